@@ -1,0 +1,49 @@
+# Shared target helpers: warnings, sanitizers, guest-code flags and tests.
+
+add_library(velt_options INTERFACE)
+target_compile_options(velt_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers
+  -fno-strict-aliasing)
+if(VELT_SANITIZE)
+  target_compile_options(velt_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(velt_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Guest code must produce the guest's own float results, operation by operation.
+add_library(velt_guest_options INTERFACE)
+target_compile_options(velt_guest_options INTERFACE -ffp-contract=off -fno-fast-math)
+target_link_libraries(velt_guest_options INTERFACE velt_options)
+
+# velt_library(NAME SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [INCLUDE dir])
+function(velt_library name)
+  cmake_parse_arguments(ARG "" "INCLUDE" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  if(ARG_INCLUDE)
+    target_include_directories(${name} PUBLIC ${ARG_INCLUDE})
+  else()
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  endif()
+  target_link_libraries(${name} PUBLIC velt_options ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+endfunction()
+
+# velt_test(NAME SOURCES ... LIBS ...): a GoogleTest program registered with CTest.
+# LABELS defaults to "unit": unit tests also run in the sanitizer pass. Tests that need
+# a display or a Vulkan device carry "window" or "gpu" instead.
+function(velt_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE velt_options ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()
+
+# velt_benchmark(NAME SOURCES ... LIBS ...): a Google Benchmark program (not a test).
+function(velt_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE velt_options ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,77 @@
+#pragma once
+
+// Runs a scenario in a forked child and reports how it ended, with everything it
+// wrote to standard output and standard error. Tests use it for process-global
+// state and for paths that end the process.
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace platform::testing {
+
+struct ChildResult {
+  int exit_code = -1;  // -1 when the child died from a signal
+  int signal = 0;
+  std::string out;
+  std::string err;
+};
+
+// The child runs `scenario`; a scenario that returns ends the child with status 0,
+// or 3 when a gtest expectation failed inside it.
+inline ChildResult run_in_child(const std::function<void()>& scenario) {
+  int out_pipe[2], err_pipe[2];
+  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out_pipe[1], STDOUT_FILENO);
+    dup2(err_pipe[1], STDERR_FILENO);
+    close(out_pipe[0]);
+    close(err_pipe[0]);
+    scenario();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(::testing::Test::HasFailure() ? 3 : 0);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  ChildResult result;
+  pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+  int open_count = 2;
+  char buffer[4096];
+  while (open_count > 0) {
+    if (poll(fds, 2, -1) < 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n <= 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_count;
+      } else {
+        (i == 0 ? result.out : result.err).append(buffer, static_cast<size_t>(n));
+      }
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+// A scenario that must end normally; its output is shown when it does not.
+#define EXPECT_CHILD_OK(...)                                                              \
+  do {                                                                                    \
+    const ::platform::testing::ChildResult velt_child = ::platform::testing::run_in_child(__VA_ARGS__); \
+    EXPECT_EQ(velt_child.exit_code, 0) << "stdout:\n" << velt_child.out << "\nstderr:\n" << velt_child.err; \
+  } while (0)
+
+}  // namespace platform::testing

@@ -1,0 +1,171 @@
+#pragma once
+
+// Guest memory: one host block whose offset 0 is guest physical address 0 (guest
+// virtual 0x80000000). A 32-bit word is one host (little-endian) value at its own
+// address; the byte at guest address A lives at host offset A ^ 3, the halfword at A ^ 2.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "recomp/context.h"
+
+namespace recomp {
+
+inline constexpr uint64_t kGuestReservationSize = 0x100000000ull;  // 4 GiB of address space
+inline constexpr uint64_t kGuestCommittedSize = 0x20000000ull;     // first 512 MiB read-write
+inline constexpr uint32_t kRamSize = 0x800000;                     // the console's 8 MiB
+inline constexpr uint32_t kRamMask = kRamSize - 1;
+
+// One entry of the guest's TLB-style mapped ranges.
+struct MappedRange {
+  uint8_t valid;
+  uint32_t virtual_start;
+  uint32_t physical_start;
+  uint32_t size;
+};
+inline constexpr size_t kMappedRangeCount = 32;
+using MappedRangeTable = std::array<MappedRange, kMappedRangeCount>;
+
+// Process-wide; written only by the running guest thread through the map services.
+extern MappedRangeTable mapped_range_table;
+
+// Reserves the 4 GiB block without access and makes the first 512 MiB read-write.
+// Returns null when either step fails (the block is released again). Accesses that
+// land in the no-access part are reported with their guest address and end the
+// process with status 1.
+uint8_t* reserve_guest_memory();
+// Releases the block; prints "Failed to free rdram" when that fails.
+void release_guest_memory(uint8_t* rdram);
+
+}  // namespace recomp
+
+// Translates a guest address (a 64-bit register value plus offset) into a host pointer.
+inline uint8_t* guest_address_to_host(uint8_t* rdram, gpr address) {
+  const uint32_t address32 = static_cast<uint32_t>(address);
+  if (address32 - 0x80000000u <= recomp::kRamMask || address32 - 0xA0000000u <= recomp::kRamMask) {
+    return rdram + (address32 & recomp::kRamMask);
+  }
+  for (const recomp::MappedRange& range : recomp::mapped_range_table) {
+    const uint32_t offset = address32 - range.virtual_start;
+    if (range.valid && offset < range.size) {
+      return rdram + ((range.physical_start + offset) & recomp::kRamMask);
+    }
+  }
+  return rdram + static_cast<uint32_t>(address32 + 0x80000000u);
+}
+
+// The guest's TLB-map services, called directly by guest code.
+void osMapRange_recomp(uint8_t* rdram, recomp_context* ctx);
+void osUnmapRange_recomp(uint8_t* rdram, recomp_context* ctx);
+
+// Memory-access primitives of recompiled code: lvalues at base register + offset.
+#define MEM_W(offset, reg) \
+  (*reinterpret_cast<int32_t*>(guest_address_to_host(rdram, static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset)))))
+#define MEM_WU(offset, reg) \
+  (*reinterpret_cast<uint32_t*>(guest_address_to_host(rdram, static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset)))))
+#define MEM_H(offset, reg) \
+  (*reinterpret_cast<int16_t*>(guest_address_to_host(rdram, (static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))) ^ 2)))
+#define MEM_HU(offset, reg) \
+  (*reinterpret_cast<uint16_t*>(guest_address_to_host(rdram, (static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))) ^ 2)))
+#define MEM_B(offset, reg) \
+  (*reinterpret_cast<int8_t*>(guest_address_to_host(rdram, (static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))) ^ 3)))
+#define MEM_BU(offset, reg) \
+  (*reinterpret_cast<uint8_t*>(guest_address_to_host(rdram, (static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))) ^ 3)))
+
+namespace recomp {
+
+inline gpr sign_extend32(uint32_t value) {
+  return static_cast<gpr>(static_cast<int64_t>(static_cast<int32_t>(value)));
+}
+
+// Typed loads and stores at a guest address, applying the byte-order rule.
+// T is one of the 8-, 16-, 32- or 64-bit integers, float or double. 64-bit values
+// are two words, the high half at the lower address, each translated on its own.
+template <class T>
+inline T load(uint8_t* rdram, gpr address) {
+  static_assert(std::is_arithmetic_v<T>);
+  if constexpr (sizeof(T) == 1) {
+    return static_cast<T>(*guest_address_to_host(rdram, address ^ 3));
+  } else if constexpr (sizeof(T) == 2) {
+    uint16_t raw;
+    std::memcpy(&raw, guest_address_to_host(rdram, address ^ 2), 2);
+    return static_cast<T>(raw);
+  } else if constexpr (sizeof(T) == 4) {
+    T value;
+    std::memcpy(&value, guest_address_to_host(rdram, address), 4);
+    return value;
+  } else {
+    static_assert(sizeof(T) == 8);
+    uint32_t hi, lo;
+    std::memcpy(&hi, guest_address_to_host(rdram, address), 4);
+    std::memcpy(&lo, guest_address_to_host(rdram, address + 4), 4);
+    const uint64_t raw = (static_cast<uint64_t>(hi) << 32) | lo;
+    T value;
+    std::memcpy(&value, &raw, 8);
+    return value;
+  }
+}
+
+template <class T>
+inline void store(uint8_t* rdram, gpr address, T value) {
+  static_assert(std::is_arithmetic_v<T>);
+  if constexpr (sizeof(T) == 1) {
+    *guest_address_to_host(rdram, address ^ 3) = static_cast<uint8_t>(value);
+  } else if constexpr (sizeof(T) == 2) {
+    const uint16_t raw = static_cast<uint16_t>(value);
+    std::memcpy(guest_address_to_host(rdram, address ^ 2), &raw, 2);
+  } else if constexpr (sizeof(T) == 4) {
+    std::memcpy(guest_address_to_host(rdram, address), &value, 4);
+  } else {
+    static_assert(sizeof(T) == 8);
+    uint64_t raw;
+    std::memcpy(&raw, &value, 8);
+    const uint32_t hi = static_cast<uint32_t>(raw >> 32), lo = static_cast<uint32_t>(raw);
+    std::memcpy(guest_address_to_host(rdram, address), &hi, 4);
+    std::memcpy(guest_address_to_host(rdram, address + 4), &lo, 4);
+  }
+}
+
+// Copies between guest memory and big-endian byte streams (ROM image, save medium):
+// byte i moves to or from guest address (address + i) ^ 3.
+void copy_to_guest(uint8_t* rdram, gpr address, const uint8_t* bytes, size_t count);
+void copy_from_guest(uint8_t* rdram, gpr address, uint8_t* bytes, size_t count);
+
+}  // namespace recomp
+
+// The unaligned-access and 64-bit primitives are inline; mod code that imports them
+// by name gets their addresses from the runtime's export table.
+
+// 64-bit load: the high word from the lower address.
+inline uint64_t guest_load_u64(uint8_t* rdram, gpr address) {
+  return recomp::load<uint64_t>(rdram, address);
+}
+
+// Unaligned word loads and stores; k = address & 3, all shifts 32-bit.
+inline gpr do_lwl(uint8_t* rdram, gpr old, gpr address) {
+  const uint32_t shift = 8 * (static_cast<uint32_t>(address) & 3);
+  const uint32_t word = recomp::load<uint32_t>(rdram, address & ~gpr{3});
+  return recomp::sign_extend32((word << shift) | (static_cast<uint32_t>(old) & ((1u << shift) - 1)));
+}
+inline gpr do_lwr(uint8_t* rdram, gpr old, gpr address) {
+  const uint32_t shift = 8 * (3 - (static_cast<uint32_t>(address) & 3));
+  const uint32_t word = recomp::load<uint32_t>(rdram, address & ~gpr{3});
+  return recomp::sign_extend32((word >> shift) | (static_cast<uint32_t>(old) & ~(0xFFFFFFFFu >> shift)));
+}
+inline void do_swl(uint8_t* rdram, gpr address, gpr value) {
+  const uint32_t shift = 8 * (static_cast<uint32_t>(address) & 3);
+  const gpr aligned = address & ~gpr{3};
+  const uint32_t word = recomp::load<uint32_t>(rdram, aligned);
+  recomp::store<uint32_t>(rdram, aligned,
+                          (word & ~(0xFFFFFFFFu >> shift)) | (static_cast<uint32_t>(value) >> shift));
+}
+inline void do_swr(uint8_t* rdram, gpr address, gpr value) {
+  const uint32_t shift = 8 * (3 - (static_cast<uint32_t>(address) & 3));
+  const gpr aligned = address & ~gpr{3};
+  const uint32_t word = recomp::load<uint32_t>(rdram, aligned);
+  recomp::store<uint32_t>(rdram, aligned,
+                          (word & ~(0xFFFFFFFFu << shift)) | (static_cast<uint32_t>(value) << shift));
+}

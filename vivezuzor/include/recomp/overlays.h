@@ -1,0 +1,124 @@
+#pragma once
+
+// The table of guest code sections, the guest-address-to-function lookup, overlay
+// loading on cartridge DMA, and the name registries the mod manager links against.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "recomp/context.h"
+
+// One function of a section: its host function, its offset in the section and the
+// size of its guest code (0 for native services placed at guest addresses).
+struct FuncEntry {
+  recomp_func_t* function;
+  uint32_t offset;
+  uint32_t size;
+};
+static_assert(sizeof(FuncEntry) == 16);
+
+struct RelocEntry {
+  uint32_t offset;
+  uint32_t target_section_offset;
+  uint16_t target_section;
+  uint8_t type;
+};
+
+inline constexpr uint32_t kNoRomAddress = 0xFFFFFFFFu;
+
+struct SectionTableEntry {
+  uint32_t rom_address;    // cartridge offset; kNoRomAddress when the section has no image
+  uint32_t guest_address;  // the address the section was linked for
+  uint32_t size;
+  FuncEntry* functions;
+  size_t function_count;
+  RelocEntry* relocations;
+  size_t relocation_count;
+  size_t index;  // number among all sections of the image; indexes section_addresses
+};
+
+// Looks a guest address up; a miss prints "Failed to find function at 0x%08X" and
+// ends the process with status 1. Imported by name by native mod libraries.
+extern "C" recomp_func_t* get_function(int32_t guest_address);
+
+namespace recomp::overlays {
+
+struct LoadedSection {
+  uint32_t load_address;
+  size_t position;  // in the sorted section table
+};
+
+struct ManualPatchSymbol {
+  uint32_t guest_address;
+  recomp_func_t* function;
+};
+
+struct FunctionExportByAddress {
+  const char* name;
+  uint32_t guest_address;
+};
+
+// Registration, on the main thread before the runtime starts.
+void register_overlays(SectionTableEntry* sections, size_t code_section_count, size_t total_section_count,
+                       std::span<const size_t> overlay_numbers);
+void register_patches(const uint8_t* blob, size_t blob_size, SectionTableEntry* sections, size_t count);
+void register_manual_patch_symbols(std::span<const ManualPatchSymbol> symbols);
+void register_base_export(const std::string& name, recomp_func_t* function);
+void register_ext_base_export(const std::string& name, recomp_ext_func_t* function);
+void register_base_exports_by_address(std::span<const FunctionExportByAddress> exports);
+void register_base_events(std::span<const char* const> names);
+void replace_function(uint32_t guest_address, recomp_func_t* function);
+
+// Binds the cartridge range of a section that was declared without one (its
+// catalogue entry is read from the cartridge by guest code before the first load).
+// Returns false when no section has that index or it is already bound elsewhere.
+bool bind_section_rom(size_t section_index, uint32_t rom_address);
+
+// Boot and run time.
+void init_overlays();
+void load_overlays(uint32_t rom, int32_t guest_address, uint32_t size);
+void unload_overlays(int32_t guest_address, uint32_t size);
+void load_overlay_by_number(size_t number, int32_t guest_address);
+void unload_overlay_by_number(size_t number);
+void load_patch_blob(uint8_t* rdram, int32_t guest_address);
+
+// State a save state carries: the loaded sections, in load order.
+std::vector<LoadedSection> loaded_sections();
+void restore_loaded_sections(std::span<const LoadedSection> sections);
+const uint32_t* section_addresses();
+size_t section_count();
+size_t total_section_count();
+
+// Read-only lookups for the mod manager.
+inline constexpr size_t kManualPatchPosition = 0xFFFE;
+bool is_manual_patch_symbol(uint32_t guest_address);
+recomp_func_t* get_function_by_section_offset(size_t position, uint32_t offset);
+recomp_func_t* get_function_by_rom(uint32_t rom, uint32_t guest_address);
+bool find_function_entry(size_t position, uint32_t offset, FuncEntry& out);
+bool find_patch_function_entry(size_t position, uint32_t offset, FuncEntry& out);
+uint32_t get_section_guest_address(size_t position);
+std::span<const RelocEntry> get_section_relocations(size_t position);
+int64_t get_patch_section_rom(size_t position);
+int64_t get_patch_section_guest_address(size_t position);
+std::span<const RelocEntry> get_patch_section_relocations(size_t position);
+recomp_func_t* get_patch_function(size_t position, size_t number);
+const std::unordered_map<uint32_t, size_t>& sections_by_rom();
+const std::unordered_map<uint32_t, size_t>& patch_sections_by_rom();
+std::span<const uint8_t> patch_blob();
+recomp_func_t* get_base_export(const std::string& name);
+recomp_ext_func_t* get_ext_base_export(const std::string& name);
+int64_t get_base_event_index(const std::string& name);
+size_t base_event_count();
+
+struct PatchFunctionRef {
+  size_t patch_section;
+  size_t function_number;
+};
+std::unordered_map<recomp_func_t*, PatchFunctionRef> get_patched_base_functions();
+
+}  // namespace recomp::overlays

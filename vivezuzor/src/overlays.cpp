@@ -1,0 +1,372 @@
+#include "recomp/overlays.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "platform/fatal_exit.h"
+#include "recomp/function_map.h"
+#include "recomp/memory.h"
+#include "zuvududezi/error_report.h"
+
+namespace recomp::overlays {
+
+namespace {
+
+struct SectionTable {
+  SectionTableEntry* entries = nullptr;
+  size_t count = 0;
+};
+
+struct OverlayState {
+  SectionTable sections;
+  size_t total_sections = 0;
+  std::vector<size_t> overlay_numbers;
+  std::vector<uint32_t> section_addresses;
+  std::unordered_map<uint32_t, size_t> sections_by_rom;
+  FunctionMap functions;
+  std::vector<LoadedSection> loaded;
+  std::unordered_map<uint32_t, recomp_func_t*> manual_patch_symbols;
+
+  SectionTable patch_sections;
+  std::unordered_map<uint32_t, size_t> patch_sections_by_rom;
+  std::vector<uint8_t> patch_blob;
+
+  std::unordered_map<std::string, recomp_func_t*> base_exports;
+  std::unordered_map<std::string, recomp_ext_func_t*> ext_base_exports;
+  std::unordered_map<std::string, uint32_t> base_exports_by_address;
+  std::unordered_map<std::string, size_t> base_events;
+};
+
+OverlayState& state() {
+  static OverlayState instance;
+  return instance;
+}
+
+std::span<SectionTableEntry> sections() { return {state().sections.entries, state().sections.count}; }
+
+void sort_sections_by_rom() {
+  OverlayState& s = state();
+  // Remember which section each loaded record names, by its index, across the sort.
+  std::vector<size_t> loaded_indices;
+  for (const LoadedSection& record : s.loaded) loaded_indices.push_back(sections()[record.position].index);
+  std::stable_sort(sections().begin(), sections().end(),
+                   [](const SectionTableEntry& a, const SectionTableEntry& b) { return a.rom_address < b.rom_address; });
+  s.sections_by_rom.clear();
+  for (size_t position = 0; position < s.sections.count; ++position) {
+    s.sections_by_rom[sections()[position].rom_address] = position;
+  }
+  for (size_t i = 0; i < s.loaded.size(); ++i) {
+    for (size_t position = 0; position < s.sections.count; ++position) {
+      if (sections()[position].index == loaded_indices[i]) s.loaded[i].position = position;
+    }
+  }
+}
+
+void load_section(size_t position, uint32_t address) {
+  OverlayState& s = state();
+  const SectionTableEntry& section = sections()[position];
+  for (size_t i = 0; i < section.function_count; ++i) {
+    s.functions.set(address + section.functions[i].offset, section.functions[i].function);
+  }
+  s.loaded.push_back(LoadedSection{address, position});
+  if (section.index < s.section_addresses.size()) s.section_addresses[section.index] = address;
+}
+
+void unload_record(size_t record) {
+  OverlayState& s = state();
+  const LoadedSection loaded = s.loaded[record];
+  const SectionTableEntry& section = sections()[loaded.position];
+  for (size_t i = 0; i < section.function_count; ++i) s.functions.erase(loaded.load_address + section.functions[i].offset);
+  if (section.index < s.section_addresses.size()) s.section_addresses[section.index] = section.guest_address;
+  s.loaded.erase(s.loaded.begin() + static_cast<std::ptrdiff_t>(record));
+}
+
+const FuncEntry* find_entry(const SectionTable& table, size_t position, uint32_t offset) {
+  if (position >= table.count) return nullptr;
+  const SectionTableEntry& section = table.entries[position];
+  if (offset >= section.size) return nullptr;
+  for (size_t i = 0; i < section.function_count; ++i) {
+    if (section.functions[i].offset == offset) return &section.functions[i];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void register_overlays(SectionTableEntry* entries, size_t code_section_count, size_t total_section_count,
+                       std::span<const size_t> overlay_numbers) {
+  OverlayState& s = state();
+  s.sections = SectionTable{entries, code_section_count};
+  s.total_sections = total_section_count;
+  s.overlay_numbers.assign(overlay_numbers.begin(), overlay_numbers.end());
+}
+
+void register_patches(const uint8_t* blob, size_t blob_size, SectionTableEntry* entries, size_t count) {
+  OverlayState& s = state();
+  s.patch_blob.assign(blob, blob + blob_size);
+  s.patch_sections = SectionTable{entries, count};
+  s.patch_sections_by_rom.clear();
+  for (size_t position = 0; position < count; ++position) {
+    s.patch_sections_by_rom.try_emplace(entries[position].rom_address, position);
+  }
+}
+
+void register_manual_patch_symbols(std::span<const ManualPatchSymbol> symbols) {
+  for (const ManualPatchSymbol& symbol : symbols) {
+    if (!state().manual_patch_symbols.emplace(symbol.guest_address, symbol.function).second) {
+      std::fprintf(stderr, "Duplicate manual patch symbol address: %08X\n", symbol.guest_address);
+      zuvududezi::report_error_message("Duplicate manual patch symbol address (syms.ld)!");
+      zuvududezi::exit_with_error_location("vivezuzor/src/overlays", __LINE__,
+                                           "recomp::overlays::register_manual_patch_symbols", 1);
+    }
+  }
+}
+
+void register_base_export(const std::string& name, recomp_func_t* function) {
+  state().base_exports.try_emplace(name, function);
+}
+
+void register_ext_base_export(const std::string& name, recomp_ext_func_t* function) {
+  state().ext_base_exports.try_emplace(name, function);
+}
+
+void register_base_exports_by_address(std::span<const FunctionExportByAddress> exports) {
+  for (const FunctionExportByAddress& e : exports) state().base_exports_by_address.try_emplace(e.name, e.guest_address);
+}
+
+void register_base_events(std::span<const char* const> names) {
+  for (const char* name : names) state().base_events.try_emplace(name, state().base_events.size());
+}
+
+void replace_function(uint32_t guest_address, recomp_func_t* function) { state().functions.set(guest_address, function); }
+
+bool bind_section_rom(size_t section_index, uint32_t rom_address) {
+  for (SectionTableEntry& section : sections()) {
+    if (section.index != section_index) continue;
+    if (section.rom_address == rom_address) return true;
+    if (section.rom_address != kNoRomAddress) return false;
+    section.rom_address = rom_address;
+    sort_sections_by_rom();
+    return true;
+  }
+  return false;
+}
+
+void init_overlays() {
+  OverlayState& s = state();
+  s.functions.clear();
+  s.loaded.clear();
+  s.section_addresses.assign(std::max(s.total_sections, s.sections.count), 0);
+  sort_sections_by_rom();
+  for (const SectionTableEntry& section : sections()) {
+    if (section.index < s.section_addresses.size()) s.section_addresses[section.index] = section.guest_address;
+  }
+  for (size_t p = 0; p < s.patch_sections.count; ++p) {
+    const SectionTableEntry& patch = s.patch_sections.entries[p];
+    for (size_t i = 0; i < patch.function_count; ++i) {
+      s.functions.set(patch.guest_address + patch.functions[i].offset, patch.functions[i].function);
+    }
+  }
+}
+
+void load_overlays(uint32_t rom, int32_t guest_address, uint32_t size) {
+  const uint64_t end = uint64_t{rom} + size;
+  const uint32_t ram = static_cast<uint32_t>(guest_address);
+  bool loaded_any = false;
+  for (size_t position = 0; position < state().sections.count; ++position) {
+    const SectionTableEntry& section = sections()[position];
+    if (section.rom_address == kNoRomAddress || section.rom_address >= end) break;
+    if (rom < uint64_t{section.rom_address} + section.size) {
+      load_section(position, section.rom_address + ram - rom);
+      loaded_any = true;
+    }
+  }
+  if (loaded_any) return;
+  // Code that is linked into a shared overlay range but whose cartridge range was never
+  // bound would stay silently uncallable; say which transfer missed it.
+  for (const SectionTableEntry& section : sections()) {
+    if (section.rom_address != kNoRomAddress || section.function_count == 0) continue;
+    if (ram < uint64_t{section.guest_address} + section.size && section.guest_address < uint64_t{ram} + size) {
+      std::fprintf(stderr,
+                   "[WARN] Cartridge DMA of 0x%08X-0x%08X to 0x%08X matches no bound code section "
+                   "(section %zu at 0x%08X has no cartridge range)\n",
+                   rom, static_cast<uint32_t>(end), ram, section.index, section.guest_address);
+      return;
+    }
+  }
+}
+
+void unload_overlays(int32_t guest_address, uint32_t size) {
+  const uint64_t ram = static_cast<uint32_t>(guest_address);
+  for (size_t record = 0; record < state().loaded.size();) {
+    const LoadedSection loaded = state().loaded[record];
+    const SectionTableEntry& section = sections()[loaded.position];
+    const uint64_t start = loaded.load_address, stop = start + section.size;
+    if (ram >= stop || ram + size <= start) {
+      ++record;
+    } else if (start >= ram && stop <= ram + size) {
+      unload_record(record);
+    } else {
+      std::fprintf(stderr,
+                   "Cannot partially unload section\n  rom: 0x%08X size: 0x%08X loaded_addr: 0x%08X\n"
+                   "  unloaded_ram: 0x%08X unloaded_size : 0x%08X\n",
+                   section.rom_address, section.size, loaded.load_address, static_cast<uint32_t>(ram), size);
+      platform::fatal_exit(1);
+    }
+  }
+}
+
+void load_overlay_by_number(size_t number, int32_t guest_address) {
+  if (number >= state().overlay_numbers.size()) return;
+  const size_t position = state().overlay_numbers[number];
+  if (position < state().sections.count) load_section(position, static_cast<uint32_t>(guest_address));
+}
+
+void unload_overlay_by_number(size_t number) {
+  if (number >= state().overlay_numbers.size()) return;
+  const size_t position = state().overlay_numbers[number];
+  for (size_t record = state().loaded.size(); record-- > 0;) {
+    if (state().loaded[record].position == position) unload_record(record);
+  }
+}
+
+void load_patch_blob(uint8_t* rdram, int32_t guest_address) {
+  const std::vector<uint8_t>& blob = state().patch_blob;
+  copy_to_guest(rdram, sign_extend32(static_cast<uint32_t>(guest_address)), blob.data(), blob.size());
+}
+
+std::vector<LoadedSection> loaded_sections() { return state().loaded; }
+
+void restore_loaded_sections(std::span<const LoadedSection> records) {
+  OverlayState& s = state();
+  init_overlays();
+  for (const LoadedSection& record : records) {
+    if (record.position < s.sections.count) load_section(record.position, record.load_address);
+  }
+}
+
+const uint32_t* section_addresses() { return state().section_addresses.data(); }
+size_t section_count() { return state().sections.count; }
+size_t total_section_count() { return state().total_sections; }
+
+bool is_manual_patch_symbol(uint32_t guest_address) { return guest_address >= 0x8F000000u && guest_address <= 0x8FFFFFFFu; }
+
+recomp_func_t* get_function_by_section_offset(size_t position, uint32_t offset) {
+  if (position == kManualPatchPosition) {
+    if (!is_manual_patch_symbol(offset)) return nullptr;
+    auto it = state().manual_patch_symbols.find(offset);
+    return it == state().manual_patch_symbols.end() ? nullptr : it->second;
+  }
+  const FuncEntry* entry = find_entry(state().sections, position, offset);
+  return entry ? entry->function : nullptr;
+}
+
+recomp_func_t* get_function_by_rom(uint32_t rom, uint32_t guest_address) {
+  auto it = state().sections_by_rom.find(rom);
+  if (it == state().sections_by_rom.end()) return nullptr;
+  return get_function_by_section_offset(it->second, guest_address - sections()[it->second].guest_address);
+}
+
+bool find_function_entry(size_t position, uint32_t offset, FuncEntry& out) {
+  const FuncEntry* entry = find_entry(state().sections, position, offset);
+  if (entry) out = *entry;
+  return entry != nullptr;
+}
+
+bool find_patch_function_entry(size_t position, uint32_t offset, FuncEntry& out) {
+  const FuncEntry* entry = find_entry(state().patch_sections, position, offset);
+  if (entry) out = *entry;
+  return entry != nullptr;
+}
+
+uint32_t get_section_guest_address(size_t position) { return sections()[position].guest_address; }
+
+std::span<const RelocEntry> get_section_relocations(size_t position) {
+  if (position >= state().sections.count) return {};
+  const SectionTableEntry& section = sections()[position];
+  return {section.relocations, section.relocation_count};
+}
+
+int64_t get_patch_section_rom(size_t position) {
+  if (position >= state().patch_sections.count) return -1;
+  return state().patch_sections.entries[position].rom_address;
+}
+
+int64_t get_patch_section_guest_address(size_t position) {
+  if (position >= state().patch_sections.count) return -1;
+  return state().patch_sections.entries[position].guest_address;
+}
+
+std::span<const RelocEntry> get_patch_section_relocations(size_t position) {
+  if (position >= state().patch_sections.count) return {};
+  const SectionTableEntry& section = state().patch_sections.entries[position];
+  return {section.relocations, section.relocation_count};
+}
+
+recomp_func_t* get_patch_function(size_t position, size_t number) {
+  if (position >= state().patch_sections.count) return nullptr;
+  const SectionTableEntry& section = state().patch_sections.entries[position];
+  return number < section.function_count ? section.functions[number].function : nullptr;
+}
+
+const std::unordered_map<uint32_t, size_t>& sections_by_rom() { return state().sections_by_rom; }
+const std::unordered_map<uint32_t, size_t>& patch_sections_by_rom() { return state().patch_sections_by_rom; }
+std::span<const uint8_t> patch_blob() { return state().patch_blob; }
+
+recomp_func_t* get_base_export(const std::string& name) {
+  if (auto it = state().base_exports.find(name); it != state().base_exports.end()) return it->second;
+  auto by_address = state().base_exports_by_address.find(name);
+  if (by_address == state().base_exports_by_address.end()) return nullptr;
+  for (size_t position = 0; position < state().sections.count; ++position) {
+    const SectionTableEntry& section = sections()[position];
+    if (by_address->second - section.guest_address < section.size) {
+      if (auto* function = get_function_by_section_offset(position, by_address->second - section.guest_address)) {
+        return function;
+      }
+    }
+  }
+  return nullptr;
+}
+
+recomp_ext_func_t* get_ext_base_export(const std::string& name) {
+  auto it = state().ext_base_exports.find(name);
+  return it == state().ext_base_exports.end() ? nullptr : it->second;
+}
+
+int64_t get_base_event_index(const std::string& name) {
+  auto it = state().base_events.find(name);
+  return it == state().base_events.end() ? -1 : static_cast<int64_t>(it->second);
+}
+
+size_t base_event_count() { return state().base_events.size(); }
+
+std::unordered_map<recomp_func_t*, PatchFunctionRef> get_patched_base_functions() {
+  std::unordered_map<recomp_func_t*, PatchFunctionRef> patch_functions, result;
+  const SectionTable& patches = state().patch_sections;
+  for (size_t p = 0; p < patches.count; ++p) {
+    for (size_t i = 0; i < patches.entries[p].function_count; ++i) {
+      patch_functions.try_emplace(patches.entries[p].functions[i].function, PatchFunctionRef{p, i});
+    }
+  }
+  for (const SectionTableEntry& section : sections()) {
+    for (size_t i = 0; i < section.function_count; ++i) {
+      if (auto it = patch_functions.find(section.functions[i].function); it != patch_functions.end()) {
+        result.emplace(it->first, it->second);
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace recomp::overlays
+
+recomp_func_t* get_function(int32_t guest_address) {
+  recomp_func_t* function = recomp::overlays::state().functions.find(static_cast<uint32_t>(guest_address));
+  if (function == nullptr) {
+    std::fprintf(stderr, "Failed to find function at 0x%08X\n", static_cast<uint32_t>(guest_address));
+    platform::fatal_exit(1);
+  }
+  return function;
+}

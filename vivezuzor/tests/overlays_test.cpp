@@ -1,0 +1,204 @@
+#include "recomp/overlays.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/child_process.h"
+
+namespace {
+
+namespace ov = recomp::overlays;
+
+template <int N>
+void fn(uint8_t*, recomp_context* ctx) {
+  ctx->r2 = N;
+}
+
+FuncEntry main_functions[] = {{fn<1>, 0x0, 0x100}, {fn<2>, 0x100, 0x80}, {fn<3>, 0x1000, 0x40}};
+FuncEntry a_functions[] = {{fn<10>, 0x0, 0x40}, {fn<11>, 0x40, 0x40}};
+FuncEntry b_functions[] = {{fn<20>, 0x0, 0x40}, {fn<21>, 0x80, 0x40}};
+FuncEntry c_functions[] = {{fn<30>, 0x0, 0x40}};
+
+// Declared out of ROM order on purpose: the table is sorted at boot.
+SectionTableEntry make_sections[] = {
+    {0x10800, 0x80200000, 0x400, b_functions, 2, nullptr, 0, 7},
+    {kNoRomAddress, 0x80300000, 0x100, c_functions, 1, nullptr, 0, 9},
+    {0x1000, 0x80025C00, 0x3000, main_functions, 3, nullptr, 0, 2},
+    {0x10000, 0x80200000, 0x800, a_functions, 2, nullptr, 0, 5},
+};
+
+void boot() {
+  static SectionTableEntry sections[4];
+  std::copy(std::begin(make_sections), std::end(make_sections), sections);
+  ov::register_overlays(sections, 4, 12, {});
+  ov::init_overlays();
+}
+
+uint64_t call(uint32_t address) {
+  recomp_context ctx{};
+  get_function(static_cast<int32_t>(address))(nullptr, &ctx);
+  return ctx.r2;
+}
+
+TEST(Overlays, DmaInsideMainSectionLoadsAllOfIt) {
+  EXPECT_CHILD_OK([] {
+    boot();
+    ov::load_overlays(0x2000, static_cast<int32_t>(0x80026C00), 0x1000);
+    EXPECT_EQ(call(0x80025C00), 1u);
+    EXPECT_EQ(call(0x80025D00), 2u);
+    EXPECT_EQ(call(0x80026C00), 3u);
+    EXPECT_EQ(ov::section_addresses()[2], 0x80025C00u);
+  });
+}
+
+TEST(Overlays, DmaAcrossTwoOverlaysLoadsBothRelativeToTheTransfer) {
+  EXPECT_CHILD_OK([] {
+    boot();
+    ov::load_overlays(0x107F0, static_cast<int32_t>(0x80400000), 0x20);
+    EXPECT_EQ(call(0x80400000 - 0x7F0), 10u);
+    EXPECT_EQ(call(0x80400010), 20u);
+    EXPECT_EQ(call(0x80400090), 21u);
+    EXPECT_EQ(ov::section_addresses()[5], 0x80400000u - 0x7F0);
+    EXPECT_EQ(ov::section_addresses()[7], 0x80400010u);
+    ASSERT_EQ(ov::loaded_sections().size(), 2u);
+  });
+}
+
+TEST(Overlays, DataPastCodeAndTransfersStartingAtAnEndLoadNothing) {
+  EXPECT_CHILD_OK([] {
+    boot();
+    ov::load_overlays(0x4000, static_cast<int32_t>(0x80100000), 0x100);  // exactly at the main section's end
+    ov::load_overlays(0x100000, static_cast<int32_t>(0x80100000), 0x100);  // past every section
+    EXPECT_TRUE(ov::loaded_sections().empty());
+  });
+}
+
+TEST(Overlays, LaterOverlayOverwritesOnlyWhatItDefines) {
+  EXPECT_CHILD_OK([] {
+    boot();
+    ov::load_overlays(0x10000, static_cast<int32_t>(0x80200000), 0x800);
+    ov::load_overlays(0x10800, static_cast<int32_t>(0x80200000), 0x400);
+    EXPECT_EQ(call(0x80200000), 20u);
+    EXPECT_EQ(call(0x80200040), 11u);
+    EXPECT_EQ(call(0x80200080), 21u);
+  });
+}
+
+TEST(Overlays, ReplaceFunctionMakesAnUnloadedAddressResolvable) {
+  EXPECT_CHILD_OK([] {
+    boot();
+    ov::replace_function(0x80026740, fn<99>);
+    EXPECT_EQ(call(0x80026740), 99u);
+  });
+}
+
+TEST(Overlays, LookupMissEndsTheProcess) {
+  const auto result = platform::testing::run_in_child([] {
+    boot();
+    call(0x80123450);
+  });
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.err, "Failed to find function at 0x80123450\n");
+}
+
+TEST(Overlays, UnboundSectionIsReportedUntilItsRomRangeIsBound) {
+  const auto result = platform::testing::run_in_child([] {
+    boot();
+    ov::load_overlays(0x30000, static_cast<int32_t>(0x80300000), 0x100);
+    EXPECT_TRUE(ov::loaded_sections().empty());
+    EXPECT_TRUE(ov::bind_section_rom(9, 0x30000));
+    EXPECT_FALSE(ov::bind_section_rom(9, 0x40000));  // already bound elsewhere
+    EXPECT_FALSE(ov::bind_section_rom(77, 0x40000));
+    ov::load_overlays(0x30000, static_cast<int32_t>(0x80300000), 0x100);
+    EXPECT_EQ(call(0x80300000), 30u);
+  });
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("[WARN] Cartridge DMA of 0x00030000-0x00030100 to 0x80300000 matches no bound code section"),
+            std::string::npos)
+      << result.err;
+}
+
+TEST(Overlays, LookupsForTheModManager) {
+  EXPECT_CHILD_OK([] {
+    boot();
+    // Sorted by ROM: main, A, B, then the unbound section.
+    EXPECT_EQ(ov::get_section_guest_address(0), 0x80025C00u);
+    EXPECT_EQ(ov::get_function_by_section_offset(0, 0x100), &fn<2>);
+    EXPECT_EQ(ov::get_function_by_section_offset(0, 0x104), nullptr);
+    EXPECT_EQ(ov::get_function_by_section_offset(0, 0x3000), nullptr);  // not below the size
+    EXPECT_EQ(ov::get_function_by_section_offset(4, 0), nullptr);
+    EXPECT_EQ(ov::get_function_by_rom(0x10000, 0x80200040), &fn<11>);
+    EXPECT_EQ(ov::get_function_by_rom(0x12345, 0x80200040), nullptr);
+    FuncEntry entry{};
+    EXPECT_TRUE(ov::find_function_entry(2, 0x80, entry));
+    EXPECT_EQ(entry.function, &fn<21>);
+    EXPECT_EQ(entry.size, 0x40u);
+    EXPECT_FALSE(ov::find_patch_function_entry(0, 0, entry));
+    EXPECT_EQ(ov::get_patch_section_rom(0), -1);
+    EXPECT_TRUE(ov::get_section_relocations(9).empty());
+    EXPECT_EQ(ov::sections_by_rom().at(0x10800), 2u);
+    EXPECT_EQ(ov::patch_blob().size(), 0u);
+    EXPECT_EQ(ov::get_function_by_section_offset(ov::kManualPatchPosition, 0x8F000000), nullptr);
+
+    ov::register_base_export("first", fn<1>);
+    ov::register_base_export("first", fn<2>);
+    EXPECT_EQ(ov::get_base_export("first"), &fn<1>);
+    EXPECT_EQ(ov::get_base_export("missing"), nullptr);
+    const ov::FunctionExportByAddress by_address[] = {{"main_third", 0x80026C00}};
+    ov::register_base_exports_by_address(by_address);
+    EXPECT_EQ(ov::get_base_export("main_third"), &fn<3>);
+    const char* const events[] = {"on_init", "on_frame"};
+    ov::register_base_events(events);
+    EXPECT_EQ(ov::get_base_event_index("on_frame"), 1);
+    EXPECT_EQ(ov::get_base_event_index("other"), -1);
+    EXPECT_TRUE(ov::get_patched_base_functions().empty());
+  });
+}
+
+TEST(Overlays, UnloadRemovesWholeSectionsAndRefusesPartialOnes) {
+  EXPECT_CHILD_OK([] {
+    boot();
+    ov::load_overlays(0x10000, static_cast<int32_t>(0x80200000), 0x800);
+    ov::unload_overlays(static_cast<int32_t>(0x80200800), 0x100);  // touches nothing
+    ASSERT_EQ(ov::loaded_sections().size(), 1u);
+    ov::unload_overlays(static_cast<int32_t>(0x801FF800), 0x800);  // ends where the section starts
+    ASSERT_EQ(ov::loaded_sections().size(), 1u);
+    ov::unload_overlays(static_cast<int32_t>(0x80200000), 0x800);
+    EXPECT_TRUE(ov::loaded_sections().empty());
+    EXPECT_EQ(ov::section_addresses()[5], 0x80200000u);
+  });
+  const auto partial = platform::testing::run_in_child([] {
+    boot();
+    ov::load_overlays(0x10000, static_cast<int32_t>(0x80200000), 0x800);
+    ov::unload_overlays(static_cast<int32_t>(0x80200400), 0x800);
+  });
+  EXPECT_EQ(partial.exit_code, 1);
+  EXPECT_NE(partial.err.find("Cannot partially unload section\n  rom: 0x00010000 size: 0x00000800"), std::string::npos);
+}
+
+TEST(Overlays, RestoringLoadedSectionsRebuildsTheMap) {
+  EXPECT_CHILD_OK([] {
+    boot();
+    ov::load_overlays(0x10800, static_cast<int32_t>(0x80200000), 0x400);
+    const auto saved = ov::loaded_sections();
+    ov::init_overlays();
+    ov::load_overlays(0x10000, static_cast<int32_t>(0x80200000), 0x800);
+    ov::restore_loaded_sections(saved);
+    EXPECT_EQ(call(0x80200000), 20u);
+    EXPECT_EQ(ov::loaded_sections().size(), 1u);
+  });
+}
+
+TEST(Overlays, DuplicateManualPatchSymbolIsFatal) {
+  const auto result = platform::testing::run_in_child([] {
+    const ov::ManualPatchSymbol symbols[] = {{0x8F000010, fn<1>}, {0x8F000010, fn<2>}};
+    ov::register_manual_patch_symbols(symbols);
+  });
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.err.find("Duplicate manual patch symbol address: 8F000010\n"
+                            "Duplicate manual patch symbol address (syms.ld)!\n"
+                            "Exiting with exit status '1'. Function recomp::overlays::register_manual_patch_symbols"),
+            std::string::npos)
+      << result.err;
+}
+
+}  // namespace
