@@ -47,3 +47,22 @@ function(velt_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velt_options ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# velt_guest_library(NAME SOURCES ...): one guest subsystem. Its functions register
+# themselves by static declaration, so whoever links it takes every object file.
+function(velt_guest_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  target_link_libraries(${name} PUBLIC guest_common velt_guest_options ${ARG_LIBS})
+  set_property(GLOBAL APPEND PROPERTY VELT_GUEST_LIBRARIES ${name})
+endfunction()
+
+# Links every guest subsystem into `target`, whole.
+function(velt_link_guest_code target)
+  get_property(libs GLOBAL PROPERTY VELT_GUEST_LIBRARIES)
+  if(libs)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${libs}>")
+  endif()
+  target_link_libraries(${target} PRIVATE guest_common)
+endfunction()

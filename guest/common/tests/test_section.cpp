@@ -1,0 +1,64 @@
+#include "test_section.h"
+
+#include "guest/arith.h"
+#include "guest/section.h"
+#include "recomp/traps.h"
+
+namespace test_section {
+
+GUEST_SECTION(kTestSection, 100, kSectionRom, kSectionAddress, 0x1000);
+GUEST_SECTION(kOtherSection, 101, kOtherSectionRom, kSectionAddress, 0x800);
+
+int32_t ts_add_many(guest::Rdram, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f) {
+  return a + 2 * b + 3 * c + 4 * d + 5 * e + 6 * f;
+}
+GUEST_FUNCTION(kTestSection, kAddMany, ts_add_many)
+
+float ts_scale(guest::Rdram, float x, float y) { return x * y; }
+GUEST_FUNCTION(kTestSection, kScale, ts_scale)
+
+float ts_mix(guest::Rdram, Vec3 v, float t) { return v.x() + (v.y() - v.x()) * t; }
+GUEST_FUNCTION(kTestSection, kMix, ts_mix)
+
+int64_t ts_wide(guest::Rdram, int32_t a, int64_t b) { return b * a; }
+GUEST_FUNCTION(kTestSection, kWide, ts_wide)
+
+// Calls a guest function by address, as code holding a function pointer does.
+int32_t ts_dispatch(guest::Rdram rdram, guest::addr_t function, int32_t x) {
+  return guest::call<int32_t>(rdram, function, x, x, x, x, x, x + 1);
+}
+GUEST_FUNCTION(kTestSection, kDispatch, ts_dispatch)
+
+int32_t ts_sum_vec(guest::Rdram rdram, Vec3 v) {
+  return ts_add_many(rdram, static_cast<int32_t>(v.x()), static_cast<int32_t>(v.y()), static_cast<int32_t>(v.z()),
+                     v.flags(), v.kind(), v.count());
+}
+GUEST_FUNCTION(kTestSection, kSumVec, ts_sum_vec)
+
+int32_t ts_divide(guest::Rdram, int32_t a, int32_t b) { return guest::divide_or_break(a, b, 0x804001A4).quotient; }
+GUEST_FUNCTION(kTestSection, kDivide, ts_divide)
+
+int32_t ts_select(guest::Rdram, int32_t index) {
+  switch (index) {
+    case 0: return 10;
+    case 1: return 20;
+    default: switch_error(__func__, 0x804001C8, 0x80400F00);
+  }
+}
+GUEST_FUNCTION(kTestSection, kSelect, ts_select)
+
+// One body, two copies with their own constants.
+struct CopyValues {
+  int32_t base;
+};
+inline constexpr CopyValues kFirstCopy{1000};
+inline constexpr CopyValues kSecondCopy{2000};
+
+template <const CopyValues& C>
+int32_t ts_offset(guest::Rdram, int32_t x) {
+  return C.base + x;
+}
+GUEST_COPY(kTestSection, kCopy, "ts_offset", (ts_offset<kFirstCopy>))
+GUEST_COPY(kOtherSection, kCopy, "ts_offset_b", (ts_offset<kSecondCopy>))
+
+}  // namespace test_section

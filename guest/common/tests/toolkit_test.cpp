@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "guest/frame.h"
+#include "guest/global.h"
+#include "guest/section.h"
+#include "platform/testing/child_process.h"
+#include "test_section.h"
+
+namespace {
+
+using namespace test_section;
+namespace ov = recomp::overlays;
+
+constexpr guest::addr_t kStackTop = 0x80300000;
+
+// Loads the test sections' functions the way a cartridge DMA does and gives the test
+// a guest context with a stack.
+class Toolkit : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    rdram = recomp::reserve_guest_memory();
+    table = new guest::SectionTable(guest::assemble_section_table());
+  }
+
+  void SetUp() override {
+    ASSERT_NE(rdram, nullptr);
+    ASSERT_TRUE(table->errors.empty());
+    ov::register_overlays(table->sections.data(), table->sections.size(), 200, {});
+    ov::init_overlays();
+    ov::load_overlays(kSectionRom, static_cast<int32_t>(kSectionAddress), 0x1000);
+    recomp::reset_context(ctx);
+    ctx.r29 = recomp::sign_extend32(kStackTop);
+  }
+
+  uint64_t run(guest::addr_t address) {
+    get_function(static_cast<int32_t>(address))(rdram, &ctx);
+    return ctx.r2;
+  }
+
+  static inline uint8_t* rdram = nullptr;
+  static inline guest::SectionTable* table = nullptr;
+  recomp_context ctx{};
+};
+
+TEST_F(Toolkit, EntryReadsRegisterAndStackArguments) {
+  ctx.r4 = 1;
+  ctx.r5 = 2;
+  ctx.r6 = 3;
+  ctx.r7 = recomp::sign_extend32(static_cast<uint32_t>(-4));
+  guest::store<int32_t>(rdram, kStackTop + 16, 5);
+  guest::store<int32_t>(rdram, kStackTop + 20, -6);
+  EXPECT_EQ(static_cast<int64_t>(run(kAddMany)), 1 + 4 + 9 - 16 + 25 - 36);
+}
+
+TEST_F(Toolkit, LeadingFloatsTravelInF12AndF14OtherwiseAsWords) {
+  ctx.f12.fl = 2.5f;
+  ctx.f14.fl = -4.0f;
+  run(kScale);
+  EXPECT_EQ(ctx.f0.fl, -10.0f);
+
+  Vec3 v(rdram, 0x80100000);
+  v.x() = 1.0f;
+  v.y() = 3.0f;
+  ctx.r4 = recomp::sign_extend32(v.address());
+  ctx.r5 = std::bit_cast<uint32_t>(0.25f);  // a float after a pointer is a word in a1
+  ctx.f14.fl = 99.0f;
+  run(kMix);
+  EXPECT_EQ(ctx.f0.fl, 1.5f);
+}
+
+TEST_F(Toolkit, SixtyFourBitValuesUseAlignedPairsHighWordFirst) {
+  ctx.r4 = 3;
+  ctx.r5 = 0xDEAD;  // skipped: the pair starts at a2
+  ctx.r6 = 0x1;
+  ctx.r7 = 0x2;
+  run(kWide);
+  EXPECT_EQ(ctx.r2, 0x3u);
+  EXPECT_EQ(ctx.r3, 0x6u);
+  EXPECT_EQ((guest::abi::layout<int32_t, int64_t>()[1].word), 2);
+  EXPECT_EQ((guest::abi::layout<double, int32_t>()[1].word), 2);
+  EXPECT_EQ((guest::abi::layout<float, int32_t, float>()[2].fpr), -1);
+}
+
+TEST_F(Toolkit, CallsThroughTheLookupPassStackArgumentsAndRestoreSp) {
+  guest::ContextScope scope(&ctx);
+  EXPECT_EQ(guest::call<int32_t>(rdram, kAddMany, 1, 1, 1, 1, 1, 1), 21);
+  EXPECT_EQ(static_cast<uint32_t>(ctx.r29), kStackTop);
+  EXPECT_EQ(guest::call<float>(rdram, kScale, 1.5f, 4.0f), 6.0f);
+  EXPECT_EQ(guest::call<int64_t>(rdram, kWide, 2, int64_t{0x100000000}), int64_t{0x200000000});
+
+  // A guest function that calls another through a pointer it was given.
+  ctx.r4 = recomp::sign_extend32(kAddMany);
+  ctx.r5 = 2;
+  EXPECT_EQ(run(kDispatch), static_cast<uint64_t>(2 * 21 + 6));
+  EXPECT_EQ(static_cast<uint32_t>(ctx.r29), kStackTop);
+}
+
+TEST_F(Toolkit, RecordArgumentsAndDirectCalls) {
+  Vec3 v(rdram, 0x80100040);
+  v.x() = 1.0f;
+  v.y() = 2.0f;
+  v.z() = 3.0f;
+  v.flags() = 4;
+  v.kind() = -5;
+  v.count() = 6;
+  EXPECT_EQ(guest::load<uint8_t>(rdram, 0x8010004C), 4);  // byte order of sub-word fields
+  EXPECT_EQ(guest::load<uint32_t>(rdram, 0x8010004C), 0x04FB0006u);
+  guest::ContextScope scope(&ctx);
+  EXPECT_EQ(guest::call<int32_t>(rdram, kSumVec, v), 1 + 4 + 9 + 16 - 25 + 36);
+  v.count() += 1;
+  EXPECT_EQ(v.count(), 7);
+}
+
+TEST_F(Toolkit, OneBodyServesCopiesInDifferentSections) {
+  ctx.r4 = 5;
+  EXPECT_EQ(run(kCopy), 1005u);
+  ov::load_overlays(kOtherSectionRom, static_cast<int32_t>(kSectionAddress), 0x800);
+  EXPECT_EQ(run(kCopy), 2005u);
+  EXPECT_EQ(run(kAddMany), static_cast<uint64_t>(5 + 2 * 0 + 0));  // only the other section's copy moved in
+  EXPECT_STREQ(guest::function_name(101, kCopy), "ts_offset_b");
+}
+
+TEST_F(Toolkit, FramesHandOutAlignedStackSpaceAndGiveItBack) {
+  guest::ContextScope scope(&ctx);
+  {
+    guest::Frame frame(rdram);
+    Vec3 a = frame.alloc<Vec3>();
+    const guest::addr_t b = frame.bytes(5);
+    EXPECT_EQ(a.address(), kStackTop - 0x10);
+    EXPECT_EQ(b, kStackTop - 0x18);
+    EXPECT_EQ(static_cast<uint32_t>(ctx.r29), b);
+  }
+  EXPECT_EQ(static_cast<uint32_t>(ctx.r29), kStackTop);
+}
+
+TEST_F(Toolkit, GlobalsReadTheirAddressesOnEveryUse) {
+  constexpr guest::Global<uint16_t> counter{0x80100080};
+  constexpr guest::GlobalPointer<Vec3> current{0x80100084};
+  counter(rdram) = 0xFFFF;
+  counter(rdram) += 1;
+  EXPECT_EQ(counter(rdram), 0);
+  current.pointer(rdram) = 0x80100040;
+  EXPECT_EQ(current(rdram).address(), 0x80100040u);
+  current.pointer(rdram) = 0;
+  EXPECT_FALSE(current(rdram));
+}
+
+TEST_F(Toolkit, TrapsInGuestCodeEndTheProcess) {
+  const auto divide = platform::testing::run_in_child([&] {
+    ctx.r4 = 7;
+    ctx.r5 = 0;
+    run(kDivide);
+  });
+  EXPECT_EQ(divide.exit_code, 1);
+  EXPECT_EQ(divide.out, "Encountered break at original vram 0x804001A4\n");
+
+  const auto select = platform::testing::run_in_child([&] {
+    ctx.r4 = 2;
+    run(kSelect);
+  });
+  EXPECT_EQ(select.exit_code, 1);
+  EXPECT_EQ(select.out, "Switch-case out of bounds in ts_select at 0x804001C8 for jump table at 0x80400F00\n");
+}
+
+}  // namespace
