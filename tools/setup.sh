@@ -47,7 +47,6 @@ add_backports() {
   [ -n "$keyring" ] || keyring=/usr/share/keyrings/debian-archive-keyring.gpg
   printf 'Types: deb\nURIs: %s\nSuites: bookworm-backports\nComponents: main\nSigned-By: %s\n' \
     "$uri" "$keyring" | "${sudo_cmd[@]}" tee "$backports_file" >/dev/null
-  touch /tmp/.velt-apt-stale
 }
 
 need=($(missing "${packages[@]}"))
