@@ -1,0 +1,37 @@
+# vyre_embed_shaders(TARGET target OUTPUT_DIR dir SHADERS file.stage.glsl ...)
+# Compiles each GLSL 450 file to SPIR-V with glslangValidator, optimises it with
+# spirv-opt and turns the result into a header <name>_spv.h holding
+#   inline constexpr uint32_t <name>_spv[] = {...};
+# where <name> is the file name with dots replaced by underscores (without ".glsl").
+# The stage comes from the second-to-last extension (vert, frag, comp, geom...).
+find_program(VYRE_GLSLANG glslangValidator REQUIRED)
+find_program(VYRE_SPIRV_OPT spirv-opt REQUIRED)
+set(VYRE_SPIRV_HEADER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/spirv_header.cmake)
+
+function(vyre_embed_shaders)
+  cmake_parse_arguments(ARG "" "TARGET;OUTPUT_DIR" "SHADERS" ${ARGN})
+  set(headers)
+  foreach(shader IN LISTS ARG_SHADERS)
+    get_filename_component(source ${shader} ABSOLUTE)
+    get_filename_component(file ${shader} NAME)
+    string(REGEX REPLACE "\\.glsl$" "" base ${file})
+    string(REGEX MATCH "[^.]+$" stage ${base})
+    string(REPLACE "." "_" symbol ${base})
+    set(spv ${ARG_OUTPUT_DIR}/${symbol}.spv)
+    set(opt ${ARG_OUTPUT_DIR}/${symbol}.opt.spv)
+    set(header ${ARG_OUTPUT_DIR}/${symbol}_spv.h)
+    add_custom_command(OUTPUT ${header}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_OUTPUT_DIR}
+      COMMAND ${VYRE_GLSLANG} -V --target-env vulkan1.2 -S ${stage} -o ${spv} ${source}
+      COMMAND ${VYRE_SPIRV_OPT} -O ${spv} -o ${opt}
+      COMMAND ${CMAKE_COMMAND} -DINPUT=${opt} -DOUTPUT=${header} -DSYMBOL=${symbol}_spv
+              -P ${VYRE_SPIRV_HEADER_SCRIPT}
+      DEPENDS ${source} ${VYRE_SPIRV_HEADER_SCRIPT}
+      COMMENT "Compiling shader ${file}"
+      VERBATIM)
+    list(APPEND headers ${header})
+  endforeach()
+  add_custom_target(${ARG_TARGET}_shaders DEPENDS ${headers})
+  add_dependencies(${ARG_TARGET} ${ARG_TARGET}_shaders)
+  target_include_directories(${ARG_TARGET} PRIVATE ${ARG_OUTPUT_DIR})
+endfunction()
