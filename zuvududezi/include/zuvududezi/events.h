@@ -1,0 +1,56 @@
+#pragma once
+
+// Start-up of the guest operating system, the Gfx and SP Task Threads, RSP task
+// routing, the guest's event messages and the renderer status the Gfx Thread publishes.
+
+#include <cstdint>
+#include <string>
+
+#include "zuvududezi/callbacks.h"
+#include "zuvududezi/renderer_context.h"
+
+namespace zuvududezi {
+
+// Guest event numbers that carry a registered message.
+inline constexpr uint32_t kEventSp = 4;
+inline constexpr uint32_t kEventSi = 5;
+inline constexpr uint32_t kEventAi = 6;
+inline constexpr uint32_t kEventDp = 9;
+
+// On the Game Start Thread: marks it a game thread, starts the event threads, the
+// Timer Thread and the cleanup thread, and presets the audio rate.
+void prepare_guest_os(uint8_t* rdram, const WindowHandle& window);
+void start_event_threads(uint8_t* rdram, const WindowHandle& window);
+// Lets the Gfx Thread leave its wait after the exit flag and tear the renderer down.
+void release_gfx_teardown();
+void join_event_threads();
+
+void dispatch_rsp_task(uint8_t* rdram, uint32_t task_address);
+
+void register_event_message(uint32_t event, uint32_t queue, uint32_t message);
+void send_sp_done_message();
+void send_dp_done_message();
+void send_si_message(uint8_t* rdram);
+void send_ai_message();
+
+// The guest memory base the event threads send with.
+uint8_t* event_rdram();
+
+uint32_t* vi_register_block();
+
+std::string graphics_api_name(int api);
+void show_startup_error(const std::string& text);
+// The report for a renderer set-up result; empty when the result has none.
+std::string startup_error_text(int setup_result, int api);
+
+int query_setup_result();
+int query_graphics_api();
+renderer::TextureDumpStatus query_texture_dump_status();
+bool query_pack_loaded();
+bool query_dumping_active();
+uint32_t query_display_rate();
+uint64_t query_presenter_value();
+float query_resolution_scale();
+uint32_t query_target_rate(uint32_t default_rate);
+
+}  // namespace zuvududezi

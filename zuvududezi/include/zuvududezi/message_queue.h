@@ -1,0 +1,35 @@
+#pragma once
+
+// Guest message queues, and the messages host threads post for guest threads to
+// deliver. A host thread without a guest thread never blocks on a guest queue.
+
+#include <cstdint>
+
+namespace zuvududezi {
+
+inline constexpr int32_t kBlock = 1;  // the block flag; any other value does not block
+
+struct QueuedMessage {
+  uint32_t queue;
+  uint32_t message;
+  bool jam;
+};
+
+// 0, or -1 when the queue is full and the caller does not block.
+int32_t guest_queue_send(uint8_t* rdram, uint32_t queue, uint32_t message, int32_t flag);
+int32_t guest_queue_jam(uint8_t* rdram, uint32_t queue, uint32_t message, int32_t flag);
+// 0, or -1 when the queue is empty and the caller does not block. `out` = 0 discards.
+int32_t guest_queue_receive(uint8_t* rdram, uint32_t queue, uint32_t out, int32_t flag);
+
+int32_t guest_queue_count(uint8_t* rdram, uint32_t queue);
+bool guest_queue_empty(uint8_t* rdram, uint32_t queue);
+bool guest_queue_full(uint8_t* rdram, uint32_t queue);
+
+void post_host_message(uint32_t queue, uint32_t message, bool jam);
+// Delivery, on guest threads only.
+void deliver_host_messages(uint8_t* rdram);
+void wait_host_message(uint8_t* rdram);
+void wait_host_message_for(uint8_t* rdram, uint32_t milliseconds);
+void yield_for_host_messages(uint8_t* rdram);
+
+}  // namespace zuvududezi

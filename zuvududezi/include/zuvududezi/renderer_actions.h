@@ -1,0 +1,65 @@
+#pragma once
+
+// Requests to the renderer, served in order by the Gfx Thread, and the process-wide
+// graphics configuration.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <variant>
+
+#include "zuvududezi/os_task.h"
+#include "zuvududezi/renderer_context.h"
+
+namespace zuvududezi {
+
+// The fourteen video-interface registers of one retrace, in register order.
+enum ViRegister : uint32_t {
+  kViStatus, kViOrigin, kViWidth, kViVIntr, kViCurrent, kViBurst, kViVSync,
+  kViHSync, kViLeap, kViHStart, kViVStart, kViVBurst, kViXScale, kViYScale, kViRegisterCount
+};
+using ViRegisterValues = std::array<uint32_t, kViRegisterCount>;
+
+struct SpTaskAction {
+  OSTask task;
+};
+struct ScreenUpdateAction {
+  ViRegisterValues registers;
+};
+struct UpdateConfigAction {};
+struct LoadTextureReplacementsAction {
+  std::filesystem::path path;
+};
+struct ClearTextureReplacementsAction {};
+struct StartTextureDumpingAction {
+  std::filesystem::path path;
+};
+struct StopTextureDumpingAction {};
+
+using RendererAction = std::variant<SpTaskAction, ScreenUpdateAction, UpdateConfigAction,
+                                    LoadTextureReplacementsAction, ClearTextureReplacementsAction,
+                                    StartTextureDumpingAction, StopTextureDumpingAction>;
+
+void queue_renderer_action(RendererAction action);
+// A screen update the Gfx Thread has not taken yet is replaced by the newer one
+// rather than queued behind it, so a renderer that falls behind sees the newest
+// registers and the queue stays bounded.
+void queue_screen_update(const ViRegisterValues& registers);
+// The consumer side: waits up to `timeout_us` for the next action.
+bool wait_renderer_action(RendererAction& out, int64_t timeout_us);
+// Actions waiting, for tests and diagnostics.
+size_t pending_renderer_actions();
+
+renderer::GraphicsConfig current_graphics_config();
+// Replaces the process-wide configuration and queues an UpdateConfigAction.
+void store_graphics_config(const renderer::GraphicsConfig& config);
+
+void request_texture_pack_load(std::filesystem::path path);
+void request_texture_pack_clear();
+void request_texture_dump_start(std::filesystem::path path);
+void request_texture_dump_stop();
+
+void set_startup_texture_pack(std::filesystem::path path);
+std::filesystem::path startup_texture_pack();
+
+}  // namespace zuvududezi

@@ -1,0 +1,86 @@
+#pragma once
+
+// The renderer as the Gfx Thread drives it, and the user's graphics configuration.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "zuvududezi/callbacks.h"
+#include "zuvududezi/os_task.h"
+
+namespace zuvududezi::renderer {
+
+enum class Resolution : uint32_t { Original, Original2x, Auto, Manual };
+enum class WindowMode : uint32_t { Windowed, Fullscreen };
+enum class GraphicsApi : uint32_t { Auto, D3D12, Vulkan, Metal };
+enum class AspectRatio : uint32_t { Original, Expand, Manual };
+enum class Antialiasing : uint32_t { None, MSAA2X, MSAA4X, MSAA8X };
+enum class RefreshRate : uint32_t { Original, Display, Manual };
+enum class HighPrecisionFramebuffer : uint32_t { Auto, On, Off };
+enum class TextureFiltering : uint32_t { Nearest, Linear, PixelScaling };
+enum class Upscale2D : uint32_t { Original, ScaledOnly, All };
+enum class HardwareResolve : uint32_t { Auto, On, Off };
+
+struct GraphicsConfig {
+  virtual ~GraphicsConfig() = default;
+  bool operator==(const GraphicsConfig&) const = default;
+
+  bool developer_mode = false;
+  Resolution resolution = Resolution::Auto;
+  WindowMode window_mode = WindowMode::Windowed;
+  uint32_t reserved = 0;
+  GraphicsApi graphics_api = GraphicsApi::Auto;
+  AspectRatio aspect_ratio = AspectRatio::Original;
+  Antialiasing antialiasing = Antialiasing::None;
+  RefreshRate refresh_rate = RefreshRate::Original;
+  HighPrecisionFramebuffer framebuffer = HighPrecisionFramebuffer::Auto;
+  TextureFiltering texture_filtering = TextureFiltering::PixelScaling;
+  uint32_t display_buffering = 1;
+  Upscale2D upscale_2d = Upscale2D::ScaledOnly;
+  HardwareResolve hardware_resolve = HardwareResolve::Auto;
+  bool three_point_filtering = true;
+  int32_t refresh_rate_target = 60;
+  int32_t downsample_multiplier = 1;
+  int32_t anisotropic_filtering = 16;
+  double resolution_multiplier = 2.0;
+};
+
+// Renderer set-up results.
+inline constexpr int kSetupSuccess = 0;
+inline constexpr int kSetupDynamicLibrariesMissing = 1;
+inline constexpr int kSetupApiNotSupported = 2;
+inline constexpr int kSetupApiNotInitialised = 3;
+inline constexpr int kSetupNoCompatibleDevice = 4;
+
+struct TextureDumpStatus {
+  uint32_t counters[3];
+  bool active;
+};
+
+class RendererContext {
+ public:
+  virtual ~RendererContext() = default;
+  virtual bool renderer_ready() = 0;
+  virtual int renderer_setup_result() = 0;
+  virtual int renderer_graphics_api() = 0;
+  virtual bool apply_config_change(const GraphicsConfig& accepted, const GraphicsConfig& next) = 0;
+  virtual void on_game_started() = 0;
+  virtual void submit_graphics_task(const OSTask* task) = 0;
+  virtual void present_vi_frame() = 0;
+  virtual void teardown() = 0;
+  virtual uint32_t reported_refresh_rate() = 0;
+  virtual uint64_t presenter_value() = 0;
+  virtual float render_scale_factor() = 0;
+  virtual bool add_texture_pack(const std::filesystem::path& path) = 0;
+  virtual void remove_texture_packs() = 0;
+  virtual bool begin_texture_dump(const std::filesystem::path& path) = 0;
+  virtual void end_texture_dump() = 0;
+  virtual TextureDumpStatus texture_dump_progress() = 0;
+};
+
+// Through the registered factory; a missing factory ends the process.
+std::unique_ptr<RendererContext> create_render_context(uint8_t* rdram, const WindowHandle& window,
+                                                       bool developer_mode);
+
+}  // namespace zuvududezi::renderer

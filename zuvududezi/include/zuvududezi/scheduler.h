@@ -1,0 +1,30 @@
+#pragma once
+
+// The scheduler's primitives, shared by the thread and message-queue services. They
+// run only on the guest thread that holds the turn.
+
+#include <cstdint>
+
+namespace zuvududezi {
+
+// The run queue's list id; any other non-zero id is the guest address of a list-head word.
+inline constexpr uint32_t kRunQueue = 0xFFFFFFFF;
+// Longer lists are taken for corrupt (a cycle through the `next` words).
+inline constexpr int kMaxWaitListLength = 1024;
+
+// Links the thread in front of the first thread of lower or equal priority.
+void wait_list_insert(uint8_t* rdram, uint32_t list, uint32_t thread);
+uint32_t wait_list_peek(uint8_t* rdram, uint32_t list);
+uint32_t wait_list_pop(uint8_t* rdram, uint32_t list);
+bool wait_list_remove(uint8_t* rdram, uint32_t list, uint32_t thread);
+bool wait_list_is_empty(uint8_t* rdram, uint32_t list);
+
+void make_ready(uint8_t* rdram, uint32_t thread);
+void run_next_ready(uint8_t* rdram);
+void hand_over_to(uint8_t* rdram, uint32_t thread);
+// Blocks the caller: the run queue's head gets the turn.
+void give_up_turn(uint8_t* rdram);
+// Hands the turn to the run queue's head when its priority is strictly greater.
+void preempt_check(uint8_t* rdram);
+
+}  // namespace zuvududezi

@@ -1,0 +1,67 @@
+#pragma once
+
+// The video interface: the current and pending VI state the guest's services edit,
+// and the VI Thread that turns it into register values 60 times a second.
+
+#include <atomic>
+#include <cstdint>
+
+#include "zuvududezi/clock.h"
+#include "zuvududezi/renderer_actions.h"
+
+namespace zuvududezi {
+
+inline constexpr uint32_t kViBlack = 0x20;
+inline constexpr uint32_t kViLineRepeat = 0x40;
+inline constexpr uint32_t kDefaultFramebuffer = 0x80700000;
+inline constexpr uint32_t kAlternateFramebuffer = 0x80725800;
+
+// A video mode as the register computation reads it (only the first field record).
+struct ViMode {
+  uint32_t control, width, burst, v_sync, h_sync, leap, h_start, x_scale;
+  uint32_t origin, y_scale, v_start, v_burst, v_intr;
+};
+
+enum class ViModeSource : uint8_t { None, Guest, BuiltIn };
+
+struct VIState {
+  ViModeSource mode_source = ViModeSource::None;
+  uint32_t mode = 0;  // guest address of the mode record when the source is Guest
+  uint32_t framebuffer = 0;
+  uint32_t event_queue = 0;
+  uint32_t event_message = 0;
+  uint32_t flags = 0;
+  uint32_t control = 0;
+  uint32_t retrace_count = 1;
+};
+
+ViMode read_vi_mode(uint8_t* rdram, const VIState& state);
+ViRegisterValues compute_vi_registers(uint8_t* rdram, const VIState& state);
+uint32_t physical_address(uint32_t address);
+
+// Services on the pending record.
+void vi_set_event(uint32_t queue, uint32_t message, uint32_t retrace_count);
+void vi_set_mode(uint8_t* rdram, uint32_t mode);
+void vi_set_special_features(uint8_t* rdram, uint32_t features);
+void vi_set_black(bool on);
+void vi_set_line_repeat(bool on);
+void vi_swap_buffer(uint32_t framebuffer);
+uint32_t vi_current_framebuffer();
+uint32_t vi_next_framebuffer();
+void vi_use_default_mode(bool alternate);
+VIState vi_pending_state();
+
+// Retraces since the epoch, plus one; the quit path adds one and notifies.
+std::atomic<uint64_t>& vi_counter();
+// The counter value for a time `elapsed_ns` after the epoch.
+uint64_t retrace_number_at(int64_t elapsed_ns);
+// When the pass after retrace `counter` is due, given the present time; a target two
+// seconds or more away (or already past) is replaced by now.
+SteadyTime retrace_target(uint64_t counter, SteadyTime now);
+
+// One retrace after the sleep: the screen update, the swap and the guest's messages.
+void run_retrace(uint8_t* rdram);
+void start_vi_thread(uint8_t* rdram);
+void join_vi_thread();
+
+}  // namespace zuvududezi

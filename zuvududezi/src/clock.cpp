@@ -1,0 +1,52 @@
+#include "zuvududezi/clock.h"
+
+#include <cerrno>
+#include <ctime>
+
+namespace zuvududezi {
+
+namespace {
+
+using std::chrono::duration_cast;
+using std::chrono::microseconds;
+using std::chrono::nanoseconds;
+
+// Taken during static initialisation, before any thread starts.
+const SteadyTime epoch = std::chrono::steady_clock::now();
+uint64_t time_offset = 0;
+
+}  // namespace
+
+SteadyTime clock_epoch() { return epoch; }
+
+uint64_t tick_count_now() {
+  const int64_t us = duration_cast<microseconds>(std::chrono::steady_clock::now() - epoch).count();
+  return static_cast<uint64_t>(us) * 46875 / 1000;
+}
+
+uint32_t guest_count_now() { return static_cast<uint32_t>(tick_count_now()); }
+
+uint64_t guest_time_now() { return tick_count_now() - time_offset; }
+
+void guest_set_time(uint64_t ticks) { time_offset = tick_count_now() - ticks; }
+
+uint64_t tick_span_to_us(uint64_t ticks) { return ticks * 1000 / 46875; }
+
+SteadyTime tick_deadline(uint64_t ticks) { return epoch + microseconds(tick_span_to_us(ticks)); }
+
+void sleep_to_time_point(SteadyTime deadline) {
+  // steady_clock is CLOCK_MONOTONIC here, so its time points are absolute deadlines.
+  const int64_t ns = duration_cast<nanoseconds>(deadline.time_since_epoch()).count();
+  timespec target{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
+  }
+}
+
+void precise_sleep_ns(int64_t nanoseconds_to_sleep) {
+  if (nanoseconds_to_sleep <= 0) return;
+  sleep_to_time_point(std::chrono::steady_clock::now() + nanoseconds(nanoseconds_to_sleep));
+}
+
+void sleep_ms_precise(uint32_t milliseconds) { precise_sleep_ns(int64_t{milliseconds} * 1'000'000); }
+
+}  // namespace zuvududezi

@@ -1,0 +1,323 @@
+#include "zuvududezi/events.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <cstdio>
+#include <system_error>
+#include <thread>
+
+#include <concurrentqueue/blockingconcurrentqueue.h>
+
+#include "event_table.h"
+#include "fatal.h"
+#include "guest/memory.h"
+#include "platform/fatal_exit.h"
+#include "zuvududezi/audio_interface.h"
+#include "zuvududezi/message_queue.h"
+#include "zuvududezi/renderer_actions.h"
+#include "zuvududezi/runtime_hooks.h"
+#include "zuvududezi/threads.h"
+#include "zuvududezi/timers.h"
+#include "zuvududezi/video_interface.h"
+
+namespace zuvududezi {
+
+namespace {
+
+struct EventMessage {
+  uint32_t queue = 0;
+  uint32_t message = 0;
+};
+
+std::mutex event_mutex;
+EventMessage event_messages[10];  // indexed by event number; only 4, 5, 6 and 9 are kept
+
+bool is_kept_event(uint32_t event) {
+  return event == kEventSp || event == kEventSi || event == kEventAi || event == kEventDp;
+}
+
+std::atomic<uint8_t*> events_rdram{nullptr};
+
+moodycamel::BlockingConcurrentQueue<OSTask*> sp_tasks;
+moodycamel::LightweightSemaphore gfx_teardown;
+std::thread gfx_thread;
+std::thread sp_thread;
+
+uint32_t vi_block[kViRegisterCount];
+
+std::atomic<int> setup_result{renderer::kSetupSuccess};
+std::atomic<int> chosen_api{0};
+std::atomic<bool> pack_loaded{false};
+std::atomic<uint32_t> dump_counters[3];
+std::atomic<bool> dump_active{false};
+std::atomic<uint32_t> display_rate{60};
+std::atomic<uint64_t> presenter{0};
+std::atomic<float> resolution_scale{1.0f};
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+void refresh_dump_status(renderer::RendererContext& context) {
+  const renderer::TextureDumpStatus status = context.texture_dump_progress();
+  for (int i = 0; i < 3; ++i) dump_counters[i].store(status.counters[i]);
+  dump_active.store(status.active);
+}
+
+void load_startup_pack(renderer::RendererContext& context) {
+  const std::filesystem::path pack = startup_texture_pack();
+  if (pack.empty()) return;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(pack, error);
+  if (error && status.type() != std::filesystem::file_type::not_found) {
+    // Reported and skipped: the renderer still starts, so start-up cannot hang on it.
+    const std::string text = "Could not read the start-up texture pack " + pack.string() + ": " + error.message();
+    report_error_message(text.c_str());
+    return;
+  }
+  if (std::filesystem::is_directory(status)) pack_loaded.store(context.add_texture_pack(pack));
+}
+
+void serve_action(renderer::RendererContext& context, renderer::GraphicsConfig& accepted, bool& announced,
+                  RendererAction& action) {
+  std::visit(Overloaded{
+                 [&](SpTaskAction& task) {
+                   if (!announced && game_started()) {
+                     announced = true;
+                     context.on_game_started();
+                   }
+                   send_sp_done_message();
+                   context.submit_graphics_task(&task.task);
+                   send_dp_done_message();
+                 },
+                 [&](ScreenUpdateAction& update) {
+                   std::copy(update.registers.begin(), update.registers.end(), vi_block);
+                   context.present_vi_frame();
+                   display_rate.store(context.reported_refresh_rate());
+                   presenter.store(context.presenter_value());
+                   resolution_scale.store(context.render_scale_factor());
+                   refresh_dump_status(context);
+                 },
+                 [&](UpdateConfigAction&) {
+                   const renderer::GraphicsConfig next = current_graphics_config();
+                   if (context.apply_config_change(accepted, next)) accepted = next;
+                 },
+                 [&](LoadTextureReplacementsAction& load) { pack_loaded.store(context.add_texture_pack(load.path)); },
+                 [&](ClearTextureReplacementsAction&) {
+                   context.remove_texture_packs();
+                   pack_loaded.store(false);
+                 },
+                 [&](StartTextureDumpingAction& start) {
+                   dump_active.store(context.begin_texture_dump(start.path));
+                   refresh_dump_status(context);
+                 },
+                 [&](StopTextureDumpingAction&) {
+                   context.end_texture_dump();
+                   refresh_dump_status(context);
+                 },
+             },
+             action);
+}
+
+void gfx_thread_body(uint8_t* rdram, moodycamel::LightweightSemaphore* ready, WindowHandle window) {
+  set_host_thread_name("Gfx Thread");
+  set_host_thread_priority(1);
+  renderer::GraphicsConfig accepted = current_graphics_config();
+  std::unique_ptr<renderer::RendererContext> context =
+      renderer::create_render_context(rdram, window, accepted.developer_mode);
+  if (!context) ZUVU_FAIL("The renderer context could not be created");
+  chosen_api.store(context->renderer_graphics_api());
+  if (!context->renderer_ready()) {
+    setup_result.store(context->renderer_setup_result());
+    ready->signal();
+    return;
+  }
+  load_startup_pack(*context);
+  const ServiceCallbacks& callbacks = service_callbacks();
+  if (callbacks.events.graphics_initialised) callbacks.events.graphics_initialised();
+  if (callbacks.rsp.init_rsp) callbacks.rsp.init_rsp();
+  ready->signal();
+
+  bool announced = false;
+  while (!exit_requested()) {
+    RendererAction action;
+    if (wait_renderer_action(action, 1000)) serve_action(*context, accepted, announced, action);
+  }
+  gfx_teardown.wait();
+  context->teardown();
+}
+
+void task_thread_func(uint8_t* rdram, moodycamel::LightweightSemaphore* ready) {
+  set_host_thread_name("SP Task Thread");
+  set_host_thread_priority(1);
+  ready->signal();
+  for (;;) {
+    OSTask* task = nullptr;
+    sp_tasks.wait_dequeue(task);
+    if (task == nullptr) return;
+    auto* execute = service_callbacks().rsp.execute_rsp_task;
+    if (execute == nullptr || !execute(rdram, task)) {
+      std::fprintf(stderr, "Failed to execute task type: %u\n", task->type);
+      exit_with_error_location("zuvududezi/src/events.cpp", 307, "task_thread_func", 1);
+    }
+    send_sp_done_message();
+  }
+}
+
+EventMessage registered_event(uint32_t event) {
+  std::lock_guard lock(event_mutex);
+  return event_messages[event];
+}
+
+}  // namespace
+
+std::mutex& events_mutex() { return event_mutex; }
+
+void send_registered_event_locked(uint8_t* rdram, uint32_t event) {
+  const EventMessage& entry = event_messages[event];
+  if (entry.queue != 0) guest_queue_send(rdram, entry.queue, entry.message, 0);
+}
+
+void prepare_guest_os(uint8_t* rdram, const WindowHandle& window) {
+  mark_game_thread();
+  start_event_threads(rdram, window);
+  start_timer_thread(rdram);
+  preset_audio_rate();
+  start_cleanup_thread();
+}
+
+std::string startup_error_text(int result, int api) {
+  static const std::string drivers = "\nPlease make sure your GPU drivers and your OS are up to date.";
+  switch (result) {
+    case renderer::kSetupDynamicLibrariesMissing:
+      return "Failed to load dynamic libraries. Make sure the DLLs are next to the recomp executable.";
+    case renderer::kSetupApiNotSupported:
+      return graphics_api_name(api) + " is not supported on this platform. Please select a different graphics API.";
+    case renderer::kSetupApiNotInitialised:
+      return "Unable to initialize " + graphics_api_name(api) + "." + drivers;
+    case renderer::kSetupNoCompatibleDevice:
+      return "Unable to find compatible graphics device." + drivers;
+    default:
+      return {};
+  }
+}
+
+void start_event_threads(uint8_t* rdram, const WindowHandle& window) {
+  events_rdram.store(rdram);
+  moodycamel::LightweightSemaphore gfx_ready;
+  moodycamel::LightweightSemaphore sp_ready;
+  gfx_thread = std::thread(gfx_thread_body, rdram, &gfx_ready, window);
+  sp_thread = std::thread(task_thread_func, rdram, &sp_ready);
+  gfx_ready.wait();
+  sp_ready.wait();
+  const int result = setup_result.load();
+  if (result == renderer::kSetupSuccess) {
+    start_vi_thread(rdram);
+    return;
+  }
+  const std::string text = startup_error_text(result, chosen_api.load());
+  if (!text.empty()) show_startup_error(text);
+  std::fputs("Failed to initialize the renderer\n", stderr);
+  platform::fatal_exit(1);
+}
+
+void release_gfx_teardown() { gfx_teardown.signal(); }
+
+void join_event_threads() {
+  gfx_thread.join();
+  join_vi_thread();
+  sp_tasks.enqueue(nullptr);
+  sp_thread.join();
+}
+
+void dispatch_rsp_task(uint8_t* rdram, uint32_t task_address) {
+  if (guest::load<uint32_t>(rdram, task_address) != kGraphicsTask) {
+    sp_tasks.enqueue(reinterpret_cast<OSTask*>(guest_address_to_host(rdram, task_address)));
+    return;
+  }
+  uint32_t words[sizeof(OSTask) / 4];
+  for (uint32_t i = 0; i < std::size(words); ++i) words[i] = guest::load<uint32_t>(rdram, task_address + 4 * i);
+  SpTaskAction action;
+  std::memcpy(&action.task, words, sizeof words);
+  queue_renderer_action(action);
+}
+
+void register_event_message(uint32_t event, uint32_t queue, uint32_t message) {
+  if (!is_kept_event(event)) return;
+  std::lock_guard lock(event_mutex);
+  event_messages[event] = EventMessage{queue, message};
+}
+
+void send_sp_done_message() {
+  std::lock_guard lock(event_mutex);
+  send_registered_event_locked(events_rdram.load(), kEventSp);
+}
+
+void send_dp_done_message() {
+  std::lock_guard lock(event_mutex);
+  send_registered_event_locked(events_rdram.load(), kEventDp);
+}
+
+void send_ai_message() {
+  std::lock_guard lock(event_mutex);
+  send_registered_event_locked(events_rdram.load(), kEventAi);
+}
+
+void send_si_message(uint8_t* rdram) {
+  // Sent on the calling guest thread, which may lose its turn in the send: the entry
+  // is read under the mutex, the send is made without it.
+  const EventMessage entry = registered_event(kEventSi);
+  if (entry.queue != 0) guest_queue_send(rdram, entry.queue, entry.message, 0);
+}
+
+uint8_t* event_rdram() { return events_rdram.load(); }
+
+uint32_t* vi_register_block() { return vi_block; }
+
+std::string graphics_api_name(int api) {
+  if (auto* name = service_callbacks().renderer.graphics_api_name) {
+    std::string text;
+    name(text, api);
+    return text;
+  }
+  static const char* const names[] = {"Auto", "D3D12", "Vulkan", "Metal"};
+  return api >= 0 && api < 4 ? names[api] : "[Unknown graphics API]";
+}
+
+void show_startup_error(const std::string& text) {
+  const std::string report = "An error has been encountered on startup: " + text;
+  report_error_message(report.c_str());
+}
+
+int query_setup_result() { return setup_result.load(); }
+int query_graphics_api() { return chosen_api.load(); }
+
+renderer::TextureDumpStatus query_texture_dump_status() {
+  return renderer::TextureDumpStatus{{dump_counters[0].load(), dump_counters[1].load(), dump_counters[2].load()},
+                                     dump_active.load()};
+}
+
+bool query_pack_loaded() { return pack_loaded.load(); }
+bool query_dumping_active() { return dump_active.load(); }
+uint32_t query_display_rate() { return display_rate.load(); }
+uint64_t query_presenter_value() { return presenter.load(); }
+float query_resolution_scale() { return resolution_scale.load(); }
+
+uint32_t query_target_rate(uint32_t default_rate) {
+  const renderer::GraphicsConfig config = current_graphics_config();
+  switch (config.refresh_rate) {
+    case renderer::RefreshRate::Display:
+      return query_display_rate();
+    case renderer::RefreshRate::Manual:
+      return static_cast<uint32_t>(config.refresh_rate_target);
+    default:
+      return default_rate;
+  }
+}
+
+}  // namespace zuvududezi

@@ -1,0 +1,20 @@
+#include "fatal.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "zuvududezi/error_report.h"
+
+namespace zuvududezi::detail {
+
+void fail(const char* file, int line, const char* function, const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  report_error_message(text);
+  exit_with_error_location(file, line, function, 1);
+}
+
+}  // namespace zuvududezi::detail

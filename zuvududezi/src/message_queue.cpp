@@ -1,0 +1,143 @@
+#include "zuvududezi/message_queue.h"
+
+#include <concurrentqueue/blockingconcurrentqueue.h>
+
+#include "fatal.h"
+#include "zuvududezi/os_records.h"
+#include "zuvududezi/scheduler.h"
+#include "zuvududezi/threads.h"
+
+namespace zuvududezi {
+
+namespace {
+
+moodycamel::BlockingConcurrentQueue<QueuedMessage> host_messages;
+
+// The queue record, after making sure its fields describe a ring that can exist.
+MessageQueueRecord checked_queue(uint8_t* rdram, uint32_t queue) {
+  if (queue == 0) ZUVU_FAIL("A message was sent to or received from the null message queue");
+  const MessageQueueRecord q(rdram, queue);
+  const int32_t capacity = q.capacity();
+  const int32_t valid = q.valid();
+  const int32_t first = q.first();
+  if (capacity <= 0) ZUVU_FAIL("Message queue at 0x%08X has capacity %d", queue, capacity);
+  if (valid < 0 || valid > capacity) {
+    ZUVU_FAIL("Message queue at 0x%08X holds %d messages but has capacity %d", queue, valid, capacity);
+  }
+  if (first < 0 || first >= capacity) {
+    ZUVU_FAIL("Message queue at 0x%08X has first index %d outside its capacity %d", queue, first, capacity);
+  }
+  return q;
+}
+
+uint32_t receivers_list(uint32_t queue) { return queue; }
+uint32_t senders_list(uint32_t queue) { return queue + 4; }
+
+// Waits in the queue's list until the partner operation makes the caller ready.
+void block_in(uint8_t* rdram, uint32_t list, uint32_t queue) {
+  const uint32_t self = current_guest_thread();
+  if (self == 0) ZUVU_FAIL("A host thread without a guest thread cannot block on message queue 0x%08X", queue);
+  wait_list_insert(rdram, list, self);
+  give_up_turn(rdram);
+}
+
+bool queue_store_message(uint8_t* rdram, uint32_t queue, uint32_t message, bool jam, bool block) {
+  MessageQueueRecord q = checked_queue(rdram, queue);
+  while (q.valid() >= q.capacity()) {
+    if (!block) return false;
+    block_in(rdram, senders_list(queue), queue);
+    q = checked_queue(rdram, queue);
+  }
+  const int32_t capacity = q.capacity();
+  int32_t slot;
+  if (jam) {
+    q.first() = (q.first() + capacity - 1) % capacity;
+    slot = q.first();
+  } else {
+    slot = (q.valid() + q.first()) % capacity;
+  }
+  q.message_slot(slot) = message;
+  q.valid() += 1;
+  if (!wait_list_is_empty(rdram, receivers_list(queue))) make_ready(rdram, wait_list_pop(rdram, receivers_list(queue)));
+  return true;
+}
+
+void deliver(uint8_t* rdram, const QueuedMessage& record) {
+  queue_store_message(rdram, record.queue, record.message, record.jam, false);
+}
+
+int32_t send_or_jam(uint8_t* rdram, uint32_t queue, uint32_t message, int32_t flag, bool jam) {
+  if (!is_game_thread()) {
+    post_host_message(queue, message, jam);
+    return 0;
+  }
+  deliver_host_messages(rdram);
+  const bool stored = queue_store_message(rdram, queue, message, jam, flag == kBlock);
+  preempt_check(rdram);
+  return stored ? 0 : -1;
+}
+
+}  // namespace
+
+int32_t guest_queue_send(uint8_t* rdram, uint32_t queue, uint32_t message, int32_t flag) {
+  return send_or_jam(rdram, queue, message, flag, false);
+}
+
+int32_t guest_queue_jam(uint8_t* rdram, uint32_t queue, uint32_t message, int32_t flag) {
+  return send_or_jam(rdram, queue, message, flag, true);
+}
+
+int32_t guest_queue_receive(uint8_t* rdram, uint32_t queue, uint32_t out, int32_t flag) {
+  deliver_host_messages(rdram);
+  MessageQueueRecord q = checked_queue(rdram, queue);
+  while (q.valid() == 0) {
+    if (flag != kBlock) {
+      preempt_check(rdram);
+      return -1;
+    }
+    block_in(rdram, receivers_list(queue), queue);
+    q = checked_queue(rdram, queue);
+  }
+  if (out != 0) guest::store<uint32_t>(rdram, out, q.message_slot(q.first()));
+  q.valid() -= 1;
+  q.first() = (q.first() + 1) % q.capacity();
+  if (!wait_list_is_empty(rdram, senders_list(queue))) make_ready(rdram, wait_list_pop(rdram, senders_list(queue)));
+  preempt_check(rdram);
+  return 0;
+}
+
+int32_t guest_queue_count(uint8_t* rdram, uint32_t queue) { return checked_queue(rdram, queue).valid(); }
+
+bool guest_queue_empty(uint8_t* rdram, uint32_t queue) { return guest_queue_count(rdram, queue) == 0; }
+
+bool guest_queue_full(uint8_t* rdram, uint32_t queue) {
+  const MessageQueueRecord q = checked_queue(rdram, queue);
+  return q.valid() >= q.capacity();
+}
+
+void post_host_message(uint32_t queue, uint32_t message, bool jam) {
+  host_messages.enqueue(QueuedMessage{queue, message, jam});
+}
+
+void deliver_host_messages(uint8_t* rdram) {
+  QueuedMessage record;
+  while (host_messages.try_dequeue(record)) deliver(rdram, record);
+}
+
+void wait_host_message(uint8_t* rdram) {
+  QueuedMessage record;
+  host_messages.wait_dequeue(record);
+  deliver(rdram, record);
+}
+
+void wait_host_message_for(uint8_t* rdram, uint32_t milliseconds) {
+  QueuedMessage record;
+  if (host_messages.wait_dequeue_timed(record, static_cast<int64_t>(milliseconds) * 1000)) deliver(rdram, record);
+}
+
+void yield_for_host_messages(uint8_t* rdram) {
+  wait_host_message_for(rdram, 1);
+  preempt_check(rdram);
+}
+
+}  // namespace zuvududezi

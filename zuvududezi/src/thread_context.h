@@ -1,0 +1,26 @@
+#pragma once
+
+// The host side of one guest thread.
+
+#include <cstdint>
+#include <thread>
+
+// The blocking queue header brings the semaphore with what it needs.
+#include <concurrentqueue/blockingconcurrentqueue.h>
+
+namespace zuvududezi {
+
+struct KelvThreadContext {
+  std::thread host;
+  moodycamel::LightweightSemaphore run;          // released to give the thread its turn
+  moodycamel::LightweightSemaphore initialised;  // released once the host thread waits for its turn
+};
+
+// The context a thread record holds; null when the thread has ended. A value that is
+// no live context ends the process naming the record.
+KelvThreadContext* context_of(uint8_t* rdram, uint32_t thread);
+// The calling host thread's own context; null on threads that carry no guest thread.
+KelvThreadContext* own_context();
+void await_own_turn(uint8_t* rdram, KelvThreadContext* context);
+
+}  // namespace zuvududezi

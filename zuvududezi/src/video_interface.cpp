@@ -1,0 +1,211 @@
+#include "zuvududezi/video_interface.h"
+
+#include <thread>
+
+#include "event_table.h"
+#include "zuvududezi/events.h"
+#include "zuvududezi/callbacks.h"
+#include "zuvududezi/message_queue.h"
+#include "zuvududezi/os_records.h"
+#include "zuvududezi/runtime_hooks.h"
+#include "zuvududezi/threads.h"
+
+namespace zuvududezi {
+
+namespace {
+
+constexpr ViMode kBuiltInMode{
+    .control = 0x311E,
+    .width = 320,
+    .burst = 0x03E52239,
+    .v_sync = 0x20D,
+    .h_sync = 0xC15,
+    .leap = 0x0C150C15,
+    .h_start = 0x006C02EC,
+    .x_scale = 0x200,
+    .origin = 0x280,
+    .y_scale = 0x400,
+    .v_start = 0x002501FF,
+    .v_burst = 0x000E0204,
+    .v_intr = 2,
+};
+
+// Guarded by the events mutex, except the VI Thread's own pass state.
+VIState states[2];
+int current_index = 0;
+
+VIState& pending() { return states[current_index ^ 1]; }
+VIState& current() { return states[current_index]; }
+
+std::atomic<uint64_t> retrace_counter{0};
+
+// VI Thread state.
+ViRegisterValues previous_registers{};
+uint32_t countdown = 1;
+bool alternate_next = false;
+std::thread vi_thread;
+
+void vi_thread_body(uint8_t* rdram) {
+  set_host_thread_name("VI Thread");
+  set_host_thread_priority(4);
+  while (!exit_requested()) {
+    const SteadyTime now = std::chrono::steady_clock::now();
+    sleep_to_time_point(retrace_target(retrace_counter.load(), now));
+    const int64_t elapsed =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - clock_epoch()).count();
+    retrace_counter.store(retrace_number_at(elapsed), std::memory_order_release);
+    retrace_counter.notify_all();
+    run_retrace(rdram);
+  }
+}
+
+}  // namespace
+
+uint32_t physical_address(uint32_t address) {
+  return address - 0x80000000u < 0x40000000u ? address & 0x1FFFFFFFu : address;
+}
+
+ViMode read_vi_mode(uint8_t* rdram, const VIState& state) {
+  if (state.mode_source == ViModeSource::BuiltIn) return kBuiltInMode;
+  if (state.mode_source == ViModeSource::None) return ViMode{};
+  const ViModeRecord mode(rdram, state.mode);
+  const ViFieldRecord field = mode.fields(0);
+  return ViMode{mode.control(), mode.width(), mode.burst(), mode.v_sync(), mode.h_sync(), mode.leap(),
+                mode.h_start(), mode.x_scale(), field.origin(), field.y_scale(), field.v_start(), field.v_burst(),
+                field.v_intr()};
+}
+
+ViRegisterValues compute_vi_registers(uint8_t* rdram, const VIState& state) {
+  const ViMode mode = read_vi_mode(rdram, state);
+  const bool line_repeat = (state.flags & kViLineRepeat) != 0;
+  ViRegisterValues r{};
+  r[kViStatus] = state.control;
+  r[kViOrigin] = physical_address(state.framebuffer) + (line_repeat ? 0 : mode.origin);
+  r[kViWidth] = mode.width;
+  r[kViVIntr] = mode.v_intr;
+  r[kViBurst] = mode.burst;
+  r[kViVSync] = mode.v_sync;
+  r[kViHSync] = mode.h_sync;
+  r[kViLeap] = mode.leap;
+  r[kViHStart] = (state.flags & kViBlack) ? 0 : mode.h_start;
+  r[kViVStart] = mode.v_start;
+  r[kViVBurst] = mode.v_burst;
+  r[kViXScale] = mode.x_scale;
+  r[kViYScale] = line_repeat ? 0 : mode.y_scale;
+  return r;
+}
+
+void vi_set_event(uint32_t queue, uint32_t message, uint32_t retrace_count) {
+  std::lock_guard lock(events_mutex());
+  pending().event_queue = queue;
+  pending().event_message = message;
+  pending().retrace_count = retrace_count;
+}
+
+void vi_set_mode(uint8_t* rdram, uint32_t mode) {
+  std::lock_guard lock(events_mutex());
+  pending().mode_source = ViModeSource::Guest;
+  pending().mode = mode;
+  pending().control = ViModeRecord(rdram, mode).control();
+}
+
+void vi_set_special_features(uint8_t* rdram, uint32_t features) {
+  struct Rule {
+    uint32_t feature, set, clear;
+  };
+  static constexpr Rule rules[] = {
+      {0x01, 0x8, 0}, {0x02, 0, 0x8}, {0x04, 0x4, 0}, {0x08, 0, 0x4},
+      {0x10, 0x10, 0}, {0x20, 0, 0x10}, {0x40, 0x10000, 0x300}, {0x80, 0, 0x10000},
+  };
+  std::lock_guard lock(events_mutex());
+  VIState& state = pending();
+  for (const Rule& rule : rules) {
+    if (features & rule.feature) state.control = (state.control & ~rule.clear) | rule.set;
+  }
+  if (features & 0x80) state.control |= read_vi_mode(rdram, state).control & 0x300;
+}
+
+void vi_set_black(bool on) {
+  std::lock_guard lock(events_mutex());
+  pending().flags = on ? pending().flags | kViBlack : pending().flags & ~kViBlack;
+}
+
+void vi_set_line_repeat(bool on) {
+  std::lock_guard lock(events_mutex());
+  pending().flags = on ? pending().flags | kViLineRepeat : pending().flags & ~kViLineRepeat;
+}
+
+void vi_swap_buffer(uint32_t framebuffer) {
+  std::lock_guard lock(events_mutex());
+  pending().framebuffer = framebuffer;
+}
+
+uint32_t vi_current_framebuffer() {
+  std::lock_guard lock(events_mutex());
+  return current().framebuffer;
+}
+
+uint32_t vi_next_framebuffer() {
+  std::lock_guard lock(events_mutex());
+  return pending().framebuffer;
+}
+
+namespace {
+void use_default_mode_locked(bool alternate) {
+  pending().mode_source = ViModeSource::BuiltIn;
+  pending().framebuffer = alternate ? kAlternateFramebuffer : kDefaultFramebuffer;
+}
+}  // namespace
+
+void vi_use_default_mode(bool alternate) {
+  std::lock_guard lock(events_mutex());
+  use_default_mode_locked(alternate);
+}
+
+VIState vi_pending_state() {
+  std::lock_guard lock(events_mutex());
+  return pending();
+}
+
+std::atomic<uint64_t>& vi_counter() { return retrace_counter; }
+
+uint64_t retrace_number_at(int64_t elapsed_ns) { return static_cast<uint64_t>(60 * elapsed_ns / 1'000'000'000) + 1; }
+
+SteadyTime retrace_target(uint64_t counter, SteadyTime now) {
+  const SteadyTime target = clock_epoch() + std::chrono::microseconds(counter * 1'000'000 / 60);
+  const auto ahead = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(target - now).count());
+  return ahead >= 2'000'000'000ull ? now : target;
+}
+
+void run_retrace(uint8_t* rdram) {
+  const bool started = game_started();
+  {
+    std::lock_guard lock(events_mutex());
+    if (!started || pending().mode_source == ViModeSource::None) {
+      use_default_mode_locked(alternate_next);
+      alternate_next = !alternate_next;
+    }
+    queue_screen_update(previous_registers);
+    previous_registers = compute_vi_registers(rdram, pending());
+    current_index ^= 1;
+    pending() = current();
+  }
+  if (started) {
+    std::lock_guard lock(events_mutex());
+    if (--countdown == 0) {
+      const VIState& shown = current();
+      if (shown.event_queue != 0) guest_queue_send(rdram, shown.event_queue, shown.event_message, 0);
+      countdown = shown.retrace_count;
+    }
+    send_registered_event_locked(rdram, kEventAi);
+  }
+  if (auto* retrace = service_callbacks().events.retrace) retrace();
+}
+
+void start_vi_thread(uint8_t* rdram) { vi_thread = std::thread(vi_thread_body, rdram); }
+
+void join_vi_thread() {
+  if (vi_thread.joinable()) vi_thread.join();
+}
+
+}  // namespace zuvududezi
