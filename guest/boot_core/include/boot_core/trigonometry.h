@@ -1,0 +1,32 @@
+#pragma once
+
+// Angles in degrees (heading 0 toward -z, 90 toward +x), 16-bit binary angles and
+// the table-driven sines and cosines, distances and headings.
+
+#include "guest/function.h"
+
+namespace game {
+
+int16_t sine_s16(guest::Rdram rdram, uint16_t angle);
+int16_t cosine_s16(guest::Rdram rdram, uint16_t angle);
+uint16_t float_to_angle_units(guest::Rdram rdram, float x);
+float sine_radians(guest::Rdram rdram, float angle);
+float cosine_radians(guest::Rdram rdram, float angle);
+void sincos_radians(guest::Rdram rdram, float angle, guest::addr_t out_sine, guest::addr_t out_cosine);
+float sine_degrees(guest::Rdram rdram, float angle);
+float cosine_degrees(guest::Rdram rdram, float angle);
+void sincos_degrees(guest::Rdram rdram, float angle, guest::addr_t out_sine, guest::addr_t out_cosine);
+float sine_of_int_degrees(guest::Rdram rdram, int16_t degrees);
+float square_root_f(guest::Rdram rdram, float x);
+float float_sign(guest::Rdram rdram, float x);
+int32_t round_to_int(guest::Rdram rdram, float x);
+float wrap_angle_360(guest::Rdram rdram, float angle);
+float signed_angle_difference(guest::Rdram rdram, float from, float to);
+float angle_to_point(guest::Rdram rdram, float x1, float z1, float x2, float z2);
+float floor_normal_heading(guest::Rdram rdram);
+float floor_slope_angle(guest::Rdram rdram);
+float planar_distance(guest::Rdram rdram, float x1, float z1, float x2, float z2);
+float spatial_distance(guest::Rdram rdram, float x1, float y1, float z1, float x2, float y2, float z2);
+void move_point_by_heading(guest::Rdram rdram, guest::addr_t x, guest::addr_t z, float distance, float heading);
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+
+// The two matrix layouts and the basic operations on them.
+//
+// FloatMatrix: 16 floats, row-major, m[r][c] at 16 r + 4 c; points are row vectors
+// multiplied on the left, so the translation sits in row 3.
+// FixedMatrix: each element a signed 16.16 number, the integer halves in words 0..7
+// and the fraction halves in words 8..15; word 2 r + j holds columns 2 j (upper half)
+// and 2 j + 1 (lower half) of row r.
+
+#include "guest/function.h"
+#include "guest/record.h"
+
+namespace game {
+
+struct FloatMatrix : guest::Record<FloatMatrix, 0x40> {
+  using Record::Record;
+  GUEST_ARRAY(float, entry, 0x0, 16);  // entry(4 r + c)
+  guest::Field<float> m(int r, int c) const { return entry(4 * r + c); }
+};
+
+struct FixedMatrix : guest::Record<FixedMatrix, 0x40> {
+  using Record::Record;
+  GUEST_ARRAY(uint32_t, integer_word, 0x0, 8);
+  GUEST_ARRAY(uint32_t, fraction_word, 0x20, 8);
+};
+
+void mtx_identity(guest::Rdram rdram, FixedMatrix out);
+void mtx_f_identity(guest::Rdram rdram, FloatMatrix out);
+void mtx_f_to_fixed(guest::Rdram rdram, FloatMatrix source, FixedMatrix out);
+void mtx_fixed_to_f(guest::Rdram rdram, FloatMatrix out, FixedMatrix source);
+void mtx_f_multiply(guest::Rdram rdram, FloatMatrix a, FloatMatrix b, FloatMatrix out);
+void mtx_scale(guest::Rdram rdram, FixedMatrix out, float x, float y, float z);
+void mtx_f_scale(guest::Rdram rdram, FloatMatrix out, float x, float y, float z);
+void mtx_translate(guest::Rdram rdram, FixedMatrix out, float x, float y, float z);
+void mtx_f_translate(guest::Rdram rdram, FloatMatrix out, float x, float y, float z);
+void mtx_multiply(guest::Rdram rdram, FixedMatrix a, FixedMatrix b, FixedMatrix out);
+void mtx_transform_point(guest::Rdram rdram, FixedMatrix m, float x, float y, float z, guest::addr_t out_x,
+                         guest::addr_t out_y, guest::addr_t out_z);
+void mtx_f_transform_point(guest::Rdram rdram, FloatMatrix m, float x, float y, float z, guest::addr_t out_x,
+                           guest::addr_t out_y, guest::addr_t out_z);
+void mtx_f_rotate_axis(guest::Rdram rdram, FloatMatrix out, float angle, float x, float y, float z);
+void mtx_rotate_axis(guest::Rdram rdram, FixedMatrix out, float angle, float x, float y, float z);
+void vec3f_normalize(guest::Rdram rdram, guest::addr_t x, guest::addr_t y, guest::addr_t z);
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+
+// Rotations by three angles in degrees (x first, then y, then z), alone or as a
+// whole model transform with a uniform scale and a translation.
+
+#include "system_library/matrix.h"
+
+namespace game {
+
+void mtx_f_rotate_euler(guest::Rdram rdram, FloatMatrix mf, float rx, float ry, float rz, float scale, float tx,
+                        float ty, float tz);
+void mtx_rotate_euler(guest::Rdram rdram, FixedMatrix m, float rx, float ry, float rz, float scale, float tx, float ty,
+                      float tz);
+void mtx_f_rotate_xyz(guest::Rdram rdram, FloatMatrix mf, float rx, float ry, float rz);
+void mtx_rotate_xyz(guest::Rdram rdram, FixedMatrix m, float rx, float ry, float rz);
+
+}  // namespace game

@@ -1,0 +1,156 @@
+#include "system_library/string_lz.h"
+
+#include <cstdio>
+
+#include "guest/global.h"
+#include "guest/main_section.h"
+#include "recomp/memory.h"
+
+namespace game {
+
+using guest::addr_t;
+using guest::load;
+using guest::store;
+
+inline constexpr guest::GlobalRecord<IoPacket> io_packet{0x800B0C70};
+
+addr_t copy_string(guest::Rdram rdram, addr_t destination, addr_t source) {
+  for (addr_t i = 0;; ++i) {
+    const uint8_t c = load<uint8_t>(rdram, source + i);
+    store<uint8_t>(rdram, destination + i, c);
+    if (c == 0) return destination;
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8006ED40, copy_string)
+
+int32_t compare_strings(guest::Rdram rdram, addr_t first, addr_t second) {
+  for (addr_t i = 0;; ++i) {
+    const uint8_t a = load<uint8_t>(rdram, first + i), b = load<uint8_t>(rdram, second + i);
+    if (a != b) return int32_t{a} - int32_t{b};
+    if (a == 0) return 0;
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8006ED70, compare_strings)
+
+addr_t fill_bytes(guest::Rdram rdram, addr_t destination, int32_t value, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) store<uint8_t>(rdram, destination + i, static_cast<uint8_t>(value));
+  return destination;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8006EDB0, fill_bytes)
+
+namespace {
+
+// The end of the guest RAM view that holds `address`; streams never run past it.
+uint64_t ram_view_end(addr_t address) {
+  const addr_t view = address & 0xE0000000u;
+  if ((view == 0x80000000u || view == 0xA0000000u) && address - view < recomp::kRamSize) {
+    return uint64_t{view} + recomp::kRamSize;
+  }
+  return uint64_t{1} << 32;
+}
+
+class LzDecoder {
+ public:
+  LzDecoder(guest::Rdram rdram, LzAssetHeader asset, addr_t destination)
+      : rdram_(rdram),
+        asset_(asset),
+        start_(destination),
+        out_(destination),
+        end_(uint64_t{destination} + asset.decoded_size()),
+        control_(uint64_t{asset.address()} + LzAssetHeader::kSize),
+        links_(uint64_t{asset.address()} + asset.link_offset()),
+        bytes_(uint64_t{asset.address()} + asset.byte_offset()),
+        links_end_(bytes_),
+        control_end_(links_),
+        bytes_end_(ram_view_end(asset.address())) {}
+
+  void run() {
+    if (end_ > (uint64_t{1} << 32)) return fail("the decoded size runs past the end of the address space");
+    if (!(control_ <= links_ && links_ <= bytes_ && bytes_ <= bytes_end_)) return fail("its stream offsets are out of order");
+    uint32_t control_word = 0;
+    int bits_left = 0;
+    while (out_ != end_) {
+      if (bits_left == 0) {
+        if (control_ + 4 > control_end_) return fail("the control words run into the link stream");
+        control_word = load<uint32_t>(rdram_, static_cast<addr_t>(control_));
+        control_ += 4;
+        bits_left = 32;
+      }
+      if ((control_word & 0x80000000u) != 0) {
+        uint8_t literal;
+        if (!next_byte(literal)) return fail("the byte stream runs past the end of RAM");
+        store<uint8_t>(rdram_, static_cast<addr_t>(out_++), literal);
+      } else if (!copy_reference()) {
+        return;
+      }
+      control_word <<= 1;
+      --bits_left;
+    }
+  }
+
+ private:
+  bool next_byte(uint8_t& value) {
+    if (bytes_ >= bytes_end_) return false;
+    value = load<uint8_t>(rdram_, static_cast<addr_t>(bytes_++));
+    return true;
+  }
+
+  bool copy_reference() {
+    if (links_ + 2 > links_end_) return fail("the links run into the byte stream"), false;
+    const uint16_t link = load<uint16_t>(rdram_, static_cast<addr_t>(links_));
+    links_ += 2;
+    uint32_t length = link >> 12;
+    if (length != 0) {
+      length += 2;
+    } else {
+      uint8_t extra;
+      if (!next_byte(extra)) return fail("the byte stream runs past the end of RAM"), false;
+      length = uint32_t{extra} + 18;
+    }
+    const uint64_t distance = uint64_t{link & 0xFFFu} + 1;
+    if (out_ - start_ < distance) return fail("a reference reaches before the output's start"), false;
+    const bool crosses_end = out_ + length > end_;
+    if (crosses_end) length = static_cast<uint32_t>(end_ - out_);
+    for (uint32_t i = 0; i < length; ++i, ++out_) {
+      store<uint8_t>(rdram_, static_cast<addr_t>(out_), load<uint8_t>(rdram_, static_cast<addr_t>(out_ - distance)));
+    }
+    if (crosses_end) return fail("its last reference crosses the decoded size"), false;
+    return true;
+  }
+
+  void fail(const char* reason) const {
+    std::fprintf(stderr, "[WARN] LZ asset at 0x%08X stopped after %u of %u bytes: %s\n", asset_.address(),
+                 static_cast<uint32_t>(out_ - start_), asset_.decoded_size().get(), reason);
+  }
+
+  guest::Rdram rdram_;
+  LzAssetHeader asset_;
+  uint64_t start_, out_, end_;
+  uint64_t control_, links_, bytes_;
+  uint64_t links_end_, control_end_, bytes_end_;
+};
+
+}  // namespace
+
+void decode_lz_asset(guest::Rdram rdram, LzAssetHeader asset, addr_t destination) {
+  LzDecoder(rdram, asset, destination).run();
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8006EDF0, decode_lz_asset)
+
+IoPacket prepare_io_packet(guest::Rdram rdram, int32_t a, int32_t b, int32_t c, int32_t d, addr_t address) {
+  const IoPacket packet = io_packet(rdram);
+  packet.address() = address | 0xA0000000u;
+  packet.counter() += 1;
+  packet.first() = static_cast<uint8_t>(a);
+  packet.second() = static_cast<uint8_t>(b);
+  packet.third() = static_cast<uint8_t>(c);
+  packet.fourth() = static_cast<uint8_t>(d);
+  packet.flag() = 1;
+  return packet;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8006EEA0, prepare_io_packet)
+
+void lib_nop(guest::Rdram) {}
+GUEST_FUNCTION(guest::kMainSection, 0x8006A9E0, lib_nop)
+
+}  // namespace game
