@@ -1,0 +1,117 @@
+#pragma once
+
+// Aids for the operating-system service tests: guest memory, runtime hooks whose
+// flags the test sets, guest thread entries written as lambdas, queue records, an
+// event log shared by the threads of a scenario, and bounded waits.
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "guest/memory.h"
+#include "platform/testing/child_process.h"
+#include "recomp/memory.h"
+#include "zuvududezi/os_records.h"
+#include "zuvududezi/runtime_hooks.h"
+
+namespace zuvududezi::testing {
+
+// Guest memory, reserved once per process.
+inline uint8_t* test_rdram() {
+  static uint8_t* rdram = recomp::reserve_guest_memory();
+  return rdram;
+}
+
+inline std::atomic<bool> exit_flag{false};
+inline std::atomic<bool> started_flag{false};
+
+using GuestEntry = std::function<void(uint8_t* rdram, uint32_t argument)>;
+
+inline std::vector<GuestEntry>& entries() {
+  static std::vector<GuestEntry> table;
+  return table;
+}
+
+// Entry "addresses" are indexes into the table, offset so they look like code.
+inline constexpr uint32_t kEntryBase = 0x80400000;
+
+inline void run_test_entry(uint8_t* rdram, uint32_t entry, uint32_t argument, uint32_t /*stack_top*/) {
+  entries().at(entry - kEntryBase)(rdram, argument);
+}
+
+inline void install_hooks() {
+  register_runtime_hooks(RuntimeHooks{[] { return exit_flag.load(); }, [] { return started_flag.load(); },
+                                      run_test_entry});
+}
+
+inline uint32_t add_entry(GuestEntry entry) {
+  entries().push_back(std::move(entry));
+  return kEntryBase + static_cast<uint32_t>(entries().size() - 1);
+}
+
+// Thread and queue records at fixed places in guest memory.
+inline uint32_t thread_record(int i) { return 0x80100000u + 0x40u * static_cast<uint32_t>(i); }
+inline uint32_t queue_record(int i) { return 0x80110000u + 0x20u * static_cast<uint32_t>(i); }
+inline uint32_t queue_messages(int i) { return 0x80120000u + 0x100u * static_cast<uint32_t>(i); }
+inline uint32_t stack_top(int i) { return 0x80200000u + 0x1000u * static_cast<uint32_t>(i); }
+
+inline MessageQueueRecord make_queue(uint8_t* rdram, int i, int32_t capacity) {
+  const MessageQueueRecord q(rdram, queue_record(i));
+  q.receivers() = 0;
+  q.senders() = 0;
+  q.valid() = 0;
+  q.first() = 0;
+  q.capacity() = capacity;
+  q.messages() = queue_messages(i);
+  return q;
+}
+
+// What the threads of a scenario did, in order.
+class EventLog {
+ public:
+  void add(std::string entry) {
+    std::lock_guard lock(mutex_);
+    entries_.push_back(std::move(entry));
+  }
+  std::vector<std::string> entries() const {
+    std::lock_guard lock(mutex_);
+    return entries_;
+  }
+  bool contains(const std::string& entry) const {
+    std::lock_guard lock(mutex_);
+    for (const std::string& e : entries_) {
+      if (e == entry) return true;
+    }
+    return false;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> entries_;
+};
+
+// Polls until the condition holds; false after a generous limit.
+inline bool wait_until(const std::function<bool()>& condition,
+                       std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// A scenario that must end the process with status 1 and the given text on stderr.
+inline void expect_fatal(const std::function<void()>& scenario, const std::string& text) {
+  const platform::testing::ChildResult result = platform::testing::run_in_child(scenario);
+  EXPECT_EQ(result.exit_code, 1) << result.err;
+  EXPECT_NE(result.err.find(text), std::string::npos) << "stderr:\n" << result.err;
+}
+
+}  // namespace zuvududezi::testing
