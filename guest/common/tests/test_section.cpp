@@ -47,6 +47,15 @@ int32_t ts_select(guest::Rdram, int32_t index) {
 }
 GUEST_FUNCTION(kTestSection, kSelect, ts_select)
 
+int32_t ts_sum_words(guest::Rdram rdram, int32_t count, guest::VarArgs words) {
+  int32_t sum = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    sum += (i + 1) * guest::load<int32_t>(rdram, words.address + 4u * static_cast<guest::addr_t>(i));
+  }
+  return sum;
+}
+GUEST_FUNCTION(kTestSection, kSumWords, ts_sum_words)
+
 // One body, two copies with their own constants.
 struct CopyValues {
   int32_t base;

@@ -30,6 +30,7 @@ inline constexpr guest::addr_t kSumVec = 0x80400140;
 inline constexpr guest::addr_t kDivide = 0x80400180;
 inline constexpr guest::addr_t kSelect = 0x804001C0;
 inline constexpr guest::addr_t kCopy = 0x80400200;
+inline constexpr guest::addr_t kSumWords = 0x80400240;
 
 int32_t ts_add_many(guest::Rdram rdram, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f);
 float ts_scale(guest::Rdram rdram, float x, float y);
@@ -39,5 +40,7 @@ int32_t ts_dispatch(guest::Rdram rdram, guest::addr_t function, int32_t x);
 int32_t ts_sum_vec(guest::Rdram rdram, Vec3 v);
 int32_t ts_divide(guest::Rdram rdram, int32_t a, int32_t b);
 int32_t ts_select(guest::Rdram rdram, int32_t index);
+// Sum of (i + 1) * word i of its `count` variable arguments.
+int32_t ts_sum_words(guest::Rdram rdram, int32_t count, guest::VarArgs words);
 
 }  // namespace test_section

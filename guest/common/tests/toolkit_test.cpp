@@ -30,6 +30,8 @@ class Toolkit : public ::testing::Test {
     ov::load_overlays(kSectionRom, static_cast<int32_t>(kSectionAddress), 0x1000);
     recomp::reset_context(ctx);
     ctx.r29 = recomp::sign_extend32(kStackTop);
+    // No stack arguments left behind by earlier tests.
+    for (guest::addr_t word = 0; word < 8; ++word) guest::store<uint32_t>(rdram, kStackTop + 4 * word, 0);
   }
 
   uint64_t run(guest::addr_t address) {
@@ -66,6 +68,22 @@ TEST_F(Toolkit, LeadingFloatsTravelInF12AndF14OtherwiseAsWords) {
   ctx.f14.fl = 99.0f;
   run(kMix);
   EXPECT_EQ(ctx.f0.fl, 1.5f);
+}
+
+TEST_F(Toolkit, VariableArgumentsLieInSequenceFromTheRegisterHomeWords) {
+  constexpr guest::addr_t sp = kStackTop - 0x100;  // away from the words other tests leave behind
+  ctx.r29 = recomp::sign_extend32(sp);
+  ctx.r4 = 5;
+  ctx.r5 = 1;
+  ctx.r6 = 2;
+  ctx.r7 = recomp::sign_extend32(static_cast<uint32_t>(-3));
+  guest::store<int32_t>(rdram, sp + 16, 4);
+  guest::store<int32_t>(rdram, sp + 20, 5);
+  guest::store<uint32_t>(rdram, sp, 0xAAAAAAAAu);
+  EXPECT_EQ(static_cast<int32_t>(run(kSumWords)), 1 + 4 - 9 + 16 + 25);
+  EXPECT_EQ(guest::load<int32_t>(rdram, sp + 4), 1);  // a1..a3 went to their home words
+  EXPECT_EQ(guest::load<int32_t>(rdram, sp + 12), -3);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, sp), 0xAAAAAAAAu);  // a0's word is not a variable argument
 }
 
 TEST_F(Toolkit, SixtyFourBitValuesUseAlignedPairsHighWordFirst) {

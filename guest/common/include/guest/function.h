@@ -20,6 +20,9 @@
 // pair of words, high word first; f12 and f14 carry float or double arguments only
 // while every argument before them is one too (the first two at most). Results go to
 // v0 (v0 and v1 for 64-bit values, high word first) or f0.
+//
+// A function declared with `...` in the guest takes guest::VarArgs as its last
+// parameter (see below).
 
 #include <array>
 #include <bit>
@@ -49,6 +52,14 @@ class ContextScope {
   recomp_context* previous_;
 };
 
+// The variable arguments of a guest function declared with `...`, as its last
+// parameter: the entry stores the argument registers from this position on into
+// their home words on the caller's stack (sp + 4 * word), so that every variable
+// argument lies in sequence in guest memory, and `address` is the first of them.
+struct VarArgs {
+  addr_t address;
+};
+
 namespace abi {
 
 enum class Kind { Word, Wide, Float, Double };
@@ -59,7 +70,7 @@ constexpr Kind kind_of() {
     return Kind::Float;
   } else if constexpr (std::is_same_v<T, double>) {
     return Kind::Double;
-  } else if constexpr (RecordView<T>) {
+  } else if constexpr (RecordView<T> || std::is_same_v<T, VarArgs>) {
     return Kind::Word;
   } else {
     static_assert(std::is_integral_v<T> || std::is_enum_v<T>, "guest arguments are numbers or record views");
@@ -117,7 +128,7 @@ inline void write_word(Rdram rdram, recomp_context* ctx, int word, uint32_t valu
 }
 
 template <class T>
-T read_argument(Rdram rdram, recomp_context* ctx, Slot slot) {
+T read_value(Rdram rdram, recomp_context* ctx, Slot slot) {
   constexpr Kind kind = kind_of<T>();
   if constexpr (kind == Kind::Float || kind == Kind::Double) {
     if (slot.fpr >= 0) {
@@ -139,7 +150,21 @@ T read_argument(Rdram rdram, recomp_context* ctx, Slot slot) {
 }
 
 template <class T>
+T read_argument(Rdram rdram, recomp_context* ctx, Slot slot) {
+  if constexpr (std::is_same_v<T, VarArgs>) {
+    const addr_t sp = static_cast<addr_t>(ctx->r29);
+    for (int word = slot.word; word < 4; ++word) {
+      store<uint32_t>(rdram, sp + 4u * static_cast<addr_t>(word), read_word(rdram, ctx, word));
+    }
+    return VarArgs{sp + 4u * static_cast<addr_t>(slot.word)};
+  } else {
+    return read_value<T>(rdram, ctx, slot);
+  }
+}
+
+template <class T>
 void write_argument(Rdram rdram, recomp_context* ctx, Slot slot, T value) {
+  static_assert(!std::is_same_v<T, VarArgs>, "calls pass variable arguments as the words they are");
   constexpr Kind kind = kind_of<T>();
   if constexpr (kind == Kind::Float || kind == Kind::Double) {
     if (slot.fpr >= 0) {
@@ -205,8 +230,18 @@ struct Signature<R (*)(Rdram, A...)> {
   using Arguments = std::tuple<A...>;
 };
 
+template <class... A>
+constexpr bool varargs_last() {
+  constexpr bool is_varargs[] = {std::is_same_v<A, VarArgs>..., false};
+  for (size_t i = 0; i + 1 < sizeof...(A); ++i) {
+    if (is_varargs[i]) return false;
+  }
+  return true;
+}
+
 template <auto F, class R, class... A, size_t... I>
 void invoke(Rdram rdram, recomp_context* ctx, std::index_sequence<I...>) {
+  static_assert(varargs_last<A...>(), "guest::VarArgs must be the last parameter");
   static constexpr auto slots = layout<A...>();
   if constexpr (std::is_void_v<R>) {
     F(rdram, read_argument<A>(rdram, ctx, slots[I])...);
