@@ -1,0 +1,183 @@
+// The guest clock and the Timer Thread's loop, driven by a clock of the test's own.
+
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "os_fixture.h"
+#include "zuvududezi/clock.h"
+#include "zuvududezi/message_queue.h"
+#include "zuvududezi/threads.h"
+#include "zuvududezi/timers.h"
+
+namespace zuvududezi {
+namespace {
+
+using namespace zuvududezi::testing;
+
+constexpr uint64_t kTicksPerMs = 46875;
+
+// Time moves only while the loop waits; actions arrive when the test schedules them.
+class FakeSource : public TimerScheduler::Source {
+ public:
+  uint64_t now_us = 0;
+  std::deque<std::pair<uint64_t, TimerAction>> scheduled;  // (time in us, action)
+
+  uint64_t now_ticks() override { return now_us * kTicksPerMs / 1000; }
+  bool take_action(TimerAction& out) override {
+    if (scheduled.empty() || scheduled.front().first > now_us) return false;
+    out = scheduled.front().second;
+    scheduled.pop_front();
+    return true;
+  }
+  bool wait_action(TimerAction& out, int64_t timeout_us) override {
+    const uint64_t until = timeout_us < 0 ? UINT64_MAX : now_us + static_cast<uint64_t>(timeout_us);
+    if (!scheduled.empty() && scheduled.front().first <= until) {
+      now_us = std::max(now_us, scheduled.front().first);
+      return take_action(out);
+    }
+    if (timeout_us < 0) ADD_FAILURE() << "the loop would wait for ever";
+    now_us = until;
+    return false;
+  }
+};
+
+uint32_t timer_record(int i) { return 0x80140000u + 0x20u * static_cast<uint32_t>(i); }
+
+GuestTimerRecord arm(uint8_t* rdram, int i, uint64_t expiry, uint64_t interval, uint32_t queue) {
+  const GuestTimerRecord t(rdram, timer_record(i));
+  t.set_expiry(expiry);
+  t.set_interval(interval);
+  t.queue() = queue;
+  t.message() = 0x100 + static_cast<uint32_t>(i);
+  return t;
+}
+
+// Runs the loop until the fake time passes `end_us`, noting (message, ms) per firing.
+std::vector<std::pair<uint32_t, uint64_t>> run_until(uint8_t* rdram, TimerScheduler& scheduler, FakeSource& source,
+                                                     uint32_t queue, uint64_t end_us) {
+  std::vector<std::pair<uint32_t, uint64_t>> fired;
+  const uint32_t out = 0x80130000;
+  while (source.now_us <= end_us && (scheduler.size() != 0 || !source.scheduled.empty())) {
+    scheduler.step(source);
+    deliver_host_messages(rdram);
+    while (guest_queue_receive(rdram, queue, out, 0) == 0) {
+      fired.emplace_back(guest::load<uint32_t>(rdram, out), source.now_us / 1000);
+    }
+  }
+  return fired;
+}
+
+TEST(GuestClock, TicksAndTimeOffset) {
+  EXPECT_CHILD_OK([] {
+  EXPECT_EQ(tick_span_to_us(kTicksPerSecond), 1'000'000u);
+  EXPECT_EQ(tick_span_to_us(46), 0u);
+  EXPECT_EQ(tick_span_to_us(47), 1u);
+  EXPECT_EQ(tick_deadline(kTicksPerMs) - clock_epoch(), std::chrono::milliseconds(1));
+  const uint32_t count_before = guest_count_now();
+  guest_set_time(0);
+  EXPECT_LT(guest_time_now(), 10 * kTicksPerSecond);
+  guest_set_time(1000 * kTicksPerSecond);
+  EXPECT_GE(guest_time_now(), 1000 * kTicksPerSecond);
+  EXPECT_GE(guest_count_now(), count_before);  // the count register keeps the program's clock
+  });
+}
+
+TEST(GuestClock, SleepsReachTheirDeadline) {
+  const SteadyTime deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+  sleep_to_time_point(deadline);
+  EXPECT_GE(std::chrono::steady_clock::now(), deadline);
+  const SteadyTime before = std::chrono::steady_clock::now();
+  precise_sleep_ns(1'000'000);
+  EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(1));
+  precise_sleep_ns(-5);  // returns at once
+}
+
+TEST(GuestTimers, SetTimerWritesTheRecordAndQueuesIt) {
+  EXPECT_CHILD_OK([] {
+  uint8_t* rdram = test_rdram();
+  const uint64_t before = tick_count_now();
+  guest_set_timer(rdram, timer_record(0), 0, 5 * kTicksPerSecond * 1000, 0x80110000, 9);
+  const uint64_t after = tick_count_now();
+  const GuestTimerRecord t(rdram, timer_record(0));
+  EXPECT_GE(t.expiry(), before + 5 * kTicksPerSecond * 1000);
+  EXPECT_LE(t.expiry(), after + 5 * kTicksPerSecond * 1000);
+  EXPECT_EQ(t.interval(), 5 * kTicksPerSecond * 1000);
+  EXPECT_EQ(t.interval_high(), static_cast<uint32_t>((5 * kTicksPerSecond * 1000) >> 32));  // high word second
+  EXPECT_EQ(t.queue(), 0x80110000u);
+  EXPECT_EQ(t.message(), 9u);
+  });
+}
+
+TEST(GuestTimers, FireInOrderOfExpiryThenAddress) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    const uint32_t q = make_queue(rdram, 0, 16).address();
+    TimerScheduler scheduler(rdram);
+    FakeSource source;
+    arm(rdram, 2, 2 * kTicksPerMs, 0, q);
+    arm(rdram, 1, 2 * kTicksPerMs, 0, q);
+    arm(rdram, 3, 1 * kTicksPerMs, 2 * kTicksPerMs, q);  // periodic, counted from each firing
+    arm(rdram, 4, 0, 0, q);                             // countdown and interval 0: at once
+    arm(rdram, 5, 3 * kTicksPerMs, 0, 0);               // no queue: fires silently
+    for (int i : {2, 1, 3, 4, 5}) source.scheduled.emplace_back(0, AddTimerAction{timer_record(i)});
+    const auto fired = run_until(rdram, scheduler, source, q, 5500);
+    using Fired = std::vector<std::pair<uint32_t, uint64_t>>;
+    EXPECT_EQ(fired, (Fired{{0x104, 0}, {0x103, 1}, {0x101, 2}, {0x102, 2}, {0x103, 3}, {0x103, 5}, {0x103, 7}}));
+    EXPECT_EQ(scheduler.size(), 1u);
+  });
+}
+
+TEST(GuestTimers, StoppedAndReArmedTimersKeepTheSetSound) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    const uint32_t q = make_queue(rdram, 0, 16).address();
+    TimerScheduler scheduler(rdram);
+    FakeSource source;
+    arm(rdram, 1, 2 * kTicksPerMs, 0, q);
+    arm(rdram, 2, 3 * kTicksPerMs, 0, q);
+    scheduler.apply(AddTimerAction{timer_record(1)});
+    scheduler.apply(AddTimerAction{timer_record(2)});
+    scheduler.apply(AddTimerAction{timer_record(2)});  // an equal entry is not added twice
+    EXPECT_EQ(scheduler.size(), 2u);
+    source.scheduled.emplace_back(1000, RemoveTimerAction{timer_record(1)});
+
+    // The guest re-arms timer 2 while it is armed: its expiry in guest memory changes
+    // before the add arrives; the timer moves, once, to its new time.
+    arm(rdram, 2, 8 * kTicksPerMs, 0, q);
+    source.scheduled.emplace_back(1500, AddTimerAction{timer_record(2)});
+    auto fired = run_until(rdram, scheduler, source, q, 9000);
+    using Fired = std::vector<std::pair<uint32_t, uint64_t>>;
+    EXPECT_EQ(fired, (Fired{{0x102, 8}}));
+    EXPECT_EQ(scheduler.size(), 0u);
+
+    // A remove after a re-arm still finds the entry.
+    arm(rdram, 3, 20 * kTicksPerMs, 0, q);
+    scheduler.apply(AddTimerAction{timer_record(3)});
+    arm(rdram, 3, 30 * kTicksPerMs, 0, q);
+    scheduler.apply(RemoveTimerAction{timer_record(3)});
+    EXPECT_EQ(scheduler.size(), 0u);
+  });
+}
+
+TEST(GuestTimers, TimerThreadPostsExpiriesAsHostMessages) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    const uint32_t q = make_queue(rdram, 0, 4).address();
+    start_timer_thread(rdram);
+    guest_set_timer(rdram, timer_record(0), kTicksPerMs, 0, q, 0x55);
+    mark_game_thread();
+    ASSERT_TRUE(wait_until([&] {
+      deliver_host_messages(rdram);
+      return guest_queue_count(rdram, q) == 1;
+    }));
+    const uint32_t out = 0x80130000;
+    EXPECT_EQ(guest_queue_receive(rdram, q, out, 0), 0);
+    EXPECT_EQ(guest::load<uint32_t>(rdram, out), 0x55u);
+  });
+}
+
+}  // namespace
+}  // namespace zuvududezi

@@ -1,0 +1,167 @@
+// The VI register computation, the VI services and the retrace pass.
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "os_fixture.h"
+#include "zuvududezi/events.h"
+#include "zuvududezi/message_queue.h"
+#include "zuvududezi/threads.h"
+#include "zuvududezi/video_interface.h"
+
+namespace zuvududezi {
+namespace {
+
+using namespace zuvududezi::testing;
+
+constexpr uint32_t kModeRecord = 0x80150000;
+
+void write_mode(uint8_t* rdram) {
+  const ViModeRecord mode(rdram, kModeRecord);
+  mode.control() = 0x3316;
+  mode.width() = 640;
+  mode.burst() = 0x11;
+  mode.v_sync() = 0x22;
+  mode.h_sync() = 0x33;
+  mode.leap() = 0x44;
+  mode.h_start() = 0x55;
+  mode.x_scale() = 0x66;
+  const ViFieldRecord field = mode.fields(0);
+  field.origin() = 0x500;
+  field.y_scale() = 0x77;
+  field.v_start() = 0x88;
+  field.v_burst() = 0x99;
+  field.v_intr() = 0xAA;
+  mode.fields(1).origin() = 0xDEAD;  // the second field record is never read
+}
+
+TEST(VideoInterface, RegistersFromTheStateAndItsMode) {
+  uint8_t* rdram = test_rdram();
+  write_mode(rdram);
+  struct Case {
+    uint32_t framebuffer, flags, origin, h_start, y_scale;
+  };
+  const Case cases[] = {
+      {0x80100000, 0, 0x00100500, 0x55, 0x77},
+      {0xA0200000, 0, 0x00200500, 0x55, 0x77},
+      {0x00100000, 0, 0x00100500, 0x55, 0x77},  // outside both windows: used as it is
+      {0x80100000, kViLineRepeat, 0x00100000, 0x55, 0},
+      {0x80100000, kViBlack, 0x00100500, 0, 0x77},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.framebuffer + c.flags);
+    VIState state;
+    state.mode_source = ViModeSource::Guest;
+    state.mode = kModeRecord;
+    state.framebuffer = c.framebuffer;
+    state.flags = c.flags;
+    state.control = 0x1234;
+    const ViRegisterValues r = compute_vi_registers(rdram, state);
+    EXPECT_EQ(r, (ViRegisterValues{0x1234, c.origin, 640, 0xAA, 0, 0x11, 0x22, 0x33, 0x44, c.h_start, 0x88, 0x99,
+                                   0x66, c.y_scale}));
+  }
+  VIState built_in;
+  built_in.mode_source = ViModeSource::BuiltIn;
+  built_in.framebuffer = kDefaultFramebuffer;
+  EXPECT_EQ(compute_vi_registers(rdram, built_in),
+            (ViRegisterValues{0, 0x00700280, 320, 2, 0, 0x03E52239, 0x20D, 0xC15, 0x0C150C15, 0x006C02EC,
+                              0x002501FF, 0x000E0204, 0x200, 0x400}));
+}
+
+TEST(VideoInterface, RetracePacingFollowsTheClock) {
+  EXPECT_EQ(retrace_number_at(0), 1u);
+  EXPECT_EQ(retrace_number_at(16'666'666), 1u);
+  EXPECT_EQ(retrace_number_at(16'666'667), 2u);
+  // After a stall of several periods the count jumps; the late passes are not repeated.
+  EXPECT_EQ(retrace_number_at(10 * 16'666'667 + 5'000'000), 11u);
+  const SteadyTime epoch = clock_epoch();
+  const SteadyTime now = epoch + std::chrono::milliseconds(180);
+  EXPECT_EQ(retrace_target(11, now), epoch + std::chrono::microseconds(183'333));
+  EXPECT_EQ(retrace_target(10, now), now);          // already past
+  EXPECT_EQ(retrace_target(60 * 3, epoch), epoch);  // three seconds ahead
+}
+
+TEST(VideoInterface, SpecialFeaturesEditTheControlWord) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    write_mode(rdram);
+    vi_set_mode(rdram, kModeRecord);
+    EXPECT_EQ(vi_pending_state().control, 0x3316u);
+    vi_set_special_features(rdram, 0x01 | 0x04 | 0x10);
+    EXPECT_EQ(vi_pending_state().control, 0x3316u | 0x8 | 0x4 | 0x10);
+    vi_set_special_features(rdram, 0x02 | 0x08 | 0x20);
+    EXPECT_EQ(vi_pending_state().control, 0x3306u & ~0x4u);
+    vi_set_special_features(rdram, 0x40);
+    EXPECT_EQ(vi_pending_state().control & 0x10300, 0x10000u);
+    vi_set_special_features(rdram, 0x80);  // the mode record's anti-alias bits come back
+    EXPECT_EQ(vi_pending_state().control & 0x10300, 0x300u);
+    vi_set_black(true);
+    vi_set_line_repeat(true);
+    vi_set_black(false);
+    EXPECT_EQ(vi_pending_state().flags, kViLineRepeat);
+  });
+}
+
+std::vector<ViRegisterValues> take_screen_updates() {
+  std::vector<ViRegisterValues> updates;
+  RendererAction action;
+  while (wait_renderer_action(action, 0)) updates.push_back(std::get<ScreenUpdateAction>(action).registers);
+  return updates;
+}
+
+TEST(VideoInterface, RetracesShowDefaultsBeforeTheGameAndSendMessagesAfter) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    install_hooks();
+    write_mode(rdram);
+    const uint32_t vi_queue = make_queue(rdram, 0, 8).address();
+    const uint32_t ai_queue = make_queue(rdram, 1, 8).address();
+    register_event_message(kEventAi, ai_queue, 0x6);
+    vi_set_event(vi_queue, 0x51, 2);
+
+    // Before the game: default mode, alternating framebuffers, one pass late; no messages.
+    std::vector<uint32_t> origins;
+    for (int i = 0; i < 3; ++i) {
+      run_retrace(rdram);
+      for (const ViRegisterValues& r : take_screen_updates()) origins.push_back(r[kViOrigin]);
+    }
+    EXPECT_EQ(origins, (std::vector<uint32_t>{0, 0x00700280, 0x00725A80}));
+
+    started_flag = true;
+    vi_set_mode(rdram, kModeRecord);
+    vi_swap_buffer(0x80300000);
+    run_retrace(rdram);
+    EXPECT_EQ(vi_current_framebuffer(), 0x80300000u);
+    run_retrace(rdram);
+    const std::vector<ViRegisterValues> updates = take_screen_updates();
+    ASSERT_EQ(updates.size(), 1u);  // not taken in between: the two updates became one
+    EXPECT_EQ(updates[0][kViOrigin], 0x00300500u);
+    for (int i = 0; i < 2; ++i) run_retrace(rdram);
+
+    mark_game_thread();
+    deliver_host_messages(rdram);
+    EXPECT_EQ(guest_queue_count(rdram, vi_queue), 2);  // every second of four passes
+    EXPECT_EQ(guest_queue_count(rdram, ai_queue), 4);  // every pass
+  });
+}
+
+TEST(RendererActions, ScreenUpdatesNotYetTakenAreCoalesced) {
+  EXPECT_CHILD_OK([] {
+    for (uint32_t i = 1; i <= 5; ++i) queue_screen_update(ViRegisterValues{i});
+    queue_renderer_action(UpdateConfigAction{});
+    EXPECT_EQ(pending_renderer_actions(), 2u);
+    RendererAction action;
+    ASSERT_TRUE(wait_renderer_action(action, 0));
+    EXPECT_EQ(std::get<ScreenUpdateAction>(action).registers[0], 5u);
+    queue_screen_update(ViRegisterValues{6});
+    ASSERT_TRUE(wait_renderer_action(action, 0));
+    EXPECT_TRUE(std::holds_alternative<UpdateConfigAction>(action));
+    ASSERT_TRUE(wait_renderer_action(action, 0));
+    EXPECT_EQ(std::get<ScreenUpdateAction>(action).registers[0], 6u);
+    EXPECT_FALSE(wait_renderer_action(action, 0));
+  });
+}
+
+}  // namespace
+}  // namespace zuvududezi
