@@ -28,6 +28,7 @@ struct OverlayState {
   FunctionMap functions;
   std::vector<LoadedSection> loaded;
   std::unordered_map<uint32_t, recomp_func_t*> manual_patch_symbols;
+  std::vector<std::pair<uint32_t, recomp_func_t*>> replacements;  // in the order they were made
 
   SectionTable patch_sections;
   std::unordered_map<uint32_t, size_t> patch_sections_by_rom;
@@ -140,7 +141,10 @@ void register_base_events(std::span<const char* const> names) {
   for (const char* name : names) state().base_events.try_emplace(name, state().base_events.size());
 }
 
-void replace_function(uint32_t guest_address, recomp_func_t* function) { state().functions.set(guest_address, function); }
+void replace_function(uint32_t guest_address, recomp_func_t* function) {
+  state().functions.set(guest_address, function);
+  state().replacements.emplace_back(guest_address, function);
+}
 
 bool bind_section_rom(size_t section_index, uint32_t rom_address) {
   for (SectionTableEntry& section : sections()) {
@@ -245,6 +249,8 @@ void restore_loaded_sections(std::span<const LoadedSection> records) {
   for (const LoadedSection& record : records) {
     if (record.position < s.sections.count) load_section(record.position, record.load_address);
   }
+  // Replacements (hooks installed at boot, mod patches) stay in force across a restore.
+  for (const auto& [address, function] : s.replacements) s.functions.set(address, function);
 }
 
 const uint32_t* section_addresses() { return state().section_addresses.data(); }

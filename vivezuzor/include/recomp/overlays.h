@@ -87,7 +87,8 @@ void load_overlay_by_number(size_t number, int32_t guest_address);
 void unload_overlay_by_number(size_t number);
 void load_patch_blob(uint8_t* rdram, int32_t guest_address);
 
-// State a save state carries: the loaded sections, in load order.
+// State a save state carries: the loaded sections, in load order. A restore loads
+// them again and then re-applies every replace_function made so far.
 std::vector<LoadedSection> loaded_sections();
 void restore_loaded_sections(std::span<const LoadedSection> sections);
 const uint32_t* section_addresses();

@@ -1,0 +1,23 @@
+#pragma once
+
+// Files that must survive a crash are written under their name with ".temp"
+// appended and then renamed over the file, after the previous file was copied to the
+// name with ".bak" appended. Readers fall back to the ".bak" copy.
+
+#include <filesystem>
+#include <fstream>
+#include <ios>
+
+namespace recomp {
+
+std::filesystem::path temp_path(const std::filesystem::path& path);
+std::filesystem::path backup_path(const std::filesystem::path& path);
+
+std::ofstream open_temp_for_write(const std::filesystem::path& path, std::ios::openmode mode);
+// Copies the old file (if any) to ".bak", then renames ".temp" over the file. False
+// when either step fails; the file then still holds its previous content.
+bool finalize_temp(const std::filesystem::path& path);
+std::ifstream open_with_backup_fallback(const std::filesystem::path& path, std::ios::openmode mode);
+std::ifstream open_backup(const std::filesystem::path& path, std::ios::openmode mode);
+
+}  // namespace recomp

@@ -1,0 +1,56 @@
+#pragma once
+
+// The save medium: a byte buffer in host memory, loaded from the save file at boot
+// and written back by a background writer shortly after the guest stops changing it.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "recomp/rom.h"
+
+namespace recomp {
+
+size_t save_buffer_size(SaveType type);
+void set_save_type(SaveType type);
+SaveType current_save_type();
+// SRAM transfers need Sram or AllowAll; flash services need Flash or AllowAll.
+bool save_type_allows_sram();
+bool save_type_allows_flash();
+
+// At boot: the save file of the current game, the buffer sized for the save type and
+// loaded, and the writer started. A second start ends the process.
+void init_saving(uint8_t* rdram);
+// Fills the buffer (0xFF for flash, else 0x00) and reads the save file (or its
+// ".bak") into it, up to the buffer's size. A file of another size is reported
+// with a warning; its bytes are still used and the file is left as it is.
+void load_save_file();
+void start_save_writer();
+// Joins the writer; it leaves on its own once the exit flag is set, after writing
+// whatever was signalled before.
+void stop_save_writer();
+
+// Buffer operations, under the save mutex. Ranges outside the buffer are reported
+// with their offsets and end the process with status 1.
+void save_read(uint8_t* rdram, uint32_t guest_address, size_t offset, size_t count);
+void save_write(uint8_t* rdram, uint32_t guest_address, size_t offset, size_t count);
+void save_write_ptr(const uint8_t* source, size_t offset, size_t count);
+void save_clear(size_t offset, size_t count, uint8_t value);
+
+// Waits until pending writes are on disk, then moves to
+// <configuration folder>/saves/<subfolder>/<name>.bin and loads it.
+void change_save_file(const std::string& subfolder, const std::string& name);
+std::filesystem::path save_file_path();
+// Sets the path directly (tests and the boot's default path).
+void set_save_file_path(const std::filesystem::path& path);
+
+// Number of times the writer has written the save file (diagnostics and tests).
+uint64_t save_file_write_count();
+// Blocks until the writer has written the file at least `count` times.
+void wait_for_save_file_writes(uint64_t count);
+
+// A copy of the buffer (tests and diagnostics).
+std::vector<uint8_t> save_buffer_copy();
+
+}  // namespace recomp

@@ -1,0 +1,41 @@
+#pragma once
+
+// Save states: a snapshot of the first 64 MiB of guest memory with the code sections
+// that were loaded and the guest's mapped ranges. A request is checked and queued at
+// once and performed at the next game frame, on the game thread, right before the
+// guest's per-frame step.
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace recomp {
+
+inline constexpr uint32_t kSaveStateVersion = 2;
+inline constexpr uint32_t kSaveStateImageSize = 0x4000000;
+
+enum class SaveStateResult : int {
+  Ok = 0,
+  NotRunning = 1,
+  NotSafe = 2,
+  ReadFailed = 3,
+  WriteFailed = 4,
+  Invalid = 5,
+  AlreadyQueued = 6,
+};
+
+SaveStateResult request_save_state(const std::filesystem::path& path);
+SaveStateResult request_load_state(const std::filesystem::path& path);
+std::string_view save_state_result_text(SaveStateResult result);
+
+// Runs once per game frame on the game thread.
+void perform_queued_state(uint8_t* rdram);
+
+// Writes the state file at once; false when any part of it could not be written.
+bool write_state_file(const std::filesystem::path& path, uint8_t* rdram);
+
+// The guest-memory base the requests check for; the runtime start publishes it once
+// guest memory is reserved and clears it after releasing it.
+void publish_guest_memory(uint8_t* rdram);
+
+}  // namespace recomp

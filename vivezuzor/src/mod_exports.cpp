@@ -1,0 +1,121 @@
+#include "recomp/mod_exports.h"
+
+#include <cmath>
+
+#include "guest/memory.h"
+#include "recomp/config_folder.h"
+#include "recomp/heap.h"
+#include "recomp/memory.h"
+#include "recomp/mods/hooks.h"
+#include "recomp/mods/mod_calls.h"
+#include "recomp/overlays.h"
+#include "recomp/save_medium.h"
+
+namespace {
+
+namespace mods = recomp::mods;
+
+std::string guest_string_argument(uint8_t* rdram, gpr address) {
+  return guest::read_string(rdram, static_cast<guest::addr_t>(address));
+}
+
+// A heap copy of `text` for the guest: (length + 16) rounded down to 16 bytes, the
+// text and its terminating zero; v0 = its guest address, 0 when the heap is full.
+void return_guest_string(uint8_t* rdram, recomp_context* ctx, const std::string& text) {
+  const uint32_t amount = static_cast<uint32_t>((text.size() + 16) & ~size_t{15});
+  void* block = recomp::recomp_heap_alloc(rdram, amount);
+  if (block == nullptr) {
+    ctx->r2 = 0;
+    return;
+  }
+  const uint32_t address = static_cast<uint32_t>(static_cast<uint8_t*>(block) - rdram) + 0x80000000u;
+  guest::write_string(rdram, address, text);
+  ctx->r2 = recomp::sign_extend32(address);
+}
+
+mods::ModConfigValue config_value(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
+  return mods::get_mod_config_value(mod, guest_string_argument(rdram, ctx->r4));
+}
+
+}  // namespace
+
+void recomp_get_config_u32(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
+  const mods::ModConfigValue value = config_value(rdram, ctx, mod);
+  uint32_t result = 0;
+  if (const auto* number = std::get_if<uint32_t>(&value)) result = *number;
+  if (const auto* real = std::get_if<double>(&value)) {
+    // Out-of-range doubles saturate instead of hitting host undefined behaviour.
+    result = std::isnan(*real) || *real <= 0 ? 0 : *real >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(*real);
+  }
+  ctx->r2 = recomp::sign_extend32(result);
+}
+
+void recomp_get_config_double(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
+  const mods::ModConfigValue value = config_value(rdram, ctx, mod);
+  double result = 0;
+  if (const auto* number = std::get_if<uint32_t>(&value)) result = *number;
+  if (const auto* real = std::get_if<double>(&value)) result = *real;
+  ctx->f0.d = result;
+}
+
+void recomp_get_config_string(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
+  const mods::ModConfigValue value = config_value(rdram, ctx, mod);
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    return_guest_string(rdram, ctx, *text);
+  } else {
+    ctx->r2 = 0;
+  }
+}
+
+void recomp_free_config_string(uint8_t* rdram, recomp_context* ctx) { recomp_free(rdram, ctx); }
+
+void recomp_get_mod_version(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
+  const recomp::Version version = mods::get_mod_version(mod);
+  recomp::store<uint32_t>(rdram, ctx->r4, version.major);
+  recomp::store<uint32_t>(rdram, ctx->r5, version.minor);
+  recomp::store<uint32_t>(rdram, ctx->r6, version.patch);
+}
+
+void recomp_change_save_file(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
+  const std::string name = guest_string_argument(rdram, ctx->r4);
+  recomp::change_save_file(mods::get_mod_id(mod), name);
+}
+
+void recomp_get_save_file_path(uint8_t* rdram, recomp_context* ctx) {
+  return_guest_string(rdram, ctx, recomp::save_file_path().string());
+}
+
+void recomp_get_mod_folder_path(uint8_t* rdram, recomp_context* ctx) {
+  return_guest_string(rdram, ctx, recomp::mods_folder().string());
+}
+
+void recomp_get_mod_file_path(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
+  return_guest_string(rdram, ctx, mods::get_mod_path(mod).string());
+}
+
+void recomp_is_dependency_met(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
+  const std::string dependency = guest_string_argument(rdram, ctx->r4);
+  ctx->r2 = static_cast<gpr>(mods::is_dependency_met(mod, dependency));
+}
+
+namespace recomp {
+
+void register_runtime_exports() {
+  using overlays::register_base_export;
+  using overlays::register_ext_base_export;
+  register_base_export("recomp_alloc", recomp_alloc);
+  register_base_export("recomp_free", recomp_free);
+  register_ext_base_export("recomp_get_config_u32", recomp_get_config_u32);
+  register_ext_base_export("recomp_get_config_double", recomp_get_config_double);
+  register_ext_base_export("recomp_get_config_string", recomp_get_config_string);
+  register_base_export("recomp_free_config_string", recomp_free_config_string);
+  register_ext_base_export("recomp_get_mod_version", recomp_get_mod_version);
+  register_ext_base_export("recomp_change_save_file", recomp_change_save_file);
+  register_base_export("recomp_get_save_file_path", recomp_get_save_file_path);
+  register_base_export("recomp_get_mod_folder_path", recomp_get_mod_folder_path);
+  register_ext_base_export("recomp_get_mod_file_path", recomp_get_mod_file_path);
+  register_ext_base_export("recomp_is_dependency_met", recomp_is_dependency_met);
+  mods::register_hook_return_getters();
+}
+
+}  // namespace recomp

@@ -1,0 +1,249 @@
+#include "recomp/save_medium.h"
+
+#include <atomic>
+#include <concurrentqueue/blockingconcurrentqueue.h>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/fatal_exit.h"
+#include "recomp/config_folder.h"
+#include "recomp/game_status.h"
+#include "recomp/memory.h"
+#include "recomp/safe_file.h"
+#include "zuvududezi/error_report.h"
+
+namespace recomp {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kBatchLimit = 129;  // signals taken in one batch at most
+constexpr int64_t kGapMicroseconds = 10000;
+
+struct SaveMedium {
+  std::mutex mutex;  // the buffer and the path
+  std::vector<uint8_t> buffer;
+  fs::path path;
+  SaveType type = SaveType::None;
+
+  moodycamel::LightweightSemaphore write_signals;
+  moodycamel::LightweightSemaphore flush_requests;
+  moodycamel::LightweightSemaphore flush_done;
+  std::mutex writer_mutex;  // writer_running, and the writer's start and end
+  bool writer_running = false;
+  std::thread writer;
+  std::atomic<uint64_t> writes{0};
+};
+
+SaveMedium& medium() {
+  static SaveMedium instance;
+  return instance;
+}
+
+// Called with the save mutex held.
+void check_range(size_t offset, size_t count, const char* operation) {
+  const size_t size = medium().buffer.size();
+  if (offset <= size && count <= size - offset) return;
+  char text[160];
+  std::snprintf(text, sizeof text, "Save medium access out of range: offset 0x%zX, 0x%zX bytes, buffer of 0x%zX bytes",
+                offset, count, size);
+  zuvududezi::report_error_message(text);
+  zuvududezi::exit_with_error_location("vivezuzor/src/save_medium", __LINE__, operation, 1);
+}
+
+void write_save_file() {
+  SaveMedium& m = medium();
+  bool written = false;
+  {
+    std::lock_guard lock(m.mutex);
+    std::ofstream file = open_temp_for_write(m.path, std::ios::binary);
+    if (file.is_open()) {
+      file.write(reinterpret_cast<const char*>(m.buffer.data()), static_cast<std::streamsize>(m.buffer.size()));
+      file.close();
+      written = !file.fail() && finalize_temp(m.path);
+    }
+  }
+  if (!written) {
+    zuvududezi::report_error_message(
+        "Failed to write to the save file. Check your file permissions and whether the save folder has been moved to "
+        "Dropbox or similar, as this can cause issues.");
+  }
+  m.writes.fetch_add(1);
+  m.writes.notify_all();
+}
+
+void answer_flush_requests() {
+  while (medium().flush_requests.tryWait()) medium().flush_done.signal();
+}
+
+void writer_loop() {
+  SaveMedium& m = medium();
+  for (;;) {
+    const bool exiting = exit_requested();
+    size_t taken = 0;
+    if (exiting) {
+      // Whatever was signalled before the exit flag was seen is still written.
+      while (m.write_signals.tryWait()) ++taken;
+    } else if (m.write_signals.wait(kGapMicroseconds)) {
+      taken = 1;
+      while (taken < kBatchLimit && m.write_signals.wait(kGapMicroseconds)) ++taken;
+    }
+    if (taken > 0) write_save_file();
+    answer_flush_requests();
+    if (exiting) break;
+  }
+  std::lock_guard lock(m.writer_mutex);
+  m.writer_running = false;
+  answer_flush_requests();
+}
+
+}  // namespace
+
+size_t save_buffer_size(SaveType type) {
+  switch (type) {
+    case SaveType::None: return 0;
+    case SaveType::Eep4k: return 512;
+    case SaveType::Eep16k: return 2048;
+    case SaveType::Sram: return 0x8000;
+    case SaveType::Flash:
+    case SaveType::AllowAll: return 0x20000;
+  }
+  return 0;
+}
+
+void set_save_type(SaveType type) {
+  std::lock_guard lock(medium().mutex);
+  medium().type = type;
+  medium().buffer.resize(save_buffer_size(type), 0);
+}
+
+SaveType current_save_type() {
+  std::lock_guard lock(medium().mutex);
+  return medium().type;
+}
+
+bool save_type_allows_sram() {
+  const SaveType type = current_save_type();
+  return type == SaveType::Sram || type == SaveType::AllowAll;
+}
+
+bool save_type_allows_flash() {
+  const SaveType type = current_save_type();
+  return type == SaveType::Flash || type == SaveType::AllowAll;
+}
+
+void init_saving(uint8_t* /*rdram*/) {
+  set_save_file_path(config_folder() / "saves" / (current_game_id() + ".bin"));
+  set_save_type(current_save_type());
+  load_save_file();
+  start_save_writer();
+}
+
+void load_save_file() {
+  SaveMedium& m = medium();
+  std::lock_guard lock(m.mutex);
+  fs::create_directories(m.path.parent_path());
+  const bool flash = m.type == SaveType::Flash || m.type == SaveType::AllowAll;
+  std::fill(m.buffer.begin(), m.buffer.end(), flash ? 0xFF : 0x00);
+  std::ifstream file = open_with_backup_fallback(m.path, std::ios::binary);
+  if (!file.is_open()) return;
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  file.seekg(0);
+  if (size >= 0 && static_cast<uint64_t>(size) != m.buffer.size()) {
+    std::fprintf(stderr, "[WARN] The save file %s holds %lld bytes instead of %zu; it is read as far as it goes.\n",
+                 m.path.c_str(), static_cast<long long>(size), m.buffer.size());
+  }
+  file.read(reinterpret_cast<char*>(m.buffer.data()), static_cast<std::streamsize>(m.buffer.size()));
+}
+
+void start_save_writer() {
+  SaveMedium& m = medium();
+  std::lock_guard lock(m.writer_mutex);
+  if (m.writer.joinable()) {
+    zuvududezi::report_error_message("The save writer was started twice");
+    zuvududezi::exit_with_error_location("vivezuzor/src/save_medium", __LINE__, "start_save_writer", 1);
+  }
+  m.writer_running = true;
+  m.writer = std::thread(writer_loop);
+}
+
+void stop_save_writer() {
+  if (medium().writer.joinable()) medium().writer.join();
+}
+
+void save_read(uint8_t* rdram, uint32_t guest_address, size_t offset, size_t count) {
+  std::lock_guard lock(medium().mutex);
+  check_range(offset, count, "save_read");
+  copy_to_guest(rdram, sign_extend32(guest_address), medium().buffer.data() + offset, count);
+}
+
+void save_write(uint8_t* rdram, uint32_t guest_address, size_t offset, size_t count) {
+  {
+    std::lock_guard lock(medium().mutex);
+    check_range(offset, count, "save_write");
+    copy_from_guest(rdram, sign_extend32(guest_address), medium().buffer.data() + offset, count);
+  }
+  medium().write_signals.signal();
+}
+
+void save_write_ptr(const uint8_t* source, size_t offset, size_t count) {
+  {
+    std::lock_guard lock(medium().mutex);
+    check_range(offset, count, "save_write_ptr");
+    std::copy(source, source + count, medium().buffer.begin() + static_cast<std::ptrdiff_t>(offset));
+  }
+  medium().write_signals.signal();
+}
+
+void save_clear(size_t offset, size_t count, uint8_t value) {
+  {
+    std::lock_guard lock(medium().mutex);
+    check_range(offset, count, "save_clear");
+    std::fill_n(medium().buffer.begin() + static_cast<std::ptrdiff_t>(offset), count, value);
+  }
+  medium().write_signals.signal();
+}
+
+void change_save_file(const std::string& subfolder, const std::string& name) {
+  SaveMedium& m = medium();
+  bool wait = false;
+  {
+    std::lock_guard lock(m.writer_mutex);
+    if (m.writer_running) {
+      m.flush_requests.signal();
+      wait = true;
+    }
+  }
+  if (wait) m.flush_done.wait();
+  fs::path path = config_folder() / "saves";
+  if (!subfolder.empty()) path /= subfolder;
+  set_save_file_path(path / (name + ".bin"));
+  load_save_file();
+}
+
+fs::path save_file_path() {
+  std::lock_guard lock(medium().mutex);
+  return medium().path;
+}
+
+void set_save_file_path(const fs::path& path) {
+  std::lock_guard lock(medium().mutex);
+  medium().path = path;
+}
+
+uint64_t save_file_write_count() { return medium().writes.load(); }
+
+void wait_for_save_file_writes(uint64_t count) {
+  for (uint64_t seen = medium().writes.load(); seen < count; seen = medium().writes.load()) medium().writes.wait(seen);
+}
+
+std::vector<uint8_t> save_buffer_copy() {
+  std::lock_guard lock(medium().mutex);
+  return medium().buffer;
+}
+
+}  // namespace recomp

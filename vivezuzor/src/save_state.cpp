@@ -1,0 +1,224 @@
+#include "recomp/save_state.h"
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "recomp/game_status.h"
+#include "recomp/memory.h"
+#include "recomp/overlays.h"
+#include "recomp/safe_file.h"
+#include "zuvududezi/error_report.h"
+
+namespace recomp {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kMagic[16] = "QVVTSTATE";
+constexpr size_t kHeaderSize = 32;
+
+// After the image: the code sections that were loaded and the mapped-range table, so
+// that a state taken in another room brings back that room's functions.
+constexpr char kTrailerMagic[8] = {'Q', 'V', 'V', 'T', 'C', 'O', 'D', 'E'};
+constexpr uint32_t kTrailerVersion = 1;
+
+struct LoadedState {
+  std::unique_ptr<uint8_t[]> image;
+  bool has_code_state = false;
+  std::vector<overlays::LoadedSection> sections;
+  MappedRangeTable ranges{};
+};
+
+std::mutex state_mutex;
+std::optional<LoadedState> queued_load;
+std::optional<fs::path> queued_save;
+std::atomic<uint8_t*> published_rdram{nullptr};
+
+void put32(std::vector<uint8_t>& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint32_t get32(const uint8_t* bytes) {
+  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+}
+
+std::vector<uint8_t> make_header() {
+  std::vector<uint8_t> header(kMagic, kMagic + sizeof kMagic);
+  put32(header, kSaveStateVersion);
+  put32(header, kSaveStateImageSize);
+  put32(header, 0);
+  put32(header, 0);
+  return header;
+}
+
+std::vector<uint8_t> make_trailer() {
+  std::vector<uint8_t> out(kTrailerMagic, kTrailerMagic + sizeof kTrailerMagic);
+  put32(out, kTrailerVersion);
+  put32(out, static_cast<uint32_t>(overlays::section_count()));
+  const std::vector<overlays::LoadedSection> sections = overlays::loaded_sections();
+  put32(out, static_cast<uint32_t>(sections.size()));
+  for (const overlays::LoadedSection& section : sections) {
+    put32(out, section.load_address);
+    put32(out, static_cast<uint32_t>(section.position));
+    put32(out, overlays::get_section_guest_address(section.position));
+  }
+  for (const MappedRange& range : mapped_range_table) {
+    put32(out, range.valid);
+    put32(out, range.virtual_start);
+    put32(out, range.physical_start);
+    put32(out, range.size);
+  }
+  return out;
+}
+
+// Reads what follows the image. No bytes at all: a state without code state. False
+// when the trailer is malformed, names sections this program does not have, or is
+// followed by more bytes.
+bool read_trailer(std::ifstream& file, LoadedState& state) {
+  uint8_t head[20];
+  file.read(reinterpret_cast<char*>(head), sizeof head);
+  if (file.gcount() == 0) return true;
+  if (file.gcount() != sizeof head || std::memcmp(head, kTrailerMagic, sizeof kTrailerMagic) != 0 ||
+      get32(head + 8) != kTrailerVersion || get32(head + 12) != overlays::section_count()) {
+    return false;
+  }
+  const uint32_t count = get32(head + 16);
+  if (count > overlays::section_count() * 64 + 64) return false;
+  std::vector<uint8_t> body(size_t{count} * 12 + kMappedRangeCount * 16);
+  file.read(reinterpret_cast<char*>(body.data()), static_cast<std::streamsize>(body.size()));
+  if (static_cast<size_t>(file.gcount()) != body.size() || file.peek() != std::ifstream::traits_type::eof()) {
+    return false;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* record = body.data() + i * 12;
+    const uint32_t position = get32(record + 4);
+    if (position >= overlays::section_count() || overlays::get_section_guest_address(position) != get32(record + 8)) {
+      return false;
+    }
+    state.sections.push_back({get32(record), position});
+  }
+  for (size_t i = 0; i < kMappedRangeCount; ++i) {
+    const uint8_t* record = body.data() + size_t{count} * 12 + i * 16;
+    state.ranges[i] = MappedRange{static_cast<uint8_t>(get32(record) != 0), get32(record + 4), get32(record + 8),
+                                  get32(record + 12)};
+  }
+  state.has_code_state = true;
+  return true;
+}
+
+bool game_running() { return published_rdram.load() != nullptr && is_game_started(); }
+
+}  // namespace
+
+void publish_guest_memory(uint8_t* rdram) { published_rdram.store(rdram); }
+
+SaveStateResult request_save_state(const fs::path& path) {
+  if (!game_running()) return SaveStateResult::NotRunning;
+  std::error_code error;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
+  if (error) return SaveStateResult::WriteFailed;
+  std::lock_guard lock(state_mutex);
+  if (queued_load || queued_save) return SaveStateResult::AlreadyQueued;
+  queued_save = path;
+  return SaveStateResult::Ok;
+}
+
+SaveStateResult request_load_state(const fs::path& path) {
+  if (!game_running()) return SaveStateResult::NotRunning;
+  {
+    std::lock_guard lock(state_mutex);
+    if (queued_load || queued_save) return SaveStateResult::AlreadyQueued;
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file.is_open()) return SaveStateResult::ReadFailed;
+  uint8_t header[kHeaderSize];
+  file.read(reinterpret_cast<char*>(header), kHeaderSize);
+  if (file.gcount() != kHeaderSize || std::memcmp(header, kMagic, sizeof kMagic) != 0 ||
+      get32(header + 16) != kSaveStateVersion || get32(header + 20) != kSaveStateImageSize || get32(header + 24) != 0) {
+    return SaveStateResult::Invalid;
+  }
+  LoadedState state;
+  state.image = std::make_unique<uint8_t[]>(kSaveStateImageSize);
+  file.read(reinterpret_cast<char*>(state.image.get()), kSaveStateImageSize);
+  if (file.gcount() != kSaveStateImageSize) return SaveStateResult::Invalid;
+  if (!read_trailer(file, state)) return SaveStateResult::Invalid;
+  std::lock_guard lock(state_mutex);
+  queued_load = std::move(state);
+  return SaveStateResult::Ok;
+}
+
+std::string_view save_state_result_text(SaveStateResult result) {
+  switch (result) {
+    case SaveStateResult::Ok: return "OK";
+    case SaveStateResult::NotRunning: return "The game is not running yet.";
+    case SaveStateResult::NotSafe:
+      return "The game has not reached a safe save point yet. Try again after the next game frame.";
+    case SaveStateResult::ReadFailed: return "Could not read that save-state slot.";
+    case SaveStateResult::WriteFailed: return "Could not write that save-state slot.";
+    case SaveStateResult::Invalid: return "That save-state slot is missing or invalid.";
+    case SaveStateResult::AlreadyQueued: return "A save-state operation is already queued.";
+  }
+  return "Unknown save-state error.";
+}
+
+void perform_queued_state(uint8_t* rdram) {
+  std::optional<LoadedState> load;
+  std::optional<fs::path> save;
+  {
+    std::lock_guard lock(state_mutex);
+    if (queued_load) {
+      load = std::move(queued_load);
+      queued_load.reset();
+    } else if (queued_save) {
+      save = std::move(queued_save);
+      queued_save.reset();
+    }
+  }
+  if (load) {
+    std::memcpy(rdram, load->image.get(), kSaveStateImageSize);
+    if (load->has_code_state) {
+      overlays::restore_loaded_sections(load->sections);
+      mapped_range_table = load->ranges;
+    }
+  } else if (save && !write_state_file(*save, rdram)) {
+    const std::string text = "Could not write the save state " + save->string();
+    zuvududezi::report_error_message(text.c_str());
+  }
+}
+
+bool write_state_file(const fs::path& path, uint8_t* rdram) {
+  struct alignas(32) Block {
+    uint8_t bytes[32];
+  };
+  std::unique_ptr<Block[]> image(new Block[kSaveStateImageSize / sizeof(Block)]);
+  std::memcpy(image.get(), rdram, kSaveStateImageSize);
+  const std::vector<uint8_t> trailer = make_trailer();
+  std::error_code error;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
+  if (error) return false;
+  // Written beside the slot and renamed over it, so a failed write keeps the old state.
+  const fs::path temp = temp_path(path);
+  std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+  if (!file.is_open()) return false;
+  const std::vector<uint8_t> header = make_header();
+  file.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+  file.write(reinterpret_cast<const char*>(image.get()), kSaveStateImageSize);
+  file.write(reinterpret_cast<const char*>(trailer.data()), static_cast<std::streamsize>(trailer.size()));
+  file.close();
+  if (file.fail()) {
+    fs::remove(temp, error);
+    return false;
+  }
+  fs::rename(temp, path, error);
+  return !error;
+}
+
+}  // namespace recomp
