@@ -11,6 +11,9 @@
 namespace zuvududezi {
 
 struct KelvThreadContext {
+  // What the thread record's context word holds: a small number, the same for the same
+  // thread in every run, so that a save state's records still name live threads.
+  uint64_t handle = 0;
   std::thread host;
   moodycamel::LightweightSemaphore run;          // released to give the thread its turn
   moodycamel::LightweightSemaphore initialised;  // released once the host thread waits for its turn

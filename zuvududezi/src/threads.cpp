@@ -2,11 +2,12 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include <concurrentqueue/blockingconcurrentqueue.h>
 
@@ -26,15 +27,16 @@ thread_local bool game_thread = false;
 thread_local uint32_t carried_thread = 0;
 thread_local KelvThreadContext* carried_context = nullptr;
 
-// Contexts that exist, so that a context word the guest overwrote is caught rather
-// than followed.
+// Contexts that exist, by handle - 1, so that a context word the guest overwrote is
+// caught rather than followed. A freed slot is reused by the next thread created, so
+// the same sequence of creations hands out the same handles.
 std::mutex live_mutex;
-std::unordered_set<const KelvThreadContext*> live_contexts;
+std::vector<KelvThreadContext*> live_contexts;
 
 moodycamel::BlockingConcurrentQueue<KelvThreadContext*> cleanup_queue;
 std::thread cleanup_thread;
 
-uint64_t context_word(const KelvThreadContext* context) { return reinterpret_cast<uintptr_t>(context); }
+uint64_t context_word(const KelvThreadContext* context) { return context->handle; }
 
 uint32_t self_or(uint32_t thread) { return thread == 0 ? carried_thread : thread; }
 
@@ -80,7 +82,7 @@ void free_context(KelvThreadContext* context) {
   context->host.join();
   {
     std::lock_guard lock(live_mutex);
-    live_contexts.erase(context);
+    live_contexts[context->handle - 1] = nullptr;
   }
   delete context;
 }
@@ -97,9 +99,9 @@ void cleanup_thread_body() {
 KelvThreadContext* context_of(uint8_t* rdram, uint32_t thread) {
   const uint64_t word = GuestThreadRecord(rdram, thread).context();
   if (word == 0) return nullptr;
-  auto* context = reinterpret_cast<KelvThreadContext*>(static_cast<uintptr_t>(word));
   std::lock_guard lock(live_mutex);
-  if (!live_contexts.contains(context)) {
+  KelvThreadContext* context = word - 1 < live_contexts.size() ? live_contexts[word - 1] : nullptr;
+  if (context == nullptr) {
     ZUVU_FAIL("Thread record 0x%08X holds 0x%016llX, which is no guest thread's host context", thread,
               static_cast<unsigned long long>(word));
   }
@@ -125,7 +127,10 @@ void guest_thread_create(uint8_t* rdram, uint32_t thread, int32_t id, uint32_t e
   auto* context = new KelvThreadContext();
   {
     std::lock_guard lock(live_mutex);
-    live_contexts.insert(context);
+    auto slot = std::find(live_contexts.begin(), live_contexts.end(), nullptr);
+    if (slot == live_contexts.end()) slot = live_contexts.insert(slot, nullptr);
+    *slot = context;
+    context->handle = static_cast<uint64_t>(slot - live_contexts.begin()) + 1;
   }
   record.context() = context_word(context);
   context->host = std::thread(guest_thread_body, rdram, thread, entry, argument, context);

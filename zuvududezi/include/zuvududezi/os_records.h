@@ -16,7 +16,7 @@ struct GuestThreadRecord : guest::Record<GuestThreadRecord, 0x2C> {
   GUEST_FIELD(uint32_t, queue, 0x08);     // wait list id: list-head address, kRunQueue, 0 for none
   GUEST_FIELD(uint16_t, started, 0x10);   // 1 once made ready; never cleared
   GUEST_FIELD(int32_t, id, 0x14);
-  GUEST_FIELD(uint64_t, context, 0x20);   // the host context; 0 once ended or destroyed
+  GUEST_FIELD(uint64_t, context, 0x20);   // the host context's handle; 0 once ended or destroyed
   GUEST_FIELD(uint32_t, stack, 0x28);     // initial stack pointer
 };
 
