@@ -1,0 +1,253 @@
+#include <cmath>
+
+#include "guest/arith.h"
+#include "guest/frame.h"
+#include "guest/global.h"
+#include "guest/main_section.h"
+#include "system_library/division.h"
+#include "system_library/memory.h"
+#include "system_library/print.h"
+
+namespace game {
+
+using guest::addr_t;
+using guest::load;
+using guest::store;
+
+namespace {
+
+// 10^(2^k) for k = 0..8.
+inline constexpr guest::GlobalArray<double, 9> decimal_powers{0x80099DD0};
+inline constexpr addr_t kNotANumberWord = 0x80099E18;
+inline constexpr addr_t kInfinityWord = 0x80099E1C;
+inline constexpr guest::Global<double> one{0x80099E20};
+inline constexpr guest::Global<double> group_scale{0x80099E28};  // 1e8
+inline constexpr addr_t kZeroDigit = 0x80099E30;
+inline constexpr uint32_t kDigitBufferSize = 32;
+
+bool is_g(int32_t c) { return c == 'g' || c == 'G'; }
+bool point_wanted(int32_t precision, uint32_t flags) { return precision > 0 || (flags & kPrintHash) != 0; }
+
+// Appends characters at text + count.
+class Text {
+ public:
+  Text(guest::Rdram rdram, addr_t start) : rdram_(rdram), start_(start) {}
+  void put(uint8_t c) { store<uint8_t>(rdram_, start_ + count_++, c); }
+  void copy(addr_t source, int32_t n) {
+    if (n <= 0) return;
+    copy_bytes(rdram_, start_ + count_, source, static_cast<uint32_t>(n));
+    count_ += static_cast<uint32_t>(n);
+  }
+  int32_t count() const { return static_cast<int32_t>(count_); }
+
+ private:
+  guest::Rdram rdram_;
+  addr_t start_;
+  uint32_t count_ = 0;
+};
+
+// Scales the magnitude near [1, 10^8) and returns the decimal exponent of the scaling.
+int32_t scale_magnitude(guest::Rdram rdram, double& x, int16_t binary_exponent) {
+  int32_t e = (binary_exponent * 30103) / 100000 - 4;
+  if (e < 0) {
+    const int32_t n = (3 - e) & ~3;
+    e = -n;
+    for (int k = 0; n >> k != 0; ++k) {
+      if (((n >> k) & 1) != 0) x *= decimal_powers(rdram, k);
+    }
+  } else if (e > 0) {
+    e &= ~3;
+    double factor = one(rdram);
+    for (int k = 0; e >> k != 0; ++k) {
+      if (((e >> k) & 1) != 0) factor *= decimal_powers(rdram, k);
+    }
+    x /= factor;
+  }
+  return e;
+}
+
+// Generates up to three groups of eight digits after the buffer's leading '0';
+// returns the number generated.
+int32_t generate_digits(guest::Rdram rdram, addr_t buffer, double x, int32_t wanted) {
+  guest::Frame frame(rdram);
+  const IntQuotient step = frame.alloc<IntQuotient>();
+  store<uint8_t>(rdram, buffer, '0');
+  addr_t group = buffer + 1;
+  while (wanted > 0 && x > 0.0) {
+    int32_t lo = guest::trunc_w(x);
+    wanted -= 8;
+    if (wanted > 0) x = (x - static_cast<double>(lo)) * group_scale(rdram);
+    for (addr_t i = 8; i > 0; --i) {
+      uint8_t digit = '0';
+      if (lo > 0) {
+        divide_int_with_remainder(rdram, step, lo, 10);
+        digit = static_cast<uint8_t>('0' + step.remainder());
+        lo = step.quotient();
+      }
+      store<uint8_t>(rdram, group + i - 1, digit);
+    }
+    group += 8;
+  }
+  return static_cast<int32_t>(group - buffer - 1);
+}
+
+}  // namespace
+
+void format_float_digits(guest::Rdram rdram, PrintField field, int32_t conversion) {
+  int32_t precision = field.precision();
+  if (precision < 0) precision = 6;
+  else if (precision == 0 && is_g(conversion)) precision = 1;
+  field.precision() = precision;
+
+  guest::Frame frame(rdram);
+  const addr_t exponent_slot = frame.bytes(2);
+  const addr_t buffer = frame.bytes(kDigitBufferSize);
+  double x = field.value_double();
+  const int32_t kind = unscale_double(rdram, exponent_slot, field.address());
+  if (kind == 2 || kind == 1) {
+    copy_bytes(rdram, field.text(), kind == 2 ? kNotANumberWord : kInfinityWord, 3);
+    field.first_count() = 3;
+    return;
+  }
+  addr_t digits = buffer + 1;
+  int32_t nsig = 0, e = 0;
+  if (kind != 0) {
+    x = std::fabs(x);
+    e = scale_magnitude(rdram, x, load<int16_t>(rdram, exponent_slot));
+    int32_t wanted = precision + (conversion == 'f' ? e + 10 : 6);
+    if (wanted > 19) wanted = 19;
+    int32_t count = generate_digits(rdram, buffer, x, wanted);
+    e += 7;
+    for (; count > 0 && load<uint8_t>(rdram, digits) == '0'; ++digits, --count, --e) {
+    }
+    nsig = precision + (conversion == 'f' ? e + 1 : (conversion == 'e' || conversion == 'E') ? 1 : 0);
+    if (nsig > count) nsig = count;
+    if (nsig > 0) {
+      const uint8_t drop =
+          nsig < count && load<uint8_t>(rdram, digits + static_cast<addr_t>(nsig)) >= '5' ? '9' : '0';
+      int32_t i = nsig - 1;
+      for (; i >= 0 && load<uint8_t>(rdram, digits + static_cast<addr_t>(i)) == drop; --i) --nsig;
+      if (drop == '9') {
+        // Every digit was a 9: the '0' before them becomes the leading 1.
+        if (i < 0) {
+          --digits;
+          ++nsig;
+          ++e;
+          i = 0;
+        }
+        const addr_t raised = digits + static_cast<addr_t>(i);
+        store<uint8_t>(rdram, raised, static_cast<uint8_t>(load<uint8_t>(rdram, raised) + 1));
+      }
+    }
+  }
+  layout_float_field(rdram, field, conversion, digits, static_cast<int16_t>(nsig), static_cast<int16_t>(e));
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8006BBD0, format_float_digits)
+
+int32_t unscale_double(guest::Rdram rdram, addr_t exponent, addr_t value) {
+  const uint16_t top = load<uint16_t>(rdram, value);
+  const int32_t biased = (top >> 4) & 0x7FF;
+  if (biased == 0x7FF) {
+    store<int16_t>(rdram, exponent, 0);
+    const bool fraction = (top & 0xF) != 0 || load<uint16_t>(rdram, value + 2) != 0 || load<uint32_t>(rdram, value + 4) != 0;
+    return fraction ? 2 : 1;
+  }
+  if (biased == 0) {
+    store<int16_t>(rdram, exponent, 0);
+    return 0;
+  }
+  store<uint16_t>(rdram, value, static_cast<uint16_t>((top & 0x800F) | (1023 << 4)));
+  store<int16_t>(rdram, exponent, static_cast<int16_t>(biased - 1022));
+  return -1;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8006C01C, unscale_double)
+
+void layout_float_field(guest::Rdram rdram, PrintField field, int32_t conversion, addr_t digits, int16_t significant,
+                        int16_t exponent) {
+  int32_t nsig = significant, e = exponent;
+  if (nsig <= 0) {
+    nsig = 1;
+    digits = kZeroDigit;
+  }
+  int32_t precision = field.precision();
+  const uint32_t flags = field.flags();
+  Text text(rdram, field.text());
+  int32_t middle = 0, trailing = 0, second_start = 0;
+  Text* second = nullptr;
+  Text second_run(rdram, 0);
+  const auto start_second_run = [&] {
+    second_start = text.count();
+    second_run = Text(rdram, field.text() + static_cast<addr_t>(second_start));
+    second = &second_run;
+  };
+
+  if (conversion == 'f' || (is_g(conversion) && -4 <= e && e < precision)) {
+    e += 1;
+    if (is_g(conversion)) {
+      if ((flags & kPrintHash) == 0 && nsig < precision) precision = nsig;
+      precision -= e;
+      if (precision < 0) precision = 0;
+    }
+    if (e <= 0) {
+      text.put('0');
+      if (point_wanted(precision, flags)) text.put('.');
+      if (precision < -e) e = -precision;
+      middle = -e;
+      precision += e;
+      if (nsig > precision) nsig = precision;
+      start_second_run();
+      second->copy(digits, nsig);
+      trailing = precision - nsig;
+    } else if (nsig < e) {
+      text.copy(digits, nsig);
+      middle = e - nsig;
+      start_second_run();
+      if (point_wanted(precision, flags)) second->put('.');
+      trailing = precision;
+    } else {
+      text.copy(digits, e);
+      nsig -= e;
+      if (point_wanted(precision, flags)) text.put('.');
+      if (nsig > precision) nsig = precision;
+      text.copy(digits + static_cast<addr_t>(e), nsig);
+      middle = precision - nsig;
+    }
+  } else {
+    if (is_g(conversion)) {
+      if (nsig < precision) precision = nsig;
+      precision -= 1;
+      if (precision < 0) precision = 0;
+      conversion = conversion == 'g' ? 'e' : 'E';
+    }
+    text.put(load<uint8_t>(rdram, digits));
+    if (point_wanted(precision, flags)) text.put('.');
+    if (precision > 0) {
+      const int32_t n = nsig - 1 < precision ? nsig - 1 : precision;
+      text.copy(digits + 1, n);
+      middle = precision - n;
+    }
+    start_second_run();
+    second->put(static_cast<uint8_t>(conversion));
+    if (e < 0) {
+      second->put('-');
+      e = -e;
+    } else {
+      second->put('+');
+    }
+    if (e >= 1000) second->put(static_cast<uint8_t>('0' + e / 1000 % 10));
+    if (e >= 100) second->put(static_cast<uint8_t>('0' + e / 100 % 10));
+    second->put(static_cast<uint8_t>('0' + e / 10 % 10));
+    second->put(static_cast<uint8_t>('0' + e % 10));
+  }
+  field.first_count() = second != nullptr ? second_start : text.count();
+  field.middle_zeros() = middle;
+  field.second_count() = second != nullptr ? second->count() : 0;
+  field.trailing_zeros() = trailing;
+  if ((flags & (kPrintZero | kPrintMinus)) == kPrintZero) {
+    const int32_t n = field.prefix_count() + field.first_count() + middle + field.second_count() + trailing;
+    if (n < field.width()) field.leading_zeros() = field.width() - n;
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8006C0B4, layout_float_field)
+
+}  // namespace game
