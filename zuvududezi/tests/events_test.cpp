@@ -1,0 +1,254 @@
+// The event threads with a renderer of the test's own, RSP task routing, the
+// renderer's start-up errors and the callback registry's error paths.
+
+#include <mutex>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "os_fixture.h"
+#include "zuvududezi/callbacks.h"
+#include "zuvududezi/events.h"
+#include "zuvududezi/message_queue.h"
+#include "zuvududezi/renderer_actions.h"
+#include "zuvududezi/threads.h"
+
+namespace zuvududezi {
+namespace {
+
+using namespace zuvududezi::testing;
+using renderer::GraphicsConfig;
+
+// What the fake renderer was asked, read by the test thread.
+struct FakeRendererState {
+  bool ready = true;
+  int setup_result = 0;
+  int api = 2;
+  bool accept_config = false;
+  std::mutex mutex;
+  std::vector<OSTask> tasks;
+  std::vector<std::pair<GraphicsConfig, GraphicsConfig>> config_changes;
+  std::atomic<int> game_started{0};
+  std::atomic<int> presents{0};
+  std::atomic<int> teardowns{0};
+  std::atomic<int> init_rsp{0};
+  std::atomic<int> graphics_initialised{0};
+  std::atomic<OSTask*> rsp_task{nullptr};
+  bool rsp_result = true;
+  bool dumping = false;
+};
+FakeRendererState fake;
+
+class FakeRenderer : public renderer::RendererContext {
+ public:
+  bool renderer_ready() override { return fake.ready; }
+  int renderer_setup_result() override { return fake.setup_result; }
+  int renderer_graphics_api() override { return fake.api; }
+  bool apply_config_change(const GraphicsConfig& accepted, const GraphicsConfig& next) override {
+    std::lock_guard lock(fake.mutex);
+    fake.config_changes.emplace_back(accepted, next);
+    return fake.accept_config;
+  }
+  void on_game_started() override { ++fake.game_started; }
+  void submit_graphics_task(const OSTask* task) override {
+    std::lock_guard lock(fake.mutex);
+    fake.tasks.push_back(*task);
+  }
+  void present_vi_frame() override { ++fake.presents; }
+  void teardown() override { ++fake.teardowns; }
+  uint32_t reported_refresh_rate() override { return 75; }
+  uint64_t presenter_value() override { return 0x1234; }
+  float render_scale_factor() override { return 3.0f; }
+  bool add_texture_pack(const std::filesystem::path& path) override { return path == "/packs/good"; }
+  void remove_texture_packs() override {}
+  bool begin_texture_dump(const std::filesystem::path&) override { return fake.dumping = true; }
+  void end_texture_dump() override { fake.dumping = false; }
+  renderer::TextureDumpStatus texture_dump_progress() override { return {{1, 2, 3}, fake.dumping}; }
+};
+
+void install_renderer() {
+  RspExecutionSet rsp{[] { ++fake.init_rsp; },
+                      [](uint8_t*, OSTask* task) {
+                        fake.rsp_task = task;
+                        return fake.rsp_result;
+                      }};
+  RendererCallbackSet renderer{[](std::unique_ptr<renderer::RendererContext>& out, uint8_t*, const WindowHandle*,
+                                  bool) { out = std::make_unique<FakeRenderer>(); },
+                               nullptr};
+  EventCallbackSet events{nullptr, [] { ++fake.graphics_initialised; }};
+  register_service_callbacks(rsp, renderer, {}, {}, {}, events, {}, {});
+  install_hooks();
+}
+
+constexpr WindowHandle kWindow{nullptr, ~0ull};
+
+TEST(StartupErrors, EachSetupResultHasItsReport) {
+  struct Case {
+    int result, api;
+    const char* report;
+  };
+  const char* drivers = "\nPlease make sure your GPU drivers and your OS are up to date.";
+  const Case cases[] = {
+      {1, 0, "Failed to load dynamic libraries. Make sure the DLLs are next to the recomp executable."},
+      {2, 1, "D3D12 is not supported on this platform. Please select a different graphics API."},
+      {3, 2, "Unable to initialize Vulkan."},
+      {4, 2, "Unable to find compatible graphics device."},
+      {5, 2, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    const platform::testing::ChildResult child = platform::testing::run_in_child([&] {
+      fake.ready = false;
+      fake.setup_result = c.result;
+      fake.api = c.api;
+      install_renderer();
+      start_event_threads(test_rdram(), kWindow);
+    });
+    EXPECT_EQ(child.exit_code, 1);
+    EXPECT_NE(child.err.find("Failed to initialize the renderer\n"), std::string::npos) << child.err;
+    if (c.report == nullptr) {
+      EXPECT_EQ(child.err.find("An error has been encountered on startup"), std::string::npos) << child.err;
+      continue;
+    }
+    std::string expected = std::string("An error has been encountered on startup: ") + c.report;
+    if (c.result >= 3) expected += drivers;
+    EXPECT_NE(child.err.find(expected + "\n"), std::string::npos) << child.err;
+  }
+  EXPECT_EQ(graphics_api_name(3), "Metal");
+  EXPECT_EQ(graphics_api_name(7), "[Unknown graphics API]");
+}
+
+TEST(CallbackRegistry, MissingRendererFactoryIsFatal) {
+  expect_fatal([] { renderer::create_render_context(test_rdram(), kWindow, false); },
+               "[Error] The mandatory render callback `create_render_context` was not registered\n"
+               "Exiting with exit status '1'. Function create_render_context, at file "
+               "zuvududezi/src/renderer_context.cpp:17\n");
+}
+
+std::vector<std::string> shown;
+
+TEST(CallbackRegistry, ErrorReportsReachTheMessageCallback) {
+  const platform::testing::ChildResult child = platform::testing::run_in_child([] {
+    report_error_message("before");
+    register_service_callbacks({}, {}, {}, {}, {}, {}, ErrorCallbackSet{[](const char* text) { shown.push_back(text); }},
+                               {});
+    report_error_message("after");
+    EXPECT_EQ(shown, (std::vector<std::string>{"after"}));
+  });
+  EXPECT_EQ(child.exit_code, 0) << child.err;
+  EXPECT_EQ(child.err, "before\nafter\n");
+}
+
+uint32_t write_task(uint8_t* rdram, uint32_t address, uint32_t type) {
+  for (uint32_t i = 0; i < 16; ++i) guest::store<uint32_t>(rdram, address + 4 * i, 0x100 * i);
+  guest::store<uint32_t>(rdram, address, type);
+  return address;
+}
+
+// Delivers what the event threads posted and returns the messages the queue holds.
+std::vector<uint32_t> take_messages(uint8_t* rdram, uint32_t queue, size_t expected) {
+  std::vector<uint32_t> messages;
+  const uint32_t out = 0x80130000;
+  wait_until([&] {
+    deliver_host_messages(rdram);
+    while (guest_queue_receive(rdram, queue, out, 0) == 0) messages.push_back(guest::load<uint32_t>(rdram, out));
+    return messages.size() >= expected;
+  });
+  return messages;
+}
+
+TEST(EventThreads, TasksConfigurationAndTexturePacksReachTheirThreads) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    install_renderer();
+    mark_game_thread();
+    const uint32_t q = make_queue(rdram, 0, 8).address();
+    register_event_message(kEventSp, q, 0x4);
+    register_event_message(kEventDp, q, 0x9);
+    register_event_message(7, q, 0x7);  // not an event that carries a message
+    start_event_threads(rdram, kWindow);
+    EXPECT_EQ(fake.init_rsp.load(), 1);
+    EXPECT_EQ(fake.graphics_initialised.load(), 1);
+
+    // A graphics task: SP done before it runs, DP done after, on the renderer only.
+    dispatch_rsp_task(rdram, write_task(rdram, 0x80170000, kGraphicsTask));
+    EXPECT_EQ(take_messages(rdram, q, 2), (std::vector<uint32_t>{0x4, 0x9}));
+    {
+      std::lock_guard lock(fake.mutex);
+      ASSERT_EQ(fake.tasks.size(), 1u);
+      EXPECT_EQ(fake.tasks[0].data_ptr, 0xC00u);
+    }
+    EXPECT_EQ(fake.rsp_task.load(), nullptr);
+    EXPECT_EQ(fake.game_started.load(), 0);
+
+    // An audio task: on the SP Task Thread, in place in guest memory.
+    dispatch_rsp_task(rdram, write_task(rdram, 0x80170040, kAudioTask));
+    EXPECT_EQ(take_messages(rdram, q, 1), (std::vector<uint32_t>{0x4}));
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(fake.rsp_task.load()), guest_address_to_host(rdram, 0x80170040));
+
+    // The first graphics task after the game started announces it, once.
+    started_flag = true;
+    for (int i = 0; i < 2; ++i) dispatch_rsp_task(rdram, write_task(rdram, 0x80170000, kGraphicsTask));
+    EXPECT_EQ(take_messages(rdram, q, 4).size(), 4u);
+    EXPECT_EQ(fake.game_started.load(), 1);
+
+    // A refused configuration leaves the accepted copy as it was.
+    GraphicsConfig config = current_graphics_config();
+    config.antialiasing = renderer::Antialiasing::MSAA4X;
+    store_graphics_config(config);
+    config.texture_filtering = renderer::TextureFiltering::Linear;
+    store_graphics_config(config);
+    ASSERT_TRUE(wait_until([] {
+      std::lock_guard lock(fake.mutex);
+      return fake.config_changes.size() == 2;
+    }));
+    {
+      std::lock_guard lock(fake.mutex);
+      EXPECT_EQ(fake.config_changes[1].first, GraphicsConfig{});
+      EXPECT_EQ(fake.config_changes[1].second, config);
+    }
+
+    request_texture_pack_load("/packs/good");
+    ASSERT_TRUE(wait_until([] { return query_pack_loaded(); }));
+    request_texture_pack_clear();
+    ASSERT_TRUE(wait_until([] { return !query_pack_loaded(); }));
+    request_texture_dump_start("/dumps");
+    ASSERT_TRUE(wait_until([] { return query_dumping_active(); }));
+    EXPECT_EQ(query_texture_dump_status().counters[2], 3u);
+
+    // The VI Thread's screen updates are presented and the renderer's values published.
+    ASSERT_TRUE(wait_until([] { return fake.presents.load() > 0 && query_display_rate() == 75; }));
+    EXPECT_EQ(query_presenter_value(), 0x1234u);
+    EXPECT_EQ(query_resolution_scale(), 3.0f);
+    EXPECT_EQ(query_target_rate(30), 30u);
+    config.refresh_rate = renderer::RefreshRate::Display;
+    store_graphics_config(config);
+    EXPECT_EQ(query_target_rate(30), 75u);
+    config.refresh_rate = renderer::RefreshRate::Manual;
+    config.refresh_rate_target = 90;
+    store_graphics_config(config);
+    EXPECT_EQ(query_target_rate(30), 90u);
+
+    exit_flag = true;
+    release_gfx_teardown();
+    join_event_threads();
+    EXPECT_EQ(fake.teardowns.load(), 1);
+  });
+}
+
+TEST(EventThreads, AFailedRspTaskEndsTheProcess) {
+  expect_fatal(
+      [] {
+        uint8_t* rdram = test_rdram();
+        fake.rsp_result = false;
+        install_renderer();
+        start_event_threads(rdram, kWindow);
+        dispatch_rsp_task(rdram, write_task(rdram, 0x80170040, kAudioTask));
+        std::this_thread::sleep_for(std::chrono::seconds(30));
+      },
+      "Failed to execute task type: 2\nExiting with exit status '1'. Function task_thread_func, at file "
+      "zuvududezi/src/events.cpp:307\n");
+}
+
+}  // namespace
+}  // namespace zuvududezi
