@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// Xlib's display connection (Display is a typedef of it).
+struct _XDisplay;
+
 namespace Vyre {
 
 class RenderBuffer;
@@ -504,7 +507,7 @@ struct RenderAdapterInfo {
 // The native window a swap chain presents to. On Linux this is the X11 window of
 // the program's SDL window together with its display connection.
 struct RenderWindow {
-    struct _XDisplay* display = nullptr;
+    ::_XDisplay* display = nullptr;
     unsigned long window = 0;
 };
 

@@ -1,0 +1,82 @@
+// A small sub-allocator for buffers and images: device memory is taken from the
+// driver in large blocks per memory type and handed out in aligned ranges. Custom
+// pools keep blocks of their own (of one memory type, with block-count limits);
+// dedicated requests get memory of their own. Host-visible blocks are mapped once,
+// on first use, and stay mapped while any range of them is mapped.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "vyre/gpu/vulkan/vulkan_common.h"
+
+namespace Vyre {
+
+class VulkanMemoryAllocator;
+struct VulkanMemoryBlock;
+struct VulkanMemoryPool;
+
+enum class VulkanMemoryAccess : uint32_t {
+    DEVICE_LOCAL,          // preferred device-local, nothing required
+    HOST_SEQUENTIAL_WRITE, // CPU writes, GPU reads
+    HOST_RANDOM_ACCESS,    // GPU writes, CPU reads
+};
+
+struct VulkanMemoryRequest {
+    VulkanMemoryAccess access = VulkanMemoryAccess::DEVICE_LOCAL;
+    bool dedicated = false;
+    VulkanMemoryPool* pool = nullptr;
+};
+
+struct VulkanAllocation {
+    VulkanMemoryBlock* block = nullptr;
+    VkDeviceMemory memory = VK_NULL_HANDLE;
+    VkDeviceSize offset = 0;
+    VkDeviceSize size = 0;
+    uint32_t memoryType = 0;
+};
+
+class VulkanMemoryAllocator {
+public:
+    static constexpr VkDeviceSize kBlockSize = 64ull << 20;
+
+    VulkanMemoryAllocator(VkPhysicalDevice physicalDevice, VkDevice device);
+    ~VulkanMemoryAllocator();
+
+    // The memory type for a request among `typeBits`, or UINT32_MAX.
+    uint32_t findMemoryType(uint32_t typeBits, VulkanMemoryAccess access) const;
+
+    VkResult allocate(const VkMemoryRequirements& requirements, const VulkanMemoryRequest& request,
+                      VulkanAllocation& allocation);
+    void free(VulkanAllocation& allocation);
+    VkResult map(const VulkanAllocation& allocation, void** data);
+    void unmap(const VulkanAllocation& allocation);
+
+    VkResult createPool(uint32_t memoryType, uint32_t minBlockCount, uint32_t maxBlockCount,
+                        VulkanMemoryPool** pool);
+    void destroyPool(VulkanMemoryPool* pool);
+
+    const VkPhysicalDeviceMemoryProperties& memoryProperties() const { return properties; }
+    // Blocks currently taken from the driver (dedicated allocations included).
+    size_t blockCount() const;
+
+private:
+    VkResult allocateFrom(std::vector<std::unique_ptr<VulkanMemoryBlock>>& blocks, uint32_t memoryType,
+                          const VkMemoryRequirements& requirements, uint32_t maxBlockCount,
+                          VulkanAllocation& allocation);
+    VkResult newBlock(uint32_t memoryType, VkDeviceSize size, bool dedicated,
+                      std::unique_ptr<VulkanMemoryBlock>& block);
+    void releaseEmptyBlocks(std::vector<std::unique_ptr<VulkanMemoryBlock>>& blocks, size_t keep);
+
+    VkDevice device;
+    VkPhysicalDeviceMemoryProperties properties = {};
+    VkDeviceSize granularity = 1;
+    mutable std::mutex mutex;
+    std::vector<std::vector<std::unique_ptr<VulkanMemoryBlock>>> blocksByType;
+    std::vector<std::unique_ptr<VulkanMemoryBlock>> dedicatedBlocks;
+    std::vector<std::unique_ptr<VulkanMemoryPool>> pools;
+};
+
+} // namespace Vyre

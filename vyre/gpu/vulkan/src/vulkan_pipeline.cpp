@@ -1,0 +1,390 @@
+#include "vyre/gpu/vulkan/vulkan_pipeline.h"
+
+#include <cstdio>
+
+#include "vyre/gpu/vulkan/vulkan_conversions.h"
+#include "vyre/gpu/vulkan/vulkan_resources.h"
+
+namespace Vyre {
+
+namespace {
+
+// Fills `info` from the spec constants (values as consecutive 32-bit words); null when there are none.
+const VkSpecializationInfo* specialization(const RenderSpecConstant* constants, uint32_t count,
+                                           VkSpecializationInfo& info) {
+    if (count == 0) {
+        return nullptr;
+    }
+    auto& entries = scratchList<VkSpecializationMapEntry>();
+    auto& values = scratchList<uint32_t, 1>();
+    for (uint32_t i = 0; i < count; i++) {
+        entries.push_back({constants[i].index, 4 * i, 4});
+        values.push_back(constants[i].value);
+    }
+    info = {count, entries.data(), 4 * size_t(count), values.data()};
+    return &info;
+}
+
+VkPipelineShaderStageCreateInfo shaderStage(VkShaderStageFlagBits stage, const RenderShader* shader,
+                                            const VkSpecializationInfo* specializationInfo) {
+    const auto* vulkanShader = static_cast<const VulkanShader*>(shader);
+    VkPipelineShaderStageCreateInfo info = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO};
+    info.stage = stage;
+    info.module = vulkanShader->module;
+    info.pName = vulkanShader->entryPointName.c_str();
+    info.pSpecializationInfo = specializationInfo;
+    return info;
+}
+
+} // namespace
+
+VulkanShader::VulkanShader(VulkanDevice* owner, const void* data, uint64_t size, const char* entryPoint,
+                           RenderShaderEncoding encoding)
+    : entryPointName(entryPoint != nullptr ? entryPoint : ""), device(owner), format(encoding) {
+    VkShaderModuleCreateInfo info = {VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO};
+    info.codeSize = size;
+    info.pCode = static_cast<const uint32_t*>(data);
+    vkSucceeded("vkCreateShaderModule", vkCreateShaderModule(device->device, &info, nullptr, &module));
+}
+
+VulkanShader::~VulkanShader() {
+    if (module != VK_NULL_HANDLE) {
+        vkDestroyShaderModule(device->device, module, nullptr);
+    }
+}
+
+VulkanPipelineLayout::VulkanPipelineLayout(VulkanDevice* owner, const RenderLayoutSpec& spec) : device(owner) {
+    for (uint32_t i = 0; i < spec.pushConstantRangeCount; i++) {
+        const RenderPushConstantRange& range = spec.pushConstantRanges[i];
+        pushConstantRanges.push_back({toVkShaderStageFlags(range.stageFlags), range.offset, range.size});
+    }
+    auto& setLayouts = scratchList<VkDescriptorSetLayout>();
+    for (uint32_t i = 0; i < spec.descriptorSetCount; i++) {
+        descriptorSetLayouts.push_back(std::make_unique<VulkanDescriptorSetLayout>(device, spec.descriptorSets[i]));
+        setLayouts.push_back(descriptorSetLayouts.back()->layout);
+    }
+    VkPipelineLayoutCreateInfo info = {VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO};
+    info.setLayoutCount = uint32_t(setLayouts.size());
+    info.pSetLayouts = setLayouts.data();
+    info.pushConstantRangeCount = uint32_t(pushConstantRanges.size());
+    info.pPushConstantRanges = pushConstantRanges.empty() ? nullptr : pushConstantRanges.data();
+    vkSucceeded("vkCreatePipelineLayout", vkCreatePipelineLayout(device->device, &info, nullptr, &layout));
+}
+
+VulkanPipelineLayout::~VulkanPipelineLayout() {
+    if (layout != VK_NULL_HANDLE) {
+        vkDestroyPipelineLayout(device->device, layout, nullptr);
+    }
+}
+
+VulkanPipeline::~VulkanPipeline() {
+    if (pipeline != VK_NULL_HANDLE) {
+        vkDestroyPipeline(device->device, pipeline, nullptr);
+    }
+}
+
+uint32_t VulkanPipeline::getProgram(const std::string&) const {
+    return 0;
+}
+
+VulkanComputePipeline::VulkanComputePipeline(VulkanDevice* owner, const RenderComputePipelineSpec& spec)
+    : VulkanPipeline(owner, RenderPipelineKind::COMPUTE) {
+    VkSpecializationInfo specializationInfo;
+    VkComputePipelineCreateInfo info = {VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO};
+    info.stage = shaderStage(VK_SHADER_STAGE_COMPUTE_BIT, spec.computeShader,
+                             specialization(spec.specConstants, spec.specConstantsCount, specializationInfo));
+    info.layout = static_cast<const VulkanPipelineLayout*>(spec.pipelineLayout)->layout;
+    vkSucceeded("vkCreateComputePipelines",
+                vkCreateComputePipelines(device->device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline));
+}
+
+float sampleLocationCoordinate(int8_t value, float low, float high) {
+    return float(value + 8) * ((high - low) / 15.0f) + low;
+}
+
+VulkanGraphicsPipeline::VulkanGraphicsPipeline(VulkanDevice* owner, const RenderGraphicsPipelineSpec& spec)
+    : VulkanPipeline(owner, RenderPipelineKind::GRAPHICS) {
+    VkSpecializationInfo specializationInfo;
+    const VkSpecializationInfo* shared =
+        specialization(spec.specConstants, spec.specConstantsCount, specializationInfo);
+    auto& stages = scratchList<VkPipelineShaderStageCreateInfo>();
+    if (spec.vertexShader != nullptr) {
+        stages.push_back(shaderStage(VK_SHADER_STAGE_VERTEX_BIT, spec.vertexShader, shared));
+    }
+    if (spec.geometryShader != nullptr) {
+        stages.push_back(shaderStage(VK_SHADER_STAGE_GEOMETRY_BIT, spec.geometryShader, shared));
+    }
+    if (spec.pixelShader != nullptr) {
+        stages.push_back(shaderStage(VK_SHADER_STAGE_FRAGMENT_BIT, spec.pixelShader, shared));
+    }
+
+    auto& vertexBindings = scratchList<VkVertexInputBindingDescription>();
+    for (uint32_t i = 0; i < spec.inputSlotsCount; i++) {
+        const RenderInputSlot& slot = spec.inputSlots[i];
+        const VkVertexInputRate rate = slot.classification == RenderInputClassification::PER_VERTEX
+                                           ? VK_VERTEX_INPUT_RATE_VERTEX
+                                       : slot.classification == RenderInputClassification::PER_INSTANCE
+                                           ? VK_VERTEX_INPUT_RATE_INSTANCE
+                                           : VK_VERTEX_INPUT_RATE_MAX_ENUM;
+        vertexBindings.push_back({slot.index, slot.stride, rate});
+    }
+    auto& attributes = scratchList<VkVertexInputAttributeDescription>();
+    for (uint32_t i = 0; i < spec.inputElementsCount; i++) {
+        const RenderInputElement& element = spec.inputElements[i];
+        attributes.push_back(
+            {element.location, element.slotIndex, toVkFormat(element.format), element.alignedByteOffset});
+    }
+    VkPipelineVertexInputStateCreateInfo vertexInput = {VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO};
+    vertexInput.vertexBindingDescriptionCount = uint32_t(vertexBindings.size());
+    vertexInput.pVertexBindingDescriptions = vertexBindings.data();
+    vertexInput.vertexAttributeDescriptionCount = uint32_t(attributes.size());
+    vertexInput.pVertexAttributeDescriptions = attributes.data();
+
+    VkPipelineInputAssemblyStateCreateInfo inputAssembly = {
+        VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO};
+    inputAssembly.topology = toVkPrimitiveTopology(spec.primitiveTopology);
+
+    VkPipelineViewportStateCreateInfo viewport = {VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO};
+    viewport.viewportCount = spec.renderTargetCount;
+    viewport.scissorCount = spec.renderTargetCount;
+
+    VkPipelineRasterizationStateCreateInfo raster = {VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO};
+    raster.depthClampEnable = !spec.depthClipEnabled;
+    raster.polygonMode = VK_POLYGON_MODE_FILL;
+    raster.cullMode = toVkCullMode(spec.cullMode);
+    raster.frontFace = VK_FRONT_FACE_CLOCKWISE;
+    raster.lineWidth = 1.0f;
+
+    const uint32_t sampleCount = spec.multisampling.sampleCount;
+    VkPipelineMultisampleStateCreateInfo multisample = {VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO};
+    multisample.rasterizationSamples = VkSampleCountFlagBits(sampleCount);
+    multisample.alphaToCoverageEnable = spec.alphaToCoverageEnabled;
+    VkPipelineSampleLocationsStateCreateInfoEXT sampleLocations = {
+        VK_STRUCTURE_TYPE_PIPELINE_SAMPLE_LOCATIONS_STATE_CREATE_INFO_EXT};
+    if (spec.multisampling.sampleLocationsEnabled) {
+        const float* range = device->sampleLocationsProperties.sampleLocationCoordinateRange;
+        auto& locations = scratchList<VkSampleLocationEXT>();
+        for (uint32_t i = 0; i < sampleCount && i < 16; i++) {
+            const RenderSampleLocation& location = spec.multisampling.sampleLocations[i];
+            locations.push_back({sampleLocationCoordinate(location.x, range[0], range[1]),
+                                 sampleLocationCoordinate(location.y, range[0], range[1])});
+        }
+        sampleLocations.sampleLocationsEnable = VK_TRUE;
+        sampleLocations.sampleLocationsInfo = {VK_STRUCTURE_TYPE_SAMPLE_LOCATIONS_INFO_EXT};
+        sampleLocations.sampleLocationsInfo.sampleLocationsPerPixel = VkSampleCountFlagBits(sampleCount);
+        sampleLocations.sampleLocationsInfo.sampleLocationGridSize = {1, 1};
+        sampleLocations.sampleLocationsInfo.sampleLocationsCount = uint32_t(locations.size());
+        sampleLocations.sampleLocationsInfo.pSampleLocations = locations.data();
+        multisample.pNext = &sampleLocations;
+    }
+
+    VkPipelineDepthStencilStateCreateInfo depthStencil = {VK_STRUCTURE_TYPE_PIPELINE_DEPTH_STENCIL_STATE_CREATE_INFO};
+    depthStencil.depthTestEnable = spec.depthEnabled;
+    depthStencil.depthWriteEnable = spec.depthWriteEnabled;
+    depthStencil.depthCompareOp = toVkCompareOp(spec.depthFunction);
+    depthStencil.minDepthBounds = 0.0f;
+    depthStencil.maxDepthBounds = 1.0f;
+
+    auto& blendAttachments = scratchList<VkPipelineColorBlendAttachmentState>();
+    for (uint32_t i = 0; i < spec.renderTargetCount && i < 8; i++) {
+        const RenderBlendTarget& target = spec.renderTargetBlend[i];
+        VkPipelineColorBlendAttachmentState state = {};
+        state.blendEnable = target.blendEnabled;
+        state.srcColorBlendFactor = toVkBlendFactor(target.srcBlend);
+        state.dstColorBlendFactor = toVkBlendFactor(target.dstBlend);
+        state.colorBlendOp = toVkBlendOp(target.blendOp);
+        state.srcAlphaBlendFactor = toVkBlendFactor(target.srcBlendAlpha);
+        state.dstAlphaBlendFactor = toVkBlendFactor(target.dstBlendAlpha);
+        state.alphaBlendOp = toVkBlendOp(target.blendOpAlpha);
+        state.colorWriteMask = target.renderTargetWriteMask;
+        blendAttachments.push_back(state);
+    }
+    VkPipelineColorBlendStateCreateInfo blend = {VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO};
+    blend.logicOpEnable = spec.logicOpEnabled;
+    blend.logicOp = toVkLogicOp(spec.logicOp);
+    blend.attachmentCount = uint32_t(blendAttachments.size());
+    blend.pAttachments = blendAttachments.data();
+
+    static constexpr VkDynamicState kDynamicStates[] = {VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR};
+    VkPipelineDynamicStateCreateInfo dynamic = {VK_STRUCTURE_TYPE_PIPELINE_DYNAMIC_STATE_CREATE_INFO};
+    dynamic.dynamicStateCount = 2;
+    dynamic.pDynamicStates = kDynamicStates;
+
+    VkFormat colorFormats[8];
+    for (uint32_t i = 0; i < spec.renderTargetCount && i < 8; i++) {
+        colorFormats[i] = toVkFormat(spec.renderTargetFormat[i]);
+    }
+    renderPass = device->createCompatibleRenderPass(colorFormats, std::min(spec.renderTargetCount, 8u),
+                                                    toVkFormat(spec.depthTargetFormat),
+                                                    VkSampleCountFlagBits(sampleCount));
+    if (renderPass == VK_NULL_HANDLE) {
+        return;
+    }
+    VkGraphicsPipelineCreateInfo info = {VK_STRUCTURE_TYPE_GRAPHICS_PIPELINE_CREATE_INFO};
+    info.stageCount = uint32_t(stages.size());
+    info.pStages = stages.data();
+    info.pVertexInputState = &vertexInput;
+    info.pInputAssemblyState = &inputAssembly;
+    info.pViewportState = &viewport;
+    info.pRasterizationState = &raster;
+    info.pMultisampleState = &multisample;
+    info.pDepthStencilState = &depthStencil;
+    info.pColorBlendState = &blend;
+    info.pDynamicState = &dynamic;
+    info.layout = static_cast<const VulkanPipelineLayout*>(spec.pipelineLayout)->layout;
+    info.renderPass = renderPass;
+    vkSucceeded("vkCreateGraphicsPipelines",
+                vkCreateGraphicsPipelines(device->device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline));
+}
+
+VulkanGraphicsPipeline::~VulkanGraphicsPipeline() {
+    if (pipeline != VK_NULL_HANDLE) {
+        vkDestroyPipeline(device->device, pipeline, nullptr);
+        pipeline = VK_NULL_HANDLE;
+    }
+    if (renderPass != VK_NULL_HANDLE) {
+        vkDestroyRenderPass(device->device, renderPass, nullptr);
+    }
+}
+
+VulkanRaytracingPipeline::VulkanRaytracingPipeline(VulkanDevice* owner)
+    : VulkanPipeline(owner, RenderPipelineKind::RAYTRACING) {}
+
+uint32_t VulkanRaytracingPipeline::getProgram(const std::string& name) const {
+    const auto found = programs.find(name);
+    return found != programs.end() ? found->second : 0;
+}
+
+VulkanAccelerationStructure::VulkanAccelerationStructure(const RenderStructureSpec& spec)
+    : buffer(spec.buffer), kind(spec.kind) {}
+
+DepthAttachmentOps depthAttachmentOps(bool readOnly, bool storeOpNoneSupported) {
+    if (!readOnly) {
+        return {VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL, VK_ATTACHMENT_LOAD_OP_LOAD,
+                VK_ATTACHMENT_STORE_OP_STORE};
+    }
+    // A read-only depth attachment may be sampled in the same pass: it is loaded so
+    // that depth tests see its contents, and never stored, so the pass writes nothing
+    // the shaders read.
+    return {VK_IMAGE_LAYOUT_DEPTH_STENCIL_READ_ONLY_OPTIMAL, VK_ATTACHMENT_LOAD_OP_LOAD,
+            storeOpNoneSupported ? VK_ATTACHMENT_STORE_OP_NONE : VK_ATTACHMENT_STORE_OP_STORE};
+}
+
+VulkanFramebuffer::VulkanFramebuffer(VulkanDevice* owner, const RenderFramebufferSpec& spec)
+    : device(owner), depthAttachmentReadOnly(spec.depthAttachmentReadOnly) {
+    auto& attachments = scratchList<VkAttachmentDescription>();
+    auto& references = scratchList<VkAttachmentReference>();
+    auto& views = scratchList<VkImageView>();
+    for (uint32_t i = 0; i < spec.colorAttachmentsCount; i++) {
+        const auto* texture = static_cast<const VulkanTexture*>(spec.colorAttachments[i]);
+        colorAttachments.push_back(texture);
+        views.push_back(texture->defaultView);
+        if (i == 0) {
+            width = texture->spec.width;
+            height = texture->spec.height;
+        }
+        VkAttachmentDescription attachment = {};
+        attachment.format = toVkFormat(texture->spec.format);
+        attachment.samples = VkSampleCountFlagBits(texture->spec.multisampling.sampleCount);
+        attachment.loadOp = VK_ATTACHMENT_LOAD_OP_LOAD;
+        attachment.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
+        attachment.stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
+        attachment.stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
+        attachment.initialLayout = VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL;
+        attachment.finalLayout = VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL;
+        attachments.push_back(attachment);
+        references.push_back({i, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL});
+    }
+    VkAttachmentReference depthReference = {};
+    if (spec.depthAttachment != nullptr) {
+        depthAttachment = static_cast<const VulkanTexture*>(spec.depthAttachment);
+        views.push_back(depthAttachment->defaultView);
+        if (spec.colorAttachmentsCount == 0) {
+            width = depthAttachment->spec.width;
+            height = depthAttachment->spec.height;
+        }
+        const DepthAttachmentOps ops = depthAttachmentOps(spec.depthAttachmentReadOnly,
+                                                          device->loadStoreOpNoneSupported);
+        VkAttachmentDescription attachment = {};
+        attachment.format = toVkFormat(depthAttachment->spec.format);
+        attachment.samples = VkSampleCountFlagBits(depthAttachment->spec.multisampling.sampleCount);
+        attachment.loadOp = ops.loadOp;
+        attachment.storeOp = ops.storeOp;
+        attachment.stencilLoadOp = ops.loadOp;
+        attachment.stencilStoreOp = ops.storeOp;
+        attachment.initialLayout = ops.layout;
+        attachment.finalLayout = ops.layout;
+        attachments.push_back(attachment);
+        depthReference = {spec.colorAttachmentsCount, ops.layout};
+    }
+    VkSubpassDescription subpass = {};
+    subpass.pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS;
+    subpass.colorAttachmentCount = uint32_t(references.size());
+    subpass.pColorAttachments = references.data();
+    subpass.pDepthStencilAttachment = depthAttachment != nullptr ? &depthReference : nullptr;
+    VkRenderPassCreateInfo passInfo = {VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO};
+    passInfo.attachmentCount = uint32_t(attachments.size());
+    passInfo.pAttachments = attachments.data();
+    passInfo.subpassCount = 1;
+    passInfo.pSubpasses = &subpass;
+    if (!vkSucceeded("vkCreateRenderPass", vkCreateRenderPass(device->device, &passInfo, nullptr, &renderPass))) {
+        return;
+    }
+    VkFramebufferCreateInfo info = {VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO};
+    info.renderPass = renderPass;
+    info.attachmentCount = uint32_t(views.size());
+    info.pAttachments = views.data();
+    info.width = width;
+    info.height = height;
+    info.layers = 1;
+    vkSucceeded("vkCreateFramebuffer", vkCreateFramebuffer(device->device, &info, nullptr, &framebuffer));
+}
+
+VulkanFramebuffer::~VulkanFramebuffer() {
+    if (framebuffer != VK_NULL_HANDLE) {
+        vkDestroyFramebuffer(device->device, framebuffer, nullptr);
+    }
+    if (renderPass != VK_NULL_HANDLE) {
+        vkDestroyRenderPass(device->device, renderPass, nullptr);
+    }
+}
+
+uint32_t VulkanFramebuffer::getWidth() const {
+    return width;
+}
+
+uint32_t VulkanFramebuffer::getHeight() const {
+    return height;
+}
+
+bool VulkanFramebuffer::contains(const RenderTexture* texture) const {
+    for (const VulkanTexture* attachment : colorAttachments) {
+        if (attachment == texture) {
+            return true;
+        }
+    }
+    return depthAttachment != nullptr && depthAttachment == texture;
+}
+
+std::unique_ptr<RenderShader> VulkanDevice::createShader(const void* data, uint64_t size, const char* entryPointName,
+                                                         RenderShaderEncoding format) {
+    return std::make_unique<VulkanShader>(this, data, size, entryPointName, format);
+}
+
+std::unique_ptr<RenderPipelineLayout> VulkanDevice::createPipelineLayout(const RenderLayoutSpec& spec) {
+    return std::make_unique<VulkanPipelineLayout>(this, spec);
+}
+
+std::unique_ptr<RenderPipeline> VulkanDevice::createComputePipeline(const RenderComputePipelineSpec& spec) {
+    return std::make_unique<VulkanComputePipeline>(this, spec);
+}
+
+std::unique_ptr<RenderPipeline> VulkanDevice::createGraphicsPipeline(const RenderGraphicsPipelineSpec& spec) {
+    return std::make_unique<VulkanGraphicsPipeline>(this, spec);
+}
+
+std::unique_ptr<RenderFramebuffer> VulkanDevice::createFramebuffer(const RenderFramebufferSpec& spec) {
+    return std::make_unique<VulkanFramebuffer>(this, spec);
+}
+
+} // namespace Vyre

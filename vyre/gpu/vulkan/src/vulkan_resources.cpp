@@ -1,0 +1,277 @@
+#include "vyre/gpu/vulkan/vulkan_resources.h"
+
+#include <cstdio>
+
+#include "vyre/gpu/vulkan/vulkan_conversions.h"
+
+namespace Vyre {
+
+VulkanMemoryAccess memoryAccessFor(RenderHeapKind heapKind) {
+    switch (heapKind) {
+    case RenderHeapKind::UPLOAD:
+        return VulkanMemoryAccess::HOST_SEQUENTIAL_WRITE;
+    case RenderHeapKind::READBACK:
+        return VulkanMemoryAccess::HOST_RANDOM_ACCESS;
+    default:
+        return VulkanMemoryAccess::DEVICE_LOCAL;
+    }
+}
+
+VulkanBuffer::VulkanBuffer(VulkanDevice* owner, VulkanPool* sourcePool, const RenderBufferSpec& bufferSpec)
+    : device(owner), pool(sourcePool), spec(bufferSpec) {
+    VkBufferCreateInfo info = {VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO};
+    info.size = spec.size;
+    info.usage = toVkBufferUsage(spec.usage);
+    info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
+    switch (spec.heapKind) {
+    case RenderHeapKind::DEFAULT:
+        info.usage |= VK_BUFFER_USAGE_TRANSFER_SRC_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT;
+        break;
+    case RenderHeapKind::UPLOAD:
+        info.usage |= VK_BUFFER_USAGE_TRANSFER_SRC_BIT;
+        break;
+    case RenderHeapKind::READBACK:
+        info.usage |= VK_BUFFER_USAGE_TRANSFER_DST_BIT;
+        break;
+    default:
+        break;
+    }
+    VkBuffer created = VK_NULL_HANDLE;
+    if (!vkSucceeded("vkCreateBuffer", vkCreateBuffer(device->device, &info, nullptr, &created))) {
+        return;
+    }
+    VkMemoryRequirements requirements;
+    vkGetBufferMemoryRequirements(device->device, created, &requirements);
+    const VulkanMemoryRequest request{memoryAccessFor(spec.heapKind), spec.committed,
+                                      pool != nullptr ? pool->allocatorPool : nullptr};
+    VkResult result = device->allocator->allocate(requirements, request, allocation);
+    if (result == VK_SUCCESS) {
+        result = vkBindBufferMemory(device->device, created, allocation.memory, allocation.offset);
+    }
+    if (result != VK_SUCCESS) {
+        printVkFailure("vkCreateBuffer", result);
+        device->allocator->free(allocation);
+        vkDestroyBuffer(device->device, created, nullptr);
+        return;
+    }
+    buffer = created;
+}
+
+VulkanBuffer::~VulkanBuffer() {
+    if (buffer != VK_NULL_HANDLE) {
+        vkDestroyBuffer(device->device, buffer, nullptr);
+        device->allocator->free(allocation);
+    }
+}
+
+void* VulkanBuffer::map(uint32_t, const RenderRange*) {
+    void* data = nullptr;
+    const VkResult result = device->allocator->map(allocation, &data);
+    if (result != VK_SUCCESS) {
+        printVkFailure("vmaMapMemory", result);
+        return nullptr;
+    }
+    return data;
+}
+
+void VulkanBuffer::unmap(uint32_t, const RenderRange*) {
+    device->allocator->unmap(allocation);
+}
+
+std::unique_ptr<RenderBufferFormattedView> VulkanBuffer::createBufferFormattedView(RenderPixelFormat format) {
+    return std::make_unique<VulkanBufferFormattedView>(this, format);
+}
+
+void VulkanBuffer::setName(const std::string&) {}
+
+VulkanBufferFormattedView::VulkanBufferFormattedView(VulkanBuffer* buffer, RenderPixelFormat format)
+    : parentBuffer(buffer) {
+    VkBufferViewCreateInfo info = {VK_STRUCTURE_TYPE_BUFFER_VIEW_CREATE_INFO};
+    info.buffer = buffer->buffer;
+    info.format = toVkFormat(format);
+    info.range = buffer->spec.size;
+    vkSucceeded("vkCreateBufferView", vkCreateBufferView(buffer->device->device, &info, nullptr, &bufferView));
+}
+
+VulkanBufferFormattedView::~VulkanBufferFormattedView() {
+    if (bufferView != VK_NULL_HANDLE) {
+        vkDestroyBufferView(parentBuffer->device->device, bufferView, nullptr);
+    }
+}
+
+VulkanTexture::VulkanTexture(VulkanDevice* owner, VulkanPool* sourcePool, const RenderTextureSpec& textureSpec)
+    : device(owner), pool(sourcePool), ownsImage(true), spec(textureSpec) {
+    VkImageCreateInfo info = {VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO};
+    info.imageType = toVkImageType(spec.dimension);
+    info.format = toVkFormat(spec.format);
+    info.extent = {spec.width, spec.height, spec.depth};
+    info.mipLevels = spec.mipLevels;
+    info.arrayLayers = 1;
+    info.samples = VkSampleCountFlagBits(spec.multisampling.sampleCount);
+    info.tiling = spec.arrangement == RenderTextureArrangement::ROW_MAJOR ? VK_IMAGE_TILING_LINEAR
+                                                                          : VK_IMAGE_TILING_OPTIMAL;
+    info.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+    info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
+    if (spec.multisampling.sampleLocationsEnabled && (spec.usage & RenderTextureUsage::DEPTH_TARGET)) {
+        info.flags |= VK_IMAGE_CREATE_SAMPLE_LOCATIONS_COMPATIBLE_DEPTH_BIT_EXT;
+    }
+    info.usage = toVkImageUsage(spec.usage);
+    format = info.format;
+    fillDefaultSubresourceRange();
+
+    VkImage created = VK_NULL_HANDLE;
+    VkResult result = vkCreateImage(device->device, &info, nullptr, &created);
+    if (result == VK_SUCCESS) {
+        VkMemoryRequirements requirements;
+        vkGetImageMemoryRequirements(device->device, created, &requirements);
+        const VulkanMemoryRequest request{VulkanMemoryAccess::DEVICE_LOCAL, spec.committed,
+                                          pool != nullptr ? pool->allocatorPool : nullptr};
+        result = device->allocator->allocate(requirements, request, allocation);
+        if (result == VK_SUCCESS) {
+            result = vkBindImageMemory(device->device, created, allocation.memory, allocation.offset);
+        }
+    }
+    if (result != VK_SUCCESS) {
+        printVkFailure("vmaCreateImage", result);
+        device->allocator->free(allocation);
+        if (created != VK_NULL_HANDLE) {
+            vkDestroyImage(device->device, created, nullptr);
+        }
+        return;
+    }
+    image = created;
+    createDefaultView(format);
+}
+
+VulkanTexture::VulkanTexture(VulkanDevice* owner, VkImage wrapped) : image(wrapped), device(owner) {}
+
+VulkanTexture::~VulkanTexture() {
+    if (defaultView != VK_NULL_HANDLE) {
+        vkDestroyImageView(device->device, defaultView, nullptr);
+    }
+    if (ownsImage && image != VK_NULL_HANDLE) {
+        vkDestroyImage(device->device, image, nullptr);
+        device->allocator->free(allocation);
+    }
+}
+
+void VulkanTexture::fillDefaultSubresourceRange() {
+    subresourceRange.aspectMask = (spec.usage & RenderTextureUsage::DEPTH_TARGET) ? VK_IMAGE_ASPECT_DEPTH_BIT
+                                                                                  : VK_IMAGE_ASPECT_COLOR_BIT;
+    subresourceRange.baseMipLevel = 0;
+    subresourceRange.levelCount = spec.mipLevels;
+    subresourceRange.baseArrayLayer = 0;
+    subresourceRange.layerCount = 1;
+}
+
+void VulkanTexture::createDefaultView(VkFormat viewFormat) {
+    VkImageViewCreateInfo info = {VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
+    info.image = image;
+    info.viewType = toVkImageViewType(spec.dimension);
+    info.format = viewFormat;
+    info.subresourceRange = subresourceRange;
+    vkSucceeded("vkCreateImageView", vkCreateImageView(device->device, &info, nullptr, &defaultView));
+}
+
+VkImageLayout VulkanTexture::layout() const {
+    return toVkImageLayout(textureState);
+}
+
+std::unique_ptr<RenderTextureView> VulkanTexture::createTextureView(const RenderTextureViewSpec& viewSpec) {
+    return std::make_unique<VulkanTextureView>(this, viewSpec);
+}
+
+void VulkanTexture::setName(const std::string&) {}
+
+VulkanTextureView::VulkanTextureView(VulkanTexture* texture, const RenderTextureViewSpec& spec)
+    : parentTexture(texture) {
+    VkImageViewCreateInfo info = {VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
+    info.image = texture->image;
+    info.viewType = toVkImageViewType(spec.dimension);
+    info.format = toVkFormat(spec.format);
+    info.components = {toVkComponentSwizzle(spec.r), toVkComponentSwizzle(spec.g), toVkComponentSwizzle(spec.b),
+                       toVkComponentSwizzle(spec.a)};
+    info.subresourceRange = {texture->aspect(), spec.mipSlice, spec.mipLevels, 0, 1};
+    vkSucceeded("vkCreateImageView", vkCreateImageView(texture->device->device, &info, nullptr, &imageView));
+}
+
+VulkanTextureView::~VulkanTextureView() {
+    if (imageView != VK_NULL_HANDLE) {
+        vkDestroyImageView(parentTexture->device->device, imageView, nullptr);
+    }
+}
+
+VulkanSampler::VulkanSampler(VulkanDevice* owner, const RenderSamplerSpec& spec) : device(owner) {
+    static constexpr VkBorderColor kBorders[] = {
+        VK_BORDER_COLOR_FLOAT_TRANSPARENT_BLACK, VK_BORDER_COLOR_FLOAT_TRANSPARENT_BLACK,
+        VK_BORDER_COLOR_FLOAT_OPAQUE_BLACK, VK_BORDER_COLOR_FLOAT_OPAQUE_WHITE};
+    auto filter = [](RenderFilter value) {
+        return value == RenderFilter::LINEAR ? VK_FILTER_LINEAR : VK_FILTER_NEAREST;
+    };
+    VkSamplerCreateInfo info = {VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO};
+    info.minFilter = filter(spec.minFilter);
+    info.magFilter = filter(spec.magFilter);
+    info.mipmapMode = spec.mipmapMode == RenderMipmapMode::LINEAR ? VK_SAMPLER_MIPMAP_MODE_LINEAR
+                                                                  : VK_SAMPLER_MIPMAP_MODE_NEAREST;
+    info.addressModeU = toVkSamplerAddressMode(spec.addressU);
+    info.addressModeV = toVkSamplerAddressMode(spec.addressV);
+    info.addressModeW = toVkSamplerAddressMode(spec.addressW);
+    info.mipLodBias = spec.mipLODBias;
+    info.anisotropyEnable = spec.anisotropyEnabled;
+    info.maxAnisotropy = float(spec.maxAnisotropy);
+    info.compareEnable = spec.comparisonEnabled;
+    info.compareOp = toVkCompareOp(spec.comparisonFunc);
+    info.minLod = spec.minLOD;
+    info.maxLod = spec.maxLOD;
+    const uint32_t border = uint32_t(spec.borderColor);
+    info.borderColor = border < 4 ? kBorders[border] : VK_BORDER_COLOR_FLOAT_TRANSPARENT_BLACK;
+    vkSucceeded("vkCreateSampler", vkCreateSampler(device->device, &info, nullptr, &sampler));
+}
+
+VulkanSampler::~VulkanSampler() {
+    if (sampler != VK_NULL_HANDLE) {
+        vkDestroySampler(device->device, sampler, nullptr);
+    }
+}
+
+VulkanPool::VulkanPool(VulkanDevice* owner, const RenderPoolSpec& spec) : device(owner) {
+    const uint32_t memoryType = device->allocator->findMemoryType(0xFFFFFFFFu, memoryAccessFor(spec.heapKind));
+    if (memoryType == UINT32_MAX) {
+        printVkFailure("vmaFindMemoryTypeIndex", VK_ERROR_FEATURE_NOT_PRESENT);
+        return;
+    }
+    vkSucceeded("vmaCreatePool", device->allocator->createPool(memoryType, spec.minBlockCount, spec.maxBlockCount,
+                                                               &allocatorPool));
+}
+
+VulkanPool::~VulkanPool() {
+    if (allocatorPool != nullptr) {
+        device->allocator->destroyPool(allocatorPool);
+    }
+}
+
+std::unique_ptr<RenderBuffer> VulkanPool::createBuffer(const RenderBufferSpec& spec) {
+    return std::make_unique<VulkanBuffer>(device, this, spec);
+}
+
+std::unique_ptr<RenderTexture> VulkanPool::createTexture(const RenderTextureSpec& spec) {
+    return std::make_unique<VulkanTexture>(device, this, spec);
+}
+
+std::unique_ptr<RenderBuffer> VulkanDevice::createBuffer(const RenderBufferSpec& spec) {
+    return std::make_unique<VulkanBuffer>(this, nullptr, spec);
+}
+
+std::unique_ptr<RenderTexture> VulkanDevice::createTexture(const RenderTextureSpec& spec) {
+    return std::make_unique<VulkanTexture>(this, nullptr, spec);
+}
+
+std::unique_ptr<RenderSampler> VulkanDevice::createSampler(const RenderSamplerSpec& spec) {
+    return std::make_unique<VulkanSampler>(this, spec);
+}
+
+std::unique_ptr<RenderPool> VulkanDevice::createPool(const RenderPoolSpec& spec) {
+    return std::make_unique<VulkanPool>(this, spec);
+}
+
+} // namespace Vyre
