@@ -6,7 +6,7 @@
 # The stage comes from the second-to-last extension (vert, frag, comp, geom...).
 find_program(VYRE_GLSLANG glslangValidator REQUIRED)
 find_program(VYRE_SPIRV_OPT spirv-opt REQUIRED)
-set(VYRE_SPIRV_HEADER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/spirv_header.cmake)
+set(VYRE_SPIRV_HEADER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/spirv_header.cmake CACHE INTERNAL "SPIR-V to header step")
 
 function(vyre_embed_shaders)
   cmake_parse_arguments(ARG "" "TARGET;OUTPUT_DIR" "SHADERS" ${ARGN})
