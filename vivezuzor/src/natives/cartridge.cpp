@@ -1,0 +1,64 @@
+// The SDK's cartridge routines: the cartridge handle, single-word reads and DMA.
+
+#include <cstdio>
+
+#include "guest/main_section.h"
+#include "native_args.h"
+#include "recomp/pi.h"
+#include "recomp/rom.h"
+#include "recomp/sdk_natives.h"
+#include "zuvududezi/error_report.h"
+#include "zuvududezi/message_queue.h"
+
+using namespace recomp::natives;
+
+namespace {
+
+constexpr uint32_t kCartHandle = 0x80800000;
+constexpr uint32_t kDeviceMask = 0x1FFFFFFF;
+
+uint32_t handle_base(uint8_t* rdram, uint32_t handle) { return guest::load<uint32_t>(rdram, handle + 12); }
+
+}  // namespace
+
+namespace recomp {
+
+void do_dma(uint8_t* rdram, uint32_t completion_queue, uint32_t guest_address, uint32_t device_address, uint32_t size,
+            uint32_t direction) {
+  if (pi_transfer(rdram, guest_address, device_address, size, direction)) {
+    zuvududezi::guest_queue_send(rdram, completion_queue, 0, 0);
+  }
+}
+
+}  // namespace recomp
+
+void osCartHandleInit_recomp(uint8_t* rdram, recomp_context* ctx) {
+  guest::store<uint8_t>(rdram, kCartHandle + 4, 0);
+  guest::store<uint8_t>(rdram, kCartHandle + 9, 0);
+  guest::store<uint32_t>(rdram, kCartHandle + 12, 0xB0000000);
+  set_v0(ctx, kCartHandle);
+}
+
+void osPiReadWord_recomp(uint8_t* rdram, recomp_context* ctx) {
+  const uint32_t device = (handle_base(rdram, arg(rdram, ctx, 0)) | arg(rdram, ctx, 1)) & kDeviceMask;
+  // The first image word (device address 0x10000000 itself) is cartridge ROM too, as
+  // for DMA.
+  if (device >= recomp::kRomWindowStart) recomp::rom_read(rdram, arg(rdram, ctx, 2), device, 4);
+  set_v0(ctx, 0);
+}
+
+void osStartPiDma_recomp(uint8_t* rdram, recomp_context* ctx) {
+  const uint32_t request = arg(rdram, ctx, 1);
+  const uint32_t device = (handle_base(rdram, arg(rdram, ctx, 0)) | guest::load<uint32_t>(rdram, request + 12)) & kDeviceMask;
+  recomp::do_dma(rdram, guest::load<uint32_t>(rdram, request + 4), guest::load<uint32_t>(rdram, request + 8), device,
+                 guest::load<uint32_t>(rdram, request + 16), arg(rdram, ctx, 2));
+  set_v0(ctx, 0);
+}
+
+namespace guest {
+
+GUEST_NATIVE(kMainSection, 0x80060F10, osCartHandleInit_recomp)
+GUEST_NATIVE(kMainSection, 0x80060DC0, osPiReadWord_recomp)
+GUEST_NATIVE(kMainSection, 0x80060E20, osStartPiDma_recomp)
+
+}  // namespace guest
