@@ -263,19 +263,12 @@ void send_dp_done_message() {
   send_registered_event_locked(events_rdram.load(), kEventDp);
 }
 
-void send_ai_message() {
-  std::lock_guard lock(event_mutex);
-  send_registered_event_locked(events_rdram.load(), kEventAi);
-}
-
 void send_si_message(uint8_t* rdram) {
   // Sent on the calling guest thread, which may lose its turn in the send: the entry
   // is read under the mutex, the send is made without it.
   const EventMessage entry = registered_event(kEventSi);
   if (entry.queue != 0) guest_queue_send(rdram, entry.queue, entry.message, 0);
 }
-
-uint8_t* event_rdram() { return events_rdram.load(); }
 
 uint32_t* vi_register_block() { return vi_block; }
 

@@ -19,6 +19,7 @@
 #include "recomp/memory.h"
 #include "zuvududezi/os_records.h"
 #include "zuvududezi/runtime_hooks.h"
+#include "zuvududezi/threads.h"
 
 namespace zuvududezi::testing {
 
@@ -70,6 +71,20 @@ inline MessageQueueRecord make_queue(uint8_t* rdram, int i, int32_t capacity) {
   q.capacity() = capacity;
   q.messages() = queue_messages(i);
   return q;
+}
+
+// Plays the guest boot code: starts a scenario's first guest thread (record 0, id 1,
+// priority 10) directly.
+inline void boot_first_thread(uint8_t* rdram, uint32_t entry) {
+  mark_game_thread();
+  guest_thread_create(rdram, thread_record(0), 1, entry, 0, stack_top(0), 10);
+  guest_thread_start(rdram, thread_record(0));
+}
+
+// Ends a guest thread's part in a scenario: tells the test, then idles for good.
+[[noreturn]] inline void finish(uint8_t* rdram, std::atomic<bool>& done) {
+  done = true;
+  pause_self(rdram);
 }
 
 // What the threads of a scenario did, in order.

@@ -86,7 +86,7 @@ TEST(GuestThreads, RunInPriorityOrderAndPreemptOnlyForHigher) {
     install_hooks();
     EventLog log;
     std::atomic<bool> done{false};
-    const uint32_t a = thread_record(0), b = thread_record(1), c = thread_record(2), d = thread_record(3);
+    const uint32_t b = thread_record(1), c = thread_record(2), d = thread_record(3);
     const uint32_t q = make_queue(rdram, 0, 4).address();
     const uint32_t b_entry = add_entry([&](uint8_t*, uint32_t) { log.add("B " + host_thread_name()); });
     const uint32_t c_entry = add_entry([&](uint8_t* r, uint32_t) {
@@ -108,12 +108,9 @@ TEST(GuestThreads, RunInPriorityOrderAndPreemptOnlyForHigher) {
       guest_thread_start(r, d);
       guest_queue_receive(r, q, 0, kBlock);
       log.add("A received");
-      done = true;
-      pause_self(r);
+      finish(r, done);
     });
-    mark_game_thread();
-    guest_thread_create(rdram, a, 1, a_entry, 0, stack_top(0), 10);
-    guest_thread_start(rdram, a);
+    boot_first_thread(rdram, a_entry);
     ASSERT_TRUE(wait_until([&] { return done.load(); }));
     EXPECT_EQ(log.entries(), (Log{"A id 1 priority 10", "A started C", "B Game Thread 2", "A after B", "D 44", "C",
                                   "C sent", "A received"}));
@@ -140,12 +137,9 @@ TEST(GuestThreads, PriorityChangesHandTheTurnOver) {
       log.add("A same");
       guest_thread_set_priority(r, 0, 5);
       log.add("A back " + std::to_string(guest_thread_get_priority(r, a)));
-      done = true;
-      pause_self(r);
+      finish(r, done);
     });
-    mark_game_thread();
-    guest_thread_create(rdram, a, 1, a_entry, 0, stack_top(0), 10);
-    guest_thread_start(rdram, a);
+    boot_first_thread(rdram, a_entry);
     ASSERT_TRUE(wait_until([&] { return done.load(); }));
     EXPECT_EQ(log.entries(), (Log{"A", "A same", "B", "A back 20"}));
   });
@@ -157,7 +151,7 @@ TEST(MessageQueues, BlockingSendWaitsForReceiveAndNonBlockingFails) {
     install_hooks();
     EventLog log;
     std::atomic<bool> done{false};
-    const uint32_t a = thread_record(0), b = thread_record(1);
+    const uint32_t b = thread_record(1);
     const uint32_t q = make_queue(rdram, 0, 1).address();
     const uint32_t out = 0x80130000;
     const uint32_t b_entry = add_entry([&](uint8_t* r, uint32_t) {
@@ -174,12 +168,9 @@ TEST(MessageQueues, BlockingSendWaitsForReceiveAndNonBlockingFails) {
       log.add("count " + std::to_string(guest_queue_count(r, q)));
       log.add("receive " + std::to_string(guest_queue_receive(r, q, 0, 0)));
       log.add("empty " + std::to_string(guest_queue_receive(r, q, 0, 0)));
-      done = true;
-      pause_self(r);
+      finish(r, done);
     });
-    mark_game_thread();
-    guest_thread_create(rdram, a, 1, a_entry, 0, stack_top(0), 10);
-    guest_thread_start(rdram, a);
+    boot_first_thread(rdram, a_entry);
     ASSERT_TRUE(wait_until([&] { return done.load(); }));
     // The blocked sender is made ready by B's receive and outranks B at once.
     EXPECT_EQ(log.entries(),
@@ -194,6 +185,7 @@ TEST(MessageQueues, JamGoesToTheFrontAndReceiveMayDiscard) {
   EXPECT_CHILD_OK([] {
     uint8_t* rdram = test_rdram();
     mark_game_thread();
+    make_ready(rdram, plain_thread(rdram, 5, 50).address());  // a ready thread to compare with
     const MessageQueueRecord q = make_queue(rdram, 0, 4);
     EXPECT_EQ(guest_queue_send(rdram, q.address(), 1, 0), 0);
     EXPECT_EQ(guest_queue_send(rdram, q.address(), 2, 0), 0);
@@ -219,7 +211,7 @@ TEST(MessageQueues, HostMessagesWakeAThreadFromPauseSelfInOrder) {
     EventLog log;
     std::atomic<bool> paused{false};
     std::atomic<bool> done{false};
-    const uint32_t a = thread_record(0), b = thread_record(1);
+    const uint32_t b = thread_record(1);
     const uint32_t q = make_queue(rdram, 0, 2).address();
     const uint32_t out = 0x80130000;
     const uint32_t b_entry = add_entry([&](uint8_t* r, uint32_t) {
@@ -227,8 +219,7 @@ TEST(MessageQueues, HostMessagesWakeAThreadFromPauseSelfInOrder) {
         guest_queue_receive(r, q, out, kBlock);
         log.add("B " + std::to_string(guest::load<uint32_t>(r, out)));
       }
-      done = true;
-      pause_self(r);
+      finish(r, done);
     });
     const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
       guest_thread_create(r, b, 2, b_entry, 0, stack_top(1), 20);
@@ -237,9 +228,7 @@ TEST(MessageQueues, HostMessagesWakeAThreadFromPauseSelfInOrder) {
       paused = true;
       pause_self(r);
     });
-    mark_game_thread();
-    guest_thread_create(rdram, a, 1, a_entry, 0, stack_top(0), 10);
-    guest_thread_start(rdram, a);
+    boot_first_thread(rdram, a_entry);
     ASSERT_TRUE(wait_until([&] { return paused.load(); }));
     // A host thread: these become host-thread messages, delivered inside pause_self.
     std::thread([rdram, q] {
@@ -256,7 +245,7 @@ TEST(GuestThreads, DestroyUnwindsAWaitingThreadAndNeverRunsAnUnstartedOne) {
     install_hooks();
     EventLog log;
     std::atomic<bool> done{false};
-    const uint32_t a = thread_record(0), b = thread_record(1), c = thread_record(2);
+    const uint32_t b = thread_record(1), c = thread_record(2);
     const MessageQueueRecord q = make_queue(rdram, 0, 1);
     struct Unwound {
       EventLog& log;
@@ -279,13 +268,10 @@ TEST(GuestThreads, DestroyUnwindsAWaitingThreadAndNeverRunsAnUnstartedOne) {
       log.add(q.receivers() == 0 ? "list empty" : "list holds B");
       log.add(GuestThreadRecord(r, b).context() == 0 && GuestThreadRecord(r, c).context() == 0 ? "cleared"
                                                                                                 : "not cleared");
-      done = true;
-      pause_self(r);
+      finish(r, done);
     });
-    mark_game_thread();
     start_cleanup_thread();
-    guest_thread_create(rdram, a, 1, a_entry, 0, stack_top(0), 10);
-    guest_thread_start(rdram, a);
+    boot_first_thread(rdram, a_entry);
     ASSERT_TRUE(wait_until([&] { return done.load() && log.contains("B unwound"); }));
     const Log entries = log.entries();
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "B received"), 0);
@@ -311,14 +297,11 @@ TEST(GuestThreads, NameCallbackOverridesTheDefaultName) {
     std::string name;
     const uint32_t entry = add_entry([&](uint8_t* r, uint32_t) {
       name = host_thread_name();
-      done = true;
-      pause_self(r);
+      finish(r, done);
     });
-    mark_game_thread();
-    guest_thread_create(rdram, thread_record(0), 77, entry, 0, stack_top(0), 10);
-    guest_thread_start(rdram, thread_record(0));
+    boot_first_thread(rdram, entry);
     ASSERT_TRUE(wait_until([&] { return done.load(); }));
-    EXPECT_EQ(name, "QV 77");
+    EXPECT_EQ(name, "QV 1");
   });
 }
 
@@ -328,9 +311,7 @@ TEST(GuestThreads, StoppingTheLastThreadIsFatal) {
         uint8_t* rdram = test_rdram();
         install_hooks();
         const uint32_t entry = add_entry([](uint8_t* r, uint32_t) { guest_thread_stop(r, 0); });
-        mark_game_thread();
-        guest_thread_create(rdram, thread_record(0), 1, entry, 0, stack_top(0), 10);
-        guest_thread_start(rdram, thread_record(0));
+        boot_first_thread(rdram, entry);
         std::this_thread::sleep_for(std::chrono::seconds(30));
       },
       "No threads left to run!");

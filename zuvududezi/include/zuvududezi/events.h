@@ -31,10 +31,6 @@ void register_event_message(uint32_t event, uint32_t queue, uint32_t message);
 void send_sp_done_message();
 void send_dp_done_message();
 void send_si_message(uint8_t* rdram);
-void send_ai_message();
-
-// The guest memory base the event threads send with.
-uint8_t* event_rdram();
 
 uint32_t* vi_register_block();
 
