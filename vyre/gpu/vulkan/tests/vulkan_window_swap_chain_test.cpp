@@ -15,6 +15,11 @@
 
 using namespace Vyre;
 
+// SDL's video start-up leaves a D-Bus buffer behind for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 class VulkanWindowSwapChainTest : public gputest::GpuFixture {
