@@ -179,23 +179,27 @@ SteadyTime retrace_target(uint64_t counter, SteadyTime now) {
 
 void run_retrace(uint8_t* rdram) {
   const bool started = game_started();
+  // The update carries the registers computed at the previous pass.
+  const ViRegisterValues shown = previous_registers;
   {
     std::lock_guard lock(events_mutex());
     if (!started || pending().mode_source == ViModeSource::None) {
       use_default_mode_locked(alternate_next);
       alternate_next = !alternate_next;
     }
-    queue_screen_update(previous_registers);
     previous_registers = compute_vi_registers(rdram, pending());
     current_index ^= 1;
     pending() = current();
   }
+  queue_screen_update(shown);
   if (started) {
     std::lock_guard lock(events_mutex());
     if (--countdown == 0) {
-      const VIState& shown = current();
-      if (shown.event_queue != 0) guest_queue_send(rdram, shown.event_queue, shown.event_message, 0);
-      countdown = shown.retrace_count;
+      const VIState& now_current = current();
+      if (now_current.event_queue != 0) {
+        guest_queue_send(rdram, now_current.event_queue, now_current.event_message, 0);
+      }
+      countdown = now_current.retrace_count;
     }
     send_registered_event_locked(rdram, kEventAi);
   }
