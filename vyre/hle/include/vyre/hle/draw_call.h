@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vyre/hle/fixed_rect.h"
+
+namespace Vyre {
+
+enum DrawAttribute : uint32_t {
+  Zero = 0,
+  UID = 1,
+  Tris = 2,
+  Scissor = 5,
+  Combine = 7,
+  Texture = 8,
+  OtherMode = 9,
+  GeometryMode = 11,
+  PrimColor = 12,
+  EnvColor = 13,
+  FogColor = 14,
+  FillColor = 15,
+  BlendColor = 16,
+  Lights = 18,
+  FramebufferPairChange = 21,
+  PrimDepth = 22,
+  Convert = 23,
+  Key = 24,
+  RspValue = 25,
+  Extended = 26,
+  RdpExtendedFlags = 27,
+};
+
+inline constexpr uint32_t kAllDrawAttributes = 0x0FFFFFFF;
+
+// Name the inspector prints for one attribute bit.
+const char* drawAttributeName(uint32_t attribute);
+
+struct DrawCall {
+  uint32_t reserved = 0;
+  int32_t callIndex = 0;
+  uint16_t minWorldMatrix = 0xFFFF;
+  uint16_t maxWorldMatrix = 0;
+  uint32_t triangleCount = 0;
+  FixedRect rect;
+  int16_t dsdx = 0;
+  int16_t dtdy = 0;
+  uint16_t rectOrigin[2] = {2048, 2048};
+  FixedRect scissor;
+  uint8_t scissorMode = 0;
+  int16_t scissorOrigin[2] = {2048, 2048};
+  uint64_t combine = 0;
+  uint64_t otherMode = 0;  // low word in the low 32 bits
+  float primColor[4] = {};
+  float primLOD[2] = {};
+  float primDepth[2] = {};
+  float envColor[4] = {};
+  float fogColor[4] = {};
+  float blendColor[4] = {};
+  float key[6] = {};
+  float convert[6] = {};
+  uint32_t fillColor = 0;
+  uint32_t tileStart = 0;
+  uint32_t tileCount = 0;
+  uint32_t loadStart = 0;
+  uint32_t loadCount = 0;
+  uint8_t textureOn = 0;
+  uint8_t baseTile = 0;
+  uint8_t levels = 0;
+  uint32_t geometryMode = 0;
+  uint32_t rspValue = 0;
+  uint32_t cullBothMask = 0;
+  uint32_t smoothMask = 0;
+  uint8_t noNearClipping = 0;
+  uint8_t vertexTestMode = 0;
+  uint32_t vertexTestValue = 0;
+  uint32_t rdpExtendedFlags = 0;
+  uint32_t attributesChanged = 0;
+
+  uint32_t otherModeLow() const { return static_cast<uint32_t>(otherMode); }
+  uint32_t otherModeHigh() const { return static_cast<uint32_t>(otherMode >> 32); }
+  uint32_t cycleType() const { return (otherModeHigh() >> 20) & 3; }
+};
+
+// The shader key of one stored call (filled by the full sync).
+struct RenderParams {
+  uint32_t ccL = 0;
+  uint32_t ccH = 0;
+  uint32_t omL = 0;
+  uint32_t omH = 0;
+  uint32_t flags = 0;
+};
+static_assert(sizeof(RenderParams) == 20);
+
+// A draw call as a projection stores it, with room for what the full sync adds.
+struct StoredDrawCall {
+  DrawCall call;
+  RenderParams params;
+  uint32_t vertexStart = 0;
+  float gpuFloat = 0.0f;
+  uint8_t gpuFlag = 0;
+};
+
+struct DrawCallTile {
+  uint8_t fmt = 0, siz = 0;
+  uint16_t line = 0, tmem = 0;
+  uint8_t palette = 0, cms = 0, cmt = 0, masks = 0, maskt = 0, shifts = 0, shiftt = 0;
+  uint16_t uls = 0, ult = 0, lrs = 0, lrt = 0;
+  uint8_t tlutType = 0;
+  uint8_t valid = 0;  // 0 marks a tile whose line was 0
+  uint8_t fromCopy = 0;
+  uint8_t reinterpret = 0;
+  uint8_t drawnThisWorkload = 0;
+  uint8_t tmemOverflow = 0;
+  uint8_t copySiz = 0, copyFmt = 0;
+  uint16_t lineWidth = 0;
+  uint16_t sampleWidth = 0, sampleHeight = 0;
+  uint16_t copyWidth = 0, copyHeight = 0;
+  int32_t minS = 0, minT = 0, maxS = 0, maxT = 0;
+  uint64_t key = 0;  // tile-copy identifier or texture key
+};
+
+struct GpuTile {
+  uint32_t fmt = 0, siz = 0, stride = 0, address = 0, palette = 0, maskS = 0, maskT = 0;
+  float shiftScaleS = 0, shiftScaleT = 0, uls = 0, ult = 0, lrs = 0, lrt = 0;
+  uint32_t cms = 0, cmt = 0, nativeSampler = 0;
+};
+static_assert(sizeof(GpuTile) == 64);
+
+}  // namespace Vyre

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "vyre/hle/fixed_rect.h"
+
+namespace Vyre {
+
+// The part of a framebuffer that a TMEM load can be served from.
+struct TileRegion {
+  uint32_t address = 0;
+  uint8_t siz = 0;
+  uint8_t fmt = 0;
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  uint32_t rowWidth = 0;
+  uint32_t framebufferHeight = 0;
+};
+
+enum class FramebufferOperationKind : uint32_t { None = 0, WriteChanges = 1, CreateTileCopy = 2, ReinterpretTile = 3 };
+
+// One operation run on the GPU side before or after a pair is drawn.
+struct FramebufferOperation {
+  FramebufferOperationKind kind = FramebufferOperationKind::None;
+  uint32_t address = 0;       // write changes: the framebuffer
+  uint32_t uploadOffset = 0;  // write changes: bytes in the framebuffer storage
+  uint32_t uploadSize = 0;
+  uint64_t tileId = 0;  // tile copy: its target
+  TileRegion region;
+};
+
+struct Framebuffer {
+  uint32_t address = 0;
+  uint8_t siz = 0;
+  uint16_t width = 0;
+  uint32_t rows = 0;
+  uint32_t uploadedRows = 0;
+  uint32_t endAddress = 0;
+  uint32_t largestDrawnSize = 0;
+  uint32_t cpuModifiedBytes = 0;
+  uint64_t frameCounter = 0;
+  uint8_t format = 0;       // 5 = depth
+  uint8_t contentKind = 0;  // 0 none, 1 colour, 2 depth
+  FixedRect drawnRect;
+  bool changed = false;
+  bool overlapped = false;
+  bool drawnThisWorkload = false;
+  uint64_t storedHash = 0;
+  uint32_t ditherCounts[4] = {};
+
+  uint32_t bytesPerRow() const { return (static_cast<uint32_t>(width) << siz) >> 1; }
+  uint32_t byteSize() const { return rows * bytesPerRow(); }
+  uint32_t bytesForWidth(uint32_t w) const { return (w << siz) >> 1; }
+  void clearFlags() { changed = overlapped = false; }
+  void addDitherCounts(const uint32_t counts[4]) {
+    for (int i = 0; i < 4; ++i) {
+      ditherCounts[i] += counts[i];
+    }
+  }
+  void discardContents() {
+    contentKind = 0;
+    drawnRect.reset();
+  }
+};
+
+// Guest bytes of tracked framebuffers captured into a workload.
+struct FramebufferStorage {
+  struct Entry {
+    uint32_t pairIndex = 0;
+    uint32_t address = 0;
+    uint32_t offset = 0;
+    uint32_t size = 0;
+  };
+  std::vector<Entry> entries;
+  std::vector<uint8_t> bytes;
+  void clear() {
+    entries.clear();
+    bytes.clear();
+  }
+};
+
+struct TileCopyAnswer {
+  uint64_t id = 0;
+  uint32_t width = 0, height = 0, lineWidth = 0;
+  uint8_t siz = 0, fmt = 0;
+  bool reinterpret = false;
+  bool drawingPending = false;
+};
+
+// The renderer's record of guest framebuffers: which guest ranges the GPU draws, which
+// TMEM words hold framebuffer bytes, and which framebuffers the game's CPU rewrote.
+class FramebufferTracker {
+ public:
+  struct TmemRange {
+    uint32_t framebufferAddress = 0;
+    uint32_t wordStart = 0;
+    uint32_t wordCount = 0;
+    bool highHalf = false;
+    bool overlaps = false;
+    TileRegion region;
+    uint64_t tileId = 0;
+  };
+
+  Framebuffer& getFramebuffer(uint32_t address, uint8_t siz, uint16_t width, uint32_t rows);
+  Framebuffer* findByAddress(uint32_t address);
+  Framebuffer* findFramebuffer(uint32_t start, uint32_t end);
+  void markDrawn(const Framebuffer& framebuffer, uint32_t begin, uint32_t end);
+  uint64_t nextFrameCounter() { return ++frameCounter_; }
+  uint64_t frameCounter() const { return frameCounter_; }
+
+  void clearTmemRange(uint32_t word, uint32_t wordCount, uint32_t mask);
+  bool computeTileRegion(const Framebuffer& framebuffer, uint32_t start, uint32_t end, uint32_t rowWidth,
+                         uint32_t rowCount, TileRegion& region, bool rgba32) const;
+  void markTmemFromFramebuffer(uint32_t framebufferAddress, uint32_t word, uint32_t wordCount, uint32_t mask,
+                               bool rgba32, bool overlaps, std::vector<TmemRange*>* created);
+  TileCopyAnswer findTileCopy(uint32_t tmemAddress, uint32_t lineWidth, uint8_t siz, uint8_t fmt) const;
+  uint64_t tileCopyTarget(uint32_t width, uint32_t height);
+  static FramebufferOperation makeTileCopyOperation(uint64_t tileId, const TileRegion& region);
+
+  // Appends every tracked framebuffer's guest bytes (its largest drawn size) to storage.
+  void storeTracked(FramebufferStorage& storage, const uint8_t* rdram, uint32_t rdramSize, uint32_t pairIndex);
+  // Lists the records whose guest bytes hash differently from their stored hash.
+  void collectChanged(const uint8_t* rdram, uint32_t rdramSize, std::vector<Framebuffer*>& changed, bool storeHashes);
+  // Records the CPU-side upload of each changed framebuffer: a write-changes operation, or
+  // its address in the discarded list once the game has rewritten a quarter of it.
+  void uploadChanged(const std::vector<Framebuffer*>& changed, FramebufferStorage& storage, const uint8_t* rdram,
+                     uint32_t rdramSize, bool allowDiscard, std::vector<FramebufferOperation>& operations,
+                     std::vector<uint32_t>& discarded);
+  void forget(const std::vector<uint32_t>& addresses);
+  void endWorkload();
+
+  size_t framebufferCount() const { return framebuffers_.size(); }
+  const std::vector<TmemRange>& tmemRanges() const { return tmemRanges_; }
+
+ private:
+  struct TileCopyTarget {
+    uint64_t id = 0;
+    uint32_t width = 0, height = 0;
+    uint32_t roundedWidth = 0, roundedHeight = 0;
+    bool usedThisWorkload = false;
+  };
+
+  static uint64_t hashGuestBytes(const uint8_t* rdram, uint32_t rdramSize, const Framebuffer& framebuffer);
+  void clearOneTmemRange(uint32_t begin, uint32_t end, bool highHalf);
+
+  std::map<uint32_t, Framebuffer> framebuffers_;
+  std::vector<TmemRange> tmemRanges_;
+  std::vector<TileCopyTarget> tileCopyTargets_;
+  uint64_t frameCounter_ = 0;
+  uint64_t nextTileCopyId_ = 1;
+};
+
+}  // namespace Vyre

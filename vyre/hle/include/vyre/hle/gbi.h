@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+
+namespace Vyre {
+
+class State;
+
+using CommandHandler = void (*)(State& state, const uint8_t*& command);
+using ResetHook = void (*)(State& state);
+
+enum class GBIConstant : uint32_t {
+  MatrixModelView = 0,
+  MatrixProjection = 1,
+  MatrixMultiply = 2,
+  MatrixLoad = 3,
+  MatrixNoPush = 4,
+  MatrixPush = 5,
+  TextureEnable = 6,
+  ShadingSmooth = 7,
+  CullFront = 8,
+  CullBack = 9,
+  CullBoth = 10,
+};
+
+// One microcode family: its reset hooks, its 256 command handlers and its constants.
+struct GBI {
+  uint32_t familyId = 0;
+  ResetHook onTaskStart = nullptr;
+  ResetHook onUCodeLoad = nullptr;
+  std::array<CommandHandler, 256> handlers = {};
+  std::map<GBIConstant, uint32_t> constants;
+  std::array<uint8_t, 4> flags = {};
+  uint8_t pointLighting = 0;
+
+  uint32_t constant(GBIConstant key) const {
+    auto it = constants.find(key);
+    return it == constants.end() ? 0 : it->second;
+  }
+};
+
+// Command-word fields.
+inline uint32_t commandW0(const uint8_t* command) {
+  uint32_t w;
+  __builtin_memcpy(&w, command, 4);
+  return w;
+}
+inline uint32_t commandW1(const uint8_t* command) {
+  uint32_t w;
+  __builtin_memcpy(&w, command + 4, 4);
+  return w;
+}
+inline uint32_t bits(uint32_t word, uint32_t shift, uint32_t width) {
+  return (word >> shift) & ((width >= 32) ? 0xFFFFFFFFu : ((1u << width) - 1));
+}
+
+// Stores the RDP-level commands into a family: at 0xC0 + opcode in the display-list
+// form, at the opcode itself (with the raw triangles) in the RDP form.
+void installRDPCommands(GBI& gbi, bool displayListForm);
+
+// Family set-ups of the 3D microcode that are built so far.
+void setupFamily2(GBI& gbi);
+void defaultTaskReset(State& state);
+
+// Moves the walk to 8 bytes before the resolved address (the interpreter then steps onto
+// it), or ends the list when the target lies outside guest memory.
+void jumpToList(State& state, uint32_t segmented, const uint8_t*& command);
+
+// Extended-command tag (no-op unless w0 carries the tag).
+void extendedTagCommand(State& state, const uint8_t*& command);
+
+}  // namespace Vyre

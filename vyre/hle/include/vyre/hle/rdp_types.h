@@ -1,0 +1,74 @@
+#pragma once
+
+#include <climits>
+#include <cstdint>
+
+namespace Vyre {
+
+struct ImageDescriptor {
+  uint32_t address = 0;
+  uint8_t fmt = 0;
+  uint8_t siz = 0;
+  uint16_t width = 0;
+  bool operator==(const ImageDescriptor&) const = default;
+};
+
+struct TileDescriptor {
+  uint8_t fmt = 0;
+  uint8_t siz = 0;
+  uint16_t line = 0;
+  uint16_t tmem = 0;
+  uint8_t palette = 0;
+  uint8_t cms = 0;
+  uint8_t cmt = 0;
+  uint8_t masks = 0;
+  uint8_t maskt = 0;
+  uint8_t shifts = 0;
+  uint8_t shiftt = 0;
+  uint16_t uls = 0;
+  uint16_t ult = 0;
+  uint16_t lrs = 0;
+  uint16_t lrt = 0;  // the dxt of a block load
+  bool operator==(const TileDescriptor&) const = default;
+};
+
+inline constexpr uint16_t kNoOrigin = 2048;
+
+struct RectAlignment {
+  uint16_t originLeft = kNoOrigin;
+  uint16_t originRight = kNoOrigin;
+  int32_t offsetLeft = 0;
+  int32_t offsetTop = 0;
+  int32_t offsetRight = 0;
+  int32_t offsetBottom = 0;
+  int32_t minX = INT32_MIN;
+  int32_t minY = INT32_MIN;
+  int32_t maxX = INT32_MAX;
+  int32_t maxY = INT32_MAX;
+};
+
+enum class LoadType : uint32_t { LoadTile = 0, LoadBlock = 1, LoadTLUT = 2 };
+
+struct LoadOperation {
+  LoadType type = LoadType::LoadTile;
+  TileDescriptor tile;
+  ImageDescriptor textureImage;
+  uint8_t tileIndex = 0;
+  uint16_t uls = 0;
+  uint16_t ult = 0;
+  uint16_t lrs = 0;
+  uint16_t lrt = 0;
+};
+
+enum FlushReason : uint32_t {
+  FlushReasonNone = 0,
+  SamplesColorImage = 1,
+  SamplesDepthImage = 2,
+  ColorImageChanged = 3,
+  DepthImageChanged = 4,
+  DisplayListsProcessed = 5,
+};
+
+const char* flushReasonText(uint32_t reason);
+
+}  // namespace Vyre

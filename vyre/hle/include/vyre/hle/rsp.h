@@ -1,0 +1,144 @@
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+
+#include "vyre/hle/transform_math.h"
+#include "vyre/hle/workload.h"
+
+namespace Vyre {
+
+class State;
+struct GBI;
+
+// The state the geometry microcode keeps while it walks a display list: segments,
+// matrix stacks, viewports, lights, fog, look-at, modes and the vertex buffer.
+class RSP {
+ public:
+  static constexpr int kModelViewStackSize = 32;
+  static constexpr int kStackSize = 16;
+  static constexpr int kVertexCount = 256;
+  static constexpr int kLightCount = 8;
+
+  explicit RSP(State* state);
+
+  uint32_t resolveAddress(uint32_t segmented) const;
+  uint32_t resolveAddress4(uint32_t segmented) const;
+  uint32_t resolveAddressRaw(uint32_t segmented) const;
+
+  void matrix(uint32_t address, uint8_t params);
+  void popMatrix(uint32_t count);
+  void forceMatrix(uint32_t address);
+  void insertMatrixElement(uint16_t offset, uint32_t value);
+  void setForcedMatrixDirty(bool dirty) { modelViewProjectionDirty = dirty; }
+  void computeModelViewProjection();
+  void setViewport(uint32_t address);
+
+  void setLight(uint8_t index, uint32_t address);
+  void setLightColor(uint8_t index, uint32_t rgba);
+  void setLightCount(uint8_t count);
+  void setLookAt(bool y, uint32_t address);
+  void setLookAtVectors(const Float4& x, const Float4& y);
+  void setFog(int16_t multiplier, int16_t offset);
+
+  void setGeometryMode(uint32_t bits);
+  void clearGeometryMode(uint32_t bits);
+  void modifyGeometryMode(uint32_t keep, uint32_t set);
+  void setOtherMode(uint32_t high, uint32_t low);
+  void setOtherModeHigh(uint32_t length, uint32_t shift, uint32_t data);
+  void setOtherModeLow(uint32_t length, uint32_t shift, uint32_t data);
+  void setTexture(uint8_t tile, uint8_t level, uint8_t on, uint16_t scaleS, uint16_t scaleT);
+  void setRspValue(uint32_t value);
+  void setNoNearClipping(bool flag);
+  void setPerspectiveNormalization(uint32_t) {}
+
+  void setSegment(uint32_t index, uint32_t base) { segments[index & 15] = base; }
+  void setGBI(const GBI& family);
+  void setColorTableAddress(uint32_t address) { colorTableAddress = resolveAddress(address); }
+
+  void pushProjection();
+  void popProjection();
+  void pushViewport();
+  void popViewport();
+  void pushGeometryMode();
+  void popGeometryMode();
+  void pushOtherMode();
+  void popOtherMode();
+
+  void branchW(uint32_t address, uint16_t vertex, uint32_t value, const uint8_t*& command);
+  void branchZ(uint32_t address, uint16_t vertex, uint32_t value, const uint8_t*& command);
+
+  // Vertices and triangles.
+  void setVertex(uint32_t address, uint32_t count, uint32_t dest);
+  void loadVertices(uint32_t start, uint32_t end);
+  void recordProjection(ProjectionType kind);
+  ProjectionType projectionKind() const;
+  void drawTriangle(uint32_t a, uint32_t b, uint32_t c, bool raw);
+
+  void reset();
+  void resetExtended();
+
+  uint32_t geometryMode() const { return geometryModeStack[geometryModeDepth - 1]; }
+  struct OtherModeEntry {
+    uint32_t low = 0, high = 0;
+  };
+  const OtherModeEntry& otherMode() const { return otherModeStack[otherModeDepth - 1]; }
+
+  State* state;
+  std::array<Matrix4, kModelViewStackSize> modelViewStack = {};
+  std::array<uint32_t, kModelViewStackSize> modelViewSegmentedAddress = {}, modelViewPhysicalAddress = {};
+  int32_t modelViewDepth = 1;
+  std::array<Matrix4, kStackSize> projectionView = {}, projectionPure = {}, projectionStack = {},
+                                  projectionInverse = {};
+  std::array<uint32_t, kStackSize> projectionSegmentedAddress = {}, projectionPhysicalAddress = {};
+  int32_t projectionDepth = 1;
+  uint16_t projectionIndex = 0, worldIndex = 0, fogIndex = 0, lightIndex = 0, lookAtIndex = 0;
+  uint8_t lightCountStamp = 0;
+  uint8_t projectionChanged = 0, inverseValid = 0, viewportChanged = 0;
+  Matrix4 modelViewProjection = {};
+  uint8_t modelViewProjectionDirty = 0, modelViewProjectionForced = 0;
+  int32_t currentProjectionGroup = -1;
+  std::array<Viewport, kStackSize> viewportStack = {};
+  int32_t viewportDepth = 1;
+  std::array<std::array<uint8_t, 16>, kVertexCount> vertices = {};
+  std::array<uint32_t, kVertexCount> vertexIndices = {};
+  std::bitset<kVertexCount> usedVertices;
+  std::array<std::array<uint8_t, 16>, kLightCount> lights = {};
+  uint32_t lightCount = 0;
+  uint32_t fogRecord = 0, lightRecord = 0, lightRecordCount = 0, lookAtRecord = 0;
+  uint32_t colorTableAddress = 0;
+  uint8_t fogChanged = 1, lightsChanged = 0, lookAtChanged = 1;
+  Float4 lookAtX, lookAtY;
+  std::array<OtherModeEntry, kStackSize> otherModeStack = {};
+  int32_t otherModeDepth = 1;
+  std::array<uint32_t, kStackSize> geometryModeStack = {};
+  int32_t geometryModeDepth = 1;
+  uint8_t textureTile = 0, textureLevels = 0, textureOn = 0;
+  uint16_t textureScaleS = 0, textureScaleT = 0;
+  uint32_t rspValue = 0;
+  float fogMultiplier = 0.0f, fogOffset = 0.0f;
+  uint8_t noNearClipping = 0;
+  uint32_t cullBothMask = 0, cullFrontMask = 0, projectionBit = 0, loadBit = 0, pushBit = 0, smoothMask = 0;
+  std::array<uint32_t, 16> segments = {};
+
+  // Extended state.
+  uint16_t viewportOrigin = kNoOrigin;
+  int16_t viewportOffsetX = 0, viewportOffsetY = 0;
+  uint8_t vertexTestMode = 0;
+  uint32_t vertexTestIndex = 0;
+  uint16_t lastViewportOrigin = kNoOrigin;
+  MatrixGroup modelViewGroup, projectionGroup;
+  bool modelViewGroupChanged = false, projectionGroupChanged = false;
+  uint32_t modelViewGroupIndex = 0, projectionGroupIndex = 0;
+  uint8_t forceBranch = 0;
+
+ private:
+  bool readMatrix(uint32_t address, Matrix4& m) const;
+  bool branchTaken(uint16_t vertex, bool depth, uint32_t value) const;
+  void takeBranch(uint32_t address, const uint8_t*& command) const;
+  void handOtherModeToRDP();
+  Workload& workload() const;
+};
+
+}  // namespace Vyre

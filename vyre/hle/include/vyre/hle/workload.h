@@ -1,0 +1,241 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "vyre/hle/draw_call.h"
+#include "vyre/hle/fixed_rect.h"
+#include "vyre/hle/framebuffer_tracker.h"
+#include "vyre/hle/rdp_types.h"
+#include "vyre/hle/transform_math.h"
+
+namespace Vyre {
+
+struct Viewport {
+  float scale[3] = {1, 1, 1};
+  float translate[3] = {0, 0, 0};
+};
+
+struct RspFog {
+  float multiplier = 0, offset = 0;
+};
+
+struct RspLight {
+  float position[3] = {};  // direction, or a point light's position
+  float color[3] = {};
+  float secondColor[3] = {};
+  uint32_t attenuation[3] = {};  // constant, linear, quadratic
+};
+static_assert(sizeof(RspLight) == 48);
+
+struct RspLookAt {
+  float x[3] = {}, y[3] = {};
+};
+
+struct MatrixGroup {
+  uint32_t id = 0xFFFFFFFF;
+  uint8_t settingA = 1, pos = 2, rot = 2, sca = 2, settingB = 2, settingC = 2, settingD = 0, settingE = 2;
+  uint8_t order = 1, editable = 0;
+  uint8_t padding[2] = {};
+};
+static_assert(sizeof(MatrixGroup) == 16);
+
+enum class ProjectionType : uint32_t { Unknown = 0, Perspective = 1, Orthographic = 2, Rectangle = 3, Triangle = 4 };
+
+struct ProjectionLights {
+  std::vector<RspLight> lights;
+  std::vector<uint8_t> pointLighting;
+  uint32_t lightCount = 0;
+  uint32_t callCount = 0;
+  uint32_t maxLightCount = 0;
+};
+
+struct Projection {
+  ProjectionType type = ProjectionType::Unknown;
+  uint32_t transformIndex = 0;
+  std::vector<StoredDrawCall> drawCalls;
+  uint32_t drawCallCount = 0;
+  ProjectionLights lightList;
+  std::vector<std::array<float, 20>> addedLights;
+  uint32_t addedLightCount = 0;
+  FixedRect scissorArea;
+  uint32_t lastValue = 0;
+
+  void reset();
+  void addDrawCall(const DrawCall& call);
+};
+
+struct FramebufferPair {
+  uint32_t colorAddress = 0;
+  uint8_t colorFormat = 0;
+  uint8_t colorSize = 0;
+  uint16_t colorWidth = 0;
+  uint8_t colorSync = 0;
+  uint32_t depthAddress = 0;
+  uint8_t depthSync = 0;
+  uint32_t flags = 0;  // bit 0: depth clear
+  uint32_t displayListAddress = 0;
+  uint64_t displayListCounter = 0;
+  std::vector<Projection> projections;
+  uint32_t projectionCount = 0;
+  uint32_t drawCallCount = 0;
+  uint8_t depthRead = 0, depthWrite = 0, syncRequired = 0, fillRectanglesOnly = 1;
+  std::vector<uint32_t> discardedAddresses;
+  std::vector<FramebufferOperation> startOperations;
+  std::vector<FramebufferOperation> endOperations;
+  uint32_t ditherCounts[4] = {};
+  FixedRect scissorArea, drawColorArea, drawDepthArea;
+  uint32_t flushReason = FlushReasonNone;
+
+  void reset();
+  bool isEmpty() const;
+  uint32_t addProjection(uint32_t transformIndex, ProjectionType type);
+  bool lastProjectionIs(uint32_t transformIndex, ProjectionType type) const;
+  void addDrawCall(const DrawCall& call);
+  bool isPresentCandidate() const;
+};
+
+enum class WorkloadMessageKind : uint32_t { LoadOperationMessage = 0, TextureTileMessage = 1, BlenderMessage = 2 };
+
+struct WorkloadMessage {
+  WorkloadMessageKind kind = WorkloadMessageKind::LoadOperationMessage;
+  std::string text;
+  uint32_t indices[3] = {};
+};
+
+struct BackgroundGroupRecord {
+  uint32_t pairIndex = 0, projectionIndex = 0, callIndex = 0, callCount = 0;
+  uint64_t key = 0;
+};
+static_assert(sizeof(BackgroundGroupRecord) == 24);
+
+// Index of each counted list in Workload::listCounts.
+enum WorkloadList : uint32_t {
+  ListVertexPos,
+  ListVertexDelta,
+  ListVertexTc,
+  ListVertexNormCol,
+  ListVertexViewProj,
+  ListVertexWorld,
+  ListVertexFog,
+  ListVertexLight,
+  ListVertexLightCount,
+  ListVertexLookAt,
+  ListTriangleIndices,
+  ListScreenOverrides,
+  ListColorConstants,
+  ListMaterials,
+  ListRenderParams,
+  ListViewProjTransforms,
+  ListWorldTransforms,
+  ListGpuTiles,
+  ListTileTextures,
+  ListDrawCallTiles,
+  ListViewports,
+  ListRspFogs,
+  ListRspLights,
+  ListRspLookAts,
+  ListLoadOperations,
+  ListRectPositions,
+  ListRectTexcoords,
+  ListRectColors,
+  WorkloadListCount
+};
+
+struct ListCount {
+  uint64_t uploaded = 0;
+  uint64_t current = 0;
+};
+
+// One entry of an upload plan: a list, its counts and the buffer of the workload's GPU
+// buffer set that receives it (`destination` is the list's index in WorkloadList).
+struct BufferUpload {
+  const void* data = nullptr;
+  uint64_t uploadedCount = 0;
+  uint64_t currentCount = 0;
+  uint32_t elementSize = 0;
+  uint32_t usage = 0;
+  std::array<uint32_t, 2> formats = {};
+  uint32_t formatCount = 0;
+  uint32_t destination = 0;
+};
+
+struct WorkBuffer {
+  uint64_t capacity = 0;
+  uint64_t bytesInUse = 0;
+  uint32_t usage = 0;
+  uint32_t generation = 0;  // bumped each time the buffer must be created anew
+};
+
+struct Workload {
+  uint64_t id = 0;
+  std::vector<int16_t> vertexPos, vertexDelta;
+  std::vector<float> vertexTc;
+  std::vector<uint8_t> vertexNormCol;
+  std::vector<uint16_t> vertexViewProj, vertexWorld, vertexFog, vertexLight;
+  std::vector<uint8_t> vertexLightCount;
+  std::vector<uint16_t> vertexLookAt;
+  std::vector<uint32_t> triangleIndices, screenOverrides;
+  std::vector<Float4> vertexPosTf, vertexPosScr;
+  std::vector<std::array<uint8_t, 128>> colorConstants;
+  std::vector<std::array<float, 27>> materials;
+  std::vector<RenderParams> renderParams;
+  std::vector<Matrix4> viewTransforms, projTransforms, viewProjTransforms;
+  std::vector<Matrix4> worldTransforms;
+  std::vector<GpuTile> gpuTiles;
+  std::vector<std::array<uint8_t, 52>> tileTextures;
+  std::vector<DrawCallTile> drawCallTiles;
+  std::vector<Viewport> viewports;
+  std::vector<uint16_t> viewportOrigins;
+  std::vector<RspFog> rspFogs;
+  std::vector<RspLight> rspLights;
+  std::vector<RspLookAt> rspLookAts;
+  std::vector<LoadOperation> loadOperations;
+  std::vector<float> rectPositions, rectTexcoords, rectColors;
+  std::vector<MatrixGroup> matrixGroups;
+  std::vector<uint32_t> worldGroupIndices, viewProjGroupIndices, worldSegmentedAddresses, worldPhysicalAddresses,
+      worldFirstVertices;
+  std::array<ListCount, WorkloadListCount> listCounts = {};
+  std::array<WorkBuffer, 7> workBuffers = {};
+  std::vector<BufferUpload> uploadPlan;
+  std::vector<FramebufferPair> framebufferPairs;
+  std::vector<WorkloadMessage> messages;
+  std::vector<BackgroundGroupRecord> backgroundGroups;
+  std::vector<std::array<float, 20>> lights;
+  uint32_t framebufferPairCount = 0;
+  uint32_t closedPairCount = 0;
+  uint32_t drawCallCounter = 0;
+  FramebufferStorage framebufferStorage;
+  uint16_t viRate = 0;
+  std::multimap<uint32_t, uint32_t> transformsByAddress;
+  uint64_t workloadId = 0;
+  uint64_t presentId = 0;
+  uint8_t paused = 0;
+  uint32_t vertexTestIndexCount = 0;
+  float extendedFloat = 1.0f;
+
+  void reset();
+  void resetWithId(uint64_t newId);
+  void clearDrawData();
+  bool beginFramebufferPair(uint32_t colorAddress, uint8_t format, uint8_t size, uint16_t width,
+                            uint32_t depthAddress);
+  uint32_t currentFramebufferPairIndex() const { return framebufferPairCount > 0 ? framebufferPairCount - 1 : 0; }
+  FramebufferPair& currentFramebufferPair() { return framebufferPairs[currentFramebufferPairIndex()]; }
+
+  void countLists();
+  void markListsUploaded();
+  // Fills uploadPlan with the 22 list uploads; indexUsage70 is the GPU device's first
+  // capability flag.
+  void buildUploadPlan(bool indexUsage70);
+  // Grows the work buffers to the loaded vertex count; returns how many must be
+  // (re)created on the GPU device (their generation was bumped).
+  uint32_t ensureWorkBuffers(bool firstCapability);
+  void clearWorkBufferUse(bool lastThree);
+
+  uint64_t listLength(WorkloadList list) const;
+};
+
+}  // namespace Vyre

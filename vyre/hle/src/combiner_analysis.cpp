@@ -1,0 +1,77 @@
+#include "vyre/hle/combiner_analysis.h"
+
+#include "vyre/hle/gbi.h"
+
+namespace Vyre {
+
+namespace {
+
+enum Source : uint32_t { TEXEL0 = 1, TEXEL1 = 2, TEXEL0_ALPHA = 9, TEXEL1_ALPHA = 10 };
+constexpr uint32_t kOne = 19, kNoise = 16, kZero = 20, kCenter = 6, kK4 = 17, kK5 = 18;
+constexpr uint32_t kAlphaLodFraction = 6, kAlphaPrimLodFraction = 7, kAlphaOne = 8, kAlphaZero = 9;
+
+struct CycleInputs {
+  uint32_t color[4];  // a, b, c, d mapped to common sources
+  uint32_t alpha[4];
+};
+
+uint32_t mapColorA(uint32_t v) { return v <= 5 ? v : (v == 6 ? kOne : (v == 7 ? kNoise : kZero)); }
+uint32_t mapColorB(uint32_t v) { return v <= 5 ? v : (v == 6 ? kCenter : (v == 7 ? kK4 : kZero)); }
+uint32_t mapColorC(uint32_t v) { return v <= 5 ? v : (v <= 14 ? v + 1 : (v == 15 ? kK5 : kZero)); }
+uint32_t mapColorD(uint32_t v) { return v <= 5 ? v : (v == 6 ? kOne : kZero); }
+uint32_t mapAlpha(uint32_t v) { return v <= 5 ? v : (v == 6 ? kAlphaOne : kAlphaZero); }
+uint32_t mapAlphaC(uint32_t v) {
+  return v == 0 ? kAlphaLodFraction : (v <= 5 ? v : (v == 6 ? kAlphaPrimLodFraction : kAlphaZero));
+}
+
+CycleInputs cycleInputs(uint64_t combine, int cycle) {
+  const uint32_t w0 = static_cast<uint32_t>(combine);
+  const uint32_t w1 = static_cast<uint32_t>(combine >> 32);
+  if (cycle == 0) {
+    return {{mapColorA(bits(w0, 20, 4)), mapColorB(bits(w1, 28, 4)), mapColorC(bits(w0, 15, 5)),
+             mapColorD(bits(w1, 15, 3))},
+            {mapAlpha(bits(w0, 12, 3)), mapAlpha(bits(w1, 12, 3)), mapAlphaC(bits(w0, 9, 3)),
+             mapAlpha(bits(w1, 9, 3))}};
+  }
+  return {{mapColorA(bits(w0, 5, 4)), mapColorB(bits(w1, 24, 4)), mapColorC(bits(w0, 0, 5)),
+           mapColorD(bits(w1, 6, 3))},
+          {mapAlpha(bits(w1, 21, 3)), mapAlpha(bits(w1, 3, 3)), mapAlphaC(bits(w1, 18, 3)),
+           mapAlpha(bits(w1, 0, 3))}};
+}
+
+bool cycleSamples(const CycleInputs& in, uint32_t texel) {
+  const uint32_t texelAlpha = texel == TEXEL0 ? TEXEL0_ALPHA : TEXEL1_ALPHA;
+  for (int i = 0; i < 4; ++i) {
+    if (in.color[i] == texel || in.color[i] == texelAlpha || in.alpha[i] == texel) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool usesTexture(uint64_t combine, uint64_t otherMode, uint32_t textureIndex, bool oneCycle) {
+  const uint32_t cycleType = static_cast<uint32_t>(otherMode >> 52) & 3;
+  if (cycleType == 2) {
+    return textureIndex == 0;
+  }
+  if (cycleType == 3) {
+    return false;
+  }
+  if (oneCycle || cycleType == 1) {
+    const uint32_t texel = textureIndex == 0 ? TEXEL0 : TEXEL1;
+    if (cycleType == 1) {
+      const uint32_t swapped = texel == TEXEL0 ? TEXEL1 : TEXEL0;
+      return cycleSamples(cycleInputs(combine, 0), texel) || cycleSamples(cycleInputs(combine, 1), swapped);
+    }
+    return cycleSamples(cycleInputs(combine, 1), texel);
+  }
+  if (textureIndex == 1) {
+    return false;
+  }
+  const CycleInputs in = cycleInputs(combine, 1);
+  return cycleSamples(in, TEXEL0) || cycleSamples(in, TEXEL1);
+}
+
+}  // namespace Vyre

@@ -1,0 +1,163 @@
+#include "vyre/hle/display_list_interpreter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "vyre/hle/state.h"
+
+namespace Vyre {
+
+uint32_t rdpCommandWords(uint32_t opcode) {
+  if (opcode >= 0x08 && opcode <= 0x0F) {
+    uint32_t words = 4;
+    const bool texture = opcode & 2, shade = opcode & 4;
+    words += (texture && shade) ? 16 : ((texture || shade) ? 8 : 0);
+    return words + ((opcode & 1) ? 2 : 0);
+  }
+  return (opcode == 0x24 || opcode == 0x25) ? 2 : 1;
+}
+
+DisplayListInterpreter::DisplayListInterpreter() = default;
+
+DisplayListInterpreter::DisplayListInterpreter(GBIDatabase& databases) : registry_(databases) {}
+
+void DisplayListInterpreter::loadUCodeGBI(uint32_t textAddress, uint32_t dataAddress, bool taskStart) {
+  if (!taskStart) {
+    state_->flushDrawCall();
+  }
+  textAddress &= 0xFFFFF8;
+  dataAddress &= 0xFFFFF8;
+  if (textAddress != lastTextAddress_ || dataAddress != lastDataAddress_) {
+    currentGBI_ = registry_.findGBI(state_->rdram(), state_->rdramSize(), textAddress, dataAddress);
+    if (currentGBI_ != nullptr) {
+      state_->rsp->setGBI(*currentGBI_);
+    }
+    lastTextAddress_ = textAddress;
+    lastDataAddress_ = dataAddress;
+  }
+  if (currentGBI_ != nullptr) {
+    const ResetHook hook = taskStart ? currentGBI_->onTaskStart : currentGBI_->onUCodeLoad;
+    if (hook != nullptr) {
+      hook(*state_);
+    }
+  }
+}
+
+void DisplayListInterpreter::runDL(uint32_t listAddress, const uint8_t* first) {
+  State& state = *state_;
+  state.displayListTimer.start();
+  state.displayListAddress = listAddress;
+  state.displayListCounter += 1;
+  state.beginTask();
+  state.clearDisplayListStack();
+  state.checkRdramFramebuffers();
+  if (currentGBI_ == nullptr) {
+    // No recognised microcode: the list cannot be interpreted.
+    state.displayListTimer.stop();
+    return;
+  }
+  uint32_t budget = state.commandBudget();
+  const uint8_t* p = first;
+  uint32_t address;
+  while (p != nullptr) {
+    if (!state.commandAddress(p, address)) {
+      state.reportGuestFault(listAddress, 8);
+      break;
+    }
+    if (budget == 0) {
+      state.reportTaskLimit("the command budget of the task is used up");
+      break;
+    }
+    budget -= 1;
+    const uint32_t op = commandW0(p) >> 24;
+    // The family may change inside the list (load microcode), so look it up each time.
+    if (extendedOpcode != 0 && op == extendedOpcode) {
+      if (extendedCallback != nullptr) {
+        extendedCallback(state, p);
+      }
+    } else if (currentGBI_ != nullptr && currentGBI_->handlers[op] != nullptr) {
+      currentGBI_->handlers[op](state, p);
+    }
+    if (p == nullptr) {
+      break;
+    }
+    p += 8;
+  }
+  state.clearDisplayListStack();
+  state.displayListTimer.stop();
+}
+
+void DisplayListInterpreter::runCarriedCommand() {
+  RDP& rdp = *state_->rdp;
+  const uint8_t* carried = rdp.carryBuffer.data();
+  const uint32_t op = (commandW0(carried) >> 24) & 0x3F;
+  const GBI* commands = rdp.rdpCommandSet;
+  if (commands != nullptr && commands->handlers[op] != nullptr) {
+    commands->handlers[op](*state_, carried);
+  }
+  rdp.carryHeld = 0;
+  rdp.carryMissing = 0;
+}
+
+void DisplayListInterpreter::runRDP(uint32_t startAddress, const uint8_t* first, const uint8_t* end) {
+  State& state = *state_;
+  RDP& rdp = *state.rdp;
+  state.displayListTimer.start();
+  state.displayListAddress = startAddress;
+  state.displayListCounter += 1;
+  state.beginTask();
+  state.checkRdramFramebuffers();
+  const GBI* commands = rdp.rdpCommandSet;
+  const uint8_t* p = first;
+  if (end == nullptr || p == nullptr || p >= end) {
+    state.displayListTimer.stop();
+    return;
+  }
+  if (rdp.carryMissing > 0) {
+    const uint32_t copied = static_cast<uint32_t>(std::min<ptrdiff_t>(rdp.carryMissing, end - p));
+    std::memcpy(rdp.carryBuffer.data() + rdp.carryHeld, p, copied);
+    p += copied;
+    if (copied < rdp.carryMissing) {
+      rdp.carryHeld += copied;
+      rdp.carryMissing -= copied;
+      state.displayListTimer.stop();
+      return;
+    }
+    runCarriedCommand();
+  }
+  uint32_t budget = state.commandBudget();
+  while (p != nullptr && p < end) {
+    if (budget == 0) {
+      state.reportTaskLimit("the command budget of the task is used up");
+      break;
+    }
+    budget -= 1;
+    const uint32_t op = (commandW0(p) >> 24) & 0x3F;
+    uint32_t step = 1;
+    if (extendedOpcode != 0 && op == extendedOpcode) {
+      if (extendedCallback != nullptr) {
+        extendedCallback(state, p);
+      }
+    } else {
+      step = rdp.commandWords[op];
+      if (end - p < static_cast<ptrdiff_t>(step) * 8) {
+        const uint32_t held = static_cast<uint32_t>(end - p);
+        std::memcpy(rdp.carryBuffer.data(), p, held);
+        rdp.carryHeld = held;
+        rdp.carryMissing = step * 8 - held;
+        break;
+      }
+      if (commands != nullptr && commands->handlers[op] != nullptr) {
+        const uint8_t* copy = p;
+        commands->handlers[op](state, copy);
+      }
+    }
+    if (p == nullptr) {
+      break;
+    }
+    p += step * 8;
+  }
+  state.displayListTimer.stop();
+}
+
+}  // namespace Vyre

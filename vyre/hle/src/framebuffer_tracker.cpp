@@ -1,0 +1,292 @@
+#include "vyre/hle/framebuffer_tracker.h"
+
+#include <xxhash.h>
+
+#include <algorithm>
+
+namespace Vyre {
+
+namespace {
+
+uint32_t roundUp32(uint32_t value) { return (value + 31) & ~31u; }
+
+}  // namespace
+
+Framebuffer& FramebufferTracker::getFramebuffer(uint32_t address, uint8_t siz, uint16_t width, uint32_t rows) {
+  auto [it, created] = framebuffers_.try_emplace(address);
+  Framebuffer& fb = it->second;
+  if (created || fb.width != width || fb.siz != siz) {
+    fb.changed = !created;
+    fb.uploadedRows = 0;
+    fb.rows = rows;
+  } else {
+    fb.rows = std::max(fb.rows, rows);
+  }
+  fb.address = address;
+  fb.siz = siz;
+  fb.width = width;
+  fb.endAddress = address + fb.byteSize();
+  return fb;
+}
+
+Framebuffer* FramebufferTracker::findByAddress(uint32_t address) {
+  auto it = framebuffers_.find(address);
+  return it == framebuffers_.end() ? nullptr : &it->second;
+}
+
+Framebuffer* FramebufferTracker::findFramebuffer(uint32_t start, uint32_t end) {
+  Framebuffer* best = nullptr;
+  for (auto& [address, fb] : framebuffers_) {
+    const bool overlaps = fb.address < end && fb.address + fb.byteSize() > start;
+    if (overlaps && (best == nullptr || fb.frameCounter > best->frameCounter)) {
+      best = &fb;
+    }
+  }
+  return best;
+}
+
+void FramebufferTracker::markDrawn(const Framebuffer& framebuffer, uint32_t begin, uint32_t end) {
+  for (auto& [address, fb] : framebuffers_) {
+    if (&fb != &framebuffer && fb.address < end && fb.address + fb.byteSize() > begin) {
+      fb.overlapped = true;
+    }
+  }
+}
+
+void FramebufferTracker::clearOneTmemRange(uint32_t begin, uint32_t end, bool highHalf) {
+  std::vector<TmemRange> kept;
+  for (const TmemRange& range : tmemRanges_) {
+    const uint32_t rangeEnd = range.wordStart + range.wordCount;
+    if (range.highHalf != highHalf || rangeEnd <= begin || range.wordStart >= end) {
+      kept.push_back(range);
+      continue;
+    }
+    TmemRange before = range;
+    before.wordCount = begin > range.wordStart ? begin - range.wordStart : 0;
+    TmemRange after = range;
+    after.wordStart = std::max(end, range.wordStart);
+    after.wordCount = rangeEnd > end ? rangeEnd - end : 0;
+    for (TmemRange* piece : {&before, &after}) {
+      if (piece->wordCount > 0) {
+        piece->tileId = 0;
+        piece->region = TileRegion{};
+        kept.push_back(*piece);
+      }
+    }
+  }
+  tmemRanges_.swap(kept);
+}
+
+void FramebufferTracker::clearTmemRange(uint32_t word, uint32_t wordCount, uint32_t mask) {
+  if (tmemRanges_.empty()) {
+    return;
+  }
+  const uint32_t start = word & mask;
+  const uint32_t limit = mask + 1;
+  const uint32_t count = std::min(wordCount, limit);
+  const uint32_t firstEnd = std::min(start + count, limit);
+  for (bool high : {false, true}) {
+    clearOneTmemRange(start, firstEnd, high);
+    if (start + count > limit) {
+      clearOneTmemRange(0, start + count - limit, high);
+    }
+  }
+}
+
+bool FramebufferTracker::computeTileRegion(const Framebuffer& fb, uint32_t start, uint32_t end, uint32_t rowWidth,
+                                           uint32_t rowCount, TileRegion& region, bool rgba32) const {
+  const uint32_t rowBytes = fb.bytesPerRow();
+  if (rowBytes == 0) {
+    return false;
+  }
+  while (start < fb.address) {
+    start += rowBytes;
+  }
+  if (start >= fb.address + fb.byteSize()) {
+    return false;
+  }
+  const uint32_t offset = start - fb.address;
+  const uint32_t pixelBytes = fb.siz == 0 ? 1 : (1u << fb.siz) >> 1;
+  if (fb.siz == 0 || offset % pixelBytes != 0) {
+    return false;
+  }
+  const int32_t left = static_cast<int32_t>((offset % rowBytes) / pixelBytes);
+  const int32_t top = static_cast<int32_t>(offset / rowBytes);
+  const uint32_t spanBytes = end > start ? end - start : 0;
+  if (rowCount == 0 && left != 0 && spanBytes > rowBytes - (offset % rowBytes)) {
+    return false;
+  }
+  const uint32_t width = rowWidth != 0 ? rowWidth : fb.width - static_cast<uint32_t>(left);
+  const uint32_t rows = rowCount != 0 ? rowCount : (spanBytes + rowBytes - 1) / rowBytes;
+  region.address = fb.address;
+  region.siz = fb.siz;
+  region.fmt = fb.format;
+  region.left = left;
+  region.top = top;
+  region.right = std::min<int32_t>(left + static_cast<int32_t>(width), fb.width);
+  region.bottom = std::min<int32_t>(top + static_cast<int32_t>(rows), static_cast<int32_t>(fb.rows));
+  region.rowWidth = rowWidth;
+  region.framebufferHeight = fb.rows;
+  (void)rgba32;
+  return region.right > region.left && region.bottom > region.top;
+}
+
+void FramebufferTracker::markTmemFromFramebuffer(uint32_t framebufferAddress, uint32_t word, uint32_t wordCount,
+                                                 uint32_t mask, bool rgba32, bool overlaps,
+                                                 std::vector<TmemRange*>* created) {
+  const size_t firstNew = tmemRanges_.size();
+  const uint32_t start = word & mask;
+  const uint32_t limit = mask + 1;
+  const uint32_t count = std::min(wordCount, limit);
+  for (bool high : {false, true}) {
+    if (high && !rgba32) {
+      break;
+    }
+    TmemRange range;
+    range.framebufferAddress = framebufferAddress;
+    range.wordStart = start;
+    range.wordCount = std::min(start + count, limit) - start;
+    range.highHalf = high;
+    range.overlaps = overlaps;
+    tmemRanges_.push_back(range);
+    if (start + count > limit) {
+      range.wordStart = 0;
+      range.wordCount = start + count - limit;
+      tmemRanges_.push_back(range);
+    }
+  }
+  if (created != nullptr) {
+    created->clear();
+    for (size_t i = firstNew; i < tmemRanges_.size(); ++i) {
+      created->push_back(&tmemRanges_[i]);
+    }
+  }
+}
+
+TileCopyAnswer FramebufferTracker::findTileCopy(uint32_t tmemAddress, uint32_t lineWidth, uint8_t siz,
+                                                uint8_t fmt) const {
+  (void)lineWidth;
+  for (auto it = tmemRanges_.rbegin(); it != tmemRanges_.rend(); ++it) {
+    const TmemRange& range = *it;
+    if (range.tileId == 0 || range.highHalf || tmemAddress < range.wordStart ||
+        tmemAddress >= range.wordStart + range.wordCount) {
+      continue;
+    }
+    TileCopyAnswer answer;
+    answer.id = range.tileId;
+    answer.width = static_cast<uint32_t>(range.region.right - range.region.left);
+    answer.height = static_cast<uint32_t>(range.region.bottom - range.region.top);
+    answer.lineWidth = range.region.rowWidth;
+    answer.siz = range.region.siz;
+    answer.fmt = range.region.fmt;
+    answer.reinterpret = answer.siz != siz || answer.fmt != fmt;
+    auto fb = framebuffers_.find(range.framebufferAddress);
+    answer.drawingPending = fb != framebuffers_.end() && fb->second.drawnThisWorkload;
+    return answer;
+  }
+  return TileCopyAnswer{};
+}
+
+uint64_t FramebufferTracker::tileCopyTarget(uint32_t width, uint32_t height) {
+  const uint32_t roundedWidth = roundUp32(width);
+  const uint32_t roundedHeight = roundUp32(height);
+  for (TileCopyTarget& target : tileCopyTargets_) {
+    if (!target.usedThisWorkload && target.roundedWidth == roundedWidth && target.roundedHeight == roundedHeight) {
+      target.usedThisWorkload = true;
+      target.width = width;
+      target.height = height;
+      return target.id;
+    }
+  }
+  tileCopyTargets_.push_back({nextTileCopyId_++, width, height, roundedWidth, roundedHeight, true});
+  return tileCopyTargets_.back().id;
+}
+
+FramebufferOperation FramebufferTracker::makeTileCopyOperation(uint64_t tileId, const TileRegion& region) {
+  FramebufferOperation operation;
+  operation.kind = FramebufferOperationKind::CreateTileCopy;
+  operation.tileId = tileId;
+  operation.region = region;
+  return operation;
+}
+
+uint64_t FramebufferTracker::hashGuestBytes(const uint8_t* rdram, uint32_t rdramSize, const Framebuffer& fb) {
+  if (fb.address >= rdramSize) {
+    return 0;
+  }
+  const uint32_t size = std::min(fb.largestDrawnSize, rdramSize - fb.address);
+  return XXH3_64bits(rdram + fb.address, size);
+}
+
+void FramebufferTracker::storeTracked(FramebufferStorage& storage, const uint8_t* rdram, uint32_t rdramSize,
+                                      uint32_t pairIndex) {
+  for (auto& [address, fb] : framebuffers_) {
+    if (fb.largestDrawnSize == 0 || address >= rdramSize) {
+      continue;
+    }
+    const uint32_t size = std::min(fb.largestDrawnSize, rdramSize - address);
+    const uint32_t offset = static_cast<uint32_t>(storage.bytes.size());
+    storage.bytes.insert(storage.bytes.end(), rdram + address, rdram + address + size);
+    storage.entries.push_back({pairIndex, address, offset, size});
+  }
+}
+
+void FramebufferTracker::collectChanged(const uint8_t* rdram, uint32_t rdramSize, std::vector<Framebuffer*>& changed,
+                                        bool storeHashes) {
+  changed.clear();
+  for (auto& [address, fb] : framebuffers_) {
+    if (fb.largestDrawnSize == 0) {
+      continue;
+    }
+    const uint64_t hash = hashGuestBytes(rdram, rdramSize, fb);
+    if (hash != fb.storedHash) {
+      changed.push_back(&fb);
+      if (storeHashes) {
+        fb.storedHash = hash;
+      }
+    }
+  }
+}
+
+void FramebufferTracker::uploadChanged(const std::vector<Framebuffer*>& changed, FramebufferStorage& storage,
+                                       const uint8_t* rdram, uint32_t rdramSize, bool allowDiscard,
+                                       std::vector<FramebufferOperation>& operations,
+                                       std::vector<uint32_t>& discarded) {
+  operations.clear();
+  for (Framebuffer* fb : changed) {
+    if (fb->address >= rdramSize) {
+      continue;
+    }
+    const uint32_t size = std::min(fb->largestDrawnSize, rdramSize - fb->address);
+    const uint32_t offset = static_cast<uint32_t>(storage.bytes.size());
+    storage.bytes.insert(storage.bytes.end(), rdram + fb->address, rdram + fb->address + size);
+    fb->cpuModifiedBytes += size;
+    if (allowDiscard && fb->cpuModifiedBytes >= fb->largestDrawnSize / 4) {
+      discarded.push_back(fb->address);
+      continue;
+    }
+    FramebufferOperation operation;
+    operation.kind = FramebufferOperationKind::WriteChanges;
+    operation.address = fb->address;
+    operation.uploadOffset = offset;
+    operation.uploadSize = size;
+    operations.push_back(operation);
+  }
+}
+
+void FramebufferTracker::forget(const std::vector<uint32_t>& addresses) {
+  for (uint32_t address : addresses) {
+    framebuffers_.erase(address);
+  }
+}
+
+void FramebufferTracker::endWorkload() {
+  for (auto& [address, fb] : framebuffers_) {
+    fb.drawnThisWorkload = false;
+  }
+  for (TileCopyTarget& target : tileCopyTargets_) {
+    target.usedThisWorkload = false;
+  }
+}
+
+}  // namespace Vyre

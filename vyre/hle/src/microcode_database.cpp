@@ -1,0 +1,37 @@
+#include <algorithm>
+
+#include "vyre/hle/microcode_registry.h"
+
+namespace Vyre {
+
+namespace {
+
+// Descriptor rows are numbered as the release table numbers them; only the rows whose
+// digests are known are listed.
+const GBIDescriptor kDescriptor40{"extended-vertex 3D microcode, release A", 6, {0, 0, 0, 0}, 0};
+const GBIDescriptor kDescriptor41{"extended-vertex 3D microcode, release A (data variant)", 6, {0, 0, 0, 0}, 0};
+const GBIDescriptor kDescriptor43{"extended-vertex 3D microcode, release B", 6, {0, 0, 0, 0}, 0};
+const GBIDescriptor kDescriptor46{"extended-vertex 3D microcode, release C", 6, {0, 0, 0, 0}, 0};
+
+GBIDatabase makeBuiltin() {
+  GBIDatabase databases;
+  databases.text.push_back({5168, 0x454B7C0482C64F7FULL, {&kDescriptor40, &kDescriptor43, &kDescriptor46}});
+  databases.data.push_back({2048, 0xEACD63EAECAF00B5ULL, {&kDescriptor40, &kDescriptor41}});
+  databases.sortByByteCount();
+  return databases;
+}
+
+}  // namespace
+
+void GBIDatabase::sortByByteCount() {
+  auto byCount = [](const GBIDatabaseEntry& a, const GBIDatabaseEntry& b) { return a.byteCount < b.byteCount; };
+  std::stable_sort(text.begin(), text.end(), byCount);
+  std::stable_sort(data.begin(), data.end(), byCount);
+}
+
+const GBIDatabase& builtinGBIDatabase() {
+  static const GBIDatabase databases = makeBuiltin();
+  return databases;
+}
+
+}  // namespace Vyre

@@ -1,0 +1,307 @@
+#include <cmath>
+
+#include "vyre/hle/display_list_interpreter.h"
+#include "vyre/hle/gbi.h"
+#include "vyre/hle/state.h"
+
+namespace Vyre {
+
+namespace {
+
+uint32_t w0(const uint8_t* c) { return commandW0(c); }
+uint32_t w1(const uint8_t* c) { return commandW1(c); }
+
+void noOp(State&, const uint8_t*&) {}
+
+void textureRectangleWith(State& state, const uint8_t*& command, bool flip, bool displayListForm) {
+  const uint32_t a = w0(command), b = w1(command);
+  uint32_t st, steps;
+  if (displayListForm) {
+    // The operands are the second words of the next two commands of the list.
+    uint32_t address;
+    if (!state.commandAddress(command + 16, address)) {
+      state.reportGuestFault(0, 24);
+      command = nullptr;
+      return;
+    }
+    st = w1(command + 8);
+    steps = w1(command + 16);
+    command += 16;
+  } else {
+    st = w0(command + 8);
+    steps = w1(command + 8);
+  }
+  state.rdp->textureRectangle(static_cast<int32_t>(bits(b, 12, 12)), static_cast<int32_t>(bits(b, 0, 12)),
+                              static_cast<int32_t>(bits(a, 12, 12)), static_cast<int32_t>(bits(a, 0, 12)),
+                              static_cast<uint8_t>(bits(b, 24, 3)), static_cast<int16_t>(st >> 16),
+                              static_cast<int16_t>(st), static_cast<int16_t>(steps >> 16),
+                              static_cast<int16_t>(steps), flip);
+}
+
+void textureRectangleDL(State& s, const uint8_t*& c) { textureRectangleWith(s, c, false, true); }
+void textureRectangleFlipDL(State& s, const uint8_t*& c) { textureRectangleWith(s, c, true, true); }
+void textureRectangleRDP(State& s, const uint8_t*& c) { textureRectangleWith(s, c, false, false); }
+void textureRectangleFlipRDP(State& s, const uint8_t*& c) { textureRectangleWith(s, c, true, false); }
+
+void fullSync(State& state, const uint8_t*&) {
+  state.fullSync();
+  state.signalDpInterrupt();
+}
+
+void setKeyGB(State& state, const uint8_t*& c) {
+  const uint32_t a = w0(c), b = w1(c);
+  state.rdp->setKeyGB(bits(b, 24, 8), bits(b, 16, 8), bits(a, 12, 12), bits(b, 8, 8), bits(b, 0, 8), bits(a, 0, 12));
+}
+
+void setKeyR(State& state, const uint8_t*& c) {
+  const uint32_t b = w1(c);
+  state.rdp->setKeyR(bits(b, 8, 8), bits(b, 0, 8), bits(b, 16, 12));
+}
+
+void setConvert(State& state, const uint8_t*& c) {
+  const uint32_t a = w0(c), b = w1(c);
+  auto k = [](uint32_t v) { return static_cast<int32_t>(v); };
+  state.rdp->setConvert(k(bits(a, 13, 9)), k(bits(a, 4, 9)), k((bits(a, 0, 4) << 5) | bits(b, 27, 5)),
+                        k(bits(b, 18, 9)), k(bits(b, 9, 9)), k(bits(b, 0, 9)));
+}
+
+void setScissor(State& state, const uint8_t*& c) {
+  const uint32_t a = w0(c), b = w1(c);
+  state.rdp->setScissor(static_cast<uint8_t>(bits(b, 24, 2)), static_cast<int32_t>(bits(a, 12, 12)),
+                        static_cast<int32_t>(bits(a, 0, 12)), static_cast<int32_t>(bits(b, 12, 12)),
+                        static_cast<int32_t>(bits(b, 0, 12)));
+}
+
+void setPrimDepth(State& state, const uint8_t*& c) {
+  const uint32_t b = w1(c);
+  state.rdp->setPrimDepth(static_cast<uint16_t>(b >> 16), static_cast<uint16_t>(b));
+}
+
+void setOtherModes(State& state, const uint8_t*& c) { state.rdp->setOtherMode(bits(w0(c), 0, 24), w1(c)); }
+
+struct TileFields {
+  uint8_t tile;
+  uint16_t uls, ult, lrs, lrt;
+};
+
+TileFields tileFields(const uint8_t* c) {
+  const uint32_t a = w0(c), b = w1(c);
+  return {static_cast<uint8_t>(bits(b, 24, 3)), static_cast<uint16_t>(bits(a, 12, 12)),
+          static_cast<uint16_t>(bits(a, 0, 12)), static_cast<uint16_t>(bits(b, 12, 12)),
+          static_cast<uint16_t>(bits(b, 0, 12))};
+}
+
+void loadTLUT(State& state, const uint8_t*& c) {
+  const TileFields f = tileFields(c);
+  state.rdp->loadTLUT(f.tile, f.uls, f.ult, f.lrs, f.lrt);
+}
+
+void setTileSize(State& state, const uint8_t*& c) {
+  const TileFields f = tileFields(c);
+  state.rdp->setTileSize(f.tile, f.uls, f.ult, f.lrs, f.lrt);
+}
+
+void loadBlock(State& state, const uint8_t*& c) {
+  const TileFields f = tileFields(c);
+  state.rdp->loadBlock(f.tile, f.uls, f.ult, f.lrs, f.lrt);
+}
+
+void loadTile(State& state, const uint8_t*& c) {
+  const TileFields f = tileFields(c);
+  state.rdp->loadTile(f.tile, f.uls, f.ult, f.lrs, f.lrt);
+}
+
+void setTile(State& state, const uint8_t*& c) {
+  const uint32_t a = w0(c), b = w1(c);
+  auto u8 = [](uint32_t v) { return static_cast<uint8_t>(v); };
+  state.rdp->setTile(u8(bits(b, 24, 3)), u8(bits(a, 21, 3)), u8(bits(a, 19, 2)), static_cast<uint16_t>(bits(a, 9, 9)),
+                     static_cast<uint16_t>(bits(a, 0, 9)), u8(bits(b, 20, 4)), u8(bits(b, 18, 2)), u8(bits(b, 8, 2)),
+                     u8(bits(b, 14, 4)), u8(bits(b, 4, 4)), u8(bits(b, 10, 4)), u8(bits(b, 0, 4)));
+}
+
+void fillRectangle(State& state, const uint8_t*& c) {
+  const uint32_t a = w0(c), b = w1(c);
+  state.rdp->fillRectangle(static_cast<int32_t>(bits(b, 12, 12)), static_cast<int32_t>(bits(b, 0, 12)),
+                           static_cast<int32_t>(bits(a, 12, 12)), static_cast<int32_t>(bits(a, 0, 12)));
+}
+
+void setFillColor(State& state, const uint8_t*& c) { state.rdp->setFillColor(w1(c)); }
+void setFogColor(State& state, const uint8_t*& c) { state.rdp->setFogColor(w1(c)); }
+void setBlendColor(State& state, const uint8_t*& c) { state.rdp->setBlendColor(w1(c)); }
+void setEnvColor(State& state, const uint8_t*& c) { state.rdp->setEnvColor(w1(c)); }
+
+void setPrimColor(State& state, const uint8_t*& c) {
+  const uint32_t a = w0(c);
+  state.rdp->setPrimColor(static_cast<uint8_t>(bits(a, 0, 8)), static_cast<uint8_t>(bits(a, 8, 5)), w1(c));
+}
+
+void setCombine(State& state, const uint8_t*& c) { state.rdp->setCombine((uint64_t{w1(c)} << 32) | w0(c)); }
+
+void setTextureImage(State& state, const uint8_t*& c) {
+  const uint32_t a = w0(c);
+  state.rdp->setTextureImage(static_cast<uint8_t>(bits(a, 21, 3)), static_cast<uint8_t>(bits(a, 19, 2)),
+                             static_cast<uint16_t>(bits(a, 0, 12) + 1), w1(c));
+}
+
+void setDepthImage(State& state, const uint8_t*& c) { state.rdp->setDepthImage(w1(c)); }
+
+void setColorImage(State& state, const uint8_t*& c) {
+  const uint32_t a = w0(c);
+  state.rdp->setColorImage(static_cast<uint8_t>(bits(a, 21, 3)), static_cast<uint8_t>(bits(a, 19, 2)),
+                           static_cast<uint16_t>(bits(a, 0, 12) + 1), w1(c));
+}
+
+float fixed1616(uint32_t integer, uint32_t fraction) {
+  return static_cast<float>(static_cast<int32_t>((integer << 16) | (fraction & 0xFFFF))) / 65536.0f;
+}
+
+// One attribute block of a raw triangle: the value, x derivative and edge derivative of
+// up to four channels (integer parts and fractions in separate words).
+struct AttributeBlock {
+  float value[4], dx[4], de[4];
+};
+
+AttributeBlock readBlock(const uint32_t* u) {
+  AttributeBlock block;
+  for (int ch = 0; ch < 4; ++ch) {
+    const int word = ch / 2;
+    const int shift = (ch % 2 == 0) ? 16 : 0;
+    block.value[ch] = fixed1616((u[word] >> shift) & 0xFFFF, u[4 + word] >> shift);
+    block.dx[ch] = fixed1616((u[2 + word] >> shift) & 0xFFFF, u[6 + word] >> shift);
+    block.de[ch] = fixed1616((u[8 + word] >> shift) & 0xFFFF, u[12 + word] >> shift);
+  }
+  return block;
+}
+
+void decodeRDPTriangle(State& state, const uint8_t*& command) {
+  RDP& rdp = *state.rdp;
+  rdp.rawTriangles.clear();
+  rdp.trianglePositions.clear();
+  rdp.triangleTexcoords.clear();
+  rdp.triangleColors.clear();
+  uint32_t u[44];
+  const uint32_t opcode = (w0(command) >> 24) & 0x3F;
+  const uint32_t words = rdpCommandWords(opcode);
+  uint32_t address;
+  if (opcode < 0x08 || opcode > 0x0F || !state.commandAddress(command, address) ||
+      !state.guestRangeValid(address, words * 8)) {
+    rdp.drawTriangles(0, nullptr, nullptr, nullptr, 0xFF, 0xFF);
+    return;
+  }
+  for (uint32_t i = 0; i < words * 2; ++i) {
+    u[i] = commandW0(command + 4 * i);
+  }
+  rdp.rawTriangles.push_back(command);
+  const bool shade = opcode & 4, texture = opcode & 2, depth = opcode & 1;
+  const float yh = static_cast<int16_t>(u[1]) / 4.0f;
+  const float ym = static_cast<int16_t>(u[1] >> 16) / 4.0f;
+  const float yl = static_cast<int16_t>(u[0]) / 4.0f;
+  const float f = std::floor(yh);
+  const float xl = static_cast<int32_t>(u[2]) / 65536.0f;
+  const float xhBase = static_cast<int32_t>(u[4]) / 65536.0f;
+  const float dxhdy = static_cast<int32_t>(u[5]) / 65536.0f;
+  auto xh = [&](float y) { return xhBase + dxhdy * (y - f); };
+  const float px[3] = {xh(yh), xh(yl), xl};
+  const float py[3] = {yh, yl, ym};
+  const float d[3] = {yh - f, yl - f, ym - f};
+  const float dx = xl - xh(ym);
+  auto interpolate = [&](float a0, float dade, float dadx, int vertex) {
+    return a0 + dade * d[vertex] + (vertex == 2 ? dadx * dx : 0.0f);
+  };
+  size_t next = 8;
+  AttributeBlock colour{}, tex{};
+  if (shade) {
+    colour = readBlock(u + next);
+    next += 16;
+  }
+  if (texture) {
+    tex = readBlock(u + next);
+    next += 16;
+  }
+  float z0 = 0, dzdx = 0, dzde = 0;
+  if (depth) {
+    const float scale = 1.0f / 2147483648.0f;
+    z0 = static_cast<float>(static_cast<int32_t>(u[next])) * scale;
+    dzdx = static_cast<float>(static_cast<int32_t>(u[next + 1])) * scale;
+    dzde = static_cast<float>(static_cast<int32_t>(u[next + 2])) * scale;
+  }
+  const bool perspective = (rdp.otherMode.high >> 19) & 1;
+  for (int v = 0; v < 3; ++v) {
+    float w = 1.0f, s = 0.0f, t = 0.0f;
+    if (texture) {
+      const float si = interpolate(tex.value[0], tex.de[0], tex.dx[0], v);
+      const float ti = interpolate(tex.value[1], tex.de[1], tex.dx[1], v);
+      const float wi = interpolate(tex.value[2], tex.de[2], tex.dx[2], v);
+      if (perspective) {
+        w = 65536000.0f / wi;
+        s = si / wi * 1024.0f;
+        t = ti / wi * 1024.0f;
+      } else {
+        s = si * 1024.0f / 16384.0f;
+        t = ti * 1024.0f / 16384.0f;
+      }
+    }
+    const float z = depth ? interpolate(z0, dzde, dzdx, v) : 0.0f;
+    rdp.trianglePositions.insert(rdp.trianglePositions.end(), {px[v], py[v], z, w});
+    rdp.triangleTexcoords.insert(rdp.triangleTexcoords.end(), {s, t});
+    for (int ch = 0; ch < 4; ++ch) {
+      rdp.triangleColors.push_back(shade ? interpolate(colour.value[ch], colour.de[ch], colour.dx[ch], v) / 255.0f
+                                         : 0.0f);
+    }
+  }
+  rdp.drawTriangles(1, rdp.trianglePositions.data(), rdp.triangleTexcoords.data(), rdp.triangleColors.data(),
+                    static_cast<uint8_t>((u[0] >> 16) & 7), static_cast<uint8_t>((u[0] >> 19) & 7));
+}
+
+struct RdpCommand {
+  uint32_t opcode;
+  CommandHandler displayList;
+  CommandHandler rdp;
+};
+
+const RdpCommand kRdpCommands[] = {
+    {0x24, textureRectangleDL, textureRectangleRDP},
+    {0x25, textureRectangleFlipDL, textureRectangleFlipRDP},
+    {0x26, noOp, noOp},
+    {0x27, noOp, noOp},
+    {0x28, noOp, noOp},
+    {0x29, fullSync, fullSync},
+    {0x2A, setKeyGB, setKeyGB},
+    {0x2B, setKeyR, setKeyR},
+    {0x2C, setConvert, setConvert},
+    {0x2D, setScissor, setScissor},
+    {0x2E, setPrimDepth, setPrimDepth},
+    {0x2F, setOtherModes, setOtherModes},
+    {0x30, loadTLUT, loadTLUT},
+    {0x32, setTileSize, setTileSize},
+    {0x33, loadBlock, loadBlock},
+    {0x34, loadTile, loadTile},
+    {0x35, setTile, setTile},
+    {0x36, fillRectangle, fillRectangle},
+    {0x37, setFillColor, setFillColor},
+    {0x38, setFogColor, setFogColor},
+    {0x39, setBlendColor, setBlendColor},
+    {0x3A, setPrimColor, setPrimColor},
+    {0x3B, setEnvColor, setEnvColor},
+    {0x3C, setCombine, setCombine},
+    {0x3D, setTextureImage, setTextureImage},
+    {0x3E, setDepthImage, setDepthImage},
+    {0x3F, setColorImage, setColorImage},
+};
+
+}  // namespace
+
+void installRDPCommands(GBI& gbi, bool displayListForm) {
+  gbi.handlers[0x00] = noOp;
+  for (const RdpCommand& command : kRdpCommands) {
+    gbi.handlers[displayListForm ? 0xC0 + command.opcode : command.opcode] =
+        displayListForm ? command.displayList : command.rdp;
+  }
+  if (!displayListForm) {
+    for (uint32_t opcode = 0x08; opcode <= 0x0F; ++opcode) {
+      gbi.handlers[opcode] = decodeRDPTriangle;
+    }
+  }
+}
+
+}  // namespace Vyre

@@ -1,0 +1,191 @@
+#include <cmath>
+#include <cstring>
+
+#include "vyre/hle/display_list_interpreter.h"
+#include "vyre/hle/guest_bytes.h"
+#include "vyre/hle/rsp.h"
+#include "vyre/hle/state.h"
+
+namespace Vyre {
+
+void RSP::setVertex(uint32_t address, uint32_t count, uint32_t dest) {
+  if (dest >= kVertexCount || dest + count > kVertexCount) {
+    return;
+  }
+  const uint8_t* source = state->guestRead(resolveAddress(address), count * 16);
+  if (source == nullptr) {
+    return;
+  }
+  std::memcpy(vertices[dest].data(), source, size_t{count} * 16);
+  loadVertices(dest, dest + count);
+}
+
+ProjectionType RSP::projectionKind() const {
+  const Matrix4& pure = projectionPure[projectionDepth - 1];
+  return (pure[3][3] == 0.0f && std::fabs(pure[1][1]) > 1e-6f) ? ProjectionType::Perspective
+                                                                 : ProjectionType::Orthographic;
+}
+
+void RSP::recordProjection(ProjectionType kind) {
+  Workload& w = workload();
+  if (projectionGroupChanged) {
+    projectionGroupIndex = static_cast<uint32_t>(w.matrixGroups.size());
+    w.matrixGroups.push_back(projectionGroup);
+    projectionGroupChanged = false;
+  }
+  if (projectionChanged || viewportChanged) {
+    const int n = projectionDepth - 1;
+    projectionIndex = static_cast<uint16_t>(w.viewTransforms.size());
+    w.transformsByAddress.emplace(projectionPhysicalAddress[n], static_cast<uint32_t>(w.viewProjGroupIndices.size()));
+    w.viewTransforms.push_back(projectionView[n]);
+    w.projTransforms.push_back(projectionPure[n]);
+    w.viewProjTransforms.push_back(projectionStack[n]);
+    w.viewProjGroupIndices.push_back(projectionGroupIndex);
+    w.viewports.push_back(viewportStack[viewportDepth - 1]);
+    w.viewportOrigins.push_back(lastViewportOrigin);
+    projectionChanged = 0;
+    viewportChanged = 0;
+  }
+  currentProjectionGroup =
+      static_cast<int32_t>(w.currentFramebufferPair().addProjection(projectionIndex, kind));
+}
+
+void RSP::loadVertices(uint32_t start, uint32_t end) {
+  Workload& w = workload();
+  const uint32_t mode = geometryMode();
+  if (modelViewGroupChanged) {
+    modelViewGroupIndex = static_cast<uint32_t>(w.matrixGroups.size());
+    w.matrixGroups.push_back(modelViewGroup);
+    modelViewGroupChanged = false;
+  }
+  bool newWorld = false;
+  if (modelViewProjectionDirty) {
+    computeModelViewProjection();
+    worldIndex = static_cast<uint16_t>(w.worldTransforms.size());
+    w.worldTransforms.push_back(modelViewStack[modelViewDepth - 1]);
+    newWorld = true;
+  } else if (modelViewProjectionForced) {
+    modelViewProjectionForced = 0;
+    const int n = projectionDepth - 1;
+    if (!inverseValid) {
+      projectionInverse[n] = inverse(projectionStack[n]);
+      inverseValid = 1;
+    }
+    worldIndex = static_cast<uint16_t>(w.worldTransforms.size());
+    w.worldTransforms.push_back(multiply(modelViewProjection, projectionInverse[n]));
+    newWorld = true;
+  }
+  if (newWorld) {
+    const int top = modelViewDepth - 1;
+    w.transformsByAddress.emplace(modelViewPhysicalAddress[top], static_cast<uint32_t>(w.worldGroupIndices.size()));
+    w.worldGroupIndices.push_back(modelViewGroupIndex);
+    w.worldSegmentedAddresses.push_back(modelViewSegmentedAddress[top]);
+    w.worldPhysicalAddresses.push_back(modelViewPhysicalAddress[top]);
+    w.worldFirstVertices.push_back(static_cast<uint32_t>(w.vertexWorld.size()));
+  }
+  if (currentProjectionGroup < 0 || projectionChanged || viewportChanged) {
+    state->flushDrawCall();
+    recordProjection(projectionKind());
+  }
+  const GBI* family = state->interpreter() != nullptr ? state->interpreter()->currentGBI() : nullptr;
+  const bool pointLighting = family != nullptr && family->pointLighting && (mode & 0x400000);
+  if (mode & 0x20000) {
+    if (lightsChanged) {
+      lightRecord = static_cast<uint32_t>(w.rspLights.size());
+      lightRecordCount = lightCount + 1;
+      for (uint32_t i = 0; i <= lightCount; ++i) {
+        const uint8_t* raw = lights[i].data();
+        RspLight light;
+        for (uint32_t c = 0; c < 3; ++c) {
+          light.color[c] = GuestBytes::byte(raw, c) / 255.0f;
+          light.secondColor[c] = GuestBytes::byte(raw, 4 + c) / 255.0f;
+        }
+        if (pointLighting && GuestBytes::byte(raw, 3) != 0) {
+          for (uint32_t c = 0; c < 3; ++c) {
+            light.position[c] = static_cast<int16_t>(GuestBytes::half(raw, 8 + 2 * c));
+          }
+          light.attenuation[0] = GuestBytes::byte(raw, 3);
+          light.attenuation[1] = GuestBytes::byte(raw, 7);
+          light.attenuation[2] = GuestBytes::byte(raw, 14);
+        } else {
+          for (uint32_t c = 0; c < 3; ++c) {
+            light.position[c] = static_cast<int8_t>(GuestBytes::byte(raw, 8 + c));
+          }
+        }
+        w.rspLights.push_back(light);
+      }
+      state->setDrawAttribute(Lights);
+      lightsChanged = 0;
+    }
+    lightIndex = static_cast<uint16_t>(lightRecord);
+    lightCountStamp = static_cast<uint8_t>(lightRecordCount);
+  } else {
+    lightIndex = 0;
+    lightCountStamp = 0;
+  }
+  if (mode & 0x10000) {
+    if (fogChanged) {
+      fogRecord = static_cast<uint32_t>(w.rspFogs.size());
+      w.rspFogs.push_back({fogMultiplier, fogOffset});
+      fogChanged = 0;
+    }
+    fogIndex = static_cast<uint16_t>(fogRecord + 1);
+  } else {
+    fogIndex = 0;
+  }
+  const bool textureGeneration = (mode & 0x60000) == 0x60000;
+  if (textureGeneration) {
+    if (lookAtChanged) {
+      lookAtRecord = static_cast<uint32_t>(w.rspLookAts.size());
+      w.rspLookAts.push_back({{lookAtX.x, lookAtX.y, lookAtX.z}, {lookAtY.x, lookAtY.y, lookAtY.z}});
+      lookAtChanged = 0;
+    }
+    lookAtIndex = static_cast<uint16_t>((lookAtRecord << 2) | ((mode >> 18) & 2) | 1);
+  } else {
+    lookAtIndex = 0;
+  }
+  const uint32_t first = static_cast<uint32_t>(w.vertexWorld.size());
+  const Viewport& viewport = viewportStack[viewportDepth - 1];
+  for (uint32_t n = start; n < end; ++n) {
+    const uint8_t* v = vertices[n].data();
+    const int16_t x = static_cast<int16_t>(GuestBytes::half(v, 0));
+    const int16_t y = static_cast<int16_t>(GuestBytes::half(v, 2));
+    const int16_t z = static_cast<int16_t>(GuestBytes::half(v, 4));
+    w.vertexPos.insert(w.vertexPos.end(), {x, y, z});
+    for (uint32_t b = 12; b < 16; ++b) {
+      w.vertexNormCol.push_back(GuestBytes::byte(v, b));
+    }
+    w.vertexViewProj.push_back(projectionIndex);
+    w.vertexWorld.push_back(worldIndex);
+    w.vertexFog.push_back(fogIndex);
+    w.vertexLight.push_back(lightIndex);
+    w.vertexLightCount.push_back(lightCountStamp);
+    w.vertexLookAt.push_back(lookAtIndex);
+    vertexIndices[n] = first + (n - start);
+    usedVertices.reset(n);
+    w.vertexDelta.insert(w.vertexDelta.end(), {0, 0, 0});
+
+    const float p[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), 1.0f};
+    Float4 clip;
+    for (int c = 0; c < 4; ++c) {
+      clip[c] = p[0] * modelViewProjection[0][c] + p[1] * modelViewProjection[1][c] +
+                p[2] * modelViewProjection[2][c] + p[3] * modelViewProjection[3][c];
+    }
+    w.vertexPosTf.push_back(clip);
+    const Float4 screen{clip.x / clip.w * viewport.scale[0] + viewport.translate[0],
+                        clip.y / -clip.w * viewport.scale[1] + viewport.translate[1],
+                        clip.z / clip.w * viewport.scale[2] + viewport.translate[2], 0.0f};
+    w.vertexPosScr.push_back(screen);
+    if (textureGeneration) {
+      w.vertexTc.push_back(static_cast<float>(textureScaleS));
+      w.vertexTc.push_back(static_cast<float>(textureScaleT));
+    } else {
+      const int32_t s = static_cast<int16_t>(GuestBytes::half(v, 8)) * int32_t{textureScaleS};
+      const int32_t t = static_cast<int16_t>(GuestBytes::half(v, 10)) * int32_t{textureScaleT};
+      w.vertexTc.push_back(static_cast<float>(s * (1.0 / 2097152.0)));
+      w.vertexTc.push_back(static_cast<float>(t * (1.0 / 2097152.0)));
+    }
+  }
+}
+
+}  // namespace Vyre

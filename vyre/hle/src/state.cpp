@@ -1,0 +1,544 @@
+#include "vyre/hle/state.h"
+
+#include <zuvududezi/error_report.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "vyre/hle/combiner_analysis.h"
+#include "vyre/hle/display_list_interpreter.h"
+#include "vyre/hle/gbi.h"
+#include "vyre/hle/guest_bytes.h"
+
+namespace Vyre {
+
+State::State(uint8_t* rdram, uint32_t rdramSize, uint32_t* miInterruptRegister, void (*checkInterrupts)())
+    : rdram_(rdram), rdramSize_(rdramSize), miInterruptRegister_(miInterruptRegister),
+      checkInterrupts_(checkInterrupts) {
+  ownRing_ = std::make_unique<WorkloadRing>();
+  ring_ = ownRing_.get();
+  displayListStack_.reserve(64);
+  rsp = std::make_unique<RSP>(this);
+  rdp = std::make_unique<RDP>(this);
+  rsp->reset();
+  rdp->reset();
+  resetDrawCall();
+}
+
+State::~State() = default;
+
+void State::setup(const StateSetup& refs) {
+  interpreter_ = refs.interpreter;
+  if (refs.workloadRing != nullptr) {
+    ring_ = refs.workloadRing;
+    ownRing_.reset();
+  }
+  if (refs.textureCache != nullptr) {
+    textureCache_ = refs.textureCache;
+  }
+  if (refs.userConfiguration != nullptr) {
+    userConfig_ = refs.userConfiguration;
+  }
+  if (refs.emulatorConfiguration != nullptr) {
+    emulatorConfig_ = refs.emulatorConfiguration;
+  }
+  if (refs.enhancementConfiguration != nullptr) {
+    enhancementConfig_ = refs.enhancementConfiguration;
+  }
+}
+
+void State::resetDrawCall() {
+  attributesChanged_ = kAllDrawAttributes;
+  drawCall = DrawCall{};
+}
+
+const uint8_t* State::guestRead(uint32_t address, uint32_t size) {
+  if (!guestRangeValid(address, size)) {
+    reportGuestFault(address, size);
+    return nullptr;
+  }
+  return rdram_ + address;
+}
+
+uint8_t* State::guestWrite(uint32_t address, uint32_t size) {
+  if (!guestRangeValid(address, size)) {
+    reportGuestFault(address, size);
+    return nullptr;
+  }
+  return rdram_ + address;
+}
+
+bool State::commandAddress(const uint8_t* command, uint32_t& address) const {
+  const uintptr_t base = reinterpret_cast<uintptr_t>(rdram_);
+  const uintptr_t p = reinterpret_cast<uintptr_t>(command);
+  if (p < base || p - base > rdramSize_ || rdramSize_ - (p - base) < 8) {
+    return false;
+  }
+  address = static_cast<uint32_t>(p - base);
+  return true;
+}
+
+void State::beginTask() {
+  guestFaultReported_ = false;
+  limitReported_ = false;
+}
+
+void State::reportGuestFault(uint32_t address, uint32_t size) {
+  if (guestFaultReported_) {
+    return;
+  }
+  guestFaultReported_ = true;
+  faultReports_ += 1;
+  char text[192];
+  std::snprintf(text, sizeof(text),
+                "Display list 0x%08X: guest memory 0x%08X (%u bytes) is out of range; the command is skipped.",
+                displayListAddress, address, size);
+  lastFaultText_ = text;
+  zuvududezi::report_error_message(text);
+}
+
+void State::reportTaskLimit(const char* what) {
+  if (limitReported_) {
+    return;
+  }
+  limitReported_ = true;
+  faultReports_ += 1;
+  char text[192];
+  std::snprintf(text, sizeof(text), "Display list 0x%08X: %s; the task ends here.", displayListAddress, what);
+  lastFaultText_ = text;
+  zuvududezi::report_error_message(text);
+}
+
+bool State::pushDisplayList(const uint8_t* command) {
+  if (displayListStack_.size() >= returnStackLimit_) {
+    reportTaskLimit("the display-list return stack is full");
+    return false;
+  }
+  displayListStack_.push_back(command);
+  return true;
+}
+
+const uint8_t* State::popDisplayList() {
+  if (displayListStack_.empty()) {
+    return nullptr;
+  }
+  const uint8_t* top = displayListStack_.back();
+  displayListStack_.pop_back();
+  return top;
+}
+
+bool State::flushOnAttributeChange() {
+  if (attributesChanged_ == 0) {
+    return false;
+  }
+  flushDrawCall();
+  return true;
+}
+
+void State::updateDrawCall() {
+  const uint32_t changed = attributesChanged_;
+  auto marked = [changed](uint32_t attribute) { return (changed & (1u << attribute)) != 0; };
+  RDP& r = *rdp;
+  auto copy4 = [](float* dst, const std::array<float, 4>& src) {
+    for (int i = 0; i < 4; ++i) {
+      dst[i] = src[i];
+    }
+  };
+  if (marked(Combine)) {
+    drawCall.combine = r.combineStack[r.combineDepth - 1];
+  }
+  if (marked(OtherMode)) {
+    drawCall.otherMode = (uint64_t{r.otherMode.high} << 32) | r.otherMode.low;
+  }
+  if (marked(GeometryMode)) {
+    drawCall.geometryMode = rsp->geometryMode();
+  }
+  if (marked(PrimColor)) {
+    copy4(drawCall.primColor, r.primColorStack[r.primColorDepth - 1]);
+    drawCall.primLOD[0] = r.primLodStack[r.primColorDepth - 1][0];
+    drawCall.primLOD[1] = r.primLodStack[r.primColorDepth - 1][1];
+  }
+  if (marked(PrimDepth)) {
+    drawCall.primDepth[0] = r.primDepth[0];
+    drawCall.primDepth[1] = r.primDepth[1];
+  }
+  if (marked(EnvColor)) {
+    copy4(drawCall.envColor, r.envColorStack[r.envColorDepth - 1]);
+  }
+  if (marked(FogColor)) {
+    copy4(drawCall.fogColor, r.fogColorStack[r.fogColorDepth - 1]);
+  }
+  if (marked(FillColor)) {
+    drawCall.fillColor = r.fillColorStack[r.fillColorDepth - 1];
+  }
+  if (marked(BlendColor)) {
+    copy4(drawCall.blendColor, r.blendColorStack[r.blendColorDepth - 1]);
+  }
+  if (marked(Convert)) {
+    for (int i = 0; i < 6; ++i) {
+      drawCall.convert[i] = static_cast<float>(r.convert[i]);
+    }
+  }
+  if (marked(Key)) {
+    for (int i = 0; i < 3; ++i) {
+      drawCall.key[i] = r.keyCenter[i];
+      drawCall.key[3 + i] = r.keyScale[i];
+    }
+  }
+  if (marked(Scissor)) {
+    drawCall.scissor = r.scissor();
+    drawCall.scissorMode = r.scissorModeStack[r.scissorDepth - 1];
+    drawCall.scissorOrigin[0] = static_cast<int16_t>(r.scissorOriginLeft);
+    drawCall.scissorOrigin[1] = static_cast<int16_t>(r.scissorOriginRight);
+  }
+  if (marked(Texture) || marked(Combine) || marked(OtherMode)) {
+    updateDrawCallTiles();
+  }
+  if (marked(Lights)) {
+    hasLights = rsp->lightCount > 0;
+  }
+  if (marked(RspValue)) {
+    drawCall.rspValue = rsp->rspValue;
+  }
+  if (marked(Extended)) {
+    drawCall.vertexTestMode = rsp->vertexTestMode;
+    drawCall.vertexTestValue = rsp->vertexTestIndex;
+  }
+  if (marked(RdpExtendedFlags)) {
+    drawCall.rdpExtendedFlags = r.extendedFlags;
+  }
+  attributesChanged_ = 0;
+}
+
+namespace {
+
+float shiftScale(uint8_t shift) {
+  return shift <= 10 ? std::ldexp(1.0f, -static_cast<int>(shift)) : std::ldexp(1.0f, 16 - static_cast<int>(shift));
+}
+
+uint32_t sampleExtent(uint8_t mask, bool clamps, uint16_t ul, uint16_t lr) {
+  const uint32_t maskSize = mask == 0 ? 0xFFFF : (1u << std::min<uint8_t>(mask, 15));
+  uint32_t clampSize = 0xFFFF;
+  if (clamps || mask == 0) {
+    const int32_t extent = (static_cast<int32_t>(lr) - static_cast<int32_t>(ul) + 4) / 4;
+    clampSize = static_cast<uint32_t>(std::max(1, extent));
+  }
+  return std::min(maskSize, clampSize);
+}
+
+// Native sampling works when an axis does not both clamp and mask, or when its clamp
+// window is exactly the mask size.
+bool nativeAxis(uint8_t cm, uint8_t mask, uint16_t ul, uint16_t lr) {
+  const bool clamps = (cm & 2) != 0;
+  if (!(clamps && mask != 0)) {
+    return true;
+  }
+  return static_cast<int32_t>(lr / 4 + 1) - static_cast<int32_t>(ul / 4) ==
+         static_cast<int32_t>(1u << std::min<uint8_t>(mask, 15));
+}
+
+uint32_t addressMode(uint32_t cm) { return (cm & 2) ? 2 : (cm & 1); }
+
+}  // namespace
+
+void State::updateDrawCallTiles() {
+  Workload& w = workload();
+  const uint32_t high = drawCall.otherModeHigh();
+  uint32_t count = 0;
+  if ((high >> 16) & 1) {
+    count = drawCall.levels;
+  } else if (usesTexture(drawCall.combine, drawCall.otherMode, 1, false)) {
+    count = 2;
+  } else if (usesTexture(drawCall.combine, drawCall.otherMode, 0, false)) {
+    count = 1;
+  }
+  drawCall.tileCount = count;
+  if (count > 0) {
+    drawCall.tileStart = static_cast<uint32_t>(w.drawCallTiles.size());
+    w.drawCallTiles.resize(drawCall.tileStart + count);
+    w.gpuTiles.resize(drawCall.tileStart + count);
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t t = (drawCall.baseTile + i) % 8;
+      const TileDescriptor& src = rdp->tiles[t];
+      DrawCallTile& tile = w.drawCallTiles[drawCall.tileStart + i];
+      GpuTile& gpu = w.gpuTiles[drawCall.tileStart + i];
+      if (src.line == 0) {
+        tile.valid = 0;
+        continue;
+      }
+      const bool rgba32 = src.siz == 3 && src.fmt == 0;
+      tile.valid = 1;
+      tile.fmt = src.fmt;
+      tile.siz = src.siz;
+      tile.line = src.line;
+      tile.tmem = src.tmem;
+      tile.palette = src.palette;
+      tile.cms = src.cms;
+      tile.cmt = src.cmt;
+      tile.masks = src.masks;
+      tile.maskt = src.maskt;
+      tile.shifts = src.shifts;
+      tile.shiftt = src.shiftt;
+      tile.uls = src.uls;
+      tile.ult = src.ult;
+      tile.lrs = src.lrs;
+      tile.lrt = src.lrt;
+      tile.tlutType = static_cast<uint8_t>((high >> 14) & 3);
+      tile.minS = tile.minT = INT32_MAX;
+      tile.maxS = tile.maxT = INT32_MIN;
+      const int sizeShift = 4 - std::min<int>(src.siz, 4) + (rgba32 ? 1 : 0);
+      tile.lineWidth = static_cast<uint16_t>(uint32_t{src.line} << sizeShift);
+      tile.sampleWidth = static_cast<uint16_t>(sampleExtent(src.masks, src.cms & 2, src.uls, src.lrs));
+      tile.sampleHeight = static_cast<uint16_t>(sampleExtent(src.maskt, src.cmt & 2, src.ult, src.lrt));
+      const uint64_t capacity = rgba32 ? 2048 : 4096;
+      const uint64_t reach = uint64_t{src.line} * 8 * (tile.sampleHeight - 1u) +
+                             ((uint64_t{tile.sampleWidth} << std::min<uint8_t>(src.siz, 2)) >> 1);
+      tile.tmemOverflow = reach > capacity;
+
+      gpu.fmt = src.fmt;
+      gpu.siz = src.siz;
+      gpu.stride = src.line * 8u;
+      gpu.address = src.tmem * 8u;
+      gpu.palette = src.palette;
+      gpu.maskS = src.masks == 0 ? 0 : (1u << std::min<uint8_t>(src.masks, 15));
+      gpu.maskT = src.maskt == 0 ? 0 : (1u << std::min<uint8_t>(src.maskt, 15));
+      gpu.shiftScaleS = shiftScale(src.shifts & 15);
+      gpu.shiftScaleT = shiftScale(src.shiftt & 15);
+      gpu.uls = static_cast<float>(src.uls);
+      gpu.ult = static_cast<float>(src.ult);
+      gpu.cms = (src.cms & 3) | (src.masks == 0 ? 2u : 0u);
+      gpu.cmt = (src.cmt & 3) | (src.maskt == 0 ? 2u : 0u);
+      if (drawCall.textureOn) {
+        gpu.lrs = static_cast<float>(src.lrs);
+        gpu.lrt = static_cast<float>(src.lrt);
+      } else {
+        gpu.lrs = gpu.uls;
+        gpu.lrt = gpu.ult;
+        gpu.cms |= 2;
+        gpu.cmt |= 2;
+      }
+
+      const TileCopyAnswer copy = framebufferTracker.findTileCopy(src.tmem, tile.lineWidth, src.siz, src.fmt);
+      tile.drawnThisWorkload = copy.drawingPending;
+      if (emulatorConfiguration().copyWithGPU && copy.width != 0) {
+        tile.key = copy.id;
+        tile.fromCopy = 1;
+        tile.copyWidth = static_cast<uint16_t>(copy.width);
+        tile.copyHeight = static_cast<uint16_t>(copy.height);
+        tile.copySiz = copy.siz;
+        tile.copyFmt = copy.fmt;
+        tile.reinterpret = copy.reinterpret || tile.tlutType != 0;
+        if (tile.reinterpret) {
+          gpu.nativeSampler = 0;
+          continue;
+        }
+      } else {
+        tile.fromCopy = 0;
+        tile.key = rdp->tileTextureKeys[t];
+      }
+      if (nativeAxis(src.cms, src.masks, src.uls, src.lrs) && nativeAxis(src.cmt, src.maskt, src.ult, src.lrt)) {
+        gpu.nativeSampler = 3 * addressMode(gpu.cms) + addressMode(gpu.cmt) + 1;
+      } else {
+        gpu.nativeSampler = 0;
+      }
+    }
+  }
+  const uint32_t loads = static_cast<uint32_t>(w.loadOperations.size());
+  ListCount& loadCount = w.listCounts[ListLoadOperations];
+  drawCall.loadCount += loads - static_cast<uint32_t>(loadCount.current);
+  loadCount.current = loads;
+  drawCall.loadStart = loads - drawCall.loadCount;
+}
+
+void State::flushDrawCall() {
+  if (drawCall.triangleCount == 0) {
+    return;
+  }
+  Workload& w = workload();
+  drawCall.cullBothMask = rsp->cullBothMask;
+  drawCall.smoothMask = rsp->smoothMask;
+  drawCall.noNearClipping = rsp->noNearClipping;
+  drawCall.attributesChanged = attributesChanged_;
+  drawCall.callIndex = static_cast<int32_t>(w.drawCallCounter++);
+  const uint32_t pairIndex = w.currentFramebufferPairIndex();
+  FramebufferPair& pair = w.framebufferPairs[pairIndex];
+  if (pair.projectionCount == 0) {
+    pair.addProjection(0, ProjectionType::Unknown);
+  }
+  pair.addDrawCall(drawCall);
+  Projection& projection = pair.projections[pair.projectionCount - 1];
+  if (backgroundGroup_.key != 0) {
+    if (backgroundGroup_.callCount == 0) {
+      backgroundGroup_.pairIndex = pairIndex;
+      backgroundGroup_.projectionIndex = pair.projectionCount - 1;
+      backgroundGroup_.callIndex = projection.drawCallCount - 1;
+    }
+    backgroundGroup_.callCount += 1;
+  }
+  if (hasLights) {
+    const GBI* family = interpreter_ != nullptr ? interpreter_->currentGBI() : nullptr;
+    const bool pointLighting = family != nullptr && family->pointLighting && (rsp->geometryMode() & 0x400000);
+    const uint32_t count = std::min<uint32_t>(rsp->lightCount, RSP::kLightCount - 1);
+    for (uint32_t i = 0; i <= count; ++i) {
+      RspLight light;
+      const uint8_t* raw = rsp->lights[i].data();
+      for (int c = 0; c < 3; ++c) {
+        light.color[c] = GuestBytes::byte(raw, static_cast<uint32_t>(c)) / 255.0f;
+        light.secondColor[c] = GuestBytes::byte(raw, static_cast<uint32_t>(4 + c)) / 255.0f;
+        light.position[c] = static_cast<int8_t>(GuestBytes::byte(raw, static_cast<uint32_t>(8 + c)));
+      }
+      projection.lightList.lights.push_back(light);
+      projection.lightList.pointLighting.push_back(pointLighting ? 1 : 0);
+    }
+    projection.lightList.lightCount = count;
+    projection.lightList.callCount += 1;
+    projection.lightList.maxLightCount = std::max(projection.lightList.maxLightCount, count);
+  }
+  if (drawCall.vertexTestMode == 1) {
+    vertexTestRegion = true;
+  } else if (drawCall.vertexTestMode == 2) {
+    vertexTestRegion = false;
+  } else if (vertexTestRegion) {
+    w.vertexTestIndexCount += 3 * drawCall.triangleCount;
+  }
+  drawCall.triangleCount = 0;
+  drawCall.dsdx = drawCall.dtdy = 0;
+  drawCall.loadStart = drawCall.loadCount = 0;
+  drawCall.minWorldMatrix = 0xFFFF;
+  drawCall.maxWorldMatrix = 0;
+}
+
+void State::closeFramebuffer(FramebufferPair& pair, uint32_t address, uint8_t siz, uint32_t rows, bool depth,
+                             const FixedRect& area, uint8_t& syncFlag, uint32_t drawnWidth) {
+  Framebuffer& fb = framebufferTracker.getFramebuffer(address, siz, pair.colorWidth, rows);
+  syncFlag = fb.changed || fb.overlapped;
+  fb.clearFlags();
+  if (!depth) {
+    fb.addDitherCounts(pair.ditherCounts);
+  }
+  if (depth && drawnWidth == 0) {
+    return;
+  }
+  if (depth && !pair.depthWrite) {
+    return;
+  }
+  const uint32_t drawnSize = fb.rows * fb.bytesForWidth(drawnWidth);
+  fb.largestDrawnSize = std::max(fb.largestDrawnSize, drawnSize);
+  fb.cpuModifiedBytes = fb.cpuModifiedBytes > drawnSize ? fb.cpuModifiedBytes - drawnSize : 0;
+  fb.frameCounter = framebufferTracker.frameCounter();
+  fb.format = depth ? 5 : pair.colorFormat;
+  fb.drawnThisWorkload = true;
+  fb.drawnRect.merge(area);
+  framebufferTracker.markDrawn(fb, address, address + drawnSize);
+}
+
+void State::flushFramebufferPair(FlushReason reason) {
+  Workload& w = workload();
+  if (w.closedPairCount >= w.framebufferPairCount) {
+    return;
+  }
+  const uint32_t index = w.currentFramebufferPairIndex();
+  FramebufferPair& pair = w.framebufferPairs[index];
+  pair.flushReason = reason;
+  pair.startOperations.insert(pair.startOperations.end(), pendingFramebufferOperations.begin(),
+                              pendingFramebufferOperations.end());
+  pair.discardedAddresses.insert(pair.discardedAddresses.end(), discardedFramebufferAddresses.begin(),
+                                 discardedFramebufferAddresses.end());
+  pendingFramebufferOperations.clear();
+  discardedFramebufferAddresses.clear();
+  if (!pair.drawColorArea.isEmpty()) {
+    auto drawnWidthOf = [&pair](const FixedRect& area) {
+      const int32_t rows = area.bottom(true);
+      uint32_t width = pair.colorWidth;
+      if (rows <= 1) {
+        width = std::min<uint32_t>(width, static_cast<uint32_t>(std::max(0, area.right(true))));
+      }
+      return width;
+    };
+    const uint32_t rows = static_cast<uint32_t>(std::max(0, pair.drawColorArea.bottom(true)));
+    closeFramebuffer(pair, pair.colorAddress, pair.colorSize, rows, false, pair.drawColorArea, pair.colorSync,
+                     drawnWidthOf(pair.drawColorArea));
+    if (pair.depthRead || pair.depthWrite) {
+      const FixedRect& depthArea = pair.drawDepthArea;
+      const bool valid = depthArea.lrx >= depthArea.ulx && depthArea.lry >= depthArea.uly;
+      closeFramebuffer(pair, pair.depthAddress, 2, rows, true, depthArea, pair.depthSync,
+                       valid ? drawnWidthOf(depthArea) : 0);
+      if (index > 0) {
+        FramebufferPair& previous = w.framebufferPairs[index - 1];
+        if (previous.fillRectanglesOnly && previous.colorSize == 2 && previous.colorAddress == pair.depthAddress) {
+          previous.flags |= 1;
+        }
+      }
+    }
+    if (pair.colorSync || pair.depthSync) {
+      pair.syncRequired = 1;
+    }
+  }
+  pair.displayListAddress = displayListAddress;
+  pair.displayListCounter = displayListCounter;
+  rdp->colorImageChanged = true;
+  rdp->depthImageChanged = true;
+  w.closedPairCount += 1;
+}
+
+void State::beginBackgroundGroup(uint64_t key) {
+  if (backgroundGroup_.key == key && key != 0) {
+    return;
+  }
+  flushDrawCall();
+  backgroundGroup_ = BackgroundGroup{};
+  backgroundGroup_.key = key;
+}
+
+void State::endBackgroundGroup() {
+  flushDrawCall();
+  if (backgroundGroup_.key != 0 && backgroundGroup_.callCount > 0) {
+    workload().backgroundGroups.push_back({backgroundGroup_.pairIndex, backgroundGroup_.projectionIndex,
+                                           backgroundGroup_.callIndex, backgroundGroup_.callCount,
+                                           backgroundGroup_.key});
+  }
+  backgroundGroup_ = BackgroundGroup{};
+}
+
+void State::checkRdramFramebuffers() {
+  if (!rdramCheckPending) {
+    return;
+  }
+  Workload& w = workload();
+  framebufferTracker.storeTracked(w.framebufferStorage, rdram_, rdramSize_, w.currentFramebufferPairIndex());
+  framebufferTracker.collectChanged(rdram_, rdramSize_, changedFramebuffers, true);
+  if (!changedFramebuffers.empty()) {
+    framebufferTracker.uploadChanged(changedFramebuffers, w.framebufferStorage, rdram_, rdramSize_, true,
+                                     pendingFramebufferOperations, discardedFramebufferAddresses);
+  }
+  framebufferTracker.forget(discardedFramebufferAddresses);
+  rdramCheckPending = false;
+}
+
+void State::signalSpInterrupt() {
+  if (miInterruptRegister_ != nullptr) {
+    *miInterruptRegister_ |= 0x01;
+  }
+  if (checkInterrupts_ != nullptr) {
+    checkInterrupts_();
+  }
+}
+
+void State::signalDpInterrupt() {
+  if (miInterruptRegister_ != nullptr) {
+    *miInterruptRegister_ |= 0x20;
+  }
+  if (checkInterrupts_ != nullptr) {
+    checkInterrupts_();
+  }
+}
+
+void State::enableExtendedCommands(uint8_t opcode) {
+  if (interpreter_ != nullptr) {
+    interpreter_->extendedOpcode = opcode;
+  }
+}
+
+void State::disableExtendedCommands() { enableExtendedCommands(0); }
+
+}  // namespace Vyre
