@@ -204,6 +204,56 @@ TEST(MessageQueues, JamGoesToTheFrontAndReceiveMayDiscard) {
   });
 }
 
+TEST(MessageQueues, AWokenReceiverThatFindsTheQueueEmptyWaitsAgain) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    install_hooks();
+    EventLog log;
+    std::atomic<bool> done{false};
+    const uint32_t b = thread_record(1), c = thread_record(2);
+    const uint32_t q = make_queue(rdram, 0, 2).address();
+    const uint32_t out = 0x80130000;
+    const uint32_t c_entry = add_entry([&](uint8_t* r, uint32_t) {
+      log.add("C");
+      guest_queue_send(r, q, 2, kBlock);  // A outranks C and takes it at once
+    });
+    const uint32_t b_entry = add_entry([&](uint8_t* r, uint32_t) {
+      guest_queue_send(r, q, 1, kBlock);  // makes A ready; equal priority, no switch
+      log.add("B took " + std::to_string(guest_queue_receive(r, q, 0, 0)));
+      guest_thread_stop(r, 0);
+    });
+    const uint32_t a_entry = add_entry([&](uint8_t* r, uint32_t) {
+      guest_thread_create(r, b, 2, b_entry, 0, stack_top(1), 10);
+      guest_thread_create(r, c, 3, c_entry, 0, stack_top(2), 1);
+      guest_thread_start(r, c);
+      guest_thread_start(r, b);
+      guest_queue_receive(r, q, out, kBlock);
+      log.add("A got " + std::to_string(guest::load<uint32_t>(r, out)));
+      finish(r, done);
+    });
+    boot_first_thread(rdram, a_entry);
+    ASSERT_TRUE(wait_until([&] { return done.load(); }));
+    EXPECT_EQ(log.entries(), (Log{"B took 0", "C", "A got 2"}));
+  });
+}
+
+TEST(MessageQueues, HostMessagesForAFullQueueAreLost) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = test_rdram();
+    const uint32_t q = make_queue(rdram, 0, 1).address();
+    const uint32_t out = 0x80130000;
+    for (uint32_t m : {1u, 2u}) EXPECT_EQ(guest_queue_send(rdram, q, m, 0), 0);  // posted: not a game thread
+    mark_game_thread();
+    deliver_host_messages(rdram);
+    EXPECT_EQ(guest_queue_receive(rdram, q, out, 0), 0);
+    EXPECT_EQ(guest::load<uint32_t>(rdram, out), 1u);
+    post_host_message(q, 3, false);
+    wait_host_message_for(rdram, 1000);
+    EXPECT_EQ(guest_queue_receive(rdram, q, out, 0), 0);
+    EXPECT_EQ(guest::load<uint32_t>(rdram, out), 3u);
+  });
+}
+
 TEST(MessageQueues, HostMessagesWakeAThreadFromPauseSelfInOrder) {
   EXPECT_CHILD_OK([] {
     uint8_t* rdram = test_rdram();
