@@ -1,0 +1,182 @@
+#include "recomp/save_state.h"
+
+#include <cstring>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "recomp/game_status.h"
+#include "recomp/overlays.h"
+#include "runtime_fixture.h"
+
+namespace {
+
+using namespace recomp;
+using namespace recomp::testing;
+namespace fs = std::filesystem;
+
+template <int N>
+void room_function(uint8_t*, recomp_context* ctx) {
+  ctx->r2 = N;
+}
+
+// Two rooms linked for the same address.
+FuncEntry room_a[] = {{room_function<1>, 0, 0x10}};
+FuncEntry room_b[] = {{room_function<2>, 0, 0x10}};
+SectionTableEntry sections[] = {{0x10000, 0x80400000, 0x100, room_a, 1, nullptr, 0, 1},
+                                {0x20000, 0x80400000, 0x100, room_b, 1, nullptr, 0, 2}};
+
+uint64_t call_room() {
+  recomp_context ctx{};
+  get_function(static_cast<int32_t>(0x80400000))(nullptr, &ctx);
+  return ctx.r2;
+}
+
+void running_game() {
+  publish_guest_memory(test_rdram());
+  request_game_start("state.test");
+  overlays::register_overlays(sections, 2, 3, {});
+  overlays::init_overlays();
+}
+
+std::vector<uint8_t> header(const char* magic, uint32_t version, uint32_t size, uint32_t word24) {
+  std::vector<uint8_t> bytes(32, 0);
+  std::memcpy(bytes.data(), magic, std::strlen(magic));
+  auto put = [&](size_t at, uint32_t v) { std::memcpy(bytes.data() + at, &v, 4); };
+  put(16, version);
+  put(20, size);
+  put(24, word24);
+  return bytes;
+}
+
+void write_state(const fs::path& path, const std::vector<uint8_t>& head, size_t image_bytes, size_t extra = 0) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  const std::vector<char> zeros(image_bytes + extra, 0);
+  file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+}
+
+TEST(SaveState, RequestsBeforeTheGameRunsAreRefused) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    EXPECT_EQ(request_save_state(folder / "slot1.qvvtstate"), SaveStateResult::NotRunning);
+    EXPECT_EQ(request_load_state(folder / "slot1.qvvtstate"), SaveStateResult::NotRunning);
+    publish_guest_memory(test_rdram());
+    EXPECT_EQ(request_save_state(folder / "slot1.qvvtstate"), SaveStateResult::NotRunning);
+    request_game_start("state.test");
+    EXPECT_EQ(request_save_state(folder / "slot1.qvvtstate"), SaveStateResult::Ok);
+  });
+}
+
+TEST(SaveState, BadFilesAreRejectedAndNothingIsQueued) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    running_game();
+    struct Case {
+      const char* name;
+      std::vector<uint8_t> head;
+      size_t image, extra;
+      SaveStateResult expected;
+    };
+    const Case cases[] = {
+        {"version1", header("QVVTSTATE", 1, kSaveStateImageSize, 0), kSaveStateImageSize, 0, SaveStateResult::Invalid},
+        {"halfsize", header("QVVTSTATE", 2, 0x2000000, 0), 0x2000000, 0, SaveStateResult::Invalid},
+        {"word24", header("QVVTSTATE", 2, kSaveStateImageSize, 1), kSaveStateImageSize, 0, SaveStateResult::Invalid},
+        {"magic", header("QVVTSTATF", 2, kSaveStateImageSize, 0), kSaveStateImageSize, 0, SaveStateResult::Invalid},
+        {"magicpadding", header("QVVTSTATE\1", 2, kSaveStateImageSize, 0), kSaveStateImageSize, 0,
+         SaveStateResult::Invalid},
+        {"shortheader", std::vector<uint8_t>(20, 0), 0, 0, SaveStateResult::Invalid},
+        {"truncated", header("QVVTSTATE", 2, kSaveStateImageSize, 0), kSaveStateImageSize - 1, 0,
+         SaveStateResult::Invalid},
+        {"oversized", header("QVVTSTATE", 2, kSaveStateImageSize, 0), kSaveStateImageSize, 100,
+         SaveStateResult::Invalid},
+    };
+    for (const Case& c : cases) {
+      write_state(folder / c.name, c.head, c.image, c.extra);
+      EXPECT_EQ(request_load_state(folder / c.name), c.expected) << c.name;
+    }
+    EXPECT_EQ(request_load_state(folder / "missing"), SaveStateResult::ReadFailed);
+    // Nothing was queued by any of them.
+    EXPECT_EQ(request_save_state(folder / "slot.qvvtstate"), SaveStateResult::Ok);
+  });
+}
+
+TEST(SaveState, OneOperationIsQueuedAtATime) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    running_game();
+    write_state(folder / "plain", header("QVVTSTATE", 2, kSaveStateImageSize, 0), kSaveStateImageSize);
+    EXPECT_EQ(request_load_state(folder / "plain"), SaveStateResult::Ok);
+    EXPECT_EQ(request_load_state(folder / "plain"), SaveStateResult::AlreadyQueued);
+    EXPECT_EQ(request_save_state(folder / "other"), SaveStateResult::AlreadyQueued);
+    perform_queued_state(test_rdram());
+    EXPECT_EQ(request_save_state(folder / "other"), SaveStateResult::Ok);
+    EXPECT_EQ(request_save_state(folder / "other"), SaveStateResult::AlreadyQueued);
+    write_whole_file(folder / "file", std::vector<uint8_t>{1});
+    EXPECT_EQ(request_save_state(folder / "file" / "slot"), SaveStateResult::WriteFailed);
+  });
+}
+
+TEST(SaveState, ARoundTripRestoresMemoryRoomAndMappedRanges) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    running_game();
+    uint8_t* rdram = test_rdram();
+    overlays::load_overlays(0x10000, static_cast<int32_t>(0x80400000), 0x100);
+    mapped_range_table[3] = MappedRange{1, 0x70000000, 0x100000, 0x2000};
+    for (uint32_t i = 0; i < 64; ++i) rdram[0x123400 + i] = static_cast<uint8_t>(i);
+    rdram[kSaveStateImageSize - 1] = 0xEE;
+    rdram[kSaveStateImageSize] = 0x11;  // above the saved image
+    const fs::path slot = folder / "states" / "slot1.qvvtstate";
+    ASSERT_EQ(request_save_state(slot), SaveStateResult::Ok);
+    perform_queued_state(rdram);
+    ASSERT_TRUE(fs::exists(slot));
+    EXPECT_FALSE(fs::exists(fs::path(slot.string() + ".temp")));
+
+    // Another room, other bytes, other ranges.
+    overlays::unload_overlays(static_cast<int32_t>(0x80400000), 0x100);
+    overlays::load_overlays(0x20000, static_cast<int32_t>(0x80400000), 0x100);
+    EXPECT_EQ(call_room(), 2u);
+    std::memset(rdram + 0x123400, 0, 64);
+    rdram[kSaveStateImageSize - 1] = 0;
+    rdram[kSaveStateImageSize] = 0x22;
+    mapped_range_table[3] = MappedRange{};
+
+    ASSERT_EQ(request_load_state(slot), SaveStateResult::Ok);
+    perform_queued_state(rdram);
+    for (uint32_t i = 0; i < 64; ++i) EXPECT_EQ(rdram[0x123400 + i], i);
+    EXPECT_EQ(rdram[kSaveStateImageSize - 1], 0xEE);
+    EXPECT_EQ(rdram[kSaveStateImageSize], 0x22);
+    EXPECT_EQ(call_room(), 1u);
+    EXPECT_EQ(mapped_range_table[3].virtual_start, 0x70000000u);
+    EXPECT_EQ(mapped_range_table[3].valid, 1);
+  });
+}
+
+TEST(SaveState, AFileWithoutCodeStateLoadsTheImageOnly) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    running_game();
+    uint8_t* rdram = test_rdram();
+    overlays::load_overlays(0x20000, static_cast<int32_t>(0x80400000), 0x100);
+    std::vector<uint8_t> head = header("QVVTSTATE", 2, kSaveStateImageSize, 0);
+    std::ofstream file(folder / "old", std::ios::binary);
+    file.write(reinterpret_cast<const char*>(head.data()), 32);
+    std::vector<char> image(kSaveStateImageSize, 0x33);
+    file.write(image.data(), static_cast<std::streamsize>(image.size()));
+    file.close();
+    ASSERT_EQ(request_load_state(folder / "old"), SaveStateResult::Ok);
+    perform_queued_state(rdram);
+    EXPECT_EQ(rdram[0], 0x33);
+    EXPECT_EQ(rdram[kSaveStateImageSize - 1], 0x33);
+    EXPECT_EQ(call_room(), 2u);
+  });
+}
+
+TEST(SaveState, ResultTexts) {
+  EXPECT_EQ(save_state_result_text(SaveStateResult::Ok), "OK");
+  EXPECT_EQ(save_state_result_text(SaveStateResult::AlreadyQueued), "A save-state operation is already queued.");
+  EXPECT_EQ(save_state_result_text(static_cast<SaveStateResult>(42)), "Unknown save-state error.");
+}
+
+}  // namespace
