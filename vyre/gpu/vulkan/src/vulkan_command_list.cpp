@@ -40,17 +40,7 @@ VkPipelineStageFlags textureSourceStages(const VulkanTexture& texture, bool rayt
 }
 
 VulkanCommandList::VulkanCommandList(VulkanDevice* owner, RenderQueueKind listKind) : device(owner), kind(listKind) {
-    VkCommandPoolCreateInfo poolInfo = {VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
-    poolInfo.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
-    poolInfo.queueFamilyIndex = device->queueFamilyFor(kind);
-    if (!vkSucceeded("vkCreateCommandPool", vkCreateCommandPool(device->device, &poolInfo, nullptr, &commandPool))) {
-        return;
-    }
-    VkCommandBufferAllocateInfo info = {VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
-    info.commandPool = commandPool;
-    info.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-    info.commandBufferCount = 1;
-    vkSucceeded("vkAllocateCommandBuffers", vkAllocateCommandBuffers(device->device, &info, &commandBuffer));
+    device->createCommandBuffer(device->queueFamilyFor(kind), commandPool, commandBuffer);
 }
 
 VulkanCommandList::~VulkanCommandList() {

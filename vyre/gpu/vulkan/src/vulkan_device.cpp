@@ -341,41 +341,47 @@ void VulkanDevice::releaseQueueRecord(uint32_t family, uint32_t index, VulkanCom
     queueRecords[family][index].users.erase(commandQueue);
 }
 
-VkRenderPass VulkanDevice::createCompatibleRenderPass(const VkFormat* colorFormats, uint32_t colorCount,
-                                                      VkFormat depthFormat, VkSampleCountFlagBits sampleCount) {
-    auto& attachments = scratchList<VkAttachmentDescription>();
+VkAttachmentDescription attachmentDescription(VkFormat format, VkSampleCountFlagBits samples, VkImageLayout layout,
+                                              VkAttachmentLoadOp loadOp, VkAttachmentStoreOp storeOp,
+                                              VkAttachmentLoadOp stencilLoadOp, VkAttachmentStoreOp stencilStoreOp) {
+    VkAttachmentDescription attachment = {};
+    attachment.format = format;
+    attachment.samples = samples;
+    attachment.loadOp = loadOp;
+    attachment.storeOp = storeOp;
+    attachment.stencilLoadOp = stencilLoadOp;
+    attachment.stencilStoreOp = stencilStoreOp;
+    attachment.initialLayout = layout;
+    attachment.finalLayout = layout;
+    return attachment;
+}
+
+VkAttachmentDescription colorAttachmentDescription(VkFormat format, VkSampleCountFlagBits samples) {
+    return attachmentDescription(format, samples, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL, VK_ATTACHMENT_LOAD_OP_LOAD,
+                                 VK_ATTACHMENT_STORE_OP_STORE, VK_ATTACHMENT_LOAD_OP_DONT_CARE,
+                                 VK_ATTACHMENT_STORE_OP_DONT_CARE);
+}
+
+void gatherSemaphores(RenderCommandSemaphore* const* semaphores, uint32_t count, std::vector<VkSemaphore>& handles) {
+    for (uint32_t i = 0; i < count; i++) {
+        handles.push_back(static_cast<VulkanCommandSemaphore*>(semaphores[i])->semaphore);
+    }
+}
+
+VkRenderPass VulkanDevice::createSingleSubpassRenderPass(const std::vector<VkAttachmentDescription>& attachments,
+                                                         uint32_t colorCount, bool hasDepth) {
     auto& references = scratchList<VkAttachmentReference>();
     for (uint32_t i = 0; i < colorCount; i++) {
-        VkAttachmentDescription attachment = {};
-        attachment.format = colorFormats[i];
-        attachment.samples = sampleCount;
-        attachment.loadOp = VK_ATTACHMENT_LOAD_OP_LOAD;
-        attachment.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
-        attachment.stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
-        attachment.stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
-        attachment.initialLayout = VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL;
-        attachment.finalLayout = VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL;
-        attachments.push_back(attachment);
         references.push_back({i, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL});
     }
-    VkAttachmentReference depthReference = {colorCount, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL};
-    if (depthFormat != VK_FORMAT_UNDEFINED) {
-        VkAttachmentDescription attachment = {};
-        attachment.format = depthFormat;
-        attachment.samples = sampleCount;
-        attachment.loadOp = VK_ATTACHMENT_LOAD_OP_LOAD;
-        attachment.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
-        attachment.stencilLoadOp = VK_ATTACHMENT_LOAD_OP_LOAD;
-        attachment.stencilStoreOp = VK_ATTACHMENT_STORE_OP_STORE;
-        attachment.initialLayout = VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL;
-        attachment.finalLayout = VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL;
-        attachments.push_back(attachment);
-    }
+    const VkAttachmentReference depthReference = {colorCount,
+                                                  hasDepth ? attachments[colorCount].initialLayout
+                                                           : VK_IMAGE_LAYOUT_UNDEFINED};
     VkSubpassDescription subpass = {};
     subpass.pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS;
     subpass.colorAttachmentCount = colorCount;
     subpass.pColorAttachments = references.data();
-    subpass.pDepthStencilAttachment = depthFormat != VK_FORMAT_UNDEFINED ? &depthReference : nullptr;
+    subpass.pDepthStencilAttachment = hasDepth ? &depthReference : nullptr;
     VkRenderPassCreateInfo info = {VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO};
     info.attachmentCount = uint32_t(attachments.size());
     info.pAttachments = attachments.data();
@@ -386,6 +392,36 @@ VkRenderPass VulkanDevice::createCompatibleRenderPass(const VkFormat* colorForma
         return VK_NULL_HANDLE;
     }
     return renderPass;
+}
+
+VkRenderPass VulkanDevice::createCompatibleRenderPass(const VkFormat* colorFormats, uint32_t colorCount,
+                                                      VkFormat depthFormat, VkSampleCountFlagBits sampleCount) {
+    auto& attachments = scratchList<VkAttachmentDescription>();
+    for (uint32_t i = 0; i < colorCount; i++) {
+        attachments.push_back(colorAttachmentDescription(colorFormats[i], sampleCount));
+    }
+    const bool hasDepth = depthFormat != VK_FORMAT_UNDEFINED;
+    if (hasDepth) {
+        attachments.push_back(attachmentDescription(depthFormat, sampleCount,
+                                                    VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL,
+                                                    VK_ATTACHMENT_LOAD_OP_LOAD, VK_ATTACHMENT_STORE_OP_STORE,
+                                                    VK_ATTACHMENT_LOAD_OP_LOAD, VK_ATTACHMENT_STORE_OP_STORE));
+    }
+    return createSingleSubpassRenderPass(attachments, colorCount, hasDepth);
+}
+
+bool VulkanDevice::createCommandBuffer(uint32_t family, VkCommandPool& pool, VkCommandBuffer& buffer) {
+    VkCommandPoolCreateInfo poolInfo = {VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
+    poolInfo.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
+    poolInfo.queueFamilyIndex = family;
+    if (!vkSucceeded("vkCreateCommandPool", vkCreateCommandPool(device, &poolInfo, nullptr, &pool))) {
+        return false;
+    }
+    VkCommandBufferAllocateInfo info = {VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
+    info.commandPool = pool;
+    info.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+    info.commandBufferCount = 1;
+    return vkSucceeded("vkAllocateCommandBuffers", vkAllocateCommandBuffers(device, &info, &buffer));
 }
 
 VkDescriptorPool VulkanDevice::createDescriptorPoolFromSizes(const std::vector<VkDescriptorPoolSize>& sizes) {

@@ -9,17 +9,9 @@ VulkanOffscreenSwapChain::VulkanOffscreenSwapChain(VulkanCommandQueue* queue, ui
                                                    RenderPixelFormat pixelFormat)
     : commandQueue(queue), device(queue->device), requestedTextureCount(std::max(textureCount, 1u)),
       format(pixelFormat), requestedWidth(initialWidth), requestedHeight(initialHeight) {
-    VkCommandPoolCreateInfo poolInfo = {VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
-    poolInfo.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
-    poolInfo.queueFamilyIndex = commandQueue->familyIndex;
-    if (!vkSucceeded("vkCreateCommandPool", vkCreateCommandPool(device->device, &poolInfo, nullptr, &commandPool))) {
+    if (!device->createCommandBuffer(commandQueue->familyIndex, commandPool, commandBuffer)) {
         return;
     }
-    VkCommandBufferAllocateInfo bufferInfo = {VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
-    bufferInfo.commandPool = commandPool;
-    bufferInfo.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-    bufferInfo.commandBufferCount = 1;
-    vkSucceeded("vkAllocateCommandBuffers", vkAllocateCommandBuffers(device->device, &bufferInfo, &commandBuffer));
     VkFenceCreateInfo fenceInfo = {VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
     vkSucceeded("vkCreateFence", vkCreateFence(device->device, &fenceInfo, nullptr, &fence));
 }
@@ -147,9 +139,7 @@ bool VulkanOffscreenSwapChain::present(uint32_t textureIndex, RenderCommandSemap
     }
 
     auto& waits = scratchList<VkSemaphore>();
-    for (uint32_t i = 0; i < waitCount; i++) {
-        waits.push_back(static_cast<VulkanCommandSemaphore*>(waitSemaphores[i])->semaphore);
-    }
+    gatherSemaphores(waitSemaphores, waitCount, waits);
     auto& waitStages = scratchList<VkPipelineStageFlags>();
     waitStages.assign(waits.size(), VK_PIPELINE_STAGE_TRANSFER_BIT);
     VkSubmitInfo info = {VK_STRUCTURE_TYPE_SUBMIT_INFO};

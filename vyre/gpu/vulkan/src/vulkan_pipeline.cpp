@@ -273,7 +273,6 @@ DepthAttachmentOps depthAttachmentOps(bool readOnly, bool storeOpNoneSupported) 
 VulkanFramebuffer::VulkanFramebuffer(VulkanDevice* owner, const RenderFramebufferSpec& spec)
     : device(owner), depthAttachmentReadOnly(spec.depthAttachmentReadOnly) {
     auto& attachments = scratchList<VkAttachmentDescription>();
-    auto& references = scratchList<VkAttachmentReference>();
     auto& views = scratchList<VkImageView>();
     for (uint32_t i = 0; i < spec.colorAttachmentsCount; i++) {
         const auto* texture = static_cast<const VulkanTexture*>(spec.colorAttachments[i]);
@@ -283,19 +282,9 @@ VulkanFramebuffer::VulkanFramebuffer(VulkanDevice* owner, const RenderFramebuffe
             width = texture->spec.width;
             height = texture->spec.height;
         }
-        VkAttachmentDescription attachment = {};
-        attachment.format = toVkFormat(texture->spec.format);
-        attachment.samples = VkSampleCountFlagBits(texture->spec.multisampling.sampleCount);
-        attachment.loadOp = VK_ATTACHMENT_LOAD_OP_LOAD;
-        attachment.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
-        attachment.stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
-        attachment.stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
-        attachment.initialLayout = VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL;
-        attachment.finalLayout = VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL;
-        attachments.push_back(attachment);
-        references.push_back({i, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL});
+        attachments.push_back(colorAttachmentDescription(
+            toVkFormat(texture->spec.format), VkSampleCountFlagBits(texture->spec.multisampling.sampleCount)));
     }
-    VkAttachmentReference depthReference = {};
     if (spec.depthAttachment != nullptr) {
         depthAttachment = static_cast<const VulkanTexture*>(spec.depthAttachment);
         views.push_back(depthAttachment->defaultView);
@@ -305,29 +294,14 @@ VulkanFramebuffer::VulkanFramebuffer(VulkanDevice* owner, const RenderFramebuffe
         }
         const DepthAttachmentOps ops = depthAttachmentOps(spec.depthAttachmentReadOnly,
                                                           device->loadStoreOpNoneSupported);
-        VkAttachmentDescription attachment = {};
-        attachment.format = toVkFormat(depthAttachment->spec.format);
-        attachment.samples = VkSampleCountFlagBits(depthAttachment->spec.multisampling.sampleCount);
-        attachment.loadOp = ops.loadOp;
-        attachment.storeOp = ops.storeOp;
-        attachment.stencilLoadOp = ops.loadOp;
-        attachment.stencilStoreOp = ops.storeOp;
-        attachment.initialLayout = ops.layout;
-        attachment.finalLayout = ops.layout;
-        attachments.push_back(attachment);
-        depthReference = {spec.colorAttachmentsCount, ops.layout};
+        attachments.push_back(attachmentDescription(
+            toVkFormat(depthAttachment->spec.format),
+            VkSampleCountFlagBits(depthAttachment->spec.multisampling.sampleCount), ops.layout, ops.loadOp,
+            ops.storeOp, ops.loadOp, ops.storeOp));
     }
-    VkSubpassDescription subpass = {};
-    subpass.pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS;
-    subpass.colorAttachmentCount = uint32_t(references.size());
-    subpass.pColorAttachments = references.data();
-    subpass.pDepthStencilAttachment = depthAttachment != nullptr ? &depthReference : nullptr;
-    VkRenderPassCreateInfo passInfo = {VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO};
-    passInfo.attachmentCount = uint32_t(attachments.size());
-    passInfo.pAttachments = attachments.data();
-    passInfo.subpassCount = 1;
-    passInfo.pSubpasses = &subpass;
-    if (!vkSucceeded("vkCreateRenderPass", vkCreateRenderPass(device->device, &passInfo, nullptr, &renderPass))) {
+    renderPass = device->createSingleSubpassRenderPass(attachments, spec.colorAttachmentsCount,
+                                                       depthAttachment != nullptr);
+    if (renderPass == VK_NULL_HANDLE) {
         return;
     }
     VkFramebufferCreateInfo info = {VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO};

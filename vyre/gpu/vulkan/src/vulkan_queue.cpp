@@ -34,12 +34,8 @@ void VulkanCommandQueue::executeCommandLists(const RenderCommandList* const* lis
     auto& waits = scratchList<VkSemaphore, 0>();
     auto& signals = scratchList<VkSemaphore, 1>();
     auto& buffers = scratchList<VkCommandBuffer>();
-    for (uint32_t i = 0; i < waitCount; i++) {
-        waits.push_back(static_cast<VulkanCommandSemaphore*>(waitSemaphores[i])->semaphore);
-    }
-    for (uint32_t i = 0; i < signalCount; i++) {
-        signals.push_back(static_cast<VulkanCommandSemaphore*>(signalSemaphores[i])->semaphore);
-    }
+    gatherSemaphores(waitSemaphores, waitCount, waits);
+    gatherSemaphores(signalSemaphores, signalCount, signals);
     for (uint32_t i = 0; i < listCount; i++) {
         buffers.push_back(static_cast<const VulkanCommandList*>(lists[i])->commandBuffer);
     }

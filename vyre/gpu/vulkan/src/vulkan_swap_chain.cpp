@@ -187,9 +187,7 @@ bool VulkanSwapChain::present(uint32_t textureIndex, RenderCommandSemaphore* con
         return false;
     }
     auto& waits = scratchList<VkSemaphore>();
-    for (uint32_t i = 0; i < waitCount; i++) {
-        waits.push_back(static_cast<VulkanCommandSemaphore*>(waitSemaphores[i])->semaphore);
-    }
+    gatherSemaphores(waitSemaphores, waitCount, waits);
     VkPresentInfoKHR info = {VK_STRUCTURE_TYPE_PRESENT_INFO_KHR};
     info.waitSemaphoreCount = uint32_t(waits.size());
     info.pWaitSemaphores = waits.empty() ? nullptr : waits.data();

@@ -90,6 +90,51 @@ std::unique_ptr<RenderShader> GpuFixture::shader(const uint32_t* words, size_t b
     return device->createShader(words, bytes, "main", RenderShaderEncoding::SPIRV);
 }
 
+std::unique_ptr<RenderPipelineLayout> GpuFixture::pipelineLayout(uint32_t size, RenderFlags stages,
+                                                                 const RenderDescriptorSetSpec* sets,
+                                                                 uint32_t setCount) {
+    RenderPushConstantRange range;
+    range.size = size;
+    range.stageFlags = stages;
+    RenderLayoutSpec spec;
+    spec.pushConstantRanges = &range;
+    spec.pushConstantRangeCount = 1;
+    spec.descriptorSets = sets;
+    spec.descriptorSetCount = setCount;
+    return device->createPipelineLayout(spec);
+}
+
+uint32_t GpuFixture::presentClearedFrame(RenderSwapChain& swapChain, RenderCommandSemaphore* acquired,
+                                         RenderCommandSemaphore* rendered, const float colour[4]) {
+    uint32_t index = UINT32_MAX;
+    EXPECT_TRUE(swapChain.acquireTexture(acquired, &index));
+    RenderTexture* texture = swapChain.getTexture(index);
+    if (texture == nullptr) {
+        ADD_FAILURE() << "no texture " << index;
+        return index;
+    }
+    const RenderTexture* attachments[] = {texture};
+    RenderFramebufferSpec spec;
+    spec.colorAttachments = attachments;
+    spec.colorAttachmentsCount = 1;
+    auto framebuffer = device->createFramebuffer(spec);
+    const RenderTextureTransition toWrite[] = {{texture, RenderTextureState::COLOR_WRITE}};
+    list->barriers(RenderStageMask::GRAPHICS, nullptr, 0, toWrite, 1);
+    list->setFramebuffer(framebuffer.get());
+    list->clearColor(0, colour);
+    const RenderTextureTransition toPresent[] = {{texture, RenderTextureState::PRESENT}};
+    list->barriers(0, nullptr, 0, toPresent, 1);
+    list->end();
+    const RenderCommandList* lists[] = {list.get()};
+    RenderCommandSemaphore* waits[] = {acquired};
+    RenderCommandSemaphore* signals[] = {rendered};
+    queue->executeCommandLists(lists, 1, waits, 1, signals, 1, fence.get());
+    queue->waitForCommandFence(fence.get());
+    EXPECT_TRUE(swapChain.present(index, signals, 1));
+    list->begin();
+    return index;
+}
+
 std::vector<uint8_t> solidPixels(uint32_t count, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     std::vector<uint8_t> pixels;
     for (uint32_t i = 0; i < count; i++) {

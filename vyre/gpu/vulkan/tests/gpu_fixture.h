@@ -31,6 +31,14 @@ protected:
     std::vector<uint8_t> readTexture(RenderTexture& texture, uint32_t width, uint32_t height, RenderPixelFormat format,
                                      uint32_t mip = 0);
     std::unique_ptr<RenderShader> shader(const uint32_t* words, size_t bytes);
+    // A layout with one push-constant range of `size` bytes at offset 0 and the given sets.
+    std::unique_ptr<RenderPipelineLayout> pipelineLayout(uint32_t size, RenderFlags stages,
+                                                         const RenderDescriptorSetSpec* sets = nullptr,
+                                                         uint32_t setCount = 0);
+    // One frame of the frame protocol: acquire, clear the texture to `colour`,
+    // submit waiting on `acquired` and signalling `rendered`, present. Answers the texture index.
+    uint32_t presentClearedFrame(RenderSwapChain& swapChain, RenderCommandSemaphore* acquired,
+                                 RenderCommandSemaphore* rendered, const float colour[4]);
 
     std::unique_ptr<RenderInterface> renderInterface;
     std::unique_ptr<RenderDevice> device;

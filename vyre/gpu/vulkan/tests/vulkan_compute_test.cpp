@@ -28,15 +28,7 @@ TEST_F(VulkanComputeTest, DispatchWithSpecialisationPushConstantsAndStorageBuffe
     RenderDescriptorSetSpec setSpec;
     setSpec.bindings = bindings;
     setSpec.bindingCount = 2;
-    RenderPushConstantRange range;
-    range.size = 4;
-    range.stageFlags = RenderShaderStage::COMPUTE;
-    RenderLayoutSpec layoutSpec;
-    layoutSpec.pushConstantRanges = &range;
-    layoutSpec.pushConstantRangeCount = 1;
-    layoutSpec.descriptorSets = &setSpec;
-    layoutSpec.descriptorSetCount = 1;
-    auto layout = device->createPipelineLayout(layoutSpec);
+    auto layout = pipelineLayout(4, RenderShaderStage::COMPUTE, &setSpec, 1);
     auto set = device->createDescriptorSet(setSpec);
     set->setBuffer(0, input.get());
     set->setBuffer(1, output.get());

@@ -77,15 +77,7 @@ TEST_F(VulkanDescriptorTest, LargeBoundlessTextureArray) {
     setSpec.lastRangeIsBoundless = true;
     setSpec.boundlessRangeSize = kTextures;
     auto set = device->createDescriptorSet(setSpec);
-    RenderPushConstantRange range;
-    range.size = 4;
-    range.stageFlags = RenderShaderStage::PIXEL;
-    RenderLayoutSpec layoutSpec;
-    layoutSpec.pushConstantRanges = &range;
-    layoutSpec.pushConstantRangeCount = 1;
-    layoutSpec.descriptorSets = &setSpec;
-    layoutSpec.descriptorSetCount = 1;
-    auto layout = device->createPipelineLayout(layoutSpec);
+    auto layout = pipelineLayout(4, RenderShaderStage::PIXEL, &setSpec, 1);
 
     std::vector<std::unique_ptr<RenderTexture>> textures;
     auto colourOf = [](uint32_t index) {

@@ -38,20 +38,6 @@ protected:
         GpuFixture::TearDown();
     }
 
-    std::unique_ptr<RenderPipelineLayout> pushConstantLayout(uint32_t size, RenderFlags stages,
-                                                             const RenderDescriptorSetSpec* sets = nullptr,
-                                                             uint32_t setCount = 0) {
-        RenderPushConstantRange range;
-        range.size = size;
-        range.stageFlags = stages;
-        RenderLayoutSpec spec;
-        spec.pushConstantRanges = &range;
-        spec.pushConstantRangeCount = 1;
-        spec.descriptorSets = sets;
-        spec.descriptorSetCount = setCount;
-        return device->createPipelineLayout(spec);
-    }
-
     void bindTarget(const RenderFramebuffer* fb) {
         const RenderTextureTransition toWrite[] = {{target.get(), RenderTextureState::COLOR_WRITE}};
         list->barriers(RenderStageMask::GRAPHICS, nullptr, 0, toWrite, 1);
@@ -101,7 +87,7 @@ TEST_F(VulkanDrawTest, ClearWholeTargetAndRectangle) {
 TEST_F(VulkanDrawTest, TriangleFromVertexBufferIsPixelExact) {
     auto vertexShader = shader(position_vert_spv, sizeof(position_vert_spv));
     auto pixelShader = shader(solid_frag_spv, sizeof(solid_frag_spv));
-    auto layout = pushConstantLayout(16, RenderShaderStage::PIXEL);
+    auto layout = pipelineLayout(16, RenderShaderStage::PIXEL);
     const RenderInputSlot slot = {0, 8, RenderInputClassification::PER_VERTEX};
     const RenderInputElement element = {"POSITION", 0, 0, RenderPixelFormat::R32G32_FLOAT, 0, 0};
     RenderGraphicsPipelineSpec spec;
@@ -203,7 +189,7 @@ TEST_F(VulkanDrawTest, ReadOnlyDepthIsTestedAndSampledInOnePass) {
     RenderDescriptorSetSpec setSpec;
     setSpec.bindings = bindings;
     setSpec.bindingCount = 2;
-    auto layout = pushConstantLayout(20, RenderShaderStage::VERTEX | RenderShaderStage::PIXEL, &setSpec, 1);
+    auto layout = pipelineLayout(20, RenderShaderStage::VERTEX | RenderShaderStage::PIXEL, &setSpec, 1);
     auto set = device->createDescriptorSet(setSpec);
     set->setTexture(0, depth.get(), RenderTextureState::DEPTH_READ);
 

@@ -28,31 +28,8 @@ protected:
         GpuFixture::TearDown();
     }
 
-    // One frame of the frame protocol: acquire, clear to `colour`, present.
     uint32_t presentFrame(const float colour[4]) {
-        uint32_t index = UINT32_MAX;
-        EXPECT_TRUE(swapChain->acquireTexture(acquired.get(), &index));
-        RenderTexture* texture = swapChain->getTexture(index);
-        const RenderTexture* attachments[] = {texture};
-        RenderFramebufferSpec spec;
-        spec.colorAttachments = attachments;
-        spec.colorAttachmentsCount = 1;
-        auto framebuffer = device->createFramebuffer(spec);
-        const RenderTextureTransition toWrite[] = {{texture, RenderTextureState::COLOR_WRITE}};
-        list->barriers(RenderStageMask::GRAPHICS, nullptr, 0, toWrite, 1);
-        list->setFramebuffer(framebuffer.get());
-        list->clearColor(0, colour);
-        const RenderTextureTransition toPresent[] = {{texture, RenderTextureState::PRESENT}};
-        list->barriers(0, nullptr, 0, toPresent, 1);
-        list->end();
-        const RenderCommandList* lists[] = {list.get()};
-        RenderCommandSemaphore* waits[] = {acquired.get()};
-        RenderCommandSemaphore* signals[] = {rendered.get()};
-        queue->executeCommandLists(lists, 1, waits, 1, signals, 1, fence.get());
-        queue->waitForCommandFence(fence.get());
-        EXPECT_TRUE(swapChain->present(index, signals, 1));
-        list->begin();
-        return index;
+        return presentClearedFrame(*swapChain, acquired.get(), rendered.get(), colour);
     }
 
     struct Frame {

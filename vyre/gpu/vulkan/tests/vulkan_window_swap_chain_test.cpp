@@ -52,28 +52,7 @@ protected:
     }
 
     void presentColour(RenderSwapChain& swapChain, const float colour[4]) {
-        uint32_t index = UINT32_MAX;
-        ASSERT_TRUE(swapChain.acquireTexture(acquired.get(), &index));
-        RenderTexture* texture = swapChain.getTexture(index);
-        const RenderTexture* attachments[] = {texture};
-        RenderFramebufferSpec spec;
-        spec.colorAttachments = attachments;
-        spec.colorAttachmentsCount = 1;
-        auto framebuffer = device->createFramebuffer(spec);
-        const RenderTextureTransition toWrite[] = {{texture, RenderTextureState::COLOR_WRITE}};
-        list->barriers(RenderStageMask::GRAPHICS, nullptr, 0, toWrite, 1);
-        list->setFramebuffer(framebuffer.get());
-        list->clearColor(0, colour);
-        const RenderTextureTransition toPresent[] = {{texture, RenderTextureState::PRESENT}};
-        list->barriers(0, nullptr, 0, toPresent, 1);
-        list->end();
-        const RenderCommandList* lists[] = {list.get()};
-        RenderCommandSemaphore* waits[] = {acquired.get()};
-        RenderCommandSemaphore* signals[] = {rendered.get()};
-        queue->executeCommandLists(lists, 1, waits, 1, signals, 1, fence.get());
-        queue->waitForCommandFence(fence.get());
-        EXPECT_TRUE(swapChain.present(index, signals, 1));
-        list->begin();
+        presentClearedFrame(swapChain, acquired.get(), rendered.get(), colour);
     }
 
     // The window's pixel at (x, y) as 0xRRGGBB once the X server shows `expected`, or the last seen.

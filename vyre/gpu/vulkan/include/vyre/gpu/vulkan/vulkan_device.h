@@ -37,6 +37,16 @@ struct CoreFeatureSupport {
 ExtensionNameSet missingRequiredDeviceExtensions(const ExtensionNameSet& missingNames, uint32_t deviceApiVersion,
                                                  const CoreFeatureSupport& core);
 
+// An attachment kept in `layout` for the whole render pass.
+VkAttachmentDescription attachmentDescription(VkFormat format, VkSampleCountFlagBits samples, VkImageLayout layout,
+                                              VkAttachmentLoadOp loadOp, VkAttachmentStoreOp storeOp,
+                                              VkAttachmentLoadOp stencilLoadOp, VkAttachmentStoreOp stencilStoreOp);
+// A colour attachment that is loaded and stored.
+VkAttachmentDescription colorAttachmentDescription(VkFormat format, VkSampleCountFlagBits samples);
+
+// The semaphore handles of `semaphores`, gathered into `handles`.
+void gatherSemaphores(RenderCommandSemaphore* const* semaphores, uint32_t count, std::vector<VkSemaphore>& handles);
+
 class VulkanCommandFence : public RenderCommandFence {
 public:
     VkFence fence = VK_NULL_HANDLE;
@@ -103,6 +113,13 @@ public:
     // A render pass that loads and stores every attachment in its attachment layout.
     VkRenderPass createCompatibleRenderPass(const VkFormat* colorFormats, uint32_t colorCount, VkFormat depthFormat,
                                             VkSampleCountFlagBits sampleCount);
+    // One graphics subpass over `attachments`: the first `colorCount` are colour
+    // attachments, one more after them (when `hasDepth`) the depth attachment, each
+    // used in its initial layout.
+    VkRenderPass createSingleSubpassRenderPass(const std::vector<VkAttachmentDescription>& attachments,
+                                               uint32_t colorCount, bool hasDepth);
+    // A command pool of `family` whose one primary buffer can be reset on its own.
+    bool createCommandBuffer(uint32_t family, VkCommandPool& pool, VkCommandBuffer& buffer);
     VkDescriptorPool createDescriptorPoolFromSizes(const std::vector<VkDescriptorPoolSize>& sizes);
     // Binds `commandQueue` to the least-used queue of `family`; answers its index there.
     uint32_t acquireQueueRecord(uint32_t family, VulkanCommandQueue* commandQueue);
