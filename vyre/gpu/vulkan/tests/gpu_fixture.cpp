@@ -104,6 +104,19 @@ std::unique_ptr<RenderPipelineLayout> GpuFixture::pipelineLayout(uint32_t size, 
     return device->createPipelineLayout(spec);
 }
 
+RenderGraphicsPipelineSpec GpuFixture::colourPipelineSpec(const RenderPipelineLayout* layout,
+                                                          const RenderShader* vertexShader,
+                                                          const RenderShader* pixelShader, RenderPixelFormat format) {
+    RenderGraphicsPipelineSpec spec;
+    spec.pipelineLayout = layout;
+    spec.vertexShader = vertexShader;
+    spec.pixelShader = pixelShader;
+    spec.renderTargetFormat[0] = format;
+    spec.renderTargetCount = 1;
+    spec.depthClipEnabled = true;
+    return spec;
+}
+
 uint32_t GpuFixture::presentClearedFrame(RenderSwapChain& swapChain, RenderCommandSemaphore* acquired,
                                          RenderCommandSemaphore* rendered, const float colour[4]) {
     uint32_t index = UINT32_MAX;

@@ -35,6 +35,10 @@ protected:
     std::unique_ptr<RenderPipelineLayout> pipelineLayout(uint32_t size, RenderFlags stages,
                                                          const RenderDescriptorSetSpec* sets = nullptr,
                                                          uint32_t setCount = 0);
+    // A pipeline spec for one colour target of `format`, depth clipping on, no depth test.
+    static RenderGraphicsPipelineSpec colourPipelineSpec(const RenderPipelineLayout* layout,
+                                                         const RenderShader* vertexShader,
+                                                         const RenderShader* pixelShader, RenderPixelFormat format);
     // One frame of the frame protocol: acquire, clear the texture to `colour`,
     // submit waiting on `acquired` and signalling `rendered`, present. Answers the texture index.
     uint32_t presentClearedFrame(RenderSwapChain& swapChain, RenderCommandSemaphore* acquired,

@@ -117,14 +117,8 @@ TEST_F(VulkanDescriptorTest, LargeBoundlessTextureArray) {
     auto framebuffer = device->createFramebuffer(framebufferSpec);
     auto vertexShader = shader(fullscreen_vert_spv, sizeof(fullscreen_vert_spv));
     auto pixelShader = shader(texture_array_frag_spv, sizeof(texture_array_frag_spv));
-    RenderGraphicsPipelineSpec pipelineSpec;
-    pipelineSpec.pipelineLayout = layout.get();
-    pipelineSpec.vertexShader = vertexShader.get();
-    pipelineSpec.pixelShader = pixelShader.get();
-    pipelineSpec.renderTargetFormat[0] = kFormat;
-    pipelineSpec.renderTargetCount = 1;
-    pipelineSpec.depthClipEnabled = true;
-    auto pipeline = device->createGraphicsPipeline(pipelineSpec);
+    auto pipeline = device->createGraphicsPipeline(
+        colourPipelineSpec(layout.get(), vertexShader.get(), pixelShader.get(), kFormat));
 
     const RenderTextureTransition toWrite[] = {{target.get(), RenderTextureState::COLOR_WRITE}};
     list->barriers(RenderStageMask::GRAPHICS, nullptr, 0, toWrite, 1);

@@ -42,6 +42,10 @@ protected:
         const RenderTextureTransition toWrite[] = {{target.get(), RenderTextureState::COLOR_WRITE}};
         list->barriers(RenderStageMask::GRAPHICS, nullptr, 0, toWrite, 1);
         list->setFramebuffer(fb);
+        setWholeViewport();
+    }
+
+    void setWholeViewport() {
         const RenderViewport viewport = {0, 0, float(kSize), float(kSize), 0, 1};
         const RenderRect scissor = {0, 0, int32_t(kSize), int32_t(kSize)};
         list->setViewports(&viewport, 1);
@@ -90,17 +94,12 @@ TEST_F(VulkanDrawTest, TriangleFromVertexBufferIsPixelExact) {
     auto layout = pipelineLayout(16, RenderShaderStage::PIXEL);
     const RenderInputSlot slot = {0, 8, RenderInputClassification::PER_VERTEX};
     const RenderInputElement element = {"POSITION", 0, 0, RenderPixelFormat::R32G32_FLOAT, 0, 0};
-    RenderGraphicsPipelineSpec spec;
-    spec.pipelineLayout = layout.get();
-    spec.vertexShader = vertexShader.get();
-    spec.pixelShader = pixelShader.get();
-    spec.renderTargetFormat[0] = kColorFormat;
-    spec.renderTargetCount = 1;
+    RenderGraphicsPipelineSpec spec =
+        colourPipelineSpec(layout.get(), vertexShader.get(), pixelShader.get(), kColorFormat);
     spec.inputSlots = &slot;
     spec.inputSlotsCount = 1;
     spec.inputElements = &element;
     spec.inputElementsCount = 1;
-    spec.depthClipEnabled = true;
     auto pipeline = device->createGraphicsPipeline(spec);
     EXPECT_EQ(pipeline->getProgram("anything"), 0u);
 
@@ -195,16 +194,11 @@ TEST_F(VulkanDrawTest, ReadOnlyDepthIsTestedAndSampledInOnePass) {
 
     auto vertexShader = shader(depth_position_vert_spv, sizeof(depth_position_vert_spv));
     auto pixelShader = shader(depth_sample_frag_spv, sizeof(depth_sample_frag_spv));
-    RenderGraphicsPipelineSpec spec;
-    spec.pipelineLayout = layout.get();
-    spec.vertexShader = vertexShader.get();
-    spec.pixelShader = pixelShader.get();
-    spec.renderTargetFormat[0] = kColorFormat;
-    spec.renderTargetCount = 1;
+    RenderGraphicsPipelineSpec spec =
+        colourPipelineSpec(layout.get(), vertexShader.get(), pixelShader.get(), kColorFormat);
     spec.depthTargetFormat = RenderPixelFormat::D32_FLOAT;
     spec.depthEnabled = true;
     spec.depthFunction = RenderCompareOp::LESS;
-    spec.depthClipEnabled = true;
     auto pipeline = device->createGraphicsPipeline(spec);
 
     // Depth 1 on the left half, 0 on the right half.
@@ -221,10 +215,7 @@ TEST_F(VulkanDrawTest, ReadOnlyDepthIsTestedAndSampledInOnePass) {
     const RenderTextureTransition toRead[] = {{depth.get(), RenderTextureState::DEPTH_READ}};
     list->barriers(RenderStageMask::GRAPHICS, nullptr, 0, toRead, 1);
     list->setFramebuffer(readFramebuffer.get());
-    const RenderViewport viewport = {0, 0, float(kSize), float(kSize), 0, 1};
-    const RenderRect scissor = {0, 0, int32_t(kSize), int32_t(kSize)};
-    list->setViewports(&viewport, 1);
-    list->setScissors(&scissor, 1);
+    setWholeViewport();
     list->setPipeline(pipeline.get());
     list->setGraphicsPipelineLayout(layout.get());
     list->setGraphicsDescriptorSet(set.get(), 0);
