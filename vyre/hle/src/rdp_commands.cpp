@@ -182,9 +182,11 @@ void decodeRDPTriangle(State& state, const uint8_t*& command) {
   uint32_t u[44];
   const uint32_t opcode = (w0(command) >> 24) & 0x3F;
   const uint32_t words = rdpCommandWords(opcode);
-  uint32_t address;
-  if (opcode < 0x08 || opcode > 0x0F || !state.commandAddress(command, address) ||
-      !state.guestRangeValid(address, words * 8)) {
+  // The command lies whole in guest memory, or in the carry buffer once completed.
+  const bool carried = command == rdp.carryBuffer.data();
+  uint32_t address = 0;
+  const bool whole = carried || (state.commandAddress(command, address) && state.guestRangeValid(address, words * 8));
+  if (opcode < 0x08 || opcode > 0x0F || !whole) {
     rdp.drawTriangles(0, nullptr, nullptr, nullptr, 0xFF, 0xFF);
     return;
   }

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "hle_fixture.h"
+#include "vyre/hle/guest_bytes.h"
+
+namespace Vyre {
+namespace {
+
+constexpr uint32_t kEnd = 0xB8000000;
+constexpr uint32_t kHalf1 = 0xB4000000;
+constexpr uint32_t kCall = 0x06000000;
+constexpr uint32_t kBranch = 0x06010000;
+
+struct InterpreterTest : ::testing::Test, Testing::HleFixture {
+  Testing::ListWriter list(uint32_t address) { return {memory, address}; }
+};
+
+TEST_F(InterpreterTest, NestedCallsReturnAfterEachCallAndBranchesReturnToTheCaller) {
+  // main: half1 1; call A; half1 4; end.  A: half1 2; call B; half2 3; end.
+  // B: branch C.  C: half1 5; end  (returns to A, then to main).
+  list(0x10000)(kHalf1, 1)(kCall, 0x11000)(0xB3000000, 0)(kHalf1, 4)(kEnd, 0);
+  list(0x11000)(kHalf1, 2)(kCall, 0x12000)(0xB3000000, 3)(kEnd, 0);
+  list(0x12000)(kBranch, 0x13000)(kHalf1, 99)(kEnd, 0);
+  list(0x13000)(kHalf1, 5)(kEnd, 0);
+  run(0x10000);
+  EXPECT_EQ(state->half1, 4u);
+  EXPECT_EQ(state->half2, 0u) << "main's half 2 runs after A's";
+  EXPECT_EQ(state->returnStackDepth(), 0u);
+  EXPECT_EQ(state->faultReports(), 0u);
+}
+
+TEST_F(InterpreterTest, AListStartingWithEndRunsNothingElse) {
+  list(0x10000)(kEnd, 0)(kHalf1, 7)(kEnd, 0);
+  run(0x10000);
+  EXPECT_EQ(state->half1, 0u);
+  EXPECT_EQ(state->displayListCounter, 1u);
+  EXPECT_EQ(state->displayListAddress, 0x10000u);
+}
+
+TEST_F(InterpreterTest, AnEndlessListEndsAtTheCommandBudgetWithOneReport) {
+  state->setCommandBudget(1000);
+  list(0x10000)(kHalf1, 1)(kBranch, 0x10000);
+  run(0x10000);
+  EXPECT_EQ(state->faultReports(), 1u);
+  EXPECT_NE(state->lastFaultText().find("0x00010000"), std::string::npos);
+  EXPECT_NE(state->lastFaultText().find("command budget"), std::string::npos);
+}
+
+TEST_F(InterpreterTest, UnboundedRecursionEndsAtTheReturnStackLimit) {
+  state->setReturnStackLimit(16);
+  list(0x10000)(kCall, 0x10000)(kEnd, 0);
+  run(0x10000);
+  EXPECT_EQ(state->faultReports(), 1u);
+  EXPECT_NE(state->lastFaultText().find("return stack"), std::string::npos);
+  EXPECT_EQ(state->returnStackDepth(), 0u) << "the task's stack does not leak into the next one";
+  // The next task starts clean.
+  list(0x20000)(kHalf1, 3)(kEnd, 0);
+  run(0x20000);
+  EXPECT_EQ(state->half1, 3u);
+  EXPECT_EQ(state->faultReports(), 1u);
+}
+
+TEST_F(InterpreterTest, GuestReadsOutsideMemoryAreReportedOncePerTaskAndSkipped) {
+  const uint32_t outside = 0x0F000000;  // segment 15, which stays 0: beyond 8 MiB
+  list(0x10000)(0x01060040, outside)         // matrix
+      (0x03800010, outside)                 // viewport
+      (0x03860010, outside)                 // light
+      (0x04300000, outside)                 // vertices
+      (kHalf1, 9)(kCall, 0x00FFFFF8 + 0x01000000)  // a call into nothing ends the list
+      (kHalf1, 10)(kEnd, 0);
+  state->rsp->setSegment(1, 0x00800000);
+  state->rsp->setSegment(15, 0x00800000);
+  run(0x10000);
+  EXPECT_EQ(state->faultReports(), 1u);
+  EXPECT_EQ(state->half1, 9u);
+  EXPECT_EQ(state->rsp->modelViewDepth, 1) << "a skipped matrix command does not push";
+  EXPECT_EQ(state->workload().vertexPos.size(), 0u);
+  run(0x10000);
+  EXPECT_EQ(state->faultReports(), 2u) << "one report per task";
+}
+
+TEST_F(InterpreterTest, ACommandPointerLeavingGuestMemoryEndsTheList) {
+  list(0x7FFFF8)(kHalf1, 5);  // the last command; the walk would step past the end
+  run(0x7FFFF8);
+  EXPECT_EQ(state->half1, 5u);
+  EXPECT_EQ(state->faultReports(), 1u);
+}
+
+TEST_F(InterpreterTest, ExtendedTagCommandsWriteSupportAndSelectTheExtendedOpcode) {
+  constexpr uint32_t kTag = 0x00567964;  // "Vyd"
+  list(0x10000)(kTag, 0x00030000)(kTag, 0x10000042)(kEnd, 0);
+  run(0x10000);
+  EXPECT_EQ(memory.word(0x30000), 1u);
+  EXPECT_EQ(interpreter.extendedOpcode, 0x42);
+  // With the extended opcode set to that of an ordinary command, the command goes to
+  // the extended callback.
+  interpreter.extendedOpcode = 0xB4;
+  uint32_t calls = 0;
+  static uint32_t* counter;
+  counter = &calls;
+  interpreter.extendedCallback = [](State&, const uint8_t*&) { ++*counter; };
+  list(0x10000)(kHalf1, 77)(kEnd, 0);
+  run(0x10000);
+  EXPECT_EQ(calls, 1u);
+  EXPECT_NE(state->half1, 77u);
+  // The support write is checked like every guest access.
+  interpreter.extendedOpcode = 0;
+  state->rsp->setSegment(4, 0x007FFFFC);
+  list(0x10000)(kTag, 0x04000008)(kEnd, 0);
+  run(0x10000);
+  EXPECT_EQ(state->faultReports(), 1u);
+}
+
+TEST_F(InterpreterTest, UnrecognisedMicrocodeRunsNoList) {
+  interpreter.loadUCodeGBI(0x5000, 0x6000, true);
+  ASSERT_EQ(interpreter.currentGBI(), nullptr);
+  list(0x10000)(kHalf1, 1)(kEnd, 0);
+  run(0x10000);
+  EXPECT_EQ(state->half1, 0u);
+}
+
+TEST_F(InterpreterTest, RdpStreamCarriesACutCommandIntoTheNextCall) {
+  // A 22-word shaded, textured triangle with depth, then a fill colour.
+  const uint32_t at = 0x40000;
+  memory.command(at, 0x0F000000, 0);
+  for (uint32_t i = 1; i < 22; ++i) {
+    memory.command(at + 8 * i, 0, 0);
+  }
+  memory.command(at + 22 * 8, 0x37000000, 0x12345678);
+  uint8_t* base = memory.base();
+  const size_t rawBefore = state->workload().rectPositions.size();
+  interpreter.runRDP(at, base + at, base + at + 100);
+  EXPECT_EQ(state->rdp->carryHeld, 100u);
+  EXPECT_EQ(state->rdp->carryMissing, 76u);
+  interpreter.runRDP(at + 100, base + at + 100, base + at + 120);
+  EXPECT_EQ(state->rdp->carryHeld, 120u) << "a stretch shorter than the missing part only adds to the carry";
+  EXPECT_EQ(state->workload().rectPositions.size(), rawBefore);
+  interpreter.runRDP(at + 120, base + at + 120, base + at + 23 * 8);
+  EXPECT_EQ(state->rdp->carryMissing, 0u);
+  EXPECT_EQ(state->workload().rectPositions.size(), rawBefore + 12) << "the triangle ran once";
+  EXPECT_EQ(state->rdp->fillColorStack[0], 0x12345678u);
+  interpreter.runRDP(at, base + at, nullptr);  // a null end processes nothing
+  EXPECT_EQ(state->rdp->carryHeld, 0u);
+}
+
+TEST_F(InterpreterTest, TextureRectangleConsumesTheTwoFollowingCommands) {
+  list(0x10000)(0xE4000000 | (40 << 12) | 40, 0x00000000)(kHalf1, 0x00200040)(kHalf1, 0x04000400)(kEnd, 0);
+  run(0x10000);
+  EXPECT_EQ(state->half1, 0u) << "the operand commands are not run";
+  EXPECT_EQ(state->drawCall.dsdx, 0x0400);
+  EXPECT_EQ(state->drawCall.rect, FixedRect(0, 0, 40, 40));
+  EXPECT_EQ(state->workload().rectTexcoords[0], 1.0f);   // s = 32 / 32
+  EXPECT_EQ(state->workload().rectTexcoords[1], 2.0f);   // t = 64 / 32
+}
+
+TEST_F(InterpreterTest, FullSyncRaisesTheDpInterruptAndHandsTheWorkloadOn) {
+  list(0x10000)(0xE9000000, 0)(kEnd, 0);
+  run(0x10000);
+  EXPECT_EQ(miInterrupt & 0x20, 0x20u);
+  const auto taken = ring.tryTakeSubmitted();
+  ASSERT_TRUE(taken.has_value());
+  EXPECT_EQ(ring.slot(*taken).workloadId, 1u);
+  EXPECT_EQ(ring.slot(*taken).framebufferPairCount, 0u);
+  ring.release(*taken);
+}
+
+}  // namespace
+}  // namespace Vyre
