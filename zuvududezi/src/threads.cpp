@@ -38,7 +38,11 @@ std::thread cleanup_thread;
 
 uint64_t context_word(const KelvThreadContext* context) { return context->handle; }
 
-uint32_t self_or(uint32_t thread) { return thread == 0 ? carried_thread : thread; }
+uint32_t self_or(uint32_t thread) {
+  if (thread != 0) return thread;
+  if (carried_thread == 0) ZUVU_FAIL("A host thread that carries no guest thread has no thread record of its own");
+  return carried_thread;
+}
 
 void name_this_thread(uint8_t* rdram, uint32_t thread) {
   std::string name;

@@ -418,6 +418,8 @@ TEST(GuestRecords, ImpossibleFieldsAreFatalAndNamed) {
         guest_queue_receive(rdram, queue_record(0), 0, kBlock);
       },
       "A host thread without a guest thread cannot block on message queue 0x80110000");
+  expect_fatal([] { guest_thread_get_priority(test_rdram(), 0); },
+               "A host thread that carries no guest thread has no thread record of its own");
 }
 
 }  // namespace
