@@ -139,7 +139,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8006EDF0, decode_lz_asset)
 
 IoPacket prepare_io_packet(guest::Rdram rdram, int32_t a, int32_t b, int32_t c, int32_t d, addr_t address) {
   const IoPacket packet = io_packet(rdram);
-  packet.address() = address | 0xA0000000u;
+  packet.uncached_address() = address | 0xA0000000u;
   packet.counter() += 1;
   packet.first() = static_cast<uint8_t>(a);
   packet.second() = static_cast<uint8_t>(b);

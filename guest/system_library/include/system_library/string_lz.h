@@ -27,7 +27,7 @@ struct IoPacket : guest::Record<IoPacket, 0x10> {
   GUEST_FIELD(uint8_t, fourth, 0x7);
   GUEST_FIELD(uint8_t, second, 0x8);
   GUEST_FIELD(uint8_t, flag, 0x9);
-  GUEST_FIELD(uint32_t, address, 0xC);
+  GUEST_FIELD(uint32_t, uncached_address, 0xC);  // the address in the uncached view
 };
 
 guest::addr_t copy_string(guest::Rdram rdram, guest::addr_t destination, guest::addr_t source);
