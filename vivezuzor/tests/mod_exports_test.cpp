@@ -1,0 +1,155 @@
+#include "recomp/mod_exports.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "guest/memory.h"
+#include "recomp/game_status.h"
+#include "recomp/heap.h"
+#include "recomp/mods/hooks.h"
+#include "recomp/mods/mod_calls.h"
+#include "recomp/overlays.h"
+#include "recomp/save_medium.h"
+#include "runtime_fixture.h"
+
+namespace {
+
+using namespace recomp;
+using namespace recomp::testing;
+namespace fs = std::filesystem;
+
+constexpr uint32_t kArgument = 0x80100000;
+
+// One opened mod "m" (index 0) with a string, a number and an enum option.
+void with_mod(const std::function<void(const TempFolder&, uint8_t*)>& body) {
+  EXPECT_CHILD_OK([&] {
+    TempFolder folder;
+    set_config_folder(folder.path());
+    fs::create_directories(folder / "mods" / "m");
+    fs::create_directories(folder / "mod_config");
+    std::ofstream(folder / "mods" / "m" / "mod.json") << R"({"game_id": "g", "id": "m", "display_name": "M",
+        "version": "3.4.5", "authors": [], "minimum_recomp_version": "0.1.0", "config_schema": {"options": [
+        {"id": "sixteen", "name": "S", "type": "String", "default": "0123456789abcdef"},
+        {"id": "number", "name": "N", "type": "Number", "default": 7.75},
+        {"id": "choice", "name": "C", "type": "Enum", "options": ["a", "b", "c"], "default": "c"}]}})";
+    mods::add_mod_game_id("g");
+    mods::scan_mods_at_startup(folder.path());
+    overlays::register_overlays(nullptr, 0, 0, {});
+    register_runtime_exports();
+    uint8_t* rdram = test_rdram();
+    init_recomp_heap(rdram, 0x81000000);
+    body(folder, rdram);
+  });
+}
+
+recomp_context call_ext(const char* name, uint8_t* rdram, const std::string& argument) {
+  guest::write_string(rdram, kArgument, argument);
+  recomp_context ctx{};
+  ctx.r4 = sign_extend32(kArgument);
+  recomp_ext_func_t* function = overlays::get_ext_base_export(name);
+  EXPECT_NE(function, nullptr) << name;
+  if (function != nullptr) function(rdram, &ctx, 0);
+  return ctx;
+}
+
+TEST(ModExports, ConfigurationValuesInEachForm) {
+  with_mod([](const TempFolder&, uint8_t* rdram) {
+    EXPECT_EQ(call_ext("recomp_get_config_u32", rdram, "number").r2, 7u);
+    EXPECT_EQ(call_ext("recomp_get_config_u32", rdram, "choice").r2, 2u);
+    EXPECT_EQ(call_ext("recomp_get_config_u32", rdram, "sixteen").r2, 0u);
+    EXPECT_EQ(call_ext("recomp_get_config_double", rdram, "number").f0.d, 7.75);
+    EXPECT_EQ(call_ext("recomp_get_config_double", rdram, "choice").f0.d, 2.0);
+    EXPECT_EQ(call_ext("recomp_get_config_double", rdram, "missing").f0.d, 0.0);
+
+    EXPECT_EQ(call_ext("recomp_get_config_string", rdram, "number").r2, 0u);
+    EXPECT_EQ(heap_diagnostics(recomp_heap()).allocated, 0u);
+    const recomp_context text = call_ext("recomp_get_config_string", rdram, "sixteen");
+    ASSERT_NE(text.r2, 0u);
+    EXPECT_EQ(guest::read_string(rdram, static_cast<uint32_t>(text.r2)), "0123456789abcdef");
+    EXPECT_EQ(heap_diagnostics(recomp_heap()).peak_request, 32u);
+    recomp_context release{};
+    release.r4 = text.r2;
+    overlays::get_base_export("recomp_free_config_string")(rdram, &release);
+    EXPECT_EQ(heap_diagnostics(recomp_heap()).allocated, 0u);
+  });
+}
+
+TEST(ModExports, VersionPathsAndDependencies) {
+  with_mod([](const TempFolder& folder, uint8_t* rdram) {
+    recomp_context ctx{};
+    ctx.r4 = sign_extend32(0x80100000);
+    ctx.r5 = sign_extend32(0x80100004);
+    ctx.r6 = sign_extend32(0x80100008);
+    overlays::get_ext_base_export("recomp_get_mod_version")(rdram, &ctx, 0);
+    EXPECT_EQ(guest::load<uint32_t>(rdram, 0x80100000), 3u);
+    EXPECT_EQ(guest::load<uint32_t>(rdram, 0x80100008), 5u);
+
+    recomp_context path{};
+    overlays::get_base_export("recomp_get_mod_folder_path")(rdram, &path);
+    EXPECT_EQ(guest::read_string(rdram, static_cast<uint32_t>(path.r2)), (folder / "mods").string());
+    overlays::get_ext_base_export("recomp_get_mod_file_path")(rdram, &path, 0);
+    EXPECT_EQ(guest::read_string(rdram, static_cast<uint32_t>(path.r2)), (folder / "mods" / "m").string());
+    EXPECT_EQ(call_ext("recomp_is_dependency_met", rdram, "other").r2, 1u);
+  });
+}
+
+TEST(ModExports, ChangingTheSaveFileMovesToTheModsFolderOfSaves) {
+  with_mod([](const TempFolder& folder, uint8_t* rdram) {
+    request_game_start("qv.orv.us");
+    set_save_type(SaveType::Flash);
+    set_save_file_path(folder / "saves" / "qv.orv.us.bin");
+    load_save_file();
+    start_save_writer();
+    const uint8_t byte = 0x24;
+    save_write_ptr(&byte, 1, 1);
+    call_ext("recomp_change_save_file", rdram, "n");
+    EXPECT_EQ(read_whole_file(folder / "saves" / "qv.orv.us.bin").at(1), 0x24);
+    recomp_context path{};
+    overlays::get_base_export("recomp_get_save_file_path")(rdram, &path);
+    EXPECT_EQ(guest::read_string(rdram, static_cast<uint32_t>(path.r2)), (folder / "saves" / "m" / "n.bin").string());
+    mark_quit_requested();
+    stop_save_writer();
+  });
+}
+
+std::vector<int> hook_log;
+
+template <int N>
+void hook(uint8_t*, recomp_context* ctx) {
+  hook_log.push_back(N * 100 + static_cast<int>(ctx->r4));
+  ctx->r4 = 99;  // never seen by the next hook
+  ctx->r2 = 0;
+  recomp_context result{};
+  overlays::get_base_export("recomphook_get_return_s16")(nullptr, &result);
+  hook_log.push_back(static_cast<int>(static_cast<int64_t>(result.r2)));
+}
+
+TEST(ModHooks, HooksSeeTheContextOfTheHookedFunctionAndCannotChangeIt) {
+  EXPECT_CHILD_OK([] {
+    mods::register_hook_return_getters();
+    mods::set_hook_slot_count(2);
+    mods::set_hook_slot_type(1, true);
+    mods::add_hook(1, 0, hook<1>);
+    mods::add_hook(1, 1, hook<2>);
+    recomp_context ctx{};
+    ctx.r4 = 5;
+    ctx.r2 = 0xFFFF8001;  // the hooked function's result, -32767 as a 16-bit value
+    run_hook(nullptr, &ctx, 0);
+    EXPECT_TRUE(hook_log.empty());
+    run_hook(nullptr, &ctx, 1);
+    EXPECT_EQ(hook_log, (std::vector<int>{105, -32767, 205, -32767}));
+    EXPECT_EQ(ctx.r4, 5u);
+    EXPECT_EQ(ctx.r2, 0xFFFF8001u);
+  });
+  const auto result = platform::testing::run_in_child([] {
+    mods::set_hook_slot_count(2);
+    recomp_context ctx{};
+    run_hook(nullptr, &ctx, 2);
+  });
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.out.find("Hook slot 2 triggered, but only 2 hook slots have been registered!"), std::string::npos);
+  EXPECT_NE(result.err.find("hook slot out of bounds"), std::string::npos);
+}
+
+}  // namespace
