@@ -151,9 +151,26 @@ void VulkanCommandList::dispatch(uint32_t x, uint32_t y, uint32_t z) {
     vkCmdDispatch(commandBuffer, x, y, z);
 }
 
-void VulkanCommandList::traceRays(uint32_t, uint32_t, uint32_t, RenderBufferReference,
-                                  const RenderBindingTableRegions&) {
-    printRaytracingUnavailable();
+void VulkanCommandList::traceRays(uint32_t width, uint32_t height, uint32_t depth,
+                                  RenderBufferReference shaderBindingTable, const RenderBindingTableRegions& regions) {
+    if (!device->capabilities.raytracing) {
+        printRaytracingUnavailable();
+        return;
+    }
+    const VkDeviceAddress base = device->bufferDeviceAddress(shaderBindingTable.buffer) + shaderBindingTable.offset;
+    auto region = [base](const RenderBindingTableRegion& r) {
+        VkStridedDeviceAddressRegionKHR strided = {};
+        strided.deviceAddress = r.size != 0 ? base + r.offset + uint64_t(r.startIndex) * r.stride : 0;
+        strided.stride = r.stride;
+        strided.size = r.size;
+        return strided;
+    };
+    VkStridedDeviceAddressRegionKHR rayGen = region(regions.rayGen);
+    rayGen.size = rayGen.stride;
+    const VkStridedDeviceAddressRegionKHR miss = region(regions.miss);
+    const VkStridedDeviceAddressRegionKHR hitGroup = region(regions.hitGroup);
+    const VkStridedDeviceAddressRegionKHR callable = region(regions.callable);
+    vkCmdTraceRaysKHR(commandBuffer, &rayGen, &miss, &hitGroup, &callable, width, height, depth);
 }
 
 void VulkanCommandList::drawInstanced(uint32_t vertexCount, uint32_t instanceCount, uint32_t startVertex,
@@ -180,6 +197,11 @@ void VulkanCommandList::setPipeline(const RenderPipeline* pipeline) {
         break;
     case RenderPipelineKind::GRAPHICS:
         vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, vulkanPipeline->pipeline);
+        break;
+    case RenderPipelineKind::RAYTRACING:
+        if (device->capabilities.raytracing) {
+            vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_RAY_TRACING_KHR, vulkanPipeline->pipeline);
+        }
         break;
     default:
         break;
@@ -412,16 +434,48 @@ void VulkanCommandList::resolveTextureRegion(const RenderTexture* dst, uint32_t 
                       dstTexture->layout(), 1, &region);
 }
 
-void VulkanCommandList::buildBottomLevelAS(const RenderAccelerationStructure*, RenderBufferReference,
-                                           const RenderBottomLevelBuildInfo&) {
+void VulkanCommandList::buildBottomLevelAS(const RenderAccelerationStructure* dst, RenderBufferReference scratch,
+                                           const RenderBottomLevelBuildInfo& buildInfo) {
     endActiveRenderPass();
-    printRaytracingUnavailable();
+    if (!device->capabilities.raytracing) {
+        printRaytracingUnavailable();
+        return;
+    }
+    VkAccelerationStructureBuildGeometryInfoKHR info = {VK_STRUCTURE_TYPE_ACCELERATION_STRUCTURE_BUILD_GEOMETRY_INFO_KHR};
+    info.type = VK_ACCELERATION_STRUCTURE_TYPE_BOTTOM_LEVEL_KHR;
+    info.flags = (buildInfo.preferFastBuild ? VK_BUILD_ACCELERATION_STRUCTURE_PREFER_FAST_BUILD_BIT_KHR : 0) |
+                 (buildInfo.preferFastTrace ? VK_BUILD_ACCELERATION_STRUCTURE_PREFER_FAST_TRACE_BIT_KHR : 0);
+    info.mode = VK_BUILD_ACCELERATION_STRUCTURE_MODE_BUILD_KHR;
+    info.dstAccelerationStructure = static_cast<const VulkanAccelerationStructure*>(dst)->structure;
+    info.geometryCount = buildInfo.meshCount;
+    info.pGeometries = reinterpret_cast<const VkAccelerationStructureGeometryKHR*>(buildInfo.buildData.data());
+    info.scratchData.deviceAddress = device->bufferDeviceAddress(scratch.buffer) + scratch.offset;
+    const VkAccelerationStructureBuildRangeInfoKHR range = {buildInfo.primitiveCount, 0, 0, 0};
+    const VkAccelerationStructureBuildRangeInfoKHR* ranges[] = {&range};
+    vkCmdBuildAccelerationStructuresKHR(commandBuffer, 1, &info, ranges);
 }
 
-void VulkanCommandList::buildTopLevelAS(const RenderAccelerationStructure*, RenderBufferReference,
-                                        RenderBufferReference, const RenderTopLevelBuildInfo&) {
+void VulkanCommandList::buildTopLevelAS(const RenderAccelerationStructure* dst, RenderBufferReference scratch,
+                                        RenderBufferReference instances, const RenderTopLevelBuildInfo& buildInfo) {
     endActiveRenderPass();
-    printRaytracingUnavailable();
+    if (!device->capabilities.raytracing) {
+        printRaytracingUnavailable();
+        return;
+    }
+    VkAccelerationStructureGeometryKHR geometry = {VK_STRUCTURE_TYPE_ACCELERATION_STRUCTURE_GEOMETRY_KHR};
+    geometry.geometryType = VK_GEOMETRY_TYPE_INSTANCES_KHR;
+    geometry.geometry.instances.sType = VK_STRUCTURE_TYPE_ACCELERATION_STRUCTURE_GEOMETRY_INSTANCES_DATA_KHR;
+    geometry.geometry.instances.data.deviceAddress = device->bufferDeviceAddress(instances.buffer) + instances.offset;
+    VkAccelerationStructureBuildGeometryInfoKHR info = {VK_STRUCTURE_TYPE_ACCELERATION_STRUCTURE_BUILD_GEOMETRY_INFO_KHR};
+    info.type = VK_ACCELERATION_STRUCTURE_TYPE_TOP_LEVEL_KHR;
+    info.mode = VK_BUILD_ACCELERATION_STRUCTURE_MODE_BUILD_KHR;
+    info.dstAccelerationStructure = static_cast<const VulkanAccelerationStructure*>(dst)->structure;
+    info.geometryCount = 1;
+    info.pGeometries = &geometry;
+    info.scratchData.deviceAddress = device->bufferDeviceAddress(scratch.buffer) + scratch.offset;
+    const VkAccelerationStructureBuildRangeInfoKHR range = {buildInfo.instanceCount, 0, 0, 0};
+    const VkAccelerationStructureBuildRangeInfoKHR* ranges[] = {&range};
+    vkCmdBuildAccelerationStructuresKHR(commandBuffer, 1, &info, ranges);
 }
 
 } // namespace Vyre

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "vyre/gpu/vulkan/vulkan_conversions.h"
+#include "vyre/gpu/vulkan/vulkan_pipeline.h"
 #include "vyre/gpu/vulkan/vulkan_resources.h"
 
 namespace Vyre {
@@ -118,7 +119,8 @@ bool VulkanDescriptorSet::changesSlot(uint32_t descriptorIndex, const SlotConten
 
 void VulkanDescriptorSet::writeDescriptor(uint32_t descriptorIndex, const VkDescriptorBufferInfo* bufferInfo,
                                           const VkDescriptorImageInfo* imageInfo,
-                                          const VkBufferView* texelBufferView) {
+                                          const VkBufferView* texelBufferView,
+                                          const VkWriteDescriptorSetAccelerationStructureKHR* structures) {
     const uint32_t binding = setLayout->bindingOfSlot[descriptorIndex];
     VkWriteDescriptorSet write = {VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET};
     write.dstSet = descriptorSet;
@@ -129,6 +131,7 @@ void VulkanDescriptorSet::writeDescriptor(uint32_t descriptorIndex, const VkDesc
     write.pBufferInfo = bufferInfo;
     write.pImageInfo = imageInfo;
     write.pTexelBufferView = texelBufferView;
+    write.pNext = structures;
     vkUpdateDescriptorSets(device->device, 1, &write, 0, nullptr);
     writeCount++;
 }
@@ -182,10 +185,20 @@ void VulkanDescriptorSet::setSampler(uint32_t descriptorIndex, const RenderSampl
     writeDescriptor(descriptorIndex, nullptr, &info, nullptr);
 }
 
-void VulkanDescriptorSet::setAccelerationStructure(uint32_t, const RenderAccelerationStructure* structure) {
-    if (structure != nullptr) {
-        std::fprintf(stderr, "Ray tracing is not supported by this back end.\n");
+void VulkanDescriptorSet::setAccelerationStructure(uint32_t descriptorIndex,
+                                                   const RenderAccelerationStructure* structure) {
+    if (structure == nullptr) {
+        return;
     }
+    const auto* vulkanStructure = static_cast<const VulkanAccelerationStructure*>(structure);
+    if (!changesSlot(descriptorIndex, {vulkanStructure->generation, 0, 0, 0})) {
+        return;
+    }
+    VkWriteDescriptorSetAccelerationStructureKHR record = {
+        VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET_ACCELERATION_STRUCTURE_KHR};
+    record.accelerationStructureCount = 1;
+    record.pAccelerationStructures = &vulkanStructure->structure;
+    writeDescriptor(descriptorIndex, nullptr, nullptr, nullptr, &record);
 }
 
 std::unique_ptr<RenderDescriptorSet> VulkanDevice::createDescriptorSet(const RenderDescriptorSetSpec& spec) {

@@ -14,7 +14,9 @@ const ExtensionNameSet RequiredDeviceExtensions = {
 
 const ExtensionNameSet OptionalDeviceExtensions = {
     "VK_EXT_sample_locations", "VK_EXT_load_store_op_none", "VK_KHR_load_store_op_none", "VK_KHR_present_id",
-    "VK_KHR_present_wait",     "VK_GOOGLE_display_timing",  "VK_EXT_layer_settings"};
+    "VK_KHR_present_wait",     "VK_GOOGLE_display_timing",  "VK_EXT_layer_settings",
+    "VK_KHR_acceleration_structure", "VK_KHR_ray_tracing_pipeline", "VK_KHR_pipeline_library",
+    "VK_KHR_deferred_host_operations"};
 
 namespace {
 
@@ -157,6 +159,24 @@ VulkanDevice::VulkanDevice(VulkanInterface* owner) : renderInterface(owner) {
         return;
     }
 
+    // Ray tracing: properties read, the three features switched on.
+    const bool raytracing = has(match.foundOptional, "VK_KHR_ray_tracing_pipeline") &&
+                            has(match.foundOptional, "VK_KHR_acceleration_structure") && core12 &&
+                            vulkan12.bufferDeviceAddress;
+    VkPhysicalDeviceAccelerationStructureFeaturesKHR accelerationFeatures = {
+        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_ACCELERATION_STRUCTURE_FEATURES_KHR};
+    VkPhysicalDeviceRayTracingPipelineFeaturesKHR rayTracingFeatures = {
+        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_RAY_TRACING_PIPELINE_FEATURES_KHR};
+    if (raytracing) {
+        rayTracingPipelineProperties.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_RAY_TRACING_PIPELINE_PROPERTIES_KHR;
+        VkPhysicalDeviceProperties2 properties2 = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2};
+        properties2.pNext = &rayTracingPipelineProperties;
+        vkGetPhysicalDeviceProperties2(physicalDevice, &properties2);
+        accelerationFeatures.accelerationStructure = VK_TRUE;
+        rayTracingFeatures.rayTracingPipeline = VK_TRUE;
+        accelerationFeatures.pNext = &rayTracingFeatures;
+    }
+
     if (has(match.foundOptional, "VK_EXT_sample_locations")) {
         sampleLocationsProperties.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_SAMPLE_LOCATIONS_PROPERTIES_EXT;
         VkPhysicalDeviceProperties2 properties2 = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2};
@@ -166,7 +186,7 @@ VulkanDevice::VulkanDevice(VulkanInterface* owner) : renderInterface(owner) {
     }
 
     // The enable chain: only what the device reported.
-    void* chain = nullptr;
+    void* chain = raytracing ? &accelerationFeatures : nullptr;
     if (core12) {
         if (!support.descriptorIndexing) {
             // None of the descriptor-indexing features unless all three that the renderer needs are there.
@@ -177,7 +197,7 @@ VulkanDevice::VulkanDevice(VulkanInterface* owner) : renderInterface(owner) {
                 *bit = VK_FALSE;
             }
         }
-        vulkan12.pNext = nullptr;
+        vulkan12.pNext = chain;
         chain = &vulkan12;
     } else {
         if (support.descriptorIndexing) {
@@ -253,7 +273,7 @@ VulkanDevice::VulkanDevice(VulkanInterface* owner) : renderInterface(owner) {
             vkGetDeviceQueue(device, family, index, &queueRecords[family][index].queue);
         }
     }
-    allocator = std::make_unique<VulkanMemoryAllocator>(physicalDevice, device);
+    allocator = std::make_unique<VulkanMemoryAllocator>(physicalDevice, device, raytracing);
     const VkPhysicalDeviceMemoryProperties& memory = allocator->memoryProperties();
     for (uint32_t heap = 0; heap < memory.memoryHeapCount; heap++) {
         if (memory.memoryHeaps[heap].flags & VK_MEMORY_HEAP_DEVICE_LOCAL_BIT) {
@@ -261,6 +281,7 @@ VulkanDevice::VulkanDevice(VulkanInterface* owner) : renderInterface(owner) {
                                                         uint64_t(memory.memoryHeaps[heap].size));
         }
     }
+    capabilities.raytracing = raytracing;
     capabilities.displayTiming = has(match.foundOptional, "VK_GOOGLE_display_timing");
     capabilities.maxTextureSize = physicalDeviceProperties.limits.maxImageDimension2D;
     capabilities.preferHDR = description.dedicatedVideoMemory > 0x20000000ull;

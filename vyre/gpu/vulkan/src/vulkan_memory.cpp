@@ -89,8 +89,9 @@ void returnRange(VulkanMemoryBlock& block, VkDeviceSize offset, VkDeviceSize siz
 
 } // namespace
 
-VulkanMemoryAllocator::VulkanMemoryAllocator(VkPhysicalDevice physicalDevice, VkDevice logicalDevice)
-    : device(logicalDevice) {
+VulkanMemoryAllocator::VulkanMemoryAllocator(VkPhysicalDevice physicalDevice, VkDevice logicalDevice,
+                                             bool withDeviceAddresses)
+    : device(logicalDevice), deviceAddresses(withDeviceAddresses) {
     vkGetPhysicalDeviceMemoryProperties(physicalDevice, &properties);
     VkPhysicalDeviceProperties deviceProperties;
     vkGetPhysicalDeviceProperties(physicalDevice, &deviceProperties);
@@ -137,6 +138,11 @@ VkResult VulkanMemoryAllocator::newBlock(uint32_t memoryType, VkDeviceSize size,
     VkMemoryAllocateInfo info = {VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO};
     info.allocationSize = size;
     info.memoryTypeIndex = memoryType;
+    VkMemoryAllocateFlagsInfo flags = {VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_FLAGS_INFO};
+    if (deviceAddresses) {
+        flags.flags = VK_MEMORY_ALLOCATE_DEVICE_ADDRESS_BIT;
+        info.pNext = &flags;
+    }
     VkDeviceMemory memory = VK_NULL_HANDLE;
     const VkResult result = vkAllocateMemory(device, &info, nullptr, &memory);
     if (result != VK_SUCCESS) {
@@ -153,8 +159,8 @@ VkResult VulkanMemoryAllocator::newBlock(uint32_t memoryType, VkDeviceSize size,
 
 VkResult VulkanMemoryAllocator::allocateFrom(std::vector<std::unique_ptr<VulkanMemoryBlock>>& blocks,
                                              uint32_t memoryType, const VkMemoryRequirements& requirements,
-                                             uint32_t maxBlockCount, VulkanAllocation& allocation) {
-    const VkDeviceSize alignment = std::max(requirements.alignment, granularity);
+                                             VkDeviceSize alignment, uint32_t maxBlockCount,
+                                             VulkanAllocation& allocation) {
     auto fill = [&](VulkanMemoryBlock& block, VkDeviceSize offset) {
         allocation.block = &block;
         allocation.memory = block.memory;
@@ -187,11 +193,12 @@ VkResult VulkanMemoryAllocator::allocateFrom(std::vector<std::unique_ptr<VulkanM
 VkResult VulkanMemoryAllocator::allocate(const VkMemoryRequirements& requirements, const VulkanMemoryRequest& request,
                                          VulkanAllocation& allocation) {
     std::lock_guard lock(mutex);
+    const VkDeviceSize alignment = std::max({requirements.alignment, granularity, request.minAlignment});
     if (request.pool != nullptr) {
         if (!(requirements.memoryTypeBits & (1u << request.pool->memoryType))) {
             return VK_ERROR_FEATURE_NOT_PRESENT;
         }
-        return allocateFrom(request.pool->blocks, request.pool->memoryType, requirements,
+        return allocateFrom(request.pool->blocks, request.pool->memoryType, requirements, alignment,
                             request.pool->maxBlockCount, allocation);
     }
     const uint32_t memoryType = findMemoryType(requirements.memoryTypeBits, request.access);
@@ -210,7 +217,7 @@ VkResult VulkanMemoryAllocator::allocate(const VkMemoryRequirements& requirement
         dedicatedBlocks.push_back(std::move(block));
         return VK_SUCCESS;
     }
-    return allocateFrom(blocksByType[memoryType], memoryType, requirements, 0, allocation);
+    return allocateFrom(blocksByType[memoryType], memoryType, requirements, alignment, 0, allocation);
 }
 
 void VulkanMemoryAllocator::releaseEmptyBlocks(std::vector<std::unique_ptr<VulkanMemoryBlock>>& blocks,

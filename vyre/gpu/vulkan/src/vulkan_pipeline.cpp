@@ -247,16 +247,99 @@ VulkanGraphicsPipeline::~VulkanGraphicsPipeline() {
     }
 }
 
-VulkanRaytracingPipeline::VulkanRaytracingPipeline(VulkanDevice* owner)
-    : VulkanPipeline(owner, RenderPipelineKind::RAYTRACING) {}
+VulkanRaytracingPipeline::VulkanRaytracingPipeline(VulkanDevice* owner, const RenderRayPipelineSpec& spec)
+    : VulkanPipeline(owner, RenderPipelineKind::RAYTRACING) {
+    static constexpr VkShaderStageFlagBits kRayStages[] = {
+        VkShaderStageFlagBits(0),           VK_SHADER_STAGE_RAYGEN_BIT_KHR,       VK_SHADER_STAGE_MISS_BIT_KHR,
+        VK_SHADER_STAGE_CLOSEST_HIT_BIT_KHR, VK_SHADER_STAGE_ANY_HIT_BIT_KHR,      VK_SHADER_STAGE_INTERSECTION_BIT_KHR,
+        VK_SHADER_STAGE_CALLABLE_BIT_KHR};
+    // Each export has its own specialisation, alive until the pipeline is made.
+    struct ExportSpecialization {
+        std::vector<VkSpecializationMapEntry> entries;
+        std::vector<uint32_t> values;
+        VkSpecializationInfo info = {};
+    };
+    std::vector<ExportSpecialization> specializations;
+    std::vector<VkPipelineShaderStageCreateInfo> stages;
+    std::vector<VkRayTracingShaderGroupCreateInfoKHR> groups;
+    std::unordered_map<std::string, uint32_t> stageOfProgram;
+    auto generalGroup = [](uint32_t stage) {
+        VkRayTracingShaderGroupCreateInfoKHR group = {VK_STRUCTURE_TYPE_RAY_TRACING_SHADER_GROUP_CREATE_INFO_KHR};
+        group.type = VK_RAY_TRACING_SHADER_GROUP_TYPE_GENERAL_KHR;
+        group.generalShader = stage;
+        group.closestHitShader = VK_SHADER_UNUSED_KHR;
+        group.anyHitShader = VK_SHADER_UNUSED_KHR;
+        group.intersectionShader = VK_SHADER_UNUSED_KHR;
+        return group;
+    };
+    size_t exportCount = 0;
+    for (uint32_t l = 0; l < spec.librariesCount; l++) {
+        exportCount += spec.libraries[l].exportsCount;
+    }
+    specializations.reserve(exportCount);
+    for (uint32_t l = 0; l < spec.librariesCount; l++) {
+        const RenderRayLibrary& library = spec.libraries[l];
+        const auto* module = static_cast<const VulkanShader*>(library.shader);
+        for (uint32_t e = 0; e < library.exportsCount; e++) {
+            const RenderRayExport& rayExport = library.exports[e];
+            ExportSpecialization& specialization = specializations.emplace_back();
+            for (uint32_t c = 0; c < rayExport.specConstantsCount; c++) {
+                specialization.entries.push_back({rayExport.specConstants[c].index, 4 * c, 4});
+                specialization.values.push_back(rayExport.specConstants[c].value);
+            }
+            specialization.info = {uint32_t(specialization.entries.size()), specialization.entries.data(),
+                                   4 * specialization.values.size(), specialization.values.data()};
+            VkPipelineShaderStageCreateInfo stage = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO};
+            const uint32_t type = uint32_t(rayExport.type);
+            stage.stage = type < 7 ? kRayStages[type] : VkShaderStageFlagBits(0);
+            stage.module = module->module;
+            stage.pName = rayExport.importName;
+            stage.pSpecializationInfo = specialization.entries.empty() ? nullptr : &specialization.info;
+            const std::string name = rayExport.exportName != nullptr ? rayExport.exportName : rayExport.importName;
+            const uint32_t stageIndex = uint32_t(stages.size());
+            stageOfProgram[name] = stageIndex;
+            stages.push_back(stage);
+            if (rayExport.type == RenderRayShaderType::RAYGEN || rayExport.type == RenderRayShaderType::MISS) {
+                programs[name] = uint32_t(groups.size());
+                groups.push_back(generalGroup(stageIndex));
+            }
+        }
+    }
+    auto stageOf = [&](const char* name) {
+        if (name == nullptr) {
+            return VK_SHADER_UNUSED_KHR;
+        }
+        const auto found = stageOfProgram.find(name);
+        return found != stageOfProgram.end() ? found->second : VK_SHADER_UNUSED_KHR;
+    };
+    for (uint32_t h = 0; h < spec.hitGroupsCount; h++) {
+        const RenderHitGroup& hitGroup = spec.hitGroups[h];
+        VkRayTracingShaderGroupCreateInfoKHR group = generalGroup(VK_SHADER_UNUSED_KHR);
+        group.type = VK_RAY_TRACING_SHADER_GROUP_TYPE_TRIANGLES_HIT_GROUP_KHR;
+        group.closestHitShader = stageOf(hitGroup.closestHitName);
+        group.anyHitShader = stageOf(hitGroup.anyHitName);
+        group.intersectionShader = stageOf(hitGroup.intersectionName);
+        programs[hitGroup.hitGroupName] = uint32_t(groups.size());
+        groups.push_back(group);
+    }
+    VkRayTracingPipelineCreateInfoKHR info = {VK_STRUCTURE_TYPE_RAY_TRACING_PIPELINE_CREATE_INFO_KHR};
+    info.stageCount = uint32_t(stages.size());
+    info.pStages = stages.data();
+    info.groupCount = uint32_t(groups.size());
+    info.pGroups = groups.data();
+    info.maxPipelineRayRecursionDepth = spec.maxRecursionDepth;
+    info.layout = static_cast<const VulkanPipelineLayout*>(spec.pipelineLayout)->layout;
+    if (vkSucceeded("vkCreateRayTracingPipelinesKHR",
+                    vkCreateRayTracingPipelinesKHR(device->device, VK_NULL_HANDLE, VK_NULL_HANDLE, 1, &info, nullptr,
+                                                   &pipeline))) {
+        groupCount = uint32_t(groups.size());
+    }
+}
 
 uint32_t VulkanRaytracingPipeline::getProgram(const std::string& name) const {
     const auto found = programs.find(name);
     return found != programs.end() ? found->second : 0;
 }
-
-VulkanAccelerationStructure::VulkanAccelerationStructure(const RenderStructureSpec& spec)
-    : buffer(spec.buffer), kind(spec.kind) {}
 
 DepthAttachmentOps depthAttachmentOps(bool readOnly, bool storeOpNoneSupported) {
     if (!readOnly) {

@@ -42,8 +42,11 @@ VulkanBuffer::VulkanBuffer(VulkanDevice* owner, VulkanPool* sourcePool, const Re
     }
     VkMemoryRequirements requirements;
     vkGetBufferMemoryRequirements(device->device, created, &requirements);
-    const VulkanMemoryRequest request{memoryAccessFor(spec.heapKind), spec.committed,
-                                      pool != nullptr ? pool->allocatorPool : nullptr};
+    VulkanMemoryRequest request{memoryAccessFor(spec.heapKind), spec.committed,
+                                pool != nullptr ? pool->allocatorPool : nullptr};
+    if (spec.usage & RenderBufferUsage::SHADER_BINDING_TABLE) {
+        request.minAlignment = device->rayTracingPipelineProperties.shaderGroupBaseAlignment;
+    }
     VkResult result = device->allocator->allocate(requirements, request, allocation);
     if (result == VK_SUCCESS) {
         result = vkBindBufferMemory(device->device, created, allocation.memory, allocation.offset);

@@ -13,7 +13,7 @@ TEST_F(VulkanDeviceTest, InterfaceAndDeviceReportWhatTheRendererNeeds) {
     const RenderDeviceFeatures& features = device->getCapabilities();
     EXPECT_TRUE(features.descriptorIndexing);
     EXPECT_TRUE(features.scalarBlockLayout);
-    EXPECT_FALSE(features.raytracing);
+    EXPECT_TRUE(features.raytracing);
     EXPECT_GE(features.maxTextureSize, 4096u);
     const RenderAdapterInfo& info = device->getDescription();
     EXPECT_NE(info.name, "Unknown");

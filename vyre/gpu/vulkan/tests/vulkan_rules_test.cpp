@@ -6,6 +6,7 @@
 
 #include "vyre/gpu/vulkan/vulkan_command_list.h"
 #include "vyre/gpu/vulkan/vulkan_conversions.h"
+#include "vyre/gpu/vulkan/vulkan_pipeline.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
 
 using namespace Vyre;
@@ -170,4 +171,25 @@ TEST(VulkanSwapChainRules, ImageCountAndPresentMode) {
     EXPECT_EQ(requestedPresentMode(false, VK_PRESENT_MODE_FIFO_KHR, true, true), VK_PRESENT_MODE_MAILBOX_KHR);
     EXPECT_EQ(requestedPresentMode(false, VK_PRESENT_MODE_FIFO_KHR, false, false), VK_PRESENT_MODE_FIFO_KHR);
     EXPECT_EQ(requestedPresentMode(true, VK_PRESENT_MODE_IMMEDIATE_KHR, true, true), VK_PRESENT_MODE_FIFO_KHR);
+}
+
+TEST(VulkanBindingTableRules, RegionsFollowEachOther) {
+    const uint32_t programs[3] = {0, 1, 2};
+    RenderBindingTableGroups groups;
+    groups.rayGen = {programs, 1};
+    groups.miss = {programs, 2};
+    groups.hitGroup = {programs, 3};
+    const RenderBindingTableRegions regions = bindingTableRegions(groups, 64);
+    const struct {
+        const RenderBindingTableRegion& region;
+        uint64_t offset, size;
+        uint32_t stride;
+    } cases[] = {{regions.rayGen, 0, 64, 64}, {regions.miss, 64, 128, 64}, {regions.hitGroup, 192, 192, 64},
+                 {regions.callable, 0, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.region.offset, c.offset);
+        EXPECT_EQ(c.region.size, c.size);
+        EXPECT_EQ(c.region.stride, c.stride);
+        EXPECT_EQ(c.region.startIndex, 0u);
+    }
 }

@@ -49,7 +49,8 @@ private:
     };
     bool changesSlot(uint32_t descriptorIndex, const SlotContent& content);
     void writeDescriptor(uint32_t descriptorIndex, const VkDescriptorBufferInfo* bufferInfo,
-                         const VkDescriptorImageInfo* imageInfo, const VkBufferView* texelBufferView);
+                         const VkDescriptorImageInfo* imageInfo, const VkBufferView* texelBufferView,
+                         const VkWriteDescriptorSetAccelerationStructureKHR* structures = nullptr);
 
     std::vector<SlotContent> slots;
 };

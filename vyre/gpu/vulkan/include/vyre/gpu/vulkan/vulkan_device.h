@@ -74,6 +74,7 @@ public:
     std::vector<std::vector<VulkanQueueRecord>> queueRecords;
     RenderDeviceFeatures capabilities;
     RenderAdapterInfo description;
+    VkPhysicalDeviceRayTracingPipelinePropertiesKHR rayTracingPipelineProperties = {};
     VkPhysicalDeviceSampleLocationsPropertiesEXT sampleLocationsProperties = {};
     bool loadStoreOpNoneSupported = false;
     ExtensionNameSet enabledExtensions;
@@ -125,6 +126,7 @@ public:
     uint32_t acquireQueueRecord(uint32_t family, VulkanCommandQueue* commandQueue);
     void releaseQueueRecord(uint32_t family, uint32_t index, VulkanCommandQueue* commandQueue);
     uint32_t queueFamilyFor(RenderQueueKind kind) const;
+    VkDeviceAddress bufferDeviceAddress(const RenderBuffer* buffer) const;
 
 private:
     std::mutex queueRecordMutex;

@@ -28,6 +28,7 @@ struct VulkanMemoryRequest {
     VulkanMemoryAccess access = VulkanMemoryAccess::DEVICE_LOCAL;
     bool dedicated = false;
     VulkanMemoryPool* pool = nullptr;
+    VkDeviceSize minAlignment = 0;
 };
 
 struct VulkanAllocation {
@@ -42,7 +43,8 @@ class VulkanMemoryAllocator {
 public:
     static constexpr VkDeviceSize kBlockSize = 64ull << 20;
 
-    VulkanMemoryAllocator(VkPhysicalDevice physicalDevice, VkDevice device);
+    // With `deviceAddresses` every block can back buffers whose device address is taken.
+    VulkanMemoryAllocator(VkPhysicalDevice physicalDevice, VkDevice device, bool deviceAddresses);
     ~VulkanMemoryAllocator();
 
     // The memory type for a request among `typeBits`, or UINT32_MAX.
@@ -64,8 +66,8 @@ public:
 
 private:
     VkResult allocateFrom(std::vector<std::unique_ptr<VulkanMemoryBlock>>& blocks, uint32_t memoryType,
-                          const VkMemoryRequirements& requirements, uint32_t maxBlockCount,
-                          VulkanAllocation& allocation);
+                          const VkMemoryRequirements& requirements, VkDeviceSize alignment,
+                          uint32_t maxBlockCount, VulkanAllocation& allocation);
     VkResult newBlock(uint32_t memoryType, VkDeviceSize size, bool dedicated,
                       std::unique_ptr<VulkanMemoryBlock>& block);
     void releaseEmptyBlocks(std::vector<std::unique_ptr<VulkanMemoryBlock>>& blocks, size_t keep);
@@ -73,6 +75,7 @@ private:
     VkDevice device;
     VkPhysicalDeviceMemoryProperties properties = {};
     VkDeviceSize granularity = 1;
+    bool deviceAddresses;
     mutable std::mutex mutex;
     std::vector<std::vector<std::unique_ptr<VulkanMemoryBlock>>> blocksByType;
     std::vector<std::unique_ptr<VulkanMemoryBlock>> dedicatedBlocks;

@@ -59,25 +59,29 @@ public:
     ~VulkanGraphicsPipeline() override;
 };
 
-// Ray tracing is not built by this back end: the pipeline has no native object
-// and exports no programs.
 class VulkanRaytracingPipeline : public VulkanPipeline {
 public:
     std::unordered_map<std::string, uint32_t> programs;
     uint32_t groupCount = 0;
 
-    explicit VulkanRaytracingPipeline(VulkanDevice* device);
+    VulkanRaytracingPipeline(VulkanDevice* device, const RenderRayPipelineSpec& spec);
     uint32_t getProgram(const std::string& name) const override;
 };
 
 class VulkanAccelerationStructure : public RenderAccelerationStructure {
 public:
     VkAccelerationStructureKHR structure = VK_NULL_HANDLE;
-    const RenderBuffer* buffer;
+    VulkanDevice* device;
     RenderStructureKind kind;
+    uint64_t generation = nextResourceGeneration();
 
-    VulkanAccelerationStructure(const RenderStructureSpec& spec);
+    VulkanAccelerationStructure(VulkanDevice* device, const RenderStructureSpec& spec);
+    ~VulkanAccelerationStructure() override;
 };
+
+// Regions of a shader binding table: records of `stride` bytes, one region after
+// another in the order ray generation, miss, hit group, callable.
+RenderBindingTableRegions bindingTableRegions(const RenderBindingTableGroups& groups, uint32_t stride);
 
 class VulkanFramebuffer : public RenderFramebuffer {
 public:
@@ -108,7 +112,7 @@ DepthAttachmentOps depthAttachmentOps(bool readOnly, bool storeOpNoneSupported);
 // Maps a sample position in sixteenths (-8..7) onto the device's coordinate range.
 float sampleLocationCoordinate(int8_t value, float low, float high);
 
-// One line on standard error for every ray-tracing request.
+// One line on standard error for every ray-tracing request on a device without ray tracing.
 void printRaytracingUnavailable();
 
 } // namespace Vyre
