@@ -270,7 +270,7 @@ void entry(uint8_t* rdram, recomp_context* ctx) {
 template <class R = void, class... A>
 R call(Rdram rdram, addr_t target, A... args) {
   recomp_context* ctx = current_context();
-  static constexpr auto slots = abi::layout<A...>();
+  [[maybe_unused]] static constexpr auto slots = abi::layout<A...>();  // unused without arguments
   constexpr int words = abi::words_used<A...>();
   constexpr uint32_t frame = static_cast<uint32_t>(((words > 4 ? words : 4) * 4 + 7) & ~7);
   const gpr saved_sp = ctx->r29;
