@@ -1,9 +1,9 @@
 # vyre_embed_shaders(TARGET target OUTPUT_DIR dir SHADERS file.stage.glsl ...)
-# Compiles each GLSL 450 file to SPIR-V with glslangValidator, optimises it with
+# Compiles each GLSL file (450, or 460 for ray tracing) to SPIR-V with glslangValidator, optimises it with
 # spirv-opt and turns the result into a header <name>_spv.h holding
 #   inline constexpr uint32_t <name>_spv[] = {...};
 # where <name> is the file name with dots replaced by underscores (without ".glsl").
-# The stage comes from the second-to-last extension (vert, frag, comp, geom...).
+# The stage comes from the second-to-last extension (vert, frag, comp, geom, rgen, rmiss, rchit...).
 find_program(VYRE_GLSLANG glslangValidator REQUIRED)
 find_program(VYRE_SPIRV_OPT spirv-opt REQUIRED)
 set(VYRE_SPIRV_HEADER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/spirv_header.cmake CACHE INTERNAL "SPIR-V to header step")

@@ -183,7 +183,7 @@ bool VulkanSwapChain::resize() {
 
 bool VulkanSwapChain::present(uint32_t textureIndex, RenderCommandSemaphore* const* waitSemaphores,
                               uint32_t waitCount) {
-    if (swapChain == VK_NULL_HANDLE) {
+    if (swapChain == VK_NULL_HANDLE || textureIndex >= textures.size()) {
         return false;
     }
     auto& waits = scratchList<VkSemaphore>();
@@ -255,7 +255,8 @@ bool VulkanSwapChain::acquireTexture(RenderCommandSemaphore* signalSemaphore, ui
     if (swapChain == VK_NULL_HANDLE) {
         return false;
     }
-    const VkSemaphore semaphore = static_cast<VulkanCommandSemaphore*>(signalSemaphore)->semaphore;
+    const VkSemaphore semaphore =
+        signalSemaphore != nullptr ? static_cast<VulkanCommandSemaphore*>(signalSemaphore)->semaphore : VK_NULL_HANDLE;
     const VkResult result = vkAcquireNextImageKHR(commandQueue->device->device, swapChain, UINT64_MAX, semaphore,
                                                   VK_NULL_HANDLE, textureIndex);
     return result == VK_SUCCESS || result == VK_SUBOPTIMAL_KHR;
