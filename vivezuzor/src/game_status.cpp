@@ -31,6 +31,10 @@ GameStatus wait_for_game_status() {
 
 void reset_game_status() {
   status.store(static_cast<uint32_t>(GameStatus::Idle));
+  // A quit request that came while the status was still Running found nothing to
+  // end; it set the exit flag first, so it is seen here.
+  uint32_t idle = static_cast<uint32_t>(GameStatus::Idle);
+  if (exit_flag.load()) status.compare_exchange_strong(idle, static_cast<uint32_t>(GameStatus::QuitBeforeStart));
   status.notify_all();
 }
 

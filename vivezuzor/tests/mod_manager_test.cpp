@@ -125,6 +125,7 @@ struct ModFolder : ::testing::Test {
   fs::path mods = folder / "mods";
 
   ModFolder() {
+    set_project_version(Version{0, 1, 1, ""});
     fs::create_directories(mods);
     fs::create_directories(folder / "mod_config");
     manager.set_mod_list_path(folder / "mods.json");
@@ -216,7 +217,6 @@ TEST_F(ModFolder, ConfigurationValuesComeFromTheFileOrTheSchema) {
 }
 
 TEST_F(ModFolder, LoadingChecksVersionsDependenciesAndCode) {
-  set_project_version(Version{0, 1, 1, ""});
   add_mod("a", "base", "", "1.1.0");
   add_mod("b", "user", R"(, "dependencies": ["base:1.2.0"], "optional_dependencies": ["extra"])");
   add_mod("c", "fine", R"(, "dependencies": ["base:1.0.0"])");

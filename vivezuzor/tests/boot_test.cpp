@@ -1,0 +1,239 @@
+// Boots a small registered game through the runtime start: its entry creates and
+// starts guest threads that read the cartridge by DMA and exchange messages.
+
+#include "recomp/runtime.h"
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+#include "guest/function.h"
+#include "guest/main_section.h"
+#include "recomp/overlays.h"
+#include "recomp/save_medium.h"
+#include "runtime_fixture.h"
+#include "zuvududezi/renderer_context.h"
+#include "zuvududezi/threads.h"
+
+namespace {
+
+using namespace recomp;
+using namespace recomp::testing;
+using guest::addr_t;
+using guest::Rdram;
+namespace fs = std::filesystem;
+
+// SDK routines, at their guest addresses.
+constexpr addr_t kCreateQueue = 0x80065580, kReceive = 0x800656F0, kSend = 0x80065820, kCreateThread = 0x80065E60,
+                 kStartThread = 0x80066020, kCartInit = 0x80060F10, kStartPiDma = 0x80060E20;
+// The test game's own functions and records (above the copied boot code).
+constexpr addr_t kMainThread = 0x80030000, kWorkerThread = 0x80030100;
+constexpr addr_t kThreads = 0x80200000, kQueues = 0x80210000, kMessages = 0x80211000, kRequest = 0x80212000;
+constexpr addr_t kDmaTarget = 0x80300000, kBootStack = 0x80270000;
+constexpr uint32_t kPayloadOffset = 0x102000;
+constexpr size_t kImageSize = 0x110000;
+
+addr_t queue(int i) { return kQueues + 0x20 * static_cast<addr_t>(i); }
+addr_t messages(int i) { return kMessages + 0x40 * static_cast<addr_t>(i); }
+
+struct Observed {
+  std::atomic<int> on_init{0};
+  std::atomic<int> thread_inits{0};
+  std::atomic<int> entries{0};
+  std::atomic<uint32_t> dma_word{0};
+  std::atomic<uint32_t> reply{0};
+  std::atomic<bool> done{false};
+  std::atomic<int> pumps{0};
+  std::mutex mutex;
+  std::vector<std::string> errors;
+  Rdram rdram = nullptr;
+} observed;
+
+uint32_t receive(Rdram rdram, addr_t q) {
+  guest::call<int32_t>(rdram, kReceive, q, kMessages + 0x3F0, 1);
+  return guest::load<uint32_t>(rdram, kMessages + 0x3F0);
+}
+
+// Lower priority: answers the main thread's message with its value plus one.
+void worker_thread(Rdram rdram, addr_t request_queue) {
+  const uint32_t value = receive(rdram, request_queue);
+  guest::call<int32_t>(rdram, kSend, queue(2), value + 1, 1);
+}
+
+void main_thread(Rdram rdram, uint32_t) {
+  guest::call(rdram, kCreateQueue, queue(0), messages(0), 4);  // DMA completions
+  guest::call(rdram, kCreateQueue, queue(1), messages(1), 4);  // to the worker
+  guest::call(rdram, kCreateQueue, queue(2), messages(2), 4);  // replies
+  guest::call(rdram, kCreateThread, kThreads + 0x40, 2, kWorkerThread, queue(1), 0x80290000u, 5);
+  guest::call(rdram, kStartThread, kThreads + 0x40);
+
+  recomp_context* ctx = guest::current_context();
+  get_function(static_cast<int32_t>(kCartInit))(rdram, ctx);
+  const addr_t cart = static_cast<addr_t>(ctx->r2);
+  guest::store<uint32_t>(rdram, kRequest + 4, queue(0));
+  guest::store<uint32_t>(rdram, kRequest + 8, kDmaTarget);
+  guest::store<uint32_t>(rdram, kRequest + 12, kPayloadOffset);
+  guest::store<uint32_t>(rdram, kRequest + 16, 16);
+  guest::call(rdram, kStartPiDma, cart, kRequest, 0);
+  receive(rdram, queue(0));
+  observed.dma_word = guest::load<uint32_t>(rdram, kDmaTarget);
+
+  guest::call<int32_t>(rdram, kSend, queue(1), observed.dma_word.load(), 1);
+  observed.reply = receive(rdram, queue(2));
+  observed.done = true;
+  // As the game's idle thread does: keep the turn for good.
+  zuvududezi::pause_self(rdram);
+}
+
+GUEST_FUNCTION(guest::kMainSection, kMainThread, main_thread)
+GUEST_FUNCTION(guest::kMainSection, kWorkerThread, worker_thread)
+
+// The game's entry: starts the first guest thread and returns.
+void game_entry(uint8_t* rdram, recomp_context* ctx) {
+  ++observed.entries;
+  observed.rdram = rdram;
+  ctx->r29 = sign_extend32(kBootStack);
+  guest::ContextScope scope(ctx);
+  guest::call(rdram, kCreateThread, kThreads, 1, kMainThread, 0u, 0x80280000u, 10);
+  guest::call(rdram, kStartThread, kThreads);
+}
+
+void on_init(uint8_t*, recomp_context*) { ++observed.on_init; }
+void thread_init(uint8_t*, recomp_context*) { ++observed.thread_inits; }
+
+class FakeRenderer : public zuvududezi::renderer::RendererContext {
+ public:
+  bool renderer_ready() override { return true; }
+  int renderer_setup_result() override { return zuvududezi::renderer::kSetupSuccess; }
+  int renderer_graphics_api() override { return 0; }
+  bool apply_config_change(const zuvududezi::renderer::GraphicsConfig&, const zuvududezi::renderer::GraphicsConfig&) override {
+    return true;
+  }
+  void on_game_started() override {}
+  void submit_graphics_task(const zuvududezi::OSTask*) override {}
+  void present_vi_frame() override {}
+  void teardown() override {}
+  uint32_t reported_refresh_rate() override { return 60; }
+  uint64_t presenter_value() override { return 0; }
+  float render_scale_factor() override { return 1.0f; }
+  bool add_texture_pack(const fs::path&) override { return false; }
+  void remove_texture_packs() override {}
+  bool begin_texture_dump(const fs::path&) override { return false; }
+  void end_texture_dump() override {}
+  zuvududezi::renderer::TextureDumpStatus texture_dump_progress() override { return {}; }
+};
+
+void create_renderer(std::unique_ptr<zuvududezi::renderer::RendererContext>& out, uint8_t*,
+                     const zuvududezi::WindowHandle*, bool) {
+  out = std::make_unique<FakeRenderer>();
+}
+
+int window_token;
+zuvududezi::GraphicsHandle init_graphics() { return &window_token; }
+zuvududezi::WindowHandle open_window(zuvududezi::GraphicsHandle) { return {&window_token, 1}; }
+// The window pump quits once the game's threads are done, or at once when asked to.
+std::atomic<bool> quit_at_once{false};
+void pump(zuvududezi::GraphicsHandle) {
+  ++observed.pumps;
+  if (observed.done || quit_at_once) request_quit();
+}
+void show_message(const char* text) {
+  std::lock_guard lock(observed.mutex);
+  observed.errors.emplace_back(text);
+  request_quit();
+}
+
+// Registers the test game (and its installed image unless told not to), its guest
+// code, and runs the runtime until the quit request.
+void run_game(const TempFolder& folder, const std::string& mod_game_id, bool install) {
+  set_config_folder(folder.path());
+  std::vector<uint8_t> image = make_image(kImageSize);
+  const uint8_t payload[4] = {0x12, 0x34, 0x56, 0x78};
+  std::copy(payload, payload + 4, image.begin() + kPayloadOffset);
+  RegisteredGame game = make_game("boot.test", image);
+  game.mod_game_id = mod_game_id;
+  game.entry = game_entry;
+  game.thread_init = thread_init;
+  game.on_init = on_init;
+  register_game(game);
+  if (install) write_whole_file(installed_rom_path("boot.test"), image);
+
+  static guest::SectionTable table = guest::assemble_section_table();
+  ASSERT_TRUE(table.errors.empty()) << table.errors.front();
+  overlays::register_overlays(table.sections.data(), table.sections.size(), table.sections.size(), {});
+  request_game_start("boot.test");
+
+  zuvududezi::WindowHandle window{nullptr, ~uint64_t{0}};
+  runtime_start(Version{0, 1, 1, ""}, &window, RspCallbackSet{}, {create_renderer, nullptr}, {}, {},
+                {init_graphics, open_window, pump}, {}, {show_message}, {});
+  EXPECT_EQ(window.window, &window_token);
+}
+
+TEST(Boot, GuestThreadsReadTheCartridgeAndExchangeMessages) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    run_game(folder, "", true);
+    EXPECT_EQ(observed.entries, 1);
+    EXPECT_EQ(observed.on_init, 1);
+    EXPECT_EQ(observed.thread_inits, 2);
+    EXPECT_EQ(observed.dma_word, 0x12345678u);
+    EXPECT_EQ(observed.reply, 0x12345679u);
+    EXPECT_TRUE(observed.errors.empty());
+    ASSERT_NE(observed.rdram, nullptr);
+    // The boot words, and the boot code copied from cartridge offset 0x1000.
+    EXPECT_EQ(guest::load<uint32_t>(observed.rdram, 0x80000308), 0xB0000000u);
+    EXPECT_EQ(guest::load<uint32_t>(observed.rdram, 0x80000318), 0x800000u);
+    EXPECT_EQ(guest::load<uint8_t>(observed.rdram, 0x80025C00 + 0x10), make_image(kImageSize)[0x1010]);
+    EXPECT_EQ(save_file_path(), folder / "saves" / "boot.test.bin");
+    EXPECT_TRUE(fs::is_directory(folder / "mods"));
+    EXPECT_TRUE(fs::is_directory(folder / "mod_config"));
+    EXPECT_EQ(game_status(), GameStatus::Running);
+  });
+}
+
+TEST(Boot, AMissingStoredRomStopsTheBootWithItsMessage) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    run_game(folder, "", false);
+    EXPECT_EQ(observed.entries, 0);
+    EXPECT_EQ(observed.on_init, 0);
+    ASSERT_EQ(observed.errors.size(), 1u);
+    EXPECT_EQ(observed.errors[0], "Error opening stored ROM! Please restart this program.");
+  });
+}
+
+TEST(Boot, ModErrorsAreShownAndTheGameIsNotEntered) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    fs::create_directories(folder / "mods" / "coded");
+    std::ofstream(folder / "mods" / "coded" / "mod.json") << R"({"game_id": "boot.mods", "id": "coded",
+        "display_name": "C", "version": "1.0.0", "authors": [], "minimum_recomp_version": "0.1.0"})";
+    std::ofstream(folder / "mods" / "coded" / "mod_binary.bin") << "code";
+    run_game(folder, "boot.mods", true);
+    EXPECT_EQ(observed.entries, 0);
+    ASSERT_EQ(observed.errors.size(), 1u);
+    EXPECT_EQ(observed.errors[0], "Error loading mods:\n\ncoded: Failed to load mod code (loading mod code is not "
+                                  "supported by this build)\n");
+    // The status went back to idle, and the quit the message box asked for (while the
+    // status was still Running) then ended the wait for the next start.
+    EXPECT_EQ(game_status(), GameStatus::QuitBeforeStart);
+  });
+}
+
+TEST(Boot, QuitBeforeAnyStartEndsTheGameStartThread) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    set_config_folder(folder.path());
+    quit_at_once = true;
+    zuvududezi::WindowHandle window{nullptr, ~uint64_t{0}};
+    runtime_start(Version{0, 1, 1, ""}, &window, RspCallbackSet{}, {create_renderer, nullptr}, {}, {},
+                  {init_graphics, open_window, pump}, {}, {show_message}, {});
+    EXPECT_EQ(game_status(), GameStatus::QuitBeforeStart);
+    EXPECT_EQ(current_game_id(), "");
+    EXPECT_GE(observed.pumps, 1);
+  });
+}
+
+}  // namespace
