@@ -1,0 +1,99 @@
+// Allocation and free rate of the game's heap, and formatted characters per second
+// of the print engine.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "boot_core/game_status.h"
+#include "boot_core/heap.h"
+#include "guest/section_check.h"
+#include "recomp/memory.h"
+#include "system_library/print.h"
+
+namespace {
+
+using guest::addr_t;
+
+constexpr addr_t kStackTop = 0x80200000;
+
+// Guest memory, the main section loaded, and a current guest context with a stack.
+struct Guest {
+  Guest() {
+    rdram = recomp::reserve_guest_memory();
+    if (rdram == nullptr) std::abort();
+    table = guest::assemble_section_table();
+    recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
+    recomp::overlays::init_overlays();
+    recomp::overlays::load_overlays(guest::kMainSectionRom, static_cast<int32_t>(guest::kMainSectionAddress),
+                                    guest::kMainSectionSize);
+    recomp::reset_context(ctx);
+    ctx.r29 = recomp::sign_extend32(kStackTop);
+    guest::current_context() = &ctx;
+    game::game_status.pointer(rdram) = 0x80180000;  // a status record outside battle
+    game::game_status(rdram).in_battle() = 0;
+  }
+  guest::Rdram rdram = nullptr;
+  guest::SectionTable table;
+  recomp_context ctx{};
+};
+
+Guest& guest_state() {
+  static Guest instance;
+  return instance;
+}
+
+// A mix of sizes allocated, then freed in an interleaved order so that frees merge
+// on both sides.
+void BM_HeapAllocateAndFree(benchmark::State& state) {
+  guest::Rdram rdram = guest_state().rdram;
+  const auto count = static_cast<size_t>(state.range(0));
+  std::vector<addr_t> blocks(count);
+  game::general_heap_init(rdram);
+  for (auto _ : state) {
+    for (size_t i = 0; i < count; ++i) blocks[i] = game::game_alloc(rdram, static_cast<uint32_t>(16 + (i * 37) % 400));
+    for (size_t i = 0; i < count; i += 2) game::game_free(rdram, blocks[i]);
+    for (size_t i = 1; i < count; i += 2) game::game_free(rdram, blocks[i]);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count * 2));
+}
+BENCHMARK(BM_HeapAllocateAndFree)->Arg(16)->Arg(128)->Arg(512);
+
+void install_print_data(guest::Rdram rdram) {
+  guest::write_string(rdram, 0x80099BF0, " +-#0");
+  for (addr_t i = 0; i < 5; ++i) guest::store<uint32_t>(rdram, 0x80099BF8 + 4 * i, 1u << i);
+  guest::write_string(rdram, 0x80099C10, "hlL");
+  for (addr_t i = 0; i < 32; ++i) guest::store<uint8_t>(rdram, 0x800945E0 + i, ' ');
+  for (addr_t i = 0; i < 32; ++i) guest::store<uint8_t>(rdram, 0x80094604 + i, '0');
+  guest::write_string(rdram, 0x80095940, "0123456789abcdef");
+  guest::write_string(rdram, 0x80095954, "0123456789ABCDEF");
+  double power = 10.0;
+  for (addr_t k = 0; k < 9; ++k, power *= power) guest::store<double>(rdram, 0x80099DD0 + 8 * k, power);
+  guest::write_string(rdram, 0x80099E18, "nan");
+  guest::write_string(rdram, 0x80099E1C, "inf");
+  guest::store<double>(rdram, 0x80099E20, 1.0);
+  guest::store<double>(rdram, 0x80099E28, 1e8);
+  guest::write_string(rdram, 0x80099E30, "0");
+}
+
+// A line of the kind the game prints: text, integers, a string and a float.
+void BM_FormatToBuffer(benchmark::State& state) {
+  guest::Rdram rdram = guest_state().rdram;
+  install_print_data(rdram);
+  constexpr addr_t kFormat = 0x80100000, kString = 0x80100100, kArgs = 0x80100200, kBuffer = 0x80101000;
+  guest::write_string(rdram, kFormat, "entity %3d at (%8.3f, %-6d) kind %s flags %08X\n");
+  guest::write_string(rdram, kString, "npc_patrol");
+  guest::store<int32_t>(rdram, kArgs, 42);
+  guest::store<double>(rdram, kArgs + 8, -1234.5678);
+  guest::store<int32_t>(rdram, kArgs + 16, -77);
+  guest::store<uint32_t>(rdram, kArgs + 20, kString);
+  guest::store<uint32_t>(rdram, kArgs + 24, 0xBEEF0042);
+  int64_t characters = 0;
+  for (auto _ : state) {
+    characters += game::format_to_output(rdram, 0x80065548, kBuffer, kFormat, kArgs);
+  }
+  state.counters["chars/s"] = benchmark::Counter(static_cast<double>(characters), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FormatToBuffer);
+
+}  // namespace
