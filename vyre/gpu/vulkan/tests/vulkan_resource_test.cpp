@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <thread>
 
 #include "gpu_fixture.h"
 #include "vyre/gpu/vulkan/vulkan_device.h"
@@ -165,4 +166,57 @@ TEST_F(VulkanResourceTest, PoolsAllocateFromTheirOwnBlocksWithinTheirLimit) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(static_cast<const VulkanBuffer&>(*tooLarge).buffer, VkBuffer(VK_NULL_HANDLE));
     EXPECT_FALSE(err.empty());
+}
+
+TEST_F(VulkanResourceTest, BlockCompressedCopiesRoundRowsUpToWholeBlocks) {
+    const RenderPixelFormat format = RenderPixelFormat::BC1_UNORM;
+    auto texture = device->createTexture(RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, 16, 8, 1, 1, format));
+    // 4 x 2 blocks of 8 bytes; the footprint names 13 texels per row, which is 4 blocks.
+    std::vector<uint8_t> blocks(4 * 2 * 8);
+    for (size_t i = 0; i < blocks.size(); i++) {
+        blocks[i] = uint8_t(i * 29 + 3);
+    }
+    auto staging = uploadBuffer(blocks.data(), blocks.size());
+    const RenderTextureTransition toCopy[] = {{texture.get(), RenderTextureState::COPY_DEST}};
+    list->barriers(RenderStageMask::COPY, nullptr, 0, toCopy, 1);
+    list->copyTextureRegion(RenderCopyLocation::Subresource(texture.get()),
+                            RenderCopyLocation::PlacedFootprint(staging.get(), format, 16, 8, 1, 13), 0, 0, 0);
+    submitAndWait();
+    list->begin();
+    auto readback = makeBuffer(blocks.size(), RenderHeapKind::READBACK);
+    const RenderTextureTransition toRead[] = {{texture.get(), RenderTextureState::COPY_SOURCE}};
+    list->barriers(RenderStageMask::COPY, nullptr, 0, toRead, 1);
+    list->copyTextureRegion(RenderCopyLocation::PlacedFootprint(readback.get(), format, 16, 8, 1, 16),
+                            RenderCopyLocation::Subresource(texture.get()), 0, 0, 0);
+    submitAndWait();
+    EXPECT_EQ(readBuffer(*readback, blocks.size()), blocks);
+}
+
+TEST_F(VulkanResourceTest, BuffersAreMadeAndFreedFromSeveralThreadsAtOnce) {
+    auto& allocator = *static_cast<VulkanDevice&>(*device).allocator;
+    const size_t before = allocator.blockCount();
+    std::vector<std::thread> threads;
+    std::vector<std::vector<const void*>> mapped(4);
+    for (int t = 0; t < 4; t++) {
+        threads.emplace_back([&, t] {
+            std::vector<std::unique_ptr<RenderBuffer>> buffers;
+            for (int i = 0; i < 50; i++) {
+                buffers.push_back(makeBuffer(4096 + 64 * i, RenderHeapKind::UPLOAD));
+                mapped[t].push_back(buffers.back()->map());
+                buffers.back()->unmap();
+                if (i % 3 == 0) {
+                    buffers.erase(buffers.begin());
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const auto& pointers : mapped) {
+        for (const void* pointer : pointers) {
+            EXPECT_NE(pointer, nullptr);
+        }
+    }
+    EXPECT_LE(allocator.blockCount(), before + 1) << "every range went back";
 }
