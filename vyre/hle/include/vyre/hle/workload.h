@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -210,7 +211,10 @@ struct Workload {
   uint32_t drawCallCounter = 0;
   FramebufferStorage framebufferStorage;
   uint16_t viRate = 0;
-  std::multimap<uint32_t, uint32_t> transformsByAddress;
+  // Node storage of transformsByAddress, kept across uses of the slot so that steady
+  // frames allocate nothing.
+  std::pmr::unsynchronized_pool_resource transformNodes;
+  std::pmr::multimap<uint32_t, uint32_t> transformsByAddress{&transformNodes};
   uint64_t workloadId = 0;
   uint64_t presentId = 0;
   uint8_t paused = 0;
