@@ -10,6 +10,7 @@
 #include "guest/section_check.h"
 #include "recomp/memory.h"
 #include "system_library/print.h"
+#include "system_library_testing/print_data.h"
 
 namespace {
 
@@ -59,27 +60,10 @@ void BM_HeapAllocateAndFree(benchmark::State& state) {
 }
 BENCHMARK(BM_HeapAllocateAndFree)->Arg(16)->Arg(128)->Arg(512);
 
-void install_print_data(guest::Rdram rdram) {
-  guest::write_string(rdram, 0x80099BF0, " +-#0");
-  for (addr_t i = 0; i < 5; ++i) guest::store<uint32_t>(rdram, 0x80099BF8 + 4 * i, 1u << i);
-  guest::write_string(rdram, 0x80099C10, "hlL");
-  for (addr_t i = 0; i < 32; ++i) guest::store<uint8_t>(rdram, 0x800945E0 + i, ' ');
-  for (addr_t i = 0; i < 32; ++i) guest::store<uint8_t>(rdram, 0x80094604 + i, '0');
-  guest::write_string(rdram, 0x80095940, "0123456789abcdef");
-  guest::write_string(rdram, 0x80095954, "0123456789ABCDEF");
-  double power = 10.0;
-  for (addr_t k = 0; k < 9; ++k, power *= power) guest::store<double>(rdram, 0x80099DD0 + 8 * k, power);
-  guest::write_string(rdram, 0x80099E18, "nan");
-  guest::write_string(rdram, 0x80099E1C, "inf");
-  guest::store<double>(rdram, 0x80099E20, 1.0);
-  guest::store<double>(rdram, 0x80099E28, 1e8);
-  guest::write_string(rdram, 0x80099E30, "0");
-}
-
 // A line of the kind the game prints: text, integers, a string and a float.
 void BM_FormatToBuffer(benchmark::State& state) {
   guest::Rdram rdram = guest_state().rdram;
-  install_print_data(rdram);
+  game::test_data::install_print_data(rdram);
   constexpr addr_t kFormat = 0x80100000, kString = 0x80100100, kArgs = 0x80100200, kBuffer = 0x80101000;
   guest::write_string(rdram, kFormat, "entity %3d at (%8.3f, %-6d) kind %s flags %08X\n");
   guest::write_string(rdram, kString, "npc_patrol");

@@ -19,23 +19,38 @@ inline constexpr guest::GlobalArray<uint16_t, 1024> quarter_sine{0x80093DE0};
 inline constexpr guest::GlobalArray<float, 91> int_degree_sines{0x80074274};
 inline constexpr guest::GlobalArray<float, 91> arc_tangent_corrections{0x80074414};
 
-// Scale of a 16-bit table value, one double per routine.
-inline constexpr guest::Global<double> sincos_radians_scale{0x80097D60};
-inline constexpr guest::Global<double> sine_radians_scale{0x80097D68};
-inline constexpr guest::Global<double> cosine_radians_scale{0x80097D70};
-inline constexpr guest::Global<double> sincos_degrees_scale{0x80097D78};
-inline constexpr guest::Global<double> sine_degrees_scale{0x80097D80};
-inline constexpr guest::Global<double> cosine_degrees_scale{0x80097D88};
+const float kTwoPiBelow = std::bit_cast<float>(0x40C90FD0u);  // 6.28318
 
-const float kUnitsPerRadian = std::bit_cast<float>(0x4622F983u);  // 65536 / 2 pi
-const float kUnitsPerDegree = std::bit_cast<float>(0x43360B61u);  // 65536 / 360
-const float kTwoPiBelow = std::bit_cast<float>(0x40C90FD0u);      // 6.28318
+// An angle unit of the float sines and cosines: binary-angle units per unit, and the
+// scale of a 16-bit table value, one double per routine.
+struct AngleUnit {
+  float units_per_unit;
+  guest::Global<double> sine_scale, cosine_scale, pair_scale;
+};
+const AngleUnit kRadians{std::bit_cast<float>(0x4622F983u), {0x80097D68}, {0x80097D70}, {0x80097D60}};  // 65536 / 2 pi
+const AngleUnit kDegrees{std::bit_cast<float>(0x43360B61u), {0x80097D80}, {0x80097D88}, {0x80097D78}};  // 65536 / 360
 
 float scaled(guest::Rdram rdram, int16_t value, guest::Global<double> scale) {
   return static_cast<float>(static_cast<double>(value) * scale(rdram));
 }
 
-uint16_t units(guest::Rdram rdram, float angle, float per_unit) { return float_to_angle_units(rdram, angle * per_unit); }
+uint16_t units(guest::Rdram rdram, float angle, const AngleUnit& unit) {
+  return float_to_angle_units(rdram, angle * unit.units_per_unit);
+}
+
+float sine_in(guest::Rdram rdram, float angle, const AngleUnit& unit) {
+  return scaled(rdram, sine_s16(rdram, units(rdram, angle, unit)), unit.sine_scale);
+}
+
+float cosine_in(guest::Rdram rdram, float angle, const AngleUnit& unit) {
+  return scaled(rdram, cosine_s16(rdram, units(rdram, angle, unit)), unit.cosine_scale);
+}
+
+void sincos_in(guest::Rdram rdram, float angle, addr_t out_sine, addr_t out_cosine, const AngleUnit& unit) {
+  const uint16_t u = units(rdram, angle, unit);
+  guest::store<float>(rdram, out_sine, scaled(rdram, sine_s16(rdram, u), unit.pair_scale));
+  guest::store<float>(rdram, out_cosine, scaled(rdram, cosine_s16(rdram, u), unit.pair_scale));
+}
 
 }  // namespace
 
@@ -62,37 +77,25 @@ uint16_t float_to_angle_units(guest::Rdram, float x) {
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002A034, float_to_angle_units)
 
-float sine_radians(guest::Rdram rdram, float angle) {
-  return scaled(rdram, sine_s16(rdram, units(rdram, angle, kUnitsPerRadian)), sine_radians_scale);
-}
+float sine_radians(guest::Rdram rdram, float angle) { return sine_in(rdram, angle, kRadians); }
 GUEST_FUNCTION(guest::kMainSection, 0x8002A16C, sine_radians)
 
-float cosine_radians(guest::Rdram rdram, float angle) {
-  return scaled(rdram, cosine_s16(rdram, units(rdram, angle, kUnitsPerRadian)), cosine_radians_scale);
-}
+float cosine_radians(guest::Rdram rdram, float angle) { return cosine_in(rdram, angle, kRadians); }
 GUEST_FUNCTION(guest::kMainSection, 0x8002A1D0, cosine_radians)
 
 void sincos_radians(guest::Rdram rdram, float angle, addr_t out_sine, addr_t out_cosine) {
-  const uint16_t u = units(rdram, angle, kUnitsPerRadian);
-  guest::store<float>(rdram, out_sine, scaled(rdram, sine_s16(rdram, u), sincos_radians_scale));
-  guest::store<float>(rdram, out_cosine, scaled(rdram, cosine_s16(rdram, u), sincos_radians_scale));
+  sincos_in(rdram, angle, out_sine, out_cosine, kRadians);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002A0B4, sincos_radians)
 
-float sine_degrees(guest::Rdram rdram, float angle) {
-  return scaled(rdram, sine_s16(rdram, units(rdram, angle, kUnitsPerDegree)), sine_degrees_scale);
-}
+float sine_degrees(guest::Rdram rdram, float angle) { return sine_in(rdram, angle, kDegrees); }
 GUEST_FUNCTION(guest::kMainSection, 0x8002A2EC, sine_degrees)
 
-float cosine_degrees(guest::Rdram rdram, float angle) {
-  return scaled(rdram, cosine_s16(rdram, units(rdram, angle, kUnitsPerDegree)), cosine_degrees_scale);
-}
+float cosine_degrees(guest::Rdram rdram, float angle) { return cosine_in(rdram, angle, kDegrees); }
 GUEST_FUNCTION(guest::kMainSection, 0x8002A350, cosine_degrees)
 
 void sincos_degrees(guest::Rdram rdram, float angle, addr_t out_sine, addr_t out_cosine) {
-  const uint16_t u = units(rdram, angle, kUnitsPerDegree);
-  guest::store<float>(rdram, out_sine, scaled(rdram, sine_s16(rdram, u), sincos_degrees_scale));
-  guest::store<float>(rdram, out_cosine, scaled(rdram, cosine_s16(rdram, u), sincos_degrees_scale));
+  sincos_in(rdram, angle, out_sine, out_cosine, kDegrees);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002A234, sincos_degrees)
 

@@ -167,10 +167,9 @@ void mtx_f_rotate_axis(guest::Rdram rdram, FloatMatrix out, float angle, float x
 GUEST_FUNCTION(guest::kMainSection, 0x80067B20, mtx_f_rotate_axis)
 
 void mtx_rotate_axis(guest::Rdram rdram, FixedMatrix out, float angle, float x, float y, float z) {
-  guest::Frame frame(rdram);
-  const FloatMatrix rotation = frame.alloc<FloatMatrix>();
-  write_axis_rotation(rdram, rotation, angle, x, y, z);
-  mtx_f_to_fixed(rdram, rotation, out);
+  build_fixed(rdram, out, [&](FloatMatrix temp) {
+    write_axis_rotation(rdram, temp, angle, x, y, z);
+  });
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80067C80, mtx_rotate_axis)
 

@@ -84,10 +84,9 @@ void mtx_f_frustum(guest::Rdram rdram, FloatMatrix mf, float l, float r, float b
 GUEST_FUNCTION(guest::kMainSection, 0x80061F30, mtx_f_frustum)
 
 void mtx_frustum(guest::Rdram rdram, FixedMatrix m, float l, float r, float b, float t, float n, float f, float scale) {
-  guest::Frame frame(rdram);
-  const FloatMatrix temp = frame.alloc<FloatMatrix>();
-  write_frustum(rdram, temp, l, r, b, t, n, f, scale);
-  mtx_f_to_fixed(rdram, temp, m);
+  build_fixed(rdram, m, [&](FloatMatrix temp) {
+    write_frustum(rdram, temp, l, r, b, t, n, f, scale);
+  });
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80062060, mtx_frustum)
 
@@ -99,10 +98,9 @@ GUEST_FUNCTION(guest::kMainSection, 0x80063B90, mtx_f_perspective)
 
 void mtx_perspective(guest::Rdram rdram, FixedMatrix m, guest::addr_t norm, float fovy, float aspect, float near,
                      float far, float scale) {
-  guest::Frame frame(rdram);
-  const FloatMatrix temp = frame.alloc<FloatMatrix>();
-  write_perspective(rdram, kFixedPerspective, temp, norm, fovy, aspect, near, far, scale);
-  mtx_f_to_fixed(rdram, temp, m);
+  build_fixed(rdram, m, [&](FloatMatrix temp) {
+    write_perspective(rdram, kFixedPerspective, temp, norm, fovy, aspect, near, far, scale);
+  });
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80063D40, mtx_perspective)
 
@@ -112,10 +110,9 @@ void mtx_f_ortho(guest::Rdram rdram, FloatMatrix mf, float l, float r, float b, 
 GUEST_FUNCTION(guest::kMainSection, 0x80063910, mtx_f_ortho)
 
 void mtx_ortho(guest::Rdram rdram, FixedMatrix m, float l, float r, float b, float t, float n, float f, float scale) {
-  guest::Frame frame(rdram);
-  const FloatMatrix temp = frame.alloc<FloatMatrix>();
-  write_ortho(rdram, temp, l, r, b, t, n, f, scale);
-  mtx_f_to_fixed(rdram, temp, m);
+  build_fixed(rdram, m, [&](FloatMatrix temp) {
+    write_ortho(rdram, temp, l, r, b, t, n, f, scale);
+  });
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80063A40, mtx_ortho)
 

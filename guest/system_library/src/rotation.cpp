@@ -59,10 +59,9 @@ GUEST_FUNCTION(guest::kMainSection, 0x80063F10, mtx_f_rotate_euler)
 
 void mtx_rotate_euler(guest::Rdram rdram, FixedMatrix m, float rx, float ry, float rz, float scale, float tx, float ty,
                       float tz) {
-  guest::Frame frame(rdram);
-  const FloatMatrix temp = frame.alloc<FloatMatrix>();
-  write_euler(rdram, temp, rx, ry, rz, scale, tx, ty, tz);
-  mtx_f_to_fixed(rdram, temp, m);
+  build_fixed(rdram, m, [&](FloatMatrix temp) {
+    write_euler(rdram, temp, rx, ry, rz, scale, tx, ty, tz);
+  });
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800640E8, mtx_rotate_euler)
 
@@ -72,10 +71,9 @@ void mtx_f_rotate_xyz(guest::Rdram rdram, FloatMatrix mf, float rx, float ry, fl
 GUEST_FUNCTION(guest::kMainSection, 0x800642D0, mtx_f_rotate_xyz)
 
 void mtx_rotate_xyz(guest::Rdram rdram, FixedMatrix m, float rx, float ry, float rz) {
-  guest::Frame frame(rdram);
-  const FloatMatrix temp = frame.alloc<FloatMatrix>();
-  write_xyz(rdram, temp, rx, ry, rz);
-  mtx_f_to_fixed(rdram, temp, m);
+  build_fixed(rdram, m, [&](FloatMatrix temp) {
+    write_xyz(rdram, temp, rx, ry, rz);
+  });
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80064458, mtx_rotate_xyz)
 

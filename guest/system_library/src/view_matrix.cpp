@@ -107,10 +107,9 @@ GUEST_FUNCTION(guest::kMainSection, 0x800621B0, mtx_f_look_at)
 
 void mtx_look_at(guest::Rdram rdram, FixedMatrix m, float x_eye, float y_eye, float z_eye, float x_at, float y_at,
                  float z_at, float x_up, float y_up, float z_up) {
-  guest::Frame frame(rdram);
-  const FloatMatrix temp = frame.alloc<FloatMatrix>();
-  write_view(rdram, kFixedLookAt, temp, {x_eye, y_eye, z_eye}, {x_at, y_at, z_at}, {x_up, y_up, z_up});
-  mtx_f_to_fixed(rdram, temp, m);
+  build_fixed(rdram, m, [&](FloatMatrix temp) {
+    write_view(rdram, kFixedLookAt, temp, {x_eye, y_eye, z_eye}, {x_at, y_at, z_at}, {x_up, y_up, z_up});
+  });
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80062530, mtx_look_at)
 
@@ -123,10 +122,9 @@ GUEST_FUNCTION(guest::kMainSection, 0x80063320, mtx_f_look_at_axes)
 
 void mtx_look_at_axes(guest::Rdram rdram, FixedMatrix m, ViewAxisLights lights, float x_eye, float y_eye, float z_eye,
                       float x_at, float y_at, float z_at, float x_up, float y_up, float z_up) {
-  guest::Frame frame(rdram);
-  const FloatMatrix temp = frame.alloc<FloatMatrix>();
-  mtx_f_look_at_axes(rdram, temp, lights, x_eye, y_eye, z_eye, x_at, y_at, z_at, x_up, y_up, z_up);
-  mtx_f_to_fixed(rdram, temp, m);
+  build_fixed(rdram, m, [&](FloatMatrix temp) {
+    mtx_f_look_at_axes(rdram, temp, lights, x_eye, y_eye, z_eye, x_at, y_at, z_at, x_up, y_up, z_up);
+  });
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80063898, mtx_look_at_axes)
 
@@ -148,11 +146,10 @@ void mtx_look_at_highlight(guest::Rdram rdram, FixedMatrix m, ViewAxisLights lig
                            float x_eye, float y_eye, float z_eye, float x_at, float y_at, float z_at, float x_up,
                            float y_up, float z_up, float x_l1, float y_l1, float z_l1, float x_l2, float y_l2,
                            float z_l2, int32_t width, int32_t height) {
-  guest::Frame frame(rdram);
-  const FloatMatrix temp = frame.alloc<FloatMatrix>();
-  mtx_f_look_at_highlight(rdram, temp, lights, highlight, x_eye, y_eye, z_eye, x_at, y_at, z_at, x_up, y_up, z_up,
-                          x_l1, y_l1, z_l1, x_l2, y_l2, z_l2, width, height);
-  mtx_f_to_fixed(rdram, temp, m);
+  build_fixed(rdram, m, [&](FloatMatrix temp) {
+    mtx_f_look_at_highlight(rdram, temp, lights, highlight, x_eye, y_eye, z_eye, x_at, y_at, z_at, x_up, y_up, z_up,
+                            x_l1, y_l1, z_l1, x_l2, y_l2, z_l2, width, height);
+  });
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80063244, mtx_look_at_highlight)
 

@@ -10,6 +10,7 @@
 
 #include "guest/main_section.h"
 #include "guest/testing/guest_test.h"
+#include "system_library_testing/print_data.h"
 
 namespace game {
 namespace {
@@ -50,21 +51,7 @@ class PrintTest : public guest::testing::GuestTest {
     recomp::overlays::load_overlays(0x00F00000, static_cast<int32_t>(kRecorder), 0x100);
     runs.clear();
     refuse_at = -1;
-    // The engine's data, as the game holds it.
-    guest::write_string(rdram, 0x80099BF0, " +-#0");
-    for (addr_t i = 0; i < 5; ++i) guest::store<uint32_t>(rdram, 0x80099BF8 + 4 * i, 1u << i);
-    guest::write_string(rdram, 0x80099C10, "hlL");
-    for (addr_t i = 0; i < 32; ++i) guest::store<uint8_t>(rdram, 0x800945E0 + i, ' ');
-    for (addr_t i = 0; i < 32; ++i) guest::store<uint8_t>(rdram, 0x80094604 + i, '0');
-    guest::write_string(rdram, 0x80095940, "0123456789abcdef");
-    guest::write_string(rdram, 0x80095954, "0123456789ABCDEF");
-    double power = 10.0;
-    for (addr_t k = 0; k < 9; ++k, power *= power) guest::store<double>(rdram, 0x80099DD0 + 8 * k, power);
-    guest::write_string(rdram, 0x80099E18, "nan");
-    guest::write_string(rdram, 0x80099E1C, "inf");
-    guest::store<double>(rdram, 0x80099E20, 1.0);
-    guest::store<double>(rdram, 0x80099E28, 1e8);
-    guest::write_string(rdram, 0x80099E30, "0");
+    test_data::install_print_data(rdram);
   }
 
   addr_t place_arguments(const std::vector<Arg>& args) {

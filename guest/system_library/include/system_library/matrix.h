@@ -8,6 +8,7 @@
 // and the fraction halves in words 8..15; word 2 r + j holds columns 2 j (upper half)
 // and 2 j + 1 (lower half) of row r.
 
+#include "guest/frame.h"
 #include "guest/function.h"
 #include "guest/record.h"
 
@@ -42,5 +43,15 @@ void mtx_f_transform_point(guest::Rdram rdram, FloatMatrix m, float x, float y, 
 void mtx_f_rotate_axis(guest::Rdram rdram, FloatMatrix out, float angle, float x, float y, float z);
 void mtx_rotate_axis(guest::Rdram rdram, FixedMatrix out, float angle, float x, float y, float z);
 void vec3f_normalize(guest::Rdram rdram, guest::addr_t x, guest::addr_t y, guest::addr_t z);
+
+// The fixed forms: `build` writes the float matrix into a temporary on the guest
+// stack, which is then converted into `out` with mtx_f_to_fixed.
+template <class Build>
+void build_fixed(guest::Rdram rdram, FixedMatrix out, Build&& build) {
+  guest::Frame frame(rdram);
+  const FloatMatrix temp = frame.alloc<FloatMatrix>();
+  build(temp);
+  mtx_f_to_fixed(rdram, temp, out);
+}
 
 }  // namespace game
