@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "hle_fixture.h"
+
+namespace Vyre {
+namespace {
+
+struct RdpDrawingTest : ::testing::Test, Testing::HleFixture {
+  RDP& rdp() { return *state->rdp; }
+  Workload& workload() { return state->workload(); }
+  FramebufferPair& pair() { return workload().currentFramebufferPair(); }
+  void colorImage320() {
+    rdp().setColorImage(0, 2, 320, 0x100000);
+    rdp().setDepthImage(0x140000);
+  }
+};
+
+TEST_F(RdpDrawingTest, FillRectanglesWidenInFillModeOnly) {
+  colorImage320();
+  rdp().setOtherMode(3u << 20, 0);
+  rdp().fillRectangle(0, 0, 1276, 956);
+  EXPECT_EQ(state->drawCall.rect, FixedRect(0, 0, 1279, 959));
+  EXPECT_EQ(state->drawCall.rect.width(false, true), 320);
+  EXPECT_EQ(state->drawCall.triangleCount, 2u);
+  rdp().setOtherMode(0, 0);
+  rdp().fillRectangle(0, 0, 1276, 956);
+  EXPECT_EQ(state->drawCall.rect, FixedRect(0, 0, 1276, 956));
+  rdp().fillRectangle(8, 0, 4, 4);  // inverted corners draw nothing
+  EXPECT_EQ(pair().drawCallCount, 1u);
+  EXPECT_EQ(pair().projectionCount, 1u) << "consecutive rectangles share one Rectangle projection";
+}
+
+TEST_F(RdpDrawingTest, CopyModeQuartersTheStepAndAlignmentMovesTheEdges) {
+  colorImage320();
+  rdp().setOtherMode(2u << 20, 0);
+  rdp().textureRectangle(0, 0, 40, 40, 0, 0, 0, 4096, 1024, false);
+  EXPECT_EQ(state->drawCall.dsdx, 1024);
+  EXPECT_EQ(state->drawCall.rect, FixedRect(0, 0, 43, 43));
+  RectAlignment a;
+  a.originRight = 1024;
+  rdp().setOtherMode(0, 0);
+  rdp().fillRectangleAligned(0, 0, 40, 40, a);
+  EXPECT_EQ(state->drawCall.rect.lrx, 40 + 1280);
+  EXPECT_EQ(rdp().applyOrigin(40, 2048), 40);
+}
+
+TEST_F(RdpDrawingTest, TextureRectangleWithAFractionalTopAddsHalfAStep) {
+  colorImage320();
+  rdp().textureRectangle(0, 1, 40, 41, 0, 0, 0, 1024, 1024, false);
+  // tOffset = (dtdy >> 5) / 32 = 32 / 32 = 1.0 on both T coordinates.
+  const auto& tc = workload().rectTexcoords;
+  ASSERT_EQ(tc.size(), 12u);
+  EXPECT_EQ(tc[1], 1.0f);
+  EXPECT_EQ(tc[5], 1.0f + 10.0f + 1.0f - 1.0f);
+}
+
+TEST_F(RdpDrawingTest, ColourImageChangesCloseThePair) {
+  colorImage320();
+  rdp().fillRectangle(0, 0, 40, 40);
+  EXPECT_EQ(workload().framebufferPairCount, 1u);
+  rdp().setColorImage(0, 2, 320, 0x100000);  // same values: no change
+  rdp().fillRectangle(0, 0, 40, 40);
+  EXPECT_EQ(workload().framebufferPairCount, 1u);
+  rdp().setColorImage(0, 2, 320, 0x180000);
+  rdp().fillRectangle(0, 0, 40, 40);
+  ASSERT_EQ(workload().framebufferPairCount, 2u);
+  EXPECT_EQ(workload().framebufferPairs[0].flushReason, ColorImageChanged);
+  EXPECT_EQ(workload().framebufferPairs[0].drawCallCount, 2u);
+  EXPECT_EQ(workload().framebufferPairs[1].colorAddress, 0x180000u);
+}
+
+TEST_F(RdpDrawingTest, ALoadOfDrawnPixelsClosesThePairAsSamplesColorImage) {
+  colorImage320();
+  rdp().fillRectangle(0, 0, 1276, 40);  // rows 0 to 10 of a 640-byte-per-row image
+  rdp().setTextureImage(0, 2, 320, 0x100000 + 640 * 5);
+  rdp().setTile(0, 0, 2, 80, 0, 0, 0, 0, 0, 0, 0, 0);
+  rdp().loadTile(0, 0, 0, 60, 0);
+  EXPECT_EQ(workload().framebufferPairs[0].flushReason, SamplesColorImage);
+  EXPECT_EQ(workload().closedPairCount, 1u);
+  rdp().fillRectangle(0, 0, 40, 40);
+  EXPECT_EQ(workload().framebufferPairCount, 2u) << "the next draw opens a pair with the same images";
+  EXPECT_EQ(workload().framebufferPairs[1].colorAddress, 0x100000u);
+}
+
+TEST_F(RdpDrawingTest, RawTrianglesDecodeColoursAndTextureCoordinates) {
+  colorImage320();
+  const uint32_t at = 0x40000;
+  // Shaded, textured triangle (0x0E): edges, then shade and texture blocks.
+  uint32_t u[40] = {};
+  u[0] = 0x0E000000 | (40 << 2);  // YL = 40
+  u[1] = (20u << 2 << 16) | (0 << 2);  // YM = 20, YH = 0
+  u[2] = 10u << 16;                    // XL = 10
+  u[4] = 0;                            // XH = 0
+  u[8] = (255u << 16) | 255u;          // R, G = 255
+  u[9] = (255u << 16) | 255u;          // B, A = 255
+  u[24] = (64u << 16) | 32u;           // S = 64, T = 32
+  u[25] = 1u << 16;                    // W
+  for (uint32_t i = 0; i < 40; ++i) {
+    memory.word(at + 4 * i, u[i]);
+  }
+  interpreter.runRDP(at, memory.base() + at, memory.base() + at + 160);
+  const auto& colors = workload().rectColors;
+  const auto& texcoords = workload().rectTexcoords;
+  const auto& positions = workload().rectPositions;
+  ASSERT_EQ(colors.size(), 12u);
+  for (float c : colors) {
+    EXPECT_FLOAT_EQ(c, 1.0f);
+  }
+  EXPECT_FLOAT_EQ(texcoords[0], 64.0f / 16.0f);
+  EXPECT_FLOAT_EQ(texcoords[1], 32.0f / 16.0f);
+  EXPECT_FLOAT_EQ(positions[3], 1.0f) << "w = 1 without texture perspective";
+  EXPECT_FLOAT_EQ(positions[4 * 1 + 1], 40.0f) << "bottom vertex at YL";
+  EXPECT_FLOAT_EQ(positions[4 * 2], 10.0f) << "middle vertex at XL";
+  EXPECT_EQ(pair().projections[pair().projectionCount - 1].type, ProjectionType::Triangle);
+  EXPECT_EQ(state->drawCall.triangleCount, 1u);
+}
+
+TEST_F(RdpDrawingTest, CpuWrittenFramebuffersBecomeWriteOperationsOrDiscards) {
+  colorImage320();
+  rdp().fillRectangle(0, 0, 1276, 956);
+  state->flushDrawCall();
+  state->flushFramebufferPair(DisplayListsProcessed);
+  Framebuffer* fb = state->framebufferTracker.findByAddress(0x100000);
+  ASSERT_NE(fb, nullptr);
+  EXPECT_EQ(fb->largestDrawnSize, 320u * 239 * 2) << "rows up to the drawn area's bottom edge";
+  // The write-back of a frame leaves the stored hash of the guest bytes.
+  std::vector<Framebuffer*> changed;
+  state->framebufferTracker.collectChanged(memory.base(), Testing::kRamSize, changed, true);
+  ASSERT_EQ(changed.size(), 1u);
+  state->rdramCheckPending = true;
+  state->checkRdramFramebuffers();
+  EXPECT_TRUE(state->pendingFramebufferOperations.empty()) << "unchanged bytes upload nothing";
+
+  // Without discarding, a change becomes a write-changes operation over stored bytes.
+  memory.word(0x100000, 0x12345678);
+  state->framebufferTracker.collectChanged(memory.base(), Testing::kRamSize, changed, false);
+  ASSERT_EQ(changed.size(), 1u);
+  FramebufferStorage storage;
+  std::vector<FramebufferOperation> operations;
+  std::vector<uint32_t> discarded;
+  state->framebufferTracker.uploadChanged(changed, storage, memory.base(), Testing::kRamSize, false, operations,
+                                          discarded);
+  ASSERT_EQ(operations.size(), 1u);
+  EXPECT_EQ(operations[0].kind, FramebufferOperationKind::WriteChanges);
+  EXPECT_EQ(operations[0].uploadSize, 320u * 239 * 2);
+  EXPECT_EQ(storage.bytes[0], memory.bytes[0x100000]);
+  EXPECT_TRUE(discarded.empty());
+
+  // At a display list's start the CPU-modified count passes a quarter of the drawn size:
+  // the framebuffer is discarded and forgotten.
+  state->rdramCheckPending = true;
+  state->checkRdramFramebuffers();
+  EXPECT_EQ(state->discardedFramebufferAddresses.size(), 1u);
+  EXPECT_EQ(state->framebufferTracker.findByAddress(0x100000), nullptr);
+}
+
+}  // namespace
+}  // namespace Vyre
