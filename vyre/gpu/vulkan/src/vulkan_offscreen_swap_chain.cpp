@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
 
 namespace Vyre {
@@ -8,23 +6,13 @@ VulkanOffscreenSwapChain::VulkanOffscreenSwapChain(VulkanCommandQueue* queue, ui
                                                    uint32_t initialHeight, uint32_t textureCount,
                                                    RenderPixelFormat pixelFormat)
     : commandQueue(queue), device(queue->device), requestedTextureCount(std::max(textureCount, 1u)),
-      format(pixelFormat), requestedWidth(initialWidth), requestedHeight(initialHeight) {
-    if (!device->createCommandBuffer(commandQueue->familyIndex, commandPool, commandBuffer)) {
-        return;
-    }
-    VkFenceCreateInfo fenceInfo = {VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
-    vkSucceeded("vkCreateFence", vkCreateFence(device->device, &fenceInfo, nullptr, &fence));
-}
+      format(pixelFormat), requestedWidth(initialWidth), requestedHeight(initialHeight),
+      copyList(queue->createCommandList(RenderQueueKind::DIRECT)),
+      copyFence(std::make_unique<VulkanCommandFence>(queue->device)) {}
 
 VulkanOffscreenSwapChain::~VulkanOffscreenSwapChain() {
     textures.clear();
     readback.reset();
-    if (fence != VK_NULL_HANDLE) {
-        vkDestroyFence(device->device, fence, nullptr);
-    }
-    if (commandPool != VK_NULL_HANDLE) {
-        vkDestroyCommandPool(device->device, commandPool, nullptr);
-    }
 }
 
 void VulkanOffscreenSwapChain::setSize(uint32_t newWidth, uint32_t newHeight) {
@@ -37,7 +25,7 @@ void VulkanOffscreenSwapChain::setFrameSink(FrameSink sink) {
 }
 
 bool VulkanOffscreenSwapChain::resize() {
-    if (requestedWidth == 0 || requestedHeight == 0 || commandBuffer == VK_NULL_HANDLE || fence == VK_NULL_HANDLE) {
+    if (requestedWidth == 0 || requestedHeight == 0 || copyFence->fence == VK_NULL_HANDLE) {
         return false;
     }
     textures.clear();
@@ -91,70 +79,24 @@ bool VulkanOffscreenSwapChain::present(uint32_t textureIndex, RenderCommandSemap
     if (textureIndex >= textures.size() || readback == nullptr) {
         return false;
     }
+    // The texture goes back to the state its frame left it in (PRESENT when the
+    // caller followed the frame protocol) once it has been copied.
     VulkanTexture& texture = *textures[textureIndex];
-    vkResetCommandBuffer(commandBuffer, 0);
-    VkCommandBufferBeginInfo beginInfo = {VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
-    beginInfo.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
-    if (!vkSucceeded("vkBeginCommandBuffer", vkBeginCommandBuffer(commandBuffer, &beginInfo))) {
-        return false;
-    }
-    // The texture is in the layout its frame left it in (PRESENT when the caller
-    // followed the frame protocol); it goes back to that layout after the copy.
-    const VkImageLayout shownLayout = texture.layout();
-    VkImageMemoryBarrier barrier = {VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER};
-    barrier.srcAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT;
-    barrier.dstAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
-    barrier.oldLayout = shownLayout;
-    barrier.newLayout = VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
-    barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-    barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-    barrier.image = texture.image;
-    barrier.subresourceRange = texture.subresourceRange;
-    vkCmdPipelineBarrier(commandBuffer, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0,
-                         nullptr, 0, nullptr, 1, &barrier);
-    VkBufferImageCopy region = {};
-    region.imageSubresource = {texture.aspect(), 0, 0, 1};
-    region.imageExtent = {width, height, 1};
-    vkCmdCopyImageToBuffer(commandBuffer, texture.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, readback->buffer, 1,
-                           &region);
-    barrier.srcAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
-    barrier.dstAccessMask = VK_ACCESS_MEMORY_READ_BIT | VK_ACCESS_MEMORY_WRITE_BIT;
-    barrier.oldLayout = VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
-    barrier.newLayout = shownLayout == VK_IMAGE_LAYOUT_UNDEFINED ? VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL : shownLayout;
-    VkBufferMemoryBarrier hostRead = {VK_STRUCTURE_TYPE_BUFFER_MEMORY_BARRIER};
-    hostRead.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
-    hostRead.dstAccessMask = VK_ACCESS_HOST_READ_BIT;
-    hostRead.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-    hostRead.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-    hostRead.buffer = readback->buffer;
-    hostRead.size = VK_WHOLE_SIZE;
-    vkCmdPipelineBarrier(commandBuffer, VK_PIPELINE_STAGE_TRANSFER_BIT,
-                         VK_PIPELINE_STAGE_ALL_COMMANDS_BIT | VK_PIPELINE_STAGE_HOST_BIT, 0, 0, nullptr, 1, &hostRead,
-                         1, &barrier);
-    if (shownLayout == VK_IMAGE_LAYOUT_UNDEFINED) {
-        texture.textureState = RenderTextureState::COPY_SOURCE;
-    }
-    if (!vkSucceeded("vkEndCommandBuffer", vkEndCommandBuffer(commandBuffer))) {
-        return false;
-    }
-
-    auto& waits = scratchList<VkSemaphore>();
-    gatherSemaphores(waitSemaphores, waitCount, waits);
-    auto& waitStages = scratchList<VkPipelineStageFlags>();
-    waitStages.assign(waits.size(), VK_PIPELINE_STAGE_TRANSFER_BIT);
-    VkSubmitInfo info = {VK_STRUCTURE_TYPE_SUBMIT_INFO};
-    info.waitSemaphoreCount = uint32_t(waits.size());
-    info.pWaitSemaphores = waits.empty() ? nullptr : waits.data();
-    info.pWaitDstStageMask = waits.empty() ? nullptr : waitStages.data();
-    info.commandBufferCount = 1;
-    info.pCommandBuffers = &commandBuffer;
-    if (!vkSucceeded("vkQueueSubmit", commandQueue->submit(info, fence))) {
-        return false;
-    }
-    if (!vkSucceeded("vkWaitForFences", vkWaitForFences(device->device, 1, &fence, VK_TRUE, UINT64_MAX))) {
-        return false;
-    }
-    vkResetFences(device->device, 1, &fence);
+    const RenderTextureState shownState =
+        texture.textureState == RenderTextureState::UNKNOWN ? RenderTextureState::COPY_SOURCE : texture.textureState;
+    copyList->begin();
+    const RenderBufferTransition toWrite[] = {{readback.get(), RenderBufferAccess::WRITE}};
+    const RenderTextureTransition toCopy[] = {{&texture, RenderTextureState::COPY_SOURCE}};
+    copyList->barriers(RenderStageMask::COPY, toWrite, 1, toCopy, 1);
+    copyList->copyTextureRegion(RenderCopyLocation::PlacedFootprint(readback.get(), format, width, height, 1, width),
+                                RenderCopyLocation::Subresource(&texture), 0, 0, 0);
+    const RenderBufferTransition toRead[] = {{readback.get(), RenderBufferAccess::READ}};
+    const RenderTextureTransition toShown[] = {{&texture, shownState}};
+    copyList->barriers(RenderStageMask::COPY, toRead, 1, toShown, 1);
+    copyList->end();
+    const RenderCommandList* lists[] = {copyList.get()};
+    commandQueue->executeCommandLists(lists, 1, waitSemaphores, waitCount, nullptr, 0, copyFence.get());
+    commandQueue->waitForCommandFence(copyFence.get());
     presentCount++;
     if (frameSink) {
         const auto* pixels = static_cast<const uint8_t*>(readback->map(0, nullptr));

@@ -115,9 +115,8 @@ private:
     uint64_t presentCount = 0;
     std::vector<std::unique_ptr<VulkanTexture>> textures;
     std::unique_ptr<VulkanBuffer> readback;
-    VkCommandPool commandPool = VK_NULL_HANDLE;
-    VkCommandBuffer commandBuffer = VK_NULL_HANDLE;
-    VkFence fence = VK_NULL_HANDLE;
+    std::unique_ptr<RenderCommandList> copyList;
+    std::unique_ptr<VulkanCommandFence> copyFence;
     FrameSink frameSink;
 };
 
