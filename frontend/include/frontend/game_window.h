@@ -1,0 +1,31 @@
+#pragma once
+
+// The game window, its menu bar and the event pump.
+
+#include <SDL.h>
+
+#include "zuvududezi/callbacks.h"
+
+namespace frontend {
+
+inline constexpr int kGameWindowWidth = 1280;
+inline constexpr int kGameWindowHeight = 960;
+
+// The window callbacks of the runtime.
+zuvududezi::GraphicsHandle init_gfx_system();
+zuvududezi::WindowHandle open_game_window(zuvududezi::GraphicsHandle graphics);
+void pump_gfx_events(zuvududezi::GraphicsHandle graphics);
+
+// Null before the window opens; any thread may read it.
+SDL_Window* game_sdl_window();
+// Whether the game window has the keyboard focus.
+bool game_window_in_front();
+bool menu_shown();
+// Shows or hides the menu bar (F1).
+void toggle_menu_bar();
+
+// Releases the controller, the audio device, the option windows and the menu bar,
+// then shuts SDL down. Safe when none of them exist.
+void close_front_end();
+
+}  // namespace frontend

@@ -1,0 +1,49 @@
+#pragma once
+
+// The menu bar of the game window: its tree, command ids and what each runs.
+
+#include <cstdint>
+#include <span>
+
+namespace frontend {
+
+enum MenuCommand : int {
+  kRestartGame = 40001,
+  kExit = 40004,
+  kFirstSaveSlot = 40010,  // 40010 .. 40014: slots 1 .. 5
+  kFirstLoadSlot = 40015,  // 40015 .. 40019
+  kGraphicsOptions = 40020,
+  kTextureReplacement = 40023,
+  kPelagoTool = 40024,
+  kControllerSetup = 40040,
+  kAudioOptions = 40060,
+};
+
+struct MenuItem {
+  const char* text;  // with "&" before the access key; null for a separator
+  int command;       // 0 for a separator or a submenu
+  std::span<const MenuItem> submenu;
+};
+
+struct Menu {
+  const char* text;
+  std::span<const MenuItem> items;
+};
+
+std::span<const Menu> menu_tree();
+// "&Save State..." gives "Save State...".
+const char* menu_label(const char* text, char* buffer, int size);
+
+// Runs a command; false for an id that is not on the menu.
+bool run_menu_command(int command);
+
+// A command whose window or tool some other part of the front end provides: the
+// menu item is enabled once an action is registered for it.
+using CommandAction = void (*)();
+void register_menu_action(int command, CommandAction action);
+bool menu_command_available(int command);
+
+// Draws the bar in the current Dear ImGui frame; the command chosen in it, or 0.
+int draw_menu_bar();
+
+}  // namespace frontend

@@ -1,0 +1,17 @@
+#pragma once
+
+// Every message the player sees: printed to standard error, then shown in a box
+// titled "Tarvolo Velt" over the game window (or alone before it exists).
+
+#include <string>
+
+namespace frontend {
+
+inline constexpr const char* kBoxTitle = "Tarvolo Velt";
+
+int show_error_box(const char* text);
+void show_info_box(const char* text);
+inline int show_error_box(const std::string& text) { return show_error_box(text.c_str()); }
+inline void show_info_box(const std::string& text) { show_info_box(text.c_str()); }
+
+}  // namespace frontend

@@ -1,0 +1,144 @@
+#include "frontend/game_window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <imgui.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+
+#include "frontend/audio_output.h"
+#include "frontend/hot_keys.h"
+#include "frontend/input_mapping.h"
+#include "frontend/menu_bar.h"
+#include "frontend/message_boxes.h"
+#include "frontend/option_window.h"
+#include "frontend/runtime_link.h"
+#include "platform/fatal_exit.h"
+#include "platform/gui.h"
+
+namespace frontend {
+namespace {
+
+struct Hint {
+  const char* name;
+  const char* value;
+};
+constexpr Hint kHints[] = {
+    {"SDL_WINDOWS_DPI_AWARENESS", "permonitorv2"},
+    {"SDL_GAMECONTROLLER_USE_BUTTON_LABELS", "0"},
+    {"SDL_MOUSE_FOCUS_CLICKTHROUGH", "1"},
+    {"SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1"},
+    {"SDL_JOYSTICK_RAWINPUT", "0"},
+    {"SDL_JOYSTICK_RAWINPUT_CORRELATE_XINPUT", "0"},
+    {"SDL_XINPUT_ENABLED", "1"},
+};
+
+std::atomic<SDL_Window*> game_window{nullptr};
+// Draws the menu bar into the game window; made with the window.
+std::unique_ptr<platform::gui::Window> menu_surface;
+bool menu_visible = false;
+// The menu was hidden since the last frame: clear it from the window once.
+bool menu_needs_clear = false;
+
+[[noreturn]] void fail_with_sdl_error() {
+  show_error_box(SDL_GetError());
+  platform::fatal_exit(1);
+}
+
+void handle_event(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: quit_program(); return;
+    case SDL_CONTROLLERDEVICEADDED: ensure_controller_open(); return;
+    case SDL_CONTROLLERDEVICEREMOVED: on_controller_removed(event.cdevice.which); return;
+    default: break;
+  }
+  const uint32_t window_id = platform::gui::event_window_id(event);
+  if (window_id == 0) return;
+  SDL_Window* game = game_window.load();
+  if (game != nullptr && window_id == SDL_GetWindowID(game)) {
+    // The game window takes no wheel input; its menu bar takes the rest.
+    if (event.type == SDL_MOUSEWHEEL) return;
+    if (menu_visible && menu_surface != nullptr) menu_surface->handle_event(event);
+    return;
+  }
+  for (OptionWindow* window : option_windows()) {
+    if (window->handle_event(event)) return;
+  }
+}
+
+void draw_game_window() {
+  if (menu_surface == nullptr || (!menu_visible && !menu_needs_clear)) return;
+  menu_needs_clear = false;
+  menu_surface->begin_frame();
+  const int command = menu_visible ? draw_menu_bar() : 0;
+  menu_surface->end_frame(0, 0, 0);
+  if (command != 0) run_menu_command(command);
+}
+
+}  // namespace
+
+SDL_Window* game_sdl_window() { return game_window.load(); }
+
+bool game_window_in_front() {
+  SDL_Window* window = game_window.load();
+  return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+bool menu_shown() { return menu_visible; }
+
+void toggle_menu_bar() {
+  if (game_window.load() == nullptr || menu_surface == nullptr) return;
+  menu_visible = !menu_visible;
+  if (!menu_visible) menu_needs_clear = true;
+}
+
+zuvududezi::GraphicsHandle init_gfx_system() {
+  for (const Hint& hint : kHints) SDL_SetHint(hint.name, hint.value);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER) != 0) fail_with_sdl_error();
+  SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
+  ensure_controller_open();
+  // The runtime pumps events only for a graphics system it was handed.
+  static int graphics_system = 0;
+  return &graphics_system;
+}
+
+zuvududezi::WindowHandle open_game_window(zuvududezi::GraphicsHandle) {
+  SDL_Window* window = SDL_CreateWindow("Tarvolo Velt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        kGameWindowWidth, kGameWindowHeight, SDL_WINDOW_RESIZABLE);
+  if (window == nullptr) fail_with_sdl_error();
+  game_window.store(window);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  void* native = nullptr;
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    native = reinterpret_cast<void*>(info.info.x11.window);
+  }
+  // Without a native window there is no menu bar.
+  if (native != nullptr) menu_surface = platform::gui::Window::attach(window);
+  menu_visible = false;
+  menu_needs_clear = true;
+  return {native, static_cast<uint64_t>(syscall(SYS_gettid))};
+}
+
+void pump_gfx_events(zuvududezi::GraphicsHandle) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle_event(event);
+  poll_hot_keys(game_window_in_front());
+  draw_game_window();
+  for (OptionWindow* window : option_windows()) window->draw_frame();
+}
+
+void close_front_end() {
+  close_controller();
+  close_audio_output();
+  for (OptionWindow* window : option_windows()) window->destroy();
+  menu_surface.reset();
+  menu_visible = false;
+  if (SDL_Window* window = game_window.exchange(nullptr)) SDL_DestroyWindow(window);
+  SDL_Quit();
+}
+
+}  // namespace frontend

@@ -1,0 +1,91 @@
+#include "frontend/rom_gate.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "frontend/message_boxes.h"
+#include "recomp/rom.h"
+
+namespace frontend {
+namespace {
+
+struct CodeMessage {
+  int code;
+  const char* text;
+};
+constexpr CodeMessage kCodeMessages[] = {
+    {1, "Could not open the selected file. Please choose your legally dumped Tarvolo (U) ROM."},
+    {2, "That file does not look like an Orv ROM. Please choose your legally dumped Tarvolo (U) ROM."},
+    {3, "That is not the supported Tarvolo (U) ROM. Please choose your legally dumped US Tarvolo ROM."},
+    {5, "That is a Tarvolo ROM, but not the supported US version. Please choose Tarvolo (U)."},
+};
+constexpr const char* kGenericMessage =
+    "Tarvolo Velt could not validate that ROM. Please choose your legally dumped Tarvolo (U) ROM.";
+constexpr const char* kNotSavedMessage =
+    "The ROM validated, but Tarvolo Velt could not save it into this installation's user folder.";
+constexpr const char* kPrompt =
+    "Tarvolo Velt needs your legally dumped Tarvolo (U) ROM to finish local setup.\n\n"
+    "Choose the ROM in the next window. It will be validated and installed into this copy of Tarvolo Velt.";
+constexpr const char* kCancelMessage =
+    "Tarvolo Velt cannot start until a legally dumped Tarvolo (U) ROM is installed.";
+constexpr const char* kNoDisplayMessage =
+    "Tarvolo Velt cannot show its ROM selection window because no display is available. Start it once "
+    "with the path of your legally dumped Tarvolo (U) ROM as its first argument, or from a desktop session.";
+constexpr const char* kDialogTitle = "Select your legally dumped Tarvolo (U) ROM";
+
+bool installed_image_valid(const std::string& game_id) {
+  std::error_code error;
+  return std::filesystem::exists(recomp::installed_rom_path(game_id), error) && recomp::load_stored_rom(game_id);
+}
+
+}  // namespace
+
+const char* rom_check_message(int code) {
+  for (const CodeMessage& entry : kCodeMessages) {
+    if (entry.code == code) return entry.text;
+  }
+  return kGenericMessage;
+}
+
+RomGateUi default_rom_gate_ui() {
+  return {
+      [](const std::string& text) { show_info_box(text); },
+      [](const std::string& text) { show_error_box(text); },
+      [] {
+        return platform::open_file(kDialogTitle, {{"Orv ROMs (*.z64;*.orv;*.v64)", {".z64", ".orv", ".v64"}},
+                                                  {"All Files (*.*)", {}}});
+      },
+  };
+}
+
+bool validate_and_install_rom(const std::filesystem::path& path, const std::string& game_id, const RomGateUi& ui) {
+  const int code = static_cast<int>(recomp::check_and_install_rom(path, game_id));
+  if (code != 0) {
+    std::fprintf(stderr, "ROM validation failed for %s with error %d\n", path.c_str(), code);
+    ui.error_box(rom_check_message(code));
+    return false;
+  }
+  if (recomp::load_stored_rom(game_id)) return true;
+  ui.error_box(kNotSavedMessage);
+  return false;
+}
+
+bool ensure_rom_installed(int argc, char** argv, const std::string& game_id, const RomGateUi& ui) {
+  if (installed_image_valid(game_id)) return true;
+  if (argc > 1 && validate_and_install_rom(argv[1], game_id, ui)) return true;
+  ui.info_box(kPrompt);
+  for (;;) {
+    const platform::OpenFileResult chosen = ui.choose_file();
+    if (chosen.status == platform::OpenFileStatus::NoDisplay) {
+      ui.error_box(kNoDisplayMessage);
+      return false;
+    }
+    if (chosen.status != platform::OpenFileStatus::Chosen) {
+      ui.error_box(kCancelMessage);
+      return false;
+    }
+    if (validate_and_install_rom(chosen.path, game_id, ui)) return true;
+  }
+}
+
+}  // namespace frontend

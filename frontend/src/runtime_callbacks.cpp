@@ -1,0 +1,39 @@
+#include "frontend/runtime_callbacks.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "recomp/overlays.h"
+#include "recomp/save_state.h"
+#include "zuvududezi/error_report.h"
+
+namespace frontend {
+namespace {
+std::atomic<recomp_func_t*> replaced_frame_step{nullptr};
+}  // namespace
+
+recomp::RspMicrocode* find_rsp_program(const zuvududezi::OSTask* task) {
+  const uint32_t type = task != nullptr ? task->type : 0;
+  // The audio microcode is not part of this build either; the task dispatcher
+  // reports audio tasks it cannot run.
+  if (type != zuvududezi::kAudioTask) std::fprintf(stderr, "Unknown non-graphics RSP task type: %u\n", type);
+  return nullptr;
+}
+
+void create_render_context(std::unique_ptr<zuvududezi::renderer::RendererContext>& out, uint8_t*,
+                           const zuvududezi::WindowHandle*, bool) {
+  zuvududezi::report_error_message("Tarvolo Velt was built without its renderer, so it cannot draw the game.");
+  out.reset();
+}
+
+void install_save_state_hook(uint8_t*, recomp_context*) {
+  replaced_frame_step.store(get_function(static_cast<int32_t>(kFrameStepAddress)));
+  recomp::overlays::replace_function(kFrameStepAddress, save_state_hook);
+}
+
+void save_state_hook(uint8_t* rdram, recomp_context* ctx) {
+  recomp::perform_queued_state(rdram);
+  if (recomp_func_t* step = replaced_frame_step.load()) step(rdram, ctx);
+}
+
+}  // namespace frontend

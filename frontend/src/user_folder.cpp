@@ -1,0 +1,19 @@
+#include "frontend/user_folder.h"
+
+#include "platform/paths.h"
+
+namespace frontend {
+
+std::filesystem::path program_folder() {
+  const std::filesystem::path file = platform::program_file_path();
+  if (file.empty()) return std::filesystem::current_path();
+  return file.parent_path();
+}
+
+std::filesystem::path get_user_folder() {
+  std::filesystem::path folder = program_folder() / "user";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+}  // namespace frontend

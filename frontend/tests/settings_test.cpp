@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "frontend/settings.h"
+#include "platform/testing/child_process.h"
+#include "zuvududezi/renderer_actions.h"
+#include "zuvududezi/renderer_context.h"
+#include "temp_folder.h"
+
+namespace {
+
+using frontend::AudioSettings;
+using frontend::InputSettings;
+using platform::testing::run_in_child;
+using zuvududezi::renderer::GraphicsConfig;
+namespace r = zuvududezi::renderer;
+
+std::string read_text(const std::filesystem::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  std::stringstream text;
+  text << stream.rdbuf();
+  return text.str();
+}
+
+AudioSettings audio() {
+  std::lock_guard lock(frontend::settings_mutex());
+  return frontend::audio_settings();
+}
+
+InputSettings input() {
+  std::lock_guard lock(frontend::settings_mutex());
+  return frontend::input_settings();
+}
+
+// Loads `text` as the settings file in a fresh child; `check` then looks at the result.
+template <typename Check>
+platform::testing::ChildResult load_in_child(const std::string& text, Check check) {
+  return run_in_child([&] {
+    frontend::testing::TempFolder folder;
+    const auto path = folder.path() / "velt_settings.json";
+    std::ofstream(path, std::ios::binary) << text;
+    frontend::load_settings_file(path);
+    check();
+  });
+}
+
+TEST(SettingsFile, DefaultsMatchTheGoldenFile) {
+  EXPECT_CHILD_OK([] {
+    frontend::testing::TempFolder folder;
+    const auto path = folder.path() / "velt_settings.json";
+    ASSERT_TRUE(frontend::save_settings_file(path));
+    EXPECT_EQ(read_text(path), read_text(std::filesystem::path(VELT_TEST_DATA) / "default_settings.json"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "velt_settings.json.temp"));
+  });
+}
+
+TEST(SettingsFile, MissingFileAndEmptyObjectChangeNothing) {
+  EXPECT_CHILD_OK([] {
+    frontend::load_settings_file("/nonexistent/velt_settings.json");
+    EXPECT_EQ(audio(), AudioSettings{});
+  });
+  const auto result = load_in_child("{}", [] {
+    EXPECT_EQ(audio(), AudioSettings{});
+    EXPECT_EQ(input(), InputSettings{});
+    EXPECT_EQ(zuvududezi::current_graphics_config(), GraphicsConfig{});
+  });
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+}
+
+struct ClampCase {
+  const char* audio_json;
+  int32_t volume;
+  uint32_t rate;
+  uint16_t buffer;
+};
+
+TEST(SettingsFile, AudioValuesAreClampedToWorkingRanges) {
+  const ClampCase cases[] = {
+      {R"({"volumePercent": 350, "bufferSamples": 64})", 200, 48000, 128},
+      {R"({"volumePercent": -5, "bufferSamples": 4096})", 0, 48000, 2048},
+      {R"({"volumePercent": 1e30, "bufferSamples": 70000, "outputRate": 0})", 200, 48000, 2048},
+      {R"({"volumePercent": 75.9, "bufferSamples": true, "outputRate": -44100})", 75, 48000, 128},
+      {R"({"outputRate": 44100, "bufferSamples": 512})", 50, 44100, 512},
+      {R"({"outputRate": 5, "bufferSamples": -1})", 50, 8000, 128},
+      {R"({"outputRate": 18446744073709551615})", 50, 384000, 256},
+  };
+  for (const ClampCase& c : cases) {
+    const auto result = load_in_child(std::string(R"({"audio": )") + c.audio_json + "}", [&] {
+      EXPECT_EQ(audio().volumePercent, c.volume);
+      EXPECT_EQ(audio().outputRate, c.rate);
+      EXPECT_EQ(audio().bufferSamples, c.buffer);
+    });
+    EXPECT_EQ(result.exit_code, 0) << c.audio_json << "\n" << result.err;
+  }
+}
+
+TEST(SettingsFile, ForcedGraphicsKeysAndChoiceTexts) {
+  const auto result = load_in_child(
+      R"({"graphics": {"windowMode": "Fullscreen", "refreshRate": "Manual", "refreshRateTarget": 144,
+          "antialiasing": "MSAA16X", "graphicsApi": 2, "resolution": "Original2x", "textureFiltering": "Linear",
+          "resolutionMultiplier": 3.5, "threePointFiltering": false, "anisotropicFiltering": 4.9}})",
+      [] {
+        const GraphicsConfig config = zuvududezi::current_graphics_config();
+        EXPECT_EQ(config.window_mode, r::WindowMode::Windowed);
+        EXPECT_EQ(config.refresh_rate, r::RefreshRate::Original);
+        EXPECT_EQ(config.refresh_rate_target, 60);
+        EXPECT_EQ(config.antialiasing, r::Antialiasing::None);
+        EXPECT_EQ(config.graphics_api, r::GraphicsApi::Auto);
+        EXPECT_EQ(config.resolution, r::Resolution::Original2x);
+        EXPECT_EQ(config.texture_filtering, r::TextureFiltering::Linear);
+        EXPECT_EQ(config.resolution_multiplier, 3.5);
+        EXPECT_FALSE(config.three_point_filtering);
+        EXPECT_EQ(config.anisotropic_filtering, 4);
+      });
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+}
+
+TEST(SettingsFile, WrongTypesStopTheLoadWhereTheyAre) {
+  // A text volume: graphics is already applied, no audio or input value is read.
+  auto result = load_in_child(
+      R"({"graphics": {"resolution": "Original"}, "audio": {"muted": true, "volumePercent": "loud"},
+          "input": {"mouseClickToMove": true}})",
+      [] {
+        EXPECT_EQ(zuvududezi::current_graphics_config().resolution, r::Resolution::Original);
+        EXPECT_FALSE(audio().muted);  // read after "volumePercent", so never reached
+        EXPECT_FALSE(input().mouseClickToMove);
+      });
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("Could not load Velt settings: "), std::string::npos);
+
+  // A failure inside graphics replaces nothing.
+  result = load_in_child(R"({"graphics": {"resolution": "Original", "resolutionMultiplier": true}})",
+                         [] { EXPECT_EQ(zuvududezi::current_graphics_config(), GraphicsConfig{}); });
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("Could not load Velt settings: "), std::string::npos);
+
+  // Syntax errors and members of the wrong kind.
+  for (const char* text : {"{\"audio\": {\"volumePercent\": 10", "[1, 2]", R"({"audio": 5, "input": []})",
+                           "{\"audio\": {\"volumePercent\": 10}} // comment", "// comment\n{}"}) {
+    result = load_in_child(text, [] { EXPECT_EQ(input(), InputSettings{}); });
+    EXPECT_EQ(result.exit_code, 0) << text << "\n" << result.err;
+  }
+}
+
+TEST(SettingsFile, ReadOrderWithinAudioKeepsEarlierValues) {
+  // "volumePercent" is read before "muted", so a bad flag keeps the volume.
+  const auto result = load_in_child(R"({"audio": {"volumePercent": 80, "muted": 1, "outputRate": 44100}})", [] {
+    EXPECT_EQ(audio().volumePercent, 80);
+    EXPECT_FALSE(audio().muted);
+    EXPECT_EQ(audio().outputRate, 48000u);
+  });
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find("Could not load Velt settings: "), std::string::npos);
+}
+
+TEST(SettingsFile, PartialArraysAndBindings) {
+  const auto result = load_in_child(
+      R"({"input": {"keyboard": [1, 2, 3, 4, 5], "preferredControllerIndex": 2,
+          "gamepad": [{"kind": "AxisNegative", "code": 5}, 7, {"kind": "axispositive", "code": 9}, {"code": 3}]}})",
+      [] {
+        const InputSettings settings = input();
+        const InputSettings defaults;
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(settings.keyboard[i], i + 1);
+        for (int i = 5; i < frontend::kPadInputCount; ++i) EXPECT_EQ(settings.keyboard[i], defaults.keyboard[i]);
+        EXPECT_EQ(settings.preferredControllerIndex, 2);
+        EXPECT_EQ(settings.gamepad[0], (frontend::GamepadBinding{frontend::BindingKind::AxisNegative, 5}));
+        EXPECT_EQ(settings.gamepad[1], defaults.gamepad[1]);
+        // A kind text in other letter case keeps the default kind; the code is taken.
+        EXPECT_EQ(settings.gamepad[2], (frontend::GamepadBinding{defaults.gamepad[2].kind, 9}));
+        EXPECT_EQ(settings.gamepad[3], (frontend::GamepadBinding{defaults.gamepad[3].kind, 3}));
+        for (int i = 4; i < frontend::kPadInputCount; ++i) EXPECT_EQ(settings.gamepad[i], defaults.gamepad[i]);
+      });
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+}
+
+TEST(SettingsFile, SaveAndLoadAgainGivesTheSameValues) {
+  EXPECT_CHILD_OK([] {
+    frontend::testing::TempFolder folder;
+    const auto path = folder.path() / "velt_settings.json";
+    {
+      std::lock_guard lock(frontend::settings_mutex());
+      frontend::audio_settings() = {120, true, 44100, 1024};
+      frontend::input_settings().mouseClickToMove = true;
+      frontend::input_settings().keyboard[3] = 0;
+      frontend::input_settings().gamepad[7] = {frontend::BindingKind::Button, 4};
+    }
+    GraphicsConfig config;
+    config.antialiasing = r::Antialiasing::MSAA4X;
+    config.resolution_multiplier = 1.5;
+    config.window_mode = r::WindowMode::Fullscreen;
+    zuvududezi::store_graphics_config(config);
+    const AudioSettings saved_audio = audio();
+    const InputSettings saved_input = input();
+    ASSERT_TRUE(frontend::save_settings_file(path));
+    const std::string first = read_text(path);
+    EXPECT_NE(first.find("\"windowMode\": \"Windowed\""), std::string::npos);
+    EXPECT_NE(first.back(), '\n');
+    // A second save keeps the first file as the backup.
+    ASSERT_TRUE(frontend::save_settings_file(path));
+    EXPECT_EQ(read_text(folder.path() / "velt_settings.json.bak"), first);
+    {
+      std::lock_guard lock(frontend::settings_mutex());
+      frontend::audio_settings() = {};
+      frontend::input_settings() = {};
+    }
+    zuvududezi::store_graphics_config(GraphicsConfig{});
+    frontend::load_settings_file(path);
+    EXPECT_EQ(audio(), saved_audio);
+    EXPECT_EQ(input(), saved_input);
+    config.window_mode = r::WindowMode::Windowed;
+    EXPECT_EQ(zuvududezi::current_graphics_config(), config);
+  });
+}
+
+TEST(SettingsFile, SaveIntoAFolderThatCannotBeMadeFailsWithoutWriting) {
+  frontend::testing::TempFolder folder;
+  std::ofstream(folder.path() / "file") << "x";
+  EXPECT_FALSE(frontend::save_settings_file(folder.path() / "file" / "velt_settings.json"));
+  EXPECT_EQ(read_text(folder.path() / "file"), "x");
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+// Message boxes and the open-file dialog.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class BoxKind { Error, Information };
+
+// A modal box over `parent` (none when null). Returns SDL's result: 0 when the box
+// was shown and dismissed, negative when no box could be shown (no display).
+int show_message_box(BoxKind kind, const char* title, const char* text, SDL_Window* parent);
+
+struct FileFilter {
+  std::string label;                    // "Orv ROMs (*.z64;*.orv;*.v64)"
+  std::vector<std::string> extensions;  // lower case with the dot; empty: every file
+};
+
+enum class OpenFileStatus { Chosen, Cancelled, NoDisplay };
+
+struct OpenFileResult {
+  OpenFileStatus status;
+  std::filesystem::path path;  // when Chosen
+};
+
+// Lets the player pick an existing file, starting in the current folder, in a window
+// of its own. The first filter is selected. The process's current folder is not
+// changed. Brings up SDL's video subsystem for the dialog when it is not up.
+OpenFileResult open_file(const char* title, const std::vector<FileFilter>& filters);
+
+// Whether SDL's video subsystem (which must be up) shows windows on a display.
+bool display_available();
+
+// True when `name` ends in one of the filter's extensions, compared without case.
+bool matches_filter(const FileFilter& filter, const std::string& name);
+
+}  // namespace platform

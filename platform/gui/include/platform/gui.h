@@ -1,0 +1,55 @@
+#pragma once
+
+// Windows drawn with Dear ImGui through SDL's software renderer. Each window has its
+// own ImGui context; the event pump hands every SDL event to the window it names.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+struct ImGuiContext;
+
+namespace platform::gui {
+
+class Window {
+ public:
+  // A new SDL window with its renderer; null (with SDL's error text set) on failure.
+  static std::unique_ptr<Window> create(const char* title, int width, int height, uint32_t sdl_flags);
+  // Draws into an SDL window that someone else created and keeps owning.
+  static std::unique_ptr<Window> attach(SDL_Window* window);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  SDL_Window* sdl_window() const { return window_; }
+  uint32_t id() const { return SDL_GetWindowID(window_); }
+
+  // Feeds the event to this window's controls when it names this window. A close
+  // request only sets `close_requested`. True when the event was this window's.
+  bool handle_event(const SDL_Event& event);
+  bool take_close_request();
+
+  // One frame: begin makes this window's context current and starts a frame; end
+  // clears to `background`, draws the controls and presents.
+  void begin_frame();
+  void end_frame(uint8_t red, uint8_t green, uint8_t blue);
+
+  void show();
+  void hide();
+  bool visible() const;
+
+ private:
+  Window(SDL_Window* window, SDL_Renderer* renderer, bool owns_window);
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  bool owns_window_;
+  ImGuiContext* context_ = nullptr;
+  bool close_requested_ = false;
+};
+
+// The window id an event is addressed to, 0 when it names none.
+uint32_t event_window_id(const SDL_Event& event);
+
+}  // namespace platform::gui

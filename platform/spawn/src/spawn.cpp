@@ -1,0 +1,53 @@
+#include "platform/spawn.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+std::vector<char*> argument_pointers(const std::vector<std::string>& argv) {
+  std::vector<char*> pointers;
+  pointers.reserve(argv.size() + 1);
+  for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+bool spawn_detached(const std::vector<std::string>& argv, const std::filesystem::path& working_folder) {
+  if (argv.empty()) return false;
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return false;
+  if (!working_folder.empty() && posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str()) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return false;
+  }
+  std::vector<char*> pointers = argument_pointers(argv);
+  pid_t child = 0;
+  const int result = posix_spawnp(&child, pointers[0], &actions, nullptr, pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (result != 0) return false;
+  // Not watched: a background thread reaps it so that it leaves no zombie.
+  std::thread([child] {
+    int status = 0;
+    waitpid(child, &status, 0);
+  }).detach();
+  return true;
+}
+
+bool exec_replace(const std::vector<std::string>& argv, const std::filesystem::path& working_folder) {
+  if (argv.empty()) return false;
+  if (!working_folder.empty() && chdir(working_folder.c_str()) != 0) return false;
+  std::vector<char*> pointers = argument_pointers(argv);
+  execv(pointers[0], pointers.data());
+  return false;
+}
+
+}  // namespace platform
