@@ -13,6 +13,7 @@ using guest::load;
 using guest::store;
 
 inline constexpr guest::GlobalRecord<IoPacket> io_packet{0x800B0C70};
+inline constexpr addr_t kPreResetService = 0x8006C700;  // the runtime's no-op service
 
 addr_t copy_string(guest::Rdram rdram, addr_t destination, addr_t source) {
   for (addr_t i = 0;; ++i) {
@@ -152,5 +153,8 @@ GUEST_FUNCTION(guest::kMainSection, 0x8006EEA0, prepare_io_packet)
 
 void lib_nop(guest::Rdram) {}
 GUEST_FUNCTION(guest::kMainSection, 0x8006A9E0, lib_nop)
+
+void reset_stub_call(guest::Rdram rdram) { guest::call(rdram, kPreResetService, 0); }
+GUEST_FUNCTION(guest::kMainSection, 0x8006A630, reset_stub_call)
 
 }  // namespace game

@@ -254,7 +254,16 @@ TEST_F(StringTest, TheIoPacketTakesItsArgumentsAsBytes) {
   EXPECT_EQ(packet.fourth(), 4);
   EXPECT_EQ(packet.flag(), 1);
   EXPECT_EQ(packet.uncached_address(), 0xA0123450u);
-  lib_nop(rdram);
+}
+
+TEST_F(StringTest, ThePreResetCallReachesTheRuntimesNoOpService) {
+  ctx.r2 = 0x1234;
+  run(0x8006A630);  // a missing service would end the process with the lookup's report
+  EXPECT_EQ(ctx.r2, 0x1234u);
+  EXPECT_EQ(ctx.r4, 0u);
+  EXPECT_EQ(static_cast<uint32_t>(ctx.r29), kStackTop);
+  run(0x8006A9E0);
+  EXPECT_EQ(ctx.r2, 0x1234u);
 }
 
 }  // namespace

@@ -41,5 +41,7 @@ guest::addr_t fill_bytes(guest::Rdram rdram, guest::addr_t destination, int32_t 
 void decode_lz_asset(guest::Rdram rdram, LzAssetHeader asset, guest::addr_t destination);
 IoPacket prepare_io_packet(guest::Rdram rdram, int32_t a, int32_t b, int32_t c, int32_t d, guest::addr_t address);
 void lib_nop(guest::Rdram rdram);
+// The pre-reset call of the scheduler's retrace thread: the runtime's no-op service.
+void reset_stub_call(guest::Rdram rdram);
 
 }  // namespace game
