@@ -55,14 +55,14 @@ struct DrawScene {
         layoutSpec.pushConstantRanges = &range;
         layoutSpec.pushConstantRangeCount = 1;
         layout = device->createPipelineLayout(layoutSpec);
-        RenderGraphicsPipelineSpec spec;
-        spec.pipelineLayout = layout.get();
-        spec.vertexShader = vertexShader.get();
-        spec.pixelShader = pixelShader.get();
-        spec.renderTargetFormat[0] = RenderPixelFormat::R8G8B8A8_UNORM;
-        spec.renderTargetCount = 1;
-        spec.depthClipEnabled = true;
-        pipeline = device->createGraphicsPipeline(spec);
+        RenderGraphicsPipelineSpec desc;
+        desc.pipelineLayout = layout.get();
+        desc.vertexShader = vertexShader.get();
+        desc.pixelShader = pixelShader.get();
+        desc.renderTargetFormat[0] = RenderPixelFormat::R8G8B8A8_UNORM;
+        desc.renderTargetCount = 1;
+        desc.depthClipEnabled = true;
+        pipeline = device->createGraphicsPipeline(desc);
     }
 
     // Records `draws` tiny draws (each covering one pixel) into the list.

@@ -43,15 +43,15 @@ bool RenderFormatIsDepth(RenderPixelFormat format) {
 RenderTextureSpec RenderTextureDesc(RenderTextureDimension dimension, uint32_t width, uint32_t height,
                                     uint16_t depth, uint16_t mipLevels, RenderPixelFormat format,
                                     RenderFlags usage) {
-    RenderTextureSpec spec;
-    spec.dimension = dimension;
-    spec.width = width;
-    spec.height = height;
-    spec.depth = depth;
-    spec.mipLevels = mipLevels;
-    spec.format = format;
-    spec.usage = usage;
-    return spec;
+    RenderTextureSpec desc;
+    desc.dimension = dimension;
+    desc.width = width;
+    desc.height = height;
+    desc.depth = depth;
+    desc.mipLevels = mipLevels;
+    desc.format = format;
+    desc.usage = usage;
+    return desc;
 }
 
 RenderCopyLocation RenderCopyLocation::Subresource(const RenderTexture* texture, uint32_t subresourceIndex) {

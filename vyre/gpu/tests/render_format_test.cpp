@@ -50,15 +50,15 @@ TEST(RenderFormat, NumberingFollowsTheTable) {
 }
 
 TEST(RenderFormat, TextureDescLeavesTheRestAtDefaults) {
-    const Vyre::RenderTextureSpec spec = Vyre::RenderTextureDesc(
+    const Vyre::RenderTextureSpec desc = Vyre::RenderTextureDesc(
         Vyre::RenderTextureDimension::TEXTURE_2D, 64, 32, 1, 3, RenderPixelFormat::R8G8B8A8_UNORM,
         Vyre::RenderTextureUsage::RENDER_TARGET);
-    EXPECT_EQ(spec.width, 64u);
-    EXPECT_EQ(spec.height, 32u);
-    EXPECT_EQ(spec.mipLevels, 3);
-    EXPECT_EQ(spec.multisampling.sampleCount, 1u);
-    EXPECT_FALSE(spec.multisampling.sampleLocationsEnabled);
-    EXPECT_EQ(spec.arrangement, Vyre::RenderTextureArrangement::UNKNOWN);
-    EXPECT_EQ(spec.optimizedClearValue, nullptr);
-    EXPECT_FALSE(spec.committed);
+    EXPECT_EQ(desc.width, 64u);
+    EXPECT_EQ(desc.height, 32u);
+    EXPECT_EQ(desc.mipLevels, 3);
+    EXPECT_EQ(desc.multisampling.sampleCount, 1u);
+    EXPECT_FALSE(desc.multisampling.sampleLocationsEnabled);
+    EXPECT_EQ(desc.arrangement, Vyre::RenderTextureArrangement::UNKNOWN);
+    EXPECT_EQ(desc.optimizedClearValue, nullptr);
+    EXPECT_FALSE(desc.committed);
 }

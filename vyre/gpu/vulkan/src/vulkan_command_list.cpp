@@ -115,7 +115,7 @@ void VulkanCommandList::barriers(RenderFlags stages, const RenderBufferTransitio
         barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
         barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
         barrier.buffer = buffer->buffer;
-        barrier.size = buffer->spec.size;
+        barrier.size = buffer->desc.size;
         bufferBarriers.push_back(barrier);
         srcStages |= toVkPipelineStages(buffer->barrierStages, raytracing);
         buffer->barrierStages = stages;
@@ -134,7 +134,7 @@ void VulkanCommandList::barriers(RenderFlags stages, const RenderBufferTransitio
         barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
         barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
         barrier.image = texture->image;
-        barrier.subresourceRange = {texture->aspect(), 0, texture->spec.mipLevels, 0, 1};
+        barrier.subresourceRange = {texture->aspect(), 0, texture->desc.mipLevels, 0, 1};
         imageBarriers.push_back(barrier);
         srcStages |= textureSourceStages(*texture, raytracing);
         texture->textureState = textureTransitions[i].state;
@@ -344,7 +344,7 @@ void VulkanCommandList::copyTextureRegion(const RenderCopyLocation& dst, const R
     if (dst.kind == RenderCopyKind::BUFFER) {
         // Texture to buffer: the read-back direction, laid out as the footprint says.
         const VulkanTexture* srcTexture = asTexture(src.texture);
-        const uint32_t blockWidth = RenderFormatBlockWidth(srcTexture->spec.format);
+        const uint32_t blockWidth = RenderFormatBlockWidth(srcTexture->desc.format);
         VkBufferImageCopy region = {};
         region.bufferOffset = dst.offset;
         region.bufferRowLength = alignUp(dst.rowWidth, blockWidth);
@@ -360,7 +360,7 @@ void VulkanCommandList::copyTextureRegion(const RenderCopyLocation& dst, const R
     }
     const VulkanTexture* dstTexture = asTexture(dst.texture);
     if (src.kind == RenderCopyKind::BUFFER) {
-        const uint32_t blockWidth = RenderFormatBlockWidth(dstTexture->spec.format);
+        const uint32_t blockWidth = RenderFormatBlockWidth(dstTexture->desc.format);
         VkBufferImageCopy region = {};
         region.bufferOffset = src.offset;
         region.bufferRowLength = alignUp(src.rowWidth, blockWidth);
@@ -381,7 +381,7 @@ void VulkanCommandList::copyTextureRegion(const RenderCopyLocation& dst, const R
         region.srcOffset = {int32_t(srcBox->left), int32_t(srcBox->top), int32_t(srcBox->front)};
         region.extent = {srcBox->right - srcBox->left, srcBox->bottom - srcBox->top, srcBox->back - srcBox->front};
     } else {
-        region.extent = {srcTexture->spec.width, srcTexture->spec.height, srcTexture->spec.depth};
+        region.extent = {srcTexture->desc.width, srcTexture->desc.height, srcTexture->desc.depth};
     }
     vkCmdCopyImage(commandBuffer, srcTexture->image, srcTexture->layout(), dstTexture->image, dstTexture->layout(), 1,
                    &region);
@@ -389,7 +389,7 @@ void VulkanCommandList::copyTextureRegion(const RenderCopyLocation& dst, const R
 
 void VulkanCommandList::copyBuffer(const RenderBuffer* dst, const RenderBuffer* src) {
     endActiveRenderPass();
-    const VkBufferCopy region = {0, 0, asBuffer(dst)->spec.size};
+    const VkBufferCopy region = {0, 0, asBuffer(dst)->desc.size};
     vkCmdCopyBuffer(commandBuffer, asBuffer(src)->buffer, asBuffer(dst)->buffer, 1, &region);
 }
 
@@ -398,12 +398,12 @@ void VulkanCommandList::copyTexture(const RenderTexture* dst, const RenderTextur
     const VulkanTexture* dstTexture = asTexture(dst);
     const VulkanTexture* srcTexture = asTexture(src);
     auto& regions = scratchList<VkImageCopy>();
-    for (uint32_t mip = 0; mip < dstTexture->spec.mipLevels; mip++) {
+    for (uint32_t mip = 0; mip < dstTexture->desc.mipLevels; mip++) {
         VkImageCopy region = {};
         region.srcSubresource = mipLayers(srcTexture, mip);
         region.dstSubresource = mipLayers(dstTexture, mip);
-        region.extent = {std::max(dstTexture->spec.width >> mip, 1u), std::max(dstTexture->spec.height >> mip, 1u),
-                         std::max(uint32_t(dstTexture->spec.depth) >> mip, 1u)};
+        region.extent = {std::max(dstTexture->desc.width >> mip, 1u), std::max(dstTexture->desc.height >> mip, 1u),
+                         std::max(uint32_t(dstTexture->desc.depth) >> mip, 1u)};
         regions.push_back(region);
     }
     vkCmdCopyImage(commandBuffer, srcTexture->image, srcTexture->layout(), dstTexture->image, dstTexture->layout(),
@@ -426,9 +426,9 @@ void VulkanCommandList::resolveTextureRegion(const RenderTexture* dst, uint32_t 
     if (srcRect != nullptr) {
         region.srcOffset = {srcRect->left, srcRect->top, 0};
         region.extent = {uint32_t(srcRect->right - srcRect->left), uint32_t(srcRect->bottom - srcRect->top),
-                         dstTexture->spec.depth};
+                         dstTexture->desc.depth};
     } else {
-        region.extent = {dstTexture->spec.width, dstTexture->spec.height, dstTexture->spec.depth};
+        region.extent = {dstTexture->desc.width, dstTexture->desc.height, dstTexture->desc.depth};
     }
     vkCmdResolveImage(commandBuffer, srcTexture->image, srcTexture->layout(), dstTexture->image,
                       dstTexture->layout(), 1, &region);

@@ -9,11 +9,11 @@
 
 namespace Vyre {
 
-VulkanDescriptorSetLayout::VulkanDescriptorSetLayout(VulkanDevice* owner, const RenderDescriptorSetSpec& spec)
+VulkanDescriptorSetLayout::VulkanDescriptorSetLayout(VulkanDevice* owner, const RenderDescriptorSetSpec& desc)
     : device(owner) {
     auto& samplers = scratchList<VkSampler>();
-    for (uint32_t i = 0; i < spec.bindingCount; i++) {
-        const RenderDescriptorBinding& range = spec.bindings[i];
+    for (uint32_t i = 0; i < desc.bindingCount; i++) {
+        const RenderDescriptorBinding& range = desc.bindings[i];
         if (range.immutableSamplers != nullptr) {
             for (uint32_t j = 0; j < range.count; j++) {
                 samplers.push_back(static_cast<const VulkanSampler*>(range.immutableSamplers[j])->sampler);
@@ -22,8 +22,8 @@ VulkanDescriptorSetLayout::VulkanDescriptorSetLayout(VulkanDevice* owner, const 
     }
     size_t samplerOffset = 0;
     uint32_t slotCount = 0;
-    for (uint32_t i = 0; i < spec.bindingCount; i++) {
-        const RenderDescriptorBinding& range = spec.bindings[i];
+    for (uint32_t i = 0; i < desc.bindingCount; i++) {
+        const RenderDescriptorBinding& range = desc.bindings[i];
         VkDescriptorSetLayoutBinding binding = {};
         binding.binding = range.binding;
         binding.descriptorType = toVkDescriptorType(range.kind);
@@ -44,7 +44,7 @@ VulkanDescriptorSetLayout::VulkanDescriptorSetLayout(VulkanDevice* owner, const 
     auto& flags = scratchList<VkDescriptorBindingFlags>();
     VkDescriptorSetLayoutBindingFlagsCreateInfo flagsInfo = {
         VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_BINDING_FLAGS_CREATE_INFO};
-    if (spec.lastRangeIsBoundless && spec.bindingCount > 0) {
+    if (desc.lastRangeIsBoundless && desc.bindingCount > 0) {
         flags.assign(bindings.size(), 0);
         flags.back() = VK_DESCRIPTOR_BINDING_PARTIALLY_BOUND_BIT | VK_DESCRIPTOR_BINDING_VARIABLE_DESCRIPTOR_COUNT_BIT;
         flagsInfo.bindingCount = uint32_t(flags.size());
@@ -61,21 +61,21 @@ VulkanDescriptorSetLayout::~VulkanDescriptorSetLayout() {
     }
 }
 
-VulkanDescriptorSet::VulkanDescriptorSet(VulkanDevice* owner, const RenderDescriptorSetSpec& spec)
+VulkanDescriptorSet::VulkanDescriptorSet(VulkanDevice* owner, const RenderDescriptorSetSpec& desc)
     : device(owner) {
     std::map<VkDescriptorType, uint32_t> counts;
-    const bool boundless = spec.lastRangeIsBoundless && spec.bindingCount > 0;
+    const bool boundless = desc.lastRangeIsBoundless && desc.bindingCount > 0;
     uint32_t variableCount = 0;
-    uint32_t sizedRanges = spec.bindingCount;
+    uint32_t sizedRanges = desc.bindingCount;
     if (boundless) {
-        variableCount = spec.boundlessRangeSize != 0 ? spec.boundlessRangeSize : 1;
-        counts[toVkDescriptorType(spec.bindings[spec.bindingCount - 1].kind)] += variableCount;
+        variableCount = desc.boundlessRangeSize != 0 ? desc.boundlessRangeSize : 1;
+        counts[toVkDescriptorType(desc.bindings[desc.bindingCount - 1].kind)] += variableCount;
         sizedRanges--;
     }
     for (uint32_t i = 0; i < sizedRanges; i++) {
-        counts[toVkDescriptorType(spec.bindings[i].kind)] += spec.bindings[i].count;
+        counts[toVkDescriptorType(desc.bindings[i].kind)] += desc.bindings[i].count;
     }
-    setLayout = std::make_unique<VulkanDescriptorSetLayout>(device, spec);
+    setLayout = std::make_unique<VulkanDescriptorSetLayout>(device, desc);
     slots.resize(setLayout->bindingOfSlot.size());
 
     auto& sizes = scratchList<VkDescriptorPoolSize>();
@@ -144,7 +144,7 @@ void VulkanDescriptorSet::setBuffer(uint32_t descriptorIndex, const RenderBuffer
     }
     const auto* vulkanBuffer = static_cast<const VulkanBuffer*>(buffer);
     const auto* view = static_cast<const VulkanBufferFormattedView*>(formattedView);
-    VkDescriptorBufferInfo info = {vulkanBuffer->buffer, 0, bufferSize != 0 ? bufferSize : vulkanBuffer->spec.size};
+    VkDescriptorBufferInfo info = {vulkanBuffer->buffer, 0, bufferSize != 0 ? bufferSize : vulkanBuffer->desc.size};
     if (structuredView != nullptr && view == nullptr) {
         info.offset = uint64_t(structuredView->firstElement) * structuredView->structureByteStride;
     }
@@ -201,8 +201,8 @@ void VulkanDescriptorSet::setAccelerationStructure(uint32_t descriptorIndex,
     writeDescriptor(descriptorIndex, nullptr, nullptr, nullptr, &record);
 }
 
-std::unique_ptr<RenderDescriptorSet> VulkanDevice::createDescriptorSet(const RenderDescriptorSetSpec& spec) {
-    return std::make_unique<VulkanDescriptorSet>(this, spec);
+std::unique_ptr<RenderDescriptorSet> VulkanDevice::createDescriptorSet(const RenderDescriptorSetSpec& desc) {
+    return std::make_unique<VulkanDescriptorSet>(this, desc);
 }
 
 } // namespace Vyre

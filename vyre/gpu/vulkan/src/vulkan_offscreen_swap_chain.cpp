@@ -32,10 +32,10 @@ bool VulkanOffscreenSwapChain::resize() {
     readback.reset();
     width = requestedWidth;
     height = requestedHeight;
-    const RenderTextureSpec spec = RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, width, height, 1, 1, format,
+    const RenderTextureSpec desc = RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, width, height, 1, 1, format,
                                                      RenderTextureUsage::RENDER_TARGET);
     for (uint32_t i = 0; i < requestedTextureCount; i++) {
-        auto texture = std::make_unique<VulkanTexture>(device, nullptr, spec);
+        auto texture = std::make_unique<VulkanTexture>(device, nullptr, desc);
         if (texture->image == VK_NULL_HANDLE) {
             textures.clear();
             width = height = 0;

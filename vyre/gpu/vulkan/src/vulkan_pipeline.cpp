@@ -9,7 +9,7 @@ namespace Vyre {
 
 namespace {
 
-// Fills `info` from the spec constants (values as consecutive 32-bit words); null when there are none.
+// Fills `info` from the desc constants (values as consecutive 32-bit words); null when there are none.
 const VkSpecializationInfo* specialization(const RenderSpecConstant* constants, uint32_t count,
                                            VkSpecializationInfo& info) {
     if (count == 0) {
@@ -53,14 +53,14 @@ VulkanShader::~VulkanShader() {
     }
 }
 
-VulkanPipelineLayout::VulkanPipelineLayout(VulkanDevice* owner, const RenderLayoutSpec& spec) : device(owner) {
-    for (uint32_t i = 0; i < spec.pushConstantRangeCount; i++) {
-        const RenderPushConstantRange& range = spec.pushConstantRanges[i];
+VulkanPipelineLayout::VulkanPipelineLayout(VulkanDevice* owner, const RenderLayoutSpec& desc) : device(owner) {
+    for (uint32_t i = 0; i < desc.pushConstantRangeCount; i++) {
+        const RenderPushConstantRange& range = desc.pushConstantRanges[i];
         pushConstantRanges.push_back({toVkShaderStageFlags(range.stageFlags), range.offset, range.size});
     }
     auto& setLayouts = scratchList<VkDescriptorSetLayout>();
-    for (uint32_t i = 0; i < spec.descriptorSetCount; i++) {
-        descriptorSetLayouts.push_back(std::make_unique<VulkanDescriptorSetLayout>(device, spec.descriptorSets[i]));
+    for (uint32_t i = 0; i < desc.descriptorSetCount; i++) {
+        descriptorSetLayouts.push_back(std::make_unique<VulkanDescriptorSetLayout>(device, desc.descriptorSets[i]));
         setLayouts.push_back(descriptorSetLayouts.back()->layout);
     }
     VkPipelineLayoutCreateInfo info = {VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO};
@@ -87,13 +87,13 @@ uint32_t VulkanPipeline::getProgram(const std::string&) const {
     return 0;
 }
 
-VulkanComputePipeline::VulkanComputePipeline(VulkanDevice* owner, const RenderComputePipelineSpec& spec)
+VulkanComputePipeline::VulkanComputePipeline(VulkanDevice* owner, const RenderComputePipelineSpec& desc)
     : VulkanPipeline(owner, RenderPipelineKind::COMPUTE) {
     VkSpecializationInfo specializationInfo;
     VkComputePipelineCreateInfo info = {VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO};
-    info.stage = shaderStage(VK_SHADER_STAGE_COMPUTE_BIT, spec.computeShader,
-                             specialization(spec.specConstants, spec.specConstantsCount, specializationInfo));
-    info.layout = static_cast<const VulkanPipelineLayout*>(spec.pipelineLayout)->layout;
+    info.stage = shaderStage(VK_SHADER_STAGE_COMPUTE_BIT, desc.computeShader,
+                             specialization(desc.specConstants, desc.specConstantsCount, specializationInfo));
+    info.layout = static_cast<const VulkanPipelineLayout*>(desc.pipelineLayout)->layout;
     vkSucceeded("vkCreateComputePipelines",
                 vkCreateComputePipelines(device->device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline));
 }
@@ -102,25 +102,25 @@ float sampleLocationCoordinate(int8_t value, float low, float high) {
     return float(value + 8) * ((high - low) / 15.0f) + low;
 }
 
-VulkanGraphicsPipeline::VulkanGraphicsPipeline(VulkanDevice* owner, const RenderGraphicsPipelineSpec& spec)
+VulkanGraphicsPipeline::VulkanGraphicsPipeline(VulkanDevice* owner, const RenderGraphicsPipelineSpec& desc)
     : VulkanPipeline(owner, RenderPipelineKind::GRAPHICS) {
     VkSpecializationInfo specializationInfo;
     const VkSpecializationInfo* shared =
-        specialization(spec.specConstants, spec.specConstantsCount, specializationInfo);
+        specialization(desc.specConstants, desc.specConstantsCount, specializationInfo);
     auto& stages = scratchList<VkPipelineShaderStageCreateInfo>();
-    if (spec.vertexShader != nullptr) {
-        stages.push_back(shaderStage(VK_SHADER_STAGE_VERTEX_BIT, spec.vertexShader, shared));
+    if (desc.vertexShader != nullptr) {
+        stages.push_back(shaderStage(VK_SHADER_STAGE_VERTEX_BIT, desc.vertexShader, shared));
     }
-    if (spec.geometryShader != nullptr) {
-        stages.push_back(shaderStage(VK_SHADER_STAGE_GEOMETRY_BIT, spec.geometryShader, shared));
+    if (desc.geometryShader != nullptr) {
+        stages.push_back(shaderStage(VK_SHADER_STAGE_GEOMETRY_BIT, desc.geometryShader, shared));
     }
-    if (spec.pixelShader != nullptr) {
-        stages.push_back(shaderStage(VK_SHADER_STAGE_FRAGMENT_BIT, spec.pixelShader, shared));
+    if (desc.pixelShader != nullptr) {
+        stages.push_back(shaderStage(VK_SHADER_STAGE_FRAGMENT_BIT, desc.pixelShader, shared));
     }
 
     auto& vertexBindings = scratchList<VkVertexInputBindingDescription>();
-    for (uint32_t i = 0; i < spec.inputSlotsCount; i++) {
-        const RenderInputSlot& slot = spec.inputSlots[i];
+    for (uint32_t i = 0; i < desc.inputSlotsCount; i++) {
+        const RenderInputSlot& slot = desc.inputSlots[i];
         const VkVertexInputRate rate = slot.classification == RenderInputClassification::PER_VERTEX
                                            ? VK_VERTEX_INPUT_RATE_VERTEX
                                        : slot.classification == RenderInputClassification::PER_INSTANCE
@@ -129,8 +129,8 @@ VulkanGraphicsPipeline::VulkanGraphicsPipeline(VulkanDevice* owner, const Render
         vertexBindings.push_back({slot.index, slot.stride, rate});
     }
     auto& attributes = scratchList<VkVertexInputAttributeDescription>();
-    for (uint32_t i = 0; i < spec.inputElementsCount; i++) {
-        const RenderInputElement& element = spec.inputElements[i];
+    for (uint32_t i = 0; i < desc.inputElementsCount; i++) {
+        const RenderInputElement& element = desc.inputElements[i];
         attributes.push_back(
             {element.location, element.slotIndex, toVkFormat(element.format), element.alignedByteOffset});
     }
@@ -142,30 +142,30 @@ VulkanGraphicsPipeline::VulkanGraphicsPipeline(VulkanDevice* owner, const Render
 
     VkPipelineInputAssemblyStateCreateInfo inputAssembly = {
         VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO};
-    inputAssembly.topology = toVkPrimitiveTopology(spec.primitiveTopology);
+    inputAssembly.topology = toVkPrimitiveTopology(desc.primitiveTopology);
 
     VkPipelineViewportStateCreateInfo viewport = {VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO};
-    viewport.viewportCount = spec.renderTargetCount;
-    viewport.scissorCount = spec.renderTargetCount;
+    viewport.viewportCount = desc.renderTargetCount;
+    viewport.scissorCount = desc.renderTargetCount;
 
     VkPipelineRasterizationStateCreateInfo raster = {VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO};
-    raster.depthClampEnable = !spec.depthClipEnabled;
+    raster.depthClampEnable = !desc.depthClipEnabled;
     raster.polygonMode = VK_POLYGON_MODE_FILL;
-    raster.cullMode = toVkCullMode(spec.cullMode);
+    raster.cullMode = toVkCullMode(desc.cullMode);
     raster.frontFace = VK_FRONT_FACE_CLOCKWISE;
     raster.lineWidth = 1.0f;
 
-    const uint32_t sampleCount = spec.multisampling.sampleCount;
+    const uint32_t sampleCount = desc.multisampling.sampleCount;
     VkPipelineMultisampleStateCreateInfo multisample = {VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO};
     multisample.rasterizationSamples = VkSampleCountFlagBits(sampleCount);
-    multisample.alphaToCoverageEnable = spec.alphaToCoverageEnabled;
+    multisample.alphaToCoverageEnable = desc.alphaToCoverageEnabled;
     VkPipelineSampleLocationsStateCreateInfoEXT sampleLocations = {
         VK_STRUCTURE_TYPE_PIPELINE_SAMPLE_LOCATIONS_STATE_CREATE_INFO_EXT};
-    if (spec.multisampling.sampleLocationsEnabled) {
+    if (desc.multisampling.sampleLocationsEnabled) {
         const float* range = device->sampleLocationsProperties.sampleLocationCoordinateRange;
         auto& locations = scratchList<VkSampleLocationEXT>();
         for (uint32_t i = 0; i < sampleCount && i < 16; i++) {
-            const RenderSampleLocation& location = spec.multisampling.sampleLocations[i];
+            const RenderSampleLocation& location = desc.multisampling.sampleLocations[i];
             locations.push_back({sampleLocationCoordinate(location.x, range[0], range[1]),
                                  sampleLocationCoordinate(location.y, range[0], range[1])});
         }
@@ -179,15 +179,15 @@ VulkanGraphicsPipeline::VulkanGraphicsPipeline(VulkanDevice* owner, const Render
     }
 
     VkPipelineDepthStencilStateCreateInfo depthStencil = {VK_STRUCTURE_TYPE_PIPELINE_DEPTH_STENCIL_STATE_CREATE_INFO};
-    depthStencil.depthTestEnable = spec.depthEnabled;
-    depthStencil.depthWriteEnable = spec.depthWriteEnabled;
-    depthStencil.depthCompareOp = toVkCompareOp(spec.depthFunction);
+    depthStencil.depthTestEnable = desc.depthEnabled;
+    depthStencil.depthWriteEnable = desc.depthWriteEnabled;
+    depthStencil.depthCompareOp = toVkCompareOp(desc.depthFunction);
     depthStencil.minDepthBounds = 0.0f;
     depthStencil.maxDepthBounds = 1.0f;
 
     auto& blendAttachments = scratchList<VkPipelineColorBlendAttachmentState>();
-    for (uint32_t i = 0; i < spec.renderTargetCount && i < 8; i++) {
-        const RenderBlendTarget& target = spec.renderTargetBlend[i];
+    for (uint32_t i = 0; i < desc.renderTargetCount && i < 8; i++) {
+        const RenderBlendTarget& target = desc.renderTargetBlend[i];
         VkPipelineColorBlendAttachmentState state = {};
         state.blendEnable = target.blendEnabled;
         state.srcColorBlendFactor = toVkBlendFactor(target.srcBlend);
@@ -200,8 +200,8 @@ VulkanGraphicsPipeline::VulkanGraphicsPipeline(VulkanDevice* owner, const Render
         blendAttachments.push_back(state);
     }
     VkPipelineColorBlendStateCreateInfo blend = {VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO};
-    blend.logicOpEnable = spec.logicOpEnabled;
-    blend.logicOp = toVkLogicOp(spec.logicOp);
+    blend.logicOpEnable = desc.logicOpEnabled;
+    blend.logicOp = toVkLogicOp(desc.logicOp);
     blend.attachmentCount = uint32_t(blendAttachments.size());
     blend.pAttachments = blendAttachments.data();
 
@@ -211,11 +211,11 @@ VulkanGraphicsPipeline::VulkanGraphicsPipeline(VulkanDevice* owner, const Render
     dynamic.pDynamicStates = kDynamicStates;
 
     VkFormat colorFormats[8];
-    for (uint32_t i = 0; i < spec.renderTargetCount && i < 8; i++) {
-        colorFormats[i] = toVkFormat(spec.renderTargetFormat[i]);
+    for (uint32_t i = 0; i < desc.renderTargetCount && i < 8; i++) {
+        colorFormats[i] = toVkFormat(desc.renderTargetFormat[i]);
     }
-    renderPass = device->createCompatibleRenderPass(colorFormats, std::min(spec.renderTargetCount, 8u),
-                                                    toVkFormat(spec.depthTargetFormat),
+    renderPass = device->createCompatibleRenderPass(colorFormats, std::min(desc.renderTargetCount, 8u),
+                                                    toVkFormat(desc.depthTargetFormat),
                                                     VkSampleCountFlagBits(sampleCount));
     if (renderPass == VK_NULL_HANDLE) {
         return;
@@ -231,7 +231,7 @@ VulkanGraphicsPipeline::VulkanGraphicsPipeline(VulkanDevice* owner, const Render
     info.pDepthStencilState = &depthStencil;
     info.pColorBlendState = &blend;
     info.pDynamicState = &dynamic;
-    info.layout = static_cast<const VulkanPipelineLayout*>(spec.pipelineLayout)->layout;
+    info.layout = static_cast<const VulkanPipelineLayout*>(desc.pipelineLayout)->layout;
     info.renderPass = renderPass;
     vkSucceeded("vkCreateGraphicsPipelines",
                 vkCreateGraphicsPipelines(device->device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline));
@@ -247,7 +247,7 @@ VulkanGraphicsPipeline::~VulkanGraphicsPipeline() {
     }
 }
 
-VulkanRaytracingPipeline::VulkanRaytracingPipeline(VulkanDevice* owner, const RenderRayPipelineSpec& spec)
+VulkanRaytracingPipeline::VulkanRaytracingPipeline(VulkanDevice* owner, const RenderRayPipelineSpec& desc)
     : VulkanPipeline(owner, RenderPipelineKind::RAYTRACING) {
     static constexpr VkShaderStageFlagBits kRayStages[] = {
         VkShaderStageFlagBits(0),           VK_SHADER_STAGE_RAYGEN_BIT_KHR,       VK_SHADER_STAGE_MISS_BIT_KHR,
@@ -273,12 +273,12 @@ VulkanRaytracingPipeline::VulkanRaytracingPipeline(VulkanDevice* owner, const Re
         return group;
     };
     size_t exportCount = 0;
-    for (uint32_t l = 0; l < spec.librariesCount; l++) {
-        exportCount += spec.libraries[l].exportsCount;
+    for (uint32_t l = 0; l < desc.librariesCount; l++) {
+        exportCount += desc.libraries[l].exportsCount;
     }
     specializations.reserve(exportCount);
-    for (uint32_t l = 0; l < spec.librariesCount; l++) {
-        const RenderRayLibrary& library = spec.libraries[l];
+    for (uint32_t l = 0; l < desc.librariesCount; l++) {
+        const RenderRayLibrary& library = desc.libraries[l];
         const auto* module = static_cast<const VulkanShader*>(library.shader);
         for (uint32_t e = 0; e < library.exportsCount; e++) {
             const RenderRayExport& rayExport = library.exports[e];
@@ -312,8 +312,8 @@ VulkanRaytracingPipeline::VulkanRaytracingPipeline(VulkanDevice* owner, const Re
         const auto found = stageOfProgram.find(name);
         return found != stageOfProgram.end() ? found->second : VK_SHADER_UNUSED_KHR;
     };
-    for (uint32_t h = 0; h < spec.hitGroupsCount; h++) {
-        const RenderHitGroup& hitGroup = spec.hitGroups[h];
+    for (uint32_t h = 0; h < desc.hitGroupsCount; h++) {
+        const RenderHitGroup& hitGroup = desc.hitGroups[h];
         VkRayTracingShaderGroupCreateInfoKHR group = generalGroup(VK_SHADER_UNUSED_KHR);
         group.type = VK_RAY_TRACING_SHADER_GROUP_TYPE_TRIANGLES_HIT_GROUP_KHR;
         group.closestHitShader = stageOf(hitGroup.closestHitName);
@@ -327,8 +327,8 @@ VulkanRaytracingPipeline::VulkanRaytracingPipeline(VulkanDevice* owner, const Re
     info.pStages = stages.data();
     info.groupCount = uint32_t(groups.size());
     info.pGroups = groups.data();
-    info.maxPipelineRayRecursionDepth = spec.maxRecursionDepth;
-    info.layout = static_cast<const VulkanPipelineLayout*>(spec.pipelineLayout)->layout;
+    info.maxPipelineRayRecursionDepth = desc.maxRecursionDepth;
+    info.layout = static_cast<const VulkanPipelineLayout*>(desc.pipelineLayout)->layout;
     if (vkSucceeded("vkCreateRayTracingPipelinesKHR",
                     vkCreateRayTracingPipelinesKHR(device->device, VK_NULL_HANDLE, VK_NULL_HANDLE, 1, &info, nullptr,
                                                    &pipeline))) {
@@ -353,36 +353,36 @@ DepthAttachmentOps depthAttachmentOps(bool readOnly, bool storeOpNoneSupported) 
             storeOpNoneSupported ? VK_ATTACHMENT_STORE_OP_NONE : VK_ATTACHMENT_STORE_OP_STORE};
 }
 
-VulkanFramebuffer::VulkanFramebuffer(VulkanDevice* owner, const RenderFramebufferSpec& spec)
-    : device(owner), depthAttachmentReadOnly(spec.depthAttachmentReadOnly) {
+VulkanFramebuffer::VulkanFramebuffer(VulkanDevice* owner, const RenderFramebufferSpec& desc)
+    : device(owner), depthAttachmentReadOnly(desc.depthAttachmentReadOnly) {
     auto& attachments = scratchList<VkAttachmentDescription>();
     auto& views = scratchList<VkImageView>();
-    for (uint32_t i = 0; i < spec.colorAttachmentsCount; i++) {
-        const auto* texture = static_cast<const VulkanTexture*>(spec.colorAttachments[i]);
+    for (uint32_t i = 0; i < desc.colorAttachmentsCount; i++) {
+        const auto* texture = static_cast<const VulkanTexture*>(desc.colorAttachments[i]);
         colorAttachments.push_back(texture);
         views.push_back(texture->defaultView);
         if (i == 0) {
-            width = texture->spec.width;
-            height = texture->spec.height;
+            width = texture->desc.width;
+            height = texture->desc.height;
         }
         attachments.push_back(colorAttachmentDescription(
-            toVkFormat(texture->spec.format), VkSampleCountFlagBits(texture->spec.multisampling.sampleCount)));
+            toVkFormat(texture->desc.format), VkSampleCountFlagBits(texture->desc.multisampling.sampleCount)));
     }
-    if (spec.depthAttachment != nullptr) {
-        depthAttachment = static_cast<const VulkanTexture*>(spec.depthAttachment);
+    if (desc.depthAttachment != nullptr) {
+        depthAttachment = static_cast<const VulkanTexture*>(desc.depthAttachment);
         views.push_back(depthAttachment->defaultView);
-        if (spec.colorAttachmentsCount == 0) {
-            width = depthAttachment->spec.width;
-            height = depthAttachment->spec.height;
+        if (desc.colorAttachmentsCount == 0) {
+            width = depthAttachment->desc.width;
+            height = depthAttachment->desc.height;
         }
-        const DepthAttachmentOps ops = depthAttachmentOps(spec.depthAttachmentReadOnly,
+        const DepthAttachmentOps ops = depthAttachmentOps(desc.depthAttachmentReadOnly,
                                                           device->loadStoreOpNoneSupported);
         attachments.push_back(attachmentDescription(
-            toVkFormat(depthAttachment->spec.format),
-            VkSampleCountFlagBits(depthAttachment->spec.multisampling.sampleCount), ops.layout, ops.loadOp,
+            toVkFormat(depthAttachment->desc.format),
+            VkSampleCountFlagBits(depthAttachment->desc.multisampling.sampleCount), ops.layout, ops.loadOp,
             ops.storeOp, ops.loadOp, ops.storeOp));
     }
-    renderPass = device->createSingleSubpassRenderPass(attachments, spec.colorAttachmentsCount,
+    renderPass = device->createSingleSubpassRenderPass(attachments, desc.colorAttachmentsCount,
                                                        depthAttachment != nullptr);
     if (renderPass == VK_NULL_HANDLE) {
         return;
@@ -428,20 +428,20 @@ std::unique_ptr<RenderShader> VulkanDevice::createShader(const void* data, uint6
     return std::make_unique<VulkanShader>(this, data, size, entryPointName, format);
 }
 
-std::unique_ptr<RenderPipelineLayout> VulkanDevice::createPipelineLayout(const RenderLayoutSpec& spec) {
-    return std::make_unique<VulkanPipelineLayout>(this, spec);
+std::unique_ptr<RenderPipelineLayout> VulkanDevice::createPipelineLayout(const RenderLayoutSpec& desc) {
+    return std::make_unique<VulkanPipelineLayout>(this, desc);
 }
 
-std::unique_ptr<RenderPipeline> VulkanDevice::createComputePipeline(const RenderComputePipelineSpec& spec) {
-    return std::make_unique<VulkanComputePipeline>(this, spec);
+std::unique_ptr<RenderPipeline> VulkanDevice::createComputePipeline(const RenderComputePipelineSpec& desc) {
+    return std::make_unique<VulkanComputePipeline>(this, desc);
 }
 
-std::unique_ptr<RenderPipeline> VulkanDevice::createGraphicsPipeline(const RenderGraphicsPipelineSpec& spec) {
-    return std::make_unique<VulkanGraphicsPipeline>(this, spec);
+std::unique_ptr<RenderPipeline> VulkanDevice::createGraphicsPipeline(const RenderGraphicsPipelineSpec& desc) {
+    return std::make_unique<VulkanGraphicsPipeline>(this, desc);
 }
 
-std::unique_ptr<RenderFramebuffer> VulkanDevice::createFramebuffer(const RenderFramebufferSpec& spec) {
-    return std::make_unique<VulkanFramebuffer>(this, spec);
+std::unique_ptr<RenderFramebuffer> VulkanDevice::createFramebuffer(const RenderFramebufferSpec& desc) {
+    return std::make_unique<VulkanFramebuffer>(this, desc);
 }
 
 } // namespace Vyre

@@ -42,13 +42,13 @@ VkDeviceAddress VulkanDevice::bufferDeviceAddress(const RenderBuffer* buffer) co
     return vkGetBufferDeviceAddress(device, &info);
 }
 
-VulkanAccelerationStructure::VulkanAccelerationStructure(VulkanDevice* owner, const RenderStructureSpec& spec)
-    : device(owner), kind(spec.kind) {
+VulkanAccelerationStructure::VulkanAccelerationStructure(VulkanDevice* owner, const RenderStructureSpec& desc)
+    : device(owner), kind(desc.kind) {
     VkAccelerationStructureCreateInfoKHR info = {VK_STRUCTURE_TYPE_ACCELERATION_STRUCTURE_CREATE_INFO_KHR};
-    info.buffer = static_cast<const VulkanBuffer*>(spec.buffer)->buffer;
-    info.offset = spec.offset;
-    info.size = spec.size;
-    info.type = spec.kind == RenderStructureKind::TOP_LEVEL ? VK_ACCELERATION_STRUCTURE_TYPE_TOP_LEVEL_KHR
+    info.buffer = static_cast<const VulkanBuffer*>(desc.buffer)->buffer;
+    info.offset = desc.offset;
+    info.size = desc.size;
+    info.type = desc.kind == RenderStructureKind::TOP_LEVEL ? VK_ACCELERATION_STRUCTURE_TYPE_TOP_LEVEL_KHR
                                                             : VK_ACCELERATION_STRUCTURE_TYPE_BOTTOM_LEVEL_KHR;
     vkSucceeded("vkCreateAccelerationStructureKHR",
                 vkCreateAccelerationStructureKHR(device->device, &info, nullptr, &structure));
@@ -60,24 +60,24 @@ VulkanAccelerationStructure::~VulkanAccelerationStructure() {
     }
 }
 
-std::unique_ptr<RenderPipeline> VulkanDevice::createRaytracingPipeline(const RenderRayPipelineSpec& spec,
+std::unique_ptr<RenderPipeline> VulkanDevice::createRaytracingPipeline(const RenderRayPipelineSpec& desc,
                                                                        const RenderPipeline*) {
     if (!capabilities.raytracing) {
         printRaytracingUnavailable();
         return std::make_unique<VulkanPipeline>(this, RenderPipelineKind::RAYTRACING);
     }
-    return std::make_unique<VulkanRaytracingPipeline>(this, spec);
+    return std::make_unique<VulkanRaytracingPipeline>(this, desc);
 }
 
 std::unique_ptr<RenderAccelerationStructure> VulkanDevice::createAccelerationStructure(
-    const RenderStructureSpec& spec) {
-    if (!capabilities.raytracing || spec.buffer == nullptr) {
+    const RenderStructureSpec& desc) {
+    if (!capabilities.raytracing || desc.buffer == nullptr) {
         printRaytracingUnavailable();
         RenderStructureSpec empty;
-        empty.kind = spec.kind;
+        empty.kind = desc.kind;
         return std::make_unique<VulkanAccelerationStructure>(this, empty);
     }
-    return std::make_unique<VulkanAccelerationStructure>(this, spec);
+    return std::make_unique<VulkanAccelerationStructure>(this, desc);
 }
 
 void VulkanDevice::setBottomLevelASBuildInfo(RenderBottomLevelBuildInfo& buildInfo, const RenderBottomLevelMesh* meshes,

@@ -18,12 +18,12 @@ VulkanMemoryAccess memoryAccessFor(RenderHeapKind heapKind) {
 }
 
 VulkanBuffer::VulkanBuffer(VulkanDevice* owner, VulkanPool* sourcePool, const RenderBufferSpec& bufferSpec)
-    : device(owner), pool(sourcePool), spec(bufferSpec) {
+    : device(owner), pool(sourcePool), desc(bufferSpec) {
     VkBufferCreateInfo info = {VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO};
-    info.size = spec.size;
-    info.usage = toVkBufferUsage(spec.usage);
+    info.size = desc.size;
+    info.usage = toVkBufferUsage(desc.usage);
     info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
-    switch (spec.heapKind) {
+    switch (desc.heapKind) {
     case RenderHeapKind::DEFAULT:
         info.usage |= VK_BUFFER_USAGE_TRANSFER_SRC_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT;
         break;
@@ -42,9 +42,9 @@ VulkanBuffer::VulkanBuffer(VulkanDevice* owner, VulkanPool* sourcePool, const Re
     }
     VkMemoryRequirements requirements;
     vkGetBufferMemoryRequirements(device->device, created, &requirements);
-    VulkanMemoryRequest request{memoryAccessFor(spec.heapKind), spec.committed,
+    VulkanMemoryRequest request{memoryAccessFor(desc.heapKind), desc.committed,
                                 pool != nullptr ? pool->allocatorPool : nullptr};
-    if (spec.usage & RenderBufferUsage::SHADER_BINDING_TABLE) {
+    if (desc.usage & RenderBufferUsage::SHADER_BINDING_TABLE) {
         request.minAlignment = device->rayTracingPipelineProperties.shaderGroupBaseAlignment;
     }
     VkResult result = device->allocator->allocate(requirements, request, allocation);
@@ -92,7 +92,7 @@ VulkanBufferFormattedView::VulkanBufferFormattedView(VulkanBuffer* buffer, Rende
     VkBufferViewCreateInfo info = {VK_STRUCTURE_TYPE_BUFFER_VIEW_CREATE_INFO};
     info.buffer = buffer->buffer;
     info.format = toVkFormat(format);
-    info.range = buffer->spec.size;
+    info.range = buffer->desc.size;
     vkSucceeded("vkCreateBufferView", vkCreateBufferView(buffer->device->device, &info, nullptr, &bufferView));
 }
 
@@ -103,22 +103,22 @@ VulkanBufferFormattedView::~VulkanBufferFormattedView() {
 }
 
 VulkanTexture::VulkanTexture(VulkanDevice* owner, VulkanPool* sourcePool, const RenderTextureSpec& textureSpec)
-    : device(owner), pool(sourcePool), ownsImage(true), spec(textureSpec) {
+    : device(owner), pool(sourcePool), ownsImage(true), desc(textureSpec) {
     VkImageCreateInfo info = {VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO};
-    info.imageType = toVkImageType(spec.dimension);
-    info.format = toVkFormat(spec.format);
-    info.extent = {spec.width, spec.height, spec.depth};
-    info.mipLevels = spec.mipLevels;
+    info.imageType = toVkImageType(desc.dimension);
+    info.format = toVkFormat(desc.format);
+    info.extent = {desc.width, desc.height, desc.depth};
+    info.mipLevels = desc.mipLevels;
     info.arrayLayers = 1;
-    info.samples = VkSampleCountFlagBits(spec.multisampling.sampleCount);
-    info.tiling = spec.arrangement == RenderTextureArrangement::ROW_MAJOR ? VK_IMAGE_TILING_LINEAR
+    info.samples = VkSampleCountFlagBits(desc.multisampling.sampleCount);
+    info.tiling = desc.arrangement == RenderTextureArrangement::ROW_MAJOR ? VK_IMAGE_TILING_LINEAR
                                                                           : VK_IMAGE_TILING_OPTIMAL;
     info.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
     info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
-    if (spec.multisampling.sampleLocationsEnabled && (spec.usage & RenderTextureUsage::DEPTH_TARGET)) {
+    if (desc.multisampling.sampleLocationsEnabled && (desc.usage & RenderTextureUsage::DEPTH_TARGET)) {
         info.flags |= VK_IMAGE_CREATE_SAMPLE_LOCATIONS_COMPATIBLE_DEPTH_BIT_EXT;
     }
-    info.usage = toVkImageUsage(spec.usage);
+    info.usage = toVkImageUsage(desc.usage);
     format = info.format;
     fillDefaultSubresourceRange();
 
@@ -127,7 +127,7 @@ VulkanTexture::VulkanTexture(VulkanDevice* owner, VulkanPool* sourcePool, const 
     if (result == VK_SUCCESS) {
         VkMemoryRequirements requirements;
         vkGetImageMemoryRequirements(device->device, created, &requirements);
-        const VulkanMemoryRequest request{VulkanMemoryAccess::DEVICE_LOCAL, spec.committed,
+        const VulkanMemoryRequest request{VulkanMemoryAccess::DEVICE_LOCAL, desc.committed,
                                           pool != nullptr ? pool->allocatorPool : nullptr};
         result = device->allocator->allocate(requirements, request, allocation);
         if (result == VK_SUCCESS) {
@@ -159,10 +159,10 @@ VulkanTexture::~VulkanTexture() {
 }
 
 void VulkanTexture::fillDefaultSubresourceRange() {
-    subresourceRange.aspectMask = (spec.usage & RenderTextureUsage::DEPTH_TARGET) ? VK_IMAGE_ASPECT_DEPTH_BIT
+    subresourceRange.aspectMask = (desc.usage & RenderTextureUsage::DEPTH_TARGET) ? VK_IMAGE_ASPECT_DEPTH_BIT
                                                                                   : VK_IMAGE_ASPECT_COLOR_BIT;
     subresourceRange.baseMipLevel = 0;
-    subresourceRange.levelCount = spec.mipLevels;
+    subresourceRange.levelCount = desc.mipLevels;
     subresourceRange.baseArrayLayer = 0;
     subresourceRange.layerCount = 1;
 }
@@ -170,7 +170,7 @@ void VulkanTexture::fillDefaultSubresourceRange() {
 void VulkanTexture::createDefaultView(VkFormat viewFormat) {
     VkImageViewCreateInfo info = {VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
     info.image = image;
-    info.viewType = toVkImageViewType(spec.dimension);
+    info.viewType = toVkImageViewType(desc.dimension);
     info.format = viewFormat;
     info.subresourceRange = subresourceRange;
     vkSucceeded("vkCreateImageView", vkCreateImageView(device->device, &info, nullptr, &defaultView));
@@ -186,15 +186,15 @@ std::unique_ptr<RenderTextureView> VulkanTexture::createTextureView(const Render
 
 void VulkanTexture::setName(const std::string&) {}
 
-VulkanTextureView::VulkanTextureView(VulkanTexture* texture, const RenderTextureViewSpec& spec)
+VulkanTextureView::VulkanTextureView(VulkanTexture* texture, const RenderTextureViewSpec& desc)
     : parentTexture(texture) {
     VkImageViewCreateInfo info = {VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
     info.image = texture->image;
-    info.viewType = toVkImageViewType(spec.dimension);
-    info.format = toVkFormat(spec.format);
-    info.components = {toVkComponentSwizzle(spec.r), toVkComponentSwizzle(spec.g), toVkComponentSwizzle(spec.b),
-                       toVkComponentSwizzle(spec.a)};
-    info.subresourceRange = {texture->aspect(), spec.mipSlice, spec.mipLevels, 0, 1};
+    info.viewType = toVkImageViewType(desc.dimension);
+    info.format = toVkFormat(desc.format);
+    info.components = {toVkComponentSwizzle(desc.r), toVkComponentSwizzle(desc.g), toVkComponentSwizzle(desc.b),
+                       toVkComponentSwizzle(desc.a)};
+    info.subresourceRange = {texture->aspect(), desc.mipSlice, desc.mipLevels, 0, 1};
     vkSucceeded("vkCreateImageView", vkCreateImageView(texture->device->device, &info, nullptr, &imageView));
 }
 
@@ -204,7 +204,7 @@ VulkanTextureView::~VulkanTextureView() {
     }
 }
 
-VulkanSampler::VulkanSampler(VulkanDevice* owner, const RenderSamplerSpec& spec) : device(owner) {
+VulkanSampler::VulkanSampler(VulkanDevice* owner, const RenderSamplerSpec& desc) : device(owner) {
     static constexpr VkBorderColor kBorders[] = {
         VK_BORDER_COLOR_FLOAT_TRANSPARENT_BLACK, VK_BORDER_COLOR_FLOAT_TRANSPARENT_BLACK,
         VK_BORDER_COLOR_FLOAT_OPAQUE_BLACK, VK_BORDER_COLOR_FLOAT_OPAQUE_WHITE};
@@ -212,21 +212,21 @@ VulkanSampler::VulkanSampler(VulkanDevice* owner, const RenderSamplerSpec& spec)
         return value == RenderFilter::LINEAR ? VK_FILTER_LINEAR : VK_FILTER_NEAREST;
     };
     VkSamplerCreateInfo info = {VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO};
-    info.minFilter = filter(spec.minFilter);
-    info.magFilter = filter(spec.magFilter);
-    info.mipmapMode = spec.mipmapMode == RenderMipmapMode::LINEAR ? VK_SAMPLER_MIPMAP_MODE_LINEAR
+    info.minFilter = filter(desc.minFilter);
+    info.magFilter = filter(desc.magFilter);
+    info.mipmapMode = desc.mipmapMode == RenderMipmapMode::LINEAR ? VK_SAMPLER_MIPMAP_MODE_LINEAR
                                                                   : VK_SAMPLER_MIPMAP_MODE_NEAREST;
-    info.addressModeU = toVkSamplerAddressMode(spec.addressU);
-    info.addressModeV = toVkSamplerAddressMode(spec.addressV);
-    info.addressModeW = toVkSamplerAddressMode(spec.addressW);
-    info.mipLodBias = spec.mipLODBias;
-    info.anisotropyEnable = spec.anisotropyEnabled;
-    info.maxAnisotropy = float(spec.maxAnisotropy);
-    info.compareEnable = spec.comparisonEnabled;
-    info.compareOp = toVkCompareOp(spec.comparisonFunc);
-    info.minLod = spec.minLOD;
-    info.maxLod = spec.maxLOD;
-    const uint32_t border = uint32_t(spec.borderColor);
+    info.addressModeU = toVkSamplerAddressMode(desc.addressU);
+    info.addressModeV = toVkSamplerAddressMode(desc.addressV);
+    info.addressModeW = toVkSamplerAddressMode(desc.addressW);
+    info.mipLodBias = desc.mipLODBias;
+    info.anisotropyEnable = desc.anisotropyEnabled;
+    info.maxAnisotropy = float(desc.maxAnisotropy);
+    info.compareEnable = desc.comparisonEnabled;
+    info.compareOp = toVkCompareOp(desc.comparisonFunc);
+    info.minLod = desc.minLOD;
+    info.maxLod = desc.maxLOD;
+    const uint32_t border = uint32_t(desc.borderColor);
     info.borderColor = border < 4 ? kBorders[border] : VK_BORDER_COLOR_FLOAT_TRANSPARENT_BLACK;
     vkSucceeded("vkCreateSampler", vkCreateSampler(device->device, &info, nullptr, &sampler));
 }
@@ -237,13 +237,13 @@ VulkanSampler::~VulkanSampler() {
     }
 }
 
-VulkanPool::VulkanPool(VulkanDevice* owner, const RenderPoolSpec& spec) : device(owner) {
-    const uint32_t memoryType = device->allocator->findMemoryType(0xFFFFFFFFu, memoryAccessFor(spec.heapKind));
+VulkanPool::VulkanPool(VulkanDevice* owner, const RenderPoolSpec& desc) : device(owner) {
+    const uint32_t memoryType = device->allocator->findMemoryType(0xFFFFFFFFu, memoryAccessFor(desc.heapKind));
     if (memoryType == UINT32_MAX) {
         printVkFailure("vmaFindMemoryTypeIndex", VK_ERROR_FEATURE_NOT_PRESENT);
         return;
     }
-    vkSucceeded("vmaCreatePool", device->allocator->createPool(memoryType, spec.minBlockCount, spec.maxBlockCount,
+    vkSucceeded("vmaCreatePool", device->allocator->createPool(memoryType, desc.minBlockCount, desc.maxBlockCount,
                                                                &allocatorPool));
 }
 
@@ -253,28 +253,28 @@ VulkanPool::~VulkanPool() {
     }
 }
 
-std::unique_ptr<RenderBuffer> VulkanPool::createBuffer(const RenderBufferSpec& spec) {
-    return std::make_unique<VulkanBuffer>(device, this, spec);
+std::unique_ptr<RenderBuffer> VulkanPool::createBuffer(const RenderBufferSpec& desc) {
+    return std::make_unique<VulkanBuffer>(device, this, desc);
 }
 
-std::unique_ptr<RenderTexture> VulkanPool::createTexture(const RenderTextureSpec& spec) {
-    return std::make_unique<VulkanTexture>(device, this, spec);
+std::unique_ptr<RenderTexture> VulkanPool::createTexture(const RenderTextureSpec& desc) {
+    return std::make_unique<VulkanTexture>(device, this, desc);
 }
 
-std::unique_ptr<RenderBuffer> VulkanDevice::createBuffer(const RenderBufferSpec& spec) {
-    return std::make_unique<VulkanBuffer>(this, nullptr, spec);
+std::unique_ptr<RenderBuffer> VulkanDevice::createBuffer(const RenderBufferSpec& desc) {
+    return std::make_unique<VulkanBuffer>(this, nullptr, desc);
 }
 
-std::unique_ptr<RenderTexture> VulkanDevice::createTexture(const RenderTextureSpec& spec) {
-    return std::make_unique<VulkanTexture>(this, nullptr, spec);
+std::unique_ptr<RenderTexture> VulkanDevice::createTexture(const RenderTextureSpec& desc) {
+    return std::make_unique<VulkanTexture>(this, nullptr, desc);
 }
 
-std::unique_ptr<RenderSampler> VulkanDevice::createSampler(const RenderSamplerSpec& spec) {
-    return std::make_unique<VulkanSampler>(this, spec);
+std::unique_ptr<RenderSampler> VulkanDevice::createSampler(const RenderSamplerSpec& desc) {
+    return std::make_unique<VulkanSampler>(this, desc);
 }
 
-std::unique_ptr<RenderPool> VulkanDevice::createPool(const RenderPoolSpec& spec) {
-    return std::make_unique<VulkanPool>(this, spec);
+std::unique_ptr<RenderPool> VulkanDevice::createPool(const RenderPoolSpec& desc) {
+    return std::make_unique<VulkanPool>(this, desc);
 }
 
 } // namespace Vyre

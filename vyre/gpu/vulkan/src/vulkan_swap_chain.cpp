@@ -171,7 +171,7 @@ bool VulkanSwapChain::resize() {
     for (VkImage image : images) {
         auto texture = std::make_unique<VulkanTexture>(device, image);
         texture->presentable = true;
-        texture->spec = RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, width, height, 1, 1, format,
+        texture->desc = RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, width, height, 1, 1, format,
                                           RenderTextureUsage::RENDER_TARGET);
         texture->format = surfaceFormat.format;
         texture->fillDefaultSubresourceRange();

@@ -29,11 +29,11 @@ void GpuFixture::submitAndWait() {
 }
 
 std::unique_ptr<RenderBuffer> GpuFixture::makeBuffer(uint64_t size, RenderHeapKind heap, RenderFlags usage) {
-    RenderBufferSpec spec;
-    spec.size = size;
-    spec.heapKind = heap;
-    spec.usage = usage;
-    return device->createBuffer(spec);
+    RenderBufferSpec desc;
+    desc.size = size;
+    desc.heapKind = heap;
+    desc.usage = usage;
+    return device->createBuffer(desc);
 }
 
 std::unique_ptr<RenderBuffer> GpuFixture::uploadBuffer(const void* data, uint64_t size, RenderFlags usage) {
@@ -96,25 +96,25 @@ std::unique_ptr<RenderPipelineLayout> GpuFixture::pipelineLayout(uint32_t size, 
     RenderPushConstantRange range;
     range.size = size;
     range.stageFlags = stages;
-    RenderLayoutSpec spec;
-    spec.pushConstantRanges = &range;
-    spec.pushConstantRangeCount = 1;
-    spec.descriptorSets = sets;
-    spec.descriptorSetCount = setCount;
-    return device->createPipelineLayout(spec);
+    RenderLayoutSpec desc;
+    desc.pushConstantRanges = &range;
+    desc.pushConstantRangeCount = 1;
+    desc.descriptorSets = sets;
+    desc.descriptorSetCount = setCount;
+    return device->createPipelineLayout(desc);
 }
 
 RenderGraphicsPipelineSpec GpuFixture::colourPipelineSpec(const RenderPipelineLayout* layout,
                                                           const RenderShader* vertexShader,
                                                           const RenderShader* pixelShader, RenderPixelFormat format) {
-    RenderGraphicsPipelineSpec spec;
-    spec.pipelineLayout = layout;
-    spec.vertexShader = vertexShader;
-    spec.pixelShader = pixelShader;
-    spec.renderTargetFormat[0] = format;
-    spec.renderTargetCount = 1;
-    spec.depthClipEnabled = true;
-    return spec;
+    RenderGraphicsPipelineSpec desc;
+    desc.pipelineLayout = layout;
+    desc.vertexShader = vertexShader;
+    desc.pixelShader = pixelShader;
+    desc.renderTargetFormat[0] = format;
+    desc.renderTargetCount = 1;
+    desc.depthClipEnabled = true;
+    return desc;
 }
 
 uint32_t GpuFixture::presentClearedFrame(RenderSwapChain& swapChain, RenderCommandSemaphore* acquired,
@@ -127,10 +127,10 @@ uint32_t GpuFixture::presentClearedFrame(RenderSwapChain& swapChain, RenderComma
         return index;
     }
     const RenderTexture* attachments[] = {texture};
-    RenderFramebufferSpec spec;
-    spec.colorAttachments = attachments;
-    spec.colorAttachmentsCount = 1;
-    auto framebuffer = device->createFramebuffer(spec);
+    RenderFramebufferSpec desc;
+    desc.colorAttachments = attachments;
+    desc.colorAttachmentsCount = 1;
+    auto framebuffer = device->createFramebuffer(desc);
     const RenderTextureTransition toWrite[] = {{texture, RenderTextureState::COLOR_WRITE}};
     list->barriers(RenderStageMask::GRAPHICS, nullptr, 0, toWrite, 1);
     list->setFramebuffer(framebuffer.get());

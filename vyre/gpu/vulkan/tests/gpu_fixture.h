@@ -35,7 +35,7 @@ protected:
     std::unique_ptr<RenderPipelineLayout> pipelineLayout(uint32_t size, RenderFlags stages,
                                                          const RenderDescriptorSetSpec* sets = nullptr,
                                                          uint32_t setCount = 0);
-    // A pipeline spec for one colour target of `format`, depth clipping on, no depth test.
+    // A pipeline desc for one colour target of `format`, depth clipping on, no depth test.
     static RenderGraphicsPipelineSpec colourPipelineSpec(const RenderPipelineLayout* layout,
                                                          const RenderShader* vertexShader,
                                                          const RenderShader* pixelShader, RenderPixelFormat format);

@@ -34,12 +34,12 @@ TEST_F(VulkanComputeTest, DispatchWithSpecialisationPushConstantsAndStorageBuffe
     set->setBuffer(1, output.get());
     auto computeShader = shader(scale_comp_spv, sizeof(scale_comp_spv));
     const RenderSpecConstant factor = {0, 3};
-    RenderComputePipelineSpec spec;
-    spec.pipelineLayout = layout.get();
-    spec.computeShader = computeShader.get();
-    spec.specConstants = &factor;
-    spec.specConstantsCount = 1;
-    auto pipeline = device->createComputePipeline(spec);
+    RenderComputePipelineSpec desc;
+    desc.pipelineLayout = layout.get();
+    desc.computeShader = computeShader.get();
+    desc.specConstants = &factor;
+    desc.specConstantsCount = 1;
+    auto pipeline = device->createComputePipeline(desc);
 
     list->copyBufferRegion({input.get(), 0}, {upload.get(), 0}, bytes);
     list->copyBufferRegion({output.get(), bytes}, {sentinelUpload.get(), 0}, 4);

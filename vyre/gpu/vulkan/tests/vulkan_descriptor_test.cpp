@@ -13,10 +13,10 @@ TEST_F(VulkanDescriptorTest, FlatIndicesMapOntoBindingsAndElements) {
     const RenderDescriptorBinding bindings[] = {{RenderDescriptorKind::CONSTANT_BUFFER, 1, 0, nullptr},
                                                 {RenderDescriptorKind::TEXTURE, 4, 1, nullptr},
                                                 {RenderDescriptorKind::SAMPLER, 2, 2, nullptr}};
-    RenderDescriptorSetSpec spec;
-    spec.bindings = bindings;
-    spec.bindingCount = 3;
-    auto set = device->createDescriptorSet(spec);
+    RenderDescriptorSetSpec desc;
+    desc.bindings = bindings;
+    desc.bindingCount = 3;
+    auto set = device->createDescriptorSet(desc);
     const auto& layout = *static_cast<const VulkanDescriptorSet&>(*set).setLayout;
     EXPECT_EQ(layout.firstIndexOfSlot, (std::vector<uint32_t>{0, 1, 1, 1, 1, 5, 5}));
     EXPECT_EQ(layout.bindingOfSlot, (std::vector<uint32_t>{0, 1, 1, 1, 1, 2, 2}));
@@ -26,10 +26,10 @@ TEST_F(VulkanDescriptorTest, FlatIndicesMapOntoBindingsAndElements) {
 TEST_F(VulkanDescriptorTest, RewritesReachTheDriverOnlyWhenTheResourceChanged) {
     const RenderDescriptorBinding bindings[] = {{RenderDescriptorKind::TEXTURE, 2, 0, nullptr},
                                                 {RenderDescriptorKind::STRUCTURED_BUFFER, 1, 1, nullptr}};
-    RenderDescriptorSetSpec spec;
-    spec.bindings = bindings;
-    spec.bindingCount = 2;
-    auto set = device->createDescriptorSet(spec);
+    RenderDescriptorSetSpec desc;
+    desc.bindings = bindings;
+    desc.bindingCount = 2;
+    auto set = device->createDescriptorSet(desc);
     const auto& vulkanSet = static_cast<const VulkanDescriptorSet&>(*set);
     const RenderTextureSpec textureSpec =
         RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, 4, 4, 1, 1, RenderPixelFormat::R8G8B8A8_UNORM);

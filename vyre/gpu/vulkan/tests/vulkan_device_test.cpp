@@ -78,10 +78,10 @@ TEST(VulkanInterfaceTest, FailedCreationsPrintOneLineEach) {
     ASSERT_NE(device, nullptr);
     // No device has a petabyte: the object comes back without a handle and says why.
     ::testing::internal::CaptureStderr();
-    RenderBufferSpec spec;
-    spec.size = 1ull << 50;
-    spec.heapKind = RenderHeapKind::DEFAULT;
-    auto buffer = device->createBuffer(spec);
+    RenderBufferSpec desc;
+    desc.size = 1ull << 50;
+    desc.heapKind = RenderHeapKind::DEFAULT;
+    auto buffer = device->createBuffer(desc);
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(buffer->map(), nullptr);
     const std::string err = ::testing::internal::GetCapturedStderr();

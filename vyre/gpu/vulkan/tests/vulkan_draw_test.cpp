@@ -26,10 +26,10 @@ protected:
         target = device->createTexture(RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, kSize, kSize, 1, 1,
                                                          kColorFormat, RenderTextureUsage::RENDER_TARGET));
         const RenderTexture* attachments[] = {target.get()};
-        RenderFramebufferSpec spec;
-        spec.colorAttachments = attachments;
-        spec.colorAttachmentsCount = 1;
-        framebuffer = device->createFramebuffer(spec);
+        RenderFramebufferSpec desc;
+        desc.colorAttachments = attachments;
+        desc.colorAttachmentsCount = 1;
+        framebuffer = device->createFramebuffer(desc);
     }
 
     void TearDown() override {
@@ -94,13 +94,13 @@ TEST_F(VulkanDrawTest, TriangleFromVertexBufferIsPixelExact) {
     auto layout = pipelineLayout(16, RenderShaderStage::PIXEL);
     const RenderInputSlot slot = {0, 8, RenderInputClassification::PER_VERTEX};
     const RenderInputElement element = {"POSITION", 0, 0, RenderPixelFormat::R32G32_FLOAT, 0, 0};
-    RenderGraphicsPipelineSpec spec =
+    RenderGraphicsPipelineSpec desc =
         colourPipelineSpec(layout.get(), vertexShader.get(), pixelShader.get(), kColorFormat);
-    spec.inputSlots = &slot;
-    spec.inputSlotsCount = 1;
-    spec.inputElements = &element;
-    spec.inputElementsCount = 1;
-    auto pipeline = device->createGraphicsPipeline(spec);
+    desc.inputSlots = &slot;
+    desc.inputSlotsCount = 1;
+    desc.inputElements = &element;
+    desc.inputElementsCount = 1;
+    auto pipeline = device->createGraphicsPipeline(desc);
     EXPECT_EQ(pipeline->getProgram("anything"), 0u);
 
     // Corners (0,0), (6.5,0), (0,6.5) in pixels: a pixel is covered when x + y <= 5,
@@ -194,12 +194,12 @@ TEST_F(VulkanDrawTest, ReadOnlyDepthIsTestedAndSampledInOnePass) {
 
     auto vertexShader = shader(depth_position_vert_spv, sizeof(depth_position_vert_spv));
     auto pixelShader = shader(depth_sample_frag_spv, sizeof(depth_sample_frag_spv));
-    RenderGraphicsPipelineSpec spec =
+    RenderGraphicsPipelineSpec desc =
         colourPipelineSpec(layout.get(), vertexShader.get(), pixelShader.get(), kColorFormat);
-    spec.depthTargetFormat = RenderPixelFormat::D32_FLOAT;
-    spec.depthEnabled = true;
-    spec.depthFunction = RenderCompareOp::LESS;
-    auto pipeline = device->createGraphicsPipeline(spec);
+    desc.depthTargetFormat = RenderPixelFormat::D32_FLOAT;
+    desc.depthEnabled = true;
+    desc.depthFunction = RenderCompareOp::LESS;
+    auto pipeline = device->createGraphicsPipeline(desc);
 
     // Depth 1 on the left half, 0 on the right half.
     const RenderTextureTransition toWrite[] = {{target.get(), RenderTextureState::COLOR_WRITE},

@@ -147,11 +147,11 @@ TEST_F(VulkanResourceTest, PoolsAllocateFromTheirOwnBlocksWithinTheirLimit) {
     poolSpec.heapKind = RenderHeapKind::UPLOAD;
     poolSpec.maxBlockCount = 1;
     auto pool = device->createPool(poolSpec);
-    RenderBufferSpec spec;
-    spec.size = 1024;
-    spec.heapKind = RenderHeapKind::UPLOAD;
-    auto first = pool->createBuffer(spec);
-    auto second = pool->createBuffer(spec);
+    RenderBufferSpec desc;
+    desc.size = 1024;
+    desc.heapKind = RenderHeapKind::UPLOAD;
+    auto first = pool->createBuffer(desc);
+    auto second = pool->createBuffer(desc);
     const auto& a = static_cast<const VulkanBuffer&>(*first);
     const auto& b = static_cast<const VulkanBuffer&>(*second);
     ASSERT_NE(a.buffer, VkBuffer(VK_NULL_HANDLE));
@@ -160,9 +160,9 @@ TEST_F(VulkanResourceTest, PoolsAllocateFromTheirOwnBlocksWithinTheirLimit) {
     EXPECT_NE(first->map(), nullptr);
     first->unmap();
     // A buffer larger than the one block the pool may have fails cleanly.
-    spec.size = VulkanMemoryAllocator::kBlockSize;
+    desc.size = VulkanMemoryAllocator::kBlockSize;
     ::testing::internal::CaptureStderr();
-    auto tooLarge = pool->createBuffer(spec);
+    auto tooLarge = pool->createBuffer(desc);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(static_cast<const VulkanBuffer&>(*tooLarge).buffer, VkBuffer(VK_NULL_HANDLE));
     EXPECT_FALSE(err.empty());

@@ -110,7 +110,7 @@ TEST_F(VulkanWindowSwapChainTest, PresentsAndFollowsTheWindowSize) {
     EXPECT_EQ(swapChain->getWidth(), 320u);
     EXPECT_EQ(swapChain->getHeight(), 200u);
     const auto& texture = static_cast<const VulkanTexture&>(*swapChain->getTexture(0));
-    EXPECT_EQ(texture.spec.width, 320u);
+    EXPECT_EQ(texture.desc.width, 320u);
     EXPECT_EQ(texture.textureState, RenderTextureState::UNKNOWN);
     EXPECT_FALSE(texture.ownsImage);
     const float green[4] = {0, 1, 0, 1};

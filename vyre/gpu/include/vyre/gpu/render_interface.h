@@ -34,7 +34,7 @@ public:
 class RenderTexture {
 public:
     virtual ~RenderTexture() = default;
-    virtual std::unique_ptr<RenderTextureView> createTextureView(const RenderTextureViewSpec& spec) = 0;
+    virtual std::unique_ptr<RenderTextureView> createTextureView(const RenderTextureViewSpec& desc) = 0;
     virtual void setName(const std::string& name) = 0;
 };
 
@@ -46,8 +46,8 @@ public:
 class RenderPool {
 public:
     virtual ~RenderPool() = default;
-    virtual std::unique_ptr<RenderBuffer> createBuffer(const RenderBufferSpec& spec) = 0;
-    virtual std::unique_ptr<RenderTexture> createTexture(const RenderTextureSpec& spec) = 0;
+    virtual std::unique_ptr<RenderBuffer> createBuffer(const RenderBufferSpec& desc) = 0;
+    virtual std::unique_ptr<RenderTexture> createTexture(const RenderTextureSpec& desc) = 0;
 };
 
 class RenderShader {
@@ -189,24 +189,24 @@ public:
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
-    virtual std::unique_ptr<RenderDescriptorSet> createDescriptorSet(const RenderDescriptorSetSpec& spec) = 0;
+    virtual std::unique_ptr<RenderDescriptorSet> createDescriptorSet(const RenderDescriptorSetSpec& desc) = 0;
     virtual std::unique_ptr<RenderShader> createShader(const void* data, uint64_t size, const char* entryPointName,
                                                        RenderShaderEncoding format) = 0;
-    virtual std::unique_ptr<RenderSampler> createSampler(const RenderSamplerSpec& spec) = 0;
-    virtual std::unique_ptr<RenderPipeline> createComputePipeline(const RenderComputePipelineSpec& spec) = 0;
-    virtual std::unique_ptr<RenderPipeline> createGraphicsPipeline(const RenderGraphicsPipelineSpec& spec) = 0;
-    virtual std::unique_ptr<RenderPipeline> createRaytracingPipeline(const RenderRayPipelineSpec& spec,
+    virtual std::unique_ptr<RenderSampler> createSampler(const RenderSamplerSpec& desc) = 0;
+    virtual std::unique_ptr<RenderPipeline> createComputePipeline(const RenderComputePipelineSpec& desc) = 0;
+    virtual std::unique_ptr<RenderPipeline> createGraphicsPipeline(const RenderGraphicsPipelineSpec& desc) = 0;
+    virtual std::unique_ptr<RenderPipeline> createRaytracingPipeline(const RenderRayPipelineSpec& desc,
                                                                      const RenderPipeline* previousPipeline) = 0;
     virtual std::unique_ptr<RenderCommandQueue> createCommandQueue(RenderQueueKind kind) = 0;
-    virtual std::unique_ptr<RenderBuffer> createBuffer(const RenderBufferSpec& spec) = 0;
-    virtual std::unique_ptr<RenderTexture> createTexture(const RenderTextureSpec& spec) = 0;
+    virtual std::unique_ptr<RenderBuffer> createBuffer(const RenderBufferSpec& desc) = 0;
+    virtual std::unique_ptr<RenderTexture> createTexture(const RenderTextureSpec& desc) = 0;
     virtual std::unique_ptr<RenderAccelerationStructure> createAccelerationStructure(
-        const RenderStructureSpec& spec) = 0;
-    virtual std::unique_ptr<RenderPool> createPool(const RenderPoolSpec& spec) = 0;
-    virtual std::unique_ptr<RenderPipelineLayout> createPipelineLayout(const RenderLayoutSpec& spec) = 0;
+        const RenderStructureSpec& desc) = 0;
+    virtual std::unique_ptr<RenderPool> createPool(const RenderPoolSpec& desc) = 0;
+    virtual std::unique_ptr<RenderPipelineLayout> createPipelineLayout(const RenderLayoutSpec& desc) = 0;
     virtual std::unique_ptr<RenderCommandFence> createCommandFence() = 0;
     virtual std::unique_ptr<RenderCommandSemaphore> createCommandSemaphore() = 0;
-    virtual std::unique_ptr<RenderFramebuffer> createFramebuffer(const RenderFramebufferSpec& spec) = 0;
+    virtual std::unique_ptr<RenderFramebuffer> createFramebuffer(const RenderFramebufferSpec& desc) = 0;
     virtual void setBottomLevelASBuildInfo(RenderBottomLevelBuildInfo& buildInfo, const RenderBottomLevelMesh* meshes,
                                            uint32_t meshCount, bool preferFastBuild, bool preferFastTrace) = 0;
     virtual void setTopLevelASBuildInfo(RenderTopLevelBuildInfo& buildInfo, const RenderTopLevelInstance* instances,

@@ -162,7 +162,7 @@ struct RenderTextureSpec {
     bool committed = false;
 };
 
-// The common way to fill a texture spec: one sample, no clear value, optimal layout.
+// The common way to fill a texture desc: one sample, no clear value, optimal layout.
 RenderTextureSpec RenderTextureDesc(RenderTextureDimension dimension, uint32_t width, uint32_t height,
                                     uint16_t depth, uint16_t mipLevels, RenderPixelFormat format,
                                     RenderFlags usage = 0);

@@ -1,5 +1,5 @@
 // Descriptor sets: one pool and one layout per set, descriptors addressed by one
-// flat index over all ranges of the set's spec.
+// flat index over all ranges of the set's desc.
 #pragma once
 
 #include "vyre/gpu/vulkan/vulkan_device.h"
@@ -13,7 +13,7 @@ struct VulkanDescriptorSetLayout {
     std::vector<uint32_t> bindingOfSlot;
     VulkanDevice* device;
 
-    VulkanDescriptorSetLayout(VulkanDevice* device, const RenderDescriptorSetSpec& spec);
+    VulkanDescriptorSetLayout(VulkanDevice* device, const RenderDescriptorSetSpec& desc);
     ~VulkanDescriptorSetLayout();
 };
 
@@ -26,7 +26,7 @@ public:
     // Descriptor writes that reached the driver (rewrites of unchanged content are skipped).
     uint64_t writeCount = 0;
 
-    VulkanDescriptorSet(VulkanDevice* device, const RenderDescriptorSetSpec& spec);
+    VulkanDescriptorSet(VulkanDevice* device, const RenderDescriptorSetSpec& desc);
     ~VulkanDescriptorSet() override;
     void setBuffer(uint32_t descriptorIndex, const RenderBuffer* buffer, uint64_t bufferSize,
                    const RenderBufferStructuredView* structuredView,

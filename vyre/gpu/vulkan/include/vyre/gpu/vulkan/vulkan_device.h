@@ -82,23 +82,23 @@ public:
     explicit VulkanDevice(VulkanInterface* renderInterface);
     ~VulkanDevice() override;
 
-    std::unique_ptr<RenderDescriptorSet> createDescriptorSet(const RenderDescriptorSetSpec& spec) override;
+    std::unique_ptr<RenderDescriptorSet> createDescriptorSet(const RenderDescriptorSetSpec& desc) override;
     std::unique_ptr<RenderShader> createShader(const void* data, uint64_t size, const char* entryPointName,
                                                RenderShaderEncoding format) override;
-    std::unique_ptr<RenderSampler> createSampler(const RenderSamplerSpec& spec) override;
-    std::unique_ptr<RenderPipeline> createComputePipeline(const RenderComputePipelineSpec& spec) override;
-    std::unique_ptr<RenderPipeline> createGraphicsPipeline(const RenderGraphicsPipelineSpec& spec) override;
-    std::unique_ptr<RenderPipeline> createRaytracingPipeline(const RenderRayPipelineSpec& spec,
+    std::unique_ptr<RenderSampler> createSampler(const RenderSamplerSpec& desc) override;
+    std::unique_ptr<RenderPipeline> createComputePipeline(const RenderComputePipelineSpec& desc) override;
+    std::unique_ptr<RenderPipeline> createGraphicsPipeline(const RenderGraphicsPipelineSpec& desc) override;
+    std::unique_ptr<RenderPipeline> createRaytracingPipeline(const RenderRayPipelineSpec& desc,
                                                              const RenderPipeline* previousPipeline) override;
     std::unique_ptr<RenderCommandQueue> createCommandQueue(RenderQueueKind kind) override;
-    std::unique_ptr<RenderBuffer> createBuffer(const RenderBufferSpec& spec) override;
-    std::unique_ptr<RenderTexture> createTexture(const RenderTextureSpec& spec) override;
-    std::unique_ptr<RenderAccelerationStructure> createAccelerationStructure(const RenderStructureSpec& spec) override;
-    std::unique_ptr<RenderPool> createPool(const RenderPoolSpec& spec) override;
-    std::unique_ptr<RenderPipelineLayout> createPipelineLayout(const RenderLayoutSpec& spec) override;
+    std::unique_ptr<RenderBuffer> createBuffer(const RenderBufferSpec& desc) override;
+    std::unique_ptr<RenderTexture> createTexture(const RenderTextureSpec& desc) override;
+    std::unique_ptr<RenderAccelerationStructure> createAccelerationStructure(const RenderStructureSpec& desc) override;
+    std::unique_ptr<RenderPool> createPool(const RenderPoolSpec& desc) override;
+    std::unique_ptr<RenderPipelineLayout> createPipelineLayout(const RenderLayoutSpec& desc) override;
     std::unique_ptr<RenderCommandFence> createCommandFence() override;
     std::unique_ptr<RenderCommandSemaphore> createCommandSemaphore() override;
-    std::unique_ptr<RenderFramebuffer> createFramebuffer(const RenderFramebufferSpec& spec) override;
+    std::unique_ptr<RenderFramebuffer> createFramebuffer(const RenderFramebufferSpec& desc) override;
     void setBottomLevelASBuildInfo(RenderBottomLevelBuildInfo& buildInfo, const RenderBottomLevelMesh* meshes,
                                    uint32_t meshCount, bool preferFastBuild, bool preferFastTrace) override;
     void setTopLevelASBuildInfo(RenderTopLevelBuildInfo& buildInfo, const RenderTopLevelInstance* instances,

@@ -31,7 +31,7 @@ public:
     std::vector<std::unique_ptr<VulkanDescriptorSetLayout>> descriptorSetLayouts;
     VulkanDevice* device;
 
-    VulkanPipelineLayout(VulkanDevice* device, const RenderLayoutSpec& spec);
+    VulkanPipelineLayout(VulkanDevice* device, const RenderLayoutSpec& desc);
     ~VulkanPipelineLayout() override;
 };
 
@@ -48,14 +48,14 @@ public:
 
 class VulkanComputePipeline : public VulkanPipeline {
 public:
-    VulkanComputePipeline(VulkanDevice* device, const RenderComputePipelineSpec& spec);
+    VulkanComputePipeline(VulkanDevice* device, const RenderComputePipelineSpec& desc);
 };
 
 class VulkanGraphicsPipeline : public VulkanPipeline {
 public:
     VkRenderPass renderPass = VK_NULL_HANDLE;
 
-    VulkanGraphicsPipeline(VulkanDevice* device, const RenderGraphicsPipelineSpec& spec);
+    VulkanGraphicsPipeline(VulkanDevice* device, const RenderGraphicsPipelineSpec& desc);
     ~VulkanGraphicsPipeline() override;
 };
 
@@ -64,7 +64,7 @@ public:
     std::unordered_map<std::string, uint32_t> programs;
     uint32_t groupCount = 0;
 
-    VulkanRaytracingPipeline(VulkanDevice* device, const RenderRayPipelineSpec& spec);
+    VulkanRaytracingPipeline(VulkanDevice* device, const RenderRayPipelineSpec& desc);
     uint32_t getProgram(const std::string& name) const override;
 };
 
@@ -75,7 +75,7 @@ public:
     RenderStructureKind kind;
     uint64_t generation = nextResourceGeneration();
 
-    VulkanAccelerationStructure(VulkanDevice* device, const RenderStructureSpec& spec);
+    VulkanAccelerationStructure(VulkanDevice* device, const RenderStructureSpec& desc);
     ~VulkanAccelerationStructure() override;
 };
 
@@ -94,7 +94,7 @@ public:
     uint32_t width = 0;
     uint32_t height = 0;
 
-    VulkanFramebuffer(VulkanDevice* device, const RenderFramebufferSpec& spec);
+    VulkanFramebuffer(VulkanDevice* device, const RenderFramebufferSpec& desc);
     ~VulkanFramebuffer() override;
     uint32_t getWidth() const override;
     uint32_t getHeight() const override;

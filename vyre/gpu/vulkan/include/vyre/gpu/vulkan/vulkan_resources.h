@@ -13,11 +13,11 @@ public:
     VulkanDevice* device;
     VulkanPool* pool;
     VulkanAllocation allocation;
-    RenderBufferSpec spec;
+    RenderBufferSpec desc;
     RenderFlags barrierStages = 0;
     uint64_t generation = nextResourceGeneration();
 
-    VulkanBuffer(VulkanDevice* device, VulkanPool* pool, const RenderBufferSpec& spec);
+    VulkanBuffer(VulkanDevice* device, VulkanPool* pool, const RenderBufferSpec& desc);
     ~VulkanBuffer() override;
     void* map(uint32_t subresource, const RenderRange* readRange) override;
     void unmap(uint32_t subresource, const RenderRange* writtenRange) override;
@@ -49,14 +49,14 @@ public:
     bool ownsImage = false;
     // A swap-chain image: submissions that draw into it wait for its acquire semaphore.
     bool presentable = false;
-    RenderTextureSpec spec;
+    RenderTextureSpec desc;
     uint64_t generation = nextResourceGeneration();
 
-    VulkanTexture(VulkanDevice* device, VulkanPool* pool, const RenderTextureSpec& spec);
-    // Wraps an image owned by someone else (a swap chain); the spec is filled by the owner.
+    VulkanTexture(VulkanDevice* device, VulkanPool* pool, const RenderTextureSpec& desc);
+    // Wraps an image owned by someone else (a swap chain); the desc is filled by the owner.
     VulkanTexture(VulkanDevice* device, VkImage image);
     ~VulkanTexture() override;
-    std::unique_ptr<RenderTextureView> createTextureView(const RenderTextureViewSpec& spec) override;
+    std::unique_ptr<RenderTextureView> createTextureView(const RenderTextureViewSpec& desc) override;
     void setName(const std::string& name) override;
 
     void fillDefaultSubresourceRange();
@@ -71,7 +71,7 @@ public:
     VulkanTexture* parentTexture;
     uint64_t generation = nextResourceGeneration();
 
-    VulkanTextureView(VulkanTexture* texture, const RenderTextureViewSpec& spec);
+    VulkanTextureView(VulkanTexture* texture, const RenderTextureViewSpec& desc);
     ~VulkanTextureView() override;
 };
 
@@ -81,7 +81,7 @@ public:
     VulkanDevice* device;
     uint64_t generation = nextResourceGeneration();
 
-    VulkanSampler(VulkanDevice* device, const RenderSamplerSpec& spec);
+    VulkanSampler(VulkanDevice* device, const RenderSamplerSpec& desc);
     ~VulkanSampler() override;
 };
 
@@ -90,10 +90,10 @@ public:
     VulkanMemoryPool* allocatorPool = nullptr;
     VulkanDevice* device;
 
-    VulkanPool(VulkanDevice* device, const RenderPoolSpec& spec);
+    VulkanPool(VulkanDevice* device, const RenderPoolSpec& desc);
     ~VulkanPool() override;
-    std::unique_ptr<RenderBuffer> createBuffer(const RenderBufferSpec& spec) override;
-    std::unique_ptr<RenderTexture> createTexture(const RenderTextureSpec& spec) override;
+    std::unique_ptr<RenderBuffer> createBuffer(const RenderBufferSpec& desc) override;
+    std::unique_ptr<RenderTexture> createTexture(const RenderTextureSpec& desc) override;
 };
 
 VulkanMemoryAccess memoryAccessFor(RenderHeapKind heapKind);
