@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <xxhash.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frontend/rom_gate.h"
+#include "platform/testing/child_process.h"
+#include "recomp/config_folder.h"
+#include "recomp/rom.h"
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::OpenFileResult;
+using platform::OpenFileStatus;
+
+constexpr const char* kGame = "qv.orv.us";
+
+// A big-endian cartridge image of the registered game: its header word, its name at
+// 0x20 and bytes that make its digest its own.
+std::vector<uint8_t> make_image() {
+  std::vector<uint8_t> image(0x2000);
+  const uint8_t header[] = {0x80, 0x37, 0x12, 0x40};
+  std::copy(std::begin(header), std::end(header), image.begin());
+  const std::string name = "TARVOLO             ";
+  std::copy(name.begin(), name.end(), image.begin() + 0x20);
+  for (size_t i = 0x40; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7);
+  return image;
+}
+
+// What the gate showed, in order: "info: ...", "error: ...", "dialog".
+struct ScriptedUi {
+  std::vector<std::string> shown;
+  std::deque<OpenFileResult> picks;
+  frontend::RomGateUi ui() {
+    return {[this](const std::string& text) { shown.push_back("info: " + text); },
+            [this](const std::string& text) { shown.push_back("error: " + text); },
+            [this] {
+              shown.push_back("dialog");
+              if (picks.empty()) return OpenFileResult{OpenFileStatus::Cancelled, {}};
+              OpenFileResult pick = picks.front();
+              picks.pop_front();
+              return pick;
+            }};
+  }
+};
+
+OpenFileResult pick(const fs::path& path) { return {OpenFileStatus::Chosen, path}; }
+
+// Each scenario runs in a child with the game registered under a fresh user folder.
+template <typename Body>
+void with_registered_game(Body body) {
+  EXPECT_CHILD_OK([&] {
+    frontend::testing::TempFolder folder;
+    recomp::set_config_folder(folder.path());
+    const std::vector<uint8_t> image = make_image();
+    recomp::RegisteredGame game{};
+    game.rom_digest = XXH3_64bits(image.data(), image.size());
+    game.internal_name = "TARVOLO";
+    game.game_id = kGame;
+    game.save_type = recomp::SaveType::Flash;
+    recomp::register_game(game);
+    body(folder.path(), image);
+  });
+}
+
+std::vector<uint8_t> reordered(std::vector<uint8_t> image, uint32_t pattern) {
+  recomp::convert_byte_order(image, pattern);
+  return image;
+}
+
+const std::string kPrompt = "info: Tarvolo Velt needs your legally dumped Tarvolo (U) ROM to finish local setup.\n\n"
+                            "Choose the ROM in the next window. It will be validated and installed into this copy "
+                            "of Tarvolo Velt.";
+const std::string kCancel = "error: Tarvolo Velt cannot start until a legally dumped Tarvolo (U) ROM is installed.";
+
+TEST(RomGate, ValidInstalledImageNeedsNothing) {
+  with_registered_game([](const fs::path& folder, const std::vector<uint8_t>& image) {
+    ASSERT_TRUE(recomp::write_whole_file(folder / "qv.orv.us.z64", image));
+    ScriptedUi script;
+    char program[] = "TarvoloVelt", argument[] = "/missing.z64";
+    char* argv[] = {program, argument};
+    EXPECT_TRUE(frontend::ensure_rom_installed(2, argv, kGame, script.ui()));
+    EXPECT_TRUE(script.shown.empty());
+  });
+}
+
+TEST(RomGate, AlteredInstalledImageIsReplacedByTheArgument) {
+  with_registered_game([](const fs::path& folder, const std::vector<uint8_t>& image) {
+    std::vector<uint8_t> altered = image;
+    altered[0x100] ^= 0xFF;
+    ASSERT_TRUE(recomp::write_whole_file(folder / "qv.orv.us.z64", altered));
+    const fs::path swapped = folder / "dump.v64";
+    ASSERT_TRUE(recomp::write_whole_file(swapped, reordered(image, 1)));
+    std::string path = swapped.string();
+    char program[] = "TarvoloVelt";
+    char* argv[] = {program, path.data()};
+    ScriptedUi script;
+    EXPECT_TRUE(frontend::ensure_rom_installed(2, argv, kGame, script.ui()));
+    EXPECT_TRUE(script.shown.empty());
+    EXPECT_EQ(recomp::read_whole_file(folder / "qv.orv.us.z64"), image);
+  });
+}
+
+TEST(RomGate, MissingArgumentThenCancel) {
+  with_registered_game([](const fs::path&, const std::vector<uint8_t>&) {
+    char program[] = "TarvoloVelt", argument[] = "/no/such/file.z64";
+    char* argv[] = {program, argument};
+    ScriptedUi script;
+    EXPECT_FALSE(frontend::ensure_rom_installed(2, argv, kGame, script.ui()));
+    const std::vector<std::string> expected = {
+        "error: Could not open the selected file. Please choose your legally dumped Tarvolo (U) ROM.", kPrompt,
+        "dialog", kCancel};
+    EXPECT_EQ(script.shown, expected);
+    EXPECT_FALSE(fs::exists(recomp::installed_rom_path(kGame)));
+  });
+}
+
+TEST(RomGate, EachBadPickIsReportedAndTheDialogReturns) {
+  with_registered_game([](const fs::path& folder, const std::vector<uint8_t>& image) {
+    recomp::write_whole_file(folder / "notes.txt", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', '\n'});
+    std::vector<uint8_t> other_game = image;
+    other_game[0x21] = 'X';
+    recomp::write_whole_file(folder / "other_game.z64", other_game);
+    std::vector<uint8_t> other_version = image;
+    other_version[0x1000] ^= 1;
+    recomp::write_whole_file(folder / "other_version.z64", other_version);
+    recomp::write_whole_file(folder / "good.n64", reordered(image, 3));
+    recomp::write_whole_file(folder / "short.z64", std::vector<uint8_t>{0x80, 0x37});
+    ScriptedUi script;
+    script.picks = {pick(folder / "notes.txt"), pick(folder / "other_game.z64"), pick(folder / "other_version.z64"),
+                    pick(folder / "short.z64"), pick(folder / "good.n64")};
+    char program[] = "TarvoloVelt";
+    char* argv[] = {program};
+    EXPECT_TRUE(frontend::ensure_rom_installed(1, argv, kGame, script.ui()));
+    const std::string not_a_rom =
+        "error: That file does not look like an Orv ROM. Please choose your legally dumped Tarvolo (U) ROM.";
+    const std::vector<std::string> expected = {
+        kPrompt,
+        "dialog",
+        not_a_rom,
+        "dialog",
+        "error: That is not the supported Tarvolo (U) ROM. Please choose your legally dumped US Tarvolo ROM.",
+        "dialog",
+        "error: That is a Tarvolo ROM, but not the supported US version. Please choose Tarvolo (U).",
+        "dialog",
+        not_a_rom,
+        "dialog",
+    };
+    EXPECT_EQ(script.shown, expected);
+    EXPECT_EQ(recomp::read_whole_file(folder / "qv.orv.us.z64"), image);
+  });
+}
+
+TEST(RomGate, NoDisplayEndsTheGate) {
+  with_registered_game([](const fs::path&, const std::vector<uint8_t>&) {
+    ScriptedUi script;
+    script.picks = {OpenFileResult{OpenFileStatus::NoDisplay, {}}};
+    char program[] = "TarvoloVelt";
+    char* argv[] = {program};
+    EXPECT_FALSE(frontend::ensure_rom_installed(1, argv, kGame, script.ui()));
+    ASSERT_EQ(script.shown.size(), 3u);
+    EXPECT_NE(script.shown[2].find("no display is available"), std::string::npos);
+  });
+}
+
+TEST(RomGate, MessagesForEveryCode) {
+  EXPECT_EQ(std::string(frontend::rom_check_message(6)),
+            "Tarvolo Velt could not validate that ROM. Please choose your legally dumped Tarvolo (U) ROM.");
+  EXPECT_EQ(std::string(frontend::rom_check_message(4)), frontend::rom_check_message(6));
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/texture_pack.h"
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using frontend::testing::TempFolder;
+
+std::string read_text(const fs::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  std::stringstream text;
+  text << stream.rdbuf();
+  return text.str();
+}
+
+void write_text(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Synthetic images: each resource's bytes are its own name.
+struct FakeImages {
+  std::map<std::string, std::vector<uint8_t>> blobs;
+  size_t carried = 0;
+  explicit FakeImages(size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      const std::string name = frontend::builtin_resource_name(frontend::kBuiltinTextures[i]);
+      blobs[name] = std::vector<uint8_t>(name.begin(), name.end());
+    }
+    carried = count;
+  }
+  frontend::ResourceLookup lookup() const {
+    return [this](std::string_view name) -> std::span<const uint8_t> {
+      const auto it = blobs.find(std::string(name));
+      return it == blobs.end() ? std::span<const uint8_t>() : std::span<const uint8_t>(it->second);
+    };
+  }
+};
+
+TEST(BuiltinPack, DatabaseTextAndNames) {
+  EXPECT_EQ(frontend::kPackDatabaseText.size(), 285u);
+  EXPECT_EQ(frontend::kPackDatabaseText.back(), '\n');
+  std::set<std::string> paths;
+  for (const auto& texture : frontend::kBuiltinTextures) paths.insert(frontend::builtin_texture_path(texture));
+  EXPECT_EQ(paths.size(), 56u);
+  EXPECT_EQ(frontend::builtin_resource_name(frontend::kBuiltinTextures[9]),
+            "IDR_BUILTIN_TEXTURE_000043_1158EC74D3639BD1_V5");
+  EXPECT_EQ(frontend::builtin_texture_path(frontend::kBuiltinTextures[9]),
+            "models/unassigned/000043_1158ec74d3639bd1.v5.png");
+}
+
+TEST(BuiltinPack, WritesOnlyWhatChangedAndKeepsExtraFiles) {
+  TempFolder folder;
+  const fs::path pack = folder.path() / "builtin_textures";
+  const FakeImages images(56);
+  ASSERT_TRUE(frontend::write_builtin_texture_pack(pack, images.lookup()).ok);
+  EXPECT_EQ(read_text(pack / "vyre.json"), frontend::kPackDatabaseText);
+  const fs::path first = pack / frontend::builtin_texture_path(frontend::kBuiltinTextures[0]);
+  const fs::path second = pack / frontend::builtin_texture_path(frontend::kBuiltinTextures[1]);
+  EXPECT_EQ(read_text(first), frontend::builtin_resource_name(frontend::kBuiltinTextures[0]));
+
+  // Second start: nothing is rewritten (an old time stamp stays old).
+  const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(second, old_time);
+  fs::last_write_time(pack / "vyre.json", old_time);
+  write_text(first, "edited by the player");
+  write_text(pack / "extra.txt", "mine");
+  const auto result = frontend::write_builtin_texture_pack(pack, images.lookup());
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(result.missing_images, 0u);
+  EXPECT_EQ(fs::last_write_time(second), old_time);
+  EXPECT_EQ(fs::last_write_time(pack / "vyre.json"), old_time);
+  EXPECT_EQ(read_text(first), frontend::builtin_resource_name(frontend::kBuiltinTextures[0]));
+  EXPECT_EQ(read_text(pack / "extra.txt"), "mine");
+  EXPECT_FALSE(frontend::write_builtin_texture_pack("", images.lookup()).ok);
+}
+
+TEST(BuiltinPack, ABuildWithoutImagesWritesTheDatabaseAndCountsThem) {
+  TempFolder folder;
+  const FakeImages images(0);
+  const auto result = frontend::write_builtin_texture_pack(folder.path() / "pack", images.lookup());
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.missing_images, 56u);
+  EXPECT_TRUE(fs::exists(folder.path() / "pack" / "vyre.json"));
+  EXPECT_FALSE(fs::exists(folder.path() / "pack" / "models"));
+}
+
+TEST(BuiltinPack, WritesNeverFollowLinksOutOfThePack) {
+  TempFolder folder;
+  const fs::path pack = folder.path() / "pack";
+  const fs::path outside = folder.path() / "outside";
+  fs::create_directories(pack / "models");
+  fs::create_directories(outside);
+  write_text(outside / "victim.png", "keep");
+  fs::create_directory_symlink(outside, pack / "models" / "unassigned");
+  fs::create_symlink(outside / "victim.png", pack / "vyre.json");
+  const FakeImages images(56);
+  EXPECT_FALSE(frontend::write_builtin_texture_pack(pack, images.lookup()).ok);
+  EXPECT_EQ(read_text(outside / "victim.png"), "keep");
+  const std::vector<uint8_t> bytes = {1, 2, 3};
+  EXPECT_FALSE(frontend::write_file_if_changed(pack, "models/unassigned/new.png", bytes));
+  EXPECT_FALSE(frontend::write_file_if_changed(pack, "../outside/new.png", bytes));
+  EXPECT_FALSE(fs::exists(outside / "new.png"));
+  EXPECT_TRUE(frontend::write_file_if_changed(pack, "models/own.png", bytes));
+}
+
+TEST(BuiltinPack, FileHasContents) {
+  TempFolder folder;
+  const std::vector<uint8_t> bytes = {'a', 'b'};
+  write_text(folder.path() / "f", "ab");
+  EXPECT_TRUE(frontend::file_has_contents(folder.path() / "f", bytes));
+  write_text(folder.path() / "f", "abc");
+  EXPECT_FALSE(frontend::file_has_contents(folder.path() / "f", bytes));
+  write_text(folder.path() / "f", "ac");
+  EXPECT_FALSE(frontend::file_has_contents(folder.path() / "f", bytes));
+  EXPECT_FALSE(frontend::file_has_contents(folder.path(), bytes));
+}
+
+TEST(TextureFolders, PreparesFoldersAndMergesLegacyCategories) {
+  TempFolder folder;
+  const fs::path program = folder.path() / "program";
+  const fs::path user = program / "user";
+  const fs::path replacements = user / "textures" / "replacements";
+  const fs::path dumps = user / "textures" / "dumps";
+  write_text(replacements / "sprites" / "a.png", "moved");
+  write_text(replacements / "sprites" / "B.DDS", "moved too");
+  write_text(replacements / "masks" / "c.png", "stays");
+  write_text(replacements / "c.png", "already here");
+  write_text(replacements / "misc" / "d.png.bak", "not an image");
+  write_text(replacements / "models" / "inner" / "e.png", "inside a folder");
+  write_text(dumps / "models" / "readme.txt", "stays");
+  write_text(dumps / "vyre.json", "removed");
+  write_text(replacements / "vyre.json", "the player's own");
+
+  ASSERT_TRUE(frontend::prepare_texture_folders(program, user));
+  EXPECT_EQ(read_text(replacements / "a.png"), "moved");
+  EXPECT_EQ(read_text(replacements / "B.DDS"), "moved too");
+  EXPECT_FALSE(fs::exists(replacements / "sprites"));
+  EXPECT_EQ(read_text(replacements / "c.png"), "already here");
+  EXPECT_EQ(read_text(replacements / "masks" / "c.png"), "stays");
+  EXPECT_TRUE(fs::exists(replacements / "misc" / "d.png.bak"));
+  EXPECT_TRUE(fs::exists(replacements / "models" / "inner" / "e.png"));
+  EXPECT_TRUE(fs::exists(dumps / "models" / "readme.txt"));
+  EXPECT_FALSE(fs::exists(dumps / "vyre.json"));
+  EXPECT_EQ(read_text(replacements / "vyre.json"), "the player's own");
+}
+
+TEST(TextureFolders, NewFoldersGetTheDefaultDatabase) {
+  TempFolder folder;
+  ASSERT_TRUE(frontend::prepare_texture_folders(folder.path(), folder.path() / "user"));
+  EXPECT_EQ(read_text(folder.path() / "user" / "textures" / "replacements" / "vyre.json"), frontend::kPackDatabaseText);
+  EXPECT_TRUE(fs::is_directory(folder.path() / "user" / "textures" / "dumps"));
+  // A file where the textures folder should be: false, nothing replaced.
+  TempFolder blocked;
+  write_text(blocked.path() / "user" / "textures", "a file");
+  EXPECT_FALSE(frontend::prepare_texture_folders(blocked.path(), blocked.path() / "user"));
+  EXPECT_EQ(read_text(blocked.path() / "user" / "textures"), "a file");
+}
+
+TEST(TextureFolders, LegacyMigrationNeverReplacesAnything) {
+  TempFolder folder;
+  const fs::path program = folder.path();
+  write_text(program / "textures" / "replacements" / "x.png", "legacy");
+  frontend::migrate_legacy_textures_folder(program, program / "user");
+  EXPECT_EQ(read_text(program / "user" / "textures" / "replacements" / "x.png"), "legacy");
+  EXPECT_FALSE(fs::exists(program / "textures"));
+
+  // An existing user/textures (even a dangling link) stays, and so does the legacy folder.
+  write_text(program / "textures" / "y.png", "second legacy");
+  frontend::migrate_legacy_textures_folder(program, program / "user");
+  EXPECT_TRUE(fs::exists(program / "textures" / "y.png"));
+  TempFolder linked;
+  write_text(linked.path() / "textures" / "z.png", "legacy");
+  fs::create_directories(linked.path() / "user");
+  fs::create_symlink(linked.path() / "missing", linked.path() / "user" / "textures");
+  frontend::migrate_legacy_textures_folder(linked.path(), linked.path() / "user");
+  EXPECT_TRUE(fs::exists(linked.path() / "textures" / "z.png"));
+  EXPECT_TRUE(fs::is_symlink(linked.path() / "user" / "textures"));
+
+  // A legacy folder that is a link is not moved.
+  TempFolder link_source;
+  fs::create_directories(link_source.path() / "real");
+  fs::create_directory_symlink(link_source.path() / "real", link_source.path() / "textures");
+  frontend::migrate_legacy_textures_folder(link_source.path(), link_source.path() / "user");
+  EXPECT_FALSE(fs::exists(link_source.path() / "user" / "textures"));
+}
+
+TEST(TextureFolders, TextureFileExtensions) {
+  EXPECT_TRUE(frontend::is_texture_file("a.png"));
+  EXPECT_TRUE(frontend::is_texture_file("dir.x/A.PNG"));
+  EXPECT_TRUE(frontend::is_texture_file("b.Dds"));
+  EXPECT_FALSE(frontend::is_texture_file("a.png.bak"));
+  EXPECT_FALSE(frontend::is_texture_file("png"));
+  EXPECT_FALSE(frontend::is_texture_file("a.jpg"));
+}
+
+}  // namespace
