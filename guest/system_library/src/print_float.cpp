@@ -172,14 +172,9 @@ void layout_float_field(guest::Rdram rdram, PrintField field, int32_t conversion
   int32_t precision = field.precision();
   const uint32_t flags = field.flags();
   Text text(rdram, field.text());
-  int32_t middle = 0, trailing = 0, second_start = 0;
-  Text* second = nullptr;
-  Text second_run(rdram, 0);
-  const auto start_second_run = [&] {
-    second_start = text.count();
-    second_run = Text(rdram, field.text() + static_cast<addr_t>(second_start));
-    second = &second_run;
-  };
+  int32_t middle = 0, trailing = 0;
+  int32_t second_start = -1;  // where the second run begins in the text, once it does
+  const auto start_second_run = [&] { second_start = text.count(); };
 
   if (conversion == 'f' || (is_g(conversion) && -4 <= e && e < precision)) {
     e += 1;
@@ -196,13 +191,13 @@ void layout_float_field(guest::Rdram rdram, PrintField field, int32_t conversion
       precision += e;
       if (nsig > precision) nsig = precision;
       start_second_run();
-      second->copy(digits, nsig);
+      text.copy(digits, nsig);
       trailing = precision - nsig;
     } else if (nsig < e) {
       text.copy(digits, nsig);
       middle = e - nsig;
       start_second_run();
-      if (point_wanted(precision, flags)) second->put('.');
+      if (point_wanted(precision, flags)) text.put('.');
       trailing = precision;
     } else {
       text.copy(digits, e);
@@ -227,21 +222,21 @@ void layout_float_field(guest::Rdram rdram, PrintField field, int32_t conversion
       middle = precision - n;
     }
     start_second_run();
-    second->put(static_cast<uint8_t>(conversion));
+    text.put(static_cast<uint8_t>(conversion));
     if (e < 0) {
-      second->put('-');
+      text.put('-');
       e = -e;
     } else {
-      second->put('+');
+      text.put('+');
     }
-    if (e >= 1000) second->put(static_cast<uint8_t>('0' + e / 1000 % 10));
-    if (e >= 100) second->put(static_cast<uint8_t>('0' + e / 100 % 10));
-    second->put(static_cast<uint8_t>('0' + e / 10 % 10));
-    second->put(static_cast<uint8_t>('0' + e % 10));
+    if (e >= 1000) text.put(static_cast<uint8_t>('0' + e / 1000 % 10));
+    if (e >= 100) text.put(static_cast<uint8_t>('0' + e / 100 % 10));
+    text.put(static_cast<uint8_t>('0' + e / 10 % 10));
+    text.put(static_cast<uint8_t>('0' + e % 10));
   }
-  field.first_count() = second != nullptr ? second_start : text.count();
+  field.first_count() = second_start >= 0 ? second_start : text.count();
   field.middle_zeros() = middle;
-  field.second_count() = second != nullptr ? second->count() : 0;
+  field.second_count() = second_start >= 0 ? text.count() - second_start : 0;
   field.trailing_zeros() = trailing;
   if ((flags & (kPrintZero | kPrintMinus)) == kPrintZero) {
     const int32_t n = field.prefix_count() + field.first_count() + middle + field.second_count() + trailing;
