@@ -123,6 +123,7 @@ TEST(SaveState, ARoundTripRestoresMemoryRoomAndMappedRanges) {
     running_game();
     uint8_t* rdram = test_rdram();
     overlays::load_overlays(0x10000, static_cast<int32_t>(0x80400000), 0x100);
+    overlays::replace_function(0x80500000, room_function<9>);  // a hook installed at boot
     mapped_range_table[3] = MappedRange{1, 0x70000000, 0x100000, 0x2000};
     for (uint32_t i = 0; i < 64; ++i) rdram[0x123400 + i] = static_cast<uint8_t>(i);
     rdram[kSaveStateImageSize - 1] = 0xEE;
@@ -148,6 +149,9 @@ TEST(SaveState, ARoundTripRestoresMemoryRoomAndMappedRanges) {
     EXPECT_EQ(rdram[kSaveStateImageSize - 1], 0xEE);
     EXPECT_EQ(rdram[kSaveStateImageSize], 0x22);
     EXPECT_EQ(call_room(), 1u);
+    recomp_context hooked{};
+    get_function(static_cast<int32_t>(0x80500000))(nullptr, &hooked);
+    EXPECT_EQ(hooked.r2, 9u);
     EXPECT_EQ(mapped_range_table[3].virtual_start, 0x70000000u);
     EXPECT_EQ(mapped_range_table[3].valid, 1);
   });
