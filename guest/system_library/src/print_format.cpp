@@ -77,7 +77,7 @@ int32_t read_number(guest::Rdram rdram, addr_t& position) {
   return n;
 }
 
-// Parses one specification after its '%' into the field; false when the format ends
+// Parses one conversion directive after its '%' into the field; false when the format ends
 // inside it.
 bool parse_specification(guest::Rdram rdram, PrintField field, addr_t slot, addr_t& position) {
   uint32_t flags = 0;

@@ -35,8 +35,8 @@ inline constexpr uint32_t kPrintHash = 8;   // alternate form
 inline constexpr uint32_t kPrintZero = 16;  // zero padding
 
 // The callback is (state, characters, count) -> next state, 0 to stop. A format that
-// ends inside a conversion specification ends the call there, printing nothing for
-// the unfinished specification.
+// ends inside a conversion directive ends the call there, printing nothing for
+// the unfinished directive.
 int32_t format_to_output(guest::Rdram rdram, guest::addr_t callback, guest::addr_t state, guest::addr_t format,
                          guest::addr_t arguments);
 void _Putfld(guest::Rdram rdram, PrintField field, guest::addr_t argument_slot, int8_t conversion, guest::addr_t work);
