@@ -1,0 +1,694 @@
+#include "rsp/jit.h"
+
+#include <asmjit/x86.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "platform/fatal_exit.h"
+#include "rsp/instruction.h"
+#include "rsp/memory_image.h"
+#include "rsp/vector_unit.h"
+
+namespace rsp {
+
+namespace {
+
+namespace x86 = asmjit::x86;
+using namespace isa;
+
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "[rsp] %s\n", what);
+  platform::fatal_exit(1);
+}
+
+uint32_t imem_word(const uint8_t* imem, uint32_t index) { return image_u32(imem, (index & 1023) * 4); }
+
+// Host registers fixed for all compiled code.
+const x86::Gp kState = x86::rbx;
+const x86::Gp kDmem = x86::r12;
+const x86::Gp kJumpTarget = x86::r13d;
+const x86::Gp kDispatch = x86::r14;
+const x86::Gp kExit = x86::r15;
+
+x86::Mem field(size_t offset) { return x86::dword_ptr(kState, static_cast<int32_t>(offset)); }
+x86::Mem sr(uint32_t r) { return field(offsetof(RspCpuState, sr) + 4 * r); }
+const x86::Mem kBranchCond = field(offsetof(RspCpuState, branch_cond));
+const x86::Mem kPendingFlag = field(offsetof(RspCpuState, pending_flag));
+const x86::Mem kPendingTarget = field(offsetof(RspCpuState, pending_target));
+const x86::Mem kSavedCond = field(offsetof(RspCpuState, saved_cond));
+const x86::Mem kSavedTarget = field(offsetof(RspCpuState, saved_target));
+const x86::Mem kCyclesLeft = x86::qword_ptr(kState, static_cast<int32_t>(offsetof(RspCpuState, cycles_left)));
+
+// One branch as the generator tracks it between the branch word and its delay slot.
+struct Branch {
+  bool valid = false;
+  bool conditional = false;  // its condition is in the branch-condition word
+  bool indirect = false;     // its target is in kJumpTarget
+  uint32_t target = 0;       // byte address of a direct target
+};
+
+class BlockCompiler {
+ public:
+  BlockCompiler(const uint8_t* imem, uint32_t s, uint32_t n) : imem_(imem), s_(s), n_(n) {
+    code_.init(asmjit::Environment::host());
+    code_.attach(&a_);
+  }
+
+  asmjit::CodeHolder& compile();
+
+ private:
+  uint32_t word(uint32_t j) const { return imem_word(imem_, s_ + j); }
+  uint32_t pc(uint32_t j) const { return ((s_ + j) * 4) & 0xFFC; }
+  bool local(uint32_t target) const { return target / 4 >= s_ && target / 4 < s_ + n_; }
+
+  void load(const x86::Gp& reg, uint32_t r) {
+    if (r == 0) {
+      a_.xor_(reg, reg);
+    } else {
+      a_.mov(reg, sr(r));
+    }
+  }
+  void store(uint32_t r, const x86::Gp& reg) {
+    if (r != 0) a_.mov(sr(r), reg);
+  }
+  void call(const void* function) {
+    a_.mov(x86::rdi, kState);
+    a_.mov(x86::rax, reinterpret_cast<uint64_t>(function));
+    a_.call(x86::rax);
+  }
+  void dispatch_to(uint32_t target) {
+    a_.mov(x86::eax, target & 0xFFC);
+    a_.jmp(kDispatch);
+  }
+  void load_target(const Branch& b, const x86::Mem* indirect_slot) {
+    if (!b.indirect) {
+      a_.mov(x86::eax, b.target);
+    } else if (indirect_slot != nullptr) {
+      a_.mov(x86::eax, *indirect_slot);
+    } else {
+      a_.mov(x86::eax, kJumpTarget);
+    }
+  }
+  // Leaves compiled code with the exit code in edx and next pc in eax.
+  void leave(uint32_t j);
+  void leave_with_code(uint32_t j, uint32_t code) {
+    a_.mov(x86::edx, code);
+    leave(j);
+  }
+  // Calls an exit-capable helper; continues when it returns 1.
+  void call_checked(uint32_t j, const void* function) {
+    call(function);
+    asmjit::Label exit = a_.newLabel();
+    a_.cmp(x86::eax, kRspContinue);
+    a_.jne(exit);
+    deferred_.push_back([this, j, exit] {
+      a_.bind(exit);
+      a_.mov(x86::edx, x86::eax);
+      leave(j);
+    });
+  }
+  void take_branch(uint32_t j, const Branch& b, const x86::Mem* indirect_slot);
+  Branch emit(uint32_t j);
+  Branch emit_special(uint32_t j, uint32_t w);
+  Branch emit_regimm(uint32_t j, uint32_t w);
+  void emit_memory(uint32_t w);
+  void emit_cop0(uint32_t j, uint32_t w);
+  void emit_cop2(uint32_t w);
+  void set_condition(x86::CondCode cc);
+  void store_pending(const Branch& b);
+
+  const uint8_t* imem_;
+  uint32_t s_, n_;
+  asmjit::CodeHolder code_;
+  x86::Assembler a_;
+  std::vector<asmjit::Label> labels_;
+  std::vector<bool> targets_;
+  std::vector<Branch> branches_;  // the branch each word is, if any
+  std::vector<std::function<void()>> deferred_;
+};
+
+void BlockCompiler::leave(uint32_t j) {
+  const uint32_t next = (pc(j) + 4) & 0xFFC;
+  if (j == 0) {
+    asmjit::Label normal = a_.newLabel();
+    a_.cmp(kPendingFlag, 0);
+    a_.je(normal);
+    a_.mov(kPendingFlag, 0);
+    a_.mov(x86::eax, kPendingTarget);
+    a_.jmp(kExit);
+    a_.bind(normal);
+  } else if (branches_[j - 1].valid) {
+    const Branch& b = branches_[j - 1];
+    if (b.conditional) {
+      asmjit::Label not_taken = a_.newLabel();
+      a_.cmp(kBranchCond, 0);
+      a_.je(not_taken);
+      load_target(b, nullptr);
+      a_.jmp(kExit);
+      a_.bind(not_taken);
+    } else {
+      load_target(b, nullptr);
+      a_.jmp(kExit);
+      return;
+    }
+  }
+  a_.mov(x86::eax, next);
+  a_.jmp(kExit);
+}
+
+// After the delay slot: jump to a local label (charging the words run again) or dispatch.
+void BlockCompiler::take_branch(uint32_t j, const Branch& b, const x86::Mem* indirect_slot) {
+  if (!b.indirect && local(b.target)) {
+    const uint32_t t = b.target / 4 - s_;
+    if (t <= j) {
+      asmjit::Label out = a_.newLabel();
+      a_.sub(kCyclesLeft, static_cast<int32_t>(j + 1 - t));
+      a_.js(out);
+      a_.jmp(labels_[t]);
+      deferred_.push_back([this, out, target = b.target] {
+        a_.bind(out);
+        a_.mov(x86::eax, target);
+        a_.mov(x86::edx, kRspCheckStatus);
+        a_.jmp(kExit);
+      });
+    } else {
+      a_.jmp(labels_[t]);
+    }
+    return;
+  }
+  load_target(b, indirect_slot);
+  a_.jmp(kDispatch);
+}
+
+void BlockCompiler::store_pending(const Branch& b) {
+  if (b.indirect) {
+    a_.mov(kPendingTarget, kJumpTarget);
+  } else {
+    a_.mov(kPendingTarget, b.target);
+  }
+}
+
+asmjit::CodeHolder& BlockCompiler::compile() {
+  labels_.resize(n_);
+  targets_.assign(n_, false);
+  branches_.assign(n_, Branch{});
+  for (uint32_t j = 0; j < n_; ++j) {
+    labels_[j] = a_.newLabel();
+    const uint32_t w = word(j);
+    if (is_vector_op(w)) continue;
+    uint32_t t = 1024;
+    if (is_conditional_branch(w)) t = (s_ + j + 1 + static_cast<uint32_t>(simm(w))) & 0x3FF;
+    if (is_jump(w)) t = w & 0x3FF;
+    if (t >= s_ && t < s_ + n_) targets_[t - s_] = true;
+  }
+
+  // Charge the block's words against the run's count; leave before the first word when
+  // the count is used up (a pending branch stays in the state for the next entry).
+  asmjit::Label spent = a_.newLabel();
+  a_.sub(kCyclesLeft, static_cast<int32_t>(n_));
+  a_.js(spent);
+  deferred_.push_back([this, spent] {
+    a_.bind(spent);
+    a_.mov(x86::eax, pc(0));
+    a_.mov(x86::edx, kRspCheckStatus);
+    a_.jmp(kExit);
+  });
+
+  asmjit::Label pending_tail = a_.newLabel();
+  bool pending_check = false;
+  for (uint32_t j = 0; j < n_; ++j) {
+    const uint32_t w = word(j);
+    if (targets_[j]) a_.bind(labels_[j]);
+    const Branch* prev = j > 0 && branches_[j - 1].valid ? &branches_[j - 1] : nullptr;
+    const bool delay_branch = prev != nullptr && is_branch(w);
+    if (delay_branch) {
+      if (prev->conditional) {
+        a_.mov(x86::eax, kBranchCond);
+        a_.mov(kSavedCond, x86::eax);
+      }
+      if (prev->indirect) a_.mov(kSavedTarget, kJumpTarget);
+    }
+    branches_[j] = emit(j);
+    if (delay_branch && branches_[j].valid) {
+      // A branch in the delay slot of a taken branch becomes the pending branch, and the
+      // first branch's target runs as its delay slot.
+      const Branch& second = branches_[j];
+      asmjit::Label not_taken = a_.newLabel();
+      if (prev->conditional) {
+        a_.mov(x86::eax, kSavedCond);
+        a_.mov(kSavedCond, 0);
+        a_.test(x86::eax, x86::eax);
+        a_.jz(not_taken);
+      }
+      if (second.conditional) {
+        a_.mov(x86::eax, kBranchCond);
+        a_.mov(kPendingFlag, x86::eax);
+      } else {
+        a_.mov(kPendingFlag, 1);
+      }
+      store_pending(second);
+      a_.mov(kBranchCond, 0);
+      load_target(*prev, &kSavedTarget);
+      a_.jmp(kDispatch);
+      a_.bind(not_taken);
+    } else if (prev != nullptr && !is_break(w)) {
+      if (prev->conditional) {
+        asmjit::Label fall = a_.newLabel();
+        a_.mov(x86::eax, kBranchCond);
+        a_.mov(kBranchCond, 0);
+        a_.test(x86::eax, x86::eax);
+        a_.jz(fall);
+        take_branch(j, *prev, nullptr);
+        a_.bind(fall);
+      } else {
+        take_branch(j, *prev, nullptr);
+      }
+    } else if (j == 0 && !is_break(w)) {
+      pending_check = true;
+      a_.cmp(kPendingFlag, 0);
+      a_.jne(pending_tail);
+    }
+  }
+
+  // Block end: a branch in the last word leaves its delay slot to the next block.
+  const Branch& last = branches_[n_ - 1];
+  if (last.valid) {
+    asmjit::Label skip = a_.newLabel();
+    if (last.conditional) {
+      a_.cmp(kBranchCond, 0);
+      a_.je(skip);
+    }
+    a_.mov(kPendingFlag, 1);
+    store_pending(last);
+    a_.bind(skip);
+  }
+  dispatch_to((s_ + n_) * 4);
+
+  if (pending_check) {
+    a_.bind(pending_tail);
+    const Branch& first = branches_[0];
+    if (first.valid) {
+      if (first.conditional) {
+        a_.mov(x86::eax, kBranchCond);
+        a_.mov(kPendingFlag, x86::eax);
+      } else {
+        a_.mov(kPendingFlag, 1);
+      }
+      a_.mov(x86::eax, kPendingTarget);
+      store_pending(first);
+      a_.mov(kBranchCond, 0);
+    } else {
+      a_.mov(kPendingFlag, 0);
+      a_.mov(x86::eax, kPendingTarget);
+    }
+    a_.jmp(kDispatch);
+  }
+  for (size_t i = 0; i < deferred_.size(); ++i) deferred_[i]();
+  return code_;
+}
+
+void BlockCompiler::set_condition(x86::CondCode cc) {
+  a_.set(cc, x86::cl);
+  a_.movzx(x86::ecx, x86::cl);
+  a_.mov(kBranchCond, x86::ecx);
+}
+
+Branch BlockCompiler::emit(uint32_t j) {
+  const uint32_t w = word(j);
+  const uint32_t here = pc(j);
+  const bool delay_is_label = j + 1 < n_ && targets_[j + 1];
+  // An unconditional jump whose delay slot is also reached from elsewhere sets its
+  // condition, so that arrivals from elsewhere (condition 0) do not jump.
+  auto unconditional = [&](Branch b) {
+    if (delay_is_label) {
+      a_.mov(kBranchCond, 1);
+      b.conditional = true;
+    }
+    return b;
+  };
+  const uint32_t o = op(w);
+  const uint32_t s = rs(w), t = rt(w);
+  switch (o) {
+    case kSpecial: {
+      if (is_indirect_jump(w)) {
+        load(kJumpTarget, s);
+        if (funct(w) == kJalr && rd(w) != 0) a_.mov(sr(rd(w)), (here + 8) & 0xFFC);
+        return unconditional(Branch{true, false, true, 0});
+      }
+      if (is_break(w)) {
+        leave_with_code(j, kRspBreak);
+        return {};
+      }
+      return emit_special(j, w);
+    }
+    case kRegimm: return emit_regimm(j, w);
+    case kJ:
+    case kJal:
+      if (o == kJal) a_.mov(sr(31), (here + 8) & 0xFFC);
+      return unconditional(Branch{true, false, false, jump_target(w)});
+    case kBeq:
+    case kBne:
+      load(x86::eax, s);
+      if (t == 0) {
+        a_.test(x86::eax, x86::eax);
+      } else {
+        a_.cmp(x86::eax, sr(t));
+      }
+      set_condition(o == kBeq ? x86::CondCode::kE : x86::CondCode::kNE);
+      return Branch{true, true, false, branch_target(here, w)};
+    case kBlez:
+      if (s == 0) return unconditional(Branch{true, false, false, branch_target(here, w)});
+      a_.cmp(sr(s), 0);
+      set_condition(x86::CondCode::kLE);
+      return Branch{true, true, false, branch_target(here, w)};
+    case kBgtz:
+      if (s == 0) return {};
+      a_.cmp(sr(s), 0);
+      set_condition(x86::CondCode::kG);
+      return Branch{true, true, false, branch_target(here, w)};
+    case kAddi:
+    case kAddiu:
+      if (t == 0) return {};
+      load(x86::eax, s);
+      a_.add(x86::eax, simm(w));
+      store(t, x86::eax);
+      return {};
+    case kSlti:
+    case kSltiu:
+      if (t == 0) return {};
+      load(x86::eax, s);
+      a_.cmp(x86::eax, simm(w));
+      a_.set(o == kSlti ? x86::CondCode::kL : x86::CondCode::kB, x86::cl);
+      a_.movzx(x86::ecx, x86::cl);
+      store(t, x86::ecx);
+      return {};
+    case kAndi:
+    case kOri:
+    case kXori:
+      if (t == 0) return {};
+      load(x86::eax, s);
+      if (o == kAndi) a_.and_(x86::eax, imm(w));
+      if (o == kOri) a_.or_(x86::eax, imm(w));
+      if (o == kXori) a_.xor_(x86::eax, imm(w));
+      store(t, x86::eax);
+      return {};
+    case kLui:
+      if (t != 0) a_.mov(sr(t), imm(w) << 16);
+      return {};
+    case kCop0: emit_cop0(j, w); return {};
+    case kCop2: emit_cop2(w); return {};
+    case kLb: case kLbu: case kLh: case kLhu: case kLw: case kLwu: case kSb: case kSh: case kSw:
+      emit_memory(w);
+      return {};
+    case kLwc2:
+    case kSwc2: {
+      const RspVectorMemOp helper = (o == kLwc2 ? kRspVectorLoads : kRspVectorStores)[rd(w) & 15];
+      if (helper == nullptr || rd(w) > 15) return {};
+      a_.mov(x86::esi, t);
+      a_.mov(x86::edx, element(w));
+      a_.mov(x86::ecx, voffset(w));
+      a_.mov(x86::r8d, s);
+      call(reinterpret_cast<const void*>(helper));
+      return {};
+    }
+    default: return {};
+  }
+}
+
+Branch BlockCompiler::emit_special(uint32_t, uint32_t w) {
+  const uint32_t d = rd(w), s = rs(w), t = rt(w);
+  const uint32_t f = funct(w);
+  if (d == 0) return {};
+  switch (f) {
+    case kSll: case kSrl: case kSra:
+      load(x86::eax, t);
+      if (f == kSll) a_.shl(x86::eax, sa(w));
+      if (f == kSrl) a_.shr(x86::eax, sa(w));
+      if (f == kSra) a_.sar(x86::eax, sa(w));
+      break;
+    case kSllv: case kSrlv: case kSrav:
+      load(x86::eax, t);
+      load(x86::ecx, s);
+      if (f == kSllv) a_.shl(x86::eax, x86::cl);
+      if (f == kSrlv) a_.shr(x86::eax, x86::cl);
+      if (f == kSrav) a_.sar(x86::eax, x86::cl);
+      break;
+    case kAdd: case kAddu: case kSub: case kSubu: case kAnd: case kOr: case kXor: case kNor:
+      load(x86::eax, s);
+      load(x86::ecx, t);
+      if (f == kAdd || f == kAddu) a_.add(x86::eax, x86::ecx);
+      if (f == kSub || f == kSubu) a_.sub(x86::eax, x86::ecx);
+      if (f == kAnd) a_.and_(x86::eax, x86::ecx);
+      if (f == kOr || f == kNor) a_.or_(x86::eax, x86::ecx);
+      if (f == kXor) a_.xor_(x86::eax, x86::ecx);
+      if (f == kNor) a_.not_(x86::eax);
+      break;
+    case kSlt: case kSltu:
+      load(x86::eax, s);
+      load(x86::ecx, t);
+      a_.cmp(x86::eax, x86::ecx);
+      a_.set(f == kSlt ? x86::CondCode::kL : x86::CondCode::kB, x86::al);
+      a_.movzx(x86::eax, x86::al);
+      break;
+    default: return {};
+  }
+  store(d, x86::eax);
+  return {};
+}
+
+Branch BlockCompiler::emit_regimm(uint32_t j, uint32_t w) {
+  const uint32_t r = rt(w);
+  if (r != kBltz && r != kBgez && r != kBltzal && r != kBgezal) return {};
+  const uint32_t here = pc(j);
+  load(x86::eax, rs(w));
+  a_.cmp(x86::eax, 0);
+  set_condition((r == kBltz || r == kBltzal) ? x86::CondCode::kL : x86::CondCode::kGE);
+  if (r == kBltzal || r == kBgezal) a_.mov(sr(31), (here + 8) & 0xFFC);
+  return Branch{true, true, false, branch_target(here, w)};
+}
+
+void BlockCompiler::emit_memory(uint32_t w) {
+  const uint32_t o = op(w), t = rt(w);
+  const bool is_load = o < kSb;
+  if (is_load && t == 0) return;
+  load(x86::eax, rs(w));
+  a_.add(x86::eax, simm(w));
+  a_.and_(x86::eax, 0xFFF);
+  const x86::Gp address = x86::rax;
+  if (o == kLb || o == kLbu || o == kSb) {
+    a_.xor_(x86::eax, 3);
+    if (o == kSb) {
+      load(x86::ecx, t);
+      a_.mov(x86::byte_ptr(kDmem, address), x86::cl);
+    } else {
+      if (o == kLb) a_.movsx(x86::ecx, x86::byte_ptr(kDmem, address));
+      if (o == kLbu) a_.movzx(x86::ecx, x86::byte_ptr(kDmem, address));
+      store(t, x86::ecx);
+    }
+    return;
+  }
+  const bool half = o == kLh || o == kLhu || o == kSh;
+  asmjit::Label unaligned = a_.newLabel(), done = a_.newLabel();
+  a_.test(x86::eax, half ? 1 : 3);
+  a_.jnz(unaligned);
+  if (half) a_.xor_(x86::eax, 2);
+  if (is_load) {
+    if (o == kLh) a_.movsx(x86::ecx, x86::word_ptr(kDmem, address));
+    if (o == kLhu) a_.movzx(x86::ecx, x86::word_ptr(kDmem, address));
+    if (!half) a_.mov(x86::ecx, x86::dword_ptr(kDmem, address));
+    store(t, x86::ecx);
+  } else {
+    load(x86::ecx, t);
+    if (half) {
+      a_.mov(x86::word_ptr(kDmem, address), x86::cx);
+    } else {
+      a_.mov(x86::dword_ptr(kDmem, address), x86::ecx);
+    }
+  }
+  a_.jmp(done);
+  a_.bind(unaligned);
+  a_.mov(x86::edx, x86::eax);
+  a_.mov(x86::esi, t);
+  a_.mov(x86::ecx, o);
+  call(reinterpret_cast<const void*>(is_load ? rsp_load_unaligned : rsp_store_unaligned));
+  a_.bind(done);
+}
+
+void BlockCompiler::emit_cop0(uint32_t j, uint32_t w) {
+  const uint32_t s = rs(w);
+  if (s != 0 && s != 4) return;
+  if (s == 0) {
+    a_.mov(x86::esi, rt(w));
+    a_.mov(x86::edx, rd(w));
+    call_checked(j, reinterpret_cast<const void*>(rsp_mfc0));
+  } else {
+    a_.mov(x86::esi, rd(w));
+    a_.mov(x86::edx, rt(w));
+    call_checked(j, reinterpret_cast<const void*>(rsp_mtc0));
+  }
+}
+
+void BlockCompiler::emit_cop2(uint32_t w) {
+  if (is_vector_op(w)) {
+    a_.mov(x86::esi, sa(w));
+    a_.mov(x86::edx, rd(w));
+    a_.mov(x86::ecx, rt(w));
+    a_.mov(x86::r8d, vsel(w));
+    call(reinterpret_cast<const void*>(kRspVectorOps[funct(w)]));
+    return;
+  }
+  const uint32_t s = rs(w);
+  a_.mov(x86::esi, rt(w));
+  a_.mov(x86::edx, rd(w));
+  switch (s) {
+    case 0: a_.mov(x86::ecx, element(w)); call(reinterpret_cast<const void*>(rsp_mfc2)); break;
+    case 4: a_.mov(x86::ecx, element(w)); call(reinterpret_cast<const void*>(rsp_mtc2)); break;
+    case 2: call(reinterpret_cast<const void*>(rsp_cfc2)); break;
+    case 6: call(reinterpret_cast<const void*>(rsp_ctc2)); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+uint64_t rsp_block_hash(const uint8_t* imem, uint32_t s, uint32_t n) {
+  constexpr uint64_t kPrime = 0x100000001B3ull;
+  uint64_t h = ((0xAF63BD4C8601B7DFull ^ s) * kPrime) ^ n;
+  for (uint32_t i = 0; i < n; ++i) h = (h * kPrime) ^ imem_word(imem, s + i);
+  return h;
+}
+
+uint32_t rsp_block_bound(uint32_t pc) { return std::min<uint32_t>((((pc & 0xFFF) + 0x200) >> 2) & ~63u, 1024); }
+
+uint32_t rsp_find_block_end(const uint8_t* imem, uint32_t s, uint32_t bound) {
+  uint32_t reach = s + 1;
+  for (uint32_t i = s; i < bound; ++i) {
+    const uint32_t w = imem_word(imem, i);
+    reach = std::max(reach, i + 1);
+    if (is_vector_op(w)) continue;
+    const bool nothing_beyond = reach <= i + 1;
+    if (is_conditional_branch(w)) {
+      const uint32_t t = (i + 1 + static_cast<uint32_t>(simm(w))) & 0x3FF;
+      if (t >= s && t < bound) reach = std::max(reach, t + 1);
+    } else if (is_jump(w)) {
+      if (nothing_beyond) return std::min(std::max(reach, i + 2), bound);
+      const uint32_t t = w & 0x3FF;
+      if (t >= s && t < bound) reach = std::max(reach, t + 1);
+    } else if (is_indirect_jump(w)) {
+      if (nothing_beyond) return std::min(std::max(reach, i + 2), bound);
+    } else if (is_break(w)) {
+      if (nothing_beyond) return std::min(reach, bound);
+    }
+  }
+  return std::min(reach, bound);
+}
+
+const void* rsp_lookup_block(RspCpuState* state, uint32_t pc) { return state->cpu->jit().lookup_block(*state, pc); }
+
+RspJit::RspJit(RspCpu& cpu, size_t code_range)
+    : cpu_(cpu), code_(std::make_unique<RspCodeAllocator>(code_range)), entry_memory_(4096) {
+  generate_entry();
+}
+
+RspJit::~RspJit() = default;
+
+void RspJit::generate_entry() {
+  asmjit::CodeHolder code;
+  code.init(asmjit::Environment::host());
+  x86::Assembler a(&code);
+  asmjit::Label dispatch = a.newLabel(), exit = a.newLabel();
+  for (const x86::Gp& reg : {x86::rbx, x86::rbp, x86::r12, x86::r13, x86::r14, x86::r15}) a.push(reg);
+  a.sub(x86::rsp, 8);
+  a.mov(kState, x86::rdi);
+  a.mov(kDmem, x86::qword_ptr(kState, static_cast<int32_t>(offsetof(RspCpuState, dmem))));
+  a.lea(kDispatch, x86::ptr(dispatch));
+  a.lea(kExit, x86::ptr(exit));
+  a.mov(x86::eax, field(offsetof(RspCpuState, pc)));
+  a.bind(dispatch);
+  a.mov(x86::rdi, kState);
+  a.mov(x86::esi, x86::eax);
+  a.mov(x86::rax, reinterpret_cast<uint64_t>(&rsp_lookup_block));
+  a.call(x86::rax);
+  a.mov(kSavedCond, 0);
+  a.mov(kBranchCond, 0);
+  a.jmp(x86::rax);
+  a.bind(exit);
+  a.mov(field(offsetof(RspCpuState, pc)), x86::eax);
+  a.mov(x86::eax, x86::edx);
+  a.add(x86::rsp, 8);
+  for (const x86::Gp& reg : {x86::r15, x86::r14, x86::r13, x86::r12, x86::rbp, x86::rbx}) a.pop(reg);
+  a.ret();
+  code.flatten();
+  code.resolveUnresolvedLinks();
+  const size_t size = code.codeSize();
+  uint8_t* memory = entry_memory_.allocate(size);
+  if (memory == nullptr || code.relocateToBase(reinterpret_cast<uint64_t>(memory)) != asmjit::kErrorOk) {
+    fail("Could not generate the RSP entry code.");
+  }
+  code.copyFlattenedData(memory, size, asmjit::CopySectionFlags::kPadSectionBuffer);
+  entry_memory_.make_executable(memory, size);
+  entry_ = reinterpret_cast<uint32_t (*)(RspCpuState*)>(memory);
+}
+
+RspExit RspJit::enter(RspCpuState& state) { return static_cast<RspExit>(entry_(&state)); }
+
+const void* RspJit::lookup_block(RspCpuState& state, uint32_t pc) {
+  const uint32_t s = (pc & 0xFFF) >> 2;
+  if (table_[s] != nullptr) return table_[s];
+  const uint32_t end = rsp_find_block_end(state.imem, s, rsp_block_bound(pc));
+  const uint32_t n = end - s;
+  const uint64_t h = rsp_block_hash(state.imem, s, n);
+  auto found = maps_[s].find(h);
+  const void* block = found != maps_[s].end() ? found->second : nullptr;
+  if (block == nullptr) {
+    block = compile_block(s, n);
+    maps_[s][h] = block;
+  }
+  table_[s] = block;
+  return block;
+}
+
+void RspJit::drop_chunk(uint32_t chunk) {
+  std::fill_n(table_.begin() + 64 * (chunk & 15), 64, nullptr);
+}
+
+void RspJit::flush() {
+  std::fprintf(stderr, "[rsp] Compiled-code memory is full; dropping all compiled RSP blocks.\n");
+  table_.fill(nullptr);
+  for (auto& map : maps_) map.clear();
+  code_->reset();
+  ++flushes_;
+}
+
+void RspJit::set_code_range(size_t bytes) {
+  table_.fill(nullptr);
+  for (auto& map : maps_) map.clear();
+  code_ = std::make_unique<RspCodeAllocator>(bytes);
+}
+
+const void* RspJit::compile_block(uint32_t s, uint32_t n) {
+  BlockCompiler compiler(cpu_.state.imem, s, n);
+  asmjit::CodeHolder& code = compiler.compile();
+  code.flatten();
+  if (code.resolveUnresolvedLinks() != asmjit::kErrorOk) fail("Could not link a compiled RSP block.");
+  const size_t size = code.codeSize();
+  uint8_t* memory = code_->allocate(size);
+  if (memory == nullptr) {
+    flush();
+    memory = code_->allocate(size);
+    if (memory == nullptr) fail("A compiled RSP block does not fit into the code memory.");
+  }
+  if (code.relocateToBase(reinterpret_cast<uint64_t>(memory)) != asmjit::kErrorOk) {
+    fail("Could not place a compiled RSP block.");
+  }
+  code.copyFlattenedData(memory, size, asmjit::CopySectionFlags::kPadSectionBuffer);
+  code_->make_executable(memory, size);
+  ++compiled_;
+  return memory;
+}
+
+}  // namespace rsp

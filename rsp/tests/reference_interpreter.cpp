@@ -1,0 +1,175 @@
+#include "reference_interpreter.h"
+
+#include "rsp/instruction.h"
+#include "rsp/memory_image.h"
+#include "rsp/vector_unit.h"
+
+namespace rsp::testing {
+
+namespace {
+
+using namespace isa;
+
+struct Step {
+  RspExit exit = kRspContinue;
+  bool branch = false;
+  bool taken = false;
+  uint32_t target = 0;
+};
+
+uint32_t shift_op(uint32_t f, uint32_t value, uint32_t amount) {
+  amount &= 31;
+  if (f == kSll || f == kSllv) return value << amount;
+  if (f == kSrl || f == kSrlv) return value >> amount;
+  return static_cast<uint32_t>(static_cast<int32_t>(value) >> amount);
+}
+
+void memory_access(RspCpuState& st, uint32_t w) {
+  const uint32_t o = op(w), t = rt(w);
+  const uint32_t a = (st.sr[rs(w)] + static_cast<uint32_t>(simm(w))) & 0xFFF;
+  uint32_t value = 0;
+  switch (o) {
+    case kLb: value = static_cast<uint32_t>(static_cast<int8_t>(image_u8(st.dmem, a))); break;
+    case kLbu: value = image_u8(st.dmem, a); break;
+    case kSb: set_image_u8(st.dmem, a, static_cast<uint8_t>(st.sr[t])); return;
+    case kLh:
+    case kLhu:
+      if (t == 0) return;
+      if (a & 1) return rsp_load_unaligned(&st, t, a, o);
+      value = image_u16(st.dmem, a);
+      if (o == kLh) value = static_cast<uint32_t>(static_cast<int16_t>(value));
+      break;
+    case kLw:
+    case kLwu:
+      if (t == 0) return;
+      if (a & 3) return rsp_load_unaligned(&st, t, a, o);
+      value = image_u32(st.dmem, a);
+      break;
+    case kSh:
+      if (a & 1) return rsp_store_unaligned(&st, t, a, o);
+      set_image_u16(st.dmem, a, static_cast<uint16_t>(st.sr[t]));
+      return;
+    case kSw:
+      if (a & 3) return rsp_store_unaligned(&st, t, a, o);
+      set_image_u32(st.dmem, a, st.sr[t]);
+      return;
+    default: return;
+  }
+  if (t != 0) st.sr[t] = value;
+}
+
+Step execute(RspCpuState& st, uint32_t pc, uint32_t w) {
+  Step step;
+  uint32_t* r = st.sr;
+  const uint32_t s = r[rs(w)], t = r[rt(w)];
+  const uint32_t link = (pc + 8) & 0xFFC;
+  auto set = [&](uint32_t reg, uint32_t value) {
+    if (reg != 0) r[reg] = value;
+  };
+  auto branch = [&](bool taken, uint32_t target) {
+    step.branch = true;
+    step.taken = taken;
+    step.target = target & 0xFFC;
+  };
+  switch (op(w)) {
+    case kSpecial: {
+      const uint32_t f = funct(w);
+      switch (f) {
+        case kSll: case kSrl: case kSra: set(rd(w), shift_op(f, t, sa(w))); break;
+        case kSllv: case kSrlv: case kSrav: set(rd(w), shift_op(f, t, s)); break;
+        case kJr: branch(true, s); break;
+        case kJalr: branch(true, s); set(rd(w), link); break;
+        case kBreak: step.exit = kRspBreak; break;
+        case kAdd: case kAddu: set(rd(w), s + t); break;
+        case kSub: case kSubu: set(rd(w), s - t); break;
+        case kAnd: set(rd(w), s & t); break;
+        case kOr: set(rd(w), s | t); break;
+        case kXor: set(rd(w), s ^ t); break;
+        case kNor: set(rd(w), ~(s | t)); break;
+        case kSlt: set(rd(w), static_cast<int32_t>(s) < static_cast<int32_t>(t)); break;
+        case kSltu: set(rd(w), s < t); break;
+        default: break;
+      }
+      break;
+    }
+    case kRegimm: {
+      const uint32_t kind = rt(w);
+      if (kind != kBltz && kind != kBgez && kind != kBltzal && kind != kBgezal) break;
+      const bool negative = static_cast<int32_t>(s) < 0;
+      branch((kind == kBltz || kind == kBltzal) ? negative : !negative, branch_target(pc, w));
+      if (kind == kBltzal || kind == kBgezal) r[31] = link;
+      break;
+    }
+    case kJ: branch(true, jump_target(w)); break;
+    case kJal: branch(true, jump_target(w)); r[31] = link; break;
+    case kBeq: branch(s == t, branch_target(pc, w)); break;
+    case kBne: branch(s != t, branch_target(pc, w)); break;
+    case kBlez: branch(static_cast<int32_t>(s) <= 0, branch_target(pc, w)); break;
+    case kBgtz: branch(static_cast<int32_t>(s) > 0, branch_target(pc, w)); break;
+    case kAddi: case kAddiu: set(rt(w), s + static_cast<uint32_t>(simm(w))); break;
+    case kSlti: set(rt(w), static_cast<int32_t>(s) < simm(w)); break;
+    case kSltiu: set(rt(w), s < static_cast<uint32_t>(simm(w))); break;
+    case kAndi: set(rt(w), s & imm(w)); break;
+    case kOri: set(rt(w), s | imm(w)); break;
+    case kXori: set(rt(w), s ^ imm(w)); break;
+    case kLui: set(rt(w), imm(w) << 16); break;
+    case kCop0:
+      if (rs(w) == 0) step.exit = rsp_mfc0(&st, rt(w), rd(w));
+      if (rs(w) == 4) step.exit = rsp_mtc0(&st, rd(w), rt(w));
+      break;
+    case kCop2:
+      if (is_vector_op(w)) {
+        kRspVectorOps[funct(w)](&st, sa(w), rd(w), rt(w), vsel(w));
+      } else if (rs(w) == 0) {
+        rsp_mfc2(&st, rt(w), rd(w), element(w));
+      } else if (rs(w) == 4) {
+        rsp_mtc2(&st, rt(w), rd(w), element(w));
+      } else if (rs(w) == 2) {
+        rsp_cfc2(&st, rt(w), rd(w));
+      } else if (rs(w) == 6) {
+        rsp_ctc2(&st, rt(w), rd(w));
+      }
+      break;
+    case kLwc2:
+    case kSwc2: {
+      const RspVectorMemOp helper = rd(w) < 16 ? (op(w) == kLwc2 ? kRspVectorLoads : kRspVectorStores)[rd(w)] : nullptr;
+      if (helper != nullptr) helper(&st, rt(w), element(w), voffset(w), rs(w));
+      break;
+    }
+    default: memory_access(st, w); break;
+  }
+  return step;
+}
+
+}  // namespace
+
+RspExit rsp_interpret(RspCpuState& st) {
+  uint32_t pc = st.pc & 0xFFC;
+  bool delay = st.pending_flag != 0;
+  uint32_t delay_target = st.pending_target;
+  st.pending_flag = 0;
+  for (;;) {
+    if (!delay && st.cycles_left < 0) {
+      st.pc = pc;
+      return kRspCheckStatus;
+    }
+    --st.cycles_left;
+    const Step step = execute(st, pc, image_u32(st.imem, pc));
+    uint32_t next = (pc + 4) & 0xFFC;
+    if (delay) {
+      next = delay_target;
+      delay = false;
+    }
+    if (step.branch && step.taken) {
+      delay = true;
+      delay_target = step.target;
+    }
+    if (step.exit != kRspContinue) {
+      st.pc = next;
+      return step.exit;
+    }
+    pc = next;
+  }
+}
+
+}  // namespace rsp::testing
