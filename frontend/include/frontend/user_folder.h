@@ -13,4 +13,7 @@ std::filesystem::path program_folder();
 // std::filesystem::filesystem_error ("create_directories") when it cannot be made.
 std::filesystem::path get_user_folder();
 
+// Tests put the program folder under their own temporary folder; empty restores it.
+void override_program_folder(const std::filesystem::path& folder);
+
 }  // namespace frontend
