@@ -91,25 +91,17 @@ TileFields tileFields(const uint8_t* c) {
           static_cast<uint16_t>(bits(b, 0, 12))};
 }
 
-void loadTLUT(State& state, const uint8_t*& c) {
+// The tile commands share one field layout: tile, uls, ult, lrs and lrt (or dxt).
+template <void (RDP::*Operation)(uint8_t, uint16_t, uint16_t, uint16_t, uint16_t)>
+void tileCommand(State& state, const uint8_t*& c) {
   const TileFields f = tileFields(c);
-  state.rdp->loadTLUT(f.tile, f.uls, f.ult, f.lrs, f.lrt);
+  (state.rdp.get()->*Operation)(f.tile, f.uls, f.ult, f.lrs, f.lrt);
 }
 
-void setTileSize(State& state, const uint8_t*& c) {
-  const TileFields f = tileFields(c);
-  state.rdp->setTileSize(f.tile, f.uls, f.ult, f.lrs, f.lrt);
-}
-
-void loadBlock(State& state, const uint8_t*& c) {
-  const TileFields f = tileFields(c);
-  state.rdp->loadBlock(f.tile, f.uls, f.ult, f.lrs, f.lrt);
-}
-
-void loadTile(State& state, const uint8_t*& c) {
-  const TileFields f = tileFields(c);
-  state.rdp->loadTile(f.tile, f.uls, f.ult, f.lrs, f.lrt);
-}
+constexpr auto loadTLUT = tileCommand<&RDP::loadTLUT>;
+constexpr auto setTileSize = tileCommand<&RDP::setTileSize>;
+constexpr auto loadBlock = tileCommand<&RDP::loadBlock>;
+constexpr auto loadTile = tileCommand<&RDP::loadTile>;
 
 void setTile(State& state, const uint8_t*& c) {
   const uint32_t a = w0(c), b = w1(c);

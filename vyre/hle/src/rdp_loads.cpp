@@ -27,6 +27,15 @@ int64_t imageOffset(const ImageDescriptor& image, uint32_t s, uint32_t t) {
 
 }  // namespace
 
+bool RDP::sourceInGuestMemory(int64_t start, int64_t end) {
+  if (start < 0 || end > int64_t{UINT32_MAX} ||
+      !state->guestRangeValid(static_cast<uint32_t>(start), static_cast<uint32_t>(end - start))) {
+    state->reportGuestFault(static_cast<uint32_t>(start), static_cast<uint32_t>(end - start));
+    return false;
+  }
+  return true;
+}
+
 RDP::LoadRange RDP::tileLoadRange(const TileDescriptor& tile, const ImageDescriptor& image) const {
   const uint32_t s0 = tile.uls >> 2, t0 = tile.ult >> 2, s1 = tile.lrs >> 2, t1 = tile.lrt >> 2;
   LoadRange range;
@@ -66,9 +75,7 @@ bool RDP::loadBlockOperation(const TileDescriptor& tile, const ImageDescriptor& 
   const int32_t span = static_cast<int32_t>(tile.lrs) - static_cast<int32_t>(tile.uls);
   const uint32_t words = static_cast<uint32_t>(span >> (4 - std::min<uint8_t>(tile.siz, 3))) + 1;
   const int64_t end = start + int64_t{words} * 8;
-  if (start < 0 || !state->guestRangeValid(static_cast<uint32_t>(std::min<int64_t>(start, UINT32_MAX)),
-                                           static_cast<uint32_t>(std::min<int64_t>(end - start, UINT32_MAX)))) {
-    state->reportGuestFault(static_cast<uint32_t>(start), static_cast<uint32_t>(end - start));
+  if (!sourceInGuestMemory(start, end)) {
     return false;
   }
   const uint32_t first = static_cast<uint32_t>(start);
@@ -108,9 +115,7 @@ bool RDP::loadTileOperation(const TileDescriptor& tile, const ImageDescriptor& i
   }
   const int64_t start = imageOffset(image, tile.uls >> 2, tile.ult >> 2);
   const int64_t end = int64_t{range.rows - 1} * range.rowBytes + start + int64_t{range.wordsPerRow} * 8;
-  if (start < 0 || end > int64_t{UINT32_MAX} ||
-      !state->guestRangeValid(static_cast<uint32_t>(start), static_cast<uint32_t>(end - start))) {
-    state->reportGuestFault(static_cast<uint32_t>(start), static_cast<uint32_t>(end - start));
+  if (!sourceInGuestMemory(start, end)) {
     return false;
   }
   const uint32_t first = static_cast<uint32_t>(start);
@@ -153,9 +158,7 @@ bool RDP::loadTLUTOperation(const TileDescriptor& tile, const ImageDescriptor& i
   const int64_t end = int64_t{t1 - t0} * rowBytes + start + int64_t{entries} * 8;
   const int64_t readEnd = int64_t{t1 - t0} * rowBytes + start + int64_t{entries} * 2;
   const int64_t checkedEnd = std::max(end, readEnd);
-  if (start < 0 || checkedEnd > int64_t{UINT32_MAX} ||
-      !state->guestRangeValid(static_cast<uint32_t>(start), static_cast<uint32_t>(checkedEnd - start))) {
-    state->reportGuestFault(static_cast<uint32_t>(start), static_cast<uint32_t>(checkedEnd - start));
+  if (!sourceInGuestMemory(start, checkedEnd)) {
     return false;
   }
   const uint32_t first = static_cast<uint32_t>(start);

@@ -13,8 +13,11 @@ RSP::RSP(State* owner) : state(owner) {}
 
 Workload& RSP::workload() const { return state->workload(); }
 
-uint32_t RSP::resolveAddress(uint32_t segmented) const {
-  const bool extended = state->extendedAddressing;
+namespace {
+
+// Segment resolution: with extended addressing, addresses with bit 31 set are physical
+// addresses plus 0x80000000 and keep their alignment; others are masked with `mask`.
+uint32_t resolveWithMask(uint32_t segmented, const std::array<uint32_t, 16>& segments, bool extended, uint32_t mask) {
   if (extended && (segmented & 0x80000000u)) {
     return segmented - 0x80000000u;
   }
@@ -22,19 +25,17 @@ uint32_t RSP::resolveAddress(uint32_t segmented) const {
   if (extended && (a & 0x80000000u)) {
     return a - 0x80000000u;
   }
-  return a & 0xFFFFF8;
+  return a & mask;
+}
+
+}  // namespace
+
+uint32_t RSP::resolveAddress(uint32_t segmented) const {
+  return resolveWithMask(segmented, segments, state->extendedAddressing, 0xFFFFF8);
 }
 
 uint32_t RSP::resolveAddress4(uint32_t segmented) const {
-  const bool extended = state->extendedAddressing;
-  if (extended && (segmented & 0x80000000u)) {
-    return segmented - 0x80000000u;
-  }
-  const uint32_t a = (segmented & 0xFFFFFF) + segments[(segmented >> 24) & 0xF];
-  if (extended && (a & 0x80000000u)) {
-    return a - 0x80000000u;
-  }
-  return a & 0xFFFFFC;
+  return resolveWithMask(segmented, segments, state->extendedAddressing, 0xFFFFFC);
 }
 
 uint32_t RSP::resolveAddressRaw(uint32_t segmented) const {

@@ -440,12 +440,7 @@ void State::flushFramebufferPair(FlushReason reason) {
   const uint32_t index = w.currentFramebufferPairIndex();
   FramebufferPair& pair = w.framebufferPairs[index];
   pair.flushReason = reason;
-  pair.startOperations.insert(pair.startOperations.end(), pendingFramebufferOperations.begin(),
-                              pendingFramebufferOperations.end());
-  pair.discardedAddresses.insert(pair.discardedAddresses.end(), discardedFramebufferAddresses.begin(),
-                                 discardedFramebufferAddresses.end());
-  pendingFramebufferOperations.clear();
-  discardedFramebufferAddresses.clear();
+  movePendingFramebufferWork(pair);
   if (!pair.drawColorArea.isEmpty()) {
     auto drawnWidthOf = [&pair](const FixedRect& area) {
       const int32_t rows = area.bottom(true);
@@ -479,6 +474,15 @@ void State::flushFramebufferPair(FlushReason reason) {
   rdp->colorImageChanged = true;
   rdp->depthImageChanged = true;
   w.closedPairCount += 1;
+}
+
+void State::movePendingFramebufferWork(FramebufferPair& pair) {
+  pair.startOperations.insert(pair.startOperations.end(), pendingFramebufferOperations.begin(),
+                              pendingFramebufferOperations.end());
+  pair.discardedAddresses.insert(pair.discardedAddresses.end(), discardedFramebufferAddresses.begin(),
+                                 discardedFramebufferAddresses.end());
+  pendingFramebufferOperations.clear();
+  discardedFramebufferAddresses.clear();
 }
 
 void State::beginBackgroundGroup(uint64_t key) {

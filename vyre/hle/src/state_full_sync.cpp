@@ -15,13 +15,7 @@ void State::fullSync() {
       w.beginFramebufferPair(rdp->colorImage.address, rdp->colorImage.fmt, rdp->colorImage.siz,
                              rdp->colorImage.width, rdp->depthImageAddress);
     }
-    FramebufferPair& last = w.framebufferPairs[w.framebufferPairCount - 1];
-    last.startOperations.insert(last.startOperations.end(), pendingFramebufferOperations.begin(),
-                                pendingFramebufferOperations.end());
-    last.discardedAddresses.insert(last.discardedAddresses.end(), discardedFramebufferAddresses.begin(),
-                                   discardedFramebufferAddresses.end());
-    pendingFramebufferOperations.clear();
-    discardedFramebufferAddresses.clear();
+    movePendingFramebufferWork(w.framebufferPairs[w.framebufferPairCount - 1]);
   }
   w.extendedFloat = extendedFloat;
   w.tileTextures.resize(w.drawCallTiles.size());

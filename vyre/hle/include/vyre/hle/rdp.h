@@ -161,6 +161,8 @@ class RDP {
   bool loadCommand(LoadType type, uint8_t tile, uint16_t uls, uint16_t ult, uint16_t lrs, uint16_t lrt);
   void trackFramebufferLoad(uint32_t tmemWord, uint32_t tmemWords, uint32_t mask, uint32_t start, uint32_t end,
                             uint32_t width, uint32_t height, bool rgba32, bool tileShaped);
+  // Whether [start, end) lies in guest memory; reports the fault when not.
+  bool sourceInGuestMemory(int64_t start, int64_t end);
   LoadRange tileLoadRange(const TileDescriptor& tile, const ImageDescriptor& image) const;
   void placeWord(const uint8_t* source, uint32_t& t, uint32_t x, bool rgba32);
   void drawRect(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int16_t s, int16_t t, int16_t dsdx, int16_t dtdy,

@@ -136,6 +136,8 @@ class State {
   };
 
   void resetDrawCall();
+  // Hands the pending framebuffer operations and discarded addresses to a pair.
+  void movePendingFramebufferWork(FramebufferPair& pair);
   void updateDrawCallTiles();
   void closeFramebuffer(FramebufferPair& pair, uint32_t address, uint8_t siz, uint32_t rows, bool depth,
                         const FixedRect& area, uint8_t& syncFlag, uint32_t drawnWidth);
