@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/fatal_exit.h"
 #include "recomp/config_folder.h"
 #include "recomp/game_status.h"
 #include "recomp/memory.h"
@@ -172,7 +171,13 @@ void start_save_writer() {
 }
 
 void stop_save_writer() {
-  if (medium().writer.joinable()) medium().writer.join();
+  if (!medium().writer.joinable()) return;
+  medium().writer.join();
+  // Guest threads are not stopped by the quit: what they signalled after the writer's
+  // last pass is written here, once.
+  size_t pending = 0;
+  while (medium().write_signals.tryWait()) ++pending;
+  if (pending > 0) write_save_file();
 }
 
 void save_read(uint8_t* rdram, uint32_t guest_address, size_t offset, size_t count) {

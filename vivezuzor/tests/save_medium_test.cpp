@@ -84,6 +84,21 @@ TEST(SaveMedium, SavesSignalledBeforeQuitAreStillWritten) {
   });
 }
 
+TEST(SaveMedium, SavesSignalledAfterTheWriterLeftAreWrittenWhenItIsStopped) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    flash_game(folder);
+    mark_quit_requested();
+    start_save_writer();
+    // Guest threads keep running after the quit; the writer may already be gone.
+    const uint8_t byte = 0x6B;
+    save_write_ptr(&byte, 9, 1);
+    stop_save_writer();
+    EXPECT_EQ(read_whole_file(save_file_path()).at(9), 0x6B);
+    EXPECT_EQ(save_file_write_count(), 1u);
+  });
+}
+
 TEST(SaveMedium, AShortFileFillsItsBytesAndALongOneIsCutWithAWarning) {
   EXPECT_CHILD_OK([] {
     TempFolder folder;

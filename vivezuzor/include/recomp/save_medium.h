@@ -27,8 +27,8 @@ void init_saving(uint8_t* rdram);
 // with a warning; its bytes are still used and the file is left as it is.
 void load_save_file();
 void start_save_writer();
-// Joins the writer; it leaves on its own once the exit flag is set, after writing
-// whatever was signalled before.
+// Joins the writer (it leaves on its own once the exit flag is set, after writing
+// whatever was signalled before), then writes what was signalled since.
 void stop_save_writer();
 
 // Buffer operations, under the save mutex. Ranges outside the buffer are reported
