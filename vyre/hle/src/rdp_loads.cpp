@@ -16,6 +16,11 @@ constexpr uint32_t kMaskHalf = 0x7FF;
 
 bool isRgba32(const TileDescriptor& tile) { return tile.siz == 3 && tile.fmt == 0; }
 
+// The TMEM row length of a tile in texels.
+uint32_t tmemRowTexels(const TileDescriptor& tile) {
+  return uint32_t{tile.line} << (4 + (isRgba32(tile) ? 1 : 0) - std::min<uint8_t>(tile.siz, 3));
+}
+
 int32_t rowBytesOf(const ImageDescriptor& image) {
   return static_cast<int32_t>((static_cast<uint32_t>(image.width) << image.siz)) >> 1;
 }
@@ -43,7 +48,18 @@ RDP::LoadRange RDP::tileLoadRange(const TileDescriptor& tile, const ImageDescrip
   range.start = static_cast<uint32_t>(imageOffset(image, s0, t0));
   range.wordsPerRow = ((s1 - s0) >> (4 - std::min<uint8_t>(tile.siz, 3))) + 1;
   range.rows = t1 >= t0 ? t1 - t0 + 1 : 0;
+  range.length = range.rows == 0 ? 0 : uint64_t{range.rows - 1} * range.rowBytes + uint64_t{range.wordsPerRow} * 8;
   return range;
+}
+
+RDP::LoadRange RDP::queryLoadRange(uint8_t tileIndex, uint16_t uls, uint16_t ult, uint16_t lrs, uint16_t lrt,
+                                   TileDescriptor& tile) const {
+  tile = tiles[tileIndex & 7];
+  tile.uls = uls;
+  tile.ult = ult;
+  tile.lrs = lrs;
+  tile.lrt = lrt;
+  return tileLoadRange(tile, textureImage);
 }
 
 void RDP::placeWord(const uint8_t* source, uint32_t& t, uint32_t x, bool rgba32) {
@@ -114,7 +130,7 @@ bool RDP::loadTileOperation(const TileDescriptor& tile, const ImageDescriptor& i
     return true;
   }
   const int64_t start = imageOffset(image, tile.uls >> 2, tile.ult >> 2);
-  const int64_t end = int64_t{range.rows - 1} * range.rowBytes + start + int64_t{range.wordsPerRow} * 8;
+  const int64_t end = start + static_cast<int64_t>(range.length);
   if (!sourceInGuestMemory(start, end)) {
     return false;
   }
@@ -125,9 +141,8 @@ bool RDP::loadTileOperation(const TileDescriptor& tile, const ImageDescriptor& i
         ((range.rows - 1) * uint32_t{tile.line} * 8 + (range.wordsPerRow << (rgba32 ? 2 : 3))) >> 3;
     const uint32_t mask = rgba32 ? 255 : 511;
     state->framebufferTracker.clearTmemRange(tile.tmem, tmemWords, mask);
-    const uint32_t width = uint32_t{tile.line} << (4 + (rgba32 ? 1 : 0) - std::min<uint8_t>(tile.siz, 3));
-    trackFramebufferLoad(tile.tmem, tmemWords, mask, first, static_cast<uint32_t>(end), width, range.rows, rgba32,
-                         true);
+    trackFramebufferLoad(tile.tmem, tmemWords, mask, first, static_cast<uint32_t>(end), tmemRowTexels(tile),
+                         range.rows, rgba32, true);
     return true;
   }
   const uint32_t m = rgba32 ? kMaskHalf : kMaskLow;
@@ -325,23 +340,17 @@ bool RDP::canLoadTileFromFramebuffer(uint8_t tileIndex, uint16_t uls, uint16_t u
   if (uls > lrs || ult > lrt || !state->emulatorConfiguration().copyWithGPU) {
     return false;
   }
-  TileDescriptor tile = tiles[tileIndex & 7];
-  tile.uls = uls;
-  tile.ult = ult;
-  tile.lrs = lrs;
-  tile.lrt = lrt;
-  const LoadRange range = tileLoadRange(tile, textureImage);
-  const uint32_t end = range.start + (range.rows - 1) * range.rowBytes + range.wordsPerRow * 8;
+  TileDescriptor tile;
+  const LoadRange range = queryLoadRange(tileIndex, uls, ult, lrs, lrt, tile);
+  const uint32_t end = static_cast<uint32_t>(range.start + range.length);
   checkFramebufferPairRead(range.start, end);
   Framebuffer* fb = state->framebufferTracker.findFramebuffer(range.start, end);
   if (fb == nullptr) {
     return false;
   }
-  const bool rgba32 = isRgba32(tile);
   TileRegion scratch;
-  return state->framebufferTracker.computeTileRegion(
-      *fb, range.start, end, uint32_t{tile.line} << (4 + (rgba32 ? 1 : 0) - std::min<uint8_t>(tile.siz, 3)),
-      range.rows, scratch, rgba32);
+  return state->framebufferTracker.computeTileRegion(*fb, range.start, end, tmemRowTexels(tile), range.rows, scratch,
+                                                     isRgba32(tile));
 }
 
 bool RDP::hashTileLoadArea(uint8_t tileIndex, uint16_t uls, uint16_t ult, uint16_t lrs, uint16_t lrt, uint8_t siz,
@@ -349,13 +358,9 @@ bool RDP::hashTileLoadArea(uint8_t tileIndex, uint16_t uls, uint16_t ult, uint16
   if (uls > lrs || ult > lrt) {
     return false;
   }
-  TileDescriptor tile = tiles[tileIndex & 7];
-  tile.uls = uls;
-  tile.ult = ult;
-  tile.lrs = lrs;
-  tile.lrt = lrt;
-  const LoadRange range = tileLoadRange(tile, textureImage);
-  const uint64_t length = uint64_t{range.rows - 1} * range.rowBytes + uint64_t{range.wordsPerRow} * 8;
+  TileDescriptor tile;
+  const LoadRange range = queryLoadRange(tileIndex, uls, ult, lrs, lrt, tile);
+  const uint64_t length = range.length;
   if (length > UINT32_MAX) {
     state->reportGuestFault(range.start, UINT32_MAX);
     return false;

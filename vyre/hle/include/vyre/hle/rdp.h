@@ -157,6 +157,7 @@ class RDP {
     uint32_t rowBytes = 0;
     uint32_t wordsPerRow = 0;
     uint32_t rows = 0;
+    uint64_t length = 0;  // bytes from start to the end of the last row's words
   };
   bool loadCommand(LoadType type, uint8_t tile, uint16_t uls, uint16_t ult, uint16_t lrs, uint16_t lrt);
   void trackFramebufferLoad(uint32_t tmemWord, uint32_t tmemWords, uint32_t mask, uint32_t start, uint32_t end,
@@ -164,6 +165,9 @@ class RDP {
   // Whether [start, end) lies in guest memory; reports the fault when not.
   bool sourceInGuestMemory(int64_t start, int64_t end);
   LoadRange tileLoadRange(const TileDescriptor& tile, const ImageDescriptor& image) const;
+  // The range a tile load with these coordinates would read from the texture image.
+  LoadRange queryLoadRange(uint8_t tileIndex, uint16_t uls, uint16_t ult, uint16_t lrs, uint16_t lrt,
+                           TileDescriptor& tile) const;
   void placeWord(const uint8_t* source, uint32_t& t, uint32_t x, bool rgba32);
   void drawRect(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int16_t s, int16_t t, int16_t dsdx, int16_t dtdy,
                 bool flip, const RectAlignment& a);
