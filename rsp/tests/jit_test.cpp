@@ -1,0 +1,341 @@
+// The code generator: block boundaries, the block cache and its invalidation, branches
+// across blocks, the code memory, and differential runs against the interpreter.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core_fixture.h"
+#include "rsp/jit.h"
+#include "rsp_encoder.h"
+
+namespace rsp::testing {
+namespace {
+
+using namespace enc;
+
+const std::vector<uint32_t> kHalt = {ori(1, 0, 2), mtc0(1, kStatus)};
+
+std::vector<uint32_t> with_halt(std::vector<uint32_t> words) {
+  words.insert(words.end(), kHalt.begin(), kHalt.end());
+  return words;
+}
+
+TEST(BlockShape, BoundsAndEnds) {
+  EXPECT_EQ(rsp_block_bound(0x3C0 * 4), 1024u);
+  EXPECT_EQ(rsp_block_bound(0x10 * 4), 0x80u);
+  EXPECT_EQ(rsp_block_bound(0x7F * 4), 0xC0u);
+
+  alignas(16) uint8_t imem[4096] = {};
+  auto put = [&](uint32_t index, uint32_t w) { set_image_u32(imem, index * 4, w); };
+  put(2, j(0x400));  // ends after its delay slot
+  EXPECT_EQ(rsp_find_block_end(imem, 0, 0x80), 4u);
+  put(0, beq(0, 0, 5));  // target word 6 lies beyond the J: the block goes on past it
+  put(8, j(0x400));
+  EXPECT_EQ(rsp_find_block_end(imem, 0, 0x80), 10u);
+  put(12, brk());
+  EXPECT_EQ(rsp_find_block_end(imem, 11, 0x80), 13u);
+  put(14, jr(31));
+  EXPECT_EQ(rsp_find_block_end(imem, 13, 0x80), 16u);
+  EXPECT_EQ(rsp_find_block_end(imem, 0x70, 0x80), 0x80u);  // nops run to the bound
+  put(0x7E, beq(0, 0, -0x7F));  // a target outside [s, bound) does not extend the block
+  put(0x7F, j(0x400));
+  EXPECT_EQ(rsp_find_block_end(imem, 0x7E, 0x80), 0x80u);  // the delay slot lies beyond the bound
+  put(0x20, j(0x0A0));  // a known target beyond keeps the block going past a J
+  put(0x21, beq(0, 0, 4));
+  EXPECT_EQ(rsp_find_block_end(imem, 0x21, 0x80), 0x80u);
+}
+
+TEST(BlockShape, HashCoversStartLengthAndWords) {
+  alignas(16) uint8_t imem[4096] = {};
+  const uint64_t base = rsp_block_hash(imem, 4, 8);
+  EXPECT_NE(base, rsp_block_hash(imem, 5, 8));
+  EXPECT_NE(base, rsp_block_hash(imem, 4, 9));
+  set_image_u32(imem, 4 * 7, 1);
+  EXPECT_NE(base, rsp_block_hash(imem, 4, 8));
+  set_image_u32(imem, 4 * 7, 0);
+  EXPECT_EQ(base, rsp_block_hash(imem, 4, 8));
+}
+
+TEST(BlockCache, ChangedChunksDropTheirEntriesAndUnchangedCodeIsFoundAgain) {
+  CoreFixture f;
+  std::vector<uint32_t> words(0x200, nop());
+  for (uint32_t i = 0; i < 0x1C0; i += 0x40) words[i] = j((i + 0x40) * 4);  // one block per chunk
+  words[0x1C0] = ori(1, 0, 2);
+  words[0x1C1] = mtc0(1, kStatus);
+  f.load(words);
+  f.run();
+  const uint32_t compiled = f.cpu->jit().compiled_blocks();
+  EXPECT_NE(f.cpu->jit().table_entry(0x140), nullptr);
+
+  set_image_u32(f.bus.imem, 0x504, addiu(7, 0, 1));  // chunk 5
+  f.cpu->check_imem();
+  f.cpu->apply_imem_dirty();
+  EXPECT_NE(f.cpu->jit().table_entry(0xC0), nullptr);   // chunk 3 stays
+  EXPECT_EQ(f.cpu->jit().table_entry(0x100), nullptr);  // chunk 4 dropped
+  EXPECT_EQ(f.cpu->jit().table_entry(0x140), nullptr);  // chunk 5 dropped
+  EXPECT_NE(f.cpu->jit().table_entry(0x180), nullptr);
+
+  set_image_u32(f.bus.imem, 0x504, nop());  // changed back before the next lookup
+  f.run();
+  EXPECT_EQ(f.cpu->jit().compiled_blocks(), compiled);
+  set_image_u32(f.bus.imem, 0x504, addiu(7, 0, 1));
+  f.run();
+  EXPECT_EQ(f.sr(7), 1u);
+  EXPECT_GT(f.cpu->jit().compiled_blocks(), compiled);
+}
+
+TEST(BlockCache, FullCodeMemoryIsFlushedAndReused) {
+  CoreFixture jit, reference(Engine::kInterpreter);
+  jit.cpu->jit().set_code_range(8 * 4096);
+  // Forty blocks, each a page of code or more, visited in a loop three times.
+  std::vector<uint32_t> words(0x400, nop());
+  for (uint32_t b = 0; b < 40; ++b) {
+    const uint32_t at = 0x10 + b * 0x18;
+    words[at] = addiu(2, 2, static_cast<int32_t>(b + 1));
+    words[at + 1] = j((at + 0x18) * 4);
+  }
+  const uint32_t end = 0x10 + 40 * 0x18;
+  words[end] = addiu(3, 3, 1);
+  words[end + 1] = slti(4, 3, 3);
+  words[end + 2] = bne(4, 0, static_cast<int32_t>(0x10 - (end + 3)));
+  words[end + 3] = nop();
+  words[end + 4] = ori(1, 0, 2);
+  words[end + 5] = mtc0(1, kStatus);
+  words[0] = j(0x40);
+  for (CoreFixture* f : {&jit, &reference}) {
+    f->load(words);
+    ::testing::internal::CaptureStderr();
+    f->run();
+    ::testing::internal::GetCapturedStderr();
+  }
+  EXPECT_EQ(jit.sr(2), 3u * 820u);
+  EXPECT_EQ(jit.sr(2), reference.sr(2));
+  EXPECT_GT(jit.cpu->jit().flushes(), 0u);
+  EXPECT_LE(jit.cpu->jit().flushes(), 40u);
+}
+
+class AcrossBlocks : public ::testing::TestWithParam<Engine> {
+ protected:
+  CoreFixture f{GetParam()};
+};
+
+// A taken branch in the last word of a block: its delay slot is the next block's first
+// word, which runs once before the target; entered directly, that block runs through.
+TEST_P(AcrossBlocks, TakenBranchAtTheEndOfABlock) {
+  std::vector<uint32_t> words(0xA0, nop());
+  words[0x7F] = beq(0, 0, 0x10);  // word 0x7F is the last a block from 0 may hold; -> 0x90
+  words[0x80] = addiu(2, 2, 1);   // delay slot
+  words[0x81] = addiu(3, 3, 1);
+  words[0x82] = ori(1, 0, 2);
+  words[0x83] = mtc0(1, kStatus);
+  words[0x90] = addiu(4, 4, 1);
+  words[0x91] = ori(1, 0, 2);
+  words[0x92] = mtc0(1, kStatus);
+  f.load(words);
+  f.run(0);
+  EXPECT_EQ(f.sr(2), 1u);
+  EXPECT_EQ(f.sr(3), 0u);
+  EXPECT_EQ(f.sr(4), 1u);
+  f.run(0x200);
+  EXPECT_EQ(f.sr(2), 2u);
+  EXPECT_EQ(f.sr(3), 1u);
+}
+
+TEST_P(AcrossBlocks, JumpRegisterUsesItsValueBeforeTheDelaySlot) {
+  std::vector<uint32_t> words(0xA0, nop());
+  words[0] = ori(5, 0, 0x240);
+  words[0x7F] = jr(5);
+  words[0x80] = ori(5, 0, 0x200);  // delay slot in the next block changes rs
+  words[0x90] = addiu(4, 4, 1);
+  words[0x91] = ori(1, 0, 2);
+  words[0x92] = mtc0(1, kStatus);
+  f.load(words);
+  f.run(0);
+  EXPECT_EQ(f.sr(4), 1u);
+  EXPECT_EQ(f.sr(5), 0x200u);
+}
+
+TEST_P(AcrossBlocks, JumpWhoseDelaySlotIsABranchTarget) {
+  // 0x00 jumps over, 0x10 branches back into the J's delay slot at 0x0C.
+  f.load(with_halt({
+      j(0x10),           // 0x00 -- wait: J's delay slot is 0x04
+      addiu(2, 2, 1),    // 0x04 delay slot, also the BEQ's target
+      addiu(3, 3, 1),    // 0x08 reached when arriving at 0x04 from the BEQ
+      beq(0, 0, 3),      // 0x0C -> 0x1C
+      beq(6, 0, -4),     // 0x10 -> 0x04 while r6 is 0
+      ori(6, 0, 1),      // 0x14 delay slot
+      nop(),             // 0x18
+  }));
+  f.run(0);
+  EXPECT_EQ(f.sr(2), 2u);
+  EXPECT_EQ(f.sr(3), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AcrossBlocks, ::testing::Values(Engine::kJit, Engine::kInterpreter),
+                         [](const auto& param_info) { return param_info.param == Engine::kJit ? "Jit" : "Interpreter"; });
+
+// Generated programs: random scalar, memory, vector and branch instructions with
+// forward branches and counted loops, run on both engines from one random state.
+class ProgramGenerator {
+ public:
+  explicit ProgramGenerator(uint32_t seed) : rng_(seed) {}
+
+  std::vector<uint32_t> program() {
+    std::vector<uint32_t> words;
+    while (words.size() < 600) {
+      const uint32_t kind = pick(10);
+      if (kind < 5) {
+        words.push_back(random_instruction());
+      } else if (kind < 7) {
+        forward_branch(words);
+      } else if (kind == 7) {
+        counted_loop(words);
+      } else if (kind == 8) {
+        indirect_jump(words);
+      } else {
+        branch_in_delay_slot(words);
+      }
+    }
+    if (pick(2) == 0) {
+      words.push_back(brk());
+    } else {
+      words.insert(words.end(), kHalt.begin(), kHalt.end());
+    }
+    return words;
+  }
+
+  void randomise(CoreFixture& f) {
+    for (uint32_t r = 1; r < 32; ++r) f.sr(r) = rng_();
+    for (auto& reg : f.cpu->state.vr) {
+      for (auto& lane : reg) lane = static_cast<uint16_t>(rng_());
+    }
+    for (auto& b : f.bus.dmem) b = static_cast<uint8_t>(rng_());
+  }
+
+ private:
+  uint32_t pick(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng_); }
+  // Destinations avoid r29 and r30, the generator's own loop and jump registers.
+  uint32_t reg() { return pick(29); }
+  uint32_t any_reg() { return pick(32); }
+  int32_t simm() { return static_cast<int32_t>(pick(0x10000)) - 0x8000; }
+
+  uint32_t random_instruction() {
+    const uint32_t d = reg(), s = any_reg(), t = any_reg();
+    switch (pick(24)) {
+      case 0: return addu(d, s, t);
+      case 1: return subu(d, s, t);
+      case 2: return and_(d, s, t);
+      case 3: return or_(d, s, t);
+      case 4: return xor_(d, s, t);
+      case 5: return nor(d, s, t);
+      case 6: return pick(2) ? slt(d, s, t) : sltu(d, s, t);
+      case 7: return std::array{sll(d, t, pick(32)), srl(d, t, pick(32)), sra(d, t, pick(32))}[pick(3)];
+      case 8: return std::array{sllv(d, t, s), srlv(d, t, s), srav(d, t, s)}[pick(3)];
+      case 9: return pick(2) ? addiu(d, s, simm()) : addi(d, s, simm());
+      case 10: return pick(2) ? slti(d, s, simm()) : sltiu(d, s, simm());
+      case 11: return std::array{andi(d, s, pick(0x10000)), ori(d, s, pick(0x10000)), xori(d, s, pick(0x10000))}[pick(3)];
+      case 12: return lui(d, pick(0x10000));
+      case 13: return std::array{lb(d, simm(), s), lbu(d, simm(), s), lh(d, simm(), s), lhu(d, simm(), s),
+                                 lw(d, simm(), s)}[pick(5)];
+      case 14: return std::array{sb(t, simm(), s), sh(t, simm(), s), sw(t, simm(), s)}[pick(3)];
+      case 15:
+      case 16:
+      case 17: return vop(pick(64), pick(32), pick(32), pick(32), pick(16));
+      case 18: return lwc2(pick(12), pick(32), pick(16), static_cast<int32_t>(pick(128)) - 64, any_reg());
+      case 19: return swc2(pick(12), pick(32), pick(16), static_cast<int32_t>(pick(128)) - 64, any_reg());
+      case 20: return pick(2) ? mfc2(d, pick(32), pick(16)) : mtc2(t, pick(32), pick(16));
+      case 21: return pick(2) ? cfc2(d, pick(4)) : ctc2(t, pick(4));
+      case 22: return pick(2) ? mfc0(d, 12) : mtc0(t, 12);  // DPC_CLOCK, a plain register
+      default: return nop();
+    }
+  }
+
+  uint32_t conditional(int32_t off) {
+    const uint32_t s = any_reg(), t = any_reg();
+    switch (pick(8)) {
+      case 0: return beq(s, t, off);
+      case 1: return bne(s, t, off);
+      case 2: return blez(s, off);
+      case 3: return bgtz(s, off);
+      case 4: return bltz(s, off);
+      case 5: return bgez(s, off);
+      case 6: return bltzal(s, off);
+      default: return bgezal(s, off);
+    }
+  }
+
+  void forward_branch(std::vector<uint32_t>& words) {
+    const int32_t off = static_cast<int32_t>(pick(6)) + 1;
+    if (pick(4) == 0) {
+      const uint32_t target = static_cast<uint32_t>(words.size() + 1 + off) * 4;
+      words.push_back(pick(2) ? j(target) : jal(target));
+    } else {
+      words.push_back(conditional(off));
+    }
+    for (int32_t i = 0; i < off + 1; ++i) words.push_back(random_instruction());
+  }
+
+  void counted_loop(std::vector<uint32_t>& words) {
+    words.push_back(addiu(30, 0, static_cast<int32_t>(pick(5) + 1)));
+    const size_t top = words.size();
+    const uint32_t body = pick(6) + 1;
+    for (uint32_t i = 0; i < body; ++i) words.push_back(random_instruction());
+    words.push_back(addiu(30, 30, -1));
+    words.push_back(bne(30, 0, static_cast<int32_t>(top) - static_cast<int32_t>(words.size() + 1)));
+    words.push_back(random_instruction());
+  }
+
+  void indirect_jump(std::vector<uint32_t>& words) {
+    const uint32_t skip = pick(4);
+    words.push_back(ori(29, 0, static_cast<uint32_t>(words.size() + 3 + skip) * 4));
+    words.push_back(pick(2) ? jr(29) : jalr(reg(), 29));
+    for (uint32_t i = 0; i < skip + 1; ++i) words.push_back(random_instruction());
+  }
+
+  void branch_in_delay_slot(std::vector<uint32_t>& words) {
+    // A branch over four words (conditional or through a register) whose delay slot is
+    // a branch over two.
+    const uint32_t first = pick(2), second = pick(2);
+    const uint32_t k = static_cast<uint32_t>(words.size()) + 2;  // index of the first branch
+    words.push_back(ori(29, 0, (k + 5) * 4));
+    words.push_back(ori(30, 0, (k + 7) * 4));
+    words.push_back(first ? jr(29) : conditional(4));
+    words.push_back(second ? jr(30) : conditional(2));
+    for (int i = 0; i < 6; ++i) words.push_back(random_instruction());
+  }
+
+  std::mt19937 rng_;
+};
+
+void expect_same_state(const CoreFixture& a, const CoreFixture& b, uint32_t seed) {
+  const RspCpuState& x = a.cpu->state;
+  const RspCpuState& y = b.cpu->state;
+  for (uint32_t r = 0; r < 32; ++r) ASSERT_EQ(x.sr[r], y.sr[r]) << "seed " << seed << " r" << r;
+  ASSERT_EQ(x.pc, y.pc) << "seed " << seed;
+  ASSERT_EQ(std::memcmp(x.vr, y.vr, sizeof x.vr), 0) << "seed " << seed;
+  const size_t flags = offsetof(RspCpuState, div_pending) + 1 - offsetof(RspCpuState, vco_ne);
+  ASSERT_EQ(std::memcmp(&x.vco_ne, &y.vco_ne, flags), 0) << "seed " << seed;
+  ASSERT_EQ(std::memcmp(a.bus.dmem, b.bus.dmem, 4096), 0) << "seed " << seed;
+  ASSERT_EQ(a.bus.regs[kSpStatus], b.bus.regs[kSpStatus]) << "seed " << seed;
+  ASSERT_EQ(a.bus.sp_pc, b.bus.sp_pc) << "seed " << seed;
+}
+
+TEST(Differential, GeneratedProgramsMatchTheInterpreter) {
+  for (uint32_t seed = 1; seed <= 150; ++seed) {
+    CoreFixture jit, reference(Engine::kInterpreter);
+    ProgramGenerator generator(seed);
+    const std::vector<uint32_t> words = generator.program();
+    for (CoreFixture* f : {&jit, &reference}) {
+      ProgramGenerator state_source(seed * 7919);
+      state_source.randomise(*f);
+      f->load(words);
+      f->run(0, 0x1000000);
+    }
+    expect_same_state(jit, reference, seed);
+    ASSERT_TRUE(jit.status() & kSpStatusHalt) << "seed " << seed;
+  }
+}
+
+}  // namespace
+}  // namespace rsp::testing
