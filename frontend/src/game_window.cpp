@@ -61,6 +61,7 @@ void handle_event(const SDL_Event& event) {
   if (game != nullptr && window_id == SDL_GetWindowID(game)) {
     // The game window takes no wheel input; its menu bar takes the rest.
     if (event.type == SDL_MOUSEWHEEL) return;
+    if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && handle_hot_key(event.key)) return;
     if (menu_visible && menu_surface != nullptr) menu_surface->handle_event(event);
     return;
   }
@@ -126,7 +127,6 @@ zuvududezi::WindowHandle open_game_window(zuvududezi::GraphicsHandle) {
 void pump_gfx_events(zuvududezi::GraphicsHandle) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle_event(event);
-  poll_hot_keys(game_window_in_front());
   draw_game_window();
   for (OptionWindow* window : option_windows()) window->draw_frame();
 }

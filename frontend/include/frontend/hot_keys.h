@@ -1,7 +1,11 @@
 #pragma once
 
 // F1 (menu bar), F2 (live texture replacement) and F8 (texture window): each acts
-// once per press, only while the game window is in front.
+// once per press, only while the game window is in front. Presses are taken from
+// the key-down events of the game window, so a press shorter than one pump still
+// counts and a held key does not repeat.
+
+#include <SDL.h>
 
 namespace frontend {
 
@@ -10,7 +14,7 @@ using HotKeyAction = void (*)();
 // The F2 action belongs to the texture tools; F2 does nothing until it is set.
 void set_live_replacement_toggle(HotKeyAction action);
 
-// Reads the keys after the event queue was drained.
-void poll_hot_keys(bool window_in_front);
+// A key event of the game window; true when it was one of the three keys.
+bool handle_hot_key(const SDL_KeyboardEvent& event);
 
 }  // namespace frontend

@@ -1,0 +1,56 @@
+#include "frontend/options/pending_input.h"
+
+#include <SDL.h>
+
+#include <mutex>
+
+#include "frontend/settings.h"
+
+namespace frontend::options {
+
+PendingInput& pending_input() {
+  static PendingInput pending;
+  return pending;
+}
+
+void reload_pending_input() {
+  std::lock_guard lock(settings_mutex());
+  pending_input().settings = input_settings();
+  pending_input().valid = true;
+}
+
+void ensure_pending_input() {
+  if (!pending_input().valid) reload_pending_input();
+}
+
+void commit_pending_input() {
+  std::lock_guard lock(settings_mutex());
+  input_settings() = pending_input().settings;
+}
+
+std::vector<ControllerEntry> list_controllers() {
+  std::vector<ControllerEntry> entries;
+  const int count = SDL_NumJoysticks();
+  for (int index = 0; index < count; ++index) {
+    if (!SDL_IsGameController(index)) continue;
+    const char* name = SDL_GameControllerNameForIndex(index);
+    entries.push_back({name == nullptr || *name == '\0' ? "Gamepad" : name, index});
+  }
+  if (entries.empty()) entries.push_back({"No SDL gamepad found", -1});
+  return entries;
+}
+
+std::string active_controller_name() {
+  // The front end keeps at most one controller open; SDL finds it by its instance.
+  const int count = SDL_NumJoysticks();
+  for (int index = 0; index < count; ++index) {
+    if (!SDL_IsGameController(index)) continue;
+    SDL_GameController* controller = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    if (controller == nullptr) continue;
+    const char* name = SDL_GameControllerName(controller);
+    return name == nullptr ? std::string() : std::string(name);
+  }
+  return {};
+}
+
+}  // namespace frontend::options

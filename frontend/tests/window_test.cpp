@@ -1,0 +1,226 @@
+// The game window and its menu bar on a display of our own (Xvfb), driven with
+// real input events (xdotool) and looked at through screenshots (xwd, convert).
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontend/game_window.h"
+#include "frontend/user_folder.h"
+#include "recomp/game_status.h"
+#include "temp_folder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+pid_t start(const std::vector<std::string>& argv) {
+  std::vector<char*> pointers;
+  for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
+  pointers.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0) return -1;
+  return pid;
+}
+
+int wait_exit(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Standard output of a program run with an argument vector.
+std::string output_of(const std::vector<std::string>& argv) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+  std::vector<char*> pointers;
+  for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
+  pointers.push_back(nullptr);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_ends[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(pipe_ends[0]);
+  if (spawned == 0) wait_exit(pid);
+  return text;
+}
+
+// Polls `ready` for up to 20 s; the window and the server need a moment each.
+template <typename Ready>
+bool eventually(Ready ready) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return ready();
+}
+
+class Display {
+ public:
+  Display() {
+    for (int number = 90; number < 190; ++number) {
+      if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+      name_ = ":" + std::to_string(number);
+      pid_ = start({"Xvfb", name_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
+      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+      if (pid_ > 0 && eventually([&] { return fs::exists(socket); })) break;
+      stop();
+    }
+    if (pid_ > 0) setenv("DISPLAY", name_.c_str(), 1);
+  }
+  ~Display() { stop(); }
+  bool up() const { return pid_ > 0; }
+
+ private:
+  void stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      wait_exit(pid_);
+    }
+    pid_ = -1;
+  }
+  std::string name_;
+  pid_t pid_ = -1;
+};
+
+struct Pixel {
+  int red, green, blue;
+};
+
+// The screen's pixel at (x, y) in `shot`, taken with xwd and converted to PNG.
+Pixel pixel_at(const fs::path& shot, int x, int y) {
+  const std::string text = output_of({"convert", shot.string(), "-crop", "1x1+" + std::to_string(x) + "+" +
+                                                                          std::to_string(y), "-depth", "8", "txt:-"});
+  Pixel pixel{-1, -1, -1};
+  // "0,0: (r,g,b)  #RRGGBB  ..."
+  const size_t at = text.find(": (");
+  if (at != std::string::npos) std::sscanf(text.c_str() + at, ": (%d,%d,%d", &pixel.red, &pixel.green, &pixel.blue);
+  return pixel;
+}
+
+bool screenshot(const fs::path& png) {
+  const fs::path xwd = png.string() + ".xwd";
+  if (wait_exit(start({"xwd", "-root", "-silent", "-out", xwd.string()})) != 0) return false;
+  const bool ok = wait_exit(start({"convert", xwd.string(), png.string()})) == 0;
+  fs::remove(xwd);
+  // Kept for a person to look at when asked to.
+  if (const char* keep = std::getenv("VELT_SCREENSHOT_DIR"); ok && keep != nullptr) {
+    std::error_code error;
+    fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing, error);
+  }
+  return ok;
+}
+
+void xdotool(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {"xdotool"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  wait_exit(start(argv));
+}
+
+// The Exit entry of the File menu, in window coordinates (the default font's rows).
+constexpr int kExitRow = 95;
+
+bool light(const Pixel& p) { return p.red > 150 && p.green > 150 && p.blue > 150; }
+bool dark(const Pixel& p) { return p.red >= 0 && p.red < 40 && p.green < 40 && p.blue < 40; }
+
+// The front end's window as the runtime drives it: opened once, pumped every 8 ms
+// until the quit request; then the front end is closed.
+int run_window_until_quit(const fs::path& program_folder) {
+  frontend::override_program_folder(program_folder);
+  zuvududezi::GraphicsHandle graphics = frontend::init_gfx_system();
+  frontend::open_game_window(graphics);
+  while (!recomp::exit_requested()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(8));
+    frontend::pump_gfx_events(graphics);
+  }
+  frontend::close_front_end();
+  return 0;
+}
+
+TEST(GameWindow, MenuBarOpensWithF1AndExitQuitsCleanly) {
+  frontend::testing::TempFolder folder;
+  Display display;
+  ASSERT_TRUE(display.up()) << "Xvfb could not be started";
+
+  std::fflush(stdout);
+  const pid_t window = fork();
+  if (window == 0) {
+    SDL_SetHint("SDL_AUDIODRIVER", "dummy");
+    _exit(run_window_until_quit(folder.path()));
+  }
+  // A failed step leaves no window process behind.
+  struct Reaper {
+    pid_t pid;
+    bool done = false;
+    ~Reaper() {
+      if (!done) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } reaper{window};
+  std::string id;
+  ASSERT_TRUE(eventually([&] {
+    id = output_of({"xdotool", "search", "--name", "^Tarvolo Velt$"});
+    return !id.empty();
+  })) << "no game window";
+  id = id.substr(0, id.find('\n'));
+  const std::string geometry = output_of({"xdotool", "getwindowgeometry", "--shell", id});
+  int x = 0, y = 0, width = 0, height = 0;
+  std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d", &x);
+  std::sscanf(geometry.c_str() + geometry.find("Y="), "Y=%d", &y);
+  std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &width);
+  std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &height);
+  EXPECT_EQ(width, 1280);
+  EXPECT_EQ(height, 960);
+
+  const fs::path shot = folder.path() / "game_window.png";
+  // Hidden at start: the top of the window is black.
+  ASSERT_TRUE(eventually([&] { return screenshot(shot) && dark(pixel_at(shot, x + 200, y + 8)); }));
+
+  xdotool({"windowfocus", id});
+  xdotool({"key", "F1"});
+  const fs::path menu_shot = folder.path() / "menu_bar.png";
+  ASSERT_TRUE(eventually([&] { return screenshot(menu_shot) && light(pixel_at(menu_shot, x + 200, y + 8)); }))
+      << "F1 did not show the menu bar";
+
+  // File, then its Exit entry, with the pointer.
+  xdotool({"mousemove", "--window", id, "15", "9", "click", "1"});
+  const fs::path file_shot = folder.path() / "file_menu.png";
+  ASSERT_TRUE(eventually([&] { return screenshot(file_shot) && light(pixel_at(file_shot, x + 30, y + 90)); }))
+      << "the File menu did not open";
+  xdotool({"mousemove", "--window", id, "30", std::to_string(kExitRow), "click", "1"});
+  int status = 0;
+  const bool ended = eventually([&] { return waitpid(window, &status, WNOHANG) == window; });
+  if (!ended) {
+    kill(window, SIGKILL);
+    waitpid(window, &status, 0);
+  }
+  reaper.done = ended;
+  ASSERT_TRUE(ended) << "Exit did not end the window's process";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+}  // namespace
