@@ -105,6 +105,8 @@ bool run_registered_microcode(uint8_t* rdram, const zuvududezi::OSTask* task) {
 
 void init_rsp() {}
 
+uint8_t* rsp_ucode_dmem() { return ucode_dmem; }
+
 void set_rsp_microcode_lookup(const recomp::RspCallbackSet& callbacks) { microcode_lookup = callbacks.get_rsp_microcode; }
 
 bool run_audio_task_lle(uint8_t* rdram, const zuvududezi::OSTask* task) {

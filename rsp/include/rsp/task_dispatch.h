@@ -26,6 +26,11 @@ bool execute_rsp_task(uint8_t* rdram, zuvududezi::OSTask* task);
 // Stores the record's microcode lookup; called once by the runtime start.
 void set_rsp_microcode_lookup(const recomp::RspCallbackSet& callbacks);
 
+// The 4 KiB DMEM image of the registered-microcode path: before a microcode routine
+// runs it holds the task record at 0xFC0 and the first 0xF80 bytes of the task's
+// microcode data.
+uint8_t* rsp_ucode_dmem();
+
 // One audio task on the low-level core: true when the core ended it halted or broken.
 bool run_audio_task_lle(uint8_t* rdram, const zuvududezi::OSTask* task);
 
