@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "vyre/hle/fixed_rect.h"
+#include "vyre/hle/float_bounds.h"
 #include "vyre/hle/guest_bytes.h"
 
 namespace Vyre {
@@ -59,10 +60,11 @@ int32_t fixedOf(float element) {
 }  // namespace
 
 FixedRect FixedRect::scaled(float sx, float sy) const {
-  return FixedRect(static_cast<int32_t>(std::floor(static_cast<float>(ulx >> 2) * sx)) * 4,
-                   static_cast<int32_t>(std::floor(static_cast<float>(uly >> 2) * sy)) * 4,
-                   static_cast<int32_t>(std::ceil(static_cast<float>((lrx + 3) >> 2) * sx)) * 4,
-                   static_cast<int32_t>(std::ceil(static_cast<float>((lry + 3) >> 2) * sy)) * 4);
+  auto edge = [](double value) { return saturatingInt(value * 4.0); };
+  return FixedRect(edge(std::floor(static_cast<double>(static_cast<float>(ulx >> 2) * sx))),
+                   edge(std::floor(static_cast<double>(static_cast<float>(uly >> 2) * sy))),
+                   edge(std::ceil(static_cast<double>(static_cast<float>((lrx + 3) >> 2) * sx))),
+                   edge(std::ceil(static_cast<double>(static_cast<float>((lry + 3) >> 2) * sy))));
 }
 
 float decodeFixedElement(int16_t integer, uint16_t fraction) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "hle_fixture.h"
 #include "vyre/hle/guest_bytes.h"
 
@@ -162,6 +164,54 @@ TEST_F(InterpreterTest, FullSyncRaisesTheDpInterruptAndHandsTheWorkloadOn) {
   EXPECT_EQ(ring.slot(*taken).workloadId, 1u);
   EXPECT_EQ(ring.slot(*taken).framebufferPairCount, 0u);
   ring.release(*taken);
+}
+
+}  // namespace
+}  // namespace Vyre
+
+namespace Vyre {
+namespace {
+
+// Lists of random commands drawn from the family's opcodes, with random operands:
+// whatever they ask for, the walk ends, and every access stays inside guest memory
+// (the sanitizer build checks the latter).
+TEST_F(InterpreterTest, RandomListsEndWithoutLeavingGuestMemory) {
+  const uint8_t opcodes[] = {0x00, 0x01, 0x03, 0x04, 0x06, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xB9, 0xBA,
+                             0xBB, 0xBC, 0xBD, 0xBF, 0xE4, 0xE5, 0xE9, 0xED, 0xEF, 0xF0, 0xF2, 0xF3, 0xF4,
+                             0xF5, 0xF6, 0xFA, 0xFC, 0xFD, 0xFE, 0xFF};
+  state->setCommandBudget(20000);
+  // Full syncs inside the lists hand workloads on; a consumer gives the slots back, as
+  // the workload thread does.
+  std::thread consumer([this] {
+    while (auto index = ring.takeSubmitted()) {
+      ring.release(*index);
+    }
+  });
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  for (int round = 0; round < 300; ++round) {
+    for (uint32_t i = 0; i < 512; ++i) {
+      const uint32_t r = next();
+      const uint32_t op = opcodes[r % sizeof(opcodes)];
+      uint32_t w1 = next();
+      if ((r >> 8) % 4 != 0) {
+        w1 &= 0x0F03FFF8;  // mostly addresses near the list, through any segment
+      }
+      memory.command(0x10000 + 8 * i, (op << 24) | (next() & 0xFFFFFF), w1);
+    }
+    for (uint32_t s = 0; s < 16; ++s) {
+      state->rsp->setSegment(s, (next() & 0x3) == 0 ? next() : 0);
+    }
+    startTask();
+    run(0x10000);
+  }
+  state->fullSync();
+  ring.stop();
+  consumer.join();
+  EXPECT_GT(state->faultReports(), 0u) << "random lists do reach outside guest memory";
 }
 
 }  // namespace

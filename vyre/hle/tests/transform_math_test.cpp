@@ -30,6 +30,8 @@ TEST(FixedRect, PixelEdgesAndScaling) {
   EXPECT_EQ(r.right(true), 2);
   EXPECT_EQ(FixedRect(-5, 0, 0, 0).left(false), -2);  // arithmetic shift
   EXPECT_EQ(FixedRect(4, 4, 9, 9).scaled(2, 2), FixedRect(8, 8, 24, 24));
+  // Scales that are not finite saturate instead of reaching an undefined conversion.
+  EXPECT_EQ(FixedRect(4, 4, 9, 9).scaled(std::nanf(""), 1e30f), FixedRect(0, INT32_MAX, 0, INT32_MAX));
 }
 
 TEST(FixedMatrix, DecodesIntegerAndFractionHalves) {
