@@ -154,5 +154,40 @@ TEST_F(RdpDrawingTest, CpuWrittenFramebuffersBecomeWriteOperationsOrDiscards) {
   EXPECT_EQ(state->framebufferTracker.findByAddress(0x100000), nullptr);
 }
 
+TEST_F(RdpDrawingTest, LoadsOfADrawnFramebufferBecomeTileCopies) {
+  colorImage320();
+  rdp().fillRectangle(0, 0, 1276, 956);
+  state->flushDrawCall();
+  state->flushFramebufferPair(DisplayListsProcessed);
+  // Load a 32 x 8 block of the drawn image (rows 4 to 11, columns 16 to 47) into tile 0.
+  rdp().setTextureImage(0, 2, 320, 0x100000);
+  rdp().setTile(0, 0, 2, 8, 0, 0, 0, 0, 0, 0, 0, 0);
+  rdp().loadTile(0, 16 << 2, 4 << 2, 47 << 2, 11 << 2);
+  ASSERT_EQ(state->pendingFramebufferOperations.size(), 1u);
+  const FramebufferOperation& copy = state->pendingFramebufferOperations[0];
+  EXPECT_EQ(copy.kind, FramebufferOperationKind::CreateTileCopy);
+  EXPECT_EQ(copy.region.left, 16);
+  EXPECT_EQ(copy.region.top, 4);
+  EXPECT_EQ(copy.region.right, 48);
+  EXPECT_EQ(copy.region.bottom, 12);
+  // A draw sampling that tile takes the copy instead of TMEM.
+  rdp().setCombine(0x20);  // TEXEL0 in the one-cycle colour
+  state->drawCall.textureOn = 1;
+  state->updateDrawCall();
+  ASSERT_EQ(state->drawCall.tileCount, 1u);
+  const DrawCallTile& tile = workload().drawCallTiles[state->drawCall.tileStart];
+  EXPECT_EQ(tile.fromCopy, 1);
+  EXPECT_EQ(tile.key, copy.tileId);
+  EXPECT_EQ(tile.copyWidth, 32);
+  EXPECT_EQ(tile.copyHeight, 8);
+  EXPECT_EQ(tile.reinterpret, 0);
+  // A later load over the same TMEM words removes the link.
+  rdp().setTextureImage(0, 2, 16, 0x300000);
+  rdp().loadBlock(0, 0, 0, 63, 0);
+  state->setDrawAttribute(Texture);
+  state->updateDrawCall();
+  EXPECT_EQ(workload().drawCallTiles[state->drawCall.tileStart].fromCopy, 0);
+}
+
 }  // namespace
 }  // namespace Vyre
