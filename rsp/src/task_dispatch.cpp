@@ -39,6 +39,12 @@ uint32_t warning_counter = 0;
 
 void no_notification() {}
 
+void print_message(const char* prefix, const char* format, std::va_list args) {
+  std::fputs(prefix, stderr);
+  std::vfprintf(stderr, format, args);
+  std::fputc('\n', stderr);
+}
+
 void copy_task_record(uint8_t* dmem, const zuvududezi::OSTask* task) {
   std::memcpy(dmem + kTaskRecordOffset, task, sizeof *task);
 }
@@ -146,18 +152,14 @@ void rsp_hle_warning(void*, const char* format, ...) {
   if (warning_counter++ > 31) return;
   std::va_list args;
   va_start(args, format);
-  std::fputs("[rsp-hle] warning: ", stderr);
-  std::vfprintf(stderr, format, args);
-  std::fputc('\n', stderr);
+  print_message("[rsp-hle] warning: ", format, args);
   va_end(args);
 }
 
 void rsp_hle_error(void*, const char* format, ...) {
   std::va_list args;
   va_start(args, format);
-  std::fputs("[rsp-hle] error: ", stderr);
-  std::vfprintf(stderr, format, args);
-  std::fputc('\n', stderr);
+  print_message("[rsp-hle] error: ", format, args);
   va_end(args);
 }
 

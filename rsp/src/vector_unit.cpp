@@ -37,18 +37,24 @@ struct Operands {
   }
 };
 
+// Runs `lane`(i, s, t) for the eight lanes, with every input read before VD is written,
+// and writes the results to VD.
+template <class Lane>
+void lanewise(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e, Lane lane) {
+  const Operands in(*st, vs, vt, e);
+  Lanes out;
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<uint16_t>(lane(i, in.s[i], in.t[i]));
+  std::memcpy(st->vr[vd & 31], out, 16);
+}
+
 // A multiply or multiply-accumulate: the accumulator's new value from its old value and
 // (s, t), and VD from the accumulator.
 template <int64_t (*Acc)(int64_t, int32_t, int32_t), int32_t (*Result)(int64_t)>
 void multiply(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  const Operands in(*st, vs, vt, e);
-  Lanes out;
-  for (int i = 0; i < 8; ++i) {
-    const int64_t acc = Acc(acc_get(*st, i), in.s[i], in.t[i]);
-    acc_set(*st, i, acc);
-    out[i] = static_cast<uint16_t>(Result(acc_get(*st, i)));
-  }
-  std::memcpy(st->vr[vd & 31], out, 16);
+  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) {
+    acc_set(*st, i, Acc(acc_get(*st, i), s, t));
+    return Result(acc_get(*st, i));
+  });
 }
 
 int64_t ss(int32_t s, int32_t t) { return int64_t{s16(s)} * s16(t); }
@@ -88,17 +94,14 @@ int32_t res_madl(int64_t acc) {
 }
 
 void vmulq(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  const Operands in(*st, vs, vt, e);
-  Lanes out;
-  for (int i = 0; i < 8; ++i) {
-    int32_t p = static_cast<int32_t>(ss(in.s[i], in.t[i]));
+  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) {
+    int32_t p = static_cast<int32_t>(ss(s, t));
     if (p < 0) p += 31;
     st->acc_hi[i] = static_cast<uint16_t>(static_cast<uint32_t>(p) >> 16);
     st->acc_md[i] = static_cast<uint16_t>(p);
     st->acc_lo[i] = 0;
-    out[i] = static_cast<uint16_t>(clamp16(p >> 1) & 0xFFF0);
-  }
-  std::memcpy(st->vr[vd & 31], out, 16);
+    return clamp16(p >> 1) & 0xFFF0;
+  });
 }
 
 void vmacq(RspCpuState* st, uint32_t vd, uint32_t, uint32_t, uint32_t) {
@@ -119,67 +122,49 @@ void vmacq(RspCpuState* st, uint32_t vd, uint32_t, uint32_t, uint32_t) {
 
 template <bool kWhenNegative>
 void vround(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  Lanes t, out;
-  rsp_select_elements(st->vr[vt & 31], e, t);
-  for (int i = 0; i < 8; ++i) {
-    int64_t value = s16(t[i]);
-    if (vs & 1) value *= 65536;
+  lanewise(st, vd, vs, vt, e, [st, vs](int i, uint16_t, uint16_t t) {
+    const int64_t value = (vs & 1) ? int64_t{s16(t)} * 65536 : int64_t{s16(t)};
     int64_t acc = acc_get(*st, i);
     if ((acc < 0) == kWhenNegative) acc += value;
     acc_set(*st, i, acc);
-    out[i] = static_cast<uint16_t>(clamp16(acc_get(*st, i) >> 16));
-  }
-  std::memcpy(st->vr[vd & 31], out, 16);
+    return clamp16(acc_get(*st, i) >> 16);
+  });
 }
 
 template <int kSign>
 void vadd_sub(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  const Operands in(*st, vs, vt, e);
-  Lanes out;
-  for (int i = 0; i < 8; ++i) {
-    const int32_t c = st->vco_carry[i] ? 1 : 0;
-    const int32_t r = s16(in.s[i]) + kSign * (s16(in.t[i]) + c);
+  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) {
+    const int32_t r = s16(s) + kSign * (s16(t) + (st->vco_carry[i] ? 1 : 0));
     st->acc_lo[i] = static_cast<uint16_t>(r);
-    out[i] = static_cast<uint16_t>(clamp16(r));
-  }
+    return clamp16(r);
+  });
   clear(st->vco_carry);
   clear(st->vco_ne);
-  std::memcpy(st->vr[vd & 31], out, 16);
 }
 
 void vabs(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  const Operands in(*st, vs, vt, e);
-  Lanes out;
-  for (int i = 0; i < 8; ++i) {
-    const int32_t s = s16(in.s[i]), t = s16(in.t[i]);
-    const int32_t r = s < 0 ? -t : s == 0 ? 0 : t;
+  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) {
+    const int32_t r = s16(s) < 0 ? -s16(t) : s16(s) == 0 ? 0 : s16(t);
     st->acc_lo[i] = static_cast<uint16_t>(r);
-    out[i] = static_cast<uint16_t>(clamp16(r));
-  }
-  std::memcpy(st->vr[vd & 31], out, 16);
+    return clamp16(r);
+  });
 }
 
 void vaddc(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  const Operands in(*st, vs, vt, e);
-  Lanes out;
-  for (int i = 0; i < 8; ++i) {
-    const uint32_t sum = uint32_t{in.s[i]} + in.t[i];
-    out[i] = st->acc_lo[i] = static_cast<uint16_t>(sum);
+  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) {
+    const uint32_t sum = uint32_t{s} + t;
     st->vco_carry[i] = lane_mask(sum > 0xFFFF);
     st->vco_ne[i] = 0;
-  }
-  std::memcpy(st->vr[vd & 31], out, 16);
+    return st->acc_lo[i] = static_cast<uint16_t>(sum);
+  });
 }
 
 void vsubc(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  const Operands in(*st, vs, vt, e);
-  Lanes out;
-  for (int i = 0; i < 8; ++i) {
-    out[i] = st->acc_lo[i] = static_cast<uint16_t>(in.s[i] - in.t[i]);
-    st->vco_ne[i] = lane_mask(in.s[i] != in.t[i]);
-    st->vco_carry[i] = lane_mask(in.s[i] < in.t[i]);
-  }
-  std::memcpy(st->vr[vd & 31], out, 16);
+  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) {
+    st->vco_ne[i] = lane_mask(s != t);
+    st->vco_carry[i] = lane_mask(s < t);
+    return st->acc_lo[i] = static_cast<uint16_t>(s - t);
+  });
 }
 
 void vsar(RspCpuState* st, uint32_t vd, uint32_t, uint32_t, uint32_t e) {
@@ -203,33 +188,26 @@ bool cmp_ge(const RspCpuState& st, int i, int16_t s, int16_t t) {
 
 template <bool (*Compare)(const RspCpuState&, int, int16_t, int16_t)>
 void vselect(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  const Operands in(*st, vs, vt, e);
-  Lanes out;
-  for (int i = 0; i < 8; ++i) {
-    const bool c = Compare(*st, i, s16(in.s[i]), s16(in.t[i]));
+  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) {
+    const bool c = Compare(*st, i, s16(s), s16(t));
     st->vcc_compare[i] = lane_mask(c);
-    out[i] = st->acc_lo[i] = c ? in.s[i] : in.t[i];
-  }
+    return st->acc_lo[i] = c ? s : t;
+  });
   clear(st->vcc_clip);
   clear(st->vco_carry);
   clear(st->vco_ne);
-  std::memcpy(st->vr[vd & 31], out, 16);
 }
 
 void vmrg(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  const Operands in(*st, vs, vt, e);
-  Lanes out;
-  for (int i = 0; i < 8; ++i) out[i] = st->acc_lo[i] = st->vcc_compare[i] ? in.s[i] : in.t[i];
+  lanewise(st, vd, vs, vt, e,
+           [st](int i, uint16_t s, uint16_t t) { return st->acc_lo[i] = st->vcc_compare[i] ? s : t; });
   clear(st->vco_carry);
   clear(st->vco_ne);
-  std::memcpy(st->vr[vd & 31], out, 16);
 }
 
 void vch(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  const Operands in(*st, vs, vt, e);
-  Lanes out;
-  for (int i = 0; i < 8; ++i) {
-    const int32_t s = s16(in.s[i]), t = s16(in.t[i]);
+  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s_lane, uint16_t t_lane) {
+    const int32_t s = s16(s_lane), t = s16(t_lane);
     const bool sign = (s ^ t) < 0;
     bool ge, le, vce, ne;
     int32_t result;
@@ -251,16 +229,13 @@ void vch(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
     st->vco_carry[i] = lane_mask(sign);
     st->vco_ne[i] = lane_mask(ne);
     st->vce[i] = lane_mask(vce);
-    out[i] = st->acc_lo[i] = static_cast<uint16_t>(result);
-  }
-  std::memcpy(st->vr[vd & 31], out, 16);
+    return st->acc_lo[i] = static_cast<uint16_t>(result);
+  });
 }
 
 void vcr(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  const Operands in(*st, vs, vt, e);
-  Lanes out;
-  for (int i = 0; i < 8; ++i) {
-    const int32_t s = s16(in.s[i]), t = s16(in.t[i]);
+  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s_lane, uint16_t t_lane) {
+    const int32_t s = s16(s_lane), t = s16(t_lane);
     const bool sign = (s ^ t) < 0;
     bool ge, le;
     int32_t result;
@@ -275,19 +250,15 @@ void vcr(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
     }
     st->vcc_clip[i] = lane_mask(ge);
     st->vcc_compare[i] = lane_mask(le);
-    out[i] = st->acc_lo[i] = static_cast<uint16_t>(result);
-  }
+    return st->acc_lo[i] = static_cast<uint16_t>(result);
+  });
   clear(st->vco_carry);
   clear(st->vco_ne);
   clear(st->vce);
-  std::memcpy(st->vr[vd & 31], out, 16);
 }
 
 void vcl(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  const Operands in(*st, vs, vt, e);
-  Lanes out;
-  for (int i = 0; i < 8; ++i) {
-    const uint32_t s = in.s[i], t = in.t[i];
+  lanewise(st, vd, vs, vt, e, [st](int i, uint32_t s, uint32_t t) {
     const bool carry = st->vco_carry[i], ne = st->vco_ne[i];
     bool compare = st->vcc_compare[i], clip = st->vcc_clip[i];
     if (carry && !ne) compare = st->vce[i] ? (s + t <= 0x10000) : (s + t == 0);
@@ -295,20 +266,16 @@ void vcl(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
     st->vcc_compare[i] = lane_mask(compare);
     st->vcc_clip[i] = lane_mask(clip);
     const uint32_t result = carry ? (compare ? (0u - t) : s) : (clip ? t : s);
-    out[i] = st->acc_lo[i] = static_cast<uint16_t>(result);
-  }
+    return st->acc_lo[i] = static_cast<uint16_t>(result);
+  });
   clear(st->vco_carry);
   clear(st->vco_ne);
   clear(st->vce);
-  std::memcpy(st->vr[vd & 31], out, 16);
 }
 
 template <uint16_t (*Op)(uint16_t, uint16_t)>
 void vlogic(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  const Operands in(*st, vs, vt, e);
-  Lanes out;
-  for (int i = 0; i < 8; ++i) out[i] = st->acc_lo[i] = Op(in.s[i], in.t[i]);
-  std::memcpy(st->vr[vd & 31], out, 16);
+  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) { return st->acc_lo[i] = Op(s, t); });
 }
 uint16_t op_and(uint16_t a, uint16_t b) { return a & b; }
 uint16_t op_nand(uint16_t a, uint16_t b) { return static_cast<uint16_t>(~(a & b)); }
@@ -538,9 +505,10 @@ constexpr RspVectorOp R = rsp_vector_reserved;
 }  // namespace
 
 void rsp_vector_reserved(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  const Operands in(*st, vs, vt, e);
-  for (int i = 0; i < 8; ++i) st->acc_lo[i] = static_cast<uint16_t>(in.s[i] + in.t[i]);
-  clear(st->vr[vd & 31]);
+  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) {
+    st->acc_lo[i] = static_cast<uint16_t>(s + t);
+    return 0;
+  });
 }
 
 void rsp_select_elements(const uint16_t* reg, uint32_t e, uint16_t* lanes) {
