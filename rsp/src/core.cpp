@@ -157,6 +157,8 @@ uint32_t RspCpu::do_cycles(uint32_t cycles) {
     if (state.cycles_left < 0) {
       std::fprintf(stderr, "[rsp] RSP run did not halt within %u cycles; stopping it at pc 0x%03x.\n", cycles,
                    state.pc);
+      // A branch left pending at the stop must not carry into the next run.
+      state.pending_flag = 0;
       break;
     }
   }

@@ -142,6 +142,26 @@ TEST_P(AcrossBlocks, TakenBranchAtTheEndOfABlock) {
   EXPECT_EQ(f.sr(3), 1u);
 }
 
+TEST_P(AcrossBlocks, ARunStoppedByItsCountLeavesNoBranchPendingForTheNextRun) {
+  std::vector<uint32_t> words(0xA0, nop());
+  words[0x7F] = beq(0, 0, 0x10);  // taken; its delay slot starts the next block
+  words[0x90] = addiu(4, 4, 1);
+  words[0x91] = ori(1, 0, 2);
+  words[0x92] = mtc0(1, kStatus);
+  f.load(words);
+  ::testing::internal::CaptureStderr();
+  f.run(0, 130);  // used up on entering the delay slot's block
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(f.status() & kSpStatusHalt, 0u);
+  const uint32_t r4 = f.sr(4);
+  words[0] = ori(1, 0, 2);
+  words[1] = mtc0(1, kStatus);
+  f.load(words);
+  f.run(0);
+  EXPECT_EQ(f.bus.sp_pc, 0x04001008u);
+  EXPECT_EQ(f.sr(4), r4);
+}
+
 TEST_P(AcrossBlocks, JumpRegisterUsesItsValueBeforeTheDelaySlot) {
   std::vector<uint32_t> words(0xA0, nop());
   words[0] = ori(5, 0, 0x240);
