@@ -16,6 +16,7 @@
 #include "recomp/rom.h"
 #include "recomp/save_medium.h"
 #include "recomp/save_state.h"
+#include "rsp/task_dispatch.h"
 #include "zuvududezi/error_report.h"
 #include "zuvududezi/events.h"
 #include "zuvududezi/runtime_hooks.h"
@@ -40,7 +41,6 @@ struct BootWord {
 constexpr BootWord kBootWords[] = {
     {0x80000300, 1}, {0x80000308, 0xB0000000}, {0x8000030C, 0}, {0x80000318, 0x800000}};
 
-RspCallbackSet stored_rsp_callbacks{};
 // The game the Game Start Thread booted: guest threads find their start-up callback
 // here, even after the quit request cleared the current game id.
 std::optional<RegisteredGame> booted_game;
@@ -55,7 +55,6 @@ void game_start_thread(uint8_t* rdram, zuvududezi::WindowHandle window) {
 
 }  // namespace
 
-const RspCallbackSet& rsp_callbacks() { return stored_rsp_callbacks; }
 
 void request_quit() {
   mark_quit_requested();
@@ -126,11 +125,9 @@ void runtime_start(const Version& version, zuvududezi::WindowHandle* window, con
     if (check_installed_rom(game)) note_installed_rom_matched(game.game_id);
   }
 
-  stored_rsp_callbacks = rsp;
-  // The RSP task execution is not part of this build: non-graphics tasks have no
-  // executor, which the SP Task Thread reports when one arrives.
-  zuvududezi::register_service_callbacks(zuvududezi::RspExecutionSet{}, renderer, audio, input, window_callbacks,
-                                         events, error, threads);
+  rsp::set_rsp_microcode_lookup(rsp);
+  zuvududezi::register_service_callbacks(zuvududezi::RspExecutionSet{rsp::init_rsp, rsp::execute_rsp_task}, renderer,
+                                         audio, input, window_callbacks, events, error, threads);
   zuvududezi::register_runtime_hooks({exit_requested, is_game_started, run_guest_thread_entry});
 
   zuvududezi::GraphicsHandle graphics = nullptr;

@@ -22,7 +22,6 @@ using RspMicrocode = int(uint8_t* rdram, uint32_t ucode_address);
 struct RspCallbackSet {
   RspMicrocode* (*get_rsp_microcode)(const zuvududezi::OSTask* task);
 };
-const RspCallbackSet& rsp_callbacks();
 
 // Returns after the quit request. `window` is filled through the window callbacks
 // when it is still empty ({null, -1}).
