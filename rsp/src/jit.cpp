@@ -30,9 +30,10 @@ uint32_t imem_word(const uint8_t* imem, uint32_t index) { return image_u32(imem,
 // Host registers fixed for all compiled code.
 const x86::Gp kState = x86::rbx;
 const x86::Gp kDmem = x86::r12;
-const x86::Gp kJumpTarget = x86::r13d;
-const x86::Gp kDispatch = x86::r14;
-const x86::Gp kExit = x86::r15;
+// The register cache's host registers: slots 0 to 2 are clobbered by calls, 3 to 6 are
+// preserved by them.
+const x86::Gp kSlotRegs[7] = {x86::r9d, x86::r10d, x86::r11d, x86::ebp, x86::r13d, x86::r14d, x86::r15d};
+constexpr int kClobberedSlots = 3;
 
 x86::Mem field(size_t offset) { return x86::dword_ptr(kState, static_cast<int32_t>(offset)); }
 x86::Mem sr(uint32_t r) { return field(offsetof(RspCpuState, sr) + 4 * r); }
@@ -41,19 +42,21 @@ const x86::Mem kPendingFlag = field(offsetof(RspCpuState, pending_flag));
 const x86::Mem kPendingTarget = field(offsetof(RspCpuState, pending_target));
 const x86::Mem kSavedCond = field(offsetof(RspCpuState, saved_cond));
 const x86::Mem kSavedTarget = field(offsetof(RspCpuState, saved_target));
+const x86::Mem kJumpTarget = field(offsetof(RspCpuState, jump_target));
 const x86::Mem kCyclesLeft = x86::qword_ptr(kState, static_cast<int32_t>(offsetof(RspCpuState, cycles_left)));
 
 // One branch as the generator tracks it between the branch word and its delay slot.
 struct Branch {
   bool valid = false;
   bool conditional = false;  // its condition is in the branch-condition word
-  bool indirect = false;     // its target is in kJumpTarget
+  bool indirect = false;     // its target is in the state's jump target
   uint32_t target = 0;       // byte address of a direct target
 };
 
 class BlockCompiler {
  public:
-  BlockCompiler(const uint8_t* imem, uint32_t s, uint32_t n) : imem_(imem), s_(s), n_(n) {
+  BlockCompiler(const uint8_t* imem, uint32_t s, uint32_t n, const void* dispatch, const void* exit)
+      : imem_(imem), s_(s), n_(n), dispatch_(dispatch), exit_(exit) {
     code_.init(asmjit::Environment::host());
     code_.attach(&a_);
   }
@@ -65,42 +68,113 @@ class BlockCompiler {
   uint32_t pc(uint32_t j) const { return ((s_ + j) * 4) & 0xFFC; }
   bool local(uint32_t target) const { return target / 4 >= s_ && target / 4 < s_ + n_; }
 
-  void load(const x86::Gp& reg, uint32_t r) {
-    if (r == 0) {
-      a_.xor_(reg, reg);
-    } else {
-      a_.mov(reg, sr(r));
+  // --- Register cache: guest registers held in host registers within the block.
+  struct Slot {
+    uint32_t reg = 0;
+    bool live = false;
+    bool dirty = false;
+    uint32_t stamp = 0;
+  };
+  int find(uint32_t r) const {
+    for (int i = 0; i < 7; ++i) {
+      if (slots_[i].live && slots_[i].reg == r) return i;
+    }
+    return -1;
+  }
+  // A slot for guest register r: the lowest free one, else the least recently used.
+  int take_slot(uint32_t r) {
+    int chosen = -1;
+    for (int i = 0; i < 7 && chosen < 0; ++i) {
+      if (!slots_[i].live) chosen = i;
+    }
+    if (chosen < 0) {
+      chosen = 0;
+      for (int i = 1; i < 7; ++i) {
+        if (slots_[i].stamp < slots_[chosen].stamp) chosen = i;
+      }
+      write_back_slot(chosen);
+    }
+    slots_[chosen] = Slot{r, true, false, ++stamp_};
+    return chosen;
+  }
+  void write_back_slot(int i) {
+    if (slots_[i].live && slots_[i].dirty) a_.mov(sr(slots_[i].reg), kSlotRegs[i]);
+    slots_[i].dirty = false;
+  }
+  void write_back(int first = 0, int last = 7) {
+    for (int i = first; i < last; ++i) write_back_slot(i);
+  }
+  void forget(int first = 0, int last = 7) {
+    for (int i = first; i < last; ++i) {
+      write_back_slot(i);
+      slots_[i].live = false;
     }
   }
-  void store(uint32_t r, const x86::Gp& reg) {
-    if (r != 0) a_.mov(sr(r), reg);
+  void forget_register(uint32_t r) {
+    const int i = find(r);
+    if (i >= 0) forget(i, i + 1);
   }
+  // The host register that holds guest register r (r0 reads as `scratch` set to 0).
+  x86::Gp read(uint32_t r, const x86::Gp& scratch) {
+    if (r == 0) {
+      a_.xor_(scratch, scratch);
+      return scratch;
+    }
+    int i = find(r);
+    if (i < 0) {
+      i = take_slot(r);
+      a_.mov(kSlotRegs[i], sr(r));
+    }
+    slots_[i].stamp = ++stamp_;
+    return kSlotRegs[i];
+  }
+  void load(const x86::Gp& reg, uint32_t r) {
+    const x86::Gp source = read(r, reg);
+    if (source != reg) a_.mov(reg, source);
+  }
+  template <class Value>
+  void store(uint32_t r, const Value& value) {
+    if (r == 0) return;
+    int i = find(r);
+    if (i < 0) i = take_slot(r);
+    a_.mov(kSlotRegs[i], value);
+    slots_[i].dirty = true;
+    slots_[i].stamp = ++stamp_;
+  }
+  // A helper call; the cache is written back first, and the clobbered slots are lost.
   void call(const void* function) {
+    write_back();
     a_.mov(x86::rdi, kState);
     a_.mov(x86::rax, reinterpret_cast<uint64_t>(function));
     a_.call(x86::rax);
+    forget(0, kClobberedSlots);
+  }
+  void jump_to(const void* address) {
+    a_.mov(x86::rcx, reinterpret_cast<uint64_t>(address));
+    a_.jmp(x86::rcx);
   }
   void dispatch_to(uint32_t target) {
     a_.mov(x86::eax, target & 0xFFC);
-    a_.jmp(kDispatch);
+    jump_to(dispatch_);
   }
   void load_target(const Branch& b, const x86::Mem* indirect_slot) {
     if (!b.indirect) {
       a_.mov(x86::eax, b.target);
-    } else if (indirect_slot != nullptr) {
-      a_.mov(x86::eax, *indirect_slot);
     } else {
-      a_.mov(x86::eax, kJumpTarget);
+      a_.mov(x86::eax, indirect_slot != nullptr ? *indirect_slot : kJumpTarget);
     }
   }
-  // Leaves compiled code with the exit code in edx and next pc in eax.
+  // Leaves compiled code with the exit code in edx and next pc in eax; the cache must
+  // have been written back.
   void leave(uint32_t j);
   void leave_with_code(uint32_t j, uint32_t code) {
+    write_back();
     a_.mov(x86::edx, code);
     leave(j);
   }
-  // Calls an exit-capable helper; continues when it returns 1.
+  // Calls an exit-capable helper (with nothing cached); continues when it returns 1.
   void call_checked(uint32_t j, const void* function) {
+    forget();
     call(function);
     asmjit::Label exit = a_.newLabel();
     a_.cmp(x86::eax, kRspContinue);
@@ -123,6 +197,10 @@ class BlockCompiler {
 
   const uint8_t* imem_;
   uint32_t s_, n_;
+  const void* dispatch_;
+  const void* exit_;
+  std::array<Slot, 7> slots_{};
+  uint32_t stamp_ = 0;
   asmjit::CodeHolder code_;
   x86::Assembler a_;
   std::vector<asmjit::Label> labels_;
@@ -139,7 +217,7 @@ void BlockCompiler::leave(uint32_t j) {
     a_.je(normal);
     a_.mov(kPendingFlag, 0);
     a_.mov(x86::eax, kPendingTarget);
-    a_.jmp(kExit);
+    jump_to(exit_);
     a_.bind(normal);
   } else if (branches_[j - 1].valid) {
     const Branch& b = branches_[j - 1];
@@ -148,16 +226,16 @@ void BlockCompiler::leave(uint32_t j) {
       a_.cmp(kBranchCond, 0);
       a_.je(not_taken);
       load_target(b, nullptr);
-      a_.jmp(kExit);
+      jump_to(exit_);
       a_.bind(not_taken);
     } else {
       load_target(b, nullptr);
-      a_.jmp(kExit);
+      jump_to(exit_);
       return;
     }
   }
   a_.mov(x86::eax, next);
-  a_.jmp(kExit);
+  jump_to(exit_);
 }
 
 // After the delay slot: jump to a local label (charging the words run again) or dispatch.
@@ -173,7 +251,7 @@ void BlockCompiler::take_branch(uint32_t j, const Branch& b, const x86::Mem* ind
         a_.bind(out);
         a_.mov(x86::eax, target);
         a_.mov(x86::edx, kRspCheckStatus);
-        a_.jmp(kExit);
+        jump_to(exit_);
       });
     } else {
       a_.jmp(labels_[t]);
@@ -181,12 +259,13 @@ void BlockCompiler::take_branch(uint32_t j, const Branch& b, const x86::Mem* ind
     return;
   }
   load_target(b, indirect_slot);
-  a_.jmp(kDispatch);
+  jump_to(dispatch_);
 }
 
 void BlockCompiler::store_pending(const Branch& b) {
   if (b.indirect) {
-    a_.mov(kPendingTarget, kJumpTarget);
+    a_.mov(x86::ecx, kJumpTarget);
+    a_.mov(kPendingTarget, x86::ecx);
   } else {
     a_.mov(kPendingTarget, b.target);
   }
@@ -215,14 +294,17 @@ asmjit::CodeHolder& BlockCompiler::compile() {
     a_.bind(spent);
     a_.mov(x86::eax, pc(0));
     a_.mov(x86::edx, kRspCheckStatus);
-    a_.jmp(kExit);
+    jump_to(exit_);
   });
 
   asmjit::Label pending_tail = a_.newLabel();
   bool pending_check = false;
   for (uint32_t j = 0; j < n_; ++j) {
     const uint32_t w = word(j);
-    if (targets_[j]) a_.bind(labels_[j]);
+    if (targets_[j]) {
+      forget();
+      a_.bind(labels_[j]);
+    }
     const Branch* prev = j > 0 && branches_[j - 1].valid ? &branches_[j - 1] : nullptr;
     const bool delay_branch = prev != nullptr && is_branch(w);
     if (delay_branch) {
@@ -230,13 +312,17 @@ asmjit::CodeHolder& BlockCompiler::compile() {
         a_.mov(x86::eax, kBranchCond);
         a_.mov(kSavedCond, x86::eax);
       }
-      if (prev->indirect) a_.mov(kSavedTarget, kJumpTarget);
+      if (prev->indirect) {
+        a_.mov(x86::ecx, kJumpTarget);
+        a_.mov(kSavedTarget, x86::ecx);
+      }
     }
     branches_[j] = emit(j);
     if (delay_branch && branches_[j].valid) {
       // A branch in the delay slot of a taken branch becomes the pending branch, and the
       // first branch's target runs as its delay slot.
       const Branch& second = branches_[j];
+      write_back();
       asmjit::Label not_taken = a_.newLabel();
       if (prev->conditional) {
         a_.mov(x86::eax, kSavedCond);
@@ -253,9 +339,10 @@ asmjit::CodeHolder& BlockCompiler::compile() {
       store_pending(second);
       a_.mov(kBranchCond, 0);
       load_target(*prev, &kSavedTarget);
-      a_.jmp(kDispatch);
+      jump_to(dispatch_);
       a_.bind(not_taken);
     } else if (prev != nullptr && !is_break(w)) {
+      write_back();
       if (prev->conditional) {
         asmjit::Label fall = a_.newLabel();
         a_.mov(x86::eax, kBranchCond);
@@ -269,12 +356,14 @@ asmjit::CodeHolder& BlockCompiler::compile() {
       }
     } else if (j == 0 && !is_break(w)) {
       pending_check = true;
+      write_back();
       a_.cmp(kPendingFlag, 0);
       a_.jne(pending_tail);
     }
   }
 
   // Block end: a branch in the last word leaves its delay slot to the next block.
+  write_back();
   const Branch& last = branches_[n_ - 1];
   if (last.valid) {
     asmjit::Label skip = a_.newLabel();
@@ -305,7 +394,7 @@ asmjit::CodeHolder& BlockCompiler::compile() {
       a_.mov(kPendingFlag, 0);
       a_.mov(x86::eax, kPendingTarget);
     }
-    a_.jmp(kDispatch);
+    jump_to(dispatch_);
   }
   for (size_t i = 0; i < deferred_.size(); ++i) deferred_[i]();
   return code_;
@@ -335,8 +424,9 @@ Branch BlockCompiler::emit(uint32_t j) {
   switch (o) {
     case kSpecial: {
       if (is_indirect_jump(w)) {
-        load(kJumpTarget, s);
-        if (funct(w) == kJalr && rd(w) != 0) a_.mov(sr(rd(w)), (here + 8) & 0xFFC);
+        load(x86::eax, s);
+        a_.mov(kJumpTarget, x86::eax);
+        if (funct(w) == kJalr) store(rd(w), asmjit::Imm((here + 8) & 0xFFC));
         return unconditional(Branch{true, false, true, 0});
       }
       if (is_break(w)) {
@@ -348,7 +438,7 @@ Branch BlockCompiler::emit(uint32_t j) {
     case kRegimm: return emit_regimm(j, w);
     case kJ:
     case kJal:
-      if (o == kJal) a_.mov(sr(31), (here + 8) & 0xFFC);
+      if (o == kJal) store(31, asmjit::Imm((here + 8) & 0xFFC));
       return unconditional(Branch{true, false, false, jump_target(w)});
     case kBeq:
     case kBne:
@@ -356,18 +446,18 @@ Branch BlockCompiler::emit(uint32_t j) {
       if (t == 0) {
         a_.test(x86::eax, x86::eax);
       } else {
-        a_.cmp(x86::eax, sr(t));
+        a_.cmp(x86::eax, read(t, x86::ecx));
       }
       set_condition(o == kBeq ? x86::CondCode::kE : x86::CondCode::kNE);
       return Branch{true, true, false, branch_target(here, w)};
     case kBlez:
       if (s == 0) return unconditional(Branch{true, false, false, branch_target(here, w)});
-      a_.cmp(sr(s), 0);
+      a_.cmp(read(s, x86::eax), 0);
       set_condition(x86::CondCode::kLE);
       return Branch{true, true, false, branch_target(here, w)};
     case kBgtz:
       if (s == 0) return {};
-      a_.cmp(sr(s), 0);
+      a_.cmp(read(s, x86::eax), 0);
       set_condition(x86::CondCode::kG);
       return Branch{true, true, false, branch_target(here, w)};
     case kAddi:
@@ -397,7 +487,7 @@ Branch BlockCompiler::emit(uint32_t j) {
       store(t, x86::eax);
       return {};
     case kLui:
-      if (t != 0) a_.mov(sr(t), imm(w) << 16);
+      store(t, asmjit::Imm(imm(w) << 16));
       return {};
     case kCop0: emit_cop0(j, w); return {};
     case kCop2: emit_cop2(w); return {};
@@ -467,7 +557,7 @@ Branch BlockCompiler::emit_regimm(uint32_t j, uint32_t w) {
   load(x86::eax, rs(w));
   a_.cmp(x86::eax, 0);
   set_condition((r == kBltz || r == kBltzal) ? x86::CondCode::kL : x86::CondCode::kGE);
-  if (r == kBltzal || r == kBgezal) a_.mov(sr(31), (here + 8) & 0xFFC);
+  if (r == kBltzal || r == kBgezal) store(31, asmjit::Imm((here + 8) & 0xFFC));
   return Branch{true, true, false, branch_target(here, w)};
 }
 
@@ -492,6 +582,11 @@ void BlockCompiler::emit_memory(uint32_t w) {
     return;
   }
   const bool half = o == kLh || o == kLhu || o == kSh;
+  // Both paths meet with the same cache: it is written back, rt is read or written in
+  // the state, and the slots the helper path clobbers are given up.
+  write_back();
+  if (is_load) forget_register(t);
+  forget(0, kClobberedSlots);
   asmjit::Label unaligned = a_.newLabel(), done = a_.newLabel();
   a_.test(x86::eax, half ? 1 : 3);
   a_.jnz(unaligned);
@@ -500,9 +595,9 @@ void BlockCompiler::emit_memory(uint32_t w) {
     if (o == kLh) a_.movsx(x86::ecx, x86::word_ptr(kDmem, address));
     if (o == kLhu) a_.movzx(x86::ecx, x86::word_ptr(kDmem, address));
     if (!half) a_.mov(x86::ecx, x86::dword_ptr(kDmem, address));
-    store(t, x86::ecx);
+    a_.mov(sr(t), x86::ecx);
   } else {
-    load(x86::ecx, t);
+    a_.mov(x86::ecx, sr(t));
     if (half) {
       a_.mov(x86::word_ptr(kDmem, address), x86::cx);
     } else {
@@ -514,7 +609,9 @@ void BlockCompiler::emit_memory(uint32_t w) {
   a_.mov(x86::edx, x86::eax);
   a_.mov(x86::esi, t);
   a_.mov(x86::ecx, o);
-  call(reinterpret_cast<const void*>(is_load ? rsp_load_unaligned : rsp_store_unaligned));
+  a_.mov(x86::rdi, kState);
+  a_.mov(x86::rax, reinterpret_cast<uint64_t>(is_load ? rsp_load_unaligned : rsp_store_unaligned));
+  a_.call(x86::rax);
   a_.bind(done);
 }
 
@@ -542,6 +639,7 @@ void BlockCompiler::emit_cop2(uint32_t w) {
     return;
   }
   const uint32_t s = rs(w);
+  if (s == 0 || s == 2) forget_register(rt(w));  // MFC2 and CFC2 write rt in the state
   a_.mov(x86::esi, rt(w));
   a_.mov(x86::edx, rd(w));
   switch (s) {
@@ -605,8 +703,6 @@ void RspJit::generate_entry() {
   a.sub(x86::rsp, 8);
   a.mov(kState, x86::rdi);
   a.mov(kDmem, x86::qword_ptr(kState, static_cast<int32_t>(offsetof(RspCpuState, dmem))));
-  a.lea(kDispatch, x86::ptr(dispatch));
-  a.lea(kExit, x86::ptr(exit));
   a.mov(x86::eax, field(offsetof(RspCpuState, pc)));
   a.bind(dispatch);
   a.mov(x86::rdi, kState);
@@ -632,6 +728,8 @@ void RspJit::generate_entry() {
   code.copyFlattenedData(memory, size, asmjit::CopySectionFlags::kPadSectionBuffer);
   entry_memory_.make_executable(memory, size);
   entry_ = reinterpret_cast<uint32_t (*)(RspCpuState*)>(memory);
+  dispatch_ = memory + code.labelOffsetFromBase(dispatch);
+  exit_ = memory + code.labelOffsetFromBase(exit);
 }
 
 RspExit RspJit::enter(RspCpuState& state) { return static_cast<RspExit>(entry_(&state)); }
@@ -671,7 +769,7 @@ void RspJit::set_code_range(size_t bytes) {
 }
 
 const void* RspJit::compile_block(uint32_t s, uint32_t n) {
-  BlockCompiler compiler(cpu_.state.imem, s, n);
+  BlockCompiler compiler(cpu_.state.imem, s, n, dispatch_, exit_);
   asmjit::CodeHolder& code = compiler.compile();
   code.flatten();
   if (code.resolveUnresolvedLinks() != asmjit::kErrorOk) fail("Could not link a compiled RSP block.");

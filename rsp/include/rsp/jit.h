@@ -58,6 +58,8 @@ class RspJit {
   std::unique_ptr<RspCodeAllocator> code_;
   RspCodeAllocator entry_memory_;
   uint32_t (*entry_)(RspCpuState*) = nullptr;
+  const void* dispatch_ = nullptr;  // inside the entry code: next pc in eax
+  const void* exit_ = nullptr;      // inside the entry code: next pc in eax, exit code in edx
   uint32_t compiled_ = 0;
   uint32_t flushes_ = 0;
 };
