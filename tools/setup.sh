@@ -10,6 +10,7 @@ packages=(
   libstb-dev libxxhash-dev zlib1g-dev libzstd-dev libasmjit-dev
   libvulkan-dev libvulkan-volk-dev spirv-headers glslang-tools spirv-tools libx11-dev
   xvfb xauth xdotool x11-apps imagemagick
+  xfonts-base x11-utils
 )
 backports_packages=(mesa-vulkan-drivers)
 backports_file=/etc/apt/sources.list.d/velt-backports.sources

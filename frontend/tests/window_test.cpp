@@ -12,6 +12,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -77,6 +80,34 @@ bool eventually(Ready ready) {
   return ready();
 }
 
+// A process this test started: waited for with a deadline, and killed (by its own
+// id, never a group) when the test ends before it did.
+class ChildProcess {
+ public:
+  explicit ChildProcess(pid_t pid) : pid_(pid) {}
+  ~ChildProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Its exit status once it ends within the deadline; -1 when it does not or when it
+  // died from a signal.
+  int exit_status() {
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    if (!eventually([&] { return waitpid(pid_, &status, WNOHANG) == pid_; })) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_;
+};
+
 class Display {
  public:
   Display() {
@@ -139,11 +170,44 @@ void xdotool(const std::vector<std::string>& arguments) {
   wait_exit(start(argv));
 }
 
+// The dialog's Cancel button, in its window's coordinates.
+constexpr int kCancelX = 675;
+constexpr int kCancelY = 462;
+
 // The Exit entry of the File menu, in window coordinates (the default font's rows).
 constexpr int kExitRow = 95;
 
+// The id of the first window with exactly this name, or empty. (xwininfo reads
+// names in every encoding; SDL's message boxes name theirs in UTF-8 only.)
+std::string find_window(const std::string& name) {
+  const std::string tree = output_of({"xwininfo", "-root", "-tree"});
+  const size_t at = tree.find(" \"" + name + "\": ");
+  if (at == std::string::npos) return {};
+  const size_t line = tree.rfind('\n', at) + 1;
+  const size_t start = tree.find("0x", line);
+  return tree.substr(start, tree.find(' ', start) - start);
+}
+
 bool light(const Pixel& p) { return p.red > 150 && p.green > 150 && p.blue > 150; }
 bool dark(const Pixel& p) { return p.red >= 0 && p.red < 40 && p.green < 40 && p.blue < 40; }
+
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+Geometry window_geometry(const std::string& id) {
+  const std::string text = output_of({"xdotool", "getwindowgeometry", "--shell", id});
+  Geometry g;
+  const auto read = [&](const char* key, int& out) {
+    const size_t at = text.find(key);
+    if (at != std::string::npos) std::sscanf(text.c_str() + at + std::strlen(key), "%d", &out);
+  };
+  read("X=", g.x);
+  read("Y=", g.y);
+  read("WIDTH=", g.width);
+  read("HEIGHT=", g.height);
+  return g;
+}
 
 // The front end's window as the runtime drives it: opened once, pumped every 8 ms
 // until the quit request; then the front end is closed.
@@ -166,35 +230,18 @@ TEST(GameWindow, MenuBarOpensWithF1AndExitQuitsCleanly) {
 
   std::fflush(stdout);
   const pid_t window = fork();
+  ASSERT_GE(window, 0);
   if (window == 0) {
     SDL_SetHint("SDL_AUDIODRIVER", "dummy");
     _exit(run_window_until_quit(folder.path()));
   }
-  // A failed step leaves no window process behind.
-  struct Reaper {
-    pid_t pid;
-    bool done = false;
-    ~Reaper() {
-      if (!done) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-      }
-    }
-  } reaper{window};
+  ChildProcess child(window);
   std::string id;
-  ASSERT_TRUE(eventually([&] {
-    id = output_of({"xdotool", "search", "--name", "^Tarvolo Velt$"});
-    return !id.empty();
-  })) << "no game window";
-  id = id.substr(0, id.find('\n'));
-  const std::string geometry = output_of({"xdotool", "getwindowgeometry", "--shell", id});
-  int x = 0, y = 0, width = 0, height = 0;
-  std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d", &x);
-  std::sscanf(geometry.c_str() + geometry.find("Y="), "Y=%d", &y);
-  std::sscanf(geometry.c_str() + geometry.find("WIDTH="), "WIDTH=%d", &width);
-  std::sscanf(geometry.c_str() + geometry.find("HEIGHT="), "HEIGHT=%d", &height);
-  EXPECT_EQ(width, 1280);
-  EXPECT_EQ(height, 960);
+  ASSERT_TRUE(eventually([&] { return !(id = find_window("Tarvolo Velt")).empty(); })) << "no game window";
+  const Geometry geometry = window_geometry(id);
+  const int x = geometry.x, y = geometry.y;
+  EXPECT_EQ(geometry.width, 1280);
+  EXPECT_EQ(geometry.height, 960);
 
   const fs::path shot = folder.path() / "game_window.png";
   // Hidden at start: the top of the window is black.
@@ -212,15 +259,52 @@ TEST(GameWindow, MenuBarOpensWithF1AndExitQuitsCleanly) {
   ASSERT_TRUE(eventually([&] { return screenshot(file_shot) && light(pixel_at(file_shot, x + 30, y + 90)); }))
       << "the File menu did not open";
   xdotool({"mousemove", "--window", id, "30", std::to_string(kExitRow), "click", "1"});
-  int status = 0;
-  const bool ended = eventually([&] { return waitpid(window, &status, WNOHANG) == window; });
-  if (!ended) {
-    kill(window, SIGKILL);
-    waitpid(window, &status, 0);
-  }
-  reaper.done = ended;
-  ASSERT_TRUE(ended) << "Exit did not end the window's process";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(child.exit_status(), 0) << "Exit did not end the window's process with status 0";
+}
+
+
+// Takes a screenshot of the message box titled "Tarvolo Velt" once it is drawn, then
+// dismisses it with its default key.
+bool dismiss_box(const fs::path& shot) {
+  std::string box;
+  if (!eventually([&] { return !(box = find_window("Tarvolo Velt")).empty(); })) return false;
+  const Geometry g = window_geometry(box);
+  if (!eventually([&] { return screenshot(shot) && !dark(pixel_at(shot, g.x + 4, g.y + 4)); })) return false;
+  xdotool({"windowfocus", box});
+  xdotool({"key", "Return"});
+  return eventually([&] { return find_window("Tarvolo Velt").empty(); });
+}
+
+TEST(RomGateWindow, WithoutARomThePromptAndTheDialogAppearAndCancelEndsWithOne) {
+  frontend::testing::TempFolder folder;
+  Display display;
+  ASSERT_TRUE(display.up()) << "Xvfb could not be started";
+  // The program keeps its user folder beside itself: run a copy in the test's folder.
+  const fs::path program = folder.path() / "TarvoloVelt";
+  fs::copy_file(VELT_PROGRAM, program);
+  const fs::path log = folder.path() / "stderr.txt";
+  const pid_t pid = start({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", program.string(), log.string()});
+  ChildProcess child(pid);
+
+  ASSERT_TRUE(dismiss_box(folder.path() / "rom_prompt.png")) << "no prompt";
+  std::string dialog;
+  ASSERT_TRUE(eventually([&] { return !(dialog = find_window("Select your legally dumped Tarvolo (U) ROM")).empty(); }))
+      << "no open-file dialog";
+  const Geometry g = window_geometry(dialog);
+  EXPECT_EQ(g.width, 720);
+  EXPECT_EQ(g.height, 480);
+  const fs::path shot = folder.path() / "rom_dialog.png";
+  ASSERT_TRUE(eventually([&] { return screenshot(shot) && light(pixel_at(shot, g.x + 360, g.y + 4)); }));
+  xdotool({"mousemove", "--window", dialog, std::to_string(kCancelX), std::to_string(kCancelY), "click", "1"});
+  ASSERT_TRUE(dismiss_box(folder.path() / "rom_cancelled.png")) << "no cancel message";
+  EXPECT_EQ(child.exit_status(), 1);
+  std::ifstream stream(log);
+  const std::string err((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  EXPECT_NE(err.find("Tarvolo Velt cannot start until a legally dumped Tarvolo (U) ROM is installed.\n"),
+            std::string::npos)
+      << err;
+  EXPECT_TRUE(fs::is_directory(folder.path() / "user"));
+  EXPECT_FALSE(fs::exists(folder.path() / "user" / "builtin_textures"));
 }
 
 }  // namespace

@@ -1,0 +1,261 @@
+// Each option window opened from the menu bar (or its hot key) with real input
+// events, changed, applied, and checked in the settings file; a screenshot of each
+// is kept in $VELT_SCREENSHOT_DIR when it is set.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <fstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "../../tests/temp_folder.h"
+#include "frontend/game_window.h"
+#include "frontend/input_mapping.h"
+#include "frontend/options/option_windows.h"
+#include "frontend/settings.h"
+#include "frontend/user_folder.h"
+#include "recomp/game_status.h"
+#include "window_session.h"
+
+namespace frontend::options {
+namespace {
+
+using namespace testing;
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+[[maybe_unused]] const bool on_display = run_on_own_display();
+
+// The game window pumped every 8 ms as the runtime does. Every change of the input
+// pause is written to `pause_log` with the milliseconds since the host started.
+void run_host(const fs::path& program_folder, const fs::path& pause_log) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  override_program_folder(program_folder);
+  load_settings();
+  install_option_windows();
+  zuvududezi::GraphicsHandle graphics = init_gfx_system();
+  open_game_window(graphics);
+  std::thread([pause_log] {
+    const Clock::time_point start = Clock::now();
+    bool last = false;
+    for (;;) {
+      const bool now = input_paused.load();
+      if (now != last) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        std::ofstream(pause_log, std::ios::app) << (now ? "paused " : "resumed ") << ms << "\n";
+        last = now;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }).detach();
+  while (!recomp::exit_requested()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(8));
+    pump_gfx_events(graphics);
+  }
+}
+
+// Menu bar places in the game window, measured on the default font.
+constexpr int kGraphicsMenuX = 84;
+constexpr int kAudioMenuX = 145;
+constexpr int kControlsMenuX = 207;
+constexpr int kFirstEntryY = 30;
+
+// The middle of entry `entry` of an opened drop-down list whose top is at `list_y`.
+int entry_y(int list_y, int entry) { return list_y + 33 + 17 * entry; }
+
+class OptionWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "xvfb-run could not be started";
+    game_ = wait_for_window("Tarvolo Velt");
+    ASSERT_FALSE(game_.id.empty()) << "no game window";
+    xdotool("windowfocus --sync " + game_.id);
+    xdotool("key F1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+
+  // Opens the menu at `menu_x` on the bar, then its entry at `entry_y`.
+  void choose(int menu_x, int entry_y) {
+    click(game_, menu_x, 9);
+    click(game_, menu_x + 20, entry_y);
+  }
+
+  json settings_file() const {
+    std::ifstream stream(user_folder() / "velt_settings.json");
+    return json::parse(stream, nullptr, false);
+  }
+
+  fs::path user_folder() const { return program_folder_ / "user"; }
+
+  void shot(const std::string& name) { screenshot(shots_.path(), name); }
+
+  frontend::testing::TempFolder folder_;
+  frontend::testing::TempFolder shots_;
+  // A program folder whose name no shell could take apart.
+  fs::path program_folder_ = folder_.path() / "Velt's \"odd\" $(touch pwned) `x`\nfolder";
+  bool made_ = fs::create_directories(program_folder_);
+  fs::path pause_log_ = shots_.path() / "pause.log";
+  HostProcess host_{[this] { run_host(program_folder_, pause_log_); }};
+  WindowPlace game_;
+};
+
+TEST_F(OptionWindowsTest, GraphicsOptionsStoresTheChosenListsWindowed) {
+  choose(kGraphicsMenuX, kFirstEntryY);
+  const WindowPlace window = wait_for_window("Graphics Options");
+  ASSERT_FALSE(window.id.empty());
+  EXPECT_EQ(window.width, 500);
+  EXPECT_EQ(window.height, 500);
+  shot("graphics_options");
+  click(window, 313, 59);  // Aspect ratio
+  shot("graphics_aspect_list");
+  click(window, 313, entry_y(50, 1));  // its second entry, "Expand to Window"
+  click(window, 313, 23);  // Internal resolution
+  shot("graphics_resolution_list");
+  click(window, 313, entry_y(14, 3));  // its fourth entry, the display's own mode
+  click(window, 330, 431);  // Apply
+  json file;
+  ASSERT_TRUE(within_seconds(10, [&] {
+    file = settings_file();
+    return file.is_object() && file["graphics"]["aspectRatio"] == "Expand";
+  })) << file.dump();
+  EXPECT_EQ(file["graphics"]["resolution"], "Manual");
+  EXPECT_DOUBLE_EQ(file["graphics"]["resolutionMultiplier"].get<double>(), 5.0) << "1600 x 1200";
+  EXPECT_EQ(file["graphics"]["windowMode"], "Windowed");
+  EXPECT_EQ(file["graphics"]["refreshRateTarget"], 60);
+  EXPECT_EQ(file["graphics"]["anisotropicFiltering"], 16);
+  click(window, 428, 431);  // Close
+  EXPECT_TRUE(within_seconds(10, [&] { return find_window("Graphics Options").id.empty(); }));
+}
+
+TEST_F(OptionWindowsTest, AudioOptionsStoresVolumeAndMute) {
+  choose(kAudioMenuX, kFirstEntryY);
+  const WindowPlace window = wait_for_window("Audio Options");
+  ASSERT_FALSE(window.id.empty());
+  EXPECT_EQ(window.width, 370);
+  EXPECT_EQ(window.height, 250);
+  shot("audio_options");
+  click(window, 245, 25);  // Volume
+  shot("audio_volume_list");
+  click(window, 245, entry_y(16, 3));  // "100%"
+  click(window, 158, 62);  // Mute
+  click(window, 200, 187);  // Apply
+  json file;
+  ASSERT_TRUE(within_seconds(10, [&] {
+    file = settings_file();
+    return file.is_object() && file["audio"]["volumePercent"] == 100;
+  })) << file.dump();
+  EXPECT_EQ(file["audio"]["muted"], true);
+  EXPECT_EQ(file["audio"]["outputRate"], 48000);
+  EXPECT_EQ(file["audio"]["bufferSamples"], 256);
+}
+
+TEST_F(OptionWindowsTest, InputOptionsCapturesABindableKeyAndRebindsAButton) {
+  choose(kControlsMenuX, kFirstEntryY);
+  const WindowPlace window = wait_for_window("Input Options");
+  ASSERT_FALSE(window.id.empty());
+  EXPECT_EQ(window.width, 540);
+  EXPECT_EQ(window.height, 400);
+  shot("input_gamepad_page");
+  click(window, 201, 26);  // the Keyboard tab
+  click(window, 293, 63);  // the A Button's key box
+  shot("input_key_waiting");
+  // Print Screen cannot be bound: the box keeps waiting for Escape, which can.
+  xdotool("key Print");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  xdotool("key Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Five notches down end at the bottom of the page.
+  xdotool("mousemove --window " + window.id + " 250 200");
+  for (int notch = 0; notch < 5; ++notch) xdotool("click 5");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  shot("input_keyboard_scrolled");
+  click(window, 32, 272);  // Mouse Click-To-Move, its top at 216 on the page
+  click(window, 370, 333);  // Apply
+  json file;
+  ASSERT_TRUE(within_seconds(10, [&] {
+    file = settings_file();
+    return file.is_object() && file["input"]["mouseClickToMove"] == true;
+  })) << file.dump();
+  EXPECT_EQ(file["input"]["keyboard"][0], 41) << "Escape";
+  EXPECT_EQ(file["input"]["keyboard"][1], 27) << "the B Button keeps X";
+
+  click(window, 75, 26);    // the Gamepad tab
+  click(window, 402, 123);  // Rebind
+  const WindowPlace rebind = wait_for_window("Gamepad Rebind");
+  ASSERT_FALSE(rebind.id.empty());
+  EXPECT_EQ(rebind.width, 780);
+  EXPECT_EQ(rebind.height, 560);
+  shot("gamepad_rebind");
+  click(rebind, 657, 255);  // the A Button's list
+  shot("gamepad_rebind_list");
+  click(rebind, 657, entry_y(246, 1));  // its second entry, "Button b"
+  click(rebind, 592, 493);  // Apply
+  ASSERT_TRUE(within_seconds(10, [&] {
+    file = settings_file();
+    return file.is_object() && file["input"]["gamepad"][0]["code"] == 1;
+  })) << file.dump();
+  EXPECT_EQ(file["input"]["gamepad"][0]["kind"], "Button");
+  EXPECT_EQ(file["input"]["keyboard"][0], 41) << "either Apply commits all that is pending";
+}
+
+TEST_F(OptionWindowsTest, OneShotDumpEndsAfterEightSecondsWhileABoxIsOpenAndThePelagoToolGetsItsFolders) {
+  xdotool("key F8");
+  const WindowPlace window = wait_for_window("Texture Replacement");
+  ASSERT_FALSE(window.id.empty()) << "F8 did not open the window";
+  EXPECT_EQ(window.width, 420);
+  EXPECT_EQ(window.height, 260);
+  shot("texture_window");
+  click(window, 81, 97);  // Dump Textures
+  shot("texture_dumping");
+  click(window, 110, 139);  // Open Pelago Tool: the notice holds the main thread
+  std::string box;
+  ASSERT_TRUE(within_seconds(10, [&] { return !(box = find_other_window("Tarvolo Velt", game_.id)).empty(); }));
+  shot("pelago_notice");
+  std::string log;
+  ASSERT_TRUE(within_seconds(20, [&] {
+    std::ifstream stream(pause_log_);
+    log.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    return log.find("resumed") != std::string::npos;
+  })) << log;
+  EXPECT_FALSE(find_other_window("Tarvolo Velt", game_.id).empty()) << "the box was still open";
+  long paused = -1, resumed = -1;
+  ASSERT_EQ(std::sscanf(log.c_str(), "paused %ld\nresumed %ld", &paused, &resumed), 2) << log;
+  EXPECT_GE(resumed - paused, 7990);
+  EXPECT_LT(resumed - paused, 11000);
+
+  xdotool("windowfocus --sync " + box);
+  xdotool("key Return");
+  // No tool beside the program yet.
+  ASSERT_TRUE(within_seconds(10, [&] {
+    const std::string other = find_other_window("Tarvolo Velt", game_.id);
+    return !other.empty() && other != box;
+  }));
+  shot("pelago_missing");
+  xdotool("windowfocus --sync " + find_other_window("Tarvolo Velt", game_.id));
+  xdotool("key Return");
+  ASSERT_TRUE(within_seconds(10, [&] { return find_other_window("Tarvolo Velt", game_.id).empty(); }));
+
+  const fs::path tool = program_folder_ / "PelagoTool";
+  std::ofstream(tool) << "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$(dirname \"$0\")/arguments\"\n";
+  fs::permissions(tool, fs::perms::owner_all);
+  click(window, 110, 139);  // Open Pelago Tool: the dumps folder is there, without PNG files
+  ASSERT_TRUE(within_seconds(10, [&] { return !find_other_window("Tarvolo Velt", game_.id).empty(); }));
+  xdotool("windowfocus --sync " + find_other_window("Tarvolo Velt", game_.id));
+  xdotool("key Return");
+  const fs::path arguments = program_folder_ / "arguments";
+  ASSERT_TRUE(within_seconds(10, [&] { return fs::exists(arguments) && fs::file_size(arguments) > 0; }));
+  std::ifstream stream(arguments);
+  std::vector<std::string> words;
+  for (std::string word; std::getline(stream, word, '\0');) words.push_back(word);
+  const fs::path user = user_folder();
+  EXPECT_EQ(words, (std::vector<std::string>{"--user", user.string(), "--source", (user / "textures/dumps").string(),
+                                             "--replacements", (user / "textures/replacements").string()}));
+  EXPECT_FALSE(fs::exists(program_folder_ / "pwned"));
+  EXPECT_FALSE(fs::exists("pwned"));
+}
+
+}  // namespace
+}  // namespace frontend::options

@@ -1,0 +1,159 @@
+#pragma once
+
+// The option windows on a display of their own (the test runs under xvfb-run): a
+// host process pumps the game window and its menu bar as the runtime would, the test
+// drives it with xdotool and looks at it through xwd screenshots.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace frontend::options::testing {
+
+namespace fs = std::filesystem;
+
+// Runs this test program again under xvfb-run when it has no display; listing the
+// tests needs none.
+inline bool run_on_own_display() {
+  if (std::getenv("DISPLAY") != nullptr) return true;
+  std::ifstream stream("/proc/self/cmdline");
+  std::vector<std::string> arguments;
+  for (std::string argument; std::getline(stream, argument, '\0');) {
+    if (argument.rfind("--gtest_list_tests", 0) == 0) return true;
+    arguments.push_back(argument);
+  }
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error || arguments.empty()) return false;
+  std::vector<std::string> command = {"xvfb-run", "-a", "-s", "-screen 0 1600x1200x24", self.string()};
+  command.insert(command.end(), arguments.begin() + 1, arguments.end());
+  std::vector<char*> pointers;
+  for (std::string& word : command) pointers.push_back(word.data());
+  pointers.push_back(nullptr);
+  execvp(pointers[0], pointers.data());
+  return false;
+}
+
+// What a command (fixed words and numbers only) printed.
+inline std::string command_output(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    pclose(pipe);
+  }
+  return text;
+}
+
+inline bool within_seconds(int seconds, const std::function<bool()>& ready) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+struct WindowPlace {
+  std::string id;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The visible window with this exact title.
+inline WindowPlace find_window(const std::string& title) {
+  WindowPlace place;
+  const std::string ids = command_output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
+  place.id = ids.substr(0, ids.find('\n'));
+  if (place.id.empty()) return place;
+  const std::string shell = command_output("xdotool getwindowgeometry --shell " + place.id);
+  std::sscanf(shell.c_str() + shell.find("X="), "X=%d", &place.x);
+  std::sscanf(shell.c_str() + shell.find("Y="), "Y=%d", &place.y);
+  std::sscanf(shell.c_str() + shell.find("WIDTH="), "WIDTH=%d", &place.width);
+  std::sscanf(shell.c_str() + shell.find("HEIGHT="), "HEIGHT=%d", &place.height);
+  return place;
+}
+
+// A window titled `title` other than `besides` (message boxes share the game window's title).
+inline std::string find_other_window(const std::string& title, const std::string& besides) {
+  const std::string ids = command_output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
+  size_t start = 0;
+  for (size_t end; (end = ids.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string id = ids.substr(start, end - start);
+    if (id != besides) return id;
+  }
+  return {};
+}
+
+inline WindowPlace wait_for_window(const std::string& title) {
+  WindowPlace place;
+  within_seconds(20, [&] { return !(place = find_window(title)).id.empty(); });
+  return place;
+}
+
+inline void xdotool(const std::string& arguments) { command_output("xdotool " + arguments); }
+
+// A click at (x, y) of the window.
+inline void click(const WindowPlace& window, int x, int y) {
+  xdotool("mousemove --window " + window.id + " " + std::to_string(x) + " " + std::to_string(y));
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  xdotool("click 1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+}
+
+// The whole screen as a PNG in `folder`, also kept in $VELT_SCREENSHOT_DIR when set.
+inline fs::path screenshot(const fs::path& folder, const std::string& name) {
+  const fs::path xwd = folder / (name + ".xwd");
+  const fs::path png = folder / (name + ".png");
+  command_output("xwd -root -silent -out '" + xwd.string() + "' && convert '" + xwd.string() + "' '" + png.string() + "'");
+  if (const char* keep = std::getenv("VELT_SCREENSHOT_DIR")) {
+    std::error_code error;
+    fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing, error);
+  }
+  return png;
+}
+
+// The colour of one screen pixel of a screenshot, as "#RRGGBB".
+inline std::string pixel(const fs::path& png, int x, int y) {
+  const std::string text = command_output("convert '" + png.string() + "' -crop 1x1+" + std::to_string(x) + "+" +
+                                          std::to_string(y) + " -depth 8 txt:-");
+  const size_t hash = text.find('#');
+  return hash == std::string::npos ? std::string() : text.substr(hash, 7);
+}
+
+// A forked process that runs `body`, killed when the test is done with it.
+class HostProcess {
+ public:
+  explicit HostProcess(const std::function<void()>& body) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      body();
+      _exit(0);
+    }
+  }
+  ~HostProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  HostProcess(const HostProcess&) = delete;
+  HostProcess& operator=(const HostProcess&) = delete;
+  bool alive() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+}  // namespace frontend::options::testing
