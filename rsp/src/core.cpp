@@ -143,6 +143,7 @@ RspExit RspCpu::run() {
 RspExit rsp_run(RspCpu& core) { return core.run(); }
 
 uint32_t RspCpu::do_cycles(uint32_t cycles) {
+  if (mi_interrupt == nullptr) return 0;  // never initiated: there is nothing to run
   uint32_t& status = reg(*this, kSpStatus);
   if (status & (kSpStatusHalt | kSpStatusBroke)) return 0;
   check_imem();

@@ -132,6 +132,19 @@ TEST_P(CoreRun, ConditionalBranchInTheDelaySlotNotTakenFallsThroughToTheJumpTarg
   EXPECT_EQ(f.sr(3), 1u);
 }
 
+TEST_P(CoreRun, VectorInstructionsDecodeTheirFields) {
+  for (uint32_t i = 0; i < 8; ++i) set_image_u16(f.bus.dmem, 0x100 + 2 * i, static_cast<uint16_t>(10 * (i + 1)));
+  run_halting({addiu(5, 0, 0x100),
+               lwc2(4, 1, 0, 0, 5),     // LQV v1, 0(a1)
+               vop(16, 2, 1, 1, 10),    // VADD v2 = v1 + v1[2] (broadcast of element 2)
+               swc2(4, 2, 0, 1, 5),     // SQV v2, 16(a1)
+               mfc2(6, 2, 14),          // element 7 of v2
+               addiu(7, 0, 0x0F0F), ctc2(7, 1), cfc2(8, 1)});
+  for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(image_u16(f.bus.dmem, 0x110 + 2 * i), 10 * (i + 1) + 30) << i;
+  EXPECT_EQ(f.sr(6), 110u);
+  EXPECT_EQ(f.sr(8), 0x0F0Fu);
+}
+
 TEST_P(CoreRun, BreakHaltsAndRaisesTheInterruptOnlyWhenAsked) {
   f.load({addiu(2, 0, 1), brk(), addiu(3, 0, 1)});
   EXPECT_EQ(f.run(0, 77), 77u);
@@ -318,6 +331,9 @@ TEST(PluginInterface, VersionAndRomClosed) {
   EXPECT_EQ(caps, 0u);
   EXPECT_EQ(name[0], 'x');
   EXPECT_EQ(lleRSPPluginGetVersion(nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+
+  RspCpu never_initiated;
+  EXPECT_EQ(never_initiated.do_cycles(10), 0u);
 
   CoreBus bus;
   RspPluginInfo info = bus.info();
