@@ -239,14 +239,18 @@ bool save_settings_file(const std::filesystem::path& path) {
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
   if (error) return false;
+  bool written;
   {
     std::ofstream stream = recomp::open_temp_for_write(path, std::ios::binary | std::ios::trunc);
     if (!stream.is_open()) return false;
     stream.write(text.data(), static_cast<std::streamsize>(text.size()));
     stream.close();
-    if (!stream) return false;
+    written = static_cast<bool>(stream);
   }
-  return recomp::finalize_temp(path);
+  // A short write (a full disk) never replaces the previous file.
+  if (written && recomp::finalize_temp(path)) return true;
+  std::filesystem::remove(recomp::temp_path(path), error);
+  return false;
 }
 
 }  // namespace frontend
