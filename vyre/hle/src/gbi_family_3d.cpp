@@ -1,4 +1,5 @@
 #include "vyre/hle/display_list_interpreter.h"
+#include "gbi_commands.h"
 #include "vyre/hle/gbi.h"
 #include "vyre/hle/state.h"
 
@@ -8,21 +9,6 @@ namespace {
 
 uint32_t w0(const uint8_t* c) { return commandW0(c); }
 uint32_t w1(const uint8_t* c) { return commandW1(c); }
-
-void noOp(State&, const uint8_t*&) {}
-
-void displayList(State& state, const uint8_t*& command) {
-  if (bits(w0(command), 16, 1) == 0 && !state.pushDisplayList(command)) {
-    command = nullptr;
-    return;
-  }
-  jumpToList(state, w1(command), command);
-}
-
-void endDisplayList(State& state, const uint8_t*& command) { command = state.popDisplayList(); }
-
-void half1(State& state, const uint8_t*& command) { state.half1 = w1(command); }
-void half2(State& state, const uint8_t*& command) { state.half2 = w1(command); }
 
 void matrixG1(State& state, const uint8_t*& command) {
   state.rsp->matrix(w1(command), static_cast<uint8_t>(bits(w0(command), 16, 8)));
@@ -58,12 +44,17 @@ void moveWordG1(State& state, const uint8_t*& command) {
   switch (bits(a, 0, 8)) {
     case 2: rsp.setLightCount(static_cast<uint8_t>(((b >> 5) - 1) & 0xFF)); break;
     case 6: rsp.setSegment(bits(a, 10, 4), b); break;
-    case 8: rsp.setFog(static_cast<int16_t>(b >> 16), static_cast<int16_t>(b)); break;
+    case 8: Commands::setFogFromWord(state, b); break;
     case 10: {
       const uint32_t offset = bits(a, 8, 16);
       if (offset % 32 == 0 && offset <= 224) {
         rsp.setLightColor(static_cast<uint8_t>(offset / 32), b);
       }
+      break;
+    }
+    case 12: {
+      const uint32_t offset = bits(a, 8, 16);
+      rsp.modifyVertex(static_cast<uint16_t>(offset / 40), static_cast<uint16_t>(offset % 40), b);
       break;
     }
     default: break;
@@ -95,62 +86,95 @@ void vertex2(State& state, const uint8_t*& command) {
   state.rsp->setVertex(w1(command), bits(a, 20, 4) + 1, bits(a, 16, 4));
 }
 
-void triangle2(State& state, const uint8_t*& command) {
-  const uint32_t b = w1(command);
-  state.rsp->drawTriangle(bits(b, 16, 8) / 10, bits(b, 8, 8) / 10, bits(b, 0, 8) / 10, false);
-}
-
-void quad2(State& state, const uint8_t*& command) {
-  const uint32_t b = w1(command);
-  const uint32_t v[4] = {bits(b, 24, 8) / 10, bits(b, 16, 8) / 10, bits(b, 8, 8) / 10, bits(b, 0, 8) / 10};
-  state.rsp->drawTriangle(v[0], v[1], v[2], false);
-  state.rsp->drawTriangle(v[0], v[2], v[3], false);
-}
-
-void setTextureImageSegmented(State& state, const uint8_t*& command) {
+void vertex4(State& state, const uint8_t*& command) {
   const uint32_t a = w0(command);
-  state.rdp->setTextureImage(static_cast<uint8_t>(bits(a, 21, 3)), static_cast<uint8_t>(bits(a, 19, 2)),
-                             static_cast<uint16_t>(bits(a, 0, 12) + 1), state.rsp->resolveAddressRaw(w1(command)));
+  state.rsp->setVertexColorIndexed(w1(command), bits(a, 20, 4) + 1, bits(a, 16, 4));
 }
 
-void setDepthImageSegmented(State& state, const uint8_t*& command) {
-  state.rdp->setDepthImage(state.rsp->resolveAddressRaw(w1(command)));
-}
-
-void setColorImageSegmented(State& state, const uint8_t*& command) {
+void vertex5(State& state, const uint8_t*& command) {
   const uint32_t a = w0(command);
-  state.rdp->setColorImage(static_cast<uint8_t>(bits(a, 21, 3)), static_cast<uint8_t>(bits(a, 19, 2)),
-                           static_cast<uint16_t>(bits(a, 0, 12) + 1), state.rsp->resolveAddressRaw(w1(command)));
+  state.rsp->setVertex(w1(command), bits(a, 9, 7), bits(a, 16, 8) / 5);
 }
 
-struct Entry {
-  uint8_t opcode;
-  CommandHandler handler;
-};
+void vertex6(State& state, const uint8_t*& command) {
+  const uint32_t a = w0(command);
+  state.rsp->setVertex(w1(command), bits(a, 10, 6), bits(a, 17, 7));
+}
+
+// Up to four triangles: two 4-bit indices from each byte of w1, the third from each
+// nibble of w0, until the remaining w1 is 0.
+void fourTriangles(State& state, const uint8_t*& command) {
+  uint32_t x = w1(command), y = w0(command);
+  for (int n = 0; n < 4 && x != 0; ++n) {
+    state.rsp->drawTriangle(bits(x, 0, 4), bits(x, 4, 4), bits(y, 0, 4), false);
+    x >>= 8;
+    y >>= 4;
+  }
+}
+
+void colorTable(State& state, const uint8_t*& command) { state.rsp->setColorTableAddress(w1(command)); }
+
+using Commands::Entry;
+using Commands::kByteFifths;
+using Commands::kByteTenths;
+using Commands::kQuadByteFifths;
+using Commands::kQuadByteTenths;
+using Commands::kQuadSevenBits;
+using Commands::kSevenBits;
 
 const Entry kFirstGenerationCommon[] = {
     {0x00, extendedTagCommand},
     {0x01, matrixG1},
     {0x03, moveMemoryG1},
-    {0x06, displayList},
-    {0x09, noOp},
+    {0x06, Commands::displayList},
+    {0x09, Commands::noOp},
     {0xB6, clearGeometryMode},
     {0xB7, setGeometryMode},
-    {0xB8, endDisplayList},
+    {0xB8, Commands::endDisplayList},
     {0xB9, setOtherModeLowG1},
     {0xBA, setOtherModeHighG1},
     {0xBB, textureG1},
     {0xBC, moveWordG1},
     {0xBD, popMatrixG1},
-    {0xBE, noOp},
-    {0xC0, noOp},
-    {0xFD, setTextureImageSegmented},
-    {0xFE, setDepthImageSegmented},
-    {0xFF, setColorImageSegmented},
+    {0xBE, Commands::noOp},
+    {0xC0, Commands::noOp},
+    {0xFD, Commands::setTextureImageSegmented},
+    {0xFE, Commands::setDepthImageSegmented},
+    {0xFF, Commands::setColorImageSegmented},
 };
 
 const Entry kFamily2[] = {
-    {0x04, vertex2}, {0xB3, half2}, {0xB4, half1}, {0xB5, quad2}, {0xBF, triangle2},
+    {0x04, vertex2},
+    {0xB3, Commands::half2},
+    {0xB4, Commands::half1},
+    {0xB5, Commands::quad<kQuadByteTenths>},
+    {0xBF, Commands::triangleInW1<kByteTenths>},
+};
+
+const Entry kFamily3Changes[] = {{0xB1, fourTriangles}, {0xBD, moveWordG1}};
+
+const Entry kFamily4Changes[] = {{0x04, vertex4}, {0x07, colorTable}, {0xB1, fourTriangles}};
+
+const Entry kFamily5Changes[] = {
+    {0x04, vertex5},
+    {0xB1, Commands::twoTriangles<kByteFifths>},
+    {0xB2, Commands::half2},
+    {0xB3, Commands::half1},
+    {0xB4, nullptr},
+    {0xB5, Commands::quad<kQuadByteFifths>},
+    {0xBF, Commands::triangleInW1<kByteFifths>},
+};
+
+const Entry kFamily6[] = {
+    {0x04, vertex6},
+    {0xAF, Commands::loadMicrocode},
+    {0xB0, Commands::depthBranch},
+    {0xB1, Commands::twoTriangles<kSevenBits>},
+    {0xB2, Commands::modifyVertex},
+    {0xB3, Commands::half2},
+    {0xB4, Commands::half1},
+    {0xB5, Commands::quad<kQuadSevenBits>},
+    {0xBF, Commands::triangleInW1<kSevenBits>},
 };
 
 void storeFirstGenerationConstants(GBI& gbi) {
@@ -160,6 +184,12 @@ void storeFirstGenerationConstants(GBI& gbi) {
       {GBIConstant::TextureEnable, 0x2}, {GBIConstant::ShadingSmooth, 0x200},  {GBIConstant::CullFront, 0x1000},
       {GBIConstant::CullBack, 0x2000},   {GBIConstant::CullBoth, 0x3000},
   };
+}
+
+void setupFirstGeneration(GBI& gbi) {
+  storeFirstGenerationConstants(gbi);
+  Commands::install(gbi, kFirstGenerationCommon);
+  gbi.onTaskStart = defaultTaskReset;
 }
 
 }  // namespace
@@ -179,14 +209,29 @@ void defaultTaskReset(State& state) {
 }
 
 void setupFamily2(GBI& gbi) {
-  storeFirstGenerationConstants(gbi);
-  for (const Entry& entry : kFirstGenerationCommon) {
-    gbi.handlers[entry.opcode] = entry.handler;
-  }
-  for (const Entry& entry : kFamily2) {
-    gbi.handlers[entry.opcode] = entry.handler;
-  }
-  gbi.onTaskStart = defaultTaskReset;
+  setupFirstGeneration(gbi);
+  Commands::install(gbi, kFamily2);
+}
+
+void setupFamily3(GBI& gbi) {
+  setupFamily2(gbi);
+  Commands::install(gbi, kFamily3Changes);
+}
+
+void setupFamily4(GBI& gbi) {
+  setupFamily2(gbi);
+  Commands::install(gbi, kFamily4Changes);
+}
+
+void setupFamily5(GBI& gbi) {
+  setupFamily2(gbi);
+  Commands::install(gbi, kFamily5Changes);
+}
+
+void setupFamily6(GBI& gbi) {
+  setupFirstGeneration(gbi);
+  Commands::install(gbi, kFamily6);
+  gbi.onUCodeLoad = defaultTaskReset;
 }
 
 }  // namespace Vyre

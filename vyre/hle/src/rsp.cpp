@@ -431,6 +431,7 @@ void RSP::reset() {
   vertices = {};
   vertexIndices = {};
   usedVertices.reset();
+  loadedVertices.reset();
   lights = {};
   lookAtX = lookAtY = Float4{};
   lightCount = 0;

@@ -7,13 +7,90 @@
 
 namespace Vyre {
 
+// Every corner must name a vertex that the per-vertex lists of the workload hold.
+bool RSP::trianglePresent(uint32_t a, uint32_t b, uint32_t c, bool raw) const {
+  const uint32_t count = workload().vertexCount();
+  for (uint32_t index : {a, b, c}) {
+    if (!raw && (index >= kVertexCount || !loadedVertices.test(index))) {
+      return false;
+    }
+    if ((raw ? index : vertexIndices[index]) >= count) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void RSP::modifyVertex(uint16_t vertex, uint16_t attribute, uint32_t value) {
+  if (vertex >= kVertexCount) {
+    return;
+  }
+  Workload& w = workload();
+  uint32_t i = vertexIndices[vertex];
+  if (!loadedVertices.test(vertex) || i >= w.vertexCount()) {
+    return;
+  }
+  if (usedVertices.test(vertex)) {
+    // Triangles already submitted keep the old entry; the change goes to a copy.
+    const uint32_t copy = static_cast<uint32_t>(w.vertexWorld.size());
+    const auto append = [](auto& list, uint32_t index, uint32_t width) {
+      for (uint32_t k = 0; k < width; ++k) {
+        const auto element = list[index * width + k];
+        list.push_back(element);
+      }
+    };
+    append(w.vertexPos, i, 3);
+    append(w.vertexDelta, i, 3);
+    append(w.vertexNormCol, i, 4);
+    append(w.vertexTc, i, 2);
+    append(w.vertexViewProj, i, 1);
+    append(w.vertexWorld, i, 1);
+    append(w.vertexFog, i, 1);
+    append(w.vertexLight, i, 1);
+    append(w.vertexLightCount, i, 1);
+    append(w.vertexLookAt, i, 1);
+    append(w.vertexPosTf, i, 1);
+    append(w.vertexPosScr, i, 1);
+    vertexIndices[vertex] = copy;
+    usedVertices.reset(vertex);
+    i = copy;
+  }
+  switch (attribute) {
+    case 0x10:
+      for (uint32_t k = 0; k < 4; ++k) {
+        w.vertexNormCol[4 * i + k] = static_cast<uint8_t>(value >> (24 - 8 * k));
+      }
+      w.vertexFog[i] = 0;
+      w.vertexLight[i] = 0;
+      w.vertexLightCount[i] = 0;
+      break;
+    case 0x14:
+      w.vertexTc[2 * i] = static_cast<int16_t>(value >> 16) / 32.0f;
+      w.vertexTc[2 * i + 1] = static_cast<int16_t>(value) / 32.0f;
+      w.vertexLookAt[i] = 0;
+      break;
+    case 0x18:
+      w.screenOverrides.insert(w.screenOverrides.end(), {2 * i, value});
+      w.vertexPosScr[i].x = static_cast<int16_t>(value >> 16) / 4.0f;
+      w.vertexPosScr[i].y = static_cast<int16_t>(value) / 4.0f;
+      break;
+    case 0x1C:
+      w.screenOverrides.insert(w.screenOverrides.end(), {2 * i + 1, value});
+      w.vertexPosScr[i].z = static_cast<float>(value / 65536.0);
+      break;
+    default: break;
+  }
+}
+
 void RSP::drawTriangle(uint32_t a, uint32_t b, uint32_t c, bool raw) {
   const uint32_t mode = geometryMode();
   const uint32_t cull = mode & cullBothMask;
   if (cullBothMask != 0 && cull == cullBothMask) {
     return;
   }
-  if (!raw && (a >= kVertexCount || b >= kVertexCount || c >= kVertexCount)) {
+  if (!trianglePresent(a, b, c, raw)) {
+    state->reportSkippedCommand(SkippedCommand::Triangle,
+                                "a triangle uses vertices that were never loaded; it is not drawn");
     return;
   }
   RDP& rdp = *state->rdp;
@@ -44,29 +121,12 @@ void RSP::drawTriangle(uint32_t a, uint32_t b, uint32_t c, bool raw) {
       index = vertexIndices[index];
     }
   }
-  const size_t vertexCount = w.vertexWorld.size();
   for (uint32_t index : stored) {
-    if (index >= vertexCount) {
-      // A buffer entry that was never loaded in this workload: nothing to draw with.
-      return;
-    }
-  }
-  for (uint32_t index : stored) {
+    rdp.extendTexcoordBounds(w.vertexTc[2 * index], w.vertexTc[2 * index + 1]);
     w.triangleIndices.push_back(index);
     const uint16_t world = w.vertexWorld[index];
     call.minWorldMatrix = std::min(call.minWorldMatrix, world);
     call.maxWorldMatrix = std::max(call.maxWorldMatrix, world);
-  }
-  for (uint32_t tile = 0; tile < call.tileCount; ++tile) {
-    DrawCallTile& t = w.drawCallTiles[call.tileStart + tile];
-    for (uint32_t index : stored) {
-      const float s = w.vertexTc[2 * index];
-      const float tc = w.vertexTc[2 * index + 1];
-      t.minS = std::min(t.minS, saturatingInt(s));
-      t.minT = std::min(t.minT, saturatingInt(tc));
-      t.maxS = std::max(t.maxS, saturatingInt(std::ceil(s)));
-      t.maxT = std::max(t.maxT, saturatingInt(std::ceil(tc)));
-    }
   }
   const Float4& p0 = w.vertexPosScr[stored[0]];
   const Float4& p1 = w.vertexPosScr[stored[1]];

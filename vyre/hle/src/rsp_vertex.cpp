@@ -8,8 +8,14 @@
 
 namespace Vyre {
 
+namespace {
+
+bool outsideBuffer(uint32_t count, uint32_t dest) { return dest >= RSP::kVertexCount || count > RSP::kVertexCount - dest; }
+
+}  // namespace
+
 void RSP::setVertex(uint32_t address, uint32_t count, uint32_t dest) {
-  if (dest >= kVertexCount || dest + count > kVertexCount) {
+  if (outsideBuffer(count, dest)) {
     return;
   }
   const uint8_t* source = state->guestRead(resolveAddress(address), count * 16);
@@ -18,6 +24,51 @@ void RSP::setVertex(uint32_t address, uint32_t count, uint32_t dest) {
   }
   std::memcpy(vertices[dest].data(), source, size_t{count} * 16);
   loadVertices(dest, dest + count);
+}
+
+// 12-byte records: x, y, z, a colour-table index in byte 7, s, t. The colour comes from
+// the 4-byte table entry at the index; the flag word of the buffer entry is kept.
+void RSP::setVertexColorIndexed(uint32_t address, uint32_t count, uint32_t dest) {
+  if (outsideBuffer(count, dest)) {
+    return;
+  }
+  const uint8_t* source = state->guestRead(resolveAddress4(address), count * 12);
+  if (source == nullptr) {
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* record = source + 12 * i;
+    uint8_t* entry = vertices[dest + i].data();
+    for (uint32_t offset : {0u, 2u, 4u, 8u, 10u}) {
+      GuestBytes::setHalf(entry, offset, GuestBytes::half(record, offset));
+    }
+    const uint8_t* color = state->guestRead(colorTableAddress + GuestBytes::byte(record, 7), 4);
+    for (uint32_t c = 0; c < 4; ++c) {
+      GuestBytes::setByte(entry, 12 + c, color != nullptr ? GuestBytes::byte(color, c) : 0);
+    }
+  }
+  loadVertices(dest, dest + count);
+}
+
+// 24-byte records: a vertex followed by its previous-frame position at 16, 18, 20.
+void RSP::setVertexWithDelta(uint32_t address, uint32_t count, uint32_t dest) {
+  if (outsideBuffer(count, dest)) {
+    return;
+  }
+  const uint8_t* source = state->guestRead(resolveAddress(address), count * 24);
+  if (source == nullptr) {
+    return;
+  }
+  Workload& w = workload();
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* record = source + 24 * i;
+    for (uint32_t c = 0; c < 3; ++c) {
+      w.vertexDelta.push_back(
+          static_cast<int16_t>(GuestBytes::half(record, 2 * c) - GuestBytes::half(record, 16 + 2 * c)));
+    }
+    std::memcpy(vertices[dest + i].data(), record, 16);
+  }
+  loadVertices(dest, dest + count, true);
 }
 
 ProjectionType RSP::projectionKind() const {
@@ -50,7 +101,7 @@ void RSP::recordProjection(ProjectionType kind) {
       static_cast<int32_t>(w.currentFramebufferPair().addProjection(projectionIndex, kind));
 }
 
-void RSP::loadVertices(uint32_t start, uint32_t end) {
+void RSP::loadVertices(uint32_t start, uint32_t end, bool deltasAppended) {
   Workload& w = workload();
   const uint32_t mode = geometryMode();
   if (modelViewGroupChanged) {
@@ -163,7 +214,10 @@ void RSP::loadVertices(uint32_t start, uint32_t end) {
     w.vertexLookAt.push_back(lookAtIndex);
     vertexIndices[n] = first + (n - start);
     usedVertices.reset(n);
-    w.vertexDelta.insert(w.vertexDelta.end(), {0, 0, 0});
+    loadedVertices.set(n);
+    if (!deltasAppended) {
+      w.vertexDelta.insert(w.vertexDelta.end(), {0, 0, 0});
+    }
 
     const float p[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), 1.0f};
     Float4 clip;

@@ -81,6 +81,7 @@ bool State::commandAddress(const uint8_t* command, uint32_t& address) const {
 void State::beginTask() {
   guestFaultReported_ = false;
   limitReported_ = false;
+  skippedReported_ = 0;
 }
 
 void State::reportGuestFault(uint32_t address, uint32_t size) {
@@ -93,6 +94,19 @@ void State::reportGuestFault(uint32_t address, uint32_t size) {
   std::snprintf(text, sizeof(text),
                 "Display list 0x%08X: guest memory 0x%08X (%u bytes) is out of range; the command is skipped.",
                 displayListAddress, address, size);
+  lastFaultText_ = text;
+  zuvududezi::report_error_message(text);
+}
+
+void State::reportSkippedCommand(SkippedCommand kind, const char* what) {
+  const uint32_t bit = 1u << static_cast<uint32_t>(kind);
+  if (skippedReported_ & bit) {
+    return;
+  }
+  skippedReported_ |= bit;
+  faultReports_ += 1;
+  char text[192];
+  std::snprintf(text, sizeof(text), "Display list 0x%08X: %s.", displayListAddress, what);
   lastFaultText_ = text;
   zuvududezi::report_error_message(text);
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "vyre/hle/workload.h"
 
 namespace Vyre {
@@ -341,6 +342,13 @@ void Workload::clearWorkBufferUse(bool lastThree) {
   for (size_t i = first; i < first + 3; ++i) {
     workBuffers[i].bytesInUse = 0;
   }
+}
+
+uint32_t Workload::vertexCount() const {
+  return static_cast<uint32_t>(std::min({vertexPos.size() / 3, vertexDelta.size() / 3, vertexNormCol.size() / 4,
+                                         vertexTc.size() / 2, vertexViewProj.size(), vertexWorld.size(),
+                                         vertexFog.size(), vertexLight.size(), vertexLightCount.size(),
+                                         vertexLookAt.size(), vertexPosTf.size(), vertexPosScr.size()}));
 }
 
 }  // namespace Vyre

@@ -74,7 +74,7 @@ struct SyntheticMicrocode {
 };
 
 // A State and interpreter wired together the way the renderer set-up wires them, with
-// the family-2 synthetic microcode recognised.
+// the synthetic microcode of one family (2 unless named) recognised.
 struct HleFixture {
   GuestMemory memory;
   SyntheticMicrocode microcode{memory, 2};
@@ -86,7 +86,7 @@ struct HleFixture {
   DisplayListInterpreter interpreter{microcode.databases};
   std::unique_ptr<State> state;
 
-  HleFixture() {
+  explicit HleFixture(uint32_t familyId = 2) : microcode(memory, familyId) {
     state = std::make_unique<State>(memory.base(), kRamSize, &miInterrupt, nullptr);
     interpreter.setState(state.get());
     StateSetup setup;
@@ -103,6 +103,20 @@ struct HleFixture {
   void startTask() {
     state->rsp->reset();
     interpreter.loadUCodeGBI(kTextAddress, kDataAddress, true);
+  }
+
+  // Stores n guest vertices at an address: x = 4 * i, y = 8 * i, z = i, s = 32 * i, t = 64 * i,
+  // colour or normal bytes 0x10 + i, 0x20 + i, 0x30 + i, 0xFF.
+  void vertices(uint32_t address, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint32_t v = address + 16 * i;
+      memory.half(v, static_cast<uint16_t>(4 * i));
+      memory.half(v + 2, static_cast<uint16_t>(8 * i));
+      memory.half(v + 4, static_cast<uint16_t>(i));
+      memory.half(v + 8, static_cast<uint16_t>(32 * i));
+      memory.half(v + 10, static_cast<uint16_t>(64 * i));
+      memory.word(v + 12, ((0x10 + i) << 24) | ((0x20 + i) << 16) | ((0x30 + i) << 8) | 0xFF);
+    }
   }
 
   void run(uint32_t address) { interpreter.runDL(address, memory.base() + address); }

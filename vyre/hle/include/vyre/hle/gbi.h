@@ -60,8 +60,14 @@ inline uint32_t bits(uint32_t word, uint32_t shift, uint32_t width) {
 // form, at the opcode itself (with the raw triangles) in the RDP form.
 void installRDPCommands(GBI& gbi, bool displayListForm);
 
-// Family set-ups of the 3D microcode that are built so far.
+// Family set-ups of the 3D microcode (family 11 uses family 7's table as it is).
 void setupFamily2(GBI& gbi);
+void setupFamily3(GBI& gbi);
+void setupFamily4(GBI& gbi);
+void setupFamily5(GBI& gbi);
+void setupFamily6(GBI& gbi);
+void setupFamily7(GBI& gbi);
+void setupFamily8(GBI& gbi);
 void defaultTaskReset(State& state);
 
 // Moves the walk to 8 bytes before the resolved address (the interpreter then steps onto

@@ -25,5 +25,9 @@ inline uint8_t byte(const uint8_t* record, uint32_t offset) { return record[offs
 inline void setWord(uint8_t* record, uint32_t offset, uint32_t value) {
   std::memcpy(record + offset, &value, sizeof(value));
 }
+inline void setHalf(uint8_t* record, uint32_t offset, uint16_t value) {
+  std::memcpy(record + (offset ^ 2), &value, sizeof(value));
+}
+inline void setByte(uint8_t* record, uint32_t offset, uint8_t value) { record[offset ^ 3] = value; }
 
 }  // namespace Vyre::GuestBytes

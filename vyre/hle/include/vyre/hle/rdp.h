@@ -151,6 +151,9 @@ class RDP {
   std::vector<float> trianglePositions, triangleColors, triangleTexcoords;
   std::vector<FramebufferTracker::TmemRange*> framebufferTileRefs;
 
+  // Grows the texture-coordinate bounds of the pending draw call's tiles.
+  void extendTexcoordBounds(float s, float t);
+
  private:
   struct LoadRange {
     uint32_t start = 0;
@@ -171,7 +174,6 @@ class RDP {
   void placeWord(const uint8_t* source, uint32_t& t, uint32_t x, bool rgba32);
   void drawRect(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int16_t s, int16_t t, int16_t dsdx, int16_t dtdy,
                 bool flip, const RectAlignment& a);
-  void extendTexcoordBounds(float s, float t);
   void warnLoad(const char* format, uint32_t a, uint32_t b = 0, uint32_t c = 0);
   uint32_t normalizeAddress(uint32_t address) const;
 };

@@ -71,10 +71,14 @@ class RSP {
 
   // Vertices and triangles.
   void setVertex(uint32_t address, uint32_t count, uint32_t dest);
-  void loadVertices(uint32_t start, uint32_t end);
+  void setVertexColorIndexed(uint32_t address, uint32_t count, uint32_t dest);
+  void setVertexWithDelta(uint32_t address, uint32_t count, uint32_t dest);
+  // deltasAppended: the caller has already appended the entries' previous-frame deltas.
+  void loadVertices(uint32_t start, uint32_t end, bool deltasAppended = false);
   void recordProjection(ProjectionType kind);
   ProjectionType projectionKind() const;
   void drawTriangle(uint32_t a, uint32_t b, uint32_t c, bool raw);
+  void modifyVertex(uint16_t vertex, uint16_t attribute, uint32_t value);
 
   void reset();
   void resetExtended();
@@ -104,6 +108,8 @@ class RSP {
   std::array<std::array<uint8_t, 16>, kVertexCount> vertices = {};
   std::array<uint32_t, kVertexCount> vertexIndices = {};
   std::bitset<kVertexCount> usedVertices;
+  // Buffer entries loaded since the last reset; a triangle may only use these.
+  std::bitset<kVertexCount> loadedVertices;
   std::array<std::array<uint8_t, 16>, kLightCount> lights = {};
   uint32_t lightCount = 0;
   uint32_t fogRecord = 0, lightRecord = 0, lightRecordCount = 0, lookAtRecord = 0;
@@ -134,6 +140,7 @@ class RSP {
   uint8_t forceBranch = 0;
 
  private:
+  bool trianglePresent(uint32_t a, uint32_t b, uint32_t c, bool raw) const;
   bool readMatrix(uint32_t address, Matrix4& m) const;
   bool branchTaken(uint16_t vertex, bool depth, uint32_t value) const;
   void takeBranch(uint32_t address, const uint8_t*& command) const;

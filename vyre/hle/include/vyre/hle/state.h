@@ -18,6 +18,9 @@ namespace Vyre {
 
 class DisplayListInterpreter;
 
+// Kinds of broken command that are skipped and reported once per task.
+enum class SkippedCommand : uint32_t { Triangle, Background, Framebuffer, Count };
+
 // What the renderer set-up hands the State; null members fall back to the State's own
 // defaults (a private workload ring and default configurations).
 struct StateSetup {
@@ -68,6 +71,7 @@ class State {
   void beginTask();
   void reportGuestFault(uint32_t address, uint32_t size);
   void reportTaskLimit(const char* what);
+  void reportSkippedCommand(SkippedCommand kind, const char* what);
   uint32_t faultReports() const { return faultReports_; }
   const std::string& lastFaultText() const { return lastFaultText_; }
 
@@ -165,6 +169,7 @@ class State {
   uint32_t faultReports_ = 0;
   bool guestFaultReported_ = false;
   bool limitReported_ = false;
+  uint32_t skippedReported_ = 0;
   std::string lastFaultText_;
 };
 

@@ -172,6 +172,9 @@ struct WorkBuffer {
 };
 
 struct Workload {
+  // The number of vertices that every per-vertex list holds.
+  uint32_t vertexCount() const;
+
   uint64_t id = 0;
   std::vector<int16_t> vertexPos, vertexDelta;
   std::vector<float> vertexTc;

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "vyre/hle/gbi.h"
+
+namespace Vyre {
+
+class State;
+
+// Handlers shared by the command tables of several microcode families.
+namespace Commands {
+
+struct Entry {
+  uint8_t opcode;
+  CommandHandler handler;
+};
+
+template <size_t N>
+void install(GBI& gbi, const Entry (&entries)[N]) {
+  for (const Entry& entry : entries) {
+    gbi.handlers[entry.opcode] = entry.handler;
+  }
+}
+
+void noOp(State& state, const uint8_t*& command);
+void displayList(State& state, const uint8_t*& command);
+void endDisplayList(State& state, const uint8_t*& command);
+void half1(State& state, const uint8_t*& command);
+void half2(State& state, const uint8_t*& command);
+void loadMicrocode(State& state, const uint8_t*& command);
+void depthBranch(State& state, const uint8_t*& command);
+void modifyVertex(State& state, const uint8_t*& command);
+void setTextureImageSegmented(State& state, const uint8_t*& command);
+void setDepthImageSegmented(State& state, const uint8_t*& command);
+void setColorImageSegmented(State& state, const uint8_t*& command);
+void setFogFromWord(State& state, uint32_t word);
+
+// Where the three (or four) vertex indices of a triangle command sit in a word.
+struct TriangleLayout {
+  uint8_t shifts[4];
+  uint8_t width;
+  uint8_t divisor;
+};
+
+inline constexpr TriangleLayout kByteTenths{{16, 8, 0, 0}, 8, 10};
+inline constexpr TriangleLayout kByteFifths{{16, 8, 0, 0}, 8, 5};
+inline constexpr TriangleLayout kSevenBits{{17, 9, 1, 0}, 7, 1};
+inline constexpr TriangleLayout kQuadByteTenths{{24, 16, 8, 0}, 8, 10};
+inline constexpr TriangleLayout kQuadByteFifths{{24, 16, 8, 0}, 8, 5};
+inline constexpr TriangleLayout kQuadSevenBits{{25, 17, 9, 1}, 7, 1};
+
+void drawTriangleFrom(State& state, uint32_t word, const TriangleLayout& layout);
+
+template <const TriangleLayout& L>
+void triangleInW1(State& state, const uint8_t*& command) {
+  drawTriangleFrom(state, commandW1(command), L);
+}
+
+template <const TriangleLayout& L>
+void triangleInW0(State& state, const uint8_t*& command) {
+  drawTriangleFrom(state, commandW0(command), L);
+}
+
+template <const TriangleLayout& L>
+void twoTriangles(State& state, const uint8_t*& command) {
+  drawTriangleFrom(state, commandW0(command), L);
+  drawTriangleFrom(state, commandW1(command), L);
+}
+
+void drawQuadFrom(State& state, uint32_t word, const TriangleLayout& layout);
+
+template <const TriangleLayout& L>
+void quad(State& state, const uint8_t*& command) {
+  drawQuadFrom(state, commandW1(command), L);
+}
+
+}  // namespace Commands
+}  // namespace Vyre
