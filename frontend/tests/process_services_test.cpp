@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,9 +20,15 @@
 #include "recomp/save_state.h"
 #include "temp_folder.h"
 
-// Outside the anonymous namespace, so that the trace can name it.
-int* volatile nowhere = nullptr;
-[[gnu::noinline]] void crash_here() { *nowhere = 1; }
+// Outside the anonymous namespace, so that the trace can name it. It writes into a
+// page that allows no access (not through a null pointer, which the sanitizers
+// would catch before the fault).
+[[gnu::noinline]] void crash_here() {
+  static int* const page = static_cast<int*>(
+      mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  volatile int* target = page;
+  *target = 1;
+}
 
 namespace {
 
