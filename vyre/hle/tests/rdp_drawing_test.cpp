@@ -189,5 +189,43 @@ TEST_F(RdpDrawingTest, LoadsOfADrawnFramebufferBecomeTileCopies) {
   EXPECT_EQ(workload().drawCallTiles[state->drawCall.tileStart].fromCopy, 0);
 }
 
+TEST_F(RdpDrawingTest, RegisterStacksKeysDepthAndScissorClamps) {
+  EXPECT_EQ(rdp().scissor(), FixedRect(0, 0, 8192, 8192)) << "2048 x 2048 pixels after construction";
+  rdp().setEnvColor(0xFF000080);
+  for (int i = 0; i < 20; ++i) {
+    rdp().pushEnvColor();  // pushes past depth 16 are ignored
+  }
+  EXPECT_EQ(rdp().envColorDepth, 16);
+  rdp().setEnvColor(0x00FF0000);
+  for (int i = 0; i < 15; ++i) {
+    rdp().popEnvColor();
+  }
+  EXPECT_EQ(rdp().envColorDepth, 1);
+  EXPECT_EQ(rdp().envColorStack[0][0], 1.0f);
+  EXPECT_FLOAT_EQ(rdp().envColorStack[0][3], 128 / 255.0f);
+  (void)state->flushOnAttributeChange();
+  state->updateDrawCall();
+  rdp().popEnvColor();  // ignored at depth 1: marks nothing
+  EXPECT_FALSE(state->changedAttributes() & (1u << EnvColor));
+
+  rdp().setPrimDepth(0xFFFF, 0xFFFF);
+  EXPECT_EQ(rdp().primDepth[0], 1.0f);
+  EXPECT_EQ(rdp().primDepth[1], 1.0f);
+  rdp().setKeyR(255, 51, 7);
+  rdp().setKeyGB(51, 255, 7, 0, 102, 7);
+  EXPECT_EQ(rdp().keyCenter[0], 1.0f);
+  EXPECT_FLOAT_EQ(rdp().keyScale[2], 0.4f);
+  EXPECT_EQ(rdp().keyCenter[3], 0.0f);
+  EXPECT_EQ(rdp().keyScale[3], 0.0f);
+
+  RectAlignment a;
+  a.minX = 100;
+  a.maxX = 50;  // a minimum above the maximum yields the maximum
+  a.offsetTop = 4;
+  rdp().setScissorAligned(2, 0, 0, 400, 400, a);
+  EXPECT_EQ(rdp().scissor(), FixedRect(100, 4, 50, 400)) << "max is tested first, against the unclamped value";
+  EXPECT_EQ(rdp().scissorModeStack[0], 2);
+}
+
 }  // namespace
 }  // namespace Vyre
