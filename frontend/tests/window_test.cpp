@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "frontend/game_window.h"
+#include "frontend/option_window.h"
+#include "platform/testing/child_process.h"
 #include "frontend/user_folder.h"
 #include "recomp/game_status.h"
 #include "temp_folder.h"
@@ -273,6 +275,73 @@ bool dismiss_box(const fs::path& shot) {
   xdotool({"windowfocus", box});
   xdotool({"key", "Return"});
   return eventually([&] { return find_window("Tarvolo Velt").empty(); });
+}
+
+// An option window that counts its refreshes and frames.
+class CountingWindow : public frontend::OptionWindow {
+ public:
+  CountingWindow() : OptionWindow("Counting Options", 400, 300) {}
+  int refreshes = 0;
+  int frames = 0;
+
+ protected:
+  void refresh() override { ++refreshes; }
+  void draw() override {
+    ++frames;
+    frontend::label("Counting");
+  }
+};
+
+TEST(OptionWindowPattern, CreatedOnceCentredHiddenOnCloseAndRefreshedAtEachOpening) {
+  Display display;
+  ASSERT_TRUE(display.up()) << "Xvfb could not be started";
+  const auto result = platform::testing::run_in_child([] {
+    SDL_SetHint("SDL_AUDIODRIVER", "dummy");
+    CountingWindow window;
+    window.open();  // no game window yet: nothing happens
+    EXPECT_EQ(window.refreshes, 0);
+    zuvududezi::GraphicsHandle graphics = frontend::init_gfx_system();
+    frontend::open_game_window(graphics);
+    window.open();
+    EXPECT_EQ(window.refreshes, 1);
+    ASSERT_TRUE(window.is_open());
+    std::string id;
+    ASSERT_TRUE(eventually([&] {
+      frontend::pump_gfx_events(graphics);
+      return !(id = find_window("Counting Options")).empty();
+    }));
+    int game_x = 0, game_y = 0;
+    SDL_GetWindowPosition(frontend::game_sdl_window(), &game_x, &game_y);
+    const Geometry g = window_geometry(id);
+    EXPECT_EQ(g.x, game_x + (1280 - 400) / 2);
+    EXPECT_EQ(g.y, game_y + (960 - 300) / 2);
+    EXPECT_GT(window.frames, 0);
+
+    // The close request hides the window; the next opening shows the same one again.
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    for (uint32_t window_id = 1; window_id < 64; ++window_id) {
+      SDL_Window* candidate = SDL_GetWindowFromID(window_id);
+      if (candidate != nullptr && std::string(SDL_GetWindowTitle(candidate)) == "Counting Options") {
+        close.window.windowID = window_id;
+      }
+    }
+    ASSERT_NE(close.window.windowID, 0u);
+    SDL_PushEvent(&close);
+    frontend::pump_gfx_events(graphics);
+    EXPECT_FALSE(window.is_open());
+    const int frames = window.frames;
+    frontend::pump_gfx_events(graphics);
+    EXPECT_EQ(window.frames, frames);  // a hidden window draws nothing
+    window.open();
+    EXPECT_TRUE(window.is_open());
+    EXPECT_EQ(window.refreshes, 2);
+    EXPECT_EQ(find_window("Counting Options"), id);
+    frontend::close_front_end();
+    EXPECT_FALSE(window.is_open());
+  });
+  EXPECT_EQ(result.exit_code, 0) << result.err;
 }
 
 TEST(RomGateWindow, WithoutARomThePromptAndTheDialogAppearAndCancelEndsWithOne) {
