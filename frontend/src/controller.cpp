@@ -40,6 +40,11 @@ void close_controller() {
   active_device_index = -1;
 }
 
+int active_controller_index() {
+  std::lock_guard lock(controller_mutex);
+  return active_device_index;
+}
+
 void ensure_controller_open() {
   {
     std::lock_guard lock(controller_mutex);

@@ -254,6 +254,12 @@ TEST(GameWindow, MenuBarOpensWithF1AndExitQuitsCleanly) {
   const fs::path menu_shot = folder.path() / "menu_bar.png";
   ASSERT_TRUE(eventually([&] { return screenshot(menu_shot) && light(pixel_at(menu_shot, x + 200, y + 8)); }))
       << "F1 did not show the menu bar";
+  // F1 again hides it; a third press shows the same bar again.
+  xdotool({"key", "F1"});
+  ASSERT_TRUE(eventually([&] { return screenshot(menu_shot) && dark(pixel_at(menu_shot, x + 200, y + 8)); }))
+      << "F1 did not hide the menu bar";
+  xdotool({"key", "F1"});
+  ASSERT_TRUE(eventually([&] { return screenshot(menu_shot) && light(pixel_at(menu_shot, x + 200, y + 8)); }));
 
   // File, then its Exit entry, with the pointer.
   xdotool({"mousemove", "--window", id, "15", "9", "click", "1"});

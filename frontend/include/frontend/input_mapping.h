@@ -49,6 +49,8 @@ extern std::atomic<bool> input_paused;
 void ensure_controller_open();
 bool open_controller(int device_index);
 void close_controller();
+// The SDL device index of the active controller, -1 when there is none.
+int active_controller_index();
 // The removal of the joystick with this instance id: closes it when it is the
 // active controller and opens another.
 void on_controller_removed(int32_t instance_id);
