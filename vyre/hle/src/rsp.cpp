@@ -158,19 +158,20 @@ void RSP::computeModelViewProjection() {
   modelViewProjectionForced = 0;
 }
 
-void RSP::setViewport(uint32_t address) {
+void RSP::setViewport(uint32_t address) { loadViewport(address, viewportOrigin, viewportOffsetX, viewportOffsetY); }
+
+void RSP::loadViewport(uint32_t address, uint16_t origin, int16_t offsetX, int16_t offsetY) {
   const uint8_t* record = state->guestRead(resolveAddress(address), 16);
   if (record == nullptr) {
     return;
   }
   auto s16 = [record](uint32_t offset) { return static_cast<int16_t>(GuestBytes::half(record, offset)); };
   Viewport& v = viewportStack[viewportDepth - 1];
-  const uint16_t origin = viewportOrigin;
   v.scale[0] = s16(0) / 4.0f;
   v.scale[1] = s16(2) / 4.0f;
   v.scale[2] = s16(4) / 1024.0f;
-  v.translate[0] = static_cast<float>(state->rdp->applyOrigin(s16(8), origin) + viewportOffsetX) / 4.0f;
-  v.translate[1] = static_cast<float>(s16(10) + viewportOffsetY) / 4.0f;
+  v.translate[0] = static_cast<float>(state->rdp->applyOrigin(s16(8), origin) + offsetX) / 4.0f;
+  v.translate[1] = static_cast<float>(s16(10) + offsetY) / 4.0f;
   v.translate[2] = s16(12) / 1024.0f;
   lastViewportOrigin = origin;
   viewportChanged = 1;
@@ -459,9 +460,8 @@ void RSP::resetExtended() {
   vertexTestMode = 0;
   vertexTestIndex = 0;
   lastViewportOrigin = kNoOrigin;
-  modelViewGroup = projectionGroup = MatrixGroup{};
-  modelViewGroupChanged = projectionGroupChanged = false;
-  modelViewGroupIndex = projectionGroupIndex = 0;
+  modelViewGroups.reset();
+  projectionGroups.reset();
   forceBranch = 0;
 }
 

@@ -79,11 +79,7 @@ ProjectionType RSP::projectionKind() const {
 
 void RSP::recordProjection(ProjectionType kind) {
   Workload& w = workload();
-  if (projectionGroupChanged) {
-    projectionGroupIndex = static_cast<uint32_t>(w.matrixGroups.size());
-    w.matrixGroups.push_back(projectionGroup);
-    projectionGroupChanged = false;
-  }
+  const uint32_t projectionGroupIndex = projectionGroups.record(w.matrixGroups);
   if (projectionChanged || viewportChanged) {
     const int n = projectionDepth - 1;
     projectionIndex = static_cast<uint16_t>(w.viewTransforms.size());
@@ -104,11 +100,7 @@ void RSP::recordProjection(ProjectionType kind) {
 void RSP::loadVertices(uint32_t start, uint32_t end, bool deltasAppended) {
   Workload& w = workload();
   const uint32_t mode = geometryMode();
-  if (modelViewGroupChanged) {
-    modelViewGroupIndex = static_cast<uint32_t>(w.matrixGroups.size());
-    w.matrixGroups.push_back(modelViewGroup);
-    modelViewGroupChanged = false;
-  }
+  const uint32_t modelViewGroupIndex = modelViewGroups.record(w.matrixGroups);
   bool newWorld = false;
   if (modelViewProjectionDirty) {
     computeModelViewProjection();

@@ -24,7 +24,7 @@ class DisplayListInterpreter {
   MicrocodeRegistry& registry() { return registry_; }
   const GBI* currentGBI() const { return currentGBI_; }
   uint8_t extendedOpcode = 0;
-  CommandHandler extendedCallback = nullptr;
+  CommandHandler extendedCallback = extendedDispatch;
 
  private:
   void runCarriedCommand();

@@ -77,4 +77,8 @@ void jumpToList(State& state, uint32_t segmented, const uint8_t*& command);
 // Extended-command tag (no-op unless w0 carries the tag).
 void extendedTagCommand(State& state, const uint8_t*& command);
 
+// Runs the extended command named by w0[0..23]; indices past the table do nothing.
+inline constexpr uint32_t kExtendedCommandCount = 46;
+void extendedDispatch(State& state, const uint8_t*& command);
+
 }  // namespace Vyre

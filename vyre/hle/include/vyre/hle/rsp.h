@@ -3,6 +3,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <vector>
 
 #include "vyre/hle/transform_math.h"
 #include "vyre/hle/workload.h"
@@ -11,6 +12,20 @@ namespace Vyre {
 
 class State;
 struct GBI;
+
+// Matrix groups steer frame interpolation; each stack is 1-based like the RSP stacks.
+struct MatrixGroupStack {
+  static constexpr int kSize = 256;
+  std::array<MatrixGroup, kSize> entries = {};
+  int32_t depth = 1;
+  bool changed = false;
+  uint32_t recordedIndex = 0;  // workload index of the last recorded top
+
+  MatrixGroup& top() { return entries[depth - 1]; }
+  void reset() { *this = MatrixGroupStack{}; }
+  // Appends the top to the workload's groups when it changed since it was last recorded.
+  uint32_t record(std::vector<MatrixGroup>& groups);
+};
 
 // The state the geometry microcode keeps while it walks a display list: segments,
 // matrix stacks, viewports, lights, fog, look-at, modes and the vertex buffer.
@@ -32,6 +47,8 @@ class RSP {
   void forceMatrix(uint32_t address);
   void insertMatrixElement(uint16_t offset, uint32_t value);
   void setForcedMatrixDirty(bool dirty) { modelViewProjectionDirty = dirty; }
+  void setViewportAligned(uint32_t address, uint16_t origin);
+  void setViewportAlignment(uint16_t origin, int16_t offsetX, int16_t offsetY);
   void computeModelViewProjection();
   void setViewport(uint32_t address);
 
@@ -82,6 +99,14 @@ class RSP {
 
   void reset();
   void resetExtended();
+
+  // Extended commands.
+  void beginVertexTest(uint8_t vertex);
+  void endVertexTest();
+  void setMatrixGroup(uint32_t id, uint32_t fields);
+  void editMatrixGroupByAddress(uint32_t address, uint32_t fields);
+  void popMatrixGroup(uint32_t count, bool projection);
+  void setForceBranch(bool flag) { forceBranch = flag ? 1 : 0; }
 
   uint32_t geometryMode() const { return geometryModeStack[geometryModeDepth - 1]; }
   struct OtherModeEntry {
@@ -134,12 +159,11 @@ class RSP {
   uint8_t vertexTestMode = 0;
   uint32_t vertexTestIndex = 0;
   uint16_t lastViewportOrigin = kNoOrigin;
-  MatrixGroup modelViewGroup, projectionGroup;
-  bool modelViewGroupChanged = false, projectionGroupChanged = false;
-  uint32_t modelViewGroupIndex = 0, projectionGroupIndex = 0;
+  MatrixGroupStack modelViewGroups, projectionGroups;
   uint8_t forceBranch = 0;
 
  private:
+  void loadViewport(uint32_t address, uint16_t origin, int16_t offsetX, int16_t offsetY);
   bool trianglePresent(uint32_t a, uint32_t b, uint32_t c, bool raw) const;
   bool readMatrix(uint32_t address, Matrix4& m) const;
   bool branchTaken(uint16_t vertex, bool depth, uint32_t value) const;
