@@ -83,12 +83,18 @@ inline WindowPlace find_window(const std::string& title) {
   return place;
 }
 
-// A window titled `title` other than `besides` (message boxes share the game window's title).
+// A top-level window titled `title` other than `besides` (message boxes share the game
+// window's title, and SDL draws them on a connection of their own that xdotool's
+// search does not list).
 inline std::string find_other_window(const std::string& title, const std::string& besides) {
-  const std::string ids = command_output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
+  const std::string tree = command_output("xwininfo -root -children");
+  const std::string quoted = "\"" + title + "\":";
   size_t start = 0;
-  for (size_t end; (end = ids.find('\n', start)) != std::string::npos; start = end + 1) {
-    const std::string id = ids.substr(start, end - start);
+  for (size_t end; (end = tree.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = tree.substr(start, end - start);
+    const size_t hex = line.find("0x");
+    if (hex == std::string::npos || line.find(quoted) == std::string::npos) continue;
+    const std::string id = std::to_string(std::stoul(line.substr(hex), nullptr, 16));
     if (id != besides) return id;
   }
   return {};
