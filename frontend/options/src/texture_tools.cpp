@@ -47,10 +47,23 @@ bool folder_has_png(const fs::path& folder) {
 uint64_t count_png_files(const fs::path& folder) {
   if (!is_folder(folder)) return 0;
   uint64_t count = 0;
-  std::error_code error;
-  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
-       !error && it != end; it.increment(error)) {
-    if (is_png(*it)) ++count;
+  // Folders still to walk; one that cannot be opened or read on is left where it fails.
+  std::vector<fs::path> pending = {folder};
+  while (!pending.empty()) {
+    const fs::path current = std::move(pending.back());
+    pending.pop_back();
+    std::error_code error;
+    for (fs::directory_iterator it(current, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+      std::error_code kind_error;
+      if (it->is_symlink(kind_error)) {
+        if (is_png(*it)) ++count;
+      } else if (it->is_directory(kind_error)) {
+        pending.push_back(it->path());
+      } else if (is_png(*it)) {
+        ++count;
+      }
+    }
   }
   return count;
 }

@@ -1,31 +1,25 @@
 #include "frontend/options/texture_tools.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <fstream>
+
+#include "../../tests/temp_folder.h"
+#include "platform/testing/child_process.h"
 
 namespace frontend::options {
 namespace {
 
 class TextureToolsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/velt_texture_tools_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code error;
-    fs::permissions(root_ / "locked", fs::perms::owner_all, error);
-    fs::remove_all(root_, error);
-  }
   void touch(const fs::path& relative) {
     fs::create_directories((root_ / relative).parent_path());
     std::ofstream(root_ / relative) << "x";
   }
-  fs::path root_;
+  frontend::testing::TempFolder folder_;
+  const fs::path& root_ = folder_.path();
 };
 
 TEST_F(TextureToolsTest, FoldersUnderTheUserFolder) {
@@ -55,11 +49,24 @@ TEST_F(TextureToolsTest, PngFilesDirectlyAndInTheTree) {
 }
 
 TEST_F(TextureToolsTest, UnreadableFoldersAreSkipped) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   touch("d/a.png");
   touch("d/locked/b.png");
+  touch("d/open/c.png");
   fs::permissions(root_ / "d/locked", fs::perms::none);
-  EXPECT_EQ(count_png_files(root_ / "d"), 1u);
+  // The superuser reads everything: the count runs as an ordinary user.
+  constexpr uid_t kNobody = 65534;
+  if (geteuid() == 0) {
+    for (const char* open : {"", "d", "d/open"}) {
+      fs::permissions(root_ / open, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    }
+  }
+  EXPECT_CHILD_OK([&] {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+      ADD_FAILURE() << "no ordinary user";
+    }
+    EXPECT_EQ(count_png_files(root_ / "d"), 2u);
+  });
+  fs::permissions(root_ / "d/locked", fs::perms::owner_all);
 }
 
 TEST_F(TextureToolsTest, PelagoNoticeNamesWhatIsMissing) {
