@@ -74,4 +74,57 @@ bool usesTexture(uint64_t combine, uint64_t otherMode, uint32_t textureIndex, bo
   return cycleSamples(in, TEXEL0) || cycleSamples(in, TEXEL1);
 }
 
+namespace {
+
+struct BlenderCycle {
+  uint32_t p, a, m, b;
+};
+
+BlenderCycle blenderCycle(uint32_t low, uint32_t cycle) {
+  const uint32_t shift = cycle == 0 ? 2 : 0;
+  return {bits(low, 28 + shift, 2), bits(low, 24 + shift, 2), bits(low, 20 + shift, 2), bits(low, 16 + shift, 2)};
+}
+
+uint32_t approximationOf(const BlenderCycle& c0, const BlenderCycle& c1) {
+  if (c0.p == 0 && c0.a == 0 && c0.m == 1 && c0.b == 0 && c1.p == 0 && c1.a == 0 && c1.m == 1 && c1.b == 0) {
+    return 1;
+  }
+  const bool memoryBlend = c0.m == 1 && c0.b == 0 && c1.p == 0 && c1.m == 1 && c1.b == 0;
+  const bool firstInput = c0.p >= 2 || (c0.p == 0 && c0.a != 0) || (c0.p == 0 && c0.a == 0 && c1.a != 0);
+  return memoryBlend && firstInput ? 2 : 0;
+}
+
+}  // namespace
+
+BlenderAnalysis analyseBlender(uint64_t otherMode) {
+  const uint32_t low = static_cast<uint32_t>(otherMode);
+  const uint32_t cycleType = bits(static_cast<uint32_t>(otherMode >> 32), 20, 2);
+  BlenderAnalysis r;
+  r.cyclesUsed = cycleType == 1 ? 2 : (cycleType == 0 ? 1 : 0);
+  const bool forceBlend = bits(low, 14, 1) != 0;
+  r.cyclesComputed = forceBlend ? r.cyclesUsed : (r.cyclesUsed > 0 ? r.cyclesUsed - 1 : 0);
+  const BlenderCycle cycles[2] = {blenderCycle(low, 0), blenderCycle(low, 1)};
+  for (uint32_t i = 0; i < r.cyclesComputed; ++i) {
+    const BlenderCycle& c = cycles[i];
+    r.passthrough[i] = c.a == 3 || c.b == 3 || (c.p == c.m && c.b == 0);
+    r.numeratorCanOverflow[i] = !r.passthrough[i] && c.b != 0;
+    r.usesFramebufferColor[i] = c.p == 1 || c.m == 1;
+  }
+  if (r.numeratorCanOverflow[0] && r.usesFramebufferColor[0]) {
+    r.simpleEmulation = false;
+    if (r.cyclesComputed < 2) {
+      return r;
+    }
+  } else if (r.cyclesComputed == 2 && ((r.usesFramebufferColor[0] && !r.passthrough[0]) ||
+                                       (r.numeratorCanOverflow[1] && r.usesFramebufferColor[1]))) {
+    r.simpleEmulation = false;
+  } else {
+    return r;
+  }
+  if (r.cyclesComputed == 2) {
+    r.approximation = approximationOf(cycles[0], cycles[1]);
+  }
+  return r;
+}
+
 }  // namespace Vyre

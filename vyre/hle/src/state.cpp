@@ -29,6 +29,7 @@ State::~State() = default;
 
 void State::setup(const StateSetup& refs) {
   interpreter_ = refs.interpreter;
+  highPrecisionColor_ = refs.highPrecisionColor;
   if (refs.workloadRing != nullptr) {
     ring_ = refs.workloadRing;
     ownRing_.reset();
@@ -224,11 +225,19 @@ void State::updateDrawCall() {
   attributesChanged_ = 0;
 }
 
-namespace {
-
-float shiftScale(uint8_t shift) {
+float tileShiftScale(uint8_t shift) {
   return shift <= 10 ? std::ldexp(1.0f, -static_cast<int>(shift)) : std::ldexp(1.0f, 16 - static_cast<int>(shift));
 }
+
+bool tmemOverflows(const DrawCallTile& tile, uint64_t sampleWidth, uint64_t sampleHeight) {
+  const bool rgba32 = tile.siz == 3 && tile.fmt == 0;
+  const uint64_t capacity = rgba32 ? 2048 : 4096;
+  const uint64_t rows = sampleHeight > 0 ? sampleHeight - 1 : 0;
+  const uint64_t reach = uint64_t{tile.line} * 8 * rows + ((sampleWidth << std::min<uint8_t>(tile.siz, 2)) >> 1);
+  return reach > capacity;
+}
+
+namespace {
 
 uint32_t sampleExtent(uint8_t mask, bool clamps, uint16_t ul, uint16_t lr) {
   const uint32_t maskSize = mask == 0 ? 0xFFFF : (1u << std::min<uint8_t>(mask, 15));
@@ -304,10 +313,7 @@ void State::updateDrawCallTiles() {
       tile.lineWidth = static_cast<uint16_t>(uint32_t{src.line} << sizeShift);
       tile.sampleWidth = static_cast<uint16_t>(sampleExtent(src.masks, src.cms & 2, src.uls, src.lrs));
       tile.sampleHeight = static_cast<uint16_t>(sampleExtent(src.maskt, src.cmt & 2, src.ult, src.lrt));
-      const uint64_t capacity = rgba32 ? 2048 : 4096;
-      const uint64_t reach = uint64_t{src.line} * 8 * (tile.sampleHeight - 1u) +
-                             ((uint64_t{tile.sampleWidth} << std::min<uint8_t>(src.siz, 2)) >> 1);
-      tile.tmemOverflow = reach > capacity;
+      tile.tmemOverflow = tmemOverflows(tile, tile.sampleWidth, tile.sampleHeight);
 
       gpu.fmt = src.fmt;
       gpu.siz = src.siz;
@@ -316,8 +322,8 @@ void State::updateDrawCallTiles() {
       gpu.palette = src.palette;
       gpu.maskS = src.masks == 0 ? 0 : (1u << std::min<uint8_t>(src.masks, 15));
       gpu.maskT = src.maskt == 0 ? 0 : (1u << std::min<uint8_t>(src.maskt, 15));
-      gpu.shiftScaleS = shiftScale(src.shifts & 15);
-      gpu.shiftScaleT = shiftScale(src.shiftt & 15);
+      gpu.shiftScaleS = tileShiftScale(src.shifts & 15);
+      gpu.shiftScaleT = tileShiftScale(src.shiftt & 15);
       gpu.uls = static_cast<float>(src.uls);
       gpu.ult = static_cast<float>(src.ult);
       gpu.cms = (src.cms & 3) | (src.masks == 0 ? 2u : 0u);

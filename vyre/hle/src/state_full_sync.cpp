@@ -18,6 +18,9 @@ void State::fullSync() {
     movePendingFramebufferWork(w.framebufferPairs[w.framebufferPairCount - 1]);
   }
   w.extendedFloat = extendedFloat;
+  renderToRam = renderToRamOverride != 0xFF ? renderToRamOverride != 0 : emulatorConfiguration().renderToRAM;
+  checkTextureTiles();
+  buildRenderParams();
   w.tileTextures.resize(w.drawCallTiles.size());
 
   w.countLists();
@@ -40,6 +43,7 @@ void State::fullSync() {
     }
   }
 
+  buildMaterials();
   w.viRate = viRateOverride != 0xFFFF ? viRateOverride : 0;
   displayListTimer.stop();
   displayListTimer.commit();

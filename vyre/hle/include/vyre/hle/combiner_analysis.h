@@ -7,4 +7,16 @@ namespace Vyre {
 // Whether the colour combiner samples texture 0 or 1 under the given other mode.
 bool usesTexture(uint64_t combine, uint64_t otherMode, uint32_t textureIndex, bool oneCycle);
 
+// What the blender's cycles do with the framebuffer colour, and whether the shaders can
+// emulate it simply or approximate it.
+struct BlenderAnalysis {
+  uint32_t cyclesUsed = 0, cyclesComputed = 0;
+  bool passthrough[2] = {}, numeratorCanOverflow[2] = {}, usesFramebufferColor[2] = {};
+  bool simpleEmulation = true;
+  uint32_t approximation = 0;  // 0 none, 1 or 2
+};
+
+// otherMode: the low word in the low 32 bits.
+BlenderAnalysis analyseBlender(uint64_t otherMode);
+
 }  // namespace Vyre

@@ -119,6 +119,11 @@ struct DrawCallTile {
   uint64_t key = 0;  // tile-copy identifier or texture key
 };
 
+// The texture-coordinate scale of a tile's shift field: 2^-shift up to 10, 2^(16 - shift) above.
+float tileShiftScale(uint8_t shift);
+// Whether sampling the tile over sampleWidth x sampleHeight texels reaches past TMEM.
+bool tmemOverflows(const DrawCallTile& tile, uint64_t sampleWidth, uint64_t sampleHeight);
+
 struct GpuTile {
   uint32_t fmt = 0, siz = 0, stride = 0, address = 0, palette = 0, maskS = 0, maskT = 0;
   float shiftScaleS = 0, shiftScaleT = 0, uls = 0, ult = 0, lrs = 0, lrt = 0;

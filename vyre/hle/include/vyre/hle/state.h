@@ -31,6 +31,7 @@ struct StateSetup {
   const EmulatorConfiguration* emulatorConfiguration = nullptr;
   const EnhancementConfiguration* enhancementConfiguration = nullptr;
   uint32_t graphicsApi = 0;
+  bool highPrecisionColor = false;  // the shader library renders with high-precision colour
 };
 
 // The object every command handler reaches: it owns the RSP and RDP state and builds
@@ -126,6 +127,7 @@ class State {
   uint8_t renderToRamOverride = 0xFF;
   float extendedFloat = 1.0f;
   bool extendedAddressing = false;
+  bool renderToRam = false;  // decided by each full sync
   float lightIntensity = 1.5f, lightDistance = 25000.0f;
   bool estimateLights = false, materialBase = false;
   float materialBaseValue = 1.0f;
@@ -140,6 +142,11 @@ class State {
   };
 
   void resetDrawCall();
+  // Full-sync preparation of the recorded calls.
+  void checkTextureTiles();
+  void buildRenderParams();
+  uint32_t renderFlags(const DrawCall& call, ProjectionType type, uint32_t approximation, FramebufferPair& pair);
+  void buildMaterials();
   // Hands the pending framebuffer operations and discarded addresses to a pair.
   void movePendingFramebufferWork(FramebufferPair& pair);
   void updateDrawCallTiles();
@@ -170,6 +177,7 @@ class State {
   bool guestFaultReported_ = false;
   bool limitReported_ = false;
   uint32_t skippedReported_ = 0;
+  bool highPrecisionColor_ = false;
   std::string lastFaultText_;
 };
 

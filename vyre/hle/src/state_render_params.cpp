@@ -1,0 +1,245 @@
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "vyre/hle/combiner_analysis.h"
+#include "vyre/hle/gbi.h"
+#include "vyre/hle/state.h"
+
+namespace Vyre {
+
+namespace {
+
+// The texels an axis of a tile reaches from its recorded coordinates, after its clamp
+// and mask.
+struct Reach {
+  int64_t low, high;
+};
+
+Reach axisReach(int32_t minimum, int32_t maximum, uint8_t shift, uint8_t cm, uint8_t mask, uint16_t ul,
+                uint16_t lr) {
+  Reach r{INT_MIN, INT_MAX};
+  if (minimum <= maximum) {
+    const double scale = tileShiftScale(shift & 15);
+    r.low = static_cast<int64_t>(std::trunc(minimum * scale)) - ul / 4;
+    r.high = static_cast<int64_t>(std::trunc(std::ceil(maximum * scale))) - ul / 4;
+  }
+  if ((cm & 2) || mask == 0) {
+    r.low = std::max<int64_t>(r.low, 0);
+    r.high = std::min<int64_t>(r.high, (static_cast<int32_t>(lr) - static_cast<int32_t>(ul) + 3) >> 2);
+  }
+  if (mask != 0) {
+    const int64_t size = int64_t{1} << std::min<uint8_t>(mask, 15);
+    r.high = r.low < 0 ? size : std::min(r.high, size);
+  }
+  return r;
+}
+
+uint64_t sampleSize(int64_t reach) { return reach < 0 ? 0 : static_cast<uint64_t>(reach); }
+
+bool unitStep(int16_t step) { return step == 1024 || step == -1024; }
+
+constexpr uint32_t kTextureLod = 1u << 16;  // other-mode high
+
+void message(Workload& w, WorkloadMessageKind kind, const char* text, uint32_t a, uint32_t b = 0, uint32_t c = 0) {
+  WorkloadMessage m;
+  m.kind = kind;
+  m.text = text;
+  m.indices[0] = a;
+  m.indices[1] = b;
+  m.indices[2] = c;
+  w.messages.push_back(std::move(m));
+}
+
+}  // namespace
+
+void State::checkTextureTiles() {
+  Workload& w = workload();
+  const bool developer = userConfiguration().developerMode;
+  for (uint32_t i = 0; i < w.drawCallTiles.size(); ++i) {
+    DrawCallTile& tile = w.drawCallTiles[i];
+    const bool clampS = (tile.cms & 2) || tile.masks == 0, clampT = (tile.cmt & 2) || tile.maskt == 0;
+    if (developer && clampS && tile.lrs < tile.uls) {
+      char text[256];
+      std::snprintf(text, sizeof(text),
+                    "Texture tile #%u: The tile uses horizontal clamp, but the left coordinate is a higher value than "
+                    "the right coordinate. Only one column of pixels can be used.",
+                    i);
+      message(w, WorkloadMessageKind::TextureTileMessage, text, i);
+    }
+    if (developer && clampT && tile.lrt < tile.ult) {
+      char text[256];
+      std::snprintf(text, sizeof(text),
+                    "Texture tile #%u: The tile uses vertical clamp, but the top coordinate is a higher value than the "
+                    "bottom coordinate. Only one row of pixels can be used.",
+                    i);
+      message(w, WorkloadMessageKind::TextureTileMessage, text, i);
+    }
+    if (tile.fromCopy || tile.tmemOverflow) {
+      const Reach s = axisReach(tile.minS, tile.maxS, tile.shifts, tile.cms, tile.masks, tile.uls, tile.lrs);
+      const Reach t = axisReach(tile.minT, tile.maxT, tile.shiftt, tile.cmt, tile.maskt, tile.ult, tile.lrt);
+      if (tile.fromCopy) {
+        if (s.high <= tile.copyWidth && t.high <= tile.copyHeight) {
+          tile.tmemOverflow = 0;
+        } else {
+          tile.fromCopy = 0;
+        }
+      }
+      if (tile.tmemOverflow && (tile.sampleWidth > 4096 || tile.sampleHeight > 4096)) {
+        const uint64_t width = sampleSize(s.high), height = sampleSize(t.high);
+        tile.sampleWidth = static_cast<uint16_t>(std::min<uint64_t>(width, 0xFFFF));
+        tile.sampleHeight = static_cast<uint16_t>(std::min<uint64_t>(height, 0xFFFF));
+        tile.tmemOverflow = tmemOverflows(tile, width, height);
+      }
+    }
+    if (developer && tile.tmemOverflow) {
+      char text[256];
+      std::snprintf(text, sizeof(text),
+                    "Texture tile #%u: The tile can sample more bytes than what TMEM can hold due to using a big mask "
+                    "or big clamp coordinates. Unable to provide a fast path for texture sampling.",
+                    i);
+      message(w, WorkloadMessageKind::TextureTileMessage, text, i);
+    }
+  }
+}
+
+uint32_t State::renderFlags(const DrawCall& call, ProjectionType type, uint32_t approximation,
+                            FramebufferPair& pair) {
+  Workload& w = workload();
+  const UserConfiguration& user = userConfiguration();
+  const uint32_t high = call.otherModeHigh();
+  const uint32_t filterOverride = bits(call.rdpExtendedFlags, 1, 2);
+  const bool rectangle = type == ProjectionType::Rectangle;
+  const bool projected = type == ProjectionType::Perspective || type == ProjectionType::Orthographic;
+  const bool textureLod = (high & kTextureLod) != 0;
+  uint32_t flags = rectangle ? 1u : 0u;
+  const bool linear = !user.threePointFiltering || filterOverride == 2 || (filterOverride == 1 && bits(high, 12, 2) == 2);
+  flags |= linear ? 1u << 4 : 0;
+  flags |= usesTexture(call.combine, call.otherMode, 0, call.cycleType() == 0) ? 1u << 17 : 0;
+  flags |= usesTexture(call.combine, call.otherMode, 1, call.cycleType() == 0) ? 1u << 18 : 0;
+  flags |= (approximation & 3) << 5;
+  flags |= highPrecisionColor_ ? 1u << 29 : 0;
+  flags |= (sampleCountIndex & 3) << 30;
+  const bool lodScaling = textureLod && (enhancementConfiguration().scaleLOD || (call.rdpExtendedFlags & 8));
+  flags |= lodScaling ? 1u << 28 : 0;
+  const uint8_t upscale = user.upscale2DMode;
+  const bool upscaling = !rectangle || upscale == 2 || (call.rdpExtendedFlags & 1) ||
+                         (upscale == 1 && !(unitStep(call.dsdx) && unitStep(call.dtdy)));
+  flags |= upscaling ? 1u << 27 : 0;
+  flags |= (projected ? call.noNearClipping != 0 : true) ? 1u << 1 : 0;
+  flags |= (projected && (call.geometryMode & call.cullBothMask) != 0) ? 1u << 2 : 0;
+  flags |= (projected ? (call.geometryMode & call.smoothMask) != 0 : true) ? 1u << 3 : 0;
+
+  if (call.tileCount == 0) {
+    return flags;
+  }
+  for (uint32_t i = 0; i < call.tileCount; ++i) {
+    const DrawCallTile& tile = w.drawCallTiles[call.tileStart + i];
+    flags |= tile.tmemOverflow ? 1u << 8 : 0;
+    if (tile.drawnThisWorkload && !tile.fromCopy) {
+      pair.syncRequired = 1;
+    }
+  }
+  const GpuTile& first = w.gpuTiles[call.tileStart];
+  const GpuTile* second = call.tileCount > 1 ? &w.gpuTiles[call.tileStart + 1] : &first;
+  if (textureLod && call.tileCount >= 2) {
+    for (uint32_t i = 1; i < call.tileCount; ++i) {
+      const GpuTile& other = w.gpuTiles[call.tileStart + i];
+      if ((other.cms & 3) != (first.cms & 3) || (other.cmt & 3) != (first.cmt & 3) || other.fmt != first.fmt ||
+          other.siz != first.siz) {
+        return flags | (1u << 7);
+      }
+    }
+    second = &first;
+  }
+  flags |= (first.cms & 3) << 9 | (first.cmt & 3) << 11 | (second->cms & 3) << 13 | (second->cmt & 3) << 15;
+  flags |= (first.nativeSampler & 15) << 19 | (second->nativeSampler & 15) << 23;
+  return flags;
+}
+
+void State::buildRenderParams() {
+  Workload& w = workload();
+  const bool developer = userConfiguration().developerMode;
+  uint64_t faceStart = w.listCounts[ListTriangleIndices].uploaded;
+  uint64_t vertexStart = w.listCounts[ListRectPositions].uploaded / 4;
+  for (uint32_t pairIndex = 0; pairIndex < w.framebufferPairCount; ++pairIndex) {
+    FramebufferPair& pair = w.framebufferPairs[pairIndex];
+    for (uint32_t p = 0; p < pair.projectionCount; ++p) {
+      Projection& projection = pair.projections[p];
+      const bool projected =
+          projection.type == ProjectionType::Perspective || projection.type == ProjectionType::Orthographic;
+      for (uint32_t c = 0; c < projection.drawCallCount; ++c) {
+        StoredDrawCall& stored = projection.drawCalls[c];
+        const DrawCall& call = stored.call;
+        stored.gpuFlag = 1;
+        stored.gpuFloat = 0.0f;
+        uint64_t& start = projected ? faceStart : vertexStart;
+        stored.vertexStart = static_cast<uint32_t>(start);
+        start += uint64_t{call.triangleCount} * 3;
+
+        const BlenderAnalysis blender = analyseBlender(call.otherMode);
+        if (developer && !blender.simpleEmulation && blender.approximation == 0) {
+          message(w, WorkloadMessageKind::BlenderMessage,
+                  "Unable to provide a fast rendering path for blender with non-standard behavior. The render mode "
+                  "might not be intentional.",
+                  pairIndex, p, c);
+        }
+        RenderParams& params = stored.params;
+        params.ccL = static_cast<uint32_t>(call.combine);
+        params.ccH = static_cast<uint32_t>(call.combine >> 32);
+        params.omL = call.otherModeLow();
+        params.omH = call.otherModeHigh();
+        params.flags = renderFlags(call, projection.type, blender.approximation, pair);
+
+        float constants[32];
+        float* out = constants;
+        for (const auto& [values, count] : {std::pair<const float*, size_t>{call.primColor, 4},
+                                            {call.primLOD, 2},
+                                            {call.primDepth, 2},
+                                            {call.envColor, 4},
+                                            {call.fogColor, 4},
+                                            {call.blendColor, 4},
+                                            {call.key, 6},
+                                            {call.convert, 6}}) {
+          out = std::copy(values, values + count, out);
+        }
+        std::array<uint8_t, 128>& bytes = w.colorConstants.emplace_back();
+        std::memcpy(bytes.data(), constants, bytes.size());
+        w.renderParams.push_back(params);
+      }
+    }
+  }
+}
+
+void State::buildMaterials() {
+  Workload& w = workload();
+  for (uint32_t pairIndex = 0; pairIndex < w.framebufferPairCount; ++pairIndex) {
+    const FramebufferPair& pair = w.framebufferPairs[pairIndex];
+    for (uint32_t p = 0; p < pair.projectionCount; ++p) {
+      const Projection& projection = pair.projections[p];
+      for (uint32_t c = 0; c < projection.drawCallCount; ++c) {
+        const uint32_t low = projection.drawCalls[c].call.otherModeLow();
+        const bool decal = bits(low, 10, 2) == 3;
+        const bool noDepth = bits(low, 4, 2) == 0;
+        std::array<float, 27>& m = w.materials.emplace_back();
+        m.fill(0.0f);
+        m[0] = materialBase ? materialBaseValue : 0.0f;
+        m[3] = 1.0f;   // uvDetailScale
+        m[5] = 1.0f;   // reflectionFresnelFactor
+        m[9] = m[10] = m[11] = 0.5f;  // specularColor
+        m[12] = 5.0f;  // specularExponent
+        m[13] = 1.0f;  // solidAlphaMultiplier
+        m[14] = 1.0f;  // shadowAlphaMultiplier
+        m[15] = m[16] = decal ? 0.02f : 0.0f;  // depthOrderBias, depthDecalBias
+        m[17] = 1.0f;  // shadowRayBias
+        m[18] = m[19] = m[20] = noDepth ? 1.0f : 0.0f;  // selfLight
+        m[21] = noDepth ? 0.0f : std::bit_cast<float>(0xFFFFFFFFu);  // lightGroupMaskBits
+      }
+    }
+  }
+}
+
+}  // namespace Vyre

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <functional>
+#include <string>
+
+#include "hle_fixture.h"
+#include "vyre/hle/combiner_analysis.h"
+
+namespace Vyre {
+namespace {
+
+constexpr uint32_t kFill = 3u << 20, kCopy = 2u << 20, kTwoCycle = 1u << 20;  // other-mode high
+constexpr uint32_t kForceBlend = 1u << 14;                                     // other-mode low
+
+// Blender fields of both cycles: P, A, M, B.
+uint32_t blender(uint32_t p0, uint32_t a0, uint32_t m0, uint32_t b0, uint32_t p1, uint32_t a1, uint32_t m1,
+                 uint32_t b1) {
+  return p0 << 30 | a0 << 26 | m0 << 22 | b0 << 18 | p1 << 28 | a1 << 24 | m1 << 20 | b1 << 16;
+}
+
+TEST(BlenderAnalysisTest, CyclesSimpleEmulationAndApproximation) {
+  struct Case {
+    const char* name;
+    uint32_t high, low;
+    uint32_t computed;
+    bool simple;
+    uint32_t approximation;
+  };
+  const uint32_t memoryBlend = blender(0, 0, 1, 0, 0, 0, 1, 0);
+  const Case cases[] = {
+      {"one cycle without force blend computes nothing", 0, memoryBlend, 0, true, 0},
+      {"two cycles, force blend, alpha blend in both", kTwoCycle, memoryBlend | kForceBlend, 2, false, 1},
+      {"shade alpha in the second cycle", kTwoCycle, blender(0, 0, 1, 0, 0, 2, 1, 0) | kForceBlend, 2, false, 2},
+      {"force blend off computes cycle 0 only", kTwoCycle, memoryBlend, 1, true, 0},
+      {"passthrough cycles", kTwoCycle, blender(0, 3, 1, 0, 0, 0, 0, 0) | kForceBlend, 2, true, 0},
+      {"one cycle overflowing with memory colour", 0, blender(1, 0, 0, 2, 0, 0, 0, 0) | kForceBlend, 1, false, 0},
+      {"fill mode", kFill, memoryBlend | kForceBlend, 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BlenderAnalysis r = analyseBlender(uint64_t{c.high} << 32 | c.low);
+    EXPECT_EQ(r.cyclesComputed, c.computed);
+    EXPECT_EQ(r.simpleEmulation, c.simple);
+    EXPECT_EQ(r.approximation, c.approximation);
+  }
+}
+
+TEST(BlenderAnalysisTest, TwoCycleSecondCycleTexel0CountsAsTexture1) {
+  // Cycle 1 colour a (w0 bits 5-8) = TEXEL0; cycle 0 uses only shade (4) and zero inputs.
+  const uint64_t combine = (uint64_t{0xFFFFFFFF} << 32) | (4u << 20) | (31u << 15) | (1u << 5) | 31u;
+  const uint64_t twoCycle = uint64_t{kTwoCycle} << 32;
+  EXPECT_TRUE(usesTexture(combine, twoCycle, 1, false));
+  EXPECT_FALSE(usesTexture(combine, twoCycle, 0, false));
+  EXPECT_TRUE(usesTexture(combine, 0, 0, true)) << "one cycle looks at cycle 1 alone";
+  EXPECT_TRUE(usesTexture(0, uint64_t{kCopy} << 32, 0, false));
+  EXPECT_FALSE(usesTexture(combine, uint64_t{kFill} << 32, 0, false));
+}
+
+struct FullSyncTest : ::testing::Test, Testing::HleFixture {
+  FullSyncTest() {
+    vertices(0x20000, 3);
+    state->rdp->setColorImage(0, 2, 320, 0x100000);
+  }
+  RDP& rdp() { return *state->rdp; }
+  // Runs the full sync and hands the submitted workload to the check.
+  void sync(const std::function<void(const Workload&)>& check) {
+    state->fullSync();
+    const auto taken = ring.tryTakeSubmitted();
+    ASSERT_TRUE(taken.has_value());
+    check(ring.slot(*taken));
+    ring.release(*taken);
+  }
+  void triangle() {
+    state->rsp->setVertex(0x20000, 3, 0);
+    state->rsp->drawTriangle(0, 1, 2, false);
+  }
+  void rectangle() { rdp().fillRectangle(0, 0, 40, 40); }
+  void textureRectangle(int16_t dsdx, int16_t dtdy) { rdp().textureRectangle(0, 0, 40, 40, 0, 0, 0, dsdx, dtdy, false); }
+};
+
+TEST_F(FullSyncTest, RenderParamsFlagsFromCombinerModesAndSettings) {
+  struct Case {
+    const char* name;
+    std::function<void(FullSyncTest&)> draw;
+    uint32_t mask, expected;
+  };
+  const uint64_t texel0InCycle1 = (uint64_t{0xFFFFFFFF} << 32) | (1u << 5);
+  const Case cases[] = {
+      {"fill rectangle", [](FullSyncTest& t) { t.rdp().setOtherMode(kFill, 0), t.rectangle(); },
+       0x0800001F, 0x0000000B},
+      {"culled smooth triangle",
+       [](FullSyncTest& t) { t.state->rsp->setGeometryMode(0x2200), t.triangle(); }, 0x0800000F, 0x0800000C},
+      {"unculled flat triangle", [](FullSyncTest& t) { t.triangle(); }, 0x0F, 0x00},
+      {"three-point filtering off",
+       [](FullSyncTest& t) { t.user.threePointFiltering = false, t.rectangle(); }, 1u << 4, 1u << 4},
+      {"filter override 1 with bilinear filtering",
+       [](FullSyncTest& t) { t.rdp().setFilterOverride(1), t.rdp().setOtherMode(2u << 12, 0), t.rectangle(); },
+       1u << 4, 1u << 4},
+      {"filter override 1 with point sampling",
+       [](FullSyncTest& t) { t.rdp().setFilterOverride(1), t.rectangle(); }, 1u << 4, 0},
+      {"copy mode samples texture 0",
+       [](FullSyncTest& t) { t.rdp().setOtherMode(kCopy, 0), t.textureRectangle(4096, 1024); }, 3u << 17, 1u << 17},
+      {"one-cycle combiner with TEXEL0",
+       [texel0InCycle1](FullSyncTest& t) { t.rdp().setCombine(texel0InCycle1), t.rectangle(); }, 3u << 17, 1u << 17},
+      {"two-cycle combiner with TEXEL0 in its second cycle",
+       [texel0InCycle1](FullSyncTest& t) {
+         t.rdp().setOtherMode(kTwoCycle, 0), t.rdp().setCombine(texel0InCycle1), t.rectangle();
+       },
+       3u << 17, 1u << 18},
+      {"LOD scaling", [](FullSyncTest& t) { t.enhancement.scaleLOD = true, t.rdp().setOtherMode(1u << 16, 0), t.rectangle(); },
+       1u << 28, 1u << 28},
+      {"upscale mode 1 with unit steps",
+       [](FullSyncTest& t) { t.user.upscale2DMode = 1, t.textureRectangle(1024, -1024); }, 1u << 27, 0},
+      {"upscale mode 1 with a half step",
+       [](FullSyncTest& t) { t.user.upscale2DMode = 1, t.textureRectangle(512, 1024); }, 1u << 27, 1u << 27},
+      {"rectangle upscale flag", [](FullSyncTest& t) { t.rdp().setRectangleUpscale(true), t.rectangle(); }, 1u << 27,
+       1u << 27},
+      {"sample count index", [](FullSyncTest& t) { t.state->sampleCountIndex = 2, t.rectangle(); }, 3u << 30,
+       2u << 30},
+      {"blender approximation",
+       [](FullSyncTest& t) {
+         t.rdp().setOtherMode(kTwoCycle, blender(0, 0, 1, 0, 0, 0, 1, 0) | kForceBlend), t.rectangle();
+       },
+       3u << 5, 1u << 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    user = UserConfiguration{};
+    enhancement = EnhancementConfiguration{};
+    state->sampleCountIndex = 0;
+    state->rsp->reset();
+    rdp().reset();
+    rdp().setColorImage(0, 2, 320, 0x100000);
+    c.draw(*this);
+    sync([&](const Workload& w) {
+      ASSERT_EQ(w.renderParams.size(), 1u);
+      EXPECT_EQ(w.renderParams[0].flags & c.mask, c.expected) << std::hex << w.renderParams[0].flags;
+      EXPECT_EQ(w.colorConstants.size(), 1u);
+      EXPECT_EQ(w.materials.size(), 1u);
+    });
+  }
+}
+
+TEST_F(FullSyncTest, CallStartsCombinerWordsAndMaterials) {
+  rdp().setCombine(0x1122334455667788ull);
+  rdp().setOtherMode(0, 3u << 10);  // decal depth, no depth test or write
+  rectangle();
+  rdp().setEnvColor(0xFF000000);
+  rectangle();
+  triangle();
+  sync([](const Workload& w) {
+    const FramebufferPair& pair = w.framebufferPairs[0];
+    ASSERT_GE(pair.projectionCount, 2u);
+    const Projection& rects = pair.projections[0];
+    ASSERT_EQ(rects.drawCallCount, 2u);
+    EXPECT_EQ(rects.drawCalls[0].vertexStart, 0u);
+    EXPECT_EQ(rects.drawCalls[1].vertexStart, 6u);
+    EXPECT_EQ(rects.drawCalls[1].gpuFlag, 1);
+    EXPECT_EQ(pair.projections[1].drawCalls[0].vertexStart, 0u) << "faces count apart from rectangle vertices";
+    EXPECT_EQ(w.renderParams[0].ccL, 0x55667788u);
+    EXPECT_EQ(w.renderParams[0].ccH, 0x11223344u);
+    EXPECT_EQ(w.renderParams[0].omL, 3u << 10);
+    float env;
+    std::memcpy(&env, w.colorConstants[1].data() + 8 * 4, 4);
+    EXPECT_EQ(env, 1.0f) << "the environment colour follows prim colour, LOD and depth";
+    const auto& m = w.materials[0];
+    EXPECT_EQ(m[3], 1.0f);
+    EXPECT_EQ(m[12], 5.0f);
+    EXPECT_EQ(m[15], 0.02f);
+    EXPECT_EQ(m[18], 1.0f);
+    EXPECT_EQ(m[21], 0.0f);
+  });
+  rdp().setOtherMode(0, 0x30);
+  rectangle();
+  sync([](const Workload& w) {
+    const auto& m = w.materials[0];
+    EXPECT_EQ(m[15], 0.0f);
+    EXPECT_EQ(m[18], 0.0f);
+    EXPECT_EQ(std::bit_cast<uint32_t>(m[21]), 0xFFFFFFFFu);
+  });
+}
+
+TEST_F(FullSyncTest, TileChecksWarnInDeveloperModeAndRetestOverflows) {
+  user.developerMode = true;
+  rdp().setCombine((uint64_t{0xFFFFFFFF} << 32) | (1u << 5));  // TEXEL0: one tile per call
+  // Tile 0 clamps in S with lrs below uls; tile 1 has a 2^15 mask in S: it overflows TMEM
+  // until its recorded coordinates bound it.
+  rdp().setTile(0, 0, 2, 8, 0, 0, 0, 2, 0, 0, 0, 0);
+  rdp().setTileSize(0, 8, 0, 4, 40);
+  rdp().textureRectangle(0, 0, 40, 40, 0, 0, 0, 1024, 1024, false);
+  rdp().setTile(1, 0, 2, 8, 0, 0, 0, 0, 0, 15, 0, 0);
+  rdp().setTileSize(1, 0, 0, 0, 40);
+  rdp().textureRectangle(0, 0, 40, 40, 1, 0, 0, 1024, 1024, false);
+  rdp().setTile(2, 0, 2, 8, 0, 0, 0, 0, 0, 15, 0, 0);
+  rdp().setTileSize(2, 0, 0, 0, 40);
+  rdp().setScissor(0, 400, 400, 800, 800);
+  rdp().textureRectangle(0, 0, 40, 40, 2, 0, 0, 1024, 1024, false);  // scissored away: no coordinates
+  sync([](const Workload& w) {
+    ASSERT_EQ(w.drawCallTiles.size(), 3u);
+    uint32_t clampWarnings = 0, overflowWarnings = 0;
+    for (const WorkloadMessage& m : w.messages) {
+      clampWarnings += m.text.find("horizontal clamp") != std::string::npos;
+      overflowWarnings += m.text.find("more bytes than what TMEM") != std::string::npos;
+    }
+    EXPECT_EQ(clampWarnings, 1u);
+    EXPECT_EQ(w.drawCallTiles[1].tmemOverflow, 0) << "bounded by its coordinates";
+    EXPECT_EQ(w.drawCallTiles[1].sampleWidth, 10) << "ten texels across the 10-pixel rectangle";
+    EXPECT_EQ(w.drawCallTiles[2].tmemOverflow, 1) << "no coordinates: the extent stays unbounded";
+    EXPECT_EQ(overflowWarnings, 1u);
+    EXPECT_EQ(w.renderParams[2].flags & (1u << 8), 1u << 8);
+  });
+}
+
+}  // namespace
+}  // namespace Vyre
