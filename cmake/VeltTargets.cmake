@@ -39,7 +39,12 @@ function(velt_test name)
   target_link_libraries(${name} PRIVATE velt_options ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
   # No single test may hold the run for long: a hang fails that test, not the whole run.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
+  # Window tests each start an X server and drive it with input events: one at a time.
+  set(serial FALSE)
+  if("window" IN_LIST ARG_LABELS)
+    set(serial TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300 RUN_SERIAL ${serial})
 endfunction()
 
 # velt_benchmark(NAME SOURCES ... LIBS ...): a Google Benchmark program (not a test).
