@@ -90,7 +90,40 @@ class OptionWindowsTest : public ::testing::Test {
 
   fs::path user_folder() const { return program_folder_ / "user"; }
 
+  // The window titled `title`, once it shows at its size; a screenshot named `shot_name`.
+  WindowPlace expect_window(const std::string& title, int width, int height, const std::string& shot_name) {
+    const WindowPlace window = wait_for_window(title);
+    EXPECT_FALSE(window.id.empty()) << title << " did not open";
+    EXPECT_EQ(window.width, width);
+    EXPECT_EQ(window.height, height);
+    shot(shot_name);
+    return window;
+  }
+
+  // The settings file once `written` holds for it.
+  json settings_when(const std::function<bool(const json&)>& written) {
+    json file;
+    EXPECT_TRUE(within_seconds(10, [&] {
+      file = settings_file();
+      return file.is_object() && written(file);
+    })) << file.dump();
+    return file;
+  }
+
   void shot(const std::string& name) { screenshot(shots_.path(), name); }
+
+  // The open message box (any window titled like the game window but for it), or empty.
+  std::string message_box() const { return find_other_window("Tarvolo Velt", game_.id); }
+  std::string wait_for_message_box() const {
+    std::string box;
+    within_seconds(10, [&] { return !(box = message_box()).empty(); });
+    return box;
+  }
+  // Presses the box's default button.
+  static void dismiss(const std::string& box) {
+    xdotool("windowfocus --sync " + box);
+    xdotool("key Return");
+  }
 
   frontend::testing::TempFolder folder_;
   frontend::testing::TempFolder shots_;
@@ -104,11 +137,8 @@ class OptionWindowsTest : public ::testing::Test {
 
 TEST_F(OptionWindowsTest, GraphicsOptionsStoresTheChosenListsWindowed) {
   choose(kGraphicsMenuX, kFirstEntryY);
-  const WindowPlace window = wait_for_window("Graphics Options");
+  const WindowPlace window = expect_window("Graphics Options", 500, 500, "graphics_options");
   ASSERT_FALSE(window.id.empty());
-  EXPECT_EQ(window.width, 500);
-  EXPECT_EQ(window.height, 500);
-  shot("graphics_options");
   click(window, 313, 59);  // Aspect ratio
   shot("graphics_aspect_list");
   click(window, 313, entry_y(50, 1));  // its second entry, "Expand to Window"
@@ -116,11 +146,7 @@ TEST_F(OptionWindowsTest, GraphicsOptionsStoresTheChosenListsWindowed) {
   shot("graphics_resolution_list");
   click(window, 313, entry_y(14, 3));  // its fourth entry, the display's own mode
   click(window, 330, 431);  // Apply
-  json file;
-  ASSERT_TRUE(within_seconds(10, [&] {
-    file = settings_file();
-    return file.is_object() && file["graphics"]["aspectRatio"] == "Expand";
-  })) << file.dump();
+  json file = settings_when([](const json& f) { return f["graphics"]["aspectRatio"] == "Expand"; });
   EXPECT_EQ(file["graphics"]["resolution"], "Manual");
   EXPECT_DOUBLE_EQ(file["graphics"]["resolutionMultiplier"].get<double>(), 5.0) << "1600 x 1200";
   EXPECT_EQ(file["graphics"]["windowMode"], "Windowed");
@@ -132,21 +158,14 @@ TEST_F(OptionWindowsTest, GraphicsOptionsStoresTheChosenListsWindowed) {
 
 TEST_F(OptionWindowsTest, AudioOptionsStoresVolumeAndMute) {
   choose(kAudioMenuX, kFirstEntryY);
-  const WindowPlace window = wait_for_window("Audio Options");
+  const WindowPlace window = expect_window("Audio Options", 370, 250, "audio_options");
   ASSERT_FALSE(window.id.empty());
-  EXPECT_EQ(window.width, 370);
-  EXPECT_EQ(window.height, 250);
-  shot("audio_options");
   click(window, 245, 25);  // Volume
   shot("audio_volume_list");
   click(window, 245, entry_y(16, 3));  // "100%"
   click(window, 158, 62);  // Mute
   click(window, 200, 187);  // Apply
-  json file;
-  ASSERT_TRUE(within_seconds(10, [&] {
-    file = settings_file();
-    return file.is_object() && file["audio"]["volumePercent"] == 100;
-  })) << file.dump();
+  json file = settings_when([](const json& f) { return f["audio"]["volumePercent"] == 100; });
   EXPECT_EQ(file["audio"]["muted"], true);
   EXPECT_EQ(file["audio"]["outputRate"], 48000);
   EXPECT_EQ(file["audio"]["bufferSamples"], 256);
@@ -154,11 +173,8 @@ TEST_F(OptionWindowsTest, AudioOptionsStoresVolumeAndMute) {
 
 TEST_F(OptionWindowsTest, InputOptionsCapturesABindableKeyAndRebindsAButton) {
   choose(kControlsMenuX, kFirstEntryY);
-  const WindowPlace window = wait_for_window("Input Options");
+  const WindowPlace window = expect_window("Input Options", 540, 400, "input_gamepad_page");
   ASSERT_FALSE(window.id.empty());
-  EXPECT_EQ(window.width, 540);
-  EXPECT_EQ(window.height, 400);
-  shot("input_gamepad_page");
   click(window, 201, 26);  // the Keyboard tab
   click(window, 293, 63);  // the A Button's key box
   shot("input_key_waiting");
@@ -174,45 +190,32 @@ TEST_F(OptionWindowsTest, InputOptionsCapturesABindableKeyAndRebindsAButton) {
   shot("input_keyboard_scrolled");
   click(window, 32, 272);  // Mouse Click-To-Move, its top at 216 on the page
   click(window, 370, 333);  // Apply
-  json file;
-  ASSERT_TRUE(within_seconds(10, [&] {
-    file = settings_file();
-    return file.is_object() && file["input"]["mouseClickToMove"] == true;
-  })) << file.dump();
+  json file = settings_when([](const json& f) { return f["input"]["mouseClickToMove"] == true; });
   EXPECT_EQ(file["input"]["keyboard"][0], 41) << "Escape";
   EXPECT_EQ(file["input"]["keyboard"][1], 27) << "the B Button keeps X";
 
   click(window, 75, 26);    // the Gamepad tab
   click(window, 402, 123);  // Rebind
-  const WindowPlace rebind = wait_for_window("Gamepad Rebind");
+  const WindowPlace rebind = expect_window("Gamepad Rebind", 780, 560, "gamepad_rebind");
   ASSERT_FALSE(rebind.id.empty());
-  EXPECT_EQ(rebind.width, 780);
-  EXPECT_EQ(rebind.height, 560);
-  shot("gamepad_rebind");
   click(rebind, 657, 255);  // the A Button's list
   shot("gamepad_rebind_list");
   click(rebind, 657, entry_y(246, 1));  // its second entry, "Button b"
   click(rebind, 592, 493);  // Apply
-  ASSERT_TRUE(within_seconds(10, [&] {
-    file = settings_file();
-    return file.is_object() && file["input"]["gamepad"][0]["code"] == 1;
-  })) << file.dump();
+  file = settings_when([](const json& f) { return f["input"]["gamepad"][0]["code"] == 1; });
   EXPECT_EQ(file["input"]["gamepad"][0]["kind"], "Button");
   EXPECT_EQ(file["input"]["keyboard"][0], 41) << "either Apply commits all that is pending";
 }
 
 TEST_F(OptionWindowsTest, OneShotDumpEndsAfterEightSecondsWhileABoxIsOpenAndThePelagoToolGetsItsFolders) {
   xdotool("key F8");
-  const WindowPlace window = wait_for_window("Texture Replacement");
+  const WindowPlace window = expect_window("Texture Replacement", 420, 260, "texture_window");
   ASSERT_FALSE(window.id.empty()) << "F8 did not open the window";
-  EXPECT_EQ(window.width, 420);
-  EXPECT_EQ(window.height, 260);
-  shot("texture_window");
   click(window, 81, 97);  // Dump Textures
   shot("texture_dumping");
   click(window, 110, 139);  // Open Pelago Tool: the notice holds the main thread
-  std::string box;
-  ASSERT_TRUE(within_seconds(10, [&] { return !(box = find_other_window("Tarvolo Velt", game_.id)).empty(); }));
+  const std::string notice = wait_for_message_box();
+  ASSERT_FALSE(notice.empty()) << "no notice";
   shot("pelago_notice");
   std::string log;
   ASSERT_TRUE(within_seconds(20, [&] {
@@ -220,31 +223,28 @@ TEST_F(OptionWindowsTest, OneShotDumpEndsAfterEightSecondsWhileABoxIsOpenAndTheP
     log.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     return log.find("resumed") != std::string::npos;
   })) << log;
-  EXPECT_FALSE(find_other_window("Tarvolo Velt", game_.id).empty()) << "the box was still open";
+  EXPECT_EQ(message_box(), notice) << "the notice was still open";
   long paused = -1, resumed = -1;
   ASSERT_EQ(std::sscanf(log.c_str(), "paused %ld\nresumed %ld", &paused, &resumed), 2) << log;
   EXPECT_GE(resumed - paused, 7990);
   EXPECT_LT(resumed - paused, 11000);
 
-  xdotool("windowfocus --sync " + box);
-  xdotool("key Return");
+  dismiss(notice);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   // No tool beside the program yet.
-  ASSERT_TRUE(within_seconds(10, [&] {
-    const std::string other = find_other_window("Tarvolo Velt", game_.id);
-    return !other.empty() && other != box;
-  }));
+  const std::string missing = wait_for_message_box();
+  ASSERT_FALSE(missing.empty());
   shot("pelago_missing");
-  xdotool("windowfocus --sync " + find_other_window("Tarvolo Velt", game_.id));
-  xdotool("key Return");
-  ASSERT_TRUE(within_seconds(10, [&] { return find_other_window("Tarvolo Velt", game_.id).empty(); }));
+  dismiss(missing);
+  ASSERT_TRUE(within_seconds(10, [&] { return message_box().empty(); }));
 
   const fs::path tool = program_folder_ / "PelagoTool";
   std::ofstream(tool) << "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$(dirname \"$0\")/arguments\"\n";
   fs::permissions(tool, fs::perms::owner_all);
   click(window, 110, 139);  // Open Pelago Tool: the dumps folder is there, without PNG files
-  ASSERT_TRUE(within_seconds(10, [&] { return !find_other_window("Tarvolo Velt", game_.id).empty(); }));
-  xdotool("windowfocus --sync " + find_other_window("Tarvolo Velt", game_.id));
-  xdotool("key Return");
+  const std::string second_notice = wait_for_message_box();
+  ASSERT_FALSE(second_notice.empty());
+  dismiss(second_notice);
   const fs::path arguments = program_folder_ / "arguments";
   ASSERT_TRUE(within_seconds(10, [&] { return fs::exists(arguments) && fs::file_size(arguments) > 0; }));
   std::ifstream stream(arguments);
