@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "frontend/input_mapping.h"
 #include "frontend/settings.h"
 
 namespace frontend::options {
@@ -41,16 +42,9 @@ std::vector<ControllerEntry> list_controllers() {
 }
 
 std::string active_controller_name() {
-  // The front end keeps at most one controller open; SDL finds it by its instance.
-  const int count = SDL_NumJoysticks();
-  for (int index = 0; index < count; ++index) {
-    if (!SDL_IsGameController(index)) continue;
-    SDL_GameController* controller = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
-    if (controller == nullptr) continue;
-    const char* name = SDL_GameControllerName(controller);
-    return name == nullptr ? std::string() : std::string(name);
-  }
-  return {};
+  const int index = active_controller_index();
+  const char* name = index < 0 ? nullptr : SDL_GameControllerNameForIndex(index);
+  return name == nullptr ? std::string() : std::string(name);
 }
 
 }  // namespace frontend::options

@@ -29,14 +29,29 @@ using Clock = std::chrono::steady_clock;
 
 [[maybe_unused]] const bool on_display = run_on_own_display();
 
-// The game window pumped every 8 ms as the runtime does. Every change of the input
-// pause is written to `pause_log` with the milliseconds since the host started.
+// Two controllers of SDL's own, standing in for pads.
+void attach_virtual_controllers() {
+  for (const char* name : {"PS5 Test Pad", "XBOX Test Pad"}) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = name;
+    SDL_JoystickAttachVirtualEx(&desc);
+  }
+}
+
+// The game window pumped every 8 ms as the runtime does, with two controllers. Every
+// change of the input pause is written to `pause_log` with the milliseconds since the
+// host started.
 void run_host(const fs::path& program_folder, const fs::path& pause_log) {
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   override_program_folder(program_folder);
   load_settings();
   install_option_windows();
   zuvududezi::GraphicsHandle graphics = init_gfx_system();
+  attach_virtual_controllers();
   open_game_window(graphics);
   std::thread([pause_log] {
     const Clock::time_point start = Clock::now();
@@ -175,6 +190,10 @@ TEST_F(OptionWindowsTest, InputOptionsCapturesABindableKeyAndRebindsAButton) {
   choose(kControlsMenuX, kFirstEntryY);
   const WindowPlace window = expect_window("Input Options", 540, 400, "input_gamepad_page");
   ASSERT_FALSE(window.id.empty());
+  click(window, 307, 53);  // the controller list
+  shot("input_controller_list");
+  click(window, 307, entry_y(44, 1));  // the second controller
+  shot("input_second_controller");
   click(window, 201, 26);  // the Keyboard tab
   click(window, 293, 63);  // the A Button's key box
   shot("input_key_waiting");
@@ -193,6 +212,7 @@ TEST_F(OptionWindowsTest, InputOptionsCapturesABindableKeyAndRebindsAButton) {
   json file = settings_when([](const json& f) { return f["input"]["mouseClickToMove"] == true; });
   EXPECT_EQ(file["input"]["keyboard"][0], 41) << "Escape";
   EXPECT_EQ(file["input"]["keyboard"][1], 27) << "the B Button keeps X";
+  EXPECT_EQ(file["input"]["preferredControllerIndex"], 1);
 
   click(window, 75, 26);    // the Gamepad tab
   click(window, 402, 123);  // Rebind
