@@ -29,6 +29,7 @@ constexpr float kRowStep = 23;
 // a key pressed and released between two frames is still seen.
 struct KeyEvents {
   std::atomic<uint32_t> window_id{0};
+  std::atomic<bool> capturing{false};  // a key box waits
   std::mutex mutex;
   std::vector<int> pressed;
   bool focus_lost = false;
@@ -43,7 +44,7 @@ int watch_key_events(void*, SDL_Event* event) {
   KeyEvents& events = key_events();
   const uint32_t id = events.window_id.load();
   if (id == 0) return 0;
-  if (event->type == SDL_KEYDOWN && event->key.windowID == id && event->key.repeat == 0) {
+  if (event->type == SDL_KEYDOWN && event->key.windowID == id && event->key.repeat == 0 && events.capturing.load()) {
     std::lock_guard lock(events.mutex);
     events.pressed.push_back(event->key.keysym.scancode);
   } else if (event->type == SDL_WINDOWEVENT && event->window.windowID == id &&
@@ -98,6 +99,7 @@ class InputOptionsWindow : public OptionWindow {
       capture_.cancel();
       hide_option_window(kTitle);
     }
+    follow_capture();
   }
 
   void watch_this_window() {
@@ -202,6 +204,9 @@ class InputOptionsWindow : public OptionWindow {
     }
     if (focus_lost) capture_.cancel();
   }
+
+  // Called at the end of every frame, so keys are kept only while a box waits.
+  void follow_capture() { key_events().capturing.store(capture_.waiting() != KeyCapture::kNone); }
 
   void update_profile_text() {
     const std::optional<int> device = chosen_device();
