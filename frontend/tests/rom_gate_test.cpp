@@ -130,11 +130,11 @@ TEST(RomGate, EachBadPickIsReportedAndTheDialogReturns) {
     std::vector<uint8_t> other_version = image;
     other_version[0x1000] ^= 1;
     recomp::write_whole_file(folder / "other_version.z64", other_version);
-    recomp::write_whole_file(folder / "good.n64", reordered(image, 3));
+    recomp::write_whole_file(folder / "good.orv", reordered(image, 3));
     recomp::write_whole_file(folder / "short.z64", std::vector<uint8_t>{0x80, 0x37});
     ScriptedUi script;
     script.picks = {pick(folder / "notes.txt"), pick(folder / "other_game.z64"), pick(folder / "other_version.z64"),
-                    pick(folder / "short.z64"), pick(folder / "good.n64")};
+                    pick(folder / "short.z64"), pick(folder / "good.orv")};
     char program[] = "TarvoloVelt";
     char* argv[] = {program};
     EXPECT_TRUE(frontend::ensure_rom_installed(1, argv, kGame, script.ui()));
