@@ -37,6 +37,15 @@ void setDepthImageSegmented(State& state, const uint8_t*& command);
 void setColorImageSegmented(State& state, const uint8_t*& command);
 void setFogFromWord(State& state, uint32_t word);
 
+// Mode and move-word commands of the two generations, shared with the 2D families.
+void moveWordG1(State& state, const uint8_t*& command);
+void setOtherModeLowG1(State& state, const uint8_t*& command);
+void setOtherModeHighG1(State& state, const uint8_t*& command);
+void moveWordG2(State& state, const uint8_t*& command);
+void setOtherModeLowG2(State& state, const uint8_t*& command);
+void setOtherModeHighG2(State& state, const uint8_t*& command);
+void setOtherModesG2(State& state, const uint8_t*& command);
+
 // Where the three (or four) vertex indices of a triangle command sit in a word.
 struct TriangleLayout {
   uint8_t shifts[4];

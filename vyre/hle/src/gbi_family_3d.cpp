@@ -38,41 +38,11 @@ void moveMemoryG1(State& state, const uint8_t*& command) {
   }
 }
 
-void moveWordG1(State& state, const uint8_t*& command) {
-  const uint32_t a = w0(command), b = w1(command);
-  RSP& rsp = *state.rsp;
-  switch (bits(a, 0, 8)) {
-    case 2: rsp.setLightCount(static_cast<uint8_t>(((b >> 5) - 1) & 0xFF)); break;
-    case 6: rsp.setSegment(bits(a, 10, 4), b); break;
-    case 8: Commands::setFogFromWord(state, b); break;
-    case 10: {
-      const uint32_t offset = bits(a, 8, 16);
-      if (offset % 32 == 0 && offset <= 224) {
-        rsp.setLightColor(static_cast<uint8_t>(offset / 32), b);
-      }
-      break;
-    }
-    case 12: {
-      const uint32_t offset = bits(a, 8, 16);
-      rsp.modifyVertex(static_cast<uint16_t>(offset / 40), static_cast<uint16_t>(offset % 40), b);
-      break;
-    }
-    default: break;
-  }
-}
 
 void clearGeometryMode(State& state, const uint8_t*& command) { state.rsp->clearGeometryMode(w1(command)); }
 void setGeometryMode(State& state, const uint8_t*& command) { state.rsp->setGeometryMode(w1(command)); }
 
-void setOtherModeLowG1(State& state, const uint8_t*& command) {
-  const uint32_t a = w0(command);
-  state.rsp->setOtherModeLow(bits(a, 0, 8), bits(a, 8, 8), w1(command));
-}
 
-void setOtherModeHighG1(State& state, const uint8_t*& command) {
-  const uint32_t a = w0(command);
-  state.rsp->setOtherModeHigh(bits(a, 0, 8), bits(a, 8, 8), w1(command));
-}
 
 void textureG1(State& state, const uint8_t*& command) {
   const uint32_t a = w0(command), b = w1(command);
@@ -131,10 +101,10 @@ const Entry kFirstGenerationCommon[] = {
     {0xB6, clearGeometryMode},
     {0xB7, setGeometryMode},
     {0xB8, Commands::endDisplayList},
-    {0xB9, setOtherModeLowG1},
-    {0xBA, setOtherModeHighG1},
+    {0xB9, Commands::setOtherModeLowG1},
+    {0xBA, Commands::setOtherModeHighG1},
     {0xBB, textureG1},
-    {0xBC, moveWordG1},
+    {0xBC, Commands::moveWordG1},
     {0xBD, popMatrixG1},
     {0xBE, Commands::noOp},
     {0xC0, Commands::noOp},
@@ -151,7 +121,7 @@ const Entry kFamily2[] = {
     {0xBF, Commands::triangleInW1<kByteTenths>},
 };
 
-const Entry kFamily3Changes[] = {{0xB1, fourTriangles}, {0xBD, moveWordG1}};
+const Entry kFamily3Changes[] = {{0xB1, fourTriangles}, {0xBD, Commands::moveWordG1}};
 
 const Entry kFamily4Changes[] = {{0x04, vertex4}, {0x07, colorTable}, {0xB1, fourTriangles}};
 
@@ -193,6 +163,43 @@ void setupFirstGeneration(GBI& gbi) {
 }
 
 }  // namespace
+
+namespace Commands {
+
+void moveWordG1(State& state, const uint8_t*& command) {
+  const uint32_t a = commandW0(command), b = commandW1(command);
+  RSP& rsp = *state.rsp;
+  switch (bits(a, 0, 8)) {
+    case 2: rsp.setLightCount(static_cast<uint8_t>(((b >> 5) - 1) & 0xFF)); break;
+    case 6: rsp.setSegment(bits(a, 10, 4), b); break;
+    case 8: Commands::setFogFromWord(state, b); break;
+    case 10: {
+      const uint32_t offset = bits(a, 8, 16);
+      if (offset % 32 == 0 && offset <= 224) {
+        rsp.setLightColor(static_cast<uint8_t>(offset / 32), b);
+      }
+      break;
+    }
+    case 12: {
+      const uint32_t offset = bits(a, 8, 16);
+      rsp.modifyVertex(static_cast<uint16_t>(offset / 40), static_cast<uint16_t>(offset % 40), b);
+      break;
+    }
+    default: break;
+  }
+}
+
+void setOtherModeLowG1(State& state, const uint8_t*& command) {
+  const uint32_t a = commandW0(command);
+  state.rsp->setOtherModeLow(bits(a, 0, 8), bits(a, 8, 8), commandW1(command));
+}
+
+void setOtherModeHighG1(State& state, const uint8_t*& command) {
+  const uint32_t a = commandW0(command);
+  state.rsp->setOtherModeHigh(bits(a, 0, 8), bits(a, 8, 8), commandW1(command));
+}
+
+}  // namespace Commands
 
 void jumpToList(State& state, uint32_t segmented, const uint8_t*& command) {
   const uint32_t target = state.rsp->resolveAddress(segmented);

@@ -45,29 +45,6 @@ void moveMemoryG2(State& state, const uint8_t*& command) {
   }
 }
 
-void moveWordG2(State& state, const uint8_t*& command) {
-  const uint32_t a = w0(command), b = w1(command);
-  RSP& rsp = *state.rsp;
-  switch (bits(a, 16, 8)) {
-    case 0: rsp.insertMatrixElement(static_cast<uint16_t>(bits(a, 0, 16)), b); break;
-    case 2: rsp.setLightCount(static_cast<uint8_t>(std::min<uint32_t>(b / 24, 0xFF))); break;
-    case 6: rsp.setSegment(bits(a, 2, 4), b); break;
-    case 8: Commands::setFogFromWord(state, b); break;
-    case 10: {
-      const uint32_t light = bits(a, 0, 16) / 24;
-      if (light < RSP::kLightCount) {
-        rsp.setLightColor(static_cast<uint8_t>(light), b);
-      }
-      break;
-    }
-    case 12: rsp.setForcedMatrixDirty(b == 0); break;
-    default: break;
-  }
-}
-
-void geometryModeG2(State& state, const uint8_t*& command) {
-  state.rsp->modifyGeometryMode(bits(w0(command), 0, 24), w1(command));
-}
 
 // The second-generation layout counts the shift from the top of the word.
 void otherModeRange(uint32_t a, uint32_t& length, uint32_t& shift) {
@@ -76,21 +53,13 @@ void otherModeRange(uint32_t a, uint32_t& length, uint32_t& shift) {
   shift = top < 0 ? 0 : static_cast<uint32_t>(top);
 }
 
-void setOtherModeLowG2(State& state, const uint8_t*& command) {
-  uint32_t length, shift;
-  otherModeRange(w0(command), length, shift);
-  state.rsp->setOtherModeLow(length, shift, w1(command));
+void geometryModeG2(State& state, const uint8_t*& command) {
+  state.rsp->modifyGeometryMode(bits(w0(command), 0, 24), w1(command));
 }
 
-void setOtherModeHighG2(State& state, const uint8_t*& command) {
-  uint32_t length, shift;
-  otherModeRange(w0(command), length, shift);
-  state.rsp->setOtherModeHigh(length, shift, w1(command));
-}
 
-void setOtherModesG2(State& state, const uint8_t*& command) {
-  state.rsp->setOtherMode(bits(w0(command), 0, 24), w1(command));
-}
+
+
 
 void textureG2(State& state, const uint8_t*& command) {
   const uint32_t a = w0(command), b = w1(command);
@@ -129,16 +98,16 @@ const Entry kFamily7[] = {
     {0xD8, popMatrixG2},
     {0xD9, geometryModeG2},
     {0xDA, matrixG2},
-    {0xDB, moveWordG2},
+    {0xDB, Commands::moveWordG2},
     {0xDC, moveMemoryG2},
     {0xDD, Commands::loadMicrocode},
     {0xDE, Commands::displayList},
     {0xDF, Commands::endDisplayList},
     {0xE0, extendedTagCommand},
     {0xE1, Commands::half1},
-    {0xE2, setOtherModeLowG2},
-    {0xE3, setOtherModeHighG2},
-    {0xEF, setOtherModesG2},
+    {0xE2, Commands::setOtherModeLowG2},
+    {0xE3, Commands::setOtherModeHighG2},
+    {0xEF, Commands::setOtherModesG2},
     {0xF1, Commands::half2},
     {0xFD, Commands::setTextureImageSegmented},
     {0xFE, Commands::setDepthImageSegmented},
@@ -146,6 +115,46 @@ const Entry kFamily7[] = {
 };
 
 }  // namespace
+
+namespace Commands {
+
+void moveWordG2(State& state, const uint8_t*& command) {
+  const uint32_t a = commandW0(command), b = commandW1(command);
+  RSP& rsp = *state.rsp;
+  switch (bits(a, 16, 8)) {
+    case 0: rsp.insertMatrixElement(static_cast<uint16_t>(bits(a, 0, 16)), b); break;
+    case 2: rsp.setLightCount(static_cast<uint8_t>(std::min<uint32_t>(b / 24, 0xFF))); break;
+    case 6: rsp.setSegment(bits(a, 2, 4), b); break;
+    case 8: Commands::setFogFromWord(state, b); break;
+    case 10: {
+      const uint32_t light = bits(a, 0, 16) / 24;
+      if (light < RSP::kLightCount) {
+        rsp.setLightColor(static_cast<uint8_t>(light), b);
+      }
+      break;
+    }
+    case 12: rsp.setForcedMatrixDirty(b == 0); break;
+    default: break;
+  }
+}
+
+void setOtherModeLowG2(State& state, const uint8_t*& command) {
+  uint32_t length, shift;
+  otherModeRange(commandW0(command), length, shift);
+  state.rsp->setOtherModeLow(length, shift, commandW1(command));
+}
+
+void setOtherModeHighG2(State& state, const uint8_t*& command) {
+  uint32_t length, shift;
+  otherModeRange(commandW0(command), length, shift);
+  state.rsp->setOtherModeHigh(length, shift, commandW1(command));
+}
+
+void setOtherModesG2(State& state, const uint8_t*& command) {
+  state.rsp->setOtherMode(bits(commandW0(command), 0, 24), commandW1(command));
+}
+
+}  // namespace Commands
 
 void setupFamily7(GBI& gbi) {
   gbi.constants = {

@@ -38,7 +38,6 @@ void textureRectangleWith(State& state, const uint8_t*& command, bool flip, bool
                               static_cast<int16_t>(steps), flip);
 }
 
-void textureRectangleDL(State& s, const uint8_t*& c) { textureRectangleWith(s, c, false, true); }
 void textureRectangleFlipDL(State& s, const uint8_t*& c) { textureRectangleWith(s, c, true, true); }
 void textureRectangleRDP(State& s, const uint8_t*& c) { textureRectangleWith(s, c, false, false); }
 void textureRectangleFlipRDP(State& s, const uint8_t*& c) { textureRectangleWith(s, c, true, false); }
@@ -254,7 +253,7 @@ struct RdpCommand {
 };
 
 const RdpCommand kRdpCommands[] = {
-    {0x24, textureRectangleDL, textureRectangleRDP},
+    {0x24, displayListTextureRectangle, textureRectangleRDP},
     {0x25, textureRectangleFlipDL, textureRectangleFlipRDP},
     {0x26, noOp, noOp},
     {0x27, noOp, noOp},
@@ -284,6 +283,10 @@ const RdpCommand kRdpCommands[] = {
 };
 
 }  // namespace
+
+void displayListTextureRectangle(State& state, const uint8_t*& command) {
+  textureRectangleWith(state, command, false, true);
+}
 
 void installRDPCommands(GBI& gbi, bool displayListForm) {
   gbi.handlers[0x00] = noOp;

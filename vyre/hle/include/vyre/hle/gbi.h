@@ -59,6 +59,8 @@ inline uint32_t bits(uint32_t word, uint32_t shift, uint32_t width) {
 // Stores the RDP-level commands into a family: at 0xC0 + opcode in the display-list
 // form, at the opcode itself (with the raw triangles) in the RDP form.
 void installRDPCommands(GBI& gbi, bool displayListForm);
+// The texture rectangle in the display-list form, which takes the next two commands.
+void displayListTextureRectangle(State& state, const uint8_t*& command);
 
 // Family set-ups of the 3D microcode (family 11 uses family 7's table as it is).
 void setupFamily2(GBI& gbi);
@@ -68,6 +70,9 @@ void setupFamily5(GBI& gbi);
 void setupFamily6(GBI& gbi);
 void setupFamily7(GBI& gbi);
 void setupFamily8(GBI& gbi);
+// The 2D sprite and background families of the first and second generation.
+void setupFamily9(GBI& gbi);
+void setupFamily10(GBI& gbi);
 void defaultTaskReset(State& state);
 
 // Moves the walk to 8 bytes before the resolved address (the interpreter then steps onto

@@ -25,6 +25,8 @@ struct EnhancementConfiguration {
   bool scaleLOD = false;
   bool reinterpretationFixULS = false;
   uint8_t presentationMode = 0;  // 2 = "Present Early"
+  bool framebufferFastPath = false;
+  bool fixBilerpMismatch = false;
 };
 
 }  // namespace Vyre

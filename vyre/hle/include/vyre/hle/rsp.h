@@ -162,6 +162,10 @@ class RSP {
   MatrixGroupStack modelViewGroups, projectionGroups;
   uint8_t forceBranch = 0;
 
+  // Object-texture state of the 2D families; only their reset hooks clear it.
+  std::array<uint32_t, 4> objectStatusWords = {};
+  std::array<uint8_t, 256> objectTextureBuffer = {};
+
  private:
   void loadViewport(uint32_t address, uint16_t origin, int16_t offsetX, int16_t offsetY);
   bool trianglePresent(uint32_t a, uint32_t b, uint32_t c, bool raw) const;

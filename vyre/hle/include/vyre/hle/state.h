@@ -19,7 +19,7 @@ namespace Vyre {
 class DisplayListInterpreter;
 
 // Kinds of broken command that are skipped and reported once per task.
-enum class SkippedCommand : uint32_t { Triangle, Background, Framebuffer, Count };
+enum class SkippedCommand : uint32_t { Triangle, Background, ObjectTexture, Framebuffer, Count };
 
 // What the renderer set-up hands the State; null members fall back to the State's own
 // defaults (a private workload ring and default configurations).

@@ -1,0 +1,446 @@
+#include <algorithm>
+#include <cstring>
+
+#include "gbi_commands.h"
+#include "vyre/hle/display_list_interpreter.h"
+#include "vyre/hle/gbi.h"
+#include "vyre/hle/guest_bytes.h"
+#include "vyre/hle/state.h"
+
+namespace Vyre {
+
+namespace {
+
+uint32_t w0(const uint8_t* c) { return commandW0(c); }
+uint32_t w1(const uint8_t* c) { return commandW1(c); }
+int32_t s16(int32_t value) { return static_cast<int16_t>(value); }
+
+// The background record of both background commands, decoded from guest memory.
+struct Background {
+  uint16_t imageX, imageW;
+  int16_t frameX;
+  uint16_t frameW, imageY, imageH;
+  int16_t frameY;
+  uint16_t frameH;
+  uint32_t imagePtr;
+  uint16_t loadMode;
+  uint8_t fmt, siz;
+  uint16_t palette, flip, scaleX, scaleY;
+  int32_t yOrigin;
+};
+
+bool readBackground(State& state, uint32_t segmented, Background& r) {
+  const uint8_t* b = state.guestRead(state.rsp->resolveAddress(segmented), 36);
+  if (b == nullptr) {
+    return false;
+  }
+  using GuestBytes::half;
+  r = {half(b, 0),  half(b, 2),  static_cast<int16_t>(half(b, 4)), half(b, 6), half(b, 8), half(b, 10),
+       static_cast<int16_t>(half(b, 12)), half(b, 14), GuestBytes::word(b, 16), half(b, 20),
+       GuestBytes::byte(b, 22), static_cast<uint8_t>(GuestBytes::byte(b, 23) & 3), half(b, 24), half(b, 26),
+       half(b, 28), half(b, 30), static_cast<int32_t>(GuestBytes::word(b, 32))};
+  return true;
+}
+
+void skipBackground(State& state, const char* why) { state.reportSkippedCommand(SkippedCommand::Background, why); }
+
+void setTileOf(RDP& rdp, uint8_t tile, uint8_t fmt, uint8_t siz, int32_t line, int32_t tmem, uint8_t palette = 0) {
+  rdp.setTile(tile, fmt, siz, static_cast<uint16_t>(line), static_cast<uint16_t>(tmem), palette, 0, 0, 0, 0, 0, 0);
+}
+
+// The fast path draws a whole background image with one rectangle when a replacement
+// texture or a drawn framebuffer stands for it; it opens the background group either way.
+bool fastPathTaken(State& state, const Background& r, int32_t uls, int32_t ult, int32_t lrs, int32_t lrt) {
+  uint64_t key = 0;
+  if (!state.enhancementConfiguration().framebufferFastPath) {
+    return false;
+  }
+  RDP& rdp = *state.rdp;
+  const auto u = [](int32_t v) { return static_cast<uint16_t>(v); };
+  const bool taken = rdp.hashTileLoadArea(7, u(uls), u(ult), u(lrs), u(lrt), r.siz, r.fmt, r.loadMode, r.palette, key) ||
+                     rdp.canLoadTileFromFramebuffer(7, u(uls), u(ult), u(lrs), u(lrt));
+  state.beginBackgroundGroup(key);
+  if (taken) {
+    rdp.setTileTextureKey(0, key);
+    rdp.setTileSize(0, u(uls), u(ult), u(lrs), u(lrt));
+    rdp.loadTile(7, u(uls), u(ult), u(lrs), u(lrt));
+  }
+  return taken;
+}
+
+void drawBackgroundCopy(State& state, const uint8_t*& command) {
+  Background r;
+  if (!readBackground(state, w1(command), r)) {
+    return;
+  }
+  const int32_t band = r.fmt == 2 ? r.scaleY / 2 : r.scaleY;
+  if (r.imageW == 0 || r.imageH == 0 || band == 0 || r.imageH / band == 0) {
+    skipBackground(state, "a copy background has an empty image or band; it is not drawn");
+    return;
+  }
+  RDP& rdp = *state.rdp;
+  RSP& rsp = *state.rsp;
+  static constexpr int kLineShift[4] = {2, 3, 4, 4};
+  const int32_t line = r.imageW >> kLineShift[r.siz];
+  rdp.setTextureImage(r.fmt, r.siz, static_cast<uint16_t>(r.imageW >> 2),
+                      rsp.resolveAddressRaw(rsp.resolveAddressRaw(r.imagePtr)));
+  const uint8_t palette = static_cast<uint8_t>(r.palette);
+  setTileOf(rdp, 7, r.fmt, r.siz, line, 0, palette);
+  setTileOf(rdp, 0, r.fmt, r.siz, line, 0, palette);
+  const int32_t right = r.frameX + r.frameW - 4;
+  if (fastPathTaken(state, r, 0, 0, r.imageW - 4, r.imageH - 4)) {
+    rdp.textureRectangle(r.frameX, r.frameY, right, r.frameY + r.frameH - 4, 0, 0, 0, 0x1000, 0x400, false);
+    rdp.clearTileTextureKey(0);
+    state.endBackgroundGroup();
+    return;
+  }
+  rdp.setTileSize(0, 0, 0, static_cast<uint16_t>(r.imageW - 4), static_cast<uint16_t>(band - 4));
+  const int32_t bands = r.imageH / band;
+  for (int32_t i = 0; i < bands; ++i) {
+    const int32_t h = i * band;
+    rdp.loadTile(7, 0, static_cast<uint16_t>(h), static_cast<uint16_t>(r.imageW - 4),
+                 static_cast<uint16_t>(h + band - 4));
+    rdp.textureRectangle(r.frameX, r.frameY + h, right, r.frameY + h + band - 4, 0, 0, 0, 0x1000, 0x400, false);
+  }
+  state.endBackgroundGroup();
+}
+
+// The band loads of the scaled background: row addresses, rows left before the image's
+// bottom edge and the TMEM line length, as the microcode keeps them.
+struct BandLoader {
+  RDP& rdp;
+  uint32_t O;        // image address
+  int32_t P, Q, IH;  // row bytes, column bytes, image rows
+  int32_t G;         // TMEM line length in 64-bit words
+  uint8_t z, siz;    // load size, image pixel size
+  bool wraps;
+  int32_t b;  // bilinear extra row
+
+  uint32_t withTopOf(uint32_t address) const { return (address & 0x00FFFFFF) | (O & 0xFF000000); }
+
+  void loadRows(int32_t rows, uint32_t address, int32_t lineLength) {
+    rdp.setTextureImage(0, z, static_cast<uint16_t>(P / 2), address);
+    rdp.loadTile(7, 0, 0, static_cast<uint16_t>((lineLength - 1) * 16),
+                 static_cast<uint16_t>(siz == 3 ? 0 : rows * 4 - 1));
+  }
+  void partLoad(int32_t rows, uint32_t address, int32_t tmem, int32_t lineLength) {
+    setTileOf(rdp, 7, 0, z, G, tmem);
+    loadRows(rows, address, lineLength);
+  }
+
+  void load(uint32_t& R, int32_t& X, int32_t S) {
+    const int32_t g = S + b;
+    const int32_t diff = X - (wraps ? 1 : 0);
+    if (diff >= g) {
+      loadRows(g, R, G);
+      R += static_cast<uint32_t>(S * P);
+      X -= S;
+      return;
+    }
+    if (g - X > 0) {
+      uint32_t address = O + static_cast<uint32_t>(Q);
+      int32_t rows = g - X, first = X;
+      if (X & 1) {
+        address = withTopOf(O + static_cast<uint32_t>(Q - P));
+        rows += 1;
+        first -= 1;
+      }
+      partLoad(rows, address, first * G, G);
+    }
+    if (wraps) {
+      uint32_t a2 = R + static_cast<uint32_t>(diff * P);
+      const int32_t odd = diff & 1;
+      const uint32_t address = odd ? withTopOf(O - static_cast<uint32_t>(P)) : O;
+      if (odd) {
+        a2 -= static_cast<uint32_t>(P);
+      }
+      const int32_t c = (diff - odd) * G;
+      const int32_t u = (P - Q) >> 3;
+      partLoad(odd + 1, address, c + u, G - u);
+      partLoad(odd + 1, a2, c, u);
+    }
+    if (diff > 0) {
+      partLoad(diff, R, 0, G);
+    } else {
+      setTileOf(rdp, 7, 0, z, G, 0);
+    }
+    X -= S;
+    if (X > 0) {
+      R += static_cast<uint32_t>(S * P);
+    } else {
+      R = O + static_cast<uint32_t>(Q - X * P);
+      X += IH;
+    }
+  }
+};
+
+int64_t floorDivide(int64_t a, int64_t b) { return a >= 0 ? a / b : (a - (b - 1)) / b; }
+
+void drawBackground1Cycle(State& state, const uint8_t*& command) {
+  Background r;
+  if (!readBackground(state, w1(command), r)) {
+    return;
+  }
+  if (r.imageW == 0 || r.imageH == 0) {
+    skipBackground(state, "a scaled background has an empty image; it is not drawn");
+    return;
+  }
+  RDP& rdp = *state.rdp;
+  RSP& rsp = *state.rsp;
+  const int32_t scaleX = r.scaleX == 0 ? 1 : r.scaleX, scaleY = r.scaleY == 0 ? 1 : r.scaleY;
+  const bool flip = (r.flip & 1) != 0;
+  // Fit the frame to the scaled image.
+  const auto drawn = [](uint32_t image, int32_t scale, int32_t frame, int32_t& excess) {
+    const int64_t scaled = static_cast<int64_t>((uint32_t{image} * 1024u / static_cast<uint32_t>(scale) - 1u) & ~3u);
+    excess = static_cast<int32_t>(std::max<int64_t>(0, frame - scaled));
+    return frame - excess;
+  };
+  int32_t excessX, excessY;
+  const int32_t drawnW = drawn(r.imageW, scaleX, r.frameW, excessX);
+  const int32_t drawnH = drawn(r.imageH, scaleY, r.frameH, excessY);
+  const int32_t x0 = r.frameX + (flip ? excessX : 0);
+  const FixedRect& sc = rdp.scissor();
+  const int32_t clipL = std::max(0, sc.ulx - x0), clipT = std::max(0, sc.uly - r.frameY);
+  const int32_t clipR = std::max(0, drawnW - sc.lrx + x0), clipB = std::max(0, drawnH - sc.lry + r.frameY);
+  const int32_t visW = drawnW - clipR - clipL, visH = drawnH - clipB - clipT;
+  const int32_t visX = x0 + clipL, top = r.frameY + clipT;
+  if (visW <= 0 || visH <= 0) {
+    return;
+  }
+  int32_t v = visH >> 2, d = top >> 2;
+  int32_t b = static_cast<int32_t>((rsp.rspValue >> 3) & 1);
+  if (state.enhancementConfiguration().fixBilerpMismatch && bits(rdp.otherMode.high, 12, 2) != 2) {
+    b = 0;
+  }
+  // Image position.
+  const int32_t W5 = r.imageW * 8, H5 = r.imageH * 8;
+  const int32_t vw = (visW * scaleX) >> 7;
+  int32_t x = s16(r.imageX + (((flip ? clipR : clipL) * scaleX) >> 7));
+  int32_t y = s16(r.imageY + ((clipT * scaleY) >> 7));
+  int32_t origin = r.yOrigin;
+  while (x >= W5) {
+    x -= W5;
+    y = s16(y + 32);
+    origin += 32;
+  }
+  while (y >= H5) {
+    y -= H5;
+    origin -= H5;
+  }
+  const bool wraps = b * 32 + vw + x >= W5;
+  const int32_t IH = H5 >> 5;
+  const int32_t E = 512 >> r.siz;
+  const int32_t need = r.siz == 3 ? 0x2800 : std::min(W5, ((r.frameW * scaleX) >> 7) + b * 32);
+  const int32_t budget = r.siz == 3 ? 480 : (r.fmt == 2 ? 256 : 512);
+  const int32_t G = s16((E - 1 + need) / E + 1);
+  const int32_t H = G > 0 ? s16(budget / G - b) : 0;
+  if (H <= 0) {
+    skipBackground(state, "a scaled background leaves no rows for a band; it is not drawn");
+    return;
+  }
+  const int64_t I = (int64_t{H} << 20) / scaleY;
+  // Band position of the first visible row.
+  int64_t t = int64_t{y - origin} * 32;
+  if (t < 0) {
+    t += 1 - scaleY;
+  }
+  const int64_t q = t / scaleY * 1024;
+  const int64_t K = floorDivide(q, I);
+  int64_t U = (K + 1) * I - q;
+  const int64_t lines = (q - ((K * I) & ~int64_t{0x3FF})) >> 10;
+  const int64_t J = lines * scaleY;
+  const int32_t r0 = static_cast<int32_t>(J >> 10);
+  const int32_t V = static_cast<int32_t>((J >> 5) & 0x1F);
+  int32_t S = H - r0;
+  int32_t M = s16(static_cast<int32_t>((origin >> 5) + H * K + r0));
+  if (M < 0) {
+    M += IH;
+  } else if (M >= IH) {
+    M -= IH;
+  }
+  const uint32_t O = rsp.resolveAddressRaw(r.imagePtr);
+  int32_t w = s16((E - 1) & x);
+  const int32_t P = s16((W5 / E) * 8), Q = s16((x / E) * 8);
+  uint32_t R = static_cast<uint32_t>(M * P + Q) + O;
+  if (flip) {
+    w = s16(-(w + vw));
+  }
+  const uint8_t z = r.siz == 3 ? 3 : 2;
+  setTileOf(rdp, 7, 0, z, G, 0);
+  rdp.setTile(0, r.fmt, r.siz, static_cast<uint16_t>(G), 0, static_cast<uint8_t>(r.palette), 1, 1, 15, 15, 0, 0);
+  if (state.enhancementConfiguration().framebufferFastPath) {
+    rdp.setTextureImage(0, z, static_cast<uint16_t>(P / 2), R);
+  }
+  if (fastPathTaken(state, r, w, V, w + r.imageW, V + r.imageH)) {
+    const int32_t alignedTop = top & ~3;
+    rdp.textureRectangle(visX, alignedTop, visX + visW, alignedTop + visH, 0, static_cast<int16_t>(w),
+                         static_cast<int16_t>(V), static_cast<int16_t>(scaleX), static_cast<int16_t>(scaleY), false);
+    rdp.clearTileTextureKey(0);
+    state.endBackgroundGroup();
+    return;
+  }
+  rdp.setTileSize(0, 0, 0, 0, 0);
+  int32_t X = s16(IH - M);
+  int32_t a = V;
+  BandLoader loader{rdp, O, P, Q, IH, G, z, r.siz, wraps, b};
+  while (v > 0) {
+    int32_t Y = static_cast<int32_t>(U >> 10);
+    if (Y <= 0) {
+      X -= S;
+      if (X <= 0) {
+        R = O + static_cast<uint32_t>(Q - X * P);
+        X += IH;
+      } else {
+        R += static_cast<uint32_t>(S * P);
+      }
+    } else {
+      U &= 0x3FF;
+      v -= Y;
+      if (v < 0) {
+        Y += v;
+        S = std::min(H, ((v * scaleY) >> 10) + S + 1);
+      }
+      loader.load(R, X, S);
+      rdp.textureRectangle(visX, d * 4, visX + visW, (d + Y) * 4, 0, static_cast<int16_t>(w), static_cast<int16_t>(a),
+                           static_cast<int16_t>(scaleX), static_cast<int16_t>(scaleY), false);
+      d += Y;
+    }
+    U += I;
+    S = H;
+    a = 0;
+  }
+  state.endBackgroundGroup();
+}
+
+void loadObjectTexture(State& state, const uint8_t* record) {
+  RSP& rsp = *state.rsp;
+  RDP& rdp = *state.rdp;
+  const uint32_t type = GuestBytes::word(record, 0);
+  const uint32_t sizeField = GuestBytes::half(record, 10), lineField = GuestBytes::half(record, 12);
+  const uint32_t selector = GuestBytes::half(record, 14) & 0xFF;
+  const uint32_t flag = GuestBytes::word(record, 16), mask = GuestBytes::word(record, 20);
+  const uint32_t s = selector / 4;
+  if (s >= rsp.objectStatusWords.size()) {
+    state.reportSkippedCommand(SkippedCommand::ObjectTexture,
+                               "an object texture names a status word past the fourth; it is not loaded");
+    return;
+  }
+  uint32_t& status = rsp.objectStatusWords[s];
+  if ((status & mask) == flag) {
+    return;
+  }
+  status = (flag & mask) | (status & ~mask);
+  rdp.setTextureImage(0, 2, static_cast<uint16_t>(sizeField + 1), rsp.resolveAddressRaw(GuestBytes::word(record, 4)));
+  const int32_t signedByte = static_cast<int8_t>(bits(type, 16, 8));
+  const uint32_t f = ((static_cast<uint32_t>(signedByte * 128) & ((sizeField + 1) * 128)) |
+                      (bits(type, 8, 8) << 16) | GuestBytes::half(record, 8));
+  setTileOf(rdp, 7, static_cast<uint8_t>(f >> 21), static_cast<uint8_t>((f >> 19) & 3), (f >> 9) & 0x1FF, f & 0x1FF);
+  const uint16_t h = static_cast<uint16_t>(((sizeField * 4) | (lineField >> 12)) & 0xFFF);
+  const uint16_t l = static_cast<uint16_t>(lineField & 0xFFF);
+  switch (bits(type, 0, 6)) {
+    case 0x33: rdp.loadBlock(7, 0, 0, h, l); break;
+    case 0x34: rdp.loadTile(7, 0, 0, h, l); break;
+    case 0x30: rdp.loadTLUT(7, 0, 0, h, 0); break;
+    default: break;
+  }
+}
+
+void objectTextureLoad(State& state, const uint8_t*& command) {
+  const uint32_t count = (w0(command) + 1) & 0xFF;
+  RSP& rsp = *state.rsp;
+  const uint8_t* source = state.guestRead(rsp.resolveAddress(w1(command)) & 0xFFFFF8, count);
+  if (source == nullptr) {
+    return;
+  }
+  std::memcpy(rsp.objectTextureBuffer.data(), source, count);
+  loadObjectTexture(state, rsp.objectTextureBuffer.data());
+}
+
+void objectRenderMode(State& state, const uint8_t*& command) { state.rsp->setRspValue(w1(command)); }
+
+// The texture rectangle of the 2D families runs only when the half-1 command follows.
+template <uint8_t Half1Opcode>
+void halfZeroTextureRectangle(State& state, const uint8_t*& command) {
+  uint32_t address;
+  if (state.commandAddress(command + 8, address) && (w0(command + 8) >> 24) == Half1Opcode) {
+    displayListTextureRectangle(state, command);
+  }
+}
+
+template <uint32_t Shift, CommandHandler MoveWord>
+void moveWord2D(State& state, const uint8_t*& command) {
+  if (bits(w0(command), Shift, 8) != 8) {
+    MoveWord(state, command);
+  }
+}
+
+void resetObjectState(State& state) {
+  state.rsp->rspValue = 0;
+  state.rsp->objectTextureBuffer = {};
+  state.rsp->objectStatusWords = {};
+}
+
+void resetRenderMode(State& state) { state.rsp->rspValue = 0; }
+
+const Commands::Entry kFamily9[] = {
+    {0x00, extendedTagCommand},
+    {0x01, drawBackground1Cycle},
+    {0x02, drawBackgroundCopy},
+    {0x06, Commands::displayList},
+    {0xAF, Commands::loadMicrocode},
+    {0xB1, objectRenderMode},
+    {0xB3, Commands::half2},
+    {0xB4, Commands::half1},
+    {0xB8, Commands::endDisplayList},
+    {0xB9, Commands::setOtherModeLowG1},
+    {0xBA, Commands::setOtherModeHighG1},
+    {0xBC, moveWord2D<0, Commands::moveWordG1>},
+    {0xC1, objectTextureLoad},
+    {0xC2, objectTextureLoad},
+    {0xC3, objectTextureLoad},
+    {0xC4, objectTextureLoad},
+    {0xE4, halfZeroTextureRectangle<0xB4>},
+    {0xFD, Commands::setTextureImageSegmented},
+    {0xFE, Commands::setDepthImageSegmented},
+    {0xFF, Commands::setColorImageSegmented},
+};
+
+const Commands::Entry kFamily10[] = {
+    {0x00, Commands::noOp},
+    {0x05, objectTextureLoad},
+    {0x06, objectTextureLoad},
+    {0x07, objectTextureLoad},
+    {0x08, objectTextureLoad},
+    {0x09, drawBackground1Cycle},
+    {0x0A, drawBackgroundCopy},
+    {0x0B, objectRenderMode},
+    {0xDB, moveWord2D<16, Commands::moveWordG2>},
+    {0xDD, Commands::loadMicrocode},
+    {0xDE, Commands::displayList},
+    {0xDF, Commands::endDisplayList},
+    {0xE0, extendedTagCommand},
+    {0xE1, Commands::half1},
+    {0xE2, Commands::setOtherModeLowG2},
+    {0xE3, Commands::setOtherModeHighG2},
+    {0xE4, halfZeroTextureRectangle<0xE1>},
+    {0xEF, Commands::setOtherModesG2},
+    {0xF1, Commands::half2},
+    {0xFD, Commands::setTextureImageSegmented},
+    {0xFE, Commands::setDepthImageSegmented},
+    {0xFF, Commands::setColorImageSegmented},
+};
+
+}  // namespace
+
+void setupFamily9(GBI& gbi) {
+  Commands::install(gbi, kFamily9);
+  gbi.onTaskStart = resetRenderMode;
+}
+
+void setupFamily10(GBI& gbi) {
+  Commands::install(gbi, kFamily10);
+  gbi.onTaskStart = resetObjectState;
+  gbi.onUCodeLoad = resetObjectState;
+}
+
+}  // namespace Vyre
