@@ -1,5 +1,6 @@
-// Commands and vertices per second through runDL on a synthetic frame, and heap
-// allocations per frame once the workload slots have warmed up.
+// Commands, vertices and triangles per second through runDL on a synthetic frame, heap
+// allocations per frame once the workload slots have warmed up, and the time of the
+// full sync for a frame with a state change between every two triangles.
 #include <benchmark/benchmark.h>
 #include <xxhash.h>
 
@@ -47,6 +48,7 @@ struct Frame {
   GBIDatabase databases;
   uint32_t commands = 0;
   uint32_t vertices = 0;
+  uint32_t triangles = 0;
   uint32_t at = 0x10000;
 
   void word(uint32_t address, uint32_t value) { std::memcpy(&ram[address], &value, 4); }
@@ -58,7 +60,9 @@ struct Frame {
     commands += 1;
   }
 
-  Frame() {
+  // stateChangePerTriangle: a primitive colour between every two triangles, so that each
+  // triangle is a draw call of its own.
+  explicit Frame(bool stateChangePerTriangle = false, bool fullSyncAtEnd = true) {
     for (uint32_t i = 0; i < kSegmentBytes; ++i) {
       ram[kText + i] = static_cast<uint8_t>(i * 7);
       ram[kData + i] = static_cast<uint8_t>(i * 11);
@@ -109,6 +113,10 @@ struct Frame {
       vertices += kVerticesPerObject;
       for (uint32_t t = 0; t < kTrianglesPerObject; ++t) {
         command(0xBF000000, (t * 10 << 16) | ((t + 1) * 10 << 8) | (t + 2) * 10);
+        triangles += 1;
+        if (stateChangePerTriangle) {
+          command(0xFA000000, 0x00FF0000 | (t << 8) | o);
+        }
       }
       command(0xFA000000, 0xFF000000 | o);  // primitive colour: closes the call
       command(0xBD000000, 0);                // pop matrix
@@ -118,30 +126,49 @@ struct Frame {
         command(0xB3000000, 0x04000400);
       }
     }
-    command(0xE9000000, 0);  // full sync
+    if (fullSyncAtEnd) {
+      command(0xE9000000, 0);
+    }
     command(0xB8000000, 0);
+  }
+};
+
+// The interpreter and State wired to a frame, as the renderer set-up wires them.
+struct Renderer {
+  uint32_t mi = 0;
+  WorkloadRing ring;
+  DisplayListInterpreter interpreter;
+  State state;
+  Frame& frame;
+
+  explicit Renderer(Frame& f)
+      : interpreter(f.databases), state(f.ram.data(), kRamSize, &mi, nullptr), frame(f) {
+    interpreter.setState(&state);
+    StateSetup setup;
+    setup.interpreter = &interpreter;
+    setup.workloadRing = &ring;
+    state.setup(setup);
+    state.rdp->bindRDPCommandSet(interpreter.registry().getRDPCommandSet());
+  }
+  void runList() {
+    state.rsp->reset();
+    interpreter.loadUCodeGBI(kText, kData, true);
+    interpreter.runDL(0x10000, frame.ram.data() + 0x10000);
+  }
+  void releaseSubmitted() {
+    while (auto index = ring.tryTakeSubmitted()) {
+      ring.release(*index);
+    }
   }
 };
 
 void BM_RunDisplayListFrame(benchmark::State& bench) {
   Frame frame;
-  uint32_t mi = 0;
-  WorkloadRing ring;
-  DisplayListInterpreter interpreter(frame.databases);
-  State state(frame.ram.data(), kRamSize, &mi, nullptr);
-  interpreter.setState(&state);
-  StateSetup setup;
-  setup.interpreter = &interpreter;
-  setup.workloadRing = &ring;
-  state.setup(setup);
-  state.rdp->bindRDPCommandSet(interpreter.registry().getRDPCommandSet());
+  Renderer renderer(frame);
+  State& state = renderer.state;
   auto runFrame = [&] {
-    state.rsp->reset();
-    interpreter.loadUCodeGBI(kText, kData, true);
-    interpreter.runDL(0x10000, frame.ram.data() + 0x10000);
-    while (auto index = ring.tryTakeSubmitted()) {
-      ring.release(*index);
-    }
+    renderer.runList();
+    renderer.releaseSubmitted();
   };
   for (int i = 0; i < 8; ++i) {  // every ring slot reaches its steady size
     runFrame();
@@ -158,9 +185,34 @@ void BM_RunDisplayListFrame(benchmark::State& bench) {
                                                     benchmark::Counter::kIsRate);
   bench.counters["vertices/s"] = benchmark::Counter(static_cast<double>(frames) * frame.vertices,
                                                     benchmark::Counter::kIsRate);
+  bench.counters["triangles/s"] = benchmark::Counter(static_cast<double>(frames) * frame.triangles,
+                                                     benchmark::Counter::kIsRate);
   bench.counters["allocations/frame"] = perFrame;
   bench.counters["faults"] = state.faultReports();
 }
 BENCHMARK(BM_RunDisplayListFrame)->Unit(benchmark::kMicrosecond);
+
+// Only the full sync is timed: the list that records the frame runs with the timer paused.
+void BM_FullSyncWithAStateChangePerTriangle(benchmark::State& bench) {
+  Frame frame(true, false);
+  Renderer renderer(frame);
+  for (int i = 0; i < 8; ++i) {
+    renderer.runList();
+    renderer.state.fullSync();
+    renderer.releaseSubmitted();
+  }
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    renderer.runList();
+    bench.ResumeTiming();
+    renderer.state.fullSync();
+    bench.PauseTiming();
+    renderer.releaseSubmitted();
+    bench.ResumeTiming();
+  }
+  bench.counters["draw calls"] = frame.triangles;
+  bench.counters["faults"] = renderer.state.faultReports();
+}
+BENCHMARK(BM_FullSyncWithAStateChangePerTriangle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
