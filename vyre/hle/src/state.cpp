@@ -30,6 +30,8 @@ State::~State() = default;
 void State::setup(const StateSetup& refs) {
   interpreter_ = refs.interpreter;
   highPrecisionColor_ = refs.highPrecisionColor;
+  present_ = refs.present;
+  presentContext_ = refs.presentContext;
   if (refs.workloadRing != nullptr) {
     ring_ = refs.workloadRing;
     ownRing_.reset();

@@ -21,6 +21,12 @@ void State::fullSync() {
   renderToRam = renderToRamOverride != 0xFF ? renderToRamOverride != 0 : emulatorConfiguration().renderToRAM;
   checkTextureTiles();
   buildRenderParams();
+  if (renderToRam && !emulatorConfiguration().copyWithGPU) {
+    // Without GPU copies every pair after the first needs the earlier pairs in guest memory.
+    for (uint32_t i = 0; i < w.framebufferPairCount; ++i) {
+      w.framebufferPairs[i].syncRequired = i != 0;
+    }
+  }
   w.tileTextures.resize(w.drawCallTiles.size());
 
   w.countLists();
@@ -44,19 +50,18 @@ void State::fullSync() {
   }
 
   buildMaterials();
-  w.viRate = viRateOverride != 0xFFFF ? viRateOverride : 0;
+  w.viRate = viRateOverride != 0xFFFF ? viRateOverride : viHistory.rateEstimate();
   displayListTimer.stop();
   displayListTimer.commit();
   updateScreenTimer.commit();
   updateScreenTimer.resetTotal();
 
-  w.workloadId = ++workloadIdCounter;
-  w.presentId = presentIdCounter;
-  w.paused = 0;
+  writeWorkloadIds(w, false);
   WorkloadRing& ring = workloadRing();
   ring.submit();
   displayListTimer.resetTotal();
   displayListTimer.start();
+  presentEarly(w);
 
   ring.current().resetWithId(workloadSequence++);
   framebufferTracker.endWorkload();

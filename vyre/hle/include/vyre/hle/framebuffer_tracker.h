@@ -130,6 +130,8 @@ class FramebufferTracker {
                      std::vector<uint32_t>& discarded);
   void forget(const std::vector<uint32_t>& addresses);
   void endWorkload();
+  // XXH3-64 of the framebuffer's guest bytes up to its largest drawn size.
+  static uint64_t hashGuestBytes(const uint8_t* rdram, uint32_t rdramSize, const Framebuffer& framebuffer);
 
   size_t framebufferCount() const { return framebuffers_.size(); }
   const std::vector<TmemRange>& tmemRanges() const { return tmemRanges_; }
@@ -142,7 +144,6 @@ class FramebufferTracker {
     bool usedThisWorkload = false;
   };
 
-  static uint64_t hashGuestBytes(const uint8_t* rdram, uint32_t rdramSize, const Framebuffer& framebuffer);
   void clearOneTmemRange(uint32_t begin, uint32_t end, bool highHalf);
 
   std::map<uint32_t, Framebuffer> framebuffers_;

@@ -12,6 +12,7 @@
 #include "vyre/hle/rdp.h"
 #include "vyre/hle/render_configuration.h"
 #include "vyre/hle/rsp.h"
+#include "vyre/hle/vi_registers.h"
 #include "vyre/hle/workload_ring.h"
 
 namespace Vyre {
@@ -32,6 +33,9 @@ struct StateSetup {
   const EnhancementConfiguration* enhancementConfiguration = nullptr;
   uint32_t graphicsApi = 0;
   bool highPrecisionColor = false;  // the shader library renders with high-precision colour
+  // Receives each present entry that a screen update queues.
+  void (*present)(void* context, const PresentEntry& entry) = nullptr;
+  void* presentContext = nullptr;
 };
 
 // The object every command handler reaches: it owns the RSP and RDP state and builds
@@ -97,6 +101,12 @@ class State {
   void setExtendedFloat(float value) { extendedFloat = value; }
   void setExtendedAddressing(bool flag) { extendedAddressing = flag; }
   void fullSync();
+  void updateScreen(const ViRegisters& vi, bool fromFullSync);
+  void writeWorkloadIds(Workload& w, bool paused);
+  // Writes read-back pixels of rows [top, bottom) of a framebuffer into guest memory;
+  // false (with one report a task) when they would leave it.
+  bool writeBackFramebuffer(uint32_t address, uint32_t rowBytes, uint32_t top, uint32_t bottom,
+                            const uint8_t* pixels);
 
   Workload& workload() { return ring_->current(); }
   WorkloadRing& workloadRing() { return *ring_; }
@@ -131,6 +141,7 @@ class State {
   float lightIntensity = 1.5f, lightDistance = 25000.0f;
   bool estimateLights = false, materialBase = false;
   float materialBaseValue = 1.0f;
+  ViHistory viHistory;
   ProfilingTimer displayListTimer{120};
   ProfilingTimer updateScreenTimer{120};
   ProfilingTimer viChangedTimer{120};
@@ -147,6 +158,8 @@ class State {
   void buildRenderParams();
   uint32_t renderFlags(const DrawCall& call, ProjectionType type, uint32_t approximation, FramebufferPair& pair);
   void buildMaterials();
+  // Runs on the workload just submitted, which the workload thread only reads.
+  void presentEarly(const Workload& w);
   // Hands the pending framebuffer operations and discarded addresses to a pair.
   void movePendingFramebufferWork(FramebufferPair& pair);
   void updateDrawCallTiles();
@@ -178,6 +191,10 @@ class State {
   bool limitReported_ = false;
   uint32_t skippedReported_ = 0;
   bool highPrecisionColor_ = false;
+  void (*present_)(void* context, const PresentEntry& entry) = nullptr;
+  void* presentContext_ = nullptr;
+  PresentEntry presentSlot_;
+  std::vector<uint32_t> presentEarlyAddresses_;
   std::string lastFaultText_;
 };
 

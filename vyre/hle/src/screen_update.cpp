@@ -1,0 +1,177 @@
+#define XXH_STATIC_LINKING_ONLY
+#include <xxhash.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "vyre/hle/state.h"
+#include "vyre/hle/vi_registers.h"
+
+namespace Vyre {
+
+uint32_t ViRegisters::framebufferAddress() const {
+  const uint32_t line = lineWidth() * bytesPerPixel() * (serrated() ? 2 : 1);
+  return (registers[1] & 0xFFFFFF) - line;
+}
+
+uint32_t ViRegisters::width() const {
+  const int32_t start = static_cast<int32_t>((registers[9] >> 16) & 0x3FF);
+  const int32_t end = static_cast<int32_t>(registers[9] & 0x3FF);
+  return end > start ? static_cast<uint32_t>((end - start) * static_cast<int32_t>(registers[12] & 0xFFF)) >> 10 : 0;
+}
+
+uint32_t ViRegisters::height() const {
+  const int32_t start = static_cast<int32_t>((registers[10] >> 16) & 0x3FF);
+  const int32_t end = static_cast<int32_t>(registers[10] & 0x3FF);
+  return end > start ? static_cast<uint32_t>(((end - start) >> 1) * static_cast<int32_t>(registers[13] & 0xFFF)) >> 10
+                     : 0;
+}
+
+bool ViRegisters::showsPicture() const {
+  return type() >= 2 && (registers[10] & 0x3FF) > ((registers[10] >> 16) & 0x3FF);
+}
+
+void ViHistory::push(const ViRegisters& state, uint32_t height) {
+  entries[cursor] = {state, height};
+  cursor = (cursor + 1) % entries.size();
+}
+
+void ViHistory::pushCount(uint32_t count) {
+  counts[countCursor] = count;
+  countCursor = (countCursor + 1) % counts.size();
+}
+
+uint16_t ViHistory::rateEstimate() const {
+  if (counts[0] == 0 || counts[0] != counts[1] || counts[1] != counts[2]) {
+    return 0;
+  }
+  return static_cast<uint16_t>(60 / counts[0]);
+}
+
+void State::writeWorkloadIds(Workload& w, bool paused) {
+  w.workloadId = ++workloadIdCounter;
+  w.presentId = presentIdCounter;
+  w.paused = paused ? 1 : 0;
+}
+
+// Presents when the VI registers changed, the game's CPU wrote into a framebuffer the
+// GPU drew, the displayed bytes changed, or the full sync presents early.
+void State::updateScreen(const ViRegisters& vi, bool fromFullSync) {
+  presentSlot_.framebufferBytes.clear();
+  const bool shows = vi.showsPicture();
+  const uint32_t address = vi.framebufferAddress(), width = vi.width(), height = vi.height();
+  bool viChanged = false;
+  if (!fromFullSync) {
+    viChanged = !(vi == viHistory.lastRegisters);
+    viHistory.lastRegisters = vi;
+    if (shows) {
+      if (viChanged) {
+        viChangedTimer.lap();
+        viHistory.push(vi, height);
+        viHistory.pushCount(viHistory.updatesSinceChange + 1);
+        viHistory.updatesSinceChange = 0;
+      } else {
+        viHistory.updatesSinceChange += 1;
+      }
+    }
+    if (enhancementConfiguration().presentationMode == 2) {
+      return;  // the full sync presents
+    }
+  }
+  updateScreenTimer.start();
+  bool cpuWritten = false, contentsChanged = false;
+  if (shows) {
+    Framebuffer* drawn = framebufferTracker.findByAddress(address);
+    if (drawn != nullptr && drawn->width == width && drawn->siz == vi.pixelSize()) {
+      const uint64_t hash = FramebufferTracker::hashGuestBytes(rdram_, rdramSize_, *drawn);
+      if (hash != drawn->storedHash) {
+        cpuWritten = true;
+        drawn->storedHash = hash;
+      }
+    }
+    const uint64_t bytes = uint64_t{width} * height * vi.bytesPerPixel();
+    if (bytes > 0 && (bytes > rdramSize_ || !guestRangeValid(address, static_cast<uint32_t>(bytes)))) {
+      reportSkippedCommand(SkippedCommand::Framebuffer,
+                           "the displayed framebuffer lies outside guest memory; its bytes are not copied");
+    } else if (bytes > 0) {
+      presentSlot_.framebufferBytes.assign(rdram_ + address, rdram_ + address + bytes);
+      const uint64_t hash = XXH3_64bits(presentSlot_.framebufferBytes.data(), presentSlot_.framebufferBytes.size());
+      contentsChanged = hash != viHistory.lastHash;
+      viHistory.lastHash = hash;
+    }
+  }
+  if (fromFullSync || viChanged || cpuWritten || contentsChanged) {
+    presentSlot_.registers = vi;
+    presentSlot_.presentId = ++presentIdCounter;
+    presentSlot_.workloadId = workloadIdCounter;
+    presentSlot_.paused = 0;
+    if (present_ != nullptr) {
+      present_(presentContext_, presentSlot_);
+    }
+    if (contentsChanged && !fromFullSync && !viChanged && !cpuWritten) {
+      viHistory.pushCount(viHistory.updatesSinceChange);
+      viHistory.updatesSinceChange = 0;
+    }
+  }
+  updateScreenTimer.stop();
+}
+
+// Present early: the newest framebuffer pair that the VI showed recently.
+void State::presentEarly(const Workload& w) {
+  if (enhancementConfiguration().presentationMode != 2 || w.framebufferPairCount == 0) {
+    return;
+  }
+  std::vector<uint32_t>& visited = presentEarlyAddresses_;
+  visited.clear();
+  for (uint32_t i = w.framebufferPairCount; i-- > 0;) {
+    const FramebufferPair& pair = w.framebufferPairs[i];
+    if (std::find(visited.begin(), visited.end(), pair.colorAddress) != visited.end()) {
+      continue;
+    }
+    visited.push_back(pair.colorAddress);
+    if (!pair.isPresentCandidate()) {
+      continue;
+    }
+    for (const ViHistory::Entry& entry : viHistory.entries) {
+      const ViRegisters& vi = entry.registers;
+      if (vi.framebufferAddress() == pair.colorAddress && vi.width() == pair.colorWidth &&
+          vi.pixelSize() == pair.colorSize) {
+        updateScreen(vi, true);
+        return;
+      }
+    }
+  }
+}
+
+// Read-back pixels of rows top to bottom go to guest memory in its byte order: whole
+// words byte-swapped, a tail of fewer than four bytes byte by byte at address ^ 3.
+bool State::writeBackFramebuffer(uint32_t address, uint32_t rowBytes, uint32_t top, uint32_t bottom,
+                                 const uint8_t* pixels) {
+  const uint64_t start = uint64_t{address} + uint64_t{rowBytes} * top;
+  const uint64_t length = bottom > top ? uint64_t{rowBytes} * (bottom - top) : 0;
+  if (length == 0) {
+    return true;
+  }
+  if (start + length > rdramSize_) {
+    reportSkippedCommand(SkippedCommand::Framebuffer,
+                         "a framebuffer to write back lies outside guest memory; it is not written");
+    return false;
+  }
+  uint8_t* target = rdram_ + start;
+  uint64_t i = 0;
+  for (; i + 4 <= length; i += 4) {
+    target[i] = pixels[i + 3];
+    target[i + 1] = pixels[i + 2];
+    target[i + 2] = pixels[i + 1];
+    target[i + 3] = pixels[i];
+  }
+  for (; i < length; ++i) {
+    const uint64_t at = (start + i) ^ 3;
+    if (at < rdramSize_) {
+      rdram_[at] = pixels[i];
+    }
+  }
+  return true;
+}
+
+}  // namespace Vyre

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "hle_fixture.h"
+
+namespace Vyre {
+namespace {
+
+constexpr uint32_t kFramebuffer = 0x100000;
+
+// A 320 x 240 16-bit picture at kFramebuffer.
+ViRegisters picture(uint32_t address = kFramebuffer) {
+  ViRegisters vi;
+  vi.registers[0] = 2;
+  vi.registers[1] = address + 320 * 2;
+  vi.registers[2] = 320;
+  vi.registers[9] = (108u << 16) | 748;
+  vi.registers[10] = (37u << 16) | 517;
+  vi.registers[12] = 512;
+  vi.registers[13] = 1024;
+  return vi;
+}
+
+struct ScreenUpdateTest : ::testing::Test, Testing::HleFixture {
+  std::vector<PresentEntry> presents;
+  ScreenUpdateTest() {
+    StateSetup setup;
+    setup.interpreter = &interpreter;
+    setup.workloadRing = &ring;
+    setup.userConfiguration = &user;
+    setup.emulatorConfiguration = &emulator;
+    setup.enhancementConfiguration = &enhancement;
+    setup.present = [](void* context, const PresentEntry& entry) {
+      static_cast<ScreenUpdateTest*>(context)->presents.push_back(entry);
+    };
+    setup.presentContext = this;
+    state->setup(setup);
+  }
+};
+
+TEST_F(ScreenUpdateTest, ViRegistersGiveTheDisplayedFramebuffer) {
+  const ViRegisters vi = picture();
+  EXPECT_EQ(vi.framebufferAddress(), kFramebuffer);
+  EXPECT_EQ(vi.width(), 320u);
+  EXPECT_EQ(vi.height(), 240u);
+  EXPECT_EQ(vi.pixelSize(), 2);
+  EXPECT_TRUE(vi.showsPicture());
+  ViRegisters blank = vi;
+  blank.registers[0] = 0;
+  EXPECT_FALSE(blank.showsPicture());
+}
+
+TEST_F(ScreenUpdateTest, PresentsOnlyWhenSomethingChanged) {
+  const ViRegisters vi = picture();
+  state->updateScreen(vi, false);
+  ASSERT_EQ(presents.size(), 1u) << "the first screen is a change of the VI";
+  EXPECT_EQ(presents[0].framebufferBytes.size(), 320u * 240 * 2);
+  EXPECT_EQ(presents[0].presentId, 1u);
+  state->updateScreen(vi, false);
+  EXPECT_EQ(presents.size(), 1u) << "same registers, same bytes";
+  memory.bytes[kFramebuffer + 1000] ^= 1;
+  state->updateScreen(vi, false);
+  EXPECT_EQ(presents.size(), 2u) << "one changed byte";
+  state->updateScreen(vi, true);
+  EXPECT_EQ(presents.size(), 3u) << "the full sync presents early";
+  ViRegisters moved = vi;
+  moved.registers[1] += 8;
+  state->updateScreen(moved, false);
+  EXPECT_EQ(presents.size(), 4u);
+  EXPECT_EQ(presents.back().presentId, 4u);
+}
+
+TEST_F(ScreenUpdateTest, ACpuWriteIntoADrawnFramebufferPresents) {
+  const ViRegisters vi = picture();
+  state->updateScreen(vi, false);
+  Framebuffer& drawn = state->framebufferTracker.getFramebuffer(kFramebuffer, 2, 320, 240);
+  drawn.largestDrawnSize = 320 * 240 * 2;
+  drawn.storedHash = FramebufferTracker::hashGuestBytes(memory.base(), Testing::kRamSize, drawn);
+  state->updateScreen(vi, false);
+  EXPECT_EQ(presents.size(), 1u);
+  memory.bytes[kFramebuffer + 4] ^= 0x10;
+  const uint64_t before = drawn.storedHash;
+  state->updateScreen(vi, false);
+  EXPECT_EQ(presents.size(), 2u);
+  EXPECT_NE(drawn.storedHash, before) << "the new hash is remembered";
+}
+
+TEST_F(ScreenUpdateTest, AFramebufferOutsideGuestMemoryIsNotCopied) {
+  const uint32_t reports = state->faultReports();
+  state->updateScreen(picture(Testing::kRamSize - 1000), false);
+  EXPECT_EQ(state->faultReports(), reports + 1);
+  ASSERT_EQ(presents.size(), 1u) << "the VI change still presents";
+  EXPECT_TRUE(presents[0].framebufferBytes.empty());
+}
+
+TEST_F(ScreenUpdateTest, ViRateFromTheCountsOfUpdatesPerPicture) {
+  struct Case {
+    uint32_t counts[3];
+    uint16_t rate;
+  };
+  for (const Case& c : {Case{{2, 2, 2}, 30}, Case{{2, 3, 2}, 0}, Case{{0, 0, 0}, 0}, Case{{1, 1, 1}, 60}}) {
+    ViHistory history;
+    for (uint32_t n : c.counts) {
+      history.pushCount(n);
+    }
+    EXPECT_EQ(history.rateEstimate(), c.rate) << c.counts[0] << c.counts[1] << c.counts[2];
+  }
+  // Pictures that change every second update: the workload carries 30.
+  ViRegisters vi = picture();
+  for (int i = 0; i < 8; ++i) {
+    vi.registers[1] += (i % 2 == 0) ? 8 : 0;
+    state->updateScreen(vi, false);
+  }
+  state->fullSync();
+  auto taken = ring.tryTakeSubmitted();
+  ASSERT_TRUE(taken.has_value());
+  EXPECT_EQ(ring.slot(*taken).viRate, 30);
+  ring.release(*taken);
+  state->setViRateOverride(20);
+  state->fullSync();
+  taken = ring.tryTakeSubmitted();
+  ASSERT_TRUE(taken.has_value());
+  EXPECT_EQ(ring.slot(*taken).viRate, 20) << "the extended override wins";
+  ring.release(*taken);
+}
+
+TEST_F(ScreenUpdateTest, PresentEarlyMatchesAPairWithARecentPicture) {
+  enhancement.presentationMode = 2;
+  const ViRegisters vi = picture();
+  state->updateScreen(vi, false);
+  EXPECT_TRUE(presents.empty()) << "in this mode the full sync presents";
+  state->rdp->setColorImage(0, 2, 320, kFramebuffer);
+  state->rdp->setOtherMode(3u << 20, 0);
+  state->rdp->fillRectangle(0, 0, 1276, 956);
+  state->rdp->setFillColor(0x12345678);  // a second call: not just a clear
+  state->rdp->fillRectangle(0, 0, 40, 40);
+  state->fullSync();
+  ASSERT_EQ(presents.size(), 1u);
+  EXPECT_EQ(presents[0].workloadId, state->workloadIdCounter);
+  auto taken = ring.tryTakeSubmitted();
+  ASSERT_TRUE(taken.has_value());
+  ring.release(*taken);
+}
+
+TEST_F(ScreenUpdateTest, WriteBackSwapsWordsAndStaysInGuestMemory) {
+  const uint8_t pixels[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  ASSERT_TRUE(state->writeBackFramebuffer(kFramebuffer - 10, 5, 2, 4, pixels));  // rows 2 and 3
+  EXPECT_EQ(memory.word(kFramebuffer), 0x01020304u);
+  EXPECT_EQ(memory.word(kFramebuffer + 4), 0x05060708u);
+  EXPECT_EQ(memory.bytes[(kFramebuffer + 8) ^ 3], 9);
+  EXPECT_EQ(memory.bytes[(kFramebuffer + 9) ^ 3], 10);
+  const uint32_t reports = state->faultReports();
+  EXPECT_FALSE(state->writeBackFramebuffer(Testing::kRamSize - 8, 640, 0, 240, pixels));
+  EXPECT_FALSE(state->writeBackFramebuffer(0xFFFFFF00u, 640, 0xFFFF, 0xFFFFF, pixels));
+  EXPECT_EQ(state->faultReports(), reports + 1);
+}
+
+}  // namespace
+}  // namespace Vyre
