@@ -27,6 +27,16 @@ State::State(uint8_t* rdram, uint32_t rdramSize, uint32_t* miInterruptRegister, 
 
 State::~State() = default;
 
+void State::setSampleCount() {
+  switch (userConfiguration().sampleCount()) {
+    case 1: sampleCountIndex = 0; break;
+    case 2: sampleCountIndex = 1; break;
+    case 4: sampleCountIndex = 2; break;
+    case 8: sampleCountIndex = 3; break;
+    default: break;
+  }
+}
+
 void State::setup(const StateSetup& refs) {
   interpreter_ = refs.interpreter;
   highPrecisionColor_ = refs.highPrecisionColor;
@@ -48,6 +58,7 @@ void State::setup(const StateSetup& refs) {
   if (refs.enhancementConfiguration != nullptr) {
     enhancementConfig_ = refs.enhancementConfiguration;
   }
+  setSampleCount();
 }
 
 void State::resetDrawCall() {

@@ -54,6 +54,13 @@ void message(Workload& w, WorkloadMessageKind kind, const char* text, uint32_t a
   w.messages.push_back(std::move(m));
 }
 
+// "Texture tile #i: " and the text.
+void tileMessage(Workload& w, uint32_t tile, const char* text) {
+  char line[320];
+  std::snprintf(line, sizeof(line), "Texture tile #%u: %s", tile, text);
+  message(w, WorkloadMessageKind::TextureTileMessage, line, tile);
+}
+
 }  // namespace
 
 void State::checkTextureTiles() {
@@ -63,20 +70,14 @@ void State::checkTextureTiles() {
     DrawCallTile& tile = w.drawCallTiles[i];
     const bool clampS = (tile.cms & 2) || tile.masks == 0, clampT = (tile.cmt & 2) || tile.maskt == 0;
     if (developer && clampS && tile.lrs < tile.uls) {
-      char text[256];
-      std::snprintf(text, sizeof(text),
-                    "Texture tile #%u: The tile uses horizontal clamp, but the left coordinate is a higher value than "
-                    "the right coordinate. Only one column of pixels can be used.",
-                    i);
-      message(w, WorkloadMessageKind::TextureTileMessage, text, i);
+      tileMessage(w, i,
+                  "The tile uses horizontal clamp, but the left coordinate is a higher value than the right "
+                  "coordinate. Only one column of pixels can be used.");
     }
     if (developer && clampT && tile.lrt < tile.ult) {
-      char text[256];
-      std::snprintf(text, sizeof(text),
-                    "Texture tile #%u: The tile uses vertical clamp, but the top coordinate is a higher value than the "
-                    "bottom coordinate. Only one row of pixels can be used.",
-                    i);
-      message(w, WorkloadMessageKind::TextureTileMessage, text, i);
+      tileMessage(w, i,
+                  "The tile uses vertical clamp, but the top coordinate is a higher value than the bottom "
+                  "coordinate. Only one row of pixels can be used.");
     }
     if (tile.fromCopy || tile.tmemOverflow) {
       const Reach s = axisReach(tile.minS, tile.maxS, tile.shifts, tile.cms, tile.masks, tile.uls, tile.lrs);
@@ -96,12 +97,9 @@ void State::checkTextureTiles() {
       }
     }
     if (developer && tile.tmemOverflow) {
-      char text[256];
-      std::snprintf(text, sizeof(text),
-                    "Texture tile #%u: The tile can sample more bytes than what TMEM can hold due to using a big mask "
-                    "or big clamp coordinates. Unable to provide a fast path for texture sampling.",
-                    i);
-      message(w, WorkloadMessageKind::TextureTileMessage, text, i);
+      tileMessage(w, i,
+                  "The tile can sample more bytes than what TMEM can hold due to using a big mask or big clamp "
+                  "coordinates. Unable to provide a fast path for texture sampling.");
     }
   }
 }

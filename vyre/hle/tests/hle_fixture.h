@@ -89,15 +89,20 @@ struct HleFixture {
   explicit HleFixture(uint32_t familyId = 2) : microcode(memory, familyId) {
     state = std::make_unique<State>(memory.base(), kRamSize, &miInterrupt, nullptr);
     interpreter.setState(state.get());
+    state->setup(baseSetup());
+    state->rdp->bindRDPCommandSet(interpreter.registry().getRDPCommandSet());
+    startTask();
+  }
+
+  // The fixture's own interpreter, ring and configurations.
+  StateSetup baseSetup() {
     StateSetup setup;
     setup.interpreter = &interpreter;
     setup.workloadRing = &ring;
     setup.userConfiguration = &user;
     setup.emulatorConfiguration = &emulator;
     setup.enhancementConfiguration = &enhancement;
-    state->setup(setup);
-    state->rdp->bindRDPCommandSet(interpreter.registry().getRDPCommandSet());
-    startTask();
+    return setup;
   }
 
   void startTask() {

@@ -25,12 +25,7 @@ ViRegisters picture(uint32_t address = kFramebuffer) {
 struct ScreenUpdateTest : ::testing::Test, Testing::HleFixture {
   std::vector<PresentEntry> presents;
   ScreenUpdateTest() {
-    StateSetup setup;
-    setup.interpreter = &interpreter;
-    setup.workloadRing = &ring;
-    setup.userConfiguration = &user;
-    setup.emulatorConfiguration = &emulator;
-    setup.enhancementConfiguration = &enhancement;
+    StateSetup setup = baseSetup();
     setup.present = [](void* context, const PresentEntry& entry) {
       static_cast<ScreenUpdateTest*>(context)->presents.push_back(entry);
     };
@@ -154,6 +149,14 @@ TEST_F(ScreenUpdateTest, WriteBackSwapsWordsAndStaysInGuestMemory) {
   EXPECT_FALSE(state->writeBackFramebuffer(Testing::kRamSize - 8, 640, 0, 240, pixels));
   EXPECT_FALSE(state->writeBackFramebuffer(0xFFFFFF00u, 640, 0xFFFF, 0xFFFFF, pixels));
   EXPECT_EQ(state->faultReports(), reports + 1);
+}
+
+TEST_F(ScreenUpdateTest, SampleCountIndexFollowsTheAntialiasingSetting) {
+  for (const auto& [samples, index] : {std::pair{4u, 2u}, {3u, 2u}, {8u, 3u}, {1u, 0u}, {2u, 1u}}) {
+    user.antialiasingSamples = samples;
+    state->setSampleCount();
+    EXPECT_EQ(state->sampleCountIndex, index) << samples;
+  }
 }
 
 }  // namespace

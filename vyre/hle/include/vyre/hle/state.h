@@ -51,6 +51,9 @@ class State {
   State& operator=(const State&) = delete;
 
   void setup(const StateSetup& refs);
+  // Follows the antialiasing setting: 1, 2, 4 or 8 samples give the sample-count index 0
+  // to 3; other counts leave it as it was.
+  void setSampleCount();
 
   void setDrawAttribute(uint32_t attribute) { attributesChanged_ |= 1u << attribute; }
   uint32_t changedAttributes() const { return attributesChanged_; }
