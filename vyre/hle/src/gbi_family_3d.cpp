@@ -1,5 +1,5 @@
-#include "vyre/hle/display_list_interpreter.h"
 #include "gbi_commands.h"
+#include "vyre/hle/display_list_interpreter.h"
 #include "vyre/hle/gbi.h"
 #include "vyre/hle/state.h"
 
