@@ -14,11 +14,12 @@ bool outsideBuffer(uint32_t count, uint32_t dest) { return dest >= RSP::kVertexC
 
 }  // namespace
 
+const uint8_t* RSP::vertexRecords(uint32_t address, uint32_t count, uint32_t dest, uint32_t stride) {
+  return outsideBuffer(count, dest) ? nullptr : state->guestRead(address, count * stride);
+}
+
 void RSP::setVertex(uint32_t address, uint32_t count, uint32_t dest) {
-  if (outsideBuffer(count, dest)) {
-    return;
-  }
-  const uint8_t* source = state->guestRead(resolveAddress(address), count * 16);
+  const uint8_t* source = vertexRecords(resolveAddress(address), count, dest, 16);
   if (source == nullptr) {
     return;
   }
@@ -29,10 +30,7 @@ void RSP::setVertex(uint32_t address, uint32_t count, uint32_t dest) {
 // 12-byte records: x, y, z, a colour-table index in byte 7, s, t. The colour comes from
 // the 4-byte table entry at the index; the flag word of the buffer entry is kept.
 void RSP::setVertexColorIndexed(uint32_t address, uint32_t count, uint32_t dest) {
-  if (outsideBuffer(count, dest)) {
-    return;
-  }
-  const uint8_t* source = state->guestRead(resolveAddress4(address), count * 12);
+  const uint8_t* source = vertexRecords(resolveAddress4(address), count, dest, 12);
   if (source == nullptr) {
     return;
   }
@@ -52,10 +50,7 @@ void RSP::setVertexColorIndexed(uint32_t address, uint32_t count, uint32_t dest)
 
 // 24-byte records: a vertex followed by its previous-frame position at 16, 18, 20.
 void RSP::setVertexWithDelta(uint32_t address, uint32_t count, uint32_t dest) {
-  if (outsideBuffer(count, dest)) {
-    return;
-  }
-  const uint8_t* source = state->guestRead(resolveAddress(address), count * 24);
+  const uint8_t* source = vertexRecords(resolveAddress(address), count, dest, 24);
   if (source == nullptr) {
     return;
   }

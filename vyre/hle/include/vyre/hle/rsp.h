@@ -167,6 +167,8 @@ class RSP {
   std::array<uint8_t, 256> objectTextureBuffer = {};
 
  private:
+  // The guest records of a vertex load; null when it leaves the buffer or guest memory.
+  const uint8_t* vertexRecords(uint32_t address, uint32_t count, uint32_t dest, uint32_t stride);
   void loadViewport(uint32_t address, uint16_t origin, int16_t offsetX, int16_t offsetY);
   bool trianglePresent(uint32_t a, uint32_t b, uint32_t c, bool raw) const;
   bool readMatrix(uint32_t address, Matrix4& m) const;
