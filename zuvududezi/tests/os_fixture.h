@@ -122,6 +122,22 @@ inline bool wait_until(const std::function<bool()>& condition,
   return true;
 }
 
+// What a scheduling scenario starts with: guest memory, the runtime hooks, the log of
+// what its threads did and the flag its last thread raises.
+struct Scenario {
+  uint8_t* rdram = test_rdram();
+  EventLog log;
+  std::atomic<bool> done{false};
+
+  Scenario() { install_hooks(); }
+
+  // Waits for the last thread, then compares what the threads did.
+  void expect_log(const std::vector<std::string>& expected) {
+    ASSERT_TRUE(wait_until([&] { return done.load(); }));
+    EXPECT_EQ(log.entries(), expected);
+  }
+};
+
 // A scenario that must end the process with status 1 and the given text on stderr.
 inline void expect_fatal(const std::function<void()>& scenario, const std::string& text) {
   const platform::testing::ChildResult result = platform::testing::run_in_child(scenario);

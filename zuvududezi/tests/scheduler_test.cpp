@@ -82,10 +82,8 @@ TEST(HostThreads, NamesAreCutToWhatTheHostAllows) {
 
 TEST(GuestThreads, RunInPriorityOrderAndPreemptOnlyForHigher) {
   EXPECT_CHILD_OK([] {
-    uint8_t* rdram = test_rdram();
-    install_hooks();
-    EventLog log;
-    std::atomic<bool> done{false};
+    Scenario s;
+    auto& [rdram, log, done] = s;
     const uint32_t b = thread_record(1), c = thread_record(2), d = thread_record(3);
     const uint32_t q = make_queue(rdram, 0, 4).address();
     const uint32_t b_entry = add_entry([&](uint8_t*, uint32_t) { log.add("B " + host_thread_name()); });
@@ -111,18 +109,15 @@ TEST(GuestThreads, RunInPriorityOrderAndPreemptOnlyForHigher) {
       finish(r, done);
     });
     boot_first_thread(rdram, a_entry);
-    ASSERT_TRUE(wait_until([&] { return done.load(); }));
-    EXPECT_EQ(log.entries(), (Log{"A id 1 priority 10", "A started C", "B Game Thread 2", "A after B", "D 44", "C",
-                                  "C sent", "A received"}));
+    s.expect_log(Log{"A id 1 priority 10", "A started C", "B Game Thread 2", "A after B", "D 44", "C",
+                                  "C sent", "A received"});
   });
 }
 
 TEST(GuestThreads, PriorityChangesHandTheTurnOver) {
   EXPECT_CHILD_OK([] {
-    uint8_t* rdram = test_rdram();
-    install_hooks();
-    EventLog log;
-    std::atomic<bool> done{false};
+    Scenario s;
+    auto& [rdram, log, done] = s;
     const uint32_t a = thread_record(0), b = thread_record(1);
     const uint32_t b_entry = add_entry([&](uint8_t* r, uint32_t) {
       log.add("B");
@@ -140,17 +135,14 @@ TEST(GuestThreads, PriorityChangesHandTheTurnOver) {
       finish(r, done);
     });
     boot_first_thread(rdram, a_entry);
-    ASSERT_TRUE(wait_until([&] { return done.load(); }));
-    EXPECT_EQ(log.entries(), (Log{"A", "A same", "B", "A back 20"}));
+    s.expect_log(Log{"A", "A same", "B", "A back 20"});
   });
 }
 
 TEST(MessageQueues, BlockingSendWaitsForReceiveAndNonBlockingFails) {
   EXPECT_CHILD_OK([] {
-    uint8_t* rdram = test_rdram();
-    install_hooks();
-    EventLog log;
-    std::atomic<bool> done{false};
+    Scenario s;
+    auto& [rdram, log, done] = s;
     const uint32_t b = thread_record(1);
     const uint32_t q = make_queue(rdram, 0, 1).address();
     const uint32_t out = 0x80130000;
@@ -206,10 +198,8 @@ TEST(MessageQueues, JamGoesToTheFrontAndReceiveMayDiscard) {
 
 TEST(MessageQueues, AWokenReceiverThatFindsTheQueueEmptyWaitsAgain) {
   EXPECT_CHILD_OK([] {
-    uint8_t* rdram = test_rdram();
-    install_hooks();
-    EventLog log;
-    std::atomic<bool> done{false};
+    Scenario s;
+    auto& [rdram, log, done] = s;
     const uint32_t b = thread_record(1), c = thread_record(2);
     const uint32_t q = make_queue(rdram, 0, 2).address();
     const uint32_t out = 0x80130000;
@@ -232,8 +222,7 @@ TEST(MessageQueues, AWokenReceiverThatFindsTheQueueEmptyWaitsAgain) {
       finish(r, done);
     });
     boot_first_thread(rdram, a_entry);
-    ASSERT_TRUE(wait_until([&] { return done.load(); }));
-    EXPECT_EQ(log.entries(), (Log{"B took 0", "C", "A got 2"}));
+    s.expect_log(Log{"B took 0", "C", "A got 2"});
   });
 }
 
@@ -256,11 +245,9 @@ TEST(MessageQueues, HostMessagesForAFullQueueAreLost) {
 
 TEST(MessageQueues, HostMessagesWakeAThreadFromPauseSelfInOrder) {
   EXPECT_CHILD_OK([] {
-    uint8_t* rdram = test_rdram();
-    install_hooks();
-    EventLog log;
+    Scenario s;
+    auto& [rdram, log, done] = s;
     std::atomic<bool> paused{false};
-    std::atomic<bool> done{false};
     const uint32_t b = thread_record(1);
     const uint32_t q = make_queue(rdram, 0, 2).address();
     const uint32_t out = 0x80130000;
@@ -284,17 +271,14 @@ TEST(MessageQueues, HostMessagesWakeAThreadFromPauseSelfInOrder) {
     std::thread([rdram, q] {
       for (uint32_t m : {10u, 20u, 30u}) EXPECT_EQ(guest_queue_send(rdram, q, m, kBlock), 0);
     }).join();
-    ASSERT_TRUE(wait_until([&] { return done.load(); }));
-    EXPECT_EQ(log.entries(), (Log{"A idles", "B 10", "B 20", "B 30"}));
+    s.expect_log(Log{"A idles", "B 10", "B 20", "B 30"});
   });
 }
 
 TEST(GuestThreads, DestroyUnwindsAWaitingThreadAndNeverRunsAnUnstartedOne) {
   EXPECT_CHILD_OK([] {
-    uint8_t* rdram = test_rdram();
-    install_hooks();
-    EventLog log;
-    std::atomic<bool> done{false};
+    Scenario s;
+    auto& [rdram, log, done] = s;
     const uint32_t b = thread_record(1), c = thread_record(2);
     const MessageQueueRecord q = make_queue(rdram, 0, 1);
     struct Unwound {
