@@ -5,6 +5,7 @@
 
 #include "frontend/texture_pack.h"
 #include "platform/resources.h"
+#include "recomp/safe_file.h"
 
 namespace frontend {
 
@@ -91,24 +92,7 @@ bool write_file_if_changed(const std::filesystem::path& root, const std::filesys
   std::filesystem::create_directories(path.parent_path(), error);
   if (error || !stays_inside(root, path) || std::filesystem::is_symlink(path, error)) return false;
   if (file_has_contents(path, bytes)) return true;
-  std::filesystem::path temporary = path;
-  temporary += ".temp";
-  {
-    std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-    if (!stream.is_open()) return false;
-    stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    stream.close();
-    if (!stream) {
-      std::filesystem::remove(temporary, error);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
-  return true;
+  return recomp::replace_file(path, {bytes});
 }
 
 PackWriteResult write_builtin_texture_pack(const std::filesystem::path& folder, const ResourceLookup& lookup) {

@@ -9,6 +9,7 @@
 
 #include "recomp/config_folder.h"
 #include "recomp/mods/mod_calls.h"
+#include "recomp/safe_file.h"
 
 namespace recomp {
 
@@ -153,12 +154,6 @@ std::vector<uint8_t> read_whole_file(const fs::path& path) {
   return bytes;
 }
 
-bool write_whole_file(const fs::path& path, std::span<const uint8_t> bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file.is_open()) return false;
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  file.close();
-  return !file.fail();
-}
+bool write_whole_file(const fs::path& path, std::span<const uint8_t> bytes) { return replace_file(path, {bytes}); }
 
 }  // namespace recomp

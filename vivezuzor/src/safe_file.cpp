@@ -25,6 +25,29 @@ bool finalize_temp(const fs::path& path) {
   return !error;
 }
 
+bool replace_file(const fs::path& path, std::initializer_list<std::span<const uint8_t>> parts) {
+  const fs::path temp = temp_path(path);
+  std::error_code error;
+  {
+    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+    if (!file.is_open()) return false;
+    for (std::span<const uint8_t> part : parts) {
+      file.write(reinterpret_cast<const char*>(part.data()), static_cast<std::streamsize>(part.size()));
+    }
+    file.close();
+    if (file.fail()) {
+      fs::remove(temp, error);
+      return false;
+    }
+  }
+  fs::rename(temp, path, error);
+  if (error) {
+    fs::remove(temp, error);
+    return false;
+  }
+  return true;
+}
+
 std::ifstream open_with_backup_fallback(const fs::path& path, std::ios::openmode mode) {
   std::ifstream stream(path, mode | std::ios::in);
   if (!stream.is_open()) stream.open(backup_path(path), mode | std::ios::in);

@@ -205,20 +205,8 @@ bool write_state_file(const fs::path& path, uint8_t* rdram) {
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
   if (error) return false;
   // Written beside the slot and renamed over it, so a failed write keeps the old state.
-  const fs::path temp = temp_path(path);
-  std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-  if (!file.is_open()) return false;
   const std::vector<uint8_t> header = make_header();
-  file.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
-  file.write(reinterpret_cast<const char*>(image.get()), kSaveStateImageSize);
-  file.write(reinterpret_cast<const char*>(trailer.data()), static_cast<std::streamsize>(trailer.size()));
-  file.close();
-  if (file.fail()) {
-    fs::remove(temp, error);
-    return false;
-  }
-  fs::rename(temp, path, error);
-  return !error;
+  return replace_file(path, {header, {reinterpret_cast<const uint8_t*>(image.get()), kSaveStateImageSize}, trailer});
 }
 
 }  // namespace recomp

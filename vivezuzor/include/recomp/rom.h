@@ -83,6 +83,7 @@ bool digest_matches(std::span<const uint8_t> image, uint64_t digest);
 
 // The whole file, or an empty array when it cannot be opened or read.
 std::vector<uint8_t> read_whole_file(const std::filesystem::path& path);
+// One part through replace_file: the name holds the old or the new bytes, never a part.
 bool write_whole_file(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 }  // namespace recomp

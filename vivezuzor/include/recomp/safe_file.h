@@ -4,9 +4,12 @@
 // appended and then renamed over the file, after the previous file was copied to the
 // name with ".bak" appended. Readers fall back to the ".bak" copy.
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <ios>
+#include <span>
 
 namespace recomp {
 
@@ -17,6 +20,10 @@ std::ofstream open_temp_for_write(const std::filesystem::path& path, std::ios::o
 // Copies the old file (if any) to ".bak", then renames ".temp" over the file. False
 // when either step fails; the file then still holds its previous content.
 bool finalize_temp(const std::filesystem::path& path);
+// Writes the parts one after another to ".temp" and renames that over the file, so the
+// name holds either the old or the new content; no ".bak" copy is kept. On failure
+// the temporary is removed and the file is left as it was.
+bool replace_file(const std::filesystem::path& path, std::initializer_list<std::span<const uint8_t>> parts);
 std::ifstream open_with_backup_fallback(const std::filesystem::path& path, std::ios::openmode mode);
 std::ifstream open_backup(const std::filesystem::path& path, std::ios::openmode mode);
 
