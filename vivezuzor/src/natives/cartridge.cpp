@@ -6,6 +6,7 @@
 #include "native_args.h"
 #include "recomp/pi.h"
 #include "recomp/rom.h"
+#include "recomp/sdk_records.h"
 #include "recomp/sdk_natives.h"
 #include "zuvududezi/error_report.h"
 #include "zuvududezi/message_queue.h"
@@ -14,10 +15,9 @@ using namespace recomp::natives;
 
 namespace {
 
-constexpr uint32_t kCartHandle = 0x80800000;
 constexpr uint32_t kDeviceMask = 0x1FFFFFFF;
 
-uint32_t handle_base(uint8_t* rdram, uint32_t handle) { return guest::load<uint32_t>(rdram, handle + 12); }
+uint32_t handle_base(uint8_t* rdram, uint32_t handle) { return recomp::CartHandle(rdram, handle).base_address(); }
 
 }  // namespace
 
@@ -33,10 +33,11 @@ void do_dma(uint8_t* rdram, uint32_t completion_queue, uint32_t guest_address, u
 }  // namespace recomp
 
 void osCartHandleInit_recomp(uint8_t* rdram, recomp_context* ctx) {
-  guest::store<uint8_t>(rdram, kCartHandle + 4, 0);
-  guest::store<uint8_t>(rdram, kCartHandle + 9, 0);
-  guest::store<uint32_t>(rdram, kCartHandle + 12, 0xB0000000);
-  set_v0(ctx, kCartHandle);
+  const recomp::CartHandle handle(rdram, recomp::kCartHandleAddress);
+  handle.type() = 0;
+  handle.flag_9() = 0;
+  handle.base_address() = 0xB0000000;
+  set_v0(ctx, recomp::kCartHandleAddress);
 }
 
 void osPiReadWord_recomp(uint8_t* rdram, recomp_context* ctx) {
@@ -48,10 +49,9 @@ void osPiReadWord_recomp(uint8_t* rdram, recomp_context* ctx) {
 }
 
 void osStartPiDma_recomp(uint8_t* rdram, recomp_context* ctx) {
-  const uint32_t request = arg(rdram, ctx, 1);
-  const uint32_t device = (handle_base(rdram, arg(rdram, ctx, 0)) | guest::load<uint32_t>(rdram, request + 12)) & kDeviceMask;
-  recomp::do_dma(rdram, guest::load<uint32_t>(rdram, request + 4), guest::load<uint32_t>(rdram, request + 8), device,
-                 guest::load<uint32_t>(rdram, request + 16), arg(rdram, ctx, 2));
+  const recomp::PiRequest request(rdram, arg(rdram, ctx, 1));
+  const uint32_t device = (handle_base(rdram, arg(rdram, ctx, 0)) | request.device_address()) & kDeviceMask;
+  recomp::do_dma(rdram, request.completion_queue(), request.ram_address(), device, request.size(), arg(rdram, ctx, 2));
   set_v0(ctx, 0);
 }
 
