@@ -22,13 +22,12 @@ uint32_t to_fixed(float v) { return static_cast<uint32_t>(guest::trunc_w(v * 655
 // The rotation about a normalised axis, written over an identity.
 void write_axis_rotation(guest::Rdram rdram, FloatMatrix m, float angle, float ax, float ay, float az) {
   guest::Frame frame(rdram);
-  const addr_t axis = frame.bytes(12);
-  guest::store<float>(rdram, axis, ax);
-  guest::store<float>(rdram, axis + 4, ay);
-  guest::store<float>(rdram, axis + 8, az);
-  vec3f_normalize(rdram, axis, axis + 4, axis + 8);
-  const float x = guest::load<float>(rdram, axis), y = guest::load<float>(rdram, axis + 4),
-              z = guest::load<float>(rdram, axis + 8);
+  const Vec3f axis = frame.alloc<Vec3f>();
+  axis.x() = ax;
+  axis.y() = ay;
+  axis.z() = az;
+  vec3f_normalize(rdram, axis.x().address(), axis.y().address(), axis.z().address());
+  const float x = axis.x(), y = axis.y(), z = axis.z();
   const float theta = angle * rotate_axis_radians_per_degree(rdram);
   const float s = sine_radians(rdram, theta), c = cosine_radians(rdram, theta);
   const float t = 1.0f - c;

@@ -14,6 +14,14 @@
 
 namespace game {
 
+// Three consecutive floats (a point or a direction).
+struct Vec3f : guest::Record<Vec3f, 0xC> {
+  using Record::Record;
+  GUEST_FIELD(float, x, 0x0);
+  GUEST_FIELD(float, y, 0x4);
+  GUEST_FIELD(float, z, 0x8);
+};
+
 struct FloatMatrix : guest::Record<FloatMatrix, 0x40> {
   using Record::Record;
   GUEST_ARRAY(float, entry, 0x0, 16);  // entry(4 r + c)
