@@ -14,120 +14,119 @@ namespace {
 using namespace Vyre;
 
 struct DrawScene {
-    std::unique_ptr<RenderInterface> renderInterface;
-    std::unique_ptr<RenderDevice> device;
-    std::unique_ptr<RenderCommandQueue> queue;
-    std::unique_ptr<RenderCommandList> list;
-    std::unique_ptr<RenderCommandFence> fence;
-    std::unique_ptr<RenderTexture> target;
-    std::unique_ptr<RenderFramebuffer> framebuffer;
-    std::unique_ptr<RenderShader> vertexShader;
-    std::unique_ptr<RenderShader> pixelShader;
-    std::unique_ptr<RenderPipelineLayout> layout;
-    std::unique_ptr<RenderPipeline> pipeline;
+  std::unique_ptr<RenderInterface> renderInterface;
+  std::unique_ptr<RenderDevice> device;
+  std::unique_ptr<RenderCommandQueue> queue;
+  std::unique_ptr<RenderCommandList> list;
+  std::unique_ptr<RenderCommandFence> fence;
+  std::unique_ptr<RenderTexture> target;
+  std::unique_ptr<RenderFramebuffer> framebuffer;
+  std::unique_ptr<RenderShader> vertexShader;
+  std::unique_ptr<RenderShader> pixelShader;
+  std::unique_ptr<RenderPipelineLayout> layout;
+  std::unique_ptr<RenderPipeline> pipeline;
 
-    DrawScene() {
-        renderInterface = CreateVulkanInterface();
-        device = renderInterface != nullptr ? renderInterface->createDevice() : nullptr;
-        if (device == nullptr) {
-            std::fprintf(stderr, "No Vulkan device for the benchmark.\n");
-            std::exit(1);
-        }
-        queue = device->createCommandQueue(RenderQueueKind::DIRECT);
-        list = queue->createCommandList(RenderQueueKind::DIRECT);
-        fence = device->createCommandFence();
-        target = device->createTexture(RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, 64, 64, 1, 1,
-                                                         RenderPixelFormat::R8G8B8A8_UNORM,
-                                                         RenderTextureUsage::RENDER_TARGET));
-        const RenderTexture* attachments[] = {target.get()};
-        RenderFramebufferSpec framebufferSpec;
-        framebufferSpec.colorAttachments = attachments;
-        framebufferSpec.colorAttachmentsCount = 1;
-        framebuffer = device->createFramebuffer(framebufferSpec);
-        vertexShader = device->createShader(depth_position_vert_spv, sizeof(depth_position_vert_spv), "main",
-                                            RenderShaderEncoding::SPIRV);
-        pixelShader = device->createShader(solid_frag_spv, sizeof(solid_frag_spv), "main",
-                                           RenderShaderEncoding::SPIRV);
-        RenderPushConstantRange range;
-        range.size = 20;
-        range.stageFlags = RenderShaderStage::VERTEX | RenderShaderStage::PIXEL;
-        RenderLayoutSpec layoutSpec;
-        layoutSpec.pushConstantRanges = &range;
-        layoutSpec.pushConstantRangeCount = 1;
-        layout = device->createPipelineLayout(layoutSpec);
-        RenderGraphicsPipelineSpec desc;
-        desc.pipelineLayout = layout.get();
-        desc.vertexShader = vertexShader.get();
-        desc.pixelShader = pixelShader.get();
-        desc.renderTargetFormat[0] = RenderPixelFormat::R8G8B8A8_UNORM;
-        desc.renderTargetCount = 1;
-        desc.depthClipEnabled = true;
-        pipeline = device->createGraphicsPipeline(desc);
+  DrawScene() {
+    renderInterface = CreateVulkanInterface();
+    device = renderInterface != nullptr ? renderInterface->createDevice() : nullptr;
+    if (device == nullptr) {
+      std::fprintf(stderr, "No Vulkan device for the benchmark.\n");
+      std::exit(1);
     }
+    queue = device->createCommandQueue(RenderQueueKind::DIRECT);
+    list = queue->createCommandList(RenderQueueKind::DIRECT);
+    fence = device->createCommandFence();
+    target =
+        device->createTexture(RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, 64, 64, 1, 1,
+                                                RenderPixelFormat::R8G8B8A8_UNORM, RenderTextureUsage::RENDER_TARGET));
+    const RenderTexture* attachments[] = {target.get()};
+    RenderFramebufferSpec framebufferSpec;
+    framebufferSpec.colorAttachments = attachments;
+    framebufferSpec.colorAttachmentsCount = 1;
+    framebuffer = device->createFramebuffer(framebufferSpec);
+    vertexShader = device->createShader(depth_position_vert_spv, sizeof(depth_position_vert_spv), "main",
+                                        RenderShaderEncoding::SPIRV);
+    pixelShader = device->createShader(solid_frag_spv, sizeof(solid_frag_spv), "main", RenderShaderEncoding::SPIRV);
+    RenderPushConstantRange range;
+    range.size = 20;
+    range.stageFlags = RenderShaderStage::VERTEX | RenderShaderStage::PIXEL;
+    RenderLayoutSpec layoutSpec;
+    layoutSpec.pushConstantRanges = &range;
+    layoutSpec.pushConstantRangeCount = 1;
+    layout = device->createPipelineLayout(layoutSpec);
+    RenderGraphicsPipelineSpec desc;
+    desc.pipelineLayout = layout.get();
+    desc.vertexShader = vertexShader.get();
+    desc.pixelShader = pixelShader.get();
+    desc.renderTargetFormat[0] = RenderPixelFormat::R8G8B8A8_UNORM;
+    desc.renderTargetCount = 1;
+    desc.depthClipEnabled = true;
+    pipeline = device->createGraphicsPipeline(desc);
+  }
 
-    // Records `draws` tiny draws (each covering one pixel) into the list.
-    void record(int64_t draws) {
-        list->begin();
-        const RenderTextureTransition toWrite[] = {{target.get(), RenderTextureState::COLOR_WRITE}};
-        list->barriers(RenderStageMask::GRAPHICS, nullptr, 0, toWrite, 1);
-        list->setFramebuffer(framebuffer.get());
-        const RenderViewport viewport = {0, 0, 64, 64, 0, 1};
-        list->setViewports(&viewport, 1);
-        list->setPipeline(pipeline.get());
-        list->setGraphicsPipelineLayout(layout.get());
-        struct {
-            float colour[4];
-            float depth;
-        } params = {{1, 0, 0, 1}, 0.5f};
-        for (int64_t i = 0; i < draws; i++) {
-            const RenderRect scissor = {int32_t(i % 64), int32_t((i / 64) % 64), int32_t(i % 64 + 1),
-                                        int32_t((i / 64) % 64 + 1)};
-            params.colour[1] = float(i % 256) / 255.0f;
-            list->setScissors(&scissor, 1);
-            list->setGraphicsPushConstants(0, &params);
-            list->drawInstanced(3, 1, 0, 0);
-        }
-        list->end();
+  // Records `draws` tiny draws (each covering one pixel) into the list.
+  void record(int64_t draws) {
+    list->begin();
+    const RenderTextureTransition toWrite[] = {{target.get(), RenderTextureState::COLOR_WRITE}};
+    list->barriers(RenderStageMask::GRAPHICS, nullptr, 0, toWrite, 1);
+    list->setFramebuffer(framebuffer.get());
+    const RenderViewport viewport = {0, 0, 64, 64, 0, 1};
+    list->setViewports(&viewport, 1);
+    list->setPipeline(pipeline.get());
+    list->setGraphicsPipelineLayout(layout.get());
+    struct {
+      float colour[4];
+      float depth;
+    } params = {{1, 0, 0, 1}, 0.5f};
+    for (int64_t i = 0; i < draws; i++) {
+      const RenderRect scissor = {int32_t(i % 64), int32_t((i / 64) % 64), int32_t(i % 64 + 1),
+                                  int32_t((i / 64) % 64 + 1)};
+      params.colour[1] = float(i % 256) / 255.0f;
+      list->setScissors(&scissor, 1);
+      list->setGraphicsPushConstants(0, &params);
+      list->drawInstanced(3, 1, 0, 0);
     }
+    list->end();
+  }
 
-    void submitAndWait() {
-        const RenderCommandList* lists[] = {list.get()};
-        queue->executeCommandLists(lists, 1, nullptr, 0, nullptr, 0, fence.get());
-        queue->waitForCommandFence(fence.get());
-    }
+  void submitAndWait() {
+    const RenderCommandList* lists[] = {list.get()};
+    queue->executeCommandLists(lists, 1, nullptr, 0, nullptr, 0, fence.get());
+    queue->waitForCommandFence(fence.get());
+  }
 };
 
 DrawScene& scene() {
-    static DrawScene instance;
-    return instance;
+  static DrawScene instance;
+  return instance;
 }
 
 void BM_RecordDraws(benchmark::State& state) {
-    DrawScene& s = scene();
-    const int64_t draws = state.range(0);
-    for (auto _ : state) {
-        s.record(draws);
-    }
-    s.submitAndWait();
-    state.SetItemsProcessed(state.iterations() * draws);
-    state.counters["ns_per_draw"] = benchmark::Counter(double(state.iterations() * draws),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  DrawScene& s = scene();
+  const int64_t draws = state.range(0);
+  for (auto _ : state) {
+    s.record(draws);
+  }
+  s.submitAndWait();
+  state.SetItemsProcessed(state.iterations() * draws);
+  state.counters["ns_per_draw"] =
+      benchmark::Counter(double(state.iterations() * draws), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RecordDraws)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_SubmitDraws(benchmark::State& state) {
-    DrawScene& s = scene();
-    const int64_t draws = state.range(0);
-    for (auto _ : state) {
-        state.PauseTiming();
-        s.record(draws);
-        state.ResumeTiming();
-        s.submitAndWait();
-    }
-    state.SetItemsProcessed(state.iterations() * draws);
-    state.counters["ns_per_draw"] = benchmark::Counter(double(state.iterations() * draws),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  DrawScene& s = scene();
+  const int64_t draws = state.range(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.record(draws);
+    state.ResumeTiming();
+    s.submitAndWait();
+  }
+  state.SetItemsProcessed(state.iterations() * draws);
+  state.counters["ns_per_draw"] =
+      benchmark::Counter(double(state.iterations() * draws), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SubmitDraws)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

@@ -22,7 +22,8 @@ constexpr addr_t kStackTop = 0x80200000;
 struct Guest {
   Guest() {
     rdram = recomp::reserve_guest_memory();
-    if (rdram == nullptr) std::abort();
+    if (rdram == nullptr)
+      std::abort();
     table = guest::assemble_section_table();
     recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
     recomp::overlays::init_overlays();
@@ -52,9 +53,12 @@ void BM_HeapAllocateAndFree(benchmark::State& state) {
   std::vector<addr_t> blocks(count);
   game::general_heap_init(rdram);
   for (auto _ : state) {
-    for (size_t i = 0; i < count; ++i) blocks[i] = game::game_alloc(rdram, static_cast<uint32_t>(16 + (i * 37) % 400));
-    for (size_t i = 0; i < count; i += 2) game::game_free(rdram, blocks[i]);
-    for (size_t i = 1; i < count; i += 2) game::game_free(rdram, blocks[i]);
+    for (size_t i = 0; i < count; ++i)
+      blocks[i] = game::game_alloc(rdram, static_cast<uint32_t>(16 + (i * 37) % 400));
+    for (size_t i = 0; i < count; i += 2)
+      game::game_free(rdram, blocks[i]);
+    for (size_t i = 1; i < count; i += 2)
+      game::game_free(rdram, blocks[i]);
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count * 2));
 }

@@ -109,7 +109,7 @@ struct Frame {
     command(0xF2000000, 0x0003C03C);
     for (uint32_t o = 0; o < kObjects; ++o) {
       command(0x01060040, 0x00110000 + 64 * o);  // model-view load with push
-      command(0x04F00100, 0x00120000);            // sixteen vertices
+      command(0x04F00100, 0x00120000);           // sixteen vertices
       vertices += kVerticesPerObject;
       for (uint32_t t = 0; t < kTrianglesPerObject; ++t) {
         command(0xBF000000, (t * 10 << 16) | ((t + 1) * 10 << 8) | (t + 2) * 10);
@@ -119,7 +119,7 @@ struct Frame {
         }
       }
       command(0xFA000000, 0xFF000000 | o);  // primitive colour: closes the call
-      command(0xBD000000, 0);                // pop matrix
+      command(0xBD000000, 0);               // pop matrix
       if (o % 20 == 0) {
         command(0xE40C00C0, 0x00040040);  // texture rectangle with its two operands
         command(0xB3000000, 0);
@@ -141,8 +141,7 @@ struct Renderer {
   State state;
   Frame& frame;
 
-  explicit Renderer(Frame& f)
-      : interpreter(f.databases), state(f.ram.data(), kRamSize, &mi, nullptr), frame(f) {
+  explicit Renderer(Frame& f) : interpreter(f.databases), state(f.ram.data(), kRamSize, &mi, nullptr), frame(f) {
     interpreter.setState(&state);
     StateSetup setup;
     setup.interpreter = &interpreter;
@@ -181,12 +180,12 @@ void BM_RunDisplayListFrame(benchmark::State& bench) {
   }
   const double perFrame = frames ? static_cast<double>(allocations.load() - before) / static_cast<double>(frames) : 0;
   bench.SetItemsProcessed(static_cast<int64_t>(frames) * frame.commands);
-  bench.counters["commands/s"] = benchmark::Counter(static_cast<double>(frames) * frame.commands,
-                                                    benchmark::Counter::kIsRate);
-  bench.counters["vertices/s"] = benchmark::Counter(static_cast<double>(frames) * frame.vertices,
-                                                    benchmark::Counter::kIsRate);
-  bench.counters["triangles/s"] = benchmark::Counter(static_cast<double>(frames) * frame.triangles,
-                                                     benchmark::Counter::kIsRate);
+  bench.counters["commands/s"] =
+      benchmark::Counter(static_cast<double>(frames) * frame.commands, benchmark::Counter::kIsRate);
+  bench.counters["vertices/s"] =
+      benchmark::Counter(static_cast<double>(frames) * frame.vertices, benchmark::Counter::kIsRate);
+  bench.counters["triangles/s"] =
+      benchmark::Counter(static_cast<double>(frames) * frame.triangles, benchmark::Counter::kIsRate);
   bench.counters["allocations/frame"] = perFrame;
   bench.counters["faults"] = state.faultReports();
 }

@@ -25,39 +25,25 @@ constexpr double kSampleRate = 48000;
 // Mixes eight voices of 184 samples in DMEM into one buffer, 8 samples at a time, and
 // writes it to guest memory.
 const std::vector<uint32_t> kMixProgram = {
-    addiu(10, 0, 0),            // block offset
-    addiu(14, 0, 0xB80),        // output buffer
-    vop(44, 0, 0, 0, 0),        // v0 = 0
-    addu(11, 10, 0),            // voice pointer
-    addiu(12, 0, 8),            // voices left
-    lwc2(4, 1, 0, 0, 11),       // LQV v1
-    vop(0, 2, 1, 31, 8),        // VMULF v2 = v1 * gain
-    vop(16, 0, 0, 2, 0),        // VADD v0 += v2
-    addiu(12, 12, -1),
-    bne(12, 0, -5),
-    addiu(11, 11, 0x170),       // next voice, in the delay slot
-    addu(13, 10, 14),
-    swc2(4, 0, 0, 0, 13),       // SQV v0
-    addiu(10, 10, 16),
-    slti(15, 10, 0x170),
-    bne(15, 0, -14),
-    nop(),
-    ori(1, 0, 0xB80), mtc0(1, kMemAddr), lui(1, 0x10), mtc0(1, kDramAddr), ori(1, 0, 0x16F), mtc0(1, kWrLen),
-    ori(1, 0, 2), mtc0(1, kStatus),
+    addiu(10, 0, 0),                                                   // block offset
+    addiu(14, 0, 0xB80),                                               // output buffer
+    vop(44, 0, 0, 0, 0),                                               // v0 = 0
+    addu(11, 10, 0),                                                   // voice pointer
+    addiu(12, 0, 8),                                                   // voices left
+    lwc2(4, 1, 0, 0, 11),                                              // LQV v1
+    vop(0, 2, 1, 31, 8),                                               // VMULF v2 = v1 * gain
+    vop(16, 0, 0, 2, 0),                                               // VADD v0 += v2
+    addiu(12, 12, -1),    bne(12, 0, -5),       addiu(11, 11, 0x170),  // next voice, in the delay slot
+    addu(13, 10, 14),     swc2(4, 0, 0, 0, 13),                        // SQV v0
+    addiu(10, 10, 16),    slti(15, 10, 0x170),  bne(15, 0, -14),      nop(),
+    ori(1, 0, 0xB80),     mtc0(1, kMemAddr),    lui(1, 0x10),         mtc0(1, kDramAddr),
+    ori(1, 0, 0x16F),     mtc0(1, kWrLen),      ori(1, 0, 2),         mtc0(1, kStatus),
 };
 
 // A scalar loop: arithmetic, DMEM loads and stores and a branch.
 const std::vector<uint32_t> kScalarProgram = {
-    addiu(2, 0, 20000),
-    lw(3, 0x100, 0),
-    addu(4, 4, 3),
-    xor_(5, 4, 2),
-    sll(6, 5, 3),
-    sw(6, 0x104, 0),
-    addiu(2, 2, -1),
-    bne(2, 0, -7),
-    srl(7, 6, 1),
-    ori(1, 0, 2), mtc0(1, kStatus),
+    addiu(2, 0, 20000), lw(3, 0x100, 0), addu(4, 4, 3), xor_(5, 4, 2), sll(6, 5, 3),     sw(6, 0x104, 0),
+    addiu(2, 2, -1),    bne(2, 0, -7),   srl(7, 6, 1),  ori(1, 0, 2),  mtc0(1, kStatus),
 };
 
 uint64_t instructions_of(const std::vector<uint32_t>& program) {
@@ -70,7 +56,8 @@ uint64_t instructions_of(const std::vector<uint32_t>& program) {
 void run_program(benchmark::State& state, const std::vector<uint32_t>& program, Engine engine) {
   CoreFixture core(engine);
   core.load(program);
-  for (int i = 0; i < 8; ++i) core.cpu->state.vr[31][i] = 0x1000;
+  for (int i = 0; i < 8; ++i)
+    core.cpu->state.vr[31][i] = 0x1000;
   const uint64_t per_run = instructions_of(program);
   for (auto _ : state) {
     core.run(0, 0x10000000);
@@ -97,17 +84,17 @@ BENCHMARK(BM_RspAudioMixTask)->ArgName("jit")->Arg(1)->Arg(0);
 // through the envelope, then interleaved and saved.
 void BM_AlistAudioTask(benchmark::State& state) {
   rsp::testing::AlistFixture f;
-  for (uint32_t i = 0; i < 0x10000; ++i) f.rdram[0x100000 + i] = static_cast<uint8_t>(i * 2654435761u >> 24);
+  for (uint32_t i = 0; i < 0x10000; ++i)
+    f.rdram[0x100000 + i] = static_cast<uint8_t>(i * 2654435761u >> 24);
   std::vector<uint32_t> list = {(11u << 24) | 256, 0x100000};
   for (uint32_t voice = 0; voice < 8; ++voice) {
     const uint32_t records = 0x200000 + voice * 0x100;
     list.insert(list.end(), {
-                                (4u << 24) | (0x90u << 12) | 0x800, 0x101000 + voice * 0x100,  // frames
+                                (4u << 24) | (0x90u << 12) | 0x800, 0x101000 + voice * 0x100,    // frames
                                 (1u << 24) | records, (0x100u << 16) | (0x0u << 12) | 0x170,     // ADPCM
                                 (5u << 24) | (records + 0x20), (0x7000u << 14) | (0x170u << 2),  // resample
-                                (9u << 24) | (1u << 18) | (1u << 17) | 0x3000, 0x50002000,
-                                (9u << 24) | 0x6000, 0x800,
-                                (3u << 24) | 0x2000, records + 0x40,                              // envelope
+                                (9u << 24) | (1u << 18) | (1u << 17) | 0x3000, 0x50002000, (9u << 24) | 0x6000, 0x800,
+                                (3u << 24) | 0x2000, records + 0x40,  // envelope
                             });
   }
   list.insert(list.end(), {13u << 24, 0, (6u << 24) | (0x2E0u << 12), 0x300000});

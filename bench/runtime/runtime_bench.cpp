@@ -44,7 +44,8 @@ void noop(uint8_t*, recomp_context*) {}
 void BM_GetFunction(benchmark::State& state) {
   // A section of 4096 functions, as large as the biggest the game loads.
   static FuncEntry functions[4096];
-  for (uint32_t i = 0; i < 4096; ++i) functions[i] = FuncEntry{noop, i * 0x40, 0x40};
+  for (uint32_t i = 0; i < 4096; ++i)
+    functions[i] = FuncEntry{noop, i * 0x40, 0x40};
   static SectionTableEntry section{0x1000, 0x80025C00, 0x40000, functions, 4096, nullptr, 0, 0};
   recomp::overlays::register_overlays(&section, 1, 1, {});
   recomp::overlays::init_overlays();

@@ -26,7 +26,8 @@ void BM_HeapAllocFree(benchmark::State& state) {
   recomp::init_recomp_heap(rdram, 0x81000000);
   void* heap = recomp::recomp_heap();
   std::vector<void*> live;
-  for (int64_t i = 0; i < state.range(0); ++i) live.push_back(recomp::heap_alloc(heap, 16 + (i * 97) % 4000));
+  for (int64_t i = 0; i < state.range(0); ++i)
+    live.push_back(recomp::heap_alloc(heap, 16 + (i * 97) % 4000));
   uint32_t amount = 1;
   for (auto _ : state) {
     void* block = recomp::heap_alloc(heap, amount);
@@ -34,7 +35,8 @@ void BM_HeapAllocFree(benchmark::State& state) {
     recomp::heap_free(heap, block);
     amount = (amount * 33 + 7) % 8192 + 1;
   }
-  for (void* block : live) recomp::heap_free(heap, block);
+  for (void* block : live)
+    recomp::heap_free(heap, block);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HeapAllocFree)->Arg(0)->Arg(1000)->Arg(100000);
@@ -60,14 +62,16 @@ void BM_CartridgeRead(benchmark::State& state) {
     return;
   }
   const uint32_t size = static_cast<uint32_t>(state.range(0));
-  for (auto _ : state) recomp::pi_transfer(guest_memory(), 0x80200000, 0x10001000, size, 0);
+  for (auto _ : state)
+    recomp::pi_transfer(guest_memory(), 0x80200000, 0x10001000, size, 0);
   state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(BM_CartridgeRead)->Arg(0x1000)->Arg(0x100000);
 
 void BM_ImageDigest(benchmark::State& state) {
   const std::vector<uint8_t> image(static_cast<size_t>(state.range(0)), 0x3C);
-  for (auto _ : state) benchmark::DoNotOptimize(recomp::digest_matches(image, 0));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(recomp::digest_matches(image, 0));
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ImageDigest)->Arg(32 << 20);

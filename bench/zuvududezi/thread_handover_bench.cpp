@@ -73,9 +73,8 @@ void BM_HandOverRoundTrip(benchmark::State& state) {
     go.release();
     done.acquire();
   }
-  state.counters["round_trip"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["round_trip"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // The work happens on the guest threads, so the rate is taken over wall-clock time.
 BENCHMARK(BM_HandOverRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -65,7 +65,8 @@ void reopen_locked(uint32_t rate) {
 }  // namespace
 
 float audio_gain(const AudioSettings& settings) {
-  if (settings.muted) return 0.0f;
+  if (settings.muted)
+    return 0.0f;
   return static_cast<float>(std::clamp(settings.volumePercent, 0, kMaxVolumePercent)) / 100.0f / 32768.0f;
 }
 
@@ -74,9 +75,11 @@ uint32_t history_output_frames(uint32_t guest, uint32_t output) {
 }
 
 size_t thin_frames(float* frames, size_t frame_count, uint64_t queued_bytes, uint32_t rate) {
-  if (rate == 0 || frame_count == 0) return frame_count;
+  if (rate == 0 || frame_count == 0)
+    return frame_count;
   const uint64_t tenths = (queued_bytes / kFrameBytes) * 1000000 / rate / 100000;
-  if (tenths < 1) return frame_count;
+  if (tenths < 1)
+    return frame_count;
   const size_t step = size_t{1} << std::min<uint64_t>(tenths, 4);
   const size_t kept = frame_count / step;
   for (size_t i = 0; i < kept; ++i) {
@@ -87,7 +90,8 @@ size_t thin_frames(float* frames, size_t frame_count, uint64_t queued_bytes, uin
 }
 
 uint64_t pending_guest_frames(uint64_t queued_bytes, uint32_t guest, uint32_t output) {
-  if (output == 0) return 0;
+  if (output == 0)
+    return 0;
   return queued_bytes * guest * 2 / output / kChannels / 8;
 }
 
@@ -118,7 +122,8 @@ void rebuild_audio_converter() {
 
 void close_audio_output() {
   std::lock_guard lock(output_mutex);
-  if (device != 0) SDL_CloseAudioDevice(device);
+  if (device != 0)
+    SDL_CloseAudioDevice(device);
   device = 0;
 }
 
@@ -129,15 +134,18 @@ SDL_AudioDeviceID audio_device() {
 
 uint64_t audio_frames_pending() {
   std::lock_guard lock(output_mutex);
-  if (device == 0) return 0;
+  if (device == 0)
+    return 0;
   return pending_guest_frames(SDL_GetQueuedAudioSize(device), guest_rate, output_rate);
 }
 
 void push_audio_samples(const int16_t* samples, size_t count) {
   std::lock_guard lock(output_mutex);
-  if (device == 0 || count == 0) return;
+  if (device == 0 || count == 0)
+    return;
   const size_t needed = (count + 8) * static_cast<size_t>(std::max(converter.len_mult, 1));
-  if (conversion.size() < needed) conversion.resize(needed);
+  if (conversion.size() < needed)
+    conversion.resize(needed);
   float* buffer = conversion.data();
   std::memcpy(buffer, history, sizeof history);
   float gain;
@@ -153,9 +161,11 @@ void push_audio_samples(const int16_t* samples, size_t count) {
     buffer[8 + 2 * i] = static_cast<float>(static_cast<int16_t>(word >> 16)) * gain;
     buffer[8 + 2 * i + 1] = static_cast<float>(static_cast<int16_t>(word & 0xFFFF)) * gain;
   }
-  if (count >= 8) std::memcpy(history, buffer + 8 + frames * 2 - 8, sizeof history);
+  if (count >= 8)
+    std::memcpy(history, buffer + 8 + frames * 2 - 8, sizeof history);
   const size_t input_bytes = (frames * 2 + 8) * sizeof(float);
-  if (input_bytes > static_cast<size_t>(std::numeric_limits<int>::max() / std::max(converter.len_mult, 1))) return;
+  if (input_bytes > static_cast<size_t>(std::numeric_limits<int>::max() / std::max(converter.len_mult, 1)))
+    return;
   converter.buf = reinterpret_cast<uint8_t*>(buffer);
   converter.len = static_cast<int>(input_bytes);
   if (SDL_ConvertAudio(&converter) != 0) {
@@ -164,11 +174,13 @@ void push_audio_samples(const int16_t* samples, size_t count) {
   }
   const size_t output_bytes = static_cast<size_t>(converter.len_cvt);
   const size_t overlap = size_t{history_length} * kFrameBytes;
-  if (output_bytes <= overlap) return;
+  if (output_bytes <= overlap)
+    return;
   float* start = buffer + size_t{history_length / 2} * kChannels;
   size_t out_frames = (output_bytes - overlap) / kFrameBytes;
   out_frames = thin_frames(start, out_frames, SDL_GetQueuedAudioSize(device), output_rate);
-  if (out_frames > 0) SDL_QueueAudio(device, start, static_cast<uint32_t>(out_frames * kFrameBytes));
+  if (out_frames > 0)
+    SDL_QueueAudio(device, start, static_cast<uint32_t>(out_frames * kFrameBytes));
 }
 
 }  // namespace frontend

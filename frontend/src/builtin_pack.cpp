@@ -52,18 +52,22 @@ std::string builtin_resource_name(const BuiltinTexture& texture) {
 
 std::string builtin_texture_path(const BuiltinTexture& texture) {
   std::string hash = texture.hash;
-  for (char& c : hash) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : hash)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return std::string("models/unassigned/") + texture.number + "_" + hash + ".v5.png";
 }
 
 bool file_has_contents(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
+  if (!std::filesystem::is_regular_file(path, error))
+    return false;
   const uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size != bytes.size()) return false;
+  if (error || size != bytes.size())
+    return false;
   std::ifstream stream(path, std::ios::binary);
   std::string content(bytes.size(), '\0');
-  if (!stream.read(content.data(), static_cast<std::streamsize>(content.size()))) return bytes.empty() && stream.is_open();
+  if (!stream.read(content.data(), static_cast<std::streamsize>(content.size())))
+    return bytes.empty() && stream.is_open();
   return std::equal(bytes.begin(), bytes.end(), content.begin(),
                     [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
 }
@@ -74,9 +78,11 @@ namespace {
 bool stays_inside(const std::filesystem::path& root, const std::filesystem::path& path) {
   std::error_code error;
   const std::filesystem::path real_root = std::filesystem::weakly_canonical(root, error);
-  if (error) return false;
+  if (error)
+    return false;
   const std::filesystem::path real_path = std::filesystem::weakly_canonical(path, error);
-  if (error) return false;
+  if (error)
+    return false;
   const auto mismatch = std::mismatch(real_root.begin(), real_root.end(), real_path.begin(), real_path.end());
   return mismatch.first == real_root.end();
 }
@@ -88,25 +94,31 @@ bool write_file_if_changed(const std::filesystem::path& root, const std::filesys
   const std::filesystem::path path = root / relative;
   std::error_code error;
   // A link (to a file or a folder on the way) must not carry the write elsewhere.
-  if (!stays_inside(root, path)) return false;
+  if (!stays_inside(root, path))
+    return false;
   std::filesystem::create_directories(path.parent_path(), error);
-  if (error || !stays_inside(root, path) || std::filesystem::is_symlink(path, error)) return false;
-  if (file_has_contents(path, bytes)) return true;
+  if (error || !stays_inside(root, path) || std::filesystem::is_symlink(path, error))
+    return false;
+  if (file_has_contents(path, bytes))
+    return true;
   return recomp::replace_file(path, {bytes});
 }
 
 PackWriteResult write_builtin_texture_pack(const std::filesystem::path& folder, const ResourceLookup& lookup) {
   PackWriteResult result{false, 0};
-  if (folder.empty()) return result;
+  if (folder.empty())
+    return result;
   const auto* database = reinterpret_cast<const uint8_t*>(kPackDatabaseText.data());
-  if (!write_file_if_changed(folder, "vyre.json", {database, kPackDatabaseText.size()})) return result;
+  if (!write_file_if_changed(folder, "vyre.json", {database, kPackDatabaseText.size()}))
+    return result;
   for (const BuiltinTexture& texture : kBuiltinTextures) {
     const std::span<const uint8_t> bytes = lookup(builtin_resource_name(texture));
     if (bytes.empty()) {
       ++result.missing_images;
       continue;
     }
-    if (!write_file_if_changed(folder, builtin_texture_path(texture), bytes)) return result;
+    if (!write_file_if_changed(folder, builtin_texture_path(texture), bytes))
+      return result;
   }
   result.ok = true;
   return result;

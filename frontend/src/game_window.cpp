@@ -50,33 +50,47 @@ bool menu_needs_clear = false;
 
 void handle_event(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT: quit_program(); return;
-    case SDL_CONTROLLERDEVICEADDED: ensure_controller_open(); return;
-    case SDL_CONTROLLERDEVICEREMOVED: on_controller_removed(event.cdevice.which); return;
-    default: break;
+    case SDL_QUIT:
+      quit_program();
+      return;
+    case SDL_CONTROLLERDEVICEADDED:
+      ensure_controller_open();
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      on_controller_removed(event.cdevice.which);
+      return;
+    default:
+      break;
   }
   const uint32_t window_id = platform::gui::event_window_id(event);
-  if (window_id == 0) return;
+  if (window_id == 0)
+    return;
   SDL_Window* game = game_window.load();
   if (game != nullptr && window_id == SDL_GetWindowID(game)) {
     // The game window takes no wheel input; its menu bar takes the rest.
-    if (event.type == SDL_MOUSEWHEEL) return;
-    if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && handle_hot_key(event.key)) return;
-    if (menu_visible && menu_surface != nullptr) menu_surface->handle_event(event);
+    if (event.type == SDL_MOUSEWHEEL)
+      return;
+    if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && handle_hot_key(event.key))
+      return;
+    if (menu_visible && menu_surface != nullptr)
+      menu_surface->handle_event(event);
     return;
   }
   for (OptionWindow* window : option_windows()) {
-    if (window->handle_event(event)) return;
+    if (window->handle_event(event))
+      return;
   }
 }
 
 void draw_game_window() {
-  if (menu_surface == nullptr || (!menu_visible && !menu_needs_clear)) return;
+  if (menu_surface == nullptr || (!menu_visible && !menu_needs_clear))
+    return;
   menu_needs_clear = false;
   menu_surface->begin_frame();
   const int command = menu_visible ? draw_menu_bar() : 0;
   menu_surface->end_frame(0, 0, 0);
-  if (command != 0) run_menu_command(command);
+  if (command != 0)
+    run_menu_command(command);
 }
 
 }  // namespace
@@ -91,14 +105,18 @@ bool game_window_in_front() {
 bool menu_shown() { return menu_visible; }
 
 void toggle_menu_bar() {
-  if (game_window.load() == nullptr || menu_surface == nullptr) return;
+  if (game_window.load() == nullptr || menu_surface == nullptr)
+    return;
   menu_visible = !menu_visible;
-  if (!menu_visible) menu_needs_clear = true;
+  if (!menu_visible)
+    menu_needs_clear = true;
 }
 
 zuvududezi::GraphicsHandle init_gfx_system() {
-  for (const Hint& hint : kHints) SDL_SetHint(hint.name, hint.value);
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER) != 0) fail_with_sdl_error();
+  for (const Hint& hint : kHints)
+    SDL_SetHint(hint.name, hint.value);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER) != 0)
+    fail_with_sdl_error();
   SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
   ensure_controller_open();
   // The runtime pumps events only for a graphics system it was handed.
@@ -109,7 +127,8 @@ zuvududezi::GraphicsHandle init_gfx_system() {
 zuvududezi::WindowHandle open_game_window(zuvududezi::GraphicsHandle) {
   SDL_Window* window = SDL_CreateWindow("Tarvolo Velt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         kGameWindowWidth, kGameWindowHeight, SDL_WINDOW_RESIZABLE);
-  if (window == nullptr) fail_with_sdl_error();
+  if (window == nullptr)
+    fail_with_sdl_error();
   game_window.store(window);
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -118,7 +137,8 @@ zuvududezi::WindowHandle open_game_window(zuvududezi::GraphicsHandle) {
     native = reinterpret_cast<void*>(info.info.x11.window);
   }
   // Without a native window there is no menu bar.
-  if (native != nullptr) menu_surface = platform::gui::Window::attach(window);
+  if (native != nullptr)
+    menu_surface = platform::gui::Window::attach(window);
   menu_visible = false;
   menu_needs_clear = true;
   return {native, static_cast<uint64_t>(syscall(SYS_gettid))};
@@ -126,18 +146,22 @@ zuvududezi::WindowHandle open_game_window(zuvududezi::GraphicsHandle) {
 
 void pump_gfx_events(zuvududezi::GraphicsHandle) {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handle_event(event);
+  while (SDL_PollEvent(&event))
+    handle_event(event);
   draw_game_window();
-  for (OptionWindow* window : option_windows()) window->draw_frame();
+  for (OptionWindow* window : option_windows())
+    window->draw_frame();
 }
 
 void close_front_end() {
   close_controller();
   close_audio_output();
-  for (OptionWindow* window : option_windows()) window->destroy();
+  for (OptionWindow* window : option_windows())
+    window->destroy();
   menu_surface.reset();
   menu_visible = false;
-  if (SDL_Window* window = game_window.exchange(nullptr)) SDL_DestroyWindow(window);
+  if (SDL_Window* window = game_window.exchange(nullptr))
+    SDL_DestroyWindow(window);
   SDL_Quit();
 }
 

@@ -11,7 +11,8 @@ namespace {
 std::atomic<HotKeyAction> live_replacement_toggle{nullptr};
 
 void toggle_live_replacement() {
-  if (HotKeyAction action = live_replacement_toggle.load()) action();
+  if (HotKeyAction action = live_replacement_toggle.load())
+    action();
 }
 
 void open_texture_window() { run_menu_command(kTextureReplacement); }
@@ -32,8 +33,10 @@ void set_live_replacement_toggle(HotKeyAction action) { live_replacement_toggle.
 
 bool handle_hot_key(const SDL_KeyboardEvent& event) {
   for (const HotKey& hot_key : kHotKeys) {
-    if (event.keysym.scancode != hot_key.key) continue;
-    if (event.type == SDL_KEYDOWN && event.repeat == 0 && game_window_in_front()) hot_key.action();
+    if (event.keysym.scancode != hot_key.key)
+      continue;
+    if (event.type == SDL_KEYDOWN && event.repeat == 0 && game_window_in_front())
+      hot_key.action();
     return true;
   }
   return false;

@@ -17,10 +17,12 @@ namespace {
 // The controller's value for one binding, 0 .. 1.
 float binding_value(const GamepadBinding& binding, const InputSnapshot& snapshot) {
   if (binding.kind == BindingKind::Button) {
-    if (binding.code < 0 || binding.code >= kControllerButtons) return 0.0f;
+    if (binding.code < 0 || binding.code >= kControllerButtons)
+      return 0.0f;
     return snapshot.buttons[binding.code] ? 1.0f : 0.0f;
   }
-  if (binding.code < 0 || binding.code >= kControllerAxes) return 0.0f;
+  if (binding.code < 0 || binding.code >= kControllerAxes)
+    return 0.0f;
   const int raw = snapshot.axes[binding.code];
   const float t = (raw > -kAxisDeadZone && raw < kAxisDeadZone) ? 0.0f : std::clamp(raw / 32767.0f, -1.0f, 1.0f);
   return std::max(0.0f, binding.kind == BindingKind::AxisPositive ? t : -t);
@@ -43,10 +45,12 @@ PadState map_pad(const InputSettings& settings, const InputSnapshot& snapshot) {
       pad.x += static_cast<float>(input.stick_x);
       pad.y += static_cast<float>(input.stick_y);
     }
-    if (!snapshot.has_controller) continue;
+    if (!snapshot.has_controller)
+      continue;
     const float h = binding_value(settings.gamepad[i], snapshot);
     if (h > 0.0f) {
-      if (input.mask != 0 && h >= 0.5f) pad.buttons |= input.mask;
+      if (input.mask != 0 && h >= 0.5f)
+        pad.buttons |= input.mask;
       pad.x += h * static_cast<float>(input.stick_x);
       pad.y += h * static_cast<float>(input.stick_y);
     }
@@ -56,8 +60,10 @@ PadState map_pad(const InputSettings& settings, const InputSnapshot& snapshot) {
       pad.x = centred(snapshot.mouse_x, snapshot.window_width);
       pad.y = -centred(snapshot.mouse_y, snapshot.window_height);
     }
-    if (snapshot.mouse_right) pad.buttons |= 0x8000;
-    if (snapshot.mouse_middle) pad.buttons |= 0x4000;
+    if (snapshot.mouse_right)
+      pad.buttons |= 0x8000;
+    if (snapshot.mouse_middle)
+      pad.buttons |= 0x4000;
   }
   pad.x = std::clamp(pad.x, -1.0f, 1.0f);
   pad.y = std::clamp(pad.y, -1.0f, 1.0f);
@@ -65,7 +71,8 @@ PadState map_pad(const InputSettings& settings, const InputSnapshot& snapshot) {
 }
 
 bool read_pad(int pad, uint16_t& buttons, float& x, float& y) {
-  if (pad != 0) return false;
+  if (pad != 0)
+    return false;
   if (input_paused.load()) {
     buttons = 0;
     x = 0.0f;

@@ -44,13 +44,16 @@ InputSettings::InputSettings() {
 
 GamepadBinding read_gamepad_binding(const nlohmann::json& value, const GamepadBinding& fallback) {
   GamepadBinding binding = fallback;
-  if (!value.is_object()) return binding;
+  if (!value.is_object())
+    return binding;
   if (const auto kind = value.find("kind"); kind != value.end() && kind->is_string()) {
     for (int i = 0; i < 3; ++i) {
-      if (kind->get_ref<const std::string&>() == kKindTexts[i]) binding.kind = static_cast<BindingKind>(i);
+      if (kind->get_ref<const std::string&>() == kKindTexts[i])
+        binding.kind = static_cast<BindingKind>(i);
     }
   }
-  if (const auto code = value.find("code"); code != value.end()) binding.code = read_int32(*code);
+  if (const auto code = value.find("code"); code != value.end())
+    binding.code = read_int32(*code);
   return binding;
 }
 

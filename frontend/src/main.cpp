@@ -88,10 +88,10 @@ int main(int argc, char** argv) {
 
   recomp::register_game(game);
   static guest::SectionTable sections = guest::assemble_section_table();
-  recomp::overlays::register_overlays(sections.sections.data(), sections.sections.size(), sections.sections.size(),
-                                      {});
+  recomp::overlays::register_overlays(sections.sections.data(), sections.sections.size(), sections.sections.size(), {});
 
-  if (!ensure_rom_installed(argc, argv, game.game_id, default_rom_gate_ui())) return 1;
+  if (!ensure_rom_installed(argc, argv, game.game_id, default_rom_gate_ui()))
+    return 1;
 
   const std::filesystem::path builtin_folder = user_folder / "builtin_textures";
   const PackWriteResult pack = write_builtin_texture_pack(builtin_folder);
@@ -117,13 +117,15 @@ int main(int argc, char** argv) {
   std::thread(auto_start_game, game.game_id).detach();
 
   std::error_code status_error;
-  if (std::filesystem::is_directory(user_folder / "textures", status_error)) prepare_texture_folders();
+  if (std::filesystem::is_directory(user_folder / "textures", status_error))
+    prepare_texture_folders();
 
   zuvududezi::WindowHandle window_handle{nullptr, ~uint64_t{0}};
   recomp::runtime_start(version, &window_handle, rsp, renderer, audio, input, window, events, error, threads);
 
   close_front_end();
-  if (restart_requested()) finish_restart();
+  if (restart_requested())
+    finish_restart();
   // Guest threads that cannot be joined may still touch guest memory.
   platform::fatal_exit(0);
 }

@@ -23,12 +23,8 @@ constexpr MenuItem kLoadSlots[] = {
     {"Slot 4", kFirstLoadSlot + 3, {}}, {"Slot 5", kFirstLoadSlot + 4, {}},
 };
 constexpr MenuItem kFileMenu[] = {
-    {"&Restart Game", kRestartGame, {}},
-    {nullptr, 0, {}},
-    {"&Save State...", 0, kSaveSlots},
-    {"&Load State...", 0, kLoadSlots},
-    {nullptr, 0, {}},
-    {"E&xit", kExit, {}},
+    {"&Restart Game", kRestartGame, {}}, {nullptr, 0, {}}, {"&Save State...", 0, kSaveSlots},
+    {"&Load State...", 0, kLoadSlots},   {nullptr, 0, {}}, {"E&xit", kExit, {}},
 };
 constexpr MenuItem kGraphicsMenu[] = {
     {"&Graphics Options...", kGraphicsOptions, {}},
@@ -69,7 +65,8 @@ int draw_items(std::span<const MenuItem> items) {
       ImGui::Separator();
     } else if (!item.submenu.empty()) {
       if (ImGui::BeginMenu(menu_label(item.text, label, sizeof label))) {
-        if (const int command = draw_items(item.submenu)) chosen = command;
+        if (const int command = draw_items(item.submenu))
+          chosen = command;
         ImGui::EndMenu();
       }
     } else if (ImGui::MenuItem(menu_label(item.text, label, sizeof label), nullptr, false,
@@ -87,7 +84,8 @@ std::span<const Menu> menu_tree() { return kMenus; }
 const char* menu_label(const char* text, char* buffer, int size) {
   int length = 0;
   for (const char* c = text; *c != '\0' && length + 1 < size; ++c) {
-    if (*c != '&') buffer[length++] = *c;
+    if (*c != '&')
+      buffer[length++] = *c;
   }
   buffer[length] = '\0';
   return buffer;
@@ -99,9 +97,11 @@ void register_menu_action(int command, CommandAction action) {
 }
 
 bool menu_command_available(int command) {
-  if (command >= kFirstSaveSlot && command < kFirstLoadSlot + kStateSlotCount) return true;
+  if (command >= kFirstSaveSlot && command < kFirstLoadSlot + kStateSlotCount)
+    return true;
   for (const FixedCommand& fixed : kFixedCommands) {
-    if (fixed.command == command) return true;
+    if (fixed.command == command)
+      return true;
   }
   std::lock_guard lock(actions_mutex);
   return registered_actions().count(command) != 0;
@@ -125,9 +125,11 @@ bool run_menu_command(int command) {
   CommandAction action = nullptr;
   {
     std::lock_guard lock(actions_mutex);
-    if (const auto it = registered_actions().find(command); it != registered_actions().end()) action = it->second;
+    if (const auto it = registered_actions().find(command); it != registered_actions().end())
+      action = it->second;
   }
-  if (action == nullptr) return false;
+  if (action == nullptr)
+    return false;
   action();
   return true;
 }
@@ -138,7 +140,8 @@ int draw_menu_bar() {
   if (ImGui::BeginMainMenuBar()) {
     for (const Menu& menu : kMenus) {
       if (ImGui::BeginMenu(menu_label(menu.text, label, sizeof label))) {
-        if (const int command = draw_items(menu.items)) chosen = command;
+        if (const int command = draw_items(menu.items))
+          chosen = command;
         ImGui::EndMenu();
       }
     }

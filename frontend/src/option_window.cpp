@@ -39,10 +39,12 @@ OptionWindow::~OptionWindow() {
 
 void OptionWindow::open() {
   SDL_Window* game = game_sdl_window();
-  if (game == nullptr) return;
+  if (game == nullptr)
+    return;
   if (window_ == nullptr) {
     window_ = platform::gui::Window::create(title_.c_str(), width_, height_, SDL_WINDOW_HIDDEN);
-    if (window_ == nullptr) return;
+    if (window_ == nullptr)
+      return;
     SDL_Rect area{};
     SDL_GetWindowPosition(game, &area.x, &area.y);
     SDL_GetWindowSize(game, &area.w, &area.h);
@@ -56,13 +58,16 @@ void OptionWindow::open() {
 bool OptionWindow::is_open() const { return window_ != nullptr && window_->visible(); }
 
 bool OptionWindow::handle_event(const SDL_Event& event) {
-  if (window_ == nullptr || !window_->handle_event(event)) return false;
-  if (window_->take_close_request()) window_->hide();
+  if (window_ == nullptr || !window_->handle_event(event))
+    return false;
+  if (window_->take_close_request())
+    window_->hide();
   return true;
 }
 
 void OptionWindow::draw_frame() {
-  if (!is_open()) return;
+  if (!is_open())
+    return;
   window_->begin_frame();
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->Pos);
@@ -88,7 +93,8 @@ bool drop_list(const char* id, std::span<const char* const> entries, int& select
 void label(const char* text) { ImGui::TextUnformatted(text); }
 
 void tooltip(const char* text) {
-  if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text);
+  if (ImGui::IsItemHovered())
+    ImGui::SetTooltip("%s", text);
 }
 
 int select_list_entry(int count, int index) { return count <= 0 ? index : std::clamp(index, 0, count - 1); }

@@ -36,7 +36,8 @@ bool restart_requested() { return restart_flag.load(); }
 
 void finish_restart() {
   const std::string path = platform::program_file_path().string();
-  if (!path.empty()) platform::exec_replace({path}, program_folder());
+  if (!path.empty())
+    platform::exec_replace({path}, program_folder());
   show_error_box("Tarvolo Velt could not restart itself.");
 }
 

@@ -26,8 +26,7 @@ constexpr const char* kNotSavedMessage =
 constexpr const char* kPrompt =
     "Tarvolo Velt needs your legally dumped Tarvolo (U) ROM to finish local setup.\n\n"
     "Choose the ROM in the next window. It will be validated and installed into this copy of Tarvolo Velt.";
-constexpr const char* kCancelMessage =
-    "Tarvolo Velt cannot start until a legally dumped Tarvolo (U) ROM is installed.";
+constexpr const char* kCancelMessage = "Tarvolo Velt cannot start until a legally dumped Tarvolo (U) ROM is installed.";
 constexpr const char* kNoDisplayMessage =
     "Tarvolo Velt cannot show its ROM selection window because no display is available. Start it once "
     "with the path of your legally dumped Tarvolo (U) ROM as its first argument, or from a desktop session.";
@@ -42,7 +41,8 @@ bool installed_image_valid(const std::string& game_id) {
 
 const char* rom_check_message(int code) {
   for (const CodeMessage& entry : kCodeMessages) {
-    if (entry.code == code) return entry.text;
+    if (entry.code == code)
+      return entry.text;
   }
   return kGenericMessage;
 }
@@ -52,8 +52,8 @@ RomGateUi default_rom_gate_ui() {
       [](const std::string& text) { show_info_box(text); },
       [](const std::string& text) { show_error_box(text); },
       [] {
-        return platform::open_file(kDialogTitle, {{"Orv ROMs (*.z64;*.orv;*.v64)", {".z64", ".orv", ".v64"}},
-                                                  {"All Files (*.*)", {}}});
+        return platform::open_file(
+            kDialogTitle, {{"Orv ROMs (*.z64;*.orv;*.v64)", {".z64", ".orv", ".v64"}}, {"All Files (*.*)", {}}});
       },
   };
 }
@@ -65,14 +65,17 @@ bool validate_and_install_rom(const std::filesystem::path& path, const std::stri
     ui.error_box(rom_check_message(code));
     return false;
   }
-  if (recomp::load_stored_rom(game_id)) return true;
+  if (recomp::load_stored_rom(game_id))
+    return true;
   ui.error_box(kNotSavedMessage);
   return false;
 }
 
 bool ensure_rom_installed(int argc, char** argv, const std::string& game_id, const RomGateUi& ui) {
-  if (installed_image_valid(game_id)) return true;
-  if (argc > 1 && validate_and_install_rom(argv[1], game_id, ui)) return true;
+  if (installed_image_valid(game_id))
+    return true;
+  if (argc > 1 && validate_and_install_rom(argv[1], game_id, ui))
+    return true;
   ui.info_box(kPrompt);
   for (;;) {
     const platform::OpenFileResult chosen = ui.choose_file();
@@ -84,7 +87,8 @@ bool ensure_rom_installed(int argc, char** argv, const std::string& game_id, con
       ui.error_box(kCancelMessage);
       return false;
     }
-    if (validate_and_install_rom(chosen.path, game_id, ui)) return true;
+    if (validate_and_install_rom(chosen.path, game_id, ui))
+      return true;
   }
 }
 

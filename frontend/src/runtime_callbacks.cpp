@@ -16,7 +16,8 @@ recomp::RspMicrocode* find_rsp_program(const zuvududezi::OSTask* task) {
   const uint32_t type = task != nullptr ? task->type : 0;
   // The audio microcode is not part of this build either; the task dispatcher
   // reports audio tasks it cannot run.
-  if (type != zuvududezi::kAudioTask) std::fprintf(stderr, "Unknown non-graphics RSP task type: %u\n", type);
+  if (type != zuvududezi::kAudioTask)
+    std::fprintf(stderr, "Unknown non-graphics RSP task type: %u\n", type);
   return nullptr;
 }
 
@@ -33,7 +34,8 @@ void install_save_state_hook(uint8_t*, recomp_context*) {
 
 void save_state_hook(uint8_t* rdram, recomp_context* ctx) {
   recomp::perform_queued_state(rdram);
-  if (recomp_func_t* step = replaced_frame_step.load()) step(rdram, ctx);
+  if (recomp_func_t* step = replaced_frame_step.load())
+    step(rdram, ctx);
 }
 
 }  // namespace frontend

@@ -106,11 +106,13 @@ void force_fixed_fields(GraphicsConfig& config) {
 // Calls `apply` with the member's value when the object has it.
 template <typename Apply>
 void with_member(const json& object, const char* key, Apply apply) {
-  if (const auto it = object.find(key); it != object.end()) apply(*it);
+  if (const auto it = object.find(key); it != object.end())
+    apply(*it);
 }
 
 uint32_t working_output_rate(int64_t rate) {
-  if (rate <= 0) return AudioSettings{}.outputRate;
+  if (rate <= 0)
+    return AudioSettings{}.outputRate;
   return static_cast<uint32_t>(std::clamp<int64_t>(rate, kMinOutputRate, kMaxOutputRate));
 }
 
@@ -131,11 +133,14 @@ void load_input(const json& input, InputSettings& settings) {
               [&](const json& v) { settings.preferredControllerIndex = read_int32(v); });
   with_member(input, "mouseClickToMove", [&](const json& v) { settings.mouseClickToMove = read_flag(v); });
   with_member(input, "keyboard", [&](const json& keys) {
-    if (!keys.is_array()) return;
-    for (size_t i = 0; i < std::min<size_t>(keys.size(), kPadInputCount); ++i) settings.keyboard[i] = read_int32(keys[i]);
+    if (!keys.is_array())
+      return;
+    for (size_t i = 0; i < std::min<size_t>(keys.size(), kPadInputCount); ++i)
+      settings.keyboard[i] = read_int32(keys[i]);
   });
   with_member(input, "gamepad", [&](const json& pads) {
-    if (!pads.is_array()) return;
+    if (!pads.is_array())
+      return;
     for (size_t i = 0; i < std::min<size_t>(pads.size(), kPadInputCount); ++i) {
       settings.gamepad[i] = read_gamepad_binding(pads[i], settings.gamepad[i]);
     }
@@ -145,7 +150,8 @@ void load_input(const json& input, InputSettings& settings) {
 json settings_document(const AudioSettings& audio, const InputSettings& input, const GraphicsConfig& graphics) {
   json document = json::object();
   json& graphics_object = document["graphics"] = json::object();
-  for (const GraphicsField& field : kGraphicsFields) graphics_object[field.key] = field.get(graphics, field);
+  for (const GraphicsField& field : kGraphicsFields)
+    graphics_object[field.key] = field.get(graphics, field);
   document["audio"] = {{"volumePercent", audio.volumePercent},
                        {"muted", audio.muted},
                        {"outputRate", audio.outputRate},
@@ -192,11 +198,13 @@ void load_settings() {
 
 void load_settings_file(const std::filesystem::path& path) {
   std::ifstream stream(path, std::ios::binary);
-  if (!stream.is_open()) return;
+  if (!stream.is_open())
+    return;
   try {
     json root;
     stream >> root;
-    if (!root.is_object()) return;
+    if (!root.is_object())
+      return;
     if (const auto graphics = root.find("graphics"); graphics != root.end() && graphics->is_object()) {
       GraphicsConfig config = zuvududezi::current_graphics_config();
       for (const GraphicsField& field : kGraphicsFields) {
@@ -238,17 +246,20 @@ bool save_settings_file(const std::filesystem::path& path) {
   const std::string text = settings_document(audio, input, graphics).dump(4);
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
-  if (error) return false;
+  if (error)
+    return false;
   bool written;
   {
     std::ofstream stream = recomp::open_temp_for_write(path, std::ios::binary | std::ios::trunc);
-    if (!stream.is_open()) return false;
+    if (!stream.is_open())
+      return false;
     stream.write(text.data(), static_cast<std::streamsize>(text.size()));
     stream.close();
     written = static_cast<bool>(stream);
   }
   // A short write (a full disk) never replaces the previous file.
-  if (written && recomp::finalize_temp(path)) return true;
+  if (written && recomp::finalize_temp(path))
+    return true;
   std::filesystem::remove(recomp::temp_path(path), error);
   return false;
 }

@@ -13,9 +13,11 @@ std::filesystem::path& program_folder_override() {
 void override_program_folder(const std::filesystem::path& folder) { program_folder_override() = folder; }
 
 std::filesystem::path program_folder() {
-  if (!program_folder_override().empty()) return program_folder_override();
+  if (!program_folder_override().empty())
+    return program_folder_override();
   const std::filesystem::path file = platform::program_file_path();
-  if (file.empty()) return std::filesystem::current_path();
+  if (file.empty())
+    return std::filesystem::current_path();
   return file.parent_path();
 }
 

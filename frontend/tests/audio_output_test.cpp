@@ -34,10 +34,11 @@ TEST(AudioArithmetic, ThinningKeepsEveryPowerOfTwoFrame) {
     size_t kept;
     size_t step;
   };
-  for (const Case c : {Case{0.05, 64, 1}, Case{0.1, 32, 2}, Case{0.25, 16, 4}, Case{0.3, 8, 8}, Case{0.45, 4, 16},
-                       Case{3.0, 4, 16}}) {
+  for (const Case c :
+       {Case{0.05, 64, 1}, Case{0.1, 32, 2}, Case{0.25, 16, 4}, Case{0.3, 8, 8}, Case{0.45, 4, 16}, Case{3.0, 4, 16}}) {
     std::vector<float> frames(128);
-    for (size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<float>(i);
+    for (size_t i = 0; i < frames.size(); ++i)
+      frames[i] = static_cast<float>(i);
     const uint64_t queued = static_cast<uint64_t>(c.backlog_seconds * 48000) * 8;
     ASSERT_EQ(frontend::thin_frames(frames.data(), 64, queued, 48000), c.kept) << c.backlog_seconds;
     for (size_t i = 0; i < c.kept; ++i) {

@@ -77,7 +77,7 @@ struct AxisCase {
 };
 
 TEST(MapPad, StickAxisDeadZoneAndTravel) {
-  const AxisCase cases[] = {{7999, 0.0f}, {-7999, 0.0f}, {8000, 8000 / 32767.0f}, {-8000, -8000 / 32767.0f},
+  const AxisCase cases[] = {{7999, 0.0f},  {-7999, 0.0f},  {8000, 8000 / 32767.0f}, {-8000, -8000 / 32767.0f},
                             {32767, 1.0f}, {-32768, -1.0f}};
   for (const AxisCase& c : cases) {
     Devices devices;
@@ -157,7 +157,8 @@ TEST(ControllerProfile, KeywordsIgnoreCase) {
       {"PS4 pad in Xbox mode", "Automatic profile: PlayStation"},
       {"DualSense", "Automatic profile: PlayStation"},
   };
-  for (const auto& [name, text] : cases) EXPECT_EQ(frontend::controller_profile_text(name), text);
+  for (const auto& [name, text] : cases)
+    EXPECT_EQ(frontend::controller_profile_text(name), text);
 }
 
 }  // namespace

@@ -24,8 +24,7 @@
 // page that allows no access (not through a null pointer, which the sanitizers
 // would catch before the fault).
 [[gnu::noinline]] void crash_here() {
-  static int* const page = static_cast<int*>(
-      mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  static int* const page = static_cast<int*>(mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
   volatile int* target = page;
   *target = 1;
 }
@@ -120,7 +119,8 @@ TEST(Spawn, ArgumentsReachTheProgramUnchangedAndNoShellReadsThem) {
   EXPECT_FALSE(platform::spawn_detached({"/no/such/program"}, ""));
   const std::filesystem::path marker = folder.path() / "made";
   ASSERT_TRUE(platform::spawn_detached({"/usr/bin/touch", marker.string()}, folder.path()));
-  for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i) usleep(10000);
+  for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i)
+    usleep(10000);
   EXPECT_TRUE(std::filesystem::exists(marker));
 }
 

@@ -42,8 +42,9 @@ TEST(Program, AUserFolderThatCannotBeMadeIsReportedWithItsPath) {
   std::ofstream(folder.path() / "user") << "a file, not a folder";
   const auto result = run_program_copy(folder.path());
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_NE(result.err.find("Tarvolo Velt could not create its user folder " + (folder.path() / "user").string() + ": "),
-            std::string::npos)
+  EXPECT_NE(
+      result.err.find("Tarvolo Velt could not create its user folder " + (folder.path() / "user").string() + ": "),
+      std::string::npos)
       << result.err;
 }
 

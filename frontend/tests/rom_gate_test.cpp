@@ -29,7 +29,8 @@ std::vector<uint8_t> make_image() {
   std::copy(std::begin(header), std::end(header), image.begin());
   const std::string name = "TARVOLO             ";
   std::copy(name.begin(), name.end(), image.begin() + 0x20);
-  for (size_t i = 0x40; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7);
+  for (size_t i = 0x40; i < image.size(); ++i)
+    image[i] = static_cast<uint8_t>(i * 7);
   return image;
 }
 
@@ -42,7 +43,8 @@ struct ScriptedUi {
             [this](const std::string& text) { shown.push_back("error: " + text); },
             [this] {
               shown.push_back("dialog");
-              if (picks.empty()) return OpenFileResult{OpenFileStatus::Cancelled, {}};
+              if (picks.empty())
+                return OpenFileResult{OpenFileStatus::Cancelled, {}};
               OpenFileResult pick = picks.front();
               picks.pop_front();
               return pick;
@@ -74,9 +76,10 @@ std::vector<uint8_t> reordered(std::vector<uint8_t> image, uint32_t pattern) {
   return image;
 }
 
-const std::string kPrompt = "info: Tarvolo Velt needs your legally dumped Tarvolo (U) ROM to finish local setup.\n\n"
-                            "Choose the ROM in the next window. It will be validated and installed into this copy "
-                            "of Tarvolo Velt.";
+const std::string kPrompt =
+    "info: Tarvolo Velt needs your legally dumped Tarvolo (U) ROM to finish local setup.\n\n"
+    "Choose the ROM in the next window. It will be validated and installed into this copy "
+    "of Tarvolo Velt.";
 const std::string kCancel = "error: Tarvolo Velt cannot start until a legally dumped Tarvolo (U) ROM is installed.";
 
 TEST(RomGate, ValidInstalledImageNeedsNothing) {

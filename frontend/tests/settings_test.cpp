@@ -7,9 +7,9 @@
 
 #include "frontend/settings.h"
 #include "platform/testing/child_process.h"
+#include "temp_folder.h"
 #include "zuvududezi/renderer_actions.h"
 #include "zuvududezi/renderer_context.h"
-#include "temp_folder.h"
 
 namespace {
 
@@ -165,15 +165,18 @@ TEST(SettingsFile, PartialArraysAndBindings) {
       [] {
         const InputSettings settings = input();
         const InputSettings defaults;
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(settings.keyboard[i], i + 1);
-        for (int i = 5; i < frontend::kPadInputCount; ++i) EXPECT_EQ(settings.keyboard[i], defaults.keyboard[i]);
+        for (int i = 0; i < 5; ++i)
+          EXPECT_EQ(settings.keyboard[i], i + 1);
+        for (int i = 5; i < frontend::kPadInputCount; ++i)
+          EXPECT_EQ(settings.keyboard[i], defaults.keyboard[i]);
         EXPECT_EQ(settings.preferredControllerIndex, 2);
         EXPECT_EQ(settings.gamepad[0], (frontend::GamepadBinding{frontend::BindingKind::AxisNegative, 5}));
         EXPECT_EQ(settings.gamepad[1], defaults.gamepad[1]);
         // A kind text in other letter case keeps the default kind; the code is taken.
         EXPECT_EQ(settings.gamepad[2], (frontend::GamepadBinding{defaults.gamepad[2].kind, 9}));
         EXPECT_EQ(settings.gamepad[3], (frontend::GamepadBinding{defaults.gamepad[3].kind, 3}));
-        for (int i = 4; i < frontend::kPadInputCount; ++i) EXPECT_EQ(settings.gamepad[i], defaults.gamepad[i]);
+        for (int i = 4; i < frontend::kPadInputCount; ++i)
+          EXPECT_EQ(settings.gamepad[i], defaults.gamepad[i]);
       });
   EXPECT_EQ(result.exit_code, 0) << result.err;
 }

@@ -51,7 +51,8 @@ TEST(BuiltinPack, DatabaseTextAndNames) {
   EXPECT_EQ(frontend::kPackDatabaseText.size(), 285u);
   EXPECT_EQ(frontend::kPackDatabaseText.back(), '\n');
   std::set<std::string> paths;
-  for (const auto& texture : frontend::kBuiltinTextures) paths.insert(frontend::builtin_texture_path(texture));
+  for (const auto& texture : frontend::kBuiltinTextures)
+    paths.insert(frontend::builtin_texture_path(texture));
   EXPECT_EQ(paths.size(), 56u);
   EXPECT_EQ(frontend::builtin_resource_name(frontend::kBuiltinTextures[9]),
             "IDR_BUILTIN_TEXTURE_000043_1158EC74D3639BD1_V5");

@@ -13,17 +13,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "frontend/game_window.h"
 #include "frontend/option_window.h"
-#include "platform/testing/child_process.h"
 #include "frontend/user_folder.h"
+#include "platform/testing/child_process.h"
 #include "recomp/game_status.h"
 #include "temp_folder.h"
 
@@ -35,10 +35,12 @@ namespace fs = std::filesystem;
 
 pid_t start(const std::vector<std::string>& argv) {
   std::vector<char*> pointers;
-  for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
+  for (const std::string& argument : argv)
+    pointers.push_back(const_cast<char*>(argument.c_str()));
   pointers.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawnp(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0) return -1;
+  if (posix_spawnp(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0)
+    return -1;
   return pid;
 }
 
@@ -51,13 +53,15 @@ int wait_exit(pid_t pid) {
 // Standard output of a program run with an argument vector.
 std::string output_of(const std::vector<std::string>& argv) {
   int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) return {};
+  if (pipe(pipe_ends) != 0)
+    return {};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
   std::vector<char*> pointers;
-  for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
+  for (const std::string& argument : argv)
+    pointers.push_back(const_cast<char*>(argument.c_str()));
   pointers.push_back(nullptr);
   pid_t pid = -1;
   const int spawned = posix_spawnp(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
@@ -65,9 +69,11 @@ std::string output_of(const std::vector<std::string>& argv) {
   close(pipe_ends[1]);
   std::string text;
   char buffer[4096];
-  for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
   close(pipe_ends[0]);
-  if (spawned == 0) wait_exit(pid);
+  if (spawned == 0)
+    wait_exit(pid);
   return text;
 }
 
@@ -76,7 +82,8 @@ template <typename Ready>
 bool eventually(Ready ready) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (ready()) return true;
+    if (ready())
+      return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return ready();
@@ -99,9 +106,11 @@ class ChildProcess {
   // Its exit status once it ends within the deadline; -1 when it does not or when it
   // died from a signal.
   int exit_status() {
-    if (pid_ <= 0) return -1;
+    if (pid_ <= 0)
+      return -1;
     int status = 0;
-    if (!eventually([&] { return waitpid(pid_, &status, WNOHANG) == pid_; })) return -1;
+    if (!eventually([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }))
+      return -1;
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -114,14 +123,17 @@ class Display {
  public:
   Display() {
     for (int number = 90; number < 190; ++number) {
-      if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+      if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+        continue;
       name_ = ":" + std::to_string(number);
       pid_ = start({"Xvfb", name_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
       const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-      if (pid_ > 0 && eventually([&] { return fs::exists(socket); })) break;
+      if (pid_ > 0 && eventually([&] { return fs::exists(socket); }))
+        break;
       stop();
     }
-    if (pid_ > 0) setenv("DISPLAY", name_.c_str(), 1);
+    if (pid_ > 0)
+      setenv("DISPLAY", name_.c_str(), 1);
   }
   ~Display() { stop(); }
   bool up() const { return pid_ > 0; }
@@ -144,18 +156,20 @@ struct Pixel {
 
 // The screen's pixel at (x, y) in `shot`, taken with xwd and converted to PNG.
 Pixel pixel_at(const fs::path& shot, int x, int y) {
-  const std::string text = output_of({"convert", shot.string(), "-crop", "1x1+" + std::to_string(x) + "+" +
-                                                                          std::to_string(y), "-depth", "8", "txt:-"});
+  const std::string text = output_of({"convert", shot.string(), "-crop",
+                                      "1x1+" + std::to_string(x) + "+" + std::to_string(y), "-depth", "8", "txt:-"});
   Pixel pixel{-1, -1, -1};
   // "0,0: (r,g,b)  #RRGGBB  ..."
   const size_t at = text.find(": (");
-  if (at != std::string::npos) std::sscanf(text.c_str() + at, ": (%d,%d,%d", &pixel.red, &pixel.green, &pixel.blue);
+  if (at != std::string::npos)
+    std::sscanf(text.c_str() + at, ": (%d,%d,%d", &pixel.red, &pixel.green, &pixel.blue);
   return pixel;
 }
 
 bool screenshot(const fs::path& png) {
   const fs::path xwd = png.string() + ".xwd";
-  if (wait_exit(start({"xwd", "-root", "-silent", "-out", xwd.string()})) != 0) return false;
+  if (wait_exit(start({"xwd", "-root", "-silent", "-out", xwd.string()})) != 0)
+    return false;
   const bool ok = wait_exit(start({"convert", xwd.string(), png.string()})) == 0;
   fs::remove(xwd);
   // Kept for a person to look at when asked to.
@@ -184,7 +198,8 @@ constexpr int kExitRow = 95;
 std::string find_window(const std::string& name) {
   const std::string tree = output_of({"xwininfo", "-root", "-tree"});
   const size_t at = tree.find(" \"" + name + "\": ");
-  if (at == std::string::npos) return {};
+  if (at == std::string::npos)
+    return {};
   const size_t line = tree.rfind('\n', at) + 1;
   const size_t start = tree.find("0x", line);
   return tree.substr(start, tree.find(' ', start) - start);
@@ -202,7 +217,8 @@ Geometry window_geometry(const std::string& id) {
   Geometry g;
   const auto read = [&](const char* key, int& out) {
     const size_t at = text.find(key);
-    if (at != std::string::npos) std::sscanf(text.c_str() + at + std::strlen(key), "%d", &out);
+    if (at != std::string::npos)
+      std::sscanf(text.c_str() + at + std::strlen(key), "%d", &out);
   };
   read("X=", g.x);
   read("Y=", g.y);
@@ -270,14 +286,15 @@ TEST(GameWindow, MenuBarOpensWithF1AndExitQuitsCleanly) {
   EXPECT_EQ(child.exit_status(), 0) << "Exit did not end the window's process with status 0";
 }
 
-
 // Takes a screenshot of the message box titled "Tarvolo Velt" once it is drawn, then
 // dismisses it with its default key.
 bool dismiss_box(const fs::path& shot) {
   std::string box;
-  if (!eventually([&] { return !(box = find_window("Tarvolo Velt")).empty(); })) return false;
+  if (!eventually([&] { return !(box = find_window("Tarvolo Velt")).empty(); }))
+    return false;
   const Geometry g = window_geometry(box);
-  if (!eventually([&] { return screenshot(shot) && !dark(pixel_at(shot, g.x + 4, g.y + 4)); })) return false;
+  if (!eventually([&] { return screenshot(shot) && !dark(pixel_at(shot, g.x + 4, g.y + 4)); }))
+    return false;
   xdotool({"windowfocus", box});
   xdotool({"key", "Return"});
   return eventually([&] { return find_window("Tarvolo Velt").empty(); });

@@ -15,7 +15,8 @@ AlistState& alist_state() {
 void alist_process(AlistState& state, const AlistHandler* table, size_t length) {
   const uint32_t start = image_u32(state.task_dmem, 0xFF0) & 0xFFFFFF;
   const uint32_t commands = image_u32(state.task_dmem, 0xFF4) / 8;
-  if (!guest_span_ok(state, start, commands * 8, "audio list")) return;
+  if (!guest_span_ok(state, start, commands * 8, "audio list"))
+    return;
   for (uint32_t i = 0; i < commands; ++i) {
     const uint32_t w0 = guest_u32(state, start + 8 * i);
     const uint32_t w1 = guest_u32(state, start + 8 * i + 4);
@@ -30,19 +31,17 @@ void alist_process(AlistState& state, const AlistHandler* table, size_t length) 
 
 // Tables 1 and 2 are the same; table 4 mixes at 7 and 8; tables 3 and 5 gain at 0 and
 // filter at 14.
-const AlistHandler kAlistTable1[kAlistTableLength] = {
-    cmd_noop,       cmd_adpcm,    cmd_clear,         cmd_envelope, cmd_load,       cmd_resample,
-    cmd_save,       cmd_unknown,  cmd_unknown,       cmd_set_volume, cmd_move,     cmd_load_codebook,
-    cmd_mix,        cmd_interleave, cmd_set_rate_low, cmd_set_loop};
+const AlistHandler kAlistTable1[kAlistTableLength] = {cmd_noop,    cmd_adpcm,      cmd_clear,        cmd_envelope,
+                                                      cmd_load,    cmd_resample,   cmd_save,         cmd_unknown,
+                                                      cmd_unknown, cmd_set_volume, cmd_move,         cmd_load_codebook,
+                                                      cmd_mix,     cmd_interleave, cmd_set_rate_low, cmd_set_loop};
 const AlistHandler (&kAlistTable2)[kAlistTableLength] = kAlistTable1;
 const AlistHandler kAlistTable4[kAlistTableLength] = {
-    cmd_noop,       cmd_adpcm,    cmd_clear,         cmd_envelope, cmd_load,       cmd_resample,
-    cmd_save,       cmd_mix,      cmd_mix,           cmd_set_volume, cmd_move,     cmd_load_codebook,
-    cmd_mix,        cmd_interleave, cmd_set_rate_low, cmd_set_loop};
+    cmd_noop, cmd_adpcm,      cmd_clear, cmd_envelope,      cmd_load, cmd_resample,   cmd_save,         cmd_mix,
+    cmd_mix,  cmd_set_volume, cmd_move,  cmd_load_codebook, cmd_mix,  cmd_interleave, cmd_set_rate_low, cmd_set_loop};
 const AlistHandler kAlistTable3[kAlistTableLength] = {
-    cmd_gain,       cmd_adpcm,    cmd_clear,         cmd_envelope, cmd_load,       cmd_resample,
-    cmd_save,       cmd_noop,     cmd_noop,          cmd_set_volume, cmd_move,     cmd_load_codebook,
-    cmd_mix,        cmd_interleave, cmd_filter,      cmd_set_loop};
+    cmd_gain, cmd_adpcm,      cmd_clear, cmd_envelope,      cmd_load, cmd_resample,   cmd_save,   cmd_noop,
+    cmd_noop, cmd_set_volume, cmd_move,  cmd_load_codebook, cmd_mix,  cmd_interleave, cmd_filter, cmd_set_loop};
 const AlistHandler (&kAlistTable5)[kAlistTableLength] = kAlistTable3;
 
 void alist_run_abi1(AlistState& state) { alist_process(state, kAlistTable1, kAlistTableLength); }

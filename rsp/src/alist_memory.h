@@ -25,7 +25,8 @@ inline int32_t q15(int32_t product) { return (product + 0x4000) >> 15; }
 // True when `size` bytes from physical `address` lie inside guest memory; otherwise
 // reports the record and the command is skipped.
 inline bool guest_span_ok(AlistState& state, uint32_t address, uint32_t size, const char* what) {
-  if (static_cast<uint64_t>(address) + size <= recomp::kRamSize) return true;
+  if (static_cast<uint64_t>(address) + size <= recomp::kRamSize)
+    return true;
   rsp_hle_error(state.warning_context, "%s at 0x%06x (%u bytes) lies outside guest memory; command skipped", what,
                 address, size);
   return false;
@@ -37,7 +38,9 @@ inline int16_t guest_s16(const AlistState& state, uint32_t p) {
   std::memcpy(&value, state.dram + (p ^ 2), 2);
   return value;
 }
-inline void set_guest_s16(AlistState& state, uint32_t p, int16_t value) { std::memcpy(state.dram + (p ^ 2), &value, 2); }
+inline void set_guest_s16(AlistState& state, uint32_t p, int16_t value) {
+  std::memcpy(state.dram + (p ^ 2), &value, 2);
+}
 inline uint32_t guest_u32(const AlistState& state, uint32_t p) {
   uint32_t value;
   std::memcpy(&value, state.dram + p, 4);

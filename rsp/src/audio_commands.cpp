@@ -24,7 +24,8 @@ void cmd_adpcm(AlistState& state, uint32_t w0, uint32_t w1) {
 
 void cmd_clear(AlistState& state, uint32_t w0, uint32_t w1) {
   const uint16_t offset = field_offset(w0 & 0xFFFF);
-  for (uint32_t i = 0; i < (w1 & 0xFFF); ++i) set_image_u8(state.audio_dmem, static_cast<uint16_t>(offset + i), 0);
+  for (uint32_t i = 0; i < (w1 & 0xFFF); ++i)
+    set_image_u8(state.audio_dmem, static_cast<uint16_t>(offset + i), 0);
 }
 
 void cmd_envelope(AlistState& state, uint32_t w0, uint32_t w1) {
@@ -37,16 +38,20 @@ void cmd_load(AlistState& state, uint32_t w0, uint32_t w1) {
   const uint32_t count = (((w0 >> 12) & 0xFFF) + 7) & ~7u;
   const uint32_t source = guest_address(w1) & ~7u;
   const uint32_t target = field_offset(w0 & 0xFFF) & ~3u;
-  if (!guest_span_ok(state, source, count, "load source")) return;
-  for (uint32_t i = 0; i < count; ++i) state.audio_dmem[(target + i) & kImageMask] = state.dram[source + i];
+  if (!guest_span_ok(state, source, count, "load source"))
+    return;
+  for (uint32_t i = 0; i < count; ++i)
+    state.audio_dmem[(target + i) & kImageMask] = state.dram[source + i];
 }
 
 void cmd_save(AlistState& state, uint32_t w0, uint32_t w1) {
   const uint32_t count = (((w0 >> 12) & 0xFFF) + 7) & ~7u;
   const uint32_t target = guest_address(w1) & ~7u;
   const uint32_t source = field_offset(w0 & 0xFFF) & ~3u;
-  if (!guest_span_ok(state, target, count, "save target")) return;
-  for (uint32_t i = 0; i < count; ++i) state.dram[target + i] = state.audio_dmem[(source + i) & kImageMask];
+  if (!guest_span_ok(state, target, count, "save target"))
+    return;
+  for (uint32_t i = 0; i < count; ++i)
+    state.dram[target + i] = state.audio_dmem[(source + i) & kImageMask];
 }
 
 void cmd_resample(AlistState& state, uint32_t w0, uint32_t w1) {
@@ -93,8 +98,10 @@ void cmd_load_codebook(AlistState& state, uint32_t w0, uint32_t w1) {
                     kEntries * 2, kEntries * 2);
     entries = kEntries;
   }
-  if (!guest_span_ok(state, address, entries * 2, "codebook")) return;
-  for (uint32_t i = 0; i < entries; ++i) state.coef_table[i] = guest_s16(state, address + 2 * i);
+  if (!guest_span_ok(state, address, entries * 2, "codebook"))
+    return;
+  for (uint32_t i = 0; i < entries; ++i)
+    state.coef_table[i] = guest_s16(state, address + 2 * i);
 }
 
 void cmd_mix(AlistState& state, uint32_t w0, uint32_t w1) {

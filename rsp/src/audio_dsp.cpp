@@ -58,7 +58,8 @@ uint32_t unpack_adpcm(const AlistState& state, uint32_t input, unsigned scale, b
 void predict_adpcm_half(int16_t* out, const int16_t* r, const int16_t* entry, int16_t older, int16_t newer) {
   for (int k = 0; k < 8; ++k) {
     int64_t acc = (int64_t{r[k]} << 11) + int64_t{entry[k]} * older + int64_t{entry[8 + k]} * newer;
-    for (int j = 0; j < k; ++j) acc += int64_t{entry[8 + j]} * r[k - 1 - j];
+    for (int j = 0; j < k; ++j)
+      acc += int64_t{entry[8 + j]} * r[k - 1 - j];
     out[k] = sat16(wrap32(acc) >> 11);
   }
 }
@@ -70,15 +71,19 @@ const int16_t* resample_row(unsigned row) { return kTable.rows[row & 63]; }
 bool decode_adpcm(AlistState& state, bool init, bool loop, bool two_bit, uint16_t output, uint16_t input,
                   uint32_t count, const int16_t* codebook, uint32_t loop_address, uint32_t history_address) {
   const uint32_t source = loop ? loop_address : history_address;
-  if (!init && !guest_span_ok(state, source, 32, "ADPCM history")) return false;
-  if (!guest_span_ok(state, history_address, 32, "ADPCM history")) return false;
+  if (!init && !guest_span_ok(state, source, 32, "ADPCM history"))
+    return false;
+  if (!guest_span_ok(state, history_address, 32, "ADPCM history"))
+    return false;
   int16_t history[16] = {};
   if (!init) {
-    for (uint32_t k = 0; k < 16; ++k) history[k] = guest_s16(state, source + 2 * k);
+    for (uint32_t k = 0; k < 16; ++k)
+      history[k] = guest_s16(state, source + 2 * k);
   }
   uint32_t out = output;
   uint32_t in = input;
-  for (uint32_t k = 0; k < 16; ++k) set_sample(state, out, k, history[k]);
+  for (uint32_t k = 0; k < 16; ++k)
+    set_sample(state, out, k, history[k]);
   out += 32;
   while (count != 0) {
     const uint8_t header = image_u8(state.audio_dmem, in);
@@ -90,17 +95,20 @@ bool decode_adpcm(AlistState& state, bool init, bool loop, bool two_bit, uint16_
     predict_adpcm_half(next, residuals, entry, history[14], history[15]);
     predict_adpcm_half(next + 8, residuals + 8, entry, next[6], next[7]);
     std::memcpy(history, next, sizeof history);
-    for (uint32_t k = 0; k < 16; ++k) set_sample(state, out, k, history[k]);
+    for (uint32_t k = 0; k < 16; ++k)
+      set_sample(state, out, k, history[k]);
     out += 32;
     count = count >= 32 ? count - 32 : 0;
   }
-  for (uint32_t k = 0; k < 16; ++k) set_guest_s16(state, history_address + 2 * k, history[k]);
+  for (uint32_t k = 0; k < 16; ++k)
+    set_guest_s16(state, history_address + 2 * k, history[k]);
   return true;
 }
 
 bool alist_resample(AlistState& state, bool init, bool /*flag2*/, uint16_t output, uint16_t input, uint32_t count,
                     uint32_t pitch, uint32_t address) {
-  if (!guest_span_ok(state, address, 10, "resampler state")) return false;
+  if (!guest_span_ok(state, address, 10, "resampler state"))
+    return false;
   // Sample positions are 16-bit and index the 4 KiB image (2,048 samples).
   uint16_t ipos = static_cast<uint16_t>(input / 2 - 4);
   uint16_t opos = static_cast<uint16_t>(output / 2);
@@ -109,18 +117,21 @@ bool alist_resample(AlistState& state, bool init, bool /*flag2*/, uint16_t outpu
     const int16_t value = init ? 0 : guest_s16(state, address + 2 * k);
     set_sample(state, 0, static_cast<uint16_t>(ipos + k), value);
   }
-  if (!init) phase = static_cast<uint16_t>(guest_s16(state, address + 8));
+  if (!init)
+    phase = static_cast<uint16_t>(guest_s16(state, address + 8));
   for (uint32_t n = count / 2; n != 0; --n) {
     const int16_t* row = kTable.rows[phase >> 10];
     int64_t acc = 0;
-    for (uint16_t tap = 0; tap < 4; ++tap) acc += int64_t{sample(state, 0, static_cast<uint16_t>(ipos + tap))} * row[tap];
+    for (uint16_t tap = 0; tap < 4; ++tap)
+      acc += int64_t{sample(state, 0, static_cast<uint16_t>(ipos + tap))} * row[tap];
     set_sample(state, 0, opos, sat16(wrap32(acc) >> 15));
     opos = static_cast<uint16_t>(opos + 1);
     const uint32_t step = phase + pitch;
     ipos = static_cast<uint16_t>(ipos + (step >> 16));
     phase = step & 0xFFFF;
   }
-  for (uint16_t k = 0; k < 4; ++k) set_guest_s16(state, address + 2 * k, sample(state, 0, static_cast<uint16_t>(ipos + k)));
+  for (uint16_t k = 0; k < 4; ++k)
+    set_guest_s16(state, address + 2 * k, sample(state, 0, static_cast<uint16_t>(ipos + k)));
   set_guest_s16(state, address + 8, static_cast<int16_t>(phase));
   return true;
 }
@@ -144,15 +155,19 @@ struct EnvelopeSide {
 };
 
 int16_t low_half(uint32_t word) { return static_cast<int16_t>(word & 0xFFFF); }
-uint32_t with_low_half(uint32_t word, int32_t value) { return (word & 0xFFFF0000u) | (static_cast<uint32_t>(value) & 0xFFFF); }
+uint32_t with_low_half(uint32_t word, int32_t value) {
+  return (word & 0xFFFF0000u) | (static_cast<uint32_t>(value) & 0xFFFF);
+}
 
 }  // namespace
 
 bool mix_envelope(AlistState& state, bool init, uint16_t dry_left, uint16_t dry_right, uint16_t wet_left,
                   uint16_t wet_right, uint16_t input, uint32_t count, uint32_t address) {
-  if (!guest_span_ok(state, address, 80, "envelope state")) return false;
+  if (!guest_span_ok(state, address, 80, "envelope state"))
+    return false;
   uint32_t record[20];
-  for (uint32_t i = 0; i < 20; ++i) record[i] = guest_u32(state, address + 4 * i);
+  for (uint32_t i = 0; i < 20; ++i)
+    record[i] = guest_u32(state, address + 4 * i);
   EnvelopeSide left, right;
   int16_t dry, wet;
   if (init) {
@@ -185,7 +200,8 @@ bool mix_envelope(AlistState& state, bool init, uint16_t dry_left, uint16_t dry_
   record[5] = static_cast<uint32_t>(right.rate);
   record[8] = static_cast<uint32_t>(left.volume);
   record[9] = static_cast<uint32_t>(right.volume);
-  for (uint32_t i = 0; i < 20; ++i) set_guest_u32(state, address + 4 * i, record[i]);
+  for (uint32_t i = 0; i < 20; ++i)
+    set_guest_u32(state, address + 4 * i, record[i]);
   return true;
 }
 
@@ -215,7 +231,8 @@ void scale_and_attenuate(AlistState& state, uint16_t offset, uint32_t samples, i
 
 bool filter_pole(AlistState& state, bool init, uint16_t output, uint16_t input, uint32_t count, uint16_t gain,
                  int16_t* table, uint32_t address) {
-  if (!guest_span_ok(state, address, 8, "pole-filter state")) return false;
+  if (!guest_span_ok(state, address, 8, "pole-filter state"))
+    return false;
   count = (count + 15) & ~15u;
   int32_t l1 = init ? 0 : guest_s16(state, address + 4);
   int32_t l2 = init ? 0 : guest_s16(state, address + 6);
@@ -227,26 +244,31 @@ bool filter_pole(AlistState& state, bool init, uint16_t output, uint16_t input, 
   uint32_t in = input, out = output;
   for (uint32_t block = 0; block < count / 16; ++block) {
     int16_t f[8];
-    for (uint32_t k = 0; k < 8; ++k) f[k] = sample(state, in, k);
+    for (uint32_t k = 0; k < 8; ++k)
+      f[k] = sample(state, in, k);
     int16_t y[8];
     for (int k = 0; k < 8; ++k) {
       int64_t acc = int64_t{f[k]} * gain + int64_t{table[k]} * l1 + int64_t{h2_old[k]} * l2;
-      for (int j = 0; j < k; ++j) acc += int64_t{table[8 + j]} * f[k - 1 - j];
+      for (int j = 0; j < k; ++j)
+        acc += int64_t{table[8 + j]} * f[k - 1 - j];
       y[k] = sat16(wrap32(acc) >> 14);
     }
-    for (uint32_t k = 0; k < 8; ++k) set_sample(state, out, k, y[k]);
+    for (uint32_t k = 0; k < 8; ++k)
+      set_sample(state, out, k, y[k]);
     l1 = y[6];
     l2 = y[7];
     in += 16;
     out += 16;
   }
-  for (uint32_t i = 0; i < 8; i += 4) set_guest_u32(state, address + i, image_u32(state.audio_dmem, out - 8 + i));
+  for (uint32_t i = 0; i < 8; i += 4)
+    set_guest_u32(state, address + i, image_u32(state.audio_dmem, out - 8 + i));
   return true;
 }
 
 bool filter_iir(AlistState& state, bool init, uint16_t output, uint16_t input, uint32_t count, const int16_t* table,
                 uint32_t address) {
-  if (!guest_span_ok(state, address, 12, "IIR-filter state")) return false;
+  if (!guest_span_ok(state, address, 12, "IIR-filter state"))
+    return false;
   count = (count + 15) & ~15u;
   int16_t y2 = 0, y1 = 0, x2 = 0, x1 = 0;
   if (!init) {
@@ -257,8 +279,8 @@ bool filter_iir(AlistState& state, bool init, uint16_t output, uint16_t input, u
   }
   for (uint32_t i = 0; i < count / 2; ++i) {
     const int16_t x = sample(state, input, i);
-    const int32_t sum = q15(table[0] * x) + q15(table[1] * x1) + q15(table[0] * x2) + 2 * q15(table[8] * y1) +
-                        2 * q15(table[9] * y2);
+    const int32_t sum =
+        q15(table[0] * x) + q15(table[1] * x1) + q15(table[0] * x2) + 2 * q15(table[8] * y1) + 2 * q15(table[9] * y2);
     const int16_t y = static_cast<int16_t>(sum);
     set_sample(state, output, i, y);
     x2 = x1;

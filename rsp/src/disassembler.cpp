@@ -12,23 +12,20 @@ namespace {
 
 using namespace isa;
 
-constexpr const char* kRegisterNames[32] = {
-    "zero", "at", "v0", "v1", "a0", "a1", "a2", "a3", "t0", "t1", "t2", "t3", "t4", "t5", "t6", "t7",
-    "s0",   "s1", "s2", "s3", "s4", "s5", "s6", "s7", "t8", "t9", "k0", "k1", "gp", "sp", "s8", "ra"};
+constexpr const char* kRegisterNames[32] = {"zero", "at", "v0", "v1", "a0", "a1", "a2", "a3", "t0", "t1", "t2",
+                                            "t3",   "t4", "t5", "t6", "t7", "s0", "s1", "s2", "s3", "s4", "s5",
+                                            "s6",   "s7", "t8", "t9", "k0", "k1", "gp", "sp", "s8", "ra"};
 
 constexpr const char* kVectorOps[64] = {
-    "VMULF", "VMULU", nullptr, nullptr, "VMUDL", "VMUDM", "VMUDN", "VMUDH",
-    "VMACF", "VMACU", nullptr, nullptr, "VMADL", "VMADM", "VMADN", "VMADH",
-    "VADD",  "VSUB",  nullptr, "VABS",  "VADDC", "VSUBC", nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, "VSAR",  nullptr, nullptr,
-    "VLT",   "VEQ",   "VNE",   "VGE",   "VCL",   "VCH",   "VCR",   "VMRG",
-    "VAND",  "VNAND", "VOR",   "VNOR",  "VXOR",  "VNXOR", nullptr, nullptr,
-    "VRCP",  "VRCPL", "VRCPH", "VMOV",  "VRSQ",  "VRSQL", "VRSQH", "VNOP",
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    "VMULF", "VMULU", nullptr, nullptr, "VMUDL", "VMUDM", "VMUDN", "VMUDH", "VMACF", "VMACU", nullptr, nullptr, "VMADL",
+    "VMADM", "VMADN", "VMADH", "VADD",  "VSUB",  nullptr, "VABS",  "VADDC", "VSUBC", nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, "VSAR",  nullptr, nullptr, "VLT",   "VEQ",   "VNE",   "VGE",   "VCL",   "VCH",   "VCR",
+    "VMRG",  "VAND",  "VNAND", "VOR",   "VNOR",  "VXOR",  "VNXOR", nullptr, nullptr, "VRCP",  "VRCPL", "VRCPH", "VMOV",
+    "VRSQ",  "VRSQL", "VRSQH", "VNOP",  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
-constexpr const char* kVectorLoads[16] = {"LBV", "LSV", "LLV", "LDV", "LQV", "LRV", "LPV", "LUV",
+constexpr const char* kVectorLoads[16] = {"LBV", "LSV",   "LLV",   "LDV", "LQV",   "LRV",   "LPV",   "LUV",
                                           "LHV", nullptr, nullptr, "LTV", nullptr, nullptr, nullptr, nullptr};
-constexpr const char* kVectorStores[16] = {"SBV", "SSV", "SLV", "SDV", "SQV", "SRV", "SPV", "SUV",
+constexpr const char* kVectorStores[16] = {"SBV", "SSV", "SLV",   "SDV", "SQV",   "SRV",   "SPV",   "SUV",
                                            "SHV", "SFV", nullptr, "STV", nullptr, nullptr, nullptr, nullptr};
 
 // Mnemonics by SPECIAL function: shifts, variable shifts and three-register forms.
@@ -38,14 +35,14 @@ struct SpecialForm {
   enum { kShift, kVariableShift, kThreeRegister } shape;
 };
 constexpr SpecialForm kSpecialForms[] = {
-    {kSll, "sll", SpecialForm::kShift},          {kSrl, "srl", SpecialForm::kShift},
-    {kSra, "sra", SpecialForm::kShift},          {kSllv, "sllv", SpecialForm::kVariableShift},
+    {kSll, "sll", SpecialForm::kShift},           {kSrl, "srl", SpecialForm::kShift},
+    {kSra, "sra", SpecialForm::kShift},           {kSllv, "sllv", SpecialForm::kVariableShift},
     {kSrlv, "srlv", SpecialForm::kVariableShift}, {kSrav, "srav", SpecialForm::kVariableShift},
-    {kAdd, "addu", SpecialForm::kThreeRegister}, {kAddu, "addu", SpecialForm::kThreeRegister},
-    {kSub, "subu", SpecialForm::kThreeRegister}, {kSubu, "subu", SpecialForm::kThreeRegister},
-    {kAnd, "and", SpecialForm::kThreeRegister},  {kOr, "or", SpecialForm::kThreeRegister},
-    {kXor, "xor", SpecialForm::kThreeRegister},  {kNor, "nor", SpecialForm::kThreeRegister},
-    {kSlt, "slt", SpecialForm::kThreeRegister},  {kSltu, "sltu", SpecialForm::kThreeRegister},
+    {kAdd, "addu", SpecialForm::kThreeRegister},  {kAddu, "addu", SpecialForm::kThreeRegister},
+    {kSub, "subu", SpecialForm::kThreeRegister},  {kSubu, "subu", SpecialForm::kThreeRegister},
+    {kAnd, "and", SpecialForm::kThreeRegister},   {kOr, "or", SpecialForm::kThreeRegister},
+    {kXor, "xor", SpecialForm::kThreeRegister},   {kNor, "nor", SpecialForm::kThreeRegister},
+    {kSlt, "slt", SpecialForm::kThreeRegister},   {kSltu, "sltu", SpecialForm::kThreeRegister},
 };
 
 constexpr const char* kImmediateNames[8] = {"addi", "addi", "slti", "sltiu", "andi", "ori", "xori", "lui"};
@@ -70,13 +67,18 @@ std::string nop(uint32_t pc) { return text("0x%03x   nop", pc); }
 
 std::string special(uint32_t pc, uint32_t w) {
   const uint32_t f = funct(w);
-  if (f == kJr || f == kJalr) return text("0x%03x   %s %s", pc, f == kJr ? "jr" : "jalr", name(rs(w)));
-  if (f == kBreak) return text("0x%03x   break %u", pc, 0u);
+  if (f == kJr || f == kJalr)
+    return text("0x%03x   %s %s", pc, f == kJr ? "jr" : "jalr", name(rs(w)));
+  if (f == kBreak)
+    return text("0x%03x   break %u", pc, 0u);
   for (const SpecialForm& form : kSpecialForms) {
-    if (form.funct != f) continue;
-    if (rd(w) == 0) return nop(pc);
+    if (form.funct != f)
+      continue;
+    if (rd(w) == 0)
+      return nop(pc);
     switch (form.shape) {
-      case SpecialForm::kShift: return text("0x%03x   %s %s, %s, %u", pc, form.name, name(rd(w)), name(rt(w)), sa(w));
+      case SpecialForm::kShift:
+        return text("0x%03x   %s %s, %s, %u", pc, form.name, name(rd(w)), name(rt(w)), sa(w));
       case SpecialForm::kVariableShift:
         return text("0x%03x   %s %s, %s, %s", pc, form.name, name(rd(w)), name(rt(w)), name(rs(w)));
       case SpecialForm::kThreeRegister:
@@ -87,28 +89,36 @@ std::string special(uint32_t pc, uint32_t w) {
 }
 
 std::string cop0(uint32_t pc, uint32_t w) {
-  if (rs(w) != 0 && rs(w) != 4) return "???";
+  if (rs(w) != 0 && rs(w) != 4)
+    return "???";
   return text("0x%03x   %s %s, %s", pc, rs(w) == 0 ? "mfc0" : "mtc0", name(rt(w)), name(rd(w)));
 }
 
 std::string cop2(uint32_t pc, uint32_t w) {
   if (is_vector_op(w)) {
     const char* op_name = kVectorOps[funct(w)];
-    if (op_name == nullptr) return text("0x%03x   cop2 %u reserved", pc, funct(w));
+    if (op_name == nullptr)
+      return text("0x%03x   cop2 %u reserved", pc, funct(w));
     return text("0x%03x   %s v%u, v%u, v%u[%u]", pc, op_name, sa(w), rd(w), rt(w), vsel(w));
   }
   switch (rs(w)) {
-    case 0: return text("0x%03x   mfc2 %s, %s, %u", pc, name(rt(w)), name(rd(w)), element(w));
-    case 4: return text("0x%03x   mtc2 %s, %s, %u", pc, name(rt(w)), name(rd(w)), element(w));
-    case 2: return text("0x%03x   cfc2 %s, %s", pc, name(rt(w)), name(rd(w)));
-    case 6: return text("0x%03x   ctc2 %s, %s", pc, name(rt(w)), name(rd(w)));
-    default: return "???";
+    case 0:
+      return text("0x%03x   mfc2 %s, %s, %u", pc, name(rt(w)), name(rd(w)), element(w));
+    case 4:
+      return text("0x%03x   mtc2 %s, %s, %u", pc, name(rt(w)), name(rd(w)), element(w));
+    case 2:
+      return text("0x%03x   cfc2 %s, %s", pc, name(rt(w)), name(rd(w)));
+    case 6:
+      return text("0x%03x   ctc2 %s, %s", pc, name(rt(w)), name(rd(w)));
+    default:
+      return "???";
   }
 }
 
 std::string vector_memory(uint32_t pc, uint32_t w, const char* const* names) {
   const char* op_name = rd(w) < 16 ? names[rd(w)] : nullptr;
-  if (op_name == nullptr) return nop(pc);
+  if (op_name == nullptr)
+    return nop(pc);
   return text("0x%03x   %s v%u, %u, %d(%s)", pc, op_name, rt(w), element(w), voffset(w), name(rs(w)));
 }
 
@@ -120,38 +130,52 @@ std::string rsp_disassemble(uint32_t pc, uint32_t w) {
   const uint32_t o = op(w);
   const uint32_t branch = branch_target(pc, w);
   switch (o) {
-    case kSpecial: return special(pc, w);
+    case kSpecial:
+      return special(pc, w);
     case kRegimm: {
       constexpr struct {
         uint32_t rt;
         const char* name;
       } kForms[] = {{kBltz, "bltz"}, {kBgez, "bgez"}, {kBltzal, "bltzal"}, {kBgezal, "bgezal"}};
       for (const auto& form : kForms) {
-        if (form.rt == rt(w)) return text("0x%03x   %s %s, 0x%03x", pc, form.name, name(rs(w)), branch);
+        if (form.rt == rt(w))
+          return text("0x%03x   %s %s, 0x%03x", pc, form.name, name(rs(w)), branch);
       }
       return "???";
     }
     case kJ:
-    case kJal: return text("0x%03x   %s 0x%03x", pc, o == kJ ? "j" : "jal", (w * 4) & 0xFFC);
+    case kJal:
+      return text("0x%03x   %s 0x%03x", pc, o == kJ ? "j" : "jal", (w * 4) & 0xFFC);
     case kBeq:
-    case kBne: return text("0x%03x   %s %s, %s, 0x%03x", pc, o == kBeq ? "beq" : "bne", name(rs(w)), name(rt(w)), branch);
+    case kBne:
+      return text("0x%03x   %s %s, %s, 0x%03x", pc, o == kBeq ? "beq" : "bne", name(rs(w)), name(rt(w)), branch);
     case kBlez:
-    case kBgtz: return text("0x%03x   %s %s, 0x%03x", pc, o == kBlez ? "blez" : "bgtz", name(rs(w)), branch);
-    case kCop0: return cop0(pc, w);
-    case kCop2: return cop2(pc, w);
-    case kLwc2: return vector_memory(pc, w, kVectorLoads);
-    case kSwc2: return vector_memory(pc, w, kVectorStores);
-    default: break;
+    case kBgtz:
+      return text("0x%03x   %s %s, 0x%03x", pc, o == kBlez ? "blez" : "bgtz", name(rs(w)), branch);
+    case kCop0:
+      return cop0(pc, w);
+    case kCop2:
+      return cop2(pc, w);
+    case kLwc2:
+      return vector_memory(pc, w, kVectorLoads);
+    case kSwc2:
+      return vector_memory(pc, w, kVectorStores);
+    default:
+      break;
   }
   if (o >= kAddi && o <= kLui) {
-    if (rt(w) == 0) return nop(pc);
+    if (rt(w) == 0)
+      return nop(pc);
     const char* op_name = kImmediateNames[o - kAddi];
-    if (o == kAddi || o == kAddiu || o == kSlti) return text("0x%03x   %s %s, %s, %d", pc, op_name, name(rt(w)), name(rs(w)), simm(w));
-    if (o == kLui) return text("0x%03x   lui %s, %d", pc, name(rt(w)), simm(w));
+    if (o == kAddi || o == kAddiu || o == kSlti)
+      return text("0x%03x   %s %s, %s, %d", pc, op_name, name(rt(w)), name(rs(w)), simm(w));
+    if (o == kLui)
+      return text("0x%03x   lui %s, %d", pc, name(rt(w)), simm(w));
     return text("0x%03x   %s %s, %s, %d", pc, op_name, name(rt(w)), name(rs(w)), static_cast<int>(imm(w)));
   }
   if (kMemoryNames[o] != nullptr) {
-    if (o < kSb && rt(w) == 0) return nop(pc);
+    if (o < kSb && rt(w) == 0)
+      return nop(pc);
     return text("0x%03x   %s %s, %d(%s)", pc, kMemoryNames[o], name(rt(w)), simm(w), name(rs(w)));
   }
   return "???";
@@ -160,7 +184,8 @@ std::string rsp_disassemble(uint32_t pc, uint32_t w) {
 void rsp_dump_state(const RspCpuState& state) {
   std::printf("RSP state:\n");
   std::printf("  PC: 0x%03x\n", state.pc);
-  for (uint32_t r = 1; r < 32; ++r) std::printf("  SR[%s] = 0x%08x\n", name(r), state.sr[r]);
+  for (uint32_t r = 1; r < 32; ++r)
+    std::printf("  SR[%s] = 0x%08x\n", name(r), state.sr[r]);
   std::printf("\n");
   for (uint32_t r = 0; r < 32; ++r) {
     const uint16_t* v = state.vr[r];
@@ -179,11 +204,13 @@ void rsp_dump_state(const RspCpuState& state) {
   }
   std::printf("\n");
   const char* flags[] = {"VCO", "VCC", "VCE"};
-  for (uint32_t i = 0; i < 3; ++i) std::printf("  %s = 0x%04x\n", flags[i], rsp_flag_word(state, i));
+  for (uint32_t i = 0; i < 3; ++i)
+    std::printf("  %s = 0x%04x\n", flags[i], rsp_flag_word(state, i));
   std::printf("\n");
   std::printf("  Div Out = 0x%04x\n", static_cast<uint32_t>(static_cast<int32_t>(state.div_out)));
   std::printf("  Div In  = 0x%04x\n", static_cast<uint32_t>(static_cast<int32_t>(state.div_in)));
-  std::printf("  DP flag = 0x%04x\n", static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(state.div_pending))));
+  std::printf("  DP flag = 0x%04x\n",
+              static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(state.div_pending))));
 }
 
 }  // namespace rsp

@@ -77,7 +77,8 @@ class BlockCompiler {
   };
   int find(uint32_t r) const {
     for (int i = 0; i < 7; ++i) {
-      if (slots_[i].live && slots_[i].reg == r) return i;
+      if (slots_[i].live && slots_[i].reg == r)
+        return i;
     }
     return -1;
   }
@@ -85,12 +86,14 @@ class BlockCompiler {
   int take_slot(uint32_t r) {
     int chosen = -1;
     for (int i = 0; i < 7 && chosen < 0; ++i) {
-      if (!slots_[i].live) chosen = i;
+      if (!slots_[i].live)
+        chosen = i;
     }
     if (chosen < 0) {
       chosen = 0;
       for (int i = 1; i < 7; ++i) {
-        if (slots_[i].stamp < slots_[chosen].stamp) chosen = i;
+        if (slots_[i].stamp < slots_[chosen].stamp)
+          chosen = i;
       }
       write_back_slot(chosen);
     }
@@ -98,11 +101,13 @@ class BlockCompiler {
     return chosen;
   }
   void write_back_slot(int i) {
-    if (slots_[i].live && slots_[i].dirty) a_.mov(sr(slots_[i].reg), kSlotRegs[i]);
+    if (slots_[i].live && slots_[i].dirty)
+      a_.mov(sr(slots_[i].reg), kSlotRegs[i]);
     slots_[i].dirty = false;
   }
   void write_back(int first = 0, int last = 7) {
-    for (int i = first; i < last; ++i) write_back_slot(i);
+    for (int i = first; i < last; ++i)
+      write_back_slot(i);
   }
   void forget(int first = 0, int last = 7) {
     for (int i = first; i < last; ++i) {
@@ -112,7 +117,8 @@ class BlockCompiler {
   }
   void forget_register(uint32_t r) {
     const int i = find(r);
-    if (i >= 0) forget(i, i + 1);
+    if (i >= 0)
+      forget(i, i + 1);
   }
   // The host register that holds guest register r (r0 reads as `scratch` set to 0).
   x86::Gp read(uint32_t r, const x86::Gp& scratch) {
@@ -130,13 +136,16 @@ class BlockCompiler {
   }
   void load(const x86::Gp& reg, uint32_t r) {
     const x86::Gp source = read(r, reg);
-    if (source != reg) a_.mov(reg, source);
+    if (source != reg)
+      a_.mov(reg, source);
   }
   template <class Value>
   void store(uint32_t r, const Value& value) {
-    if (r == 0) return;
+    if (r == 0)
+      return;
     int i = find(r);
-    if (i < 0) i = take_slot(r);
+    if (i < 0)
+      i = take_slot(r);
     a_.mov(kSlotRegs[i], value);
     slots_[i].dirty = true;
     slots_[i].stamp = ++stamp_;
@@ -278,11 +287,15 @@ asmjit::CodeHolder& BlockCompiler::compile() {
   for (uint32_t j = 0; j < n_; ++j) {
     labels_[j] = a_.newLabel();
     const uint32_t w = word(j);
-    if (is_vector_op(w)) continue;
+    if (is_vector_op(w))
+      continue;
     uint32_t t = 1024;
-    if (is_conditional_branch(w)) t = (s_ + j + 1 + static_cast<uint32_t>(simm(w))) & 0x3FF;
-    if (is_jump(w)) t = w & 0x3FF;
-    if (t >= s_ && t < s_ + n_) targets_[t - s_] = true;
+    if (is_conditional_branch(w))
+      t = (s_ + j + 1 + static_cast<uint32_t>(simm(w))) & 0x3FF;
+    if (is_jump(w))
+      t = w & 0x3FF;
+    if (t >= s_ && t < s_ + n_)
+      targets_[t - s_] = true;
   }
 
   // Charge the block's words against the run's count; leave before the first word when
@@ -396,7 +409,8 @@ asmjit::CodeHolder& BlockCompiler::compile() {
     }
     jump_to(dispatch_);
   }
-  for (size_t i = 0; i < deferred_.size(); ++i) deferred_[i]();
+  for (size_t i = 0; i < deferred_.size(); ++i)
+    deferred_[i]();
   return code_;
 }
 
@@ -426,7 +440,8 @@ Branch BlockCompiler::emit(uint32_t j) {
       if (is_indirect_jump(w)) {
         load(x86::eax, s);
         a_.mov(kJumpTarget, x86::eax);
-        if (funct(w) == kJalr) store(rd(w), asmjit::Imm((here + 8) & 0xFFC));
+        if (funct(w) == kJalr)
+          store(rd(w), asmjit::Imm((here + 8) & 0xFFC));
         return unconditional(Branch{true, false, true, 0});
       }
       if (is_break(w)) {
@@ -435,10 +450,12 @@ Branch BlockCompiler::emit(uint32_t j) {
       }
       return emit_special(j, w);
     }
-    case kRegimm: return emit_regimm(j, w);
+    case kRegimm:
+      return emit_regimm(j, w);
     case kJ:
     case kJal:
-      if (o == kJal) store(31, asmjit::Imm((here + 8) & 0xFFC));
+      if (o == kJal)
+        store(31, asmjit::Imm((here + 8) & 0xFFC));
       return unconditional(Branch{true, false, false, jump_target(w)});
     case kBeq:
     case kBne:
@@ -451,25 +468,29 @@ Branch BlockCompiler::emit(uint32_t j) {
       set_condition(o == kBeq ? x86::CondCode::kE : x86::CondCode::kNE);
       return Branch{true, true, false, branch_target(here, w)};
     case kBlez:
-      if (s == 0) return unconditional(Branch{true, false, false, branch_target(here, w)});
+      if (s == 0)
+        return unconditional(Branch{true, false, false, branch_target(here, w)});
       a_.cmp(read(s, x86::eax), 0);
       set_condition(x86::CondCode::kLE);
       return Branch{true, true, false, branch_target(here, w)};
     case kBgtz:
-      if (s == 0) return {};
+      if (s == 0)
+        return {};
       a_.cmp(read(s, x86::eax), 0);
       set_condition(x86::CondCode::kG);
       return Branch{true, true, false, branch_target(here, w)};
     case kAddi:
     case kAddiu:
-      if (t == 0) return {};
+      if (t == 0)
+        return {};
       load(x86::eax, s);
       a_.add(x86::eax, simm(w));
       store(t, x86::eax);
       return {};
     case kSlti:
     case kSltiu:
-      if (t == 0) return {};
+      if (t == 0)
+        return {};
       load(x86::eax, s);
       a_.cmp(x86::eax, simm(w));
       a_.set(o == kSlti ? x86::CondCode::kL : x86::CondCode::kB, x86::cl);
@@ -479,25 +500,42 @@ Branch BlockCompiler::emit(uint32_t j) {
     case kAndi:
     case kOri:
     case kXori:
-      if (t == 0) return {};
+      if (t == 0)
+        return {};
       load(x86::eax, s);
-      if (o == kAndi) a_.and_(x86::eax, imm(w));
-      if (o == kOri) a_.or_(x86::eax, imm(w));
-      if (o == kXori) a_.xor_(x86::eax, imm(w));
+      if (o == kAndi)
+        a_.and_(x86::eax, imm(w));
+      if (o == kOri)
+        a_.or_(x86::eax, imm(w));
+      if (o == kXori)
+        a_.xor_(x86::eax, imm(w));
       store(t, x86::eax);
       return {};
     case kLui:
       store(t, asmjit::Imm(imm(w) << 16));
       return {};
-    case kCop0: emit_cop0(j, w); return {};
-    case kCop2: emit_cop2(w); return {};
-    case kLb: case kLbu: case kLh: case kLhu: case kLw: case kLwu: case kSb: case kSh: case kSw:
+    case kCop0:
+      emit_cop0(j, w);
+      return {};
+    case kCop2:
+      emit_cop2(w);
+      return {};
+    case kLb:
+    case kLbu:
+    case kLh:
+    case kLhu:
+    case kLw:
+    case kLwu:
+    case kSb:
+    case kSh:
+    case kSw:
       emit_memory(w);
       return {};
     case kLwc2:
     case kSwc2: {
       const RspVectorMemOp helper = (o == kLwc2 ? kRspVectorLoads : kRspVectorStores)[rd(w) & 15];
-      if (helper == nullptr || rd(w) > 15) return {};
+      if (helper == nullptr || rd(w) > 15)
+        return {};
       a_.mov(x86::esi, t);
       a_.mov(x86::edx, element(w));
       a_.mov(x86::ecx, voffset(w));
@@ -505,46 +543,73 @@ Branch BlockCompiler::emit(uint32_t j) {
       call(reinterpret_cast<const void*>(helper));
       return {};
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 
 Branch BlockCompiler::emit_special(uint32_t, uint32_t w) {
   const uint32_t d = rd(w), s = rs(w), t = rt(w);
   const uint32_t f = funct(w);
-  if (d == 0) return {};
+  if (d == 0)
+    return {};
   switch (f) {
-    case kSll: case kSrl: case kSra:
+    case kSll:
+    case kSrl:
+    case kSra:
       load(x86::eax, t);
-      if (f == kSll) a_.shl(x86::eax, sa(w));
-      if (f == kSrl) a_.shr(x86::eax, sa(w));
-      if (f == kSra) a_.sar(x86::eax, sa(w));
+      if (f == kSll)
+        a_.shl(x86::eax, sa(w));
+      if (f == kSrl)
+        a_.shr(x86::eax, sa(w));
+      if (f == kSra)
+        a_.sar(x86::eax, sa(w));
       break;
-    case kSllv: case kSrlv: case kSrav:
+    case kSllv:
+    case kSrlv:
+    case kSrav:
       load(x86::eax, t);
       load(x86::ecx, s);
-      if (f == kSllv) a_.shl(x86::eax, x86::cl);
-      if (f == kSrlv) a_.shr(x86::eax, x86::cl);
-      if (f == kSrav) a_.sar(x86::eax, x86::cl);
+      if (f == kSllv)
+        a_.shl(x86::eax, x86::cl);
+      if (f == kSrlv)
+        a_.shr(x86::eax, x86::cl);
+      if (f == kSrav)
+        a_.sar(x86::eax, x86::cl);
       break;
-    case kAdd: case kAddu: case kSub: case kSubu: case kAnd: case kOr: case kXor: case kNor:
+    case kAdd:
+    case kAddu:
+    case kSub:
+    case kSubu:
+    case kAnd:
+    case kOr:
+    case kXor:
+    case kNor:
       load(x86::eax, s);
       load(x86::ecx, t);
-      if (f == kAdd || f == kAddu) a_.add(x86::eax, x86::ecx);
-      if (f == kSub || f == kSubu) a_.sub(x86::eax, x86::ecx);
-      if (f == kAnd) a_.and_(x86::eax, x86::ecx);
-      if (f == kOr || f == kNor) a_.or_(x86::eax, x86::ecx);
-      if (f == kXor) a_.xor_(x86::eax, x86::ecx);
-      if (f == kNor) a_.not_(x86::eax);
+      if (f == kAdd || f == kAddu)
+        a_.add(x86::eax, x86::ecx);
+      if (f == kSub || f == kSubu)
+        a_.sub(x86::eax, x86::ecx);
+      if (f == kAnd)
+        a_.and_(x86::eax, x86::ecx);
+      if (f == kOr || f == kNor)
+        a_.or_(x86::eax, x86::ecx);
+      if (f == kXor)
+        a_.xor_(x86::eax, x86::ecx);
+      if (f == kNor)
+        a_.not_(x86::eax);
       break;
-    case kSlt: case kSltu:
+    case kSlt:
+    case kSltu:
       load(x86::eax, s);
       load(x86::ecx, t);
       a_.cmp(x86::eax, x86::ecx);
       a_.set(f == kSlt ? x86::CondCode::kL : x86::CondCode::kB, x86::al);
       a_.movzx(x86::eax, x86::al);
       break;
-    default: return {};
+    default:
+      return {};
   }
   store(d, x86::eax);
   return {};
@@ -552,19 +617,22 @@ Branch BlockCompiler::emit_special(uint32_t, uint32_t w) {
 
 Branch BlockCompiler::emit_regimm(uint32_t j, uint32_t w) {
   const uint32_t r = rt(w);
-  if (r != kBltz && r != kBgez && r != kBltzal && r != kBgezal) return {};
+  if (r != kBltz && r != kBgez && r != kBltzal && r != kBgezal)
+    return {};
   const uint32_t here = pc(j);
   load(x86::eax, rs(w));
   a_.cmp(x86::eax, 0);
   set_condition((r == kBltz || r == kBltzal) ? x86::CondCode::kL : x86::CondCode::kGE);
-  if (r == kBltzal || r == kBgezal) store(31, asmjit::Imm((here + 8) & 0xFFC));
+  if (r == kBltzal || r == kBgezal)
+    store(31, asmjit::Imm((here + 8) & 0xFFC));
   return Branch{true, true, false, branch_target(here, w)};
 }
 
 void BlockCompiler::emit_memory(uint32_t w) {
   const uint32_t o = op(w), t = rt(w);
   const bool is_load = o < kSb;
-  if (is_load && t == 0) return;
+  if (is_load && t == 0)
+    return;
   load(x86::eax, rs(w));
   a_.add(x86::eax, simm(w));
   a_.and_(x86::eax, 0xFFF);
@@ -575,8 +643,10 @@ void BlockCompiler::emit_memory(uint32_t w) {
       load(x86::ecx, t);
       a_.mov(x86::byte_ptr(kDmem, address), x86::cl);
     } else {
-      if (o == kLb) a_.movsx(x86::ecx, x86::byte_ptr(kDmem, address));
-      if (o == kLbu) a_.movzx(x86::ecx, x86::byte_ptr(kDmem, address));
+      if (o == kLb)
+        a_.movsx(x86::ecx, x86::byte_ptr(kDmem, address));
+      if (o == kLbu)
+        a_.movzx(x86::ecx, x86::byte_ptr(kDmem, address));
       store(t, x86::ecx);
     }
     return;
@@ -585,16 +655,21 @@ void BlockCompiler::emit_memory(uint32_t w) {
   // Both paths meet with the same cache: it is written back, rt is read or written in
   // the state, and the slots the helper path clobbers are given up.
   write_back();
-  if (is_load) forget_register(t);
+  if (is_load)
+    forget_register(t);
   forget(0, kClobberedSlots);
   asmjit::Label unaligned = a_.newLabel(), done = a_.newLabel();
   a_.test(x86::eax, half ? 1 : 3);
   a_.jnz(unaligned);
-  if (half) a_.xor_(x86::eax, 2);
+  if (half)
+    a_.xor_(x86::eax, 2);
   if (is_load) {
-    if (o == kLh) a_.movsx(x86::ecx, x86::word_ptr(kDmem, address));
-    if (o == kLhu) a_.movzx(x86::ecx, x86::word_ptr(kDmem, address));
-    if (!half) a_.mov(x86::ecx, x86::dword_ptr(kDmem, address));
+    if (o == kLh)
+      a_.movsx(x86::ecx, x86::word_ptr(kDmem, address));
+    if (o == kLhu)
+      a_.movzx(x86::ecx, x86::word_ptr(kDmem, address));
+    if (!half)
+      a_.mov(x86::ecx, x86::dword_ptr(kDmem, address));
     a_.mov(sr(t), x86::ecx);
   } else {
     a_.mov(x86::ecx, sr(t));
@@ -617,7 +692,8 @@ void BlockCompiler::emit_memory(uint32_t w) {
 
 void BlockCompiler::emit_cop0(uint32_t j, uint32_t w) {
   const uint32_t s = rs(w);
-  if (s != 0 && s != 4) return;
+  if (s != 0 && s != 4)
+    return;
   if (s == 0) {
     a_.mov(x86::esi, rt(w));
     a_.mov(x86::edx, rd(w));
@@ -639,15 +715,27 @@ void BlockCompiler::emit_cop2(uint32_t w) {
     return;
   }
   const uint32_t s = rs(w);
-  if (s == 0 || s == 2) forget_register(rt(w));  // MFC2 and CFC2 write rt in the state
+  if (s == 0 || s == 2)
+    forget_register(rt(w));  // MFC2 and CFC2 write rt in the state
   a_.mov(x86::esi, rt(w));
   a_.mov(x86::edx, rd(w));
   switch (s) {
-    case 0: a_.mov(x86::ecx, element(w)); call(reinterpret_cast<const void*>(rsp_mfc2)); break;
-    case 4: a_.mov(x86::ecx, element(w)); call(reinterpret_cast<const void*>(rsp_mtc2)); break;
-    case 2: call(reinterpret_cast<const void*>(rsp_cfc2)); break;
-    case 6: call(reinterpret_cast<const void*>(rsp_ctc2)); break;
-    default: break;
+    case 0:
+      a_.mov(x86::ecx, element(w));
+      call(reinterpret_cast<const void*>(rsp_mfc2));
+      break;
+    case 4:
+      a_.mov(x86::ecx, element(w));
+      call(reinterpret_cast<const void*>(rsp_mtc2));
+      break;
+    case 2:
+      call(reinterpret_cast<const void*>(rsp_cfc2));
+      break;
+    case 6:
+      call(reinterpret_cast<const void*>(rsp_ctc2));
+      break;
+    default:
+      break;
   }
 }
 
@@ -656,7 +744,8 @@ void BlockCompiler::emit_cop2(uint32_t w) {
 uint64_t rsp_block_hash(const uint8_t* imem, uint32_t s, uint32_t n) {
   constexpr uint64_t kPrime = 0x100000001B3ull;
   uint64_t h = ((0xAF63BD4C8601B7DFull ^ s) * kPrime) ^ n;
-  for (uint32_t i = 0; i < n; ++i) h = (h * kPrime) ^ imem_word(imem, s + i);
+  for (uint32_t i = 0; i < n; ++i)
+    h = (h * kPrime) ^ imem_word(imem, s + i);
   return h;
 }
 
@@ -667,19 +756,25 @@ uint32_t rsp_find_block_end(const uint8_t* imem, uint32_t s, uint32_t bound) {
   for (uint32_t i = s; i < bound; ++i) {
     const uint32_t w = imem_word(imem, i);
     reach = std::max(reach, i + 1);
-    if (is_vector_op(w)) continue;
+    if (is_vector_op(w))
+      continue;
     const bool nothing_beyond = reach <= i + 1;
     if (is_conditional_branch(w)) {
       const uint32_t t = (i + 1 + static_cast<uint32_t>(simm(w))) & 0x3FF;
-      if (t >= s && t < bound) reach = std::max(reach, t + 1);
+      if (t >= s && t < bound)
+        reach = std::max(reach, t + 1);
     } else if (is_jump(w)) {
-      if (nothing_beyond) return std::min(std::max(reach, i + 2), bound);
+      if (nothing_beyond)
+        return std::min(std::max(reach, i + 2), bound);
       const uint32_t t = w & 0x3FF;
-      if (t >= s && t < bound) reach = std::max(reach, t + 1);
+      if (t >= s && t < bound)
+        reach = std::max(reach, t + 1);
     } else if (is_indirect_jump(w)) {
-      if (nothing_beyond) return std::min(std::max(reach, i + 2), bound);
+      if (nothing_beyond)
+        return std::min(std::max(reach, i + 2), bound);
     } else if (is_break(w)) {
-      if (nothing_beyond) return std::min(reach, bound);
+      if (nothing_beyond)
+        return std::min(reach, bound);
     }
   }
   return std::min(reach, bound);
@@ -699,7 +794,8 @@ void RspJit::generate_entry() {
   code.init(asmjit::Environment::host());
   x86::Assembler a(&code);
   asmjit::Label dispatch = a.newLabel(), exit = a.newLabel();
-  for (const x86::Gp& reg : {x86::rbx, x86::rbp, x86::r12, x86::r13, x86::r14, x86::r15}) a.push(reg);
+  for (const x86::Gp& reg : {x86::rbx, x86::rbp, x86::r12, x86::r13, x86::r14, x86::r15})
+    a.push(reg);
   a.sub(x86::rsp, 8);
   a.mov(kState, x86::rdi);
   a.mov(kDmem, x86::qword_ptr(kState, static_cast<int32_t>(offsetof(RspCpuState, dmem))));
@@ -716,7 +812,8 @@ void RspJit::generate_entry() {
   a.mov(field(offsetof(RspCpuState, pc)), x86::eax);
   a.mov(x86::eax, x86::edx);
   a.add(x86::rsp, 8);
-  for (const x86::Gp& reg : {x86::r15, x86::r14, x86::r13, x86::r12, x86::rbp, x86::rbx}) a.pop(reg);
+  for (const x86::Gp& reg : {x86::r15, x86::r14, x86::r13, x86::r12, x86::rbp, x86::rbx})
+    a.pop(reg);
   a.ret();
   code.flatten();
   code.resolveUnresolvedLinks();
@@ -736,7 +833,8 @@ RspExit RspJit::enter(RspCpuState& state) { return static_cast<RspExit>(entry_(&
 
 const void* RspJit::lookup_block(RspCpuState& state, uint32_t pc) {
   const uint32_t s = (pc & 0xFFF) >> 2;
-  if (table_[s] != nullptr) return table_[s];
+  if (table_[s] != nullptr)
+    return table_[s];
   const uint32_t end = rsp_find_block_end(state.imem, s, rsp_block_bound(pc));
   const uint32_t n = end - s;
   const uint64_t h = rsp_block_hash(state.imem, s, n);
@@ -750,21 +848,21 @@ const void* RspJit::lookup_block(RspCpuState& state, uint32_t pc) {
   return block;
 }
 
-void RspJit::drop_chunk(uint32_t chunk) {
-  std::fill_n(table_.begin() + 64 * (chunk & 15), 64, nullptr);
-}
+void RspJit::drop_chunk(uint32_t chunk) { std::fill_n(table_.begin() + 64 * (chunk & 15), 64, nullptr); }
 
 void RspJit::flush() {
   std::fprintf(stderr, "[rsp] Compiled-code memory is full; dropping all compiled RSP blocks.\n");
   table_.fill(nullptr);
-  for (auto& map : maps_) map.clear();
+  for (auto& map : maps_)
+    map.clear();
   code_->reset();
   ++flushes_;
 }
 
 void RspJit::set_code_range(size_t bytes) {
   table_.fill(nullptr);
-  for (auto& map : maps_) map.clear();
+  for (auto& map : maps_)
+    map.clear();
   code_ = std::make_unique<RspCodeAllocator>(bytes);
 }
 
@@ -772,13 +870,15 @@ const void* RspJit::compile_block(uint32_t s, uint32_t n) {
   BlockCompiler compiler(cpu_.state.imem, s, n, dispatch_, exit_);
   asmjit::CodeHolder& code = compiler.compile();
   code.flatten();
-  if (code.resolveUnresolvedLinks() != asmjit::kErrorOk) fail("Could not link a compiled RSP block.");
+  if (code.resolveUnresolvedLinks() != asmjit::kErrorOk)
+    fail("Could not link a compiled RSP block.");
   const size_t size = code.codeSize();
   uint8_t* memory = code_->allocate(size);
   if (memory == nullptr) {
     flush();
     memory = code_->allocate(size);
-    if (memory == nullptr) fail("A compiled RSP block does not fit into the code memory.");
+    if (memory == nullptr)
+      fail("A compiled RSP block does not fit into the code memory.");
   }
   if (code.relocateToBase(reinterpret_cast<uint64_t>(memory)) != asmjit::kErrorOk) {
     fail("Could not place a compiled RSP block.");

@@ -113,7 +113,9 @@ void init_rsp() {}
 
 uint8_t* rsp_ucode_dmem() { return ucode_dmem; }
 
-void set_rsp_microcode_lookup(const recomp::RspCallbackSet& callbacks) { microcode_lookup = callbacks.get_rsp_microcode; }
+void set_rsp_microcode_lookup(const recomp::RspCallbackSet& callbacks) {
+  microcode_lookup = callbacks.get_rsp_microcode;
+}
 
 bool run_audio_task_lle(uint8_t* rdram, const zuvududezi::OSTask* task) {
   if (!core_initialised) {
@@ -126,7 +128,8 @@ bool run_audio_task_lle(uint8_t* rdram, const zuvududezi::OSTask* task) {
   }
   copy_task_record(bus.dmem, task);
   const uint32_t boot = task->ucode_boot;
-  for (uint32_t i = 0; i < task->ucode_boot_size && i < kImageSize; ++i) bus.imem[i] = rdram[(boot + i) & recomp::kRamMask];
+  for (uint32_t i = 0; i < task->ucode_boot_size && i < kImageSize; ++i)
+    bus.imem[i] = rdram[(boot + i) & recomp::kRamMask];
   bus.mi_interrupt = 0;
   bus.sp_mem_addr = bus.sp_dram_addr = 0;
   bus.sp_rd_len = bus.sp_wr_len = 0xFF8;
@@ -134,22 +137,26 @@ bool run_audio_task_lle(uint8_t* rdram, const zuvududezi::OSTask* task) {
   bus.dpc_start = bus.dpc_end = bus.dpc_current = bus.dpc_status = 0;
   bus.dpc_clock = bus.dpc_bufbusy = bus.dpc_pipebusy = bus.dpc_tmem = 0;
   lleRSPDoRspCycles(0x1000000);
-  if (bus.sp_status & 3) return true;
+  if (bus.sp_status & 3)
+    return true;
   std::fputs("[rsp] LLE-RSP audio task did not halt; falling back to HLE for this task.\n", stderr);
   return false;
 }
 
 bool execute_rsp_task(uint8_t* rdram, zuvududezi::OSTask* task) {
-  if (task->type != zuvududezi::kAudioTask) return run_registered_microcode(rdram, task);
+  if (task->type != zuvududezi::kAudioTask)
+    return run_registered_microcode(rdram, task);
   const char* choice = std::getenv("TARVOLO_AUDIO_RSP");
   const bool force_hle = choice != nullptr && std::strcmp(choice, "hle") == 0;
-  if (!force_hle && run_audio_task_lle(rdram, task)) return true;
+  if (!force_hle && run_audio_task_lle(rdram, task))
+    return true;
   run_audio_task_hle(rdram, task);
   return true;
 }
 
 void rsp_hle_warning(void*, const char* format, ...) {
-  if (warning_counter++ > 31) return;
+  if (warning_counter++ > 31)
+    return;
   std::va_list args;
   va_start(args, format);
   print_message("[rsp-hle] warning: ", format, args);

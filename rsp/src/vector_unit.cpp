@@ -43,7 +43,8 @@ template <class Lane>
 void lanewise(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e, Lane lane) {
   const Operands in(*st, vs, vt, e);
   Lanes out;
-  for (int i = 0; i < 8; ++i) out[i] = static_cast<uint16_t>(lane(i, in.s[i], in.t[i]));
+  for (int i = 0; i < 8; ++i)
+    out[i] = static_cast<uint16_t>(lane(i, in.s[i], in.t[i]));
   std::memcpy(st->vr[vd & 31], out, 16);
 }
 
@@ -83,20 +84,24 @@ int32_t res_middle(int64_t acc) { return static_cast<int32_t>((acc >> 16) & 0xFF
 int32_t res_macu(int64_t acc) {
   const int16_t high = static_cast<int16_t>(acc >> 32);
   const uint16_t middle = static_cast<uint16_t>(acc >> 16);
-  if (high > 0) return 0xFFFF;
-  if (high < 0) return 0;
+  if (high > 0)
+    return 0xFFFF;
+  if (high < 0)
+    return 0;
   return (middle & 0x8000) ? 0xFFFF : middle;
 }
 int32_t res_madl(int64_t acc) {
   const int64_t high = acc >> 16;
-  if (high >= -32768 && high <= 32767) return static_cast<int32_t>(acc & 0xFFFF);
+  if (high >= -32768 && high <= 32767)
+    return static_cast<int32_t>(acc & 0xFFFF);
   return acc < 0 ? 0 : 0xFFFF;
 }
 
 void vmulq(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
   lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) {
     int32_t p = static_cast<int32_t>(ss(s, t));
-    if (p < 0) p += 31;
+    if (p < 0)
+      p += 31;
     st->acc_hi[i] = static_cast<uint16_t>(static_cast<uint32_t>(p) >> 16);
     st->acc_md[i] = static_cast<uint16_t>(p);
     st->acc_lo[i] = 0;
@@ -125,7 +130,8 @@ void vround(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) 
   lanewise(st, vd, vs, vt, e, [st, vs](int i, uint16_t, uint16_t t) {
     const int64_t value = (vs & 1) ? int64_t{s16(t)} * 65536 : int64_t{s16(t)};
     int64_t acc = acc_get(*st, i);
-    if ((acc < 0) == kWhenNegative) acc += value;
+    if ((acc < 0) == kWhenNegative)
+      acc += value;
     acc_set(*st, i, acc);
     return clamp16(acc_get(*st, i) >> 16);
   });
@@ -261,8 +267,10 @@ void vcl(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
   lanewise(st, vd, vs, vt, e, [st](int i, uint32_t s, uint32_t t) {
     const bool carry = st->vco_carry[i], ne = st->vco_ne[i];
     bool compare = st->vcc_compare[i], clip = st->vcc_clip[i];
-    if (carry && !ne) compare = st->vce[i] ? (s + t <= 0x10000) : (s + t == 0);
-    if (!carry && !ne) clip = s >= t;
+    if (carry && !ne)
+      compare = st->vce[i] ? (s + t <= 0x10000) : (s + t == 0);
+    if (!carry && !ne)
+      clip = s >= t;
     st->vcc_compare[i] = lane_mask(compare);
     st->vcc_clip[i] = lane_mask(clip);
     const uint32_t result = carry ? (compare ? (0u - t) : s) : (clip ? t : s);
@@ -289,14 +297,18 @@ struct DivideTables {
   uint16_t rsq[512];
   DivideTables() {
     rcp[0] = 0xFFFF;
-    for (uint64_t i = 1; i < 512; ++i) rcp[i] = static_cast<uint16_t>((((1ull << 34) / (512 + i)) + 1) >> 8);
+    for (uint64_t i = 1; i < 512; ++i)
+      rcp[i] = static_cast<uint16_t>((((1ull << 34) / (512 + i)) + 1) >> 8);
     constexpr uint64_t kLimit = 1ull << 44;
     for (uint64_t j = 0; j < 512; ++j) {
       const uint64_t x = (512 + j) >> (j & 1);
       uint64_t a = static_cast<uint64_t>(std::sqrt(static_cast<double>(kLimit) / static_cast<double>(x)));
-      while (a > 0 && a * a * x >= kLimit) --a;
-      while ((a + 1) * (a + 1) * x < kLimit) ++a;
-      if (a < 0x20000) a = 0x20000;
+      while (a > 0 && a * a * x >= kLimit)
+        --a;
+      while ((a + 1) * (a + 1) * x < kLimit)
+        ++a;
+      if (a < 0x20000)
+        a = 0x20000;
       rsq[j] = static_cast<uint16_t>(a >> 1);
     }
   }
@@ -314,11 +326,13 @@ void vdivide(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e)
   rsp_select_elements(st->vr[vt & 31], e, t);
   const uint16_t element = st->vr[vt & 31][e & 7];
   int32_t input = s16(element);
-  if (kLow && st->div_pending) input = static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(st->div_in)) << 16) | element);
+  if (kLow && st->div_pending)
+    input = static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(st->div_in)) << 16) | element);
   st->div_pending = 0;
   const int32_t mask = input >> 31;
   uint32_t data = static_cast<uint32_t>(input ^ mask);
-  if (input < 0 && input > -32768) data += 1;
+  if (input < 0 && input > -32768)
+    data += 1;
   uint32_t result;
   if (data == 0) {
     result = 0x7FFFFFFF;
@@ -380,17 +394,21 @@ uint32_t address_of(const RspCpuState& st, int32_t offset, uint32_t base, uint32
 template <uint32_t kBytes>
 void load_bytes(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base) {
   const uint32_t a = address_of(*st, offset, base, kBytes);
-  for (uint32_t i = 0; i < kBytes && e + i < 16; ++i) set_vbyte(*st, vt, e + i, dmem(*st, a + i));
+  for (uint32_t i = 0; i < kBytes && e + i < 16; ++i)
+    set_vbyte(*st, vt, e + i, dmem(*st, a + i));
 }
 void lqv(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base) {
   const uint32_t a = address_of(*st, offset, base, 16);
-  for (uint32_t i = 0; i < 16 - (a & 15) && e + i < 16; ++i) set_vbyte(*st, vt, e + i, dmem(*st, a + i));
+  for (uint32_t i = 0; i < 16 - (a & 15) && e + i < 16; ++i)
+    set_vbyte(*st, vt, e + i, dmem(*st, a + i));
 }
 void lrv(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base) {
   const uint32_t a = address_of(*st, offset, base, 16);
   const uint32_t k = a & 15;
-  if (e >= k) return;
-  for (uint32_t j = 0; j < k - e; ++j) set_vbyte(*st, vt, 16 - k + e + j, dmem(*st, (a & ~15u) + j));
+  if (e >= k)
+    return;
+  for (uint32_t j = 0; j < k - e; ++j)
+    set_vbyte(*st, vt, 16 - k + e + j, dmem(*st, (a & ~15u) + j));
 }
 // LPV, LUV, LHV: element i from the byte at L + ((A AND 7) - e + stride * i) AND 15.
 template <uint32_t kScale, uint32_t kStride, uint32_t kShift>
@@ -427,16 +445,19 @@ void ltv(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base
 template <uint32_t kBytes>
 void store_bytes(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base) {
   const uint32_t a = address_of(*st, offset, base, kBytes);
-  for (uint32_t i = 0; i < kBytes; ++i) set_dmem(*st, a + i, vbyte(*st, vt, (e + i) & 15));
+  for (uint32_t i = 0; i < kBytes; ++i)
+    set_dmem(*st, a + i, vbyte(*st, vt, (e + i) & 15));
 }
 void sqv(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base) {
   const uint32_t a = address_of(*st, offset, base, 16);
-  for (uint32_t i = 0; i < 16 - (a & 15); ++i) set_dmem(*st, a + i, vbyte(*st, vt, (e + i) & 15));
+  for (uint32_t i = 0; i < 16 - (a & 15); ++i)
+    set_dmem(*st, a + i, vbyte(*st, vt, (e + i) & 15));
 }
 void srv(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base) {
   const uint32_t a = address_of(*st, offset, base, 16);
   const uint32_t k = a & 15;
-  for (uint32_t i = 0; i < k; ++i) set_dmem(*st, (a & ~15u) + i, vbyte(*st, vt, (e - k + i) & 15));
+  for (uint32_t i = 0; i < k; ++i)
+    set_dmem(*st, (a & ~15u) + i, vbyte(*st, vt, (e - k + i) & 15));
 }
 // SPV and SUV: the shift for lanes whose (e + i) AND 8 is 0, and for the others.
 template <uint32_t kLowShift, uint32_t kHighShift>
@@ -461,13 +482,14 @@ void sfv(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base
     uint32_t e;
     uint8_t elements[4];
   };
-  static constexpr Order kOrders[] = {{0, {0, 1, 2, 3}},  {15, {0, 1, 2, 3}}, {1, {6, 7, 4, 5}},  {4, {1, 2, 3, 0}},
-                                      {5, {7, 4, 5, 6}},  {8, {4, 5, 6, 7}},  {11, {3, 0, 1, 2}}, {12, {5, 6, 7, 4}}};
+  static constexpr Order kOrders[] = {{0, {0, 1, 2, 3}}, {15, {0, 1, 2, 3}}, {1, {6, 7, 4, 5}},  {4, {1, 2, 3, 0}},
+                                      {5, {7, 4, 5, 6}}, {8, {4, 5, 6, 7}},  {11, {3, 0, 1, 2}}, {12, {5, 6, 7, 4}}};
   const uint32_t a = address_of(*st, offset, base, 16);
   const uint32_t line = a & ~7u;
   const Order* order = nullptr;
   for (const Order& candidate : kOrders) {
-    if (candidate.e == e) order = &candidate;
+    if (candidate.e == e)
+      order = &candidate;
   }
   for (uint32_t m = 0; m < 4; ++m) {
     const uint8_t value = order != nullptr ? static_cast<uint8_t>(st->vr[vt & 31][order->elements[m]] >> 7) : 0;
@@ -477,7 +499,8 @@ void sfv(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base
 void swv(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base) {
   const uint32_t a = address_of(*st, offset, base, 16);
   const uint32_t line = a & ~7u;
-  for (uint32_t i = 0; i < 16; ++i) set_dmem(*st, line + (((a & 7) + i) & 15), vbyte(*st, vt, (e + i) & 15));
+  for (uint32_t i = 0; i < 16; ++i)
+    set_dmem(*st, line + (((a & 7) + i) & 15), vbyte(*st, vt, (e + i) & 15));
 }
 void stv(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base) {
   const uint32_t a = address_of(*st, offset, base, 16);
@@ -494,9 +517,12 @@ void stv(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base
 template <class State>
 auto flag_masks(State& st, uint32_t rd, bool high) -> decltype(&st.vce[0]) {
   switch (rd & 3) {
-    case 0: return high ? st.vco_ne : st.vco_carry;
-    case 1: return high ? st.vcc_clip : st.vcc_compare;
-    default: return high ? st.vce_unused : st.vce;
+    case 0:
+      return high ? st.vco_ne : st.vco_carry;
+    case 1:
+      return high ? st.vcc_clip : st.vcc_compare;
+    default:
+      return high ? st.vce_unused : st.vce;
   }
 }
 
@@ -532,33 +558,115 @@ void rsp_select_elements(const uint16_t* reg, uint32_t e, uint16_t* lanes) {
 }
 
 const RspVectorOp kRspVectorOps[64] = {
-    multiply<acc_mulf, res_clamp_high>, multiply<acc_mulf, res_mulu>, vround<false>, vmulq,
-    multiply<acc_mudl, res_low>, multiply<acc_mudm, res_middle>, multiply<acc_mudn, res_low>, multiply<acc_mudh, res_clamp_high>,
-    multiply<acc_macf, res_clamp_high>, multiply<acc_macf, res_macu>, vround<true>, vmacq,
-    multiply<acc_madl, res_madl>, multiply<acc_madm, res_clamp_high>, multiply<acc_madn, res_madl>,
+    multiply<acc_mulf, res_clamp_high>,
+    multiply<acc_mulf, res_mulu>,
+    vround<false>,
+    vmulq,
+    multiply<acc_mudl, res_low>,
+    multiply<acc_mudm, res_middle>,
+    multiply<acc_mudn, res_low>,
+    multiply<acc_mudh, res_clamp_high>,
+    multiply<acc_macf, res_clamp_high>,
+    multiply<acc_macf, res_macu>,
+    vround<true>,
+    vmacq,
+    multiply<acc_madl, res_madl>,
+    multiply<acc_madm, res_clamp_high>,
+    multiply<acc_madn, res_madl>,
     multiply<acc_madh, res_clamp_high>,
     // 16
-    vadd_sub<1>, vadd_sub<-1>, R, vabs, vaddc, vsubc, R, R, R, R, R, R, R, vsar, R, R,
+    vadd_sub<1>,
+    vadd_sub<-1>,
+    R,
+    vabs,
+    vaddc,
+    vsubc,
+    R,
+    R,
+    R,
+    R,
+    R,
+    R,
+    R,
+    vsar,
+    R,
+    R,
     // 32
-    vselect<cmp_lt>, vselect<cmp_eq>, vselect<cmp_ne>, vselect<cmp_ge>, vcl, vch, vcr, vmrg,
-    vlogic<op_and>, vlogic<op_nand>, vlogic<op_or>, vlogic<op_nor>, vlogic<op_xor>, vlogic<op_nxor>, R, R,
+    vselect<cmp_lt>,
+    vselect<cmp_eq>,
+    vselect<cmp_ne>,
+    vselect<cmp_ge>,
+    vcl,
+    vch,
+    vcr,
+    vmrg,
+    vlogic<op_and>,
+    vlogic<op_nand>,
+    vlogic<op_or>,
+    vlogic<op_nor>,
+    vlogic<op_xor>,
+    vlogic<op_nxor>,
+    R,
+    R,
     // 48
-    vdivide<Divide::kReciprocal, false>, vdivide<Divide::kReciprocal, true>, vdivide_high, vmov,
-    vdivide<Divide::kSquareRoot, false>, vdivide<Divide::kSquareRoot, true>, vdivide_high, vnop,
-    R, R, R, R, R, R, R, vnop,
+    vdivide<Divide::kReciprocal, false>,
+    vdivide<Divide::kReciprocal, true>,
+    vdivide_high,
+    vmov,
+    vdivide<Divide::kSquareRoot, false>,
+    vdivide<Divide::kSquareRoot, true>,
+    vdivide_high,
+    vnop,
+    R,
+    R,
+    R,
+    R,
+    R,
+    R,
+    R,
+    vnop,
 };
 
 const RspVectorMemOp kRspVectorLoads[16] = {
-    load_bytes<1>, load_bytes<2>, load_bytes<4>, load_bytes<8>, lqv, lrv, load_packed<8, 1, 8>, load_packed<8, 1, 7>,
-    load_packed<16, 2, 7>, lfv, nullptr, ltv, nullptr, nullptr, nullptr, nullptr,
+    load_bytes<1>,
+    load_bytes<2>,
+    load_bytes<4>,
+    load_bytes<8>,
+    lqv,
+    lrv,
+    load_packed<8, 1, 8>,
+    load_packed<8, 1, 7>,
+    load_packed<16, 2, 7>,
+    lfv,
+    nullptr,
+    ltv,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 const RspVectorMemOp kRspVectorStores[16] = {
-    store_bytes<1>, store_bytes<2>, store_bytes<4>, store_bytes<8>, sqv, srv, store_packed<8, 7>, store_packed<7, 8>,
-    shv, sfv, swv, stv, nullptr, nullptr, nullptr, nullptr,
+    store_bytes<1>,
+    store_bytes<2>,
+    store_bytes<4>,
+    store_bytes<8>,
+    sqv,
+    srv,
+    store_packed<8, 7>,
+    store_packed<7, 8>,
+    shv,
+    sfv,
+    swv,
+    stv,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 void rsp_mfc2(RspCpuState* st, uint32_t rt, uint32_t rd, uint32_t e) {
-  if (rt == 0) return;
+  if (rt == 0)
+    return;
   const uint16_t half = static_cast<uint16_t>((vbyte(*st, rd, e & 15) << 8) | vbyte(*st, rd, (e + 1) & 15));
   st->sr[rt & 31] = static_cast<uint32_t>(static_cast<int32_t>(s16(half)));
 }
@@ -566,7 +674,8 @@ void rsp_mfc2(RspCpuState* st, uint32_t rt, uint32_t rd, uint32_t e) {
 void rsp_mtc2(RspCpuState* st, uint32_t rt, uint32_t rd, uint32_t e) {
   const uint32_t value = st->sr[rt & 31];
   set_vbyte(*st, rd, e & 15, static_cast<uint8_t>(value >> 8));
-  if ((e & 15) != 15) set_vbyte(*st, rd, e + 1, static_cast<uint8_t>(value));
+  if ((e & 15) != 15)
+    set_vbyte(*st, rd, e + 1, static_cast<uint8_t>(value));
 }
 
 uint16_t rsp_flag_word(const RspCpuState& st, uint32_t rd) {
@@ -574,14 +683,17 @@ uint16_t rsp_flag_word(const RspCpuState& st, uint32_t rd) {
   const uint16_t* high = flag_masks(st, rd, true);
   uint16_t word = 0;
   for (int i = 0; i < 8; ++i) {
-    if (low[i]) word |= static_cast<uint16_t>(1u << i);
-    if (high[i]) word |= static_cast<uint16_t>(1u << (8 + i));
+    if (low[i])
+      word |= static_cast<uint16_t>(1u << i);
+    if (high[i])
+      word |= static_cast<uint16_t>(1u << (8 + i));
   }
   return word;
 }
 
 void rsp_cfc2(RspCpuState* st, uint32_t rt, uint32_t rd) {
-  if (rt == 0) return;
+  if (rt == 0)
+    return;
   st->sr[rt & 31] = static_cast<uint32_t>(static_cast<int32_t>(s16(rsp_flag_word(*st, rd))));
 }
 

@@ -64,7 +64,8 @@ TEST(AlistLoop, WarningsForUnknownAndInvalidCommandsStopAfter32) {
   const auto child = platform::testing::run_in_child([] {
     AlistFixture f;
     std::vector<uint32_t> words = {0x87000000u, 0x11, 0x10000000u, 0, 0x7F000000u, 0};
-    for (int i = 0; i < 40; ++i) words.insert(words.end(), {0x20000000u, 0});
+    for (int i = 0; i < 40; ++i)
+      words.insert(words.end(), {0x20000000u, 0});
     f.set_list(kList, words);
     alist_run_abi1(*f.state);
     EXPECT_EQ(rsp_hle_warning_count(), 43u);
@@ -74,7 +75,8 @@ TEST(AlistLoop, WarningsForUnknownAndInvalidCommandsStopAfter32) {
   EXPECT_NE(child.err.find("[rsp-hle] warning: Invalid ABI command 16\n"), std::string::npos);
   EXPECT_NE(child.err.find("[rsp-hle] warning: Invalid ABI command 127\n"), std::string::npos);
   size_t lines = 0;
-  for (size_t at = child.err.find("warning"); at != std::string::npos; at = child.err.find("warning", at + 1)) ++lines;
+  for (size_t at = child.err.find("warning"); at != std::string::npos; at = child.err.find("warning", at + 1))
+    ++lines;
   EXPECT_EQ(lines, 32u);
 }
 

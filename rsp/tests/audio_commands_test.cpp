@@ -25,11 +25,13 @@ class AudioCommands : public ::testing::Test {
   std::mt19937 rng{12345};
   int16_t noise() { return static_cast<int16_t>(rng()); }
   void fill_noise(uint32_t buffer, uint32_t samples) {
-    for (uint32_t k = 0; k < samples; ++k) f.set_sample(buffer, k, noise());
+    for (uint32_t k = 0; k < samples; ++k)
+      f.set_sample(buffer, k, noise());
   }
   std::vector<int16_t> samples(uint32_t buffer, uint32_t count) {
     std::vector<int16_t> out(count);
-    for (uint32_t k = 0; k < count; ++k) out[k] = f.sample(buffer, k);
+    for (uint32_t k = 0; k < count; ++k)
+      out[k] = f.sample(buffer, k);
     return out;
   }
 };
@@ -53,7 +55,8 @@ std::vector<int16_t> model_adpcm(const std::vector<uint8_t>& frames, const int16
       const int32_t older = half == 0 ? h[14] : next[6], newer = half == 0 ? h[15] : next[7];
       for (int k = 0; k < 8; ++k) {
         int64_t acc = int64_t{r[8 * half + k]} * 2048 + int64_t{e[k]} * older + int64_t{e[8 + k]} * newer;
-        for (int j = 0; j < k; ++j) acc += int64_t{e[8 + j]} * r[8 * half + k - 1 - j];
+        for (int j = 0; j < k; ++j)
+          acc += int64_t{e[8 + j]} * r[8 * half + k - 1 - j];
         next[8 * half + k] = clamp(static_cast<int32_t>(acc) >> 11);
       }
     }
@@ -64,23 +67,27 @@ std::vector<int16_t> model_adpcm(const std::vector<uint8_t>& frames, const int16
 }
 
 TEST_F(AudioCommands, AdpcmDecodesFramesAsTheModel) {
-  for (auto& c : f.state->coef_table) c = static_cast<int16_t>(static_cast<int16_t>(rng()) / 4);
+  for (auto& c : f.state->coef_table)
+    c = static_cast<int16_t>(static_cast<int16_t>(rng()) / 4);
   std::vector<uint8_t> frames(9 * 4);
-  for (auto& b : frames) b = static_cast<uint8_t>(rng());
+  for (auto& b : frames)
+    b = static_cast<uint8_t>(rng());
   frames[0] = (frames[0] & 0x0F) | 0xC0;  // scale 12: nibble times 4096
   frames[9] &= 0x0F;                      // scale 0: the nibble's signed value
   const uint32_t input = 0x4F0 + 0x8;
-  for (size_t i = 0; i < frames.size(); ++i) set_image_u8(f.state->audio_dmem, input + static_cast<uint32_t>(i), frames[i]);
+  for (size_t i = 0; i < frames.size(); ++i)
+    set_image_u8(f.state->audio_dmem, input + static_cast<uint32_t>(i), frames[i]);
   std::array<int16_t, 16> history;
   for (int k = 0; k < 16; ++k) {
     history[k] = noise();
     f.guest_s16(0x2000 + 2 * k, history[k]);
   }
-  const uint32_t output = 0x200;  // field: 0x4F0 + 0x200
+  const uint32_t output = 0x200;                                             // field: 0x4F0 + 0x200
   cmd_adpcm(*f.state, 0x2000, (4u * 32 - 5) << 16 | (0x8u << 12) | output);  // count rounds up to 128
   const std::vector<int16_t> expected = model_adpcm(frames, f.state->coef_table, history);
   EXPECT_EQ(samples(0x4F0 + output, 16 * 5), expected);
-  for (int k = 0; k < 16; ++k) EXPECT_EQ(f.guest_s16(0x2000 + 2 * k), expected[64 + k]);
+  for (int k = 0; k < 16; ++k)
+    EXPECT_EQ(f.guest_s16(0x2000 + 2 * k), expected[64 + k]);
 }
 
 TEST_F(AudioCommands, AdpcmCountZeroAndLoopHistory) {
@@ -122,19 +129,22 @@ TEST_F(AudioCommands, ResamplerFollowsItsTableAndCarriesItsState) {
   for (int n = 0; n < 184; ++n) {
     const int16_t* row = resample_row(phase >> 10);
     int64_t acc = 0;
-    for (int t = 0; t < 4; ++t) acc += int64_t{s[pos + t]} * row[t];
+    for (int t = 0; t < 4; ++t)
+      acc += int64_t{s[pos + t]} * row[t];
     expected.push_back(clamp(static_cast<int32_t>(acc) >> 15));
     const uint32_t step = phase + pitch_field * 2;
     pos += step >> 16;
     phase = step & 0xFFFF;
   }
   EXPECT_EQ(samples(0x660, 184), expected);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(f.guest_s16(0x4000 + 2 * k), s[pos + k]);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(f.guest_s16(0x4000 + 2 * k), s[pos + k]);
   EXPECT_EQ(static_cast<uint16_t>(f.guest_s16(0x4008)), phase);
 
   // The table is symmetric: row 63 - k is row k reversed.
   for (unsigned k = 0; k < 32; ++k) {
-    for (unsigned t = 0; t < 4; ++t) EXPECT_EQ(resample_row(63 - k)[t], resample_row(k)[3 - t]);
+    for (unsigned t = 0; t < 4; ++t)
+      EXPECT_EQ(resample_row(63 - k)[t], resample_row(k)[3 - t]);
   }
 }
 
@@ -146,7 +156,8 @@ TEST_F(AudioCommands, ResamplerAtUnitPitchStepsOneSampleAndKeepsThePhase) {
   for (int n = 4; n < 184; ++n) {
     const int16_t* row = resample_row(0);
     int64_t acc = 0;
-    for (int t = 0; t < 4; ++t) acc += int64_t{in[n - 4 + t]} * row[t];
+    for (int t = 0; t < 4; ++t)
+      acc += int64_t{in[n - 4 + t]} * row[t];
     ASSERT_EQ(f.sample(0x4F0, n), clamp(static_cast<int32_t>(acc) >> 15)) << n;
   }
   EXPECT_EQ(f.guest_s16(0x4008), 0);
@@ -171,16 +182,19 @@ struct EnvelopeModel {
 
 TEST_F(AudioCommands, EnvelopeMixesIntoFourBuffersAndSavesItsState) {
   fill_noise(0x4F0, 184);
-  for (uint32_t b : {0x9D0u, 0xB40u, 0xCB0u, 0xE20u}) fill_noise(b, 184);
+  for (uint32_t b : {0x9D0u, 0xB40u, 0xCB0u, 0xE20u})
+    fill_noise(b, 184);
   const std::vector<int16_t> in = samples(0x4F0, 184);
   std::vector<std::vector<int16_t>> before;
-  for (uint32_t b : {0x9D0u, 0xB40u, 0xCB0u, 0xE20u}) before.push_back(samples(b, 184));
-  for (uint32_t i = 0; i < 20; ++i) f.guest_u32(0x5000 + 4 * i, 0xA5A50000u + i);
+  for (uint32_t b : {0x9D0u, 0xB40u, 0xCB0u, 0xE20u})
+    before.push_back(samples(b, 184));
+  for (uint32_t i = 0; i < 20; ++i)
+    f.guest_u32(0x5000 + 4 * i, 0xA5A50000u + i);
 
   cmd_set_volume(*f.state, (1u << 18) | (1u << 17) | 0x1000, (0x6000u << 16) | 0x2000);  // left volume, dry, wet
-  cmd_set_volume(*f.state, 0x7000, 0x00030000);                                        // left target and rate
-  cmd_set_volume(*f.state, (1u << 18) | 0x0800, static_cast<uint32_t>(-0x8000));          // right target and rate
-  cmd_envelope(*f.state, (1u << 16) | 0x3000, 0x5000);                                    // init, right volume 0x3000
+  cmd_set_volume(*f.state, 0x7000, 0x00030000);                                          // left target and rate
+  cmd_set_volume(*f.state, (1u << 18) | 0x0800, static_cast<uint32_t>(-0x8000));         // right target and rate
+  cmd_envelope(*f.state, (1u << 16) | 0x3000, 0x5000);                                   // init, right volume 0x3000
 
   EnvelopeModel left{0x1000 << 16, 0x30000 / 8, 0x7000 << 16}, right{0x3000 << 16, -0x8000 / 8, 0x0800 << 16};
   for (int k = 0; k < 184; ++k) {
@@ -206,7 +220,8 @@ TEST_F(AudioCommands, EnvelopeMixesIntoFourBuffersAndSavesItsState) {
   const EnvelopeModel saved_left = left;
   cmd_envelope(*f.state, 0, 0x5000);
   left = saved_left;
-  for (int k = 0; k < 184; ++k) left.step();
+  for (int k = 0; k < 184; ++k)
+    left.step();
   EXPECT_EQ(f.guest_u32(0x5020), static_cast<uint32_t>(left.v));
 }
 
@@ -245,10 +260,12 @@ TEST_F(AudioCommands, VolumeCommandBitsSelectTheirFields) {
 }
 
 TEST_F(AudioCommands, MoveOverlappingUpwardRepeatsTheFirstBytes) {
-  for (uint32_t i = 0; i < 16; ++i) set_image_u8(f.state->audio_dmem, 0x4F0 + i, static_cast<uint8_t>(i + 1));
+  for (uint32_t i = 0; i < 16; ++i)
+    set_image_u8(f.state->audio_dmem, 0x4F0 + i, static_cast<uint8_t>(i + 1));
   cmd_move(*f.state, 0, (2u << 16) | 10);  // n = 12
   const uint8_t expected[14] = {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2};
-  for (uint32_t i = 0; i < 14; ++i) EXPECT_EQ(image_u8(f.state->audio_dmem, 0x4F0 + i), expected[i]) << i;
+  for (uint32_t i = 0; i < 14; ++i)
+    EXPECT_EQ(image_u8(f.state->audio_dmem, 0x4F0 + i), expected[i]) << i;
   EXPECT_EQ(image_u8(f.state->audio_dmem, 0x4F0 + 14), 15);
 }
 
@@ -284,7 +301,8 @@ TEST_F(AudioCommands, InterleaveAndGain) {
 }
 
 TEST_F(AudioCommands, LoadAndSaveMoveRawBytesWithAlignedAddresses) {
-  for (uint32_t i = 0; i < 32; ++i) f.rdram[0x6000 + i] = static_cast<uint8_t>(i);
+  for (uint32_t i = 0; i < 32; ++i)
+    f.rdram[0x6000 + i] = static_cast<uint8_t>(i);
   cmd_load(*f.state, (13u << 12) | 0x13, 0x6005);  // 16 bytes from 0x6000 to 0x500
   EXPECT_EQ(std::memcmp(f.state->audio_dmem + 0x500, &f.rdram[0x6000], 16), 0);
   cmd_save(*f.state, (16u << 12) | 0x10, 0x7003);
@@ -294,31 +312,37 @@ TEST_F(AudioCommands, LoadAndSaveMoveRawBytesWithAlignedAddresses) {
 // --- Filters -------------------------------------------------------------------------------
 
 TEST_F(AudioCommands, FilterChoosesPoleOrIirByTheFirstTwoCoefficients) {
-  for (int k = 0; k < 16; ++k) f.state->coef_table[k] = static_cast<int16_t>(k < 2 ? 0 : 1000 + 10 * k);
+  for (int k = 0; k < 16; ++k)
+    f.state->coef_table[k] = static_cast<int16_t>(k < 2 ? 0 : 1000 + 10 * k);
   fill_noise(0x4F0, 184);
   const std::vector<int16_t> in = samples(0x4F0, 184);
   int16_t h2[8];
-  for (int k = 0; k < 8; ++k) h2[k] = f.state->coef_table[8 + k];
+  for (int k = 0; k < 8; ++k)
+    h2[k] = f.state->coef_table[8 + k];
   const uint16_t gain = 0x3000;
   cmd_filter(*f.state, (1u << 16) | gain, 0x8000);  // init, main buffer (w1 < 0x1000000)
 
   // Pole-filter model.
   int16_t scaled[8];
-  for (int k = 0; k < 8; ++k) scaled[k] = static_cast<int16_t>((h2[k] * gain) >> 14);
+  for (int k = 0; k < 8; ++k)
+    scaled[k] = static_cast<int16_t>((h2[k] * gain) >> 14);
   std::vector<int16_t> out(184);
   int32_t l1 = 0, l2 = 0;
   for (int block = 0; block < 23; ++block) {
     for (int k = 0; k < 8; ++k) {
       int64_t acc = int64_t{in[8 * block + k]} * gain + int64_t{f.state->coef_table[k]} * l1 + int64_t{h2[k]} * l2;
-      for (int j = 0; j < k; ++j) acc += int64_t{scaled[j]} * in[8 * block + k - 1 - j];
+      for (int j = 0; j < k; ++j)
+        acc += int64_t{scaled[j]} * in[8 * block + k - 1 - j];
       out[8 * block + k] = clamp(static_cast<int32_t>(acc) >> 14);
     }
     l1 = out[8 * block + 6];
     l2 = out[8 * block + 7];
   }
   EXPECT_EQ(samples(0x4F0, 184), out);
-  for (int k = 0; k < 8; ++k) EXPECT_EQ(f.state->coef_table[8 + k], scaled[k]);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(f.guest_s16(0x8000 + 2 * k), out[180 + k]);
+  for (int k = 0; k < 8; ++k)
+    EXPECT_EQ(f.state->coef_table[8 + k], scaled[k]);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(f.guest_s16(0x8000 + 2 * k), out[180 + k]);
 
   // A second command scales the coefficients again.
   cmd_filter(*f.state, gain, 0x8000);
@@ -366,7 +390,8 @@ TEST(AudioCommandBounds, RecordsOutsideGuestMemoryAreRefusedWithoutChanges) {
     cmd_load(*f.state, (32u << 12), 0x7FFFF0);
     cmd_save(*f.state, (32u << 12), 0x800000);
     cmd_filter(*f.state, 0, 0xFFFFFC);
-    for (uint32_t i = 0; i < 4096; ++i) ASSERT_EQ(f.state->audio_dmem[i], 0x5A) << i;
+    for (uint32_t i = 0; i < 4096; ++i)
+      ASSERT_EQ(f.state->audio_dmem[i], 0x5A) << i;
   });
   EXPECT_EQ(child.exit_code, 0) << child.err;
   for (const char* what : {"ADPCM history at 0xfffff0", "resampler state at 0x7ffffa", "envelope state at 0x7fffc0",
@@ -378,7 +403,8 @@ TEST(AudioCommandBounds, RecordsOutsideGuestMemoryAreRefusedWithoutChanges) {
 TEST(AudioCommandBounds, CodebookLoadIsBoundedByItsTable) {
   const auto child = platform::testing::run_in_child([] {
     AlistFixture f;
-    for (uint32_t i = 0; i < 400; ++i) f.guest_s16(0x1000 + 2 * i, static_cast<int16_t>(i + 1));
+    for (uint32_t i = 0; i < 400; ++i)
+      f.guest_s16(0x1000 + 2 * i, static_cast<int16_t>(i + 1));
     cmd_load_codebook(*f.state, 800, 0x1000);
     EXPECT_EQ(f.state->coef_table[255], 256);
     EXPECT_EQ(f.state->loop, 0u);  // the record after the table is untouched

@@ -35,15 +35,16 @@ struct CoreBus {
     record.dmem = dmem;
     record.imem = imem;
     record.mi_interrupt = &mi;
-    uint32_t** pointers[16] = {&record.sp_mem_addr, &record.sp_dram_addr, &record.sp_rd_len,  &record.sp_wr_len,
-                               &record.sp_status,   &record.sp_dma_full,  &record.sp_dma_busy, &record.sp_semaphore,
-                               &record.dpc_start,   &record.dpc_end,      &record.dpc_current, &record.dpc_status,
+    uint32_t** pointers[16] = {&record.sp_mem_addr, &record.sp_dram_addr, &record.sp_rd_len,    &record.sp_wr_len,
+                               &record.sp_status,   &record.sp_dma_full,  &record.sp_dma_busy,  &record.sp_semaphore,
+                               &record.dpc_start,   &record.dpc_end,      &record.dpc_current,  &record.dpc_status,
                                &record.dpc_clock,   &record.dpc_bufbusy,  &record.dpc_pipebusy, &record.dpc_tmem};
-    for (int i = 0; i < 16; ++i) *pointers[i] = &regs[i];
+    for (int i = 0; i < 16; ++i)
+      *pointers[i] = &regs[i];
     record.sp_pc = &sp_pc;
     auto notify = [] { ++notification_count(); };
-    record.check_interrupts = record.process_dlist = record.process_alist = record.process_rdp_list =
-        record.show_cfb = notify;
+    record.check_interrupts = record.process_dlist = record.process_alist = record.process_rdp_list = record.show_cfb =
+        notify;
     return record;
   }
 };
@@ -55,11 +56,13 @@ class CoreFixture {
   explicit CoreFixture(Engine engine = Engine::kJit) : cpu(std::make_unique<RspCpu>()) {
     const RspPluginInfo record = bus.info();
     cpu->initiate(record);
-    if (engine == Engine::kInterpreter) cpu->set_executor(rsp_interpret);
+    if (engine == Engine::kInterpreter)
+      cpu->set_executor(rsp_interpret);
   }
 
   void load(const std::vector<uint32_t>& words, uint32_t at = 0) {
-    for (size_t i = 0; i < words.size(); ++i) set_image_u32(bus.imem, at + 4 * static_cast<uint32_t>(i), words[i]);
+    for (size_t i = 0; i < words.size(); ++i)
+      set_image_u32(bus.imem, at + 4 * static_cast<uint32_t>(i), words[i]);
   }
   // Clears halt and broke, sets the SP program counter and runs.
   uint32_t run(uint32_t start = 0, uint32_t cycles = 0x100000) {

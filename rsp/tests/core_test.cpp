@@ -27,10 +27,10 @@ class CoreRun : public ::testing::TestWithParam<Engine> {
 };
 
 TEST_P(CoreRun, ScalarArithmeticWrapsAt32Bits) {
-  run_halting({lui(2, 0x7FFF), ori(2, 2, 0xFFFF), addiu(3, 2, 1), addu(4, 3, 3), subu(5, 0, 3), sra(6, 3, 4),
-               srl(7, 3, 4), sll(8, 2, 31), slt(9, 3, 2), sltu(10, 3, 2), addiu(11, 0, -1), sltiu(12, 2, -1),
-               slti(13, 11, 0), nor(14, 0, 0), andi(15, 11, 0xF0F0), xori(16, 15, 0xFFFF), addiu(17, 0, 36),
-               sllv(18, 11, 17), srav(19, 3, 17), addiu(0, 0, 5)});
+  run_halting({lui(2, 0x7FFF),       ori(2, 2, 0xFFFF), addiu(3, 2, 1),   addu(4, 3, 3),   subu(5, 0, 3),
+               sra(6, 3, 4),         srl(7, 3, 4),      sll(8, 2, 31),    slt(9, 3, 2),    sltu(10, 3, 2),
+               addiu(11, 0, -1),     sltiu(12, 2, -1),  slti(13, 11, 0),  nor(14, 0, 0),   andi(15, 11, 0xF0F0),
+               xori(16, 15, 0xFFFF), addiu(17, 0, 36),  sllv(18, 11, 17), srav(19, 3, 17), addiu(0, 0, 5)});
   EXPECT_EQ(f.sr(3), 0x80000000u);
   EXPECT_EQ(f.sr(4), 0u);
   EXPECT_EQ(f.sr(5), 0x80000000u);
@@ -71,18 +71,18 @@ TEST_P(CoreRun, LoadsAndStoresFollowTheByteRuleAndWrapAt4KiB) {
 TEST_P(CoreRun, DelaySlotsRunBeforeTheBranchTakesEffect) {
   // A counted loop with work in the delay slot, a JAL/JR pair and a not-taken branch.
   run_halting({
-      addiu(2, 0, 5),     // 0x00
-      addiu(2, 2, -1),    // 0x04 loop
-      bne(2, 0, -2),      // 0x08 -> 0x04
-      addiu(3, 3, 1),     // 0x0C delay slot, runs 5 times
-      jal(0x20),          // 0x10
-      addiu(4, 0, 7),     // 0x14 delay slot
-      beq(0, 0, 3),       // 0x18 -> 0x28
-      nop(),              // 0x1C
-      jr(31),             // 0x20 returns to 0x18
-      addiu(5, 5, 1),     // 0x24
-      bgtz(0, 1),         // 0x28 never taken
-      addiu(6, 0, 9),     // 0x2C
+      addiu(2, 0, 5),   // 0x00
+      addiu(2, 2, -1),  // 0x04 loop
+      bne(2, 0, -2),    // 0x08 -> 0x04
+      addiu(3, 3, 1),   // 0x0C delay slot, runs 5 times
+      jal(0x20),        // 0x10
+      addiu(4, 0, 7),   // 0x14 delay slot
+      beq(0, 0, 3),     // 0x18 -> 0x28
+      nop(),            // 0x1C
+      jr(31),           // 0x20 returns to 0x18
+      addiu(5, 5, 1),   // 0x24
+      bgtz(0, 1),       // 0x28 never taken
+      addiu(6, 0, 9),   // 0x2C
   });
   EXPECT_EQ(f.sr(3), 5u);
   EXPECT_EQ(f.sr(4), 7u);
@@ -133,14 +133,15 @@ TEST_P(CoreRun, ConditionalBranchInTheDelaySlotNotTakenFallsThroughToTheJumpTarg
 }
 
 TEST_P(CoreRun, VectorInstructionsDecodeTheirFields) {
-  for (uint32_t i = 0; i < 8; ++i) set_image_u16(f.bus.dmem, 0x100 + 2 * i, static_cast<uint16_t>(10 * (i + 1)));
-  run_halting({addiu(5, 0, 0x100),
-               lwc2(4, 1, 0, 0, 5),     // LQV v1, 0(a1)
-               vop(16, 2, 1, 1, 10),    // VADD v2 = v1 + v1[2] (broadcast of element 2)
-               swc2(4, 2, 0, 1, 5),     // SQV v2, 16(a1)
-               mfc2(6, 2, 14),          // element 7 of v2
+  for (uint32_t i = 0; i < 8; ++i)
+    set_image_u16(f.bus.dmem, 0x100 + 2 * i, static_cast<uint16_t>(10 * (i + 1)));
+  run_halting({addiu(5, 0, 0x100), lwc2(4, 1, 0, 0, 5),  // LQV v1, 0(a1)
+               vop(16, 2, 1, 1, 10),                     // VADD v2 = v1 + v1[2] (broadcast of element 2)
+               swc2(4, 2, 0, 1, 5),                      // SQV v2, 16(a1)
+               mfc2(6, 2, 14),                           // element 7 of v2
                addiu(7, 0, 0x0F0F), ctc2(7, 1), cfc2(8, 1)});
-  for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(image_u16(f.bus.dmem, 0x110 + 2 * i), 10 * (i + 1) + 30) << i;
+  for (uint32_t i = 0; i < 8; ++i)
+    EXPECT_EQ(image_u16(f.bus.dmem, 0x110 + 2 * i), 10 * (i + 1) + 30) << i;
   EXPECT_EQ(f.sr(6), 110u);
   EXPECT_EQ(f.sr(8), 0x0F0Fu);
 }
@@ -205,7 +206,8 @@ TEST_P(CoreRun, ARunThatNeverHaltsStopsWhenItsCountIsUsedUp) {
 TEST_P(CoreRun, DmaReadsIntoImemOverlayTheRunningCode) {
   // The program copies an overlay from guest memory to IMEM 0x100 and jumps there.
   const std::vector<uint32_t> overlay = {addiu(4, 0, 0x77), ori(1, 0, 2), mtc0(1, kStatus)};
-  for (size_t i = 0; i < overlay.size(); ++i) std::memcpy(&f.bus.rdram[0x2000 + 4 * i], &overlay[i], 4);
+  for (size_t i = 0; i < overlay.size(); ++i)
+    std::memcpy(&f.bus.rdram[0x2000 + 4 * i], &overlay[i], 4);
   f.load({ori(2, 0, 0x1100), mtc0(2, kMemAddr), ori(2, 0, 0x2000), mtc0(2, kDramAddr), ori(2, 0, 15), mtc0(2, kRdLen),
           j(0x100), nop()});
   f.load({addiu(4, 0, 1), brk()}, 0x100);  // replaced by the DMA
@@ -225,7 +227,9 @@ TEST_P(CoreRun, ImemChangedFromOutsideIsSeenOnTheNextRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CoreRun, ::testing::Values(Engine::kJit, Engine::kInterpreter),
-                         [](const auto& param_info) { return param_info.param == Engine::kJit ? "Jit" : "Interpreter"; });
+                         [](const auto& param_info) {
+                           return param_info.param == Engine::kJit ? "Jit" : "Interpreter";
+                         });
 
 // Control registers, independent of the engine.
 class ControlRegisters : public ::testing::Test {
@@ -248,7 +252,8 @@ TEST_F(ControlRegisters, InitiationBindsAndHalts) {
 }
 
 TEST_F(ControlRegisters, DmaRowsAreClippedAtTheEndOfDmemAndSkipInGuestMemory) {
-  for (uint32_t i = 0; i < 0x1000; ++i) f.bus.rdram[0x10000 + i] = static_cast<uint8_t>(i * 7);
+  for (uint32_t i = 0; i < 0x1000; ++i)
+    f.bus.rdram[0x10000 + i] = static_cast<uint8_t>(i * 7);
   mtc0_value(kSpMemAddr, 0x800);
   mtc0_value(kSpDramAddr, 0x10000);
   EXPECT_EQ(mtc0_value(kSpRdLen, 0xFF8), kRspContinue);
@@ -257,7 +262,8 @@ TEST_F(ControlRegisters, DmaRowsAreClippedAtTheEndOfDmemAndSkipInGuestMemory) {
   EXPECT_EQ(f.bus.regs[kSpRdLen], 0xFF8u);
 
   // Two rows of 16 bytes, skip 8: guest 0x20000..0x2000F and 0x20018..0x20027.
-  for (uint32_t i = 0; i < 0x40; ++i) f.bus.rdram[0x20000 + i] = static_cast<uint8_t>(0x80 + i);
+  for (uint32_t i = 0; i < 0x40; ++i)
+    f.bus.rdram[0x20000 + i] = static_cast<uint8_t>(0x80 + i);
   mtc0_value(kSpMemAddr, 0x103);  // the low bits are dropped
   mtc0_value(kSpDramAddr, 0x20005);
   mtc0_value(kSpRdLen, (8u << 20) | (1u << 12) | 8);

@@ -54,7 +54,8 @@ TEST(Disassembler, LinesByInstruction) {
       {0x088, i_type(17, 0, 0, 0), "???"},
       {0x08C, (16u << 26) | (2u << 21), "???"},
   };
-  for (const Case& c : cases) EXPECT_EQ(rsp_disassemble(c.pc, c.word), c.line) << std::hex << c.word;
+  for (const Case& c : cases)
+    EXPECT_EQ(rsp_disassemble(c.pc, c.word), c.line) << std::hex << c.word;
 }
 
 TEST(Disassembler, StateDump) {

@@ -38,10 +38,10 @@ TEST(BlockShape, BoundsAndEnds) {
   put(14, jr(31));
   EXPECT_EQ(rsp_find_block_end(imem, 13, 0x80), 16u);
   EXPECT_EQ(rsp_find_block_end(imem, 0x70, 0x80), 0x80u);  // nops run to the bound
-  put(0x7E, beq(0, 0, -0x7F));  // a target outside [s, bound) does not extend the block
+  put(0x7E, beq(0, 0, -0x7F));                             // a target outside [s, bound) does not extend the block
   put(0x7F, j(0x400));
   EXPECT_EQ(rsp_find_block_end(imem, 0x7E, 0x80), 0x80u);  // the delay slot lies beyond the bound
-  put(0x20, j(0x0A0));  // a known target beyond keeps the block going past a J
+  put(0x20, j(0x0A0));                                     // a known target beyond keeps the block going past a J
   put(0x21, beq(0, 0, 4));
   EXPECT_EQ(rsp_find_block_end(imem, 0x21, 0x80), 0x80u);
 }
@@ -60,7 +60,8 @@ TEST(BlockShape, HashCoversStartLengthAndWords) {
 TEST(BlockCache, ChangedChunksDropTheirEntriesAndUnchangedCodeIsFoundAgain) {
   CoreFixture f;
   std::vector<uint32_t> words(0x200, nop());
-  for (uint32_t i = 0; i < 0x1C0; i += 0x40) words[i] = j((i + 0x40) * 4);  // one block per chunk
+  for (uint32_t i = 0; i < 0x1C0; i += 0x40)
+    words[i] = j((i + 0x40) * 4);  // one block per chunk
   words[0x1C0] = ori(1, 0, 2);
   words[0x1C1] = mtc0(1, kStatus);
   f.load(words);
@@ -179,13 +180,13 @@ TEST_P(AcrossBlocks, JumpRegisterUsesItsValueBeforeTheDelaySlot) {
 TEST_P(AcrossBlocks, JumpWhoseDelaySlotIsABranchTarget) {
   // 0x00 jumps over, 0x10 branches back into the J's delay slot at 0x0C.
   f.load(with_halt({
-      j(0x10),           // 0x00 -- wait: J's delay slot is 0x04
-      addiu(2, 2, 1),    // 0x04 delay slot, also the BEQ's target
-      addiu(3, 3, 1),    // 0x08 reached when arriving at 0x04 from the BEQ
-      beq(0, 0, 3),      // 0x0C -> 0x1C
-      beq(6, 0, -4),     // 0x10 -> 0x04 while r6 is 0
-      ori(6, 0, 1),      // 0x14 delay slot
-      nop(),             // 0x18
+      j(0x10),         // 0x00 -- wait: J's delay slot is 0x04
+      addiu(2, 2, 1),  // 0x04 delay slot, also the BEQ's target
+      addiu(3, 3, 1),  // 0x08 reached when arriving at 0x04 from the BEQ
+      beq(0, 0, 3),    // 0x0C -> 0x1C
+      beq(6, 0, -4),   // 0x10 -> 0x04 while r6 is 0
+      ori(6, 0, 1),    // 0x14 delay slot
+      nop(),           // 0x18
   }));
   f.run(0);
   EXPECT_EQ(f.sr(2), 2u);
@@ -193,7 +194,9 @@ TEST_P(AcrossBlocks, JumpWhoseDelaySlotIsABranchTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AcrossBlocks, ::testing::Values(Engine::kJit, Engine::kInterpreter),
-                         [](const auto& param_info) { return param_info.param == Engine::kJit ? "Jit" : "Interpreter"; });
+                         [](const auto& param_info) {
+                           return param_info.param == Engine::kJit ? "Jit" : "Interpreter";
+                         });
 
 // Generated programs: random scalar, memory, vector and branch instructions with
 // forward branches and counted loops, run on both engines from one random state.
@@ -226,11 +229,14 @@ class ProgramGenerator {
   }
 
   void randomise(CoreFixture& f) {
-    for (uint32_t r = 1; r < 32; ++r) f.sr(r) = rng_();
+    for (uint32_t r = 1; r < 32; ++r)
+      f.sr(r) = rng_();
     for (auto& reg : f.cpu->state.vr) {
-      for (auto& lane : reg) lane = static_cast<uint16_t>(rng_());
+      for (auto& lane : reg)
+        lane = static_cast<uint16_t>(rng_());
     }
-    for (auto& b : f.bus.dmem) b = static_cast<uint8_t>(rng_());
+    for (auto& b : f.bus.dmem)
+      b = static_cast<uint8_t>(rng_());
   }
 
  private:
@@ -243,45 +249,75 @@ class ProgramGenerator {
   uint32_t random_instruction() {
     const uint32_t d = reg(), s = any_reg(), t = any_reg();
     switch (pick(24)) {
-      case 0: return addu(d, s, t);
-      case 1: return subu(d, s, t);
-      case 2: return and_(d, s, t);
-      case 3: return or_(d, s, t);
-      case 4: return xor_(d, s, t);
-      case 5: return nor(d, s, t);
-      case 6: return pick(2) ? slt(d, s, t) : sltu(d, s, t);
-      case 7: return std::array{sll(d, t, pick(32)), srl(d, t, pick(32)), sra(d, t, pick(32))}[pick(3)];
-      case 8: return std::array{sllv(d, t, s), srlv(d, t, s), srav(d, t, s)}[pick(3)];
-      case 9: return pick(2) ? addiu(d, s, simm()) : addi(d, s, simm());
-      case 10: return pick(2) ? slti(d, s, simm()) : sltiu(d, s, simm());
-      case 11: return std::array{andi(d, s, pick(0x10000)), ori(d, s, pick(0x10000)), xori(d, s, pick(0x10000))}[pick(3)];
-      case 12: return lui(d, pick(0x10000));
-      case 13: return std::array{lb(d, simm(), s), lbu(d, simm(), s), lh(d, simm(), s), lhu(d, simm(), s),
-                                 lw(d, simm(), s)}[pick(5)];
-      case 14: return std::array{sb(t, simm(), s), sh(t, simm(), s), sw(t, simm(), s)}[pick(3)];
+      case 0:
+        return addu(d, s, t);
+      case 1:
+        return subu(d, s, t);
+      case 2:
+        return and_(d, s, t);
+      case 3:
+        return or_(d, s, t);
+      case 4:
+        return xor_(d, s, t);
+      case 5:
+        return nor(d, s, t);
+      case 6:
+        return pick(2) ? slt(d, s, t) : sltu(d, s, t);
+      case 7:
+        return std::array{sll(d, t, pick(32)), srl(d, t, pick(32)), sra(d, t, pick(32))}[pick(3)];
+      case 8:
+        return std::array{sllv(d, t, s), srlv(d, t, s), srav(d, t, s)}[pick(3)];
+      case 9:
+        return pick(2) ? addiu(d, s, simm()) : addi(d, s, simm());
+      case 10:
+        return pick(2) ? slti(d, s, simm()) : sltiu(d, s, simm());
+      case 11:
+        return std::array{andi(d, s, pick(0x10000)), ori(d, s, pick(0x10000)), xori(d, s, pick(0x10000))}[pick(3)];
+      case 12:
+        return lui(d, pick(0x10000));
+      case 13:
+        return std::array{lb(d, simm(), s), lbu(d, simm(), s), lh(d, simm(), s), lhu(d, simm(), s),
+                          lw(d, simm(), s)}[pick(5)];
+      case 14:
+        return std::array{sb(t, simm(), s), sh(t, simm(), s), sw(t, simm(), s)}[pick(3)];
       case 15:
       case 16:
-      case 17: return vop(pick(64), pick(32), pick(32), pick(32), pick(16));
-      case 18: return lwc2(pick(12), pick(32), pick(16), static_cast<int32_t>(pick(128)) - 64, any_reg());
-      case 19: return swc2(pick(12), pick(32), pick(16), static_cast<int32_t>(pick(128)) - 64, any_reg());
-      case 20: return pick(2) ? mfc2(d, pick(32), pick(16)) : mtc2(t, pick(32), pick(16));
-      case 21: return pick(2) ? cfc2(d, pick(4)) : ctc2(t, pick(4));
-      case 22: return pick(2) ? mfc0(d, 12) : mtc0(t, 12);  // DPC_CLOCK, a plain register
-      default: return nop();
+      case 17:
+        return vop(pick(64), pick(32), pick(32), pick(32), pick(16));
+      case 18:
+        return lwc2(pick(12), pick(32), pick(16), static_cast<int32_t>(pick(128)) - 64, any_reg());
+      case 19:
+        return swc2(pick(12), pick(32), pick(16), static_cast<int32_t>(pick(128)) - 64, any_reg());
+      case 20:
+        return pick(2) ? mfc2(d, pick(32), pick(16)) : mtc2(t, pick(32), pick(16));
+      case 21:
+        return pick(2) ? cfc2(d, pick(4)) : ctc2(t, pick(4));
+      case 22:
+        return pick(2) ? mfc0(d, 12) : mtc0(t, 12);  // DPC_CLOCK, a plain register
+      default:
+        return nop();
     }
   }
 
   uint32_t conditional(int32_t off) {
     const uint32_t s = any_reg(), t = any_reg();
     switch (pick(8)) {
-      case 0: return beq(s, t, off);
-      case 1: return bne(s, t, off);
-      case 2: return blez(s, off);
-      case 3: return bgtz(s, off);
-      case 4: return bltz(s, off);
-      case 5: return bgez(s, off);
-      case 6: return bltzal(s, off);
-      default: return bgezal(s, off);
+      case 0:
+        return beq(s, t, off);
+      case 1:
+        return bne(s, t, off);
+      case 2:
+        return blez(s, off);
+      case 3:
+        return bgtz(s, off);
+      case 4:
+        return bltz(s, off);
+      case 5:
+        return bgez(s, off);
+      case 6:
+        return bltzal(s, off);
+      default:
+        return bgezal(s, off);
     }
   }
 
@@ -293,14 +329,16 @@ class ProgramGenerator {
     } else {
       words.push_back(conditional(off));
     }
-    for (int32_t i = 0; i < off + 1; ++i) words.push_back(random_instruction());
+    for (int32_t i = 0; i < off + 1; ++i)
+      words.push_back(random_instruction());
   }
 
   void counted_loop(std::vector<uint32_t>& words) {
     words.push_back(addiu(30, 0, static_cast<int32_t>(pick(5) + 1)));
     const size_t top = words.size();
     const uint32_t body = pick(6) + 1;
-    for (uint32_t i = 0; i < body; ++i) words.push_back(random_instruction());
+    for (uint32_t i = 0; i < body; ++i)
+      words.push_back(random_instruction());
     words.push_back(addiu(30, 30, -1));
     words.push_back(bne(30, 0, static_cast<int32_t>(top) - static_cast<int32_t>(words.size() + 1)));
     words.push_back(random_instruction());
@@ -310,7 +348,8 @@ class ProgramGenerator {
     const uint32_t skip = pick(4);
     words.push_back(ori(29, 0, static_cast<uint32_t>(words.size() + 3 + skip) * 4));
     words.push_back(pick(2) ? jr(29) : jalr(reg(), 29));
-    for (uint32_t i = 0; i < skip + 1; ++i) words.push_back(random_instruction());
+    for (uint32_t i = 0; i < skip + 1; ++i)
+      words.push_back(random_instruction());
   }
 
   void branch_in_delay_slot(std::vector<uint32_t>& words) {
@@ -322,7 +361,8 @@ class ProgramGenerator {
     words.push_back(ori(30, 0, (k + 7) * 4));
     words.push_back(first ? jr(29) : conditional(4));
     words.push_back(second ? jr(30) : conditional(2));
-    for (int i = 0; i < 6; ++i) words.push_back(random_instruction());
+    for (int i = 0; i < 6; ++i)
+      words.push_back(random_instruction());
   }
 
   std::mt19937 rng_;
@@ -331,7 +371,8 @@ class ProgramGenerator {
 void expect_same_state(const CoreFixture& a, const CoreFixture& b, uint32_t seed) {
   const RspCpuState& x = a.cpu->state;
   const RspCpuState& y = b.cpu->state;
-  for (uint32_t r = 0; r < 32; ++r) ASSERT_EQ(x.sr[r], y.sr[r]) << "seed " << seed << " r" << r;
+  for (uint32_t r = 0; r < 32; ++r)
+    ASSERT_EQ(x.sr[r], y.sr[r]) << "seed " << seed << " r" << r;
   ASSERT_EQ(x.pc, y.pc) << "seed " << seed;
   ASSERT_EQ(std::memcmp(x.vr, y.vr, sizeof x.vr), 0) << "seed " << seed;
   const size_t flags = offsetof(RspCpuState, div_pending) + 1 - offsetof(RspCpuState, vco_ne);

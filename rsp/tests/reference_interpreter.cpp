@@ -19,8 +19,10 @@ struct Step {
 
 uint32_t shift_op(uint32_t f, uint32_t value, uint32_t amount) {
   amount &= 31;
-  if (f == kSll || f == kSllv) return value << amount;
-  if (f == kSrl || f == kSrlv) return value >> amount;
+  if (f == kSll || f == kSllv)
+    return value << amount;
+  if (f == kSrl || f == kSrlv)
+    return value >> amount;
   return static_cast<uint32_t>(static_cast<int32_t>(value) >> amount);
 }
 
@@ -29,33 +31,48 @@ void memory_access(RspCpuState& st, uint32_t w) {
   const uint32_t a = (st.sr[rs(w)] + static_cast<uint32_t>(simm(w))) & 0xFFF;
   uint32_t value = 0;
   switch (o) {
-    case kLb: value = static_cast<uint32_t>(static_cast<int8_t>(image_u8(st.dmem, a))); break;
-    case kLbu: value = image_u8(st.dmem, a); break;
-    case kSb: set_image_u8(st.dmem, a, static_cast<uint8_t>(st.sr[t])); return;
+    case kLb:
+      value = static_cast<uint32_t>(static_cast<int8_t>(image_u8(st.dmem, a)));
+      break;
+    case kLbu:
+      value = image_u8(st.dmem, a);
+      break;
+    case kSb:
+      set_image_u8(st.dmem, a, static_cast<uint8_t>(st.sr[t]));
+      return;
     case kLh:
     case kLhu:
-      if (t == 0) return;
-      if (a & 1) return rsp_load_unaligned(&st, t, a, o);
+      if (t == 0)
+        return;
+      if (a & 1)
+        return rsp_load_unaligned(&st, t, a, o);
       value = image_u16(st.dmem, a);
-      if (o == kLh) value = static_cast<uint32_t>(static_cast<int16_t>(value));
+      if (o == kLh)
+        value = static_cast<uint32_t>(static_cast<int16_t>(value));
       break;
     case kLw:
     case kLwu:
-      if (t == 0) return;
-      if (a & 3) return rsp_load_unaligned(&st, t, a, o);
+      if (t == 0)
+        return;
+      if (a & 3)
+        return rsp_load_unaligned(&st, t, a, o);
       value = image_u32(st.dmem, a);
       break;
     case kSh:
-      if (a & 1) return rsp_store_unaligned(&st, t, a, o);
+      if (a & 1)
+        return rsp_store_unaligned(&st, t, a, o);
       set_image_u16(st.dmem, a, static_cast<uint16_t>(st.sr[t]));
       return;
     case kSw:
-      if (a & 3) return rsp_store_unaligned(&st, t, a, o);
+      if (a & 3)
+        return rsp_store_unaligned(&st, t, a, o);
       set_image_u32(st.dmem, a, st.sr[t]);
       return;
-    default: return;
+    default:
+      return;
   }
-  if (t != 0) st.sr[t] = value;
+  if (t != 0)
+    st.sr[t] = value;
 }
 
 Step execute(RspCpuState& st, uint32_t pc, uint32_t w) {
@@ -64,7 +81,8 @@ Step execute(RspCpuState& st, uint32_t pc, uint32_t w) {
   const uint32_t s = r[rs(w)], t = r[rt(w)];
   const uint32_t link = (pc + 8) & 0xFFC;
   auto set = [&](uint32_t reg, uint32_t value) {
-    if (reg != 0) r[reg] = value;
+    if (reg != 0)
+      r[reg] = value;
   };
   auto branch = [&](bool taken, uint32_t target) {
     step.branch = true;
@@ -75,47 +93,113 @@ Step execute(RspCpuState& st, uint32_t pc, uint32_t w) {
     case kSpecial: {
       const uint32_t f = funct(w);
       switch (f) {
-        case kSll: case kSrl: case kSra: set(rd(w), shift_op(f, t, sa(w))); break;
-        case kSllv: case kSrlv: case kSrav: set(rd(w), shift_op(f, t, s)); break;
-        case kJr: branch(true, s); break;
-        case kJalr: branch(true, s); set(rd(w), link); break;
-        case kBreak: step.exit = kRspBreak; break;
-        case kAdd: case kAddu: set(rd(w), s + t); break;
-        case kSub: case kSubu: set(rd(w), s - t); break;
-        case kAnd: set(rd(w), s & t); break;
-        case kOr: set(rd(w), s | t); break;
-        case kXor: set(rd(w), s ^ t); break;
-        case kNor: set(rd(w), ~(s | t)); break;
-        case kSlt: set(rd(w), static_cast<int32_t>(s) < static_cast<int32_t>(t)); break;
-        case kSltu: set(rd(w), s < t); break;
-        default: break;
+        case kSll:
+        case kSrl:
+        case kSra:
+          set(rd(w), shift_op(f, t, sa(w)));
+          break;
+        case kSllv:
+        case kSrlv:
+        case kSrav:
+          set(rd(w), shift_op(f, t, s));
+          break;
+        case kJr:
+          branch(true, s);
+          break;
+        case kJalr:
+          branch(true, s);
+          set(rd(w), link);
+          break;
+        case kBreak:
+          step.exit = kRspBreak;
+          break;
+        case kAdd:
+        case kAddu:
+          set(rd(w), s + t);
+          break;
+        case kSub:
+        case kSubu:
+          set(rd(w), s - t);
+          break;
+        case kAnd:
+          set(rd(w), s & t);
+          break;
+        case kOr:
+          set(rd(w), s | t);
+          break;
+        case kXor:
+          set(rd(w), s ^ t);
+          break;
+        case kNor:
+          set(rd(w), ~(s | t));
+          break;
+        case kSlt:
+          set(rd(w), static_cast<int32_t>(s) < static_cast<int32_t>(t));
+          break;
+        case kSltu:
+          set(rd(w), s < t);
+          break;
+        default:
+          break;
       }
       break;
     }
     case kRegimm: {
       const uint32_t kind = rt(w);
-      if (kind != kBltz && kind != kBgez && kind != kBltzal && kind != kBgezal) break;
+      if (kind != kBltz && kind != kBgez && kind != kBltzal && kind != kBgezal)
+        break;
       const bool negative = static_cast<int32_t>(s) < 0;
       branch((kind == kBltz || kind == kBltzal) ? negative : !negative, branch_target(pc, w));
-      if (kind == kBltzal || kind == kBgezal) r[31] = link;
+      if (kind == kBltzal || kind == kBgezal)
+        r[31] = link;
       break;
     }
-    case kJ: branch(true, jump_target(w)); break;
-    case kJal: branch(true, jump_target(w)); r[31] = link; break;
-    case kBeq: branch(s == t, branch_target(pc, w)); break;
-    case kBne: branch(s != t, branch_target(pc, w)); break;
-    case kBlez: branch(static_cast<int32_t>(s) <= 0, branch_target(pc, w)); break;
-    case kBgtz: branch(static_cast<int32_t>(s) > 0, branch_target(pc, w)); break;
-    case kAddi: case kAddiu: set(rt(w), s + static_cast<uint32_t>(simm(w))); break;
-    case kSlti: set(rt(w), static_cast<int32_t>(s) < simm(w)); break;
-    case kSltiu: set(rt(w), s < static_cast<uint32_t>(simm(w))); break;
-    case kAndi: set(rt(w), s & imm(w)); break;
-    case kOri: set(rt(w), s | imm(w)); break;
-    case kXori: set(rt(w), s ^ imm(w)); break;
-    case kLui: set(rt(w), imm(w) << 16); break;
+    case kJ:
+      branch(true, jump_target(w));
+      break;
+    case kJal:
+      branch(true, jump_target(w));
+      r[31] = link;
+      break;
+    case kBeq:
+      branch(s == t, branch_target(pc, w));
+      break;
+    case kBne:
+      branch(s != t, branch_target(pc, w));
+      break;
+    case kBlez:
+      branch(static_cast<int32_t>(s) <= 0, branch_target(pc, w));
+      break;
+    case kBgtz:
+      branch(static_cast<int32_t>(s) > 0, branch_target(pc, w));
+      break;
+    case kAddi:
+    case kAddiu:
+      set(rt(w), s + static_cast<uint32_t>(simm(w)));
+      break;
+    case kSlti:
+      set(rt(w), static_cast<int32_t>(s) < simm(w));
+      break;
+    case kSltiu:
+      set(rt(w), s < static_cast<uint32_t>(simm(w)));
+      break;
+    case kAndi:
+      set(rt(w), s & imm(w));
+      break;
+    case kOri:
+      set(rt(w), s | imm(w));
+      break;
+    case kXori:
+      set(rt(w), s ^ imm(w));
+      break;
+    case kLui:
+      set(rt(w), imm(w) << 16);
+      break;
     case kCop0:
-      if (rs(w) == 0) step.exit = rsp_mfc0(&st, rt(w), rd(w));
-      if (rs(w) == 4) step.exit = rsp_mtc0(&st, rd(w), rt(w));
+      if (rs(w) == 0)
+        step.exit = rsp_mfc0(&st, rt(w), rd(w));
+      if (rs(w) == 4)
+        step.exit = rsp_mtc0(&st, rd(w), rt(w));
       break;
     case kCop2:
       if (is_vector_op(w)) {
@@ -133,10 +217,13 @@ Step execute(RspCpuState& st, uint32_t pc, uint32_t w) {
     case kLwc2:
     case kSwc2: {
       const RspVectorMemOp helper = rd(w) < 16 ? (op(w) == kLwc2 ? kRspVectorLoads : kRspVectorStores)[rd(w)] : nullptr;
-      if (helper != nullptr) helper(&st, rt(w), element(w), voffset(w), rs(w));
+      if (helper != nullptr)
+        helper(&st, rt(w), element(w), voffset(w), rs(w));
       break;
     }
-    default: memory_access(st, w); break;
+    default:
+      memory_access(st, w);
+      break;
   }
   return step;
 }

@@ -44,33 +44,63 @@ constexpr uint32_t bne(uint32_t rs, uint32_t rt, int32_t off) { return i_type(5,
 constexpr uint32_t blez(uint32_t rs, int32_t off) { return i_type(6, rs, 0, static_cast<uint32_t>(off)); }
 constexpr uint32_t bgtz(uint32_t rs, int32_t off) { return i_type(7, rs, 0, static_cast<uint32_t>(off)); }
 constexpr uint32_t addi(uint32_t rt, uint32_t rs, int32_t imm) { return i_type(8, rs, rt, static_cast<uint32_t>(imm)); }
-constexpr uint32_t addiu(uint32_t rt, uint32_t rs, int32_t imm) { return i_type(9, rs, rt, static_cast<uint32_t>(imm)); }
-constexpr uint32_t slti(uint32_t rt, uint32_t rs, int32_t imm) { return i_type(10, rs, rt, static_cast<uint32_t>(imm)); }
-constexpr uint32_t sltiu(uint32_t rt, uint32_t rs, int32_t imm) { return i_type(11, rs, rt, static_cast<uint32_t>(imm)); }
+constexpr uint32_t addiu(uint32_t rt, uint32_t rs, int32_t imm) {
+  return i_type(9, rs, rt, static_cast<uint32_t>(imm));
+}
+constexpr uint32_t slti(uint32_t rt, uint32_t rs, int32_t imm) {
+  return i_type(10, rs, rt, static_cast<uint32_t>(imm));
+}
+constexpr uint32_t sltiu(uint32_t rt, uint32_t rs, int32_t imm) {
+  return i_type(11, rs, rt, static_cast<uint32_t>(imm));
+}
 constexpr uint32_t andi(uint32_t rt, uint32_t rs, uint32_t imm) { return i_type(12, rs, rt, imm); }
 constexpr uint32_t ori(uint32_t rt, uint32_t rs, uint32_t imm) { return i_type(13, rs, rt, imm); }
 constexpr uint32_t xori(uint32_t rt, uint32_t rs, uint32_t imm) { return i_type(14, rs, rt, imm); }
 constexpr uint32_t lui(uint32_t rt, uint32_t imm) { return i_type(15, 0, rt, imm); }
 constexpr uint32_t mfc0(uint32_t rt, uint32_t rd) { return (16u << 26) | ((rt & 31) << 16) | ((rd & 31) << 11); }
-constexpr uint32_t mtc0(uint32_t rt, uint32_t rd) { return (16u << 26) | (4u << 21) | ((rt & 31) << 16) | ((rd & 31) << 11); }
-constexpr uint32_t mfc2(uint32_t rt, uint32_t vd, uint32_t e) { return (18u << 26) | ((rt & 31) << 16) | ((vd & 31) << 11) | ((e & 15) << 7); }
+constexpr uint32_t mtc0(uint32_t rt, uint32_t rd) {
+  return (16u << 26) | (4u << 21) | ((rt & 31) << 16) | ((rd & 31) << 11);
+}
+constexpr uint32_t mfc2(uint32_t rt, uint32_t vd, uint32_t e) {
+  return (18u << 26) | ((rt & 31) << 16) | ((vd & 31) << 11) | ((e & 15) << 7);
+}
 constexpr uint32_t mtc2(uint32_t rt, uint32_t vd, uint32_t e) {
   return (18u << 26) | (4u << 21) | ((rt & 31) << 16) | ((vd & 31) << 11) | ((e & 15) << 7);
 }
-constexpr uint32_t cfc2(uint32_t rt, uint32_t rd) { return (18u << 26) | (2u << 21) | ((rt & 31) << 16) | ((rd & 31) << 11); }
-constexpr uint32_t ctc2(uint32_t rt, uint32_t rd) { return (18u << 26) | (6u << 21) | ((rt & 31) << 16) | ((rd & 31) << 11); }
+constexpr uint32_t cfc2(uint32_t rt, uint32_t rd) {
+  return (18u << 26) | (2u << 21) | ((rt & 31) << 16) | ((rd & 31) << 11);
+}
+constexpr uint32_t ctc2(uint32_t rt, uint32_t rd) {
+  return (18u << 26) | (6u << 21) | ((rt & 31) << 16) | ((rd & 31) << 11);
+}
 // A vector operation: function field, vd, vs, vt, element selector.
 constexpr uint32_t vop(uint32_t funct, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
   return 0x4A000000u | ((e & 15) << 21) | ((vt & 31) << 16) | ((vs & 31) << 11) | ((vd & 31) << 6) | (funct & 63);
 }
-constexpr uint32_t lb(uint32_t rt, int32_t off, uint32_t base) { return i_type(32, base, rt, static_cast<uint32_t>(off)); }
-constexpr uint32_t lh(uint32_t rt, int32_t off, uint32_t base) { return i_type(33, base, rt, static_cast<uint32_t>(off)); }
-constexpr uint32_t lw(uint32_t rt, int32_t off, uint32_t base) { return i_type(35, base, rt, static_cast<uint32_t>(off)); }
-constexpr uint32_t lbu(uint32_t rt, int32_t off, uint32_t base) { return i_type(36, base, rt, static_cast<uint32_t>(off)); }
-constexpr uint32_t lhu(uint32_t rt, int32_t off, uint32_t base) { return i_type(37, base, rt, static_cast<uint32_t>(off)); }
-constexpr uint32_t sb(uint32_t rt, int32_t off, uint32_t base) { return i_type(40, base, rt, static_cast<uint32_t>(off)); }
-constexpr uint32_t sh(uint32_t rt, int32_t off, uint32_t base) { return i_type(41, base, rt, static_cast<uint32_t>(off)); }
-constexpr uint32_t sw(uint32_t rt, int32_t off, uint32_t base) { return i_type(43, base, rt, static_cast<uint32_t>(off)); }
+constexpr uint32_t lb(uint32_t rt, int32_t off, uint32_t base) {
+  return i_type(32, base, rt, static_cast<uint32_t>(off));
+}
+constexpr uint32_t lh(uint32_t rt, int32_t off, uint32_t base) {
+  return i_type(33, base, rt, static_cast<uint32_t>(off));
+}
+constexpr uint32_t lw(uint32_t rt, int32_t off, uint32_t base) {
+  return i_type(35, base, rt, static_cast<uint32_t>(off));
+}
+constexpr uint32_t lbu(uint32_t rt, int32_t off, uint32_t base) {
+  return i_type(36, base, rt, static_cast<uint32_t>(off));
+}
+constexpr uint32_t lhu(uint32_t rt, int32_t off, uint32_t base) {
+  return i_type(37, base, rt, static_cast<uint32_t>(off));
+}
+constexpr uint32_t sb(uint32_t rt, int32_t off, uint32_t base) {
+  return i_type(40, base, rt, static_cast<uint32_t>(off));
+}
+constexpr uint32_t sh(uint32_t rt, int32_t off, uint32_t base) {
+  return i_type(41, base, rt, static_cast<uint32_t>(off));
+}
+constexpr uint32_t sw(uint32_t rt, int32_t off, uint32_t base) {
+  return i_type(43, base, rt, static_cast<uint32_t>(off));
+}
 // Vector load and store: rd field (the kind), vt, element, unscaled 7-bit offset, base.
 constexpr uint32_t lwc2(uint32_t kind, uint32_t vt, uint32_t e, int32_t off, uint32_t base) {
   return (50u << 26) | ((base & 31) << 21) | ((vt & 31) << 16) | ((kind & 31) << 11) | ((e & 15) << 7) |

@@ -37,11 +37,13 @@ struct Guest {
   zuvududezi::OSTask* task() { return reinterpret_cast<zuvududezi::OSTask*>(&rdram[kTask]); }
   void word(uint32_t p, uint32_t v) { std::memcpy(&rdram[p & recomp::kRamMask], &v, 4); }
   void words(uint32_t p, const std::vector<uint32_t>& ws) {
-    for (size_t i = 0; i < ws.size(); ++i) word(p + 4 * static_cast<uint32_t>(i), ws[i]);
+    for (size_t i = 0; i < ws.size(); ++i)
+      word(p + 4 * static_cast<uint32_t>(i), ws[i]);
   }
   // An audio task whose list copies 64 bytes from kSource to kTarget.
   void audio_task(uint32_t boot, uint32_t boot_size) {
-    for (uint32_t i = 0; i < 64; ++i) rdram[kSource + i] = static_cast<uint8_t>(3 * i + 1);
+    for (uint32_t i = 0; i < 64; ++i)
+      rdram[kSource + i] = static_cast<uint8_t>(3 * i + 1);
     words(kList, {(4u << 24) | (64u << 12), kSource, (6u << 24) | (64u << 12), kTarget});
     zuvududezi::OSTask t{};
     t.type = zuvududezi::kAudioTask;
@@ -57,7 +59,8 @@ struct Guest {
 ChildResult run_task(const char* choice, const std::vector<uint32_t>& boot, uint32_t boot_address = kBoot,
                      uint32_t boot_size = 8) {
   return run_in_child([&] {
-    if (choice != nullptr) setenv("TARVOLO_AUDIO_RSP", choice, 1);
+    if (choice != nullptr)
+      setenv("TARVOLO_AUDIO_RSP", choice, 1);
     Guest g;
     g.words(boot_address, boot);
     g.audio_task(boot_address, boot_size);
@@ -121,23 +124,36 @@ TEST(TaskDispatch, ABootSizeOfZeroKeepsTheLastMicrocode) {
 TEST(TaskDispatch, AWholeListGivesTheSameResultOnBothRoads) {
   auto run = [](const char* choice) {
     return run_in_child([choice] {
-      if (choice != nullptr) setenv("TARVOLO_AUDIO_RSP", choice, 1);
+      if (choice != nullptr)
+        setenv("TARVOLO_AUDIO_RSP", choice, 1);
       Guest g;
       g.words(kBoot, kInterruptingBoot);
-      for (uint32_t i = 0; i < 0x400; ++i) g.rdram[kSource + i] = static_cast<uint8_t>(i * 37 + 11);
-      for (uint32_t i = 0; i < 32; ++i) g.rdram[0x330000 + i] = static_cast<uint8_t>(i * 5);  // codebook
+      for (uint32_t i = 0; i < 0x400; ++i)
+        g.rdram[kSource + i] = static_cast<uint8_t>(i * 37 + 11);
+      for (uint32_t i = 0; i < 32; ++i)
+        g.rdram[0x330000 + i] = static_cast<uint8_t>(i * 5);  // codebook
       const uint32_t set_left = (9u << 24) | (1u << 18) | (1u << 17) | 0x4000;
       g.words(kList, {
-                         (11u << 24) | 32, 0x330000,                  // codebook
-                         (4u << 24) | (0x170u << 12) | 0x170, kSource,  // load 0x170 bytes to 0x660
-                         (1u << 24) | 0x340000, (1u << 28) | (0x40u << 16) | (0x1u << 12) | 0x200,  // ADPCM
-                         (5u << 24) | 0x350000, (1u << 30) | (0x6000u << 14) | (0x170u << 2),  // resample
-                         set_left, 0x60002000,                           // left volume, dry, wet
-                         (9u << 24) | 0x7000, 0x10000,                   // left target and rate
-                         (3u << 24) | (1u << 16) | 0x3000, 0x360000,   // envelope
-                         (12u << 24) | 0x4000, (0x170u << 16) | 0x4E0, // mix
-                         (13u << 24), 0,                                 // interleave
-                         (6u << 24) | (0x2E0u << 12), kTarget,          // save 736 bytes
+                         (11u << 24) | 32,
+                         0x330000,  // codebook
+                         (4u << 24) | (0x170u << 12) | 0x170,
+                         kSource,  // load 0x170 bytes to 0x660
+                         (1u << 24) | 0x340000,
+                         (1u << 28) | (0x40u << 16) | (0x1u << 12) | 0x200,  // ADPCM
+                         (5u << 24) | 0x350000,
+                         (1u << 30) | (0x6000u << 14) | (0x170u << 2),  // resample
+                         set_left,
+                         0x60002000,  // left volume, dry, wet
+                         (9u << 24) | 0x7000,
+                         0x10000,  // left target and rate
+                         (3u << 24) | (1u << 16) | 0x3000,
+                         0x360000,  // envelope
+                         (12u << 24) | 0x4000,
+                         (0x170u << 16) | 0x4E0,  // mix
+                         (13u << 24),
+                         0,  // interleave
+                         (6u << 24) | (0x2E0u << 12),
+                         kTarget,  // save 736 bytes
                      });
       zuvududezi::OSTask t{};
       t.type = zuvududezi::kAudioTask;
@@ -147,7 +163,8 @@ TEST(TaskDispatch, AWholeListGivesTheSameResultOnBothRoads) {
       t.data_size = 10 * 8;
       std::memcpy(g.task(), &t, sizeof t);
       EXPECT_TRUE(execute_rsp_task(g.rdram.data(), g.task()));
-      for (uint32_t p = 0x300000; p < 0x370000; ++p) std::printf("%02x", g.rdram[p]);
+      for (uint32_t p = 0x300000; p < 0x370000; ++p)
+        std::printf("%02x", g.rdram[p]);
     });
   };
   const ChildResult hle = run("hle");
@@ -171,7 +188,8 @@ TEST(TaskDispatch, OtherTaskTypesNeedARegisteredMicrocode) {
 
   const ChildResult ran = run_in_child([] {
     static Guest g;
-    for (uint32_t i = 0; i < 0x1000; ++i) g.rdram[0x400000 + i] = static_cast<uint8_t>(0x40 + i);
+    for (uint32_t i = 0; i < 0x1000; ++i)
+      g.rdram[0x400000 + i] = static_cast<uint8_t>(0x40 + i);
     g.task()->type = 3;
     g.task()->ucode = 0x1234;
     g.task()->ucode_data = 0x80400003;  // aligned down to 8 bytes
@@ -181,9 +199,11 @@ TEST(TaskDispatch, OtherTaskTypesNeedARegisteredMicrocode) {
       return [](uint8_t*, uint32_t ucode) {
         const uint8_t* dmem = rsp_ucode_dmem();
         for (uint32_t i = 0; i < 0xF80; ++i) {
-          if (image_u8(dmem, i) != g.rdram[(0x400000 + i) ^ 3]) return 10;
+          if (image_u8(dmem, i) != g.rdram[(0x400000 + i) ^ 3])
+            return 10;
         }
-        if (image_u32(dmem, 0xFC0) != 3) return 11;
+        if (image_u32(dmem, 0xFC0) != 3)
+          return 11;
         return ucode == 0x1234 ? 1 : 12;
       };
     }});

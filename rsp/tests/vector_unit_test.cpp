@@ -11,9 +11,28 @@ namespace rsp::testing {
 namespace {
 
 enum Field : uint32_t {
-  kVmulf = 0, kVmulu = 1, kVmudh = 7, kVmacf = 8, kVmacu = 9, kVmadh = 15, kVadd = 16, kVabs = 19, kVaddc = 20,
-  kVsubc = 21, kVsar = 29, kVlt = 32, kVge = 35, kVcl = 36, kVch = 37, kVcr = 38, kVmrg = 39, kVrcp = 48,
-  kVrcpl = 49, kVrcph = 50, kVrsql = 53, kVrsqh = 54,
+  kVmulf = 0,
+  kVmulu = 1,
+  kVmudh = 7,
+  kVmacf = 8,
+  kVmacu = 9,
+  kVmadh = 15,
+  kVadd = 16,
+  kVabs = 19,
+  kVaddc = 20,
+  kVsubc = 21,
+  kVsar = 29,
+  kVlt = 32,
+  kVge = 35,
+  kVcl = 36,
+  kVch = 37,
+  kVcr = 38,
+  kVmrg = 39,
+  kVrcp = 48,
+  kVrcpl = 49,
+  kVrcph = 50,
+  kVrsql = 53,
+  kVrsqh = 54,
 };
 
 class VectorUnit : public ::testing::Test {
@@ -21,7 +40,8 @@ class VectorUnit : public ::testing::Test {
   CoreFixture f;
   RspCpuState& st = f.cpu->state;
   void fill(uint32_t reg, uint16_t value) {
-    for (auto& lane : st.vr[reg]) lane = value;
+    for (auto& lane : st.vr[reg])
+      lane = value;
   }
   void op(uint32_t field, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e = 0) {
     kRspVectorOps[field](&st, vd, vs, vt, e);
@@ -35,7 +55,8 @@ class VectorUnit : public ::testing::Test {
     kRspVectorStores[kind](&st, vt, e, offset, 5);
   }
   void set_bytes(uint32_t reg, const uint8_t (&bytes)[16]) {
-    for (int i = 0; i < 8; ++i) st.vr[reg][i] = static_cast<uint16_t>((bytes[2 * i] << 8) | bytes[2 * i + 1]);
+    for (int i = 0; i < 8; ++i)
+      st.vr[reg][i] = static_cast<uint16_t>((bytes[2 * i] << 8) | bytes[2 * i + 1]);
   }
   uint8_t byte(uint32_t reg, int b) const { return static_cast<uint8_t>(st.vr[reg][b / 2] >> ((b & 1) ? 0 : 8)); }
 };
@@ -94,7 +115,8 @@ TEST_F(VectorUnit, MultipliesAtTheirEdges) {
 
 TEST_F(VectorUnit, AddsSubtractsAndAccumulatorReads) {
   fill(1, 0x7FFF);
-  for (auto& lane : st.vco_carry) lane = 0xFFFF;
+  for (auto& lane : st.vco_carry)
+    lane = 0xFFFF;
   op(kVadd, 2, 1, 1);
   EXPECT_EQ(st.vr[2][0], 0x7FFF);
   EXPECT_EQ(st.acc_lo[0], 0xFFFF);
@@ -189,7 +211,8 @@ TEST_F(VectorUnit, DivideTablesAndResults) {
 }
 
 TEST_F(VectorUnit, QuadLoadsAndStoresStopAtTheLine) {
-  for (uint32_t a = 0; a < 0x40; ++a) set_image_u8(st.dmem, a, static_cast<uint8_t>(0xA0 + a));
+  for (uint32_t a = 0; a < 0x40; ++a)
+    set_image_u8(st.dmem, a, static_cast<uint8_t>(0xA0 + a));
   fill(1, 0);
   load(4, 1, 0, 0, 0x0C);  // LQV at ...C: four bytes
   EXPECT_EQ(st.vr[1][0], 0xACAD);
@@ -206,7 +229,8 @@ TEST_F(VectorUnit, QuadLoadsAndStoresStopAtTheLine) {
   set_bytes(3, bytes);
   store(4, 3, 14, 0, 0x100);  // SQV with e = 14 at a line start
   const uint8_t expected[16] = {14, 15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
-  for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(image_u8(st.dmem, 0x100 + i), expected[i]) << i;
+  for (uint32_t i = 0; i < 16; ++i)
+    EXPECT_EQ(image_u8(st.dmem, 0x100 + i), expected[i]) << i;
 }
 
 TEST_F(VectorUnit, WrappingStoresWrapAtTheEndOfDmem) {
@@ -214,8 +238,10 @@ TEST_F(VectorUnit, WrappingStoresWrapAtTheEndOfDmem) {
                              0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0, 0x00};
   set_bytes(1, bytes);
   store(10, 1, 0, 0, 0xFF8);  // wrapped store: the 16 bytes from L = 0xFF8 wrap to 0x000
-  for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(image_u8(st.dmem, 0xFF8 + i), bytes[i]) << i;
-  for (uint32_t i = 8; i < 16; ++i) EXPECT_EQ(image_u8(st.dmem, i - 8), bytes[i]) << i;
+  for (uint32_t i = 0; i < 8; ++i)
+    EXPECT_EQ(image_u8(st.dmem, 0xFF8 + i), bytes[i]) << i;
+  for (uint32_t i = 8; i < 16; ++i)
+    EXPECT_EQ(image_u8(st.dmem, i - 8), bytes[i]) << i;
 
   std::memset(st.dmem, 0, 4096);
   store(8, 1, 0, 0, 0xFF8);  // SHV: halfword i >> 7 at L + 2i
@@ -223,39 +249,47 @@ TEST_F(VectorUnit, WrappingStoresWrapAtTheEndOfDmem) {
   EXPECT_EQ(image_u8(st.dmem, 0x000), static_cast<uint8_t>(0x90A0 >> 7));
   EXPECT_EQ(image_u8(st.dmem, 0x006), static_cast<uint8_t>(0xF000 >> 7));
 
-  for (int i = 0; i < 8; ++i) st.vr[2][i] = static_cast<uint16_t>(0x100 * (i + 1));
+  for (int i = 0; i < 8; ++i)
+    st.vr[2][i] = static_cast<uint16_t>(0x100 * (i + 1));
   store(9, 2, 0, 0, 0xFF8);  // SFV e = 0: elements 0..3 >> 7 at L + 4m
   const uint32_t places[4] = {0xFF8, 0xFFC, 0x000, 0x004};
-  for (uint32_t m = 0; m < 4; ++m) EXPECT_EQ(image_u8(st.dmem, places[m]), 2 * (m + 1)) << m;
+  for (uint32_t m = 0; m < 4; ++m)
+    EXPECT_EQ(image_u8(st.dmem, places[m]), 2 * (m + 1)) << m;
   store(9, 2, 8, 0, 0xFF8);  // e = 8: elements 4..7
   EXPECT_EQ(image_u8(st.dmem, 0xFF8), 10);
   store(9, 2, 3, 0, 0xFF8);  // any other e writes zeros
-  for (uint32_t place : places) EXPECT_EQ(image_u8(st.dmem, place), 0);
+  for (uint32_t place : places)
+    EXPECT_EQ(image_u8(st.dmem, place), 0);
 
   std::memset(st.dmem, 0, 4096);
-  for (uint32_t v = 8; v < 16; ++v) st.vr[v][(v - 8 + 7) & 7] = static_cast<uint16_t>(0x1100 * (v - 7));
-  store(11, 8, 2, 0, 0xFF8);  // STV e = 2: register 8 + m, element m - 1, at 2m - 2 from L
+  for (uint32_t v = 8; v < 16; ++v)
+    st.vr[v][(v - 8 + 7) & 7] = static_cast<uint16_t>(0x1100 * (v - 7));
+  store(11, 8, 2, 0, 0xFF8);                     // STV e = 2: register 8 + m, element m - 1, at 2m - 2 from L
   EXPECT_EQ(image_u16(st.dmem, 0x006), 0x1100);  // m = 0 at L + 14, past the end of DMEM
   EXPECT_EQ(image_u16(st.dmem, 0xFF8), 0x2200);  // m = 1 at L
   EXPECT_EQ(image_u16(st.dmem, 0x000), 0x6600);  // m = 5 at L + 8
 }
 
 TEST_F(VectorUnit, TransposeLoadRotatesAcrossEightRegisters) {
-  for (uint32_t a = 0; a < 16; ++a) set_image_u8(st.dmem, 0x40 + a, static_cast<uint8_t>(a));
+  for (uint32_t a = 0; a < 16; ++a)
+    set_image_u8(st.dmem, 0x40 + a, static_cast<uint8_t>(a));
   load(11, 8, 2, 4, 0);  // LTV e = 2 at 0x40: register 8 + (1 + i), element i = halfword 1 + i
   EXPECT_EQ(st.vr[9][0], 0x0203);
   EXPECT_EQ(st.vr[15][6], 0x0E0F);
   EXPECT_EQ(st.vr[8][7], 0x0001);
   std::memset(st.dmem, 0, 0x80);
   load(11, 8, 0, 4, 0);
-  for (uint32_t a = 0; a < 16; ++a) set_image_u8(st.dmem, 0x40 + a, static_cast<uint8_t>(a));
+  for (uint32_t a = 0; a < 16; ++a)
+    set_image_u8(st.dmem, 0x40 + a, static_cast<uint8_t>(a));
   load(11, 8, 0, 4, 0);
   store(11, 8, 0, 6, 0);  // e = 0 stores the diagonal back unchanged
-  for (uint32_t a = 0; a < 16; ++a) EXPECT_EQ(image_u8(st.dmem, 0x60 + a), a) << a;
+  for (uint32_t a = 0; a < 16; ++a)
+    EXPECT_EQ(image_u8(st.dmem, 0x60 + a), a) << a;
 }
 
 TEST_F(VectorUnit, PackedLoadsAndStores) {
-  for (uint32_t a = 0; a < 16; ++a) set_image_u8(st.dmem, 0x200 + a, static_cast<uint8_t>(0x81 + a));
+  for (uint32_t a = 0; a < 16; ++a)
+    set_image_u8(st.dmem, 0x200 + a, static_cast<uint8_t>(0x81 + a));
   load(6, 1, 0, 0, 0x200);  // LPV
   EXPECT_EQ(st.vr[1][0], 0x8100);
   load(7, 1, 0, 0, 0x200);  // LUV

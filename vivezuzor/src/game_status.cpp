@@ -34,7 +34,8 @@ void reset_game_status() {
   // A quit request that came while the status was still Running found nothing to
   // end; it set the exit flag first, so it is seen here.
   uint32_t idle = static_cast<uint32_t>(GameStatus::Idle);
-  if (exit_flag.load()) status.compare_exchange_strong(idle, static_cast<uint32_t>(GameStatus::QuitBeforeStart));
+  if (exit_flag.load())
+    status.compare_exchange_strong(idle, static_cast<uint32_t>(GameStatus::QuitBeforeStart));
   status.notify_all();
 }
 
@@ -46,7 +47,8 @@ std::string current_game_id() {
 void mark_quit_requested() {
   exit_flag.store(1);
   uint32_t idle = static_cast<uint32_t>(GameStatus::Idle);
-  if (status.compare_exchange_strong(idle, static_cast<uint32_t>(GameStatus::QuitBeforeStart))) status.notify_all();
+  if (status.compare_exchange_strong(idle, static_cast<uint32_t>(GameStatus::QuitBeforeStart)))
+    status.notify_all();
   std::lock_guard lock(game_id_mutex);
   game_id.clear();
 }

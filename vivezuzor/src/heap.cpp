@@ -11,7 +11,7 @@ namespace recomp {
 namespace {
 
 // Instance header fields (offsets from the instance start).
-constexpr uint32_t kBins = 0;          // 32 x u32
+constexpr uint32_t kBins = 0;  // 32 x u32
 constexpr uint32_t kMask = 128;
 constexpr uint32_t kCapacity = 132;
 constexpr uint32_t kAllocated = 136;
@@ -52,7 +52,8 @@ class Heap {
     const uint32_t head = get(kBins + 4 * bin);
     set(fragment + kNextFree, head);
     set(fragment + kPreviousFree, 0u);
-    if (head != 0) set(head + kPreviousFree, fragment);
+    if (head != 0)
+      set(head + kPreviousFree, fragment);
     set(kBins + 4 * bin, fragment);
     set(kMask, get(kMask) | (1u << bin));
   }
@@ -64,9 +65,11 @@ class Heap {
       set(previous + kNextFree, next);
     } else {
       set(kBins + 4 * bin, next);
-      if (next == 0) set(kMask, get(kMask) & ~(1u << bin));
+      if (next == 0)
+        set(kMask, get(kMask) & ~(1u << bin));
     }
-    if (next != 0) set(next + kPreviousFree, previous);
+    if (next != 0)
+      set(next + kPreviousFree, previous);
   }
 
   bool is_free(uint32_t fragment) const { return fragment != 0 && base_[fragment + kUsed] == 0; }
@@ -74,7 +77,8 @@ class Heap {
   // Links `left` to `right` in address order (right may be 0).
   void link(uint32_t left, uint32_t right) const {
     set(left + kNext, right);
-    if (right != 0) set(right + kPrevious, left);
+    if (right != 0)
+      set(right + kPrevious, left);
   }
 
   uint32_t offset_of(const void* block) const {
@@ -92,7 +96,8 @@ uint8_t* runtime_heap_rdram = nullptr;
 }  // namespace
 
 void* heap_create(uint8_t* base, size_t size) {
-  if (size < kHeapHeaderSize + kMinimumFragment || reinterpret_cast<uintptr_t>(base) % 16 != 0) return nullptr;
+  if (size < kHeapHeaderSize + kMinimumFragment || reinterpret_cast<uintptr_t>(base) % 16 != 0)
+    return nullptr;
   std::memset(base, 0, kHeapHeaderSize);
   const Heap heap(base);
   const uint64_t space = (size - kHeapHeaderSize) & ~uint64_t{kMinimumFragment - 1};
@@ -106,17 +111,20 @@ void* heap_create(uint8_t* base, size_t size) {
 
 void* heap_alloc(void* instance, uint32_t amount) {
   const Heap heap(instance);
-  if (amount > heap.get(kPeakRequest)) heap.set(kPeakRequest, amount);
+  if (amount > heap.get(kPeakRequest))
+    heap.set(kPeakRequest, amount);
   const uint32_t capacity = heap.get(kCapacity);
   uint32_t candidates = 0;
   uint32_t size = 0;
   if (amount != 0 && amount <= capacity - kFragmentHeaderSize) {
     size = std::bit_ceil(amount + kFragmentHeaderSize);
-    if (size < kMinimumFragment) size = kMinimumFragment;
+    if (size < kMinimumFragment)
+      size = kMinimumFragment;
     candidates = heap.get(kMask) & ~((1u << Heap::bin_of(size)) - 1);
   }
   if (candidates == 0) {
-    if (amount != 0) heap.set<uint64_t>(kOutOfMemory, heap.get<uint64_t>(kOutOfMemory) + 1);
+    if (amount != 0)
+      heap.set<uint64_t>(kOutOfMemory, heap.get<uint64_t>(kOutOfMemory) + 1);
     return nullptr;
   }
   const uint32_t bin = static_cast<uint32_t>(std::countr_zero(candidates));
@@ -134,13 +142,15 @@ void* heap_alloc(void* instance, uint32_t amount) {
   }
   const uint32_t allocated = heap.get(kAllocated) + size;
   heap.set(kAllocated, allocated);
-  if (allocated > heap.get(kPeakAllocated)) heap.set(kPeakAllocated, allocated);
+  if (allocated > heap.get(kPeakAllocated))
+    heap.set(kPeakAllocated, allocated);
   heap.set<uint8_t>(fragment + kUsed, 1);
   return heap.block_of(fragment);
 }
 
 void heap_free(void* instance, void* block) {
-  if (block == nullptr) return;
+  if (block == nullptr)
+    return;
   const Heap heap(instance);
   uint32_t fragment = heap.offset_of(block);
   heap.set<uint8_t>(fragment + kUsed, 0);
@@ -175,24 +185,29 @@ bool heap_check(const void* instance) {
   uint32_t free_count = 0;
   for (uint32_t fragment = kHeapHeaderSize; fragment != 0; fragment = heap.get(fragment + kNext)) {
     const uint32_t size = heap.get(fragment + kSize);
-    if (heap.get(fragment + kPrevious) != previous || size < kMinimumFragment || size % kMinimumFragment != 0) return false;
+    if (heap.get(fragment + kPrevious) != previous || size < kMinimumFragment || size % kMinimumFragment != 0)
+      return false;
     if (heap.is_free(fragment)) {
-      if (heap.is_free(previous)) return false;  // two free neighbours should have merged
+      if (heap.is_free(previous))
+        return false;  // two free neighbours should have merged
       ++free_count;
     } else {
       used += size;
     }
     const uint32_t next = heap.get(fragment + kNext);
-    if (next != 0 && next != fragment + size) return false;
+    if (next != 0 && next != fragment + size)
+      return false;
     covered += size;
     previous = fragment;
   }
   uint32_t binned = 0;
   for (uint32_t bin = 0; bin < 32; ++bin) {
     const bool listed = heap.get(kBins + 4 * bin) != 0;
-    if (listed != ((heap.get(kMask) >> bin) & 1)) return false;
+    if (listed != ((heap.get(kMask) >> bin) & 1))
+      return false;
     for (uint32_t f = heap.get(kBins + 4 * bin); f != 0; f = heap.get(f + kNextFree)) {
-      if (!heap.is_free(f) || Heap::bin_of(heap.get(f + kSize)) != bin) return false;
+      if (!heap.is_free(f) || Heap::bin_of(heap.get(f + kSize)) != bin)
+        return false;
       ++binned;
     }
   }
@@ -209,23 +224,27 @@ void init_recomp_heap(uint8_t* rdram, uint32_t start) {
 void* recomp_heap() { return runtime_heap; }
 
 void* recomp_heap_alloc(uint8_t* rdram, uint32_t amount) {
-  if (runtime_heap == nullptr || rdram != runtime_heap_rdram) return nullptr;
+  if (runtime_heap == nullptr || rdram != runtime_heap_rdram)
+    return nullptr;
   return heap_alloc(runtime_heap, amount);
 }
 
 void recomp_heap_free(uint8_t* rdram, void* block) {
-  if (runtime_heap != nullptr && rdram == runtime_heap_rdram) heap_free(runtime_heap, block);
+  if (runtime_heap != nullptr && rdram == runtime_heap_rdram)
+    heap_free(runtime_heap, block);
 }
 
 }  // namespace recomp
 
 void recomp_alloc(uint8_t* rdram, recomp_context* ctx) {
   void* block = recomp::recomp_heap_alloc(rdram, static_cast<uint32_t>(ctx->r4));
-  const uint32_t address = block == nullptr ? 0 : static_cast<uint32_t>(static_cast<uint8_t*>(block) - rdram) + 0x80000000u;
+  const uint32_t address =
+      block == nullptr ? 0 : static_cast<uint32_t>(static_cast<uint8_t*>(block) - rdram) + 0x80000000u;
   ctx->r2 = recomp::sign_extend32(address);
 }
 
 void recomp_free(uint8_t* rdram, recomp_context* ctx) {
   const uint32_t address = static_cast<uint32_t>(ctx->r4);
-  if (address != 0) recomp::recomp_heap_free(rdram, guest_address_to_host(rdram, ctx->r4));
+  if (address != 0)
+    recomp::recomp_heap_free(rdram, guest_address_to_host(rdram, ctx->r4));
 }

@@ -6,7 +6,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-
 namespace recomp {
 
 MappedRangeTable mapped_range_table{};
@@ -23,10 +22,12 @@ struct sigaction previous_bus {};
 
 void write_text(const char* text) {
   size_t length = 0;
-  while (text[length] != '\0') ++length;
+  while (text[length] != '\0')
+    ++length;
   while (length > 0) {
     const ssize_t written = write(STDERR_FILENO, text, length);
-    if (written <= 0) return;
+    if (written <= 0)
+      return;
     text += written;
     length -= static_cast<size_t>(written);
   }
@@ -78,7 +79,8 @@ void on_fault(int signal, siginfo_t* info, void* context) {
 
 void install_fault_handler() {
   static std::atomic<bool> installed{false};
-  if (installed.exchange(true)) return;
+  if (installed.exchange(true))
+    return;
   struct sigaction action {};
   action.sa_sigaction = on_fault;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
@@ -92,7 +94,8 @@ void install_fault_handler() {
 uint8_t* reserve_guest_memory() {
   const size_t total = kGuestReservationSize + kReservationSlack;
   void* block = mmap(nullptr, total, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (block == MAP_FAILED) return nullptr;
+  if (block == MAP_FAILED)
+    return nullptr;
   if (mprotect(block, kGuestCommittedSize, PROT_READ | PROT_WRITE) != 0) {
     munmap(block, total);
     return nullptr;
@@ -104,7 +107,8 @@ uint8_t* reserve_guest_memory() {
 }
 
 void release_guest_memory(uint8_t* rdram) {
-  if (rdram == nullptr) return;
+  if (rdram == nullptr)
+    return;
   uint8_t* expected = rdram;
   reserved_base.compare_exchange_strong(expected, nullptr);
   if (munmap(rdram, kGuestReservationSize + kReservationSlack) != 0) {
@@ -113,11 +117,13 @@ void release_guest_memory(uint8_t* rdram) {
 }
 
 void copy_to_guest(uint8_t* rdram, gpr address, const uint8_t* bytes, size_t count) {
-  for (size_t i = 0; i < count; ++i) store<uint8_t>(rdram, address + i, bytes[i]);
+  for (size_t i = 0; i < count; ++i)
+    store<uint8_t>(rdram, address + i, bytes[i]);
 }
 
 void copy_from_guest(uint8_t* rdram, gpr address, uint8_t* bytes, size_t count) {
-  for (size_t i = 0; i < count; ++i) bytes[i] = load<uint8_t>(rdram, address + i);
+  for (size_t i = 0; i < count; ++i)
+    bytes[i] = load<uint8_t>(rdram, address + i);
 }
 
 }  // namespace recomp

@@ -42,7 +42,8 @@ mods::ModConfigValue config_value(uint8_t* rdram, recomp_context* ctx, uintptr_t
 void recomp_get_config_u32(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
   const mods::ModConfigValue value = config_value(rdram, ctx, mod);
   uint32_t result = 0;
-  if (const auto* number = std::get_if<uint32_t>(&value)) result = *number;
+  if (const auto* number = std::get_if<uint32_t>(&value))
+    result = *number;
   if (const auto* real = std::get_if<double>(&value)) {
     // Out-of-range doubles saturate instead of hitting host undefined behaviour.
     result = std::isnan(*real) || *real <= 0 ? 0 : *real >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(*real);
@@ -53,8 +54,10 @@ void recomp_get_config_u32(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
 void recomp_get_config_double(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
   const mods::ModConfigValue value = config_value(rdram, ctx, mod);
   double result = 0;
-  if (const auto* number = std::get_if<uint32_t>(&value)) result = *number;
-  if (const auto* real = std::get_if<double>(&value)) result = *real;
+  if (const auto* number = std::get_if<uint32_t>(&value))
+    result = *number;
+  if (const auto* real = std::get_if<double>(&value))
+    result = *real;
   ctx->f0.d = result;
 }
 

@@ -51,16 +51,19 @@ void sort_sections_by_rom() {
   OverlayState& s = state();
   // Remember which section each loaded record names, by its index, across the sort.
   std::vector<size_t> loaded_indices;
-  for (const LoadedSection& record : s.loaded) loaded_indices.push_back(sections()[record.position].index);
-  std::stable_sort(sections().begin(), sections().end(),
-                   [](const SectionTableEntry& a, const SectionTableEntry& b) { return a.rom_address < b.rom_address; });
+  for (const LoadedSection& record : s.loaded)
+    loaded_indices.push_back(sections()[record.position].index);
+  std::stable_sort(sections().begin(), sections().end(), [](const SectionTableEntry& a, const SectionTableEntry& b) {
+    return a.rom_address < b.rom_address;
+  });
   s.sections_by_rom.clear();
   for (size_t position = 0; position < s.sections.count; ++position) {
     s.sections_by_rom[sections()[position].rom_address] = position;
   }
   for (size_t i = 0; i < s.loaded.size(); ++i) {
     for (size_t position = 0; position < s.sections.count; ++position) {
-      if (sections()[position].index == loaded_indices[i]) s.loaded[i].position = position;
+      if (sections()[position].index == loaded_indices[i])
+        s.loaded[i].position = position;
     }
   }
 }
@@ -72,24 +75,30 @@ void load_section(size_t position, uint32_t address) {
     s.functions.set(address + section.functions[i].offset, section.functions[i].function);
   }
   s.loaded.push_back(LoadedSection{address, position});
-  if (section.index < s.section_addresses.size()) s.section_addresses[section.index] = address;
+  if (section.index < s.section_addresses.size())
+    s.section_addresses[section.index] = address;
 }
 
 void unload_record(size_t record) {
   OverlayState& s = state();
   const LoadedSection loaded = s.loaded[record];
   const SectionTableEntry& section = sections()[loaded.position];
-  for (size_t i = 0; i < section.function_count; ++i) s.functions.erase(loaded.load_address + section.functions[i].offset);
-  if (section.index < s.section_addresses.size()) s.section_addresses[section.index] = section.guest_address;
+  for (size_t i = 0; i < section.function_count; ++i)
+    s.functions.erase(loaded.load_address + section.functions[i].offset);
+  if (section.index < s.section_addresses.size())
+    s.section_addresses[section.index] = section.guest_address;
   s.loaded.erase(s.loaded.begin() + static_cast<std::ptrdiff_t>(record));
 }
 
 const FuncEntry* find_entry(const SectionTable& table, size_t position, uint32_t offset) {
-  if (position >= table.count) return nullptr;
+  if (position >= table.count)
+    return nullptr;
   const SectionTableEntry& section = table.entries[position];
-  if (offset >= section.size) return nullptr;
+  if (offset >= section.size)
+    return nullptr;
   for (size_t i = 0; i < section.function_count; ++i) {
-    if (section.functions[i].offset == offset) return &section.functions[i];
+    if (section.functions[i].offset == offset)
+      return &section.functions[i];
   }
   return nullptr;
 }
@@ -134,11 +143,13 @@ void register_ext_base_export(const std::string& name, recomp_ext_func_t* functi
 }
 
 void register_base_exports_by_address(std::span<const FunctionExportByAddress> exports) {
-  for (const FunctionExportByAddress& e : exports) state().base_exports_by_address.try_emplace(e.name, e.guest_address);
+  for (const FunctionExportByAddress& e : exports)
+    state().base_exports_by_address.try_emplace(e.name, e.guest_address);
 }
 
 void register_base_events(std::span<const char* const> names) {
-  for (const char* name : names) state().base_events.try_emplace(name, state().base_events.size());
+  for (const char* name : names)
+    state().base_events.try_emplace(name, state().base_events.size());
 }
 
 void replace_function(uint32_t guest_address, recomp_func_t* function) {
@@ -148,9 +159,12 @@ void replace_function(uint32_t guest_address, recomp_func_t* function) {
 
 bool bind_section_rom(size_t section_index, uint32_t rom_address) {
   for (SectionTableEntry& section : sections()) {
-    if (section.index != section_index) continue;
-    if (section.rom_address == rom_address) return true;
-    if (section.rom_address != kNoRomAddress) return false;
+    if (section.index != section_index)
+      continue;
+    if (section.rom_address == rom_address)
+      return true;
+    if (section.rom_address != kNoRomAddress)
+      return false;
     section.rom_address = rom_address;
     sort_sections_by_rom();
     return true;
@@ -165,7 +179,8 @@ void init_overlays() {
   s.section_addresses.assign(std::max(s.total_sections, s.sections.count), 0);
   sort_sections_by_rom();
   for (const SectionTableEntry& section : sections()) {
-    if (section.index < s.section_addresses.size()) s.section_addresses[section.index] = section.guest_address;
+    if (section.index < s.section_addresses.size())
+      s.section_addresses[section.index] = section.guest_address;
   }
   for (size_t p = 0; p < s.patch_sections.count; ++p) {
     const SectionTableEntry& patch = s.patch_sections.entries[p];
@@ -181,17 +196,20 @@ void load_overlays(uint32_t rom, int32_t guest_address, uint32_t size) {
   bool loaded_any = false;
   for (size_t position = 0; position < state().sections.count; ++position) {
     const SectionTableEntry& section = sections()[position];
-    if (section.rom_address == kNoRomAddress || section.rom_address >= end) break;
+    if (section.rom_address == kNoRomAddress || section.rom_address >= end)
+      break;
     if (rom < uint64_t{section.rom_address} + section.size) {
       load_section(position, section.rom_address + ram - rom);
       loaded_any = true;
     }
   }
-  if (loaded_any) return;
+  if (loaded_any)
+    return;
   // Code that is linked into a shared overlay range but whose cartridge range was never
   // bound would stay silently uncallable; say which transfer missed it.
   for (const SectionTableEntry& section : sections()) {
-    if (section.rom_address != kNoRomAddress || section.function_count == 0) continue;
+    if (section.rom_address != kNoRomAddress || section.function_count == 0)
+      continue;
     if (ram < uint64_t{section.guest_address} + section.size && section.guest_address < uint64_t{ram} + size) {
       std::fprintf(stderr,
                    "[WARN] Cartridge DMA of 0x%08X-0x%08X to 0x%08X matches no bound code section "
@@ -223,16 +241,20 @@ void unload_overlays(int32_t guest_address, uint32_t size) {
 }
 
 void load_overlay_by_number(size_t number, int32_t guest_address) {
-  if (number >= state().overlay_numbers.size()) return;
+  if (number >= state().overlay_numbers.size())
+    return;
   const size_t position = state().overlay_numbers[number];
-  if (position < state().sections.count) load_section(position, static_cast<uint32_t>(guest_address));
+  if (position < state().sections.count)
+    load_section(position, static_cast<uint32_t>(guest_address));
 }
 
 void unload_overlay_by_number(size_t number) {
-  if (number >= state().overlay_numbers.size()) return;
+  if (number >= state().overlay_numbers.size())
+    return;
   const size_t position = state().overlay_numbers[number];
   for (size_t record = state().loaded.size(); record-- > 0;) {
-    if (state().loaded[record].position == position) unload_record(record);
+    if (state().loaded[record].position == position)
+      unload_record(record);
   }
 }
 
@@ -247,21 +269,26 @@ void restore_loaded_sections(std::span<const LoadedSection> records) {
   OverlayState& s = state();
   init_overlays();
   for (const LoadedSection& record : records) {
-    if (record.position < s.sections.count) load_section(record.position, record.load_address);
+    if (record.position < s.sections.count)
+      load_section(record.position, record.load_address);
   }
   // Replacements (hooks installed at boot, mod patches) stay in force across a restore.
-  for (const auto& [address, function] : s.replacements) s.functions.set(address, function);
+  for (const auto& [address, function] : s.replacements)
+    s.functions.set(address, function);
 }
 
 const uint32_t* section_addresses() { return state().section_addresses.data(); }
 size_t section_count() { return state().sections.count; }
 size_t total_section_count() { return state().total_sections; }
 
-bool is_manual_patch_symbol(uint32_t guest_address) { return guest_address >= 0x8F000000u && guest_address <= 0x8FFFFFFFu; }
+bool is_manual_patch_symbol(uint32_t guest_address) {
+  return guest_address >= 0x8F000000u && guest_address <= 0x8FFFFFFFu;
+}
 
 recomp_func_t* get_function_by_section_offset(size_t position, uint32_t offset) {
   if (position == kManualPatchPosition) {
-    if (!is_manual_patch_symbol(offset)) return nullptr;
+    if (!is_manual_patch_symbol(offset))
+      return nullptr;
     auto it = state().manual_patch_symbols.find(offset);
     return it == state().manual_patch_symbols.end() ? nullptr : it->second;
   }
@@ -271,48 +298,56 @@ recomp_func_t* get_function_by_section_offset(size_t position, uint32_t offset) 
 
 recomp_func_t* get_function_by_rom(uint32_t rom, uint32_t guest_address) {
   auto it = state().sections_by_rom.find(rom);
-  if (it == state().sections_by_rom.end()) return nullptr;
+  if (it == state().sections_by_rom.end())
+    return nullptr;
   return get_function_by_section_offset(it->second, guest_address - sections()[it->second].guest_address);
 }
 
 bool find_function_entry(size_t position, uint32_t offset, FuncEntry& out) {
   const FuncEntry* entry = find_entry(state().sections, position, offset);
-  if (entry) out = *entry;
+  if (entry)
+    out = *entry;
   return entry != nullptr;
 }
 
 bool find_patch_function_entry(size_t position, uint32_t offset, FuncEntry& out) {
   const FuncEntry* entry = find_entry(state().patch_sections, position, offset);
-  if (entry) out = *entry;
+  if (entry)
+    out = *entry;
   return entry != nullptr;
 }
 
 uint32_t get_section_guest_address(size_t position) { return sections()[position].guest_address; }
 
 std::span<const RelocEntry> get_section_relocations(size_t position) {
-  if (position >= state().sections.count) return {};
+  if (position >= state().sections.count)
+    return {};
   const SectionTableEntry& section = sections()[position];
   return {section.relocations, section.relocation_count};
 }
 
 int64_t get_patch_section_rom(size_t position) {
-  if (position >= state().patch_sections.count) return -1;
+  if (position >= state().patch_sections.count)
+    return -1;
   return state().patch_sections.entries[position].rom_address;
 }
 
 int64_t get_patch_section_guest_address(size_t position) {
-  if (position >= state().patch_sections.count) return -1;
+  if (position >= state().patch_sections.count)
+    return -1;
   return state().patch_sections.entries[position].guest_address;
 }
 
 std::span<const RelocEntry> get_patch_section_relocations(size_t position) {
-  if (position >= state().patch_sections.count) return {};
+  if (position >= state().patch_sections.count)
+    return {};
   const SectionTableEntry& section = state().patch_sections.entries[position];
   return {section.relocations, section.relocation_count};
 }
 
 recomp_func_t* get_patch_function(size_t position, size_t number) {
-  if (position >= state().patch_sections.count) return nullptr;
+  if (position >= state().patch_sections.count)
+    return nullptr;
   const SectionTableEntry& section = state().patch_sections.entries[position];
   return number < section.function_count ? section.functions[number].function : nullptr;
 }
@@ -322,9 +357,11 @@ const std::unordered_map<uint32_t, size_t>& patch_sections_by_rom() { return sta
 std::span<const uint8_t> patch_blob() { return state().patch_blob; }
 
 recomp_func_t* get_base_export(const std::string& name) {
-  if (auto it = state().base_exports.find(name); it != state().base_exports.end()) return it->second;
+  if (auto it = state().base_exports.find(name); it != state().base_exports.end())
+    return it->second;
   auto by_address = state().base_exports_by_address.find(name);
-  if (by_address == state().base_exports_by_address.end()) return nullptr;
+  if (by_address == state().base_exports_by_address.end())
+    return nullptr;
   for (size_t position = 0; position < state().sections.count; ++position) {
     const SectionTableEntry& section = sections()[position];
     if (by_address->second - section.guest_address < section.size) {

@@ -14,7 +14,8 @@ namespace recomp {
 namespace {
 
 void require_sram_save_type() {
-  if (save_type_allows_sram()) return;
+  if (save_type_allows_sram())
+    return;
   zuvududezi::report_error_message("Attempted to use SRAM saving with other save type");
   zuvududezi::exit_with_error_location("vivezuzor/src/pi", __LINE__, "do_dma", 1);
 }
@@ -23,7 +24,8 @@ void require_sram_save_type() {
 uint32_t checked_rom_offset(uint32_t guest_address, uint32_t device_address, uint32_t size, const char* operation) {
   const uint64_t offset = device_address - uint64_t{kRomWindowStart};
   const size_t image_size = rom_image().size();
-  if (offset <= image_size && size <= image_size - offset) return static_cast<uint32_t>(offset);
+  if (offset <= image_size && size <= image_size - offset)
+    return static_cast<uint32_t>(offset);
   char text[200];
   std::snprintf(text, sizeof text,
                 "Cartridge read out of range: 0x%X bytes from cartridge address 0x%08X to 0x%08X, image of 0x%zX bytes",

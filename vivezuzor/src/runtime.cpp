@@ -38,8 +38,7 @@ struct BootWord {
   uint32_t value;
 };
 // What the console's boot code leaves in guest memory.
-constexpr BootWord kBootWords[] = {
-    {0x80000300, 1}, {0x80000308, 0xB0000000}, {0x8000030C, 0}, {0x80000318, 0x800000}};
+constexpr BootWord kBootWords[] = {{0x80000300, 1}, {0x80000308, 0xB0000000}, {0x8000030C, 0}, {0x80000318, 0x800000}};
 
 // The game the Game Start Thread booted: guest threads find their start-up callback
 // here, even after the quit request cleared the current game id.
@@ -55,7 +54,6 @@ void game_start_thread(uint8_t* rdram, zuvududezi::WindowHandle window) {
 
 }  // namespace
 
-
 void request_quit() {
   mark_quit_requested();
   zuvududezi::vi_counter().fetch_add(1);
@@ -63,9 +61,11 @@ void request_quit() {
 }
 
 bool boot_game_once(uint8_t* rdram, recomp_context* ctx) {
-  if (wait_for_game_status() != GameStatus::Running) return true;
+  if (wait_for_game_status() != GameStatus::Running)
+    return true;
   const std::string game_id = current_game_id();
-  if (game_id.empty()) return true;  // the quit request came first
+  if (game_id.empty())
+    return true;  // the quit request came first
   if (!load_stored_rom(game_id)) {
     // The boot copies its code from the image, so it cannot go on without one.
     zuvududezi::report_error_message("Error opening stored ROM! Please restart this program.");
@@ -83,12 +83,15 @@ bool boot_game_once(uint8_t* rdram, recomp_context* ctx) {
   rom_read(rdram, entry, kBootCodeCartridge, kBootCodeSize);
   overlays::load_patch_blob(rdram, kPatchBlobAddress);
   set_float_register_mode(*ctx, false);
-  for (const BootWord& word : kBootWords) store<uint32_t>(rdram, sign_extend32(word.address), word.value);
-  if (game->on_init != nullptr) game->on_init(rdram, ctx);
+  for (const BootWord& word : kBootWords)
+    store<uint32_t>(rdram, sign_extend32(word.address), word.value);
+  if (game->on_init != nullptr)
+    game->on_init(rdram, ctx);
 
   uint32_t mod_bytes = 0;
   if (!game->mod_game_id.empty()) {
-    const std::vector<mods::LoadFailureRecord> failures = mods::load_mods(game->mod_game_id, rdram, kHeapStart, mod_bytes);
+    const std::vector<mods::LoadFailureRecord> failures =
+        mods::load_mods(game->mod_game_id, rdram, kHeapStart, mod_bytes);
     if (!failures.empty()) {
       zuvududezi::report_error_message(mods::mod_load_error_text(failures).c_str());
       reset_game_status();
@@ -111,7 +114,8 @@ void run_guest_thread_entry(uint8_t* rdram, uint32_t entry, uint32_t argument, u
   reset_context(ctx);
   ctx.r4 = sign_extend32(argument);
   ctx.r29 = sign_extend32(stack_top);
-  if (booted_game && booted_game->thread_init != nullptr) booted_game->thread_init(rdram, &ctx);
+  if (booted_game && booted_game->thread_init != nullptr)
+    booted_game->thread_init(rdram, &ctx);
   get_function(static_cast<int32_t>(entry))(rdram, &ctx);
 }
 
@@ -122,7 +126,8 @@ void runtime_start(const Version& version, zuvududezi::WindowHandle* window, con
                    const zuvududezi::ThreadCallbackSet& threads) {
   set_project_version(version);
   for (const RegisteredGame& game : registered_games()) {
-    if (check_installed_rom(game)) note_installed_rom_matched(game.game_id);
+    if (check_installed_rom(game))
+      note_installed_rom_matched(game.game_id);
   }
 
   rsp::set_rsp_microcode_lookup(rsp);
@@ -131,7 +136,8 @@ void runtime_start(const Version& version, zuvududezi::WindowHandle* window, con
   zuvududezi::register_runtime_hooks({exit_requested, is_game_started, run_guest_thread_entry});
 
   zuvududezi::GraphicsHandle graphics = nullptr;
-  if (window_callbacks.init_gfx_system != nullptr) graphics = window_callbacks.init_gfx_system();
+  if (window_callbacks.init_gfx_system != nullptr)
+    graphics = window_callbacks.init_gfx_system();
   if (window->window == nullptr && window->thread_id == ~uint64_t{0} && window_callbacks.open_game_window != nullptr) {
     *window = window_callbacks.open_game_window(graphics);
   }
@@ -151,7 +157,8 @@ void runtime_start(const Version& version, zuvududezi::WindowHandle* window, con
   std::thread starter(game_start_thread, rdram, *window);
   while (!exit_requested()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(8));
-    if (window_callbacks.pump_gfx_events != nullptr && graphics != nullptr) window_callbacks.pump_gfx_events(graphics);
+    if (window_callbacks.pump_gfx_events != nullptr && graphics != nullptr)
+      window_callbacks.pump_gfx_events(graphics);
   }
 
   zuvududezi::release_gfx_teardown();

@@ -17,7 +17,8 @@ bool finalize_temp(const fs::path& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (status.type() != fs::file_type::none && status.type() != fs::file_type::not_found) {
-    if (!fs::copy_file(path, backup_path(path), fs::copy_options::overwrite_existing, error)) return false;
+    if (!fs::copy_file(path, backup_path(path), fs::copy_options::overwrite_existing, error))
+      return false;
   }
   // A rename replaces the file in one step: a crash leaves either the old or the new
   // content under the name, never a truncated copy.
@@ -30,7 +31,8 @@ bool replace_file(const fs::path& path, std::initializer_list<std::span<const ui
   std::error_code error;
   {
     std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file.is_open()) return false;
+    if (!file.is_open())
+      return false;
     for (std::span<const uint8_t> part : parts) {
       file.write(reinterpret_cast<const char*>(part.data()), static_cast<std::streamsize>(part.size()));
     }
@@ -50,7 +52,8 @@ bool replace_file(const fs::path& path, std::initializer_list<std::span<const ui
 
 std::ifstream open_with_backup_fallback(const fs::path& path, std::ios::openmode mode) {
   std::ifstream stream(path, mode | std::ios::in);
-  if (!stream.is_open()) stream.open(backup_path(path), mode | std::ios::in);
+  if (!stream.is_open())
+    stream.open(backup_path(path), mode | std::ios::in);
   return stream;
 }
 

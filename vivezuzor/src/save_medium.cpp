@@ -45,7 +45,8 @@ SaveMedium& medium() {
 // Called with the save mutex held.
 void check_range(size_t offset, size_t count, const char* operation) {
   const size_t size = medium().buffer.size();
-  if (offset <= size && count <= size - offset) return;
+  if (offset <= size && count <= size - offset)
+    return;
   char text[160];
   std::snprintf(text, sizeof text, "Save medium access out of range: offset 0x%zX, 0x%zX bytes, buffer of 0x%zX bytes",
                 offset, count, size);
@@ -75,7 +76,8 @@ void write_save_file() {
 }
 
 void answer_flush_requests() {
-  while (medium().flush_requests.tryWait()) medium().flush_done.signal();
+  while (medium().flush_requests.tryWait())
+    medium().flush_done.signal();
 }
 
 void writer_loop() {
@@ -85,14 +87,18 @@ void writer_loop() {
     size_t taken = 0;
     if (exiting) {
       // Whatever was signalled before the exit flag was seen is still written.
-      while (m.write_signals.tryWait()) ++taken;
+      while (m.write_signals.tryWait())
+        ++taken;
     } else if (m.write_signals.wait(kGapMicroseconds)) {
       taken = 1;
-      while (taken < kBatchLimit && m.write_signals.wait(kGapMicroseconds)) ++taken;
+      while (taken < kBatchLimit && m.write_signals.wait(kGapMicroseconds))
+        ++taken;
     }
-    if (taken > 0) write_save_file();
+    if (taken > 0)
+      write_save_file();
     answer_flush_requests();
-    if (exiting) break;
+    if (exiting)
+      break;
   }
   std::lock_guard lock(m.writer_mutex);
   m.writer_running = false;
@@ -103,12 +109,17 @@ void writer_loop() {
 
 size_t save_buffer_size(SaveType type) {
   switch (type) {
-    case SaveType::None: return 0;
-    case SaveType::Eep4k: return 512;
-    case SaveType::Eep16k: return 2048;
-    case SaveType::Sram: return 0x8000;
+    case SaveType::None:
+      return 0;
+    case SaveType::Eep4k:
+      return 512;
+    case SaveType::Eep16k:
+      return 2048;
+    case SaveType::Sram:
+      return 0x8000;
     case SaveType::Flash:
-    case SaveType::AllowAll: return 0x20000;
+    case SaveType::AllowAll:
+      return 0x20000;
   }
   return 0;
 }
@@ -148,7 +159,8 @@ void load_save_file() {
   const bool flash = m.type == SaveType::Flash || m.type == SaveType::AllowAll;
   std::fill(m.buffer.begin(), m.buffer.end(), flash ? 0xFF : 0x00);
   std::ifstream file = open_with_backup_fallback(m.path, std::ios::binary);
-  if (!file.is_open()) return;
+  if (!file.is_open())
+    return;
   file.seekg(0, std::ios::end);
   const std::streamoff size = file.tellg();
   file.seekg(0);
@@ -171,13 +183,16 @@ void start_save_writer() {
 }
 
 void stop_save_writer() {
-  if (!medium().writer.joinable()) return;
+  if (!medium().writer.joinable())
+    return;
   medium().writer.join();
   // Guest threads are not stopped by the quit: what they signalled after the writer's
   // last pass is written here, once.
   size_t pending = 0;
-  while (medium().write_signals.tryWait()) ++pending;
-  if (pending > 0) write_save_file();
+  while (medium().write_signals.tryWait())
+    ++pending;
+  if (pending > 0)
+    write_save_file();
 }
 
 void save_read(uint8_t* rdram, uint32_t guest_address, size_t offset, size_t count) {
@@ -223,9 +238,11 @@ void change_save_file(const std::string& subfolder, const std::string& name) {
       wait = true;
     }
   }
-  if (wait) m.flush_done.wait();
+  if (wait)
+    m.flush_done.wait();
   fs::path path = config_folder() / "saves";
-  if (!subfolder.empty()) path /= subfolder;
+  if (!subfolder.empty())
+    path /= subfolder;
   set_save_file_path(path / (name + ".bin"));
   load_save_file();
 }
@@ -243,7 +260,8 @@ void set_save_file_path(const fs::path& path) {
 uint64_t save_file_write_count() { return medium().writes.load(); }
 
 void wait_for_save_file_writes(uint64_t count) {
-  for (uint64_t seen = medium().writes.load(); seen < count; seen = medium().writes.load()) medium().writes.wait(seen);
+  for (uint64_t seen = medium().writes.load(); seen < count; seen = medium().writes.load())
+    medium().writes.wait(seen);
 }
 
 std::vector<uint8_t> save_buffer_copy() {

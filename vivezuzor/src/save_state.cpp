@@ -43,7 +43,8 @@ std::optional<fs::path> queued_save;
 std::atomic<uint8_t*> published_rdram{nullptr};
 
 void put32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
 uint32_t get32(const uint8_t* bytes) {
@@ -85,13 +86,15 @@ std::vector<uint8_t> make_trailer() {
 bool read_trailer(std::ifstream& file, LoadedState& state) {
   uint8_t head[20];
   file.read(reinterpret_cast<char*>(head), sizeof head);
-  if (file.gcount() == 0) return true;
+  if (file.gcount() == 0)
+    return true;
   if (file.gcount() != sizeof head || std::memcmp(head, kTrailerMagic, sizeof kTrailerMagic) != 0 ||
       get32(head + 8) != kTrailerVersion || get32(head + 12) != overlays::section_count()) {
     return false;
   }
   const uint32_t count = get32(head + 16);
-  if (count > overlays::section_count() * 64 + 64) return false;
+  if (count > overlays::section_count() * 64 + 64)
+    return false;
   std::vector<uint8_t> body(size_t{count} * 12 + kMappedRangeCount * 16);
   file.read(reinterpret_cast<char*>(body.data()), static_cast<std::streamsize>(body.size()));
   if (static_cast<size_t>(file.gcount()) != body.size() || file.peek() != std::ifstream::traits_type::eof()) {
@@ -107,8 +110,8 @@ bool read_trailer(std::ifstream& file, LoadedState& state) {
   }
   for (size_t i = 0; i < kMappedRangeCount; ++i) {
     const uint8_t* record = body.data() + size_t{count} * 12 + i * 16;
-    state.ranges[i] = MappedRange{static_cast<uint8_t>(get32(record) != 0), get32(record + 4), get32(record + 8),
-                                  get32(record + 12)};
+    state.ranges[i] =
+        MappedRange{static_cast<uint8_t>(get32(record) != 0), get32(record + 4), get32(record + 8), get32(record + 12)};
   }
   state.has_code_state = true;
   return true;
@@ -121,24 +124,31 @@ bool game_running() { return published_rdram.load() != nullptr && is_game_starte
 void publish_guest_memory(uint8_t* rdram) { published_rdram.store(rdram); }
 
 SaveStateResult request_save_state(const fs::path& path) {
-  if (!game_running()) return SaveStateResult::NotRunning;
+  if (!game_running())
+    return SaveStateResult::NotRunning;
   std::error_code error;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
-  if (error) return SaveStateResult::WriteFailed;
+  if (path.has_parent_path())
+    fs::create_directories(path.parent_path(), error);
+  if (error)
+    return SaveStateResult::WriteFailed;
   std::lock_guard lock(state_mutex);
-  if (queued_load || queued_save) return SaveStateResult::AlreadyQueued;
+  if (queued_load || queued_save)
+    return SaveStateResult::AlreadyQueued;
   queued_save = path;
   return SaveStateResult::Ok;
 }
 
 SaveStateResult request_load_state(const fs::path& path) {
-  if (!game_running()) return SaveStateResult::NotRunning;
+  if (!game_running())
+    return SaveStateResult::NotRunning;
   {
     std::lock_guard lock(state_mutex);
-    if (queued_load || queued_save) return SaveStateResult::AlreadyQueued;
+    if (queued_load || queued_save)
+      return SaveStateResult::AlreadyQueued;
   }
   std::ifstream file(path, std::ios::binary);
-  if (!file.is_open()) return SaveStateResult::ReadFailed;
+  if (!file.is_open())
+    return SaveStateResult::ReadFailed;
   uint8_t header[kHeaderSize];
   file.read(reinterpret_cast<char*>(header), kHeaderSize);
   if (file.gcount() != kHeaderSize || std::memcmp(header, kMagic, sizeof kMagic) != 0 ||
@@ -148,8 +158,10 @@ SaveStateResult request_load_state(const fs::path& path) {
   LoadedState state;
   state.image = std::make_unique<uint8_t[]>(kSaveStateImageSize);
   file.read(reinterpret_cast<char*>(state.image.get()), kSaveStateImageSize);
-  if (file.gcount() != kSaveStateImageSize) return SaveStateResult::Invalid;
-  if (!read_trailer(file, state)) return SaveStateResult::Invalid;
+  if (file.gcount() != kSaveStateImageSize)
+    return SaveStateResult::Invalid;
+  if (!read_trailer(file, state))
+    return SaveStateResult::Invalid;
   std::lock_guard lock(state_mutex);
   queued_load = std::move(state);
   return SaveStateResult::Ok;
@@ -157,14 +169,20 @@ SaveStateResult request_load_state(const fs::path& path) {
 
 std::string_view save_state_result_text(SaveStateResult result) {
   switch (result) {
-    case SaveStateResult::Ok: return "OK";
-    case SaveStateResult::NotRunning: return "The game is not running yet.";
+    case SaveStateResult::Ok:
+      return "OK";
+    case SaveStateResult::NotRunning:
+      return "The game is not running yet.";
     case SaveStateResult::NotSafe:
       return "The game has not reached a safe save point yet. Try again after the next game frame.";
-    case SaveStateResult::ReadFailed: return "Could not read that save-state slot.";
-    case SaveStateResult::WriteFailed: return "Could not write that save-state slot.";
-    case SaveStateResult::Invalid: return "That save-state slot is missing or invalid.";
-    case SaveStateResult::AlreadyQueued: return "A save-state operation is already queued.";
+    case SaveStateResult::ReadFailed:
+      return "Could not read that save-state slot.";
+    case SaveStateResult::WriteFailed:
+      return "Could not write that save-state slot.";
+    case SaveStateResult::Invalid:
+      return "That save-state slot is missing or invalid.";
+    case SaveStateResult::AlreadyQueued:
+      return "A save-state operation is already queued.";
   }
   return "Unknown save-state error.";
 }
@@ -202,8 +220,10 @@ bool write_state_file(const fs::path& path, uint8_t* rdram) {
   std::memcpy(image.get(), rdram, kSaveStateImageSize);
   const std::vector<uint8_t> trailer = make_trailer();
   std::error_code error;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
-  if (error) return false;
+  if (path.has_parent_path())
+    fs::create_directories(path.parent_path(), error);
+  if (error)
+    return false;
   // Written beside the slot and renamed over it, so a failed write keeps the old state.
   const std::vector<uint8_t> header = make_header();
   return replace_file(path, {header, {reinterpret_cast<const uint8_t*>(image.get()), kSaveStateImageSize}, trailer});

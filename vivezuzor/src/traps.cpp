@@ -19,7 +19,9 @@ void do_break(uint32_t guest_address) {
   platform::fatal_exit(1);
 }
 
-gpr cop0_status_read(recomp_context* ctx) { return static_cast<gpr>(static_cast<int64_t>(static_cast<int32_t>(ctx->status_reg))); }
+gpr cop0_status_read(recomp_context* ctx) {
+  return static_cast<gpr>(static_cast<int64_t>(static_cast<int32_t>(ctx->status_reg)));
+}
 
 void cop0_status_write(recomp_context* ctx, gpr value) {
   const uint32_t new_value = static_cast<uint32_t>(value);

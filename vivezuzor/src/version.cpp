@@ -8,13 +8,16 @@ namespace {
 
 // Decimal digits only, no sign, at most 65535.
 bool parse_number(std::string_view digits, uint32_t& out) {
-  if (digits.empty() || digits.size() > 5) return false;
+  if (digits.empty() || digits.size() > 5)
+    return false;
   uint32_t value = 0;
   for (char c : digits) {
-    if (c < '0' || c > '9') return false;
+    if (c < '0' || c > '9')
+      return false;
     value = value * 10 + static_cast<uint32_t>(c - '0');
   }
-  if (value > 0xFFFF) return false;
+  if (value > 0xFFFF)
+    return false;
   out = value;
   return true;
 }
@@ -28,16 +31,19 @@ bool parse_version_string(std::string_view text, Version& out) {
   const size_t suffix_start = text.find_first_of("+-");
   const std::string_view numbers = text.substr(0, suffix_start);
   const size_t first_dot = numbers.find('.');
-  if (first_dot == std::string_view::npos) return false;
+  if (first_dot == std::string_view::npos)
+    return false;
   const size_t second_dot = numbers.find('.', first_dot + 1);
-  if (second_dot == std::string_view::npos) return false;
+  if (second_dot == std::string_view::npos)
+    return false;
   Version parsed;
   if (!parse_number(numbers.substr(0, first_dot), parsed.major) ||
       !parse_number(numbers.substr(first_dot + 1, second_dot - first_dot - 1), parsed.minor) ||
       !parse_number(numbers.substr(second_dot + 1), parsed.patch)) {
     return false;
   }
-  if (suffix_start != std::string_view::npos) parsed.suffix = std::string(text.substr(suffix_start));
+  if (suffix_start != std::string_view::npos)
+    parsed.suffix = std::string(text.substr(suffix_start));
   out = std::move(parsed);
   return true;
 }

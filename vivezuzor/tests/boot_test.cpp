@@ -109,7 +109,8 @@ class FakeRenderer : public zuvududezi::renderer::RendererContext {
   bool renderer_ready() override { return true; }
   int renderer_setup_result() override { return zuvududezi::renderer::kSetupSuccess; }
   int renderer_graphics_api() override { return 0; }
-  bool apply_config_change(const zuvududezi::renderer::GraphicsConfig&, const zuvududezi::renderer::GraphicsConfig&) override {
+  bool apply_config_change(const zuvududezi::renderer::GraphicsConfig&,
+                           const zuvududezi::renderer::GraphicsConfig&) override {
     return true;
   }
   void on_game_started() override {}
@@ -138,7 +139,8 @@ zuvududezi::WindowHandle open_window(zuvududezi::GraphicsHandle) { return {&wind
 std::atomic<bool> quit_at_once{false};
 void pump(zuvududezi::GraphicsHandle) {
   ++observed.pumps;
-  if (observed.done || quit_at_once) request_quit();
+  if (observed.done || quit_at_once)
+    request_quit();
 }
 void show_message(const char* text) {
   std::lock_guard lock(observed.mutex);
@@ -159,7 +161,8 @@ void run_game(const TempFolder& folder, const std::string& mod_game_id, bool ins
   game.thread_init = thread_init;
   game.on_init = on_init;
   register_game(game);
-  if (install) write_whole_file(installed_rom_path("boot.test"), image);
+  if (install)
+    write_whole_file(installed_rom_path("boot.test"), image);
 
   static guest::SectionTable table = guest::assemble_section_table();
   ASSERT_TRUE(table.errors.empty()) << table.errors.front();
@@ -218,8 +221,9 @@ TEST(Boot, ModErrorsAreShownAndTheGameIsNotEntered) {
     run_game(folder, "boot.mods", true);
     EXPECT_EQ(observed.entries, 0);
     ASSERT_EQ(observed.errors.size(), 1u);
-    EXPECT_EQ(observed.errors[0], "Error loading mods:\n\ncoded: Failed to load mod code (loading mod code is not "
-                                  "supported by this build)\n");
+    EXPECT_EQ(observed.errors[0],
+              "Error loading mods:\n\ncoded: Failed to load mod code (loading mod code is not "
+              "supported by this build)\n");
     // The status went back to idle, and the quit the message box asked for (while the
     // status was still Running) then ended the wait for the next start.
     EXPECT_EQ(game_status(), GameStatus::QuitBeforeStart);

@@ -31,7 +31,8 @@ struct HeapFixture : ::testing::Test {
 };
 
 TEST_F(HeapFixture, RequestsTakeThePowerOfTwoFragmentThatHoldsThemAndTheirHeader) {
-  for (auto [amount, fragment] : {std::pair{1u, 32u}, {16u, 32u}, {17u, 64u}, {48u, 64u}, {49u, 128u}, {1000u, 1024u}}) {
+  for (auto [amount, fragment] :
+       {std::pair{1u, 32u}, {16u, 32u}, {17u, 64u}, {48u, 64u}, {49u, 128u}, {1000u, 1024u}}) {
     void* block = heap_alloc(heap, amount);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
@@ -83,12 +84,17 @@ TEST_F(HeapFixture, FailuresCountExceptEmptyRequests) {
 
 TEST_F(HeapFixture, ManyBlocksInAnyOrderKeepTheHeapConsistent) {
   std::vector<void*> blocks;
-  for (uint32_t i = 0; i < 200; ++i) blocks.push_back(heap_alloc(heap, 1 + (i * 37) % 900));
-  for (void* block : blocks) ASSERT_NE(block, nullptr);
-  for (size_t i = 0; i < blocks.size(); i += 3) heap_free(heap, blocks[i]);
+  for (uint32_t i = 0; i < 200; ++i)
+    blocks.push_back(heap_alloc(heap, 1 + (i * 37) % 900));
+  for (void* block : blocks)
+    ASSERT_NE(block, nullptr);
+  for (size_t i = 0; i < blocks.size(); i += 3)
+    heap_free(heap, blocks[i]);
   EXPECT_TRUE(heap_check(heap));
-  for (size_t i = 1; i < blocks.size(); i += 3) heap_free(heap, blocks[i]);
-  for (size_t i = 2; i < blocks.size(); i += 3) heap_free(heap, blocks[i]);
+  for (size_t i = 1; i < blocks.size(); i += 3)
+    heap_free(heap, blocks[i]);
+  for (size_t i = 2; i < blocks.size(); i += 3)
+    heap_free(heap, blocks[i]);
   EXPECT_TRUE(heap_check(heap));
   EXPECT_EQ(heap_diagnostics(heap).allocated, 0u);
 }

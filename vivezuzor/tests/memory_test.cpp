@@ -39,10 +39,9 @@ TEST_F(GuestMemoryTest, TranslatesWindowsAndFallBack) {
     gpr address;
     uint64_t host_offset;
   } cases[] = {
-      {sx(0x80000000), 0x0},          {sx(0x807FFFFF), 0x7FFFFF},
-      {sx(0x80800000), 0x800000},     {sx(0xA0000010), 0x10},
-      {sx(0x81000000), 0x1000000},    {0x81000000, 0x1000000},  // zero-extended heap address
-      {sx(0x9FFFFFFF), 0x1FFFFFFF},   {0x80000010, 0x10},
+      {sx(0x80000000), 0x0},        {sx(0x807FFFFF), 0x7FFFFF},  {sx(0x80800000), 0x800000},
+      {sx(0xA0000010), 0x10},       {sx(0x81000000), 0x1000000}, {0x81000000, 0x1000000},  // zero-extended heap address
+      {sx(0x9FFFFFFF), 0x1FFFFFFF}, {0x80000010, 0x10},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(guest_address_to_host(rdram, c.address), rdram + c.host_offset) << std::hex << c.address;
@@ -146,8 +145,7 @@ TEST(GuestMemoryFault, StrayAccessIsReportedWithItsGuestAddress) {
     (void)value;
   });
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_NE(result.err.find("Guest memory access outside mapped memory at guest address 0xA0900000"),
-            std::string::npos)
+  EXPECT_NE(result.err.find("Guest memory access outside mapped memory at guest address 0xA0900000"), std::string::npos)
       << result.err;
 }
 

@@ -49,7 +49,8 @@ recomp_context call_ext(const char* name, uint8_t* rdram, const std::string& arg
   ctx.r4 = sign_extend32(kArgument);
   recomp_ext_func_t* function = overlays::get_ext_base_export(name);
   EXPECT_NE(function, nullptr) << name;
-  if (function != nullptr) function(rdram, &ctx, 0);
+  if (function != nullptr)
+    function(rdram, &ctx, 0);
   return ctx;
 }
 

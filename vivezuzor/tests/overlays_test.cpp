@@ -66,7 +66,7 @@ TEST(Overlays, DmaAcrossTwoOverlaysLoadsBothRelativeToTheTransfer) {
 TEST(Overlays, DataPastCodeAndTransfersStartingAtAnEndLoadNothing) {
   EXPECT_CHILD_OK([] {
     boot();
-    ov::load_overlays(0x4000, static_cast<int32_t>(0x80100000), 0x100);  // exactly at the main section's end
+    ov::load_overlays(0x4000, static_cast<int32_t>(0x80100000), 0x100);    // exactly at the main section's end
     ov::load_overlays(0x100000, static_cast<int32_t>(0x80100000), 0x100);  // past every section
     EXPECT_TRUE(ov::loaded_sections().empty());
   });
@@ -112,8 +112,9 @@ TEST(Overlays, UnboundSectionIsReportedUntilItsRomRangeIsBound) {
     EXPECT_EQ(call(0x80300000), 30u);
   });
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_NE(result.err.find("[WARN] Cartridge DMA of 0x00030000-0x00030100 to 0x80300000 matches no bound code section"),
-            std::string::npos)
+  EXPECT_NE(
+      result.err.find("[WARN] Cartridge DMA of 0x00030000-0x00030100 to 0x80300000 matches no bound code section"),
+      std::string::npos)
       << result.err;
 }
 

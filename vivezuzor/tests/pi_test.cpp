@@ -36,11 +36,12 @@ TEST(Pi, ACartridgeReadLoadsTheOverlayBeforeCopying) {
     overlays::init_overlays();
     uint8_t* rdram = test_rdram();
     EXPECT_TRUE(pi_transfer(rdram, 0x80400000, 0x10002000, 0x100, 0));
-    for (uint32_t i = 0; i < 0x100; ++i) EXPECT_EQ(load<uint8_t>(rdram, sign_extend32(0x80400000 + i)), image[0x2000 + i]);
+    for (uint32_t i = 0; i < 0x100; ++i)
+      EXPECT_EQ(load<uint8_t>(rdram, sign_extend32(0x80400000 + i)), image[0x2000 + i]);
     recomp_context ctx{};
     get_function(static_cast<int32_t>(0x80400000))(rdram, &ctx);
-    EXPECT_EQ(static_cast<uint32_t>(ctx.r2),
-              uint32_t{image[0x2000]} << 24 | uint32_t{image[0x2001]} << 16 | uint32_t{image[0x2002]} << 8 | image[0x2003]);
+    EXPECT_EQ(static_cast<uint32_t>(ctx.r2), uint32_t{image[0x2000]} << 24 | uint32_t{image[0x2001]} << 16 |
+                                                 uint32_t{image[0x2002]} << 8 | image[0x2003]);
   });
 }
 
@@ -48,7 +49,8 @@ TEST(Pi, ReadsAndWritesOfTheSramWindowUseTheSaveBuffer) {
   EXPECT_CHILD_OK([] {
     set_save_type(SaveType::Sram);
     uint8_t* rdram = test_rdram();
-    for (uint32_t i = 0; i < 8; ++i) store<uint8_t>(rdram, sign_extend32(0x80100000 + i), static_cast<uint8_t>(0xA0 + i));
+    for (uint32_t i = 0; i < 8; ++i)
+      store<uint8_t>(rdram, sign_extend32(0x80100000 + i), static_cast<uint8_t>(0xA0 + i));
     EXPECT_TRUE(pi_transfer(rdram, 0x80100000, 0x08000010, 8, 1));
     EXPECT_EQ(save_buffer_copy()[0x10], 0xA0);
     EXPECT_EQ(save_buffer_copy()[0x17], 0xA7);
@@ -90,7 +92,8 @@ TEST_P(PiFatal, EndsTheProcessWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Pi, PiFatal,
     ::testing::Values(
-        FatalCase{"SramWithFlash", SaveType::Flash, 0x08000000, 4, 0, "Attempted to use SRAM saving with other save type"},
+        FatalCase{"SramWithFlash", SaveType::Flash, 0x08000000, 4, 0,
+                  "Attempted to use SRAM saving with other save type"},
         FatalCase{"SramWriteWithFlash", SaveType::Flash, 0x08000000, 4, 1, "Attempted to use SRAM saving"},
         FatalCase{"RomWrite", SaveType::Flash, 0x10000000, 4, 1, "ROM DMA write unimplemented"},
         FatalCase{"PastTheImage", SaveType::Flash, 0x10003FFC, 8, 0,

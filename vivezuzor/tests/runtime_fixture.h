@@ -23,7 +23,8 @@ class TempFolder {
  public:
   TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "velt-runtime-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+    if (mkdtemp(pattern.data()) == nullptr)
+      ADD_FAILURE() << "mkdtemp failed";
     path_ = pattern;
   }
   ~TempFolder() {
@@ -46,7 +47,8 @@ inline uint8_t* test_rdram() {
 // a counting pattern elsewhere.
 inline std::vector<uint8_t> make_image(size_t size, const std::string& name = "TESTGAME") {
   std::vector<uint8_t> image(size);
-  for (size_t i = 0; i < size; ++i) image[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
+  for (size_t i = 0; i < size; ++i)
+    image[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
   const uint8_t header[4] = {0x80, 0x37, 0x12, 0x40};
   std::copy(header, header + 4, image.begin());
   std::copy(name.begin(), name.end(), image.begin() + 0x20);
@@ -55,7 +57,8 @@ inline std::vector<uint8_t> make_image(size_t size, const std::string& name = "T
 
 inline uint64_t digest_of(const std::vector<uint8_t>& image) { return XXH3_64bits(image.data(), image.size()); }
 
-inline RegisteredGame make_game(const std::string& id, const std::vector<uint8_t>& image, const std::string& name = "TESTGAME") {
+inline RegisteredGame make_game(const std::string& id, const std::vector<uint8_t>& image,
+                                const std::string& name = "TESTGAME") {
   return RegisteredGame{digest_of(image), name, id, "", SaveType::Flash, true, 0x80025C00, nullptr, nullptr, nullptr};
 }
 

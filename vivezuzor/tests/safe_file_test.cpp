@@ -17,7 +17,8 @@ std::string read_text(const fs::path& path) {
 
 bool write_safely(const fs::path& path, const std::string& text) {
   std::ofstream file = open_temp_for_write(path, std::ios::binary);
-  if (!file.is_open()) return false;
+  if (!file.is_open())
+    return false;
   file << text;
   file.close();
   return finalize_temp(path);

@@ -22,8 +22,12 @@ void flash_game(const TempFolder& folder) {
 }
 
 TEST(SaveMedium, BufferSizesFollowTheSaveType) {
-  for (auto [type, size] : {std::pair{SaveType::None, 0u}, {SaveType::Eep4k, 512u}, {SaveType::Eep16k, 2048u},
-                            {SaveType::Sram, 0x8000u}, {SaveType::Flash, 0x20000u}, {SaveType::AllowAll, 0x20000u}}) {
+  for (auto [type, size] : {std::pair{SaveType::None, 0u},
+                            {SaveType::Eep4k, 512u},
+                            {SaveType::Eep16k, 2048u},
+                            {SaveType::Sram, 0x8000u},
+                            {SaveType::Flash, 0x20000u},
+                            {SaveType::AllowAll, 0x20000u}}) {
     EXPECT_EQ(save_buffer_size(type), size);
   }
 }
@@ -57,7 +61,8 @@ TEST(SaveMedium, ABurstOf200WritesIsWrittenInTwoBatches) {
     TempFolder folder;
     flash_game(folder);
     // The signals are all waiting before the writer starts, so its batches are full.
-    for (int i = 0; i < 200; ++i) save_clear(static_cast<size_t>(i), 1, static_cast<uint8_t>(i));
+    for (int i = 0; i < 200; ++i)
+      save_clear(static_cast<size_t>(i), 1, static_cast<uint8_t>(i));
     start_save_writer();
     wait_for_save_file_writes(2);
     mark_quit_requested();

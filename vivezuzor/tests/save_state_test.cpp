@@ -125,7 +125,8 @@ TEST(SaveState, ARoundTripRestoresMemoryRoomAndMappedRanges) {
     overlays::load_overlays(0x10000, static_cast<int32_t>(0x80400000), 0x100);
     overlays::replace_function(0x80500000, room_function<9>);  // a hook installed at boot
     mapped_range_table[3] = MappedRange{1, 0x70000000, 0x100000, 0x2000};
-    for (uint32_t i = 0; i < 64; ++i) rdram[0x123400 + i] = static_cast<uint8_t>(i);
+    for (uint32_t i = 0; i < 64; ++i)
+      rdram[0x123400 + i] = static_cast<uint8_t>(i);
     rdram[kSaveStateImageSize - 1] = 0xEE;
     rdram[kSaveStateImageSize] = 0x11;  // above the saved image
     const fs::path slot = folder / "states" / "slot1.qvvtstate";
@@ -145,7 +146,8 @@ TEST(SaveState, ARoundTripRestoresMemoryRoomAndMappedRanges) {
 
     ASSERT_EQ(request_load_state(slot), SaveStateResult::Ok);
     perform_queued_state(rdram);
-    for (uint32_t i = 0; i < 64; ++i) EXPECT_EQ(rdram[0x123400 + i], i);
+    for (uint32_t i = 0; i < 64; ++i)
+      EXPECT_EQ(rdram[0x123400 + i], i);
     EXPECT_EQ(rdram[kSaveStateImageSize - 1], 0xEE);
     EXPECT_EQ(rdram[kSaveStateImageSize], 0x22);
     EXPECT_EQ(call_room(), 1u);

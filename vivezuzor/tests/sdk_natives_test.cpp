@@ -21,8 +21,10 @@ int32_t call(recomp_func_t* native, uint8_t* rdram, std::initializer_list<uint32
   ctx.r29 = sign_extend32(kStack);
   int i = 0;
   for (uint32_t word : words) {
-    if (i < 4) ctx.*kGprs[4 + i] = sign_extend32(word);
-    else guest::store<uint32_t>(rdram, kStack + 4 * static_cast<uint32_t>(i), word);
+    if (i < 4)
+      ctx.*kGprs[4 + i] = sign_extend32(word);
+    else
+      guest::store<uint32_t>(rdram, kStack + 4 * static_cast<uint32_t>(i), word);
     ++i;
   }
   ctx.r2 = 0x5555;
@@ -35,7 +37,8 @@ int32_t call(recomp_func_t* native, uint8_t* rdram, std::initializer_list<uint32
 bool completed(uint8_t* rdram) {
   guest::store<uint32_t>(rdram, kMessages + 0x80, 0xFFFFFFFF);
   return zuvududezi::guest_queue_receive(rdram, kQueue, kMessages + 0x80, 0) == 0 &&
-         guest::load<uint32_t>(rdram, kMessages + 0x80) == 0 && zuvududezi::guest_queue_receive(rdram, kQueue, 0, 0) == -1;
+         guest::load<uint32_t>(rdram, kMessages + 0x80) == 0 &&
+         zuvududezi::guest_queue_receive(rdram, kQueue, 0, 0) == -1;
 }
 
 // A flash game's save medium and one completion queue, in guest memory.
@@ -61,7 +64,8 @@ TEST(Flash, ReadArrayChecksItsPageRange) {
     };
     for (const Case& c : {Case{1020, 4, 0, 0}, Case{1020, 5, -1, 640}, Case{1024, 1, -1, 128}, Case{0, 1025, -1, 128},
                           Case{0xFFFFFFFF, 2, -1, 256}}) {
-      for (uint32_t i = 0; i < 700; ++i) guest::store<uint8_t>(rdram, kData + i, 0);
+      for (uint32_t i = 0; i < 700; ++i)
+        guest::store<uint8_t>(rdram, kData + i, 0);
       EXPECT_EQ(call(osFlashReadArray_recomp, rdram, {0, 0, c.first, kData, c.count, kQueue}), c.result) << c.first;
       EXPECT_TRUE(completed(rdram)) << c.first;
       if (c.result == 0) {
@@ -79,13 +83,15 @@ TEST(Flash, WritingAPageChangesExactlyItsBytes) {
   EXPECT_CHILD_OK([] {
     TempFolder folder;
     uint8_t* rdram = flash_setup(folder);
-    for (uint32_t i = 0; i < 128; ++i) guest::store<uint8_t>(rdram, kData + i, static_cast<uint8_t>(i));
+    for (uint32_t i = 0; i < 128; ++i)
+      guest::store<uint8_t>(rdram, kData + i, static_cast<uint8_t>(i));
     EXPECT_EQ(call(osFlashWriteBuffer_recomp, rdram, {0, 0, kData, kQueue}), 0);
     EXPECT_TRUE(completed(rdram));
     EXPECT_EQ(call(osFlashWriteArray_recomp, rdram, {3}), 0);
     EXPECT_EQ(call(osFlashWriteArray_recomp, rdram, {1024}), -1);
     std::vector<uint8_t> expected(0x20000, 0xFF);
-    for (uint32_t i = 0; i < 128; ++i) expected[384 + i] = static_cast<uint8_t>(i);
+    for (uint32_t i = 0; i < 128; ++i)
+      expected[384 + i] = static_cast<uint8_t>(i);
     EXPECT_EQ(save_buffer_copy(), expected);
     // One write signal: the writer writes the file once.
     start_save_writer();
@@ -129,9 +135,11 @@ TEST(Flash, AnotherSaveTypeEndsTheProcess) {
 TEST(SdkNatives, MessageQueueRecordAndCartridgeHandle) {
   EXPECT_CHILD_OK([] {
     uint8_t* rdram = test_rdram();
-    for (uint32_t i = 0; i < 6; ++i) guest::store<uint32_t>(rdram, kQueue + 4 * i, 0xAAAAAAAA);
+    for (uint32_t i = 0; i < 6; ++i)
+      guest::store<uint32_t>(rdram, kQueue + 4 * i, 0xAAAAAAAA);
     call(osCreateMessageQueue_recomp, rdram, {kQueue, kMessages, 5});
-    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(guest::load<uint32_t>(rdram, kQueue + 4 * i), 0u);
+    for (uint32_t i = 0; i < 4; ++i)
+      EXPECT_EQ(guest::load<uint32_t>(rdram, kQueue + 4 * i), 0u);
     EXPECT_EQ(guest::load<uint32_t>(rdram, kQueue + 16), 5u);
     EXPECT_EQ(guest::load<uint32_t>(rdram, kQueue + 20), kMessages);
     EXPECT_EQ(static_cast<uint32_t>(call(osCartHandleInit_recomp, rdram)), 0x80800000u);

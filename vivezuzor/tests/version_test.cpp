@@ -13,9 +13,9 @@ TEST(Version, ParsesNumbersAndSuffix) {
     uint32_t major, minor, patch;
     const char* suffix;
   };
-  for (const Case& c : {Case{"0.1.1", 0, 1, 1, ""}, Case{"1.2.3-beta", 1, 2, 3, "-beta"},
-                        Case{"1.2.3+abc", 1, 2, 3, "+abc"}, Case{"65535.0.10", 65535, 0, 10, ""},
-                        Case{"1.0.0-rc1+x", 1, 0, 0, "-rc1+x"}}) {
+  for (const Case& c :
+       {Case{"0.1.1", 0, 1, 1, ""}, Case{"1.2.3-beta", 1, 2, 3, "-beta"}, Case{"1.2.3+abc", 1, 2, 3, "+abc"},
+        Case{"65535.0.10", 65535, 0, 10, ""}, Case{"1.0.0-rc1+x", 1, 0, 0, "-rc1+x"}}) {
     Version v;
     ASSERT_TRUE(parse_version_string(c.text, v)) << c.text;
     EXPECT_EQ(v.major, c.major) << c.text;

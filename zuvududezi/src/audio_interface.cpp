@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "zuvududezi/callbacks.h"
 #include "recomp/memory.h"
+#include "zuvududezi/callbacks.h"
 
 namespace zuvududezi {
 
@@ -11,7 +11,8 @@ void AudioInterfaceModel::advance(SteadyTime now) {
   const double elapsed = std::chrono::duration<double>(now - last_update_).count();
   last_update_ = now;
   double played = rate_ * elapsed;
-  if (played <= 0) return;
+  if (played <= 0)
+    return;
   while (count_ > 0) {
     if (played < remaining_[0]) {
       remaining_[0] -= played;
@@ -21,7 +22,8 @@ void AudioInterfaceModel::advance(SteadyTime now) {
     remaining_[0] = remaining_[1];
     remaining_[1] = 0;
     --count_;
-    if (played <= 0) return;
+    if (played <= 0)
+      return;
   }
 }
 
@@ -42,7 +44,8 @@ void AudioInterfaceModel::set_rate(uint32_t rate, SteadyTime now) {
 
 bool AudioInterfaceModel::queue_buffer(uint32_t bytes, SteadyTime now) {
   advance(now);
-  if (count_ > 1) return false;
+  if (count_ > 1)
+    return false;
   remaining_[count_] = bytes * 0.25;
   ++count_;
   return true;
@@ -57,7 +60,8 @@ uint32_t audio_rate = kDefaultAudioRate;
 SteadyTime now() { return std::chrono::steady_clock::now(); }
 
 void apply_audio_rate(uint32_t rate) {
-  if (auto* set_rate = service_callbacks().audio.set_rate) set_rate(rate);
+  if (auto* set_rate = service_callbacks().audio.set_rate)
+    set_rate(rate);
   std::lock_guard lock(ai_mutex);
   audio_rate = rate;
 }
@@ -86,7 +90,8 @@ uint32_t ai_set_frequency(uint32_t rate) {
 int32_t ai_set_next_buffer(uint8_t* rdram, uint32_t address, uint32_t bytes) {
   {
     std::lock_guard lock(ai_mutex);
-    if (!model.queue_buffer(bytes, now())) return -1;
+    if (!model.queue_buffer(bytes, now()))
+      return -1;
   }
   auto* push = service_callbacks().audio.push_samples;
   if (bytes / 2 != 0 && push != nullptr) {

@@ -28,7 +28,8 @@ bool exit_requested() { return hooks.exit_requested && hooks.exit_requested(); }
 bool game_started() { return hooks.game_started && hooks.game_started(); }
 
 void run_guest_thread_entry(uint8_t* rdram, uint32_t entry, uint32_t argument, uint32_t stack_top) {
-  if (!hooks.run_guest_thread_entry) ZUVU_FAIL("No guest-thread entry is registered to run 0x%08X", entry);
+  if (!hooks.run_guest_thread_entry)
+    ZUVU_FAIL("No guest-thread entry is registered to run 0x%08X", entry);
   hooks.run_guest_thread_entry(rdram, entry, argument, stack_top);
 }
 

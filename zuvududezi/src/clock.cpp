@@ -43,7 +43,8 @@ void sleep_to_time_point(SteadyTime deadline) {
 }
 
 void precise_sleep_ns(int64_t nanoseconds_to_sleep) {
-  if (nanoseconds_to_sleep <= 0) return;
+  if (nanoseconds_to_sleep <= 0)
+    return;
   sleep_to_time_point(std::chrono::steady_clock::now() + nanoseconds(nanoseconds_to_sleep));
 }
 

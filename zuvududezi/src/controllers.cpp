@@ -39,7 +39,8 @@ uint8_t fill_statuses(uint8_t* rdram, uint32_t statuses, int count) {
 }
 
 void set_rumble(uint8_t* rdram, uint32_t record, bool on) {
-  if (auto* rumble = service_callbacks().input.set_pad_rumble) rumble(guest::load<uint32_t>(rdram, record + 8), on);
+  if (auto* rumble = service_callbacks().input.set_pad_rumble)
+    rumble(guest::load<uint32_t>(rdram, record + 8), on);
 }
 
 }  // namespace
@@ -67,20 +68,23 @@ int32_t controller_start_query(uint8_t* rdram) {
 }
 
 int32_t controller_start_read(uint8_t* rdram) {
-  if (auto* poll = service_callbacks().input.poll_pads) poll();
+  if (auto* poll = service_callbacks().input.poll_pads)
+    poll();
   send_si_message(rdram);
   return 0;
 }
 
 void controller_get_read_data(uint8_t* rdram, uint32_t pads) {
   auto* read_pad = service_callbacks().input.read_pad;
-  if (read_pad == nullptr) return;
+  if (read_pad == nullptr)
+    return;
   const int count = controller_count.load();
   for (int i = 0; i < count; ++i) {
     uint16_t buttons = 0;
     float x = 0.0f;
     float y = 0.0f;
-    if (!read_pad(i, buttons, x, y)) continue;
+    if (!read_pad(i, buttons, x, y))
+      continue;
     const uint32_t record = pads + kPadSize * static_cast<uint32_t>(i);
     guest::store<uint16_t>(rdram, record, buttons);
     guest::store<int8_t>(rdram, record + 2, stick_byte(x));

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <cstdio>
 #include <system_error>
 #include <thread>
 
@@ -65,13 +65,15 @@ Overloaded(F...) -> Overloaded<F...>;
 
 void refresh_dump_status(renderer::RendererContext& context) {
   const renderer::TextureDumpStatus status = context.texture_dump_progress();
-  for (int i = 0; i < 3; ++i) dump_counters[i].store(status.counters[i]);
+  for (int i = 0; i < 3; ++i)
+    dump_counters[i].store(status.counters[i]);
   dump_active.store(status.active);
 }
 
 void load_startup_pack(renderer::RendererContext& context) {
   const std::filesystem::path pack = startup_texture_pack();
-  if (pack.empty()) return;
+  if (pack.empty())
+    return;
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(pack, error);
   if (error && status.type() != std::filesystem::file_type::not_found) {
@@ -80,7 +82,8 @@ void load_startup_pack(renderer::RendererContext& context) {
     report_error_message(text.c_str());
     return;
   }
-  if (std::filesystem::is_directory(status)) pack_loaded.store(context.add_texture_pack(pack));
+  if (std::filesystem::is_directory(status))
+    pack_loaded.store(context.add_texture_pack(pack));
 }
 
 void serve_action(renderer::RendererContext& context, renderer::GraphicsConfig& accepted, bool& announced,
@@ -105,7 +108,8 @@ void serve_action(renderer::RendererContext& context, renderer::GraphicsConfig& 
                  },
                  [&](UpdateConfigAction&) {
                    const renderer::GraphicsConfig next = current_graphics_config();
-                   if (context.apply_config_change(accepted, next)) accepted = next;
+                   if (context.apply_config_change(accepted, next))
+                     accepted = next;
                  },
                  [&](LoadTextureReplacementsAction& load) { pack_loaded.store(context.add_texture_pack(load.path)); },
                  [&](ClearTextureReplacementsAction&) {
@@ -130,7 +134,8 @@ void gfx_thread_body(uint8_t* rdram, moodycamel::LightweightSemaphore* ready, Wi
   renderer::GraphicsConfig accepted = current_graphics_config();
   std::unique_ptr<renderer::RendererContext> context =
       renderer::create_render_context(rdram, window, accepted.developer_mode);
-  if (!context) ZUVU_FAIL("The renderer context could not be created");
+  if (!context)
+    ZUVU_FAIL("The renderer context could not be created");
   chosen_api.store(context->renderer_graphics_api());
   if (!context->renderer_ready()) {
     setup_result.store(context->renderer_setup_result());
@@ -139,14 +144,17 @@ void gfx_thread_body(uint8_t* rdram, moodycamel::LightweightSemaphore* ready, Wi
   }
   load_startup_pack(*context);
   const ServiceCallbacks& callbacks = service_callbacks();
-  if (callbacks.events.graphics_initialised) callbacks.events.graphics_initialised();
-  if (callbacks.rsp.init_rsp) callbacks.rsp.init_rsp();
+  if (callbacks.events.graphics_initialised)
+    callbacks.events.graphics_initialised();
+  if (callbacks.rsp.init_rsp)
+    callbacks.rsp.init_rsp();
   ready->signal();
 
   bool announced = false;
   while (!exit_requested()) {
     RendererAction action;
-    if (wait_renderer_action(action, 1000)) serve_action(*context, accepted, announced, action);
+    if (wait_renderer_action(action, 1000))
+      serve_action(*context, accepted, announced, action);
   }
   gfx_teardown.wait();
   context->teardown();
@@ -159,7 +167,8 @@ void task_thread_func(uint8_t* rdram, moodycamel::LightweightSemaphore* ready) {
   for (;;) {
     OSTask* task = nullptr;
     sp_tasks.wait_dequeue(task);
-    if (task == nullptr) return;
+    if (task == nullptr)
+      return;
     auto* execute = service_callbacks().rsp.execute_rsp_task;
     if (execute == nullptr || !execute(rdram, task)) {
       std::fprintf(stderr, "Failed to execute task type: %u\n", task->type);
@@ -180,7 +189,8 @@ std::mutex& events_mutex() { return event_mutex; }
 
 void send_registered_event_locked(uint8_t* rdram, uint32_t event) {
   const EventMessage& entry = event_messages[event];
-  if (entry.queue != 0) guest_queue_send(rdram, entry.queue, entry.message, 0);
+  if (entry.queue != 0)
+    guest_queue_send(rdram, entry.queue, entry.message, 0);
 }
 
 void prepare_guest_os(uint8_t* rdram, const WindowHandle& window) {
@@ -221,7 +231,8 @@ void start_event_threads(uint8_t* rdram, const WindowHandle& window) {
     return;
   }
   const std::string text = startup_error_text(result, chosen_api.load());
-  if (!text.empty()) show_startup_error(text);
+  if (!text.empty())
+    show_startup_error(text);
   std::fputs("Failed to initialize the renderer\n", stderr);
   platform::fatal_exit(1);
 }
@@ -241,14 +252,16 @@ void dispatch_rsp_task(uint8_t* rdram, uint32_t task_address) {
     return;
   }
   uint32_t words[sizeof(OSTask) / 4];
-  for (uint32_t i = 0; i < std::size(words); ++i) words[i] = guest::load<uint32_t>(rdram, task_address + 4 * i);
+  for (uint32_t i = 0; i < std::size(words); ++i)
+    words[i] = guest::load<uint32_t>(rdram, task_address + 4 * i);
   SpTaskAction action;
   std::memcpy(&action.task, words, sizeof words);
   queue_renderer_action(action);
 }
 
 void register_event_message(uint32_t event, uint32_t queue, uint32_t message) {
-  if (!is_kept_event(event)) return;
+  if (!is_kept_event(event))
+    return;
   std::lock_guard lock(event_mutex);
   event_messages[event] = EventMessage{queue, message};
 }
@@ -267,7 +280,8 @@ void send_si_message(uint8_t* rdram) {
   // Sent on the calling guest thread, which may lose its turn in the send: the entry
   // is read under the mutex, the send is made without it.
   const EventMessage entry = registered_event(kEventSi);
-  if (entry.queue != 0) guest_queue_send(rdram, entry.queue, entry.message, 0);
+  if (entry.queue != 0)
+    guest_queue_send(rdram, entry.queue, entry.message, 0);
 }
 
 uint32_t* vi_register_block() { return vi_block; }

@@ -15,12 +15,14 @@ moodycamel::BlockingConcurrentQueue<QueuedMessage> host_messages;
 
 // The queue record, after making sure its fields describe a ring that can exist.
 MessageQueueRecord checked_queue(uint8_t* rdram, uint32_t queue) {
-  if (queue == 0) ZUVU_FAIL("A message was sent to or received from the null message queue");
+  if (queue == 0)
+    ZUVU_FAIL("A message was sent to or received from the null message queue");
   const MessageQueueRecord q(rdram, queue);
   const int32_t capacity = q.capacity();
   const int32_t valid = q.valid();
   const int32_t first = q.first();
-  if (capacity <= 0) ZUVU_FAIL("Message queue at 0x%08X has capacity %d", queue, capacity);
+  if (capacity <= 0)
+    ZUVU_FAIL("Message queue at 0x%08X has capacity %d", queue, capacity);
   if (valid < 0 || valid > capacity) {
     ZUVU_FAIL("Message queue at 0x%08X holds %d messages but has capacity %d", queue, valid, capacity);
   }
@@ -36,7 +38,8 @@ uint32_t senders_list(uint32_t queue) { return queue + 4; }
 // Waits in the queue's list until the partner operation makes the caller ready.
 void block_in(uint8_t* rdram, uint32_t list, uint32_t queue) {
   const uint32_t self = current_guest_thread();
-  if (self == 0) ZUVU_FAIL("A host thread without a guest thread cannot block on message queue 0x%08X", queue);
+  if (self == 0)
+    ZUVU_FAIL("A host thread without a guest thread cannot block on message queue 0x%08X", queue);
   wait_list_insert(rdram, list, self);
   give_up_turn(rdram);
 }
@@ -44,7 +47,8 @@ void block_in(uint8_t* rdram, uint32_t list, uint32_t queue) {
 bool queue_store_message(uint8_t* rdram, uint32_t queue, uint32_t message, bool jam, bool block) {
   MessageQueueRecord q = checked_queue(rdram, queue);
   while (q.valid() >= q.capacity()) {
-    if (!block) return false;
+    if (!block)
+      return false;
     block_in(rdram, senders_list(queue), queue);
     q = checked_queue(rdram, queue);
   }
@@ -58,7 +62,8 @@ bool queue_store_message(uint8_t* rdram, uint32_t queue, uint32_t message, bool 
   }
   q.message_slot(slot) = message;
   q.valid() += 1;
-  if (!wait_list_is_empty(rdram, receivers_list(queue))) make_ready(rdram, wait_list_pop(rdram, receivers_list(queue)));
+  if (!wait_list_is_empty(rdram, receivers_list(queue)))
+    make_ready(rdram, wait_list_pop(rdram, receivers_list(queue)));
   return true;
 }
 
@@ -98,10 +103,12 @@ int32_t guest_queue_receive(uint8_t* rdram, uint32_t queue, uint32_t out, int32_
     block_in(rdram, receivers_list(queue), queue);
     q = checked_queue(rdram, queue);
   }
-  if (out != 0) guest::store<uint32_t>(rdram, out, q.message_slot(q.first()));
+  if (out != 0)
+    guest::store<uint32_t>(rdram, out, q.message_slot(q.first()));
   q.valid() -= 1;
   q.first() = (q.first() + 1) % q.capacity();
-  if (!wait_list_is_empty(rdram, senders_list(queue))) make_ready(rdram, wait_list_pop(rdram, senders_list(queue)));
+  if (!wait_list_is_empty(rdram, senders_list(queue)))
+    make_ready(rdram, wait_list_pop(rdram, senders_list(queue)));
   preempt_check(rdram);
   return 0;
 }
@@ -121,7 +128,8 @@ void post_host_message(uint32_t queue, uint32_t message, bool jam) {
 
 void deliver_host_messages(uint8_t* rdram) {
   QueuedMessage record;
-  while (host_messages.try_dequeue(record)) deliver(rdram, record);
+  while (host_messages.try_dequeue(record))
+    deliver(rdram, record);
 }
 
 void wait_host_message(uint8_t* rdram) {
@@ -132,7 +140,8 @@ void wait_host_message(uint8_t* rdram) {
 
 void wait_host_message_for(uint8_t* rdram, uint32_t milliseconds) {
   QueuedMessage record;
-  if (host_messages.wait_dequeue_timed(record, static_cast<int64_t>(milliseconds) * 1000)) deliver(rdram, record);
+  if (host_messages.wait_dequeue_timed(record, static_cast<int64_t>(milliseconds) * 1000))
+    deliver(rdram, record);
 }
 
 void yield_for_host_messages(uint8_t* rdram) {

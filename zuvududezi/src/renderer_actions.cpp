@@ -29,13 +29,15 @@ void queue_renderer_action(RendererAction action) { actions.enqueue(std::move(ac
 void queue_screen_update(const ViRegisterValues& registers) {
   std::lock_guard lock(screen_mutex);
   newest_screen = registers;
-  if (screen_queued) return;
+  if (screen_queued)
+    return;
   screen_queued = true;
   actions.enqueue(ScreenUpdateAction{registers});
 }
 
 bool wait_renderer_action(RendererAction& out, int64_t timeout_us) {
-  if (!actions.wait_dequeue_timed(out, timeout_us)) return false;
+  if (!actions.wait_dequeue_timed(out, timeout_us))
+    return false;
   if (auto* update = std::get_if<ScreenUpdateAction>(&out)) {
     std::lock_guard lock(screen_mutex);
     update->registers = newest_screen;

@@ -31,8 +31,8 @@ class ListHead {
 
 [[noreturn]] void fail_long_list(uint32_t list, uint32_t thread) {
   if (list == kRunQueue) {
-    ZUVU_FAIL("The run queue is circular or holds more than %d threads (at thread record 0x%08X)",
-              kMaxWaitListLength, thread);
+    ZUVU_FAIL("The run queue is circular or holds more than %d threads (at thread record 0x%08X)", kMaxWaitListLength,
+              thread);
   }
   ZUVU_FAIL("The wait list at 0x%08X is circular or holds more than %d threads (at thread record 0x%08X)", list,
             kMaxWaitListLength, thread);
@@ -51,7 +51,8 @@ void wait_list_insert(uint8_t* rdram, uint32_t list, uint32_t thread) {
   bool placed = false;
   // Walk the whole list: find the place, and make sure the thread is not in it yet.
   for (int steps = 0; current != 0; ++steps) {
-    if (steps >= kMaxWaitListLength) fail_long_list(list, current);
+    if (steps >= kMaxWaitListLength)
+      fail_long_list(list, current);
     if (current == thread) {
       ZUVU_FAIL("Thread record 0x%08X is already in the wait list %s0x%08X", thread,
                 list == kRunQueue ? "(run queue) " : "at ", list);
@@ -65,7 +66,8 @@ void wait_list_insert(uint8_t* rdram, uint32_t list, uint32_t thread) {
     previous = current;
     current = c.next();
   }
-  if (!placed) insert_after = previous;
+  if (!placed)
+    insert_after = previous;
   t.next() = insert_before;
   if (insert_after == 0) {
     head.set(thread);
@@ -89,12 +91,14 @@ uint32_t wait_list_pop(uint8_t* rdram, uint32_t list) {
 }
 
 bool wait_list_remove(uint8_t* rdram, uint32_t list, uint32_t thread) {
-  if (list == 0) return false;
+  if (list == 0)
+    return false;
   const ListHead head(rdram, list);
   uint32_t previous = 0;
   uint32_t current = head.get();
   for (int steps = 0; current != 0; ++steps) {
-    if (steps >= kMaxWaitListLength) fail_long_list(list, current);
+    if (steps >= kMaxWaitListLength)
+      fail_long_list(list, current);
     const GuestThreadRecord c(rdram, current);
     if (current == thread) {
       if (previous == 0) {
@@ -119,20 +123,23 @@ namespace {
 
 KelvThreadContext* runnable_context(uint8_t* rdram, uint32_t thread) {
   KelvThreadContext* context = context_of(rdram, thread);
-  if (context == nullptr) ZUVU_FAIL("Thread record 0x%08X was made ready but its thread has ended", thread);
+  if (context == nullptr)
+    ZUVU_FAIL("Thread record 0x%08X was made ready but its thread has ended", thread);
   return context;
 }
 
 KelvThreadContext* blocking_context(const char* what) {
   KelvThreadContext* own = own_context();
-  if (own == nullptr) ZUVU_FAIL("A host thread that carries no guest thread cannot %s", what);
+  if (own == nullptr)
+    ZUVU_FAIL("A host thread that carries no guest thread cannot %s", what);
   return own;
 }
 
 }  // namespace
 
 void run_next_ready(uint8_t* rdram) {
-  if (wait_list_is_empty(rdram, kRunQueue)) ZUVU_FAIL("No threads left to run!");
+  if (wait_list_is_empty(rdram, kRunQueue))
+    ZUVU_FAIL("No threads left to run!");
   const uint32_t next = wait_list_pop(rdram, kRunQueue);
   runnable_context(rdram, next)->run.signal();
 }
@@ -153,11 +160,14 @@ void preempt_check(uint8_t* rdram) {
   // The Game Start Thread runs guest boot code without a guest thread: there is no
   // record of its own to compare with or to put back into the run queue.
   const uint32_t self = current_guest_thread();
-  if (self == 0) return;
+  if (self == 0)
+    return;
   const uint32_t head = wait_list_peek(rdram, kRunQueue);
-  if (head == 0) return;
+  if (head == 0)
+    return;
   const GuestThreadRecord caller(rdram, self);
-  if (GuestThreadRecord(rdram, head).priority() <= caller.priority()) return;
+  if (GuestThreadRecord(rdram, head).priority() <= caller.priority())
+    return;
   wait_list_pop(rdram, kRunQueue);
   wait_list_insert(rdram, kRunQueue, self);
   caller.started() = 1;

@@ -39,8 +39,10 @@ std::thread cleanup_thread;
 uint64_t context_word(const KelvThreadContext* context) { return context->handle; }
 
 uint32_t self_or(uint32_t thread) {
-  if (thread != 0) return thread;
-  if (carried_thread == 0) ZUVU_FAIL("A host thread that carries no guest thread has no thread record of its own");
+  if (thread != 0)
+    return thread;
+  if (carried_thread == 0)
+    ZUVU_FAIL("A host thread that carries no guest thread has no thread record of its own");
   return carried_thread;
 }
 
@@ -54,8 +56,7 @@ void name_this_thread(uint8_t* rdram, uint32_t thread) {
   set_host_thread_name(name.c_str());
 }
 
-void guest_thread_body(uint8_t* rdram, uint32_t thread, uint32_t entry, uint32_t argument,
-                       KelvThreadContext* context) {
+void guest_thread_body(uint8_t* rdram, uint32_t thread, uint32_t entry, uint32_t argument, KelvThreadContext* context) {
   carried_thread = thread;
   carried_context = context;
   game_thread = true;
@@ -94,7 +95,8 @@ void free_context(KelvThreadContext* context) {
 void cleanup_thread_body() {
   while (!exit_requested()) {
     KelvThreadContext* context = nullptr;
-    if (cleanup_queue.wait_dequeue_timed(context, 10'000)) free_context(context);
+    if (cleanup_queue.wait_dequeue_timed(context, 10'000))
+      free_context(context);
   }
 }
 
@@ -102,7 +104,8 @@ void cleanup_thread_body() {
 
 KelvThreadContext* context_of(uint8_t* rdram, uint32_t thread) {
   const uint64_t word = GuestThreadRecord(rdram, thread).context();
-  if (word == 0) return nullptr;
+  if (word == 0)
+    return nullptr;
   std::lock_guard lock(live_mutex);
   KelvThreadContext* context = word - 1 < live_contexts.size() ? live_contexts[word - 1] : nullptr;
   if (context == nullptr) {
@@ -116,7 +119,8 @@ KelvThreadContext* own_context() { return carried_context; }
 
 void await_own_turn(uint8_t* rdram, KelvThreadContext* context) {
   context->run.wait();
-  if (GuestThreadRecord(rdram, carried_thread).context() != context_word(context)) throw thread_terminated();
+  if (GuestThreadRecord(rdram, carried_thread).context() != context_word(context))
+    throw thread_terminated();
 }
 
 void guest_thread_create(uint8_t* rdram, uint32_t thread, int32_t id, uint32_t entry, uint32_t argument,
@@ -132,7 +136,8 @@ void guest_thread_create(uint8_t* rdram, uint32_t thread, int32_t id, uint32_t e
   {
     std::lock_guard lock(live_mutex);
     auto slot = std::find(live_contexts.begin(), live_contexts.end(), nullptr);
-    if (slot == live_contexts.end()) slot = live_contexts.insert(slot, nullptr);
+    if (slot == live_contexts.end())
+      slot = live_contexts.insert(slot, nullptr);
     *slot = context;
     context->handle = static_cast<uint64_t>(slot - live_contexts.begin()) + 1;
   }
@@ -150,20 +155,25 @@ void guest_thread_start(uint8_t* rdram, uint32_t thread) {
   // The guest boot code on the Game Start Thread: the thread runs at once.
   GuestThreadRecord(rdram, thread).started() = 1;
   KelvThreadContext* context = context_of(rdram, thread);
-  if (context == nullptr) ZUVU_FAIL("Thread record 0x%08X was started after its thread ended", thread);
+  if (context == nullptr)
+    ZUVU_FAIL("Thread record 0x%08X was started after its thread ended", thread);
   context->run.signal();
 }
 
 void guest_thread_stop(uint8_t* rdram, uint32_t thread) {
-  if (thread == 0 || thread == carried_thread) give_up_turn(rdram);
+  if (thread == 0 || thread == carried_thread)
+    give_up_turn(rdram);
 }
 
 void guest_thread_destroy(uint8_t* rdram, uint32_t thread) {
-  if (thread == 0 || thread == carried_thread) throw thread_terminated();
+  if (thread == 0 || thread == carried_thread)
+    throw thread_terminated();
   const GuestThreadRecord record(rdram, thread);
-  if (record.started() != 0) wait_list_remove(rdram, record.queue(), thread);
+  if (record.started() != 0)
+    wait_list_remove(rdram, record.queue(), thread);
   KelvThreadContext* context = context_of(rdram, thread);
-  if (context == nullptr) return;
+  if (context == nullptr)
+    return;
   record.context() = 0;
   context->run.signal();
 }
@@ -171,7 +181,8 @@ void guest_thread_destroy(uint8_t* rdram, uint32_t thread) {
 void guest_thread_set_priority(uint8_t* rdram, uint32_t thread, int32_t priority) {
   thread = self_or(thread);
   const GuestThreadRecord record(rdram, thread);
-  if (record.priority() == priority) return;
+  if (record.priority() == priority)
+    return;
   record.priority() = priority;
   const uint32_t list = record.queue();
   if (thread != carried_thread && record.started() != 0 && list != 0) {
@@ -201,7 +212,8 @@ bool is_game_thread() { return game_thread; }
 uint32_t current_guest_thread() { return carried_thread; }
 
 void set_host_thread_priority(int level) {
-  if (level < 0 || level > 4) throw std::runtime_error("Invalid thread priority!");
+  if (level < 0 || level > 4)
+    throw std::runtime_error("Invalid thread priority!");
 }
 
 void set_host_thread_name(const char* name) {

@@ -33,7 +33,8 @@ void timer_thread_body(uint8_t* rdram) {
   set_host_thread_priority(3);
   TimerScheduler scheduler(rdram);
   RealTimerSource source;
-  for (;;) scheduler.step(source);
+  for (;;)
+    scheduler.step(source);
 }
 
 }  // namespace
@@ -66,7 +67,8 @@ void TimerScheduler::insert(uint32_t timer, uint64_t expiry) {
 
 void TimerScheduler::erase(uint32_t timer) {
   const auto found = expiry_of_.find(timer);
-  if (found == expiry_of_.end()) return;
+  if (found == expiry_of_.end())
+    return;
   by_expiry_.erase({found->second, timer});
   expiry_of_.erase(found);
 }
@@ -82,7 +84,8 @@ void TimerScheduler::apply(const TimerAction& action) {
 void TimerScheduler::fire(uint32_t timer, uint64_t now) {
   erase(timer);
   const GuestTimerRecord t(rdram_, timer);
-  if (t.queue() != 0) guest_queue_send(rdram_, t.queue(), t.message(), 0);
+  if (t.queue() != 0)
+    guest_queue_send(rdram_, t.queue(), t.message(), 0);
   if (t.interval() != 0) {
     t.set_expiry(now + t.interval());
     insert(timer, t.expiry());
@@ -91,7 +94,8 @@ void TimerScheduler::fire(uint32_t timer, uint64_t now) {
 
 void TimerScheduler::step(Source& source) {
   TimerAction action;
-  while (source.take_action(action)) apply(action);
+  while (source.take_action(action))
+    apply(action);
   if (by_expiry_.empty()) {
     source.wait_action(action, -1);
     apply(action);

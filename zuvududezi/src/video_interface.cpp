@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "event_table.h"
-#include "zuvududezi/events.h"
 #include "zuvududezi/callbacks.h"
+#include "zuvududezi/events.h"
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/os_records.h"
 #include "zuvududezi/runtime_hooks.h"
@@ -66,13 +66,15 @@ uint32_t physical_address(uint32_t address) {
 }
 
 ViMode read_vi_mode(uint8_t* rdram, const VIState& state) {
-  if (state.mode_source == ViModeSource::BuiltIn) return kBuiltInMode;
-  if (state.mode_source == ViModeSource::None) return ViMode{};
+  if (state.mode_source == ViModeSource::BuiltIn)
+    return kBuiltInMode;
+  if (state.mode_source == ViModeSource::None)
+    return ViMode{};
   const ViModeRecord mode(rdram, state.mode);
   const ViFieldRecord field = mode.fields(0);
-  return ViMode{mode.control(), mode.width(), mode.burst(), mode.v_sync(), mode.h_sync(), mode.leap(),
-                mode.h_start(), mode.x_scale(), field.origin(), field.y_scale(), field.v_start(), field.v_burst(),
-                field.v_intr()};
+  return ViMode{mode.control(),  mode.width(),    mode.burst(),   mode.v_sync(),  mode.h_sync(),
+                mode.leap(),     mode.h_start(),  mode.x_scale(), field.origin(), field.y_scale(),
+                field.v_start(), field.v_burst(), field.v_intr()};
 }
 
 ViRegisterValues compute_vi_registers(uint8_t* rdram, const VIState& state) {
@@ -114,15 +116,17 @@ void vi_set_special_features(uint8_t* rdram, uint32_t features) {
     uint32_t feature, set, clear;
   };
   static constexpr Rule rules[] = {
-      {0x01, 0x8, 0}, {0x02, 0, 0x8}, {0x04, 0x4, 0}, {0x08, 0, 0x4},
+      {0x01, 0x8, 0},  {0x02, 0, 0x8},  {0x04, 0x4, 0},         {0x08, 0, 0x4},
       {0x10, 0x10, 0}, {0x20, 0, 0x10}, {0x40, 0x10000, 0x300}, {0x80, 0, 0x10000},
   };
   std::lock_guard lock(events_mutex());
   VIState& state = pending();
   for (const Rule& rule : rules) {
-    if (features & rule.feature) state.control = (state.control & ~rule.clear) | rule.set;
+    if (features & rule.feature)
+      state.control = (state.control & ~rule.clear) | rule.set;
   }
-  if (features & 0x80) state.control |= read_vi_mode(rdram, state).control & 0x300;
+  if (features & 0x80)
+    state.control |= read_vi_mode(rdram, state).control & 0x300;
 }
 
 void vi_set_black(bool on) {
@@ -203,13 +207,15 @@ void run_retrace(uint8_t* rdram) {
     }
     send_registered_event_locked(rdram, kEventAi);
   }
-  if (auto* retrace = service_callbacks().events.retrace) retrace();
+  if (auto* retrace = service_callbacks().events.retrace)
+    retrace();
 }
 
 void start_vi_thread(uint8_t* rdram) { vi_thread = std::thread(vi_thread_body, rdram); }
 
 void join_vi_thread() {
-  if (vi_thread.joinable()) vi_thread.join();
+  if (vi_thread.joinable())
+    vi_thread.join();
 }
 
 }  // namespace zuvududezi

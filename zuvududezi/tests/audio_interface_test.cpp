@@ -51,7 +51,9 @@ std::vector<uint32_t> rates;
 TEST(AudioInterface, BuffersReachTheFrontEndThroughTheAddressTranslation) {
   EXPECT_CHILD_OK([] {
     uint8_t* rdram = test_rdram();
-    AudioCallbackSet audio{[](const int16_t* samples, size_t count) { pushed.push_back({samples, count}); },
+    AudioCallbackSet audio{[](const int16_t* samples, size_t count) {
+                             pushed.push_back({samples, count});
+                           },
                            [] { return 4000u; }, [](uint32_t rate) { rates.push_back(rate); }};
     register_service_callbacks({}, {}, audio, {}, {}, {}, {}, {});
     preset_audio_rate();

@@ -24,7 +24,8 @@ constexpr uint32_t kRumble = 0x80160080;
 TEST(Controllers, StickBytesAreClampedBeforeScaling) {
   const std::pair<float, int8_t> cases[] = {{-1.0f, -127}, {0.999f, 126}, {0.0f, 0},
                                             {1.5f, 127},   {-3.0f, -127}, {0.5f, 63}};
-  for (const auto& [value, byte] : cases) EXPECT_EQ(stick_byte(value), byte) << value;
+  for (const auto& [value, byte] : cases)
+    EXPECT_EQ(stick_byte(value), byte) << value;
 }
 
 uint64_t devices[kMaxControllers];
@@ -32,17 +33,17 @@ std::vector<std::pair<uint32_t, bool>> rumbles;
 int polls = 0;
 
 void install_input() {
-  InputCallbackSet input{
-      [] { ++polls; },
-      [](int index, uint16_t& buttons, float& x, float& y) {
-        if (static_cast<uint32_t>(devices[index]) == 0) return false;
-        buttons = static_cast<uint16_t>(0x1000 + index);
-        x = 1.5f;
-        y = -0.5f;
-        return true;
-      },
-      [](uint32_t channel, bool on) { rumbles.emplace_back(channel, on); },
-      [](int index) { return devices[index]; }};
+  InputCallbackSet input{[] { ++polls; },
+                         [](int index, uint16_t& buttons, float& x, float& y) {
+                           if (static_cast<uint32_t>(devices[index]) == 0)
+                             return false;
+                           buttons = static_cast<uint16_t>(0x1000 + index);
+                           x = 1.5f;
+                           y = -0.5f;
+                           return true;
+                         },
+                         [](uint32_t channel, bool on) { rumbles.emplace_back(channel, on); },
+                         [](int index) { return devices[index]; }};
   register_service_callbacks({}, {}, {}, input, {}, {}, {}, {});
 }
 
@@ -60,7 +61,8 @@ TEST(Controllers, StatusesAndPresencePattern) {
       uint8_t* rdram = test_rdram();
       std::copy(std::begin(c.devices), std::end(c.devices), devices);
       install_input();
-      for (uint32_t i = 0; i < 16; ++i) guest::store<uint8_t>(rdram, kStatuses + i, 0xEE);
+      for (uint32_t i = 0; i < 16; ++i)
+        guest::store<uint8_t>(rdram, kStatuses + i, 0xEE);
       EXPECT_EQ(controller_init(rdram, kPattern, kStatuses), 0);
       EXPECT_EQ(guest::load<uint8_t>(rdram, kPattern), c.pattern);
       for (uint32_t i = 0; i < kMaxControllers; ++i) {
@@ -93,7 +95,8 @@ TEST(Controllers, ReadsRespectTheCountAndSendTheSiMessage) {
     EXPECT_EQ(controller_start_query(rdram), 0);
     EXPECT_EQ(guest_queue_count(rdram, si), 2);  // stored at once on the calling thread
 
-    for (uint32_t i = 0; i < 24; ++i) guest::store<uint8_t>(rdram, kPads + i, 0xEE);
+    for (uint32_t i = 0; i < 24; ++i)
+      guest::store<uint8_t>(rdram, kPads + i, 0xEE);
     set_controller_count(2);
     controller_get_read_data(rdram, kPads);
     EXPECT_EQ(guest::load<uint16_t>(rdram, kPads), 0x1000u);

@@ -111,7 +111,8 @@ TEST(StartupErrors, EachSetupResultHasItsReport) {
       continue;
     }
     std::string expected = std::string("An error has been encountered on startup: ") + c.report;
-    if (c.result >= 3) expected += drivers;
+    if (c.result >= 3)
+      expected += drivers;
     EXPECT_NE(child.err.find(expected + "\n"), std::string::npos) << child.err;
   }
   EXPECT_EQ(graphics_api_name(3), "Metal");
@@ -130,8 +131,8 @@ std::vector<std::string> shown;
 TEST(CallbackRegistry, ErrorReportsReachTheMessageCallback) {
   const platform::testing::ChildResult child = platform::testing::run_in_child([] {
     report_error_message("before");
-    register_service_callbacks({}, {}, {}, {}, {}, {}, ErrorCallbackSet{[](const char* text) { shown.push_back(text); }},
-                               {});
+    register_service_callbacks({}, {}, {}, {}, {}, {},
+                               ErrorCallbackSet{[](const char* text) { shown.push_back(text); }}, {});
     report_error_message("after");
     EXPECT_EQ(shown, (std::vector<std::string>{"after"}));
   });
@@ -140,7 +141,8 @@ TEST(CallbackRegistry, ErrorReportsReachTheMessageCallback) {
 }
 
 uint32_t write_task(uint8_t* rdram, uint32_t address, uint32_t type) {
-  for (uint32_t i = 0; i < 16; ++i) guest::store<uint32_t>(rdram, address + 4 * i, 0x100 * i);
+  for (uint32_t i = 0; i < 16; ++i)
+    guest::store<uint32_t>(rdram, address + 4 * i, 0x100 * i);
   guest::store<uint32_t>(rdram, address, type);
   return address;
 }
@@ -151,7 +153,8 @@ std::vector<uint32_t> take_messages(uint8_t* rdram, uint32_t queue, size_t expec
   const uint32_t out = 0x80130000;
   wait_until([&] {
     deliver_host_messages(rdram);
-    while (guest_queue_receive(rdram, queue, out, 0) == 0) messages.push_back(guest::load<uint32_t>(rdram, out));
+    while (guest_queue_receive(rdram, queue, out, 0) == 0)
+      messages.push_back(guest::load<uint32_t>(rdram, out));
     return messages.size() >= expected;
   });
   return messages;
@@ -188,7 +191,8 @@ TEST(EventThreads, TasksConfigurationAndTexturePacksReachTheirThreads) {
 
     // The first graphics task after the game started announces it, once.
     started_flag = true;
-    for (int i = 0; i < 2; ++i) dispatch_rsp_task(rdram, write_task(rdram, 0x80170000, kGraphicsTask));
+    for (int i = 0; i < 2; ++i)
+      dispatch_rsp_task(rdram, write_task(rdram, 0x80170000, kGraphicsTask));
     EXPECT_EQ(take_messages(rdram, q, 4).size(), 4u);
     EXPECT_EQ(fake.game_started.load(), 1);
 

@@ -47,8 +47,8 @@ inline void run_test_entry(uint8_t* rdram, uint32_t entry, uint32_t argument, ui
 }
 
 inline void install_hooks() {
-  register_runtime_hooks(RuntimeHooks{[] { return exit_flag.load(); }, [] { return started_flag.load(); },
-                                      run_test_entry});
+  register_runtime_hooks(
+      RuntimeHooks{[] { return exit_flag.load(); }, [] { return started_flag.load(); }, run_test_entry});
 }
 
 inline uint32_t add_entry(GuestEntry entry) {
@@ -101,7 +101,8 @@ class EventLog {
   bool contains(const std::string& entry) const {
     std::lock_guard lock(mutex_);
     for (const std::string& e : entries_) {
-      if (e == entry) return true;
+      if (e == entry)
+        return true;
     }
     return false;
   }
@@ -116,7 +117,8 @@ inline bool wait_until(const std::function<bool()>& condition,
                        std::chrono::milliseconds limit = std::chrono::seconds(20)) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
+    if (std::chrono::steady_clock::now() > end)
+      return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;

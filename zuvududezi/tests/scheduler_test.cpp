@@ -36,7 +36,8 @@ GuestThreadRecord plain_thread(uint8_t* rdram, int i, int32_t priority) {
 
 std::vector<uint32_t> list_order(uint8_t* rdram, uint32_t list) {
   std::vector<uint32_t> order;
-  for (uint32_t t = wait_list_peek(rdram, list); t != 0; t = GuestThreadRecord(rdram, t).next()) order.push_back(t);
+  for (uint32_t t = wait_list_peek(rdram, list); t != 0; t = GuestThreadRecord(rdram, t).next())
+    order.push_back(t);
   return order;
 }
 
@@ -49,7 +50,8 @@ TEST(WaitLists, OrderedByPriorityNewcomersAheadOfEqualPeers) {
   plain_thread(rdram, 1, 7);
   plain_thread(rdram, 2, 5);
   plain_thread(rdram, 3, 1);
-  for (int i : {0, 1, 2, 3}) wait_list_insert(rdram, list, thread_record(i));
+  for (int i : {0, 1, 2, 3})
+    wait_list_insert(rdram, list, thread_record(i));
   EXPECT_EQ(list_order(rdram, list),
             (std::vector<uint32_t>{thread_record(1), thread_record(2), thread_record(0), thread_record(3)}));
   EXPECT_EQ(GuestThreadRecord(rdram, thread_record(2)).queue(), list);
@@ -109,8 +111,8 @@ TEST(GuestThreads, RunInPriorityOrderAndPreemptOnlyForHigher) {
       finish(r, done);
     });
     boot_first_thread(rdram, a_entry);
-    s.expect_log(Log{"A id 1 priority 10", "A started C", "B Game Thread 2", "A after B", "D 44", "C",
-                                  "C sent", "A received"});
+    s.expect_log(
+        Log{"A id 1 priority 10", "A started C", "B Game Thread 2", "A after B", "D 44", "C", "C sent", "A received"});
   });
 }
 
@@ -165,8 +167,7 @@ TEST(MessageQueues, BlockingSendWaitsForReceiveAndNonBlockingFails) {
     boot_first_thread(rdram, a_entry);
     ASSERT_TRUE(wait_until([&] { return done.load(); }));
     // The blocked sender is made ready by B's receive and outranks B at once.
-    EXPECT_EQ(log.entries(),
-              (Log{"send 0", "full -1", "B receives", "send 0", "count 1", "receive 0", "empty -1"}));
+    EXPECT_EQ(log.entries(), (Log{"send 0", "full -1", "B receives", "send 0", "count 1", "receive 0", "empty -1"}));
     EXPECT_EQ(guest::load<uint32_t>(rdram, out), 0x111u);
   });
 }
@@ -187,10 +188,12 @@ TEST(MessageQueues, JamGoesToTheFrontAndReceiveMayDiscard) {
     const uint32_t out = 0x80130000;
     std::vector<uint32_t> received;
     EXPECT_EQ(guest_queue_receive(rdram, q.address(), 0, 0), 0);  // discards the jammed 3
-    while (guest_queue_receive(rdram, q.address(), out, 0) == 0) received.push_back(guest::load<uint32_t>(rdram, out));
+    while (guest_queue_receive(rdram, q.address(), out, 0) == 0)
+      received.push_back(guest::load<uint32_t>(rdram, out));
     EXPECT_EQ(received, (std::vector<uint32_t>{1, 2}));
     EXPECT_TRUE(guest_queue_empty(rdram, q.address()));
-    for (uint32_t m = 0; m < 4; ++m) guest_queue_jam(rdram, q.address(), m, 0);
+    for (uint32_t m = 0; m < 4; ++m)
+      guest_queue_jam(rdram, q.address(), m, 0);
     EXPECT_TRUE(guest_queue_full(rdram, q.address()));
     EXPECT_EQ(guest_queue_jam(rdram, q.address(), 9, 0), -1);
   });
@@ -231,7 +234,8 @@ TEST(MessageQueues, HostMessagesForAFullQueueAreLost) {
     uint8_t* rdram = test_rdram();
     const uint32_t q = make_queue(rdram, 0, 1).address();
     const uint32_t out = 0x80130000;
-    for (uint32_t m : {1u, 2u}) EXPECT_EQ(guest_queue_send(rdram, q, m, 0), 0);  // posted: not a game thread
+    for (uint32_t m : {1u, 2u})
+      EXPECT_EQ(guest_queue_send(rdram, q, m, 0), 0);  // posted: not a game thread
     mark_game_thread();
     deliver_host_messages(rdram);
     EXPECT_EQ(guest_queue_receive(rdram, q, out, 0), 0);
@@ -269,7 +273,8 @@ TEST(MessageQueues, HostMessagesWakeAThreadFromPauseSelfInOrder) {
     ASSERT_TRUE(wait_until([&] { return paused.load(); }));
     // A host thread: these become host-thread messages, delivered inside pause_self.
     std::thread([rdram, q] {
-      for (uint32_t m : {10u, 20u, 30u}) EXPECT_EQ(guest_queue_send(rdram, q, m, kBlock), 0);
+      for (uint32_t m : {10u, 20u, 30u})
+        EXPECT_EQ(guest_queue_send(rdram, q, m, kBlock), 0);
     }).join();
     s.expect_log(Log{"A idles", "B 10", "B 20", "B 30"});
   });
@@ -301,7 +306,7 @@ TEST(GuestThreads, DestroyUnwindsAWaitingThreadAndNeverRunsAnUnstartedOne) {
       guest_thread_destroy(r, c);
       log.add(q.receivers() == 0 ? "list empty" : "list holds B");
       log.add(GuestThreadRecord(r, b).context() == 0 && GuestThreadRecord(r, c).context() == 0 ? "cleared"
-                                                                                                : "not cleared");
+                                                                                               : "not cleared");
       finish(r, done);
     });
     start_cleanup_thread();

@@ -27,7 +27,8 @@ class FakeSource : public TimerScheduler::Source {
 
   uint64_t now_ticks() override { return now_us * kTicksPerMs / 1000; }
   bool take_action(TimerAction& out) override {
-    if (scheduled.empty() || scheduled.front().first > now_us) return false;
+    if (scheduled.empty() || scheduled.front().first > now_us)
+      return false;
     out = scheduled.front().second;
     scheduled.pop_front();
     return true;
@@ -38,7 +39,8 @@ class FakeSource : public TimerScheduler::Source {
       now_us = std::max(now_us, scheduled.front().first);
       return take_action(out);
     }
-    if (timeout_us < 0) ADD_FAILURE() << "the loop would wait for ever";
+    if (timeout_us < 0)
+      ADD_FAILURE() << "the loop would wait for ever";
     now_us = until;
     return false;
   }
@@ -72,16 +74,16 @@ std::vector<std::pair<uint32_t, uint64_t>> run_until(uint8_t* rdram, TimerSchedu
 
 TEST(GuestClock, TicksAndTimeOffset) {
   EXPECT_CHILD_OK([] {
-  EXPECT_EQ(tick_span_to_us(kTicksPerSecond), 1'000'000u);
-  EXPECT_EQ(tick_span_to_us(46), 0u);
-  EXPECT_EQ(tick_span_to_us(47), 1u);
-  EXPECT_EQ(tick_deadline(kTicksPerMs) - clock_epoch(), std::chrono::milliseconds(1));
-  const uint32_t count_before = guest_count_now();
-  guest_set_time(0);
-  EXPECT_LT(guest_time_now(), 10 * kTicksPerSecond);
-  guest_set_time(1000 * kTicksPerSecond);
-  EXPECT_GE(guest_time_now(), 1000 * kTicksPerSecond);
-  EXPECT_GE(guest_count_now(), count_before);  // the count register keeps the program's clock
+    EXPECT_EQ(tick_span_to_us(kTicksPerSecond), 1'000'000u);
+    EXPECT_EQ(tick_span_to_us(46), 0u);
+    EXPECT_EQ(tick_span_to_us(47), 1u);
+    EXPECT_EQ(tick_deadline(kTicksPerMs) - clock_epoch(), std::chrono::milliseconds(1));
+    const uint32_t count_before = guest_count_now();
+    guest_set_time(0);
+    EXPECT_LT(guest_time_now(), 10 * kTicksPerSecond);
+    guest_set_time(1000 * kTicksPerSecond);
+    EXPECT_GE(guest_time_now(), 1000 * kTicksPerSecond);
+    EXPECT_GE(guest_count_now(), count_before);  // the count register keeps the program's clock
   });
 }
 
@@ -97,17 +99,17 @@ TEST(GuestClock, SleepsReachTheirDeadline) {
 
 TEST(GuestTimers, SetTimerWritesTheRecordAndQueuesIt) {
   EXPECT_CHILD_OK([] {
-  uint8_t* rdram = test_rdram();
-  const uint64_t before = tick_count_now();
-  guest_set_timer(rdram, timer_record(0), 0, 5 * kTicksPerSecond * 1000, 0x80110000, 9);
-  const uint64_t after = tick_count_now();
-  const GuestTimerRecord t(rdram, timer_record(0));
-  EXPECT_GE(t.expiry(), before + 5 * kTicksPerSecond * 1000);
-  EXPECT_LE(t.expiry(), after + 5 * kTicksPerSecond * 1000);
-  EXPECT_EQ(t.interval(), 5 * kTicksPerSecond * 1000);
-  EXPECT_EQ(t.interval_high(), static_cast<uint32_t>((5 * kTicksPerSecond * 1000) >> 32));  // high word second
-  EXPECT_EQ(t.queue(), 0x80110000u);
-  EXPECT_EQ(t.message(), 9u);
+    uint8_t* rdram = test_rdram();
+    const uint64_t before = tick_count_now();
+    guest_set_timer(rdram, timer_record(0), 0, 5 * kTicksPerSecond * 1000, 0x80110000, 9);
+    const uint64_t after = tick_count_now();
+    const GuestTimerRecord t(rdram, timer_record(0));
+    EXPECT_GE(t.expiry(), before + 5 * kTicksPerSecond * 1000);
+    EXPECT_LE(t.expiry(), after + 5 * kTicksPerSecond * 1000);
+    EXPECT_EQ(t.interval(), 5 * kTicksPerSecond * 1000);
+    EXPECT_EQ(t.interval_high(), static_cast<uint32_t>((5 * kTicksPerSecond * 1000) >> 32));  // high word second
+    EXPECT_EQ(t.queue(), 0x80110000u);
+    EXPECT_EQ(t.message(), 9u);
   });
 }
 
@@ -120,9 +122,10 @@ TEST(GuestTimers, FireInOrderOfExpiryThenAddress) {
     arm(rdram, 2, 2 * kTicksPerMs, 0, q);
     arm(rdram, 1, 2 * kTicksPerMs, 0, q);
     arm(rdram, 3, 1 * kTicksPerMs, 2 * kTicksPerMs, q);  // periodic, counted from each firing
-    arm(rdram, 4, 0, 0, q);                             // countdown and interval 0: at once
-    arm(rdram, 5, 3 * kTicksPerMs, 0, 0);               // no queue: fires silently
-    for (int i : {2, 1, 3, 4, 5}) source.scheduled.emplace_back(0, AddTimerAction{timer_record(i)});
+    arm(rdram, 4, 0, 0, q);                              // countdown and interval 0: at once
+    arm(rdram, 5, 3 * kTicksPerMs, 0, 0);                // no queue: fires silently
+    for (int i : {2, 1, 3, 4, 5})
+      source.scheduled.emplace_back(0, AddTimerAction{timer_record(i)});
     const auto fired = run_until(rdram, scheduler, source, q, 5500);
     using Fired = std::vector<std::pair<uint32_t, uint64_t>>;
     EXPECT_EQ(fired, (Fired{{0x104, 0}, {0x103, 1}, {0x101, 2}, {0x102, 2}, {0x103, 3}, {0x103, 5}, {0x103, 7}}));

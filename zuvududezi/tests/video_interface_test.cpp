@@ -43,11 +43,9 @@ TEST(VideoInterface, RegistersFromTheStateAndItsMode) {
     uint32_t framebuffer, flags, origin, h_start, y_scale;
   };
   const Case cases[] = {
-      {0x80100000, 0, 0x00100500, 0x55, 0x77},
-      {0xA0200000, 0, 0x00200500, 0x55, 0x77},
+      {0x80100000, 0, 0x00100500, 0x55, 0x77},          {0xA0200000, 0, 0x00200500, 0x55, 0x77},
       {0x00100000, 0, 0x00100500, 0x55, 0x77},  // outside both windows: used as it is
-      {0x80100000, kViLineRepeat, 0x00100000, 0x55, 0},
-      {0x80100000, kViBlack, 0x00100500, 0, 0x77},
+      {0x80100000, kViLineRepeat, 0x00100000, 0x55, 0}, {0x80100000, kViBlack, 0x00100500, 0, 0x77},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.framebuffer + c.flags);
@@ -58,15 +56,15 @@ TEST(VideoInterface, RegistersFromTheStateAndItsMode) {
     state.flags = c.flags;
     state.control = 0x1234;
     const ViRegisterValues r = compute_vi_registers(rdram, state);
-    EXPECT_EQ(r, (ViRegisterValues{0x1234, c.origin, 640, 0xAA, 0, 0x11, 0x22, 0x33, 0x44, c.h_start, 0x88, 0x99,
-                                   0x66, c.y_scale}));
+    EXPECT_EQ(r, (ViRegisterValues{0x1234, c.origin, 640, 0xAA, 0, 0x11, 0x22, 0x33, 0x44, c.h_start, 0x88, 0x99, 0x66,
+                                   c.y_scale}));
   }
   VIState built_in;
   built_in.mode_source = ViModeSource::BuiltIn;
   built_in.framebuffer = kDefaultFramebuffer;
   EXPECT_EQ(compute_vi_registers(rdram, built_in),
-            (ViRegisterValues{0, 0x00700280, 320, 2, 0, 0x03E52239, 0x20D, 0xC15, 0x0C150C15, 0x006C02EC,
-                              0x002501FF, 0x000E0204, 0x200, 0x400}));
+            (ViRegisterValues{0, 0x00700280, 320, 2, 0, 0x03E52239, 0x20D, 0xC15, 0x0C150C15, 0x006C02EC, 0x002501FF,
+                              0x000E0204, 0x200, 0x400}));
 }
 
 TEST(VideoInterface, RetracePacingFollowsTheClock) {
@@ -106,7 +104,8 @@ TEST(VideoInterface, SpecialFeaturesEditTheControlWord) {
 std::vector<ViRegisterValues> take_screen_updates() {
   std::vector<ViRegisterValues> updates;
   RendererAction action;
-  while (wait_renderer_action(action, 0)) updates.push_back(std::get<ScreenUpdateAction>(action).registers);
+  while (wait_renderer_action(action, 0))
+    updates.push_back(std::get<ScreenUpdateAction>(action).registers);
   return updates;
 }
 
@@ -124,7 +123,8 @@ TEST(VideoInterface, RetracesShowDefaultsBeforeTheGameAndSendMessagesAfter) {
     std::vector<uint32_t> origins;
     for (int i = 0; i < 3; ++i) {
       run_retrace(rdram);
-      for (const ViRegisterValues& r : take_screen_updates()) origins.push_back(r[kViOrigin]);
+      for (const ViRegisterValues& r : take_screen_updates())
+        origins.push_back(r[kViOrigin]);
     }
     EXPECT_EQ(origins, (std::vector<uint32_t>{0, 0x00700280, 0x00725A80}));
 
@@ -137,7 +137,8 @@ TEST(VideoInterface, RetracesShowDefaultsBeforeTheGameAndSendMessagesAfter) {
     const std::vector<ViRegisterValues> updates = take_screen_updates();
     ASSERT_EQ(updates.size(), 1u);  // not taken in between: the two updates became one
     EXPECT_EQ(updates[0][kViOrigin], 0x00300500u);
-    for (int i = 0; i < 2; ++i) run_retrace(rdram);
+    for (int i = 0; i < 2; ++i)
+      run_retrace(rdram);
 
     mark_game_thread();
     deliver_host_messages(rdram);
@@ -148,7 +149,8 @@ TEST(VideoInterface, RetracesShowDefaultsBeforeTheGameAndSendMessagesAfter) {
 
 TEST(RendererActions, ScreenUpdatesNotYetTakenAreCoalesced) {
   EXPECT_CHILD_OK([] {
-    for (uint32_t i = 1; i <= 5; ++i) queue_screen_update(ViRegisterValues{i});
+    for (uint32_t i = 1; i <= 5; ++i)
+      queue_screen_update(ViRegisterValues{i});
     queue_renderer_action(UpdateConfigAction{});
     EXPECT_EQ(pending_renderer_actions(), 2u);
     RendererAction action;

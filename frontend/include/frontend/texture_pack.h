@@ -32,7 +32,7 @@ using ResourceLookup = std::function<std::span<const uint8_t>(std::string_view n
 // Writes the database and every image the program carries into `folder`, each only
 // when its bytes differ. An image the program does not carry is skipped and counted.
 struct PackWriteResult {
-  bool ok;              // the database and every carried image are in place
+  bool ok;                // the database and every carried image are in place
   size_t missing_images;  // images this build does not carry
 };
 PackWriteResult write_builtin_texture_pack(const std::filesystem::path& folder, const ResourceLookup& lookup);

@@ -5,8 +5,8 @@ namespace {
 
 constexpr Choice kVolume[] = {{"0%", 0}, {"25%", 25}, {"50%", 50}, {"100%", 100}, {"200%", 200}};
 constexpr Choice kRate[] = {{"44,100 Hz", 44100}, {"48,000 Hz", 48000}, {"96,000 Hz", 96000}};
-constexpr Choice kBuffer[] = {{"128 samples", 128},   {"256 samples", 256},   {"512 samples", 512},
-                              {"1024 samples", 1024}, {"2048 samples", 2048}};
+constexpr Choice kBuffer[] = {
+    {"128 samples", 128}, {"256 samples", 256}, {"512 samples", 512}, {"1024 samples", 1024}, {"2048 samples", 2048}};
 constexpr int kVolumeFallback = 2;
 constexpr int kRateFallback = 1;
 constexpr int kBufferFallback = 1;
@@ -26,8 +26,10 @@ AudioSelection shown_audio(const AudioSettings& settings) {
 
 AudioSettings applied_audio(const AudioSettings& current, const AudioSelection& selection) {
   AudioSettings settings = current;
-  if (const auto volume = chosen_value(kVolume, selection.volume)) settings.volumePercent = *volume;
-  if (const auto rate = chosen_value(kRate, selection.rate)) settings.outputRate = static_cast<uint32_t>(*rate);
+  if (const auto volume = chosen_value(kVolume, selection.volume))
+    settings.volumePercent = *volume;
+  if (const auto rate = chosen_value(kRate, selection.rate))
+    settings.outputRate = static_cast<uint32_t>(*rate);
   if (const auto buffer = chosen_value(kBuffer, selection.buffer)) {
     settings.bufferSamples = static_cast<uint16_t>(*buffer);
   }

@@ -37,9 +37,11 @@ class AudioOptionsWindow : public OptionWindow {
     list_row("Output rate", 86, "##rate", output_rate_choices(), selection_.rate);
     list_row("Buffer size", 122, "##buffer", buffer_size_choices(), selection_.buffer);
     at(156, 172);
-    if (push_button("Apply", 88, 30)) apply();
+    if (push_button("Apply", 88, 30))
+      apply();
     at(254, 172);
-    if (push_button("Close", 88, 30)) hide_option_window(kTitle);
+    if (push_button("Close", 88, 30))
+      hide_option_window(kTitle);
   }
 
   void list_row(const char* text, float y, const char* id, std::span<const Choice> choices, int& selected) {
@@ -63,7 +65,8 @@ class AudioOptionsWindow : public OptionWindow {
       device_changed = audio_device_changed(audio_settings(), after);
       audio_settings() = after;
     }
-    if (device_changed && audio_device() != 0) reopen_audio_output(after.outputRate);
+    if (device_changed && audio_device() != 0)
+      reopen_audio_output(after.outputRate);
     save_settings();
   }
 

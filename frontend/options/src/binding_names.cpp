@@ -18,7 +18,8 @@ std::array<GamepadBinding, kBindableInputCount> make_bindable_inputs() {
   std::array<GamepadBinding, kBindableInputCount> inputs{};
   size_t next = 0;
   for (int32_t button = 0; button <= 14; ++button) {
-    if (button != SDL_CONTROLLER_BUTTON_GUIDE) inputs[next++] = {BindingKind::Button, button};
+    if (button != SDL_CONTROLLER_BUTTON_GUIDE)
+      inputs[next++] = {BindingKind::Button, button};
   }
   for (int32_t axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; ++axis) {
     inputs[next++] = {BindingKind::AxisPositive, axis};
@@ -31,13 +32,15 @@ std::array<GamepadBinding, kBindableInputCount> make_bindable_inputs() {
 
 bool is_bindable_scancode(int scancode) {
   for (const ScancodeRange& range : kBindable) {
-    if (scancode >= range.first && scancode <= range.last) return true;
+    if (scancode >= range.first && scancode <= range.last)
+      return true;
   }
   return false;
 }
 
 std::string scancode_display_name(int32_t scancode) {
-  if (scancode < 1 || scancode > kMaxScancode) return {};
+  if (scancode < 1 || scancode > kMaxScancode)
+    return {};
   const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
   return name == nullptr ? std::string() : std::string(name);
 }
@@ -60,7 +63,8 @@ std::string describe_gamepad_binding(const GamepadBinding& binding) {
 int bindable_input_entry(const GamepadBinding& binding) {
   const auto& inputs = bindable_inputs();
   for (size_t i = 0; i < inputs.size(); ++i) {
-    if (inputs[i] == binding) return static_cast<int>(i);
+    if (inputs[i] == binding)
+      return static_cast<int>(i);
   }
   return 0;
 }

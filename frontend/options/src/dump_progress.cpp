@@ -13,7 +13,8 @@ constexpr size_t kDumpedCounter = 1;
 int one_shot_percent(DumpClock::duration elapsed) {
   const double seconds = std::chrono::duration<double>(elapsed).count();
   const double percent = seconds * 0.125 * 100.0;
-  if (!(percent > 0.0)) return 0;
+  if (!(percent > 0.0))
+    return 0;
   return percent >= 100.0 ? 100 : static_cast<int>(percent);
 }
 
@@ -23,7 +24,8 @@ std::string one_shot_text(int percent, uint64_t dumped) {
 
 int continuous_percent(uint32_t known, uint32_t dumped) {
   const uint64_t total = std::max(known, dumped);
-  if (total == 0) return 0;
+  if (total == 0)
+    return 0;
   return static_cast<int>(std::min<uint64_t>(uint64_t{dumped} * 100 / total, 100));
 }
 
@@ -33,7 +35,8 @@ std::string continuous_text(uint32_t known, uint32_t dumped) {
 }
 
 bool DumpProgress::start_one_shot(DumpClock::time_point now) {
-  if (view_.one_shot || view_.continuous) return false;
+  if (view_.one_shot || view_.continuous)
+    return false;
   view_.one_shot = true;
   requests_.pause_input(true);
   start_ = now;
@@ -46,7 +49,8 @@ bool DumpProgress::start_one_shot(DumpClock::time_point now) {
 }
 
 void DumpProgress::set_continuous(bool on) {
-  if (on == view_.continuous) return;
+  if (on == view_.continuous)
+    return;
   view_.continuous = on;
   view_.one_shot = false;
   requests_.pause_input(false);
@@ -64,8 +68,10 @@ void DumpProgress::set_continuous(bool on) {
 }
 
 std::optional<DumpClock::duration> DumpProgress::timer_period() const {
-  if (view_.continuous) return kContinuousTick;
-  if (view_.one_shot) return kOneShotTick;
+  if (view_.continuous)
+    return kContinuousTick;
+  if (view_.one_shot)
+    return kOneShotTick;
   return std::nullopt;
 }
 

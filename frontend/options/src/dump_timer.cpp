@@ -16,12 +16,14 @@ DumpTimer::~DumpTimer() {
   }
   wake_.notify_all();
   thread_.join();
-  if (walk_.valid()) walk_.wait();
+  if (walk_.valid())
+    walk_.wait();
 }
 
 bool DumpTimer::start_one_shot() {
   std::unique_lock lock(mutex_);
-  if (!progress_.start_one_shot(DumpClock::now())) return false;
+  if (!progress_.start_one_shot(DumpClock::now()))
+    return false;
   png_files_ = 0;
   latest_png_count();
   restart_timer(lock);
@@ -40,15 +42,18 @@ DumpView DumpTimer::view() {
 }
 
 void DumpTimer::restart_timer(std::unique_lock<std::mutex>& lock) {
-  if (const auto period = progress_.timer_period()) next_tick_ = DumpClock::now() + *period;
+  if (const auto period = progress_.timer_period())
+    next_tick_ = DumpClock::now() + *period;
   lock.unlock();
   wake_.notify_all();
 }
 
 // The last finished walk's count; a new walk starts whenever none is under way.
 uint64_t DumpTimer::latest_png_count() {
-  if (walk_.valid() && walk_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) png_files_ = walk_.get();
-  if (!walk_.valid()) walk_ = std::async(std::launch::async, count_png_files, dumps_folder_);
+  if (walk_.valid() && walk_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    png_files_ = walk_.get();
+  if (!walk_.valid())
+    walk_ = std::async(std::launch::async, count_png_files, dumps_folder_);
   return png_files_;
 }
 
@@ -60,11 +65,14 @@ void DumpTimer::run() {
       wake_.wait(lock);
       continue;
     }
-    if (wake_.wait_until(lock, next_tick_) != std::cv_status::timeout) continue;
+    if (wake_.wait_until(lock, next_tick_) != std::cv_status::timeout)
+      continue;
     const DumpClock::time_point now = DumpClock::now();
-    if (now < next_tick_) continue;
+    if (now < next_tick_)
+      continue;
     next_tick_ += *period;
-    if (next_tick_ < now) next_tick_ = now + *period;
+    if (next_tick_ < now)
+      next_tick_ = now + *period;
     const uint64_t png_files = progress_.view().one_shot ? latest_png_count() : 0;
     progress_.tick(now, png_files, status_());
   }

@@ -77,7 +77,8 @@ void paint_controller_outline(int width, int height) {
 std::string rebind_controller_name() {
   if (const std::optional<int> device = chosen_controller_device()) {
     const char* name = SDL_GameControllerNameForIndex(*device);
-    if (name != nullptr && *name != '\0') return name;
+    if (name != nullptr && *name != '\0')
+      return name;
   }
   std::string active = active_controller_name();
   return active.empty() ? "SDL Gamepad" : active;
@@ -86,13 +87,16 @@ std::string rebind_controller_name() {
 class GamepadRebindWindow : public OptionWindow {
  public:
   GamepadRebindWindow() : OptionWindow(kTitle, 780, 560) {
-    for (const GamepadBinding& input : bindable_inputs()) input_names_.push_back(describe_gamepad_binding(input));
-    for (const std::string& name : input_names_) input_texts_.push_back(name.c_str());
+    for (const GamepadBinding& input : bindable_inputs())
+      input_names_.push_back(describe_gamepad_binding(input));
+    for (const std::string& name : input_names_)
+      input_texts_.push_back(name.c_str());
   }
 
   void refresh() override {
     // The header names the controller of the moment the window was made.
-    if (header_.empty()) header_ = "Controller: " + rebind_controller_name();
+    if (header_.empty())
+      header_ = "Controller: " + rebind_controller_name();
     ensure_pending_input();
     for (size_t row = 0; row < selected_.size(); ++row) {
       selected_[row] = bindable_input_entry(pending_input().settings.gamepad[row]);
@@ -113,9 +117,11 @@ class GamepadRebindWindow : public OptionWindow {
       ImGui::PopID();
     }
     at(548, 478);
-    if (push_button("Apply", 88, 30)) apply();
+    if (push_button("Apply", 88, 30))
+      apply();
     at(646, 478);
-    if (push_button("Close", 88, 30)) hide_option_window(kTitle);
+    if (push_button("Close", 88, 30))
+      hide_option_window(kTitle);
   }
 
   void apply() {
@@ -141,7 +147,8 @@ GamepadRebindWindow* rebind_window = nullptr;
 }  // namespace
 
 void refresh_gamepad_rebind() {
-  if (rebind_window != nullptr) rebind_window->refresh();
+  if (rebind_window != nullptr)
+    rebind_window->refresh();
 }
 
 void open_gamepad_rebind() {

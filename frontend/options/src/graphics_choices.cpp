@@ -66,7 +66,8 @@ std::vector<ResolutionChoice> build_resolution_choices(std::span<const DisplaySi
   };
   std::vector<std::pair<int, int>> sizes;
   for (const DisplaySize& mode : modes) {
-    if (mode.width >= kMinWidth && mode.height >= kMinHeight) sizes.emplace_back(mode.width, mode.height);
+    if (mode.width >= kMinWidth && mode.height >= kMinHeight)
+      sizes.emplace_back(mode.width, mode.height);
   }
   std::sort(sizes.begin(), sizes.end());
   sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
@@ -82,7 +83,8 @@ std::vector<ResolutionChoice> build_resolution_choices(std::span<const DisplaySi
 
 int shown_resolution(std::span<const ResolutionChoice> choices, const GraphicsConfig& config) {
   for (size_t i = 0; i < choices.size(); ++i) {
-    if (choices[i].mode != config.resolution) continue;
+    if (choices[i].mode != config.resolution)
+      continue;
     if (config.resolution != Resolution::Manual ||
         std::fabs(choices[i].multiplier - config.resolution_multiplier) <= kMultiplierTolerance) {
       return static_cast<int>(i);
@@ -92,7 +94,8 @@ int shown_resolution(std::span<const ResolutionChoice> choices, const GraphicsCo
 }
 
 void store_resolution(std::span<const ResolutionChoice> choices, int selected, GraphicsConfig& config) {
-  if (selected < 0 || static_cast<size_t>(selected) >= choices.size()) return;
+  if (selected < 0 || static_cast<size_t>(selected) >= choices.size())
+    return;
   config.resolution = choices[static_cast<size_t>(selected)].mode;
   config.resolution_multiplier = choices[static_cast<size_t>(selected)].multiplier;
 }
@@ -101,8 +104,10 @@ std::span<const GraphicsList> graphics_lists() { return kLists; }
 
 int shown_entry(const GraphicsList& list, const GraphicsConfig& config) {
   int32_t value = list.read(config);
-  if (list.clamp_to_choices) value = std::clamp(value, list.choices.front().value, list.choices.back().value);
-  if (list.shown == GraphicsList::Shown::AtMost) return entry_at_most(list.choices, value);
+  if (list.clamp_to_choices)
+    value = std::clamp(value, list.choices.front().value, list.choices.back().value);
+  if (list.shown == GraphicsList::Shown::AtMost)
+    return entry_at_most(list.choices, value);
   return entry_of_value(list.choices, value, list.fallback_entry);
 }
 

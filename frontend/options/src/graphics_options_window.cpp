@@ -25,11 +25,13 @@ std::vector<DisplaySize> display_sizes() {
   std::vector<DisplaySize> sizes;
   SDL_Window* game = game_sdl_window();
   const int display = game == nullptr ? -1 : SDL_GetWindowDisplayIndex(game);
-  if (display < 0) return sizes;
+  if (display < 0)
+    return sizes;
   const int count = SDL_GetNumDisplayModes(display);
   for (int i = 0; i < count; ++i) {
     SDL_DisplayMode mode;
-    if (SDL_GetDisplayMode(display, i, &mode) != 0) break;
+    if (SDL_GetDisplayMode(display, i, &mode) != 0)
+      break;
     sizes.push_back({mode.w, mode.h});
   }
   return sizes;
@@ -44,10 +46,12 @@ class GraphicsOptionsWindow : public OptionWindow {
     const GraphicsConfig config = zuvududezi::current_graphics_config();
     resolutions_ = build_resolution_choices(display_sizes());
     resolution_texts_.clear();
-    for (const ResolutionChoice& choice : resolutions_) resolution_texts_.push_back(choice.label.c_str());
+    for (const ResolutionChoice& choice : resolutions_)
+      resolution_texts_.push_back(choice.label.c_str());
     resolution_selected_ = shown_resolution(resolutions_, config);
     const std::span<const GraphicsList> lists = graphics_lists();
-    for (size_t i = 0; i < lists.size(); ++i) list_selected_[i] = shown_entry(lists[i], config);
+    for (size_t i = 0; i < lists.size(); ++i)
+      list_selected_[i] = shown_entry(lists[i], config);
     three_point_ = config.three_point_filtering;
   }
 
@@ -67,9 +71,11 @@ class GraphicsOptionsWindow : public OptionWindow {
     at(318, kCheckY);
     check_box("Three-point filtering", three_point_);
     at(286, kButtonY);
-    if (push_button("Apply", 88, 30)) apply();
+    if (push_button("Apply", 88, 30))
+      apply();
     at(384, kButtonY);
-    if (push_button("Close", 88, 30)) hide_option_window(kTitle);
+    if (push_button("Close", 88, 30))
+      hide_option_window(kTitle);
   }
 
   void list_row(const char* text, float y, const char* id, std::span<const char* const> entries, int& selected) {

@@ -21,8 +21,8 @@ namespace {
 
 constexpr const char* kTitle = "Input Options";
 constexpr float kPageX = 24, kPageY = 44, kPageWidth = 476, kPageHeight = 248;
-constexpr int kScrollMax = 214;   // a range of 0 .. 461 with a page of 248
-constexpr int kWheelStep = 48;    // per notch
+constexpr int kScrollMax = 214;  // a range of 0 .. 461 with a page of 248
+constexpr int kWheelStep = 48;   // per notch
 constexpr float kRowStep = 23;
 
 // Key presses and focus losses reach the window through SDL's event watch, so that
@@ -43,7 +43,8 @@ KeyEvents& key_events() {
 int watch_key_events(void*, SDL_Event* event) {
   KeyEvents& events = key_events();
   const uint32_t id = events.window_id.load();
-  if (id == 0) return 0;
+  if (id == 0)
+    return 0;
   if (event->type == SDL_KEYDOWN && event->key.windowID == id && event->key.repeat == 0 && events.capturing.load()) {
     std::lock_guard lock(events.mutex);
     events.pressed.push_back(event->key.keysym.scancode);
@@ -60,7 +61,8 @@ class InputOptionsWindow : public OptionWindow {
   InputOptionsWindow() : OptionWindow(kTitle, 540, 400) {}
 
   std::optional<int> chosen_device() const {
-    if (controller_selected_ < 0 || static_cast<size_t>(controller_selected_) >= controllers_.size()) return {};
+    if (controller_selected_ < 0 || static_cast<size_t>(controller_selected_) >= controllers_.size())
+      return {};
     const int device = controllers_[static_cast<size_t>(controller_selected_)].device_index;
     return device < 0 ? std::nullopt : std::optional<int>(device);
   }
@@ -93,7 +95,8 @@ class InputOptionsWindow : public OptionWindow {
       draw_keyboard_page();
     }
     at(326, 318);
-    if (push_button("Apply", 88, 30)) apply();
+    if (push_button("Apply", 88, 30))
+      apply();
     at(424, 318);
     if (push_button("Close", 88, 30)) {
       capture_.cancel();
@@ -104,9 +107,11 @@ class InputOptionsWindow : public OptionWindow {
 
   void watch_this_window() {
     static bool watching = false;
-    if (!watching) SDL_AddEventWatch(watch_key_events, nullptr);
+    if (!watching)
+      SDL_AddEventWatch(watch_key_events, nullptr);
     watching = true;
-    if (SDL_Window* window = find_option_window(kTitle)) key_events().window_id.store(SDL_GetWindowID(window));
+    if (SDL_Window* window = find_option_window(kTitle))
+      key_events().window_id.store(SDL_GetWindowID(window));
   }
 
   void draw_tabs() {
@@ -129,16 +134,19 @@ class InputOptionsWindow : public OptionWindow {
     at(kPageX, kPageY + 4);
     label("Controller");
     at(kPageX + 128, kPageY);
-    if (drop_list("##controller", controller_names_, controller_selected_, 310)) update_profile_text();
+    if (drop_list("##controller", controller_names_, controller_selected_, 310))
+      update_profile_text();
     at(kPageX + 128, kPageY + 36);
     label(profile_text_.c_str());
     at(kPageX + 128, kPageY + 64);
     if (push_button("Apply Automatic Profile", 180, 30)) {
-      for (size_t i = 0; i < kPadInputs.size(); ++i) pending_input().settings.gamepad[i] = kPadInputs[i].default_binding;
+      for (size_t i = 0; i < kPadInputs.size(); ++i)
+        pending_input().settings.gamepad[i] = kPadInputs[i].default_binding;
       refresh_gamepad_rebind();
     }
     at(kPageX + 318, kPageY + 64);
-    if (push_button("Rebind", 120, 30)) open_gamepad_rebind();
+    if (push_button("Rebind", 120, 30))
+      open_gamepad_rebind();
   }
 
   void draw_keyboard_page() {
@@ -170,7 +178,8 @@ class InputOptionsWindow : public OptionWindow {
     at(0, 430);
     check_box("Mouse Click-To-Move", mouse_click_to_move_);
     ImGui::EndChild();
-    if (!box_clicked && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) capture_.cancel();
+    if (!box_clicked && ImGui::IsMouseClicked(ImGuiMouseButton_Left))
+      capture_.cancel();
   }
 
   // A read-only box that shows the key of its row.
@@ -198,11 +207,14 @@ class InputOptionsWindow : public OptionWindow {
       focus_lost = std::exchange(events.focus_lost, false);
     }
     for (const int scancode : pressed) {
-      if (capture_.waiting() == KeyCapture::kNone) break;
+      if (capture_.waiting() == KeyCapture::kNone)
+        break;
       ensure_pending_input();
-      if (capture_.press(scancode, pending_input().settings.keyboard) == KeyCapture::Outcome::Refused) warning_beep();
+      if (capture_.press(scancode, pending_input().settings.keyboard) == KeyCapture::Outcome::Refused)
+        warning_beep();
     }
-    if (focus_lost) capture_.cancel();
+    if (focus_lost)
+      capture_.cancel();
   }
 
   // Called at the end of every frame, so keys are kept only while a box waits.
@@ -215,13 +227,16 @@ class InputOptionsWindow : public OptionWindow {
   }
 
   void apply() {
-    if (!pending_input().valid) return;
+    if (!pending_input().valid)
+      return;
     InputSettings& pending = pending_input().settings;
     pending.mouseClickToMove = mouse_click_to_move_;
-    if (const std::optional<int> device = chosen_device()) pending.preferredControllerIndex = *device;
+    if (const std::optional<int> device = chosen_device())
+      pending.preferredControllerIndex = *device;
     commit_pending_input();
     close_controller();
-    if (!open_controller(pending.preferredControllerIndex)) ensure_controller_open();
+    if (!open_controller(pending.preferredControllerIndex))
+      ensure_controller_open();
     save_settings();
   }
 

@@ -23,7 +23,8 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 void install_option_windows() {
-  for (const Command& command : kCommands) register_menu_action(command.id, command.action);
+  for (const Command& command : kCommands)
+    register_menu_action(command.id, command.action);
   set_live_replacement_toggle(toggle_live_replacement);
 }
 

@@ -30,12 +30,14 @@ SDL_Window* find_option_window(const char* title) {
 }
 
 void hide_option_window(const char* title) {
-  if (SDL_Window* window = find_option_window(title)) SDL_HideWindow(window);
+  if (SDL_Window* window = find_option_window(title))
+    SDL_HideWindow(window);
 }
 
 void warning_beep() {
   SDL_Window* window = game_sdl_window();
-  if (window == nullptr) return;
+  if (window == nullptr)
+    return;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {

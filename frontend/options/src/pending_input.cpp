@@ -21,7 +21,8 @@ void reload_pending_input() {
 }
 
 void ensure_pending_input() {
-  if (!pending_input().valid) reload_pending_input();
+  if (!pending_input().valid)
+    reload_pending_input();
 }
 
 void commit_pending_input() {
@@ -33,11 +34,13 @@ std::vector<ControllerEntry> list_controllers() {
   std::vector<ControllerEntry> entries;
   const int count = SDL_NumJoysticks();
   for (int index = 0; index < count; ++index) {
-    if (!SDL_IsGameController(index)) continue;
+    if (!SDL_IsGameController(index))
+      continue;
     const char* name = SDL_GameControllerNameForIndex(index);
     entries.push_back({name == nullptr || *name == '\0' ? "Gamepad" : name, index});
   }
-  if (entries.empty()) entries.push_back({"No SDL gamepad found", -1});
+  if (entries.empty())
+    entries.push_back({"No SDL gamepad found", -1});
   return entries;
 }
 

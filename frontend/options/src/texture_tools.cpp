@@ -8,9 +8,11 @@ namespace {
 
 bool is_png(const fs::directory_entry& entry) {
   std::error_code error;
-  if (!entry.is_regular_file(error) || error) return false;
+  if (!entry.is_regular_file(error) || error)
+    return false;
   std::string extension = entry.path().extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : extension)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return extension == ".png";
 }
 
@@ -35,17 +37,20 @@ fs::path texture_replacements_folder(const fs::path& user_folder) {
 fs::path texture_dumps_folder(const fs::path& user_folder) { return textures_folder(user_folder) / "dumps"; }
 
 bool folder_has_png(const fs::path& folder) {
-  if (!is_folder(folder)) return false;
+  if (!is_folder(folder))
+    return false;
   std::error_code error;
   for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
        !error && it != end; it.increment(error)) {
-    if (is_png(*it)) return true;
+    if (is_png(*it))
+      return true;
   }
   return false;
 }
 
 uint64_t count_png_files(const fs::path& folder) {
-  if (!is_folder(folder)) return 0;
+  if (!is_folder(folder))
+    return 0;
   uint64_t count = 0;
   // Folders still to walk; one that cannot be opened or read on is left where it fails.
   std::vector<fs::path> pending = {folder};
@@ -57,7 +62,8 @@ uint64_t count_png_files(const fs::path& folder) {
          !error && it != end; it.increment(error)) {
       std::error_code kind_error;
       if (it->is_symlink(kind_error)) {
-        if (is_png(*it)) ++count;
+        if (is_png(*it))
+          ++count;
       } else if (it->is_directory(kind_error)) {
         pending.push_back(it->path());
       } else if (is_png(*it)) {
@@ -71,7 +77,8 @@ uint64_t count_png_files(const fs::path& folder) {
 PelagoFolders check_pelago_folders(const fs::path& user_folder) {
   const fs::path dumps = texture_dumps_folder(user_folder);
   const bool dumps_missing = !is_folder(dumps);
-  return {dumps_missing, !dumps_missing && !folder_has_png(dumps), !is_folder(texture_replacements_folder(user_folder))};
+  return {dumps_missing, !dumps_missing && !folder_has_png(dumps),
+          !is_folder(texture_replacements_folder(user_folder))};
 }
 
 bool any_missing(const PelagoFolders& folders) {

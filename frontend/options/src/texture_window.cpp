@@ -73,19 +73,25 @@ std::optional<fs::path> prepared_user_folder(const char* failure) {
 
 void dump_textures() {
   const DumpView view = dump_view();
-  if (view.one_shot || view.continuous) return;
-  if (prepared_user_folder(kDumpFolderError)) existing_dump_timer->start_one_shot();
+  if (view.one_shot || view.continuous)
+    return;
+  if (prepared_user_folder(kDumpFolderError))
+    existing_dump_timer->start_one_shot();
 }
 
 void set_continuous_dump(bool on) {
-  if (on == dump_view().continuous) return;
-  if (on && !prepared_user_folder(kDumpFolderError)) return;
-  if (existing_dump_timer != nullptr) existing_dump_timer->set_continuous(on);
+  if (on == dump_view().continuous)
+    return;
+  if (on && !prepared_user_folder(kDumpFolderError))
+    return;
+  if (existing_dump_timer != nullptr)
+    existing_dump_timer->set_continuous(on);
 }
 
 void reload_folder() {
   const std::optional<fs::path> user = prepared_user_folder("Tarvolo Velt could not prepare the textures folder.");
-  if (user && live_on) zuvududezi::request_texture_pack_load(texture_replacements_folder(*user));
+  if (user && live_on)
+    zuvududezi::request_texture_pack_load(texture_replacements_folder(*user));
 }
 
 void open_textures_folder() {
@@ -106,22 +112,28 @@ class TextureWindow : public OptionWindow {
     const DumpView view = dump_view();
     at(20, 18);
     bool live = live_on;
-    if (check_box("Live Texture Replacement", live)) set_live_replacement(live);
+    if (check_box("Live Texture Replacement", live))
+      set_live_replacement(live);
     at(20, 44);
     bool continuous = view.continuous;
-    if (check_box("Continuous Dump", continuous)) set_continuous_dump(continuous);
+    if (check_box("Continuous Dump", continuous))
+      set_continuous_dump(continuous);
     tooltip(kContinuousTip);
     at(20, 82);
     ImGui::BeginDisabled(!view.dump_button_enabled);
-    if (push_button((std::string(view.dump_button_text) + "###dump").c_str(), 122, 30)) dump_textures();
+    if (push_button((std::string(view.dump_button_text) + "###dump").c_str(), 122, 30))
+      dump_textures();
     ImGui::EndDisabled();
     tooltip(kDumpTip);
     at(152, 82);
-    if (push_button("Reload Folder", 122, 30)) reload_folder();
+    if (push_button("Reload Folder", 122, 30))
+      reload_folder();
     at(284, 82);
-    if (push_button("Open Folder", 104, 30)) open_textures_folder();
+    if (push_button("Open Folder", 104, 30))
+      open_textures_folder();
     at(20, 124);
-    if (push_button("Open Pelago Tool", 180, 30)) launch_pelago_tool();
+    if (push_button("Open Pelago Tool", 180, 30))
+      launch_pelago_tool();
     if (view.progress_visible) {
       at(20, 166);
       ImGui::ProgressBar(static_cast<float>(view.progress) / 100.0f, ImVec2(368, 18), "");
@@ -157,7 +169,8 @@ void launch_pelago_tool() {
     return;
   }
   const PelagoFolders folders = check_pelago_folders(*user);
-  if (any_missing(folders)) show_info_box(pelago_notice_text(folders, *user));
+  if (any_missing(folders))
+    show_info_box(pelago_notice_text(folders, *user));
   prepare_texture_folders();
   const fs::path program = program_folder();
   if (!pelago_tool_present(program)) {

@@ -13,9 +13,8 @@ TEST(AudioChoices, EntryShownForStoredValues) {
     AudioSelection shown;
   };
   const Case cases[] = {
-      {50, 48000, 256, {2, 1, 1, false}},    {0, 44100, 128, {0, 0, 0, false}},
-      {200, 96000, 2048, {4, 2, 4, false}},  {100, 48000, 1024, {3, 1, 3, false}},
-      {70, 22050, 300, {2, 1, 1, false}},    {-5, 0xFFFFFFFFu, 0, {2, 1, 1, false}},
+      {50, 48000, 256, {2, 1, 1, false}},   {0, 44100, 128, {0, 0, 0, false}},  {200, 96000, 2048, {4, 2, 4, false}},
+      {100, 48000, 1024, {3, 1, 3, false}}, {70, 22050, 300, {2, 1, 1, false}}, {-5, 0xFFFFFFFFu, 0, {2, 1, 1, false}},
       {25, 44100, 512, {1, 0, 2, false}},
   };
   for (const Case& c : cases) {
@@ -34,14 +33,14 @@ TEST(AudioChoices, AppliedValuesAndInvalidSelectionsKeepTheField) {
     AudioSettings applied;
   };
   const Case cases[] = {
-      {{4, 2, 4, true}, {200, true, 96000, 2048}},
-      {{0, 0, 0, false}, {0, false, 44100, 128}},
-      {{-1, -1, -1, true}, {70, true, 22050, 300}},
-      {{5, 3, 5, false}, {70, false, 22050, 300}},
+      {{4, 2, 4, true}, {200, true, 96000, 2048}},  {{0, 0, 0, false}, {0, false, 44100, 128}},
+      {{-1, -1, -1, true}, {70, true, 22050, 300}}, {{5, 3, 5, false}, {70, false, 22050, 300}},
       {{3, 1, 2, false}, {100, false, 48000, 512}},
   };
-  for (const Case& c : cases) EXPECT_EQ(applied_audio(current, c.selection), c.applied);
-  for (const Choice& entry : volume_choices()) EXPECT_EQ(std::string(entry.text), std::to_string(entry.value) + "%");
+  for (const Case& c : cases)
+    EXPECT_EQ(applied_audio(current, c.selection), c.applied);
+  for (const Choice& entry : volume_choices())
+    EXPECT_EQ(std::string(entry.text), std::to_string(entry.value) + "%");
   EXPECT_STREQ(output_rate_choices()[0].text, "44,100 Hz");
   EXPECT_STREQ(buffer_size_choices()[3].text, "1024 samples");
 }

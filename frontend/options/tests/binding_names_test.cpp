@@ -11,14 +11,14 @@ TEST(BindableKeys, ExactlyTheSupportedKeys) {
     bool bindable;
   };
   const Case cases[] = {
-      {0, false},   {3, false},   {4, true},    {29, true},   {30, true},   {39, true},   {40, true},
-      {41, true},   {42, true},   {43, true},   {44, true},   {49, true},   {50, false},  {51, true},
-      {56, true},   {57, true},   {58, true},   {69, true},   {70, false},  {72, false},  {73, true},
-      {82, true},   {83, false},  {84, true},   {88, true},   {99, true},   {100, false}, {101, true},
-      {102, false}, {127, false}, {128, false}, {223, false}, {224, true},  {231, true},  {232, false},
-      {258, false}, {511, false}, {-1, false},
+      {0, false},  {3, false},  {4, true},    {29, true},   {30, true},   {39, true},   {40, true},   {41, true},
+      {42, true},  {43, true},  {44, true},   {49, true},   {50, false},  {51, true},   {56, true},   {57, true},
+      {58, true},  {69, true},  {70, false},  {72, false},  {73, true},   {82, true},   {83, false},  {84, true},
+      {88, true},  {99, true},  {100, false}, {101, true},  {102, false}, {127, false}, {128, false}, {223, false},
+      {224, true}, {231, true}, {232, false}, {258, false}, {511, false}, {-1, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(is_bindable_scancode(c.scancode), c.bindable) << c.scancode;
+  for (const Case& c : cases)
+    EXPECT_EQ(is_bindable_scancode(c.scancode), c.bindable) << c.scancode;
 }
 
 TEST(BindableKeys, NamesOfScancodes) {
@@ -35,7 +35,8 @@ TEST(BindableInputs, ButtonsWithoutGuideThenAxisHalves) {
   const auto& inputs = bindable_inputs();
   ASSERT_EQ(inputs.size(), 26u);
   const int32_t buttons[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14};
-  for (size_t i = 0; i < std::size(buttons); ++i) EXPECT_EQ(inputs[i], (GamepadBinding{BindingKind::Button, buttons[i]}));
+  for (size_t i = 0; i < std::size(buttons); ++i)
+    EXPECT_EQ(inputs[i], (GamepadBinding{BindingKind::Button, buttons[i]}));
   for (int32_t axis = 0; axis < 6; ++axis) {
     EXPECT_EQ(inputs[14 + 2 * axis], (GamepadBinding{BindingKind::AxisPositive, axis}));
     EXPECT_EQ(inputs[15 + 2 * axis], (GamepadBinding{BindingKind::AxisNegative, axis}));

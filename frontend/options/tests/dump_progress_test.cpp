@@ -16,8 +16,10 @@ TEST(DumpTexts, OneShotPercentOverEightSeconds) {
     int64_t ms;
     int percent;
   };
-  const Case cases[] = {{-50, 0}, {0, 0}, {79, 0}, {81, 1}, {100, 1}, {4000, 50}, {7999, 99}, {8000, 100}, {60000, 100}};
-  for (const Case& c : cases) EXPECT_EQ(one_shot_percent(milliseconds(c.ms)), c.percent) << c.ms;
+  const Case cases[] = {{-50, 0},   {0, 0},     {79, 0},     {81, 1},     {100, 1},
+                        {4000, 50}, {7999, 99}, {8000, 100}, {60000, 100}};
+  for (const Case& c : cases)
+    EXPECT_EQ(one_shot_percent(milliseconds(c.ms)), c.percent) << c.ms;
   EXPECT_EQ(one_shot_text(50, 120), "50% - 120 textures dumped");
   EXPECT_EQ(one_shot_text(0, 0), "0% - 0 textures dumped");
 }
@@ -34,7 +36,8 @@ TEST(DumpTexts, ContinuousPercentOfKnownTextures) {
       {3, 2, "Continuous: 66% - 2/3 known textures dumped"},
       {4000000000u, 3999999999u, "Continuous: 99% - 3999999999/4000000000 known textures dumped"},
   };
-  for (const Case& c : cases) EXPECT_EQ(continuous_text(c.known, c.dumped), c.text);
+  for (const Case& c : cases)
+    EXPECT_EQ(continuous_text(c.known, c.dumped), c.text);
 }
 
 class Recorder : public DumpRequests {

@@ -12,7 +12,8 @@ using namespace zuvududezi::renderer;
 
 const GraphicsList& list_named(const std::string& label) {
   for (const GraphicsList& list : graphics_lists()) {
-    if (label == list.label) return list;
+    if (label == list.label)
+      return list;
   }
   ADD_FAILURE() << "no list " << label;
   return graphics_lists().front();
@@ -20,26 +21,28 @@ const GraphicsList& list_named(const std::string& label) {
 
 std::vector<std::string> labels(const std::vector<ResolutionChoice>& choices) {
   std::vector<std::string> out;
-  for (const ResolutionChoice& choice : choices) out.push_back(choice.label);
+  for (const ResolutionChoice& choice : choices)
+    out.push_back(choice.label);
   return out;
 }
 
 TEST(ResolutionChoices, FixedEntriesThenDistinctSortedDisplaySizes) {
-  const DisplaySize modes[] = {{1920, 1080}, {1280, 720}, {1920, 1080}, {319, 480}, {640, 239},
+  const DisplaySize modes[] = {{1920, 1080}, {1280, 720}, {1920, 1080}, {319, 480},  {640, 239},
                                {1280, 1024}, {320, 240},  {7680, 4320}, {1920, 1200}};
   const std::vector<ResolutionChoice> choices = build_resolution_choices(modes);
-  EXPECT_EQ(labels(choices), (std::vector<std::string>{
-                                 "Auto (window integer scale)", "Original (320 x 240)", "2x (640 x 480)",
-                                 "320 x 240 (1.00x internal)", "1280 x 720 (3.00x internal)",
-                                 "1280 x 1024 (4.27x internal)", "1920 x 1080 (4.50x internal)",
-                                 "1920 x 1200 (5.00x internal)", "7680 x 4320 (18.00x internal)"}));
+  EXPECT_EQ(labels(choices),
+            (std::vector<std::string>{"Auto (window integer scale)", "Original (320 x 240)", "2x (640 x 480)",
+                                      "320 x 240 (1.00x internal)", "1280 x 720 (3.00x internal)",
+                                      "1280 x 1024 (4.27x internal)", "1920 x 1080 (4.50x internal)",
+                                      "1920 x 1200 (5.00x internal)", "7680 x 4320 (18.00x internal)"}));
   EXPECT_EQ(choices[0].mode, Resolution::Auto);
   EXPECT_EQ(choices[0].multiplier, 2.0);
   EXPECT_EQ(choices[1].mode, Resolution::Original);
   EXPECT_EQ(choices[1].multiplier, 1.0);
   EXPECT_EQ(choices[2].mode, Resolution::Original2x);
   EXPECT_EQ(choices[2].multiplier, 2.0);
-  for (size_t i = 3; i < choices.size(); ++i) EXPECT_EQ(choices[i].mode, Resolution::Manual);
+  for (size_t i = 3; i < choices.size(); ++i)
+    EXPECT_EQ(choices[i].mode, Resolution::Manual);
   EXPECT_DOUBLE_EQ(choices[6].multiplier, 4.5);
 }
 
@@ -61,9 +64,9 @@ TEST(ResolutionChoices, ShownEntryAndStoredChoice) {
     int shown;
   };
   const Case cases[] = {
-      {Resolution::Auto, 7.0, 0},      {Resolution::Original, 3.0, 1}, {Resolution::Original2x, 1.0, 2},
-      {Resolution::Manual, 4.5, 3},    {Resolution::Manual, 4.54, 3},  {Resolution::Manual, 6.0, 5},
-      {Resolution::Manual, 4.56, 0},   {Resolution::Manual, 9.0, 0},
+      {Resolution::Auto, 7.0, 0},    {Resolution::Original, 3.0, 1}, {Resolution::Original2x, 1.0, 2},
+      {Resolution::Manual, 4.5, 3},  {Resolution::Manual, 4.54, 3},  {Resolution::Manual, 6.0, 5},
+      {Resolution::Manual, 4.56, 0}, {Resolution::Manual, 9.0, 0},
   };
   for (const Case& c : cases) {
     GraphicsConfig config;
@@ -106,7 +109,8 @@ TEST(GraphicsLists, LabelsPositionsAndEntriesInOrder) {
     EXPECT_STREQ(list.label, rows[i].label);
     EXPECT_EQ(list.y, rows[i].y);
     std::vector<std::string> entries;
-    for (const Choice& choice : list.choices) entries.push_back(choice.text);
+    for (const Choice& choice : list.choices)
+      entries.push_back(choice.text);
     EXPECT_EQ(entries, rows[i].entries) << rows[i].label;
   }
 }
@@ -119,16 +123,36 @@ TEST(GraphicsLists, ShownEntryOfStoredValues) {
     int shown;
   };
   const Case cases[] = {
-      {"Aspect ratio", 1, 1},        {"Aspect ratio", 0, 0},          {"Aspect ratio", 2, 0},
-      {"Texture filtering", 2, 0},   {"Texture filtering", 1, 1},     {"Texture filtering", 0, 2},
-      {"Anisotropic filtering", 3, 4}, {"Anisotropic filtering", 0, 0}, {"Anisotropic filtering", -5, 0},
-      {"Anisotropic filtering", 64, 4}, {"Anisotropic filtering", 8, 3}, {"Anisotropic filtering", 1, 0},
-      {"Anti-aliasing", 0, 0},       {"Anti-aliasing", 2, 2},         {"Anti-aliasing", 3, 3},
-      {"Downsample", 0, 0},          {"Downsample", 1, 0},            {"Downsample", 2, 1},
-      {"Downsample", 3, 1},          {"Downsample", 4, 2},            {"Downsample", 100, 2},
-      {"Framebuffer", 0, 0},         {"Framebuffer", 1, 1},           {"Framebuffer", 2, 2},
-      {"2D upscaling", 1, 0},        {"2D upscaling", 2, 1},          {"2D upscaling", 0, 2},
-      {"Hardware resolve", 0, 0},    {"Hardware resolve", 1, 1},      {"Hardware resolve", 2, 2},
+      {"Aspect ratio", 1, 1},
+      {"Aspect ratio", 0, 0},
+      {"Aspect ratio", 2, 0},
+      {"Texture filtering", 2, 0},
+      {"Texture filtering", 1, 1},
+      {"Texture filtering", 0, 2},
+      {"Anisotropic filtering", 3, 4},
+      {"Anisotropic filtering", 0, 0},
+      {"Anisotropic filtering", -5, 0},
+      {"Anisotropic filtering", 64, 4},
+      {"Anisotropic filtering", 8, 3},
+      {"Anisotropic filtering", 1, 0},
+      {"Anti-aliasing", 0, 0},
+      {"Anti-aliasing", 2, 2},
+      {"Anti-aliasing", 3, 3},
+      {"Downsample", 0, 0},
+      {"Downsample", 1, 0},
+      {"Downsample", 2, 1},
+      {"Downsample", 3, 1},
+      {"Downsample", 4, 2},
+      {"Downsample", 100, 2},
+      {"Framebuffer", 0, 0},
+      {"Framebuffer", 1, 1},
+      {"Framebuffer", 2, 2},
+      {"2D upscaling", 1, 0},
+      {"2D upscaling", 2, 1},
+      {"2D upscaling", 0, 2},
+      {"Hardware resolve", 0, 0},
+      {"Hardware resolve", 1, 1},
+      {"Hardware resolve", 2, 2},
   };
   for (const Case& c : cases) {
     const GraphicsList& list = list_named(c.list);
@@ -146,14 +170,28 @@ TEST(GraphicsLists, StoredValueOfEachSelection) {
     int32_t stored;
   };
   const Case cases[] = {
-      {"Aspect ratio", 1, 0, 1},          {"Aspect ratio", -1, 1, 0},
-      {"Texture filtering", 0, 0, 2},     {"Texture filtering", 1, 2, 1},    {"Texture filtering", 2, 2, 0},
-      {"Texture filtering", -1, 0, 2},    {"Anisotropic filtering", 2, 16, 4}, {"Anisotropic filtering", -1, 8, 8},
-      {"Anisotropic filtering", 5, 2, 2}, {"Anti-aliasing", 3, 0, 3},        {"Anti-aliasing", -1, 2, 0},
-      {"Downsample", 1, 1, 2},            {"Downsample", 2, 1, 4},           {"Downsample", -1, 4, 1},
-      {"Framebuffer", 2, 0, 2},           {"Framebuffer", -1, 2, 0},         {"2D upscaling", 1, 1, 2},
-      {"2D upscaling", 2, 1, 0},          {"2D upscaling", -1, 0, 1},        {"Hardware resolve", 1, 0, 1},
-      {"Hardware resolve", 2, 0, 2},      {"Hardware resolve", -1, 2, 0},
+      {"Aspect ratio", 1, 0, 1},
+      {"Aspect ratio", -1, 1, 0},
+      {"Texture filtering", 0, 0, 2},
+      {"Texture filtering", 1, 2, 1},
+      {"Texture filtering", 2, 2, 0},
+      {"Texture filtering", -1, 0, 2},
+      {"Anisotropic filtering", 2, 16, 4},
+      {"Anisotropic filtering", -1, 8, 8},
+      {"Anisotropic filtering", 5, 2, 2},
+      {"Anti-aliasing", 3, 0, 3},
+      {"Anti-aliasing", -1, 2, 0},
+      {"Downsample", 1, 1, 2},
+      {"Downsample", 2, 1, 4},
+      {"Downsample", -1, 4, 1},
+      {"Framebuffer", 2, 0, 2},
+      {"Framebuffer", -1, 2, 0},
+      {"2D upscaling", 1, 1, 2},
+      {"2D upscaling", 2, 1, 0},
+      {"2D upscaling", -1, 0, 1},
+      {"Hardware resolve", 1, 0, 1},
+      {"Hardware resolve", 2, 0, 2},
+      {"Hardware resolve", -1, 2, 0},
   };
   for (const Case& c : cases) {
     const GraphicsList& list = list_named(c.list);

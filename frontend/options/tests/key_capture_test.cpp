@@ -9,7 +9,8 @@ namespace {
 
 KeyBindings default_keys() {
   KeyBindings keys{};
-  for (size_t i = 0; i < keys.size(); ++i) keys[i] = kPadInputs[i].default_key;
+  for (size_t i = 0; i < keys.size(); ++i)
+    keys[i] = kPadInputs[i].default_key;
   return keys;
 }
 

@@ -157,10 +157,10 @@ TEST_F(OptionWindowsTest, GraphicsOptionsStoresTheChosenListsWindowed) {
   click(window, 313, 59);  // Aspect ratio
   shot("graphics_aspect_list");
   click(window, 313, entry_y(50, 1));  // its second entry, "Expand to Window"
-  click(window, 313, 23);  // Internal resolution
+  click(window, 313, 23);              // Internal resolution
   shot("graphics_resolution_list");
   click(window, 313, entry_y(14, 3));  // its fourth entry, the display's own mode
-  click(window, 330, 431);  // Apply
+  click(window, 330, 431);             // Apply
   json file = settings_when([](const json& f) { return f["graphics"]["aspectRatio"] == "Expand"; });
   EXPECT_EQ(file["graphics"]["resolution"], "Manual");
   EXPECT_DOUBLE_EQ(file["graphics"]["resolutionMultiplier"].get<double>(), 5.0) << "1600 x 1200";
@@ -178,8 +178,8 @@ TEST_F(OptionWindowsTest, AudioOptionsStoresVolumeAndMute) {
   click(window, 245, 25);  // Volume
   shot("audio_volume_list");
   click(window, 245, entry_y(16, 3));  // "100%"
-  click(window, 158, 62);  // Mute
-  click(window, 200, 187);  // Apply
+  click(window, 158, 62);              // Mute
+  click(window, 200, 187);             // Apply
   json file = settings_when([](const json& f) { return f["audio"]["volumePercent"] == 100; });
   EXPECT_EQ(file["audio"]["muted"], true);
   EXPECT_EQ(file["audio"]["outputRate"], 48000);
@@ -204,10 +204,11 @@ TEST_F(OptionWindowsTest, InputOptionsCapturesABindableKeyAndRebindsAButton) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   // Five notches down end at the bottom of the page.
   xdotool("mousemove --window " + window.id + " 250 200");
-  for (int notch = 0; notch < 5; ++notch) xdotool("click 5");
+  for (int notch = 0; notch < 5; ++notch)
+    xdotool("click 5");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   shot("input_keyboard_scrolled");
-  click(window, 32, 272);  // Mouse Click-To-Move, its top at 216 on the page
+  click(window, 32, 272);   // Mouse Click-To-Move, its top at 216 on the page
   click(window, 370, 333);  // Apply
   json file = settings_when([](const json& f) { return f["input"]["mouseClickToMove"] == true; });
   EXPECT_EQ(file["input"]["keyboard"][0], 41) << "Escape";
@@ -221,7 +222,7 @@ TEST_F(OptionWindowsTest, InputOptionsCapturesABindableKeyAndRebindsAButton) {
   click(rebind, 657, 255);  // the A Button's list
   shot("gamepad_rebind_list");
   click(rebind, 657, entry_y(246, 1));  // its second entry, "Button b"
-  click(rebind, 592, 493);  // Apply
+  click(rebind, 592, 493);              // Apply
   file = settings_when([](const json& f) { return f["input"]["gamepad"][0]["code"] == 1; });
   EXPECT_EQ(file["input"]["gamepad"][0]["kind"], "Button");
   EXPECT_EQ(file["input"]["keyboard"][0], 41) << "either Apply commits all that is pending";
@@ -269,7 +270,8 @@ TEST_F(OptionWindowsTest, OneShotDumpEndsAfterEightSecondsWhileABoxIsOpenAndTheP
   ASSERT_TRUE(within_seconds(10, [&] { return fs::exists(arguments) && fs::file_size(arguments) > 0; }));
   std::ifstream stream(arguments);
   std::vector<std::string> words;
-  for (std::string word; std::getline(stream, word, '\0');) words.push_back(word);
+  for (std::string word; std::getline(stream, word, '\0');)
+    words.push_back(word);
   const fs::path user = user_folder();
   EXPECT_EQ(words, (std::vector<std::string>{"--user", user.string(), "--source", (user / "textures/dumps").string(),
                                              "--replacements", (user / "textures/replacements").string()}));

@@ -1,7 +1,7 @@
 #include "frontend/options/texture_tools.h"
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -88,10 +88,11 @@ TEST_F(TextureToolsTest, PelagoNoticeNamesWhatIsMissing) {
   folders = check_pelago_folders(user);
   EXPECT_TRUE(any_missing(folders));
   const std::string notice = pelago_notice_text(folders, user);
-  EXPECT_EQ(notice.rfind("Pelago could not find everything it normally uses:\n\n- Dump folder has no PNG dumps yet:\n  " +
-                             (user / "textures/dumps").string() + "\n\nTo create/fill",
-                         0),
-            0u)
+  EXPECT_EQ(
+      notice.rfind("Pelago could not find everything it normally uses:\n\n- Dump folder has no PNG dumps yet:\n  " +
+                       (user / "textures/dumps").string() + "\n\nTo create/fill",
+                   0),
+      0u)
       << notice;
   touch("user/textures/dumps/a.png");
   EXPECT_FALSE(any_missing(check_pelago_folders(user)));

@@ -25,20 +25,24 @@ namespace fs = std::filesystem;
 // Runs this test program again under xvfb-run when it has no display; listing the
 // tests needs none.
 inline bool run_on_own_display() {
-  if (std::getenv("DISPLAY") != nullptr) return true;
+  if (std::getenv("DISPLAY") != nullptr)
+    return true;
   std::ifstream stream("/proc/self/cmdline");
   std::vector<std::string> arguments;
   for (std::string argument; std::getline(stream, argument, '\0');) {
-    if (argument.rfind("--gtest_list_tests", 0) == 0) return true;
+    if (argument.rfind("--gtest_list_tests", 0) == 0)
+      return true;
     arguments.push_back(argument);
   }
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error || arguments.empty()) return false;
+  if (error || arguments.empty())
+    return false;
   std::vector<std::string> command = {"xvfb-run", "-a", "-s", "-screen 0 1600x1200x24", self.string()};
   command.insert(command.end(), arguments.begin() + 1, arguments.end());
   std::vector<char*> pointers;
-  for (std::string& word : command) pointers.push_back(word.data());
+  for (std::string& word : command)
+    pointers.push_back(word.data());
   pointers.push_back(nullptr);
   execvp(pointers[0], pointers.data());
   return false;
@@ -49,7 +53,8 @@ inline std::string command_output(const std::string& command) {
   std::string text;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[512];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      text.append(buffer, n);
     pclose(pipe);
   }
   return text;
@@ -58,7 +63,8 @@ inline std::string command_output(const std::string& command) {
 inline bool within_seconds(int seconds, const std::function<bool()>& ready) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!ready()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return true;
@@ -74,7 +80,8 @@ inline WindowPlace find_window(const std::string& title) {
   WindowPlace place;
   const std::string ids = command_output("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null");
   place.id = ids.substr(0, ids.find('\n'));
-  if (place.id.empty()) return place;
+  if (place.id.empty())
+    return place;
   const std::string shell = command_output("xdotool getwindowgeometry --shell " + place.id);
   std::sscanf(shell.c_str() + shell.find("X="), "X=%d", &place.x);
   std::sscanf(shell.c_str() + shell.find("Y="), "Y=%d", &place.y);
@@ -93,9 +100,11 @@ inline std::string find_other_window(const std::string& title, const std::string
   for (size_t end; (end = tree.find('\n', start)) != std::string::npos; start = end + 1) {
     const std::string line = tree.substr(start, end - start);
     const size_t hex = line.find("0x");
-    if (hex == std::string::npos || line.find(quoted) == std::string::npos) continue;
+    if (hex == std::string::npos || line.find(quoted) == std::string::npos)
+      continue;
     const std::string id = std::to_string(std::stoul(line.substr(hex), nullptr, 16));
-    if (id != besides) return id;
+    if (id != besides)
+      return id;
   }
   return {};
 }
@@ -120,7 +129,8 @@ inline void click(const WindowPlace& window, int x, int y) {
 inline fs::path screenshot(const fs::path& folder, const std::string& name) {
   const fs::path xwd = folder / (name + ".xwd");
   const fs::path png = folder / (name + ".png");
-  command_output("xwd -root -silent -out '" + xwd.string() + "' && convert '" + xwd.string() + "' '" + png.string() + "'");
+  command_output("xwd -root -silent -out '" + xwd.string() + "' && convert '" + xwd.string() + "' '" + png.string() +
+                 "'");
   if (const char* keep = std::getenv("VELT_SCREENSHOT_DIR")) {
     std::error_code error;
     fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing, error);

@@ -20,12 +20,15 @@ float f(int32_t v) { return static_cast<float>(v); }
 // A 32-bit integer product, wrapping like the guest's.
 int32_t power(int32_t v, int n) {
   uint32_t p = 1;
-  for (int i = 0; i < n; ++i) p *= static_cast<uint32_t>(v);
+  for (int i = 0; i < n; ++i)
+    p *= static_cast<uint32_t>(v);
   return static_cast<int32_t>(p);
 }
 
 // Curves 1 to 3: leave start with the n-th power of t / D.
-float ease_in(float delta, float start, int32_t t, int32_t d, int n) { return (f(power(t, n)) * delta) / f(power(d, n)) + start; }
+float ease_in(float delta, float start, int32_t t, int32_t d, int n) {
+  return (f(power(t, n)) * delta) / f(power(d, n)) + start;
+}
 // Curves 4 to 6: decelerate into end.
 float ease_out(float delta, float start, int32_t t, int32_t d, int n) {
   return (delta + start) - (f(power(d - t, n)) * delta) / f(power(d, n));
@@ -39,13 +42,22 @@ float settle(guest::Rdram rdram, float end, float delta, float theta, int32_t t,
 }  // namespace
 
 float update_lerp(guest::Rdram rdram, int32_t type, float start, float end, int32_t t, int32_t d) {
-  if (d == 0) return end;
-  if (static_cast<uint32_t>(type) > 12) return 0.0f;
+  if (d == 0)
+    return end;
+  if (static_cast<uint32_t>(type) > 12)
+    return 0.0f;
   const float delta = end - start;
   switch (type) {
-    case 0: return (delta * f(t)) / f(d) + start;
-    case 1: case 2: case 3: return ease_in(delta, start, t, d, type + 1);
-    case 4: case 5: case 6: return ease_out(delta, start, t, d, type - 2);
+    case 0:
+      return (delta * f(t)) / f(d) + start;
+    case 1:
+    case 2:
+    case 3:
+      return ease_in(delta, start, t, d, type + 1);
+    case 4:
+    case 5:
+    case 6:
+      return ease_out(delta, start, t, d, type - 2);
     case 7: {
       const float theta = static_cast<float>(static_cast<double>(f(t) / f(d)) * curve_constant(rdram, 7) * 4.0);
       return settle(rdram, end, delta, theta, t, d);
@@ -63,18 +75,23 @@ float update_lerp(guest::Rdram rdram, int32_t type, float start, float end, int3
       return end - delta * q;
     }
     case 10: {
-      const float theta = static_cast<float>(static_cast<double>(f(t)) * curve_constant(rdram, 10) / static_cast<double>(f(d)));
+      const float theta =
+          static_cast<float>(static_cast<double>(f(t)) * curve_constant(rdram, 10) / static_cast<double>(f(d)));
       const float c = cosine_radians(rdram, theta);
-      return static_cast<float>(static_cast<double>(start) + 0.5 * (static_cast<double>(delta) * (1.0 - static_cast<double>(c))));
+      return static_cast<float>(static_cast<double>(start) +
+                                0.5 * (static_cast<double>(delta) * (1.0 - static_cast<double>(c))));
     }
     case 11: {
-      const float theta = static_cast<float>(static_cast<double>(f(t)) * curve_constant(rdram, 11) / static_cast<double>(f(d)));
+      const float theta =
+          static_cast<float>(static_cast<double>(f(t)) * curve_constant(rdram, 11) / static_cast<double>(f(d)));
       return start + delta * sine_radians(rdram, theta);
     }
     default: {
-      const float theta = static_cast<float>(static_cast<double>(f(t)) * curve_constant(rdram, 12) / static_cast<double>(f(d)));
+      const float theta =
+          static_cast<float>(static_cast<double>(f(t)) * curve_constant(rdram, 12) / static_cast<double>(f(d)));
       const float c = cosine_radians(rdram, theta);
-      return static_cast<float>(static_cast<double>(start) + static_cast<double>(delta) * (1.0 - static_cast<double>(c)));
+      return static_cast<float>(static_cast<double>(start) +
+                                static_cast<double>(delta) * (1.0 - static_cast<double>(c)));
     }
   }
 }
@@ -82,8 +99,10 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002A3B4, update_lerp)
 
 void draw_solid_rect(guest::Rdram rdram, int16_t x0, int16_t y0, int16_t x1, int16_t y1, int32_t r, int32_t g,
                      int32_t b, int32_t a) {
-  if (x1 < x0) std::swap(x0, x1);
-  if (y1 < y0) std::swap(y0, y1);
+  if (x1 < x0)
+    std::swap(x0, x1);
+  if (y1 < y0)
+    std::swap(y0, y1);
   append_solid_rect(rdram, static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b),
                     static_cast<uint8_t>(a), static_cast<uint16_t>(x0), static_cast<uint16_t>(y0),
                     static_cast<uint16_t>(x1), static_cast<uint16_t>(y1));

@@ -31,7 +31,8 @@ struct Placement {
 Placement locate(HeapBlockHeader heap, addr_t block) {
   const addr_t header = block - HeapBlockHeader::kSize;
   Placement place{false, HeapBlockHeader(heap.rdram(), 0)};
-  if (block == 0) return place;
+  if (block == 0)
+    return place;
   if (header == heap.address()) {
     place.found = true;
     return place;
@@ -49,9 +50,10 @@ Placement locate(HeapBlockHeader heap, addr_t block) {
 // A null block or one outside the heap's list is refused; the first refusal of each
 // routine is reported.
 void report_foreign_block(std::atomic<bool>& reported, const char* routine, addr_t heap, addr_t block) {
-  if (reported.exchange(true)) return;
-  std::fprintf(stderr, "[WARN] %s: 0x%08X is not a block of the heap at 0x%08X; the heap is left unchanged\n",
-               routine, block, heap);
+  if (reported.exchange(true))
+    return;
+  std::fprintf(stderr, "[WARN] %s: 0x%08X is not a block of the heap at 0x%08X; the heap is left unchanged\n", routine,
+               block, heap);
 }
 
 std::atomic<bool> free_reported{false};
@@ -63,7 +65,8 @@ bool in_battle(guest::Rdram rdram) { return game_status(rdram).in_battle() != 0;
 }  // namespace
 
 addr_t heap_create(guest::Rdram rdram, addr_t base, uint32_t size) {
-  if (size < 32) return 0xFFFFFFFFu;
+  if (size < 32)
+    return 0xFFFFFFFFu;
   const addr_t aligned = (base + 15) & ~15u;
   const uint32_t total = size - (aligned - base);
   const HeapBlockHeader first(rdram, aligned);
@@ -77,12 +80,15 @@ GUEST_FUNCTION(guest::kMainSection, 0x80029030, heap_create)
 
 addr_t heap_alloc_best_fit(guest::Rdram rdram, HeapBlockHeader heap, uint32_t size) {
   const uint32_t rounded = round_size(size);
-  if (rounded == 0) return 0;
+  if (rounded == 0)
+    return 0;
   HeapBlockHeader best(rdram, 0);
   for (HeapBlockHeader b = heap; b; b = following(b)) {
-    if (b.in_use() == 0 && b.size() >= rounded && (!best || b.size() < best.size())) best = b;
+    if (b.in_use() == 0 && b.size() >= rounded && (!best || b.size() < best.size()))
+      best = b;
   }
-  if (!best) return 0;
+  if (!best)
+    return 0;
   const addr_t next = best.next_ptr();
   const uint32_t best_size = best.size();
   if (best_size < rounded + 16) {
@@ -105,12 +111,15 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002906C, heap_alloc_best_fit)
 
 addr_t heap_alloc_from_top(guest::Rdram rdram, HeapBlockHeader heap, uint32_t size) {
   const uint32_t rounded = round_size(size);
-  if (rounded == 0) return 0;
+  if (rounded == 0)
+    return 0;
   HeapBlockHeader chosen(rdram, 0);
   for (HeapBlockHeader b = heap; b; b = following(b)) {
-    if (b.in_use() == 0 && b.size() >= rounded) chosen = b;
+    if (b.in_use() == 0 && b.size() >= rounded)
+      chosen = b;
   }
-  if (!chosen) return 0;
+  if (!chosen)
+    return 0;
   const uint32_t chosen_size = chosen.size();
   if (chosen_size >= rounded + 16) {
     const HeapBlockHeader top(rdram, chosen.address() + chosen_size - rounded);
@@ -133,7 +142,8 @@ int32_t heap_free(guest::Rdram rdram, HeapBlockHeader heap, addr_t block) {
     return 1;
   }
   HeapBlockHeader h(rdram, block - HeapBlockHeader::kSize);
-  if (h.in_use() == 0) return 1;
+  if (h.in_use() == 0)
+    return 1;
   addr_t next = h.next_ptr();
   uint32_t size = h.size();
   const HeapBlockHeader n = following(h);
@@ -159,7 +169,8 @@ addr_t heap_realloc(guest::Rdram rdram, HeapBlockHeader heap, addr_t block, uint
     return 0;
   }
   const HeapBlockHeader h(rdram, block - HeapBlockHeader::kSize);
-  if (h.in_use() == 0) return 0;
+  if (h.in_use() == 0)
+    return 0;
   uint32_t available = h.size();
   addr_t successor = h.next_ptr();
   const HeapBlockHeader n = following(h);
@@ -169,7 +180,8 @@ addr_t heap_realloc(guest::Rdram rdram, HeapBlockHeader heap, addr_t block, uint
   }
   if (available < rounded) {
     const addr_t moved = heap_alloc_best_fit(rdram, heap, rounded);
-    if (moved == 0) return 0;
+    if (moved == 0)
+      return 0;
     copy_bytes(rdram, moved, block, h.size());
     heap_free(rdram, heap, block);
     return moved;
@@ -216,13 +228,15 @@ int32_t battle_heap_release(guest::Rdram) { return 0; }
 GUEST_FUNCTION(guest::kMainSection, 0x8002ACDC, battle_heap_release)
 
 addr_t game_alloc(guest::Rdram rdram, uint32_t size) {
-  if (in_battle(rdram)) return heap_alloc_best_fit(rdram, battle_heap(rdram), size);
+  if (in_battle(rdram))
+    return heap_alloc_best_fit(rdram, battle_heap(rdram), size);
   return general_heap_alloc(rdram, size);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002ACE4, game_alloc)
 
 int32_t game_free(guest::Rdram rdram, addr_t block) {
-  if (in_battle(rdram)) return heap_free(rdram, battle_heap(rdram), block);
+  if (in_battle(rdram))
+    return heap_free(rdram, battle_heap(rdram), block);
   return general_heap_free(rdram, block);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002AD2C, game_free)

@@ -24,7 +24,8 @@ GUEST_FUNCTION(guest::kMainSection, 0x80029934, random_fraction)
 // 0xFFFFFFFF as the bucket width, and so does this one.
 uint32_t random_at_most(guest::Rdram rdram, uint32_t n) {
   uint32_t width = guest::divide(0xFFFFFFFFu, n + 1).quotient;
-  if (width == 0) width = 1;
+  if (width == 0)
+    width = 1;
   uint32_t r;
   do {
     r = next_random_word(rdram) / width;
@@ -36,10 +37,14 @@ GUEST_FUNCTION(guest::kMainSection, 0x80029994, random_at_most)
 int32_t random_number(guest::Rdram rdram, int32_t n) {
   const uint32_t bound = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
   switch (bound) {
-    case 0: return 0;
-    case 1: return random_at_most(rdram, 1000) > 500 ? 1 : 0;
-    case 100: return static_cast<int32_t>(random_at_most(rdram, 1009) / 10);
-    default: return static_cast<int32_t>(random_at_most(rdram, bound));
+    case 0:
+      return 0;
+    case 1:
+      return random_at_most(rdram, 1000) > 500 ? 1 : 0;
+    case 100:
+      return static_cast<int32_t>(random_at_most(rdram, 1009) / 10);
+    default:
+      return static_cast<int32_t>(random_at_most(rdram, bound));
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800299FC, random_number)

@@ -101,7 +101,8 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002A234, sincos_degrees)
 
 float sine_of_int_degrees(guest::Rdram rdram, int16_t degrees) {
   int16_t r = static_cast<int16_t>(degrees % 360);
-  if (r < 0) r = static_cast<int16_t>(r + 360);
+  if (r < 0)
+    r = static_cast<int16_t>(r + 360);
   const int16_t m = static_cast<int16_t>(r % 180);
   const float v = int_degree_sines(rdram, m >= 91 ? 180 - m : m);
   return r >= 180 ? -v : v;
@@ -112,32 +113,39 @@ float square_root_f(guest::Rdram, float x) { return std::sqrt(x); }
 GUEST_FUNCTION(guest::kMainSection, 0x80061EF0, square_root_f)
 
 float float_sign(guest::Rdram, float x) {
-  if (x > 0.0f) return 1.0f;
-  if (x < 0.0f) return -1.0f;
+  if (x > 0.0f)
+    return 1.0f;
+  if (x < 0.0f)
+    return -1.0f;
   return 0.0f;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80029A7C, float_sign)
 
 int32_t round_to_int(guest::Rdram, float x) {
   const double d = x;
-  if (d >= 0.0) return guest::trunc_w(d + 0.5);
+  if (d >= 0.0)
+    return guest::trunc_w(d + 0.5);
   return static_cast<int32_t>(0u - static_cast<uint32_t>(guest::trunc_w(0.5 - d)));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80029AC4, round_to_int)
 
 // A NaN satisfies neither test and comes back unchanged.
 float wrap_angle_360(guest::Rdram, float angle) {
-  if (std::fabs(angle) > 3600.0f) return static_cast<float>(guest::trunc_w(angle) % 360);
+  if (std::fabs(angle) > 3600.0f)
+    return static_cast<float>(guest::trunc_w(angle) % 360);
   while (angle < 0.0f || angle >= 360.0f) {
-    if (angle < 0.0f) angle += 360.0f;
-    if (angle >= 360.0f) angle -= 360.0f;
+    if (angle < 0.0f)
+      angle += 360.0f;
+    if (angle >= 360.0f)
+      angle -= 360.0f;
   }
   return angle;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80029B24, wrap_angle_360)
 
 float signed_angle_difference(guest::Rdram, float from, float to) {
-  if (std::fabs(to - from) >= 180.0f) to = to < from ? to + 360.0f : to - 360.0f;
+  if (std::fabs(to - from) >= 180.0f)
+    to = to < from ? to + 360.0f : to - 360.0f;
   return to - from;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80029C28, signed_angle_difference)
@@ -151,12 +159,15 @@ float angle_to_point(guest::Rdram rdram, float x1, float z1, float x2, float z2)
   };
   if (adx > adz) {
     const float l = lean(adz / adx);
-    if (dx >= 0.0f) return dz >= 0.0f ? 90.0f + l : 90.0f - l;
+    if (dx >= 0.0f)
+      return dz >= 0.0f ? 90.0f + l : 90.0f - l;
     return dz >= 0.0f ? 270.0f - l : 270.0f + l;
   }
-  if (adz == 0.0f) return 0.0f;
+  if (adz == 0.0f)
+    return 0.0f;
   const float l = lean(adx / adz);
-  if (dz >= 0.0f) return dx >= 0.0f ? 180.0f - l : 180.0f + l;
+  if (dz >= 0.0f)
+    return dx >= 0.0f ? 180.0f - l : 180.0f + l;
   return dx >= 0.0f ? l : 360.0f - l;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80029C80, angle_to_point)

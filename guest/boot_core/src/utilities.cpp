@@ -20,16 +20,19 @@ guest::addr_t int_to_string(guest::Rdram rdram, int32_t value, guest::addr_t buf
   guest::store<uint8_t>(rdram, text + 39, 0);
   int64_t n = value;
   const bool negative = n < 0;
-  if (negative) n = -n;
+  if (negative)
+    n = -n;
   guest::addr_t position = text + 38;
   for (;; --position) {
     const int64_t digit = remainder_s64(rdram, n, base);
     guest::store<uint8_t>(rdram, position,
                           guest::load<uint8_t>(rdram, kDigitCharacters + static_cast<guest::addr_t>(digit)));
     n = divide_s64(rdram, n, base);
-    if (n == 0 || position == text) break;
+    if (n == 0 || position == text)
+      break;
   }
-  if (negative) guest::store<uint8_t>(rdram, --position, '-');
+  if (negative)
+    guest::store<uint8_t>(rdram, --position, '-');
   return copy_string(rdram, buffer, position);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800294C4, int_to_string)

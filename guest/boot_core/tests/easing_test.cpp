@@ -21,8 +21,9 @@ class EasingTest : public guest::testing::GuestTest {
     test_data::install_trigonometry_tables(rdram);
     // K7 to K12, each of the tests' choosing: phases that end on a whole or half turn.
     const double constants[] = {std::numbers::pi / 2, 15.0 * std::numbers::pi / 4, 10.0 * std::numbers::pi,
-                                std::numbers::pi, std::numbers::pi / 2, std::numbers::pi};
-    for (addr_t k = 0; k < 6; ++k) guest::store<double>(rdram, 0x80097DC8 + 8 * k, constants[k]);
+                                std::numbers::pi,     std::numbers::pi / 2,        std::numbers::pi};
+    for (addr_t k = 0; k < 6; ++k)
+      guest::store<double>(rdram, 0x80097DC8 + 8 * k, constants[k]);
   }
 };
 
@@ -47,10 +48,11 @@ TEST_F(EasingTest, PolynomialCurvesUseTheirPowers) {
     int32_t type, t, d;
     float expected;
   } cases[] = {
-      {0, 3, 4, 7.5f},  {1, 1, 2, 2.5f},  {2, 1, 2, 1.25f}, {3, 1, 2, 0.625f},
-      {4, 1, 2, 7.5f},  {5, 1, 2, 8.75f}, {6, 1, 2, 9.375f}, {0, 6, 4, 15.0f},  // t past D extrapolates
+      {0, 3, 4, 7.5f}, {1, 1, 2, 2.5f},  {2, 1, 2, 1.25f},  {3, 1, 2, 0.625f},
+      {4, 1, 2, 7.5f}, {5, 1, 2, 8.75f}, {6, 1, 2, 9.375f}, {0, 6, 4, 15.0f},  // t past D extrapolates
   };
-  for (const Case& c : cases) EXPECT_EQ(update_lerp(rdram, c.type, 0.0f, 10.0f, c.t, c.d), c.expected) << c.type;
+  for (const Case& c : cases)
+    EXPECT_EQ(update_lerp(rdram, c.type, 0.0f, 10.0f, c.t, c.d), c.expected) << c.type;
 }
 
 TEST_F(EasingTest, TrigonometricCurvesFollowTheirPhase) {
@@ -65,7 +67,8 @@ TEST_F(EasingTest, TrigonometricCurvesFollowTheirPhase) {
   // Type 7 with K7 = pi/2: the phase at t = D / 2 is pi, so the offset is -(1/4) delta... on the far side.
   EXPECT_NEAR(update_lerp(rdram, 7, 0.0f, 10.0f, 2, 4), 10.0f + 2.5f, 0.02f);
   // Type 9 folds the cosine: the value stays on one side of end.
-  for (int32_t t = 0; t <= 8; ++t) EXPECT_LE(update_lerp(rdram, 9, 0.0f, 10.0f, t, 8), 10.0f) << t;
+  for (int32_t t = 0; t <= 8; ++t)
+    EXPECT_LE(update_lerp(rdram, 9, 0.0f, 10.0f, t, 8), 10.0f) << t;
   ctx.r4 = 0;  // through the entry: type, then the floats as words, then the counts
   ctx.r5 = std::bit_cast<uint32_t>(0.0f);
   ctx.r6 = std::bit_cast<uint32_t>(10.0f);
@@ -84,17 +87,32 @@ class RectangleTest : public guest::testing::GuestTest {
   }
   std::vector<uint32_t> words() const {
     std::vector<uint32_t> out;
-    for (addr_t a = kList; a < display_list_head(rdram); a += 4) out.push_back(guest::load<uint32_t>(rdram, a));
+    for (addr_t a = kList; a < display_list_head(rdram); a += 4)
+      out.push_back(guest::load<uint32_t>(rdram, a));
     return out;
   }
 };
 
 TEST_F(RectangleTest, ARectangleIsNineCommandsWithItsCornersOrdered) {
   draw_solid_rect(rdram, 10, 20, 5, 2, 0x112, 0x34, 0x56, 255);
-  const std::vector<uint32_t> opaque = {
-      0xE7000000, 0,          0xDE000000, 0x80074580, 0xE200001C, 0x0F0A4000, 0xFCFFFFFF, 0xFFFDFCFE, 0xFA000000,
-      0x123456FF, 0xF6000000 | 10u << 14 | 20u << 2, 5u << 14 | 2u << 2, 0xE7000000, 0, 0xE200001C, 0x0F0A7008,
-      0xFCFFFFFF, 0xFFFCF279};
+  const std::vector<uint32_t> opaque = {0xE7000000,
+                                        0,
+                                        0xDE000000,
+                                        0x80074580,
+                                        0xE200001C,
+                                        0x0F0A4000,
+                                        0xFCFFFFFF,
+                                        0xFFFDFCFE,
+                                        0xFA000000,
+                                        0x123456FF,
+                                        0xF6000000 | 10u << 14 | 20u << 2,
+                                        5u << 14 | 2u << 2,
+                                        0xE7000000,
+                                        0,
+                                        0xE200001C,
+                                        0x0F0A7008,
+                                        0xFCFFFFFF,
+                                        0xFFFCF279};
   EXPECT_EQ(words(), opaque);
   display_list_head(rdram) = kList;
   draw_filled_rect(rdram, 5, 2, 10, 20, 0x12, 0x34, 0x56, 255);
@@ -117,7 +135,8 @@ TEST_F(RectangleTest, TheEntryTakesColoursFromTheStack) {
   ctx.r6 = 3;
   ctx.r7 = 4;
   const uint32_t colour[] = {0xAA, 0xBB, 0xCC, 0x1FF};
-  for (addr_t i = 0; i < 4; ++i) guest::store<uint32_t>(rdram, kStackTop + 16 + 4 * i, colour[i]);
+  for (addr_t i = 0; i < 4; ++i)
+    guest::store<uint32_t>(rdram, kStackTop + 16 + 4 * i, colour[i]);
   run(0x8002AAC4);
   const std::vector<uint32_t> w = words();
   ASSERT_EQ(w.size(), 18u);

@@ -111,7 +111,8 @@ TEST_F(HeapTest, BestFitTakesTheSmallestLowestBlockAndTopAllocationTheHighest) {
   heap_alloc_best_fit(rdram, heap, 0x10);
   const addr_t c = heap_alloc_best_fit(rdram, heap, 0x20);
   EXPECT_EQ(heap_alloc_best_fit(rdram, heap, 0x310), kBase + 0xE0 + 16);  // the rest, whole
-  for (const addr_t block : {a, b, c}) heap_free(rdram, heap, block);
+  for (const addr_t block : {a, b, c})
+    heap_free(rdram, heap, block);
   EXPECT_EQ(heap_alloc_best_fit(rdram, heap, 0x20), b);
   heap_free(rdram, heap, b);
   EXPECT_EQ(heap_alloc_from_top(rdram, heap, 0x20), c);
@@ -126,7 +127,8 @@ TEST_F(HeapTest, OnlyBestFitStampsBlocksAndCountsAllocations) {
   const addr_t blocks[] = {heap_alloc_best_fit(rdram, heap, 8), heap_alloc_best_fit(rdram, heap, 8),
                            heap_alloc_best_fit(rdram, heap, 8)};
   const uint16_t stamps[] = {0xFFFE, 0xFFFF, 0};
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(HeapBlockHeader(rdram, blocks[i] - 16).stamp(), stamps[i]);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(HeapBlockHeader(rdram, blocks[i] - 16).stamp(), stamps[i]);
   EXPECT_EQ(heap_alloc_counter(rdram), 1);
 
   const addr_t top = heap_alloc_from_top(rdram, heap, 8);
@@ -147,7 +149,8 @@ TEST_F(HeapTest, FreeingMergesWithBothFreeNeighboursInAnyOrder) {
     const addr_t blocks[] = {heap_alloc_best_fit(rdram, heap, 0x20), heap_alloc_best_fit(rdram, heap, 0x30),
                              heap_alloc_best_fit(rdram, heap, 0x40)};
     heap_alloc_best_fit(rdram, heap, 0x130);  // the rest, kept in use
-    for (uint32_t i : order) EXPECT_EQ(heap_free(rdram, heap, blocks[i]), 0);
+    for (uint32_t i : order)
+      EXPECT_EQ(heap_free(rdram, heap, blocks[i]), 0);
     EXPECT_EQ(layout(kBase), (std::vector<Block>{{0, 0x20 + 0x30 + 0x40 + 32, 0}, {0xC0, 0x130, 1}}));
   }
 }
@@ -167,7 +170,8 @@ TEST_F(HeapTest, ResizeKeepsNearFitsWholeGrowsInPlaceAndMovesWhenItMust) {
   const addr_t a = heap_alloc_best_fit(rdram, heap, 0x40);
   const addr_t b = heap_alloc_best_fit(rdram, heap, 0x40);
   heap_alloc_best_fit(rdram, heap, 0x40);
-  for (uint32_t i = 0; i < 0x40; ++i) guest::store<uint8_t>(rdram, a + i, static_cast<uint8_t>(i + 1));
+  for (uint32_t i = 0; i < 0x40; ++i)
+    guest::store<uint8_t>(rdram, a + i, static_cast<uint8_t>(i + 1));
 
   EXPECT_EQ(heap_realloc(rdram, heap, a, 0x30), a);  // 0x30 + 16 is not below 0x40: the block keeps it all
   EXPECT_EQ(HeapBlockHeader(rdram, a - 16).size(), 0x40u);
@@ -182,7 +186,8 @@ TEST_F(HeapTest, ResizeKeepsNearFitsWholeGrowsInPlaceAndMovesWhenItMust) {
   const addr_t moved = heap_realloc(rdram, heap, a, 0xA0);
   ASSERT_NE(moved, 0u);
   EXPECT_EQ(moved, kBase + 0xF0 + 16);
-  for (uint32_t i = 0; i < 0x20; ++i) EXPECT_EQ(guest::load<uint8_t>(rdram, moved + i), i + 1) << i;  // what the block still held
+  for (uint32_t i = 0; i < 0x20; ++i)
+    EXPECT_EQ(guest::load<uint8_t>(rdram, moved + i), i + 1) << i;  // what the block still held
   EXPECT_EQ(HeapBlockHeader(rdram, a - 16).in_use(), 0);
 
   const std::vector<Block> before = layout(kBase);

@@ -13,7 +13,8 @@ constexpr uint32_t kMultiplier = 0x5D588B65;
 // The seed whose next word is `word`.
 uint32_t seed_before(uint32_t word) {
   uint32_t inverse = kMultiplier;
-  for (int i = 0; i < 5; ++i) inverse *= 2 - kMultiplier * inverse;
+  for (int i = 0; i < 5; ++i)
+    inverse *= 2 - kMultiplier * inverse;
   return (word - 1) * inverse;
 }
 
@@ -59,10 +60,13 @@ TEST_F(RandomTest, DrawsInTheLastPartialBucketAreRedrawn) {
     random_seed(rdram) = seed;
     const uint32_t result = random_at_most(rdram, 1000);
     uint32_t replay = seed;
-    for (int i = 0; i < c.draws; ++i) replay = replay * kMultiplier + 1;
+    for (int i = 0; i < c.draws; ++i)
+      replay = replay * kMultiplier + 1;
     EXPECT_EQ(random_seed(rdram), replay) << std::hex << c.word;
-    if (c.draws == 1) EXPECT_EQ(result, c.result) << std::hex << c.word;
-    else EXPECT_EQ(result, replay / 4290676) << std::hex << c.word;
+    if (c.draws == 1)
+      EXPECT_EQ(result, c.result) << std::hex << c.word;
+    else
+      EXPECT_EQ(result, replay / 4290676) << std::hex << c.word;
   }
 }
 

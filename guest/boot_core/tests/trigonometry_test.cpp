@@ -46,9 +46,14 @@ TEST_F(TrigonometryTest, FloatsBecomeBinaryAngles) {
   struct Case {
     float x;
     uint16_t units;
-  } cases[] = {{-1.0f, 0xFFFF}, {70000.0f, 0x1170}, {1048576.0f + 5.5f, 5}, {-1048576.0f - 3.0f, 0xFFFD},
-               {0.99f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0xFFFF}};
-  for (const Case& c : cases) EXPECT_EQ(float_to_angle_units(rdram, c.x), c.units) << c.x;
+  } cases[] = {{-1.0f, 0xFFFF},
+               {70000.0f, 0x1170},
+               {1048576.0f + 5.5f, 5},
+               {-1048576.0f - 3.0f, 0xFFFD},
+               {0.99f, 0},
+               {std::numeric_limits<float>::quiet_NaN(), 0xFFFF}};
+  for (const Case& c : cases)
+    EXPECT_EQ(float_to_angle_units(rdram, c.x), c.units) << c.x;
 }
 
 TEST_F(TrigonometryTest, FloatSinesAndCosinesFollowTheTable) {
@@ -95,28 +100,35 @@ TEST_F(TrigonometryTest, SignsRoundingAndWrapping) {
   EXPECT_EQ(square_root_f(rdram, 2.25f), 1.5f);
 
   const std::pair<float, int32_t> rounds[] = {{0.49f, 0}, {-0.5f, -1}, {2.5f, 3}, {-2.5f, -3}, {1.49f, 1}};
-  for (const auto& [x, r] : rounds) EXPECT_EQ(round_to_int(rdram, x), r) << x;
+  for (const auto& [x, r] : rounds)
+    EXPECT_EQ(round_to_int(rdram, x), r) << x;
 
-  const std::pair<float, float> wraps[] = {{-30.0f, 330.0f}, {725.0f, 5.0f},   {-3700.0f, -100.0f},
-                                           {3605.7f, 5.0f},  {360.0f, 0.0f},   {-720.0f, 0.0f},
-                                           {359.5f, 359.5f}, {3600.0f, 0.0f}};
-  for (const auto& [a, w] : wraps) EXPECT_EQ(wrap_angle_360(rdram, a), w) << a;
+  const std::pair<float, float> wraps[] = {{-30.0f, 330.0f}, {725.0f, 5.0f},  {-3700.0f, -100.0f}, {3605.7f, 5.0f},
+                                           {360.0f, 0.0f},   {-720.0f, 0.0f}, {359.5f, 359.5f},    {3600.0f, 0.0f}};
+  for (const auto& [a, w] : wraps)
+    EXPECT_EQ(wrap_angle_360(rdram, a), w) << a;
   EXPECT_TRUE(std::isnan(wrap_angle_360(rdram, std::numeric_limits<float>::quiet_NaN())));
 
-  const std::tuple<float, float, float> differences[] = {
-      {350.0f, 10.0f, 20.0f}, {10.0f, 350.0f, -20.0f}, {0.0f, 180.0f, -180.0f}, {180.0f, 0.0f, 180.0f}, {5.0f, 50.0f, 45.0f}};
-  for (const auto& [from, to, d] : differences) EXPECT_EQ(signed_angle_difference(rdram, from, to), d) << from << " " << to;
+  const std::tuple<float, float, float> differences[] = {{350.0f, 10.0f, 20.0f},
+                                                         {10.0f, 350.0f, -20.0f},
+                                                         {0.0f, 180.0f, -180.0f},
+                                                         {180.0f, 0.0f, 180.0f},
+                                                         {5.0f, 50.0f, 45.0f}};
+  for (const auto& [from, to, d] : differences)
+    EXPECT_EQ(signed_angle_difference(rdram, from, to), d) << from << " " << to;
 }
 
 TEST_F(TrigonometryTest, HeadingsPointZeroTowardMinusZAndNinetyTowardPlusX) {
   struct Case {
     float dx, dz, heading;
   } exact[] = {{0, -1, 0}, {1, 0, 90}, {0, 1, 180}, {-1, 0, 270}, {0, 0, 0}};
-  for (const Case& c : exact) EXPECT_EQ(angle_to_point(rdram, 2.0f, 3.0f, 2.0f + c.dx, 3.0f + c.dz), c.heading);
+  for (const Case& c : exact)
+    EXPECT_EQ(angle_to_point(rdram, 2.0f, 3.0f, 2.0f + c.dx, 3.0f + c.dz), c.heading);
   const float around[][2] = {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}, {2, 1}, {-3, 1}, {0.5f, -4}, {-1, -7}};
   for (const auto& d : around) {
     double expected = std::atan2(d[0], -d[1]) * 180.0 / std::numbers::pi;
-    if (expected < 0) expected += 360.0;
+    if (expected < 0)
+      expected += 360.0;
     EXPECT_NEAR(angle_to_point(rdram, 0, 0, d[0], d[1]), expected, 0.4) << d[0] << "," << d[1];
   }
   ctx.f12.fl = 0.0f;  // x1, z1 in f12 and f14; x2, z2 as words in a2 and a3

@@ -39,7 +39,7 @@ TEST_F(IntToStringTest, DigitsComeFromTheTable) {
 TEST_F(IntToStringTest, BasesBelowTwoBehaveAsTheGuestDoes) {
   EXPECT_EQ(text(3, 1), std::string(39, '0'));   // the value never shrinks: all 39 positions
   EXPECT_EQ(text(5, -1), std::string(39, '0'));  // the sign flips each step, the value never reaches 0
-  EXPECT_EQ(text(5, -3), "?2");                   // a negative remainder indexes below the table
+  EXPECT_EQ(text(5, -3), "?2");                  // a negative remainder indexes below the table
   const auto zero = platform::testing::run_in_child([&] { int_to_string(rdram, 7, kBuffer, 0); });
   EXPECT_EQ(zero.exit_code, 1);
   EXPECT_EQ(zero.out, "Encountered break at original vram 0x8006DEBC\n");

@@ -40,7 +40,8 @@ SectionTable assemble_section_table() {
   return assemble_section_table(declarations().sections, declarations().functions);
 }
 
-SectionTable assemble_section_table(const std::vector<SectionRow>& sections, const std::vector<FunctionRow>& functions_in) {
+SectionTable assemble_section_table(const std::vector<SectionRow>& sections,
+                                    const std::vector<FunctionRow>& functions_in) {
   SectionTable table;
   std::map<size_t, SectionRow> rows;
   for (const SectionRow& row : sections) {
@@ -84,7 +85,8 @@ SectionTable assemble_section_table(const std::vector<SectionRow>& sections, con
         addr_t end = row.address + row.size;
         for (size_t j = i + 1; j < functions.size(); ++j) {
           if (functions[j].address != f.address) {
-            if (functions[j].address - row.address < row.size) end = functions[j].address;
+            if (functions[j].address - row.address < row.size)
+              end = functions[j].address;
             break;
           }
         }
@@ -101,7 +103,8 @@ SectionTable assemble_section_table(const std::vector<SectionRow>& sections, con
 
 const char* function_name(size_t section_index, addr_t address) {
   for (const FunctionRow& f : declarations().functions) {
-    if (f.section_index == section_index && f.address == address) return f.name;
+    if (f.section_index == section_index && f.address == address)
+      return f.name;
   }
   return nullptr;
 }

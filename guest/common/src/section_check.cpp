@@ -21,16 +21,20 @@ SectionCheck check_section_table(const SectionTable& table) {
   const SectionTableEntry* main = nullptr;
   for (const SectionTableEntry& section : table.sections) {
     functions += section.function_count;
-    if (section.function_count == 0) ++empty;
-    if (section.rom_address == kNoRomAddress) ++unbound;
+    if (section.function_count == 0)
+      ++empty;
+    if (section.rom_address == kNoRomAddress)
+      ++unbound;
     if (section.index >= kSectionTotal) {
-      check.errors.push_back(line("section index %zu is not below the image's %zu sections", section.index,
-                                  kSectionTotal));
+      check.errors.push_back(
+          line("section index %zu is not below the image's %zu sections", section.index, kSectionTotal));
     }
-    if (section.guest_address == kMainSectionAddress) main = &section;
+    if (section.guest_address == kMainSectionAddress)
+      main = &section;
   }
   check.report.push_back(line("code sections declared: %zu of %zu", table.sections.size(), kCodeSectionTotal));
-  check.report.push_back(line("functions declared: %zu (main section alone holds %zu)", functions, kMainSectionFunctions));
+  check.report.push_back(
+      line("functions declared: %zu (main section alone holds %zu)", functions, kMainSectionFunctions));
   check.report.push_back(line("sections without functions: %zu (the image has %zu)", empty, kSectionsWithoutFunctions));
   check.report.push_back(line("sections still without a cartridge range: %zu of %zu", unbound, table.sections.size()));
   bool main_ok = false;

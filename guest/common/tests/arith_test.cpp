@@ -20,7 +20,8 @@ TEST(GuestArith, DivisionEdgeValues) {
   }
   EXPECT_EQ(guest::divide(7u, 0u).quotient, 0xFFFFFFFFu);
   EXPECT_EQ(guest::divide(7u, 0u).remainder, 7u);
-  EXPECT_EQ(guest::divide(std::numeric_limits<int64_t>::min(), int64_t{-1}).quotient, std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(guest::divide(std::numeric_limits<int64_t>::min(), int64_t{-1}).quotient,
+            std::numeric_limits<int64_t>::min());
 }
 
 TEST(GuestArith, FloatToIntegerConversions) {

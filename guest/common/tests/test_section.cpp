@@ -40,9 +40,12 @@ GUEST_FUNCTION(kTestSection, kDivide, ts_divide)
 
 int32_t ts_select(guest::Rdram, int32_t index) {
   switch (index) {
-    case 0: return 10;
-    case 1: return 20;
-    default: switch_error(__func__, 0x804001C8, 0x80400F00);
+    case 0:
+      return 10;
+    case 1:
+      return 20;
+    default:
+      switch_error(__func__, 0x804001C8, 0x80400F00);
   }
 }
 GUEST_FUNCTION(kTestSection, kSelect, ts_select)

@@ -31,7 +31,8 @@ class Toolkit : public ::testing::Test {
     recomp::reset_context(ctx);
     ctx.r29 = recomp::sign_extend32(kStackTop);
     // No stack arguments left behind by earlier tests.
-    for (guest::addr_t word = 0; word < 8; ++word) guest::store<uint32_t>(rdram, kStackTop + 4 * word, 0);
+    for (guest::addr_t word = 0; word < 8; ++word)
+      guest::store<uint32_t>(rdram, kStackTop + 4 * word, 0);
   }
 
   uint64_t run(guest::addr_t address) {

@@ -54,7 +54,8 @@ void mtx_identity(guest::Rdram, FixedMatrix out) {
 GUEST_FUNCTION(guest::kMainSection, 0x80067440, mtx_identity)
 
 void mtx_f_identity(guest::Rdram, FloatMatrix out) {
-  for (int i = 0; i < 16; ++i) out.entry(i) = i % 5 == 0 ? 1.0f : 0.0f;
+  for (int i = 0; i < 16; ++i)
+    out.entry(i) = i % 5 == 0 ? 1.0f : 0.0f;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800674A0, mtx_f_identity)
 
@@ -83,16 +84,19 @@ void mtx_f_multiply(guest::Rdram rdram, FloatMatrix a, FloatMatrix b, FloatMatri
   const FloatMatrix product = frame.alloc<FloatMatrix>();
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
-      product.m(i, j) = ((a.m(i, 0) * b.m(0, j) + a.m(i, 1) * b.m(1, j)) + a.m(i, 2) * b.m(2, j)) + a.m(i, 3) * b.m(3, j);
+      product.m(i, j) =
+          ((a.m(i, 0) * b.m(0, j) + a.m(i, 1) * b.m(1, j)) + a.m(i, 2) * b.m(2, j)) + a.m(i, 3) * b.m(3, j);
     }
   }
-  for (int i = 0; i < 16; ++i) out.entry(i) = product.entry(i);
+  for (int i = 0; i < 16; ++i)
+    out.entry(i) = product.entry(i);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80067600, mtx_f_multiply)
 
 void mtx_scale(guest::Rdram, FixedMatrix out, float x, float y, float z) {
   const uint32_t vx = to_fixed(x), vy = to_fixed(y), vz = to_fixed(z);
-  for (int k = 0; k < 8; ++k) out.integer_word(k) = 0, out.fraction_word(k) = 0;
+  for (int k = 0; k < 8; ++k)
+    out.integer_word(k) = 0, out.fraction_word(k) = 0;
   out.integer_word(0) = vx & 0xFFFF0000u;
   out.integer_word(2) = vy >> 16;
   out.integer_word(5) = vz & 0xFFFF0000u;
@@ -113,7 +117,8 @@ GUEST_FUNCTION(guest::kMainSection, 0x800677C0, mtx_f_scale)
 
 void mtx_translate(guest::Rdram, FixedMatrix out, float x, float y, float z) {
   const uint32_t vx = to_fixed(x), vy = to_fixed(y), vz = to_fixed(z);
-  for (int k = 0; k < 8; ++k) out.integer_word(k) = 0, out.fraction_word(k) = 0;
+  for (int k = 0; k < 8; ++k)
+    out.integer_word(k) = 0, out.fraction_word(k) = 0;
   out.integer_word(0) = 0x00010000u;
   out.integer_word(2) = 1;
   out.integer_word(5) = 0x00010000u;
@@ -134,7 +139,8 @@ GUEST_FUNCTION(guest::kMainSection, 0x80067900, mtx_f_translate)
 
 void mtx_multiply(guest::Rdram rdram, FixedMatrix a, FixedMatrix b, FixedMatrix out) {
   guest::Frame frame(rdram);
-  const FloatMatrix fa = frame.alloc<FloatMatrix>(), fb = frame.alloc<FloatMatrix>(), product = frame.alloc<FloatMatrix>();
+  const FloatMatrix fa = frame.alloc<FloatMatrix>(), fb = frame.alloc<FloatMatrix>(),
+                    product = frame.alloc<FloatMatrix>();
   mtx_fixed_to_f(rdram, fa, a);
   mtx_fixed_to_f(rdram, fb, b);
   mtx_f_multiply(rdram, fa, fb, product);
@@ -166,9 +172,7 @@ void mtx_f_rotate_axis(guest::Rdram rdram, FloatMatrix out, float angle, float x
 GUEST_FUNCTION(guest::kMainSection, 0x80067B20, mtx_f_rotate_axis)
 
 void mtx_rotate_axis(guest::Rdram rdram, FixedMatrix out, float angle, float x, float y, float z) {
-  build_fixed(rdram, out, [&](FloatMatrix temp) {
-    write_axis_rotation(rdram, temp, angle, x, y, z);
-  });
+  build_fixed(rdram, out, [&](FloatMatrix temp) { write_axis_rotation(rdram, temp, angle, x, y, z); });
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80067C80, mtx_rotate_axis)
 

@@ -34,7 +34,8 @@ class Text {
   Text(guest::Rdram rdram, addr_t start) : rdram_(rdram), start_(start) {}
   void put(uint8_t c) { store<uint8_t>(rdram_, start_ + count_++, c); }
   void copy(addr_t source, int32_t n) {
-    if (n <= 0) return;
+    if (n <= 0)
+      return;
     copy_bytes(rdram_, start_ + count_, source, static_cast<uint32_t>(n));
     count_ += static_cast<uint32_t>(n);
   }
@@ -53,13 +54,15 @@ int32_t scale_magnitude(guest::Rdram rdram, double& x, int16_t binary_exponent) 
     const int32_t n = (3 - e) & ~3;
     e = -n;
     for (int k = 0; n >> k != 0; ++k) {
-      if (((n >> k) & 1) != 0) x *= decimal_powers(rdram, k);
+      if (((n >> k) & 1) != 0)
+        x *= decimal_powers(rdram, k);
     }
   } else if (e > 0) {
     e &= ~3;
     double factor = one(rdram);
     for (int k = 0; e >> k != 0; ++k) {
-      if (((e >> k) & 1) != 0) factor *= decimal_powers(rdram, k);
+      if (((e >> k) & 1) != 0)
+        factor *= decimal_powers(rdram, k);
     }
     x /= factor;
   }
@@ -76,7 +79,8 @@ int32_t generate_digits(guest::Rdram rdram, addr_t buffer, double x, int32_t wan
   while (wanted > 0 && x > 0.0) {
     int32_t lo = guest::trunc_w(x);
     wanted -= 8;
-    if (wanted > 0) x = (x - static_cast<double>(lo)) * group_scale(rdram);
+    if (wanted > 0)
+      x = (x - static_cast<double>(lo)) * group_scale(rdram);
     for (addr_t i = 8; i > 0; --i) {
       uint8_t digit = '0';
       if (lo > 0) {
@@ -95,8 +99,10 @@ int32_t generate_digits(guest::Rdram rdram, addr_t buffer, double x, int32_t wan
 
 void format_float_digits(guest::Rdram rdram, PrintField field, int32_t conversion) {
   int32_t precision = field.precision();
-  if (precision < 0) precision = 6;
-  else if (precision == 0 && is_g(conversion)) precision = 1;
+  if (precision < 0)
+    precision = 6;
+  else if (precision == 0 && is_g(conversion))
+    precision = 1;
   field.precision() = precision;
 
   guest::Frame frame(rdram);
@@ -115,18 +121,20 @@ void format_float_digits(guest::Rdram rdram, PrintField field, int32_t conversio
     x = std::fabs(x);
     e = scale_magnitude(rdram, x, load<int16_t>(rdram, exponent_slot));
     int32_t wanted = precision + (conversion == 'f' ? e + 10 : 6);
-    if (wanted > 19) wanted = 19;
+    if (wanted > 19)
+      wanted = 19;
     int32_t count = generate_digits(rdram, buffer, x, wanted);
     e += 7;
     for (; count > 0 && load<uint8_t>(rdram, digits) == '0'; ++digits, --count, --e) {
     }
     nsig = precision + (conversion == 'f' ? e + 1 : (conversion == 'e' || conversion == 'E') ? 1 : 0);
-    if (nsig > count) nsig = count;
+    if (nsig > count)
+      nsig = count;
     if (nsig > 0) {
-      const uint8_t drop =
-          nsig < count && load<uint8_t>(rdram, digits + static_cast<addr_t>(nsig)) >= '5' ? '9' : '0';
+      const uint8_t drop = nsig < count && load<uint8_t>(rdram, digits + static_cast<addr_t>(nsig)) >= '5' ? '9' : '0';
       int32_t i = nsig - 1;
-      for (; i >= 0 && load<uint8_t>(rdram, digits + static_cast<addr_t>(i)) == drop; --i) --nsig;
+      for (; i >= 0 && load<uint8_t>(rdram, digits + static_cast<addr_t>(i)) == drop; --i)
+        --nsig;
       if (drop == '9') {
         // Every digit was a 9: the '0' before them becomes the leading 1.
         if (i < 0) {
@@ -149,7 +157,8 @@ int32_t unscale_double(guest::Rdram rdram, addr_t exponent, addr_t value) {
   const int32_t biased = (top >> 4) & 0x7FF;
   if (biased == 0x7FF) {
     store<int16_t>(rdram, exponent, 0);
-    const bool fraction = (top & 0xF) != 0 || load<uint16_t>(rdram, value + 2) != 0 || load<uint32_t>(rdram, value + 4) != 0;
+    const bool fraction =
+        (top & 0xF) != 0 || load<uint16_t>(rdram, value + 2) != 0 || load<uint32_t>(rdram, value + 4) != 0;
     return fraction ? 2 : 1;
   }
   if (biased == 0) {
@@ -179,17 +188,22 @@ void layout_float_field(guest::Rdram rdram, PrintField field, int32_t conversion
   if (conversion == 'f' || (is_g(conversion) && -4 <= e && e < precision)) {
     e += 1;
     if (is_g(conversion)) {
-      if ((flags & kPrintHash) == 0 && nsig < precision) precision = nsig;
+      if ((flags & kPrintHash) == 0 && nsig < precision)
+        precision = nsig;
       precision -= e;
-      if (precision < 0) precision = 0;
+      if (precision < 0)
+        precision = 0;
     }
     if (e <= 0) {
       text.put('0');
-      if (point_wanted(precision, flags)) text.put('.');
-      if (precision < -e) e = -precision;
+      if (point_wanted(precision, flags))
+        text.put('.');
+      if (precision < -e)
+        e = -precision;
       middle = -e;
       precision += e;
-      if (nsig > precision) nsig = precision;
+      if (nsig > precision)
+        nsig = precision;
       start_second_run();
       text.copy(digits, nsig);
       trailing = precision - nsig;
@@ -197,25 +211,31 @@ void layout_float_field(guest::Rdram rdram, PrintField field, int32_t conversion
       text.copy(digits, nsig);
       middle = e - nsig;
       start_second_run();
-      if (point_wanted(precision, flags)) text.put('.');
+      if (point_wanted(precision, flags))
+        text.put('.');
       trailing = precision;
     } else {
       text.copy(digits, e);
       nsig -= e;
-      if (point_wanted(precision, flags)) text.put('.');
-      if (nsig > precision) nsig = precision;
+      if (point_wanted(precision, flags))
+        text.put('.');
+      if (nsig > precision)
+        nsig = precision;
       text.copy(digits + static_cast<addr_t>(e), nsig);
       middle = precision - nsig;
     }
   } else {
     if (is_g(conversion)) {
-      if (nsig < precision) precision = nsig;
+      if (nsig < precision)
+        precision = nsig;
       precision -= 1;
-      if (precision < 0) precision = 0;
+      if (precision < 0)
+        precision = 0;
       conversion = conversion == 'g' ? 'e' : 'E';
     }
     text.put(load<uint8_t>(rdram, digits));
-    if (point_wanted(precision, flags)) text.put('.');
+    if (point_wanted(precision, flags))
+      text.put('.');
     if (precision > 0) {
       const int32_t n = nsig - 1 < precision ? nsig - 1 : precision;
       text.copy(digits + 1, n);
@@ -229,8 +249,10 @@ void layout_float_field(guest::Rdram rdram, PrintField field, int32_t conversion
     } else {
       text.put('+');
     }
-    if (e >= 1000) text.put(static_cast<uint8_t>('0' + e / 1000 % 10));
-    if (e >= 100) text.put(static_cast<uint8_t>('0' + e / 100 % 10));
+    if (e >= 1000)
+      text.put(static_cast<uint8_t>('0' + e / 1000 % 10));
+    if (e >= 100)
+      text.put(static_cast<uint8_t>('0' + e / 100 % 10));
     text.put(static_cast<uint8_t>('0' + e / 10 % 10));
     text.put(static_cast<uint8_t>('0' + e % 10));
   }
@@ -240,7 +262,8 @@ void layout_float_field(guest::Rdram rdram, PrintField field, int32_t conversion
   field.trailing_zeros() = trailing;
   if ((flags & (kPrintZero | kPrintMinus)) == kPrintZero) {
     const int32_t n = field.prefix_count() + field.first_count() + middle + field.second_count() + trailing;
-    if (n < field.width()) field.leading_zeros() = field.width() - n;
+    if (n < field.width())
+      field.leading_zeros() = field.width() - n;
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8006C0B4, layout_float_field)

@@ -45,9 +45,11 @@ class Output {
       : rdram_(rdram), callback_(callback), state_(state), field_(field) {}
 
   bool run(addr_t characters, int32_t count) {
-    if (count <= 0) return true;
+    if (count <= 0)
+      return true;
     const auto next = guest::call<uint32_t>(rdram_, callback_, state_, characters, count);
-    if (next == 0) return false;
+    if (next == 0)
+      return false;
     state_ = next;
     field_.char_count() += count;
     return true;
@@ -55,7 +57,8 @@ class Output {
 
   bool pad(addr_t source, int32_t count) {
     for (; count > 0; count -= kPadPiece) {
-      if (!run(source, std::min(count, kPadPiece))) return false;
+      if (!run(source, std::min(count, kPadPiece)))
+        return false;
     }
     return true;
   }
@@ -72,7 +75,8 @@ class Output {
 int32_t read_number(guest::Rdram rdram, addr_t& position) {
   int32_t n = 0;
   for (uint8_t c; (c = load<uint8_t>(rdram, position)) >= '0' && c <= '9'; ++position) {
-    if (n < 999) n = n * 10 + (c - '0');
+    if (n < 999)
+      n = n * 10 + (c - '0');
   }
   return n;
 }
@@ -83,7 +87,8 @@ bool parse_specification(guest::Rdram rdram, PrintField field, addr_t slot, addr
   uint32_t flags = 0;
   for (uint8_t c; (c = load<uint8_t>(rdram, position)) != 0; ++position) {
     const addr_t found = find_char(rdram, kFlagCharacters, c);
-    if (found == 0) break;
+    if (found == 0)
+      break;
     flags |= flag_bits(rdram, static_cast<int32_t>(found - kFlagCharacters));
   }
   int32_t width;
@@ -130,9 +135,12 @@ void add_prefix(guest::Rdram rdram, PrintField field, addr_t work, uint8_t c) {
 }
 
 void add_sign(guest::Rdram rdram, PrintField field, addr_t work, bool negative) {
-  if (negative) add_prefix(rdram, field, work, '-');
-  else if ((field.flags() & kPrintPlus) != 0) add_prefix(rdram, field, work, '+');
-  else if ((field.flags() & kPrintSpace) != 0) add_prefix(rdram, field, work, ' ');
+  if (negative)
+    add_prefix(rdram, field, work, '-');
+  else if ((field.flags() & kPrintPlus) != 0)
+    add_prefix(rdram, field, work, '+');
+  else if ((field.flags() & kPrintSpace) != 0)
+    add_prefix(rdram, field, work, ' ');
 }
 
 }  // namespace
@@ -147,11 +155,15 @@ int32_t format_to_output(guest::Rdram rdram, addr_t callback, addr_t state, addr
   Output out(rdram, callback, state, field);
   for (addr_t position = format;;) {
     addr_t end = position;
-    for (uint8_t c; (c = load<uint8_t>(rdram, end)) != '%' && c != 0;) ++end;
-    if (!out.run(position, static_cast<int32_t>(end - position))) break;
-    if (load<uint8_t>(rdram, end) == 0) break;
+    for (uint8_t c; (c = load<uint8_t>(rdram, end)) != '%' && c != 0;)
+      ++end;
+    if (!out.run(position, static_cast<int32_t>(end - position)))
+      break;
+    if (load<uint8_t>(rdram, end) == 0)
+      break;
     position = end + 1;
-    if (!parse_specification(rdram, field, slot, position)) break;
+    if (!parse_specification(rdram, field, slot, position))
+      break;
     _Putfld(rdram, field, slot, load<int8_t>(rdram, position), work);
     const int32_t padding = field.width() - field.prefix_count() - field.leading_zeros() - field.first_count() -
                             field.middle_zeros() - field.second_count() - field.trailing_zeros();
@@ -163,7 +175,8 @@ int32_t format_to_output(guest::Rdram rdram, addr_t callback, addr_t state, addr
                            out.pad(kZeros, field.middle_zeros()) &&
                            out.run(text + static_cast<addr_t>(field.first_count().get()), field.second_count()) &&
                            out.pad(kZeros, field.trailing_zeros()) && (!left || out.pad(kSpaces, padding));
-    if (!delivered) break;
+    if (!delivered)
+      break;
     position += 1;
   }
   return field.char_count();
@@ -182,7 +195,8 @@ void _Putfld(guest::Rdram rdram, PrintField field, addr_t slot, int8_t conversio
     case 'd':
     case 'i': {
       int64_t v = qualifier == 'L' ? static_cast<int64_t>(next_doubleword(rdram, slot)) : next_int(rdram, slot);
-      if (qualifier == 'h') v = static_cast<int16_t>(v);
+      if (qualifier == 'h')
+        v = static_cast<int16_t>(v);
       field.value() = v;
       add_sign(rdram, field, work, v < 0);
       field.text() = work + static_cast<addr_t>(field.prefix_count().get());
@@ -194,12 +208,15 @@ void _Putfld(guest::Rdram rdram, PrintField field, addr_t slot, int8_t conversio
     case 'x':
     case 'X': {
       int64_t v = qualifier == 'L' ? static_cast<int64_t>(next_doubleword(rdram, slot)) : next_int(rdram, slot);
-      if (qualifier == 'h') v &= 0xFFFF;
-      else if (qualifier == 0) v &= 0xFFFFFFFF;
+      if (qualifier == 'h')
+        v &= 0xFFFF;
+      else if (qualifier == 0)
+        v &= 0xFFFFFFFF;
       field.value() = v;
       if ((field.flags() & kPrintHash) != 0) {
         add_prefix(rdram, field, work, '0');
-        if (conversion == 'x' || conversion == 'X') add_prefix(rdram, field, work, static_cast<uint8_t>(conversion));
+        if (conversion == 'x' || conversion == 'X')
+          add_prefix(rdram, field, work, static_cast<uint8_t>(conversion));
       }
       field.text() = work + static_cast<addr_t>(field.prefix_count().get());
       format_integer_digits(rdram, field, conversion);
@@ -236,9 +253,12 @@ void _Putfld(guest::Rdram rdram, PrintField field, addr_t slot, int8_t conversio
     case 'n': {
       const addr_t target = next_word(rdram, slot);
       const int32_t count = field.char_count();
-      if (qualifier == 'h') store<uint16_t>(rdram, target, static_cast<uint16_t>(count));
-      else if (qualifier == 'L') store<uint64_t>(rdram, target, static_cast<uint32_t>(count));
-      else store<int32_t>(rdram, target, count);
+      if (qualifier == 'h')
+        store<uint16_t>(rdram, target, static_cast<uint16_t>(count));
+      else if (qualifier == 'L')
+        store<uint64_t>(rdram, target, static_cast<uint32_t>(count));
+      else
+        store<int32_t>(rdram, target, count);
       break;
     }
     default:
@@ -250,7 +270,8 @@ GUEST_FUNCTION(guest::kMainSection, 0x80065020, _Putfld)
 
 int32_t format_to_buffer(guest::Rdram rdram, addr_t buffer, addr_t format, guest::VarArgs arguments) {
   const int32_t count = format_to_output(rdram, kCopyAndAdvance, buffer, format, arguments.address);
-  if (count >= 0) store<uint8_t>(rdram, buffer + static_cast<addr_t>(count), 0);
+  if (count >= 0)
+    store<uint8_t>(rdram, buffer + static_cast<addr_t>(count), 0);
   return count;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800654F0, format_to_buffer)

@@ -25,10 +25,12 @@ void format_integer_digits(guest::Rdram rdram, PrintField field, int32_t convers
   };
 
   auto value = static_cast<uint64_t>(field.value().get());
-  if ((conversion == 'd' || conversion == 'i') && static_cast<int64_t>(value) < 0) value = 0 - value;
+  if ((conversion == 'd' || conversion == 'i') && static_cast<int64_t>(value) < 0)
+    value = 0 - value;
   addr_t position = buffer + kDigitRoom;
   // One unsigned step first, so that every remaining value fits the signed range.
-  if (value != 0 || field.precision() != 0) put_digit(position, remainder_u64(rdram, value, base));
+  if (value != 0 || field.precision() != 0)
+    put_digit(position, remainder_u64(rdram, value, base));
   value = divide_u64(rdram, value, base);
   field.value() = static_cast<int64_t>(value);
   while (static_cast<int64_t>(value) > 0 && position > buffer) {
@@ -42,10 +44,12 @@ void format_integer_digits(guest::Rdram rdram, PrintField field, int32_t convers
   copy_bytes(rdram, field.text(), position, static_cast<uint32_t>(count));
 
   const int32_t precision = field.precision();
-  if (count < precision) field.leading_zeros() = precision - count;
+  if (count < precision)
+    field.leading_zeros() = precision - count;
   if (precision < 0 && (field.flags() & (kPrintZero | kPrintMinus)) == kPrintZero) {
     const int32_t fill = field.width() - (field.prefix_count() + field.leading_zeros() + count);
-    if (fill > 0) field.leading_zeros() += fill;
+    if (fill > 0)
+      field.leading_zeros() += fill;
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8006B980, format_integer_digits)

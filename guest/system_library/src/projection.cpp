@@ -19,10 +19,12 @@ inline constexpr PerspectiveConstants kFloatPerspective{{0x80099BB0}, {0x80099BB
 inline constexpr PerspectiveConstants kFixedPerspective{{0x80099BD0}, {0x80099BD8}, {0x80099BE0}, {0x80099BE8}};
 
 void apply_scale(FloatMatrix m, float scale) {
-  for (int i = 0; i < 16; ++i) m.entry(i) = m.entry(i) * scale;
+  for (int i = 0; i < 16; ++i)
+    m.entry(i) = m.entry(i) * scale;
 }
 
-void write_frustum(guest::Rdram rdram, FloatMatrix m, float l, float r, float b, float t, float n, float f, float scale) {
+void write_frustum(guest::Rdram rdram, FloatMatrix m, float l, float r, float b, float t, float n, float f,
+                   float scale) {
   mtx_f_identity(rdram, m);
   m.m(0, 0) = (n + n) / (r - l);
   m.m(1, 1) = (n + n) / (t - b);
@@ -39,7 +41,8 @@ void write_frustum(guest::Rdram rdram, FloatMatrix m, float l, float r, float b,
 // a sum at or below the threshold, and 1 where the low 16 bits would be 0.
 uint16_t normalisation(guest::Rdram rdram, const PerspectiveConstants& k, float near, float far) {
   const double sum = static_cast<double>(near + far);
-  if (k.threshold(rdram) >= sum) return 0xFFFF;
+  if (k.threshold(rdram) >= sum)
+    return 0xFFFF;
   const double q = k.numerator(rdram) / sum;
   const double bound = k.bound(rdram);
   const uint32_t whole = q >= bound ? (static_cast<uint32_t>(guest::trunc_w(q - bound)) | 0x80000000u)
@@ -61,7 +64,8 @@ void write_perspective(guest::Rdram rdram, const PerspectiveConstants& k, FloatM
   m.m(3, 2) = (near + near) * far / (near - far);
   m.m(3, 3) = 0.0f;
   apply_scale(m, scale);
-  if (norm != 0) guest::store<uint16_t>(rdram, norm, normalisation(rdram, k, near, far));
+  if (norm != 0)
+    guest::store<uint16_t>(rdram, norm, normalisation(rdram, k, near, far));
 }
 
 void write_ortho(guest::Rdram rdram, FloatMatrix m, float l, float r, float b, float t, float n, float f, float scale) {
@@ -78,15 +82,14 @@ void write_ortho(guest::Rdram rdram, FloatMatrix m, float l, float r, float b, f
 
 }  // namespace
 
-void mtx_f_frustum(guest::Rdram rdram, FloatMatrix mf, float l, float r, float b, float t, float n, float f, float scale) {
+void mtx_f_frustum(guest::Rdram rdram, FloatMatrix mf, float l, float r, float b, float t, float n, float f,
+                   float scale) {
   write_frustum(rdram, mf, l, r, b, t, n, f, scale);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80061F30, mtx_f_frustum)
 
 void mtx_frustum(guest::Rdram rdram, FixedMatrix m, float l, float r, float b, float t, float n, float f, float scale) {
-  build_fixed(rdram, m, [&](FloatMatrix temp) {
-    write_frustum(rdram, temp, l, r, b, t, n, f, scale);
-  });
+  build_fixed(rdram, m, [&](FloatMatrix temp) { write_frustum(rdram, temp, l, r, b, t, n, f, scale); });
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80062060, mtx_frustum)
 
@@ -104,15 +107,14 @@ void mtx_perspective(guest::Rdram rdram, FixedMatrix m, guest::addr_t norm, floa
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80063D40, mtx_perspective)
 
-void mtx_f_ortho(guest::Rdram rdram, FloatMatrix mf, float l, float r, float b, float t, float n, float f, float scale) {
+void mtx_f_ortho(guest::Rdram rdram, FloatMatrix mf, float l, float r, float b, float t, float n, float f,
+                 float scale) {
   write_ortho(rdram, mf, l, r, b, t, n, f, scale);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80063910, mtx_f_ortho)
 
 void mtx_ortho(guest::Rdram rdram, FixedMatrix m, float l, float r, float b, float t, float n, float f, float scale) {
-  build_fixed(rdram, m, [&](FloatMatrix temp) {
-    write_ortho(rdram, temp, l, r, b, t, n, f, scale);
-  });
+  build_fixed(rdram, m, [&](FloatMatrix temp) { write_ortho(rdram, temp, l, r, b, t, n, f, scale); });
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80063A40, mtx_ortho)
 

@@ -32,7 +32,8 @@ void write_euler(guest::Rdram rdram, FloatMatrix m, float rx, float ry, float rz
                  float tz) {
   const Rotation rot = rotation(rdram, euler_radians_per_degree, rx, ry, rz);
   for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) m.m(r, c) = rot.r[r][c] * scale;
+    for (int c = 0; c < 3; ++c)
+      m.m(r, c) = rot.r[r][c] * scale;
     m.m(r, 3) = 0.0f;
   }
   m.m(3, 0) = tx;
@@ -45,7 +46,8 @@ void write_xyz(guest::Rdram rdram, FloatMatrix m, float rx, float ry, float rz) 
   const Rotation rot = rotation(rdram, xyz_radians_per_degree, rx, ry, rz);
   mtx_f_identity(rdram, m);
   for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) m.m(r, c) = rot.r[r][c];
+    for (int c = 0; c < 3; ++c)
+      m.m(r, c) = rot.r[r][c];
   }
 }
 
@@ -59,9 +61,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80063F10, mtx_f_rotate_euler)
 
 void mtx_rotate_euler(guest::Rdram rdram, FixedMatrix m, float rx, float ry, float rz, float scale, float tx, float ty,
                       float tz) {
-  build_fixed(rdram, m, [&](FloatMatrix temp) {
-    write_euler(rdram, temp, rx, ry, rz, scale, tx, ty, tz);
-  });
+  build_fixed(rdram, m, [&](FloatMatrix temp) { write_euler(rdram, temp, rx, ry, rz, scale, tx, ty, tz); });
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800640E8, mtx_rotate_euler)
 
@@ -71,9 +71,7 @@ void mtx_f_rotate_xyz(guest::Rdram rdram, FloatMatrix mf, float rx, float ry, fl
 GUEST_FUNCTION(guest::kMainSection, 0x800642D0, mtx_f_rotate_xyz)
 
 void mtx_rotate_xyz(guest::Rdram rdram, FixedMatrix m, float rx, float ry, float rz) {
-  build_fixed(rdram, m, [&](FloatMatrix temp) {
-    write_xyz(rdram, temp, rx, ry, rz);
-  });
+  build_fixed(rdram, m, [&](FloatMatrix temp) { write_xyz(rdram, temp, rx, ry, rz); });
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80064458, mtx_rotate_xyz)
 

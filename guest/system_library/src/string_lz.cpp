@@ -19,7 +19,8 @@ addr_t copy_string(guest::Rdram rdram, addr_t destination, addr_t source) {
   for (addr_t i = 0;; ++i) {
     const uint8_t c = load<uint8_t>(rdram, source + i);
     store<uint8_t>(rdram, destination + i, c);
-    if (c == 0) return destination;
+    if (c == 0)
+      return destination;
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8006ED40, copy_string)
@@ -27,14 +28,17 @@ GUEST_FUNCTION(guest::kMainSection, 0x8006ED40, copy_string)
 int32_t compare_strings(guest::Rdram rdram, addr_t first, addr_t second) {
   for (addr_t i = 0;; ++i) {
     const uint8_t a = load<uint8_t>(rdram, first + i), b = load<uint8_t>(rdram, second + i);
-    if (a != b) return int32_t{a} - int32_t{b};
-    if (a == 0) return 0;
+    if (a != b)
+      return int32_t{a} - int32_t{b};
+    if (a == 0)
+      return 0;
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8006ED70, compare_strings)
 
 addr_t fill_bytes(guest::Rdram rdram, addr_t destination, int32_t value, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) store<uint8_t>(rdram, destination + i, static_cast<uint8_t>(value));
+  for (uint32_t i = 0; i < count; ++i)
+    store<uint8_t>(rdram, destination + i, static_cast<uint8_t>(value));
   return destination;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8006EDB0, fill_bytes)
@@ -66,20 +70,24 @@ class LzDecoder {
         bytes_end_(ram_view_end(asset.address())) {}
 
   void run() {
-    if (end_ > (uint64_t{1} << 32)) return fail("the decoded size runs past the end of the address space");
-    if (!(control_ <= links_ && links_ <= bytes_ && bytes_ <= bytes_end_)) return fail("its stream offsets are out of order");
+    if (end_ > (uint64_t{1} << 32))
+      return fail("the decoded size runs past the end of the address space");
+    if (!(control_ <= links_ && links_ <= bytes_ && bytes_ <= bytes_end_))
+      return fail("its stream offsets are out of order");
     uint32_t control_word = 0;
     int bits_left = 0;
     while (out_ != end_) {
       if (bits_left == 0) {
-        if (control_ + 4 > control_end_) return fail("the control words run into the link stream");
+        if (control_ + 4 > control_end_)
+          return fail("the control words run into the link stream");
         control_word = load<uint32_t>(rdram_, static_cast<addr_t>(control_));
         control_ += 4;
         bits_left = 32;
       }
       if ((control_word & 0x80000000u) != 0) {
         uint8_t literal;
-        if (!next_byte(literal)) return fail("the byte stream runs past the end of RAM");
+        if (!next_byte(literal))
+          return fail("the byte stream runs past the end of RAM");
         store<uint8_t>(rdram_, static_cast<addr_t>(out_++), literal);
       } else if (!copy_reference()) {
         return;
@@ -91,13 +99,15 @@ class LzDecoder {
 
  private:
   bool next_byte(uint8_t& value) {
-    if (bytes_ >= bytes_end_) return false;
+    if (bytes_ >= bytes_end_)
+      return false;
     value = load<uint8_t>(rdram_, static_cast<addr_t>(bytes_++));
     return true;
   }
 
   bool copy_reference() {
-    if (links_ + 2 > links_end_) return fail("the links run into the byte stream"), false;
+    if (links_ + 2 > links_end_)
+      return fail("the links run into the byte stream"), false;
     const uint16_t link = load<uint16_t>(rdram_, static_cast<addr_t>(links_));
     links_ += 2;
     uint32_t length = link >> 12;
@@ -105,17 +115,21 @@ class LzDecoder {
       length += 2;
     } else {
       uint8_t extra;
-      if (!next_byte(extra)) return fail("the byte stream runs past the end of RAM"), false;
+      if (!next_byte(extra))
+        return fail("the byte stream runs past the end of RAM"), false;
       length = uint32_t{extra} + 18;
     }
     const uint64_t distance = uint64_t{link & 0xFFFu} + 1;
-    if (out_ - start_ < distance) return fail("a reference reaches before the output's start"), false;
+    if (out_ - start_ < distance)
+      return fail("a reference reaches before the output's start"), false;
     const bool crosses_end = out_ + length > end_;
-    if (crosses_end) length = static_cast<uint32_t>(end_ - out_);
+    if (crosses_end)
+      length = static_cast<uint32_t>(end_ - out_);
     for (uint32_t i = 0; i < length; ++i, ++out_) {
       store<uint8_t>(rdram_, static_cast<addr_t>(out_), load<uint8_t>(rdram_, static_cast<addr_t>(out_ - distance)));
     }
-    if (crosses_end) return fail("its last reference crosses the decoded size"), false;
+    if (crosses_end)
+      return fail("its last reference crosses the decoded size"), false;
     return true;
   }
 

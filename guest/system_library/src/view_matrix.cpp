@@ -113,8 +113,8 @@ void mtx_look_at(guest::Rdram rdram, FixedMatrix m, float x_eye, float y_eye, fl
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80062530, mtx_look_at)
 
-void mtx_f_look_at_axes(guest::Rdram rdram, FloatMatrix mf, ViewAxisLights lights, float x_eye, float y_eye, float z_eye,
-                        float x_at, float y_at, float z_at, float x_up, float y_up, float z_up) {
+void mtx_f_look_at_axes(guest::Rdram rdram, FloatMatrix mf, ViewAxisLights lights, float x_eye, float y_eye,
+                        float z_eye, float x_at, float y_at, float z_at, float x_up, float y_up, float z_up) {
   const Basis b = write_view(rdram, kAxesLookAt, mf, {x_eye, y_eye, z_eye}, {x_at, y_at, z_at}, {x_up, y_up, z_up});
   write_axis_lights(lights, b);
 }

@@ -33,12 +33,22 @@ TEST_F(DivisionTest, SixtyFourBitRoutinesThroughTheirEntries) {
   struct Case {
     int64_t a, b, quotient, remainder;
   } signed_cases[] = {
-      {-7, 2, -3, -1}, {7, -2, -3, 1}, {-7, -2, 3, -1}, {kMin, -1, kMin, 0}, {kMax, kMax, 1, 0},
-      {0, 5, 0, 0},    {kMin, 10, -922337203685477580, -8}, {0x123456789ABCDEF, 0x10000, 0x123456789AB, 0xCDEF},
+      {-7, 2, -3, -1},
+      {7, -2, -3, 1},
+      {-7, -2, 3, -1},
+      {kMin, -1, kMin, 0},
+      {kMax, kMax, 1, 0},
+      {0, 5, 0, 0},
+      {kMin, 10, -922337203685477580, -8},
+      {0x123456789ABCDEF, 0x10000, 0x123456789AB, 0xCDEF},
   };
   for (const Case& c : signed_cases) {
-    EXPECT_EQ(static_cast<int64_t>(run_wide(0x8006D800, static_cast<uint64_t>(c.a), static_cast<uint64_t>(c.b))), c.quotient) << c.a << "/" << c.b;
-    EXPECT_EQ(static_cast<int64_t>(run_wide(0x8006DDC0, static_cast<uint64_t>(c.a), static_cast<uint64_t>(c.b))), c.remainder) << c.a << "%" << c.b;
+    EXPECT_EQ(static_cast<int64_t>(run_wide(0x8006D800, static_cast<uint64_t>(c.a), static_cast<uint64_t>(c.b))),
+              c.quotient)
+        << c.a << "/" << c.b;
+    EXPECT_EQ(static_cast<int64_t>(run_wide(0x8006DDC0, static_cast<uint64_t>(c.a), static_cast<uint64_t>(c.b))),
+              c.remainder)
+        << c.a << "%" << c.b;
   }
   struct UnsignedCase {
     uint64_t a, b, quotient, remainder;
@@ -81,9 +91,9 @@ TEST_F(DivisionTest, ZeroDivisorsAndOverflowStopAtTheirBreaks) {
     int32_t numerator;
     uint32_t break_address;
   } cases[] = {
-      {0x8006D800, false, 1, 0x8006D9AC}, {0x8006DDC0, false, 1, 0x8006DEBC}, {0x8006E310, false, 1, 0x8006E474},
-      {0x8006E870, false, 1, 0x8006E91C}, {0x8006D620, true, 1, 0x8006D62C},
-      {0x8006D620, true, std::numeric_limits<int32_t>::min(), 0x8006D644},
+      {0x8006D800, false, 1, 0x8006D9AC}, {0x8006DDC0, false, 1, 0x8006DEBC},
+      {0x8006E310, false, 1, 0x8006E474}, {0x8006E870, false, 1, 0x8006E91C},
+      {0x8006D620, true, 1, 0x8006D62C},  {0x8006D620, true, std::numeric_limits<int32_t>::min(), 0x8006D644},
   };
   for (const Case& c : cases) {
     const auto child = platform::testing::run_in_child([&] {

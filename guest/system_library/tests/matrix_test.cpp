@@ -30,15 +30,18 @@ class MatrixTest : public guest::testing::GuestTest {
   FixedMatrix xm(addr_t a) const { return FixedMatrix(rdram, a); }
   Words words(addr_t a) const {
     Words w;
-    for (addr_t i = 0; i < 16; ++i) w[i] = guest::load<uint32_t>(rdram, a + 4 * i);
+    for (addr_t i = 0; i < 16; ++i)
+      w[i] = guest::load<uint32_t>(rdram, a + 4 * i);
     return w;
   }
   void set(FloatMatrix m, std::array<float, 16> v) const {
-    for (int i = 0; i < 16; ++i) m.entry(i) = v[static_cast<size_t>(i)];
+    for (int i = 0; i < 16; ++i)
+      m.entry(i) = v[static_cast<size_t>(i)];
   }
   std::array<float, 3> transform(FloatMatrix m, float x, float y, float z) const {
     mtx_f_transform_point(rdram, m, x, y, z, kPoint, kPoint + 4, kPoint + 8);
-    return {guest::load<float>(rdram, kPoint), guest::load<float>(rdram, kPoint + 4), guest::load<float>(rdram, kPoint + 8)};
+    return {guest::load<float>(rdram, kPoint), guest::load<float>(rdram, kPoint + 4),
+            guest::load<float>(rdram, kPoint + 8)};
   }
 };
 
@@ -56,8 +59,9 @@ TEST_F(MatrixTest, IdentitiesAndConversionsMatchTheFixedLayout) {
   struct Case {
     float value;
     uint16_t integer, fraction;
-  } cases[] = {{-0.5f, 0xFFFF, 0x8000}, {1.5f, 0x0001, 0x8000},   {0x1p-17f, 0, 0},         {-0x1p-17f, 0, 0},
-               {-1.0f, 0xFFFF, 0},      {100.25f, 100, 0x4000},  {-0x1p-16f, 0xFFFF, 0xFFFF}, {40000.0f, 0x7FFF, 0xFFFF}};
+  } cases[] = {{-0.5f, 0xFFFF, 0x8000},     {1.5f, 0x0001, 0x8000},    {0x1p-17f, 0, 0},
+               {-0x1p-17f, 0, 0},           {-1.0f, 0xFFFF, 0},        {100.25f, 100, 0x4000},
+               {-0x1p-16f, 0xFFFF, 0xFFFF}, {40000.0f, 0x7FFF, 0xFFFF}};
   for (const Case& c : cases) {
     for (const int element : {0, 5, 6, 11, 15}) {
       mtx_f_identity(rdram, fm(kA));
@@ -81,7 +85,8 @@ TEST_F(MatrixTest, ProductsMayWriteOverEitherOperand) {
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
       float sum = a[4 * i] * b[j];
-      for (int k = 1; k < 4; ++k) sum = sum + a[4 * i + k] * b[4 * k + j];
+      for (int k = 1; k < 4; ++k)
+        sum = sum + a[4 * i + k] * b[4 * k + j];
       expected[static_cast<size_t>(4 * i + j)] = sum;
     }
   }
@@ -89,7 +94,8 @@ TEST_F(MatrixTest, ProductsMayWriteOverEitherOperand) {
   set(fm(kB), b);
   mtx_f_multiply(rdram, fm(kA), fm(kB), fm(kOut));
   const Words product = words(kOut);
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(fm(kOut).entry(i), expected[static_cast<size_t>(i)]) << i;
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(fm(kOut).entry(i), expected[static_cast<size_t>(i)]) << i;
   mtx_f_multiply(rdram, fm(kA), fm(kB), fm(kA));
   EXPECT_EQ(words(kA), product);
   set(fm(kA), a);
@@ -134,7 +140,8 @@ TEST_F(MatrixTest, PointsAreRowVectorsAndTheFixedFormConvertsFirst) {
   ctx.r5 = std::bit_cast<uint32_t>(1.0f);
   ctx.r6 = std::bit_cast<uint32_t>(0.5f);
   ctx.r7 = std::bit_cast<uint32_t>(-1.0f);
-  for (addr_t i = 0; i < 3; ++i) guest::store<uint32_t>(rdram, kStackTop + 16 + 4 * i, kPoint + 0x20 + 4 * i);
+  for (addr_t i = 0; i < 3; ++i)
+    guest::store<uint32_t>(rdram, kStackTop + 16 + 4 * i, kPoint + 0x20 + 4 * i);
   run(0x800679E0);
   EXPECT_EQ(guest::load<float>(rdram, kPoint + 0x20), 6.0f);
   EXPECT_EQ(guest::load<float>(rdram, kPoint + 0x28), 9.0f);

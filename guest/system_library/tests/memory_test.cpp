@@ -18,11 +18,13 @@ constexpr uint32_t kRegionSize = 0x200;
 class MemoryTest : public guest::testing::GuestTest {
  protected:
   void fill_pattern() {
-    for (uint32_t i = 0; i < kRegionSize; ++i) guest::store<uint8_t>(rdram, kRegion + i, static_cast<uint8_t>(i * 7 + 3));
+    for (uint32_t i = 0; i < kRegionSize; ++i)
+      guest::store<uint8_t>(rdram, kRegion + i, static_cast<uint8_t>(i * 7 + 3));
   }
   std::vector<uint8_t> region() const {
     std::vector<uint8_t> bytes(kRegionSize);
-    for (uint32_t i = 0; i < kRegionSize; ++i) bytes[i] = guest::load<uint8_t>(rdram, kRegion + i);
+    for (uint32_t i = 0; i < kRegionSize; ++i)
+      bytes[i] = guest::load<uint8_t>(rdram, kRegion + i);
     return bytes;
   }
 };
@@ -55,7 +57,8 @@ TEST_F(MemoryTest, ZeroClearsExactlyTheRange) {
     SCOPED_TRACE(::testing::Message() << std::hex << c.offset << " x " << std::dec << c.count);
     fill_pattern();
     std::vector<uint8_t> expected = region();
-    if (c.count > 0) std::memset(expected.data() + c.offset, 0, static_cast<size_t>(c.count));
+    if (c.count > 0)
+      std::memset(expected.data() + c.offset, 0, static_cast<size_t>(c.count));
     zero_bytes(rdram, kRegion + c.offset, c.count);
     EXPECT_EQ(region(), expected);
   }
@@ -82,7 +85,8 @@ TEST_F(MemoryTest, CopyRunsForwardAndCompareSaysOnlyWhetherRangesDiffer) {
     for (const uint32_t shift : {0u, 1u, 2u}) {
       move_bytes(rdram, kRegion, kRegion + 0x100 + shift, 0x80);
       EXPECT_EQ(compare_bytes(rdram, kRegion, kRegion + 0x100 + shift, count), 0) << count << " " << shift;
-      if (count == 0) continue;
+      if (count == 0)
+        continue;
       const addr_t last = kRegion + 0x100 + shift + count - 1;
       guest::store<uint8_t>(rdram, last, static_cast<uint8_t>(guest::load<uint8_t>(rdram, last) + 1));
       EXPECT_EQ(compare_bytes(rdram, kRegion, kRegion + 0x100 + shift, count), 1) << count << " " << shift;

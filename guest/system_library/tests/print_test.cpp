@@ -28,9 +28,11 @@ std::vector<std::string> runs;
 int refuse_at = -1;
 
 addr_t record_run(guest::Rdram rdram, addr_t state, addr_t characters, int32_t count) {
-  if (static_cast<int>(runs.size()) == refuse_at) return 0;
+  if (static_cast<int>(runs.size()) == refuse_at)
+    return 0;
   std::string run;
-  for (int32_t i = 0; i < count; ++i) run.push_back(static_cast<char>(guest::load<uint8_t>(rdram, characters + static_cast<addr_t>(i))));
+  for (int32_t i = 0; i < count; ++i)
+    run.push_back(static_cast<char>(guest::load<uint8_t>(rdram, characters + static_cast<addr_t>(i))));
   runs.push_back(run);
   return state + 1;
 }
@@ -75,7 +77,8 @@ class PrintTest : public guest::testing::GuestTest {
     guest::write_string(rdram, kFormat, format);
     const int32_t count = format_to_output(rdram, 0x80065548, kBuffer, kFormat, place_arguments(args));
     std::string out;
-    for (int32_t i = 0; i < count; ++i) out.push_back(static_cast<char>(guest::load<uint8_t>(rdram, kBuffer + static_cast<addr_t>(i))));
+    for (int32_t i = 0; i < count; ++i)
+      out.push_back(static_cast<char>(guest::load<uint8_t>(rdram, kBuffer + static_cast<addr_t>(i))));
     return out;
   }
 };
@@ -112,9 +115,10 @@ TEST_F(PrintTest, IntegersStringsAndCharacters) {
       {"%.*d|%.*d", {W(3), W(5), W(-2), W(5)}, "005|5"},
       {"%d %s %d", {W(1), W(kString), W(2)}, "1 abc 2"},
   };
-  for (const Case& c : cases) EXPECT_EQ(print(c.format, c.args), c.expected) << c.format;
+  for (const Case& c : cases)
+    EXPECT_EQ(print(c.format, c.args), c.expected) << c.format;
   EXPECT_EQ(print("%12345d", {W(7)}), std::string(1233, ' ') + "7");  // only 1234 counts
-  EXPECT_EQ(print("%999999d", {W(7)}).size(), 999u);  // 999 is no longer below 999
+  EXPECT_EQ(print("%999999d", {W(7)}).size(), 999u);                  // 999 is no longer below 999
   EXPECT_EQ(print("%9989d", {W(7)}).size(), 9989u);
 }
 
@@ -130,13 +134,16 @@ TEST_F(PrintTest, FloatingPointConversions) {
       {"%.0e|%#.0e|%e|%e", {D(1.0), D(1.0), D(1e-300), D(1.0)}, "1e+00|1.e+00|1.000000e-300|1.000000e+00"},
       {"%f", {D(1e20)}, "100000000000000000000.000000"},
       {"%010.2f|%-8.1f|%+.1f|% f", {D(-1.5), D(2.25), D(3.0), D(1.0)}, "-000001.50|2.3     |+3.0| 1.000000"},
-      {"%010f|%+f|%f|%-5f|%e", {D(HUGE_VAL), D(HUGE_VAL), D(-HUGE_VAL), D(std::nan("")), D(std::copysign(std::nan(""), -1.0))}, "       inf|+inf|-inf|nan  |-nan"},
+      {"%010f|%+f|%f|%-5f|%e",
+       {D(HUGE_VAL), D(HUGE_VAL), D(-HUGE_VAL), D(std::nan("")), D(std::copysign(std::nan(""), -1.0))},
+       "       inf|+inf|-inf|nan  |-nan"},
       {"%f|%.1f|%5.1f|%.3g", {D(3.14159), D(0.05), D(9.96), D(0.000123456)}, "3.141590|0.0| 10.0|0.000123"},
       {"%.10f|%.15g", {D(1.0 / 3.0), D(0.1)}, "0.3333333333|0.1"},
       {"%Lf|%lf", {D(2.0), D(-2.0)}, "2.000000|-2.000000"},
       {"%d %f %d", {W(1), D(0.5), W(2)}, "1 0.500000 2"},
   };
-  for (const Case& c : cases) EXPECT_EQ(print(c.format, c.args), c.expected) << c.format;
+  for (const Case& c : cases)
+    EXPECT_EQ(print(c.format, c.args), c.expected) << c.format;
 }
 
 TEST_F(PrintTest, CountsAreStoredWhereTheArgumentPoints) {
@@ -151,7 +158,8 @@ TEST_F(PrintTest, CountsAreStoredWhereTheArgumentPoints) {
 
 TEST_F(PrintTest, AFormatEndingInsideASpecificationStopsAtItsTerminator) {
   const char* unfinished[] = {"ab%", "ab%-", "ab%5", "ab%.", "ab%.*", "ab%l", "ab%ll", "ab%h", "ab%#0"};
-  for (const char* format : unfinished) EXPECT_EQ(print(format, {W(1)}), "ab") << format;
+  for (const char* format : unfinished)
+    EXPECT_EQ(print(format, {W(1)}), "ab") << format;
   // What follows a terminator is never read: here it would print "SECRET".
   guest::write_string(rdram, kString, "SECRET");
   guest::write_string(rdram, kFormat, "ab%");
@@ -182,8 +190,8 @@ TEST_F(PrintTest, PrintingIntoABufferTakesVariableArguments) {
   guest::write_string(rdram, kString, "str");
   ctx.r4 = recomp::sign_extend32(kBuffer);
   ctx.r5 = recomp::sign_extend32(kFormat);
-  ctx.r6 = 12;                 // first variable argument in a2
-  ctx.r7 = 0;                  // 'c' of 0: a NUL inside the text
+  ctx.r6 = 12;  // first variable argument in a2
+  ctx.r7 = 0;   // 'c' of 0: a NUL inside the text
   guest::store<uint32_t>(rdram, kStackTop + 16, 'z');
   guest::store<uint32_t>(rdram, kStackTop + 20, kString);
   guest::store<int32_t>(rdram, kStackTop + 24, -3);
@@ -191,7 +199,10 @@ TEST_F(PrintTest, PrintingIntoABufferTakesVariableArguments) {
   const auto count = static_cast<int32_t>(run(0x800654F0));
   const std::string expected = std::string("12-\0z-str--3-0.250000", 21);
   ASSERT_EQ(count, 21);
-  for (int32_t i = 0; i < count; ++i) EXPECT_EQ(guest::load<uint8_t>(rdram, kBuffer + static_cast<addr_t>(i)), static_cast<uint8_t>(expected[static_cast<size_t>(i)])) << i;
+  for (int32_t i = 0; i < count; ++i)
+    EXPECT_EQ(guest::load<uint8_t>(rdram, kBuffer + static_cast<addr_t>(i)),
+              static_cast<uint8_t>(expected[static_cast<size_t>(i)]))
+        << i;
   EXPECT_EQ(guest::load<uint8_t>(rdram, kBuffer + 21), 0);
   EXPECT_EQ(static_cast<uint32_t>(ctx.r29), kStackTop);
 }

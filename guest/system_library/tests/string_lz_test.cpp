@@ -34,8 +34,10 @@ Asset encode(const Bytes& input) {
     size_t best_length = 0, best_distance = 0;
     for (size_t distance = 1; distance <= 4096 && distance <= pos; ++distance) {
       size_t length = 0;
-      while (length < 273 && pos + length < input.size() && input[pos + length] == input[pos + length - distance]) ++length;
-      if (length > best_length) best_length = length, best_distance = distance;
+      while (length < 273 && pos + length < input.size() && input[pos + length] == input[pos + length - distance])
+        ++length;
+      if (length > best_length)
+        best_length = length, best_distance = distance;
     }
     if (best_length < 3) {
       a.control.push_back(true);
@@ -70,29 +72,36 @@ class LzTest : public guest::testing::GuestTest {
       uint32_t word = 0;
       for (uint32_t bit = 0; bit < 32; ++bit) {
         const size_t i = 32 * w + bit;
-        if (i < a.control.size() && a.control[i]) word |= 0x80000000u >> bit;
+        if (i < a.control.size() && a.control[i])
+          word |= 0x80000000u >> bit;
       }
       guest::store<uint32_t>(rdram, at + 16 + 4 * w, word);
     }
-    for (size_t i = 0; i < a.links.size(); ++i) guest::store<uint16_t>(rdram, at + link_offset + 2 * static_cast<addr_t>(i), a.links[i]);
-    for (size_t i = 0; i < a.bytes.size(); ++i) guest::store<uint8_t>(rdram, at + byte_offset + static_cast<addr_t>(i), a.bytes[i]);
+    for (size_t i = 0; i < a.links.size(); ++i)
+      guest::store<uint16_t>(rdram, at + link_offset + 2 * static_cast<addr_t>(i), a.links[i]);
+    for (size_t i = 0; i < a.bytes.size(); ++i)
+      guest::store<uint8_t>(rdram, at + byte_offset + static_cast<addr_t>(i), a.bytes[i]);
     return at + byte_offset + static_cast<addr_t>(a.bytes.size());
   }
 
   void clear_output(uint32_t size) {
-    for (uint32_t i = 0; i < size + 64; ++i) guest::store<uint8_t>(rdram, kOutput - 32 + i, kSentinel);
+    for (uint32_t i = 0; i < size + 64; ++i)
+      guest::store<uint8_t>(rdram, kOutput - 32 + i, kSentinel);
   }
 
   Bytes output(uint32_t size) const {
     Bytes out(size);
-    for (uint32_t i = 0; i < size; ++i) out[i] = guest::load<uint8_t>(rdram, kOutput + i);
+    for (uint32_t i = 0; i < size; ++i)
+      out[i] = guest::load<uint8_t>(rdram, kOutput + i);
     return out;
   }
 
   bool sentinels_intact(uint32_t written) const {
     for (uint32_t i = 0; i < 32; ++i) {
-      if (guest::load<uint8_t>(rdram, kOutput - 32 + i) != kSentinel) return false;
-      if (guest::load<uint8_t>(rdram, kOutput + written + i) != kSentinel) return false;
+      if (guest::load<uint8_t>(rdram, kOutput - 32 + i) != kSentinel)
+        return false;
+      if (guest::load<uint8_t>(rdram, kOutput + written + i) != kSentinel)
+        return false;
     }
     return true;
   }
@@ -108,9 +117,11 @@ class LzTest : public guest::testing::GuestTest {
 TEST_F(LzTest, EncodedInputsComeBackWhole) {
   std::mt19937 random(7);
   std::vector<Bytes> inputs = {{0x42}, Bytes(17, 'x'), Bytes(300, 0), {}};
-  for (int i = 0; i < 5000; ++i) inputs.back().push_back(static_cast<uint8_t>(i % 251 < 40 ? random() : i / 97));
+  for (int i = 0; i < 5000; ++i)
+    inputs.back().push_back(static_cast<uint8_t>(i % 251 < 40 ? random() : i / 97));
   Bytes text;
-  for (int i = 0; i < 400; ++i) text.push_back(static_cast<uint8_t>("the quick brown fox "[random() % 20]));
+  for (int i = 0; i < 400; ++i)
+    text.push_back(static_cast<uint8_t>("the quick brown fox "[random() % 20]));
   inputs.push_back(text);
   for (const Bytes& input : inputs) {
     SCOPED_TRACE(input.size());
@@ -128,8 +139,8 @@ TEST_F(LzTest, LinkWordsGiveDistanceAndLength) {
     Asset asset;
     Bytes expected;
   } cases[] = {
-      {{4, {true, false}, {0x1000}, {'X'}}, Bytes(4, 'X')},                        // 3 bytes from 1 back
-      {{274, {true, false}, {0x0000}, {'Y', 0xFF}}, Bytes(274, 'Y')},              // 273 from 1 back
+      {{4, {true, false}, {0x1000}, {'X'}}, Bytes(4, 'X')},                         // 3 bytes from 1 back
+      {{274, {true, false}, {0x0000}, {'Y', 0xFF}}, Bytes(274, 'Y')},               // 273 from 1 back
       {{5, {true, true, false}, {0x1001}, {'a', 'b'}}, {'a', 'b', 'a', 'b', 'a'}},  // overlap repeats
   };
   for (const Case& c : cases) {
@@ -141,14 +152,16 @@ TEST_F(LzTest, LinkWordsGiveDistanceAndLength) {
 
   Asset far;
   far.size = 4096 + 17;
-  for (int i = 0; i < 4096; ++i) far.control.push_back(true), far.bytes.push_back(static_cast<uint8_t>(i * 13));
+  for (int i = 0; i < 4096; ++i)
+    far.control.push_back(true), far.bytes.push_back(static_cast<uint8_t>(i * 13));
   far.control.push_back(false);
   far.links.push_back(0xFFFF);  // 17 bytes from 4096 back
   place(far);
   clear_output(far.size);
   EXPECT_EQ(decode(), "");
   const Bytes out = output(far.size);
-  for (int i = 0; i < 17; ++i) EXPECT_EQ(out[4096 + i], static_cast<uint8_t>(i * 13)) << i;
+  for (int i = 0; i < 17; ++i)
+    EXPECT_EQ(out[4096 + i], static_cast<uint8_t>(i * 13)) << i;
 }
 
 TEST_F(LzTest, MalformedInputIsReportedAndNeverOverrunsTheOutput) {
@@ -159,12 +172,23 @@ TEST_F(LzTest, MalformedInputIsReportedAndNeverOverrunsTheOutput) {
     const char* report;
   } cases[] = {
       {"empty", {0, {}, {}, {}}, 0, ""},
-      {"no more control words", {40, std::vector<bool>(32, true), {}, Bytes(32, 'a')}, 32,
+      {"no more control words",
+       {40, std::vector<bool>(32, true), {}, Bytes(32, 'a')},
+       32,
        "the control words run into the link stream"},
       {"no more links", {8, {true, false, false}, {0x1000}, {'a'}}, 4, "the links run into the byte stream"},
-      {"reference before the start", {6, {true, false}, {0x1003}, {'a'}}, 1, "a reference reaches before the output's start"},
-      {"last reference crosses the end", {3, {true, false}, {0x1000}, {'a'}}, 3, "its last reference crosses the decoded size"},
-      {"long reference crosses the end", {20, {true, false}, {0x0000}, {'a', 200}}, 20, "its last reference crosses the decoded size"},
+      {"reference before the start",
+       {6, {true, false}, {0x1003}, {'a'}},
+       1,
+       "a reference reaches before the output's start"},
+      {"last reference crosses the end",
+       {3, {true, false}, {0x1000}, {'a'}},
+       3,
+       "its last reference crosses the decoded size"},
+      {"long reference crosses the end",
+       {20, {true, false}, {0x0000}, {'a', 200}},
+       20,
+       "its last reference crosses the decoded size"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,7 +212,8 @@ TEST_F(LzTest, MalformedInputIsReportedAndNeverOverrunsTheOutput) {
   EXPECT_TRUE(sentinels_intact(0));
 
   const addr_t near_end = 0x80800000 - 24;
-  const addr_t end = place({9, {true, true, true, true, true, true, true, true, true}, {}, {'a', 'b', 'c', 'd'}}, near_end);
+  const addr_t end =
+      place({9, {true, true, true, true, true, true, true, true, true}, {}, {'a', 'b', 'c', 'd'}}, near_end);
   ASSERT_EQ(end, 0x80800000u);
   clear_output(9);
   EXPECT_NE(decode(near_end).find("after 4 of 9 bytes: the byte stream runs past the end of RAM"), std::string::npos);
@@ -238,7 +263,8 @@ TEST_F(StringTest, TheIoPacketTakesItsArgumentsAsBytes) {
   constexpr addr_t kPacket = 0x800B0C70;
   guest::store<uint32_t>(rdram, kPacket, 0x11223344);
   guest::store<uint8_t>(rdram, kPacket + 4, 0xFF);
-  for (addr_t i = 0; i < 5; ++i) guest::store<int32_t>(rdram, kStackTop + 16 + 4 * i, 0);
+  for (addr_t i = 0; i < 5; ++i)
+    guest::store<int32_t>(rdram, kStackTop + 16 + 4 * i, 0);
   ctx.r4 = 0x101;
   ctx.r5 = 0x202;
   ctx.r6 = 0x303;

@@ -28,12 +28,18 @@ class TransformTest : public guest::testing::GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     test_data::install_trigonometry_tables(rdram);
-    for (const addr_t a : {0x80093DC0u, 0x80093DD0u}) guest::store<float>(rdram, a, kRadiansPerDegree);
-    for (const addr_t a : {0x80099BB0u, 0x80099BD0u}) guest::store<double>(rdram, a, std::numbers::pi / 180.0);
-    for (const addr_t a : {0x80099BB8u, 0x80099BD8u}) guest::store<double>(rdram, a, 2.0);       // threshold
-    for (const addr_t a : {0x80099BC0u, 0x80099BE0u}) guest::store<double>(rdram, a, 131072.0);  // numerator
-    for (const addr_t a : {0x80099BC8u, 0x80099BE8u}) guest::store<double>(rdram, a, 2147483648.0);
-    for (addr_t a = 0x80099B50; a <= 0x80099BA8; a += 8) guest::store<double>(rdram, a, 1.0);  // K1, K2, K3, guards
+    for (const addr_t a : {0x80093DC0u, 0x80093DD0u})
+      guest::store<float>(rdram, a, kRadiansPerDegree);
+    for (const addr_t a : {0x80099BB0u, 0x80099BD0u})
+      guest::store<double>(rdram, a, std::numbers::pi / 180.0);
+    for (const addr_t a : {0x80099BB8u, 0x80099BD8u})
+      guest::store<double>(rdram, a, 2.0);  // threshold
+    for (const addr_t a : {0x80099BC0u, 0x80099BE0u})
+      guest::store<double>(rdram, a, 131072.0);  // numerator
+    for (const addr_t a : {0x80099BC8u, 0x80099BE8u})
+      guest::store<double>(rdram, a, 2147483648.0);
+    for (addr_t a = 0x80099B50; a <= 0x80099BA8; a += 8)
+      guest::store<double>(rdram, a, 1.0);  // K1, K2, K3, guards
     guest::store<double>(rdram, 0x80099B80, 0.001);
     guest::store<double>(rdram, 0x80099B90, 0.001);
   }
@@ -41,7 +47,8 @@ class TransformTest : public guest::testing::GuestTest {
   FixedMatrix xm(addr_t a = kFixed) const { return FixedMatrix(rdram, a); }
   Words words(addr_t a) const {
     Words w;
-    for (addr_t i = 0; i < 16; ++i) w[i] = guest::load<uint32_t>(rdram, a + 4 * i);
+    for (addr_t i = 0; i < 16; ++i)
+      w[i] = guest::load<uint32_t>(rdram, a + 4 * i);
     return w;
   }
   // The fixed conversion of the float matrix at kM, into kConverted.
@@ -51,7 +58,8 @@ class TransformTest : public guest::testing::GuestTest {
   }
   std::array<float, 3> apply(FloatMatrix m, float x, float y, float z) const {
     std::array<float, 3> out;
-    for (int c = 0; c < 3; ++c) out[static_cast<size_t>(c)] = ((x * m.m(0, c) + y * m.m(1, c)) + z * m.m(2, c)) + m.m(3, c);
+    for (int c = 0; c < 3; ++c)
+      out[static_cast<size_t>(c)] = ((x * m.m(0, c) + y * m.m(1, c)) + z * m.m(2, c)) + m.m(3, c);
     return out;
   }
 };
@@ -59,9 +67,11 @@ class TransformTest : public guest::testing::GuestTest {
 TEST_F(TransformTest, FrustumAndOrthographicEntriesAndTheirScale) {
   mtx_f_frustum(rdram, fm(), -2, 2, -1, 1, 1, 9, 1);
   const float frustum[16] = {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, -10.0f / 8.0f, -1, 0, 0, -18.0f / 8.0f, 0};
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(fm().entry(i), frustum[i]) << i;
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(fm().entry(i), frustum[i]) << i;
   mtx_f_frustum(rdram, fm(), -2, 2, -1, 1, 1, 9, 2);
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(fm().entry(i), 2 * frustum[i]) << i;
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(fm().entry(i), 2 * frustum[i]) << i;
   mtx_frustum(rdram, xm(), -2, 2, -1, 1, 1, 9, 2);
   EXPECT_EQ(words(kFixed), converted());
   mtx_f_frustum(rdram, fm(), -1, 3, -2, 0, 1, 9, 1);
@@ -70,16 +80,19 @@ TEST_F(TransformTest, FrustumAndOrthographicEntriesAndTheirScale) {
 
   mtx_f_ortho(rdram, fm(), 0, 320, 240, 0, -1, 1, 1);
   const float ortho[16] = {2.0f / 320, 0, 0, 0, 0, 2.0f / -240, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1};
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(fm().entry(i), ortho[i]) << i;
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(fm().entry(i), ortho[i]) << i;
   // Through the entry: the matrix in a0, l r b in a1..a3, t n f scale on the stack.
   ctx.r4 = recomp::sign_extend32(kM);
   const float args[] = {0, 320, 240, 0, -1, 1, 2};
   ctx.r5 = std::bit_cast<uint32_t>(args[0]);
   ctx.r6 = std::bit_cast<uint32_t>(args[1]);
   ctx.r7 = std::bit_cast<uint32_t>(args[2]);
-  for (addr_t i = 0; i < 4; ++i) guest::store<float>(rdram, kStackTop + 16 + 4 * i, args[3 + i]);
+  for (addr_t i = 0; i < 4; ++i)
+    guest::store<float>(rdram, kStackTop + 16 + 4 * i, args[3 + i]);
   run(0x80063910);
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(fm().entry(i), 2 * ortho[i]) << i;
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(fm().entry(i), 2 * ortho[i]) << i;
   mtx_ortho(rdram, xm(), 0, 320, 240, 0, -1, 1, 2);
   EXPECT_EQ(words(kFixed), converted());
 }
@@ -94,7 +107,8 @@ TEST_F(TransformTest, PerspectiveMatchesTheFrustumWithTheSameCotangent) {
   EXPECT_EQ(fm().m(3, 3), 0.0f);
   const float cot = fm().m(1, 1);
   mtx_f_frustum(rdram, fm(kTemp), -2.0f / cot, 2.0f / cot, -1.0f / cot, 1.0f / cot, 1.0f, 9.0f, 1.0f);
-  for (int i = 0; i < 16; ++i) EXPECT_NEAR(fm().entry(i), fm(kTemp).entry(i), 1e-6f) << i;
+  for (int i = 0; i < 16; ++i)
+    EXPECT_NEAR(fm().entry(i), fm(kTemp).entry(i), 1e-6f) << i;
 
   mtx_perspective(rdram, xm(), 0, 90.0f, 2.0f, 1.0f, 9.0f, 1.0f);
   EXPECT_EQ(words(kFixed), converted());
@@ -108,10 +122,10 @@ TEST_F(TransformTest, TheNormalisationValue) {
     float near, far;
     uint16_t norm;
   } cases[] = {
-      {1.0f, 1.0f, 0xFFFF},                  // at the threshold
-      {0.5f, 1.5f, 0xFFFF},                  // 2: still the threshold
-      {1.0f, 1.0000002f, 0xFFFF},            // 65535.99...: truncated
-      {1.0f, 3.0f, 32768},                   // 131072 / 4
+      {1.0f, 1.0f, 0xFFFF},        // at the threshold
+      {0.5f, 1.5f, 0xFFFF},        // 2: still the threshold
+      {1.0f, 1.0000002f, 0xFFFF},  // 65535.99...: truncated
+      {1.0f, 3.0f, 32768},         // 131072 / 4
       {131072.0f / 65536.0f - 1.0f, 1.0f, 0xFFFF},
       {std::numeric_limits<float>::quiet_NaN(), 1.0f, 0xFFFF},  // the second branch: an invalid conversion
   };
@@ -136,7 +150,8 @@ TEST_F(TransformTest, LookAtBuildsAnOrthogonalBasisWithTheConstantsMagnitudes) {
   guest::store<double>(rdram, 0x80099B58, 3.0);  // K2: right and up
   mtx_f_look_at(rdram, fm(), 1, 2, 3, 4, -2, 7, 0.3f, 1, 0.2f);
   std::array<std::array<float, 3>, 3> axes;
-  for (int c = 0; c < 3; ++c) axes[static_cast<size_t>(c)] = {fm().m(0, c), fm().m(1, c), fm().m(2, c)};
+  for (int c = 0; c < 3; ++c)
+    axes[static_cast<size_t>(c)] = {fm().m(0, c), fm().m(1, c), fm().m(2, c)};
   const auto dot = [](const std::array<float, 3>& a, const std::array<float, 3>& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
   };
@@ -147,7 +162,11 @@ TEST_F(TransformTest, LookAtBuildsAnOrthogonalBasisWithTheConstantsMagnitudes) {
   EXPECT_NEAR(std::sqrt(dot(axes[1], axes[1])), 3, 1e-5);
   EXPECT_NEAR(std::sqrt(dot(axes[2], axes[2])), 2, 1e-5);
   for (int c = 0; c < 3; ++c) {
-    EXPECT_NEAR(fm().m(3, c), -(1 * axes[static_cast<size_t>(c)][0] + 2 * axes[static_cast<size_t>(c)][1] + 3 * axes[static_cast<size_t>(c)][2]), 1e-4) << c;
+    EXPECT_NEAR(fm().m(3, c),
+                -(1 * axes[static_cast<size_t>(c)][0] + 2 * axes[static_cast<size_t>(c)][1] +
+                  3 * axes[static_cast<size_t>(c)][2]),
+                1e-4)
+        << c;
     EXPECT_EQ(fm().m(c, 3), 0.0f);
   }
   EXPECT_EQ(fm().m(3, 3), 1.0f);
@@ -156,7 +175,8 @@ TEST_F(TransformTest, LookAtBuildsAnOrthogonalBasisWithTheConstantsMagnitudes) {
   const std::array<float, 3> look = {3, -4, 4};
   const float k = (0.3f * 3 - 4 + 0.2f * 4) / 41.0f;
   mtx_f_look_at(rdram, fm(kTemp), 1, 2, 3, 4, -2, 7, 0.3f - k * look[0], 1 - k * look[1], 0.2f - k * look[2]);
-  for (int i = 0; i < 16; ++i) EXPECT_NEAR(fm(kTemp).entry(i), std::bit_cast<float>(with_tilted_up[static_cast<size_t>(i)]), 1e-4) << i;
+  for (int i = 0; i < 16; ++i)
+    EXPECT_NEAR(fm(kTemp).entry(i), std::bit_cast<float>(with_tilted_up[static_cast<size_t>(i)]), 1e-4) << i;
 
   mtx_look_at(rdram, xm(), 1, 2, 3, 4, -2, 7, 0.3f, 1, 0.2f);  // its own constants (1 and 1)
   mtx_f_look_at(rdram, fm(), 1, 2, 3, 4, -2, 7, 0.3f, 1, 0.2f);
@@ -168,20 +188,22 @@ TEST_F(TransformTest, LookAtBuildsAnOrthogonalBasisWithTheConstantsMagnitudes) {
 }
 
 TEST_F(TransformTest, TheAxesFormWritesTheRightAndUpAxesAsBytes) {
-  for (addr_t i = 0; i < 32; ++i) guest::store<uint8_t>(rdram, kLights + i, 0xEE);
+  for (addr_t i = 0; i < 32; ++i)
+    guest::store<uint8_t>(rdram, kLights + i, 0xEE);
   guest::store<double>(rdram, 0x80099BA8, 0.5);  // right and up of half length
   mtx_f_look_at_axes(rdram, fm(), ViewAxisLights(rdram, kLights), 0, 0, 0, 0, 0, -1, 0, 1, 0);
-  const uint8_t expected[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE,
-                                0, 0x80, 0, 0, 0, 0x80, 0, 0, 0, 64, 0, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
-  for (addr_t i = 0; i < 32; ++i) EXPECT_EQ(guest::load<uint8_t>(rdram, kLights + i), expected[i]) << i;
+  const uint8_t expected[32] = {0, 0,    0, 0, 0, 0,    0, 0, 0xC0, 0,  0, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE,
+                                0, 0x80, 0, 0, 0, 0x80, 0, 0, 0,    64, 0, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+  for (addr_t i = 0; i < 32; ++i)
+    EXPECT_EQ(guest::load<uint8_t>(rdram, kLights + i), expected[i]) << i;
   EXPECT_EQ(fm().m(0, 0), -0.5f);
 
   guest::store<double>(rdram, 0x80099BA8, 1.0);
   mtx_f_look_at_axes(rdram, fm(), ViewAxisLights(rdram, kLights), 0, 0, 0, 0, 0, -1, 0, 1, 0);
-  EXPECT_EQ(guest::load<uint8_t>(rdram, kLights + 8), 0x80);  // -1.0
-  EXPECT_EQ(guest::load<uint8_t>(rdram, kLights + 25), 127);  // 1.0
+  EXPECT_EQ(guest::load<uint8_t>(rdram, kLights + 8), 0x80);                                   // -1.0
+  EXPECT_EQ(guest::load<uint8_t>(rdram, kLights + 25), 127);                                   // 1.0
   mtx_f_look_at_axes(rdram, fm(), ViewAxisLights(rdram, kLights), 0, 0, 0, 0, 0, 0, 0, 1, 0);  // no look vector
-  EXPECT_EQ(guest::load<uint8_t>(rdram, kLights + 8), 127);   // NaN components
+  EXPECT_EQ(guest::load<uint8_t>(rdram, kLights + 8), 127);                                    // NaN components
 
   mtx_look_at_axes(rdram, xm(), ViewAxisLights(rdram, kLights + 64), 1, 2, 3, 0, 0, 0, 0, 1, 0);
   mtx_f_look_at_axes(rdram, fm(), ViewAxisLights(rdram, kLights), 1, 2, 3, 0, 0, 0, 0, 1, 0);
@@ -211,20 +233,24 @@ TEST_F(TransformTest, HighlightsSitWhereTheHalfVectorPoints) {
   ctx.r5 = recomp::sign_extend32(kLights + 64);
   ctx.r6 = recomp::sign_extend32(kHighlight + 16);
   ctx.r7 = std::bit_cast<uint32_t>(floats[0]);
-  for (addr_t i = 1; i < 15; ++i) guest::store<float>(rdram, kStackTop + 12 + 4 * i, floats[i]);
+  for (addr_t i = 1; i < 15; ++i)
+    guest::store<float>(rdram, kStackTop + 12 + 4 * i, floats[i]);
   guest::store<int32_t>(rdram, kStackTop + 72, 64);
   guest::store<int32_t>(rdram, kStackTop + 76, 32);
   run(0x80063244);
   EXPECT_EQ(words(kFixed), converted());
-  for (addr_t i = 0; i < 16; i += 4) EXPECT_EQ(guest::load<int32_t>(rdram, kHighlight + 16 + i), guest::load<int32_t>(rdram, kHighlight + i)) << i;
+  for (addr_t i = 0; i < 16; i += 4)
+    EXPECT_EQ(guest::load<int32_t>(rdram, kHighlight + 16 + i), guest::load<int32_t>(rdram, kHighlight + i)) << i;
 }
 
 TEST_F(TransformTest, EulerRotationsTurnAboutXThenYThenZ) {
   mtx_f_rotate_xyz(rdram, fm(), 0, 0, 0);
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(fm().entry(i), i % 5 == 0 ? 1.0f : 0.0f) << i;
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(fm().entry(i), i % 5 == 0 ? 1.0f : 0.0f) << i;
   mtx_f_rotate_euler(rdram, fm(), 0, 0, 0, 3, 4, 5, 6);
   const float transform[16] = {3, 0, 0, 0, 0, 3, 0, 0, 0, 0, 3, 0, 4, 5, 6, 1};
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(fm().entry(i), transform[i]) << i;
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(fm().entry(i), transform[i]) << i;
 
   struct Case {
     float rx, ry, rz;
@@ -238,12 +264,14 @@ TEST_F(TransformTest, EulerRotationsTurnAboutXThenYThenZ) {
   for (const Case& c : cases) {
     mtx_f_rotate_xyz(rdram, fm(), c.rx, c.ry, c.rz);
     const auto p = apply(fm(), c.from[0], c.from[1], c.from[2]);
-    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(p[i], c.to[i], 2e-3f) << c.rx << " " << c.ry << " " << c.rz << " @" << i;
+    for (size_t i = 0; i < 3; ++i)
+      EXPECT_NEAR(p[i], c.to[i], 2e-3f) << c.rx << " " << c.ry << " " << c.rz << " @" << i;
   }
   mtx_f_rotate_euler(rdram, fm(), 30, 40, 50, -1, 7, 8, 9);
   mtx_f_rotate_xyz(rdram, fm(kTemp), 30, 40, 50);
   for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(fm().m(r, c), -fm(kTemp).m(r, c));
+    for (int c = 0; c < 3; ++c)
+      EXPECT_EQ(fm().m(r, c), -fm(kTemp).m(r, c));
   }
   EXPECT_EQ(apply(fm(), 0, 0, 0), (std::array<float, 3>{7, 8, 9}));
 

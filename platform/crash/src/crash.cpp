@@ -19,7 +19,8 @@ void write_text(const char* text) {
   size_t length = std::strlen(text);
   while (length > 0) {
     const ssize_t n = write(STDERR_FILENO, text, length);
-    if (n <= 0) return;
+    if (n <= 0)
+      return;
     text += n;
     length -= static_cast<size_t>(n);
   }
@@ -33,7 +34,8 @@ void format_hex(char* out, uint64_t value) {
     digits[count++] = "0123456789ABCDEF"[value & 0xF];
     value >>= 4;
   } while (value != 0);
-  for (int i = 0; i < count; ++i) out[i] = digits[count - 1 - i];
+  for (int i = 0; i < count; ++i)
+    out[i] = digits[count - 1 - i];
   out[count] = '\0';
 }
 
@@ -56,18 +58,21 @@ void on_crash(int signal, siginfo_t* info, void*) {
   if (!reported.exchange(true)) {
     const char* name = "signal";
     for (const SignalName& entry : kCaught) {
-      if (entry.signal == signal) name = entry.name;
+      if (entry.signal == signal)
+        name = entry.name;
     }
     write_text("Unhandled exception ");
     write_text(name);
     write_hex(" (", static_cast<uint64_t>(signal));
     write_hex(") at 0x", reinterpret_cast<uintptr_t>(info != nullptr ? info->si_addr : nullptr));
     write_text("\n");
-    if (info != nullptr) print_symbol_line(info->si_addr);
+    if (info != nullptr)
+      print_symbol_line(info->si_addr);
     void* frames[64];
     const int count = backtrace(frames, 64);
     write_text("Stack trace:\n");
-    for (int i = 0; i < count; ++i) print_symbol_line(frames[i]);
+    for (int i = 0; i < count; ++i)
+      print_symbol_line(frames[i]);
   } else {
     // Another thread is reporting: let it finish before the process ends.
     pause();
@@ -83,7 +88,7 @@ void on_crash(int signal, siginfo_t* info, void*) {
 
 void print_symbol_line(const void* address) {
   write_hex("  0x", reinterpret_cast<uintptr_t>(address));
-  Dl_info symbol {};
+  Dl_info symbol{};
   if (dladdr(address, &symbol) != 0 && symbol.dli_sname != nullptr) {
     write_text(" ");
     write_text(symbol.dli_sname);
@@ -98,11 +103,12 @@ void print_symbol_line(const void* address) {
 }
 
 void ensure_alternate_signal_stack() {
-  stack_t current {};
-  if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE))
+    return;
   // Never freed: the stack serves the thread until the process ends.
   static constexpr size_t kSize = 64 * 1024;
-  stack_t stack {};
+  stack_t stack{};
   stack.ss_sp = new char[kSize];
   stack.ss_size = kSize;
   sigaltstack(&stack, nullptr);
@@ -110,7 +116,8 @@ void ensure_alternate_signal_stack() {
 
 void install_crash_handler() {
   static std::atomic<bool> installed{false};
-  if (installed.exchange(true)) return;
+  if (installed.exchange(true))
+    return;
   ensure_alternate_signal_stack();
   // backtrace loads its unwinder on first use; do that now, not inside a handler.
   void* warm[1];
@@ -119,7 +126,8 @@ void install_crash_handler() {
   action.sa_sigaction = on_crash;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
-  for (const SignalName& entry : kCaught) sigaction(entry.signal, &action, nullptr);
+  for (const SignalName& entry : kCaught)
+    sigaction(entry.signal, &action, nullptr);
 }
 
 }  // namespace platform

@@ -19,8 +19,9 @@ struct Entry {
 std::vector<Entry> list_folder(const std::filesystem::path& folder, const FileFilter& filter) {
   std::vector<Entry> entries;
   std::error_code error;
-  for (std::filesystem::directory_iterator it(folder, std::filesystem::directory_options::skip_permission_denied,
-                                              error), end;
+  for (std::filesystem::directory_iterator
+           it(folder, std::filesystem::directory_options::skip_permission_denied, error),
+       end;
        !error && it != end; it.increment(error)) {
     std::error_code kind_error;
     const bool folder_entry = it->is_directory(kind_error);
@@ -29,9 +30,8 @@ std::vector<Entry> list_folder(const std::filesystem::path& folder, const FileFi
       entries.push_back({name, folder_entry});
     }
   }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return a.folder != b.folder ? a.folder : a.name < b.name;
-  });
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.folder != b.folder ? a.folder : a.name < b.name; });
   return entries;
 }
 
@@ -40,7 +40,8 @@ class FileBrowser {
   FileBrowser(const std::vector<FileFilter>& filters) : filters_(filters) {
     std::error_code error;
     folder_ = std::filesystem::current_path(error);
-    if (error) folder_ = "/";
+    if (error)
+      folder_ = "/";
     refresh();
   }
 
@@ -52,7 +53,8 @@ class FileBrowser {
     ImGui::Begin("##browser", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
     bool done = false;
-    if (ImGui::Button("Up")) open_folder(folder_.parent_path());
+    if (ImGui::Button("Up"))
+      open_folder(folder_.parent_path());
     ImGui::SameLine();
     ImGui::TextUnformatted(folder_.string().c_str());
     const float footer = ImGui::GetFrameHeightWithSpacing() * 2 + ImGui::GetStyle().ItemSpacing.y;
@@ -104,7 +106,8 @@ class FileBrowser {
   bool choose(OpenFileResult& result) {
     std::error_code error;
     const std::filesystem::path path = folder_ / selected_;
-    if (!std::filesystem::is_regular_file(path, error)) return false;  // the file must exist
+    if (!std::filesystem::is_regular_file(path, error))
+      return false;  // the file must exist
     result.status = OpenFileStatus::Chosen;
     result.path = path;
     return true;
@@ -112,7 +115,8 @@ class FileBrowser {
 
   void open_folder(const std::filesystem::path& folder) {
     std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) return;
+    if (!std::filesystem::is_directory(folder, error))
+      return;
     folder_ = folder;
     selected_.clear();
     refresh();
@@ -132,25 +136,31 @@ class FileBrowser {
 bool display_available() {
   // Without a display SDL falls back to drivers that draw nowhere.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr) return false;
+  if (driver == nullptr)
+    return false;
   const std::string name = driver;
   return name != "offscreen" && name != "dummy";
 }
 
 bool matches_filter(const FileFilter& filter, const std::string& name) {
-  if (filter.extensions.empty()) return true;
+  if (filter.extensions.empty())
+    return true;
   std::string lower = name;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : lower)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return std::any_of(filter.extensions.begin(), filter.extensions.end(), [&](const std::string& extension) {
-    return lower.size() >= extension.size() && lower.compare(lower.size() - extension.size(), extension.size(), extension) == 0;
+    return lower.size() >= extension.size() &&
+           lower.compare(lower.size() - extension.size(), extension.size(), extension) == 0;
   });
 }
 
 OpenFileResult open_file(const char* title, const std::vector<FileFilter>& filters) {
   OpenFileResult result{OpenFileStatus::Cancelled, {}};
-  if (filters.empty()) return result;
+  if (filters.empty())
+    return result;
   const bool video_was_up = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-  if (!video_was_up && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {OpenFileStatus::NoDisplay, {}};
+  if (!video_was_up && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return {OpenFileStatus::NoDisplay, {}};
   if (!display_available()) {
     result.status = OpenFileStatus::NoDisplay;
   } else {
@@ -163,11 +173,14 @@ OpenFileResult open_file(const char* title, const std::vector<FileFilter>& filte
       for (bool done = false; !done;) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-          if (event.type == SDL_QUIT) done = true;
+          if (event.type == SDL_QUIT)
+            done = true;
           window->handle_event(event);
         }
-        if (window->take_close_request()) done = true;
-        if (done) break;
+        if (window->take_close_request())
+          done = true;
+        if (done)
+          break;
         window->begin_frame();
         done = browser.draw(result);
         window->end_frame(240, 240, 240);
@@ -175,7 +188,8 @@ OpenFileResult open_file(const char* title, const std::vector<FileFilter>& filte
       }
     }
   }
-  if (!video_was_up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!video_was_up)
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return result;
 }
 

@@ -1,15 +1,16 @@
 #include "platform/gui.h"
 
-#include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
+#include <imgui.h>
 
 namespace platform::gui {
 
 std::unique_ptr<Window> Window::create(const char* title, int width, int height, uint32_t sdl_flags) {
   SDL_Window* window =
       SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, sdl_flags);
-  if (window == nullptr) return nullptr;
+  if (window == nullptr)
+    return nullptr;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) {
     SDL_DestroyWindow(window);
@@ -20,7 +21,8 @@ std::unique_ptr<Window> Window::create(const char* title, int width, int height,
 
 std::unique_ptr<Window> Window::attach(SDL_Window* window) {
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer == nullptr) return nullptr;
+  if (renderer == nullptr)
+    return nullptr;
   return std::unique_ptr<Window>(new Window(window, renderer, false));
 }
 
@@ -46,11 +48,13 @@ Window::~Window() {
   ImGui::DestroyContext(context_);
   ImGui::SetCurrentContext(previous == context_ ? nullptr : previous);
   SDL_DestroyRenderer(renderer_);
-  if (owns_window_) SDL_DestroyWindow(window_);
+  if (owns_window_)
+    SDL_DestroyWindow(window_);
 }
 
 bool Window::handle_event(const SDL_Event& event) {
-  if (event_window_id(event) != id()) return false;
+  if (event_window_id(event) != id())
+    return false;
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
     close_requested_ = true;
     return true;
@@ -94,16 +98,24 @@ bool Window::visible() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_
 
 uint32_t event_window_id(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_WINDOWEVENT: return event.window.windowID;
+    case SDL_WINDOWEVENT:
+      return event.window.windowID;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: return event.key.windowID;
-    case SDL_TEXTEDITING: return event.edit.windowID;
-    case SDL_TEXTINPUT: return event.text.windowID;
-    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_KEYUP:
+      return event.key.windowID;
+    case SDL_TEXTEDITING:
+      return event.edit.windowID;
+    case SDL_TEXTINPUT:
+      return event.text.windowID;
+    case SDL_MOUSEMOTION:
+      return event.motion.windowID;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: return event.button.windowID;
-    case SDL_MOUSEWHEEL: return event.wheel.windowID;
-    default: return 0;
+    case SDL_MOUSEBUTTONUP:
+      return event.button.windowID;
+    case SDL_MOUSEWHEEL:
+      return event.wheel.windowID;
+    default:
+      return 0;
   }
 }
 

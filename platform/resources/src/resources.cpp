@@ -9,7 +9,8 @@ std::span<const Resource> linked_resources() { return linked_resource_table(); }
 
 std::span<const uint8_t> find_resource(std::string_view name) {
   for (const Resource& resource : linked_resources()) {
-    if (resource.name == name) return resource.bytes;
+    if (resource.name == name)
+      return resource.bytes;
   }
   return {};
 }

@@ -14,7 +14,8 @@ namespace {
 std::vector<char*> argument_pointers(const std::vector<std::string>& argv) {
   std::vector<char*> pointers;
   pointers.reserve(argv.size() + 1);
-  for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
+  for (const std::string& argument : argv)
+    pointers.push_back(const_cast<char*>(argument.c_str()));
   pointers.push_back(nullptr);
   return pointers;
 }
@@ -22,9 +23,11 @@ std::vector<char*> argument_pointers(const std::vector<std::string>& argv) {
 }  // namespace
 
 bool spawn_detached(const std::vector<std::string>& argv, const std::filesystem::path& working_folder) {
-  if (argv.empty()) return false;
+  if (argv.empty())
+    return false;
   posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return false;
+  if (posix_spawn_file_actions_init(&actions) != 0)
+    return false;
   if (!working_folder.empty() && posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str()) != 0) {
     posix_spawn_file_actions_destroy(&actions);
     return false;
@@ -33,7 +36,8 @@ bool spawn_detached(const std::vector<std::string>& argv, const std::filesystem:
   pid_t child = 0;
   const int result = posix_spawnp(&child, pointers[0], &actions, nullptr, pointers.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (result != 0) return false;
+  if (result != 0)
+    return false;
   // Not watched: a background thread reaps it so that it leaves no zombie.
   std::thread([child] {
     int status = 0;
@@ -43,8 +47,10 @@ bool spawn_detached(const std::vector<std::string>& argv, const std::filesystem:
 }
 
 bool exec_replace(const std::vector<std::string>& argv, const std::filesystem::path& working_folder) {
-  if (argv.empty()) return false;
-  if (!working_folder.empty() && chdir(working_folder.c_str()) != 0) return false;
+  if (argv.empty())
+    return false;
+  if (!working_folder.empty() && chdir(working_folder.c_str()) != 0)
+    return false;
   std::vector<char*> pointers = argument_pointers(argv);
   execv(pointers[0], pointers.data());
   return false;

@@ -15,7 +15,7 @@ namespace rsp {
 // compiled code.
 enum RspExit : uint32_t {
   kRspContinue = 1,
-  kRspBreak = 2,     // the microcode executed BREAK
+  kRspBreak = 2,        // the microcode executed BREAK
   kRspCheckStatus = 4,  // a status change the host must look at
 };
 
@@ -24,7 +24,7 @@ class RspCpu;
 // The record every helper and all compiled code receive first.
 struct RspCpuState {
   uint32_t pc;
-  uint32_t imem_dirty;  // bit k: 256-byte IMEM chunk k changed
+  uint32_t imem_dirty;   // bit k: 256-byte IMEM chunk k changed
   int32_t pending_flag;  // a taken branch whose delay slot starts the next block
   uint32_t pending_target;
   uint32_t sr[32];
@@ -52,8 +52,22 @@ struct RspCpuState {
 
 // Control-register numbers (COP0 rd field modulo 16).
 enum RspControlRegister : uint32_t {
-  kSpMemAddr, kSpDramAddr, kSpRdLen, kSpWrLen, kSpStatus, kSpDmaFull, kSpDmaBusy, kSpSemaphore,
-  kDpcStart, kDpcEnd, kDpcCurrent, kDpcStatus, kDpcClock, kDpcBufBusy, kDpcPipeBusy, kDpcTmem,
+  kSpMemAddr,
+  kSpDramAddr,
+  kSpRdLen,
+  kSpWrLen,
+  kSpStatus,
+  kSpDmaFull,
+  kSpDmaBusy,
+  kSpSemaphore,
+  kDpcStart,
+  kDpcEnd,
+  kDpcCurrent,
+  kDpcStatus,
+  kDpcClock,
+  kDpcBufBusy,
+  kDpcPipeBusy,
+  kDpcTmem,
 };
 
 inline constexpr uint32_t kSpStatusHalt = 1u << 0;

@@ -18,23 +18,29 @@ class FunctionMap {
   recomp_func_t* find(uint32_t address) const {
     for (size_t slot = home(address);; slot = (slot + 1) & mask_) {
       const Entry& entry = entries_[slot];
-      if (entry.address == address) return entry.function;
-      if (entry.address == kEmpty) return nullptr;
+      if (entry.address == address)
+        return entry.function;
+      if (entry.address == kEmpty)
+        return nullptr;
     }
   }
 
   void set(uint32_t address, recomp_func_t* function) {
-    if ((count_ + 1) * 2 > entries_.size()) rehash(entries_.size() * 2);
+    if ((count_ + 1) * 2 > entries_.size())
+      rehash(entries_.size() * 2);
     size_t slot = home(address);
-    while (entries_[slot].address != kEmpty && entries_[slot].address != address) slot = (slot + 1) & mask_;
-    if (entries_[slot].address == kEmpty) ++count_;
+    while (entries_[slot].address != kEmpty && entries_[slot].address != address)
+      slot = (slot + 1) & mask_;
+    if (entries_[slot].address == kEmpty)
+      ++count_;
     entries_[slot] = Entry{address, function};
   }
 
   void erase(uint32_t address) {
     size_t slot = home(address);
     while (entries_[slot].address != address) {
-      if (entries_[slot].address == kEmpty) return;
+      if (entries_[slot].address == kEmpty)
+        return;
       slot = (slot + 1) & mask_;
     }
     // Backward-shift deletion keeps every probe chain unbroken.
@@ -51,7 +57,8 @@ class FunctionMap {
   }
 
   void clear() {
-    for (Entry& entry : entries_) entry = Entry{kEmpty, nullptr};
+    for (Entry& entry : entries_)
+      entry = Entry{kEmpty, nullptr};
     count_ = 0;
   }
 
@@ -73,10 +80,12 @@ class FunctionMap {
     entries_.assign(capacity, Entry{kEmpty, nullptr});
     mask_ = capacity - 1;
     shift_ = 64;
-    for (size_t c = capacity; c > 1; c >>= 1) --shift_;
+    for (size_t c = capacity; c > 1; c >>= 1)
+      --shift_;
     count_ = 0;
     for (const Entry& entry : old) {
-      if (entry.address != kEmpty) set(entry.address, entry.function);
+      if (entry.address != kEmpty)
+        set(entry.address, entry.function);
     }
   }
 

@@ -10,8 +10,8 @@
 namespace recomp {
 
 enum class GameStatus : uint32_t {
-  Idle = 0,          // no start asked for yet
-  Running = 1,       // start requested, and from then on running
+  Idle = 0,     // no start asked for yet
+  Running = 1,  // start requested, and from then on running
   QuitBeforeStart = 2,
 };
 

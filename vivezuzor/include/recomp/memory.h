@@ -62,24 +62,28 @@ void osMapRange_recomp(uint8_t* rdram, recomp_context* ctx);
 void osUnmapRange_recomp(uint8_t* rdram, recomp_context* ctx);
 
 // Memory-access primitives of recompiled code: lvalues at base register + offset.
-#define MEM_W(offset, reg) \
-  (*reinterpret_cast<int32_t*>(guest_address_to_host(rdram, static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset)))))
-#define MEM_WU(offset, reg) \
-  (*reinterpret_cast<uint32_t*>(guest_address_to_host(rdram, static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset)))))
-#define MEM_H(offset, reg) \
-  (*reinterpret_cast<int16_t*>(guest_address_to_host(rdram, (static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))) ^ 2)))
-#define MEM_HU(offset, reg) \
-  (*reinterpret_cast<uint16_t*>(guest_address_to_host(rdram, (static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))) ^ 2)))
-#define MEM_B(offset, reg) \
-  (*reinterpret_cast<int8_t*>(guest_address_to_host(rdram, (static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))) ^ 3)))
-#define MEM_BU(offset, reg) \
-  (*reinterpret_cast<uint8_t*>(guest_address_to_host(rdram, (static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))) ^ 3)))
+#define MEM_W(offset, reg)      \
+  (*reinterpret_cast<int32_t*>( \
+      guest_address_to_host(rdram, static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset)))))
+#define MEM_WU(offset, reg)      \
+  (*reinterpret_cast<uint32_t*>( \
+      guest_address_to_host(rdram, static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset)))))
+#define MEM_H(offset, reg)      \
+  (*reinterpret_cast<int16_t*>( \
+      guest_address_to_host(rdram, (static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))) ^ 2)))
+#define MEM_HU(offset, reg)      \
+  (*reinterpret_cast<uint16_t*>( \
+      guest_address_to_host(rdram, (static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))) ^ 2)))
+#define MEM_B(offset, reg)     \
+  (*reinterpret_cast<int8_t*>( \
+      guest_address_to_host(rdram, (static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))) ^ 3)))
+#define MEM_BU(offset, reg)     \
+  (*reinterpret_cast<uint8_t*>( \
+      guest_address_to_host(rdram, (static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))) ^ 3)))
 
 namespace recomp {
 
-inline gpr sign_extend32(uint32_t value) {
-  return static_cast<gpr>(static_cast<int64_t>(static_cast<int32_t>(value)));
-}
+inline gpr sign_extend32(uint32_t value) { return static_cast<gpr>(static_cast<int64_t>(static_cast<int32_t>(value))); }
 
 // Typed loads and stores at a guest address, applying the byte-order rule.
 // T is one of the 8-, 16-, 32- or 64-bit integers, float or double. 64-bit values
@@ -140,9 +144,7 @@ void copy_from_guest(uint8_t* rdram, gpr address, uint8_t* bytes, size_t count);
 // by name gets their addresses from the runtime's export table.
 
 // 64-bit load: the high word from the lower address.
-inline uint64_t guest_load_u64(uint8_t* rdram, gpr address) {
-  return recomp::load<uint64_t>(rdram, address);
-}
+inline uint64_t guest_load_u64(uint8_t* rdram, gpr address) { return recomp::load<uint64_t>(rdram, address); }
 
 // Unaligned word loads and stores; k = address & 3, all shifts 32-bit.
 inline gpr do_lwl(uint8_t* rdram, gpr old, gpr address) {
@@ -159,13 +161,11 @@ inline void do_swl(uint8_t* rdram, gpr address, gpr value) {
   const uint32_t shift = 8 * (static_cast<uint32_t>(address) & 3);
   const gpr aligned = address & ~gpr{3};
   const uint32_t word = recomp::load<uint32_t>(rdram, aligned);
-  recomp::store<uint32_t>(rdram, aligned,
-                          (word & ~(0xFFFFFFFFu >> shift)) | (static_cast<uint32_t>(value) >> shift));
+  recomp::store<uint32_t>(rdram, aligned, (word & ~(0xFFFFFFFFu >> shift)) | (static_cast<uint32_t>(value) >> shift));
 }
 inline void do_swr(uint8_t* rdram, gpr address, gpr value) {
   const uint32_t shift = 8 * (3 - (static_cast<uint32_t>(address) & 3));
   const gpr aligned = address & ~gpr{3};
   const uint32_t word = recomp::load<uint32_t>(rdram, aligned);
-  recomp::store<uint32_t>(rdram, aligned,
-                          (word & ~(0xFFFFFFFFu << shift)) | (static_cast<uint32_t>(value) << shift));
+  recomp::store<uint32_t>(rdram, aligned, (word & ~(0xFFFFFFFFu << shift)) | (static_cast<uint32_t>(value) << shift));
 }

@@ -27,16 +27,16 @@ enum class SaveType : uint32_t {
 };
 
 struct RegisteredGame {
-  uint64_t rom_digest;           // XXH3-64 (seed 0) of the whole big-endian image
-  std::string internal_name;     // compared with the image's header bytes from 0x20
-  std::string game_id;           // registry key and stem of the installed file name
-  std::string mod_game_id;       // empty: no mod code is loaded for the game
+  uint64_t rom_digest;        // XXH3-64 (seed 0) of the whole big-endian image
+  std::string internal_name;  // compared with the image's header bytes from 0x20
+  std::string game_id;        // registry key and stem of the installed file name
+  std::string mod_game_id;    // empty: no mod code is loaded for the game
   SaveType save_type;
-  bool is_enabled;               // identification flag; no result depends on it
+  bool is_enabled;  // identification flag; no result depends on it
   uint64_t entry_address;
   recomp_func_t* entry;
-  recomp_func_t* thread_init;    // run before every guest thread's code, or null
-  recomp_func_t* on_init;        // run once during boot, or null
+  recomp_func_t* thread_init;  // run before every guest thread's code, or null
+  recomp_func_t* on_init;      // run once during boot, or null
 };
 
 // The digest configured for the supported release at build time (VELT_ROM_DIGEST).
@@ -48,12 +48,12 @@ std::optional<RegisteredGame> find_game(const std::string& game_id);
 std::vector<RegisteredGame> registered_games();
 
 enum class RomCheckResult : int {
-  Valid = 0,          // the converted image was written to <configuration folder>/<game id>.z64
-  FileUnreadable = 1, // the file could not be read or is empty
-  NotARom = 2,        // shorter than 4 bytes, or the first bytes match no known byte order
-  WrongGame = 3,      // a cartridge image, but not of the registered game
-  WrongVersion = 5,   // the registered game's internal name, but another digest
-  UnknownGameId = 6,  // nothing is registered under that id
+  Valid = 0,           // the converted image was written to <configuration folder>/<game id>.z64
+  FileUnreadable = 1,  // the file could not be read or is empty
+  NotARom = 2,         // shorter than 4 bytes, or the first bytes match no known byte order
+  WrongGame = 3,       // a cartridge image, but not of the registered game
+  WrongVersion = 5,    // the registered game's internal name, but another digest
+  UnknownGameId = 6,   // nothing is registered under that id
 };
 
 RomCheckResult check_and_install_rom(const std::filesystem::path& path, const std::string& game_id);

@@ -17,8 +17,10 @@ struct Version {
 
   // Orders by major, then minor, then patch; the suffix is not compared.
   friend bool operator<(const Version& a, const Version& b) {
-    if (a.major != b.major) return a.major < b.major;
-    if (a.minor != b.minor) return a.minor < b.minor;
+    if (a.major != b.major)
+      return a.major < b.major;
+    if (a.minor != b.minor)
+      return a.minor < b.minor;
     return a.patch < b.patch;
   }
 };

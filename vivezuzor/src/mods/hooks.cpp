@@ -39,17 +39,24 @@ template <Widen W>
 void get_return(uint8_t*, recomp_context* ctx) {
   const recomp_context& saved = saved_context("recomphook_get_return");
   const uint32_t v0 = static_cast<uint32_t>(saved.r2);
-  if constexpr (W == Widen::Sign32) ctx->r2 = sign_extend32(v0);
-  if constexpr (W == Widen::Sign16) ctx->r2 = static_cast<gpr>(static_cast<int64_t>(static_cast<int16_t>(v0)));
-  if constexpr (W == Widen::Zero16) ctx->r2 = v0 & 0xFFFFu;
-  if constexpr (W == Widen::Sign8) ctx->r2 = static_cast<gpr>(static_cast<int64_t>(static_cast<int8_t>(v0)));
-  if constexpr (W == Widen::Zero8) ctx->r2 = v0 & 0xFFu;
+  if constexpr (W == Widen::Sign32)
+    ctx->r2 = sign_extend32(v0);
+  if constexpr (W == Widen::Sign16)
+    ctx->r2 = static_cast<gpr>(static_cast<int64_t>(static_cast<int16_t>(v0)));
+  if constexpr (W == Widen::Zero16)
+    ctx->r2 = v0 & 0xFFFFu;
+  if constexpr (W == Widen::Sign8)
+    ctx->r2 = static_cast<gpr>(static_cast<int64_t>(static_cast<int8_t>(v0)));
+  if constexpr (W == Widen::Zero8)
+    ctx->r2 = v0 & 0xFFu;
   if constexpr (W == Widen::Pair) {
     ctx->r2 = sign_extend32(v0);
     ctx->r3 = sign_extend32(static_cast<uint32_t>(saved.r3));
   }
-  if constexpr (W == Widen::Float) ctx->f0.u32l = saved.f0.u32l;
-  if constexpr (W == Widen::Double) ctx->f0.u64 = saved.f0.u64;
+  if constexpr (W == Widen::Float)
+    ctx->f0.u32l = saved.f0.u32l;
+  if constexpr (W == Widen::Double)
+    ctx->f0.u64 = saved.f0.u64;
 }
 
 struct Getter {
@@ -57,11 +64,16 @@ struct Getter {
   recomp_func_t* function;
 };
 constexpr Getter kGetters[] = {
-    {"recomphook_get_return_s32", get_return<Widen::Sign32>}, {"recomphook_get_return_u32", get_return<Widen::Sign32>},
-    {"recomphook_get_return_ptr", get_return<Widen::Sign32>}, {"recomphook_get_return_s16", get_return<Widen::Sign16>},
-    {"recomphook_get_return_u16", get_return<Widen::Zero16>}, {"recomphook_get_return_s8", get_return<Widen::Sign8>},
-    {"recomphook_get_return_u8", get_return<Widen::Zero8>},   {"recomphook_get_return_s64", get_return<Widen::Pair>},
-    {"recomphook_get_return_u64", get_return<Widen::Pair>},   {"recomphook_get_return_float", get_return<Widen::Float>},
+    {"recomphook_get_return_s32", get_return<Widen::Sign32>},
+    {"recomphook_get_return_u32", get_return<Widen::Sign32>},
+    {"recomphook_get_return_ptr", get_return<Widen::Sign32>},
+    {"recomphook_get_return_s16", get_return<Widen::Sign16>},
+    {"recomphook_get_return_u16", get_return<Widen::Zero16>},
+    {"recomphook_get_return_s8", get_return<Widen::Sign8>},
+    {"recomphook_get_return_u8", get_return<Widen::Zero8>},
+    {"recomphook_get_return_s64", get_return<Widen::Pair>},
+    {"recomphook_get_return_u64", get_return<Widen::Pair>},
+    {"recomphook_get_return_float", get_return<Widen::Float>},
     {"recomphook_get_return_double", get_return<Widen::Double>},
 };
 
@@ -69,12 +81,15 @@ constexpr Getter kGetters[] = {
 
 void set_hook_slot_count(size_t count) { slots.resize(count); }
 void set_hook_slot_type(size_t slot, bool at_return) { slots.at(slot).at_return = at_return; }
-void add_hook(size_t slot, size_t mod_index, recomp_func_t* function) { slots.at(slot).hooks.push_back({mod_index, function}); }
+void add_hook(size_t slot, size_t mod_index, recomp_func_t* function) {
+  slots.at(slot).hooks.push_back({mod_index, function});
+}
 void clear_hook_slots() { slots.clear(); }
 size_t hook_slot_count() { return slots.size(); }
 
 void register_hook_return_getters() {
-  for (const Getter& getter : kGetters) overlays::register_base_export(getter.name, getter.function);
+  for (const Getter& getter : kGetters)
+    overlays::register_base_export(getter.name, getter.function);
 }
 
 }  // namespace recomp::mods

@@ -18,7 +18,8 @@ class KeyReader {
       : object_(object), parameter_(parameter), missing_(missing), wrong_type_(wrong_type) {}
 
   const json* find(const char* key) const {
-    if (!object_.is_object()) return nullptr;
+    if (!object_.is_object())
+      return nullptr;
     auto it = object_.find(key);
     return it == object_.end() ? nullptr : &*it;
   }
@@ -26,23 +27,27 @@ class KeyReader {
   // Checks presence and type; a missing optional key reads as null with success.
   Failure check(const char* key, bool required, bool (json::*is_type)() const noexcept, const json*& out) const {
     out = find(key);
-    if (out == nullptr) return required ? fail(missing_, key) : Failure::Good;
+    if (out == nullptr)
+      return required ? fail(missing_, key) : Failure::Good;
     return ((*out).*is_type)() ? Failure::Good : fail(wrong_type_, key);
   }
 
   Failure string(const char* key, bool required, std::string& out) const {
     const json* value;
-    if (Failure f = check(key, required, &json::is_string, value); f != Failure::Good || value == nullptr) return f;
+    if (Failure f = check(key, required, &json::is_string, value); f != Failure::Good || value == nullptr)
+      return f;
     out = value->get<std::string>();
     return Failure::Good;
   }
 
   Failure string_list(const char* key, bool required, std::vector<std::string>& out) const {
     const json* value;
-    if (Failure f = check(key, required, &json::is_array, value); f != Failure::Good || value == nullptr) return f;
+    if (Failure f = check(key, required, &json::is_array, value); f != Failure::Good || value == nullptr)
+      return f;
     std::vector<std::string> items;
     for (const json& item : *value) {
-      if (!item.is_string()) return fail(wrong_type_, key);
+      if (!item.is_string())
+        return fail(wrong_type_, key);
       items.push_back(item.get<std::string>());
     }
     out = std::move(items);
@@ -51,21 +56,24 @@ class KeyReader {
 
   Failure boolean(const char* key, bool& out) const {
     const json* value;
-    if (Failure f = check(key, false, &json::is_boolean, value); f != Failure::Good || value == nullptr) return f;
+    if (Failure f = check(key, false, &json::is_boolean, value); f != Failure::Good || value == nullptr)
+      return f;
     out = value->get<bool>();
     return Failure::Good;
   }
 
   Failure number(const char* key, double& out) const {
     const json* value;
-    if (Failure f = check(key, false, &json::is_number, value); f != Failure::Good || value == nullptr) return f;
+    if (Failure f = check(key, false, &json::is_number, value); f != Failure::Good || value == nullptr)
+      return f;
     out = value->get<double>();
     return Failure::Good;
   }
 
   Failure integer(const char* key, int32_t& out) const {
     const json* value;
-    if (Failure f = check(key, false, &json::is_number_integer, value); f != Failure::Good || value == nullptr) return f;
+    if (Failure f = check(key, false, &json::is_number_integer, value); f != Failure::Good || value == nullptr)
+      return f;
     out = static_cast<int32_t>(value->is_number_unsigned() ? static_cast<uint32_t>(value->get<uint64_t>())
                                                            : static_cast<uint32_t>(value->get<int64_t>()));
     return Failure::Good;
@@ -73,8 +81,10 @@ class KeyReader {
 
   Failure version(const char* key, Failure bad, Version& out) const {
     std::string text;
-    if (Failure f = string(key, true, text); f != Failure::Good) return f;
-    if (!parse_version_string(text, out)) return fail(bad, text.c_str());
+    if (Failure f = string(key, true, text); f != Failure::Good)
+      return f;
+    if (!parse_version_string(text, out))
+      return fail(bad, text.c_str());
     return Failure::Good;
   }
 
@@ -89,17 +99,21 @@ class KeyReader {
   Failure missing_, wrong_type_;
 };
 
-#define READ(expression)                                   \
-  do {                                                     \
-    if (const Failure failure_ = (expression); failure_ != Failure::Good) return failure_; \
+#define READ(expression)                                                  \
+  do {                                                                    \
+    if (const Failure failure_ = (expression); failure_ != Failure::Good) \
+      return failure_;                                                    \
   } while (0)
 
 bool valid_dependency_id(const std::string& id) {
-  if (id == "." || id == "*") return true;
+  if (id == "." || id == "*")
+    return true;
   auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
-  if (id.empty() || !letter(id[0])) return false;
+  if (id.empty() || !letter(id[0]))
+    return false;
   for (char c : id) {
-    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+    if (!letter(c) && !(c >= '0' && c <= '9'))
+      return false;
   }
   return true;
 }
@@ -108,9 +122,11 @@ std::optional<ModDependency> parse_dependency(const std::string& text, bool opti
   ModDependency dependency{text, Version{}, optional};
   if (const size_t colon = text.find(':'); colon != std::string::npos) {
     dependency.mod_id = text.substr(0, colon);
-    if (!parse_version_string(std::string_view(text).substr(colon + 1), dependency.version)) return std::nullopt;
+    if (!parse_version_string(std::string_view(text).substr(colon + 1), dependency.version))
+      return std::nullopt;
   }
-  if (!valid_dependency_id(dependency.mod_id)) return std::nullopt;
+  if (!valid_dependency_id(dependency.mod_id))
+    return std::nullopt;
   return dependency;
 }
 
@@ -118,8 +134,9 @@ struct TypeName {
   const char* name;
   ModConfigOptionType type;
 };
-constexpr TypeName kOptionTypes[] = {
-    {"Enum", ModConfigOptionType::Enum}, {"Number", ModConfigOptionType::Number}, {"String", ModConfigOptionType::String}};
+constexpr TypeName kOptionTypes[] = {{"Enum", ModConfigOptionType::Enum},
+                                     {"Number", ModConfigOptionType::Number},
+                                     {"String", ModConfigOptionType::String}};
 
 Failure parse_config_option(const json& element, ModConfigSchema& schema, std::string& parameter) {
   const KeyReader keys(element, parameter, Failure::SchemaFieldMissing, Failure::SchemaFieldWrongType);
@@ -131,9 +148,11 @@ Failure parse_config_option(const json& element, ModConfigSchema& schema, std::s
   READ(keys.string("type", true, type_name));
   const TypeName* type = nullptr;
   for (const TypeName& row : kOptionTypes) {
-    if (type_name == row.name) type = &row;
+    if (type_name == row.name)
+      type = &row;
   }
-  if (type == nullptr) return keys.fail(Failure::SchemaFieldWrongType, "type");
+  if (type == nullptr)
+    return keys.fail(Failure::SchemaFieldWrongType, "type");
   option.type = type->type;
   switch (option.type) {
     case ModConfigOptionType::Enum: {
@@ -144,8 +163,10 @@ Failure parse_config_option(const json& element, ModConfigSchema& schema, std::s
       READ(keys.string("default", false, chosen));
       if (has_default != nullptr) {
         size_t index = 0;
-        while (index < data.options.size() && data.options[index] != chosen) ++index;
-        if (index == data.options.size()) return keys.fail(Failure::SchemaDefaultInvalid, "default");
+        while (index < data.options.size() && data.options[index] != chosen)
+          ++index;
+        if (index == data.options.size())
+          return keys.fail(Failure::SchemaDefaultInvalid, "default");
         data.default_value = static_cast<uint32_t>(index);
       }
       option.type_data = std::move(data);
@@ -178,7 +199,8 @@ Failure parse_config_schema(const json& value, ModConfigSchema& schema, std::str
   const KeyReader keys(value, parameter, Failure::SchemaFieldMissing, Failure::ManifestFieldWrongType);
   const json* options;
   READ(keys.check("options", true, &json::is_array, options));
-  for (const json& element : *options) READ(parse_config_option(element, schema, parameter));
+  for (const json& element : *options)
+    READ(parse_config_option(element, schema, parameter));
   return Failure::Good;
 }
 
@@ -186,8 +208,10 @@ Failure parse_config_schema(const json& value, ModConfigSchema& schema, std::str
 
 ModOpenFailure parse_mod_manifest(std::string_view bytes, ModDescription& description, std::string& parameter) {
   const json root = json::parse(bytes.begin(), bytes.end(), nullptr, false);
-  if (root.is_discarded()) return Failure::ManifestParseError;
-  if (!root.is_object()) return Failure::ManifestNotObject;
+  if (root.is_discarded())
+    return Failure::ManifestParseError;
+  if (!root.is_object())
+    return Failure::ManifestNotObject;
   const KeyReader keys(root, parameter, Failure::ManifestFieldMissing, Failure::ManifestFieldWrongType);
 
   std::string game_id;
@@ -207,7 +231,8 @@ ModOpenFailure parse_mod_manifest(std::string_view bytes, ModDescription& descri
     READ(keys.string_list(key, false, texts));
     for (const std::string& text : texts) {
       std::optional<ModDependency> dependency = parse_dependency(text, optional);
-      if (!dependency) return keys.fail(Failure::BadDependency, text.c_str());
+      if (!dependency)
+        return keys.fail(Failure::BadDependency, text.c_str());
       description.dependencies_by_id.try_emplace(dependency->mod_id, description.dependencies.size());
       description.dependencies.push_back(std::move(*dependency));
     }
@@ -218,9 +243,11 @@ ModOpenFailure parse_mod_manifest(std::string_view bytes, ModDescription& descri
   if (libraries != nullptr) {
     for (const auto& [name, exports] : libraries->items()) {
       ModNativeLibrary library{name, {}};
-      if (!exports.is_array()) return keys.fail(Failure::ManifestFieldWrongType, "native_libraries");
+      if (!exports.is_array())
+        return keys.fail(Failure::ManifestFieldWrongType, "native_libraries");
       for (const json& item : exports) {
-        if (!item.is_string()) return keys.fail(Failure::ManifestFieldWrongType, "native_libraries");
+        if (!item.is_string())
+          return keys.fail(Failure::ManifestFieldWrongType, "native_libraries");
         library.exports.push_back(item.get<std::string>());
       }
       description.native_libraries.push_back(std::move(library));
@@ -229,7 +256,8 @@ ModOpenFailure parse_mod_manifest(std::string_view bytes, ModDescription& descri
 
   const json* schema;
   READ(keys.check("config_schema", false, &json::is_object, schema));
-  if (schema != nullptr) READ(parse_config_schema(*schema, description.config_schema, parameter));
+  if (schema != nullptr)
+    READ(parse_config_schema(*schema, description.config_schema, parameter));
   return Failure::Good;
 }
 

@@ -42,7 +42,8 @@ std::string mod_load_error_text(const std::vector<LoadFailureRecord>& failures) 
   std::string text = "Error loading mods:\n\n";
   for (const LoadFailureRecord& failure : failures) {
     text += failure.mod_id + ": " + describe_mod_load_failure(failure.error);
-    if (!failure.parameter.empty()) text += " (" + failure.parameter + ")";
+    if (!failure.parameter.empty())
+      text += " (" + failure.parameter + ")";
     text += "\n";
   }
   return text;

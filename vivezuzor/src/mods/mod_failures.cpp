@@ -39,7 +39,8 @@ constexpr std::array<std::string_view, 6> kLoadTexts = {
 
 template <size_t N>
 std::string describe(const std::array<std::string_view, N>& texts, int32_t value, const char* unknown) {
-  if (value >= 0 && static_cast<size_t>(value) < N) return std::string(texts[static_cast<size_t>(value)]);
+  if (value >= 0 && static_cast<size_t>(value) < N)
+    return std::string(texts[static_cast<size_t>(value)]);
   return unknown + std::to_string(value);
 }
 

@@ -6,8 +6,8 @@
 #include "native_args.h"
 #include "recomp/pi.h"
 #include "recomp/rom.h"
-#include "recomp/sdk_records.h"
 #include "recomp/sdk_natives.h"
+#include "recomp/sdk_records.h"
 #include "zuvududezi/error_report.h"
 #include "zuvududezi/message_queue.h"
 
@@ -44,7 +44,8 @@ void osPiReadWord_recomp(uint8_t* rdram, recomp_context* ctx) {
   const uint32_t device = (handle_base(rdram, arg(rdram, ctx, 0)) | arg(rdram, ctx, 1)) & kDeviceMask;
   // The first image word (device address 0x10000000 itself) is cartridge ROM too, as
   // for DMA.
-  if (device >= recomp::kRomWindowStart) recomp::rom_read(rdram, arg(rdram, ctx, 2), device, 4);
+  if (device >= recomp::kRomWindowStart)
+    recomp::rom_read(rdram, arg(rdram, ctx, 2), device, 4);
   set_v0(ctx, 0);
 }
 

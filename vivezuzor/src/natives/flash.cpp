@@ -23,28 +23,32 @@ constexpr uint32_t kFlashVendor = 0x00C2001E;
 std::array<uint8_t, kPageSize> page_buffer;
 
 void require_flash(const char* service) {
-  if (recomp::save_type_allows_flash()) return;
+  if (recomp::save_type_allows_flash())
+    return;
   zuvududezi::report_error_message("Attempted to use FlashRAM saving with other save type");
   zuvududezi::exit_with_error_location("vivezuzor/src/flash", __LINE__, service, 1);
 }
 
-#define FLASH_SERVICE(name)                                \
-  void name(uint8_t* rdram, recomp_context* ctx) {         \
-    require_flash(#name);                                  \
-    name##_body(rdram, ctx);                               \
+#define FLASH_SERVICE(name)                        \
+  void name(uint8_t* rdram, recomp_context* ctx) { \
+    require_flash(#name);                          \
+    name##_body(rdram, ctx);                       \
   }
 
 void erase_all() { recomp::save_clear(0, kPageCount * kPageSize, 0xFF); }
 
 int32_t erase_page(uint32_t page) {
-  if (page >= kPageCount) return -1;
+  if (page >= kPageCount)
+    return -1;
   recomp::save_clear(page * kPageSize, kPageSize, 0xFF);
   return 0;
 }
 
 void osFlashInit_recomp_body(uint8_t*, recomp_context* ctx) { set_v0(ctx, kFlashHandle); }
 void osFlashChange_recomp_body(uint8_t*, recomp_context*) {}
-void osFlashReadStatus_recomp_body(uint8_t* rdram, recomp_context* ctx) { guest::store<uint8_t>(rdram, arg(rdram, ctx, 0), 0); }
+void osFlashReadStatus_recomp_body(uint8_t* rdram, recomp_context* ctx) {
+  guest::store<uint8_t>(rdram, arg(rdram, ctx, 0), 0);
+}
 void osFlashReadId_recomp_body(uint8_t* rdram, recomp_context* ctx) {
   guest::store<uint32_t>(rdram, arg(rdram, ctx, 0), kFlashType);
   guest::store<uint32_t>(rdram, arg(rdram, ctx, 1), kFlashVendor);
@@ -78,7 +82,8 @@ void osFlashReadArray_recomp_body(uint8_t* rdram, recomp_context* ctx) {
     set_v0(ctx, 0);
   } else {
     const uint32_t fill = count <= kPageCount ? count * kPageSize : kPageSize;
-    for (uint32_t i = 0; i < fill; ++i) guest::store<uint8_t>(rdram, destination + i, 0xFF);
+    for (uint32_t i = 0; i < fill; ++i)
+      guest::store<uint8_t>(rdram, destination + i, 0xFF);
     set_v0(ctx, static_cast<uint32_t>(-1));
   }
   zuvududezi::guest_queue_send(rdram, arg(rdram, ctx, 5), 0, 0);

@@ -61,7 +61,8 @@ void osGetTime_recomp(uint8_t*, recomp_context* ctx) {
 }
 void osSetTime_recomp(uint8_t* rdram, recomp_context* ctx) { os::guest_set_time(arg64(rdram, ctx, 0)); }
 void osSetTimer_recomp(uint8_t* rdram, recomp_context* ctx) {
-  set_v0(ctx, static_cast<uint32_t>(os::guest_set_timer(rdram, A(0), arg64(rdram, ctx, 2), arg64(rdram, ctx, 4), A(6), A(7))));
+  set_v0(ctx, static_cast<uint32_t>(
+                  os::guest_set_timer(rdram, A(0), arg64(rdram, ctx, 2), arg64(rdram, ctx, 4), A(6), A(7))));
 }
 
 void osViSetEvent_recomp(uint8_t* rdram, recomp_context* ctx) { os::vi_set_event(A(0), A(1), A(2)); }

@@ -28,15 +28,13 @@ CycleInputs cycleInputs(uint64_t combine, int cycle) {
   const uint32_t w0 = static_cast<uint32_t>(combine);
   const uint32_t w1 = static_cast<uint32_t>(combine >> 32);
   if (cycle == 0) {
-    return {{mapColorA(bits(w0, 20, 4)), mapColorB(bits(w1, 28, 4)), mapColorC(bits(w0, 15, 5)),
-             mapColorD(bits(w1, 15, 3))},
-            {mapAlpha(bits(w0, 12, 3)), mapAlpha(bits(w1, 12, 3)), mapAlphaC(bits(w0, 9, 3)),
-             mapAlpha(bits(w1, 9, 3))}};
+    return {
+        {mapColorA(bits(w0, 20, 4)), mapColorB(bits(w1, 28, 4)), mapColorC(bits(w0, 15, 5)),
+         mapColorD(bits(w1, 15, 3))},
+        {mapAlpha(bits(w0, 12, 3)), mapAlpha(bits(w1, 12, 3)), mapAlphaC(bits(w0, 9, 3)), mapAlpha(bits(w1, 9, 3))}};
   }
-  return {{mapColorA(bits(w0, 5, 4)), mapColorB(bits(w1, 24, 4)), mapColorC(bits(w0, 0, 5)),
-           mapColorD(bits(w1, 6, 3))},
-          {mapAlpha(bits(w1, 21, 3)), mapAlpha(bits(w1, 3, 3)), mapAlphaC(bits(w1, 18, 3)),
-           mapAlpha(bits(w1, 0, 3))}};
+  return {{mapColorA(bits(w0, 5, 4)), mapColorB(bits(w1, 24, 4)), mapColorC(bits(w0, 0, 5)), mapColorD(bits(w1, 6, 3))},
+          {mapAlpha(bits(w1, 21, 3)), mapAlpha(bits(w1, 3, 3)), mapAlphaC(bits(w1, 18, 3)), mapAlpha(bits(w1, 0, 3))}};
 }
 
 bool cycleSamples(const CycleInputs& in, uint32_t texel) {

@@ -24,8 +24,12 @@ void extendedTagCommand(State& state, const uint8_t*& command) {
       }
       break;
     }
-    case 1: state.enableExtendedCommands(static_cast<uint8_t>(argument & 0xFF)); break;
-    case 2: state.disableExtendedCommands(); break;
+    case 1:
+      state.enableExtendedCommands(static_cast<uint8_t>(argument & 0xFF));
+      break;
+    case 2:
+      state.disableExtendedCommands();
+      break;
     case 3:
     case 4: {
       if ((w1 >> 28) == 3 && !state.pushDisplayList(command)) {
@@ -35,7 +39,8 @@ void extendedTagCommand(State& state, const uint8_t*& command) {
       jumpToList(state, argument, command);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

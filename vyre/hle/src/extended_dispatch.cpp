@@ -56,10 +56,10 @@ void textureRectangleAligned(State& state, const uint8_t*& command) {
   }
   const uint32_t b = w1(command);
   const SlotFields corners = fieldsOf(second), steps = fieldsOf(third);
-  state.rdp->textureRectangleAligned(
-      corners.a, corners.b, corners.c, corners.d, static_cast<uint8_t>(bits(b, 0, 3)), static_cast<int16_t>(steps.a),
-      static_cast<int16_t>(steps.b), static_cast<int16_t>(steps.c), static_cast<int16_t>(steps.d), bits(b, 27, 1) != 0,
-      alignment(bits(b, 3, 12), bits(b, 15, 12), {0, 0, 0, 0}));
+  state.rdp->textureRectangleAligned(corners.a, corners.b, corners.c, corners.d, static_cast<uint8_t>(bits(b, 0, 3)),
+                                     static_cast<int16_t>(steps.a), static_cast<int16_t>(steps.b),
+                                     static_cast<int16_t>(steps.c), static_cast<int16_t>(steps.d), bits(b, 27, 1) != 0,
+                                     alignment(bits(b, 3, 12), bits(b, 15, 12), {0, 0, 0, 0}));
   command = third;
 }
 

@@ -27,8 +27,7 @@ void loadMicrocode(State& state, const uint8_t*& command) {
 }
 
 void depthBranch(State& state, const uint8_t*& command) {
-  state.rsp->branchZ(state.half1, static_cast<uint16_t>(bits(commandW0(command), 1, 11)), commandW1(command),
-                     command);
+  state.rsp->branchZ(state.half1, static_cast<uint16_t>(bits(commandW0(command), 1, 11)), commandW1(command), command);
 }
 
 void modifyVertex(State& state, const uint8_t*& command) {
@@ -51,8 +50,7 @@ void setDepthImageSegmented(State& state, const uint8_t*& command) {
 void setColorImageSegmented(State& state, const uint8_t*& command) {
   const uint32_t a = commandW0(command);
   state.rdp->setColorImage(static_cast<uint8_t>(bits(a, 21, 3)), static_cast<uint8_t>(bits(a, 19, 2)),
-                           static_cast<uint16_t>(bits(a, 0, 12) + 1),
-                           state.rsp->resolveAddressRaw(commandW1(command)));
+                           static_cast<uint16_t>(bits(a, 0, 12) + 1), state.rsp->resolveAddressRaw(commandW1(command)));
 }
 
 void setFogFromWord(State& state, uint32_t word) {

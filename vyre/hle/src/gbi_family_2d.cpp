@@ -35,10 +35,23 @@ bool readBackground(State& state, uint32_t segmented, Background& r) {
     return false;
   }
   using GuestBytes::half;
-  r = {half(b, 0),  half(b, 2),  static_cast<int16_t>(half(b, 4)), half(b, 6), half(b, 8), half(b, 10),
-       static_cast<int16_t>(half(b, 12)), half(b, 14), GuestBytes::word(b, 16), half(b, 20),
-       GuestBytes::byte(b, 22), static_cast<uint8_t>(GuestBytes::byte(b, 23) & 3), half(b, 24), half(b, 26),
-       half(b, 28), half(b, 30), static_cast<int32_t>(GuestBytes::word(b, 32))};
+  r = {half(b, 0),
+       half(b, 2),
+       static_cast<int16_t>(half(b, 4)),
+       half(b, 6),
+       half(b, 8),
+       half(b, 10),
+       static_cast<int16_t>(half(b, 12)),
+       half(b, 14),
+       GuestBytes::word(b, 16),
+       half(b, 20),
+       GuestBytes::byte(b, 22),
+       static_cast<uint8_t>(GuestBytes::byte(b, 23) & 3),
+       half(b, 24),
+       half(b, 26),
+       half(b, 28),
+       half(b, 30),
+       static_cast<int32_t>(GuestBytes::word(b, 32))};
   return true;
 }
 
@@ -57,8 +70,9 @@ bool fastPathTaken(State& state, const Background& r, int32_t uls, int32_t ult, 
   }
   RDP& rdp = *state.rdp;
   const auto u = [](int32_t v) { return static_cast<uint16_t>(v); };
-  const bool taken = rdp.hashTileLoadArea(7, u(uls), u(ult), u(lrs), u(lrt), r.siz, r.fmt, r.loadMode, r.palette, key) ||
-                     rdp.canLoadTileFromFramebuffer(7, u(uls), u(ult), u(lrs), u(lrt));
+  const bool taken =
+      rdp.hashTileLoadArea(7, u(uls), u(ult), u(lrs), u(lrt), r.siz, r.fmt, r.loadMode, r.palette, key) ||
+      rdp.canLoadTileFromFramebuffer(7, u(uls), u(ult), u(lrs), u(lrt));
   state.beginBackgroundGroup(key);
   if (taken) {
     rdp.setTileTextureKey(0, key);
@@ -332,16 +346,23 @@ void loadObjectTexture(State& state, const uint8_t* record) {
   status = (flag & mask) | (status & ~mask);
   rdp.setTextureImage(0, 2, static_cast<uint16_t>(sizeField + 1), rsp.resolveAddressRaw(GuestBytes::word(record, 4)));
   const int32_t signedByte = static_cast<int8_t>(bits(type, 16, 8));
-  const uint32_t f = ((static_cast<uint32_t>(signedByte * 128) & ((sizeField + 1) * 128)) |
-                      (bits(type, 8, 8) << 16) | GuestBytes::half(record, 8));
+  const uint32_t f = ((static_cast<uint32_t>(signedByte * 128) & ((sizeField + 1) * 128)) | (bits(type, 8, 8) << 16) |
+                      GuestBytes::half(record, 8));
   setTileOf(rdp, 7, static_cast<uint8_t>(f >> 21), static_cast<uint8_t>((f >> 19) & 3), (f >> 9) & 0x1FF, f & 0x1FF);
   const uint16_t h = static_cast<uint16_t>(((sizeField * 4) | (lineField >> 12)) & 0xFFF);
   const uint16_t l = static_cast<uint16_t>(lineField & 0xFFF);
   switch (bits(type, 0, 6)) {
-    case 0x33: rdp.loadBlock(7, 0, 0, h, l); break;
-    case 0x34: rdp.loadTile(7, 0, 0, h, l); break;
-    case 0x30: rdp.loadTLUT(7, 0, 0, h, 0); break;
-    default: break;
+    case 0x33:
+      rdp.loadBlock(7, 0, 0, h, l);
+      break;
+    case 0x34:
+      rdp.loadTile(7, 0, 0, h, l);
+      break;
+    case 0x30:
+      rdp.loadTLUT(7, 0, 0, h, 0);
+      break;
+    default:
+      break;
   }
 }
 

@@ -38,17 +38,13 @@ void moveMemoryG1(State& state, const uint8_t*& command) {
   }
 }
 
-
 void clearGeometryMode(State& state, const uint8_t*& command) { state.rsp->clearGeometryMode(w1(command)); }
 void setGeometryMode(State& state, const uint8_t*& command) { state.rsp->setGeometryMode(w1(command)); }
-
-
 
 void textureG1(State& state, const uint8_t*& command) {
   const uint32_t a = w0(command), b = w1(command);
   state.rsp->setTexture(static_cast<uint8_t>(bits(a, 8, 3)), static_cast<uint8_t>(bits(a, 11, 3)),
-                        static_cast<uint8_t>(bits(a, 0, 8)), static_cast<uint16_t>(b >> 16),
-                        static_cast<uint16_t>(b));
+                        static_cast<uint8_t>(bits(a, 0, 8)), static_cast<uint16_t>(b >> 16), static_cast<uint16_t>(b));
 }
 
 void vertex2(State& state, const uint8_t*& command) {
@@ -170,9 +166,15 @@ void moveWordG1(State& state, const uint8_t*& command) {
   const uint32_t a = commandW0(command), b = commandW1(command);
   RSP& rsp = *state.rsp;
   switch (bits(a, 0, 8)) {
-    case 2: rsp.setLightCount(static_cast<uint8_t>(((b >> 5) - 1) & 0xFF)); break;
-    case 6: rsp.setSegment(bits(a, 10, 4), b); break;
-    case 8: Commands::setFogFromWord(state, b); break;
+    case 2:
+      rsp.setLightCount(static_cast<uint8_t>(((b >> 5) - 1) & 0xFF));
+      break;
+    case 6:
+      rsp.setSegment(bits(a, 10, 4), b);
+      break;
+    case 8:
+      Commands::setFogFromWord(state, b);
+      break;
     case 10: {
       const uint32_t offset = bits(a, 8, 16);
       if (offset % 32 == 0 && offset <= 224) {
@@ -185,7 +187,8 @@ void moveWordG1(State& state, const uint8_t*& command) {
       rsp.modifyVertex(static_cast<uint16_t>(offset / 40), static_cast<uint16_t>(offset % 40), b);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

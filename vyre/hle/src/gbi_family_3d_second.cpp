@@ -30,7 +30,9 @@ void moveMemoryG2(State& state, const uint8_t*& command) {
   const uint32_t a = w0(command), address = w1(command);
   RSP& rsp = *state.rsp;
   switch (bits(a, 0, 8)) {
-    case 8: rsp.setViewport(address); break;
+    case 8:
+      rsp.setViewport(address);
+      break;
     case 10: {
       const uint32_t slot = ((bits(a, 8, 8) * 8) % 256) / 24;
       if (slot < 2) {
@@ -40,11 +42,13 @@ void moveMemoryG2(State& state, const uint8_t*& command) {
       }
       break;
     }
-    case 14: rsp.forceMatrix(address); break;
-    default: break;
+    case 14:
+      rsp.forceMatrix(address);
+      break;
+    default:
+      break;
   }
 }
-
 
 // The second-generation layout counts the shift from the top of the word.
 void otherModeRange(uint32_t a, uint32_t& length, uint32_t& shift) {
@@ -57,15 +61,10 @@ void geometryModeG2(State& state, const uint8_t*& command) {
   state.rsp->modifyGeometryMode(bits(w0(command), 0, 24), w1(command));
 }
 
-
-
-
-
 void textureG2(State& state, const uint8_t*& command) {
   const uint32_t a = w0(command), b = w1(command);
   state.rsp->setTexture(static_cast<uint8_t>(bits(a, 8, 3)), static_cast<uint8_t>(bits(a, 11, 3)),
-                        static_cast<uint8_t>(bits(a, 1, 7)), static_cast<uint16_t>(b >> 16),
-                        static_cast<uint16_t>(b));
+                        static_cast<uint8_t>(bits(a, 1, 7)), static_cast<uint16_t>(b >> 16), static_cast<uint16_t>(b));
 }
 
 // w0[1..7] is the end index; a count past it gives a first index below 0, which the
@@ -122,10 +121,18 @@ void moveWordG2(State& state, const uint8_t*& command) {
   const uint32_t a = commandW0(command), b = commandW1(command);
   RSP& rsp = *state.rsp;
   switch (bits(a, 16, 8)) {
-    case 0: rsp.insertMatrixElement(static_cast<uint16_t>(bits(a, 0, 16)), b); break;
-    case 2: rsp.setLightCount(static_cast<uint8_t>(std::min<uint32_t>(b / 24, 0xFF))); break;
-    case 6: rsp.setSegment(bits(a, 2, 4), b); break;
-    case 8: Commands::setFogFromWord(state, b); break;
+    case 0:
+      rsp.insertMatrixElement(static_cast<uint16_t>(bits(a, 0, 16)), b);
+      break;
+    case 2:
+      rsp.setLightCount(static_cast<uint8_t>(std::min<uint32_t>(b / 24, 0xFF)));
+      break;
+    case 6:
+      rsp.setSegment(bits(a, 2, 4), b);
+      break;
+    case 8:
+      Commands::setFogFromWord(state, b);
+      break;
     case 10: {
       const uint32_t light = bits(a, 0, 16) / 24;
       if (light < RSP::kLightCount) {
@@ -133,8 +140,11 @@ void moveWordG2(State& state, const uint8_t*& command) {
       }
       break;
     }
-    case 12: rsp.setForcedMatrixDirty(b == 0); break;
-    default: break;
+    case 12:
+      rsp.setForcedMatrixDirty(b == 0);
+      break;
+    default:
+      break;
   }
 }
 

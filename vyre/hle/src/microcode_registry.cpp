@@ -16,8 +16,8 @@ MicrocodeRegistry::MicrocodeRegistry() : databases_(&builtinGBIDatabase()) {}
 
 MicrocodeRegistry::MicrocodeRegistry(GBIDatabase& databases) : databases_(&databases) { databases.sortByByteCount(); }
 
-int MicrocodeRegistry::matchSegment(const std::vector<GBIDatabaseEntry>& rows, const uint8_t* rdram,
-                                    uint32_t rdramSize, uint32_t address) {
+int MicrocodeRegistry::matchSegment(const std::vector<GBIDatabaseEntry>& rows, const uint8_t* rdram, uint32_t rdramSize,
+                                    uint32_t address) {
   XXH3_state_t stream;
   XXH3_INITSTATE(&stream);
   XXH3_64bits_reset(&stream);
@@ -44,8 +44,7 @@ int MicrocodeRegistry::matchSegment(const std::vector<GBIDatabaseEntry>& rows, c
   return match;
 }
 
-GBI* MicrocodeRegistry::findGBI(const uint8_t* rdram, uint32_t rdramSize, uint32_t textAddress,
-                                uint32_t dataAddress) {
+GBI* MicrocodeRegistry::findGBI(const uint8_t* rdram, uint32_t rdramSize, uint32_t textAddress, uint32_t dataAddress) {
   const int text = matchSegment(databases_->text, rdram, rdramSize, textAddress);
   const int data = matchSegment(databases_->data, rdram, rdramSize, dataAddress);
   if (text == -2 || data == -2) {
@@ -54,8 +53,7 @@ GBI* MicrocodeRegistry::findGBI(const uint8_t* rdram, uint32_t rdramSize, uint32
     return nullptr;
   }
   if (text < 0 || data < 0) {
-    std::fprintf(stderr,
-                 "Unable to find a matching GBI in the current database. This game is not supported in HLE.\n");
+    std::fprintf(stderr, "Unable to find a matching GBI in the current database. This game is not supported in HLE.\n");
     detectUCodeName(rdram, rdramSize, textAddress, dataAddress);
     return nullptr;
   }
@@ -86,9 +84,8 @@ GBI* MicrocodeRegistry::findGBI(const uint8_t* rdram, uint32_t rdramSize, uint32
 
 void MicrocodeRegistry::setupFamily(GBI& record, uint32_t familyId) {
   static const std::map<uint32_t, void (*)(GBI&)> kSetups = {
-      {2, setupFamily2}, {3, setupFamily3}, {4, setupFamily4}, {5, setupFamily5},
-      {6, setupFamily6}, {7, setupFamily7}, {8, setupFamily8}, {9, setupFamily9},
-      {10, setupFamily10}, {11, setupFamily7},
+      {2, setupFamily2}, {3, setupFamily3}, {4, setupFamily4}, {5, setupFamily5},   {6, setupFamily6},
+      {7, setupFamily7}, {8, setupFamily8}, {9, setupFamily9}, {10, setupFamily10}, {11, setupFamily7},
   };
   // Families without a command table of their own keep the RDP-level commands.
   const auto setup = kSetups.find(familyId);

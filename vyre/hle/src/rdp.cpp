@@ -183,11 +183,13 @@ void RDP::setKeyGB(uint32_t centerG, uint32_t scaleG, uint32_t, uint32_t centerB
 
 void RDP::pushCombine() { pushStack(combineStack, combineDepth); }
 void RDP::popCombine() {
-  if (popStack(combineDepth)) state->setDrawAttribute(Combine);
+  if (popStack(combineDepth))
+    state->setDrawAttribute(Combine);
 }
 void RDP::pushEnvColor() { pushStack(envColorStack, envColorDepth); }
 void RDP::popEnvColor() {
-  if (popStack(envColorDepth)) state->setDrawAttribute(EnvColor);
+  if (popStack(envColorDepth))
+    state->setDrawAttribute(EnvColor);
 }
 void RDP::pushPrimColor() {
   int32_t depth = primColorDepth;
@@ -195,19 +197,23 @@ void RDP::pushPrimColor() {
   pushStack(primColorStack, primColorDepth);
 }
 void RDP::popPrimColor() {
-  if (popStack(primColorDepth)) state->setDrawAttribute(PrimColor);
+  if (popStack(primColorDepth))
+    state->setDrawAttribute(PrimColor);
 }
 void RDP::pushBlendColor() { pushStack(blendColorStack, blendColorDepth); }
 void RDP::popBlendColor() {
-  if (popStack(blendColorDepth)) state->setDrawAttribute(BlendColor);
+  if (popStack(blendColorDepth))
+    state->setDrawAttribute(BlendColor);
 }
 void RDP::pushFogColor() { pushStack(fogColorStack, fogColorDepth); }
 void RDP::popFogColor() {
-  if (popStack(fogColorDepth)) state->setDrawAttribute(FogColor);
+  if (popStack(fogColorDepth))
+    state->setDrawAttribute(FogColor);
 }
 void RDP::pushFillColor() { pushStack(fillColorStack, fillColorDepth); }
 void RDP::popFillColor() {
-  if (popStack(fillColorDepth)) state->setDrawAttribute(FillColor);
+  if (popStack(fillColorDepth))
+    state->setDrawAttribute(FillColor);
 }
 void RDP::pushScissor() {
   int32_t depth = scissorDepth;
@@ -215,7 +221,8 @@ void RDP::pushScissor() {
   pushStack(scissorStack, scissorDepth);
 }
 void RDP::popScissor() {
-  if (popStack(scissorDepth)) state->setDrawAttribute(Scissor);
+  if (popStack(scissorDepth))
+    state->setDrawAttribute(Scissor);
 }
 
 int32_t RDP::applyOrigin(int32_t x, uint16_t origin) const {
@@ -230,8 +237,7 @@ void RDP::setScissor(uint8_t mode, int32_t ulx, int32_t uly, int32_t lrx, int32_
   setScissorAligned(mode, ulx, uly, lrx, lry, scissorAlignment);
 }
 
-void RDP::setScissorAligned(uint8_t mode, int32_t ulx, int32_t uly, int32_t lrx, int32_t lry,
-                            const RectAlignment& a) {
+void RDP::setScissorAligned(uint8_t mode, int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, const RectAlignment& a) {
   auto clamp = [](int32_t value, int32_t lo, int32_t hi) { return hi < value ? hi : (value < lo ? lo : value); };
   const int32_t x0 = clamp(applyOrigin(ulx + a.offsetLeft, a.originLeft), a.minX, a.maxX);
   const int32_t y0 = clamp(uly + a.offsetTop, a.minY, a.maxY);
@@ -315,8 +321,8 @@ void RDP::extendTexcoordBounds(float s, float t) {
   }
 }
 
-void RDP::drawRect(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int16_t s, int16_t t, int16_t dsdx,
-                   int16_t dtdy, bool flip, const RectAlignment& a) {
+void RDP::drawRect(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int16_t s, int16_t t, int16_t dsdx, int16_t dtdy,
+                   bool flip, const RectAlignment& a) {
   if (cycleType() >= 2) {
     ulx &= ~3;
     uly &= ~3;

@@ -34,8 +34,8 @@ void textureRectangleWith(State& state, const uint8_t*& command, bool flip, bool
   state.rdp->textureRectangle(static_cast<int32_t>(bits(b, 12, 12)), static_cast<int32_t>(bits(b, 0, 12)),
                               static_cast<int32_t>(bits(a, 12, 12)), static_cast<int32_t>(bits(a, 0, 12)),
                               static_cast<uint8_t>(bits(b, 24, 3)), static_cast<int16_t>(st >> 16),
-                              static_cast<int16_t>(st), static_cast<int16_t>(steps >> 16),
-                              static_cast<int16_t>(steps), flip);
+                              static_cast<int16_t>(st), static_cast<int16_t>(steps >> 16), static_cast<int16_t>(steps),
+                              flip);
 }
 
 void textureRectangleFlipDL(State& s, const uint8_t*& c) { textureRectangleWith(s, c, true, true); }

@@ -86,8 +86,7 @@ void RDP::placeWord(const uint8_t* source, uint32_t& t, uint32_t x, bool rgba32)
 
 bool RDP::loadBlockOperation(const TileDescriptor& tile, const ImageDescriptor& image, bool recordOnly) {
   const bool rgba32 = isRgba32(tile);
-  const int64_t start = int64_t{rowBytesOf(image)} * tile.ult + ((int64_t{tile.uls} << image.siz) >> 1) +
-                        image.address;
+  const int64_t start = int64_t{rowBytesOf(image)} * tile.ult + ((int64_t{tile.uls} << image.siz) >> 1) + image.address;
   const int32_t span = static_cast<int32_t>(tile.lrs) - static_cast<int32_t>(tile.uls);
   const uint32_t words = static_cast<uint32_t>(span >> (4 - std::min<uint8_t>(tile.siz, 3))) + 1;
   const int64_t end = start + int64_t{words} * 8;
@@ -141,8 +140,8 @@ bool RDP::loadTileOperation(const TileDescriptor& tile, const ImageDescriptor& i
         ((range.rows - 1) * uint32_t{tile.line} * 8 + (range.wordsPerRow << (rgba32 ? 2 : 3))) >> 3;
     const uint32_t mask = rgba32 ? 255 : 511;
     state->framebufferTracker.clearTmemRange(tile.tmem, tmemWords, mask);
-    trackFramebufferLoad(tile.tmem, tmemWords, mask, first, static_cast<uint32_t>(end), tmemRowTexels(tile),
-                         range.rows, rgba32, true);
+    trackFramebufferLoad(tile.tmem, tmemWords, mask, first, static_cast<uint32_t>(end), tmemRowTexels(tile), range.rows,
+                         rgba32, true);
     return true;
   }
   const uint32_t m = rgba32 ? kMaskHalf : kMaskLow;
@@ -235,44 +234,57 @@ bool RDP::loadCommand(LoadType type, uint8_t tileIndex, uint16_t uls, uint16_t u
   tile.lrt = lrt;
   switch (type) {
     case LoadType::LoadBlock:
-      if (uls > lrs || lrs >= 2048) return false;
+      if (uls > lrs || lrs >= 2048)
+        return false;
       break;
     case LoadType::LoadTile:
       // Reversed rows would wrap the row count; such a load copies nothing.
-      if (uls > lrs || ult > lrt) return false;
+      if (uls > lrs || ult > lrt)
+        return false;
       break;
     case LoadType::LoadTLUT:
-      if (uls > lrs || ult > lrt) return false;
+      if (uls > lrs || ult > lrt)
+        return false;
       break;
   }
   if (state->userConfiguration().developerMode) {
     const uint32_t i = tileIndex & 7u;
     if (type == LoadType::LoadBlock && textureImage.siz != tile.siz) {
-      warnLoad("Load Operation #%u: RDP::loadBlock called with texture image siz %u and tile descriptor #%u with "
-               "siz %u. Pixel size mismatch might not work correctly.",
-               textureImage.siz, i, tile.siz);
+      warnLoad(
+          "Load Operation #%u: RDP::loadBlock called with texture image siz %u and tile descriptor #%u with "
+          "siz %u. Pixel size mismatch might not work correctly.",
+          textureImage.siz, i, tile.siz);
     } else if (type == LoadType::LoadTile && textureImage.siz != tile.siz) {
-      warnLoad("Load Operation #%u: RDP::loadTile called with texture image siz %u and tile descriptor #%u with "
-               "siz %u. Pixel size mismatch might not work correctly.",
-               textureImage.siz, i, tile.siz);
+      warnLoad(
+          "Load Operation #%u: RDP::loadTile called with texture image siz %u and tile descriptor #%u with "
+          "siz %u. Pixel size mismatch might not work correctly.",
+          textureImage.siz, i, tile.siz);
     } else if (type == LoadType::LoadTLUT) {
       if (textureImage.siz != 2) {
-        warnLoad("Load Operation #%u: RDP::loadTLUT called with incorrect texture image siz %u. Loading TLUTs that "
-                 "don't use 16-bit formats might not work correctly.",
-                 textureImage.siz);
+        warnLoad(
+            "Load Operation #%u: RDP::loadTLUT called with incorrect texture image siz %u. Loading TLUTs that "
+            "don't use 16-bit formats might not work correctly.",
+            textureImage.siz);
       }
       if (tile.siz != 0) {
-        warnLoad("Load Operation #%u: RDP::loadTLUT called with incorrect tile descriptor #%u with siz %u. Loading "
-                 "TLUTs that don't use 4-bit formats as their tile size might not work correctly.",
-                 i, tile.siz);
+        warnLoad(
+            "Load Operation #%u: RDP::loadTLUT called with incorrect tile descriptor #%u with siz %u. Loading "
+            "TLUTs that don't use 4-bit formats as their tile size might not work correctly.",
+            i, tile.siz);
       }
     }
   }
   bool valid = false;
   switch (type) {
-    case LoadType::LoadBlock: valid = loadBlockOperation(tile, textureImage, true); break;
-    case LoadType::LoadTile: valid = loadTileOperation(tile, textureImage, true); break;
-    case LoadType::LoadTLUT: valid = loadTLUTOperation(tile, textureImage, true); break;
+    case LoadType::LoadBlock:
+      valid = loadBlockOperation(tile, textureImage, true);
+      break;
+    case LoadType::LoadTile:
+      valid = loadTileOperation(tile, textureImage, true);
+      break;
+    case LoadType::LoadTLUT:
+      valid = loadTLUTOperation(tile, textureImage, true);
+      break;
   }
   if (!valid) {
     return false;
@@ -306,9 +318,15 @@ void RDP::loadTLUT(uint8_t tile, uint16_t uls, uint16_t ult, uint16_t lrs, uint1
 void RDP::replayLoad(const LoadOperation& operation) {
   lastLoadByTmem[operation.tile.tmem & 511] = operation;
   switch (operation.type) {
-    case LoadType::LoadTile: loadTileOperation(operation.tile, operation.textureImage, false); break;
-    case LoadType::LoadBlock: loadBlockOperation(operation.tile, operation.textureImage, false); break;
-    case LoadType::LoadTLUT: loadTLUTOperation(operation.tile, operation.textureImage, false); break;
+    case LoadType::LoadTile:
+      loadTileOperation(operation.tile, operation.textureImage, false);
+      break;
+    case LoadType::LoadBlock:
+      loadBlockOperation(operation.tile, operation.textureImage, false);
+      break;
+    case LoadType::LoadTLUT:
+      loadTLUTOperation(operation.tile, operation.textureImage, false);
+      break;
   }
 }
 

@@ -78,7 +78,8 @@ void RSP::modifyVertex(uint16_t vertex, uint16_t attribute, uint32_t value) {
       w.screenOverrides.insert(w.screenOverrides.end(), {2 * i + 1, value});
       w.vertexPosScr[i].z = static_cast<float>(value / 65536.0);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -131,8 +132,7 @@ void RSP::drawTriangle(uint32_t a, uint32_t b, uint32_t c, bool raw) {
   const Float4& p0 = w.vertexPosScr[stored[0]];
   const Float4& p1 = w.vertexPosScr[stored[1]];
   const Float4& p2 = w.vertexPosScr[stored[2]];
-  const bool visible =
-      cull == 0 || (p1.y - p0.y) * (p2.x - p0.x) - (p2.y - p0.y) * (p1.x - p0.x) >= 0.0f;
+  const bool visible = cull == 0 || (p1.y - p0.y) * (p2.x - p0.x) - (p2.y - p0.y) * (p1.x - p0.x) >= 0.0f;
   const FixedRect& scissor = rdp.scissor();
   if (visible && !scissor.isEmpty()) {
     FramebufferPair& pair = w.currentFramebufferPair();

@@ -10,7 +10,9 @@ namespace Vyre {
 
 namespace {
 
-bool outsideBuffer(uint32_t count, uint32_t dest) { return dest >= RSP::kVertexCount || count > RSP::kVertexCount - dest; }
+bool outsideBuffer(uint32_t count, uint32_t dest) {
+  return dest >= RSP::kVertexCount || count > RSP::kVertexCount - dest;
+}
 
 }  // namespace
 
@@ -69,7 +71,7 @@ void RSP::setVertexWithDelta(uint32_t address, uint32_t count, uint32_t dest) {
 ProjectionType RSP::projectionKind() const {
   const Matrix4& pure = projectionPure[projectionDepth - 1];
   return (pure[3][3] == 0.0f && std::fabs(pure[1][1]) > 1e-6f) ? ProjectionType::Perspective
-                                                                 : ProjectionType::Orthographic;
+                                                               : ProjectionType::Orthographic;
 }
 
 void RSP::recordProjection(ProjectionType kind) {
@@ -88,8 +90,7 @@ void RSP::recordProjection(ProjectionType kind) {
     projectionChanged = 0;
     viewportChanged = 0;
   }
-  currentProjectionGroup =
-      static_cast<int32_t>(w.currentFramebufferPair().addProjection(projectionIndex, kind));
+  currentProjectionGroup = static_cast<int32_t>(w.currentFramebufferPair().addProjection(projectionIndex, kind));
 }
 
 void RSP::loadVertices(uint32_t start, uint32_t end, bool deltasAppended) {
@@ -209,8 +210,8 @@ void RSP::loadVertices(uint32_t start, uint32_t end, bool deltasAppended) {
     const float p[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), 1.0f};
     Float4 clip;
     for (int c = 0; c < 4; ++c) {
-      clip[c] = p[0] * modelViewProjection[0][c] + p[1] * modelViewProjection[1][c] +
-                p[2] * modelViewProjection[2][c] + p[3] * modelViewProjection[3][c];
+      clip[c] = p[0] * modelViewProjection[0][c] + p[1] * modelViewProjection[1][c] + p[2] * modelViewProjection[2][c] +
+                p[3] * modelViewProjection[3][c];
     }
     w.vertexPosTf.push_back(clip);
     const Float4 screen{clip.x / clip.w * viewport.scale[0] + viewport.translate[0],

@@ -13,7 +13,9 @@
 namespace Vyre {
 
 State::State(uint8_t* rdram, uint32_t rdramSize, uint32_t* miInterruptRegister, void (*checkInterrupts)())
-    : rdram_(rdram), rdramSize_(rdramSize), miInterruptRegister_(miInterruptRegister),
+    : rdram_(rdram),
+      rdramSize_(rdramSize),
+      miInterruptRegister_(miInterruptRegister),
       checkInterrupts_(checkInterrupts) {
   ownRing_ = std::make_unique<WorkloadRing>();
   ring_ = ownRing_.get();
@@ -29,11 +31,20 @@ State::~State() = default;
 
 void State::setSampleCount() {
   switch (userConfiguration().sampleCount()) {
-    case 1: sampleCountIndex = 0; break;
-    case 2: sampleCountIndex = 1; break;
-    case 4: sampleCountIndex = 2; break;
-    case 8: sampleCountIndex = 3; break;
-    default: break;
+    case 1:
+      sampleCountIndex = 0;
+      break;
+    case 2:
+      sampleCountIndex = 1;
+      break;
+    case 4:
+      sampleCountIndex = 2;
+      break;
+    case 8:
+      sampleCountIndex = 3;
+      break;
+    default:
+      break;
   }
 }
 

@@ -12,8 +12,8 @@ void State::fullSync() {
   Workload& w = workload();
   if (!pendingFramebufferOperations.empty() || !discardedFramebufferAddresses.empty()) {
     if (w.framebufferPairCount == 0) {
-      w.beginFramebufferPair(rdp->colorImage.address, rdp->colorImage.fmt, rdp->colorImage.siz,
-                             rdp->colorImage.width, rdp->depthImageAddress);
+      w.beginFramebufferPair(rdp->colorImage.address, rdp->colorImage.fmt, rdp->colorImage.siz, rdp->colorImage.width,
+                             rdp->depthImageAddress);
     }
     movePendingFramebufferWork(w.framebufferPairs[w.framebufferPairCount - 1]);
   }

@@ -19,8 +19,7 @@ struct Reach {
   int64_t low, high;
 };
 
-Reach axisReach(int32_t minimum, int32_t maximum, uint8_t shift, uint8_t cm, uint8_t mask, uint16_t ul,
-                uint16_t lr) {
+Reach axisReach(int32_t minimum, int32_t maximum, uint8_t shift, uint8_t cm, uint8_t mask, uint16_t ul, uint16_t lr) {
   Reach r{INT_MIN, INT_MAX};
   if (minimum <= maximum) {
     const double scale = tileShiftScale(shift & 15);
@@ -104,8 +103,7 @@ void State::checkTextureTiles() {
   }
 }
 
-uint32_t State::renderFlags(const DrawCall& call, ProjectionType type, uint32_t approximation,
-                            FramebufferPair& pair) {
+uint32_t State::renderFlags(const DrawCall& call, ProjectionType type, uint32_t approximation, FramebufferPair& pair) {
   Workload& w = workload();
   const UserConfiguration& user = userConfiguration();
   const uint32_t high = call.otherModeHigh();
@@ -114,7 +112,8 @@ uint32_t State::renderFlags(const DrawCall& call, ProjectionType type, uint32_t 
   const bool projected = type == ProjectionType::Perspective || type == ProjectionType::Orthographic;
   const bool textureLod = (high & kTextureLod) != 0;
   uint32_t flags = rectangle ? 1u : 0u;
-  const bool linear = !user.threePointFiltering || filterOverride == 2 || (filterOverride == 1 && bits(high, 12, 2) == 2);
+  const bool linear =
+      !user.threePointFiltering || filterOverride == 2 || (filterOverride == 1 && bits(high, 12, 2) == 2);
   flags |= linear ? 1u << 4 : 0;
   flags |= usesTexture(call.combine, call.otherMode, 0, call.cycleType() == 0) ? 1u << 17 : 0;
   flags |= usesTexture(call.combine, call.otherMode, 1, call.cycleType() == 0) ? 1u << 18 : 0;
@@ -225,15 +224,15 @@ void State::buildMaterials() {
         std::array<float, 27>& m = w.materials.emplace_back();
         m.fill(0.0f);
         m[0] = materialBase ? materialBaseValue : 0.0f;
-        m[3] = 1.0f;   // uvDetailScale
-        m[5] = 1.0f;   // reflectionFresnelFactor
-        m[9] = m[10] = m[11] = 0.5f;  // specularColor
-        m[12] = 5.0f;  // specularExponent
-        m[13] = 1.0f;  // solidAlphaMultiplier
-        m[14] = 1.0f;  // shadowAlphaMultiplier
-        m[15] = m[16] = decal ? 0.02f : 0.0f;  // depthOrderBias, depthDecalBias
-        m[17] = 1.0f;  // shadowRayBias
-        m[18] = m[19] = m[20] = noDepth ? 1.0f : 0.0f;  // selfLight
+        m[3] = 1.0f;                                                 // uvDetailScale
+        m[5] = 1.0f;                                                 // reflectionFresnelFactor
+        m[9] = m[10] = m[11] = 0.5f;                                 // specularColor
+        m[12] = 5.0f;                                                // specularExponent
+        m[13] = 1.0f;                                                // solidAlphaMultiplier
+        m[14] = 1.0f;                                                // shadowAlphaMultiplier
+        m[15] = m[16] = decal ? 0.02f : 0.0f;                        // depthOrderBias, depthDecalBias
+        m[17] = 1.0f;                                                // shadowRayBias
+        m[18] = m[19] = m[20] = noDepth ? 1.0f : 0.0f;               // selfLight
         m[21] = noDepth ? 0.0f : std::bit_cast<float>(0xFFFFFFFFu);  // lightGroupMaskBits
       }
     }

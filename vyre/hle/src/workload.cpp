@@ -1,5 +1,5 @@
-#include <algorithm>
 #include "vyre/hle/workload.h"
+#include <algorithm>
 
 namespace Vyre {
 
@@ -224,35 +224,64 @@ bool Workload::beginFramebufferPair(uint32_t colorAddress, uint8_t format, uint8
 
 uint64_t Workload::listLength(WorkloadList list) const {
   switch (list) {
-    case ListVertexPos: return vertexPos.size();
-    case ListVertexDelta: return vertexDelta.size();
-    case ListVertexTc: return vertexTc.size();
-    case ListVertexNormCol: return vertexNormCol.size();
-    case ListVertexViewProj: return vertexViewProj.size();
-    case ListVertexWorld: return vertexWorld.size();
-    case ListVertexFog: return vertexFog.size();
-    case ListVertexLight: return vertexLight.size();
-    case ListVertexLightCount: return vertexLightCount.size();
-    case ListVertexLookAt: return vertexLookAt.size();
-    case ListTriangleIndices: return triangleIndices.size();
-    case ListScreenOverrides: return screenOverrides.size();
-    case ListColorConstants: return colorConstants.size();
-    case ListMaterials: return materials.size();
-    case ListRenderParams: return renderParams.size();
-    case ListViewProjTransforms: return viewProjTransforms.size();
-    case ListWorldTransforms: return worldTransforms.size();
-    case ListGpuTiles: return gpuTiles.size();
-    case ListTileTextures: return tileTextures.size();
-    case ListDrawCallTiles: return drawCallTiles.size();
-    case ListViewports: return viewports.size();
-    case ListRspFogs: return rspFogs.size();
-    case ListRspLights: return rspLights.size();
-    case ListRspLookAts: return rspLookAts.size();
-    case ListLoadOperations: return loadOperations.size();
-    case ListRectPositions: return rectPositions.size();
-    case ListRectTexcoords: return rectTexcoords.size();
-    case ListRectColors: return rectColors.size();
-    case WorkloadListCount: break;
+    case ListVertexPos:
+      return vertexPos.size();
+    case ListVertexDelta:
+      return vertexDelta.size();
+    case ListVertexTc:
+      return vertexTc.size();
+    case ListVertexNormCol:
+      return vertexNormCol.size();
+    case ListVertexViewProj:
+      return vertexViewProj.size();
+    case ListVertexWorld:
+      return vertexWorld.size();
+    case ListVertexFog:
+      return vertexFog.size();
+    case ListVertexLight:
+      return vertexLight.size();
+    case ListVertexLightCount:
+      return vertexLightCount.size();
+    case ListVertexLookAt:
+      return vertexLookAt.size();
+    case ListTriangleIndices:
+      return triangleIndices.size();
+    case ListScreenOverrides:
+      return screenOverrides.size();
+    case ListColorConstants:
+      return colorConstants.size();
+    case ListMaterials:
+      return materials.size();
+    case ListRenderParams:
+      return renderParams.size();
+    case ListViewProjTransforms:
+      return viewProjTransforms.size();
+    case ListWorldTransforms:
+      return worldTransforms.size();
+    case ListGpuTiles:
+      return gpuTiles.size();
+    case ListTileTextures:
+      return tileTextures.size();
+    case ListDrawCallTiles:
+      return drawCallTiles.size();
+    case ListViewports:
+      return viewports.size();
+    case ListRspFogs:
+      return rspFogs.size();
+    case ListRspLights:
+      return rspLights.size();
+    case ListRspLookAts:
+      return rspLookAts.size();
+    case ListLoadOperations:
+      return loadOperations.size();
+    case ListRectPositions:
+      return rectPositions.size();
+    case ListRectTexcoords:
+      return rectTexcoords.size();
+    case ListRectColors:
+      return rectColors.size();
+    case WorkloadListCount:
+      break;
   }
   return 0;
 }
@@ -345,10 +374,10 @@ void Workload::clearWorkBufferUse(bool lastThree) {
 }
 
 uint32_t Workload::vertexCount() const {
-  return static_cast<uint32_t>(std::min({vertexPos.size() / 3, vertexDelta.size() / 3, vertexNormCol.size() / 4,
-                                         vertexTc.size() / 2, vertexViewProj.size(), vertexWorld.size(),
-                                         vertexFog.size(), vertexLight.size(), vertexLightCount.size(),
-                                         vertexLookAt.size(), vertexPosTf.size(), vertexPosScr.size()}));
+  return static_cast<uint32_t>(
+      std::min({vertexPos.size() / 3, vertexDelta.size() / 3, vertexNormCol.size() / 4, vertexTc.size() / 2,
+                vertexViewProj.size(), vertexWorld.size(), vertexFog.size(), vertexLight.size(),
+                vertexLightCount.size(), vertexLookAt.size(), vertexPosTf.size(), vertexPosScr.size()}));
 }
 
 }  // namespace Vyre

@@ -144,8 +144,7 @@ TEST_F(CommandTableTest, RspCommandsOfTheFirstGeneration) {
   const float scale2[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
   m.matrix(0x9100, scale2);
   runTable({
-      {"segment 3", 0xBC000006 | (3 << 10), 0x123450, 0,
-       [](State& s) { EXPECT_EQ(s.rsp->segments[3], 0x123450u); }},
+      {"segment 3", 0xBC000006 | (3 << 10), 0x123450, 0, [](State& s) { EXPECT_EQ(s.rsp->segments[3], 0x123450u); }},
       {"fog", 0xBC000008, 0x01F4FE0C, 0,
        [](State& s) {
          EXPECT_EQ(s.rsp->fogMultiplier, 500.0f);

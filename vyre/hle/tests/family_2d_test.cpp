@@ -127,13 +127,11 @@ TEST_P(Family2DTest, ObjectTextureLoadsTestTheirStatusWord) {
 
 TEST_P(Family2DTest, HalfZeroRectangleNeedsTheHalf1Command) {
   const uint32_t rect = 0xE4000000 | (40 << 12) | 40;
-  Testing::ListWriter{memory, 0x10000}(rect, 0)(0xFA000000, 0x11223344)(half1Opcode() << 24, 0)(
-      endOpcode() << 24, 0);
+  Testing::ListWriter{memory, 0x10000}(rect, 0)(0xFA000000, 0x11223344)(half1Opcode() << 24, 0)(endOpcode() << 24, 0);
   run(0x10000);
   EXPECT_EQ(rectangles(), 0u);
   EXPECT_FLOAT_EQ(state->rdp->primColorStack[0][0], 0x11 / 255.0f) << "the following commands run";
-  Testing::ListWriter{memory, 0x10000}(rect, 0)(half1Opcode() << 24, 0)(0xF1000000, 0x04000400)(
-      endOpcode() << 24, 0);
+  Testing::ListWriter{memory, 0x10000}(rect, 0)(half1Opcode() << 24, 0)(0xF1000000, 0x04000400)(endOpcode() << 24, 0);
   run(0x10000);
   EXPECT_EQ(rectangles(), 1u);
 }

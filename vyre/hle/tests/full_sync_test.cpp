@@ -11,7 +11,7 @@ namespace Vyre {
 namespace {
 
 constexpr uint32_t kFill = 3u << 20, kCopy = 2u << 20, kTwoCycle = 1u << 20;  // other-mode high
-constexpr uint32_t kForceBlend = 1u << 14;                                     // other-mode low
+constexpr uint32_t kForceBlend = 1u << 14;                                    // other-mode low
 
 // Blender fields of both cycles: P, A, M, B.
 uint32_t blender(uint32_t p0, uint32_t a0, uint32_t m0, uint32_t b0, uint32_t p1, uint32_t a1, uint32_t m1,
@@ -76,7 +76,9 @@ struct FullSyncTest : ::testing::Test, Testing::HleFixture {
     state->rsp->drawTriangle(0, 1, 2, false);
   }
   void rectangle() { rdp().fillRectangle(0, 0, 40, 40); }
-  void textureRectangle(int16_t dsdx, int16_t dtdy) { rdp().textureRectangle(0, 0, 40, 40, 0, 0, 0, dsdx, dtdy, false); }
+  void textureRectangle(int16_t dsdx, int16_t dtdy) {
+    rdp().textureRectangle(0, 0, 40, 40, 0, 0, 0, dsdx, dtdy, false);
+  }
 };
 
 TEST_F(FullSyncTest, RenderParamsFlagsFromCombinerModesAndSettings) {
@@ -87,18 +89,18 @@ TEST_F(FullSyncTest, RenderParamsFlagsFromCombinerModesAndSettings) {
   };
   const uint64_t texel0InCycle1 = (uint64_t{0xFFFFFFFF} << 32) | (1u << 5);
   const Case cases[] = {
-      {"fill rectangle", [](FullSyncTest& t) { t.rdp().setOtherMode(kFill, 0), t.rectangle(); },
-       0x0800001F, 0x0000000B},
-      {"culled smooth triangle",
-       [](FullSyncTest& t) { t.state->rsp->setGeometryMode(0x2200), t.triangle(); }, 0x0800000F, 0x0800000C},
+      {"fill rectangle", [](FullSyncTest& t) { t.rdp().setOtherMode(kFill, 0), t.rectangle(); }, 0x0800001F,
+       0x0000000B},
+      {"culled smooth triangle", [](FullSyncTest& t) { t.state->rsp->setGeometryMode(0x2200), t.triangle(); },
+       0x0800000F, 0x0800000C},
       {"unculled flat triangle", [](FullSyncTest& t) { t.triangle(); }, 0x0F, 0x00},
-      {"three-point filtering off",
-       [](FullSyncTest& t) { t.user.threePointFiltering = false, t.rectangle(); }, 1u << 4, 1u << 4},
+      {"three-point filtering off", [](FullSyncTest& t) { t.user.threePointFiltering = false, t.rectangle(); }, 1u << 4,
+       1u << 4},
       {"filter override 1 with bilinear filtering",
-       [](FullSyncTest& t) { t.rdp().setFilterOverride(1), t.rdp().setOtherMode(2u << 12, 0), t.rectangle(); },
-       1u << 4, 1u << 4},
-      {"filter override 1 with point sampling",
-       [](FullSyncTest& t) { t.rdp().setFilterOverride(1), t.rectangle(); }, 1u << 4, 0},
+       [](FullSyncTest& t) { t.rdp().setFilterOverride(1), t.rdp().setOtherMode(2u << 12, 0), t.rectangle(); }, 1u << 4,
+       1u << 4},
+      {"filter override 1 with point sampling", [](FullSyncTest& t) { t.rdp().setFilterOverride(1), t.rectangle(); },
+       1u << 4, 0},
       {"copy mode samples texture 0",
        [](FullSyncTest& t) { t.rdp().setOtherMode(kCopy, 0), t.textureRectangle(4096, 1024); }, 3u << 17, 1u << 17},
       {"one-cycle combiner with TEXEL0",
@@ -108,7 +110,8 @@ TEST_F(FullSyncTest, RenderParamsFlagsFromCombinerModesAndSettings) {
          t.rdp().setOtherMode(kTwoCycle, 0), t.rdp().setCombine(texel0InCycle1), t.rectangle();
        },
        3u << 17, 1u << 18},
-      {"LOD scaling", [](FullSyncTest& t) { t.enhancement.scaleLOD = true, t.rdp().setOtherMode(1u << 16, 0), t.rectangle(); },
+      {"LOD scaling",
+       [](FullSyncTest& t) { t.enhancement.scaleLOD = true, t.rdp().setOtherMode(1u << 16, 0), t.rectangle(); },
        1u << 28, 1u << 28},
       {"upscale mode 1 with unit steps",
        [](FullSyncTest& t) { t.user.upscale2DMode = 1, t.textureRectangle(1024, -1024); }, 1u << 27, 0},
@@ -116,8 +119,7 @@ TEST_F(FullSyncTest, RenderParamsFlagsFromCombinerModesAndSettings) {
        [](FullSyncTest& t) { t.user.upscale2DMode = 1, t.textureRectangle(512, 1024); }, 1u << 27, 1u << 27},
       {"rectangle upscale flag", [](FullSyncTest& t) { t.rdp().setRectangleUpscale(true), t.rectangle(); }, 1u << 27,
        1u << 27},
-      {"sample count index", [](FullSyncTest& t) { t.state->sampleCountIndex = 2, t.rectangle(); }, 3u << 30,
-       2u << 30},
+      {"sample count index", [](FullSyncTest& t) { t.state->sampleCountIndex = 2, t.rectangle(); }, 3u << 30, 2u << 30},
       {"blender approximation",
        [](FullSyncTest& t) {
          t.rdp().setOtherMode(kTwoCycle, blender(0, 0, 1, 0, 0, 0, 1, 0) | kForceBlend), t.rectangle();

@@ -31,8 +31,8 @@ std::string dump(const Workload& w, const RDP& rdp) {
   for (uint32_t i = 0; i < w.framebufferPairCount; ++i) {
     const FramebufferPair& p = w.framebufferPairs[i];
     appendf(out, "pair %u color=%06X/%u/%u/%u depth=%06X reason=%u calls=%u depthRW=%u%u fillOnly=%u\n", i,
-            p.colorAddress, p.colorFormat, p.colorSize, p.colorWidth, p.depthAddress, p.flushReason,
-            p.drawCallCount, p.depthRead, p.depthWrite, p.fillRectanglesOnly);
+            p.colorAddress, p.colorFormat, p.colorSize, p.colorWidth, p.depthAddress, p.flushReason, p.drawCallCount,
+            p.depthRead, p.depthWrite, p.fillRectanglesOnly);
     appendf(out, "  areas scissor=%s color=%s depth=%s\n", rect(p.scissorArea).c_str(), rect(p.drawColorArea).c_str(),
             rect(p.drawDepthArea).c_str());
     for (uint32_t j = 0; j < p.projectionCount; ++j) {
@@ -41,12 +41,12 @@ std::string dump(const Workload& w, const RDP& rdp) {
               proj.transformIndex, proj.drawCallCount);
       for (uint32_t k = 0; k < proj.drawCallCount; ++k) {
         const DrawCall& c = proj.drawCalls[k].call;
-        appendf(out, "    call %d tris=%u rect=%s tex=%u/%u/%u tiles=%u+%u loads=%u+%u\n", c.callIndex,
-                c.triangleCount, rect(c.rect).c_str(), c.textureOn, c.baseTile, c.levels, c.tileStart, c.tileCount,
-                c.loadStart, c.loadCount);
+        appendf(out, "    call %d tris=%u rect=%s tex=%u/%u/%u tiles=%u+%u loads=%u+%u\n", c.callIndex, c.triangleCount,
+                rect(c.rect).c_str(), c.textureOn, c.baseTile, c.levels, c.tileStart, c.tileCount, c.loadStart,
+                c.loadCount);
         appendf(out, "      combine=%016llX othermode=%016llX geometry=%08X scissor=%s dsdx=%d\n",
-                (unsigned long long)c.combine, (unsigned long long)c.otherMode, c.geometryMode,
-                rect(c.scissor).c_str(), c.dsdx);
+                (unsigned long long)c.combine, (unsigned long long)c.otherMode, c.geometryMode, rect(c.scissor).c_str(),
+                c.dsdx);
       }
     }
   }
@@ -116,27 +116,27 @@ TEST_F(GoldenWorkloadTest, SmallHandBuiltList) {
   }
 
   Testing::ListWriter list{memory, 0x10000};
-  list(0xBC000006 | (1 << 10), 0x00100000)  // segment 1
-      (0xFF10013F, 0x01000000)             // colour image 320 x 16-bit at segment 1
-      (0xFE000000, 0x01040000)             // depth image
-      (0xED000000, 0x005003C0)             // scissor 320 x 240
-      (0xB9000020, 0x00000030)             // other mode low: depth compare and update
-      (0xBB000001, 0x80008000)             // texture scale 1/2, on
-      (0x03800010, 0x01008000)             // viewport
-      (0x01030040, 0x01008040)             // projection load
-      (0x01020040, 0x01008080)             // model-view load
-      (0x04200030, 0x01009000)             // three vertices at 0
+  list(0xBC000006 | (1 << 10), 0x00100000)      // segment 1
+      (0xFF10013F, 0x01000000)                  // colour image 320 x 16-bit at segment 1
+      (0xFE000000, 0x01040000)                  // depth image
+      (0xED000000, 0x005003C0)                  // scissor 320 x 240
+      (0xB9000020, 0x00000030)                  // other mode low: depth compare and update
+      (0xBB000001, 0x80008000)                  // texture scale 1/2, on
+      (0x03800010, 0x01008000)                  // viewport
+      (0x01030040, 0x01008040)                  // projection load
+      (0x01020040, 0x01008080)                  // model-view load
+      (0x04200030, 0x01009000)                  // three vertices at 0
       (0xBF000000, (0 << 16) | (10 << 8) | 20)  // triangle 0, 1, 2
-      (0xFC000020, 0x00000000)             // combine: TEXEL0 in the one-cycle colour
-      (0xFD10000F, 0x0100A000)             // texture image 16 wide, 16-bit
-      (0xF5100000, 0x07000000)             // load tile 7
-      (0xF3000000, 0x0703F800)             // load block: 64 texels, dxt 0x800
-      (0xF5100800, 0x00000000)             // render tile 0: line 4
-      (0xF2000000, 0x0003C03C)             // tile size 16 x 16
-      (0xE40C00C0, 0x00040040)             // texture rectangle (16,16)-(48,48)
-      (0xB3000000, 0x00000000)             // s = 0, t = 0
-      (0xB3000000, 0x04000400)             // dsdx = dtdy = 1.0
-      (0xE9000000, 0x00000000)             // full sync
+      (0xFC000020, 0x00000000)                  // combine: TEXEL0 in the one-cycle colour
+      (0xFD10000F, 0x0100A000)                  // texture image 16 wide, 16-bit
+      (0xF5100000, 0x07000000)                  // load tile 7
+      (0xF3000000, 0x0703F800)                  // load block: 64 texels, dxt 0x800
+      (0xF5100800, 0x00000000)                  // render tile 0: line 4
+      (0xF2000000, 0x0003C03C)                  // tile size 16 x 16
+      (0xE40C00C0, 0x00040040)                  // texture rectangle (16,16)-(48,48)
+      (0xB3000000, 0x00000000)                  // s = 0, t = 0
+      (0xB3000000, 0x04000400)                  // dsdx = dtdy = 1.0
+      (0xE9000000, 0x00000000)                  // full sync
       (0xB8000000, 0x00000000);
   run(0x10000);
   EXPECT_EQ(state->faultReports(), 0u);

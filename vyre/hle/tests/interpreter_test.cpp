@@ -63,11 +63,11 @@ TEST_F(InterpreterTest, UnboundedRecursionEndsAtTheReturnStackLimit) {
 }
 
 TEST_F(InterpreterTest, GuestReadsOutsideMemoryAreReportedOncePerTaskAndSkipped) {
-  const uint32_t outside = 0x0F000000;  // segment 15, which stays 0: beyond 8 MiB
-  list(0x10000)(0x01060040, outside)         // matrix
-      (0x03800010, outside)                 // viewport
-      (0x03860010, outside)                 // light
-      (0x04300000, outside)                 // vertices
+  const uint32_t outside = 0x0F000000;             // segment 15, which stays 0: beyond 8 MiB
+  list(0x10000)(0x01060040, outside)               // matrix
+      (0x03800010, outside)                        // viewport
+      (0x03860010, outside)                        // light
+      (0x04300000, outside)                        // vertices
       (kHalf1, 9)(kCall, 0x00FFFFF8 + 0x01000000)  // a call into nothing ends the list
       (kHalf1, 10)(kEnd, 0);
   state->rsp->setSegment(1, 0x00800000);
@@ -151,8 +151,8 @@ TEST_F(InterpreterTest, TextureRectangleConsumesTheTwoFollowingCommands) {
   EXPECT_EQ(state->half1, 0u) << "the operand commands are not run";
   EXPECT_EQ(state->drawCall.dsdx, 0x0400);
   EXPECT_EQ(state->drawCall.rect, FixedRect(0, 0, 40, 40));
-  EXPECT_EQ(state->workload().rectTexcoords[0], 1.0f);   // s = 32 / 32
-  EXPECT_EQ(state->workload().rectTexcoords[1], 2.0f);   // t = 64 / 32
+  EXPECT_EQ(state->workload().rectTexcoords[0], 1.0f);  // s = 32 / 32
+  EXPECT_EQ(state->workload().rectTexcoords[1], 2.0f);  // t = 64 / 32
 }
 
 TEST_F(InterpreterTest, FullSyncRaisesTheDpInterruptAndHandsTheWorkloadOn) {
@@ -176,9 +176,9 @@ namespace {
 // whatever they ask for, the walk ends, and every access stays inside guest memory
 // (the sanitizer build checks the latter).
 TEST_F(InterpreterTest, RandomListsEndWithoutLeavingGuestMemory) {
-  const uint8_t opcodes[] = {0x00, 0x01, 0x03, 0x04, 0x06, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xB9, 0xBA,
-                             0xBB, 0xBC, 0xBD, 0xBF, 0xE4, 0xE5, 0xE9, 0xED, 0xEF, 0xF0, 0xF2, 0xF3, 0xF4,
-                             0xF5, 0xF6, 0xFA, 0xFC, 0xFD, 0xFE, 0xFF};
+  const uint8_t opcodes[] = {0x00, 0x01, 0x03, 0x04, 0x06, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8,
+                             0xB9, 0xBA, 0xBB, 0xBC, 0xBD, 0xBF, 0xE4, 0xE5, 0xE9, 0xED, 0xEF,
+                             0xF0, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xFA, 0xFC, 0xFD, 0xFE, 0xFF};
   state->setCommandBudget(20000);
   // Full syncs inside the lists hand workloads on; a consumer gives the slots back, as
   // the workload thread does.

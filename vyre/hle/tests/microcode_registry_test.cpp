@@ -34,8 +34,8 @@ struct RegistryTest : ::testing::Test {
 
 TEST_F(RegistryTest, RowsSharingAByteCountReuseOneDigestAndTheLastMatchWins) {
   // Rows arrive unsorted; two rows share a byte count and both match: the later wins.
-  databases.text = {{256, text(256), {&family0}}, {64, 0x1234, {&family2}}, {64, text(64), {&family2}},
-                    {64, text(64), {&family2b}}};
+  databases.text = {
+      {256, text(256), {&family0}}, {64, 0x1234, {&family2}}, {64, text(64), {&family2}}, {64, text(64), {&family2b}}};
   databases.data = {{128, data(128), {&family2, &family2b, &family0}}};
   MicrocodeRegistry registry(databases);
   GBI* gbi = registry.findGBI(memory.base(), kRamSize, kTextAddress, kDataAddress);

@@ -87,7 +87,7 @@ TEST_F(RdpDrawingTest, RawTrianglesDecodeColoursAndTextureCoordinates) {
   const uint32_t at = 0x40000;
   // Shaded, textured triangle (0x0E): edges, then shade and texture blocks.
   uint32_t u[40] = {};
-  u[0] = 0x0E000000 | (40 << 2);  // YL = 40
+  u[0] = 0x0E000000 | (40 << 2);       // YL = 40
   u[1] = (20u << 2 << 16) | (0 << 2);  // YM = 20, YH = 0
   u[2] = 10u << 16;                    // XL = 10
   u[4] = 0;                            // XH = 0

@@ -95,9 +95,15 @@ TEST_F(TmemLoadTest, BytePlacement) {
     rdp().setTextureImage(0, c.imageSiz, c.imageWidth, kImage);
     rdp().setTile(0, c.tileFmt, c.tileSiz, c.line, c.tmem, 0, 0, 0, 0, 0, 0, 0);
     switch (c.type) {
-      case LoadType::LoadBlock: rdp().loadBlock(0, c.uls, c.ult, c.lrs, c.lrt); break;
-      case LoadType::LoadTile: rdp().loadTile(0, c.uls, c.ult, c.lrs, c.lrt); break;
-      case LoadType::LoadTLUT: rdp().loadTLUT(0, c.uls, c.ult, c.lrs, c.lrt); break;
+      case LoadType::LoadBlock:
+        rdp().loadBlock(0, c.uls, c.ult, c.lrs, c.lrt);
+        break;
+      case LoadType::LoadTile:
+        rdp().loadTile(0, c.uls, c.ult, c.lrs, c.lrt);
+        break;
+      case LoadType::LoadTLUT:
+        rdp().loadTLUT(0, c.uls, c.ult, c.lrs, c.lrt);
+        break;
     }
     ASSERT_EQ(workload().loadOperations.size(), 1u);
     EXPECT_EQ(rdp().tmem[0], 0) << "record mode must not write TMEM";
@@ -137,9 +143,15 @@ TEST_F(TmemLoadTest, WhichLoadsAreRecorded) {
     (void)state->flushOnAttributeChange();
     state->updateDrawCall();
     switch (c.type) {
-      case LoadType::LoadBlock: rdp().loadBlock(0, c.uls, c.ult, c.lrs, c.lrt); break;
-      case LoadType::LoadTile: rdp().loadTile(0, c.uls, c.ult, c.lrs, c.lrt); break;
-      case LoadType::LoadTLUT: rdp().loadTLUT(0, c.uls, c.ult, c.lrs, c.lrt); break;
+      case LoadType::LoadBlock:
+        rdp().loadBlock(0, c.uls, c.ult, c.lrs, c.lrt);
+        break;
+      case LoadType::LoadTile:
+        rdp().loadTile(0, c.uls, c.ult, c.lrs, c.lrt);
+        break;
+      case LoadType::LoadTLUT:
+        rdp().loadTLUT(0, c.uls, c.ult, c.lrs, c.lrt);
+        break;
     }
     EXPECT_EQ(workload().loadOperations.size(), c.recorded ? 1u : 0u);
     EXPECT_EQ(rdp().tiles[0].uls, c.uls) << "the coordinates always reach the tile";
@@ -194,8 +206,11 @@ TEST_F(TmemLoadTest, DeveloperModeWarningsCarryTheOperationNumber) {
   rdp().loadTile(0, 0, 0, 4, 0);
   const auto& messages = workload().messages;
   ASSERT_EQ(messages.size(), 3u);
-  EXPECT_EQ(messages[0].text.rfind("Load Operation #0: RDP::loadTLUT called with incorrect texture image siz 1.", 0), 0u);
-  EXPECT_EQ(messages[1].text.rfind("Load Operation #0: RDP::loadTLUT called with incorrect tile descriptor #0 with siz 2.", 0), 0u);
+  EXPECT_EQ(messages[0].text.rfind("Load Operation #0: RDP::loadTLUT called with incorrect texture image siz 1.", 0),
+            0u);
+  EXPECT_EQ(messages[1].text.rfind(
+                "Load Operation #0: RDP::loadTLUT called with incorrect tile descriptor #0 with siz 2.", 0),
+            0u);
   EXPECT_EQ(messages[2].text,
             "Load Operation #1: RDP::loadTile called with texture image siz 1 and tile descriptor #0 with siz 2. "
             "Pixel size mismatch might not work correctly.");

@@ -50,10 +50,10 @@ TEST_F(VertexTriangleTest, LoadsOutsideTheBufferAreIgnoredWhole) {
 
 TEST_F(VertexTriangleTest, LightsAreRecordedOnlyWithLighting) {
   for (uint8_t i = 0; i < 3; ++i) {
-    memory.word(0x30000 + 16 * i, 0xFF800000u | i);       // colour 255, 128, 0, byte 3 = i
-    memory.word(0x30000 + 16 * i + 4, 0x00FF0000u | i);   // second colour 0, 255, 0
-    memory.word(0x30000 + 16 * i + 8, 0x01FF0200u);       // direction 1, -1, 2 / position x = 0x01FF
-    memory.word(0x30000 + 16 * i + 12, 0x00030300u);      // halfword at 12 = 3, byte 14 = 3
+    memory.word(0x30000 + 16 * i, 0xFF800000u | i);      // colour 255, 128, 0, byte 3 = i
+    memory.word(0x30000 + 16 * i + 4, 0x00FF0000u | i);  // second colour 0, 255, 0
+    memory.word(0x30000 + 16 * i + 8, 0x01FF0200u);      // direction 1, -1, 2 / position x = 0x01FF
+    memory.word(0x30000 + 16 * i + 12, 0x00030300u);     // halfword at 12 = 3, byte 14 = 3
     rsp().setLight(i, 0x30000 + 16 * i);
   }
   rsp().setLightCount(2);
@@ -170,13 +170,13 @@ TEST_F(VertexTriangleTest, CullingDecidesOrderAndWhetherAnythingIsStored) {
 
 TEST_F(VertexTriangleTest, BoundsInQuarterPixelsGrowOnlyForVisibleTriangles) {
   quarterScreen();
-  memory.half(kVertices, 41);       // x 10.25
-  memory.half(kVertices + 2, 8);    // y 2
+  memory.half(kVertices, 41);     // x 10.25
+  memory.half(kVertices + 2, 8);  // y 2
   placeVertex(1, 20, 4);
   memory.half(kVertices + 16, 82);  // x 20.5
   placeVertex(2, 15, 30);
   rsp().setVertex(kVertices, 3, 0);
-  rsp().setGeometryMode(0x2000);  // back faces culled
+  rsp().setGeometryMode(0x2000);       // back faces culled
   rsp().drawTriangle(0, 1, 2, false);  // back-facing: counted, but the areas stay empty
   EXPECT_EQ(state->drawCall.triangleCount, 1u);
   EXPECT_TRUE(pair().drawColorArea.isEmpty());

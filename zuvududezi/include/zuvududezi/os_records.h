@@ -11,13 +11,13 @@ namespace zuvududezi {
 
 struct GuestThreadRecord : guest::Record<GuestThreadRecord, 0x2C> {
   using Record::Record;
-  GUEST_FIELD(uint32_t, next, 0x00);      // next thread in the same wait list, 0 at the end
-  GUEST_FIELD(int32_t, priority, 0x04);   // larger runs first
-  GUEST_FIELD(uint32_t, queue, 0x08);     // wait list id: list-head address, kRunQueue, 0 for none
-  GUEST_FIELD(uint16_t, started, 0x10);   // 1 once made ready; never cleared
+  GUEST_FIELD(uint32_t, next, 0x00);     // next thread in the same wait list, 0 at the end
+  GUEST_FIELD(int32_t, priority, 0x04);  // larger runs first
+  GUEST_FIELD(uint32_t, queue, 0x08);    // wait list id: list-head address, kRunQueue, 0 for none
+  GUEST_FIELD(uint16_t, started, 0x10);  // 1 once made ready; never cleared
   GUEST_FIELD(int32_t, id, 0x14);
-  GUEST_FIELD(uint64_t, context, 0x20);   // the host context's handle; 0 once ended or destroyed
-  GUEST_FIELD(uint32_t, stack, 0x28);     // initial stack pointer
+  GUEST_FIELD(uint64_t, context, 0x20);  // the host context's handle; 0 once ended or destroyed
+  GUEST_FIELD(uint32_t, stack, 0x28);    // initial stack pointer
 };
 
 struct MessageQueueRecord : guest::Record<MessageQueueRecord, 0x18> {
@@ -27,7 +27,7 @@ struct MessageQueueRecord : guest::Record<MessageQueueRecord, 0x18> {
   GUEST_FIELD(int32_t, valid, 0x08);
   GUEST_FIELD(int32_t, first, 0x0C);
   GUEST_FIELD(int32_t, capacity, 0x10);
-  GUEST_FIELD(uint32_t, messages, 0x14);   // array of `capacity` words
+  GUEST_FIELD(uint32_t, messages, 0x14);  // array of `capacity` words
 
   guest::Field<uint32_t> message_slot(int32_t i) const {
     return guest::Field<uint32_t>(rdram(), messages() + 4u * static_cast<uint32_t>(i));

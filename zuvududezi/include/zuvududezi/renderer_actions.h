@@ -15,8 +15,21 @@ namespace zuvududezi {
 
 // The fourteen video-interface registers of one retrace, in register order.
 enum ViRegister : uint32_t {
-  kViStatus, kViOrigin, kViWidth, kViVIntr, kViCurrent, kViBurst, kViVSync,
-  kViHSync, kViLeap, kViHStart, kViVStart, kViVBurst, kViXScale, kViYScale, kViRegisterCount
+  kViStatus,
+  kViOrigin,
+  kViWidth,
+  kViVIntr,
+  kViCurrent,
+  kViBurst,
+  kViVSync,
+  kViHSync,
+  kViLeap,
+  kViHStart,
+  kViVStart,
+  kViVBurst,
+  kViXScale,
+  kViYScale,
+  kViRegisterCount
 };
 using ViRegisterValues = std::array<uint32_t, kViRegisterCount>;
 
@@ -36,9 +49,9 @@ struct StartTextureDumpingAction {
 };
 struct StopTextureDumpingAction {};
 
-using RendererAction = std::variant<SpTaskAction, ScreenUpdateAction, UpdateConfigAction,
-                                    LoadTextureReplacementsAction, ClearTextureReplacementsAction,
-                                    StartTextureDumpingAction, StopTextureDumpingAction>;
+using RendererAction =
+    std::variant<SpTaskAction, ScreenUpdateAction, UpdateConfigAction, LoadTextureReplacementsAction,
+                 ClearTextureReplacementsAction, StartTextureDumpingAction, StopTextureDumpingAction>;
 
 void queue_renderer_action(RendererAction action);
 // A screen update the Gfx Thread has not taken yet is replaced by the newer one

@@ -80,7 +80,6 @@ class RendererContext {
 };
 
 // Through the registered factory; a missing factory ends the process.
-std::unique_ptr<RendererContext> create_render_context(uint8_t* rdram, const WindowHandle& window,
-                                                       bool developer_mode);
+std::unique_ptr<RendererContext> create_render_context(uint8_t* rdram, const WindowHandle& window, bool developer_mode);
 
 }  // namespace zuvududezi::renderer

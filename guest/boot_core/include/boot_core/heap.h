@@ -14,8 +14,8 @@ struct HeapBlockHeader : guest::Record<HeapBlockHeader, 0x10> {
   GUEST_POINTER(HeapBlockHeader, next, 0x0);  // 0 for the last block
   GUEST_FIELD(uint32_t, size, 0x4);           // usable bytes after the header
   GUEST_FIELD(uint16_t, in_use, 0x8);
-  GUEST_FIELD(uint16_t, stamp, 0xA);          // the allocation counter at best-fit time
-  GUEST_FIELD(uint32_t, heap_size, 0xC);      // first header only: the heap's total size
+  GUEST_FIELD(uint16_t, stamp, 0xA);      // the allocation counter at best-fit time
+  GUEST_FIELD(uint32_t, heap_size, 0xC);  // first header only: the heap's total size
 
   guest::addr_t data() const { return address() + kSize; }
 };

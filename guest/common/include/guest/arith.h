@@ -24,11 +24,14 @@ struct DivResult {
 template <class T>
 constexpr DivResult<T> divide(T a, T b) {
   if (b == 0) {
-    if constexpr (std::is_signed_v<T>) return {a >= 0 ? T(-1) : T(1), a};
-    else return {std::numeric_limits<T>::max(), a};
+    if constexpr (std::is_signed_v<T>)
+      return {a >= 0 ? T(-1) : T(1), a};
+    else
+      return {std::numeric_limits<T>::max(), a};
   }
   if constexpr (std::is_signed_v<T>) {
-    if (a == std::numeric_limits<T>::min() && b == T(-1)) return {a, 0};
+    if (a == std::numeric_limits<T>::min() && b == T(-1))
+      return {a, 0};
   }
   return {static_cast<T>(a / b), static_cast<T>(a % b)};
 }
@@ -37,9 +40,11 @@ constexpr DivResult<T> divide(T a, T b) {
 // `zero_break`; with a non-zero `overflow_break`, so does min / -1 at that address.
 template <class T>
 DivResult<T> divide_or_break(T a, T b, addr_t zero_break, addr_t overflow_break = 0) {
-  if (b == 0) do_break(zero_break);
+  if (b == 0)
+    do_break(zero_break);
   if constexpr (std::is_signed_v<T>) {
-    if (overflow_break != 0 && b == T(-1) && a == std::numeric_limits<T>::min()) do_break(overflow_break);
+    if (overflow_break != 0 && b == T(-1) && a == std::numeric_limits<T>::min())
+      do_break(overflow_break);
   }
   return divide(a, b);
 }
@@ -49,17 +54,39 @@ DivResult<T> divide_or_break(T a, T b, addr_t zero_break, addr_t overflow_break 
 template <class I, class F>
 constexpr I float_to_int(F rounded) {
   constexpr F limit = static_cast<F>(std::numeric_limits<I>::max()) + F(1);  // 2^31 or 2^63, exact
-  if (!(rounded >= -limit && rounded < limit)) return std::numeric_limits<I>::max();
+  if (!(rounded >= -limit && rounded < limit))
+    return std::numeric_limits<I>::max();
   return static_cast<I>(rounded);
 }
 
-template <class F> int32_t trunc_w(F value) { return float_to_int<int32_t>(std::trunc(value)); }
-template <class F> int32_t round_w(F value) { return float_to_int<int32_t>(std::nearbyint(value)); }  // nearest, ties to even
-template <class F> int32_t floor_w(F value) { return float_to_int<int32_t>(std::floor(value)); }
-template <class F> int32_t ceil_w(F value) { return float_to_int<int32_t>(std::ceil(value)); }
+template <class F>
+int32_t trunc_w(F value) {
+  return float_to_int<int32_t>(std::trunc(value));
+}
+template <class F>
+int32_t round_w(F value) {
+  return float_to_int<int32_t>(std::nearbyint(value));
+}  // nearest, ties to even
+template <class F>
+int32_t floor_w(F value) {
+  return float_to_int<int32_t>(std::floor(value));
+}
+template <class F>
+int32_t ceil_w(F value) {
+  return float_to_int<int32_t>(std::ceil(value));
+}
 // The conversion in the current rounding mode, which the game leaves at nearest.
-template <class F> int32_t cvt_w(F value) { return round_w(value); }
-template <class F> int64_t trunc_l(F value) { return float_to_int<int64_t>(std::trunc(value)); }
-template <class F> int64_t cvt_l(F value) { return float_to_int<int64_t>(std::nearbyint(value)); }
+template <class F>
+int32_t cvt_w(F value) {
+  return round_w(value);
+}
+template <class F>
+int64_t trunc_l(F value) {
+  return float_to_int<int64_t>(std::trunc(value));
+}
+template <class F>
+int64_t cvt_l(F value) {
+  return float_to_int<int64_t>(std::nearbyint(value));
+}
 
 }  // namespace guest

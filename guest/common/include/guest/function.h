@@ -92,7 +92,8 @@ constexpr std::array<Slot, sizeof...(A)> layout() {
   for (size_t i = 0; i < sizeof...(A); ++i) {
     const bool fp = kinds[i] == Kind::Float || kinds[i] == Kind::Double;
     const bool wide = kinds[i] == Kind::Wide || kinds[i] == Kind::Double;
-    if (wide) word = (word + 1) & ~1;
+    if (wide)
+      word = (word + 1) & ~1;
     leading_floats = leading_floats && fp && i < 2;
     slots[i] = Slot{word, leading_floats ? 12 + 2 * static_cast<int>(i) : -1};
     word += wide ? 2 : 1;
@@ -115,7 +116,8 @@ constexpr int words_used() {
 inline fpr& float_register(recomp_context* ctx, int n) { return n == 12 ? ctx->f12 : ctx->f14; }
 
 inline uint32_t read_word(Rdram rdram, recomp_context* ctx, int word) {
-  if (word < 4) return static_cast<uint32_t>(ctx->*recomp::kGprs[4 + word]);
+  if (word < 4)
+    return static_cast<uint32_t>(ctx->*recomp::kGprs[4 + word]);
   return load<uint32_t>(rdram, static_cast<addr_t>(ctx->r29) + 4u * static_cast<addr_t>(word));
 }
 
@@ -132,20 +134,28 @@ T read_value(Rdram rdram, recomp_context* ctx, Slot slot) {
   constexpr Kind kind = kind_of<T>();
   if constexpr (kind == Kind::Float || kind == Kind::Double) {
     if (slot.fpr >= 0) {
-      if constexpr (kind == Kind::Float) return float_register(ctx, slot.fpr).fl;
-      else return float_register(ctx, slot.fpr).d;
+      if constexpr (kind == Kind::Float)
+        return float_register(ctx, slot.fpr).fl;
+      else
+        return float_register(ctx, slot.fpr).d;
     }
   }
   if constexpr (kind == Kind::Wide || kind == Kind::Double) {
     const uint64_t bits = (uint64_t{read_word(rdram, ctx, slot.word)} << 32) | read_word(rdram, ctx, slot.word + 1);
-    if constexpr (kind == Kind::Double) return std::bit_cast<double>(bits);
-    else return static_cast<T>(bits);
+    if constexpr (kind == Kind::Double)
+      return std::bit_cast<double>(bits);
+    else
+      return static_cast<T>(bits);
   } else {
     const uint32_t word = read_word(rdram, ctx, slot.word);
-    if constexpr (kind == Kind::Float) return std::bit_cast<float>(word);
-    else if constexpr (RecordView<T>) return T(rdram, word);
-    else if constexpr (std::is_same_v<T, bool>) return word != 0;
-    else return static_cast<T>(word);
+    if constexpr (kind == Kind::Float)
+      return std::bit_cast<float>(word);
+    else if constexpr (RecordView<T>)
+      return T(rdram, word);
+    else if constexpr (std::is_same_v<T, bool>)
+      return word != 0;
+    else
+      return static_cast<T>(word);
   }
 }
 
@@ -168,8 +178,10 @@ void write_argument(Rdram rdram, recomp_context* ctx, Slot slot, T value) {
   constexpr Kind kind = kind_of<T>();
   if constexpr (kind == Kind::Float || kind == Kind::Double) {
     if (slot.fpr >= 0) {
-      if constexpr (kind == Kind::Float) float_register(ctx, slot.fpr).fl = value;
-      else float_register(ctx, slot.fpr).d = value;
+      if constexpr (kind == Kind::Float)
+        float_register(ctx, slot.fpr).fl = value;
+      else
+        float_register(ctx, slot.fpr).d = value;
       return;
     }
   }
@@ -212,7 +224,8 @@ R read_result(Rdram rdram, recomp_context* ctx) {
   } else if constexpr (kind == Kind::Double) {
     return ctx->f0.d;
   } else if constexpr (kind == Kind::Wide) {
-    return static_cast<R>((static_cast<uint64_t>(static_cast<uint32_t>(ctx->r2)) << 32) | static_cast<uint32_t>(ctx->r3));
+    return static_cast<R>((static_cast<uint64_t>(static_cast<uint32_t>(ctx->r2)) << 32) |
+                          static_cast<uint32_t>(ctx->r3));
   } else if constexpr (RecordView<R>) {
     return R(rdram, static_cast<uint32_t>(ctx->r2));
   } else if constexpr (std::is_same_v<R, bool>) {
@@ -234,7 +247,8 @@ template <class... A>
 constexpr bool varargs_last() {
   constexpr bool is_varargs[] = {std::is_same_v<A, VarArgs>..., false};
   for (size_t i = 0; i + 1 < sizeof...(A); ++i) {
-    if (is_varargs[i]) return false;
+    if (is_varargs[i])
+      return false;
   }
   return true;
 }
@@ -275,16 +289,16 @@ R call(Rdram rdram, addr_t target, A... args) {
   constexpr uint32_t frame = static_cast<uint32_t>(((words > 4 ? words : 4) * 4 + 7) & ~7);
   const gpr saved_sp = ctx->r29;
   ctx->r29 = recomp::sign_extend32(static_cast<uint32_t>(saved_sp) - frame);
-  [&]<size_t... I>(std::index_sequence<I...>) {
-    (abi::write_argument<A>(rdram, ctx, slots[I], args), ...);
-  }(std::index_sequence_for<A...>{});
+  [&]<size_t... I>(std::index_sequence<I...>) { (abi::write_argument<A>(rdram, ctx, slots[I], args), ...); }
+  (std::index_sequence_for<A...>{});
   struct RestoreStack {
     recomp_context* ctx;
     gpr sp;
     ~RestoreStack() { ctx->r29 = sp; }
   } restore{ctx, saved_sp};
   get_function(static_cast<int32_t>(target))(rdram, ctx);
-  if constexpr (!std::is_void_v<R>) return abi::read_result<R>(rdram, ctx);
+  if constexpr (!std::is_void_v<R>)
+    return abi::read_result<R>(rdram, ctx);
 }
 
 }  // namespace guest

@@ -39,9 +39,7 @@ template <class View, uint32_t Count>
 struct GlobalRecordArray {
   addr_t address;
   static constexpr uint32_t kCount = Count;
-  View operator()(Rdram rdram, int32_t i) const {
-    return View(rdram, address + static_cast<addr_t>(i) * View::kSize);
-  }
+  View operator()(Rdram rdram, int32_t i) const { return View(rdram, address + static_cast<addr_t>(i) * View::kSize); }
 };
 
 // A record reached through a pointer word at a fixed address, read on every use.

@@ -41,19 +41,13 @@ class Field {
   const Field& operator+=(T value) const { return *this = static_cast<T>(get() + value); }
   const Field& operator-=(T value) const { return *this = static_cast<T>(get() - value); }
   const Field& operator*=(T value) const { return *this = static_cast<T>(get() * value); }
-  const Field& operator|=(T value) const
-    requires std::is_integral_v<T>
-  {
+  const Field& operator|=(T value) const requires std::is_integral_v<T> {
     return *this = static_cast<T>(get() | value);
   }
-  const Field& operator&=(T value) const
-    requires std::is_integral_v<T>
-  {
+  const Field& operator&=(T value) const requires std::is_integral_v<T> {
     return *this = static_cast<T>(get() & value);
   }
-  const Field& operator^=(T value) const
-    requires std::is_integral_v<T>
-  {
+  const Field& operator^=(T value) const requires std::is_integral_v<T> {
     return *this = static_cast<T>(get() ^ value);
   }
 
@@ -92,7 +86,9 @@ class Record {
 };
 
 template <class T>
-concept RecordView = requires { T::kIsGuestRecord; };
+concept RecordView = requires {
+  T::kIsGuestRecord;
+};
 
 // A view whose address is read from a pointer word.
 template <class View>
@@ -102,42 +98,41 @@ View follow(Rdram rdram, addr_t pointer_word) {
 
 }  // namespace guest
 
-#define GUEST_RECORD_CHECK_(offset, bytes) \
-  static_assert((offset) + (bytes) <= kSize, "field lies outside its record")
+#define GUEST_RECORD_CHECK_(offset, bytes) static_assert((offset) + (bytes) <= kSize, "field lies outside its record")
 
 // A scalar field (integer, float or double).
-#define GUEST_FIELD(type, name, offset)            \
-  ::guest::Field<type> name() const {              \
-    GUEST_RECORD_CHECK_(offset, sizeof(type));     \
-    return this->template field<type>(offset);     \
+#define GUEST_FIELD(type, name, offset)        \
+  ::guest::Field<type> name() const {          \
+    GUEST_RECORD_CHECK_(offset, sizeof(type)); \
+    return this->template field<type>(offset); \
   }
 
 // An array of `count` scalars; name(i).
-#define GUEST_ARRAY(type, name, offset, count)                                   \
-  ::guest::Field<type> name(int32_t i) const {                                   \
-    GUEST_RECORD_CHECK_(offset, sizeof(type) * (count));                         \
+#define GUEST_ARRAY(type, name, offset, count)                                             \
+  ::guest::Field<type> name(int32_t i) const {                                             \
+    GUEST_RECORD_CHECK_(offset, sizeof(type) * (count));                                   \
     return this->template field<type>((offset) + static_cast<uint32_t>(i) * sizeof(type)); \
   }
 
 // A record embedded at `offset`.
-#define GUEST_SUBRECORD(view, name, offset)                   \
-  view name() const {                                         \
-    GUEST_RECORD_CHECK_(offset, view::kSize);                 \
-    return view(this->rdram(), this->address() + (offset));   \
+#define GUEST_SUBRECORD(view, name, offset)                 \
+  view name() const {                                       \
+    GUEST_RECORD_CHECK_(offset, view::kSize);               \
+    return view(this->rdram(), this->address() + (offset)); \
   }
 
 // An array of `count` embedded records; name(i).
-#define GUEST_SUBRECORDS(view, name, offset, count)                                         \
-  view name(int32_t i) const {                                                              \
-    GUEST_RECORD_CHECK_(offset, view::kSize * (count));                                     \
+#define GUEST_SUBRECORDS(view, name, offset, count)                                                  \
+  view name(int32_t i) const {                                                                       \
+    GUEST_RECORD_CHECK_(offset, view::kSize*(count));                                                \
     return view(this->rdram(), this->address() + (offset) + static_cast<uint32_t>(i) * view::kSize); \
   }
 
 // A pointer word at `offset` to a record of type `view`: name() reads the view,
 // name##_ptr() is the word itself.
-#define GUEST_POINTER(view, name, offset)                                        \
-  view name() const {                                                            \
-    GUEST_RECORD_CHECK_(offset, 4);                                              \
-    return view(this->rdram(), this->template field<uint32_t>(offset).get());    \
-  }                                                                              \
+#define GUEST_POINTER(view, name, offset)                                     \
+  view name() const {                                                         \
+    GUEST_RECORD_CHECK_(offset, 4);                                           \
+    return view(this->rdram(), this->template field<uint32_t>(offset).get()); \
+  }                                                                           \
   ::guest::Field<uint32_t> name##_ptr() const { return this->template field<uint32_t>(offset); }

@@ -87,15 +87,14 @@ const char* function_name(size_t section_index, addr_t address);
 #define GUEST_SECTION(name, index, rom, address, size) \
   static const ::guest::Section name { index, rom, address, size }
 
-#define GUEST_FUNCTION(section, address, function)                                                        \
-  static const ::guest::FunctionDeclaration GUEST_CONCAT_(guest_function_, __COUNTER__){section, address, \
-                                                                                       #function,         \
-                                                                                       &::guest::entry<&function>};
+#define GUEST_FUNCTION(section, address, function)                                                                   \
+  static const ::guest::FunctionDeclaration GUEST_CONCAT_(guest_function_, __COUNTER__){section, address, #function, \
+                                                                                        &::guest::entry<&function>};
 
-#define GUEST_COPY(section, address, name, instance)                                                        \
+#define GUEST_COPY(section, address, name, instance)                                                            \
   static const ::guest::FunctionDeclaration GUEST_CONCAT_(guest_function_, __COUNTER__){section, address, name, \
-                                                                                       &::guest::entry<&instance>};
+                                                                                        &::guest::entry<&instance>};
 
-#define GUEST_NATIVE(section, address, native)                                                           \
-  static const ::guest::FunctionDeclaration GUEST_CONCAT_(guest_function_, __COUNTER__){section, address, \
-                                                                                       #native, &native, 0};
+#define GUEST_NATIVE(section, address, native)                                                                     \
+  static const ::guest::FunctionDeclaration GUEST_CONCAT_(guest_function_, __COUNTER__){section, address, #native, \
+                                                                                        &native, 0};

@@ -15,17 +15,17 @@ struct PrintField : guest::Record<PrintField, 0x38> {
   GUEST_FIELD(int64_t, value, 0x0);
   GUEST_FIELD(double, value_double, 0x0);
   GUEST_FIELD(uint32_t, text, 0x8);
-  GUEST_FIELD(int32_t, prefix_count, 0xC);    // characters from the work buffer's start
+  GUEST_FIELD(int32_t, prefix_count, 0xC);  // characters from the work buffer's start
   GUEST_FIELD(int32_t, leading_zeros, 0x10);
-  GUEST_FIELD(int32_t, first_count, 0x14);    // characters from text
+  GUEST_FIELD(int32_t, first_count, 0x14);  // characters from text
   GUEST_FIELD(int32_t, middle_zeros, 0x18);
-  GUEST_FIELD(int32_t, second_count, 0x1C);   // characters from text + first count
+  GUEST_FIELD(int32_t, second_count, 0x1C);  // characters from text + first count
   GUEST_FIELD(int32_t, trailing_zeros, 0x20);
-  GUEST_FIELD(int32_t, precision, 0x24);      // -1 when none was given
+  GUEST_FIELD(int32_t, precision, 0x24);  // -1 when none was given
   GUEST_FIELD(int32_t, width, 0x28);
-  GUEST_FIELD(int32_t, char_count, 0x2C);     // delivered so far by this call
+  GUEST_FIELD(int32_t, char_count, 0x2C);  // delivered so far by this call
   GUEST_FIELD(uint32_t, flags, 0x30);
-  GUEST_FIELD(uint8_t, qualifier, 0x34);      // 'h', 'l', 'L' or 0
+  GUEST_FIELD(uint8_t, qualifier, 0x34);  // 'h', 'l', 'L' or 0
 };
 
 inline constexpr uint32_t kPrintSpace = 1;

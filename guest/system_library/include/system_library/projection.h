@@ -7,7 +7,8 @@
 
 namespace game {
 
-void mtx_f_frustum(guest::Rdram rdram, FloatMatrix mf, float l, float r, float b, float t, float n, float f, float scale);
+void mtx_f_frustum(guest::Rdram rdram, FloatMatrix mf, float l, float r, float b, float t, float n, float f,
+                   float scale);
 void mtx_frustum(guest::Rdram rdram, FixedMatrix m, float l, float r, float b, float t, float n, float f, float scale);
 void mtx_f_perspective(guest::Rdram rdram, FloatMatrix mf, guest::addr_t norm, float fovy, float aspect, float near,
                        float far, float scale);

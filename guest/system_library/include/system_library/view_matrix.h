@@ -37,8 +37,8 @@ void mtx_f_look_at(guest::Rdram rdram, FloatMatrix mf, float x_eye, float y_eye,
                    float z_at, float x_up, float y_up, float z_up);
 void mtx_look_at(guest::Rdram rdram, FixedMatrix m, float x_eye, float y_eye, float z_eye, float x_at, float y_at,
                  float z_at, float x_up, float y_up, float z_up);
-void mtx_f_look_at_axes(guest::Rdram rdram, FloatMatrix mf, ViewAxisLights lights, float x_eye, float y_eye, float z_eye,
-                        float x_at, float y_at, float z_at, float x_up, float y_up, float z_up);
+void mtx_f_look_at_axes(guest::Rdram rdram, FloatMatrix mf, ViewAxisLights lights, float x_eye, float y_eye,
+                        float z_eye, float x_at, float y_at, float z_at, float x_up, float y_up, float z_up);
 void mtx_look_at_axes(guest::Rdram rdram, FixedMatrix m, ViewAxisLights lights, float x_eye, float y_eye, float z_eye,
                       float x_at, float y_at, float z_at, float x_up, float y_up, float z_up);
 void mtx_f_look_at_highlight(guest::Rdram rdram, FloatMatrix mf, ViewAxisLights lights, HighlightCoords highlight,

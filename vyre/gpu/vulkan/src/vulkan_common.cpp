@@ -6,12 +6,12 @@
 namespace Vyre {
 
 void printVkFailure(const char* call, VkResult result) {
-    std::fprintf(stderr, "%s failed with error code 0x%X.\n", call, static_cast<unsigned>(result));
+  std::fprintf(stderr, "%s failed with error code 0x%X.\n", call, static_cast<unsigned>(result));
 }
 
 uint64_t nextResourceGeneration() {
-    static std::atomic<uint64_t> generation{0};
-    return ++generation;
+  static std::atomic<uint64_t> generation{0};
+  return ++generation;
 }
 
-} // namespace Vyre
+}  // namespace Vyre

@@ -11,88 +11,86 @@ const ExtensionNameSet OptionalInstanceExtensions = {};
 
 ExtensionMatch matchExtensions(const ExtensionNameSet& required, const ExtensionNameSet& optional,
                                const std::vector<VkExtensionProperties>& available) {
-    ExtensionMatch match{required, {}};
-    for (const VkExtensionProperties& extension : available) {
-        const std::string name = extension.extensionName;
-        match.missing.erase(name);
-        if (optional.count(name) != 0) {
-            match.foundOptional.insert(name);
-        }
+  ExtensionMatch match{required, {}};
+  for (const VkExtensionProperties& extension : available) {
+    const std::string name = extension.extensionName;
+    match.missing.erase(name);
+    if (optional.count(name) != 0) {
+      match.foundOptional.insert(name);
     }
-    return match;
+  }
+  return match;
 }
 
 VulkanInterface::VulkanInterface() {
-    const VkResult loaded = volkInitialize();
-    if (loaded != VK_SUCCESS) {
-        printVkFailure("volkInitialize", loaded);
-        return;
-    }
-    appInfo.sType = VK_STRUCTURE_TYPE_APPLICATION_INFO;
-    appInfo.pApplicationName = "Vyre";
-    appInfo.applicationVersion = VK_MAKE_VERSION(1, 0, 0);
-    appInfo.pEngineName = "Vyre";
-    appInfo.engineVersion = VK_MAKE_VERSION(1, 0, 0);
-    appInfo.apiVersion = VK_API_VERSION_1_2;
+  const VkResult loaded = volkInitialize();
+  if (loaded != VK_SUCCESS) {
+    printVkFailure("volkInitialize", loaded);
+    return;
+  }
+  appInfo.sType = VK_STRUCTURE_TYPE_APPLICATION_INFO;
+  appInfo.pApplicationName = "Vyre";
+  appInfo.applicationVersion = VK_MAKE_VERSION(1, 0, 0);
+  appInfo.pEngineName = "Vyre";
+  appInfo.engineVersion = VK_MAKE_VERSION(1, 0, 0);
+  appInfo.apiVersion = VK_API_VERSION_1_2;
 
-    uint32_t count = 0;
-    vkEnumerateInstanceExtensionProperties(nullptr, &count, nullptr);
-    std::vector<VkExtensionProperties> available(count);
-    vkEnumerateInstanceExtensionProperties(nullptr, &count, available.data());
-    available.resize(count);
+  uint32_t count = 0;
+  vkEnumerateInstanceExtensionProperties(nullptr, &count, nullptr);
+  std::vector<VkExtensionProperties> available(count);
+  vkEnumerateInstanceExtensionProperties(nullptr, &count, available.data());
+  available.resize(count);
 
-    const ExtensionMatch match = matchExtensions(RequiredInstanceExtensions, OptionalInstanceExtensions, available);
-    if (!match.missing.empty()) {
-        for (const std::string& name : match.missing) {
-            std::fprintf(stderr, "Missing required extension: %s.\n", name.c_str());
-        }
-        std::fprintf(stderr, "Unable to create instance. Required extensions are missing.\n");
-        return;
+  const ExtensionMatch match = matchExtensions(RequiredInstanceExtensions, OptionalInstanceExtensions, available);
+  if (!match.missing.empty()) {
+    for (const std::string& name : match.missing) {
+      std::fprintf(stderr, "Missing required extension: %s.\n", name.c_str());
     }
-    std::vector<const char*> names;
-    for (const std::string& name : RequiredInstanceExtensions) {
-        names.push_back(name.c_str());
-    }
-    for (const std::string& name : match.foundOptional) {
-        names.push_back(name.c_str());
-    }
-    VkInstanceCreateInfo createInfo = {VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO};
-    createInfo.pApplicationInfo = &appInfo;
-    createInfo.enabledExtensionCount = uint32_t(names.size());
-    createInfo.ppEnabledExtensionNames = names.data();
-    VkInstance created = VK_NULL_HANDLE;
-    if (!vkSucceeded("vkCreateInstance", vkCreateInstance(&createInfo, nullptr, &created))) {
-        return;
-    }
-    instance = created;
-    volkLoadInstance(instance);
-    capabilities.shaderFormat = RenderShaderEncoding::SPIRV;
+    std::fprintf(stderr, "Unable to create instance. Required extensions are missing.\n");
+    return;
+  }
+  std::vector<const char*> names;
+  for (const std::string& name : RequiredInstanceExtensions) {
+    names.push_back(name.c_str());
+  }
+  for (const std::string& name : match.foundOptional) {
+    names.push_back(name.c_str());
+  }
+  VkInstanceCreateInfo createInfo = {VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO};
+  createInfo.pApplicationInfo = &appInfo;
+  createInfo.enabledExtensionCount = uint32_t(names.size());
+  createInfo.ppEnabledExtensionNames = names.data();
+  VkInstance created = VK_NULL_HANDLE;
+  if (!vkSucceeded("vkCreateInstance", vkCreateInstance(&createInfo, nullptr, &created))) {
+    return;
+  }
+  instance = created;
+  volkLoadInstance(instance);
+  capabilities.shaderFormat = RenderShaderEncoding::SPIRV;
 }
 
 VulkanInterface::~VulkanInterface() {
-    if (instance != VK_NULL_HANDLE) {
-        vkDestroyInstance(instance, nullptr);
-    }
+  if (instance != VK_NULL_HANDLE) {
+    vkDestroyInstance(instance, nullptr);
+  }
 }
 
 std::unique_ptr<RenderDevice> VulkanInterface::createDevice() {
-    auto device = std::make_unique<VulkanDevice>(this);
-    if (device->device == VK_NULL_HANDLE) {
-        return nullptr;
-    }
-    return device;
+  auto device = std::make_unique<VulkanDevice>(this);
+  if (device->device == VK_NULL_HANDLE) {
+    return nullptr;
+  }
+  return device;
 }
 
-const RenderApiFeatures& VulkanInterface::getCapabilities() const {
-    return capabilities;
-}
+const RenderApiFeatures& VulkanInterface::getCapabilities() const { return capabilities; }
 
 std::unique_ptr<RenderInterface> CreateVulkanInterface() {
-    auto renderInterface = std::make_unique<VulkanInterface>();
-    if (renderInterface->instance == VK_NULL_HANDLE) {
-        return nullptr;
-    }
-    return renderInterface;
+  auto renderInterface = std::make_unique<VulkanInterface>();
+  if (renderInterface->instance == VK_NULL_HANDLE) {
+    return nullptr;
+  }
+  return renderInterface;
 }
 
-} // namespace Vyre
+}  // namespace Vyre

@@ -9,18 +9,18 @@
 namespace Vyre::gputest {
 
 class XvfbServer {
-public:
-    XvfbServer();
-    ~XvfbServer();
-    XvfbServer(const XvfbServer&) = delete;
-    XvfbServer& operator=(const XvfbServer&) = delete;
+ public:
+  XvfbServer();
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
 
-    bool running() const { return !display.empty(); }
-    const std::string& displayName() const { return display; }
+  bool running() const { return !display.empty(); }
+  const std::string& displayName() const { return display; }
 
-private:
-    pid_t pid = -1;
-    std::string display;
+ private:
+  pid_t pid = -1;
+  std::string display;
 };
 
-} // namespace Vyre::gputest
+}  // namespace Vyre::gputest

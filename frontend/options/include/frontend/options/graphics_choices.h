@@ -40,9 +40,9 @@ struct GraphicsList {
   int y;  // the list's top; its label sits 4 lower
   std::span<const Choice> choices;
   enum class Shown { Exact, AtMost } shown;
-  int fallback_entry;           // Exact: the entry when no value matches
-  bool clamp_to_choices;        // the stored value is clamped to the entries' range first
-  bool keep_when_unselected;    // no valid selection keeps the field; else entry 0's value
+  int fallback_entry;         // Exact: the entry when no value matches
+  bool clamp_to_choices;      // the stored value is clamped to the entries' range first
+  bool keep_when_unselected;  // no valid selection keeps the field; else entry 0's value
   int32_t (*read)(const GraphicsConfig&);
   void (*write)(GraphicsConfig&, int32_t);
 };

@@ -10,14 +10,18 @@ namespace game::test_data {
 
 inline void install_print_data(guest::Rdram rdram) {
   guest::write_string(rdram, 0x80099BF0, " +-#0");
-  for (guest::addr_t i = 0; i < 5; ++i) guest::store<uint32_t>(rdram, 0x80099BF8 + 4 * i, 1u << i);
+  for (guest::addr_t i = 0; i < 5; ++i)
+    guest::store<uint32_t>(rdram, 0x80099BF8 + 4 * i, 1u << i);
   guest::write_string(rdram, 0x80099C10, "hlL");
-  for (guest::addr_t i = 0; i < 32; ++i) guest::store<uint8_t>(rdram, 0x800945E0 + i, ' ');
-  for (guest::addr_t i = 0; i < 32; ++i) guest::store<uint8_t>(rdram, 0x80094604 + i, '0');
+  for (guest::addr_t i = 0; i < 32; ++i)
+    guest::store<uint8_t>(rdram, 0x800945E0 + i, ' ');
+  for (guest::addr_t i = 0; i < 32; ++i)
+    guest::store<uint8_t>(rdram, 0x80094604 + i, '0');
   guest::write_string(rdram, 0x80095940, "0123456789abcdef");
   guest::write_string(rdram, 0x80095954, "0123456789ABCDEF");
   double power = 10.0;
-  for (guest::addr_t k = 0; k < 9; ++k, power *= power) guest::store<double>(rdram, 0x80099DD0 + 8 * k, power);
+  for (guest::addr_t k = 0; k < 9; ++k, power *= power)
+    guest::store<double>(rdram, 0x80099DD0 + 8 * k, power);
   guest::write_string(rdram, 0x80099E18, "nan");
   guest::write_string(rdram, 0x80099E1C, "inf");
   guest::store<double>(rdram, 0x80099E20, 1.0);

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 #include <functional>
-#include <string>
 #include <poll.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +26,8 @@ struct ChildResult {
 // or 3 when a gtest expectation failed inside it.
 inline ChildResult run_in_child(const std::function<void()>& scenario) {
   int out_pipe[2], err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return {};
+  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
+    return {};
   std::fflush(stdout);
   std::fflush(stderr);
   const pid_t pid = fork();
@@ -47,9 +48,11 @@ inline ChildResult run_in_child(const std::function<void()>& scenario) {
   int open_count = 2;
   char buffer[4096];
   while (open_count > 0) {
-    if (poll(fds, 2, -1) < 0) break;
+    if (poll(fds, 2, -1) < 0)
+      break;
     for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
+        continue;
       const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
       if (n <= 0) {
         close(fds[i].fd);
@@ -62,15 +65,17 @@ inline ChildResult run_in_child(const std::function<void()>& scenario) {
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  if (WIFEXITED(status))
+    result.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status))
+    result.signal = WTERMSIG(status);
   return result;
 }
 
 // A scenario that must end normally; its output is shown when it does not.
-#define EXPECT_CHILD_OK(...)                                                              \
-  do {                                                                                    \
-    const ::platform::testing::ChildResult velt_child = ::platform::testing::run_in_child(__VA_ARGS__); \
+#define EXPECT_CHILD_OK(...)                                                                                \
+  do {                                                                                                      \
+    const ::platform::testing::ChildResult velt_child = ::platform::testing::run_in_child(__VA_ARGS__);     \
     EXPECT_EQ(velt_child.exit_code, 0) << "stdout:\n" << velt_child.out << "\nstderr:\n" << velt_child.err; \
   } while (0)
 

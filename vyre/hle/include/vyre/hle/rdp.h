@@ -43,8 +43,8 @@ class RDP {
   void setTileTextureKey(uint8_t tile, uint64_t key);
   void clearTileTextureKey(uint8_t tile);
   bool canLoadTileFromFramebuffer(uint8_t tile, uint16_t uls, uint16_t ult, uint16_t lrs, uint16_t lrt);
-  bool hashTileLoadArea(uint8_t tile, uint16_t uls, uint16_t ult, uint16_t lrs, uint16_t lrt, uint8_t siz,
-                        uint8_t fmt, uint16_t loadMode, uint16_t palette, uint64_t& hash);
+  bool hashTileLoadArea(uint8_t tile, uint16_t uls, uint16_t ult, uint16_t lrs, uint16_t lrt, uint8_t siz, uint8_t fmt,
+                        uint16_t loadMode, uint16_t palette, uint64_t& hash);
   void bindRDPCommandSet(const GBI* commandSet) { rdpCommandSet = commandSet; }
 
   // Colours and modes.
@@ -58,8 +58,7 @@ class RDP {
   void setPrimDepth(uint16_t z, uint16_t deltaZ);
   void setConvert(int32_t k0, int32_t k1, int32_t k2, int32_t k3, int32_t k4, int32_t k5);
   void setKeyR(uint32_t center, uint32_t scale, uint32_t width);
-  void setKeyGB(uint32_t centerG, uint32_t scaleG, uint32_t widthG, uint32_t centerB, uint32_t scaleB,
-                uint32_t widthB);
+  void setKeyGB(uint32_t centerG, uint32_t scaleG, uint32_t widthG, uint32_t centerB, uint32_t scaleB, uint32_t widthB);
 
   // Register stacks.
   void pushCombine();
@@ -93,10 +92,10 @@ class RDP {
   void fillRectangleAligned(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, const RectAlignment& a);
   void textureRectangle(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, uint8_t tile, int16_t s, int16_t t,
                         int16_t dsdx, int16_t dtdy, bool flip);
-  void textureRectangleAligned(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, uint8_t tile, int16_t s,
-                               int16_t t, int16_t dsdx, int16_t dtdy, bool flip, const RectAlignment& a);
-  void drawTriangles(uint32_t count, const float* positions, const float* texcoords, const float* colors,
-                     uint8_t tile, uint8_t levelCount);
+  void textureRectangleAligned(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, uint8_t tile, int16_t s, int16_t t,
+                               int16_t dsdx, int16_t dtdy, bool flip, const RectAlignment& a);
+  void drawTriangles(uint32_t count, const float* positions, const float* texcoords, const float* colors, uint8_t tile,
+                     uint8_t levelCount);
 
   // Framebuffer pairs.
   void updateFramebufferPair();

@@ -108,8 +108,7 @@ class State {
   void writeWorkloadIds(Workload& w, bool paused);
   // Writes read-back pixels of rows [top, bottom) of a framebuffer into guest memory;
   // false (with one report a task) when they would leave it.
-  bool writeBackFramebuffer(uint32_t address, uint32_t rowBytes, uint32_t top, uint32_t bottom,
-                            const uint8_t* pixels);
+  bool writeBackFramebuffer(uint32_t address, uint32_t rowBytes, uint32_t top, uint32_t bottom, const uint8_t* pixels);
 
   Workload& workload() { return ring_->current(); }
   WorkloadRing& workloadRing() { return *ring_; }

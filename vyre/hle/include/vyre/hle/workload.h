@@ -227,8 +227,7 @@ struct Workload {
   void reset();
   void resetWithId(uint64_t newId);
   void clearDrawData();
-  bool beginFramebufferPair(uint32_t colorAddress, uint8_t format, uint8_t size, uint16_t width,
-                            uint32_t depthAddress);
+  bool beginFramebufferPair(uint32_t colorAddress, uint8_t format, uint8_t size, uint16_t width, uint32_t depthAddress);
   uint32_t currentFramebufferPairIndex() const { return framebufferPairCount > 0 ? framebufferPairCount - 1 : 0; }
   FramebufferPair& currentFramebufferPair() { return framebufferPairs[currentFramebufferPairIndex()]; }
 

@@ -42,7 +42,6 @@ class WorkloadRing {
   uint32_t popSubmitted();
 
  public:
-
   ProfilingTimer rendererTimer{120};
   ProfilingTimer matchingTimer{120};
   ProfilingTimer workloadTimer{120};
@@ -50,7 +49,7 @@ class WorkloadRing {
  private:
   std::array<Workload, kSlotCount> slots_;
   uint32_t writeCursor_ = 0;
-  uint32_t inUse_ = 0;  // submitted and not yet released
+  uint32_t inUse_ = 0;                               // submitted and not yet released
   std::array<uint32_t, kSlotCount> submitted_ = {};  // a queue of slot indices
   uint32_t submittedHead_ = 0;
   uint32_t submittedCount_ = 0;

@@ -21,8 +21,10 @@ class GuestTest : public ::testing::Test {
   static constexpr addr_t kStackTop = 0x80200000;
 
   static void SetUpTestSuite() {
-    if (rdram == nullptr) rdram = recomp::reserve_guest_memory();
-    if (table == nullptr) table = new SectionTable(assemble_section_table());
+    if (rdram == nullptr)
+      rdram = recomp::reserve_guest_memory();
+    if (table == nullptr)
+      table = new SectionTable(assemble_section_table());
   }
 
   void SetUp() override {

@@ -14,20 +14,20 @@ void printVkFailure(const char* call, VkResult result);
 
 // True when result is VK_SUCCESS; otherwise prints the failure of `call`.
 inline bool vkSucceeded(const char* call, VkResult result) {
-    if (result == VK_SUCCESS) {
-        return true;
-    }
-    printVkFailure(call, result);
-    return false;
+  if (result == VK_SUCCESS) {
+    return true;
+  }
+  printVkFailure(call, result);
+  return false;
 }
 
 // A per-thread list of T, cleared (never freed) on every use: `Tag` keeps lists of
 // one element type that are alive at the same time apart.
 template <typename T, int Tag = 0>
 std::vector<T>& scratchList() {
-    thread_local std::vector<T> list;
-    list.clear();
-    return list;
+  thread_local std::vector<T> list;
+  list.clear();
+  return list;
 }
 
 // A fresh number for every resource object made in this process. Descriptor sets
@@ -35,4 +35,4 @@ std::vector<T>& scratchList() {
 // the driver hands out a recycled handle.
 uint64_t nextResourceGeneration();
 
-} // namespace Vyre
+}  // namespace Vyre

@@ -27,4 +27,4 @@ VkShaderStageFlags toVkShaderStageFlags(RenderFlags stages);
 // RenderStageMask bits to pipeline stages; `raytracing` adds the ray stages to COMPUTE.
 VkPipelineStageFlags toVkPipelineStages(RenderFlags stageMask, bool raytracing);
 
-} // namespace Vyre
+}  // namespace Vyre

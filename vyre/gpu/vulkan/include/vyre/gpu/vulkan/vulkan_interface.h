@@ -16,22 +16,22 @@ extern const ExtensionNameSet OptionalInstanceExtensions;
 
 // Names of `available` that `required` lacks, and the members of `optional` found.
 struct ExtensionMatch {
-    ExtensionNameSet missing;
-    ExtensionNameSet foundOptional;
+  ExtensionNameSet missing;
+  ExtensionNameSet foundOptional;
 };
 ExtensionMatch matchExtensions(const ExtensionNameSet& required, const ExtensionNameSet& optional,
                                const std::vector<VkExtensionProperties>& available);
 
 class VulkanInterface : public RenderInterface {
-public:
-    VkInstance instance = VK_NULL_HANDLE;
-    VkApplicationInfo appInfo = {};
-    RenderApiFeatures capabilities;
+ public:
+  VkInstance instance = VK_NULL_HANDLE;
+  VkApplicationInfo appInfo = {};
+  RenderApiFeatures capabilities;
 
-    VulkanInterface();
-    ~VulkanInterface() override;
-    std::unique_ptr<RenderDevice> createDevice() override;
-    const RenderApiFeatures& getCapabilities() const override;
+  VulkanInterface();
+  ~VulkanInterface() override;
+  std::unique_ptr<RenderDevice> createDevice() override;
+  const RenderApiFeatures& getCapabilities() const override;
 };
 
-} // namespace Vyre
+}  // namespace Vyre

@@ -19,67 +19,65 @@ struct VulkanMemoryBlock;
 struct VulkanMemoryPool;
 
 enum class VulkanMemoryAccess : uint32_t {
-    DEVICE_LOCAL,          // preferred device-local, nothing required
-    HOST_SEQUENTIAL_WRITE, // CPU writes, GPU reads
-    HOST_RANDOM_ACCESS,    // GPU writes, CPU reads
+  DEVICE_LOCAL,           // preferred device-local, nothing required
+  HOST_SEQUENTIAL_WRITE,  // CPU writes, GPU reads
+  HOST_RANDOM_ACCESS,     // GPU writes, CPU reads
 };
 
 struct VulkanMemoryRequest {
-    VulkanMemoryAccess access = VulkanMemoryAccess::DEVICE_LOCAL;
-    bool dedicated = false;
-    VulkanMemoryPool* pool = nullptr;
-    VkDeviceSize minAlignment = 0;
+  VulkanMemoryAccess access = VulkanMemoryAccess::DEVICE_LOCAL;
+  bool dedicated = false;
+  VulkanMemoryPool* pool = nullptr;
+  VkDeviceSize minAlignment = 0;
 };
 
 struct VulkanAllocation {
-    VulkanMemoryBlock* block = nullptr;
-    VkDeviceMemory memory = VK_NULL_HANDLE;
-    VkDeviceSize offset = 0;
-    VkDeviceSize size = 0;
-    uint32_t memoryType = 0;
+  VulkanMemoryBlock* block = nullptr;
+  VkDeviceMemory memory = VK_NULL_HANDLE;
+  VkDeviceSize offset = 0;
+  VkDeviceSize size = 0;
+  uint32_t memoryType = 0;
 };
 
 class VulkanMemoryAllocator {
-public:
-    static constexpr VkDeviceSize kBlockSize = 64ull << 20;
+ public:
+  static constexpr VkDeviceSize kBlockSize = 64ull << 20;
 
-    // With `deviceAddresses` every block can back buffers whose device address is taken.
-    VulkanMemoryAllocator(VkPhysicalDevice physicalDevice, VkDevice device, bool deviceAddresses);
-    ~VulkanMemoryAllocator();
+  // With `deviceAddresses` every block can back buffers whose device address is taken.
+  VulkanMemoryAllocator(VkPhysicalDevice physicalDevice, VkDevice device, bool deviceAddresses);
+  ~VulkanMemoryAllocator();
 
-    // The memory type for a request among `typeBits`, or UINT32_MAX.
-    uint32_t findMemoryType(uint32_t typeBits, VulkanMemoryAccess access) const;
+  // The memory type for a request among `typeBits`, or UINT32_MAX.
+  uint32_t findMemoryType(uint32_t typeBits, VulkanMemoryAccess access) const;
 
-    VkResult allocate(const VkMemoryRequirements& requirements, const VulkanMemoryRequest& request,
-                      VulkanAllocation& allocation);
-    void free(VulkanAllocation& allocation);
-    VkResult map(const VulkanAllocation& allocation, void** data);
-    void unmap(const VulkanAllocation& allocation);
+  VkResult allocate(const VkMemoryRequirements& requirements, const VulkanMemoryRequest& request,
+                    VulkanAllocation& allocation);
+  void free(VulkanAllocation& allocation);
+  VkResult map(const VulkanAllocation& allocation, void** data);
+  void unmap(const VulkanAllocation& allocation);
 
-    VkResult createPool(uint32_t memoryType, uint32_t minBlockCount, uint32_t maxBlockCount,
-                        VulkanMemoryPool** pool);
-    void destroyPool(VulkanMemoryPool* pool);
+  VkResult createPool(uint32_t memoryType, uint32_t minBlockCount, uint32_t maxBlockCount, VulkanMemoryPool** pool);
+  void destroyPool(VulkanMemoryPool* pool);
 
-    const VkPhysicalDeviceMemoryProperties& memoryProperties() const { return properties; }
-    // Blocks currently taken from the driver (dedicated allocations included).
-    size_t blockCount() const;
+  const VkPhysicalDeviceMemoryProperties& memoryProperties() const { return properties; }
+  // Blocks currently taken from the driver (dedicated allocations included).
+  size_t blockCount() const;
 
-private:
-    VkResult allocateFrom(std::vector<std::unique_ptr<VulkanMemoryBlock>>& blocks, uint32_t memoryType,
-                          const VkMemoryRequirements& requirements, VkDeviceSize alignment,
-                          uint32_t maxBlockCount, VulkanAllocation& allocation);
-    VkResult newBlock(uint32_t memoryType, VkDeviceSize size, bool dedicated,
-                      std::unique_ptr<VulkanMemoryBlock>& block);
-    void releaseEmptyBlocks(std::vector<std::unique_ptr<VulkanMemoryBlock>>& blocks, size_t keep);
+ private:
+  VkResult allocateFrom(std::vector<std::unique_ptr<VulkanMemoryBlock>>& blocks, uint32_t memoryType,
+                        const VkMemoryRequirements& requirements, VkDeviceSize alignment, uint32_t maxBlockCount,
+                        VulkanAllocation& allocation);
+  VkResult newBlock(uint32_t memoryType, VkDeviceSize size, bool dedicated, std::unique_ptr<VulkanMemoryBlock>& block);
+  void releaseEmptyBlocks(std::vector<std::unique_ptr<VulkanMemoryBlock>>& blocks, size_t keep);
 
-    VkDevice device;
-    VkPhysicalDeviceMemoryProperties properties = {};
-    VkDeviceSize granularity = 1;
-    bool deviceAddresses;
-    mutable std::mutex mutex;
-    std::vector<std::vector<std::unique_ptr<VulkanMemoryBlock>>> blocksByType;
-    std::vector<std::unique_ptr<VulkanMemoryBlock>> dedicatedBlocks;
-    std::vector<std::unique_ptr<VulkanMemoryPool>> pools;
+  VkDevice device;
+  VkPhysicalDeviceMemoryProperties properties = {};
+  VkDeviceSize granularity = 1;
+  bool deviceAddresses;
+  mutable std::mutex mutex;
+  std::vector<std::vector<std::unique_ptr<VulkanMemoryBlock>>> blocksByType;
+  std::vector<std::unique_ptr<VulkanMemoryBlock>> dedicatedBlocks;
+  std::vector<std::unique_ptr<VulkanMemoryPool>> pools;
 };
 
-} // namespace Vyre
+}  // namespace Vyre

@@ -13,70 +13,70 @@ namespace Vyre {
 class VulkanTexture;
 
 class VulkanShader : public RenderShader {
-public:
-    VkShaderModule module = VK_NULL_HANDLE;
-    std::string entryPointName;
-    VulkanDevice* device;
-    RenderShaderEncoding format;
+ public:
+  VkShaderModule module = VK_NULL_HANDLE;
+  std::string entryPointName;
+  VulkanDevice* device;
+  RenderShaderEncoding format;
 
-    VulkanShader(VulkanDevice* device, const void* data, uint64_t size, const char* entryPointName,
-                 RenderShaderEncoding format);
-    ~VulkanShader() override;
+  VulkanShader(VulkanDevice* device, const void* data, uint64_t size, const char* entryPointName,
+               RenderShaderEncoding format);
+  ~VulkanShader() override;
 };
 
 class VulkanPipelineLayout : public RenderPipelineLayout {
-public:
-    VkPipelineLayout layout = VK_NULL_HANDLE;
-    std::vector<VkPushConstantRange> pushConstantRanges;
-    std::vector<std::unique_ptr<VulkanDescriptorSetLayout>> descriptorSetLayouts;
-    VulkanDevice* device;
+ public:
+  VkPipelineLayout layout = VK_NULL_HANDLE;
+  std::vector<VkPushConstantRange> pushConstantRanges;
+  std::vector<std::unique_ptr<VulkanDescriptorSetLayout>> descriptorSetLayouts;
+  VulkanDevice* device;
 
-    VulkanPipelineLayout(VulkanDevice* device, const RenderLayoutSpec& desc);
-    ~VulkanPipelineLayout() override;
+  VulkanPipelineLayout(VulkanDevice* device, const RenderLayoutSpec& desc);
+  ~VulkanPipelineLayout() override;
 };
 
 class VulkanPipeline : public RenderPipeline {
-public:
-    VulkanDevice* device;
-    RenderPipelineKind kind;
-    VkPipeline pipeline = VK_NULL_HANDLE;
+ public:
+  VulkanDevice* device;
+  RenderPipelineKind kind;
+  VkPipeline pipeline = VK_NULL_HANDLE;
 
-    VulkanPipeline(VulkanDevice* device, RenderPipelineKind kind) : device(device), kind(kind) {}
-    ~VulkanPipeline() override;
-    uint32_t getProgram(const std::string& name) const override;
+  VulkanPipeline(VulkanDevice* device, RenderPipelineKind kind) : device(device), kind(kind) {}
+  ~VulkanPipeline() override;
+  uint32_t getProgram(const std::string& name) const override;
 };
 
 class VulkanComputePipeline : public VulkanPipeline {
-public:
-    VulkanComputePipeline(VulkanDevice* device, const RenderComputePipelineSpec& desc);
+ public:
+  VulkanComputePipeline(VulkanDevice* device, const RenderComputePipelineSpec& desc);
 };
 
 class VulkanGraphicsPipeline : public VulkanPipeline {
-public:
-    VkRenderPass renderPass = VK_NULL_HANDLE;
+ public:
+  VkRenderPass renderPass = VK_NULL_HANDLE;
 
-    VulkanGraphicsPipeline(VulkanDevice* device, const RenderGraphicsPipelineSpec& desc);
-    ~VulkanGraphicsPipeline() override;
+  VulkanGraphicsPipeline(VulkanDevice* device, const RenderGraphicsPipelineSpec& desc);
+  ~VulkanGraphicsPipeline() override;
 };
 
 class VulkanRaytracingPipeline : public VulkanPipeline {
-public:
-    std::unordered_map<std::string, uint32_t> programs;
-    uint32_t groupCount = 0;
+ public:
+  std::unordered_map<std::string, uint32_t> programs;
+  uint32_t groupCount = 0;
 
-    VulkanRaytracingPipeline(VulkanDevice* device, const RenderRayPipelineSpec& desc);
-    uint32_t getProgram(const std::string& name) const override;
+  VulkanRaytracingPipeline(VulkanDevice* device, const RenderRayPipelineSpec& desc);
+  uint32_t getProgram(const std::string& name) const override;
 };
 
 class VulkanAccelerationStructure : public RenderAccelerationStructure {
-public:
-    VkAccelerationStructureKHR structure = VK_NULL_HANDLE;
-    VulkanDevice* device;
-    RenderStructureKind kind;
-    uint64_t generation = nextResourceGeneration();
+ public:
+  VkAccelerationStructureKHR structure = VK_NULL_HANDLE;
+  VulkanDevice* device;
+  RenderStructureKind kind;
+  uint64_t generation = nextResourceGeneration();
 
-    VulkanAccelerationStructure(VulkanDevice* device, const RenderStructureSpec& desc);
-    ~VulkanAccelerationStructure() override;
+  VulkanAccelerationStructure(VulkanDevice* device, const RenderStructureSpec& desc);
+  ~VulkanAccelerationStructure() override;
 };
 
 // Regions of a shader binding table: records of `stride` bytes, one region after
@@ -84,28 +84,28 @@ public:
 RenderBindingTableRegions bindingTableRegions(const RenderBindingTableGroups& groups, uint32_t stride);
 
 class VulkanFramebuffer : public RenderFramebuffer {
-public:
-    VulkanDevice* device;
-    VkFramebuffer framebuffer = VK_NULL_HANDLE;
-    VkRenderPass renderPass = VK_NULL_HANDLE;
-    std::vector<const VulkanTexture*> colorAttachments;
-    const VulkanTexture* depthAttachment = nullptr;
-    bool depthAttachmentReadOnly = false;
-    uint32_t width = 0;
-    uint32_t height = 0;
+ public:
+  VulkanDevice* device;
+  VkFramebuffer framebuffer = VK_NULL_HANDLE;
+  VkRenderPass renderPass = VK_NULL_HANDLE;
+  std::vector<const VulkanTexture*> colorAttachments;
+  const VulkanTexture* depthAttachment = nullptr;
+  bool depthAttachmentReadOnly = false;
+  uint32_t width = 0;
+  uint32_t height = 0;
 
-    VulkanFramebuffer(VulkanDevice* device, const RenderFramebufferSpec& desc);
-    ~VulkanFramebuffer() override;
-    uint32_t getWidth() const override;
-    uint32_t getHeight() const override;
-    bool contains(const RenderTexture* texture) const;
+  VulkanFramebuffer(VulkanDevice* device, const RenderFramebufferSpec& desc);
+  ~VulkanFramebuffer() override;
+  uint32_t getWidth() const override;
+  uint32_t getHeight() const override;
+  bool contains(const RenderTexture* texture) const;
 };
 
 // Load and store operations of a framebuffer's depth attachment.
 struct DepthAttachmentOps {
-    VkImageLayout layout;
-    VkAttachmentLoadOp loadOp;
-    VkAttachmentStoreOp storeOp;
+  VkImageLayout layout;
+  VkAttachmentLoadOp loadOp;
+  VkAttachmentStoreOp storeOp;
 };
 DepthAttachmentOps depthAttachmentOps(bool readOnly, bool storeOpNoneSupported);
 
@@ -115,4 +115,4 @@ float sampleLocationCoordinate(int8_t value, float low, float high);
 // One line on standard error for every ray-tracing request on a device without ray tracing.
 void printRaytracingUnavailable();
 
-} // namespace Vyre
+}  // namespace Vyre
