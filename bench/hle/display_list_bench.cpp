@@ -147,10 +147,10 @@ struct Renderer {
     setup.interpreter = &interpreter;
     setup.workloadRing = &ring;
     state.setup(setup);
-    state.rdp->bindRDPCommandSet(interpreter.registry().getRDPCommandSet());
+    state.rdp().bindRDPCommandSet(interpreter.registry().getRDPCommandSet());
   }
   void runList() {
-    state.rsp->reset();
+    state.rsp().reset();
     interpreter.loadUCodeGBI(kText, kData, true);
     interpreter.runDL(0x10000, frame.ram.data() + 0x10000);
   }

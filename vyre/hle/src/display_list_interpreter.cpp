@@ -30,7 +30,7 @@ void DisplayListInterpreter::loadUCodeGBI(uint32_t textAddress, uint32_t dataAdd
   if (textAddress != lastTextAddress_ || dataAddress != lastDataAddress_) {
     currentGBI_ = registry_.findGBI(state_->rdram(), state_->rdramSize(), textAddress, dataAddress);
     if (currentGBI_ != nullptr) {
-      state_->rsp->setGBI(*currentGBI_);
+      state_->rsp().setGBI(*currentGBI_);
     }
     lastTextAddress_ = textAddress;
     lastDataAddress_ = dataAddress;
@@ -45,15 +45,11 @@ void DisplayListInterpreter::loadUCodeGBI(uint32_t textAddress, uint32_t dataAdd
 
 void DisplayListInterpreter::runDL(uint32_t listAddress, const uint8_t* first) {
   State& state = *state_;
-  state.displayListTimer.start();
-  state.displayListAddress = listAddress;
-  state.displayListCounter += 1;
-  state.beginTask();
   state.clearDisplayListStack();
-  state.checkRdramFramebuffers();
+  state.beginDisplayList(listAddress);
   if (currentGBI_ == nullptr) {
     // No recognised microcode: the list cannot be interpreted.
-    state.displayListTimer.stop();
+    state.endDisplayList();
     return;
   }
   uint32_t budget = state.commandBudget();
@@ -84,11 +80,11 @@ void DisplayListInterpreter::runDL(uint32_t listAddress, const uint8_t* first) {
     p += 8;
   }
   state.clearDisplayListStack();
-  state.displayListTimer.stop();
+  state.endDisplayList();
 }
 
 void DisplayListInterpreter::runCarriedCommand() {
-  RDP& rdp = *state_->rdp;
+  RDP& rdp = state_->rdp();
   const uint8_t* carried = rdp.carryBuffer.data();
   const uint32_t op = (commandW0(carried) >> 24) & 0x3F;
   const GBI* commands = rdp.rdpCommandSet;
@@ -101,16 +97,12 @@ void DisplayListInterpreter::runCarriedCommand() {
 
 void DisplayListInterpreter::runRDP(uint32_t startAddress, const uint8_t* first, const uint8_t* end) {
   State& state = *state_;
-  RDP& rdp = *state.rdp;
-  state.displayListTimer.start();
-  state.displayListAddress = startAddress;
-  state.displayListCounter += 1;
-  state.beginTask();
-  state.checkRdramFramebuffers();
+  RDP& rdp = state.rdp();
+  state.beginDisplayList(startAddress);
   const GBI* commands = rdp.rdpCommandSet;
   const uint8_t* p = first;
   if (end == nullptr || p == nullptr || p >= end) {
-    state.displayListTimer.stop();
+    state.endDisplayList();
     return;
   }
   if (rdp.carryMissing > 0) {
@@ -120,7 +112,7 @@ void DisplayListInterpreter::runRDP(uint32_t startAddress, const uint8_t* first,
     if (copied < rdp.carryMissing) {
       rdp.carryHeld += copied;
       rdp.carryMissing -= copied;
-      state.displayListTimer.stop();
+      state.endDisplayList();
       return;
     }
     runCarriedCommand();
@@ -157,7 +149,7 @@ void DisplayListInterpreter::runRDP(uint32_t startAddress, const uint8_t* first,
     }
     p += step * 8;
   }
-  state.displayListTimer.stop();
+  state.endDisplayList();
 }
 
 }  // namespace Vyre

@@ -18,7 +18,7 @@ void extendedTagCommand(State& state, const uint8_t*& command) {
   const uint32_t argument = bits(w1, 0, 28);
   switch (w1 >> 28) {
     case 0: {
-      uint8_t* target = state.guestWrite(state.rsp->resolveAddress(argument), 4);
+      uint8_t* target = state.guestWrite(state.rsp().resolveAddress(argument), 4);
       if (target != nullptr) {
         GuestBytes::setWord(target, 0, 1);
       }

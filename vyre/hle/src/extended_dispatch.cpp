@@ -56,10 +56,10 @@ void textureRectangleAligned(State& state, const uint8_t*& command) {
   }
   const uint32_t b = w1(command);
   const SlotFields corners = fieldsOf(second), steps = fieldsOf(third);
-  state.rdp->textureRectangleAligned(corners.a, corners.b, corners.c, corners.d, static_cast<uint8_t>(bits(b, 0, 3)),
-                                     static_cast<int16_t>(steps.a), static_cast<int16_t>(steps.b),
-                                     static_cast<int16_t>(steps.c), static_cast<int16_t>(steps.d), bits(b, 27, 1) != 0,
-                                     alignment(bits(b, 3, 12), bits(b, 15, 12), {0, 0, 0, 0}));
+  state.rdp().textureRectangleAligned(corners.a, corners.b, corners.c, corners.d, static_cast<uint8_t>(bits(b, 0, 3)),
+                                      static_cast<int16_t>(steps.a), static_cast<int16_t>(steps.b),
+                                      static_cast<int16_t>(steps.c), static_cast<int16_t>(steps.d), bits(b, 27, 1) != 0,
+                                      alignment(bits(b, 3, 12), bits(b, 15, 12), {0, 0, 0, 0}));
   command = third;
 }
 
@@ -70,8 +70,8 @@ void fillRectangleAligned(State& state, const uint8_t*& command) {
   }
   const uint32_t b = w1(command);
   const SlotFields corners = fieldsOf(second);
-  state.rdp->fillRectangleAligned(corners.a, corners.b, corners.c, corners.d,
-                                  alignment(bits(b, 0, 12), bits(b, 12, 12), {0, 0, 0, 0}));
+  state.rdp().fillRectangleAligned(corners.a, corners.b, corners.c, corners.d,
+                                   alignment(bits(b, 0, 12), bits(b, 12, 12), {0, 0, 0, 0}));
   command = second;
 }
 
@@ -80,7 +80,7 @@ void setViewportAligned(State& state, const uint8_t*& command) {
   if (!slot(state, command, 1, second)) {
     return;
   }
-  state.rsp->setViewportAligned(w1(second), static_cast<uint16_t>(bits(w1(command), 0, 12)));
+  state.rsp().setViewportAligned(w1(second), static_cast<uint16_t>(bits(w1(command), 0, 12)));
   command = second;
 }
 
@@ -91,8 +91,8 @@ void setScissorAligned(State& state, const uint8_t*& command) {
   }
   const uint32_t b = w1(command);
   const SlotFields corners = fieldsOf(second);
-  state.rdp->setScissorAligned(static_cast<uint8_t>(bits(b, 0, 2)), corners.a, corners.b, corners.c, corners.d,
-                               alignment(bits(b, 2, 12), bits(b, 14, 12), {0, 0, 0, 0}));
+  state.rdp().setScissorAligned(static_cast<uint8_t>(bits(b, 0, 2)), corners.a, corners.b, corners.c, corners.d,
+                                alignment(bits(b, 2, 12), bits(b, 14, 12), {0, 0, 0, 0}));
   command = second;
 }
 
@@ -102,7 +102,7 @@ void setRectangleAlignment(State& state, const uint8_t*& command) {
     return;
   }
   const uint32_t b = w1(command);
-  state.rdp->setRectangleAlignment(alignment(bits(b, 0, 12), bits(b, 12, 12), fieldsOf(second)));
+  state.rdp().setRectangleAlignment(alignment(bits(b, 0, 12), bits(b, 12, 12), fieldsOf(second)));
   command = second;
 }
 
@@ -112,7 +112,7 @@ void setViewportAlignment(State& state, const uint8_t*& command) {
     return;
   }
   const uint32_t offsets = commandW0(second);
-  state.rsp->setViewportAlignment(static_cast<uint16_t>(bits(w1(command), 0, 12)), high16(offsets), low16(offsets));
+  state.rsp().setViewportAlignment(static_cast<uint16_t>(bits(w1(command), 0, 12)), high16(offsets), low16(offsets));
   command = second;
 }
 
@@ -128,7 +128,7 @@ void setScissorAlignment(State& state, const uint8_t*& command) {
   a.minY = static_cast<int32_t>(minimum & 0xFFFF);
   a.maxX = static_cast<int32_t>(maximum >> 16);
   a.maxY = static_cast<int32_t>(maximum & 0xFFFF);
-  state.rdp->setScissorAlignment(a);
+  state.rdp().setScissorAlignment(a);
   command = third;
 }
 
@@ -137,35 +137,37 @@ void setRefreshRate(State& state, const uint8_t*& command) {
 }
 
 void beginVertexTest(State& state, const uint8_t*& command) {
-  state.rsp->beginVertexTest(static_cast<uint8_t>(bits(w1(command), 0, 8)));
+  state.rsp().beginVertexTest(static_cast<uint8_t>(bits(w1(command), 0, 8)));
 }
 
-void endVertexTest(State& state, const uint8_t*&) { state.rsp->endVertexTest(); }
+void endVertexTest(State& state, const uint8_t*&) { state.rsp().endVertexTest(); }
 
 void setMatrixGroup(State& state, const uint8_t*& command) {
   const uint8_t* second;
   if (!slot(state, command, 1, second)) {
     return;
   }
-  state.rsp->setMatrixGroup(w1(command), commandW0(second));
+  state.rsp().setMatrixGroup(w1(command), commandW0(second));
   command = second;
 }
 
 // The stack selector is bit 8 of w1, the bit after the count.
 void popMatrixGroup(State& state, const uint8_t*& command) {
   const uint32_t b = w1(command);
-  state.rsp->popMatrixGroup(bits(b, 0, 8), bits(b, 8, 1) != 0);
+  state.rsp().popMatrixGroup(bits(b, 0, 8), bits(b, 8, 1) != 0);
 }
 
 void setRectangleUpscale(State& state, const uint8_t*& command) {
-  state.rdp->setRectangleUpscale(bits(w1(command), 0, 1) != 0);
+  state.rdp().setRectangleUpscale(bits(w1(command), 0, 1) != 0);
 }
 
-void setFilterOverride(State& state, const uint8_t*& command) { state.rdp->setFilterOverride(bits(w1(command), 0, 2)); }
+void setFilterOverride(State& state, const uint8_t*& command) {
+  state.rdp().setFilterOverride(bits(w1(command), 0, 2));
+}
 
-void setLodScaling(State& state, const uint8_t*& command) { state.rdp->setLodScaling(bits(w1(command), 0, 1) != 0); }
+void setLodScaling(State& state, const uint8_t*& command) { state.rdp().setLodScaling(bits(w1(command), 0, 1) != 0); }
 
-void setForceBranch(State& state, const uint8_t*& command) { state.rsp->setForceBranch(bits(w1(command), 0, 1) != 0); }
+void setForceBranch(State& state, const uint8_t*& command) { state.rsp().setForceBranch(bits(w1(command), 0, 1) != 0); }
 
 void setRenderToRam(State& state, const uint8_t*& command) {
   state.setRenderToRamOverride(static_cast<uint8_t>(bits(w1(command), 0, 1)));
@@ -176,7 +178,7 @@ void editMatrixGroupByAddress(State& state, const uint8_t*& command) {
   if (!slot(state, command, 1, second)) {
     return;
   }
-  state.rsp->editMatrixGroupByAddress(w1(command), commandW0(second));
+  state.rsp().editMatrixGroupByAddress(w1(command), commandW0(second));
   command = second;
 }
 
@@ -186,18 +188,18 @@ void vertexWithDelta(State& state, const uint8_t*& command) {
     return;
   }
   const uint32_t b = w1(command);
-  state.rsp->setVertexWithDelta(w1(second), bits(b, 8, 8), bits(b, 0, 8));
+  state.rsp().setVertexWithDelta(w1(second), bits(b, 8, 8), bits(b, 0, 8));
   command = second;
 }
 
 template <void (RSP::*Operation)()>
 void rspStack(State& state, const uint8_t*&) {
-  (state.rsp.get()->*Operation)();
+  (state.rsp().*Operation)();
 }
 
 template <void (RDP::*Operation)()>
 void rdpStack(State& state, const uint8_t*&) {
-  (state.rdp.get()->*Operation)();
+  (state.rdp().*Operation)();
 }
 
 void setWorkloadFloat(State& state, const uint8_t*& command) {
@@ -209,7 +211,7 @@ void setExtendedAddressing(State& state, const uint8_t*& command) {
 }
 
 void setNearClipping(State& state, const uint8_t*& command) {
-  state.rsp->setNoNearClipping(bits(w1(command), 0, 1) == 0);
+  state.rsp().setNoNearClipping(bits(w1(command), 0, 1) == 0);
 }
 
 constexpr CommandHandler kExtendedCommands[] = {

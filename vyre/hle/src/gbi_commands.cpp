@@ -17,44 +17,46 @@ void displayList(State& state, const uint8_t*& command) {
 
 void endDisplayList(State& state, const uint8_t*& command) { command = state.popDisplayList(); }
 
-void half1(State& state, const uint8_t*& command) { state.half1 = commandW1(command); }
-void half2(State& state, const uint8_t*& command) { state.half2 = commandW1(command); }
+void half1(State& state, const uint8_t*& command) { state.setHalf1(commandW1(command)); }
+void half2(State& state, const uint8_t*& command) { state.setHalf2(commandW1(command)); }
 
 void loadMicrocode(State& state, const uint8_t*& command) {
   if (state.interpreter() != nullptr) {
-    state.interpreter()->loadUCodeGBI(commandW1(command), state.half1, false);
+    state.interpreter()->loadUCodeGBI(commandW1(command), state.half1(), false);
   }
 }
 
 void depthBranch(State& state, const uint8_t*& command) {
-  state.rsp->branchZ(state.half1, static_cast<uint16_t>(bits(commandW0(command), 1, 11)), commandW1(command), command);
+  state.rsp().branchZ(state.half1(), static_cast<uint16_t>(bits(commandW0(command), 1, 11)), commandW1(command),
+                      command);
 }
 
 void modifyVertex(State& state, const uint8_t*& command) {
   const uint32_t a = commandW0(command);
-  state.rsp->modifyVertex(static_cast<uint16_t>(bits(a, 1, 15)), static_cast<uint16_t>(bits(a, 16, 8)),
-                          commandW1(command));
+  state.rsp().modifyVertex(static_cast<uint16_t>(bits(a, 1, 15)), static_cast<uint16_t>(bits(a, 16, 8)),
+                           commandW1(command));
 }
 
 void setTextureImageSegmented(State& state, const uint8_t*& command) {
   const uint32_t a = commandW0(command);
-  state.rdp->setTextureImage(static_cast<uint8_t>(bits(a, 21, 3)), static_cast<uint8_t>(bits(a, 19, 2)),
-                             static_cast<uint16_t>(bits(a, 0, 12) + 1),
-                             state.rsp->resolveAddressRaw(commandW1(command)));
+  state.rdp().setTextureImage(static_cast<uint8_t>(bits(a, 21, 3)), static_cast<uint8_t>(bits(a, 19, 2)),
+                              static_cast<uint16_t>(bits(a, 0, 12) + 1),
+                              state.rsp().resolveAddressRaw(commandW1(command)));
 }
 
 void setDepthImageSegmented(State& state, const uint8_t*& command) {
-  state.rdp->setDepthImage(state.rsp->resolveAddressRaw(commandW1(command)));
+  state.rdp().setDepthImage(state.rsp().resolveAddressRaw(commandW1(command)));
 }
 
 void setColorImageSegmented(State& state, const uint8_t*& command) {
   const uint32_t a = commandW0(command);
-  state.rdp->setColorImage(static_cast<uint8_t>(bits(a, 21, 3)), static_cast<uint8_t>(bits(a, 19, 2)),
-                           static_cast<uint16_t>(bits(a, 0, 12) + 1), state.rsp->resolveAddressRaw(commandW1(command)));
+  state.rdp().setColorImage(static_cast<uint8_t>(bits(a, 21, 3)), static_cast<uint8_t>(bits(a, 19, 2)),
+                            static_cast<uint16_t>(bits(a, 0, 12) + 1),
+                            state.rsp().resolveAddressRaw(commandW1(command)));
 }
 
 void setFogFromWord(State& state, uint32_t word) {
-  state.rsp->setFog(static_cast<int16_t>(word >> 16), static_cast<int16_t>(word));
+  state.rsp().setFog(static_cast<int16_t>(word >> 16), static_cast<int16_t>(word));
 }
 
 namespace {
@@ -66,14 +68,14 @@ uint32_t field(uint32_t word, const TriangleLayout& layout, int n) {
 }  // namespace
 
 void drawTriangleFrom(State& state, uint32_t word, const TriangleLayout& layout) {
-  state.rsp->drawTriangle(field(word, layout, 0), field(word, layout, 1), field(word, layout, 2), false);
+  state.rsp().drawTriangle(field(word, layout, 0), field(word, layout, 1), field(word, layout, 2), false);
 }
 
 void drawQuadFrom(State& state, uint32_t word, const TriangleLayout& layout) {
   const uint32_t a = field(word, layout, 0), b = field(word, layout, 1);
   const uint32_t c = field(word, layout, 2), d = field(word, layout, 3);
-  state.rsp->drawTriangle(a, b, c, false);
-  state.rsp->drawTriangle(a, c, d, false);
+  state.rsp().drawTriangle(a, b, c, false);
+  state.rsp().drawTriangle(a, c, d, false);
 }
 
 }  // namespace Vyre::Commands

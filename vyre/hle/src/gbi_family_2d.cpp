@@ -30,7 +30,7 @@ struct Background {
 };
 
 bool readBackground(State& state, uint32_t segmented, Background& r) {
-  const uint8_t* b = state.guestRead(state.rsp->resolveAddress(segmented), 36);
+  const uint8_t* b = state.guestRead(state.rsp().resolveAddress(segmented), 36);
   if (b == nullptr) {
     return false;
   }
@@ -68,7 +68,7 @@ bool fastPathTaken(State& state, const Background& r, int32_t uls, int32_t ult, 
   if (!state.enhancementConfiguration().framebufferFastPath) {
     return false;
   }
-  RDP& rdp = *state.rdp;
+  RDP& rdp = state.rdp();
   const auto u = [](int32_t v) { return static_cast<uint16_t>(v); };
   const bool taken =
       rdp.hashTileLoadArea(7, u(uls), u(ult), u(lrs), u(lrt), r.siz, r.fmt, r.loadMode, r.palette, key) ||
@@ -92,8 +92,8 @@ void drawBackgroundCopy(State& state, const uint8_t*& command) {
     skipBackground(state, "a copy background has an empty image or band; it is not drawn");
     return;
   }
-  RDP& rdp = *state.rdp;
-  RSP& rsp = *state.rsp;
+  RDP& rdp = state.rdp();
+  RSP& rsp = state.rsp();
   static constexpr int kLineShift[4] = {2, 3, 4, 4};
   const int32_t line = r.imageW >> kLineShift[r.siz];
   rdp.setTextureImage(r.fmt, r.siz, static_cast<uint16_t>(r.imageW >> 2),
@@ -199,8 +199,8 @@ void drawBackground1Cycle(State& state, const uint8_t*& command) {
     skipBackground(state, "a scaled background has an empty image; it is not drawn");
     return;
   }
-  RDP& rdp = *state.rdp;
-  RSP& rsp = *state.rsp;
+  RDP& rdp = state.rdp();
+  RSP& rsp = state.rsp();
   const int32_t scaleX = r.scaleX == 0 ? 1 : r.scaleX, scaleY = r.scaleY == 0 ? 1 : r.scaleY;
   const bool flip = (r.flip & 1) != 0;
   // Fit the frame to the scaled image.
@@ -327,8 +327,8 @@ void drawBackground1Cycle(State& state, const uint8_t*& command) {
 }
 
 void loadObjectTexture(State& state, const uint8_t* record) {
-  RSP& rsp = *state.rsp;
-  RDP& rdp = *state.rdp;
+  RSP& rsp = state.rsp();
+  RDP& rdp = state.rdp();
   const uint32_t type = GuestBytes::word(record, 0);
   const uint32_t sizeField = GuestBytes::half(record, 10), lineField = GuestBytes::half(record, 12);
   const uint32_t selector = GuestBytes::half(record, 14) & 0xFF;
@@ -368,7 +368,7 @@ void loadObjectTexture(State& state, const uint8_t* record) {
 
 void objectTextureLoad(State& state, const uint8_t*& command) {
   const uint32_t count = (w0(command) + 1) & 0xFF;
-  RSP& rsp = *state.rsp;
+  RSP& rsp = state.rsp();
   const uint8_t* source = state.guestRead(rsp.resolveAddress(w1(command)) & 0xFFFFF8, count);
   if (source == nullptr) {
     return;
@@ -377,7 +377,7 @@ void objectTextureLoad(State& state, const uint8_t*& command) {
   loadObjectTexture(state, rsp.objectTextureBuffer.data());
 }
 
-void objectRenderMode(State& state, const uint8_t*& command) { state.rsp->setRspValue(w1(command)); }
+void objectRenderMode(State& state, const uint8_t*& command) { state.rsp().setRspValue(w1(command)); }
 
 // The texture rectangle of the 2D families runs only when the half-1 command follows.
 template <uint8_t Half1Opcode>
@@ -396,12 +396,12 @@ void moveWord2D(State& state, const uint8_t*& command) {
 }
 
 void resetObjectState(State& state) {
-  state.rsp->rspValue = 0;
-  state.rsp->objectTextureBuffer = {};
-  state.rsp->objectStatusWords = {};
+  state.rsp().rspValue = 0;
+  state.rsp().objectTextureBuffer = {};
+  state.rsp().objectStatusWords = {};
 }
 
-void resetRenderMode(State& state) { state.rsp->rspValue = 0; }
+void resetRenderMode(State& state) { state.rsp().rspValue = 0; }
 
 const Commands::Entry kFamily9[] = {
     {0x00, extendedTagCommand},

@@ -11,19 +11,19 @@ uint32_t w0(const uint8_t* c) { return commandW0(c); }
 uint32_t w1(const uint8_t* c) { return commandW1(c); }
 
 void matrixG1(State& state, const uint8_t*& command) {
-  state.rsp->matrix(w1(command), static_cast<uint8_t>(bits(w0(command), 16, 8)));
+  state.rsp().matrix(w1(command), static_cast<uint8_t>(bits(w0(command), 16, 8)));
 }
 
 void popMatrixG1(State& state, const uint8_t*& command) {
   if (w1(command) == 0) {
-    state.rsp->popMatrix(1);
+    state.rsp().popMatrix(1);
   }
 }
 
 void moveMemoryG1(State& state, const uint8_t*& command) {
   const uint32_t index = bits(w0(command), 16, 8);
   const uint32_t address = w1(command);
-  RSP& rsp = *state.rsp;
+  RSP& rsp = state.rsp();
   if (index == 0x80) {
     rsp.setViewport(address);
   } else if (index == 0x82 || index == 0x84) {
@@ -38,33 +38,33 @@ void moveMemoryG1(State& state, const uint8_t*& command) {
   }
 }
 
-void clearGeometryMode(State& state, const uint8_t*& command) { state.rsp->clearGeometryMode(w1(command)); }
-void setGeometryMode(State& state, const uint8_t*& command) { state.rsp->setGeometryMode(w1(command)); }
+void clearGeometryMode(State& state, const uint8_t*& command) { state.rsp().clearGeometryMode(w1(command)); }
+void setGeometryMode(State& state, const uint8_t*& command) { state.rsp().setGeometryMode(w1(command)); }
 
 void textureG1(State& state, const uint8_t*& command) {
   const uint32_t a = w0(command), b = w1(command);
-  state.rsp->setTexture(static_cast<uint8_t>(bits(a, 8, 3)), static_cast<uint8_t>(bits(a, 11, 3)),
-                        static_cast<uint8_t>(bits(a, 0, 8)), static_cast<uint16_t>(b >> 16), static_cast<uint16_t>(b));
+  state.rsp().setTexture(static_cast<uint8_t>(bits(a, 8, 3)), static_cast<uint8_t>(bits(a, 11, 3)),
+                         static_cast<uint8_t>(bits(a, 0, 8)), static_cast<uint16_t>(b >> 16), static_cast<uint16_t>(b));
 }
 
 void vertex2(State& state, const uint8_t*& command) {
   const uint32_t a = w0(command);
-  state.rsp->setVertex(w1(command), bits(a, 20, 4) + 1, bits(a, 16, 4));
+  state.rsp().setVertex(w1(command), bits(a, 20, 4) + 1, bits(a, 16, 4));
 }
 
 void vertex4(State& state, const uint8_t*& command) {
   const uint32_t a = w0(command);
-  state.rsp->setVertexColorIndexed(w1(command), bits(a, 20, 4) + 1, bits(a, 16, 4));
+  state.rsp().setVertexColorIndexed(w1(command), bits(a, 20, 4) + 1, bits(a, 16, 4));
 }
 
 void vertex5(State& state, const uint8_t*& command) {
   const uint32_t a = w0(command);
-  state.rsp->setVertex(w1(command), bits(a, 9, 7), bits(a, 16, 8) / 5);
+  state.rsp().setVertex(w1(command), bits(a, 9, 7), bits(a, 16, 8) / 5);
 }
 
 void vertex6(State& state, const uint8_t*& command) {
   const uint32_t a = w0(command);
-  state.rsp->setVertex(w1(command), bits(a, 10, 6), bits(a, 17, 7));
+  state.rsp().setVertex(w1(command), bits(a, 10, 6), bits(a, 17, 7));
 }
 
 // Up to four triangles: two 4-bit indices from each byte of w1, the third from each
@@ -72,13 +72,13 @@ void vertex6(State& state, const uint8_t*& command) {
 void fourTriangles(State& state, const uint8_t*& command) {
   uint32_t x = w1(command), y = w0(command);
   for (int n = 0; n < 4 && x != 0; ++n) {
-    state.rsp->drawTriangle(bits(x, 0, 4), bits(x, 4, 4), bits(y, 0, 4), false);
+    state.rsp().drawTriangle(bits(x, 0, 4), bits(x, 4, 4), bits(y, 0, 4), false);
     x >>= 8;
     y >>= 4;
   }
 }
 
-void colorTable(State& state, const uint8_t*& command) { state.rsp->setColorTableAddress(w1(command)); }
+void colorTable(State& state, const uint8_t*& command) { state.rsp().setColorTableAddress(w1(command)); }
 
 using Commands::Entry;
 using Commands::kByteFifths;
@@ -164,7 +164,7 @@ namespace Commands {
 
 void moveWordG1(State& state, const uint8_t*& command) {
   const uint32_t a = commandW0(command), b = commandW1(command);
-  RSP& rsp = *state.rsp;
+  RSP& rsp = state.rsp();
   switch (bits(a, 0, 8)) {
     case 2:
       rsp.setLightCount(static_cast<uint8_t>(((b >> 5) - 1) & 0xFF));
@@ -194,18 +194,18 @@ void moveWordG1(State& state, const uint8_t*& command) {
 
 void setOtherModeLowG1(State& state, const uint8_t*& command) {
   const uint32_t a = commandW0(command);
-  state.rsp->setOtherModeLow(bits(a, 0, 8), bits(a, 8, 8), commandW1(command));
+  state.rsp().setOtherModeLow(bits(a, 0, 8), bits(a, 8, 8), commandW1(command));
 }
 
 void setOtherModeHighG1(State& state, const uint8_t*& command) {
   const uint32_t a = commandW0(command);
-  state.rsp->setOtherModeHigh(bits(a, 0, 8), bits(a, 8, 8), commandW1(command));
+  state.rsp().setOtherModeHigh(bits(a, 0, 8), bits(a, 8, 8), commandW1(command));
 }
 
 }  // namespace Commands
 
 void jumpToList(State& state, uint32_t segmented, const uint8_t*& command) {
-  const uint32_t target = state.rsp->resolveAddress(segmented);
+  const uint32_t target = state.rsp().resolveAddress(segmented);
   if (state.guestRead(target, 8) == nullptr) {
     command = nullptr;
     return;
@@ -214,8 +214,8 @@ void jumpToList(State& state, uint32_t segmented, const uint8_t*& command) {
 }
 
 void defaultTaskReset(State& state) {
-  state.rsp->setLookAtVectors({0.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f});
-  state.rsp->setFog(256, 0);
+  state.rsp().setLookAtVectors({0.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f});
+  state.rsp().setFog(256, 0);
 }
 
 void setupFamily2(GBI& gbi) {

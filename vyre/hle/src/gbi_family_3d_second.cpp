@@ -15,20 +15,20 @@ uint32_t w1(const uint8_t* c) { return commandW1(c); }
 void special(State& state, const uint8_t*& command) {
   const GBI* family = state.interpreter() != nullptr ? state.interpreter()->currentGBI() : nullptr;
   if (family != nullptr && family->flags[3] != 0 && bits(w0(command), 0, 8) == 1) {
-    state.rsp->computeModelViewProjection();
+    state.rsp().computeModelViewProjection();
   }
 }
 
 // Bit 0 of the parameter byte is set for "no push" in this layout.
 void matrixG2(State& state, const uint8_t*& command) {
-  state.rsp->matrix(w1(command), static_cast<uint8_t>(bits(w0(command), 0, 8) ^ state.rsp->pushBit));
+  state.rsp().matrix(w1(command), static_cast<uint8_t>(bits(w0(command), 0, 8) ^ state.rsp().pushBit));
 }
 
-void popMatrixG2(State& state, const uint8_t*& command) { state.rsp->popMatrix(w1(command) >> 6); }
+void popMatrixG2(State& state, const uint8_t*& command) { state.rsp().popMatrix(w1(command) >> 6); }
 
 void moveMemoryG2(State& state, const uint8_t*& command) {
   const uint32_t a = w0(command), address = w1(command);
-  RSP& rsp = *state.rsp;
+  RSP& rsp = state.rsp();
   switch (bits(a, 0, 8)) {
     case 8:
       rsp.setViewport(address);
@@ -58,24 +58,24 @@ void otherModeRange(uint32_t a, uint32_t& length, uint32_t& shift) {
 }
 
 void geometryModeG2(State& state, const uint8_t*& command) {
-  state.rsp->modifyGeometryMode(bits(w0(command), 0, 24), w1(command));
+  state.rsp().modifyGeometryMode(bits(w0(command), 0, 24), w1(command));
 }
 
 void textureG2(State& state, const uint8_t*& command) {
   const uint32_t a = w0(command), b = w1(command);
-  state.rsp->setTexture(static_cast<uint8_t>(bits(a, 8, 3)), static_cast<uint8_t>(bits(a, 11, 3)),
-                        static_cast<uint8_t>(bits(a, 1, 7)), static_cast<uint16_t>(b >> 16), static_cast<uint16_t>(b));
+  state.rsp().setTexture(static_cast<uint8_t>(bits(a, 8, 3)), static_cast<uint8_t>(bits(a, 11, 3)),
+                         static_cast<uint8_t>(bits(a, 1, 7)), static_cast<uint16_t>(b >> 16), static_cast<uint16_t>(b));
 }
 
 // w0[1..7] is the end index; a count past it gives a first index below 0, which the
 // vertex load rejects as outside the buffer.
 void vertex7(State& state, const uint8_t*& command) {
   const uint32_t a = w0(command);
-  state.rsp->setVertex(w1(command), bits(a, 12, 8), bits(a, 1, 7) - bits(a, 12, 8));
+  state.rsp().setVertex(w1(command), bits(a, 12, 8), bits(a, 1, 7) - bits(a, 12, 8));
 }
 
 void depthBranch8(State& state, const uint8_t*& command) {
-  state.rsp->branchW(state.half1, static_cast<uint16_t>(bits(w0(command), 1, 7)), w1(command), command);
+  state.rsp().branchW(state.half1(), static_cast<uint16_t>(bits(w0(command), 1, 7)), w1(command), command);
 }
 
 using Commands::Entry;
@@ -119,7 +119,7 @@ namespace Commands {
 
 void moveWordG2(State& state, const uint8_t*& command) {
   const uint32_t a = commandW0(command), b = commandW1(command);
-  RSP& rsp = *state.rsp;
+  RSP& rsp = state.rsp();
   switch (bits(a, 16, 8)) {
     case 0:
       rsp.insertMatrixElement(static_cast<uint16_t>(bits(a, 0, 16)), b);
@@ -151,17 +151,17 @@ void moveWordG2(State& state, const uint8_t*& command) {
 void setOtherModeLowG2(State& state, const uint8_t*& command) {
   uint32_t length, shift;
   otherModeRange(commandW0(command), length, shift);
-  state.rsp->setOtherModeLow(length, shift, commandW1(command));
+  state.rsp().setOtherModeLow(length, shift, commandW1(command));
 }
 
 void setOtherModeHighG2(State& state, const uint8_t*& command) {
   uint32_t length, shift;
   otherModeRange(commandW0(command), length, shift);
-  state.rsp->setOtherModeHigh(length, shift, commandW1(command));
+  state.rsp().setOtherModeHigh(length, shift, commandW1(command));
 }
 
 void setOtherModesG2(State& state, const uint8_t*& command) {
-  state.rsp->setOtherMode(bits(commandW0(command), 0, 24), commandW1(command));
+  state.rsp().setOtherMode(bits(commandW0(command), 0, 24), commandW1(command));
 }
 
 }  // namespace Commands

@@ -57,7 +57,7 @@ RDP::RDP(State* owner) : lastLoadByTmem(512), state(owner) {
 }
 
 uint32_t RDP::normalizeAddress(uint32_t address) const {
-  if (state->extendedAddressing && (address & 0x80000000u)) {
+  if (state->extendedAddressing() && (address & 0x80000000u)) {
     return address - 0x80000000u;
   }
   return address & 0xFFFFFF;
@@ -294,7 +294,7 @@ void RDP::textureRectangle(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, u
 
 void RDP::textureRectangleAligned(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, uint8_t tile, int16_t s,
                                   int16_t t, int16_t dsdx, int16_t dtdy, bool flip, const RectAlignment& a) {
-  DrawCall& call = state->drawCall;
+  DrawCall& call = state->drawCall();
   if (call.textureOn == 0 || call.baseTile != tile || call.levels != 1) {
     call.textureOn = 1;
     call.baseTile = tile;
@@ -310,7 +310,7 @@ void RDP::textureRectangleAligned(int32_t ulx, int32_t uly, int32_t lrx, int32_t
 }
 
 void RDP::extendTexcoordBounds(float s, float t) {
-  const DrawCall& call = state->drawCall;
+  const DrawCall& call = state->drawCall();
   Workload& w = state->workload();
   for (uint32_t i = 0; i < call.tileCount; ++i) {
     DrawCallTile& tile = w.drawCallTiles[call.tileStart + i];
@@ -356,7 +356,7 @@ void RDP::drawRect(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int16_t s
     }
   }
   const bool changed = state->flushOnAttributeChange();
-  DrawCall& call = state->drawCall;
+  DrawCall& call = state->drawCall();
   call.minWorldMatrix = call.maxWorldMatrix = 0;
   call.dsdx = dsdx;
   call.dtdy = dtdy;
@@ -406,7 +406,7 @@ void RDP::drawRect(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int16_t s
 
 void RDP::drawTriangles(uint32_t count, const float* positions, const float* texcoords, const float* colors,
                         uint8_t tile, uint8_t levelCount) {
-  DrawCall& call = state->drawCall;
+  DrawCall& call = state->drawCall();
   const uint8_t levels = static_cast<uint8_t>(levelCount + 1);
   if (call.textureOn == 0 || call.baseTile != tile || call.levels != levels) {
     call.textureOn = 1;

@@ -31,11 +31,11 @@ void textureRectangleWith(State& state, const uint8_t*& command, bool flip, bool
     st = w0(command + 8);
     steps = w1(command + 8);
   }
-  state.rdp->textureRectangle(static_cast<int32_t>(bits(b, 12, 12)), static_cast<int32_t>(bits(b, 0, 12)),
-                              static_cast<int32_t>(bits(a, 12, 12)), static_cast<int32_t>(bits(a, 0, 12)),
-                              static_cast<uint8_t>(bits(b, 24, 3)), static_cast<int16_t>(st >> 16),
-                              static_cast<int16_t>(st), static_cast<int16_t>(steps >> 16), static_cast<int16_t>(steps),
-                              flip);
+  state.rdp().textureRectangle(static_cast<int32_t>(bits(b, 12, 12)), static_cast<int32_t>(bits(b, 0, 12)),
+                               static_cast<int32_t>(bits(a, 12, 12)), static_cast<int32_t>(bits(a, 0, 12)),
+                               static_cast<uint8_t>(bits(b, 24, 3)), static_cast<int16_t>(st >> 16),
+                               static_cast<int16_t>(st), static_cast<int16_t>(steps >> 16), static_cast<int16_t>(steps),
+                               flip);
 }
 
 void textureRectangleFlipDL(State& s, const uint8_t*& c) { textureRectangleWith(s, c, true, true); }
@@ -49,34 +49,34 @@ void fullSync(State& state, const uint8_t*&) {
 
 void setKeyGB(State& state, const uint8_t*& c) {
   const uint32_t a = w0(c), b = w1(c);
-  state.rdp->setKeyGB(bits(b, 24, 8), bits(b, 16, 8), bits(a, 12, 12), bits(b, 8, 8), bits(b, 0, 8), bits(a, 0, 12));
+  state.rdp().setKeyGB(bits(b, 24, 8), bits(b, 16, 8), bits(a, 12, 12), bits(b, 8, 8), bits(b, 0, 8), bits(a, 0, 12));
 }
 
 void setKeyR(State& state, const uint8_t*& c) {
   const uint32_t b = w1(c);
-  state.rdp->setKeyR(bits(b, 8, 8), bits(b, 0, 8), bits(b, 16, 12));
+  state.rdp().setKeyR(bits(b, 8, 8), bits(b, 0, 8), bits(b, 16, 12));
 }
 
 void setConvert(State& state, const uint8_t*& c) {
   const uint32_t a = w0(c), b = w1(c);
   auto k = [](uint32_t v) { return static_cast<int32_t>(v); };
-  state.rdp->setConvert(k(bits(a, 13, 9)), k(bits(a, 4, 9)), k((bits(a, 0, 4) << 5) | bits(b, 27, 5)),
-                        k(bits(b, 18, 9)), k(bits(b, 9, 9)), k(bits(b, 0, 9)));
+  state.rdp().setConvert(k(bits(a, 13, 9)), k(bits(a, 4, 9)), k((bits(a, 0, 4) << 5) | bits(b, 27, 5)),
+                         k(bits(b, 18, 9)), k(bits(b, 9, 9)), k(bits(b, 0, 9)));
 }
 
 void setScissor(State& state, const uint8_t*& c) {
   const uint32_t a = w0(c), b = w1(c);
-  state.rdp->setScissor(static_cast<uint8_t>(bits(b, 24, 2)), static_cast<int32_t>(bits(a, 12, 12)),
-                        static_cast<int32_t>(bits(a, 0, 12)), static_cast<int32_t>(bits(b, 12, 12)),
-                        static_cast<int32_t>(bits(b, 0, 12)));
+  state.rdp().setScissor(static_cast<uint8_t>(bits(b, 24, 2)), static_cast<int32_t>(bits(a, 12, 12)),
+                         static_cast<int32_t>(bits(a, 0, 12)), static_cast<int32_t>(bits(b, 12, 12)),
+                         static_cast<int32_t>(bits(b, 0, 12)));
 }
 
 void setPrimDepth(State& state, const uint8_t*& c) {
   const uint32_t b = w1(c);
-  state.rdp->setPrimDepth(static_cast<uint16_t>(b >> 16), static_cast<uint16_t>(b));
+  state.rdp().setPrimDepth(static_cast<uint16_t>(b >> 16), static_cast<uint16_t>(b));
 }
 
-void setOtherModes(State& state, const uint8_t*& c) { state.rdp->setOtherMode(bits(w0(c), 0, 24), w1(c)); }
+void setOtherModes(State& state, const uint8_t*& c) { state.rdp().setOtherMode(bits(w0(c), 0, 24), w1(c)); }
 
 struct TileFields {
   uint8_t tile;
@@ -94,7 +94,7 @@ TileFields tileFields(const uint8_t* c) {
 template <void (RDP::*Operation)(uint8_t, uint16_t, uint16_t, uint16_t, uint16_t)>
 void tileCommand(State& state, const uint8_t*& c) {
   const TileFields f = tileFields(c);
-  (state.rdp.get()->*Operation)(f.tile, f.uls, f.ult, f.lrs, f.lrt);
+  (state.rdp().*Operation)(f.tile, f.uls, f.ult, f.lrs, f.lrt);
 }
 
 constexpr auto loadTLUT = tileCommand<&RDP::loadTLUT>;
@@ -105,41 +105,41 @@ constexpr auto loadTile = tileCommand<&RDP::loadTile>;
 void setTile(State& state, const uint8_t*& c) {
   const uint32_t a = w0(c), b = w1(c);
   auto u8 = [](uint32_t v) { return static_cast<uint8_t>(v); };
-  state.rdp->setTile(u8(bits(b, 24, 3)), u8(bits(a, 21, 3)), u8(bits(a, 19, 2)), static_cast<uint16_t>(bits(a, 9, 9)),
-                     static_cast<uint16_t>(bits(a, 0, 9)), u8(bits(b, 20, 4)), u8(bits(b, 18, 2)), u8(bits(b, 8, 2)),
-                     u8(bits(b, 14, 4)), u8(bits(b, 4, 4)), u8(bits(b, 10, 4)), u8(bits(b, 0, 4)));
+  state.rdp().setTile(u8(bits(b, 24, 3)), u8(bits(a, 21, 3)), u8(bits(a, 19, 2)), static_cast<uint16_t>(bits(a, 9, 9)),
+                      static_cast<uint16_t>(bits(a, 0, 9)), u8(bits(b, 20, 4)), u8(bits(b, 18, 2)), u8(bits(b, 8, 2)),
+                      u8(bits(b, 14, 4)), u8(bits(b, 4, 4)), u8(bits(b, 10, 4)), u8(bits(b, 0, 4)));
 }
 
 void fillRectangle(State& state, const uint8_t*& c) {
   const uint32_t a = w0(c), b = w1(c);
-  state.rdp->fillRectangle(static_cast<int32_t>(bits(b, 12, 12)), static_cast<int32_t>(bits(b, 0, 12)),
-                           static_cast<int32_t>(bits(a, 12, 12)), static_cast<int32_t>(bits(a, 0, 12)));
+  state.rdp().fillRectangle(static_cast<int32_t>(bits(b, 12, 12)), static_cast<int32_t>(bits(b, 0, 12)),
+                            static_cast<int32_t>(bits(a, 12, 12)), static_cast<int32_t>(bits(a, 0, 12)));
 }
 
-void setFillColor(State& state, const uint8_t*& c) { state.rdp->setFillColor(w1(c)); }
-void setFogColor(State& state, const uint8_t*& c) { state.rdp->setFogColor(w1(c)); }
-void setBlendColor(State& state, const uint8_t*& c) { state.rdp->setBlendColor(w1(c)); }
-void setEnvColor(State& state, const uint8_t*& c) { state.rdp->setEnvColor(w1(c)); }
+void setFillColor(State& state, const uint8_t*& c) { state.rdp().setFillColor(w1(c)); }
+void setFogColor(State& state, const uint8_t*& c) { state.rdp().setFogColor(w1(c)); }
+void setBlendColor(State& state, const uint8_t*& c) { state.rdp().setBlendColor(w1(c)); }
+void setEnvColor(State& state, const uint8_t*& c) { state.rdp().setEnvColor(w1(c)); }
 
 void setPrimColor(State& state, const uint8_t*& c) {
   const uint32_t a = w0(c);
-  state.rdp->setPrimColor(static_cast<uint8_t>(bits(a, 0, 8)), static_cast<uint8_t>(bits(a, 8, 5)), w1(c));
+  state.rdp().setPrimColor(static_cast<uint8_t>(bits(a, 0, 8)), static_cast<uint8_t>(bits(a, 8, 5)), w1(c));
 }
 
-void setCombine(State& state, const uint8_t*& c) { state.rdp->setCombine((uint64_t{w1(c)} << 32) | w0(c)); }
+void setCombine(State& state, const uint8_t*& c) { state.rdp().setCombine((uint64_t{w1(c)} << 32) | w0(c)); }
 
 void setTextureImage(State& state, const uint8_t*& c) {
   const uint32_t a = w0(c);
-  state.rdp->setTextureImage(static_cast<uint8_t>(bits(a, 21, 3)), static_cast<uint8_t>(bits(a, 19, 2)),
-                             static_cast<uint16_t>(bits(a, 0, 12) + 1), w1(c));
+  state.rdp().setTextureImage(static_cast<uint8_t>(bits(a, 21, 3)), static_cast<uint8_t>(bits(a, 19, 2)),
+                              static_cast<uint16_t>(bits(a, 0, 12) + 1), w1(c));
 }
 
-void setDepthImage(State& state, const uint8_t*& c) { state.rdp->setDepthImage(w1(c)); }
+void setDepthImage(State& state, const uint8_t*& c) { state.rdp().setDepthImage(w1(c)); }
 
 void setColorImage(State& state, const uint8_t*& c) {
   const uint32_t a = w0(c);
-  state.rdp->setColorImage(static_cast<uint8_t>(bits(a, 21, 3)), static_cast<uint8_t>(bits(a, 19, 2)),
-                           static_cast<uint16_t>(bits(a, 0, 12) + 1), w1(c));
+  state.rdp().setColorImage(static_cast<uint8_t>(bits(a, 21, 3)), static_cast<uint8_t>(bits(a, 19, 2)),
+                            static_cast<uint16_t>(bits(a, 0, 12) + 1), w1(c));
 }
 
 float fixed1616(uint32_t integer, uint32_t fraction) {
@@ -165,7 +165,7 @@ AttributeBlock readBlock(const uint32_t* u) {
 }
 
 void decodeRDPTriangle(State& state, const uint8_t*& command) {
-  RDP& rdp = *state.rdp;
+  RDP& rdp = state.rdp();
   rdp.rawTriangles.clear();
   rdp.trianglePositions.clear();
   rdp.triangleTexcoords.clear();

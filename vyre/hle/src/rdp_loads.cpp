@@ -98,7 +98,7 @@ bool RDP::loadBlockOperation(const TileDescriptor& tile, const ImageDescriptor& 
     checkFramebufferPairRead(first, static_cast<uint32_t>(end));
     const uint32_t tmemWords = (words << (rgba32 ? 2 : 3)) >> 3;
     const uint32_t mask = rgba32 ? 255 : 511;
-    state->framebufferTracker.clearTmemRange(tile.tmem, tmemWords, mask);
+    state->framebufferTracker().clearTmemRange(tile.tmem, tmemWords, mask);
     trackFramebufferLoad(tile.tmem, tmemWords, mask, first, static_cast<uint32_t>(end), 0, 0, rgba32, true);
     return true;
   }
@@ -139,7 +139,7 @@ bool RDP::loadTileOperation(const TileDescriptor& tile, const ImageDescriptor& i
     const uint32_t tmemWords =
         ((range.rows - 1) * uint32_t{tile.line} * 8 + (range.wordsPerRow << (rgba32 ? 2 : 3))) >> 3;
     const uint32_t mask = rgba32 ? 255 : 511;
-    state->framebufferTracker.clearTmemRange(tile.tmem, tmemWords, mask);
+    state->framebufferTracker().clearTmemRange(tile.tmem, tmemWords, mask);
     trackFramebufferLoad(tile.tmem, tmemWords, mask, first, static_cast<uint32_t>(end), tmemRowTexels(tile), range.rows,
                          rgba32, true);
     return true;
@@ -180,7 +180,7 @@ bool RDP::loadTLUTOperation(const TileDescriptor& tile, const ImageDescriptor& i
     checkFramebufferPairRead(first, static_cast<uint32_t>(end));
     const uint32_t tmemWords = ((t1 - t0) * uint32_t{tile.line} * 32 + (entries << (rgba32 ? 0 : 1))) >> 3;
     const uint32_t mask = rgba32 ? 255 : 511;
-    state->framebufferTracker.clearTmemRange(tile.tmem, tmemWords, mask);
+    state->framebufferTracker().clearTmemRange(tile.tmem, tmemWords, mask);
     trackFramebufferLoad(tile.tmem, tmemWords, mask, first, static_cast<uint32_t>(end), 0, 0, rgba32, false);
     return true;
   }
@@ -332,7 +332,7 @@ void RDP::replayLoad(const LoadOperation& operation) {
 
 void RDP::trackFramebufferLoad(uint32_t tmemWord, uint32_t tmemWords, uint32_t mask, uint32_t start, uint32_t end,
                                uint32_t width, uint32_t height, bool rgba32, bool tileShaped) {
-  FramebufferTracker& tracker = state->framebufferTracker;
+  FramebufferTracker& tracker = state->framebufferTracker();
   Framebuffer* fb = tracker.findFramebuffer(start, end);
   if (fb == nullptr || !state->emulatorConfiguration().copyWithGPU) {
     return;
@@ -351,7 +351,7 @@ void RDP::trackFramebufferLoad(uint32_t tmemWord, uint32_t tmemWords, uint32_t m
     range->region = region;
     range->tileId = id;
   }
-  state->pendingFramebufferOperations.push_back(FramebufferTracker::makeTileCopyOperation(id, region));
+  state->pendingFramebufferWork().operations.push_back(FramebufferTracker::makeTileCopyOperation(id, region));
 }
 
 bool RDP::canLoadTileFromFramebuffer(uint8_t tileIndex, uint16_t uls, uint16_t ult, uint16_t lrs, uint16_t lrt) {
@@ -362,13 +362,13 @@ bool RDP::canLoadTileFromFramebuffer(uint8_t tileIndex, uint16_t uls, uint16_t u
   const LoadRange range = queryLoadRange(tileIndex, uls, ult, lrs, lrt, tile);
   const uint32_t end = static_cast<uint32_t>(range.start + range.length);
   checkFramebufferPairRead(range.start, end);
-  Framebuffer* fb = state->framebufferTracker.findFramebuffer(range.start, end);
+  Framebuffer* fb = state->framebufferTracker().findFramebuffer(range.start, end);
   if (fb == nullptr) {
     return false;
   }
   TileRegion scratch;
-  return state->framebufferTracker.computeTileRegion(*fb, range.start, end, tmemRowTexels(tile), range.rows, scratch,
-                                                     isRgba32(tile));
+  return state->framebufferTracker().computeTileRegion(*fb, range.start, end, tmemRowTexels(tile), range.rows, scratch,
+                                                       isRgba32(tile));
 }
 
 bool RDP::hashTileLoadArea(uint8_t tileIndex, uint16_t uls, uint16_t ult, uint16_t lrs, uint16_t lrt, uint8_t siz,

@@ -31,15 +31,15 @@ uint32_t resolveWithMask(uint32_t segmented, const std::array<uint32_t, 16>& seg
 }  // namespace
 
 uint32_t RSP::resolveAddress(uint32_t segmented) const {
-  return resolveWithMask(segmented, segments, state->extendedAddressing, 0xFFFFF8);
+  return resolveWithMask(segmented, segments, state->extendedAddressing(), 0xFFFFF8);
 }
 
 uint32_t RSP::resolveAddress4(uint32_t segmented) const {
-  return resolveWithMask(segmented, segments, state->extendedAddressing, 0xFFFFFC);
+  return resolveWithMask(segmented, segments, state->extendedAddressing(), 0xFFFFFC);
 }
 
 uint32_t RSP::resolveAddressRaw(uint32_t segmented) const {
-  if (state->extendedAddressing && (segmented & 0x80000000u)) {
+  if (state->extendedAddressing() && (segmented & 0x80000000u)) {
     return segmented;
   }
   return (segmented & 0xFFFFFF) + segments[(segmented >> 24) & 0xF];
@@ -170,7 +170,7 @@ void RSP::loadViewport(uint32_t address, uint16_t origin, int16_t offsetX, int16
   v.scale[0] = s16(0) / 4.0f;
   v.scale[1] = s16(2) / 4.0f;
   v.scale[2] = s16(4) / 1024.0f;
-  v.translate[0] = static_cast<float>(state->rdp->applyOrigin(s16(8), origin) + offsetX) / 4.0f;
+  v.translate[0] = static_cast<float>(state->rdp().applyOrigin(s16(8), origin) + offsetX) / 4.0f;
   v.translate[1] = static_cast<float>(s16(10) + offsetY) / 4.0f;
   v.translate[2] = s16(12) / 1024.0f;
   lastViewportOrigin = origin;
@@ -250,7 +250,7 @@ void RSP::modifyGeometryMode(uint32_t keep, uint32_t set) {
 
 void RSP::handOtherModeToRDP() {
   const OtherModeEntry& top = otherMode();
-  state->rdp->setOtherMode(top.high, top.low);
+  state->rdp().setOtherMode(top.high, top.low);
 }
 
 void RSP::setOtherMode(uint32_t high, uint32_t low) {

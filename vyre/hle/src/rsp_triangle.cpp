@@ -94,7 +94,7 @@ void RSP::drawTriangle(uint32_t a, uint32_t b, uint32_t c, bool raw) {
                                 "a triangle uses vertices that were never loaded; it is not drawn");
     return;
   }
-  RDP& rdp = *state->rdp;
+  RDP& rdp = state->rdp();
   rdp.updateFramebufferPair();
   Workload& w = workload();
   const ProjectionType kind = projectionKind();
@@ -102,7 +102,7 @@ void RSP::drawTriangle(uint32_t a, uint32_t b, uint32_t c, bool raw) {
     state->flushDrawCall();
     recordProjection(kind);
   }
-  DrawCall& call = state->drawCall;
+  DrawCall& call = state->drawCall();
   if (call.textureOn != textureOn || call.baseTile != textureTile || call.levels != textureLevels) {
     call.textureOn = textureOn;
     call.baseTile = textureTile;

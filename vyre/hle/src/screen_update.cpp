@@ -49,8 +49,8 @@ uint16_t ViHistory::rateEstimate() const {
 }
 
 void State::writeWorkloadIds(Workload& w, bool paused) {
-  w.workloadId = ++workloadIdCounter;
-  w.presentId = presentIdCounter;
+  w.workloadId = ++workloadIdCounter_;
+  w.presentId = presentIdCounter_;
   w.paused = paused ? 1 : 0;
 }
 
@@ -62,26 +62,26 @@ void State::updateScreen(const ViRegisters& vi, bool fromFullSync) {
   const uint32_t address = vi.framebufferAddress(), width = vi.width(), height = vi.height();
   bool viChanged = false;
   if (!fromFullSync) {
-    viChanged = !(vi == viHistory.lastRegisters);
-    viHistory.lastRegisters = vi;
+    viChanged = !(vi == viHistory_.lastRegisters);
+    viHistory_.lastRegisters = vi;
     if (shows) {
       if (viChanged) {
-        viChangedTimer.lap();
-        viHistory.push(vi, height);
-        viHistory.pushCount(viHistory.updatesSinceChange + 1);
-        viHistory.updatesSinceChange = 0;
+        timers_.viChanged.lap();
+        viHistory_.push(vi, height);
+        viHistory_.pushCount(viHistory_.updatesSinceChange + 1);
+        viHistory_.updatesSinceChange = 0;
       } else {
-        viHistory.updatesSinceChange += 1;
+        viHistory_.updatesSinceChange += 1;
       }
     }
     if (enhancementConfiguration().presentationMode == 2) {
       return;  // the full sync presents
     }
   }
-  updateScreenTimer.start();
+  timers_.updateScreen.start();
   bool cpuWritten = false, contentsChanged = false;
   if (shows) {
-    Framebuffer* drawn = framebufferTracker.findByAddress(address);
+    Framebuffer* drawn = framebufferTracker_.findByAddress(address);
     if (drawn != nullptr && drawn->width == width && drawn->siz == vi.pixelSize()) {
       const uint64_t hash = FramebufferTracker::hashGuestBytes(rdram_, rdramSize_, *drawn);
       if (hash != drawn->storedHash) {
@@ -96,24 +96,24 @@ void State::updateScreen(const ViRegisters& vi, bool fromFullSync) {
     } else if (bytes > 0) {
       presentSlot_.framebufferBytes.assign(rdram_ + address, rdram_ + address + bytes);
       const uint64_t hash = XXH3_64bits(presentSlot_.framebufferBytes.data(), presentSlot_.framebufferBytes.size());
-      contentsChanged = hash != viHistory.lastHash;
-      viHistory.lastHash = hash;
+      contentsChanged = hash != viHistory_.lastHash;
+      viHistory_.lastHash = hash;
     }
   }
   if (fromFullSync || viChanged || cpuWritten || contentsChanged) {
     presentSlot_.registers = vi;
-    presentSlot_.presentId = ++presentIdCounter;
-    presentSlot_.workloadId = workloadIdCounter;
+    presentSlot_.presentId = ++presentIdCounter_;
+    presentSlot_.workloadId = workloadIdCounter_;
     presentSlot_.paused = 0;
     if (present_ != nullptr) {
       present_(presentContext_, presentSlot_);
     }
     if (contentsChanged && !fromFullSync && !viChanged && !cpuWritten) {
-      viHistory.pushCount(viHistory.updatesSinceChange);
-      viHistory.updatesSinceChange = 0;
+      viHistory_.pushCount(viHistory_.updatesSinceChange);
+      viHistory_.updatesSinceChange = 0;
     }
   }
-  updateScreenTimer.stop();
+  timers_.updateScreen.stop();
 }
 
 // Present early: the newest framebuffer pair that the VI showed recently.
@@ -132,7 +132,7 @@ void State::presentEarly(const Workload& w) {
     if (!pair.isPresentCandidate()) {
       continue;
     }
-    for (const ViHistory::Entry& entry : viHistory.entries) {
+    for (const ViHistory::Entry& entry : viHistory_.entries) {
       const ViRegisters& vi = entry.registers;
       if (vi.framebufferAddress() == pair.colorAddress && vi.width() == pair.colorWidth &&
           vi.pixelSize() == pair.colorSize) {

@@ -20,10 +20,10 @@ State::State(uint8_t* rdram, uint32_t rdramSize, uint32_t* miInterruptRegister, 
   ownRing_ = std::make_unique<WorkloadRing>();
   ring_ = ownRing_.get();
   displayListStack_.reserve(64);
-  rsp = std::make_unique<RSP>(this);
-  rdp = std::make_unique<RDP>(this);
-  rsp->reset();
-  rdp->reset();
+  rsp_ = std::make_unique<RSP>(this);
+  rdp_ = std::make_unique<RDP>(this);
+  rsp_->reset();
+  rdp_->reset();
   resetDrawCall();
 }
 
@@ -32,16 +32,16 @@ State::~State() = default;
 void State::setSampleCount() {
   switch (userConfiguration().sampleCount()) {
     case 1:
-      sampleCountIndex = 0;
+      sampleCountIndex_ = 0;
       break;
     case 2:
-      sampleCountIndex = 1;
+      sampleCountIndex_ = 1;
       break;
     case 4:
-      sampleCountIndex = 2;
+      sampleCountIndex_ = 2;
       break;
     case 8:
-      sampleCountIndex = 3;
+      sampleCountIndex_ = 3;
       break;
     default:
       break;
@@ -74,7 +74,7 @@ void State::setup(const StateSetup& refs) {
 
 void State::resetDrawCall() {
   attributesChanged_ = kAllDrawAttributes;
-  drawCall = DrawCall{};
+  drawCall_ = DrawCall{};
 }
 
 const uint8_t* State::guestRead(uint32_t address, uint32_t size) {
@@ -103,6 +103,14 @@ bool State::commandAddress(const uint8_t* command, uint32_t& address) const {
   return true;
 }
 
+void State::beginDisplayList(uint32_t address) {
+  timers_.displayList.start();
+  displayListAddress_ = address;
+  displayListCounter_ += 1;
+  beginTask();
+  checkRdramFramebuffers();
+}
+
 void State::beginTask() {
   guestFaultReported_ = false;
   limitReported_ = false;
@@ -118,7 +126,7 @@ void State::reportGuestFault(uint32_t address, uint32_t size) {
   char text[192];
   std::snprintf(text, sizeof(text),
                 "Display list 0x%08X: guest memory 0x%08X (%u bytes) is out of range; the command is skipped.",
-                displayListAddress, address, size);
+                displayListAddress_, address, size);
   lastFaultText_ = text;
   zuvududezi::report_error_message(text);
 }
@@ -131,7 +139,7 @@ void State::reportSkippedCommand(SkippedCommand kind, const char* what) {
   skippedReported_ |= bit;
   faultReports_ += 1;
   char text[192];
-  std::snprintf(text, sizeof(text), "Display list 0x%08X: %s.", displayListAddress, what);
+  std::snprintf(text, sizeof(text), "Display list 0x%08X: %s.", displayListAddress_, what);
   lastFaultText_ = text;
   zuvududezi::report_error_message(text);
 }
@@ -143,7 +151,7 @@ void State::reportTaskLimit(const char* what) {
   limitReported_ = true;
   faultReports_ += 1;
   char text[192];
-  std::snprintf(text, sizeof(text), "Display list 0x%08X: %s; the task ends here.", displayListAddress, what);
+  std::snprintf(text, sizeof(text), "Display list 0x%08X: %s; the task ends here.", displayListAddress_, what);
   lastFaultText_ = text;
   zuvududezi::report_error_message(text);
 }
@@ -177,74 +185,74 @@ bool State::flushOnAttributeChange() {
 void State::updateDrawCall() {
   const uint32_t changed = attributesChanged_;
   auto marked = [changed](uint32_t attribute) { return (changed & (1u << attribute)) != 0; };
-  RDP& r = *rdp;
+  RDP& r = *rdp_;
   auto copy4 = [](float* dst, const std::array<float, 4>& src) {
     for (int i = 0; i < 4; ++i) {
       dst[i] = src[i];
     }
   };
   if (marked(Combine)) {
-    drawCall.combine = r.combineStack[r.combineDepth - 1];
+    drawCall_.combine = r.combineStack[r.combineDepth - 1];
   }
   if (marked(OtherMode)) {
-    drawCall.otherMode = (uint64_t{r.otherMode.high} << 32) | r.otherMode.low;
+    drawCall_.otherMode = (uint64_t{r.otherMode.high} << 32) | r.otherMode.low;
   }
   if (marked(GeometryMode)) {
-    drawCall.geometryMode = rsp->geometryMode();
+    drawCall_.geometryMode = rsp_->geometryMode();
   }
   if (marked(PrimColor)) {
-    copy4(drawCall.primColor, r.primColorStack[r.primColorDepth - 1]);
-    drawCall.primLOD[0] = r.primLodStack[r.primColorDepth - 1][0];
-    drawCall.primLOD[1] = r.primLodStack[r.primColorDepth - 1][1];
+    copy4(drawCall_.primColor, r.primColorStack[r.primColorDepth - 1]);
+    drawCall_.primLOD[0] = r.primLodStack[r.primColorDepth - 1][0];
+    drawCall_.primLOD[1] = r.primLodStack[r.primColorDepth - 1][1];
   }
   if (marked(PrimDepth)) {
-    drawCall.primDepth[0] = r.primDepth[0];
-    drawCall.primDepth[1] = r.primDepth[1];
+    drawCall_.primDepth[0] = r.primDepth[0];
+    drawCall_.primDepth[1] = r.primDepth[1];
   }
   if (marked(EnvColor)) {
-    copy4(drawCall.envColor, r.envColorStack[r.envColorDepth - 1]);
+    copy4(drawCall_.envColor, r.envColorStack[r.envColorDepth - 1]);
   }
   if (marked(FogColor)) {
-    copy4(drawCall.fogColor, r.fogColorStack[r.fogColorDepth - 1]);
+    copy4(drawCall_.fogColor, r.fogColorStack[r.fogColorDepth - 1]);
   }
   if (marked(FillColor)) {
-    drawCall.fillColor = r.fillColorStack[r.fillColorDepth - 1];
+    drawCall_.fillColor = r.fillColorStack[r.fillColorDepth - 1];
   }
   if (marked(BlendColor)) {
-    copy4(drawCall.blendColor, r.blendColorStack[r.blendColorDepth - 1]);
+    copy4(drawCall_.blendColor, r.blendColorStack[r.blendColorDepth - 1]);
   }
   if (marked(Convert)) {
     for (int i = 0; i < 6; ++i) {
-      drawCall.convert[i] = static_cast<float>(r.convert[i]);
+      drawCall_.convert[i] = static_cast<float>(r.convert[i]);
     }
   }
   if (marked(Key)) {
     for (int i = 0; i < 3; ++i) {
-      drawCall.key[i] = r.keyCenter[i];
-      drawCall.key[3 + i] = r.keyScale[i];
+      drawCall_.key[i] = r.keyCenter[i];
+      drawCall_.key[3 + i] = r.keyScale[i];
     }
   }
   if (marked(Scissor)) {
-    drawCall.scissor = r.scissor();
-    drawCall.scissorMode = r.scissorModeStack[r.scissorDepth - 1];
-    drawCall.scissorOrigin[0] = static_cast<int16_t>(r.scissorOriginLeft);
-    drawCall.scissorOrigin[1] = static_cast<int16_t>(r.scissorOriginRight);
+    drawCall_.scissor = r.scissor();
+    drawCall_.scissorMode = r.scissorModeStack[r.scissorDepth - 1];
+    drawCall_.scissorOrigin[0] = static_cast<int16_t>(r.scissorOriginLeft);
+    drawCall_.scissorOrigin[1] = static_cast<int16_t>(r.scissorOriginRight);
   }
   if (marked(Texture) || marked(Combine) || marked(OtherMode)) {
     updateDrawCallTiles();
   }
   if (marked(Lights)) {
-    hasLights = rsp->lightCount > 0;
+    hasLights_ = rsp_->lightCount > 0;
   }
   if (marked(RspValue)) {
-    drawCall.rspValue = rsp->rspValue;
+    drawCall_.rspValue = rsp_->rspValue;
   }
   if (marked(Extended)) {
-    drawCall.vertexTestMode = rsp->vertexTestMode;
-    drawCall.vertexTestValue = rsp->vertexTestIndex;
+    drawCall_.vertexTestMode = rsp_->vertexTestMode;
+    drawCall_.vertexTestValue = rsp_->vertexTestIndex;
   }
   if (marked(RdpExtendedFlags)) {
-    drawCall.rdpExtendedFlags = r.extendedFlags;
+    drawCall_.rdpExtendedFlags = r.extendedFlags;
   }
   attributesChanged_ = 0;
 }
@@ -290,25 +298,25 @@ uint32_t addressMode(uint32_t cm) { return (cm & 2) ? 2 : (cm & 1); }
 
 void State::updateDrawCallTiles() {
   Workload& w = workload();
-  const uint32_t high = drawCall.otherModeHigh();
+  const uint32_t high = drawCall_.otherModeHigh();
   uint32_t count = 0;
   if ((high >> 16) & 1) {
-    count = drawCall.levels;
-  } else if (usesTexture(drawCall.combine, drawCall.otherMode, 1, false)) {
+    count = drawCall_.levels;
+  } else if (usesTexture(drawCall_.combine, drawCall_.otherMode, 1, false)) {
     count = 2;
-  } else if (usesTexture(drawCall.combine, drawCall.otherMode, 0, false)) {
+  } else if (usesTexture(drawCall_.combine, drawCall_.otherMode, 0, false)) {
     count = 1;
   }
-  drawCall.tileCount = count;
+  drawCall_.tileCount = count;
   if (count > 0) {
-    drawCall.tileStart = static_cast<uint32_t>(w.drawCallTiles.size());
-    w.drawCallTiles.resize(drawCall.tileStart + count);
-    w.gpuTiles.resize(drawCall.tileStart + count);
+    drawCall_.tileStart = static_cast<uint32_t>(w.drawCallTiles.size());
+    w.drawCallTiles.resize(drawCall_.tileStart + count);
+    w.gpuTiles.resize(drawCall_.tileStart + count);
     for (uint32_t i = 0; i < count; ++i) {
-      const uint32_t t = (drawCall.baseTile + i) % 8;
-      const TileDescriptor& src = rdp->tiles[t];
-      DrawCallTile& tile = w.drawCallTiles[drawCall.tileStart + i];
-      GpuTile& gpu = w.gpuTiles[drawCall.tileStart + i];
+      const uint32_t t = (drawCall_.baseTile + i) % 8;
+      const TileDescriptor& src = rdp_->tiles[t];
+      DrawCallTile& tile = w.drawCallTiles[drawCall_.tileStart + i];
+      GpuTile& gpu = w.gpuTiles[drawCall_.tileStart + i];
       if (src.line == 0) {
         tile.valid = 0;
         continue;
@@ -352,7 +360,7 @@ void State::updateDrawCallTiles() {
       gpu.ult = static_cast<float>(src.ult);
       gpu.cms = (src.cms & 3) | (src.masks == 0 ? 2u : 0u);
       gpu.cmt = (src.cmt & 3) | (src.maskt == 0 ? 2u : 0u);
-      if (drawCall.textureOn) {
+      if (drawCall_.textureOn) {
         gpu.lrs = static_cast<float>(src.lrs);
         gpu.lrt = static_cast<float>(src.lrt);
       } else {
@@ -362,7 +370,7 @@ void State::updateDrawCallTiles() {
         gpu.cmt |= 2;
       }
 
-      const TileCopyAnswer copy = framebufferTracker.findTileCopy(src.tmem, tile.lineWidth, src.siz, src.fmt);
+      const TileCopyAnswer copy = framebufferTracker_.findTileCopy(src.tmem, tile.lineWidth, src.siz, src.fmt);
       tile.drawnThisWorkload = copy.drawingPending;
       if (emulatorConfiguration().copyWithGPU && copy.width != 0) {
         tile.key = copy.id;
@@ -378,7 +386,7 @@ void State::updateDrawCallTiles() {
         }
       } else {
         tile.fromCopy = 0;
-        tile.key = rdp->tileTextureKeys[t];
+        tile.key = rdp_->tileTextureKeys[t];
       }
       if (nativeAxis(src.cms, src.masks, src.uls, src.lrs) && nativeAxis(src.cmt, src.maskt, src.ult, src.lrt)) {
         gpu.nativeSampler = 3 * addressMode(gpu.cms) + addressMode(gpu.cmt) + 1;
@@ -389,27 +397,27 @@ void State::updateDrawCallTiles() {
   }
   const uint32_t loads = static_cast<uint32_t>(w.loadOperations.size());
   ListCount& loadCount = w.listCounts[ListLoadOperations];
-  drawCall.loadCount += loads - static_cast<uint32_t>(loadCount.current);
+  drawCall_.loadCount += loads - static_cast<uint32_t>(loadCount.current);
   loadCount.current = loads;
-  drawCall.loadStart = loads - drawCall.loadCount;
+  drawCall_.loadStart = loads - drawCall_.loadCount;
 }
 
 void State::flushDrawCall() {
-  if (drawCall.triangleCount == 0) {
+  if (drawCall_.triangleCount == 0) {
     return;
   }
   Workload& w = workload();
-  drawCall.cullBothMask = rsp->cullBothMask;
-  drawCall.smoothMask = rsp->smoothMask;
-  drawCall.noNearClipping = rsp->noNearClipping;
-  drawCall.attributesChanged = attributesChanged_;
-  drawCall.callIndex = static_cast<int32_t>(w.drawCallCounter++);
+  drawCall_.cullBothMask = rsp_->cullBothMask;
+  drawCall_.smoothMask = rsp_->smoothMask;
+  drawCall_.noNearClipping = rsp_->noNearClipping;
+  drawCall_.attributesChanged = attributesChanged_;
+  drawCall_.callIndex = static_cast<int32_t>(w.drawCallCounter++);
   const uint32_t pairIndex = w.currentFramebufferPairIndex();
   FramebufferPair& pair = w.framebufferPairs[pairIndex];
   if (pair.projectionCount == 0) {
     pair.addProjection(0, ProjectionType::Unknown);
   }
-  pair.addDrawCall(drawCall);
+  pair.addDrawCall(drawCall_);
   Projection& projection = pair.projections[pair.projectionCount - 1];
   if (backgroundGroup_.key != 0) {
     if (backgroundGroup_.callCount == 0) {
@@ -419,13 +427,13 @@ void State::flushDrawCall() {
     }
     backgroundGroup_.callCount += 1;
   }
-  if (hasLights) {
+  if (hasLights_) {
     const GBI* family = interpreter_ != nullptr ? interpreter_->currentGBI() : nullptr;
-    const bool pointLighting = family != nullptr && family->pointLighting && (rsp->geometryMode() & 0x400000);
-    const uint32_t count = std::min<uint32_t>(rsp->lightCount, RSP::kLightCount - 1);
+    const bool pointLighting = family != nullptr && family->pointLighting && (rsp_->geometryMode() & 0x400000);
+    const uint32_t count = std::min<uint32_t>(rsp_->lightCount, RSP::kLightCount - 1);
     for (uint32_t i = 0; i <= count; ++i) {
       RspLight light;
-      const uint8_t* raw = rsp->lights[i].data();
+      const uint8_t* raw = rsp_->lights[i].data();
       for (int c = 0; c < 3; ++c) {
         light.color[c] = GuestBytes::byte(raw, static_cast<uint32_t>(c)) / 255.0f;
         light.secondColor[c] = GuestBytes::byte(raw, static_cast<uint32_t>(4 + c)) / 255.0f;
@@ -438,23 +446,23 @@ void State::flushDrawCall() {
     projection.lightList.callCount += 1;
     projection.lightList.maxLightCount = std::max(projection.lightList.maxLightCount, count);
   }
-  if (drawCall.vertexTestMode == 1) {
-    vertexTestRegion = true;
-  } else if (drawCall.vertexTestMode == 2) {
-    vertexTestRegion = false;
-  } else if (vertexTestRegion) {
-    w.vertexTestIndexCount += 3 * drawCall.triangleCount;
+  if (drawCall_.vertexTestMode == 1) {
+    vertexTestRegion_ = true;
+  } else if (drawCall_.vertexTestMode == 2) {
+    vertexTestRegion_ = false;
+  } else if (vertexTestRegion_) {
+    w.vertexTestIndexCount += 3 * drawCall_.triangleCount;
   }
-  drawCall.triangleCount = 0;
-  drawCall.dsdx = drawCall.dtdy = 0;
-  drawCall.loadStart = drawCall.loadCount = 0;
-  drawCall.minWorldMatrix = 0xFFFF;
-  drawCall.maxWorldMatrix = 0;
+  drawCall_.triangleCount = 0;
+  drawCall_.dsdx = drawCall_.dtdy = 0;
+  drawCall_.loadStart = drawCall_.loadCount = 0;
+  drawCall_.minWorldMatrix = 0xFFFF;
+  drawCall_.maxWorldMatrix = 0;
 }
 
 void State::closeFramebuffer(FramebufferPair& pair, uint32_t address, uint8_t siz, uint32_t rows, bool depth,
                              const FixedRect& area, uint8_t& syncFlag, uint32_t drawnWidth) {
-  Framebuffer& fb = framebufferTracker.getFramebuffer(address, siz, pair.colorWidth, rows);
+  Framebuffer& fb = framebufferTracker_.getFramebuffer(address, siz, pair.colorWidth, rows);
   syncFlag = fb.changed || fb.overlapped;
   fb.clearFlags();
   if (!depth) {
@@ -469,11 +477,11 @@ void State::closeFramebuffer(FramebufferPair& pair, uint32_t address, uint8_t si
   const uint32_t drawnSize = fb.rows * fb.bytesForWidth(drawnWidth);
   fb.largestDrawnSize = std::max(fb.largestDrawnSize, drawnSize);
   fb.cpuModifiedBytes = fb.cpuModifiedBytes > drawnSize ? fb.cpuModifiedBytes - drawnSize : 0;
-  fb.frameCounter = framebufferTracker.frameCounter();
+  fb.frameCounter = framebufferTracker_.frameCounter();
   fb.format = depth ? 5 : pair.colorFormat;
   fb.drawnThisWorkload = true;
   fb.drawnRect.merge(area);
-  framebufferTracker.markDrawn(fb, address, address + drawnSize);
+  framebufferTracker_.markDrawn(fb, address, address + drawnSize);
 }
 
 void State::flushFramebufferPair(FlushReason reason) {
@@ -513,20 +521,20 @@ void State::flushFramebufferPair(FlushReason reason) {
       pair.syncRequired = 1;
     }
   }
-  pair.displayListAddress = displayListAddress;
-  pair.displayListCounter = displayListCounter;
-  rdp->colorImageChanged = true;
-  rdp->depthImageChanged = true;
+  pair.displayListAddress = displayListAddress_;
+  pair.displayListCounter = displayListCounter_;
+  rdp_->colorImageChanged = true;
+  rdp_->depthImageChanged = true;
   w.closedPairCount += 1;
 }
 
 void State::movePendingFramebufferWork(FramebufferPair& pair) {
-  pair.startOperations.insert(pair.startOperations.end(), pendingFramebufferOperations.begin(),
-                              pendingFramebufferOperations.end());
-  pair.discardedAddresses.insert(pair.discardedAddresses.end(), discardedFramebufferAddresses.begin(),
-                                 discardedFramebufferAddresses.end());
-  pendingFramebufferOperations.clear();
-  discardedFramebufferAddresses.clear();
+  pair.startOperations.insert(pair.startOperations.end(), pendingFramebufferWork_.operations.begin(),
+                              pendingFramebufferWork_.operations.end());
+  pair.discardedAddresses.insert(pair.discardedAddresses.end(), pendingFramebufferWork_.discardedAddresses.begin(),
+                                 pendingFramebufferWork_.discardedAddresses.end());
+  pendingFramebufferWork_.operations.clear();
+  pendingFramebufferWork_.discardedAddresses.clear();
 }
 
 void State::beginBackgroundGroup(uint64_t key) {
@@ -549,18 +557,18 @@ void State::endBackgroundGroup() {
 }
 
 void State::checkRdramFramebuffers() {
-  if (!rdramCheckPending) {
+  if (!rdramCheckPending_) {
     return;
   }
   Workload& w = workload();
-  framebufferTracker.storeTracked(w.framebufferStorage, rdram_, rdramSize_, w.currentFramebufferPairIndex());
-  framebufferTracker.collectChanged(rdram_, rdramSize_, changedFramebuffers, true);
-  if (!changedFramebuffers.empty()) {
-    framebufferTracker.uploadChanged(changedFramebuffers, w.framebufferStorage, rdram_, rdramSize_, true,
-                                     pendingFramebufferOperations, discardedFramebufferAddresses);
+  framebufferTracker_.storeTracked(w.framebufferStorage, rdram_, rdramSize_, w.currentFramebufferPairIndex());
+  framebufferTracker_.collectChanged(rdram_, rdramSize_, changedFramebuffers_, true);
+  if (!changedFramebuffers_.empty()) {
+    framebufferTracker_.uploadChanged(changedFramebuffers_, w.framebufferStorage, rdram_, rdramSize_, true,
+                                      pendingFramebufferWork_.operations, pendingFramebufferWork_.discardedAddresses);
   }
-  framebufferTracker.forget(discardedFramebufferAddresses);
-  rdramCheckPending = false;
+  framebufferTracker_.forget(pendingFramebufferWork_.discardedAddresses);
+  rdramCheckPending_ = false;
 }
 
 void State::signalSpInterrupt() {

@@ -10,18 +10,19 @@ void State::fullSync() {
   flushDrawCall();
   flushFramebufferPair(DisplayListsProcessed);
   Workload& w = workload();
-  if (!pendingFramebufferOperations.empty() || !discardedFramebufferAddresses.empty()) {
+  if (!pendingFramebufferWork_.empty()) {
     if (w.framebufferPairCount == 0) {
-      w.beginFramebufferPair(rdp->colorImage.address, rdp->colorImage.fmt, rdp->colorImage.siz, rdp->colorImage.width,
-                             rdp->depthImageAddress);
+      w.beginFramebufferPair(rdp_->colorImage.address, rdp_->colorImage.fmt, rdp_->colorImage.siz,
+                             rdp_->colorImage.width, rdp_->depthImageAddress);
     }
     movePendingFramebufferWork(w.framebufferPairs[w.framebufferPairCount - 1]);
   }
-  w.extendedFloat = extendedFloat;
-  renderToRam = renderToRamOverride != 0xFF ? renderToRamOverride != 0 : emulatorConfiguration().renderToRAM;
+  w.extendedFloat = overrides_.extendedFloat;
+  renderToRam_ = overrides_.renderToRamOverride != 0xFF ? overrides_.renderToRamOverride != 0
+                                                        : emulatorConfiguration().renderToRAM;
   checkTextureTiles();
   buildRenderParams();
-  if (renderToRam && !emulatorConfiguration().copyWithGPU) {
+  if (renderToRam_ && !emulatorConfiguration().copyWithGPU) {
     // Without GPU copies every pair after the first needs the earlier pairs in guest memory.
     for (uint32_t i = 0; i < w.framebufferPairCount; ++i) {
       w.framebufferPairs[i].syncRequired = i != 0;
@@ -43,36 +44,36 @@ void State::fullSync() {
         const DrawCall& call = projection.drawCalls[c].call;
         const uint64_t rangeEnd = uint64_t{call.loadStart} + call.loadCount;
         for (; loadCursor < rangeEnd && loadCursor < w.loadOperations.size(); ++loadCursor) {
-          rdp->replayLoad(w.loadOperations[loadCursor]);
+          rdp_->replayLoad(w.loadOperations[loadCursor]);
         }
       }
     }
   }
 
   buildMaterials();
-  w.viRate = viRateOverride != 0xFFFF ? viRateOverride : viHistory.rateEstimate();
-  displayListTimer.stop();
-  displayListTimer.commit();
-  updateScreenTimer.commit();
-  updateScreenTimer.resetTotal();
+  w.viRate = overrides_.viRateOverride != 0xFFFF ? overrides_.viRateOverride : viHistory_.rateEstimate();
+  timers_.displayList.stop();
+  timers_.displayList.commit();
+  timers_.updateScreen.commit();
+  timers_.updateScreen.resetTotal();
 
   writeWorkloadIds(w, false);
   WorkloadRing& ring = workloadRing();
   ring.submit();
-  displayListTimer.resetTotal();
-  displayListTimer.start();
+  timers_.displayList.resetTotal();
+  timers_.displayList.start();
   presentEarly(w);
 
-  ring.current().resetWithId(workloadSequence++);
-  framebufferTracker.endWorkload();
+  ring.current().resetWithId(workloadSequence_++);
+  framebufferTracker_.endWorkload();
 
   disableExtendedCommands();
-  viRateOverride = 0xFFFF;
-  renderToRamOverride = 0xFF;
-  extendedFloat = 1.0f;
-  extendedAddressing = false;
-  rsp->resetExtended();
-  rdp->resetAlignments();
+  overrides_.viRateOverride = 0xFFFF;
+  overrides_.renderToRamOverride = 0xFF;
+  overrides_.extendedFloat = 1.0f;
+  overrides_.extendedAddressing = false;
+  rsp_->resetExtended();
+  rdp_->resetAlignments();
   resetDrawCall();
 }
 

@@ -119,7 +119,7 @@ uint32_t State::renderFlags(const DrawCall& call, ProjectionType type, uint32_t 
   flags |= usesTexture(call.combine, call.otherMode, 1, call.cycleType() == 0) ? 1u << 18 : 0;
   flags |= (approximation & 3) << 5;
   flags |= highPrecisionColor_ ? 1u << 29 : 0;
-  flags |= (sampleCountIndex & 3) << 30;
+  flags |= (sampleCountIndex_ & 3) << 30;
   const bool lodScaling = textureLod && (enhancementConfiguration().scaleLOD || (call.rdpExtendedFlags & 8));
   flags |= lodScaling ? 1u << 28 : 0;
   const uint8_t upscale = user.upscale2DMode;
@@ -223,7 +223,7 @@ void State::buildMaterials() {
         const bool noDepth = bits(low, 4, 2) == 0;
         std::array<float, 27>& m = w.materials.emplace_back();
         m.fill(0.0f);
-        m[0] = materialBase ? materialBaseValue : 0.0f;
+        m[0] = sceneEstimation_.materialBase ? sceneEstimation_.materialBaseValue : 0.0f;
         m[3] = 1.0f;                                                 // uvDetailScale
         m[5] = 1.0f;                                                 // reflectionFresnelFactor
         m[9] = m[10] = m[11] = 0.5f;                                 // specularColor

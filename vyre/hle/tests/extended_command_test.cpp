@@ -22,10 +22,10 @@ uint32_t pack(int32_t high, int32_t low) {
 struct ExtendedCommandTest : ::testing::Test, Testing::HleFixture {
   ExtendedCommandTest() {
     runCommand(kTag, (1u << 28) | kOpcode);
-    state->rdp->setColorImage(0, 2, 320, 0x100000);
+    state->rdp().setColorImage(0, 2, 320, 0x100000);
   }
-  RSP& rsp() { return *state->rsp; }
-  RDP& rdp() { return *state->rdp; }
+  RSP& rsp() { return state->rsp(); }
+  RDP& rdp() { return state->rdp(); }
   Testing::ListWriter list() { return Testing::ListWriter{memory, kList}; }
   // Runs the slots of one extended command, then the segment marker and the end.
   void runSlots(const std::vector<std::pair<uint32_t, uint32_t>>& slots) {
@@ -54,7 +54,7 @@ TEST_F(ExtendedCommandTest, TagSelectsTheOpcodeOverTheFamilysHandling) {
   callee(0xB4000000, 99)(kEnd, 0);
   list()(kTag, (3u << 28) | 0x12000)(kSegment5, 0x5500)(kEnd, 0);
   run(kList);
-  EXPECT_EQ(state->half1, 99u);
+  EXPECT_EQ(state->half1(), 99u);
   EXPECT_EQ(rsp().segments[5], 0x5500u);
   // Index 46 takes one slot and does nothing.
   runSlots({{extended(46), 0xFFFFFFFF}});
@@ -68,16 +68,16 @@ struct FlagCase {
 
 TEST_F(ExtendedCommandTest, OneSlotSwitchesAndOverrides) {
   const FlagCase cases[] = {
-      {"refresh rate", 9, 50, [](State& s) { return s.viRateOverride == 50; }},
-      {"rectangle upscale", 14, 1, [](State& s) { return s.rdp->extendedFlags == 1; }},
-      {"filter override", 15, 3, [](State& s) { return s.rdp->extendedFlags == 7; }},
-      {"lod scaling", 16, 1, [](State& s) { return s.rdp->extendedFlags == 15; }},
-      {"force branch", 17, 1, [](State& s) { return s.rsp->forceBranch == 1; }},
-      {"render to RAM", 18, 1, [](State& s) { return s.renderToRamOverride == 1; }},
-      {"workload float", 43, 2048 + 256, [](State& s) { return s.extendedFloat == 2.25f; }},
-      {"extended addressing", 44, 1, [](State& s) { return s.extendedAddressing; }},
-      {"near clipping off", 45, 0, [](State& s) { return s.rsp->noNearClipping == 1; }},
-      {"near clipping on", 45, 1, [](State& s) { return s.rsp->noNearClipping == 0; }},
+      {"refresh rate", 9, 50, [](State& s) { return s.extendedOverrides().viRateOverride == 50; }},
+      {"rectangle upscale", 14, 1, [](State& s) { return s.rdp().extendedFlags == 1; }},
+      {"filter override", 15, 3, [](State& s) { return s.rdp().extendedFlags == 7; }},
+      {"lod scaling", 16, 1, [](State& s) { return s.rdp().extendedFlags == 15; }},
+      {"force branch", 17, 1, [](State& s) { return s.rsp().forceBranch == 1; }},
+      {"render to RAM", 18, 1, [](State& s) { return s.extendedOverrides().renderToRamOverride == 1; }},
+      {"workload float", 43, 2048 + 256, [](State& s) { return s.extendedOverrides().extendedFloat == 2.25f; }},
+      {"extended addressing", 44, 1, [](State& s) { return s.extendedAddressing(); }},
+      {"near clipping off", 45, 0, [](State& s) { return s.rsp().noNearClipping == 1; }},
+      {"near clipping on", 45, 1, [](State& s) { return s.rsp().noNearClipping == 0; }},
   };
   for (const FlagCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,12 +93,12 @@ struct StackCase {
 
 TEST_F(ExtendedCommandTest, PushAndPopCommandsReachTheirStacks) {
   const StackCase cases[] = {
-      {21, [](State& s) { return s.rsp->viewportDepth; }},     {23, [](State& s) { return s.rdp->scissorDepth; }},
-      {25, [](State& s) { return s.rsp->otherModeDepth; }},    {27, [](State& s) { return s.rdp->combineDepth; }},
-      {29, [](State& s) { return s.rsp->projectionDepth; }},   {31, [](State& s) { return s.rdp->envColorDepth; }},
-      {33, [](State& s) { return s.rdp->blendColorDepth; }},   {35, [](State& s) { return s.rdp->fogColorDepth; }},
-      {37, [](State& s) { return s.rdp->fillColorDepth; }},    {39, [](State& s) { return s.rdp->primColorDepth; }},
-      {41, [](State& s) { return s.rsp->geometryModeDepth; }},
+      {21, [](State& s) { return s.rsp().viewportDepth; }},     {23, [](State& s) { return s.rdp().scissorDepth; }},
+      {25, [](State& s) { return s.rsp().otherModeDepth; }},    {27, [](State& s) { return s.rdp().combineDepth; }},
+      {29, [](State& s) { return s.rsp().projectionDepth; }},   {31, [](State& s) { return s.rdp().envColorDepth; }},
+      {33, [](State& s) { return s.rdp().blendColorDepth; }},   {35, [](State& s) { return s.rdp().fogColorDepth; }},
+      {37, [](State& s) { return s.rdp().fillColorDepth; }},    {39, [](State& s) { return s.rdp().primColorDepth; }},
+      {41, [](State& s) { return s.rsp().geometryModeDepth; }},
   };
   for (const StackCase& c : cases) {
     SCOPED_TRACE(c.pushIndex);
@@ -116,14 +116,14 @@ TEST_F(ExtendedCommandTest, PushAndPopCommandsReachTheirStacks) {
 TEST_F(ExtendedCommandTest, AlignedRectanglesAndScissors) {
   // Fill rectangle with the right origin at the middle of a 320-pixel image.
   runSlots({{extended(3), (1024u << 12) | 2048}, {pack(0, 0), pack(40, 40)}});
-  EXPECT_EQ(state->drawCall.rect, FixedRect(0, 0, 40 + 1280, 40)) << "half of 320 pixels in quarter pixels";
+  EXPECT_EQ(state->drawCall().rect, FixedRect(0, 0, 40 + 1280, 40)) << "half of 320 pixels in quarter pixels";
   // Texture rectangle: tile 5, no origins, flipped.
   runSlots({{extended(2), 5 | (2048u << 3) | (2048u << 15) | (1u << 27)},
             {pack(0, 0), pack(40, 80)},
             {pack(0, 0), pack(1024, 2048)}});
-  EXPECT_EQ(state->drawCall.baseTile, 5);
-  EXPECT_EQ(state->drawCall.textureOn, 1);
-  EXPECT_EQ(state->drawCall.rect, FixedRect(0, 0, 40, 80));
+  EXPECT_EQ(state->drawCall().baseTile, 5);
+  EXPECT_EQ(state->drawCall().textureOn, 1);
+  EXPECT_EQ(state->drawCall().rect, FixedRect(0, 0, 40, 80));
   const auto& tc = state->workload().rectTexcoords;
   ASSERT_GE(tc.size(), 12u);
   // Flipped: the second vertex (top right) carries (s0, t1); s runs over the height.
@@ -218,10 +218,10 @@ TEST_F(ExtendedCommandTest, VertexTestAndDeltaVertices) {
   EXPECT_TRUE(rsp().loadedVertices.test(6));
   const uint32_t calls = w.currentFramebufferPair().drawCallCount;
   runCommand(extended(10), 5);
-  EXPECT_EQ(state->drawCall.vertexTestMode, 1);
-  EXPECT_EQ(state->drawCall.vertexTestValue, rsp().vertexIndices[5]);
+  EXPECT_EQ(state->drawCall().vertexTestMode, 1);
+  EXPECT_EQ(state->drawCall().vertexTestValue, rsp().vertexIndices[5]);
   runCommand(extended(11), 0);
-  EXPECT_EQ(state->drawCall.vertexTestMode, 2);
+  EXPECT_EQ(state->drawCall().vertexTestMode, 2);
   EXPECT_EQ(w.triangleIndices.size(), 6u);
   EXPECT_EQ(w.triangleIndices[3], rsp().vertexIndices[5]);
   EXPECT_GT(w.currentFramebufferPair().drawCallCount, calls) << "the first test triangle has its own call";

@@ -46,10 +46,10 @@ TEST(FamilyCommandTest, TriangleCommandsDecodeTheirIndices) {
   for (const TriangleCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "family " << c.family << " w0 0x" << std::hex << c.w0);
     FamilyFixture f(c.family);
-    f.state->rsp->setVertex(kVertices, 32, 0);
+    f.state->rsp().setVertex(kVertices, 32, 0);
     f.runCommand(c.w0, c.w1);
     EXPECT_EQ(f.workload().triangleIndices, c.indices);
-    EXPECT_EQ(f.state->drawCall.triangleCount, c.indices.size() / 3);
+    EXPECT_EQ(f.state->drawCall().triangleCount, c.indices.size() / 3);
   }
 }
 
@@ -74,13 +74,13 @@ TEST(FamilyCommandTest, VertexCommandsDecodeFirstAndCount) {
     f.runCommand(c.w0, kVertices);
     ASSERT_EQ(f.workload().vertexCount(), c.count);
     for (uint32_t n = 0; n < RSP::kVertexCount; ++n) {
-      EXPECT_EQ(f.state->rsp->loadedVertices.test(n), n >= c.first && n < c.first + c.count) << n;
+      EXPECT_EQ(f.state->rsp().loadedVertices.test(n), n >= c.first && n < c.first + c.count) << n;
     }
     if (c.count > 0) {
       // The first loaded entry is guest vertex 0.
       EXPECT_EQ(f.workload().vertexPos[0], 0);
       EXPECT_EQ(f.workload().vertexNormCol[0], 0x10);
-      EXPECT_EQ(f.state->rsp->vertexIndices[c.first], 0u);
+      EXPECT_EQ(f.state->rsp().vertexIndices[c.first], 0u);
     }
   }
 }
@@ -89,15 +89,15 @@ TEST(FamilyCommandTest, FamilyDifferencesInTheFirstGeneration) {
   {
     FamilyFixture f(3);
     f.runCommand(0xBD000006 | (4 << 10), 0x345600);  // a second move word
-    EXPECT_EQ(f.state->rsp->segments[4], 0x345600u);
+    EXPECT_EQ(f.state->rsp().segments[4], 0x345600u);
   }
   {
     FamilyFixture f(2);
-    f.state->rsp->matrix(0x9000, 0x4);  // push a model-view entry
-    f.runCommand(0xBD000000, 1);        // pop of the projection
-    EXPECT_EQ(f.state->rsp->modelViewDepth, 2);
+    f.state->rsp().matrix(0x9000, 0x4);  // push a model-view entry
+    f.runCommand(0xBD000000, 1);         // pop of the projection
+    EXPECT_EQ(f.state->rsp().modelViewDepth, 2);
     f.runCommand(0xBD000000, 0);
-    EXPECT_EQ(f.state->rsp->modelViewDepth, 1);
+    EXPECT_EQ(f.state->rsp().modelViewDepth, 1);
     EXPECT_EQ(f.family().handlers[0xB1], nullptr);
   }
   {
@@ -105,14 +105,14 @@ TEST(FamilyCommandTest, FamilyDifferencesInTheFirstGeneration) {
     f.runCommand(0xB3000000, 0x11111111);
     f.runCommand(0xB2000000, 0x22222222);
     f.runCommand(0xB4000000, 0x33333333);
-    EXPECT_EQ(f.state->half1, 0x11111111u);
-    EXPECT_EQ(f.state->half2, 0x22222222u);
+    EXPECT_EQ(f.state->half1(), 0x11111111u);
+    EXPECT_EQ(f.state->half2(), 0x22222222u);
     EXPECT_EQ(f.family().handlers[0xB4], nullptr);
   }
   {
     FamilyFixture f(4);
     f.runCommand(0x07000000, 0x00030000);
-    EXPECT_EQ(f.state->rsp->colorTableAddress, 0x30000u);
+    EXPECT_EQ(f.state->rsp().colorTableAddress, 0x30000u);
     for (uint32_t i = 0; i < 4; ++i) {
       f.memory.word(0x30000 + 4 * i, 0x01020300 | i);
     }
@@ -126,19 +126,19 @@ TEST(FamilyCommandTest, FamilyDifferencesInTheFirstGeneration) {
     EXPECT_EQ(w.vertexPos[0], 7);
     EXPECT_EQ(std::vector<uint8_t>(w.vertexNormCol.begin() + 4, w.vertexNormCol.end()),
               (std::vector<uint8_t>{0x01, 0x02, 0x03, 0x02}));
-    EXPECT_TRUE(f.state->rsp->loadedVertices.test(3));
+    EXPECT_TRUE(f.state->rsp().loadedVertices.test(3));
   }
 }
 
 TEST(FamilyCommandTest, SecondGenerationStateCommands) {
   FamilyFixture f(7);
-  RSP& rsp = *f.state->rsp;
+  RSP& rsp = f.state->rsp();
   f.runCommand(0xDB060000 | (5 << 2), 0x456700);
   EXPECT_EQ(rsp.segments[5], 0x456700u);
   f.runCommand(0xE1000000, 0xAAAA);
   f.runCommand(0xF1000000, 0xBBBB);
-  EXPECT_EQ(f.state->half1, 0xAAAAu);
-  EXPECT_EQ(f.state->half2, 0xBBBBu);
+  EXPECT_EQ(f.state->half1(), 0xAAAAu);
+  EXPECT_EQ(f.state->half2(), 0xBBBBu);
   f.runCommand(0xD9000000 | 0xFFFFFE, 0x4);  // keep all but bit 0, set bit 2
   EXPECT_EQ(rsp.geometryMode(), 0x00800004u);
   // Other mode high: shift 20 and length 2 in this layout are 31 - 1 - 10 and 1.
@@ -193,11 +193,11 @@ TEST(FamilyCommandTest, ForcedMatrixMovesConsumeFourOrOneCommands) {
     }
     list(c.family == 2 ? 0xB8000000 : 0xDF000000, 0);
     f.run(kList);
-    EXPECT_EQ(f.state->rsp->modelViewProjectionForced, 1);
+    EXPECT_EQ(f.state->rsp().modelViewProjectionForced, 1);
     for (uint32_t n = 1; n <= 3; ++n) {
-      EXPECT_EQ(f.state->rsp->segments[n], c.skipped ? 0u : n * 0x100) << n;
+      EXPECT_EQ(f.state->rsp().segments[n], c.skipped ? 0u : n * 0x100) << n;
     }
-    EXPECT_EQ(f.state->rsp->segments[4], 0x400u);
+    EXPECT_EQ(f.state->rsp().segments[4], 0x400u);
   }
 }
 
@@ -220,14 +220,14 @@ TEST(FamilyCommandTest, LoadMicrocodeInACalleeChangesTheCallersTable) {
   caller(0x06000000, 0x11000)(0xDB060000 | (6 << 2), 0x660000)(0xDF000000, 0)(0xBC000006 | (7 << 10), 0x77);
   f.run(kList);
   EXPECT_EQ(f.family().familyId, 7u);
-  EXPECT_EQ(f.state->rsp->segments[6], 0x660000u);
-  EXPECT_EQ(f.state->rsp->segments[7], 0u) << "the list ended at the second generation's end command";
+  EXPECT_EQ(f.state->rsp().segments[6], 0x660000u);
+  EXPECT_EQ(f.state->rsp().segments[7], 0u) << "the list ended at the second generation's end command";
   EXPECT_EQ(f.state->returnStackDepth(), 0u);
 }
 
 TEST(FamilyCommandTest, MoveWordModifiesVerticesAndDepthBranches) {
   FamilyFixture f(2);
-  f.state->rsp->setVertex(kVertices, 4, 0);
+  f.state->rsp().setVertex(kVertices, 4, 0);
   // Offset 3 * 40 + 0x10: colour of vertex 3.
   f.runCommand(0xBC00000C | ((3 * 40 + 0x10) << 8), 0xA1B2C3D4);
   const Workload& w = f.workload();
@@ -241,8 +241,8 @@ TEST(FamilyCommandTest, MoveWordModifiesVerticesAndDepthBranches) {
   Testing::ListWriter list{g.memory, kList};
   list(0xB4000000, 0x12000)(0xB0000000 | (1 << 1), 0)(0xBC000006 | (8 << 10), 0x88)(0xB8000000, 0);
   g.run(kList);
-  EXPECT_EQ(g.state->rsp->segments[9], 0x99u);
-  EXPECT_EQ(g.state->rsp->segments[8], 0u);
+  EXPECT_EQ(g.state->rsp().segments[9], 0x99u);
+  EXPECT_EQ(g.state->rsp().segments[8], 0u);
 }
 
 }  // namespace

@@ -60,9 +60,9 @@ TEST(BlenderAnalysisTest, TwoCycleSecondCycleTexel0CountsAsTexture1) {
 struct FullSyncTest : ::testing::Test, Testing::HleFixture {
   FullSyncTest() {
     vertices(0x20000, 3);
-    state->rdp->setColorImage(0, 2, 320, 0x100000);
+    state->rdp().setColorImage(0, 2, 320, 0x100000);
   }
-  RDP& rdp() { return *state->rdp; }
+  RDP& rdp() { return state->rdp(); }
   // Runs the full sync and hands the submitted workload to the check.
   void sync(const std::function<void(const Workload&)>& check) {
     state->fullSync();
@@ -72,8 +72,8 @@ struct FullSyncTest : ::testing::Test, Testing::HleFixture {
     ring.release(*taken);
   }
   void triangle() {
-    state->rsp->setVertex(0x20000, 3, 0);
-    state->rsp->drawTriangle(0, 1, 2, false);
+    state->rsp().setVertex(0x20000, 3, 0);
+    state->rsp().drawTriangle(0, 1, 2, false);
   }
   void rectangle() { rdp().fillRectangle(0, 0, 40, 40); }
   void textureRectangle(int16_t dsdx, int16_t dtdy) {
@@ -91,7 +91,7 @@ TEST_F(FullSyncTest, RenderParamsFlagsFromCombinerModesAndSettings) {
   const Case cases[] = {
       {"fill rectangle", [](FullSyncTest& t) { t.rdp().setOtherMode(kFill, 0), t.rectangle(); }, 0x0800001F,
        0x0000000B},
-      {"culled smooth triangle", [](FullSyncTest& t) { t.state->rsp->setGeometryMode(0x2200), t.triangle(); },
+      {"culled smooth triangle", [](FullSyncTest& t) { t.state->rsp().setGeometryMode(0x2200), t.triangle(); },
        0x0800000F, 0x0800000C},
       {"unculled flat triangle", [](FullSyncTest& t) { t.triangle(); }, 0x0F, 0x00},
       {"three-point filtering off", [](FullSyncTest& t) { t.user.threePointFiltering = false, t.rectangle(); }, 1u << 4,
@@ -119,7 +119,9 @@ TEST_F(FullSyncTest, RenderParamsFlagsFromCombinerModesAndSettings) {
        [](FullSyncTest& t) { t.user.upscale2DMode = 1, t.textureRectangle(512, 1024); }, 1u << 27, 1u << 27},
       {"rectangle upscale flag", [](FullSyncTest& t) { t.rdp().setRectangleUpscale(true), t.rectangle(); }, 1u << 27,
        1u << 27},
-      {"sample count index", [](FullSyncTest& t) { t.state->sampleCountIndex = 2, t.rectangle(); }, 3u << 30, 2u << 30},
+      {"sample count index",
+       [](FullSyncTest& t) { t.user.antialiasingSamples = 4, t.state->setSampleCount(), t.rectangle(); }, 3u << 30,
+       2u << 30},
       {"blender approximation",
        [](FullSyncTest& t) {
          t.rdp().setOtherMode(kTwoCycle, blender(0, 0, 1, 0, 0, 0, 1, 0) | kForceBlend), t.rectangle();
@@ -130,8 +132,8 @@ TEST_F(FullSyncTest, RenderParamsFlagsFromCombinerModesAndSettings) {
     SCOPED_TRACE(c.name);
     user = UserConfiguration{};
     enhancement = EnhancementConfiguration{};
-    state->sampleCountIndex = 0;
-    state->rsp->reset();
+    state->setSampleCount();
+    state->rsp().reset();
     rdp().reset();
     rdp().setColorImage(0, 2, 320, 0x100000);
     c.draw(*this);

@@ -144,7 +144,7 @@ TEST_F(GoldenWorkloadTest, SmallHandBuiltList) {
 
   const auto index = ring.tryTakeSubmitted();
   ASSERT_TRUE(index.has_value());
-  const std::string text = dump(ring.slot(*index), *state->rdp);
+  const std::string text = dump(ring.slot(*index), state->rdp());
   ring.release(*index);
   const char* expected = R"(workload id=1 seq=0 pairs=1 closed=1 calls=2
 pair 0 color=100000/0/2/320 depth=140000 reason=5 calls=2 depthRW=11 fillOnly=0

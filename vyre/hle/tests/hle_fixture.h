@@ -90,7 +90,7 @@ struct HleFixture {
     state = std::make_unique<State>(memory.base(), kRamSize, &miInterrupt, nullptr);
     interpreter.setState(state.get());
     state->setup(baseSetup());
-    state->rdp->bindRDPCommandSet(interpreter.registry().getRDPCommandSet());
+    state->rdp().bindRDPCommandSet(interpreter.registry().getRDPCommandSet());
     startTask();
   }
 
@@ -106,7 +106,7 @@ struct HleFixture {
   }
 
   void startTask() {
-    state->rsp->reset();
+    state->rsp().reset();
     interpreter.loadUCodeGBI(kTextAddress, kDataAddress, true);
   }
 

@@ -25,8 +25,8 @@ TEST_F(InterpreterTest, NestedCallsReturnAfterEachCallAndBranchesReturnToTheCall
   list(0x12000)(kBranch, 0x13000)(kHalf1, 99)(kEnd, 0);
   list(0x13000)(kHalf1, 5)(kEnd, 0);
   run(0x10000);
-  EXPECT_EQ(state->half1, 4u);
-  EXPECT_EQ(state->half2, 0u) << "main's half 2 runs after A's";
+  EXPECT_EQ(state->half1(), 4u);
+  EXPECT_EQ(state->half2(), 0u) << "main's half 2 runs after A's";
   EXPECT_EQ(state->returnStackDepth(), 0u);
   EXPECT_EQ(state->faultReports(), 0u);
 }
@@ -34,9 +34,9 @@ TEST_F(InterpreterTest, NestedCallsReturnAfterEachCallAndBranchesReturnToTheCall
 TEST_F(InterpreterTest, AListStartingWithEndRunsNothingElse) {
   list(0x10000)(kEnd, 0)(kHalf1, 7)(kEnd, 0);
   run(0x10000);
-  EXPECT_EQ(state->half1, 0u);
-  EXPECT_EQ(state->displayListCounter, 1u);
-  EXPECT_EQ(state->displayListAddress, 0x10000u);
+  EXPECT_EQ(state->half1(), 0u);
+  EXPECT_EQ(state->displayListCount(), 1u);
+  EXPECT_EQ(state->displayListAddress(), 0x10000u);
 }
 
 TEST_F(InterpreterTest, AnEndlessListEndsAtTheCommandBudgetWithOneReport) {
@@ -58,7 +58,7 @@ TEST_F(InterpreterTest, UnboundedRecursionEndsAtTheReturnStackLimit) {
   // The next task starts clean.
   list(0x20000)(kHalf1, 3)(kEnd, 0);
   run(0x20000);
-  EXPECT_EQ(state->half1, 3u);
+  EXPECT_EQ(state->half1(), 3u);
   EXPECT_EQ(state->faultReports(), 1u);
 }
 
@@ -70,12 +70,12 @@ TEST_F(InterpreterTest, GuestReadsOutsideMemoryAreReportedOncePerTaskAndSkipped)
       (0x04300000, outside)                        // vertices
       (kHalf1, 9)(kCall, 0x00FFFFF8 + 0x01000000)  // a call into nothing ends the list
       (kHalf1, 10)(kEnd, 0);
-  state->rsp->setSegment(1, 0x00800000);
-  state->rsp->setSegment(15, 0x00800000);
+  state->rsp().setSegment(1, 0x00800000);
+  state->rsp().setSegment(15, 0x00800000);
   run(0x10000);
   EXPECT_EQ(state->faultReports(), 1u);
-  EXPECT_EQ(state->half1, 9u);
-  EXPECT_EQ(state->rsp->modelViewDepth, 1) << "a skipped matrix command does not push";
+  EXPECT_EQ(state->half1(), 9u);
+  EXPECT_EQ(state->rsp().modelViewDepth, 1) << "a skipped matrix command does not push";
   EXPECT_EQ(state->workload().vertexPos.size(), 0u);
   run(0x10000);
   EXPECT_EQ(state->faultReports(), 2u) << "one report per task";
@@ -84,7 +84,7 @@ TEST_F(InterpreterTest, GuestReadsOutsideMemoryAreReportedOncePerTaskAndSkipped)
 TEST_F(InterpreterTest, ACommandPointerLeavingGuestMemoryEndsTheList) {
   list(0x7FFFF8)(kHalf1, 5);  // the last command; the walk would step past the end
   run(0x7FFFF8);
-  EXPECT_EQ(state->half1, 5u);
+  EXPECT_EQ(state->half1(), 5u);
   EXPECT_EQ(state->faultReports(), 1u);
 }
 
@@ -104,10 +104,10 @@ TEST_F(InterpreterTest, ExtendedTagCommandsWriteSupportAndSelectTheExtendedOpcod
   list(0x10000)(kHalf1, 77)(kEnd, 0);
   run(0x10000);
   EXPECT_EQ(calls, 1u);
-  EXPECT_NE(state->half1, 77u);
+  EXPECT_NE(state->half1(), 77u);
   // The support write is checked like every guest access.
   interpreter.extendedOpcode = 0;
-  state->rsp->setSegment(4, 0x007FFFFC);
+  state->rsp().setSegment(4, 0x007FFFFC);
   list(0x10000)(kTag, 0x04000008)(kEnd, 0);
   run(0x10000);
   EXPECT_EQ(state->faultReports(), 1u);
@@ -118,7 +118,7 @@ TEST_F(InterpreterTest, UnrecognisedMicrocodeRunsNoList) {
   ASSERT_EQ(interpreter.currentGBI(), nullptr);
   list(0x10000)(kHalf1, 1)(kEnd, 0);
   run(0x10000);
-  EXPECT_EQ(state->half1, 0u);
+  EXPECT_EQ(state->half1(), 0u);
 }
 
 TEST_F(InterpreterTest, RdpStreamCarriesACutCommandIntoTheNextCall) {
@@ -132,25 +132,25 @@ TEST_F(InterpreterTest, RdpStreamCarriesACutCommandIntoTheNextCall) {
   uint8_t* base = memory.base();
   const size_t rawBefore = state->workload().rectPositions.size();
   interpreter.runRDP(at, base + at, base + at + 100);
-  EXPECT_EQ(state->rdp->carryHeld, 100u);
-  EXPECT_EQ(state->rdp->carryMissing, 76u);
+  EXPECT_EQ(state->rdp().carryHeld, 100u);
+  EXPECT_EQ(state->rdp().carryMissing, 76u);
   interpreter.runRDP(at + 100, base + at + 100, base + at + 120);
-  EXPECT_EQ(state->rdp->carryHeld, 120u) << "a stretch shorter than the missing part only adds to the carry";
+  EXPECT_EQ(state->rdp().carryHeld, 120u) << "a stretch shorter than the missing part only adds to the carry";
   EXPECT_EQ(state->workload().rectPositions.size(), rawBefore);
   interpreter.runRDP(at + 120, base + at + 120, base + at + 23 * 8);
-  EXPECT_EQ(state->rdp->carryMissing, 0u);
+  EXPECT_EQ(state->rdp().carryMissing, 0u);
   EXPECT_EQ(state->workload().rectPositions.size(), rawBefore + 12) << "the triangle ran once";
-  EXPECT_EQ(state->rdp->fillColorStack[0], 0x12345678u);
+  EXPECT_EQ(state->rdp().fillColorStack[0], 0x12345678u);
   interpreter.runRDP(at, base + at, nullptr);  // a null end processes nothing
-  EXPECT_EQ(state->rdp->carryHeld, 0u);
+  EXPECT_EQ(state->rdp().carryHeld, 0u);
 }
 
 TEST_F(InterpreterTest, TextureRectangleConsumesTheTwoFollowingCommands) {
   list(0x10000)(0xE4000000 | (40 << 12) | 40, 0x00000000)(kHalf1, 0x00200040)(kHalf1, 0x04000400)(kEnd, 0);
   run(0x10000);
-  EXPECT_EQ(state->half1, 0u) << "the operand commands are not run";
-  EXPECT_EQ(state->drawCall.dsdx, 0x0400);
-  EXPECT_EQ(state->drawCall.rect, FixedRect(0, 0, 40, 40));
+  EXPECT_EQ(state->half1(), 0u) << "the operand commands are not run";
+  EXPECT_EQ(state->drawCall().dsdx, 0x0400);
+  EXPECT_EQ(state->drawCall().rect, FixedRect(0, 0, 40, 40));
   EXPECT_EQ(state->workload().rectTexcoords[0], 1.0f);  // s = 32 / 32
   EXPECT_EQ(state->workload().rectTexcoords[1], 2.0f);  // t = 64 / 32
 }
@@ -203,7 +203,7 @@ TEST_F(InterpreterTest, RandomListsEndWithoutLeavingGuestMemory) {
       memory.command(0x10000 + 8 * i, (op << 24) | (next() & 0xFFFFFF), w1);
     }
     for (uint32_t s = 0; s < 16; ++s) {
-      state->rsp->setSegment(s, (next() & 0x3) == 0 ? next() : 0);
+      state->rsp().setSegment(s, (next() & 0x3) == 0 ? next() : 0);
     }
     startTask();
     run(0x10000);

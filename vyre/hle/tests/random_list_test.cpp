@@ -56,7 +56,7 @@ TEST_P(RandomListTest, EveryTaskEndsWithoutAFault) {
       f.memory.command(0x10000 + 8 * i, w0, w1);
     }
     for (uint32_t s = 0; s < 16; ++s) {
-      f.state->rsp->setSegment(s, (next() & 0x3) == 0 ? next() : 0);
+      f.state->rsp().setSegment(s, (next() & 0x3) == 0 ? next() : 0);
     }
     f.startTask();
     if (round % 3 == 0) {

@@ -6,7 +6,7 @@ namespace Vyre {
 namespace {
 
 struct RdpDrawingTest : ::testing::Test, Testing::HleFixture {
-  RDP& rdp() { return *state->rdp; }
+  RDP& rdp() { return state->rdp(); }
   Workload& workload() { return state->workload(); }
   FramebufferPair& pair() { return workload().currentFramebufferPair(); }
   void colorImage320() {
@@ -19,12 +19,12 @@ TEST_F(RdpDrawingTest, FillRectanglesWidenInFillModeOnly) {
   colorImage320();
   rdp().setOtherMode(3u << 20, 0);
   rdp().fillRectangle(0, 0, 1276, 956);
-  EXPECT_EQ(state->drawCall.rect, FixedRect(0, 0, 1279, 959));
-  EXPECT_EQ(state->drawCall.rect.width(false, true), 320);
-  EXPECT_EQ(state->drawCall.triangleCount, 2u);
+  EXPECT_EQ(state->drawCall().rect, FixedRect(0, 0, 1279, 959));
+  EXPECT_EQ(state->drawCall().rect.width(false, true), 320);
+  EXPECT_EQ(state->drawCall().triangleCount, 2u);
   rdp().setOtherMode(0, 0);
   rdp().fillRectangle(0, 0, 1276, 956);
-  EXPECT_EQ(state->drawCall.rect, FixedRect(0, 0, 1276, 956));
+  EXPECT_EQ(state->drawCall().rect, FixedRect(0, 0, 1276, 956));
   rdp().fillRectangle(8, 0, 4, 4);  // inverted corners draw nothing
   EXPECT_EQ(pair().drawCallCount, 1u);
   EXPECT_EQ(pair().projectionCount, 1u) << "consecutive rectangles share one Rectangle projection";
@@ -34,13 +34,13 @@ TEST_F(RdpDrawingTest, CopyModeQuartersTheStepAndAlignmentMovesTheEdges) {
   colorImage320();
   rdp().setOtherMode(2u << 20, 0);
   rdp().textureRectangle(0, 0, 40, 40, 0, 0, 0, 4096, 1024, false);
-  EXPECT_EQ(state->drawCall.dsdx, 1024);
-  EXPECT_EQ(state->drawCall.rect, FixedRect(0, 0, 43, 43));
+  EXPECT_EQ(state->drawCall().dsdx, 1024);
+  EXPECT_EQ(state->drawCall().rect, FixedRect(0, 0, 43, 43));
   RectAlignment a;
   a.originRight = 1024;
   rdp().setOtherMode(0, 0);
   rdp().fillRectangleAligned(0, 0, 40, 40, a);
-  EXPECT_EQ(state->drawCall.rect.lrx, 40 + 1280);
+  EXPECT_EQ(state->drawCall().rect.lrx, 40 + 1280);
   EXPECT_EQ(rdp().applyOrigin(40, 2048), 40);
 }
 
@@ -112,7 +112,7 @@ TEST_F(RdpDrawingTest, RawTrianglesDecodeColoursAndTextureCoordinates) {
   EXPECT_FLOAT_EQ(positions[4 * 1 + 1], 40.0f) << "bottom vertex at YL";
   EXPECT_FLOAT_EQ(positions[4 * 2], 10.0f) << "middle vertex at XL";
   EXPECT_EQ(pair().projections[pair().projectionCount - 1].type, ProjectionType::Triangle);
-  EXPECT_EQ(state->drawCall.triangleCount, 1u);
+  EXPECT_EQ(state->drawCall().triangleCount, 1u);
 }
 
 TEST_F(RdpDrawingTest, CpuWrittenFramebuffersBecomeWriteOperationsOrDiscards) {
@@ -120,26 +120,26 @@ TEST_F(RdpDrawingTest, CpuWrittenFramebuffersBecomeWriteOperationsOrDiscards) {
   rdp().fillRectangle(0, 0, 1276, 956);
   state->flushDrawCall();
   state->flushFramebufferPair(DisplayListsProcessed);
-  Framebuffer* fb = state->framebufferTracker.findByAddress(0x100000);
+  Framebuffer* fb = state->framebufferTracker().findByAddress(0x100000);
   ASSERT_NE(fb, nullptr);
   EXPECT_EQ(fb->largestDrawnSize, 320u * 239 * 2) << "rows up to the drawn area's bottom edge";
   // The write-back of a frame leaves the stored hash of the guest bytes.
   std::vector<Framebuffer*> changed;
-  state->framebufferTracker.collectChanged(memory.base(), Testing::kRamSize, changed, true);
+  state->framebufferTracker().collectChanged(memory.base(), Testing::kRamSize, changed, true);
   ASSERT_EQ(changed.size(), 1u);
-  state->rdramCheckPending = true;
+  state->requestRdramCheck();
   state->checkRdramFramebuffers();
-  EXPECT_TRUE(state->pendingFramebufferOperations.empty()) << "unchanged bytes upload nothing";
+  EXPECT_TRUE(state->pendingFramebufferWork().operations.empty()) << "unchanged bytes upload nothing";
 
   // Without discarding, a change becomes a write-changes operation over stored bytes.
   memory.word(0x100000, 0x12345678);
-  state->framebufferTracker.collectChanged(memory.base(), Testing::kRamSize, changed, false);
+  state->framebufferTracker().collectChanged(memory.base(), Testing::kRamSize, changed, false);
   ASSERT_EQ(changed.size(), 1u);
   FramebufferStorage storage;
   std::vector<FramebufferOperation> operations;
   std::vector<uint32_t> discarded;
-  state->framebufferTracker.uploadChanged(changed, storage, memory.base(), Testing::kRamSize, false, operations,
-                                          discarded);
+  state->framebufferTracker().uploadChanged(changed, storage, memory.base(), Testing::kRamSize, false, operations,
+                                            discarded);
   ASSERT_EQ(operations.size(), 1u);
   EXPECT_EQ(operations[0].kind, FramebufferOperationKind::WriteChanges);
   EXPECT_EQ(operations[0].uploadSize, 320u * 239 * 2);
@@ -148,10 +148,10 @@ TEST_F(RdpDrawingTest, CpuWrittenFramebuffersBecomeWriteOperationsOrDiscards) {
 
   // At a display list's start the CPU-modified count passes a quarter of the drawn size:
   // the framebuffer is discarded and forgotten.
-  state->rdramCheckPending = true;
+  state->requestRdramCheck();
   state->checkRdramFramebuffers();
-  EXPECT_EQ(state->discardedFramebufferAddresses.size(), 1u);
-  EXPECT_EQ(state->framebufferTracker.findByAddress(0x100000), nullptr);
+  EXPECT_EQ(state->pendingFramebufferWork().discardedAddresses.size(), 1u);
+  EXPECT_EQ(state->framebufferTracker().findByAddress(0x100000), nullptr);
 }
 
 TEST_F(RdpDrawingTest, LoadsOfADrawnFramebufferBecomeTileCopies) {
@@ -163,8 +163,8 @@ TEST_F(RdpDrawingTest, LoadsOfADrawnFramebufferBecomeTileCopies) {
   rdp().setTextureImage(0, 2, 320, 0x100000);
   rdp().setTile(0, 0, 2, 8, 0, 0, 0, 0, 0, 0, 0, 0);
   rdp().loadTile(0, 16 << 2, 4 << 2, 47 << 2, 11 << 2);
-  ASSERT_EQ(state->pendingFramebufferOperations.size(), 1u);
-  const FramebufferOperation& copy = state->pendingFramebufferOperations[0];
+  ASSERT_EQ(state->pendingFramebufferWork().operations.size(), 1u);
+  const FramebufferOperation& copy = state->pendingFramebufferWork().operations[0];
   EXPECT_EQ(copy.kind, FramebufferOperationKind::CreateTileCopy);
   EXPECT_EQ(copy.region.left, 16);
   EXPECT_EQ(copy.region.top, 4);
@@ -172,10 +172,10 @@ TEST_F(RdpDrawingTest, LoadsOfADrawnFramebufferBecomeTileCopies) {
   EXPECT_EQ(copy.region.bottom, 12);
   // A draw sampling that tile takes the copy instead of TMEM.
   rdp().setCombine(0x20);  // TEXEL0 in the one-cycle colour
-  state->drawCall.textureOn = 1;
+  state->drawCall().textureOn = 1;
   state->updateDrawCall();
-  ASSERT_EQ(state->drawCall.tileCount, 1u);
-  const DrawCallTile& tile = workload().drawCallTiles[state->drawCall.tileStart];
+  ASSERT_EQ(state->drawCall().tileCount, 1u);
+  const DrawCallTile& tile = workload().drawCallTiles[state->drawCall().tileStart];
   EXPECT_EQ(tile.fromCopy, 1);
   EXPECT_EQ(tile.key, copy.tileId);
   EXPECT_EQ(tile.copyWidth, 32);
@@ -186,7 +186,7 @@ TEST_F(RdpDrawingTest, LoadsOfADrawnFramebufferBecomeTileCopies) {
   rdp().loadBlock(0, 0, 0, 63, 0);
   state->setDrawAttribute(Texture);
   state->updateDrawCall();
-  EXPECT_EQ(workload().drawCallTiles[state->drawCall.tileStart].fromCopy, 0);
+  EXPECT_EQ(workload().drawCallTiles[state->drawCall().tileStart].fromCopy, 0);
 }
 
 TEST_F(RdpDrawingTest, RegisterStacksKeysDepthAndScissorClamps) {

@@ -7,7 +7,7 @@ namespace Vyre {
 namespace {
 
 struct RspStateTest : ::testing::Test, Testing::HleFixture {
-  RSP& rsp() { return *state->rsp; }
+  RSP& rsp() { return state->rsp(); }
   void writeMatrix(uint32_t address, std::initializer_list<float> values) {
     float m[16];
     std::copy(values.begin(), values.end(), m);
@@ -107,11 +107,11 @@ TEST_F(RspStateTest, AddressResolutionWithAndWithoutExtendedAddressing) {
   state->setExtendedAddressing(true);
   EXPECT_EQ(rsp().resolveAddress(0x81000123), 0x01000123u);
   EXPECT_EQ(rsp().resolveAddressRaw(0x81000123), 0x81000123u);
-  state->rdp->setTextureImage(0, 2, 16, 0x81234567);
-  EXPECT_EQ(state->rdp->textureImage.address, 0x01234567u);
+  state->rdp().setTextureImage(0, 2, 16, 0x81234567);
+  EXPECT_EQ(state->rdp().textureImage.address, 0x01234567u);
   state->setExtendedAddressing(false);
-  state->rdp->setTextureImage(0, 2, 16, 0x81234567);
-  EXPECT_EQ(state->rdp->textureImage.address, 0x00234567u);
+  state->rdp().setTextureImage(0, 2, 16, 0x81234567);
+  EXPECT_EQ(state->rdp().textureImage.address, 0x00234567u);
 }
 
 TEST_F(RspStateTest, LightsAreBoundedByTheLightArray) {
@@ -135,7 +135,7 @@ TEST_F(RspStateTest, LightsAreBoundedByTheLightArray) {
 TEST_F(RspStateTest, DepthBranchTestsBoundVertexIndicesAndTakeForcedBranches) {
   memory.command(0x20000, 0xB4000000, 0x55);
   memory.command(0x20008, 0xB8000000, 0);
-  state->half1 = 0x20000;
+  state->setHalf1(0x20000);
   // Family 2 has no depth-branch command; drive the RSP operation directly.
   const uint8_t* p = memory.base() + 0x10000;
   rsp().branchZ(0x20000, 2047, 0xFFFFFFFF, p);
@@ -148,31 +148,31 @@ TEST_F(RspStateTest, DepthBranchTestsBoundVertexIndicesAndTakeForcedBranches) {
 }
 
 TEST_F(RspStateTest, NoNearClippingChangeClosesThePendingCall) {
-  state->drawCall.triangleCount = 1;
+  state->drawCall().triangleCount = 1;
   rsp().setNoNearClipping(false);
-  EXPECT_EQ(state->drawCall.triangleCount, 1u) << "same value: nothing closed";
+  EXPECT_EQ(state->drawCall().triangleCount, 1u) << "same value: nothing closed";
   state->workload().beginFramebufferPair(0, 0, 2, 320, 0);
   state->workload().currentFramebufferPair().addProjection(0, ProjectionType::Perspective);
   rsp().setNoNearClipping(true);
-  EXPECT_EQ(state->drawCall.triangleCount, 0u);
+  EXPECT_EQ(state->drawCall().triangleCount, 0u);
   EXPECT_EQ(state->workload().currentFramebufferPair().drawCallCount, 1u);
 }
 
 TEST_F(RspStateTest, StacksIgnorePushesPastTheTopAndPopsPastTheBottom) {
   for (int i = 0; i < 20; ++i) {
     rsp().pushGeometryMode();
-    state->rdp->pushCombine();
+    state->rdp().pushCombine();
   }
   EXPECT_EQ(rsp().geometryModeDepth, 16);
-  EXPECT_EQ(state->rdp->combineDepth, 16);
+  EXPECT_EQ(state->rdp().combineDepth, 16);
   for (int i = 0; i < 20; ++i) {
     rsp().popGeometryMode();
-    state->rdp->popCombine();
+    state->rdp().popCombine();
   }
   EXPECT_EQ(rsp().geometryModeDepth, 1);
   (void)state->flushOnAttributeChange();
   state->updateDrawCall();
-  state->rdp->popCombine();
+  state->rdp().popCombine();
   EXPECT_EQ(state->changedAttributes(), 0u) << "an ignored pop marks nothing";
 }
 

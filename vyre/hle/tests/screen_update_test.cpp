@@ -69,7 +69,7 @@ TEST_F(ScreenUpdateTest, PresentsOnlyWhenSomethingChanged) {
 TEST_F(ScreenUpdateTest, ACpuWriteIntoADrawnFramebufferPresents) {
   const ViRegisters vi = picture();
   state->updateScreen(vi, false);
-  Framebuffer& drawn = state->framebufferTracker.getFramebuffer(kFramebuffer, 2, 320, 240);
+  Framebuffer& drawn = state->framebufferTracker().getFramebuffer(kFramebuffer, 2, 320, 240);
   drawn.largestDrawnSize = 320 * 240 * 2;
   drawn.storedHash = FramebufferTracker::hashGuestBytes(memory.base(), Testing::kRamSize, drawn);
   state->updateScreen(vi, false);
@@ -125,14 +125,14 @@ TEST_F(ScreenUpdateTest, PresentEarlyMatchesAPairWithARecentPicture) {
   const ViRegisters vi = picture();
   state->updateScreen(vi, false);
   EXPECT_TRUE(presents.empty()) << "in this mode the full sync presents";
-  state->rdp->setColorImage(0, 2, 320, kFramebuffer);
-  state->rdp->setOtherMode(3u << 20, 0);
-  state->rdp->fillRectangle(0, 0, 1276, 956);
-  state->rdp->setFillColor(0x12345678);  // a second call: not just a clear
-  state->rdp->fillRectangle(0, 0, 40, 40);
+  state->rdp().setColorImage(0, 2, 320, kFramebuffer);
+  state->rdp().setOtherMode(3u << 20, 0);
+  state->rdp().fillRectangle(0, 0, 1276, 956);
+  state->rdp().setFillColor(0x12345678);  // a second call: not just a clear
+  state->rdp().fillRectangle(0, 0, 40, 40);
   state->fullSync();
   ASSERT_EQ(presents.size(), 1u);
-  EXPECT_EQ(presents[0].workloadId, state->workloadIdCounter);
+  EXPECT_EQ(presents[0].workloadId, state->lastWorkloadId());
   auto taken = ring.tryTakeSubmitted();
   ASSERT_TRUE(taken.has_value());
   ring.release(*taken);
@@ -155,7 +155,7 @@ TEST_F(ScreenUpdateTest, SampleCountIndexFollowsTheAntialiasingSetting) {
   for (const auto& [samples, index] : {std::pair{4u, 2u}, {3u, 2u}, {8u, 3u}, {1u, 0u}, {2u, 1u}}) {
     user.antialiasingSamples = samples;
     state->setSampleCount();
-    EXPECT_EQ(state->sampleCountIndex, index) << samples;
+    EXPECT_EQ(state->sampleCountIndex(), index) << samples;
   }
 }
 

@@ -17,7 +17,7 @@ struct TmemLoadTest : ::testing::Test, Testing::HleFixture {
       memory.byte(kImage + i, static_cast<uint8_t>(0x10 + i));
     }
   }
-  RDP& rdp() { return *state->rdp; }
+  RDP& rdp() { return state->rdp(); }
   Workload& workload() { return state->workload(); }
   void replayAll() {
     rdp().tmem.fill(0);

@@ -14,7 +14,7 @@ constexpr uint32_t kPointLighting = 0x400000, kFog = 0x10000;
 
 struct VertexTriangleTest : ::testing::Test, Testing::HleFixture {
   VertexTriangleTest() { vertices(kVertices, 32); }
-  RSP& rsp() { return *state->rsp; }
+  RSP& rsp() { return state->rsp(); }
   Workload& workload() { return state->workload(); }
   FramebufferPair& pair() { return workload().currentFramebufferPair(); }
 
@@ -27,8 +27,8 @@ struct VertexTriangleTest : ::testing::Test, Testing::HleFixture {
     m[3][3] = 1.0f;
     rsp().modelViewProjection = m;
     rsp().viewportStack[0] = Viewport{};
-    state->rdp->setColorImage(0, 2, 320, 0x100000);
-    state->rdp->setScissor(0, 0, 0, 1280, 960);
+    state->rdp().setColorImage(0, 2, 320, 0x100000);
+    state->rdp().setScissor(0, 0, 0, 1280, 960);
   }
   // Guest vertex n at screen (x, y) under quarterScreen.
   void placeVertex(uint32_t n, int16_t x, int16_t y) {
@@ -157,14 +157,14 @@ TEST_F(VertexTriangleTest, CullingDecidesOrderAndWhetherAnythingIsStored) {
     rsp().setVertex(kVertices, 3, 0);
     const uint32_t base = rsp().vertexIndices[0];
     rsp().setGeometryMode(c.cull);
-    const uint32_t before = state->drawCall.triangleCount;
+    const uint32_t before = state->drawCall().triangleCount;
     rsp().drawTriangle(0, 1, 2, false);
     std::vector<uint32_t> expected;
     for (uint32_t i : c.indices) {
       expected.push_back(base + i);
     }
     EXPECT_EQ(workload().triangleIndices, expected);
-    EXPECT_EQ(state->drawCall.triangleCount - before, c.indices.size() / 3);
+    EXPECT_EQ(state->drawCall().triangleCount - before, c.indices.size() / 3);
   }
 }
 
@@ -178,7 +178,7 @@ TEST_F(VertexTriangleTest, BoundsInQuarterPixelsGrowOnlyForVisibleTriangles) {
   rsp().setVertex(kVertices, 3, 0);
   rsp().setGeometryMode(0x2000);       // back faces culled
   rsp().drawTriangle(0, 1, 2, false);  // back-facing: counted, but the areas stay empty
-  EXPECT_EQ(state->drawCall.triangleCount, 1u);
+  EXPECT_EQ(state->drawCall().triangleCount, 1u);
   EXPECT_TRUE(pair().drawColorArea.isEmpty());
   EXPECT_TRUE(pair().scissorArea.isEmpty());
   rsp().drawTriangle(0, 2, 1, false);
@@ -189,7 +189,7 @@ TEST_F(VertexTriangleTest, BoundsInQuarterPixelsGrowOnlyForVisibleTriangles) {
   rsp().drawTriangle(0, 2, 1, false);
   EXPECT_EQ(pair().drawDepthArea, FixedRect(41, 8, 84, 120));
   // The scissor clips the bounds.
-  state->rdp->setScissor(0, 0, 0, 60, 960);
+  state->rdp().setScissor(0, 0, 0, 60, 960);
   placeVertex(3, 100, 100);
   rsp().setVertex(kVertices, 4, 0);
   rsp().drawTriangle(0, 3, 1, false);
@@ -203,7 +203,7 @@ TEST_F(VertexTriangleTest, TrianglesOnUnloadedVerticesDrawNothingAndReportOnce) 
   rsp().drawTriangle(0, 1, 300, false);  // past the buffer
   rsp().drawTriangle(0, 1, 99, true);    // past the workload's lists
   EXPECT_TRUE(workload().triangleIndices.empty());
-  EXPECT_EQ(state->drawCall.triangleCount, 0u);
+  EXPECT_EQ(state->drawCall().triangleCount, 0u);
   EXPECT_EQ(state->faultReports(), reports + 1);
   // After a new workload the buffer indices name nothing the lists hold.
   workload().vertexWorld.clear();

@@ -137,10 +137,10 @@ TEST(ProfilingTimer, RingWrapsAndSubMicrosecondIntervalsCountZero) {
 }
 
 struct DrawCallTest : ::testing::Test, Testing::HleFixture {
-  RDP& rdp() { return *state->rdp; }
+  RDP& rdp() { return state->rdp(); }
   Workload& workload() { return state->workload(); }
-  const DrawCallTile& tile(uint32_t i) { return workload().drawCallTiles[state->drawCall.tileStart + i]; }
-  const GpuTile& gpuTile(uint32_t i) { return workload().gpuTiles[state->drawCall.tileStart + i]; }
+  const DrawCallTile& tile(uint32_t i) { return workload().drawCallTiles[state->drawCall().tileStart + i]; }
+  const GpuTile& gpuTile(uint32_t i) { return workload().gpuTiles[state->drawCall().tileStart + i]; }
   void refresh() {
     state->setDrawAttribute(Texture);
     state->updateDrawCall();
@@ -149,12 +149,12 @@ struct DrawCallTest : ::testing::Test, Testing::HleFixture {
 
 TEST_F(DrawCallTest, TileRecordsFollowTheBaseTileAndLevels) {
   rdp().setOtherMode(0x00010000, 0);  // texture LOD on
-  state->drawCall.baseTile = 7;
-  state->drawCall.levels = 2;
+  state->drawCall().baseTile = 7;
+  state->drawCall().levels = 2;
   rdp().setTile(7, 0, 2, 8, 0, 0, 0, 0, 0, 0, 0, 0);
   rdp().setTile(0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   state->updateDrawCall();
-  ASSERT_EQ(state->drawCall.tileCount, 2u);
+  ASSERT_EQ(state->drawCall().tileCount, 2u);
   EXPECT_EQ(tile(0).valid, 1);
   EXPECT_EQ(tile(0).line, 8);
   EXPECT_EQ(tile(1).valid, 0) << "tile 0 has line 0: empty, but it keeps its slot";
@@ -162,9 +162,9 @@ TEST_F(DrawCallTest, TileRecordsFollowTheBaseTileAndLevels) {
 
 TEST_F(DrawCallTest, NativeSamplerAndTmemOverflowCases) {
   rdp().setOtherMode(0x00010000, 0);
-  state->drawCall.baseTile = 0;
-  state->drawCall.levels = 1;
-  state->drawCall.textureOn = 1;
+  state->drawCall().baseTile = 0;
+  state->drawCall().levels = 1;
+  state->drawCall().textureOn = 1;
   struct Case {
     const char* name;
     uint8_t fmt, siz, line, cms, masks;
@@ -184,7 +184,7 @@ TEST_F(DrawCallTest, NativeSamplerAndTmemOverflowCases) {
     rdp().setTile(0, c.fmt, c.siz, c.line, 0, 0, 0, c.cms, 0, c.masks, 0, 0);
     rdp().setTileSize(0, c.uls, 0, c.lrs, c.lrt);
     refresh();
-    ASSERT_EQ(state->drawCall.tileCount, 1u);
+    ASSERT_EQ(state->drawCall().tileCount, 1u);
     EXPECT_EQ(gpuTile(0).nativeSampler, c.nativeSampler);
     EXPECT_EQ(tile(0).tmemOverflow, c.overflow);
   }

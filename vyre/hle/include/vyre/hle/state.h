@@ -38,8 +38,43 @@ struct StateSetup {
   void* presentContext = nullptr;
 };
 
+// What the extended commands override until the next full sync puts it back.
+struct ExtendedOverrides {
+  uint16_t viRateOverride = 0xFFFF;    // 0xFFFF: the rate is estimated from the VI history
+  uint8_t renderToRamOverride = 0xFF;  // 0xFF: the emulator configuration decides
+  float extendedFloat = 1.0f;          // copied into each workload
+  bool extendedAddressing = false;     // addresses with bit 31 set are physical + 0x80000000
+};
+
+// The scene-estimation settings; only construction sets them.
+struct SceneEstimation {
+  float lightIntensity = 1.5f;
+  float lightDistance = 25000.0f;
+  bool estimateLights = false;
+  bool materialBase = false;
+  float materialBaseValue = 1.0f;
+};
+
+// The display-list side's profiling timers, which the inspector shows.
+struct StateTimers {
+  ProfilingTimer displayList{120};   // "Display List (CPU)"
+  ProfilingTimer updateScreen{120};  // "Update Screen (CPU)"
+  ProfilingTimer viChanged{120};     // "Update Screen (VI Changed)"
+};
+
+// Framebuffer work found while recording that no framebuffer pair has taken yet: the
+// operations to run before the next pair's draws and the framebuffers the game's CPU
+// rewrote.
+struct PendingFramebufferWork {
+  std::vector<FramebufferOperation> operations;
+  std::vector<uint32_t> discardedAddresses;
+
+  bool empty() const { return operations.empty() && discardedAddresses.empty(); }
+};
+
 // The object every command handler reaches: it owns the RSP and RDP state and builds
-// the draw calls of the workload being recorded.
+// the draw calls of the workload being recorded. It knows guest memory only through
+// the base and size it is given, and the GPU only through the workload it fills.
 class State {
  public:
   static constexpr uint32_t kDefaultCommandBudget = 1u << 24;
@@ -54,7 +89,18 @@ class State {
   // Follows the antialiasing setting: 1, 2, 4 or 8 samples give the sample-count index 0
   // to 3; other counts leave it as it was.
   void setSampleCount();
+  uint32_t sampleCountIndex() const { return sampleCountIndex_; }
 
+  // The emulated processors and the framebuffers they draw into.
+  RSP& rsp() { return *rsp_; }
+  const RSP& rsp() const { return *rsp_; }
+  RDP& rdp() { return *rdp_; }
+  const RDP& rdp() const { return *rdp_; }
+  FramebufferTracker& framebufferTracker() { return framebufferTracker_; }
+
+  // The pending draw call and the attributes changed since it was last updated.
+  DrawCall& drawCall() { return drawCall_; }
+  const DrawCall& drawCall() const { return drawCall_; }
   void setDrawAttribute(uint32_t attribute) { attributesChanged_ |= 1u << attribute; }
   uint32_t changedAttributes() const { return attributesChanged_; }
   bool flushOnAttributeChange();
@@ -83,6 +129,14 @@ class State {
   uint32_t faultReports() const { return faultReports_; }
   const std::string& lastFaultText() const { return lastFaultText_; }
 
+  // The interpreter brackets every display list and RDP command stream with these: the
+  // list's address and count are recorded, its task faults are reported afresh, the
+  // display-list timer runs and the guest framebuffers are checked for CPU writes.
+  void beginDisplayList(uint32_t address);
+  void endDisplayList() { timers_.displayList.stop(); }
+  uint32_t displayListAddress() const { return displayListAddress_; }
+  uint64_t displayListCount() const { return displayListCounter_; }
+
   bool pushDisplayList(const uint8_t* command);
   const uint8_t* popDisplayList();
   size_t returnStackDepth() const { return displayListStack_.size(); }
@@ -92,20 +146,39 @@ class State {
   void setCommandBudget(uint32_t budget) { commandBudget_ = budget; }
   uint32_t commandBudget() const { return commandBudget_; }
 
+  // The words of the half commands; half 1 is the depth branch's target and the data
+  // segment of a microcode load.
+  uint32_t half1() const { return half1_; }
+  uint32_t half2() const { return half2_; }
+  void setHalf1(uint32_t value) { half1_ = value; }
+  void setHalf2(uint32_t value) { half2_ = value; }
+
   void beginBackgroundGroup(uint64_t key);
   void endBackgroundGroup();
+  // Framebuffers the game's CPU rewrote are looked for at the first display list after a
+  // request: one is due after construction, and the renderer asks for one after it
+  // rendered a workload to RAM.
+  void requestRdramCheck() { rdramCheckPending_ = true; }
   void checkRdramFramebuffers();
+  PendingFramebufferWork& pendingFramebufferWork() { return pendingFramebufferWork_; }
   void signalSpInterrupt();
   void signalDpInterrupt();
+
   void enableExtendedCommands(uint8_t opcode);
   void disableExtendedCommands();
-  void setViRateOverride(uint16_t value) { viRateOverride = value; }
-  void setRenderToRamOverride(uint8_t value) { renderToRamOverride = value; }
-  void setExtendedFloat(float value) { extendedFloat = value; }
-  void setExtendedAddressing(bool flag) { extendedAddressing = flag; }
+  const ExtendedOverrides& extendedOverrides() const { return overrides_; }
+  bool extendedAddressing() const { return overrides_.extendedAddressing; }
+  void setViRateOverride(uint16_t value) { overrides_.viRateOverride = value; }
+  void setRenderToRamOverride(uint8_t value) { overrides_.renderToRamOverride = value; }
+  void setExtendedFloat(float value) { overrides_.extendedFloat = value; }
+  void setExtendedAddressing(bool flag) { overrides_.extendedAddressing = flag; }
+
   void fullSync();
   void updateScreen(const ViRegisters& vi, bool fromFullSync);
   void writeWorkloadIds(Workload& w, bool paused);
+  // The id of the last workload handed over and the number of present requests so far.
+  uint64_t lastWorkloadId() const { return workloadIdCounter_; }
+  uint64_t presentCount() const { return presentIdCounter_; }
   // Writes read-back pixels of rows [top, bottom) of a framebuffer into guest memory;
   // false (with one report a task) when they would leave it.
   bool writeBackFramebuffer(uint32_t address, uint32_t rowBytes, uint32_t top, uint32_t bottom, const uint8_t* pixels);
@@ -117,36 +190,8 @@ class State {
   const UserConfiguration& userConfiguration() const { return *userConfig_; }
   const EmulatorConfiguration& emulatorConfiguration() const { return *emulatorConfig_; }
   const EnhancementConfiguration& enhancementConfiguration() const { return *enhancementConfig_; }
-
-  std::unique_ptr<RSP> rsp;
-  std::unique_ptr<RDP> rdp;
-  FramebufferTracker framebufferTracker;
-  DrawCall drawCall;
-  bool hasLights = false;
-  uint32_t half1 = 0, half2 = 0;
-  std::vector<FramebufferOperation> pendingFramebufferOperations;
-  std::vector<uint32_t> discardedFramebufferAddresses;
-  std::vector<Framebuffer*> changedFramebuffers;
-  uint64_t workloadSequence = 0;
-  uint64_t workloadIdCounter = 0;
-  uint64_t presentIdCounter = 0;
-  uint32_t displayListAddress = 0;
-  uint64_t displayListCounter = 0;
-  bool rdramCheckPending = true;
-  uint32_t sampleCountIndex = 0;
-  bool vertexTestRegion = false;
-  uint16_t viRateOverride = 0xFFFF;
-  uint8_t renderToRamOverride = 0xFF;
-  float extendedFloat = 1.0f;
-  bool extendedAddressing = false;
-  bool renderToRam = false;  // decided by each full sync
-  float lightIntensity = 1.5f, lightDistance = 25000.0f;
-  bool estimateLights = false, materialBase = false;
-  float materialBaseValue = 1.0f;
-  ViHistory viHistory;
-  ProfilingTimer displayListTimer{120};
-  ProfilingTimer updateScreenTimer{120};
-  ProfilingTimer viChangedTimer{120};
+  const SceneEstimation& sceneEstimation() const { return sceneEstimation_; }
+  StateTimers& timers() { return timers_; }
 
  private:
   struct BackgroundGroup {
@@ -183,20 +228,47 @@ class State {
   const UserConfiguration* userConfig_ = &defaultUserConfig_;
   const EmulatorConfiguration* emulatorConfig_ = &defaultEmulatorConfig_;
   const EnhancementConfiguration* enhancementConfig_ = &defaultEnhancementConfig_;
+
+  std::unique_ptr<RSP> rsp_;
+  std::unique_ptr<RDP> rdp_;
+  FramebufferTracker framebufferTracker_;
+  DrawCall drawCall_;
   uint32_t attributesChanged_ = kAllDrawAttributes;
+  bool hasLights_ = false;
+  bool vertexTestRegion_ = false;
+  BackgroundGroup backgroundGroup_;
+  uint32_t half1_ = 0, half2_ = 0;
+
+  PendingFramebufferWork pendingFramebufferWork_;
+  std::vector<Framebuffer*> changedFramebuffers_;
+  bool rdramCheckPending_ = true;
+
   std::vector<const uint8_t*> displayListStack_;
   uint32_t returnStackLimit_ = kDefaultReturnStackLimit;
   uint32_t commandBudget_ = kDefaultCommandBudget;
-  BackgroundGroup backgroundGroup_;
-  uint32_t faultReports_ = 0;
-  bool guestFaultReported_ = false;
-  bool limitReported_ = false;
-  uint32_t skippedReported_ = 0;
+  uint32_t displayListAddress_ = 0;
+  uint64_t displayListCounter_ = 0;
+
+  uint64_t workloadSequence_ = 0;
+  uint64_t workloadIdCounter_ = 0;
+  uint64_t presentIdCounter_ = 0;
+  uint32_t sampleCountIndex_ = 0;
+  bool renderToRam_ = false;  // decided by each full sync
+  ExtendedOverrides overrides_;
+  SceneEstimation sceneEstimation_;
+
+  ViHistory viHistory_;
+  StateTimers timers_;
   bool highPrecisionColor_ = false;
   void (*present_)(void* context, const PresentEntry& entry) = nullptr;
   void* presentContext_ = nullptr;
   PresentEntry presentSlot_;
   std::vector<uint32_t> presentEarlyAddresses_;
+
+  uint32_t faultReports_ = 0;
+  bool guestFaultReported_ = false;
+  bool limitReported_ = false;
+  uint32_t skippedReported_ = 0;
   std::string lastFaultText_;
 };
 
