@@ -74,7 +74,7 @@ void State::updateScreen(const ViRegisters& vi, bool fromFullSync) {
         viHistory_.updatesSinceChange += 1;
       }
     }
-    if (enhancementConfiguration().presentationMode == 2) {
+    if (enhancementConfiguration().presentationMode == PresentationMode::PresentEarly) {
       return;  // the full sync presents
     }
   }
@@ -118,7 +118,7 @@ void State::updateScreen(const ViRegisters& vi, bool fromFullSync) {
 
 // Present early: the newest framebuffer pair that the VI showed recently.
 void State::presentEarly(const Workload& w) {
-  if (enhancementConfiguration().presentationMode != 2 || w.framebufferPairCount == 0) {
+  if (enhancementConfiguration().presentationMode != PresentationMode::PresentEarly || w.framebufferPairCount == 0) {
     return;
   }
   std::vector<uint32_t>& visited = presentEarlyAddresses_;

@@ -122,9 +122,9 @@ uint32_t State::renderFlags(const DrawCall& call, ProjectionType type, uint32_t 
   flags |= (sampleCountIndex_ & 3) << 30;
   const bool lodScaling = textureLod && (enhancementConfiguration().scaleLOD || (call.rdpExtendedFlags & 8));
   flags |= lodScaling ? 1u << 28 : 0;
-  const uint8_t upscale = user.upscale2DMode;
-  const bool upscaling = !rectangle || upscale == 2 || (call.rdpExtendedFlags & 1) ||
-                         (upscale == 1 && !(unitStep(call.dsdx) && unitStep(call.dtdy)));
+  const Upscale2DMode upscale = user.upscale2D;
+  const bool upscaling = !rectangle || upscale == Upscale2DMode::All || (call.rdpExtendedFlags & 1) ||
+                         (upscale == Upscale2DMode::ScaledOnly && !(unitStep(call.dsdx) && unitStep(call.dtdy)));
   flags |= upscaling ? 1u << 27 : 0;
   flags |= (projected ? call.noNearClipping != 0 : true) ? 1u << 1 : 0;
   flags |= (projected && (call.geometryMode & call.cullBothMask) != 0) ? 1u << 2 : 0;

@@ -121,7 +121,7 @@ TEST_F(ScreenUpdateTest, ViRateFromTheCountsOfUpdatesPerPicture) {
 }
 
 TEST_F(ScreenUpdateTest, PresentEarlyMatchesAPairWithARecentPicture) {
-  enhancement.presentationMode = 2;
+  enhancement.presentationMode = PresentationMode::PresentEarly;
   const ViRegisters vi = picture();
   state->updateScreen(vi, false);
   EXPECT_TRUE(presents.empty()) << "in this mode the full sync presents";

@@ -5,9 +5,26 @@
 namespace Vyre {
 
 // The renderer's configuration records, in the form the display-list side reads them.
+// The renderer application owns the values and hands the State pointers to them; the
+// State only reads them.
+
+// Which texture rectangles are drawn at the raised resolution.
+enum class Upscale2DMode : uint32_t {
+  Original = 0,    // none: rectangles keep the console's scale
+  ScaledOnly = 1,  // those whose texture steps are not one texel per pixel
+  All = 2,
+};
+
+// When a frame the display lists drew is presented.
+enum class PresentationMode : uint32_t {
+  Console = 0,
+  SkipBuffering = 1,
+  PresentEarly = 2,  // at the full sync that finishes the framebuffer the VI showed recently
+};
+
 struct UserConfiguration {
   bool developerMode = false;
-  uint8_t upscale2DMode = 0;
+  Upscale2DMode upscale2D = Upscale2DMode::Original;
   bool threePointFiltering = true;
   uint32_t antialiasingSamples = 1;
   uint32_t sampleCount() const { return antialiasingSamples; }
@@ -24,7 +41,7 @@ struct EnhancementConfiguration {
   bool forceBranch = false;
   bool scaleLOD = false;
   bool reinterpretationFixULS = false;
-  uint8_t presentationMode = 0;  // 2 = "Present Early"
+  PresentationMode presentationMode = PresentationMode::Console;
   bool framebufferFastPath = false;
   bool fixBilerpMismatch = false;
 };
