@@ -49,17 +49,17 @@ bool cycleSamples(const CycleInputs& in, uint32_t texel) {
 
 }  // namespace
 
-bool usesTexture(uint64_t combine, uint64_t otherMode, uint32_t textureIndex, bool oneCycle) {
-  const uint32_t cycleType = static_cast<uint32_t>(otherMode >> 52) & 3;
-  if (cycleType == 2) {
+bool usesTexture(uint64_t combine, const OtherMode& otherMode, uint32_t textureIndex, bool oneCycle) {
+  const CycleType cycleType = otherMode.cycleType();
+  if (cycleType == CycleType::Copy) {
     return textureIndex == 0;
   }
-  if (cycleType == 3) {
+  if (cycleType == CycleType::Fill) {
     return false;
   }
-  if (oneCycle || cycleType == 1) {
+  if (oneCycle || cycleType == CycleType::TwoCycle) {
     const uint32_t texel = textureIndex == 0 ? TEXEL0 : TEXEL1;
-    if (cycleType == 1) {
+    if (cycleType == CycleType::TwoCycle) {
       const uint32_t swapped = texel == TEXEL0 ? TEXEL1 : TEXEL0;
       return cycleSamples(cycleInputs(combine, 0), texel) || cycleSamples(cycleInputs(combine, 1), swapped);
     }
@@ -74,15 +74,6 @@ bool usesTexture(uint64_t combine, uint64_t otherMode, uint32_t textureIndex, bo
 
 namespace {
 
-struct BlenderCycle {
-  uint32_t p, a, m, b;
-};
-
-BlenderCycle blenderCycle(uint32_t low, uint32_t cycle) {
-  const uint32_t shift = cycle == 0 ? 2 : 0;
-  return {bits(low, 28 + shift, 2), bits(low, 24 + shift, 2), bits(low, 20 + shift, 2), bits(low, 16 + shift, 2)};
-}
-
 uint32_t approximationOf(const BlenderCycle& c0, const BlenderCycle& c1) {
   if (c0.p == 0 && c0.a == 0 && c0.m == 1 && c0.b == 0 && c1.p == 0 && c1.a == 0 && c1.m == 1 && c1.b == 0) {
     return 1;
@@ -94,14 +85,11 @@ uint32_t approximationOf(const BlenderCycle& c0, const BlenderCycle& c1) {
 
 }  // namespace
 
-BlenderAnalysis analyseBlender(uint64_t otherMode) {
-  const uint32_t low = static_cast<uint32_t>(otherMode);
-  const uint32_t cycleType = bits(static_cast<uint32_t>(otherMode >> 32), 20, 2);
+BlenderAnalysis analyseBlender(const OtherMode& otherMode) {
   BlenderAnalysis r;
-  r.cyclesUsed = cycleType == 1 ? 2 : (cycleType == 0 ? 1 : 0);
-  const bool forceBlend = bits(low, 14, 1) != 0;
-  r.cyclesComputed = forceBlend ? r.cyclesUsed : (r.cyclesUsed > 0 ? r.cyclesUsed - 1 : 0);
-  const BlenderCycle cycles[2] = {blenderCycle(low, 0), blenderCycle(low, 1)};
+  r.cyclesUsed = otherMode.blenderCyclesUsed();
+  r.cyclesComputed = otherMode.blenderCyclesComputed();
+  const BlenderCycle cycles[2] = {otherMode.blender(0), otherMode.blender(1)};
   for (uint32_t i = 0; i < r.cyclesComputed; ++i) {
     const BlenderCycle& c = cycles[i];
     r.passthrough[i] = c.a == 3 || c.b == 3 || (c.p == c.m && c.b == 0);

@@ -223,7 +223,7 @@ void drawBackground1Cycle(State& state, const uint8_t*& command) {
   }
   int32_t v = visH >> 2, d = top >> 2;
   int32_t b = static_cast<int32_t>((rsp.rspValue >> 3) & 1);
-  if (state.enhancementConfiguration().fixBilerpMismatch && bits(rdp.otherMode.high, 12, 2) != 2) {
+  if (state.enhancementConfiguration().fixBilerpMismatch && rdp.otherMode.textureFilter() != TextureFilter::Bilinear) {
     b = 0;
   }
   // Image position.

@@ -82,7 +82,7 @@ void RDP::setDepthImage(uint32_t address) {
 
 void RDP::setTextureImage(uint8_t fmt, uint8_t siz, uint16_t width, uint32_t address) {
   textureImage = {normalizeAddress(address), fmt, siz, width};
-  state->setDrawAttribute(Texture);
+  state->setDrawAttribute(DrawAttribute::Texture);
 }
 
 void RDP::setTile(uint8_t tile, uint8_t fmt, uint8_t siz, uint16_t line, uint16_t tmemAddress, uint8_t palette,
@@ -99,7 +99,7 @@ void RDP::setTile(uint8_t tile, uint8_t fmt, uint8_t siz, uint16_t line, uint16_
   t.masks = masks;
   t.shiftt = shiftt;
   t.shifts = shifts;
-  state->setDrawAttribute(Texture);
+  state->setDrawAttribute(DrawAttribute::Texture);
 }
 
 void RDP::setTileSize(uint8_t tile, uint16_t uls, uint16_t ult, uint16_t lrs, uint16_t lrt) {
@@ -108,69 +108,69 @@ void RDP::setTileSize(uint8_t tile, uint16_t uls, uint16_t ult, uint16_t lrs, ui
   t.ult = ult;
   t.lrs = lrs;
   t.lrt = lrt;
-  state->setDrawAttribute(Texture);
+  state->setDrawAttribute(DrawAttribute::Texture);
 }
 
 void RDP::setTileTextureKey(uint8_t tile, uint64_t key) {
   tileTextureKeys[tile & 7] = key;
-  state->setDrawAttribute(Texture);
+  state->setDrawAttribute(DrawAttribute::Texture);
 }
 
 void RDP::clearTileTextureKey(uint8_t tile) { setTileTextureKey(tile, 0); }
 
 void RDP::setEnvColor(uint32_t rgba) {
   envColorStack[envColorDepth - 1] = toColor(rgba);
-  state->setDrawAttribute(EnvColor);
+  state->setDrawAttribute(DrawAttribute::EnvColor);
 }
 
 void RDP::setPrimColor(uint8_t lodFraction, uint8_t minLevel, uint32_t rgba) {
   primColorStack[primColorDepth - 1] = toColor(rgba);
   primLodStack[primColorDepth - 1][0] = static_cast<float>(lodFraction) * (1.0f / 256.0f);
   primLodStack[primColorDepth - 1][1] = static_cast<float>(minLevel) * (1.0f / 32.0f);
-  state->setDrawAttribute(PrimColor);
+  state->setDrawAttribute(DrawAttribute::PrimColor);
 }
 
 void RDP::setBlendColor(uint32_t rgba) {
   blendColorStack[blendColorDepth - 1] = toColor(rgba);
-  state->setDrawAttribute(BlendColor);
+  state->setDrawAttribute(DrawAttribute::BlendColor);
 }
 
 void RDP::setFogColor(uint32_t rgba) {
   fogColorStack[fogColorDepth - 1] = toColor(rgba);
-  state->setDrawAttribute(FogColor);
+  state->setDrawAttribute(DrawAttribute::FogColor);
 }
 
 void RDP::setFillColor(uint32_t value) {
   fillColorStack[fillColorDepth - 1] = value;
-  state->setDrawAttribute(FillColor);
+  state->setDrawAttribute(DrawAttribute::FillColor);
 }
 
 void RDP::setCombine(uint64_t combine) {
   combineStack[combineDepth - 1] = combine;
-  state->setDrawAttribute(Combine);
+  state->setDrawAttribute(DrawAttribute::Combine);
 }
 
 void RDP::setOtherMode(uint32_t high, uint32_t low) {
   otherMode = {low, high};
-  state->setDrawAttribute(OtherMode);
+  state->setDrawAttribute(DrawAttribute::OtherMode);
 }
 
 void RDP::setPrimDepth(uint16_t z, uint16_t deltaZ) {
   primDepth[0] = static_cast<float>(z & 0x7FFF) * (1.0f / 32767.0f);
   primDepth[1] = static_cast<float>(deltaZ) * (1.0f / 65535.0f);
-  state->setDrawAttribute(PrimDepth);
+  state->setDrawAttribute(DrawAttribute::PrimDepth);
 }
 
 void RDP::setConvert(int32_t k0, int32_t k1, int32_t k2, int32_t k3, int32_t k4, int32_t k5) {
   const int32_t values[6] = {k0, k1, k2, k3, k4, k5};
   std::copy(values, values + 6, convert);
-  state->setDrawAttribute(Convert);
+  state->setDrawAttribute(DrawAttribute::Convert);
 }
 
 void RDP::setKeyR(uint32_t center, uint32_t scale, uint32_t) {
   keyCenter[0] = static_cast<float>(center) / 255.0f;
   keyScale[0] = static_cast<float>(scale) / 255.0f;
-  state->setDrawAttribute(Key);
+  state->setDrawAttribute(DrawAttribute::Key);
 }
 
 void RDP::setKeyGB(uint32_t centerG, uint32_t scaleG, uint32_t, uint32_t centerB, uint32_t scaleB, uint32_t) {
@@ -178,18 +178,18 @@ void RDP::setKeyGB(uint32_t centerG, uint32_t scaleG, uint32_t, uint32_t centerB
   keyScale[1] = static_cast<float>(scaleG) / 255.0f;
   keyCenter[2] = static_cast<float>(centerB) / 255.0f;
   keyScale[2] = static_cast<float>(scaleB) / 255.0f;
-  state->setDrawAttribute(Key);
+  state->setDrawAttribute(DrawAttribute::Key);
 }
 
 void RDP::pushCombine() { pushStack(combineStack, combineDepth); }
 void RDP::popCombine() {
   if (popStack(combineDepth))
-    state->setDrawAttribute(Combine);
+    state->setDrawAttribute(DrawAttribute::Combine);
 }
 void RDP::pushEnvColor() { pushStack(envColorStack, envColorDepth); }
 void RDP::popEnvColor() {
   if (popStack(envColorDepth))
-    state->setDrawAttribute(EnvColor);
+    state->setDrawAttribute(DrawAttribute::EnvColor);
 }
 void RDP::pushPrimColor() {
   int32_t depth = primColorDepth;
@@ -198,22 +198,22 @@ void RDP::pushPrimColor() {
 }
 void RDP::popPrimColor() {
   if (popStack(primColorDepth))
-    state->setDrawAttribute(PrimColor);
+    state->setDrawAttribute(DrawAttribute::PrimColor);
 }
 void RDP::pushBlendColor() { pushStack(blendColorStack, blendColorDepth); }
 void RDP::popBlendColor() {
   if (popStack(blendColorDepth))
-    state->setDrawAttribute(BlendColor);
+    state->setDrawAttribute(DrawAttribute::BlendColor);
 }
 void RDP::pushFogColor() { pushStack(fogColorStack, fogColorDepth); }
 void RDP::popFogColor() {
   if (popStack(fogColorDepth))
-    state->setDrawAttribute(FogColor);
+    state->setDrawAttribute(DrawAttribute::FogColor);
 }
 void RDP::pushFillColor() { pushStack(fillColorStack, fillColorDepth); }
 void RDP::popFillColor() {
   if (popStack(fillColorDepth))
-    state->setDrawAttribute(FillColor);
+    state->setDrawAttribute(DrawAttribute::FillColor);
 }
 void RDP::pushScissor() {
   int32_t depth = scissorDepth;
@@ -222,7 +222,7 @@ void RDP::pushScissor() {
 }
 void RDP::popScissor() {
   if (popStack(scissorDepth))
-    state->setDrawAttribute(Scissor);
+    state->setDrawAttribute(DrawAttribute::Scissor);
 }
 
 int32_t RDP::applyOrigin(int32_t x, uint16_t origin) const {
@@ -247,7 +247,7 @@ void RDP::setScissorAligned(uint8_t mode, int32_t ulx, int32_t uly, int32_t lrx,
   scissorModeStack[scissorDepth - 1] = mode;
   scissorOriginLeft = a.originLeft;
   scissorOriginRight = a.originRight;
-  state->setDrawAttribute(Scissor);
+  state->setDrawAttribute(DrawAttribute::Scissor);
 }
 
 void RDP::resetAlignments() {
@@ -259,17 +259,17 @@ void RDP::resetAlignments() {
 
 void RDP::setRectangleUpscale(bool flag) {
   extendedFlags = (extendedFlags & ~1u) | (flag ? 1u : 0u);
-  state->setDrawAttribute(RdpExtendedFlags);
+  state->setDrawAttribute(DrawAttribute::RdpExtendedFlags);
 }
 
 void RDP::setFilterOverride(uint32_t value) {
   extendedFlags = (extendedFlags & ~6u) | ((value & 3) << 1);
-  state->setDrawAttribute(RdpExtendedFlags);
+  state->setDrawAttribute(DrawAttribute::RdpExtendedFlags);
 }
 
 void RDP::setLodScaling(bool flag) {
   extendedFlags = (extendedFlags & ~8u) | (flag ? 8u : 0u);
-  state->setDrawAttribute(RdpExtendedFlags);
+  state->setDrawAttribute(DrawAttribute::RdpExtendedFlags);
 }
 
 void RDP::fillRectangle(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry) {
@@ -280,7 +280,7 @@ void RDP::fillRectangleAligned(int32_t ulx, int32_t uly, int32_t lrx, int32_t lr
   if (lrx < ulx || lry < uly) {
     return;
   }
-  if (cycleType() >= 2) {
+  if (otherMode.copyOrFill()) {
     lrx |= 3;
     lry |= 3;
   }
@@ -299,9 +299,9 @@ void RDP::textureRectangleAligned(int32_t ulx, int32_t uly, int32_t lrx, int32_t
     call.textureOn = 1;
     call.baseTile = tile;
     call.levels = 1;
-    state->setDrawAttribute(Texture);
+    state->setDrawAttribute(DrawAttribute::Texture);
   }
-  if (cycleType() == 2) {
+  if (otherMode.cycleType() == CycleType::Copy) {
     lrx |= 3;
     lry |= 3;
     dsdx = static_cast<int16_t>(dsdx >> 2);
@@ -323,7 +323,7 @@ void RDP::extendTexcoordBounds(float s, float t) {
 
 void RDP::drawRect(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int16_t s, int16_t t, int16_t dsdx, int16_t dtdy,
                    bool flip, const RectAlignment& a) {
-  if (cycleType() >= 2) {
+  if (otherMode.copyOrFill()) {
     ulx &= ~3;
     uly &= ~3;
   }
@@ -350,7 +350,7 @@ void RDP::drawRect(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int16_t s
     const FixedRect c = sc.intersection(rect);
     if (!c.isNull()) {
       pair.drawColorArea.merge(c);
-      if (depthUpdate()) {
+      if (otherMode.depthUpdate()) {
         pair.drawDepthArea.merge(c);
       }
     }
@@ -412,7 +412,7 @@ void RDP::drawTriangles(uint32_t count, const float* positions, const float* tex
     call.textureOn = 1;
     call.baseTile = tile;
     call.levels = levels;
-    state->setDrawAttribute(Texture);
+    state->setDrawAttribute(DrawAttribute::Texture);
   }
   updateFramebufferPair();
   Workload& w = state->workload();
@@ -447,7 +447,7 @@ void RDP::drawTriangles(uint32_t count, const float* positions, const float* tex
   const FixedRect c = sc.intersection(box);
   if (!c.isNull()) {
     pair.drawColorArea.merge(c);
-    if (depthUpdate()) {
+    if (otherMode.depthUpdate()) {
       pair.drawDepthArea.merge(c);
     }
   }
@@ -462,7 +462,7 @@ void RDP::updateFramebufferPair() {
   state->workload().beginFramebufferPair(colorImage.address, colorImage.fmt, colorImage.siz, colorImage.width,
                                          depthImageAddress);
   colorImageChanged = depthImageChanged = false;
-  state->setDrawAttribute(FramebufferPairChange);
+  state->setDrawAttribute(DrawAttribute::FramebufferPairChange);
 }
 
 void RDP::checkFramebufferPairRead(uint32_t start, uint32_t end) {

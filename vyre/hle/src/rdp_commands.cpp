@@ -218,7 +218,7 @@ void decodeRDPTriangle(State& state, const uint8_t*& command) {
     dzdx = static_cast<float>(static_cast<int32_t>(u[next + 1])) * scale;
     dzde = static_cast<float>(static_cast<int32_t>(u[next + 2])) * scale;
   }
-  const bool perspective = (rdp.otherMode.high >> 19) & 1;
+  const bool perspective = rdp.otherMode.perspectiveCorrection();
   for (int v = 0; v < 3; ++v) {
     float w = 1.0f, s = 0.0f, t = 0.0f;
     if (texture) {

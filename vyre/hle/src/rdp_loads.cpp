@@ -299,7 +299,7 @@ bool RDP::loadCommand(LoadType type, uint8_t tileIndex, uint16_t uls, uint16_t u
   operation.lrs = lrs;
   operation.lrt = lrt;
   state->workload().loadOperations.push_back(operation);
-  state->setDrawAttribute(Texture);
+  state->setDrawAttribute(DrawAttribute::Texture);
   return true;
 }
 

@@ -234,22 +234,22 @@ void RSP::setFog(int16_t multiplier, int16_t offset) {
 
 void RSP::setGeometryMode(uint32_t value) {
   geometryModeStack[geometryModeDepth - 1] |= value;
-  state->setDrawAttribute(GeometryMode);
+  state->setDrawAttribute(DrawAttribute::GeometryMode);
 }
 
 void RSP::clearGeometryMode(uint32_t value) {
   geometryModeStack[geometryModeDepth - 1] &= ~value;
-  state->setDrawAttribute(GeometryMode);
+  state->setDrawAttribute(DrawAttribute::GeometryMode);
 }
 
 void RSP::modifyGeometryMode(uint32_t keep, uint32_t set) {
   uint32_t& top = geometryModeStack[geometryModeDepth - 1];
   top = (top & keep) | set;
-  state->setDrawAttribute(GeometryMode);
+  state->setDrawAttribute(DrawAttribute::GeometryMode);
 }
 
 void RSP::handOtherModeToRDP() {
-  const OtherModeEntry& top = otherMode();
+  const OtherMode& top = otherMode();
   state->rdp().setOtherMode(top.high, top.low);
 }
 
@@ -294,7 +294,7 @@ void RSP::setTexture(uint8_t tile, uint8_t level, uint8_t on, uint16_t scaleS, u
 
 void RSP::setRspValue(uint32_t value) {
   rspValue = value;
-  state->setDrawAttribute(RspValue);
+  state->setDrawAttribute(DrawAttribute::RspValue);
 }
 
 void RSP::setNoNearClipping(bool flag) {
@@ -364,7 +364,7 @@ void RSP::pushGeometryMode() { pushEntry(geometryModeStack, geometryModeDepth, k
 void RSP::popGeometryMode() {
   if (geometryModeDepth > 1) {
     geometryModeDepth -= 1;
-    state->setDrawAttribute(GeometryMode);
+    state->setDrawAttribute(DrawAttribute::GeometryMode);
   }
 }
 

@@ -40,18 +40,18 @@ void RSP::setViewportAlignment(uint16_t origin, int16_t offsetX, int16_t offsetY
 void RSP::beginVertexTest(uint8_t vertex) {
   vertexTestMode = 1;
   vertexTestIndex = vertexIndices[vertex];
-  state->setDrawAttribute(Extended);
+  state->setDrawAttribute(DrawAttribute::Extended);
   drawTriangle(vertex, vertex, vertex, false);
   vertexTestMode = 0;
-  state->setDrawAttribute(Extended);
+  state->setDrawAttribute(DrawAttribute::Extended);
 }
 
 void RSP::endVertexTest() {
   vertexTestMode = 2;
-  state->setDrawAttribute(Extended);
+  state->setDrawAttribute(DrawAttribute::Extended);
   drawTriangle(vertexTestIndex, vertexTestIndex, vertexTestIndex, true);
   vertexTestMode = 0;
-  state->setDrawAttribute(Extended);
+  state->setDrawAttribute(DrawAttribute::Extended);
 }
 
 // fields: bit 0 push, bit 1 projection stack, bits 2 to 19 the settings.

@@ -107,7 +107,7 @@ void RSP::drawTriangle(uint32_t a, uint32_t b, uint32_t c, bool raw) {
     call.textureOn = textureOn;
     call.baseTile = textureTile;
     call.levels = textureLevels;
-    state->setDrawAttribute(Texture);
+    state->setDrawAttribute(DrawAttribute::Texture);
   }
   if (state->flushOnAttributeChange()) {
     state->updateDrawCall();
@@ -147,7 +147,7 @@ void RSP::drawTriangle(uint32_t a, uint32_t b, uint32_t c, bool raw) {
     const FixedRect clipped = bounds.intersection(scissor);
     if (!clipped.isEmpty()) {
       pair.drawColorArea.merge(clipped);
-      if (rdp.depthUpdate()) {
+      if (rdp.otherMode.depthUpdate()) {
         pair.drawDepthArea.merge(clipped);
       }
     }

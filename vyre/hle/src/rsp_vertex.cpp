@@ -153,7 +153,7 @@ void RSP::loadVertices(uint32_t start, uint32_t end, bool deltasAppended) {
         }
         w.rspLights.push_back(light);
       }
-      state->setDrawAttribute(Lights);
+      state->setDrawAttribute(DrawAttribute::Lights);
       lightsChanged = 0;
     }
     lightIndex = static_cast<uint16_t>(lightRecord);

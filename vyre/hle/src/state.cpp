@@ -184,89 +184,77 @@ bool State::flushOnAttributeChange() {
 
 void State::updateDrawCall() {
   const uint32_t changed = attributesChanged_;
-  auto marked = [changed](uint32_t attribute) { return (changed & (1u << attribute)) != 0; };
+  auto marked = [changed](DrawAttribute attribute) { return (changed & drawAttributeBit(attribute)) != 0; };
   RDP& r = *rdp_;
   auto copy4 = [](float* dst, const std::array<float, 4>& src) {
     for (int i = 0; i < 4; ++i) {
       dst[i] = src[i];
     }
   };
-  if (marked(Combine)) {
+  if (marked(DrawAttribute::Combine)) {
     drawCall_.combine = r.combineStack[r.combineDepth - 1];
   }
-  if (marked(OtherMode)) {
-    drawCall_.otherMode = (uint64_t{r.otherMode.high} << 32) | r.otherMode.low;
+  if (marked(DrawAttribute::OtherMode)) {
+    drawCall_.otherMode = r.otherMode;
   }
-  if (marked(GeometryMode)) {
+  if (marked(DrawAttribute::GeometryMode)) {
     drawCall_.geometryMode = rsp_->geometryMode();
   }
-  if (marked(PrimColor)) {
+  if (marked(DrawAttribute::PrimColor)) {
     copy4(drawCall_.primColor, r.primColorStack[r.primColorDepth - 1]);
     drawCall_.primLOD[0] = r.primLodStack[r.primColorDepth - 1][0];
     drawCall_.primLOD[1] = r.primLodStack[r.primColorDepth - 1][1];
   }
-  if (marked(PrimDepth)) {
+  if (marked(DrawAttribute::PrimDepth)) {
     drawCall_.primDepth[0] = r.primDepth[0];
     drawCall_.primDepth[1] = r.primDepth[1];
   }
-  if (marked(EnvColor)) {
+  if (marked(DrawAttribute::EnvColor)) {
     copy4(drawCall_.envColor, r.envColorStack[r.envColorDepth - 1]);
   }
-  if (marked(FogColor)) {
+  if (marked(DrawAttribute::FogColor)) {
     copy4(drawCall_.fogColor, r.fogColorStack[r.fogColorDepth - 1]);
   }
-  if (marked(FillColor)) {
+  if (marked(DrawAttribute::FillColor)) {
     drawCall_.fillColor = r.fillColorStack[r.fillColorDepth - 1];
   }
-  if (marked(BlendColor)) {
+  if (marked(DrawAttribute::BlendColor)) {
     copy4(drawCall_.blendColor, r.blendColorStack[r.blendColorDepth - 1]);
   }
-  if (marked(Convert)) {
+  if (marked(DrawAttribute::Convert)) {
     for (int i = 0; i < 6; ++i) {
       drawCall_.convert[i] = static_cast<float>(r.convert[i]);
     }
   }
-  if (marked(Key)) {
+  if (marked(DrawAttribute::Key)) {
     for (int i = 0; i < 3; ++i) {
       drawCall_.key[i] = r.keyCenter[i];
       drawCall_.key[3 + i] = r.keyScale[i];
     }
   }
-  if (marked(Scissor)) {
+  if (marked(DrawAttribute::Scissor)) {
     drawCall_.scissor = r.scissor();
     drawCall_.scissorMode = r.scissorModeStack[r.scissorDepth - 1];
     drawCall_.scissorOrigin[0] = static_cast<int16_t>(r.scissorOriginLeft);
     drawCall_.scissorOrigin[1] = static_cast<int16_t>(r.scissorOriginRight);
   }
-  if (marked(Texture) || marked(Combine) || marked(OtherMode)) {
+  if (marked(DrawAttribute::Texture) || marked(DrawAttribute::Combine) || marked(DrawAttribute::OtherMode)) {
     updateDrawCallTiles();
   }
-  if (marked(Lights)) {
+  if (marked(DrawAttribute::Lights)) {
     hasLights_ = rsp_->lightCount > 0;
   }
-  if (marked(RspValue)) {
+  if (marked(DrawAttribute::RspValue)) {
     drawCall_.rspValue = rsp_->rspValue;
   }
-  if (marked(Extended)) {
+  if (marked(DrawAttribute::Extended)) {
     drawCall_.vertexTestMode = rsp_->vertexTestMode;
     drawCall_.vertexTestValue = rsp_->vertexTestIndex;
   }
-  if (marked(RdpExtendedFlags)) {
+  if (marked(DrawAttribute::RdpExtendedFlags)) {
     drawCall_.rdpExtendedFlags = r.extendedFlags;
   }
   attributesChanged_ = 0;
-}
-
-float tileShiftScale(uint8_t shift) {
-  return shift <= 10 ? std::ldexp(1.0f, -static_cast<int>(shift)) : std::ldexp(1.0f, 16 - static_cast<int>(shift));
-}
-
-bool tmemOverflows(const DrawCallTile& tile, uint64_t sampleWidth, uint64_t sampleHeight) {
-  const bool rgba32 = tile.siz == 3 && tile.fmt == 0;
-  const uint64_t capacity = rgba32 ? 2048 : 4096;
-  const uint64_t rows = sampleHeight > 0 ? sampleHeight - 1 : 0;
-  const uint64_t reach = uint64_t{tile.line} * 8 * rows + ((sampleWidth << std::min<uint8_t>(tile.siz, 2)) >> 1);
-  return reach > capacity;
 }
 
 namespace {
@@ -298,13 +286,13 @@ uint32_t addressMode(uint32_t cm) { return (cm & 2) ? 2 : (cm & 1); }
 
 void State::updateDrawCallTiles() {
   Workload& w = workload();
-  const uint32_t high = drawCall_.otherModeHigh();
+  const OtherMode& mode = drawCall_.otherMode;
   uint32_t count = 0;
-  if ((high >> 16) & 1) {
+  if (mode.textureLod()) {
     count = drawCall_.levels;
-  } else if (usesTexture(drawCall_.combine, drawCall_.otherMode, 1, false)) {
+  } else if (usesTexture(drawCall_.combine, mode, 1, false)) {
     count = 2;
-  } else if (usesTexture(drawCall_.combine, drawCall_.otherMode, 0, false)) {
+  } else if (usesTexture(drawCall_.combine, mode, 0, false)) {
     count = 1;
   }
   drawCall_.tileCount = count;
@@ -338,7 +326,7 @@ void State::updateDrawCallTiles() {
       tile.ult = src.ult;
       tile.lrs = src.lrs;
       tile.lrt = src.lrt;
-      tile.tlutType = static_cast<uint8_t>((high >> 14) & 3);
+      tile.tlutType = static_cast<uint8_t>(mode.tlutType());
       tile.minS = tile.minT = INT32_MAX;
       tile.maxS = tile.maxT = INT32_MIN;
       const int sizeShift = 4 - std::min<int>(src.siz, 4) + (rgba32 ? 1 : 0);

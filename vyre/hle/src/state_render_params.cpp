@@ -41,8 +41,6 @@ uint64_t sampleSize(int64_t reach) { return reach < 0 ? 0 : static_cast<uint64_t
 
 bool unitStep(int16_t step) { return step == 1024 || step == -1024; }
 
-constexpr uint32_t kTextureLod = 1u << 16;  // other-mode high
-
 void message(Workload& w, WorkloadMessageKind kind, const char* text, uint32_t a, uint32_t b = 0, uint32_t c = 0) {
   WorkloadMessage m;
   m.kind = kind;
@@ -106,17 +104,18 @@ void State::checkTextureTiles() {
 uint32_t State::renderFlags(const DrawCall& call, ProjectionType type, uint32_t approximation, FramebufferPair& pair) {
   Workload& w = workload();
   const UserConfiguration& user = userConfiguration();
-  const uint32_t high = call.otherModeHigh();
+  const OtherMode& mode = call.otherMode;
   const uint32_t filterOverride = bits(call.rdpExtendedFlags, 1, 2);
   const bool rectangle = type == ProjectionType::Rectangle;
   const bool projected = type == ProjectionType::Perspective || type == ProjectionType::Orthographic;
-  const bool textureLod = (high & kTextureLod) != 0;
+  const bool textureLod = mode.textureLod();
   uint32_t flags = rectangle ? 1u : 0u;
-  const bool linear =
-      !user.threePointFiltering || filterOverride == 2 || (filterOverride == 1 && bits(high, 12, 2) == 2);
+  const bool linear = !user.threePointFiltering || filterOverride == 2 ||
+                      (filterOverride == 1 && mode.textureFilter() == TextureFilter::Bilinear);
   flags |= linear ? 1u << 4 : 0;
-  flags |= usesTexture(call.combine, call.otherMode, 0, call.cycleType() == 0) ? 1u << 17 : 0;
-  flags |= usesTexture(call.combine, call.otherMode, 1, call.cycleType() == 0) ? 1u << 18 : 0;
+  const bool oneCycle = mode.cycleType() == CycleType::OneCycle;
+  flags |= usesTexture(call.combine, mode, 0, oneCycle) ? 1u << 17 : 0;
+  flags |= usesTexture(call.combine, mode, 1, oneCycle) ? 1u << 18 : 0;
   flags |= (approximation & 3) << 5;
   flags |= highPrecisionColor_ ? 1u << 29 : 0;
   flags |= (sampleCountIndex_ & 3) << 30;
@@ -187,8 +186,8 @@ void State::buildRenderParams() {
         RenderParams& params = stored.params;
         params.ccL = static_cast<uint32_t>(call.combine);
         params.ccH = static_cast<uint32_t>(call.combine >> 32);
-        params.omL = call.otherModeLow();
-        params.omH = call.otherModeHigh();
+        params.omL = call.otherMode.low;
+        params.omH = call.otherMode.high;
         params.flags = renderFlags(call, projection.type, blender.approximation, pair);
 
         float constants[32];
@@ -218,9 +217,9 @@ void State::buildMaterials() {
     for (uint32_t p = 0; p < pair.projectionCount; ++p) {
       const Projection& projection = pair.projections[p];
       for (uint32_t c = 0; c < projection.drawCallCount; ++c) {
-        const uint32_t low = projection.drawCalls[c].call.otherModeLow();
-        const bool decal = bits(low, 10, 2) == 3;
-        const bool noDepth = bits(low, 4, 2) == 0;
+        const OtherMode& mode = projection.drawCalls[c].call.otherMode;
+        const bool decal = mode.depthMode() == DepthMode::Decal;
+        const bool noDepth = !mode.depthCompare() && !mode.depthUpdate();
         std::array<float, 27>& m = w.materials.emplace_back();
         m.fill(0.0f);
         m[0] = sceneEstimation_.materialBase ? sceneEstimation_.materialBaseValue : 0.0f;

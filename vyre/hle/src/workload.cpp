@@ -86,11 +86,13 @@ bool FramebufferPair::lastProjectionIs(uint32_t transformIndex, ProjectionType t
 void FramebufferPair::addDrawCall(const DrawCall& call) {
   Projection& last = projections[projectionCount - 1];
   last.addDrawCall(call);
-  depthRead |= (call.otherModeLow() >> 4) & 1;
-  depthWrite |= (call.otherModeLow() >> 5) & 1;
-  fillRectanglesOnly = fillRectanglesOnly && last.type == ProjectionType::Rectangle && call.cycleType() == 3;
+  const OtherMode& mode = call.otherMode;
+  depthRead |= mode.depthCompare() ? 1 : 0;
+  depthWrite |= mode.depthUpdate() ? 1 : 0;
+  fillRectanglesOnly =
+      fillRectanglesOnly && last.type == ProjectionType::Rectangle && mode.cycleType() == CycleType::Fill;
   drawCallCount += 1;
-  ditherCounts[(call.otherModeHigh() >> 6) & 3] += 1;
+  ditherCounts[mode.rgbDither()] += 1;
 }
 
 bool FramebufferPair::isPresentCandidate() const {
@@ -105,19 +107,10 @@ bool FramebufferPair::isPresentCandidate() const {
     if (projection.type != ProjectionType::Rectangle) {
       return true;
     }
-    const DrawCall& call = projection.drawCalls[0].call;
-    const uint32_t low = call.otherModeLow();
-    const uint32_t blender = low >> 16;
-    int cycles = call.cycleType() == 1 ? 2 : (call.cycleType() == 0 ? 1 : 0);
-    if ((low & 0x4000) == 0 && cycles > 0) {
-      cycles -= 1;
-    }
-    static const uint32_t shifts[2][3] = {{10, 6, 2}, {8, 4, 0}};
-    for (int c = 0; c < cycles; ++c) {
-      const uint32_t a = (blender >> shifts[c][0]) & 3;
-      const uint32_t m = (blender >> shifts[c][1]) & 3;
-      const uint32_t b = (blender >> shifts[c][2]) & 3;
-      if (a == 3 && m == 2 && b == 1) {
+    const OtherMode& mode = projection.drawCalls[0].call.otherMode;
+    for (uint32_t c = 0; c < mode.blenderCyclesComputed(); ++c) {
+      const BlenderCycle cycle = mode.blender(c);
+      if (cycle.a == 3 && cycle.m == 2 && cycle.b == 1) {
         return false;
       }
     }

@@ -11,7 +11,7 @@ namespace {
 struct CommandCase {
   const char* name;
   uint32_t w0, w1;
-  uint32_t attribute;  // DrawAttribute the command must mark, or 0 for none checked
+  DrawAttribute attribute;  // the attribute the command must mark, or Zero for none checked
   std::function<void(State&)> check;
 };
 
@@ -23,8 +23,9 @@ struct CommandTableTest : ::testing::Test, Testing::HleFixture {
       state->updateDrawCall();
       runCommand(c.w0, c.w1);
       c.check(*state);
-      if (c.attribute != 0) {
-        EXPECT_TRUE(state->changedAttributes() & (1u << c.attribute)) << "attribute " << c.attribute;
+      if (c.attribute != DrawAttribute::Zero) {
+        EXPECT_TRUE(state->changedAttributes() & drawAttributeBit(c.attribute))
+            << "attribute " << static_cast<uint32_t>(c.attribute);
       }
     }
   }
@@ -40,38 +41,38 @@ void expectColor(const std::array<float, 4>& color, float r, float g, float b, f
 TEST_F(CommandTableTest, RdpLevelCommandsInTheDisplayListForm) {
   state->rsp().setSegment(2, 0x100000);
   runTable({
-      {"blend colour", 0xF9000000, 0xFF008040, BlendColor,
+      {"blend colour", 0xF9000000, 0xFF008040, DrawAttribute::BlendColor,
        [](State& s) { expectColor(s.rdp().blendColorStack[0], 1.0f, 0.0f, 128 / 255.0f, 64 / 255.0f); }},
-      {"fog colour", 0xF8000000, 0x00FF0000, FogColor,
+      {"fog colour", 0xF8000000, 0x00FF0000, DrawAttribute::FogColor,
        [](State& s) { expectColor(s.rdp().fogColorStack[0], 0.0f, 1.0f, 0.0f, 0.0f); }},
-      {"environment colour", 0xFB000000, 0x000000FF, EnvColor,
+      {"environment colour", 0xFB000000, 0x000000FF, DrawAttribute::EnvColor,
        [](State& s) { expectColor(s.rdp().envColorStack[0], 0.0f, 0.0f, 0.0f, 1.0f); }},
-      {"primitive colour with LOD", 0xFA000A80, 0x10203040, PrimColor,
+      {"primitive colour with LOD", 0xFA000A80, 0x10203040, DrawAttribute::PrimColor,
        [](State& s) {
          expectColor(s.rdp().primColorStack[0], 16 / 255.0f, 32 / 255.0f, 48 / 255.0f, 64 / 255.0f);
          EXPECT_FLOAT_EQ(s.rdp().primLodStack[0][0], 0.5f);
          EXPECT_FLOAT_EQ(s.rdp().primLodStack[0][1], 10 / 32.0f);
        }},
-      {"fill colour", 0xF7000000, 0xDEADBEEF, FillColor,
+      {"fill colour", 0xF7000000, 0xDEADBEEF, DrawAttribute::FillColor,
        [](State& s) { EXPECT_EQ(s.rdp().fillColorStack[0], 0xDEADBEEFu); }},
-      {"combine", 0xFC121824, 0xFF33FFFF, Combine,
+      {"combine", 0xFC121824, 0xFF33FFFF, DrawAttribute::Combine,
        [](State& s) { EXPECT_EQ(s.rdp().combineStack[0], 0xFF33FFFFFC121824ull); }},
-      {"other modes", 0xEF102CFF, 0x00552078, OtherMode,
+      {"other modes", 0xEF102CFF, 0x00552078, DrawAttribute::OtherMode,
        [](State& s) {
          EXPECT_EQ(s.rdp().otherMode.high, 0x102CFFu);
          EXPECT_EQ(s.rdp().otherMode.low, 0x00552078u);
        }},
-      {"scissor", 0xED014028, 0x025003C0, Scissor,
+      {"scissor", 0xED014028, 0x025003C0, DrawAttribute::Scissor,
        [](State& s) {
          EXPECT_EQ(s.rdp().scissor(), FixedRect(0x014, 0x028, 0x500, 0x3C0));
          EXPECT_EQ(s.rdp().scissorModeStack[0], 2);
        }},
-      {"primitive depth drops bit 15", 0xEE000000, 0xFFFF8000, PrimDepth,
+      {"primitive depth drops bit 15", 0xEE000000, 0xFFFF8000, DrawAttribute::PrimDepth,
        [](State& s) {
          EXPECT_FLOAT_EQ(s.rdp().primDepth[0], 1.0f);
          EXPECT_FLOAT_EQ(s.rdp().primDepth[1], 0x8000 / 65535.0f);
        }},
-      {"convert", 0xEC2A2C71, 0x8A9C1410, Convert,
+      {"convert", 0xEC2A2C71, 0x8A9C1410, DrawAttribute::Convert,
        [](State& s) {
          const uint32_t w0 = 0xEC2A2C71, w1 = 0x8A9C1410;
          EXPECT_EQ(s.rdp().convert[0], static_cast<int32_t>((w0 >> 13) & 0x1FF));
@@ -79,13 +80,13 @@ TEST_F(CommandTableTest, RdpLevelCommandsInTheDisplayListForm) {
          EXPECT_EQ(s.rdp().convert[2], static_cast<int32_t>(((w0 & 0xF) << 5) | (w1 >> 27)));
          EXPECT_EQ(s.rdp().convert[5], static_cast<int32_t>(w1 & 0x1FF));
        }},
-      {"key R stores no width", 0xEB000000, 0x0FFF33CC, Key,
+      {"key R stores no width", 0xEB000000, 0x0FFF33CC, DrawAttribute::Key,
        [](State& s) {
          EXPECT_FLOAT_EQ(s.rdp().keyCenter[0], 0x33 / 255.0f);
          EXPECT_FLOAT_EQ(s.rdp().keyScale[0], 0xCC / 255.0f);
          EXPECT_EQ(s.rdp().keyCenter[3], 0.0f);
        }},
-      {"key GB", 0xEA123456, 0x11223344, Key,
+      {"key GB", 0xEA123456, 0x11223344, DrawAttribute::Key,
        [](State& s) {
          EXPECT_FLOAT_EQ(s.rdp().keyCenter[1], 0x11 / 255.0f);
          EXPECT_FLOAT_EQ(s.rdp().keyScale[1], 0x22 / 255.0f);
@@ -93,7 +94,7 @@ TEST_F(CommandTableTest, RdpLevelCommandsInTheDisplayListForm) {
          EXPECT_FLOAT_EQ(s.rdp().keyScale[2], 0x44 / 255.0f);
        }},
       {"set tile", 0xF5100000 | (8 << 9) | 0x100,
-       (7u << 24) | (2u << 18) | (5u << 14) | (6u << 10) | (2u << 8) | (7u << 4) | 3u, Texture,
+       (7u << 24) | (2u << 18) | (5u << 14) | (6u << 10) | (2u << 8) | (7u << 4) | 3u, DrawAttribute::Texture,
        [](State& s) {
          const TileDescriptor& t = s.rdp().tiles[7];
          EXPECT_EQ(t.fmt, 0);
@@ -108,7 +109,7 @@ TEST_F(CommandTableTest, RdpLevelCommandsInTheDisplayListForm) {
          EXPECT_EQ(t.masks, 7);
          EXPECT_EQ(t.shifts, 3);
        }},
-      {"set tile size", 0xF2004008, 0x0107C0FC, Texture,
+      {"set tile size", 0xF2004008, 0x0107C0FC, DrawAttribute::Texture,
        [](State& s) {
          const TileDescriptor& t = s.rdp().tiles[1];
          EXPECT_EQ(t.uls, 4);
@@ -116,16 +117,16 @@ TEST_F(CommandTableTest, RdpLevelCommandsInTheDisplayListForm) {
          EXPECT_EQ(t.lrs, 0x7C);
          EXPECT_EQ(t.lrt, 0xFC);
        }},
-      {"segmented texture image", 0xFD10001F, 0x02000040, Texture,
+      {"segmented texture image", 0xFD10001F, 0x02000040, DrawAttribute::Texture,
        [](State& s) {
          EXPECT_EQ(s.rdp().textureImage, (ImageDescriptor{0x100040, 0, 2, 32}));
        }},
-      {"segmented colour image", 0xFF10013F, 0x02001000, 0,
+      {"segmented colour image", 0xFF10013F, 0x02001000, DrawAttribute::Zero,
        [](State& s) {
          EXPECT_EQ(s.rdp().colorImage, (ImageDescriptor{0x101000, 0, 2, 320}));
          EXPECT_TRUE(s.rdp().colorImageChanged);
        }},
-      {"segmented depth image", 0xFE000000, 0x02020000, 0,
+      {"segmented depth image", 0xFE000000, 0x02020000, DrawAttribute::Zero,
        [](State& s) {
          EXPECT_EQ(s.rdp().depthImageAddress, 0x120000u);
          EXPECT_TRUE(s.rdp().depthImageChanged);
@@ -144,42 +145,44 @@ TEST_F(CommandTableTest, RspCommandsOfTheFirstGeneration) {
   const float scale2[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
   m.matrix(0x9100, scale2);
   runTable({
-      {"segment 3", 0xBC000006 | (3 << 10), 0x123450, 0, [](State& s) { EXPECT_EQ(s.rsp().segments[3], 0x123450u); }},
-      {"fog", 0xBC000008, 0x01F4FE0C, 0,
+      {"segment 3", 0xBC000006 | (3 << 10), 0x123450, DrawAttribute::Zero,
+       [](State& s) { EXPECT_EQ(s.rsp().segments[3], 0x123450u); }},
+      {"fog", 0xBC000008, 0x01F4FE0C, DrawAttribute::Zero,
        [](State& s) {
          EXPECT_EQ(s.rsp().fogMultiplier, 500.0f);
          EXPECT_EQ(s.rsp().fogOffset, -500.0f);
          EXPECT_EQ(s.rsp().fogChanged, 1);
        }},
-      {"light colour of light 1", 0xBC002000 | 10, 0xAABBCCDD, 0,
+      {"light colour of light 1", 0xBC002000 | 10, 0xAABBCCDD, DrawAttribute::Zero,
        [](State& s) {
          EXPECT_EQ(GuestBytes::word(s.rsp().lights[1].data(), 0), 0xAABBCCDDu);
          EXPECT_EQ(GuestBytes::word(s.rsp().lights[1].data(), 4), 0xAABBCCDDu);
        }},
-      {"light colour at an odd offset changes nothing", 0xBC002100 | 10, 0x11111111, 0,
+      {"light colour at an odd offset changes nothing", 0xBC002100 | 10, 0x11111111, DrawAttribute::Zero,
        [](State& s) { EXPECT_NE(GuestBytes::word(s.rsp().lights[1].data(), 0), 0x11111111u); }},
-      {"light count", 0xBC000002, (3 + 1) * 32, 0, [](State& s) { EXPECT_EQ(s.rsp().lightCount, 3u); }},
-      {"light count is bounded by the light array", 0xBC000002, 0xFFFFFFFF, 0,
+      {"light count", 0xBC000002, (3 + 1) * 32, DrawAttribute::Zero,
+       [](State& s) { EXPECT_EQ(s.rsp().lightCount, 3u); }},
+      {"light count is bounded by the light array", 0xBC000002, 0xFFFFFFFF, DrawAttribute::Zero,
        [](State& s) { EXPECT_EQ(s.rsp().lightCount, 7u); }},
-      {"set geometry mode", 0xB7000000, 0x00022000, GeometryMode,
+      {"set geometry mode", 0xB7000000, 0x00022000, DrawAttribute::GeometryMode,
        [](State& s) { EXPECT_EQ(s.rsp().geometryMode(), 0x00822000u); }},
-      {"clear geometry mode", 0xB6000000, 0x00800000, GeometryMode,
+      {"clear geometry mode", 0xB6000000, 0x00800000, DrawAttribute::GeometryMode,
        [](State& s) { EXPECT_EQ(s.rsp().geometryMode(), 0x00022000u); }},
-      {"other mode low: shift 3, length 2", 0xB9000302, 0x00000010, OtherMode,
+      {"other mode low: shift 3, length 2", 0xB9000302, 0x00000010, DrawAttribute::OtherMode,
        [](State& s) {
          EXPECT_EQ(s.rsp().otherMode().low, 0x10u);
          EXPECT_EQ(s.rdp().otherMode.low, 0x10u);
        }},
-      {"other mode high: cycle type", 0xBA001402, 0x00300000, OtherMode,
+      {"other mode high: cycle type", 0xBA001402, 0x00300000, DrawAttribute::OtherMode,
        [](State& s) {
          EXPECT_EQ(s.rsp().otherMode().high, 0x00380CFFu);
-         EXPECT_EQ(s.rdp().cycleType(), 3u);
+         EXPECT_EQ(s.rdp().otherMode.cycleType(), CycleType::Fill);
        }},
-      {"other mode with a shift past the word keeps every bit", 0xBA00FFFF, 0, OtherMode,
+      {"other mode with a shift past the word keeps every bit", 0xBA00FFFF, 0, DrawAttribute::OtherMode,
        [](State& s) { EXPECT_EQ(s.rsp().otherMode().high, 0x00380CFFu); }},
-      {"other mode with length 255 at shift 0 clears the word", 0xBA0000FF, 0x5, OtherMode,
+      {"other mode with length 255 at shift 0 clears the word", 0xBA0000FF, 0x5, DrawAttribute::OtherMode,
        [](State& s) { EXPECT_EQ(s.rsp().otherMode().high, 0x5u); }},
-      {"texture", 0xBB000000 | (3 << 11) | (2 << 8) | 1, 0x80004000, 0,
+      {"texture", 0xBB000000 | (3 << 11) | (2 << 8) | 1, 0x80004000, DrawAttribute::Zero,
        [](State& s) {
          EXPECT_EQ(s.rsp().textureTile, 2);
          EXPECT_EQ(s.rsp().textureLevels, 4);
@@ -187,7 +190,7 @@ TEST_F(CommandTableTest, RspCommandsOfTheFirstGeneration) {
          EXPECT_EQ(s.rsp().textureScaleS, 0x8000);
          EXPECT_EQ(s.rsp().textureScaleT, 0x4000);
        }},
-      {"viewport", 0x03800010, 0x9000, 0,
+      {"viewport", 0x03800010, 0x9000, DrawAttribute::Zero,
        [](State& s) {
          const Viewport& v = s.rsp().viewportStack[0];
          EXPECT_EQ(v.scale[0], 160.0f);
@@ -196,24 +199,25 @@ TEST_F(CommandTableTest, RspCommandsOfTheFirstGeneration) {
          EXPECT_EQ(v.translate[0], 160.0f);
          EXPECT_EQ(s.rsp().viewportChanged, 1);
        }},
-      {"model-view matrix load with push", 0x01060040 | 0, 0x9100, 0,
+      {"model-view matrix load with push", 0x01060040 | 0, 0x9100, DrawAttribute::Zero,
        [](State& s) {
          EXPECT_EQ(s.rsp().modelViewDepth, 2);
          EXPECT_EQ(s.rsp().modelViewStack[1][0][0], 2.0f);
          EXPECT_EQ(s.rsp().modelViewDepth, 2);
          EXPECT_EQ(s.rsp().modelViewProjectionDirty, 1);
        }},
-      {"projection matrix multiply", 0x01010040, 0x9100, 0,
+      {"projection matrix multiply", 0x01010040, 0x9100, DrawAttribute::Zero,
        [](State& s) {
          EXPECT_EQ(s.rsp().projectionStack[0][0][0], 0.0f) << "zero after reset, times 2";
          EXPECT_EQ(s.rsp().projectionChanged, 1);
          EXPECT_EQ(s.rsp().projectionPhysicalAddress[0], 0x9100u);
        }},
-      {"pop matrix (model-view)", 0xBD000000, 0, 0, [](State& s) { EXPECT_EQ(s.rsp().modelViewDepth, 1); }},
-      {"pop matrix of the projection does nothing", 0xBD000000, 1, 0,
+      {"pop matrix (model-view)", 0xBD000000, 0, DrawAttribute::Zero,
        [](State& s) { EXPECT_EQ(s.rsp().modelViewDepth, 1); }},
-      {"half 1", 0xB4000000, 0x12345678, 0, [](State& s) { EXPECT_EQ(s.half1(), 0x12345678u); }},
-      {"half 2", 0xB3000000, 0x9ABCDEF0, 0, [](State& s) { EXPECT_EQ(s.half2(), 0x9ABCDEF0u); }},
+      {"pop matrix of the projection does nothing", 0xBD000000, 1, DrawAttribute::Zero,
+       [](State& s) { EXPECT_EQ(s.rsp().modelViewDepth, 1); }},
+      {"half 1", 0xB4000000, 0x12345678, DrawAttribute::Zero, [](State& s) { EXPECT_EQ(s.half1(), 0x12345678u); }},
+      {"half 2", 0xB3000000, 0x9ABCDEF0, DrawAttribute::Zero, [](State& s) { EXPECT_EQ(s.half2(), 0x9ABCDEF0u); }},
   });
 }
 

@@ -39,7 +39,7 @@ TEST(BlenderAnalysisTest, CyclesSimpleEmulationAndApproximation) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const BlenderAnalysis r = analyseBlender(uint64_t{c.high} << 32 | c.low);
+    const BlenderAnalysis r = analyseBlender(OtherMode{c.low, c.high});
     EXPECT_EQ(r.cyclesComputed, c.computed);
     EXPECT_EQ(r.simpleEmulation, c.simple);
     EXPECT_EQ(r.approximation, c.approximation);
@@ -49,12 +49,12 @@ TEST(BlenderAnalysisTest, CyclesSimpleEmulationAndApproximation) {
 TEST(BlenderAnalysisTest, TwoCycleSecondCycleTexel0CountsAsTexture1) {
   // Cycle 1 colour a (w0 bits 5-8) = TEXEL0; cycle 0 uses only shade (4) and zero inputs.
   const uint64_t combine = (uint64_t{0xFFFFFFFF} << 32) | (4u << 20) | (31u << 15) | (1u << 5) | 31u;
-  const uint64_t twoCycle = uint64_t{kTwoCycle} << 32;
+  const OtherMode twoCycle{0, kTwoCycle};
   EXPECT_TRUE(usesTexture(combine, twoCycle, 1, false));
   EXPECT_FALSE(usesTexture(combine, twoCycle, 0, false));
-  EXPECT_TRUE(usesTexture(combine, 0, 0, true)) << "one cycle looks at cycle 1 alone";
-  EXPECT_TRUE(usesTexture(0, uint64_t{kCopy} << 32, 0, false));
-  EXPECT_FALSE(usesTexture(combine, uint64_t{kFill} << 32, 0, false));
+  EXPECT_TRUE(usesTexture(combine, OtherMode{}, 0, true)) << "one cycle looks at cycle 1 alone";
+  EXPECT_TRUE(usesTexture(0, OtherMode{0, kCopy}, 0, false));
+  EXPECT_FALSE(usesTexture(combine, OtherMode{0, kFill}, 0, false));
 }
 
 struct FullSyncTest : ::testing::Test, Testing::HleFixture {

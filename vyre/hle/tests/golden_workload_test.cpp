@@ -45,8 +45,8 @@ std::string dump(const Workload& w, const RDP& rdp) {
                 rect(c.rect).c_str(), c.textureOn, c.baseTile, c.levels, c.tileStart, c.tileCount, c.loadStart,
                 c.loadCount);
         appendf(out, "      combine=%016llX othermode=%016llX geometry=%08X scissor=%s dsdx=%d\n",
-                (unsigned long long)c.combine, (unsigned long long)c.otherMode, c.geometryMode, rect(c.scissor).c_str(),
-                c.dsdx);
+                (unsigned long long)c.combine, (unsigned long long)(uint64_t{c.otherMode.high} << 32 | c.otherMode.low),
+                c.geometryMode, rect(c.scissor).c_str(), c.dsdx);
       }
     }
   }

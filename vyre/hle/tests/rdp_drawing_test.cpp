@@ -184,7 +184,7 @@ TEST_F(RdpDrawingTest, LoadsOfADrawnFramebufferBecomeTileCopies) {
   // A later load over the same TMEM words removes the link.
   rdp().setTextureImage(0, 2, 16, 0x300000);
   rdp().loadBlock(0, 0, 0, 63, 0);
-  state->setDrawAttribute(Texture);
+  state->setDrawAttribute(DrawAttribute::Texture);
   state->updateDrawCall();
   EXPECT_EQ(workload().drawCallTiles[state->drawCall().tileStart].fromCopy, 0);
 }
@@ -206,7 +206,7 @@ TEST_F(RdpDrawingTest, RegisterStacksKeysDepthAndScissorClamps) {
   (void)state->flushOnAttributeChange();
   state->updateDrawCall();
   rdp().popEnvColor();  // ignored at depth 1: marks nothing
-  EXPECT_FALSE(state->changedAttributes() & (1u << EnvColor));
+  EXPECT_FALSE(state->changedAttributes() & drawAttributeBit(DrawAttribute::EnvColor));
 
   rdp().setPrimDepth(0xFFFF, 0xFFFF);
   EXPECT_EQ(rdp().primDepth[0], 1.0f);

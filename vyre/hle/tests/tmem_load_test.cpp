@@ -156,7 +156,7 @@ TEST_F(TmemLoadTest, WhichLoadsAreRecorded) {
     EXPECT_EQ(workload().loadOperations.size(), c.recorded ? 1u : 0u);
     EXPECT_EQ(rdp().tiles[0].uls, c.uls) << "the coordinates always reach the tile";
     EXPECT_EQ(rdp().tiles[0].lrt, c.lrt);
-    EXPECT_EQ((state->changedAttributes() >> Texture) & 1, c.recorded ? 1u : 0u);
+    EXPECT_EQ((state->changedAttributes() & drawAttributeBit(DrawAttribute::Texture)) != 0, c.recorded);
   }
 }
 

@@ -43,12 +43,12 @@ TEST(Workload, FillRectanglesOnlyAndPresentCandidates) {
   pair.reset();
   pair.addProjection(0, ProjectionType::Rectangle);
   DrawCall fill;
-  fill.otherMode = uint64_t{3u << 20} << 32;
+  fill.otherMode = {0, 3u << 20};
   pair.addDrawCall(fill);
   EXPECT_EQ(pair.fillRectanglesOnly, 1);
   EXPECT_TRUE(pair.isPresentCandidate());
   DrawCall blended;  // one-cycle, force blend, cycle 0 blender A = 3, M = 2, B = 1
-  blended.otherMode = (uint64_t{0} << 32) | 0x4000 | (uint64_t{(3u << 10) | (2u << 6) | (1u << 2)} << 16);
+  blended.otherMode = {0x4000 | (((3u << 10) | (2u << 6) | (1u << 2)) << 16), 0};
   FramebufferPair single;
   single.reset();
   single.addProjection(0, ProjectionType::Rectangle);
@@ -142,10 +142,23 @@ struct DrawCallTest : ::testing::Test, Testing::HleFixture {
   const DrawCallTile& tile(uint32_t i) { return workload().drawCallTiles[state->drawCall().tileStart + i]; }
   const GpuTile& gpuTile(uint32_t i) { return workload().gpuTiles[state->drawCall().tileStart + i]; }
   void refresh() {
-    state->setDrawAttribute(Texture);
+    state->setDrawAttribute(DrawAttribute::Texture);
     state->updateDrawCall();
   }
 };
+
+TEST(DrawAttributeNames, NamedBitsAndUnknownOnes) {
+  const std::pair<uint32_t, const char*> cases[] = {
+      {0, "Zero"},      {1, "UID"},        {2, "Tris"},          {5, "Scissor"},    {7, "Combine"},
+      {8, "Texture"},   {9, "OtherMode"},  {11, "GeometryMode"}, {12, "PrimColor"}, {13, "EnvColor"},
+      {14, "FogColor"}, {15, "FillColor"}, {16, "BlendColor"},   {18, "Lights"},    {26, "Extended"},
+      {3, "Unknown"},   {22, "Unknown"},   {25, "Unknown"},      {27, "Unknown"},   {31, "Unknown"},
+  };
+  for (const auto& [bit, name] : cases) {
+    EXPECT_STREQ(drawAttributeName(bit), name) << bit;
+  }
+  EXPECT_EQ(drawAttributeBit(DrawAttribute::RdpExtendedFlags), 1u << 27);
+}
 
 TEST_F(DrawCallTest, TileRecordsFollowTheBaseTileAndLevels) {
   rdp().setOtherMode(0x00010000, 0);  // texture LOD on

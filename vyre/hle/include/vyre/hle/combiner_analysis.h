@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+#include "vyre/hle/other_mode.h"
+
 namespace Vyre {
 
 // Whether the colour combiner samples texture 0 or 1 under the given other mode.
-bool usesTexture(uint64_t combine, uint64_t otherMode, uint32_t textureIndex, bool oneCycle);
+bool usesTexture(uint64_t combine, const OtherMode& otherMode, uint32_t textureIndex, bool oneCycle);
 
 // What the blender's cycles do with the framebuffer colour, and whether the shaders can
 // emulate it simply or approximate it.
@@ -16,7 +18,6 @@ struct BlenderAnalysis {
   uint32_t approximation = 0;  // 0 none, 1 or 2
 };
 
-// otherMode: the low word in the low 32 bits.
-BlenderAnalysis analyseBlender(uint64_t otherMode);
+BlenderAnalysis analyseBlender(const OtherMode& otherMode);
 
 }  // namespace Vyre

@@ -3,10 +3,13 @@
 #include <cstdint>
 
 #include "vyre/hle/fixed_rect.h"
+#include "vyre/hle/other_mode.h"
 
 namespace Vyre {
 
-enum DrawAttribute : uint32_t {
+// The parts of the RSP and RDP state a draw call copies; each is one bit of the set of
+// attributes changed since the pending call was last updated.
+enum class DrawAttribute : uint32_t {
   Zero = 0,
   UID = 1,
   Tris = 2,
@@ -30,10 +33,12 @@ enum DrawAttribute : uint32_t {
   RdpExtendedFlags = 27,
 };
 
+inline constexpr uint32_t drawAttributeBit(DrawAttribute attribute) { return 1u << static_cast<uint32_t>(attribute); }
 inline constexpr uint32_t kAllDrawAttributes = 0x0FFFFFFF;
 
-// Name the inspector prints for one attribute bit.
-const char* drawAttributeName(uint32_t attribute);
+// Name the inspector prints for one attribute bit: the attribute's own name for the
+// bits that have one, "Unknown" for every other bit number.
+const char* drawAttributeName(uint32_t bit);
 
 struct DrawCall {
   uint32_t reserved = 0;
@@ -49,7 +54,7 @@ struct DrawCall {
   uint8_t scissorMode = 0;
   int16_t scissorOrigin[2] = {2048, 2048};
   uint64_t combine = 0;
-  uint64_t otherMode = 0;  // low word in the low 32 bits
+  OtherMode otherMode;
   float primColor[4] = {};
   float primLOD[2] = {};
   float primDepth[2] = {};
@@ -75,10 +80,6 @@ struct DrawCall {
   uint32_t vertexTestValue = 0;
   uint32_t rdpExtendedFlags = 0;
   uint32_t attributesChanged = 0;
-
-  uint32_t otherModeLow() const { return static_cast<uint32_t>(otherMode); }
-  uint32_t otherModeHigh() const { return static_cast<uint32_t>(otherMode >> 32); }
-  uint32_t cycleType() const { return (otherModeHigh() >> 20) & 3; }
 };
 
 // The shader key of one stored call (filled by the full sync).

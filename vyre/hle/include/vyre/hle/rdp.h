@@ -6,6 +6,7 @@
 
 #include "vyre/hle/fixed_rect.h"
 #include "vyre/hle/framebuffer_tracker.h"
+#include "vyre/hle/other_mode.h"
 #include "vyre/hle/rdp_types.h"
 
 namespace Vyre {
@@ -103,8 +104,6 @@ class RDP {
 
   void reset();
 
-  uint32_t cycleType() const { return (otherMode.high >> 20) & 3; }
-  bool depthUpdate() const { return (otherMode.low & 0x20) != 0; }
   const FixedRect& scissor() const { return scissorStack[scissorDepth - 1]; }
 
   // State of the load arithmetic and images.
@@ -125,9 +124,7 @@ class RDP {
   State* state;
 
   // Registers of the colour combiner and blender.
-  struct OtherModeWords {
-    uint32_t low = 0, high = 0;
-  } otherMode;
+  OtherMode otherMode;
   std::array<uint64_t, kStackSize> combineStack = {};
   std::array<std::array<float, 4>, kStackSize> envColorStack = {}, primColorStack = {}, primLodStack = {},
                                                blendColorStack = {}, fogColorStack = {};

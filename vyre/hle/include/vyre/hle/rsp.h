@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "vyre/hle/other_mode.h"
 #include "vyre/hle/transform_math.h"
 #include "vyre/hle/workload.h"
 
@@ -109,10 +110,7 @@ class RSP {
   void setForceBranch(bool flag) { forceBranch = flag ? 1 : 0; }
 
   uint32_t geometryMode() const { return geometryModeStack[geometryModeDepth - 1]; }
-  struct OtherModeEntry {
-    uint32_t low = 0, high = 0;
-  };
-  const OtherModeEntry& otherMode() const { return otherModeStack[otherModeDepth - 1]; }
+  const OtherMode& otherMode() const { return otherModeStack[otherModeDepth - 1]; }
 
   State* state;
   std::array<Matrix4, kModelViewStackSize> modelViewStack = {};
@@ -141,7 +139,7 @@ class RSP {
   uint32_t colorTableAddress = 0;
   uint8_t fogChanged = 1, lightsChanged = 0, lookAtChanged = 1;
   Float4 lookAtX, lookAtY;
-  std::array<OtherModeEntry, kStackSize> otherModeStack = {};
+  std::array<OtherMode, kStackSize> otherModeStack = {};
   int32_t otherModeDepth = 1;
   std::array<uint32_t, kStackSize> geometryModeStack = {};
   int32_t geometryModeDepth = 1;

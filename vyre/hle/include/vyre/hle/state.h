@@ -101,7 +101,7 @@ class State {
   // The pending draw call and the attributes changed since it was last updated.
   DrawCall& drawCall() { return drawCall_; }
   const DrawCall& drawCall() const { return drawCall_; }
-  void setDrawAttribute(uint32_t attribute) { attributesChanged_ |= 1u << attribute; }
+  void setDrawAttribute(DrawAttribute attribute) { attributesChanged_ |= drawAttributeBit(attribute); }
   uint32_t changedAttributes() const { return attributesChanged_; }
   bool flushOnAttributeChange();
   void updateDrawCall();
