@@ -14,7 +14,7 @@ uint32_t w1(const uint8_t* c) { return commandW1(c); }
 
 void special(State& state, const uint8_t*& command) {
   const GBI* family = state.interpreter() != nullptr ? state.interpreter()->currentGBI() : nullptr;
-  if (family != nullptr && family->flags[3] != 0 && bits(w0(command), 0, 8) == 1) {
+  if (family != nullptr && family->flags.specialCommand != 0 && bits(w0(command), 0, 8) == 1) {
     state.rsp().computeModelViewProjection();
   }
 }

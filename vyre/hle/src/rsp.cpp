@@ -233,17 +233,17 @@ void RSP::setFog(int16_t multiplier, int16_t offset) {
 }
 
 void RSP::setGeometryMode(uint32_t value) {
-  geometryModeStack[geometryModeDepth - 1] |= value;
+  geometryModeStack[geometryModeDepth - 1].word |= value;
   state->setDrawAttribute(DrawAttribute::GeometryMode);
 }
 
 void RSP::clearGeometryMode(uint32_t value) {
-  geometryModeStack[geometryModeDepth - 1] &= ~value;
+  geometryModeStack[geometryModeDepth - 1].word &= ~value;
   state->setDrawAttribute(DrawAttribute::GeometryMode);
 }
 
 void RSP::modifyGeometryMode(uint32_t keep, uint32_t set) {
-  uint32_t& top = geometryModeStack[geometryModeDepth - 1];
+  uint32_t& top = geometryModeStack[geometryModeDepth - 1].word;
   top = (top & keep) | set;
   state->setDrawAttribute(DrawAttribute::GeometryMode);
 }
@@ -305,7 +305,7 @@ void RSP::setNoNearClipping(bool flag) {
 }
 
 void RSP::setGBI(const GBI& family) {
-  noNearClipping = family.flags[1];
+  noNearClipping = family.flags.noNearClipping;
   cullBothMask = family.constant(GBIConstant::CullBoth);
   cullFrontMask = family.constant(GBIConstant::CullFront);
   projectionBit = family.constant(GBIConstant::MatrixProjection);
@@ -447,7 +447,7 @@ void RSP::reset() {
   modelViewProjectionDirty = modelViewProjectionForced = 0;
   currentProjectionGroup = -1;
   otherModeStack[0] = {0x00000000, 0x00080CFF};
-  geometryModeStack[0] = 0x00800000;
+  geometryModeStack[0] = GeometryMode{GeometryMode::kResetValue};
   textureTile = textureLevels = textureOn = 0;
   textureScaleS = textureScaleT = 0;
   fogMultiplier = fogOffset = 0.0f;

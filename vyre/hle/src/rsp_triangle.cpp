@@ -84,8 +84,7 @@ void RSP::modifyVertex(uint16_t vertex, uint16_t attribute, uint32_t value) {
 }
 
 void RSP::drawTriangle(uint32_t a, uint32_t b, uint32_t c, bool raw) {
-  const uint32_t mode = geometryMode();
-  const uint32_t cull = mode & cullBothMask;
+  const uint32_t cull = geometryMode().cullBits(cullBothMask);
   if (cullBothMask != 0 && cull == cullBothMask) {
     return;
   }

@@ -95,7 +95,7 @@ void RSP::recordProjection(ProjectionType kind) {
 
 void RSP::loadVertices(uint32_t start, uint32_t end, bool deltasAppended) {
   Workload& w = workload();
-  const uint32_t mode = geometryMode();
+  const GeometryMode mode = geometryMode();
   const uint32_t modelViewGroupIndex = modelViewGroups.record(w.matrixGroups);
   bool newWorld = false;
   if (modelViewProjectionDirty) {
@@ -127,8 +127,8 @@ void RSP::loadVertices(uint32_t start, uint32_t end, bool deltasAppended) {
     recordProjection(projectionKind());
   }
   const GBI* family = state->interpreter() != nullptr ? state->interpreter()->currentGBI() : nullptr;
-  const bool pointLighting = family != nullptr && family->pointLighting && (mode & 0x400000);
-  if (mode & 0x20000) {
+  const bool pointLighting = family != nullptr && family->pointLighting && mode.pointLighting();
+  if (mode.lighting()) {
     if (lightsChanged) {
       lightRecord = static_cast<uint32_t>(w.rspLights.size());
       lightRecordCount = lightCount + 1;
@@ -162,7 +162,7 @@ void RSP::loadVertices(uint32_t start, uint32_t end, bool deltasAppended) {
     lightIndex = 0;
     lightCountStamp = 0;
   }
-  if (mode & 0x10000) {
+  if (mode.fog()) {
     if (fogChanged) {
       fogRecord = static_cast<uint32_t>(w.rspFogs.size());
       w.rspFogs.push_back({fogMultiplier, fogOffset});
@@ -172,14 +172,14 @@ void RSP::loadVertices(uint32_t start, uint32_t end, bool deltasAppended) {
   } else {
     fogIndex = 0;
   }
-  const bool textureGeneration = (mode & 0x60000) == 0x60000;
+  const bool textureGeneration = mode.generatesTexcoords();
   if (textureGeneration) {
     if (lookAtChanged) {
       lookAtRecord = static_cast<uint32_t>(w.rspLookAts.size());
       w.rspLookAts.push_back({{lookAtX.x, lookAtX.y, lookAtX.z}, {lookAtY.x, lookAtY.y, lookAtY.z}});
       lookAtChanged = 0;
     }
-    lookAtIndex = static_cast<uint16_t>((lookAtRecord << 2) | ((mode >> 18) & 2) | 1);
+    lookAtIndex = static_cast<uint16_t>((lookAtRecord << 2) | (mode.linearTextureGeneration() ? 2 : 0) | 1);
   } else {
     lookAtIndex = 0;
   }

@@ -417,7 +417,7 @@ void State::flushDrawCall() {
   }
   if (hasLights_) {
     const GBI* family = interpreter_ != nullptr ? interpreter_->currentGBI() : nullptr;
-    const bool pointLighting = family != nullptr && family->pointLighting && (rsp_->geometryMode() & 0x400000);
+    const bool pointLighting = family != nullptr && family->pointLighting && rsp_->geometryMode().pointLighting();
     const uint32_t count = std::min<uint32_t>(rsp_->lightCount, RSP::kLightCount - 1);
     for (uint32_t i = 0; i <= count; ++i) {
       RspLight light;

@@ -126,8 +126,8 @@ uint32_t State::renderFlags(const DrawCall& call, ProjectionType type, uint32_t 
                          (upscale == Upscale2DMode::ScaledOnly && !(unitStep(call.dsdx) && unitStep(call.dtdy)));
   flags |= upscaling ? 1u << 27 : 0;
   flags |= (projected ? call.noNearClipping != 0 : true) ? 1u << 1 : 0;
-  flags |= (projected && (call.geometryMode & call.cullBothMask) != 0) ? 1u << 2 : 0;
-  flags |= (projected ? (call.geometryMode & call.smoothMask) != 0 : true) ? 1u << 3 : 0;
+  flags |= (projected && call.geometryMode.cullBits(call.cullBothMask) != 0) ? 1u << 2 : 0;
+  flags |= (projected ? call.geometryMode.smoothShading(call.smoothMask) : true) ? 1u << 3 : 0;
 
   if (call.tileCount == 0) {
     return flags;

@@ -165,9 +165,9 @@ TEST_F(CommandTableTest, RspCommandsOfTheFirstGeneration) {
       {"light count is bounded by the light array", 0xBC000002, 0xFFFFFFFF, DrawAttribute::Zero,
        [](State& s) { EXPECT_EQ(s.rsp().lightCount, 7u); }},
       {"set geometry mode", 0xB7000000, 0x00022000, DrawAttribute::GeometryMode,
-       [](State& s) { EXPECT_EQ(s.rsp().geometryMode(), 0x00822000u); }},
+       [](State& s) { EXPECT_EQ(s.rsp().geometryMode().word, 0x00822000u); }},
       {"clear geometry mode", 0xB6000000, 0x00800000, DrawAttribute::GeometryMode,
-       [](State& s) { EXPECT_EQ(s.rsp().geometryMode(), 0x00022000u); }},
+       [](State& s) { EXPECT_EQ(s.rsp().geometryMode().word, 0x00022000u); }},
       {"other mode low: shift 3, length 2", 0xB9000302, 0x00000010, DrawAttribute::OtherMode,
        [](State& s) {
          EXPECT_EQ(s.rsp().otherMode().low, 0x10u);

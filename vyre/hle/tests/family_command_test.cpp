@@ -140,7 +140,7 @@ TEST(FamilyCommandTest, SecondGenerationStateCommands) {
   EXPECT_EQ(f.state->half1(), 0xAAAAu);
   EXPECT_EQ(f.state->half2(), 0xBBBBu);
   f.runCommand(0xD9000000 | 0xFFFFFE, 0x4);  // keep all but bit 0, set bit 2
-  EXPECT_EQ(rsp.geometryMode(), 0x00800004u);
+  EXPECT_EQ(rsp.geometryMode().word, 0x00800004u);
   // Other mode high: shift 20 and length 2 in this layout are 31 - 1 - 10 and 1.
   f.runCommand(0xE3000000 | (10 << 8) | 1, 0x00300000);
   EXPECT_EQ(rsp.otherMode().high & 0x00300000, 0x00300000u);

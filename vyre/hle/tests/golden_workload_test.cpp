@@ -46,7 +46,7 @@ std::string dump(const Workload& w, const RDP& rdp) {
                 c.loadCount);
         appendf(out, "      combine=%016llX othermode=%016llX geometry=%08X scissor=%s dsdx=%d\n",
                 (unsigned long long)c.combine, (unsigned long long)(uint64_t{c.otherMode.high} << 32 | c.otherMode.low),
-                c.geometryMode, rect(c.scissor).c_str(), c.dsdx);
+                c.geometryMode.word, rect(c.scissor).c_str(), c.dsdx);
       }
     }
   }

@@ -53,7 +53,7 @@ TEST_F(RegistryTest, TheLastSharedDescriptorOfTheTextRowIsChosen) {
   GBI* gbi = registry.findGBI(memory.base(), kRamSize, kTextAddress, kDataAddress);
   ASSERT_NE(gbi, nullptr);
   EXPECT_EQ(gbi->familyId, 2u);
-  EXPECT_EQ(gbi->flags[1], 1);  // family2's flags, not family2b's
+  EXPECT_EQ(gbi->flags.noNearClipping, 1);  // family2's flags, not family2b's
   EXPECT_NE(gbi->handlers[0xB8], nullptr);
   EXPECT_EQ(gbi->constant(GBIConstant::CullBoth), 0x3000u);
 }
@@ -64,13 +64,13 @@ TEST_F(RegistryTest, ASecondReleaseReplacesFlagsWithoutSettingUpAgain) {
   MicrocodeRegistry registry(databases);
   GBI* first = registry.findGBI(memory.base(), kRamSize, kTextAddress, kDataAddress);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->flags[3], 1) << "the 96-byte row matched last";
+  EXPECT_EQ(first->flags.specialCommand, 1) << "the 96-byte row matched last";
   first->handlers[0x09] = nullptr;  // a set-up again would restore it
   databases.text[1].hash = 0x1;
   GBI* second = registry.findGBI(memory.base(), kRamSize, kTextAddress, kDataAddress);
   EXPECT_EQ(second, first);
-  EXPECT_EQ(second->flags[1], 1);
-  EXPECT_EQ(second->flags[3], 0);
+  EXPECT_EQ(second->flags.noNearClipping, 1);
+  EXPECT_EQ(second->flags.specialCommand, 0);
   EXPECT_EQ(second->pointLighting, 0);
   EXPECT_EQ(second->handlers[0x09], nullptr);
 }
@@ -145,14 +145,14 @@ TEST(Interpreter, RecognisesOncePerAddressPair) {
   Testing::HleFixture f;
   GBI* gbi = const_cast<GBI*>(f.interpreter.currentGBI());
   ASSERT_NE(gbi, nullptr);
-  gbi->flags[2] = 7;  // recognition copies the descriptor's flags back
+  gbi->flags.secondVariantMark = 7;  // recognition copies the descriptor's flags back
   f.interpreter.loadUCodeGBI(Testing::kTextAddress, Testing::kDataAddress, true);
-  EXPECT_EQ(gbi->flags[2], 7) << "same pair: no new recognition";
+  EXPECT_EQ(gbi->flags.secondVariantMark, 7) << "same pair: no new recognition";
   f.interpreter.loadUCodeGBI(Testing::kTextAddress, Testing::kDataAddress + 8, true);
   EXPECT_EQ(f.interpreter.currentGBI(), nullptr) << "a changed data address alone is looked up again";
   f.interpreter.loadUCodeGBI(Testing::kTextAddress, Testing::kDataAddress, true);
   EXPECT_EQ(f.interpreter.currentGBI(), gbi);
-  EXPECT_EQ(gbi->flags[2], 0);
+  EXPECT_EQ(gbi->flags.secondVariantMark, 0);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST_F(RspStateTest, ResetValuesAndTheTaskStartHook) {
   EXPECT_EQ(rsp().modelViewStack[0], Matrix4{});
   EXPECT_EQ(rsp().modelViewProjectionDirty, 0);
   EXPECT_EQ(rsp().otherMode().high, 0x00080CFFu);
-  EXPECT_EQ(rsp().geometryMode(), 0x00800000u);
+  EXPECT_EQ(rsp().geometryMode().word, 0x00800000u);
   EXPECT_EQ(rsp().currentProjectionGroup, -1);
   // The family's default task reset ran after the RSP reset.
   EXPECT_EQ(rsp().lookAtX, (Float4{0, 1, 0, 0}));

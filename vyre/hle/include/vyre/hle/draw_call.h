@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "vyre/hle/fixed_rect.h"
+#include "vyre/hle/geometry_mode.h"
 #include "vyre/hle/other_mode.h"
 
 namespace Vyre {
@@ -71,7 +72,7 @@ struct DrawCall {
   uint8_t textureOn = 0;
   uint8_t baseTile = 0;
   uint8_t levels = 0;
-  uint32_t geometryMode = 0;
+  GeometryMode geometryMode;
   uint32_t rspValue = 0;
   uint32_t cullBothMask = 0;
   uint32_t smoothMask = 0;

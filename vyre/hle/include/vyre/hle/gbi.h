@@ -25,6 +25,16 @@ enum class GBIConstant : uint32_t {
   CullBoth = 10,
 };
 
+// The four flag bytes of a microcode release's descriptor, copied into its family at
+// every recognition.
+struct GBIDescriptorFlags {
+  uint8_t variantMark = 0;        // marks a variant of the release; not consulted
+  uint8_t noNearClipping = 0;     // the microcode does no near-plane clipping
+  uint8_t secondVariantMark = 0;  // marks a variant of the release; not consulted
+  uint8_t specialCommand = 0;     // the second-generation special command (0xD5) is on
+  bool operator==(const GBIDescriptorFlags&) const = default;
+};
+
 // One microcode family: its reset hooks, its 256 command handlers and its constants.
 struct GBI {
   uint32_t familyId = 0;
@@ -32,7 +42,7 @@ struct GBI {
   ResetHook onUCodeLoad = nullptr;
   std::array<CommandHandler, 256> handlers = {};
   std::map<GBIConstant, uint32_t> constants;
-  std::array<uint8_t, 4> flags = {};
+  GBIDescriptorFlags flags;
   uint8_t pointLighting = 0;
 
   uint32_t constant(GBIConstant key) const {

@@ -11,7 +11,7 @@ namespace Vyre {
 struct GBIDescriptor {
   const char* version = "";
   uint32_t familyId = 0;
-  std::array<uint8_t, 4> flags = {};
+  GBIDescriptorFlags flags;
   uint8_t pointLighting = 0;
 };
 

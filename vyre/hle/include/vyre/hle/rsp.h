@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "vyre/hle/geometry_mode.h"
 #include "vyre/hle/other_mode.h"
 #include "vyre/hle/transform_math.h"
 #include "vyre/hle/workload.h"
@@ -109,7 +110,7 @@ class RSP {
   void popMatrixGroup(uint32_t count, bool projection);
   void setForceBranch(bool flag) { forceBranch = flag ? 1 : 0; }
 
-  uint32_t geometryMode() const { return geometryModeStack[geometryModeDepth - 1]; }
+  GeometryMode geometryMode() const { return geometryModeStack[geometryModeDepth - 1]; }
   const OtherMode& otherMode() const { return otherModeStack[otherModeDepth - 1]; }
 
   State* state;
@@ -141,7 +142,7 @@ class RSP {
   Float4 lookAtX, lookAtY;
   std::array<OtherMode, kStackSize> otherModeStack = {};
   int32_t otherModeDepth = 1;
-  std::array<uint32_t, kStackSize> geometryModeStack = {};
+  std::array<GeometryMode, kStackSize> geometryModeStack = {};
   int32_t geometryModeDepth = 1;
   uint8_t textureTile = 0, textureLevels = 0, textureOn = 0;
   uint16_t textureScaleS = 0, textureScaleT = 0;
