@@ -64,6 +64,11 @@ void osSetTimer_recomp(uint8_t* rdram, recomp_context* ctx) {
   set_v0(ctx, static_cast<uint32_t>(
                   os::guest_set_timer(rdram, A(0), arg64(rdram, ctx, 2), arg64(rdram, ctx, 4), A(6), A(7))));
 }
+void osStopTimer_recomp(uint8_t* rdram, recomp_context* ctx) {
+  set_v0(ctx, static_cast<uint32_t>(os::guest_stop_timer(rdram, A(0))));
+}
+// The count/compare interrupt is not modelled.
+void osSetCompare_recomp(uint8_t*, recomp_context*) {}
 
 void osViSetEvent_recomp(uint8_t* rdram, recomp_context* ctx) { os::vi_set_event(A(0), A(1), A(2)); }
 void osViSetMode_recomp(uint8_t* rdram, recomp_context* ctx) { os::vi_set_mode(rdram, A(0)); }
@@ -110,6 +115,15 @@ void osSetInterruptMask_recomp(uint8_t*, recomp_context*) {}
 void os_noop_recomp(uint8_t*, recomp_context*) {}
 void os_return_zero_recomp(uint8_t*, recomp_context* ctx) { set_v0(ctx, 0); }
 void os_return_one_recomp(uint8_t*, recomp_context* ctx) { set_v0(ctx, 1); }
+// A pak service: stores 0 at the two word addresses it receives and fails with 1.
+void os_clear_two_words_return_one_recomp(uint8_t* rdram, recomp_context* ctx) {
+  guest::store<uint32_t>(rdram, A(1), 0);
+  guest::store<uint32_t>(rdram, A(2), 0);
+  set_v0(ctx, 1);
+}
+// The debug port's word write on the cartridge bus (handle, bus address, word): there
+// is no such device, so nothing is written.
+void cart_bus_write_recomp(uint8_t*, recomp_context* ctx) { set_v0(ctx, 0); }
 
 #undef A
 

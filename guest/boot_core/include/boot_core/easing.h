@@ -3,13 +3,10 @@
 // Interpolation along the game's thirteen easing curves, and one-colour screen
 // rectangles appended to the frame's display list.
 
+#include "boot_core/display_list.h"
 #include "guest/function.h"
-#include "guest/global.h"
 
 namespace game {
-
-// The next free 8-byte command slot of the frame's display list.
-inline constexpr guest::Global<uint32_t> display_list_head{0x8009A66C};
 
 float update_lerp(guest::Rdram rdram, int32_t type, float start, float end, int32_t elapsed, int32_t duration);
 void draw_solid_rect(guest::Rdram rdram, int16_t x0, int16_t y0, int16_t x1, int16_t y1, int32_t r, int32_t g,

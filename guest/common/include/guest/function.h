@@ -279,10 +279,12 @@ void entry(uint8_t* rdram, recomp_context* ctx) {
   abi::invoke_with<F, typename Sig::Result>(rdram, ctx, static_cast<typename Sig::Arguments*>(nullptr));
 }
 
-// Calls the function at a guest address through the lookup, on the current context.
-// Stack arguments get a frame of their own below the caller's stack pointer.
+// Calls a registered entry f(rdram, ctx) directly, on the current context, with its
+// arguments placed by the calling convention: for native services that recompiled
+// code calls without a guest address. Stack arguments get a frame of their own below
+// the caller's stack pointer.
 template <class R = void, class... A>
-R call(Rdram rdram, addr_t target, A... args) {
+R call_entry(Rdram rdram, recomp_func_t* function, A... args) {
   recomp_context* ctx = current_context();
   [[maybe_unused]] static constexpr auto slots = abi::layout<A...>();  // unused without arguments
   constexpr int words = abi::words_used<A...>();
@@ -296,9 +298,15 @@ R call(Rdram rdram, addr_t target, A... args) {
     gpr sp;
     ~RestoreStack() { ctx->r29 = sp; }
   } restore{ctx, saved_sp};
-  get_function(static_cast<int32_t>(target))(rdram, ctx);
+  function(rdram, ctx);
   if constexpr (!std::is_void_v<R>)
     return abi::read_result<R>(rdram, ctx);
+}
+
+// Calls the function at a guest address through the lookup, on the current context.
+template <class R = void, class... A>
+R call(Rdram rdram, addr_t target, A... args) {
+  return call_entry<R>(rdram, get_function(static_cast<int32_t>(target)), args...);
 }
 
 }  // namespace guest

@@ -114,6 +114,15 @@ View follow(Rdram rdram, addr_t pointer_word) {
     return this->template field<type>((offset) + static_cast<uint32_t>(i) * sizeof(type)); \
   }
 
+// `count` scalars `stride` bytes apart (one field of each entry of an interleaved
+// table); name(i).
+#define GUEST_STRIDED_ARRAY(type, name, offset, count, stride)                         \
+  ::guest::Field<type> name(int32_t i) const {                                         \
+    static_assert((stride) >= sizeof(type), "entries overlap");                        \
+    GUEST_RECORD_CHECK_((offset) + (stride) * ((count)-1), sizeof(type));              \
+    return this->template field<type>((offset) + static_cast<uint32_t>(i) * (stride)); \
+  }
+
 // A record embedded at `offset`.
 #define GUEST_SUBRECORD(view, name, offset)                 \
   view name() const {                                       \
