@@ -1,0 +1,44 @@
+#pragma once
+
+// The game's entry, the debug port, the entry points of the small start-up section,
+// the main thread and the game initialisation.
+
+#include "guest/function.h"
+#include "guest/global.h"
+
+namespace game {
+
+// The game's zero-initialised data, which the entry clears.
+inline constexpr guest::addr_t kZeroDataStart = 0x8009A5B0;
+inline constexpr guest::addr_t kZeroDataEnd = 0x800DC500;
+inline constexpr guest::addr_t kBootStack = 0x800B6590;
+
+// The debug port on the cartridge bus: a magic word, read and write offsets, and a
+// ring of bytes packed big-endian into words.
+inline constexpr uint32_t kDebugPortMagic = 0xB3FF0000;
+inline constexpr uint32_t kDebugPortReadOffset = 0xB3FF0004;
+inline constexpr uint32_t kDebugPortWriteOffset = 0xB3FF0014;
+inline constexpr uint32_t kDebugPortRing = 0xB3FF0020;
+inline constexpr uint32_t kDebugPortRingSize = 0xFFE0;
+inline constexpr uint32_t kDebugPortMagicWord = 0x5451565A;  // "TQVZ"
+
+// The frame-step skip: a countdown and its reload (cartridge data nothing writes).
+inline constexpr guest::Global<int8_t> step_skip_countdown{0x80074021};
+inline constexpr guest::Global<int8_t> step_skip_reload{0x80074020};
+
+void boot_entry(guest::Rdram rdram);
+void debug_port_init(guest::Rdram rdram);
+void debug_printf(guest::Rdram rdram, guest::addr_t format, guest::VarArgs arguments);
+void debug_printf_alt(guest::Rdram rdram, guest::addr_t format, guest::VarArgs arguments);
+int32_t debug_port_write(guest::Rdram rdram, guest::addr_t state, guest::addr_t buffer, int32_t length);
+void debug_halt(guest::Rdram rdram, int32_t value);
+
+void enter_audio_init(guest::Rdram rdram);
+void enter_game_init(guest::Rdram rdram);
+guest::addr_t enter_general_heap_init(guest::Rdram rdram);
+int32_t enter_battle_heap_init(guest::Rdram rdram);
+
+void main_thread(guest::Rdram rdram, uint32_t argument);
+void game_init(guest::Rdram rdram);
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+
+// Graphics start-up and task submission: a ring of ten task records handed to the
+// scheduler's graphics thread, the graphics manager thread that calls the frame and
+// pre-reset callbacks, and the task-done thread that shows finished frames and keeps
+// the count of tasks in flight.
+
+#include "guest/function.h"
+#include "guest/global.h"
+#include "system_library/scheduler.h"
+
+namespace game {
+
+inline constexpr guest::addr_t kGfxTaskRing = 0x800D9278;  // ten 88-byte records
+inline constexpr uint32_t kGfxTaskRingSize = 10;
+inline constexpr guest::Global<uint32_t> gfx_next_task{0x8009C510};
+inline constexpr guest::GlobalRecord<SchedulerMessage> gfx_reply_ordinary{0x8009C514};   // type 8
+inline constexpr guest::GlobalRecord<SchedulerMessage> gfx_reply_frame_end{0x8009C516};  // type 4
+inline constexpr uint16_t kReplyOrdinary = 8;
+inline constexpr uint16_t kReplyFrameEnd = 4;
+inline constexpr guest::addr_t kGfxReplyQueue = 0x800DAC90;  // 8 slots at 0x8009E6D0
+inline constexpr guest::Global<uint16_t> gfx_previous_flags{0x800773FC};
+inline constexpr guest::Global<uint32_t> gfx_frame_done_callback{0x800773F4};     // guest function, 0 = none
+inline constexpr guest::Global<uint32_t> gfx_ordinary_done_callback{0x800773F8};  // guest function, 0 = none
+inline constexpr guest::Global<uint32_t> microcode_table{0x8009A610};             // 8-byte {text, data} entries
+inline constexpr guest::Global<uint32_t> depth_buffer{0x8009A5DC};
+
+// Submission flags: the high halfword becomes the RSP task's flags, the low halfword
+// the scheduler flags (kTaskLastOfFrame, kTaskNoRdpWait).
+inline constexpr uint32_t kSubmitFrameEnd = 0x40001;
+inline constexpr uint32_t kSubmitTransition = 0x40000;
+
+void gfx_init(guest::Rdram rdram);
+void gfx_manager_create(guest::Rdram rdram);
+void gfx_task_ring_init(guest::Rdram rdram);
+void gfx_submit_task(guest::Rdram rdram, guest::addr_t list, uint32_t size, uint32_t microcode, uint32_t flags);
+void gfx_task_done_thread(guest::Rdram rdram, uint32_t argument);
+void gfx_set_task_done_callback(guest::Rdram rdram, guest::addr_t callback);
+void gfx_swap_to_task_frame_buffer(guest::Rdram rdram, GfxTaskRecord task);
+void gfx_manager_thread(guest::Rdram rdram, uint32_t argument);
+
+}  // namespace game

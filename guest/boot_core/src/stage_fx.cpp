@@ -1,0 +1,108 @@
+#include "boot_core/stage_fx.h"
+
+#include "boot_core/display_list.h"
+#include "boot_core/game_status.h"
+#include "guest/arith.h"
+#include "guest/frame.h"
+#include "guest/main_section.h"
+#include "system_library/frame_buffers.h"
+#include "system_library/matrix.h"
+#include "system_library/projection.h"
+#include "system_library/rotation.h"
+#include "system_library/sdk.h"
+
+namespace game {
+
+namespace {
+
+constexpr guest::addr_t kGetGameMode = 0x80033528;
+// Static lists of the game's data.
+constexpr guest::addr_t kSetupList = 0x800760C0;
+constexpr guest::addr_t kShapeList = 0x80076078;
+constexpr guest::addr_t kMarkerSetupList = 0x80077140;
+constexpr guest::addr_t kMarkerList = 0x800771E8;
+
+// One easing step; values that are equal (bit for bit) stay as they are.
+void ease(guest::Rdram rdram, guest::Global<float> current, guest::Global<float> target, guest::Global<double> k) {
+  const float c = current(rdram), t = target(rdram);
+  if (t != c || t != t || c != c) {
+    const float d = t - c;
+    current(rdram) = static_cast<float>(static_cast<double>(c) + static_cast<double>(d) * k(rdram));
+  }
+}
+
+}  // namespace
+
+void stage_fx_set_target_a(guest::Rdram rdram, float value) { stage_fx_target_a(rdram) = value; }
+GUEST_FUNCTION(guest::kMainSection, 0x8002BEDC, stage_fx_set_target_a)
+
+void stage_fx_set_a_now(guest::Rdram rdram, float value) {
+  stage_fx_target_a(rdram) = value;
+  stage_fx_a(rdram) = value;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8002BEEC, stage_fx_set_a_now)
+
+void stage_fx_set_draw_routine(guest::Rdram rdram, guest::addr_t routine) { stage_fx_draw_routine(rdram) = routine; }
+GUEST_FUNCTION(guest::kMainSection, 0x8002BF04, stage_fx_set_draw_routine)
+
+void stage_fx_set_target_b(guest::Rdram rdram, float value) { stage_fx_target_b(rdram) = value; }
+GUEST_FUNCTION(guest::kMainSection, 0x8002BF14, stage_fx_set_target_b)
+
+void stage_fx_set_b_now(guest::Rdram rdram, float value) {
+  stage_fx_target_b(rdram) = value;
+  stage_fx_b(rdram) = value;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8002BF24, stage_fx_set_b_now)
+
+void stage_fx_reset(guest::Rdram rdram) {
+  stage_fx_a(rdram) = 2.0f;
+  stage_fx_target_a(rdram) = 2.0f;
+  stage_fx_b(rdram) = 0.0f;
+  stage_fx_target_b(rdram) = 0.0f;
+  stage_fx_draw_routine(rdram) = 0;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8002BA40, stage_fx_reset)
+
+void stage_fx_draw(guest::Rdram rdram) {
+  ease(rdram, stage_fx_a, stage_fx_target_a, stage_fx_ease_a);
+  ease(rdram, stage_fx_b, stage_fx_target_b, stage_fx_ease_b);
+  const float a = stage_fx_a(rdram);
+  if (stage_fx_visible_below(rdram) > static_cast<double>(a)) {
+    gfx_append(rdram, 0xE7000000, 0);
+    gfx_append(rdram, 0xFF10013F, sdk::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram)));
+    gfx_append(rdram, 0xDE000000, kSetupList);
+    guest::Frame frame(rdram);
+    const FloatMatrix temporary = frame.alloc<FloatMatrix>();
+    mtx_f_frustum(rdram, temporary, -80.0f, 80.0f, -60.0f, 60.0f, 160.0f, 640.0f, 1.0f);
+    mtx_f_to_fixed(rdram, temporary, FixedMatrix(rdram, kStageFxProjection));
+    gfx_append(rdram, 0xDA380007, kStageFxProjection);
+    float s = static_cast<float>(static_cast<double>(a) - stage_fx_scale_offset(rdram));
+    if (1.0f > s)
+      s = 1.0f;
+    const float scale = static_cast<float>(static_cast<double>(s) * stage_fx_scale_factor(rdram));
+    mtx_f_rotate_euler(rdram, temporary, 0.0f, 0.0f, 0.0f, scale, 0.0f, 0.0f, -320.0f);
+    mtx_f_to_fixed(rdram, temporary, FixedMatrix(rdram, kStageFxModel));
+    gfx_append(rdram, 0xDA380002, kStageFxModel);
+    const uint32_t g = static_cast<uint32_t>(guest::trunc_w(255.0f - 255.0f * stage_fx_b(rdram))) & 0xFF;
+    gfx_append(rdram, 0xFA000000, g << 24 | g << 16 | g << 8 | 0xFF);
+    gfx_append(rdram, 0xDE000000, kShapeList);
+    gfx_append(rdram, 0xD8380002, 0x40);
+    gfx_append(rdram, 0xE7000000, 0);
+  }
+  if (const uint32_t routine = stage_fx_draw_routine(rdram); routine != 0)
+    guest::call(rdram, routine);
+  const GameStatusRecord status = game_status(rdram);
+  if ((status.controller_bits() & 1) == 0 &&
+      (guest::call<int32_t>(rdram, kGetGameMode) == 16 || guest::call<int32_t>(rdram, kGetGameMode) == 2 ||
+       status.demo_state() != 0)) {
+    const uint32_t n = status.step_counter() % 24;
+    const uint32_t alpha = n < 8 ? n * 32 : 255;
+    gfx_append(rdram, 0xDE000000, kSetupList);
+    gfx_append(rdram, 0xDE000000, kMarkerSetupList);
+    gfx_append(rdram, 0xFA000000, 0xFF201000 | alpha);
+    gfx_append(rdram, 0xDE000000, kMarkerList);
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8002BA80, stage_fx_draw)
+
+}  // namespace game
