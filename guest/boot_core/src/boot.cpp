@@ -3,6 +3,7 @@
 #include "boot_core/boot.h"
 
 #include "boot_core/heap.h"
+#include "guest/frame.h"
 #include "guest/main_section.h"
 #include "guest/resident_sections.h"
 #include "system_library/boot.h"

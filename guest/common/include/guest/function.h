@@ -283,8 +283,29 @@ void entry(uint8_t* rdram, recomp_context* ctx) {
 // arguments placed by the calling convention: for native services that recompiled
 // code calls without a guest address. Stack arguments get a frame of their own below
 // the caller's stack pointer.
+namespace abi {
+
+// A guest value passes as the value it holds.
+template <class T>
+auto value_of(const T& value) {
+  if constexpr (requires { value.get(); })
+    return value.get();
+  else
+    return value;
+}
+
+template <class R, class... A>
+R call_values(Rdram rdram, recomp_func_t* function, A... args);
+
+}  // namespace abi
+
 template <class R = void, class... A>
 R call_entry(Rdram rdram, recomp_func_t* function, A... args) {
+  return abi::call_values<R>(rdram, function, abi::value_of(args)...);
+}
+
+template <class R, class... A>
+R abi::call_values(Rdram rdram, recomp_func_t* function, A... args) {
   recomp_context* ctx = current_context();
   [[maybe_unused]] static constexpr auto slots = abi::layout<A...>();  // unused without arguments
   constexpr int words = abi::words_used<A...>();

@@ -1,0 +1,91 @@
+// Task submission: the fields each submission fills, the drawn buffer that moves on
+// with a frame's last task, and the ring of ten records.
+
+#include "boot_core/graphics.h"
+
+#include <gtest/gtest.h>
+
+#include "guest/testing/guest_test.h"
+#include "system_library/frame_buffers.h"
+#include "system_library/sdk.h"
+#include "zuvududezi/message_queue.h"
+
+namespace game {
+namespace {
+
+using guest::addr_t;
+
+constexpr addr_t kList = 0x80300000;
+constexpr addr_t kBuffers = 0x80310000;
+constexpr addr_t kMicrocode = 0x80320000;
+
+class GraphicsTest : public guest::testing::GuestTest {
+ protected:
+  void SetUp() override {
+    GuestTest::SetUp();
+    const SchedulerRecord s = scheduler(rdram);
+    sdk::osCreateMessageQueue_recomp(rdram, s.gfx_queue(), s.gfx_queue() + 0x18, 8);
+    for (addr_t k = 0; k < kGfxTaskRingSize; ++k)
+      GfxTaskRecord(rdram, kGfxTaskRing + 88 * k).next() = kGfxTaskRing + 88 * ((k + 1) % kGfxTaskRingSize);
+    gfx_next_task(rdram) = kGfxTaskRing;
+    gfx_reply_ordinary(rdram).type() = kReplyOrdinary;
+    gfx_reply_frame_end(rdram).type() = kReplyFrameEnd;
+    gfx_previous_flags(rdram) = 0;
+    gfx_tasks_in_flight(rdram) = 0;
+    for (addr_t i = 0; i < 3; ++i)
+      guest::store<uint32_t>(rdram, kBuffers + 4 * i, 0x80400000 + 0x30000 * i);
+    frame_buffer_list(rdram) = kBuffers;
+    frame_buffer_count(rdram) = 3;
+    frame_buffer_index(rdram) = 2;
+    drawn_frame_buffer(rdram) = 0x80460000;
+    microcode_table(rdram) = kMicrocode;
+    for (addr_t i = 0; i < 4; ++i)
+      guest::store<uint32_t>(rdram, kMicrocode + 4 * i, 0x80001000 + 0x100 * i);
+  }
+
+  // Takes the record the scheduler's graphics queue received.
+  GfxTaskRecord sent() {
+    const addr_t slot = 0x80330000;
+    EXPECT_EQ(zuvududezi::guest_queue_receive(rdram, scheduler(rdram).gfx_queue(), slot, 0), 0);
+    return GfxTaskRecord(rdram, guest::load<uint32_t>(rdram, slot));
+  }
+};
+
+TEST_F(GraphicsTest, AFrameEndSubmissionFillsItsRecordAndMovesDrawingOn) {
+  gfx_submit_task(rdram, kList, 0x1238, 1, kSubmitFrameEnd);
+  const GfxTaskRecord t = sent();
+  EXPECT_EQ(t.address(), kGfxTaskRing);
+  EXPECT_EQ(t.task().flags(), 4u);
+  EXPECT_EQ(t.scheduler_flags(), 1u);
+  EXPECT_EQ(t.task().data(), kList);
+  EXPECT_EQ(t.task().data_size(), 0x1238u);
+  EXPECT_EQ(t.task().microcode(), 0x80001200u);
+  EXPECT_EQ(t.task().microcode_data(), 0x80001300u);
+  EXPECT_EQ(t.frame_buffer(), 0x80460000u);  // the buffer drawn before the move
+  EXPECT_EQ(t.reply_message(), gfx_reply_frame_end(rdram).address());
+  EXPECT_EQ(frame_buffer_index(rdram), 0u);  // 2 -> 0 with three buffers
+  EXPECT_EQ(drawn_frame_buffer(rdram), 0x80400000u);
+  EXPECT_EQ(gfx_tasks_in_flight(rdram), 1);
+  EXPECT_EQ(gfx_next_task(rdram), kGfxTaskRing + 88);
+
+  // The next submission after one with RSP flag 0x4 in its halfword gets RSP flag 0x2.
+  gfx_submit_task(rdram, kList, 8, 0, 0x00000004);
+  EXPECT_EQ(sent().task().flags(), 0u);
+  gfx_submit_task(rdram, kList, 8, 0, 0);
+  const GfxTaskRecord third = sent();
+  EXPECT_EQ(third.task().flags(), 2u);
+  EXPECT_EQ(third.reply_message(), gfx_reply_ordinary(rdram).address());
+  EXPECT_EQ(frame_buffer_index(rdram), 0u);
+  EXPECT_EQ(gfx_tasks_in_flight(rdram), 3);
+}
+
+TEST_F(GraphicsTest, TheEleventhSubmissionReusesTheFirstRecord) {
+  for (int i = 0; i < 11; ++i) {
+    gfx_submit_task(rdram, kList + 8 * static_cast<addr_t>(i), 8, 0, 0);
+    const GfxTaskRecord t = sent();
+    EXPECT_EQ(t.address(), kGfxTaskRing + 88 * static_cast<addr_t>(i % 10));
+  }
+}
+
+}  // namespace
+}  // namespace game
