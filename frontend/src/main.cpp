@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
 
   recomp::register_game(game);
   static guest::SectionTable sections = guest::assemble_section_table();
-  recomp::overlays::register_overlays(sections.sections.data(), sections.sections.size(), sections.sections.size(), {});
+  recomp::overlays::register_overlays(sections.sections.data(), sections.sections.size(), guest::kSectionTotal, {});
 
   if (!ensure_rom_installed(argc, argv, game.game_id, default_rom_gate_ui()))
     return 1;

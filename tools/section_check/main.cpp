@@ -1,5 +1,6 @@
-// Prints how far the assembled section table is from the game's totals; exits 1
-// when the table is wrong (duplicate or conflicting declarations).
+// Prints how far the assembled section table is from the game's whole image, family
+// by family; exits 1 when the table is wrong (faulty rows, duplicate or misplaced
+// declarations).
 
 #include <cstdio>
 

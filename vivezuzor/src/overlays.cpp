@@ -23,6 +23,8 @@ struct OverlayState {
   SectionTable sections;
   size_t total_sections = 0;
   std::vector<size_t> overlay_numbers;
+  std::vector<size_t> numbers;    // registration number by position
+  std::vector<size_t> positions;  // position by registration number
   std::vector<uint32_t> section_addresses;
   std::unordered_map<uint32_t, size_t> sections_by_rom;
   FunctionMap functions;
@@ -49,23 +51,24 @@ std::span<SectionTableEntry> sections() { return {state().sections.entries, stat
 
 void sort_sections_by_rom() {
   OverlayState& s = state();
-  // Remember which section each loaded record names, by its index, across the sort.
-  std::vector<size_t> loaded_indices;
+  // Loaded records and registration numbers follow their sections across the sort.
+  std::vector<size_t> loaded_numbers;
   for (const LoadedSection& record : s.loaded)
-    loaded_indices.push_back(sections()[record.position].index);
-  std::stable_sort(sections().begin(), sections().end(), [](const SectionTableEntry& a, const SectionTableEntry& b) {
-    return a.rom_address < b.rom_address;
-  });
+    loaded_numbers.push_back(s.numbers[record.position]);
+  std::vector<std::pair<SectionTableEntry, size_t>> rows;
+  for (size_t position = 0; position < s.sections.count; ++position)
+    rows.emplace_back(sections()[position], s.numbers[position]);
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return a.first.rom_address < b.first.rom_address; });
   s.sections_by_rom.clear();
   for (size_t position = 0; position < s.sections.count; ++position) {
+    sections()[position] = rows[position].first;
+    s.numbers[position] = rows[position].second;
+    s.positions[rows[position].second] = position;
     s.sections_by_rom[sections()[position].rom_address] = position;
   }
-  for (size_t i = 0; i < s.loaded.size(); ++i) {
-    for (size_t position = 0; position < s.sections.count; ++position) {
-      if (sections()[position].index == loaded_indices[i])
-        s.loaded[i].position = position;
-    }
-  }
+  for (size_t i = 0; i < s.loaded.size(); ++i)
+    s.loaded[i].position = s.positions[loaded_numbers[i]];
 }
 
 void load_section(size_t position, uint32_t address) {
@@ -110,6 +113,10 @@ void register_overlays(SectionTableEntry* entries, size_t code_section_count, si
   OverlayState& s = state();
   s.sections = SectionTable{entries, code_section_count};
   s.total_sections = total_section_count;
+  s.numbers.resize(code_section_count);
+  s.positions.resize(code_section_count);
+  for (size_t i = 0; i < code_section_count; ++i)
+    s.numbers[i] = s.positions[i] = i;
   s.overlay_numbers.assign(overlay_numbers.begin(), overlay_numbers.end());
 }
 
@@ -157,19 +164,45 @@ void replace_function(uint32_t guest_address, recomp_func_t* function) {
   state().replacements.emplace_back(guest_address, function);
 }
 
-bool bind_section_rom(size_t section_index, uint32_t rom_address) {
-  for (SectionTableEntry& section : sections()) {
-    if (section.index != section_index)
-      continue;
-    if (section.rom_address == rom_address)
-      return true;
-    if (section.rom_address != kNoRomAddress)
+size_t section_number(size_t position) {
+  return position < state().numbers.size() ? state().numbers[position] : SIZE_MAX;
+}
+
+size_t section_position(size_t number) {
+  return number < state().positions.size() ? state().positions[number] : SIZE_MAX;
+}
+
+bool bind_section_rom(size_t number, uint32_t rom_address, uint32_t size) {
+  const size_t position = section_position(number);
+  if (position == SIZE_MAX || rom_address == kNoRomAddress || size == 0 || uint64_t{rom_address} + size > 0x100000000)
+    return false;
+  SectionTableEntry& section = sections()[position];
+  if (section.rom_address != kNoRomAddress && section.rom_address != rom_address)
+    return false;
+  if (section.size != 0 && section.size != size)
+    return false;
+  for (size_t i = 0; i < section.function_count; ++i) {
+    const FuncEntry& f = section.functions[i];
+    if (f.offset >= size || (f.size != kSizeToSectionEnd && uint64_t{f.offset} + f.size > size))
       return false;
+  }
+  for (size_t other = 0; other < state().sections.count; ++other) {
+    const SectionTableEntry& bound = sections()[other];
+    if (other == position || bound.rom_address == kNoRomAddress || bound.size == 0)
+      continue;
+    if (rom_address < uint64_t{bound.rom_address} + bound.size && bound.rom_address < uint64_t{rom_address} + size)
+      return false;
+  }
+  section.size = size;
+  for (size_t i = 0; i < section.function_count; ++i) {
+    if (section.functions[i].size == kSizeToSectionEnd)
+      section.functions[i].size = size - section.functions[i].offset;
+  }
+  if (section.rom_address != rom_address) {
     section.rom_address = rom_address;
     sort_sections_by_rom();
-    return true;
   }
-  return false;
+  return true;
 }
 
 void init_overlays() {
@@ -207,14 +240,16 @@ void load_overlays(uint32_t rom, int32_t guest_address, uint32_t size) {
     return;
   // Code that is linked into a shared overlay range but whose cartridge range was never
   // bound would stay silently uncallable; say which transfer missed it.
-  for (const SectionTableEntry& section : sections()) {
-    if (section.rom_address != kNoRomAddress || section.function_count == 0)
+  for (size_t position = 0; position < state().sections.count; ++position) {
+    const SectionTableEntry& section = sections()[position];
+    if ((section.rom_address != kNoRomAddress && section.size != 0) || section.function_count == 0)
       continue;
-    if (ram < uint64_t{section.guest_address} + section.size && section.guest_address < uint64_t{ram} + size) {
+    const uint64_t extent = section.size != 0 ? section.size : 1;
+    if (ram < section.guest_address + extent && section.guest_address < uint64_t{ram} + size) {
       std::fprintf(stderr,
                    "[WARN] Cartridge DMA of 0x%08X-0x%08X to 0x%08X matches no bound code section "
                    "(section %zu at 0x%08X has no cartridge range)\n",
-                   rom, static_cast<uint32_t>(end), ram, section.index, section.guest_address);
+                   rom, static_cast<uint32_t>(end), ram, state().numbers[position], section.guest_address);
       return;
     }
   }

@@ -26,9 +26,12 @@ constexpr char kMagic[16] = "QVVTSTATE";
 constexpr size_t kHeaderSize = 32;
 
 // After the image: the code sections that were loaded and the mapped-range table, so
-// that a state taken in another room brings back that room's functions.
+// that a state taken in another room brings back that room's functions. A loaded
+// section is named by its registration number (its number in the game's table), which
+// stays the same whichever rows the start-up binding could bind, with its link address
+// as a check.
 constexpr char kTrailerMagic[8] = {'Q', 'V', 'V', 'T', 'C', 'O', 'D', 'E'};
-constexpr uint32_t kTrailerVersion = 1;
+constexpr uint32_t kTrailerVersion = 2;
 
 struct LoadedState {
   std::unique_ptr<uint8_t[]> image;
@@ -68,7 +71,7 @@ std::vector<uint8_t> make_trailer() {
   put32(out, static_cast<uint32_t>(sections.size()));
   for (const overlays::LoadedSection& section : sections) {
     put32(out, section.load_address);
-    put32(out, static_cast<uint32_t>(section.position));
+    put32(out, static_cast<uint32_t>(overlays::section_number(section.position)));
     put32(out, overlays::get_section_guest_address(section.position));
   }
   for (const MappedRange& range : mapped_range_table) {
@@ -102,7 +105,7 @@ bool read_trailer(std::ifstream& file, LoadedState& state) {
   }
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* record = body.data() + i * 12;
-    const uint32_t position = get32(record + 4);
+    const size_t position = overlays::section_position(get32(record + 4));
     if (position >= overlays::section_count() || overlays::get_section_guest_address(position) != get32(record + 8)) {
       return false;
     }

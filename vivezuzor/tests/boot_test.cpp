@@ -166,7 +166,7 @@ void run_game(const TempFolder& folder, const std::string& mod_game_id, bool ins
 
   static guest::SectionTable table = guest::assemble_section_table();
   ASSERT_TRUE(table.errors.empty()) << table.errors.front();
-  overlays::register_overlays(table.sections.data(), table.sections.size(), table.sections.size(), {});
+  overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
   request_game_start("boot.test");
 
   zuvududezi::WindowHandle window{nullptr, ~uint64_t{0}};

@@ -105,9 +105,10 @@ TEST(Overlays, UnboundSectionIsReportedUntilItsRomRangeIsBound) {
     boot();
     ov::load_overlays(0x30000, static_cast<int32_t>(0x80300000), 0x100);
     EXPECT_TRUE(ov::loaded_sections().empty());
-    EXPECT_TRUE(ov::bind_section_rom(9, 0x30000));
-    EXPECT_FALSE(ov::bind_section_rom(9, 0x40000));  // already bound elsewhere
-    EXPECT_FALSE(ov::bind_section_rom(77, 0x40000));
+    EXPECT_TRUE(ov::bind_section_rom(1, 0x30000, 0x100));  // registered second
+    EXPECT_TRUE(ov::bind_section_rom(1, 0x30000, 0x100));
+    EXPECT_FALSE(ov::bind_section_rom(1, 0x40000, 0x100));  // already bound elsewhere
+    EXPECT_FALSE(ov::bind_section_rom(77, 0x40000, 0x100));
     ov::load_overlays(0x30000, static_cast<int32_t>(0x80300000), 0x100);
     EXPECT_EQ(call(0x80300000), 30u);
   });

@@ -1,54 +1,157 @@
 #include "guest/section_check.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 
 namespace guest {
 
 namespace {
 
-std::string line(const char* format, size_t have, size_t want) {
-  char text[160];
-  std::snprintf(text, sizeof text, format, have, want);
+std::string format(const char* pattern, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, pattern);
+  std::vsnprintf(text, sizeof text, pattern, args);
+  va_end(args);
   return text;
 }
 
+// "9-13, 712-731" for a rising list of numbers.
+std::string number_ranges(const std::vector<size_t>& numbers) {
+  std::string out;
+  for (size_t i = 0; i < numbers.size();) {
+    size_t j = i;
+    while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+      ++j;
+    if (!out.empty())
+      out += ", ";
+    out += j == i ? std::to_string(numbers[i]) : std::to_string(numbers[i]) + "-" + std::to_string(numbers[j]);
+    i = j + 1;
+  }
+  return out.empty() ? "none" : out;
+}
+
+bool known(uint32_t value) { return value != kUnknown; }
+
 }  // namespace
+
+std::vector<std::string> check_code_section_rows(std::span<const CodeSectionRow> rows) {
+  std::vector<std::string> errors;
+  const CodeSectionRow* previous = nullptr;  // the last row with a start
+  const CodeSectionRow* indexed = nullptr;   // the last row with an index
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const CodeSectionRow& row = rows[i];
+    if (row.number != i)
+      errors.push_back(format("row %zu is numbered %u", i, row.number));
+    if (!follows_family_rule(row)) {
+      errors.push_back(format("section %u: load address 0x%08X is not that of its family (%s)", row.number, row.address,
+                              family_name(row.family)));
+    }
+    if (row.index != kNoIndex) {
+      if (row.index >= kSectionTotal)
+        errors.push_back(format("section %u: index %u is not below %zu", row.number, row.index, kSectionTotal));
+      if (indexed != nullptr && row.index <= indexed->index) {
+        errors.push_back(format("section %u: index %u does not rise after section %u's %u", row.number, row.index,
+                                indexed->number, indexed->index));
+      }
+      indexed = &row;
+    }
+    if (!known(row.rom))
+      continue;
+    if (known(row.size) && uint64_t{row.rom} + row.size > 0x100000000)
+      errors.push_back(format("section %u: its range passes the end of the address space", row.number));
+    if (previous != nullptr) {
+      if (row.rom == previous->rom) {
+        errors.push_back(
+            format("section %u: cartridge start 0x%08X is also section %u's", row.number, row.rom, previous->number));
+      } else if (row.rom < previous->rom) {
+        errors.push_back(format("section %u: cartridge start 0x%08X lies before section %u's 0x%08X", row.number,
+                                row.rom, previous->number, previous->rom));
+      } else if (known(previous->size) && uint64_t{previous->rom} + previous->size > row.rom) {
+        errors.push_back(format("section %u: cartridge start 0x%08X lies inside section %u (0x%08X, 0x%X bytes)",
+                                row.number, row.rom, previous->number, previous->rom, previous->size));
+      }
+    }
+    previous = &row;
+  }
+  return errors;
+}
 
 SectionCheck check_section_table(const SectionTable& table) {
   SectionCheck check;
-  check.errors = table.errors;
-  size_t functions = 0, empty = 0, unbound = 0;
-  const SectionTableEntry* main = nullptr;
-  for (const SectionTableEntry& section : table.sections) {
-    functions += section.function_count;
-    if (section.function_count == 0)
-      ++empty;
-    if (section.rom_address == kNoRomAddress)
-      ++unbound;
-    if (section.index >= kSectionTotal) {
-      check.errors.push_back(
-          line("section index %zu is not below the image's %zu sections", section.index, kSectionTotal));
+  const std::span<const CodeSectionRow> rows = code_section_rows();
+  check.errors = check_code_section_rows(rows);
+  if (rows[0].rom != kMainSectionRom || rows[0].size != kMainSectionSize || rows[0].address != kMainSectionAddress)
+    check.errors.push_back("the main section's row differs from ROM 0x1000, 0x749B0 bytes at 0x80025C00");
+  check.errors.insert(check.errors.end(), table.errors.begin(), table.errors.end());
+  check.families.resize(kSectionFamilyCount);
+
+  size_t functions = 0, empty = 0, game_rows = 0;
+  size_t main_functions = 0;
+  for (size_t i = 0; i < table.sections.size(); ++i) {
+    const size_t number = table.numbers[i];
+    if (number >= rows.size())
+      continue;  // a test's own section
+    ++game_rows;
+    const CodeSectionRow& row = rows[number];
+    const SectionTableEntry& entry = table.sections[i];
+    FamilyReport& family = check.families[static_cast<size_t>(row.family)];
+    ++family.rows;
+    family.functions += entry.function_count;
+    family.rows_with_functions += entry.function_count != 0;
+    functions += entry.function_count;
+    empty += entry.function_count == 0;
+    if (number == 0)
+      main_functions = entry.function_count;
+    if (known(row.rom) && known(row.size)) {
+      ++family.bound;
+    } else if (row.catalogue != SectionCatalogue::kNone) {
+      ++family.catalogued;
+      family.catalogue = row.catalogue;
+    } else if (known(row.rom)) {
+      ++family.unsized;
+      family.unsized_rows.push_back(number);
+    } else {
+      ++family.unknown;
+      family.unknown_rows.push_back(number);
     }
-    if (section.guest_address == kMainSectionAddress)
-      main = &section;
   }
-  check.report.push_back(line("code sections declared: %zu of %zu", table.sections.size(), kCodeSectionTotal));
+
+  size_t bound = 0, catalogued = 0;
+  std::vector<size_t> unknown_rows, unsized_rows;
+  for (size_t f = 0; f < kSectionFamilyCount; ++f) {
+    const FamilyReport& family = check.families[f];
+    if (family.rows == 0)
+      continue;
+    std::string line = format("%s: %zu rows; %zu bound by the table", family_name(static_cast<SectionFamily>(f)),
+                              family.rows, family.bound);
+    if (family.catalogued != 0)
+      line += format(", %zu at start-up by the %s", family.catalogued, catalogue_name(family.catalogue));
+    if (family.unknown != 0)
+      line += format(", %zu unknown (%s)", family.unknown, number_ranges(family.unknown_rows).c_str());
+    if (family.unsized != 0)
+      line += format(", %zu without a size (%s)", family.unsized, number_ranges(family.unsized_rows).c_str());
+    line += format("; %zu functions in %zu rows", family.functions, family.rows_with_functions);
+    check.report.push_back(line);
+    bound += family.bound;
+    catalogued += family.catalogued;
+    unknown_rows.insert(unknown_rows.end(), family.unknown_rows.begin(), family.unknown_rows.end());
+    unsized_rows.insert(unsized_rows.end(), family.unsized_rows.begin(), family.unsized_rows.end());
+  }
+  std::sort(unknown_rows.begin(), unknown_rows.end());
+  std::sort(unsized_rows.begin(), unsized_rows.end());
+  check.report.push_back(format("rows: %zu of %zu; %zu bound by the table, %zu at start-up by a catalogue", game_rows,
+                                kCodeSectionTotal, bound, catalogued));
+  check.report.push_back(format("unknown: %zu (%s)", unknown_rows.size(), number_ranges(unknown_rows).c_str()));
+  check.report.push_back(format("without a size: %zu (%s)", unsized_rows.size(), number_ranges(unsized_rows).c_str()));
+  check.report.push_back(format("main section functions: %zu of %zu", main_functions, kMainSectionFunctions));
+  check.report.push_back(format("functions: %zu of %zu", functions, kFunctionTotal));
   check.report.push_back(
-      line("functions declared: %zu (main section alone holds %zu)", functions, kMainSectionFunctions));
-  check.report.push_back(line("sections without functions: %zu (the image has %zu)", empty, kSectionsWithoutFunctions));
-  check.report.push_back(line("sections still without a cartridge range: %zu of %zu", unbound, table.sections.size()));
-  bool main_ok = false;
-  if (main == nullptr) {
-    check.report.push_back("main section: not declared");
-  } else {
-    if (main->rom_address != kMainSectionRom || main->size != kMainSectionSize) {
-      check.errors.push_back("main section row differs from ROM 0x1000, 0x749B0 bytes");
-    }
-    check.report.push_back(line("main section functions: %zu of %zu", main->function_count, kMainSectionFunctions));
-    main_ok = main->function_count == kMainSectionFunctions;
-  }
-  check.complete = check.errors.empty() && main_ok && table.sections.size() == kCodeSectionTotal &&
-                   empty == kSectionsWithoutFunctions && unbound == 0;
+      format("sections without functions: %zu (the image has %zu)", empty, kSectionsWithoutFunctions));
+  check.complete = check.errors.empty() && game_rows == kCodeSectionTotal && unknown_rows.empty() &&
+                   unsized_rows.empty() && main_functions == kMainSectionFunctions && functions == kFunctionTotal &&
+                   empty == kSectionsWithoutFunctions;
   return check;
 }
 

@@ -6,9 +6,6 @@
 
 namespace test_section {
 
-GUEST_SECTION(kTestSection, 100, kSectionRom, kSectionAddress, 0x1000);
-GUEST_SECTION(kOtherSection, 101, kOtherSectionRom, kSectionAddress, 0x800);
-
 int32_t ts_add_many(guest::Rdram, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f) {
   return a + 2 * b + 3 * c + 4 * d + 5 * e + 6 * f;
 }

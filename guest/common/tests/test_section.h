@@ -4,6 +4,7 @@
 
 #include "guest/function.h"
 #include "guest/record.h"
+#include "guest/section.h"
 
 namespace test_section {
 
@@ -18,8 +19,12 @@ struct Vec3 : guest::Record<Vec3, 0x10> {
 };
 
 inline constexpr guest::addr_t kSectionAddress = 0x80400000;
-inline constexpr uint32_t kSectionRom = 0x100000;
-inline constexpr uint32_t kOtherSectionRom = 0x101000;
+// Past every range of the game's own table.
+inline constexpr uint32_t kSectionRom = 0x03F00000;
+inline constexpr uint32_t kOtherSectionRom = 0x03F01000;
+
+GUEST_TEST_SECTION(kTestSection, 732, kSectionRom, kSectionAddress, 0x1000);
+GUEST_TEST_SECTION(kOtherSection, 733, kOtherSectionRom, kSectionAddress, 0x800);
 
 inline constexpr guest::addr_t kAddMany = 0x80400000;
 inline constexpr guest::addr_t kScale = 0x80400040;

@@ -136,7 +136,7 @@ TEST_F(Toolkit, OneBodyServesCopiesInDifferentSections) {
   ov::load_overlays(kOtherSectionRom, static_cast<int32_t>(kSectionAddress), 0x800);
   EXPECT_EQ(run(kCopy), 2005u);
   EXPECT_EQ(run(kAddMany), static_cast<uint64_t>(5 + 2 * 0 + 0));  // only the other section's copy moved in
-  EXPECT_STREQ(guest::function_name(101, kCopy), "ts_offset_b");
+  EXPECT_STREQ(guest::function_name(kOtherSection, kCopy), "ts_offset_b");
 }
 
 TEST_F(Toolkit, FramesHandOutAlignedStackSpaceAndGiveItBack) {

@@ -23,7 +23,8 @@ constexpr addr_t kCountTarget = 0x801C3100;
 // An output routine of the tests' own, in a section of its own: it records every run
 // and refuses the run numbered `refuse_at` (counting from 0).
 constexpr addr_t kRecorder = 0x80400000;
-GUEST_SECTION(kRecorderSection, 2000, 0x00F00000, kRecorder, 0x100);
+constexpr uint32_t kRecorderRom = 0x03F00000;  // past every range of the game's own table
+GUEST_TEST_SECTION(kRecorderSection, 732, kRecorderRom, kRecorder, 0x100);
 std::vector<std::string> runs;
 int refuse_at = -1;
 
@@ -50,7 +51,7 @@ class PrintTest : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    recomp::overlays::load_overlays(0x00F00000, static_cast<int32_t>(kRecorder), 0x100);
+    recomp::overlays::load_overlays(kRecorderRom, static_cast<int32_t>(kRecorder), 0x100);
     runs.clear();
     refuse_at = -1;
     test_data::install_print_data(rdram);

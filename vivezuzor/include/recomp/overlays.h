@@ -30,16 +30,22 @@ struct RelocEntry {
 };
 
 inline constexpr uint32_t kNoRomAddress = 0xFFFFFFFFu;
+// The size of a section's last function while the section's own size is not yet
+// bound: the rest of the section, filled in when bind_section_rom binds the size.
+inline constexpr uint32_t kSizeToSectionEnd = 0xFFFFFFFFu;
+// The index of a section whose number among all sections of the image is not known:
+// it has no entry in section_addresses.
+inline constexpr size_t kNoSectionIndex = SIZE_MAX;
 
 struct SectionTableEntry {
   uint32_t rom_address;    // cartridge offset; kNoRomAddress when the section has no image
   uint32_t guest_address;  // the address the section was linked for
-  uint32_t size;
+  uint32_t size;           // 0 until bound when the cartridge range is bound at start-up
   FuncEntry* functions;
   size_t function_count;
   RelocEntry* relocations;
   size_t relocation_count;
-  size_t index;  // number among all sections of the image; indexes section_addresses
+  size_t index;  // number among all sections of the image; indexes section_addresses (or kNoSectionIndex)
 };
 
 // Looks a guest address up; a miss prints "Failed to find function at 0x%08X" and
@@ -74,10 +80,19 @@ void register_base_exports_by_address(std::span<const FunctionExportByAddress> e
 void register_base_events(std::span<const char* const> names);
 void replace_function(uint32_t guest_address, recomp_func_t* function);
 
-// Binds the cartridge range of a section that was declared without one (its
-// catalogue entry is read from the cartridge by guest code before the first load).
-// Returns false when no section has that index or it is already bound elsewhere.
-bool bind_section_rom(size_t section_index, uint32_t rom_address);
+// A section's registration number is its place in the table as registered (the
+// game's table registers its rows in section-number order). It names a section
+// across the sorts by cartridge address: in bind_section_rom and in save states.
+size_t section_number(size_t position);
+// The position of the section with that registration number, or SIZE_MAX.
+size_t section_position(size_t number);
+
+// Binds the cartridge range of a section registered without one, or the size of one
+// registered with its start only (the game's catalogues are read from the cartridge
+// image before the first load). False, changing nothing, when no section has that
+// number, it is bound to another range, a function lies past `size`, or the range
+// overlaps another bound section.
+bool bind_section_rom(size_t number, uint32_t rom_address, uint32_t size);
 
 // Boot and run time.
 void init_overlays();

@@ -1,12 +1,11 @@
 #pragma once
 
-// The resident main section: every file with functions in it includes this header,
-// and the identical rows merge when the table is assembled.
+// The resident main section, row 0 of the game's table.
 
 #include "guest/section.h"
 
 namespace guest {
 
-GUEST_SECTION(kMainSection, 0, 0x1000, 0x80025C00, 0x749B0);
+GUEST_SECTION(kMainSection, 0);
 
 }  // namespace guest

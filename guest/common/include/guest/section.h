@@ -1,46 +1,61 @@
 #pragma once
 
-// Guest code sections and their function lists, assembled from the declarations in
-// the guest source files.
+// Guest code sections and their function lists. The rows come from the game's table
+// (guest/section_table.h); guest source files name their section by its number in
+// that table and declare their functions in it:
 //
-// Each guest source file names its section row once:
-//
-//   GUEST_SECTION(kMainSection, 0, 0x1000, 0x80025C00, 0x749B0);   // index, ROM, address, size
-//
-// (kNoRomAddress as the ROM address when the cartridge range is bound at run time),
-// and each function or native service declares itself in that section:
+//   GUEST_SECTION(kRoomSection, 306);
 //
 //   GUEST_FUNCTION(kMainSection, 0x8002921C, heap_free)
 //   GUEST_COPY(kRoomSection, 0x80240000, "texture_scroll", (texture_scroll<kRoomScroll>))
 //   GUEST_NATIVE(kMainSection, 0x80061AB0, osCreateThread_recomp)
 //
-// Different sections often hold different copies at one address, so rows are always
-// per section; two declarations of one address in one section are an error.
+// A function copied into many sections is declared once per copy, each in its own
+// section; the rows themselves are never repeated. Different sections often hold
+// different copies at one address, so function lists are always per section; two
+// declarations of one address in one section are an error, and so is a function
+// outside its row's range.
+//
+// Tests lay out sections of their own beside the game's, numbered from 732 on:
+//
+//   GUEST_TEST_SECTION(kTestSection, 732, 0x03F00000, 0x80400000, 0x1000);   // ROM, address, size
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "guest/function.h"
+#include "guest/section_table.h"
 #include "recomp/overlays.h"
 
 namespace guest {
 
+// A section's number in the table: its place among the code sections, in cartridge
+// order. The runtime registers the table in this order, so the number is also the
+// section's registration number there (bind_section_rom, save states).
+struct SectionNumber {
+  size_t value;
+};
+
+// One row as the assembly takes it: the game's rows and the tests' own.
 struct SectionRow {
-  size_t index;
-  uint32_t rom_address;
+  size_t number;
+  uint32_t rom_address;  // kNoRomAddress until bound
   addr_t address;
-  uint32_t size;
+  uint32_t size;  // kUnknown until bound
+  size_t index;   // among all sections of the image; kNoSectionIndex when not known
 };
 
 // Function entries without a stated size get the distance to the next function in
-// their section (or to the section's end).
-inline constexpr uint32_t kSizeFromLayout = 0xFFFFFFFFu;
+// their section (or to the section's end; the last function of a section whose size
+// is bound at start-up keeps this marker until then).
+inline constexpr uint32_t kSizeFromLayout = kSizeToSectionEnd;
 
 struct FunctionRow {
-  size_t section_index;
+  size_t section;
   addr_t address;
   const char* name;
   recomp_func_t* function;
@@ -48,44 +63,53 @@ struct FunctionRow {
 };
 
 // Declaration objects; constructing one records its row.
-class Section {
+class TestSection {
  public:
-  Section(size_t index, uint32_t rom_address, addr_t address, uint32_t size);
-  const SectionRow& row() const { return row_; }
-
- private:
-  SectionRow row_;
+  TestSection(SectionNumber number, uint32_t rom_address, addr_t address, uint32_t size);
 };
 
 class FunctionDeclaration {
  public:
-  FunctionDeclaration(const Section& section, addr_t address, const char* name, recomp_func_t* function,
+  FunctionDeclaration(SectionNumber section, addr_t address, const char* name, recomp_func_t* function,
                       uint32_t size = kSizeFromLayout);
 };
 
-// The assembled tables: owns the function lists the section table points into.
+// The assembled tables, in section-number order: owns the function lists the section
+// table points into.
 struct SectionTable {
   std::vector<SectionTableEntry> sections;
+  std::vector<size_t> numbers;  // the section number of each entry
   std::vector<std::unique_ptr<FuncEntry[]>> function_lists;
   std::vector<std::string> errors;  // conflicting rows, duplicates, functions outside their section
 };
 
-// From every declaration linked into the program.
+// The game's rows as the assembly takes them.
+std::vector<SectionRow> game_section_rows();
+
+// From the game's rows and every declaration linked into the program.
 SectionTable assemble_section_table();
 // From the given rows (tests and tools).
 SectionTable assemble_section_table(const std::vector<SectionRow>& sections, const std::vector<FunctionRow>& functions);
 
 // The function name a declaration gave for a host function in a section (for
 // diagnostics), or null.
-const char* function_name(size_t section_index, addr_t address);
+const char* function_name(SectionNumber section, addr_t address);
 
 }  // namespace guest
 
 #define GUEST_CONCAT_INNER_(a, b) a##b
 #define GUEST_CONCAT_(a, b) GUEST_CONCAT_INNER_(a, b)
 
-#define GUEST_SECTION(name, index, rom, address, size) \
-  static const ::guest::Section name { index, rom, address, size }
+#define GUEST_SECTION(name, number)                      \
+  inline constexpr ::guest::SectionNumber name{number};  \
+  static_assert((number) < ::guest::kCodeSectionTotal,   \
+                "a game section's number is below 732; " \
+                "tests use GUEST_TEST_SECTION")
+
+#define GUEST_TEST_SECTION(name, number, rom, address, size)                                       \
+  inline constexpr ::guest::SectionNumber name{number};                                            \
+  static_assert((number) >= ::guest::kCodeSectionTotal, "test sections are numbered from 732 on"); \
+  static const ::guest::TestSection GUEST_CONCAT_(guest_section_, __COUNTER__) { name, rom, address, size }
 
 #define GUEST_FUNCTION(section, address, function)                                                                   \
   static const ::guest::FunctionDeclaration GUEST_CONCAT_(guest_function_, __COUNTER__){section, address, #function, \
