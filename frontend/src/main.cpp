@@ -17,6 +17,7 @@
 #include "frontend/texture_pack.h"
 #include "frontend/user_folder.h"
 #include "guest/section.h"
+#include "guest/section_binding.h"
 #include "platform/crash.h"
 #include "platform/fatal_exit.h"
 #include "recomp/config_folder.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   recomp::register_game(game);
   static guest::SectionTable sections = guest::assemble_section_table();
   recomp::overlays::register_overlays(sections.sections.data(), sections.sections.size(), guest::kSectionTotal, {});
+  recomp::overlays::register_section_binder([](std::span<const uint8_t> rom) { guest::bind_catalogued_sections(rom); });
 
   if (!ensure_rom_installed(argc, argv, game.game_id, default_rom_gate_ui()))
     return 1;

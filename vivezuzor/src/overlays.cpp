@@ -23,6 +23,7 @@ struct OverlayState {
   SectionTable sections;
   size_t total_sections = 0;
   std::vector<size_t> overlay_numbers;
+  SectionBinder binder = nullptr;
   std::vector<size_t> numbers;    // registration number by position
   std::vector<size_t> positions;  // position by registration number
   std::vector<uint32_t> section_addresses;
@@ -203,6 +204,13 @@ bool bind_section_rom(size_t number, uint32_t rom_address, uint32_t size) {
     sort_sections_by_rom();
   }
   return true;
+}
+
+void register_section_binder(SectionBinder binder) { state().binder = binder; }
+
+void run_section_binder(std::span<const uint8_t> rom) {
+  if (state().binder != nullptr)
+    state().binder(rom);
 }
 
 void init_overlays() {

@@ -78,6 +78,7 @@ bool boot_game_once(uint8_t* rdram, recomp_context* ctx) {
     return true;
   }
   const uint32_t entry = static_cast<uint32_t>(game->entry_address);
+  overlays::run_section_binder(rom_image());
   overlays::init_overlays();
   overlays::load_overlays(kBootCodeRom, static_cast<int32_t>(entry), kBootCodeSize);
   rom_read(rdram, entry, kBootCodeCartridge, kBootCodeSize);

@@ -119,6 +119,38 @@ TEST(Overlays, UnboundSectionIsReportedUntilItsRomRangeIsBound) {
       << result.err;
 }
 
+// bind_section_rom by registration number: what it refuses changes nothing.
+TEST(Overlays, BindingARangeIsCheckedAgainstTheTable) {
+  EXPECT_CHILD_OK([] {
+    static FuncEntry d_functions[] = {{fn<40>, 0x0, 0x40}, {fn<41>, 0x80, kSizeToSectionEnd}};
+    static SectionTableEntry sections[] = {
+        {0x1000, 0x80025C00, 0x3000, main_functions, 3, nullptr, 0, 2},
+        {kNoRomAddress, 0x80300000, 0, d_functions, 2, nullptr, 0, kNoSectionIndex},  // bound at start-up
+        {0x20000, 0x80300000, 0, c_functions, 1, nullptr, 0, kNoSectionIndex},        // its start only
+    };
+    ov::register_overlays(sections, 3, 12, {});
+    EXPECT_FALSE(ov::bind_section_rom(1, 0x30000, 0x80));   // a function lies past that size
+    EXPECT_FALSE(ov::bind_section_rom(1, 0x3F00, 0x200));   // overlaps the main section
+    EXPECT_FALSE(ov::bind_section_rom(1, 0x30000, 0));      // no size
+    EXPECT_FALSE(ov::bind_section_rom(2, 0x21000, 0x100));  // another start than its own
+    EXPECT_FALSE(ov::bind_section_rom(3, 0x40000, 0x100));  // no such number
+    EXPECT_EQ(sections[1].rom_address, kNoRomAddress);
+    EXPECT_TRUE(ov::bind_section_rom(1, 0x30000, 0x100));
+    EXPECT_EQ(d_functions[1].size, 0x80u);                  // the last function runs to the bound end
+    EXPECT_TRUE(ov::bind_section_rom(2, 0x20000, 0x400));   // the size with the start it has
+    EXPECT_FALSE(ov::bind_section_rom(2, 0x20000, 0x800));  // and no other size after that
+    EXPECT_FALSE(ov::bind_section_rom(1, 0x20100, 0x100));  // a second range
+    // Sorted by cartridge start now: main, the row bound with its start, the new one.
+    EXPECT_EQ(ov::section_position(1), 2u);
+    EXPECT_EQ(ov::section_number(1), 2u);
+    ov::init_overlays();
+    ov::load_overlays(0x30080, static_cast<int32_t>(0x80300080), 0x10);
+    EXPECT_EQ(call(0x80300080), 41u);
+    ASSERT_EQ(ov::loaded_sections().size(), 1u);
+    EXPECT_EQ(ov::section_number(ov::loaded_sections()[0].position), 1u);
+  });
+}
+
 TEST(Overlays, LookupsForTheModManager) {
   EXPECT_CHILD_OK([] {
     boot();

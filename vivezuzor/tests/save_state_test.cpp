@@ -20,11 +20,12 @@ void room_function(uint8_t*, recomp_context* ctx) {
   ctx->r2 = N;
 }
 
-// Two rooms linked for the same address.
+// Two rooms linked for the same address, registered out of cartridge order: room A is
+// number 1 but comes first once the table is sorted.
 FuncEntry room_a[] = {{room_function<1>, 0, 0x10}};
 FuncEntry room_b[] = {{room_function<2>, 0, 0x10}};
-SectionTableEntry sections[] = {{0x10000, 0x80400000, 0x100, room_a, 1, nullptr, 0, 1},
-                                {0x20000, 0x80400000, 0x100, room_b, 1, nullptr, 0, 2}};
+SectionTableEntry sections[] = {{0x20000, 0x80400000, 0x100, room_b, 1, nullptr, 0, 2},
+                                {0x10000, 0x80400000, 0x100, room_a, 1, nullptr, 0, 1}};
 
 uint64_t call_room() {
   recomp_context ctx{};
@@ -134,6 +135,17 @@ TEST(SaveState, ARoundTripRestoresMemoryRoomAndMappedRanges) {
     perform_queued_state(rdram);
     ASSERT_TRUE(fs::exists(slot));
     EXPECT_FALSE(fs::exists(fs::path(slot.string() + ".temp")));
+    {
+      // The trailer names the loaded room by its number, not by its sorted position.
+      std::ifstream file(slot, std::ios::binary);
+      file.seekg(32 + kSaveStateImageSize);
+      uint32_t trailer[7];
+      file.read(reinterpret_cast<char*>(trailer), sizeof trailer);
+      EXPECT_EQ(trailer[2], 2u);           // version
+      EXPECT_EQ(trailer[4], 1u);           // one loaded section
+      EXPECT_EQ(trailer[5], 0x80400000u);  // loaded at
+      EXPECT_EQ(trailer[6], 1u);           // room A's number
+    }
 
     // Another room, other bytes, other ranges.
     overlays::unload_overlays(static_cast<int32_t>(0x80400000), 0x100);

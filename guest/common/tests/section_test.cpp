@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 void f(uint8_t*, recomp_context*) {}
@@ -48,6 +50,87 @@ TEST(SectionAssembly, SizesComeFromTheLayoutAndDuplicatesAreRejected) {
   EXPECT_NE(table.errors[0].find("declared twice"), std::string::npos);
   EXPECT_NE(table.errors[1].find("orphan"), std::string::npos);
   EXPECT_NE(table.errors[4].find("below_four"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace guest;
+using enum SectionFamily;
+using enum SectionCatalogue;
+
+TEST(GameSectionTable, RowsRiseWithoutOverlapAndFollowTheirFamilies) {
+  const std::vector<std::string> errors = check_code_section_rows(code_section_rows());
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  const std::span<const CodeSectionRow> rows = code_section_rows();
+  ASSERT_EQ(rows.size(), 732u);
+  EXPECT_EQ(rows[0].rom, kMainSectionRom);
+  EXPECT_EQ(rows[0].size, kMainSectionSize);
+  EXPECT_EQ(rows[0].address, kMainSectionAddress);
+  // Every row has a load address but the ones nothing places.
+  for (const CodeSectionRow& row : rows) {
+    if (row.address == kUnknown) {
+      EXPECT_EQ(row.family, kUnassigned) << row.number;
+    }
+  }
+}
+
+// Each fault of the rows, alone in a small table.
+TEST(GameSectionTable, TheRowCheckFindsEachFault) {
+  const std::vector<CodeSectionRow> good = {
+      {0, kMain, 0x1000, 0x749B0, 0x80025C00, 0, kNone, ""},
+      {1, kRoom, 0x80000, 0x100, 0x80240000, 5, kRoomTable, ""},
+      {2, kRoom, kUnknown, kUnknown, 0x80240000, kNoIndex, kRoomTable, ""},
+      {3, kRoom, 0x80200, kUnknown, 0x80240000, 9, kRoomTable, ""},
+      {4, kEffect, 0x90000, 0x100, 0xE0004000, kNoIndex, kEffectCatalogue, ""},
+  };
+  EXPECT_TRUE(check_code_section_rows(good).empty());
+  struct Case {
+    const char* name;
+    void (*change)(std::vector<CodeSectionRow>&);
+    const char* error;
+  };
+  const Case cases[] = {
+      {"start before the previous one", [](auto& rows) { rows[3].rom = 0x7F000; }, "lies before section 1's"},
+      {"start used twice", [](auto& rows) { rows[3].rom = 0x80000; }, "is also section 1's"},
+      {"overlap", [](auto& rows) { rows[1].size = 0x201; }, "lies inside section 1"},
+      {"room off its address", [](auto& rows) { rows[2].address = 0x80241000; }, "is not that of its family"},
+      {"effect off the effect grid", [](auto& rows) { rows[4].address = 0xE0005000; }, "is not that of its family"},
+      {"index not rising", [](auto& rows) { rows[3].index = 5; }, "does not rise"},
+      {"index past the image", [](auto& rows) { rows[3].index = 2050; }, "is not below 2050"},
+      {"numbered out of order", [](auto& rows) { rows[2].number = 7; }, "row 2 is numbered 7"},
+      {"range past the address space", [](auto& rows) { rows[4].size = 0xFFFFFFF0; }, "end of the address space"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::vector<CodeSectionRow> rows = good;
+    test.change(rows);
+    const std::vector<std::string> errors = check_code_section_rows(rows);
+    ASSERT_EQ(errors.size(), 1u) << errors.front();
+    EXPECT_NE(errors[0].find(test.error), std::string::npos) << errors[0];
+  }
+}
+
+// The build-time report of the game's table: every row accounted for by family.
+TEST(GameSectionTable, TheReportCountsRowsByFamily) {
+  const SectionTable table = assemble_section_table(game_section_rows(), {});
+  const SectionCheck check = check_section_table(table);
+  EXPECT_TRUE(check.errors.empty()) << check.errors.front();
+  size_t rows = 0;
+  for (const FamilyReport& family : check.families) {
+    EXPECT_EQ(family.bound + family.catalogued + family.unknown + family.unsized, family.rows);
+    rows += family.rows;
+  }
+  EXPECT_EQ(rows, 732u);
+  const FamilyReport& unassigned = check.families[static_cast<size_t>(kUnassigned)];
+  EXPECT_EQ(unassigned.unknown_rows,
+            (std::vector<size_t>{9,   10,  11,  12,  13,  712, 713, 714, 715, 716, 717, 718, 719,
+                                 720, 721, 722, 723, 724, 725, 726, 727, 728, 729, 730, 731}));
+  EXPECT_FALSE(check.complete);
+  EXPECT_NE(std::find(check.report.begin(), check.report.end(), "unknown: 25 (9-13, 712-731)"), check.report.end());
+  EXPECT_NE(std::find(check.report.begin(), check.report.end(), "main section functions: 0 of 1199"),
+            check.report.end());
 }
 
 }  // namespace

@@ -94,6 +94,12 @@ size_t section_position(size_t number);
 // overlaps another bound section.
 bool bind_section_rom(size_t number, uint32_t rom_address, uint32_t size);
 
+// The game's binder of the sections its catalogues place, registered with the table
+// and run by the boot on the cartridge image before init_overlays.
+using SectionBinder = void (*)(std::span<const uint8_t> rom);
+void register_section_binder(SectionBinder binder);
+void run_section_binder(std::span<const uint8_t> rom);
+
 // Boot and run time.
 void init_overlays();
 void load_overlays(uint32_t rom, int32_t guest_address, uint32_t size);
