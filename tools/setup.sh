@@ -11,6 +11,7 @@ packages=(
   libvulkan-dev libvulkan-volk-dev spirv-headers glslang-tools spirv-tools libx11-dev
   xvfb xauth xdotool x11-apps imagemagick
   xfonts-base x11-utils
+  gcc-mips-linux-gnu binutils-mips-linux-gnu
 )
 backports_packages=(mesa-vulkan-drivers)
 backports_file=/etc/apt/sources.list.d/velt-backports.sources
