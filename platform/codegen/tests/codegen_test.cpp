@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstdint>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -94,9 +95,14 @@ TEST(CodeBlock, CodePagesAreNotWritable) {
   assembly.as().ret();
   CodeBlock block = CodeBlock::place(assembly);
   ASSERT_TRUE(block);
-  const platform::testing::ChildResult child =
-      platform::testing::run_in_child([&] { *const_cast<volatile uint8_t*>(block.code()) = 0xC3; });
-  EXPECT_EQ(child.signal, SIGSEGV);
+  const platform::testing::ChildResult child = platform::testing::run_in_child([&] {
+    // Our own handler, so that a sanitizer's does not turn the fault into a report.
+    struct sigaction action {};
+    action.sa_handler = [](int) { _exit(42); };
+    sigaction(SIGSEGV, &action, nullptr);
+    *const_cast<volatile uint8_t*>(block.code()) = 0xC3;
+  });
+  EXPECT_EQ(child.exit_code, 42);
 }
 
 TEST(Assembly, EmissionErrorsAreRecordedAndNothingIsPlaced) {
