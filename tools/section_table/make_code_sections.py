@@ -59,6 +59,8 @@ EFFECT_ID_COUNT = 0x87
 STATED = [
     (0, 'rom', 0x1000, 'main section row', r'main section starts at ROM 0x1000'),
     (0, 'size', 0x749B0, 'main section row', r'is 0x749B0 bytes long'),
+    # The main section is the image's first section; its index was 0 since the first
+    # declaration of its row.
     (0, 'index', 0, 'main section row', r'main section starts at ROM 0x1000'),
     (1, 'rom', 0x759B0, 'boot-time segment copies', r'0x759B0 to 0xA5DD0 \| 0x800DC500'),
     (1, 'size', 0x30420, 'boot-time segment copies', r'0x759B0 to 0xA5DD0 \| 0x800DC500 \| 0x30420'),
@@ -304,22 +306,25 @@ def read_stated(facts, text):
 
 
 def describe(facts, section):
-    """The row's source text: for each fact, where it was read."""
-    parts = []
+    """The row's source text: for each fact, where it was read; facts read in the same
+    places share one entry."""
+    entries = []  # [(labels, sources)]
     for field, label in (('rom', 'start'), ('size', 'size'), ('address', 'address'), ('index', 'index')):
-        sources = facts.sources(section, field)
+        sources = [s for s in facts.sources(section, field) if s != 'family']
         if not sources:
-            continue
-        if field == 'address' and sources == ['family']:
             continue  # the family's load address says it
-        named = [s for s in sources if s != 'family']
-        functions = [s for s in named if s.startswith('function')]
-        others = [s for s in named if not s.startswith('function')]
-        shown = others + functions[:1]
+        functions = [s for s in sources if s.startswith('function')]
+        shown = [s for s in sources if not s.startswith('function')] + functions[:1]
         if len(functions) > 1:
             shown.append('%d more functions' % (len(functions) - 1))
-        parts.append('%s: %s' % (label, ', '.join(shown)))
-    return '; '.join(parts)
+        text = ', '.join('the section\'s description' if s == 'section' else s for s in shown)
+        for entry in entries:
+            if entry[1] == text:
+                entry[0].append(label)
+                break
+        else:
+            entries.append(([label], text))
+    return '; '.join('%s: %s' % (', '.join(labels), text) for labels, text in entries)
 
 
 def main():

@@ -47,6 +47,8 @@ struct Observed {
   std::atomic<uint32_t> reply{0};
   std::atomic<bool> done{false};
   std::atomic<int> pumps{0};
+  std::atomic<size_t> binder_image{0};    // the image the section binder was given
+  std::atomic<bool> binder_first{false};  // it ran before any section was loaded
   std::mutex mutex;
   std::vector<std::string> errors;
   Rdram rdram = nullptr;
@@ -167,6 +169,10 @@ void run_game(const TempFolder& folder, const std::string& mod_game_id, bool ins
   static guest::SectionTable table = guest::assemble_section_table();
   ASSERT_TRUE(table.errors.empty()) << table.errors.front();
   overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
+  overlays::register_section_binder([](std::span<const uint8_t> rom) {
+    observed.binder_image = rom.size();
+    observed.binder_first = overlays::loaded_sections().empty();
+  });
   request_game_start("boot.test");
 
   zuvududezi::WindowHandle window{nullptr, ~uint64_t{0}};
@@ -183,6 +189,8 @@ TEST(Boot, GuestThreadsReadTheCartridgeAndExchangeMessages) {
     EXPECT_EQ(observed.on_init, 1);
     EXPECT_EQ(observed.thread_inits, 2);
     EXPECT_EQ(observed.dma_word, 0x12345678u);
+    EXPECT_EQ(observed.binder_image, kImageSize);  // the catalogued sections are bound first
+    EXPECT_TRUE(observed.binder_first);
     EXPECT_EQ(observed.reply, 0x12345679u);
     EXPECT_TRUE(observed.errors.empty());
     ASSERT_NE(observed.rdram, nullptr);

@@ -225,7 +225,8 @@ std::string disagreement(const CatalogueEntry& entry, const CodeSectionRow& row,
     return format("names 0x%08X to 0x%08X, which is not a range of the image", entry.rom_start, entry.rom_end);
   if (row.rom != kUnknown && entry.rom_start != row.rom)
     return format("starts it at 0x%08X, the table at 0x%08X", entry.rom_start, row.rom);
-  if (row.size != kUnknown && entry.rom_end - entry.rom_start != row.size)
+  // An overlay may carry data past its code section, never less than the section.
+  if (row.size != kUnknown && entry.rom_end - entry.rom_start < row.size)
     return format("gives it 0x%X bytes, the table 0x%X", entry.rom_end - entry.rom_start, row.size);
   if (row.address != kUnknown && entry.address != row.address)
     return format("loads it at 0x%08X, the table at 0x%08X", entry.address, row.address);

@@ -34,6 +34,10 @@ std::string number_ranges(const std::vector<size_t>& numbers) {
 
 bool known(uint32_t value) { return value != kUnknown; }
 
+std::string count(size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 }  // namespace
 
 std::vector<std::string> check_code_section_rows(std::span<const CodeSectionRow> rows) {
@@ -124,15 +128,16 @@ SectionCheck check_section_table(const SectionTable& table) {
     const FamilyReport& family = check.families[f];
     if (family.rows == 0)
       continue;
-    std::string line = format("%s: %zu rows; %zu bound by the table", family_name(static_cast<SectionFamily>(f)),
-                              family.rows, family.bound);
+    std::string line = format("%s: %s; %zu bound by the table", family_name(static_cast<SectionFamily>(f)),
+                              count(family.rows, "row", "rows").c_str(), family.bound);
     if (family.catalogued != 0)
       line += format(", %zu at start-up by the %s", family.catalogued, catalogue_name(family.catalogue));
     if (family.unknown != 0)
       line += format(", %zu unknown (%s)", family.unknown, number_ranges(family.unknown_rows).c_str());
     if (family.unsized != 0)
       line += format(", %zu without a size (%s)", family.unsized, number_ranges(family.unsized_rows).c_str());
-    line += format("; %zu functions in %zu rows", family.functions, family.rows_with_functions);
+    line += format("; %s in %s", count(family.functions, "function", "functions").c_str(),
+                   count(family.rows_with_functions, "row", "rows").c_str());
     check.report.push_back(line);
     bound += family.bound;
     catalogued += family.catalogued;

@@ -83,7 +83,7 @@ void lay_out(Cartridge& c) {
   c.words(0x8007795C, {0x78000, 0x79000, 0x80242BA0});  // pause menu
   c.words(0x8007798C, {0x76000, 0x77800, 0x80242BA0});  // file select, earlier on the cartridge
   // Effect ids 0 and 2 have no code; ids 1, 3 and 4 are sections 4 to 6.
-  c.words(kEffects + 24 * 1, {0xE0002100, 0x100000, 0x100800, 0xE0002000});
+  c.words(kEffects + 24 * 1, {0xE0002100, 0x100000, 0x100900, 0xE0002000});  // data past its code
   c.words(kEffects + 24 * 3, {0xE0006100, 0x102000, 0x102A00, 0xE000C000});
   c.words(kEffects + 24 * 4, {0xE0008100, 0x104000, 0x104400, 0xE000E000});
   // Battle areas: area 1 has no overlay, area 3 reuses area 0's.
@@ -152,8 +152,8 @@ TEST(SectionBinding, ADisagreeingEntryLeavesItsRowUnbound) {
   const Case cases[] = {
       {"room start", [](Cartridge& c) { c.word(kRoomLists + 0x100 + 32 + 8, 0x161100); }, 15,
        "area and room table disagrees with section 15: it starts it at 0x00161100, the table at 0x00161000"},
-      {"room size", [](Cartridge& c) { c.word(kRoomLists + 32 * 0 + 12, 0x162900); }, 16,
-       "area and room table disagrees with section 16: it gives it 0x900 bytes, the table 0x800"},
+      {"room size", [](Cartridge& c) { c.word(kRoomLists + 32 * 0 + 12, 0x162700); }, 16,
+       "area and room table disagrees with section 16: it gives it 0x700 bytes, the table 0x800"},
       {"room load address", [](Cartridge& c) { c.word(kRoomLists + 0x100 + 16, 0x80250000); }, 17,
        "area and room table disagrees with section 17: it loads it at 0x80250000, the table at 0x80240000"},
       {"effect address", [](Cartridge& c) { c.word(kEffects + 24 * 4 + 12, 0xE0010000); }, 6,

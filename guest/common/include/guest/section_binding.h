@@ -7,7 +7,8 @@
 // section and the battle code); each is read from the image, the distinct overlays of
 // a family are sorted by cartridge start and numbered in order from the family's first
 // row (effects go by their catalogue id instead), and every fact the table holds of a
-// row is checked against its entry. A row whose entry disagrees, and every row of a
+// row is checked against its entry (an overlay may be longer than its code section,
+// never shorter). A row whose entry disagrees, and every row of a
 // family whose catalogue names another number of overlays than the table has rows,
 // stays unbound and is reported: nothing is guessed.
 
