@@ -1,25 +1,16 @@
 #include "guest/section_binding.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <optional>
 
+#include "formatted.h"
 #include "recomp/overlays.h"
 
 namespace guest {
 
 namespace {
-
-std::string format(const char* pattern, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, pattern);
-  std::vsnprintf(text, sizeof text, pattern, args);
-  va_end(args);
-  return text;
-}
 
 // The game's data as the cartridge image holds it: a guest address inside a section
 // whose range the table holds reads from that section's bytes in the image.
@@ -70,7 +61,7 @@ std::optional<CatalogueEntry> entry_at(const Image& image, addr_t at, uint32_t s
   return CatalogueEntry{*s, *e, *a};
 }
 
-std::string unreadable(addr_t at) { return format("cannot read the catalogue at 0x%08X from the image", at); }
+std::string unreadable(addr_t at) { return formatted("cannot read the catalogue at 0x%08X from the image", at); }
 
 // Rows of a fixed stride from `base`: rows without an overlay (start 0) are skipped, the
 // table ends at the first row that names no overlay of the family, or after `limit`.
@@ -121,8 +112,8 @@ Catalogue room_table(const Image& image) {
       break;
     if (area == kMaxAreas || *count > kMaxRooms)
       return Catalogue{{},
-                       format("the area table at 0x%08X does not end within %zu areas of %zu rooms", kAreaTable,
-                              kMaxAreas, kMaxRooms)};
+                       formatted("the area table at 0x%08X does not end within %zu areas of %zu rooms", kAreaTable,
+                                 kMaxAreas, kMaxRooms)};
     for (uint32_t room = 0; room < *count; ++room) {
       const std::optional<CatalogueEntry> entry = entry_at(image, *list + room * 32, 0x8, 0xC, 0x10);
       if (!entry)
@@ -148,7 +139,7 @@ Catalogue battle_move_tables(const Image& image, addr_t family_address) {
     if (*word == 0)
       break;
     if (items == kMaxItems)
-      return Catalogue{{}, format("the item list at 0x%08X does not end within %zu items", kItemList, kMaxItems)};
+      return Catalogue{{}, formatted("the item list at 0x%08X does not end within %zu items", kItemList, kMaxItems)};
   }
   Catalogue out = strided(image, kItemRows, 16, 0x0, 0x4, 0x8, family_address, std::max<size_t>(items, 2));
   for (const auto& [base, limit] : {std::pair{kMoveRows, size_t{512}}, std::pair{kStarPowerRows, size_t{64}}}) {
@@ -184,8 +175,8 @@ void sort_distinct(Catalogue& catalogue) {
   for (const CatalogueEntry& entry : catalogue.entries) {
     auto [it, inserted] = by_start.emplace(entry.rom_start, entry);
     if (!inserted && (it->second.rom_end != entry.rom_end || it->second.address != entry.address)) {
-      catalogue.fault = format("the overlay at 0x%08X is named with two ranges (to 0x%08X and 0x%08X)", entry.rom_start,
-                               it->second.rom_end, entry.rom_end);
+      catalogue.fault = formatted("the overlay at 0x%08X is named with two ranges (to 0x%08X and 0x%08X)",
+                                  entry.rom_start, it->second.rom_end, entry.rom_end);
       return;
     }
   }
@@ -222,14 +213,14 @@ Catalogue read(SectionCatalogue which, const Image& image, addr_t family_address
 // Checks one entry against everything the table holds of its row.
 std::string disagreement(const CatalogueEntry& entry, const CodeSectionRow& row, size_t image_size) {
   if (entry.rom_end <= entry.rom_start || entry.rom_end > image_size)
-    return format("names 0x%08X to 0x%08X, which is not a range of the image", entry.rom_start, entry.rom_end);
+    return formatted("names 0x%08X to 0x%08X, which is not a range of the image", entry.rom_start, entry.rom_end);
   if (row.rom != kUnknown && entry.rom_start != row.rom)
-    return format("starts it at 0x%08X, the table at 0x%08X", entry.rom_start, row.rom);
+    return formatted("starts it at 0x%08X, the table at 0x%08X", entry.rom_start, row.rom);
   // An overlay may carry data past its code section, never less than the section.
   if (row.size != kUnknown && entry.rom_end - entry.rom_start < row.size)
-    return format("gives it 0x%X bytes, the table 0x%X", entry.rom_end - entry.rom_start, row.size);
+    return formatted("gives it 0x%X bytes, the table 0x%X", entry.rom_end - entry.rom_start, row.size);
   if (row.address != kUnknown && entry.address != row.address)
-    return format("loads it at 0x%08X, the table at 0x%08X", entry.address, row.address);
+    return formatted("loads it at 0x%08X, the table at 0x%08X", entry.address, row.address);
   return {};
 }
 
@@ -248,14 +239,14 @@ BindingResult read_catalogues(std::span<const uint8_t> rom, std::span<const Code
     const char* name = catalogue_name(which);
     if (!catalogue.fault.empty()) {
       result.reports.push_back(
-          format("%s: %s; its %zu sections stay unbound", name, catalogue.fault.c_str(), members.size()));
+          formatted("%s: %s; its %zu sections stay unbound", name, catalogue.fault.c_str(), members.size()));
       continue;
     }
     if (catalogue.entries.size() != members.size()) {
       result.reports.push_back(
-          format("%s names %zu overlays where the table has %zu sections (%u to %u); they stay "
-                 "unbound",
-                 name, catalogue.entries.size(), members.size(), members.front()->number, members.back()->number));
+          formatted("%s names %zu overlays where the table has %zu sections (%u to %u); they stay "
+                    "unbound",
+                    name, catalogue.entries.size(), members.size(), members.front()->number, members.back()->number));
       continue;
     }
     for (size_t i = 0; i < members.size(); ++i) {
@@ -263,8 +254,8 @@ BindingResult read_catalogues(std::span<const uint8_t> rom, std::span<const Code
       const CatalogueEntry& entry = catalogue.entries[i];
       const std::string fault = disagreement(entry, row, image.size());
       if (!fault.empty()) {
-        result.reports.push_back(
-            format("%s disagrees with section %u: it %s; the section stays unbound", name, row.number, fault.c_str()));
+        result.reports.push_back(formatted("%s disagrees with section %u: it %s; the section stays unbound", name,
+                                           row.number, fault.c_str()));
         continue;
       }
       ++result.checked;
@@ -280,9 +271,9 @@ BindingResult bind_catalogued_sections(std::span<const uint8_t> rom) {
   for (const SectionBinding& binding : result.bindings) {
     if (!recomp::overlays::bind_section_rom(binding.number, binding.rom, binding.size)) {
       result.reports.push_back(
-          format("section %zu cannot take 0x%08X, 0x%X bytes: it is bound elsewhere, a function "
-                 "lies past that size, or the range overlaps another section",
-                 binding.number, binding.rom, binding.size));
+          formatted("section %zu cannot take 0x%08X, 0x%X bytes: it is bound elsewhere, a function "
+                    "lies past that size, or the range overlaps another section",
+                    binding.number, binding.rom, binding.size));
     }
   }
   for (const std::string& report : result.reports)

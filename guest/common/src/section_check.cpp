@@ -1,21 +1,12 @@
 #include "guest/section_check.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
+
+#include "formatted.h"
 
 namespace guest {
 
 namespace {
-
-std::string format(const char* pattern, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, pattern);
-  std::vsnprintf(text, sizeof text, pattern, args);
-  va_end(args);
-  return text;
-}
 
 // "9-13, 712-731" for a rising list of numbers.
 std::string number_ranges(const std::vector<size_t>& numbers) {
@@ -47,34 +38,34 @@ std::vector<std::string> check_code_section_rows(std::span<const CodeSectionRow>
   for (size_t i = 0; i < rows.size(); ++i) {
     const CodeSectionRow& row = rows[i];
     if (row.number != i)
-      errors.push_back(format("row %zu is numbered %u", i, row.number));
+      errors.push_back(formatted("row %zu is numbered %u", i, row.number));
     if (!follows_family_rule(row)) {
-      errors.push_back(format("section %u: load address 0x%08X is not that of its family (%s)", row.number, row.address,
-                              family_name(row.family)));
+      errors.push_back(formatted("section %u: load address 0x%08X is not that of its family (%s)", row.number,
+                                 row.address, family_name(row.family)));
     }
     if (row.index != kNoIndex) {
       if (row.index >= kSectionTotal)
-        errors.push_back(format("section %u: index %u is not below %zu", row.number, row.index, kSectionTotal));
+        errors.push_back(formatted("section %u: index %u is not below %zu", row.number, row.index, kSectionTotal));
       if (indexed != nullptr && row.index <= indexed->index) {
-        errors.push_back(format("section %u: index %u does not rise after section %u's %u", row.number, row.index,
-                                indexed->number, indexed->index));
+        errors.push_back(formatted("section %u: index %u does not rise after section %u's %u", row.number, row.index,
+                                   indexed->number, indexed->index));
       }
       indexed = &row;
     }
     if (!known(row.rom))
       continue;
     if (known(row.size) && uint64_t{row.rom} + row.size > 0x100000000)
-      errors.push_back(format("section %u: its range passes the end of the address space", row.number));
+      errors.push_back(formatted("section %u: its range passes the end of the address space", row.number));
     if (previous != nullptr) {
       if (row.rom == previous->rom) {
-        errors.push_back(
-            format("section %u: cartridge start 0x%08X is also section %u's", row.number, row.rom, previous->number));
+        errors.push_back(formatted("section %u: cartridge start 0x%08X is also section %u's", row.number, row.rom,
+                                   previous->number));
       } else if (row.rom < previous->rom) {
-        errors.push_back(format("section %u: cartridge start 0x%08X lies before section %u's 0x%08X", row.number,
-                                row.rom, previous->number, previous->rom));
+        errors.push_back(formatted("section %u: cartridge start 0x%08X lies before section %u's 0x%08X", row.number,
+                                   row.rom, previous->number, previous->rom));
       } else if (known(previous->size) && uint64_t{previous->rom} + previous->size > row.rom) {
-        errors.push_back(format("section %u: cartridge start 0x%08X lies inside section %u (0x%08X, 0x%X bytes)",
-                                row.number, row.rom, previous->number, previous->rom, previous->size));
+        errors.push_back(formatted("section %u: cartridge start 0x%08X lies inside section %u (0x%08X, 0x%X bytes)",
+                                   row.number, row.rom, previous->number, previous->rom, previous->size));
       }
     }
     previous = &row;
@@ -128,16 +119,16 @@ SectionCheck check_section_table(const SectionTable& table) {
     const FamilyReport& family = check.families[f];
     if (family.rows == 0)
       continue;
-    std::string line = format("%s: %s; %zu bound by the table", family_name(static_cast<SectionFamily>(f)),
-                              count(family.rows, "row", "rows").c_str(), family.bound);
+    std::string line = formatted("%s: %s; %zu bound by the table", family_name(static_cast<SectionFamily>(f)),
+                                 count(family.rows, "row", "rows").c_str(), family.bound);
     if (family.catalogued != 0)
-      line += format(", %zu at start-up by the %s", family.catalogued, catalogue_name(family.catalogue));
+      line += formatted(", %zu at start-up by the %s", family.catalogued, catalogue_name(family.catalogue));
     if (family.unknown != 0)
-      line += format(", %zu unknown (%s)", family.unknown, number_ranges(family.unknown_rows).c_str());
+      line += formatted(", %zu unknown (%s)", family.unknown, number_ranges(family.unknown_rows).c_str());
     if (family.unsized != 0)
-      line += format(", %zu without a size (%s)", family.unsized, number_ranges(family.unsized_rows).c_str());
-    line += format("; %s in %s", count(family.functions, "function", "functions").c_str(),
-                   count(family.rows_with_functions, "row", "rows").c_str());
+      line += formatted(", %zu without a size (%s)", family.unsized, number_ranges(family.unsized_rows).c_str());
+    line += formatted("; %s in %s", count(family.functions, "function", "functions").c_str(),
+                      count(family.rows_with_functions, "row", "rows").c_str());
     check.report.push_back(line);
     bound += family.bound;
     catalogued += family.catalogued;
@@ -146,14 +137,15 @@ SectionCheck check_section_table(const SectionTable& table) {
   }
   std::sort(unknown_rows.begin(), unknown_rows.end());
   std::sort(unsized_rows.begin(), unsized_rows.end());
-  check.report.push_back(format("rows: %zu of %zu; %zu bound by the table, %zu at start-up by a catalogue", game_rows,
-                                kCodeSectionTotal, bound, catalogued));
-  check.report.push_back(format("unknown: %zu (%s)", unknown_rows.size(), number_ranges(unknown_rows).c_str()));
-  check.report.push_back(format("without a size: %zu (%s)", unsized_rows.size(), number_ranges(unsized_rows).c_str()));
-  check.report.push_back(format("main section functions: %zu of %zu", main_functions, kMainSectionFunctions));
-  check.report.push_back(format("functions: %zu of %zu", functions, kFunctionTotal));
+  check.report.push_back(formatted("rows: %zu of %zu; %zu bound by the table, %zu at start-up by a catalogue",
+                                   game_rows, kCodeSectionTotal, bound, catalogued));
+  check.report.push_back(formatted("unknown: %zu (%s)", unknown_rows.size(), number_ranges(unknown_rows).c_str()));
   check.report.push_back(
-      format("sections without functions: %zu (the image has %zu)", empty, kSectionsWithoutFunctions));
+      formatted("without a size: %zu (%s)", unsized_rows.size(), number_ranges(unsized_rows).c_str()));
+  check.report.push_back(formatted("main section functions: %zu of %zu", main_functions, kMainSectionFunctions));
+  check.report.push_back(formatted("functions: %zu of %zu", functions, kFunctionTotal));
+  check.report.push_back(
+      formatted("sections without functions: %zu (the image has %zu)", empty, kSectionsWithoutFunctions));
   check.complete = check.errors.empty() && game_rows == kCodeSectionTotal && unknown_rows.empty() &&
                    unsized_rows.empty() && main_functions == kMainSectionFunctions && functions == kFunctionTotal &&
                    empty == kSectionsWithoutFunctions;

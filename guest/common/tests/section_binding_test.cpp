@@ -125,6 +125,21 @@ std::string joined(const std::vector<std::string>& lines) {
   return out;
 }
 
+// The catalogues of lay_out with one change, read; the change makes one report that
+// says `report`.
+BindingResult read_changed(void (*change)(Cartridge&), const char* report) {
+  const std::vector<CodeSectionRow> rows = small_table();
+  Cartridge c(rows);
+  lay_out(c);
+  change(c);
+  BindingResult result = read_catalogues(c.bytes(), rows);
+  EXPECT_EQ(result.reports.size(), 1u) << joined(result.reports);
+  if (!result.reports.empty()) {
+    EXPECT_NE(result.reports[0].find(report), std::string::npos) << result.reports[0];
+  }
+  return result;
+}
+
 TEST(SectionBinding, CataloguesBindEveryFamilyInCartridgeOrder) {
   const std::vector<CodeSectionRow> rows = small_table();
   Cartridge c(rows);
@@ -165,13 +180,7 @@ TEST(SectionBinding, ADisagreeingEntryLeavesItsRowUnbound) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    const std::vector<CodeSectionRow> rows = small_table();
-    Cartridge c(rows);
-    lay_out(c);
-    test.change(c);
-    const BindingResult result = read_catalogues(c.bytes(), rows);
-    ASSERT_EQ(result.reports.size(), 1u) << joined(result.reports);
-    EXPECT_NE(result.reports[0].find(test.report), std::string::npos) << result.reports[0];
+    const BindingResult result = read_changed(test.change, test.report);
     EXPECT_EQ(by_number(result).count(test.unbound), 0u);
     EXPECT_EQ(result.checked, 15u);
   }
@@ -215,14 +224,7 @@ TEST(SectionBinding, AFaultyCatalogueLeavesItsFamilyUnbound) {
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    const std::vector<CodeSectionRow> rows = small_table();
-    Cartridge c(rows);
-    lay_out(c);
-    test.change(c);
-    const BindingResult result = read_catalogues(c.bytes(), rows);
-    ASSERT_EQ(result.reports.size(), 1u) << joined(result.reports);
-    EXPECT_NE(result.reports[0].find(test.report), std::string::npos) << result.reports[0];
-    const auto bound = by_number(result);
+    const auto bound = by_number(read_changed(test.change, test.report));
     for (size_t number : test.unbound)
       EXPECT_EQ(bound.count(number), 0u) << number;
     EXPECT_EQ(bound.size(), 13u - test.unbound.size());
