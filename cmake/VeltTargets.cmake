@@ -1,13 +1,32 @@
-# Shared target helpers: warnings, sanitizers, guest-code flags and tests.
+# Shared target helpers: warnings, sanitizers, guest-code flags, tests and the
+# checks the build makes of how targets link.
+
+# Every link item that could name a target must be one, so that a target linked from
+# a folder the build did not add (or a misspelt one) fails at configure time. System
+# libraries without a CMake package get imported targets at the top level.
+set(CMAKE_LINK_LIBRARIES_ONLY_TARGETS ON)
 
 add_library(velt_options INTERFACE)
 target_compile_options(velt_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers
-  -fno-strict-aliasing)
+  -fno-strict-aliasing
+  # __FILE__ relative to the repository, so that located reports do not depend on
+  # where the tree was built.
+  -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+if(VELT_WERROR)
+  target_compile_options(velt_options INTERFACE -Werror)
+endif()
+if(VELT_SANITIZE AND VELT_TSAN)
+  message(FATAL_ERROR "VELT_SANITIZE and VELT_TSAN cannot be combined: build them in separate trees")
+endif()
 if(VELT_SANITIZE)
   target_compile_options(velt_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
   target_link_options(velt_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(VELT_TSAN)
+  target_compile_options(velt_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(velt_options INTERFACE -fsanitize=thread)
 endif()
 
 # Guest code must produce the guest's own float results, operation by operation.
@@ -27,15 +46,25 @@ function(velt_library name)
   target_link_libraries(${name} PUBLIC velt_options ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# velt_test(NAME SOURCES ... LIBS ...): a GoogleTest program registered with CTest.
-# LABELS defaults to "unit": unit tests also run in the sanitizer pass. Tests that need
-# a display or a Vulkan device carry "window" or "gpu" instead.
+# velt_test(NAME SOURCES ... LIBS ... [WHOLE_LIBS ...] [LABELS ...]): a GoogleTest
+# program registered with CTest. WHOLE_LIBS are linked whole (guest libraries, and
+# libraries whose objects register themselves). LABELS defaults to "unit": unit tests
+# also run in the sanitizer pass. Tests that need a display or a Vulkan device carry
+# "window" or "gpu" instead.
+# Nothing is made when BUILD_TESTING is off; folders guard their further settings of
+# test targets with if(BUILD_TESTING).
 function(velt_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;WHOLE_LIBS;LABELS" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  if(ARG_WHOLE_LIBS)
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ARG_WHOLE_LIBS}>")
+  endif()
   target_link_libraries(${name} PRIVATE velt_options ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
   # No single test may hold the run for long: a hang fails that test, not the whole run.
@@ -47,19 +76,34 @@ function(velt_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300 RUN_SERIAL ${serial})
 endfunction()
 
-# velt_benchmark(NAME SOURCES ... LIBS ...): a Google Benchmark program (not a test).
+# velt_benchmark(NAME SOURCES ... LIBS ... [WHOLE_LIBS ...]): a Google Benchmark
+# program (not a test); WHOLE_LIBS as for velt_test.
 function(velt_benchmark name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;WHOLE_LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(ARG_WHOLE_LIBS)
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ARG_WHOLE_LIBS}>")
+  endif()
   target_link_libraries(${name} PRIVATE velt_options ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# velt_guest_library(NAME SOURCES ...): one guest subsystem. Its functions register
-# themselves by static declaration, so whoever links it takes every object file.
+# velt_guest_library(NAME SOURCES ... [LIBS ...] [GUEST_LIBS ...] [INCLUDE dir]): one
+# guest subsystem. Its functions register themselves by static declaration, so
+# whoever links it takes every object file: programs link guest code whole, once
+# (velt_link_guest_code, or WHOLE_LIBS of a test), and a guest library never links
+# another one. GUEST_LIBS names the guest libraries whose headers it includes (guest
+# subsystems call each other freely); their code comes with the program's whole link.
 function(velt_guest_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "INCLUDE" "SOURCES;LIBS;GUEST_LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  if(NOT ARG_INCLUDE)
+    set(ARG_INCLUDE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  endif()
+  target_include_directories(${name} PUBLIC ${ARG_INCLUDE})
+  set_target_properties(${name} PROPERTIES VELT_INCLUDE_ROOT ${ARG_INCLUDE})
+  foreach(other IN LISTS ARG_GUEST_LIBS)
+    target_include_directories(${name} PUBLIC $<TARGET_PROPERTY:${other},VELT_INCLUDE_ROOT>)
+  endforeach()
   target_link_libraries(${name} PUBLIC guest_common velt_guest_options ${ARG_LIBS})
   set_property(GLOBAL APPEND PROPERTY VELT_GUEST_LIBRARIES ${name})
 endfunction()
@@ -71,4 +115,94 @@ function(velt_link_guest_code target)
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${libs}>")
   endif()
   target_link_libraries(${target} PRIVATE guest_common)
+endfunction()
+
+# Every target defined in `dir` and below it.
+function(velt_targets_below out dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    velt_targets_below(below ${subdir})
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The link items of one list of link libraries: `whole` gets the libraries named in
+# $<LINK_LIBRARY:WHOLE_ARCHIVE,...>, `plain` the other targets (LINK_ONLY unwrapped).
+function(velt_split_link_items items whole_out plain_out)
+  string(JOIN ";" text ${items})
+  string(REGEX MATCHALL "\\$<LINK_LIBRARY:WHOLE_ARCHIVE,[^>]*>" groups "${text}")
+  string(REGEX REPLACE "\\$<LINK_LIBRARY:WHOLE_ARCHIVE,[^>]*>" "" rest "${text}")
+  set(whole "")
+  foreach(group IN LISTS groups)
+    string(REGEX REPLACE "^\\$<LINK_LIBRARY:WHOLE_ARCHIVE,(.*)>$" "\\1" names "${group}")
+    string(REPLACE "," ";" names "${names}")
+    list(APPEND whole ${names})
+  endforeach()
+  string(REGEX REPLACE "\\$<LINK_ONLY:([^>]*)>" "\\1" rest "${rest}")
+  set(plain "")
+  foreach(item IN LISTS rest)
+    if(item AND TARGET ${item})
+      list(APPEND plain ${item})
+    endif()
+  endforeach()
+  set(${whole_out} ${whole} PARENT_SCOPE)
+  set(${plain_out} ${plain} PARENT_SCOPE)
+endfunction()
+
+# A guest library's functions register themselves by static declaration, so a
+# program that links one plainly silently loses every object file nobody calls by
+# name. Fails the configure for every program that does, naming the library.
+function(velt_check_guest_linking)
+  get_property(guest_libraries GLOBAL PROPERTY VELT_GUEST_LIBRARIES)
+  if(NOT guest_libraries)
+    return()
+  endif()
+  velt_targets_below(targets ${PROJECT_SOURCE_DIR})
+  set(problems "")
+  foreach(program IN LISTS targets)
+    get_target_property(type ${program} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE")
+      continue()
+    endif()
+    get_target_property(items ${program} LINK_LIBRARIES)
+    set(visited "")
+    set(pending "")
+    velt_split_link_items("${items}" whole plain)
+    list(APPEND pending ${whole} ${plain})
+    foreach(library IN LISTS plain)
+      if(library IN_LIST guest_libraries)
+        list(APPEND problems "${program} links the guest library ${library} plainly")
+      endif()
+    endforeach()
+    while(pending)
+      list(POP_FRONT pending library)
+      if(library IN_LIST visited OR NOT TARGET ${library})
+        continue()
+      endif()
+      list(APPEND visited ${library})
+      get_target_property(imported ${library} IMPORTED)
+      if(imported)
+        continue()
+      endif()
+      get_target_property(items ${library} INTERFACE_LINK_LIBRARIES)
+      if(NOT items)
+        continue()
+      endif()
+      velt_split_link_items("${items}" whole plain)
+      list(APPEND pending ${whole} ${plain})
+      foreach(dependency IN LISTS plain)
+        if(dependency IN_LIST guest_libraries)
+          list(APPEND problems "${program} links the guest library ${dependency} plainly (through ${library})")
+        endif()
+      endforeach()
+    endwhile()
+  endforeach()
+  if(problems)
+    list(REMOVE_DUPLICATES problems)
+    string(JOIN "\n  " text ${problems})
+    message(FATAL_ERROR "Guest libraries must be linked whole, with "
+      "\"$<LINK_LIBRARY:WHOLE_ARCHIVE,...>\" or velt_link_guest_code:\n  ${text}")
+  endif()
 endfunction()

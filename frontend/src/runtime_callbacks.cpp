@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/error_report.h"
 #include "recomp/overlays.h"
 #include "recomp/save_state.h"
-#include "zuvududezi/error_report.h"
 
 namespace frontend {
 namespace {
@@ -23,7 +23,7 @@ recomp::RspMicrocode* find_rsp_program(const zuvududezi::OSTask* task) {
 
 void create_render_context(std::unique_ptr<zuvududezi::renderer::RendererContext>& out, uint8_t*,
                            const zuvududezi::WindowHandle*, bool) {
-  zuvududezi::report_error_message("Tarvolo Velt was built without its renderer, so it cannot draw the game.");
+  platform::report_error_message("Tarvolo Velt was built without its renderer, so it cannot draw the game.");
   out.reset();
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "recomp/memory.h"
+#include "recomp/rdram.h"
 #include "rsp/alist.h"
 #include "rsp/memory_image.h"
 #include "rsp/task_dispatch.h"
@@ -34,19 +34,15 @@ inline bool guest_span_ok(AlistState& state, uint32_t address, uint32_t size, co
 
 // Guest halfword at physical address p (checked by the caller).
 inline int16_t guest_s16(const AlistState& state, uint32_t p) {
-  int16_t value;
-  std::memcpy(&value, state.dram + (p ^ 2), 2);
-  return value;
+  return static_cast<int16_t>(recomp::guest_half(state.dram, p));
 }
 inline void set_guest_s16(AlistState& state, uint32_t p, int16_t value) {
-  std::memcpy(state.dram + (p ^ 2), &value, 2);
+  recomp::set_guest_half(state.dram, p, static_cast<uint16_t>(value));
 }
-inline uint32_t guest_u32(const AlistState& state, uint32_t p) {
-  uint32_t value;
-  std::memcpy(&value, state.dram + p, 4);
-  return value;
+inline uint32_t guest_u32(const AlistState& state, uint32_t p) { return recomp::guest_word(state.dram, p); }
+inline void set_guest_u32(AlistState& state, uint32_t p, uint32_t value) {
+  recomp::set_guest_word(state.dram, p, value);
 }
-inline void set_guest_u32(AlistState& state, uint32_t p, uint32_t value) { std::memcpy(state.dram + p, &value, 4); }
 
 // Sample k of the 16-bit buffer at DMEM offset b, in sample order.
 inline int16_t sample(const AlistState& state, uint32_t b, uint32_t k) {

@@ -97,7 +97,7 @@ bool run_registered_microcode(uint8_t* rdram, const zuvududezi::OSTask* task) {
   copy_task_record(ucode_dmem, task);
   const uint32_t data = task->ucode_data & 0xFFFFF8;
   for (uint32_t i = 0; i < kUcodeDataBytes; ++i) {
-    set_image_u8(ucode_dmem, i, *guest_address_to_host(rdram, (0x80000000u + data + i) ^ 3));
+    set_image_u8(ucode_dmem, i, *guest_address_to_host(rdram, recomp::byte_offset(recomp::kCachedWindow + data + i)));
   }
   const int exit_reason = microcode(rdram, task->ucode);
   if (exit_reason != 1) {
@@ -129,7 +129,7 @@ bool run_audio_task_lle(uint8_t* rdram, const zuvududezi::OSTask* task) {
   copy_task_record(bus.dmem, task);
   const uint32_t boot = task->ucode_boot;
   for (uint32_t i = 0; i < task->ucode_boot_size && i < kImageSize; ++i)
-    bus.imem[i] = rdram[(boot + i) & recomp::kRamMask];
+    bus.imem[i] = *recomp::host_of_physical(rdram, boot + i);
   bus.mi_interrupt = 0;
   bus.sp_mem_addr = bus.sp_dram_addr = 0;
   bus.sp_rd_len = bus.sp_wr_len = 0xFF8;

@@ -6,6 +6,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "platform/fatal_exit.h"
+#include "platform/signal_safe_writer.h"
+
 namespace recomp {
 
 MappedRangeTable mapped_range_table{};
@@ -20,44 +23,21 @@ std::atomic<uint8_t*> reserved_base{nullptr};
 struct sigaction previous_segv {};
 struct sigaction previous_bus {};
 
-void write_text(const char* text) {
-  size_t length = 0;
-  while (text[length] != '\0')
-    ++length;
-  while (length > 0) {
-    const ssize_t written = write(STDERR_FILENO, text, length);
-    if (written <= 0)
-      return;
-    text += written;
-    length -= static_cast<size_t>(written);
-  }
-}
-
-void format_hex32(char* out, uint32_t value) {
-  static constexpr char digits[] = "0123456789ABCDEF";
-  for (int i = 7; i >= 0; --i) {
-    out[i] = digits[value & 0xF];
-    value >>= 4;
-  }
-  out[8] = '\0';
-}
-
 void on_fault(int signal, siginfo_t* info, void* context) {
   uint8_t* base = reserved_base.load(std::memory_order_relaxed);
   auto* address = static_cast<uint8_t*>(info->si_addr);
   if (base != nullptr && address >= base && address < base + kGuestReservationSize + kReservationSlack) {
     // Host offset = guest address + 0x80000000 (mod 2^32), the fall-back translation.
     const uint32_t offset = static_cast<uint32_t>(address - base);
-    char guest[9], host[9];
-    format_hex32(guest, offset + 0x80000000u);
-    format_hex32(host, offset);
+    using platform::signal_safe::write_hex;
+    using platform::signal_safe::write_text;
     fflush(stdout);
     write_text("Guest memory access outside mapped memory at guest address 0x");
-    write_text(guest);
+    write_hex(offset + kCachedWindow, 8);
     write_text(" (host offset 0x");
-    write_text(host);
+    write_hex(offset, 8);
     write_text(")\n");
-    _exit(1);
+    platform::fatal_exit(1);
   }
   // Not ours: hand the fault to whoever was installed before.
   const struct sigaction& previous = signal == SIGBUS ? previous_bus : previous_segv;

@@ -28,7 +28,7 @@ void return_guest_string(uint8_t* rdram, recomp_context* ctx, const std::string&
     ctx->r2 = 0;
     return;
   }
-  const uint32_t address = static_cast<uint32_t>(static_cast<uint8_t*>(block) - rdram) + 0x80000000u;
+  const uint32_t address = recomp::guest_address_of(rdram, block);
   guest::write_string(rdram, address, text);
   ctx->r2 = recomp::sign_extend32(address);
 }

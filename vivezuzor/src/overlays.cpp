@@ -5,14 +5,18 @@
 #include <cstring>
 #include <map>
 
+#include "platform/error_report.h"
 #include "platform/fatal_exit.h"
 #include "recomp/function_map.h"
 #include "recomp/memory.h"
-#include "zuvududezi/error_report.h"
 
 namespace recomp::overlays {
 
 namespace {
+
+// The source name this file's located exits report: the program's own name for it,
+// kept whatever the file is called now.
+constexpr const char* kReportedSource = "vivezuzor/src/overlays";
 
 struct SectionTable {
   SectionTableEntry* entries = nullptr;
@@ -135,9 +139,9 @@ void register_manual_patch_symbols(std::span<const ManualPatchSymbol> symbols) {
   for (const ManualPatchSymbol& symbol : symbols) {
     if (!state().manual_patch_symbols.emplace(symbol.guest_address, symbol.function).second) {
       std::fprintf(stderr, "Duplicate manual patch symbol address: %08X\n", symbol.guest_address);
-      zuvududezi::report_error_message("Duplicate manual patch symbol address (syms.ld)!");
-      zuvududezi::exit_with_error_location("vivezuzor/src/overlays", __LINE__,
-                                           "recomp::overlays::register_manual_patch_symbols", 1);
+      platform::report_error_message("Duplicate manual patch symbol address (syms.ld)!");
+      platform::exit_with_error_location(kReportedSource, __LINE__, "recomp::overlays::register_manual_patch_symbols",
+                                         1);
     }
   }
 }

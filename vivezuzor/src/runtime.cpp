@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/error_report.h"
 #include "recomp/config_folder.h"
 #include "recomp/heap.h"
 #include "recomp/memory.h"
@@ -17,7 +18,6 @@
 #include "recomp/save_medium.h"
 #include "recomp/save_state.h"
 #include "rsp/task_dispatch.h"
-#include "zuvududezi/error_report.h"
 #include "zuvududezi/events.h"
 #include "zuvududezi/runtime_hooks.h"
 #include "zuvududezi/threads.h"
@@ -68,13 +68,13 @@ bool boot_game_once(uint8_t* rdram, recomp_context* ctx) {
     return true;  // the quit request came first
   if (!load_stored_rom(game_id)) {
     // The boot copies its code from the image, so it cannot go on without one.
-    zuvududezi::report_error_message("Error opening stored ROM! Please restart this program.");
+    platform::report_error_message("Error opening stored ROM! Please restart this program.");
     return true;
   }
   const std::optional<RegisteredGame> game = find_game(game_id);
   if (!game) {
     const std::string text = "No game is registered under the id " + game_id;
-    zuvududezi::report_error_message(text.c_str());
+    platform::report_error_message(text.c_str());
     return true;
   }
   const uint32_t entry = static_cast<uint32_t>(game->entry_address);
@@ -94,7 +94,7 @@ bool boot_game_once(uint8_t* rdram, recomp_context* ctx) {
     const std::vector<mods::LoadFailureRecord> failures =
         mods::load_mods(game->mod_game_id, rdram, kHeapStart, mod_bytes);
     if (!failures.empty()) {
-      zuvududezi::report_error_message(mods::mod_load_error_text(failures).c_str());
+      platform::report_error_message(mods::mod_load_error_text(failures).c_str());
       reset_game_status();
       return false;
     }
@@ -149,7 +149,7 @@ void runtime_start(const Version& version, zuvududezi::WindowHandle* window, con
 
   uint8_t* rdram = reserve_guest_memory();
   if (rdram == nullptr) {
-    zuvududezi::report_error_message("Failed to allocate memory!");
+    platform::report_error_message("Failed to allocate memory!");
     return;
   }
   publish_guest_memory(rdram);

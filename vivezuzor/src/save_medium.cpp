@@ -7,17 +7,21 @@
 #include <thread>
 #include <vector>
 
+#include "platform/error_report.h"
 #include "recomp/config_folder.h"
 #include "recomp/game_status.h"
 #include "recomp/memory.h"
 #include "recomp/safe_file.h"
-#include "zuvududezi/error_report.h"
 
 namespace recomp {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The source name this file's located exits report: the program's own name for it,
+// kept whatever the file is called now.
+constexpr const char* kReportedSource = "vivezuzor/src/save_medium";
 
 constexpr size_t kBatchLimit = 129;  // signals taken in one batch at most
 constexpr int64_t kGapMicroseconds = 10000;
@@ -50,8 +54,8 @@ void check_range(size_t offset, size_t count, const char* operation) {
   char text[160];
   std::snprintf(text, sizeof text, "Save medium access out of range: offset 0x%zX, 0x%zX bytes, buffer of 0x%zX bytes",
                 offset, count, size);
-  zuvududezi::report_error_message(text);
-  zuvududezi::exit_with_error_location("vivezuzor/src/save_medium", __LINE__, operation, 1);
+  platform::report_error_message(text);
+  platform::exit_with_error_location(kReportedSource, __LINE__, operation, 1);
 }
 
 void write_save_file() {
@@ -67,7 +71,7 @@ void write_save_file() {
     }
   }
   if (!written) {
-    zuvududezi::report_error_message(
+    platform::report_error_message(
         "Failed to write to the save file. Check your file permissions and whether the save folder has been moved to "
         "Dropbox or similar, as this can cause issues.");
   }
@@ -175,8 +179,8 @@ void start_save_writer() {
   SaveMedium& m = medium();
   std::lock_guard lock(m.writer_mutex);
   if (m.writer.joinable()) {
-    zuvududezi::report_error_message("The save writer was started twice");
-    zuvududezi::exit_with_error_location("vivezuzor/src/save_medium", __LINE__, "start_save_writer", 1);
+    platform::report_error_message("The save writer was started twice");
+    platform::exit_with_error_location(kReportedSource, __LINE__, "start_save_writer", 1);
   }
   m.writer_running = true;
   m.writer = std::thread(writer_loop);

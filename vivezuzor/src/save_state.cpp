@@ -10,11 +10,11 @@
 #include <optional>
 #include <vector>
 
+#include "platform/error_report.h"
 #include "recomp/game_status.h"
 #include "recomp/memory.h"
 #include "recomp/overlays.h"
 #include "recomp/safe_file.h"
-#include "zuvududezi/error_report.h"
 
 namespace recomp {
 
@@ -211,7 +211,7 @@ void perform_queued_state(uint8_t* rdram) {
     }
   } else if (save && !write_state_file(*save, rdram)) {
     const std::string text = "Could not write the save state " + save->string();
-    zuvududezi::report_error_message(text.c_str());
+    platform::report_error_message(text.c_str());
   }
 }
 

@@ -1,6 +1,7 @@
 #include "zuvududezi/callbacks.h"
 
 #include "fatal.h"
+#include "platform/error_report.h"
 #include "zuvududezi/runtime_hooks.h"
 
 namespace zuvududezi {
@@ -16,7 +17,7 @@ void register_service_callbacks(const RspExecutionSet& rsp, const RendererCallba
                                 const EventCallbackSet& events, const ErrorCallbackSet& error,
                                 const ThreadCallbackSet& threads) {
   callbacks = ServiceCallbacks{rsp, renderer, audio, input, events, error, threads};
-  register_error_callbacks(error);
+  platform::set_error_message_handler(error.show_message);
 }
 
 const ServiceCallbacks& service_callbacks() { return callbacks; }

@@ -13,6 +13,7 @@
 #include "event_table.h"
 #include "fatal.h"
 #include "guest/memory.h"
+#include "platform/error_report.h"
 #include "platform/fatal_exit.h"
 #include "zuvududezi/audio_interface.h"
 #include "zuvududezi/message_queue.h"
@@ -40,12 +41,16 @@ bool is_kept_event(uint32_t event) {
 
 std::atomic<uint8_t*> events_rdram{nullptr};
 
+// The report has always named this place for a task the RSP code could not run; it
+// stays the same whichever line of this file the check is on now.
+constexpr platform::ErrorLocation kTaskFailureLocation{"zuvududezi/src/events.cpp", 307};
+
 moodycamel::BlockingConcurrentQueue<OSTask*> sp_tasks;
 moodycamel::LightweightSemaphore gfx_teardown;
 std::thread gfx_thread;
 std::thread sp_thread;
 
-uint32_t vi_block[kViRegisterCount];
+ViRegisterValues vi_block;
 
 std::atomic<int> setup_result{renderer::kSetupSuccess};
 std::atomic<int> chosen_api{0};
@@ -79,7 +84,7 @@ void load_startup_pack(renderer::RendererContext& context) {
   if (error && status.type() != std::filesystem::file_type::not_found) {
     // Reported and skipped: the renderer still starts, so start-up cannot hang on it.
     const std::string text = "Could not read the start-up texture pack " + pack.string() + ": " + error.message();
-    report_error_message(text.c_str());
+    platform::report_error_message(text.c_str());
     return;
   }
   if (std::filesystem::is_directory(status))
@@ -99,7 +104,7 @@ void serve_action(renderer::RendererContext& context, renderer::GraphicsConfig& 
                    send_dp_done_message();
                  },
                  [&](ScreenUpdateAction& update) {
-                   std::copy(update.registers.begin(), update.registers.end(), vi_block);
+                   vi_block = update.registers;
                    context.present_vi_frame();
                    display_rate.store(context.reported_refresh_rate());
                    presenter.store(context.presenter_value());
@@ -172,7 +177,7 @@ void task_thread_func(uint8_t* rdram, moodycamel::LightweightSemaphore* ready) {
     auto* execute = service_callbacks().rsp.execute_rsp_task;
     if (execute == nullptr || !execute(rdram, task)) {
       std::fprintf(stderr, "Failed to execute task type: %u\n", task->type);
-      exit_with_error_location("zuvududezi/src/events.cpp", 307, "task_thread_func", 1);
+      platform::exit_with_error_location(kTaskFailureLocation, "task_thread_func", 1);
     }
     send_sp_done_message();
   }
@@ -284,7 +289,7 @@ void send_si_message(uint8_t* rdram) {
     guest_queue_send(rdram, entry.queue, entry.message, 0);
 }
 
-uint32_t* vi_register_block() { return vi_block; }
+ViRegisterValues* vi_register_block() { return &vi_block; }
 
 std::string graphics_api_name(int api) {
   if (auto* name = service_callbacks().renderer.graphics_api_name) {
@@ -298,7 +303,7 @@ std::string graphics_api_name(int api) {
 
 void show_startup_error(const std::string& text) {
   const std::string report = "An error has been encountered on startup: " + text;
-  report_error_message(report.c_str());
+  platform::report_error_message(report.c_str());
 }
 
 int query_setup_result() { return setup_result.load(); }

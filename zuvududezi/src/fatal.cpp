@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "zuvududezi/error_report.h"
+#include "platform/error_report.h"
 
 namespace zuvududezi::detail {
 
@@ -13,8 +13,8 @@ void fail(const char* file, int line, const char* function, const char* format, 
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  report_error_message(text);
-  exit_with_error_location(file, line, function, 1);
+  platform::report_error_message(text);
+  platform::exit_with_error_location(file, line, function, 1);
 }
 
 }  // namespace zuvududezi::detail

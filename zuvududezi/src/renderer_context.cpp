@@ -1,15 +1,21 @@
 #include "zuvududezi/renderer_context.h"
 
-#include "zuvududezi/error_report.h"
+#include "platform/error_report.h"
 
 namespace zuvududezi::renderer {
+
+namespace {
+// The report has always named this place for a missing factory; it stays the same
+// whichever line of this file the check is on now.
+constexpr platform::ErrorLocation kMissingFactoryLocation{"zuvududezi/src/renderer_context.cpp", 17};
+}  // namespace
 
 std::unique_ptr<RendererContext> create_render_context(uint8_t* rdram, const WindowHandle& window,
                                                        bool developer_mode) {
   auto* factory = service_callbacks().renderer.create_render_context;
   if (factory == nullptr) {
-    report_error_message("[Error] The mandatory render callback `create_render_context` was not registered");
-    exit_with_error_location("zuvududezi/src/renderer_context.cpp", 17, "create_render_context", 1);
+    platform::report_error_message("[Error] The mandatory render callback `create_render_context` was not registered");
+    platform::exit_with_error_location(kMissingFactoryLocation, "create_render_context", 1);
   }
   std::unique_ptr<RendererContext> context;
   const WindowHandle copy = window;

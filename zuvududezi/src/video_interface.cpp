@@ -80,20 +80,20 @@ ViMode read_vi_mode(uint8_t* rdram, const VIState& state) {
 ViRegisterValues compute_vi_registers(uint8_t* rdram, const VIState& state) {
   const ViMode mode = read_vi_mode(rdram, state);
   const bool line_repeat = (state.flags & kViLineRepeat) != 0;
-  ViRegisterValues r{};
-  r[kViStatus] = state.control;
-  r[kViOrigin] = physical_address(state.framebuffer) + (line_repeat ? 0 : mode.origin);
-  r[kViWidth] = mode.width;
-  r[kViVIntr] = mode.v_intr;
-  r[kViBurst] = mode.burst;
-  r[kViVSync] = mode.v_sync;
-  r[kViHSync] = mode.h_sync;
-  r[kViLeap] = mode.leap;
-  r[kViHStart] = (state.flags & kViBlack) ? 0 : mode.h_start;
-  r[kViVStart] = mode.v_start;
-  r[kViVBurst] = mode.v_burst;
-  r[kViXScale] = mode.x_scale;
-  r[kViYScale] = line_repeat ? 0 : mode.y_scale;
+  ViRegisterValues r;
+  r.status = state.control;
+  r.origin = physical_address(state.framebuffer) + (line_repeat ? 0 : mode.origin);
+  r.width = mode.width;
+  r.v_intr = mode.v_intr;
+  r.burst = mode.burst;
+  r.v_sync = mode.v_sync;
+  r.h_sync = mode.h_sync;
+  r.leap = mode.leap;
+  r.h_start = (state.flags & kViBlack) ? 0 : mode.h_start;
+  r.v_start = mode.v_start;
+  r.v_burst = mode.v_burst;
+  r.x_scale = mode.x_scale;
+  r.y_scale = line_repeat ? 0 : mode.y_scale;
   return r;
 }
 

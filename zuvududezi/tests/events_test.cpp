@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "os_fixture.h"
+#include "platform/error_report.h"
 #include "zuvududezi/callbacks.h"
 #include "zuvududezi/events.h"
 #include "zuvududezi/message_queue.h"
@@ -130,10 +131,10 @@ std::vector<std::string> shown;
 
 TEST(CallbackRegistry, ErrorReportsReachTheMessageCallback) {
   const platform::testing::ChildResult child = platform::testing::run_in_child([] {
-    report_error_message("before");
+    platform::report_error_message("before");
     register_service_callbacks({}, {}, {}, {}, {}, {},
                                ErrorCallbackSet{[](const char* text) { shown.push_back(text); }}, {});
-    report_error_message("after");
+    platform::report_error_message("after");
     EXPECT_EQ(shown, (std::vector<std::string>{"after"}));
   });
   EXPECT_EQ(child.exit_code, 0) << child.err;

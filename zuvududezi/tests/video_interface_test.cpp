@@ -124,7 +124,7 @@ TEST(VideoInterface, RetracesShowDefaultsBeforeTheGameAndSendMessagesAfter) {
     for (int i = 0; i < 3; ++i) {
       run_retrace(rdram);
       for (const ViRegisterValues& r : take_screen_updates())
-        origins.push_back(r[kViOrigin]);
+        origins.push_back(r.origin);
     }
     EXPECT_EQ(origins, (std::vector<uint32_t>{0, 0x00700280, 0x00725A80}));
 
@@ -136,7 +136,7 @@ TEST(VideoInterface, RetracesShowDefaultsBeforeTheGameAndSendMessagesAfter) {
     run_retrace(rdram);
     const std::vector<ViRegisterValues> updates = take_screen_updates();
     ASSERT_EQ(updates.size(), 1u);  // not taken in between: the two updates became one
-    EXPECT_EQ(updates[0][kViOrigin], 0x00300500u);
+    EXPECT_EQ(updates[0].origin, 0x00300500u);
     for (int i = 0; i < 2; ++i)
       run_retrace(rdram);
 
@@ -155,12 +155,12 @@ TEST(RendererActions, ScreenUpdatesNotYetTakenAreCoalesced) {
     EXPECT_EQ(pending_renderer_actions(), 2u);
     RendererAction action;
     ASSERT_TRUE(wait_renderer_action(action, 0));
-    EXPECT_EQ(std::get<ScreenUpdateAction>(action).registers[0], 5u);
+    EXPECT_EQ(std::get<ScreenUpdateAction>(action).registers.status, 5u);
     queue_screen_update(ViRegisterValues{6});
     ASSERT_TRUE(wait_renderer_action(action, 0));
     EXPECT_TRUE(std::holds_alternative<UpdateConfigAction>(action));
     ASSERT_TRUE(wait_renderer_action(action, 0));
-    EXPECT_EQ(std::get<ScreenUpdateAction>(action).registers[0], 6u);
+    EXPECT_EQ(std::get<ScreenUpdateAction>(action).registers.status, 6u);
     EXPECT_FALSE(wait_renderer_action(action, 0));
   });
 }

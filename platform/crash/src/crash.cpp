@@ -7,43 +7,20 @@
 
 #include <atomic>
 #include <cstddef>
-#include <cstdio>
-#include <cstring>
+
+#include "platform/signal_safe_writer.h"
 
 namespace platform {
 namespace {
 
 std::atomic<bool> reported{false};
 
-void write_text(const char* text) {
-  size_t length = std::strlen(text);
-  while (length > 0) {
-    const ssize_t n = write(STDERR_FILENO, text, length);
-    if (n <= 0)
-      return;
-    text += n;
-    length -= static_cast<size_t>(n);
-  }
-}
+using signal_safe::write_hex;
+using signal_safe::write_text;
 
-// Hexadecimal without leading zeros, at least one digit.
-void format_hex(char* out, uint64_t value) {
-  char digits[17];
-  int count = 0;
-  do {
-    digits[count++] = "0123456789ABCDEF"[value & 0xF];
-    value >>= 4;
-  } while (value != 0);
-  for (int i = 0; i < count; ++i)
-    out[i] = digits[count - 1 - i];
-  out[count] = '\0';
-}
-
-void write_hex(const char* prefix, uint64_t value) {
-  char text[17];
-  format_hex(text, value);
+void write_prefixed_hex(const char* prefix, uint64_t value) {
   write_text(prefix);
-  write_text(text);
+  write_hex(value);
 }
 
 struct SignalName {
@@ -63,8 +40,8 @@ void on_crash(int signal, siginfo_t* info, void*) {
     }
     write_text("Unhandled exception ");
     write_text(name);
-    write_hex(" (", static_cast<uint64_t>(signal));
-    write_hex(") at 0x", reinterpret_cast<uintptr_t>(info != nullptr ? info->si_addr : nullptr));
+    write_prefixed_hex(" (", static_cast<uint64_t>(signal));
+    write_prefixed_hex(") at 0x", reinterpret_cast<uintptr_t>(info != nullptr ? info->si_addr : nullptr));
     write_text("\n");
     if (info != nullptr)
       print_symbol_line(info->si_addr);
@@ -87,16 +64,16 @@ void on_crash(int signal, siginfo_t* info, void*) {
 }  // namespace
 
 void print_symbol_line(const void* address) {
-  write_hex("  0x", reinterpret_cast<uintptr_t>(address));
+  write_prefixed_hex("  0x", reinterpret_cast<uintptr_t>(address));
   Dl_info symbol{};
   if (dladdr(address, &symbol) != 0 && symbol.dli_sname != nullptr) {
     write_text(" ");
     write_text(symbol.dli_sname);
-    write_hex("+0x", reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(symbol.dli_saddr));
+    write_prefixed_hex("+0x", reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(symbol.dli_saddr));
   } else if (dladdr(address, &symbol) != 0 && symbol.dli_fname != nullptr) {
     write_text(" (");
     write_text(symbol.dli_fname);
-    write_hex("+0x", reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(symbol.dli_fbase));
+    write_prefixed_hex("+0x", reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(symbol.dli_fbase));
     write_text(")");
   }
   write_text("\n");

@@ -8,14 +8,13 @@
 
 #include <cstdint>
 
-#include "recomp/runtime.h"
+#include "recomp/rsp_callbacks.h"
 #include "zuvududezi/os_task.h"
 
 namespace rsp {
 
 // The front end's RSP callback record (its first field is the microcode lookup) and
-// the routine type it returns are the runtime's `recomp::RspCallbackSet` and
-// `recomp::RspMicrocode`.
+// the routine type it returns: `recomp::RspCallbackSet` and `recomp::RspMicrocode`.
 using RspMicrocodeLookup = recomp::RspMicrocode* (*)(const zuvududezi::OSTask* task);
 
 // The init callback of the RSP callback record; nothing depends on its work.

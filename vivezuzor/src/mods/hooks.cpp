@@ -3,13 +3,19 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/error_report.h"
 #include "recomp/memory.h"
 #include "recomp/overlays.h"
-#include "zuvududezi/error_report.h"
 
 namespace recomp::mods {
 
 namespace {
+
+// The source name this file's located exits report: the program's own name for it,
+// kept whatever the file is called now.
+constexpr const char* kReportedSource = "vivezuzor/src/mod_hooks";
+// A hook slot out of range has always been reported at this line.
+constexpr platform::ErrorLocation kHookSlotLocation{kReportedSource, 34};
 
 struct HookEntry {
   size_t mod_index;
@@ -26,8 +32,8 @@ thread_local std::vector<recomp_context> saved_contexts;
 
 const recomp_context& saved_context(const char* getter) {
   if (saved_contexts.empty()) {
-    zuvududezi::report_error_message("A hook return value was asked for outside a hook");
-    zuvududezi::exit_with_error_location("vivezuzor/src/mod_hooks", __LINE__, getter, 1);
+    platform::report_error_message("A hook return value was asked for outside a hook");
+    platform::exit_with_error_location(kReportedSource, __LINE__, getter, 1);
   }
   return saved_contexts.back();
 }
@@ -99,8 +105,8 @@ void run_hook(uint8_t* rdram, recomp_context* ctx, uint64_t slot) {
   if (slot >= slots.size()) {
     std::printf("Hook slot %zu triggered, but only %zu hook slots have been registered!\n", static_cast<size_t>(slot),
                 slots.size());
-    zuvududezi::report_error_message("Encountered an error with loaded mods: hook slot out of bounds");
-    zuvududezi::exit_with_error_location("vivezuzor/src/mod_hooks", 34, "run_hook", 1);
+    platform::report_error_message("Encountered an error with loaded mods: hook slot out of bounds");
+    platform::exit_with_error_location(kHookSlotLocation, "run_hook", 1);
   }
   saved_contexts.push_back(*ctx);
   for (const HookEntry& hook : slots[slot].hooks) {

@@ -4,11 +4,11 @@
 
 #include "guest/main_section.h"
 #include "native_args.h"
+#include "platform/error_report.h"
 #include "recomp/pi.h"
 #include "recomp/rom.h"
 #include "recomp/sdk_natives.h"
 #include "recomp/sdk_records.h"
-#include "zuvududezi/error_report.h"
 #include "zuvududezi/message_queue.h"
 
 using namespace recomp::natives;

@@ -5,14 +5,18 @@
 
 #include "guest/main_section.h"
 #include "native_args.h"
+#include "platform/error_report.h"
 #include "recomp/save_medium.h"
 #include "recomp/sdk_natives.h"
-#include "zuvududezi/error_report.h"
 #include "zuvududezi/message_queue.h"
 
 using namespace recomp::natives;
 
 namespace {
+
+// The source name this file's located exits report: the program's own name for it,
+// kept whatever the file is called now.
+constexpr const char* kReportedSource = "vivezuzor/src/flash";
 
 constexpr uint32_t kPageSize = 128;
 constexpr uint32_t kPageCount = 1024;
@@ -25,8 +29,8 @@ std::array<uint8_t, kPageSize> page_buffer;
 void require_flash(const char* service) {
   if (recomp::save_type_allows_flash())
     return;
-  zuvududezi::report_error_message("Attempted to use FlashRAM saving with other save type");
-  zuvududezi::exit_with_error_location("vivezuzor/src/flash", __LINE__, service, 1);
+  platform::report_error_message("Attempted to use FlashRAM saving with other save type");
+  platform::exit_with_error_location(kReportedSource, __LINE__, service, 1);
 }
 
 #define FLASH_SERVICE(name)                        \

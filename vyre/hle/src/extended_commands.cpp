@@ -1,5 +1,5 @@
+#include "recomp/rdram.h"
 #include "vyre/hle/gbi.h"
-#include "vyre/hle/guest_bytes.h"
 #include "vyre/hle/state.h"
 
 namespace Vyre {
@@ -20,7 +20,7 @@ void extendedTagCommand(State& state, const uint8_t*& command) {
     case 0: {
       uint8_t* target = state.guestWrite(state.rsp().resolveAddress(argument), 4);
       if (target != nullptr) {
-        GuestBytes::setWord(target, 0, 1);
+        recomp::set_guest_word(target, 0, 1);
       }
       break;
     }

@@ -4,7 +4,7 @@
 #include "gbi_commands.h"
 #include "vyre/hle/display_list_interpreter.h"
 #include "vyre/hle/gbi.h"
-#include "vyre/hle/guest_bytes.h"
+#include "recomp/rdram.h"
 #include "vyre/hle/state.h"
 
 namespace Vyre {
@@ -34,24 +34,23 @@ bool readBackground(State& state, uint32_t segmented, Background& r) {
   if (b == nullptr) {
     return false;
   }
-  using GuestBytes::half;
-  r = {half(b, 0),
-       half(b, 2),
-       static_cast<int16_t>(half(b, 4)),
-       half(b, 6),
-       half(b, 8),
-       half(b, 10),
-       static_cast<int16_t>(half(b, 12)),
-       half(b, 14),
-       GuestBytes::word(b, 16),
-       half(b, 20),
-       GuestBytes::byte(b, 22),
-       static_cast<uint8_t>(GuestBytes::byte(b, 23) & 3),
-       half(b, 24),
-       half(b, 26),
-       half(b, 28),
-       half(b, 30),
-       static_cast<int32_t>(GuestBytes::word(b, 32))};
+  r = {recomp::guest_half(b, 0),
+       recomp::guest_half(b, 2),
+       static_cast<int16_t>(recomp::guest_half(b, 4)),
+       recomp::guest_half(b, 6),
+       recomp::guest_half(b, 8),
+       recomp::guest_half(b, 10),
+       static_cast<int16_t>(recomp::guest_half(b, 12)),
+       recomp::guest_half(b, 14),
+       recomp::guest_word(b, 16),
+       recomp::guest_half(b, 20),
+       recomp::guest_byte(b, 22),
+       static_cast<uint8_t>(recomp::guest_byte(b, 23) & 3),
+       recomp::guest_half(b, 24),
+       recomp::guest_half(b, 26),
+       recomp::guest_half(b, 28),
+       recomp::guest_half(b, 30),
+       static_cast<int32_t>(recomp::guest_word(b, 32))};
   return true;
 }
 
@@ -329,10 +328,10 @@ void drawBackground1Cycle(State& state, const uint8_t*& command) {
 void loadObjectTexture(State& state, const uint8_t* record) {
   RSP& rsp = state.rsp();
   RDP& rdp = state.rdp();
-  const uint32_t type = GuestBytes::word(record, 0);
-  const uint32_t sizeField = GuestBytes::half(record, 10), lineField = GuestBytes::half(record, 12);
-  const uint32_t selector = GuestBytes::half(record, 14) & 0xFF;
-  const uint32_t flag = GuestBytes::word(record, 16), mask = GuestBytes::word(record, 20);
+  const uint32_t type = recomp::guest_word(record, 0);
+  const uint32_t sizeField = recomp::guest_half(record, 10), lineField = recomp::guest_half(record, 12);
+  const uint32_t selector = recomp::guest_half(record, 14) & 0xFF;
+  const uint32_t flag = recomp::guest_word(record, 16), mask = recomp::guest_word(record, 20);
   const uint32_t s = selector / 4;
   if (s >= rsp.objectStatusWords.size()) {
     state.reportSkippedCommand(SkippedCommand::ObjectTexture,
@@ -344,10 +343,10 @@ void loadObjectTexture(State& state, const uint8_t* record) {
     return;
   }
   status = (flag & mask) | (status & ~mask);
-  rdp.setTextureImage(0, 2, static_cast<uint16_t>(sizeField + 1), rsp.resolveAddressRaw(GuestBytes::word(record, 4)));
+  rdp.setTextureImage(0, 2, static_cast<uint16_t>(sizeField + 1), rsp.resolveAddressRaw(recomp::guest_word(record, 4)));
   const int32_t signedByte = static_cast<int8_t>(bits(type, 16, 8));
   const uint32_t f = ((static_cast<uint32_t>(signedByte * 128) & ((sizeField + 1) * 128)) | (bits(type, 8, 8) << 16) |
-                      GuestBytes::half(record, 8));
+                      recomp::guest_half(record, 8));
   setTileOf(rdp, 7, static_cast<uint8_t>(f >> 21), static_cast<uint8_t>((f >> 19) & 3), (f >> 9) & 0x1FF, f & 0x1FF);
   const uint16_t h = static_cast<uint16_t>(((sizeField * 4) | (lineField >> 12)) & 0xFFF);
   const uint16_t l = static_cast<uint16_t>(lineField & 0xFFF);

@@ -8,7 +8,7 @@
 #include <map>
 #include <string_view>
 
-#include "vyre/hle/guest_bytes.h"
+#include "recomp/rdram.h"
 
 namespace Vyre {
 
@@ -110,7 +110,7 @@ void MicrocodeRegistry::detectUCodeName(const uint8_t* rdram, uint32_t rdramSize
   const uint8_t* data = rdram + dataAddress;
   char copy[0x800];
   for (uint32_t j = 0; j < sizeof(copy); ++j) {
-    copy[j] = static_cast<char>(GuestBytes::byte(data, j));
+    copy[j] = static_cast<char>(recomp::guest_byte(data, j));
   }
   const std::string_view all(copy, sizeof(copy));
   const size_t start = all.find("RSP");
@@ -129,12 +129,12 @@ void MicrocodeRegistry::detectUCodeName(const uint8_t* rdram, uint32_t rdramSize
   const bool version2 = name.find("2.") != std::string_view::npos;
   if (version2 && name.find("Kemra") != std::string_view::npos) {
     std::fprintf(stderr, "Detected text size is 0x%X\n",
-                 GuestBytes::word(data, 0x410) + GuestBytes::half(data, 0x414) + 1);
-    std::fprintf(stderr, "Estimated data size is 0x%X\n", GuestBytes::half(data, 0x380));
+                 recomp::guest_word(data, 0x410) + recomp::guest_half(data, 0x414) + 1);
+    std::fprintf(stderr, "Estimated data size is 0x%X\n", recomp::guest_half(data, 0x380));
   }
   if (version2 && name.find("Parun") != std::string_view::npos) {
     std::fprintf(stderr, "Detected text size is 0x%X\n",
-                 GuestBytes::word(data, 0x31C) + GuestBytes::half(data, 0x320) + 1);
+                 recomp::guest_word(data, 0x31C) + recomp::guest_half(data, 0x320) + 1);
   }
 }
 

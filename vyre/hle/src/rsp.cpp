@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "recomp/rdram.h"
 #include "vyre/hle/gbi.h"
-#include "vyre/hle/guest_bytes.h"
 #include "vyre/hle/state.h"
 
 namespace Vyre {
@@ -165,7 +165,7 @@ void RSP::loadViewport(uint32_t address, uint16_t origin, int16_t offsetX, int16
   if (record == nullptr) {
     return;
   }
-  auto s16 = [record](uint32_t offset) { return static_cast<int16_t>(GuestBytes::half(record, offset)); };
+  auto s16 = [record](uint32_t offset) { return static_cast<int16_t>(recomp::guest_half(record, offset)); };
   Viewport& v = viewportStack[viewportDepth - 1];
   v.scale[0] = s16(0) / 4.0f;
   v.scale[1] = s16(2) / 4.0f;
@@ -193,8 +193,8 @@ void RSP::setLightColor(uint8_t index, uint32_t rgba) {
   if (index >= kLightCount) {
     return;
   }
-  GuestBytes::setWord(lights[index].data(), 0, rgba);
-  GuestBytes::setWord(lights[index].data(), 4, rgba);
+  recomp::set_guest_word(lights[index].data(), 0, rgba);
+  recomp::set_guest_word(lights[index].data(), 4, rgba);
   lightsChanged = 1;
 }
 
@@ -209,9 +209,9 @@ void RSP::setLookAt(bool y, uint32_t address) {
   if (record == nullptr) {
     return;
   }
-  Float4 v{static_cast<float>(static_cast<int8_t>(GuestBytes::byte(record, 8))),
-           static_cast<float>(static_cast<int8_t>(GuestBytes::byte(record, 9))),
-           static_cast<float>(static_cast<int8_t>(GuestBytes::byte(record, 10))), 0.0f};
+  Float4 v{static_cast<float>(static_cast<int8_t>(recomp::guest_byte(record, 8))),
+           static_cast<float>(static_cast<int8_t>(recomp::guest_byte(record, 9))),
+           static_cast<float>(static_cast<int8_t>(recomp::guest_byte(record, 10))), 0.0f};
   if (v.x != 0.0f || v.y != 0.0f || v.z != 0.0f) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     v = {v.x / length, v.y / length, v.z / length, 0.0f};

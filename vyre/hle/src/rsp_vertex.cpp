@@ -1,8 +1,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "recomp/rdram.h"
 #include "vyre/hle/display_list_interpreter.h"
-#include "vyre/hle/guest_bytes.h"
 #include "vyre/hle/rsp.h"
 #include "vyre/hle/state.h"
 
@@ -40,11 +40,11 @@ void RSP::setVertexColorIndexed(uint32_t address, uint32_t count, uint32_t dest)
     const uint8_t* record = source + 12 * i;
     uint8_t* entry = vertices[dest + i].data();
     for (uint32_t offset : {0u, 2u, 4u, 8u, 10u}) {
-      GuestBytes::setHalf(entry, offset, GuestBytes::half(record, offset));
+      recomp::set_guest_half(entry, offset, recomp::guest_half(record, offset));
     }
-    const uint8_t* color = state->guestRead(colorTableAddress + GuestBytes::byte(record, 7), 4);
+    const uint8_t* color = state->guestRead(colorTableAddress + recomp::guest_byte(record, 7), 4);
     for (uint32_t c = 0; c < 4; ++c) {
-      GuestBytes::setByte(entry, 12 + c, color != nullptr ? GuestBytes::byte(color, c) : 0);
+      recomp::set_guest_byte(entry, 12 + c, color != nullptr ? recomp::guest_byte(color, c) : 0);
     }
   }
   loadVertices(dest, dest + count);
@@ -61,7 +61,7 @@ void RSP::setVertexWithDelta(uint32_t address, uint32_t count, uint32_t dest) {
     const uint8_t* record = source + 24 * i;
     for (uint32_t c = 0; c < 3; ++c) {
       w.vertexDelta.push_back(
-          static_cast<int16_t>(GuestBytes::half(record, 2 * c) - GuestBytes::half(record, 16 + 2 * c)));
+          static_cast<int16_t>(recomp::guest_half(record, 2 * c) - recomp::guest_half(record, 16 + 2 * c)));
     }
     std::memcpy(vertices[dest + i].data(), record, 16);
   }
@@ -136,19 +136,19 @@ void RSP::loadVertices(uint32_t start, uint32_t end, bool deltasAppended) {
         const uint8_t* raw = lights[i].data();
         RspLight light;
         for (uint32_t c = 0; c < 3; ++c) {
-          light.color[c] = GuestBytes::byte(raw, c) / 255.0f;
-          light.secondColor[c] = GuestBytes::byte(raw, 4 + c) / 255.0f;
+          light.color[c] = recomp::guest_byte(raw, c) / 255.0f;
+          light.secondColor[c] = recomp::guest_byte(raw, 4 + c) / 255.0f;
         }
-        if (pointLighting && GuestBytes::byte(raw, 3) != 0) {
+        if (pointLighting && recomp::guest_byte(raw, 3) != 0) {
           for (uint32_t c = 0; c < 3; ++c) {
-            light.position[c] = static_cast<int16_t>(GuestBytes::half(raw, 8 + 2 * c));
+            light.position[c] = static_cast<int16_t>(recomp::guest_half(raw, 8 + 2 * c));
           }
-          light.attenuation[0] = GuestBytes::byte(raw, 3);
-          light.attenuation[1] = GuestBytes::byte(raw, 7);
-          light.attenuation[2] = GuestBytes::byte(raw, 14);
+          light.attenuation[0] = recomp::guest_byte(raw, 3);
+          light.attenuation[1] = recomp::guest_byte(raw, 7);
+          light.attenuation[2] = recomp::guest_byte(raw, 14);
         } else {
           for (uint32_t c = 0; c < 3; ++c) {
-            light.position[c] = static_cast<int8_t>(GuestBytes::byte(raw, 8 + c));
+            light.position[c] = static_cast<int8_t>(recomp::guest_byte(raw, 8 + c));
           }
         }
         w.rspLights.push_back(light);
@@ -187,12 +187,12 @@ void RSP::loadVertices(uint32_t start, uint32_t end, bool deltasAppended) {
   const Viewport& viewport = viewportStack[viewportDepth - 1];
   for (uint32_t n = start; n < end; ++n) {
     const uint8_t* v = vertices[n].data();
-    const int16_t x = static_cast<int16_t>(GuestBytes::half(v, 0));
-    const int16_t y = static_cast<int16_t>(GuestBytes::half(v, 2));
-    const int16_t z = static_cast<int16_t>(GuestBytes::half(v, 4));
+    const int16_t x = static_cast<int16_t>(recomp::guest_half(v, 0));
+    const int16_t y = static_cast<int16_t>(recomp::guest_half(v, 2));
+    const int16_t z = static_cast<int16_t>(recomp::guest_half(v, 4));
     w.vertexPos.insert(w.vertexPos.end(), {x, y, z});
     for (uint32_t b = 12; b < 16; ++b) {
-      w.vertexNormCol.push_back(GuestBytes::byte(v, b));
+      w.vertexNormCol.push_back(recomp::guest_byte(v, b));
     }
     w.vertexViewProj.push_back(projectionIndex);
     w.vertexWorld.push_back(worldIndex);
@@ -222,8 +222,8 @@ void RSP::loadVertices(uint32_t start, uint32_t end, bool deltasAppended) {
       w.vertexTc.push_back(static_cast<float>(textureScaleS));
       w.vertexTc.push_back(static_cast<float>(textureScaleT));
     } else {
-      const int32_t s = static_cast<int16_t>(GuestBytes::half(v, 8)) * int32_t{textureScaleS};
-      const int32_t t = static_cast<int16_t>(GuestBytes::half(v, 10)) * int32_t{textureScaleT};
+      const int32_t s = static_cast<int16_t>(recomp::guest_half(v, 8)) * int32_t{textureScaleS};
+      const int32_t t = static_cast<int16_t>(recomp::guest_half(v, 10)) * int32_t{textureScaleT};
       w.vertexTc.push_back(static_cast<float>(s * (1.0 / 2097152.0)));
       w.vertexTc.push_back(static_cast<float>(t * (1.0 / 2097152.0)));
     }

@@ -1,14 +1,14 @@
 #include "vyre/hle/state.h"
 
-#include <zuvududezi/error_report.h>
+#include "platform/error_report.h"
 
 #include <cmath>
 #include <cstdio>
 
+#include "recomp/rdram.h"
 #include "vyre/hle/combiner_analysis.h"
 #include "vyre/hle/display_list_interpreter.h"
 #include "vyre/hle/gbi.h"
-#include "vyre/hle/guest_bytes.h"
 
 namespace Vyre {
 
@@ -128,7 +128,7 @@ void State::reportGuestFault(uint32_t address, uint32_t size) {
                 "Display list 0x%08X: guest memory 0x%08X (%u bytes) is out of range; the command is skipped.",
                 displayListAddress_, address, size);
   lastFaultText_ = text;
-  zuvududezi::report_error_message(text);
+  platform::report_error_message(text);
 }
 
 void State::reportSkippedCommand(SkippedCommand kind, const char* what) {
@@ -141,7 +141,7 @@ void State::reportSkippedCommand(SkippedCommand kind, const char* what) {
   char text[192];
   std::snprintf(text, sizeof(text), "Display list 0x%08X: %s.", displayListAddress_, what);
   lastFaultText_ = text;
-  zuvududezi::report_error_message(text);
+  platform::report_error_message(text);
 }
 
 void State::reportTaskLimit(const char* what) {
@@ -153,7 +153,7 @@ void State::reportTaskLimit(const char* what) {
   char text[192];
   std::snprintf(text, sizeof(text), "Display list 0x%08X: %s; the task ends here.", displayListAddress_, what);
   lastFaultText_ = text;
-  zuvududezi::report_error_message(text);
+  platform::report_error_message(text);
 }
 
 bool State::pushDisplayList(const uint8_t* command) {
@@ -423,9 +423,9 @@ void State::flushDrawCall() {
       RspLight light;
       const uint8_t* raw = rsp_->lights[i].data();
       for (int c = 0; c < 3; ++c) {
-        light.color[c] = GuestBytes::byte(raw, static_cast<uint32_t>(c)) / 255.0f;
-        light.secondColor[c] = GuestBytes::byte(raw, static_cast<uint32_t>(4 + c)) / 255.0f;
-        light.position[c] = static_cast<int8_t>(GuestBytes::byte(raw, static_cast<uint32_t>(8 + c)));
+        light.color[c] = recomp::guest_byte(raw, static_cast<uint32_t>(c)) / 255.0f;
+        light.secondColor[c] = recomp::guest_byte(raw, static_cast<uint32_t>(4 + c)) / 255.0f;
+        light.position[c] = static_cast<int8_t>(recomp::guest_byte(raw, static_cast<uint32_t>(8 + c)));
       }
       projection.lightList.lights.push_back(light);
       projection.lightList.pointLighting.push_back(pointLighting ? 1 : 0);

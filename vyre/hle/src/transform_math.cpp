@@ -4,9 +4,9 @@
 #include <cstring>
 #include <limits>
 
+#include "recomp/rdram.h"
 #include "vyre/hle/fixed_rect.h"
 #include "vyre/hle/float_bounds.h"
-#include "vyre/hle/guest_bytes.h"
 
 namespace Vyre {
 
@@ -74,8 +74,8 @@ float decodeFixedElement(int16_t integer, uint16_t fraction) {
 
 float decodeFixedElementAt(const uint8_t* record, int row, int column) {
   const uint32_t index = static_cast<uint32_t>(row * 4 + column);
-  return decodeFixedElement(static_cast<int16_t>(GuestBytes::half(record, index * 2)),
-                            GuestBytes::half(record, 32 + index * 2));
+  return decodeFixedElement(static_cast<int16_t>(recomp::guest_half(record, index * 2)),
+                            recomp::guest_half(record, 32 + index * 2));
 }
 
 Matrix4 decodeFixedMatrix(const uint8_t* record) {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "hle_fixture.h"
-#include "vyre/hle/guest_bytes.h"
+#include "recomp/rdram.h"
 
 namespace Vyre {
 namespace {
@@ -155,11 +155,11 @@ TEST_F(CommandTableTest, RspCommandsOfTheFirstGeneration) {
        }},
       {"light colour of light 1", 0xBC002000 | 10, 0xAABBCCDD, DrawAttribute::Zero,
        [](State& s) {
-         EXPECT_EQ(GuestBytes::word(s.rsp().lights[1].data(), 0), 0xAABBCCDDu);
-         EXPECT_EQ(GuestBytes::word(s.rsp().lights[1].data(), 4), 0xAABBCCDDu);
+         EXPECT_EQ(recomp::guest_word(s.rsp().lights[1].data(), 0), 0xAABBCCDDu);
+         EXPECT_EQ(recomp::guest_word(s.rsp().lights[1].data(), 4), 0xAABBCCDDu);
        }},
       {"light colour at an odd offset changes nothing", 0xBC002100 | 10, 0x11111111, DrawAttribute::Zero,
-       [](State& s) { EXPECT_NE(GuestBytes::word(s.rsp().lights[1].data(), 0), 0x11111111u); }},
+       [](State& s) { EXPECT_NE(recomp::guest_word(s.rsp().lights[1].data(), 0), 0x11111111u); }},
       {"light count", 0xBC000002, (3 + 1) * 32, DrawAttribute::Zero,
        [](State& s) { EXPECT_EQ(s.rsp().lightCount, 3u); }},
       {"light count is bounded by the light array", 0xBC000002, 0xFFFFFFFF, DrawAttribute::Zero,

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "hle_fixture.h"
-#include "vyre/hle/guest_bytes.h"
+#include "recomp/rdram.h"
 
 namespace Vyre {
 namespace {
@@ -154,16 +154,16 @@ TEST(FamilyCommandTest, SecondGenerationStateCommands) {
   f.runCommand(0xDB020000, 3 * 24);
   EXPECT_EQ(rsp.lightCount, 3u);
   f.runCommand(0xDB0A0000 | 48, 0x11223344);  // light 2's colour
-  EXPECT_EQ(GuestBytes::word(rsp.lights[2].data(), 0), 0x11223344u);
+  EXPECT_EQ(recomp::guest_word(rsp.lights[2].data(), 0), 0x11223344u);
   f.runCommand(0xDB0A0000 | 0xFFFF, 0x55555555);  // light 2730: out of the array
   for (const auto& light : rsp.lights) {
-    EXPECT_NE(GuestBytes::word(light.data(), 0), 0x55555555u);
+    EXPECT_NE(recomp::guest_word(light.data(), 0), 0x55555555u);
   }
   // Move memory of a light: slot ((w0[8..15] * 8) mod 256) / 24 = 3 is light 1; the last
   // slots lie past the light array and change nothing.
   f.memory.word(0x32000, 0x01020304);
   f.runCommand(0xDC00000A | (9 << 8), 0x32000);
-  EXPECT_EQ(GuestBytes::word(rsp.lights[1].data(), 0), 0x01020304u);
+  EXPECT_EQ(recomp::guest_word(rsp.lights[1].data(), 0), 0x01020304u);
   const auto lights = rsp.lights;
   f.runCommand(0xDC00000A | (31 << 8), 0x32000);
   EXPECT_EQ(rsp.lights, lights);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "hle_fixture.h"
-#include "vyre/hle/guest_bytes.h"
+#include "recomp/rdram.h"
 
 namespace Vyre {
 namespace {
@@ -117,7 +117,7 @@ TEST_F(RspStateTest, AddressResolutionWithAndWithoutExtendedAddressing) {
 TEST_F(RspStateTest, LightsAreBoundedByTheLightArray) {
   memory.word(0x9000, 0x11223300);
   rsp().setLight(7, 0x9000);
-  EXPECT_EQ(GuestBytes::word(rsp().lights[7].data(), 0), 0x11223300u);
+  EXPECT_EQ(recomp::guest_word(rsp().lights[7].data(), 0), 0x11223300u);
   rsp().setLight(8, 0x9000);
   rsp().setLightColor(200, 0xFFFFFFFF);
   rsp().setLightCount(255);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "hle_fixture.h"
-#include "vyre/hle/guest_bytes.h"
+#include "recomp/rdram.h"
 
 namespace Vyre {
 namespace {

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "zuvududezi/error_report.h"
 #include "zuvududezi/os_task.h"
 
 namespace zuvududezi {
@@ -62,6 +61,11 @@ struct WindowCallbackSet {
   GraphicsHandle (*init_gfx_system)();
   WindowHandle (*open_game_window)(GraphicsHandle graphics);
   void (*pump_gfx_events)(GraphicsHandle graphics);
+};
+
+// The front end's error display; the services hand it to platform's error report.
+struct ErrorCallbackSet {
+  void (*show_message)(const char* text);
 };
 
 struct EventCallbackSet {

@@ -8,6 +8,7 @@
 
 #include "zuvududezi/callbacks.h"
 #include "zuvududezi/renderer_context.h"
+#include "zuvududezi/vi_registers.h"
 
 namespace zuvududezi {
 
@@ -32,7 +33,9 @@ void send_sp_done_message();
 void send_dp_done_message();
 void send_si_message(uint8_t* rdram);
 
-uint32_t* vi_register_block();
+// The renderer's VI register block: the Gfx Thread copies each screen update's
+// registers here before it asks the renderer to present.
+ViRegisterValues* vi_register_block();
 
 std::string graphics_api_name(int api);
 void show_startup_error(const std::string& text);

@@ -10,28 +10,9 @@
 
 #include "zuvududezi/os_task.h"
 #include "zuvududezi/renderer_context.h"
+#include "zuvududezi/vi_registers.h"
 
 namespace zuvududezi {
-
-// The fourteen video-interface registers of one retrace, in register order.
-enum ViRegister : uint32_t {
-  kViStatus,
-  kViOrigin,
-  kViWidth,
-  kViVIntr,
-  kViCurrent,
-  kViBurst,
-  kViVSync,
-  kViHSync,
-  kViLeap,
-  kViHStart,
-  kViVStart,
-  kViVBurst,
-  kViXScale,
-  kViYScale,
-  kViRegisterCount
-};
-using ViRegisterValues = std::array<uint32_t, kViRegisterCount>;
 
 struct SpTaskAction {
   OSTask task;

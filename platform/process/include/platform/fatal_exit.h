@@ -2,9 +2,10 @@
 
 namespace platform {
 
-// Ends the process with `status` after flushing standard output and standard
-// error. Runs no static destructors and no atexit handlers, so it is safe while
-// other threads still run guest code or touch guest memory.
+// The one way the program ends on a fatal error (and the way it ends at all once
+// guest threads run). Flushes standard output and standard error, then ends the
+// process with `status`. Runs no static destructors and no atexit handlers, so it
+// is safe while other threads still run guest code or touch guest memory.
 [[noreturn]] void fatal_exit(int status);
 
 }  // namespace platform

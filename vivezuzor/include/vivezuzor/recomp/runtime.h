@@ -9,19 +9,11 @@
 
 #include "recomp/context.h"
 #include "recomp/game_status.h"
+#include "recomp/rsp_callbacks.h"
 #include "recomp/version.h"
 #include "zuvududezi/callbacks.h"
-#include "zuvududezi/os_task.h"
 
 namespace recomp {
-
-// The front end's RSP callback: the microcode routine for a non-graphics task, which
-// runs with (guest memory, the task's microcode address) and returns its exit reason
-// (1 for a normal end); null when it has none.
-using RspMicrocode = int(uint8_t* rdram, uint32_t ucode_address);
-struct RspCallbackSet {
-  RspMicrocode* (*get_rsp_microcode)(const zuvududezi::OSTask* task);
-};
 
 // Returns after the quit request. `window` is filled through the window callbacks
 // when it is still empty ({null, -1}).

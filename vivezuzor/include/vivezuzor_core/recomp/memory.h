@@ -1,8 +1,9 @@
 #pragma once
 
 // Guest memory: one host block whose offset 0 is guest physical address 0 (guest
-// virtual 0x80000000). A 32-bit word is one host (little-endian) value at its own
-// address; the byte at guest address A lives at host offset A ^ 3, the halfword at A ^ 2.
+// virtual 0x80000000), with the byte order of recomp/rdram.h. This header adds the
+// reservation, the guest's mapped ranges and the translation of every guest address
+// (direct windows, mapped ranges, the fall-back) for the runtime and guest code.
 
 #include <array>
 #include <cstddef>
@@ -11,13 +12,12 @@
 #include <type_traits>
 
 #include "recomp/context.h"
+#include "recomp/rdram.h"
 
 namespace recomp {
 
 inline constexpr uint64_t kGuestReservationSize = 0x100000000ull;  // 4 GiB of address space
 inline constexpr uint64_t kGuestCommittedSize = 0x20000000ull;     // first 512 MiB read-write
-inline constexpr uint32_t kRamSize = 0x800000;                     // the console's 8 MiB
-inline constexpr uint32_t kRamMask = kRamSize - 1;
 
 // One entry of the guest's TLB-style mapped ranges.
 struct MappedRange {
@@ -45,8 +45,8 @@ void release_guest_memory(uint8_t* rdram);
 // Translates a guest address (a 64-bit register value plus offset) into a host pointer.
 inline uint8_t* guest_address_to_host(uint8_t* rdram, gpr address) {
   const uint32_t address32 = static_cast<uint32_t>(address);
-  if (address32 - 0x80000000u <= recomp::kRamMask || address32 - 0xA0000000u <= recomp::kRamMask) {
-    return rdram + (address32 & recomp::kRamMask);
+  if (recomp::in_direct_window(address32)) {
+    return recomp::host_of_physical(rdram, address32);
   }
   for (const recomp::MappedRange& range : recomp::mapped_range_table) {
     const uint32_t offset = address32 - range.virtual_start;
@@ -54,7 +54,7 @@ inline uint8_t* guest_address_to_host(uint8_t* rdram, gpr address) {
       return rdram + ((range.physical_start + offset) & recomp::kRamMask);
     }
   }
-  return rdram + static_cast<uint32_t>(address32 + 0x80000000u);
+  return rdram + static_cast<uint32_t>(address32 + recomp::kCachedWindow);
 }
 
 // The guest's TLB-map services, called directly by guest code.
@@ -68,18 +68,18 @@ void osUnmapRange_recomp(uint8_t* rdram, recomp_context* ctx);
 #define MEM_WU(offset, reg)      \
   (*reinterpret_cast<uint32_t*>( \
       guest_address_to_host(rdram, static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset)))))
-#define MEM_H(offset, reg)      \
-  (*reinterpret_cast<int16_t*>( \
-      guest_address_to_host(rdram, (static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))) ^ 2)))
-#define MEM_HU(offset, reg)      \
-  (*reinterpret_cast<uint16_t*>( \
-      guest_address_to_host(rdram, (static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))) ^ 2)))
-#define MEM_B(offset, reg)     \
-  (*reinterpret_cast<int8_t*>( \
-      guest_address_to_host(rdram, (static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))) ^ 3)))
-#define MEM_BU(offset, reg)     \
-  (*reinterpret_cast<uint8_t*>( \
-      guest_address_to_host(rdram, (static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))) ^ 3)))
+#define MEM_H(offset, reg)                            \
+  (*reinterpret_cast<int16_t*>(guest_address_to_host( \
+      rdram, recomp::half_offset(static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))))))
+#define MEM_HU(offset, reg)                            \
+  (*reinterpret_cast<uint16_t*>(guest_address_to_host( \
+      rdram, recomp::half_offset(static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))))))
+#define MEM_B(offset, reg)                           \
+  (*reinterpret_cast<int8_t*>(guest_address_to_host( \
+      rdram, recomp::byte_offset(static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))))))
+#define MEM_BU(offset, reg)                           \
+  (*reinterpret_cast<uint8_t*>(guest_address_to_host( \
+      rdram, recomp::byte_offset(static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))))))
 
 namespace recomp {
 
@@ -92,10 +92,10 @@ template <class T>
 inline T load(uint8_t* rdram, gpr address) {
   static_assert(std::is_arithmetic_v<T>);
   if constexpr (sizeof(T) == 1) {
-    return static_cast<T>(*guest_address_to_host(rdram, address ^ 3));
+    return static_cast<T>(*guest_address_to_host(rdram, byte_offset(address)));
   } else if constexpr (sizeof(T) == 2) {
     uint16_t raw;
-    std::memcpy(&raw, guest_address_to_host(rdram, address ^ 2), 2);
+    std::memcpy(&raw, guest_address_to_host(rdram, half_offset(address)), 2);
     return static_cast<T>(raw);
   } else if constexpr (sizeof(T) == 4) {
     T value;
@@ -117,10 +117,10 @@ template <class T>
 inline void store(uint8_t* rdram, gpr address, T value) {
   static_assert(std::is_arithmetic_v<T>);
   if constexpr (sizeof(T) == 1) {
-    *guest_address_to_host(rdram, address ^ 3) = static_cast<uint8_t>(value);
+    *guest_address_to_host(rdram, byte_offset(address)) = static_cast<uint8_t>(value);
   } else if constexpr (sizeof(T) == 2) {
     const uint16_t raw = static_cast<uint16_t>(value);
-    std::memcpy(guest_address_to_host(rdram, address ^ 2), &raw, 2);
+    std::memcpy(guest_address_to_host(rdram, half_offset(address)), &raw, 2);
   } else if constexpr (sizeof(T) == 4) {
     std::memcpy(guest_address_to_host(rdram, address), &value, 4);
   } else {
