@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "guest/function.h"
 #include "guest/memory.h"
 #include "recomp/pi.h"
 #include "recomp/save_medium.h"
@@ -15,8 +18,10 @@ using namespace recomp::testing;
 
 constexpr uint32_t kQueue = 0x80100000, kMessages = 0x80100100, kStack = 0x80180000, kData = 0x80200000;
 
-// Calls a native with argument words: a0..a3, then the stack words from sp + 16.
-int32_t call(recomp_func_t* native, uint8_t* rdram, std::initializer_list<uint32_t> words = {}) {
+// Calls a native's registered entry with argument words: a0..a3, then the stack words
+// from sp + 16.
+template <auto Native>
+int32_t call(uint8_t* rdram, std::initializer_list<uint32_t> words = {}) {
   recomp_context ctx{};
   ctx.r29 = sign_extend32(kStack);
   int i = 0;
@@ -28,7 +33,7 @@ int32_t call(recomp_func_t* native, uint8_t* rdram, std::initializer_list<uint32
     ++i;
   }
   ctx.r2 = 0x5555;
-  native(rdram, &ctx);
+  guest::entry<Native>(rdram, &ctx);
   return static_cast<int32_t>(ctx.r2);
 }
 
@@ -47,7 +52,7 @@ uint8_t* flash_setup(const TempFolder& folder) {
   set_save_type(SaveType::Flash);
   set_save_file_path(folder / "save.bin");
   load_save_file();
-  call(osCreateMessageQueue_recomp, rdram, {kQueue, kMessages, 8});
+  call<osCreateMessageQueue_recomp>(rdram, {kQueue, kMessages, 8});
   return rdram;
 }
 
@@ -66,7 +71,7 @@ TEST(Flash, ReadArrayChecksItsPageRange) {
                           Case{0xFFFFFFFF, 2, -1, 256}}) {
       for (uint32_t i = 0; i < 700; ++i)
         guest::store<uint8_t>(rdram, kData + i, 0);
-      EXPECT_EQ(call(osFlashReadArray_recomp, rdram, {0, 0, c.first, kData, c.count, kQueue}), c.result) << c.first;
+      EXPECT_EQ(call<osFlashReadArray_recomp>(rdram, {0, 0, c.first, kData, c.count, kQueue}), c.result) << c.first;
       EXPECT_TRUE(completed(rdram)) << c.first;
       if (c.result == 0) {
         EXPECT_EQ(guest::load<uint8_t>(rdram, kData), 0x3C);
@@ -85,10 +90,10 @@ TEST(Flash, WritingAPageChangesExactlyItsBytes) {
     uint8_t* rdram = flash_setup(folder);
     for (uint32_t i = 0; i < 128; ++i)
       guest::store<uint8_t>(rdram, kData + i, static_cast<uint8_t>(i));
-    EXPECT_EQ(call(osFlashWriteBuffer_recomp, rdram, {0, 0, kData, kQueue}), 0);
+    EXPECT_EQ(call<osFlashWriteBuffer_recomp>(rdram, {0, 0, kData, kQueue}), 0);
     EXPECT_TRUE(completed(rdram));
-    EXPECT_EQ(call(osFlashWriteArray_recomp, rdram, {3}), 0);
-    EXPECT_EQ(call(osFlashWriteArray_recomp, rdram, {1024}), -1);
+    EXPECT_EQ(call<osFlashWriteArray_recomp>(rdram, {3}), 0);
+    EXPECT_EQ(call<osFlashWriteArray_recomp>(rdram, {1024}), -1);
     std::vector<uint8_t> expected(0x20000, 0xFF);
     for (uint32_t i = 0; i < 128; ++i)
       expected[384 + i] = static_cast<uint8_t>(i);
@@ -98,12 +103,23 @@ TEST(Flash, WritingAPageChangesExactlyItsBytes) {
     wait_for_save_file_writes(1);
     EXPECT_EQ(read_whole_file(folder / "save.bin"), expected);
 
-    EXPECT_EQ(call(osFlashSectorErase_recomp, rdram, {1024}), -1);
+    EXPECT_EQ(call<osFlashSectorErase_recomp>(rdram, {1024}), -1);
     EXPECT_EQ(save_buffer_copy(), expected);
-    EXPECT_EQ(call(osFlashSectorErase_recomp, rdram, {3}), 0);
+    EXPECT_EQ(call<osFlashSectorErase_recomp>(rdram, {3}), 0);
     EXPECT_EQ(save_buffer_copy(), std::vector<uint8_t>(0x20000, 0xFF));
     save_clear(0, 0x20000, 0);
-    EXPECT_EQ(call(osFlashAllErase_recomp, rdram), 0);
+    EXPECT_EQ(call<osFlashAllErase_recomp>(rdram), 0);
+    EXPECT_EQ(save_buffer_copy(), std::vector<uint8_t>(0x20000, 0xFF));
+
+    // The services recompiled code calls directly erase alike.
+    save_clear(0, 0x20000, 0);
+    EXPECT_EQ(osFlashSectorEraseThrough_recomp(rdram, 1024), -1);
+    EXPECT_EQ(osFlashSectorEraseThrough_recomp(rdram, 1), 0);
+    std::vector<uint8_t> page_one(0x20000, 0);
+    std::fill(page_one.begin() + 128, page_one.begin() + 256, 0xFF);
+    EXPECT_EQ(save_buffer_copy(), page_one);
+    EXPECT_EQ(osFlashAllEraseThrough_recomp(rdram), 0);
+    EXPECT_EQ(osFlashCheckEraseEnd_recomp(rdram), 0);
     EXPECT_EQ(save_buffer_copy(), std::vector<uint8_t>(0x20000, 0xFF));
   });
 }
@@ -112,12 +128,12 @@ TEST(Flash, IdentificationAndStatus) {
   EXPECT_CHILD_OK([] {
     TempFolder folder;
     uint8_t* rdram = flash_setup(folder);
-    EXPECT_EQ(static_cast<uint32_t>(call(osFlashInit_recomp, rdram)), 0x808000B8u);
-    call(osFlashReadId_recomp, rdram, {kData, kData + 4});
+    EXPECT_EQ(static_cast<uint32_t>(call<osFlashInit_recomp>(rdram)), 0x808000B8u);
+    call<osFlashReadId_recomp>(rdram, {kData, kData + 4});
     EXPECT_EQ(guest::load<uint32_t>(rdram, kData), 0x11118001u);
     EXPECT_EQ(guest::load<uint32_t>(rdram, kData + 4), 0x00C2001Eu);
     guest::store<uint8_t>(rdram, kData + 8, 7);
-    call(osFlashReadStatus_recomp, rdram, {kData + 8});
+    call<osFlashReadStatus_recomp>(rdram, {kData + 8});
     EXPECT_EQ(guest::load<uint8_t>(rdram, kData + 8), 0);
   });
 }
@@ -125,7 +141,7 @@ TEST(Flash, IdentificationAndStatus) {
 TEST(Flash, AnotherSaveTypeEndsTheProcess) {
   const auto result = platform::testing::run_in_child([] {
     set_save_type(SaveType::Sram);
-    call(osFlashInit_recomp, test_rdram());
+    call<osFlashInit_recomp>(test_rdram());
   });
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.err.find("Attempted to use FlashRAM saving with other save type"), std::string::npos);
@@ -137,16 +153,16 @@ TEST(SdkNatives, MessageQueueRecordAndCartridgeHandle) {
     uint8_t* rdram = test_rdram();
     for (uint32_t i = 0; i < 6; ++i)
       guest::store<uint32_t>(rdram, kQueue + 4 * i, 0xAAAAAAAA);
-    call(osCreateMessageQueue_recomp, rdram, {kQueue, kMessages, 5});
+    call<osCreateMessageQueue_recomp>(rdram, {kQueue, kMessages, 5});
     for (uint32_t i = 0; i < 4; ++i)
       EXPECT_EQ(guest::load<uint32_t>(rdram, kQueue + 4 * i), 0u);
     EXPECT_EQ(guest::load<uint32_t>(rdram, kQueue + 16), 5u);
     EXPECT_EQ(guest::load<uint32_t>(rdram, kQueue + 20), kMessages);
-    EXPECT_EQ(static_cast<uint32_t>(call(osCartHandleInit_recomp, rdram)), 0x80800000u);
+    EXPECT_EQ(static_cast<uint32_t>(call<osCartHandleInit_recomp>(rdram)), 0x80800000u);
     EXPECT_EQ(guest::load<uint32_t>(rdram, 0x8080000C), 0xB0000000u);
-    EXPECT_EQ(call(os_return_one_recomp, rdram), 1);
-    EXPECT_EQ(call(os_return_zero_recomp, rdram), 0);
-    EXPECT_EQ(call(osSetInterruptMask_recomp, rdram), 0x5555);  // v0 untouched
+    EXPECT_EQ(call<os_return_one_recomp>(rdram), 1);
+    EXPECT_EQ(call<os_return_zero_recomp>(rdram), 0);
+    EXPECT_EQ(call<osSetInterruptMask_recomp>(rdram), 0x5555);  // v0 untouched
   });
 }
 
@@ -159,20 +175,20 @@ TEST(SdkNatives, PiReadWordAndDmaCheckTheImage) {
     write_whole_file(installed_rom_path("natives"), image);
     ASSERT_TRUE(load_stored_rom("natives"));
     uint8_t* rdram = test_rdram();
-    call(osCartHandleInit_recomp, rdram);
-    call(osCreateMessageQueue_recomp, rdram, {kQueue, kMessages, 4});
-    EXPECT_EQ(call(osPiReadWord_recomp, rdram, {0x80800000, 0, kData}), 0);
+    call<osCartHandleInit_recomp>(rdram);
+    call<osCreateMessageQueue_recomp>(rdram, {kQueue, kMessages, 4});
+    EXPECT_EQ(call<osPiReadWord_recomp>(rdram, {0x80800000, 0, kData}), 0);
     EXPECT_EQ(guest::load<uint32_t>(rdram, kData), 0x80371240u);
-    EXPECT_EQ(call(osPiReadWord_recomp, rdram, {0x80800000, 0x20, kData}), 0);
+    EXPECT_EQ(call<osPiReadWord_recomp>(rdram, {0x80800000, 0x20, kData}), 0);
     EXPECT_EQ(guest::load<uint8_t>(rdram, kData), 'T');
     guest::store<uint32_t>(rdram, kData + 0x104, kQueue);
     guest::store<uint32_t>(rdram, kData + 0x108, 0x80300000);
     guest::store<uint32_t>(rdram, kData + 0x10C, 0x40);
     guest::store<uint32_t>(rdram, kData + 0x110, 8);
-    call(osStartPiDma_recomp, rdram, {0x80800000, kData + 0x100, 0});
+    call<osStartPiDma_recomp>(rdram, {0x80800000, kData + 0x100, 0});
     EXPECT_TRUE(completed(rdram));
     EXPECT_EQ(guest::load<uint8_t>(rdram, 0x80300000), image[0x40]);
-    call(osPiReadWord_recomp, rdram, {0x80800000, 0xFE, kData});
+    call<osPiReadWord_recomp>(rdram, {0x80800000, 0xFE, kData});
   });
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.err.find("0x4 bytes from cartridge address 0x100000FE"), std::string::npos) << result.err;

@@ -1,17 +1,15 @@
 // The SDK's cartridge routines: the cartridge handle, single-word reads and DMA.
 
-#include <cstdio>
-
 #include "guest/main_section.h"
-#include "native_args.h"
-#include "platform/error_report.h"
 #include "recomp/pi.h"
 #include "recomp/rom.h"
 #include "recomp/sdk_natives.h"
 #include "recomp/sdk_records.h"
 #include "zuvududezi/message_queue.h"
 
-using namespace recomp::natives;
+using guest::addr_t;
+using guest::kMainSection;
+using guest::Rdram;
 
 namespace {
 
@@ -32,34 +30,29 @@ void do_dma(uint8_t* rdram, uint32_t completion_queue, uint32_t guest_address, u
 
 }  // namespace recomp
 
-void osCartHandleInit_recomp(uint8_t* rdram, recomp_context* ctx) {
+addr_t osCartHandleInit_recomp(Rdram rdram) {
   const recomp::CartHandle handle(rdram, recomp::kCartHandleAddress);
   handle.type() = 0;
   handle.flag_9() = 0;
   handle.base_address() = 0xB0000000;
-  set_v0(ctx, recomp::kCartHandleAddress);
+  return recomp::kCartHandleAddress;
 }
+GUEST_NATIVE(kMainSection, 0x80060F10, osCartHandleInit_recomp)
 
-void osPiReadWord_recomp(uint8_t* rdram, recomp_context* ctx) {
-  const uint32_t device = (handle_base(rdram, arg(rdram, ctx, 0)) | arg(rdram, ctx, 1)) & kDeviceMask;
+int32_t osPiReadWord_recomp(Rdram rdram, addr_t handle, uint32_t bus_address, addr_t destination) {
+  const uint32_t device = (handle_base(rdram, handle) | bus_address) & kDeviceMask;
   // The first image word (device address 0x10000000 itself) is cartridge ROM too, as
   // for DMA.
   if (device >= recomp::kRomWindowStart)
-    recomp::rom_read(rdram, arg(rdram, ctx, 2), device, 4);
-  set_v0(ctx, 0);
+    recomp::rom_read(rdram, destination, device, 4);
+  return 0;
 }
-
-void osStartPiDma_recomp(uint8_t* rdram, recomp_context* ctx) {
-  const recomp::PiRequest request(rdram, arg(rdram, ctx, 1));
-  const uint32_t device = (handle_base(rdram, arg(rdram, ctx, 0)) | request.device_address()) & kDeviceMask;
-  recomp::do_dma(rdram, request.completion_queue(), request.ram_address(), device, request.size(), arg(rdram, ctx, 2));
-  set_v0(ctx, 0);
-}
-
-namespace guest {
-
-GUEST_NATIVE(kMainSection, 0x80060F10, osCartHandleInit_recomp)
 GUEST_NATIVE(kMainSection, 0x80060DC0, osPiReadWord_recomp)
-GUEST_NATIVE(kMainSection, 0x80060E20, osStartPiDma_recomp)
 
-}  // namespace guest
+int32_t osStartPiDma_recomp(Rdram rdram, addr_t handle, addr_t request_address, uint32_t direction) {
+  const recomp::PiRequest request(rdram, request_address);
+  const uint32_t device = (handle_base(rdram, handle) | request.device_address()) & kDeviceMask;
+  recomp::do_dma(rdram, request.completion_queue(), request.ram_address(), device, request.size(), direction);
+  return 0;
+}
+GUEST_NATIVE(kMainSection, 0x80060E20, osStartPiDma_recomp)

@@ -4,13 +4,14 @@
 #include <array>
 
 #include "guest/main_section.h"
-#include "native_args.h"
 #include "platform/error_report.h"
 #include "recomp/save_medium.h"
 #include "recomp/sdk_natives.h"
 #include "zuvududezi/message_queue.h"
 
-using namespace recomp::natives;
+using guest::addr_t;
+using guest::kMainSection;
+using guest::Rdram;
 
 namespace {
 
@@ -33,12 +34,6 @@ void require_flash(const char* service) {
   platform::exit_with_error_location(kReportedSource, __LINE__, service, 1);
 }
 
-#define FLASH_SERVICE(name)                        \
-  void name(uint8_t* rdram, recomp_context* ctx) { \
-    require_flash(#name);                          \
-    name##_body(rdram, ctx);                       \
-  }
-
 void erase_all() { recomp::save_clear(0, kPageCount * kPageSize, 0xFF); }
 
 int32_t erase_page(uint32_t page) {
@@ -48,86 +43,96 @@ int32_t erase_page(uint32_t page) {
   return 0;
 }
 
-void osFlashInit_recomp_body(uint8_t*, recomp_context* ctx) { set_v0(ctx, kFlashHandle); }
-void osFlashChange_recomp_body(uint8_t*, recomp_context*) {}
-void osFlashReadStatus_recomp_body(uint8_t* rdram, recomp_context* ctx) {
-  guest::store<uint8_t>(rdram, arg(rdram, ctx, 0), 0);
+}  // namespace
+
+// Every service first checks the save type.
+
+addr_t osFlashInit_recomp(Rdram) {
+  require_flash(__func__);
+  return kFlashHandle;
 }
-void osFlashReadId_recomp_body(uint8_t* rdram, recomp_context* ctx) {
-  guest::store<uint32_t>(rdram, arg(rdram, ctx, 0), kFlashType);
-  guest::store<uint32_t>(rdram, arg(rdram, ctx, 1), kFlashVendor);
+GUEST_NATIVE(kMainSection, 0x8006EF68, osFlashInit_recomp)
+
+void osFlashChange_recomp(Rdram, uint32_t /*number*/) { require_flash(__func__); }
+GUEST_NATIVE(kMainSection, 0x8006EF28, osFlashChange_recomp)
+
+void osFlashReadStatus_recomp(Rdram rdram, addr_t status) {
+  require_flash(__func__);
+  guest::store<uint8_t>(rdram, status, 0);
 }
-void osFlashClearStatus_recomp_body(uint8_t*, recomp_context*) {}
-void osFlashAllErase_recomp_body(uint8_t*, recomp_context* ctx) {
+GUEST_NATIVE(kMainSection, 0x8006F0B8, osFlashReadStatus_recomp)
+
+void osFlashReadId_recomp(Rdram rdram, addr_t type, addr_t vendor) {
+  require_flash(__func__);
+  guest::store<uint32_t>(rdram, type, kFlashType);
+  guest::store<uint32_t>(rdram, vendor, kFlashVendor);
+}
+GUEST_NATIVE(kMainSection, 0x8006F184, osFlashReadId_recomp)
+
+void osFlashClearStatus_recomp(Rdram) { require_flash(__func__); }
+GUEST_NATIVE(kMainSection, 0x8006F29C, osFlashClearStatus_recomp)
+
+int32_t osFlashAllErase_recomp(Rdram) {
+  require_flash(__func__);
   erase_all();
-  set_v0(ctx, 0);
+  return 0;
 }
-void osFlashSectorErase_recomp_body(uint8_t* rdram, recomp_context* ctx) {
-  set_v0(ctx, static_cast<uint32_t>(erase_page(arg(rdram, ctx, 0))));
+GUEST_NATIVE(kMainSection, 0x8006F308, osFlashAllErase_recomp)
+
+int32_t osFlashSectorErase_recomp(Rdram, uint32_t page) {
+  require_flash(__func__);
+  return erase_page(page);
 }
-void osFlashWriteBuffer_recomp_body(uint8_t* rdram, recomp_context* ctx) {
-  recomp::copy_from_guest(rdram, recomp::sign_extend32(arg(rdram, ctx, 2)), page_buffer.data(), kPageSize);
-  zuvududezi::guest_queue_send(rdram, arg(rdram, ctx, 3), 0, 0);
-  set_v0(ctx, 0);
+GUEST_NATIVE(kMainSection, 0x8006F424, osFlashSectorErase_recomp)
+
+int32_t osFlashWriteBuffer_recomp(Rdram rdram, addr_t /*request*/, int32_t /*priority*/, addr_t buffer, addr_t queue) {
+  require_flash(__func__);
+  recomp::copy_from_guest(rdram, recomp::sign_extend32(buffer), page_buffer.data(), kPageSize);
+  zuvududezi::guest_queue_send(rdram, queue, 0, 0);
+  return 0;
 }
-void osFlashWriteArray_recomp_body(uint8_t* rdram, recomp_context* ctx) {
-  const uint32_t page = arg(rdram, ctx, 0);
-  if (page >= kPageCount) {
-    set_v0(ctx, static_cast<uint32_t>(-1));
-    return;
-  }
+GUEST_NATIVE(kMainSection, 0x8006F550, osFlashWriteBuffer_recomp)
+
+int32_t osFlashWriteArray_recomp(Rdram, uint32_t page) {
+  require_flash(__func__);
+  if (page >= kPageCount)
+    return -1;
   recomp::save_write_ptr(page_buffer.data(), page * kPageSize, kPageSize);
-  set_v0(ctx, 0);
+  return 0;
 }
-void osFlashReadArray_recomp_body(uint8_t* rdram, recomp_context* ctx) {
-  const uint32_t first = arg(rdram, ctx, 2), destination = arg(rdram, ctx, 3), count = arg(rdram, ctx, 4);
+GUEST_NATIVE(kMainSection, 0x8006F61C, osFlashWriteArray_recomp)
+
+int32_t osFlashReadArray_recomp(Rdram rdram, addr_t /*request*/, int32_t /*priority*/, uint32_t first,
+                                addr_t destination, uint32_t count, addr_t queue) {
+  require_flash(__func__);
+  int32_t result = 0;
   if (first < kPageCount && count <= kPageCount - first) {
     recomp::save_read(rdram, destination, first * kPageSize, count * kPageSize);
-    set_v0(ctx, 0);
   } else {
     const uint32_t fill = count <= kPageCount ? count * kPageSize : kPageSize;
     for (uint32_t i = 0; i < fill; ++i)
       guest::store<uint8_t>(rdram, destination + i, 0xFF);
-    set_v0(ctx, static_cast<uint32_t>(-1));
+    result = -1;
   }
-  zuvududezi::guest_queue_send(rdram, arg(rdram, ctx, 5), 0, 0);
+  zuvududezi::guest_queue_send(rdram, queue, 0, 0);
+  return result;
 }
-void osFlashAllEraseThrough_recomp_body(uint8_t*, recomp_context* ctx) {
-  erase_all();
-  set_v0(ctx, 0);
-}
-void osFlashSectorEraseThrough_recomp_body(uint8_t* rdram, recomp_context* ctx) {
-  set_v0(ctx, static_cast<uint32_t>(erase_page(arg(rdram, ctx, 0))));
-}
-void osFlashCheckEraseEnd_recomp_body(uint8_t*, recomp_context* ctx) { set_v0(ctx, 0); }
-
-}  // namespace
-
-FLASH_SERVICE(osFlashInit_recomp)
-FLASH_SERVICE(osFlashChange_recomp)
-FLASH_SERVICE(osFlashReadStatus_recomp)
-FLASH_SERVICE(osFlashReadId_recomp)
-FLASH_SERVICE(osFlashClearStatus_recomp)
-FLASH_SERVICE(osFlashAllErase_recomp)
-FLASH_SERVICE(osFlashSectorErase_recomp)
-FLASH_SERVICE(osFlashWriteBuffer_recomp)
-FLASH_SERVICE(osFlashWriteArray_recomp)
-FLASH_SERVICE(osFlashReadArray_recomp)
-FLASH_SERVICE(osFlashAllEraseThrough_recomp)
-FLASH_SERVICE(osFlashSectorEraseThrough_recomp)
-FLASH_SERVICE(osFlashCheckEraseEnd_recomp)
-
-namespace guest {
-
-GUEST_NATIVE(kMainSection, 0x8006EF68, osFlashInit_recomp)
-GUEST_NATIVE(kMainSection, 0x8006EF28, osFlashChange_recomp)
-GUEST_NATIVE(kMainSection, 0x8006F0B8, osFlashReadStatus_recomp)
-GUEST_NATIVE(kMainSection, 0x8006F184, osFlashReadId_recomp)
-GUEST_NATIVE(kMainSection, 0x8006F29C, osFlashClearStatus_recomp)
-GUEST_NATIVE(kMainSection, 0x8006F308, osFlashAllErase_recomp)
-GUEST_NATIVE(kMainSection, 0x8006F424, osFlashSectorErase_recomp)
-GUEST_NATIVE(kMainSection, 0x8006F550, osFlashWriteBuffer_recomp)
-GUEST_NATIVE(kMainSection, 0x8006F61C, osFlashWriteArray_recomp)
 GUEST_NATIVE(kMainSection, 0x8006F75C, osFlashReadArray_recomp)
 
-}  // namespace guest
+// Without a guest address: called directly by recompiled code.
+
+int32_t osFlashAllEraseThrough_recomp(Rdram) {
+  require_flash(__func__);
+  erase_all();
+  return 0;
+}
+
+int32_t osFlashSectorEraseThrough_recomp(Rdram, uint32_t page) {
+  require_flash(__func__);
+  return erase_page(page);
+}
+
+int32_t osFlashCheckEraseEnd_recomp(Rdram) {
+  require_flash(__func__);
+  return 0;
+}

@@ -280,9 +280,8 @@ void entry(uint8_t* rdram, recomp_context* ctx) {
 }
 
 // Calls a registered entry f(rdram, ctx) directly, on the current context, with its
-// arguments placed by the calling convention: for native services that recompiled
-// code calls without a guest address. Stack arguments get a frame of their own below
-// the caller's stack pointer.
+// arguments placed by the calling convention. Stack arguments get a frame of their own
+// below the caller's stack pointer.
 namespace abi {
 
 // A guest value passes as the value it holds.

@@ -119,6 +119,8 @@ const char* function_name(SectionNumber section, addr_t address);
   static const ::guest::FunctionDeclaration GUEST_CONCAT_(guest_function_, __COUNTER__){section, address, name, \
                                                                                         &::guest::entry<&instance>};
 
+// A native service of the runtime at a guest SDK routine's address: a typed function
+// like any guest function, with no guest code of its own (size 0).
 #define GUEST_NATIVE(section, address, native)                                                                     \
   static const ::guest::FunctionDeclaration GUEST_CONCAT_(guest_function_, __COUNTER__){section, address, #native, \
-                                                                                        &native, 0};
+                                                                                        &::guest::entry<&native>, 0};

@@ -47,9 +47,7 @@ inline void osViSetEvent_recomp(Rdram rdram, addr_t queue, uint32_t message, uin
 inline void osViSetMode_recomp(Rdram rdram, addr_t mode) { guest::call(rdram, 0x80066E10, mode); }
 inline void osViSetSpecialFeatures_recomp(Rdram rdram, uint32_t features) { guest::call(rdram, 0x80066E60, features); }
 inline void osViSetBlack_recomp(Rdram rdram, uint32_t black) { guest::call(rdram, 0x80067380, black); }
-inline void osViSetLineRepeat_recomp(Rdram rdram, uint32_t on) {
-  guest::call_entry(rdram, &::osViSetLineRepeat_recomp, on);
-}
+inline void osViSetLineRepeat_recomp(Rdram rdram, uint32_t on) { ::osViSetLineRepeat_recomp(rdram, on); }
 inline void osViSetVerticalScale_recomp(Rdram rdram, float scale) { guest::call(rdram, 0x80066FD0, scale); }
 inline void osViSwapBuffer_recomp(Rdram rdram, addr_t frame_buffer) { guest::call(rdram, 0x80067020, frame_buffer); }
 inline addr_t osViGetCurrentFramebuffer_recomp(Rdram rdram) { return guest::call<addr_t>(rdram, 0x800669B0); }
@@ -72,7 +70,7 @@ inline int32_t osStartPiDma_recomp(Rdram rdram, addr_t handle, addr_t request, i
 }
 // The debug port's word write on the cartridge bus.
 inline int32_t cart_bus_write_recomp(Rdram rdram, addr_t handle, uint32_t bus_address, uint32_t word) {
-  return guest::call_entry<int32_t>(rdram, &::cart_bus_write_recomp, handle, bus_address, word);
+  return ::cart_bus_write_recomp(rdram, handle, bus_address, word);
 }
 inline int32_t osControllerInit_recomp(Rdram rdram, addr_t queue, addr_t pattern, addr_t status) {
   return guest::call<int32_t>(rdram, 0x80061B80, queue, pattern, status);
