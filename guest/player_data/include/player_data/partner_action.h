@@ -1,0 +1,19 @@
+#pragma once
+
+// The partner's action state: whether its field ability is in use and which partner's
+// ability it is. The partner overlays write it; it is cleared whole at room load.
+
+#include "guest/global.h"
+#include "guest/record.h"
+
+namespace game {
+
+struct PartnerActionRecord : guest::Record<PartnerActionRecord, 0x360> {
+  using Record::Record;
+  GUEST_FIELD(uint8_t, partner_ability_active, 0x00);  // non-zero while the ability is in use
+  GUEST_FIELD(uint8_t, partner_ability_id, 0x03);      // partner number of the ability in use
+};
+
+inline constexpr guest::GlobalRecord<PartnerActionRecord> partner_action{0x8010EBB0};
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+
+// The player's movement state in the field: one fixed record. Only the fields that
+// other subsystems use so far are named here.
+
+#include "guest/global.h"
+#include "guest/record.h"
+
+namespace game {
+
+struct PlayerRecord : guest::Record<PlayerRecord, 0x288> {
+  using Record::Record;
+  static constexpr uint32_t kInputLocked = 0x2000;  // `flags`: the frame's input reads as zero
+  GUEST_FIELD(uint32_t, flags, 0x00);
+  GUEST_FIELD(int8_t, action_state, 0xB4);
+};
+
+inline constexpr guest::GlobalRecord<PlayerRecord> player_record{0x8010EFC8};
+
+// What the player's tests touched this frame: collider or entity ids, -1 for none.
+struct PlayerContactRecord : guest::Record<PlayerContactRecord, 0x34> {
+  using Record::Record;
+  GUEST_FIELD(int16_t, pushing_wall, 0x00);
+  GUEST_FIELD(int16_t, floor_collider, 0x02);
+  GUEST_FIELD(int16_t, takeoff_collider, 0x04);
+  GUEST_FIELD(int16_t, shadow_floor, 0x06);
+  GUEST_FIELD(int16_t, ceiling_collider, 0x08);
+  GUEST_FIELD(int16_t, front_collider, 0x0A);
+  GUEST_FIELD(int16_t, facing_wall, 0x12);
+  GUEST_FIELD(int16_t, hammer_collider, 0x14);
+  GUEST_FIELD(int16_t, interact_in_reach, 0x16);  // 1 when an interaction trigger's target is `facing_wall`
+  GUEST_FIELD(int16_t, blast_marker, 0x18);       // negative: no blast this frame
+  GUEST_FIELD(float, blast_x, 0x1C);
+  GUEST_FIELD(float, blast_y, 0x20);
+  GUEST_FIELD(float, blast_z, 0x24);
+  // Any id halfword by offset (the trigger conditions compare each with their target).
+  guest::Field<int16_t> id_at(uint32_t offset) const { return field<int16_t>(offset); }
+};
+
+inline constexpr guest::GlobalRecord<PlayerContactRecord> player_contact{0x8015A550};
+
+// Written by `set_inspect_trigger_flag` and by the inspect icon.
+inline constexpr guest::Global<int32_t> inspect_trigger_flag{0x8010C950};
+
+void set_inspect_trigger_flag(guest::Rdram rdram, int32_t value);
+// 1 when the player may start an interaction now.
+int32_t player_interaction_allowed(guest::Rdram rdram);
+
+}  // namespace game

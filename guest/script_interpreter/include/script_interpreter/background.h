@@ -1,0 +1,33 @@
+#pragma once
+
+// The full-screen background image behind rooms and battles: its state lives in the
+// game-status record (`background_flags` and the fields after it); the background
+// drawing reads it.
+
+#include "guest/global.h"
+#include "guest/record.h"
+
+namespace game {
+
+struct BackgroundDescriptor : guest::Record<BackgroundDescriptor, 0x10> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, raster, 0x00);
+  GUEST_FIELD(uint32_t, palette, 0x04);
+  GUEST_FIELD(int16_t, x, 0x08);
+  GUEST_FIELD(int16_t, y, 0x0A);
+  GUEST_FIELD(int16_t, width, 0x0C);
+  GUEST_FIELD(int16_t, height, 0x0E);
+};
+
+inline constexpr guest::addr_t kBackgroundImage = 0x80200000;  // where a loaded image is unpacked
+// State of the background drawing that a clear resets.
+inline constexpr guest::Global<uint32_t> background_draw_word{0x801595A0};
+inline constexpr guest::Global<uint8_t> background_draw_byte{0x8014F12F};
+
+void background_load(guest::Rdram rdram, guest::addr_t name);
+void background_clear(guest::Rdram rdram);
+void background_set_image(guest::Rdram rdram, BackgroundDescriptor descriptor);
+void background_set_layout(guest::Rdram rdram, int32_t width, int32_t height, int32_t x, int32_t y);
+uint16_t blend_u16_by_256(guest::Rdram rdram, int32_t from, int32_t to, int32_t weight);
+
+}  // namespace game

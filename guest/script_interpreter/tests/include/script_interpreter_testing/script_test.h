@@ -1,0 +1,81 @@
+#pragma once
+
+// A fixture for tests that run scripts: guest memory with the resident sections loaded,
+// a game-status record outside battle, the general heap, fresh script and trigger
+// tables, cleared save variables, and a current guest context.
+
+#include "boot_core/game_save.h"
+#include "boot_core/game_status.h"
+#include "boot_core/heap.h"
+#include "boot_core/time_freeze.h"
+#include "boot_core_testing/game_data.h"
+#include "guest/resident_sections.h"
+#include "guest/testing/guest_test.h"
+#include "script_interpreter/arguments.h"
+#include "script_interpreter/event_trigger.h"
+#include "script_interpreter/lifecycle.h"
+#include "script_interpreter/save_vars.h"
+#include "script_interpreter/scheduler.h"
+#include "script_interpreter/script_tables.h"
+#include "script_interpreter_testing/bytecode.h"
+
+namespace game::testing {
+
+class ScriptTest : public guest::testing::GuestTest {
+ protected:
+  static constexpr guest::addr_t kBytecode = 0x80600000;  // room for the tests' scripts
+
+  void SetUp() override {
+    GuestTest::SetUp();
+    for (const guest::SectionNumber section : {guest::kSection1, guest::kSection2, guest::kSection3})
+      load_section(section);
+    reset_game_state();
+  }
+
+  // A fresh game state, also for tests that run one scenario after another.
+  void reset_game_state() {
+    status = test_data::install_game_status(rdram);
+    general_heap_init(rdram);
+    battle_heap_init(rdram);
+    nextScriptId(rdram) = 1;
+    defaultStepRate(rdram) = 1.0f;
+    time_freeze_mode(rdram) = 0;
+    for (int i = 0; i < ScriptSlotTable::kSlots; ++i) {
+      fieldScriptTable(rdram).slots(i) = 0;
+      battleScriptTable(rdram).slots(i) = 0;
+    }
+    reset_script_tables(rdram);
+    trigger_list_init(rdram);
+    save_vars_clear(rdram);
+  }
+
+  // A game section, by its row in the table.
+  void load_section(guest::SectionNumber section) {
+    for (const guest::SectionRow& row : guest::game_section_rows()) {
+      if (row.number == section.value) {
+        recomp::overlays::load_overlays(row.rom_address, static_cast<int32_t>(row.address), row.size);
+        return;
+      }
+    }
+    ADD_FAILURE() << "section " << section.value << " is not in the table";
+  }
+
+  Bytecode bytecode(guest::addr_t offset = 0) { return Bytecode(rdram, kBytecode + offset); }
+  ScriptInstance start(const Bytecode& code, int32_t priority = 10, int32_t state = 0) {
+    return launch_script(rdram, code.start(), priority, state);
+  }
+  void frames(int count) {
+    for (int i = 0; i < count; ++i)
+      update_scripts_frame(rdram);
+  }
+  int live_scripts() {
+    int live = 0;
+    for (int i = 0; i < ScriptSlotTable::kSlots; ++i)
+      live += script_in_slot(rdram, i) ? 1 : 0;
+    return live;
+  }
+
+  GameStatusRecord status{nullptr, 0};
+};
+
+}  // namespace game::testing
