@@ -80,6 +80,9 @@ STATED = [
     (8, 'rom', 0x16C8E0, 'battle code load in state_step_battle', r'ROM 0x16C8E0\.\.0x1CC310 to guest 0x8023E000'),
     (8, 'size', 0x1CC310 - 0x16C8E0, 'battle code load in state_step_battle',
      r'ROM 0x16C8E0\.\.0x1CC310 to guest 0x8023E000'),
+    (195, 'address', 0x80231000, 'battle areas loaded apart', r'but for sections 195 to 197, loaded at 0x80231000'),
+    (196, 'address', 0x80231000, 'battle areas loaded apart', r'but for sections 195 to 197, loaded at 0x80231000'),
+    (197, 'address', 0x80231000, 'battle areas loaded apart', r'but for sections 195 to 197, loaded at 0x80231000'),
     (13, 'size', 240, 'section 13 entry points', r'Guest section 13 is a 240-byte code block at guest 0x802B2000'),
     (13, 'address', 0x802B2000, 'section 13 entry points',
      r'Guest section 13 is a 240-byte code block at guest 0x802B2000'),
@@ -272,9 +275,10 @@ def effect_ids():
 
 
 def add_family_facts(facts):
+    """The family's load address, for rows no text gives one."""
     for first, last, family, address, catalogue in FAMILIES:
         for section in range(first, last + 1):
-            if address is not None:
+            if address is not None and not facts.values(section, 'address'):
                 facts.add(section, 'address', address, 'family', 'family')
     ids = effect_ids()
     first = [f for f in FAMILIES if f[2] == 'kEffect'][0][0]

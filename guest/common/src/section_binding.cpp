@@ -66,7 +66,7 @@ std::string unreadable(addr_t at) { return formatted("cannot read the catalogue 
 // Rows of a fixed stride from `base`: rows without an overlay (start 0) are skipped, the
 // table ends at the first row that names no overlay of the family, or after `limit`.
 Catalogue strided(const Image& image, addr_t base, uint32_t stride, uint32_t start, uint32_t end, uint32_t address,
-                  addr_t family_address, size_t limit) {
+                  SectionFamily family, size_t limit) {
   Catalogue out;
   for (size_t i = 0; i < limit; ++i) {
     const addr_t at = base + static_cast<addr_t>(i) * stride;
@@ -78,7 +78,7 @@ Catalogue strided(const Image& image, addr_t base, uint32_t stride, uint32_t sta
     }
     if (entry->rom_start == 0)
       continue;
-    if (entry->address != family_address || entry->rom_end <= entry->rom_start)
+    if (!family_admits(family, entry->address) || entry->rom_end <= entry->rom_start)
       break;
     out.entries.push_back(*entry);
   }
@@ -128,7 +128,7 @@ Catalogue room_table(const Image& image) {
 // The item, move and star-power overlay tables of the battle code (16-byte rows: ROM
 // start, end, load address); the item table has one row per entry of the list of items
 // with an overlay of their own, which ends with 0.
-Catalogue battle_move_tables(const Image& image, addr_t family_address) {
+Catalogue battle_move_tables(const Image& image, SectionFamily family) {
   constexpr addr_t kItemList = 0x80293B80, kItemRows = 0x80293C04, kMoveRows = 0x80293E80, kStarPowerRows = 0x8029C7D0;
   constexpr size_t kMaxItems = 32;
   size_t items = 0;
@@ -141,9 +141,9 @@ Catalogue battle_move_tables(const Image& image, addr_t family_address) {
     if (items == kMaxItems)
       return Catalogue{{}, formatted("the item list at 0x%08X does not end within %zu items", kItemList, kMaxItems)};
   }
-  Catalogue out = strided(image, kItemRows, 16, 0x0, 0x4, 0x8, family_address, std::max<size_t>(items, 2));
+  Catalogue out = strided(image, kItemRows, 16, 0x0, 0x4, 0x8, family, std::max<size_t>(items, 2));
   for (const auto& [base, limit] : {std::pair{kMoveRows, size_t{512}}, std::pair{kStarPowerRows, size_t{64}}}) {
-    Catalogue more = strided(image, base, 16, 0x0, 0x4, 0x8, family_address, limit);
+    Catalogue more = strided(image, base, 16, 0x0, 0x4, 0x8, family, limit);
     if (!more.fault.empty())
       return more;
     out.entries.insert(out.entries.end(), more.entries.begin(), more.entries.end());
@@ -185,7 +185,7 @@ void sort_distinct(Catalogue& catalogue) {
     catalogue.entries.push_back(entry);
 }
 
-Catalogue read(SectionCatalogue which, const Image& image, addr_t family_address) {
+Catalogue read(SectionCatalogue which, const Image& image, SectionFamily family) {
   Catalogue catalogue;
   switch (which) {
     case SectionCatalogue::kSegmentDescriptors:
@@ -195,10 +195,10 @@ Catalogue read(SectionCatalogue which, const Image& image, addr_t family_address
       catalogue = room_table(image);
       break;
     case SectionCatalogue::kBattleAreaTable:
-      catalogue = strided(image, 0x80095A30, 32, 0x4, 0x8, 0xC, family_address, 256);
+      catalogue = strided(image, 0x80095A30, 32, 0x4, 0x8, 0xC, family, 256);
       break;
     case SectionCatalogue::kBattleMoveTables:
-      catalogue = battle_move_tables(image, family_address);
+      catalogue = battle_move_tables(image, family);
       break;
     case SectionCatalogue::kEffectCatalogue:
       return effect_catalogue(image);  // by id, as the catalogue holds them
@@ -235,7 +235,7 @@ BindingResult read_catalogues(std::span<const uint8_t> rom, std::span<const Code
       families[row.catalogue].push_back(&row);
   }
   for (const auto& [which, members] : families) {
-    const Catalogue catalogue = read(which, image, family_load_address(members.front()->family));
+    const Catalogue catalogue = read(which, image, members.front()->family);
     const char* name = catalogue_name(which);
     if (!catalogue.fault.empty()) {
       result.reports.push_back(

@@ -28,7 +28,8 @@ static_assert(numbered_in_order(), "row i of the table is section i");
 
 struct FamilyInfo {
   const char* name;
-  addr_t address;  // kUnknown: no single load address
+  addr_t address;           // kUnknown: no single load address
+  addr_t other = kUnknown;  // a second load address some rows of the family use
 };
 
 constexpr std::array<FamilyInfo, kSectionFamilyCount> kFamilies = {{
@@ -43,7 +44,7 @@ constexpr std::array<FamilyInfo, kSectionFamilyCount> kFamilies = {{
     {"effects", kUnknown},
     {"battle menu", 0x802A1000},
     {"action commands", 0x802A9000},
-    {"battle areas", 0x80218000},
+    {"battle areas", 0x80218000, 0x80231000},
     {"battle partners", 0x80238000},
     {"items, moves and star powers", 0x802A1000},
     {"map script overlay", 0x80280000},
@@ -76,17 +77,21 @@ const char* catalogue_name(SectionCatalogue catalogue) { return kCatalogues[stat
 
 addr_t family_load_address(SectionFamily family) { return kFamilies[static_cast<size_t>(family)].address; }
 
-bool follows_family_rule(const CodeSectionRow& row) {
-  switch (row.family) {
+bool family_admits(SectionFamily family, addr_t address) {
+  switch (family) {
     case kEffect:
-      return row.address >= kEffectBase && row.address < 0xE0200000 && (row.address - kEffectBase) % kEffectStride == 0;
+      return address >= kEffectBase && address < 0xE0200000 && (address - kEffectBase) % kEffectStride == 0;
     case kResident:
-      return row.address != kUnknown;
+      return address != kUnknown;
     case kUnassigned:
       return true;
-    default:
-      return row.address == family_load_address(row.family);
+    default: {
+      const FamilyInfo& info = kFamilies[static_cast<size_t>(family)];
+      return address == info.address || (info.other != kUnknown && address == info.other);
+    }
   }
 }
+
+bool follows_family_rule(const CodeSectionRow& row) { return family_admits(row.family, row.address); }
 
 }  // namespace guest

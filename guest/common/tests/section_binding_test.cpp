@@ -28,7 +28,8 @@ std::vector<CodeSectionRow> small_table() {
       {6, kEffect, kUnknown, kUnknown, 0xE000E000, kNoIndex, kEffectCatalogue, ""},
       {7, kBattleArea, kUnknown, kUnknown, 0x80218000, kNoIndex, kBattleAreaTable, ""},
       {8, kBattleArea, 0x121000, kUnknown, 0x80218000, kNoIndex, kBattleAreaTable, ""},
-      {9, kBattleArea, kUnknown, kUnknown, 0x80218000, kNoIndex, kBattleAreaTable, ""},
+      {9, kBattleArea, kUnknown, kUnknown, 0x80231000, kNoIndex, kBattleAreaTable,
+       ""},  // one of the three loaded apart
       {10, kBattleMove, kUnknown, kUnknown, 0x802A1000, kNoIndex, kBattleMoveTables, ""},
       {11, kBattleMove, kUnknown, kUnknown, 0x802A1000, kNoIndex, kBattleMoveTables, ""},
       {12, kBattleMove, 0x142000, 0x1000, 0x802A1000, kNoIndex, kBattleMoveTables, ""},
@@ -87,9 +88,9 @@ void lay_out(Cartridge& c) {
   c.words(kEffects + 24 * 3, {0xE0006100, 0x102000, 0x102A00, 0xE000C000});
   c.words(kEffects + 24 * 4, {0xE0008100, 0x104000, 0x104400, 0xE000E000});
   // Battle areas: area 1 has no overlay, area 3 reuses area 0's.
-  c.words(kBattleAreas + 32 * 0, {0, 0x122000, 0x123000, 0x80218000});
+  c.words(kBattleAreas + 32 * 0, {0, 0x122000, 0x123000, 0x80231000});
   c.words(kBattleAreas + 32 * 2, {0, 0x121000, 0x121800, 0x80218000});
-  c.words(kBattleAreas + 32 * 3, {0, 0x122000, 0x123000, 0x80218000});
+  c.words(kBattleAreas + 32 * 3, {0, 0x122000, 0x123000, 0x80231000});
   c.words(kBattleAreas + 32 * 4, {0, 0x120000, 0x120400, 0x80218000});
   // Two items with overlays of their own; a move table with a gap; one star power.
   c.words(kItemList, {0x80, 0x81, 0});
@@ -173,6 +174,8 @@ TEST(SectionBinding, ADisagreeingEntryLeavesItsRowUnbound) {
        "area and room table disagrees with section 17: it loads it at 0x80250000, the table at 0x80240000"},
       {"effect address", [](Cartridge& c) { c.word(kEffects + 24 * 4 + 12, 0xE0010000); }, 6,
        "effect catalogue disagrees with section 6: it loads it at 0xE0010000, the table at 0xE000E000"},
+      {"battle area load address", [](Cartridge& c) { c.word(kBattleAreas + 32 * 4 + 12, 0x80231000); }, 7,
+       "battle-area table disagrees with section 7: it loads it at 0x80231000, the table at 0x80218000"},
       {"past the image", [](Cartridge& c) { c.word(kBattleAreas + 32 * 4 + 8, 0x300000); }, 7,
        "names 0x00120000 to 0x00300000, which is not a range of the image"},
       {"menu start", [](Cartridge& c) { c.word(0x8007795C, 0x78100); }, 2,

@@ -40,7 +40,7 @@ enum class SectionFamily : uint8_t {
   kEffect,         // 0xE0000000 + 0x2000 x id
   kBattleMenu,     // 0x802A1000
   kActionCommand,  // 0x802A9000
-  kBattleArea,     // 0x80218000
+  kBattleArea,     // 0x80218000 (three at 0x80231000)
   kBattlePartner,  // 0x80238000
   kBattleMove,     // items, moves and star powers in battle, 0x802A1000
   kMapScript,      // the map script overlay, 0x80280000
@@ -79,9 +79,11 @@ std::span<const CodeSectionRow> code_section_rows();
 const char* family_name(SectionFamily family);
 const char* catalogue_name(SectionCatalogue catalogue);
 
-// The load address every row of the family has, or kUnknown when the family has no
-// single one.
+// The load address most rows of the family have, or kUnknown when the family has no
+// single one (battle areas 195 to 197 load at 0x80231000 instead of 0x80218000).
 addr_t family_load_address(SectionFamily family);
+// Whether a row of the family may load at `address`.
+bool family_admits(SectionFamily family, addr_t address);
 // Whether a row's load address follows its family's rule.
 bool follows_family_rule(const CodeSectionRow& row);
 
