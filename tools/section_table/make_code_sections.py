@@ -295,7 +295,7 @@ def add_function_facts(facts):
         if len(addresses) != 1:
             continue
         for (guest, rom, name), _, where in entries:
-            label = 'function %s' % name if name else 'function at 0x%08X' % guest
+            label = 'function %s' % name if name else 'guest 0x%08X at cartridge 0x%X' % (guest, rom)
             facts.add(section, 'rom', rom - (guest - addresses[0]), label, where)
 
 
@@ -317,8 +317,8 @@ def describe(facts, section):
         sources = [s for s in facts.sources(section, field) if s != 'family']
         if not sources:
             continue  # the family's load address says it
-        functions = [s for s in sources if s.startswith('function')]
-        shown = [s for s in sources if not s.startswith('function')] + functions[:1]
+        functions = [s for s in sources if s.startswith(('function', 'guest 0x'))]
+        shown = [s for s in sources if s not in functions] + functions[:1]
         if len(functions) > 1:
             shown.append('%d more functions' % (len(functions) - 1))
         text = ', '.join('the section\'s description' if s == 'section' else s for s in shown)
