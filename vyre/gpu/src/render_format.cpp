@@ -1,4 +1,4 @@
-#include "vyre/gpu/render_types.h"
+#include "vyre/gpu/render_format.h"
 
 namespace Vyre {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vyre/gpu/render_types.h"
+#include "vyre/gpu/render_format.h"
 
 using Vyre::RenderPixelFormat;
 

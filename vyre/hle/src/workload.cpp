@@ -291,38 +291,43 @@ void Workload::markListsUploaded() {
   }
 }
 
-void Workload::buildUploadPlan(bool indexUsage70) {
+void Workload::buildUploadPlan(bool raytracing) {
+  namespace Usage = RenderBufferUsage;
+  using Format = RenderPixelFormat;
   struct Row {
     WorkloadList list;
     const void* data;
     uint32_t elementSize;
-    uint32_t usage;
-    uint32_t formats[2];
+    RenderFlags usage;
+    std::array<Format, 2> formats;
     uint32_t formatCount;
   };
+  constexpr RenderFlags kPerVertex = Usage::FORMATTED | Usage::STORAGE;
+  const RenderFlags raytracingInput = raytracing ? RenderFlags{Usage::ACCELERATION_STRUCTURE_INPUT} : 0;
+  const RenderFlags indexUsage = Usage::INDEX | Usage::STORAGE | raytracingInput;
   const Row rows[] = {
-      {ListVertexPos, vertexPos.data(), 2, 16, {47, 0}, 1},
-      {ListVertexDelta, vertexDelta.data(), 2, 16, {47, 0}, 1},
-      {ListVertexTc, vertexTc.data(), 4, 17, {33, 0}, 1},
-      {ListVertexNormCol, vertexNormCol.data(), 1, 20, {50, 52}, 2},
-      {ListVertexViewProj, vertexViewProj.data(), 2, 20, {45, 0}, 1},
-      {ListVertexWorld, vertexWorld.data(), 2, 20, {45, 0}, 1},
-      {ListVertexFog, vertexFog.data(), 2, 20, {45, 0}, 1},
-      {ListVertexLight, vertexLight.data(), 2, 20, {45, 0}, 1},
-      {ListVertexLightCount, vertexLightCount.data(), 1, 20, {50, 0}, 1},
-      {ListVertexLookAt, vertexLookAt.data(), 2, 20, {45, 0}, 1},
-      {ListTriangleIndices, triangleIndices.data(), 4, indexUsage70 ? 70u : 6u, {0, 0}, 0},
-      {ListScreenOverrides, screenOverrides.data(), 4, 16, {34, 0}, 1},
-      {ListColorConstants, colorConstants.data(), 128, 4, {0, 0}, 0},
-      {ListRenderParams, renderParams.data(), 20, 4, {0, 0}, 0},
-      {ListGpuTiles, gpuTiles.data(), 64, 4, {0, 0}, 0},
-      {ListViewports, viewports.data(), 24, 4, {0, 0}, 0},
-      {ListRspFogs, rspFogs.data(), 8, 4, {0, 0}, 0},
-      {ListRspLights, rspLights.data(), 48, 4, {0, 0}, 0},
-      {ListRspLookAts, rspLookAts.data(), 24, 4, {0, 0}, 0},
-      {ListRectPositions, rectPositions.data(), 4, 1, {0, 0}, 0},
-      {ListRectTexcoords, rectTexcoords.data(), 4, 1, {0, 0}, 0},
-      {ListRectColors, rectColors.data(), 4, 1, {0, 0}, 0},
+      {ListVertexPos, vertexPos.data(), 2, Usage::FORMATTED, {Format::R16_SINT}, 1},
+      {ListVertexDelta, vertexDelta.data(), 2, Usage::FORMATTED, {Format::R16_SINT}, 1},
+      {ListVertexTc, vertexTc.data(), 4, Usage::FORMATTED | Usage::VERTEX, {Format::R32_FLOAT}, 1},
+      {ListVertexNormCol, vertexNormCol.data(), 1, kPerVertex, {Format::R8_UINT, Format::R8_SINT}, 2},
+      {ListVertexViewProj, vertexViewProj.data(), 2, kPerVertex, {Format::R16_UINT}, 1},
+      {ListVertexWorld, vertexWorld.data(), 2, kPerVertex, {Format::R16_UINT}, 1},
+      {ListVertexFog, vertexFog.data(), 2, kPerVertex, {Format::R16_UINT}, 1},
+      {ListVertexLight, vertexLight.data(), 2, kPerVertex, {Format::R16_UINT}, 1},
+      {ListVertexLightCount, vertexLightCount.data(), 1, kPerVertex, {Format::R8_UINT}, 1},
+      {ListVertexLookAt, vertexLookAt.data(), 2, kPerVertex, {Format::R16_UINT}, 1},
+      {ListTriangleIndices, triangleIndices.data(), 4, indexUsage, {}, 0},
+      {ListScreenOverrides, screenOverrides.data(), 4, Usage::FORMATTED, {Format::R32_UINT}, 1},
+      {ListColorConstants, colorConstants.data(), 128, Usage::STORAGE, {}, 0},
+      {ListRenderParams, renderParams.data(), 20, Usage::STORAGE, {}, 0},
+      {ListGpuTiles, gpuTiles.data(), 64, Usage::STORAGE, {}, 0},
+      {ListViewports, viewports.data(), 24, Usage::STORAGE, {}, 0},
+      {ListRspFogs, rspFogs.data(), 8, Usage::STORAGE, {}, 0},
+      {ListRspLights, rspLights.data(), 48, Usage::STORAGE, {}, 0},
+      {ListRspLookAts, rspLookAts.data(), 24, Usage::STORAGE, {}, 0},
+      {ListRectPositions, rectPositions.data(), 4, Usage::VERTEX, {}, 0},
+      {ListRectTexcoords, rectTexcoords.data(), 4, Usage::VERTEX, {}, 0},
+      {ListRectColors, rectColors.data(), 4, Usage::VERTEX, {}, 0},
   };
   static_assert(sizeof(rows) / sizeof(rows[0]) == 22);
   uploadPlan.clear();
@@ -333,17 +338,20 @@ void Workload::buildUploadPlan(bool indexUsage70) {
     upload.currentCount = listCounts[row.list].current;
     upload.elementSize = row.elementSize;
     upload.usage = row.usage;
-    upload.formats = {row.formats[0], row.formats[1]};
+    upload.formats = row.formats;
     upload.formatCount = row.formatCount;
     upload.destination = row.list;
     uploadPlan.push_back(upload);
   }
 }
 
-uint32_t Workload::ensureWorkBuffers(bool firstCapability) {
+uint32_t Workload::ensureWorkBuffers(bool raytracing) {
+  namespace Usage = RenderBufferUsage;
   const uint64_t n = vertexWorld.size();
   const uint64_t needs[7] = {n * 16, n * 8, n * 16, n * 16, n * 16, n * 16, uint64_t{vertexTestIndexCount} * 4};
-  const uint32_t usages[7] = {1, 1, 1, firstCapability ? 0x40u : 0u, 0, 0, 6};
+  const RenderFlags raytracingInput = raytracing ? RenderFlags{Usage::ACCELERATION_STRUCTURE_INPUT} : 0;
+  const RenderFlags usages[7] = {
+      Usage::VERTEX, Usage::VERTEX, Usage::VERTEX, raytracingInput, 0, 0, Usage::INDEX | Usage::STORAGE};
   uint32_t created = 0;
   for (size_t i = 0; i < workBuffers.size(); ++i) {
     WorkBuffer& buffer = workBuffers[i];
@@ -351,7 +359,7 @@ uint32_t Workload::ensureWorkBuffers(bool firstCapability) {
       continue;
     }
     buffer.capacity = ((needs[i] * 3 / 2) + 255) & ~uint64_t{255};
-    buffer.usage = usages[i] | 0x204;
+    buffer.usage = usages[i] | Usage::STORAGE | Usage::UNORDERED_ACCESS;
     buffer.generation += 1;
     buffer.bytesInUse = 0;
     created += 1;

@@ -85,7 +85,7 @@ TEST(Workload, UploadPlanCarriesCountsFormatsAndUsages) {
   const BufferUpload& normCol = w.uploadPlan[3];
   EXPECT_EQ(normCol.currentCount, 8u);
   EXPECT_EQ(normCol.formatCount, 2u);
-  EXPECT_EQ(normCol.formats[1], 52u);
+  EXPECT_EQ(static_cast<uint32_t>(normCol.formats[1]), 52u);
   EXPECT_EQ(w.uploadPlan[10].usage, 70u);
   w.markListsUploaded();
   w.triangleIndices.resize(9);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vyre/gpu/render_format.h"
 #include "vyre/gpu/vulkan/vulkan_conversions.h"
 #include "vyre/gpu/vulkan/vulkan_resources.h"
 

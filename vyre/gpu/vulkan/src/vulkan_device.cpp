@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdio>
 
+#include "vyre/gpu/render_format.h"
 #include "vyre/gpu/vulkan/vulkan_conversions.h"
 #include "vyre/gpu/vulkan/vulkan_queue.h"
 

@@ -1,3 +1,4 @@
+#include "vyre/gpu/render_format.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
 
 namespace Vyre {

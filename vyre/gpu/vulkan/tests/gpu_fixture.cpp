@@ -1,4 +1,5 @@
 #include "gpu_fixture.h"
+#include "vyre/gpu/render_format.h"
 
 namespace Vyre::gputest {
 

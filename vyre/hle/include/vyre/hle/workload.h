@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "vyre/gpu/render_types.h"
 #include "vyre/hle/draw_call.h"
 #include "vyre/hle/fixed_rect.h"
 #include "vyre/hle/framebuffer_tracker.h"
@@ -158,16 +159,17 @@ struct BufferUpload {
   uint64_t uploadedCount = 0;
   uint64_t currentCount = 0;
   uint32_t elementSize = 0;
-  uint32_t usage = 0;
-  std::array<uint32_t, 2> formats = {};
+  RenderFlags usage = 0;  // RenderBufferUsage bits
+  std::array<RenderPixelFormat, 2> formats = {};
   uint32_t formatCount = 0;
   uint32_t destination = 0;
 };
 
+// One of the GPU buffers the workload's vertex processing writes.
 struct WorkBuffer {
   uint64_t capacity = 0;
   uint64_t bytesInUse = 0;
-  uint32_t usage = 0;
+  RenderFlags usage = 0;    // RenderBufferUsage bits
   uint32_t generation = 0;  // bumped each time the buffer must be created anew
 };
 
@@ -233,12 +235,13 @@ struct Workload {
 
   void countLists();
   void markListsUploaded();
-  // Fills uploadPlan with the 22 list uploads; indexUsage70 is the GPU device's first
-  // capability flag.
-  void buildUploadPlan(bool indexUsage70);
+  // Fills uploadPlan with the 22 list uploads. With ray tracing (the GPU device reports
+  // it) the triangle indices also feed acceleration-structure builds.
+  void buildUploadPlan(bool raytracing);
   // Grows the work buffers to the loaded vertex count; returns how many must be
-  // (re)created on the GPU device (their generation was bumped).
-  uint32_t ensureWorkBuffers(bool firstCapability);
+  // (re)created on the GPU device (their generation was bumped). With ray tracing the
+  // world positions also feed acceleration-structure builds.
+  uint32_t ensureWorkBuffers(bool raytracing);
   void clearWorkBufferUse(bool lastThree);
 
   uint64_t listLength(WorkloadList list) const;

@@ -251,12 +251,6 @@ enum class RenderStructureKind : uint32_t { UNKNOWN = 0, TOP_LEVEL = 1, BOTTOM_L
 enum class RenderCopyKind : uint32_t { UNKNOWN = 0, TEXTURE = 1, BUFFER = 2 };
 enum class RenderPipelineKind : uint32_t { UNKNOWN = 0, COMPUTE = 1, GRAPHICS = 2, RAYTRACING = 3 };
 
-// Bytes per texel, or per 4x4 block of the block-compressed formats.
-uint32_t RenderFormatSize(RenderPixelFormat format);
-// 4 for the block-compressed formats, else 1.
-uint32_t RenderFormatBlockWidth(RenderPixelFormat format);
-bool RenderFormatIsDepth(RenderPixelFormat format);
-
 struct RenderBufferSpec {
   uint64_t size = 0;
   RenderHeapKind heapKind = RenderHeapKind::UNKNOWN;
