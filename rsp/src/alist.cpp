@@ -29,8 +29,6 @@ void alist_process(AlistState& state, const AlistHandler* table, size_t length) 
   }
 }
 
-// Tables 1 and 2 are the same; table 4 mixes at 7 and 8; tables 3 and 5 gain at 0 and
-// filter at 14.
 const AlistHandler kAlistTable1[kAlistTableLength] = {cmd_noop,    cmd_adpcm,      cmd_clear,        cmd_envelope,
                                                       cmd_load,    cmd_resample,   cmd_save,         cmd_unknown,
                                                       cmd_unknown, cmd_set_volume, cmd_move,         cmd_load_codebook,

@@ -55,7 +55,9 @@ ViRegisterValues vi_block;
 std::atomic<int> setup_result{renderer::kSetupSuccess};
 std::atomic<int> chosen_api{0};
 std::atomic<bool> pack_loaded{false};
-std::atomic<uint32_t> dump_counters[3];
+std::atomic<uint32_t> dump_known{0};
+std::atomic<uint32_t> dump_dumped{0};
+std::atomic<uint32_t> dump_third{0};
 std::atomic<bool> dump_active{false};
 std::atomic<uint32_t> display_rate{60};
 std::atomic<uint64_t> presenter{0};
@@ -70,8 +72,9 @@ Overloaded(F...) -> Overloaded<F...>;
 
 void refresh_dump_status(renderer::RendererContext& context) {
   const renderer::TextureDumpStatus status = context.texture_dump_progress();
-  for (int i = 0; i < 3; ++i)
-    dump_counters[i].store(status.counters[i]);
+  dump_known.store(status.known_textures);
+  dump_dumped.store(status.dumped_textures);
+  dump_third.store(status.third_counter);
   dump_active.store(status.active);
 }
 
@@ -310,8 +313,7 @@ int query_setup_result() { return setup_result.load(); }
 int query_graphics_api() { return chosen_api.load(); }
 
 renderer::TextureDumpStatus query_texture_dump_status() {
-  return renderer::TextureDumpStatus{{dump_counters[0].load(), dump_counters[1].load(), dump_counters[2].load()},
-                                     dump_active.load()};
+  return renderer::TextureDumpStatus{dump_known.load(), dump_dumped.load(), dump_third.load(), dump_active.load()};
 }
 
 bool query_pack_loaded() { return pack_loaded.load(); }

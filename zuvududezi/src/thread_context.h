@@ -1,7 +1,5 @@
 #pragma once
 
-// The host side of one guest thread.
-
 #include <cstdint>
 #include <thread>
 
@@ -10,6 +8,8 @@
 
 namespace zuvududezi {
 
+// The host side of one guest thread: the host thread that carries it and the semaphores
+// that hand it its turns.
 struct KelvThreadContext {
   // What the thread record's context word holds: a small number, the same for the same
   // thread in every run, so that a save state's records still name live threads.

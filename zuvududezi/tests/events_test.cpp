@@ -64,7 +64,7 @@ class FakeRenderer : public renderer::RendererContext {
   void remove_texture_packs() override {}
   bool begin_texture_dump(const std::filesystem::path&) override { return fake.dumping = true; }
   void end_texture_dump() override { fake.dumping = false; }
-  renderer::TextureDumpStatus texture_dump_progress() override { return {{1, 2, 3}, fake.dumping}; }
+  renderer::TextureDumpStatus texture_dump_progress() override { return {1, 2, 3, fake.dumping}; }
 };
 
 void install_renderer() {
@@ -219,7 +219,7 @@ TEST(EventThreads, TasksConfigurationAndTexturePacksReachTheirThreads) {
     ASSERT_TRUE(wait_until([] { return !query_pack_loaded(); }));
     request_texture_dump_start("/dumps");
     ASSERT_TRUE(wait_until([] { return query_dumping_active(); }));
-    EXPECT_EQ(query_texture_dump_status().counters[2], 3u);
+    EXPECT_EQ(query_texture_dump_status().third_counter, 3u);
 
     // The VI Thread's screen updates are presented and the renderer's values published.
     ASSERT_TRUE(wait_until([] { return fake.presents.load() > 0 && query_display_rate() == 75; }));

@@ -3,12 +3,6 @@
 #include <algorithm>
 
 namespace frontend::options {
-namespace {
-
-constexpr size_t kKnownCounter = 0;
-constexpr size_t kDumpedCounter = 1;
-
-}  // namespace
 
 int one_shot_percent(DumpClock::duration elapsed) {
   const double seconds = std::chrono::duration<double>(elapsed).count();
@@ -77,8 +71,8 @@ std::optional<DumpClock::duration> DumpProgress::timer_period() const {
 
 void DumpProgress::tick(DumpClock::time_point now, uint64_t png_files,
                         const zuvududezi::renderer::TextureDumpStatus& status) {
-  const uint32_t known = status.counters[kKnownCounter];
-  const uint32_t dumped = status.counters[kDumpedCounter];
+  const uint32_t known = status.known_textures;
+  const uint32_t dumped = status.dumped_textures;
   if (view_.one_shot && !view_.continuous) {
     const DumpClock::duration elapsed = now - start_;
     const int percent = one_shot_percent(elapsed);

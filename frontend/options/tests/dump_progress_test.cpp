@@ -71,16 +71,16 @@ TEST_F(DumpProgressTest, OneShotRunsEightSecondsWithInputPaused) {
   EXPECT_FALSE(dump.start_one_shot(at(50))) << "a second press is ignored";
 
   // 500 files already on disk count from the first tick; the renderer's counter wins when larger.
-  dump.tick(at(100), 500, Status{{0, 3, 0}, true});
+  dump.tick(at(100), 500, Status{0, 3, 0, true});
   EXPECT_EQ(dump.view().status, "1% - 500 textures dumped");
-  dump.tick(at(4000), 510, Status{{0, 620, 0}, true});
+  dump.tick(at(4000), 510, Status{0, 620, 0, true});
   EXPECT_EQ(dump.view().status, "50% - 620 textures dumped");
   EXPECT_EQ(dump.view().progress, 50);
-  dump.tick(at(7900), 700, Status{{0, 0, 0}, true});
+  dump.tick(at(7900), 700, Status{0, 0, 0, true});
   EXPECT_TRUE(requests.paused);
   EXPECT_TRUE(dump.view().one_shot);
 
-  dump.tick(at(8000), 701, Status{{0, 0, 0}, true});
+  dump.tick(at(8000), 701, Status{0, 0, 0, true});
   EXPECT_FALSE(requests.paused);
   EXPECT_EQ(requests.log, (std::vector<std::string>{"pause", "start", "resume", "stop"}));
   EXPECT_EQ(dump.view().status, "100% - 701 textures dumped");
@@ -89,7 +89,7 @@ TEST_F(DumpProgressTest, OneShotRunsEightSecondsWithInputPaused) {
   EXPECT_TRUE(dump.view().dump_button_enabled);
   EXPECT_STREQ(dump.view().dump_button_text, "Dump Textures");
   EXPECT_FALSE(dump.timer_period().has_value());
-  dump.tick(at(9000), 900, Status{{0, 0, 0}, true});
+  dump.tick(at(9000), 900, Status{0, 0, 0, true});
   EXPECT_EQ(dump.view().status, "100% - 701 textures dumped") << "a stopped timer changes nothing";
   EXPECT_TRUE(dump.start_one_shot(at(9100)));
 }
@@ -102,7 +102,7 @@ TEST_F(DumpProgressTest, ContinuousDumpReadsTheRendererCounters) {
   EXPECT_FALSE(dump.view().dump_button_enabled);
   EXPECT_STREQ(dump.view().dump_button_text, "Continuous...");
   EXPECT_FALSE(dump.start_one_shot(at(0)));
-  dump.tick(at(250), 999, Status{{40, 10, 0}, true});
+  dump.tick(at(250), 999, Status{40, 10, 0, true});
   EXPECT_EQ(dump.view().status, "Continuous: 25% - 10/40 known textures dumped");
   EXPECT_EQ(dump.view().progress, 25);
   dump.set_continuous(true);
@@ -120,7 +120,7 @@ TEST_F(DumpProgressTest, ContinuousDuringOneShotEndsThePauseAndKeepsDumping) {
   dump.set_continuous(true);
   EXPECT_FALSE(requests.paused);
   EXPECT_FALSE(dump.view().one_shot);
-  dump.tick(at(9000), 0, Status{{2, 1, 0}, true});
+  dump.tick(at(9000), 0, Status{2, 1, 0, true});
   EXPECT_EQ(requests.log, (std::vector<std::string>{"pause", "start", "resume", "start"})) << "no stop at 8 s";
   EXPECT_EQ(dump.view().status, "Continuous: 50% - 1/2 known textures dumped");
 }

@@ -43,13 +43,16 @@ AlistState& alist_state();
 // The command loop: runs the list named by the task record in `state.task_dmem`.
 void alist_process(AlistState& state, const AlistHandler* table, size_t length);
 
-// Command tables 1 to 5; the dispatcher uses table 1.
+// Command tables 1 to 5; the dispatcher uses table 1. Table 2 is table 1; table 4 mixes
+// at opcodes 7 and 8; tables 3 and 5 are one table that applies a gain at opcode 0 and a
+// filter at 14.
 extern const AlistHandler kAlistTable1[kAlistTableLength];
 extern const AlistHandler (&kAlistTable2)[kAlistTableLength];
 extern const AlistHandler kAlistTable3[kAlistTableLength];
 extern const AlistHandler kAlistTable4[kAlistTableLength];
 extern const AlistHandler (&kAlistTable5)[kAlistTableLength];
 
+// alist_run_abiN runs the current task's list with command table N.
 void alist_run_abi1(AlistState& state);
 void alist_run_abi2(AlistState& state);
 void alist_run_abi3(AlistState& state);

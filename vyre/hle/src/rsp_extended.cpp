@@ -7,9 +7,9 @@ namespace {
 
 // The ten settings of a matrix group from bits 2 to 19 of a parameter word.
 void storeGroupFields(MatrixGroup& group, uint32_t fields) {
-  group.settingA = static_cast<uint8_t>((fields >> 2) & 1);
-  uint8_t* twoBitFields[] = {&group.pos,      &group.rot,      &group.sca,      &group.settingB,
-                             &group.settingC, &group.settingD, &group.settingE, &group.order};
+  group.decompose = static_cast<uint8_t>((fields >> 2) & 1);
+  uint8_t* twoBitFields[] = {&group.positionMode, &group.rotationMode,        &group.scaleMode,        &group.skewMode,
+                             &group.perspective,  &group.interpolateVertices, &group.interpolateTiles, &group.order};
   for (uint32_t i = 0; i < 8; ++i) {
     *twoBitFields[i] = static_cast<uint8_t>((fields >> (3 + 2 * i)) & 3);
   }

@@ -367,8 +367,8 @@ uint32_t Workload::ensureWorkBuffers(bool raytracing) {
   return created;
 }
 
-void Workload::clearWorkBufferUse(bool lastThree) {
-  const size_t first = lastThree ? 3 : 0;
+void Workload::clearWorkBufferUse(bool worldPassBuffers) {
+  const size_t first = worldPassBuffers ? 3 : 0;
   for (size_t i = first; i < first + 3; ++i) {
     workBuffers[i].bytesInUse = 0;
   }

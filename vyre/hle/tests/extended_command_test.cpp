@@ -176,8 +176,8 @@ TEST_F(ExtendedCommandTest, MatrixGroupsStackRecordAndEdit) {
   runSlots({{extended(12), 77}, {fields, 0}});
   EXPECT_EQ(rsp().modelViewGroups.depth, 1);
   EXPECT_EQ(rsp().modelViewGroups.top().id, 77u);
-  EXPECT_EQ(rsp().modelViewGroups.top().pos, 3);
-  EXPECT_EQ(rsp().modelViewGroups.top().settingA, 0);
+  EXPECT_EQ(rsp().modelViewGroups.top().positionMode, 3);
+  EXPECT_EQ(rsp().modelViewGroups.top().decompose, 0);
   rsp().matrix(0x9100, 0x2);
   rsp().setVertex(0x20000, 4, 0);
   Workload& w = state->workload();

@@ -53,8 +53,12 @@ inline constexpr int kSetupApiNotSupported = 2;
 inline constexpr int kSetupApiNotInitialised = 3;
 inline constexpr int kSetupNoCompatibleDevice = 4;
 
+// What the renderer's texture dumper reports: the textures it knows of, those it dumped,
+// its third counter (which the front end does not show) and whether dumping is on.
 struct TextureDumpStatus {
-  uint32_t counters[3];
+  uint32_t known_textures;
+  uint32_t dumped_textures;
+  uint32_t third_counter;
   bool active;
 };
 

@@ -319,9 +319,9 @@ uint32_t VulkanDevice::getSampleCountsSupported(RenderPixelFormat format) const 
   return RenderFormatIsDepth(format) ? limits.framebufferDepthSampleCounts : limits.framebufferColorSampleCounts;
 }
 
-bool VulkanDevice::isFirstQueryMet() const { return false; }
+bool VulkanDevice::reservedQueryA() const { return false; }
 
-bool VulkanDevice::isSecondQueryMet() const { return false; }
+bool VulkanDevice::reservedQueryB() const { return false; }
 
 uint32_t VulkanDevice::queueFamilyFor(RenderQueueKind kind) const {
   switch (kind) {

@@ -19,8 +19,8 @@ TEST_F(VulkanDeviceTest, InterfaceAndDeviceReportWhatTheRendererNeeds) {
   EXPECT_NE(info.name, "Unknown");
   EXPECT_GT(info.dedicatedVideoMemory, 0u);
   EXPECT_EQ(features.preferHDR, info.dedicatedVideoMemory > 0x20000000ull);
-  EXPECT_FALSE(device->isFirstQueryMet());
-  EXPECT_FALSE(device->isSecondQueryMet());
+  EXPECT_FALSE(device->reservedQueryA());
+  EXPECT_FALSE(device->reservedQueryB());
 
   const auto& vulkan = static_cast<const VulkanDevice&>(*device);
   const VkPhysicalDeviceLimits& limits = vulkan.physicalDeviceProperties.limits;

@@ -215,8 +215,10 @@ class RenderDevice {
   virtual const RenderDeviceFeatures& getCapabilities() const = 0;
   virtual const RenderAdapterInfo& getDescription() const = 0;
   virtual uint32_t getSampleCountsSupported(RenderPixelFormat format) const = 0;
-  virtual bool isFirstQueryMet() const = 0;
-  virtual bool isSecondQueryMet() const = 0;
+  // Two yes/no queries whose purpose is not fixed yet: every back end answers false and
+  // nothing asks them.
+  virtual bool reservedQueryA() const = 0;
+  virtual bool reservedQueryB() const = 0;
 };
 
 class RenderInterface {

@@ -37,10 +37,18 @@ struct RspLookAt {
   float x[3] = {}, y[3] = {};
 };
 
+// How frame interpolation treats the transforms of one matrix group. Component modes:
+// 0 never, 1 always, 2 automatic; the inspector labels the position, rotation, scale and
+// order modes "POS", "ROT", "SCA" and "ORDER".
 struct MatrixGroup {
-  uint32_t id = 0xFFFFFFFF;
-  uint8_t settingA = 1, pos = 2, rot = 2, sca = 2, settingB = 2, settingC = 2, settingD = 0, settingE = 2;
-  uint8_t order = 1, editable = 0;
+  uint32_t id = 0xFFFFFFFF;  // none
+  uint8_t decompose = 1;
+  uint8_t positionMode = 2, rotationMode = 2, scaleMode = 2, skewMode = 2;
+  uint8_t perspective = 2;
+  uint8_t interpolateVertices = 0;
+  uint8_t interpolateTiles = 2;
+  uint8_t order = 1;  // 0 matches groups by id, 1 by drawing order
+  uint8_t editable = 0;
   uint8_t padding[2] = {};
 };
 static_assert(sizeof(MatrixGroup) == 16);
@@ -242,7 +250,9 @@ struct Workload {
   // (re)created on the GPU device (their generation was bumped). With ray tracing the
   // world positions also feed acceleration-structure builds.
   uint32_t ensureWorkBuffers(bool raytracing);
-  void clearWorkBufferUse(bool lastThree);
+  // Marks work buffers 0 to 2 (those the process pass writes) or 3 to 5 (the world
+  // pass's) empty.
+  void clearWorkBufferUse(bool worldPassBuffers);
 
   uint64_t listLength(WorkloadList list) const;
 };

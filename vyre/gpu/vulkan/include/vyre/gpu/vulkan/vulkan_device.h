@@ -108,8 +108,8 @@ class VulkanDevice : public RenderDevice {
   const RenderDeviceFeatures& getCapabilities() const override;
   const RenderAdapterInfo& getDescription() const override;
   uint32_t getSampleCountsSupported(RenderPixelFormat format) const override;
-  bool isFirstQueryMet() const override;
-  bool isSecondQueryMet() const override;
+  bool reservedQueryA() const override;
+  bool reservedQueryB() const override;
 
   // A render pass that loads and stores every attachment in its attachment layout.
   VkRenderPass createCompatibleRenderPass(const VkFormat* colorFormats, uint32_t colorCount, VkFormat depthFormat,
