@@ -86,7 +86,179 @@ ExtensionNameSet missingRequiredDeviceExtensions(const ExtensionNameSet& missing
   return missing;
 }
 
+namespace {
+
+// The feature records the device is asked about and then created with: core 1.2 on a
+// 1.2 device, else the extension records; present id and wait when both extensions are
+// there; acceleration structures and ray-tracing pipelines when ray tracing is on. The
+// records point at each other, so the chain stays where it was made.
+struct DeviceFeatureChain {
+  DeviceFeatureChain(bool core12, bool presentExtensions) : core12(core12), presentExtensions(presentExtensions) {}
+  DeviceFeatureChain(const DeviceFeatureChain&) = delete;
+  DeviceFeatureChain& operator=(const DeviceFeatureChain&) = delete;
+
+  void query(VkPhysicalDevice physicalDevice) {
+    if (core12) {
+      features.pNext = &vulkan12;
+    } else {
+      scalar.pNext = &indexing;
+      features.pNext = &scalar;
+    }
+    if (presentExtensions) {
+      presentWait.pNext = &presentId;
+      presentId.pNext = features.pNext;
+      features.pNext = &presentWait;
+    }
+    vkGetPhysicalDeviceFeatures2(physicalDevice, &features);
+  }
+
+  CoreFeatureSupport coreSupport() const {
+    CoreFeatureSupport support;
+    if (core12) {
+      support.scalarBlockLayout = vulkan12.scalarBlockLayout;
+      support.descriptorIndexing = vulkan12.descriptorBindingPartiallyBound &&
+                                   vulkan12.descriptorBindingVariableDescriptorCount && vulkan12.runtimeDescriptorArray;
+    } else {
+      support.scalarBlockLayout = scalar.scalarBlockLayout;
+      support.descriptorIndexing = indexing.descriptorBindingPartiallyBound &&
+                                   indexing.descriptorBindingVariableDescriptorCount && indexing.runtimeDescriptorArray;
+    }
+    return support;
+  }
+
+  void enableRaytracing() {
+    acceleration.accelerationStructure = VK_TRUE;
+    rayTracing.rayTracingPipeline = VK_TRUE;
+    acceleration.pNext = &rayTracing;
+    raytracing = true;
+  }
+
+  // The chain the device is created with: only what the device reported. Present wait
+  // is enabled when the device reported both of its features.
+  void* enabledChain(const CoreFeatureSupport& support, bool& presentWaitEnabled) {
+    void* chain = raytracing ? &acceleration : nullptr;
+    if (core12) {
+      if (!support.descriptorIndexing) {
+        // None of the descriptor-indexing features unless all three that the renderer needs are there.
+        vulkan12.descriptorIndexing = VK_FALSE;
+        VkBool32* first = &vulkan12.shaderInputAttachmentArrayDynamicIndexing;
+        VkBool32* last = &vulkan12.runtimeDescriptorArray;
+        for (VkBool32* bit = first; bit <= last; bit++) {
+          *bit = VK_FALSE;
+        }
+      }
+      vulkan12.pNext = chain;
+      chain = &vulkan12;
+    } else {
+      if (support.descriptorIndexing) {
+        indexing.pNext = chain;
+        chain = &indexing;
+      }
+      if (support.scalarBlockLayout) {
+        scalar.pNext = chain;
+        chain = &scalar;
+      }
+    }
+    presentWaitEnabled = presentExtensions && presentId.presentId && presentWait.presentWait;
+    if (presentWaitEnabled) {
+      presentId.pNext = chain;
+      presentWait.pNext = &presentId;
+      chain = &presentWait;
+    }
+    return chain;
+  }
+
+  const bool core12;
+  const bool presentExtensions;
+  bool raytracing = false;
+  VkPhysicalDevicePresentWaitFeaturesKHR presentWait = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PRESENT_WAIT_FEATURES_KHR};
+  VkPhysicalDevicePresentIdFeaturesKHR presentId = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PRESENT_ID_FEATURES_KHR};
+  VkPhysicalDeviceVulkan12Features vulkan12 = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_2_FEATURES};
+  VkPhysicalDeviceScalarBlockLayoutFeatures scalar = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_SCALAR_BLOCK_LAYOUT_FEATURES};
+  VkPhysicalDeviceDescriptorIndexingFeatures indexing = {
+      VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_DESCRIPTOR_INDEXING_FEATURES};
+  VkPhysicalDeviceFeatures2 features = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_FEATURES_2};
+  VkPhysicalDeviceAccelerationStructureFeaturesKHR acceleration = {
+      VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_ACCELERATION_STRUCTURE_FEATURES_KHR};
+  VkPhysicalDeviceRayTracingPipelineFeaturesKHR rayTracing = {
+      VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_RAY_TRACING_PIPELINE_FEATURES_KHR};
+};
+
+std::vector<VkExtensionProperties> availableExtensions(VkPhysicalDevice physicalDevice) {
+  uint32_t count = 0;
+  vkEnumerateDeviceExtensionProperties(physicalDevice, nullptr, &count, nullptr);
+  std::vector<VkExtensionProperties> available(count);
+  vkEnumerateDeviceExtensionProperties(physicalDevice, nullptr, &count, available.data());
+  available.resize(count);
+  return available;
+}
+
+// Prints what is missing; true when nothing is.
+bool requiredExtensionsPresent(const ExtensionNameSet& missing) {
+  if (missing.empty()) {
+    return true;
+  }
+  for (const std::string& name : missing) {
+    std::fprintf(stderr, "Missing required extension: %s.\n", name.c_str());
+  }
+  std::fprintf(stderr, "Unable to create device. Required extensions are missing.\n");
+  return false;
+}
+
+}  // namespace
+
 VulkanDevice::VulkanDevice(VulkanInterface* owner) : renderInterface(owner) {
+  if (!choosePhysicalDevice()) {
+    return;
+  }
+  const ExtensionMatch match =
+      matchExtensions(RequiredDeviceExtensions, OptionalDeviceExtensions, availableExtensions(physicalDevice));
+  const bool core12 = physicalDeviceProperties.apiVersion >= VK_API_VERSION_1_2;
+  DeviceFeatureChain chain(core12, has(match.foundOptional, kPresentId) && has(match.foundOptional, kPresentWait));
+  chain.query(physicalDevice);
+  const CoreFeatureSupport support = chain.coreSupport();
+  if (!requiredExtensionsPresent(
+          missingRequiredDeviceExtensions(match.missing, physicalDeviceProperties.apiVersion, support))) {
+    return;
+  }
+
+  const bool raytracing = has(match.foundOptional, "VK_KHR_ray_tracing_pipeline") &&
+                          has(match.foundOptional, "VK_KHR_acceleration_structure") && core12 &&
+                          chain.vulkan12.bufferDeviceAddress;
+  if (raytracing) {
+    readProperties(rayTracingPipelineProperties, VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_RAY_TRACING_PIPELINE_PROPERTIES_KHR);
+    chain.enableRaytracing();
+  }
+  if (has(match.foundOptional, "VK_EXT_sample_locations")) {
+    readProperties(sampleLocationsProperties, VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_SAMPLE_LOCATIONS_PROPERTIES_EXT);
+    capabilities.sampleLocations = true;
+  }
+  void* enabledFeatures = chain.enabledChain(support, capabilities.presentWait);
+  capabilities.descriptorIndexing = support.descriptorIndexing;
+  capabilities.scalarBlockLayout = support.scalarBlockLayout;
+
+  const std::vector<VkDeviceQueueCreateInfo> queueInfos = chooseQueueFamilies();
+  enableExtensions(match);
+  if (!createLogicalDevice(enabledFeatures, chain.features.features, queueInfos)) {
+    return;
+  }
+  allocator = std::make_unique<VulkanMemoryAllocator>(physicalDevice, device, raytracing);
+  const VkPhysicalDeviceMemoryProperties& memory = allocator->memoryProperties();
+  for (uint32_t heap = 0; heap < memory.memoryHeapCount; heap++) {
+    if (memory.memoryHeaps[heap].flags & VK_MEMORY_HEAP_DEVICE_LOCAL_BIT) {
+      description.dedicatedVideoMemory =
+          std::max(description.dedicatedVideoMemory, uint64_t(memory.memoryHeaps[heap].size));
+    }
+  }
+  capabilities.raytracing = raytracing;
+  capabilities.displayTiming = has(match.foundOptional, "VK_GOOGLE_display_timing");
+  capabilities.maxTextureSize = physicalDeviceProperties.limits.maxImageDimension2D;
+  capabilities.preferHDR = description.dedicatedVideoMemory > 0x20000000ull;
+  loadStoreOpNoneSupported =
+      has(match.foundOptional, "VK_EXT_load_store_op_none") || has(match.foundOptional, "VK_KHR_load_store_op_none");
+}
+
+bool VulkanDevice::choosePhysicalDevice() {
   uint32_t count = 0;
   vkEnumeratePhysicalDevices(renderInterface->instance, &count, nullptr);
   std::vector<VkPhysicalDevice> physicalDevices(count);
@@ -94,7 +266,7 @@ VulkanDevice::VulkanDevice(VulkanInterface* owner) : renderInterface(owner) {
   physicalDevices.resize(count);
   if (physicalDevices.empty()) {
     std::fprintf(stderr, "Unable to find devices that support Vulkan.\n");
-    return;
+    return false;
   }
   std::vector<VkPhysicalDeviceType> types;
   for (VkPhysicalDevice candidate : physicalDevices) {
@@ -105,122 +277,25 @@ VulkanDevice::VulkanDevice(VulkanInterface* owner) : renderInterface(owner) {
   const int chosen = chooseDeviceIndex(types);
   if (chosen < 0) {
     std::fprintf(stderr, "Unable to find a device with the required features.\n");
-    return;
+    return false;
   }
   physicalDevice = physicalDevices[size_t(chosen)];
   vkGetPhysicalDeviceProperties(physicalDevice, &physicalDeviceProperties);
   description.name = physicalDeviceProperties.deviceName;
   description.vendor = physicalDeviceProperties.vendorID;
   description.driverVersion = physicalDeviceProperties.driverVersion;
+  return true;
+}
 
-  vkEnumerateDeviceExtensionProperties(physicalDevice, nullptr, &count, nullptr);
-  std::vector<VkExtensionProperties> available(count);
-  vkEnumerateDeviceExtensionProperties(physicalDevice, nullptr, &count, available.data());
-  available.resize(count);
-  const ExtensionMatch match = matchExtensions(RequiredDeviceExtensions, OptionalDeviceExtensions, available);
-  const bool core12 = physicalDeviceProperties.apiVersion >= VK_API_VERSION_1_2;
+template <class Properties>
+void VulkanDevice::readProperties(Properties& properties, VkStructureType type) {
+  properties.sType = type;
+  VkPhysicalDeviceProperties2 properties2 = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2};
+  properties2.pNext = &properties;
+  vkGetPhysicalDeviceProperties2(physicalDevice, &properties2);
+}
 
-  // Features: core 1.2 on a 1.2 device, else the extension records.
-  const bool presentExtensions = has(match.foundOptional, kPresentId) && has(match.foundOptional, kPresentWait);
-  VkPhysicalDevicePresentWaitFeaturesKHR presentWait = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PRESENT_WAIT_FEATURES_KHR};
-  VkPhysicalDevicePresentIdFeaturesKHR presentId = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PRESENT_ID_FEATURES_KHR};
-  VkPhysicalDeviceVulkan12Features vulkan12 = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_2_FEATURES};
-  VkPhysicalDeviceScalarBlockLayoutFeatures scalar = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_SCALAR_BLOCK_LAYOUT_FEATURES};
-  VkPhysicalDeviceDescriptorIndexingFeatures indexing = {
-      VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_DESCRIPTOR_INDEXING_FEATURES};
-  VkPhysicalDeviceFeatures2 features = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_FEATURES_2};
-  if (core12) {
-    features.pNext = &vulkan12;
-  } else {
-    scalar.pNext = &indexing;
-    features.pNext = &scalar;
-  }
-  if (presentExtensions) {
-    presentWait.pNext = &presentId;
-    presentId.pNext = features.pNext;
-    features.pNext = &presentWait;
-  }
-  vkGetPhysicalDeviceFeatures2(physicalDevice, &features);
-
-  CoreFeatureSupport support;
-  if (core12) {
-    support.scalarBlockLayout = vulkan12.scalarBlockLayout;
-    support.descriptorIndexing = vulkan12.descriptorBindingPartiallyBound &&
-                                 vulkan12.descriptorBindingVariableDescriptorCount && vulkan12.runtimeDescriptorArray;
-  } else {
-    support.scalarBlockLayout = scalar.scalarBlockLayout;
-    support.descriptorIndexing = indexing.descriptorBindingPartiallyBound &&
-                                 indexing.descriptorBindingVariableDescriptorCount && indexing.runtimeDescriptorArray;
-  }
-  const ExtensionNameSet missing =
-      missingRequiredDeviceExtensions(match.missing, physicalDeviceProperties.apiVersion, support);
-  if (!missing.empty()) {
-    for (const std::string& name : missing) {
-      std::fprintf(stderr, "Missing required extension: %s.\n", name.c_str());
-    }
-    std::fprintf(stderr, "Unable to create device. Required extensions are missing.\n");
-    return;
-  }
-
-  // Ray tracing: properties read, the three features switched on.
-  const bool raytracing = has(match.foundOptional, "VK_KHR_ray_tracing_pipeline") &&
-                          has(match.foundOptional, "VK_KHR_acceleration_structure") && core12 &&
-                          vulkan12.bufferDeviceAddress;
-  VkPhysicalDeviceAccelerationStructureFeaturesKHR accelerationFeatures = {
-      VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_ACCELERATION_STRUCTURE_FEATURES_KHR};
-  VkPhysicalDeviceRayTracingPipelineFeaturesKHR rayTracingFeatures = {
-      VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_RAY_TRACING_PIPELINE_FEATURES_KHR};
-  if (raytracing) {
-    rayTracingPipelineProperties.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_RAY_TRACING_PIPELINE_PROPERTIES_KHR;
-    VkPhysicalDeviceProperties2 properties2 = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2};
-    properties2.pNext = &rayTracingPipelineProperties;
-    vkGetPhysicalDeviceProperties2(physicalDevice, &properties2);
-    accelerationFeatures.accelerationStructure = VK_TRUE;
-    rayTracingFeatures.rayTracingPipeline = VK_TRUE;
-    accelerationFeatures.pNext = &rayTracingFeatures;
-  }
-
-  if (has(match.foundOptional, "VK_EXT_sample_locations")) {
-    sampleLocationsProperties.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_SAMPLE_LOCATIONS_PROPERTIES_EXT;
-    VkPhysicalDeviceProperties2 properties2 = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2};
-    properties2.pNext = &sampleLocationsProperties;
-    vkGetPhysicalDeviceProperties2(physicalDevice, &properties2);
-    capabilities.sampleLocations = true;
-  }
-
-  // The enable chain: only what the device reported.
-  void* chain = raytracing ? &accelerationFeatures : nullptr;
-  if (core12) {
-    if (!support.descriptorIndexing) {
-      // None of the descriptor-indexing features unless all three that the renderer needs are there.
-      vulkan12.descriptorIndexing = VK_FALSE;
-      VkBool32* first = &vulkan12.shaderInputAttachmentArrayDynamicIndexing;
-      VkBool32* last = &vulkan12.runtimeDescriptorArray;
-      for (VkBool32* bit = first; bit <= last; bit++) {
-        *bit = VK_FALSE;
-      }
-    }
-    vulkan12.pNext = chain;
-    chain = &vulkan12;
-  } else {
-    if (support.descriptorIndexing) {
-      indexing.pNext = chain;
-      chain = &indexing;
-    }
-    if (support.scalarBlockLayout) {
-      scalar.pNext = chain;
-      chain = &scalar;
-    }
-  }
-  capabilities.descriptorIndexing = support.descriptorIndexing;
-  capabilities.scalarBlockLayout = support.scalarBlockLayout;
-  if (presentExtensions && presentId.presentId && presentWait.presentWait) {
-    presentId.pNext = chain;
-    presentWait.pNext = &presentId;
-    chain = &presentWait;
-    capabilities.presentWait = true;
-  }
-
+std::vector<VkDeviceQueueCreateInfo> VulkanDevice::chooseQueueFamilies() {
   uint32_t familyCount = 0;
   vkGetPhysicalDeviceQueueFamilyProperties(physicalDevice, &familyCount, nullptr);
   std::vector<VkQueueFamilyProperties> families(familyCount);
@@ -246,49 +321,42 @@ VulkanDevice::VulkanDevice(VulkanInterface* owner) : renderInterface(owner) {
     queueInfos.push_back(info);
     queueRecords[family].resize(info.queueCount);
   }
+  return queueInfos;
+}
 
+void VulkanDevice::enableExtensions(const ExtensionMatch& match) {
   for (const std::string& name : RequiredDeviceExtensions) {
     if (match.missing.count(name) == 0) {
       enabledExtensions.insert(name);
     }
   }
   enabledExtensions.insert(match.foundOptional.begin(), match.foundOptional.end());
+}
+
+bool VulkanDevice::createLogicalDevice(void* featureChain, const VkPhysicalDeviceFeatures& features,
+                                       const std::vector<VkDeviceQueueCreateInfo>& queueInfos) {
   std::vector<const char*> names;
   for (const std::string& name : enabledExtensions) {
     names.push_back(name.c_str());
   }
-
   VkDeviceCreateInfo createInfo = {VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO};
-  createInfo.pNext = chain;
+  createInfo.pNext = featureChain;
   createInfo.queueCreateInfoCount = uint32_t(queueInfos.size());
   createInfo.pQueueCreateInfos = queueInfos.data();
   createInfo.enabledExtensionCount = uint32_t(names.size());
   createInfo.ppEnabledExtensionNames = names.data();
-  createInfo.pEnabledFeatures = &features.features;
+  createInfo.pEnabledFeatures = &features;
   VkDevice created = VK_NULL_HANDLE;
   if (!vkSucceeded("vkCreateDevice", vkCreateDevice(physicalDevice, &createInfo, nullptr, &created))) {
-    return;
+    return false;
   }
   device = created;
-  for (uint32_t family = 0; family < familyCount; family++) {
+  for (uint32_t family = 0; family < queueRecords.size(); family++) {
     for (uint32_t index = 0; index < queueRecords[family].size(); index++) {
       vkGetDeviceQueue(device, family, index, &queueRecords[family][index].queue);
     }
   }
-  allocator = std::make_unique<VulkanMemoryAllocator>(physicalDevice, device, raytracing);
-  const VkPhysicalDeviceMemoryProperties& memory = allocator->memoryProperties();
-  for (uint32_t heap = 0; heap < memory.memoryHeapCount; heap++) {
-    if (memory.memoryHeaps[heap].flags & VK_MEMORY_HEAP_DEVICE_LOCAL_BIT) {
-      description.dedicatedVideoMemory =
-          std::max(description.dedicatedVideoMemory, uint64_t(memory.memoryHeaps[heap].size));
-    }
-  }
-  capabilities.raytracing = raytracing;
-  capabilities.displayTiming = has(match.foundOptional, "VK_GOOGLE_display_timing");
-  capabilities.maxTextureSize = physicalDeviceProperties.limits.maxImageDimension2D;
-  capabilities.preferHDR = description.dedicatedVideoMemory > 0x20000000ull;
-  loadStoreOpNoneSupported =
-      has(match.foundOptional, "VK_EXT_load_store_op_none") || has(match.foundOptional, "VK_KHR_load_store_op_none");
+  return true;
 }
 
 VulkanDevice::~VulkanDevice() {

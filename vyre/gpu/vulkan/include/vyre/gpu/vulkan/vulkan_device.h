@@ -129,6 +129,17 @@ class VulkanDevice : public RenderDevice {
   VkDeviceAddress bufferDeviceAddress(const RenderBuffer* buffer) const;
 
  private:
+  // Construction steps: the physical device with the best type score, the extended
+  // properties of one kind, one queue family per queue kind (with the queues to create),
+  // the device extensions to enable and the logical device with its queues.
+  bool choosePhysicalDevice();
+  template <class Properties>
+  void readProperties(Properties& properties, VkStructureType type);
+  std::vector<VkDeviceQueueCreateInfo> chooseQueueFamilies();
+  void enableExtensions(const ExtensionMatch& match);
+  bool createLogicalDevice(void* featureChain, const VkPhysicalDeviceFeatures& features,
+                           const std::vector<VkDeviceQueueCreateInfo>& queueInfos);
+
   std::mutex queueRecordMutex;
 };
 
