@@ -100,10 +100,13 @@ float sampleLocationCoordinate(int8_t value, float low, float high) {
   return float(value + 8) * ((high - low) / 15.0f) + low;
 }
 
-VulkanGraphicsPipeline::VulkanGraphicsPipeline(VulkanDevice* owner, const RenderGraphicsPipelineSpec& desc)
-    : VulkanPipeline(owner, RenderPipelineKind::GRAPHICS) {
-  VkSpecializationInfo specializationInfo;
-  const VkSpecializationInfo* shared = specialization(desc.specConstants, desc.specConstantsCount, specializationInfo);
+namespace {
+
+// The parts of a graphics pipeline's create info, each from the spec. Lists they point
+// at are per-thread scratch lists of their own type, valid until that list is asked for
+// again.
+const std::vector<VkPipelineShaderStageCreateInfo>& graphicsStages(const RenderGraphicsPipelineSpec& desc,
+                                                                   const VkSpecializationInfo* shared) {
   auto& stages = scratchList<VkPipelineShaderStageCreateInfo>();
   if (desc.vertexShader != nullptr) {
     stages.push_back(shaderStage(VK_SHADER_STAGE_VERTEX_BIT, desc.vertexShader, shared));
@@ -114,7 +117,10 @@ VulkanGraphicsPipeline::VulkanGraphicsPipeline(VulkanDevice* owner, const Render
   if (desc.pixelShader != nullptr) {
     stages.push_back(shaderStage(VK_SHADER_STAGE_FRAGMENT_BIT, desc.pixelShader, shared));
   }
+  return stages;
+}
 
+VkPipelineVertexInputStateCreateInfo vertexInputState(const RenderGraphicsPipelineSpec& desc) {
   auto& vertexBindings = scratchList<VkVertexInputBindingDescription>();
   for (uint32_t i = 0; i < desc.inputSlotsCount; i++) {
     const RenderInputSlot& slot = desc.inputSlots[i];
@@ -134,29 +140,28 @@ VulkanGraphicsPipeline::VulkanGraphicsPipeline(VulkanDevice* owner, const Render
   vertexInput.pVertexBindingDescriptions = vertexBindings.data();
   vertexInput.vertexAttributeDescriptionCount = uint32_t(attributes.size());
   vertexInput.pVertexAttributeDescriptions = attributes.data();
+  return vertexInput;
+}
 
-  VkPipelineInputAssemblyStateCreateInfo inputAssembly = {VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO};
-  inputAssembly.topology = toVkPrimitiveTopology(desc.primitiveTopology);
-
-  VkPipelineViewportStateCreateInfo viewport = {VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO};
-  viewport.viewportCount = desc.renderTargetCount;
-  viewport.scissorCount = desc.renderTargetCount;
-
+VkPipelineRasterizationStateCreateInfo rasterizationState(const RenderGraphicsPipelineSpec& desc) {
   VkPipelineRasterizationStateCreateInfo raster = {VK_STRUCTURE_TYPE_PIPELINE_RASTERIZATION_STATE_CREATE_INFO};
   raster.depthClampEnable = !desc.depthClipEnabled;
   raster.polygonMode = VK_POLYGON_MODE_FILL;
   raster.cullMode = toVkCullMode(desc.cullMode);
   raster.frontFace = VK_FRONT_FACE_CLOCKWISE;
   raster.lineWidth = 1.0f;
+  return raster;
+}
 
+// `sampleLocations` receives the programmable sample positions when the spec enables
+// them; the result then points at it. `range` is the device's coordinate range.
+VkPipelineMultisampleStateCreateInfo multisampleState(const RenderGraphicsPipelineSpec& desc, const float* range,
+                                                      VkPipelineSampleLocationsStateCreateInfoEXT& sampleLocations) {
   const uint32_t sampleCount = desc.multisampling.sampleCount;
   VkPipelineMultisampleStateCreateInfo multisample = {VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO};
   multisample.rasterizationSamples = VkSampleCountFlagBits(sampleCount);
   multisample.alphaToCoverageEnable = desc.alphaToCoverageEnabled;
-  VkPipelineSampleLocationsStateCreateInfoEXT sampleLocations = {
-      VK_STRUCTURE_TYPE_PIPELINE_SAMPLE_LOCATIONS_STATE_CREATE_INFO_EXT};
   if (desc.multisampling.sampleLocationsEnabled) {
-    const float* range = device->sampleLocationsProperties.sampleLocationCoordinateRange;
     auto& locations = scratchList<VkSampleLocationEXT>();
     for (uint32_t i = 0; i < sampleCount && i < 16; i++) {
       const RenderSampleLocation& location = desc.multisampling.sampleLocations[i];
@@ -171,14 +176,20 @@ VulkanGraphicsPipeline::VulkanGraphicsPipeline(VulkanDevice* owner, const Render
     sampleLocations.sampleLocationsInfo.pSampleLocations = locations.data();
     multisample.pNext = &sampleLocations;
   }
+  return multisample;
+}
 
+VkPipelineDepthStencilStateCreateInfo depthStencilState(const RenderGraphicsPipelineSpec& desc) {
   VkPipelineDepthStencilStateCreateInfo depthStencil = {VK_STRUCTURE_TYPE_PIPELINE_DEPTH_STENCIL_STATE_CREATE_INFO};
   depthStencil.depthTestEnable = desc.depthEnabled;
   depthStencil.depthWriteEnable = desc.depthWriteEnabled;
   depthStencil.depthCompareOp = toVkCompareOp(desc.depthFunction);
   depthStencil.minDepthBounds = 0.0f;
   depthStencil.maxDepthBounds = 1.0f;
+  return depthStencil;
+}
 
+VkPipelineColorBlendStateCreateInfo colorBlendState(const RenderGraphicsPipelineSpec& desc) {
   auto& blendAttachments = scratchList<VkPipelineColorBlendAttachmentState>();
   for (uint32_t i = 0; i < desc.renderTargetCount && i < 8; i++) {
     const RenderBlendTarget& target = desc.renderTargetBlend[i];
@@ -198,7 +209,29 @@ VulkanGraphicsPipeline::VulkanGraphicsPipeline(VulkanDevice* owner, const Render
   blend.logicOp = toVkLogicOp(desc.logicOp);
   blend.attachmentCount = uint32_t(blendAttachments.size());
   blend.pAttachments = blendAttachments.data();
+  return blend;
+}
 
+}  // namespace
+
+VulkanGraphicsPipeline::VulkanGraphicsPipeline(VulkanDevice* owner, const RenderGraphicsPipelineSpec& desc)
+    : VulkanPipeline(owner, RenderPipelineKind::GRAPHICS) {
+  VkSpecializationInfo specializationInfo;
+  const VkSpecializationInfo* shared = specialization(desc.specConstants, desc.specConstantsCount, specializationInfo);
+  const std::vector<VkPipelineShaderStageCreateInfo>& stages = graphicsStages(desc, shared);
+  const VkPipelineVertexInputStateCreateInfo vertexInput = vertexInputState(desc);
+  VkPipelineInputAssemblyStateCreateInfo inputAssembly = {VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO};
+  inputAssembly.topology = toVkPrimitiveTopology(desc.primitiveTopology);
+  VkPipelineViewportStateCreateInfo viewport = {VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO};
+  viewport.viewportCount = desc.renderTargetCount;
+  viewport.scissorCount = desc.renderTargetCount;
+  const VkPipelineRasterizationStateCreateInfo raster = rasterizationState(desc);
+  VkPipelineSampleLocationsStateCreateInfoEXT sampleLocations = {
+      VK_STRUCTURE_TYPE_PIPELINE_SAMPLE_LOCATIONS_STATE_CREATE_INFO_EXT};
+  const VkPipelineMultisampleStateCreateInfo multisample =
+      multisampleState(desc, device->sampleLocationsProperties.sampleLocationCoordinateRange, sampleLocations);
+  const VkPipelineDepthStencilStateCreateInfo depthStencil = depthStencilState(desc);
+  const VkPipelineColorBlendStateCreateInfo blend = colorBlendState(desc);
   static constexpr VkDynamicState kDynamicStates[] = {VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR};
   VkPipelineDynamicStateCreateInfo dynamic = {VK_STRUCTURE_TYPE_PIPELINE_DYNAMIC_STATE_CREATE_INFO};
   dynamic.dynamicStateCount = 2;
@@ -208,9 +241,9 @@ VulkanGraphicsPipeline::VulkanGraphicsPipeline(VulkanDevice* owner, const Render
   for (uint32_t i = 0; i < desc.renderTargetCount && i < 8; i++) {
     colorFormats[i] = toVkFormat(desc.renderTargetFormat[i]);
   }
-  renderPass =
-      device->createCompatibleRenderPass(colorFormats, std::min(desc.renderTargetCount, 8u),
-                                         toVkFormat(desc.depthTargetFormat), VkSampleCountFlagBits(sampleCount));
+  renderPass = device->createCompatibleRenderPass(colorFormats, std::min(desc.renderTargetCount, 8u),
+                                                  toVkFormat(desc.depthTargetFormat),
+                                                  VkSampleCountFlagBits(desc.multisampling.sampleCount));
   if (renderPass == VK_NULL_HANDLE) {
     return;
   }
