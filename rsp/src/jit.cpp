@@ -195,7 +195,26 @@ class BlockCompiler {
     });
   }
   void take_branch(uint32_t j, const Branch& b, const x86::Mem* indirect_slot);
+
+  // --- The steps of compile(): the words that local branches reach, the charge of the
+  // block against the run's count, each word with the branch it may follow, the block's
+  // end and the entry that finishes a branch pending from the previous block.
+  void mark_local_targets();
+  void charge_block();
+  void compile_word(uint32_t j, asmjit::Label pending_tail, bool& pending_check);
+  void branch_in_delay_slot(const Branch& first, const Branch& second);
+  void follow_branch(uint32_t j, const Branch& b);
+  void close_block();
+  void finish_pending_branch(asmjit::Label pending_tail);
+
+  // --- Code of one word, by instruction group.
   Branch emit(uint32_t j);
+  // An unconditional jump whose delay slot is also reached from elsewhere sets its
+  // condition, so that arrivals from elsewhere (condition 0) do not jump.
+  Branch unconditional(uint32_t j, Branch b);
+  Branch emit_branch(uint32_t j, uint32_t w);
+  void emit_immediate(uint32_t w);
+  void emit_vector_memory(uint32_t w);
   Branch emit_special(uint32_t j, uint32_t w);
   Branch emit_regimm(uint32_t j, uint32_t w);
   void emit_memory(uint32_t w);
@@ -281,6 +300,21 @@ void BlockCompiler::store_pending(const Branch& b) {
 }
 
 asmjit::CodeHolder& BlockCompiler::compile() {
+  mark_local_targets();
+  charge_block();
+  asmjit::Label pending_tail = a_.newLabel();
+  bool pending_check = false;
+  for (uint32_t j = 0; j < n_; ++j)
+    compile_word(j, pending_tail, pending_check);
+  close_block();
+  if (pending_check)
+    finish_pending_branch(pending_tail);
+  for (size_t i = 0; i < deferred_.size(); ++i)
+    deferred_[i]();
+  return code_;
+}
+
+void BlockCompiler::mark_local_targets() {
   labels_.resize(n_);
   targets_.assign(n_, false);
   branches_.assign(n_, Branch{});
@@ -297,9 +331,11 @@ asmjit::CodeHolder& BlockCompiler::compile() {
     if (t >= s_ && t < s_ + n_)
       targets_[t - s_] = true;
   }
+}
 
-  // Charge the block's words against the run's count; leave before the first word when
-  // the count is used up (a pending branch stays in the state for the next entry).
+// Charges the block's words against the run's count; leaves before the first word when
+// the count is used up (a pending branch stays in the state for the next entry).
+void BlockCompiler::charge_block() {
   asmjit::Label spent = a_.newLabel();
   a_.sub(kCyclesLeft, static_cast<int32_t>(n_));
   a_.js(spent);
@@ -309,73 +345,82 @@ asmjit::CodeHolder& BlockCompiler::compile() {
     a_.mov(x86::edx, kRspCheckStatus);
     jump_to(exit_);
   });
+}
 
-  asmjit::Label pending_tail = a_.newLabel();
-  bool pending_check = false;
-  for (uint32_t j = 0; j < n_; ++j) {
-    const uint32_t w = word(j);
-    if (targets_[j]) {
-      forget();
-      a_.bind(labels_[j]);
+void BlockCompiler::compile_word(uint32_t j, asmjit::Label pending_tail, bool& pending_check) {
+  const uint32_t w = word(j);
+  if (targets_[j]) {
+    forget();
+    a_.bind(labels_[j]);
+  }
+  const Branch* prev = j > 0 && branches_[j - 1].valid ? &branches_[j - 1] : nullptr;
+  const bool delay_branch = prev != nullptr && is_branch(w);
+  if (delay_branch) {
+    if (prev->conditional) {
+      a_.mov(x86::eax, kBranchCond);
+      a_.mov(kSavedCond, x86::eax);
     }
-    const Branch* prev = j > 0 && branches_[j - 1].valid ? &branches_[j - 1] : nullptr;
-    const bool delay_branch = prev != nullptr && is_branch(w);
-    if (delay_branch) {
-      if (prev->conditional) {
-        a_.mov(x86::eax, kBranchCond);
-        a_.mov(kSavedCond, x86::eax);
-      }
-      if (prev->indirect) {
-        a_.mov(x86::ecx, kJumpTarget);
-        a_.mov(kSavedTarget, x86::ecx);
-      }
-    }
-    branches_[j] = emit(j);
-    if (delay_branch && branches_[j].valid) {
-      // A branch in the delay slot of a taken branch becomes the pending branch, and the
-      // first branch's target runs as its delay slot.
-      const Branch& second = branches_[j];
-      write_back();
-      asmjit::Label not_taken = a_.newLabel();
-      if (prev->conditional) {
-        a_.mov(x86::eax, kSavedCond);
-        a_.mov(kSavedCond, 0);
-        a_.test(x86::eax, x86::eax);
-        a_.jz(not_taken);
-      }
-      if (second.conditional) {
-        a_.mov(x86::eax, kBranchCond);
-        a_.mov(kPendingFlag, x86::eax);
-      } else {
-        a_.mov(kPendingFlag, 1);
-      }
-      store_pending(second);
-      a_.mov(kBranchCond, 0);
-      load_target(*prev, &kSavedTarget);
-      jump_to(dispatch_);
-      a_.bind(not_taken);
-    } else if (prev != nullptr && !is_break(w)) {
-      write_back();
-      if (prev->conditional) {
-        asmjit::Label fall = a_.newLabel();
-        a_.mov(x86::eax, kBranchCond);
-        a_.mov(kBranchCond, 0);
-        a_.test(x86::eax, x86::eax);
-        a_.jz(fall);
-        take_branch(j, *prev, nullptr);
-        a_.bind(fall);
-      } else {
-        take_branch(j, *prev, nullptr);
-      }
-    } else if (j == 0 && !is_break(w)) {
-      pending_check = true;
-      write_back();
-      a_.cmp(kPendingFlag, 0);
-      a_.jne(pending_tail);
+    if (prev->indirect) {
+      a_.mov(x86::ecx, kJumpTarget);
+      a_.mov(kSavedTarget, x86::ecx);
     }
   }
+  branches_[j] = emit(j);
+  if (delay_branch && branches_[j].valid) {
+    branch_in_delay_slot(*prev, branches_[j]);
+  } else if (prev != nullptr && !is_break(w)) {
+    follow_branch(j, *prev);
+  } else if (j == 0 && !is_break(w)) {
+    pending_check = true;
+    write_back();
+    a_.cmp(kPendingFlag, 0);
+    a_.jne(pending_tail);
+  }
+}
 
-  // Block end: a branch in the last word leaves its delay slot to the next block.
+// A branch in the delay slot of a taken branch becomes the pending branch, and the first
+// branch's target runs as its delay slot.
+void BlockCompiler::branch_in_delay_slot(const Branch& first, const Branch& second) {
+  write_back();
+  asmjit::Label not_taken = a_.newLabel();
+  if (first.conditional) {
+    a_.mov(x86::eax, kSavedCond);
+    a_.mov(kSavedCond, 0);
+    a_.test(x86::eax, x86::eax);
+    a_.jz(not_taken);
+  }
+  if (second.conditional) {
+    a_.mov(x86::eax, kBranchCond);
+    a_.mov(kPendingFlag, x86::eax);
+  } else {
+    a_.mov(kPendingFlag, 1);
+  }
+  store_pending(second);
+  a_.mov(kBranchCond, 0);
+  load_target(first, &kSavedTarget);
+  jump_to(dispatch_);
+  a_.bind(not_taken);
+}
+
+// After word j, the delay slot of the branch before it: the branch is taken when its
+// condition holds.
+void BlockCompiler::follow_branch(uint32_t j, const Branch& b) {
+  write_back();
+  if (b.conditional) {
+    asmjit::Label fall = a_.newLabel();
+    a_.mov(x86::eax, kBranchCond);
+    a_.mov(kBranchCond, 0);
+    a_.test(x86::eax, x86::eax);
+    a_.jz(fall);
+    take_branch(j, b, nullptr);
+    a_.bind(fall);
+  } else {
+    take_branch(j, b, nullptr);
+  }
+}
+
+// Block end: a branch in the last word leaves its delay slot to the next block.
+void BlockCompiler::close_block() {
   write_back();
   const Branch& last = branches_[n_ - 1];
   if (last.valid) {
@@ -389,29 +434,29 @@ asmjit::CodeHolder& BlockCompiler::compile() {
     a_.bind(skip);
   }
   dispatch_to((s_ + n_) * 4);
+}
 
-  if (pending_check) {
-    a_.bind(pending_tail);
-    const Branch& first = branches_[0];
-    if (first.valid) {
-      if (first.conditional) {
-        a_.mov(x86::eax, kBranchCond);
-        a_.mov(kPendingFlag, x86::eax);
-      } else {
-        a_.mov(kPendingFlag, 1);
-      }
-      a_.mov(x86::eax, kPendingTarget);
-      store_pending(first);
-      a_.mov(kBranchCond, 0);
+// Entered with a branch pending from the previous block: the first word was its delay
+// slot, so control goes to the pending target (the first word's own branch, if any,
+// becomes the pending one).
+void BlockCompiler::finish_pending_branch(asmjit::Label pending_tail) {
+  a_.bind(pending_tail);
+  const Branch& first = branches_[0];
+  if (first.valid) {
+    if (first.conditional) {
+      a_.mov(x86::eax, kBranchCond);
+      a_.mov(kPendingFlag, x86::eax);
     } else {
-      a_.mov(kPendingFlag, 0);
-      a_.mov(x86::eax, kPendingTarget);
+      a_.mov(kPendingFlag, 1);
     }
-    jump_to(dispatch_);
+    a_.mov(x86::eax, kPendingTarget);
+    store_pending(first);
+    a_.mov(kBranchCond, 0);
+  } else {
+    a_.mov(kPendingFlag, 0);
+    a_.mov(x86::eax, kPendingTarget);
   }
-  for (size_t i = 0; i < deferred_.size(); ++i)
-    deferred_[i]();
-  return code_;
+  jump_to(dispatch_);
 }
 
 void BlockCompiler::set_condition(x86::CondCode cc) {
@@ -420,99 +465,48 @@ void BlockCompiler::set_condition(x86::CondCode cc) {
   a_.mov(kBranchCond, x86::ecx);
 }
 
+Branch BlockCompiler::unconditional(uint32_t j, Branch b) {
+  if (j + 1 < n_ && targets_[j + 1]) {
+    a_.mov(kBranchCond, 1);
+    b.conditional = true;
+  }
+  return b;
+}
+
 Branch BlockCompiler::emit(uint32_t j) {
   const uint32_t w = word(j);
-  const uint32_t here = pc(j);
-  const bool delay_is_label = j + 1 < n_ && targets_[j + 1];
-  // An unconditional jump whose delay slot is also reached from elsewhere sets its
-  // condition, so that arrivals from elsewhere (condition 0) do not jump.
-  auto unconditional = [&](Branch b) {
-    if (delay_is_label) {
-      a_.mov(kBranchCond, 1);
-      b.conditional = true;
-    }
-    return b;
-  };
-  const uint32_t o = op(w);
-  const uint32_t s = rs(w), t = rt(w);
-  switch (o) {
-    case kSpecial: {
+  switch (op(w)) {
+    case kSpecial:
       if (is_indirect_jump(w)) {
-        load(x86::eax, s);
+        load(x86::eax, rs(w));
         a_.mov(kJumpTarget, x86::eax);
         if (funct(w) == kJalr)
-          store(rd(w), asmjit::Imm((here + 8) & 0xFFC));
-        return unconditional(Branch{true, false, true, 0});
+          store(rd(w), asmjit::Imm((pc(j) + 8) & 0xFFC));
+        return unconditional(j, Branch{true, false, true, 0});
       }
       if (is_break(w)) {
         leave_with_code(j, kRspBreak);
         return {};
       }
       return emit_special(j, w);
-    }
     case kRegimm:
       return emit_regimm(j, w);
     case kJ:
     case kJal:
-      if (o == kJal)
-        store(31, asmjit::Imm((here + 8) & 0xFFC));
-      return unconditional(Branch{true, false, false, jump_target(w)});
     case kBeq:
     case kBne:
-      load(x86::eax, s);
-      if (t == 0) {
-        a_.test(x86::eax, x86::eax);
-      } else {
-        a_.cmp(x86::eax, read(t, x86::ecx));
-      }
-      set_condition(o == kBeq ? x86::CondCode::kE : x86::CondCode::kNE);
-      return Branch{true, true, false, branch_target(here, w)};
     case kBlez:
-      if (s == 0)
-        return unconditional(Branch{true, false, false, branch_target(here, w)});
-      a_.cmp(read(s, x86::eax), 0);
-      set_condition(x86::CondCode::kLE);
-      return Branch{true, true, false, branch_target(here, w)};
     case kBgtz:
-      if (s == 0)
-        return {};
-      a_.cmp(read(s, x86::eax), 0);
-      set_condition(x86::CondCode::kG);
-      return Branch{true, true, false, branch_target(here, w)};
+      return emit_branch(j, w);
     case kAddi:
     case kAddiu:
-      if (t == 0)
-        return {};
-      load(x86::eax, s);
-      a_.add(x86::eax, simm(w));
-      store(t, x86::eax);
-      return {};
     case kSlti:
     case kSltiu:
-      if (t == 0)
-        return {};
-      load(x86::eax, s);
-      a_.cmp(x86::eax, simm(w));
-      a_.set(o == kSlti ? x86::CondCode::kL : x86::CondCode::kB, x86::cl);
-      a_.movzx(x86::ecx, x86::cl);
-      store(t, x86::ecx);
-      return {};
     case kAndi:
     case kOri:
     case kXori:
-      if (t == 0)
-        return {};
-      load(x86::eax, s);
-      if (o == kAndi)
-        a_.and_(x86::eax, imm(w));
-      if (o == kOri)
-        a_.or_(x86::eax, imm(w));
-      if (o == kXori)
-        a_.xor_(x86::eax, imm(w));
-      store(t, x86::eax);
-      return {};
     case kLui:
-      store(t, asmjit::Imm(imm(w) << 16));
+      emit_immediate(w);
       return {};
     case kCop0:
       emit_cop0(j, w);
@@ -532,20 +526,98 @@ Branch BlockCompiler::emit(uint32_t j) {
       emit_memory(w);
       return {};
     case kLwc2:
-    case kSwc2: {
-      const RspVectorMemOp helper = (o == kLwc2 ? kRspVectorLoads : kRspVectorStores)[rd(w) & 15];
-      if (helper == nullptr || rd(w) > 15)
-        return {};
-      a_.mov(x86::esi, t);
-      a_.mov(x86::edx, element(w));
-      a_.mov(x86::ecx, voffset(w));
-      a_.mov(x86::r8d, s);
-      call(reinterpret_cast<const void*>(helper));
+    case kSwc2:
+      emit_vector_memory(w);
       return {};
-    }
     default:
       return {};
   }
+}
+
+Branch BlockCompiler::emit_branch(uint32_t j, uint32_t w) {
+  const uint32_t here = pc(j);
+  const uint32_t o = op(w);
+  const uint32_t s = rs(w), t = rt(w);
+  switch (o) {
+    case kJ:
+    case kJal:
+      if (o == kJal)
+        store(31, asmjit::Imm((here + 8) & 0xFFC));
+      return unconditional(j, Branch{true, false, false, jump_target(w)});
+    case kBeq:
+    case kBne:
+      load(x86::eax, s);
+      if (t == 0) {
+        a_.test(x86::eax, x86::eax);
+      } else {
+        a_.cmp(x86::eax, read(t, x86::ecx));
+      }
+      set_condition(o == kBeq ? x86::CondCode::kE : x86::CondCode::kNE);
+      return Branch{true, true, false, branch_target(here, w)};
+    case kBlez:
+      if (s == 0)
+        return unconditional(j, Branch{true, false, false, branch_target(here, w)});
+      a_.cmp(read(s, x86::eax), 0);
+      set_condition(x86::CondCode::kLE);
+      return Branch{true, true, false, branch_target(here, w)};
+    case kBgtz:
+      if (s == 0)
+        return {};
+      a_.cmp(read(s, x86::eax), 0);
+      set_condition(x86::CondCode::kG);
+      return Branch{true, true, false, branch_target(here, w)};
+    default:
+      return {};
+  }
+}
+
+void BlockCompiler::emit_immediate(uint32_t w) {
+  const uint32_t o = op(w);
+  const uint32_t s = rs(w), t = rt(w);
+  if (o == kLui) {
+    store(t, asmjit::Imm(imm(w) << 16));
+    return;
+  }
+  if (t == 0)
+    return;
+  load(x86::eax, s);
+  switch (o) {
+    case kAddi:
+    case kAddiu:
+      a_.add(x86::eax, simm(w));
+      store(t, x86::eax);
+      return;
+    case kSlti:
+    case kSltiu:
+      a_.cmp(x86::eax, simm(w));
+      a_.set(o == kSlti ? x86::CondCode::kL : x86::CondCode::kB, x86::cl);
+      a_.movzx(x86::ecx, x86::cl);
+      store(t, x86::ecx);
+      return;
+    case kAndi:
+      a_.and_(x86::eax, imm(w));
+      break;
+    case kOri:
+      a_.or_(x86::eax, imm(w));
+      break;
+    case kXori:
+      a_.xor_(x86::eax, imm(w));
+      break;
+    default:
+      return;
+  }
+  store(t, x86::eax);
+}
+
+void BlockCompiler::emit_vector_memory(uint32_t w) {
+  const RspVectorMemOp helper = (op(w) == kLwc2 ? kRspVectorLoads : kRspVectorStores)[rd(w) & 15];
+  if (helper == nullptr || rd(w) > 15)
+    return;
+  a_.mov(x86::esi, rt(w));
+  a_.mov(x86::edx, element(w));
+  a_.mov(x86::ecx, voffset(w));
+  a_.mov(x86::r8d, rs(w));
+  call(reinterpret_cast<const void*>(helper));
 }
 
 Branch BlockCompiler::emit_special(uint32_t, uint32_t w) {
