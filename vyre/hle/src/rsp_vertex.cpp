@@ -97,12 +97,29 @@ void RSP::loadVertices(uint32_t start, uint32_t end, bool deltasAppended) {
   Workload& w = workload();
   const GeometryMode mode = geometryMode();
   const uint32_t modelViewGroupIndex = modelViewGroups.record(w.matrixGroups);
-  bool newWorld = false;
+  recordWorldTransform(modelViewGroupIndex);
+  if (currentProjectionGroup < 0 || projectionChanged || viewportChanged) {
+    state->flushDrawCall();
+    recordProjection(projectionKind());
+  }
+  const GBI* family = state->interpreter() != nullptr ? state->interpreter()->currentGBI() : nullptr;
+  stampLights(mode.lighting(), family != nullptr && family->pointLighting && mode.pointLighting());
+  stampFog(mode.fog());
+  stampTextureGeneration(mode);
+  const uint32_t first = static_cast<uint32_t>(w.vertexWorld.size());
+  for (uint32_t n = start; n < end; ++n) {
+    appendVertex(n, first + (n - start), mode.generatesTexcoords(), deltasAppended);
+  }
+}
+
+// A new world transform when the combined matrix must be recomputed, or when it was
+// written directly: then the world is the combined matrix times the inverse projection.
+void RSP::recordWorldTransform(uint32_t modelViewGroupIndex) {
+  Workload& w = workload();
   if (modelViewProjectionDirty) {
     computeModelViewProjection();
     worldIndex = static_cast<uint16_t>(w.worldTransforms.size());
     w.worldTransforms.push_back(modelViewStack[modelViewDepth - 1]);
-    newWorld = true;
   } else if (modelViewProjectionForced) {
     modelViewProjectionForced = 0;
     const int n = projectionDepth - 1;
@@ -112,121 +129,134 @@ void RSP::loadVertices(uint32_t start, uint32_t end, bool deltasAppended) {
     }
     worldIndex = static_cast<uint16_t>(w.worldTransforms.size());
     w.worldTransforms.push_back(multiply(modelViewProjection, projectionInverse[n]));
-    newWorld = true;
-  }
-  if (newWorld) {
-    const int top = modelViewDepth - 1;
-    w.transformsByAddress.emplace(modelViewPhysicalAddress[top], static_cast<uint32_t>(w.worldGroupIndices.size()));
-    w.worldGroupIndices.push_back(modelViewGroupIndex);
-    w.worldSegmentedAddresses.push_back(modelViewSegmentedAddress[top]);
-    w.worldPhysicalAddresses.push_back(modelViewPhysicalAddress[top]);
-    w.worldFirstVertices.push_back(static_cast<uint32_t>(w.vertexWorld.size()));
-  }
-  if (currentProjectionGroup < 0 || projectionChanged || viewportChanged) {
-    state->flushDrawCall();
-    recordProjection(projectionKind());
-  }
-  const GBI* family = state->interpreter() != nullptr ? state->interpreter()->currentGBI() : nullptr;
-  const bool pointLighting = family != nullptr && family->pointLighting && mode.pointLighting();
-  if (mode.lighting()) {
-    if (lightsChanged) {
-      lightRecord = static_cast<uint32_t>(w.rspLights.size());
-      lightRecordCount = lightCount + 1;
-      for (uint32_t i = 0; i <= lightCount; ++i) {
-        const uint8_t* raw = lights[i].data();
-        RspLight light;
-        for (uint32_t c = 0; c < 3; ++c) {
-          light.color[c] = recomp::guest_byte(raw, c) / 255.0f;
-          light.secondColor[c] = recomp::guest_byte(raw, 4 + c) / 255.0f;
-        }
-        if (pointLighting && recomp::guest_byte(raw, 3) != 0) {
-          for (uint32_t c = 0; c < 3; ++c) {
-            light.position[c] = static_cast<int16_t>(recomp::guest_half(raw, 8 + 2 * c));
-          }
-          light.attenuation[0] = recomp::guest_byte(raw, 3);
-          light.attenuation[1] = recomp::guest_byte(raw, 7);
-          light.attenuation[2] = recomp::guest_byte(raw, 14);
-        } else {
-          for (uint32_t c = 0; c < 3; ++c) {
-            light.position[c] = static_cast<int8_t>(recomp::guest_byte(raw, 8 + c));
-          }
-        }
-        w.rspLights.push_back(light);
-      }
-      state->setDrawAttribute(DrawAttribute::Lights);
-      lightsChanged = 0;
-    }
-    lightIndex = static_cast<uint16_t>(lightRecord);
-    lightCountStamp = static_cast<uint8_t>(lightRecordCount);
   } else {
+    return;
+  }
+  const int top = modelViewDepth - 1;
+  w.transformsByAddress.emplace(modelViewPhysicalAddress[top], static_cast<uint32_t>(w.worldGroupIndices.size()));
+  w.worldGroupIndices.push_back(modelViewGroupIndex);
+  w.worldSegmentedAddresses.push_back(modelViewSegmentedAddress[top]);
+  w.worldPhysicalAddresses.push_back(modelViewPhysicalAddress[top]);
+  w.worldFirstVertices.push_back(static_cast<uint32_t>(w.vertexWorld.size()));
+}
+
+// The light records of lit vertices: the lights and the ambient light after them,
+// appended again only when they changed. A point light keeps its position and
+// attenuations when point lighting is on; every other light is a direction.
+void RSP::stampLights(bool lighting, bool pointLighting) {
+  if (!lighting) {
     lightIndex = 0;
     lightCountStamp = 0;
+    return;
   }
-  if (mode.fog()) {
-    if (fogChanged) {
-      fogRecord = static_cast<uint32_t>(w.rspFogs.size());
-      w.rspFogs.push_back({fogMultiplier, fogOffset});
-      fogChanged = 0;
+  Workload& w = workload();
+  if (lightsChanged) {
+    lightRecord = static_cast<uint32_t>(w.rspLights.size());
+    lightRecordCount = lightCount + 1;
+    for (uint32_t i = 0; i <= lightCount; ++i) {
+      const uint8_t* raw = lights[i].data();
+      RspLight light;
+      for (uint32_t c = 0; c < 3; ++c) {
+        light.color[c] = recomp::guest_byte(raw, c) / 255.0f;
+        light.secondColor[c] = recomp::guest_byte(raw, 4 + c) / 255.0f;
+      }
+      if (pointLighting && recomp::guest_byte(raw, 3) != 0) {
+        for (uint32_t c = 0; c < 3; ++c) {
+          light.position[c] = static_cast<int16_t>(recomp::guest_half(raw, 8 + 2 * c));
+        }
+        light.attenuation[0] = recomp::guest_byte(raw, 3);
+        light.attenuation[1] = recomp::guest_byte(raw, 7);
+        light.attenuation[2] = recomp::guest_byte(raw, 14);
+      } else {
+        for (uint32_t c = 0; c < 3; ++c) {
+          light.position[c] = static_cast<int8_t>(recomp::guest_byte(raw, 8 + c));
+        }
+      }
+      w.rspLights.push_back(light);
     }
-    fogIndex = static_cast<uint16_t>(fogRecord + 1);
-  } else {
-    fogIndex = 0;
+    state->setDrawAttribute(DrawAttribute::Lights);
+    lightsChanged = 0;
   }
-  const bool textureGeneration = mode.generatesTexcoords();
-  if (textureGeneration) {
-    if (lookAtChanged) {
-      lookAtRecord = static_cast<uint32_t>(w.rspLookAts.size());
-      w.rspLookAts.push_back({{lookAtX.x, lookAtX.y, lookAtX.z}, {lookAtY.x, lookAtY.y, lookAtY.z}});
-      lookAtChanged = 0;
-    }
-    lookAtIndex = static_cast<uint16_t>((lookAtRecord << 2) | (mode.linearTextureGeneration() ? 2 : 0) | 1);
-  } else {
-    lookAtIndex = 0;
-  }
-  const uint32_t first = static_cast<uint32_t>(w.vertexWorld.size());
-  const Viewport& viewport = viewportStack[viewportDepth - 1];
-  for (uint32_t n = start; n < end; ++n) {
-    const uint8_t* v = vertices[n].data();
-    const int16_t x = static_cast<int16_t>(recomp::guest_half(v, 0));
-    const int16_t y = static_cast<int16_t>(recomp::guest_half(v, 2));
-    const int16_t z = static_cast<int16_t>(recomp::guest_half(v, 4));
-    w.vertexPos.insert(w.vertexPos.end(), {x, y, z});
-    for (uint32_t b = 12; b < 16; ++b) {
-      w.vertexNormCol.push_back(recomp::guest_byte(v, b));
-    }
-    w.vertexViewProj.push_back(projectionIndex);
-    w.vertexWorld.push_back(worldIndex);
-    w.vertexFog.push_back(fogIndex);
-    w.vertexLight.push_back(lightIndex);
-    w.vertexLightCount.push_back(lightCountStamp);
-    w.vertexLookAt.push_back(lookAtIndex);
-    vertexIndices[n] = first + (n - start);
-    usedVertices.reset(n);
-    loadedVertices.set(n);
-    if (!deltasAppended) {
-      w.vertexDelta.insert(w.vertexDelta.end(), {0, 0, 0});
-    }
+  lightIndex = static_cast<uint16_t>(lightRecord);
+  lightCountStamp = static_cast<uint8_t>(lightRecordCount);
+}
 
-    const float p[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), 1.0f};
-    Float4 clip;
-    for (int c = 0; c < 4; ++c) {
-      clip[c] = p[0] * modelViewProjection[0][c] + p[1] * modelViewProjection[1][c] + p[2] * modelViewProjection[2][c] +
-                p[3] * modelViewProjection[3][c];
-    }
-    w.vertexPosTf.push_back(clip);
-    const Float4 screen{clip.x / clip.w * viewport.scale[0] + viewport.translate[0],
-                        clip.y / -clip.w * viewport.scale[1] + viewport.translate[1],
-                        clip.z / clip.w * viewport.scale[2] + viewport.translate[2], 0.0f};
-    w.vertexPosScr.push_back(screen);
-    if (textureGeneration) {
-      w.vertexTc.push_back(static_cast<float>(textureScaleS));
-      w.vertexTc.push_back(static_cast<float>(textureScaleT));
-    } else {
-      const int32_t s = static_cast<int16_t>(recomp::guest_half(v, 8)) * int32_t{textureScaleS};
-      const int32_t t = static_cast<int16_t>(recomp::guest_half(v, 10)) * int32_t{textureScaleT};
-      w.vertexTc.push_back(static_cast<float>(s * (1.0 / 2097152.0)));
-      w.vertexTc.push_back(static_cast<float>(t * (1.0 / 2097152.0)));
-    }
+void RSP::stampFog(bool fog) {
+  if (!fog) {
+    fogIndex = 0;
+    return;
+  }
+  if (fogChanged) {
+    Workload& w = workload();
+    fogRecord = static_cast<uint32_t>(w.rspFogs.size());
+    w.rspFogs.push_back({fogMultiplier, fogOffset});
+    fogChanged = 0;
+  }
+  fogIndex = static_cast<uint16_t>(fogRecord + 1);
+}
+
+// The texture-generation word of lit vertices that generate texture coordinates: the
+// look-at record index above two flag bits (linear generation, generation on).
+void RSP::stampTextureGeneration(GeometryMode mode) {
+  if (!mode.generatesTexcoords()) {
+    lookAtIndex = 0;
+    return;
+  }
+  if (lookAtChanged) {
+    Workload& w = workload();
+    lookAtRecord = static_cast<uint32_t>(w.rspLookAts.size());
+    w.rspLookAts.push_back({{lookAtX.x, lookAtX.y, lookAtX.z}, {lookAtY.x, lookAtY.y, lookAtY.z}});
+    lookAtChanged = 0;
+  }
+  lookAtIndex = static_cast<uint16_t>((lookAtRecord << 2) | (mode.linearTextureGeneration() ? 2 : 0) | 1);
+}
+
+// Buffer entry n becomes workload vertex `index`: its raw inputs and stamps, its clip
+// and screen positions and its texture coordinates (the texture scales themselves when
+// they are generated).
+void RSP::appendVertex(uint32_t n, uint32_t index, bool textureGeneration, bool deltaAppended) {
+  Workload& w = workload();
+  const Viewport& viewport = viewportStack[viewportDepth - 1];
+  const uint8_t* v = vertices[n].data();
+  const int16_t x = static_cast<int16_t>(recomp::guest_half(v, 0));
+  const int16_t y = static_cast<int16_t>(recomp::guest_half(v, 2));
+  const int16_t z = static_cast<int16_t>(recomp::guest_half(v, 4));
+  w.vertexPos.insert(w.vertexPos.end(), {x, y, z});
+  for (uint32_t b = 12; b < 16; ++b) {
+    w.vertexNormCol.push_back(recomp::guest_byte(v, b));
+  }
+  w.vertexViewProj.push_back(projectionIndex);
+  w.vertexWorld.push_back(worldIndex);
+  w.vertexFog.push_back(fogIndex);
+  w.vertexLight.push_back(lightIndex);
+  w.vertexLightCount.push_back(lightCountStamp);
+  w.vertexLookAt.push_back(lookAtIndex);
+  vertexIndices[n] = index;
+  usedVertices.reset(n);
+  loadedVertices.set(n);
+  if (!deltaAppended) {
+    w.vertexDelta.insert(w.vertexDelta.end(), {0, 0, 0});
+  }
+
+  const float p[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), 1.0f};
+  Float4 clip;
+  for (int c = 0; c < 4; ++c) {
+    clip[c] = p[0] * modelViewProjection[0][c] + p[1] * modelViewProjection[1][c] + p[2] * modelViewProjection[2][c] +
+              p[3] * modelViewProjection[3][c];
+  }
+  w.vertexPosTf.push_back(clip);
+  const Float4 screen{clip.x / clip.w * viewport.scale[0] + viewport.translate[0],
+                      clip.y / -clip.w * viewport.scale[1] + viewport.translate[1],
+                      clip.z / clip.w * viewport.scale[2] + viewport.translate[2], 0.0f};
+  w.vertexPosScr.push_back(screen);
+  if (textureGeneration) {
+    w.vertexTc.push_back(static_cast<float>(textureScaleS));
+    w.vertexTc.push_back(static_cast<float>(textureScaleT));
+  } else {
+    const int32_t s = static_cast<int16_t>(recomp::guest_half(v, 8)) * int32_t{textureScaleS};
+    const int32_t t = static_cast<int16_t>(recomp::guest_half(v, 10)) * int32_t{textureScaleT};
+    w.vertexTc.push_back(static_cast<float>(s * (1.0 / 2097152.0)));
+    w.vertexTc.push_back(static_cast<float>(t * (1.0 / 2097152.0)));
   }
 }
 

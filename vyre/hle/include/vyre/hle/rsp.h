@@ -168,6 +168,13 @@ class RSP {
  private:
   // The guest records of a vertex load; null when it leaves the buffer or guest memory.
   const uint8_t* vertexRecords(uint32_t address, uint32_t count, uint32_t dest, uint32_t stride);
+  // The steps of a vertex load: the world transform, the light, fog and texture-generation
+  // records every vertex is stamped with, and each vertex.
+  void recordWorldTransform(uint32_t modelViewGroupIndex);
+  void stampLights(bool lighting, bool pointLighting);
+  void stampFog(bool fog);
+  void stampTextureGeneration(GeometryMode mode);
+  void appendVertex(uint32_t n, uint32_t index, bool textureGeneration, bool deltaAppended);
   void loadViewport(uint32_t address, uint16_t origin, int16_t offsetX, int16_t offsetY);
   bool trianglePresent(uint32_t a, uint32_t b, uint32_t c, bool raw) const;
   bool readMatrix(uint32_t address, Matrix4& m) const;
