@@ -189,20 +189,16 @@ struct BandLoader {
 
 int64_t floorDivide(int64_t a, int64_t b) { return a >= 0 ? a / b : (a - (b - 1)) / b; }
 
-void drawBackground1Cycle(State& state, const uint8_t*& command) {
-  Background r;
-  if (!readBackground(state, w1(command), r)) {
-    return;
-  }
-  if (r.imageW == 0 || r.imageH == 0) {
-    skipBackground(state, "a scaled background has an empty image; it is not drawn");
-    return;
-  }
-  RDP& rdp = state.rdp();
-  RSP& rsp = state.rsp();
-  const int32_t scaleX = r.scaleX == 0 ? 1 : r.scaleX, scaleY = r.scaleY == 0 ? 1 : r.scaleY;
-  const bool flip = (r.flip & 1) != 0;
-  // Fit the frame to the scaled image.
+// The part of a scaled background's frame that lies inside the scissor, in quarter
+// pixels, and how much was clipped off the left, the right and the top.
+struct VisibleFrame {
+  int32_t x = 0, top = 0, width = 0, height = 0;
+  int32_t clipLeft = 0, clipRight = 0, clipTop = 0;
+};
+
+// Fits the frame to the scaled image and clips it; false when nothing is visible.
+bool clipScaledFrame(const Background& r, const FixedRect& scissor, int32_t scaleX, int32_t scaleY, bool flip,
+                     VisibleFrame& f) {
   const auto drawn = [](uint32_t image, int32_t scale, int32_t frame, int32_t& excess) {
     const int64_t scaled = static_cast<int64_t>((uint32_t{image} * 1024u / static_cast<uint32_t>(scale) - 1u) & ~3u);
     excess = static_cast<int32_t>(std::max<int64_t>(0, frame - scaled));
@@ -212,24 +208,44 @@ void drawBackground1Cycle(State& state, const uint8_t*& command) {
   const int32_t drawnW = drawn(r.imageW, scaleX, r.frameW, excessX);
   const int32_t drawnH = drawn(r.imageH, scaleY, r.frameH, excessY);
   const int32_t x0 = r.frameX + (flip ? excessX : 0);
-  const FixedRect& sc = rdp.scissor();
-  const int32_t clipL = std::max(0, sc.ulx - x0), clipT = std::max(0, sc.uly - r.frameY);
-  const int32_t clipR = std::max(0, drawnW - sc.lrx + x0), clipB = std::max(0, drawnH - sc.lry + r.frameY);
-  const int32_t visW = drawnW - clipR - clipL, visH = drawnH - clipB - clipT;
-  const int32_t visX = x0 + clipL, top = r.frameY + clipT;
-  if (visW <= 0 || visH <= 0) {
-    return;
-  }
-  int32_t v = visH >> 2, d = top >> 2;
-  int32_t b = static_cast<int32_t>((rsp.rspValue >> 3) & 1);
-  if (state.enhancementConfiguration().fixBilerpMismatch && rdp.otherMode.textureFilter() != TextureFilter::Bilinear) {
-    b = 0;
-  }
-  // Image position.
+  f.clipLeft = std::max(0, scissor.ulx - x0);
+  f.clipTop = std::max(0, scissor.uly - r.frameY);
+  f.clipRight = std::max(0, drawnW - scissor.lrx + x0);
+  const int32_t clipBottom = std::max(0, drawnH - scissor.lry + r.frameY);
+  f.width = drawnW - f.clipRight - f.clipLeft;
+  f.height = drawnH - clipBottom - f.clipTop;
+  f.x = x0 + f.clipLeft;
+  f.top = r.frameY + f.clipTop;
+  return f.width > 0 && f.height > 0;
+}
+
+// Where the visible part starts in the image and how it is cut into bands of rows that
+// fit TMEM, as the microcode computes it (16-bit quantities wrap as there).
+struct BandPlan {
+  int32_t vw = 0;        // visible width in texels
+  bool wraps = false;    // a row's load runs past the image's right edge
+  int32_t IH = 0;        // image height in rows
+  int32_t G = 0;         // TMEM line length in 64-bit words
+  int32_t H = 0;         // rows per band
+  int64_t I = 0;         // band span on screen, in 1/1024 pixel
+  int64_t U = 0;         // distance to the end of the first band
+  int32_t V = 0;         // first-row t fraction
+  int32_t S = 0;         // rows left in the first band
+  int32_t M = 0;         // first image row
+  uint32_t O = 0;        // image address
+  int32_t w = 0;         // s offset
+  int32_t P = 0, Q = 0;  // row bytes, column bytes
+  uint32_t R = 0;        // address of the first row to load
+  uint8_t z = 0;         // load size
+};
+
+// False (with a report) when the image leaves no rows for a band.
+bool planBands(State& state, const Background& r, const VisibleFrame& f, int32_t scaleX, int32_t scaleY, bool flip,
+               int32_t b, BandPlan& p) {
   const int32_t W5 = r.imageW * 8, H5 = r.imageH * 8;
-  const int32_t vw = (visW * scaleX) >> 7;
-  int32_t x = s16(r.imageX + (((flip ? clipR : clipL) * scaleX) >> 7));
-  int32_t y = s16(r.imageY + ((clipT * scaleY) >> 7));
+  p.vw = (f.width * scaleX) >> 7;
+  int32_t x = s16(r.imageX + (((flip ? f.clipRight : f.clipLeft) * scaleX) >> 7));
+  int32_t y = s16(r.imageY + ((f.clipTop * scaleY) >> 7));
   int32_t origin = r.yOrigin;
   while (x >= W5) {
     x -= W5;
@@ -240,88 +256,129 @@ void drawBackground1Cycle(State& state, const uint8_t*& command) {
     y -= H5;
     origin -= H5;
   }
-  const bool wraps = b * 32 + vw + x >= W5;
-  const int32_t IH = H5 >> 5;
+  p.wraps = b * 32 + p.vw + x >= W5;
+  p.IH = H5 >> 5;
   const int32_t E = 512 >> r.siz;
   const int32_t need = r.siz == 3 ? 0x2800 : std::min(W5, ((r.frameW * scaleX) >> 7) + b * 32);
   const int32_t budget = r.siz == 3 ? 480 : (r.fmt == 2 ? 256 : 512);
-  const int32_t G = s16((E - 1 + need) / E + 1);
-  const int32_t H = G > 0 ? s16(budget / G - b) : 0;
-  if (H <= 0) {
+  p.G = s16((E - 1 + need) / E + 1);
+  p.H = p.G > 0 ? s16(budget / p.G - b) : 0;
+  if (p.H <= 0) {
     skipBackground(state, "a scaled background leaves no rows for a band; it is not drawn");
-    return;
+    return false;
   }
-  const int64_t I = (int64_t{H} << 20) / scaleY;
+  p.I = (int64_t{p.H} << 20) / scaleY;
   // Band position of the first visible row.
   int64_t t = int64_t{y - origin} * 32;
   if (t < 0) {
     t += 1 - scaleY;
   }
   const int64_t q = t / scaleY * 1024;
-  const int64_t K = floorDivide(q, I);
-  int64_t U = (K + 1) * I - q;
-  const int64_t lines = (q - ((K * I) & ~int64_t{0x3FF})) >> 10;
+  const int64_t K = floorDivide(q, p.I);
+  p.U = (K + 1) * p.I - q;
+  const int64_t lines = (q - ((K * p.I) & ~int64_t{0x3FF})) >> 10;
   const int64_t J = lines * scaleY;
   const int32_t r0 = static_cast<int32_t>(J >> 10);
-  const int32_t V = static_cast<int32_t>((J >> 5) & 0x1F);
-  int32_t S = H - r0;
-  int32_t M = s16(static_cast<int32_t>((origin >> 5) + H * K + r0));
-  if (M < 0) {
-    M += IH;
-  } else if (M >= IH) {
-    M -= IH;
+  p.V = static_cast<int32_t>((J >> 5) & 0x1F);
+  p.S = p.H - r0;
+  p.M = s16(static_cast<int32_t>((origin >> 5) + p.H * K + r0));
+  if (p.M < 0) {
+    p.M += p.IH;
+  } else if (p.M >= p.IH) {
+    p.M -= p.IH;
   }
-  const uint32_t O = rsp.resolveAddressRaw(r.imagePtr);
-  int32_t w = s16((E - 1) & x);
-  const int32_t P = s16((W5 / E) * 8), Q = s16((x / E) * 8);
-  uint32_t R = static_cast<uint32_t>(M * P + Q) + O;
+  p.O = state.rsp().resolveAddressRaw(r.imagePtr);
+  p.w = s16((E - 1) & x);
+  p.P = s16((W5 / E) * 8);
+  p.Q = s16((x / E) * 8);
+  p.R = static_cast<uint32_t>(p.M * p.P + p.Q) + p.O;
   if (flip) {
-    w = s16(-(w + vw));
+    p.w = s16(-(p.w + p.vw));
   }
-  const uint8_t z = r.siz == 3 ? 3 : 2;
-  setTileOf(rdp, 7, 0, z, G, 0);
-  rdp.setTile(0, r.fmt, r.siz, static_cast<uint16_t>(G), 0, static_cast<uint8_t>(r.palette), 1, 1, 15, 15, 0, 0);
-  if (state.enhancementConfiguration().framebufferFastPath) {
-    rdp.setTextureImage(0, z, static_cast<uint16_t>(P / 2), R);
-  }
-  if (fastPathTaken(state, r, w, V, w + r.imageW, V + r.imageH)) {
-    const int32_t alignedTop = top & ~3;
-    rdp.textureRectangle(visX, alignedTop, visX + visW, alignedTop + visH, 0, static_cast<int16_t>(w),
-                         static_cast<int16_t>(V), static_cast<int16_t>(scaleX), static_cast<int16_t>(scaleY), false);
-    rdp.clearTileTextureKey(0);
-    state.endBackgroundGroup();
-    return;
-  }
+  p.z = r.siz == 3 ? 3 : 2;
+  return true;
+}
+
+// Loads the image band by band and draws each band's screen rows; a band without a
+// screen row only moves the row address on.
+void drawBands(RDP& rdp, const Background& r, const VisibleFrame& f, BandPlan& p, int32_t scaleX, int32_t scaleY,
+               int32_t b) {
+  int32_t v = f.height >> 2, d = f.top >> 2;
   rdp.setTileSize(0, 0, 0, 0, 0);
-  int32_t X = s16(IH - M);
-  int32_t a = V;
-  BandLoader loader{rdp, O, P, Q, IH, G, z, r.siz, wraps, b};
+  int32_t X = s16(p.IH - p.M);
+  int32_t a = p.V;
+  int64_t U = p.U;
+  int32_t S = p.S;
+  uint32_t R = p.R;
+  BandLoader loader{rdp, p.O, p.P, p.Q, p.IH, p.G, p.z, r.siz, p.wraps, b};
   while (v > 0) {
     int32_t Y = static_cast<int32_t>(U >> 10);
     if (Y <= 0) {
       X -= S;
       if (X <= 0) {
-        R = O + static_cast<uint32_t>(Q - X * P);
-        X += IH;
+        R = p.O + static_cast<uint32_t>(p.Q - X * p.P);
+        X += p.IH;
       } else {
-        R += static_cast<uint32_t>(S * P);
+        R += static_cast<uint32_t>(S * p.P);
       }
     } else {
       U &= 0x3FF;
       v -= Y;
       if (v < 0) {
         Y += v;
-        S = std::min(H, ((v * scaleY) >> 10) + S + 1);
+        S = std::min(p.H, ((v * scaleY) >> 10) + S + 1);
       }
       loader.load(R, X, S);
-      rdp.textureRectangle(visX, d * 4, visX + visW, (d + Y) * 4, 0, static_cast<int16_t>(w), static_cast<int16_t>(a),
-                           static_cast<int16_t>(scaleX), static_cast<int16_t>(scaleY), false);
+      rdp.textureRectangle(f.x, d * 4, f.x + f.width, (d + Y) * 4, 0, static_cast<int16_t>(p.w),
+                           static_cast<int16_t>(a), static_cast<int16_t>(scaleX), static_cast<int16_t>(scaleY), false);
       d += Y;
     }
-    U += I;
-    S = H;
+    U += p.I;
+    S = p.H;
     a = 0;
   }
+}
+
+void drawBackground1Cycle(State& state, const uint8_t*& command) {
+  Background r;
+  if (!readBackground(state, w1(command), r)) {
+    return;
+  }
+  if (r.imageW == 0 || r.imageH == 0) {
+    skipBackground(state, "a scaled background has an empty image; it is not drawn");
+    return;
+  }
+  RDP& rdp = state.rdp();
+  const int32_t scaleX = r.scaleX == 0 ? 1 : r.scaleX, scaleY = r.scaleY == 0 ? 1 : r.scaleY;
+  const bool flip = (r.flip & 1) != 0;
+  VisibleFrame frame;
+  if (!clipScaledFrame(r, rdp.scissor(), scaleX, scaleY, flip, frame)) {
+    return;
+  }
+  // The object render mode's bilinear flag: each band loads an extra row for filtering.
+  int32_t b = static_cast<int32_t>((state.rsp().rspValue >> 3) & 1);
+  if (state.enhancementConfiguration().fixBilerpMismatch && rdp.otherMode.textureFilter() != TextureFilter::Bilinear) {
+    b = 0;
+  }
+  BandPlan plan;
+  if (!planBands(state, r, frame, scaleX, scaleY, flip, b, plan)) {
+    return;
+  }
+  setTileOf(rdp, 7, 0, plan.z, plan.G, 0);
+  rdp.setTile(0, r.fmt, r.siz, static_cast<uint16_t>(plan.G), 0, static_cast<uint8_t>(r.palette), 1, 1, 15, 15, 0, 0);
+  if (state.enhancementConfiguration().framebufferFastPath) {
+    rdp.setTextureImage(0, plan.z, static_cast<uint16_t>(plan.P / 2), plan.R);
+  }
+  if (fastPathTaken(state, r, plan.w, plan.V, plan.w + r.imageW, plan.V + r.imageH)) {
+    const int32_t alignedTop = frame.top & ~3;
+    rdp.textureRectangle(frame.x, alignedTop, frame.x + frame.width, alignedTop + frame.height, 0,
+                         static_cast<int16_t>(plan.w), static_cast<int16_t>(plan.V), static_cast<int16_t>(scaleX),
+                         static_cast<int16_t>(scaleY), false);
+    rdp.clearTileTextureKey(0);
+    state.endBackgroundGroup();
+    return;
+  }
+  drawBands(rdp, r, frame, plan, scaleX, scaleY, b);
   state.endBackgroundGroup();
 }
 
