@@ -282,19 +282,75 @@ bool nativeAxis(uint8_t cm, uint8_t mask, uint16_t ul, uint16_t lr) {
 
 uint32_t addressMode(uint32_t cm) { return (cm & 2) ? 2 : (cm & 1); }
 
+// The tile records of one RDP tile: the descriptor with what the vertex code and the
+// full sync need (line width, sample extent, TMEM reach) and its GPU form.
+void describeTile(const TileDescriptor& src, const OtherMode& mode, bool textureOn, DrawCallTile& tile, GpuTile& gpu) {
+  const bool rgba32 = src.siz == 3 && src.fmt == 0;
+  tile.valid = 1;
+  tile.fmt = src.fmt;
+  tile.siz = src.siz;
+  tile.line = src.line;
+  tile.tmem = src.tmem;
+  tile.palette = src.palette;
+  tile.cms = src.cms;
+  tile.cmt = src.cmt;
+  tile.masks = src.masks;
+  tile.maskt = src.maskt;
+  tile.shifts = src.shifts;
+  tile.shiftt = src.shiftt;
+  tile.uls = src.uls;
+  tile.ult = src.ult;
+  tile.lrs = src.lrs;
+  tile.lrt = src.lrt;
+  tile.tlutType = static_cast<uint8_t>(mode.tlutType());
+  tile.minS = tile.minT = INT32_MAX;
+  tile.maxS = tile.maxT = INT32_MIN;
+  const int sizeShift = 4 - std::min<int>(src.siz, 4) + (rgba32 ? 1 : 0);
+  tile.lineWidth = static_cast<uint16_t>(uint32_t{src.line} << sizeShift);
+  tile.sampleWidth = static_cast<uint16_t>(sampleExtent(src.masks, src.cms & 2, src.uls, src.lrs));
+  tile.sampleHeight = static_cast<uint16_t>(sampleExtent(src.maskt, src.cmt & 2, src.ult, src.lrt));
+  tile.tmemOverflow = tmemOverflows(tile, tile.sampleWidth, tile.sampleHeight);
+
+  gpu.fmt = src.fmt;
+  gpu.siz = src.siz;
+  gpu.stride = src.line * 8u;
+  gpu.address = src.tmem * 8u;
+  gpu.palette = src.palette;
+  gpu.maskS = src.masks == 0 ? 0 : (1u << std::min<uint8_t>(src.masks, 15));
+  gpu.maskT = src.maskt == 0 ? 0 : (1u << std::min<uint8_t>(src.maskt, 15));
+  gpu.shiftScaleS = tileShiftScale(src.shifts & 15);
+  gpu.shiftScaleT = tileShiftScale(src.shiftt & 15);
+  gpu.uls = static_cast<float>(src.uls);
+  gpu.ult = static_cast<float>(src.ult);
+  gpu.cms = (src.cms & 3) | (src.masks == 0 ? 2u : 0u);
+  gpu.cmt = (src.cmt & 3) | (src.maskt == 0 ? 2u : 0u);
+  if (textureOn) {
+    gpu.lrs = static_cast<float>(src.lrs);
+    gpu.lrt = static_cast<float>(src.lrt);
+  } else {
+    gpu.lrs = gpu.uls;
+    gpu.lrt = gpu.ult;
+    gpu.cms |= 2;
+    gpu.cmt |= 2;
+  }
+}
+
 }  // namespace
+
+uint32_t State::drawCallTileCount() const {
+  const OtherMode& mode = drawCall_.otherMode;
+  if (mode.textureLod()) {
+    return drawCall_.levels;
+  }
+  if (usesTexture(drawCall_.combine, mode, 1, false)) {
+    return 2;
+  }
+  return usesTexture(drawCall_.combine, mode, 0, false) ? 1 : 0;
+}
 
 void State::updateDrawCallTiles() {
   Workload& w = workload();
-  const OtherMode& mode = drawCall_.otherMode;
-  uint32_t count = 0;
-  if (mode.textureLod()) {
-    count = drawCall_.levels;
-  } else if (usesTexture(drawCall_.combine, mode, 1, false)) {
-    count = 2;
-  } else if (usesTexture(drawCall_.combine, mode, 0, false)) {
-    count = 1;
-  }
+  const uint32_t count = drawCallTileCount();
   drawCall_.tileCount = count;
   if (count > 0) {
     drawCall_.tileStart = static_cast<uint32_t>(w.drawCallTiles.size());
@@ -302,85 +358,14 @@ void State::updateDrawCallTiles() {
     w.gpuTiles.resize(drawCall_.tileStart + count);
     for (uint32_t i = 0; i < count; ++i) {
       const uint32_t t = (drawCall_.baseTile + i) % 8;
-      const TileDescriptor& src = rdp_->tiles[t];
       DrawCallTile& tile = w.drawCallTiles[drawCall_.tileStart + i];
-      GpuTile& gpu = w.gpuTiles[drawCall_.tileStart + i];
-      if (src.line == 0) {
+      if (rdp_->tiles[t].line == 0) {
         tile.valid = 0;
         continue;
       }
-      const bool rgba32 = src.siz == 3 && src.fmt == 0;
-      tile.valid = 1;
-      tile.fmt = src.fmt;
-      tile.siz = src.siz;
-      tile.line = src.line;
-      tile.tmem = src.tmem;
-      tile.palette = src.palette;
-      tile.cms = src.cms;
-      tile.cmt = src.cmt;
-      tile.masks = src.masks;
-      tile.maskt = src.maskt;
-      tile.shifts = src.shifts;
-      tile.shiftt = src.shiftt;
-      tile.uls = src.uls;
-      tile.ult = src.ult;
-      tile.lrs = src.lrs;
-      tile.lrt = src.lrt;
-      tile.tlutType = static_cast<uint8_t>(mode.tlutType());
-      tile.minS = tile.minT = INT32_MAX;
-      tile.maxS = tile.maxT = INT32_MIN;
-      const int sizeShift = 4 - std::min<int>(src.siz, 4) + (rgba32 ? 1 : 0);
-      tile.lineWidth = static_cast<uint16_t>(uint32_t{src.line} << sizeShift);
-      tile.sampleWidth = static_cast<uint16_t>(sampleExtent(src.masks, src.cms & 2, src.uls, src.lrs));
-      tile.sampleHeight = static_cast<uint16_t>(sampleExtent(src.maskt, src.cmt & 2, src.ult, src.lrt));
-      tile.tmemOverflow = tmemOverflows(tile, tile.sampleWidth, tile.sampleHeight);
-
-      gpu.fmt = src.fmt;
-      gpu.siz = src.siz;
-      gpu.stride = src.line * 8u;
-      gpu.address = src.tmem * 8u;
-      gpu.palette = src.palette;
-      gpu.maskS = src.masks == 0 ? 0 : (1u << std::min<uint8_t>(src.masks, 15));
-      gpu.maskT = src.maskt == 0 ? 0 : (1u << std::min<uint8_t>(src.maskt, 15));
-      gpu.shiftScaleS = tileShiftScale(src.shifts & 15);
-      gpu.shiftScaleT = tileShiftScale(src.shiftt & 15);
-      gpu.uls = static_cast<float>(src.uls);
-      gpu.ult = static_cast<float>(src.ult);
-      gpu.cms = (src.cms & 3) | (src.masks == 0 ? 2u : 0u);
-      gpu.cmt = (src.cmt & 3) | (src.maskt == 0 ? 2u : 0u);
-      if (drawCall_.textureOn) {
-        gpu.lrs = static_cast<float>(src.lrs);
-        gpu.lrt = static_cast<float>(src.lrt);
-      } else {
-        gpu.lrs = gpu.uls;
-        gpu.lrt = gpu.ult;
-        gpu.cms |= 2;
-        gpu.cmt |= 2;
-      }
-
-      const TileCopyAnswer copy = framebufferTracker_.findTileCopy(src.tmem, tile.lineWidth, src.siz, src.fmt);
-      tile.drawnThisWorkload = copy.drawingPending;
-      if (emulatorConfiguration().copyWithGPU && copy.width != 0) {
-        tile.key = copy.id;
-        tile.fromCopy = 1;
-        tile.copyWidth = static_cast<uint16_t>(copy.width);
-        tile.copyHeight = static_cast<uint16_t>(copy.height);
-        tile.copySiz = copy.siz;
-        tile.copyFmt = copy.fmt;
-        tile.reinterpret = copy.reinterpret || tile.tlutType != 0;
-        if (tile.reinterpret) {
-          gpu.nativeSampler = 0;
-          continue;
-        }
-      } else {
-        tile.fromCopy = 0;
-        tile.key = rdp_->tileTextureKeys[t];
-      }
-      if (nativeAxis(src.cms, src.masks, src.uls, src.lrs) && nativeAxis(src.cmt, src.maskt, src.ult, src.lrt)) {
-        gpu.nativeSampler = 3 * addressMode(gpu.cms) + addressMode(gpu.cmt) + 1;
-      } else {
-        gpu.nativeSampler = 0;
-      }
+      describeTile(rdp_->tiles[t], drawCall_.otherMode, drawCall_.textureOn != 0, tile,
+                   w.gpuTiles[drawCall_.tileStart + i]);
+      sourceTile(t, tile, w.gpuTiles[drawCall_.tileStart + i]);
     }
   }
   const uint32_t loads = static_cast<uint32_t>(w.loadOperations.size());
@@ -388,6 +373,36 @@ void State::updateDrawCallTiles() {
   drawCall_.loadCount += loads - static_cast<uint32_t>(loadCount.current);
   loadCount.current = loads;
   drawCall_.loadStart = loads - drawCall_.loadCount;
+}
+
+// Where tile t's texels come from: a tile copy of a framebuffer drawn on the GPU (which
+// may need reinterpreting), or the texture key the RDP gave the tile; and whether the
+// GPU's own sampler can address it.
+void State::sourceTile(uint32_t t, DrawCallTile& tile, GpuTile& gpu) {
+  const TileDescriptor& src = rdp_->tiles[t];
+  const TileCopyAnswer copy = framebufferTracker_.findTileCopy(src.tmem, tile.lineWidth, src.siz, src.fmt);
+  tile.drawnThisWorkload = copy.drawingPending;
+  if (emulatorConfiguration().copyWithGPU && copy.width != 0) {
+    tile.key = copy.id;
+    tile.fromCopy = 1;
+    tile.copyWidth = static_cast<uint16_t>(copy.width);
+    tile.copyHeight = static_cast<uint16_t>(copy.height);
+    tile.copySiz = copy.siz;
+    tile.copyFmt = copy.fmt;
+    tile.reinterpret = copy.reinterpret || tile.tlutType != 0;
+    if (tile.reinterpret) {
+      gpu.nativeSampler = 0;
+      return;
+    }
+  } else {
+    tile.fromCopy = 0;
+    tile.key = rdp_->tileTextureKeys[t];
+  }
+  if (nativeAxis(src.cms, src.masks, src.uls, src.lrs) && nativeAxis(src.cmt, src.maskt, src.ult, src.lrt)) {
+    gpu.nativeSampler = 3 * addressMode(gpu.cms) + addressMode(gpu.cmt) + 1;
+  } else {
+    gpu.nativeSampler = 0;
+  }
 }
 
 void State::flushDrawCall() {

@@ -209,7 +209,11 @@ class State {
   void presentEarly(const Workload& w);
   // Hands the pending framebuffer operations and discarded addresses to a pair.
   void movePendingFramebufferWork(FramebufferPair& pair);
+  // The draw call's texture tiles: as many as the texture LOD's levels, else as the
+  // combiner samples; each described from its RDP tile and given its source.
+  uint32_t drawCallTileCount() const;
   void updateDrawCallTiles();
+  void sourceTile(uint32_t t, DrawCallTile& tile, GpuTile& gpu);
   void closeFramebuffer(FramebufferPair& pair, uint32_t address, uint8_t siz, uint32_t rows, bool depth,
                         const FixedRect& area, uint8_t& syncFlag, uint32_t drawnWidth);
 
