@@ -1,0 +1,33 @@
+#pragma once
+
+// The game's fatal halt parks the calling guest thread for good: a test runs the call
+// on a thread of a child process and checks that it has not come back a while later.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "guest/function.h"
+#include "platform/testing/child_process.h"
+
+namespace game::test_data {
+
+inline void expect_parks(recomp_context& ctx, const std::function<void()>& call) {
+  const platform::testing::ChildResult child = platform::testing::run_in_child([&] {
+    std::atomic<bool> returned{false};
+    std::thread caller([&] {
+      guest::ContextScope scope(&ctx);
+      call();
+      returned = true;
+    });
+    caller.detach();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    _exit(returned ? 4 : 0);
+  });
+  EXPECT_EQ(child.exit_code, 0) << "the call came back";
+}
+
+}  // namespace game::test_data

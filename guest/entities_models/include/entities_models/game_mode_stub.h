@@ -1,0 +1,13 @@
+#pragma once
+
+// The empty function that stands in for every missing game-mode slot function.
+
+#include "guest/function.h"
+
+namespace game {
+
+inline constexpr guest::addr_t kGameModeStub = 0x80112B90;
+
+void game_mode_stub(guest::Rdram rdram);
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "entities_models/game_mode_stub.h"
+
+#include "guest/resident_sections.h"
+
+namespace game {
+
+void game_mode_stub(guest::Rdram) {}
+GUEST_FUNCTION(guest::kSection2, kGameModeStub, game_mode_stub)
+
+}  // namespace game
