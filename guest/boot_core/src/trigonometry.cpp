@@ -19,8 +19,6 @@ inline constexpr guest::GlobalArray<uint16_t, 1024> quarter_sine{0x80093DE0};
 inline constexpr guest::GlobalArray<float, 91> int_degree_sines{0x80074274};
 inline constexpr guest::GlobalArray<float, 91> arc_tangent_corrections{0x80074414};
 
-const float kTwoPiBelow = std::bit_cast<float>(0x40C90FD0u);  // 6.28318
-
 // An angle unit of the float sines and cosines: binary-angle units per unit, and the
 // scale of a 16-bit table value, one double per routine.
 struct AngleUnit {

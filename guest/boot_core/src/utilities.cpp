@@ -37,4 +37,13 @@ guest::addr_t int_to_string(guest::Rdram rdram, int32_t value, guest::addr_t buf
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800294C4, int_to_string)
 
+void transform_point_homogeneous(guest::Rdram rdram, FloatMatrix m, float x, float y, float z, float,
+                                 guest::addr_t out_x, guest::addr_t out_y, guest::addr_t out_z, guest::addr_t out_w) {
+  const guest::addr_t outs[4] = {out_x, out_y, out_z, out_w};
+  for (int col = 0; col < 4; ++col) {
+    guest::store<float>(rdram, outs[col], ((x * m.m(0, col) + y * m.m(1, col)) + z * m.m(2, col)) + m.m(3, col));
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80029620, transform_point_homogeneous)
+
 }  // namespace game

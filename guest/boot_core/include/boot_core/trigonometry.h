@@ -3,9 +3,15 @@
 // Angles in degrees (heading 0 toward -z, 90 toward +x), 16-bit binary angles and
 // the table-driven sines and cosines, distances and headings.
 
+#include <bit>
+
 #include "guest/function.h"
 
 namespace game {
+
+// The game's single-precision 6.28318 (just below 2 pi), with which its code turns
+// degrees into radians as degrees * 6.28318 / 360.
+inline const float kTwoPiBelow = std::bit_cast<float>(0x40C90FD0u);
 
 int16_t sine_s16(guest::Rdram rdram, uint16_t angle);
 int16_t cosine_s16(guest::Rdram rdram, uint16_t angle);

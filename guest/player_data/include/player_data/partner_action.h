@@ -12,6 +12,7 @@ struct PartnerActionRecord : guest::Record<PartnerActionRecord, 0x360> {
   using Record::Record;
   GUEST_FIELD(uint8_t, partner_ability_active, 0x00);  // non-zero while the ability is in use
   GUEST_FIELD(uint8_t, partner_ability_id, 0x03);      // partner number of the ability in use
+  GUEST_FIELD(int16_t, stick_x, 0x04);                 // the partner's stick x, copied every frame
 };
 
 inline constexpr guest::GlobalRecord<PartnerActionRecord> partner_action{0x8010EBB0};

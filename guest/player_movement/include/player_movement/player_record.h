@@ -1,7 +1,8 @@
 #pragma once
 
-// The player's movement state in the field: one fixed record. Only the fields that
-// other subsystems use so far are named here.
+// The player's movement state in the field: one fixed record, also reached through the
+// section-1 data word player_record_ptr. Only the fields that other subsystems use so
+// far are named here.
 
 #include "guest/global.h"
 #include "guest/record.h"
@@ -10,12 +11,23 @@ namespace game {
 
 struct PlayerRecord : guest::Record<PlayerRecord, 0x288> {
   using Record::Record;
-  static constexpr uint32_t kInputLocked = 0x2000;  // `flags`: the frame's input reads as zero
+  static constexpr uint32_t kJumping = 0x2;             // `flags`
+  static constexpr uint32_t kFalling = 0x4;             // `flags`
+  static constexpr uint32_t kInputLocked = 0x2000;      // `flags`: the frame's input reads as zero
+  static constexpr uint32_t kRidingPartner = 0x400000;  // `flags2`
   GUEST_FIELD(uint32_t, flags, 0x00);
+  GUEST_FIELD(uint32_t, flags2, 0x04);
+  GUEST_FIELD(float, pos_x, 0x28);
+  GUEST_FIELD(float, pos_y, 0x2C);  // the feet
+  GUEST_FIELD(float, pos_z, 0x30);
+  GUEST_FIELD(float, speed, 0x54);  // horizontal, units per frame
+  GUEST_FIELD(float, yaw, 0x84);    // facing yaw in degrees
   GUEST_FIELD(int8_t, action_state, 0xB4);
+  GUEST_FIELD(int32_t, stick_x, 0xE8);  // this frame's stick x; 0 while locked
 };
 
 inline constexpr guest::GlobalRecord<PlayerRecord> player_record{0x8010EFC8};
+inline constexpr guest::GlobalPointer<PlayerRecord> player_record_ptr{0x800F7B30};
 
 // What the player's tests touched this frame: collider or entity ids, -1 for none.
 struct PlayerContactRecord : guest::Record<PlayerContactRecord, 0x34> {

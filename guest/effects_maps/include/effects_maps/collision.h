@@ -1,0 +1,77 @@
+#pragma once
+
+// The world's collision data as the ray casts read it: the collider set and the zone
+// set (the zones carry the camera's framing), their colliders and triangles, and the
+// downward cast through the zones.
+
+#include "guest/function.h"
+#include "guest/global.h"
+#include "guest/record.h"
+#include "system_library/matrix.h"
+
+namespace game {
+
+struct ColliderTriangle : guest::Record<ColliderTriangle, 0x40> {
+  using Record::Record;
+  GUEST_POINTER(Vec3f, p1, 0x00);
+  GUEST_POINTER(Vec3f, p2, 0x04);
+  GUEST_POINTER(Vec3f, p3, 0x08);
+  GUEST_SUBRECORD(Vec3f, e1, 0x0C);  // P3 - P1
+  GUEST_SUBRECORD(Vec3f, e2, 0x18);  // P1 - P2
+  GUEST_SUBRECORD(Vec3f, e3, 0x24);  // P2 - P3
+  GUEST_SUBRECORD(Vec3f, normal, 0x30);
+  GUEST_FIELD(int16_t, one_sided, 0x3C);  // hit from the normal's side only
+};
+
+struct ColliderEntry : guest::Record<ColliderEntry, 0x1C> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, flags, 0x00);
+  GUEST_FIELD(int16_t, next_sibling, 0x04);
+  GUEST_FIELD(int16_t, first_child, 0x06);
+  GUEST_FIELD(int16_t, linked_model, 0x08);
+  GUEST_FIELD(int16_t, triangle_count, 0x0A);
+  GUEST_FIELD(uint32_t, triangles, 0x0C);  // ColliderTriangle array
+  GUEST_FIELD(uint32_t, box, 0x10);        // its record in the box pool; a zone's is its CameraZoneSettings
+  GUEST_FIELD(int16_t, private_vertex_count, 0x14);
+  GUEST_FIELD(uint32_t, private_vertices, 0x18);
+
+  ColliderTriangle triangle(int32_t i) const { return ColliderTriangle(rdram(), triangles()).at(i); }
+};
+
+inline constexpr uint32_t kZoneIgnored = 0x10000;  // the zone cast passes over such a zone
+
+struct CollisionSet : guest::Record<CollisionSet, 0x10> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, vertices, 0x0);
+  GUEST_POINTER(ColliderEntry, entries, 0x4);
+  GUEST_FIELD(uint32_t, box_pool, 0x8);
+  GUEST_FIELD(int16_t, count, 0xC);  // 0 = empty
+
+  ColliderEntry entry(int32_t i) const { return entries().at(i); }
+};
+
+// The ray being cast and its nearest hit so far, handed between a cast and its
+// triangle tests.
+struct CollisionRayState : guest::Record<CollisionRayState, 0x34> {
+  using Record::Record;
+  GUEST_SUBRECORD(Vec3f, origin, 0x00);
+  GUEST_SUBRECORD(Vec3f, direction, 0x0C);
+  GUEST_SUBRECORD(Vec3f, hit, 0x18);
+  GUEST_FIELD(float, distance, 0x24);  // negative: no hit yet, no limit
+  GUEST_SUBRECORD(Vec3f, normal, 0x28);
+};
+
+inline constexpr guest::GlobalRecord<CollisionSet> zone_set{0x800D91D0};
+inline constexpr guest::GlobalRecord<CollisionRayState> collision_ray_state{0x800A4230};
+
+// 1 when the triangle is hit straight below the ray's origin nearer than the state's
+// distance (which it then lowers, with the hit point and normal).
+int32_t down_ray_hits_triangle(guest::Rdram rdram, ColliderTriangle triangle);
+
+// The zone straight below the origin (the direction is stored but not followed), or
+// -1; the outputs are written only on a hit, the distance in/out.
+int32_t raycast_zones(guest::Rdram rdram, float x, float y, float z, float dx, float dy, float dz, guest::addr_t hit_x,
+                      guest::addr_t hit_y, guest::addr_t hit_z, guest::addr_t distance, guest::addr_t normal_x,
+                      guest::addr_t normal_y, guest::addr_t normal_z);
+
+}  // namespace game
