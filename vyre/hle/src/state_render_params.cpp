@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -220,19 +219,16 @@ void State::buildMaterials() {
         const OtherMode& mode = projection.drawCalls[c].call.otherMode;
         const bool decal = mode.depthMode() == DepthMode::Decal;
         const bool noDepth = !mode.depthCompare() && !mode.depthUpdate();
-        std::array<float, 27>& m = w.materials.emplace_back();
-        m.fill(0.0f);
-        m[0] = sceneEstimation_.materialBase ? sceneEstimation_.materialBaseValue : 0.0f;
-        m[3] = 1.0f;                                                 // uvDetailScale
-        m[5] = 1.0f;                                                 // reflectionFresnelFactor
-        m[9] = m[10] = m[11] = 0.5f;                                 // specularColor
-        m[12] = 5.0f;                                                // specularExponent
-        m[13] = 1.0f;                                                // solidAlphaMultiplier
-        m[14] = 1.0f;                                                // shadowAlphaMultiplier
-        m[15] = m[16] = decal ? 0.02f : 0.0f;                        // depthOrderBias, depthDecalBias
-        m[17] = 1.0f;                                                // shadowRayBias
-        m[18] = m[19] = m[20] = noDepth ? 1.0f : 0.0f;               // selfLight
-        m[21] = noDepth ? 0.0f : std::bit_cast<float>(0xFFFFFFFFu);  // lightGroupMaskBits
+        PresetMaterial& m = w.materials.emplace_back();
+        m = PresetMaterial{};
+        m.baseValue = sceneEstimation_.materialBase ? sceneEstimation_.materialBaseValue : 0.0f;
+        if (decal) {
+          m.depthOrderBias = m.depthDecalBias = 0.02f;
+        }
+        if (noDepth) {
+          m.selfLight[0] = m.selfLight[1] = m.selfLight[2] = 1.0f;
+          m.lightGroupMaskBits = 0;
+        }
       }
     }
   }

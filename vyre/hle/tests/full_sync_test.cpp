@@ -170,20 +170,29 @@ TEST_F(FullSyncTest, CallStartsCombinerWordsAndMaterials) {
     float env;
     std::memcpy(&env, w.colorConstants[1].data() + 8 * 4, 4);
     EXPECT_EQ(env, 1.0f) << "the environment colour follows prim colour, LOD and depth";
-    const auto& m = w.materials[0];
-    EXPECT_EQ(m[3], 1.0f);
-    EXPECT_EQ(m[12], 5.0f);
-    EXPECT_EQ(m[15], 0.02f);
-    EXPECT_EQ(m[18], 1.0f);
-    EXPECT_EQ(m[21], 0.0f);
+    const PresetMaterial& m = w.materials[0];
+    EXPECT_EQ(m.uvDetailScale, 1.0f);
+    EXPECT_EQ(m.specularExponent, 5.0f);
+    EXPECT_EQ(m.depthOrderBias, 0.02f);
+    EXPECT_EQ(m.selfLight[0], 1.0f);
+    EXPECT_EQ(m.lightGroupMaskBits, 0u);
+    // The GPU side reads a material as 27 four-byte values in this order.
+    float values[27];
+    std::memcpy(values, &m, sizeof(values));
+    EXPECT_EQ(values[3], 1.0f);
+    EXPECT_EQ(values[9], 0.5f);
+    EXPECT_EQ(values[12], 5.0f);
+    EXPECT_EQ(values[16], 0.02f);
+    EXPECT_EQ(values[20], 1.0f);
+    EXPECT_EQ(std::bit_cast<uint32_t>(values[21]), 0u);
   });
   rdp().setOtherMode(0, 0x30);
   rectangle();
   sync([](const Workload& w) {
-    const auto& m = w.materials[0];
-    EXPECT_EQ(m[15], 0.0f);
-    EXPECT_EQ(m[18], 0.0f);
-    EXPECT_EQ(std::bit_cast<uint32_t>(m[21]), 0xFFFFFFFFu);
+    const PresetMaterial& m = w.materials[0];
+    EXPECT_EQ(m.depthOrderBias, 0.0f);
+    EXPECT_EQ(m.selfLight[0], 0.0f);
+    EXPECT_EQ(m.lightGroupMaskBits, 0xFFFFFFFFu);
   });
 }
 
