@@ -1,5 +1,9 @@
 #pragma once
 
+// What the display-list side reads out of the colour combiner and the blender: which
+// textures a combiner samples and what the blender's cycles do with the framebuffer.
+// Pure functions of the mode words; they know nothing of the State or the GPU.
+
 #include <cstdint>
 
 #include "vyre/hle/other_mode.h"

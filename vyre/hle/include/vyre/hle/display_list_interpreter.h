@@ -1,5 +1,10 @@
 #pragma once
 
+// The display-list interpreter: walks a graphics task's display list (or a stretch of raw
+// RDP commands) and dispatches each command to the current microcode family's handler.
+// It owns the microcode registry; what the commands do belongs to the handlers and the
+// State, and it knows nothing of how workloads reach the GPU.
+
 #include <cstdint>
 
 #include "vyre/hle/gbi.h"

@@ -1,5 +1,10 @@
 #pragma once
 
+// The draw-call records: the pending call the State builds, the attribute set that says
+// what changed since it was last updated, the stored call with its shader key, and the
+// texture-tile records of a call in their display-list and GPU forms. Plain records;
+// building them is the State's.
+
 #include <cstdint>
 
 #include "vyre/hle/fixed_rect.h"

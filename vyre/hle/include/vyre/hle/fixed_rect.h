@@ -1,5 +1,8 @@
 #pragma once
 
+// Rectangles in quarter pixels (10.2 fixed point) with the operations the RDP and the
+// framebuffer bookkeeping share. No knowledge of what they bound.
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Float-to-integer conversions for screen bounds that never reach an undefined
+// conversion, whatever the guest's matrices produce.
+
 #include <climits>
 #include <cmath>
 #include <cstdint>

@@ -1,5 +1,10 @@
 #pragma once
 
+// The framebuffers the display lists draw into, as the display-list side tracks them:
+// their guest ranges, what was drawn and loaded where, the tile copies TMEM loads can be
+// served from, and the CPU writes found by hashing guest memory. It records operations
+// for the GPU side to run; it runs none itself and owns no GPU objects.
+
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -1,5 +1,9 @@
 #pragma once
 
+// One microcode family: its command handlers, reset hooks, constants and descriptor
+// flags, with the command-word fields the handlers decode and the family set-ups. The
+// handlers act on the State; this header knows nothing of recognition or of the GPU.
+
 #include <array>
 #include <cstdint>
 #include <map>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The geometry mode as a typed view. Decoding only; the word lives in the RSP's
+// geometry-mode stack and in each draw call.
+
 #include <cstdint>
 
 namespace Vyre {

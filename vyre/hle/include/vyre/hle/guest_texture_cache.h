@@ -1,5 +1,8 @@
 #pragma once
 
+// The part of the texture cache the display-list side asks: which texture hashes are
+// known. The cache's textures, uploads and replacement packs live elsewhere.
+
 #include <cstdint>
 #include <mutex>
 #include <unordered_set>

@@ -1,5 +1,9 @@
 #pragma once
 
+// Microcode recognition: the databases of known releases keyed by hashes of their text
+// and data segments, and the registry that owns one family record per family id and sets
+// each up on first use. It reads guest memory only to hash the two segments.
+
 #include <array>
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,9 @@
 #pragma once
 
+// The RDP other mode as a typed view: the cycle type, the texture, depth and dither
+// settings and the blender inputs the display-list side reads. Decoding only; the words
+// live in the RSP's other-mode stack, the RDP and each draw call.
+
 #include <cstdint>
 
 namespace Vyre {

@@ -1,5 +1,8 @@
 #pragma once
 
+// Steady-clock timers whose last results the inspector shows; they measure and keep
+// numbers, nothing more.
+
 #include <cstdint>
 #include <vector>
 

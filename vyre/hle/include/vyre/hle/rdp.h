@@ -1,5 +1,10 @@
 #pragma once
 
+// The rasteriser's state as display lists drive it: TMEM and the load arithmetic,
+// images, tiles, colour and mode registers with their stacks, scissors and alignments,
+// and the RDP's own rectangles and raw triangles. Drawing here means recording vertices
+// and draw calls into the State's workload; the RDP never renders.
+
 #include <array>
 #include <cstdint>
 #include <vector>

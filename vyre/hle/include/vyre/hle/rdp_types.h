@@ -1,5 +1,8 @@
 #pragma once
 
+// The small records the RDP state and the workload share: image and tile descriptors,
+// rectangle alignments, recorded TMEM loads and the reasons a framebuffer pair closes.
+
 #include <climits>
 #include <cstdint>
 

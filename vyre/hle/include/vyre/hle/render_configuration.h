@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-
-namespace Vyre {
-
 // The renderer's configuration records, in the form the display-list side reads them.
 // The renderer application owns the values and hands the State pointers to them; the
 // State only reads them.
+
+#include <cstdint>
+
+namespace Vyre {
 
 // Which texture rectangles are drawn at the raised resolution.
 enum class Upscale2DMode : uint32_t {

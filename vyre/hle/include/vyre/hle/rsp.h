@@ -1,5 +1,11 @@
 #pragma once
 
+// The RSP state the geometry microcode keeps while it walks a display list: segments,
+// matrix stacks, viewports, lights, fog, look-at, modes, the vertex buffer and the
+// extended commands' state. Vertices and triangles are recorded into the State's
+// workload for the GPU side to transform and light; the RSP computes only the screen
+// positions it needs for bounds, facing and branches.
+
 #include <array>
 #include <bitset>
 #include <cstdint>

@@ -1,5 +1,9 @@
 #pragma once
 
+// The emulation State of the display-list side and the records its users hand it: the
+// renderer's references, the extended commands' overrides, the scene-estimation
+// settings and the profiling timers.
+
 #include <cstdint>
 #include <memory>
 #include <string>

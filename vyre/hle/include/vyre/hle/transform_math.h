@@ -1,5 +1,9 @@
 #pragma once
 
+// The matrix and vector maths the display-list side and frame interpolation share:
+// fixed-point matrix decoding, products and inverses, projection splits, decomposition
+// and blending of transforms. Pure functions.
+
 #include <array>
 #include <cstdint>
 

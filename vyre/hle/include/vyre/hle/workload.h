@@ -1,5 +1,11 @@
 #pragma once
 
+// The workload records: everything one frame's display lists produce between two full
+// syncs (vertex and transform lists, load operations, tiles, draw calls grouped by
+// framebuffer pair and projection) and the plan of their upload. The display-list side
+// fills a workload and the workload thread reads it; neither GPU buffers nor the
+// rendering itself live here.
+
 #include <array>
 #include <cstdint>
 #include <map>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The four workload slots handed between the display-list side and the workload thread,
+// with the blocking hand-over between them. It knows nothing of what the slots hold.
+
 #include <array>
 #include <condition_variable>
 #include <cstdint>
