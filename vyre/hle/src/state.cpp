@@ -516,7 +516,7 @@ void State::flushFramebufferPair(FlushReason reason) {
       if (index > 0) {
         FramebufferPair& previous = w.framebufferPairs[index - 1];
         if (previous.fillRectanglesOnly && previous.colorSize == 2 && previous.colorAddress == pair.depthAddress) {
-          previous.flags |= 1;
+          previous.setDepthClear();
         }
       }
     }

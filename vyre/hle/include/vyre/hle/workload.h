@@ -118,7 +118,7 @@ struct FramebufferPair {
   uint8_t colorSync = 0;
   uint32_t depthAddress = 0;
   uint8_t depthSync = 0;
-  uint32_t flags = 0;  // bit 0: depth clear
+  uint32_t flags = 0;  // bit 0: depthClear
   uint32_t displayListAddress = 0;
   uint64_t displayListCounter = 0;
   std::vector<Projection> projections;
@@ -138,6 +138,10 @@ struct FramebufferPair {
   bool lastProjectionIs(uint32_t transformIndex, ProjectionType type) const;
   void addDrawCall(const DrawCall& call);
   bool isPresentCandidate() const;
+  // The pair only fills rectangles into the image that the next pair uses as its depth
+  // image, so it stands for a clear of that depth image.
+  bool depthClear() const { return (flags & 1) != 0; }
+  void setDepthClear() { flags |= 1; }
 };
 
 enum class WorkloadMessageKind : uint32_t { LoadOperationMessage = 0, TextureTileMessage = 1, BlenderMessage = 2 };
