@@ -75,126 +75,78 @@ void memory_access(RspCpuState& st, uint32_t w) {
     st.sr[t] = value;
 }
 
-Step execute(RspCpuState& st, uint32_t pc, uint32_t w) {
-  Step step;
-  uint32_t* r = st.sr;
-  const uint32_t s = r[rs(w)], t = r[rt(w)];
-  const uint32_t link = (pc + 8) & 0xFFC;
-  auto set = [&](uint32_t reg, uint32_t value) {
-    if (reg != 0)
-      r[reg] = value;
-  };
-  auto branch = [&](bool taken, uint32_t target) {
-    step.branch = true;
-    step.taken = taken;
-    step.target = target & 0xFFC;
-  };
+void set_register(RspCpuState& st, uint32_t reg, uint32_t value) {
+  if (reg != 0)
+    st.sr[reg] = value;
+}
+
+void branch(Step& step, bool taken, uint32_t target) {
+  step.branch = true;
+  step.taken = taken;
+  step.target = target & 0xFFC;
+}
+
+// The register-to-register group: shifts, arithmetic and logic, the indirect jumps and
+// BREAK.
+void execute_special(RspCpuState& st, uint32_t pc, uint32_t w, Step& step) {
+  const uint32_t s = st.sr[rs(w)], t = st.sr[rt(w)];
+  const uint32_t f = funct(w);
+  switch (f) {
+    case kSll:
+    case kSrl:
+    case kSra:
+      set_register(st, rd(w), shift_op(f, t, sa(w)));
+      break;
+    case kSllv:
+    case kSrlv:
+    case kSrav:
+      set_register(st, rd(w), shift_op(f, t, s));
+      break;
+    case kJr:
+      branch(step, true, s);
+      break;
+    case kJalr:
+      branch(step, true, s);
+      set_register(st, rd(w), (pc + 8) & 0xFFC);
+      break;
+    case kBreak:
+      step.exit = kRspBreak;
+      break;
+    case kAdd:
+    case kAddu:
+      set_register(st, rd(w), s + t);
+      break;
+    case kSub:
+    case kSubu:
+      set_register(st, rd(w), s - t);
+      break;
+    case kAnd:
+      set_register(st, rd(w), s & t);
+      break;
+    case kOr:
+      set_register(st, rd(w), s | t);
+      break;
+    case kXor:
+      set_register(st, rd(w), s ^ t);
+      break;
+    case kNor:
+      set_register(st, rd(w), ~(s | t));
+      break;
+    case kSlt:
+      set_register(st, rd(w), static_cast<int32_t>(s) < static_cast<int32_t>(t));
+      break;
+    case kSltu:
+      set_register(st, rd(w), s < t);
+      break;
+    default:
+      break;
+  }
+}
+
+// The coprocessor group: control registers through COP0, vector operations and moves
+// through COP2, and the vector loads and stores.
+void execute_coprocessor(RspCpuState& st, uint32_t w, Step& step) {
   switch (op(w)) {
-    case kSpecial: {
-      const uint32_t f = funct(w);
-      switch (f) {
-        case kSll:
-        case kSrl:
-        case kSra:
-          set(rd(w), shift_op(f, t, sa(w)));
-          break;
-        case kSllv:
-        case kSrlv:
-        case kSrav:
-          set(rd(w), shift_op(f, t, s));
-          break;
-        case kJr:
-          branch(true, s);
-          break;
-        case kJalr:
-          branch(true, s);
-          set(rd(w), link);
-          break;
-        case kBreak:
-          step.exit = kRspBreak;
-          break;
-        case kAdd:
-        case kAddu:
-          set(rd(w), s + t);
-          break;
-        case kSub:
-        case kSubu:
-          set(rd(w), s - t);
-          break;
-        case kAnd:
-          set(rd(w), s & t);
-          break;
-        case kOr:
-          set(rd(w), s | t);
-          break;
-        case kXor:
-          set(rd(w), s ^ t);
-          break;
-        case kNor:
-          set(rd(w), ~(s | t));
-          break;
-        case kSlt:
-          set(rd(w), static_cast<int32_t>(s) < static_cast<int32_t>(t));
-          break;
-        case kSltu:
-          set(rd(w), s < t);
-          break;
-        default:
-          break;
-      }
-      break;
-    }
-    case kRegimm: {
-      const uint32_t kind = rt(w);
-      if (kind != kBltz && kind != kBgez && kind != kBltzal && kind != kBgezal)
-        break;
-      const bool negative = static_cast<int32_t>(s) < 0;
-      branch((kind == kBltz || kind == kBltzal) ? negative : !negative, branch_target(pc, w));
-      if (kind == kBltzal || kind == kBgezal)
-        r[31] = link;
-      break;
-    }
-    case kJ:
-      branch(true, jump_target(w));
-      break;
-    case kJal:
-      branch(true, jump_target(w));
-      r[31] = link;
-      break;
-    case kBeq:
-      branch(s == t, branch_target(pc, w));
-      break;
-    case kBne:
-      branch(s != t, branch_target(pc, w));
-      break;
-    case kBlez:
-      branch(static_cast<int32_t>(s) <= 0, branch_target(pc, w));
-      break;
-    case kBgtz:
-      branch(static_cast<int32_t>(s) > 0, branch_target(pc, w));
-      break;
-    case kAddi:
-    case kAddiu:
-      set(rt(w), s + static_cast<uint32_t>(simm(w)));
-      break;
-    case kSlti:
-      set(rt(w), static_cast<int32_t>(s) < simm(w));
-      break;
-    case kSltiu:
-      set(rt(w), s < static_cast<uint32_t>(simm(w)));
-      break;
-    case kAndi:
-      set(rt(w), s & imm(w));
-      break;
-    case kOri:
-      set(rt(w), s | imm(w));
-      break;
-    case kXori:
-      set(rt(w), s ^ imm(w));
-      break;
-    case kLui:
-      set(rt(w), imm(w) << 16);
-      break;
     case kCop0:
       if (rs(w) == 0)
         step.exit = rsp_mfc0(&st, rt(w), rd(w));
@@ -221,6 +173,77 @@ Step execute(RspCpuState& st, uint32_t pc, uint32_t w) {
         helper(&st, rt(w), element(w), voffset(w), rs(w));
       break;
     }
+    default:
+      break;
+  }
+}
+
+Step execute(RspCpuState& st, uint32_t pc, uint32_t w) {
+  Step step;
+  uint32_t* r = st.sr;
+  const uint32_t s = r[rs(w)], t = r[rt(w)];
+  const uint32_t link = (pc + 8) & 0xFFC;
+  switch (op(w)) {
+    case kSpecial:
+      execute_special(st, pc, w, step);
+      break;
+    case kRegimm: {
+      const uint32_t kind = rt(w);
+      if (kind != kBltz && kind != kBgez && kind != kBltzal && kind != kBgezal)
+        break;
+      const bool negative = static_cast<int32_t>(s) < 0;
+      branch(step, (kind == kBltz || kind == kBltzal) ? negative : !negative, branch_target(pc, w));
+      if (kind == kBltzal || kind == kBgezal)
+        r[31] = link;
+      break;
+    }
+    case kJ:
+      branch(step, true, jump_target(w));
+      break;
+    case kJal:
+      branch(step, true, jump_target(w));
+      r[31] = link;
+      break;
+    case kBeq:
+      branch(step, s == t, branch_target(pc, w));
+      break;
+    case kBne:
+      branch(step, s != t, branch_target(pc, w));
+      break;
+    case kBlez:
+      branch(step, static_cast<int32_t>(s) <= 0, branch_target(pc, w));
+      break;
+    case kBgtz:
+      branch(step, static_cast<int32_t>(s) > 0, branch_target(pc, w));
+      break;
+    case kAddi:
+    case kAddiu:
+      set_register(st, rt(w), s + static_cast<uint32_t>(simm(w)));
+      break;
+    case kSlti:
+      set_register(st, rt(w), static_cast<int32_t>(s) < simm(w));
+      break;
+    case kSltiu:
+      set_register(st, rt(w), s < static_cast<uint32_t>(simm(w)));
+      break;
+    case kAndi:
+      set_register(st, rt(w), s & imm(w));
+      break;
+    case kOri:
+      set_register(st, rt(w), s | imm(w));
+      break;
+    case kXori:
+      set_register(st, rt(w), s ^ imm(w));
+      break;
+    case kLui:
+      set_register(st, rt(w), imm(w) << 16);
+      break;
+    case kCop0:
+    case kCop2:
+    case kLwc2:
+    case kSwc2:
+      execute_coprocessor(st, w, step);
+      break;
     default:
       memory_access(st, w);
       break;
