@@ -17,6 +17,31 @@ class VulkanRaytracingTest : public gputest::GpuFixture {
   std::unique_ptr<RenderBuffer> deviceBuffer(uint64_t size, RenderFlags usage) {
     return makeBuffer(size, RenderHeapKind::DEFAULT, usage);
   }
+
+  // The trace test's pipeline: ray generation "raygen", miss "miss" and the hit group
+  // "hit" around the closest-hit shader, with the shaders kept alive in `shaders`.
+  std::unique_ptr<RenderPipeline> tracePipeline(const RenderPipelineLayout* layout,
+                                                std::vector<std::unique_ptr<RenderShader>>& shaders) {
+    shaders.push_back(shader(trace_rgen_spv, sizeof(trace_rgen_spv)));
+    shaders.push_back(shader(trace_rmiss_spv, sizeof(trace_rmiss_spv)));
+    shaders.push_back(shader(trace_rchit_spv, sizeof(trace_rchit_spv)));
+    const RenderRayExport rayGenExport = {"main", RenderRayShaderType::RAYGEN, "raygen", nullptr, 0};
+    const RenderRayExport missExport = {"main", RenderRayShaderType::MISS, "miss", nullptr, 0};
+    const RenderRayExport hitExport = {"main", RenderRayShaderType::CLOSEST_HIT, "closest", nullptr, 0};
+    const RenderRayLibrary libraries[] = {
+        {shaders[0].get(), &rayGenExport, 1}, {shaders[1].get(), &missExport, 1}, {shaders[2].get(), &hitExport, 1}};
+    const RenderHitGroup hitGroup = {"hit", "closest", nullptr, nullptr};
+    RenderRayPipelineSpec pipelineSpec;
+    pipelineSpec.libraries = libraries;
+    pipelineSpec.librariesCount = 3;
+    pipelineSpec.hitGroups = &hitGroup;
+    pipelineSpec.hitGroupsCount = 1;
+    pipelineSpec.pipelineLayout = layout;
+    pipelineSpec.maxPayloadSize = 4;
+    pipelineSpec.maxAttributeSize = 8;
+    pipelineSpec.maxRecursionDepth = 1;
+    return device->createRaytracingPipeline(pipelineSpec, nullptr);
+  }
 };
 
 }  // namespace
@@ -129,25 +154,8 @@ TEST_F(VulkanRaytracingTest, TraceHitsAndMissesOneTriangle) {
   set->setAccelerationStructure(0, topStructure.get());
   set->setBuffer(1, result.get());
 
-  auto rayGen = shader(trace_rgen_spv, sizeof(trace_rgen_spv));
-  auto miss = shader(trace_rmiss_spv, sizeof(trace_rmiss_spv));
-  auto closestHit = shader(trace_rchit_spv, sizeof(trace_rchit_spv));
-  const RenderRayExport rayGenExport = {"main", RenderRayShaderType::RAYGEN, "raygen", nullptr, 0};
-  const RenderRayExport missExport = {"main", RenderRayShaderType::MISS, "miss", nullptr, 0};
-  const RenderRayExport hitExport = {"main", RenderRayShaderType::CLOSEST_HIT, "closest", nullptr, 0};
-  const RenderRayLibrary libraries[] = {
-      {rayGen.get(), &rayGenExport, 1}, {miss.get(), &missExport, 1}, {closestHit.get(), &hitExport, 1}};
-  const RenderHitGroup hitGroup = {"hit", "closest", nullptr, nullptr};
-  RenderRayPipelineSpec pipelineSpec;
-  pipelineSpec.libraries = libraries;
-  pipelineSpec.librariesCount = 3;
-  pipelineSpec.hitGroups = &hitGroup;
-  pipelineSpec.hitGroupsCount = 1;
-  pipelineSpec.pipelineLayout = layout.get();
-  pipelineSpec.maxPayloadSize = 4;
-  pipelineSpec.maxAttributeSize = 8;
-  pipelineSpec.maxRecursionDepth = 1;
-  auto pipeline = device->createRaytracingPipeline(pipelineSpec, nullptr);
+  std::vector<std::unique_ptr<RenderShader>> shaders;
+  auto pipeline = tracePipeline(layout.get(), shaders);
   EXPECT_EQ(pipeline->getProgram("raygen"), 0u);
   EXPECT_EQ(pipeline->getProgram("miss"), 1u);
   EXPECT_EQ(pipeline->getProgram("hit"), 2u);
