@@ -11,6 +11,7 @@
 
 #include "guest/function.h"
 #include "guest/main_section.h"
+#include "null_renderer.h"
 #include "recomp/overlays.h"
 #include "recomp/save_medium.h"
 #include "runtime_fixture.h"
@@ -106,32 +107,9 @@ void game_entry(uint8_t* rdram, recomp_context* ctx) {
 void on_init(uint8_t*, recomp_context*) { ++observed.on_init; }
 void thread_init(uint8_t*, recomp_context*) { ++observed.thread_inits; }
 
-class FakeRenderer : public zuvududezi::renderer::RendererContext {
- public:
-  bool renderer_ready() override { return true; }
-  int renderer_setup_result() override { return zuvududezi::renderer::kSetupSuccess; }
-  int renderer_graphics_api() override { return 0; }
-  bool apply_config_change(const zuvududezi::renderer::GraphicsConfig&,
-                           const zuvududezi::renderer::GraphicsConfig&) override {
-    return true;
-  }
-  void on_game_started() override {}
-  void submit_graphics_task(const zuvududezi::OSTask*) override {}
-  void present_vi_frame() override {}
-  void teardown() override {}
-  uint32_t reported_refresh_rate() override { return 60; }
-  uint64_t presenter_value() override { return 0; }
-  float render_scale_factor() override { return 1.0f; }
-  bool add_texture_pack(const fs::path&) override { return false; }
-  void remove_texture_packs() override {}
-  bool begin_texture_dump(const fs::path&) override { return false; }
-  void end_texture_dump() override {}
-  zuvududezi::renderer::TextureDumpStatus texture_dump_progress() override { return {}; }
-};
-
 void create_renderer(std::unique_ptr<zuvududezi::renderer::RendererContext>& out, uint8_t*,
                      const zuvududezi::WindowHandle*, bool) {
-  out = std::make_unique<FakeRenderer>();
+  out = std::make_unique<NullRenderer>();
 }
 
 int window_token;

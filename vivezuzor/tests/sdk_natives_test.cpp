@@ -195,3 +195,20 @@ TEST(SdkNatives, PiReadWordAndDmaCheckTheImage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DirectServices, ThePakServiceClearsItsTwoWordsAndTheBusWriteWritesNothing) {
+  uint8_t* rdram = recomp::testing::test_rdram();
+  guest::store<uint32_t>(rdram, kData, 0x11111111);
+  guest::store<uint32_t>(rdram, kData + 8, 0x22222222);
+  guest::store<uint32_t>(rdram, kData + 4, 0x33333333);
+  EXPECT_EQ(call<os_clear_two_words_return_one_recomp>(rdram, {0, kData, kData + 8}), 1);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, kData), 0u);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, kData + 8), 0u);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, kData + 4), 0x33333333u);
+  EXPECT_EQ(call<cart_bus_write_recomp>(rdram, {0x80800000, 0xB3FF0000, 0x5451565A}), 0);
+  EXPECT_EQ(call<osSetCompare_recomp>(rdram, {123}), 0x5555);  // v0 untouched
+}
+
+}  // namespace

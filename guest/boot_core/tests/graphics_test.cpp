@@ -8,6 +8,7 @@
 #include "guest/testing/guest_test.h"
 #include "system_library/frame_buffers.h"
 #include "system_library/sdk.h"
+#include "task_ring.h"
 #include "zuvududezi/message_queue.h"
 
 namespace game {
@@ -23,15 +24,7 @@ class GraphicsTest : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    const SchedulerRecord s = scheduler(rdram);
-    sdk::osCreateMessageQueue_recomp(rdram, s.gfx_queue(), s.gfx_queue() + 0x18, 8);
-    for (addr_t k = 0; k < kGfxTaskRingSize; ++k)
-      GfxTaskRecord(rdram, kGfxTaskRing + 88 * k).next() = kGfxTaskRing + 88 * ((k + 1) % kGfxTaskRingSize);
-    gfx_next_task(rdram) = kGfxTaskRing;
-    gfx_reply_ordinary(rdram).type() = kReplyOrdinary;
-    gfx_reply_frame_end(rdram).type() = kReplyFrameEnd;
-    gfx_previous_flags(rdram) = 0;
-    gfx_tasks_in_flight(rdram) = 0;
+    testing::install_task_ring(rdram);
     for (addr_t i = 0; i < 3; ++i)
       guest::store<uint32_t>(rdram, kBuffers + 4 * i, 0x80400000 + 0x30000 * i);
     frame_buffer_list(rdram) = kBuffers;

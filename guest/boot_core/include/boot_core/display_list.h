@@ -42,6 +42,24 @@ inline void gfx_append(guest::Rdram rdram, uint32_t w0, uint32_t w1) {
   display_list_head(rdram) = head + 8;
 }
 
+// A rectangle on the 320 x 240 screen, corners (x0, y0) inclusive and (x1, y1)
+// exclusive, clamped as the frame's set-up and the world render clamp them: the
+// upper-left corner to 0..319 and 0..239, the lower-right to 1..320 and 1..240.
+struct ScreenBox {
+  int32_t x0, y0, x1, y1;
+};
+inline ScreenBox clamp_to_screen(ScreenBox b) {
+  b.x0 = b.x0 < 0 ? 0 : b.x0;
+  b.y0 = b.y0 < 0 ? 0 : b.y0;
+  b.x1 = b.x1 < 1 ? 1 : b.x1;
+  b.y1 = b.y1 < 1 ? 1 : b.y1;
+  b.x0 = b.x0 > 319 ? 319 : b.x0;
+  b.y0 = b.y0 > 239 ? 239 : b.y0;
+  b.x1 = b.x1 > 320 ? 320 : b.x1;
+  b.y1 = b.y1 > 240 ? 240 : b.y1;
+  return b;
+}
+
 // The global game flags; the bits the frame loop reads or writes.
 inline constexpr guest::Global<uint32_t> game_flags{0x8009A650};
 inline constexpr uint32_t kFlagSkipWorldRender = 0x2;

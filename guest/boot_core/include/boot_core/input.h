@@ -1,0 +1,28 @@
+#pragma once
+
+// Controller 0 as the game sees it: the button words of the game-status record (held,
+// newly pressed, auto-repeat pulses, stick direction bits with their re-press rule,
+// demo input), the input idle countdown, and the start-up of input and vibration.
+
+#include "guest/function.h"
+#include "guest/global.h"
+
+namespace game {
+
+inline constexpr guest::addr_t kPadCopy = 0x8009A5B8;  // this step's 6-byte copy of controller 0
+inline constexpr guest::Global<int16_t> stick_reference_x{0x8009A6A0};
+inline constexpr guest::Global<int16_t> stick_reference_y{0x8009A6A2};
+inline constexpr guest::Global<int16_t> stick_armed_x{0x8009A6A4};
+inline constexpr guest::Global<int16_t> stick_armed_y{0x8009A6A6};
+inline constexpr guest::Global<uint16_t> input_idle_countdown{0x80074260};  // frames
+inline constexpr guest::Global<uint32_t> input_idle_last_buttons{0x80074264};
+
+void reset_input_state(guest::Rdram rdram);
+void init_input(guest::Rdram rdram);
+void update_controller_input(guest::Rdram rdram);
+void init_vibration(guest::Rdram rdram);
+void update_input_idle_timer(guest::Rdram rdram);
+void reset_input_idle_timer(guest::Rdram rdram);
+void flash_init(guest::Rdram rdram);
+
+}  // namespace game

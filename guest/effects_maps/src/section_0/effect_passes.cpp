@@ -1,0 +1,16 @@
+#include "effects_maps/effect_passes.h"
+
+#include "guest/main_section.h"
+
+namespace game {
+
+void reset_effect_system(guest::Rdram) {}
+GUEST_FUNCTION(guest::kMainSection, 0x80059C9C, reset_effect_system)
+
+void draw_effects_world(guest::Rdram) {}
+GUEST_FUNCTION(guest::kMainSection, 0x80059EF4, draw_effects_world)
+
+void draw_effects_ui(guest::Rdram) {}
+GUEST_FUNCTION(guest::kMainSection, 0x80059F94, draw_effects_ui)
+
+}  // namespace game

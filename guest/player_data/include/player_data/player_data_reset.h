@@ -1,0 +1,11 @@
+#pragma once
+
+// The player data's reset to a new game's values, called by the game initialisation.
+
+#include "guest/function.h"
+
+namespace game {
+
+void player_data_reset(guest::Rdram rdram);
+
+}  // namespace game
