@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "gbi_commands.h"
+#include "recomp/rdram.h"
 #include "vyre/hle/display_list_interpreter.h"
 #include "vyre/hle/gbi.h"
-#include "recomp/rdram.h"
 #include "vyre/hle/state.h"
 
 namespace Vyre {

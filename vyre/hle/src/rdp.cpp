@@ -254,21 +254,21 @@ void RDP::resetAlignments() {
   rectAlignment = RectAlignment{};
   scissorAlignment = RectAlignment{};
   scissorOriginLeft = scissorOriginRight = kNoOrigin;
-  extendedFlags = 0;
+  extendedFlags = {};
 }
 
 void RDP::setRectangleUpscale(bool flag) {
-  extendedFlags = (extendedFlags & ~1u) | (flag ? 1u : 0u);
+  extendedFlags.setRectangleUpscale(flag);
   state->setDrawAttribute(DrawAttribute::RdpExtendedFlags);
 }
 
 void RDP::setFilterOverride(uint32_t value) {
-  extendedFlags = (extendedFlags & ~6u) | ((value & 3) << 1);
+  extendedFlags.setFilterOverride(value);
   state->setDrawAttribute(DrawAttribute::RdpExtendedFlags);
 }
 
 void RDP::setLodScaling(bool flag) {
-  extendedFlags = (extendedFlags & ~8u) | (flag ? 8u : 0u);
+  extendedFlags.setLodScaling(flag);
   state->setDrawAttribute(DrawAttribute::RdpExtendedFlags);
 }
 

@@ -104,13 +104,14 @@ uint32_t State::renderFlags(const DrawCall& call, ProjectionType type, uint32_t 
   Workload& w = workload();
   const UserConfiguration& user = userConfiguration();
   const OtherMode& mode = call.otherMode;
-  const uint32_t filterOverride = bits(call.rdpExtendedFlags, 1, 2);
+  const FilterOverride filterOverride = call.rdpExtendedFlags.filterOverride();
   const bool rectangle = type == ProjectionType::Rectangle;
   const bool projected = type == ProjectionType::Perspective || type == ProjectionType::Orthographic;
   const bool textureLod = mode.textureLod();
   uint32_t flags = rectangle ? 1u : 0u;
-  const bool linear = !user.threePointFiltering || filterOverride == 2 ||
-                      (filterOverride == 1 && mode.textureFilter() == TextureFilter::Bilinear);
+  const bool linear =
+      !user.threePointFiltering || filterOverride == FilterOverride::Linear ||
+      (filterOverride == FilterOverride::LinearWhenBilinear && mode.textureFilter() == TextureFilter::Bilinear);
   flags |= linear ? 1u << 4 : 0;
   const bool oneCycle = mode.cycleType() == CycleType::OneCycle;
   flags |= usesTexture(call.combine, mode, 0, oneCycle) ? 1u << 17 : 0;
@@ -118,10 +119,10 @@ uint32_t State::renderFlags(const DrawCall& call, ProjectionType type, uint32_t 
   flags |= (approximation & 3) << 5;
   flags |= highPrecisionColor_ ? 1u << 29 : 0;
   flags |= (sampleCountIndex_ & 3) << 30;
-  const bool lodScaling = textureLod && (enhancementConfiguration().scaleLOD || (call.rdpExtendedFlags & 8));
+  const bool lodScaling = textureLod && (enhancementConfiguration().scaleLOD || call.rdpExtendedFlags.lodScaling());
   flags |= lodScaling ? 1u << 28 : 0;
   const Upscale2DMode upscale = user.upscale2D;
-  const bool upscaling = !rectangle || upscale == Upscale2DMode::All || (call.rdpExtendedFlags & 1) ||
+  const bool upscaling = !rectangle || upscale == Upscale2DMode::All || call.rdpExtendedFlags.rectangleUpscale() ||
                          (upscale == Upscale2DMode::ScaledOnly && !(unitStep(call.dsdx) && unitStep(call.dtdy)));
   flags |= upscaling ? 1u << 27 : 0;
   flags |= (projected ? call.noNearClipping != 0 : true) ? 1u << 1 : 0;

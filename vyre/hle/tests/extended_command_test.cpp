@@ -69,9 +69,9 @@ struct FlagCase {
 TEST_F(ExtendedCommandTest, OneSlotSwitchesAndOverrides) {
   const FlagCase cases[] = {
       {"refresh rate", 9, 50, [](State& s) { return s.extendedOverrides().viRateOverride == 50; }},
-      {"rectangle upscale", 14, 1, [](State& s) { return s.rdp().extendedFlags == 1; }},
-      {"filter override", 15, 3, [](State& s) { return s.rdp().extendedFlags == 7; }},
-      {"lod scaling", 16, 1, [](State& s) { return s.rdp().extendedFlags == 15; }},
+      {"rectangle upscale", 14, 1, [](State& s) { return s.rdp().extendedFlags.word == 1u; }},
+      {"filter override", 15, 3, [](State& s) { return s.rdp().extendedFlags.word == 7u; }},
+      {"lod scaling", 16, 1, [](State& s) { return s.rdp().extendedFlags.word == 15u; }},
       {"force branch", 17, 1, [](State& s) { return s.rsp().forceBranch == 1; }},
       {"render to RAM", 18, 1, [](State& s) { return s.extendedOverrides().renderToRamOverride == 1; }},
       {"workload float", 43, 2048 + 256, [](State& s) { return s.extendedOverrides().extendedFloat == 2.25f; }},

@@ -10,6 +10,7 @@
 #include "vyre/hle/fixed_rect.h"
 #include "vyre/hle/geometry_mode.h"
 #include "vyre/hle/other_mode.h"
+#include "vyre/hle/rdp_types.h"
 
 namespace Vyre {
 
@@ -84,7 +85,7 @@ struct DrawCall {
   uint8_t noNearClipping = 0;
   uint8_t vertexTestMode = 0;
   uint32_t vertexTestValue = 0;
-  uint32_t rdpExtendedFlags = 0;
+  RdpExtendedFlags rdpExtendedFlags;
   uint32_t attributesChanged = 0;
 };
 

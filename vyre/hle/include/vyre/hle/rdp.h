@@ -122,7 +122,7 @@ class RDP {
   bool depthImageChanged = false;
   RectAlignment rectAlignment, scissorAlignment;
   uint16_t scissorOriginLeft = kNoOrigin, scissorOriginRight = kNoOrigin;
-  uint32_t extendedFlags = 0;
+  RdpExtendedFlags extendedFlags;
   std::vector<LoadOperation> lastLoadByTmem;
   const GBI* rdpCommandSet = nullptr;
   std::array<uint8_t, 256> commandWords = {};

@@ -50,6 +50,29 @@ struct RectAlignment {
   int32_t maxY = INT32_MAX;
 };
 
+// How the texture filter of a draw is overridden (extended commands).
+enum class FilterOverride : uint32_t {
+  None = 0,
+  LinearWhenBilinear = 1,  // linear filtering where the other mode asks for bilinear
+  Linear = 2,
+};
+
+// The RDP's extended flags, which the extended commands set and each draw call copies.
+struct RdpExtendedFlags {
+  uint32_t word = 0;
+
+  // The rectangle may be drawn at the raised resolution.
+  bool rectangleUpscale() const { return (word & 1) != 0; }
+  FilterOverride filterOverride() const { return static_cast<FilterOverride>((word >> 1) & 3); }
+  // The texture LOD is scaled with the resolution.
+  bool lodScaling() const { return (word & 8) != 0; }
+
+  void setRectangleUpscale(bool flag) { word = (word & ~1u) | (flag ? 1u : 0u); }
+  void setFilterOverride(uint32_t value) { word = (word & ~6u) | ((value & 3) << 1); }
+  void setLodScaling(bool flag) { word = (word & ~8u) | (flag ? 8u : 0u); }
+  bool operator==(const RdpExtendedFlags&) const = default;
+};
+
 enum class LoadType : uint32_t { LoadTile = 0, LoadBlock = 1, LoadTLUT = 2 };
 
 struct LoadOperation {
