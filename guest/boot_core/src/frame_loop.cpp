@@ -1,0 +1,291 @@
+#include "boot_core/frame_loop.h"
+
+#include "boot_core/boot.h"
+#include "boot_core/crash_screen.h"
+#include "boot_core/display_list.h"
+#include "boot_core/frame_setup.h"
+#include "boot_core/game_status.h"
+#include "boot_core/graphics.h"
+#include "boot_core/random.h"
+#include "boot_core/stage_fx.h"
+#include "boot_core/world_render.h"
+#include "guest/main_section.h"
+#include "system_library/frame_buffers.h"
+#include "system_library/sdk.h"
+#include "system_library/si_devices.h"
+
+namespace game {
+
+namespace {
+
+constexpr guest::addr_t kFrameStep = 0x80026740;
+constexpr guest::addr_t kUpdateControllerInput = 0x80028874;
+constexpr guest::addr_t kUpdateInputIdleTimer = 0x80028F8C;
+constexpr guest::addr_t kPlayerBeginInputLock = 0x800E0178;
+constexpr guest::addr_t kSoundLoopsStopAll = 0x80149838;
+constexpr guest::addr_t kSwitchGameMode = 0x800334F0;
+constexpr guest::addr_t kRenderTransitionStencil = 0x80136A80;
+
+// The game systems' per-step updates, in their fixed order (through the lookup: they
+// belong to other systems, most of them in the code copied in at start-up).
+constexpr guest::addr_t kSystemUpdates[] = {
+    0x8011BAE8,  // clear_model_frame_flags
+    0x8003857C,  // npc_frame_noop
+    0x80123404,  // render_hooks_update
+    0x80145860,  // update_triggers
+    0x802C3D74,  // update_scripts_frame
+    0x801237D8,  // update_messages
+    0x80141610,  // hud_elements_update_all
+    0x80112E78,  // game_mode_slots_step
+    0x8010F6D0,  // entities_step_all
+    0x80138198,  // frame_step_stub
+    0x8014A548,  // bgm_update_music_control
+    0x80147264,  // ambient_sound_update
+    0x80149734,  // sound_loops_update
+    0x80147414,  // windows_update
+    0x8002BA78,  // empty_frame_hook
+};
+
+// Draw routines of other systems on the main list.
+constexpr guest::addr_t kSpritesFrameBegin = 0x802DDA60;
+constexpr guest::addr_t kPlayerDrawPrep = 0x800E0260;
+constexpr guest::addr_t kScriptsDrawPass = 0x802C3EE4;
+constexpr guest::addr_t kScreenOverlayDrawBack = 0x80138220;
+constexpr guest::addr_t kRenderHooksDrawBack = 0x80123550;
+constexpr guest::addr_t kHudElementsDrawBack = 0x80142210;
+constexpr guest::addr_t kDrawEffectsUi = 0x80059F94;
+constexpr guest::addr_t kGameModeSlotsDraw = 0x80112F58;
+constexpr guest::addr_t kWindowsDraw = 0x80147AC4;
+constexpr guest::addr_t kDrawMessages = 0x80124204;
+constexpr guest::addr_t kRenderHooksDrawFront = 0x801234E0;
+constexpr guest::addr_t kHudElementsDrawFront = 0x8014271C;
+constexpr guest::addr_t kScreenOverlayDrawFront = 0x801381A0;
+constexpr guest::addr_t kGameModeSlotsDrawLate = 0x80112FC4;
+
+constexpr uint32_t kFullSync = 0xE9000000;
+constexpr uint32_t kEndList = 0xDF000000;
+
+guest::addr_t current_pool(guest::Rdram rdram) { return display_list_pool_address(display_list_pool_index(rdram)); }
+
+void flip_pool(guest::Rdram rdram) { display_list_pool_index(rdram) ^= 1; }
+
+uint32_t commands_since(guest::Rdram rdram, guest::addr_t start) { return (display_list_head(rdram) - start) / 8; }
+
+// Closes a list with a full sync and the end, and submits it.
+void close_and_submit(guest::Rdram rdram, guest::addr_t start, uint32_t flags) {
+  gfx_append(rdram, kFullSync, 0);
+  gfx_append(rdram, kEndList, 0);
+  gfx_submit_task(rdram, start, (display_list_head(rdram) - start) & ~7u, 0, flags);
+}
+
+}  // namespace
+
+void frame_callback(guest::Rdram rdram, int32_t tasks_in_flight) {
+  if (frame_freeze_state(rdram) != 0) {
+    if (frame_freeze_state(rdram) == 1) {
+      gfx_wait_idle(rdram);
+      if (tasks_in_flight == 0) {
+        const uint32_t shown = sdk::osViGetCurrentFramebuffer_recomp(rdram);
+        for (uint32_t i = 0; i < 3; ++i)
+          guest::store<uint32_t>(rdram, kFrozenFrameBufferList + 4 * i, shown);
+        frozen_frame_buffer(rdram) = shown;
+        gfx_set_frame_buffers(rdram, kFrozenFrameBufferList, 3);
+        sdk::osViSwapBuffer_recomp(rdram, shown);
+        frame_freeze_state(rdram) = 2;
+      }
+    }
+    if (frame_freeze_state(rdram) == 2)
+      draw_frozen_frame_transition(rdram);
+    return;
+  }
+  const uint16_t phase = frame_step_phase(rdram);
+  frame_step_phase(rdram) = phase ^ 1;
+  if (phase != 1)
+    return;
+  // Through the lookup, so that a hook on the step sees every call.
+  guest::call(rdram, kFrameStep);
+  if (tasks_in_flight < 3) {
+    begin_frame(rdram);
+    draw_frame(rdram);
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8002605C, frame_callback)
+
+void reset_callback(guest::Rdram rdram) {
+  frame_freeze_state(rdram) = 1;
+  si_post_reset_request(rdram);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8002670C, reset_callback)
+
+void frame_step(guest::Rdram rdram) {
+  guest::call(rdram, kUpdateControllerInput);
+  game_status(rdram).step_counter() += 1;
+  const uint32_t time = play_time(rdram) + 2;
+  play_time(rdram) = time > kPlayTimeLimit ? kPlayTimeLimit : time;
+  guest::call(rdram, kUpdateInputIdleTimer);
+
+  // With reload R the systems run on every R-th step (every step for 0 or 1).
+  if (const int8_t countdown = step_skip_countdown(rdram); countdown != 0) {
+    const int8_t next = static_cast<int8_t>(countdown - 1);
+    step_skip_countdown(rdram) = next;
+    if (next != 0)
+      return;
+    step_skip_countdown(rdram) = step_skip_reload(rdram);
+  }
+
+  for (const guest::addr_t update : kSystemUpdates)
+    guest::call(rdram, update);
+
+  if ((game_flags(rdram) & kFlagFadeToRestart) != 0) {
+    if (restart_fade_phase(rdram) == 0) {
+      game_flags(rdram) |= 0x200;
+      guest::call(rdram, kPlayerBeginInputLock);
+      if (restart_fade_level(rdram) == 255) {
+        restart_fade_phase(rdram) = 1;
+        restart_fade_countdown(rdram) = 3;
+      } else {
+        const int16_t level = static_cast<int16_t>(restart_fade_level(rdram) + 10);
+        restart_fade_level(rdram) = level >= 256 ? int16_t{255} : level;
+      }
+    } else if (restart_fade_phase(rdram) == 1) {
+      game_flags(rdram) |= kFlagDrawNothing;
+      restart_fade_countdown(rdram) -= 1;
+      if (restart_fade_countdown(rdram) == 0) {
+        guest::call(rdram, kSoundLoopsStopAll);
+        guest::call(rdram, kSwitchGameMode, 0);
+        game_flags(rdram) &= ~kFlagFadeToRestart;
+      }
+    }
+  } else {
+    restart_fade_level(rdram) = 0;
+    restart_fade_phase(rdram) = 0;
+  }
+
+  // The freeze bits of this step, kept for the next.
+  const uint32_t flags = game_flags(rdram);
+  game_flags(rdram) = (flags & ~kFlagsTimeFreezeHistory) | ((flags & kFlagsTimeFreeze) << 4);
+  random_number(rdram, 1);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80026740, frame_step)
+
+void begin_frame(guest::Rdram rdram) {
+  const guest::addr_t pool = current_pool(rdram);
+  display_list_pool(rdram) = pool;
+  const guest::addr_t start = pool + kPoolSetupList;
+  display_list_head(rdram) = start;
+  gfx_append_base_lists(rdram);
+  gfx_append_frame_setup(rdram);
+  gfx_append(rdram, kFullSync, 0);
+  gfx_append(rdram, kEndList, 0);
+  if (commands_since(rdram, start) >= kSetupListLimit)
+    sdk::pause_self(rdram);
+  gfx_submit_task(rdram, start, (display_list_head(rdram) - start) & ~7u, 0, 0);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x800269EC, begin_frame)
+
+void draw_frame(guest::Rdram rdram) {
+  const uint32_t flags = game_flags(rdram);
+  matrix_slot_count(rdram) = 0;
+  const guest::addr_t pool = current_pool(rdram);
+  const guest::addr_t start = pool + kPoolMainList;
+  display_list_head(rdram) = start;
+  if ((flags & kFlagDrawNothing) != 0) {
+    flip_pool(rdram);
+    return;
+  }
+  gfx_append(rdram, 0xDA380003, kMainListMatrix);
+  guest::call(rdram, kSpritesFrameBegin);
+  if ((flags & kFlagSkipWorldRender) == 0)
+    render_cameras(rdram, 0);
+  for (const guest::addr_t pass : {kPlayerDrawPrep, kScriptsDrawPass, kScreenOverlayDrawBack, kRenderHooksDrawBack,
+                                   kHudElementsDrawBack, kDrawEffectsUi, kGameModeSlotsDraw})
+    guest::call(rdram, pass);
+  if ((flags & kFlagWindowsLate) == 0)
+    guest::call(rdram, kWindowsDraw);
+  if ((flags & kFlagSkipWorldRender) == 0 && game_status(rdram).freeze_state() == 0)
+    render_cameras(rdram, 1);
+  const uint32_t messages = flags & (kFlagMessagesLast | kFlagMessagesAfterFront);
+  if (messages == 0)
+    guest::call(rdram, kDrawMessages);
+  for (const guest::addr_t pass : {kRenderHooksDrawFront, kHudElementsDrawFront, kScreenOverlayDrawFront})
+    guest::call(rdram, pass);
+  if (messages == kFlagMessagesAfterFront)
+    guest::call(rdram, kDrawMessages);
+  stage_fx_draw(rdram);
+  if ((flags & kFlagMessagesLast) != 0)
+    guest::call(rdram, kDrawMessages);
+  if ((flags & kFlagWindowsLate) != 0)
+    guest::call(rdram, kWindowsDraw);
+  guest::call(rdram, kGameModeSlotsDrawLate);
+  if ((flags & kFlagFadeToRestart) != 0 && (restart_fade_phase(rdram) == 0 || restart_fade_phase(rdram) == 1))
+    guest::call(rdram, kRenderTransitionStencil, 7, static_cast<float>(restart_fade_level(rdram)), 0);
+  if (commands_since(rdram, start) >= kMainListLimit)
+    sdk::pause_self(rdram);
+  close_and_submit(rdram, start, kSubmitFrameEnd);
+  flip_pool(rdram);
+  crash_screen_set_frame_buffer(rdram, drawn_frame_buffer(rdram), 320, 240);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80026B08, draw_frame)
+
+void draw_frozen_frame_transition(guest::Rdram rdram) {
+  matrix_slot_count(rdram) = 0;
+  const guest::addr_t pool = current_pool(rdram);
+  const guest::addr_t start = pool + kPoolMainList;
+  display_list_head(rdram) = start;
+  gfx_append_base_lists(rdram);
+  const uint32_t fixed[][2] = {
+      {0xFE000000, depth_buffer(rdram) + 0x80000000},
+      {0xFF10013F, sdk::osVirtualToPhysical_recomp(rdram, frozen_frame_buffer(rdram))},
+      {0xED000000, 0x005003C0},
+      {0xD7000002, 0xFFFFFFFF},
+      {0xE3000A01, 0},
+      {0xE3000C00, 0},
+      {0xE3001001, 0},
+      {0xE200001C, 0x0F0A4000},
+      {0xE3001201, 0},
+      {0xFCFFFFFF, 0xFFFFF3F9},
+      {0xE2001E01, 1},
+      {0xF9000000, 0x0000007F},
+      {0xFD88003F, kTransitionMask},
+      {0xF5881000, 0x07000000},
+      {0xE6000000, 0},
+      {0xF4000000, 0x070FE01C},
+      {0xE7000000, 0},
+      {0xF5801000, 0},
+      {0xF2000000, 0x001FC01C},
+  };
+  for (const auto& command : fixed)
+    gfx_append(rdram, command[0], command[1]);
+
+  // 40 x 30 cells of 8 x 8 pixels, symmetric about the screen's centre; each is drawn
+  // on 16 consecutive frames with its phase falling from 15 to 0.
+  const int32_t counter = transition_counter(rdram);
+  const auto rectangle = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t s, int32_t t, int32_t dsdx,
+                             int32_t dtdy) {
+    const auto q = [](int32_t v) { return static_cast<uint32_t>(v * 4) & 0xFFF; };
+    gfx_append(rdram, 0xE4000000 | q(x1) << 12 | q(y1), q(x0) << 12 | q(y0));
+    gfx_append(rdram, 0xE1000000, static_cast<uint32_t>(s * 32) << 16 | (static_cast<uint32_t>(t * 32) & 0xFFFF));
+    gfx_append(rdram, 0xF1000000,
+               static_cast<uint32_t>(dsdx * 1024) << 16 | (static_cast<uint32_t>(dtdy * 1024) & 0xFFFF));
+  };
+  for (int32_t c = 0; c < 20; ++c) {
+    for (int32_t r = 0; r < 15; ++r) {
+      const int32_t k = 15 + (r - c + 19) / 2 - counter;
+      if (k < 0 || k > 15)
+        continue;
+      rectangle(160 + 8 * c, 8 * r, 168 + 8 * c, 8 * r + 8, 8 * k, 0, 1, 1);
+      rectangle(160 + 8 * c, 232 - 8 * r, 168 + 8 * c, 240 - 8 * r, 8 * k, 7, 1, -1);
+      rectangle(152 - 8 * c, 8 * r, 160 - 8 * c, 8 * r + 8, 8 * k + 7, 0, -1, 1);
+      rectangle(152 - 8 * c, 232 - 8 * r, 160 - 8 * c, 240 - 8 * r, 8 * k + 7, 7, -1, -1);
+    }
+  }
+  transition_counter(rdram) += 1;
+  close_and_submit(rdram, start, kSubmitTransition);
+  flip_pool(rdram);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80026164, draw_frozen_frame_transition)
+
+void empty_frame_hook(guest::Rdram) {}
+GUEST_FUNCTION(guest::kMainSection, 0x8002BA78, empty_frame_hook)
+
+}  // namespace game

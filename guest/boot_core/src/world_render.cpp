@@ -1,0 +1,129 @@
+#include "boot_core/world_render.h"
+
+#include <algorithm>
+
+#include "boot_core/camera.h"
+#include "boot_core/display_list.h"
+#include "boot_core/game_status.h"
+#include "guest/arith.h"
+#include "guest/frame.h"
+#include "guest/main_section.h"
+#include "system_library/frame_buffers.h"
+#include "system_library/matrix.h"
+#include "system_library/projection.h"
+#include "system_library/sdk.h"
+
+namespace game {
+
+namespace {
+
+// The object systems' passes (through the lookup: they belong to other systems).
+constexpr guest::addr_t kModelsBuildFrameMatrices = 0x80116698;
+constexpr guest::addr_t kRenderHooksDrawWorld = 0x80123470;
+constexpr guest::addr_t kRenderQueueExecute = 0x8011D9B8;
+constexpr guest::addr_t kEntitiesQueueRender = 0x8010FEB4;
+constexpr guest::addr_t kModelsQueueRender = 0x80116B90;
+constexpr guest::addr_t kPlayerQueueRender = 0x800E1138;
+constexpr guest::addr_t kNpcsQueueRender = 0x8003A7F0;
+constexpr guest::addr_t kDrawEffectsWorld = 0x80059EF4;
+constexpr guest::addr_t kHudElementsDrawWorld = 0x801436B4;
+constexpr guest::addr_t kItemEntitiesRender = 0x80132E54;
+
+uint32_t frame_buffer_physical(guest::Rdram rdram) {
+  return sdk::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram));
+}
+
+void append_standard_setup(guest::Rdram rdram, CameraRecord camera, guest::addr_t projection_slot) {
+  gfx_append(rdram, 0xDC080008, camera.viewport().address());
+  gfx_append(rdram, 0xD9C0F9FB, 0);
+  gfx_append(rdram, 0xD7000000, 0);
+  gfx_append(rdram, 0xE3000A01, 0);
+  gfx_append(rdram, 0xE3000800, 0);
+  // The scissor: the camera's rectangle on screen, in quarter pixels.
+  const int32_t left = camera.screen_x(), top = camera.screen_y();
+  const auto [x0, y0, x1, y1] =
+      clamp_to_screen({left, top, left + camera.screen_width(), top + camera.screen_height()});
+  const auto quarter = [](int32_t v) {
+    return static_cast<uint32_t>(guest::trunc_w(static_cast<float>(v) * 4.0f)) & 0xFFF;
+  };
+  gfx_append(rdram, 0xED000000 | quarter(x0) << 12 | quarter(y0), quarter(x1) << 12 | quarter(y1));
+  const uint32_t modes[][2] = {
+      {0xE3000F00, 0},          {0xE3001001, 0},          {0xE3000D01, 0},          {0xE3000C00, 0x00080000},
+      {0xE3001201, 0x00002000}, {0xE3001402, 0x00000C00}, {0xFCFFFFFF, 0xFFFE793C}, {0xE3001700, 0},
+      {0xE2001E01, 0},          {0xE200001C, 0x0F0A4000}, {0xE3001801, 0x000000C0}, {0xDB040004, 2},
+      {0xDB04000C, 2},          {0xDB040014, 0xFFFE},     {0xDB04001C, 0xFFFE},
+  };
+  for (const auto& command : modes)
+    gfx_append(rdram, command[0], command[1]);
+  gfx_append(rdram, 0xFF10013F, frame_buffer_physical(rdram));
+  gfx_append(rdram, 0xE7000000, 0);
+  if ((camera.flags() & kCameraOrthographic) == 0)
+    gfx_append(rdram, 0xDB0E0000, camera.perspective_norm());
+  mtx_f_to_fixed(rdram, camera.projection(), FixedMatrix(rdram, projection_slot));
+  gfx_append(rdram, 0xDA380007, projection_slot);
+}
+
+}  // namespace
+
+void render_cameras(guest::Rdram rdram, int32_t which) {
+  if (which == 0) {
+    active_camera_index(rdram) = 0;
+    guest::call(rdram, kModelsBuildFrameMatrices);
+  }
+  const int32_t first = which == 0 ? 0 : 3;
+  const int32_t last = which == 0 ? 2 : 3;
+  for (int32_t i = first; i <= last; ++i) {
+    const CameraRecord camera = cameras(rdram, i);
+    const uint16_t flags = camera.flags();
+    if (flags == 0 || (flags & (kCameraDisabled | kCameraNotDrawn)) != 0)
+      continue;
+    active_camera_index(rdram) = static_cast<int16_t>(i);
+    const guest::addr_t pool = display_list_pool(rdram);
+    const guest::addr_t projection_slot = pool + kPoolCameraProjection + 64 * static_cast<guest::addr_t>(i);
+    if (const uint32_t setup = camera.setup_routine(); setup != 0)
+      guest::call(rdram, setup, camera.address());
+    else
+      append_standard_setup(rdram, camera, projection_slot);
+
+    // The billboard matrix: a rotation by the negated mode yaw about the vertical axis.
+    const uint16_t slot = matrix_slot_count(rdram);
+    const guest::addr_t billboard = pool + kPoolMatrixSlots + 64 * static_cast<guest::addr_t>(slot);
+    matrix_slot_count(rdram) = static_cast<uint16_t>(slot + 1);
+    camera.billboard_matrix() = billboard;
+    mtx_rotate_axis(rdram, FixedMatrix(rdram, billboard), -camera.mode_yaw(), 0.0f, 1.0f, 0.0f);
+
+    const GameStatusRecord status = game_status(rdram);
+    camera.shaken_viewport().translation(0) =
+        static_cast<int16_t>(camera.viewport().translation(0) + status.screen_offset_x());
+    camera.shaken_viewport().translation(1) =
+        static_cast<int16_t>(camera.viewport().translation(1) + status.screen_offset_y());
+
+    const uint16_t pass_flags = camera.flags();
+    if ((pass_flags & kCameraOrthographic) != 0) {
+      guest::call(rdram, kRenderHooksDrawWorld);
+      guest::call(rdram, kRenderQueueExecute);
+    } else if (i == 3) {
+      mtx_f_ortho(rdram, camera.projection(), 0.0f, 320.0f, -240.0f, 0.0f, -1000.0f, 1000.0f, 1.0f);
+      mtx_f_to_fixed(rdram, camera.projection(), FixedMatrix(rdram, projection_slot));
+      gfx_append(rdram, 0xDA380007, projection_slot);
+      guest::call(rdram, kHudElementsDrawWorld);
+      guest::call(rdram, kItemEntitiesRender);
+    } else {
+      if ((pass_flags & kCameraSkipEntities) == 0)
+        guest::call(rdram, kEntitiesQueueRender);
+      if ((pass_flags & kCameraSkipModels) == 0)
+        guest::call(rdram, kModelsQueueRender);
+      for (const guest::addr_t pass : {kPlayerQueueRender, kNpcsQueueRender, kRenderHooksDrawWorld, kDrawEffectsWorld,
+                                       kRenderQueueExecute, kHudElementsDrawWorld})
+        guest::call(rdram, pass);
+    }
+    if (const uint32_t after = camera.after_draw_routine(); after != 0)
+      guest::call(rdram, after, camera.address());
+    gfx_append(rdram, 0xE7000000, 0);
+    gfx_append(rdram, 0xFF10013F, frame_buffer_physical(rdram));
+    gfx_append(rdram, 0xE7000000, 0);
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8002D73C, render_cameras)
+
+}  // namespace game

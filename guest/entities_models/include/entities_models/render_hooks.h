@@ -1,0 +1,31 @@
+#pragma once
+
+// Render hooks: 16 slots of records that game code installs to update and draw
+// objects of its own, drawn in the world render or on the frame's back or front layer.
+
+#include "guest/function.h"
+#include "guest/global.h"
+#include "guest/record.h"
+
+namespace game {
+
+struct DrawHook : guest::Record<DrawHook, 0xC> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, flags, 0x0);
+  GUEST_FIELD(uint32_t, update, 0x4);  // guest routines, called through the lookup
+  GUEST_FIELD(uint32_t, draw, 0x8);
+};
+inline constexpr uint32_t kDrawHookSkip = 0x2;  // every draw pass passes it over until the next update
+inline constexpr uint32_t kDrawHookFront = 0x4;
+inline constexpr uint32_t kDrawHookBack = 0x8;
+inline constexpr uint32_t kDrawHookSlots = 16;
+// The address of the current table of 16 record addresses (0 = a free slot).
+inline constexpr guest::Global<uint32_t> draw_hook_table{0x80154420};
+
+void render_hooks_update(guest::Rdram rdram);
+void render_hooks_draw_world(guest::Rdram rdram);
+void render_hooks_draw_back(guest::Rdram rdram);
+void render_hooks_draw_front(guest::Rdram rdram);
+void render_hook_list_init(guest::Rdram rdram);
+
+}  // namespace game
