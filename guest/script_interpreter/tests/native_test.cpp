@@ -71,11 +71,13 @@ TEST_F(Natives, StatusCodesDecideWhenTheNextCommandRuns) {
 
 TEST_F(Natives, NegativeStatusStopsTheWholePass) {
   const ScriptInstance first = status_script({-5});
+  first.stepRate() = 2.5f;
   const ScriptInstance later = start(
       bytecode(0x100).op(op::ASSIGN, LW(0), 1).op(op::YIELD_STEP).op(op::PAUSE_FRAMES, 1000).end(), /*priority=*/20);
   frames(1);
   EXPECT_EQ(first.localWords(0), 0);
-  EXPECT_EQ(later.localWords(0), 0);  // not stepped, and no budget gained
+  EXPECT_EQ(first.stepBudget(), 1.5f);  // one step taken, the rest kept
+  EXPECT_EQ(later.localWords(0), 0);    // not stepped, and no budget gained
   EXPECT_EQ(later.stepBudget(), 0.0f);
   frames(1);
   EXPECT_EQ(first.localWords(0), 1);

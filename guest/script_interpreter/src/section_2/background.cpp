@@ -1,16 +1,44 @@
 // The background image state in the game-status record.
 
-#include "script_interpreter/background.h"
 #include "boot_core/game_status.h"
+#include "boot_core/heap.h"
+#include "effects_maps/asset_archive.h"
+#include "guest/frame.h"
 #include "guest/resident_sections.h"
+#include "script_interpreter/arguments.h"
+#include "script_interpreter/background.h"
+#include "system_library/string_lz.h"
 
 namespace game {
 
 namespace {
 
 constexpr int16_t kClearedStatus = 180;
+// Past this story progress (save byte 0) one background gives way to another.
+constexpr int32_t kLaterStoryProgress = 52;
+constexpr guest::addr_t kEarlierStoryBackground = 0x8014F120;  // asset names, cartridge data
+constexpr guest::addr_t kLaterStoryBackground = 0x8014F128;
 
 }  // namespace
+
+// Unpacks the named background image to its buffer. A name the archive does not hold
+// leaves the buffer as it was.
+void background_load(guest::Rdram rdram, guest::addr_t name) {
+  if (name == 0)
+    return;
+  const int32_t progress =
+      evt_resolve_int(rdram, ScriptInstance(rdram, 0), ScriptArgWord::variable(VarSpace::SaveBytes, 0).word);
+  if (progress > kLaterStoryProgress && compare_strings(rdram, name, kEarlierStoryBackground) == 0)
+    name = kLaterStoryBackground;
+  guest::Frame frame(rdram);
+  const guest::addr_t unpacked_size = frame.bytes(4);
+  const guest::addr_t asset = read_asset_from_archive(rdram, name, unpacked_size);
+  if (asset == 0)
+    return;
+  decode_lz_asset(rdram, LzAssetHeader(rdram, asset), kBackgroundImage);
+  general_heap_free(rdram, asset);
+}
+GUEST_FUNCTION(guest::kSection2, 0x80145D70, background_load)
 
 void background_clear(guest::Rdram rdram) {
   background_draw_word(rdram) = 0;

@@ -111,9 +111,9 @@ constexpr std::array<ScriptHandler, op::kLastOpcode + 1> kHandlers = {
     evt_handle_yield_step,
 };
 
-// A step that has dispatched this many times without yielding would never end: the game
-// would hang in it without a word.
-constexpr uint32_t kDispatchLimit = 1u << 24;
+// No script of the game dispatches this often in one step: a step that does would never
+// end, and the game would hang in it without a word.
+constexpr uint32_t kDispatchLimit = 1u << 20;
 
 void fetch(guest::Rdram rdram, ScriptInstance script) {
   const guest::addr_t command = script.nextCommand();

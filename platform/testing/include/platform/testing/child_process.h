@@ -4,6 +4,9 @@
 // wrote to standard output and standard error. Tests use it for process-global
 // state and for paths that end the process.
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <poll.h>
@@ -18,13 +21,18 @@ namespace platform::testing {
 struct ChildResult {
   int exit_code = -1;  // -1 when the child died from a signal
   int signal = 0;
+  bool timed_out = false;  // still running at the limit: it was killed
   std::string out;
   std::string err;
 };
 
 // The child runs `scenario`; a scenario that returns ends the child with status 0,
-// or 3 when a gtest expectation failed inside it.
-inline ChildResult run_in_child(const std::function<void()>& scenario) {
+// or 3 when a gtest expectation failed inside it. A child still running after `limit`
+// (a thread parked for good, say) is killed with SIGKILL; its output so far is kept.
+// Once `settled` holds for the output read so far, the child has 100 ms more.
+inline ChildResult run_in_child(const std::function<void()>& scenario,
+                                std::chrono::milliseconds limit = std::chrono::milliseconds(-1),
+                                const std::function<bool(const ChildResult&)>& settled = nullptr) {
   int out_pipe[2], err_pipe[2];
   if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
     return {};
@@ -47,9 +55,23 @@ inline ChildResult run_in_child(const std::function<void()>& scenario) {
   pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
   int open_count = 2;
   char buffer[4096];
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  bool settling = false;
   while (open_count > 0) {
-    if (poll(fds, 2, -1) < 0)
+    int wait = -1;
+    if (limit.count() >= 0) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      wait = static_cast<int>(std::max<int64_t>(0, left.count()));
+    }
+    const int ready = poll(fds, 2, wait);
+    if (ready < 0)
       break;
+    if (ready == 0) {
+      result.timed_out = true;
+      kill(pid, SIGKILL);
+      break;
+    }
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
         continue;
@@ -62,6 +84,14 @@ inline ChildResult run_in_child(const std::function<void()>& scenario) {
         (i == 0 ? result.out : result.err).append(buffer, static_cast<size_t>(n));
       }
     }
+    if (!settling && limit.count() >= 0 && settled && settled(result)) {
+      settling = true;
+      deadline = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+    }
+  }
+  for (const pollfd& fd : fds) {
+    if (fd.fd >= 0)
+      close(fd.fd);
   }
   int status = 0;
   waitpid(pid, &status, 0);

@@ -1,0 +1,186 @@
+// Interpreted script commands per second on a mix of the common commands, and the
+// scheduler's cost per frame with 128 live scripts. Each reports a ratio against a
+// baseline measured in the same run: the mix against the same operations done by host
+// code, the frames against the 1/30 s a game frame lasts.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "boot_core/game_save.h"
+#include "boot_core/game_status.h"
+#include "boot_core/heap.h"
+#include "boot_core/time_freeze.h"
+#include "guest/resident_sections.h"
+#include "guest/section_check.h"
+#include "recomp/memory.h"
+#include "script_interpreter/event_trigger.h"
+#include "script_interpreter/lifecycle.h"
+#include "script_interpreter/save_vars.h"
+#include "script_interpreter/scheduler.h"
+#include "script_interpreter/script_tables.h"
+#include "script_interpreter_testing/bytecode.h"
+
+namespace {
+
+using guest::addr_t;
+using namespace game;
+using namespace game::testing;
+
+constexpr addr_t kStackTop = 0x80200000;
+constexpr addr_t kGameStatus = 0x80180000;
+constexpr addr_t kBytecode = 0x80600000;
+
+// Guest memory, the main and resident sections loaded, a game status outside battle,
+// the heaps and fresh script tables, and a current guest context.
+struct Guest {
+  Guest() {
+    rdram = recomp::reserve_guest_memory();
+    if (rdram == nullptr)
+      std::abort();
+    table = guest::assemble_section_table();
+    recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
+    recomp::overlays::init_overlays();
+    for (const guest::SectionRow& row : guest::game_section_rows()) {
+      if (row.number <= guest::kSection3.value)
+        recomp::overlays::load_overlays(row.rom_address, static_cast<int32_t>(row.address), row.size);
+    }
+    recomp::reset_context(ctx);
+    ctx.r29 = recomp::sign_extend32(kStackTop);
+    guest::current_context() = &ctx;
+    game_status.pointer(rdram) = kGameStatus;
+    for (addr_t i = 0; i < GameStatusRecord::kSize; i += 4)
+      guest::store<uint32_t>(rdram, kGameStatus + i, 0);
+  }
+  void fresh_tables() {
+    general_heap_init(rdram);
+    nextScriptId(rdram) = 1;
+    defaultStepRate(rdram) = 1.0f;
+    time_freeze_mode(rdram) = 0;
+    reset_script_tables(rdram);
+    trigger_list_init(rdram);
+    save_vars_clear(rdram);
+  }
+  guest::Rdram rdram = nullptr;
+  guest::SectionTable table;
+  recomp_context ctx{};
+};
+
+Guest& guest_state() {
+  static Guest instance;
+  return instance;
+}
+
+constexpr int kMixRounds = 100;
+constexpr int kCommandsPerRound = 12;
+
+// One step: 100 rounds of arithmetic on local and context words, a conditional block,
+// a select block, a flag and a float operation, then the step ends. Each round runs 12
+// commands whichever way its branches go.
+addr_t command_mix(guest::Rdram rdram) {
+  Bytecode b(rdram, kBytecode);
+  b.op(op::LABEL_MARK, 0)
+      .op(op::REPEAT, kMixRounds)
+      .op(op::ADD_INT, LW(0), LW(1))
+      .op(op::WHEN_LESS, LW(0), 1000)
+      .op(op::MULTIPLY_INT, LW(2), 3)
+      .op(op::OTHERWISE)
+      .op(op::ASSIGN, LW(0), 0)
+      .op(op::WHEN_END)
+      .op(op::SELECT, LW(3))
+      .op(op::CHOICE_EQUAL, 0)
+      .op(op::ADD_INT, LW(3), 1)
+      .op(op::CHOICE_ELSE)
+      .op(op::ASSIGN, LW(3), 0)
+      .op(op::SELECT_END)
+      .op(op::ASSIGN, CF(5), LW(3))
+      .op(op::ADD_FLOAT, CW(2), FX(0.5))
+      .op(op::REPEAT_END)
+      .op(op::YIELD_STEP)
+      .op(op::GO_TO_LABEL, 0)
+      .end();
+  return b.start();
+}
+
+// The same operations on host variables.
+int32_t host_mix(int32_t& w0, int32_t w1, int32_t& w2, int32_t& w3, bool& flag, float& f) {
+  for (int round = 0; round < kMixRounds; ++round) {
+    w0 += w1;
+    if (w0 < 1000)
+      w2 *= 3;
+    else
+      w0 = 0;
+    w3 = w3 == 0 ? w3 + 1 : 0;
+    flag = w3 != 0;
+    f += 0.5f;
+  }
+  return w0;
+}
+
+double host_mix_seconds_per_round() {
+  int32_t w0 = 0, w2 = 1, w3 = 0;
+  bool flag = false;
+  float f = 0.0f;
+  constexpr int kRepeats = 20000;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRepeats; ++i) {
+    benchmark::DoNotOptimize(host_mix(w0, i & 7, w2, w3, flag, f));
+    benchmark::ClobberMemory();
+  }
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  return elapsed.count() / (kRepeats * kMixRounds);
+}
+
+void BM_CommandMix(benchmark::State& state) {
+  Guest& g = guest_state();
+  g.fresh_tables();
+  const ScriptInstance script = launch_script(g.rdram, command_mix(g.rdram), 1, 0);
+  script.localWords(1) = 7;
+  const double host_round = host_mix_seconds_per_round();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state)
+    update_scripts_frame(g.rdram);
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  const double rounds = static_cast<double>(state.iterations()) * kMixRounds;
+  state.SetItemsProcessed(static_cast<int64_t>(rounds * kCommandsPerRound));
+  state.counters["commands/s"] = benchmark::Counter(rounds * kCommandsPerRound, benchmark::Counter::kIsRate);
+  state.counters["x_host_code"] = (elapsed.count() / rounds) / host_round;
+}
+BENCHMARK(BM_CommandMix);
+
+// 128 scripts of mixed priorities: each step adds to a local word, a context word and a
+// flag and yields (`waiting` instead parks half of them in a long wait).
+void scheduler_frames(benchmark::State& state, bool waiting) {
+  Guest& g = guest_state();
+  g.fresh_tables();
+  Bytecode busy(g.rdram, kBytecode);
+  busy.op(op::LABEL_MARK, 0)
+      .op(op::ADD_INT, LW(0), 1)
+      .op(op::ADD_INT, CW(0), 1)
+      .op(op::ASSIGN, LF(3), LW(0))
+      .op(op::YIELD_STEP)
+      .op(op::GO_TO_LABEL, 0)
+      .end();
+  Bytecode idle(g.rdram, kBytecode + 0x100);
+  idle.op(op::LABEL_MARK, 0).op(op::PAUSE_FRAMES, 1000000).op(op::GO_TO_LABEL, 0).end();
+  for (int i = 0; i < ScriptSlotTable::kSlots; ++i) {
+    const bool parked = waiting && i % 2 == 1;
+    launch_script(g.rdram, parked ? idle.start() : busy.start(), (i * 37) % 16, 0);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state)
+    update_scripts_frame(g.rdram);
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  const double per_frame = elapsed.count() / static_cast<double>(state.iterations());
+  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["x_game_frame"] = per_frame / (1.0 / 30.0);
+}
+
+void BM_SchedulerFrame128Busy(benchmark::State& state) { scheduler_frames(state, false); }
+BENCHMARK(BM_SchedulerFrame128Busy);
+
+void BM_SchedulerFrame128HalfWaiting(benchmark::State& state) { scheduler_frames(state, true); }
+BENCHMARK(BM_SchedulerFrame128HalfWaiting);
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The background image state and the loading of a background from the asset archive.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "boot_core/heap.h"
+#include "effects_maps/asset_archive.h"
+#include "recomp/sdk_records.h"
+#include "script_interpreter/background.h"
+#include "script_interpreter_testing/script_test.h"
+#include "system_library/boot.h"
+#include "zuvududezi/message_queue.h"
+
+namespace game::testing {
+namespace {
+
+// The cartridge's asset archive as the tests lay it out: the table of contents, then
+// each asset packed in the LZ format with literals only.
+std::vector<uint8_t>& archive() {
+  static std::vector<uint8_t> bytes;
+  return bytes;
+}
+
+void put_word(std::vector<uint8_t>& out, size_t at, uint32_t word) {
+  for (int i = 0; i < 4; ++i)
+    out[at + i] = static_cast<uint8_t>(word >> (24 - 8 * i));
+}
+
+std::vector<uint8_t> literal_asset(const std::vector<uint8_t>& payload) {
+  const uint32_t control_words = static_cast<uint32_t>((payload.size() + 31) / 32);
+  const uint32_t data = 16 + 4 * control_words;
+  std::vector<uint8_t> asset(data + payload.size());
+  put_word(asset, 0, 0x59617930);
+  put_word(asset, 4, static_cast<uint32_t>(payload.size()));
+  put_word(asset, 8, data);   // no links
+  put_word(asset, 12, data);  // the bytes
+  for (uint32_t w = 0; w < control_words; ++w)
+    put_word(asset, 16 + 4 * w, 0xFFFFFFFFu);
+  std::copy(payload.begin(), payload.end(), asset.begin() + data);
+  return asset;
+}
+
+void build_archive(const std::map<std::string, std::vector<uint8_t>>& assets) {
+  std::vector<uint8_t>& out = archive();
+  const size_t toc = 28 * assets.size();
+  out.assign(toc, 0);
+  size_t entry = 0;
+  for (const auto& [name, payload] : assets) {
+    const std::vector<uint8_t> packed = literal_asset(payload);
+    std::copy(name.begin(), name.end(), out.begin() + static_cast<ptrdiff_t>(entry));
+    put_word(out, entry + 16, static_cast<uint32_t>(out.size()));
+    put_word(out, entry + 20, static_cast<uint32_t>(packed.size()));
+    put_word(out, entry + 24, static_cast<uint32_t>(payload.size()));
+    out.insert(out.end(), packed.begin(), packed.end());
+    entry += 28;
+  }
+}
+
+// The cartridge transfer service, reading the archive above.
+void archive_pi_dma(uint8_t* rdram, recomp_context* ctx) {
+  const recomp::PiRequest request(rdram, static_cast<uint32_t>(ctx->r5));
+  for (uint32_t i = 0; i < request.size(); ++i) {
+    const uint32_t at = request.device_address() - kAssetArchiveRom + i;
+    guest::store<uint8_t>(rdram, request.ram_address() + i, at < archive().size() ? archive()[at] : 0);
+  }
+  zuvududezi::guest_queue_send(rdram, request.completion_queue(), 0, 0);
+  ctx->r2 = 0;
+}
+
+class Background : public ScriptTest {
+ protected:
+  static constexpr guest::addr_t kName = 0x80640000;
+
+  void SetUp() override {
+    ScriptTest::SetUp();
+    recomp::overlays::replace_function(0x80060E20, archive_pi_dma);
+    cart_handle(rdram) = recomp::kCartHandleAddress;
+    guest::write_string(rdram, 0x8014F120, "bg_day");
+    guest::write_string(rdram, 0x8014F128, "bg_dusk");
+    build_archive({{"bg_day", {1, 2, 3, 4, 5}}, {"bg_dusk", {9, 8, 7}}, {"bg_dayx", {6, 6, 6}}});
+    for (guest::addr_t i = 0; i < 16; ++i)
+      guest::store<uint8_t>(rdram, kBackgroundImage + i, 0xEE);
+  }
+  std::vector<uint8_t> image(uint32_t n) {
+    std::vector<uint8_t> out(n);
+    for (uint32_t i = 0; i < n; ++i)
+      out[i] = guest::load<uint8_t>(rdram, kBackgroundImage + i);
+    return out;
+  }
+};
+
+TEST_F(Background, StateFieldsAndBlend) {
+  const BackgroundDescriptor d(rdram, 0x80640100);
+  d.raster() = 0x80300000;
+  d.palette() = 0x80301000;
+  d.x() = 1;
+  d.y() = 2;
+  d.width() = 320;
+  d.height() = 240;
+  status.background_flags() = 0x00A2;
+  background_set_image(rdram, d);
+  EXPECT_EQ(status.background_flags(), 0x00A3);
+  EXPECT_EQ(status.background_pixels(), 0x80300000u);
+  EXPECT_EQ(status.background_palette(), 0x80301000u);
+  EXPECT_EQ(status.background_x(), 1);
+  EXPECT_EQ(status.background_y(), 2);
+  EXPECT_EQ(status.background_width(), 320);
+  EXPECT_EQ(status.background_height(), 240);
+  background_set_layout(rdram, 100, 50, -3, 0x10007);  // width, height, x, y
+  EXPECT_EQ(status.background_flags(), 0x00A2);
+  EXPECT_EQ(status.background_pixels(), 0x80300000u);
+  EXPECT_EQ(status.background_width(), 100);
+  EXPECT_EQ(status.background_height(), 50);
+  EXPECT_EQ(status.background_x(), -3);
+  EXPECT_EQ(status.background_y(), 7);
+  background_draw_word(rdram) = 5;
+  background_draw_byte(rdram) = 5;
+  status.background_flags() = 0xFFFF;
+  background_clear(rdram);
+  EXPECT_EQ(status.background_flags(), 0x00F0);
+  EXPECT_EQ(status.background_status(), 180);
+  EXPECT_EQ(background_draw_word(rdram), 0u);
+  EXPECT_EQ(background_draw_byte(rdram), 0);
+
+  struct Blend {
+    int32_t from, to, weight;
+    uint16_t result;
+  };
+  for (const Blend b : {Blend{100, 300, 128, 200}, Blend{300, 100, 128, 200}, Blend{65535, 0, 256, 0},
+                        Blend{0x10064, 300, 128, 200}, Blend{0, 255, 1, 0}, Blend{200, 0, 1, 200}}) {
+    EXPECT_EQ(blend_u16_by_256(rdram, b.from, b.to, b.weight), b.result) << b.from << " " << b.to;
+  }
+}
+
+TEST_F(Background, LoadUnpacksTheNamedImageAndFreesItsBuffers) {
+  guest::write_string(rdram, kName, "bg_day");
+  const guest::addr_t probe = general_heap_alloc(rdram, 0x80);
+  general_heap_free(rdram, probe);
+  save_byte_set(rdram, 0, 52);
+  background_load(rdram, kName);
+  EXPECT_EQ(image(6), (std::vector<uint8_t>{1, 2, 3, 4, 5, 0xEE}));
+  EXPECT_EQ(general_heap_alloc(rdram, 0x80), probe);  // nothing left allocated
+
+  save_byte_set(rdram, 0, 53);
+  background_load(rdram, kName);
+  EXPECT_EQ(image(4), (std::vector<uint8_t>{9, 8, 7, 4}));
+  guest::write_string(rdram, kName, "bg_dayx");  // another name stays itself
+  background_load(rdram, kName);
+  EXPECT_EQ(image(4), (std::vector<uint8_t>{6, 6, 6, 4}));
+
+  background_load(rdram, 0);  // no name: nothing
+  EXPECT_EQ(image(1), std::vector<uint8_t>{6});
+}
+
+TEST_F(Background, ArchiveComparesWholeNamesAndReportsAMissingOne) {
+  const guest::addr_t size = 0x80640200;
+  guest::write_string(rdram, kName, "bg_dusk");
+  const guest::addr_t block = read_asset_from_archive(rdram, kName, size);
+  ASSERT_NE(block, 0u);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, size), 3u);       // the unpacked size
+  EXPECT_EQ(guest::load<uint32_t>(rdram, block + 4), 3u);  // the stored asset, as it is
+  EXPECT_EQ(guest::load<uint8_t>(rdram, block + 20), 9);
+  general_heap_free(rdram, block);
+
+  guest::write_string(rdram, kName, "bg_da");  // a prefix of two names matches neither
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(read_asset_from_archive(rdram, kName, size), 0u);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[WARN] The asset archive holds no asset named \"bg_da\"\n");
+  EXPECT_EQ(guest::load<uint32_t>(rdram, size), 0u);
+  background_load(rdram, kName);
+  EXPECT_EQ(image(1), std::vector<uint8_t>{0xEE});
+}
+
+}  // namespace
+}  // namespace game::testing
