@@ -21,6 +21,7 @@ class CameraModeTest : public CameraTest {
                   const std::function<void(int, Camera&)>& move = {}) {
     store(1, start);
     Camera m = start;
+    const bool failed_before = HasFailure();
     for (int frame = 0; frame < frames; ++frame) {
       SCOPED_TRACE(frame);
       if (move) {
@@ -32,8 +33,8 @@ class CameraModeTest : public CameraTest {
       guest_mode(rdram, record(1));
       model_mode(world, m);
       expect_same(load(1), m);
-      if (HasFailure())
-        return;
+      if (HasFailure() && !failed_before)
+        return;  // the first frame that differs says it all
     }
   }
 

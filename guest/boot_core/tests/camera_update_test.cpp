@@ -132,6 +132,7 @@ class CameraUpdateTest : public CameraTest {
   void run_frames(int frames, const std::function<void(int, FrameModel&)>& move = {}) {
     FrameModel model;
     model.load(rdram);
+    const bool failed_before = HasFailure();
     for (int frame = 0; frame < frames; ++frame) {
       SCOPED_TRACE(frame);
       if (move) {
@@ -146,8 +147,8 @@ class CameraUpdateTest : public CameraTest {
       model.update(world, rdram);
       model.expect_matches(rdram);
       EXPECT_EQ(guest::load<int16_t>(rdram, kActiveCamera), 0);
-      if (HasFailure())
-        return;
+      if (HasFailure() && !failed_before)
+        return;  // the first frame that differs says it all
     }
   }
 };

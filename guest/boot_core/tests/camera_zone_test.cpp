@@ -115,6 +115,7 @@ class ZoneModeTest : public CameraTest {
     zones.connect(world);
     world.settings[camera_address(1) + 0x4D8] = load(1).own;
     Camera m = load(1);
+    const bool failed_before = HasFailure();
     for (int frame = 0; frame < frames; ++frame) {
       SCOPED_TRACE(frame);
       if (move) {
@@ -131,8 +132,8 @@ class ZoneModeTest : public CameraTest {
       EXPECT_EQ(load_v3(rdram, kUntrackedOffset), globals.untracked_offset);
       weights.push_back(m.weight);
       progress.push_back(m.progress);
-      if (HasFailure())
-        return;
+      if (HasFailure() && !failed_before)
+        return;  // the first frame that differs says it all
     }
   }
   // The focus point walking in a straight line at `speed` units a frame.
