@@ -6,6 +6,7 @@
 #include <vector>
 #include <xxhash.h>
 
+#include "platform/testing/temp_folder.h"
 #include "recomp/config_folder.h"
 #include "recomp/heap.h"
 #include "recomp/memory.h"
@@ -46,14 +47,12 @@ void BM_CartridgeRead(benchmark::State& state) {
   static bool loaded = [] {
     std::vector<uint8_t> image(0x400000, 0x5A);
     image[0] = 0x80, image[1] = 0x37, image[2] = 0x12, image[3] = 0x40;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "velt-bench-rom";
-    std::filesystem::create_directories(folder);
-    recomp::set_config_folder(folder);
+    const platform::testing::TempFolder folder;
+    recomp::set_config_folder(folder.path());
     recomp::register_game({XXH3_64bits(image.data(), image.size()), "BENCH", "bench", "", recomp::SaveType::None, true,
                            0x80025C00, nullptr, nullptr, nullptr});
     recomp::write_whole_file(recomp::installed_rom_path("bench"), image);
     const bool ok = recomp::load_stored_rom("bench");
-    std::filesystem::remove_all(folder);
     recomp::overlays::register_overlays(nullptr, 0, 0, {});
     return ok;
   }();

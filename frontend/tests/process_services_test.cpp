@@ -17,8 +17,8 @@
 #include "platform/crash.h"
 #include "platform/spawn.h"
 #include "platform/testing/child_process.h"
+#include "platform/testing/temp_folder.h"
 #include "recomp/save_state.h"
-#include "temp_folder.h"
 
 // Outside the anonymous namespace, so that the trace can name it. It writes into a
 // page that allows no access (not through a null pointer, which the sanitizers
@@ -103,7 +103,7 @@ TEST(CrashReport, TwoFaultingThreadsGiveOneReport) {
 }
 
 TEST(Spawn, ArgumentsReachTheProgramUnchangedAndNoShellReadsThem) {
-  frontend::testing::TempFolder folder;
+  platform::testing::TempFolder folder;
   const auto result = run_in_child([&] {
     platform::exec_replace({"/bin/pwd"}, folder.path());
     std::_Exit(9);
@@ -131,7 +131,7 @@ void without_display() {
 }
 
 TEST(SaveSlots, RefusalsNameTheSlotAndTheReason) {
-  frontend::testing::TempFolder folder;
+  platform::testing::TempFolder folder;
   const auto result = run_in_child([&] {
     without_display();
     frontend::override_program_folder(folder.path());

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/testing/child_process.h"
-#include "temp_folder.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ platform::testing::ChildResult run_program_copy(const fs::path& folder) {
 }
 
 TEST(Program, WithoutARomOrADisplayTheGateSaysSoAndEndsWithOne) {
-  frontend::testing::TempFolder folder;
+  platform::testing::TempFolder folder;
   const auto result = run_program_copy(folder.path());
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.err.find("Tarvolo Velt needs your legally dumped Tarvolo (U) ROM"), std::string::npos) << result.err;
@@ -38,7 +38,7 @@ TEST(Program, WithoutARomOrADisplayTheGateSaysSoAndEndsWithOne) {
 }
 
 TEST(Program, AUserFolderThatCannotBeMadeIsReportedWithItsPath) {
-  frontend::testing::TempFolder folder;
+  platform::testing::TempFolder folder;
   std::ofstream(folder.path() / "user") << "a file, not a folder";
   const auto result = run_program_copy(folder.path());
   EXPECT_EQ(result.exit_code, 1);

@@ -9,9 +9,9 @@
 
 #include "frontend/rom_gate.h"
 #include "platform/testing/child_process.h"
+#include "platform/testing/temp_folder.h"
 #include "recomp/config_folder.h"
 #include "recomp/rom.h"
-#include "temp_folder.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ OpenFileResult pick(const fs::path& path) { return {OpenFileStatus::Chosen, path
 template <typename Body>
 void with_registered_game(Body body) {
   EXPECT_CHILD_OK([&] {
-    frontend::testing::TempFolder folder;
+    platform::testing::TempFolder folder;
     recomp::set_config_folder(folder.path());
     const std::vector<uint8_t> image = make_image();
     recomp::RegisteredGame game{};

@@ -7,7 +7,7 @@
 
 #include "frontend/settings.h"
 #include "platform/testing/child_process.h"
-#include "temp_folder.h"
+#include "platform/testing/temp_folder.h"
 #include "zuvududezi/renderer_actions.h"
 #include "zuvududezi/renderer_context.h"
 
@@ -40,7 +40,7 @@ InputSettings input() {
 template <typename Check>
 platform::testing::ChildResult load_in_child(const std::string& text, Check check) {
   return run_in_child([&] {
-    frontend::testing::TempFolder folder;
+    platform::testing::TempFolder folder;
     const auto path = folder.path() / "velt_settings.json";
     std::ofstream(path, std::ios::binary) << text;
     frontend::load_settings_file(path);
@@ -50,7 +50,7 @@ platform::testing::ChildResult load_in_child(const std::string& text, Check chec
 
 TEST(SettingsFile, DefaultsMatchTheGoldenFile) {
   EXPECT_CHILD_OK([] {
-    frontend::testing::TempFolder folder;
+    platform::testing::TempFolder folder;
     const auto path = folder.path() / "velt_settings.json";
     ASSERT_TRUE(frontend::save_settings_file(path));
     EXPECT_EQ(read_text(path), read_text(std::filesystem::path(VELT_TEST_DATA) / "default_settings.json"));
@@ -183,7 +183,7 @@ TEST(SettingsFile, PartialArraysAndBindings) {
 
 TEST(SettingsFile, SaveAndLoadAgainGivesTheSameValues) {
   EXPECT_CHILD_OK([] {
-    frontend::testing::TempFolder folder;
+    platform::testing::TempFolder folder;
     const auto path = folder.path() / "velt_settings.json";
     {
       std::lock_guard lock(frontend::settings_mutex());
@@ -221,7 +221,7 @@ TEST(SettingsFile, SaveAndLoadAgainGivesTheSameValues) {
 }
 
 TEST(SettingsFile, SaveIntoAFolderThatCannotBeMadeFailsWithoutWriting) {
-  frontend::testing::TempFolder folder;
+  platform::testing::TempFolder folder;
   std::ofstream(folder.path() / "file") << "x";
   EXPECT_FALSE(frontend::save_settings_file(folder.path() / "file" / "velt_settings.json"));
   EXPECT_EQ(read_text(folder.path() / "file"), "x");

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "frontend/texture_pack.h"
-#include "temp_folder.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using frontend::testing::TempFolder;
+using platform::testing::TempFolder;
 
 std::string read_text(const fs::path& path) {
   std::ifstream stream(path, std::ios::binary);

@@ -24,8 +24,9 @@
 #include "frontend/option_window.h"
 #include "frontend/user_folder.h"
 #include "platform/testing/child_process.h"
+#include "platform/testing/temp_folder.h"
+#include "platform/testing/xvfb_server.h"
 #include "recomp/game_status.h"
-#include "temp_folder.h"
 
 extern char** environ;
 
@@ -117,37 +118,6 @@ class ChildProcess {
 
  private:
   pid_t pid_;
-};
-
-class Display {
- public:
-  Display() {
-    for (int number = 90; number < 190; ++number) {
-      if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
-        continue;
-      name_ = ":" + std::to_string(number);
-      pid_ = start({"Xvfb", name_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-      if (pid_ > 0 && eventually([&] { return fs::exists(socket); }))
-        break;
-      stop();
-    }
-    if (pid_ > 0)
-      setenv("DISPLAY", name_.c_str(), 1);
-  }
-  ~Display() { stop(); }
-  bool up() const { return pid_ > 0; }
-
- private:
-  void stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      wait_exit(pid_);
-    }
-    pid_ = -1;
-  }
-  std::string name_;
-  pid_t pid_ = -1;
 };
 
 struct Pixel {
@@ -242,9 +212,9 @@ int run_window_until_quit(const fs::path& program_folder) {
 }
 
 TEST(GameWindow, MenuBarOpensWithF1AndExitQuitsCleanly) {
-  frontend::testing::TempFolder folder;
-  Display display;
-  ASSERT_TRUE(display.up()) << "Xvfb could not be started";
+  platform::testing::TempFolder folder;
+  platform::testing::XvfbServer display(1600, 1200);
+  ASSERT_TRUE(display.running()) << "Xvfb could not be started";
 
   std::fflush(stdout);
   const pid_t window = fork();
@@ -316,8 +286,8 @@ class CountingWindow : public frontend::OptionWindow {
 };
 
 TEST(OptionWindowPattern, CreatedOnceCentredHiddenOnCloseAndRefreshedAtEachOpening) {
-  Display display;
-  ASSERT_TRUE(display.up()) << "Xvfb could not be started";
+  platform::testing::XvfbServer display(1600, 1200);
+  ASSERT_TRUE(display.running()) << "Xvfb could not be started";
   const auto result = platform::testing::run_in_child([] {
     SDL_SetHint("SDL_AUDIODRIVER", "dummy");
     CountingWindow window;
@@ -368,9 +338,9 @@ TEST(OptionWindowPattern, CreatedOnceCentredHiddenOnCloseAndRefreshedAtEachOpeni
 }
 
 TEST(RomGateWindow, WithoutARomThePromptAndTheDialogAppearAndCancelEndsWithOne) {
-  frontend::testing::TempFolder folder;
-  Display display;
-  ASSERT_TRUE(display.up()) << "Xvfb could not be started";
+  platform::testing::TempFolder folder;
+  platform::testing::XvfbServer display(1600, 1200);
+  ASSERT_TRUE(display.running()) << "Xvfb could not be started";
   // The program keeps its user folder beside itself: run a copy in the test's folder.
   const fs::path program = folder.path() / "TarvoloVelt";
   fs::copy_file(VELT_PROGRAM, program);

@@ -12,31 +12,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/child_process.h"
+#include "platform/testing/temp_folder.h"
 #include "recomp/config_folder.h"
 #include "recomp/memory.h"
 #include "recomp/rom.h"
 
 namespace recomp::testing {
 
-// A folder under the system's temporary folder, removed with its contents.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velt-runtime-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-      ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using platform::testing::TempFolder;
 
 inline uint8_t* test_rdram() {
   static uint8_t* rdram = reserve_guest_memory();

@@ -11,12 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../../tests/temp_folder.h"
 #include "frontend/game_window.h"
 #include "frontend/input_mapping.h"
 #include "frontend/options/option_windows.h"
 #include "frontend/settings.h"
 #include "frontend/user_folder.h"
+#include "platform/testing/temp_folder.h"
 #include "recomp/game_status.h"
 #include "window_session.h"
 
@@ -27,7 +27,7 @@ using namespace testing;
 using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-[[maybe_unused]] const bool on_display = run_on_own_display();
+::testing::Environment* const own_display = ::testing::AddGlobalTestEnvironment(new OwnDisplay);
 
 // Two controllers of SDL's own, standing in for pads.
 void attach_virtual_controllers() {
@@ -84,7 +84,7 @@ int entry_y(int list_y, int entry) { return list_y + 33 + 17 * entry; }
 class OptionWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "xvfb-run could not be started";
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "Xvfb could not be started";
     game_ = wait_for_window("Tarvolo Velt");
     ASSERT_FALSE(game_.id.empty()) << "no game window";
     xdotool("windowfocus --sync " + game_.id);
@@ -140,8 +140,8 @@ class OptionWindowsTest : public ::testing::Test {
     xdotool("key Return");
   }
 
-  frontend::testing::TempFolder folder_;
-  frontend::testing::TempFolder shots_;
+  platform::testing::TempFolder folder_;
+  platform::testing::TempFolder shots_;
   // A program folder whose name no shell could take apart.
   fs::path program_folder_ = folder_.path() / "Velt's \"odd\" $(touch pwned) `x`\nfolder";
   bool made_ = fs::create_directories(program_folder_);

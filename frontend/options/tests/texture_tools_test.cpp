@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "../../tests/temp_folder.h"
 #include "platform/testing/child_process.h"
+#include "platform/testing/temp_folder.h"
 
 namespace frontend::options {
 namespace {
@@ -18,7 +18,7 @@ class TextureToolsTest : public ::testing::Test {
     fs::create_directories((root_ / relative).parent_path());
     std::ofstream(root_ / relative) << "x";
   }
-  frontend::testing::TempFolder folder_;
+  platform::testing::TempFolder folder_;
   const fs::path& root_ = folder_.path();
 };
 

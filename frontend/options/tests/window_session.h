@@ -1,6 +1,6 @@
 #pragma once
 
-// The option windows on a display of their own (the test runs under xvfb-run): a
+// The option windows on a display of their own (an Xvfb of the test program's): a
 // host process pumps the game window and its menu bar as the runtime would, the test
 // drives it with xdotool and looks at it through xwd screenshots.
 
@@ -14,39 +14,29 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/xvfb_server.h"
 
 namespace frontend::options::testing {
 
 namespace fs = std::filesystem;
 
-// Runs this test program again under xvfb-run when it has no display; listing the
-// tests needs none.
-inline bool run_on_own_display() {
-  if (std::getenv("DISPLAY") != nullptr)
-    return true;
-  std::ifstream stream("/proc/self/cmdline");
-  std::vector<std::string> arguments;
-  for (std::string argument; std::getline(stream, argument, '\0');) {
-    if (argument.rfind("--gtest_list_tests", 0) == 0)
-      return true;
-    arguments.push_back(argument);
-  }
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error || arguments.empty())
-    return false;
-  std::vector<std::string> command = {"xvfb-run", "-a", "-s", "-screen 0 1600x1200x24", self.string()};
-  command.insert(command.end(), arguments.begin() + 1, arguments.end());
-  std::vector<char*> pointers;
-  for (std::string& word : command)
-    pointers.push_back(word.data());
-  pointers.push_back(nullptr);
-  execvp(pointers[0], pointers.data());
-  return false;
-}
+// A display of the test program's own for all its tests: an Xvfb started before the
+// first test runs (listing the tests starts none) and stopped after the last.
+class OwnDisplay : public ::testing::Environment {
+ public:
+  void SetUp() override { server_ = std::make_unique<platform::testing::XvfbServer>(1600, 1200); }
+  void TearDown() override { server_.reset(); }
+
+ private:
+  std::unique_ptr<platform::testing::XvfbServer> server_;
+};
 
 // What a command (fixed words and numbers only) printed.
 inline std::string command_output(const std::string& command) {

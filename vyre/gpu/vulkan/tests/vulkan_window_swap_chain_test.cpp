@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "gpu_fixture.h"
+#include "platform/testing/xvfb_server.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
-#include "xvfb_server.h"
 
 // Last: the X11 headers define macros (None, Bool, ...) that the headers above use as names.
 #include <SDL.h>
@@ -69,7 +69,7 @@ class VulkanWindowSwapChainTest : public gputest::GpuFixture {
     return seen;
   }
 
-  gputest::XvfbServer xvfb;
+  platform::testing::XvfbServer xvfb;
   SDL_Window* window = nullptr;
   RenderWindow renderWindow;
   std::unique_ptr<RenderCommandSemaphore> acquired;
