@@ -78,7 +78,7 @@ void BM_FormatToBuffer(benchmark::State& state) {
   guest::store<uint32_t>(rdram, kArgs + 24, 0xBEEF0042);
   int64_t characters = 0;
   for (auto _ : state) {
-    characters += game::format_to_output(rdram, 0x80065548, kBuffer, kFormat, kArgs);
+    characters += game::format_to_output(rdram, game::kCopyAndAdvance, kBuffer, kFormat, kArgs);
   }
   state.counters["chars/s"] = benchmark::Counter(static_cast<double>(characters), benchmark::Counter::kIsRate);
 }

@@ -10,11 +10,7 @@ namespace game {
 
 namespace {
 
-// The constants of curves 7 to 12, one double each.
-inline constexpr guest::GlobalArray<double, 6> oscillation_constants{0x80097DC8};
 double curve_constant(guest::Rdram rdram, int32_t type) { return oscillation_constants(rdram, type - 7); }
-
-inline constexpr guest::addr_t kSolidRectSetup = 0x80074580;
 
 float f(int32_t v) { return static_cast<float>(v); }
 // A 32-bit integer product, wrapping like the guest's.

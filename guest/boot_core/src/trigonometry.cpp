@@ -15,18 +15,16 @@ using guest::addr_t;
 
 namespace {
 
-inline constexpr guest::GlobalArray<uint16_t, 1024> quarter_sine{0x80093DE0};
-inline constexpr guest::GlobalArray<float, 91> int_degree_sines{0x80074274};
-inline constexpr guest::GlobalArray<float, 91> arc_tangent_corrections{0x80074414};
-
 // An angle unit of the float sines and cosines: binary-angle units per unit, and the
 // scale of a 16-bit table value, one double per routine.
 struct AngleUnit {
   float units_per_unit;
   guest::Global<double> sine_scale, cosine_scale, pair_scale;
 };
-const AngleUnit kRadians{std::bit_cast<float>(0x4622F983u), {0x80097D68}, {0x80097D70}, {0x80097D60}};  // 65536 / 2 pi
-const AngleUnit kDegrees{std::bit_cast<float>(0x43360B61u), {0x80097D80}, {0x80097D88}, {0x80097D78}};  // 65536 / 360
+const AngleUnit kRadians{std::bit_cast<float>(0x4622F983u), radians_sine_scale, radians_cosine_scale,
+                         radians_pair_scale};  // 65536 / 2 pi
+const AngleUnit kDegrees{std::bit_cast<float>(0x43360B61u), degrees_sine_scale, degrees_cosine_scale,
+                         degrees_pair_scale};  // 65536 / 360
 
 float scaled(guest::Rdram rdram, int16_t value, guest::Global<double> scale) {
   return static_cast<float>(static_cast<double>(value) * scale(rdram));

@@ -8,10 +8,6 @@
 
 namespace game {
 
-namespace {
-inline constexpr guest::addr_t kDigitCharacters = 0x800743E0;
-}  // namespace
-
 // A base of 0 stops at the remainder routine's break, as in the guest; a base of 1
 // fills all 39 positions; a negative base indexes the table with negative digits.
 guest::addr_t int_to_string(guest::Rdram rdram, int32_t value, guest::addr_t buffer, int32_t base) {

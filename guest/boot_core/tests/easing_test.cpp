@@ -22,8 +22,8 @@ class EasingTest : public guest::testing::GuestTest {
     // K7 to K12, each of the tests' choosing: phases that end on a whole or half turn.
     const double constants[] = {std::numbers::pi / 2, 15.0 * std::numbers::pi / 4, 10.0 * std::numbers::pi,
                                 std::numbers::pi,     std::numbers::pi / 2,        std::numbers::pi};
-    for (addr_t k = 0; k < 6; ++k)
-      guest::store<double>(rdram, 0x80097DC8 + 8 * k, constants[k]);
+    for (int32_t k = 0; k < 6; ++k)
+      oscillation_constants(rdram, k) = constants[k];
   }
 };
 
@@ -98,7 +98,7 @@ TEST_F(RectangleTest, ARectangleIsNineCommandsWithItsCornersOrdered) {
   const std::vector<uint32_t> opaque = {0xE7000000,
                                         0,
                                         0xDE000000,
-                                        0x80074580,
+                                        kSolidRectSetup,
                                         0xE200001C,
                                         0x0F0A4000,
                                         0xFCFFFFFF,

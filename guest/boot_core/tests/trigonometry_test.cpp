@@ -24,7 +24,7 @@ class TrigonometryTest : public guest::testing::GuestTest {
     status = test_data::install_game_status(rdram);
     test_data::install_trigonometry_tables(rdram);
   }
-  uint16_t table(int index) const { return guest::load<uint16_t>(rdram, 0x80093DE0 + 2 * static_cast<addr_t>(index)); }
+  uint16_t table(int index) const { return quarter_sine(rdram, index); }
   GameStatusRecord status{nullptr, 0};
 };
 
@@ -69,7 +69,7 @@ TEST_F(TrigonometryTest, FloatSinesAndCosinesFollowTheTable) {
     EXPECT_EQ(guest::load<float>(rdram, kScratch + 4), cosine_degrees(rdram, d));
   }
   // Each routine scales by its own constant.
-  guest::store<double>(rdram, 0x80097D68, 2.0 * test_data::kSineScale);
+  radians_sine_scale(rdram) = 2.0 * test_data::kSineScale;
   EXPECT_NEAR(sine_radians(rdram, 1.0f), 2.0 * std::sin(1.0), 4e-3);
   EXPECT_NEAR(sine_degrees(rdram, 57.29578f), std::sin(1.0), 2e-3);
 
@@ -82,7 +82,7 @@ TEST_F(TrigonometryTest, FloatSinesAndCosinesFollowTheTable) {
 }
 
 TEST_F(TrigonometryTest, WholeDegreeSinesUseTheDegreeTable) {
-  const auto entry = [&](int d) { return guest::load<float>(rdram, 0x80074274 + 4 * static_cast<addr_t>(d)); };
+  const auto entry = [&](int d) { return float{int_degree_sines(rdram, d)}; };
   EXPECT_EQ(sine_of_int_degrees(rdram, -90), -entry(90));
   EXPECT_EQ(sine_of_int_degrees(rdram, 450), entry(90));
   EXPECT_TRUE(std::signbit(sine_of_int_degrees(rdram, 180)));

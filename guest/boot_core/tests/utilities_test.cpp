@@ -11,14 +11,13 @@ namespace {
 using guest::addr_t;
 
 constexpr addr_t kBuffer = 0x80130000;
-constexpr addr_t kDigits = 0x800743E0;
 
 class IntToStringTest : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    guest::write_string(rdram, kDigits, "0123456789ABCDEF");
-    guest::store<uint8_t>(rdram, kDigits - 1, '?');  // below the table, for negative bases
+    guest::write_string(rdram, kDigitCharacters, "0123456789ABCDEF");
+    guest::store<uint8_t>(rdram, kDigitCharacters - 1, '?');  // below the table, for negative bases
   }
   std::string text(int32_t value, int32_t base) {
     EXPECT_EQ(int_to_string(rdram, value, kBuffer, base), kBuffer);
@@ -32,7 +31,7 @@ TEST_F(IntToStringTest, DigitsComeFromTheTable) {
   EXPECT_EQ(text(-2147483647 - 1, 10), "-2147483648");
   EXPECT_EQ(text(2147483647, 2), std::string(31, '1'));
   EXPECT_EQ(text(1234, 7), "3412");
-  guest::store<uint8_t>(rdram, kDigits + 1, 'i');
+  guest::store<uint8_t>(rdram, kDigitCharacters + 1, 'i');
   EXPECT_EQ(text(11, 10), "ii");
 }
 

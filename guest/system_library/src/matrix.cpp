@@ -14,8 +14,6 @@ using guest::addr_t;
 
 namespace {
 
-inline constexpr guest::Global<float> rotate_axis_radians_per_degree{0x800958C0};
-
 // A float as a 16.16 number, truncated toward zero.
 uint32_t to_fixed(float v) { return static_cast<uint32_t>(guest::trunc_w(v * 65536.0f)); }
 

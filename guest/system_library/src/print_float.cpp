@@ -17,12 +17,6 @@ using guest::store;
 namespace {
 
 // 10^(2^k) for k = 0..8.
-inline constexpr guest::GlobalArray<double, 9> decimal_powers{0x80099DD0};
-inline constexpr addr_t kNotANumberWord = 0x80099E18;
-inline constexpr addr_t kInfinityWord = 0x80099E1C;
-inline constexpr guest::Global<double> one{0x80099E20};
-inline constexpr guest::Global<double> group_scale{0x80099E28};  // 1e8
-inline constexpr addr_t kZeroDigit = 0x80099E30;
 inline constexpr uint32_t kDigitBufferSize = 32;
 
 bool is_g(int32_t c) { return c == 'g' || c == 'G'; }
@@ -59,7 +53,7 @@ int32_t scale_magnitude(guest::Rdram rdram, double& x, int16_t binary_exponent) 
     }
   } else if (e > 0) {
     e &= ~3;
-    double factor = one(rdram);
+    double factor = print_one(rdram);
     for (int k = 0; e >> k != 0; ++k) {
       if (((e >> k) & 1) != 0)
         factor *= decimal_powers(rdram, k);
@@ -80,7 +74,7 @@ int32_t generate_digits(guest::Rdram rdram, addr_t buffer, double x, int32_t wan
     int32_t lo = guest::trunc_w(x);
     wanted -= 8;
     if (wanted > 0)
-      x = (x - static_cast<double>(lo)) * group_scale(rdram);
+      x = (x - static_cast<double>(lo)) * print_group_scale(rdram);
     for (addr_t i = 8; i > 0; --i) {
       uint8_t digit = '0';
       if (lo > 0) {

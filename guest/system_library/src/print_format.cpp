@@ -14,14 +14,8 @@ using guest::store;
 
 namespace {
 
-inline constexpr addr_t kFlagCharacters = 0x80099BF0;  // " +-#0"
-inline constexpr guest::GlobalArray<uint32_t, 5> flag_bits{0x80099BF8};
-inline constexpr addr_t kQualifierLetters = 0x80099C10;  // "hlL"
-inline constexpr addr_t kSpaces = 0x800945E0;            // 32 spaces
-inline constexpr addr_t kZeros = 0x80094604;             // 32 '0' characters
 inline constexpr int32_t kPadPiece = 32;
 inline constexpr uint32_t kWorkBufferSize = 48;
-inline constexpr addr_t kCopyAndAdvance = 0x80065548;
 
 // Arguments through the engine's argument-pointer slot.
 uint32_t next_word(guest::Rdram rdram, addr_t slot) {
@@ -279,6 +273,6 @@ GUEST_FUNCTION(guest::kMainSection, 0x800654F0, format_to_buffer)
 addr_t copy_and_advance(guest::Rdram rdram, addr_t destination, addr_t source, uint32_t count) {
   return copy_bytes(rdram, destination, source, count) + count;
 }
-GUEST_FUNCTION(guest::kMainSection, 0x80065548, copy_and_advance)
+GUEST_FUNCTION(guest::kMainSection, kCopyAndAdvance, copy_and_advance)
 
 }  // namespace game

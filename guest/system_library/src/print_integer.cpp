@@ -9,8 +9,6 @@ namespace game {
 using guest::addr_t;
 
 namespace {
-inline constexpr addr_t kLowerDigits = 0x80095940;  // "0123456789abcdef"
-inline constexpr addr_t kUpperDigits = 0x80095954;  // "0123456789ABCDEF"
 inline constexpr uint32_t kDigitRoom = 24;
 }  // namespace
 

@@ -10,14 +10,6 @@ namespace game {
 
 namespace {
 
-// Each perspective form reads its own four doubles: the degrees-to-radians factor,
-// then the threshold, numerator and conversion bound of the normalisation value.
-struct PerspectiveConstants {
-  guest::Global<double> radians_per_degree, threshold, numerator, bound;
-};
-inline constexpr PerspectiveConstants kFloatPerspective{{0x80099BB0}, {0x80099BB8}, {0x80099BC0}, {0x80099BC8}};
-inline constexpr PerspectiveConstants kFixedPerspective{{0x80099BD0}, {0x80099BD8}, {0x80099BE0}, {0x80099BE8}};
-
 void apply_scale(FloatMatrix m, float scale) {
   for (int i = 0; i < 16; ++i)
     m.entry(i) = m.entry(i) * scale;

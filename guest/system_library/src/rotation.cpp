@@ -9,9 +9,6 @@ namespace game {
 
 namespace {
 
-inline constexpr guest::Global<float> euler_radians_per_degree{0x80093DC0};
-inline constexpr guest::Global<float> xyz_radians_per_degree{0x80093DD0};
-
 // R = Rx Ry Rz for row vectors.
 struct Rotation {
   float r[3][3];

@@ -12,7 +12,6 @@ using guest::addr_t;
 using guest::load;
 using guest::store;
 
-inline constexpr guest::GlobalRecord<IoPacket> io_packet{0x800B0C70};
 inline constexpr addr_t kPreResetService = 0x8006C700;  // the runtime's no-op service
 
 addr_t copy_string(guest::Rdram rdram, addr_t destination, addr_t source) {

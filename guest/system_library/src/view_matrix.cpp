@@ -25,18 +25,6 @@ Vec cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, 
 float factor(double k, float len) { return static_cast<float>(k / static_cast<double>(len)); }
 Vec scaled_to(double k, Vec v) { return factor(k, length(v)) * v; }
 
-// The two normalising constants of one form: K1 for the look axis, K2 for the others.
-struct BasisConstants {
-  guest::Global<double> look, side;
-};
-inline constexpr BasisConstants kLookAt{{0x80099B50}, {0x80099B58}};
-inline constexpr BasisConstants kFixedLookAt{{0x80099B60}, {0x80099B68}};
-inline constexpr BasisConstants kHighlightLookAt{{0x80099B70}, {0x80099B78}};
-inline constexpr BasisConstants kAxesLookAt{{0x80099BA0}, {0x80099BA8}};
-inline constexpr guest::Global<double> second_light_scale{0x80099B88};
-inline constexpr guest::Global<double> first_light_guard{0x80099B80};
-inline constexpr guest::Global<double> second_light_guard{0x80099B90};
-
 struct Basis {
   Vec right, up, look;
 };

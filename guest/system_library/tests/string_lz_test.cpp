@@ -260,7 +260,7 @@ TEST_F(StringTest, CopyCompareAndFill) {
 }
 
 TEST_F(StringTest, TheIoPacketTakesItsArgumentsAsBytes) {
-  constexpr addr_t kPacket = 0x800B0C70;
+  constexpr addr_t kPacket = io_packet.address;
   guest::store<uint32_t>(rdram, kPacket, 0x11223344);
   guest::store<uint8_t>(rdram, kPacket + 4, 0xFF);
   for (addr_t i = 0; i < 5; ++i)

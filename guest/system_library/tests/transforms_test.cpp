@@ -28,20 +28,21 @@ class TransformTest : public guest::testing::GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     test_data::install_trigonometry_tables(rdram);
-    for (const addr_t a : {0x80093DC0u, 0x80093DD0u})
-      guest::store<float>(rdram, a, kRadiansPerDegree);
-    for (const addr_t a : {0x80099BB0u, 0x80099BD0u})
-      guest::store<double>(rdram, a, std::numbers::pi / 180.0);
-    for (const addr_t a : {0x80099BB8u, 0x80099BD8u})
-      guest::store<double>(rdram, a, 2.0);  // threshold
-    for (const addr_t a : {0x80099BC0u, 0x80099BE0u})
-      guest::store<double>(rdram, a, 131072.0);  // numerator
-    for (const addr_t a : {0x80099BC8u, 0x80099BE8u})
-      guest::store<double>(rdram, a, 2147483648.0);
-    for (addr_t a = 0x80099B50; a <= 0x80099BA8; a += 8)
-      guest::store<double>(rdram, a, 1.0);  // K1, K2, K3, guards
-    guest::store<double>(rdram, 0x80099B80, 0.001);
-    guest::store<double>(rdram, 0x80099B90, 0.001);
+    euler_radians_per_degree(rdram) = kRadiansPerDegree;
+    xyz_radians_per_degree(rdram) = kRadiansPerDegree;
+    for (const PerspectiveConstants& k : {kFloatPerspective, kFixedPerspective}) {
+      k.radians_per_degree(rdram) = std::numbers::pi / 180.0;
+      k.threshold(rdram) = 2.0;
+      k.numerator(rdram) = 131072.0;
+      k.bound(rdram) = 2147483648.0;
+    }
+    for (const BasisConstants& k : {kLookAt, kFixedLookAt, kHighlightLookAt, kAxesLookAt}) {
+      k.look(rdram) = 1.0;
+      k.side(rdram) = 1.0;
+    }
+    second_light_scale(rdram) = 1.0;
+    first_light_guard(rdram) = 0.001;
+    second_light_guard(rdram) = 0.001;
   }
   FloatMatrix fm(addr_t a = kM) const { return FloatMatrix(rdram, a); }
   FixedMatrix xm(addr_t a = kFixed) const { return FixedMatrix(rdram, a); }
@@ -112,7 +113,7 @@ TEST_F(TransformTest, PerspectiveMatchesTheFrustumWithTheSameCotangent) {
 
   mtx_perspective(rdram, xm(), 0, 90.0f, 2.0f, 1.0f, 9.0f, 1.0f);
   EXPECT_EQ(words(kFixed), converted());
-  guest::store<double>(rdram, 0x80099BD0, 2 * std::numbers::pi / 180.0);  // the fixed form reads its own factor
+  kFixedPerspective.radians_per_degree(rdram) = 2 * std::numbers::pi / 180.0;  // the fixed form reads its own factor
   mtx_perspective(rdram, xm(), 0, 45.0f, 2.0f, 1.0f, 9.0f, 1.0f);
   EXPECT_EQ(words(kFixed), converted());
 }
@@ -134,10 +135,10 @@ TEST_F(TransformTest, TheNormalisationValue) {
     mtx_f_perspective(rdram, fm(), kNorm, 60.0f, 1.0f, c.near, c.far, 1.0f);
     EXPECT_EQ(guest::load<uint16_t>(rdram, kNorm), c.norm) << c.near << " " << c.far;
   }
-  guest::store<double>(rdram, 0x80099BC0, 65536.0 * 4);  // a quotient of exactly 65536 stores 1
+  kFloatPerspective.numerator(rdram) = 65536.0 * 4;  // a quotient of exactly 65536 stores 1
   mtx_f_perspective(rdram, fm(), kNorm, 60.0f, 1.0f, 1.0f, 3.0f, 1.0f);
   EXPECT_EQ(guest::load<uint16_t>(rdram, kNorm), 1);
-  guest::store<double>(rdram, 0x80099BC0, 4.0 * 3000000000.0);  // above the bound: bit 31 and the rest
+  kFloatPerspective.numerator(rdram) = 4.0 * 3000000000.0;  // above the bound: bit 31 and the rest
   mtx_f_perspective(rdram, fm(), kNorm, 60.0f, 1.0f, 1.0f, 3.0f, 1.0f);
   EXPECT_EQ(guest::load<uint16_t>(rdram, kNorm), static_cast<uint16_t>(3000000000u));
   guest::store<uint16_t>(rdram, kNorm, 0x1234);
@@ -146,8 +147,8 @@ TEST_F(TransformTest, TheNormalisationValue) {
 }
 
 TEST_F(TransformTest, LookAtBuildsAnOrthogonalBasisWithTheConstantsMagnitudes) {
-  guest::store<double>(rdram, 0x80099B50, 2.0);  // K1: the look axis
-  guest::store<double>(rdram, 0x80099B58, 3.0);  // K2: right and up
+  kLookAt.look(rdram) = 2.0;  // K1: the look axis
+  kLookAt.side(rdram) = 3.0;  // K2: right and up
   mtx_f_look_at(rdram, fm(), 1, 2, 3, 4, -2, 7, 0.3f, 1, 0.2f);
   std::array<std::array<float, 3>, 3> axes;
   for (int c = 0; c < 3; ++c)
@@ -181,8 +182,8 @@ TEST_F(TransformTest, LookAtBuildsAnOrthogonalBasisWithTheConstantsMagnitudes) {
   mtx_look_at(rdram, xm(), 1, 2, 3, 4, -2, 7, 0.3f, 1, 0.2f);  // its own constants (1 and 1)
   mtx_f_look_at(rdram, fm(), 1, 2, 3, 4, -2, 7, 0.3f, 1, 0.2f);
   EXPECT_NE(words(kFixed), converted());
-  guest::store<double>(rdram, 0x80099B60, 2.0);
-  guest::store<double>(rdram, 0x80099B68, 3.0);
+  kFixedLookAt.look(rdram) = 2.0;
+  kFixedLookAt.side(rdram) = 3.0;
   mtx_look_at(rdram, xm(), 1, 2, 3, 4, -2, 7, 0.3f, 1, 0.2f);
   EXPECT_EQ(words(kFixed), converted());
 }
@@ -190,7 +191,7 @@ TEST_F(TransformTest, LookAtBuildsAnOrthogonalBasisWithTheConstantsMagnitudes) {
 TEST_F(TransformTest, TheAxesFormWritesTheRightAndUpAxesAsBytes) {
   for (addr_t i = 0; i < 32; ++i)
     guest::store<uint8_t>(rdram, kLights + i, 0xEE);
-  guest::store<double>(rdram, 0x80099BA8, 0.5);  // right and up of half length
+  kAxesLookAt.side(rdram) = 0.5;  // right and up of half length
   mtx_f_look_at_axes(rdram, fm(), ViewAxisLights(rdram, kLights), 0, 0, 0, 0, 0, -1, 0, 1, 0);
   const uint8_t expected[32] = {0, 0,    0, 0, 0, 0,    0, 0, 0xC0, 0,  0, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE,
                                 0, 0x80, 0, 0, 0, 0x80, 0, 0, 0,    64, 0, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
@@ -198,7 +199,7 @@ TEST_F(TransformTest, TheAxesFormWritesTheRightAndUpAxesAsBytes) {
     EXPECT_EQ(guest::load<uint8_t>(rdram, kLights + i), expected[i]) << i;
   EXPECT_EQ(fm().m(0, 0), -0.5f);
 
-  guest::store<double>(rdram, 0x80099BA8, 1.0);
+  kAxesLookAt.side(rdram) = 1.0;
   mtx_f_look_at_axes(rdram, fm(), ViewAxisLights(rdram, kLights), 0, 0, 0, 0, 0, -1, 0, 1, 0);
   EXPECT_EQ(guest::load<uint8_t>(rdram, kLights + 8), 0x80);                                   // -1.0
   EXPECT_EQ(guest::load<uint8_t>(rdram, kLights + 25), 127);                                   // 1.0
@@ -280,7 +281,7 @@ TEST_F(TransformTest, EulerRotationsTurnAboutXThenYThenZ) {
   mtx_rotate_xyz(rdram, xm(), 30, 40, 50);
   mtx_f_rotate_xyz(rdram, fm(), 30, 40, 50);
   EXPECT_EQ(words(kFixed), converted());
-  guest::store<float>(rdram, 0x80093DD0, 2 * kRadiansPerDegree);  // the rotation alone reads its own factor
+  xyz_radians_per_degree(rdram) = 2 * kRadiansPerDegree;  // the rotation alone reads its own factor
   mtx_f_rotate_xyz(rdram, fm(), 45, 0, 0);
   EXPECT_NEAR(fm().m(1, 1), 0.0f, 2e-3f);
 }

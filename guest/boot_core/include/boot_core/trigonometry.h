@@ -6,12 +6,26 @@
 #include <bit>
 
 #include "guest/function.h"
+#include "guest/global.h"
 
 namespace game {
 
 // The game's single-precision 6.28318 (just below 2 pi), with which its code turns
 // degrees into radians as degrees * 6.28318 / 360.
 inline const float kTwoPiBelow = std::bit_cast<float>(0x40C90FD0u);
+
+// The sine tables: a quarter turn of 16-bit sines, the sines of whole degrees 0 to
+// 90, and the arc-tangent corrections of the heading routine.
+inline constexpr guest::GlobalArray<uint16_t, 1024> quarter_sine{0x80093DE0};
+inline constexpr guest::GlobalArray<float, 91> int_degree_sines{0x80074274};
+inline constexpr guest::GlobalArray<float, 91> arc_tangent_corrections{0x80074414};
+// The scale of a 16-bit table value for each float routine, one double each.
+inline constexpr guest::Global<double> radians_pair_scale{0x80097D60};
+inline constexpr guest::Global<double> radians_sine_scale{0x80097D68};
+inline constexpr guest::Global<double> radians_cosine_scale{0x80097D70};
+inline constexpr guest::Global<double> degrees_pair_scale{0x80097D78};
+inline constexpr guest::Global<double> degrees_sine_scale{0x80097D80};
+inline constexpr guest::Global<double> degrees_cosine_scale{0x80097D88};
 
 int16_t sine_s16(guest::Rdram rdram, uint16_t angle);
 int16_t cosine_s16(guest::Rdram rdram, uint16_t angle);

@@ -10,9 +10,13 @@
 
 #include "guest/frame.h"
 #include "guest/function.h"
+#include "guest/global.h"
 #include "guest/record.h"
 
 namespace game {
+
+// Radians per degree of the axis rotation (pi / 180 as the guest keeps it).
+inline constexpr guest::Global<float> rotate_axis_radians_per_degree{0x800958C0};
 
 // Three consecutive floats (a point or a direction).
 struct Vec3f : guest::Record<Vec3f, 0xC> {

@@ -5,9 +5,25 @@
 // integer and floating-point conversions produce the digits.
 
 #include "guest/function.h"
+#include "guest/global.h"
 #include "guest/record.h"
 
 namespace game {
+
+// The engine's data in the game's read-only data.
+inline constexpr guest::addr_t kFlagCharacters = 0x80099BF0;  // " +-#0"
+inline constexpr guest::GlobalArray<uint32_t, 5> flag_bits{0x80099BF8};
+inline constexpr guest::addr_t kQualifierLetters = 0x80099C10;              // "hlL"
+inline constexpr guest::addr_t kSpaces = 0x800945E0;                        // 32 spaces
+inline constexpr guest::addr_t kZeros = 0x80094604;                         // 32 '0' characters
+inline constexpr guest::addr_t kLowerDigits = 0x80095940;                   // "0123456789abcdef"
+inline constexpr guest::addr_t kUpperDigits = 0x80095954;                   // "0123456789ABCDEF"
+inline constexpr guest::GlobalArray<double, 9> decimal_powers{0x80099DD0};  // 10, 100, 1e4, ... 1e256
+inline constexpr guest::addr_t kNotANumberWord = 0x80099E18;                // "nan"
+inline constexpr guest::addr_t kInfinityWord = 0x80099E1C;                  // "inf"
+inline constexpr guest::Global<double> print_one{0x80099E20};               // 1.0
+inline constexpr guest::Global<double> print_group_scale{0x80099E28};       // 1e8
+inline constexpr guest::addr_t kZeroDigit = 0x80099E30;                     // "0"
 
 // One conversion, in the engine's stack frame.
 struct PrintField : guest::Record<PrintField, 0x38> {
@@ -42,6 +58,8 @@ int32_t format_to_output(guest::Rdram rdram, guest::addr_t callback, guest::addr
 void _Putfld(guest::Rdram rdram, PrintField field, guest::addr_t argument_slot, int8_t conversion, guest::addr_t work);
 int32_t format_to_buffer(guest::Rdram rdram, guest::addr_t buffer, guest::addr_t format, guest::VarArgs arguments);
 guest::addr_t copy_and_advance(guest::Rdram rdram, guest::addr_t destination, guest::addr_t source, uint32_t count);
+// Its guest address: the output callback that format_to_buffer hands the formatter.
+inline constexpr guest::addr_t kCopyAndAdvance = 0x80065548;
 
 // Integer digits for 'd', 'i', 'o', 'u', 'x', 'X' and 'p'.
 void format_integer_digits(guest::Rdram rdram, PrintField field, int32_t conversion);

@@ -4,6 +4,7 @@
 // assets.
 
 #include "guest/function.h"
+#include "guest/global.h"
 #include "guest/record.h"
 
 namespace game {
@@ -29,6 +30,7 @@ struct IoPacket : guest::Record<IoPacket, 0x10> {
   GUEST_FIELD(uint8_t, flag, 0x9);
   GUEST_FIELD(uint32_t, uncached_address, 0xC);  // the address in the uncached view
 };
+inline constexpr guest::GlobalRecord<IoPacket> io_packet{0x800B0C70};
 
 guest::addr_t copy_string(guest::Rdram rdram, guest::addr_t destination, guest::addr_t source);
 // 0 when equal, else the unsigned difference of the first differing bytes.

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "boot_core/game_status.h"
+#include "boot_core/trigonometry.h"
 #include "guest/memory.h"
 
 namespace game::test_data {
@@ -25,15 +26,16 @@ inline GameStatusRecord install_game_status(guest::Rdram rdram) {
 inline void install_trigonometry_tables(guest::Rdram rdram) {
   for (guest::addr_t i = 0; i < 1024; ++i) {
     const double v = std::round(std::sin(static_cast<double>(i) * 2.0 * std::numbers::pi / 4096.0) * 32767.0);
-    guest::store<uint16_t>(rdram, 0x80093DE0 + 2 * i, static_cast<uint16_t>(v));
+    quarter_sine(rdram, static_cast<int32_t>(i)) = static_cast<uint16_t>(v);
   }
-  for (guest::addr_t k = 0; k < 6; ++k)
-    guest::store<double>(rdram, 0x80097D60 + 8 * k, kSineScale);
+  for (const guest::Global<double>& scale : {radians_pair_scale, radians_sine_scale, radians_cosine_scale,
+                                             degrees_pair_scale, degrees_sine_scale, degrees_cosine_scale})
+    scale(rdram) = kSineScale;
   for (guest::addr_t d = 0; d <= 90; ++d) {
-    guest::store<float>(rdram, 0x80074274 + 4 * d, static_cast<float>(std::sin(d * std::numbers::pi / 180.0)));
+    int_degree_sines(rdram, static_cast<int32_t>(d)) = static_cast<float>(std::sin(d * std::numbers::pi / 180.0));
     const double r = d / 90.0;
     const double correction = d == 0 ? 4.0 / std::numbers::pi : std::atan(r) * 180.0 / std::numbers::pi / (45.0 * r);
-    guest::store<float>(rdram, 0x80074414 + 4 * d, static_cast<float>(correction));
+    arc_tangent_corrections(rdram, static_cast<int32_t>(d)) = static_cast<float>(correction);
   }
 }
 
