@@ -25,7 +25,9 @@ if(VELT_SANITIZE)
   target_link_options(velt_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(VELT_TSAN)
-  target_compile_options(velt_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  # The queues' fences are invisible to ThreadSanitizer (it says so with -Wtsan); their
+  # waits and signals are what it checks.
+  target_compile_options(velt_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
   target_link_options(velt_options INTERFACE -fsanitize=thread)
 endif()
 
@@ -60,6 +62,12 @@ function(velt_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;WHOLE_LIBS;LABELS" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
+  endif()
+  # gtest_discover_tests takes its properties as one flat list: a second label would
+  # shift TIMEOUT and RUN_SERIAL into other properties' places.
+  list(LENGTH ARG_LABELS label_count)
+  if(label_count GREATER 1)
+    message(FATAL_ERROR "velt_test(${name}): one label only, got ${ARG_LABELS}")
   endif()
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_WHOLE_LIBS)
