@@ -44,7 +44,7 @@ void reopen_locked(uint32_t rate) {
   uint16_t buffer_samples;
   {
     std::lock_guard lock(settings_mutex());
-    buffer_samples = audio_settings().bufferSamples;
+    buffer_samples = audio_settings().buffer_samples;
   }
   SDL_AudioSpec wanted{};
   wanted.freq = static_cast<int>(rate);
@@ -67,7 +67,7 @@ void reopen_locked(uint32_t rate) {
 float audio_gain(const AudioSettings& settings) {
   if (settings.muted)
     return 0.0f;
-  return static_cast<float>(std::clamp(settings.volumePercent, 0, kMaxVolumePercent)) / 100.0f / 32768.0f;
+  return static_cast<float>(std::clamp(settings.volume_percent, 0, kMaxVolumePercent)) / 100.0f / 32768.0f;
 }
 
 uint32_t history_output_frames(uint32_t guest, uint32_t output) {
@@ -105,7 +105,7 @@ void set_audio_rate(uint32_t rate) {
   uint32_t wanted_rate;
   {
     std::lock_guard settings_lock(settings_mutex());
-    wanted_rate = audio_settings().outputRate;
+    wanted_rate = audio_settings().output_rate;
   }
   reopen_locked(wanted_rate);
 }

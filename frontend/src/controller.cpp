@@ -60,7 +60,7 @@ void ensure_controller_open() {
   int preferred = 0;
   {
     std::lock_guard lock(settings_mutex());
-    preferred = input_settings().preferredControllerIndex;
+    preferred = input_settings().preferred_controller_index;
   }
   if (open_controller(preferred))
     return;

@@ -55,7 +55,7 @@ PadState map_pad(const InputSettings& settings, const InputSnapshot& snapshot) {
       pad.y += h * static_cast<float>(input.stick_y);
     }
   }
-  if (settings.mouseClickToMove && snapshot.mouse_in_use) {
+  if (settings.mouse_click_to_move && snapshot.mouse_in_use) {
     if (snapshot.mouse_left) {
       pad.x = centred(snapshot.mouse_x, snapshot.window_width);
       pad.y = -centred(snapshot.mouse_y, snapshot.window_height);
@@ -90,7 +90,7 @@ bool read_pad(int pad, uint16_t& buttons, float& x, float& y) {
   snapshot.keys = std::span<const uint8_t>(keys, keys != nullptr ? static_cast<size_t>(key_count) : 0);
   read_controller(snapshot);
   SDL_Window* window = game_sdl_window();
-  if (settings.mouseClickToMove && window != nullptr && game_window_in_front()) {
+  if (settings.mouse_click_to_move && window != nullptr && game_window_in_front()) {
     snapshot.mouse_in_use = true;
     const uint32_t state = SDL_GetMouseState(&snapshot.mouse_x, &snapshot.mouse_y);
     SDL_GetWindowSize(window, &snapshot.window_width, &snapshot.window_height);

@@ -112,26 +112,26 @@ void with_member(const json& object, const char* key, Apply apply) {
 
 uint32_t working_output_rate(int64_t rate) {
   if (rate <= 0)
-    return AudioSettings{}.outputRate;
+    return AudioSettings{}.output_rate;
   return static_cast<uint32_t>(std::clamp<int64_t>(rate, kMinOutputRate, kMaxOutputRate));
 }
 
 void load_audio(const json& audio, AudioSettings& settings) {
   with_member(audio, "volumePercent", [&](const json& v) {
-    settings.volumePercent = static_cast<int32_t>(std::clamp<int64_t>(read_int64(v), 0, kMaxVolumePercent));
+    settings.volume_percent = static_cast<int32_t>(std::clamp<int64_t>(read_int64(v), 0, kMaxVolumePercent));
   });
   with_member(audio, "muted", [&](const json& v) { settings.muted = read_flag(v); });
-  with_member(audio, "outputRate", [&](const json& v) { settings.outputRate = working_output_rate(read_int64(v)); });
+  with_member(audio, "outputRate", [&](const json& v) { settings.output_rate = working_output_rate(read_int64(v)); });
   with_member(audio, "bufferSamples", [&](const json& v) {
-    settings.bufferSamples =
+    settings.buffer_samples =
         static_cast<uint16_t>(std::clamp<int64_t>(read_int64(v), kMinBufferSamples, kMaxBufferSamples));
   });
 }
 
 void load_input(const json& input, InputSettings& settings) {
   with_member(input, "preferredControllerIndex",
-              [&](const json& v) { settings.preferredControllerIndex = read_int32(v); });
-  with_member(input, "mouseClickToMove", [&](const json& v) { settings.mouseClickToMove = read_flag(v); });
+              [&](const json& v) { settings.preferred_controller_index = read_int32(v); });
+  with_member(input, "mouseClickToMove", [&](const json& v) { settings.mouse_click_to_move = read_flag(v); });
   with_member(input, "keyboard", [&](const json& keys) {
     if (!keys.is_array())
       return;
@@ -152,18 +152,18 @@ json settings_document(const AudioSettings& audio, const InputSettings& input, c
   json& graphics_object = document["graphics"] = json::object();
   for (const GraphicsField& field : kGraphicsFields)
     graphics_object[field.key] = field.get(graphics, field);
-  document["audio"] = {{"volumePercent", audio.volumePercent},
+  document["audio"] = {{"volumePercent", audio.volume_percent},
                        {"muted", audio.muted},
-                       {"outputRate", audio.outputRate},
-                       {"bufferSamples", audio.bufferSamples}};
+                       {"outputRate", audio.output_rate},
+                       {"bufferSamples", audio.buffer_samples}};
   json keys = json::array();
   json pads = json::array();
   for (int i = 0; i < kPadInputCount; ++i) {
     keys.push_back(input.keyboard[i]);
     pads.push_back(write_gamepad_binding(input.gamepad[i]));
   }
-  document["input"] = {{"preferredControllerIndex", input.preferredControllerIndex},
-                       {"mouseClickToMove", input.mouseClickToMove},
+  document["input"] = {{"preferredControllerIndex", input.preferred_controller_index},
+                       {"mouseClickToMove", input.mouse_click_to_move},
                        {"keyboard", std::move(keys)},
                        {"gamepad", std::move(pads)}};
   return document;

@@ -21,7 +21,7 @@ int attach_virtual_controller() {
 
 void set_preferred(int index) {
   std::lock_guard lock(frontend::settings_mutex());
-  frontend::input_settings().preferredControllerIndex = index;
+  frontend::input_settings().preferred_controller_index = index;
 }
 
 void pump() {

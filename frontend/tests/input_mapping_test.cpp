@@ -116,7 +116,7 @@ TEST(MapPad, ControllerButtonsAndBadCodes) {
 
 TEST(MapPad, MouseClickToMove) {
   InputSettings settings;
-  settings.mouseClickToMove = true;
+  settings.mouse_click_to_move = true;
   Devices devices;
   devices.press(79);  // a stick key is replaced by the pointer
   devices.snapshot.mouse_in_use = true;
@@ -143,7 +143,7 @@ TEST(MapPad, MouseClickToMove) {
   pad = map_pad(settings, devices.snapshot);
   EXPECT_EQ(pad.x, 1.0f);
   // Off when the setting is off, even with the pointer in use.
-  settings.mouseClickToMove = false;
+  settings.mouse_click_to_move = false;
   EXPECT_EQ(map_pad(settings, devices.snapshot).x, 1.0f);  // the held key again
   EXPECT_EQ(map_pad(settings, devices.snapshot).buttons, 0);
 }

@@ -91,9 +91,9 @@ TEST(SettingsFile, AudioValuesAreClampedToWorkingRanges) {
   };
   for (const ClampCase& c : cases) {
     const auto result = load_in_child(std::string(R"({"audio": )") + c.audio_json + "}", [&] {
-      EXPECT_EQ(audio().volumePercent, c.volume);
-      EXPECT_EQ(audio().outputRate, c.rate);
-      EXPECT_EQ(audio().bufferSamples, c.buffer);
+      EXPECT_EQ(audio().volume_percent, c.volume);
+      EXPECT_EQ(audio().output_rate, c.rate);
+      EXPECT_EQ(audio().buffer_samples, c.buffer);
     });
     EXPECT_EQ(result.exit_code, 0) << c.audio_json << "\n" << result.err;
   }
@@ -128,7 +128,7 @@ TEST(SettingsFile, WrongTypesStopTheLoadWhereTheyAre) {
       [] {
         EXPECT_EQ(zuvududezi::current_graphics_config().resolution, r::Resolution::Original);
         EXPECT_FALSE(audio().muted);  // read after "volumePercent", so never reached
-        EXPECT_FALSE(input().mouseClickToMove);
+        EXPECT_FALSE(input().mouse_click_to_move);
       });
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.err.find("Could not load Velt settings: "), std::string::npos);
@@ -150,9 +150,9 @@ TEST(SettingsFile, WrongTypesStopTheLoadWhereTheyAre) {
 TEST(SettingsFile, ReadOrderWithinAudioKeepsEarlierValues) {
   // "volumePercent" is read before "muted", so a bad flag keeps the volume.
   const auto result = load_in_child(R"({"audio": {"volumePercent": 80, "muted": 1, "outputRate": 44100}})", [] {
-    EXPECT_EQ(audio().volumePercent, 80);
+    EXPECT_EQ(audio().volume_percent, 80);
     EXPECT_FALSE(audio().muted);
-    EXPECT_EQ(audio().outputRate, 48000u);
+    EXPECT_EQ(audio().output_rate, 48000u);
   });
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.err.find("Could not load Velt settings: "), std::string::npos);
@@ -169,7 +169,7 @@ TEST(SettingsFile, PartialArraysAndBindings) {
           EXPECT_EQ(settings.keyboard[i], i + 1);
         for (int i = 5; i < frontend::kPadInputCount; ++i)
           EXPECT_EQ(settings.keyboard[i], defaults.keyboard[i]);
-        EXPECT_EQ(settings.preferredControllerIndex, 2);
+        EXPECT_EQ(settings.preferred_controller_index, 2);
         EXPECT_EQ(settings.gamepad[0], (frontend::GamepadBinding{frontend::BindingKind::AxisNegative, 5}));
         EXPECT_EQ(settings.gamepad[1], defaults.gamepad[1]);
         // A kind text in other letter case keeps the default kind; the code is taken.
@@ -188,7 +188,7 @@ TEST(SettingsFile, SaveAndLoadAgainGivesTheSameValues) {
     {
       std::lock_guard lock(frontend::settings_mutex());
       frontend::audio_settings() = {120, true, 44100, 1024};
-      frontend::input_settings().mouseClickToMove = true;
+      frontend::input_settings().mouse_click_to_move = true;
       frontend::input_settings().keyboard[3] = 0;
       frontend::input_settings().gamepad[7] = {frontend::BindingKind::Button, 4};
     }

@@ -30,8 +30,8 @@ struct PadInput {
 extern const std::array<PadInput, kPadInputCount> kPadInputs;
 
 struct InputSettings {
-  int32_t preferredControllerIndex = 0;
-  bool mouseClickToMove = false;
+  int32_t preferred_controller_index = 0;
+  bool mouse_click_to_move = false;
   std::array<int32_t, kPadInputCount> keyboard;
   std::array<GamepadBinding, kPadInputCount> gamepad;
   InputSettings();

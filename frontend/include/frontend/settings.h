@@ -12,10 +12,10 @@
 namespace frontend {
 
 struct AudioSettings {
-  int32_t volumePercent = 50;
+  int32_t volume_percent = 50;
   bool muted = false;
-  uint32_t outputRate = 48000;
-  uint16_t bufferSamples = 256;
+  uint32_t output_rate = 48000;
+  uint16_t buffer_samples = 256;
   bool operator==(const AudioSettings&) const = default;
 };
 

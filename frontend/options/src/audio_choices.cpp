@@ -19,26 +19,26 @@ std::span<const Choice> buffer_size_choices() { return kBuffer; }
 
 AudioSelection shown_audio(const AudioSettings& settings) {
   // Rates above the largest int32 match no entry either way.
-  const int32_t rate = settings.outputRate > INT32_MAX ? -1 : static_cast<int32_t>(settings.outputRate);
-  return {entry_of_value(kVolume, settings.volumePercent, kVolumeFallback), entry_of_value(kRate, rate, kRateFallback),
-          entry_of_value(kBuffer, settings.bufferSamples, kBufferFallback), settings.muted};
+  const int32_t rate = settings.output_rate > INT32_MAX ? -1 : static_cast<int32_t>(settings.output_rate);
+  return {entry_of_value(kVolume, settings.volume_percent, kVolumeFallback), entry_of_value(kRate, rate, kRateFallback),
+          entry_of_value(kBuffer, settings.buffer_samples, kBufferFallback), settings.muted};
 }
 
 AudioSettings applied_audio(const AudioSettings& current, const AudioSelection& selection) {
   AudioSettings settings = current;
   if (const auto volume = chosen_value(kVolume, selection.volume))
-    settings.volumePercent = *volume;
+    settings.volume_percent = *volume;
   if (const auto rate = chosen_value(kRate, selection.rate))
-    settings.outputRate = static_cast<uint32_t>(*rate);
+    settings.output_rate = static_cast<uint32_t>(*rate);
   if (const auto buffer = chosen_value(kBuffer, selection.buffer)) {
-    settings.bufferSamples = static_cast<uint16_t>(*buffer);
+    settings.buffer_samples = static_cast<uint16_t>(*buffer);
   }
   settings.muted = selection.muted;
   return settings;
 }
 
 bool audio_device_changed(const AudioSettings& before, const AudioSettings& after) {
-  return before.outputRate != after.outputRate || before.bufferSamples != after.bufferSamples;
+  return before.output_rate != after.output_rate || before.buffer_samples != after.buffer_samples;
 }
 
 }  // namespace frontend::options

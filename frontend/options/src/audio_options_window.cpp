@@ -66,7 +66,7 @@ class AudioOptionsWindow : public OptionWindow {
       audio_settings() = after;
     }
     if (device_changed && audio_device() != 0)
-      reopen_audio_output(after.outputRate);
+      reopen_audio_output(after.output_rate);
     save_settings();
   }
 

@@ -77,14 +77,14 @@ class InputOptionsWindow : public OptionWindow {
     controller_selected_ = 0;
     for (size_t i = 0; i < controllers_.size(); ++i) {
       controller_names_.push_back(controllers_[i].name.c_str());
-      if (controllers_[i].device_index >= 0 && controllers_[i].device_index == pending.preferredControllerIndex &&
+      if (controllers_[i].device_index >= 0 && controllers_[i].device_index == pending.preferred_controller_index &&
           controller_selected_ == 0) {
         controller_selected_ = static_cast<int>(i);
       }
     }
     update_profile_text();
     capture_.cancel();
-    mouse_click_to_move_ = pending.mouseClickToMove;
+    mouse_click_to_move_ = pending.mouse_click_to_move;
   }
 
   void draw() override {
@@ -230,12 +230,12 @@ class InputOptionsWindow : public OptionWindow {
     if (!pending_input().valid)
       return;
     InputSettings& pending = pending_input().settings;
-    pending.mouseClickToMove = mouse_click_to_move_;
+    pending.mouse_click_to_move = mouse_click_to_move_;
     if (const std::optional<int> device = chosen_device())
-      pending.preferredControllerIndex = *device;
+      pending.preferred_controller_index = *device;
     commit_pending_input();
     close_controller();
-    if (!open_controller(pending.preferredControllerIndex))
+    if (!open_controller(pending.preferred_controller_index))
       ensure_controller_open();
     save_settings();
   }
