@@ -26,6 +26,10 @@ void place_eye(guest::Rdram rdram, CameraRecord camera, float pitch, float yaw, 
 // yaw (+0x090) and the pitch (+0x094) seen from the eye toward the look-at point.
 void derive_orientation(guest::Rdram rdram, CameraRecord camera);
 
+// The zone straight below a point (a downward cast of up to 32767 units, its hit
+// point and normal into locals), or -1.
+int32_t zone_below(guest::Rdram rdram, float x, float y, float z);
+
 inline void set(Vec3f v, float x, float y, float z) {
   v.x() = x;
   v.y() = y;

@@ -51,6 +51,25 @@ float capped(float v, float cap) {
   return v;
 }
 
+// Lowered to the limit when above it, then raised to its negation when below that.
+float within(float v, float limit) {
+  if (v > limit)
+    v = limit;
+  if (v < -limit)
+    v = -limit;
+  return v;
+}
+
+// The reset of modes 2 and 4 clears the request and their state.
+bool take_reset(CameraRecord c) {
+  if (c.reset_request() == 0)
+    return false;
+  c.reset_request() = 0;
+  c.mode_state(0) = 0.0f;
+  c.mode_state(1) = 0.0f;
+  return true;
+}
+
 // An s16 setting in units of `unit` / S: the integer product, then the division.
 float setting_over_scale(guest::Rdram rdram, CameraRecord c, int32_t setting, int32_t unit) {
   return static_cast<float>(c.setting(setting) * unit) / camera_distance_scale(rdram);
@@ -123,10 +142,7 @@ void update_camera_mode_orbit(guest::Rdram rdram, CameraRecord c) {
   c.pitch_setting() = static_cast<float>(c.setting(0));
   c.distance() = setting_times_scale(rdram, c, 2);
   c.height() = setting_times_scale(rdram, c, 3);
-  if (c.reset_request() != 0) {
-    c.reset_request() = 0;
-    c.mode_state(0) = 0.0f;
-    c.mode_state(1) = 0.0f;
+  if (take_reset(c)) {
     set(at, f.x(), f.y() + c.height(), f.z());
     place_eye(rdram, c, c.pitch_setting(), c.yaw_setting(), c.distance());
   }
@@ -147,30 +163,15 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002ECF8, update_camera_mode_orbit)
 // box of +-setting 0 by +-setting 1.
 void update_camera_mode_bounded(guest::Rdram rdram, CameraRecord c) {
   const Vec3f f = c.follow(), q = c.focus(), at = c.look_at();
-  const float limit_x = static_cast<float>(c.setting(0)), limit_z = static_cast<float>(c.setting(1));
-  float x = q.x();
-  if (x > limit_x)
-    x = limit_x;
-  if (x < -limit_x)
-    x = -limit_x;
-  f.x() = x;
-  float z = q.z();
-  if (z > limit_z)
-    z = limit_z;
-  if (z < -limit_z)
-    z = -limit_z;
-  f.z() = z;
+  f.x() = within(q.x(), static_cast<float>(c.setting(0)));
+  f.z() = within(q.z(), static_cast<float>(c.setting(1)));
 
   c.yaw_setting() = 0.0f;
   c.distance() = setting_times_scale(rdram, c, 2);
   c.height() = setting_times_scale(rdram, c, 3);
   c.pitch_setting() = 0.0f;
   c.mode_yaw() = c.yaw_setting();
-  if (c.reset_request() != 0) {
-    c.reset_request() = 0;
-    c.mode_state(0) = 0.0f;
-    c.mode_state(1) = 0.0f;
-  }
+  take_reset(c);  // the placement below is the same with or without it
   set(at, f.x(), f.y() + c.height(), f.z());
   place_eye(rdram, c, c.pitch_setting(), c.yaw_setting(), c.distance());
   derive_orientation(rdram, c);

@@ -8,6 +8,7 @@
 #include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
 #include "boot_core/utilities.h"
+#include "camera_geometry.h"
 #include "effects_maps/collision.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
@@ -274,11 +275,7 @@ void limit_camera_screen_offset(guest::Rdram rdram, CameraRecord c) {
 GUEST_FUNCTION(guest::kMainSection, 0x80032C64, limit_camera_screen_offset)
 
 guest::addr_t get_camera_zone_settings_and_entry(guest::Rdram rdram, float x, float y, float z, addr_t entry) {
-  guest::Frame frame(rdram);
-  const addr_t out = frame.bytes(28);
-  guest::store<float>(rdram, out + 12, 32767.0f);
-  const int32_t zone =
-      raycast_zones(rdram, x, y, z, 0.0f, -1.0f, 0.0f, out, out + 4, out + 8, out + 12, out + 16, out + 20, out + 24);
+  const int32_t zone = camera_geometry::zone_below(rdram, x, y, z);
   if (zone < 0)
     return 0;
   const ColliderEntry hit = zone_set(rdram).entry(zone);

@@ -296,12 +296,20 @@ void update_camera_from_controller(guest::Rdram rdram, CameraRecord, CameraPlace
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800304FC, update_camera_from_controller)
 
-guest::addr_t get_camera_zone_settings(guest::Rdram rdram, float x, float y, float z) {
+namespace camera_geometry {
+
+int32_t zone_below(guest::Rdram rdram, float x, float y, float z) {
   guest::Frame frame(rdram);
-  const addr_t out = frame.bytes(28);
+  const addr_t out = frame.bytes(28);  // hit x, y, z, distance, normal x, y, z
   guest::store<float>(rdram, out + 12, 32767.0f);
-  const int32_t zone =
-      raycast_zones(rdram, x, y, z, 0.0f, -1.0f, 0.0f, out, out + 4, out + 8, out + 12, out + 16, out + 20, out + 24);
+  return raycast_zones(rdram, x, y, z, 0.0f, -1.0f, 0.0f, out, out + 4, out + 8, out + 12, out + 16, out + 20,
+                       out + 24);
+}
+
+}  // namespace camera_geometry
+
+guest::addr_t get_camera_zone_settings(guest::Rdram rdram, float x, float y, float z) {
+  const int32_t zone = camera_geometry::zone_below(rdram, x, y, z);
   if (zone < 0)
     return 0;
   return zone_set(rdram).entry(zone).box();

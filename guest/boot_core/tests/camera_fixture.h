@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "boot_core/camera.h"
 #include "boot_core_testing/game_data.h"
 #include "camera_reference_zone.h"
@@ -176,6 +178,27 @@ class CameraTest : public guest::testing::GuestTest {
     guest::store<int32_t>(rdram, kPlayer + 0xE8, stick);
     world.player_speed = speed, world.player_yaw = yaw, world.player_pos = pos, world.player_flags = flags,
     world.player_flags2 = flags2, world.player_stick_x = stick;
+  }
+
+  // Runs the guest and the model side by side for `frames` frames on camera `index`:
+  // `move` changes the start of each frame on both sides, `step` runs both and
+  // compares them. Stops at the first frame that differs (failures from before the
+  // call do not count).
+  void side_by_side(int index, int frames, Camera& model, const std::function<void(int, Camera&)>& move,
+                    const std::function<void()>& step) {
+    const bool failed_before = HasFailure();
+    for (int frame = 0; frame < frames; ++frame) {
+      SCOPED_TRACE(frame);
+      if (move) {
+        Camera g = load(index);
+        move(frame, g);
+        move(frame, model);
+        store(index, g);
+      }
+      step();
+      if (HasFailure() && !failed_before)
+        return;
+    }
   }
 
   CameraRecord record(int i) const { return cameras(rdram, i); }

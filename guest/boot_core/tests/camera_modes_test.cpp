@@ -21,21 +21,11 @@ class CameraModeTest : public CameraTest {
                   const std::function<void(int, Camera&)>& move = {}) {
     store(1, start);
     Camera m = start;
-    const bool failed_before = HasFailure();
-    for (int frame = 0; frame < frames; ++frame) {
-      SCOPED_TRACE(frame);
-      if (move) {
-        Camera g = load(1);
-        move(frame, g);
-        move(frame, m);
-        store(1, g);
-      }
+    side_by_side(1, frames, m, move, [&] {
       guest_mode(rdram, record(1));
       model_mode(world, m);
       expect_same(load(1), m);
-      if (HasFailure() && !failed_before)
-        return;  // the first frame that differs says it all
-    }
+    });
   }
 
   Camera start(std::array<int16_t, 8> settings, V3 follow, V3 focus) {

@@ -198,17 +198,21 @@ inline void mode_side_scroll(const World& w, Camera& m) {
 }
 
 // Mode 6; writes the look-at point that goes to the battle record into `battle`.
+// Both zoom orbits' reset: settings 0..4 to not held, 100, 100, level, yaw 0.
+inline bool zoom_reset(Camera& m) {
+  if (m.reset == 0 && m.reset2 == 0)
+    return false;
+  m.reset = m.reset2 = 0;
+  for (size_t k = 0; k < 5; ++k)
+    m.settings[k] = k == 1 || k == 2 ? 100 : 0;
+  m.at = m.follow;
+  return true;
+}
+
 inline void mode_zoom_orbit(const World& w, Camera& m, V3& battle) {
-  if (m.reset != 0 || m.reset2 != 0) {
-    m.reset = m.reset2 = 0;
-    m.settings[0] = 0;
-    m.settings[1] = 100;
-    m.settings[2] = 100;
-    m.settings[3] = 0;
-    m.settings[4] = 0;
+  if (zoom_reset(m)) {
     m.settings[5] = 0;
     m.focus = {0, 0, 0};
-    m.at = m.follow;
   }
   if (m.settings[0] == 0) {
     m.fov = static_cast<float>(10000 / m.settings[2] / 4);
@@ -226,15 +230,7 @@ inline void mode_zoom_orbit(const World& w, Camera& m, V3& battle) {
 }
 
 inline void mode_player_zoom_orbit(const World& w, Camera& m) {
-  if (m.reset != 0 || m.reset2 != 0) {
-    m.reset = m.reset2 = 0;
-    m.settings[0] = 0;
-    m.settings[1] = 100;
-    m.settings[2] = 100;
-    m.settings[3] = 0;
-    m.settings[4] = 0;
-    m.at = m.follow;
-  }
+  zoom_reset(m);
   if ((w.player_flags & 6u) == 0)
     m.follow.y = w.player_pos.y + 60.0f;
   m.follow.x = w.player_pos.x;

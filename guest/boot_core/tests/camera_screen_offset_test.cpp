@@ -35,15 +35,7 @@ class ScreenOffsetTest : public CameraTest {
     Camera m = load(1);
     Matrix projection = load_matrix(rdram, camera_address(1) + 0x0D4);
     const Matrix view = load_matrix(rdram, camera_address(1) + 0x114);
-    const bool failed_before = HasFailure();
-    for (int frame = 0; frame < frames; ++frame) {
-      SCOPED_TRACE(frame);
-      if (move) {
-        Camera g = load(1);
-        move(frame, g);
-        move(frame, m);
-        store(1, g);
-      }
+    side_by_side(1, frames, m, move, [&] {
       update_camera_screen_offset(rdram, record(1));
       const Matrix offset = screen_offset(world, m, projection, view);
       expect_same(load(1), m);
@@ -55,9 +47,7 @@ class ScreenOffsetTest : public CameraTest {
       }
       offsets.push_back(m.offset);
       goals.push_back(m.offset_goal);
-      if (HasFailure() && !failed_before)
-        return;  // the first frame that differs says it all
-    }
+    });
   }
   void stick(int32_t x, uint32_t flags2 = 0, int16_t partner = 0) {
     set_player(0, 0, {}, 0, flags2, x);

@@ -113,18 +113,9 @@ class ZoneModeTest : public CameraTest {
   // Runs both for `frames` frames; `move` changes the start of each frame on both sides.
   void run_frames(int frames, const std::function<void(int, Camera&)>& move = {}) {
     zones.connect(world);
-    world.settings[camera_address(1) + 0x4D8] = load(1).own;
     Camera m = load(1);
-    const bool failed_before = HasFailure();
-    for (int frame = 0; frame < frames; ++frame) {
-      SCOPED_TRACE(frame);
-      if (move) {
-        Camera g = load(1);
-        move(frame, g);
-        move(frame, m);
-        store(1, g);
-        world.settings[camera_address(1) + 0x4D8] = m.own;
-      }
+    side_by_side(1, frames, m, move, [&] {
+      world.settings[camera_address(1) + 0x4D8] = m.own;
       update_camera_mode_controller(rdram, record(1));
       mode_zone(world, m, globals, camera_address(1) + 0x4D8);
       expect_same(load(1), m);
@@ -132,9 +123,7 @@ class ZoneModeTest : public CameraTest {
       EXPECT_EQ(load_v3(rdram, kUntrackedOffset), globals.untracked_offset);
       weights.push_back(m.weight);
       progress.push_back(m.progress);
-      if (HasFailure() && !failed_before)
-        return;  // the first frame that differs says it all
-    }
+    });
   }
   // The focus point walking in a straight line at `speed` units a frame.
   static std::function<void(int, Camera&)> walk(V3 from, V3 step) {
