@@ -8,7 +8,7 @@ set(CMAKE_LINK_LIBRARIES_ONLY_TARGETS ON)
 
 add_library(velt_options INTERFACE)
 target_compile_options(velt_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers
+  -Wall -Wextra -Wpedantic -Wshadow=local $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor> -Wno-missing-field-initializers
   -fno-strict-aliasing
   # __FILE__ relative to the repository, so that located reports do not depend on
   # where the tree was built.

@@ -19,6 +19,11 @@ void do_break(uint32_t guest_address) {
   platform::fatal_exit(1);
 }
 
+void recomp_syscall_handler(uint8_t*, recomp_context*, uint32_t guest_address) {
+  std::printf("Encountered syscall at original vram 0x%08X\n", guest_address);
+  platform::fatal_exit(1);
+}
+
 gpr cop0_status_read(recomp_context* ctx) {
   return static_cast<gpr>(static_cast<int64_t>(static_cast<int32_t>(ctx->status_reg)));
 }

@@ -14,6 +14,8 @@ TEST(Traps, FatalTrapsPrintToStandardOutputAndExitWithOne) {
       {[] { switch_error("evt_execute_next_command", 0x802C3A10, 0x802DA000); },
        "Switch-case out of bounds in evt_execute_next_command at 0x802C3A10 for jump table at 0x802DA000\n"},
       {[] { do_break(0x80012344); }, "Encountered break at original vram 0x80012344\n"},
+      {[] { recomp_syscall_handler(nullptr, nullptr, 0x8F001230); },
+       "Encountered syscall at original vram 0x8F001230\n"},
       {[] {
          recomp_context ctx{};
          recomp::reset_context(ctx);

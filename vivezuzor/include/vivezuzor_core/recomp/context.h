@@ -1,22 +1,22 @@
 #pragma once
 
-#include <cstdint>
-
 // The guest CPU state handed to every recompiled function `f(rdram, ctx)`.
 // General registers hold 64-bit sign-extended values; floating-point registers
 // are 64-bit slots that can be read as a double, a single (low half) or raw bits.
+// The record itself is also C, for recompiled code that is C text.
 
-using gpr = uint64_t;
+#include <stdint.h>
 
-union fpr {
+typedef uint64_t gpr;
+
+typedef union fpr {
   double d;
   float fl;       // single precision in the low 32 bits
   uint32_t u32l;  // low 32 bits
   uint64_t u64;
-};
-static_assert(sizeof(fpr) == 8);
+} fpr;
 
-struct recomp_context {
+typedef struct recomp_context {
   gpr r0, r1, r2, r3, r4, r5, r6, r7, r8, r9, r10, r11, r12, r13, r14, r15, r16, r17, r18, r19, r20, r21, r22, r23, r24,
       r25, r26, r27, r28, r29, r30, r31;
   fpr f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19, f20, f21, f22, f23, f24,
@@ -25,11 +25,14 @@ struct recomp_context {
   uint32_t* f_odd;
   uint32_t status_reg;
   uint8_t float_mode;  // 0: 32-bit register mode, 1: 64-bit mode
-};
+} recomp_context;
 
-using recomp_func_t = void(uint8_t* rdram, recomp_context* ctx);
+typedef void recomp_func_t(uint8_t* rdram, recomp_context* ctx);
 // A base export that also receives the calling mod's identity.
-using recomp_ext_func_t = void(uint8_t* rdram, recomp_context* ctx, uintptr_t mod_context);
+typedef void recomp_ext_func_t(uint8_t* rdram, recomp_context* ctx, uintptr_t mod_context);
+
+#ifdef __cplusplus
+static_assert(sizeof(fpr) == 8);
 
 namespace recomp {
 
@@ -57,3 +60,4 @@ inline void reset_context(recomp_context& ctx) {
 }
 
 }  // namespace recomp
+#endif

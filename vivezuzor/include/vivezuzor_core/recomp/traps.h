@@ -16,6 +16,10 @@ extern "C" {
 // A guest `break`: prints its address and ends the process with status 1.
 [[noreturn]] void do_break(uint32_t guest_address);
 
+// A guest `syscall` in mod code: the runtime offers no system calls, so it prints its
+// address and ends the process with status 1, as a break does.
+[[noreturn]] void recomp_syscall_handler(uint8_t* rdram, recomp_context* ctx, uint32_t guest_address);
+
 gpr cop0_status_read(recomp_context* ctx);
 
 // Only the register-mode bit (26) may change; any other changed bit is fatal.
