@@ -13,7 +13,7 @@ set(velt_needs_vyre platform)
 set(velt_needs_OrvRecomp platform vivezuzor)
 set(velt_needs_frontend platform vivezuzor zuvududezi guest rsp)
 set(velt_needs_tools guest)
-set(velt_needs_bench platform vivezuzor zuvududezi guest rsp vyre)
+set(velt_needs_bench platform vivezuzor zuvududezi guest rsp vyre OrvRecomp)
 
 # velt_selected_components(OUT requested): the components to add, in build order.
 # Empty `requested` means all; an unknown name is an error.
