@@ -1,13 +1,12 @@
 #include "rsp/jit.h"
 
-#include <asmjit/x86.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
+#include "platform/codegen.h"
 #include "platform/fatal_exit.h"
 #include "rsp/instruction.h"
 #include "rsp/memory_image.h"
@@ -17,7 +16,7 @@ namespace rsp {
 
 namespace {
 
-namespace x86 = asmjit::x86;
+namespace x86 = platform::codegen::x86;
 using namespace isa;
 
 [[noreturn]] void fail(const char* what) {
@@ -56,12 +55,9 @@ struct Branch {
 class BlockCompiler {
  public:
   BlockCompiler(const uint8_t* imem, uint32_t s, uint32_t n, const void* dispatch, const void* exit)
-      : imem_(imem), s_(s), n_(n), dispatch_(dispatch), exit_(exit) {
-    code_.init(asmjit::Environment::host());
-    code_.attach(&a_);
-  }
+      : imem_(imem), s_(s), n_(n), dispatch_(dispatch), exit_(exit) {}
 
-  asmjit::CodeHolder& compile();
+  platform::codegen::Assembly& compile();
 
  private:
   uint32_t word(uint32_t j) const { return imem_word(imem_, s_ + j); }
@@ -154,14 +150,10 @@ class BlockCompiler {
   void call(const void* function) {
     write_back();
     a_.mov(x86::rdi, kState);
-    a_.mov(x86::rax, reinterpret_cast<uint64_t>(function));
-    a_.call(x86::rax);
+    assembly_.call_host(function);
     forget(0, kClobberedSlots);
   }
-  void jump_to(const void* address) {
-    a_.mov(x86::rcx, reinterpret_cast<uint64_t>(address));
-    a_.jmp(x86::rcx);
-  }
+  void jump_to(const void* address) { assembly_.jump_host(address, x86::rcx); }
   void dispatch_to(uint32_t target) {
     a_.mov(x86::eax, target & 0xFFC);
     jump_to(dispatch_);
@@ -229,8 +221,8 @@ class BlockCompiler {
   const void* exit_;
   std::array<Slot, 7> slots_{};
   uint32_t stamp_ = 0;
-  asmjit::CodeHolder code_;
-  x86::Assembler a_;
+  platform::codegen::Assembly assembly_;
+  x86::Assembler& a_ = assembly_.as();
   std::vector<asmjit::Label> labels_;
   std::vector<bool> targets_;
   std::vector<Branch> branches_;  // the branch each word is, if any
@@ -299,7 +291,7 @@ void BlockCompiler::store_pending(const Branch& b) {
   }
 }
 
-asmjit::CodeHolder& BlockCompiler::compile() {
+platform::codegen::Assembly& BlockCompiler::compile() {
   mark_local_targets();
   charge_block();
   asmjit::Label pending_tail = a_.newLabel();
@@ -311,7 +303,7 @@ asmjit::CodeHolder& BlockCompiler::compile() {
     finish_pending_branch(pending_tail);
   for (size_t i = 0; i < deferred_.size(); ++i)
     deferred_[i]();
-  return code_;
+  return assembly_;
 }
 
 void BlockCompiler::mark_local_targets() {
@@ -855,50 +847,43 @@ uint32_t rsp_find_block_end(const uint8_t* imem, uint32_t s, uint32_t bound) {
 const void* rsp_lookup_block(RspCpuState* state, uint32_t pc) { return state->cpu->jit().lookup_block(*state, pc); }
 
 RspJit::RspJit(RspCpu& cpu, size_t code_range)
-    : cpu_(cpu), code_(std::make_unique<RspCodeAllocator>(code_range)), entry_memory_(4096) {
+    : cpu_(cpu), code_(std::make_unique<platform::codegen::ExecutableArena>(code_range)), entry_memory_(4096) {
   generate_entry();
 }
 
 RspJit::~RspJit() = default;
 
 void RspJit::generate_entry() {
-  asmjit::CodeHolder code;
-  code.init(asmjit::Environment::host());
-  x86::Assembler a(&code);
-  asmjit::Label dispatch = a.newLabel(), exit = a.newLabel();
+  platform::codegen::Assembly assembly;
+  x86::Assembler& a = assembly.as();
+  asmjit::Label dispatch = assembly.new_label(), exit = assembly.new_label();
   for (const x86::Gp& reg : {x86::rbx, x86::rbp, x86::r12, x86::r13, x86::r14, x86::r15})
     a.push(reg);
   a.sub(x86::rsp, 8);
   a.mov(kState, x86::rdi);
   a.mov(kDmem, x86::qword_ptr(kState, static_cast<int32_t>(offsetof(RspCpuState, dmem))));
   a.mov(x86::eax, field(offsetof(RspCpuState, pc)));
-  a.bind(dispatch);
+  assembly.bind(dispatch);
   a.mov(x86::rdi, kState);
   a.mov(x86::esi, x86::eax);
-  a.mov(x86::rax, reinterpret_cast<uint64_t>(&rsp_lookup_block));
-  a.call(x86::rax);
+  assembly.call_host(reinterpret_cast<const void*>(&rsp_lookup_block));
   a.mov(kSavedCond, 0);
   a.mov(kBranchCond, 0);
   a.jmp(x86::rax);
-  a.bind(exit);
+  assembly.bind(exit);
   a.mov(field(offsetof(RspCpuState, pc)), x86::eax);
   a.mov(x86::eax, x86::edx);
   a.add(x86::rsp, 8);
   for (const x86::Gp& reg : {x86::r15, x86::r14, x86::r13, x86::r12, x86::rbp, x86::rbx})
     a.pop(reg);
   a.ret();
-  code.flatten();
-  code.resolveUnresolvedLinks();
-  const size_t size = code.codeSize();
-  uint8_t* memory = entry_memory_.allocate(size);
-  if (memory == nullptr || code.relocateToBase(reinterpret_cast<uint64_t>(memory)) != asmjit::kErrorOk) {
+  size_t size = 0;
+  uint8_t* memory = entry_memory_.place(assembly, size);
+  if (memory == nullptr)
     fail("Could not generate the RSP entry code.");
-  }
-  code.copyFlattenedData(memory, size, asmjit::CopySectionFlags::kPadSectionBuffer);
-  entry_memory_.make_executable(memory, size);
   entry_ = reinterpret_cast<uint32_t (*)(RspCpuState*)>(memory);
-  dispatch_ = memory + code.labelOffsetFromBase(dispatch);
-  exit_ = memory + code.labelOffsetFromBase(exit);
+  dispatch_ = memory + assembly.label_offset(dispatch);
+  exit_ = memory + assembly.label_offset(exit);
 }
 
 RspExit RspJit::enter(RspCpuState& state) { return static_cast<RspExit>(entry_(&state)); }
@@ -935,28 +920,22 @@ void RspJit::set_code_range(size_t bytes) {
   table_.fill(nullptr);
   for (auto& map : maps_)
     map.clear();
-  code_ = std::make_unique<RspCodeAllocator>(bytes);
+  code_ = std::make_unique<platform::codegen::ExecutableArena>(bytes);
 }
 
 const void* RspJit::compile_block(uint32_t s, uint32_t n) {
   BlockCompiler compiler(cpu_.state.imem, s, n, dispatch_, exit_);
-  asmjit::CodeHolder& code = compiler.compile();
-  code.flatten();
-  if (code.resolveUnresolvedLinks() != asmjit::kErrorOk)
+  platform::codegen::Assembly& assembly = compiler.compile();
+  if (assembly.layout() == 0)
     fail("Could not link a compiled RSP block.");
-  const size_t size = code.codeSize();
-  uint8_t* memory = code_->allocate(size);
+  size_t size = 0;
+  uint8_t* memory = code_->place(assembly, size);
   if (memory == nullptr) {
     flush();
-    memory = code_->allocate(size);
+    memory = code_->place(assembly, size);
     if (memory == nullptr)
       fail("A compiled RSP block does not fit into the code memory.");
   }
-  if (code.relocateToBase(reinterpret_cast<uint64_t>(memory)) != asmjit::kErrorOk) {
-    fail("Could not place a compiled RSP block.");
-  }
-  code.copyFlattenedData(memory, size, asmjit::CopySectionFlags::kPadSectionBuffer);
-  code_->make_executable(memory, size);
   ++compiled_;
   return memory;
 }

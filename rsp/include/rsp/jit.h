@@ -11,7 +11,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "rsp/code_allocator.h"
+#include "platform/codegen.h"
 #include "rsp/core.h"
 
 namespace rsp {
@@ -55,8 +55,8 @@ class RspJit {
   RspCpu& cpu_;
   std::array<const void*, 1024> table_{};
   std::array<std::unordered_map<uint64_t, const void*>, 1024> maps_;
-  std::unique_ptr<RspCodeAllocator> code_;
-  RspCodeAllocator entry_memory_;
+  std::unique_ptr<platform::codegen::ExecutableArena> code_;
+  platform::codegen::ExecutableArena entry_memory_;
   uint32_t (*entry_)(RspCpuState*) = nullptr;
   const void* dispatch_ = nullptr;  // inside the entry code: next pc in eax
   const void* exit_ = nullptr;      // inside the entry code: next pc in eax, exit code in edx
