@@ -1,8 +1,10 @@
 #include "boot_core/input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "boot_core/game_status.h"
+#include "boot_core/trigonometry.h"
 #include "guest/main_section.h"
 #include "system_library/sdk.h"
 
@@ -10,7 +12,7 @@ namespace game {
 
 namespace {
 
-constexpr guest::addr_t kGetControllerData = 0x8005F650;
+constexpr uint16_t kDemoInterruptButtons = 0xF000;
 constexpr int32_t kStickThreshold = 33;
 constexpr int32_t kRepressDistance = 17;
 
@@ -104,27 +106,27 @@ void update_controller_input(guest::Rdram rdram) {
   const GameStatusRecord status = game_status(rdram);
   bool valid = false;
   const bool pad_read = (status.controller_bits() & 1) != 0;
+  const ControllerData pad = pad_copy(rdram);
   if (pad_read) {
-    guest::call(rdram, kGetControllerData, kPadCopy, 0);
+    get_controller_data(rdram, pad.address(), 0);
     valid = true;
   }
   if (status.demo_state() != 0) {
-    if (static_cast<int8_t>(status.demo_state()) < 2 && (guest::load<uint16_t>(rdram, kPadCopy) & 0xF000) != 0 &&
-        pad_read)
+    if (static_cast<int8_t>(status.demo_state()) < 2 && (pad.buttons() & kDemoInterruptButtons) != 0 && pad_read)
       status.demo_state() = 2;
-    guest::store<uint16_t>(rdram, kPadCopy, status.demo_buttons());
-    guest::store<int8_t>(rdram, kPadCopy + 2, status.demo_stick_x());
-    guest::store<int8_t>(rdram, kPadCopy + 3, status.demo_stick_y());
+    pad.buttons() = status.demo_buttons();
+    pad.stick_x() = status.demo_stick_x();
+    pad.stick_y() = status.demo_stick_y();
     valid = true;
   }
   if (!valid)
     return;
 
-  const int8_t x = dead_zone(guest::load<int8_t>(rdram, kPadCopy + 2));
-  const int8_t y = dead_zone(guest::load<int8_t>(rdram, kPadCopy + 3));
+  const int8_t x = dead_zone(pad.stick_x());
+  const int8_t y = dead_zone(pad.stick_y());
   status.stick_x(0) = x;
   status.stick_y(0) = y;
-  uint32_t buttons = guest::load<uint16_t>(rdram, kPadCopy);
+  uint32_t buttons = pad.buttons();
   const uint32_t previous = status.buttons_previous(0);
   const StickAxis axis_x{stick_reference_x, stick_armed_x, kStickRight, kStickLeft};
   const StickAxis axis_y{stick_reference_y, stick_armed_y, kStickUp, kStickDown};
@@ -161,9 +163,27 @@ void update_controller_input(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80028874, update_controller_input)
 
-// Probes controller 0's rumble pak and sets its mode; grows with the rumble device.
-void init_vibration(guest::Rdram) {}
+// Controller 0's rumble pak is probed and serviced with pak tracking from the start.
+void init_vibration(guest::Rdram rdram) {
+  rumble_probe(rdram, 0);
+  rumble_set_mode(rdram, 0, kRumbleTracked);
+}
 GUEST_FUNCTION(guest::kMainSection, 0x80028EE0, init_vibration)
+
+// Nothing during a demo or once the player has left the pad alone for the idle time;
+// a run never outlasts twice the idle time left.
+void request_vibration(guest::Rdram rdram, int32_t strength, int32_t duration) {
+  const int32_t idle_left = input_idle_countdown(rdram);
+  if (game_status(rdram).demo_state() != 0 || idle_left == 0)
+    return;
+  if (2 * idle_left < duration)
+    duration = 2 * idle_left;
+  if (rumble_probe(rdram, 0) == 0) {
+    rumble_set_mode(rdram, 0, kRumbleTracked);
+    rumble_start(rdram, 0, strength & 0xFFFF, duration & 0xFFFF);
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80028F08, request_vibration)
 
 void update_input_idle_timer(guest::Rdram rdram) {
   const uint32_t held = game_status(rdram).buttons_held(0);
@@ -179,7 +199,11 @@ GUEST_FUNCTION(guest::kMainSection, 0x80028F8C, update_input_idle_timer)
 void reset_input_idle_timer(guest::Rdram rdram) { input_idle_countdown(rdram) = 300; }
 GUEST_FUNCTION(guest::kMainSection, 0x80028FE0, reset_input_idle_timer)
 
-void flash_init(guest::Rdram rdram) { sdk::osFlashInit_recomp(rdram); }
-GUEST_FUNCTION(guest::kMainSection, 0x8002B84C, flash_init)
+float vector_length_2d(guest::Rdram rdram, float x, float y) {
+  const float sum = x * x + y * y;
+  const float length = std::sqrt(sum);
+  return std::isnan(length) ? square_root_f(rdram, sum) : length;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80028FF0, vector_length_2d)
 
 }  // namespace game

@@ -51,16 +51,14 @@ uint32_t si_manager_init(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kMainSection, 0x8002CE30, si_manager_init)
 
 uint32_t si_request(guest::Rdram rdram, int32_t code, uint32_t argument) {
+  const sdk::CompletionQueue reply(rdram);
   guest::Frame frame(rdram);
   const SiRequest request = frame.alloc<SiRequest>();
-  const guest::addr_t queue = frame.bytes(0x18);
-  const guest::addr_t slot = frame.bytes(4);
-  sdk::osCreateMessageQueue_recomp(rdram, queue, slot, 1);
   request.code() = static_cast<int16_t>(code);
-  request.reply_queue() = queue;
+  request.reply_queue() = reply.address();
   request.argument() = argument;
   sdk::osSendMessage_recomp(rdram, kSiRequestQueue, request.address(), sdk::kBlock);
-  sdk::osReceiveMessage_recomp(rdram, queue, 0, sdk::kBlock);
+  reply.wait();
   return request.result();
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002CF28, si_request)
@@ -100,10 +98,9 @@ void si_manager_thread(guest::Rdram rdram, uint32_t) {
       SiDevice device(rdram, si_devices(rdram));
       while (!device.is_null() && device.code() != device_code)
         device = SiDevice(rdram, device.next());
-      // A request for a device that is not registered is neither run nor answered.
-      if (device.is_null())
-        continue;
-      if (index < device.handler_count()) {
+      // A request for a device that is not registered runs nothing but is still
+      // answered, so that its requester does not wait for ever.
+      if (!device.is_null() && index < device.handler_count()) {
         const uint32_t handler = guest::load<uint32_t>(rdram, device.handlers() + 4 * index);
         request.result() = guest::call<uint32_t>(rdram, handler, request.address());
       }

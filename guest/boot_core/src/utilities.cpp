@@ -4,9 +4,29 @@
 #include "guest/global.h"
 #include "guest/main_section.h"
 #include "system_library/division.h"
+#include "system_library/memory.h"
+#include "system_library/sdk.h"
 #include "system_library/string_lz.h"
 
 namespace game {
+
+namespace {
+
+// The script engine's argument resolver, in the resident script code.
+inline constexpr guest::addr_t kEvtResolveInt = 0x802C7ABC;
+// The argument word that names save byte 0, the story-progress value.
+inline constexpr int32_t kStoryProgressWord = -170000000;
+// The progress values that open stages 1 to 7.
+inline constexpr int32_t kStageThresholds[] = {-77, -55, -15, 5, 37, 57, 87};
+inline constexpr guest::addr_t kNoopBeforePush = 0x8006B360;
+inline constexpr guest::addr_t kNoopAfterPush = 0x8006B3D0;
+
+int32_t resolve_int(guest::Rdram rdram, int32_t word) { return guest::call<int32_t>(rdram, kEvtResolveInt, 0, word); }
+
+}  // namespace
+
+int32_t int_sign(guest::Rdram, int32_t value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+GUEST_FUNCTION(guest::kMainSection, 0x800294B0, int_sign)
 
 // A base of 0 stops at the remainder routine's break, as in the guest; a base of 1
 // fills all 39 positions; a negative base indexes the table with negative digits.
@@ -33,6 +53,12 @@ guest::addr_t int_to_string(guest::Rdram rdram, int32_t value, guest::addr_t buf
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800294C4, int_to_string)
 
+void fill_zero(guest::Rdram rdram, guest::addr_t address, int32_t count) {
+  for (int32_t i = 0; i < count; ++i)
+    guest::store<uint8_t>(rdram, address + static_cast<guest::addr_t>(i), 0);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80029600, fill_zero)
+
 void transform_point_homogeneous(guest::Rdram rdram, FloatMatrix m, float x, float y, float z, float,
                                  guest::addr_t out_x, guest::addr_t out_y, guest::addr_t out_z, guest::addr_t out_w) {
   const guest::addr_t outs[4] = {out_x, out_y, out_z, out_w};
@@ -41,5 +67,32 @@ void transform_point_homogeneous(guest::Rdram rdram, FloatMatrix m, float x, flo
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80029620, transform_point_homogeneous)
+
+void copy_matrix_f(guest::Rdram rdram, FloatMatrix source, FloatMatrix destination) {
+  move_bytes(rdram, source.address(), destination.address(), FloatMatrix::kSize);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80029720, copy_matrix_f)
+
+// Each threshold passes the resolver too, which gives it back unchanged.
+int32_t story_progress_stage(guest::Rdram rdram) {
+  const int32_t progress = resolve_int(rdram, kStoryProgressWord);
+  int32_t stage = 0;
+  for (const int32_t threshold : kStageThresholds) {
+    if (progress < resolve_int(rdram, threshold))
+      return stage;
+    ++stage;
+  }
+  return stage;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8002AE40, story_progress_stage)
+
+int32_t push_onto_linked_list(guest::Rdram rdram, guest::addr_t record) {
+  sdk::os_noop_recomp(rdram, kNoopBeforePush);
+  guest::store<uint32_t>(rdram, record, pushed_list_head(rdram));
+  pushed_list_head(rdram) = record;
+  sdk::os_noop_recomp(rdram, kNoopAfterPush);
+  return 0;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80060EC0, push_onto_linked_list)
 
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "system_library/boot.h"
 #include "system_library/frame_buffers.h"
 #include "system_library/scheduler.h"
+#include "system_library_testing/si_device_data.h"
 #include "zuvududezi/os_records.h"
 #include "zuvududezi/os_task.h"
 #include "zuvududezi/renderer_context.h"
@@ -187,6 +188,7 @@ std::vector<uint8_t> make_cartridge() {
   // Main-section data sits at its address's place in the first megabyte.
   const auto put = [&](addr_t address, uint32_t word) { put_rom(0x1000 + (address - 0x80025C00), word); };
   put(0x8007419C, kStatus);
+  test_data::put_si_device_data(put);
   for (int i = 0; i < 3; ++i)
     put(0x80093BA8 + 4 * static_cast<addr_t>(i), kFrameBuffers[i]);
   put(0x80093BA0, 0x80001000);

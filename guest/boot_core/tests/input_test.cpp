@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
 #include "guest/testing/guest_test.h"
+#include "system_library/sdk.h"
 #include "system_library/si_devices.h"
 
 namespace game {
@@ -22,12 +24,14 @@ class InputTest : public guest::testing::GuestTest {
     status = test_data::install_game_status(rdram);
     init_input(rdram);
     status.controller_bits() = 1;
+    sdk::osCreateMessageQueue_recomp(rdram, kControllerDataLock, kControllerDataLockSlot, 1);
   }
   // One step with the pad showing these buttons and stick values.
   void step(uint16_t buttons, int8_t x = 0, int8_t y = 0) {
-    guest::store<uint16_t>(rdram, kControllerDataTable, buttons);
-    guest::store<int8_t>(rdram, kControllerDataTable + 2, x);
-    guest::store<int8_t>(rdram, kControllerDataTable + 3, y);
+    const ControllerData pad = controller_data(rdram, 0);
+    pad.buttons() = buttons;
+    pad.stick_x() = x;
+    pad.stick_y() = y;
     update_controller_input(rdram);
   }
   GameStatusRecord status{nullptr, 0};
@@ -125,6 +129,12 @@ TEST_F(InputTest, TheIdleCountdownRestartsOnEveryChangeOfTheHeldButtons) {
   input_idle_countdown(rdram) = 0;
   update_input_idle_timer(rdram);
   EXPECT_EQ(input_idle_countdown(rdram), 0);
+}
+
+TEST_F(InputTest, TheVectorLengthIsTheSingleSquareRootOfTheSquares) {
+  EXPECT_EQ(vector_length_2d(rdram, 3.0f, 4.0f), 5.0f);
+  for (const auto& [x, y] : {std::pair{-0.5f, 1.25f}, {1e-3f, -7.0f}, {1e18f, 1e18f}, {0.0f, -0.0f}})
+    EXPECT_EQ(vector_length_2d(rdram, x, y), std::sqrt(x * x + y * y)) << x << " " << y;
 }
 
 }  // namespace

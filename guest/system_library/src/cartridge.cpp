@@ -1,39 +1,72 @@
 #include "system_library/cartridge.h"
 
-#include "guest/frame.h"
 #include "guest/main_section.h"
-#include "recomp/sdk_records.h"
 #include "system_library/boot.h"
+#include "system_library/memory.h"
 #include "system_library/sdk.h"
 
 namespace game {
 
 namespace {
-constexpr uint32_t kMaxTransfer = 0x4000;
+
+uint32_t piece_of(uint32_t remaining) { return remaining > kMaxPiTransfer ? kMaxPiTransfer : remaining; }
+
 }  // namespace
 
+PiTransfer::PiTransfer(guest::Rdram rdram)
+    : rdram_(rdram), done_(rdram), frame_(rdram), request_(frame_.alloc<recomp::PiRequest>()) {
+  request_.priority() = 0;
+  request_.completion_queue() = done_.address();
+}
+
+void PiTransfer::start(uint32_t device, guest::addr_t ram, uint32_t size, int32_t direction) const {
+  request_.ram_address() = ram;
+  request_.device_address() = device;
+  request_.size() = size;
+  sdk::osStartPiDma_recomp(rdram_, cart_handle(rdram_), request_.address(), direction);
+}
+
+void PiTransfer::wait() const { done_.wait(); }
+
 void rom_read(guest::Rdram rdram, uint32_t rom, guest::addr_t ram, uint32_t count) {
-  guest::Frame frame(rdram);
-  const recomp::PiRequest request = frame.alloc<recomp::PiRequest>();
-  const guest::addr_t queue = frame.bytes(0x18);
-  const guest::addr_t slot = frame.bytes(4);
-  sdk::osCreateMessageQueue_recomp(rdram, queue, slot, 1);
-  request.priority() = 0;
-  request.completion_queue() = queue;
+  const PiTransfer transfer(rdram);
   sdk::osWritebackDataCache_recomp(rdram, ram, count);
   sdk::osInvalidateDataCache_recomp(rdram, ram, count);
   while (count != 0) {
-    const uint32_t piece = count > kMaxTransfer ? kMaxTransfer : count;
-    request.ram_address() = ram;
-    request.device_address() = rom;
-    request.size() = piece;
-    sdk::osStartPiDma_recomp(rdram, cart_handle(rdram), request.address(), 0);
-    sdk::osReceiveMessage_recomp(rdram, queue, slot, sdk::kBlock);
+    const uint32_t piece = piece_of(count);
+    transfer.start(rom, ram, piece, kPiRead);
+    transfer.wait();
     rom += piece;
     ram += piece;
     count -= piece;
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F490, rom_read)
+
+void load_code_segment(guest::Rdram rdram, SegmentDescriptor segment) {
+  const PiTransfer transfer(rdram);
+  bool first_piece = true;
+  sdk::osWritebackDataCache_recomp(rdram, segment.writeback_start(),
+                                   segment.writeback_end() - segment.writeback_start());
+  sdk::osInvalidateDataCache_recomp(rdram, segment.invalidate_start(),
+                                    segment.invalidate_end() - segment.invalidate_start());
+  uint32_t remaining = segment.rom_end() - segment.rom_start();
+  uint32_t rom = segment.rom_start();
+  guest::addr_t ram = segment.ram_start();
+  while (remaining != 0) {
+    const uint32_t piece = piece_of(remaining);
+    transfer.start(rom, ram, piece, kPiRead);
+    // The zero-initialised range is cleared while the first piece is in flight.
+    if (first_piece) {
+      zero_bytes(rdram, segment.zero_start(), static_cast<int32_t>(segment.zero_end() - segment.zero_start()));
+      first_piece = false;
+    }
+    transfer.wait();
+    rom += piece;
+    ram += piece;
+    remaining -= piece;
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x800600E0, load_code_segment)
 
 }  // namespace game

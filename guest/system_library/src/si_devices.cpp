@@ -1,33 +1,51 @@
-// The device library's start-ups register nothing yet: a registered device's handler
-// table names the controller poll, the pak handlers and the rumble service, which
-// come with the device library itself.
+// The device list the SI manager walks. It only grows during start-up; the interrupt
+// mask around each edit is the guest's own bracket (a no-op here, where guest threads
+// run one at a time).
 
 #include "system_library/si_devices.h"
 
-#include "boot_core/si_manager.h"
 #include "guest/main_section.h"
-#include "system_library/memory.h"
+#include "system_library/sdk.h"
 
 namespace game {
 
-void controller_device_init(guest::Rdram) {}
-GUEST_FUNCTION(guest::kMainSection, 0x80060510, controller_device_init)
-
-void pak_device_add(guest::Rdram) {}
-GUEST_FUNCTION(guest::kMainSection, 0x8005F6B0, pak_device_add)
-
-void rumble_device_init(guest::Rdram) {}
-GUEST_FUNCTION(guest::kMainSection, 0x8005FC8C, rumble_device_init)
-
-// The latest data of controller n (the controller device's retrace handler fills the
-// table; the copy is guarded by the device's lock once the device exists).
-void get_controller_data(guest::Rdram rdram, guest::addr_t destination, int32_t n) {
-  move_bytes(rdram, kControllerDataTable + 6 * static_cast<guest::addr_t>(n), destination, 6);
+void si_register_device(guest::Rdram rdram, SiDevice device) {
+  SiDevice last(rdram, 0);
+  for (SiDevice listed(rdram, si_devices(rdram)); !listed.is_null(); listed = SiDevice(rdram, listed.next())) {
+    // A second record for a listed device code is ignored.
+    if (listed.code() == device.code())
+      return;
+    last = listed;
+  }
+  // Entry 0, the retrace handler, may be 0; the request handlers end at the first 0.
+  uint32_t count = 1;
+  while (guest::load<uint32_t>(rdram, device.handlers() + 4 * count) != 0)
+    ++count;
+  const uint32_t mask = sdk::osSetInterruptMask_recomp(rdram, 1);
+  if (last.is_null())
+    si_devices(rdram) = device.address();
+  else
+    last.next() = device.address();
+  device.next() = 0;
+  device.handler_count() = static_cast<uint8_t>(count);
+  sdk::osSetInterruptMask_recomp(rdram, mask);
 }
-GUEST_FUNCTION(guest::kMainSection, 0x8005F650, get_controller_data)
+GUEST_FUNCTION(guest::kMainSection, 0x800603F0, si_register_device)
 
-// Suspends all rumble; answered once the rumble device is registered.
-uint32_t si_post_reset_request(guest::Rdram rdram) { return si_request(rdram, 0x304, 0); }
-GUEST_FUNCTION(guest::kMainSection, 0x800600A0, si_post_reset_request)
+// Only successors are compared, so the first device of the list stays.
+void si_unregister_device(guest::Rdram rdram, SiDevice device) {
+  if (si_devices(rdram) == 0)
+    return;
+  for (SiDevice listed(rdram, si_devices(rdram)); listed.next() != 0; listed = SiDevice(rdram, listed.next())) {
+    if (listed.next() == device.address()) {
+      const uint32_t mask = sdk::osSetInterruptMask_recomp(rdram, 1);
+      listed.next() = device.next();
+      device.next() = 0;
+      sdk::osSetInterruptMask_recomp(rdram, mask);
+      return;
+    }
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80060490, si_unregister_device)
 
 }  // namespace game

@@ -1,8 +1,11 @@
 #pragma once
 
-// Small services of the base code.
+// Small services of the base code: integer sign and text, a byte-wise clear, a point
+// transform and a copy on the float matrix layout, the story-progress stage the save
+// code records, and a list push that nothing calls.
 
 #include "guest/function.h"
+#include "guest/global.h"
 #include "system_library/matrix.h"
 
 namespace game {
@@ -10,10 +13,19 @@ namespace game {
 // The digit characters of int_to_string, "0123456789ABCDEF..." as the guest keeps them.
 inline constexpr guest::addr_t kDigitCharacters = 0x800743E0;
 
+// The head of the list push_onto_linked_list pushes onto (no other user).
+inline constexpr guest::Global<uint32_t> pushed_list_head{0x80093D6C};
+
+int32_t int_sign(guest::Rdram rdram, int32_t value);
 // The text of `value` in `base` (digits from the game's table) copied to `buffer`.
 guest::addr_t int_to_string(guest::Rdram rdram, int32_t value, guest::addr_t buffer, int32_t base);
-// (x, y, z, 1) times m; the w argument is not read.
+void fill_zero(guest::Rdram rdram, guest::addr_t address, int32_t count);
+// The point (x, y, z, 1) through the matrix; the w passed is not read.
 void transform_point_homogeneous(guest::Rdram rdram, FloatMatrix m, float x, float y, float z, float w,
                                  guest::addr_t out_x, guest::addr_t out_y, guest::addr_t out_z, guest::addr_t out_w);
+void copy_matrix_f(guest::Rdram rdram, FloatMatrix source, FloatMatrix destination);
+// 0 to 7 by the story-progress value, save byte 0.
+int32_t story_progress_stage(guest::Rdram rdram);
+int32_t push_onto_linked_list(guest::Rdram rdram, guest::addr_t record);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // lookup (so a replacement there is seen); the few without one are called directly.
 // The idle park and the host-message wait are the OS services' own.
 
+#include "guest/frame.h"
 #include "guest/function.h"
 #include "recomp/sdk_natives.h"
 #include "zuvududezi/message_queue.h"
@@ -75,6 +76,20 @@ inline int32_t cart_bus_write_recomp(Rdram rdram, addr_t handle, uint32_t bus_ad
 inline int32_t osControllerInit_recomp(Rdram rdram, addr_t queue, addr_t pattern, addr_t status) {
   return guest::call<int32_t>(rdram, 0x80061B80, queue, pattern, status);
 }
+inline int32_t osControllerStartQuery_recomp(Rdram rdram, addr_t queue) {
+  return guest::call<int32_t>(rdram, 0x80061900, queue);
+}
+inline void osControllerGetStatus_recomp(Rdram rdram, addr_t statuses) { guest::call(rdram, 0x80061980, statuses); }
+inline int32_t osControllerStartRead_recomp(Rdram rdram, addr_t queue) {
+  return guest::call<int32_t>(rdram, 0x800619A0, queue);
+}
+inline void osControllerGetReadData_recomp(Rdram rdram, addr_t pads) { guest::call(rdram, 0x80061A28, pads); }
+inline int32_t osRumbleInit_recomp(Rdram rdram, addr_t queue, addr_t handle, int32_t controller) {
+  return guest::call<int32_t>(rdram, 0x80067F44, queue, handle, controller);
+}
+inline int32_t osRumbleSet_recomp(Rdram rdram, addr_t handle, int32_t on) {
+  return guest::call<int32_t>(rdram, 0x80067E00, handle, on);
+}
 
 inline void osWritebackDataCache_recomp(Rdram rdram, addr_t address, uint32_t length) {
   guest::call(rdram, 0x80061720, address, length);
@@ -88,14 +103,58 @@ inline uint32_t osSetInterruptMask_recomp(Rdram rdram, uint32_t mask) {
   return guest::call<uint32_t>(rdram, 0x80060940, mask);
 }
 inline addr_t osFlashInit_recomp(Rdram rdram) { return guest::call<addr_t>(rdram, 0x8006EF68); }
+// Page numbers count 128-byte pages; the I/O request is not read by this runtime.
+inline int32_t osFlashReadArray_recomp(Rdram rdram, addr_t request, int32_t priority, uint32_t page, addr_t destination,
+                                       uint32_t count, addr_t queue) {
+  return guest::call<int32_t>(rdram, 0x8006F75C, request, priority, page, destination, count, queue);
+}
+inline int32_t osFlashWriteBuffer_recomp(Rdram rdram, addr_t request, int32_t priority, addr_t source, addr_t queue) {
+  return guest::call<int32_t>(rdram, 0x8006F550, request, priority, source, queue);
+}
+inline int32_t osFlashWriteArray_recomp(Rdram rdram, uint32_t page) {
+  return guest::call<int32_t>(rdram, 0x8006F61C, page);
+}
+inline int32_t osFlashSectorErase_recomp(Rdram rdram, uint32_t page) {
+  return guest::call<int32_t>(rdram, 0x8006F424, page);
+}
 
 // The no-op service at a guest address, with the arguments the guest passes.
 template <class... A>
 inline void os_noop_recomp(Rdram rdram, addr_t address, A... args) {
   guest::call(rdram, address, args...);
 }
+// The controller-pak services at their guest addresses: every one answers 1, as no
+// pak file system exists here.
+template <class... A>
+inline int32_t pak_service_recomp(Rdram rdram, addr_t address, A... args) {
+  return guest::call<int32_t>(rdram, address, args...);
+}
+// The two pak services without an address: one answers 1, the other also clears the
+// two words it is given.
+inline int32_t os_return_one_recomp(Rdram rdram) { return ::os_return_one_recomp(rdram); }
+inline int32_t os_clear_two_words_return_one_recomp(Rdram rdram, uint32_t a0, addr_t first, addr_t second) {
+  return ::os_clear_two_words_return_one_recomp(rdram, a0, first, second);
+}
 // The service at 0x80065C70: whether a graphics task yielded (never, here).
 inline int32_t rsp_task_yielded(Rdram rdram) { return guest::call<int32_t>(rdram, 0x80065C70); }
+
+// A one-message queue on the caller's guest stack, created fresh for one blocking call
+// and waited on for its completion message.
+class CompletionQueue {
+ public:
+  explicit CompletionQueue(Rdram rdram)
+      : rdram_(rdram), frame_(rdram), queue_(frame_.bytes(0x18)), slot_(frame_.bytes(4)) {
+    osCreateMessageQueue_recomp(rdram, queue_, slot_, 1);
+  }
+  addr_t address() const { return queue_; }
+  void wait() const { osReceiveMessage_recomp(rdram_, queue_, slot_, kBlock); }
+
+ private:
+  Rdram rdram_;
+  guest::Frame frame_;
+  addr_t queue_;
+  addr_t slot_;
+};
 
 [[noreturn]] inline void pause_self(Rdram rdram) { zuvududezi::pause_self(rdram); }
 inline void yield_for_host_messages(Rdram rdram) { zuvududezi::yield_for_host_messages(rdram); }

@@ -49,17 +49,6 @@ class ScriptTest : public guest::testing::GuestTest {
     save_vars_clear(rdram);
   }
 
-  // A game section, by its row in the table.
-  void load_section(guest::SectionNumber section) {
-    for (const guest::SectionRow& row : guest::game_section_rows()) {
-      if (row.number == section.value) {
-        recomp::overlays::load_overlays(row.rom_address, static_cast<int32_t>(row.address), row.size);
-        return;
-      }
-    }
-    ADD_FAILURE() << "section " << section.value << " is not in the table";
-  }
-
   Bytecode bytecode(guest::addr_t offset = 0) { return Bytecode(rdram, kBytecode + offset); }
   ScriptInstance start(const Bytecode& code, int32_t priority = 10, int32_t state = 0) {
     return launch_script(rdram, code.start(), priority, state);

@@ -40,6 +40,18 @@ class GuestTest : public ::testing::Test {
 
   void TearDown() override { scope.reset(); }
 
+  // Loads a game section by its row in the table, as a boot-time copy or an overlay
+  // load would, so that its functions are reached through the lookup.
+  void load_section(SectionNumber section) {
+    for (const SectionRow& row : game_section_rows()) {
+      if (row.number == section.value) {
+        recomp::overlays::load_overlays(row.rom_address, static_cast<int32_t>(row.address), row.size);
+        return;
+      }
+    }
+    ADD_FAILURE() << "section " << section.value << " is not in the table";
+  }
+
   // Calls the entry registered at `address` on the test's context; returns v0.
   uint64_t run(addr_t address) {
     get_function(static_cast<int32_t>(address))(rdram, &ctx);

@@ -1,0 +1,128 @@
+// The pak device: a file-system device on the controller's accessory port. Its
+// handlers call the runtime's pak services, which all answer 1 here, so every pak
+// request fails with 1; no request of the game addresses the device. Its checksum
+// helpers stay in the library without callers.
+
+#include "guest/main_section.h"
+#include "system_library/sdk.h"
+#include "system_library/si_devices.h"
+
+namespace game {
+
+namespace {
+
+// The pak services, at their guest addresses.
+constexpr guest::addr_t kPakOpen = 0x80069190;
+constexpr guest::addr_t kPakService2 = 0x80068F80;
+constexpr guest::addr_t kPakService3 = 0x800687E0;
+constexpr guest::addr_t kPakService4 = 0x80068DC0;
+constexpr guest::addr_t kPakService4Repair = 0x80068190;
+constexpr guest::addr_t kPakService5 = 0x800685C0;
+constexpr guest::addr_t kPakService6 = 0x80068C20;
+// Two values of the game's data the pak services are given.
+constexpr guest::Global<uint16_t> pak_company_code{0x80093CA0};
+constexpr guest::Global<uint32_t> pak_game_code{0x80093CA4};
+
+constexpr int32_t kPakNeedsRepair = 5;
+
+// The request's argument record A, and the record its first word points to.
+guest::addr_t args_of(SiRequest request) { return request.argument(); }
+uint32_t word(guest::Rdram rdram, guest::addr_t address) { return guest::load<uint32_t>(rdram, address); }
+
+}  // namespace
+
+void pak_device_add(guest::Rdram rdram) { si_register_device(rdram, pak_device(rdram)); }
+GUEST_FUNCTION(guest::kMainSection, 0x8005F6B0, pak_device_add)
+
+void pak_device_remove(guest::Rdram rdram) { si_unregister_device(rdram, pak_device(rdram)); }
+GUEST_FUNCTION(guest::kMainSection, 0x8005F6D4, pak_device_remove)
+
+// A+12 tells the requester whether the pak opened.
+int32_t pak_handler_open(guest::Rdram rdram, SiRequest request) {
+  const guest::addr_t a = args_of(request);
+  guest::store<uint32_t>(rdram, a + 12, 0);
+  const guest::addr_t p = word(rdram, a);
+  const int32_t result = sdk::pak_service_recomp(rdram, kPakOpen, kSiEventQueue, p, word(rdram, p + 8));
+  if (result == 0)
+    guest::store<uint32_t>(rdram, a + 12, 1);
+  return result;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8005F6F8, pak_handler_open)
+
+int32_t pak_handler_2(guest::Rdram rdram, SiRequest request) {
+  const guest::addr_t a = args_of(request);
+  return sdk::pak_service_recomp(rdram, kPakService2, word(rdram, word(rdram, a)), a + 4);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8005F748, pak_handler_2)
+
+int32_t pak_handler_3(guest::Rdram rdram, SiRequest request) {
+  const guest::addr_t a = args_of(request);
+  const guest::addr_t p = word(rdram, a);
+  return sdk::pak_service_recomp(rdram, kPakService3, word(rdram, p), word(rdram, p + 4),
+                                 static_cast<uint32_t>(guest::load<uint8_t>(rdram, a + 12)), word(rdram, a + 4),
+                                 word(rdram, a + 8), word(rdram, a + 16));
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8005F770, pak_handler_3)
+
+// A pak that reports it needs repair is repaired when the requester asked for it.
+int32_t pak_handler_4(guest::Rdram rdram, SiRequest request) {
+  const guest::addr_t a = args_of(request);
+  const guest::addr_t p = word(rdram, a);
+  const int32_t result = sdk::pak_service_recomp(rdram, kPakService4, p, static_cast<uint32_t>(pak_company_code(rdram)),
+                                                 pak_game_code(rdram));
+  if (result == kPakNeedsRepair && word(rdram, a + 16) == 1)
+    return sdk::pak_service_recomp(rdram, kPakService4Repair, p);
+  return result;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8005F7B0, pak_handler_4)
+
+int32_t pak_handler_5(guest::Rdram rdram, SiRequest request) {
+  const guest::addr_t p = word(rdram, args_of(request));
+  return sdk::pak_service_recomp(rdram, kPakService5, p, static_cast<uint32_t>(pak_company_code(rdram)),
+                                 pak_game_code(rdram));
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8005F864, pak_handler_5)
+
+int32_t pak_handler_6(guest::Rdram rdram, SiRequest request) {
+  const guest::addr_t a = args_of(request);
+  const guest::addr_t p = word(rdram, a);
+  return sdk::pak_service_recomp(rdram, kPakService6, word(rdram, p), word(rdram, p + 4), word(rdram, a + 4));
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8005F8A4, pak_handler_6)
+
+// The service clears the two words A+4 and A+8 point to.
+int32_t pak_handler_7(guest::Rdram rdram, SiRequest request) {
+  const guest::addr_t a = args_of(request);
+  const guest::addr_t p = word(rdram, a);
+  return sdk::os_clear_two_words_return_one_recomp(rdram, word(rdram, p), word(rdram, a + 4), word(rdram, a + 8));
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8005F8D0, pak_handler_7)
+
+int32_t pak_handler_8(guest::Rdram rdram, SiRequest) { return sdk::os_return_one_recomp(rdram); }
+GUEST_FUNCTION(guest::kMainSection, 0x8005F8FC, pak_handler_8)
+
+uint16_t byte_sum16(guest::Rdram rdram, guest::addr_t address, int32_t count) {
+  uint16_t sum = 0;
+  for (int32_t i = 0; i < count; ++i)
+    sum = static_cast<uint16_t>(sum + guest::load<uint8_t>(rdram, address + static_cast<guest::addr_t>(i)));
+  return sum;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80069740, byte_sum16)
+
+// The 28-byte identity block's two checksums: the sum of its 14 halfwords and the sum
+// of their complements, both 16-bit.
+int32_t pak_id_checksums(guest::Rdram rdram, guest::addr_t block, guest::addr_t sum, guest::addr_t inverted_sum) {
+  guest::store<uint16_t>(rdram, sum, 0);
+  guest::store<uint16_t>(rdram, inverted_sum, 0);
+  for (guest::addr_t i = 0; i < 14; ++i) {
+    const uint16_t h = guest::load<uint16_t>(rdram, block + 2 * i);
+    guest::store<uint16_t>(rdram, sum, static_cast<uint16_t>(guest::load<uint16_t>(rdram, sum) + h));
+    guest::store<uint16_t>(
+        rdram, inverted_sum,
+        static_cast<uint16_t>(guest::load<uint16_t>(rdram, inverted_sum) + static_cast<uint16_t>(~h)));
+  }
+  return 0;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80069774, pak_id_checksums)
+
+}  // namespace game
