@@ -10,6 +10,7 @@
 #include "boot_core/stage_fx.h"
 #include "boot_core/world_render.h"
 #include "guest/main_section.h"
+#include "player_data/player_stats.h"
 #include "system_library/frame_buffers.h"
 #include "system_library/sdk.h"
 #include "system_library/si_devices.h"
@@ -120,8 +121,9 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002670C, reset_callback)
 void frame_step(guest::Rdram rdram) {
   guest::call(rdram, kUpdateControllerInput);
   game_status(rdram).step_counter() += 1;
-  const uint32_t time = play_time(rdram) + 2;
-  play_time(rdram) = time > kPlayTimeLimit ? kPlayTimeLimit : time;
+  const guest::Field<int32_t> play_time = player_stats(rdram).play_time();
+  const int32_t time = play_time + 2;
+  play_time = time > kPlayTimeLimit ? kPlayTimeLimit : time;
   guest::call(rdram, kUpdateInputIdleTimer);
 
   // With reload R the systems run on every R-th step (every step for 0 or 1).

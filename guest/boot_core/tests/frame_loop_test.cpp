@@ -17,6 +17,7 @@
 #include "boot_core_testing/game_data.h"
 #include "call_log.h"
 #include "guest/testing/guest_test.h"
+#include "player_data/player_stats.h"
 #include "system_library/frame_buffers.h"
 #include "system_library/sdk.h"
 #include "task_ring.h"
@@ -85,7 +86,7 @@ class FrameLoopTest : public guest::testing::GuestTest {
     frame_step_phase(rdram) = 1;
     restart_fade_level(rdram) = 0;
     restart_fade_phase(rdram) = 0;
-    play_time(rdram) = 0;
+    player_stats(rdram).play_time() = 0;
     for (int32_t i = 0; i < 4; ++i)
       cameras(rdram, i).flags() = 0;
   }
@@ -151,19 +152,19 @@ TEST_F(FrameLoopTest, TheStepRunsTheSystemsInOrderAndSkipsThemWhileTheCountdownR
   }
   // The first four steps are skipped; then the reload of 2 runs every second one.
   EXPECT_EQ(systems_ran, (std::vector<size_t>{0, 0, 0, 0, 1, 0, 1, 0, 1, 0}));
-  EXPECT_EQ(play_time(rdram), 20u);
+  EXPECT_EQ(player_stats(rdram).play_time(), 20);
 }
 
 TEST_F(FrameLoopTest, PlayTimeStopsBelowAThousandHoursAndTheFreezeBitsAreKept) {
-  play_time(rdram) = 0x0CDFE5FE;
+  player_stats(rdram).play_time() = 0x0CDFE5FE;
   game_flags(rdram) = 0xA000 | 0x0500;
   const uint32_t seed = random_seed(rdram);
   frame_step(rdram);
-  EXPECT_EQ(play_time(rdram), 0x0CDFE5FFu);
+  EXPECT_EQ(player_stats(rdram).play_time(), 0x0CDFE5FF);
   EXPECT_EQ(game_flags(rdram), 0x0500u | 0x5000u);
   EXPECT_NE(random_seed(rdram), seed);
   frame_step(rdram);
-  EXPECT_EQ(play_time(rdram), 0x0CDFE5FFu);
+  EXPECT_EQ(player_stats(rdram).play_time(), 0x0CDFE5FF);
 }
 
 TEST_F(FrameLoopTest, TheFadeToRestartTakesThirtyStepsAndInstallsModeZero) {
