@@ -9,45 +9,6 @@
 
 namespace Vyre {
 
-uint32_t ViRegisters::framebufferAddress() const {
-  const uint32_t line = lineWidth() * bytesPerPixel() * (serrated() ? 2 : 1);
-  return (registers[1] & 0xFFFFFF) - line;
-}
-
-uint32_t ViRegisters::width() const {
-  const int32_t start = static_cast<int32_t>((registers[9] >> 16) & 0x3FF);
-  const int32_t end = static_cast<int32_t>(registers[9] & 0x3FF);
-  return end > start ? static_cast<uint32_t>((end - start) * static_cast<int32_t>(registers[12] & 0xFFF)) >> 10 : 0;
-}
-
-uint32_t ViRegisters::height() const {
-  const int32_t start = static_cast<int32_t>((registers[10] >> 16) & 0x3FF);
-  const int32_t end = static_cast<int32_t>(registers[10] & 0x3FF);
-  return end > start ? static_cast<uint32_t>(((end - start) >> 1) * static_cast<int32_t>(registers[13] & 0xFFF)) >> 10
-                     : 0;
-}
-
-bool ViRegisters::showsPicture() const {
-  return type() >= 2 && (registers[10] & 0x3FF) > ((registers[10] >> 16) & 0x3FF);
-}
-
-void ViHistory::push(const ViRegisters& state, uint32_t height) {
-  entries[cursor] = {state, height};
-  cursor = (cursor + 1) % entries.size();
-}
-
-void ViHistory::pushCount(uint32_t count) {
-  counts[countCursor] = count;
-  countCursor = (countCursor + 1) % counts.size();
-}
-
-uint16_t ViHistory::rateEstimate() const {
-  if (counts[0] == 0 || counts[0] != counts[1] || counts[1] != counts[2]) {
-    return 0;
-  }
-  return static_cast<uint16_t>(60 / counts[0]);
-}
-
 void State::writeWorkloadIds(Workload& w, bool paused) {
   w.workloadId = ++workloadIdCounter_;
   w.presentId = presentIdCounter_;
@@ -58,20 +19,21 @@ void State::writeWorkloadIds(Workload& w, bool paused) {
 // GPU drew, the displayed bytes changed, or the full sync presents early.
 void State::updateScreen(const ViRegisters& vi, bool fromFullSync) {
   presentSlot_.framebufferBytes.clear();
-  const bool shows = vi.showsPicture();
-  const uint32_t address = vi.framebufferAddress(), width = vi.width(), height = vi.height();
+  const bool shows = viIsActive(vi);
+  const uint32_t address = viFramebufferAddress(vi);
+  const auto [width, height] = viFramebufferSize(vi);
   bool viChanged = false;
   if (!fromFullSync) {
-    viChanged = !(vi == viHistory_.lastRegisters);
-    viHistory_.lastRegisters = vi;
+    viChanged = viRegistersDiffer(vi, lastScreenRegisters_);
+    lastScreenRegisters_ = vi;
     if (shows) {
       if (viChanged) {
         timers_.viChanged.lap();
-        viHistory_.push(vi, height);
-        viHistory_.pushCount(viHistory_.updatesSinceChange + 1);
-        viHistory_.updatesSinceChange = 0;
+        viHistory_.push(vi, width);
+        viHistory_.pushInterval(updatesSinceViChange_ + 1);
+        updatesSinceViChange_ = 0;
       } else {
-        viHistory_.updatesSinceChange += 1;
+        updatesSinceViChange_ += 1;
       }
     }
     if (enhancementConfiguration().presentationMode == PresentationMode::PresentEarly) {
@@ -82,22 +44,22 @@ void State::updateScreen(const ViRegisters& vi, bool fromFullSync) {
   bool cpuWritten = false, contentsChanged = false;
   if (shows) {
     Framebuffer* drawn = framebufferTracker_.findByAddress(address);
-    if (drawn != nullptr && drawn->width == width && drawn->siz == vi.pixelSize()) {
+    if (drawn != nullptr && drawn->width == width && drawn->siz == viPixelSize(vi)) {
       const uint64_t hash = FramebufferTracker::hashGuestBytes(rdram_, rdramSize_, *drawn);
       if (hash != drawn->storedHash) {
         cpuWritten = true;
         drawn->storedHash = hash;
       }
     }
-    const uint64_t bytes = uint64_t{width} * height * vi.bytesPerPixel();
+    const uint64_t bytes = uint64_t{width} * height * viBytesPerPixel(vi);
     if (bytes > 0 && (bytes > rdramSize_ || !guestRangeValid(address, static_cast<uint32_t>(bytes)))) {
       reportSkippedCommand(SkippedCommand::Framebuffer,
                            "the displayed framebuffer lies outside guest memory; its bytes are not copied");
     } else if (bytes > 0) {
       presentSlot_.framebufferBytes.assign(rdram_ + address, rdram_ + address + bytes);
       const uint64_t hash = XXH3_64bits(presentSlot_.framebufferBytes.data(), presentSlot_.framebufferBytes.size());
-      contentsChanged = hash != viHistory_.lastHash;
-      viHistory_.lastHash = hash;
+      contentsChanged = hash != lastScreenHash_;
+      lastScreenHash_ = hash;
     }
   }
   if (fromFullSync || viChanged || cpuWritten || contentsChanged) {
@@ -109,8 +71,8 @@ void State::updateScreen(const ViRegisters& vi, bool fromFullSync) {
       present_(presentContext_, presentSlot_);
     }
     if (contentsChanged && !fromFullSync && !viChanged && !cpuWritten) {
-      viHistory_.pushCount(viHistory_.updatesSinceChange);
-      viHistory_.updatesSinceChange = 0;
+      viHistory_.pushInterval(updatesSinceViChange_);
+      updatesSinceViChange_ = 0;
     }
   }
   timers_.updateScreen.stop();
@@ -133,9 +95,9 @@ void State::presentEarly(const Workload& w) {
       continue;
     }
     for (const ViHistory::Entry& entry : viHistory_.entries) {
-      const ViRegisters& vi = entry.registers;
-      if (vi.framebufferAddress() == pair.colorAddress && vi.width() == pair.colorWidth &&
-          vi.pixelSize() == pair.colorSize) {
+      const ViRegisters& vi = entry.vi;
+      if (viFramebufferAddress(vi) == pair.colorAddress && viFramebufferSize(vi).width == pair.colorWidth &&
+          viPixelSize(vi) == pair.colorSize) {
         updateScreen(vi, true);
         return;
       }

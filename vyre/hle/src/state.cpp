@@ -30,7 +30,7 @@ State::State(uint8_t* rdram, uint32_t rdramSize, uint32_t* miInterruptRegister, 
 State::~State() = default;
 
 void State::setSampleCount() {
-  switch (userConfiguration().sampleCount()) {
+  switch (userConfiguration().msaaSampleCount()) {
     case 1:
       sampleCountIndex_ = 0;
       break;

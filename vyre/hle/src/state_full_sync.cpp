@@ -51,7 +51,8 @@ void State::fullSync() {
   }
 
   buildMaterials();
-  w.viRate = overrides_.viRateOverride != 0xFFFF ? overrides_.viRateOverride : viHistory_.rateEstimate();
+  w.viRate =
+      overrides_.viRateOverride != 0xFFFF ? overrides_.viRateOverride : static_cast<uint16_t>(viHistory_.stableRate());
   timers_.displayList.stop();
   timers_.displayList.commit();
   timers_.updateScreen.commit();

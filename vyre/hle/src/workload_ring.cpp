@@ -53,6 +53,17 @@ void WorkloadRing::release(uint32_t index) {
   changed_.notify_all();
 }
 
+void WorkloadRing::publishProcessedId(uint64_t id) {
+  std::lock_guard lock(mutex_);
+  processedWorkloadId_ = id;
+  changed_.notify_all();
+}
+
+void WorkloadRing::waitForProcessed(uint64_t id) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return processedWorkloadId_ >= id || stopped_; });
+}
+
 void WorkloadRing::stop() {
   std::lock_guard lock(mutex_);
   stopped_ = true;

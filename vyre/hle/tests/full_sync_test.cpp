@@ -89,8 +89,13 @@ TEST_F(FullSyncTest, RenderParamsFlagsFromCombinerModesAndSettings) {
   };
   const uint64_t texel0InCycle1 = (uint64_t{0xFFFFFFFF} << 32) | (1u << 5);
   const Case cases[] = {
-      {"fill rectangle", [](FullSyncTest& t) { t.rdp().setOtherMode(kFill, 0), t.rectangle(); }, 0x0800001F,
-       0x0000000B},
+      {"fill rectangle (raised by the default 2D upscale: its steps are not 1)",
+       [](FullSyncTest& t) { t.rdp().setOtherMode(kFill, 0), t.rectangle(); }, 0x0800001F, 0x0800000B},
+      {"fill rectangle without 2D upscale",
+       [](FullSyncTest& t) {
+         t.user.upscale2D = Upscale2DMode::Original, t.rdp().setOtherMode(kFill, 0), t.rectangle();
+       },
+       0x0800001F, 0x0000000B},
       {"culled smooth triangle", [](FullSyncTest& t) { t.state->rsp().setGeometryMode(0x2200), t.triangle(); },
        0x0800000F, 0x0800000C},
       {"unculled flat triangle", [](FullSyncTest& t) { t.triangle(); }, 0x0F, 0x00},
@@ -122,8 +127,8 @@ TEST_F(FullSyncTest, RenderParamsFlagsFromCombinerModesAndSettings) {
       {"rectangle upscale flag", [](FullSyncTest& t) { t.rdp().setRectangleUpscale(true), t.rectangle(); }, 1u << 27,
        1u << 27},
       {"sample count index",
-       [](FullSyncTest& t) { t.user.antialiasingSamples = 4, t.state->setSampleCount(), t.rectangle(); }, 3u << 30,
-       2u << 30},
+       [](FullSyncTest& t) { t.user.antialiasing = Antialiasing::MSAA4X, t.state->setSampleCount(), t.rectangle(); },
+       3u << 30, 2u << 30},
       {"blender approximation",
        [](FullSyncTest& t) {
          t.rdp().setOtherMode(kTwoCycle, blender(0, 0, 1, 0, 0, 0, 1, 0) | kForceBlend), t.rectangle();

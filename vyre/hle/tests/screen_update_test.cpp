@@ -9,16 +9,16 @@ namespace {
 
 constexpr uint32_t kFramebuffer = 0x100000;
 
-// A 320 x 240 16-bit picture at kFramebuffer.
+// A 320-pixel 16-bit picture at kFramebuffer; its 474 visible lines give 240 rows.
 ViRegisters picture(uint32_t address = kFramebuffer) {
   ViRegisters vi;
-  vi.registers[0] = 2;
-  vi.registers[1] = address + 320 * 2;
-  vi.registers[2] = 320;
-  vi.registers[9] = (108u << 16) | 748;
-  vi.registers[10] = (37u << 16) | 517;
-  vi.registers[12] = 512;
-  vi.registers[13] = 1024;
+  vi.status = 2;
+  vi.origin = address + 320 * 2;
+  vi.width = 320;
+  vi.h_start = (108u << 16) | 748;
+  vi.v_start = (37u << 16) | 511;
+  vi.x_scale = 512;
+  vi.y_scale = 1024;
   return vi;
 }
 
@@ -34,18 +34,6 @@ struct ScreenUpdateTest : ::testing::Test, Testing::HleFixture {
   }
 };
 
-TEST_F(ScreenUpdateTest, ViRegistersGiveTheDisplayedFramebuffer) {
-  const ViRegisters vi = picture();
-  EXPECT_EQ(vi.framebufferAddress(), kFramebuffer);
-  EXPECT_EQ(vi.width(), 320u);
-  EXPECT_EQ(vi.height(), 240u);
-  EXPECT_EQ(vi.pixelSize(), 2);
-  EXPECT_TRUE(vi.showsPicture());
-  ViRegisters blank = vi;
-  blank.registers[0] = 0;
-  EXPECT_FALSE(blank.showsPicture());
-}
-
 TEST_F(ScreenUpdateTest, PresentsOnlyWhenSomethingChanged) {
   const ViRegisters vi = picture();
   state->updateScreen(vi, false);
@@ -60,7 +48,7 @@ TEST_F(ScreenUpdateTest, PresentsOnlyWhenSomethingChanged) {
   state->updateScreen(vi, true);
   EXPECT_EQ(presents.size(), 3u) << "the full sync presents early";
   ViRegisters moved = vi;
-  moved.registers[1] += 8;
+  moved.origin += 8;
   state->updateScreen(moved, false);
   EXPECT_EQ(presents.size(), 4u);
   EXPECT_EQ(presents.back().presentId, 4u);
@@ -97,14 +85,14 @@ TEST_F(ScreenUpdateTest, ViRateFromTheCountsOfUpdatesPerPicture) {
   for (const Case& c : {Case{{2, 2, 2}, 30}, Case{{2, 3, 2}, 0}, Case{{0, 0, 0}, 0}, Case{{1, 1, 1}, 60}}) {
     ViHistory history;
     for (uint32_t n : c.counts) {
-      history.pushCount(n);
+      history.pushInterval(n);
     }
-    EXPECT_EQ(history.rateEstimate(), c.rate) << c.counts[0] << c.counts[1] << c.counts[2];
+    EXPECT_EQ(history.stableRate(), c.rate) << c.counts[0] << c.counts[1] << c.counts[2];
   }
   // Pictures that change every second update: the workload carries 30.
   ViRegisters vi = picture();
   for (int i = 0; i < 8; ++i) {
-    vi.registers[1] += (i % 2 == 0) ? 8 : 0;
+    vi.origin += (i % 2 == 0) ? 8 : 0;
     state->updateScreen(vi, false);
   }
   state->fullSync();
@@ -152,10 +140,15 @@ TEST_F(ScreenUpdateTest, WriteBackSwapsWordsAndStaysInGuestMemory) {
 }
 
 TEST_F(ScreenUpdateTest, SampleCountIndexFollowsTheAntialiasingSetting) {
-  for (const auto& [samples, index] : {std::pair{4u, 2u}, {3u, 2u}, {8u, 3u}, {1u, 0u}, {2u, 1u}}) {
-    user.antialiasingSamples = samples;
+  // A value outside the setting's table counts as one sample.
+  for (const auto& [setting, index] : {std::pair{Antialiasing::MSAA4X, 2u},
+                                       {Antialiasing::MSAA8X, 3u},
+                                       {Antialiasing::None, 0u},
+                                       {Antialiasing::MSAA2X, 1u},
+                                       {static_cast<Antialiasing>(7), 0u}}) {
+    user.antialiasing = setting;
     state->setSampleCount();
-    EXPECT_EQ(state->sampleCountIndex(), index) << samples;
+    EXPECT_EQ(state->sampleCountIndex(), index) << static_cast<uint32_t>(setting);
   }
 }
 

@@ -120,6 +120,30 @@ TEST(WorkloadRing, SubmitBlocksWhileTheConsumerHoldsTheOtherSlots) {
   ring.stop();
 }
 
+TEST(WorkloadRing, WaitsForAProcessedIdEndWhenItIsPublishedOrTheRingStops) {
+  WorkloadRing ring;
+  ring.waitForProcessed(0);  // nothing written, nothing to wait for
+  std::atomic<int> stage{0};
+  std::thread waiter([&] {
+    ring.waitForProcessed(2);
+    stage = 1;
+    ring.waitForProcessed(9);
+    stage = 2;
+  });
+  ring.publishProcessedId(1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(stage.load(), 0) << "id 1 does not satisfy a wait for 2";
+  ring.publishProcessedId(2);
+  while (stage.load() == 0) {
+    std::this_thread::yield();
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(stage.load(), 1);
+  ring.stop();
+  waiter.join();
+  EXPECT_EQ(stage.load(), 2) << "a stopping ring releases the waiter";
+}
+
 TEST(ProfilingTimer, RingWrapsAndSubMicrosecondIntervalsCountZero) {
   ProfilingTimer timer(120);
   timer.start();

@@ -265,7 +265,12 @@ class State {
   ExtendedOverrides overrides_;
   SceneEstimation sceneEstimation_;
 
+  // The VI states that showed pictures, and the last screen update's registers, the
+  // count of updates since the picture changed and the hash of its framebuffer bytes.
   ViHistory viHistory_;
+  ViRegisters lastScreenRegisters_;
+  uint32_t updatesSinceViChange_ = 0;
+  uint64_t lastScreenHash_ = 0;
   StateTimers timers_;
   bool highPrecisionColor_ = false;
   void (*present_)(void* context, const PresentEntry& entry) = nullptr;

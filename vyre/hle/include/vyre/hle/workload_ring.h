@@ -38,6 +38,11 @@ class WorkloadRing {
   void release(uint32_t index);
   void stop();
 
+  // The id of the last workload whose first frame the consumer has rendered, and the
+  // wait for it that the present side and the GPU drain use; a stopped ring ends every wait.
+  void publishProcessedId(uint64_t id);
+  void waitForProcessed(uint64_t id);
+
   // Resets every slot; only while the consumer holds none.
   void resetAll();
 
@@ -57,6 +62,7 @@ class WorkloadRing {
   uint32_t submittedHead_ = 0;
   uint32_t submittedCount_ = 0;
   bool stopped_ = false;
+  uint64_t processedWorkloadId_ = 0;
   std::mutex mutex_;
   std::condition_variable changed_;
 };
