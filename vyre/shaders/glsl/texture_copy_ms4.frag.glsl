@@ -1,0 +1,4 @@
+#version 450
+#extension GL_GOOGLE_include_directive : require
+#define SAMPLE_COUNT 4
+#include "texture_copy_ms.glsl"

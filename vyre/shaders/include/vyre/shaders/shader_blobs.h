@@ -1,0 +1,46 @@
+#pragma once
+
+// The shader programs carried inside the program: SPIR-V modules compiled from the
+// GLSL sources at build time. The list is process-wide and built at start; renderer
+// set-up checks it before anything else (there is no shader compiler to load here).
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Vyre {
+
+enum class BuiltinShader : uint32_t {
+  FullscreenVertex,
+  FbReadAll,
+  FbChangesDrawColor,
+  FbChangesDrawDepth,
+  VideoInterface,
+  VideoInterfaceSharp,
+  BoxFilter,
+  TextureCopy,
+  TextureCopyMS2,
+  TextureCopyMS4,
+  TextureCopyMS8,
+  Idle,
+  OverlayVertex,
+  OverlayPixel,
+  Count
+};
+
+struct ShaderBlob {
+  const char* name = nullptr;
+  const uint32_t* words = nullptr;
+  size_t byteSize = 0;
+  bool required = true;
+};
+
+// Every blob, in BuiltinShader order; tests may append entries of their own.
+std::vector<ShaderBlob>& shaderBlobList();
+const ShaderBlob& builtinShader(BuiltinShader shader);
+// A whole number of words that starts with a SPIR-V header.
+bool isSpirvModule(const void* data, size_t byteSize);
+// Every required blob of the list is a SPIR-V module.
+bool shaderBlobsPresent();
+
+}  // namespace Vyre

@@ -1,0 +1,254 @@
+#include "vyre/shaders/builtin_shader_set.h"
+
+#include <initializer_list>
+#include <limits>
+
+#include "vyre/shaders/shader_blobs.h"
+#include "vyre/shaders/target_formats.h"
+
+namespace Vyre {
+
+namespace {
+
+struct AddressPair {
+  RenderAddressMode u, v;
+};
+constexpr AddressPair kSamplerAddressing[BuiltinShaderSet::kSamplerCount] = {
+    {RenderAddressMode::WRAP, RenderAddressMode::WRAP},     {RenderAddressMode::WRAP, RenderAddressMode::MIRROR},
+    {RenderAddressMode::WRAP, RenderAddressMode::CLAMP},    {RenderAddressMode::MIRROR, RenderAddressMode::WRAP},
+    {RenderAddressMode::MIRROR, RenderAddressMode::MIRROR}, {RenderAddressMode::MIRROR, RenderAddressMode::CLAMP},
+    {RenderAddressMode::CLAMP, RenderAddressMode::WRAP},    {RenderAddressMode::CLAMP, RenderAddressMode::MIRROR},
+    {RenderAddressMode::CLAMP, RenderAddressMode::CLAMP},   {RenderAddressMode::BORDER, RenderAddressMode::BORDER},
+};
+
+// What every pipeline of one set-up routine is made with.
+struct Builder {
+  RenderDevice* device;
+  RenderShaderEncoding format;
+
+  // The shader of the active format; for a format without blobs, an empty one.
+  std::unique_ptr<RenderShader> shader(BuiltinShader id) const {
+    const ShaderBlob& blob = builtinShader(id);
+    if (format != RenderShaderEncoding::SPIRV) {
+      return device->createShader(nullptr, 0, "main", format);
+    }
+    return device->createShader(blob.words, blob.byteSize, "main", format);
+  }
+
+  // A layout with at most one push-constant range (size 0: none) and the given sets.
+  std::unique_ptr<RenderPipelineLayout> layout(uint32_t pushSize, RenderFlags stages,
+                                               std::initializer_list<const DescriptorLayoutSpec*> sets) const {
+    PipelineLayoutBuilder builder;
+    builder.begin(false, false);
+    if (pushSize != 0) {
+      builder.addPushConstant(pushSize, stages);
+    }
+    for (const DescriptorLayoutSpec* set : sets) {
+      builder.addDescriptorSet(*set);
+    }
+    builder.end();
+    return builder.create(device);
+  }
+
+  void compute(BuiltinPipeline& target, const RenderShader* computeShader) const {
+    RenderComputePipelineSpec spec;
+    spec.pipelineLayout = target.layout.get();
+    spec.computeShader = computeShader;
+    target.pipeline = device->createComputePipeline(spec);
+  }
+
+  // A full-screen triangle into one target: no vertex input, no culling, no depth
+  // clip, blending off, one sample, depth function never unless a caller changes them.
+  static RenderGraphicsPipelineSpec fullscreen(const BuiltinPipeline& target, const RenderShader* vertexShader,
+                                               const RenderShader* pixelShader, RenderPixelFormat format) {
+    RenderGraphicsPipelineSpec spec;
+    spec.pipelineLayout = target.layout.get();
+    spec.vertexShader = vertexShader;
+    spec.pixelShader = pixelShader;
+    spec.depthFunction = RenderCompareOp::NEVER;
+    spec.primitiveTopology = RenderPrimitiveTopology::TRIANGLE_LIST;
+    spec.cullMode = RenderCullMode::NONE;
+    spec.renderTargetFormat[0] = format;
+    spec.renderTargetCount = 1;
+    spec.depthClipEnabled = false;
+    return spec;
+  }
+
+  void graphics(BuiltinPipeline& target, const RenderGraphicsPipelineSpec& spec) const {
+    target.pipeline = device->createGraphicsPipeline(spec);
+  }
+};
+
+// Depth written whatever was there: the target takes the decoded or converted depth.
+void writeDepthAlways(RenderGraphicsPipelineSpec& spec) {
+  spec.depthEnabled = true;
+  spec.depthWriteEnabled = true;
+  spec.depthFunction = RenderCompareOp::ALWAYS;
+  spec.depthTargetFormat = depthTargetFormat();
+}
+
+const BuiltinShader* multisampleCopyShader(uint32_t sampleCount) {
+  static const BuiltinShader shaders[] = {BuiltinShader::TextureCopyMS2, BuiltinShader::TextureCopyMS4,
+                                          BuiltinShader::TextureCopyMS8};
+  switch (sampleCount) {
+    case 2:
+      return &shaders[0];
+    case 4:
+      return &shaders[1];
+    case 8:
+      return &shaders[2];
+    default:
+      return nullptr;
+  }
+}
+
+constexpr RenderFlags kCompute = RenderShaderStage::COMPUTE;
+constexpr RenderFlags kPixel = RenderShaderStage::PIXEL;
+
+}  // namespace
+
+BuiltinShaderSet::BuiltinShaderSet(bool highPrecision, bool hardwareResolveOn)
+    : highPrecisionColor(highPrecision), hardwareResolve(hardwareResolveOn) {}
+
+RenderPixelFormat BuiltinShaderSet::colorFormat() const { return colorTargetFormat(highPrecisionColor); }
+
+std::unique_ptr<VideoInterfaceLayoutSpec> BuiltinShaderSet::createPresentDescriptorSet(
+    RenderDevice* device, const RenderSampler* sampler) const {
+  return std::make_unique<VideoInterfaceLayoutSpec>(device, sampler);
+}
+
+void BuiltinShaderSet::setupCommon(RenderInterface* renderInterface, RenderDevice* device) {
+  const Builder b{device, renderInterface->getCapabilities().shaderFormat};
+
+  const uint32_t anisotropy = maxAnisotropy == 0 ? 1 : maxAnisotropy;
+  for (const RenderFilter filter : {RenderFilter::NEAREST, RenderFilter::LINEAR}) {
+    auto& group = filter == RenderFilter::NEAREST ? nearestSamplers : linearSamplers;
+    for (uint32_t i = 0; i < kSamplerCount; i++) {
+      RenderSamplerSpec spec;
+      spec.minFilter = spec.magFilter = filter;
+      spec.mipmapMode = RenderMipmapMode::LINEAR;
+      spec.addressU = kSamplerAddressing[i].u;
+      spec.addressV = kSamplerAddressing[i].v;
+      spec.addressW = RenderAddressMode::CLAMP;
+      spec.mipLODBias = -0.25f;
+      spec.maxAnisotropy = anisotropy;
+      spec.anisotropyEnabled = filter == RenderFilter::LINEAR && maxAnisotropy > 1;
+      spec.comparisonFunc = RenderCompareOp::LESS_EQUAL;
+      spec.comparisonEnabled = false;
+      spec.borderColor = RenderBorderColor::OPAQUE_BLACK;
+      spec.minLOD = 0.0f;
+      spec.maxLOD = std::numeric_limits<float>::max();
+      spec.shaderVisibility = RenderShaderVisibility::ALL;
+      group[i] = device->createSampler(spec);
+    }
+  }
+
+  const std::unique_ptr<RenderShader> fullscreenVertexShader = b.shader(BuiltinShader::FullscreenVertex);
+
+  bicubicScaling.layout = b.layout(16, kCompute, {BicubicLayoutSpec(nullptr, *this).self()});
+  boxFilter.layout = b.layout(24, kCompute, {BoxFilterLayoutSpec().self()});
+  b.compute(boxFilter, b.shader(BuiltinShader::BoxFilter).get());
+  compose.layout = b.layout(0, 0, {ComposeLayoutSpec(nullptr, *this).self()});
+  idleCompute.layout = b.layout(0, 0, {});
+  b.compute(idleCompute, b.shader(BuiltinShader::Idle).get());
+  fbChangesClear.layout = b.layout(0, 0, {FbChangesClearLayoutSpec().self()});
+  {
+    const FbReadInputLayoutSpec input;
+    const FbReadOutputLayoutSpec output;
+    fbReadChanges.layout = b.layout(36, kCompute, {&input, &output});
+    fbReadAll.layout = b.layout(36, kCompute, {&input, &output});
+    b.compute(fbReadAll, b.shader(BuiltinShader::FbReadAll).get());
+  }
+  fbReinterpret.layout = b.layout(52, kCompute, {FbReinterpretLayoutSpec().self()});
+  {
+    const FbWriteOutputLayoutSpec output;
+    const FbWriteInputLayoutSpec input;
+    fbWriteColor.layout = b.layout(36, kCompute, {&output, &input});
+    fbWriteDepth.layout = b.layout(36, kCompute, {&output, &input});
+    fbWriteDepthMS.layout = b.layout(36, kCompute, {&output, &input});
+  }
+  textureFilter.layout = b.layout(16, kCompute, {TextureFilterLayoutSpec(nullptr, *this).self()});
+  histogramAverage.layout = b.layout(20, kCompute, {HistogramAverageLayoutSpec().self()});
+  histogramClear.layout = b.layout(0, 0, {HistogramClearLayoutSpec().self()});
+  histogramSet.layout = b.layout(4, kCompute, {HistogramSetLayoutSpec().self()});
+  luminanceHistogram.layout = b.layout(16, kCompute, {LuminanceHistogramLayoutSpec().self()});
+  rspModify.layout = b.layout(4, kCompute, {RSPModifyLayoutSpec().self()});
+  rspProcess.layout = b.layout(16, kCompute, {RSPProcessLayoutSpec().self()});
+  rspSmoothNormal.layout = b.layout(8, kCompute, {RSPSmoothNormalLayoutSpec().self()});
+  rspWorld.layout = b.layout(16, kCompute, {RSPWorldLayoutSpec().self()});
+  textureCopy.layout = b.layout(16, kPixel, {TextureCopyLayoutSpec().self()});
+  b.graphics(textureCopy, Builder::fullscreen(textureCopy, fullscreenVertexShader.get(),
+                                              b.shader(BuiltinShader::TextureCopy).get(), colorFormat()));
+  {
+    DescriptorLayoutSpec decode;
+    decode.addTextureAndStorage();
+    textureDecode.layout = b.layout(32, kCompute, {&decode});
+  }
+  {
+    const std::unique_ptr<RenderShader> videoInterface = b.shader(BuiltinShader::VideoInterface);
+    const std::unique_ptr<RenderShader> videoInterfaceSharp = b.shader(BuiltinShader::VideoInterfaceSharp);
+    const VideoInterfaceLayoutSpec nearest(nullptr, nearestSampler(kBorderSampler));
+    const VideoInterfaceLayoutSpec linear(nullptr, linearSampler(kBorderSampler));
+    viNearest.layout = b.layout(20, kPixel, {&nearest});
+    viLinear.layout = b.layout(20, kPixel, {&linear});
+    viSharpLinear.layout = b.layout(20, kPixel, {&linear});
+    const RenderPixelFormat swapChainFormat = RenderPixelFormat::B8G8R8A8_UNORM;
+    b.graphics(viNearest,
+               Builder::fullscreen(viNearest, fullscreenVertexShader.get(), videoInterface.get(), swapChainFormat));
+    b.graphics(viLinear,
+               Builder::fullscreen(viLinear, fullscreenVertexShader.get(), videoInterface.get(), swapChainFormat));
+    b.graphics(viSharpLinear, Builder::fullscreen(viSharpLinear, fullscreenVertexShader.get(),
+                                                  videoInterfaceSharp.get(), swapChainFormat));
+  }
+}
+
+void BuiltinShaderSet::setupMultisampled(RenderInterface* renderInterface, RenderDevice* device,
+                                         const RenderMultisampling& multisampling) {
+  const Builder b{device, renderInterface->getCapabilities().shaderFormat};
+  const std::unique_ptr<RenderShader> fullscreenVertexShader = b.shader(BuiltinShader::FullscreenVertex);
+  const BuiltinShader* copyShader = multisampleCopyShader(multisampling.sampleCount);
+
+  {
+    const FbChangesDrawLayoutSpec draw;
+    fbChangesDrawColor.layout = b.layout(8, kPixel, {&draw});
+    fbChangesDrawDepth.layout = b.layout(8, kPixel, {&draw});
+    const std::unique_ptr<RenderShader> colorShader = b.shader(BuiltinShader::FbChangesDrawColor);
+    const std::unique_ptr<RenderShader> depthShader = b.shader(BuiltinShader::FbChangesDrawDepth);
+    RenderGraphicsPipelineSpec color =
+        Builder::fullscreen(fbChangesDrawColor, fullscreenVertexShader.get(), colorShader.get(), colorFormat());
+    color.multisampling = multisampling;
+    b.graphics(fbChangesDrawColor, color);
+    RenderGraphicsPipelineSpec depth =
+        Builder::fullscreen(fbChangesDrawDepth, fullscreenVertexShader.get(), depthShader.get(), colorFormat());
+    depth.multisampling = multisampling;
+    writeDepthAlways(depth);
+    b.graphics(fbChangesDrawDepth, depth);
+  }
+  {
+    const RenderTargetCopyLayoutSpec copy;
+    rtCopyDepthToColor.layout = b.layout(4, kPixel, {&copy});
+    rtCopyDepthToColorMS.layout = b.layout(4, kPixel, {&copy});
+    rtCopyColorToDepth.layout = b.layout(4, kPixel, {&copy});
+    rtCopyColorToDepthMS.layout = b.layout(4, kPixel, {&copy});
+  }
+  postProcess.layout = b.layout(0, 0, {PostProcessLayoutSpec(nullptr, *this).self()});
+  {
+    const RenderDataLayoutSpec renderData(nullptr, *this, device->getCapabilities().raytracing);
+    const TextureArrayLayoutSpec textures(nullptr, 0);
+    const FramebufferLayoutSpec framebuffer;
+    debugVisualization.layout = b.layout(0, 0, {&renderData, &textures, &textures, &framebuffer});
+  }
+  {
+    const RSPVertexTestZLayoutSpec test;
+    const FramebufferLayoutSpec framebuffer;
+    rspVertexTestZ.layout = b.layout(24, kCompute, {&test, &framebuffer});
+    rspVertexTestZMS.layout = b.layout(24, kCompute, {&test, &framebuffer});
+  }
+  if (copyShader != nullptr) {
+    textureCopyMS.layout = b.layout(16, kPixel, {TextureCopyLayoutSpec().self()});
+    b.graphics(textureCopyMS, Builder::fullscreen(textureCopyMS, fullscreenVertexShader.get(),
+                                                  b.shader(*copyShader).get(), colorFormat()));
+  }
+}
+
+}  // namespace Vyre
