@@ -71,7 +71,7 @@ template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
 void refresh_dump_status(renderer::RendererContext& context) {
-  const renderer::TextureDumpStatus status = context.texture_dump_progress();
+  const renderer::TextureDumpStatus status = context.texture_dump_status();
   dump_known.store(status.known_textures);
   dump_dumped.store(status.dumped_textures);
   dump_third.store(status.third_counter);
@@ -91,7 +91,7 @@ void load_startup_pack(renderer::RendererContext& context) {
     return;
   }
   if (std::filesystem::is_directory(status))
-    pack_loaded.store(context.add_texture_pack(pack));
+    pack_loaded.store(context.load_texture_pack(pack));
 }
 
 void serve_action(renderer::RendererContext& context, renderer::GraphicsConfig& accepted, bool& announced,
@@ -109,27 +109,27 @@ void serve_action(renderer::RendererContext& context, renderer::GraphicsConfig& 
                  [&](ScreenUpdateAction& update) {
                    vi_block = update.registers;
                    context.present_vi_frame();
-                   display_rate.store(context.reported_refresh_rate());
-                   presenter.store(context.presenter_value());
-                   resolution_scale.store(context.render_scale_factor());
+                   display_rate.store(context.display_refresh_rate());
+                   presenter.store(context.present_count());
+                   resolution_scale.store(context.resolution_scale());
                    refresh_dump_status(context);
                  },
                  [&](UpdateConfigAction&) {
                    const renderer::GraphicsConfig next = current_graphics_config();
-                   if (context.apply_config_change(accepted, next))
+                   if (context.apply_config(accepted, next))
                      accepted = next;
                  },
-                 [&](LoadTextureReplacementsAction& load) { pack_loaded.store(context.add_texture_pack(load.path)); },
+                 [&](LoadTextureReplacementsAction& load) { pack_loaded.store(context.load_texture_pack(load.path)); },
                  [&](ClearTextureReplacementsAction&) {
-                   context.remove_texture_packs();
+                   context.clear_texture_packs();
                    pack_loaded.store(false);
                  },
                  [&](StartTextureDumpingAction& start) {
-                   dump_active.store(context.begin_texture_dump(start.path));
+                   dump_active.store(context.start_texture_dump(start.path));
                    refresh_dump_status(context);
                  },
                  [&](StopTextureDumpingAction&) {
-                   context.end_texture_dump();
+                   context.stop_texture_dump();
                    refresh_dump_status(context);
                  },
              },
@@ -144,9 +144,9 @@ void gfx_thread_body(uint8_t* rdram, moodycamel::LightweightSemaphore* ready, Wi
       renderer::create_render_context(rdram, window, accepted.developer_mode);
   if (!context)
     ZUVU_FAIL("The renderer context could not be created");
-  chosen_api.store(context->renderer_graphics_api());
-  if (!context->renderer_ready()) {
-    setup_result.store(context->renderer_setup_result());
+  chosen_api.store(static_cast<int>(context->active_graphics_api()));
+  if (!context->is_ready()) {
+    setup_result.store(static_cast<int>(context->setup_result()));
     ready->signal();
     return;
   }

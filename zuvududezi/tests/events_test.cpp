@@ -42,10 +42,10 @@ FakeRendererState fake;
 
 class FakeRenderer : public renderer::RendererContext {
  public:
-  bool renderer_ready() override { return fake.ready; }
-  int renderer_setup_result() override { return fake.setup_result; }
-  int renderer_graphics_api() override { return fake.api; }
-  bool apply_config_change(const GraphicsConfig& accepted, const GraphicsConfig& next) override {
+  bool is_ready() override { return fake.ready; }
+  uint32_t setup_result() override { return fake.setup_result; }
+  uint32_t active_graphics_api() override { return fake.api; }
+  bool apply_config(const GraphicsConfig& accepted, const GraphicsConfig& next) override {
     std::lock_guard lock(fake.mutex);
     fake.config_changes.emplace_back(accepted, next);
     return fake.accept_config;
@@ -57,14 +57,14 @@ class FakeRenderer : public renderer::RendererContext {
   }
   void present_vi_frame() override { ++fake.presents; }
   void teardown() override { ++fake.teardowns; }
-  uint32_t reported_refresh_rate() override { return 75; }
-  uint64_t presenter_value() override { return 0x1234; }
-  float render_scale_factor() override { return 3.0f; }
-  bool add_texture_pack(const std::filesystem::path& path) override { return path == "/packs/good"; }
-  void remove_texture_packs() override {}
-  bool begin_texture_dump(const std::filesystem::path&) override { return fake.dumping = true; }
-  void end_texture_dump() override { fake.dumping = false; }
-  renderer::TextureDumpStatus texture_dump_progress() override { return {1, 2, 3, fake.dumping}; }
+  uint32_t display_refresh_rate() override { return 75; }
+  uint64_t present_count() override { return 0x1234; }
+  float resolution_scale() override { return 3.0f; }
+  bool load_texture_pack(const std::filesystem::path& path) override { return path == "/packs/good"; }
+  void clear_texture_packs() override {}
+  bool start_texture_dump(const std::filesystem::path&) override { return fake.dumping = true; }
+  void stop_texture_dump() override { fake.dumping = false; }
+  renderer::TextureDumpStatus texture_dump_status() override { return {1, 2, 3, fake.dumping}; }
 };
 
 void install_renderer() {

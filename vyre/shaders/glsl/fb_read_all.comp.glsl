@@ -17,7 +17,7 @@ gConstants;
 
 layout(set = 0, binding = 1) uniform utextureBuffer gNewInput;
 layout(set = 1, binding = 0) uniform writeonly image2D gOutputChangeColor;
-layout(set = 1, binding = 1, r32f) uniform writeonly image2D gOutputChangeDepth;
+layout(set = 1, binding = 1) uniform writeonly image2D gOutputChangeDepth;
 layout(set = 1, binding = 2, r8ui) uniform writeonly uimage2D gOutputChangeBoolean;
 
 #include "framebuffer_pixels.glsl"
@@ -29,7 +29,8 @@ void main() {
     return;
   }
   const uint fmt = gConstants.fmt, siz = gConstants.siz;
-  const uint value = swapBySize(texelFetch(gNewInput, int(xy.y * resolution.x + xy.x)).r, siz);
+  // A 4-bit framebuffer decodes to zero, and its elements would hold two pixels each.
+  const uint value = siz == 0u ? 0u : swapBySize(texelFetch(gNewInput, int(xy.y * resolution.x + xy.x)).r, siz);
   const ivec2 pixel = ivec2(gConstants.offset + xy);
   if (fmt == 5u) {
     imageStore(gOutputChangeDepth, pixel, vec4(decodeDepth(value)));

@@ -62,25 +62,34 @@ struct TextureDumpStatus {
   bool active;
 };
 
+// The renderer as the runtime drives it, all from the Gfx Thread. The implementation
+// sets the set-up result and the graphics API in use (0 none, 1 D3D12, 2 Vulkan,
+// 3 Metal) while it is constructed; a context that is not ready is only asked those.
 class RendererContext {
  public:
   virtual ~RendererContext() = default;
-  virtual bool renderer_ready() = 0;
-  virtual int renderer_setup_result() = 0;
-  virtual int renderer_graphics_api() = 0;
-  virtual bool apply_config_change(const GraphicsConfig& accepted, const GraphicsConfig& next) = 0;
+  virtual bool is_ready() = 0;
+  virtual uint32_t setup_result() { return setupResult; }
+  virtual uint32_t active_graphics_api() { return activeApi; }
+  // True when the configuration changed and was applied.
+  virtual bool apply_config(const GraphicsConfig& old_config, const GraphicsConfig& new_config) = 0;
   virtual void on_game_started() = 0;
   virtual void submit_graphics_task(const OSTask* task) = 0;
   virtual void present_vi_frame() = 0;
   virtual void teardown() = 0;
-  virtual uint32_t reported_refresh_rate() = 0;
-  virtual uint64_t presenter_value() = 0;
-  virtual float render_scale_factor() = 0;
-  virtual bool add_texture_pack(const std::filesystem::path& path) = 0;
-  virtual void remove_texture_packs() = 0;
-  virtual bool begin_texture_dump(const std::filesystem::path& path) = 0;
-  virtual void end_texture_dump() = 0;
-  virtual TextureDumpStatus texture_dump_progress() = 0;
+  virtual uint32_t display_refresh_rate() = 0;
+  // Successful swap-chain presents since set-up.
+  virtual uint64_t present_count() = 0;
+  virtual float resolution_scale() = 0;
+  virtual bool load_texture_pack(const std::filesystem::path&) { return false; }
+  virtual void clear_texture_packs() {}
+  virtual bool start_texture_dump(const std::filesystem::path&) { return false; }
+  virtual void stop_texture_dump() {}
+  virtual TextureDumpStatus texture_dump_status() { return {}; }
+
+ protected:
+  uint32_t setupResult = 0;
+  uint32_t activeApi = 0;
 };
 
 // Through the registered factory; a missing factory ends the process.

@@ -1,0 +1,153 @@
+#pragma once
+
+// The renderer's root object. It owns every renderer object: the display-list
+// interpreter and the State, the window binding, the GPU interface, device and swap
+// chain, the GPU workers, the shader library, the texture cache, the workload and
+// present rings with their threads, and the state shared between the threads. Set-up
+// creates them in a fixed order and reports failure by a result code and one line on
+// standard error; end stops the threads and releases the GPU objects in dependency
+// order. Everything but the window's event callbacks runs on the Gfx Thread.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "vyre/gpu/render_interface.h"
+#include "vyre/hle/display_list_interpreter.h"
+#include "vyre/hle/guest_texture_cache.h"
+#include "vyre/hle/profiling_timer.h"
+#include "vyre/hle/render_configuration.h"
+#include "vyre/hle/state.h"
+#include "vyre/hle/workload_ring.h"
+#include "vyre/render/app_data_paths.h"
+#include "vyre/render/application_window.h"
+#include "vyre/render/gpu_worker.h"
+#include "vyre/render/present_ring.h"
+#include "vyre/render/shared_window_state.h"
+#include "vyre/shaders/builtin_shader_set.h"
+
+namespace Vyre {
+
+enum class SetupResult : uint32_t {
+  Success = 0,
+  DynamicLibrariesMissing = 1,
+  GraphicsApiNotSupported = 2,
+  GraphicsApiNotInitialised = 3,
+  NoCompatibleDevice = 4,
+};
+
+// What the emulator side hands the renderer: the window, guest memory and the
+// hardware registers the renderer reads or raises.
+struct EmulatorBindings {
+  // The game window's X11 display connection and window; none opens the renderer's own.
+  RenderWindow window;
+  uint8_t* header = nullptr;  // 64 bytes
+  uint8_t* rdram = nullptr;
+  uint32_t rdramSize = 0;  // the bytes of guest memory the renderer may address
+  uint8_t* dmem = nullptr;
+  uint8_t* imem = nullptr;
+  // The MI and DP register words; the first is the interrupt register.
+  std::array<uint32_t*, 9> registers = {};
+  // The fourteen VI register words, in register order.
+  std::array<uint32_t*, kViRegisterCount> viRegisters = {};
+  void (*checkInterrupts)() = nullptr;
+};
+
+// Makes the swap chain of a headless renderer on the present worker's queue.
+using SwapChainFactory = std::function<std::unique_ptr<RenderSwapChain>(
+    RenderCommandQueue& queue, uint32_t textureCount, RenderPixelFormat format)>;
+
+struct AppSetupOptions {
+  std::string appId = "vyre";
+  std::filesystem::path userDataPath;
+  bool useUserDataFolder = true;
+  bool useConfigurationFile = true;
+  // When set, frames go to the swap chain this makes and no window is bound.
+  SwapChainFactory offscreenSwapChain;
+  // When set, makes the GPU interface for an API in place of the platform's factories.
+  std::function<std::unique_ptr<RenderInterface>(GraphicsAPI api)> createInterface;
+};
+
+// The vendor and driver rules of set-up for the first device: whether the renderer
+// moves from Direct3D 12 to Vulkan, and whether it resolves multisampled targets with
+// the command list's resolve.
+struct VendorDecision {
+  bool switchToVulkan = false;
+  bool hardwareResolve = true;
+};
+VendorDecision applyVendorRules(const RenderAdapterInfo& adapter, bool preferHDR, GraphicsAPI requested,
+                                GraphicsAPI chosen, HardwareResolveMode hardwareResolve,
+                                InternalColorFormat internalColorFormat);
+
+struct Application : ApplicationWindow::Listener {
+  Application(const EmulatorBindings& bindings, const AppSetupOptions& options);
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  bool isDeveloperMode() override { return userConfig.developerMode; }
+  bool onSdlEvent(const SDL_Event& event) override;
+  bool onWindowMessage(uint32_t message, uint64_t wParam, int64_t lParam) override;
+
+  // Set-up and teardown.
+  SetupResult setup(uint64_t windowThreadId);
+  void end();
+
+  // Frame entry points and live changes.
+  void runDisplayLists(uint8_t* memory, uint32_t start, uint32_t end, bool displayListMode);
+  void submitScreenUpdate();
+  void setFullscreenMode(bool enabled);
+  void publishUserConfiguration(bool framebufferReset);
+  void rebuildMultisampling();
+  void setAnisotropy(uint32_t value);
+  void waitForGpuIdle();
+  bool saveUserConfiguration();
+  bool loadUserConfiguration();
+  void developerAction(uint32_t kind);
+  // The VI registers as bound, each masked to its width.
+  ViRegisters readViRegisters() const;
+
+  EmulatorBindings bindings;
+  UserConfiguration userConfig;
+  EmulatorConfiguration emulatorConfig;
+  EnhancementConfiguration enhancementConfig;
+  AppSetupOptions setupOptions;
+  std::optional<GraphicsAPI> chosenApi;
+  bool inspectorOpened = false;
+  AppDataPaths paths;
+  std::unique_ptr<DisplayListInterpreter> interpreter;
+  std::unique_ptr<State> state;
+  std::unique_ptr<ApplicationWindow> appWindow;
+  std::unique_ptr<RenderDevice> device;
+  std::unique_ptr<RenderSwapChain> swapChain;
+  std::unique_ptr<GpuWorker> framebufferWorker;
+  std::unique_ptr<GpuWorker> textureDirectWorker;
+  std::unique_ptr<GpuWorker> textureCopyWorker;
+  std::unique_ptr<GpuWorker> workloadWorker;
+  std::unique_ptr<GpuWorker> presentWorker;
+  std::unique_ptr<GuestTextureCache> textureCache;
+  std::unique_ptr<BuiltinShaderSet> shaderLibrary;
+  std::unique_ptr<WorkloadRing> workloadRing;
+  std::unique_ptr<PresentRing> presentRing;
+  std::unique_ptr<SharedWindowState> sharedState;
+  std::unique_ptr<RenderInterface> renderInterface;
+  uint32_t threadCount = 1;
+  ProfilingTimer displayListTimer{120};
+  ProfilingTimer screenUpdateTimer{120};
+  // The multisampling description the targets and pipelines were last built for.
+  RenderMultisampling multisampling;
+
+ private:
+  SetupResult runSetup(uint64_t windowThreadId);
+  void readOrWriteConfigurationFile();
+  std::unique_ptr<RenderInterface> makeInterface(GraphicsAPI api) const;
+  // Releases what set-up made, threads first, the device before its interface.
+  void releaseAll();
+  static void presentEntry(void* context, const PresentEntry& entry);
+};
+
+}  // namespace Vyre

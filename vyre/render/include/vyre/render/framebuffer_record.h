@@ -1,0 +1,53 @@
+#pragma once
+
+// One guest framebuffer as the renderer tracks it: its guest range, size and pixel
+// format, what render target holds newer contents, and the transfer that moves its
+// guest bytes onto the GPU.
+
+#include <cstdint>
+#include <vector>
+
+#include "vyre/hle/fixed_rect.h"
+#include "vyre/render/framebuffer_transfer.h"
+
+namespace Vyre {
+
+struct FramebufferRecord {
+  uint32_t address = 0;
+  uint32_t addressEnd = 0;
+  uint8_t siz = 0;  // 0 4-bit, 1 8-bit, 2 16-bit, 3 32-bit
+  uint32_t width = 0;
+  uint32_t height = 0;
+  FixedRect drawArea;
+  uint8_t format = 0;      // the colour image format; 5 when used as a depth buffer
+  int32_t targetKind = 0;  // 0 none, 1 a colour target holds newer contents, 2 a depth target
+  uint32_t ditherPatternCounts[4] = {};
+  bool widthChanged = false;
+  bool sizChanged = false;
+  bool overwritten = false;
+  FramebufferTransfer transfer;
+  std::vector<uint8_t> staging;
+
+  uint32_t rowBytes(uint32_t w) const { return (w << siz) / 2; }
+  bool overlaps(uint32_t start, uint32_t end) const { return address < end && start < addressEnd; }
+  bool targetKindDiffers(int32_t kind) const { return targetKind != 0 && targetKind != kind; }
+  void clearTarget() {
+    targetKind = 0;
+    drawArea.reset();
+  }
+  void clearChangeFlags() { widthChanged = sizChanged = overwritten = false; }
+  void addDitherPatternCounts(const uint32_t counts[4]);
+  // The index of the largest count, the first on ties.
+  uint32_t dominantDitherPattern() const;
+  // A change of this record's width and `height` rows decoded from the guest bytes at
+  // `source`; null when nothing was decoded.
+  FramebufferChange* uploadChange(GpuWorker& worker, FramebufferChangePool& pool, uint32_t kindCode, uint8_t fmt,
+                                  const uint8_t* source, uint32_t rows, const BuiltinShaderSet& shaderSet);
+  // Copies the rows' whole words into staging with each word's bytes reversed (guest
+  // memory keeps words in host order; the programs read the guest's byte order) and
+  // decodes them.
+  uint32_t compareAndUpload(GpuWorker& worker, FramebufferChange& change, const uint8_t* source, uint32_t rows,
+                            uint8_t fmt, const BuiltinShaderSet& shaderSet);
+};
+
+}  // namespace Vyre

@@ -1,0 +1,63 @@
+#pragma once
+
+// The GPU side of moving one guest framebuffer's pixels into the renderer: its bytes
+// (already in the guest's big-endian order) are copied into a GPU buffer and a compute
+// program decodes them into a framebuffer change. The buffers, views and descriptor
+// sets of each upload are kept across workloads and only ever grow.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "vyre/render/framebuffer_changes.h"
+#include "vyre/shaders/builtin_shader_set.h"
+
+namespace Vyre {
+
+// R16_UINT for 16-bit pixels, R32_UINT for 32-bit, R8_UINT for 4- and 8-bit, else none.
+RenderPixelFormat transferViewFormat(uint8_t siz);
+
+struct TransferItem {
+  std::unique_ptr<RenderBuffer> data;
+  std::unique_ptr<RenderBuffer> staging;
+  std::unique_ptr<RenderBufferFormattedView> decodeView;
+  std::unique_ptr<RenderBufferFormattedView> compareView;
+  std::unique_ptr<RenderBufferFormattedView> readbackView;
+  std::unique_ptr<FbReadInputLayoutSpec> set;
+  uint32_t capacity = 0;
+  uint8_t decodeViewSiz = 0;
+  uint8_t compareViewSiz = 0;
+  uint8_t readbackViewSiz = 0;
+};
+
+// The push constants of the decode programs.
+struct FbCommonCB {
+  uint32_t offset[2];
+  uint32_t resolution[2];
+  uint32_t fmt;
+  uint32_t siz;
+  uint32_t ditherPattern;
+  uint32_t ditherRandomSeed;
+  uint32_t usesHDR;
+};
+static_assert(sizeof(FbCommonCB) == 36);
+
+class FramebufferTransfer {
+ public:
+  // Records the decode of `rows` rows of `width` pixels from `bytes` into the change;
+  // answers rows * width (0 when there is nothing to decode).
+  uint32_t upload(GpuWorker& worker, FramebufferChange& change, uint32_t width, uint32_t rows, uint8_t siz, uint8_t fmt,
+                  const uint8_t* bytes, const BuiltinShaderSet& shaderSet);
+  // Readies the transfer for a new workload: the last upload becomes item 0.
+  void startWorkload();
+
+  std::unique_ptr<RenderBuffer> counter;
+  std::unique_ptr<RenderBuffer> counterReadback;
+  std::unique_ptr<FbChangesClearLayoutSpec> counterSet;
+  std::vector<TransferItem> items;
+  uint32_t itemCursor = 0;
+  uint32_t readbackCount = 0;
+  uint32_t readbackCursor = 0;
+};
+
+}  // namespace Vyre

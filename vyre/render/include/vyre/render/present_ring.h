@@ -1,0 +1,120 @@
+#pragma once
+
+// Four present requests between the State (which fills one at each screen update) and
+// the "Vyre Present" thread, which shows them in order on the swap chain: it waits for
+// the workload that drew the frame, keeps the swap chain sized to the window, follows
+// the display's refresh rate, skips a request when a newer one already waits, draws
+// the VI picture (from a rendered framebuffer or straight from guest memory), paces
+// and presents, and reports back what it has presented.
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "vyre/hle/framebuffer_tracker.h"
+#include "vyre/hle/profiling_timer.h"
+#include "vyre/hle/vi_registers.h"
+#include "vyre/hle/workload_ring.h"
+#include "vyre/render/application_window.h"
+#include "vyre/render/framebuffer_record.h"
+#include "vyre/render/gpu_worker.h"
+#include "vyre/render/shared_window_state.h"
+#include "vyre/render/vi_presenter.h"
+
+namespace Vyre {
+
+struct PresentRingSetup {
+  ApplicationWindow* window = nullptr;
+  RenderDevice* device = nullptr;
+  RenderSwapChain* swapChain = nullptr;
+  GpuWorker* presentWorker = nullptr;
+  WorkloadRing* workloadRing = nullptr;
+  SharedWindowState* sharedState = nullptr;
+  const BuiltinShaderSet* shaderLibrary = nullptr;
+  uint32_t graphicsApi = 4;  // none until started
+};
+
+struct PresentSlot {
+  ViRegisters vi;
+  // The guest framebuffer the VI shows, copied when no rendered framebuffer stands for it.
+  std::vector<uint8_t> rawFramebuffer;
+  std::vector<FramebufferOperation> operations;
+  uint32_t displayAddress = 0;
+  bool hasDisplayAddress = false;
+  bool replay = false;
+  uint64_t presentId = 0;
+  uint64_t workloadId = 0;
+};
+
+class PresentRing {
+ public:
+  static constexpr uint32_t kSlotCount = 4;
+
+  PresentRing();
+  ~PresentRing();
+  PresentRing(const PresentRing&) = delete;
+  PresentRing& operator=(const PresentRing&) = delete;
+
+  void start(const PresentRingSetup& setup);
+  // Ends the present thread and releases every producer and waiter; the ring can then
+  // be destroyed once nobody waits on it any more.
+  void stop();
+
+  // Producer side: fill writeSlot(), then advanceWrite, which blocks while three
+  // requests are queued or being shown (and returns at once when the ring stops).
+  PresentSlot& writeSlot() { return slots[writeCursor]; }
+  void advanceWrite();
+  uint32_t lastWrittenIndex() const { return (writeCursor + kSlotCount - 1) % kSlotCount; }
+  void rewindToLastWritten();
+
+  void waitForPresented(uint64_t id);
+  void waitForPresentPass();
+  void markPresented(const PresentSlot& slot);
+  void reset();
+  bool presentWaitSupported() const;
+  uint64_t presented();
+
+  PresentRingSetup setup;
+  std::array<PresentSlot, kSlotCount> slots;
+  uint32_t readCursor = 0;
+  uint32_t writeCursor = 0;
+  uint32_t doneCursor = 0;
+  std::mutex ringMutex;
+  std::condition_variable ringCondition;
+  uint64_t presentedId = 0;
+  std::mutex presentedMutex;
+  std::condition_variable presentedCondition;
+  std::thread thread;
+  std::mutex presentMutex;
+  std::atomic<bool> running{false};
+  std::recursive_mutex inspectorMutex;
+  std::mutex changeMutex;
+  FramebufferRecord directRecord;
+  FramebufferChangePool directChanges;
+  FramebufferChangePool slotChanges;
+  std::atomic<bool> debugFlag{false};
+  std::vector<std::unique_ptr<RenderFramebuffer>> swapChainFramebuffers;
+  std::unique_ptr<RenderCommandSemaphore> acquireSemaphore;
+  std::unique_ptr<RenderCommandSemaphore> drawSemaphore;
+  std::unique_ptr<ViPresenter> viPresenter;
+  ProfilingTimer presentTimer{120};
+  int64_t lastPresentTime = 0;
+  ViHistory viHistory;
+  bool presentWaitEnabled = false;
+
+ private:
+  void threadLoop();
+  // Draws and presents one request; clears `presentable` when the swap chain failed.
+  void presentSlot(PresentSlot& slot, bool& presentable);
+  // The direct path: the slot's raw guest bytes decoded into the shared pool's target
+  // for the VI's framebuffer. Null when the VI shows nothing that can be drawn.
+  RenderTarget* uploadDirect(PresentSlot& slot);
+  void resizeSwapChain(bool& sizeOk);
+  void consumePendingAcquire();
+};
+
+}  // namespace Vyre

@@ -1,0 +1,60 @@
+#pragma once
+
+// The renderer context the runtime's Gfx Thread drives: it builds and owns one
+// renderer application from the runtime's graphics settings, forwards graphics tasks
+// and screen updates to it, and answers the runtime's questions about the output.
+// Every operation runs on the Gfx Thread.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "vyre/render/application.h"
+#include "zuvududezi/callbacks.h"
+#include "zuvududezi/renderer_context.h"
+
+namespace Vyre {
+
+class VyreContext final : public zuvududezi::renderer::RendererContext {
+ public:
+  // Bytes of guest memory the renderer may address: every address it is handed is
+  // masked to 26 bits.
+  static constexpr uint32_t kGuestMemorySize = 0x4000000;
+
+  VyreContext(uint8_t* rdram, const zuvududezi::WindowHandle& window, bool developerMode);
+  // With set-up options of the caller's own (a headless renderer, another data folder).
+  VyreContext(uint8_t* rdram, const zuvududezi::WindowHandle& window, bool developerMode,
+              const AppSetupOptions& options);
+  ~VyreContext() override;
+
+  bool is_ready() override { return application != nullptr; }
+  bool apply_config(const zuvududezi::renderer::GraphicsConfig& oldConfig,
+                    const zuvududezi::renderer::GraphicsConfig& newConfig) override;
+  void on_game_started() override {}
+  void submit_graphics_task(const zuvududezi::OSTask* task) override;
+  void present_vi_frame() override;
+  void teardown() override;
+  uint32_t display_refresh_rate() override;
+  uint64_t present_count() override;
+  float resolution_scale() override;
+
+  std::unique_ptr<Application> application;
+  std::filesystem::path watchedPackPath;
+  std::filesystem::path basePackPath;
+  int64_t watchedPackStamp = 0;
+  int64_t nextPackCheck = 0;
+
+ private:
+  bool createApplication(const zuvududezi::renderer::GraphicsConfig& config);
+
+  uint8_t* rdram_;
+  bool developerMode_;
+  EmulatorBindings bindings_;
+  AppSetupOptions options_;
+  uint64_t windowThreadId_;
+};
+
+// The renderer's user configuration for the runtime's graphics settings.
+void mapGraphicsConfig(const zuvududezi::renderer::GraphicsConfig& config, UserConfiguration& user);
+
+}  // namespace Vyre

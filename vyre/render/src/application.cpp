@@ -1,0 +1,296 @@
+#include "vyre/render/application.h"
+
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "vyre/render/renderer_hooks.h"
+#include "vyre/shaders/multisampling.h"
+#include "vyre/shaders/target_formats.h"
+
+namespace Vyre {
+
+namespace {
+
+constexpr uint32_t kVendorNvidia = 0x10DE;
+constexpr uint32_t kVendorAmd = 0x1002;
+// Drivers 32.0.15.6590 and later resolve multisampled targets badly unless asked to.
+constexpr uint64_t kNvidiaResolveDriverFirst = 0x0020'0000'000F'19BEull;
+constexpr uint64_t kNvidiaResolveDriverLast = 0xFFFF'FFFF'FFFF'FFFEull;
+// Drivers up to 30.0.14.7514 run Direct3D 12 poorly.
+constexpr uint64_t kNvidiaOldDriverLast = 0x001E'0000'000E'1D5Aull;
+
+void report(const char* message) { std::fputs(message, stderr); }
+
+}  // namespace
+
+VendorDecision applyVendorRules(const RenderAdapterInfo& adapter, bool preferHDR, GraphicsAPI requested,
+                                GraphicsAPI chosen, HardwareResolveMode hardwareResolve,
+                                InternalColorFormat internalColorFormat) {
+  VendorDecision decision;
+  decision.hardwareResolve = hardwareResolve != HardwareResolveMode::Disabled;
+  if (adapter.vendor == kVendorNvidia && chosen == GraphicsAPI::D3D12) {
+    if (hardwareResolve != HardwareResolveMode::Disabled && adapter.driverVersion >= kNvidiaResolveDriverFirst &&
+        adapter.driverVersion <= kNvidiaResolveDriverLast) {
+      decision.hardwareResolve = hardwareResolve == HardwareResolveMode::Enabled;
+    }
+    if (requested == GraphicsAPI::Automatic && adapter.driverVersion <= kNvidiaOldDriverLast) {
+      decision.switchToVulkan = true;
+    }
+  } else if (adapter.vendor == kVendorAmd && requested == GraphicsAPI::Automatic) {
+    const bool rx7000 = adapter.name.find("AMD Radeon RX 7") != std::string::npos ||
+                        adapter.name.find("AMD Radeon(TM) RX 7") != std::string::npos;
+    if (rx7000 && chosen == GraphicsAPI::D3D12 && internalColorFormat == InternalColorFormat::Automatic && preferHDR) {
+      decision.switchToVulkan = true;
+    }
+  }
+  return decision;
+}
+
+Application::Application(const EmulatorBindings& emulatorBindings, const AppSetupOptions& options)
+    : bindings(emulatorBindings), setupOptions(options) {
+  threadCount = std::max(1u, std::thread::hardware_concurrency());
+  if (setupOptions.useUserDataFolder) {
+    setupOptions.userDataPath = localAppDataFolderFor(setupOptions.appId);
+  }
+  paths.assign(setupOptions.userDataPath);
+  if (!paths.dataDirectory.empty()) {
+    createDirectoryIfMissing(paths.dataDirectory);
+  }
+}
+
+Application::~Application() { releaseAll(); }
+
+SetupResult Application::setup(uint64_t windowThreadId) {
+  try {
+    return runSetup(windowThreadId);
+  } catch (...) {
+    // Whatever was made is released in dependency order before the error goes on.
+    releaseAll();
+    throw;
+  }
+}
+
+std::unique_ptr<RenderInterface> Application::makeInterface(GraphicsAPI api) const {
+  if (setupOptions.createInterface) {
+    return setupOptions.createInterface(api);
+  }
+  return api == GraphicsAPI::D3D12 ? CreateD3D12Interface() : CreateVulkanInterface();
+}
+
+void Application::readOrWriteConfigurationFile() {
+  if (!setupOptions.useConfigurationFile || paths.dataDirectory.empty()) {
+    return;
+  }
+  std::ifstream file(paths.configurationFile);
+  if (file.is_open()) {
+    const bool read = userConfig.read(file);
+    userConfig.validate();
+    if (!read) {
+      saveUserConfiguration();
+    }
+  } else {
+    saveUserConfiguration();
+  }
+}
+
+SetupResult Application::runSetup(uint64_t windowThreadId) {
+  if (!loadShaderCompilerLibraries()) {
+    report("Failed to load dynamic libraries. Make sure the dependencies are next to the Plugin's DLL.\n");
+    return SetupResult::DynamicLibrariesMissing;
+  }
+  readOrWriteConfigurationFile();
+
+  interpreter = std::make_unique<DisplayListInterpreter>();
+  state = std::make_unique<State>(bindings.rdram, bindings.rdramSize, bindings.registers[0], bindings.checkInterrupts);
+  interpreter->setState(state.get());
+  state->rdp().bindRDPCommandSet(interpreter->registry().getRDPCommandSet());
+
+  appWindow = std::make_unique<ApplicationWindow>();
+  if (setupOptions.offscreenSwapChain) {
+    appWindow->setupNone(this);
+  } else if (bindings.window.window != 0 ? !appWindow->setupHosted(bindings.window, this, windowThreadId)
+                                         : !appWindow->setupOwn("Vyre", this)) {
+    report("Unable to open the display for the renderer's window.\n");
+    return SetupResult::GraphicsApiNotInitialised;
+  }
+  appWindow->detectRefreshRate();
+
+  const GraphicsAPI requested = userConfig.graphicsAPI;
+  chosenApi = resolveGraphicsAPI(requested);
+  if (*chosenApi == GraphicsAPI::Metal) {
+    report("Metal is not supported on this platform. Please select a different Graphics API.\n");
+    return SetupResult::GraphicsApiNotSupported;
+  }
+  if (*chosenApi != GraphicsAPI::D3D12 && *chosenApi != GraphicsAPI::Vulkan) {
+    report("Unknown Graphics API specified in configuration.\n");
+    return SetupResult::GraphicsApiNotSupported;
+  }
+  renderInterface = makeInterface(*chosenApi);
+  if (renderInterface == nullptr) {
+    report("Unable to initialize graphics API.\n");
+    return SetupResult::GraphicsApiNotInitialised;
+  }
+  device = renderInterface->createDevice();
+  if (device == nullptr) {
+    report("Unable to find compatible graphics device.\n");
+    return SetupResult::NoCompatibleDevice;
+  }
+  const VendorDecision decision =
+      applyVendorRules(device->getDescription(), device->getCapabilities().preferHDR, requested, *chosenApi,
+                       userConfig.hardwareResolve, userConfig.internalColorFormat);
+  const bool hardwareResolve = decision.hardwareResolve;
+  if (decision.switchToVulkan) {
+    device.reset();
+    renderInterface.reset();
+    renderInterface = makeInterface(GraphicsAPI::Vulkan);
+    if (renderInterface == nullptr) {
+      report("Unable to initialize graphics API.\n");
+      return SetupResult::GraphicsApiNotInitialised;
+    }
+    chosenApi = GraphicsAPI::Vulkan;
+    device = renderInterface->createDevice();
+    if (device == nullptr) {
+      report("Unable to find compatible graphics device.\n");
+      return SetupResult::NoCompatibleDevice;
+    }
+  }
+  bool highPrecision = false;
+  switch (userConfig.internalColorFormat) {
+    case InternalColorFormat::High:
+      highPrecision = true;
+      break;
+    case InternalColorFormat::Automatic:
+      highPrecision = device->getCapabilities().preferHDR;
+      break;
+    default:
+      break;
+  }
+  if (DeviceCreatedHook hook = deviceCreatedHook()) {
+    hook(renderInterface.get(), device.get());
+  }
+
+  framebufferWorker = std::make_unique<GpuWorker>(device.get(), "Framebuffer Graphics", RenderQueueKind::DIRECT);
+  textureDirectWorker = std::make_unique<GpuWorker>(device.get(), "Texture Direct", RenderQueueKind::DIRECT);
+  textureCopyWorker = std::make_unique<GpuWorker>(device.get(), "Texture Copy", RenderQueueKind::COPY);
+  workloadWorker = std::make_unique<GpuWorker>(device.get(), "Workload Graphics", RenderQueueKind::DIRECT);
+  presentWorker = std::make_unique<GpuWorker>(device.get(), "Present Graphics", RenderQueueKind::DIRECT);
+
+  const uint32_t imageCount = userConfig.displayBuffering == DisplayBuffering::Triple ? 3 : 2;
+  const RenderPixelFormat swapChainFormat = RenderPixelFormat::B8G8R8A8_UNORM;
+  swapChain =
+      setupOptions.offscreenSwapChain
+          ? setupOptions.offscreenSwapChain(*presentWorker->commandQueue, imageCount, swapChainFormat)
+          : presentWorker->commandQueue->createSwapChain(appWindow->renderWindow(), imageCount, swapChainFormat);
+  swapChain->setVsyncEnabled(false);
+
+  // An antialiasing count that the colour or depth format lacks falls back to none.
+  const uint32_t colourCounts = device->getSampleCountsSupported(colorTargetFormat(highPrecision));
+  const uint32_t depthCounts = device->getSampleCountsSupported(depthTargetFormat());
+  if ((userConfig.msaaSampleCount() & colourCounts & depthCounts) == 0) {
+    userConfig.antialiasing = Antialiasing::None;
+  }
+  multisampling = makeMultisampling(userConfig.msaaSampleCount(), device->getCapabilities().sampleLocations);
+
+  shaderLibrary = std::make_unique<BuiltinShaderSet>(highPrecision, hardwareResolve);
+  shaderLibrary->maxAnisotropy = 16;
+  shaderLibrary->setupCommon(renderInterface.get(), device.get());
+  shaderLibrary->setupMultisampled(renderInterface.get(), device.get(), multisampling);
+
+  textureCache = std::make_unique<GuestTextureCache>();
+  workloadRing = std::make_unique<WorkloadRing>();
+  presentRing = std::make_unique<PresentRing>();
+  sharedState = std::make_unique<SharedWindowState>();
+
+  publishUserConfiguration(false);
+  {
+    std::lock_guard lock(sharedState->lock);
+    sharedState->emulatorConfig = emulatorConfig;
+    sharedState->enhancementConfig = enhancementConfig;
+  }
+  {
+    std::lock_guard lock(sharedState->lock);
+    if (swapChain->getWidth() != sharedState->outputWidth || swapChain->getHeight() != sharedState->outputHeight) {
+      sharedState->outputWidth = swapChain->getWidth();
+      sharedState->outputHeight = swapChain->getHeight();
+      sharedState->outputSizeChanged = true;
+    }
+  }
+  {
+    std::lock_guard lock(sharedState->lock);
+    sharedState->displayRefreshRate = appWindow->refreshRate.load();
+  }
+  sharedState->renderTargets.setMultisampling(multisampling);
+  sharedState->renderTargets.setHighPrecision(highPrecision);
+
+  PresentRingSetup presentSetup;
+  presentSetup.window = appWindow.get();
+  presentSetup.device = device.get();
+  presentSetup.swapChain = swapChain.get();
+  presentSetup.presentWorker = presentWorker.get();
+  presentSetup.workloadRing = workloadRing.get();
+  presentSetup.sharedState = sharedState.get();
+  presentSetup.shaderLibrary = shaderLibrary.get();
+  presentSetup.graphicsApi = static_cast<uint32_t>(*chosenApi);
+  presentRing->start(presentSetup);
+
+  StateSetup stateSetup;
+  stateSetup.interpreter = interpreter.get();
+  stateSetup.workloadRing = workloadRing.get();
+  stateSetup.textureCache = textureCache.get();
+  stateSetup.userConfiguration = &userConfig;
+  stateSetup.emulatorConfiguration = &emulatorConfig;
+  stateSetup.enhancementConfiguration = &enhancementConfig;
+  stateSetup.graphicsApi = static_cast<uint32_t>(*chosenApi);
+  stateSetup.highPrecisionColor = highPrecision;
+  stateSetup.present = presentEntry;
+  stateSetup.presentContext = presentRing.get();
+  state->setup(stateSetup);
+  return SetupResult::Success;
+}
+
+// The State's present callback: the entry fills the slot under the write cursor.
+void Application::presentEntry(void* context, const PresentEntry& entry) {
+  auto* ring = static_cast<PresentRing*>(context);
+  PresentSlot& slot = ring->writeSlot();
+  slot.vi = entry.registers;
+  slot.rawFramebuffer = entry.framebufferBytes;
+  slot.operations.clear();
+  slot.displayAddress = 0;
+  slot.hasDisplayAddress = false;
+  slot.replay = entry.paused != 0;
+  slot.presentId = entry.presentId;
+  slot.workloadId = entry.workloadId;
+  ring->advanceWrite();
+}
+
+void Application::end() { releaseAll(); }
+
+void Application::releaseAll() {
+  state.reset();
+  // The workload ring stops first, so that no thread waits on it any more; the present
+  // thread, which may still ask it, is joined before the ring is destroyed.
+  if (workloadRing != nullptr) {
+    workloadRing->stop();
+  }
+  presentRing.reset();
+  workloadRing.reset();
+  if (device != nullptr) {
+    if (TeardownHook hook = teardownHook()) {
+      hook();
+    }
+  }
+  sharedState.reset();
+  textureCache.reset();
+  framebufferWorker.reset();
+  textureDirectWorker.reset();
+  textureCopyWorker.reset();
+  swapChain.reset();
+  workloadWorker.reset();
+  presentWorker.reset();
+  shaderLibrary.reset();
+  device.reset();
+  renderInterface.reset();
+}
+
+}  // namespace Vyre

@@ -1,0 +1,199 @@
+#include <cstdio>
+#include <fstream>
+
+#include "vyre/render/application.h"
+#include "vyre/render/renderer_hooks.h"
+#include "vyre/shaders/multisampling.h"
+
+namespace Vyre {
+
+namespace {
+
+// The bits of each VI register the renderer reads, in register order.
+constexpr uint32_t kViMasks[kViRegisterCount] = {
+    0xFFFFFFFF, 0x00FFFFFF, 0x00000FFF, 0x000003FF, 0x000003FF, 0xFFFFFFFF, 0x000003FF,
+    0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+};
+
+constexpr uint32_t kSdlKeyDown = 0x300;
+constexpr uint32_t kWindowKeyDown = 0x100;
+constexpr uint32_t kFirstDeveloperKey = 58;  // F1 to F4
+constexpr uint32_t kFirstDeveloperVirtualKey = 112;
+
+}  // namespace
+
+void Application::runDisplayLists(uint8_t* memory, uint32_t start, uint32_t end, bool displayListMode) {
+  if (displayListMode) {
+    displayListTimer.lap();
+    interpreter->runDL(start, memory + start);
+    state->signalSpInterrupt();
+  } else {
+    interpreter->runRDP(start, memory + start, end != 0 ? memory + end : nullptr);
+  }
+}
+
+ViRegisters Application::readViRegisters() const {
+  ViRegisters vi;
+  for (uint32_t i = 0; i < kViRegisterCount; i++) {
+    vi.*kViRegisterFields[i] = bindings.viRegisters[i] != nullptr ? *bindings.viRegisters[i] & kViMasks[i] : 0;
+  }
+  return vi;
+}
+
+void Application::submitScreenUpdate() {
+  appWindow->installEventFilterOnce();
+  screenUpdateTimer.lap();
+  const ViRegisters vi = readViRegisters();
+  const uint64_t presents = state->presentCount();
+  state->updateScreen(vi, false);
+  // A picture that did not change still goes out again when what is drawn over it did.
+  if (takeRedrawRequest() && state->presentCount() == presents) {
+    state->updateScreen(vi, true);
+  }
+}
+
+void Application::setFullscreenMode(bool enabled) { appWindow->setFullscreenMode(enabled); }
+
+void Application::publishUserConfiguration(bool framebufferReset) {
+  bool refreshChanged = false;
+  {
+    std::lock_guard lock(sharedState->lock);
+    refreshChanged = sharedState->userConfig.refreshRate != userConfig.refreshRate ||
+                     sharedState->userConfig.refreshRateTarget != userConfig.refreshRateTarget;
+    sharedState->userConfig = userConfig;
+    sharedState->configurationChanged = true;
+    sharedState->framebufferReset = framebufferReset;
+    sharedState->configurationApplied = false;
+  }
+  if (refreshChanged) {
+    // A workload thread waiting for frames it can no longer show is let go.
+    {
+      std::lock_guard lock(sharedState->presentMutex);
+      for (FrameGenerationCounters& counters : sharedState->frameCounters) {
+        counters.presented = counters.planned;
+        counters.produced = 0;
+        counters.planned = 0;
+        counters.final = true;
+      }
+    }
+    sharedState->presentCondition.notify_all();
+  }
+}
+
+void Application::rebuildMultisampling() {
+  if (!device->getCapabilities().sampleLocations) {
+    return;
+  }
+  waitForGpuIdle();
+  multisampling = makeMultisampling(userConfig.msaaSampleCount(), true);
+  shaderLibrary->setupMultisampled(renderInterface.get(), device.get(), multisampling);
+  for (FrameGenerationCounters& counters : sharedState->frameCounters) {
+    counters.final = true;
+  }
+  sharedState->renderTargets.destroyAll();
+  sharedState->renderTargets.setMultisampling(multisampling);
+  state->setSampleCount();
+}
+
+void Application::setAnisotropy(uint32_t value) {
+  if (shaderLibrary == nullptr) {
+    return;
+  }
+  const uint32_t anisotropy = std::clamp(value, 1u, 16u);
+  if (anisotropy == shaderLibrary->maxAnisotropy) {
+    return;
+  }
+  waitForGpuIdle();
+  shaderLibrary->maxAnisotropy = anisotropy;
+  shaderLibrary->setupCommon(renderInterface.get(), device.get());
+  // Custom sample positions only where the device has them.
+  multisampling = makeMultisampling(userConfig.msaaSampleCount(), device->getCapabilities().sampleLocations);
+  shaderLibrary->setupMultisampled(renderInterface.get(), device.get(), multisampling);
+}
+
+void Application::waitForGpuIdle() {
+  workloadRing->waitForProcessed(state->lastWorkloadId());
+  presentRing->waitForPresented(state->presentCount());
+  presentRing->waitForPresentPass();
+}
+
+bool Application::saveUserConfiguration() {
+  if (!setupOptions.useConfigurationFile || paths.dataDirectory.empty() ||
+      !createDirectoryIfMissing(paths.dataDirectory)) {
+    return false;
+  }
+  // Written beside the file and renamed over it, so a crash never leaves half a file.
+  std::filesystem::path temporary = paths.configurationFile;
+  temporary += ".temp";
+  bool written = false;
+  {
+    std::ofstream file(temporary, std::ios::trunc);
+    if (!file.is_open()) {
+      return false;
+    }
+    written = userConfig.write(file);
+  }
+  std::error_code error;
+  if (written) {
+    std::filesystem::rename(temporary, paths.configurationFile, error);
+  }
+  if (!written || error) {
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  return true;
+}
+
+bool Application::loadUserConfiguration() {
+  if (!setupOptions.useConfigurationFile || paths.dataDirectory.empty()) {
+    return false;
+  }
+  std::ifstream file(paths.configurationFile);
+  if (!file.is_open()) {
+    return false;
+  }
+  const bool read = userConfig.read(file);
+  userConfig.validate();
+  return read;
+}
+
+void Application::developerAction(uint32_t kind) {
+  switch (kind) {
+    case 0:
+      if (!userConfig.developerMode) {
+        std::printf("Inspector is not available: developer mode is not enabled in the configuration.\n");
+        std::fflush(stdout);
+      }
+      break;
+    case 2:
+      if (presentRing != nullptr) {
+        bool shown = presentRing->debugFlag.load();
+        while (!presentRing->debugFlag.compare_exchange_weak(shown, !shown)) {
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool Application::onSdlEvent(const SDL_Event& event) {
+  if (event.type == kSdlKeyDown) {
+    const uint32_t key = static_cast<uint32_t>(event.key.keysym.scancode);
+    if (key >= kFirstDeveloperKey && key < kFirstDeveloperKey + 4) {
+      developerAction(key - kFirstDeveloperKey);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Application::onWindowMessage(uint32_t message, uint64_t wParam, int64_t) {
+  if (message == kWindowKeyDown && wParam >= kFirstDeveloperVirtualKey && wParam < kFirstDeveloperVirtualKey + 4) {
+    developerAction(static_cast<uint32_t>(wParam - kFirstDeveloperVirtualKey));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace Vyre

@@ -1,0 +1,366 @@
+#include "vyre/render/present_ring.h"
+
+#include <algorithm>
+
+#include "vyre/render/renderer_hooks.h"
+#include "vyre/render/thread_services.h"
+
+namespace Vyre {
+
+PresentRing::PresentRing() = default;
+
+PresentRing::~PresentRing() {
+  stop();
+  viPresenter.reset();
+  drawSemaphore.reset();
+  acquireSemaphore.reset();
+  swapChainFramebuffers.clear();
+}
+
+void PresentRing::start(const PresentRingSetup& ringSetup) {
+  setup = ringSetup;
+  viPresenter = std::make_unique<ViPresenter>();
+  running.exchange(true);
+  thread = std::thread([this] { threadLoop(); });
+}
+
+void PresentRing::stop() {
+  running.store(false);
+  {
+    std::lock_guard lock(ringMutex);
+    ringCondition.notify_all();
+  }
+  if (thread.joinable()) {
+    thread.join();
+  }
+  {
+    std::lock_guard lock(presentedMutex);
+    presentedCondition.notify_all();
+  }
+}
+
+void PresentRing::advanceWrite() {
+  const uint32_t next = (writeCursor + 1) % kSlotCount;
+  std::unique_lock lock(ringMutex);
+  ringCondition.wait(lock, [&] { return next != doneCursor || !running.load(); });
+  if (running.load()) {
+    writeCursor = next;
+    lock.unlock();
+    ringCondition.notify_all();
+  }
+}
+
+void PresentRing::rewindToLastWritten() {
+  {
+    std::lock_guard lock(ringMutex);
+    readCursor = lastWrittenIndex();
+  }
+  ringCondition.notify_all();
+}
+
+void PresentRing::waitForPresented(uint64_t id) {
+  std::unique_lock lock(presentedMutex);
+  presentedCondition.wait(lock, [&] { return presentedId >= id || !running.load(); });
+}
+
+void PresentRing::waitForPresentPass() { std::lock_guard lock(presentMutex); }
+
+void PresentRing::markPresented(const PresentSlot& slot) {
+  {
+    std::lock_guard lock(presentedMutex);
+    presentedId = slot.presentId;
+  }
+  presentedCondition.notify_all();
+}
+
+uint64_t PresentRing::presented() {
+  std::lock_guard lock(presentedMutex);
+  return presentedId;
+}
+
+void PresentRing::reset() {
+  std::lock_guard lock(ringMutex);
+  readCursor = writeCursor = doneCursor = 0;
+  std::lock_guard presentedLock(presentedMutex);
+  presentedId = 0;
+}
+
+bool PresentRing::presentWaitSupported() const {
+  (void)setup.device->getCapabilities();
+  return false;
+}
+
+void PresentRing::resizeSwapChain(bool& sizeOk) {
+  GpuWorker& worker = *setup.presentWorker;
+  // Nothing of the old images may be in flight while they are replaced.
+  worker.commandList->begin();
+  worker.submitAndWait();
+  sizeOk = setup.swapChain->resize();
+  swapChainFramebuffers.clear();
+  presentWaitEnabled = presentWaitSupported();
+  if (sizeOk) {
+    SharedWindowState& shared = *setup.sharedState;
+    std::lock_guard lock(shared.lock);
+    const uint32_t width = setup.swapChain->getWidth(), height = setup.swapChain->getHeight();
+    if (width != shared.outputWidth || height != shared.outputHeight) {
+      shared.outputWidth = width;
+      shared.outputHeight = height;
+      shared.outputSizeChanged = true;
+    }
+  }
+}
+
+void PresentRing::threadLoop() {
+  setThreadName("Vyre Present");
+  setThreadPriority(ThreadPriority::Normal);
+  acquireSemaphore = setup.device->createCommandSemaphore();
+  drawSemaphore = setup.device->createCommandSemaphore();
+  presentWaitEnabled = false;
+  int32_t current = -1;
+  bool morePending = false;
+  bool sizeOk = !setup.swapChain->needsResize();
+  SharedWindowState& shared = *setup.sharedState;
+  while (running.load()) {
+    {
+      std::unique_lock lock(ringMutex);
+      ringCondition.wait(lock, [&] { return readCursor != writeCursor || !running.load(); });
+      if (running.load()) {
+        current = static_cast<int32_t>(readCursor);
+        readCursor = (readCursor + 1) % kSlotCount;
+        morePending = readCursor != writeCursor;
+      }
+    }
+    if (current < 0) {
+      continue;
+    }
+    std::lock_guard presentLock(presentMutex);
+    PresentSlot& slot = slots[current];
+    bool moved = false;
+    if (setup.swapChain->needsResize() || !sizeOk) {
+      resizeSwapChain(sizeOk);
+      moved = true;
+    } else {
+      moved = setup.window->windowMoved();
+    }
+    if (moved) {
+      setup.window->detectRefreshRate();
+      std::lock_guard lock(shared.lock);
+      shared.displayRefreshRate = setup.window->refreshRate.load();
+    }
+    const bool skip = morePending || setup.swapChain->isEmpty();
+    setup.workloadRing->waitForProcessed(slot.workloadId);
+    if (running.load()) {
+      if (skip) {
+        {
+          std::lock_guard lock(shared.presentMutex);
+          FrameGenerationCounters& generation = shared.frameCounters[shared.counterGeneration];
+          generation.presented = generation.planned;
+        }
+        shared.presentCondition.notify_all();
+        markPresented(slot);
+      } else {
+        presentSlot(slot, sizeOk);
+      }
+    }
+    if (!slot.replay) {
+      if (!slot.operations.empty()) {
+        std::lock_guard lock(changeMutex);
+        slotChanges.release(slot.operations.front().tileId);
+        slot.operations.clear();
+      }
+      {
+        std::lock_guard lock(ringMutex);
+        doneCursor = (doneCursor + 1) % kSlotCount;
+      }
+      ringCondition.notify_all();
+    }
+    current = -1;
+  }
+  consumePendingAcquire();
+}
+
+// An acquire the loop made but never drew into must complete before the semaphores go.
+void PresentRing::consumePendingAcquire() {
+  if (setup.swapChain->isEmpty()) {
+    return;
+  }
+  uint32_t index = 0;
+  if (!setup.swapChain->acquireTexture(acquireSemaphore.get(), &index)) {
+    return;
+  }
+  GpuWorker& worker = *setup.presentWorker;
+  RenderCommandList& list = *worker.commandList;
+  list.begin();
+  const RenderTextureTransition toWrite[] = {{setup.swapChain->getTexture(index), RenderTextureState::COLOR_WRITE}};
+  list.barriers(RenderStageMask::GRAPHICS, nullptr, 0, toWrite, 1);
+  list.end();
+  const RenderCommandList* lists[] = {&list};
+  RenderCommandSemaphore* waits[] = {acquireSemaphore.get()};
+  worker.commandQueue->executeCommandLists(lists, 1, waits, 1, nullptr, 0, worker.commandFence.get());
+  worker.waitIdle();
+}
+
+RenderTarget* PresentRing::uploadDirect(PresentSlot& slot) {
+  const ViRegisters& vi = slot.vi;
+  const uint32_t address = viFramebufferAddress(vi);
+  const uint8_t siz = viPixelSize(vi);
+  ViFramebufferSize size = viFramebufferSize(vi);
+  directRecord.address = address;
+  directRecord.width = size.width;
+  directRecord.siz = siz;
+  // Only rows whose bytes the State copied can be shown.
+  const uint32_t rowBytes = directRecord.rowBytes(size.width);
+  size.height = rowBytes == 0 ? 0 : std::min<uint64_t>(size.height, slot.rawFramebuffer.size() / rowBytes);
+  directRecord.height = size.height;
+  directRecord.addressEnd = address + size.height * rowBytes;
+  if (!slot.replay && viRegistersDiffer(viHistory.current().vi, vi)) {
+    viHistory.push(vi, size.width);
+  }
+  if (size.width == 0 || size.height == 0) {
+    return nullptr;
+  }
+  RenderTarget& target = setup.sharedState->renderTargets.get({address, size.width, siz, RenderTarget::kColor}, false);
+  GpuWorker& worker = *setup.presentWorker;
+  target.resize(worker, size.width, size.height);
+  target.resolutionScale = {1.0f, 1.0f};
+  target.downsampleFactor = 1;
+  directRecord.transfer.startWorkload();
+  {
+    std::lock_guard lock(changeMutex);
+    GpuWorkerExecution execution(worker);
+    target.clearColorTarget(worker);
+    const FramebufferChange* change = directRecord.uploadChange(
+        worker, directChanges, RenderTarget::kColor, 0, slot.rawFramebuffer.data(), size.height, *setup.shaderLibrary);
+    if (change != nullptr) {
+      target.drawChanges(worker, *change, size.width, size.height, 0, *setup.shaderLibrary);
+    }
+  }
+  directChanges.reset();
+  return &target;
+}
+
+void PresentRing::presentSlot(PresentSlot& slot, bool& presentable) {
+  SharedWindowState& shared = *setup.sharedState;
+  const BuiltinShaderSet& library = *setup.shaderLibrary;
+  FilteringMode filtering;
+  uint32_t targetRefreshRate, currentWorkloadRate;
+  FrameGenerationCounters generation;
+  {
+    std::lock_guard lock(shared.lock);
+    filtering = shared.userConfig.filtering;
+    targetRefreshRate = shared.targetRefreshRate;
+    currentWorkloadRate = shared.currentWorkloadRate;
+  }
+  {
+    std::lock_guard lock(shared.presentMutex);
+    generation = shared.frameCounters[shared.counterGeneration];
+  }
+  // The VI shows guest memory that no rendered framebuffer stands for: its bytes are
+  // decoded into the shared target of that framebuffer, with the render lock held so
+  // the workload thread does not draw into it meanwhile.
+  std::unique_lock renderLock(shared.renderMutex, std::defer_lock);
+  RenderTarget* target = nullptr;
+  if (viIsActive(slot.vi)) {
+    renderLock.lock();
+    target = uploadDirect(slot);
+  }
+  GpuWorker& worker = *setup.presentWorker;
+  RenderSwapChain& swapChain = *setup.swapChain;
+  if (swapChainFramebuffers.empty()) {
+    for (uint32_t i = 0; i < swapChain.getTextureCount(); i++) {
+      const RenderTexture* attachments[] = {swapChain.getTexture(i)};
+      RenderFramebufferSpec spec;
+      spec.colorAttachments = attachments;
+      spec.colorAttachmentsCount = 1;
+      swapChainFramebuffers.push_back(setup.device->createFramebuffer(spec));
+    }
+  }
+  const uint32_t newPresented = generation.planned;
+  bool drawn = false;
+  uint32_t index = 0;
+  if (presentable) {
+    presentable = swapChain.acquireTexture(acquireSemaphore.get(), &index);
+    if (presentable && index < swapChainFramebuffers.size()) {
+      RenderCommandList& list = *worker.commandList;
+      list.begin();
+      RenderTexture* swapTexture = swapChain.getTexture(index);
+      PresentDrawParams params;
+      if (target != nullptr) {
+        if (target->downsampleFactor > 1) {
+          target->downsample(worker, library);
+          params.sourceTexture = target->downsampledTexture.get();
+          params.sourceWidth = target->width / target->downsampleFactor;
+          params.sourceHeight = target->height / target->downsampleFactor;
+        } else {
+          target->resolve(worker, library);
+          params.sourceTexture = target->getResolvedTexture();
+          params.sourceWidth = target->width;
+          params.sourceHeight = target->height;
+        }
+        params.device = setup.device;
+        params.commandList = &list;
+        params.swapChainWidth = swapChain.getWidth();
+        params.swapChainHeight = swapChain.getHeight();
+        params.shaderLibrary = &library;
+        params.scale = {target->resolutionScale[0], target->resolutionScale[1], 0.0f, 0.0f};
+        params.downsample = std::max(target->downsampleFactor, 1u);
+        params.filtering = filtering;
+        params.vi = slot.vi;
+      }
+      // One barrier step: the swap-chain image for drawing, the source for reading.
+      RenderTextureTransition transitions[] = {{swapTexture, RenderTextureState::COLOR_WRITE},
+                                               {params.sourceTexture, RenderTextureState::SHADER_READ}};
+      list.barriers(RenderStageMask::GRAPHICS, nullptr, 0, transitions, params.sourceTexture != nullptr ? 2 : 1);
+      const RenderFramebuffer* framebuffer = swapChainFramebuffers[index].get();
+      list.setFramebuffer(framebuffer);
+      const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+      list.clearColor(0, black);
+      if (params.sourceTexture != nullptr) {
+        viPresenter->draw(params);
+      }
+      if (PresentDrawHook hook = presentDrawHook()) {
+        hook(&list, framebuffer);
+      }
+      {
+        std::lock_guard inspectorLock(inspectorMutex);
+        const RenderTextureTransition toPresent[] = {{swapTexture, RenderTextureState::PRESENT}};
+        list.barriers(0, nullptr, 0, toPresent, 1);
+        list.end();
+        const RenderCommandList* lists[] = {&list};
+        RenderCommandSemaphore* waits[] = {acquireSemaphore.get()};
+        RenderCommandSemaphore* signals[] = {drawSemaphore.get()};
+        worker.commandQueue->executeCommandLists(lists, 1, waits, 1, signals, 1, worker.commandFence.get());
+        worker.waitIdle();
+      }
+      drawn = true;
+    }
+  }
+  if (renderLock.owns_lock()) {
+    renderLock.unlock();
+  }
+  if (newPresented != 0) {
+    {
+      std::lock_guard lock(shared.presentMutex);
+      shared.frameCounters[shared.counterGeneration].presented = newPresented;
+    }
+    shared.presentCondition.notify_all();
+  }
+  markPresented(slot);
+  if (drawn && presentable) {
+    if (lastPresentTime != 0 && targetRefreshRate != 0 && targetRefreshRate > currentWorkloadRate) {
+      preciseSleepUntil(lastPresentTime + 1000000000ll / targetRefreshRate);
+    }
+    if (presentWaitEnabled) {
+      swapChain.wait();
+    }
+    lastPresentTime = steadyNow();
+    RenderCommandSemaphore* waits[] = {drawSemaphore.get()};
+    presentable = swapChain.present(index, waits, 1);
+    if (presentable) {
+      shared.presentCount.fetch_add(1);
+    }
+    presentTimer.lap();
+  }
+}
+
+}  // namespace Vyre

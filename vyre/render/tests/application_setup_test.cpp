@@ -1,0 +1,253 @@
+// Set-up's result codes with their messages, what a successful set-up builds and
+// starts, and teardown. Process-wide state (the shader list, the hooks, the loader's
+// environment) is changed only in child processes.
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "headless_renderer.h"
+#include "platform/testing/child_process.h"
+#include "vyre/render/renderer_hooks.h"
+#include "vyre/shaders/shader_blobs.h"
+
+namespace Vyre {
+namespace {
+
+using testing::HeadlessRenderer;
+
+// The names of the process's threads.
+std::multiset<std::string> threadNames() {
+  std::multiset<std::string> names;
+  DIR* tasks = opendir("/proc/self/task");
+  while (dirent* entry = tasks != nullptr ? readdir(tasks) : nullptr) {
+    if (entry->d_name[0] == '.') {
+      continue;
+    }
+    std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    names.insert(name);
+  }
+  if (tasks != nullptr) {
+    closedir(tasks);
+  }
+  return names;
+}
+
+// A graphics interface whose devices cannot be made.
+class NoDeviceInterface : public RenderInterface {
+ public:
+  std::unique_ptr<RenderDevice> createDevice() override { return nullptr; }
+  const RenderApiFeatures& getCapabilities() const override { return features_; }
+
+ private:
+  RenderApiFeatures features_;
+};
+
+struct Outcome {
+  SetupResult result;
+  std::string message;
+};
+
+Outcome setUpWith(const std::function<void(Application&)>& configure) {
+  ::testing::internal::CaptureStderr();
+  HeadlessRenderer renderer(1920, 1080, configure);
+  return {renderer.result, ::testing::internal::GetCapturedStderr()};
+}
+
+TEST(ApplicationSetup, EveryFailureHasItsCodeAndItsMessage) {
+  const Outcome metal = setUpWith([](Application& app) { app.userConfig.graphicsAPI = GraphicsAPI::Metal; });
+  EXPECT_EQ(metal.result, SetupResult::GraphicsApiNotSupported);
+  EXPECT_NE(metal.message.find("Metal is not supported on this platform. Please select a different Graphics API.\n"),
+            std::string::npos);
+
+  const Outcome unknown = setUpWith([](Application& app) { app.userConfig.graphicsAPI = static_cast<GraphicsAPI>(7); });
+  EXPECT_EQ(unknown.result, SetupResult::GraphicsApiNotSupported);
+  EXPECT_EQ(unknown.message, "Unknown Graphics API specified in configuration.\n");
+
+  const Outcome d3d12 = setUpWith([](Application& app) { app.userConfig.graphicsAPI = GraphicsAPI::D3D12; });
+  EXPECT_EQ(d3d12.result, SetupResult::GraphicsApiNotInitialised);
+  EXPECT_NE(d3d12.message.find("Unable to initialize graphics API.\n"), std::string::npos) << d3d12.message;
+
+  const Outcome noDevice = setUpWith([](Application& app) {
+    app.setupOptions.createInterface = [](GraphicsAPI) { return std::make_unique<NoDeviceInterface>(); };
+  });
+  EXPECT_EQ(noDevice.result, SetupResult::NoCompatibleDevice);
+  EXPECT_EQ(noDevice.message, "Unable to find compatible graphics device.\n");
+}
+
+TEST(ApplicationSetup, MissingShaderProgramsFailFirst) {
+  const platform::testing::ChildResult child = platform::testing::run_in_child([] {
+    shaderBlobList()[static_cast<uint32_t>(BuiltinShader::VideoInterface)].words = nullptr;
+    HeadlessRenderer renderer;
+    EXPECT_EQ(renderer.result, SetupResult::DynamicLibrariesMissing);
+    EXPECT_EQ(renderer.app->device, nullptr) << "nothing is made before the check";
+  });
+  EXPECT_EQ(child.exit_code, 0) << child.err;
+  EXPECT_EQ(child.err, "Failed to load dynamic libraries. Make sure the dependencies are next to the Plugin's DLL.\n");
+}
+
+TEST(ApplicationSetup, NoVulkanDriverMeansTheApiCannotBeInitialised) {
+  const platform::testing::ChildResult child = platform::testing::run_in_child([] {
+    setenv("VK_LOADER_DRIVERS_DISABLE", "*", 1);
+    HeadlessRenderer renderer;
+    EXPECT_EQ(renderer.result, SetupResult::GraphicsApiNotInitialised);
+  });
+  EXPECT_EQ(child.exit_code, 0) << child.err;
+  EXPECT_NE(child.err.find("Unable to initialize graphics API.\n"), std::string::npos) << child.err;
+}
+
+TEST(ApplicationSetup, ASuccessfulSetUpBuildsTheWorkersAndStartsThePresentThread) {
+  for (const DisplayBuffering buffering : {DisplayBuffering::Double, DisplayBuffering::Triple}) {
+    HeadlessRenderer renderer(800, 600, [buffering](Application& app) {
+      app.userConfig.displayBuffering = buffering;
+      app.userConfig.antialiasing = Antialiasing::MSAA8X;
+    });
+    ASSERT_EQ(renderer.result, SetupResult::Success);
+    Application& app = *renderer.app;
+    EXPECT_EQ(app.chosenApi, GraphicsAPI::Vulkan) << "Automatic is Vulkan here";
+    EXPECT_EQ(app.framebufferWorker->name, "Framebuffer Graphics");
+    EXPECT_EQ(app.textureDirectWorker->name, "Texture Direct");
+    EXPECT_EQ(app.textureCopyWorker->name, "Texture Copy");
+    EXPECT_EQ(app.workloadWorker->name, "Workload Graphics");
+    EXPECT_EQ(app.presentWorker->name, "Present Graphics");
+    renderer.swapChain->resize();
+    EXPECT_EQ(renderer.swapChain->getTextureCount(), buffering == DisplayBuffering::Triple ? 3u : 2u);
+    // The thread names itself as soon as it runs.
+    for (int i = 0; i < 200 && threadNames().count("Vyre Present") == 0; i++) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(threadNames().count("Vyre Present"), 1u);
+    EXPECT_EQ(app.shaderLibrary->maxAnisotropy, 16u);
+    if (!app.device->getCapabilities().sampleLocations) {
+      EXPECT_EQ(app.multisampling.sampleCount, 1u) << "no custom positions: one sample";
+    }
+    const uint32_t counts = app.device->getSampleCountsSupported(RenderPixelFormat::R8G8B8A8_UNORM) &
+                            app.device->getSampleCountsSupported(RenderPixelFormat::D32_FLOAT);
+    EXPECT_EQ(app.userConfig.antialiasing, (counts & 8) != 0 ? Antialiasing::MSAA8X : Antialiasing::None);
+    {
+      std::lock_guard lock(app.sharedState->lock);
+      EXPECT_EQ(app.sharedState->userConfig, app.userConfig) << "the configuration was published";
+      EXPECT_FALSE(app.sharedState->framebufferReset);
+    }
+  }
+  EXPECT_EQ(threadNames().count("Vyre Present"), 0u) << "teardown joined the present thread";
+}
+
+TEST(ApplicationSetup, AFailureAfterTheDeviceExistsTearsDownInOrderAndPassesTheErrorOn) {
+  const platform::testing::ChildResult child = platform::testing::run_in_child([] {
+    static int teardowns = 0;
+    setRendererHooks([](RenderInterface*, RenderDevice*) { throw std::runtime_error("hook failed"); }, nullptr,
+                     [] { teardowns++; });
+    bool thrown = false;
+    try {
+      HeadlessRenderer renderer;
+    } catch (const std::runtime_error& error) {
+      thrown = std::string(error.what()) == "hook failed";
+    }
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(teardowns, 1) << "the teardown hook ran while the device still existed";
+  });
+  EXPECT_EQ(child.exit_code, 0) << child.err;
+}
+
+TEST(ApplicationSetup, HooksSeeTheDeviceEveryFrameAndTheTeardown) {
+  const platform::testing::ChildResult child = platform::testing::run_in_child([] {
+    static RenderDevice* seen = nullptr;
+    static int frames = 0, teardowns = 0;
+    static uint32_t frameWidth = 0;
+    setRendererHooks([](RenderInterface*, RenderDevice* device) { seen = device; },
+                     [](RenderCommandList*, const RenderFramebuffer* framebuffer) {
+                       frames++;
+                       frameWidth = framebuffer->getWidth();
+                     },
+                     [] { teardowns++; });
+    {
+      HeadlessRenderer renderer(640, 480);
+      ASSERT_EQ(renderer.result, SetupResult::Success);
+      EXPECT_EQ(seen, renderer.app->device.get());
+      renderer.setVi(testing::picture16(0x100000));
+      renderer.app->submitScreenUpdate();
+      ASSERT_TRUE(renderer.waitForFrames(1));
+      EXPECT_EQ(frames, 1);
+      EXPECT_EQ(frameWidth, 640u);
+      EXPECT_EQ(teardowns, 0);
+    }
+    EXPECT_EQ(teardowns, 1);
+  });
+  EXPECT_EQ(child.exit_code, 0) << child.err;
+}
+
+TEST(ApplicationFrame, AnisotropyIsClampedAndARepeatedValueChangesNothing) {
+  HeadlessRenderer renderer(320, 240);
+  ASSERT_EQ(renderer.result, SetupResult::Success);
+  Application& app = *renderer.app;
+  const RenderPipeline* before = app.shaderLibrary->boxFilter.pipeline.get();
+  app.setAnisotropy(99);
+  EXPECT_EQ(app.shaderLibrary->maxAnisotropy, 16u);
+  EXPECT_EQ(app.shaderLibrary->boxFilter.pipeline.get(), before) << "16 again: nothing is rebuilt";
+  app.setAnisotropy(0);
+  EXPECT_EQ(app.shaderLibrary->maxAnisotropy, 1u);
+  EXPECT_NE(app.shaderLibrary->boxFilter.pipeline.get(), before);
+}
+
+TEST(ApplicationFrame, TheViRegistersAreReadThroughTheirMasks) {
+  HeadlessRenderer renderer(320, 240);
+  ASSERT_EQ(renderer.result, SetupResult::Success);
+  for (const ViRegisterField field : kViRegisterFields) {
+    renderer.vi.*field = 0xFFFFFFFF;
+  }
+  const ViRegisters vi = renderer.app->readViRegisters();
+  EXPECT_EQ(vi.status, 0xFFFFFFFFu);
+  EXPECT_EQ(vi.origin, 0x00FFFFFFu) << "bits above 23 of the origin are not passed on";
+  EXPECT_EQ(vi.width, 0xFFFu);
+  EXPECT_EQ(vi.v_intr, 0x3FFu);
+  EXPECT_EQ(vi.current, 0x3FFu);
+  EXPECT_EQ(vi.v_sync, 0x3FFu);
+  EXPECT_EQ(vi.h_sync, 0xFFFFFFFFu);
+  EXPECT_EQ(vi.y_scale, 0xFFFFFFFFu);
+}
+
+TEST(ApplicationFrame, ARefreshChangeReleasesTheFrameCounters) {
+  HeadlessRenderer renderer(320, 240);
+  ASSERT_EQ(renderer.result, SetupResult::Success);
+  Application& app = *renderer.app;
+  app.sharedState->frameCounters[0] = {1, 2, 5, false};
+  app.userConfig.refreshRateTarget = 120;
+  app.publishUserConfiguration(true);
+  EXPECT_EQ(app.sharedState->frameCounters[0].presented, 5u);
+  EXPECT_EQ(app.sharedState->frameCounters[0].planned, 0u);
+  EXPECT_TRUE(app.sharedState->frameCounters[0].final);
+  EXPECT_TRUE(app.sharedState->framebufferReset);
+  app.sharedState->frameCounters[1] = {1, 2, 5, false};
+  app.publishUserConfiguration(false);
+  EXPECT_EQ(app.sharedState->frameCounters[1].planned, 5u) << "unchanged refresh settings leave them";
+}
+
+TEST(ApplicationFrame, DeveloperActionsWithoutDeveloperMode) {
+  HeadlessRenderer renderer(320, 240);
+  ASSERT_EQ(renderer.result, SetupResult::Success);
+  Application& app = *renderer.app;
+  ::testing::internal::CaptureStdout();
+  app.developerAction(0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Inspector is not available: developer mode is not enabled in the configuration.\n");
+  EXPECT_FALSE(app.presentRing->debugFlag.load());
+  SDL_Event f3 = {};
+  f3.type = SDL_KEYDOWN;
+  f3.key.keysym.scancode = SDL_SCANCODE_F3;
+  EXPECT_TRUE(app.onSdlEvent(f3));
+  EXPECT_TRUE(app.presentRing->debugFlag.load()) << "F3 toggles the direct view";
+  f3.key.keysym.scancode = SDL_SCANCODE_F5;
+  EXPECT_FALSE(app.onSdlEvent(f3));
+  EXPECT_FALSE(app.appWindow->filterInstalled) << "no SDL filter without developer mode";
+}
+
+}  // namespace
+}  // namespace Vyre

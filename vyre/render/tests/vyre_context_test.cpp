@@ -1,0 +1,186 @@
+// The renderer context as the runtime drives it: the API choice with its fallback, the
+// configuration changes, the values the runtime reads after each screen update, and a
+// frame presented through the runtime's own VI register block. The runtime's graphics
+// configuration is process-wide, so each scenario runs in a child process.
+
+#include "vyre/render/vyre_context.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "platform/testing/child_process.h"
+#include "vyre/gpu/vulkan/vulkan_swap_chain.h"
+#include "zuvududezi/events.h"
+#include "zuvududezi/renderer_actions.h"
+
+namespace Vyre {
+namespace {
+
+namespace gc = zuvududezi::renderer;
+
+struct Offscreen {
+  std::vector<uint8_t> memory = std::vector<uint8_t>(VyreContext::kGuestMemorySize);
+  std::atomic<uint64_t> frames{0};
+  std::vector<uint8_t> lastFrame;
+
+  AppSetupOptions options() {
+    AppSetupOptions options;
+    options.useUserDataFolder = false;
+    options.useConfigurationFile = false;
+    options.offscreenSwapChain = [this](RenderCommandQueue& queue, uint32_t count, RenderPixelFormat format) {
+      auto chain = std::make_unique<VulkanOffscreenSwapChain>(static_cast<VulkanCommandQueue*>(&queue), 1920, 1080,
+                                                              count, format);
+      chain->setFrameSink([this](const OffscreenFrame& frame) {
+        lastFrame.assign(frame.pixels, frame.pixels + size_t{frame.width} * frame.height * 4);
+        frames++;
+      });
+      return chain;
+    };
+    return options;
+  }
+  std::unique_ptr<VyreContext> context(bool developer = false) {
+    return std::make_unique<VyreContext>(memory.data(), zuvududezi::WindowHandle{nullptr, 0}, developer, options());
+  }
+};
+
+void useApi(gc::GraphicsApi api) {
+  gc::GraphicsConfig config = zuvududezi::current_graphics_config();
+  config.graphics_api = api;
+  zuvududezi::store_graphics_config(config);
+}
+
+TEST(VyreContext, ApiChoiceAndItsFallback) {
+  struct Case {
+    const char* name;
+    gc::GraphicsApi api;
+    bool noVulkanDriver;
+    bool ready;
+    uint32_t result, activeApi;
+  };
+  const Case cases[] = {
+      {"Auto is Vulkan", gc::GraphicsApi::Auto, false, true, 0, 2},
+      {"Vulkan asked for", gc::GraphicsApi::Vulkan, false, true, 0, 2},
+      {"D3D12 does not exist here", gc::GraphicsApi::D3D12, false, false, 3, 1},
+      {"Metal is not supported", gc::GraphicsApi::Metal, false, false, 2, 3},
+      {"Auto without Vulkan falls back to D3D12 once", gc::GraphicsApi::Auto, true, false, 3, 1},
+  };
+  for (const Case& c : cases) {
+    const platform::testing::ChildResult child = platform::testing::run_in_child([&c] {
+      if (c.noVulkanDriver) {
+        setenv("VK_LOADER_DRIVERS_DISABLE", "*", 1);
+      }
+      useApi(c.api);
+      Offscreen offscreen;
+      auto context = offscreen.context();
+      EXPECT_EQ(context->is_ready(), c.ready);
+      EXPECT_EQ(context->setup_result(), c.result);
+      EXPECT_EQ(context->active_graphics_api(), c.activeApi);
+      EXPECT_EQ(context->application != nullptr, c.ready);
+      EXPECT_EQ(context->display_refresh_rate(), 60u);
+      EXPECT_EQ(context->present_count(), 0u);
+      EXPECT_EQ(context->resolution_scale(), 1.0f);
+      context->teardown();
+    });
+    EXPECT_EQ(child.exit_code, 0) << c.name << "\n" << child.err;
+  }
+}
+
+TEST(VyreContext, AFramePresentedThroughTheRuntimesRegisters) {
+  EXPECT_CHILD_OK([] {
+    Offscreen offscreen;
+    auto context = offscreen.context();
+    ASSERT_TRUE(context->is_ready());
+    EXPECT_EQ(context->application->enhancementConfig.forceBranch, true);
+    EXPECT_EQ(context->application->enhancementConfig.scaleLOD, true);
+    EXPECT_FALSE(context->application->setupOptions.useConfigurationFile);
+    // A 320 x 240 picture of pure blue at 0x100000, as the Gfx Thread hands it over.
+    for (uint32_t i = 0; i < 320 * 240; i++) {
+      const uint16_t blue = 0x003F;
+      std::memcpy(offscreen.memory.data() + ((0x100000 + i * 2) ^ 2), &blue, 2);
+    }
+    ViRegisters* vi = zuvududezi::vi_register_block();
+    vi->status = 2;
+    vi->origin = 0x100000 + 640;
+    vi->width = 320;
+    vi->h_start = (108u << 16) | 748;
+    vi->v_start = (37u << 16) | 511;
+    vi->x_scale = 512;
+    vi->y_scale = 1024;
+    context->present_vi_frame();
+    for (int i = 0; i < 2000 && offscreen.frames.load() == 0; i++) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(offscreen.frames.load(), 1u);
+    const uint8_t* centre = offscreen.lastFrame.data() + (540 * 1920 + 960) * 4;
+    EXPECT_EQ(centre[0], 255) << "blue";
+    EXPECT_EQ(centre[2], 0) << "red";
+    EXPECT_EQ(context->present_count(), 1u);
+    EXPECT_EQ(context->resolution_scale(), 5.0f) << "(1080 + 239) / 240";
+    context->teardown();
+    EXPECT_EQ(context->present_count(), 0u) << "nothing to ask after teardown";
+  });
+}
+
+TEST(VyreContext, ResolutionScaleFollowsTheOutputHeight) {
+  EXPECT_CHILD_OK([] {
+    Offscreen offscreen;
+    auto context = offscreen.context();
+    ASSERT_TRUE(context->is_ready());
+    SharedWindowState& shared = *context->application->sharedState;
+    for (const auto& [height, scale] : {std::pair{0u, 1.0f}, {240u, 1.0f}, {241u, 2.0f}, {720u, 3.0f}}) {
+      {
+        std::lock_guard lock(shared.lock);
+        shared.outputHeight = height;
+        shared.displayRefreshRate = 144;
+      }
+      EXPECT_EQ(context->resolution_scale(), scale) << height;
+    }
+    EXPECT_EQ(context->display_refresh_rate(), 144u);
+    context->teardown();
+  });
+}
+
+TEST(VyreContext, ConfigurationChangesAreAppliedOnlyWhenSomethingChanged) {
+  EXPECT_CHILD_OK([] {
+    Offscreen offscreen;
+    auto context = offscreen.context();
+    ASSERT_TRUE(context->is_ready());
+    Application& app = *context->application;
+    const gc::GraphicsConfig base = zuvududezi::current_graphics_config();
+    EXPECT_FALSE(context->apply_config(base, base)) << "identical configurations";
+
+    gc::GraphicsConfig windowed = base;
+    windowed.window_mode = gc::WindowMode::Fullscreen;
+    EXPECT_TRUE(context->apply_config(base, windowed));
+    {
+      std::lock_guard lock(app.sharedState->lock);
+      EXPECT_FALSE(app.sharedState->framebufferReset) << "the window mode resets no framebuffer";
+      EXPECT_TRUE(app.sharedState->configurationChanged);
+    }
+    EXPECT_FALSE(app.appWindow->fullscreen);
+
+    gc::GraphicsConfig filtered = base;
+    filtered.texture_filtering = gc::TextureFiltering::Nearest;
+    filtered.anisotropic_filtering = 4;
+    EXPECT_TRUE(context->apply_config(base, filtered));
+    EXPECT_EQ(app.userConfig.filtering, FilteringMode::Nearest);
+    EXPECT_EQ(app.shaderLibrary->maxAnisotropy, 4u);
+    {
+      std::lock_guard lock(app.sharedState->lock);
+      EXPECT_TRUE(app.sharedState->framebufferReset);
+      EXPECT_EQ(app.sharedState->userConfig.filtering, FilteringMode::Nearest);
+    }
+
+    gc::GraphicsConfig nan = base;
+    nan.resolution_multiplier = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(context->apply_config(nan, nan)) << "a NaN never equals itself";
+    context->teardown();
+  });
+}
+
+}  // namespace
+}  // namespace Vyre
