@@ -8,16 +8,19 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "frontend/audio_output.h"
 #include "frontend/hot_keys.h"
 #include "frontend/input_mapping.h"
 #include "frontend/menu_bar.h"
+#include "frontend/menu_overlay.h"
 #include "frontend/message_boxes.h"
 #include "frontend/option_window.h"
 #include "frontend/runtime_link.h"
 #include "platform/fatal_exit.h"
 #include "platform/gui.h"
+#include "vyre/render/renderer_hooks.h"
 
 namespace frontend {
 namespace {
@@ -37,6 +40,9 @@ constexpr Hint kHints[] = {
 };
 
 std::atomic<SDL_Window*> game_window{nullptr};
+// The game window as the renderer presents into it: SDL's display connection and the
+// X11 window. The runtime's window handle points here.
+Vyre::RenderWindow game_render_window;
 // Draws the menu bar into the game window; made with the window.
 std::unique_ptr<platform::gui::Window> menu_surface;
 bool menu_visible = false;
@@ -70,6 +76,9 @@ void handle_event(const SDL_Event& event) {
     // The game window takes no wheel input; its menu bar takes the rest.
     if (event.type == SDL_MOUSEWHEEL)
       return;
+    // The renderer shows the picture again at the new size.
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      Vyre::requestRedraw();
     if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && handle_hot_key(event.key))
       return;
     if (menu_visible && menu_surface != nullptr)
@@ -82,13 +91,23 @@ void handle_event(const SDL_Event& event) {
   }
 }
 
+// Draws the menu bar: through SDL's renderer until the renderer presents into the
+// window, then into the renderer's frames.
 void draw_game_window() {
   if (menu_surface == nullptr || (!menu_visible && !menu_needs_clear))
     return;
   menu_needs_clear = false;
-  menu_surface->begin_frame();
-  const int command = menu_visible ? draw_menu_bar() : 0;
-  menu_surface->end_frame(0, 0, 0);
+  int command = 0;
+  {
+    std::lock_guard lock(window_presenter_mutex());
+    if (renderer_presents())
+      menu_surface->detach_renderer();
+    menu_surface->begin_frame();
+    command = menu_visible ? draw_menu_bar() : 0;
+    menu_surface->end_frame(0, 0, 0);
+    if (!menu_surface->has_renderer())
+      publish_menu_frame(menu_visible ? ImGui::GetDrawData() : nullptr);
+  }
   if (command != 0)
     run_menu_command(command);
 }
@@ -132,13 +151,17 @@ zuvududezi::WindowHandle open_game_window(zuvududezi::GraphicsHandle) {
   game_window.store(window);
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  void* native = nullptr;
-  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-    native = reinterpret_cast<void*>(info.info.x11.window);
-  }
+  const bool x11 = SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
   // Without a native window there is no menu bar.
-  if (native != nullptr)
+  if (x11)
     menu_surface = platform::gui::Window::attach(window);
+  // Making the menu bar's renderer may give the window a new X11 window: it is read after.
+  void* native = nullptr;
+  SDL_VERSION(&info.version);
+  if (x11 && SDL_GetWindowWMInfo(window, &info)) {
+    game_render_window = {info.info.x11.display, info.info.x11.window};
+    native = &game_render_window;
+  }
   menu_visible = false;
   menu_needs_clear = true;
   return {native, static_cast<uint64_t>(syscall(SYS_gettid))};

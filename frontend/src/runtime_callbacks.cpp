@@ -3,9 +3,11 @@
 #include <atomic>
 #include <cstdio>
 
+#include "frontend/menu_overlay.h"
 #include "platform/error_report.h"
 #include "recomp/overlays.h"
 #include "recomp/save_state.h"
+#include "vyre/render/vyre_context.h"
 
 namespace frontend {
 namespace {
@@ -21,10 +23,11 @@ recomp::RspMicrocode* find_rsp_program(const zuvududezi::OSTask* task) {
   return nullptr;
 }
 
-void create_render_context(std::unique_ptr<zuvududezi::renderer::RendererContext>& out, uint8_t*,
-                           const zuvududezi::WindowHandle*, bool) {
-  platform::report_error_message("Tarvolo Velt was built without its renderer, so it cannot draw the game.");
-  out.reset();
+void create_render_context(std::unique_ptr<zuvududezi::renderer::RendererContext>& out, uint8_t* rdram,
+                           const zuvududezi::WindowHandle* window, bool developer_mode) {
+  // The menu bar is drawn into the renderer's frames: the game window has one presenter.
+  install_menu_overlay();
+  out = std::make_unique<Vyre::VyreContext>(rdram, *window, developer_mode);
 }
 
 void install_save_state_hook(uint8_t*, recomp_context*) {

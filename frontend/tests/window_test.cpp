@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,11 +24,15 @@
 
 #include "frontend/game_window.h"
 #include "frontend/option_window.h"
+#include "frontend/runtime_callbacks.h"
 #include "frontend/user_folder.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
 #include "recomp/game_status.h"
+#include "synthetic_cartridge.h"
+#include "vyre/render/vyre_context.h"
+#include "zuvududezi/events.h"
 
 extern char** environ;
 
@@ -256,6 +262,122 @@ TEST(GameWindow, MenuBarOpensWithF1AndExitQuitsCleanly) {
   EXPECT_EQ(child.exit_status(), 0) << "Exit did not end the window's process with status 0";
 }
 
+// A 320 x 240 16-bit guest picture in four quadrants: red, green, blue, white.
+uint16_t quadrant_colour(uint32_t x, uint32_t y) {
+  static constexpr uint16_t kColours[4] = {0xF801, 0x07C1, 0x003F, 0xFFFF};
+  return kColours[(x >= 160 ? 1 : 0) + (y >= 120 ? 2 : 0)];
+}
+
+// The front end's window with the renderer the program makes, driven as the runtime
+// drives them: the main thread pumps events, a Gfx thread of its own writes a guest
+// framebuffer and hands over the VI registers 60 times a second, until the quit.
+int run_window_with_renderer(const fs::path& program_folder) {
+  frontend::override_program_folder(program_folder);
+  zuvududezi::GraphicsHandle graphics = frontend::init_gfx_system();
+  const zuvududezi::WindowHandle window = frontend::open_game_window(graphics);
+  std::vector<uint8_t> rdram(Vyre::VyreContext::kGuestMemorySize);
+  constexpr uint32_t kFramebuffer = 0x100000;
+  for (uint32_t y = 0; y < 240; ++y) {
+    for (uint32_t x = 0; x < 320; ++x) {
+      const uint16_t colour = quadrant_colour(x, y);
+      std::memcpy(rdram.data() + ((kFramebuffer + (y * 320 + x) * 2) ^ 2), &colour, 2);
+    }
+  }
+  std::atomic<int> status{0};
+  std::thread gfx([&] {
+    std::unique_ptr<zuvududezi::renderer::RendererContext> context;
+    frontend::create_render_context(context, rdram.data(), &window, false);
+    if (!context->is_ready()) {
+      status = 10 + static_cast<int>(context->setup_result());
+      recomp::mark_quit_requested();
+      return;
+    }
+    zuvududezi::ViRegisterValues* vi = zuvududezi::vi_register_block();
+    vi->status = 2;
+    vi->origin = kFramebuffer + 640;
+    vi->width = 320;
+    vi->h_start = (108u << 16) | 748;
+    vi->v_start = (37u << 16) | 511;
+    vi->x_scale = 512;
+    vi->y_scale = 1024;
+    while (!recomp::exit_requested()) {
+      context->present_vi_frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    context->teardown();
+  });
+  while (!recomp::exit_requested()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(8));
+    frontend::pump_gfx_events(graphics);
+  }
+  gfx.join();
+  frontend::close_front_end();
+  return status.load();
+}
+
+bool near(const Pixel& p, int red, int green, int blue) {
+  return std::abs(p.red - red) < 8 && std::abs(p.green - green) < 8 && std::abs(p.blue - blue) < 8;
+}
+
+// The window's 4:3 picture: each quadrant's colour at its centre.
+bool shows_quadrants(const fs::path& shot, const Geometry& g) {
+  // Fitted into the window: the picture's height is the window's when it is wider than 4:3.
+  const int height = std::min(g.height, g.width * 3 / 4), width = height * 4 / 3;
+  const int left = g.x + (g.width - width) / 2, top = g.y + (g.height - height) / 2;
+  const auto at = [&](double u, double v) {
+    return pixel_at(shot, left + static_cast<int>(u * width), top + static_cast<int>(v * height));
+  };
+  return near(at(0.25, 0.25), 255, 0, 0) && near(at(0.75, 0.25), 0, 255, 0) && near(at(0.25, 0.75), 0, 0, 255) &&
+         near(at(0.75, 0.75), 255, 255, 255);
+}
+
+TEST(GameWindow, TheRendererShowsAGuestFramebufferWithTheMenuBarOverItAndAResizeKeepsBoth) {
+  platform::testing::TempFolder folder;
+  platform::testing::XvfbServer display(1600, 1200);
+  ASSERT_TRUE(display.running()) << "Xvfb could not be started";
+
+  std::fflush(stdout);
+  const pid_t window = fork();
+  ASSERT_GE(window, 0);
+  if (window == 0) {
+    SDL_SetHint("SDL_AUDIODRIVER", "dummy");
+    _exit(run_window_with_renderer(folder.path()));
+  }
+  ChildProcess child(window);
+  std::string id;
+  ASSERT_TRUE(eventually([&] { return !(id = find_window("Tarvolo Velt")).empty(); })) << "no game window";
+  Geometry geometry = window_geometry(id);
+
+  const fs::path shot = folder.path() / "renderer_picture.png";
+  ASSERT_TRUE(eventually([&] { return screenshot(shot) && shows_quadrants(shot, geometry); }))
+      << "the guest picture did not appear in the game window";
+
+  xdotool({"windowfocus", id});
+  xdotool({"key", "F1"});
+  const fs::path menu_shot = folder.path() / "renderer_menu_bar.png";
+  ASSERT_TRUE(eventually([&] {
+    return screenshot(menu_shot) && light(pixel_at(menu_shot, geometry.x + 200, geometry.y + 8)) &&
+           shows_quadrants(menu_shot, geometry);
+  })) << "F1 did not show the menu bar over the picture";
+
+  xdotool({"windowsize", id, "1600", "900"});
+  ASSERT_TRUE(eventually([&] { return (geometry = window_geometry(id)).width == 1600; })) << "no resize";
+  const fs::path resized_shot = folder.path() / "renderer_resized.png";
+  ASSERT_TRUE(eventually([&] {
+    return screenshot(resized_shot) && light(pixel_at(resized_shot, geometry.x + 200, geometry.y + 8)) &&
+           shows_quadrants(resized_shot, geometry) && dark(pixel_at(resized_shot, geometry.x + 40, geometry.y + 450));
+  })) << "after the resize the bar, the picture or its black side bars are missing";
+
+  // File, then its Exit entry, drawn by the renderer's present pass.
+  xdotool({"mousemove", "--window", id, "15", "9", "click", "1"});
+  const fs::path file_shot = folder.path() / "renderer_file_menu.png";
+  ASSERT_TRUE(eventually([&] {
+    return screenshot(file_shot) && light(pixel_at(file_shot, geometry.x + 30, geometry.y + 90));
+  })) << "the File menu did not open";
+  xdotool({"mousemove", "--window", id, "30", std::to_string(kExitRow), "click", "1"});
+  EXPECT_EQ(child.exit_status(), 0) << "the window with its renderer did not end cleanly";
+}
+
 // Takes a screenshot of the message box titled "Tarvolo Velt" once it is drawn, then
 // dismisses it with its default key.
 bool dismiss_box(const fs::path& shot) {
@@ -335,6 +457,63 @@ TEST(OptionWindowPattern, CreatedOnceCentredHiddenOnCloseAndRefreshedAtEachOpeni
     EXPECT_FALSE(window.is_open());
   });
   EXPECT_EQ(result.exit_code, 0) << result.err;
+}
+
+// The program registered for the synthetic cartridge, given the image on its command
+// line: the gate installs it, the runtime starts, the Gfx Thread creates the renderer
+// (nothing reports a set-up failure) and the program runs on into the game's boot.
+TEST(ProgramWindow, WithASyntheticCartridgeTheProgramCreatesItsRendererAndRunsOn) {
+  platform::testing::TempFolder folder;
+  platform::testing::XvfbServer display(1600, 1200);
+  ASSERT_TRUE(display.running()) << "Xvfb could not be started";
+  const fs::path program = folder.path() / "TarvoloVelt";
+  fs::copy_file(VELT_SYNTHETIC_PROGRAM, program);
+  const fs::path cartridge = folder.path() / "cartridge.z64";
+  {
+    const std::vector<uint8_t> image = frontend::testing::synthetic_cartridge();
+    std::ofstream(cartridge, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  }
+  const fs::path log = folder.path() / "stderr.txt";
+  const fs::path out = folder.path() / "stdout.txt";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const pid_t pid = start({"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\" >\"$3\"", program.string(), cartridge.string(),
+                           log.string(), out.string()});
+  ChildProcess child(pid);
+  std::string id;
+  ASSERT_TRUE(eventually([&] { return !(id = find_window("Tarvolo Velt")).empty(); })) << "no game window";
+  EXPECT_TRUE(eventually([&] { return fs::exists(folder.path() / "user" / "qv.orv.us.z64"); }))
+      << "the cartridge was not installed";
+  const auto read = [](const fs::path& path) {
+    std::ifstream stream(path);
+    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  };
+  const auto read_log = [&] { return read(log); };
+  // The game starts 750 ms after the runtime, and only once the renderer is ready.
+  // The guest's own code is not complete yet: on this cartridge its boot may end the
+  // program. Until then, and in any case, no set-up fails.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  const std::string err = read_log();
+  for (const char* failure : {"Unable to initialize graphics API", "Unable to find compatible graphics device",
+                              "Failed to load dynamic libraries", "built without its renderer",
+                              "An error has been encountered on startup", "Unable to open the display"}) {
+    EXPECT_EQ(err.find(failure), std::string::npos) << failure << " in:\n" << err;
+  }
+  if (!find_window("Tarvolo Velt").empty()) {
+    const fs::path shot = folder.path() / "synthetic_program.png";
+    EXPECT_TRUE(screenshot(shot));
+    // Quit as a player would: the menu bar, File, Exit.
+    xdotool({"windowfocus", id});
+    xdotool({"key", "F1"});
+    xdotool({"mousemove", "--window", id, "15", "9", "click", "1"});
+    xdotool({"mousemove", "--window", id, "30", std::to_string(kExitRow), "click", "1"});
+    EXPECT_EQ(child.exit_status(), 0) << read_log();
+  } else {
+    // The guest heap is set up by the game's start, which waits for the ready renderer.
+    EXPECT_NE(read(out).find("Initializing recomp heap"), std::string::npos)
+        << "the program ended before the game's boot:\n"
+        << err;
+  }
 }
 
 TEST(RomGateWindow, WithoutARomThePromptAndTheDialogAppearAndCancelEndsWithOne) {

@@ -43,11 +43,13 @@ Window::Window(SDL_Window* window, SDL_Renderer* renderer, bool owns_window)
 Window::~Window() {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(context_);
-  ImGui_ImplSDLRenderer_Shutdown();
+  if (renderer_ != nullptr)
+    ImGui_ImplSDLRenderer_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext(context_);
   ImGui::SetCurrentContext(previous == context_ ? nullptr : previous);
-  SDL_DestroyRenderer(renderer_);
+  if (renderer_ != nullptr)
+    SDL_DestroyRenderer(renderer_);
   if (owns_window_)
     SDL_DestroyWindow(window_);
 }
@@ -74,17 +76,31 @@ bool Window::take_close_request() {
 
 void Window::begin_frame() {
   ImGui::SetCurrentContext(context_);
-  ImGui_ImplSDLRenderer_NewFrame();
+  if (renderer_ != nullptr)
+    ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
 }
 
 void Window::end_frame(uint8_t red, uint8_t green, uint8_t blue) {
   ImGui::Render();
+  if (renderer_ == nullptr)
+    return;
   SDL_SetRenderDrawColor(renderer_, red, green, blue, 255);
   SDL_RenderClear(renderer_);
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   SDL_RenderPresent(renderer_);
+}
+
+void Window::detach_renderer() {
+  if (renderer_ == nullptr)
+    return;
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(context_);
+  ImGui_ImplSDLRenderer_Shutdown();
+  ImGui::SetCurrentContext(previous == context_ ? context_ : previous);
+  SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
 }
 
 void Window::show() {

@@ -1,7 +1,9 @@
 #pragma once
 
 // Windows drawn with Dear ImGui through SDL's software renderer. Each window has its
-// own ImGui context; the event pump hands every SDL event to the window it names.
+// own ImGui context; the event pump hands every SDL event to the window it names. A
+// window whose pixels another presenter owns (the game window once the renderer
+// presents into it) gives up its SDL renderer and only builds the frame's draw data.
 
 #include <SDL.h>
 
@@ -31,9 +33,13 @@ class Window {
   bool take_close_request();
 
   // One frame: begin makes this window's context current and starts a frame; end
-  // clears to `background`, draws the controls and presents.
+  // clears to `background`, draws the controls and presents (without its SDL renderer
+  // it only finishes the draw data).
   void begin_frame();
   void end_frame(uint8_t red, uint8_t green, uint8_t blue);
+  // Stops drawing through SDL's renderer for good; safe to call again.
+  void detach_renderer();
+  bool has_renderer() const { return renderer_ != nullptr; }
 
   void show();
   void hide();
