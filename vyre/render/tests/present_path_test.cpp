@@ -76,13 +76,23 @@ uint32_t block32(uint32_t x, uint32_t y) {
 
 void nearest(Application& app) { app.userConfig.filtering = FilteringMode::Nearest; }
 
-struct PresentPathTest : ::testing::TestWithParam<InternalColorFormat> {};
+// Hands the VI registers of `picture` over as a retrace would and waits for the frame.
+Frame presentPicture(HeadlessRenderer& renderer, const testing::ViPicture& picture) {
+  const uint64_t frames = renderer.frameCount();
+  renderer.setVi(picture);
+  renderer.app->submitScreenUpdate();
+  EXPECT_TRUE(renderer.waitForFrames(frames + 1));
+  return renderer.lastFrame();
+}
+
+struct PresentPathTest : ::testing::TestWithParam<InternalColorFormat> {
+  HeadlessRenderer renderer{1920, 1080, [this](Application& app) {
+                              nearest(app);
+                              app.userConfig.internalColorFormat = GetParam();
+                            }};
+};
 
 TEST_P(PresentPathTest, A16BitFramebufferIsShownAsA1440x1080PictureAtX240) {
-  HeadlessRenderer renderer(1920, 1080, [](Application& app) {
-    nearest(app);
-    app.userConfig.internalColorFormat = GetParam();
-  });
   ASSERT_EQ(renderer.result, SetupResult::Success);
   constexpr uint32_t address = 0x100000;
   for (uint32_t y = 0; y < 240; y++) {
@@ -90,22 +100,16 @@ TEST_P(PresentPathTest, A16BitFramebufferIsShownAsA1440x1080PictureAtX240) {
       renderer.write16(address + (y * 320 + x) * 2, block16(x, y));
     }
   }
-  renderer.setVi(testing::picture16(address));
-  renderer.app->submitScreenUpdate();
-  ASSERT_TRUE(renderer.waitForFrames(1));
+  const Frame frame = presentPicture(renderer, testing::picture16(address));
   const Expected expected{240, 0, 1440, 1080, 320, 240, [](uint32_t sx, uint32_t sy) {
                             const auto c = unpackRGBA5551(block16(sx, sy));
                             return std::array<uint8_t, 3>{toByte(c[0]), toByte(c[1]), toByte(c[2])};
                           }};
-  expectFrame(renderer.lastFrame(), expected);
+  expectFrame(frame, expected);
   EXPECT_EQ(renderer.app->sharedState->presentCount.load(), 1u);
 }
 
 TEST_P(PresentPathTest, A32BitFramebufferIsShownAsA1440x1080PictureAtX240) {
-  HeadlessRenderer renderer(1920, 1080, [](Application& app) {
-    nearest(app);
-    app.userConfig.internalColorFormat = GetParam();
-  });
   ASSERT_EQ(renderer.result, SetupResult::Success);
   constexpr uint32_t address = 0x200000;
   for (uint32_t y = 0; y < 480; y++) {
@@ -113,15 +117,13 @@ TEST_P(PresentPathTest, A32BitFramebufferIsShownAsA1440x1080PictureAtX240) {
       renderer.write32(address + (y * 640 + x) * 4, block32(x, y));
     }
   }
-  renderer.setVi(testing::picture32(address));
-  renderer.app->submitScreenUpdate();
-  ASSERT_TRUE(renderer.waitForFrames(1));
+  const Frame frame = presentPicture(renderer, testing::picture32(address));
   const Expected expected{240, 0, 1440, 1080, 640, 480, [](uint32_t sx, uint32_t sy) {
                             const uint32_t c = block32(sx, sy);
                             return std::array<uint8_t, 3>{static_cast<uint8_t>(c >> 24), static_cast<uint8_t>(c >> 16),
                                                           static_cast<uint8_t>(c >> 8)};
                           }};
-  expectFrame(renderer.lastFrame(), expected);
+  expectFrame(frame, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourPrecision, PresentPathTest,
