@@ -37,6 +37,10 @@ constexpr Hint kHints[] = {
     {"SDL_JOYSTICK_RAWINPUT", "0"},
     {"SDL_JOYSTICK_RAWINPUT_CORRELATE_XINPUT", "0"},
     {"SDL_XINPUT_ENABLED", "1"},
+    // Software renderers draw straight into their X11 windows: SDL would otherwise give
+    // them an OpenGL framebuffer, and recreate the game window (its X11 window changes)
+    // to make one, under the renderer's Vulkan swap chain.
+    {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
 };
 
 std::atomic<SDL_Window*> game_window{nullptr};

@@ -217,18 +217,25 @@ int run_window_until_quit(const fs::path& program_folder) {
   return 0;
 }
 
+// Runs `body` with the program's folder in a child process of its own, as the
+// program's main thread would run the window.
+pid_t fork_window_process(int (*body)(const fs::path&), const fs::path& folder) {
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    SDL_SetHint("SDL_AUDIODRIVER", "dummy");
+    _exit(body(folder));
+  }
+  return pid;
+}
+
 TEST(GameWindow, MenuBarOpensWithF1AndExitQuitsCleanly) {
   platform::testing::TempFolder folder;
   platform::testing::XvfbServer display(1600, 1200);
   ASSERT_TRUE(display.running()) << "Xvfb could not be started";
 
-  std::fflush(stdout);
-  const pid_t window = fork();
+  const pid_t window = fork_window_process(run_window_until_quit, folder.path());
   ASSERT_GE(window, 0);
-  if (window == 0) {
-    SDL_SetHint("SDL_AUDIODRIVER", "dummy");
-    _exit(run_window_until_quit(folder.path()));
-  }
   ChildProcess child(window);
   std::string id;
   ASSERT_TRUE(eventually([&] { return !(id = find_window("Tarvolo Velt")).empty(); })) << "no game window";
@@ -336,13 +343,8 @@ TEST(GameWindow, TheRendererShowsAGuestFramebufferWithTheMenuBarOverItAndAResize
   platform::testing::XvfbServer display(1600, 1200);
   ASSERT_TRUE(display.running()) << "Xvfb could not be started";
 
-  std::fflush(stdout);
-  const pid_t window = fork();
+  const pid_t window = fork_window_process(run_window_with_renderer, folder.path());
   ASSERT_GE(window, 0);
-  if (window == 0) {
-    SDL_SetHint("SDL_AUDIODRIVER", "dummy");
-    _exit(run_window_with_renderer(folder.path()));
-  }
   ChildProcess child(window);
   std::string id;
   ASSERT_TRUE(eventually([&] { return !(id = find_window("Tarvolo Velt")).empty(); })) << "no game window";
