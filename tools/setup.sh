@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libimgui-dev nlohmann-json3-dev libfmt-dev libconcurrentqueue-dev
-  libstb-dev libxxhash-dev zlib1g-dev libzstd-dev libasmjit-dev
+  libstb-dev libxxhash-dev zlib1g-dev libzstd-dev libasmjit-dev python3
   libvulkan-dev libvulkan-volk-dev spirv-headers glslang-tools spirv-tools libx11-dev libxrandr-dev
   xvfb xauth xdotool x11-apps imagemagick
   xfonts-base x11-utils
