@@ -5,7 +5,7 @@
 set(velt_all_components platform vivezuzor zuvududezi guest rsp vyre OrvRecomp frontend tools bench)
 
 set(velt_needs_platform "")
-set(velt_needs_vivezuzor platform guest zuvududezi rsp)
+set(velt_needs_vivezuzor platform guest zuvududezi rsp OrvRecomp)
 set(velt_needs_zuvududezi platform guest)
 set(velt_needs_guest platform vivezuzor zuvududezi)
 set(velt_needs_rsp platform vivezuzor)

@@ -34,7 +34,7 @@ void return_guest_string(uint8_t* rdram, recomp_context* ctx, const std::string&
 }
 
 mods::ModConfigValue config_value(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
-  return mods::get_mod_config_value(mod, guest_string_argument(rdram, ctx->r4));
+  return mods::read_config_value_at(mod, guest_string_argument(rdram, ctx->r4));
 }
 
 }  // namespace
@@ -45,8 +45,14 @@ void recomp_get_config_u32(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
   if (const auto* number = std::get_if<uint32_t>(&value))
     result = *number;
   if (const auto* real = std::get_if<double>(&value)) {
-    // Out-of-range doubles saturate instead of hitting host undefined behaviour.
-    result = std::isnan(*real) || *real <= 0 ? 0 : *real >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(*real);
+    // Truncated toward zero to a signed 32-bit value; values outside that range
+    // saturate (and NaN gives 0) instead of hitting host undefined behaviour.
+    const double t = std::trunc(*real);
+    const int32_t truncated = std::isnan(t)        ? 0
+                              : t <= -2147483648.0 ? INT32_MIN
+                              : t >= 2147483647.0  ? INT32_MAX
+                                                   : static_cast<int32_t>(t);
+    result = static_cast<uint32_t>(truncated);
   }
   ctx->r2 = recomp::sign_extend32(result);
 }
@@ -73,7 +79,7 @@ void recomp_get_config_string(uint8_t* rdram, recomp_context* ctx, uintptr_t mod
 void recomp_free_config_string(uint8_t* rdram, recomp_context* ctx) { recomp_free(rdram, ctx); }
 
 void recomp_get_mod_version(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
-  const recomp::Version version = mods::get_mod_version(mod);
+  const recomp::Version version = mods::mod_version_at(mod);
   recomp::store<uint32_t>(rdram, ctx->r4, version.major);
   recomp::store<uint32_t>(rdram, ctx->r5, version.minor);
   recomp::store<uint32_t>(rdram, ctx->r6, version.patch);
@@ -81,24 +87,24 @@ void recomp_get_mod_version(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) 
 
 void recomp_change_save_file(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
   const std::string name = guest_string_argument(rdram, ctx->r4);
-  recomp::change_save_file(mods::get_mod_id(mod), name);
+  recomp::change_save_file(mods::mod_id_at(mod), name);
 }
 
 void recomp_get_save_file_path(uint8_t* rdram, recomp_context* ctx) {
-  return_guest_string(rdram, ctx, recomp::save_file_path().string());
+  return_guest_string(rdram, ctx, std::filesystem::absolute(recomp::save_file_path()).string());
 }
 
 void recomp_get_mod_folder_path(uint8_t* rdram, recomp_context* ctx) {
-  return_guest_string(rdram, ctx, recomp::mods_folder().string());
+  return_guest_string(rdram, ctx, std::filesystem::absolute(recomp::mods_folder()).string());
 }
 
 void recomp_get_mod_file_path(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
-  return_guest_string(rdram, ctx, mods::get_mod_path(mod).string());
+  return_guest_string(rdram, ctx, std::filesystem::absolute(mods::package_path_at(mod)).string());
 }
 
 void recomp_is_dependency_met(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
   const std::string dependency = guest_string_argument(rdram, ctx->r4);
-  ctx->r2 = static_cast<gpr>(mods::is_dependency_met(mod, dependency));
+  ctx->r2 = static_cast<gpr>(mods::dependency_state_of(mod, dependency));
 }
 
 namespace recomp {

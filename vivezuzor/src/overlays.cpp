@@ -399,6 +399,16 @@ recomp_func_t* get_patch_function(size_t position, size_t number) {
   return number < section.function_count ? section.functions[number].function : nullptr;
 }
 
+bool patch_function_entry_at(size_t position, size_t number, FuncEntry& out) {
+  if (position >= state().patch_sections.count)
+    return false;
+  const SectionTableEntry& section = state().patch_sections.entries[position];
+  if (number >= section.function_count)
+    return false;
+  out = section.functions[number];
+  return true;
+}
+
 const std::unordered_map<uint32_t, size_t>& sections_by_rom() { return state().sections_by_rom; }
 const std::unordered_map<uint32_t, size_t>& patch_sections_by_rom() { return state().patch_sections_by_rom; }
 std::span<const uint8_t> patch_blob() { return state().patch_blob; }

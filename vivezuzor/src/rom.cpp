@@ -64,7 +64,7 @@ bool register_game(const RegisteredGame& game) {
     registry.try_emplace(game.game_id, game);
   }
   if (!game.mod_game_id.empty())
-    mods::add_mod_game_id(game.mod_game_id);
+    mods::add_mod_game(game.mod_game_id);
   return true;
 }
 

@@ -92,7 +92,8 @@ bool boot_game_once(uint8_t* rdram, recomp_context* ctx) {
   uint32_t mod_bytes = 0;
   if (!game->mod_game_id.empty()) {
     const std::vector<mods::LoadFailureRecord> failures =
-        mods::load_mods(game->mod_game_id, rdram, kHeapStart, mod_bytes);
+        mods::load_mods_for_game({game->mod_game_id, game->code_compressed, game->decompress}, rdram,
+                                 static_cast<int32_t>(kHeapStart), mod_bytes);
     if (!failures.empty()) {
       platform::report_error_message(mods::mod_load_error_text(failures).c_str());
       reset_game_status();
@@ -143,8 +144,8 @@ void runtime_start(const Version& version, zuvududezi::WindowHandle* window, con
     *window = window_callbacks.open_game_window(graphics);
   }
 
-  std::filesystem::create_directories(config_folder() / "mods");
-  std::filesystem::create_directories(config_folder() / "mod_config");
+  mods::set_mod_runtime_services({zuvududezi::pause_self});
+  mods::prepare_mod_folders(config_folder());
   mods::scan_mods_at_startup(config_folder());
 
   uint8_t* rdram = reserve_guest_memory();

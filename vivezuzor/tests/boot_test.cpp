@@ -203,13 +203,12 @@ TEST(Boot, ModErrorsAreShownAndTheGameIsNotEntered) {
     fs::create_directories(folder / "mods" / "coded");
     std::ofstream(folder / "mods" / "coded" / "mod.json") << R"({"game_id": "boot.mods", "id": "coded",
         "display_name": "C", "version": "1.0.0", "authors": [], "minimum_recomp_version": "0.1.0"})";
-    std::ofstream(folder / "mods" / "coded" / "mod_binary.bin") << "code";
+    std::ofstream(folder / "mods" / "coded" / "mod_syms.bin") << "symbols without their code";
     run_game(folder, "boot.mods", true);
     EXPECT_EQ(observed.entries, 0);
     ASSERT_EQ(observed.errors.size(), 1u);
     EXPECT_EQ(observed.errors[0],
-              "Error loading mods:\n\ncoded: Failed to load mod code (loading mod code is not "
-              "supported by this build)\n");
+              "Error loading mods:\n\ncoded: Failed to load mod code (Mod has a symbol file but no binary file)\n");
     // The status went back to idle, and the quit the message box asked for (while the
     // status was still Running) then ended the wait for the next start.
     EXPECT_EQ(game_status(), GameStatus::QuitBeforeStart);

@@ -7,6 +7,7 @@
 #include "guest/memory.h"
 #include "recomp/game_status.h"
 #include "recomp/heap.h"
+#include "recomp/mods/events.h"
 #include "recomp/mods/hooks.h"
 #include "recomp/mods/mod_calls.h"
 #include "recomp/overlays.h"
@@ -32,8 +33,9 @@ void with_mod(const std::function<void(const TempFolder&, uint8_t*)>& body) {
         "version": "3.4.5", "authors": [], "minimum_recomp_version": "0.1.0", "config_schema": {"options": [
         {"id": "sixteen", "name": "S", "type": "String", "default": "0123456789abcdef"},
         {"id": "number", "name": "N", "type": "Number", "default": 7.75},
+        {"id": "negative", "name": "M", "type": "Number", "default": -2.7},
         {"id": "choice", "name": "C", "type": "Enum", "options": ["a", "b", "c"], "default": "c"}]}})";
-    mods::add_mod_game_id("g");
+    mods::add_mod_game("g");
     mods::scan_mods_at_startup(folder.path());
     overlays::register_overlays(nullptr, 0, 0, {});
     register_runtime_exports();
@@ -58,6 +60,7 @@ TEST(ModExports, ConfigurationValuesInEachForm) {
   with_mod([](const TempFolder&, uint8_t* rdram) {
     EXPECT_EQ(call_ext("recomp_get_config_u32", rdram, "number").r2, 7u);
     EXPECT_EQ(call_ext("recomp_get_config_u32", rdram, "choice").r2, 2u);
+    EXPECT_EQ(call_ext("recomp_get_config_u32", rdram, "negative").r2, static_cast<uint64_t>(int64_t{-2}));
     EXPECT_EQ(call_ext("recomp_get_config_u32", rdram, "sixteen").r2, 0u);
     EXPECT_EQ(call_ext("recomp_get_config_double", rdram, "number").f0.d, 7.75);
     EXPECT_EQ(call_ext("recomp_get_config_double", rdram, "choice").f0.d, 2.0);
@@ -151,6 +154,39 @@ TEST(ModHooks, HooksSeeTheContextOfTheHookedFunctionAndCannotChangeIt) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.out.find("Hook slot 2 triggered, but only 2 hook slots have been registered!"), std::string::npos);
   EXPECT_NE(result.err.find("hook slot out of bounds"), std::string::npos);
+}
+
+std::vector<int> event_log;
+
+template <int N>
+void callback(uint8_t*, recomp_context* ctx) {
+  event_log.push_back(N * 100 + static_cast<int>(ctx->r4));
+  ctx->r4 = 77;  // never seen by the next callback or the trigger
+}
+
+TEST(ModEvents, CallbacksRunInLoadOrderFromTheTriggersContext) {
+  EXPECT_CHILD_OK([] {
+    mods::set_event_count(3);
+    mods::add_event_callback(2, 0, callback<1>);
+    mods::add_event_callback(2, 1, callback<2>);
+    mods::add_event_callback(0, 0, callback<3>);
+    recomp_context ctx{};
+    ctx.r4 = 4;
+    recomp_trigger_event(nullptr, &ctx, 1);
+    EXPECT_TRUE(event_log.empty());
+    recomp_trigger_event(nullptr, &ctx, 2);
+    EXPECT_EQ(event_log, (std::vector<int>{104, 204}));
+    EXPECT_EQ(ctx.r4, 4u);
+  });
+  const auto result = platform::testing::run_in_child([] {
+    mods::set_event_count(3);
+    recomp_context ctx{};
+    recomp_trigger_event(nullptr, &ctx, 3);
+  });
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.out.find("Event 3 triggered, but only 3 events have been registered!"), std::string::npos);
+  EXPECT_NE(result.err.find("Encountered an error with loaded mods: event index out of bounds"), std::string::npos);
+  EXPECT_NE(result.err.find("Function recomp_trigger_event, at file vivezuzor/src/mod_events:30"), std::string::npos);
 }
 
 }  // namespace

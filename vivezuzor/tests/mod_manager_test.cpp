@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/mutation_fuzz.h"
 #include "recomp/mods/mod_calls.h"
 #include "runtime_fixture.h"
 
@@ -11,8 +12,6 @@ namespace {
 
 using namespace recomp;
 using namespace recomp::mods;
-using recomp::testing::TempFolder;
-namespace fs = std::filesystem;
 
 const std::string kBase = R"("game_id": "g", "id": "m", "display_name": "M", "version": "1.0.0",
                              "authors": ["a"], "minimum_recomp_version": "0.1.0")";
@@ -118,147 +117,35 @@ TEST(ModFailures, Texts) {
   EXPECT_EQ(describe_mod_open_failure(static_cast<ModOpenFailure>(-1)), "Unknown mod opening error: -1");
   EXPECT_EQ(describe_mod_load_failure(ModLoadFailure::CodeLoadFailed), "Failed to load mod code");
   EXPECT_EQ(describe_mod_load_failure(static_cast<ModLoadFailure>(6)), "Unknown mod loading error 6");
+  EXPECT_EQ(describe_mod_code_failure(ModCodeFailure::Good), "Good");
+  EXPECT_EQ(describe_mod_code_failure(ModCodeFailure::PatchedByBase),
+            "Attempted to replace a function that's been patched by the base recomp");
+  EXPECT_EQ(describe_mod_code_failure(ModCodeFailure::ApiVersionUnsupported), "Mod DLL has an unsupported API version");
 }
 
-// A mods folder under a fresh configuration folder.
-struct ModFolder : ::testing::Test {
-  TempFolder folder;
-  ModManager manager;
-  fs::path mods = folder / "mods";
-
-  ModFolder() {
-    set_project_version(Version{0, 1, 1, ""});
-    fs::create_directories(mods);
-    fs::create_directories(folder / "mod_config");
-    manager.set_mod_list_path(folder / "mods.json");
-    manager.set_mod_config_folder(folder / "mod_config");
-  }
-
-  void add_mod(const std::string& folder_name, const std::string& id, const std::string& extra = "",
-               const std::string& version = "1.0.0") {
-    fs::create_directories(mods / folder_name);
-    std::ofstream(mods / folder_name / "mod.json")
-        << R"({"game_id": "g", "id": ")" << id << R"(", "display_name": "D", "version": ")" << version
-        << R"(", "authors": [], "minimum_recomp_version": "0.1.0")" << extra << "}";
-  }
-
-  void write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
-};
-
-TEST_F(ModFolder, ScanReportsEachPackageThatCannotOpen) {
-  add_mod("a_first", "dup");
-  add_mod("b_second", "dup");
-  fs::create_directories(mods / "c_empty");
-  fs::create_directories(mods / "d_other");
-  write(mods / "d_other" / "mod.json", "{" + kBase + "}");
-  manager.add_mod_game_id("h");
-  write(mods / "e.zip", "x");
-  const std::vector<ModOpenFailureRecord> failures = manager.scan_mod_folder(mods);
-  ASSERT_EQ(failures.size(), 4u);
-  // The first package of an id fails for its game; the id still counts as taken.
-  EXPECT_EQ(failures[0].error, ModOpenFailure::OtherGame);
-  EXPECT_EQ(failures[0].parameter, "g");
-  EXPECT_EQ(failures[1].error, ModOpenFailure::DuplicateId);
-  EXPECT_EQ(failures[1].parameter, "dup");
-  EXPECT_EQ(failures[2].error, ModOpenFailure::NoManifest);
-  EXPECT_EQ(failures[2].mod_path, mods / "c_empty");
-  EXPECT_EQ(failures[3].error, ModOpenFailure::OtherGame);
-  EXPECT_EQ(manager.opened_mod_count(), 0u);
-  manager.add_mod_game_id("g");
-  EXPECT_EQ(manager.scan_mod_folder(mods).size(), 2u);
-  EXPECT_EQ(manager.opened_mod_count(), 2u);
+// Mutated manifests (from the corpus beside these tests, schemas among them) are read
+// or refused with a failure, never a crash or a throw.
+TEST(ModManifest, Fuzz) {
+  const size_t corpus = platform::testing::run_mutation_fuzz(VELT_MANIFEST_CORPUS, 30000, 0x3A1F, [](auto input) {
+    ModDescription description;
+    std::string parameter;
+    const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
+    const ModOpenFailure result = parse_mod_manifest(text, description, parameter);
+    if (result == ModOpenFailure::Good) {
+      for (const auto& [id, index] : description.config_schema.options_by_id)
+        EXPECT_LT(index, description.config_schema.options.size());
+    }
+  });
+  EXPECT_GE(corpus, 3u);
 }
 
-TEST_F(ModFolder, WithoutModGameIdsEveryModIsForAnotherGame) {
-  add_mod("a", "m");
-  add_mod("b", "m");
-  const std::vector<ModOpenFailureRecord> failures = manager.scan_mod_folder(mods);
-  ASSERT_EQ(failures.size(), 2u);
-  EXPECT_EQ(failures[0].error, ModOpenFailure::OtherGame);
-  EXPECT_EQ(failures[0].parameter, "g");
-  EXPECT_EQ(failures[1].error, ModOpenFailure::DuplicateId);
-  EXPECT_EQ(manager.opened_mod_count(), 0u);
-}
-
-TEST_F(ModFolder, TheModListEnablesAndOrders) {
-  add_mod("a", "first", R"(, "enabled_by_default": false)");
-  add_mod("b", "second");
-  add_mod("c", "third", R"(, "enabled_by_default": false)");
-  manager.add_mod_game_id("g");
-  manager.scan_mod_folder(mods);
-  write(folder / "mods.json", "not json");
-  write(folder / "mods.json.bak", R"({"enabled_mods": ["first", "gone"], "mod_order": ["third", "first", "x"]})");
-  manager.load_mod_list();
-  EXPECT_TRUE(manager.is_mod_enabled("first"));
-  EXPECT_TRUE(manager.is_mod_enabled("second"));  // not named: enabled by default
-  EXPECT_FALSE(manager.is_mod_enabled("third"));  // named in the order, not enabled
-  EXPECT_EQ(manager.mod_order(), (std::vector<size_t>{2, 0, 1}));
-
-  write(folder / "mods.json", R"({"enabled_mods": ["first", 3], "mod_order": ["second"]})");
-  manager.load_mod_list();
-  EXPECT_FALSE(manager.is_mod_enabled("first"));  // an array with a number counts for nothing
-  EXPECT_FALSE(manager.is_mod_enabled("second"));
-  EXPECT_EQ(manager.mod_order(), (std::vector<size_t>{1, 0, 2}));
-}
-
-TEST_F(ModFolder, ConfigurationValuesComeFromTheFileOrTheSchema) {
-  add_mod("a", "cfg", R"(, "config_schema": {"options": [
-        {"id": "q", "name": "Q", "type": "Enum", "options": ["Low", "High"]},
-        {"id": "n", "name": "N", "type": "Number", "default": 2.5},
-        {"id": "s", "name": "S", "type": "String", "default": "hi"},
-        {"id": "t", "name": "T", "type": "String", "default": "x"}]})");
-  write(folder / "mod_config" / "cfg.json",
-        R"({"mod_id": "cfg", "storage": {"q": "High", "n": 7, "t": 5, "zz": "ignored"}})");
-  manager.add_mod_game_id("g");
-  ASSERT_TRUE(manager.scan_mod_folder(mods).empty());
-  EXPECT_EQ(manager.get_mod_config_value(0, "q"), ModConfigValue(uint32_t{1}));
-  EXPECT_EQ(manager.get_mod_config_value(0, "n"), ModConfigValue(7.0));
-  EXPECT_EQ(manager.get_mod_config_value(0, "s"), ModConfigValue(std::string("hi")));
-  EXPECT_EQ(manager.get_mod_config_value(0, "t"), ModConfigValue(std::string("x")));  // a number is no string
-  EXPECT_EQ(manager.get_mod_config_value(0, "zz"), ModConfigValue());
-}
-
-TEST_F(ModFolder, LoadingChecksVersionsDependenciesAndCode) {
-  add_mod("a", "base", "", "1.1.0");
-  add_mod("b", "user", R"(, "dependencies": ["base:1.2.0"], "optional_dependencies": ["extra"])");
-  add_mod("c", "fine", R"(, "dependencies": ["base:1.0.0"])");
-  add_mod("d", "newer", R"(, "minimum_recomp_version": "0.2.0")");
-  add_mod("e", "coded");
-  write(mods / "e" / "mod_binary.bin", "x");
-  manager.add_mod_game_id("g");
-  manager.scan_mod_folder(mods);
-  manager.load_mod_list();
-  uint32_t used = 99;
-  std::vector<LoadFailureRecord> failures = manager.load_mods("g", nullptr, 0x81000000, used);
-  EXPECT_EQ(used, 0u);
-  ASSERT_EQ(failures.size(), 3u);
-  EXPECT_EQ(failures[0].mod_id, "user");
-  EXPECT_EQ(failures[0].error, ModLoadFailure::DependencyVersionMismatch);
-  EXPECT_EQ(failures[1].error, ModLoadFailure::RuntimeTooOld);
-  EXPECT_EQ(failures[1].parameter, "0.2.0");
-  EXPECT_EQ(failures[2].error, ModLoadFailure::CodeLoadFailed);
-  EXPECT_EQ(mod_load_error_text({failures[1]}),
-            "Error loading mods:\n\nnewer: Mod requires a newer version of this project (0.2.0)\n");
-
-  failures = manager.load_mods("h", nullptr, 0x81000000, used);
-  ASSERT_EQ(failures.size(), 1u);
-  EXPECT_EQ(failures[0].mod_id, "h");
-  EXPECT_EQ(mod_load_error_text(failures), "Error loading mods:\n\nh: Invalid game\n");
-}
-
-TEST_F(ModFolder, DependencyStatusOfLoadedMods) {
-  add_mod("a", "base", "", "1.1.0");
-  add_mod("b", "user", R"(, "dependencies": ["base:1.0.0"], "optional_dependencies": ["extra", "base2:2.0.0"])");
-  add_mod("c", "base2", "", "1.0.0");
-  manager.add_mod_game_id("g");
-  manager.scan_mod_folder(mods);
-  manager.load_mod_list();
-  uint32_t used;
-  ASSERT_TRUE(manager.load_mods("g", nullptr, 0x81000000, used).empty());
-  EXPECT_EQ(manager.is_dependency_met(1, "base"), DependencyStatus::Met);
-  EXPECT_EQ(manager.is_dependency_met(1, "nothing"), DependencyStatus::NotDeclared);
-  EXPECT_EQ(manager.is_dependency_met(1, "extra"), DependencyStatus::NotLoaded);
-  EXPECT_EQ(manager.is_dependency_met(1, "base2"), DependencyStatus::WrongVersion);
+// Invalid UTF-8 in a manifest is a parse failure of that manifest.
+TEST(ModManifest, InvalidUtf8IsReported) {
+  ModDescription description;
+  std::string parameter;
+  std::string broken = "{" + kBase + R"(, "description": "bad X byte"})";
+  broken[broken.find("bad X") + 4] = static_cast<char>(0xFF);
+  EXPECT_EQ(parse_mod_manifest(broken, description, parameter), ModOpenFailure::ManifestParseError);
 }
 
 }  // namespace

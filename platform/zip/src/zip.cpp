@@ -209,7 +209,8 @@ const char* describe(ReadError error) {
 
 std::unique_ptr<Archive> Archive::open_file(const std::filesystem::path& path, OpenError& error) {
   error = OpenError::CannotOpen;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a FIFO never waits for a writer; fstat then refuses it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0)
     return nullptr;
   struct stat status {};

@@ -1,10 +1,12 @@
 #include "recomp/mods/hooks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "platform/error_report.h"
 #include "recomp/memory.h"
+#include "recomp/mods/mod_manager.h"
 #include "recomp/overlays.h"
 
 namespace recomp::mods {
@@ -92,6 +94,15 @@ void add_hook(size_t slot, size_t mod_index, recomp_func_t* function) {
 }
 void clear_hook_slots() { slots.clear(); }
 size_t hook_slot_count() { return slots.size(); }
+
+void sort_hook_slots(const ModManager& manager) {
+  for (HookSlot& slot : slots) {
+    std::sort(slot.hooks.begin(), slot.hooks.end(), [&](const HookEntry& a, const HookEntry& b) {
+      const size_t left = manager.load_position_at(a.mod_index), right = manager.load_position_at(b.mod_index);
+      return slot.at_return ? left > right : left < right;
+    });
+  }
+}
 
 void register_hook_return_getters() {
   for (const Getter& getter : kGetters)

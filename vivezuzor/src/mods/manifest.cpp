@@ -261,4 +261,15 @@ ModOpenFailure parse_mod_manifest(std::string_view bytes, ModDescription& descri
   return Failure::Good;
 }
 
+void describe_package_without_manifest(ModDescription& description, std::vector<std::string> game_ids) {
+  ModDescription fresh;
+  fresh.mod_root_path = std::move(description.mod_root_path);
+  fresh.file_handle = std::move(description.file_handle);
+  fresh.game_ids = std::move(game_ids);
+  fresh.mod_id = fresh.mod_root_path.stem().string();
+  fresh.display_name = fresh.mod_id;
+  fresh.authors = {"Unknown"};
+  description = std::move(fresh);
+}
+
 }  // namespace recomp::mods

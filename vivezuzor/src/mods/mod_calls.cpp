@@ -5,37 +5,39 @@
 
 namespace recomp::mods {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 std::mutex mod_mutex;
+// Made by static initialisation, before the program's main function, so that every
+// operation can be called at any time of the start-up; its saver thread runs from then
+// on and is joined when the program exits.
+const std::unique_ptr<ModManager> mod_manager = std::make_unique<ModManager>();
 
-ModManager& manager() {
-  static ModManager instance;
-  return instance;
+template <class F>
+auto locked(F&& f) {
+  std::lock_guard lock(mod_mutex);
+  return f(*mod_manager);
 }
 
 }  // namespace
 
-void add_mod_game_id(const std::string& mod_game_id) {
-  std::lock_guard lock(mod_mutex);
-  manager().add_mod_game_id(mod_game_id);
+void prepare_mod_folders(const fs::path& config_folder) {
+  fs::create_directories(config_folder / "mods");
+  fs::create_directories(config_folder / "mod_config");
+  mod_manager->set_mod_list_path(config_folder / "mods.json");
+  mod_manager->set_mod_config_folder(config_folder / "mod_config");
 }
 
-void scan_mods_at_startup(const std::filesystem::path& config_folder) {
-  std::lock_guard lock(mod_mutex);
-  manager().set_mod_list_path(config_folder / "mods.json");
-  manager().set_mod_config_folder(config_folder / "mod_config");
-  for (const ModOpenFailureRecord& failure : manager().scan_mod_folder(config_folder / "mods")) {
+void scan_mods_at_startup(const fs::path& config_folder) {
+  const std::vector<ModOpenFailureRecord> failures =
+      locked([&](ModManager& m) { return m.scan_mod_folder(config_folder / "mods"); });
+  for (const ModOpenFailureRecord& failure : failures) {
     std::printf("Error opening mod %s: %s (%s)\n", failure.mod_path.c_str(),
                 describe_mod_open_failure(failure.error).c_str(), failure.parameter.c_str());
   }
-  manager().load_mod_list();
-}
-
-std::vector<LoadFailureRecord> load_mods(const std::string& mod_game_id, uint8_t* rdram, uint32_t first_address,
-                                         uint32_t& bytes_used) {
-  std::lock_guard lock(mod_mutex);
-  return manager().load_mods(mod_game_id, rdram, first_address, bytes_used);
+  mod_manager->apply_mod_list();
 }
 
 std::string mod_load_error_text(const std::vector<LoadFailureRecord>& failures) {
@@ -49,29 +51,94 @@ std::string mod_load_error_text(const std::vector<LoadFailureRecord>& failures) 
   return text;
 }
 
-ModConfigValue get_mod_config_value(size_t mod, const std::string& option_id) {
-  std::lock_guard lock(mod_mutex);
-  return manager().get_mod_config_value(mod, option_id);
+void add_mod_game(const std::string& id) {
+  locked([&](ModManager& m) { m.add_mod_game(id); });
+}
+void register_embedded_mod(const std::string& name, std::span<const uint8_t> bytes) {
+  locked([&](ModManager& m) { m.add_memory_mod(name, bytes); });
+}
+bool register_container_type(const std::string& extension, const std::vector<size_t>& types, bool required) {
+  return locked([&](ModManager& m) { return m.add_container_type(extension, types, required); });
+}
+size_t register_content_type(const ModContentType& type) {
+  return locked([&](ModManager& m) { return m.add_content_type(type); });
 }
 
-std::string get_mod_id(size_t mod) {
-  std::lock_guard lock(mod_mutex);
-  return manager().get_mod_id(mod);
+void set_mod_enabled(const std::string& id, bool enabled, bool save) {
+  locked([&](ModManager& m) { m.set_mod_enabled(id, enabled, save); });
+}
+void move_mod_in_order(const std::string& game, const std::string& id, size_t index) {
+  locked([&](ModManager& m) { m.move_mod_in_order(game, id, index); });
+}
+bool mod_is_enabled(const std::string& id) {
+  return locked([&](ModManager& m) { return m.mod_is_enabled(id); });
+}
+bool mod_is_auto_enabled(const std::string& id) {
+  return locked([&](ModManager& m) { return m.mod_is_auto_enabled(id); });
+}
+size_t load_position_of_mod(const std::string& id) {
+  return locked([&](ModManager& m) { return m.load_position_of_mod(id); });
+}
+void forget_opened_mods() {
+  locked([&](ModManager& m) { m.forget_opened_mods(); });
 }
 
-std::filesystem::path get_mod_path(size_t mod) {
-  std::lock_guard lock(mod_mutex);
-  return manager().get_mod_path(mod);
+std::vector<ModSummary> list_mod_summaries(const std::string& game) {
+  return locked([&](ModManager& m) { return m.list_mod_summaries(game); });
+}
+std::optional<ModSummary> find_mod_summary(const std::string& id) {
+  return locked([&](ModManager& m) { return m.find_mod_summary(id); });
+}
+ModConfigSchema config_schema_of(const std::string& id) {
+  return locked([&](ModManager& m) { return m.config_schema_of(id); });
+}
+std::vector<uint8_t> thumbnail_of(const std::string& id) {
+  return locked([&](ModManager& m) { return m.thumbnail_of(id); });
+}
+ModConfigValue read_config_value(const std::string& id, const std::string& option) {
+  return locked([&](ModManager& m) { return m.read_config_value(id, option); });
+}
+ModConfigValue read_config_value_at(size_t index, const std::string& option) {
+  return locked([&](ModManager& m) { return m.read_config_value_at(index, option); });
+}
+void store_config_value(const std::string& id, const std::string& option, const ModConfigValue& value) {
+  locked([&](ModManager& m) { m.store_config_value(id, option, value); });
+}
+void store_config_value_at(size_t index, const std::string& option, const ModConfigValue& value) {
+  locked([&](ModManager& m) { m.store_config_value_at(index, option, value); });
+}
+std::string mod_id_at(size_t index) {
+  return locked([&](ModManager& m) { return m.mod_id_at(index); });
+}
+std::string display_name_at(size_t index) {
+  return locked([&](ModManager& m) { return m.display_name_at(index); });
+}
+fs::path package_path_of(const std::string& id) {
+  return locked([&](ModManager& m) { return m.package_path_of(id); });
+}
+fs::path package_path_at(size_t index) {
+  return locked([&](ModManager& m) { return m.package_path_at(index); });
+}
+std::string mod_id_for_path(const fs::path& name) {
+  return locked([&](ModManager& m) { return m.mod_id_for_path(name); });
+}
+Version mod_version_at(size_t index) {
+  return locked([&](ModManager& m) { return m.mod_version_at(index); });
+}
+size_t opened_mod_count() {
+  return locked([](ModManager& m) { return m.opened_mod_count(); });
+}
+DependencyState dependency_state_of(size_t index, const std::string& id) {
+  return locked([&](ModManager& m) { return m.dependency_state_of(index, id); });
 }
 
-Version get_mod_version(size_t mod) {
-  std::lock_guard lock(mod_mutex);
-  return manager().get_mod_version(mod);
+std::pair<std::string, std::string> describe_import(size_t index, size_t import_index) {
+  return locked([&](ModManager& m) { return m.describe_import(index, import_index); });
 }
 
-DependencyStatus is_dependency_met(size_t mod, const std::string& dependency_id) {
-  std::lock_guard lock(mod_mutex);
-  return manager().is_dependency_met(mod, dependency_id);
+std::vector<LoadFailureRecord> load_mods_for_game(const ModGameInfo& game, uint8_t* rdram, int32_t load_address,
+                                                  uint32_t& ram_used) {
+  return locked([&](ModManager& m) { return m.load_mods_for_game(game, rdram, load_address, ram_used); });
 }
 
 }  // namespace recomp::mods

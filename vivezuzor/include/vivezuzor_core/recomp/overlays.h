@@ -129,6 +129,8 @@ int64_t get_patch_section_rom(size_t position);
 int64_t get_patch_section_guest_address(size_t position);
 std::span<const RelocEntry> get_patch_section_relocations(size_t position);
 recomp_func_t* get_patch_function(size_t position, size_t number);
+// The entry of function `number` of a patch section; false when either is out of range.
+bool patch_function_entry_at(size_t position, size_t number, FuncEntry& out);
 const std::unordered_map<uint32_t, size_t>& sections_by_rom();
 const std::unordered_map<uint32_t, size_t>& patch_sections_by_rom();
 std::span<const uint8_t> patch_blob();

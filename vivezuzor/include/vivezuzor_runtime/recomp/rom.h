@@ -37,6 +37,10 @@ struct RegisteredGame {
   recomp_func_t* entry;
   recomp_func_t* thread_init;  // run before every guest thread's code, or null
   recomp_func_t* on_init;      // run once during boot, or null
+  // Whether the game's code is compressed in the cartridge image, and the routine that
+  // makes the uncompressed image (may be null); hooked functions are recompiled from it.
+  bool code_compressed = false;
+  std::vector<uint8_t> (*decompress)(std::span<const uint8_t> rom) = nullptr;
 };
 
 // The digest configured for the supported release at build time (VELT_ROM_DIGEST).

@@ -17,6 +17,10 @@ void set_hook_slot_type(size_t slot, bool at_return);
 void add_hook(size_t slot, size_t mod_index, recomp_func_t* function);
 void clear_hook_slots();
 size_t hook_slot_count();
+// Orders each slot's hooks by their mods' load positions: first loaded first at entry
+// slots, last loaded first at return slots.
+class ModManager;
+void sort_hook_slots(const ModManager& manager);
 
 // Registers recomphook_get_return_s32 and its siblings by name.
 void register_hook_return_getters();

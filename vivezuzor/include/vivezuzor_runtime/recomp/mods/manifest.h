@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "recomp/mods/file_handles.h"
 #include "recomp/mods/mod_failures.h"
 #include "recomp/version.h"
 
@@ -58,7 +60,7 @@ struct ModNativeLibrary {
 };
 
 struct ModDescription {
-  std::filesystem::path mod_root_path;
+  std::filesystem::path mod_root_path;  // empty for a package held in memory
   std::vector<std::string> game_ids;
   std::string mod_id;
   std::string display_name;
@@ -71,11 +73,18 @@ struct ModDescription {
   Version minimum_recomp_version;
   Version version;
   bool enabled_by_default = true;
-  std::vector<ModNativeLibrary> native_libraries;
+  std::vector<ModNativeLibrary> native_libraries;  // in the order of their names
+  std::unique_ptr<ModFileHandle> file_handle;
 };
 
 // Reads a manifest into `description`; the first failure ends the reading and names
 // what was wrong in `parameter`.
 ModOpenFailure parse_mod_manifest(std::string_view bytes, ModDescription& description, std::string& parameter);
+
+// The description of a package that has no manifest (only for container types that
+// do not require one): named after its file name without the last extension, for
+// every mod game in `game_ids`, by "Unknown", version 0.0.0. The root path and the
+// file handle are kept.
+void describe_package_without_manifest(ModDescription& description, std::vector<std::string> game_ids);
 
 }  // namespace recomp::mods
