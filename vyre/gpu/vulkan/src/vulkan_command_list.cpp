@@ -441,10 +441,10 @@ void VulkanCommandList::buildBottomLevelAS(const RenderAccelerationStructure* ds
   info.mode = VK_BUILD_ACCELERATION_STRUCTURE_MODE_BUILD_KHR;
   info.dstAccelerationStructure = static_cast<const VulkanAccelerationStructure*>(dst)->structure;
   info.geometryCount = buildInfo.meshCount;
-  info.pGeometries = reinterpret_cast<const VkAccelerationStructureGeometryKHR*>(buildInfo.buildData.data());
+  info.pGeometries = bottomLevelGeometries(buildInfo);
   info.scratchData.deviceAddress = device->bufferDeviceAddress(scratch.buffer) + scratch.offset;
-  const VkAccelerationStructureBuildRangeInfoKHR range = {buildInfo.primitiveCount, 0, 0, 0};
-  const VkAccelerationStructureBuildRangeInfoKHR* ranges[] = {&range};
+  // One range per mesh, each with the mesh's own triangle count.
+  const VkAccelerationStructureBuildRangeInfoKHR* ranges[] = {bottomLevelRanges(buildInfo)};
   vkCmdBuildAccelerationStructuresKHR(commandBuffer, 1, &info, ranges);
 }
 

@@ -29,6 +29,15 @@ VkBuildAccelerationStructureFlagsKHR buildFlags(bool preferFastBuild, bool prefe
 
 }  // namespace
 
+const VkAccelerationStructureGeometryKHR* bottomLevelGeometries(const RenderBottomLevelBuildInfo& buildInfo) {
+  return reinterpret_cast<const VkAccelerationStructureGeometryKHR*>(buildInfo.buildData.data());
+}
+
+const VkAccelerationStructureBuildRangeInfoKHR* bottomLevelRanges(const RenderBottomLevelBuildInfo& buildInfo) {
+  return reinterpret_cast<const VkAccelerationStructureBuildRangeInfoKHR*>(
+      buildInfo.buildData.data() + sizeof(VkAccelerationStructureGeometryKHR) * buildInfo.meshCount);
+}
+
 void printRaytracingUnavailable() { std::fprintf(stderr, "Ray tracing is not supported by this device.\n"); }
 
 VkDeviceAddress VulkanDevice::bufferDeviceAddress(const RenderBuffer* buffer) const {
@@ -85,8 +94,12 @@ void VulkanDevice::setBottomLevelASBuildInfo(RenderBottomLevelBuildInfo& buildIn
     return;
   }
   static_assert(sizeof(VkAccelerationStructureGeometryKHR) == 96);
-  buildInfo.buildData.assign(sizeof(VkAccelerationStructureGeometryKHR) * meshCount, 0);
+  static_assert(sizeof(VkAccelerationStructureBuildRangeInfoKHR) == 16);
+  buildInfo.meshCount = meshCount;
+  buildInfo.buildData.assign(
+      (sizeof(VkAccelerationStructureGeometryKHR) + sizeof(VkAccelerationStructureBuildRangeInfoKHR)) * meshCount, 0);
   auto* geometries = reinterpret_cast<VkAccelerationStructureGeometryKHR*>(buildInfo.buildData.data());
+  auto* ranges = const_cast<VkAccelerationStructureBuildRangeInfoKHR*>(bottomLevelRanges(buildInfo));
   auto& primitiveCounts = scratchList<uint32_t>();
   uint32_t totalPrimitives = 0;
   for (uint32_t i = 0; i < meshCount; i++) {
@@ -115,6 +128,8 @@ void VulkanDevice::setBottomLevelASBuildInfo(RenderBottomLevelBuildInfo& buildIn
       primitives = mesh.vertexCount / 3;
     }
     std::memcpy(&geometries[i], &geometry, sizeof(geometry));
+    const VkAccelerationStructureBuildRangeInfoKHR range = {primitives, 0, 0, 0};
+    std::memcpy(&ranges[i], &range, sizeof(range));
     primitiveCounts.push_back(primitives);
     totalPrimitives += primitives;
   }
@@ -127,7 +142,6 @@ void VulkanDevice::setBottomLevelASBuildInfo(RenderBottomLevelBuildInfo& buildIn
   VkAccelerationStructureBuildSizesInfoKHR sizes = {VK_STRUCTURE_TYPE_ACCELERATION_STRUCTURE_BUILD_SIZES_INFO_KHR};
   vkGetAccelerationStructureBuildSizesKHR(device, VK_ACCELERATION_STRUCTURE_BUILD_TYPE_DEVICE_KHR, &info,
                                           primitiveCounts.data(), &sizes);
-  buildInfo.meshCount = meshCount;
   buildInfo.primitiveCount = totalPrimitives;
   buildInfo.preferFastBuild = preferFastBuild;
   buildInfo.preferFastTrace = preferFastTrace;

@@ -8,12 +8,29 @@ using namespace Vyre;
 
 using VulkanDeviceTest = gputest::GpuFixture;
 
+namespace {
+
+// Whether the chosen physical device lists the extension, asked of the driver apart
+// from the device's own matching.
+bool deviceLists(const VulkanDevice& device, const char* name) {
+  uint32_t count = 0;
+  vkEnumerateDeviceExtensionProperties(device.physicalDevice, nullptr, &count, nullptr);
+  std::vector<VkExtensionProperties> available(count);
+  vkEnumerateDeviceExtensionProperties(device.physicalDevice, nullptr, &count, available.data());
+  for (const VkExtensionProperties& extension : available) {
+    if (std::strcmp(extension.extensionName, name) == 0)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 TEST_F(VulkanDeviceTest, InterfaceAndDeviceReportWhatTheRendererNeeds) {
   EXPECT_EQ(renderInterface->getCapabilities().shaderFormat, RenderShaderEncoding::SPIRV);
   const RenderDeviceFeatures& features = device->getCapabilities();
   EXPECT_TRUE(features.descriptorIndexing);
   EXPECT_TRUE(features.scalarBlockLayout);
-  EXPECT_TRUE(features.raytracing);
   EXPECT_GE(features.maxTextureSize, 4096u);
   const RenderAdapterInfo& info = device->getDescription();
   EXPECT_NE(info.name, "Unknown");
@@ -23,12 +40,24 @@ TEST_F(VulkanDeviceTest, InterfaceAndDeviceReportWhatTheRendererNeeds) {
   EXPECT_FALSE(device->reservedQueryB());
 
   const auto& vulkan = static_cast<const VulkanDevice&>(*device);
+  // Ray tracing and store-op none are the device's to offer: reported exactly when the
+  // device lists them (ray tracing also needs buffer device addresses of Vulkan 1.2).
+  bool bufferAddresses = false;
+  if (vulkan.physicalDeviceProperties.apiVersion >= VK_API_VERSION_1_2) {
+    VkPhysicalDeviceVulkan12Features core12 = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_2_FEATURES};
+    VkPhysicalDeviceFeatures2 queried = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_FEATURES_2, &core12};
+    vkGetPhysicalDeviceFeatures2(vulkan.physicalDevice, &queried);
+    bufferAddresses = core12.bufferDeviceAddress;
+  }
+  EXPECT_EQ(features.raytracing, deviceLists(vulkan, "VK_KHR_ray_tracing_pipeline") &&
+                                     deviceLists(vulkan, "VK_KHR_acceleration_structure") && bufferAddresses);
   const VkPhysicalDeviceLimits& limits = vulkan.physicalDeviceProperties.limits;
   EXPECT_EQ(device->getSampleCountsSupported(RenderPixelFormat::D32_FLOAT), limits.framebufferDepthSampleCounts);
   EXPECT_EQ(device->getSampleCountsSupported(RenderPixelFormat::R32_FLOAT), limits.framebufferColorSampleCounts);
   EXPECT_TRUE(device->getSampleCountsSupported(RenderPixelFormat::R8G8B8A8_UNORM) & 1u);
   // The driver's store-op-none path is used for read-only depth attachments.
-  EXPECT_TRUE(vulkan.loadStoreOpNoneSupported);
+  EXPECT_EQ(vulkan.loadStoreOpNoneSupported,
+            deviceLists(vulkan, "VK_EXT_load_store_op_none") || deviceLists(vulkan, "VK_KHR_load_store_op_none"));
   EXPECT_TRUE(vulkan.enabledExtensions.count("VK_KHR_swapchain"));
 }
 

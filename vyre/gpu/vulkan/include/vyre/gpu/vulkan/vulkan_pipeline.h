@@ -83,6 +83,12 @@ class VulkanAccelerationStructure : public RenderAccelerationStructure {
 // another in the order ray generation, miss, hit group, callable.
 RenderBindingTableRegions bindingTableRegions(const RenderBindingTableGroups& groups, uint32_t stride);
 
+// A bottom-level build's own bytes: one geometry record per mesh, then one build
+// range per mesh (its triangle count), so that the command list builds every mesh
+// with its own range.
+const VkAccelerationStructureGeometryKHR* bottomLevelGeometries(const RenderBottomLevelBuildInfo& buildInfo);
+const VkAccelerationStructureBuildRangeInfoKHR* bottomLevelRanges(const RenderBottomLevelBuildInfo& buildInfo);
+
 class VulkanFramebuffer : public RenderFramebuffer {
  public:
   VulkanDevice* device;
