@@ -86,6 +86,23 @@ ExtensionNameSet missingRequiredDeviceExtensions(const ExtensionNameSet& missing
   return missing;
 }
 
+ExtensionNameSet deviceExtensionsToEnable(const ExtensionMatch& match, const CoreFeatureSupport& enabled) {
+  ExtensionNameSet names;
+  for (const std::string& name : RequiredDeviceExtensions) {
+    if (match.missing.count(name) == 0) {
+      names.insert(name);
+    }
+  }
+  if (!enabled.scalarBlockLayout) {
+    names.erase(VK_EXT_SCALAR_BLOCK_LAYOUT_EXTENSION_NAME);
+  }
+  if (!enabled.descriptorIndexing) {
+    names.erase(VK_EXT_DESCRIPTOR_INDEXING_EXTENSION_NAME);
+  }
+  names.insert(match.foundOptional.begin(), match.foundOptional.end());
+  return names;
+}
+
 namespace {
 
 // The feature records the device is asked about and then created with: core 1.2 on a
@@ -159,6 +176,8 @@ struct DeviceFeatureChain {
         chain = &scalar;
       }
     }
+    enabledPromoted.scalarBlockLayout = core12 ? bool(vulkan12.scalarBlockLayout) : support.scalarBlockLayout;
+    enabledPromoted.descriptorIndexing = core12 ? bool(vulkan12.descriptorIndexing) : support.descriptorIndexing;
     presentWaitEnabled = presentExtensions && presentId.presentId && presentWait.presentWait;
     if (presentWaitEnabled) {
       presentId.pNext = chain;
@@ -171,6 +190,9 @@ struct DeviceFeatureChain {
   const bool core12;
   const bool presentExtensions;
   bool raytracing = false;
+  // What the device is created with of the two features whose extensions were
+  // promoted to Vulkan 1.2 (on a 1.2 device: the core record's own bits).
+  CoreFeatureSupport enabledPromoted;
   VkPhysicalDevicePresentWaitFeaturesKHR presentWait = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PRESENT_WAIT_FEATURES_KHR};
   VkPhysicalDevicePresentIdFeaturesKHR presentId = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PRESENT_ID_FEATURES_KHR};
   VkPhysicalDeviceVulkan12Features vulkan12 = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_2_FEATURES};
@@ -238,7 +260,7 @@ VulkanDevice::VulkanDevice(VulkanInterface* owner) : renderInterface(owner) {
   capabilities.scalarBlockLayout = support.scalarBlockLayout;
 
   const std::vector<VkDeviceQueueCreateInfo> queueInfos = chooseQueueFamilies();
-  enableExtensions(match);
+  enabledExtensions = deviceExtensionsToEnable(match, chain.enabledPromoted);
   if (!createLogicalDevice(enabledFeatures, chain.features.features, queueInfos)) {
     return;
   }
@@ -322,15 +344,6 @@ std::vector<VkDeviceQueueCreateInfo> VulkanDevice::chooseQueueFamilies() {
     queueRecords[family].resize(info.queueCount);
   }
   return queueInfos;
-}
-
-void VulkanDevice::enableExtensions(const ExtensionMatch& match) {
-  for (const std::string& name : RequiredDeviceExtensions) {
-    if (match.missing.count(name) == 0) {
-      enabledExtensions.insert(name);
-    }
-  }
-  enabledExtensions.insert(match.foundOptional.begin(), match.foundOptional.end());
 }
 
 bool VulkanDevice::createLogicalDevice(void* featureChain, const VkPhysicalDeviceFeatures& features,

@@ -1,6 +1,7 @@
 #include "vyre/gpu/vulkan/vulkan_memory.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace Vyre {
 
@@ -9,6 +10,7 @@ struct VulkanMemoryBlock {
   VkDeviceSize size = 0;
   uint32_t memoryType = 0;
   bool dedicated = false;
+  bool orphaned = false;                            // its pool was destroyed while it held live ranges
   std::map<VkDeviceSize, VkDeviceSize> freeRanges;  // offset -> length
   uint32_t liveAllocations = 0;
   uint32_t mapCount = 0;
@@ -87,7 +89,38 @@ void returnRange(VulkanMemoryBlock& block, VkDeviceSize offset, VkDeviceSize siz
   block.liveAllocations--;
 }
 
+bool outOfMemory(VkResult result) {
+  return result == VK_ERROR_OUT_OF_DEVICE_MEMORY || result == VK_ERROR_OUT_OF_HOST_MEMORY;
+}
+
 }  // namespace
+
+std::vector<uint32_t> memoryTypeCandidates(const VkPhysicalDeviceMemoryProperties& properties, uint32_t typeBits,
+                                           VulkanMemoryAccess access, VkDeviceSize size) {
+  const AccessFlags flags = flagsFor(access);
+  std::vector<uint32_t> preferred, others;
+  for (uint32_t i = 0; i < properties.memoryTypeCount && i < 32; i++) {
+    const VkMemoryType& type = properties.memoryTypes[i];
+    if (!(typeBits & (1u << i)) || (type.propertyFlags & flags.required) != flags.required ||
+        properties.memoryHeaps[type.heapIndex].size < size) {
+      continue;
+    }
+    ((type.propertyFlags & flags.preferred) == flags.preferred ? preferred : others).push_back(i);
+  }
+  preferred.insert(preferred.end(), others.begin(), others.end());
+  return preferred;
+}
+
+VkResult firstFittingType(const std::vector<uint32_t>& candidates, const std::function<VkResult(uint32_t)>& attempt) {
+  VkResult result = VK_ERROR_OUT_OF_DEVICE_MEMORY;
+  for (uint32_t type : candidates) {
+    result = attempt(type);
+    if (!outOfMemory(result)) {
+      return result;
+    }
+  }
+  return result;
+}
 
 VulkanMemoryAllocator::VulkanMemoryAllocator(VkPhysicalDevice physicalDevice, VkDevice logicalDevice,
                                              bool withDeviceAddresses)
@@ -96,6 +129,10 @@ VulkanMemoryAllocator::VulkanMemoryAllocator(VkPhysicalDevice physicalDevice, Vk
   VkPhysicalDeviceProperties deviceProperties;
   vkGetPhysicalDeviceProperties(physicalDevice, &deviceProperties);
   granularity = std::max<VkDeviceSize>(1, deviceProperties.limits.bufferImageGranularity);
+  VkPhysicalDeviceMaintenance3Properties maintenance3 = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_MAINTENANCE_3_PROPERTIES};
+  VkPhysicalDeviceProperties2 properties2 = {VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2, &maintenance3};
+  vkGetPhysicalDeviceProperties2(physicalDevice, &properties2);
+  maxAllocation = maintenance3.maxMemoryAllocationSize;
   blocksByType.resize(properties.memoryTypeCount);
 }
 
@@ -110,27 +147,15 @@ VulkanMemoryAllocator::~VulkanMemoryAllocator() {
     release(blocks);
   }
   release(dedicatedBlocks);
+  release(orphanedBlocks);
   for (auto& pool : pools) {
     release(pool->blocks);
   }
 }
 
 uint32_t VulkanMemoryAllocator::findMemoryType(uint32_t typeBits, VulkanMemoryAccess access) const {
-  const AccessFlags flags = flagsFor(access);
-  uint32_t fallback = UINT32_MAX;
-  for (uint32_t i = 0; i < properties.memoryTypeCount; i++) {
-    const VkMemoryPropertyFlags typeFlags = properties.memoryTypes[i].propertyFlags;
-    if (!(typeBits & (1u << i)) || (typeFlags & flags.required) != flags.required) {
-      continue;
-    }
-    if ((typeFlags & flags.preferred) == flags.preferred) {
-      return i;
-    }
-    if (fallback == UINT32_MAX) {
-      fallback = i;
-    }
-  }
-  return fallback;
+  const std::vector<uint32_t> candidates = memoryTypeCandidates(properties, typeBits, access, 0);
+  return candidates.empty() ? UINT32_MAX : candidates.front();
 }
 
 VkResult VulkanMemoryAllocator::newBlock(uint32_t memoryType, VkDeviceSize size, bool dedicated,
@@ -194,30 +219,52 @@ VkResult VulkanMemoryAllocator::allocate(const VkMemoryRequirements& requirement
                                          VulkanAllocation& allocation) {
   std::lock_guard lock(mutex);
   const VkDeviceSize alignment = std::max({requirements.alignment, granularity, request.minAlignment});
+  if (maxAllocation != 0 && requirements.size > maxAllocation) {
+    std::fprintf(stderr, "The device cannot allocate %llu bytes at once (its largest allocation is %llu bytes).\n",
+                 static_cast<unsigned long long>(requirements.size), static_cast<unsigned long long>(maxAllocation));
+    return VK_ERROR_OUT_OF_DEVICE_MEMORY;
+  }
+  auto tooLargeForEveryHeap = [&] {
+    std::fprintf(stderr, "No memory heap the allocation may use holds %llu bytes.\n",
+                 static_cast<unsigned long long>(requirements.size));
+    return VK_ERROR_OUT_OF_DEVICE_MEMORY;
+  };
   if (request.pool != nullptr) {
-    if (!(requirements.memoryTypeBits & (1u << request.pool->memoryType))) {
+    const uint32_t memoryType = request.pool->memoryType;
+    if (!(requirements.memoryTypeBits & (1u << memoryType))) {
       return VK_ERROR_FEATURE_NOT_PRESENT;
     }
-    return allocateFrom(request.pool->blocks, request.pool->memoryType, requirements, alignment,
-                        request.pool->maxBlockCount, allocation);
-  }
-  const uint32_t memoryType = findMemoryType(requirements.memoryTypeBits, request.access);
-  if (memoryType == UINT32_MAX) {
-    return VK_ERROR_FEATURE_NOT_PRESENT;
-  }
-  if (request.dedicated || requirements.size > kBlockSize / 2) {
-    std::unique_ptr<VulkanMemoryBlock> block;
-    const VkResult result = newBlock(memoryType, requirements.size, true, block);
-    if (result != VK_SUCCESS) {
-      return result;
+    if (properties.memoryHeaps[properties.memoryTypes[memoryType].heapIndex].size < requirements.size) {
+      return tooLargeForEveryHeap();
     }
-    VkDeviceSize offset = 0;
-    takeRange(*block, requirements.size, 1, offset);
-    allocation = {block.get(), block->memory, 0, requirements.size, memoryType};
-    dedicatedBlocks.push_back(std::move(block));
-    return VK_SUCCESS;
+    return allocateFrom(request.pool->blocks, memoryType, requirements, alignment, request.pool->maxBlockCount,
+                        allocation);
   }
-  return allocateFrom(blocksByType[memoryType], memoryType, requirements, alignment, 0, allocation);
+  const std::vector<uint32_t> candidates =
+      memoryTypeCandidates(properties, requirements.memoryTypeBits, request.access, requirements.size);
+  if (candidates.empty()) {
+    if (findMemoryType(requirements.memoryTypeBits, request.access) == UINT32_MAX) {
+      return VK_ERROR_FEATURE_NOT_PRESENT;
+    }
+    return tooLargeForEveryHeap();
+  }
+  // Device-local memory is preferred, not required: when its heap is full the
+  // request goes to the next type (for host access, the next host-visible one).
+  return firstFittingType(candidates, [&](uint32_t memoryType) {
+    if (request.dedicated || requirements.size > kBlockSize / 2) {
+      std::unique_ptr<VulkanMemoryBlock> block;
+      const VkResult result = newBlock(memoryType, requirements.size, true, block);
+      if (result != VK_SUCCESS) {
+        return result;
+      }
+      VkDeviceSize offset = 0;
+      takeRange(*block, requirements.size, 1, offset);
+      allocation = {block.get(), block->memory, 0, requirements.size, memoryType};
+      dedicatedBlocks.push_back(std::move(block));
+      return VK_SUCCESS;
+    }
+    return allocateFrom(blocksByType[memoryType], memoryType, requirements, alignment, 0, allocation);
+  });
 }
 
 void VulkanMemoryAllocator::releaseEmptyBlocks(std::vector<std::unique_ptr<VulkanMemoryBlock>>& blocks, size_t keep) {
@@ -249,6 +296,10 @@ void VulkanMemoryAllocator::free(VulkanAllocation& allocation) {
   }
   if (block->dedicated) {
     releaseEmptyBlocks(dedicatedBlocks, 0);
+    return;
+  }
+  if (block->orphaned) {
+    releaseEmptyBlocks(orphanedBlocks, 0);
     return;
   }
   for (auto& pool : pools) {
@@ -322,17 +373,32 @@ VkResult VulkanMemoryAllocator::createPool(uint32_t memoryType, uint32_t minBloc
 void VulkanMemoryAllocator::destroyPool(VulkanMemoryPool* pool) {
   std::lock_guard lock(mutex);
   for (auto it = pools.begin(); it != pools.end(); ++it) {
-    if (it->get() == pool) {
-      releaseEmptyBlocks(pool->blocks, 0);
-      pools.erase(it);
-      return;
+    if (it->get() != pool) {
+      continue;
     }
+    releaseEmptyBlocks(pool->blocks, 0);
+    if (!pool->blocks.empty()) {
+      // Ranges of the pool are still in use: their blocks outlive the pool, so that
+      // the owners' frees still find them, and go when their last range does.
+      uint32_t live = 0;
+      for (auto& block : pool->blocks) {
+        live += block->liveAllocations;
+        block->orphaned = true;
+        orphanedBlocks.push_back(std::move(block));
+      }
+      std::fprintf(stderr,
+                   "A memory pool was destroyed with %u allocations still live; their memory is released when "
+                   "they are freed.\n",
+                   live);
+    }
+    pools.erase(it);
+    return;
   }
 }
 
 size_t VulkanMemoryAllocator::blockCount() const {
   std::lock_guard lock(mutex);
-  size_t count = dedicatedBlocks.size();
+  size_t count = dedicatedBlocks.size() + orphanedBlocks.size();
   for (const auto& blocks : blocksByType) {
     count += blocks.size();
   }

@@ -5,6 +5,7 @@
 #include "vyre/gpu/vulkan/vulkan_conversions.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +14,13 @@ namespace Vyre {
 uint32_t clampSwapChainImageCount(uint32_t requested, uint32_t minImageCount, uint32_t maxImageCount) {
   const uint32_t upper = std::max(minImageCount, maxImageCount);
   return std::min(std::max(requested, minImageCount), upper);
+}
+
+VkExtent2D clampSwapChainExtent(uint32_t width, uint32_t height, const VkSurfaceCapabilitiesKHR& surface) {
+  return {std::clamp(width, surface.minImageExtent.width,
+                     std::max(surface.minImageExtent.width, surface.maxImageExtent.width)),
+          std::clamp(height, surface.minImageExtent.height,
+                     std::max(surface.minImageExtent.height, surface.maxImageExtent.height))};
 }
 
 VkPresentModeKHR requestedPresentMode(bool vsync, VkPresentModeKHR current, bool mailboxSupported,
@@ -120,10 +128,26 @@ bool VulkanSwapChain::resize() {
     return false;
   }
   VulkanDevice* device = commandQueue->device;
-  measureWindow(width, height);
-  if (width == 0 || height == 0) {
+  measureWindow(windowWidth, windowHeight);
+  if (windowWidth == 0 || windowHeight == 0) {
+    width = height = 0;
     return false;
   }
+  // The surface may allow no image now (its maximum is 0 while the window is hidden
+  // on some systems): the measurement is forgotten so that the next check asks again.
+  VkSurfaceCapabilitiesKHR surfaceCapabilities;
+  if (!vkSucceeded("vkGetPhysicalDeviceSurfaceCapabilitiesKHR",
+                   vkGetPhysicalDeviceSurfaceCapabilitiesKHR(device->physicalDevice, surface, &surfaceCapabilities))) {
+    windowWidth = windowHeight = 0;
+    return false;
+  }
+  const VkExtent2D extent = clampSwapChainExtent(windowWidth, windowHeight, surfaceCapabilities);
+  if (extent.width == 0 || extent.height == 0) {
+    windowWidth = windowHeight = 0;
+    return false;
+  }
+  width = extent.width;
+  height = extent.height;
   releaseTextures();
   createInfo = {VK_STRUCTURE_TYPE_SWAPCHAIN_CREATE_INFO_KHR};
   createInfo.surface = surface;
@@ -221,7 +245,7 @@ bool VulkanSwapChain::needsResize() const {
   uint32_t measuredWidth = 0;
   uint32_t measuredHeight = 0;
   measureWindow(measuredWidth, measuredHeight);
-  return measuredWidth != width || measuredHeight != height || presentMode != requiredPresentMode;
+  return measuredWidth != windowWidth || measuredHeight != windowHeight || presentMode != requiredPresentMode;
 }
 
 void VulkanSwapChain::setVsyncEnabled(bool enabled) {

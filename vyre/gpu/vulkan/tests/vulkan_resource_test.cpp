@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <numeric>
 #include <thread>
 
@@ -164,6 +166,65 @@ TEST_F(VulkanResourceTest, PoolsAllocateFromTheirOwnBlocksWithinTheirLimit) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(static_cast<const VulkanBuffer&>(*tooLarge).buffer, VkBuffer(VK_NULL_HANDLE));
   EXPECT_FALSE(err.empty());
+}
+
+TEST_F(VulkanResourceTest, APoolDestroyedBeforeItsBuffersKeepsTheirMemoryUntilTheyGo) {
+  auto& allocator = *static_cast<VulkanDevice&>(*device).allocator;
+  const size_t before = allocator.blockCount();
+  RenderPoolSpec poolSpec;
+  poolSpec.heapKind = RenderHeapKind::UPLOAD;
+  auto pool = device->createPool(poolSpec);
+  RenderBufferSpec desc;
+  desc.size = 4096;
+  desc.heapKind = RenderHeapKind::UPLOAD;
+  auto first = pool->createBuffer(desc);
+  auto second = pool->createBuffer(desc);
+  ASSERT_NE(static_cast<const VulkanBuffer&>(*second).buffer, VkBuffer(VK_NULL_HANDLE));
+  EXPECT_EQ(allocator.blockCount(), before + 1);
+  ::testing::internal::CaptureStderr();
+  pool.reset();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err,
+            "A memory pool was destroyed with 2 allocations still live; their memory is released when they "
+            "are freed.\n");
+  // The buffers' memory is still theirs: it maps and holds what is written.
+  EXPECT_EQ(allocator.blockCount(), before + 1);
+  auto* bytes = static_cast<uint8_t*>(second->map());
+  ASSERT_NE(bytes, nullptr);
+  std::memset(bytes, 0x5A, 4096);
+  second->unmap();
+  first.reset();
+  EXPECT_EQ(allocator.blockCount(), before + 1);
+  second.reset();
+  EXPECT_EQ(allocator.blockCount(), before) << "the last free releases the pool's block";
+}
+
+TEST_F(VulkanResourceTest, AllocationsBeyondTheDevicesLargestFailWithAMessage) {
+  const VkDeviceSize largest = static_cast<VulkanDevice&>(*device).allocator->maxAllocationSize();
+  if (largest == 0 || largest > (VkDeviceSize(1) << 40))
+    GTEST_SKIP() << "the device names no largest allocation below 1 TiB";
+  RenderBufferSpec desc;
+  desc.size = largest + 4096;
+  desc.heapKind = RenderHeapKind::DEFAULT;
+  desc.usage = RenderBufferUsage::STORAGE;
+  ::testing::internal::CaptureStderr();
+  auto buffer = device->createBuffer(desc);
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(static_cast<const VulkanBuffer&>(*buffer).buffer, VkBuffer(VK_NULL_HANDLE));
+  EXPECT_NE(err.find("The device cannot allocate "), std::string::npos) << err;
+  EXPECT_NE(err.find("vkCreateBuffer failed with error code 0xFFFFFFFE.\n"), std::string::npos) << err;
+  EXPECT_EQ(buffer->map(), nullptr);
+
+  // A texture past the limit: 16 bytes a texel, square, about twice the largest allocation.
+  const uint32_t side = uint32_t(std::ceil(std::sqrt(double(largest) / 8.0)));
+  if (side > device->getCapabilities().maxTextureSize)
+    GTEST_SKIP() << "a texture past the largest allocation would be wider than the device allows";
+  ::testing::internal::CaptureStderr();
+  auto texture = device->createTexture(
+      RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, side, side, 1, 1, RenderPixelFormat::R32G32B32A32_FLOAT));
+  err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(static_cast<const VulkanTexture&>(*texture).image, VkImage(VK_NULL_HANDLE));
+  EXPECT_NE(err.find("vmaCreateImage failed with error code 0x"), std::string::npos) << err;
 }
 
 TEST_F(VulkanResourceTest, BlockCompressedCopiesRoundRowsUpToWholeBlocks) {

@@ -6,6 +6,8 @@
 
 #include "vyre/gpu/vulkan/vulkan_command_list.h"
 #include "vyre/gpu/vulkan/vulkan_conversions.h"
+#include "vyre/gpu/vulkan/vulkan_device.h"
+#include "vyre/gpu/vulkan/vulkan_memory.h"
 #include "vyre/gpu/vulkan/vulkan_pipeline.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
 
@@ -62,6 +64,30 @@ TEST(VulkanRequiredExtensions, PromotedExtensionsCountThroughCoreFeatures) {
   // The swap chain is never promoted.
   EXPECT_EQ(missingRequiredDeviceExtensions({"VK_KHR_swapchain"}, VK_API_VERSION_1_3, {true, true}),
             ExtensionNameSet{"VK_KHR_swapchain"});
+}
+
+TEST(VulkanRequiredExtensions, PromotedNamesAreEnabledOnlyBesideTheirFeatures) {
+  const std::string indexing = "VK_EXT_descriptor_indexing", scalar = "VK_EXT_scalar_block_layout",
+                    swapchain = "VK_KHR_swapchain", presentId = "VK_KHR_present_id";
+  ExtensionMatch listed;  // the device lists every required name and one optional name
+  listed.foundOptional = {presentId};
+  ExtensionMatch unlisted = listed;  // a 1.2 device that lists neither promoted name
+  unlisted.missing = {indexing, scalar};
+  const struct {
+    const ExtensionMatch& match;
+    CoreFeatureSupport enabled;
+    ExtensionNameSet expected;
+  } cases[] = {
+      {listed, {true, true}, {indexing, scalar, swapchain, presentId}},
+      {listed, {true, false}, {scalar, swapchain, presentId}},
+      {listed, {false, true}, {indexing, swapchain, presentId}},
+      {listed, {false, false}, {swapchain, presentId}},
+      {unlisted, {true, true}, {swapchain, presentId}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(deviceExtensionsToEnable(c.match, c.enabled), c.expected)
+        << "scalar " << c.enabled.scalarBlockLayout << ", indexing " << c.enabled.descriptorIndexing;
+  }
 }
 
 TEST(VulkanExtensions, MatchRemovesFoundNamesAndCollectsOptional) {
@@ -170,6 +196,83 @@ TEST(VulkanSwapChainRules, ImageCountAndPresentMode) {
   EXPECT_EQ(requestedPresentMode(false, VK_PRESENT_MODE_FIFO_KHR, true, true), VK_PRESENT_MODE_MAILBOX_KHR);
   EXPECT_EQ(requestedPresentMode(false, VK_PRESENT_MODE_FIFO_KHR, false, false), VK_PRESENT_MODE_FIFO_KHR);
   EXPECT_EQ(requestedPresentMode(true, VK_PRESENT_MODE_IMMEDIATE_KHR, true, true), VK_PRESENT_MODE_FIFO_KHR);
+}
+
+TEST(VulkanSwapChainRules, ExtentStaysWithinTheSurfaceLimits) {
+  VkSurfaceCapabilitiesKHR surface = {};
+  surface.minImageExtent = {64, 48};
+  surface.maxImageExtent = {1920, 1080};
+  const struct {
+    uint32_t width, height;
+    VkExtent2D expected;
+  } cases[] = {
+      {800, 600, {800, 600}},    // inside
+      {2560, 600, {1920, 600}},  // a window grown past the surface's last size
+      {32, 2000, {64, 1080}},    // each side on its own
+      {64, 1080, {64, 1080}},    // the limits themselves
+  };
+  for (const auto& c : cases) {
+    const VkExtent2D extent = clampSwapChainExtent(c.width, c.height, surface);
+    EXPECT_EQ(extent.width, c.expected.width) << c.width << " x " << c.height;
+    EXPECT_EQ(extent.height, c.expected.height) << c.width << " x " << c.height;
+  }
+  // A surface that allows no image (maximum 0) gives an empty extent.
+  surface.minImageExtent = surface.maxImageExtent = {0, 0};
+  EXPECT_EQ(clampSwapChainExtent(800, 600, surface).width, 0u);
+}
+
+TEST(VulkanMemoryRules, CandidatesArePreferredTypesFirstAndHeapsThatHoldTheSize) {
+  constexpr VkMemoryPropertyFlags local = VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT,
+                                  host = VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT,
+                                  cached = VK_MEMORY_PROPERTY_HOST_CACHED_BIT;
+  VkPhysicalDeviceMemoryProperties memory = {};
+  memory.memoryHeapCount = 2;
+  memory.memoryHeaps[0] = {256ull << 20, VK_MEMORY_HEAP_DEVICE_LOCAL_BIT};  // a small device-local heap
+  memory.memoryHeaps[1] = {8ull << 30, 0};
+  memory.memoryTypeCount = 4;
+  memory.memoryTypes[0] = {local, 0};
+  memory.memoryTypes[1] = {host, 1};
+  memory.memoryTypes[2] = {local | host, 0};
+  memory.memoryTypes[3] = {host | cached, 1};
+  using Access = VulkanMemoryAccess;
+  const struct {
+    uint32_t typeBits;
+    Access access;
+    VkDeviceSize size;
+    std::vector<uint32_t> expected;
+  } cases[] = {
+      {0xF, Access::DEVICE_LOCAL, 4096, {0, 2, 1, 3}},        // device-local first, then any other
+      {0xF, Access::DEVICE_LOCAL, 512ull << 20, {1, 3}},      // larger than the device-local heap
+      {0xF, Access::HOST_SEQUENTIAL_WRITE, 4096, {1, 2, 3}},  // host-visible only
+      {0xF, Access::HOST_RANDOM_ACCESS, 4096, {3, 1, 2}},     // cached first
+      {0x1, Access::HOST_RANDOM_ACCESS, 4096, {}},            // the resource allows no host type
+      {0xF, Access::DEVICE_LOCAL, 16ull << 30, {}},           // no heap holds it
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(memoryTypeCandidates(memory, c.typeBits, c.access, c.size), c.expected)
+        << "bits " << c.typeBits << ", access " << uint32_t(c.access) << ", size " << c.size;
+  }
+}
+
+TEST(VulkanMemoryRules, AFullTypeGivesWayToTheNextAndOtherFailuresStop) {
+  std::vector<uint32_t> tried;
+  auto attempt = [&](std::initializer_list<VkResult> results) {
+    tried.clear();
+    std::vector<VkResult> answers(results);
+    return [&tried, answers](uint32_t type) {
+      tried.push_back(type);
+      return answers[tried.size() - 1];
+    };
+  };
+  EXPECT_EQ(firstFittingType({0, 2, 1}, attempt({VK_ERROR_OUT_OF_DEVICE_MEMORY, VK_SUCCESS})), VK_SUCCESS);
+  EXPECT_EQ(tried, (std::vector<uint32_t>{0, 2}));
+  EXPECT_EQ(firstFittingType({0, 2}, attempt({VK_ERROR_OUT_OF_HOST_MEMORY, VK_ERROR_OUT_OF_DEVICE_MEMORY})),
+            VK_ERROR_OUT_OF_DEVICE_MEMORY);
+  EXPECT_EQ(tried, (std::vector<uint32_t>{0, 2}));
+  EXPECT_EQ(firstFittingType({0, 2}, attempt({VK_ERROR_MEMORY_MAP_FAILED, VK_SUCCESS})), VK_ERROR_MEMORY_MAP_FAILED);
+  EXPECT_EQ(tried, (std::vector<uint32_t>{0}));
+  EXPECT_EQ(firstFittingType({}, attempt({})), VK_ERROR_OUT_OF_DEVICE_MEMORY);
+  EXPECT_TRUE(tried.empty());
 }
 
 TEST(VulkanBindingTableRules, RegionsFollowEachOther) {

@@ -36,6 +36,11 @@ struct CoreFeatureSupport {
 };
 ExtensionNameSet missingRequiredDeviceExtensions(const ExtensionNameSet& missingNames, uint32_t deviceApiVersion,
                                                  const CoreFeatureSupport& core);
+// The device extensions to enable: every required one the device lists and every
+// optional one it lists, except that scalar block layout and descriptor indexing go
+// only beside their features (`enabled`: what the device is created with), since a
+// device created with the name must also have the feature.
+ExtensionNameSet deviceExtensionsToEnable(const ExtensionMatch& match, const CoreFeatureSupport& enabled);
 
 // An attachment kept in `layout` for the whole render pass.
 VkAttachmentDescription attachmentDescription(VkFormat format, VkSampleCountFlagBits samples, VkImageLayout layout,
@@ -131,12 +136,11 @@ class VulkanDevice : public RenderDevice {
  private:
   // Construction steps: the physical device with the best type score, the extended
   // properties of one kind, one queue family per queue kind (with the queues to create),
-  // the device extensions to enable and the logical device with its queues.
+  // and the logical device with its queues.
   bool choosePhysicalDevice();
   template <class Properties>
   void readProperties(Properties& properties, VkStructureType type);
   std::vector<VkDeviceQueueCreateInfo> chooseQueueFamilies();
-  void enableExtensions(const ExtensionMatch& match);
   bool createLogicalDevice(void* featureChain, const VkPhysicalDeviceFeatures& features,
                            const std::vector<VkDeviceQueueCreateInfo>& queueInfos);
 

@@ -2,9 +2,13 @@
 // driver in large blocks per memory type and handed out in aligned ranges. Custom
 // pools keep blocks of their own (of one memory type, with block-count limits);
 // dedicated requests get memory of their own. Host-visible blocks are mapped once,
-// on first use, and stay mapped while any range of them is mapped.
+// on first use, and stay mapped while any range of them is mapped. A request larger
+// than the device's largest allocation or than every heap it could use fails with a
+// message; when the preferred memory is full the next type that has what the
+// request requires serves it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,6 +34,16 @@ struct VulkanMemoryRequest {
   VulkanMemoryPool* pool = nullptr;
   VkDeviceSize minAlignment = 0;
 };
+
+// The memory types a request may take, best first: those among `typeBits` with the
+// flags the access requires, the ones that also have its preferred flags before the
+// others, leaving out types whose heap is smaller than `size`.
+std::vector<uint32_t> memoryTypeCandidates(const VkPhysicalDeviceMemoryProperties& properties, uint32_t typeBits,
+                                           VulkanMemoryAccess access, VkDeviceSize size);
+// Runs `attempt` on each candidate type in order until one succeeds: a type that is
+// out of memory gives way to the next, any other failure ends the search. Answers the
+// last result (out of device memory when there is no candidate).
+VkResult firstFittingType(const std::vector<uint32_t>& candidates, const std::function<VkResult(uint32_t)>& attempt);
 
 struct VulkanAllocation {
   VulkanMemoryBlock* block = nullptr;
@@ -62,6 +76,8 @@ class VulkanMemoryAllocator {
   const VkPhysicalDeviceMemoryProperties& memoryProperties() const { return properties; }
   // Blocks currently taken from the driver (dedicated allocations included).
   size_t blockCount() const;
+  // The largest single allocation the device allows (0: the device names none).
+  VkDeviceSize maxAllocationSize() const { return maxAllocation; }
 
  private:
   VkResult allocateFrom(std::vector<std::unique_ptr<VulkanMemoryBlock>>& blocks, uint32_t memoryType,
@@ -73,11 +89,15 @@ class VulkanMemoryAllocator {
   VkDevice device;
   VkPhysicalDeviceMemoryProperties properties = {};
   VkDeviceSize granularity = 1;
+  VkDeviceSize maxAllocation = 0;
   bool deviceAddresses;
   mutable std::mutex mutex;
   std::vector<std::vector<std::unique_ptr<VulkanMemoryBlock>>> blocksByType;
   std::vector<std::unique_ptr<VulkanMemoryBlock>> dedicatedBlocks;
   std::vector<std::unique_ptr<VulkanMemoryPool>> pools;
+  // Blocks of destroyed pools that still held live ranges; each is released when its
+  // last range is freed.
+  std::vector<std::unique_ptr<VulkanMemoryBlock>> orphanedBlocks;
 };
 
 }  // namespace Vyre

@@ -13,6 +13,11 @@ namespace Vyre {
 // lowered to the larger of minimum and maximum (a maximum of 0 means the minimum).
 uint32_t clampSwapChainImageCount(uint32_t requested, uint32_t minImageCount, uint32_t maxImageCount);
 
+// The images' extent for a window of `width` x `height`: each side brought into the
+// surface's minimum and maximum image extent (the window may already have changed
+// since the surface last reported its size).
+VkExtent2D clampSwapChainExtent(uint32_t width, uint32_t height, const VkSurfaceCapabilitiesKHR& surface);
+
 // The present mode a vsync request asks for, given the modes the surface offers.
 VkPresentModeKHR requestedPresentMode(bool vsync, VkPresentModeKHR current, bool mailboxSupported,
                                       bool immediateSupported);
@@ -25,8 +30,12 @@ class VulkanSwapChain : public RenderSwapChain {
   uint32_t textureCount;
   RenderWindow renderWindow;
   RenderPixelFormat format;
+  // The images' extent, and the window's client size when it was last measured
+  // (they differ when the surface's limits clamped the extent).
   uint32_t width = 0;
   uint32_t height = 0;
+  uint32_t windowWidth = 0;
+  uint32_t windowHeight = 0;
   VkSwapchainCreateInfoKHR createInfo = {};
   VkSurfaceFormatKHR surfaceFormat = {};
   VkPresentModeKHR presentMode = VK_PRESENT_MODE_FIFO_KHR;
