@@ -1,7 +1,8 @@
 // Cost per draw of recording (push constants + draw into one framebuffer) and of
-// submitting and waiting for a list of such draws.
+// submitting and waiting for a list of such draws, in wall time.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -114,19 +115,34 @@ void BM_RecordDraws(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordDraws)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Submitting a recorded list and waiting for the GPU to finish it: the time is the
+// wall clock's (the calling thread mostly sleeps in the fence wait, so its CPU time
+// says nothing), per draw and as a multiple of submitting an empty list, measured in
+// the same run.
 void BM_SubmitDraws(benchmark::State& state) {
   DrawScene& s = scene();
   const int64_t draws = state.range(0);
-  for (auto _ : state) {
-    state.PauseTiming();
-    s.record(draws);
-    state.ResumeTiming();
+  s.record(0);
+  const auto empty_start = std::chrono::steady_clock::now();
+  constexpr int kEmptySubmits = 20;
+  for (int i = 0; i < kEmptySubmits; i++) {
     s.submitAndWait();
   }
+  const double empty_seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - empty_start).count() / kEmptySubmits;
+  // The list stays recorded: each iteration submits the same draws again.
+  s.record(draws);
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    s.submitAndWait();
+  }
+  const double per_submit =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * draws);
-  state.counters["ns_per_draw"] =
-      benchmark::Counter(double(state.iterations() * draws), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_draw"] = per_submit * 1e9 / double(draws);
+  state.counters["empty_submit_us"] = empty_seconds * 1e6;
+  state.counters["times_empty_submit"] = per_submit / empty_seconds;
 }
-BENCHMARK(BM_SubmitDraws)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SubmitDraws)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
