@@ -45,6 +45,14 @@ double modeRate(const XRRModeInfo& mode) {
 
 }  // namespace
 
+uint32_t roundRefreshRate(double hertz) {
+  uint32_t whole = static_cast<uint32_t>(std::lround(std::max(hertz, 0.0)));
+  if (whole % 10 == 9) {
+    whole += 1;
+  }
+  return whole;
+}
+
 ApplicationWindow::~ApplicationWindow() {
   // The filter points at this window: put the previous one back before it goes.
   if (filterInstalled) {
@@ -156,12 +164,7 @@ void ApplicationWindow::detectRefreshRate() {
     std::fprintf(stderr, "EnumDisplaySettings failed.\n");
     return;
   }
-  // Displays report 59.94 for 60 and so on: a rate ending in 9 is one more.
-  uint32_t hz = static_cast<uint32_t>(std::lround(rate));
-  if (hz % 10 == 9) {
-    hz += 1;
-  }
-  refreshRate.store(hz);
+  refreshRate.store(roundRefreshRate(rate));
 }
 
 bool ApplicationWindow::windowMoved() {

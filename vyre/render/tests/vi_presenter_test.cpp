@@ -1,5 +1,7 @@
 #include "vyre/render/vi_presenter.h"
 
+#include "vyre/render/application_window.h"
+
 #include <gtest/gtest.h>
 
 namespace Vyre {
@@ -62,6 +64,19 @@ TEST(ViOutputRect, TheRegionIsTheFramebufferInSourcePixels) {
   EXPECT_EQ(scaled.regionHeight, 360.0f);
   const ViOutputRect degenerate = viOutputRect(1920, 1080, picture(320, (511u << 16) | 37), {1, 1, 0, 0}, 1);
   EXPECT_EQ(degenerate.regionHeight, 0.0f) << "no rows for an end below its start";
+}
+
+TEST(ApplicationWindow, DisplayRatesEndingIn9CountAsTheNextTen) {
+  for (const auto& [hertz, rate] : {std::pair{59.0, 60u},
+                                    {59.94, 60u},
+                                    {60.0, 60u},
+                                    {144.0, 144u},
+                                    {119.88, 120u},
+                                    {239.0, 240u},
+                                    {75.02, 75u},
+                                    {0.0, 0u}}) {
+    EXPECT_EQ(roundRefreshRate(hertz), rate) << hertz;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,10 @@
 
 namespace Vyre {
 
+// A display's rate in whole hertz, one more when it ends in 9: displays report 59.94
+// (or 59) for 60, 119.88 for 120 and so on.
+uint32_t roundRefreshRate(double hertz);
+
 class ApplicationWindow {
  public:
   // What the window reports to (the application).
