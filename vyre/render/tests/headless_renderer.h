@@ -1,10 +1,11 @@
 #pragma once
 
 // A renderer application set up on lavapipe with an offscreen swap chain, guest memory
-// and VI registers of its own; every presented frame is kept for the test to read.
+// and VI registers of its own; every presented frame is counted and, unless keepPixels
+// is cleared, kept for the test to read.
 
-#include <gtest/gtest.h>
-
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -122,6 +123,7 @@ class HeadlessRenderer {
   std::unique_ptr<Application> app;
   SetupResult result = SetupResult::Success;
   VulkanOffscreenSwapChain* swapChain = nullptr;
+  std::atomic<bool> keepPixels{true};
 
  private:
   void keep(const OffscreenFrame& shown) {
@@ -129,7 +131,9 @@ class HeadlessRenderer {
       std::lock_guard lock(mutex);
       frame.width = shown.width;
       frame.height = shown.height;
-      frame.bgra.assign(shown.pixels, shown.pixels + size_t{shown.width} * shown.height * 4);
+      if (keepPixels.load()) {
+        frame.bgra.assign(shown.pixels, shown.pixels + size_t{shown.width} * shown.height * 4);
+      }
       frames++;
     }
     arrived.notify_all();
