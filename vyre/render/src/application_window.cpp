@@ -58,6 +58,10 @@ ApplicationWindow::~ApplicationWindow() {
   if (filterInstalled) {
     SDL_SetEventFilter(previousFilter, previousFilterData);
   }
+  // The window opened here goes with it (its swap chain went with the device before).
+  if (ownsWindow && sdlWindow != nullptr) {
+    SDL_DestroyWindow(sdlWindow);
+  }
 }
 
 SDL_Window* ApplicationWindow::findSdlWindow() const {
@@ -99,6 +103,7 @@ bool ApplicationWindow::setupOwn(const char* title, Listener* windowListener) {
   if (sdlWindow == nullptr) {
     return false;
   }
+  ownsWindow = true;
   window.window = x11WindowOf(sdlWindow, &window.display);
   return window.window != 0 && window.display != nullptr;
 }

@@ -60,24 +60,50 @@ struct Frame {
   }
 };
 
-class HeadlessRenderer {
+// Guest memory, MI registers and VI registers of the test's own, bound as the runtime
+// binds the guest's.
+struct GuestMachine {
+  GuestMachine() : memory(kGuestMemorySize) {}
+  GuestMachine(const GuestMachine&) = delete;
+  GuestMachine& operator=(const GuestMachine&) = delete;
+
+  EmulatorBindings bindings() {
+    EmulatorBindings bound;
+    bound.rdram = memory.data();
+    bound.rdramSize = kGuestMemorySize;
+    for (uint32_t i = 0; i < bound.registers.size(); i++) {
+      bound.registers[i] = &registerWords[i];
+    }
+    for (uint32_t i = 0; i < kViRegisterCount; i++) {
+      bound.viRegisters[i] = &(vi.*kViRegisterFields[i]);
+    }
+    return bound;
+  }
+
+  void setVi(const ViPicture& p) { vi = p.registers(); }
+  // Guest memory keeps 32-bit words in host order: a halfword sits at address ^ 2.
+  void write16(uint32_t address, uint16_t value) { std::memcpy(memory.data() + (address ^ 2), &value, 2); }
+  void write32(uint32_t address, uint32_t value) { std::memcpy(memory.data() + address, &value, 4); }
+
+  std::vector<uint8_t> memory;
+  ViRegisters vi;
+  uint32_t registerWords[9] = {};
+};
+
+// Set-up options without the user's data folder or configuration file.
+inline AppSetupOptions isolatedOptions() {
+  AppSetupOptions options;
+  options.useUserDataFolder = false;
+  options.useConfigurationFile = false;
+  return options;
+}
+
+class HeadlessRenderer : public GuestMachine {
  public:
   // `configure` edits the user configuration before set-up.
   explicit HeadlessRenderer(uint32_t width = 1920, uint32_t height = 1080,
-                            const std::function<void(Application&)>& configure = nullptr)
-      : memory(kGuestMemorySize) {
-    EmulatorBindings bindings;
-    bindings.rdram = memory.data();
-    bindings.rdramSize = kGuestMemorySize;
-    for (uint32_t i = 0; i < bindings.registers.size(); i++) {
-      bindings.registers[i] = &registerWords[i];
-    }
-    for (uint32_t i = 0; i < kViRegisterCount; i++) {
-      bindings.viRegisters[i] = &(vi.*kViRegisterFields[i]);
-    }
-    AppSetupOptions options;
-    options.useUserDataFolder = false;
-    options.useConfigurationFile = false;
+                            const std::function<void(Application&)>& configure = nullptr) {
+    AppSetupOptions options = isolatedOptions();
     options.offscreenSwapChain = [this, width, height](RenderCommandQueue& queue, uint32_t count,
                                                        RenderPixelFormat format) {
       auto chain = std::make_unique<VulkanOffscreenSwapChain>(static_cast<VulkanCommandQueue*>(&queue), width, height,
@@ -86,7 +112,7 @@ class HeadlessRenderer {
       swapChain = chain.get();
       return chain;
     };
-    app = std::make_unique<Application>(bindings, options);
+    app = std::make_unique<Application>(bindings(), options);
     if (configure) {
       configure(*app);
     }
@@ -97,11 +123,6 @@ class HeadlessRenderer {
       app->end();
     }
   }
-
-  void setVi(const ViPicture& p) { vi = p.registers(); }
-  // Guest memory keeps 32-bit words in host order: a halfword sits at address ^ 2.
-  void write16(uint32_t address, uint16_t value) { std::memcpy(memory.data() + (address ^ 2), &value, 2); }
-  void write32(uint32_t address, uint32_t value) { std::memcpy(memory.data() + address, &value, 4); }
 
   // Waits until `count` frames have been presented in all, for up to 20 seconds.
   bool waitForFrames(uint64_t count) {
@@ -117,9 +138,6 @@ class HeadlessRenderer {
     return frames;
   }
 
-  std::vector<uint8_t> memory;
-  ViRegisters vi;
-  uint32_t registerWords[9] = {};
   std::unique_ptr<Application> app;
   SetupResult result = SetupResult::Success;
   VulkanOffscreenSwapChain* swapChain = nullptr;

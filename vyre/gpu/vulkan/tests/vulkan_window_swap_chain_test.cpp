@@ -11,7 +11,8 @@
 // Last: the X11 headers define macros (None, Bool, ...) that the headers above use as names.
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xutil.h>
+
+#include "platform/testing/window_pixel.h"
 
 using namespace Vyre;
 
@@ -53,20 +54,8 @@ class VulkanWindowSwapChainTest : public gputest::GpuFixture {
     presentClearedFrame(swapChain, acquired.get(), rendered.get(), colour);
   }
 
-  // The window's pixel at (x, y) as 0xRRGGBB once the X server shows `expected`, or the last seen.
   unsigned long windowPixel(int x, int y, unsigned long expected) {
-    unsigned long seen = ~0ul;
-    for (int attempt = 0; attempt < 100 && seen != expected; attempt++) {
-      XImage* image = XGetImage(renderWindow.display, renderWindow.window, x, y, 1, 1, AllPlanes, ZPixmap);
-      if (image != nullptr) {
-        seen = XGetPixel(image, 0, 0) & 0xFFFFFF;
-        XDestroyImage(image);
-      }
-      if (seen != expected) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-    }
-    return seen;
+    return platform::testing::window_pixel(renderWindow.display, renderWindow.window, x, y, expected);
   }
 
   platform::testing::XvfbServer xvfb;

@@ -63,6 +63,7 @@ class ApplicationWindow {
   int32_t lastLeft = 0x7FFFFFFF;
   int32_t lastTop = 0x7FFFFFFF;
   SDL_Window* sdlWindow = nullptr;
+  bool ownsWindow = false;  // opened by setupOwn, closed with this object
   SDL_EventFilter previousFilter = nullptr;
   void* previousFilterData = nullptr;
   bool filterInstalled = false;
