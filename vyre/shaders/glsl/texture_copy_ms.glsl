@@ -1,5 +1,7 @@
 #extension GL_EXT_samplerless_texture_functions : require
-// Copies texels of a multisampled source as the average of its SAMPLE_COUNT samples.
+#extension GL_EXT_control_flow_attributes : require
+// Copies texels of a multisampled source as the average of its SAMPLE_COUNT samples
+// (the loop over them is unrolled).
 layout(push_constant) uniform TextureCopyCB {
   vec2 uvScroll;
   vec2 uvScale;
@@ -14,7 +16,7 @@ layout(location = 0) out vec4 outColor;
 void main() {
   const ivec2 texel = ivec2(uvec2(inUV * gConstants.uvScale + gConstants.uvScroll));
   vec4 sum = vec4(0.0);
-  for (int i = 0; i < SAMPLE_COUNT; i++) {
+  [[unroll]] for (int i = 0; i < SAMPLE_COUNT; i++) {
     sum += texelFetch(gInput, texel, i);
   }
   outColor = sum / float(SAMPLE_COUNT);

@@ -230,17 +230,24 @@ TEST(ShaderBlobs, EveryModulePassesTheValidator) {
   }
 }
 
-// The modules carry no debug names or source text: the program's own analysis reads them.
-TEST(ShaderBlobs, DebugInformationIsStripped) {
+// The modules carry no debug names or source text, no loops (but the box filter's,
+// whose bounds are push constants) and no dynamically indexed vectors: the program's
+// own analysis reads them.
+TEST(ShaderBlobs, DebugInformationLoopsAndDynamicVectorIndexingAreLeftOut) {
   constexpr uint32_t kOpSource = 3, kOpName = 5, kOpMemberName = 6, kOpString = 7, kOpLine = 8;
+  constexpr uint32_t kOpVectorExtractDynamic = 77, kOpVectorInsertDynamic = 78, kOpLoopMerge = 246;
   for (uint32_t i = 0; i < static_cast<uint32_t>(BuiltinShader::Count); i++) {
     const ShaderBlob& blob = builtinShader(static_cast<BuiltinShader>(i));
+    const bool mayLoop = std::string(blob.name) == "box_filter.comp";
     const size_t words = blob.byteSize / 4;
     for (size_t at = 5; at < words;) {
       const uint32_t opcode = blob.words[at] & 0xFFFF, length = blob.words[at] >> 16;
       EXPECT_TRUE(opcode != kOpSource && opcode != kOpName && opcode != kOpMemberName && opcode != kOpString &&
                   opcode != kOpLine)
           << blob.name << " has debug opcode " << opcode;
+      EXPECT_TRUE(opcode != kOpVectorExtractDynamic && opcode != kOpVectorInsertDynamic)
+          << blob.name << " indexes a vector dynamically";
+      EXPECT_TRUE(opcode != kOpLoopMerge || mayLoop) << blob.name << " has a loop";
       ASSERT_GT(length, 0u) << blob.name;
       at += length;
     }
