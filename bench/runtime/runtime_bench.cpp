@@ -1,6 +1,17 @@
 // Guest loads and stores through the address translation, and function lookups.
+//
+// Each access benchmark reads its guest addresses from a table (as recompiled code
+// gets them from registers loaded from memory), so the compiler cannot fold the
+// translation away, and reports `x_raw`: its time per access over that of plain host
+// accesses to the same bytes through host offsets from a table, measured in the same
+// run.
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <vector>
 
 #include "recomp/memory.h"
 #include "recomp/overlays.h"
@@ -12,32 +23,113 @@ uint8_t* guest_memory() {
   return rdram;
 }
 
-void BM_WindowLoadStore(benchmark::State& state) {
-  uint8_t* rdram = guest_memory();
-  uint32_t address = 0x80000000;
-  for (auto _ : state) {
-    const gpr a = recomp::sign_extend32(address);
-    recomp::store<uint32_t>(rdram, a, recomp::load<uint32_t>(rdram, a) + 1);
-    address = 0x80000000 | ((address + 0x1234) & 0x7FFFFC);
-  }
-  state.SetItemsProcessed(state.iterations() * 2);
-}
-BENCHMARK(BM_WindowLoadStore);
+constexpr size_t kAddresses = 4096;  // a power of two
+constexpr size_t kBatch = 256;       // accesses per benchmark iteration
 
-void BM_MappedRangeLoadStore(benchmark::State& state) {
-  uint8_t* rdram = guest_memory();
-  // The last entry, so every access scans the whole table.
-  recomp::mapped_range_table[31] = recomp::MappedRange{1, 0xE0000000, 0x400000, 0x10000};
-  uint32_t offset = 0;
-  for (auto _ : state) {
-    const gpr a = recomp::sign_extend32(0xE0000000 + offset);
-    recomp::store<uint32_t>(rdram, a, recomp::load<uint32_t>(rdram, a) + 1);
-    offset = (offset + 0x124) & 0xFFFC;
+// Word addresses `base` + random offsets below `span`, and the host offsets they reach.
+struct AddressTable {
+  std::vector<gpr> guest;
+  std::vector<uint32_t> host;
+  AddressTable(uint32_t base, uint32_t span) {
+    std::mt19937 random(7);
+    uint8_t* rdram = guest_memory();
+    for (size_t i = 0; i < kAddresses; ++i) {
+      const gpr address = recomp::sign_extend32(base + (static_cast<uint32_t>(random()) % span & ~3u));
+      guest.push_back(address);
+      host.push_back(static_cast<uint32_t>(guest_address_to_host(rdram, address) - rdram));
+    }
   }
-  recomp::mapped_range_table[31] = {};
-  state.SetItemsProcessed(state.iterations() * 2);
+};
+
+// One batch of read-modify-writes at host offsets: the baseline.
+__attribute__((noinline)) void raw_batch(uint8_t* rdram, const uint32_t* offsets, size_t start) {
+  for (size_t i = 0; i < kBatch; ++i) {
+    uint32_t* word = reinterpret_cast<uint32_t*>(rdram + offsets[(start + i) & (kAddresses - 1)]);
+    *word += 1;
+  }
 }
-BENCHMARK(BM_MappedRangeLoadStore);
+
+// The same through the typed accessors of the runtime and the guest toolkit.
+__attribute__((noinline)) void typed_batch(uint8_t* rdram, const gpr* addresses, size_t start) {
+  for (size_t i = 0; i < kBatch; ++i) {
+    const gpr a = addresses[(start + i) & (kAddresses - 1)];
+    recomp::store<uint32_t>(rdram, a, recomp::load<uint32_t>(rdram, a) + 1);
+  }
+}
+
+// The same as recompiled code writes it: a load and a store, each translated.
+__attribute__((noinline)) void recompiled_batch(uint8_t* rdram, const gpr* addresses, size_t start) {
+  for (size_t i = 0; i < kBatch; ++i) {
+    const gpr a = addresses[(start + i) & (kAddresses - 1)];
+    const int32_t value = MEM_W(0, a);
+    MEM_W(0, a) = value + 1;
+  }
+}
+
+// Seconds per access of the baseline over the same bytes: the best of three rounds.
+double raw_seconds_per_access(const AddressTable& table) {
+  uint8_t* rdram = guest_memory();
+  constexpr int kRounds = 3, kBatches = 4000;
+  double best = 1e9;
+  for (int round = 0; round < kRounds; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int b = 0; b < kBatches; ++b) {
+      raw_batch(rdram, table.host.data(), static_cast<size_t>(b) * kBatch);
+      benchmark::ClobberMemory();
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    best = std::min(best, elapsed.count() / (kBatches * kBatch));
+  }
+  return best;
+}
+
+enum class Form { kRaw, kTyped, kRecompiled };
+
+void access_benchmark(benchmark::State& state, const AddressTable& table) {
+  uint8_t* rdram = guest_memory();
+  const Form form = static_cast<Form>(state.range(0));
+  const double raw = raw_seconds_per_access(table);
+  size_t start = 0;
+  const auto begin = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    if (form == Form::kRaw) {
+      raw_batch(rdram, table.host.data(), start);
+    } else if (form == Form::kTyped) {
+      typed_batch(rdram, table.guest.data(), start);
+    } else {
+      recompiled_batch(rdram, table.guest.data(), start);
+    }
+    benchmark::ClobberMemory();
+    start += kBatch;
+  }
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;
+  const double accesses = static_cast<double>(state.iterations()) * kBatch;
+  state.SetItemsProcessed(static_cast<int64_t>(accesses));
+  state.counters["x_raw"] = (elapsed.count() / accesses) / raw;
+}
+
+// Addresses in the cached and the uncached 8 MiB windows.
+void BM_WindowLoadStore(benchmark::State& state) {
+  static const AddressTable cached(0x80000000, 0x800000);
+  static const AddressTable uncached(0xA0000000, 0x800000);
+  access_benchmark(state, state.range(1) ? uncached : cached);
+}
+BENCHMARK(BM_WindowLoadStore)->ArgNames({"form", "uncached"})->ArgsProduct({{0, 1, 2}, {0, 1}});
+
+// Addresses in a 64 KiB mapped range held by table entry 0 or 31 (the other entries
+// valid elsewhere, so a scan of the table would pass them all).
+void BM_MappedRangeLoadStore(benchmark::State& state) {
+  const size_t slot = static_cast<size_t>(state.range(1));
+  for (size_t i = 0; i < recomp::kMappedRangeCount; ++i) {
+    recomp::set_mapped_range(i, recomp::MappedRange{1, static_cast<uint32_t>(0xC0000000 + 0x100000 * i),
+                                                    static_cast<uint32_t>(0x200000 + 0x1000 * i), 0x1000});
+  }
+  recomp::set_mapped_range(slot, recomp::MappedRange{1, 0xE0000000, 0x400000, 0x10000});
+  static const AddressTable range(0xE0000000, 0x10000);
+  access_benchmark(state, range);
+  recomp::set_mapped_ranges({});
+}
+BENCHMARK(BM_MappedRangeLoadStore)->ArgNames({"form", "slot"})->ArgsProduct({{0, 1, 2}, {0, 31}});
 
 void noop(uint8_t*, recomp_context*) {}
 

@@ -74,7 +74,7 @@ std::vector<uint8_t> make_trailer() {
     put32(out, static_cast<uint32_t>(overlays::section_number(section.position)));
     put32(out, overlays::get_section_guest_address(section.position));
   }
-  for (const MappedRange& range : mapped_range_table) {
+  for (const MappedRange& range : mapped_range_table()) {
     put32(out, range.valid);
     put32(out, range.virtual_start);
     put32(out, range.physical_start);
@@ -207,7 +207,7 @@ void perform_queued_state(uint8_t* rdram) {
     std::memcpy(rdram, load->image.get(), kSaveStateImageSize);
     if (load->has_code_state) {
       overlays::restore_loaded_sections(load->sections);
-      mapped_range_table = load->ranges;
+      set_mapped_ranges(load->ranges);
     }
   } else if (save && !write_state_file(*save, rdram)) {
     const std::string text = "Could not write the save state " + save->string();

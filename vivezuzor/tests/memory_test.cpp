@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "platform/testing/child_process.h"
 
 namespace {
@@ -18,9 +21,9 @@ class GuestMemoryTest : public ::testing::Test {
   void SetUp() override {
     rdram = guest_memory();
     ASSERT_NE(rdram, nullptr);
-    recomp::mapped_range_table = {};
+    recomp::set_mapped_ranges({});
   }
-  void TearDown() override { recomp::mapped_range_table = {}; }
+  void TearDown() override { recomp::set_mapped_ranges({}); }
 
   void map(uint32_t entry, uint32_t page_mask, uint32_t virtual_address, uint32_t physical) {
     recomp_context ctx{};
@@ -50,7 +53,7 @@ TEST_F(GuestMemoryTest, TranslatesWindowsAndFallBack) {
 
 TEST_F(GuestMemoryTest, MappedRangesUseMaskedEntryAlignedStartAndWrap) {
   map(40, 0, 0x00401234, 0x7FF800);  // entry 8, one 0x1000-byte page at 0x00401000
-  const recomp::MappedRange& entry = recomp::mapped_range_table[8];
+  const recomp::MappedRange& entry = recomp::mapped_range_table()[8];
   EXPECT_EQ(entry.valid, 1);
   EXPECT_EQ(entry.size, 0x1000u);
   EXPECT_EQ(entry.virtual_start, 0x00401000u);
@@ -61,14 +64,14 @@ TEST_F(GuestMemoryTest, MappedRangesUseMaskedEntryAlignedStartAndWrap) {
   EXPECT_EQ(guest_address_to_host(rdram, 0x00402000), rdram + static_cast<uint32_t>(0x00402000u + 0x80000000u));
 
   map(3, 0x6000, 0x00500000, 0x1000);  // page mask 0x6000: 0x4000-byte range
-  EXPECT_EQ(recomp::mapped_range_table[3].size, 0x4000u);
+  EXPECT_EQ(recomp::mapped_range_table()[3].size, 0x4000u);
   EXPECT_EQ(guest_address_to_host(rdram, 0x00503FFC), rdram + 0x4FFC);
 
   recomp_context ctx{};
   ctx.r4 = 40;
   osUnmapRange_recomp(rdram, &ctx);
-  EXPECT_EQ(recomp::mapped_range_table[8].valid, 0);
-  EXPECT_EQ(recomp::mapped_range_table[8].size, 0x1000u);
+  EXPECT_EQ(recomp::mapped_range_table()[8].valid, 0);
+  EXPECT_EQ(recomp::mapped_range_table()[8].size, 0x1000u);
   EXPECT_EQ(guest_address_to_host(rdram, 0x00401000), rdram + static_cast<uint32_t>(0x00401000u + 0x80000000u));
 }
 
@@ -135,6 +138,103 @@ TEST_F(GuestMemoryTest, UnalignedLoadsAndStores) {
     do_swr(rdram, word + c.k, old);
     EXPECT_EQ(recomp::load<uint32_t>(rdram, word), c.swr) << c.k;
   }
+}
+
+// Every access reaches the byte the steps give, for tables of overlapping, wrapping and
+// unaligned ranges: a value stored through the primitives is read back at the
+// pointer of guest_address_to_host, and the other way round.
+TEST_F(GuestMemoryTest, AccessesReachTheBytesTheStepsGive) {
+  std::mt19937 random(17);
+  auto pick = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+  for (int round = 0; round < 40; ++round) {
+    recomp::MappedRangeTable table{};
+    const int entries = 1 + pick(8);
+    for (int e = 0; e < entries; ++e) {
+      const uint32_t size = 0x1000u << pick(6);
+      // Virtual starts away from the windows, or on them (the windows win), or
+      // wrapping at 4 GiB; physical starts on pages, near the 8 MiB end, or off a page.
+      const uint32_t spots[] = {
+          0x00400000, 0x7FFFF000, 0xE0000000, 0xC0000000 + pick(0x100) * 0x1000, pick(0x80000) * 0x1000,
+          0x80100000, 0x90000000};
+      const uint32_t virtual_start = spots[pick(7)] & (0u - size);
+      uint32_t physical = pick(0x800) * 0x1000;
+      if (pick(4) == 0)
+        physical = 0x7FF000 + pick(2) * 0x800000;
+      if (pick(6) == 0)
+        physical += 4 * (1 + pick(0x3FF));
+      table[pick(32)] = recomp::MappedRange{1, virtual_start, physical, size};
+    }
+    recomp::set_mapped_ranges(table);
+    for (int probe = 0; probe < 400; ++probe) {
+      const recomp::MappedRange& range = table[pick(32)];
+      uint32_t address;
+      switch (pick(4)) {
+        case 0:
+          address = (pick(2) ? 0x80000000u : 0xA0000000u) + pick(0x800000);
+          break;
+        case 1:
+          address = 0x80800000u + pick(0x1000000);  // the heap, reached by the fall-back
+          break;
+        default:
+          address = range.valid ? range.virtual_start + pick(range.size + 0x40) - 0x20 : pick(0xFFFFFFFF);
+      }
+      address &= ~3u;
+      const gpr reg = sx(address);
+      uint8_t* steps = guest_address_to_host(rdram, reg);
+      if (static_cast<uint64_t>(steps - rdram) >= recomp::kGuestCommittedSize)
+        continue;  // the no-access part
+      const uint32_t value = static_cast<uint32_t>(random());
+      recomp::store<uint32_t>(rdram, reg, value);
+      uint32_t seen;
+      std::memcpy(&seen, steps, 4);
+      ASSERT_EQ(seen, value) << std::hex << "address " << address << " round " << std::dec << round;
+      seen = ~seen;
+      std::memcpy(steps, &seen, 4);
+      ASSERT_EQ(static_cast<uint32_t>(MEM_W(0, reg)), ~value) << std::hex << address;
+      ASSERT_EQ(MEM_BU(1, reg), static_cast<uint8_t>(~value >> 16)) << std::hex << address;
+    }
+  }
+}
+
+// A range whose physical start is not on a page reaches its bytes too, for every
+// access width, and one beside it on a page still is an alias.
+TEST_F(GuestMemoryTest, ARangeOffAPageReachesItsBytes) {
+  map(1, 0x6000, 0x00400000, 0x7FE000);  // wraps past 8 MiB
+  map(2, 0, 0x00500000, 0x3008);         // off a page by 8 bytes
+  recomp::store<uint32_t>(rdram, sx(0x80000000), 0x01020304);
+  EXPECT_EQ(recomp::load<uint32_t>(rdram, 0x00402000), 0x01020304u);
+  recomp::store<uint32_t>(rdram, 0x00500FFC, 0xA1B2C3D4);  // the last word of its page
+  EXPECT_EQ(recomp::load<uint32_t>(rdram, sx(0x80004004)), 0xA1B2C3D4u);
+  recomp::store<uint8_t>(rdram, sx(0x80003008), 0x5E);
+  EXPECT_EQ(MEM_BU(0, 0x00500000), 0x5E);
+  MEM_H(2, 0x00500010) = -2;
+  EXPECT_EQ(recomp::load<int16_t>(rdram, sx(0x8000301A)), -2);
+  recomp::store<uint64_t>(rdram, 0x00500100, 0x1122334455667788ull);
+  EXPECT_EQ(recomp::load<uint64_t>(rdram, sx(0x80003108)), 0x1122334455667788ull);
+  EXPECT_EQ(do_lwl(rdram, 0, 0x00500101), recomp::sign_extend32(0x22334400));
+  // After an unmap its pages are the fall-back again (no access above 512 MiB).
+  recomp_context ctx{};
+  ctx.r4 = 2;
+  osUnmapRange_recomp(rdram, &ctx);
+  EXPECT_EQ(guest_address_to_host(rdram, 0x00500000), rdram + 0x80500000u);
+}
+
+// A child's writes stay in the child, as with private memory, and it sees what the
+// parent wrote before.
+TEST_F(GuestMemoryTest, AChildOfForkHasGuestMemoryOfItsOwn) {
+  map(5, 0, 0xE0000000, 0x4000);
+  recomp::store<uint32_t>(rdram, sx(0x80004000), 0x11111111);
+  recomp::store<uint32_t>(rdram, sx(0x81000000), 0x22222222);
+  const platform::testing::ChildResult result = platform::testing::run_in_child([this] {
+    EXPECT_EQ(recomp::load<uint32_t>(rdram, sx(0xE0000000)), 0x11111111u);
+    EXPECT_EQ(recomp::load<uint32_t>(rdram, sx(0x81000000)), 0x22222222u);
+    recomp::store<uint32_t>(rdram, sx(0xE0000000), 0x33333333);
+    EXPECT_EQ(recomp::load<uint32_t>(rdram, sx(0xA0004000)), 0x33333333u);
+    recomp::store<uint32_t>(rdram, sx(0x81000000), 0x44444444);
+  });
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(recomp::load<uint32_t>(rdram, sx(0xE0000000)), 0x11111111u);
+  EXPECT_EQ(recomp::load<uint32_t>(rdram, sx(0x81000000)), 0x22222222u);
 }
 
 TEST(GuestMemoryFault, StrayAccessIsReportedWithItsGuestAddress) {

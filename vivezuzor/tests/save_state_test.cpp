@@ -125,7 +125,7 @@ TEST(SaveState, ARoundTripRestoresMemoryRoomAndMappedRanges) {
     uint8_t* rdram = test_rdram();
     overlays::load_overlays(0x10000, static_cast<int32_t>(0x80400000), 0x100);
     overlays::replace_function(0x80500000, room_function<9>);  // a hook installed at boot
-    mapped_range_table[3] = MappedRange{1, 0x70000000, 0x100000, 0x2000};
+    set_mapped_range(3, MappedRange{1, 0x70000000, 0x100000, 0x2000});
     for (uint32_t i = 0; i < 64; ++i)
       rdram[0x123400 + i] = static_cast<uint8_t>(i);
     rdram[kSaveStateImageSize - 1] = 0xEE;
@@ -154,7 +154,7 @@ TEST(SaveState, ARoundTripRestoresMemoryRoomAndMappedRanges) {
     std::memset(rdram + 0x123400, 0, 64);
     rdram[kSaveStateImageSize - 1] = 0;
     rdram[kSaveStateImageSize] = 0x22;
-    mapped_range_table[3] = MappedRange{};
+    set_mapped_range(3, MappedRange{});
 
     ASSERT_EQ(request_load_state(slot), SaveStateResult::Ok);
     perform_queued_state(rdram);
@@ -166,8 +166,8 @@ TEST(SaveState, ARoundTripRestoresMemoryRoomAndMappedRanges) {
     recomp_context hooked{};
     get_function(static_cast<int32_t>(0x80500000))(nullptr, &hooked);
     EXPECT_EQ(hooked.r2, 9u);
-    EXPECT_EQ(mapped_range_table[3].virtual_start, 0x70000000u);
-    EXPECT_EQ(mapped_range_table[3].valid, 1);
+    EXPECT_EQ(mapped_range_table()[3].virtual_start, 0x70000000u);
+    EXPECT_EQ(mapped_range_table()[3].valid, 1);
   });
 }
 

@@ -29,26 +29,42 @@ struct MappedRange {
 inline constexpr size_t kMappedRangeCount = 32;
 using MappedRangeTable = std::array<MappedRange, kMappedRangeCount>;
 
-// Process-wide; written only by the running guest thread through the map services.
-extern MappedRangeTable mapped_range_table;
+namespace detail {
+// Process-wide; written only through set_mapped_range(s), by the running guest thread.
+extern MappedRangeTable mapped_ranges;
+}  // namespace detail
+
+inline const MappedRangeTable& mapped_range_table() { return detail::mapped_ranges; }
+// Writes one entry (or the whole table) and updates the aliases of every live block.
+void set_mapped_range(size_t index, const MappedRange& range);
+void set_mapped_ranges(const MappedRangeTable& table);
 
 // Reserves the 4 GiB block without access and makes the first 512 MiB read-write.
 // Returns null when either step fails (the block is released again). Accesses that
 // land in the no-access part are reported with their guest address and end the
 // process with status 1.
+//
+// The read-write part is a memory file: the uncached window (host offsets 0x20000000
+// onward) and every valid mapped range (at host offset virtual start + 0x80000000) show
+// the same file pages as the bytes they translate to, so that an access is the base
+// plus the 32-bit address + 0x80000000, with no test (access_host below). A range whose
+// physical start is not on a page cannot be shown that way: its pages have no access,
+// and each access there runs single-stepped over a copy of its bytes (slow, exact). A
+// child made by fork() gets a copy of the file of its own, as of private memory.
 uint8_t* reserve_guest_memory();
 // Releases the block; prints "Failed to free rdram" when that fails.
 void release_guest_memory(uint8_t* rdram);
 
 }  // namespace recomp
 
-// Translates a guest address (a 64-bit register value plus offset) into a host pointer.
+// Translates a guest address (a 64-bit register value plus offset) into a host pointer,
+// step by step: the two direct windows, the mapped ranges in index order, the fall-back.
 inline uint8_t* guest_address_to_host(uint8_t* rdram, gpr address) {
   const uint32_t address32 = static_cast<uint32_t>(address);
   if (recomp::in_direct_window(address32)) {
     return recomp::host_of_physical(rdram, address32);
   }
-  for (const recomp::MappedRange& range : recomp::mapped_range_table) {
+  for (const recomp::MappedRange& range : recomp::detail::mapped_ranges) {
     const uint32_t offset = address32 - range.virtual_start;
     if (range.valid && offset < range.size) {
       return rdram + ((range.physical_start + offset) & recomp::kRamMask);
@@ -57,6 +73,18 @@ inline uint8_t* guest_address_to_host(uint8_t* rdram, gpr address) {
   return rdram + static_cast<uint32_t>(address32 + recomp::kCachedWindow);
 }
 
+namespace recomp {
+
+// The host byte a guest access at `address` touches: the same byte as
+// guest_address_to_host, reached through the block's aliases (another host address for
+// the uncached window and the mapped ranges). Outside the cached window it needs a
+// block from reserve_guest_memory.
+inline uint8_t* access_host(uint8_t* rdram, gpr address) {
+  return rdram + static_cast<uint32_t>(static_cast<uint32_t>(address) + kCachedWindow);
+}
+
+}  // namespace recomp
+
 // The guest's TLB-map services, called directly by guest code.
 void osMapRange_recomp(uint8_t* rdram, recomp_context* ctx);
 void osUnmapRange_recomp(uint8_t* rdram, recomp_context* ctx);
@@ -64,21 +92,21 @@ void osUnmapRange_recomp(uint8_t* rdram, recomp_context* ctx);
 // Memory-access primitives of recompiled code: lvalues at base register + offset.
 #define MEM_W(offset, reg)      \
   (*reinterpret_cast<int32_t*>( \
-      guest_address_to_host(rdram, static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset)))))
+      recomp::access_host(rdram, static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset)))))
 #define MEM_WU(offset, reg)      \
   (*reinterpret_cast<uint32_t*>( \
-      guest_address_to_host(rdram, static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset)))))
-#define MEM_H(offset, reg)                            \
-  (*reinterpret_cast<int16_t*>(guest_address_to_host( \
+      recomp::access_host(rdram, static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset)))))
+#define MEM_H(offset, reg)                          \
+  (*reinterpret_cast<int16_t*>(recomp::access_host( \
       rdram, recomp::half_offset(static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))))))
-#define MEM_HU(offset, reg)                            \
-  (*reinterpret_cast<uint16_t*>(guest_address_to_host( \
+#define MEM_HU(offset, reg)                          \
+  (*reinterpret_cast<uint16_t*>(recomp::access_host( \
       rdram, recomp::half_offset(static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))))))
-#define MEM_B(offset, reg)                           \
-  (*reinterpret_cast<int8_t*>(guest_address_to_host( \
+#define MEM_B(offset, reg)                         \
+  (*reinterpret_cast<int8_t*>(recomp::access_host( \
       rdram, recomp::byte_offset(static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))))))
-#define MEM_BU(offset, reg)                           \
-  (*reinterpret_cast<uint8_t*>(guest_address_to_host( \
+#define MEM_BU(offset, reg)                         \
+  (*reinterpret_cast<uint8_t*>(recomp::access_host( \
       rdram, recomp::byte_offset(static_cast<gpr>(reg) + static_cast<gpr>(static_cast<int64_t>(offset))))))
 
 namespace recomp {
@@ -92,20 +120,20 @@ template <class T>
 inline T load(uint8_t* rdram, gpr address) {
   static_assert(std::is_arithmetic_v<T>);
   if constexpr (sizeof(T) == 1) {
-    return static_cast<T>(*guest_address_to_host(rdram, byte_offset(address)));
+    return static_cast<T>(*access_host(rdram, byte_offset(address)));
   } else if constexpr (sizeof(T) == 2) {
     uint16_t raw;
-    std::memcpy(&raw, guest_address_to_host(rdram, half_offset(address)), 2);
+    std::memcpy(&raw, access_host(rdram, half_offset(address)), 2);
     return static_cast<T>(raw);
   } else if constexpr (sizeof(T) == 4) {
     T value;
-    std::memcpy(&value, guest_address_to_host(rdram, address), 4);
+    std::memcpy(&value, access_host(rdram, address), 4);
     return value;
   } else {
     static_assert(sizeof(T) == 8);
     uint32_t hi, lo;
-    std::memcpy(&hi, guest_address_to_host(rdram, address), 4);
-    std::memcpy(&lo, guest_address_to_host(rdram, address + 4), 4);
+    std::memcpy(&hi, access_host(rdram, address), 4);
+    std::memcpy(&lo, access_host(rdram, address + 4), 4);
     const uint64_t raw = (static_cast<uint64_t>(hi) << 32) | lo;
     T value;
     std::memcpy(&value, &raw, 8);
@@ -117,19 +145,19 @@ template <class T>
 inline void store(uint8_t* rdram, gpr address, T value) {
   static_assert(std::is_arithmetic_v<T>);
   if constexpr (sizeof(T) == 1) {
-    *guest_address_to_host(rdram, byte_offset(address)) = static_cast<uint8_t>(value);
+    *access_host(rdram, byte_offset(address)) = static_cast<uint8_t>(value);
   } else if constexpr (sizeof(T) == 2) {
     const uint16_t raw = static_cast<uint16_t>(value);
-    std::memcpy(guest_address_to_host(rdram, half_offset(address)), &raw, 2);
+    std::memcpy(access_host(rdram, half_offset(address)), &raw, 2);
   } else if constexpr (sizeof(T) == 4) {
-    std::memcpy(guest_address_to_host(rdram, address), &value, 4);
+    std::memcpy(access_host(rdram, address), &value, 4);
   } else {
     static_assert(sizeof(T) == 8);
     uint64_t raw;
     std::memcpy(&raw, &value, 8);
     const uint32_t hi = static_cast<uint32_t>(raw >> 32), lo = static_cast<uint32_t>(raw);
-    std::memcpy(guest_address_to_host(rdram, address), &hi, 4);
-    std::memcpy(guest_address_to_host(rdram, address + 4), &lo, 4);
+    std::memcpy(access_host(rdram, address), &hi, 4);
+    std::memcpy(access_host(rdram, address + 4), &lo, 4);
   }
 }
 
