@@ -1,9 +1,13 @@
 // Speed of the RSP paths: instructions per second of the low-level core with and
 // without the code generator, and audio tasks as a multiple of real time on the
-// audio-list interpreter and on the core.
+// audio-list interpreter and on the core. The code generator's runs also report
+// `x_interpreter`: the interpreter's time for the same program, measured in the same
+// run, over its own.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -53,17 +57,42 @@ uint64_t instructions_of(const std::vector<uint32_t>& program) {
   return 0x10000000 - static_cast<uint64_t>(counter.cpu->state.cycles_left);
 }
 
-void run_program(benchmark::State& state, const std::vector<uint32_t>& program, Engine engine) {
-  CoreFixture core(engine);
+void prepare(CoreFixture& core, const std::vector<uint32_t>& program) {
   core.load(program);
   for (int i = 0; i < 8; ++i)
     core.cpu->state.vr[31][i] = 0x1000;
+}
+
+// Seconds per run of `program` on the interpreter: the best of three rounds.
+double interpreter_seconds_per_run(const std::vector<uint32_t>& program) {
+  CoreFixture core(Engine::kInterpreter);
+  prepare(core, program);
+  double best = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    constexpr int kRuns = 200;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRuns; ++i)
+      core.run(0, 0x10000000);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    best = std::min(best, elapsed.count() / kRuns);
+  }
+  return best;
+}
+
+void run_program(benchmark::State& state, const std::vector<uint32_t>& program, Engine engine) {
+  CoreFixture core(engine);
+  prepare(core, program);
   const uint64_t per_run = instructions_of(program);
+  const double interpreter = engine == Engine::kJit ? interpreter_seconds_per_run(program) : 0;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     core.run(0, 0x10000000);
     benchmark::DoNotOptimize(core.bus.dmem[0]);
   }
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   state.SetItemsProcessed(static_cast<int64_t>(per_run * state.iterations()));
+  if (engine == Engine::kJit)
+    state.counters["x_interpreter"] = interpreter / (elapsed.count() / static_cast<double>(state.iterations()));
 }
 
 void BM_RspScalarInstructions(benchmark::State& state) {

@@ -775,7 +775,7 @@ void BlockCompiler::emit_cop2(uint32_t w) {
     a_.mov(x86::edx, rd(w));
     a_.mov(x86::ecx, rt(w));
     a_.mov(x86::r8d, vsel(w));
-    call(reinterpret_cast<const void*>(kRspVectorOps[funct(w)]));
+    call(reinterpret_cast<const void*>(kRspVectorOpsByElement[funct(w)][vsel(w) & 15]));
     return;
   }
   const uint32_t s = rs(w);

@@ -1,7 +1,11 @@
 #include "rsp/vector_unit.h"
 
+#include <emmintrin.h>
+
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "rsp/memory_image.h"
 
@@ -11,166 +15,415 @@ namespace {
 
 using Lanes = uint16_t[8];
 
-int32_t clamp16(int64_t value) { return value < -32768 ? -32768 : value > 32767 ? 32767 : static_cast<int32_t>(value); }
 int16_t s16(uint32_t value) { return static_cast<int16_t>(value); }
-
-int64_t acc_get(const RspCpuState& st, int i) {
-  const uint64_t raw = (uint64_t{st.acc_hi[i]} << 32) | (uint64_t{st.acc_md[i]} << 16) | st.acc_lo[i];
-  return static_cast<int64_t>(raw << 16) >> 16;
-}
-void acc_set(RspCpuState& st, int i, int64_t value) {
-  const uint64_t raw = static_cast<uint64_t>(value);
-  st.acc_hi[i] = static_cast<uint16_t>(raw >> 32);
-  st.acc_md[i] = static_cast<uint16_t>(raw >> 16);
-  st.acc_lo[i] = static_cast<uint16_t>(raw);
-}
-
 void clear(uint16_t* mask) { std::memset(mask, 0, 16); }
 uint16_t lane_mask(bool value) { return value ? 0xFFFF : 0; }
 
-// Inputs of one operation: s = VR[vs], t = VR[vt] selected by e.
-struct Operands {
-  Lanes s, t;
-  Operands(const RspCpuState& st, uint32_t vs, uint32_t vt, uint32_t e) {
-    std::memcpy(s, st.vr[vs & 31], 16);
-    rsp_select_elements(st.vr[vt & 31], e, t);
+// --- Eight lanes at a time (SSE2, the baseline of x86-64). A lane mask is 0xFFFF or 0.
+
+using V = __m128i;
+
+V load(const uint16_t* lanes) { return _mm_loadu_si128(reinterpret_cast<const V*>(lanes)); }
+void store(uint16_t* lanes, V value) { _mm_storeu_si128(reinterpret_cast<V*>(lanes), value); }
+V zero() { return _mm_setzero_si128(); }
+V ones() { return _mm_set1_epi32(-1); }
+V sign_mask(V v) { return _mm_srai_epi16(v, 15); }
+V not_(V v) { return _mm_xor_si128(v, ones()); }
+V pick(V mask, V if_set, V if_clear) {
+  return _mm_or_si128(_mm_and_si128(mask, if_set), _mm_andnot_si128(mask, if_clear));
+}
+// Unsigned a < b, lane by lane.
+V below(V a, V b) {
+  const V bias = _mm_set1_epi16(static_cast<int16_t>(0x8000));
+  return _mm_cmplt_epi16(_mm_xor_si128(a, bias), _mm_xor_si128(b, bias));
+}
+// The carry out of the unsigned 16-bit sum a + b = sum.
+V carry_of(V a, V b, V sum) {
+  return sign_mask(_mm_or_si128(_mm_and_si128(a, b), _mm_andnot_si128(sum, _mm_or_si128(a, b))));
+}
+// The 32-bit values high:low of each lane, saturated to 16 signed bits.
+V clamp_pairs(V high, V low) { return _mm_packs_epi32(_mm_unpacklo_epi16(low, high), _mm_unpackhi_epi16(low, high)); }
+
+// clamp16((high:low) >> 1) AND 0xFFF0, of 32-bit values high:low.
+V quantised(V high, V low) {
+  const V shifted_low = _mm_or_si128(_mm_srli_epi16(low, 1), _mm_slli_epi16(high, 15));
+  return _mm_and_si128(clamp_pairs(_mm_srai_epi16(high, 1), shifted_low), _mm_set1_epi16(static_cast<int16_t>(0xFFF0)));
+}
+
+// Lane i is element i of the register selected by e (rsp_select_elements).
+template <uint32_t E>
+V select(V v) {
+  if constexpr (E < 2) {
+    return v;
+  } else if constexpr (E == 2) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xA0), 0xA0);
+  } else if constexpr (E == 3) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xF5), 0xF5);
+  } else if constexpr (E < 8) {
+    constexpr int k = static_cast<int>(E - 4) * 0x55;
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, k), k);
+  } else if constexpr (E < 12) {
+    const V half = _mm_shufflelo_epi16(v, static_cast<int>(E - 8) * 0x55);
+    return _mm_unpacklo_epi64(half, half);
+  } else {
+    const V half = _mm_shufflehi_epi16(v, static_cast<int>(E - 12) * 0x55);
+    return _mm_unpackhi_epi64(half, half);
   }
+}
+V select(V v, uint32_t e) {
+  switch (e & 15) {
+#define VELT_SELECT_CASE(n) \
+  case n:                   \
+    return select<n>(v);
+    VELT_SELECT_CASE(0)
+    VELT_SELECT_CASE(1)
+    VELT_SELECT_CASE(2)
+    VELT_SELECT_CASE(3)
+    VELT_SELECT_CASE(4)
+    VELT_SELECT_CASE(5)
+    VELT_SELECT_CASE(6)
+    VELT_SELECT_CASE(7)
+    VELT_SELECT_CASE(8)
+    VELT_SELECT_CASE(9)
+    VELT_SELECT_CASE(10)
+    VELT_SELECT_CASE(11)
+    VELT_SELECT_CASE(12)
+    VELT_SELECT_CASE(13)
+    VELT_SELECT_CASE(14)
+    VELT_SELECT_CASE(15)
+#undef VELT_SELECT_CASE
+  }
+  return v;
+}
+
+// The 48-bit accumulator as three 8-lane vectors.
+struct Acc {
+  V hi, md, lo;
+  static Acc of(const RspCpuState& st) { return {load(st.acc_hi), load(st.acc_md), load(st.acc_lo)}; }
+  void put(RspCpuState& st) const {
+    store(st.acc_hi, hi);
+    store(st.acc_md, md);
+    store(st.acc_lo, lo);
+  }
+  // Adds the 48-bit value high:middle:low, wrapping.
+  void add(V high, V middle, V low) {
+    const V l = _mm_add_epi16(lo, low);
+    const V c1 = carry_of(lo, low, l);
+    const V m = _mm_add_epi16(md, middle);
+    const V c2 = _mm_or_si128(carry_of(md, middle, m), _mm_and_si128(c1, _mm_cmpeq_epi16(m, ones())));
+    lo = l;
+    md = _mm_sub_epi16(m, c1);
+    hi = _mm_sub_epi16(_mm_add_epi16(hi, high), c2);
+  }
+  // ACC >> 16 saturated to 16 signed bits.
+  V clamp_high() const { return clamp_pairs(hi, md); }
+  // ACC_LO when ACC >> 16 fits in 16 signed bits, else 0 (negative) or 0xFFFF.
+  V clamp_low() const { return pick(_mm_cmpeq_epi16(hi, sign_mask(md)), lo, not_(sign_mask(hi))); }
 };
 
-// Runs `lane`(i, s, t) for the eight lanes, with every input read before VD is written,
-// and writes the results to VD.
-template <class Lane>
-void lanewise(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e, Lane lane) {
-  const Operands in(*st, vs, vt, e);
-  Lanes out;
-  for (int i = 0; i < 8; ++i)
-    out[i] = static_cast<uint16_t>(lane(i, in.s[i], in.t[i]));
-  std::memcpy(st->vr[vd & 31], out, 16);
+// A 32-bit product of two lanes as its high and low halves.
+struct Product {
+  V hi, lo;
+};
+Product signed_product(V s, V t) { return {_mm_mulhi_epi16(s, t), _mm_mullo_epi16(s, t)}; }
+// Signed s times unsigned u.
+Product mixed_product(V s, V u) {
+  return {_mm_add_epi16(_mm_mulhi_epi16(s, u), _mm_and_si128(sign_mask(u), s)), _mm_mullo_epi16(s, u)};
 }
-
-// A multiply or multiply-accumulate: the accumulator's new value from its old value and
-// (s, t), and VD from the accumulator.
-template <int64_t (*Acc)(int64_t, int32_t, int32_t), int32_t (*Result)(int64_t)>
-void multiply(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) {
-    acc_set(*st, i, Acc(acc_get(*st, i), s, t));
-    return Result(acc_get(*st, i));
-  });
+// The 48-bit accumulator terms of a product (sign-extended), of 2P and of P << 16.
+Acc widened(Product p) { return {sign_mask(p.hi), p.hi, p.lo}; }
+Acc doubled(Product p) {
+  return {sign_mask(p.hi), _mm_or_si128(_mm_slli_epi16(p.hi, 1), _mm_srli_epi16(p.lo, 15)), _mm_slli_epi16(p.lo, 1)};
 }
+Acc shifted(Product p) { return {p.hi, p.lo, zero()}; }
+Acc unsigned_high(V s, V t) { return {zero(), zero(), _mm_mulhi_epu16(s, t)}; }
 
-int64_t ss(int32_t s, int32_t t) { return int64_t{s16(s)} * s16(t); }
-int64_t uu(int32_t s, int32_t t) { return int64_t{static_cast<uint16_t>(s)} * static_cast<uint16_t>(t); }
-int64_t su(int32_t s, int32_t t) { return int64_t{s16(s)} * static_cast<uint16_t>(t); }
-int64_t us(int32_t s, int32_t t) { return int64_t{static_cast<uint16_t>(s)} * s16(t); }
+// An eight-lane operation: s, the selected t and the state; it writes the accumulator
+// and the flags, and returns VD.
+using LaneOp = V (*)(RspCpuState& st, V s, V t);
 
-int64_t acc_mulf(int64_t, int32_t s, int32_t t) { return 2 * ss(s, t) + 0x8000; }
-int64_t acc_mudl(int64_t, int32_t s, int32_t t) { return uu(s, t) >> 16; }
-int64_t acc_mudm(int64_t, int32_t s, int32_t t) { return su(s, t); }
-int64_t acc_mudn(int64_t, int32_t s, int32_t t) { return us(s, t); }
-int64_t acc_mudh(int64_t, int32_t s, int32_t t) { return ss(s, t) * 65536; }
-int64_t acc_macf(int64_t a, int32_t s, int32_t t) { return a + 2 * ss(s, t); }
-int64_t acc_madl(int64_t a, int32_t s, int32_t t) { return a + (uu(s, t) >> 16); }
-int64_t acc_madm(int64_t a, int32_t s, int32_t t) { return a + su(s, t); }
-int64_t acc_madn(int64_t a, int32_t s, int32_t t) { return a + us(s, t); }
-int64_t acc_madh(int64_t a, int32_t s, int32_t t) { return a + ss(s, t) * 65536; }
-
-int32_t res_clamp_high(int64_t acc) { return clamp16(acc >> 16); }
-int32_t res_mulu(int64_t acc) {
-  const int64_t high = acc >> 16;
-  return high < 0 ? 0 : high > 0x7FFF ? 0xFFFF : static_cast<int32_t>(high);
-}
-int32_t res_low(int64_t acc) { return static_cast<int32_t>(acc & 0xFFFF); }
-int32_t res_middle(int64_t acc) { return static_cast<int32_t>((acc >> 16) & 0xFFFF); }
-int32_t res_macu(int64_t acc) {
-  const int16_t high = static_cast<int16_t>(acc >> 32);
-  const uint16_t middle = static_cast<uint16_t>(acc >> 16);
-  if (high > 0)
-    return 0xFFFF;
-  if (high < 0)
-    return 0;
-  return (middle & 0x8000) ? 0xFFFF : middle;
-}
-int32_t res_madl(int64_t acc) {
-  const int64_t high = acc >> 16;
-  if (high >= -32768 && high <= 32767)
-    return static_cast<int32_t>(acc & 0xFFFF);
-  return acc < 0 ? 0 : 0xFFFF;
-}
-
-void vmulq(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) {
-    int32_t p = static_cast<int32_t>(ss(s, t));
-    if (p < 0)
-      p += 31;
-    st->acc_hi[i] = static_cast<uint16_t>(static_cast<uint32_t>(p) >> 16);
-    st->acc_md[i] = static_cast<uint16_t>(p);
-    st->acc_lo[i] = 0;
-    return clamp16(p >> 1) & 0xFFF0;
-  });
-}
-
-void vmacq(RspCpuState* st, uint32_t vd, uint32_t, uint32_t, uint32_t) {
-  Lanes out;
-  for (int i = 0; i < 8; ++i) {
-    int32_t q = static_cast<int32_t>((uint32_t{st->acc_hi[i]} << 16) | st->acc_md[i]);
-    if (q < 0 && !(q & 32)) {
-      q += 32;
-    } else if (q >= 32 && !(q & 32)) {
-      q -= 32;
-    }
-    st->acc_hi[i] = static_cast<uint16_t>(static_cast<uint32_t>(q) >> 16);
-    st->acc_md[i] = static_cast<uint16_t>(q);
-    out[i] = static_cast<uint16_t>(clamp16(q >> 1) & 0xFFF0);
+// Multiplies: the accumulator's new value, then VD from it.
+enum class Result { kClampHigh, kMulu, kLow, kMiddle, kMacu, kClampLow };
+template <Result kResult>
+V result_of(const Acc& acc) {
+  if constexpr (kResult == Result::kClampHigh) {
+    return acc.clamp_high();
+  } else if constexpr (kResult == Result::kMulu) {
+    const V negative = sign_mask(acc.hi);
+    const V over = _mm_or_si128(_mm_cmpgt_epi16(acc.hi, zero()), _mm_andnot_si128(negative, sign_mask(acc.md)));
+    return _mm_andnot_si128(negative, _mm_or_si128(acc.md, over));
+  } else if constexpr (kResult == Result::kLow) {
+    return acc.lo;
+  } else if constexpr (kResult == Result::kMiddle) {
+    return acc.md;
+  } else if constexpr (kResult == Result::kMacu) {
+    const V saturated = _mm_or_si128(_mm_or_si128(acc.md, sign_mask(acc.md)), _mm_cmpgt_epi16(acc.hi, zero()));
+    return _mm_andnot_si128(sign_mask(acc.hi), saturated);
+  } else {
+    return acc.clamp_low();
   }
-  std::memcpy(st->vr[vd & 31], out, 16);
+}
+enum class Term { kMulf, kUnsignedHigh, kMixed, kMixedSwapped, kShifted, kDoubled };
+template <Term kTerm>
+Acc term_of(V s, V t) {
+  if constexpr (kTerm == Term::kMulf) {
+    Acc acc = doubled(signed_product(s, t));
+    acc.add(zero(), zero(), _mm_set1_epi16(static_cast<int16_t>(0x8000)));
+    return acc;
+  } else if constexpr (kTerm == Term::kUnsignedHigh) {
+    return unsigned_high(s, t);
+  } else if constexpr (kTerm == Term::kMixed) {
+    return widened(mixed_product(s, t));
+  } else if constexpr (kTerm == Term::kMixedSwapped) {
+    return widened(mixed_product(t, s));
+  } else if constexpr (kTerm == Term::kShifted) {
+    return shifted(signed_product(s, t));
+  } else {
+    return doubled(signed_product(s, t));
+  }
+}
+// kAccumulate: ACC += term; otherwise ACC = term.
+template <Term kTerm, bool kAccumulate, Result kResult>
+V multiply(RspCpuState& st, V s, V t) {
+  const Acc term = term_of<kTerm>(s, t);
+  Acc acc = term;
+  if constexpr (kAccumulate) {
+    acc = Acc::of(st);
+    acc.add(term.hi, term.md, term.lo);
+  }
+  acc.put(st);
+  return result_of<kResult>(acc);
 }
 
+void clear_vco(RspCpuState& st) {
+  store(st.vco_carry, zero());
+  store(st.vco_ne, zero());
+}
+
+// s + t + carry (kSign 1) or s - t - carry (kSign -1): ACC_LO wraps, VD saturates.
+template <int kSign>
+V vadd_sub(RspCpuState& st, V s, V t) {
+  const V carry = _mm_srli_epi16(load(st.vco_carry), 15);
+  auto widen = [](V v, bool high) {
+    return high ? _mm_unpackhi_epi16(v, sign_mask(v)) : _mm_unpacklo_epi16(v, sign_mask(v));
+  };
+  V sum[2];
+  for (int half = 0; half < 2; ++half) {
+    const V s32 = widen(s, half), t32 = widen(t, half), c32 = widen(carry, half);
+    sum[half] = kSign > 0 ? _mm_add_epi32(_mm_add_epi32(s32, t32), c32) : _mm_sub_epi32(_mm_sub_epi32(s32, t32), c32);
+  }
+  const V wrapped = kSign > 0 ? _mm_add_epi16(_mm_add_epi16(s, t), carry) : _mm_sub_epi16(_mm_sub_epi16(s, t), carry);
+  store(st.acc_lo, wrapped);
+  clear_vco(st);
+  return _mm_packs_epi32(sum[0], sum[1]);
+}
+
+V vabs(RspCpuState& st, V s, V t) {
+  const V negative = _mm_cmplt_epi16(s, zero());
+  const V keep = not_(_mm_cmpeq_epi16(s, zero()));
+  store(st.acc_lo, _mm_and_si128(keep, pick(negative, _mm_sub_epi16(zero(), t), t)));
+  return _mm_and_si128(keep, pick(negative, _mm_subs_epi16(zero(), t), t));
+}
+
+V vaddc(RspCpuState& st, V s, V t) {
+  const V sum = _mm_add_epi16(s, t);
+  store(st.vco_carry, carry_of(s, t, sum));
+  store(st.vco_ne, zero());
+  store(st.acc_lo, sum);
+  return sum;
+}
+
+V vsubc(RspCpuState& st, V s, V t) {
+  const V difference = _mm_sub_epi16(s, t);
+  store(st.vco_ne, not_(_mm_cmpeq_epi16(s, t)));
+  store(st.vco_carry, below(s, t));
+  store(st.acc_lo, difference);
+  return difference;
+}
+
+// Selects: the compare chooses s; it goes to the VCC compare lanes.
+enum class Compare { kLt, kEq, kNe, kGe };
+template <Compare kCompare>
+V vselect(RspCpuState& st, V s, V t) {
+  const V ne = load(st.vco_ne);
+  const V equal = _mm_cmpeq_epi16(s, t);
+  const V both = _mm_and_si128(load(st.vco_carry), ne);
+  V compare;
+  if constexpr (kCompare == Compare::kLt) {
+    compare = _mm_or_si128(_mm_cmplt_epi16(s, t), _mm_and_si128(equal, both));
+  } else if constexpr (kCompare == Compare::kEq) {
+    compare = _mm_andnot_si128(ne, equal);
+  } else if constexpr (kCompare == Compare::kNe) {
+    compare = _mm_or_si128(not_(equal), ne);
+  } else {
+    compare = _mm_or_si128(_mm_cmpgt_epi16(s, t), _mm_andnot_si128(both, equal));
+  }
+  const V result = pick(compare, s, t);
+  store(st.vcc_compare, compare);
+  store(st.vcc_clip, zero());
+  clear_vco(st);
+  store(st.acc_lo, result);
+  return result;
+}
+
+V vmrg(RspCpuState& st, V s, V t) {
+  const V result = pick(load(st.vcc_compare), s, t);
+  clear_vco(st);
+  store(st.acc_lo, result);
+  return result;
+}
+
+// Clips. Where the signs differ, s + t is exact in 16 bits; where they agree, s - t is.
+V vch(RspCpuState& st, V s, V t) {
+  const V sign = sign_mask(_mm_xor_si128(s, t));
+  const V sum = _mm_add_epi16(s, t);
+  const V t_negative = sign_mask(t);
+  const V sum_minus_one = _mm_cmpeq_epi16(sum, ones());
+  const V ge = pick(sign, t_negative, not_(_mm_cmplt_epi16(s, t)));
+  const V le = pick(sign, _mm_cmplt_epi16(sum, _mm_set1_epi16(1)), t_negative);
+  const V ne = pick(sign, not_(_mm_or_si128(sum_minus_one, _mm_cmpeq_epi16(sum, zero()))), not_(_mm_cmpeq_epi16(s, t)));
+  const V result = pick(sign, pick(le, _mm_sub_epi16(zero(), t), s), pick(ge, t, s));
+  store(st.vcc_clip, ge);
+  store(st.vcc_compare, le);
+  store(st.vco_carry, sign);
+  store(st.vco_ne, ne);
+  store(st.vce, _mm_and_si128(sign, sum_minus_one));
+  store(st.acc_lo, result);
+  return result;
+}
+
+V vcr(RspCpuState& st, V s, V t) {
+  const V sign = sign_mask(_mm_xor_si128(s, t));
+  const V t_negative = sign_mask(t);
+  const V ge = pick(sign, t_negative, not_(_mm_cmplt_epi16(s, t)));
+  const V le = pick(sign, sign_mask(_mm_add_epi16(s, t)), t_negative);
+  const V result = pick(sign, pick(le, not_(t), s), pick(ge, t, s));
+  store(st.vcc_clip, ge);
+  store(st.vcc_compare, le);
+  clear_vco(st);
+  store(st.vce, zero());
+  store(st.acc_lo, result);
+  return result;
+}
+
+// s and t unsigned, with the old flags.
+V vcl(RspCpuState& st, V s, V t) {
+  const V carry = load(st.vco_carry), ne = load(st.vco_ne);
+  const V sum = _mm_add_epi16(s, t);
+  const V carry_out = carry_of(s, t, sum);
+  const V sum_zero = _mm_cmpeq_epi16(sum, zero());
+  // s + t <= 0x10000 with VCE set, s + t = 0 without.
+  const V low_compare =
+      pick(load(st.vce), _mm_or_si128(not_(carry_out), sum_zero), _mm_andnot_si128(carry_out, sum_zero));
+  const V compare = pick(_mm_andnot_si128(ne, carry), low_compare, load(st.vcc_compare));
+  const V clip = pick(_mm_andnot_si128(_mm_or_si128(carry, ne), ones()), not_(below(s, t)), load(st.vcc_clip));
+  const V result = pick(carry, pick(compare, _mm_sub_epi16(zero(), t), s), pick(clip, t, s));
+  store(st.vcc_compare, compare);
+  store(st.vcc_clip, clip);
+  clear_vco(st);
+  store(st.vce, zero());
+  store(st.acc_lo, result);
+  return result;
+}
+
+enum class Logic { kAnd, kNand, kOr, kNor, kXor, kNxor };
+template <Logic kLogic>
+V vlogic(RspCpuState& st, V s, V t) {
+  V result;
+  if constexpr (kLogic == Logic::kAnd || kLogic == Logic::kNand) {
+    result = _mm_and_si128(s, t);
+  } else if constexpr (kLogic == Logic::kOr || kLogic == Logic::kNor) {
+    result = _mm_or_si128(s, t);
+  } else {
+    result = _mm_xor_si128(s, t);
+  }
+  if constexpr (kLogic == Logic::kNand || kLogic == Logic::kNor || kLogic == Logic::kNxor)
+    result = not_(result);
+  store(st.acc_lo, result);
+  return result;
+}
+
+// The helper forms of an eight-lane operation: with its element field fixed (for
+// compiled code, which knows it) and with the field as an argument.
+template <LaneOp Op, uint32_t E>
+void eight_lanes(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t) {
+  const V result = Op(*st, load(st->vr[vs & 31]), select<E>(load(st->vr[vt & 31])));
+  store(st->vr[vd & 31], result);
+}
+template <LaneOp Op>
+void eight_lanes_any(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
+  const V result = Op(*st, load(st->vr[vs & 31]), select(load(st->vr[vt & 31]), e));
+  store(st->vr[vd & 31], result);
+}
+
+// Both forms of one function field.
+struct OpForms {
+  RspVectorOp any;
+  std::array<RspVectorOp, 16> by_element;
+};
+template <LaneOp Op, size_t... E>
+constexpr OpForms eight(std::index_sequence<E...>) {
+  return {&eight_lanes_any<Op>, {{&eight_lanes<Op, E>...}}};
+}
+template <LaneOp Op>
+constexpr OpForms eight() {
+  return eight<Op>(std::make_index_sequence<16>{});
+}
+constexpr OpForms one_form(RspVectorOp op) {
+  OpForms forms{op, {}};
+  for (RspVectorOp& entry : forms.by_element)
+    entry = op;
+  return forms;
+}
+
+// The quantised multiply: P + 31 when P is negative, in ACC_HI:ACC_MD.
+V vmulq(RspCpuState& st, V s, V t) {
+  const Product p = signed_product(s, t);
+  const V bias = _mm_and_si128(sign_mask(p.hi), _mm_set1_epi16(31));
+  const V low = _mm_add_epi16(p.lo, bias);
+  const V high = _mm_sub_epi16(p.hi, carry_of(p.lo, bias, low));
+  store(st.acc_hi, high);
+  store(st.acc_md, low);
+  store(st.acc_lo, zero());
+  return quantised(high, low);
+}
+
+// The quantised accumulate: ACC_HI:ACC_MD moves 32 towards zero where its bit 5 is
+// clear (up when negative, down from 32 on).
+void vmacq(RspCpuState* st, uint32_t vd, uint32_t, uint32_t, uint32_t) {
+  const V high = load(st->acc_hi), middle = load(st->acc_md);
+  const V bit5_clear = _mm_cmpeq_epi16(_mm_and_si128(middle, _mm_set1_epi16(32)), zero());
+  const V negative = sign_mask(high);
+  const V at_least_32 =
+      _mm_andnot_si128(negative, _mm_or_si128(_mm_cmpgt_epi16(high, zero()), not_(below(middle, _mm_set1_epi16(32)))));
+  const V up = _mm_and_si128(bit5_clear, negative);
+  const V down = _mm_and_si128(bit5_clear, at_least_32);
+  // The 32-bit step: +32, -32 (0xFFFF:0xFFE0) or 0.
+  const V step_low = _mm_or_si128(_mm_and_si128(up, _mm_set1_epi16(32)), _mm_and_si128(down, _mm_set1_epi16(-32)));
+  const V low = _mm_add_epi16(middle, step_low);
+  const V q_high = _mm_sub_epi16(_mm_add_epi16(high, down), carry_of(middle, step_low, low));
+  store(st->acc_hi, q_high);
+  store(st->acc_md, low);
+  store(st->vr[vd & 31], quantised(q_high, low));
+}
+
+// Fields 2 and 10: t (shifted left 16 when the vs field is odd) is added where the
+// accumulator is not negative, or where it is.
 template <bool kWhenNegative>
 void vround(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  lanewise(st, vd, vs, vt, e, [st, vs](int i, uint16_t, uint16_t t) {
-    const int64_t value = (vs & 1) ? int64_t{s16(t)} * 65536 : int64_t{s16(t)};
-    int64_t acc = acc_get(*st, i);
-    if ((acc < 0) == kWhenNegative)
-      acc += value;
-    acc_set(*st, i, acc);
-    return clamp16(acc_get(*st, i) >> 16);
-  });
+  const V t = select(load(st->vr[vt & 31]), e);
+  Acc acc = Acc::of(*st);
+  const V where = kWhenNegative ? sign_mask(acc.hi) : not_(sign_mask(acc.hi));
+  const V extension = sign_mask(t);
+  const Acc value = (vs & 1) ? Acc{extension, t, zero()} : Acc{extension, extension, t};
+  acc.add(_mm_and_si128(where, value.hi), _mm_and_si128(where, value.md), _mm_and_si128(where, value.lo));
+  acc.put(*st);
+  store(st->vr[vd & 31], acc.clamp_high());
 }
 
-template <int kSign>
-void vadd_sub(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) {
-    const int32_t r = s16(s) + kSign * (s16(t) + (st->vco_carry[i] ? 1 : 0));
-    st->acc_lo[i] = static_cast<uint16_t>(r);
-    return clamp16(r);
-  });
-  clear(st->vco_carry);
-  clear(st->vco_ne);
-}
-
-void vabs(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) {
-    const int32_t r = s16(s) < 0 ? -s16(t) : s16(s) == 0 ? 0 : s16(t);
-    st->acc_lo[i] = static_cast<uint16_t>(r);
-    return clamp16(r);
-  });
-}
-
-void vaddc(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) {
-    const uint32_t sum = uint32_t{s} + t;
-    st->vco_carry[i] = lane_mask(sum > 0xFFFF);
-    st->vco_ne[i] = 0;
-    return st->acc_lo[i] = static_cast<uint16_t>(sum);
-  });
-}
-
-void vsubc(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) {
-    st->vco_ne[i] = lane_mask(s != t);
-    st->vco_carry[i] = lane_mask(s < t);
-    return st->acc_lo[i] = static_cast<uint16_t>(s - t);
-  });
+V reserved(RspCpuState& st, V s, V t) {
+  store(st.acc_lo, _mm_add_epi16(s, t));
+  return zero();
 }
 
 void vsar(RspCpuState* st, uint32_t vd, uint32_t, uint32_t, uint32_t e) {
@@ -181,116 +434,6 @@ void vsar(RspCpuState* st, uint32_t vd, uint32_t, uint32_t, uint32_t e) {
     clear(st->vr[vd & 31]);
   }
 }
-
-// Compares: true selects s.
-bool cmp_lt(const RspCpuState& st, int i, int16_t s, int16_t t) {
-  return s < t || (s == t && st.vco_carry[i] && st.vco_ne[i]);
-}
-bool cmp_eq(const RspCpuState& st, int i, int16_t s, int16_t t) { return s == t && !st.vco_ne[i]; }
-bool cmp_ne(const RspCpuState& st, int i, int16_t s, int16_t t) { return s != t || st.vco_ne[i]; }
-bool cmp_ge(const RspCpuState& st, int i, int16_t s, int16_t t) {
-  return s > t || (s == t && !(st.vco_carry[i] && st.vco_ne[i]));
-}
-
-template <bool (*Compare)(const RspCpuState&, int, int16_t, int16_t)>
-void vselect(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) {
-    const bool c = Compare(*st, i, s16(s), s16(t));
-    st->vcc_compare[i] = lane_mask(c);
-    return st->acc_lo[i] = c ? s : t;
-  });
-  clear(st->vcc_clip);
-  clear(st->vco_carry);
-  clear(st->vco_ne);
-}
-
-void vmrg(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  lanewise(st, vd, vs, vt, e,
-           [st](int i, uint16_t s, uint16_t t) { return st->acc_lo[i] = st->vcc_compare[i] ? s : t; });
-  clear(st->vco_carry);
-  clear(st->vco_ne);
-}
-
-void vch(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s_lane, uint16_t t_lane) {
-    const int32_t s = s16(s_lane), t = s16(t_lane);
-    const bool sign = (s ^ t) < 0;
-    bool ge, le, vce, ne;
-    int32_t result;
-    if (sign) {
-      ge = t < 0;
-      le = s + t <= 0;
-      vce = s + t == -1;
-      ne = !(s + t == -1 || s + t == 0);
-      result = le ? s16(static_cast<uint32_t>(-t)) : s;
-    } else {
-      ge = s - t >= 0;
-      le = t < 0;
-      vce = false;
-      ne = s != t;
-      result = ge ? t : s;
-    }
-    st->vcc_clip[i] = lane_mask(ge);
-    st->vcc_compare[i] = lane_mask(le);
-    st->vco_carry[i] = lane_mask(sign);
-    st->vco_ne[i] = lane_mask(ne);
-    st->vce[i] = lane_mask(vce);
-    return st->acc_lo[i] = static_cast<uint16_t>(result);
-  });
-}
-
-void vcr(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s_lane, uint16_t t_lane) {
-    const int32_t s = s16(s_lane), t = s16(t_lane);
-    const bool sign = (s ^ t) < 0;
-    bool ge, le;
-    int32_t result;
-    if (sign) {
-      ge = t < 0;
-      le = s + t < 0;
-      result = le ? ~t : s;
-    } else {
-      ge = s >= t;
-      le = t < 0;
-      result = ge ? t : s;
-    }
-    st->vcc_clip[i] = lane_mask(ge);
-    st->vcc_compare[i] = lane_mask(le);
-    return st->acc_lo[i] = static_cast<uint16_t>(result);
-  });
-  clear(st->vco_carry);
-  clear(st->vco_ne);
-  clear(st->vce);
-}
-
-void vcl(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  lanewise(st, vd, vs, vt, e, [st](int i, uint32_t s, uint32_t t) {
-    const bool carry = st->vco_carry[i], ne = st->vco_ne[i];
-    bool compare = st->vcc_compare[i], clip = st->vcc_clip[i];
-    if (carry && !ne)
-      compare = st->vce[i] ? (s + t <= 0x10000) : (s + t == 0);
-    if (!carry && !ne)
-      clip = s >= t;
-    st->vcc_compare[i] = lane_mask(compare);
-    st->vcc_clip[i] = lane_mask(clip);
-    const uint32_t result = carry ? (compare ? (0u - t) : s) : (clip ? t : s);
-    return st->acc_lo[i] = static_cast<uint16_t>(result);
-  });
-  clear(st->vco_carry);
-  clear(st->vco_ne);
-  clear(st->vce);
-}
-
-template <uint16_t (*Op)(uint16_t, uint16_t)>
-void vlogic(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) { return st->acc_lo[i] = Op(s, t); });
-}
-uint16_t op_and(uint16_t a, uint16_t b) { return a & b; }
-uint16_t op_nand(uint16_t a, uint16_t b) { return static_cast<uint16_t>(~(a & b)); }
-uint16_t op_or(uint16_t a, uint16_t b) { return a | b; }
-uint16_t op_nor(uint16_t a, uint16_t b) { return static_cast<uint16_t>(~(a | b)); }
-uint16_t op_xor(uint16_t a, uint16_t b) { return a ^ b; }
-uint16_t op_nxor(uint16_t a, uint16_t b) { return static_cast<uint16_t>(~(a ^ b)); }
 
 struct DivideTables {
   uint16_t rcp[512];
@@ -397,11 +540,6 @@ void load_bytes(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32
   for (uint32_t i = 0; i < kBytes && e + i < 16; ++i)
     set_vbyte(*st, vt, e + i, dmem(*st, a + i));
 }
-void lqv(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base) {
-  const uint32_t a = address_of(*st, offset, base, 16);
-  for (uint32_t i = 0; i < 16 - (a & 15) && e + i < 16; ++i)
-    set_vbyte(*st, vt, e + i, dmem(*st, a + i));
-}
 void lrv(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base) {
   const uint32_t a = address_of(*st, offset, base, 16);
   const uint32_t k = a & 15;
@@ -446,11 +584,6 @@ template <uint32_t kBytes>
 void store_bytes(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base) {
   const uint32_t a = address_of(*st, offset, base, kBytes);
   for (uint32_t i = 0; i < kBytes; ++i)
-    set_dmem(*st, a + i, vbyte(*st, vt, (e + i) & 15));
-}
-void sqv(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base) {
-  const uint32_t a = address_of(*st, offset, base, 16);
-  for (uint32_t i = 0; i < 16 - (a & 15); ++i)
     set_dmem(*st, a + i, vbyte(*st, vt, (e + i) & 15));
 }
 void srv(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base) {
@@ -526,106 +659,147 @@ auto flag_masks(State& st, uint32_t rd, bool high) -> decltype(&st.vce[0]) {
   }
 }
 
-constexpr RspVectorOp R = rsp_vector_reserved;
+// The 16 bytes of a register in register byte order, and back.
+void register_bytes(const RspCpuState& st, uint32_t v, uint8_t* bytes) {
+  for (uint32_t i = 0; i < 8; ++i) {
+    bytes[2 * i] = static_cast<uint8_t>(st.vr[v & 31][i] >> 8);
+    bytes[2 * i + 1] = static_cast<uint8_t>(st.vr[v & 31][i]);
+  }
+}
+void set_register_bytes(RspCpuState& st, uint32_t v, const uint8_t* bytes) {
+  for (uint32_t i = 0; i < 8; ++i)
+    st.vr[v & 31][i] = static_cast<uint16_t>((bytes[2 * i] << 8) | bytes[2 * i + 1]);
+}
+
+// A 16-byte DMEM line holds elements 2m and 2m + 1 as the high and low halves of its
+// host word m: swapping the halves of each word turns the line into register lanes
+// and back.
+V swap_word_halves(V v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1); }
+
+// LQV: from A to the end of its 16-byte line into register bytes e onward.
+void lqv(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base) {
+  const uint32_t a = address_of(*st, offset, base, 16);
+  if ((a & 15) == 0 && e == 0) {
+    store(st->vr[vt & 31], swap_word_halves(_mm_loadu_si128(reinterpret_cast<const V*>(st->dmem + a))));
+    return;
+  }
+  uint8_t bytes[16];
+  register_bytes(*st, vt, bytes);
+  const uint32_t count = 16 - std::max(a & 15, e);
+  for (uint32_t j = 0; j < count; ++j)
+    bytes[e + j] = image_u8(st->dmem, a + j);
+  set_register_bytes(*st, vt, bytes);
+}
+
+// SQV: register bytes (e + i) AND 15 from A to the end of its line.
+void sqv(RspCpuState* st, uint32_t vt, uint32_t e, int32_t offset, uint32_t base) {
+  const uint32_t a = address_of(*st, offset, base, 16);
+  if ((a & 15) == 0 && e == 0) {
+    _mm_storeu_si128(reinterpret_cast<V*>(st->dmem + a), swap_word_halves(load(st->vr[vt & 31])));
+    return;
+  }
+  uint8_t bytes[16];
+  register_bytes(*st, vt, bytes);
+  for (uint32_t j = a & 15; j < 16; ++j)
+    set_image_u8(st->dmem, (a & ~15u) + j, bytes[(e + j - (a & 15)) & 15]);
+}
+
+constexpr OpForms kR = eight<reserved>();
+
+using enum Term;
+using enum Result;
+
+// By function field.
+constexpr std::array<OpForms, 64> kForms = {
+    eight<multiply<kMulf, false, kClampHigh>>(),
+    eight<multiply<kMulf, false, kMulu>>(),
+    one_form(vround<false>),
+    eight<vmulq>(),
+    eight<multiply<kUnsignedHigh, false, kLow>>(),
+    eight<multiply<kMixed, false, kMiddle>>(),
+    eight<multiply<kMixedSwapped, false, kLow>>(),
+    eight<multiply<kShifted, false, kClampHigh>>(),
+    eight<multiply<kDoubled, true, kClampHigh>>(),
+    eight<multiply<kDoubled, true, kMacu>>(),
+    one_form(vround<true>),
+    one_form(vmacq),
+    eight<multiply<kUnsignedHigh, true, kClampLow>>(),
+    eight<multiply<kMixed, true, kClampHigh>>(),
+    eight<multiply<kMixedSwapped, true, kClampLow>>(),
+    eight<multiply<kShifted, true, kClampHigh>>(),
+    // 16
+    eight<vadd_sub<1>>(),
+    eight<vadd_sub<-1>>(),
+    kR,
+    eight<vabs>(),
+    eight<vaddc>(),
+    eight<vsubc>(),
+    kR,
+    kR,
+    kR,
+    kR,
+    kR,
+    kR,
+    kR,
+    one_form(vsar),
+    kR,
+    kR,
+    // 32
+    eight<vselect<Compare::kLt>>(),
+    eight<vselect<Compare::kEq>>(),
+    eight<vselect<Compare::kNe>>(),
+    eight<vselect<Compare::kGe>>(),
+    eight<vcl>(),
+    eight<vch>(),
+    eight<vcr>(),
+    eight<vmrg>(),
+    eight<vlogic<Logic::kAnd>>(),
+    eight<vlogic<Logic::kNand>>(),
+    eight<vlogic<Logic::kOr>>(),
+    eight<vlogic<Logic::kNor>>(),
+    eight<vlogic<Logic::kXor>>(),
+    eight<vlogic<Logic::kNxor>>(),
+    kR,
+    kR,
+    // 48
+    one_form(vdivide<Divide::kReciprocal, false>),
+    one_form(vdivide<Divide::kReciprocal, true>),
+    one_form(vdivide_high),
+    one_form(vmov),
+    one_form(vdivide<Divide::kSquareRoot, false>),
+    one_form(vdivide<Divide::kSquareRoot, true>),
+    one_form(vdivide_high),
+    one_form(vnop),
+    kR,
+    kR,
+    kR,
+    kR,
+    kR,
+    kR,
+    kR,
+    one_form(vnop),
+};
+
+template <size_t... F>
+constexpr std::array<RspVectorOp, 64> any_forms(std::index_sequence<F...>) {
+  return {{kForms[F].any...}};
+}
+template <size_t... F>
+constexpr std::array<std::array<RspVectorOp, 16>, 64> element_forms(std::index_sequence<F...>) {
+  return {{kForms[F].by_element...}};
+}
 
 }  // namespace
 
 void rsp_vector_reserved(RspCpuState* st, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e) {
-  lanewise(st, vd, vs, vt, e, [st](int i, uint16_t s, uint16_t t) {
-    st->acc_lo[i] = static_cast<uint16_t>(s + t);
-    return 0;
-  });
+  eight_lanes_any<reserved>(st, vd, vs, vt, e);
 }
 
-void rsp_select_elements(const uint16_t* reg, uint32_t e, uint16_t* lanes) {
-  uint16_t out[8];
-  for (uint32_t i = 0; i < 8; ++i) {
-    uint32_t element;
-    if (e < 2) {
-      element = i;
-    } else if (e == 2) {
-      element = i & 6;
-    } else if (e == 3) {
-      element = (i & 6) + 1;
-    } else if (e < 8) {
-      element = i < 4 ? e - 4 : e;
-    } else {
-      element = e - 8;
-    }
-    out[i] = reg[element & 7];
-  }
-  std::memcpy(lanes, out, 16);
-}
+void rsp_select_elements(const uint16_t* reg, uint32_t e, uint16_t* lanes) { store(lanes, select(load(reg), e)); }
 
-const RspVectorOp kRspVectorOps[64] = {
-    multiply<acc_mulf, res_clamp_high>,
-    multiply<acc_mulf, res_mulu>,
-    vround<false>,
-    vmulq,
-    multiply<acc_mudl, res_low>,
-    multiply<acc_mudm, res_middle>,
-    multiply<acc_mudn, res_low>,
-    multiply<acc_mudh, res_clamp_high>,
-    multiply<acc_macf, res_clamp_high>,
-    multiply<acc_macf, res_macu>,
-    vround<true>,
-    vmacq,
-    multiply<acc_madl, res_madl>,
-    multiply<acc_madm, res_clamp_high>,
-    multiply<acc_madn, res_madl>,
-    multiply<acc_madh, res_clamp_high>,
-    // 16
-    vadd_sub<1>,
-    vadd_sub<-1>,
-    R,
-    vabs,
-    vaddc,
-    vsubc,
-    R,
-    R,
-    R,
-    R,
-    R,
-    R,
-    R,
-    vsar,
-    R,
-    R,
-    // 32
-    vselect<cmp_lt>,
-    vselect<cmp_eq>,
-    vselect<cmp_ne>,
-    vselect<cmp_ge>,
-    vcl,
-    vch,
-    vcr,
-    vmrg,
-    vlogic<op_and>,
-    vlogic<op_nand>,
-    vlogic<op_or>,
-    vlogic<op_nor>,
-    vlogic<op_xor>,
-    vlogic<op_nxor>,
-    R,
-    R,
-    // 48
-    vdivide<Divide::kReciprocal, false>,
-    vdivide<Divide::kReciprocal, true>,
-    vdivide_high,
-    vmov,
-    vdivide<Divide::kSquareRoot, false>,
-    vdivide<Divide::kSquareRoot, true>,
-    vdivide_high,
-    vnop,
-    R,
-    R,
-    R,
-    R,
-    R,
-    R,
-    R,
-    vnop,
-};
+const std::array<RspVectorOp, 64> kRspVectorOps = any_forms(std::make_index_sequence<64>{});
+const std::array<std::array<RspVectorOp, 16>, 64> kRspVectorOpsByElement =
+    element_forms(std::make_index_sequence<64>{});
 
 const RspVectorMemOp kRspVectorLoads[16] = {
     load_bytes<1>,

@@ -4,8 +4,11 @@
 
 #include <cstring>
 
+#include <random>
+
 #include "core_fixture.h"
 #include "rsp/vector_unit.h"
+#include "scalar_vector_unit.h"
 
 namespace rsp::testing {
 namespace {
@@ -326,6 +329,115 @@ TEST_F(VectorUnit, TransfersBetweenScalarAndVectorRegisters) {
   EXPECT_EQ(st.sr[5], 0xFFFF8001u);
   EXPECT_EQ(st.vco_ne[7], 0xFFFF);
   EXPECT_EQ(st.vco_carry[0], 0xFFFF);
+}
+
+// The eight-lane forms against the lane-by-lane ones: random registers (edge values
+// often), accumulators, flags and register numbers that overlap, every element field,
+// both helper forms; the whole vector state must come out the same.
+class VectorForms : public ::testing::Test {
+ protected:
+  std::mt19937 random{0x17};
+  uint16_t lane() {
+    static constexpr uint16_t kEdges[] = {0, 1, 0x7FFF, 0x8000, 0xFFFF, 0x8001, 0x7FFE, 0x10};
+    return random() % 3 == 0 ? kEdges[random() % 8] : static_cast<uint16_t>(random());
+  }
+  void randomise(RspCpuState& st) {
+    for (auto& reg : st.vr)
+      for (auto& l : reg)
+        l = lane();
+    for (uint16_t* v : {st.acc_hi, st.acc_md, st.acc_lo})
+      for (int i = 0; i < 8; ++i)
+        v[i] = lane();
+    for (uint16_t* mask : {st.vco_ne, st.vco_carry, st.vcc_clip, st.vcc_compare, st.vce})
+      for (int i = 0; i < 8; ++i)
+        mask[i] = random() % 2 ? 0xFFFF : 0;
+    st.div_out = static_cast<int16_t>(random());
+    st.div_in = static_cast<int16_t>(random());
+    st.div_pending = random() % 2;
+    for (uint32_t& r : st.sr)
+      r = static_cast<uint32_t>(random());
+    for (uint32_t i = 0; i < 4096; ++i)
+      st.dmem[i] = static_cast<uint8_t>(random());
+  }
+  // The same random state in both cores.
+  void randomise_both() {
+    RspCpuState& fast = a.cpu->state;
+    RspCpuState& slow = b.cpu->state;
+    randomise(fast);
+    std::memcpy(slow.vr, fast.vr, sizeof fast.vr);
+    std::memcpy(slow.vco_ne, fast.vco_ne, 16 * 9);
+    slow.div_out = fast.div_out, slow.div_in = fast.div_in, slow.div_pending = fast.div_pending;
+    std::memcpy(slow.sr, fast.sr, sizeof fast.sr);
+    std::memcpy(slow.dmem, fast.dmem, 4096);
+  }
+  // The vector state and DMEM, for comparison.
+  static std::vector<uint8_t> snapshot(const RspCpuState& st) {
+    const auto* first = reinterpret_cast<const uint8_t*>(&st.vr);
+    const auto* last = reinterpret_cast<const uint8_t*>(&st.div_pending) + 1;
+    std::vector<uint8_t> bytes(first, last);
+    bytes.insert(bytes.end(), st.dmem, st.dmem + 4096);
+    return bytes;
+  }
+  void expect_same(const RspCpuState& fast, const RspCpuState& slow, const char* what, uint32_t field, uint32_t e) {
+    if (snapshot(fast) == snapshot(slow))
+      return;
+    ADD_FAILURE() << what << " " << field << " e " << e;
+    for (int i = 0; i < 8; ++i) {
+      for (uint32_t v = 0; v < 32; ++v)
+        if (fast.vr[v][i] != slow.vr[v][i])
+          ADD_FAILURE() << "vr[" << v << "][" << i << "] " << fast.vr[v][i] << " != " << slow.vr[v][i];
+      EXPECT_EQ(fast.acc_hi[i], slow.acc_hi[i]) << i;
+      EXPECT_EQ(fast.acc_md[i], slow.acc_md[i]) << i;
+      EXPECT_EQ(fast.acc_lo[i], slow.acc_lo[i]) << i;
+      EXPECT_EQ(fast.vco_carry[i], slow.vco_carry[i]) << i;
+      EXPECT_EQ(fast.vco_ne[i], slow.vco_ne[i]) << i;
+      EXPECT_EQ(fast.vcc_clip[i], slow.vcc_clip[i]) << i;
+      EXPECT_EQ(fast.vcc_compare[i], slow.vcc_compare[i]) << i;
+      EXPECT_EQ(fast.vce[i], slow.vce[i]) << i;
+    }
+  }
+  CoreFixture a, b;
+};
+
+TEST_F(VectorForms, OperationsMatchTheLaneByLaneForms) {
+  RspCpuState& fast = a.cpu->state;
+  RspCpuState& slow = b.cpu->state;
+  for (uint32_t field = 0; field < 64; ++field) {
+    if (kScalarVectorOps[field] == nullptr)
+      continue;
+    for (int round = 0; round < 300; ++round) {
+      randomise_both();
+      const uint32_t e = random() % 16;
+      const uint32_t vd = random() % 32, vs = random() % 4 ? random() % 32 : vd, vt = random() % 4 ? random() % 32 : vd;
+      kScalarVectorOps[field](&slow, vd, vs, vt, e);
+      const bool by_element = round % 2;
+      (by_element ? kRspVectorOpsByElement[field][e] : kRspVectorOps[field])(&fast, vd, vs, vt, e);
+      expect_same(fast, slow, by_element ? "by element" : "any element", field, e);
+      if (::testing::Test::HasFailure())
+        return;
+    }
+  }
+}
+
+TEST_F(VectorForms, QuadLoadsAndStoresMatchTheByteForms) {
+  RspCpuState& fast = a.cpu->state;
+  RspCpuState& slow = b.cpu->state;
+  for (int round = 0; round < 4000; ++round) {
+    randomise_both();
+    const uint32_t base = random() % 32;
+    // Aligned lines with e = 0 often (the whole-line path), anything otherwise.
+    const bool whole = random() % 2;
+    fast.sr[base] = slow.sr[base] = whole ? (random() % 256) * 16 : static_cast<uint32_t>(random());
+    const uint32_t e = whole ? 0 : random() % 16;
+    const int32_t offset = static_cast<int32_t>(random() % 128) - 64;
+    const uint32_t vt = random() % 32;
+    const bool is_load = round % 2;
+    (is_load ? kScalarVectorLoads : kScalarVectorStores)[4](&slow, vt, e, offset, base);
+    (is_load ? kRspVectorLoads : kRspVectorStores)[4](&fast, vt, e, offset, base);
+    expect_same(fast, slow, is_load ? "LQV" : "SQV", fast.sr[base], e);
+    if (::testing::Test::HasFailure())
+      return;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // The RSP vector unit (coprocessor 2): one routine per vector operation, vector load
 // and store, and transfer, each taking the core state first.
 
+#include <array>
 #include <cstdint>
 
 #include "rsp/core.h"
@@ -12,8 +13,12 @@ namespace rsp {
 using RspVectorOp = void (*)(RspCpuState* state, uint32_t vd, uint32_t vs, uint32_t vt, uint32_t e);
 using RspVectorMemOp = void (*)(RspCpuState* state, uint32_t vt, uint32_t element, int32_t offset, uint32_t base);
 
-// By function field (bits 0 to 5); reserved fields hold rsp_vector_reserved.
-extern const RspVectorOp kRspVectorOps[64];
+// By function field (bits 0 to 5); reserved fields hold rsp_vector_reserved. The common
+// operations compute their eight lanes at once.
+extern const std::array<RspVectorOp, 64> kRspVectorOps;
+// The same operations with the element field fixed, by function field and element field
+// (for compiled code, which knows both; the e argument is then not read).
+extern const std::array<std::array<RspVectorOp, 16>, 64> kRspVectorOpsByElement;
 // By rd field; null where the instruction has no effect.
 extern const RspVectorMemOp kRspVectorLoads[16];
 extern const RspVectorMemOp kRspVectorStores[16];
