@@ -2,7 +2,8 @@
 // without the code generator, and audio tasks as a multiple of real time on the
 // audio-list interpreter and on the core. The code generator's runs also report
 // `x_interpreter`: the interpreter's time for the same program, measured in the same
-// run, over its own.
+// run, over its own; the audio routines report `x_sample_by_sample`: the time of their
+// sample-by-sample forms (the tests' reference) over their own.
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,9 @@
 #include "alist_fixture.h"
 #include "core_fixture.h"
 #include "rsp/alist.h"
+#include "rsp/audio_commands.h"
 #include "rsp_encoder.h"
+#include "scalar_audio_dsp.h"
 
 namespace {
 
@@ -136,5 +139,74 @@ void BM_AlistAudioTask(benchmark::State& state) {
       benchmark::Counter(kFramesPerTask / kSampleRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_AlistAudioTask);
+
+// One routine of the audio commands on a fixed buffer of the task, against its
+// sample-by-sample form.
+using AudioRoutine = void (*)(AlistState& state, bool sample_by_sample);
+
+void run_routine(benchmark::State& state, AudioRoutine routine) {
+  rsp::testing::AlistFixture f;
+  for (uint32_t i = 0; i < 4096; ++i)
+    f.state->audio_dmem[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
+  for (uint32_t i = 0; i < 256; ++i)
+    f.state->coef_table[i] = static_cast<int16_t>(i * 40503u);
+  f.state->dry = 0x5000, f.state->wet = 0x2000, f.state->volume[0] = f.state->volume[1] = 0x3000;
+  f.state->target[0] = f.state->target[1] = 0x6000, f.state->rate[0] = f.state->rate[1] = 0x800;
+  const std::vector<uint8_t> dmem(f.state->audio_dmem, f.state->audio_dmem + 4096);
+  auto reset = [&] { std::memcpy(f.state->audio_dmem, dmem.data(), 4096); };
+  double reference = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    constexpr int kRuns = 300;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kRuns; ++i) {
+      reset();
+      routine(*f.state, true);
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    reference = std::min(reference, elapsed.count() / kRuns);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    reset();
+    routine(*f.state, false);
+    benchmark::DoNotOptimize(f.state->audio_dmem[0x4F0]);
+  }
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  state.counters["x_sample_by_sample"] = reference / (elapsed.count() / static_cast<double>(state.iterations()));
+}
+
+namespace reference = rsp::testing::scalar_audio;
+
+void BM_AudioAdpcm(benchmark::State& state) {
+  run_routine(state, [](AlistState& s, bool slow) {
+    (slow ? reference::decode_adpcm : decode_adpcm)(s, false, false, false, 0x660, 0x4F0, 0x100, s.coef_table, 0x1000,
+                                                    0x1000);
+  });
+}
+BENCHMARK(BM_AudioAdpcm);
+
+void BM_AudioResample(benchmark::State& state) {
+  run_routine(state, [](AlistState& s, bool slow) {
+    (slow ? reference::alist_resample : alist_resample)(s, false, false, 0x4F0, 0x660, 0x170, 0xE000, 0x1100);
+  });
+}
+BENCHMARK(BM_AudioResample);
+
+void BM_AudioEnvelope(benchmark::State& state) {
+  run_routine(state, [](AlistState& s, bool slow) {
+    (slow ? reference::mix_envelope : mix_envelope)(s, true, kAlistDryLeft, kAlistDryRight, kAlistWetLeft,
+                                                    kAlistWetRight, kAlistMain, kAlistBufferBytes, 0x1200);
+  });
+}
+BENCHMARK(BM_AudioEnvelope);
+
+void BM_AudioMixAndInterleave(benchmark::State& state) {
+  run_routine(state, [](AlistState& s, bool slow) {
+    (slow ? reference::mix_scaled : mix_scaled)(s, kAlistDryLeft, kAlistMain, kAlistBufferBytes, 0x4000);
+    (slow ? reference::interleave_stereo : interleave_stereo)(s, kAlistMain, kAlistDryLeft, kAlistDryRight,
+                                                              kAlistBufferBytes);
+  });
+}
+BENCHMARK(BM_AudioMixAndInterleave);
 
 }  // namespace

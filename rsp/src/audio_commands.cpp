@@ -1,5 +1,8 @@
 #include "rsp/audio_commands.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "alist_memory.h"
 
 namespace rsp {
@@ -34,14 +37,18 @@ void cmd_envelope(AlistState& state, uint32_t w0, uint32_t w1) {
                kAlistBufferBytes, guest_address(w1));
 }
 
+// cmd_load and cmd_save copy raw bytes in pieces that end at the end of DMEM.
 void cmd_load(AlistState& state, uint32_t w0, uint32_t w1) {
   const uint32_t count = (((w0 >> 12) & 0xFFF) + 7) & ~7u;
   const uint32_t source = guest_address(w1) & ~7u;
   const uint32_t target = field_offset(w0 & 0xFFF) & ~3u;
   if (!guest_span_ok(state, source, count, "load source"))
     return;
-  for (uint32_t i = 0; i < count; ++i)
-    state.audio_dmem[(target + i) & kImageMask] = state.dram[source + i];
+  for (uint32_t i = 0; i < count;) {
+    const uint32_t at = (target + i) & kImageMask, piece = std::min(count - i, kImageSize - at);
+    std::memcpy(state.audio_dmem + at, state.dram + source + i, piece);
+    i += piece;
+  }
 }
 
 void cmd_save(AlistState& state, uint32_t w0, uint32_t w1) {
@@ -50,8 +57,11 @@ void cmd_save(AlistState& state, uint32_t w0, uint32_t w1) {
   const uint32_t source = field_offset(w0 & 0xFFF) & ~3u;
   if (!guest_span_ok(state, target, count, "save target"))
     return;
-  for (uint32_t i = 0; i < count; ++i)
-    state.dram[target + i] = state.audio_dmem[(source + i) & kImageMask];
+  for (uint32_t i = 0; i < count;) {
+    const uint32_t at = (source + i) & kImageMask, piece = std::min(count - i, kImageSize - at);
+    std::memcpy(state.dram + target + i, state.audio_dmem + at, piece);
+    i += piece;
+  }
 }
 
 void cmd_resample(AlistState& state, uint32_t w0, uint32_t w1) {

@@ -1,3 +1,10 @@
+// The audio commands' signal processing. Each routine works on blocks of eight samples
+// at a time (SSE2) where its samples are independent, and keeps the order of the
+// sample-by-sample arithmetic wherever one sample's result feeds another.
+
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "alist_memory.h"
@@ -33,36 +40,167 @@ struct ResampleTable {
 };
 constexpr ResampleTable kTable{};
 
-// Sixteen residuals of one frame; returns the number of bytes consumed.
-uint32_t unpack_adpcm(const AlistState& state, uint32_t input, unsigned scale, bool two_bit, int16_t* residuals) {
-  if (two_bit) {
-    const unsigned shift = scale < 14 ? 14 - scale : 0;
-    for (uint32_t b = 0; b < 4; ++b) {
-      const uint8_t byte = image_u8(state.audio_dmem, input + b);
-      for (unsigned part = 0; part < 4; ++part) {
-        const unsigned bits = (byte >> (6 - 2 * part)) & 3;
-        residuals[4 * b + part] = static_cast<int16_t>(static_cast<int16_t>(bits << 14) >> shift);
-      }
-    }
-    return 4;
+// --- Blocks of eight samples.
+
+using V = __m128i;
+
+V zero() { return _mm_setzero_si128(); }
+
+// A DMEM word holds samples 2m and 2m + 1 of a buffer (at a word-aligned offset) as its
+// high and low halves; swapping the halves of each word gives sample order.
+V swap_pairs(V v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1); }
+
+enum class Order { kSample, kImage };
+
+bool whole_line(uint32_t at) { return at <= kImageSize - 16 && (at & 3) == 0; }
+
+// Eight halfwords from DMEM byte offset `at` on (wrapping at 4 KiB): samples in sample
+// order, or raw halfwords in image order.
+template <Order kOrder = Order::kSample>
+[[gnu::always_inline]] inline V load_block(const uint8_t* dmem, uint32_t at) {
+  at &= kImageMask;
+  if (whole_line(at)) {
+    const V raw = _mm_loadu_si128(reinterpret_cast<const V*>(dmem + at));
+    return kOrder == Order::kSample ? swap_pairs(raw) : raw;
   }
-  const unsigned shift = scale < 12 ? 12 - scale : 0;
-  for (uint32_t b = 0; b < 8; ++b) {
-    const uint8_t byte = image_u8(state.audio_dmem, input + b);
-    residuals[2 * b] = static_cast<int16_t>(static_cast<int16_t>((byte & 0xF0) << 8) >> shift);
-    residuals[2 * b + 1] = static_cast<int16_t>(static_cast<int16_t>((byte & 0x0F) << 12) >> shift);
+  alignas(16) int16_t lanes[8];
+  for (uint32_t i = 0; i < 8; ++i) {
+    lanes[i] =
+        kOrder == Order::kSample ? static_cast<int16_t>(image_u16(dmem, at + 2 * i)) : image_raw_s16(dmem, at + 2 * i);
+  }
+  return _mm_load_si128(reinterpret_cast<const V*>(lanes));
+}
+
+// Stores the first `count` (1 to 8) halfwords of `block`.
+template <Order kOrder = Order::kSample>
+[[gnu::always_inline]] inline void store_block(uint8_t* dmem, uint32_t at, V block, uint32_t count = 8) {
+  at &= kImageMask;
+  if (count == 8 && whole_line(at)) {
+    _mm_storeu_si128(reinterpret_cast<V*>(dmem + at), kOrder == Order::kSample ? swap_pairs(block) : block);
+    return;
+  }
+  alignas(16) int16_t lanes[8];
+  _mm_store_si128(reinterpret_cast<V*>(lanes), block);
+  for (uint32_t i = 0; i < count; ++i) {
+    if constexpr (kOrder == Order::kSample) {
+      set_image_u16(dmem, at + 2 * i, static_cast<uint16_t>(lanes[i]));
+    } else {
+      set_image_raw_s16(dmem, at + 2 * i, lanes[i]);
+    }
+  }
+}
+
+// Buffers that are read and written sample by sample can be worked on a block at a
+// time when no two of them start closer than two blocks apart (the same offset is fine:
+// each sample still sees the others' steps in order); otherwise a block is one sample.
+uint32_t block_samples(std::initializer_list<uint16_t> buffers) {
+  for (auto a = buffers.begin(); a != buffers.end(); ++a) {
+    for (auto b = a + 1; b != buffers.end(); ++b) {
+      const uint32_t d = static_cast<uint32_t>(*a - *b) & kImageMask;
+      if (d != 0 && std::min(d, kImageSize - d) < 32)
+        return 1;
+    }
   }
   return 8;
 }
 
-void predict_adpcm_half(int16_t* out, const int16_t* r, const int16_t* entry, int16_t older, int16_t newer) {
-  for (int k = 0; k < 8; ++k) {
-    int64_t acc = (int64_t{r[k]} << 11) + int64_t{entry[k]} * older + int64_t{entry[8 + k]} * newer;
-    for (int j = 0; j < k; ++j)
-      acc += int64_t{entry[8 + j]} * r[k - 1 - j];
-    out[k] = sat16(wrap32(acc) >> 11);
-  }
+// Eight lanes widened to 32 bits (lanes 0 to 3, 4 to 7).
+struct Wide {
+  V low, high;
+  V narrow() const { return _mm_packs_epi32(low, high); }  // saturated to 16 bits
+};
+Wide operator+(Wide a, Wide b) { return {_mm_add_epi32(a.low, b.low), _mm_add_epi32(a.high, b.high)}; }
+template <int kShift>
+Wide shifted(Wide w) {
+  return {_mm_srai_epi32(w.low, kShift), _mm_srai_epi32(w.high, kShift)};
 }
+// With P = a x b and h = P >> 16 (the high half of the product), P >> 15 is 2h plus bit
+// 15 of P, and rounding adds bit 14: (P + 0x4000) >> 15.
+
+// sat16(q15(a x b)); only -32768 x -32768 saturates (2h = 32768).
+V rounded_q15(V a, V b) {
+  const V high = _mm_mulhi_epi16(a, b), low = _mm_mullo_epi16(a, b);
+  const V bits = _mm_add_epi16(_mm_srli_epi16(low, 15), _mm_srli_epi16(_mm_slli_epi16(low, 1), 15));
+  return _mm_adds_epi16(_mm_adds_epi16(high, high), bits);
+}
+// sat16(out + ((in x gain) >> 15)), the mixers' step: P >> 15 added as h and then h plus
+// bit 15, both in 16 bits with saturation, which saturates as the whole sum would.
+V mix(V out, V in, V gain) {
+  const V high = _mm_mulhi_epi16(in, gain);
+  const V second = _mm_add_epi16(high, _mm_srli_epi16(_mm_mullo_epi16(in, gain), 15));
+  return _mm_adds_epi16(_mm_adds_epi16(out, high), second);
+}
+
+// --- ADPCM.
+
+// Sixteen residuals of a 4-bit frame: the high then the low nibble of each byte, in
+// bits 12 to 15, shifted right arithmetically by 12 - scale (not at all from 12 on).
+void unpack_4bit(const uint8_t* bytes, unsigned scale, V& first, V& second) {
+  uint64_t packed = 0;
+  std::memcpy(&packed, bytes, 8);
+  const V doubled = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<int64_t>(packed)),
+                                      _mm_cvtsi64_si128(static_cast<int64_t>(packed)));
+  const V nibble_mask = _mm_set1_epi16(static_cast<int16_t>(0xF000));
+  const V high = _mm_and_si128(doubled, nibble_mask);
+  const V low = _mm_and_si128(_mm_slli_epi16(doubled, 4), nibble_mask);
+  const V shift = _mm_cvtsi32_si128(scale < 12 ? static_cast<int>(12 - scale) : 0);
+  first = _mm_sra_epi16(_mm_unpacklo_epi16(high, low), shift);
+  second = _mm_sra_epi16(_mm_unpackhi_epi16(high, low), shift);
+}
+
+// Sixteen residuals of a 2-bit frame: bits 6-7, 4-5, 2-3, 0-1 of each byte, in bits 14
+// and 15, shifted right arithmetically by 14 - scale (not at all from 14 on).
+void unpack_2bit(const uint8_t* bytes, unsigned scale, V& first, V& second) {
+  alignas(16) int16_t residuals[16];
+  const unsigned shift = scale < 14 ? 14 - scale : 0;
+  for (uint32_t b = 0; b < 4; ++b) {
+    for (unsigned part = 0; part < 4; ++part) {
+      const unsigned bits = (bytes[b] >> (6 - 2 * part)) & 3;
+      residuals[4 * b + part] = static_cast<int16_t>(static_cast<int16_t>(bits << 14) >> shift);
+    }
+  }
+  first = _mm_load_si128(reinterpret_cast<const V*>(residuals));
+  second = _mm_load_si128(reinterpret_cast<const V*>(residuals + 8));
+}
+
+// The prediction of one codebook entry E as pairs of coefficients per output lane k:
+// (E[k], E[8 + k]) for the two previous samples, and for residuals (m, m + 1) the
+// coefficients of r[m] and r[m + 1] in output k: 2048 for r[k], E[8 + k - 1 - m] below
+// it, 0 above.
+struct Predictor {
+  V previous[2];  // lanes 0-3 and 4-7
+  V residual[4][2];
+  explicit Predictor(const int16_t* entry) {
+    const V e0 = _mm_loadu_si128(reinterpret_cast<const V*>(entry));
+    const V e1 = _mm_loadu_si128(reinterpret_cast<const V*>(entry + 8));
+    previous[0] = _mm_unpacklo_epi16(e0, e1);
+    previous[1] = _mm_unpackhi_epi16(e0, e1);
+    V column[8];
+    column[0] = _mm_insert_epi16(_mm_slli_si128(e1, 2), 2048, 0);
+    column[1] = _mm_insert_epi16(_mm_slli_si128(e1, 4), 2048, 1);
+    column[2] = _mm_insert_epi16(_mm_slli_si128(e1, 6), 2048, 2);
+    column[3] = _mm_insert_epi16(_mm_slli_si128(e1, 8), 2048, 3);
+    column[4] = _mm_insert_epi16(_mm_slli_si128(e1, 10), 2048, 4);
+    column[5] = _mm_insert_epi16(_mm_slli_si128(e1, 12), 2048, 5);
+    column[6] = _mm_insert_epi16(_mm_slli_si128(e1, 14), 2048, 6);
+    column[7] = _mm_insert_epi16(zero(), 2048, 7);
+    for (int m = 0; m < 4; ++m) {
+      residual[m][0] = _mm_unpacklo_epi16(column[2 * m], column[2 * m + 1]);
+      residual[m][1] = _mm_unpackhi_epi16(column[2 * m], column[2 * m + 1]);
+    }
+  }
+  // Eight samples from eight residuals and the two samples before them (lane 3 of
+  // `before`, older first): sat16(acc >> 11), acc summed in 32 bits.
+  V half(V residuals, V before) const {
+    const V older_newer = _mm_shuffle_epi32(before, 0xFF);
+    Wide acc{_mm_madd_epi16(older_newer, previous[0]), _mm_madd_epi16(older_newer, previous[1])};
+    const V pairs[4] = {_mm_shuffle_epi32(residuals, 0x00), _mm_shuffle_epi32(residuals, 0x55),
+                        _mm_shuffle_epi32(residuals, 0xAA), _mm_shuffle_epi32(residuals, 0xFF)};
+    for (int m = 0; m < 4; ++m)
+      acc = acc + Wide{_mm_madd_epi16(pairs[m], residual[m][0]), _mm_madd_epi16(pairs[m], residual[m][1])};
+    return shifted<11>(acc).narrow();
+  }
+};
 
 }  // namespace
 
@@ -75,64 +213,140 @@ bool decode_adpcm(AlistState& state, bool init, bool loop, bool two_bit, uint16_
     return false;
   if (!guest_span_ok(state, history_address, 32, "ADPCM history"))
     return false;
-  int16_t history[16] = {};
+  alignas(16) int16_t history[16] = {};
   if (!init) {
     for (uint32_t k = 0; k < 16; ++k)
       history[k] = guest_s16(state, source + 2 * k);
   }
+  V first = _mm_load_si128(reinterpret_cast<const V*>(history));
+  V second = _mm_load_si128(reinterpret_cast<const V*>(history + 8));
   uint32_t out = output;
   uint32_t in = input;
-  for (uint32_t k = 0; k < 16; ++k)
-    set_sample(state, out, k, history[k]);
-  out += 32;
-  while (count != 0) {
-    const uint8_t header = image_u8(state.audio_dmem, in);
-    in += 1;
-    const int16_t* entry = codebook + 16 * (header & 0x0F);
-    int16_t residuals[16];
-    in += unpack_adpcm(state, in, header >> 4, two_bit, residuals);
-    int16_t next[16];
-    predict_adpcm_half(next, residuals, entry, history[14], history[15]);
-    predict_adpcm_half(next + 8, residuals + 8, entry, next[6], next[7]);
-    std::memcpy(history, next, sizeof history);
-    for (uint32_t k = 0; k < 16; ++k)
-      set_sample(state, out, k, history[k]);
+  const uint32_t frame_bytes = two_bit ? 4 : 8;
+  for (;;) {
+    store_block(state.audio_dmem, out, first);
+    store_block(state.audio_dmem, out + 16, second);
     out += 32;
+    if (count == 0)
+      break;
+    // A frame: its header, then its residual bytes, all read before its samples are
+    // written.
+    const uint8_t header = image_u8(state.audio_dmem, in);
+    uint8_t bytes[8] = {};
+    for (uint32_t b = 0; b < frame_bytes; ++b)
+      bytes[b] = image_u8(state.audio_dmem, in + 1 + b);
+    in += 1 + frame_bytes;
+    V residuals_first, residuals_second;
+    if (two_bit) {
+      unpack_2bit(bytes, header >> 4, residuals_first, residuals_second);
+    } else {
+      unpack_4bit(bytes, header >> 4, residuals_first, residuals_second);
+    }
+    const Predictor predictor(codebook + 16 * (header & 0x0F));
+    first = predictor.half(residuals_first, second);
+    second = predictor.half(residuals_second, first);
     count = count >= 32 ? count - 32 : 0;
   }
+  _mm_store_si128(reinterpret_cast<V*>(history), first);
+  _mm_store_si128(reinterpret_cast<V*>(history + 8), second);
   for (uint32_t k = 0; k < 16; ++k)
     set_guest_s16(state, history_address + 2 * k, history[k]);
   return true;
 }
 
+namespace {
+
+// Outputs of the resampler worked on a block at a time; a task's buffer is 184.
+constexpr uint32_t kMaxBlockOutputs = 512;
+
+// The resampler's sample positions (2,048 samples in the 4 KiB image).
+uint32_t sample_at(uint32_t position) { return 2 * (position & 0x7FF); }
+
+// The dot product of the four samples at `samples` with a table row, shifted and
+// saturated as the resampler rounds it.
+int16_t resampled(const int16_t* samples, const int16_t* row) {
+  int32_t acc = 0;
+  for (int tap = 0; tap < 4; ++tap)
+    acc = static_cast<int32_t>(static_cast<uint32_t>(acc) + static_cast<uint32_t>(samples[tap] * row[tap]));
+  return sat16(acc >> 15);
+}
+
+}  // namespace
+
 bool alist_resample(AlistState& state, bool init, bool /*flag2*/, uint16_t output, uint16_t input, uint32_t count,
                     uint32_t pitch, uint32_t address) {
   if (!guest_span_ok(state, address, 10, "resampler state"))
     return false;
-  // Sample positions are 16-bit and index the 4 KiB image (2,048 samples).
-  uint16_t ipos = static_cast<uint16_t>(input / 2 - 4);
-  uint16_t opos = static_cast<uint16_t>(output / 2);
-  uint32_t phase = 0;
+  uint8_t* dmem = state.audio_dmem;
+  // Positions are 16-bit; the input starts four samples early with the carried ones.
+  const uint16_t first_in = static_cast<uint16_t>(input / 2 - 4);
+  const uint16_t first_out = static_cast<uint16_t>(output / 2);
   for (uint16_t k = 0; k < 4; ++k) {
     const int16_t value = init ? 0 : guest_s16(state, address + 2 * k);
-    set_sample(state, 0, static_cast<uint16_t>(ipos + k), value);
+    set_image_u16(dmem, sample_at(first_in + k), static_cast<uint16_t>(value));
   }
-  if (!init)
-    phase = static_cast<uint16_t>(guest_s16(state, address + 8));
-  for (uint32_t n = count / 2; n != 0; --n) {
-    const int16_t* row = kTable.rows[phase >> 10];
-    int64_t acc = 0;
-    for (uint16_t tap = 0; tap < 4; ++tap)
-      acc += int64_t{sample(state, 0, static_cast<uint16_t>(ipos + tap))} * row[tap];
-    set_sample(state, 0, opos, sat16(wrap32(acc) >> 15));
-    opos = static_cast<uint16_t>(opos + 1);
-    const uint32_t step = phase + pitch;
-    ipos = static_cast<uint16_t>(ipos + (step >> 16));
-    phase = step & 0xFFFF;
+  const uint32_t phase = init ? 0 : static_cast<uint16_t>(guest_s16(state, address + 8));
+  const uint32_t n = count / 2;
+  // Output j reads the four samples from first_in + (phase + j * pitch) >> 16 with the
+  // table row of bits 10 to 15 of that sum's low half.
+  auto advance = [&](uint32_t j) { return static_cast<uint32_t>((phase + uint64_t{j} * pitch) >> 16); };
+  auto row_of = [&](uint32_t j) { return resample_row(static_cast<uint32_t>((phase + uint64_t{j} * pitch) >> 10)); };
+  // The outputs can be computed from a copy of the input when no output is written
+  // before a later output reads its position: with d(j) the distance from the first
+  // output to the first sample output j reads, no d(j) < j for j > 0. The reads advance
+  // by at most one sample per output or by at least one, so j - d(j) is monotonic and
+  // only j = 1 and j = n - 1 need a look, unless the distances wrap around DMEM.
+  bool independent = n <= kMaxBlockOutputs;
+  const uint32_t base = (first_in - first_out) & 0x7FF;
+  if (independent && n > 1 && base + advance(n - 1) <= 0x7FC) {
+    independent = base + advance(1) >= 1 && base + advance(n - 1) >= n - 1;
+  } else {
+    for (uint32_t j = 0, total = phase; independent && j < n; ++j, total += pitch) {
+      const uint32_t d = (base + (total >> 16)) & 0x7FF;
+      independent = d >= j && !(d > 0x7FC && j > 0);
+    }
   }
+  if (independent) {
+    alignas(16) int16_t window[2 * kMaxBlockOutputs + 16];
+    const uint32_t span = n == 0 ? 4 : advance(n - 1) + 4;
+    for (uint32_t m = 0; m < span; m += 8)
+      _mm_store_si128(reinterpret_cast<V*>(window + m), load_block(dmem, sample_at(first_in + m)));
+    // The last block computes its last output again in the lanes past the end.
+    const uint32_t last_total = phase + (n == 0 ? 0 : (n - 1) * pitch);
+    uint32_t total = phase;
+    for (uint32_t j = 0; j < n; j += 8) {
+      V sums[4];
+      for (int pair = 0; pair < 4; ++pair) {
+        const uint32_t a = total, b = std::min(total + pitch, last_total);
+        total = std::min(total + 2 * pitch, last_total);
+        const V samples = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const V*>(window + (a >> 16))),
+                                             _mm_loadl_epi64(reinterpret_cast<const V*>(window + (b >> 16))));
+        const V taps = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const V*>(resample_row(a >> 10))),
+                                          _mm_loadl_epi64(reinterpret_cast<const V*>(resample_row(b >> 10))));
+        sums[pair] = _mm_madd_epi16(samples, taps);
+      }
+      V outputs[2];
+      for (int quad = 0; quad < 2; ++quad) {
+        const __m128 x = _mm_castsi128_ps(sums[2 * quad]), y = _mm_castsi128_ps(sums[2 * quad + 1]);
+        const V even = _mm_castps_si128(_mm_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0)));
+        const V odd = _mm_castps_si128(_mm_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1)));
+        outputs[quad] = _mm_srai_epi32(_mm_add_epi32(even, odd), 15);
+      }
+      store_block(dmem, sample_at(first_out + j), _mm_packs_epi32(outputs[0], outputs[1]), std::min(8u, n - j));
+    }
+  } else {
+    // One output at a time, each reading what the ones before it wrote.
+    for (uint32_t j = 0; j < n; ++j) {
+      int16_t samples[4];
+      for (uint32_t tap = 0; tap < 4; ++tap)
+        samples[tap] = static_cast<int16_t>(image_u16(dmem, sample_at(first_in + advance(j) + tap)));
+      set_image_u16(dmem, sample_at(first_out + j), static_cast<uint16_t>(resampled(samples, row_of(j))));
+    }
+  }
+  const uint32_t last = first_in + advance(n);
   for (uint16_t k = 0; k < 4; ++k)
-    set_guest_s16(state, address + 2 * k, sample(state, 0, static_cast<uint16_t>(ipos + k)));
-  set_guest_s16(state, address + 8, static_cast<int16_t>(phase));
+    set_guest_s16(state, address + 2 * k, static_cast<int16_t>(image_u16(dmem, sample_at(last + k))));
+  set_guest_s16(state, address + 8, static_cast<int16_t>((phase + uint64_t{n} * pitch) & 0xFFFF));
   return true;
 }
 
@@ -159,6 +373,74 @@ uint32_t with_low_half(uint32_t word, int32_t value) {
   return (word & 0xFFFF0000u) | (static_cast<uint32_t>(value) & 0xFFFF);
 }
 
+// The volumes of the next `steps` (1 to 8) samples of one side: a straight line until
+// the step that reaches the target, the target from then on.
+V envelope_block(EnvelopeSide& side, uint32_t steps) {
+  const int64_t last = int64_t{side.volume} + 8 * int64_t{side.rate};
+  const bool reaches = (side.rate > 0 && last >= side.target) || (side.rate <= 0 && last <= side.target);
+  alignas(16) int32_t volumes[8] = {};
+  if (side.rate == 0) {
+    // The first step settles the volume (on the target when it is at or above it).
+    side.step();
+    return _mm_set1_epi16(static_cast<int16_t>(side.volume >> 16));
+  }
+  if (reaches || steps < 8) {
+    for (uint32_t i = 0; i < steps; ++i) {
+      side.step();
+      volumes[i] = side.volume;
+    }
+  } else {
+    // Not reached within these eight steps: every volume fits in 32 bits.
+    for (int i = 0; i < 8; ++i)
+      volumes[i] = static_cast<int32_t>(side.volume + int64_t{i + 1} * side.rate);
+    side.volume = static_cast<int32_t>(last);
+  }
+  const V low = _mm_srai_epi32(_mm_load_si128(reinterpret_cast<const V*>(volumes)), 16);
+  const V high = _mm_srai_epi32(_mm_load_si128(reinterpret_cast<const V*>(volumes + 4)), 16);
+  return _mm_packs_epi32(low, high);
+}
+
+// The envelope mixer's samples from 0 to `samples`, `block` (8 or 1) at a time.
+template <Order kOrder>
+void mix_envelope_blocks(uint8_t* dmem, const uint16_t* outputs, uint16_t input, uint32_t samples, uint32_t block,
+                         EnvelopeSide& left, EnvelopeSide& right, int16_t dry, int16_t wet) {
+  const V dry_gain = _mm_set1_epi16(dry), wet_gain = _mm_set1_epi16(wet);
+  alignas(16) int16_t volumes[2][8];
+  for (uint32_t k = 0; k < samples; k += block) {
+    // The volumes of the next eight samples (used one by one when a block is one).
+    if (k % 8 == 0) {
+      const uint32_t steps = std::min(8u, samples - k);
+      _mm_store_si128(reinterpret_cast<V*>(volumes[0]), envelope_block(left, steps));
+      _mm_store_si128(reinterpret_cast<V*>(volumes[1]), envelope_block(right, steps));
+    }
+    V v_left = _mm_set1_epi16(volumes[0][k % 8]), v_right = _mm_set1_epi16(volumes[1][k % 8]);
+    if (block == 8) {
+      v_left = _mm_load_si128(reinterpret_cast<const V*>(volumes[0]));
+      v_right = _mm_load_si128(reinterpret_cast<const V*>(volumes[1]));
+      if constexpr (kOrder == Order::kImage) {
+        v_left = swap_pairs(v_left);
+        v_right = swap_pairs(v_right);
+      }
+    }
+    const V gains[4] = {rounded_q15(dry_gain, v_left), rounded_q15(dry_gain, v_right), rounded_q15(wet_gain, v_left),
+                        rounded_q15(wet_gain, v_right)};
+    if constexpr (kOrder == Order::kImage) {
+      // Whole blocks inside DMEM (checked by the caller).
+      auto at = [dmem](uint32_t offset) { return reinterpret_cast<V*>(dmem + offset); };
+      const V x = _mm_loadu_si128(at(input + 2 * k));
+      for (int b = 0; b < 4; ++b)
+        _mm_storeu_si128(at(outputs[b] + 2 * k), mix(_mm_loadu_si128(at(outputs[b] + 2 * k)), x, gains[b]));
+    } else {
+      const V x = load_block(dmem, input + 2 * k);
+      const uint32_t n = std::min(block, samples - k);
+      for (int b = 0; b < 4; ++b) {
+        const uint32_t at = outputs[b] + 2 * k;
+        store_block(dmem, at, mix(load_block(dmem, at), x, gains[b]), n);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool mix_envelope(AlistState& state, bool init, uint16_t dry_left, uint16_t dry_right, uint16_t wet_left,
@@ -182,15 +464,17 @@ bool mix_envelope(AlistState& state, bool init, uint16_t dry_left, uint16_t dry_
     dry = low_half(record[1]);
   }
   const uint16_t outputs[4] = {dry_left, dry_right, wet_left, wet_right};
-  for (uint32_t k = 0; k < count / 2; ++k) {
-    const int16_t v_left = left.step();
-    const int16_t v_right = right.step();
-    const int16_t gains[4] = {sat16(q15(dry * v_left)), sat16(q15(dry * v_right)), sat16(q15(wet * v_left)),
-                              sat16(q15(wet * v_right))};
-    const int32_t x = sample(state, input, k);
-    for (int b = 0; b < 4; ++b) {
-      set_sample(state, outputs[b], k, sat16(sample(state, outputs[b], k) + ((x * gains[b]) >> 15)));
-    }
+  const uint32_t samples = count / 2;
+  const uint32_t block = block_samples({dry_left, dry_right, wet_left, wet_right, input});
+  // Word-aligned buffers that do not wrap are worked on in image order, with the
+  // volumes swapped pair by pair to match.
+  bool image_order = block == 8 && samples % 8 == 0;
+  for (const uint16_t b : {dry_left, dry_right, wet_left, wet_right, input})
+    image_order = image_order && (b & 3) == 0 && b + 2 * samples <= kImageSize;
+  if (image_order) {
+    mix_envelope_blocks<Order::kImage>(state.audio_dmem, outputs, input, samples, 8, left, right, dry, wet);
+  } else {
+    mix_envelope_blocks<Order::kSample>(state.audio_dmem, outputs, input, samples, block, left, right, dry, wet);
   }
   record[0] = with_low_half(record[0], wet);
   record[1] = with_low_half(record[1], dry);
@@ -206,17 +490,39 @@ bool mix_envelope(AlistState& state, bool init, uint16_t dry_left, uint16_t dry_
 }
 
 void mix_scaled(AlistState& state, uint16_t output, uint16_t input, uint32_t count, int16_t gain) {
-  for (uint32_t j = 0; j < count / 2; ++j) {
-    const int32_t in = image_raw_s16(state.audio_dmem, input + 2 * j);
-    const int32_t out = image_raw_s16(state.audio_dmem, output + 2 * j);
-    set_image_raw_s16(state.audio_dmem, output + 2 * j, sat16(out + ((in * gain) >> 15)));
+  const uint32_t block = block_samples({output, input});
+  const uint32_t halves = count / 2;
+  const V factor = _mm_set1_epi16(gain);
+  for (uint32_t j = 0; j < halves; j += block) {
+    const uint32_t at = output + 2 * j;
+    const V in = load_block<Order::kImage>(state.audio_dmem, input + 2 * j);
+    const V mixed = mix(load_block<Order::kImage>(state.audio_dmem, at), in, factor);
+    store_block<Order::kImage>(state.audio_dmem, at, mixed, std::min(block, halves - j));
   }
 }
 
 void interleave_stereo(AlistState& state, uint16_t output, uint16_t left, uint16_t right, uint32_t count) {
-  for (uint32_t k = 0; k < count / 2; ++k) {
-    set_sample(state, output, 2 * k, sample(state, left, k));
-    set_sample(state, output, 2 * k + 1, sample(state, right, k));
+  const uint32_t samples = count / 2;
+  // The output (twice as long as each side) must not meet the sides it is read from;
+  // where it does, each sample is read after the one before it was written.
+  auto meets = [count](uint32_t out, uint32_t side) {
+    return ((side - out) & kImageMask) < 2 * count + 32 || ((out - side) & kImageMask) < count + 32;
+  };
+  if (meets(output, left) || meets(output, right)) {
+    for (uint32_t k = 0; k < samples; ++k) {
+      set_sample(state, output, 2 * k, sample(state, left, k));
+      set_sample(state, output, 2 * k + 1, sample(state, right, k));
+    }
+    return;
+  }
+  for (uint32_t k = 0; k < samples; k += 8) {
+    const V l = load_block(state.audio_dmem, left + 2 * k);
+    const V r = load_block(state.audio_dmem, right + 2 * k);
+    const uint32_t n = std::min(8u, samples - k);
+    const uint32_t at = output + 4 * k;
+    store_block(state.audio_dmem, at, _mm_unpacklo_epi16(l, r), std::min(8u, 2 * n));
+    if (n > 4)
+      store_block(state.audio_dmem, at + 16, _mm_unpackhi_epi16(l, r), 2 * n - 8);
   }
 }
 
