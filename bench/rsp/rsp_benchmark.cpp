@@ -1,8 +1,8 @@
 // Speed of the RSP paths: instructions per second of the low-level core with and
 // without the code generator, and audio tasks as a multiple of real time on the
 // audio-list interpreter and on the core. The code generator's runs also report
-// `x_interpreter`: the interpreter's time for the same program, measured in the same
-// run, over its own; the audio routines report `x_sample_by_sample`: the time of their
+// `x_interpreter`: the interpreter's time for the same program over its own, both the
+// best of five rounds measured in the same run; the audio routines report `x_sample_by_sample`: the time of their
 // sample-by-sample forms (the tests' reference) over their own.
 
 #include <benchmark/benchmark.h>
@@ -66,19 +66,21 @@ void prepare(CoreFixture& core, const std::vector<uint32_t>& program) {
     core.cpu->state.vr[31][i] = 0x1000;
 }
 
-// Seconds per run of `program` on the interpreter: the best of three rounds.
-double interpreter_seconds_per_run(const std::vector<uint32_t>& program) {
-  CoreFixture core(Engine::kInterpreter);
+// Seconds per run of `program` on `engine`: the best of five rounds of about 5 ms.
+double seconds_per_run(const std::vector<uint32_t>& program, Engine engine) {
+  CoreFixture core(engine);
   prepare(core, program);
-  double best = 1e9;
-  for (int round = 0; round < 3; ++round) {
-    constexpr int kRuns = 200;
+  auto rounds_of = [&](int runs) {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRuns; ++i)
+    for (int i = 0; i < runs; ++i)
       core.run(0, 0x10000000);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    best = std::min(best, elapsed.count() / kRuns);
-  }
+    return elapsed.count() / runs;
+  };
+  const int runs = std::max(1, static_cast<int>(0.005 / rounds_of(20)));  // also compiles the blocks
+  double best = 1e9;
+  for (int round = 0; round < 5; ++round)
+    best = std::min(best, rounds_of(runs));
   return best;
 }
 
@@ -86,16 +88,18 @@ void run_program(benchmark::State& state, const std::vector<uint32_t>& program, 
   CoreFixture core(engine);
   prepare(core, program);
   const uint64_t per_run = instructions_of(program);
-  const double interpreter = engine == Engine::kJit ? interpreter_seconds_per_run(program) : 0;
-  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     core.run(0, 0x10000000);
     benchmark::DoNotOptimize(core.bus.dmem[0]);
   }
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   state.SetItemsProcessed(static_cast<int64_t>(per_run * state.iterations()));
-  if (engine == Engine::kJit)
-    state.counters["x_interpreter"] = interpreter / (elapsed.count() / static_cast<double>(state.iterations()));
+  if (engine == Engine::kJit) {
+    const double interpreter = seconds_per_run(program, Engine::kInterpreter);
+    const double jit = seconds_per_run(program, Engine::kJit);
+    state.counters["x_interpreter"] = interpreter / jit;
+    state.counters["interpreter_ns"] = interpreter * 1e9;
+    state.counters["jit_ns"] = jit * 1e9;
+  }
 }
 
 void BM_RspScalarInstructions(benchmark::State& state) {

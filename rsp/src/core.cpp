@@ -1,5 +1,6 @@
 #include "rsp/core.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -38,17 +39,22 @@ void dma(RspCpu& cpu, uint32_t length, bool to_rsp) {
   const uint32_t rows = ((length >> 12) & 0xFF) + 1;
   const uint32_t skip = length >> 20;
   for (uint32_t r = 0; r < rows; ++r) {
-    for (uint32_t off = 0; off < row; off += 4) {
-      uint8_t* guest = s.rdram + ((dram + off) & (kDmaRamMask & ~3u));
+    // A row stays in one memory (IMEM or DMEM); it is copied in pieces that end where
+    // guest memory wraps.
+    for (uint32_t off = 0; off < row;) {
+      const uint32_t from = (dram + off) & (kDmaRamMask & ~3u);
+      const uint32_t piece = std::min(row - off, kDmaRamMask + 1 - from);
+      uint8_t* guest = s.rdram + from;
       const uint32_t t = mem + off;
       uint8_t* local = ((t & 0x1000) ? s.imem : s.dmem) + (t & 0xFFC);
       if (to_rsp) {
-        std::memcpy(local, guest, 4);
-        if (t & 0x1000)
-          s.imem_dirty |= (3u << ((t & 0xFFC) >> 8)) >> 1;
+        std::memcpy(local, guest, piece);
+        for (uint32_t chunk = (t & 0xFFC) >> 8; (t & 0x1000) && chunk <= ((t & 0xFFC) + piece - 1) >> 8; ++chunk)
+          s.imem_dirty |= (3u << chunk) >> 1;
       } else {
-        std::memcpy(guest, local, 4);
+        std::memcpy(guest, local, piece);
       }
+      off += piece;
     }
     mem += row;
     dram += row + skip;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "jit_vector.h"
 #include "platform/codegen.h"
 #include "platform/fatal_exit.h"
 #include "rsp/instruction.h"
@@ -100,6 +101,13 @@ class BlockCompiler {
     if (slots_[i].live && slots_[i].dirty)
       a_.mov(sr(slots_[i].reg), kSlotRegs[i]);
     slots_[i].dirty = false;
+  }
+  // Stores the dirty slots into the state and keeps them cached (and dirty).
+  void store_dirty() {
+    for (const Slot& slot : slots_) {
+      if (slot.live && slot.dirty)
+        a_.mov(sr(slot.reg), kSlotRegs[&slot - slots_.data()]);
+    }
   }
   void write_back(int first = 0, int last = 7) {
     for (int i = first; i < last; ++i)
@@ -605,11 +613,38 @@ void BlockCompiler::emit_vector_memory(uint32_t w) {
   const RspVectorMemOp helper = (op(w) == kLwc2 ? kRspVectorLoads : kRspVectorStores)[rd(w) & 15];
   if (helper == nullptr || rd(w) > 15)
     return;
-  a_.mov(x86::esi, rt(w));
-  a_.mov(x86::edx, element(w));
-  a_.mov(x86::ecx, voffset(w));
-  a_.mov(x86::r8d, rs(w));
-  call(reinterpret_cast<const void*>(helper));
+  auto set_arguments = [&] {
+    a_.mov(x86::esi, rt(w));
+    a_.mov(x86::edx, element(w));
+    a_.mov(x86::ecx, voffset(w));
+    a_.mov(x86::r8d, rs(w));
+  };
+  if (!VectorEmitter::has_quad_form(w)) {
+    set_arguments();
+    call(reinterpret_cast<const void*>(helper));
+    return;
+  }
+  // A quad access at the start of a line moves the whole line inline; any other
+  // address calls the helper, with the cache's registers kept around the call.
+  load(x86::eax, rs(w));
+  a_.add(x86::eax, voffset(w) * 16);
+  a_.and_(x86::eax, 0xFFF);
+  asmjit::Label other = a_.newLabel(), done = a_.newLabel();
+  a_.test(x86::eax, 15);
+  a_.jnz(other);
+  VectorEmitter(a_, kState, kDmem).quad(w, x86::eax);
+  a_.jmp(done);
+  a_.bind(other);
+  store_dirty();
+  const x86::Gp kept[4] = {x86::r9, x86::r10, x86::r11, x86::rax};  // an even count keeps the stack aligned
+  for (const x86::Gp& reg : kept)
+    a_.push(reg);
+  set_arguments();
+  a_.mov(x86::rdi, kState);
+  assembly_.call_host(reinterpret_cast<const void*>(helper));
+  for (int i = 3; i >= 0; --i)
+    a_.pop(kept[i]);
+  a_.bind(done);
 }
 
 Branch BlockCompiler::emit_special(uint32_t, uint32_t w) {
@@ -770,6 +805,8 @@ void BlockCompiler::emit_cop0(uint32_t j, uint32_t w) {
 }
 
 void BlockCompiler::emit_cop2(uint32_t w) {
+  if (is_vector_op(w) && VectorEmitter(a_, kState, kDmem).operation(w))
+    return;
   if (is_vector_op(w)) {
     a_.mov(x86::esi, sa(w));
     a_.mov(x86::edx, rd(w));

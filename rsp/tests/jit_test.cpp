@@ -398,5 +398,66 @@ TEST(Differential, GeneratedProgramsMatchTheInterpreter) {
   }
 }
 
+// Vector code as compiled inline (the common operations, quad accesses of one line)
+// against the interpreter's calls of the vector unit: runs of vector operations of every
+// field and element on registers, accumulators and flags full of edge values, with quad
+// loads and stores at line starts and elsewhere.
+class VectorCode : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { rsp_use_avx_vector_forms(GetParam()); }
+  void TearDown() override { rsp_use_avx_vector_forms(true); }
+};
+
+TEST_P(VectorCode, MatchesTheInterpreter) {
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+    std::vector<uint32_t> words;
+    for (int i = 0; i < 300; ++i) {
+      const uint32_t kind = pick(8);
+      if (kind < 6) {
+        words.push_back(vop(pick(64), pick(32), pick(32), pick(32), pick(16)));
+      } else {
+        const uint32_t e = pick(3) ? 0 : pick(16);
+        const int32_t offset = static_cast<int32_t>(pick(16)) - 8;
+        words.push_back(kind == 6 ? lwc2(4, pick(32), e, offset, 1 + pick(4))
+                                  : swc2(4, pick(32), e, offset, 1 + pick(4)));
+      }
+    }
+    words.insert(words.end(), kHalt.begin(), kHalt.end());
+    CoreFixture jit, reference(Engine::kInterpreter);
+    for (CoreFixture* f : {&jit, &reference}) {
+      std::mt19937 values(seed * 31);
+      auto lane = [&] {
+        static constexpr uint16_t kEdges[] = {0, 1, 0x7FFF, 0x8000, 0xFFFF, 0x8001, 0x4000, 0xC000};
+        return values() % 2 ? kEdges[values() % 8] : static_cast<uint16_t>(values());
+      };
+      RspCpuState& st = f->cpu->state;
+      for (auto& reg : st.vr)
+        for (auto& l : reg)
+          l = lane();
+      for (uint16_t* v : {st.acc_hi, st.acc_md, st.acc_lo})
+        for (int i = 0; i < 8; ++i)
+          v[i] = lane();
+      for (uint16_t* mask : {st.vco_ne, st.vco_carry, st.vcc_clip, st.vcc_compare, st.vce})
+        for (int i = 0; i < 8; ++i)
+          mask[i] = values() % 2 ? 0xFFFF : 0;
+      // Bases on a line (some a little off), DMEM random.
+      for (uint32_t r = 1; r <= 4; ++r)
+        f->sr(r) = (values() % 256) * 16 + (values() % 4 == 0 ? values() % 16 : 0);
+      for (auto& b : f->bus.dmem)
+        b = static_cast<uint8_t>(values());
+      f->load(words);
+      f->run(0, 0x1000000);
+    }
+    expect_same_state(jit, reference, seed);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, VectorCode, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& param_info) {
+                           return param_info.param ? "AvxWhereThere" : "Sse2";
+                         });
+
 }  // namespace
 }  // namespace rsp::testing

@@ -26,6 +26,10 @@ uint32_t rsp_find_block_end(const uint8_t* imem, uint32_t s, uint32_t bound);
 // its own, at most the end of IMEM.
 uint32_t rsp_block_bound(uint32_t pc);
 
+// Test aid: blocks compiled from now on emit the inline vector code in its SSE2 forms
+// only (false) or in its AVX forms where the processor has them (true, the default).
+void rsp_use_avx_vector_forms(bool use);
+
 // Called by the dispatch point of the entry code.
 const void* rsp_lookup_block(RspCpuState* state, uint32_t pc);
 
