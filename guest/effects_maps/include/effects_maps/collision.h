@@ -61,12 +61,39 @@ struct CollisionRayState : guest::Record<CollisionRayState, 0x34> {
   GUEST_SUBRECORD(Vec3f, normal, 0x28);
 };
 
+inline constexpr guest::GlobalRecord<CollisionSet> collider_set{0x800B42E0};
 inline constexpr guest::GlobalRecord<CollisionSet> zone_set{0x800D91D0};
 inline constexpr guest::GlobalRecord<CollisionRayState> collision_ray_state{0x800A4230};
 
-// 1 when the triangle is hit straight below the ray's origin nearer than the state's
-// distance (which it then lowers, with the hit point and normal).
+// A collider's bounding box in the set's box pool.
+struct ColliderBoxRecord : guest::Record<ColliderBoxRecord, 0x18> {
+  using Record::Record;
+  GUEST_SUBRECORD(Vec3f, min, 0x00);
+  GUEST_SUBRECORD(Vec3f, max, 0x0C);
+};
+
+// Collider ids with this bit name an entity (its slot), not a map collider.
+inline constexpr int32_t kEntityColliderBit = 0x4000;
+
+// 1 when the triangle is hit nearer than the state's distance (which it then lowers,
+// with the hit point and normal): along the state's direction, straight down (the
+// stored direction is not read) or along a level direction (its y is not read).
+int32_t ray_hits_triangle(guest::Rdram rdram, ColliderTriangle triangle);
 int32_t down_ray_hits_triangle(guest::Rdram rdram, ColliderTriangle triangle);
+int32_t flat_ray_hits_triangle(guest::Rdram rdram, ColliderTriangle triangle);
+
+// The map collider of the nearest hit within the depth (in/out), or -1; colliders whose
+// flags share a bit with the mask are passed over. The outputs are written on a hit only.
+int32_t raycast_world_colliders(guest::Rdram rdram, uint32_t mask, float x, float y, float z, float dx, float dy,
+                                float dz, guest::addr_t hit_x, guest::addr_t hit_y, guest::addr_t hit_z,
+                                guest::addr_t distance, guest::addr_t normal_x, guest::addr_t normal_y,
+                                guest::addr_t normal_z);
+// The entity slot of the nearest entity box hit, or -1.
+int32_t raycast_entity_colliders(guest::Rdram rdram, float x, float y, float z, float dx, float dy, float dz,
+                                 guest::addr_t hit_x, guest::addr_t hit_y, guest::addr_t hit_z, guest::addr_t distance,
+                                 guest::addr_t normal_x, guest::addr_t normal_y, guest::addr_t normal_z);
+// The flags word of a map collider (its surface type in the low bits); 0 for an entity.
+uint32_t collider_flags_of(guest::Rdram rdram, int32_t id);
 
 // The zone straight below the origin (the direction is stored but not followed), or
 // -1; the outputs are written only on a hit, the distance in/out.

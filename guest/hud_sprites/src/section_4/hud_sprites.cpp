@@ -7,7 +7,4 @@ namespace game {
 void sprites_frame_begin(guest::Rdram) {}
 GUEST_FUNCTION(guest::kSection4, 0x802DDA60, sprites_frame_begin)
 
-void sprites_init(guest::Rdram, int32_t) {}
-GUEST_FUNCTION(guest::kSection4, 0x802DD8F8, sprites_init)
-
 }  // namespace game

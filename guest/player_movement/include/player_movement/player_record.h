@@ -14,14 +14,18 @@ struct PlayerRecord : guest::Record<PlayerRecord, 0x288> {
   static constexpr uint32_t kJumping = 0x2;             // `flags`
   static constexpr uint32_t kFalling = 0x4;             // `flags`
   static constexpr uint32_t kInputLocked = 0x2000;      // `flags`: the frame's input reads as zero
+  static constexpr uint32_t kFlag2_8000 = 0x8000;       // `flags2`: the player touches an NPC this frame
   static constexpr uint32_t kRidingPartner = 0x400000;  // `flags2`
   GUEST_FIELD(uint32_t, flags, 0x00);
   GUEST_FIELD(uint32_t, flags2, 0x04);
   GUEST_FIELD(float, pos_x, 0x28);
   GUEST_FIELD(float, pos_y, 0x2C);  // the feet
   GUEST_FIELD(float, pos_z, 0x30);
-  GUEST_FIELD(float, speed, 0x54);  // horizontal, units per frame
-  GUEST_FIELD(float, yaw, 0x84);    // facing yaw in degrees
+  GUEST_FIELD(float, speed, 0x54);           // horizontal, units per frame
+  GUEST_FIELD(float, facing_heading, 0x80);  // along which `speed` moves the player
+  GUEST_FIELD(float, yaw, 0x84);             // facing yaw in degrees
+  GUEST_FIELD(int16_t, collision_height, 0xB0);
+  GUEST_FIELD(int16_t, collision_width, 0xB2);  // the diameter
   GUEST_FIELD(int8_t, action_state, 0xB4);
   GUEST_FIELD(int32_t, stick_x, 0xE8);  // this frame's stick x; 0 while locked
 };

@@ -1,0 +1,58 @@
+#pragma once
+
+// The effect system's records: the catalogue of effect kinds (the game's data), the
+// code slots that hold resident effect code, and the 96 effect instances; making an
+// effect's code resident and freeing an instance.
+
+#include "guest/function.h"
+#include "guest/global.h"
+#include "guest/record.h"
+
+namespace game {
+
+inline constexpr int32_t kEffectIds = 135;
+inline constexpr int32_t kEffectCodeSlots = 15;
+inline constexpr int32_t kEffectInstances = 96;
+
+struct EffectCatalogEntry : guest::Record<EffectCatalogEntry, 0x18> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, entry, 0x00);  // the effect's entry routine
+  GUEST_FIELD(uint32_t, code_rom_start, 0x04);
+  GUEST_FIELD(uint32_t, code_rom_end, 0x08);
+  GUEST_FIELD(uint32_t, code_address, 0x0C);
+  GUEST_FIELD(uint32_t, graphics_rom_start, 0x10);  // 0: no graphics
+  GUEST_FIELD(uint32_t, graphics_rom_end, 0x14);
+};
+
+struct EffectCodeSlot : guest::Record<EffectCodeSlot, 0x20> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, flags, 0x00);  // 0x1 in use, 0x2 eviction pending
+  GUEST_FIELD(int32_t, effect_id, 0x04);
+  GUEST_FIELD(int32_t, instances_created, 0x08);
+  GUEST_FIELD(int32_t, idle_countdown, 0x0C);
+  GUEST_FIELD(uint32_t, update, 0x10);
+  GUEST_FIELD(uint32_t, render_world, 0x14);
+  GUEST_FIELD(uint32_t, render_ui, 0x18);
+  GUEST_FIELD(uint32_t, graphics, 0x1C);
+};
+
+// One effect instance.
+struct EffectObject : guest::Record<EffectObject, 0x14> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, flags, 0x00);  // 0x1 live, 0x4 made in battle, 0x8 updated once
+  GUEST_FIELD(int32_t, effect_id, 0x04);
+  GUEST_FIELD(int32_t, part_count, 0x08);
+  GUEST_FIELD(uint32_t, data, 0x0C);  // the effect's own data, a general-heap block or 0
+  GUEST_FIELD(uint32_t, code_slot, 0x10);
+};
+inline constexpr uint32_t kEffectEndRequest = 0x10;  // in flags: the effect ends itself
+
+inline constexpr guest::GlobalRecordArray<EffectCatalogEntry, kEffectIds> effect_catalog{0x8007F210};
+inline constexpr guest::GlobalRecordArray<EffectCodeSlot, kEffectCodeSlots> effect_code_slots{0x800A4000};
+inline constexpr guest::GlobalArray<uint32_t, kEffectInstances> effect_instances{0x800B4398};
+
+int32_t load_effect_code(guest::Rdram rdram, int32_t id);
+// An instance that is not in the table stops the calling thread for good.
+void free_effect_instance(guest::Rdram rdram, EffectObject instance);
+
+}  // namespace game

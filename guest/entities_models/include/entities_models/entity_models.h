@@ -1,0 +1,51 @@
+#pragma once
+
+// Entity models: the small animated drawables that entities, shadows, scripts and
+// battle code show, in the 256 slots of the current entity-model table. An id is the
+// slot, plus 0x800 when the model was made in battle.
+
+#include "guest/function.h"
+#include "guest/global.h"
+#include "guest/record.h"
+#include "system_library/matrix.h"
+
+namespace game {
+
+inline constexpr int32_t kEntityModelSlots = 256;
+inline constexpr uint32_t kEntityModelMirroredZ = 0x200;  // a second copy drawn mirrored in z
+inline constexpr uint32_t kEntityModelImage = 0x400;      // display_list holds its image record
+inline constexpr uint32_t kEntityModelCreated = 0x17;     // cameras 0 to 2, and bit 0x10
+
+struct EntityModel : guest::Record<EntityModel, 0x68> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, flags, 0x00);  // 0 = dead
+  GUEST_FIELD(uint8_t, render_mode, 0x04);
+  GUEST_FIELD(float, time_left, 0x08);
+  GUEST_FIELD(float, speed, 0x0C);
+  GUEST_FIELD(uint32_t, command_position, 0x10);
+  GUEST_FIELD(uint32_t, display_list, 0x14);
+  GUEST_SUBRECORD(FixedMatrix, transform, 0x18);
+  GUEST_FIELD(uint32_t, restart_position, 0x58);
+  GUEST_FIELD(uint32_t, segment_base, 0x5C);
+  GUEST_FIELD(uint32_t, setup_callback, 0x60);
+  GUEST_FIELD(uint32_t, setup_argument, 0x64);
+};
+
+inline constexpr guest::addr_t kFieldEntityModelTable = 0x80153B70;
+inline constexpr guest::addr_t kBattleEntityModelTable = 0x80153F70;
+inline constexpr guest::Global<uint32_t> current_entity_model_table{0x80154370};
+inline constexpr guest::Global<int32_t> entity_model_count{0x80151318};
+inline constexpr guest::addr_t kDefaultEntityModelCommands = 0x8014C260;
+
+// The entity models' fog.
+inline constexpr guest::Global<int32_t> entity_model_fog_enabled{0x80154378};
+inline constexpr guest::GlobalArray<int32_t, 4> entity_model_fog_color{0x8015437C};
+inline constexpr guest::Global<int32_t> entity_model_fog_near{0x8015438C};
+inline constexpr guest::Global<int32_t> entity_model_fog_far{0x80154390};
+
+int32_t entity_model_create(guest::Rdram rdram, guest::addr_t commands);
+EntityModel entity_model_lookup(guest::Rdram rdram, int32_t id);
+void entity_model_destroy(guest::Rdram rdram, int32_t id);
+void entity_models_init(guest::Rdram rdram);
+
+}  // namespace game

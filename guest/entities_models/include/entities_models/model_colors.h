@@ -1,0 +1,18 @@
+#pragma once
+
+// The map models' global blend colour: how far tint mode 1 moves a model toward the
+// colour, and the colour itself.
+
+#include "guest/function.h"
+#include "guest/global.h"
+
+namespace game {
+
+inline constexpr guest::Global<uint8_t> model_blend_amount{0x8014B74C};  // 255: tint-1 models not drawn
+inline constexpr guest::GlobalArray<uint8_t, 3> model_blend_color{0x8014B74D};
+
+void set_model_blend_color(guest::Rdram rdram, uint8_t red, uint8_t green, uint8_t blue, uint8_t amount);
+void get_model_blend_color(guest::Rdram rdram, guest::addr_t red, guest::addr_t green, guest::addr_t blue,
+                           guest::addr_t amount);
+
+}  // namespace game

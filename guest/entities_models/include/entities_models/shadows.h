@@ -1,0 +1,68 @@
+#pragma once
+
+// Shadows: the dark shapes on the ground under entities, NPCs and other objects. Each
+// is a Shadow record from the game heap in one of 60 slots of the current shadow table;
+// its look is an entity model made from one of the game's shadow blueprints. Owners
+// create a shadow, keep its id (its slot), move it and free it.
+
+#include "guest/function.h"
+#include "guest/global.h"
+#include "guest/record.h"
+#include "system_library/matrix.h"
+
+namespace game {
+
+inline constexpr int32_t kShadowSlots = 60;
+
+inline constexpr uint32_t kShadowHidden = 0x00000001;
+inline constexpr uint32_t kShadowAnimatorModel = 0x00000008;
+inline constexpr uint32_t kShadowFixedSize = 0x00000200;
+inline constexpr uint32_t kShadowInUse = 0x80000000;
+
+struct Shadow : guest::Record<Shadow, 0x78> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, flags, 0x00);
+  GUEST_FIELD(uint8_t, slot, 0x04);
+  GUEST_FIELD(uint8_t, alpha, 0x05);
+  GUEST_FIELD(uint8_t, byte_06, 0x06);
+  GUEST_FIELD(int16_t, model, 0x08);  // entity model, or model animator with kShadowAnimatorModel
+  GUEST_FIELD(uint32_t, draw_word, 0x0C);
+  GUEST_SUBRECORD(Vec3f, pos, 0x10);
+  GUEST_SUBRECORD(Vec3f, scale, 0x1C);
+  GUEST_SUBRECORD(Vec3f, rotation, 0x28);  // degrees about x, y and z
+  GUEST_SUBRECORD(FixedMatrix, transform, 0x38);
+};
+
+// A shadow kind's blueprint (the game's data).
+struct ShadowBlueprint : guest::Record<ShadowBlueprint, 0x10> {
+  using Record::Record;
+  GUEST_FIELD(uint16_t, flags, 0x00);
+  GUEST_FIELD(uint32_t, model_commands, 0x04);
+  GUEST_FIELD(uint32_t, animator_data, 0x08);  // 0: an entity model
+  GUEST_FIELD(uint32_t, init, 0x0C);
+};
+
+inline constexpr guest::addr_t kFieldShadowTable = 0x80151478;
+inline constexpr guest::addr_t kBattleShadowTable = 0x80151568;
+inline constexpr guest::Global<uint32_t> current_shadow_table{0x80151658};
+inline constexpr guest::addr_t kShadowBlueprintRound = 0x802E98BC;
+inline constexpr guest::addr_t kShadowBlueprintSquare = 0x802E9904;
+inline constexpr guest::addr_t kShadowBlueprintThird = 0x802E98E0;
+
+// The distance rule of NPC shadows (the game's data).
+inline constexpr guest::Global<double> npc_shadow_field_base{0x8014F968};
+inline constexpr guest::Global<double> npc_shadow_battle_base{0x8014F970};
+inline constexpr guest::Global<double> npc_shadow_floor{0x8014F978};
+
+Shadow shadow_lookup(guest::Rdram rdram, int32_t id);
+guest::addr_t shadow_table_for_mode(guest::Rdram rdram);
+int32_t shadow_create(guest::Rdram rdram, ShadowBlueprint blueprint, float x, float y, float z);
+int32_t create_shadow_type(guest::Rdram rdram, int32_t kind, float x, float y, float z);
+void shadow_free(guest::Rdram rdram, int32_t id);
+void shadow_destroy(guest::Rdram rdram, int32_t id);
+void shadow_update_transform(guest::Rdram rdram, Shadow shadow);
+int32_t shadow_find_ground(guest::Rdram rdram, guest::addr_t x, guest::addr_t y, guest::addr_t z,
+                           guest::addr_t rotation_x, guest::addr_t rotation_z, guest::addr_t distance);
+void shadow_scale_for_npc(guest::Rdram rdram, Shadow shadow, float height, float width);
+
+}  // namespace game

@@ -1,0 +1,78 @@
+// The entity-model table: creation, lookup and destruction. Stepping the command lists
+// and drawing come with the entity-model system.
+
+#include "entities_models/entity_models.h"
+
+#include "boot_core/game_status.h"
+#include "boot_core/heap.h"
+#include "guest/resident_sections.h"
+#include "system_library/sdk.h"
+
+namespace game {
+
+namespace {
+
+guest::Field<uint32_t> model_slot(guest::Rdram rdram, int32_t id) {
+  return guest::Field<uint32_t>(rdram, current_entity_model_table(rdram) + 4u * (static_cast<uint32_t>(id) & ~0x800u));
+}
+
+}  // namespace
+
+// No free slot, or no memory, stops the calling thread for good.
+int32_t entity_model_create(guest::Rdram rdram, guest::addr_t commands) {
+  int32_t slot = 0;
+  while (slot < kEntityModelSlots && model_slot(rdram, slot) != 0)
+    ++slot;
+  if (slot == kEntityModelSlots)
+    sdk::pause_self(rdram);
+  const EntityModel model(rdram, game_alloc(rdram, EntityModel::kSize));
+  model_slot(rdram, slot) = model.address();
+  entity_model_count(rdram) += 1;
+  if (model.is_null())
+    sdk::pause_self(rdram);
+  const guest::addr_t list = commands != 0 ? commands : kDefaultEntityModelCommands;
+  model.flags() = kEntityModelCreated;
+  model.render_mode() = 1;
+  model.display_list() = 0;
+  model.command_position() = list;
+  model.time_left() = 1.0f;
+  model.speed() = 1.0f;
+  model.segment_base() = 0;
+  model.setup_callback() = 0;
+  model.restart_position() = list;
+  return game_status(rdram).in_battle() != 0 ? slot | 0x800 : slot;
+}
+GUEST_FUNCTION(guest::kSection2, 0x80120CE0, entity_model_create)
+
+EntityModel entity_model_lookup(guest::Rdram rdram, int32_t id) { return EntityModel(rdram, model_slot(rdram, id)); }
+GUEST_FUNCTION(guest::kSection2, 0x80122DDC, entity_model_lookup)
+
+void entity_model_destroy(guest::Rdram rdram, int32_t id) {
+  const EntityModel model = entity_model_lookup(rdram, id);
+  if (model.is_null() || model.flags() == 0)
+    return;
+  if ((model.flags() & kEntityModelImage) != 0)
+    game_free(rdram, model.display_list());
+  game_free(rdram, model.address());
+  model_slot(rdram, id) = 0;
+  entity_model_count(rdram) -= 1;
+}
+GUEST_FUNCTION(guest::kSection2, 0x80122DFC, entity_model_destroy)
+
+// Selects the table of the current mode and empties it; the fog colour 10, 10, 10, 10,
+// near 800, far 1000, off.
+void entity_models_init(guest::Rdram rdram) {
+  current_entity_model_table(rdram) =
+      game_status(rdram).in_battle() != 0 ? kBattleEntityModelTable : kFieldEntityModelTable;
+  for (int32_t i = 0; i < kEntityModelSlots; ++i)
+    model_slot(rdram, i) = 0;
+  for (int32_t i = 0; i < 4; ++i)
+    entity_model_fog_color(rdram, i) = 10;
+  entity_model_fog_near(rdram) = 800;
+  entity_model_fog_far(rdram) = 1000;
+  entity_model_fog_enabled(rdram) = 0;
+  entity_model_count(rdram) = 0;
+}
+GUEST_FUNCTION(guest::kSection2, 0x80120BB0, entity_models_init)
+
+}  // namespace game

@@ -1,0 +1,157 @@
+// Shadows: creation from the game's blueprints, the lookup, the transform, the ground
+// ray, the NPC distance rule and destruction.
+
+#include "entities_models/shadows.h"
+
+#include "boot_core/game_status.h"
+#include "boot_core/heap.h"
+#include "boot_core/trigonometry.h"
+#include "effects_maps/collision.h"
+#include "entities_models/entity_models.h"
+#include "guest/frame.h"
+#include "guest/resident_sections.h"
+#include "system_library/sdk.h"
+
+namespace game {
+
+namespace {
+
+guest::Field<uint32_t> shadow_slot(guest::Rdram rdram, int32_t id) {
+  return guest::Field<uint32_t>(rdram, current_shadow_table(rdram) + 4u * (static_cast<uint32_t>(id) & 0xFFF));
+}
+
+constexpr float kGroundReach = 32767.0f;
+constexpr uint32_t kGroundRayMask = 0x10000;
+
+}  // namespace
+
+Shadow shadow_lookup(guest::Rdram rdram, int32_t id) { return Shadow(rdram, shadow_slot(rdram, id)); }
+GUEST_FUNCTION(guest::kSection2, 0x80110604, shadow_lookup)
+
+guest::addr_t shadow_table_for_mode(guest::Rdram rdram) {
+  return game_status(rdram).in_battle() != 0 ? kBattleShadowTable : kFieldShadowTable;
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011064C, shadow_table_for_mode)
+
+// T, then Ry (Rz Rx), then S: M = (S R) T in fixed point.
+void shadow_update_transform(guest::Rdram rdram, Shadow shadow) {
+  guest::Frame frame(rdram);
+  const FloatMatrix t = frame.alloc<FloatMatrix>(), rx = frame.alloc<FloatMatrix>(), ry = frame.alloc<FloatMatrix>(),
+                    rz = frame.alloc<FloatMatrix>(), s = frame.alloc<FloatMatrix>();
+  mtx_f_translate(rdram, t, shadow.pos().x(), shadow.pos().y(), shadow.pos().z());
+  mtx_f_rotate_axis(rdram, rx, shadow.rotation().x(), 1.0f, 0.0f, 0.0f);
+  mtx_f_rotate_axis(rdram, ry, shadow.rotation().y(), 0.0f, 1.0f, 0.0f);
+  mtx_f_rotate_axis(rdram, rz, shadow.rotation().z(), 0.0f, 0.0f, 1.0f);
+  mtx_f_scale(rdram, s, shadow.scale().x(), shadow.scale().y(), shadow.scale().z());
+  mtx_f_multiply(rdram, rz, rx, rx);
+  mtx_f_multiply(rdram, ry, rx, rx);
+  mtx_f_multiply(rdram, s, rx, s);
+  mtx_f_multiply(rdram, s, t, s);
+  mtx_f_to_fixed(rdram, s, shadow.transform());
+}
+GUEST_FUNCTION(guest::kSection2, 0x80110374, shadow_update_transform)
+
+// The first free slot of the current table (none stops the thread for good) gets a
+// fresh record. A blueprint that asks for a model animator gets no model until the
+// animator system exists (its model id stays -1).
+int32_t shadow_create(guest::Rdram rdram, ShadowBlueprint blueprint, float x, float y, float z) {
+  int32_t slot = 0;
+  while (slot < kShadowSlots && shadow_slot(rdram, slot) != 0)
+    ++slot;
+  if (slot == kShadowSlots)
+    sdk::pause_self(rdram);
+  const Shadow shadow(rdram, game_alloc(rdram, Shadow::kSize));
+  shadow_slot(rdram, slot) = shadow.address();
+  for (uint32_t i = 0; i < Shadow::kSize; i += 4)
+    guest::store<uint32_t>(rdram, shadow.address() + i, 0);
+  shadow.slot() = static_cast<uint8_t>(slot);
+  shadow.alpha() = 128;
+  shadow.byte_06() = 128;
+  shadow.pos().x() = x;
+  shadow.pos().y() = y;
+  shadow.pos().z() = z;
+  shadow.flags() = blueprint.flags() | kShadowInUse;
+  shadow.scale().x() = 1.0f;
+  shadow.scale().y() = 1.0f;
+  shadow.scale().z() = 1.0f;
+  if (blueprint.animator_data() != 0) {
+    shadow.flags() |= kShadowAnimatorModel;
+    shadow.model() = -1;
+  } else {
+    shadow.model() = static_cast<int16_t>(entity_model_create(rdram, blueprint.model_commands()));
+  }
+  if (blueprint.init() != 0)
+    guest::call(rdram, blueprint.init(), shadow.address());
+  shadow_update_transform(rdram, shadow);
+  return slot;
+}
+GUEST_FUNCTION(guest::kSection2, 0x80111BD8, shadow_create)
+
+// Kinds 2, 3 and 5 are the fixed-size forms of 0, 1 and 4; kinds past 5 are kind 0.
+int32_t create_shadow_type(guest::Rdram rdram, int32_t kind, float x, float y, float z) {
+  static constexpr struct {
+    guest::addr_t blueprint;
+    bool fixed_size;
+  } kKinds[] = {{kShadowBlueprintRound, false}, {kShadowBlueprintSquare, false}, {kShadowBlueprintRound, true},
+                {kShadowBlueprintSquare, true}, {kShadowBlueprintThird, false},  {kShadowBlueprintThird, true}};
+  const auto& entry = kKinds[static_cast<uint32_t>(kind) < std::size(kKinds) ? kind : 0];
+  const int32_t id = shadow_create(rdram, ShadowBlueprint(rdram, entry.blueprint), x, y, z);
+  if (entry.fixed_size)
+    shadow_lookup(rdram, id).flags() |= kShadowFixedSize;
+  return id;
+}
+GUEST_FUNCTION(guest::kSection2, 0x80112260, create_shadow_type)
+
+void shadow_destroy(guest::Rdram rdram, int32_t id) {
+  const Shadow shadow = shadow_lookup(rdram, id);
+  if ((shadow.flags() & kShadowAnimatorModel) == 0)
+    entity_model_destroy(rdram, shadow.model());
+  game_free(rdram, shadow.address());
+  shadow_slot(rdram, id) = 0;
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011085C, shadow_destroy)
+
+void shadow_free(guest::Rdram rdram, int32_t id) { shadow_destroy(rdram, id); }
+GUEST_FUNCTION(guest::kSection2, 0x80112328, shadow_free)
+
+// Straight down through the world's colliders (the entity boxes join once the entity
+// system has them); on a hit y becomes the ground's height, the distance the height
+// above it and the two rotations the ground's slope.
+int32_t shadow_find_ground(guest::Rdram rdram, guest::addr_t x, guest::addr_t y, guest::addr_t z,
+                           guest::addr_t rotation_x, guest::addr_t rotation_z, guest::addr_t distance) {
+  guest::store<float>(rdram, distance, kGroundReach);
+  guest::Frame frame(rdram);
+  const Vec3f hit = frame.alloc<Vec3f>(), normal = frame.alloc<Vec3f>();
+  const guest::addr_t depth = frame.bytes(4);
+  guest::store<float>(rdram, depth, kGroundReach);
+  const int32_t id = raycast_world_colliders(rdram, kGroundRayMask, guest::load<float>(rdram, x),
+                                             guest::load<float>(rdram, y), guest::load<float>(rdram, z), 0.0f, -1.0f,
+                                             0.0f, hit.x().address(), hit.y().address(), hit.z().address(), depth,
+                                             normal.x().address(), normal.y().address(), normal.z().address());
+  if (id < 0) {
+    guest::store<float>(rdram, rotation_x, 0.0f);
+    guest::store<float>(rdram, rotation_z, 0.0f);
+    return 0;
+  }
+  guest::store<float>(rdram, distance, guest::load<float>(rdram, depth));
+  guest::store<float>(rdram, y, hit.y());
+  guest::store<float>(rdram, rotation_x, -angle_to_point(rdram, 0.0f, 0.0f, normal.z() * 100.0f, normal.y() * 100.0f));
+  guest::store<float>(rdram, rotation_z, -angle_to_point(rdram, 0.0f, 0.0f, normal.x() * 100.0f, normal.y() * 100.0f));
+  return 1;
+}
+GUEST_FUNCTION(guest::kSection2, 0x801125E8, shadow_find_ground)
+
+// Scale x shrinks with the height above the ground (faster in the field); wide owners
+// get a shadow twice as deep.
+void shadow_scale_for_npc(guest::Rdram rdram, Shadow shadow, float height, float width) {
+  const bool battle = game_status(rdram).in_battle() != 0;
+  const double base = battle ? npc_shadow_battle_base(rdram) : npc_shadow_field_base(rdram);
+  float scale = static_cast<float>(base - static_cast<double>(height / (battle ? 3600.0f : 2600.0f)));
+  if (npc_shadow_floor(rdram) > static_cast<double>(scale))
+    scale = 0.01f;
+  shadow.scale().x() = scale;
+  shadow.scale().z() = width > 60.0f ? scale * 2.0f : scale;
+}
+GUEST_FUNCTION(guest::kSection2, 0x80112900, shadow_scale_for_npc)
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#pragma once
+
+// The probes the player, the partner, NPCs, entities and room code use to find the
+// floor under a point and to move a point along a heading without passing walls. They
+// are built on the world and entity casts of the collision data; a collider id names a
+// map collider, or an entity with bit 0x4000, or nothing (-1). The first argument of
+// every probe is an ignore mask for the map colliders; its bit 0x40000 also leaves the
+// entities out and 0x100000 the map.
+//
+// Angles are degrees: heading 0 points toward -z, 90 toward +x.
+
+#include "guest/function.h"
+#include "guest/global.h"
+#include "guest/record.h"
+#include "system_library/matrix.h"
+
+namespace game {
+
+inline constexpr uint32_t kProbeSkipEntities = 0x40000;
+inline constexpr uint32_t kProbeSkipWorld = 0x100000;
+
+// The collider of the last accepted floor hit, of the wall-move tests and of the ray test.
+inline constexpr guest::Global<int32_t> last_collider_hit{0x8010C978};
+inline constexpr guest::Global<int32_t> floor_probe_hit_a{0x8010C98C};
+inline constexpr guest::Global<int32_t> floor_probe_hit_b{0x8010C968};
+
+// A cast's hit as the probes keep it on their stack.
+struct ProbeHit : guest::Record<ProbeHit, 0x1C> {
+  using Record::Record;
+  GUEST_SUBRECORD(Vec3f, point, 0x00);
+  GUEST_FIELD(float, distance, 0x0C);
+  GUEST_SUBRECORD(Vec3f, normal, 0x10);
+};
+
+// Straight down from (x, y, z) within |length|; on a hit the point, the distance and the
+// floor's normal and angles (in the game status) are written and the id returned.
+int32_t cast_floor_ray(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
+                       guest::addr_t length);
+// Three rays on a circle around the point, the highest floor wins; 1 when one was found.
+int32_t test_floor_three_rays(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
+                              guest::addr_t length, float yaw, float width);
+// Two rays 10 units to either side along z, the higher floor wins; 1 when one was found.
+int32_t test_floor_two_rays(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
+                            guest::addr_t length);
+int32_t cast_collision_ray(guest::Rdram rdram, uint32_t mask, float x, float y, float z, float dx, float dy, float dz,
+                           guest::addr_t hit_x, guest::addr_t hit_y, guest::addr_t hit_z, guest::addr_t distance,
+                           guest::addr_t normal_x, guest::addr_t normal_y, guest::addr_t normal_z);
+void wall_slide_offset(guest::Rdram rdram, guest::addr_t out_x, guest::addr_t out_z, float vx, float vz, float nx,
+                       float nz);
+// Moves the point `length` along the yaw, keeping `radius` from a wall it meets and
+// sliding along it; the wall's id, or -1.
+int32_t test_move_wall_slide(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
+                             float length, float yaw, float radius);
+// The NPC move tests: x and z are moved and corrected, y never; 1 (or the tall test's
+// probe code) when a wall stopped the move.
+int32_t npc_test_move_wall(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
+                           float length, float yaw, float unused, float width);
+int32_t npc_test_move_wall_twice(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
+                                 float length, float yaw, float height, float width);
+int32_t npc_test_move_wall_tall(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
+                                float length, float yaw, float height, float width);
+
+}  // namespace game
