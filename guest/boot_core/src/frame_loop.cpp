@@ -31,7 +31,7 @@ constexpr guest::addr_t kRenderTransitionStencil = 0x80136A80;
 // belong to other systems, most of them in the code copied in at start-up).
 constexpr guest::addr_t kSystemUpdates[] = {
     0x8011BAE8,  // clear_model_frame_flags
-    0x8003857C,  // npc_frame_noop
+    0x8003857C,  // npc_list_idle_pass
     0x80123404,  // render_hooks_update
     0x80145860,  // update_triggers
     0x802C3D74,  // update_scripts_frame

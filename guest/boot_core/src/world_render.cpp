@@ -24,7 +24,7 @@ constexpr guest::addr_t kRenderQueueExecute = 0x8011D9B8;
 constexpr guest::addr_t kEntitiesQueueRender = 0x8010FEB4;
 constexpr guest::addr_t kModelsQueueRender = 0x80116B90;
 constexpr guest::addr_t kPlayerQueueRender = 0x800E1138;
-constexpr guest::addr_t kNpcsQueueRender = 0x8003A7F0;
+constexpr guest::addr_t kQueueNpcDraws = 0x8003A7F0;
 constexpr guest::addr_t kDrawEffectsWorld = 0x80059EF4;
 constexpr guest::addr_t kHudElementsDrawWorld = 0x801436B4;
 constexpr guest::addr_t kItemEntitiesRender = 0x80132E54;
@@ -113,7 +113,7 @@ void render_cameras(guest::Rdram rdram, int32_t which) {
         guest::call(rdram, kEntitiesQueueRender);
       if ((pass_flags & kCameraSkipModels) == 0)
         guest::call(rdram, kModelsQueueRender);
-      for (const guest::addr_t pass : {kPlayerQueueRender, kNpcsQueueRender, kRenderHooksDrawWorld, kDrawEffectsWorld,
+      for (const guest::addr_t pass : {kPlayerQueueRender, kQueueNpcDraws, kRenderHooksDrawWorld, kDrawEffectsWorld,
                                        kRenderQueueExecute, kHudElementsDrawWorld})
         guest::call(rdram, pass);
     }
