@@ -375,7 +375,7 @@ uint32_t with_low_half(uint32_t word, int32_t value) {
 
 // The volumes of the next `steps` (1 to 8) samples of one side: a straight line until
 // the step that reaches the target, the target from then on.
-V envelope_block(EnvelopeSide& side, uint32_t steps) {
+[[gnu::always_inline]] inline V envelope_block(EnvelopeSide& side, uint32_t steps) {
   const int64_t last = int64_t{side.volume} + 8 * int64_t{side.rate};
   const bool reaches = (side.rate > 0 && last >= side.target) || (side.rate <= 0 && last <= side.target);
   alignas(16) int32_t volumes[8] = {};
@@ -390,10 +390,17 @@ V envelope_block(EnvelopeSide& side, uint32_t steps) {
       volumes[i] = side.volume;
     }
   } else {
-    // Not reached within these eight steps: every volume fits in 32 bits.
-    for (int i = 0; i < 8; ++i)
-      volumes[i] = static_cast<int32_t>(side.volume + int64_t{i + 1} * side.rate);
+    // Not reached within these eight steps: every volume fits in 32 bits, so the line
+    // V + i R (i = 1 to 8) comes out exact in wrapping 32-bit lanes.
+    const uint32_t r = static_cast<uint32_t>(side.rate);
+    const V start = _mm_set1_epi32(side.volume);
+    const V ramp = _mm_set_epi32(static_cast<int32_t>(4 * r), static_cast<int32_t>(3 * r), static_cast<int32_t>(2 * r),
+                                 static_cast<int32_t>(r));
+    const V low = _mm_srai_epi32(_mm_add_epi32(start, ramp), 16);
+    const V high =
+        _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(start, ramp), _mm_set1_epi32(static_cast<int32_t>(4 * r))), 16);
     side.volume = static_cast<int32_t>(last);
+    return _mm_packs_epi32(low, high);
   }
   const V low = _mm_srai_epi32(_mm_load_si128(reinterpret_cast<const V*>(volumes)), 16);
   const V high = _mm_srai_epi32(_mm_load_si128(reinterpret_cast<const V*>(volumes + 4)), 16);
