@@ -10,15 +10,20 @@ namespace fs = std::filesystem;
 namespace {
 
 std::mutex mod_mutex;
-// Made by static initialisation, before the program's main function, so that every
-// operation can be called at any time of the start-up; its saver thread runs from then
-// on and is joined when the program exits.
-const std::unique_ptr<ModManager> mod_manager = std::make_unique<ModManager>();
+
+// Made at the first operation, which the runtime's start-up is, and destroyed at exit
+// (its saver thread joined then). Not made before the program's main function: a
+// thread running from static initialisation would be forked mid-step by every process
+// that forks before it uses mods.
+ModManager& mod_manager() {
+  static ModManager instance;
+  return instance;
+}
 
 template <class F>
 auto locked(F&& f) {
   std::lock_guard lock(mod_mutex);
-  return f(*mod_manager);
+  return f(mod_manager());
 }
 
 }  // namespace
@@ -26,8 +31,8 @@ auto locked(F&& f) {
 void prepare_mod_folders(const fs::path& config_folder) {
   fs::create_directories(config_folder / "mods");
   fs::create_directories(config_folder / "mod_config");
-  mod_manager->set_mod_list_path(config_folder / "mods.json");
-  mod_manager->set_mod_config_folder(config_folder / "mod_config");
+  mod_manager().set_mod_list_path(config_folder / "mods.json");
+  mod_manager().set_mod_config_folder(config_folder / "mod_config");
 }
 
 void scan_mods_at_startup(const fs::path& config_folder) {
@@ -37,7 +42,7 @@ void scan_mods_at_startup(const fs::path& config_folder) {
     std::printf("Error opening mod %s: %s (%s)\n", failure.mod_path.c_str(),
                 describe_mod_open_failure(failure.error).c_str(), failure.parameter.c_str());
   }
-  mod_manager->apply_mod_list();
+  mod_manager().apply_mod_list();
 }
 
 std::string mod_load_error_text(const std::vector<LoadFailureRecord>& failures) {
