@@ -51,6 +51,23 @@ struct CoreBus {
 
 enum class Engine { kJit, kInterpreter };
 
+// Fills the vector registers and the accumulator with random lanes (edge values half
+// of the time) and the flags with random lane masks.
+template <class Random>
+void randomise_vector_state(RspCpuState& st, Random& random) {
+  static constexpr uint16_t kEdges[] = {0, 1, 0x7FFF, 0x8000, 0xFFFF, 0x8001, 0x4000, 0xC000};
+  auto lane = [&] { return random() % 2 ? kEdges[random() % 8] : static_cast<uint16_t>(random()); };
+  for (auto& reg : st.vr)
+    for (auto& l : reg)
+      l = lane();
+  for (uint16_t* v : {st.acc_hi, st.acc_md, st.acc_lo})
+    for (int i = 0; i < 8; ++i)
+      v[i] = lane();
+  for (uint16_t* mask : {st.vco_ne, st.vco_carry, st.vcc_clip, st.vcc_compare, st.vce})
+    for (int i = 0; i < 8; ++i)
+      mask[i] = random() % 2 ? 0xFFFF : 0;
+}
+
 class CoreFixture {
  public:
   explicit CoreFixture(Engine engine = Engine::kJit) : cpu(std::make_unique<RspCpu>()) {

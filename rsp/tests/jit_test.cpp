@@ -428,20 +428,7 @@ TEST_P(VectorCode, MatchesTheInterpreter) {
     CoreFixture jit, reference(Engine::kInterpreter);
     for (CoreFixture* f : {&jit, &reference}) {
       std::mt19937 values(seed * 31);
-      auto lane = [&] {
-        static constexpr uint16_t kEdges[] = {0, 1, 0x7FFF, 0x8000, 0xFFFF, 0x8001, 0x4000, 0xC000};
-        return values() % 2 ? kEdges[values() % 8] : static_cast<uint16_t>(values());
-      };
-      RspCpuState& st = f->cpu->state;
-      for (auto& reg : st.vr)
-        for (auto& l : reg)
-          l = lane();
-      for (uint16_t* v : {st.acc_hi, st.acc_md, st.acc_lo})
-        for (int i = 0; i < 8; ++i)
-          v[i] = lane();
-      for (uint16_t* mask : {st.vco_ne, st.vco_carry, st.vcc_clip, st.vcc_compare, st.vce})
-        for (int i = 0; i < 8; ++i)
-          mask[i] = values() % 2 ? 0xFFFF : 0;
+      randomise_vector_state(f->cpu->state, values);
       // Bases on a line (some a little off), DMEM random.
       for (uint32_t r = 1; r <= 4; ++r)
         f->sr(r) = (values() % 256) * 16 + (values() % 4 == 0 ? values() % 16 : 0);

@@ -337,20 +337,8 @@ TEST_F(VectorUnit, TransfersBetweenScalarAndVectorRegisters) {
 class VectorForms : public ::testing::Test {
  protected:
   std::mt19937 random{0x17};
-  uint16_t lane() {
-    static constexpr uint16_t kEdges[] = {0, 1, 0x7FFF, 0x8000, 0xFFFF, 0x8001, 0x7FFE, 0x10};
-    return random() % 3 == 0 ? kEdges[random() % 8] : static_cast<uint16_t>(random());
-  }
   void randomise(RspCpuState& st) {
-    for (auto& reg : st.vr)
-      for (auto& l : reg)
-        l = lane();
-    for (uint16_t* v : {st.acc_hi, st.acc_md, st.acc_lo})
-      for (int i = 0; i < 8; ++i)
-        v[i] = lane();
-    for (uint16_t* mask : {st.vco_ne, st.vco_carry, st.vcc_clip, st.vcc_compare, st.vce})
-      for (int i = 0; i < 8; ++i)
-        mask[i] = random() % 2 ? 0xFFFF : 0;
+    randomise_vector_state(st, random);
     st.div_out = static_cast<int16_t>(random());
     st.div_in = static_cast<int16_t>(random());
     st.div_pending = random() % 2;
