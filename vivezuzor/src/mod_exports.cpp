@@ -1,6 +1,7 @@
 #include "recomp/mod_exports.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "guest/memory.h"
 #include "recomp/config_folder.h"
@@ -8,6 +9,7 @@
 #include "recomp/memory.h"
 #include "recomp/mods/hooks.h"
 #include "recomp/mods/mod_calls.h"
+#include "recomp/mods/mod_config.h"
 #include "recomp/overlays.h"
 #include "recomp/save_medium.h"
 
@@ -87,7 +89,15 @@ void recomp_get_mod_version(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) 
 
 void recomp_change_save_file(uint8_t* rdram, recomp_context* ctx, uintptr_t mod) {
   const std::string name = guest_string_argument(rdram, ctx->r4);
-  recomp::change_save_file(mods::mod_id_at(mod), name);
+  const std::string mod_id = mods::mod_id_at(mod);
+  // The mod's id and its text become a folder and a file under saves/: only plain file
+  // names, so that no mod reaches a file outside its own folder there.
+  if (!mods::is_plain_file_name(mod_id) || !mods::is_plain_file_name(name)) {
+    std::fprintf(stderr, "[WARN] Mod %s asked for the save file \"%s\", which is no plain file name\n", mod_id.c_str(),
+                 name.c_str());
+    return;
+  }
+  recomp::change_save_file(mod_id, name);
 }
 
 void recomp_get_save_file_path(uint8_t* rdram, recomp_context* ctx) {

@@ -472,3 +472,34 @@ TEST_F(ModCode, PatchedFunctionsUnknownGamesAndSecondLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hook on a game function that the program's own patch code replaces is applied to
+// the patch function, recompiled from the patch code image.
+TEST_F(ModCode, AHookOnAPatchedFunctionRecompilesThePatch) {
+  EXPECT_CHILD_OK([&] {
+    // The patch code image holds game.c's bytes; its section's function at offset 0 is
+    // the same host function as game_add.
+    const std::vector<uint8_t> blob = read_bytes("game.bin");
+    static FuncEntry patch_function{recomp::overlays::get_function_by_rom(kGameRom, kAdd), 0, 0x40};
+    static SectionTableEntry patch_section{0, 0x80801000, 0x100, &patch_function, 1, nullptr, 0, kNoSectionIndex};
+    recomp::overlays::register_patches(blob.data(), blob.size(), &patch_section, 1);
+    platform::testing::TempFolder config;
+    write_main(config.path(), kMainSpec);
+    // The cartridge's game_add is game_scale's code here: only the patch code image
+    // gives the sum.
+    const auto scale_in_place_of_add = [](std::span<const uint8_t> rom) {
+      std::vector<uint8_t> image = game_image(rom);
+      std::copy_n(image.begin() + kGameRom + 0x40, 0x40, image.begin() + kGameRom);
+      return image;
+    };
+    const std::vector<LoadFailureRecord> failures = load(config.path(), {"g", true, scale_in_place_of_add});
+    ASSERT_TRUE(failures.empty()) << mod_load_error_text(failures);
+    take_log();
+    EXPECT_EQ(call(kAdd, 3, 4), 15);
+    EXPECT_EQ(take_log(), (std::vector<int>{1034, 2015}));
+  });
+}
+
+}  // namespace

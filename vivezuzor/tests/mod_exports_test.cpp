@@ -112,6 +112,13 @@ TEST(ModExports, ChangingTheSaveFileMovesToTheModsFolderOfSaves) {
     recomp_context path{};
     overlays::get_base_export("recomp_get_save_file_path")(rdram, &path);
     EXPECT_EQ(guest::read_string(rdram, static_cast<uint32_t>(path.r2)), (folder / "saves" / "m" / "n.bin").string());
+    // A name that is no plain file name changes nothing.
+    for (const char* name : {"../../escape", "a/b", ".."}) {
+      call_ext("recomp_change_save_file", rdram, name);
+      overlays::get_base_export("recomp_get_save_file_path")(rdram, &path);
+      EXPECT_EQ(guest::read_string(rdram, static_cast<uint32_t>(path.r2)), (folder / "saves" / "m" / "n.bin").string());
+    }
+    EXPECT_FALSE(fs::exists(folder / "escape.bin"));
     mark_quit_requested();
     stop_save_writer();
   });

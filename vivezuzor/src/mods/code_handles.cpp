@@ -41,6 +41,12 @@ std::string missing_reference_text(size_t section, uint32_t offset) {
   return "section: " + hex(static_cast<uint16_t>(section)) + " func offset: 0x" + hex(offset);
 }
 
+std::string game_function_text(uint32_t section_rom, uint32_t vram) {
+  char text[64];
+  std::snprintf(text, sizeof text, "section: 0x%x func: 0x%08x", section_rom, vram);
+  return text;
+}
+
 // ---------------------------------------------------------------- native library
 
 DynamicLibraryCodeHandle::DynamicLibraryCodeHandle(const std::filesystem::path& path,

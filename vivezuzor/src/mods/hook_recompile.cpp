@@ -55,12 +55,6 @@ uint32_t patch_vram(size_t position) {
   return static_cast<uint32_t>(overlays::get_patch_section_guest_address(position));
 }
 
-std::string detail(uint32_t rom, uint32_t vram) {
-  char text[64];
-  std::snprintf(text, sizeof text, "section: 0x%x func: 0x%08x", rom, vram);
-  return text;
-}
-
 // Walks the sorted hooks into `set`; hooks of one function share its entry.
 std::vector<LoadFailureRecord> collect_hooked_functions(const std::vector<ModManager::UnhandledHook>& hooks,
                                                         const SectionFamily& family, const BasePatched* base_patched,
@@ -68,7 +62,7 @@ std::vector<LoadFailureRecord> collect_hooked_functions(const std::vector<ModMan
   auto fail = [](ModCodeFailure failure, const ModManager::UnhandledHook& hook) {
     return std::vector<LoadFailureRecord>{
         {"", ModLoadFailure::CodeLoadFailed,
-         describe_mod_code_failure(failure) + ":" + detail(hook.section_rom, hook.function_vram)}};
+         describe_mod_code_failure(failure) + ":" + game_function_text(hook.section_rom, hook.function_vram)}};
   };
   size_t position = 0;
   bool function_base_patched = false;

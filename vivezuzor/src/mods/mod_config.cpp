@@ -38,14 +38,18 @@ std::string version_to_string(const Version& version) {
          version.suffix;
 }
 
-std::optional<fs::path> mod_config_file_name(const std::string& mod_id) {
-  if (mod_id.empty() || mod_id == "." || mod_id == "..")
-    return std::nullopt;
-  for (const char c : mod_id) {
+bool is_plain_file_name(const std::string& text) {
+  if (text.empty() || text == "." || text == "..")
+    return false;
+  return std::none_of(text.begin(), text.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F)
-      return std::nullopt;
-  }
+    return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F;
+  });
+}
+
+std::optional<fs::path> mod_config_file_name(const std::string& mod_id) {
+  if (!is_plain_file_name(mod_id))
+    return std::nullopt;
   return fs::path(mod_id + ".json");
 }
 

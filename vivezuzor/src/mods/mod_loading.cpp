@@ -29,12 +29,6 @@ constexpr const char* kReportedSource = "vivezuzor/src/mods";
 constexpr uint32_t kAtReturn = 1;
 constexpr uint32_t kReplaceBasePatched = 1;
 
-std::string function_text(uint32_t section_rom, uint32_t vram) {
-  char text[64];
-  std::snprintf(text, sizeof text, "section: 0x%x func: 0x%08x", section_rom, vram);
-  return text;
-}
-
 std::string with_detail(ModCodeFailure failure, const std::string& detail) {
   return detail.empty() ? describe_mod_code_failure(failure) : describe_mod_code_failure(failure) + ":" + detail;
 }
@@ -400,11 +394,11 @@ ModCodeFailure ModManager::link_mod_code(OpenedMod& mod, size_t mod_index, const
   for (const OrvRecomp::ReplacementEntry& replacement : context.replacement_list) {
     recomp_func_t* replaced = overlays::get_function_by_rom(replacement.base_section_offset, replacement.base_address);
     if (replaced == nullptr) {
-      parameter = function_text(replacement.base_section_offset, replacement.base_address);
+      parameter = game_function_text(replacement.base_section_offset, replacement.base_address);
       return ModCodeFailure::ReplacedFunctionMissing;
     }
     if ((replacement.flags & kReplaceBasePatched) == 0 && base_patched.count(replaced) != 0) {
-      parameter = function_text(replacement.base_section_offset, replacement.base_address);
+      parameter = game_function_text(replacement.base_section_offset, replacement.base_address);
       return ModCodeFailure::PatchedByBase;
     }
     const uintptr_t entry = reinterpret_cast<uintptr_t>(replaced);

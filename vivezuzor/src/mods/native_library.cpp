@@ -7,6 +7,8 @@
 namespace recomp::mods {
 
 NativeLibrary::NativeLibrary(const std::filesystem::path& path) {
+  if (path.empty())
+    return;
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(path, error);
   if (error)

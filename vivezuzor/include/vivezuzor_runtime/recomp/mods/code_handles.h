@@ -107,5 +107,8 @@ class LiveRecompilerCodeHandle final : public ModCodeHandle {
 recomp_func_t* find_game_function(size_t section, uint32_t offset);
 // "section: <hex> func offset: 0x<hex>".
 std::string missing_reference_text(size_t section, uint32_t offset);
+// "section: 0x<hex> func: 0x<8 hex digits>": a game function by its section's cartridge
+// address and its guest address.
+std::string game_function_text(uint32_t section_rom, uint32_t vram);
 
 }  // namespace recomp::mods

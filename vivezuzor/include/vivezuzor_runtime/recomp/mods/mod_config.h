@@ -25,10 +25,11 @@ using ModConfigValues = std::map<std::string, ModConfigValue>;
 // "1.2.3" and the suffix as stored ("1.2.3-beta").
 std::string version_to_string(const Version& version);
 
-// The mod's configuration file name, "<mod id>.json", or nothing when the id cannot
-// be a plain file name directly inside the folder: empty, "." or "..", or holding a
-// path separator or a control character. Such a mod keeps its defaults and is never
-// saved.
+// Whether a text from a mod can name a file directly inside a folder: not empty, not
+// "." or "..", no path separator and no control character.
+bool is_plain_file_name(const std::string& text);
+// The mod's configuration file name, "<mod id>.json", or nothing when the id is no
+// plain file name. Such a mod keeps its defaults and is never saved.
 std::optional<std::filesystem::path> mod_config_file_name(const std::string& mod_id);
 
 // Whether `value` may be stored for `option`: an Enum index below the number of its
