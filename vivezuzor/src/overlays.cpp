@@ -82,6 +82,10 @@ void load_section(size_t position, uint32_t address) {
   for (size_t i = 0; i < section.function_count; ++i) {
     s.functions.set(address + section.functions[i].offset, section.functions[i].function);
   }
+  // One record per section and address: an overlay that arrives in many transfers, or
+  // a room entered again, moves its record to the end instead of adding one. Replaying
+  // the records in order still gives every address the function of its latest load.
+  std::erase_if(s.loaded, [&](const LoadedSection& r) { return r.position == position && r.load_address == address; });
   s.loaded.push_back(LoadedSection{address, position});
   if (section.index < s.section_addresses.size())
     s.section_addresses[section.index] = address;
@@ -365,6 +369,11 @@ bool find_patch_function_entry(size_t position, uint32_t offset, FuncEntry& out)
 }
 
 uint32_t get_section_guest_address(size_t position) { return sections()[position].guest_address; }
+
+SectionRange get_section_range(size_t position) {
+  const SectionTableEntry& section = sections()[position];
+  return {section.rom_address, section.guest_address, section.size};
+}
 
 std::span<const RelocEntry> get_section_relocations(size_t position) {
   if (position >= state().sections.count)

@@ -29,9 +29,22 @@ constexpr size_t kHeaderSize = 32;
 // that a state taken in another room brings back that room's functions. A loaded
 // section is named by its registration number (its number in the game's table), which
 // stays the same whichever rows the start-up binding could bind, with its link address
-// as a check.
+// and cartridge range, so that a state from another build loads only where that build
+// placed the same code at the same addresses.
+//
+// Version 3: magic, version, record count, then per record {load address, number, link
+// address, cartridge start, size}, then the mapped ranges. Version 2 (still read) had
+// the table's section count before the record count and no cartridge range.
 constexpr char kTrailerMagic[8] = {'Q', 'V', 'V', 'T', 'C', 'O', 'D', 'E'};
-constexpr uint32_t kTrailerVersion = 2;
+constexpr uint32_t kTrailerVersion = 3;
+
+struct TrailerForm {
+  uint32_t version;
+  size_t head_words;   // after the version: [section count,] record count
+  size_t record_size;  // bytes
+};
+constexpr TrailerForm kTrailerForms[] = {{2, 2, 12}, {3, 1, 20}};
+constexpr size_t kRangeRecordSize = 16;
 
 struct LoadedState {
   std::unique_ptr<uint8_t[]> image;
@@ -66,13 +79,15 @@ std::vector<uint8_t> make_header() {
 std::vector<uint8_t> make_trailer() {
   std::vector<uint8_t> out(kTrailerMagic, kTrailerMagic + sizeof kTrailerMagic);
   put32(out, kTrailerVersion);
-  put32(out, static_cast<uint32_t>(overlays::section_count()));
   const std::vector<overlays::LoadedSection> sections = overlays::loaded_sections();
   put32(out, static_cast<uint32_t>(sections.size()));
   for (const overlays::LoadedSection& section : sections) {
+    const overlays::SectionRange range = overlays::get_section_range(section.position);
     put32(out, section.load_address);
     put32(out, static_cast<uint32_t>(overlays::section_number(section.position)));
-    put32(out, overlays::get_section_guest_address(section.position));
+    put32(out, range.guest_address);
+    put32(out, range.rom_address);
+    put32(out, range.size);
   }
   for (const MappedRange& range : mapped_range_table()) {
     put32(out, range.valid);
@@ -83,41 +98,83 @@ std::vector<uint8_t> make_trailer() {
   return out;
 }
 
-// Reads what follows the image. No bytes at all: a state without code state. False
-// when the trailer is malformed, names sections this program does not have, or is
-// followed by more bytes.
-bool read_trailer(std::ifstream& file, LoadedState& state) {
+SaveStateResult other_build(uint32_t number, const char* what) {
+  std::fprintf(stderr, "[WARN] The save state names code section %u, %s; it was made by another build.\n", number,
+               what);
+  return SaveStateResult::OtherBuild;
+}
+
+// The section a record names, when this build has it where the record says: its
+// position, or the reason the state cannot be loaded.
+SaveStateResult find_section(const TrailerForm& form, const uint8_t* record, size_t& position) {
+  const uint32_t number = get32(record + 4);
+  position = overlays::section_position(number);
+  if (position >= overlays::section_count())
+    return other_build(number, "which this build does not have");
+  const overlays::SectionRange here = overlays::get_section_range(position);
+  overlays::SectionRange saved{here.rom_address, get32(record + 8), here.size};
+  if (form.version >= 3)
+    saved = {get32(record + 12), get32(record + 8), get32(record + 16)};
+  if (!(saved == here))
+    return other_build(number, "which this build links or places elsewhere");
+  return SaveStateResult::Ok;
+}
+
+// Reads what follows the image. No bytes at all: a state without code state. Invalid
+// when the trailer is malformed or followed by more bytes (its record count is checked
+// against the file's length before anything is allocated); OtherBuild when it names
+// sections this build does not have where the state had them.
+SaveStateResult read_trailer(std::ifstream& file, LoadedState& state) {
+  const std::streamoff start = file.tellg();
+  file.seekg(0, std::ios::end);
+  const std::streamoff end = file.tellg();
+  file.seekg(start);
+  if (start < 0 || end < start)
+    return SaveStateResult::Invalid;
+  const uint64_t left = static_cast<uint64_t>(end - start);
+  if (left == 0)
+    return SaveStateResult::Ok;
   uint8_t head[20];
-  file.read(reinterpret_cast<char*>(head), sizeof head);
-  if (file.gcount() == 0)
-    return true;
-  if (file.gcount() != sizeof head || std::memcmp(head, kTrailerMagic, sizeof kTrailerMagic) != 0 ||
-      get32(head + 8) != kTrailerVersion || get32(head + 12) != overlays::section_count()) {
-    return false;
+  file.read(reinterpret_cast<char*>(head), 12);
+  if (file.gcount() != 12 || std::memcmp(head, kTrailerMagic, sizeof kTrailerMagic) != 0)
+    return SaveStateResult::Invalid;
+  const TrailerForm* form = nullptr;
+  for (const TrailerForm& f : kTrailerForms) {
+    if (f.version == get32(head + 8))
+      form = &f;
   }
-  const uint32_t count = get32(head + 16);
-  if (count > overlays::section_count() * 64 + 64)
-    return false;
-  std::vector<uint8_t> body(size_t{count} * 12 + kMappedRangeCount * 16);
+  if (form == nullptr)
+    return SaveStateResult::Invalid;
+  const size_t head_size = 12 + 4 * form->head_words;
+  file.read(reinterpret_cast<char*>(head + 12), static_cast<std::streamsize>(head_size - 12));
+  if (static_cast<size_t>(file.gcount()) != head_size - 12)
+    return SaveStateResult::Invalid;
+  const uint32_t count = get32(head + head_size - 4);
+  if (left != head_size + uint64_t{count} * form->record_size + kMappedRangeCount * kRangeRecordSize)
+    return SaveStateResult::Invalid;
+  if (form->version == 2 && get32(head + 12) != overlays::section_count()) {
+    std::fprintf(stderr, "[WARN] The save state comes from a table of %u code sections; this build has %zu.\n",
+                 get32(head + 12), overlays::section_count());
+    return SaveStateResult::OtherBuild;
+  }
+  std::vector<uint8_t> body(left - head_size);
   file.read(reinterpret_cast<char*>(body.data()), static_cast<std::streamsize>(body.size()));
-  if (static_cast<size_t>(file.gcount()) != body.size() || file.peek() != std::ifstream::traits_type::eof()) {
-    return false;
-  }
+  if (static_cast<size_t>(file.gcount()) != body.size())
+    return SaveStateResult::Invalid;
   for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* record = body.data() + i * 12;
-    const size_t position = overlays::section_position(get32(record + 4));
-    if (position >= overlays::section_count() || overlays::get_section_guest_address(position) != get32(record + 8)) {
-      return false;
-    }
+    const uint8_t* record = body.data() + size_t{i} * form->record_size;
+    size_t position = 0;
+    if (const SaveStateResult found = find_section(*form, record, position); found != SaveStateResult::Ok)
+      return found;
     state.sections.push_back({get32(record), position});
   }
   for (size_t i = 0; i < kMappedRangeCount; ++i) {
-    const uint8_t* record = body.data() + size_t{count} * 12 + i * 16;
+    const uint8_t* record = body.data() + size_t{count} * form->record_size + i * kRangeRecordSize;
     state.ranges[i] =
         MappedRange{static_cast<uint8_t>(get32(record) != 0), get32(record + 4), get32(record + 8), get32(record + 12)};
   }
   state.has_code_state = true;
-  return true;
+  return SaveStateResult::Ok;
 }
 
 bool game_running() { return published_rdram.load() != nullptr && is_game_started(); }
@@ -163,8 +220,8 @@ SaveStateResult request_load_state(const fs::path& path) {
   file.read(reinterpret_cast<char*>(state.image.get()), kSaveStateImageSize);
   if (file.gcount() != kSaveStateImageSize)
     return SaveStateResult::Invalid;
-  if (!read_trailer(file, state))
-    return SaveStateResult::Invalid;
+  if (const SaveStateResult trailer = read_trailer(file, state); trailer != SaveStateResult::Ok)
+    return trailer;
   std::lock_guard lock(state_mutex);
   queued_load = std::move(state);
   return SaveStateResult::Ok;
@@ -186,6 +243,8 @@ std::string_view save_state_result_text(SaveStateResult result) {
       return "That save-state slot is missing or invalid.";
     case SaveStateResult::AlreadyQueued:
       return "A save-state operation is already queued.";
+    case SaveStateResult::OtherBuild:
+      return "That save state was made by a build whose game code differs from this one.";
   }
   return "Unknown save-state error.";
 }

@@ -139,12 +139,15 @@ TEST(SaveState, ARoundTripRestoresMemoryRoomAndMappedRanges) {
       // The trailer names the loaded room by its number, not by its sorted position.
       std::ifstream file(slot, std::ios::binary);
       file.seekg(32 + kSaveStateImageSize);
-      uint32_t trailer[7];
+      uint32_t trailer[9];
       file.read(reinterpret_cast<char*>(trailer), sizeof trailer);
-      EXPECT_EQ(trailer[2], 2u);           // version
-      EXPECT_EQ(trailer[4], 1u);           // one loaded section
-      EXPECT_EQ(trailer[5], 0x80400000u);  // loaded at
-      EXPECT_EQ(trailer[6], 1u);           // room A's number
+      EXPECT_EQ(trailer[2], 3u);           // version
+      EXPECT_EQ(trailer[3], 1u);           // one loaded section
+      EXPECT_EQ(trailer[4], 0x80400000u);  // loaded at
+      EXPECT_EQ(trailer[5], 1u);           // room A's number
+      EXPECT_EQ(trailer[6], 0x80400000u);  // linked for
+      EXPECT_EQ(trailer[7], 0x10000u);     // its cartridge range
+      EXPECT_EQ(trailer[8], 0x100u);
     }
 
     // Another room, other bytes, other ranges.
@@ -188,6 +191,165 @@ TEST(SaveState, AFileWithoutCodeStateLoadsTheImageOnly) {
     EXPECT_EQ(rdram[0], 0x33);
     EXPECT_EQ(rdram[kSaveStateImageSize - 1], 0x33);
     EXPECT_EQ(call_room(), 2u);
+  });
+}
+
+// The trailer of a state file, as 32-bit words.
+std::vector<uint32_t> trailer_words(const fs::path& path) {
+  const std::vector<uint8_t> bytes = read_whole_file(path);
+  std::vector<uint32_t> words((bytes.size() - 32 - kSaveStateImageSize) / 4);
+  std::memcpy(words.data(), bytes.data() + 32 + kSaveStateImageSize, 4 * words.size());
+  return words;
+}
+
+// A state file with an all-zero image and the given trailer words.
+void write_with_trailer(const fs::path& path, const std::vector<uint32_t>& trailer) {
+  write_state(path, header("QVVTSTATE", 2, kSaveStateImageSize, 0), kSaveStateImageSize);
+  std::ofstream file(path, std::ios::binary | std::ios::app);
+  file.write("QVVTCODE", 8);
+  file.write(reinterpret_cast<const char*>(trailer.data()), static_cast<std::streamsize>(4 * trailer.size()));
+}
+
+std::vector<uint32_t> with_ranges(std::vector<uint32_t> words) {
+  words.resize(words.size() + kMappedRangeCount * 4, 0);
+  return words;
+}
+
+TEST(SaveState, AThousandRoomLoadsKeepOneRecordPerLoadedSection) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    running_game();
+    uint8_t* rdram = test_rdram();
+    // Each room arrives in two transfers, the way the game's loader copies it in pieces.
+    for (int visit = 0; visit < 1000; ++visit) {
+      const uint32_t rom = visit % 2 == 0 ? 0x10000 : 0x20000;
+      overlays::load_overlays(rom, static_cast<int32_t>(0x80400000), 0x80);
+      overlays::load_overlays(rom + 0x80, static_cast<int32_t>(0x80400080), 0x80);
+    }
+    EXPECT_EQ(call_room(), 2u);
+    const fs::path slot = folder / "slot1.qvvtstate";
+    ASSERT_EQ(request_save_state(slot), SaveStateResult::Ok);
+    perform_queued_state(rdram);
+    const std::vector<uint32_t> trailer = trailer_words(slot);
+    ASSERT_GE(trailer.size(), 4u);
+    EXPECT_EQ(trailer[3], 2u) << "one record for each room, the room loaded last at the end";
+    EXPECT_EQ(trailer[5 + 5], 0u) << "room B, number 0, loaded last";
+
+    overlays::load_overlays(0x10000, static_cast<int32_t>(0x80400000), 0x100);
+    EXPECT_EQ(call_room(), 1u);
+    ASSERT_EQ(request_load_state(slot), SaveStateResult::Ok);
+    perform_queued_state(rdram);
+    EXPECT_EQ(call_room(), 2u);
+  });
+}
+
+// The build that loads a state registers its own table: the state loads when every
+// section it names is there with the same link address and cartridge range.
+TEST(SaveState, AStateFromAnotherBuildLoadsOnlyWhereItsSectionsAreTheSame) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    running_game();
+    uint8_t* rdram = test_rdram();
+    overlays::load_overlays(0x10000, static_cast<int32_t>(0x80400000), 0x100);
+    const fs::path slot = folder / "slot1.qvvtstate";
+    ASSERT_EQ(request_save_state(slot), SaveStateResult::Ok);
+    perform_queued_state(rdram);
+
+    // A larger table that keeps room A (number 1) where it was.
+    static SectionTableEntry larger[] = {{0x20000, 0x80400000, 0x100, room_b, 1, nullptr, 0, 2},
+                                         {0x10000, 0x80400000, 0x100, room_a, 1, nullptr, 0, 1},
+                                         {0x30000, 0x80500000, 0x100, room_b, 1, nullptr, 0, 3}};
+    overlays::register_overlays(larger, 3, 4, {});
+    overlays::init_overlays();
+    ASSERT_EQ(request_load_state(slot), SaveStateResult::Ok);
+    perform_queued_state(rdram);
+    EXPECT_EQ(call_room(), 1u);
+
+    struct Case {
+      const char* name;
+      SectionTableEntry rows[2];
+      size_t count;
+    };
+    static Case cases[] = {
+        {"moved on the cartridge",
+         {{0x20000, 0x80400000, 0x100, room_b, 1, nullptr, 0, 2},
+          {0x11000, 0x80400000, 0x100, room_a, 1, nullptr, 0, 1}},
+         2},
+        {"resized",
+         {{0x20000, 0x80400000, 0x100, room_b, 1, nullptr, 0, 2},
+          {0x10000, 0x80400000, 0x180, room_a, 1, nullptr, 0, 1}},
+         2},
+        {"linked elsewhere",
+         {{0x20000, 0x80400000, 0x100, room_b, 1, nullptr, 0, 2},
+          {0x10000, 0x80410000, 0x100, room_a, 1, nullptr, 0, 1}},
+         2},
+        {"missing", {{0x20000, 0x80400000, 0x100, room_b, 1, nullptr, 0, 2}, {}}, 1},
+    };
+    for (Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      overlays::register_overlays(c.rows, c.count, 4, {});
+      overlays::init_overlays();
+      ::testing::internal::CaptureStderr();
+      EXPECT_EQ(request_load_state(slot), SaveStateResult::OtherBuild);
+      EXPECT_NE(::testing::internal::GetCapturedStderr().find("code section 1,"), std::string::npos);
+    }
+    EXPECT_EQ(save_state_result_text(SaveStateResult::OtherBuild),
+              "That save state was made by a build whose game code differs from this one.");
+  });
+}
+
+TEST(SaveState, TrailersAreCheckedAgainstTheFileBeforeAnythingIsRead) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    running_game();
+    uint8_t* rdram = test_rdram();
+    struct Case {
+      const char* name;
+      std::vector<uint32_t> words;
+      SaveStateResult expected;
+    };
+    const Case cases[] = {
+        {"a count far beyond the file", with_ranges({3, 0xFFFFFFFFu}), SaveStateResult::Invalid},
+        {"one record missing", with_ranges({3, 2, 0x80400000, 1, 0x80400000, 0x10000, 0x100}),
+         SaveStateResult::Invalid},
+        {"an unknown version", with_ranges({4, 0}), SaveStateResult::Invalid},
+        {"bytes after the ranges",
+         [] {
+           std::vector<uint32_t> w = with_ranges({3, 0});
+           w.push_back(0);
+           return w;
+         }(),
+         SaveStateResult::Invalid},
+        {"no records", with_ranges({3, 0}), SaveStateResult::Ok},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      write_with_trailer(folder / "state", c.words);
+      EXPECT_EQ(request_load_state(folder / "state"), c.expected);
+      perform_queued_state(rdram);
+    }
+  });
+}
+
+TEST(SaveState, StatesOfTheEarlierTrailerStillLoad) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    running_game();
+    uint8_t* rdram = test_rdram();
+    // Version 2: the table's size, then a record for every transfer (room B twice, then A).
+    write_with_trailer(folder / "old", with_ranges({2, 2, 3, 0x80400000, 0, 0x80400000, 0x80400000, 0, 0x80400000,
+                                                    0x80400000, 1, 0x80400000}));
+    ASSERT_EQ(request_load_state(folder / "old"), SaveStateResult::Ok);
+    perform_queued_state(rdram);
+    EXPECT_EQ(call_room(), 1u);
+
+    write_with_trailer(folder / "linked", with_ranges({2, 2, 1, 0x80400000, 1, 0x80410000}));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(request_load_state(folder / "linked"), SaveStateResult::OtherBuild);
+    write_with_trailer(folder / "sized", with_ranges({2, 3, 0}));
+    EXPECT_EQ(request_load_state(folder / "sized"), SaveStateResult::OtherBuild);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("a table of 3 code sections; this build has 2"),
+              std::string::npos);
   });
 }
 

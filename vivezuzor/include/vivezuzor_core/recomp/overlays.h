@@ -108,8 +108,9 @@ void load_overlay_by_number(size_t number, int32_t guest_address);
 void unload_overlay_by_number(size_t number);
 void load_patch_blob(uint8_t* rdram, int32_t guest_address);
 
-// State a save state carries: the loaded sections, in load order. A restore loads
-// them again and then re-applies every replace_function made so far.
+// State a save state carries: the loaded sections, one record per section and load
+// address, in the order of their latest loads. A restore loads them again and then
+// re-applies every replace_function made so far.
 std::vector<LoadedSection> loaded_sections();
 void restore_loaded_sections(std::span<const LoadedSection> sections);
 const uint32_t* section_addresses();
@@ -124,6 +125,14 @@ recomp_func_t* get_function_by_rom(uint32_t rom, uint32_t guest_address);
 bool find_function_entry(size_t position, uint32_t offset, FuncEntry& out);
 bool find_patch_function_entry(size_t position, uint32_t offset, FuncEntry& out);
 uint32_t get_section_guest_address(size_t position);
+// Where a section lies: its cartridge range and link address (the position must be valid).
+struct SectionRange {
+  uint32_t rom_address;
+  uint32_t guest_address;
+  uint32_t size;
+  bool operator==(const SectionRange&) const = default;
+};
+SectionRange get_section_range(size_t position);
 std::span<const RelocEntry> get_section_relocations(size_t position);
 int64_t get_patch_section_rom(size_t position);
 int64_t get_patch_section_guest_address(size_t position);

@@ -22,6 +22,8 @@ enum class SaveStateResult : int {
   WriteFailed = 4,
   Invalid = 5,
   AlreadyQueued = 6,
+  // The state names code sections that this build does not have, or has elsewhere.
+  OtherBuild = 7,
 };
 
 SaveStateResult request_save_state(const std::filesystem::path& path);
