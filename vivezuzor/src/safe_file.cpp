@@ -1,10 +1,42 @@
 #include "recomp/safe_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 
 namespace recomp {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Forces what was written to a file, or the entries of a folder, to the disk. A file
+// system that cannot flush folders (EINVAL) is taken as it is.
+bool flush_to_disk(const fs::path& path, bool folder) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0)
+    return false;
+  const bool flushed = ::fsync(fd) == 0 || (folder && errno == EINVAL);
+  ::close(fd);
+  return flushed;
+}
+
+fs::path folder_of(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
+// Puts the finished file `from` in place of `to` in one step: its bytes reach the disk
+// before the rename, and the rename does before this returns, so that neither a crash
+// nor a power cut leaves a torn or empty file under the name.
+bool rename_durably(const fs::path& from, const fs::path& to) {
+  if (!flush_to_disk(from, false))
+    return false;
+  std::error_code error;
+  fs::rename(from, to, error);
+  return !error && flush_to_disk(folder_of(to), true);
+}
+
+}  // namespace
 
 fs::path temp_path(const fs::path& path) { return fs::path(path.native() + ".temp"); }
 fs::path backup_path(const fs::path& path) { return fs::path(path.native() + ".bak"); }
@@ -17,13 +49,16 @@ bool finalize_temp(const fs::path& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (status.type() != fs::file_type::none && status.type() != fs::file_type::not_found) {
-    if (!fs::copy_file(path, backup_path(path), fs::copy_options::overwrite_existing, error))
+    // The backup is made the same way as the file itself: a copy under a temporary
+    // name, renamed over the old backup.
+    const fs::path backup = backup_path(path), backup_temp = temp_path(backup);
+    if (!fs::copy_file(path, backup_temp, fs::copy_options::overwrite_existing, error) ||
+        !rename_durably(backup_temp, backup)) {
+      fs::remove(backup_temp, error);
       return false;
+    }
   }
-  // A rename replaces the file in one step: a crash leaves either the old or the new
-  // content under the name, never a truncated copy.
-  fs::rename(temp_path(path), path, error);
-  return !error;
+  return rename_durably(temp_path(path), path);
 }
 
 bool replace_file(const fs::path& path, std::initializer_list<std::span<const uint8_t>> parts) {
@@ -42,8 +77,7 @@ bool replace_file(const fs::path& path, std::initializer_list<std::span<const ui
       return false;
     }
   }
-  fs::rename(temp, path, error);
-  if (error) {
+  if (!rename_durably(temp, path)) {
     fs::remove(temp, error);
     return false;
   }

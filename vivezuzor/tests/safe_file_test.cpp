@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "runtime_fixture.h"
 
 namespace {
@@ -63,6 +65,60 @@ TEST(SafeFile, AFailedFinalizeKeepsTheTemporaryAndTheFile) {
   EXPECT_FALSE(finalize_temp(path));
   EXPECT_EQ(read_text(temp_path(path)), "new");
   EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST(SafeFile, AFailedRenameKeepsTheFileAndTheTemporary) {
+  TempFolder folder;
+  const fs::path path = folder / "save.bin";
+  ASSERT_TRUE(write_safely(path, "old"));
+  // A folder under the temporary's name cannot be renamed over a file.
+  fs::create_directories(temp_path(path) / "inside");
+  EXPECT_FALSE(finalize_temp(path));
+  EXPECT_EQ(read_text(path), "old");
+  EXPECT_TRUE(fs::is_directory(temp_path(path)));
+  EXPECT_FALSE(fs::exists(temp_path(backup_path(path))));
+
+  // A whole-file write whose rename fails leaves no temporary behind.
+  const fs::path busy = folder / "busy";
+  fs::create_directories(busy / "inside");
+  const uint8_t bytes[] = {1, 2, 3};
+  EXPECT_FALSE(replace_file(busy, {bytes}));
+  EXPECT_TRUE(fs::is_directory(busy / "inside"));
+  EXPECT_FALSE(fs::exists(temp_path(busy)));
+  EXPECT_TRUE(replace_file(folder / "plain", {bytes, bytes}));
+  EXPECT_EQ(read_whole_file(folder / "plain"), (std::vector<uint8_t>{1, 2, 3, 1, 2, 3}));
+}
+
+// A writer killed at random moments: the file and its backup are each absent or one
+// whole generation, never a mixture or a short copy.
+TEST(SafeFile, KillsDuringWritesLeaveWholeFilesAndWholeBackups) {
+  TempFolder folder;
+  const fs::path path = folder / "save.bin";
+  constexpr size_t kSize = 1 << 20;
+  std::mt19937 random(15);
+  auto whole = [](const fs::path& file) {
+    if (!fs::exists(file))
+      return true;
+    const std::vector<uint8_t> bytes = read_whole_file(file);
+    return bytes.size() == kSize && std::all_of(bytes.begin(), bytes.end(), [&](uint8_t b) { return b == bytes[0]; });
+  };
+  for (int round = 0; round < 40; ++round) {
+    const auto limit = std::chrono::milliseconds(2 + random() % 30);
+    const platform::testing::ChildResult child = platform::testing::run_in_child(
+        [&] {
+          for (uint32_t generation = 0;; ++generation) {
+            std::ofstream file = open_temp_for_write(path, std::ios::binary);
+            const std::string content(kSize, static_cast<char>('a' + (generation + static_cast<uint32_t>(round)) % 26));
+            file << content;
+            file.close();
+            finalize_temp(path);
+          }
+        },
+        limit);
+    ASSERT_TRUE(child.timed_out) << child.err;
+    ASSERT_TRUE(whole(path)) << "round " << round;
+    ASSERT_TRUE(whole(backup_path(path))) << "round " << round;
+  }
 }
 
 TEST(SafeFile, ReadersFallBackToTheBackup) {

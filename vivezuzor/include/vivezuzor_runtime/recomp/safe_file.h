@@ -2,7 +2,10 @@
 
 // Files that must survive a crash are written under their name with ".temp"
 // appended and then renamed over the file, after the previous file was copied to the
-// name with ".bak" appended. Readers fall back to the ".bak" copy.
+// name with ".bak" appended (by way of ".bak.temp" and a rename as well). Every file is
+// flushed to the disk before its rename and its folder after it, so that neither a
+// crash nor a power cut leaves a torn or empty file under either name. Readers fall
+// back to the ".bak" copy.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,7 +21,8 @@ std::filesystem::path backup_path(const std::filesystem::path& path);
 
 std::ofstream open_temp_for_write(const std::filesystem::path& path, std::ios::openmode mode);
 // Copies the old file (if any) to ".bak", then renames ".temp" over the file. False
-// when either step fails; the file then still holds its previous content.
+// when either step fails; the file then still holds its previous content and ".temp"
+// is kept.
 bool finalize_temp(const std::filesystem::path& path);
 // Writes the parts one after another to ".temp" and renames that over the file, so the
 // name holds either the old or the new content; no ".bak" copy is kept. On failure
