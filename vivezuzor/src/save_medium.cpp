@@ -39,6 +39,7 @@ struct SaveMedium {
   bool writer_running = false;
   std::thread writer;
   std::atomic<uint64_t> writes{0};
+  std::atomic<void (*)()> cycle_hook{nullptr};
 };
 
 SaveMedium& medium() {
@@ -79,9 +80,21 @@ void write_save_file() {
   m.writes.notify_all();
 }
 
+// A flush request is answered only once the file holds every write signalled before
+// it: a write that arrived after this cycle's wait timed out still belongs to the file
+// being left, so it is written here, before change_save_file moves the path.
 void answer_flush_requests() {
-  while (medium().flush_requests.tryWait())
-    medium().flush_done.signal();
+  SaveMedium& m = medium();
+  if (!m.flush_requests.tryWait())
+    return;
+  size_t pending = 0;
+  while (m.write_signals.tryWait())
+    ++pending;
+  if (pending > 0)
+    write_save_file();
+  do
+    m.flush_done.signal();
+  while (m.flush_requests.tryWait());
 }
 
 void writer_loop() {
@@ -100,6 +113,8 @@ void writer_loop() {
     }
     if (taken > 0)
       write_save_file();
+    if (void (*hook)() = m.cycle_hook.load())
+      hook();
     answer_flush_requests();
     if (exiting)
       break;
@@ -262,6 +277,8 @@ void set_save_file_path(const fs::path& path) {
 }
 
 uint64_t save_file_write_count() { return medium().writes.load(); }
+
+void set_save_writer_cycle_hook(void (*hook)()) { medium().cycle_hook.store(hook); }
 
 void wait_for_save_file_writes(uint64_t count) {
   for (uint64_t seen = medium().writes.load(); seen < count; seen = medium().writes.load())

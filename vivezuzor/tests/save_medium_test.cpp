@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "recomp/game_status.h"
 #include "recomp/safe_file.h"
 #include "runtime_fixture.h"
@@ -53,6 +57,38 @@ TEST(SaveMedium, ANewFlashSaveIsAllOnesAndTheFirstWriteCreatesTheFile) {
     mark_quit_requested();
     stop_save_writer();
     EXPECT_EQ(save_file_write_count(), 1u);
+  });
+}
+
+// Signals 4 ms apart keep one batch open; the file follows the last of them once 10 ms
+// passed without a signal. (When the machine is too busy to keep the spacing, only the
+// bounds that hold regardless are checked.)
+TEST(SaveMedium, TheFileIsWrittenOnceSignalsPauseFor10Milliseconds) {
+  EXPECT_CHILD_OK([] {
+    using Clock = std::chrono::steady_clock;
+    TempFolder folder;
+    flash_game(folder);
+    start_save_writer();
+    bool spaced = true;
+    Clock::time_point last = Clock::now();
+    for (uint8_t i = 0; i < 15; ++i) {
+      if (i > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        spaced = spaced && Clock::now() - last < std::chrono::milliseconds(9);
+      }
+      save_write_ptr(&i, i, 1);
+      last = Clock::now();
+    }
+    wait_for_save_file_writes(1);
+    const Clock::duration after_last = Clock::now() - last;
+    EXPECT_LT(after_last, std::chrono::seconds(1));
+    if (spaced) {
+      EXPECT_GE(after_last, std::chrono::milliseconds(10));
+      EXPECT_EQ(save_file_write_count(), 1u);
+      EXPECT_EQ(read_whole_file(save_file_path()).at(14), 14);
+    }
+    mark_quit_requested();
+    stop_save_writer();
   });
 }
 
@@ -152,19 +188,61 @@ TEST(SaveMedium, ChangingTheSaveFileWritesPendingSavesFirst) {
   });
 }
 
-TEST(SaveMedium, AnUnwritableSaveFileIsReportedAndKeptInTheBuffer) {
+// The writer reaches its wait's end with no signal, and a write and a change of file
+// arrive before it looks for flush requests.
+std::atomic<int> pause_state{0};  // 1: the next cycle pauses; 2: it has
+void pause_once() {
+  int armed = 1;
+  if (!pause_state.compare_exchange_strong(armed, 2))
+    return;
+  pause_state.notify_all();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+TEST(SaveMedium, TheLastWriteBeforeAChangeOfFileReachesTheOldFile) {
   EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    flash_game(folder);
+    set_save_writer_cycle_hook(pause_once);
+    start_save_writer();
+    pause_state = 1;
+    pause_state.wait(1);
+    const uint8_t byte = 0x42;
+    save_write_ptr(&byte, 5, 1);
+    change_save_file("m", "n");
+    const std::vector<uint8_t> old_file = read_whole_file(folder / "saves" / "qv.orv.us.bin");
+    ASSERT_EQ(old_file.size(), 0x20000u);
+    EXPECT_EQ(old_file[5], 0x42);
+    EXPECT_EQ(save_buffer_copy()[5], 0xFF);
+    mark_quit_requested();
+    stop_save_writer();
+    EXPECT_FALSE(fs::exists(folder / "saves" / "m" / "n.bin")) << "the old file's write went to the new file";
+  });
+}
+
+TEST(SaveMedium, AnUnwritableSaveFileIsReportedAndKeptInTheBuffer) {
+  const platform::testing::ChildResult child = platform::testing::run_in_child([] {
     TempFolder folder;
     flash_game(folder);
     fs::create_directories(temp_path(save_file_path()));  // the temporary cannot be opened as a file
     const uint8_t byte = 1;
     save_write_ptr(&byte, 0, 1);
-    mark_quit_requested();
+    save_write_ptr(&byte, 1, 1);
     start_save_writer();
+    wait_for_save_file_writes(1);
+    save_write_ptr(&byte, 2, 1);  // each failing write is reported again
+    wait_for_save_file_writes(2);
+    mark_quit_requested();
     stop_save_writer();
     EXPECT_EQ(save_buffer_copy()[0], 1);
+    EXPECT_EQ(save_buffer_copy()[2], 1);
     EXPECT_FALSE(fs::exists(save_file_path()));
   });
+  EXPECT_EQ(child.exit_code, 0) << child.err;
+  const std::string message =
+      "Failed to write to the save file. Check your file permissions and whether the save folder has been moved to "
+      "Dropbox or similar, as this can cause issues.\n";
+  EXPECT_EQ(child.err, message + message);
 }
 
 TEST(SaveMedium, RangesOutsideTheBufferEndTheProcess) {

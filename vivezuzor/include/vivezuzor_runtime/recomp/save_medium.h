@@ -38,8 +38,8 @@ void save_write(uint8_t* rdram, uint32_t guest_address, size_t offset, size_t co
 void save_write_ptr(const uint8_t* source, size_t offset, size_t count);
 void save_clear(size_t offset, size_t count, uint8_t value);
 
-// Waits until pending writes are on disk, then moves to
-// <configuration folder>/saves/<subfolder>/<name>.bin and loads it.
+// Waits until every write signalled before the call is in the current file, then
+// moves to <configuration folder>/saves/<subfolder>/<name>.bin and loads it.
 void change_save_file(const std::string& subfolder, const std::string& name);
 std::filesystem::path save_file_path();
 // Sets the path directly (tests and the boot's default path).
@@ -49,6 +49,9 @@ void set_save_file_path(const std::filesystem::path& path);
 uint64_t save_file_write_count();
 // Blocks until the writer has written the file at least `count` times.
 void wait_for_save_file_writes(uint64_t count);
+// Test aid: a routine the writer calls in every cycle after its wait for signals and
+// before it answers flush requests (null: none).
+void set_save_writer_cycle_hook(void (*hook)());
 
 // A copy of the buffer (tests and diagnostics).
 std::vector<uint8_t> save_buffer_copy();
