@@ -28,7 +28,7 @@ constexpr uint32_t kPreviousFree = 20;
 
 constexpr uint32_t kMinimumFragment = 32;
 constexpr uint32_t kMaximumCapacity = 0x80000000u;
-constexpr uint32_t kRegionEnd = 0x20000000u;  // host offset of the end of read-write guest memory
+constexpr auto kRegionEnd = static_cast<uint32_t>(kGuestCommittedSize);  // host offset of the end of read-write memory
 
 class Heap {
  public:
@@ -172,6 +172,27 @@ void heap_free(void* instance, void* block) {
   heap.push_free(fragment);
 }
 
+bool heap_is_block(const void* instance, const void* block) {
+  const Heap heap(const_cast<void*>(instance));
+  const auto start = reinterpret_cast<uintptr_t>(instance), p = reinterpret_cast<uintptr_t>(block);
+  const uint64_t fragments_end = uint64_t{kHeapHeaderSize} + heap.get(kCapacity);
+  if (p < start + kHeapHeaderSize + kFragmentHeaderSize || p - start - kFragmentHeaderSize >= fragments_end)
+    return false;
+  // Fragments lie back to back from the header on, at multiples of the smallest size.
+  const auto fragment = static_cast<uint32_t>(p - start - kFragmentHeaderSize);
+  if ((fragment - kHeapHeaderSize) % kMinimumFragment != 0 || heap.get<uint8_t>(fragment + kUsed) != 1)
+    return false;
+  const uint32_t size = heap.get(fragment + kSize), next = heap.get(fragment + kNext);
+  const uint32_t previous = heap.get(fragment + kPrevious);
+  if (!std::has_single_bit(size) || size < kMinimumFragment || fragment + uint64_t{size} > fragments_end)
+    return false;
+  if (next != (fragment + uint64_t{size} == fragments_end ? 0 : fragment + size))
+    return false;
+  if (fragment == kHeapHeaderSize)
+    return previous == 0;
+  return previous >= kHeapHeaderSize && previous < fragment && heap.get(previous + kNext) == fragment;
+}
+
 HeapDiagnostics heap_diagnostics(const void* instance) {
   const Heap heap(const_cast<void*>(instance));
   return {heap.get(kCapacity), heap.get(kAllocated), heap.get(kPeakAllocated), heap.get(kPeakRequest),
@@ -229,9 +250,13 @@ void* recomp_heap_alloc(uint8_t* rdram, uint32_t amount) {
   return heap_alloc(runtime_heap, amount);
 }
 
-void recomp_heap_free(uint8_t* rdram, void* block) {
-  if (runtime_heap != nullptr && rdram == runtime_heap_rdram)
-    heap_free(runtime_heap, block);
+bool recomp_heap_free(uint8_t* rdram, void* block) {
+  if (block == nullptr)
+    return true;
+  if (runtime_heap == nullptr || rdram != runtime_heap_rdram || !heap_is_block(runtime_heap, block))
+    return false;
+  heap_free(runtime_heap, block);
+  return true;
 }
 
 }  // namespace recomp
@@ -245,6 +270,16 @@ void recomp_alloc(uint8_t* rdram, recomp_context* ctx) {
 
 void recomp_free(uint8_t* rdram, recomp_context* ctx) {
   const uint32_t address = static_cast<uint32_t>(ctx->r4);
-  if (address != 0)
-    recomp::recomp_heap_free(rdram, guest_address_to_host(rdram, ctx->r4));
+  if (address == 0)
+    return;
+  // The address is tested before anything is touched: a mod that frees a stray or
+  // stale address gets a warning, and the heap and the rest of memory stay as they are.
+  const uint32_t heap_start = recomp::recomp_heap() == nullptr
+                                  ? 0
+                                  : static_cast<uint32_t>(static_cast<uint8_t*>(recomp::recomp_heap()) - rdram);
+  const uint32_t offset = address - 0x80000000u;
+  const bool inside = heap_start != 0 && offset >= heap_start && offset < recomp::kGuestCommittedSize;
+  if (!inside || !recomp::recomp_heap_free(rdram, rdram + offset)) {
+    std::fprintf(stderr, "[WARN] recomp_free: 0x%08X is not a block of the recomp heap; nothing is freed\n", address);
+  }
 }

@@ -1,5 +1,7 @@
 #include "recomp/heap.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -132,6 +134,70 @@ TEST(Heap, RecompAllocHandsOutGuestAddressesAbove16MiB) {
     recomp_alloc(rdram, &ctx);
     EXPECT_EQ(ctx.r2, 0u);
   });
+}
+
+// Addresses that are no block in use: each is refused with a warning and nothing in
+// the heap or around it changes; null is freed silently.
+TEST(Heap, RecompFreeRefusesWhatIsNotABlock) {
+  EXPECT_CHILD_OK([] {
+    uint8_t* rdram = recomp::testing::test_rdram();
+    init_recomp_heap(rdram, 0x81000000);
+    recomp_context ctx{};
+    auto alloc = [&](uint32_t amount) {
+      ctx.r4 = amount;
+      recomp_alloc(rdram, &ctx);
+      return static_cast<uint32_t>(ctx.r2);
+    };
+    const uint32_t a = alloc(100), b = alloc(40), c = alloc(1000);
+    ctx.r4 = sign_extend32(b);
+    recomp_free(rdram, &ctx);  // b is free from here on
+    const HeapDiagnostics before = heap_diagnostics(recomp_heap());
+    std::vector<uint8_t> image(rdram + 0x01000000, rdram + 0x01000000 + 0x1000);
+    const uint32_t stray[] = {b,           a + 16,      c - 32,      a - 16,      0x81000000u, 0x81000000u + 176 + 32,
+                              0x80001000u, 0x7FFFFFF0u, 0xFFFFFFF0u, 0xA1000000u, 0x9FFFFFF0u, 0x81000000u + 0x2000};
+    ::testing::internal::CaptureStderr();
+    for (const uint32_t address : stray) {
+      ctx.r4 = sign_extend32(address);
+      recomp_free(rdram, &ctx);
+    }
+    ctx.r4 = 0;
+    recomp_free(rdram, &ctx);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    for (const uint32_t address : stray) {
+      char line[96];
+      std::snprintf(line, sizeof line, "[WARN] recomp_free: 0x%08X is not a block of the recomp heap", address);
+      EXPECT_NE(err.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), static_cast<long>(std::size(stray)));
+    EXPECT_TRUE(heap_check(recomp_heap()));
+    EXPECT_EQ(heap_diagnostics(recomp_heap()).allocated, before.allocated);
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), rdram + 0x01000000));
+    for (const uint32_t live : {a, c}) {
+      ctx.r4 = sign_extend32(live);
+      recomp_free(rdram, &ctx);
+    }
+    EXPECT_EQ(heap_diagnostics(recomp_heap()).allocated, 0u);
+    EXPECT_TRUE(heap_check(recomp_heap()));
+  });
+}
+
+// heap_is_block against the heap's own walk: every used fragment is a block, and no
+// other address of the heap is.
+TEST_F(HeapFixture, OnlyTheStartsOfUsedFragmentsAreBlocks) {
+  std::vector<void*> blocks;
+  for (uint32_t i = 0; i < 40; ++i)
+    blocks.push_back(heap_alloc(heap, 1 + (i * 37) % 300));
+  for (size_t i = 0; i < blocks.size(); i += 3)
+    heap_free(heap, blocks[i]);
+  std::vector<bool> is_block(kRegion, false);
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    if (i % 3 != 0)
+      is_block[static_cast<size_t>(static_cast<uint8_t*>(blocks[i]) - region.get())] = true;
+  }
+  for (size_t offset = 0; offset < 0x8000; offset += 4)
+    ASSERT_EQ(heap_is_block(heap, region.get() + offset), is_block[offset]) << offset;
+  EXPECT_FALSE(heap_is_block(heap, region.get() + kRegion + 64));
+  EXPECT_FALSE(heap_is_block(heap, region.get() - 64));
 }
 
 }  // namespace

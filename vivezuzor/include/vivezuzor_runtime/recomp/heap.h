@@ -29,15 +29,21 @@ void* heap_create(uint8_t* base, size_t size);
 void* heap_alloc(void* heap, uint32_t amount);
 void heap_free(void* heap, void* block);
 HeapDiagnostics heap_diagnostics(const void* heap);
+// Whether `block` is the start of a block in use of the heap, in constant time: it must
+// lie on a fragment boundary inside the heap, be marked used and agree with its
+// neighbours' links.
+bool heap_is_block(const void* heap, const void* block);
 // Walks both the address order and the bins; false when a link or size disagrees.
 bool heap_check(const void* heap);
 
 // The runtime's heap, built at boot from `start` (0x81000000 plus the mod code).
 void init_recomp_heap(uint8_t* rdram, uint32_t start);
 void* recomp_heap();
-// Host-side wrappers for the mod manager; null when no heap was built.
+// Host-side wrappers for the mod manager; null when no heap was built. The free
+// refuses (false, changing nothing) what is not a block in use of the heap; null is
+// freed silently.
 void* recomp_heap_alloc(uint8_t* rdram, uint32_t amount);
-void recomp_heap_free(uint8_t* rdram, void* block);
+bool recomp_heap_free(uint8_t* rdram, void* block);
 
 }  // namespace recomp
 
