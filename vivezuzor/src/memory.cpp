@@ -380,6 +380,14 @@ void copy_from_guest(uint8_t* rdram, gpr address, uint8_t* bytes, size_t count) 
 
 }  // namespace recomp
 
+namespace recomp::out_of_line {
+
+uint64_t guest_load_u64(uint8_t* rdram, gpr address) { return ::guest_load_u64(rdram, address); }
+gpr do_lwl(uint8_t* rdram, gpr old, gpr address) { return ::do_lwl(rdram, old, address); }
+void do_swr(uint8_t* rdram, gpr address, gpr value) { ::do_swr(rdram, address, value); }
+
+}  // namespace recomp::out_of_line
+
 void osMapRange_recomp(uint8_t* /*rdram*/, recomp_context* ctx) {
   const uint32_t size = ((static_cast<uint32_t>(ctx->r5) | 0x1FFFu) + 1) >> 1;
   recomp::set_mapped_range(ctx->r4 & 31, recomp::MappedRange{1, static_cast<uint32_t>(ctx->r6) & (0u - size),

@@ -119,8 +119,11 @@ TEST_F(GuestMemoryTest, UnalignedLoadsAndStores) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(do_lwl(rdram, old, word + c.k), c.lwl) << c.k;
+    EXPECT_EQ(recomp::out_of_line::do_lwl(rdram, old, word + c.k), c.lwl) << c.k;
     EXPECT_EQ(do_lwr(rdram, old, word + c.k), c.lwr) << c.k;
   }
+  recomp::store<uint32_t>(rdram, word + 4, 0x01020304);
+  EXPECT_EQ(recomp::out_of_line::guest_load_u64(rdram, word), 0x8899AABB01020304ull);
   struct StoreCase {
     uint32_t k;
     uint32_t swl, swr;
@@ -136,6 +139,9 @@ TEST_F(GuestMemoryTest, UnalignedLoadsAndStores) {
     EXPECT_EQ(recomp::load<uint32_t>(rdram, word), c.swl) << c.k;
     recomp::store<uint32_t>(rdram, word, 0xAABBCCDD);
     do_swr(rdram, word + c.k, old);
+    EXPECT_EQ(recomp::load<uint32_t>(rdram, word), c.swr) << c.k;
+    recomp::store<uint32_t>(rdram, word, 0xAABBCCDD);
+    recomp::out_of_line::do_swr(rdram, word + c.k, old);
     EXPECT_EQ(recomp::load<uint32_t>(rdram, word), c.swr) << c.k;
   }
 }

@@ -56,6 +56,17 @@ uint8_t* flash_setup(const TempFolder& folder) {
   return rdram;
 }
 
+TEST(AudioInterface, TheRateComesBackZeroExtended) {
+  EXPECT_CHILD_OK([] {
+    for (const uint32_t rate : {32000u, 0u, 0x8000BB80u, 0xFFFFFFFFu}) {
+      recomp_context ctx{};
+      ctx.r4 = sign_extend32(rate);
+      guest::entry<osAiSetFrequency_recomp>(test_rdram(), &ctx);
+      EXPECT_EQ(ctx.r2, uint64_t{rate}) << rate;
+    }
+  });
+}
+
 TEST(Flash, ReadArrayChecksItsPageRange) {
   EXPECT_CHILD_OK([] {
     TempFolder folder;

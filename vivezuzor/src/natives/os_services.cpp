@@ -135,7 +135,7 @@ GUEST_NATIVE(kMainSection, 0x80061540, osAiGetLength_recomp)
 uint32_t osAiGetStatus_recomp(Rdram) { return os::ai_get_status(); }
 GUEST_NATIVE(kMainSection, 0x80061550, osAiGetStatus_recomp)
 
-uint32_t osAiSetFrequency_recomp(Rdram, uint32_t frequency) { return os::ai_set_frequency(frequency); }
+guest::ZeroExtended osAiSetFrequency_recomp(Rdram, uint32_t frequency) { return {os::ai_set_frequency(frequency)}; }
 GUEST_NATIVE(kMainSection, 0x80061560, osAiSetFrequency_recomp)
 
 int32_t osAiSetNextBuffer_recomp(Rdram rdram, addr_t buffer, uint32_t bytes) {

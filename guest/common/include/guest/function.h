@@ -60,6 +60,12 @@ struct VarArgs {
   addr_t address;
 };
 
+// A 32-bit result that the guest finds zero-extended in v0 (the few services whose
+// result register is not the sign-extended word every other result is).
+struct ZeroExtended {
+  uint32_t value;
+};
+
 namespace abi {
 
 enum class Kind { Word, Wide, Float, Double };
@@ -70,7 +76,7 @@ constexpr Kind kind_of() {
     return Kind::Float;
   } else if constexpr (std::is_same_v<T, double>) {
     return Kind::Double;
-  } else if constexpr (RecordView<T> || std::is_same_v<T, VarArgs>) {
+  } else if constexpr (RecordView<T> || std::is_same_v<T, VarArgs> || std::is_same_v<T, ZeroExtended>) {
     return Kind::Word;
   } else {
     static_assert(std::is_integral_v<T> || std::is_enum_v<T>, "guest arguments are numbers or record views");
@@ -211,6 +217,8 @@ void write_result(recomp_context* ctx, R value) {
     ctx->r3 = recomp::sign_extend32(static_cast<uint32_t>(bits));
   } else if constexpr (RecordView<R>) {
     ctx->r2 = recomp::sign_extend32(value.address());
+  } else if constexpr (std::is_same_v<R, ZeroExtended>) {
+    ctx->r2 = value.value;
   } else {
     ctx->r2 = recomp::sign_extend32(static_cast<uint32_t>(value));
   }
@@ -230,6 +238,8 @@ R read_result(Rdram rdram, recomp_context* ctx) {
     return R(rdram, static_cast<uint32_t>(ctx->r2));
   } else if constexpr (std::is_same_v<R, bool>) {
     return static_cast<uint32_t>(ctx->r2) != 0;
+  } else if constexpr (std::is_same_v<R, ZeroExtended>) {
+    return R{static_cast<uint32_t>(ctx->r2)};
   } else {
     return static_cast<R>(static_cast<uint32_t>(ctx->r2));
   }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "guest/function.h"
 #include "guest/memory.h"
 
 namespace recomp {
@@ -57,7 +58,7 @@ guest::addr_t osVirtualToPhysical_recomp(guest::Rdram rdram, guest::addr_t addre
 void osStartRspTask_recomp(guest::Rdram rdram, guest::addr_t task);
 uint32_t osAiGetLength_recomp(guest::Rdram rdram);
 uint32_t osAiGetStatus_recomp(guest::Rdram rdram);
-uint32_t osAiSetFrequency_recomp(guest::Rdram rdram, uint32_t frequency);
+guest::ZeroExtended osAiSetFrequency_recomp(guest::Rdram rdram, uint32_t frequency);
 int32_t osAiSetNextBuffer_recomp(guest::Rdram rdram, guest::addr_t buffer, uint32_t bytes);
 
 // Controllers.

@@ -168,8 +168,9 @@ void copy_from_guest(uint8_t* rdram, gpr address, uint8_t* bytes, size_t count);
 
 }  // namespace recomp
 
-// The unaligned-access and 64-bit primitives are inline; mod code that imports them
-// by name gets their addresses from the runtime's export table.
+// The unaligned-access and 64-bit primitives are inline. guest_load_u64, do_lwl and
+// do_swr also have out-of-line forms with the same behaviour (recomp::out_of_line,
+// below), for callers that need them as functions rather than as inline code.
 
 // 64-bit load: the high word from the lower address.
 inline uint64_t guest_load_u64(uint8_t* rdram, gpr address) { return recomp::load<uint64_t>(rdram, address); }
@@ -197,3 +198,11 @@ inline void do_swr(uint8_t* rdram, gpr address, gpr value) {
   const uint32_t word = recomp::load<uint32_t>(rdram, aligned);
   recomp::store<uint32_t>(rdram, aligned, (word & ~(0xFFFFFFFFu << shift)) | (static_cast<uint32_t>(value) << shift));
 }
+
+namespace recomp::out_of_line {
+
+uint64_t guest_load_u64(uint8_t* rdram, gpr address);
+gpr do_lwl(uint8_t* rdram, gpr old, gpr address);
+void do_swr(uint8_t* rdram, gpr address, gpr value);
+
+}  // namespace recomp::out_of_line
