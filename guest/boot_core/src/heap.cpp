@@ -1,6 +1,7 @@
 #include "boot_core/heap.h"
 
 #include <atomic>
+#include <bit>
 #include <cstdio>
 
 #include "boot_core/game_status.h"
@@ -47,17 +48,20 @@ Placement locate(HeapBlockHeader heap, addr_t block) {
   return place;
 }
 
-// A null block or one outside the heap's list is refused; the first refusal of each
-// routine is reported.
-void report_foreign_block(std::atomic<bool>& reported, const char* routine, addr_t heap, addr_t block) {
-  if (reported.exchange(true))
+// A block outside the heap's list is refused and reported, each routine's refusals
+// counted apart: the 1st, 2nd, 4th, 8th... of each are printed with the count so far,
+// so a damaged heap keeps showing without flooding standard error.
+void report_foreign_block(std::atomic<uint32_t>& refusals, const char* routine, addr_t heap, addr_t block) {
+  const uint32_t count = refusals.fetch_add(1) + 1;
+  if (!std::has_single_bit(count))
     return;
-  std::fprintf(stderr, "[WARN] %s: 0x%08X is not a block of the heap at 0x%08X; the heap is left unchanged\n", routine,
-               block, heap);
+  std::fprintf(stderr,
+               "[WARN] %s: 0x%08X is not a block of the heap at 0x%08X; the heap is left unchanged (%u so far)\n",
+               routine, block, heap, count);
 }
 
-std::atomic<bool> free_reported{false};
-std::atomic<bool> realloc_reported{false};
+std::atomic<uint32_t> free_refusals{0};
+std::atomic<uint32_t> realloc_refusals{0};
 
 HeapBlockHeader battle_heap(guest::Rdram rdram) { return HeapBlockHeader(rdram, kBattleHeap); }
 bool in_battle(guest::Rdram rdram) { return game_status(rdram).in_battle() != 0; }
@@ -71,7 +75,9 @@ addr_t heap_create(guest::Rdram rdram, addr_t base, uint32_t size) {
   const uint32_t total = size - (aligned - base);
   const HeapBlockHeader first(rdram, aligned);
   first.next_ptr() = 0;
-  first.size() = total - HeapBlockHeader::kSize;
+  // The block covers whole 16-byte units only, so that every header a split or an
+  // allocation from the top writes stays aligned whatever the size asked for.
+  first.size() = (total & ~15u) - HeapBlockHeader::kSize;
   first.in_use() = 0;
   first.heap_size() = total;
   return aligned;
@@ -136,9 +142,11 @@ addr_t heap_alloc_from_top(guest::Rdram rdram, HeapBlockHeader heap, uint32_t si
 GUEST_FUNCTION(guest::kMainSection, 0x80029164, heap_alloc_from_top)
 
 int32_t heap_free(guest::Rdram rdram, HeapBlockHeader heap, addr_t block) {
+  if (block == 0)
+    return 1;  // freeing nothing is an ordinary call
   const Placement place = locate(heap, block);
   if (!place.found) {
-    report_foreign_block(free_reported, "heap_free", heap.address(), block);
+    report_foreign_block(free_refusals, "heap_free", heap.address(), block);
     return 1;
   }
   HeapBlockHeader h(rdram, block - HeapBlockHeader::kSize);
@@ -165,7 +173,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002921C, heap_free)
 addr_t heap_realloc(guest::Rdram rdram, HeapBlockHeader heap, addr_t block, uint32_t new_size) {
   const uint32_t rounded = round_size(new_size);
   if (!locate(heap, block).found) {
-    report_foreign_block(realloc_reported, "heap_realloc", heap.address(), block);
+    report_foreign_block(realloc_refusals, "heap_realloc", heap.address(), block);
     return 0;
   }
   const HeapBlockHeader h(rdram, block - HeapBlockHeader::kSize);

@@ -61,7 +61,8 @@ TEST_F(HeapTest, CreationAlignsTheBaseAndRefusesTinyRanges) {
   EXPECT_EQ(layout(kCollisionHeap), (std::vector<Block>{{0, 0x17FF0, 0}}));
 
   EXPECT_EQ(heap_create(rdram, kBase + 4, 0x100), kBase + 0x10);
-  EXPECT_EQ(layout(kBase + 0x10), (std::vector<Block>{{0, 0x100 - 12 - 16, 0}}));
+  EXPECT_EQ(layout(kBase + 0x10), (std::vector<Block>{{0, 0x100 - 16 - 16, 0}})) << "whole 16-byte units";
+  EXPECT_EQ(heap_at(kBase + 0x10).heap_size(), 0x100u - 12);
   guest::store<uint32_t>(rdram, kBase + 0x200, 0x12345678);
   EXPECT_EQ(heap_create(rdram, kBase + 0x200, 31), 0xFFFFFFFFu);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kBase + 0x200), 0x12345678u);
@@ -196,22 +197,58 @@ TEST_F(HeapTest, ResizeKeepsNearFitsWholeGrowsInPlaceAndMovesWhenItMust) {
   EXPECT_EQ(layout(kBase), before);
 }
 
-TEST_F(HeapTest, NullAndForeignBlocksAreRefusedReportedOnceAndLeaveTheHeapAlone) {
+// Freeing null is an ordinary call and says nothing; blocks outside the heap's list are
+// refused, each routine's refusals reported apart at the 1st, 2nd, 4th, 8th...
+TEST_F(HeapTest, NullFreesAreSilentAndForeignBlocksAreReportedPerRoutineAtPowersOfTwo) {
   EXPECT_CHILD_OK([&] {
     const HeapBlockHeader heap = heap_at(heap_create(rdram, kBase, 0x200));
     const addr_t a = heap_alloc_best_fit(rdram, heap, 0x20);
     const std::vector<Block> before = layout(kBase);
     ::testing::internal::CaptureStderr();
-    for (const addr_t foreign : {addr_t{0}, a + 8, addr_t{0x80170010}, addr_t{8}}) {
-      EXPECT_EQ(heap_free(rdram, heap, foreign), 1);
-      EXPECT_EQ(heap_realloc(rdram, heap, foreign, 0x40), 0u);
-    }
+    for (int i = 0; i < 50; ++i)
+      EXPECT_EQ(heap_free(rdram, heap, 0), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+    ::testing::internal::CaptureStderr();
+    const addr_t foreign[] = {a + 8, 0x80170010, 8, a + 8, a + 0x30};
+    for (const addr_t block : foreign)
+      EXPECT_EQ(heap_free(rdram, heap, block), 1);
+    EXPECT_EQ(heap_realloc(rdram, heap, 0, 0x40), 0u);
+    EXPECT_EQ(heap_realloc(rdram, heap, a + 8, 0x40), 0u);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(layout(kBase), before);
-    EXPECT_EQ(err,
-              "[WARN] heap_free: 0x00000000 is not a block of the heap at 0x80100000; the heap is left unchanged\n"
-              "[WARN] heap_realloc: 0x00000000 is not a block of the heap at 0x80100000; the heap is left unchanged\n");
+    const std::string tail = " is not a block of the heap at 0x80100000; the heap is left unchanged";
+    EXPECT_EQ(err, "[WARN] heap_free: 0x80100018" + tail + " (1 so far)\n" + "[WARN] heap_free: 0x80170010" + tail +
+                       " (2 so far)\n" + "[WARN] heap_free: 0x80100018" + tail + " (4 so far)\n" +
+                       "[WARN] heap_realloc: 0x00000000" + tail + " (1 so far)\n" + "[WARN] heap_realloc: 0x80100018" +
+                       tail + " (2 so far)\n");
   });
+}
+
+// A size that is no multiple of 16: every header either allocator writes stays
+// 16-byte aligned and inside the range.
+TEST_F(HeapTest, AnUnevenSizeKeepsEveryHeaderAligned) {
+  for (const uint32_t size : {0x105u, 0x10Fu, 0x118u, 0x1FFu}) {
+    SCOPED_TRACE(size);
+    const addr_t first = heap_create(rdram, kBase + 4, size);
+    const HeapBlockHeader heap = heap_at(first);
+    std::vector<addr_t> blocks;
+    for (uint32_t request : {0x10u, 0x21u, 0x08u, 0x30u}) {
+      blocks.push_back(heap_alloc_from_top(rdram, heap, request));
+      blocks.push_back(heap_alloc_best_fit(rdram, heap, request));
+    }
+    for (const addr_t block : blocks) {
+      if (block == 0)
+        continue;
+      EXPECT_EQ(block % 16, 0u) << std::hex << block;
+      EXPECT_LE(block + heap_at(block - 16).size(), kBase + 4 + size);
+    }
+    for (const Block& b : layout(first))
+      EXPECT_EQ(b.offset % 16, 0u);
+    for (const addr_t block : blocks)
+      heap_free(rdram, heap, block);
+    EXPECT_EQ(layout(first).size(), 1u);
+  }
 }
 
 TEST_F(HeapTest, GameAllocationFollowsTheInBattleByte) {
