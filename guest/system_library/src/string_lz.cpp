@@ -1,6 +1,7 @@
 #include "system_library/string_lz.h"
 
 #include <cstdio>
+#include <string>
 
 #include "guest/global.h"
 #include "guest/main_section.h"
@@ -53,6 +54,12 @@ uint64_t ram_view_end(addr_t address) {
   return uint64_t{1} << 32;
 }
 
+// The three streams, in header order. Each runs from its start to the next start in
+// address order (or to the end of the RAM view), whatever order the header gives them in.
+enum Stream { kControl, kLinks, kBytes, kStreamCount };
+constexpr const char* kRunsInto[kStreamCount] = {"the control words run", "the links run", "the byte stream runs"};
+constexpr const char* kStreamName[kStreamCount] = {"the control words", "the link stream", "the byte stream"};
+
 class LzDecoder {
  public:
   LzDecoder(guest::Rdram rdram, LzAssetHeader asset, addr_t destination)
@@ -61,33 +68,38 @@ class LzDecoder {
         start_(destination),
         out_(destination),
         end_(uint64_t{destination} + asset.decoded_size()),
-        control_(uint64_t{asset.address()} + LzAssetHeader::kSize),
-        links_(uint64_t{asset.address()} + asset.link_offset()),
-        bytes_(uint64_t{asset.address()} + asset.byte_offset()),
-        links_end_(bytes_),
-        control_end_(links_),
-        bytes_end_(ram_view_end(asset.address())) {}
+        next_{uint64_t{asset.address()} + LzAssetHeader::kSize, uint64_t{asset.address()} + asset.link_offset(),
+              uint64_t{asset.address()} + asset.byte_offset()} {
+    const uint64_t ram_end = ram_view_end(asset.address());
+    for (int s = 0; s < kStreamCount; ++s) {
+      limit_[s] = ram_end;
+      bounded_by_[s] = kStreamCount;
+      for (int other = 0; other < kStreamCount; ++other) {
+        if (next_[other] > next_[s] && next_[other] < limit_[s]) {
+          limit_[s] = next_[other];
+          bounded_by_[s] = other;
+        }
+      }
+    }
+  }
 
   void run() {
     if (end_ > (uint64_t{1} << 32))
       return fail("the decoded size runs past the end of the address space");
-    if (!(control_ <= links_ && links_ <= bytes_ && bytes_ <= bytes_end_))
-      return fail("its stream offsets are out of order");
     uint32_t control_word = 0;
     int bits_left = 0;
     while (out_ != end_) {
       if (bits_left == 0) {
-        if (control_ + 4 > control_end_)
-          return fail("the control words run into the link stream");
-        control_word = load<uint32_t>(rdram_, static_cast<addr_t>(control_));
-        control_ += 4;
+        if (!take(kControl, 4))
+          return;
+        control_word = load<uint32_t>(rdram_, static_cast<addr_t>(next_[kControl] - 4));
         bits_left = 32;
       }
       if ((control_word & 0x80000000u) != 0) {
-        uint8_t literal;
-        if (!next_byte(literal))
-          return fail("the byte stream runs past the end of RAM");
-        store<uint8_t>(rdram_, static_cast<addr_t>(out_++), literal);
+        if (!take(kBytes, 1))
+          return;
+        store<uint8_t>(rdram_, static_cast<addr_t>(out_++),
+                       load<uint8_t>(rdram_, static_cast<addr_t>(next_[kBytes] - 1)));
       } else if (!copy_reference()) {
         return;
       }
@@ -97,26 +109,30 @@ class LzDecoder {
   }
 
  private:
-  bool next_byte(uint8_t& value) {
-    if (bytes_ >= bytes_end_)
+  // Steps over `size` bytes of a stream; false (reported) when they pass its limit.
+  bool take(Stream s, uint32_t size) {
+    if (next_[s] + size > limit_[s]) {
+      const std::string reason = std::string(kRunsInto[s]) +
+                                 (bounded_by_[s] == kStreamCount ? " past the end of RAM"
+                                                                 : std::string(" into ") + kStreamName[bounded_by_[s]]);
+      fail(reason.c_str());
       return false;
-    value = load<uint8_t>(rdram_, static_cast<addr_t>(bytes_++));
+    }
+    next_[s] += size;
     return true;
   }
 
   bool copy_reference() {
-    if (links_ + 2 > links_end_)
-      return fail("the links run into the byte stream"), false;
-    const uint16_t link = load<uint16_t>(rdram_, static_cast<addr_t>(links_));
-    links_ += 2;
+    if (!take(kLinks, 2))
+      return false;
+    const uint16_t link = load<uint16_t>(rdram_, static_cast<addr_t>(next_[kLinks] - 2));
     uint32_t length = link >> 12;
     if (length != 0) {
       length += 2;
     } else {
-      uint8_t extra;
-      if (!next_byte(extra))
-        return fail("the byte stream runs past the end of RAM"), false;
-      length = uint32_t{extra} + 18;
+      if (!take(kBytes, 1))
+        return false;
+      length = uint32_t{load<uint8_t>(rdram_, static_cast<addr_t>(next_[kBytes] - 1))} + 18;
     }
     const uint64_t distance = uint64_t{link & 0xFFFu} + 1;
     if (out_ - start_ < distance)
@@ -140,8 +156,9 @@ class LzDecoder {
   guest::Rdram rdram_;
   LzAssetHeader asset_;
   uint64_t start_, out_, end_;
-  uint64_t control_, links_, bytes_;
-  uint64_t links_end_, control_end_, bytes_end_;
+  uint64_t next_[kStreamCount];   // the next unread byte of each stream
+  uint64_t limit_[kStreamCount];  // where each stream must stop
+  int bounded_by_[kStreamCount];  // the stream that starts there, or kStreamCount for the end of RAM
 };
 
 }  // namespace

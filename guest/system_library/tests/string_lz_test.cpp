@@ -204,12 +204,7 @@ TEST_F(LzTest, MalformedInputIsReportedAndNeverOverrunsTheOutput) {
     EXPECT_TRUE(sentinels_intact(c.written));
   }
 
-  // Streams out of order, and a byte stream that would run past the end of RAM.
-  place({4, {true, true, true, true}, {}, {'a', 'b', 'c', 'd'}});
-  LzAssetHeader(rdram, kAsset).link_offset() = 8;
-  clear_output(4);
-  EXPECT_NE(decode().find("its stream offsets are out of order"), std::string::npos);
-  EXPECT_TRUE(sentinels_intact(0));
+  // A byte stream that would run past the end of RAM.
 
   const addr_t near_end = 0x80800000 - 24;
   const addr_t end =
@@ -218,6 +213,85 @@ TEST_F(LzTest, MalformedInputIsReportedAndNeverOverrunsTheOutput) {
   clear_output(9);
   EXPECT_NE(decode(near_end).find("after 4 of 9 bytes: the byte stream runs past the end of RAM"), std::string::npos);
   EXPECT_TRUE(sentinels_intact(4));
+}
+
+// Random data with copies from anywhere in the 4096-byte window, far ones most of all,
+// encoded apart from the decoder and decoded back.
+TEST_F(LzTest, RandomDataWithFarCopiesComesBackWhole) {
+  std::mt19937 random(151);
+  for (int round = 0; round < 3; ++round) {
+    Bytes input;
+    while (input.size() < 12000) {
+      const uint32_t kind = random() % 4;
+      if (kind == 0 || input.size() < 4096) {
+        for (uint32_t i = random() % 24 + 1; i > 0; --i)
+          input.push_back(static_cast<uint8_t>(random()));
+      } else {
+        const size_t distance = kind == 1 ? random() % 4096 + 1 : 2049 + random() % 2048;
+        for (uint32_t i = random() % 300 + 3; i > 0; --i)
+          input.push_back(input[input.size() - distance]);
+      }
+    }
+    const Asset asset = encode(input);
+    size_t far = 0;
+    for (uint16_t link : asset.links)
+      far += (link & 0xFFF) >= 2048;
+    ASSERT_GT(far, 10u);
+    place(asset);
+    clear_output(asset.size);
+    EXPECT_EQ(decode(), "");
+    EXPECT_EQ(output(asset.size), input) << "round " << round;
+    EXPECT_TRUE(sentinels_intact(asset.size));
+  }
+}
+
+// The header may place the streams in any order; each stream ends where the next one
+// in address order starts.
+TEST_F(LzTest, StreamsInAnyOrderAreEachBoundedByTheNextOne) {
+  const Asset asset = encode({'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c', 'x', 'a', 'b', 'c', 'a', 'b', 'c', 'y'});
+  ASSERT_FALSE(asset.links.empty());
+  // Control words, then the byte stream, then the links.
+  auto place_reordered = [&](const Asset& a, size_t byte_room) {
+    const uint32_t control_words = static_cast<uint32_t>((a.control.size() + 31) / 32);
+    place(a);
+    const LzAssetHeader header(rdram, kAsset);
+    const uint32_t byte_offset = 16 + 4 * control_words;
+    const uint32_t link_offset = byte_offset + static_cast<uint32_t>(byte_room);
+    for (size_t i = 0; i < a.bytes.size(); ++i)
+      guest::store<uint8_t>(rdram, kAsset + byte_offset + static_cast<addr_t>(i), a.bytes[i]);
+    for (size_t i = 0; i < a.links.size(); ++i)
+      guest::store<uint16_t>(rdram, kAsset + link_offset + 2 * static_cast<addr_t>(i), a.links[i]);
+    header.byte_offset() = byte_offset;
+    header.link_offset() = link_offset;
+  };
+  place_reordered(asset, (asset.bytes.size() + 3) & ~size_t{3});
+  clear_output(asset.size);
+  EXPECT_EQ(decode(), "");
+  EXPECT_EQ(output(asset.size),
+            (Bytes{'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c', 'x', 'a', 'b', 'c', 'a', 'b', 'c', 'y'}));
+
+  // One literal more than the byte stream holds before the links start.
+  Asset longer = asset;
+  longer.size += 1;
+  longer.control.push_back(true);
+  place_reordered(longer, asset.bytes.size());
+  clear_output(longer.size);
+  EXPECT_EQ(decode(),
+            "[WARN] LZ asset at 0x80150000 stopped after 17 of 18 bytes: the byte stream runs into the link stream\n");
+  EXPECT_TRUE(sentinels_intact(17));
+
+  // The control words run into a byte stream placed right after the first of them.
+  Asset literals{40, std::vector<bool>(40, true), {}, Bytes(40, 'q')};
+  place(literals);
+  const LzAssetHeader header(rdram, kAsset);
+  header.byte_offset() = 20;
+  header.link_offset() = 20 + 40;
+  for (addr_t i = 0; i < 40; ++i)
+    guest::store<uint8_t>(rdram, kAsset + 20 + i, 'q');
+  clear_output(40);
+  EXPECT_EQ(decode(),
+            "[WARN] LZ asset at 0x80150000 stopped after 32 of 40 bytes: the control words run into the byte stream\n");
+  EXPECT_TRUE(sentinels_intact(32));
 }
 
 TEST_F(LzTest, TheEntryTakesTheAssetAndTheDestination) {
