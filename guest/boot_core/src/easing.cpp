@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "boot_core/trigonometry.h"
+#include "guest/arith.h"
 #include "guest/main_section.h"
 
 namespace game {
@@ -27,12 +28,13 @@ float ease_in(float delta, float start, int32_t t, int32_t d, int n) {
 }
 // Curves 4 to 6: decelerate into end.
 float ease_out(float delta, float start, int32_t t, int32_t d, int n) {
-  return (delta + start) - (f(power(d - t, n)) * delta) / f(power(d, n));
+  return (delta + start) - (f(power(guest::sub32(d, t), n)) * delta) / f(power(d, n));
 }
 // Curves 7 and 8: settle on end along a cosine of phase theta.
 float settle(guest::Rdram rdram, float end, float delta, float theta, int32_t t, int32_t d) {
   const float c = cosine_radians(rdram, theta);
-  return end - ((f(d - t) * (delta * c)) * f(d - t)) / (f(d) * f(d));
+  const float left = f(guest::sub32(d, t));
+  return end - ((left * (delta * c)) * left) / (f(d) * f(d));
 }
 
 }  // namespace
@@ -67,7 +69,8 @@ float update_lerp(guest::Rdram rdram, int32_t type, float start, float end, int3
       const float theta =
           static_cast<float>(static_cast<double>(f(power(t, 2)) / f(d)) * curve_constant(rdram, 9) * 4.0 / 40.0);
       const float c = cosine_radians(rdram, theta);
-      const float q = std::fabs(((f(d - t) * c) * f(d - t)) / (f(d) * f(d)));
+      const float left = f(guest::sub32(d, t));
+      const float q = std::fabs(((left * c) * left) / (f(d) * f(d)));
       return end - delta * q;
     }
     case 10: {

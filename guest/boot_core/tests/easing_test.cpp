@@ -4,7 +4,9 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <random>
 
 #include "boot_core_testing/game_data.h"
 #include "guest/testing/guest_test.h"
@@ -76,6 +78,86 @@ TEST_F(EasingTest, TrigonometricCurvesFollowTheirPhase) {
   guest::store<int32_t>(rdram, kStackTop + 16, 4);
   run(0x8002A3B4);
   EXPECT_EQ(ctx.f0.fl, 7.5f);
+}
+
+// The curves as their table gives them, with the counts' powers and differences in
+// wrapping 32-bit arithmetic; the table sine and cosine are the trigonometry's own.
+float lerp_model(guest::Rdram rdram, int32_t type, float start, float end, int32_t t, int32_t d) {
+  if (d == 0)
+    return end;
+  if (static_cast<uint32_t>(type) > 12)
+    return 0.0f;
+  const auto f = [](uint32_t v) { return static_cast<float>(static_cast<int32_t>(v)); };
+  const auto pow = [](int32_t v, int n) {
+    uint32_t p = 1;
+    while (n-- > 0)
+      p *= static_cast<uint32_t>(v);
+    return p;
+  };
+  const auto k = [&](int32_t curve) { return oscillation_constants(rdram, curve - 7).get(); };
+  const float delta = end - start;
+  const uint32_t left = static_cast<uint32_t>(d) - static_cast<uint32_t>(t);
+  const float fd = f(static_cast<uint32_t>(d)), ft = f(static_cast<uint32_t>(t)), fl = f(left);
+  switch (type) {
+    case 0:
+      return (delta * ft) / fd + start;
+    case 1:
+    case 2:
+    case 3:
+      return (f(pow(t, type + 1)) * delta) / f(pow(d, type + 1)) + start;
+    case 4:
+    case 5:
+    case 6:
+      return (delta + start) - (f(pow(static_cast<int32_t>(left), type - 2)) * delta) / f(pow(d, type - 2));
+    case 7:
+    case 8: {
+      const double phase = type == 7 ? static_cast<double>(ft / fd) * k(7) * 4.0
+                                     : static_cast<double>(f(pow(t, 2)) / fd) * k(8) * 4.0 / 15.0;
+      const float c = cosine_radians(rdram, static_cast<float>(phase));
+      return end - ((fl * (delta * c)) * fl) / (fd * fd);
+    }
+    case 9: {
+      const float c =
+          cosine_radians(rdram, static_cast<float>(static_cast<double>(f(pow(t, 2)) / fd) * k(9) * 4.0 / 40.0));
+      return end - delta * std::fabs(((fl * c) * fl) / (fd * fd));
+    }
+    case 10: {
+      const float c =
+          cosine_radians(rdram, static_cast<float>(static_cast<double>(ft) * k(10) / static_cast<double>(fd)));
+      return static_cast<float>(static_cast<double>(start) + 0.5 * (static_cast<double>(delta) * (1.0 - c)));
+    }
+    case 11:
+      return start +
+             delta * sine_radians(rdram, static_cast<float>(static_cast<double>(ft) * k(11) / static_cast<double>(fd)));
+    default: {
+      const float c =
+          cosine_radians(rdram, static_cast<float>(static_cast<double>(ft) * k(12) / static_cast<double>(fd)));
+      return static_cast<float>(static_cast<double>(start) + static_cast<double>(delta) * (1.0 - c));
+    }
+  }
+}
+
+// Every curve against the model, bit for bit, over random types, counts (frame counts
+// of a game, then counts whose powers and differences wrap), ends and constants.
+TEST_F(EasingTest, RandomCurvesMatchTheirTable) {
+  std::mt19937 random(124);
+  std::uniform_real_distribution<float> value(-1000.0f, 1000.0f);
+  for (int32_t k = 0; k < 6; ++k)
+    oscillation_constants(rdram, k) = std::uniform_real_distribution<double>(0.1, 40.0)(random);
+  for (int i = 0; i < 20000; ++i) {
+    const int32_t type = static_cast<int32_t>(random() % 15) - 1;
+    int32_t t = static_cast<int32_t>(random() % 90) - 5, d = static_cast<int32_t>(random() % 80) - 10;
+    if (i % 4 == 0) {
+      t = static_cast<int32_t>(random());
+      d = static_cast<int32_t>(random());
+    }
+    const float start = value(random), end = value(random);
+    const float got = update_lerp(rdram, type, start, end, t, d);
+    const float expected = lerp_model(rdram, type, start, end, t, d);
+    ASSERT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(expected))
+        << "type " << type << " t " << t << " d " << d << " start " << start << " end " << end << ": " << got << " vs "
+        << expected;
+  }
 }
 
 class RectangleTest : public guest::testing::GuestTest {

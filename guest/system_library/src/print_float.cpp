@@ -114,14 +114,14 @@ void format_float_digits(guest::Rdram rdram, PrintField field, int32_t conversio
   if (kind != 0) {
     x = std::fabs(x);
     e = scale_magnitude(rdram, x, load<int16_t>(rdram, exponent_slot));
-    int32_t wanted = precision + (conversion == 'f' ? e + 10 : 6);
+    int32_t wanted = guest::add32(precision, conversion == 'f' ? e + 10 : 6);
     if (wanted > 19)
       wanted = 19;
     int32_t count = generate_digits(rdram, buffer, x, wanted);
     e += 7;
     for (; count > 0 && load<uint8_t>(rdram, digits) == '0'; ++digits, --count, --e) {
     }
-    nsig = precision + (conversion == 'f' ? e + 1 : (conversion == 'e' || conversion == 'E') ? 1 : 0);
+    nsig = guest::add32(precision, conversion == 'f' ? e + 1 : (conversion == 'e' || conversion == 'E') ? 1 : 0);
     if (nsig > count)
       nsig = count;
     if (nsig > 0) {
@@ -184,7 +184,7 @@ void layout_float_field(guest::Rdram rdram, PrintField field, int32_t conversion
     if (is_g(conversion)) {
       if ((flags & kPrintHash) == 0 && nsig < precision)
         precision = nsig;
-      precision -= e;
+      precision = guest::sub32(precision, e);
       if (precision < 0)
         precision = 0;
     }
@@ -255,9 +255,12 @@ void layout_float_field(guest::Rdram rdram, PrintField field, int32_t conversion
   field.second_count() = second_start >= 0 ? text.count() - second_start : 0;
   field.trailing_zeros() = trailing;
   if ((flags & (kPrintZero | kPrintMinus)) == kPrintZero) {
-    const int32_t n = field.prefix_count() + field.first_count() + middle + field.second_count() + trailing;
+    int32_t n = 0;
+    for (const int32_t count :
+         {field.prefix_count().get(), field.first_count().get(), middle, field.second_count().get(), trailing})
+      n = guest::add32(n, count);
     if (n < field.width())
-      field.leading_zeros() = field.width() - n;
+      field.leading_zeros() = guest::sub32(field.width(), n);
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8006C0B4, layout_float_field)

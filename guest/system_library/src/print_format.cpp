@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/global.h"
 #include "guest/main_section.h"
@@ -159,8 +160,11 @@ int32_t format_to_output(guest::Rdram rdram, addr_t callback, addr_t state, addr
     if (!parse_specification(rdram, field, slot, position))
       break;
     _Putfld(rdram, field, slot, load<int8_t>(rdram, position), work);
-    const int32_t padding = field.width() - field.prefix_count() - field.leading_zeros() - field.first_count() -
-                            field.middle_zeros() - field.second_count() - field.trailing_zeros();
+    // A width or precision from '*' may be any int: the sum wraps as the guest's does.
+    int32_t padding = field.width();
+    for (const int32_t count : {field.prefix_count().get(), field.leading_zeros().get(), field.first_count().get(),
+                                field.middle_zeros().get(), field.second_count().get(), field.trailing_zeros().get()})
+      padding = guest::sub32(padding, count);
     field.width() = padding;
     const bool left = (field.flags() & kPrintMinus) != 0;
     const addr_t text = field.text();

@@ -1,3 +1,4 @@
+#include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
 #include "system_library/division.h"
@@ -45,7 +46,8 @@ void format_integer_digits(guest::Rdram rdram, PrintField field, int32_t convers
   if (count < precision)
     field.leading_zeros() = precision - count;
   if (precision < 0 && (field.flags() & (kPrintZero | kPrintMinus)) == kPrintZero) {
-    const int32_t fill = field.width() - (field.prefix_count() + field.leading_zeros() + count);
+    const int32_t fill =
+        guest::sub32(field.width(), guest::add32(guest::add32(field.prefix_count(), field.leading_zeros()), count));
     if (fill > 0)
       field.leading_zeros() += fill;
   }

@@ -142,6 +142,9 @@ TEST_F(PrintTest, FloatingPointConversions) {
       {"%.10f|%.15g", {D(1.0 / 3.0), D(0.1)}, "0.3333333333|0.1"},
       {"%Lf|%lf", {D(2.0), D(-2.0)}, "2.000000|-2.000000"},
       {"%d %f %d", {W(1), D(0.5), W(2)}, "1 0.500000 2"},
+      // Scaled by the largest powers of the table alone: exact powers leave exact digits.
+      {"%.0f", {D(1e70)}, "1" + std::string(70, '0')},
+      {"%.20e|%.20e", {D(1e132), D(1e260)}, "1.00000000000000000000e+132|1.00000000000000000000e+260"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(print(c.format, c.args), c.expected) << c.format;
@@ -184,6 +187,32 @@ TEST_F(PrintTest, RunsPaddingPiecesAndARefusingOutput) {
     EXPECT_EQ(format_to_output(rdram, kRecorder, 0, kFormat, kArgs), counts[refuse]) << refuse;
     EXPECT_EQ(static_cast<int>(runs.size()), refuse);
   }
+}
+
+// Widths and precisions from '*' may be any int; the engine's sums wrap as the guest's
+// do, and an output that refuses ends what would be billions of characters.
+TEST_F(PrintTest, StarWidthsAndPrecisionsWrapAsTheGuestsDo) {
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+  guest::write_string(rdram, kFormat, "%*d");
+  place_arguments({W(kMin), W(-5)});  // the magnitude of the most negative width is itself
+  refuse_at = 4;
+  EXPECT_EQ(format_to_output(rdram, kRecorder, 0, kFormat, kArgs), 66);
+  EXPECT_EQ(runs, (std::vector<std::string>{"-", "5", std::string(32, ' '), std::string(32, ' ')}));
+
+  // 0 less 2 characters less kMax zeros wraps to a width of spaces on the left.
+  runs.clear();
+  refuse_at = 2;
+  guest::write_string(rdram, kFormat, "%.*e");
+  place_arguments({W(kMax), D(1.5)});
+  EXPECT_EQ(format_to_output(rdram, kRecorder, 0, kFormat, kArgs), 64);
+  EXPECT_EQ(runs, (std::vector<std::string>{std::string(32, ' '), std::string(32, ' ')}));
+
+  runs.clear();
+  refuse_at = 3;
+  guest::write_string(rdram, kFormat, "%#.*g");
+  place_arguments({W(kMax), D(2.5)});
+  EXPECT_GT(format_to_output(rdram, kRecorder, 0, kFormat, kArgs), 0);
+  EXPECT_EQ(runs.size(), 3u);
 }
 
 TEST_F(PrintTest, PrintingIntoABufferTakesVariableArguments) {

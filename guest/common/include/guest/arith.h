@@ -12,6 +12,15 @@
 
 namespace guest {
 
+// Signed 32-bit addition and subtraction as the guest's addu and subu do them: the
+// result wraps, where host arithmetic on int32_t would overflow.
+constexpr int32_t add32(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+constexpr int32_t sub32(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
 template <class T>
 struct DivResult {
   T quotient;   // lo

@@ -20,9 +20,10 @@ inline void install_print_data(guest::Rdram rdram) {
     guest::store<uint8_t>(rdram, kZeros + i, '0');
   guest::write_string(rdram, kLowerDigits, "0123456789abcdef");
   guest::write_string(rdram, kUpperDigits, "0123456789ABCDEF");
-  double power = 10.0;
-  for (int32_t k = 0; k < 9; ++k, power *= power)
-    decimal_powers(rdram, k) = power;
+  // The game's doubles, each the nearest to its power (squaring 1e32 would be ulps off).
+  const double powers[9] = {1e1, 1e2, 1e4, 1e8, 1e16, 1e32, 1e64, 1e128, 1e256};
+  for (int32_t k = 0; k < 9; ++k)
+    decimal_powers(rdram, k) = powers[k];
   guest::write_string(rdram, kNotANumberWord, "nan");
   guest::write_string(rdram, kInfinityWord, "inf");
   print_one(rdram) = 1.0;
