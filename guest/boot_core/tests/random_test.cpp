@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
+
 #include "boot_core_testing/game_data.h"
 #include "guest/testing/guest_test.h"
 
@@ -34,7 +37,6 @@ TEST_F(RandomTest, WordsFollowTheSeedAndAreCopiedToTheStatusRecord) {
     EXPECT_EQ(random_seed(rdram), expected);
     EXPECT_EQ(status.random_word(), expected);
   }
-  EXPECT_EQ(seed_before(0x2FA692DC), 0xE0AF613Fu);
 }
 
 TEST_F(RandomTest, FractionsHave32768Steps) {
@@ -103,6 +105,71 @@ TEST_F(RandomTest, TheGameEntryHandlesSignZeroCoinFlipsAndPercentages) {
   for (int i = 0; i < 2000; ++i) {
     const int32_t p = random_number(rdram, 100), c = random_number(rdram, 1);
     ASSERT_TRUE(p >= 0 && p <= 100 && (c == 0 || c == 1));
+  }
+}
+
+// The game's entry as its description builds it, on a seed of the test's own.
+struct RandomModel {
+  uint32_t seed;
+  uint32_t word() { return seed = seed * kMultiplier + 1; }
+  uint32_t at_most(uint32_t n) {
+    uint32_t width = 0xFFFFFFFFu / (n + 1);  // n stays below 0xFFFFFFFF here
+    if (width == 0)
+      width = 1;
+    for (;;) {
+      const uint32_t r = word() / width;
+      if (r <= n)
+        return r;
+    }
+  }
+  int32_t number(int32_t n) {
+    const uint32_t m = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+    if (m == 0)
+      return 0;
+    if (m == 1)
+      return at_most(1000) > 500 ? 1 : 0;
+    if (m == 100)
+      return static_cast<int32_t>(at_most(1009) / 10);
+    return static_cast<int32_t>(at_most(m));
+  }
+};
+
+// Long runs of draws with random bounds, small and large, against the model: results,
+// seeds and the status record's copy agree draw by draw.
+TEST_F(RandomTest, RandomDrawsMatchTheModel) {
+  std::mt19937 random(122);
+  RandomModel model{static_cast<uint32_t>(random())};
+  random_seed(rdram) = model.seed;
+  for (int i = 0; i < 20000; ++i) {
+    int32_t n;
+    switch (random() % 6) {
+      case 0:
+      case 1:
+        n = random() % 2 ? 1 : -1;  // coin flips, often enough to land on the 500 boundary
+        break;
+      case 2:
+        n = std::array{0, 2, 100, -100}[random() % 4];
+        break;
+      case 3:
+        n = -static_cast<int32_t>(random() % 50);
+        break;
+      case 4:
+        n = static_cast<int32_t>(random() % 2000);
+        break;
+      default:
+        n = static_cast<int32_t>(random() & 0x7FFFFFFF);
+        break;
+    }
+    const int32_t expected = model.number(n);
+    ASSERT_EQ(random_number(rdram, n), expected) << "draw " << i << " of " << n;
+    ASSERT_EQ(random_seed(rdram), model.seed) << "draw " << i;
+    if (n != 0) {
+      ASSERT_EQ(status.random_word(), model.seed) << "draw " << i;
+    }
+  }
+  for (int i = 0; i < 1000; ++i) {
+    const auto expected = static_cast<float>(static_cast<double>(model.word() & 0x7FFF) * (1.0 / 32768.0));
+    ASSERT_EQ(random_fraction(rdram), expected) << i;
   }
 }
 

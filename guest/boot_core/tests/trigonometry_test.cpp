@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 
 #include "boot_core_testing/game_data.h"
 #include "guest/testing/guest_test.h"
@@ -137,6 +138,49 @@ TEST_F(TrigonometryTest, HeadingsPointZeroTowardMinusZAndNinetyTowardPlusX) {
   ctx.r7 = 0;
   run(0x80029C80);
   EXPECT_EQ(ctx.f0.fl, 270.0f);
+}
+
+// The heading as its description builds it: the ratio of the smaller difference to
+// the larger, 45 times it, the correction at the rounded double of that (halves away
+// from zero), and the quadrant; all in single precision.
+float heading_model(guest::Rdram rdram, float dx, float dz) {
+  const float adx = std::fabs(dx), adz = std::fabs(dz);
+  const auto lean = [&](float r) {
+    const float half = 45.0f * r;
+    const double twice = static_cast<double>(half * 2.0f);
+    const auto index = static_cast<int32_t>(twice >= 0 ? std::trunc(twice + 0.5) : -std::trunc(0.5 - twice));
+    return half * arc_tangent_corrections(rdram, index);
+  };
+  if (adx > adz) {
+    const float l = lean(adz / adx);
+    return dx >= 0 ? (dz >= 0 ? 90.0f + l : 90.0f - l) : (dz >= 0 ? 270.0f - l : 270.0f + l);
+  }
+  if (adz == 0)
+    return 0.0f;
+  const float l = lean(adx / adz);
+  return dz >= 0 ? (dx >= 0 ? 180.0f - l : 180.0f + l) : (dx >= 0 ? l : 360.0f - l);
+}
+
+// Random points against the model bit for bit, and against the host's arc tangent
+// within the correction table's accuracy.
+TEST_F(TrigonometryTest, RandomHeadingsMatchTheirDescriptionAndTheArcTangent) {
+  std::mt19937 random(123);
+  std::uniform_real_distribution<float> coordinate(-500.0f, 500.0f);
+  for (int i = 0; i < 20000; ++i) {
+    const float x1 = coordinate(random), z1 = coordinate(random);
+    float x2 = coordinate(random), z2 = coordinate(random);
+    if (i % 8 == 0)
+      x2 = x1 + (z2 - z1) * (i % 16 == 0 ? 1.0f : -1.0f);  // the tie |dx| = |dz|
+    const float heading = angle_to_point(rdram, x1, z1, x2, z2);
+    const float dx = x2 - x1, dz = z2 - z1;
+    ASSERT_EQ(std::bit_cast<uint32_t>(heading), std::bit_cast<uint32_t>(heading_model(rdram, dx, dz)))
+        << x1 << "," << z1 << " -> " << x2 << "," << z2;
+    double host = std::atan2(dx, -dz) * 180.0 / std::numbers::pi;
+    if (host < 0)
+      host += 360.0;
+    const double off = std::fabs(heading - host);
+    ASSERT_LT(std::min(off, 360.0 - off), 0.1) << dx << "," << dz;
+  }
 }
 
 TEST_F(TrigonometryTest, FloorNormalHeadingAndSlope) {

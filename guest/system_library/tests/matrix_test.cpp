@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include "boot_core_testing/game_data.h"
 #include "guest/testing/guest_test.h"
@@ -170,6 +171,35 @@ TEST_F(MatrixTest, AxisRotationsNormaliseTheAxisAndUseTheTableSine) {
   EXPECT_FLOAT_EQ(guest::load<float>(rdram, kPoint), 0.6f);
   EXPECT_EQ(guest::load<float>(rdram, kPoint + 4), 0.0f);
   EXPECT_FLOAT_EQ(guest::load<float>(rdram, kPoint + 8), -0.8f);
+}
+
+// Random axes and angles against the turn about the axis built with the host's sine
+// (Rodrigues' form, transposed for row vectors): the entries agree within the table
+// sine's precision, and the axis's length does not matter.
+TEST_F(MatrixTest, RandomAxisRotationsTurnAboutTheirAxis) {
+  std::mt19937 random(1120);
+  std::uniform_real_distribution<float> component(-3.0f, 3.0f), angle(-720.0f, 720.0f);
+  for (int i = 0; i < 2000; ++i) {
+    const float ax = component(random), ay = component(random), az = component(random), degrees = angle(random);
+    const double length = std::sqrt(double{ax} * ax + double{ay} * ay + double{az} * az);
+    if (length < 0.1)
+      continue;
+    const double u[3] = {ax / length, ay / length, az / length};
+    const double theta = degrees * std::numbers::pi / 180.0, s = std::sin(theta), c = std::cos(theta);
+    mtx_f_rotate_axis(rdram, fm(kA), degrees, ax, ay, az);
+    for (int r = 0; r < 3; ++r) {
+      for (int col = 0; col < 3; ++col) {
+        // The column-vector rotation R = c I + s [u]x + (1 - c) u u^T, entry [col][r].
+        const double cross[3][3] = {{0, -u[2], u[1]}, {u[2], 0, -u[0]}, {-u[1], u[0], 0}};
+        const double entry = (col == r ? c : 0.0) + s * cross[col][r] + (1 - c) * u[col] * u[r];
+        ASSERT_NEAR(fm(kA).m(r, col), entry, 4e-3)
+            << degrees << " about " << ax << "," << ay << "," << az << " [" << r << col << "]";
+      }
+      ASSERT_EQ(fm(kA).m(r, 3), 0.0f);
+      ASSERT_EQ(fm(kA).m(3, r), 0.0f);
+    }
+    ASSERT_EQ(fm(kA).m(3, 3), 1.0f);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "guest/testing/guest_test.h"
@@ -45,6 +47,31 @@ TEST_F(MemoryTest, MoveHandlesOverlapInBothDirectionsAtEveryAlignment) {
     std::memmove(expected.data() + c.destination, expected.data() + c.source, c.count);
     EXPECT_EQ(move_bytes(rdram, kRegion + c.source, kRegion + c.destination, c.count), kRegion + c.destination);
     EXPECT_EQ(region(), expected);
+  }
+}
+
+// Random moves within the region, overlapping in both directions at every alignment
+// and distance, against the host's memmove.
+TEST_F(MemoryTest, RandomMovesMatchTheHostsMemmove) {
+  std::mt19937 random(1150);
+  fill_pattern();
+  std::vector<uint8_t> expected = region();
+  for (int i = 0; i < 4000; ++i) {
+    const uint32_t count = random() % 3 == 0 ? random() % 20 : random() % 200;
+    const uint32_t source = random() % (kRegionSize - count + 1);
+    // Mostly near the source, where the ranges overlap.
+    uint32_t destination = random() % (kRegionSize - count + 1);
+    if (random() % 2 == 0) {
+      const int64_t near = int64_t{source} + static_cast<int64_t>(random() % (2 * count + 9)) - count - 4;
+      destination = static_cast<uint32_t>(std::clamp<int64_t>(near, 0, kRegionSize - count));
+    }
+    for (int k = 0; k < 3; ++k)
+      expected[random() % kRegionSize] = static_cast<uint8_t>(random());  // fresh bytes now and then
+    for (uint32_t b = 0; b < kRegionSize; ++b)
+      guest::store<uint8_t>(rdram, kRegion + b, expected[b]);
+    std::memmove(expected.data() + destination, expected.data() + source, count);
+    ASSERT_EQ(move_bytes(rdram, kRegion + source, kRegion + destination, count), kRegion + destination);
+    ASSERT_EQ(region(), expected) << std::hex << source << " -> " << destination << " x " << count;
   }
 }
 

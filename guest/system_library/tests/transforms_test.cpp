@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 
 #include "boot_core_testing/game_data.h"
 #include "guest/testing/guest_test.h"
@@ -284,6 +285,52 @@ TEST_F(TransformTest, EulerRotationsTurnAboutXThenYThenZ) {
   xyz_radians_per_degree(rdram) = 2 * kRadiansPerDegree;  // the rotation alone reads its own factor
   mtx_f_rotate_xyz(rdram, fm(), 45, 0, 0);
   EXPECT_NEAR(fm().m(1, 1), 0.0f, 2e-3f);
+}
+
+// A 3x3 product for row vectors.
+using Mat3 = std::array<std::array<double, 3>, 3>;
+Mat3 product(const Mat3& a, const Mat3& b) {
+  Mat3 m{};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      for (int k = 0; k < 3; ++k)
+        m[r][c] += a[r][k] * b[k][c];
+  return m;
+}
+
+// Random angles against the product of the three turns about fixed axes (x first),
+// built with the host's sine: the entries agree within the table sine's precision, the
+// scale multiplies the rotation alone and the fixed forms are the float forms converted.
+TEST_F(TransformTest, RandomEulerRotationsAreTheProductOfTheirThreeTurns) {
+  std::mt19937 random(1142);
+  std::uniform_real_distribution<float> angle(-400.0f, 400.0f), any(-10.0f, 10.0f);
+  for (int i = 0; i < 2000; ++i) {
+    const float rx = angle(random), ry = angle(random), rz = angle(random);
+    const float scale = any(random), tx = any(random), ty = any(random), tz = any(random);
+    const double x = rx * kRadiansPerDegree, y = ry * kRadiansPerDegree, z = rz * kRadiansPerDegree;
+    const Mat3 turn_x = {{{1, 0, 0}, {0, std::cos(x), std::sin(x)}, {0, -std::sin(x), std::cos(x)}}};
+    const Mat3 turn_y = {{{std::cos(y), 0, -std::sin(y)}, {0, 1, 0}, {std::sin(y), 0, std::cos(y)}}};
+    const Mat3 turn_z = {{{std::cos(z), std::sin(z), 0}, {-std::sin(z), std::cos(z), 0}, {0, 0, 1}}};
+    const Mat3 expected = product(product(turn_x, turn_y), turn_z);
+    mtx_f_rotate_xyz(rdram, fm(kTemp), rx, ry, rz);
+    mtx_f_rotate_euler(rdram, fm(), rx, ry, rz, scale, tx, ty, tz);
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) {
+        ASSERT_NEAR(fm(kTemp).m(r, c), expected[r][c], 4e-3) << rx << " " << ry << " " << rz << " [" << r << c << "]";
+        ASSERT_EQ(fm().m(r, c), fm(kTemp).m(r, c) * scale) << r << c;
+      }
+      ASSERT_EQ(fm().m(r, 3), 0.0f);
+      ASSERT_EQ(fm(kTemp).m(r, 3), 0.0f);
+      ASSERT_EQ(fm(kTemp).m(3, r), 0.0f);
+    }
+    ASSERT_EQ(apply(fm(), 0, 0, 0), (std::array<float, 3>{tx, ty, tz}));
+    ASSERT_EQ(fm().m(3, 3), 1.0f);
+    ASSERT_EQ(fm(kTemp).m(3, 3), 1.0f);
+    if (i % 50 == 0) {
+      mtx_rotate_euler(rdram, xm(), rx, ry, rz, scale, tx, ty, tz);
+      ASSERT_EQ(words(kFixed), converted());
+    }
+  }
 }
 
 }  // namespace
