@@ -510,11 +510,13 @@ const Commands::Entry kFamily10[] = {
 }  // namespace
 
 void setupFamily9(GBI& gbi) {
+  storeFirstGenerationConstants(gbi);
   Commands::install(gbi, kFamily9);
   gbi.onTaskStart = resetRenderMode;
 }
 
 void setupFamily10(GBI& gbi) {
+  storeSecondGenerationConstants(gbi);
   Commands::install(gbi, kFamily10);
   gbi.onTaskStart = resetObjectState;
   gbi.onUCodeLoad = resetObjectState;

@@ -143,15 +143,6 @@ const Entry kFamily6[] = {
     {0xBF, Commands::triangleInW1<kSevenBits>},
 };
 
-void storeFirstGenerationConstants(GBI& gbi) {
-  gbi.constants = {
-      {GBIConstant::MatrixModelView, 0}, {GBIConstant::MatrixProjection, 0x1}, {GBIConstant::MatrixMultiply, 0},
-      {GBIConstant::MatrixLoad, 0x2},    {GBIConstant::MatrixNoPush, 0},       {GBIConstant::MatrixPush, 0x4},
-      {GBIConstant::TextureEnable, 0x2}, {GBIConstant::ShadingSmooth, 0x200},  {GBIConstant::CullFront, 0x1000},
-      {GBIConstant::CullBack, 0x2000},   {GBIConstant::CullBoth, 0x3000},
-  };
-}
-
 void setupFirstGeneration(GBI& gbi) {
   storeFirstGenerationConstants(gbi);
   Commands::install(gbi, kFirstGenerationCommon);

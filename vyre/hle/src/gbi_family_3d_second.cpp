@@ -167,12 +167,7 @@ void setOtherModesG2(State& state, const uint8_t*& command) {
 }  // namespace Commands
 
 void setupFamily7(GBI& gbi) {
-  gbi.constants = {
-      {GBIConstant::MatrixModelView, 0}, {GBIConstant::MatrixProjection, 0x4},   {GBIConstant::MatrixMultiply, 0},
-      {GBIConstant::MatrixLoad, 0x2},    {GBIConstant::MatrixNoPush, 0},         {GBIConstant::MatrixPush, 0x1},
-      {GBIConstant::TextureEnable, 0},   {GBIConstant::ShadingSmooth, 0x200000}, {GBIConstant::CullFront, 0x200},
-      {GBIConstant::CullBack, 0x400},    {GBIConstant::CullBoth, 0x600},
-  };
+  storeSecondGenerationConstants(gbi);
   Commands::install(gbi, kFamily7);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <xxhash.h>
 
+#include <map>
+
 #include "hle_fixture.h"
 
 namespace Vyre {
@@ -139,6 +141,36 @@ TEST_F(RegistryTest, BuiltInRowsAndTheRdpCommandSet) {
   EXPECT_NE(rdp->handlers[0x0F], nullptr);
   EXPECT_EQ(rdp->handlers[0xE9], nullptr);
   EXPECT_EQ(registry.getRDPCommandSet(), rdp);
+}
+
+// Every family's constants as the two generations give them, and the bits the RSP
+// takes from them when the family becomes current (the 2D families' as well).
+TEST(FamilyConstants, EachFamilyStoresItsGenerationsMapAndTheRspTakesIt) {
+  using C = GBIConstant;
+  const std::map<GBIConstant, uint32_t> first = {
+      {C::MatrixModelView, 0}, {C::MatrixProjection, 0x1}, {C::MatrixMultiply, 0},  {C::MatrixLoad, 0x2},
+      {C::MatrixNoPush, 0},    {C::MatrixPush, 0x4},       {C::TextureEnable, 0x2}, {C::ShadingSmooth, 0x200},
+      {C::CullFront, 0x1000},  {C::CullBack, 0x2000},      {C::CullBoth, 0x3000}};
+  const std::map<GBIConstant, uint32_t> second = {
+      {C::MatrixModelView, 0}, {C::MatrixProjection, 0x4}, {C::MatrixMultiply, 0}, {C::MatrixLoad, 0x2},
+      {C::MatrixNoPush, 0},    {C::MatrixPush, 0x1},       {C::TextureEnable, 0},  {C::ShadingSmooth, 0x200000},
+      {C::CullFront, 0x200},   {C::CullBack, 0x400},       {C::CullBoth, 0x600}};
+  for (uint32_t family = 2; family <= 11; ++family) {
+    SCOPED_TRACE(family);
+    Testing::HleFixture f(family);
+    const GBI* gbi = f.interpreter.currentGBI();
+    ASSERT_NE(gbi, nullptr);
+    const bool firstGeneration = family <= 6 || family == 9;
+    const std::map<GBIConstant, uint32_t>& expected = firstGeneration ? first : second;
+    EXPECT_EQ(gbi->constants, expected);
+    const RSP& rsp = f.state->rsp();
+    EXPECT_EQ(rsp.cullBothMask, firstGeneration ? 0x3000u : 0x600u);
+    EXPECT_EQ(rsp.cullFrontMask, firstGeneration ? 0x1000u : 0x200u);
+    EXPECT_EQ(rsp.smoothMask, firstGeneration ? 0x200u : 0x200000u);
+    EXPECT_EQ(rsp.projectionBit, firstGeneration ? 0x1u : 0x4u);
+    EXPECT_EQ(rsp.loadBit, 0x2u);
+    EXPECT_EQ(rsp.pushBit, firstGeneration ? 0x4u : 0x1u);
+  }
 }
 
 TEST(Interpreter, RecognisesOncePerAddressPair) {

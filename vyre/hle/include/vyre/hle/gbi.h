@@ -76,6 +76,11 @@ void installRDPCommands(GBI& gbi, bool displayListForm);
 // The texture rectangle in the display-list form, which takes the next two commands.
 void displayListTextureRectangle(State& state, const uint8_t*& command);
 
+// The constant maps: the first generation's (families 2 to 6 and 9) and the second
+// generation's (families 7, 8, 10 and 11). Each set-up stores its generation's map.
+void storeFirstGenerationConstants(GBI& gbi);
+void storeSecondGenerationConstants(GBI& gbi);
+
 // Family set-ups of the 3D microcode (family 11 uses family 7's table as it is).
 void setupFamily2(GBI& gbi);
 void setupFamily3(GBI& gbi);
