@@ -19,7 +19,11 @@ double ProfilingTimer::elapsedSinceStart() const {
 
 void ProfilingTimer::start() { start_ = now(); }
 
+// Without a start (or after a stop) there is nothing to add.
 void ProfilingTimer::stop() {
+  if (start_ == 0) {
+    return;
+  }
   total_ += elapsedSinceStart();
   start_ = 0;
 }

@@ -146,9 +146,14 @@ TEST(WorkloadRing, WaitsForAProcessedIdEndWhenItIsPublishedOrTheRingStops) {
 
 TEST(ProfilingTimer, RingWrapsAndSubMicrosecondIntervalsCountZero) {
   ProfilingTimer timer(120);
+  timer.stop();  // no start: nothing to add
+  EXPECT_EQ(timer.total(), 0.0);
   timer.start();
   timer.stop();
   EXPECT_LT(timer.total(), 0.01);
+  const double once = timer.total();
+  timer.stop();  // a second stop adds nothing either
+  EXPECT_EQ(timer.total(), once);
   for (int i = 0; i < 120; ++i) {
     timer.commit();
   }
