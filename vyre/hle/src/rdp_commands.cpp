@@ -18,9 +18,11 @@ void textureRectangleWith(State& state, const uint8_t*& command, bool flip, bool
   uint32_t st, steps;
   if (displayListForm) {
     // The operands are the second words of the next two commands of the list.
-    uint32_t address;
+    uint32_t address = 0;
     if (!state.commandAddress(command + 16, address)) {
-      state.reportGuestFault(0, 24);
+      // Reported at the command's own address, with the 24 bytes it and its operands take.
+      state.commandAddress(command, address);
+      state.reportGuestFault(address, 24);
       command = nullptr;
       return;
     }

@@ -88,6 +88,14 @@ TEST_F(InterpreterTest, ACommandPointerLeavingGuestMemoryEndsTheList) {
   EXPECT_EQ(state->faultReports(), 1u);
 }
 
+TEST_F(InterpreterTest, ATextureRectangleWhoseOperandsLeaveGuestMemoryIsReportedAtItsOwnAddress) {
+  list(0x7FFFF0)(0xE4000000 | (40 << 12) | 40, 0)(kHalf1, 0x00200040);  // the second operand lies beyond
+  run(0x7FFFF0);
+  EXPECT_EQ(state->faultReports(), 1u);
+  EXPECT_NE(state->lastFaultText().find("guest memory 0x007FFFF0 (24 bytes)"), std::string::npos)
+      << state->lastFaultText();
+}
+
 TEST_F(InterpreterTest, ExtendedTagCommandsWriteSupportAndSelectTheExtendedOpcode) {
   constexpr uint32_t kTag = 0x00567964;  // "Vyd"
   list(0x10000)(kTag, 0x00030000)(kTag, 0x10000042)(kEnd, 0);
