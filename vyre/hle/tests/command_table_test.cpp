@@ -72,13 +72,13 @@ TEST_F(CommandTableTest, RdpLevelCommandsInTheDisplayListForm) {
          EXPECT_FLOAT_EQ(s.rdp().primDepth[0], 1.0f);
          EXPECT_FLOAT_EQ(s.rdp().primDepth[1], 0x8000 / 65535.0f);
        }},
-      {"convert", 0xEC2A2C71, 0x8A9C1410, DrawAttribute::Convert,
+      // K0 0x151, K1 0x0C7, K2 0x1A5 (its top four bits in w0, the rest in w1), K3 0x0E2,
+      // K4 0x133, K5 0x04E, packed by hand into the command's 9-bit fields.
+      {"convert", 0xEC2A2C7D, 0x2B8A664E, DrawAttribute::Convert,
        [](State& s) {
-         const uint32_t w0 = 0xEC2A2C71, w1 = 0x8A9C1410;
-         EXPECT_EQ(s.rdp().convert[0], static_cast<int32_t>((w0 >> 13) & 0x1FF));
-         EXPECT_EQ(s.rdp().convert[1], static_cast<int32_t>((w0 >> 4) & 0x1FF));
-         EXPECT_EQ(s.rdp().convert[2], static_cast<int32_t>(((w0 & 0xF) << 5) | (w1 >> 27)));
-         EXPECT_EQ(s.rdp().convert[5], static_cast<int32_t>(w1 & 0x1FF));
+         const int32_t expected[6] = {0x151, 0x0C7, 0x1A5, 0x0E2, 0x133, 0x04E};
+         for (int k = 0; k < 6; ++k)
+           EXPECT_EQ(s.rdp().convert[k], expected[k]) << "K" << k;
        }},
       {"key R stores no width", 0xEB000000, 0x0FFF33CC, DrawAttribute::Key,
        [](State& s) {

@@ -214,15 +214,24 @@ TEST(FamilyCommandTest, LoadMicrocodeInACalleeChangesTheCallersTable) {
       {Testing::kSegmentBytes, XXH3_64bits(f.memory.base() + kText7, Testing::kSegmentBytes), {&second}});
   f.microcode.databases.data.push_back(
       {Testing::kSegmentBytes, XXH3_64bits(f.memory.base() + kData7, Testing::kSegmentBytes), {&second}});
+  // Probes of the tests' own (an opcode no family uses) record the return stack's depth.
+  static std::vector<std::pair<uint32_t, size_t>> probes;
+  probes.clear();
+  f.interpreter.extendedOpcode = 0x70;
+  f.interpreter.extendedCallback = [](State& state, const uint8_t*& command) {
+    probes.emplace_back(commandW1(command), state.returnStackDepth());
+  };
   Testing::ListWriter callee{f.memory, 0x11000};
-  callee(0xB4000000, kData7)(0xAF000000, kText7)(0xDF000000, 0);  // end in the new family's form
+  callee(0x70000000, 1)(0xB4000000, kData7)(0xAF000000, kText7)(0x70000000, 2)(0xDF000000, 0);  // the new family's end
   Testing::ListWriter caller{f.memory, kList};
-  caller(0x06000000, 0x11000)(0xDB060000 | (6 << 2), 0x660000)(0xDF000000, 0)(0xBC000006 | (7 << 10), 0x77);
+  caller(0x06000000, 0x11000)(0x70000000, 3)(0xDB060000 | (6 << 2), 0x660000)(0xDF000000, 0)(0xBC000006 | (7 << 10),
+                                                                                             0x77);
   f.run(kList);
   EXPECT_EQ(f.family().familyId, 7u);
   EXPECT_EQ(f.state->rsp().segments[6], 0x660000u);
   EXPECT_EQ(f.state->rsp().segments[7], 0u) << "the list ended at the second generation's end command";
-  EXPECT_EQ(f.state->returnStackDepth(), 0u);
+  EXPECT_EQ(probes, (std::vector<std::pair<uint32_t, size_t>>{{1, 1}, {2, 1}, {3, 0}}))
+      << "the callee's end in the new family's form returns to the caller";
 }
 
 TEST(FamilyCommandTest, MoveWordModifiesVerticesAndDepthBranches) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "hle_fixture.h"
 #include "recomp/rdram.h"
@@ -17,17 +18,26 @@ struct InterpreterTest : ::testing::Test, Testing::HleFixture {
   Testing::ListWriter list(uint32_t address) { return {memory, address}; }
 };
 
+// A probe command of the tests' own: records the return stack's depth where it runs.
+constexpr uint32_t kProbe = 0x70000000;
+std::vector<std::pair<uint32_t, size_t>> probes;  // (the probe's word 1, the depth)
+void probe(State& state, const uint8_t*& command) { probes.emplace_back(commandW1(command), state.returnStackDepth()); }
+
 TEST_F(InterpreterTest, NestedCallsReturnAfterEachCallAndBranchesReturnToTheCaller) {
   // main: half1 1; call A; half1 4; end.  A: half1 2; call B; half2 3; end.
   // B: branch C.  C: half1 5; end  (returns to A, then to main).
-  list(0x10000)(kHalf1, 1)(kCall, 0x11000)(0xB3000000, 0)(kHalf1, 4)(kEnd, 0);
-  list(0x11000)(kHalf1, 2)(kCall, 0x12000)(0xB3000000, 3)(kEnd, 0);
-  list(0x12000)(kBranch, 0x13000)(kHalf1, 99)(kEnd, 0);
-  list(0x13000)(kHalf1, 5)(kEnd, 0);
+  list(0x10000)(kProbe, 0)(kHalf1, 1)(kCall, 0x11000)(kProbe, 4)(0xB3000000, 0)(kHalf1, 4)(kEnd, 0);
+  list(0x11000)(kProbe, 1)(kHalf1, 2)(kCall, 0x12000)(kProbe, 3)(0xB3000000, 3)(kEnd, 0);
+  list(0x12000)(kProbe, 2)(kBranch, 0x13000)(kHalf1, 99)(kEnd, 0);
+  list(0x13000)(kProbe, 5)(kHalf1, 5)(kEnd, 0);
+  probes.clear();
+  interpreter.extendedOpcode = kProbe >> 24;
+  interpreter.extendedCallback = probe;
   run(0x10000);
   EXPECT_EQ(state->half1(), 4u);
   EXPECT_EQ(state->half2(), 0u) << "main's half 2 runs after A's";
-  EXPECT_EQ(state->returnStackDepth(), 0u);
+  // The branch to C keeps B's depth; C's end returns to A, A's to main.
+  EXPECT_EQ(probes, (std::vector<std::pair<uint32_t, size_t>>{{0, 0}, {1, 1}, {2, 2}, {5, 2}, {3, 1}, {4, 0}}));
   EXPECT_EQ(state->faultReports(), 0u);
 }
 

@@ -26,6 +26,21 @@ TEST_P(RandomListTest, EveryTaskEndsWithoutAFault) {
   }
   constexpr uint8_t kExtendedOpcode = 0x70;
   opcodes.push_back(kExtendedOpcode);
+  // A probe of the tests' own on an opcode the family leaves free: the main list calls
+  // the random list between two probes, and the second one, when the walk comes back
+  // to it, must find the return stack as the first one did.
+  uint32_t probeOpcode = 0;
+  while (family->handlers[probeOpcode] != nullptr || probeOpcode == kExtendedOpcode) {
+    ++probeOpcode;
+  }
+  static std::vector<std::pair<uint32_t, size_t>> probes;
+  const_cast<GBI*>(family)->handlers[probeOpcode] = [](State& state, const uint8_t*& command) {
+    probes.emplace_back(commandW1(command), state.returnStackDepth());
+  };
+  const uint32_t callOpcode =
+      family->familyId == 7 || family->familyId == 8 || family->familyId == 10 || family->familyId == 11 ? 0xDE : 0x06;
+  const uint32_t endOpcode = callOpcode == 0xDE ? 0xDF : 0xB8;
+  uint32_t resumed = 0;
   f.state->setCommandBudget(20000);
   std::thread consumer([&f] {
     while (auto index = f.ring.takeSubmitted()) {
@@ -62,9 +77,20 @@ TEST_P(RandomListTest, EveryTaskEndsWithoutAFault) {
     if (round % 3 == 0) {
       f.state->enableExtendedCommands(kExtendedOpcode);
     }
-    f.run(0x10000);
-    EXPECT_EQ(f.state->returnStackDepth(), 0u);
+    Testing::ListWriter main{f.memory, 0x30000};
+    main(probeOpcode << 24, 1)(callOpcode << 24, 0x10000)(probeOpcode << 24, 2)(endOpcode << 24, 0);
+    probes.clear();
+    f.run(0x30000);
+    ASSERT_FALSE(probes.empty());
+    EXPECT_EQ(probes.front(), (std::pair<uint32_t, size_t>{1, 0}));
+    for (const auto& [which, depth] : probes) {
+      if (which == 2) {
+        EXPECT_EQ(depth, 0u) << "round " << round;
+        ++resumed;
+      }
+    }
   }
+  EXPECT_GT(resumed, 0u) << "some random lists return to the main list";
   f.state->fullSync();
   f.ring.stop();
   consumer.join();
