@@ -171,7 +171,7 @@ uint32_t RspCpu::do_cycles(uint32_t cycles) {
   check_imem();
   state.pc = *info.sp_pc & 0xFFF;
   std::memset(poll_counters, 0, sizeof poll_counters);
-  // The count bounds the run: compiled code charges every block it enters.
+  // The count bounds the run: both engines charge every instruction they execute.
   state.cycles_left = cycles;
   for (;;) {
     const RspExit result = run();

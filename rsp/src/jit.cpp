@@ -166,6 +166,16 @@ class BlockCompiler {
     a_.mov(x86::eax, target & 0xFFC);
     jump_to(dispatch_);
   }
+  // The run's count is charged for the words each visit of the block executes: every
+  // exit after word j charges j + 1, and a local jump after word j to word t charges
+  // j + 1 - t (a refund when it skips forward), so that a visit that leaves early pays
+  // only what it ran. Flags are not kept.
+  void charge(int64_t words) {
+    if (words > 0)
+      a_.sub(kCyclesLeft, static_cast<int32_t>(words));
+    if (words < 0)
+      a_.add(kCyclesLeft, static_cast<int32_t>(-words));
+  }
   void load_target(const Branch& b, const x86::Mem* indirect_slot) {
     if (!b.indirect) {
       a_.mov(x86::eax, b.target);
@@ -196,13 +206,13 @@ class BlockCompiler {
   }
   void take_branch(uint32_t j, const Branch& b, const x86::Mem* indirect_slot);
 
-  // --- The steps of compile(): the words that local branches reach, the charge of the
-  // block against the run's count, each word with the branch it may follow, the block's
+  // --- The steps of compile(): the words that local branches reach, the test of the
+  // run's count, each word with the branch it may follow, the block's
   // end and the entry that finishes a branch pending from the previous block.
   void mark_local_targets();
-  void charge_block();
+  void check_count();
   void compile_word(uint32_t j, asmjit::Label pending_tail, bool& pending_check);
-  void branch_in_delay_slot(const Branch& first, const Branch& second);
+  void branch_in_delay_slot(uint32_t j, const Branch& first, const Branch& second);
   void follow_branch(uint32_t j, const Branch& b);
   void close_block();
   void finish_pending_branch(asmjit::Label pending_tail);
@@ -239,6 +249,7 @@ class BlockCompiler {
 
 void BlockCompiler::leave(uint32_t j) {
   const uint32_t next = (pc(j) + 4) & 0xFFC;
+  charge(j + 1);
   if (j == 0) {
     asmjit::Label normal = a_.newLabel();
     a_.cmp(kPendingFlag, 0);
@@ -266,17 +277,20 @@ void BlockCompiler::leave(uint32_t j) {
   jump_to(exit_);
 }
 
-// After the delay slot: jump to a local label (charging the words run again) or dispatch.
+// After the delay slot: jump to a local label (charging the words between, a loop's
+// body when it goes back) or dispatch. A loop whose charge uses up the count leaves at
+// its target, charging the words before it that this visit ran as well.
 void BlockCompiler::take_branch(uint32_t j, const Branch& b, const x86::Mem* indirect_slot) {
   if (!b.indirect && local(b.target)) {
     const uint32_t t = b.target / 4 - s_;
+    charge(int64_t{j} + 1 - t);
     if (t <= j) {
       asmjit::Label out = a_.newLabel();
-      a_.sub(kCyclesLeft, static_cast<int32_t>(j + 1 - t));
       a_.js(out);
       a_.jmp(labels_[t]);
-      deferred_.push_back([this, out, target = b.target] {
+      deferred_.push_back([this, out, t, target = b.target] {
         a_.bind(out);
+        charge(t);
         a_.mov(x86::eax, target);
         a_.mov(x86::edx, kRspCheckStatus);
         jump_to(exit_);
@@ -286,6 +300,7 @@ void BlockCompiler::take_branch(uint32_t j, const Branch& b, const x86::Mem* ind
     }
     return;
   }
+  charge(j + 1);
   load_target(b, indirect_slot);
   jump_to(dispatch_);
 }
@@ -301,7 +316,7 @@ void BlockCompiler::store_pending(const Branch& b) {
 
 platform::codegen::Assembly& BlockCompiler::compile() {
   mark_local_targets();
-  charge_block();
+  check_count();
   asmjit::Label pending_tail = a_.newLabel();
   bool pending_check = false;
   for (uint32_t j = 0; j < n_; ++j)
@@ -333,12 +348,12 @@ void BlockCompiler::mark_local_targets() {
   }
 }
 
-// Charges the block's words against the run's count; leaves before the first word when
-// the count is used up (a pending branch stays in the state for the next entry).
-void BlockCompiler::charge_block() {
+// Leaves before the first word when the run's count is used up (a pending branch stays
+// in the state for the next entry); the words the visit runs are charged where it leaves.
+void BlockCompiler::check_count() {
   asmjit::Label spent = a_.newLabel();
-  a_.sub(kCyclesLeft, static_cast<int32_t>(n_));
-  a_.js(spent);
+  a_.cmp(kCyclesLeft, 0);
+  a_.jl(spent);
   deferred_.push_back([this, spent] {
     a_.bind(spent);
     a_.mov(x86::eax, pc(0));
@@ -367,7 +382,7 @@ void BlockCompiler::compile_word(uint32_t j, asmjit::Label pending_tail, bool& p
   }
   branches_[j] = emit(j);
   if (delay_branch && branches_[j].valid) {
-    branch_in_delay_slot(*prev, branches_[j]);
+    branch_in_delay_slot(j, *prev, branches_[j]);
   } else if (prev != nullptr && !is_break(w)) {
     follow_branch(j, *prev);
   } else if (j == 0 && !is_break(w)) {
@@ -380,7 +395,7 @@ void BlockCompiler::compile_word(uint32_t j, asmjit::Label pending_tail, bool& p
 
 // A branch in the delay slot of a taken branch becomes the pending branch, and the first
 // branch's target runs as its delay slot.
-void BlockCompiler::branch_in_delay_slot(const Branch& first, const Branch& second) {
+void BlockCompiler::branch_in_delay_slot(uint32_t j, const Branch& first, const Branch& second) {
   write_back();
   asmjit::Label not_taken = a_.newLabel();
   if (first.conditional) {
@@ -397,6 +412,7 @@ void BlockCompiler::branch_in_delay_slot(const Branch& first, const Branch& seco
   }
   store_pending(second);
   a_.mov(kBranchCond, 0);
+  charge(j + 1);
   load_target(first, &kSavedTarget);
   jump_to(dispatch_);
   a_.bind(not_taken);
@@ -433,6 +449,7 @@ void BlockCompiler::close_block() {
     store_pending(last);
     a_.bind(skip);
   }
+  charge(n_);
   dispatch_to((s_ + n_) * 4);
 }
 
@@ -456,6 +473,7 @@ void BlockCompiler::finish_pending_branch(asmjit::Label pending_tail) {
     a_.mov(kPendingFlag, 0);
     a_.mov(x86::eax, kPendingTarget);
   }
+  charge(1);
   jump_to(dispatch_);
 }
 

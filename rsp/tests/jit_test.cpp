@@ -151,7 +151,7 @@ TEST_P(AcrossBlocks, ARunStoppedByItsCountLeavesNoBranchPendingForTheNextRun) {
   words[0x92] = mtc0(1, kStatus);
   f.load(words);
   ::testing::internal::CaptureStderr();
-  f.run(0, 130);  // used up on entering the delay slot's block
+  f.run(0, 127);  // the first block's 128 words use it up: it ends entering the delay slot's block
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(f.status() & kSpStatusHalt, 0u);
   const uint32_t r4 = f.sr(4);
@@ -197,6 +197,47 @@ INSTANTIATE_TEST_SUITE_P(Engines, AcrossBlocks, ::testing::Values(Engine::kJit, 
                          [](const auto& param_info) {
                            return param_info.param == Engine::kJit ? "Jit" : "Interpreter";
                          });
+
+// A loop that calls a subroutine: every return enters a long block that runs only a
+// few of its words. The run's count is charged per instruction executed, so a count of
+// exactly the interpreter's instructions is enough, and half of it is not.
+TEST(RunCount, ALoopOfCallsIsChargedTheInstructionsItRuns) {
+  std::vector<uint32_t> words(0x110, nop());
+  words[0] = ori(3, 0, 4000);   // iterations
+  words[1] = jal(0x400);        // 0x004: the call
+  words[2] = nop();             //        its delay slot
+  words[3] = addiu(3, 3, -1);   // 0x00C: where each return enters, a block of many words
+  words[4] = bne(3, 0, 1 - 5);  //        back to the call
+  words[5] = addiu(2, 2, 1);    //        delay slot
+  words[0x7F] = ori(1, 0, 2);   // far down the same block: the halt
+  words[0x80] = mtc0(1, kStatus);
+  words[6] = j(0x7F * 4);
+  words[7] = nop();
+  words[0x100] = addiu(4, 4, 3);  // 0x400: the subroutine
+  words[0x101] = jr(31);
+  words[0x102] = nop();
+  CoreFixture reference(Engine::kInterpreter);
+  reference.load(words);
+  reference.run(0, 0x1000000);
+  ASSERT_TRUE(reference.status() & kSpStatusHalt);
+  const auto executed = static_cast<uint32_t>(0x1000000 - reference.cpu->state.cycles_left);
+  EXPECT_EQ(executed, 1 + 4000 * 8 + 4);  // the set-up, eight words a round, the way to the halt
+
+  CoreFixture exact;
+  exact.load(words);
+  exact.run(0, executed);
+  EXPECT_TRUE(exact.status() & kSpStatusHalt);
+  EXPECT_EQ(exact.sr(4), 3u * 4000);
+  EXPECT_EQ(exact.cpu->state.cycles_left, 0);
+
+  CoreFixture half;
+  half.load(words);
+  ::testing::internal::CaptureStderr();
+  half.run(0, executed / 2);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("did not halt"), std::string::npos);
+  EXPECT_EQ(half.status() & kSpStatusHalt, 0u);
+  EXPECT_NEAR(static_cast<double>(half.sr(2)), 2000.0, 50.0) << "about half of the rounds ran";
+}
 
 // Generated programs: random scalar, memory, vector and branch instructions with
 // forward branches and counted loops, run on both engines from one random state.
@@ -380,6 +421,7 @@ void expect_same_state(const CoreFixture& a, const CoreFixture& b, uint32_t seed
   ASSERT_EQ(std::memcmp(a.bus.dmem, b.bus.dmem, 4096), 0) << "seed " << seed;
   ASSERT_EQ(a.bus.regs[kSpStatus], b.bus.regs[kSpStatus]) << "seed " << seed;
   ASSERT_EQ(a.bus.sp_pc, b.bus.sp_pc) << "seed " << seed;
+  ASSERT_EQ(x.cycles_left, y.cycles_left) << "seed " << seed << ": both engines charge each instruction they execute";
 }
 
 TEST(Differential, GeneratedProgramsMatchTheInterpreter) {
