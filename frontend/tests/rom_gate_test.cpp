@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/rom_gate.h"
@@ -173,9 +174,20 @@ TEST(RomGate, NoDisplayEndsTheGate) {
 }
 
 TEST(RomGate, MessagesForEveryCode) {
-  EXPECT_EQ(std::string(frontend::rom_check_message(6)),
-            "Tarvolo Velt could not validate that ROM. Please choose your legally dumped Tarvolo (U) ROM.");
-  EXPECT_EQ(std::string(frontend::rom_check_message(4)), frontend::rom_check_message(6));
+  const std::string generic =
+      "Tarvolo Velt could not validate that ROM. Please choose your legally dumped Tarvolo (U) ROM.";
+  const std::pair<int, std::string> cases[] = {
+      {1, "Could not open the selected file. Please choose your legally dumped Tarvolo (U) ROM."},
+      {2, "That file does not look like an Orv ROM. Please choose your legally dumped Tarvolo (U) ROM."},
+      {3, "That is not the supported Tarvolo (U) ROM. Please choose your legally dumped US Tarvolo ROM."},
+      {5, "That is a Tarvolo ROM, but not the supported US version. Please choose Tarvolo (U)."},
+      {4, generic},
+      {6, generic},
+      {7, generic},
+      {-1, generic},
+  };
+  for (const auto& [code, text] : cases)
+    EXPECT_EQ(std::string(frontend::rom_check_message(code)), text) << code;
 }
 
 }  // namespace
