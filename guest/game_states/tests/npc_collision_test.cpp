@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "collision_fixture.h"
+#include "effects_maps_testing/collision_fixture.h"
 #include "game_states/npc_motion.h"
 #include "npc_fixture.h"
 #include "player_data/partner_npc.h"

@@ -20,6 +20,7 @@
 #include "boot_core_testing/game_data.h"
 #include "effects_maps/effect_spawn.h"
 #include "effects_maps/effects.h"
+#include "effects_maps_testing/collision_fixture.h"
 #include "entities_models/entities.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/render_queue.h"
@@ -34,6 +35,7 @@
 
 namespace game::npc_testing {
 
+using collision_testing::CollisionFixture;
 using guest::addr_t;
 
 // One call that reached a stand-in: where, its first argument words (a0..a3, then the
@@ -57,7 +59,7 @@ inline RecordedCall read_call(guest::Rdram rdram, recomp_context* ctx, addr_t ad
   RecordedCall call{address, {}, {}};
   for (int i = 0; i < 9; ++i)
     call.word[i] = guest::abi::read_word(rdram, ctx, i);
-  if (matrix_word >= 0) {
+  if (matrix_word >= 0 && call.word[matrix_word] != 0) {
     const addr_t m = call.word[matrix_word];
     for (int i = 0; i < 16; ++i)
       call.matrix[i] = guest::load<float>(rdram, m + 4u * static_cast<uint32_t>(i));

@@ -11,7 +11,7 @@
 #include "effects_maps/collision.h"
 #include "guest/memory.h"
 
-namespace game::npc_testing {
+namespace game::collision_testing {
 
 struct Point {
   float x, y, z;
@@ -124,4 +124,4 @@ class CollisionFixture {
   std::vector<Collider> colliders_;
 };
 
-}  // namespace game::npc_testing
+}  // namespace game::collision_testing
