@@ -250,3 +250,18 @@ TEST(ModConfigFile, Fuzz) {
 }
 
 }  // namespace
+
+namespace {
+
+// A change made less than a second before the manager ends is written as it ends.
+TEST_F(ModFolder, PendingChangesAreWrittenWhenTheManagerEnds) {
+  add_folder("a", manifest("a", kSchema));
+  start();
+  manager->store_config_value("a", "title", std::string("last words"));
+  manager->set_mod_enabled("a", false, true);
+  manager.reset();
+  EXPECT_NE(read_text(config / "a.json").find("last words"), std::string::npos);
+  EXPECT_NE(read_text(folder / "mods.json").find("\"enabled_mods\": []"), std::string::npos);
+}
+
+}  // namespace

@@ -248,8 +248,8 @@ TEST_F(ModFolder, MovingAModInTheLoadOrder) {
   };
   const Move moves[] = {{"S", 1, {"P", "S", "Q", "R"}}, {"P", 2, {"Q", "R", "P", "S"}}, {"Q", 9, {"P", "R", "S", "Q"}}};
   for (const Move& move : moves) {
+    make_manager();  // the previous one writes its pending list as it ends
     write_file(folder / "mods.json", R"({"enabled_mods": [], "mod_order": ["P", "Q", "R", "S"]})");
-    make_manager();
     start();
     ASSERT_EQ(order_ids(), (std::vector<std::string>{"P", "Q", "R", "S"}));
     manager->move_mod_in_order("", move.id, move.index);

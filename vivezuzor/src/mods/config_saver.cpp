@@ -35,16 +35,7 @@ void run_config_saver(ModManager& manager) {
       mod_list_pending = true;
     return true;
   };
-  for (;;) {
-    ModConfigQueueItem item;
-    manager.config_queue.wait_dequeue(item);
-    if (!take(item))
-      return;
-    while (manager.config_queue.wait_dequeue_timed(item, kQuietPeriod)) {
-      if (!take(item))
-        return;
-    }
-
+  auto flush = [&] {
     std::vector<ModSnapshot> snapshots;
     std::set<std::string> enabled;
     std::vector<std::string> order;
@@ -75,6 +66,20 @@ void run_config_saver(ModManager& manager) {
       write_mod_list_file(manager.mod_list_path, enabled, order);
     pending_mods.clear();
     mod_list_pending = false;
+  };
+  for (;;) {
+    ModConfigQueueItem item;
+    manager.config_queue.wait_dequeue(item);
+    if (!take(item))
+      return;
+    bool ending = false;
+    while (!ending && manager.config_queue.wait_dequeue_timed(item, kQuietPeriod))
+      ending = !take(item);
+    // Requests still waiting for their quiet second when the program ends are written
+    // too: a change made just before quitting is not lost.
+    flush();
+    if (ending)
+      return;
   }
 }
 
