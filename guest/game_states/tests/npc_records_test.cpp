@@ -220,6 +220,9 @@ TEST_F(NpcRecords, LargeBodiesAskForTheirSpriteWithBit31AndFailedInstancesStayNe
   EXPECT_EQ(calls[0].word[0], 0x80090002u);
   EXPECT_EQ(calls[0].word[1], 0x80402000u);
   EXPECT_EQ(npc_by_list_index(rdram, index).sprite_instance(), -1);
+  // Such an NPC has nothing to release: deleting it does not stop the thread.
+  delete_npc_by_index(rdram, index);
+  EXPECT_EQ(field_npc_slots(rdram, 0), 0u);
 }
 
 TEST_F(NpcRecords, ReplacingTheSpriteReleasesTheOldInstanceAndAnimatesTheNew) {

@@ -26,8 +26,12 @@ uint32_t sprite_animation_word(NpcRecord npc, uint32_t animation) {
   return (npc.flags() & kNpcLargeBody) != 0 ? animation | 0x80000000 : animation;
 }
 
+// A negative instance (a failed creation, or a countdown to the next one) is no instance:
+// there is nothing to release, and asking would stop the thread.
 void release_sprite(guest::Rdram rdram, NpcRecord npc) {
   const int32_t instance = npc.sprite_instance();
+  if (instance < 0)
+    return;
   if (sprites::npc_sprite_release(rdram, instance) != 0)
     stop_npc_thread(rdram, "the sprite instance %d of the NPC at 0x%08X cannot be released", instance, npc.address());
 }
