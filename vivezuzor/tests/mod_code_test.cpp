@@ -201,6 +201,16 @@ TEST_F(ModCode, ReplacementsHooksEventsImportsAndNativeFunctions) {
     EXPECT_EQ(call(placed(main_mod, "call_native"), 5), 11);     // the native library's export
     EXPECT_EQ(call(placed(main_mod, "call_game"), 4), 27);       // a direct call into the game
     EXPECT_EQ(call(placed(second_mod, "second_scale"), 3), 35);  // another mod's export
+
+    // The dependency states a mod asks for, and toggles refused while mods are loaded.
+    size_t second = 0;
+    while (mod_id_at(second) != "second_mod")
+      ++second;
+    EXPECT_EQ(dependency_state_of(second, "main_mod"), DependencyState::Met);
+    EXPECT_EQ(dependency_state_of(second, "absent_mod"), DependencyState::NotLoaded);
+    EXPECT_EQ(dependency_state_of(second, "other"), DependencyState::NotDeclared);
+    set_mod_enabled("main_mod", false, true);
+    EXPECT_TRUE(mod_is_enabled("main_mod"));
   });
 }
 
@@ -499,6 +509,72 @@ TEST_F(ModCode, AHookOnAPatchedFunctionRecompilesThePatch) {
     take_log();
     EXPECT_EQ(call(kAdd, 3, 4), 15);
     EXPECT_EQ(take_log(), (std::vector<int>{1034, 2015}));
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// Sections are placed one after another, each followed by its zero fill and a gap of
+// 1024 bytes, 16-byte aligned; a fixed-address section stays where it was linked;
+// 32-bit pointers between sections follow them.
+TEST_F(ModCode, SectionsArePlacedAndTheirPointersRebased) {
+  EXPECT_CHILD_OK([&] {
+    OrvRecomp::RecompilerContext context;
+    auto section = [](uint32_t image_offset, uint32_t link, uint32_t size, bool fixed) {
+      OrvRecomp::ModSection s;
+      s.image_offset = image_offset;
+      s.link_address = link;
+      s.size = size;
+      s.at_link_address = fixed;
+      s.shared_load = fixed;  // the only form of fixed section the symbol files carry
+      return s;
+    };
+    context.mod_sections = {section(0, 0x80A00000, 0x10, false), section(0x10, 0x80B00000, 0x3, false),
+                            section(0x13, 0x80C00000, 0x4, true), section(0x18, 0x80D00000, 0x8, false)};
+    // One function (jr ra; nop) in the last section: a mod has code to recompile.
+    context.functions_per_section = {{}, {}, {}, {0}};
+    OrvRecomp::ModFunction function;
+    function.entry_address = 0x80D00000;
+    function.image_offset = 0x18;
+    function.code_words.resize(2);
+    function.section = 3;
+    context.mod_functions.push_back(function);
+    auto pointer = [](uint32_t address, uint16_t target, uint32_t offset) {
+      OrvRecomp::Relocation r;
+      r.address = address;
+      r.kind = OrvRecomp::R_MIPS_32;
+      r.target_section_id = target;
+      r.target_offset = offset;
+      return r;
+    };
+    context.mod_sections[0].relocations = {pointer(0x80A00004, 1, 1), pointer(0x80A00008, 2, 0)};
+    // Words in the binary's big-endian order: a marker, the two pointers, a marker.
+    const std::vector<uint8_t> binary = {0xAB, 0xCD, 0xEF, 0x01, 0x80, 0xB0, 0x00, 0x01, 0x80, 0xC0, 0x00,
+                                         0x00, 0x12, 0x34, 0x56, 0x78, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66,
+                                         0x77, 0x00, 0x03, 0xE0, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00};
+    const std::vector<uint8_t> symbols = symbols_of(context);
+    ASSERT_FALSE(symbols.empty());
+    platform::testing::TempFolder config;
+    write_file(config / "mods" / "sections" / "mod.json", manifest("sections"));
+    write_file(config / "mods" / "sections" / "mod_syms.bin", std::string(symbols.begin(), symbols.end()));
+    write_file(config / "mods" / "sections" / "mod_binary.bin", std::string(binary.begin(), binary.end()));
+    prepare_mod_folders(config.path());
+    add_mod_game("g");
+    scan_mods_at_startup(config.path());
+    uint32_t ram_used = 0;
+    const auto failures = load_mods_for_game({"g", true, game_image}, rdram, kLoadAddress, ram_used);
+    ASSERT_TRUE(failures.empty()) << mod_load_error_text(failures);
+    // 0x10 bytes, then 0x3 at 0x410 (the span so far 0x820), then the code at 0x820.
+    EXPECT_EQ(ram_used, 0xC30u);
+    EXPECT_EQ(guest::load<uint32_t>(rdram, 0x81000820), 0x03E00008u);
+    EXPECT_EQ(guest::load<uint32_t>(rdram, 0x81000000), 0xABCDEF01u);
+    EXPECT_EQ(guest::load<uint32_t>(rdram, 0x81000004), 0x81000411u);  // into the second section
+    EXPECT_EQ(guest::load<uint32_t>(rdram, 0x81000008), 0x80C00000u);  // the fixed one: rebased by zero
+    EXPECT_EQ(guest::load<uint8_t>(rdram, 0x81000410), 0x11);
+    EXPECT_EQ(guest::load<uint8_t>(rdram, 0x81000412), 0x33);
+    EXPECT_EQ(guest::load<uint8_t>(rdram, 0x81000413), 0x00);
   });
 }
 
