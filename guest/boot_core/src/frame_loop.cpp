@@ -37,7 +37,7 @@ constexpr guest::addr_t kSystemUpdates[] = {
     0x802C3D74,  // update_scripts_frame
     0x801237D8,  // update_messages
     0x80141610,  // hud_elements_update_all
-    0x80112E78,  // game_mode_slots_step
+    0x80112E78,  // step_game_mode_slots
     0x8010F6D0,  // entities_step_all
     0x80138198,  // frame_step_stub
     0x8014A548,  // bgm_update_music_control
@@ -55,13 +55,13 @@ constexpr guest::addr_t kScreenOverlayDrawBack = 0x80138220;
 constexpr guest::addr_t kRenderHooksDrawBack = 0x80123550;
 constexpr guest::addr_t kHudElementsDrawBack = 0x80142210;
 constexpr guest::addr_t kDrawEffectsUi = 0x80059F94;
-constexpr guest::addr_t kGameModeSlotsDraw = 0x80112F58;
+constexpr guest::addr_t kDrawGameModeSlots = 0x80112F58;
 constexpr guest::addr_t kWindowsDraw = 0x80147AC4;
 constexpr guest::addr_t kDrawMessages = 0x80124204;
 constexpr guest::addr_t kRenderHooksDrawFront = 0x801234E0;
 constexpr guest::addr_t kHudElementsDrawFront = 0x8014271C;
 constexpr guest::addr_t kScreenOverlayDrawFront = 0x801381A0;
-constexpr guest::addr_t kGameModeSlotsDrawLate = 0x80112FC4;
+constexpr guest::addr_t kDrawGameModeSlotsUi = 0x80112FC4;
 
 constexpr uint32_t kFullSync = 0xE9000000;
 constexpr uint32_t kEndList = 0xDF000000;
@@ -200,7 +200,7 @@ void draw_frame(guest::Rdram rdram) {
   if ((flags & kFlagSkipWorldRender) == 0)
     render_cameras(rdram, 0);
   for (const guest::addr_t pass : {kPlayerDrawPrep, kScriptsDrawPass, kScreenOverlayDrawBack, kRenderHooksDrawBack,
-                                   kHudElementsDrawBack, kDrawEffectsUi, kGameModeSlotsDraw})
+                                   kHudElementsDrawBack, kDrawEffectsUi, kDrawGameModeSlots})
     guest::call(rdram, pass);
   if ((flags & kFlagWindowsLate) == 0)
     guest::call(rdram, kWindowsDraw);
@@ -218,7 +218,7 @@ void draw_frame(guest::Rdram rdram) {
     guest::call(rdram, kDrawMessages);
   if ((flags & kFlagWindowsLate) != 0)
     guest::call(rdram, kWindowsDraw);
-  guest::call(rdram, kGameModeSlotsDrawLate);
+  guest::call(rdram, kDrawGameModeSlotsUi);
   if ((flags & kFlagFadeToRestart) != 0 && (restart_fade_phase(rdram) == 0 || restart_fade_phase(rdram) == 1))
     guest::call(rdram, kRenderTransitionStencil, 7, static_cast<float>(restart_fade_level(rdram)), 0);
   if (commands_since(rdram, start) >= kMainListLimit)

@@ -60,7 +60,7 @@ constexpr InitCall kSystemInits[] = {
     {0x80145DF8, false},  // background_clear
     {0x80123660, false},  // msg_reset_marker
     {0x80123674, false},  // msg_system_init
-    {0x80112B98, false},  // game_mode_slots_clear
+    {0x80112B98, false},  // clear_game_mode_slots
     {0x800384BC, false},  // reset_npc_list
     {0x80141100, false},  // hud_elements_init
     {0x80145680, false},  // trigger_list_init
