@@ -39,7 +39,7 @@ constexpr guest::addr_t kSystemUpdates[] = {
     0x80141610,  // hud_elements_update_all
     0x80112E78,  // step_game_mode_slots
     0x8010F6D0,  // entities_step_all
-    0x80138198,  // frame_step_stub
+    0x80138198,  // screen_overlays_frame_update
     0x8014A548,  // bgm_update_music_control
     0x80147264,  // ambient_sound_update
     0x80149734,  // sound_loops_update

@@ -1,10 +1,11 @@
 #pragma once
 
-// The audio engine's start-up, its per-frame updates and its resets: the entries the
-// main thread, the frame step and the game initialisation call. They grow here with
-// the engine.
+// The audio engine's start-up, its per-frame updates, its resets and its sound and
+// music requests: the entries the main thread, the frame step, the game initialisation
+// and the game states call. They grow here with the engine.
 
 #include "guest/function.h"
+#include "guest/global.h"
 
 namespace game {
 
@@ -16,5 +17,32 @@ void sound_loops_stop_all(guest::Rdram rdram);
 void music_players_init(guest::Rdram rdram);
 void ambient_sound_init(guest::Rdram rdram);
 void sound_manager_init(guest::Rdram rdram);
+
+// The sound-effect manager (its record's byte +0xC0 refuses new sound effects while set)
+// and the sound and music settings the game states change and restore.
+inline constexpr guest::Global<uint32_t> sound_effect_manager{0x8009A640};
+inline constexpr uint32_t kSoundEffectsDisabled = 0xC0;  // byte offset in the manager
+inline constexpr guest::Global<uint32_t> sound_mode{0x80159AD4};
+inline constexpr guest::Global<uint16_t> music_volume{0x80159AE2};
+inline constexpr guest::Global<int16_t> music_volume_target{0x80159AE4};  // the music moves toward it
+inline constexpr int16_t kMusicVolumeFull = 8;
+inline constexpr int16_t kMusicVolumeHalf = 4;
+
+void snd_output_stereo(guest::Rdram rdram);
+void snd_output_mono(guest::Rdram rdram);
+void snd_enable_sfx(guest::Rdram rdram);
+void snd_disable_sfx(guest::Rdram rdram);
+// 1 restarts the sounds of the current looping-sound bank, 0 clears the bank.
+void sound_loops_restart_or_clear(guest::Rdram rdram, int32_t restart);
+void sound_set_mode(guest::Rdram rdram, int32_t mode);
+int32_t sound_get_mode(guest::Rdram rdram);
+void sound_start(guest::Rdram rdram, int32_t sound);
+void music_volumes_init(guest::Rdram rdram);
+// Song -1 stops the player's song.
+void music_set_song(guest::Rdram rdram, int32_t player, int32_t song, int32_t variation, int32_t fade_ms,
+                    int32_t volume);
+void music_stop_both(guest::Rdram rdram);
+void music_volume_target_half(guest::Rdram rdram);
+void music_volume_target_full(guest::Rdram rdram);
 
 }  // namespace game

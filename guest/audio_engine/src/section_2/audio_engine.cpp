@@ -25,4 +25,38 @@ GUEST_FUNCTION(guest::kSection2, 0x80147230, ambient_sound_init)
 void sound_manager_init(guest::Rdram) {}
 GUEST_FUNCTION(guest::kSection2, 0x80149618, sound_manager_init)
 
+void sound_loops_restart_or_clear(guest::Rdram, int32_t) {}
+GUEST_FUNCTION(guest::kSection2, 0x80149670, sound_loops_restart_or_clear)
+
+// The engine takes the mode with the driver; the mode is remembered for the game.
+void sound_set_mode(guest::Rdram rdram, int32_t mode) { sound_mode(rdram) = static_cast<uint32_t>(mode); }
+GUEST_FUNCTION(guest::kSection2, 0x801497FC, sound_set_mode)
+
+int32_t sound_get_mode(guest::Rdram rdram) { return static_cast<int32_t>(sound_mode(rdram)); }
+GUEST_FUNCTION(guest::kSection2, 0x80149828, sound_get_mode)
+
+void sound_start(guest::Rdram, int32_t) {}
+GUEST_FUNCTION(guest::kSection2, 0x80149CB4, sound_start)
+
+void music_volumes_init(guest::Rdram rdram) {
+  music_volume(rdram) = kMusicVolumeFull;
+  music_volume_target(rdram) = kMusicVolumeFull;
+}
+GUEST_FUNCTION(guest::kSection2, 0x8014A52C, music_volumes_init)
+
+void music_set_song(guest::Rdram, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+GUEST_FUNCTION(guest::kSection2, 0x8014A918, music_set_song)
+
+void music_stop_both(guest::Rdram rdram) {
+  for (int32_t player : {0, 1})
+    music_set_song(rdram, player, -1, 0, 250, kMusicVolumeFull);
+}
+GUEST_FUNCTION(guest::kSection2, 0x8014AC08, music_stop_both)
+
+void music_volume_target_half(guest::Rdram rdram) { music_volume_target(rdram) = kMusicVolumeHalf; }
+GUEST_FUNCTION(guest::kSection2, 0x8014AC5C, music_volume_target_half)
+
+void music_volume_target_full(guest::Rdram rdram) { music_volume_target(rdram) = kMusicVolumeFull; }
+GUEST_FUNCTION(guest::kSection2, 0x8014AC70, music_volume_target_full)
+
 }  // namespace game

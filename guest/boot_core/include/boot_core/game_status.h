@@ -25,6 +25,18 @@ inline constexpr uint16_t kCaptureRequested = 0x0010;
 inline constexpr uint16_t kCaptureFiltering = 0x0020;
 inline constexpr uint16_t kCaptureShown = 0x0030;
 
+// The context byte's values.
+inline constexpr uint8_t kContextField = 0;
+inline constexpr uint8_t kContextBattle = 1;
+inline constexpr uint8_t kContextMenu = 2;
+
+// The demo byte's values.
+inline constexpr uint8_t kDemoOff = 0;
+inline constexpr uint8_t kDemoRunning = 1;
+inline constexpr uint8_t kDemoInterrupted = 2;  // a button was pressed while it ran
+inline constexpr uint8_t kDemoEndRequested = 4;
+inline constexpr uint8_t kDemoEnding = 5;
+
 struct GameStatusRecord : guest::Record<GameStatusRecord, 0x16C> {
   using Record::Record;
   // Input, filled once per frame step.
@@ -44,9 +56,11 @@ struct GameStatusRecord : guest::Record<GameStatusRecord, 0x16C> {
   GUEST_FIELD(int32_t, room_main_script, 0x6C);  // id of the room's main script while it loads
 
   // Mode bytes.
-  GUEST_FIELD(uint8_t, in_battle, 0x70);        // non-zero selects the battle heap and tables
-  GUEST_FIELD(uint8_t, demo_state, 0x71);       // 0 none, 1 running, 2 interrupted by the player
-  GUEST_FIELD(uint8_t, demo_exit_fade, 0x72);   // set to 18 when a demo ends
+  // The context: kContextField, kContextBattle or kContextMenu; any non-zero value
+  // selects the battle heap and the battle-side tables of every system.
+  GUEST_FIELD(uint8_t, in_battle, 0x70);
+  GUEST_FIELD(uint8_t, demo_state, 0x71);       // kDemo... below
+  GUEST_FIELD(int8_t, demo_scene, 0x72);        // index into the demo's scene table, 0 to 18
   GUEST_FIELD(uint8_t, controller_bits, 0x73);  // bit i: controller i present; bit 0 read each step
   GUEST_FIELD(uint8_t, saved_flag_74, 0x74);    // carried in the game save; cleared when one is applied
   GUEST_FIELD(uint8_t, cleared_75, 0x75);       // 0 after game_init
@@ -68,14 +82,32 @@ struct GameStatusRecord : guest::Record<GameStatusRecord, 0x16C> {
   GUEST_FIELD(int8_t, screen_offset_y, 0x83);    // (4 after game_init)
   GUEST_FIELD(int8_t, battle_sprite_set, 0x84);  // the player sprite set after a battle
   GUEST_FIELD(int16_t, area, 0x86);              // carried in the game save: destination area
-  GUEST_FIELD(uint16_t, clear_room_vars, 0x8A);  // non-zero: a room load clears the save flags B and bytes B
+  GUEST_FIELD(int16_t, previous_area, 0x88);     // the area of the last map change (-1 after a reset)
+  // 1 when the last map change changed the area: a room load then clears the save flags
+  // B and bytes B.
+  GUEST_FIELD(uint16_t, clear_room_vars, 0x8A);
   GUEST_FIELD(int16_t, room, 0x8C);              // carried in the game save: destination room
   GUEST_FIELD(int16_t, entry, 0x8E);             // carried in the game save: destination entry
+  GUEST_FIELD(int16_t, set_90, 0x90);            // 1000 after a room load
+  GUEST_FIELD(int16_t, set_92, 0x92);            // 1000 after a room load
   GUEST_FIELD(float, entry_walk_length, 0x94);   // kept for the next room's entry walk
-  GUEST_FIELD(int8_t, intro_chapter, 0xA8);      // 0xFF after game_init
-  GUEST_FIELD(uint8_t, cleared_aa, 0xAA);        // 0 after game_init
+  GUEST_FIELD(int8_t, intro_chapter, 0xA8);      // -1 after game_init and once the intro is over
+  GUEST_FIELD(uint8_t, save_byte_1_seed, 0xA9);  // copied into save byte 1 when a field loads
+  GUEST_FIELD(uint8_t, battle_flags, 0xAA);      // bit 0: a demo battle; 0 after game_init
   GUEST_FIELD(uint8_t, stereo_output, 0xAB);     // audio mode: 1 stereo, 0 mono
-  GUEST_ARRAY(uint8_t, intro_step, 0xAC, 3);     // step bytes of the intro state
+
+  // The menu-like game states: their step, two counters, the title screen's countdown
+  // and hold length, and the backdrop, a full-screen colour cover (level 0 clear to 255
+  // covered; only the low byte of each colour halfword is used).
+  GUEST_FIELD(int8_t, state_step, 0xAC);
+  GUEST_FIELD(uint8_t, state_timer, 0xAD);
+  GUEST_FIELD(uint8_t, state_skip, 0xAE);
+  GUEST_FIELD(int8_t, title_countdown, 0xAF);
+  GUEST_FIELD(int8_t, title_hold_length, 0xB0);
+  GUEST_FIELD(int16_t, backdrop_level, 0xB6);
+  GUEST_FIELD(int16_t, backdrop_red, 0xB8);
+  GUEST_FIELD(int16_t, backdrop_green, 0xBA);
+  GUEST_FIELD(int16_t, backdrop_blue, 0xBC);
 
   // The player's last floor (angles and normal), written by the downward collision ray.
   GUEST_FIELD(float, floor_angle_x, 0x11C);
@@ -105,6 +137,7 @@ struct GameStatusRecord : guest::Record<GameStatusRecord, 0x16C> {
   // Carried in the game save.
   GUEST_ARRAY(uint16_t, saved_halfword, 0x160, 3);
   GUEST_FIELD(uint8_t, save_slot, 0x166);
+  GUEST_FIELD(uint8_t, load_type, 0x167);    // how the loaded room was entered: 1 from a save file
   GUEST_FIELD(uint32_t, save_count, 0x168);  // raised by every save and by loading a newer one
 };
 

@@ -65,6 +65,26 @@ inline constexpr guest::GlobalRecord<CollisionSet> collider_set{0x800B42E0};
 inline constexpr guest::GlobalRecord<CollisionSet> zone_set{0x800D91D0};
 inline constexpr guest::GlobalRecord<CollisionRayState> collision_ray_state{0x800A4230};
 
+// What survives a trip out of the world of each collider and zone: the backups are
+// matched to the rebuilt records by index.
+struct ColliderFlagsBackup : guest::Record<ColliderFlagsBackup, 0x8> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, flags, 0x0);
+  GUEST_FIELD(int16_t, linked_model, 0x4);
+};
+inline constexpr guest::Global<uint32_t> collider_flags_backup{0x800A4264};  // general-heap arrays
+inline constexpr guest::Global<uint32_t> zone_flags_backup{0x800A4268};
+
+// Backs up the flags and model links of both sets and empties the zone set, before a
+// state leaves the world.
+void save_collider_flags(guest::Rdram rdram);
+// Called by the states that rebuild the world; does nothing.
+void empty_world_hook(guest::Rdram rdram);
+// Empties both sets and re-creates the collision heap.
+void reset_collision_heap(guest::Rdram rdram);
+// After reset_collision_heap: rebuilds the room's collision and puts the backups back.
+void restore_collider_flags(guest::Rdram rdram);
+
 // A collider's bounding box in the set's box pool.
 struct ColliderBoxRecord : guest::Record<ColliderBoxRecord, 0x18> {
   using Record::Record;

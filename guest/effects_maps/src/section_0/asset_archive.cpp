@@ -29,27 +29,45 @@ Toc read_toc(guest::Rdram rdram) {
   return {block, size / ArchiveTocEntry::kSize};
 }
 
+// Runs `found` on the named entry of the table and returns its result; a name that is
+// not in the table is reported and gives 0, with 0 in the size word.
+template <class Found>
+uint32_t with_asset(guest::Rdram rdram, guest::addr_t name, guest::addr_t size_word, Found found) {
+  const Toc toc = read_toc(rdram);
+  for (uint32_t i = 0; i < toc.entries; ++i) {
+    const ArchiveTocEntry entry(rdram, toc.block + i * ArchiveTocEntry::kSize);
+    if (compare_strings(rdram, entry.address(), name) == 0) {
+      const uint32_t result = found(entry);
+      game_free(rdram, toc.block);
+      return result;
+    }
+  }
+  game_free(rdram, toc.block);
+  std::fprintf(stderr, "[WARN] The asset archive holds no asset named \"%s\"\n",
+               guest::read_string(rdram, name, 64).c_str());
+  guest::store<uint32_t>(rdram, size_word, 0);
+  return 0;
+}
+
 }  // namespace
 
 guest::addr_t read_asset_from_archive(guest::Rdram rdram, guest::addr_t name, guest::addr_t unpacked_size) {
-  const Toc toc = read_toc(rdram);
-  const guest::Field<uint32_t> size_out(rdram, unpacked_size);
-  for (uint32_t i = 0; i < toc.entries; ++i) {
-    const ArchiveTocEntry entry(rdram, toc.block + i * ArchiveTocEntry::kSize);
-    if (compare_strings(rdram, entry.address(), name) != 0)
-      continue;
-    size_out = entry.unpacked_size();
+  return with_asset(rdram, name, unpacked_size, [&](ArchiveTocEntry entry) {
+    guest::store<uint32_t>(rdram, unpacked_size, entry.unpacked_size());
     const uint32_t start = kAssetArchiveRom + entry.offset();
     const guest::addr_t buffer = general_heap_alloc(rdram, entry.stored_size());
     load_rom_range(rdram, start, start + entry.stored_size(), buffer);
-    game_free(rdram, toc.block);
     return buffer;
-  }
-  game_free(rdram, toc.block);
-  std::fprintf(stderr, "[WARN] The asset archive holds no asset named \"%s\"\n", guest::read_string(rdram, name, 64).c_str());
-  size_out = 0;
-  return 0;
+  });
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005ACE8, read_asset_from_archive)
+
+uint32_t locate_asset_in_archive(guest::Rdram rdram, guest::addr_t name, guest::addr_t stored_size) {
+  return with_asset(rdram, name, stored_size, [&](ArchiveTocEntry entry) {
+    guest::store<uint32_t>(rdram, stored_size, entry.stored_size());
+    return kAssetArchiveRom + entry.offset();
+  });
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8005ADD0, locate_asset_in_archive)
 
 }  // namespace game

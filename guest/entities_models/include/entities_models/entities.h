@@ -45,5 +45,7 @@ inline constexpr guest::Global<uint32_t> entity_data_area_end{0x801512C4};
 Entity entity_lookup(guest::Rdram rdram, int32_t id);
 guest::addr_t entity_table_for_mode(guest::Rdram rdram);
 void entities_init(guest::Rdram rdram, int32_t keep);
+// Selects the tables of the current mode again without emptying them.
+void entity_tables_select(guest::Rdram rdram);
 
 }  // namespace game

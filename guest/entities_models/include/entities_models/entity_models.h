@@ -47,5 +47,7 @@ int32_t entity_model_create(guest::Rdram rdram, guest::addr_t commands);
 EntityModel entity_model_lookup(guest::Rdram rdram, int32_t id);
 void entity_model_destroy(guest::Rdram rdram, int32_t id);
 void entity_models_init(guest::Rdram rdram);
+// Selects the table of the current mode again without emptying it.
+void entity_models_reselect(guest::Rdram rdram);
 
 }  // namespace game

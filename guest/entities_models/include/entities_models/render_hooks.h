@@ -27,5 +27,6 @@ void render_hooks_draw_world(guest::Rdram rdram);
 void render_hooks_draw_back(guest::Rdram rdram);
 void render_hooks_draw_front(guest::Rdram rdram);
 void render_hook_list_init(guest::Rdram rdram);
+void render_hook_list_select(guest::Rdram rdram);
 
 }  // namespace game

@@ -55,4 +55,11 @@ void entities_init(guest::Rdram rdram, int32_t keep) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x80110CB8, entities_init)
 
+// The kind-data areas of a resumed scene come with the entity system.
+void entity_tables_select(guest::Rdram rdram) {
+  current_entity_table(rdram) = entity_table_for_mode(rdram);
+  current_shadow_table(rdram) = shadow_table_for_mode(rdram);
+}
+GUEST_FUNCTION(guest::kSection2, 0x80110E58, entity_tables_select)
+
 }  // namespace game

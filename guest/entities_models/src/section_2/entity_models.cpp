@@ -61,9 +61,15 @@ GUEST_FUNCTION(guest::kSection2, 0x80122DFC, entity_model_destroy)
 
 // Selects the table of the current mode and empties it; the fog colour 10, 10, 10, 10,
 // near 800, far 1000, off.
-void entity_models_init(guest::Rdram rdram) {
+namespace {
+void select_entity_model_table(guest::Rdram rdram) {
   current_entity_model_table(rdram) =
       game_status(rdram).in_battle() != 0 ? kBattleEntityModelTable : kFieldEntityModelTable;
+}
+}  // namespace
+
+void entity_models_init(guest::Rdram rdram) {
+  select_entity_model_table(rdram);
   for (int32_t i = 0; i < kEntityModelSlots; ++i)
     model_slot(rdram, i) = 0;
   for (int32_t i = 0; i < 4; ++i)
@@ -74,5 +80,8 @@ void entity_models_init(guest::Rdram rdram) {
   entity_model_count(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80120BB0, entity_models_init)
+
+void entity_models_reselect(guest::Rdram rdram) { select_entity_model_table(rdram); }
+GUEST_FUNCTION(guest::kSection2, 0x80120C58, entity_models_reselect)
 
 }  // namespace game

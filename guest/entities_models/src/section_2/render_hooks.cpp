@@ -55,4 +55,8 @@ GUEST_FUNCTION(guest::kSection2, 0x80123550, render_hooks_draw_back)
 void render_hook_list_init(guest::Rdram) {}
 GUEST_FUNCTION(guest::kSection2, 0x801230B8, render_hook_list_init)
 
+// Re-selects the field or battle hook list by the context byte without emptying it.
+void render_hook_list_select(guest::Rdram) {}
+GUEST_FUNCTION(guest::kSection2, 0x80123114, render_hook_list_select)
+
 }  // namespace game

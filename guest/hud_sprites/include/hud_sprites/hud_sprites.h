@@ -1,12 +1,19 @@
 #pragma once
 
 // The HUD elements, the UI windows, the background image and the sprite system: the
-// entries the frame loop, the frame set-up and the game initialisation call. They
-// grow here with their systems.
+// entries the frame loop, the frame set-up, the game initialisation and the game
+// states call. They grow here with their systems.
 
 #include "guest/function.h"
+#include "guest/global.h"
 
 namespace game {
+
+// The buffer the HUD elements take their graphics from (0: a heap block of the size
+// word in the field, half of it in battle).
+inline constexpr guest::Global<uint32_t> hud_graphics_buffer{0x8014EFC0};
+inline constexpr guest::Global<uint32_t> hud_graphics_buffer_size{0x8014EFC4};
+inline constexpr uint32_t kHudGraphicsDefaultSize = 0x11000;
 
 void hud_elements_update_all(guest::Rdram rdram);
 void hud_elements_draw_back(guest::Rdram rdram);
@@ -19,6 +26,14 @@ void appendGfx_background_texture(guest::Rdram rdram);
 void sprites_init(guest::Rdram rdram, int32_t player_sprite_set);
 void sprite_shading_init(guest::Rdram rdram);
 void hud_elements_init(guest::Rdram rdram);
+void hud_elements_select(guest::Rdram rdram);
+// A null buffer keeps the default size, whatever `size` says.
+void set_hud_graphics_buffer(guest::Rdram rdram, guest::addr_t buffer, uint32_t size);
+void sprite_shading_select_profiles(guest::Rdram rdram);
 void windows_reset(guest::Rdram rdram);
+// Shows the UI windows of group n's index range and hides the others.
+void windows_select_group(guest::Rdram rdram, int32_t group);
+// Counts down the delayed heap frees and performs those that are due.
+void step_deferred_frees(guest::Rdram rdram);
 
 }  // namespace game

@@ -16,17 +16,9 @@ GUEST_FUNCTION(guest::kSection2, 0x801237D8, update_messages)
 void draw_messages(guest::Rdram) {}
 GUEST_FUNCTION(guest::kSection2, 0x80124204, draw_messages)
 
-void screen_overlay_draw_back(guest::Rdram) {}
-GUEST_FUNCTION(guest::kSection2, 0x80138220, screen_overlay_draw_back)
-
-void screen_overlay_draw_front(guest::Rdram) {}
-GUEST_FUNCTION(guest::kSection2, 0x801381A0, screen_overlay_draw_front)
-
-void _render_transition_stencil(guest::Rdram, int32_t, float, int32_t) {}
+// Draws a screen overlay of the given type and amount with its record.
+void _render_transition_stencil(guest::Rdram, int32_t, float, guest::addr_t) {}
 GUEST_FUNCTION(guest::kSection2, 0x80136A80, _render_transition_stencil)
-
-void frame_step_stub(guest::Rdram) {}
-GUEST_FUNCTION(guest::kSection2, 0x80138198, frame_step_stub)
 
 void item_entities_render(guest::Rdram) {}
 GUEST_FUNCTION(guest::kSection2, 0x80132E54, item_entities_render)
@@ -37,10 +29,13 @@ GUEST_FUNCTION(guest::kSection2, 0x80123660, msg_reset_marker)
 void msg_system_init(guest::Rdram) {}
 GUEST_FUNCTION(guest::kSection2, 0x80123674, msg_system_init)
 
-void screen_overlays_init(guest::Rdram) {}
-GUEST_FUNCTION(guest::kSection2, 0x80138108, screen_overlays_init)
-
 void item_entities_init(guest::Rdram) {}
 GUEST_FUNCTION(guest::kSection2, 0x80130FF0, item_entities_init)
+
+void item_entities_reselect(guest::Rdram) {}
+GUEST_FUNCTION(guest::kSection2, 0x801310CC, item_entities_reselect)
+
+void update_item_entities(guest::Rdram) {}
+GUEST_FUNCTION(guest::kSection2, 0x80131EEC, update_item_entities)
 
 }  // namespace game

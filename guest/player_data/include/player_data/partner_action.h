@@ -11,8 +11,12 @@ namespace game {
 struct PartnerActionRecord : guest::Record<PartnerActionRecord, 0x360> {
   using Record::Record;
   GUEST_FIELD(uint8_t, partner_ability_active, 0x00);  // non-zero while the ability is in use
+  GUEST_FIELD(uint8_t, ability_sub_flag, 0x01);        // cleared by the reset and by a change request
+  GUEST_FIELD(uint8_t, follow_button_flag, 0x02);      // cleared by the follow updates
   GUEST_FIELD(uint8_t, partner_ability_id, 0x03);      // partner number of the ability in use
   GUEST_FIELD(int16_t, stick_x, 0x04);                 // the partner's stick x, copied every frame
+  GUEST_FIELD(int8_t, lock_count, 0x14);               // nesting count of the partner's action lock
+  GUEST_FIELD(uint32_t, cleared_358, 0x358);           // cleared by the reset
 };
 
 inline constexpr guest::GlobalRecord<PartnerActionRecord> partner_action{0x8010EBB0};

@@ -8,7 +8,11 @@
 namespace game {
 
 void clear_player_record(guest::Rdram rdram);
-void player_begin_input_lock(guest::Rdram rdram);
+void update_player(guest::Rdram rdram);
+// The input lock nests: each begin is matched by an end, and the lock lifts with the
+// last end. Both return the new count.
+int32_t player_begin_input_lock(guest::Rdram rdram);
+int32_t player_end_input_lock(guest::Rdram rdram);
 void player_draw_prep(guest::Rdram rdram);
 void player_queue_render(guest::Rdram rdram);
 

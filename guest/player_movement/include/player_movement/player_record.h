@@ -13,11 +13,15 @@ struct PlayerRecord : guest::Record<PlayerRecord, 0x288> {
   using Record::Record;
   static constexpr uint32_t kJumping = 0x2;             // `flags`
   static constexpr uint32_t kFalling = 0x4;             // `flags`
+  static constexpr uint32_t kActionLocked = 0x1000;     // `flags`: the action handlers are skipped
   static constexpr uint32_t kInputLocked = 0x2000;      // `flags`: the frame's input reads as zero
   static constexpr uint32_t kFlag2_8000 = 0x8000;       // `flags2`: the player touches an NPC this frame
   static constexpr uint32_t kRidingPartner = 0x400000;  // `flags2`
   GUEST_FIELD(uint32_t, flags, 0x00);
   GUEST_FIELD(uint32_t, flags2, 0x04);
+  GUEST_FIELD(uint8_t, alpha, 0x0E);          // sprite opacity, 0xFF opaque
+  GUEST_FIELD(uint8_t, applied_alpha, 0x0F);  // the alpha last handed to the sprite's render mode
+  GUEST_FIELD(uint8_t, input_lock_count, 0x15);
   GUEST_FIELD(float, pos_x, 0x28);
   GUEST_FIELD(float, pos_y, 0x2C);  // the feet
   GUEST_FIELD(float, pos_z, 0x30);

@@ -12,9 +12,26 @@ void clear_player_record(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kSection1, 0x800DFC50, clear_player_record)
 
-// Sets the input lock; its nesting counter comes with the player's record.
-void player_begin_input_lock(guest::Rdram rdram) { player_record(rdram).flags() |= PlayerRecord::kInputLocked; }
+// The player's per-frame update; it grows here with the action handlers.
+void update_player(guest::Rdram) {}
+GUEST_FUNCTION(guest::kSection1, 0x800DF740, update_player)
+
+int32_t player_begin_input_lock(guest::Rdram rdram) {
+  const PlayerRecord player = player_record(rdram);
+  player.input_lock_count() += 1;
+  player.flags() |= PlayerRecord::kInputLocked;
+  return player.input_lock_count();
+}
 GUEST_FUNCTION(guest::kSection1, 0x800E0178, player_begin_input_lock)
+
+int32_t player_end_input_lock(guest::Rdram rdram) {
+  const PlayerRecord player = player_record(rdram);
+  player.input_lock_count() -= 1;
+  if (player.input_lock_count() == 0)
+    player.flags() &= ~PlayerRecord::kInputLocked;
+  return player.input_lock_count();
+}
+GUEST_FUNCTION(guest::kSection1, 0x800E01A4, player_end_input_lock)
 
 void player_draw_prep(guest::Rdram) {}
 GUEST_FUNCTION(guest::kSection1, 0x800E0260, player_draw_prep)

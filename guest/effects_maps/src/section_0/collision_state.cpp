@@ -1,0 +1,61 @@
+// The collision sets across a trip out of the world: the backups of every collider's
+// and zone's flags and model link, and the reset of both sets.
+
+#include "boot_core/heap.h"
+#include "effects_maps/collision.h"
+#include "guest/main_section.h"
+
+namespace game {
+
+namespace {
+
+void back_up(guest::Rdram rdram, CollisionSet set, guest::Global<uint32_t> backup) {
+  const int32_t count = set.count();
+  const guest::addr_t array = general_heap_alloc(rdram, static_cast<uint32_t>(count) * ColliderFlagsBackup::kSize);
+  backup(rdram) = array;
+  for (int32_t i = 0; i < count; ++i) {
+    const ColliderFlagsBackup entry = ColliderFlagsBackup(rdram, array).at(i);
+    entry.flags() = set.entry(i).flags();
+    entry.linked_model() = set.entry(i).linked_model();
+  }
+}
+
+// The backups are matched to the records by index.
+void put_back(guest::Rdram rdram, CollisionSet set, guest::Global<uint32_t> backup) {
+  for (int32_t i = 0; i < set.count(); ++i) {
+    const ColliderFlagsBackup entry = ColliderFlagsBackup(rdram, backup(rdram)).at(i);
+    set.entry(i).flags() = entry.flags();
+    set.entry(i).linked_model() = entry.linked_model();
+  }
+  general_heap_free(rdram, backup(rdram));
+}
+
+}  // namespace
+
+void save_collider_flags(guest::Rdram rdram) {
+  back_up(rdram, collider_set(rdram), collider_flags_backup);
+  back_up(rdram, zone_set(rdram), zone_flags_backup);
+  zone_set(rdram).count() = 0;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8005AEA0, save_collider_flags)
+
+void empty_world_hook(guest::Rdram) {}
+GUEST_FUNCTION(guest::kMainSection, 0x8005AF84, empty_world_hook)
+
+void reset_collision_heap(guest::Rdram rdram) {
+  collider_set(rdram).count() = 0;
+  zone_set(rdram).count() = 0;
+  collision_heap_init(rdram);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8005AF94, reset_collision_heap)
+
+// The rebuild from the room's collision asset (and the re-linking of colliders that
+// follow a model) comes with the collision loader; until then the sets stay as the
+// reset left them and only what they hold gets its backup.
+void restore_collider_flags(guest::Rdram rdram) {
+  put_back(rdram, collider_set(rdram), collider_flags_backup);
+  put_back(rdram, zone_set(rdram), zone_flags_backup);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8005B058, restore_collider_flags)
+
+}  // namespace game

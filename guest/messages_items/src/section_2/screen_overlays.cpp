@@ -1,0 +1,111 @@
+#include "messages_items/screen_overlays.h"
+
+#include "boot_core/game_status.h"
+#include "guest/resident_sections.h"
+#include "messages_items/messages.h"
+
+namespace game {
+
+namespace {
+
+bool is_overlay(int32_t which) { return which == kScreenOverlayFront || which == kScreenOverlayBack; }
+
+// Neither overlay is drawn over a full-screen menu.
+void draw_overlay(guest::Rdram rdram, guest::Global<int32_t> type, guest::Global<float> amount, int32_t which) {
+  if (type(rdram) == -1 || amount(rdram) == -1.0f)
+    return;
+  if (static_cast<int8_t>(game_status(rdram).in_battle()) == 2)
+    return;
+  _render_transition_stencil(rdram, type(rdram) & 0xFF, amount(rdram), screen_overlays(rdram, which).address());
+}
+
+}  // namespace
+
+void screen_overlay_set_front(guest::Rdram rdram, int32_t type, float amount) {
+  screen_overlay_front_type(rdram) = type & 0xFF;
+  screen_overlay_front_amount(rdram) = amount;
+}
+GUEST_FUNCTION(guest::kSection2, 0x80137D88, screen_overlay_set_front)
+
+void screen_overlay_set_back(guest::Rdram rdram, int32_t type, float amount) {
+  screen_overlay_back_type(rdram) = type & 0xFF;
+  screen_overlay_back_amount(rdram) = amount;
+}
+GUEST_FUNCTION(guest::kSection2, 0x80137DA4, screen_overlay_set_back)
+
+void screen_overlay_query(guest::Rdram rdram, int32_t which, guest::addr_t type_out, guest::addr_t amount_out) {
+  if (!is_overlay(which))
+    return;
+  const bool front = which == kScreenOverlayFront;
+  guest::store<uint8_t>(
+      rdram, type_out,
+      static_cast<uint8_t>(front ? screen_overlay_front_type(rdram) : screen_overlay_back_type(rdram)));
+  guest::store<float>(rdram, amount_out,
+                      front ? screen_overlay_front_amount(rdram) : screen_overlay_back_amount(rdram));
+}
+GUEST_FUNCTION(guest::kSection2, 0x80137DC0, screen_overlay_query)
+
+void screen_overlay_set_rgb(guest::Rdram rdram, int32_t which, int32_t r, int32_t g, int32_t b) {
+  if (!is_overlay(which))
+    return;
+  const ScreenOverlay overlay = screen_overlays(rdram, which);
+  overlay.color_r() = static_cast<uint8_t>(r);
+  overlay.color_g() = static_cast<uint8_t>(g);
+  overlay.color_b() = static_cast<uint8_t>(b);
+}
+GUEST_FUNCTION(guest::kSection2, 0x80137E10, screen_overlay_set_rgb)
+
+void screen_overlay_set_point(guest::Rdram rdram, int32_t which, int32_t point, int32_t x, int32_t y) {
+  if (!is_overlay(which) || (point != 0 && point != 1))
+    return;
+  const ScreenOverlay overlay = screen_overlays(rdram, which);
+  (point == 0 ? overlay.point0_x() : overlay.point1_x()) = x;
+  (point == 0 ? overlay.point0_y() : overlay.point1_y()) = y;
+}
+GUEST_FUNCTION(guest::kSection2, 0x80137E4C, screen_overlay_set_point)
+
+void screen_overlay_set_opacity(guest::Rdram rdram, int32_t which, float opacity) {
+  if (is_overlay(which))
+    screen_overlays(rdram, which).opacity() = opacity;
+}
+GUEST_FUNCTION(guest::kSection2, 0x801380D4, screen_overlay_set_opacity)
+
+// Both overlays off, their records cleared to black with full opacity (the padding
+// byte is left alone).
+void screen_overlays_init(guest::Rdram rdram) {
+  screen_overlay_front_type(rdram) = -1;
+  screen_overlay_front_amount(rdram) = -1.0f;
+  screen_overlay_back_type(rdram) = -1;
+  screen_overlay_back_amount(rdram) = -1.0f;
+  for (int32_t which : {kScreenOverlayFront, kScreenOverlayBack}) {
+    const ScreenOverlay overlay = screen_overlays(rdram, which);
+    overlay.color_r() = 0;
+    overlay.color_g() = 0;
+    overlay.color_b() = 0;
+    overlay.point0_x() = 0;
+    overlay.point0_y() = 0;
+    overlay.point1_x() = 0;
+    overlay.point1_y() = 0;
+    overlay.opacity() = 255.0f;
+  }
+}
+GUEST_FUNCTION(guest::kSection2, 0x80138108, screen_overlays_init)
+
+// An amount of 0.0 draws nothing; the back type stays.
+void screen_overlay_clear_back_amount(guest::Rdram rdram) { screen_overlay_back_amount(rdram) = 0.0f; }
+GUEST_FUNCTION(guest::kSection2, 0x80138188, screen_overlay_clear_back_amount)
+
+void screen_overlays_frame_update(guest::Rdram) {}
+GUEST_FUNCTION(guest::kSection2, 0x80138198, screen_overlays_frame_update)
+
+void screen_overlay_draw_front(guest::Rdram rdram) {
+  draw_overlay(rdram, screen_overlay_front_type, screen_overlay_front_amount, kScreenOverlayFront);
+}
+GUEST_FUNCTION(guest::kSection2, 0x801381A0, screen_overlay_draw_front)
+
+void screen_overlay_draw_back(guest::Rdram rdram) {
+  draw_overlay(rdram, screen_overlay_back_type, screen_overlay_back_amount, kScreenOverlayBack);
+}
+GUEST_FUNCTION(guest::kSection2, 0x80138220, screen_overlay_draw_back)
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+
+// The partner manager's state words and the entries of it that the game states call.
+// It grows here with the partner manager.
+
+#include "guest/function.h"
+#include "guest/global.h"
+#include "system_library/matrix.h"
+
+namespace game {
+
+inline constexpr guest::Global<int32_t> partner_current{0x8010CFD8};  // partner number, 0 = none
+inline constexpr guest::Global<int32_t> partner_change_pending{0x8010CFE0};
+inline constexpr guest::Global<int32_t> partner_requested{0x8010CFE4};
+inline constexpr guest::Global<int32_t> partner_command_request{0x8010CFE8};  // non-zero: a new command
+inline constexpr guest::Global<uint32_t> partner_descriptor{0x8010CFEC};
+inline constexpr guest::Global<int32_t> partner_entry_mode{0x8010CFC4};
+// Kept across frames and rooms.
+inline constexpr guest::GlobalRecord<Vec3f> partner_saved_pos{0x800F833C};
+
+// Commands of the command machine that a change request writes.
+inline constexpr int32_t kPartnerCommandSwapQuick = 2;
+inline constexpr int32_t kPartnerCommandPutAway = 4;
+inline constexpr int32_t kPartnerCommandBringOut = 6;
+
+// Requests the change to `partner` (0 puts the partner away) without the swap's
+// animation; returns the command written, 1 when the partner is already current.
+int32_t partner_request_change_quick(guest::Rdram rdram, int32_t partner);
+// The world start's reset of the partner state.
+void partner_state_reset(guest::Rdram rdram);
+
+}  // namespace game
