@@ -6,21 +6,12 @@
 
 #include "boot_core/heap.h"
 #include "effects_maps/asset_archive.h"
-#include "recomp/sdk_records.h"
 #include "script_interpreter/background.h"
 #include "script_interpreter_testing/script_test.h"
-#include "system_library/boot.h"
-#include "zuvududezi/message_queue.h"
+#include "system_library_testing/test_cartridge.h"
 
 namespace game::testing {
 namespace {
-
-// The cartridge's asset archive as the tests lay it out: the table of contents, then
-// each asset packed in the LZ format with literals only.
-std::vector<uint8_t>& archive() {
-  static std::vector<uint8_t> bytes;
-  return bytes;
-}
 
 void put_word(std::vector<uint8_t>& out, size_t at, uint32_t word) {
   for (int i = 0; i < 4; ++i)
@@ -41,10 +32,10 @@ std::vector<uint8_t> literal_asset(const std::vector<uint8_t>& payload) {
   return asset;
 }
 
+// The cartridge's asset archive as the tests lay it out: the table of contents, then
+// each asset packed in the LZ format with literals only.
 void build_archive(const std::map<std::string, std::vector<uint8_t>>& assets) {
-  std::vector<uint8_t>& out = archive();
-  const size_t toc = 28 * assets.size();
-  out.assign(toc, 0);
+  std::vector<uint8_t> out(28 * assets.size(), 0);
   size_t entry = 0;
   for (const auto& [name, payload] : assets) {
     const std::vector<uint8_t> packed = literal_asset(payload);
@@ -55,17 +46,7 @@ void build_archive(const std::map<std::string, std::vector<uint8_t>>& assets) {
     out.insert(out.end(), packed.begin(), packed.end());
     entry += 28;
   }
-}
-
-// The cartridge transfer service, reading the archive above.
-void archive_pi_dma(uint8_t* rdram, recomp_context* ctx) {
-  const recomp::PiRequest request(rdram, static_cast<uint32_t>(ctx->r5));
-  for (uint32_t i = 0; i < request.size(); ++i) {
-    const uint32_t at = request.device_address() - kAssetArchiveRom + i;
-    guest::store<uint8_t>(rdram, request.ram_address() + i, at < archive().size() ? archive()[at] : 0);
-  }
-  zuvududezi::guest_queue_send(rdram, request.completion_queue(), 0, 0);
-  ctx->r2 = 0;
+  put_cartridge_bytes(kAssetArchiveRom, out);
 }
 
 class Background : public ScriptTest {
@@ -74,8 +55,7 @@ class Background : public ScriptTest {
 
   void SetUp() override {
     ScriptTest::SetUp();
-    recomp::overlays::replace_function(0x80060E20, archive_pi_dma);
-    cart_handle(rdram) = recomp::kCartHandleAddress;
+    install_test_cartridge(rdram);
     guest::write_string(rdram, 0x8014F120, "bg_day");
     guest::write_string(rdram, 0x8014F128, "bg_dusk");
     build_archive({{"bg_day", {1, 2, 3, 4, 5}}, {"bg_dusk", {9, 8, 7}}, {"bg_dayx", {6, 6, 6}}});
