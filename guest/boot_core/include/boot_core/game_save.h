@@ -33,6 +33,7 @@ struct GlobalSettingsRecord : guest::Record<GlobalSettingsRecord, 0x80> {
   GUEST_FIELD(uint32_t, checksum_not, kChecksumNotOffset);
   // From +0x38: the game's 72 bytes of settings, read and written in place by other
   // systems.
+  GUEST_FIELD(uint32_t, mono_output, 0x38);  // non-zero: mono sound (the start-up reads it)
 };
 
 struct GameSaveRecord : guest::Record<GameSaveRecord, 0x1380> {

@@ -6,6 +6,7 @@
 
 #include "guest/function.h"
 #include "guest/global.h"
+#include "guest/record.h"
 
 namespace game {
 
@@ -14,6 +15,15 @@ namespace game {
 inline constexpr guest::Global<uint32_t> hud_graphics_buffer{0x8014EFC0};
 inline constexpr guest::Global<uint32_t> hud_graphics_buffer_size{0x8014EFC4};
 inline constexpr uint32_t kHudGraphicsDefaultSize = 0x11000;
+
+// The UI windows: 64 records, shown and hidden by group.
+struct UiWindow : guest::Record<UiWindow, 0x20> {
+  using Record::Record;
+  static constexpr uint8_t kUpdateQueued = 0x08;  // `flags`
+  GUEST_FIELD(uint8_t, flags, 0x00);
+  GUEST_FIELD(int8_t, parent, 0x03);  // -1: none
+};
+inline constexpr guest::GlobalRecordArray<UiWindow, 64> ui_windows{0x80159D50};
 
 void hud_elements_update_all(guest::Rdram rdram);
 void hud_elements_draw_back(guest::Rdram rdram);

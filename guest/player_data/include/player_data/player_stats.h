@@ -1,7 +1,8 @@
 #pragma once
 
 // The player's persistent statistics and inventory, one record at a fixed address,
-// saved and restored whole with the game. So far the fields the base code reads.
+// saved and restored whole with the game. So far the fields the base code and the game
+// states use.
 
 #include "guest/global.h"
 #include "guest/record.h"
@@ -10,7 +11,20 @@ namespace game {
 
 struct PlayerStatsRecord : guest::Record<PlayerStatsRecord, 0x428> {
   using Record::Record;
+  GUEST_FIELD(int8_t, boots_level, 0x000);
+  GUEST_FIELD(int8_t, hammer_level, 0x001);  // -1: no hammer
+  GUEST_FIELD(int8_t, hp, 0x002);
+  GUEST_FIELD(int8_t, max_hp, 0x003);
+  GUEST_FIELD(int8_t, base_max_hp, 0x004);
+  GUEST_FIELD(int8_t, fp, 0x005);
+  GUEST_FIELD(int8_t, max_fp, 0x006);
+  GUEST_FIELD(int8_t, base_max_fp, 0x007);
+  GUEST_FIELD(int8_t, max_bp, 0x008);
   GUEST_FIELD(int8_t, level, 0x009);
+  GUEST_FIELD(int8_t, spend_counter, 0x00E);
+  GUEST_FIELD(int8_t, current_partner, 0x012);  // 0: none
+  // The first byte of each partner's 8-byte entry, by partner number.
+  GUEST_STRIDED_ARRAY(uint8_t, partner_in_party, 0x014, 12, 8);
   GUEST_FIELD(int32_t, play_time, 0x2BC);  // in 1/60 s
 };
 

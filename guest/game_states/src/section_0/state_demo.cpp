@@ -1,0 +1,114 @@
+#include "game_states/state_demo.h"
+
+#include "boot_core/display_list.h"
+#include "boot_core/game_status.h"
+#include "game_states/state_startup.h"
+#include "guest/frame.h"
+#include "guest/main_section.h"
+#include "player_data/player_stats.h"
+#include "state_calls.h"
+
+namespace game {
+
+using namespace states;
+
+namespace {
+
+constexpr int16_t kTitleScreenMode = 2;
+constexpr int16_t kDemoRoomMode = 3;
+constexpr int16_t kDemoEndGrey = 224;
+constexpr int32_t kSavedByte0 = -170000000;  // the script variable word of saved byte 0
+
+// The step's own kinds beside the scene kinds.
+constexpr uint16_t kEndRequested = 3;
+constexpr uint16_t kEnding = 4;
+
+void start_room_scene(guest::Rdram rdram, DemoScene scene) {
+  const GameStatusRecord status = game_status(rdram);
+  {
+    guest::Frame frame(rdram);
+    const guest::addr_t indices = frame.bytes(4);
+    guest::call<int32_t>(rdram, kFindMapIndicesByName, scene.map_name(), indices, indices + 2);
+    status.area() = guest::load<int16_t>(rdram, indices);
+    status.room() = guest::load<int16_t>(rdram, indices + 2);
+  }
+  status.character_flags() = scene.kind() == kDemoSceneRoomAlternateSprites ? 1 : 0;
+  status.entry() = static_cast<int16_t>(scene.entry_or_id());
+  player_stats(rdram).current_partner() = static_cast<int8_t>(scene.partner());
+  // A negative width, as the scenes have it.
+  guest::call(rdram, kCameraBuildViewport, 0, 29, 20, -262, 177);
+  guest::call(rdram, kEvtStoreInt, 0, kSavedByte0, static_cast<int32_t>(scene.story_byte()));
+  guest::call(rdram, kChooseMapTransition, status.demo_scene() == 0 ? 3 : 2);
+  guest::call(rdram, kSwitchGameMode, kDemoRoomMode);
+}
+
+}  // namespace
+
+// A demo that already runs keeps its scene index.
+void state_init_demo(guest::Rdram rdram) {
+  const GameStatusRecord status = game_status(rdram);
+  if (status.demo_state() == kDemoOff) {
+    status.demo_scene() = 0;
+    status.demo_state() = kDemoRunning;
+  }
+  status.demo_stick_x() = 0;
+  status.demo_buttons() = 0;
+  status.demo_stick_y() = 0;
+  guest::call(rdram, kSndDisableSfx);
+  guest::call(rdram, kChooseMapTransition, 2);
+  guest::call(rdram, kScreenOverlaySetFront, 0, 255.0f);
+  guest::call(rdram, kSaveVarsClear);
+  guest::call(rdram, kResetScriptTables);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80038080, state_init_demo)
+
+void state_step_demo(guest::Rdram rdram) {
+  const GameStatusRecord status = game_status(rdram);
+  const DemoScene scene = demo_scenes(rdram, status.demo_scene());
+  const uint16_t kind = status.demo_state() == kDemoEndRequested ? kEndRequested
+                        : status.demo_state() == kDemoEnding     ? kEnding
+                                                                 : scene.kind();
+  switch (kind) {
+    case kDemoSceneRoom:
+    case kDemoSceneRoomAlternateSprites:
+      start_room_scene(rdram, scene);
+      break;
+    case kDemoSceneBattle:
+      guest::call(rdram, kLoadDemoBattle, static_cast<int32_t>(scene.entry_or_id()));
+      break;
+    case kEndRequested:
+      set_backdrop_level(rdram, kBackdropCovered);
+      set_backdrop_rgb(rdram, kDemoEndGrey);
+      status.state_step() = 3;
+      game_flags(rdram) |= kFlagDrawNothing;
+      update_backdrop_overlay(rdram);
+      status.demo_state() = kDemoEnding;
+      break;
+    case kEnding:
+      if (status.state_step() != 0)
+        status.state_step() = static_cast<int8_t>(status.state_step() - 1);
+      if (status.state_step() == 0) {
+        status.demo_scene() = 0;
+        status.demo_state() = kDemoOff;
+        status.character_flags() = 0;
+        guest::call(rdram, kSndEnableSfx);
+        status.in_battle() = kContextField;
+        status.saved_flag_76() = 0;
+        status.freeze_state() = 0;
+        status.steed_state() = 0;
+        game_flags(rdram) &= ~kFlagDrawNothing;
+        run_calls(rdram, kFullResetHead);
+        run_calls(rdram, kFullResetTail);
+        guest::call(rdram, kSwitchGameMode, kTitleScreenMode);
+      }
+      return;
+    default:
+      break;
+  }
+  // The last scene repeats.
+  const int8_t next = static_cast<int8_t>(status.demo_scene() + 1);
+  status.demo_scene() = next > kLastDemoScene ? kLastDemoScene : next;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x800380F4, state_step_demo)
+
+}  // namespace game

@@ -1,0 +1,188 @@
+#include "game_states/state_intro.h"
+
+#include "boot_core/camera.h"
+#include "boot_core/display_list.h"
+#include "boot_core/game_status.h"
+#include "game_states/state_startup.h"
+#include "guest/main_section.h"
+#include "player_data/player_stats.h"
+#include "state_calls.h"
+
+namespace game {
+
+using namespace states;
+
+namespace {
+
+constexpr int16_t kTitleScreenMode = 2;
+constexpr uint32_t kSkipButtons = 0xF000;  // A, B, Z and Start
+
+enum IntroStep : int8_t { kCover = 0, kBlank = 1, kLoad = 2, kRoomStart = 3, kUncover = 4 };
+
+// What each of the two chapters sets up; every later chapter ends the intro.
+struct IntroChapter {
+  int16_t level;
+  int16_t grey;
+  uint32_t type;
+  int16_t cover_step, uncover_step;
+  int16_t area, room, entry;
+};
+constexpr IntroChapter kChapters[] = {
+    {255, 208, 0, 16, 4, 5, 5, 3},
+    {0, 0, 1, 12, 4, 5, 4, 4},
+};
+
+void set_back_overlay(guest::Rdram rdram) {
+  guest::call(rdram, kScreenOverlaySetBack, static_cast<int32_t>(intro_overlay_type(rdram) & 0xFF),
+              static_cast<float>(intro_overlay_level(rdram)));
+  guest::call(rdram, kScreenOverlaySetRgb, 1, intro_overlay_red(rdram) & 0xFF, intro_overlay_green(rdram) & 0xFF,
+              intro_overlay_blue(rdram) & 0xFF);
+  update_backdrop_overlay(rdram);
+}
+
+// The story's fixed start for the player in every chapter's room.
+void set_up_story_player(guest::Rdram rdram) {
+  const PlayerStatsRecord stats = player_stats(rdram);
+  stats.hp() = 10;
+  stats.max_hp() = 10;
+  stats.base_max_hp() = 10;
+  stats.fp() = 5;
+  stats.max_fp() = 5;
+  stats.base_max_fp() = 5;
+  stats.max_bp() = 2;
+  stats.boots_level() = 0;
+  stats.hammer_level() = -1;
+  stats.spend_counter() = 0;
+  stats.level() = 0;
+  for (int32_t i = 0; i < 12; ++i)
+    stats.partner_in_party(i) = 0;
+  stats.current_partner() = 0;
+}
+
+}  // namespace
+
+// Also called directly, without a mode change, by the intro's step and by the intro
+// rooms' script functions whenever the chapter changes.
+void state_init_intro(guest::Rdram rdram) {
+  const GameStatusRecord status = game_status(rdram);
+  status.state_step() = kCover;
+  guest::call(rdram, kStageFxSetTargetA, 1.0f);
+  guest::call(rdram, kStageFxSetTargetB, 0.3f);
+  set_backdrop_level(rdram, kBackdropClear);
+  const int8_t chapter = status.intro_chapter();
+  if (chapter == 0 || chapter == 1) {
+    const IntroChapter& c = kChapters[chapter];
+    intro_overlay_level(rdram) = c.level;
+    intro_overlay_red(rdram) = c.grey;
+    intro_overlay_green(rdram) = c.grey;
+    intro_overlay_blue(rdram) = c.grey;
+    intro_overlay_type(rdram) = c.type;
+    intro_cover_step(rdram) = c.cover_step;
+    intro_uncover_step(rdram) = c.uncover_step;
+    intro_skip_state(rdram) = kIntroMaySkip;
+    status.area() = c.area;
+    status.room() = c.room;
+    status.entry() = c.entry;
+  } else {
+    intro_cover_step(rdram) = 6;
+    intro_uncover_step(rdram) = 6;
+    intro_skip_state(rdram) = kIntroNoSkipping;
+    set_backdrop_rgb(rdram, kBackdropLightGrey);
+    status.intro_chapter() = kIntroOver;
+    const uint8_t variant = static_cast<uint8_t>(intro_variant(rdram) + 1);
+    intro_variant(rdram) = variant == 4 ? 0 : variant;
+  }
+  set_back_overlay(rdram);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80036650, state_init_intro)
+
+void state_step_intro(guest::Rdram rdram) {
+  const GameStatusRecord status = game_status(rdram);
+  const int8_t step = status.state_step();
+  if (status.intro_chapter() != kIntroOver) {
+    // A press is remembered in any step and acted on in the steps with the screen
+    // covered or the chapter playing.
+    if (intro_skip_state(rdram) == kIntroMaySkip && (status.buttons_pressed(0) & kSkipButtons) != 0)
+      intro_skip_state(rdram) = kIntroSkipRequested;
+    if (intro_skip_state(rdram) == kIntroSkipRequested && (step == kCover || step == kBlank || step == kUncover)) {
+      status.intro_chapter() = kIntroChapterSkipped;
+      state_init_intro(rdram);
+      return;
+    }
+  }
+  const guest::Field<int16_t> level = intro_overlay_level(rdram);
+  switch (step) {
+    case kCover:
+      guest::call(rdram, kUpdateEffectsFrame);
+      guest::call(rdram, kUpdateCameras);
+      if (status.intro_chapter() == kIntroOver) {
+        guest::call(rdram, kStageFxSetTargetB, 0.0f);
+        if (step_backdrop_fade_out(rdram, intro_cover_step(rdram)) != 0) {
+          status.state_step() = kBlank;
+          guest::call(rdram, kStageFxSetMode, 0);
+        }
+      } else {
+        level = static_cast<int16_t>(level + intro_cover_step(rdram));
+        if (level >= 255) {
+          level = 255;
+          status.state_step() = kBlank;
+          guest::call(rdram, kStageFxSetMode, 0);
+        }
+      }
+      break;
+    case kBlank:
+      game_flags(rdram) |= kFlagDrawNothing;
+      status.state_step() = kLoad;
+      break;
+    case kLoad:
+      guest::call(rdram, kStageFxSetMode, 0);
+      status.in_battle() = kContextField;
+      status.saved_flag_76() = 0;
+      status.freeze_state() = 0;
+      status.steed_state() = 0;
+      if (status.intro_chapter() == kIntroOver) {
+        run_calls(rdram, kFullResetHead);
+        run_calls(rdram, kFullResetTail);
+        guest::call(rdram, kSwitchGameMode, kTitleScreenMode);
+        return;
+      }
+      set_up_story_player(rdram);
+      guest::call(rdram, kLoadRoom, status.area(), status.room(), 0);
+      status.state_step() = kRoomStart;
+      guest::call(rdram, kPlayerBeginInputLock);
+      break;
+    case kRoomStart:
+      level = static_cast<int16_t>(255 - intro_uncover_step(rdram));
+      game_flags(rdram) &= ~(kFlagDrawNothing | kFlagSkipWorldRender);
+      cameras(rdram, 0).flags() &= static_cast<uint16_t>(~kCameraDisabled);
+      for (const addr_t update : {kUpdatePlayer, kUpdateEncounters, kStepAllNpcs, kUpdateEffectsFrame, kUpdateCameras})
+        guest::call(rdram, update);
+      // The chapter's room starts once its main script has run its course.
+      if (guest::call<int32_t>(rdram, kIsScriptIdLive, status.room_main_script()) != 0)
+        return;
+      status.state_step() = kUncover;
+      status.previous_area() = status.area();
+      break;
+    case kUncover:
+      guest::call(rdram, kUpdateEffectsFrame);
+      guest::call(rdram, kUpdateCameras);
+      guest::call(rdram, kStepAllNpcs);
+      if (level == 0) {
+        guest::call(rdram, kScreenOverlaySetFront, 255, -1.0f);
+        guest::call(rdram, kScreenOverlaySetBack, 255, -1.0f);
+      } else {
+        const int16_t next = static_cast<int16_t>(level - intro_uncover_step(rdram));
+        level = next < 0 ? int16_t{0} : next;
+      }
+      break;
+    default:
+      break;
+  }
+  set_back_overlay(rdram);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80036854, state_step_intro)
+
+void state_drawUI_intro(guest::Rdram) {}
+GUEST_FUNCTION(guest::kMainSection, 0x80036DE0, state_drawUI_intro)
+
+}  // namespace game

@@ -1,0 +1,190 @@
+#include "game_states/state_logos.h"
+
+#include "boot_core/display_list.h"
+#include "boot_core/game_status.h"
+#include "game_states/state_startup.h"
+#include "guest/main_section.h"
+#include "state_calls.h"
+
+namespace game {
+
+using namespace states;
+
+namespace {
+
+constexpr int32_t kFadeStep = 10;
+constexpr int16_t kTitleScreenMode = 2;
+constexpr int16_t kIntroMode = 16;
+
+// The hold after each logo is uncovered (in steps 0, 3 and 6), in frames.
+constexpr uint8_t kHoldAfterUncover[] = {30, 40, 30};
+
+// Each logo as the draw function lays it out, in horizontal strips of 4096 bytes.
+struct LogoLayout {
+  guest::Global<uint32_t> image;
+  uint32_t width;  // texels
+  uint32_t rows;   // per strip
+  uint32_t strips;
+  uint32_t x0, y0, x1;  // the first strip's screen rectangle, pixels
+  uint32_t line;        // 64-bit words per texel row
+};
+constexpr LogoLayout kLogoLayouts[] = {
+    {logo_image_first, 128, 16, 7, 96, 64, 224, 32},
+    {logo_image_second, 256, 8, 6, 32, 89, 288, 64},
+    {logo_image_third, 256, 8, 14, 32, 59, 288, 64},
+};
+constexpr uint32_t kStripBytes = 4096;
+
+// The logo drawn in each step, -1 for none.
+int32_t layout_of_step(int8_t step) {
+  if (step >= 0 && step <= 2)
+    return 0;
+  if (step >= 3 && step <= 5)
+    return 1;
+  if (step >= 6 && step <= 9)
+    return 2;
+  return -1;
+}
+
+constexpr uint32_t kPipeSync = 0xE7000000;
+constexpr uint32_t kLoadSync = 0xE6000000;
+// 16-bit RGBA texels.
+constexpr uint32_t kRgba16 = (0u << 21) | (2u << 19);
+
+uint32_t quarter_pixels(uint32_t x, uint32_t y) { return (x * 4) << 12 | (y * 4); }
+
+void append_strip(guest::Rdram rdram, const LogoLayout& logo, uint32_t strip) {
+  const uint32_t y0 = logo.y0 + logo.rows * strip;
+  const uint32_t y1 = y0 + logo.rows;
+  const uint32_t tile_extent = quarter_pixels(logo.width - 1, logo.rows - 1);
+  gfx_append(rdram, 0xFD000000 | kRgba16 | (logo.width - 1), logo.image(rdram) + kStripBytes * strip);
+  gfx_append(rdram, 0xF5000000 | kRgba16 | logo.line << 9, 0x07000000);
+  gfx_append(rdram, kLoadSync, 0);
+  gfx_append(rdram, 0xF4000000, 0x07000000 | tile_extent);
+  gfx_append(rdram, kPipeSync, 0);
+  gfx_append(rdram, 0xF5000000 | kRgba16 | logo.line << 9, 0);
+  gfx_append(rdram, 0xF2000000, tile_extent);
+  gfx_append(rdram, 0xE4000000 | quarter_pixels(logo.x1, y1), quarter_pixels(logo.x0, y0));
+  gfx_append(rdram, 0xE1000000, 0);
+  gfx_append(rdram, 0xF1000000, 0x04000400);
+  gfx_append(rdram, kPipeSync, 0);
+}
+
+}  // namespace
+
+void state_step_logos(guest::Rdram rdram) {
+  const GameStatusRecord status = game_status(rdram);
+  const guest::Field<uint8_t> timer = status.state_timer();
+  const auto go = [&](int8_t step) { status.state_step() = step; };
+  const auto fade_in_then_hold = [&](int8_t step, uint8_t hold) {
+    if (step_backdrop_fade_in(rdram, kFadeStep) != 0) {
+      go(static_cast<int8_t>(step + 1));
+      timer = hold;
+    }
+  };
+  const auto fade_out_then = [&](int8_t next) {
+    if (step_backdrop_fade_out(rdram, kFadeStep) != 0)
+      go(next);
+  };
+
+  if (status.state_skip() != 0) {
+    // The logo block stays allocated on this path.
+    if (step_backdrop_fade_out(rdram, kFadeStep) != 0) {
+      guest::call(rdram, kStageFxSetANow, 1.0f);
+      guest::call(rdram, kStageFxSetBNow, 0.0f);
+      guest::call(rdram, kSwitchGameMode, kTitleScreenMode);
+    }
+  } else {
+    const int8_t step = status.state_step();
+    switch (step) {
+      case 0:
+      case 3:
+      case 6:
+        fade_in_then_hold(step, kHoldAfterUncover[step / 3]);
+        break;
+      case 1:
+      case 4:
+        // The hold counts down as a byte and is left at 255 when it ends.
+        if (timer == 0) {
+          set_backdrop_rgb(rdram, kBackdropLightGrey);
+          go(static_cast<int8_t>(step + 1));
+        }
+        timer -= 1;
+        break;
+      case 2:
+      case 5:
+        fade_out_then(static_cast<int8_t>(step + 1));
+        break;
+      case 7:
+        if (timer == 0) {
+          go(8);
+          set_backdrop_rgb(rdram, kBackdropLightGrey);
+          timer = 30;
+        }
+        timer -= 1;
+        break;
+      case 8:
+        if (timer != 0) {
+          timer -= 1;
+        } else {
+          go(9);
+          guest::call(rdram, kStageFxSetTargetA, 1.0f);
+          guest::call(rdram, kStageFxSetMode, 0);
+          guest::call(rdram, kStageFxSetTargetB, 0.3f);
+        }
+        break;
+      case 9:
+        if (step_backdrop_fade_out(rdram, kFadeStep) != 0) {
+          timer = 15;
+          go(10);
+        }
+        break;
+      case 10:
+        if (timer != 0)
+          timer -= 1;
+        else
+          go(kLogosDone);
+        break;
+      case kLogosDone:
+        guest::call(rdram, kGameFree, logo_images_block(rdram));
+        logo_images_block(rdram) = 0;
+        set_backdrop_level(rdram, kBackdropCovered);
+        status.intro_chapter() = 0;
+        guest::call(rdram, kSwitchGameMode, kIntroMode);
+        break;
+      default:
+        break;
+    }
+  }
+  guest::call(rdram, kStepAllNpcs);
+  guest::call(rdram, kUpdateCameras);
+  update_backdrop_overlay(rdram);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x800340A4, state_step_logos)
+
+void state_drawUI_logos(guest::Rdram rdram) { appendGfx_intro_logos(rdram); }
+GUEST_FUNCTION(guest::kMainSection, 0x80034388, state_drawUI_logos)
+
+// A light-grey screen in every step, with the step's logo over it.
+void appendGfx_intro_logos(guest::Rdram rdram) {
+  constexpr uint32_t kHead[][2] = {
+      {kPipeSync, 0},           {0xE200001C, 0},  // render mode 0
+      {0xFCFFFFFF, 0xFFFCF87C},                   // combine
+      {0xE3000A01, 0x00300000},                   // fill cycle
+      {0xF7000000, 0xE739E739},                   // grey fill colour
+      {0xF64FC3BC, 0},                            // the whole screen
+      {kPipeSync, 0},
+  };
+  for (const auto& command : kHead)
+    gfx_append(rdram, command[0], command[1]);
+  const int32_t layout = layout_of_step(game_status(rdram).state_step());
+  if (layout < 0)
+    return;
+  gfx_append(rdram, 0xDE000000, kLogoDrawSetup);
+  const LogoLayout& logo = kLogoLayouts[layout];
+  for (uint32_t strip = 0; strip < logo.strips; ++strip)
+    append_strip(rdram, logo, strip);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x800343A4, appendGfx_intro_logos)
+
+}  // namespace game

@@ -1,0 +1,261 @@
+#include "game_states/state_map.h"
+
+#include "boot_core/display_list.h"
+#include "boot_core/game_status.h"
+#include "boot_core/time_freeze.h"
+#include "effects_maps/room_loading.h"
+#include "guest/main_section.h"
+#include "player_movement/player_record.h"
+#include "state_calls.h"
+
+namespace game {
+
+using namespace states;
+
+namespace {
+
+constexpr int16_t kFieldMode = 4;
+constexpr int16_t kDemoMode = 17;
+constexpr int16_t kLoadWaitFrames = 4;
+constexpr int16_t kRoomStartFrames = 2;
+constexpr int16_t kDefaultFadeStep = 20;
+constexpr int32_t kSavedByte1 = -169999999;  // the script variable word of saved byte 1
+
+bool demo_running(guest::Rdram rdram) { return game_status(rdram).demo_state() != kDemoOff; }
+
+void next_substate(guest::Rdram rdram) {
+  map_change_substate(rdram) = static_cast<int16_t>(map_change_substate(rdram) + 1);
+}
+
+// True once the counter has run out; counts it down otherwise.
+bool counted_down(guest::Rdram rdram) {
+  if (map_change_counter(rdram) == 0)
+    return true;
+  map_change_counter(rdram) = static_cast<int16_t>(map_change_counter(rdram) - 1);
+  return false;
+}
+
+bool transition_done(guest::Rdram rdram, addr_t update) {
+  return (guest::call<uint32_t>(rdram, update, map_change_level.address) & 0xFFFF) != 0;
+}
+
+// The destination room's load, with the player's input held outside a demo.
+void load_destination(guest::Rdram rdram, int16_t load_type) {
+  const GameStatusRecord status = game_status(rdram);
+  status.in_battle() = kContextField;
+  status.freeze_state() = 0;
+  guest::call(rdram, kLoadRoom, status.area(), status.room(), load_type);
+}
+
+void lock_input_and_start(guest::Rdram rdram) {
+  if (!demo_running(rdram))
+    guest::call(rdram, kPlayerBeginInputLock);
+  guest::call(rdram, kUpdateCameras);
+  map_change_counter(rdram) = kRoomStartFrames;
+  next_substate(rdram);
+}
+
+// The room's first frames, until its main script has run its course; the picture then
+// shows again.
+void run_room_first_frames(guest::Rdram rdram) {
+  for (const addr_t update : {kUpdateEncounters, kStepAllNpcs, kUpdatePlayer, kUpdateCameras})
+    guest::call(rdram, update);
+  if (!counted_down(rdram))
+    return;
+  if (guest::call<int32_t>(rdram, kIsScriptIdLive, game_status(rdram).room_main_script()) == 0) {
+    game_flags(rdram) &= ~kFlagDrawNothing;
+    next_substate(rdram);
+  }
+}
+
+void step_room_under_transition(guest::Rdram rdram) {
+  for (const addr_t update : {kStepAllNpcs, kUpdatePlayer, kUpdateEffectsFrame, kUpdateCameras})
+    guest::call(rdram, update);
+}
+
+void enter_room(guest::Rdram rdram) {
+  step_room_under_transition(rdram);
+  if (!transition_done(rdram, kUpdateEnterMapScreenOverlay))
+    return;
+  if (!demo_running(rdram))
+    guest::call(rdram, kPlayerEndInputLock);
+  guest::call(rdram, kScreenOverlaySetFront, 255, -1.0f);
+  guest::call(rdram, kSwitchGameMode, kFieldMode);
+}
+
+}  // namespace
+
+void state_init_change_map(guest::Rdram rdram) {
+  const GameStatusRecord status = game_status(rdram);
+  map_change_level(rdram) = 0;
+  map_change_fade_step(rdram) = kDefaultFadeStep;
+  map_change_substate(rdram) = 0;
+  if (status.previous_area() == status.area()) {
+    status.clear_room_vars() = 0;
+  } else {
+    status.clear_room_vars() = 1;
+    status.previous_area() = status.area();
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80036130, state_init_change_map)
+
+void state_step_change_map(guest::Rdram rdram) {
+  switch (map_change_substate(rdram)) {
+    case 0:
+      step_room_under_transition(rdram);
+      if (transition_done(rdram, kUpdateExitMapScreenOverlay))
+        next_substate(rdram);
+      break;
+    case 1:
+      game_flags(rdram) |= kFlagDrawNothing;
+      guest::call(rdram, kSiPostResetRequest);
+      map_change_counter(rdram) = kLoadWaitFrames;
+      next_substate(rdram);
+      break;
+    case 2:
+      // A demo's room change goes back to the demo, which takes over from the next frame.
+      if (demo_running(rdram))
+        guest::call(rdram, kSwitchGameMode, kDemoMode);
+      if (!counted_down(rdram))
+        break;
+      load_destination(rdram, kLoadRoomNormally);
+      guest::call(rdram, kSetTimeFreezeMode, 0);
+      guest::call(rdram, kSiPostRequest305);
+      lock_input_and_start(rdram);
+      break;
+    case 3:
+      run_room_first_frames(rdram);
+      break;
+    case 4:
+      enter_room(rdram);
+      break;
+    default:
+      break;
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8003617C, state_step_change_map)
+
+void state_drawUI_change_map(guest::Rdram rdram) {
+  if (map_change_substate(rdram) == 0 || map_change_substate(rdram) == 4)
+    guest::call(rdram, kStatusBarFrame);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x800363FC, state_drawUI_change_map)
+
+// Room script functions halve the reload's fade-in with 10.
+void set_map_change_fade_step(guest::Rdram rdram, int16_t step) { map_change_fade_step(rdram) = step; }
+GUEST_FUNCTION(guest::kMainSection, 0x80035DF0, set_map_change_fade_step)
+
+void state_init_load_field(guest::Rdram rdram) {
+  map_load_from_file(rdram) = 0;
+  load_field_common_init(rdram);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80035E00, state_init_load_field)
+
+void state_init_load_field_from_file(guest::Rdram rdram) {
+  map_load_from_file(rdram) = 1;
+  guest::call(rdram, kChooseMapTransition, 8);
+  load_field_common_init(rdram);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80035E24, state_init_load_field_from_file)
+
+// The screen is shown fully covered from the first frame.
+void load_field_common_init(guest::Rdram rdram) {
+  const GameStatusRecord status = game_status(rdram);
+  map_change_substate(rdram) = 0;
+  map_change_counter(rdram) = kLoadWaitFrames;
+  map_change_level(rdram) = 255;
+  status.entry_walk_length() = 0.0f;
+  guest::call(rdram, kSiPostRequest305);
+  guest::call<uint32_t>(rdram, kUpdateExitMapScreenOverlay, map_change_level.address);
+  game_flags(rdram) |= kFlagDrawNothing;
+  guest::call(rdram, kEvtStoreInt, 0, kSavedByte1, static_cast<int32_t>(status.save_byte_1_seed()));
+  time_freeze_mode(rdram) = 0;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80035E54, load_field_common_init)
+
+void state_step_load_field(guest::Rdram rdram) {
+  switch (map_change_substate(rdram)) {
+    case 0: {
+      if (!counted_down(rdram))
+        break;
+      load_destination(rdram, map_load_from_file(rdram) != 0 ? kLoadRoomFromSave : kLoadRoomNormally);
+      const GameStatusRecord status = game_status(rdram);
+      status.previous_area() = status.area();
+      guest::call(rdram, kSetTimeFreezeMode, 0);
+      lock_input_and_start(rdram);
+      break;
+    }
+    case 1:
+      run_room_first_frames(rdram);
+      break;
+    case 2:
+      enter_room(rdram);
+      break;
+    default:
+      break;
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80035EEC, state_step_load_field)
+
+// Reads the game status's state byte, not the loading's own.
+void state_drawUI_load_field(guest::Rdram rdram) {
+  if (game_status(rdram).state_step() == 2)
+    guest::call(rdram, kStatusBarFrame);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x800360FC, state_drawUI_load_field)
+
+// The player's action handlers stay held: nothing in this mode lets them go.
+void state_init_reload_field(guest::Rdram rdram) {
+  map_change_level(rdram) = 255;
+  map_change_fade_step(rdram) = kDefaultFadeStep;
+  map_change_substate(rdram) = 1;
+  player_record(rdram).flags() |= PlayerRecord::kActionLocked;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80036430, state_init_reload_field)
+
+void state_step_reload_field(guest::Rdram rdram) {
+  switch (map_change_substate(rdram)) {
+    case 1:
+      game_flags(rdram) |= kFlagDrawNothing;
+      guest::call(rdram, kSiPostResetRequest);
+      map_change_counter(rdram) = kLoadWaitFrames;
+      map_change_substate(rdram) = 2;
+      break;
+    case 2:
+      if (!counted_down(rdram))
+        break;
+      load_destination(rdram, kLoadRoomNormally);
+      guest::call(rdram, kSiPostRequest305);
+      map_change_substate(rdram) = 3;
+      break;
+    case 3:
+      guest::call(rdram, kUpdateEncounters);
+      guest::call(rdram, kStepAllNpcs);
+      if (guest::call<int32_t>(rdram, kIsScriptIdLive, game_status(rdram).room_main_script()) != 0)
+        return;  // the overlay is left as it is this frame
+      game_flags(rdram) &= ~kFlagDrawNothing;
+      map_change_substate(rdram) = 4;
+      break;
+    case 4: {
+      const int16_t level = static_cast<int16_t>(map_change_level(rdram) - map_change_fade_step(rdram));
+      map_change_level(rdram) = level;
+      if (level < 0) {
+        map_change_level(rdram) = 0;
+        map_change_substate(rdram) = 5;
+        guest::call(rdram, kScreenOverlaySetFront, 255, -1.0f);
+        guest::call(rdram, kSwitchGameMode, kFieldMode);
+      }
+      step_room_under_transition(rdram);
+      break;
+    }
+    default:
+      break;
+  }
+  guest::call(rdram, kScreenOverlaySetFront, 0, static_cast<float>(map_change_level(rdram)));
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8003646C, state_step_reload_field)
+
+void state_drawUI_reload_field(guest::Rdram) {}
+GUEST_FUNCTION(guest::kMainSection, 0x80036640, state_drawUI_reload_field)
+
+}  // namespace game

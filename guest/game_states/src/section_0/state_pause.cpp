@@ -1,0 +1,147 @@
+#include "game_states/state_pause.h"
+
+#include "boot_core/display_list.h"
+#include "boot_core/game_status.h"
+#include "field_suspend.h"
+#include "guest/main_section.h"
+#include "player_movement/player_record.h"
+#include "state_calls.h"
+#include "state_helpers.h"
+
+namespace game {
+
+using namespace states;
+
+namespace {
+
+constexpr int16_t kFieldMode = 4;
+constexpr int8_t kFreezeFrames = 4;
+constexpr int8_t kMenuDeafFrames = 10;  // the menu's first steps see no buttons
+constexpr int16_t kFadeStep = 20;
+constexpr uint16_t kBackgroundModeBits = 0x00F0;
+constexpr uint16_t kBackgroundModeFrozen = 0x0010;
+
+enum PauseMenuStep : uint8_t { kFieldRunning = 0, kMenu = 2 };
+// The leave-pause mode starts in one of its first two steps, which behave alike.
+enum LeavePauseStep : uint8_t { kRestoreFromFade = 0, kRestore = 1, kFieldBack = 3, kLeave = 4 };
+
+// The field's frame under the pause's modes.
+void step_field(guest::Rdram rdram) {
+  for (const addr_t update : {kUpdateEncounters, kStepAllNpcs, kUpdatePlayer, kUpdateEffectsFrame})
+    guest::call(rdram, update);
+}
+
+void lower_fade(guest::Rdram rdram) {
+  const int16_t level = static_cast<int16_t>(pause_fade_level(rdram) - kFadeStep);
+  pause_fade_level(rdram) = level < 0 ? int16_t{0} : level;
+}
+
+}  // namespace
+
+void state_init_pause_menu(guest::Rdram rdram) {
+  pause_substate(rdram) = kFieldRunning;
+  pause_fade_level(rdram) = 0;
+  guest::call(rdram, kPlayerBeginInputLock);
+  guest::call(rdram, kSetTimeFreezeMode, 3);
+  guest::call(rdram, kWindowsSelectGroup, 2);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80034940, state_init_pause_menu)
+
+void state_step_pause_menu(guest::Rdram rdram) {
+  const guest::Field<int8_t> counter = pause_frame_counter(rdram);
+  switch (pause_substate(rdram)) {
+    case kFieldRunning:
+      step_field(rdram);
+      // The picture drawn into the list's second buffer is the one that stays.
+      if (drawing_into_frame_buffer(rdram, 1)) {
+        counter = kFreezeFrames;
+        pause_substate(rdram) = kMenu;
+        game_flags(rdram) |= kFlagDrawNothing;
+        const GameStatusRecord status = game_status(rdram);
+        status.background_flags() =
+            static_cast<uint16_t>((status.background_flags() & ~kBackgroundModeBits) | kBackgroundModeFrozen);
+      }
+      break;
+    case kMenu:
+      if (counter >= 0) {
+        if (counter != 0)
+          counter = static_cast<int8_t>(counter - 1);
+        if (counter == 0) {
+          counter = -1;
+          suspend_field(rdram, FieldMenu::Pause);
+        }
+        if (counter > 0)
+          return;
+      }
+      if (counter < -kMenuDeafFrames) {
+        const GameStatusRecord status = game_status(rdram);
+        guest::call(rdram, kPauseMenuStep, status.buttons_pressed(0), status.buttons_repeat(0));
+      } else {
+        guest::call(rdram, kPauseMenuStep, 0, 0);
+        counter = static_cast<int8_t>(counter - 1);
+      }
+      pause_fade_level(rdram) = 0;
+      break;
+    default:
+      break;
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8003497C, state_step_pause_menu)
+
+// The menu overlay draws through its windows.
+void state_drawUI_pause_menu(guest::Rdram) {}
+GUEST_FUNCTION(guest::kMainSection, 0x80034BF4, state_drawUI_pause_menu)
+
+void state_init_leave_pause(guest::Rdram rdram) {
+  pause_substate(rdram) = pause_fade_level(rdram) > 0 ? kRestoreFromFade : kRestore;
+  pause_frame_counter(rdram) = kFreezeFrames;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80034BFC, state_init_leave_pause)
+
+// Freezes the picture on its first frame, restores the field on its fourth and returns
+// to the field mode once the fade is down.
+void state_step_leave_pause(guest::Rdram rdram) {
+  const guest::Field<int8_t> counter = pause_frame_counter(rdram);
+  switch (pause_substate(rdram)) {
+    case kRestoreFromFade:
+    case kRestore:
+      if (counter == kFreezeFrames)
+        game_flags(rdram) |= kFlagDrawNothing;
+      if (counter < 0)
+        break;
+      if (counter != 0)
+        counter = static_cast<int8_t>(counter - 1);
+      if (counter == 0) {
+        restore_field(rdram, FieldMenu::Pause, pause_frame_counter);
+        pause_substate(rdram) = kFieldBack;
+        // The player's render mode is applied afresh, and the script API counts the return.
+        const PlayerRecord player = player_record(rdram);
+        player.applied_alpha() = static_cast<uint8_t>(player.alpha() - 1);
+        pause_return_count(rdram) = static_cast<uint8_t>(pause_return_count_source(rdram) + 1);
+        step_field(rdram);
+        lower_fade(rdram);
+      }
+      break;
+    case kFieldBack:
+      step_field(rdram);
+      if (pause_fade_level(rdram) != 0)
+        lower_fade(rdram);
+      else
+        pause_substate(rdram) = kLeave;
+      break;
+    case kLeave:
+      guest::call(rdram, kSetTimeFreezeMode, 0);
+      step_field(rdram);
+      guest::call(rdram, kPlayerEndInputLock);
+      guest::call(rdram, kSwitchGameMode, kFieldMode);
+      break;
+    default:
+      break;
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80034C3C, state_step_leave_pause)
+
+void state_drawUI_leave_pause(guest::Rdram) {}
+GUEST_FUNCTION(guest::kMainSection, 0x80034FF0, state_drawUI_leave_pause)
+
+}  // namespace game

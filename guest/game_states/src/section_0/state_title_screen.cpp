@@ -1,0 +1,381 @@
+#include "game_states/state_title_screen.h"
+
+#include <algorithm>
+
+#include "boot_core/display_list.h"
+#include "boot_core/game_status.h"
+#include "boot_core/time_freeze.h"
+#include "game_states/game_mode_slots.h"
+#include "game_states/state_startup.h"
+#include "guest/arith.h"
+#include "guest/frame.h"
+#include "guest/main_section.h"
+#include "state_calls.h"
+#include "state_helpers.h"
+#include "system_library/frame_buffers.h"
+#include "system_library/sdk.h"
+
+namespace game {
+
+using namespace states;
+
+namespace {
+
+constexpr int16_t kTimeoutFrames = 480;
+constexpr int16_t kMusicFadeOutAt = 120;
+constexpr uint32_t kStartButtons = 0x8000 | 0x1000;  // A, Start
+constexpr int32_t kTitleSong = 0x6A;
+constexpr int32_t kStartSong = 0x69;
+constexpr int32_t kStartSound = 0xD5;
+constexpr guest::addr_t kBackgroundImage = 0x80200000;  // where the background is unpacked
+constexpr guest::addr_t kAppendGfxTitleScreen = 0x80037638;
+
+enum TitleStep : int8_t { kDelay = 0, kFadeIn = 1, kWaiting = 2, kStarting = 4, kLeaving = 5, kSwitching = 6 };
+
+// The modes that follow each choice.
+constexpr int16_t kIntroMode = 16;
+constexpr int16_t kDemoMode = 17;
+constexpr int16_t kNewGameMode = 14;
+
+constexpr SystemCall kLeavingResets[] = {
+    {kGeneralHeapInit}, {kRenderQueueInit}, {kInitAllCameras},    {kEntityModelsInit},   {kAnimatorsInit},
+    {kResetNpcList},    {kHudElementsInit}, {kSpritesInit, 1, 0}, {kEntitiesInit, 1, 1}, {kWindowsReset},
+};
+
+constexpr uint32_t kPipeSync = 0xE7000000;
+constexpr uint32_t kLoadSync = 0xE6000000;
+
+void set_song(guest::Rdram rdram, int32_t song, int32_t fade_ms) {
+  guest::call(rdram, kMusicSetSong, 0, song, 0, fade_ms, 8);
+}
+
+bool attract_choice(int16_t choice) { return choice == kTitleChoiceIntro || choice == kTitleChoiceDemo; }
+
+// A texture rectangle's follow-up words: texture coordinates and steps of 1.0.
+void append_texture_steps(guest::Rdram rdram, uint32_t st) {
+  gfx_append(rdram, 0xE1000000, st);
+  gfx_append(rdram, 0xF1000000, 0x04000400);
+}
+
+}  // namespace
+
+void state_init_title_screen(guest::Rdram rdram) {
+  const GameStatusRecord status = game_status(rdram);
+  game_flags(rdram) = 0;
+  time_freeze_mode(rdram) = 0;
+  title_screen_marker(rdram) = 1;
+  guest::call(rdram, kGeneralHeapInit);
+  guest::call(rdram, kMsgSystemInit);
+  guest::call(rdram, kSoundSetMode, 0);
+  status.state_step() = kDelay;
+  status.state_timer() = 0;
+  status.in_battle() = kContextField;
+  status.intro_chapter() = -1;
+  update_backdrop_overlay(rdram);
+  {
+    guest::Frame frame(rdram);
+    const guest::addr_t size = frame.bytes(4);
+    const guest::addr_t packed = guest::call<guest::addr_t>(rdram, kReadAssetFromArchive, kTitleAssetName, size);
+    const guest::addr_t data = guest::call<guest::addr_t>(rdram, kGameAlloc, guest::load<uint32_t>(rdram, size));
+    title_data(rdram) = data;
+    guest::call(rdram, kDecodeLzAsset, packed, data);
+    guest::call(rdram, kGeneralHeapFree, packed);
+    title_logo_image(rdram) = data + guest::load<uint32_t>(rdram, data);
+    title_prompt_image(rdram) = data + guest::load<uint32_t>(rdram, data + 8);
+    title_text_image(rdram) = data + guest::load<uint32_t>(rdram, data + 4);
+  }
+  guest::call(rdram, kInitAllCameras);
+  set_up_picture_camera(rdram);
+  run_calls(rdram, kPictureScreenResets);
+  game_flags(rdram) |= kFlagSkipWorldRender;
+  guest::call(rdram, kPlayerDataReset);
+  game_flags(rdram) &= ~kFlagDrawNothing;
+  set_game_mode_ui_draw(rdram, 0, kAppendGfxTitleScreen);
+  guest::call(rdram, kBackgroundLoad, kTitleBackgroundName);
+  guest::call(rdram, kBackgroundSetImage, kBackgroundImage);
+  set_song(rdram, kTitleSong, 500);
+  title_timeout(rdram) = kTimeoutFrames;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80036DF0, state_init_title_screen)
+
+void state_step_title_screen(guest::Rdram rdram) {
+  const GameStatusRecord status = game_status(rdram);
+  const uint32_t pressed = status.buttons_pressed(0);
+  const guest::Field<int8_t> countdown = status.title_countdown();
+  const guest::Field<int8_t> hold = status.title_hold_length();
+  const auto count_down = [&] {
+    if (countdown != 0)
+      countdown = static_cast<int8_t>(countdown - 1);
+  };
+  const auto to_switching = [&] {
+    countdown = 3;
+    game_flags(rdram) |= kFlagDrawNothing;
+    status.state_step() = kSwitching;
+  };
+  guest::call(rdram, kStageFxSetANow, 1.0f);
+  guest::call(rdram, kStageFxSetBNow, 0.0f);
+  // The attract time-out counts from the mode's start.
+  if (title_timeout(rdram) > 0)
+    title_timeout(rdram) = static_cast<int16_t>(title_timeout(rdram) - 1);
+
+  switch (status.state_step()) {
+    case kDelay:
+      title_start_delay(rdram) = 3;
+      game_flags(rdram) |= kFlagDrawNothing;
+      hold = 20;
+      countdown = hold.get();
+      status.state_step() = kFadeIn;
+      break;
+    case kFadeIn:
+      if (title_start_delay(rdram) != 0) {
+        title_start_delay(rdram) = static_cast<int16_t>(title_start_delay(rdram) - 1);
+        break;
+      }
+      count_down();
+      game_flags(rdram) &= ~kFlagDrawNothing;
+      if (step_backdrop_fade_in(rdram, 6) != 0 && countdown == 0)
+        status.state_step() = kWaiting;
+      update_backdrop_overlay(rdram);
+      break;
+    case kWaiting:
+      if (title_attract_toggle(rdram) != 0 && title_timeout(rdram) == kMusicFadeOutAt)
+        set_song(rdram, -1, 3900);
+      if (title_timeout(rdram) == 0) {
+        status.state_step() = kStarting;
+        title_choice(rdram) = title_attract_toggle(rdram) != 0 ? kTitleChoiceIntro : kTitleChoiceDemo;
+        title_attract_toggle(rdram) ^= 1;
+        return;
+      }
+      // Only a new press counts.
+      if ((pressed & kStartButtons) != 0) {
+        status.state_step() = kStarting;
+        title_choice(rdram) = kTitleChoiceStart;
+        guest::call(rdram, kSoundStart, kStartSound);
+        set_song(rdram, kStartSong, 500);
+        return;
+      }
+      break;
+    case kStarting:
+      status.state_step() = kLeaving;
+      set_backdrop_rgb(rdram, kBackdropLightGrey);
+      hold = static_cast<int8_t>(attract_choice(title_choice(rdram)) ? 20 : 10);
+      countdown = hold.get();
+      break;
+    case kLeaving:
+      if (attract_choice(title_choice(rdram))) {
+        count_down();
+        if (step_backdrop_fade_out(rdram, 10) != 0 && countdown == 0)
+          to_switching();
+        update_backdrop_overlay(rdram);
+      } else if (title_choice(rdram) == kTitleChoiceStart) {
+        if (countdown != 0)
+          count_down();
+        else
+          to_switching();
+      } else {
+        to_switching();
+      }
+      break;
+    case kSwitching:
+      if (countdown != 0) {
+        count_down();
+        break;
+      }
+      run_calls(rdram, kLeavingResets);
+      game_flags(rdram) &= ~(kFlagDrawNothing | kFlagSkipWorldRender);
+      status.entry() = 0;
+      switch (title_choice(rdram)) {
+        case kTitleChoiceIntro:
+          status.intro_chapter() = 0;
+          guest::call(rdram, kSwitchGameMode, kIntroMode);
+          break;
+        case kTitleChoiceDemo:
+          guest::call(rdram, kSwitchGameMode, kDemoMode);
+          break;
+        case kTitleChoiceStart:
+          status.area() = 0;
+          status.room() = 11;
+          status.entry() = 0;
+          guest::call(rdram, kSwitchGameMode, kNewGameMode);
+          break;
+        default:
+          break;
+      }
+      return;
+    default:
+      break;
+  }
+  if ((game_flags(rdram) & kFlagDrawNothing) == 0) {
+    guest::call(rdram, kStepAllNpcs);
+    guest::call(rdram, kUpdateCameras);
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x800370B4, state_step_title_screen)
+
+void state_drawUI_title_screen(guest::Rdram rdram) {
+  switch (game_status(rdram).state_step()) {
+    case kDelay:
+      title_prompt_alpha(rdram) = 0;
+      title_prompt_phase(rdram) = 0;
+      title_prompt_frames(rdram) = 0;
+      title_draw_nothing(rdram);
+      break;
+    case kFadeIn:
+    case kStarting:
+    case kLeaving:
+      title_draw_nothing(rdram);
+      break;
+    case kWaiting:
+      title_draw_nothing(rdram);
+      if ((game_status(rdram).controller_bits() & 1) != 0)
+        appendGfx_title_prompt(rdram);
+      break;
+    default:
+      break;
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x800375A4, state_drawUI_title_screen)
+
+// The images with the fade of the step (the logo slides with it), then the world render
+// of the cameras, which the picture set-up has all switched off.
+void appendGfx_title_screen(guest::Rdram rdram) {
+  const GameStatusRecord status = game_status(rdram);
+  const float countdown = static_cast<float>(status.title_countdown());
+  const float hold = static_cast<float>(status.title_hold_length());
+  float fade = -1.0f;
+  switch (status.state_step()) {
+    case kFadeIn:
+      fade = countdown / hold;
+      fade = fade * fade;
+      break;
+    case kWaiting:
+    case kStarting:
+      fade = 0.0f;
+      break;
+    case kLeaving:
+      fade = (hold - countdown + 1.0f) / hold;
+      fade = fade * fade;
+      break;
+    default:
+      break;
+  }
+  if (fade >= 0.0f)
+    appendGfx_title_images(rdram, fade, fade);
+  gfx_append(rdram, kPipeSync, 0);
+  gfx_append(rdram, 0xFF10013F, sdk::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram)));
+  constexpr uint32_t kRenderState[][2] = {
+      {0xED000000, 0x005003C0},
+      {0xE3000A01, 0},
+      {kPipeSync, 0},
+      {0xD9C0F9FA, 0},
+      {0xD9FFFFFF, 0x00220005},
+      {0xDB020000, 0x00000018},
+      {0xDC08060A, kTitleViewport},
+      {0xDC08090A, kTitleLookAt},
+      {0xD7000002, 0xFFFFFFFF},
+      {0xE3000F00, 0},
+      {0xE3000C00, 0x00080000},
+      {0xE3001201, 0x00002000},
+      {0xE3001801, 0x000000C0},
+      {0xE3000D01, 0},
+      {0xE3001402, 0x00000C00},
+      {0xE3001700, 0},
+      {0xE2001E01, 0},
+  };
+  for (const auto& command : kRenderState)
+    gfx_append(rdram, command[0], command[1]);
+  guest::call(rdram, kRenderCameraViews, 0);
+  guest::call(rdram, kRenderCameraViews, 1);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80037638, appendGfx_title_screen)
+
+void title_draw_nothing(guest::Rdram) {}
+GUEST_FUNCTION(guest::kMainSection, 0x80037960, title_draw_nothing)
+
+void appendGfx_title_images(guest::Rdram rdram, float logo_fade, float text_fade) {
+  appendGfx_title_logo(rdram, logo_fade);
+  appendGfx_title_text(rdram, text_fade);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80037968, appendGfx_title_images)
+
+// 56 strips of two texel rows; a fade of 1 puts the logo 100 rows higher than 0, and
+// rows above the screen are clipped rather than squeezed.
+void appendGfx_title_logo(guest::Rdram rdram, float fade) {
+  gfx_append(rdram, 0xDE000000, kTitleDrawSetup);
+  const int32_t y0 = guest::trunc_w(-100.0f * fade);
+  gfx_append(rdram, kPipeSync, 0);
+  for (int32_t k = 0; k < 56; ++k) {
+    gfx_append(rdram, 0xFD1800C7, title_logo_image(rdram) + 1600u * static_cast<uint32_t>(k));
+    gfx_append(rdram, 0xF5186400, 0x07000000);
+    gfx_append(rdram, kLoadSync, 0);
+    gfx_append(rdram, 0xF4000000, 0x0731C004);
+    gfx_append(rdram, kPipeSync, 0);
+    gfx_append(rdram, 0xF5186400, 0);
+    gfx_append(rdram, 0xF2000000, 0x0031C004);
+    const int32_t upper = y0 + 15 + 2 * k;
+    const int32_t lower = y0 + 17 + 2 * k;
+    const uint32_t t = upper < 0 ? static_cast<uint32_t>(-upper * 32) : 0;
+    const auto quarters = [](int32_t y) { return y > 0 ? static_cast<uint32_t>(y * 4) : 0u; };
+    gfx_append(rdram, 0xE4410000 | quarters(lower), 0x000F0000 | quarters(upper));
+    append_texture_steps(rdram, t & 0xFFFF);
+  }
+  gfx_append(rdram, kPipeSync, 0);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80037994, appendGfx_title_logo)
+
+// Two strips of 16 rows, fading in from black as the fade falls to 0.
+void appendGfx_title_text(guest::Rdram rdram, float fade) {
+  gfx_append(rdram, 0xDE000000, kTitleDrawSetup);
+  gfx_append(rdram, kPipeSync, 0);
+  int32_t alpha = guest::trunc_w(255.0f - 255.0f * fade);
+  if (alpha < 255) {
+    alpha = alpha < 0 ? 0 : alpha;
+    gfx_append(rdram, 0xFCFF97FF, 0xFF2CFE7F);
+    gfx_append(rdram, 0xFA000000, static_cast<uint32_t>(alpha));
+  }
+  constexpr uint32_t kRectangles[2][2] = {{0xE43A433C, 0x001642FC}, {0xE43A437C, 0x0016433C}};
+  for (uint32_t strip = 0; strip < 2; ++strip) {
+    gfx_append(rdram, 0xFD68008F, title_text_image(rdram) + 0x900 * strip);
+    gfx_append(rdram, 0xF5682400, 0x07000000);
+    gfx_append(rdram, kLoadSync, 0);
+    gfx_append(rdram, 0xF4000000, 0x0723C03C);
+    gfx_append(rdram, kPipeSync, 0);
+    gfx_append(rdram, 0xF5682400, 0);
+    gfx_append(rdram, 0xF2000000, 0x0023C03C);
+    gfx_append(rdram, kRectangles[strip][0], kRectangles[strip][1]);
+    append_texture_steps(rdram, 0);
+  }
+  gfx_append(rdram, kPipeSync, 0);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80037E14, appendGfx_title_text)
+
+// Invisible for 16 frames and visible for 16, passing through half alpha each way.
+void appendGfx_title_prompt(guest::Rdram rdram) {
+  const guest::Field<int32_t> alpha = title_prompt_alpha(rdram);
+  const guest::Field<int32_t> phase = title_prompt_phase(rdram);
+  if (phase == 0 || phase == 1) {
+    alpha = phase == 0 ? std::max(alpha - 128, 0) : std::min(alpha + 128, 255);
+    title_prompt_frames(rdram) += 1;
+    if (title_prompt_frames(rdram) == 16) {
+      title_prompt_frames(rdram) = 0;
+      phase = phase ^ 1;
+    }
+  }
+  gfx_append(rdram, 0xDE000000, kTitleDrawSetup);
+  gfx_append(rdram, 0xFC119623, 0xFF2FFFFF);
+  gfx_append(rdram, 0xFA000000, 0xF8F09800 | static_cast<uint32_t>(alpha.get()));
+  gfx_append(rdram, kPipeSync, 0);
+  gfx_append(rdram, 0xFD700000, title_prompt_image(rdram));
+  gfx_append(rdram, 0xF5700000, 0x07000000);
+  gfx_append(rdram, kLoadSync, 0);
+  gfx_append(rdram, 0xF3000000, 0x077FF080);
+  gfx_append(rdram, kPipeSync, 0);
+  gfx_append(rdram, 0xF5682000, 0);
+  gfx_append(rdram, 0xF2000000, 0x001FC07C);
+  gfx_append(rdram, 0xE43802A4, 0x00180224);
+  append_texture_steps(rdram, 0);
+  gfx_append(rdram, kPipeSync, 0);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80037BC8, appendGfx_title_prompt)
+
+}  // namespace game
