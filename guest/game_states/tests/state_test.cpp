@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "boot_core/game_mode.h"
+#include "player_movement/player_frame.h"
 #include "system_library/frame_buffers.h"
+#include "system_library_testing/test_cartridge.h"
 
 namespace game::testing {
 
@@ -70,7 +72,7 @@ constexpr StandIn kStandIns[] = {
     {0x80145E70, "background_set_layout", "iiii", kReal},
     // The player, the partner and the status bar.
     {0x800DF740, "update_player", "", kLogged},
-    {0x800DFC50, "clear_player_record", "", kLogged},
+    {0x800DFC50, "clear_player_record", "", kReal},
     {0x800E0178, "player_begin_input_lock", "", kReal},
     {0x800E01A4, "player_end_input_lock", "", kReal},
     {0x800E73A0, "player_data_reset", "", kLogged},
@@ -275,6 +277,7 @@ constexpr addr_t kFrameBuffers[3] = {0x80300000, 0x80325800, 0x8034B000};
 void StateTest::SetUp() {
   ScriptTest::SetUp();
   load_section(guest::kSection4);
+  install_test_cartridge(rdram);  // room loading reads the cartridge itself
   recording.calls.clear();
   recording.actions.clear();
   recording.real.clear();
@@ -305,6 +308,7 @@ void StateTest::SetUp() {
   for (addr_t a = 0; a < 3 * AreaCatalogEntry::kSize; a += 4)
     guest::store<uint32_t>(rdram, area_table.address + a, 0);
   draw_into_frame_buffer(0);
+  clear_player_record(rdram);
   clear_game_mode_slots(rdram);
   game_flags(rdram) = 0;
 }
