@@ -34,9 +34,8 @@ class BattleLaunchTest : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    recomp::overlays::load_overlays(0xA5DD0, static_cast<int32_t>(0x8010F6D0), 0x41BE0);
-    recomp::overlays::load_overlays(kBattleCodeRomStart, static_cast<int32_t>(kBattleCodeAddress),
-                                    kBattleCodeRomEnd - kBattleCodeRomStart);
+    load_section(guest::kSection2);
+    load_section(kBattleSection);
     recomp::overlays::load_overlays(0x03F50000, static_cast<int32_t>(kRoutines), 0x100);
     testing::install_test_cartridge(rdram);
     status = test_data::install_game_status(rdram);

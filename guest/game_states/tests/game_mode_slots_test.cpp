@@ -63,7 +63,7 @@ class GameModeSlotsTest : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    recomp::overlays::load_overlays(0xA5DD0, static_cast<int32_t>(0x8010F6D0), 0x41BE0);
+    load_section(guest::kSection2);
     recomp::overlays::load_overlays(0x03F20000, static_cast<int32_t>(kRoutines), 0x100);
     calls.clear();
     a_switches = false;

@@ -20,7 +20,7 @@ class ScreenTransitionsTest : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    recomp::overlays::load_overlays(0xA5DD0, static_cast<int32_t>(0x8010F6D0), 0x41BE0);
+    load_section(guest::kSection2);
     status = test_data::install_game_status(rdram);
     screen_overlays_init(rdram);
   }

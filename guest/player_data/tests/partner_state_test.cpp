@@ -16,7 +16,7 @@ class PartnerStateTest : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    recomp::overlays::load_overlays(0x759B0, static_cast<int32_t>(0x800DC500), 0x30420);
+    load_section(guest::kSection1);
     const PlayerRecord player = player_record(rdram);
     player.pos_x() = 1.5f;
     player.pos_y() = -2.0f;

@@ -14,7 +14,7 @@ class InputLockTest : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    recomp::overlays::load_overlays(0x759B0, static_cast<int32_t>(0x800DC500), 0x30420);
+    load_section(guest::kSection1);
   }
 };
 
