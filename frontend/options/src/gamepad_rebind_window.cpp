@@ -10,6 +10,7 @@
 #include "frontend/options/option_layout.h"
 #include "frontend/options/option_windows.h"
 #include "frontend/options/pending_input.h"
+#include "frontend/options/rebind_layout.h"
 #include "frontend/settings.h"
 #include "input_windows.h"
 
@@ -18,14 +19,8 @@ namespace {
 
 constexpr const char* kTitle = "Gamepad Rebind";
 
-struct RowPlace {
-  float x, y;
-};
-// Where each pad input's list stands around the drawing; its label is 18 higher.
-constexpr RowPlace kRows[kPadInputCount] = {
-    {586, 246}, {492, 246}, {345, 248}, {345, 306}, {122, 86},  {556, 86},  {620, 164}, {620, 314}, {524, 224},
-    {672, 224}, {122, 164}, {122, 314}, {38, 236},  {206, 236}, {292, 150}, {292, 326}, {216, 236}, {358, 236},
-};
+// A label's backing: labels stand over the drawing, whose outlines would cross them.
+constexpr ImU32 kLabelBacking = IM_COL32(240, 240, 240, 255);
 
 enum class Shape { RoundedRect, Circle };
 struct Outline {
@@ -86,7 +81,7 @@ std::string rebind_controller_name() {
 
 class GamepadRebindWindow : public OptionWindow {
  public:
-  GamepadRebindWindow() : OptionWindow(kTitle, 780, 560) {
+  GamepadRebindWindow() : OptionWindow(kTitle, static_cast<int>(kRebindWidth), static_cast<int>(kRebindHeight)) {
     for (const GamepadBinding& input : bindable_inputs())
       input_names_.push_back(describe_gamepad_binding(input));
     for (const std::string& name : input_names_)
@@ -105,23 +100,32 @@ class GamepadRebindWindow : public OptionWindow {
 
  private:
   void draw() override {
-    paint_controller_outline(780, 560);
-    at(18, 14);
-    label(header_.c_str());
+    paint_controller_outline(static_cast<int>(kRebindWidth), static_cast<int>(kRebindHeight));
+    at(kRebindHeader.x, kRebindHeader.y);
+    backed_label(header_.c_str());
     for (size_t row = 0; row < selected_.size(); ++row) {
-      at(kRows[row].x, kRows[row].y - 18);
-      label(kPadInputs[row].name);
-      at(kRows[row].x, kRows[row].y);
+      const RebindPlace& place = kRebindLists[row];
+      at(place.x, place.y - kRebindLabelRise);
+      backed_label(kPadInputs[row].name);
+      at(place.x, place.y);
       ImGui::PushID(static_cast<int>(row));
-      drop_list("##binding", input_texts_, selected_[row], 142);
+      drop_list("##binding", input_texts_, selected_[row], kRebindListWidth);
       ImGui::PopID();
     }
-    at(548, 478);
-    if (push_button("Apply", 88, 30))
+    at(kRebindApply.x, kRebindApply.y);
+    if (push_button("Apply", kRebindButtonWidth, kRebindButtonHeight))
       apply();
-    at(646, 478);
-    if (push_button("Close", 88, 30))
+    at(kRebindClose.x, kRebindClose.y);
+    if (push_button("Close", kRebindButtonWidth, kRebindButtonHeight))
       hide_option_window(kTitle);
+  }
+
+  static void backed_label(const char* text) {
+    const ImVec2 corner = ImGui::GetCursorScreenPos();
+    const ImVec2 size = ImGui::CalcTextSize(text);
+    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(corner.x - 2, corner.y - 1),
+                                              ImVec2(corner.x + size.x + 2, corner.y + size.y + 1), kLabelBacking);
+    label(text);
   }
 
   void apply() {

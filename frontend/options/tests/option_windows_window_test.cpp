@@ -219,9 +219,9 @@ TEST_F(OptionWindowsTest, InputOptionsCapturesABindableKeyAndRebindsAButton) {
   click(window, 402, 123);  // Rebind
   const WindowPlace rebind = expect_window("Gamepad Rebind", 780, 560, "gamepad_rebind");
   ASSERT_FALSE(rebind.id.empty());
-  click(rebind, 657, 255);  // the A Button's list
+  click(rebind, 485, 255);  // the A Button's list
   shot("gamepad_rebind_list");
-  click(rebind, 657, entry_y(246, 1));  // its second entry, "Button b"
+  click(rebind, 485, entry_y(246, 1));  // its second entry, "Button b"
   click(rebind, 592, 493);              // Apply
   file = settings_when([](const json& f) { return f["input"]["gamepad"][0]["code"] == 1; });
   EXPECT_EQ(file["input"]["gamepad"][0]["kind"], "Button");
