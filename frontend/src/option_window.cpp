@@ -10,6 +10,10 @@
 namespace frontend {
 namespace {
 
+// Tips wrap at this width, or closer in a narrow window, and keep this far from its sides.
+constexpr float kTooltipWrap = 360;
+constexpr float kTooltipMargin = 24;
+
 std::vector<OptionWindow*>& windows() {
   static std::vector<OptionWindow*> list;
   return list;
@@ -93,8 +97,16 @@ bool drop_list(const char* id, std::span<const char* const> entries, int& select
 void label(const char* text) { ImGui::TextUnformatted(text); }
 
 void tooltip(const char* text) {
-  if (ImGui::IsItemHovered())
-    ImGui::SetTooltip("%s", text);
+  if (!ImGui::IsItemHovered())
+    return;
+  // A tip is drawn inside its window, which cuts whatever reaches past its edges: the
+  // text wraps well inside the window's width.
+  const float wrap = std::min(kTooltipWrap, ImGui::GetMainViewport()->Size.x - 2 * kTooltipMargin);
+  ImGui::BeginTooltip();
+  ImGui::PushTextWrapPos(wrap);
+  ImGui::TextUnformatted(text);
+  ImGui::PopTextWrapPos();
+  ImGui::EndTooltip();
 }
 
 int select_list_entry(int count, int index) { return count <= 0 ? index : std::clamp(index, 0, count - 1); }

@@ -13,8 +13,16 @@ namespace platform {
 enum class BoxKind { Error, Information };
 
 // A modal box over `parent` (none when null). Returns SDL's result: 0 when the box
-// was shown and dismissed, negative when no box could be shown (no display).
+// was shown and dismissed, negative when no box could be shown (no display). SDL's
+// boxes keep each line of the text on one line, however long: the text is wrapped
+// to kBoxColumns first.
 int show_message_box(BoxKind kind, const char* title, const char* text, SDL_Window* parent);
+
+inline constexpr size_t kBoxColumns = 72;
+// `text` with every line longer than `columns` broken before a word that would pass
+// it (a word longer than a line after its last '/' within the line, a path in a
+// message, else at the column); continued lines keep the line's indentation.
+std::string wrap_box_text(const std::string& text, size_t columns);
 
 struct FileFilter {
   std::string label;                    // "Orv ROMs (*.z64;*.orv;*.v64)"
