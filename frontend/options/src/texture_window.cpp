@@ -27,6 +27,9 @@ constexpr const char* kDumpTip =
 constexpr const char* kContinuousTip =
     "This will constantly dump textures as they are created and can cause massive slowdowns depending on hardware.";
 constexpr const char* kDumpFolderError = "Tarvolo Velt could not prepare the texture dump folder.";
+constexpr const char* kNoFolderOpenerMessage =
+    "Tarvolo Velt could not open the textures folder: xdg-open, which opens folders on this desktop, could not be "
+    "started. Install xdg-utils, or open user/textures yourself.";
 
 bool live_on = false;
 
@@ -94,10 +97,13 @@ void reload_folder() {
     zuvududezi::request_texture_pack_load(texture_replacements_folder(*user));
 }
 
+// The desktop's folder opener is a separate program (xdg-open, of xdg-utils) that a
+// system need not have: the player is told when it cannot be started.
 void open_textures_folder() {
   prepare_texture_folders();
   if (const std::optional<fs::path> user = user_folder()) {
-    platform::spawn_detached(open_folder_arguments(*user), textures_folder(*user));
+    if (!platform::spawn_detached(open_folder_arguments(*user), textures_folder(*user)))
+      show_error_box(kNoFolderOpenerMessage);
   }
 }
 

@@ -47,6 +47,8 @@ void attach_virtual_controllers() {
 // host started.
 void run_host(const fs::path& program_folder, const fs::path& pause_log) {
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  // Programs the windows start by name (the folder opener) come from the test's folder only.
+  setenv("PATH", (program_folder / "bin").c_str(), 1);
   override_program_folder(program_folder);
   load_settings();
   install_option_windows();
@@ -260,7 +262,7 @@ TEST_F(OptionWindowsTest, OneShotDumpEndsAfterEightSecondsWhileABoxIsOpenAndTheP
   ASSERT_TRUE(within_seconds(10, [&] { return message_box().empty(); }));
 
   const fs::path tool = program_folder_ / "PelagoTool";
-  std::ofstream(tool) << "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$(dirname \"$0\")/arguments\"\n";
+  std::ofstream(tool) << "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"${0%/*}/arguments\"\n";
   fs::permissions(tool, fs::perms::owner_all);
   click(window, 110, 139);  // Open Pelago Tool: the dumps folder is there, without PNG files
   const std::string second_notice = wait_for_message_box();
@@ -277,6 +279,32 @@ TEST_F(OptionWindowsTest, OneShotDumpEndsAfterEightSecondsWhileABoxIsOpenAndTheP
                                              "--replacements", (user / "textures/replacements").string()}));
   EXPECT_FALSE(fs::exists(program_folder_ / "pwned"));
   EXPECT_FALSE(fs::exists("pwned"));
+}
+
+TEST_F(OptionWindowsTest, OpenFolderSaysSoWithoutAFolderOpenerAndStartsOneWhenThereIs) {
+  xdotool("key F8");
+  const WindowPlace window = expect_window("Texture Replacement", 420, 260, "texture_window_open_folder");
+  ASSERT_FALSE(window.id.empty());
+  click(window, 336, 97);  // Open Folder, with no xdg-open on the search path
+  const std::string box = wait_for_message_box();
+  ASSERT_FALSE(box.empty()) << "no word that the folder could not be opened";
+  shot("open_folder_without_opener");
+  dismiss(box);
+  ASSERT_TRUE(within_seconds(10, [&] { return message_box().empty(); }));
+
+  fs::create_directories(program_folder_ / "bin");
+  const fs::path opener = program_folder_ / "bin" / "xdg-open";
+  // Only the shell's own words: the search path holds nothing else.
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"${0%/*}/opened\"\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  click(window, 336, 97);
+  const fs::path opened = program_folder_ / "bin" / "opened";
+  ASSERT_TRUE(within_seconds(10, [&] { return fs::exists(opened) && fs::file_size(opened) > 0; }));
+  std::ifstream stream(opened);
+  std::string folder;
+  std::getline(stream, folder, '\0');
+  EXPECT_EQ(folder, (user_folder() / "textures").string());
+  EXPECT_TRUE(message_box().empty()) << "a box although the folder opened";
 }
 
 }  // namespace
