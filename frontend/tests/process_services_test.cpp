@@ -29,6 +29,16 @@
   *target = 1;
 }
 
+// A function with a namespace and parameters, which its mangled name spells apart.
+namespace crash_test {
+[[gnu::noinline]] void fault_in(int depth, const char* why) {
+  if (depth > 0)
+    fault_in(depth - 1, why);
+  crash_here();
+  asm volatile("" ::: "memory");  // not a tail call: the frame stays on the stack
+}
+}  // namespace crash_test
+
 namespace {
 
 using platform::testing::run_in_child;
@@ -63,6 +73,17 @@ TEST(CrashReport, FirstFaultPrintsATraceWithSymbolNames) {
   EXPECT_NE(result.err.find("Unhandled exception SIGSEGV"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("Stack trace:\n"), std::string::npos);
   EXPECT_NE(result.err.find("crash_here"), std::string::npos) << result.err;
+}
+
+TEST(CrashReport, TheTraceSpellsCppNamesAsTheirSourceDoes) {
+  const auto result = run_in_child([] {
+    platform::install_crash_handler();
+    crash_test::fault_in(2, "why");
+  });
+  EXPECT_EQ(result.signal, SIGSEGV);
+  EXPECT_NE(result.err.find(" crash_here()+0x"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(" crash_test::fault_in(int, char const*)+0x"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find(" _Z"), std::string::npos) << "a mangled name in:\n" << result.err;
 }
 
 TEST(CrashReport, StackOverflowIsReportedOnTheAlternateStack) {

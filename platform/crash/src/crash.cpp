@@ -1,12 +1,16 @@
 #include "platform/crash.h"
 
+#include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/signal_safe_writer.h"
 
@@ -14,6 +18,27 @@ namespace platform {
 namespace {
 
 std::atomic<bool> reported{false};
+
+// Room for demangled names, taken before any fault: the demangler writes into it and
+// grows it only for a name longer than this.
+char* demangle_buffer = nullptr;
+size_t demangle_size = 0;
+constexpr size_t kDemangleRoom = 64 * 1024;
+
+// The symbol's name as its source spells it ("frontend::open_file(char const*)"),
+// or the name itself when it is not a C++ name.
+const char* readable_name(const char* name) {
+  if (demangle_buffer == nullptr || std::strncmp(name, "_Z", 2) != 0)
+    return name;
+  int status = 0;
+  size_t size = demangle_size;
+  char* demangled = abi::__cxa_demangle(name, demangle_buffer, &size, &status);
+  if (status != 0 || demangled == nullptr)
+    return name;
+  demangle_buffer = demangled;
+  demangle_size = std::max(demangle_size, size);
+  return demangled;
+}
 
 using signal_safe::write_hex;
 using signal_safe::write_text;
@@ -68,7 +93,7 @@ void print_symbol_line(const void* address) {
   Dl_info symbol{};
   if (dladdr(address, &symbol) != 0 && symbol.dli_sname != nullptr) {
     write_text(" ");
-    write_text(symbol.dli_sname);
+    write_text(readable_name(symbol.dli_sname));
     write_prefixed_hex("+0x", reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(symbol.dli_saddr));
   } else if (dladdr(address, &symbol) != 0 && symbol.dli_fname != nullptr) {
     write_text(" (");
@@ -96,6 +121,8 @@ void install_crash_handler() {
   if (installed.exchange(true))
     return;
   ensure_alternate_signal_stack();
+  demangle_buffer = static_cast<char*>(std::malloc(kDemangleRoom));
+  demangle_size = demangle_buffer != nullptr ? kDemangleRoom : 0;
   // backtrace loads its unwinder on first use; do that now, not inside a handler.
   void* warm[1];
   backtrace(warm, 1);
