@@ -1,49 +1,29 @@
 #include "platform/dialogs.h"
 
 #include <imgui.h>
+#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <system_error>
 
+#include "platform/file_browser.h"
 #include "platform/gui.h"
 
 namespace platform {
 namespace {
 
-struct Entry {
-  std::string name;
-  bool folder;
-};
+bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key)); }
 
-std::vector<Entry> list_folder(const std::filesystem::path& folder, const FileFilter& filter) {
-  std::vector<Entry> entries;
-  std::error_code error;
-  for (std::filesystem::directory_iterator
-           it(folder, std::filesystem::directory_options::skip_permission_denied, error),
-       end;
-       !error && it != end; it.increment(error)) {
-    std::error_code kind_error;
-    const bool folder_entry = it->is_directory(kind_error);
-    const std::string name = it->path().filename().string();
-    if (folder_entry || (it->is_regular_file(kind_error) && matches_filter(filter, name))) {
-      entries.push_back({name, folder_entry});
-    }
-  }
-  std::sort(entries.begin(), entries.end(),
-            [](const Entry& a, const Entry& b) { return a.folder != b.folder ? a.folder : a.name < b.name; });
-  return entries;
-}
-
+// The built-in dialog's controls over a FileBrowserState. The path field has the
+// keyboard from the start, so a path can be typed or pasted at once; the arrow keys,
+// Page Up and Down, Home and End move the list's selection, Enter takes the typed path
+// (or, with the field empty, the selection), Backspace in an empty field goes up a
+// folder and Escape cancels.
 class FileBrowser {
  public:
-  FileBrowser(const std::vector<FileFilter>& filters) : filters_(filters) {
-    std::error_code error;
-    folder_ = std::filesystem::current_path(error);
-    if (error)
-      folder_ = "/";
-    refresh();
-  }
+  explicit FileBrowser(const std::vector<FileFilter>& filters) : state_(filters) {}
 
   // One frame of controls; true once the player chose or cancelled.
   bool draw(OpenFileResult& result) {
@@ -52,83 +32,105 @@ class FileBrowser {
     ImGui::SetNextWindowSize(viewport->Size);
     ImGui::Begin("##browser", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
-    bool done = false;
+    std::optional<std::filesystem::path> chosen;
+    bool cancelled = false;
     if (ImGui::Button("Up"))
-      open_folder(folder_.parent_path());
+      state_.go_up();
     ImGui::SameLine();
-    ImGui::TextUnformatted(folder_.string().c_str());
+    ImGui::TextUnformatted(state_.folder().string().c_str());
+
+    ImGui::TextUnformatted("Path:");
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(-1);
+    if (first_frame_)
+      ImGui::SetKeyboardFocusHere();
+    first_frame_ = false;
+    const bool field_was_empty = typed_.empty();
+    bool entered = ImGui::InputText("##path", &typed_, ImGuiInputTextFlags_EnterReturnsTrue);
+    const bool typing = ImGui::IsItemActive();
+    if (!entered && !typing && (key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter)))
+      entered = true;
+    if (entered)
+      chosen = typed_.empty() ? state_.activate() : take_typed_path();
+    if (key_pressed(ImGuiKey_Backspace) && field_was_empty && !entered)
+      state_.go_up();
+    if (key_pressed(ImGuiKey_Escape))
+      cancelled = true;
+    const int before = state_.selected();
+    struct Step {
+      ImGuiKey key;
+      int delta;
+    };
+    for (const Step& step :
+         {Step{ImGuiKey_DownArrow, 1}, Step{ImGuiKey_UpArrow, -1}, Step{ImGuiKey_PageDown, 10},
+          Step{ImGuiKey_PageUp, -10}, Step{ImGuiKey_End, 1 << 20}, Step{ImGuiKey_Home, -(1 << 20)}}) {
+      // Home and End move the list only while nobody types: in the field they move the cursor.
+      if (key_pressed(step.key) && (!typing || (step.key != ImGuiKey_Home && step.key != ImGuiKey_End)))
+        state_.move_selection(step.delta);
+    }
+
     const float footer = ImGui::GetFrameHeightWithSpacing() * 2 + ImGui::GetStyle().ItemSpacing.y;
     ImGui::BeginChild("##entries", ImVec2(0, -footer), true);
-    for (const Entry& entry : entries_) {
+    const std::vector<BrowserEntry> entries = state_.entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const BrowserEntry& entry = entries[i];
       const std::string label = entry.folder ? "[" + entry.name + "]" : entry.name;
-      if (ImGui::Selectable(label.c_str(), selected_ == entry.name, ImGuiSelectableFlags_AllowDoubleClick)) {
-        selected_ = entry.name;
+      const bool selected = state_.selected() == static_cast<int>(i);
+      if (ImGui::Selectable(label.c_str(), selected, ImGuiSelectableFlags_AllowDoubleClick)) {
+        state_.select(static_cast<int>(i));
         if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
-          if (entry.folder) {
-            open_folder(folder_ / entry.name);
-            break;
-          }
-          done = choose(result);
+          chosen = state_.activate();
+          break;
         }
       }
+      if (selected && state_.selected() != before)
+        ImGui::SetScrollHereY();
     }
     ImGui::EndChild();
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * 0.6f);
-    if (ImGui::BeginCombo("##filter", filters_[filter_].label.c_str())) {
-      for (size_t i = 0; i < filters_.size(); ++i) {
-        if (ImGui::Selectable(filters_[i].label.c_str(), i == filter_)) {
-          filter_ = i;
-          refresh();
-        }
+    const std::vector<FileFilter>& filters = state_.filters();
+    if (ImGui::BeginCombo("##filter", filters[state_.filter()].label.c_str())) {
+      for (size_t i = 0; i < filters.size(); ++i) {
+        if (ImGui::Selectable(filters[i].label.c_str(), i == state_.filter()))
+          state_.select_filter(i);
       }
       ImGui::EndCombo();
     }
-    ImGui::TextUnformatted(selected_.empty() ? "No file selected" : selected_.c_str());
+    const std::string status = !state_.notice().empty() ? state_.notice()
+                               : state_.selected() >= 0 ? state_.entries()[static_cast<size_t>(state_.selected())].name
+                                                        : std::string("No file selected");
+    ImGui::TextUnformatted(status.c_str());
     ImGui::SameLine(ImGui::GetContentRegionAvail().x - 150);
-    if (ImGui::Button("Open", ImVec2(70, 0)) && !selected_.empty()) {
-      std::error_code error;
-      if (std::filesystem::is_directory(folder_ / selected_, error)) {
-        open_folder(folder_ / selected_);
-      } else {
-        done = choose(result);
-      }
-    }
+    if (ImGui::Button("Open", ImVec2(70, 0)))
+      chosen = typed_.empty() ? state_.activate() : take_typed_path();
     ImGui::SameLine();
-    if (ImGui::Button("Cancel", ImVec2(70, 0))) {
-      result.status = OpenFileStatus::Cancelled;
-      done = true;
-    }
+    if (ImGui::Button("Cancel", ImVec2(70, 0)))
+      cancelled = true;
     ImGui::End();
-    return done;
+    if (chosen) {
+      result = {OpenFileStatus::Chosen, *chosen};
+      return true;
+    }
+    if (cancelled) {
+      result.status = OpenFileStatus::Cancelled;
+      return true;
+    }
+    return false;
   }
 
  private:
-  bool choose(OpenFileResult& result) {
-    std::error_code error;
-    const std::filesystem::path path = folder_ / selected_;
-    if (!std::filesystem::is_regular_file(path, error))
-      return false;  // the file must exist
-    result.status = OpenFileStatus::Chosen;
-    result.path = path;
-    return true;
+  // The typed path: a folder opens (and the field empties), a file is the pick.
+  std::optional<std::filesystem::path> take_typed_path() {
+    const std::filesystem::path before = state_.folder();
+    std::optional<std::filesystem::path> chosen = state_.enter_path(typed_);
+    if (chosen || state_.folder() != before || state_.notice().empty())
+      typed_.clear();
+    return chosen;
   }
 
-  void open_folder(const std::filesystem::path& folder) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error))
-      return;
-    folder_ = folder;
-    selected_.clear();
-    refresh();
-  }
-
-  void refresh() { entries_ = list_folder(folder_, filters_[filter_]); }
-
-  std::vector<FileFilter> filters_;
-  size_t filter_ = 0;
-  std::filesystem::path folder_;
-  std::vector<Entry> entries_;
-  std::string selected_;
+  FileBrowserState state_;
+  std::string typed_;
+  bool first_frame_ = true;
 };
 
 }  // namespace

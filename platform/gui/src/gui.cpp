@@ -4,6 +4,8 @@
 #include <backends/imgui_impl_sdlrenderer.h>
 #include <imgui.h>
 
+#include <algorithm>
+
 namespace platform::gui {
 
 std::unique_ptr<Window> Window::create(const char* title, int width, int height, uint32_t sdl_flags) {
@@ -61,11 +63,24 @@ bool Window::handle_event(const SDL_Event& event) {
     close_requested_ = true;
     return true;
   }
+  // Dear ImGui sees a key as held or not once a frame: a release in the same batch as
+  // its press would hide the press, so it waits until the frame has seen the press.
+  if (event.type == SDL_KEYDOWN) {
+    pressed_this_frame_.push_back(event.key.keysym.scancode);
+  } else if (event.type == SDL_KEYUP && std::find(pressed_this_frame_.begin(), pressed_this_frame_.end(),
+                                                  event.key.keysym.scancode) != pressed_this_frame_.end()) {
+    held_releases_.push_back(event);
+    return true;
+  }
+  feed(event);
+  return true;
+}
+
+void Window::feed(const SDL_Event& event) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(context_);
   ImGui_ImplSDL2_ProcessEvent(&event);
   ImGui::SetCurrentContext(previous);
-  return true;
 }
 
 bool Window::take_close_request() {
@@ -84,6 +99,12 @@ void Window::begin_frame() {
 
 void Window::end_frame(uint8_t red, uint8_t green, uint8_t blue) {
   ImGui::Render();
+  // This frame saw the presses: the held releases count from the next one.
+  pressed_this_frame_.clear();
+  std::vector<SDL_Event> releases;
+  releases.swap(held_releases_);
+  for (const SDL_Event& release : releases)
+    feed(release);
   if (renderer_ == nullptr)
     return;
   SDL_SetRenderDrawColor(renderer_, red, green, blue, 255);

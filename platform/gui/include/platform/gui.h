@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct ImGuiContext;
 
@@ -47,12 +48,16 @@ class Window {
 
  private:
   Window(SDL_Window* window, SDL_Renderer* renderer, bool owns_window);
+  void feed(const SDL_Event& event);
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   bool owns_window_;
   ImGuiContext* context_ = nullptr;
   bool close_requested_ = false;
+  // Keys pressed since the last frame, and their releases held for the next one.
+  std::vector<SDL_Scancode> pressed_this_frame_;
+  std::vector<SDL_Event> held_releases_;
 };
 
 // The window id an event is addressed to, 0 when it names none.

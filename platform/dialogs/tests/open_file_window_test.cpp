@@ -1,0 +1,127 @@
+// The built-in open-file dialog on a display of its own, driven with the keyboard
+// (xdotool): a typed folder and arrow keys to a file, the next dialog in the folder
+// of that pick, and a typed file path. Screenshots are kept in $VELT_SCREENSHOT_DIR.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "platform/dialogs.h"
+#include "platform/testing/child_process.h"
+#include "platform/testing/temp_folder.h"
+#include "platform/testing/xvfb_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTitle = "Select a test image";
+
+std::string output_of(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      text.append(buffer, n);
+    pclose(pipe);
+  }
+  return text;
+}
+
+void pause_a_moment() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
+// Lines in `file` (the child's answers so far).
+size_t line_count(const fs::path& file) {
+  std::ifstream stream(file);
+  size_t lines = 0;
+  for (std::string line; std::getline(stream, line);)
+    ++lines;
+  return lines;
+}
+
+// Waits until the child has answered `answered` dialogs and the next one shows, focuses
+// it and sends it `steps`, each an xdotool command, with a screenshot before the last.
+bool drive_dialog(const fs::path& answers, size_t answered, const std::vector<std::string>& steps,
+                  const fs::path& shot) {
+  std::string id;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (;;) {
+    const std::string ids =
+        output_of(std::string("xdotool search --onlyvisible --name '^") + kTitle + "$' 2>/dev/null");
+    id = ids.substr(0, ids.find('\n'));
+    if (!id.empty() && line_count(answers) == answered)
+      break;
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  output_of("xdotool windowfocus --sync " + id);
+  pause_a_moment();
+  for (size_t i = 0; i < steps.size(); ++i) {
+    output_of("xdotool " + steps[i]);
+    pause_a_moment();
+    if (i + 2 == steps.size() && !shot.empty()) {
+      output_of("xwd -root -silent -out '" + shot.string() + ".xwd' && convert '" + shot.string() + ".xwd' '" +
+                shot.string() + "'");
+      if (const char* keep = std::getenv("VELT_SCREENSHOT_DIR"))
+        fs::copy_file(shot, fs::path(keep) / shot.filename(), fs::copy_options::overwrite_existing);
+    }
+  }
+  // The dialog closes with its answer.
+  while (line_count(answers) == answered) {
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+TEST(OpenFileWindow, TheKeyboardTypesPathsAndMovesThroughTheListAndTheNextDialogStartsAtTheLastPick) {
+  platform::testing::XvfbServer display(1024, 768);
+  ASSERT_TRUE(display.running()) << "Xvfb could not be started";
+  platform::testing::TempFolder folder;
+  const fs::path root = fs::canonical(folder.path());
+  fs::create_directories(root / "roms" / ".cache");
+  fs::create_directories(root / "elsewhere");
+  for (const char* name : {"roms/a.z64", "roms/b.v64", "roms/notes.txt", "roms/.secret.z64", "elsewhere/c.z64"})
+    std::ofstream(root / name) << "x";
+
+  const fs::path answers = root / "answers";
+  bool driven = false;
+  std::thread driver([&] {
+    driven = drive_dialog(answers, 0, {"type roms", "key Return", "key Down", "key Down", "key Up", "key Return"},
+                          root / "open_file_typed_folder.png") &&
+             drive_dialog(answers, 1, {"key Down", "key Down", "key Return"}, root / "open_file_last_folder.png") &&
+             drive_dialog(answers, 2, {"type '" + (root / "elsewhere" / "c.z64").string() + "'", "key Return"}, {});
+  });
+  const auto result = platform::testing::run_in_child(
+      [&] {
+        // No desktop portal: the built-in dialog.
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+        fs::current_path(root);
+        const std::vector<platform::FileFilter> filters = {{"Test images (*.z64;*.v64)", {".z64", ".v64"}},
+                                                           {"All Files", {}}};
+        for (int i = 0; i < 3; ++i) {
+          const platform::OpenFileResult chosen = platform::open_file(kTitle, filters);
+          std::ofstream(answers, std::ios::app)
+              << static_cast<int>(chosen.status) << " " << chosen.path.string() << "\n";
+        }
+      },
+      std::chrono::seconds(90));
+  driver.join();
+  EXPECT_TRUE(driven) << "a dialog did not show or did not close";
+  std::ifstream stream(answers);
+  const std::string answered((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(answered, "0 " + (root / "roms/a.z64").string() + "\n0 " + (root / "roms/b.v64").string() + "\n0 " +
+                          (root / "elsewhere/c.z64").string() + "\n")
+      << result.out << result.err;
+}
+
+}  // namespace
