@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libimgui-dev nlohmann-json3-dev libfmt-dev libconcurrentqueue-dev
   libstb-dev libxxhash-dev zlib1g-dev libzstd-dev libasmjit-dev python3
   libvulkan-dev libvulkan-volk-dev spirv-headers glslang-tools spirv-tools libx11-dev libxrandr-dev
+  libportal-dev dbus-daemon
   xvfb xauth xdotool x11-apps imagemagick
   xfonts-base x11-utils
   gcc-mips-linux-gnu binutils-mips-linux-gnu

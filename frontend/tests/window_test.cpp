@@ -526,6 +526,8 @@ TEST(RomGateWindow, WithoutARomThePromptAndTheDialogAppearAndCancelEndsWithOne) 
   const fs::path program = folder.path() / "TarvoloVelt";
   fs::copy_file(VELT_PROGRAM, program);
   const fs::path log = folder.path() / "stderr.txt";
+  // No desktop portal: the program's own dialog.
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
   const pid_t pid = start({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", program.string(), log.string()});
   ChildProcess child(pid);
 

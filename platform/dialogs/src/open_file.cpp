@@ -10,6 +10,7 @@
 
 #include "platform/file_browser.h"
 #include "platform/gui.h"
+#include "platform/portal_file_chooser.h"
 
 namespace platform {
 namespace {
@@ -160,6 +161,9 @@ OpenFileResult open_file(const char* title, const std::vector<FileFilter>& filte
   OpenFileResult result{OpenFileStatus::Cancelled, {}};
   if (filters.empty())
     return result;
+  // The desktop's own chooser where it offers one; the built-in dialog otherwise.
+  if (std::optional<OpenFileResult> chosen = open_file_through_portal(title, filters))
+    return *chosen;
   const bool video_was_up = SDL_WasInit(SDL_INIT_VIDEO) != 0;
   if (!video_was_up && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return {OpenFileStatus::NoDisplay, {}};

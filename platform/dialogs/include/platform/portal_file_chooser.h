@@ -1,0 +1,18 @@
+#pragma once
+
+// The desktop's file chooser through its portal, when the desktop offers one.
+
+#include <optional>
+#include <vector>
+
+#include "platform/dialogs.h"
+
+namespace platform {
+
+// Shows the desktop's file chooser with `title` and `filters` (the first one chosen)
+// and waits for the player. None when no desktop portal with a file chooser answers
+// on the session bus (none is started for the purpose), or when it fails before an
+// answer; then the caller asks in a dialog of its own.
+std::optional<OpenFileResult> open_file_through_portal(const char* title, const std::vector<FileFilter>& filters);
+
+}  // namespace platform
