@@ -13,6 +13,8 @@
 #include "boot_core/game_mode.h"
 #include "boot_core/game_save.h"
 #include "boot_core/time_freeze.h"
+#include "entities_models/entities.h"
+#include "entities_models/entity_models.h"
 #include "game_states/state_battle.h"
 #include "game_states/state_file_select.h"
 #include "game_states/state_map.h"
@@ -116,6 +118,14 @@ class StateFlowTest : public StateTest {
     for (const int32_t id : ids)
       EXPECT_EQ(is_script_id_live(rdram, id), 1) << id;
   }
+  // An entity of the field's table, which the menus and battles must leave in place.
+  static constexpr guest::addr_t kFieldEntity = 0x806C0000;
+  void place_field_entity() { guest::store<uint32_t>(rdram, kFieldEntityTable, kFieldEntity); }
+  void expect_field_entity() {
+    EXPECT_EQ(current_entity_table(rdram), kFieldEntityTable);
+    EXPECT_EQ(guest::load<uint32_t>(rdram, kFieldEntityTable), kFieldEntity);
+    EXPECT_EQ(current_entity_model_table(rdram), kFieldEntityModelTable);
+  }
 };
 
 TEST_F(StateFlowTest, FromTheStartUpThroughTheTitleAndTheFileSelectIntoTheField) {
@@ -218,6 +228,7 @@ TEST_F(StateFlowTest, FromTheStartUpThroughTheTitleAndTheFileSelectIntoTheField)
 TEST_F(StateFlowTest, ThePauseSuspendsTheFieldAndTheRestorePutsBackWhatItSaved) {
   enter_field(0, 0);
   const std::vector<int32_t> scripts = start_field_scripts();
+  place_field_entity();
   status.background_status() = 123;
   status.background_flags() = kBackgroundImagePresent;
   guest::call(rdram, 0x801497FC, 3);  // sound_set_mode
@@ -284,6 +295,7 @@ TEST_F(StateFlowTest, ThePauseSuspendsTheFieldAndTheRestorePutsBackWhatItSaved) 
   EXPECT_EQ(pause_saved_sound_mode(rdram), 3u);
   EXPECT_EQ(music_volume_target(rdram), kMusicVolumeHalf);
   EXPECT_EQ(currentScriptTable.pointer(rdram).get(), battleScriptTable.address);
+  EXPECT_EQ(current_entity_table(rdram), kBattleEntityTable);
   EXPECT_EQ(hud_graphics_buffer(rdram), 0x80200000u);
 
   // The menu sees no buttons for its first ten steps.
@@ -328,6 +340,7 @@ TEST_F(StateFlowTest, ThePauseSuspendsTheFieldAndTheRestorePutsBackWhatItSaved) 
   EXPECT_EQ(music_volume_target(rdram), kMusicVolumeFull);
   EXPECT_EQ(hud_graphics_buffer(rdram), 0u);
   expect_field_scripts(scripts);
+  expect_field_entity();
   EXPECT_EQ(player_record(rdram).applied_alpha(), 0xFE);
   EXPECT_EQ(pause_return_count(rdram), 7);
   EXPECT_EQ(time_freeze_mode(rdram), 1u);
@@ -345,6 +358,7 @@ TEST_F(StateFlowTest, ThePauseSuspendsTheFieldAndTheRestorePutsBackWhatItSaved) 
 TEST_F(StateFlowTest, TheLanguageSelectCoversTheFieldSuspendsItAndItsExitRestoresIt) {
   enter_field(0, 0);
   const std::vector<int32_t> scripts = start_field_scripts();
+  place_field_entity();
   switch_game_mode(rdram, kModeLanguageSelect);
   take_calls();
   // Covering by 20 a frame while the field runs: 13 frames to 255.
@@ -417,6 +431,7 @@ TEST_F(StateFlowTest, TheLanguageSelectCoversTheFieldSuspendsItAndItsExitRestore
              "update_encounters()", "update_effects_frame()", "screen_overlay_set_front(0, 235)"}}));
   EXPECT_EQ(status.in_battle(), kContextField);
   expect_field_scripts(scripts);
+  expect_field_entity();
   // Uncovering from 235 by 20: twelve frames, one that sees 0, and the switch.
   EXPECT_EQ(frames_until_mode(kModeField), 14);
   EXPECT_EQ(screen_overlay_front_type(rdram), 255);
@@ -509,6 +524,7 @@ TEST_F(StateFlowTest, ARoomReloadFadesTheRoomInAtTheStepRoomCodeSets) {
 TEST_F(StateFlowTest, ABattleSwapsTheFieldOutAndItsEndRestoresIt) {
   enter_field(0, 0);
   const std::vector<int32_t> scripts = start_field_scripts();
+  place_field_entity();
   PlayerRecord player = player_record(rdram);
   player_record_ptr.pointer(rdram) = player.address();
   player.flags2() = 0x41;
@@ -601,6 +617,7 @@ TEST_F(StateFlowTest, ABattleSwapsTheFieldOutAndItsEndRestoresIt) {
   EXPECT_EQ(player.flags2(), 0x41u);
   EXPECT_EQ(time_freeze_mode(rdram), 2u);
   expect_field_scripts(scripts);
+  expect_field_entity();
 }
 
 TEST_F(StateFlowTest, TheAlternateSpriteBattleAndADemoBattleEndTheirOwnWay) {

@@ -82,8 +82,8 @@ constexpr StandIn kStandIns[] = {
     {0x800EB200, "partner_request_change_quick", "i", kLogged},
     {0x800EB580, "partner_state_reset", "", kLogged},
     // Entities, models, animators, the render queue and hooks.
-    {0x80110CB8, "entities_init", "i", kLogged},
-    {0x80110E58, "entity_tables_select", "", kLogged},
+    {0x80110CB8, "entities_init", "i", kReal},
+    {0x80110E58, "entity_tables_select", "", kReal},
     {0x80115C24, "load_model_textures", "xxx", kLogged},
     {0x80115D44, "models_init", "", kLogged},
     {0x80115FE8, "models_select_lists", "", kLogged},
@@ -92,8 +92,8 @@ constexpr StandIn kStandIns[] = {
     {0x8011D890, "render_queue_init", "", kLogged},
     {0x8011E224, "animators_init", "", kLogged},
     {0x8011E310, "animators_select_table", "", kLogged},
-    {0x80120BB0, "entity_models_init", "", kLogged},
-    {0x80120C58, "entity_models_reselect", "", kLogged},
+    {0x80120BB0, "entity_models_init", "", kReal},
+    {0x80120C58, "entity_models_reselect", "", kReal},
     {0x801230B8, "render_hook_list_init", "", kLogged},
     {0x80123114, "render_hook_list_select", "", kLogged},
     // Messages, item entities, screen overlays and transitions.

@@ -10,8 +10,8 @@
 // with the one written out from the states' descriptions. A test may give a stand-in
 // an action of its own. The systems with state that the flow depends on run for real:
 // the script interpreter, room loading, the screen overlays and transitions, the sound
-// mode, the HUD graphics buffer, the input lock, the time freeze and the game-mode
-// switch.
+// mode, the HUD graphics buffer, the input lock, the time freeze, the entity and
+// entity-model tables and the game-mode switch.
 
 #include <gtest/gtest.h>
 

@@ -59,7 +59,7 @@ struct GameStatusRecord : guest::Record<GameStatusRecord, 0x16C> {
   // The context: kContextField, kContextBattle or kContextMenu; any non-zero value
   // selects the battle heap and the battle-side tables of every system.
   GUEST_FIELD(uint8_t, in_battle, 0x70);
-  GUEST_FIELD(uint8_t, demo_state, 0x71);       // kDemo... below
+  GUEST_FIELD(uint8_t, demo_state, 0x71);       // one of the kDemo values above
   GUEST_FIELD(int8_t, demo_scene, 0x72);        // index into the demo's scene table, 0 to 18
   GUEST_FIELD(uint8_t, controller_bits, 0x73);  // bit i: controller i present; bit 0 read each step
   GUEST_FIELD(uint8_t, saved_flag_74, 0x74);    // carried in the game save; cleared when one is applied
