@@ -8,7 +8,8 @@ set(CMAKE_LINK_LIBRARIES_ONLY_TARGETS ON)
 
 add_library(velt_options INTERFACE)
 target_compile_options(velt_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor> -Wno-missing-field-initializers
+  -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>
+  -Wno-missing-field-initializers
   -fno-strict-aliasing
   # __FILE__ relative to the repository, so that located reports do not depend on
   # where the tree was built.
@@ -23,6 +24,15 @@ if(VELT_SANITIZE)
   target_compile_options(velt_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
   target_link_options(velt_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(VELT_LIBFUZZER)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VELT_LIBFUZZER needs clang (CMAKE_CXX_COMPILER=clang++); other compilers build the "
+      "fuzz targets with the project's own run loop")
+  endif()
+  # Every library is instrumented for coverage, so that libFuzzer's mutations follow
+  # the branches of the code under test; only the fuzz programs link libFuzzer itself.
+  target_compile_options(velt_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 if(VELT_TSAN)
   # The queues' fences are invisible to ThreadSanitizer (it says so with -Wtsan); their
@@ -82,6 +92,73 @@ function(velt_test name)
     set(serial TRUE)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300 RUN_SERIAL ${serial})
+endfunction()
+
+# velt_fuzz_target(NAME SOURCES ... LIBS ... [WHOLE_LIBS ...] [CORPUS dir] [RUNS n]
+# [TIMEOUT seconds] [RSS_LIMIT_MB n] [MAX_LEN bytes]): a fuzz target, a program whose
+# sources define LLVMFuzzerTestOneInput(data, size) for one parser of outside input.
+# Its corpus (CORPUS, relative to the calling CMakeLists.txt; default tests/fuzz/NAME) holds a few small inputs
+# that reach the parser's main paths. Built with libFuzzer when VELT_LIBFUZZER is on
+# (clang), with the project's seeded mutation loop otherwise; either way the test
+# Fuzz.<NAME without its _fuzz suffix> (label "fuzz", run in the release and the sanitizer passes) feeds it the
+# corpus and then mutated inputs up to RUNS inputs (default 2000), failing on a crash,
+# a sanitizer report, an input that runs longer than TIMEOUT seconds (default 10) or a
+# process larger than RSS_LIMIT_MB (default 2048). A failing input is saved beside the
+# program (crash-*, timeout-*, oom-*); running the program with that file replays it.
+function(velt_fuzz_target name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "CORPUS;RUNS;TIMEOUT;RSS_LIMIT_MB;MAX_LEN" "SOURCES;LIBS;WHOLE_LIBS" ${ARGN})
+  if(NOT ARG_CORPUS)
+    set(ARG_CORPUS tests/fuzz/${name})
+  endif()
+  get_filename_component(ARG_CORPUS ${ARG_CORPUS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB corpus_files ${ARG_CORPUS}/*)
+  if(NOT corpus_files)
+    message(FATAL_ERROR "velt_fuzz_target(${name}): the corpus ${ARG_CORPUS} is missing or empty")
+  endif()
+  foreach(setting RUNS:2000 TIMEOUT:10 RSS_LIMIT_MB:2048)
+    string(REPLACE ":" ";" pair ${setting})
+    list(GET pair 0 key)
+    list(GET pair 1 default)
+    if(NOT ARG_${key})
+      set(ARG_${key} ${default})
+    endif()
+  endforeach()
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_WHOLE_LIBS)
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ARG_WHOLE_LIBS}>")
+  endif()
+  target_link_libraries(${name} PRIVATE velt_options ${ARG_LIBS})
+  string(REGEX REPLACE "_fuzz$" "" test_name Fuzz.${name})
+  set(flags -runs=${ARG_RUNS} -timeout=${ARG_TIMEOUT} -rss_limit_mb=${ARG_RSS_LIMIT_MB} -seed=1)
+  if(ARG_MAX_LEN)
+    list(APPEND flags -max_len=${ARG_MAX_LEN})
+  endif()
+  if(VELT_LIBFUZZER)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    # libFuzzer adds the inputs it finds to its first folder: a fresh one in the build
+    # tree, never the corpus in the sources.
+    set(found ${CMAKE_CURRENT_BINARY_DIR}/${name}_found)
+    string(JOIN " " command rm -rf ${found} "&&" mkdir -p ${found} "&&" exec $<TARGET_FILE:${name}> ${flags}
+           ${found} ${ARG_CORPUS})
+    add_test(NAME ${test_name} COMMAND sh -c "${command}" WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  else()
+    target_link_libraries(${name} PRIVATE velt_fuzz_driver)
+    add_test(NAME ${test_name} COMMAND ${name} ${flags} ${ARG_CORPUS} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  set_tests_properties(${test_name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  set_property(GLOBAL APPEND PROPERTY VELT_FUZZ_TARGETS ${name})
+endfunction()
+
+# velt_fuzz_targets: builds every fuzz target (the libFuzzer preset builds only these).
+function(velt_add_fuzz_group)
+  get_property(targets GLOBAL PROPERTY VELT_FUZZ_TARGETS)
+  add_custom_target(velt_fuzz_targets)
+  if(targets)
+    add_dependencies(velt_fuzz_targets ${targets})
+  endif()
 endfunction()
 
 # velt_benchmark(NAME SOURCES ... LIBS ... [WHOLE_LIBS ...]): a Google Benchmark
