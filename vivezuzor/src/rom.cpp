@@ -1,9 +1,13 @@
 #include "recomp/rom.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <xxhash.h>
 
@@ -42,18 +46,41 @@ bool has_internal_name(std::span<const uint8_t> image, const std::string& name) 
                     [](char c, uint8_t byte) { return static_cast<uint8_t>(c) == byte; });
 }
 
-// Reads the installed copy and compares it; a copy that does not match is deleted
-// (throwing "remove" when that fails).
+// Reads the installed copy and compares it; a copy that does not match is deleted.
+// Whatever stands under the name (a folder the player made, a file that cannot be
+// removed) is reported with the system's reason and read as no copy.
 std::vector<uint8_t> read_matching_copy(const RegisteredGame& game) {
   const fs::path path = installed_rom_path(game.game_id);
-  std::vector<uint8_t> image = read_whole_file(path);
+  std::vector<uint8_t> image = read_whole_file(path, kMaxCartridgeSize);
   if (!digest_matches(image, game.rom_digest)) {
     std::error_code error;
-    if (fs::exists(path, error))
-      fs::remove(path);
+    if (fs::symlink_status(path, error).type() != fs::file_type::not_found && !fs::remove(path, error) && error) {
+      const std::string text =
+          "[WARN] Could not remove the installed ROM copy " + path.string() + ": " + error.message();
+      std::fprintf(stderr, "%s\n", text.c_str());
+    }
     return {};
   }
   return image;
+}
+
+// The first four bytes of a regular file, or none when it is no regular file or
+// cannot be read; `size` receives its size.
+std::optional<std::array<uint8_t, 4>> read_first_word(const fs::path& path, uint64_t& size) {
+  std::error_code error;
+  if (!fs::is_regular_file(fs::status(path, error)))
+    return std::nullopt;
+  size = fs::file_size(path, error);
+  if (error)
+    return std::nullopt;
+  std::array<uint8_t, 4> word{};
+  std::ifstream file(path, std::ios::binary);
+  if (!file.is_open())
+    return std::nullopt;
+  file.read(reinterpret_cast<char*>(word.data()), static_cast<std::streamsize>(std::min<uint64_t>(size, 4)));
+  if (file.bad())
+    return std::nullopt;
+  return word;
 }
 
 }  // namespace
@@ -113,17 +140,28 @@ RomCheckResult check_and_install_rom(const fs::path& path, const std::string& ga
   const std::optional<RegisteredGame> game = find_game(game_id);
   if (!game)
     return RomCheckResult::UnknownGameId;
-  std::vector<uint8_t> image = read_whole_file(path);
+  // The byte order and the size are checked before the image is read, so that a
+  // folder, a device or a file of many gigabytes costs one look at its first word.
+  uint64_t size = 0;
+  const std::optional<std::array<uint8_t, 4>> first = read_first_word(path, size);
+  if (!first || size == 0)
+    return RomCheckResult::FileUnreadable;
+  const RomByteOrder order = size < 4 ? RomByteOrder::Unknown : detect_byte_order(*first);
+  if (order == RomByteOrder::Unknown || size > kMaxCartridgeSize)
+    return RomCheckResult::NotARom;
+  std::vector<uint8_t> image = read_whole_file(path, kMaxCartridgeSize);
   if (image.empty())
     return RomCheckResult::FileUnreadable;
   image.resize((image.size() + 3) & ~size_t{3}, 0);
-  const RomByteOrder order = detect_byte_order(image);
-  if (order == RomByteOrder::Unknown)
-    return RomCheckResult::NotARom;
+  if (detect_byte_order(image) != order)
+    return RomCheckResult::NotARom;  // the file changed while it was read
   convert_byte_order(image, kByteOrders[static_cast<int>(order)].pattern);
   if (digest_matches(image, game->rom_digest)) {
-    // The front end confirms the copy with load_stored_rom; a failed write shows there.
-    write_whole_file(installed_rom_path(game_id), image);
+    // The front end confirms the copy with load_stored_rom and tells the player when
+    // it is missing; the reason goes to standard error here.
+    std::string why;
+    if (!replace_file(installed_rom_path(game_id), {image}, &why))
+      std::fprintf(stderr, "[WARN] Could not install the ROM: %s\n", why.c_str());
     return RomCheckResult::Valid;
   }
   return has_internal_name(image, game->internal_name) ? RomCheckResult::WrongVersion : RomCheckResult::WrongGame;
@@ -157,17 +195,22 @@ void note_installed_rom_matched(const std::string& game_id) {
 std::span<const uint8_t> rom_image() { return cartridge; }
 bool is_rom_loaded() { return !cartridge.empty(); }
 
-std::vector<uint8_t> read_whole_file(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
+std::vector<uint8_t> read_whole_file(const fs::path& path, uint64_t max_size) {
+  // A folder opens as a stream on some systems and reports an end position of 2^63.
+  std::error_code error;
+  if (!fs::is_regular_file(fs::status(path, error)))
+    return {};
+  const uint64_t size = fs::file_size(path, error);
+  if (error || size == 0 || size > max_size || size > PTRDIFF_MAX)
+    return {};
+  std::ifstream file(path, std::ios::binary);
   if (!file.is_open())
     return {};
-  const std::streamoff size = file.tellg();
-  if (size <= 0)
-    return {};
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  file.seekg(0);
-  if (!file.read(reinterpret_cast<char*>(bytes.data()), size))
+  if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)) ||
+      file.peek() != std::ifstream::traits_type::eof()) {
     return {};
+  }
   return bytes;
 }
 

@@ -23,17 +23,36 @@ bool flush_to_disk(const fs::path& path, bool folder) {
   return flushed;
 }
 
+// "<what> <path>: <the system's reason>", for the caller's report.
+void explain(std::string* why, const char* what, const fs::path& path, const std::error_code& error) {
+  if (why != nullptr)
+    *why = std::string(what) + " " + path.string() + ": " + error.message();
+}
+
+// The reason of the last failed call that set errno (streams do on this system).
+std::error_code last_error() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
+
 fs::path folder_of(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
 // Puts the finished file `from` in place of `to` in one step: its bytes reach the disk
 // before the rename, and the rename does before this returns, so that neither a crash
 // nor a power cut leaves a torn or empty file under the name.
-bool rename_durably(const fs::path& from, const fs::path& to) {
-  if (!flush_to_disk(from, false))
+bool rename_durably(const fs::path& from, const fs::path& to, std::string* why) {
+  if (!flush_to_disk(from, false)) {
+    explain(why, "Could not write", from, last_error());
     return false;
+  }
   std::error_code error;
   fs::rename(from, to, error);
-  return !error && flush_to_disk(folder_of(to), true);
+  if (error) {
+    explain(why, "Could not replace", to, error);
+    return false;
+  }
+  if (!flush_to_disk(folder_of(to), true)) {
+    explain(why, "Could not flush the folder of", to, last_error());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -45,39 +64,47 @@ std::ofstream open_temp_for_write(const fs::path& path, std::ios::openmode mode)
   return std::ofstream(temp_path(path), mode | std::ios::out | std::ios::trunc);
 }
 
-bool finalize_temp(const fs::path& path) {
+bool finalize_temp(const fs::path& path, std::string* why) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   if (status.type() != fs::file_type::none && status.type() != fs::file_type::not_found) {
     // The backup is made the same way as the file itself: a copy under a temporary
     // name, renamed over the old backup.
     const fs::path backup = backup_path(path), backup_temp = temp_path(backup);
-    if (!fs::copy_file(path, backup_temp, fs::copy_options::overwrite_existing, error) ||
-        !rename_durably(backup_temp, backup)) {
+    if (!fs::copy_file(path, backup_temp, fs::copy_options::overwrite_existing, error)) {
+      explain(why, "Could not copy", path, error);
+      fs::remove(backup_temp, error);
+      return false;
+    }
+    if (!rename_durably(backup_temp, backup, why)) {
       fs::remove(backup_temp, error);
       return false;
     }
   }
-  return rename_durably(temp_path(path), path);
+  return rename_durably(temp_path(path), path, why);
 }
 
-bool replace_file(const fs::path& path, std::initializer_list<std::span<const uint8_t>> parts) {
+bool replace_file(const fs::path& path, std::initializer_list<std::span<const uint8_t>> parts, std::string* why) {
   const fs::path temp = temp_path(path);
   std::error_code error;
   {
+    errno = 0;
     std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file.is_open())
+    if (!file.is_open()) {
+      explain(why, "Could not create", temp, last_error());
       return false;
+    }
     for (std::span<const uint8_t> part : parts) {
       file.write(reinterpret_cast<const char*>(part.data()), static_cast<std::streamsize>(part.size()));
     }
     file.close();
     if (file.fail()) {
+      explain(why, "Could not write", temp, last_error());
       fs::remove(temp, error);
       return false;
     }
   }
-  if (!rename_durably(temp, path)) {
+  if (!rename_durably(temp, path, why)) {
     fs::remove(temp, error);
     return false;
   }

@@ -107,6 +107,58 @@ TEST(RomInstall, AStoredCopyThatNoLongerMatchesIsDeleted) {
   });
 }
 
+// What players really hand the program: a folder, a file of many gigabytes (sparse
+// here, so the test costs nothing), a cartridge-sized file that is no image.
+TEST(RomInstall, FoldersAndOversizedFilesAreRefusedWithoutReadingThem) {
+  in_registered_folder([](const TempFolder& folder, const std::vector<uint8_t>&) {
+    fs::create_directories(folder / "a folder.z64" / "inside");
+    EXPECT_EQ(check_and_install_rom(folder / "a folder.z64", "test.game"), RomCheckResult::FileUnreadable);
+    EXPECT_TRUE(read_whole_file(folder / "a folder.z64").empty());
+
+    struct Case {
+      const char* name;
+      uint64_t size;
+      RomCheckResult expected;
+    };
+    for (const Case& c : {Case{"huge.z64", uint64_t{64} << 30, RomCheckResult::NotARom},
+                          Case{"one over.z64", kMaxCartridgeSize + 1, RomCheckResult::NotARom}}) {
+      const fs::path path = folder / c.name;
+      write_whole_file(path, std::vector<uint8_t>{0x80, 0x37, 0x12, 0x40});
+      fs::resize_file(path, c.size);
+      EXPECT_EQ(check_and_install_rom(path, "test.game"), c.expected) << c.name;
+      EXPECT_TRUE(read_whole_file(path, kMaxCartridgeSize).empty()) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(folder / "test.game.z64"));
+  });
+}
+
+TEST(RomInstall, AFolderInPlaceOfTheInstalledCopyIsReportedNotThrown) {
+  in_registered_folder([](const TempFolder& folder, const std::vector<uint8_t>& image) {
+    const RegisteredGame game = *find_game("test.game");
+    // An empty folder is removed like a stale copy, and the install then succeeds.
+    fs::create_directories(folder / "test.game.z64");
+    EXPECT_FALSE(check_installed_rom(game));
+    EXPECT_FALSE(fs::exists(folder / "test.game.z64"));
+
+    // A folder with files in it stays; the check says why, and installing over it fails
+    // with the system's reason while the check itself still says the image is valid.
+    fs::create_directories(folder / "test.game.z64" / "keep");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(load_stored_rom("test.game"));
+    write_whole_file(folder / "input.rom", image);
+    EXPECT_EQ(check_and_install_rom(folder / "input.rom", "test.game"), RomCheckResult::Valid);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[WARN] Could not remove the installed ROM copy " + (folder / "test.game.z64").string() + ": "),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("[WARN] Could not install the ROM: Could not replace " + (folder / "test.game.z64").string()),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(fs::is_directory(folder / "test.game.z64" / "keep"));
+    EXPECT_FALSE(fs::exists(folder / "test.game.z64.temp"));
+  });
+}
+
 TEST(RomRegistry, TheFirstRecordOfAnIdStays) {
   EXPECT_CHILD_OK([] {
     const std::vector<uint8_t> image = make_image(64);

@@ -85,8 +85,13 @@ RomByteOrder detect_byte_order(std::span<const uint8_t> image);
 void convert_byte_order(std::span<uint8_t> image, uint32_t pattern);
 bool digest_matches(std::span<const uint8_t> image, uint64_t digest);
 
-// The whole file, or an empty array when it cannot be opened or read.
-std::vector<uint8_t> read_whole_file(const std::filesystem::path& path);
+// The largest image a cartridge can be: the console's cartridge window, 0x10000000 to
+// 0x1FBFFFFF. A larger file is no cartridge image and is never read.
+inline constexpr uint64_t kMaxCartridgeSize = 0x0FC00000;
+
+// The whole file, or an empty array when it is no regular file, is larger than
+// `max_size`, or cannot be read whole.
+std::vector<uint8_t> read_whole_file(const std::filesystem::path& path, uint64_t max_size = UINT64_MAX);
 // One part through replace_file: the name holds the old or the new bytes, never a part.
 bool write_whole_file(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 

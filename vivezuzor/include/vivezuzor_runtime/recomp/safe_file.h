@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <ios>
 #include <span>
+#include <string>
 
 namespace recomp {
 
@@ -21,13 +22,15 @@ std::filesystem::path backup_path(const std::filesystem::path& path);
 
 std::ofstream open_temp_for_write(const std::filesystem::path& path, std::ios::openmode mode);
 // Copies the old file (if any) to ".bak", then renames ".temp" over the file. False
-// when either step fails; the file then still holds its previous content and ".temp"
-// is kept.
-bool finalize_temp(const std::filesystem::path& path);
+// when either step fails; the file then still holds its previous content, ".temp" is
+// kept, and `why` (when given) receives what failed: the step, the path and the
+// system's reason.
+bool finalize_temp(const std::filesystem::path& path, std::string* why = nullptr);
 // Writes the parts one after another to ".temp" and renames that over the file, so the
 // name holds either the old or the new content; no ".bak" copy is kept. On failure
-// the temporary is removed and the file is left as it was.
-bool replace_file(const std::filesystem::path& path, std::initializer_list<std::span<const uint8_t>> parts);
+// the temporary is removed, the file is left as it was and `why` says what failed.
+bool replace_file(const std::filesystem::path& path, std::initializer_list<std::span<const uint8_t>> parts,
+                  std::string* why = nullptr);
 std::ifstream open_with_backup_fallback(const std::filesystem::path& path, std::ios::openmode mode);
 std::ifstream open_backup(const std::filesystem::path& path, std::ios::openmode mode);
 
