@@ -52,7 +52,6 @@ void DisplayListInterpreter::runDL(uint32_t listAddress, const uint8_t* first) {
     state.endDisplayList();
     return;
   }
-  uint32_t budget = state.commandBudget();
   const uint8_t* p = first;
   uint32_t address;
   while (p != nullptr) {
@@ -60,11 +59,9 @@ void DisplayListInterpreter::runDL(uint32_t listAddress, const uint8_t* first) {
       state.reportGuestFault(listAddress, 8);
       break;
     }
-    if (budget == 0) {
-      state.reportTaskLimit("the command budget of the task is used up");
+    if (!state.charge(1)) {
       break;
     }
-    budget -= 1;
     const uint32_t op = commandW0(p) >> 24;
     // The family may change inside the list (load microcode), so look it up each time.
     if (extendedOpcode != 0 && op == extendedOpcode) {
@@ -117,13 +114,10 @@ void DisplayListInterpreter::runRDP(uint32_t startAddress, const uint8_t* first,
     }
     runCarriedCommand();
   }
-  uint32_t budget = state.commandBudget();
   while (p != nullptr && p < end) {
-    if (budget == 0) {
-      state.reportTaskLimit("the command budget of the task is used up");
+    if (!state.charge(1)) {
       break;
     }
-    budget -= 1;
     const uint32_t op = (commandW0(p) >> 24) & 0x3F;
     uint32_t step = 1;
     if (extendedOpcode != 0 && op == extendedOpcode) {

@@ -109,7 +109,7 @@ void drawBackgroundCopy(State& state, const uint8_t*& command) {
   }
   rdp.setTileSize(0, 0, 0, static_cast<uint16_t>(r.imageW - 4), static_cast<uint16_t>(band - 4));
   const int32_t bands = r.imageH / band;
-  for (int32_t i = 0; i < bands; ++i) {
+  for (int32_t i = 0; i < bands && !state.taskEnded(); ++i) {
     const int32_t h = i * band;
     rdp.loadTile(7, 0, static_cast<uint16_t>(h), static_cast<uint16_t>(r.imageW - 4),
                  static_cast<uint16_t>(h + band - 4));
@@ -311,7 +311,7 @@ void drawBands(RDP& rdp, const Background& r, const VisibleFrame& f, BandPlan& p
   int32_t S = p.S;
   uint32_t R = p.R;
   BandLoader loader{rdp, p.O, p.P, p.Q, p.IH, p.G, p.z, r.siz, p.wraps, b};
-  while (v > 0) {
+  while (v > 0 && !rdp.state->taskEnded()) {
     int32_t Y = static_cast<int32_t>(U >> 10);
     if (Y <= 0) {
       X -= S;

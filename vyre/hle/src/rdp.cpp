@@ -337,6 +337,15 @@ void RDP::drawRect(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int16_t s
   if (rect.isEmpty()) {
     return;
   }
+  // Charged by the pixels it covers within the scissor, and its six recorded vertices.
+  const FixedRect& clip = scissor();
+  const FixedRect drawn = clip.isNull() ? rect : clip.intersection(rect);
+  const uint64_t covered = drawn.isNull() ? 0
+                                          : uint64_t(std::max<int64_t>(drawn.width(true, true), 0)) *
+                                                uint64_t(std::max<int64_t>(drawn.height(true, true), 0));
+  if (!state->charge(1 + covered / 8, 6 * 10 * sizeof(float))) {
+    return;
+  }
   updateFramebufferPair();
   state->flushDrawCall();
   Workload& w = state->workload();
@@ -426,6 +435,9 @@ void RDP::drawTriangles(uint32_t count, const float* positions, const float* tex
     state->updateDrawCall();
   }
   const uint32_t vertexCount = count * 3;
+  if (!state->charge(2 * uint64_t{count}, uint64_t{vertexCount} * 10 * sizeof(float))) {
+    return;
+  }
   w.rectPositions.insert(w.rectPositions.end(), positions, positions + vertexCount * 4);
   w.rectTexcoords.insert(w.rectTexcoords.end(), texcoords, texcoords + vertexCount * 2);
   w.rectColors.insert(w.rectColors.end(), colors, colors + vertexCount * 4);

@@ -30,7 +30,59 @@ int64_t imageOffset(const ImageDescriptor& image, uint32_t s, uint32_t t) {
   return int64_t{rowBytesOf(image)} * t + ((int64_t{s} << image.siz) >> 1) + image.address;
 }
 
+// The rows and items (words, or palette entries) of a tile or palette load that decide
+// what TMEM holds when it ends; the others are overwritten before it ends. A row of
+// 512 items covers all of TMEM (all of each half for 32-bit RGBA tiles), so a longer
+// row keeps only its last 512 items and leaves nothing of the rows before it. Shorter
+// rows repeat their bytes exactly `period` rows later (the row pitch times the period
+// is a multiple of TMEM's size, and the period is even, so the odd-row swap matches):
+// only the last `period` rows remain. A palette load of 1024 rows of 1024 entries thus
+// copies one row of 512 entries, not a million.
+struct EffectiveSpan {
+  uint32_t firstRow, rows, firstItem, items;
+};
+
+EffectiveSpan effectiveSpan(uint32_t rows, uint32_t items, uint32_t period) {
+  constexpr uint32_t kItemsCoveringTmem = 512;
+  if (rows == 0) {
+    return {0, 0, 0, 0};
+  }
+  if (items >= kItemsCoveringTmem) {
+    return {rows - 1, 1, items - kItemsCoveringTmem, kItemsCoveringTmem};
+  }
+  const uint32_t first = rows > period ? rows - period : 0;
+  return {first, rows - first, 0, items};
+}
+
+// Row periods: a tile row moves the TMEM start by line words (8 bytes each), a palette
+// row by line x 32 bytes; 512 and 128 rows move it by a multiple of 4 KiB.
+constexpr uint32_t kTileRowPeriod = 512;
+constexpr uint32_t kPaletteRowPeriod = 128;
+
 }  // namespace
+
+uint64_t RDP::loadCopyBytes(LoadType type, const TileDescriptor& tile, const ImageDescriptor& image) const {
+  switch (type) {
+    case LoadType::LoadBlock: {
+      const int32_t span = static_cast<int32_t>(tile.lrs) - static_cast<int32_t>(tile.uls);
+      return (uint64_t{static_cast<uint32_t>(span >> (4 - std::min<uint8_t>(tile.siz, 3)))} + 1) * 8;
+    }
+    case LoadType::LoadTile: {
+      const LoadRange range = tileLoadRange(tile, image);
+      const EffectiveSpan span = effectiveSpan(range.rows, range.wordsPerRow, kTileRowPeriod);
+      return uint64_t{span.rows} * span.items * 8;
+    }
+    case LoadType::LoadTLUT: {
+      const uint32_t s0 = tile.uls >> 2, t0 = tile.ult >> 2, s1 = tile.lrs >> 2, t1 = tile.lrt >> 2;
+      if (s1 < s0 || t1 < t0) {
+        return 0;
+      }
+      const EffectiveSpan span = effectiveSpan(t1 - t0 + 1, s1 - s0 + 1, kPaletteRowPeriod);
+      return uint64_t{span.rows} * span.items * 8;
+    }
+  }
+  return 0;
+}
 
 bool RDP::sourceInGuestMemory(int64_t start, int64_t end) {
   if (start < 0 || end > int64_t{UINT32_MAX} ||
@@ -145,12 +197,14 @@ bool RDP::loadTileOperation(const TileDescriptor& tile, const ImageDescriptor& i
     return true;
   }
   const uint32_t m = rgba32 ? kMaskHalf : kMaskLow;
-  uint32_t rowStart = (uint32_t{tile.tmem} * 8) & m;
-  uint32_t x = 0;
-  for (uint32_t row = 0; row < range.rows; ++row) {
-    const uint8_t* source = state->rdramAt(first + row * range.rowBytes);
-    uint32_t t = rowStart;
-    for (uint32_t i = 0; i < range.wordsPerRow; ++i, source += 8) {
+  const EffectiveSpan span = effectiveSpan(range.rows, range.wordsPerRow, kTileRowPeriod);
+  const uint32_t itemStep = rgba32 ? 4 : 8;
+  uint32_t rowStart = (uint32_t{tile.tmem} * 8 + span.firstRow * uint32_t{tile.line} * 8) & m;
+  uint32_t x = (span.firstRow & 1) ? 4 : 0;
+  for (uint32_t row = span.firstRow; row < span.firstRow + span.rows; ++row) {
+    const uint8_t* source = state->rdramAt(first + row * range.rowBytes + span.firstItem * 8);
+    uint32_t t = (rowStart + span.firstItem * itemStep) & m;
+    for (uint32_t i = 0; i < span.items; ++i, source += 8) {
       placeWord(source, t, x, rgba32);
     }
     rowStart = (rowStart + uint32_t{tile.line} * 8) & m;
@@ -185,12 +239,13 @@ bool RDP::loadTLUTOperation(const TileDescriptor& tile, const ImageDescriptor& i
     return true;
   }
   const uint32_t m = rgba32 ? kMaskHalf : kMaskLow;
-  uint32_t rowStart = (uint32_t{tile.tmem} * 8) & m;
-  uint32_t x = 0;
-  for (uint32_t row = 0; row < rows; ++row) {
+  const EffectiveSpan span = effectiveSpan(rows, entries, kPaletteRowPeriod);
+  uint32_t rowStart = (uint32_t{tile.tmem} * 8 + span.firstRow * uint32_t{tile.line} * 32) & m;
+  uint32_t x = (span.firstRow & 1) ? 4 : 0;
+  for (uint32_t row = span.firstRow; row < span.firstRow + span.rows; ++row) {
     const uint32_t rowSource = first + row * rowBytes;
-    uint32_t t = rowStart;
-    for (uint32_t e = 0; e < entries; ++e) {
+    uint32_t t = (rowStart + span.firstItem * (rgba32 ? 4 : 8)) & m;
+    for (uint32_t e = span.firstItem; e < span.firstItem + span.items; ++e) {
       const uint32_t a = rowSource + e * 2;
       const uint8_t e0 = *state->rdramAt(a ^ 3);
       const uint8_t e1 = *state->rdramAt((a + 1) ^ 3);
@@ -273,6 +328,10 @@ bool RDP::loadCommand(LoadType type, uint8_t tileIndex, uint16_t uls, uint16_t u
             i, tile.siz);
       }
     }
+  }
+  // The copy at the full sync is charged now, with the record it leaves.
+  if (!state->charge(1 + loadCopyBytes(type, tile, textureImage) / 8, sizeof(LoadOperation))) {
+    return false;
   }
   bool valid = false;
   switch (type) {

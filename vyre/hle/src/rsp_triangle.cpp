@@ -93,6 +93,9 @@ void RSP::drawTriangle(uint32_t a, uint32_t b, uint32_t c, bool raw) {
                                 "a triangle uses vertices that were never loaded; it is not drawn");
     return;
   }
+  if (!state->charge(2, 3 * sizeof(uint32_t))) {
+    return;
+  }
   RDP& rdp = state->rdp();
   rdp.updateFramebufferPair();
   Workload& w = workload();

@@ -94,6 +94,11 @@ void RSP::recordProjection(ProjectionType kind) {
 }
 
 void RSP::loadVertices(uint32_t start, uint32_t end, bool deltasAppended) {
+  // Each vertex is transformed, lit and kept in the workload's vertex lists.
+  constexpr uint64_t kVertexWork = 8, kVertexRecordBytes = 72;
+  if (end > start && !state->charge(kVertexWork * (end - start), kVertexRecordBytes * (end - start))) {
+    return;
+  }
   Workload& w = workload();
   const GeometryMode mode = geometryMode();
   const uint32_t modelViewGroupIndex = modelViewGroups.record(w.matrixGroups);

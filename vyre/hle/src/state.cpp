@@ -112,6 +112,8 @@ void State::beginDisplayList(uint32_t address) {
 }
 
 void State::beginTask() {
+  workCharged_ = 0;
+  taskEnded_ = false;
   guestFaultReported_ = false;
   limitReported_ = false;
   skippedReported_ = 0;
@@ -154,6 +156,25 @@ void State::reportTaskLimit(const char* what) {
   std::snprintf(text, sizeof(text), "Display list 0x%08X: %s; the task ends here.", displayListAddress_, what);
   lastFaultText_ = text;
   platform::report_error_message(text);
+}
+
+bool State::charge(uint64_t work, uint64_t recordedBytes) {
+  if (taskEnded_) {
+    return false;
+  }
+  workCharged_ += work;
+  bytesRecorded_ += recordedBytes;
+  if (workCharged_ > workBudget_) {
+    reportTaskLimit("the work budget of the task is used up");
+    taskEnded_ = true;
+  } else if (bytesRecorded_ > recordLimit_) {
+    char what[96];
+    std::snprintf(what, sizeof(what), "the workload's recorded draw data reached its limit of %llu MiB",
+                  static_cast<unsigned long long>(recordLimit_ >> 20));
+    reportTaskLimit(what);
+    taskEnded_ = true;
+  }
+  return !taskEnded_;
 }
 
 bool State::pushDisplayList(const uint8_t* command) {
@@ -410,6 +431,9 @@ void State::flushDrawCall() {
     return;
   }
   Workload& w = workload();
+  // Its triangles are recorded already: the call is kept, and the next command ends a
+  // task that went over its bounds here.
+  charge(16, sizeof(StoredDrawCall) + drawCall_.tileCount * (sizeof(DrawCallTile) + sizeof(GpuTile)));
   drawCall_.cullBothMask = rsp_->cullBothMask;
   drawCall_.smoothMask = rsp_->smoothMask;
   drawCall_.noNearClipping = rsp_->noNearClipping;

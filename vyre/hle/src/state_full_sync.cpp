@@ -7,6 +7,9 @@ namespace Vyre {
 // workload ring. TMEM loads recorded by the display lists are replayed here, in the
 // order of the draw calls that use them.
 void State::fullSync() {
+  // A workload costs the workload thread far more than a command: a list that syncs in
+  // a loop ends after a bounded number of them.
+  charge(workBudget_ / kFullSyncsPerTask);
   flushDrawCall();
   flushFramebufferPair(DisplayListsProcessed);
   Workload& w = workload();
@@ -66,6 +69,7 @@ void State::fullSync() {
   presentEarly(w);
 
   ring.current().resetWithId(workloadSequence_++);
+  bytesRecorded_ = 0;
   framebufferTracker_.endWorkload();
 
   disableExtendedCommands();

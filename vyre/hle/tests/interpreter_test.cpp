@@ -49,13 +49,13 @@ TEST_F(InterpreterTest, AListStartingWithEndRunsNothingElse) {
   EXPECT_EQ(state->displayListAddress(), 0x10000u);
 }
 
-TEST_F(InterpreterTest, AnEndlessListEndsAtTheCommandBudgetWithOneReport) {
-  state->setCommandBudget(1000);
+TEST_F(InterpreterTest, AnEndlessListEndsAtTheWorkBudgetWithOneReport) {
+  state->setWorkBudget(1000);
   list(0x10000)(kHalf1, 1)(kBranch, 0x10000);
   run(0x10000);
   EXPECT_EQ(state->faultReports(), 1u);
   EXPECT_NE(state->lastFaultText().find("0x00010000"), std::string::npos);
-  EXPECT_NE(state->lastFaultText().find("command budget"), std::string::npos);
+  EXPECT_NE(state->lastFaultText().find("work budget"), std::string::npos);
 }
 
 TEST_F(InterpreterTest, UnboundedRecursionEndsAtTheReturnStackLimit) {
@@ -197,7 +197,7 @@ TEST_F(InterpreterTest, RandomListsEndWithoutLeavingGuestMemory) {
   const uint8_t opcodes[] = {0x00, 0x01, 0x03, 0x04, 0x06, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8,
                              0xB9, 0xBA, 0xBB, 0xBC, 0xBD, 0xBF, 0xE4, 0xE5, 0xE9, 0xED, 0xEF,
                              0xF0, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xFA, 0xFC, 0xFD, 0xFE, 0xFF};
-  state->setCommandBudget(20000);
+  state->setWorkBudget(20000);
   // Full syncs inside the lists hand workloads on; a consumer gives the slots back, as
   // the workload thread does.
   std::thread consumer([this] {

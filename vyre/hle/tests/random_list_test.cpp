@@ -41,7 +41,7 @@ TEST_P(RandomListTest, EveryTaskEndsWithoutAFault) {
       family->familyId == 7 || family->familyId == 8 || family->familyId == 10 || family->familyId == 11 ? 0xDE : 0x06;
   const uint32_t endOpcode = callOpcode == 0xDE ? 0xDF : 0xB8;
   uint32_t resumed = 0;
-  f.state->setCommandBudget(20000);
+  f.state->setWorkBudget(20000);
   std::thread consumer([&f] {
     while (auto index = f.ring.takeSubmitted()) {
       f.ring.release(*index);

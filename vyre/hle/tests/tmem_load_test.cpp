@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -176,6 +177,94 @@ TEST_F(TmemLoadTest, ReversedRowsReplayNothing) {
   rdp().replayLoad(operation);
   for (uint8_t value : rdp().tmem) {
     ASSERT_EQ(value, 0);
+  }
+  EXPECT_EQ(state->faultReports(), 0u);
+}
+
+// Every row and every word or palette entry of a load, placed one after another: the
+// loads as the hardware runs them, against which the replay (which copies only what
+// decides TMEM's final contents) must agree byte for byte.
+void modelLoad(const LoadOperation& op, const Testing::GuestMemory& memory, std::array<uint8_t, 4096>& tmem) {
+  const TileDescriptor& tile = op.tile;
+  const ImageDescriptor& image = op.textureImage;
+  const bool rgba32 = tile.siz == 3 && tile.fmt == 0;
+  const uint32_t mask = rgba32 ? 0x7FF : 0xFFF;
+  const uint32_t rowBytes = (uint32_t{image.width} << image.siz) >> 1;
+  const uint32_t s0 = tile.uls >> 2, t0 = tile.ult >> 2, s1 = tile.lrs >> 2, t1 = tile.lrt >> 2;
+  const uint32_t start = t0 * rowBytes + ((s0 << image.siz) >> 1) + image.address;
+  auto guest = [&memory](uint32_t a) { return memory.bytes[a ^ 3]; };
+  auto put = [&](uint32_t t, uint32_t x, uint32_t k, uint8_t value, bool high) {
+    tmem[(high ? 0x800 : 0) | (((t + k) & mask) ^ x)] = value;
+  };
+  const bool palette = op.type == LoadType::LoadTLUT;
+  const uint32_t items = palette ? s1 - s0 + 1 : ((s1 - s0) >> (4 - tile.siz)) + 1;
+  uint32_t rowStart = (uint32_t{tile.tmem} * 8) & mask, x = 0;
+  for (uint32_t row = 0; row < t1 - t0 + 1; ++row) {
+    uint32_t t = rowStart;
+    for (uint32_t i = 0; i < items; ++i) {
+      if (palette) {
+        const uint32_t a = start + row * rowBytes + 2 * i;
+        for (uint32_t k = 0; k < (rgba32 ? 4u : 8u); ++k) {
+          put(t, x, k, guest(a + (k & 1)), false);
+          if (rgba32) {
+            put(t, x, k, guest(a + (k & 1)), true);
+          }
+        }
+      } else {
+        const uint32_t a = start + row * rowBytes + 8 * i;
+        for (uint32_t k = 0; k < 8; ++k) {
+          if (rgba32) {
+            put(t, x, (k & 1) | ((k >> 1) & 2), guest(a + k), (k & 2) != 0);
+          } else {
+            put(t, x, k, guest(a + k), false);
+          }
+        }
+      }
+      t = (t + (rgba32 ? 4 : 8)) & mask;
+    }
+    rowStart = (rowStart + uint32_t{tile.line} * (palette ? 32 : 8)) & mask;
+    x ^= 4;
+  }
+}
+
+TEST_F(TmemLoadTest, LongLoadsLeaveExactlyWhatEveryRowAndEntryWouldLeave) {
+  // Random tiles and palettes up to 1024 rows of 1024 entries (what a broken list asks
+  // for), and short ones, over random guest bytes; each replay is compared with the
+  // model starting from the same random TMEM.
+  uint32_t seed = 4242;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (uint32_t a = 0; a < 0x400000; a += 4) {
+    memory.word(0x100000 + a, next() * 2654435761u);
+  }
+  for (int round = 0; round < 300; ++round) {
+    LoadOperation op;
+    op.type = (round % 2) ? LoadType::LoadTLUT : LoadType::LoadTile;
+    const bool rgba32 = next() % 3 == 0;
+    op.tile.fmt = rgba32 ? 0 : static_cast<uint8_t>(next() % 5);
+    op.tile.siz = rgba32 ? 3 : static_cast<uint8_t>(next() % 4);
+    op.tile.line = static_cast<uint16_t>(next() % 512);
+    op.tile.tmem = static_cast<uint16_t>(next() % 512);
+    op.textureImage = {0x100000, 0, static_cast<uint8_t>(next() % 4), 1024};
+    const bool big = next() % 2 == 0;
+    const uint32_t columns = big ? 1 + next() % 1024 : 1 + next() % 64;
+    const uint32_t rows = big ? 1 + next() % 1024 : 1 + next() % 300;
+    // Rows start on whole guest words: the replay reads each source word as a unit.
+    op.tile.uls = static_cast<uint16_t>(next() % 4);
+    op.tile.lrs = static_cast<uint16_t>(op.tile.uls + 4 * (columns - 1) + next() % 4);
+    op.tile.ult = static_cast<uint16_t>(4 * (next() % 4));
+    op.tile.lrt = static_cast<uint16_t>(op.tile.ult + 4 * (rows - 1));
+    std::array<uint8_t, 4096> expected;
+    for (uint8_t& b : expected) {
+      b = static_cast<uint8_t>(next());
+    }
+    rdp().tmem = expected;
+    modelLoad(op, memory, expected);
+    rdp().replayLoad(op);
+    ASSERT_EQ(rdp().tmem, expected) << "round " << round << " line " << op.tile.line << " tmem " << op.tile.tmem
+                                    << " rows " << rows << " columns " << columns << " siz " << int{op.tile.siz};
   }
   EXPECT_EQ(state->faultReports(), 0u);
 }

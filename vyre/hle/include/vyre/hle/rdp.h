@@ -44,6 +44,9 @@ class RDP {
   bool loadBlockOperation(const TileDescriptor& tile, const ImageDescriptor& image, bool recordOnly);
   bool loadTileOperation(const TileDescriptor& tile, const ImageDescriptor& image, bool recordOnly);
   bool loadTLUTOperation(const TileDescriptor& tile, const ImageDescriptor& image, bool recordOnly);
+  // The bytes a load writes into TMEM at the full sync: the rows and words (or palette
+  // entries) that decide what TMEM holds when it ends, which is all the replay copies.
+  uint64_t loadCopyBytes(LoadType type, const TileDescriptor& tile, const ImageDescriptor& image) const;
   // Runs a recorded load in execute mode and remembers it at its TMEM address.
   void replayLoad(const LoadOperation& operation);
   void setTileTextureKey(uint8_t tile, uint64_t key);

@@ -81,7 +81,15 @@ struct PendingFramebufferWork {
 // the base and size it is given, and the GPU only through the workload it fills.
 class State {
  public:
-  static constexpr uint32_t kDefaultCommandBudget = 1u << 24;
+  // The bounds of one task, whatever its lists hold. Work is charged in units of about
+  // one command's cost: each command, each 8 bytes that a recorded TMEM load copies at
+  // the full sync, each 8 pixels a rectangle covers (within the scissor), each vertex,
+  // triangle and draw call, and each full sync (a whole workload for the GPU). What a workload records (vertices,
+  // triangles, rectangles, loads, draw calls) is counted in bytes until its full sync. A task past either bound ends
+  // with one report.
+  static constexpr uint64_t kDefaultWorkBudget = uint64_t{1} << 23;
+  static constexpr uint64_t kDefaultRecordLimit = uint64_t{64} << 20;
+  static constexpr uint64_t kFullSyncsPerTask = 128;  // each costs this part of the budget
   static constexpr uint32_t kDefaultReturnStackLimit = 1024;
 
   State(uint8_t* rdram, uint32_t rdramSize, uint32_t* miInterruptRegister, void (*checkInterrupts)());
@@ -147,8 +155,16 @@ class State {
   void clearDisplayListStack() { displayListStack_.clear(); }
   void setReturnStackLimit(uint32_t limit) { returnStackLimit_ = limit; }
   uint32_t returnStackLimit() const { return returnStackLimit_; }
-  void setCommandBudget(uint32_t budget) { commandBudget_ = budget; }
-  uint32_t commandBudget() const { return commandBudget_; }
+  // Charges work units and recorded bytes to the task; false once the task has ended
+  // (this charge, or an earlier one, went past a bound). Commands that do much work
+  // stop when it returns false.
+  bool charge(uint64_t work, uint64_t recordedBytes = 0);
+  bool taskEnded() const { return taskEnded_; }
+  void setWorkBudget(uint64_t units) { workBudget_ = units; }
+  uint64_t workBudget() const { return workBudget_; }
+  void setRecordLimit(uint64_t bytes) { recordLimit_ = bytes; }
+  uint64_t workCharged() const { return workCharged_; }
+  uint64_t bytesRecorded() const { return bytesRecorded_; }
 
   // The words of the half commands; half 1 is the depth branch's target and the data
   // segment of a microcode load.
@@ -253,7 +269,11 @@ class State {
 
   std::vector<const uint8_t*> displayListStack_;
   uint32_t returnStackLimit_ = kDefaultReturnStackLimit;
-  uint32_t commandBudget_ = kDefaultCommandBudget;
+  uint64_t workBudget_ = kDefaultWorkBudget;
+  uint64_t workCharged_ = 0;
+  uint64_t recordLimit_ = kDefaultRecordLimit;
+  uint64_t bytesRecorded_ = 0;  // since the workload's full sync
+  bool taskEnded_ = false;
   uint32_t displayListAddress_ = 0;
   uint64_t displayListCounter_ = 0;
 

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "hle_fixture.h"
+
+namespace Vyre {
+namespace {
+
+// Lists a broken or hostile guest could hand over: a few commands that loop forever
+// while each pass loads, draws or records as much as one command can. Each task ends
+// at its bounds with one report, having charged no more than its budget and recorded
+// no more than its limit, and soon.
+constexpr uint32_t kList = 0x10000;
+constexpr uint32_t kImage = 0x100000;
+constexpr uint32_t kBranch = 0x06010000;
+
+uint32_t setTextureImage(uint32_t fmt, uint32_t siz, uint32_t width) {
+  return 0xFD000000 | fmt << 21 | siz << 19 | (width - 1);
+}
+uint32_t setTile(uint32_t fmt, uint32_t siz, uint32_t line) { return 0xF5000000 | fmt << 21 | siz << 19 | line << 9; }
+uint32_t fillRectangle(uint32_t lrx, uint32_t lry) { return 0xF6000000 | lrx << 12 | lry; }
+
+struct BoundsCase {
+  const char* name;
+  uint32_t family;
+  const char* report;  // what the one report names
+  std::function<void(Testing::HleFixture&)> write;
+};
+
+const BoundsCase kCases[] = {{"palette loads of 1024 rows of 1024 entries, drawn and synced", 2, "work budget",
+                              [](Testing::HleFixture& f) {
+                                Testing::ListWriter list{f.memory, kList};
+                                list(setTextureImage(0, 2, 1024), kImage)(setTile(0, 0, 0), 0);
+                                list(0xF0000000, 0x00FFFFFF)(fillRectangle(1280, 960), 0)(0xE9000000, 0)(kBranch,
+                                                                                                         kList + 16);
+                              }},
+                             {"tile loads of a whole 1024 x 1024 image", 2, "work budget",
+                              [](Testing::HleFixture& f) {
+                                Testing::ListWriter list{f.memory, kList};
+                                list(setTextureImage(0, 2, 1024), kImage)(setTile(0, 2, 256), 0);
+                                list(0xF4000000, 0x00FFFFFF)(fillRectangle(8, 8), 0)(kBranch, kList + 16);
+                              }},
+                             {"one-pixel fills", 2, "recorded draw data",
+                              [](Testing::HleFixture& f) {
+                                Testing::ListWriter list{f.memory, kList};
+                                list(fillRectangle(8, 8), 0)(kBranch, kList);
+                              }},
+                             {"screen-sized fills", 2, "work budget",
+                              [](Testing::HleFixture& f) {
+                                Testing::ListWriter list{f.memory, kList};
+                                list(fillRectangle(1280, 960), 0)(kBranch, kList);
+                              }},
+                             {"full syncs, each a workload", 2, "work budget",
+                              [](Testing::HleFixture& f) {
+                                Testing::ListWriter list{f.memory, kList};
+                                list(fillRectangle(8, 8), 0)(0xE9000000, 0)(kBranch, kList);
+                              }},
+                             {"triangles", 2, "work budget",
+                              [](Testing::HleFixture& f) {
+                                f.vertices(0x30000, 16);
+                                Testing::ListWriter list{f.memory, kList};
+                                list(0x04F00100, 0x00030000)(0xBF000000, 0x00000A14)(kBranch, kList + 8);
+                              }},
+                             {"vertex loads", 2, "recorded draw data",
+                              [](Testing::HleFixture& f) {
+                                f.vertices(0x30000, 16);
+                                Testing::ListWriter list{f.memory, kList};
+                                list(0x04F00100, 0x00030000)(kBranch, kList);
+                              }},
+                             {"copy backgrounds of one-row bands", 9, "work budget", [](Testing::HleFixture& f) {
+                                // Image 1024 x 1024 rows of 16-bit texels, frame 320 x 240, bands of one row.
+                                const uint32_t record = 0x40000;
+                                f.memory.half(record + 2, 1024 * 4);
+                                f.memory.half(record + 6, 320 * 4);
+                                f.memory.half(record + 10, 1024 * 4);
+                                f.memory.half(record + 14, 240 * 4);
+                                f.memory.word(record + 16, kImage);
+                                f.memory.byte(record + 22, 0);
+                                f.memory.byte(record + 23, 2);
+                                f.memory.half(record + 30, 4);
+                                Testing::ListWriter list{f.memory, kList};
+                                list(0x02000000, record)(kBranch, kList);
+                              }}};
+
+TEST(TaskBounds, EndlessCostlyListsEndAtTheirBoundsWithOneReport) {
+  for (const BoundsCase& c : kCases) {
+    Testing::HleFixture f(c.family);
+    std::thread consumer([&f] {
+      while (auto index = f.ring.takeSubmitted()) {
+        f.ring.release(*index);
+      }
+    });
+    c.write(f);
+    const auto start = std::chrono::steady_clock::now();
+    f.run(kList);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(f.state->faultReports(), 1u) << c.name << ": " << f.state->lastFaultText();
+    EXPECT_NE(f.state->lastFaultText().find(c.report), std::string::npos) << c.name << ": " << f.state->lastFaultText();
+    EXPECT_TRUE(f.state->taskEnded()) << c.name;
+    // One charge may pass the budget by at most one command's work: a full load or a
+    // full-screen rectangle.
+    EXPECT_LE(f.state->workCharged(), State::kDefaultWorkBudget + (1u << 20)) << c.name;
+    EXPECT_LE(f.state->bytesRecorded(), State::kDefaultRecordLimit + (1u << 20)) << c.name;
+    // Tens of seconds before the work was charged; far below this bound now, even in
+    // the sanitizer build.
+    EXPECT_LT(seconds, 20.0) << c.name;
+    f.state->fullSync();
+    f.ring.stop();
+    consumer.join();
+
+    // The next task starts with a fresh budget.
+    f.startTask();
+    Testing::ListWriter list{f.memory, 0x20000};
+    list(0xB8000000, 0)(0xDF000000, 0);
+    f.run(0x20000);
+    EXPECT_FALSE(f.state->taskEnded()) << c.name;
+    EXPECT_LT(f.state->workCharged(), 4u) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace Vyre
