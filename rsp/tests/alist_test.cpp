@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstring>
 
 #include "alist_fixture.h"
@@ -92,6 +94,36 @@ TEST(AlistLoop, AListOutsideGuestMemoryIsRefused) {
   EXPECT_NE(child.err.find("[rsp-hle] error: audio list at 0x7ffff8 (16 bytes) lies outside guest memory"),
             std::string::npos)
       << child.err;
+}
+
+// A list of 200,000 moves of 64 KiB each asks for 13 GB of byte copies (seconds on the
+// SP Task Thread): it stops once its bytes pass the task's budget, with one error, after
+// running every command before that point; an ordinary list never comes near it.
+TEST(AlistLoop, AListStopsAtTheTasksWorkBudget) {
+  const auto child = platform::testing::run_in_child([] {
+    AlistFixture f;
+    constexpr uint32_t kMoves = 200000;
+    std::vector<uint32_t> words;
+    for (uint32_t i = 0; i < kMoves; ++i) {
+      words.push_back(0x0A000000 | (i & 0xFF));  // source offset i & 0xFF
+      words.push_back(0x01000000 | 0xFFFC);      // destination 0x100, 0xFFFC bytes
+    }
+    f.set_list(0x100000, words);
+    const auto start = std::chrono::steady_clock::now();
+    alist_run_abi1(*f.state);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // 8 + 0xFFFC bytes a move: the 1,024th passes 64 MiB.
+    const uint64_t per_move = 8 + 0xFFFC;
+    EXPECT_EQ(kAlistWorkBudget / per_move, 1023u);
+    f.set_list(0x100000, {0x02000000, 0x170, 0x0D000000, 0, 0x0C007FFF, 0x00000170});
+    alist_run_abi1(*f.state);
+  });
+  EXPECT_EQ(child.exit_code, 0) << child.err;
+  EXPECT_NE(child.err.find("[rsp-hle] error: audio list at 0x100000: the task's work budget is used up at command "
+                           "1023 of 200000; the rest is skipped\n"),
+            std::string::npos)
+      << child.err;
+  EXPECT_EQ(child.err.find("budget", child.err.find("budget") + 1), std::string::npos) << child.err;
 }
 
 }  // namespace

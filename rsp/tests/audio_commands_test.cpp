@@ -394,9 +394,69 @@ TEST(AudioCommandBounds, RecordsOutsideGuestMemoryAreRefusedWithoutChanges) {
       ASSERT_EQ(f.state->audio_dmem[i], 0x5A) << i;
   });
   EXPECT_EQ(child.exit_code, 0) << child.err;
-  for (const char* what : {"ADPCM history at 0xfffff0", "resampler state at 0x7ffffa", "envelope state at 0x7fffc0",
-                           "load source at 0x7ffff0", "save target at 0x800000", "pole-filter state at 0xfffffc"}) {
+  for (const char* what : {"ADPCM history at 0xfffff0", "resampler state at 0x7ffff8", "envelope state at 0x7fffc0",
+                           "load source at 0x7ffff0", "save target at 0x800000", "pole-filter state at 0xfffff8"}) {
     EXPECT_NE(child.err.find(std::string("[rsp-hle] error: ") + what), std::string::npos) << what << "\n" << child.err;
+  }
+}
+
+// State records and codebooks move by DMA in whole 8-byte units from 8-byte-aligned
+// addresses: a record named at an address plus 1 to 7 is the record at the address,
+// also at the very end of guest memory, where the halfword accessors of an odd address
+// once reached past it (the sanitizer build checks that nothing does now).
+TEST(AudioCommandBounds, RecordAddressesAreAlignedAsTheTransferAlignsThem) {
+  struct Case {
+    const char* name;
+    uint32_t bytes;  // the record as the transfer moves it
+    void (*run)(AlistState&, uint32_t address);
+  };
+  const Case cases[] = {
+      {"ADPCM history", 32, [](AlistState& s, uint32_t a) { cmd_adpcm(s, a, 2u << 16); }},
+      {"ADPCM loop history", 32,
+       [](AlistState& s, uint32_t a) {
+         cmd_set_loop(s, 0, a);
+         cmd_adpcm(s, a, (1u << 29) | (2u << 16));
+       }},
+      {"resampler state", 16, [](AlistState& s, uint32_t a) { cmd_resample(s, a, (0x6000u << 14) | 4); }},
+      {"envelope state", 80, [](AlistState& s, uint32_t a) { cmd_envelope(s, 0x1234, a); }},
+      {"pole-filter state", 8, [](AlistState& s, uint32_t a) { cmd_filter(s, 0x4000, a); }},
+      {"IIR-filter state", 16,
+       [](AlistState& s, uint32_t a) {
+         s.coef_table[0] = 0x1000;
+         cmd_filter(s, 0, a);
+       }},
+      {"codebook", 24, [](AlistState& s, uint32_t a) { cmd_load_codebook(s, 22, a); }},
+  };
+  AlistFixture f;
+  std::mt19937 rng(99);
+  for (const Case& c : cases) {
+    for (const uint32_t base : {0x4000u, recomp::kRamSize - c.bytes}) {
+      // Random guest bytes from 0x80 before the record to its end, random DMEM.
+      const auto window = f.rdram.begin() + (base - 0x80);
+      std::vector<uint8_t> near(0x80 + c.bytes);
+      for (uint8_t& b : near)
+        b = static_cast<uint8_t>(rng());
+      AlistState start = *f.state;
+      for (uint8_t& b : start.audio_dmem)
+        b = static_cast<uint8_t>(rng());
+      std::vector<uint8_t> aligned_dram;
+      auto aligned = std::make_unique<AlistState>();
+      for (uint32_t offset = 0; offset < 8; ++offset) {
+        std::copy(near.begin(), near.end(), window);
+        *f.state = start;
+        c.run(*f.state, base + offset);
+        const std::vector<uint8_t> dram(window, window + static_cast<std::ptrdiff_t>(near.size()));
+        if (offset == 0) {
+          *aligned = *f.state;
+          aligned_dram = dram;
+          continue;
+        }
+        EXPECT_EQ(std::memcmp(f.state->audio_dmem, aligned->audio_dmem, 4096), 0) << c.name << " +" << offset;
+        EXPECT_EQ(std::memcmp(f.state->coef_table, aligned->coef_table, sizeof aligned->coef_table), 0)
+            << c.name << " +" << offset;
+        EXPECT_EQ(dram, aligned_dram) << c.name << " +" << offset;
+      }
+    }
   }
 }
 

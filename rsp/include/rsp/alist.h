@@ -43,6 +43,12 @@ AlistState& alist_state();
 // The command loop: runs the list named by the task record in `state.task_dmem`.
 void alist_process(AlistState& state, const AlistHandler* table, size_t length);
 
+// What one task's list may cost, in bytes its commands move or compute (each command at
+// least 8, a command on the fixed buffers their 0x170 bytes, a clear, move, load or
+// save its count): a frame's list costs about 100 KiB. Past the budget the rest of the
+// list is skipped with one error.
+inline constexpr uint64_t kAlistWorkBudget = uint64_t{1} << 26;
+
 // Command tables 1 to 5; the dispatcher uses table 1. Table 2 is table 1; table 4 mixes
 // at opcodes 7 and 8; tables 3 and 5 are one table that applies a gain at opcode 0 and a
 // filter at 14.
