@@ -18,6 +18,7 @@
 #include "frontend/message_boxes.h"
 #include "frontend/option_window.h"
 #include "frontend/runtime_link.h"
+#include "platform/dialogs.h"
 #include "platform/fatal_exit.h"
 #include "platform/gui.h"
 #include "vyre/render/renderer_hooks.h"
@@ -138,7 +139,7 @@ void toggle_menu_bar() {
 zuvududezi::GraphicsHandle init_gfx_system() {
   for (const Hint& hint : kHints)
     SDL_SetHint(hint.name, hint.value);
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER) != 0)
+  if (!platform::init_video_subsystem() || SDL_Init(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER) != 0)
     fail_with_sdl_error();
   SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
   ensure_controller_open();

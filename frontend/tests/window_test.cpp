@@ -530,18 +530,25 @@ TEST(RomGateWindow, WithoutARomThePromptAndTheDialogAppearAndCancelEndsWithOne) 
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
   const pid_t pid = start({"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", program.string(), log.string()});
   ChildProcess child(pid);
+  const auto program_log = [&log] {
+    std::ifstream stream(log);
+    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  };
 
-  ASSERT_TRUE(dismiss_box(folder.path() / "rom_prompt.png")) << "no prompt";
+  ASSERT_TRUE(dismiss_box(folder.path() / "rom_prompt.png")) << "no prompt\n" << program_log();
   std::string dialog;
   ASSERT_TRUE(eventually([&] { return !(dialog = find_window("Select your legally dumped Tarvolo (U) ROM")).empty(); }))
-      << "no open-file dialog";
+      << "no open-file dialog\n"
+      << program_log() << output_of({"xwininfo", "-root", "-tree"});
   const Geometry g = window_geometry(dialog);
   EXPECT_EQ(g.width, 720);
   EXPECT_EQ(g.height, 480);
   const fs::path shot = folder.path() / "rom_dialog.png";
   ASSERT_TRUE(eventually([&] { return screenshot(shot) && light(pixel_at(shot, g.x + 360, g.y + 4)); }));
   xdotool({"mousemove", "--window", dialog, std::to_string(kCancelX), std::to_string(kCancelY), "click", "1"});
-  ASSERT_TRUE(dismiss_box(folder.path() / "rom_cancelled.png")) << "no cancel message";
+  ASSERT_TRUE(dismiss_box(folder.path() / "rom_cancelled.png"))
+      << "no cancel message\n"
+      << program_log() << output_of({"xwininfo", "-root", "-tree"});
   EXPECT_EQ(child.exit_status(), 1);
   std::ifstream stream(log);
   const std::string err((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());

@@ -58,7 +58,7 @@ int show_message_box(BoxKind kind, const char* title, const char* text, SDL_Wind
   // SDL shows its own boxes only with its video subsystem up: bring it up for the
   // box when nothing else has yet.
   const bool video_was_up = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-  if (!video_was_up && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+  if (!video_was_up && !init_video_subsystem())
     return -1;
   const int result = display_available()
                          ? SDL_ShowSimpleMessageBox(flags, title, wrap_box_text(text, kBoxColumns).c_str(), parent)

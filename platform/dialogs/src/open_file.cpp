@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 #include <system_error>
 
@@ -145,6 +146,22 @@ bool display_available() {
   return name != "offscreen" && name != "dummy";
 }
 
+bool init_video_subsystem() {
+  constexpr int kAttempts = 20;
+  constexpr uint32_t kPauseMs = 100;
+  const bool display_named = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+  for (int attempt = 1;; ++attempt) {
+    const bool up = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (up && (display_available() || !display_named))
+      return true;
+    if (!display_named || attempt == kAttempts)
+      return up;
+    if (up)
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Delay(kPauseMs);
+  }
+}
+
 bool matches_filter(const FileFilter& filter, const std::string& name) {
   if (filter.extensions.empty())
     return true;
@@ -165,7 +182,7 @@ OpenFileResult open_file(const char* title, const std::vector<FileFilter>& filte
   if (std::optional<OpenFileResult> chosen = open_file_through_portal(title, filters))
     return *chosen;
   const bool video_was_up = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-  if (!video_was_up && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+  if (!video_was_up && !init_video_subsystem())
     return {OpenFileStatus::NoDisplay, {}};
   if (!display_available()) {
     result.status = OpenFileStatus::NoDisplay;

@@ -44,6 +44,12 @@ OpenFileResult open_file(const char* title, const std::vector<FileFilter>& filte
 // Whether SDL's video subsystem (which must be up) shows windows on a display.
 bool display_available();
 
+// Brings up SDL's video subsystem (false when it cannot start at all). When the
+// environment names a display but SDL came up without one, which happens when the X
+// server does not complete the connection at once (a loaded machine shows it), it is
+// brought up again for up to two seconds before the program settles for no display.
+bool init_video_subsystem();
+
 // True when `name` ends in one of the filter's extensions, compared without case.
 bool matches_filter(const FileFilter& filter, const std::string& name);
 
