@@ -1,8 +1,12 @@
 #include "frontend/settings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
@@ -103,48 +107,134 @@ void force_fixed_fields(GraphicsConfig& config) {
   config.refresh_rate_target = 60;
 }
 
-// Calls `apply` with the member's value when the object has it.
-template <typename Apply>
-void with_member(const json& object, const char* key, Apply apply) {
-  if (const auto it = object.find(key); it != object.end())
-    apply(*it);
-}
-
 uint32_t working_output_rate(int64_t rate) {
   if (rate <= 0)
     return AudioSettings{}.output_rate;
   return static_cast<uint32_t>(std::clamp<int64_t>(rate, kMinOutputRate, kMaxOutputRate));
 }
 
-void load_audio(const json& audio, AudioSettings& settings) {
-  with_member(audio, "volumePercent", [&](const json& v) {
+// Reads the settings of one file value by value: a value of the wrong type is reported
+// with its key and the file and keeps the setting's current value; every other value
+// still applies.
+class SettingsReader {
+ public:
+  explicit SettingsReader(const std::filesystem::path& file) : file_(file) {}
+
+  // Runs `read` on the member `key` of `object` when it is there; `name` is the key as
+  // the report shows it ("audio.volumePercent", "input.keyboard[3]").
+  template <typename Read>
+  void value(const json& object, const char* key, const std::string& name, Read read) {
+    const auto it = object.find(key);
+    if (it != object.end())
+      guarded(name, [&] { read(*it); });
+  }
+  template <typename Read>
+  void guarded(const std::string& name, Read read) {
+    try {
+      read();
+    } catch (const std::exception& error) {
+      report(name, error.what());
+    }
+  }
+  // The object member `key` when it is an object; a member of another kind is reported.
+  const json* object(const json& root, const char* key) {
+    const auto it = root.find(key);
+    if (it == root.end())
+      return nullptr;
+    if (!it->is_object()) {
+      report(key, std::string("type must be object, but is ") + it->type_name());
+      return nullptr;
+    }
+    return &*it;
+  }
+  void report(const std::string& name, const std::string& reason) {
+    std::fprintf(stderr, "Could not load Velt settings: %s: \"%s\": %s; it keeps its current value\n",
+                 file_.string().c_str(), name.c_str(), reason.c_str());
+  }
+
+ private:
+  std::filesystem::path file_;
+};
+
+void load_audio(SettingsReader& reader, const json& audio, AudioSettings& settings) {
+  reader.value(audio, "volumePercent", "audio.volumePercent", [&](const json& v) {
     settings.volume_percent = static_cast<int32_t>(std::clamp<int64_t>(read_int64(v), 0, kMaxVolumePercent));
   });
-  with_member(audio, "muted", [&](const json& v) { settings.muted = read_flag(v); });
-  with_member(audio, "outputRate", [&](const json& v) { settings.output_rate = working_output_rate(read_int64(v)); });
-  with_member(audio, "bufferSamples", [&](const json& v) {
+  reader.value(audio, "muted", "audio.muted", [&](const json& v) { settings.muted = read_flag(v); });
+  reader.value(audio, "outputRate", "audio.outputRate",
+               [&](const json& v) { settings.output_rate = working_output_rate(read_int64(v)); });
+  reader.value(audio, "bufferSamples", "audio.bufferSamples", [&](const json& v) {
     settings.buffer_samples =
         static_cast<uint16_t>(std::clamp<int64_t>(read_int64(v), kMinBufferSamples, kMaxBufferSamples));
   });
 }
 
-void load_input(const json& input, InputSettings& settings) {
-  with_member(input, "preferredControllerIndex",
-              [&](const json& v) { settings.preferred_controller_index = read_int32(v); });
-  with_member(input, "mouseClickToMove", [&](const json& v) { settings.mouse_click_to_move = read_flag(v); });
-  with_member(input, "keyboard", [&](const json& keys) {
-    if (!keys.is_array())
-      return;
-    for (size_t i = 0; i < std::min<size_t>(keys.size(), kPadInputCount); ++i)
-      settings.keyboard[i] = read_int32(keys[i]);
-  });
-  with_member(input, "gamepad", [&](const json& pads) {
-    if (!pads.is_array())
-      return;
-    for (size_t i = 0; i < std::min<size_t>(pads.size(), kPadInputCount); ++i) {
-      settings.gamepad[i] = read_gamepad_binding(pads[i], settings.gamepad[i]);
+void load_input(SettingsReader& reader, const json& input, InputSettings& settings) {
+  reader.value(input, "preferredControllerIndex", "input.preferredControllerIndex",
+               [&](const json& v) { settings.preferred_controller_index = read_int32(v); });
+  reader.value(input, "mouseClickToMove", "input.mouseClickToMove",
+               [&](const json& v) { settings.mouse_click_to_move = read_flag(v); });
+  if (const auto keys = input.find("keyboard"); keys != input.end() && keys->is_array()) {
+    for (size_t i = 0; i < std::min<size_t>(keys->size(), kPadInputCount); ++i) {
+      reader.guarded("input.keyboard[" + std::to_string(i) + "]",
+                     [&] { settings.keyboard[i] = read_int32((*keys)[i]); });
     }
-  });
+  }
+  if (const auto pads = input.find("gamepad"); pads != input.end() && pads->is_array()) {
+    for (size_t i = 0; i < std::min<size_t>(pads->size(), kPadInputCount); ++i) {
+      reader.guarded("input.gamepad[" + std::to_string(i) + "]",
+                     [&] { settings.gamepad[i] = read_gamepad_binding((*pads)[i], settings.gamepad[i]); });
+    }
+  }
+}
+
+// Applies every value of a parsed settings document that reads correctly.
+void apply_settings(const json& root, const std::filesystem::path& file) {
+  SettingsReader reader(file);
+  if (!root.is_object()) {
+    std::fprintf(stderr, "Could not load Velt settings: %s holds no settings object; the settings keep their values\n",
+                 file.string().c_str());
+    return;
+  }
+  if (const json* graphics = reader.object(root, "graphics")) {
+    GraphicsConfig config = zuvududezi::current_graphics_config();
+    for (const GraphicsField& field : kGraphicsFields) {
+      reader.value(*graphics, field.key, std::string("graphics.") + field.key,
+                   [&](const json& v) { field.set(config, v, field); });
+    }
+    force_fixed_fields(config);
+    zuvududezi::store_graphics_config(config);
+  }
+  const json* audio = reader.object(root, "audio");
+  const json* input = reader.object(root, "input");
+  std::lock_guard lock(settings_mutex());
+  if (audio != nullptr)
+    load_audio(reader, *audio, audio_settings());
+  if (input != nullptr)
+    load_input(reader, *input, input_settings());
+}
+
+// The JSON value of a settings file, or the reason it has none.
+std::optional<json> parse_settings(const std::filesystem::path& file, std::string& why) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (!std::filesystem::is_regular_file(status)) {
+    why = std::filesystem::is_directory(status) ? "it is a folder, not a file" : "it is not a file";
+    return std::nullopt;
+  }
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream.is_open()) {
+    why = std::error_code(errno != 0 ? errno : EIO, std::generic_category()).message();
+    return std::nullopt;
+  }
+  try {
+    json root;
+    stream >> root;
+    return root;
+  } catch (const std::exception& exception) {
+    why = exception.what();
+    return std::nullopt;
+  }
 }
 
 json settings_document(const AudioSettings& audio, const InputSettings& input, const GraphicsConfig& graphics) {
@@ -169,6 +259,18 @@ json settings_document(const AudioSettings& audio, const InputSettings& input, c
   return document;
 }
 
+// A settings file that did not load, and the values in force when it was read around:
+// saving the same values again would only overwrite what the player may still repair.
+struct KeptFile {
+  std::filesystem::path path;
+  json values;
+};
+
+KeptFile& kept_file() {
+  static KeptFile file;
+  return file;
+}
+
 }  // namespace
 
 std::mutex& settings_mutex() {
@@ -186,6 +288,24 @@ InputSettings& input_settings() {
   return settings;
 }
 
+namespace {
+
+// The document the current values make, with the three fixed graphics fields forced.
+json current_document() {
+  AudioSettings audio;
+  InputSettings input;
+  {
+    std::lock_guard lock(settings_mutex());
+    audio = audio_settings();
+    input = input_settings();
+  }
+  GraphicsConfig graphics = zuvududezi::current_graphics_config();
+  force_fixed_fields(graphics);
+  return settings_document(audio, input, graphics);
+}
+
+}  // namespace
+
 std::filesystem::path settings_file_path() { return get_user_folder() / "velt_settings.json"; }
 
 void load_settings() {
@@ -197,32 +317,25 @@ void load_settings() {
 }
 
 void load_settings_file(const std::filesystem::path& path) {
-  std::ifstream stream(path, std::ios::binary);
-  if (!stream.is_open())
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)))
     return;
-  try {
-    json root;
-    stream >> root;
-    if (!root.is_object())
-      return;
-    if (const auto graphics = root.find("graphics"); graphics != root.end() && graphics->is_object()) {
-      GraphicsConfig config = zuvududezi::current_graphics_config();
-      for (const GraphicsField& field : kGraphicsFields) {
-        with_member(*graphics, field.key, [&](const json& v) { field.set(config, v, field); });
-      }
-      force_fixed_fields(config);
-      zuvududezi::store_graphics_config(config);
-    }
-    std::lock_guard lock(settings_mutex());
-    if (const auto audio = root.find("audio"); audio != root.end() && audio->is_object()) {
-      load_audio(*audio, audio_settings());
-    }
-    if (const auto input = root.find("input"); input != root.end() && input->is_object()) {
-      load_input(*input, input_settings());
-    }
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "Could not load Velt settings: %s\n", error.what());
+  std::string why;
+  std::optional<json> root = parse_settings(path, why);
+  std::filesystem::path source = path;
+  if (!root) {
+    // The file is there but holds no settings: its values come from the backup, and the
+    // file is kept as it is until a setting changes.
+    const std::filesystem::path backup = recomp::backup_path(path);
+    std::string backup_why;
+    root = parse_settings(backup, backup_why);
+    std::fprintf(stderr, "Could not load Velt settings: %s: %s; %s\n", path.string().c_str(), why.c_str(),
+                 root ? ("reading " + backup.string() + " instead").c_str() : "the settings keep their values");
+    source = backup;
   }
+  if (root)
+    apply_settings(*root, source);
+  kept_file() = source == path ? KeptFile{} : KeptFile{path, current_document()};
 }
 
 void save_settings() {
@@ -234,34 +347,35 @@ void save_settings() {
 }
 
 bool save_settings_file(const std::filesystem::path& path) {
-  AudioSettings audio;
-  InputSettings input;
-  {
-    std::lock_guard lock(settings_mutex());
-    audio = audio_settings();
-    input = input_settings();
-  }
-  GraphicsConfig graphics = zuvududezi::current_graphics_config();
-  force_fixed_fields(graphics);
-  const std::string text = settings_document(audio, input, graphics).dump(4);
+  const json document = current_document();
+  if (!kept_file().path.empty() && kept_file().path == path && kept_file().values == document)
+    return true;  // nothing changed since a file that did not load was read around
+  const std::string text = document.dump(4);
   std::error_code error;
+  auto fail = [&](const std::string& why) {
+    std::fprintf(stderr, "Could not save Velt settings: %s\n", why.c_str());
+    std::filesystem::remove(recomp::temp_path(path), error);
+    return false;
+  };
   std::filesystem::create_directories(path.parent_path(), error);
   if (error)
-    return false;
-  bool written;
+    return fail("Could not create the folder " + path.parent_path().string() + ": " + error.message());
   {
+    errno = 0;
     std::ofstream stream = recomp::open_temp_for_write(path, std::ios::binary | std::ios::trunc);
     if (!stream.is_open())
-      return false;
+      return fail("Could not create " + recomp::temp_path(path).string() + ": " + std::strerror(errno ? errno : EIO));
     stream.write(text.data(), static_cast<std::streamsize>(text.size()));
     stream.close();
-    written = static_cast<bool>(stream);
+    // A short write (a full disk) never replaces the previous file.
+    if (!stream)
+      return fail("Could not write " + recomp::temp_path(path).string() + ": " + std::strerror(errno ? errno : EIO));
   }
-  // A short write (a full disk) never replaces the previous file.
-  if (written && recomp::finalize_temp(path))
-    return true;
-  std::filesystem::remove(recomp::temp_path(path), error);
-  return false;
+  std::string why;
+  if (!recomp::finalize_temp(path, &why))
+    return fail(why);
+  kept_file() = {};
+  return true;
 }
 
 }  // namespace frontend

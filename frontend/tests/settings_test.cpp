@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -120,42 +124,125 @@ TEST(SettingsFile, ForcedGraphicsKeysAndChoiceTexts) {
   EXPECT_EQ(result.exit_code, 0) << result.err;
 }
 
-TEST(SettingsFile, WrongTypesStopTheLoadWhereTheyAre) {
-  // A text volume: graphics is already applied, no audio or input value is read.
+TEST(SettingsFile, AWronglyTypedValueIsSkippedAloneAndReportedWithItsKeyAndFile) {
+  // A text volume, a number as a flag, a text key code and a wrong multiplier: each
+  // keeps its current value and is named; every other value applies.
   auto result = load_in_child(
-      R"({"graphics": {"resolution": "Original"}, "audio": {"muted": true, "volumePercent": "loud"},
-          "input": {"mouseClickToMove": true}})",
+      R"({"graphics": {"resolution": "Original", "resolutionMultiplier": true, "antialiasing": "MSAA4X"},
+          "audio": {"muted": true, "volumePercent": "loud", "outputRate": 44100},
+          "input": {"mouseClickToMove": 1, "preferredControllerIndex": 2, "keyboard": [7, "x", 9]}})",
       [] {
-        EXPECT_EQ(zuvududezi::current_graphics_config().resolution, r::Resolution::Original);
-        EXPECT_FALSE(audio().muted);  // read after "volumePercent", so never reached
+        const GraphicsConfig graphics = zuvududezi::current_graphics_config();
+        EXPECT_EQ(graphics.resolution, r::Resolution::Original);
+        EXPECT_EQ(graphics.antialiasing, r::Antialiasing::MSAA4X);
+        EXPECT_EQ(graphics.resolution_multiplier, GraphicsConfig{}.resolution_multiplier);
+        EXPECT_TRUE(audio().muted);
+        EXPECT_EQ(audio().volume_percent, AudioSettings{}.volume_percent);
+        EXPECT_EQ(audio().output_rate, 44100u);
         EXPECT_FALSE(input().mouse_click_to_move);
+        EXPECT_EQ(input().preferred_controller_index, 2);
+        EXPECT_EQ(input().keyboard[0], 7);
+        EXPECT_EQ(input().keyboard[1], InputSettings{}.keyboard[1]);
+        EXPECT_EQ(input().keyboard[2], 9);
       });
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_NE(result.err.find("Could not load Velt settings: "), std::string::npos);
-
-  // A failure inside graphics replaces nothing.
-  result = load_in_child(R"({"graphics": {"resolution": "Original", "resolutionMultiplier": true}})",
-                         [] { EXPECT_EQ(zuvududezi::current_graphics_config(), GraphicsConfig{}); });
-  EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_NE(result.err.find("Could not load Velt settings: "), std::string::npos);
-
-  // Syntax errors and members of the wrong kind.
-  for (const char* text : {"{\"audio\": {\"volumePercent\": 10", "[1, 2]", R"({"audio": 5, "input": []})",
-                           "{\"audio\": {\"volumePercent\": 10}} // comment", "// comment\n{}"}) {
-    result = load_in_child(text, [] { EXPECT_EQ(input(), InputSettings{}); });
-    EXPECT_EQ(result.exit_code, 0) << text << "\n" << result.err;
+  for (const char* key : {"graphics.resolutionMultiplier\": type must be number, but is boolean",
+                          "audio.volumePercent\": type must be number, but is string",
+                          "input.mouseClickToMove\": type must be boolean, but is number",
+                          "input.keyboard[1]\": type must be number, but is string"}) {
+    EXPECT_NE(result.err.find(std::string("Could not load Velt settings: ") + "/"), std::string::npos);
+    EXPECT_NE(result.err.find(std::string("velt_settings.json: \"") + key + "; it keeps its current value\n"),
+              std::string::npos)
+        << key << "\n"
+        << result.err;
   }
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 4) << result.err;
+
+  // Syntax errors and members of the wrong kind change nothing and say so.
+  for (const char* text :
+       {"{\"audio\": {\"volumePercent\": 10", "[1, 2]", R"({"audio": 5, "input": []})", "// comment\n{}"}) {
+    result = load_in_child(text, [] {
+      EXPECT_EQ(input(), InputSettings{});
+      EXPECT_EQ(audio(), AudioSettings{});
+    });
+    EXPECT_EQ(result.exit_code, 0) << text << "\n" << result.err;
+    EXPECT_NE(result.err.find("Could not load Velt settings: "), std::string::npos) << text;
+  }
+  // Text after the first complete value is not read.
+  result =
+      load_in_child("{\"audio\": {\"volumePercent\": 10}} // comment", [] { EXPECT_EQ(audio().volume_percent, 10); });
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.err, "");
 }
 
-TEST(SettingsFile, ReadOrderWithinAudioKeepsEarlierValues) {
-  // "volumePercent" is read before "muted", so a bad flag keeps the volume.
+// A file that cannot be parsed (a torn copy, a hand edit gone wrong): the values come
+// from its backup, and the file stays as it is until a setting changes, so that the
+// player's bindings in it are not overwritten by a save of the same values.
+TEST(SettingsFile, AnUnparsableFileIsReadFromItsBackupAndKeptUntilASettingChanges) {
+  EXPECT_CHILD_OK([] {
+    platform::testing::TempFolder folder;
+    const auto path = folder.path() / "velt_settings.json";
+    const std::string broken = R"({"audio": {"volumePercent": 90}, "input": {"keyboard": [4, 5)";
+    std::ofstream(path, std::ios::binary) << broken;
+    std::ofstream(folder.path() / "velt_settings.json.bak", std::ios::binary)
+        << R"({"audio": {"volumePercent": 70}, "input": {"keyboard": [4, 5]}})";
+    ::testing::internal::CaptureStderr();
+    frontend::load_settings_file(path);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Could not load Velt settings: " + path.string() + ": [json.exception.parse_error"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("; reading " + path.string() + ".bak instead\n"), std::string::npos) << err;
+    EXPECT_EQ(audio().volume_percent, 70);
+    EXPECT_EQ(input().keyboard[1], 5);
+
+    EXPECT_TRUE(frontend::save_settings_file(path));  // the same values: nothing written
+    EXPECT_EQ(read_text(path), broken);
+    {
+      std::lock_guard lock(frontend::settings_mutex());
+      frontend::audio_settings().volume_percent = 100;
+    }
+    EXPECT_TRUE(frontend::save_settings_file(path));
+    frontend::load_settings_file(path);
+    EXPECT_EQ(audio().volume_percent, 100);
+    EXPECT_EQ(input().keyboard[1], 5);
+    EXPECT_EQ(read_text(folder.path() / "velt_settings.json.bak"), broken);
+  });
+}
+
+// The settings path is a folder: loading says so, saving says what failed and why,
+// leaves no temporary file and keeps the folder.
+TEST(SettingsFile, AFolderInPlaceOfTheFileIsReportedOnLoadAndSave) {
+  const auto result = run_in_child([] {
+    platform::testing::TempFolder folder;
+    const auto path = folder.path() / "velt_settings.json";
+    std::filesystem::create_directories(path / "inside");
+    frontend::load_settings_file(path);
+    EXPECT_TRUE(frontend::save_settings_file(path));  // nothing changed: the folder is left alone
+    {
+      std::lock_guard lock(frontend::settings_mutex());
+      frontend::audio_settings().muted = true;
+    }
+    EXPECT_FALSE(frontend::save_settings_file(path));
+    EXPECT_TRUE(std::filesystem::is_directory(path / "inside"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "velt_settings.json.temp"));
+  });
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_NE(result.err.find(": it is a folder, not a file; the settings keep their values\n"), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("Could not save Velt settings: Could not copy "), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("velt_settings.json: ", result.err.find("Could not save")), std::string::npos)
+      << result.err;
+}
+
+TEST(SettingsFile, ReadOrderWithinAudioKeepsEveryGoodValue) {
   const auto result = load_in_child(R"({"audio": {"volumePercent": 80, "muted": 1, "outputRate": 44100}})", [] {
     EXPECT_EQ(audio().volume_percent, 80);
     EXPECT_FALSE(audio().muted);
-    EXPECT_EQ(audio().output_rate, 48000u);
+    EXPECT_EQ(audio().output_rate, 44100u);
   });
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_NE(result.err.find("Could not load Velt settings: "), std::string::npos);
+  EXPECT_NE(result.err.find("\"audio.muted\": type must be boolean"), std::string::npos) << result.err;
 }
 
 TEST(SettingsFile, PartialArraysAndBindings) {
@@ -218,6 +305,41 @@ TEST(SettingsFile, SaveAndLoadAgainGivesTheSameValues) {
     config.window_mode = r::WindowMode::Windowed;
     EXPECT_EQ(zuvududezi::current_graphics_config(), config);
   });
+}
+
+// A player's machine that stops while the settings are saved: a child saving again and
+// again is killed at random moments; the file, and its backup, always hold one whole
+// generation that loads with the values that generation saved.
+TEST(SettingsFile, KillsDuringSavesLeaveAWholeFile) {
+  platform::testing::TempFolder folder;
+  const auto path = folder.path() / "velt_settings.json";
+  std::mt19937 random(16);
+  for (int round = 0; round < 25; ++round) {
+    const auto limit = std::chrono::milliseconds(2 + random() % 25);
+    const platform::testing::ChildResult child = run_in_child(
+        [&] {
+          for (int32_t generation = 0;; ++generation) {
+            {
+              std::lock_guard lock(frontend::settings_mutex());
+              frontend::audio_settings().volume_percent = generation % 200;
+              frontend::input_settings().keyboard.fill(generation % 200);
+            }
+            frontend::save_settings_file(path);
+          }
+        },
+        limit);
+    ASSERT_TRUE(child.timed_out) << child.err;
+    for (const auto& file : {path, folder.path() / "velt_settings.json.bak"}) {
+      if (!std::filesystem::exists(file))
+        continue;
+      const auto check = load_in_child(read_text(file), [] {
+        // One generation wrote both values.
+        EXPECT_EQ(input().keyboard[17], audio().volume_percent);
+      });
+      ASSERT_EQ(check.exit_code, 0) << "round " << round << " " << file << "\n" << check.err;
+      ASSERT_EQ(check.err, "") << "round " << round << " " << file;
+    }
+  }
 }
 
 TEST(SettingsFile, SaveIntoAFolderThatCannotBeMadeFailsWithoutWriting) {

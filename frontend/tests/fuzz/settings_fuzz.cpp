@@ -1,0 +1,50 @@
+// The settings file with any bytes in it: loading never fails outward, and whatever
+// values it leaves in force, saving them and loading the saved file leaves the same
+// values (the second save writes the same text as the first).
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "frontend/settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path folder;
+
+std::string read_text(const fs::path& path) {
+  std::ifstream stream(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char name[] = "/tmp/velt_settings_fuzz_XXXXXX";
+  folder = ::mkdtemp(name);
+  std::atexit([] {
+    std::error_code error;
+    fs::remove_all(folder, error);
+  });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const fs::path input = folder / "velt_settings.json";
+  std::ofstream(input, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  frontend::load_settings_file(input);
+  const fs::path first = folder / "first.json", second = folder / "second.json";
+  if (!frontend::save_settings_file(first))
+    std::abort();
+  frontend::load_settings_file(first);
+  if (!frontend::save_settings_file(second) || read_text(first) != read_text(second))
+    std::abort();
+  return 0;
+}
