@@ -29,8 +29,17 @@ auto locked(F&& f) {
 }  // namespace
 
 void prepare_mod_folders(const fs::path& config_folder) {
-  fs::create_directories(config_folder / "mods");
-  fs::create_directories(config_folder / "mod_config");
+  // A file or an unwritable folder in their place (a player's mistake) is reported and
+  // the start goes on: the scan of a mods folder that is no folder lists nothing, and a
+  // configuration that cannot be saved keeps its values in memory.
+  for (const char* name : {"mods", "mod_config"}) {
+    const fs::path folder = config_folder / name;
+    std::error_code error;
+    if (!fs::create_directories(folder, error) && !fs::is_directory(folder)) {
+      const std::string reason = error ? error.message() : "a file has that name";
+      std::fprintf(stderr, "[WARN] Could not create the folder %s: %s\n", folder.c_str(), reason.c_str());
+    }
+  }
   mod_manager().set_mod_list_path(config_folder / "mods.json");
   mod_manager().set_mod_config_folder(config_folder / "mod_config");
 }
