@@ -24,6 +24,7 @@
 #include "recomp/overlays.h"
 #include "recomp/rom.h"
 #include "recomp/runtime.h"
+#include "recomp/safe_file.h"
 #include "recomp/version.h"
 #include "zuvududezi/renderer_actions.h"
 
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   recomp::set_config_folder(user_folder);
+  // What writes interrupted by a crash or a power cut left behind (a state's is 64 MiB).
+  for (const char* folder : {"", "saves", "states", "mod_config"})
+    recomp::remove_leftover_temporaries(user_folder / folder);
   load_settings();
 
   recomp::register_game(game);

@@ -111,6 +111,21 @@ bool replace_file(const fs::path& path, std::initializer_list<std::span<const ui
   return true;
 }
 
+size_t remove_leftover_temporaries(const fs::path& folder) {
+  size_t removed = 0;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+       !error && it != fs::directory_iterator(); it.increment(error)) {
+    const fs::path& path = it->path();
+    std::error_code status_error;
+    if (path.extension() == ".temp" && path.stem() != "" && it->is_regular_file(status_error)) {
+      std::error_code remove_error;
+      removed += fs::remove(path, remove_error) ? 1 : 0;
+    }
+  }
+  return removed;
+}
+
 std::ifstream open_with_backup_fallback(const fs::path& path, std::ios::openmode mode) {
   std::ifstream stream(path, mode | std::ios::in);
   if (!stream.is_open())

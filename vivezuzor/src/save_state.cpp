@@ -211,10 +211,12 @@ SaveStateResult request_load_state(const fs::path& path) {
     return SaveStateResult::ReadFailed;
   uint8_t header[kHeaderSize];
   file.read(reinterpret_cast<char*>(header), kHeaderSize);
-  if (file.gcount() != kHeaderSize || std::memcmp(header, kMagic, sizeof kMagic) != 0 ||
-      get32(header + 16) != kSaveStateVersion || get32(header + 20) != kSaveStateImageSize || get32(header + 24) != 0) {
+  if (file.gcount() != kHeaderSize || std::memcmp(header, kMagic, sizeof kMagic) != 0)
     return SaveStateResult::Invalid;
-  }
+  if (get32(header + 16) != kSaveStateVersion)
+    return SaveStateResult::OtherVersion;
+  if (get32(header + 20) != kSaveStateImageSize || get32(header + 24) != 0)
+    return SaveStateResult::Invalid;
   LoadedState state;
   state.image = std::make_unique<uint8_t[]>(kSaveStateImageSize);
   file.read(reinterpret_cast<char*>(state.image.get()), kSaveStateImageSize);
@@ -245,6 +247,8 @@ std::string_view save_state_result_text(SaveStateResult result) {
       return "A save-state operation is already queued.";
     case SaveStateResult::OtherBuild:
       return "That save state was made by a build whose game code differs from this one.";
+    case SaveStateResult::OtherVersion:
+      return "That save state has another format version than this build of Tarvolo Velt reads.";
   }
   return "Unknown save-state error.";
 }
@@ -268,13 +272,13 @@ void perform_queued_state(uint8_t* rdram) {
       overlays::restore_loaded_sections(load->sections);
       set_mapped_ranges(load->ranges);
     }
-  } else if (save && !write_state_file(*save, rdram)) {
-    const std::string text = "Could not write the save state " + save->string();
+  } else if (std::string why; save && !write_state_file(*save, rdram, &why)) {
+    const std::string text = "Could not write the save state " + save->string() + ": " + why;
     platform::report_error_message(text.c_str());
   }
 }
 
-bool write_state_file(const fs::path& path, uint8_t* rdram) {
+bool write_state_file(const fs::path& path, uint8_t* rdram, std::string* why) {
   struct alignas(32) Block {
     uint8_t bytes[32];
   };
@@ -284,11 +288,15 @@ bool write_state_file(const fs::path& path, uint8_t* rdram) {
   std::error_code error;
   if (path.has_parent_path())
     fs::create_directories(path.parent_path(), error);
-  if (error)
+  if (error) {
+    if (why != nullptr)
+      *why = "Could not create the folder " + path.parent_path().string() + ": " + error.message();
     return false;
+  }
   // Written beside the slot and renamed over it, so a failed write keeps the old state.
   const std::vector<uint8_t> header = make_header();
-  return replace_file(path, {header, {reinterpret_cast<const uint8_t*>(image.get()), kSaveStateImageSize}, trailer});
+  return replace_file(path, {header, {reinterpret_cast<const uint8_t*>(image.get()), kSaveStateImageSize}, trailer},
+                      why);
 }
 
 }  // namespace recomp

@@ -55,6 +55,21 @@ TEST(SafeFile, ANewFileReplacesTheOldOneWhole) {
   EXPECT_EQ(read_text(path), "b");
 }
 
+TEST(SafeFile, LeftoverTemporariesOfInterruptedWritesAreRemoved) {
+  TempFolder folder;
+  for (const char* name : {"slot1.qvvtstate.temp", "velt_settings.json.temp", "qv.orv.us.bin.temp"})
+    std::ofstream(folder / name) << "torn";
+  for (const char* name : {"velt_settings.json", "notes.tempo", ".temp", "slot2.qvvtstate"})
+    std::ofstream(folder / name) << "kept";
+  fs::create_directories(folder / "a folder.temp");
+  EXPECT_EQ(remove_leftover_temporaries(folder.path()), 3u);
+  EXPECT_FALSE(fs::exists(folder / "slot1.qvvtstate.temp"));
+  EXPECT_FALSE(fs::exists(folder / "velt_settings.json.temp"));
+  for (const char* name : {"velt_settings.json", "notes.tempo", ".temp", "slot2.qvvtstate", "a folder.temp"})
+    EXPECT_TRUE(fs::exists(folder / name)) << name;
+  EXPECT_EQ(remove_leftover_temporaries(folder / "missing"), 0u);
+}
+
 TEST(SafeFile, AFailedFinalizeKeepsTheTemporaryAndTheFile) {
   TempFolder folder;
   const fs::path path = folder / "save.bin";

@@ -80,7 +80,9 @@ TEST(SaveState, BadFilesAreRejectedAndNothingIsQueued) {
       SaveStateResult expected;
     };
     const Case cases[] = {
-        {"version1", header("QVVTSTATE", 1, kSaveStateImageSize, 0), kSaveStateImageSize, 0, SaveStateResult::Invalid},
+        {"version1", header("QVVTSTATE", 1, kSaveStateImageSize, 0), kSaveStateImageSize, 0,
+         SaveStateResult::OtherVersion},
+        {"version3", header("QVVTSTATE", 3, kSaveStateImageSize, 0), 0, 0, SaveStateResult::OtherVersion},
         {"halfsize", header("QVVTSTATE", 2, 0x2000000, 0), 0x2000000, 0, SaveStateResult::Invalid},
         {"word24", header("QVVTSTATE", 2, kSaveStateImageSize, 1), kSaveStateImageSize, 0, SaveStateResult::Invalid},
         {"magic", header("QVVTSTATF", 2, kSaveStateImageSize, 0), kSaveStateImageSize, 0, SaveStateResult::Invalid},
@@ -350,6 +352,34 @@ TEST(SaveState, StatesOfTheEarlierTrailerStillLoad) {
     EXPECT_EQ(request_load_state(folder / "sized"), SaveStateResult::OtherBuild);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("a table of 3 code sections; this build has 2"),
               std::string::npos);
+  });
+}
+
+// A slot whose path is a folder, or whose folder cannot be made: the write fails with
+// the path and the system's reason, after the game had been told nothing else, and
+// leaves no 64 MiB temporary behind.
+TEST(SaveState, AFailedWriteSaysWhatFailedAndWhy) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    fs::create_directories(folder / "slot1.qvvtstate" / "inside");
+    std::string why;
+    EXPECT_FALSE(write_state_file(folder / "slot1.qvvtstate", test_rdram(), &why));
+    EXPECT_EQ(why.find("Could not replace " + (folder / "slot1.qvvtstate").string() + ": "), 0u) << why;
+    EXPECT_FALSE(fs::exists(folder / "slot1.qvvtstate.temp"));
+    std::ofstream(folder / "file") << "x";
+    EXPECT_FALSE(write_state_file(folder / "file" / "slot2.qvvtstate", test_rdram(), &why));
+    EXPECT_EQ(why.find("Could not create the folder " + (folder / "file").string() + ": "), 0u) << why;
+
+    running_game();
+    ASSERT_EQ(request_save_state(folder / "slot1.qvvtstate"), SaveStateResult::Ok);
+    ::testing::internal::CaptureStderr();
+    perform_queued_state(test_rdram());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        err.find("Could not write the save state " + (folder / "slot1.qvvtstate").string() + ": Could not replace "),
+        std::string::npos)
+        << err;
+    EXPECT_TRUE(fs::is_directory(folder / "slot1.qvvtstate" / "inside"));
   });
 }
 

@@ -31,6 +31,10 @@ bool finalize_temp(const std::filesystem::path& path, std::string* why = nullptr
 // the temporary is removed, the file is left as it was and `why` says what failed.
 bool replace_file(const std::filesystem::path& path, std::initializer_list<std::span<const uint8_t>> parts,
                   std::string* why = nullptr);
+// Removes what interrupted writes left in `folder` (not below it): files named
+// "<name>.temp", as every safe write names its temporary. A state's is 64 MiB.
+// Returns how many were removed.
+size_t remove_leftover_temporaries(const std::filesystem::path& folder);
 std::ifstream open_with_backup_fallback(const std::filesystem::path& path, std::ios::openmode mode);
 std::ifstream open_backup(const std::filesystem::path& path, std::ios::openmode mode);
 

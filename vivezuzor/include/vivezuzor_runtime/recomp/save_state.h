@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace recomp {
@@ -24,6 +25,8 @@ enum class SaveStateResult : int {
   AlreadyQueued = 6,
   // The state names code sections that this build does not have, or has elsewhere.
   OtherBuild = 7,
+  // A save state of another format version than this build reads.
+  OtherVersion = 8,
 };
 
 SaveStateResult request_save_state(const std::filesystem::path& path);
@@ -33,8 +36,9 @@ std::string_view save_state_result_text(SaveStateResult result);
 // Runs once per game frame on the game thread.
 void perform_queued_state(uint8_t* rdram);
 
-// Writes the state file at once; false when any part of it could not be written.
-bool write_state_file(const std::filesystem::path& path, uint8_t* rdram);
+// Writes the state file at once; false when any part of it could not be written, with
+// what failed and why in `why` (when given). The slot then keeps its old state.
+bool write_state_file(const std::filesystem::path& path, uint8_t* rdram, std::string* why = nullptr);
 
 // The guest-memory base the requests check for; the runtime start publishes it once
 // guest memory is reserved and clears it after releasing it.
