@@ -300,36 +300,54 @@ ReadError Archive::read(const Entry& entry, std::vector<uint8_t>& out, uint64_t 
   out.clear();
   if (entry.uncompressed_size > max_size)
     return ReadError::TooLarge;
+  if (const ReadError error = check(entry); error != ReadError::None)
+    return error;
+  std::vector<uint8_t> result(entry.uncompressed_size);
+  if (const ReadError error = read_into(entry, result); error != ReadError::None)
+    return error;
+  out = std::move(result);
+  return ReadError::None;
+}
+
+ReadError Archive::check(const Entry& entry) const {
   if ((entry.flags & kEncryptedFlag) != 0 ||
       (entry.method != kMethodStored && entry.method != kMethodDeflated && entry.method != kMethodZstd))
     return ReadError::Unsupported;
+  return data_of(entry).has_value() ? ReadError::None : ReadError::Corrupt;
+}
+
+std::optional<std::span<const uint8_t>> Archive::data_of(const Entry& entry) const {
   // The entry's data lies between its local header and the central directory.
   if (!fits(entry.local_header_offset, kLocalSize, directory_start_))
-    return ReadError::Corrupt;
+    return std::nullopt;
   const uint8_t* local = &bytes_[entry.local_header_offset];
   if (u32(local) != kLocalSignature)
-    return ReadError::Corrupt;
+    return std::nullopt;
   const uint64_t data = entry.local_header_offset + kLocalSize + u16(local + 26) + u16(local + 28);
   if (!fits(data, entry.compressed_size, directory_start_))
-    return ReadError::Corrupt;
-  const std::span<const uint8_t> in = bytes_.subspan(data, entry.compressed_size);
+    return std::nullopt;
   if (entry.method == kMethodStored && entry.compressed_size != entry.uncompressed_size)
-    return ReadError::Corrupt;
+    return std::nullopt;
+  return bytes_.subspan(data, entry.compressed_size);
+}
 
-  std::vector<uint8_t> result(entry.uncompressed_size);
+ReadError Archive::read_into(const Entry& entry, std::span<uint8_t> destination) const {
+  if (destination.size() < entry.uncompressed_size)
+    return ReadError::TooLarge;
+  if (const ReadError error = check(entry); error != ReadError::None)
+    return error;
+  const std::span<const uint8_t> in = *data_of(entry);
+  const std::span<uint8_t> out = destination.first(entry.uncompressed_size);
   bool good = true;
   if (entry.method == kMethodStored) {
     if (!in.empty())
-      std::memcpy(result.data(), in.data(), in.size());
+      std::memcpy(out.data(), in.data(), in.size());
   } else if (entry.method == kMethodDeflated) {
-    good = Inflater().run(in, result);
+    good = Inflater().run(in, out);
   } else {
-    good = unzstd(in, result);
+    good = unzstd(in, out);
   }
-  if (!good || checksum(result) != entry.crc32)
-    return ReadError::Corrupt;
-  out = std::move(result);
-  return ReadError::None;
+  return good && checksum(out) == entry.crc32 ? ReadError::None : ReadError::Corrupt;
 }
 
 }  // namespace platform::zip

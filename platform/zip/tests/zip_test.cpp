@@ -9,8 +9,8 @@
 
 #include "platform/testing/mutation_fuzz.h"
 #include "platform/testing/python_zip.h"
+#include "platform/testing/raw_zip_writer.h"
 #include "platform/testing/temp_folder.h"
-#include "raw_zip_writer.h"
 
 namespace {
 
@@ -18,8 +18,12 @@ using platform::testing::PythonZipEntry;
 using platform::testing::TempFolder;
 using platform::testing::write_python_zip;
 using namespace platform::zip;
+using zip_testing::crc_of;
+using zip_testing::entry_of;
+using zip_testing::raw_deflate;
 using zip_testing::RawArchive;
 using zip_testing::RawEntry;
+using zip_testing::zstd_compress;
 
 constexpr uint64_t kLimit = 64u << 20;
 
@@ -34,39 +38,6 @@ std::string random_bytes(size_t size, uint32_t seed, int alphabet = 256) {
   for (char& c : out)
     c = static_cast<char>(random() % static_cast<uint32_t>(alphabet));
   return out;
-}
-
-uint32_t crc_of(const std::string& s) {
-  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size())));
-}
-
-std::string raw_deflate(const std::string& s) {
-  z_stream stream{};
-  deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, s.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(s.data()));
-  stream.avail_in = static_cast<uInt>(s.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
-
-std::string zstd_compress(const std::string& s) {
-  std::string out(ZSTD_compressBound(s.size()), '\0');
-  out.resize(ZSTD_compress(out.data(), out.size(), s.data(), s.size(), 3));
-  return out;
-}
-
-RawEntry entry_of(const std::string& name, const std::string& content, uint16_t method) {
-  RawEntry e{name, content, content.size(), crc_of(content), method};
-  if (method == kMethodDeflated)
-    e.data = raw_deflate(content);
-  if (method == kMethodZstd)
-    e.data = zstd_compress(content);
-  return e;
 }
 
 std::unique_ptr<Archive> open_bytes(const std::string& bytes, OpenError& error) {

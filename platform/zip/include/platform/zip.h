@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,10 +68,18 @@ class Archive {
   // Extracts `entry` into `out`, sized to its uncompressed size; `out` is empty on
   // failure. A stated size above `max_size` fails before allocation.
   ReadError read(const Entry& entry, std::vector<uint8_t>& out, uint64_t max_size) const;
+  // Extracts `entry` into the first uncompressed-size bytes of `destination` (TooLarge
+  // when it is smaller); on failure those bytes may hold part of the entry, and the
+  // bytes after them are never written.
+  ReadError read_into(const Entry& entry, std::span<uint8_t> destination) const;
 
  private:
   Archive() = default;
   bool read_directory();
+  ReadError check(const Entry& entry) const;
+  // The entry's stored bytes inside the archive, when its local header and data lie
+  // before the central directory.
+  std::optional<std::span<const uint8_t>> data_of(const Entry& entry) const;
 
   std::span<const uint8_t> bytes_;
   void* map_ = nullptr;  // the file's mapping, when the archive owns one

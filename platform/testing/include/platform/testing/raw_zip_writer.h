@@ -3,6 +3,9 @@
 // Archives laid out field by field, for what Python's zipfile does not write: zip64
 // fields on small entries, zstd entries, and broken sizes, checksums and offsets.
 
+#include <zlib.h>
+#include <zstd.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +34,40 @@ inline void put32(std::string& out, uint64_t v) {
 inline void put64(std::string& out, uint64_t v) {
   put32(out, v);
   put32(out, v >> 32);
+}
+
+inline uint32_t crc_of(const std::string& s) {
+  return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(s.data()), static_cast<uInt>(s.size())));
+}
+
+inline std::string raw_deflate(const std::string& s) {
+  z_stream stream{};
+  deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, s.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(s.data()));
+  stream.avail_in = static_cast<uInt>(s.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+inline std::string zstd_compress(const std::string& s) {
+  std::string out(ZSTD_compressBound(s.size()), '\0');
+  out.resize(ZSTD_compress(out.data(), out.size(), s.data(), s.size(), 3));
+  return out;
+}
+
+// An entry of `content` stored (0), deflated (8) or zstd-compressed (93).
+inline RawEntry entry_of(const std::string& name, const std::string& content, uint16_t method) {
+  RawEntry e{name, content, content.size(), crc_of(content), method};
+  if (method == 8)
+    e.data = raw_deflate(content);
+  if (method == 93)
+    e.data = zstd_compress(content);
+  return e;
 }
 
 struct RawArchive {
