@@ -6,7 +6,8 @@
 # where <name> is the file name with dots replaced by underscores (without ".glsl").
 # The stage comes from the second-to-last extension (vert, frag, comp, geom, rgen, rmiss, rchit...).
 # INCLUDES names the files the shaders #include (from their own folder); each shader is rebuilt
-# when one of them changes.
+# when one of them changes. A target may call this more than once (shaders that need other
+# optimiser flags).
 find_program(VYRE_GLSLANG glslangValidator REQUIRED)
 find_program(VYRE_SPIRV_OPT spirv-opt REQUIRED)
 set(VYRE_SPIRV_HEADER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/spirv_header.cmake CACHE INTERNAL "SPIR-V to header step")
@@ -42,7 +43,11 @@ function(vyre_embed_shaders)
       VERBATIM)
     list(APPEND headers ${header})
   endforeach()
-  add_custom_target(${ARG_TARGET}_shaders DEPENDS ${headers})
-  add_dependencies(${ARG_TARGET} ${ARG_TARGET}_shaders)
+  set(step ${ARG_TARGET}_shaders)
+  while(TARGET ${step})
+    string(APPEND step _more)
+  endwhile()
+  add_custom_target(${step} DEPENDS ${headers})
+  add_dependencies(${ARG_TARGET} ${step})
   target_include_directories(${ARG_TARGET} PRIVATE ${ARG_OUTPUT_DIR})
 endfunction()

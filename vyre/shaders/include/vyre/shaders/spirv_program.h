@@ -1,0 +1,65 @@
+#pragma once
+
+// A SPIR-V module read once for specialisation: its instructions indexed, the results
+// they define, the specialisation constants by SpecId, and a dependency graph between
+// instructions with the order in which specialisation evaluates them. Only the subset
+// of SPIR-V that the raster modules use is taken, and only modules without loops
+// carried by phis (the graph must be acyclic).
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Vyre {
+
+class SpirvProgram {
+ public:
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+  // The largest id bound taken: the SPIR-V limit on ids (ids are below 0x400000).
+  static constexpr uint32_t kMaxBound = 0x400000u;
+  static constexpr uint32_t kMaxVersion = 0x10600u;
+
+  struct Instruction {
+    uint32_t wordOffset = 0;
+    int32_t firstEdge = -1;  // -1: no users
+  };
+  // An edge from A to B: B depends on A. A's edges form a list from its first edge.
+  struct Edge {
+    uint32_t target = 0;
+    int32_t nextEdge = -1;
+  };
+  struct Specialization {
+    uint32_t constantInstruction = kNone;
+    uint32_t decorationInstruction = kNone;
+  };
+
+  // Reads a module of byteSize bytes (the words are not copied: they must outlive the
+  // program). False, with the reason on standard error, when the module is rejected;
+  // the program must then not be specialised.
+  bool parse(const void* words, size_t byteSize);
+
+  const uint32_t* words = nullptr;
+  size_t wordCount = 0;
+  std::vector<Instruction> instructions;
+  std::vector<uint32_t> inDegrees;
+  std::vector<uint32_t> useCounts;
+  std::vector<uint32_t> order;
+  std::vector<uint32_t> results;  // instruction defining each id below the bound, or kNone
+  std::vector<Specialization> specializations;  // by SpecId
+  std::vector<uint32_t> decorations;
+  std::vector<uint32_t> phis;
+  std::vector<Edge> edges;
+  uint32_t switchReplacement = kNone;  // an integer OpConstant's result id
+
+  uint32_t bound() const { return static_cast<uint32_t>(results.size()); }
+  const uint32_t* instructionWords(uint32_t index) const { return words + instructions[index].wordOffset; }
+
+ private:
+  void clear();
+  bool readInstructions();
+  bool buildGraph();
+  bool sortInstructions();
+  void addEdge(uint32_t from, uint32_t to);
+};
+
+}  // namespace Vyre

@@ -1,0 +1,275 @@
+#include "vyre/shaders/spirv_program.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "spirv_opcodes.h"
+
+namespace Vyre {
+
+using namespace spirv;
+
+namespace {
+
+constexpr uint32_t kMagic = 0x07230203u;
+constexpr uint32_t kHeaderWords = 5;
+
+struct MinimumLength {
+  uint32_t opcode;
+  uint32_t words;
+};
+
+// Instructions whose fixed operands the analysis and specialisation read: shorter ones
+// are rejected, so no step reads past an instruction.
+constexpr MinimumLength kMinimumLengths[] = {
+    {OpEntryPoint, 3},     {OpTypeInt, 4},      {OpConstant, 4},     {OpDecorate, 3},
+    {OpMemberDecorate, 4}, {OpLoopMerge, 4},    {OpSelectionMerge, 3}, {OpBranch, 2},
+    {OpBranchConditional, 4}, {OpSwitch, 3},
+};
+
+uint32_t minimumLength(uint32_t opcode, bool hasResult, bool hasResultType) {
+  uint32_t words = hasResultType ? 3 : hasResult ? 2 : 1;
+  for (const MinimumLength& row : kMinimumLengths) {
+    if (row.opcode == opcode) {
+      words = std::max(words, row.words);
+    }
+  }
+  return words;
+}
+
+// OpSwitch and OpPhi end in pairs of words.
+bool pairsComplete(uint32_t opcode, uint32_t wordCount) {
+  return (opcode != OpSwitch && opcode != OpPhi) || (wordCount - 3) % 2 == 0;
+}
+
+}  // namespace
+
+void SpirvProgram::clear() {
+  words = nullptr;
+  wordCount = 0;
+  instructions.clear();
+  inDegrees.clear();
+  useCounts.clear();
+  order.clear();
+  results.clear();
+  specializations.clear();
+  decorations.clear();
+  phis.clear();
+  edges.clear();
+  switchReplacement = kNone;
+}
+
+bool SpirvProgram::parse(const void* data, size_t byteSize) {
+  clear();
+  if (data == nullptr || byteSize < kHeaderWords * 4) {
+    std::fprintf(stderr, "Not enough words in SPIR-V.\n");
+    return false;
+  }
+  words = static_cast<const uint32_t*>(data);
+  wordCount = byteSize / 4;
+  return readInstructions() && buildGraph() && sortInstructions();
+}
+
+bool SpirvProgram::readInstructions() {
+  if (words[0] != kMagic) {
+    std::fprintf(stderr, "Invalid SPIR-V Magic Number on header.\n");
+    return false;
+  }
+  if (words[1] > kMaxVersion) {
+    std::fprintf(stderr, "SPIR-V Version is too new for the library. Max version for the library is 0x%X.\n",
+                 kMaxVersion);
+    return false;
+  }
+  const uint32_t bound = words[3];
+  if (bound > kMaxBound) {
+    std::fprintf(stderr, "SPIR-V Parsing error. Id bound %u is above the limit of %u.\n", bound, kMaxBound);
+    return false;
+  }
+  const size_t reserve = std::min<size_t>(bound, wordCount);
+  instructions.reserve(reserve);
+  edges.reserve(reserve);
+  results.assign(bound, kNone);
+  for (size_t at = kHeaderWords; at < wordCount;) {
+    const uint32_t opcode = opcodeOf(words[at]), length = wordCountOf(words[at]);
+    if (length == 0) {
+      std::fprintf(stderr, "SPIR-V Parsing error. Instruction at word %zu has a word count of 0.\n", at);
+      return false;
+    }
+    if (length > wordCount - at) {
+      std::fprintf(stderr, "SPIR-V Parsing error. Instruction at word %zu runs past the end of the module.\n", at);
+      return false;
+    }
+    bool hasResult = false, hasResultType = false;
+    resultAndType(opcode, hasResult, hasResultType);
+    if (length < minimumLength(opcode, hasResult, hasResultType) || !pairsComplete(opcode, length)) {
+      std::fprintf(stderr, "SPIR-V Parsing error. %s at word %zu has an operand past its end.\n", opcodeName(opcode),
+                   at);
+      return false;
+    }
+    const uint32_t index = static_cast<uint32_t>(instructions.size());
+    if (hasResult) {
+      const uint32_t id = words[at + (hasResultType ? 2 : 1)];
+      if (id >= bound) {
+        std::fprintf(stderr, "SPIR-V Parsing error. Invalid Result ID: %u.\n", id);
+        return false;
+      }
+      results[id] = index;
+    }
+    if (opcode == OpDecorate || opcode == OpMemberDecorate) {
+      decorations.push_back(index);
+    } else if (opcode == OpPhi) {
+      phis.push_back(index);
+    }
+    instructions.push_back({static_cast<uint32_t>(at), -1});
+    at += length;
+  }
+  return true;
+}
+
+void SpirvProgram::addEdge(uint32_t from, uint32_t to) {
+  edges.push_back({to, instructions[from].firstEdge});
+  instructions[from].firstEdge = static_cast<int32_t>(edges.size() - 1);
+}
+
+bool SpirvProgram::buildGraph() {
+  const uint32_t bound = this->bound();
+  // The instruction defining id, or kNone after printing why there is none.
+  auto definition = [&](uint32_t id, const char* invalidId) -> uint32_t {
+    if (id >= bound) {
+      std::fprintf(stderr, invalidId, id);
+      return kNone;
+    }
+    if (results[id] == kNone) {
+      std::fprintf(stderr, "SPIR-V Parsing error. Result %u is not valid.\n", id);
+    }
+    return results[id];
+  };
+  bool hasSwitch = false;
+  for (uint32_t i = 0; i < instructions.size(); i++) {
+    const uint32_t* inst = instructionWords(i);
+    const uint32_t opcode = opcodeOf(inst[0]), length = wordCountOf(inst[0]);
+    if (!isSupported(opcode)) {
+      std::fprintf(stderr, "%s is not supported yet.\n", opcodeName(opcode));
+      return false;
+    }
+    bool hasResult = false, hasResultType = false;
+    resultAndType(opcode, hasResult, hasResultType);
+    if (hasResultType) {
+      const uint32_t type = definition(inst[1], "SPIR-V Parsing error. Invalid Type ID: %u.\n");
+      if (type == kNone) {
+        return false;
+      }
+      addEdge(type, i);
+      if (opcode == OpConstant && switchReplacement == kNone && opcodeOf(instructionWords(type)[0]) == OpTypeInt) {
+        switchReplacement = inst[2];
+      }
+    }
+    bool valid = true;
+    forEachIdOperand(inst, length, [&](uint32_t id) {
+      const uint32_t from = valid ? definition(id, "SPIR-V Parsing error. Invalid Operand ID: %u.\n") : kNone;
+      valid = valid && from != kNone;
+      if (valid) {
+        addEdge(from, i);
+      }
+    });
+    forEachBlockTarget(inst, length, [&](uint32_t label) {
+      const uint32_t target = valid ? definition(label, "SPIR-V Parsing error. Invalid Operand ID: %u.\n") : kNone;
+      valid = valid && target != kNone;
+      if (valid) {
+        addEdge(i, target);
+      }
+    });
+    if (!valid) {
+      return false;
+    }
+    if (opcode == OpPhi) {
+      for (uint32_t at = 4; at < length; at += 2) {
+        const uint32_t parent = definition(inst[at], "SPIR-V Parsing error. Invalid Parent ID: %u.\n");
+        if (parent == kNone) {
+          return false;
+        }
+        addEdge(parent, i);
+      }
+    }
+    if (opcode == OpDecorate && inst[2] == kDecorationSpecId) {
+      if (length < 4) {
+        std::fprintf(stderr, "SPIR-V Parsing error. OpDecorate at word %u has an operand past its end.\n",
+                     instructions[i].wordOffset);
+        return false;
+      }
+      const uint32_t constant = definition(inst[1], "SPIR-V Parsing error. Invalid Operand ID: %u.\n");
+      if (constant == kNone) {
+        return false;
+      }
+      const uint32_t specId = inst[3];
+      if (specId >= kMaxBound) {
+        std::fprintf(stderr, "SPIR-V Parsing error. SpecId %u is above the limit of %u.\n", specId, kMaxBound);
+        return false;
+      }
+      if (specializations.size() <= specId) {
+        specializations.resize(specId + 1);
+      }
+      specializations[specId] = {constant, i};
+    }
+    hasSwitch = hasSwitch || opcode == OpSwitch;
+  }
+  if (hasSwitch && switchReplacement == kNone) {
+    std::fprintf(stderr,
+                 "Unable to find an OpConstantInt to use as replacement for switches. Adding this instruction "
+                 "automatically is not supported yet.\n");
+    return false;
+  }
+  return true;
+}
+
+bool SpirvProgram::sortInstructions() {
+  const size_t count = instructions.size();
+  inDegrees.assign(count, 0);
+  useCounts.assign(count, 0);
+  for (uint32_t i = 0; i < count; i++) {
+    for (int32_t e = instructions[i].firstEdge; e >= 0; e = edges[e].nextEdge) {
+      useCounts[i]++;
+      inDegrees[edges[e].target]++;
+    }
+  }
+  // Kahn's sort on a copy of the in-degrees, with a stack.
+  std::vector<uint32_t> remaining = inDegrees, stack, sorted;
+  sorted.reserve(count);
+  for (uint32_t i = 0; i < count; i++) {
+    if (remaining[i] == 0) {
+      stack.push_back(i);
+    }
+  }
+  while (!stack.empty()) {
+    const uint32_t i = stack.back();
+    stack.pop_back();
+    sorted.push_back(i);
+    for (int32_t e = instructions[i].firstEdge; e >= 0; e = edges[e].nextEdge) {
+      if (--remaining[edges[e].target] == 0) {
+        stack.push_back(edges[e].target);
+      }
+    }
+  }
+  if (sorted.size() < count) {
+    std::fprintf(stderr,
+                 "Sorting shader failed, possibly due to a cyclic dependency in the instruction graph (possibly from "
+                 "loop operations).\n");
+    return false;
+  }
+  // Longest path from a root; the order is by depth, then by index.
+  std::vector<uint32_t> depth(count, 0);
+  for (uint32_t i : sorted) {
+    for (int32_t e = instructions[i].firstEdge; e >= 0; e = edges[e].nextEdge) {
+      depth[edges[e].target] = std::max(depth[edges[e].target], depth[i] + 1);
+    }
+  }
+  order.resize(count);
+  for (uint32_t i = 0; i < count; i++) {
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return depth[a] < depth[b]; });
+  return true;
+}
+
+}  // namespace Vyre

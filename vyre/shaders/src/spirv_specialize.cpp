@@ -1,0 +1,424 @@
+#include "vyre/shaders/spirv_specialize.h"
+
+#include <cstdio>
+#include <limits>
+
+#include "spirv_opcodes.h"
+
+namespace Vyre {
+
+using namespace spirv;
+
+namespace {
+
+enum class ValueState : uint32_t { Unknown = 0, Constant = 1, NotConstant = 2 };
+
+struct Value {
+  ValueState state = ValueState::Unknown;
+  uint32_t value = 0;
+};
+
+// The working arrays of one thread, reused from call to call.
+struct Work {
+  std::vector<uint32_t> inDegrees;
+  std::vector<uint32_t> useCounts;
+  std::vector<Value> values;
+  std::vector<uint32_t> stack;
+  std::vector<uint32_t> released;
+  std::vector<uint32_t> dropped;
+};
+
+class Specializer {
+ public:
+  Specializer(const SpirvProgram& program, std::vector<uint32_t>& out, Work& work)
+      : p_(program), out_(out), w_(work) {}
+
+  bool run(const SpirvSpecConstant* items, size_t itemCount, bool optimize) {
+    w_.inDegrees = p_.inDegrees;
+    w_.useCounts = p_.useCounts;
+    w_.values.assign(p_.bound(), Value{});
+    out_.assign(p_.words, p_.words + p_.wordCount);
+    if (!patchSpecConstants(items, itemCount)) {
+      return false;
+    }
+    if (optimize) {
+      if (!evaluateProgram()) {
+        return false;
+      }
+      for (uint32_t d : p_.decorations) {
+        if (!erased(d) && erased(p_.results[inst(d)[1]])) {
+          erase(d);
+        }
+      }
+    }
+    for (uint32_t phi : p_.phis) {
+      if (!erased(phi) && !repairPhi(phi)) {
+        return false;
+      }
+    }
+    compact(optimize);
+    return true;
+  }
+
+ private:
+  uint32_t* inst(uint32_t index) { return out_.data() + p_.instructions[index].wordOffset; }
+  bool erased(uint32_t index) { return inst(index)[0] == kErased; }
+  uint32_t length(uint32_t index) { return wordCountOf(inst(index)[0]); }
+  uint32_t opcode(uint32_t index) { return opcodeOf(inst(index)[0]); }
+
+  void erase(uint32_t index) { eraseWords(p_.instructions[index].wordOffset, length(index)); }
+  void eraseWords(size_t from, size_t count) {
+    for (size_t at = from; at < from + count && at < out_.size(); at++) {
+      out_[at] = kErased;
+    }
+  }
+
+  bool patchSpecConstants(const SpirvSpecConstant* items, size_t itemCount) {
+    for (size_t n = 0; n < itemCount; n++) {
+      const SpirvSpecConstant& item = items[n];
+      if (item.specId >= p_.specializations.size() ||
+          p_.specializations[item.specId].constantInstruction == SpirvProgram::kNone) {
+        continue;
+      }
+      const SpirvProgram::Specialization& entry = p_.specializations[item.specId];
+      uint32_t* words = inst(entry.constantInstruction);
+      const uint32_t op = opcodeOf(words[0]), count = wordCountOf(words[0]);
+      if (op == OpSpecConstantTrue || op == OpSpecConstantFalse) {
+        // Without a value the constant is false.
+        const bool value = !item.values.empty() && item.values[0] != 0;
+        words[0] = firstWord(value ? OpConstantTrue : OpConstantFalse, count);
+      } else if (op == OpSpecConstant) {
+        if (count < 4) {
+          std::fprintf(stderr, "Optimization error. Specialization constant has less words than expected.\n");
+          return false;
+        }
+        if (item.values.size() != count - 3) {
+          std::fprintf(stderr, "Optimization error. Value count for specialization constant %u differs from the "
+                               "expected size.\n",
+                       item.specId);
+          return false;
+        }
+        words[0] = firstWord(OpConstant, count);
+        for (uint32_t k = 0; k < count - 3; k++) {
+          words[3 + k] = item.values[k];
+        }
+      } else {
+        std::fprintf(stderr, "Optimization error. Can't patch opCode %u.\n", op);
+        return false;
+      }
+      if (!erased(entry.decorationInstruction)) {
+        erase(entry.decorationInstruction);
+      }
+    }
+    return true;
+  }
+
+  bool evaluateProgram() {
+    for (uint32_t i : p_.order) {
+      if (erased(i)) {
+        continue;
+      }
+      const uint32_t op = opcode(i);
+      bool hasResult = false, hasResultType = false;
+      resultAndType(op, hasResult, hasResultType);
+      if (hasResult) {
+        if (op == OpPhi && !repairPhi(i)) {
+          return false;
+        }
+        Value& result = w_.values[inst(i)[hasResultType ? 2 : 1]];
+        bool unsolved = false, notConstant = false;
+        forEachIdOperand(inst(i), length(i), [&](uint32_t id) {
+          if (unsolved || notConstant) {
+            return;
+          }
+          const ValueState state = w_.values[id].state;
+          if (state == ValueState::Unknown && op != OpPhi) {
+            std::fprintf(stderr, "Error in resolution of the operations. Operand %u was not solved.\n", id);
+            unsolved = true;
+          } else if (state == ValueState::NotConstant) {
+            notConstant = true;
+          }
+        });
+        if (unsolved) {
+          return false;
+        }
+        result = notConstant ? Value{ValueState::NotConstant, 0} : fold(i);
+      } else if (op == OpBranchConditional || op == OpSwitch) {
+        pruneBranch(i);
+      }
+    }
+    return true;
+  }
+
+  Value fold(uint32_t i) {
+    const uint32_t* words = inst(i);
+    const uint32_t op = opcodeOf(words[0]), count = wordCountOf(words[0]);
+    // Literal words (an OpConstant's value) are never looked up as ids.
+    auto operand = [&](uint32_t at) {
+      return at < count && words[at] < w_.values.size() ? w_.values[words[at]] : Value{ValueState::NotConstant, 0};
+    };
+    const uint32_t a = operand(3).value, b = operand(4).value;
+    const int32_t sa = static_cast<int32_t>(a), sb = static_cast<int32_t>(b);
+    auto constant = [](uint32_t v) { return Value{ValueState::Constant, v}; };
+    auto truth = [](bool v) { return Value{ValueState::Constant, v ? 1u : 0u}; };
+    const Value notConstant{ValueState::NotConstant, 0};
+    switch (op) {
+      case OpConstantTrue:
+        return truth(true);
+      case OpConstantFalse:
+        return truth(false);
+      case OpConstant: {
+        const uint32_t type = p_.results[words[1]];
+        const uint32_t* typeWords = inst(type);
+        const bool int32 = opcodeOf(typeWords[0]) == OpTypeInt && typeWords[2] == 32;
+        return int32 ? constant(words[3]) : notConstant;
+      }
+      case OpBitcast:
+        return constant(a);
+      case OpIAdd:
+        return constant(a + b);
+      case OpISub:
+        return constant(a - b);
+      case OpIMul:
+        return constant(a * b);
+      case OpUDiv:
+        // A division by zero is left to the GPU: it is no constant here.
+        return b == 0 ? notConstant : constant(a / b);
+      case OpSDiv:
+        if (sb == 0 || (sa == std::numeric_limits<int32_t>::min() && sb == -1)) {
+          return notConstant;
+        }
+        return constant(static_cast<uint32_t>(sa / sb));
+      case OpLogicalEqual:
+        return truth((a != 0) == (b != 0));
+      case OpLogicalNotEqual:
+        return truth((a != 0) != (b != 0));
+      case OpLogicalOr:
+        return truth(a != 0 || b != 0);
+      case OpLogicalAnd:
+        return truth(a != 0 && b != 0);
+      case OpLogicalNot:
+        return truth(a == 0);
+      case OpSelect:
+        return a != 0 ? operand(4) : operand(5);
+      case OpIEqual:
+        return truth(a == b);
+      case OpINotEqual:
+        return truth(a != b);
+      case OpUGreaterThan:
+        return truth(a > b);
+      case OpSGreaterThan:
+        return truth(sa > sb);
+      case OpUGreaterThanEqual:
+        return truth(a >= b);
+      case OpSGreaterThanEqual:
+        return truth(sa >= sb);
+      case OpULessThan:
+        return truth(a < b);
+      case OpSLessThan:
+        return truth(sa < sb);
+      case OpULessThanEqual:
+        return truth(a <= b);
+      case OpSLessThanEqual:
+        return truth(sa <= sb);
+      case OpShiftRightLogical:
+        return constant(a >> (b & 31));
+      case OpShiftRightArithmetic:
+        return constant(static_cast<uint32_t>(sa >> (b & 31)));
+      case OpShiftLeftLogical:
+        return constant(a << (b & 31));
+      case OpBitwiseOr:
+        return constant(a | b);
+      case OpBitwiseXor:
+        return constant(a ^ b);
+      case OpBitwiseAnd:
+        return constant(a & b);
+      case OpNot:
+        return constant(~a);
+      case OpPhi:
+        return count == 5 ? operand(3) : notConstant;
+      default:
+        return notConstant;
+    }
+  }
+
+  void pruneBranch(uint32_t i) {
+    const Value selector = w_.values[inst(i)[1]];
+    if (selector.state != ValueState::Constant) {
+      return;
+    }
+    const uint32_t v = selector.value, selectorId = inst(i)[1], count = length(i);
+    const size_t end = p_.instructions[i].wordOffset + count;
+    if (opcode(i) == OpBranchConditional) {
+      const uint32_t kept = v != 0 ? inst(i)[2] : inst(i)[3], other = v != 0 ? inst(i)[3] : inst(i)[2];
+      releaseBlockReference(other);
+      uint32_t start = i;
+      // The selection merge right before the branch goes with it.
+      if (i > 0 && !erased(i - 1) && opcode(i - 1) == OpSelectionMerge &&
+          p_.instructions[i - 1].wordOffset + length(i - 1) == p_.instructions[i].wordOffset) {
+        releaseBlockReference(inst(i - 1)[1]);
+        start = i - 1;
+      }
+      const size_t at = p_.instructions[start].wordOffset;
+      eraseWords(at, end - at);
+      out_[at] = firstWord(OpBranch, 2);
+      out_[at + 1] = kept;
+    } else {
+      uint32_t target = kNone;
+      for (uint32_t at = 3; at + 1 < count; at += 2) {
+        if (inst(i)[at] != v) {
+          releaseBlockReference(inst(i)[at + 1]);
+        } else {
+          target = inst(i)[at + 1];
+        }
+      }
+      if (target != kNone) {
+        releaseBlockReference(inst(i)[2]);
+      } else {
+        target = inst(i)[2];
+      }
+      const size_t at = p_.instructions[i].wordOffset;
+      eraseWords(at, count);
+      out_[at] = firstWord(OpSwitch, 3);
+      out_[at + 1] = p_.switchReplacement;
+      out_[at + 2] = target;
+      w_.useCounts[p_.results[p_.switchReplacement]]++;
+    }
+    w_.released.assign(1, selectorId);
+    releaseValueUses(w_.released);
+  }
+
+  void releaseBlockReference(uint32_t label) {
+    std::vector<uint32_t>& stack = w_.stack;
+    std::vector<uint32_t>& released = w_.released;
+    stack.assign(1, label);
+    released.clear();
+    while (!stack.empty()) {
+      const uint32_t block = p_.results[stack.back()];
+      stack.pop_back();
+      if (w_.inDegrees[block] == 0 || --w_.inDegrees[block] > 0) {
+        continue;
+      }
+      // Nothing reaches the block any more: remove it up to its terminator.
+      for (uint32_t j = block; j < p_.instructions.size(); j++) {
+        if (erased(j)) {
+          continue;
+        }
+        const uint32_t op = opcode(j), count = length(j);
+        forEachBlockTarget(inst(j), count, [&](uint32_t target) { stack.push_back(target); });
+        forEachIdOperand(inst(j), count, [&](uint32_t id) { released.push_back(id); });
+        erase(j);
+        if (isTerminator(op)) {
+          break;
+        }
+      }
+    }
+    releaseValueUses(released);
+  }
+
+  void releaseValueUses(std::vector<uint32_t>& list) {
+    while (!list.empty()) {
+      const uint32_t index = p_.results[list.back()];
+      list.pop_back();
+      if (erased(index) || w_.useCounts[index] == 0 || --w_.useCounts[index] > 0) {
+        continue;
+      }
+      // A function without callers keeps its body, so it stays whole.
+      if (opcode(index) == OpFunction) {
+        continue;
+      }
+      forEachIdOperand(inst(index), length(index), [&](uint32_t id) { list.push_back(id); });
+      erase(index);
+    }
+  }
+
+  bool repairPhi(uint32_t phi) {
+    uint32_t blockId = kNone;
+    for (uint32_t j = phi; j-- > 1;) {
+      if (opcode(j) == OpLabel && !erased(j)) {
+        blockId = inst(j)[1];
+        break;
+      }
+    }
+    if (blockId == kNone) {
+      std::fprintf(stderr, "Unable to find a label before OpPhi.\n");
+      return false;
+    }
+    uint32_t* words = inst(phi);
+    const uint32_t count = wordCountOf(words[0]);
+    std::vector<uint32_t>& dropped = w_.dropped;
+    dropped.clear();
+    uint32_t kept = 0;
+    for (uint32_t at = 3; at + 1 < count; at += 2) {
+      const uint32_t value = words[at], parent = words[at + 1];
+      if (namesBlock(p_.results[parent], blockId)) {
+        words[3 + 2 * kept] = value;
+        words[4 + 2 * kept] = parent;
+        kept++;
+      } else {
+        dropped.push_back(value);
+      }
+    }
+    const uint32_t newCount = 3 + 2 * kept;
+    eraseWords(p_.instructions[phi].wordOffset + newCount, count - newCount);
+    words[0] = firstWord(OpPhi, newCount);
+    releaseValueUses(dropped);
+    return true;
+  }
+
+  // Whether the block of the label at index parent still ends in a branch to blockId.
+  bool namesBlock(uint32_t parent, uint32_t blockId) {
+    if (erased(parent)) {
+      return false;
+    }
+    for (uint32_t j = parent; j < p_.instructions.size(); j++) {
+      const uint32_t op = opcode(j);
+      if (!isTerminator(op)) {
+        continue;
+      }
+      bool names = false;
+      if (op == OpBranch || op == OpBranchConditional || op == OpSwitch) {
+        forEachBlockTarget(inst(j), length(j), [&](uint32_t target) { names = names || target == blockId; });
+      }
+      return names;
+    }
+    return false;
+  }
+
+  void compact(bool optimize) {
+    size_t to = 5;
+    for (uint32_t i = 0; i < p_.instructions.size(); i++) {
+      if (erased(i)) {
+        continue;
+      }
+      const uint32_t op = opcode(i), count = length(i);
+      if (optimize && (op == OpSource || op == OpName || op == OpMemberName)) {
+        continue;
+      }
+      const size_t from = p_.instructions[i].wordOffset;
+      for (uint32_t k = 0; k < count; k++) {
+        out_[to + k] = out_[from + k];
+      }
+      to += count;
+    }
+    out_.resize(to);
+  }
+
+  const SpirvProgram& p_;
+  std::vector<uint32_t>& out_;
+  Work& w_;
+};
+
+}  // namespace
+
+bool specializeSpirv(const SpirvProgram& program, const SpirvSpecConstant* items, size_t itemCount,
+                     std::vector<uint32_t>& output, bool optimize) {
+  thread_local Work work;
+  if (program.words == nullptr) {
+    std::fprintf(stderr, "Optimization error. The program holds no module.\n");
+    return false;
+  }
+  return Specializer(program, output, work).run(items, itemCount, optimize);
+}
+
+}  // namespace Vyre
