@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "vyre/hle/combiner_analysis.h"
+#include "vyre/hle/draw_call_matching.h"
 #include "vyre/hle/gbi.h"
 #include "vyre/hle/state.h"
 
@@ -217,12 +218,13 @@ void State::buildMaterials() {
     for (uint32_t p = 0; p < pair.projectionCount; ++p) {
       const Projection& projection = pair.projections[p];
       for (uint32_t c = 0; c < projection.drawCallCount; ++c) {
-        const OtherMode& mode = projection.drawCalls[c].call.otherMode;
+        const DrawCall& call = projection.drawCalls[c].call;
+        const OtherMode& mode = call.otherMode;
         const bool decal = mode.depthMode() == DepthMode::Decal;
         const bool noDepth = !mode.depthCompare() && !mode.depthUpdate();
-        PresetMaterial& m = w.materials.emplace_back();
-        m = PresetMaterial{};
-        m.baseValue = sceneEstimation_.materialBase ? sceneEstimation_.materialBaseValue : 0.0f;
+        MaterialAttributes& m = w.materials.emplace_back();
+        m = callMaterialDefaults();
+        m.rspLightDiffuseMix = sceneEstimation_.materialBase ? sceneEstimation_.materialBaseValue : 0.0f;
         if (decal) {
           m.depthOrderBias = m.depthDecalBias = 0.02f;
         }
@@ -230,6 +232,9 @@ void State::buildMaterials() {
           m.selfLight[0] = m.selfLight[1] = m.selfLight[2] = 1.0f;
           m.lightGroupMaskBits = 0;
         }
+        // The presets last in name order win each attribute they set.
+        for (uint32_t index : drawCallLibrary.match(buildDrawCallFilter(call, w), materialLibrary))
+          m.applyPreset(drawCallLibrary.materialAt(index).attributes);
       }
     }
   }

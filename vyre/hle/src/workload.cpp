@@ -19,6 +19,19 @@ void growTo(std::vector<T>& list, size_t count) {
 
 }  // namespace
 
+MaterialAttributes callMaterialDefaults() {
+  MaterialAttributes m;
+  m.uvDetailScale = 1.0f;
+  m.reflectionFresnelFactor = 1.0f;
+  m.specularColor[0] = m.specularColor[1] = m.specularColor[2] = 0.5f;
+  m.specularExponent = 5.0f;
+  m.solidAlphaMultiplier = 1.0f;
+  m.shadowAlphaMultiplier = 1.0f;
+  m.shadowRayBias = 1.0f;
+  m.lightGroupMaskBits = 0xFFFFFFFF;
+  return m;
+}
+
 void Projection::reset() {
   type = ProjectionType::Unknown;
   transformIndex = 0;

@@ -175,7 +175,7 @@ TEST_F(FullSyncTest, CallStartsCombinerWordsAndMaterials) {
     float env;
     std::memcpy(&env, w.colorConstants[1].data() + 8 * 4, 4);
     EXPECT_EQ(env, 1.0f) << "the environment colour follows prim colour, LOD and depth";
-    const PresetMaterial& m = w.materials[0];
+    const MaterialAttributes& m = w.materials[0];
     EXPECT_EQ(m.uvDetailScale, 1.0f);
     EXPECT_EQ(m.specularExponent, 5.0f);
     EXPECT_EQ(m.depthOrderBias, 0.02f);
@@ -194,11 +194,38 @@ TEST_F(FullSyncTest, CallStartsCombinerWordsAndMaterials) {
   rdp().setOtherMode(0, 0x30);
   rectangle();
   sync([](const Workload& w) {
-    const PresetMaterial& m = w.materials[0];
+    const MaterialAttributes& m = w.materials[0];
     EXPECT_EQ(m.depthOrderBias, 0.0f);
     EXPECT_EQ(m.selfLight[0], 0.0f);
     EXPECT_EQ(m.lightGroupMaskBits, 0xFFFFFFFFu);
   });
+}
+
+// Every full sync matches its calls against the draw-call presets: a call whose combine
+// a preset names gets that preset's material attributes, other calls keep theirs.
+TEST_F(FullSyncTest, DrawCallPresetsGiveMaterials) {
+  PresetMaterial shiny;
+  shiny.attributes.specularExponent = 64.0f;
+  shiny.attributes.enabledAttributes = kAttributeSpecularExponent;
+  state->materialLibrary.presets["shiny"] = shiny;
+  PresetDrawCall preset;
+  preset.filter.combineL = 0x55667788;
+  preset.filter.combineH = 0x11223344;
+  preset.mask.attribute = 1u << kFilterCombineBit;
+  preset.materialPresetName = "shiny";
+  state->drawCallLibrary.presetLibrary.presets["by combine"] = preset;
+
+  rdp().setCombine(0x1122334455667788ull);
+  rectangle();
+  rdp().setCombine(0x1122334455667789ull);
+  rectangle();
+  sync([](const Workload& w) {
+    ASSERT_EQ(w.materials.size(), 2u);
+    EXPECT_EQ(w.materials[0].specularExponent, 64.0f);
+    EXPECT_EQ(w.materials[0].uvDetailScale, 1.0f);
+    EXPECT_EQ(w.materials[1].specularExponent, 5.0f);
+  });
+  EXPECT_EQ(state->drawCallLibrary.seenFilterCount(), 2u);
 }
 
 TEST_F(FullSyncTest, TileChecksWarnInDeveloperModeAndRetestOverflows) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "vyre/gui/draw_call_presets.h"
+#include "vyre/gui/preset_scene.h"
 #include "vyre/hle/draw_call.h"
 #include "vyre/hle/framebuffer_tracker.h"
 #include "vyre/hle/guest_texture_cache.h"
@@ -212,6 +214,12 @@ class State {
   const EnhancementConfiguration& enhancementConfiguration() const { return *enhancementConfig_; }
   const SceneEstimation& sceneEstimation() const { return sceneEstimation_; }
   StateTimers& timers() { return timers_; }
+
+  // The preset libraries, empty until a developer loads or creates presets; the full sync
+  // gives every draw call the material presets its draw-call presets name.
+  MaterialLibrary materialLibrary;
+  DrawCallLibrary drawCallLibrary;
+  SceneLibrary sceneLibrary;
 
  private:
   struct BackgroundGroup {

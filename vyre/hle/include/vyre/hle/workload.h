@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "vyre/gpu/render_types.h"
+#include "vyre/gui/preset_material.h"
 #include "vyre/hle/draw_call.h"
 #include "vyre/hle/fixed_rect.h"
 #include "vyre/hle/framebuffer_tracker.h"
@@ -59,31 +60,8 @@ struct MatrixGroup {
 };
 static_assert(sizeof(MatrixGroup) == 16);
 
-// The material of one stored call, as the presets edit it; the defaults are those the
-// full sync writes before presets apply.
-struct PresetMaterial {
-  float baseValue = 0.0f;  // the scene estimation's material-base value, when it is on
-  float secondValue = 0.0f;
-  float ignoreNormalFactor = 0.0f;
-  float uvDetailScale = 1.0f;
-  float reflectionFactor = 0.0f;
-  float reflectionFresnelFactor = 1.0f;
-  float roughnessFactor = 0.0f;
-  float refractionFactor = 0.0f;
-  float shadowCatcherFactor = 0.0f;
-  float specularColor[3] = {0.5f, 0.5f, 0.5f};
-  float specularExponent = 5.0f;
-  float solidAlphaMultiplier = 1.0f;
-  float shadowAlphaMultiplier = 1.0f;
-  float depthOrderBias = 0.0f;
-  float depthDecalBias = 0.0f;
-  float shadowRayBias = 1.0f;
-  float selfLight[3] = {};
-  uint32_t lightGroupMaskBits = 0xFFFFFFFF;
-  float furtherValues[4] = {};
-  uint32_t enabledAttributes = 0;  // which attributes a preset set; the full sync leaves it
-};
-static_assert(sizeof(PresetMaterial) == 27 * 4);
+// The material of one stored call before presets apply: what the full sync writes.
+MaterialAttributes callMaterialDefaults();
 
 enum class ProjectionType : uint32_t { Unknown = 0, Perspective = 1, Orthographic = 2, Rectangle = 3, Triangle = 4 };
 
@@ -231,7 +209,7 @@ struct Workload {
   std::vector<uint32_t> triangleIndices, screenOverrides;
   std::vector<Float4> vertexPosTf, vertexPosScr;
   std::vector<std::array<uint8_t, 128>> colorConstants;
-  std::vector<PresetMaterial> materials;
+  std::vector<MaterialAttributes> materials;
   std::vector<RenderParams> renderParams;
   std::vector<Matrix4> viewTransforms, projTransforms, viewProjTransforms;
   std::vector<Matrix4> worldTransforms;
