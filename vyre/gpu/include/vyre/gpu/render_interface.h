@@ -64,6 +64,8 @@ class RenderPipeline {
  public:
   virtual ~RenderPipeline() = default;
   virtual uint32_t getProgram(const std::string& name) const = 0;
+  // False when the device failed to create it (the failure was reported then).
+  virtual bool isValid() const { return true; }
 };
 
 class RenderPipelineLayout {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "vyre/gpu/render_params.h"
 #include "vyre/hle/fixed_rect.h"
 #include "vyre/hle/geometry_mode.h"
 #include "vyre/hle/other_mode.h"
@@ -89,20 +90,10 @@ struct DrawCall {
   uint32_t attributesChanged = 0;
 };
 
-// The shader key of one stored call (filled by the full sync).
-struct RenderParams {
-  uint32_t ccL = 0;
-  uint32_t ccH = 0;
-  uint32_t omL = 0;
-  uint32_t omH = 0;
-  uint32_t flags = 0;
-};
-static_assert(sizeof(RenderParams) == 20);
-
 // A draw call as a projection stores it, with room for what the full sync adds.
 struct StoredDrawCall {
   DrawCall call;
-  RenderParams params;
+  RenderParams params;  // the shader key (filled by the full sync)
   uint32_t vertexStart = 0;
   float gpuFloat = 0.0f;
   uint8_t gpuFlag = 0;

@@ -44,6 +44,7 @@ class VulkanPipeline : public RenderPipeline {
   VulkanPipeline(VulkanDevice* device, RenderPipelineKind kind) : device(device), kind(kind) {}
   ~VulkanPipeline() override;
   uint32_t getProgram(const std::string& name) const override;
+  bool isValid() const override { return pipeline != VK_NULL_HANDLE; }
 };
 
 class VulkanComputePipeline : public VulkanPipeline {

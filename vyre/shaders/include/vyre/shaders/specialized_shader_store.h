@@ -1,0 +1,91 @@
+#pragma once
+
+// The store of specialised raster variants. The display-list state submits the key of
+// every draw call; "Vyre Shader" threads at idle priority build each distinct key once,
+// first in, first out; the framebuffer renderer asks for a key's variant while it
+// records and draws with the uber pipelines until one exists. Keys are identified by
+// the XXH3-64 hash of their 20 bytes alone.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "vyre/gpu/render_interface.h"
+#include "vyre/gpu/render_params.h"
+
+namespace Vyre {
+
+// One compiled variant: its key, the device and the pipeline (always a valid one: a
+// variant whose pipeline could not be created is not kept).
+struct SpecializedRasterShader {
+  RenderParams key;
+  RenderDevice* device = nullptr;
+  std::unique_ptr<RenderPipeline> pipeline;
+};
+
+uint64_t renderParamsHash(const RenderParams& key);
+
+class SpecializedShaderStore {
+ public:
+  static constexpr const char* kThreadName = "Vyre Shader";
+  // Builds the variant of a key, or null (after saying why) when it cannot be built.
+  using VariantBuilder = std::function<std::unique_ptr<SpecializedRasterShader>(const RenderParams& key)>;
+  // Run first on every compile thread: names it and gives it idle priority.
+  using ThreadStart = std::function<void(const char* name)>;
+
+  // The application passes max(1, H / 2) compile threads and max(1, H - 2) uber
+  // threads for H hardware threads.
+  SpecializedShaderStore(uint32_t compileThreadCount, uint32_t uberThreadCount, ThreadStart threadStart = {});
+  ~SpecializedShaderStore();
+  SpecializedShaderStore(const SpecializedShaderStore&) = delete;
+  SpecializedShaderStore& operator=(const SpecializedShaderStore&) = delete;
+
+  // Queues the key unless it was submitted before (since the last clearVariants).
+  // Never blocks on compilation.
+  void submit(const RenderParams& key);
+  // The key's variant, valid until the next clearVariants; null while none exists.
+  const SpecializedRasterShader* find(const RenderParams& key) const;
+  uint32_t compiledCount() const;
+  // Drops the pending keys (they stay submitted) and returns once no thread builds.
+  void waitForIdle();
+  // Forgets every variant and every submitted key.
+  void clearVariants();
+
+  // How variants are built; set while no compilation runs (after waitForIdle).
+  void setVariantBuilder(VariantBuilder builder) { builder_ = std::move(builder); }
+
+  uint32_t compileThreadCount() const { return static_cast<uint32_t>(threads_.size()); }
+  uint32_t uberThreadCount() const { return uberThreadCount_; }
+
+ private:
+  void compileLoop();
+
+  VariantBuilder builder_;
+  ThreadStart threadStart_;
+  uint32_t uberThreadCount_ = 1;
+
+  std::mutex submittedMutex_;
+  std::unordered_set<uint64_t> submitted_;
+
+  std::mutex queueMutex_;
+  std::condition_variable queueSignal_;
+  std::condition_variable idleSignal_;
+  std::deque<RenderParams> pending_;
+  int32_t busyCount_ = 0;
+  bool running_ = true;
+
+  mutable std::mutex compiledMutex_;
+  std::unordered_map<uint64_t, std::unique_ptr<SpecializedRasterShader>> compiled_;
+
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace Vyre
