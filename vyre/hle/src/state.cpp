@@ -53,6 +53,8 @@ void State::setup(const StateSetup& refs) {
   highPrecisionColor_ = refs.highPrecisionColor;
   present_ = refs.present;
   presentContext_ = refs.presentContext;
+  offerShaderKey_ = refs.offerShaderKey;
+  shaderKeyContext_ = refs.shaderKeyContext;
   if (refs.workloadRing != nullptr) {
     ring_ = refs.workloadRing;
     ownRing_.reset();

@@ -190,6 +190,10 @@ void State::buildRenderParams() {
         params.omL = call.otherMode.low;
         params.omH = call.otherMode.high;
         params.flags = renderFlags(call, projection.type, blender.approximation, pair);
+        constexpr uint32_t kFillCycle = 3;
+        if (offerShaderKey_ != nullptr && ((params.omH >> 20) & 3) != kFillCycle) {
+          offerShaderKey_(shaderKeyContext_, params);
+        }
 
         float constants[32];
         float* out = constants;

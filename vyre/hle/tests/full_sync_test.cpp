@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -151,6 +152,35 @@ TEST_F(FullSyncTest, RenderParamsFlagsFromCombinerModesAndSettings) {
       EXPECT_EQ(w.materials.size(), 1u);
     });
   }
+}
+
+// Every draw call but a fill offers its key to the shader store, as the workload lists it.
+TEST_F(FullSyncTest, KeysOfAllButFillsAreOfferedToTheShaderStore) {
+  std::vector<RenderParams> offered;
+  StateSetup setup = baseSetup();
+  setup.shaderKeyContext = &offered;
+  setup.offerShaderKey = [](void* context, const RenderParams& key) {
+    static_cast<std::vector<RenderParams>*>(context)->push_back(key);
+  };
+  state->setup(setup);
+  rdp().setCombine(0x1122334455667788ull);
+  rectangle();
+  rdp().setOtherMode(kFill, 0);
+  rectangle();
+  rdp().setOtherMode(kCopy, 0);
+  textureRectangle(4096, 1024);
+  triangle();
+  sync([&](const Workload& w) {
+    ASSERT_EQ(w.renderParams.size(), 4u);
+    ASSERT_EQ(offered.size(), 3u);
+    size_t next = 0;
+    for (const RenderParams& listed : w.renderParams) {
+      if (((listed.omH >> 20) & 3) == 3) {
+        continue;
+      }
+      EXPECT_EQ(std::memcmp(&offered[next++], &listed, sizeof listed), 0);
+    }
+  });
 }
 
 TEST_F(FullSyncTest, CallStartsCombinerWordsAndMaterials) {

@@ -42,6 +42,10 @@ struct StateSetup {
   // Receives each present entry that a screen update queues.
   void (*present)(void* context, const PresentEntry& entry) = nullptr;
   void* presentContext = nullptr;
+  // Offered the shader key of every draw call that is not a fill, at the full sync (the
+  // specialised shader store builds variants of new keys).
+  void (*offerShaderKey)(void* context, const RenderParams& key) = nullptr;
+  void* shaderKeyContext = nullptr;
 };
 
 // What the extended commands override until the next full sync puts it back.
@@ -303,6 +307,8 @@ class State {
   bool highPrecisionColor_ = false;
   void (*present_)(void* context, const PresentEntry& entry) = nullptr;
   void* presentContext_ = nullptr;
+  void (*offerShaderKey_)(void* context, const RenderParams& key) = nullptr;
+  void* shaderKeyContext_ = nullptr;
   PresentEntry presentSlot_;
   std::vector<uint32_t> presentEarlyAddresses_;
 
