@@ -1,36 +1,15 @@
 #pragma once
 
-// What resolving a pack's database gives: for each texture hash one image of the pack
-// with the operation and shift that apply to it, and the text rules the resolution
-// uses (file-name hash keys, wildcards, image extensions).
+// The text rules by which a pack's database resolves to one image per texture hash:
+// file-name hash keys, wildcards and image extensions.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+
+#include "vyre/textures/replacement_entry.h"
 
 namespace Vyre {
-
-enum class ReplacementAutoPath : uint32_t { Vyre = 0, Rice = 1 };
-enum class ReplacementOperation : uint32_t { Preload = 0, Stream = 1, Stall = 2, Auto = 3 };
-enum class ReplacementShift : uint32_t { None = 0, Half = 1, Auto = 2 };
-
-struct ReplacementMapEntry {
-  uint32_t packIndex = 0;
-  uint64_t hash = 0;
-  std::string relativePath;  // "/" between components, with its extension
-  ReplacementOperation resolvedOperation = ReplacementOperation::Stream;
-  ReplacementOperation operation = ReplacementOperation::Auto;
-  ReplacementShift resolvedShift = ReplacementShift::Half;
-  ReplacementShift shift = ReplacementShift::Auto;
-
-  bool operator==(const ReplacementMapEntry&) const = default;
-};
-
-using ReplacementResolvedMap = std::unordered_map<uint64_t, ReplacementMapEntry>;
-using ReplacementPathSet = std::unordered_set<std::string>;
 
 // Byte-wise, case-sensitive match of the whole text; "?" is one byte, "*" any run.
 bool wildcardMatch(std::string_view pattern, std::string_view text);

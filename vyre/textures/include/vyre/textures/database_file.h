@@ -1,0 +1,21 @@
+#pragma once
+
+// Saving a folder pack's database: the text goes to "vyre.json.new", reaches the disk,
+// and only then does the previous "vyre.json" become "vyre.json.old" and the new file
+// take its name, so a crash at any moment leaves a whole database under one of the
+// names.
+
+#include <filesystem>
+
+#include "vyre/textures/texture_database.h"
+
+namespace Vyre {
+
+inline constexpr const char* kDatabaseFileName = "vyre.json";
+inline constexpr const char* kLowMipCacheFileName = "vyre-low-mip-cache.bin";
+
+// False, with the system's reason on standard error, when a step fails; the database
+// file is then untouched and no temporary file is left.
+bool saveDatabaseFile(const TextureDatabase& database, const std::filesystem::path& folder);
+
+}  // namespace Vyre

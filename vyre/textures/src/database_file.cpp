@@ -1,0 +1,99 @@
+#include "vyre/textures/database_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace Vyre {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool fail(const char* what, const fs::path& path, int error) {
+  fprintf(stderr, "%s %s: %s\n", what, path.c_str(), strerror(error));
+  return false;
+}
+
+// Writes the bytes and waits until they are on the disk.
+bool writeDurably(const fs::path& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0)
+    return fail("Cannot create", path, errno);
+  size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t step = ::write(fd, text.data() + written, text.size() - written);
+    if (step < 0 && errno == EINTR)
+      continue;
+    if (step <= 0) {
+      const int error = errno;
+      ::close(fd);
+      return fail("Cannot write", path, error);
+    }
+    written += static_cast<size_t>(step);
+  }
+  if (::fsync(fd) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return fail("Cannot flush", path, error);
+  }
+  if (::close(fd) != 0)
+    return fail("Cannot close", path, errno);
+  return true;
+}
+
+void syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+bool saveDatabaseFile(const TextureDatabase& database, const fs::path& folder) {
+  const fs::path databasePath = folder / kDatabaseFileName;
+  const fs::path temporaryPath = folder / (std::string(kDatabaseFileName) + ".new");
+  const fs::path backupPath = folder / (std::string(kDatabaseFileName) + ".old");
+
+  std::ostringstream text;
+  if (!writeDatabaseJson(database, text))
+    return false;
+  if (!writeDurably(temporaryPath, text.str())) {
+    std::error_code ignored;
+    fs::remove(temporaryPath, ignored);
+    return false;
+  }
+  std::error_code error;
+  const bool hadDatabase = fs::exists(databasePath, error);
+  if (error) {
+    fprintf(stderr, "%s\n", error.message().c_str());
+    fs::remove(temporaryPath, error);
+    return false;
+  }
+  if (hadDatabase) {
+    fs::remove(backupPath, error);
+    if (!error)
+      fs::rename(databasePath, backupPath, error);
+    if (error) {
+      fprintf(stderr, "%s\n", error.message().c_str());
+      std::error_code ignored;
+      fs::remove(temporaryPath, ignored);
+      return false;
+    }
+  }
+  fs::rename(temporaryPath, databasePath, error);
+  if (error) {
+    fprintf(stderr, "%s\n", error.message().c_str());
+    return false;
+  }
+  syncFolder(folder);
+  return true;
+}
+
+}  // namespace Vyre
