@@ -44,7 +44,6 @@ constexpr ResampleTable kTable{};
 
 using V = __m128i;
 
-V zero() { return _mm_setzero_si128(); }
 
 // A DMEM word holds samples 2m and 2m + 1 of a buffer (at a word-aligned offset) as its
 // high and low halves; swapping the halves of each word gives sample order.
@@ -133,11 +132,10 @@ V mix(V out, V in, V gain) {
 
 // --- ADPCM.
 
-// Sixteen residuals of a 4-bit frame: the high then the low nibble of each byte, in
+// Sixteen residuals of a 4-bit frame (its eight bytes, the first in the low byte of
+// `packed`): the high then the low nibble of each byte, in
 // bits 12 to 15, shifted right arithmetically by 12 - scale (not at all from 12 on).
-void unpack_4bit(const uint8_t* bytes, unsigned scale, V& first, V& second) {
-  uint64_t packed = 0;
-  std::memcpy(&packed, bytes, 8);
+void unpack_4bit(uint64_t packed, unsigned scale, V& first, V& second) {
   const V doubled = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<int64_t>(packed)),
                                       _mm_cvtsi64_si128(static_cast<int64_t>(packed)));
   const V nibble_mask = _mm_set1_epi16(static_cast<int16_t>(0xF000));
@@ -148,19 +146,38 @@ void unpack_4bit(const uint8_t* bytes, unsigned scale, V& first, V& second) {
   second = _mm_sra_epi16(_mm_unpackhi_epi16(high, low), shift);
 }
 
-// Sixteen residuals of a 2-bit frame: bits 6-7, 4-5, 2-3, 0-1 of each byte, in bits 14
+// Sixteen residuals of a 2-bit frame (its four bytes as for 4-bit frames): bits 6-7, 4-5, 2-3, 0-1 of each byte, in bits 14
 // and 15, shifted right arithmetically by 14 - scale (not at all from 14 on).
-void unpack_2bit(const uint8_t* bytes, unsigned scale, V& first, V& second) {
+void unpack_2bit(uint64_t packed, unsigned scale, V& first, V& second) {
   alignas(16) int16_t residuals[16];
   const unsigned shift = scale < 14 ? 14 - scale : 0;
   for (uint32_t b = 0; b < 4; ++b) {
     for (unsigned part = 0; part < 4; ++part) {
-      const unsigned bits = (bytes[b] >> (6 - 2 * part)) & 3;
+      const unsigned bits = (packed >> (8 * b + 6 - 2 * part)) & 3;
       residuals[4 * b + part] = static_cast<int16_t>(static_cast<int16_t>(bits << 14) >> shift);
     }
   }
   first = _mm_load_si128(reinterpret_cast<const V*>(residuals));
   second = _mm_load_si128(reinterpret_cast<const V*>(residuals + 8));
+}
+
+// The header of the frame at DMEM byte `at` (wrapping at 4 KiB) and the eight bytes
+// after it, the first in the low byte of `bytes` (a 2-bit frame uses four of them).
+// Away from the end of DMEM the bytes come out of three whole words, whose first byte
+// is their most significant.
+uint8_t frame(const uint8_t* dmem, uint32_t at, uint64_t& bytes) {
+  at &= kImageMask;
+  if (at <= kImageSize - 12) {
+    const uint32_t word = at & ~3u, skip = 8 * (at & 3) + 8;  // the bits before the residual bytes
+    const uint64_t high = uint64_t{image_u32(dmem, word)} << 32 | image_u32(dmem, word + 4);
+    const uint64_t low = image_u32(dmem, word + 8);
+    bytes = __builtin_bswap64(high << skip | low >> (32 - skip));
+    return static_cast<uint8_t>(high >> (64 - skip));
+  }
+  bytes = 0;
+  for (uint32_t b = 0; b < 8; ++b)
+    bytes |= uint64_t{image_u8(dmem, at + 1 + b)} << (8 * b);
+  return image_u8(dmem, at);
 }
 
 // The prediction of one codebook entry E as pairs of coefficients per output lane k:
@@ -175,15 +192,16 @@ struct Predictor {
     const V e1 = _mm_loadu_si128(reinterpret_cast<const V*>(entry + 8));
     previous[0] = _mm_unpacklo_epi16(e0, e1);
     previous[1] = _mm_unpackhi_epi16(e0, e1);
-    V column[8];
-    column[0] = _mm_insert_epi16(_mm_slli_si128(e1, 2), 2048, 0);
-    column[1] = _mm_insert_epi16(_mm_slli_si128(e1, 4), 2048, 1);
-    column[2] = _mm_insert_epi16(_mm_slli_si128(e1, 6), 2048, 2);
-    column[3] = _mm_insert_epi16(_mm_slli_si128(e1, 8), 2048, 3);
-    column[4] = _mm_insert_epi16(_mm_slli_si128(e1, 10), 2048, 4);
-    column[5] = _mm_insert_epi16(_mm_slli_si128(e1, 12), 2048, 5);
-    column[6] = _mm_insert_epi16(_mm_slli_si128(e1, 14), 2048, 6);
-    column[7] = _mm_insert_epi16(zero(), 2048, 7);
+    // Column m is (2048, E[8], E[9], ...) moved up by m lanes.
+    const V first = _mm_insert_epi16(_mm_slli_si128(e1, 2), 2048, 0);
+    const V column[8] = {first,
+                         _mm_slli_si128(first, 2),
+                         _mm_slli_si128(first, 4),
+                         _mm_slli_si128(first, 6),
+                         _mm_slli_si128(first, 8),
+                         _mm_slli_si128(first, 10),
+                         _mm_slli_si128(first, 12),
+                         _mm_slli_si128(first, 14)};
     for (int m = 0; m < 4; ++m) {
       residual[m][0] = _mm_unpacklo_epi16(column[2 * m], column[2 * m + 1]);
       residual[m][1] = _mm_unpackhi_epi16(column[2 * m], column[2 * m + 1]);
@@ -231,10 +249,8 @@ bool decode_adpcm(AlistState& state, bool init, bool loop, bool two_bit, uint16_
       break;
     // A frame: its header, then its residual bytes, all read before its samples are
     // written.
-    const uint8_t header = image_u8(state.audio_dmem, in);
-    uint8_t bytes[8] = {};
-    for (uint32_t b = 0; b < frame_bytes; ++b)
-      bytes[b] = image_u8(state.audio_dmem, in + 1 + b);
+    uint64_t bytes = 0;
+    const uint8_t header = frame(state.audio_dmem, in, bytes);
     in += 1 + frame_bytes;
     V residuals_first, residuals_second;
     if (two_bit) {
@@ -296,7 +312,7 @@ bool alist_resample(AlistState& state, bool init, bool /*flag2*/, uint16_t outpu
   // output to the first sample output j reads, no d(j) < j for j > 0. The reads advance
   // by at most one sample per output or by at least one, so j - d(j) is monotonic and
   // only j = 1 and j = n - 1 need a look, unless the distances wrap around DMEM.
-  bool independent = n <= kMaxBlockOutputs;
+  bool independent = n <= kMaxBlockOutputs && pitch < 0x20000;
   const uint32_t base = (first_in - first_out) & 0x7FF;
   if (independent && n > 1 && base + advance(n - 1) <= 0x7FC) {
     independent = base + advance(1) >= 1 && base + advance(n - 1) >= n - 1;
@@ -307,32 +323,34 @@ bool alist_resample(AlistState& state, bool init, bool /*flag2*/, uint16_t outpu
     }
   }
   if (independent) {
-    alignas(16) int16_t window[2 * kMaxBlockOutputs + 16];
-    const uint32_t span = n == 0 ? 4 : advance(n - 1) + 4;
+    // The copy reaches seven outputs past the last (each output advances less than two
+    // samples), which the last block computes in its lanes past the end.
+    alignas(16) int16_t window[2 * kMaxBlockOutputs + 32];
+    const uint32_t span = advance(n + 6) + 4;
     for (uint32_t m = 0; m < span; m += 8)
       _mm_store_si128(reinterpret_cast<V*>(window + m), load_block(dmem, sample_at(first_in + m)));
-    // The last block computes its last output again in the lanes past the end.
-    const uint32_t last_total = phase + (n == 0 ? 0 : (n - 1) * pitch);
+    // The products of outputs a and b: lanes (a's taps 0 and 1, 2 and 3, b's 0 and 1, 2
+    // and 3), each output given by its 16.16 position.
+    auto pair = [&window](uint32_t a, uint32_t b) {
+      auto half = [](const int16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const V*>(p)); };
+      const V samples = _mm_unpacklo_epi64(half(window + (a >> 16)), half(window + (b >> 16)));
+      const V taps = _mm_unpacklo_epi64(half(resample_row(a >> 10)), half(resample_row(b >> 10)));
+      return _mm_madd_epi16(samples, taps);
+    };
+    // Four outputs from the products of two pairs, summed in wrapping 32 bits.
+    auto quad = [](V x, V y) {
+      const __m128 fx = _mm_castsi128_ps(x), fy = _mm_castsi128_ps(y);
+      const V even = _mm_castps_si128(_mm_shuffle_ps(fx, fy, _MM_SHUFFLE(2, 0, 2, 0)));
+      const V odd = _mm_castps_si128(_mm_shuffle_ps(fx, fy, _MM_SHUFFLE(3, 1, 3, 1)));
+      return _mm_srai_epi32(_mm_add_epi32(even, odd), 15);
+    };
     uint32_t total = phase;
     for (uint32_t j = 0; j < n; j += 8) {
-      V sums[4];
-      for (int pair = 0; pair < 4; ++pair) {
-        const uint32_t a = total, b = std::min(total + pitch, last_total);
-        total = std::min(total + 2 * pitch, last_total);
-        const V samples = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const V*>(window + (a >> 16))),
-                                             _mm_loadl_epi64(reinterpret_cast<const V*>(window + (b >> 16))));
-        const V taps = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const V*>(resample_row(a >> 10))),
-                                          _mm_loadl_epi64(reinterpret_cast<const V*>(resample_row(b >> 10))));
-        sums[pair] = _mm_madd_epi16(samples, taps);
-      }
-      V outputs[2];
-      for (int quad = 0; quad < 2; ++quad) {
-        const __m128 x = _mm_castsi128_ps(sums[2 * quad]), y = _mm_castsi128_ps(sums[2 * quad + 1]);
-        const V even = _mm_castps_si128(_mm_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0)));
-        const V odd = _mm_castps_si128(_mm_shuffle_ps(x, y, _MM_SHUFFLE(3, 1, 3, 1)));
-        outputs[quad] = _mm_srai_epi32(_mm_add_epi32(even, odd), 15);
-      }
-      store_block(dmem, sample_at(first_out + j), _mm_packs_epi32(outputs[0], outputs[1]), std::min(8u, n - j));
+      const uint32_t t0 = total, t1 = t0 + pitch, t2 = t1 + pitch, t3 = t2 + pitch, t4 = t3 + pitch, t5 = t4 + pitch,
+                     t6 = t5 + pitch, t7 = t6 + pitch;
+      total = t7 + pitch;
+      const V low = quad(pair(t0, t1), pair(t2, t3)), high = quad(pair(t4, t5), pair(t6, t7));
+      store_block(dmem, sample_at(first_out + j), _mm_packs_epi32(low, high), std::min(8u, n - j));
     }
   } else {
     // One output at a time, each reading what the ones before it wrote.
@@ -373,77 +391,101 @@ uint32_t with_low_half(uint32_t word, int32_t value) {
   return (word & 0xFFFF0000u) | (static_cast<uint32_t>(value) & 0xFFFF);
 }
 
-// The volumes of the next `steps` (1 to 8) samples of one side: a straight line until
-// the step that reaches the target, the target from then on.
-[[gnu::always_inline]] inline V envelope_block(EnvelopeSide& side, uint32_t steps) {
-  const int64_t last = int64_t{side.volume} + 8 * int64_t{side.rate};
-  const bool reaches = (side.rate > 0 && last >= side.target) || (side.rate <= 0 && last <= side.target);
-  alignas(16) int32_t volumes[8] = {};
+// The volumes (16.16) of the next `steps` (1 to 8) samples of one side, samples 0 to 3
+// and 4 to 7 in 32-bit lanes: a straight line until the step that reaches the target,
+// the target from then on (lanes past `steps` are 0).
+[[gnu::always_inline]] inline Wide envelope_block(EnvelopeSide& side, uint32_t steps) {
   if (side.rate == 0) {
     // The first step settles the volume (on the target when it is at or above it).
     side.step();
-    return _mm_set1_epi16(static_cast<int16_t>(side.volume >> 16));
+    const V volume = _mm_set1_epi32(side.volume);
+    return {volume, volume};
   }
-  if (reaches || steps < 8) {
-    for (uint32_t i = 0; i < steps; ++i) {
-      side.step();
-      volumes[i] = side.volume;
-    }
-  } else {
+  const int64_t last = int64_t{side.volume} + 8 * int64_t{side.rate};
+  const bool reaches = (side.rate > 0 && last >= side.target) || (side.rate <= 0 && last <= side.target);
+  if (!reaches && steps == 8) {
     // Not reached within these eight steps: every volume fits in 32 bits, so the line
     // V + i R (i = 1 to 8) comes out exact in wrapping 32-bit lanes.
     const uint32_t r = static_cast<uint32_t>(side.rate);
-    const V start = _mm_set1_epi32(side.volume);
-    const V ramp = _mm_set_epi32(static_cast<int32_t>(4 * r), static_cast<int32_t>(3 * r), static_cast<int32_t>(2 * r),
-                                 static_cast<int32_t>(r));
-    const V low = _mm_srai_epi32(_mm_add_epi32(start, ramp), 16);
-    const V high =
-        _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(start, ramp), _mm_set1_epi32(static_cast<int32_t>(4 * r))), 16);
+    const V low = _mm_add_epi32(_mm_set1_epi32(side.volume),
+                                _mm_set_epi32(static_cast<int32_t>(4 * r), static_cast<int32_t>(3 * r),
+                                              static_cast<int32_t>(2 * r), static_cast<int32_t>(r)));
     side.volume = static_cast<int32_t>(last);
-    return _mm_packs_epi32(low, high);
+    return {low, _mm_add_epi32(low, _mm_set1_epi32(static_cast<int32_t>(4 * r)))};
   }
-  const V low = _mm_srai_epi32(_mm_load_si128(reinterpret_cast<const V*>(volumes)), 16);
-  const V high = _mm_srai_epi32(_mm_load_si128(reinterpret_cast<const V*>(volumes + 4)), 16);
-  return _mm_packs_epi32(low, high);
+  alignas(16) int32_t volumes[8] = {};
+  for (uint32_t i = 0; i < steps; ++i) {
+    side.step();
+    volumes[i] = side.volume;
+  }
+  return {_mm_load_si128(reinterpret_cast<const V*>(volumes)), _mm_load_si128(reinterpret_cast<const V*>(volumes + 4))};
 }
 
-// The envelope mixer's samples from 0 to `samples`, `block` (8 or 1) at a time.
-template <Order kOrder>
-void mix_envelope_blocks(uint8_t* dmem, const uint16_t* outputs, uint16_t input, uint32_t samples, uint32_t block,
-                         EnvelopeSide& left, EnvelopeSide& right, int16_t dry, int16_t wet) {
+// The eight volumes as s16 (bits 16 to 31 of each), in sample order.
+V volume_samples(Wide volumes) { return shifted<16>(volumes).narrow(); }
+
+// The eight volumes in image order, each as the pair (volume, 1) of a 32-bit lane, and
+// the gain g as the pairs (g, 0x4000): a multiply-add of the two is g x volume + 0x4000,
+// so that sat16(q15(g x volume)) is one multiply-add, a shift and a saturating pack.
+Wide image_pairs(Wide volumes) {
+  const V one = _mm_set1_epi32(0x10000);
+  auto pairs = [one](V v) { return _mm_or_si128(_mm_srli_epi32(_mm_shuffle_epi32(v, 0xB1), 16), one); };
+  return {pairs(volumes.low), pairs(volumes.high)};
+}
+V gain_pairs(int16_t gain) { return _mm_set1_epi32(static_cast<int32_t>((0x4000u << 16) | static_cast<uint16_t>(gain))); }
+V pair_gain(Wide pairs, V gain) {
+  return shifted<15>(Wide{_mm_madd_epi16(pairs.low, gain), _mm_madd_epi16(pairs.high, gain)}).narrow();
+}
+
+// The envelope mixer on word-aligned buffers that do not wrap, eight samples at a time
+// in image order.
+void mix_envelope_image(uint8_t* dmem, const uint16_t* outputs, uint16_t input, uint32_t samples, EnvelopeSide& left,
+                        EnvelopeSide& right, int16_t dry, int16_t wet) {
+  const V dry_gain = gain_pairs(dry), wet_gain = gain_pairs(wet);
+  auto at = [dmem](uint32_t offset) { return reinterpret_cast<V*>(dmem + offset); };
+  V* const dry_left = at(outputs[0]);
+  V* const dry_right = at(outputs[1]);
+  V* const wet_left = at(outputs[2]);
+  V* const wet_right = at(outputs[3]);
+  const V* in = at(input);
+  auto mix_into = [](V* out, V x, V gain) { _mm_storeu_si128(out, mix(_mm_loadu_si128(out), x, gain)); };
+  for (uint32_t block = 0; block < samples / 8; ++block) {
+    const Wide l = image_pairs(envelope_block(left, 8)), r = image_pairs(envelope_block(right, 8));
+    const V x = _mm_loadu_si128(in + block);
+    mix_into(dry_left + block, x, pair_gain(l, dry_gain));
+    mix_into(dry_right + block, x, pair_gain(r, dry_gain));
+    mix_into(wet_left + block, x, pair_gain(l, wet_gain));
+    mix_into(wet_right + block, x, pair_gain(r, wet_gain));
+  }
+}
+
+// The envelope mixer in sample order, `block` (8 or 1) samples at a time.
+void mix_envelope_samples(uint8_t* dmem, const uint16_t* outputs, uint16_t input, uint32_t samples, uint32_t block,
+                          EnvelopeSide& left, EnvelopeSide& right, int16_t dry, int16_t wet) {
   const V dry_gain = _mm_set1_epi16(dry), wet_gain = _mm_set1_epi16(wet);
   alignas(16) int16_t volumes[2][8];
   for (uint32_t k = 0; k < samples; k += block) {
     // The volumes of the next eight samples (used one by one when a block is one).
     if (k % 8 == 0) {
       const uint32_t steps = std::min(8u, samples - k);
-      _mm_store_si128(reinterpret_cast<V*>(volumes[0]), envelope_block(left, steps));
-      _mm_store_si128(reinterpret_cast<V*>(volumes[1]), envelope_block(right, steps));
+      _mm_store_si128(reinterpret_cast<V*>(volumes[0]), volume_samples(envelope_block(left, steps)));
+      _mm_store_si128(reinterpret_cast<V*>(volumes[1]), volume_samples(envelope_block(right, steps)));
     }
-    V v_left = _mm_set1_epi16(volumes[0][k % 8]), v_right = _mm_set1_epi16(volumes[1][k % 8]);
+    V v_left, v_right;
     if (block == 8) {
       v_left = _mm_load_si128(reinterpret_cast<const V*>(volumes[0]));
       v_right = _mm_load_si128(reinterpret_cast<const V*>(volumes[1]));
-      if constexpr (kOrder == Order::kImage) {
-        v_left = swap_pairs(v_left);
-        v_right = swap_pairs(v_right);
-      }
+    } else {
+      v_left = _mm_set1_epi16(volumes[0][k % 8]);
+      v_right = _mm_set1_epi16(volumes[1][k % 8]);
     }
     const V gains[4] = {rounded_q15(dry_gain, v_left), rounded_q15(dry_gain, v_right), rounded_q15(wet_gain, v_left),
                         rounded_q15(wet_gain, v_right)};
-    if constexpr (kOrder == Order::kImage) {
-      // Whole blocks inside DMEM (checked by the caller).
-      auto at = [dmem](uint32_t offset) { return reinterpret_cast<V*>(dmem + offset); };
-      const V x = _mm_loadu_si128(at(input + 2 * k));
-      for (int b = 0; b < 4; ++b)
-        _mm_storeu_si128(at(outputs[b] + 2 * k), mix(_mm_loadu_si128(at(outputs[b] + 2 * k)), x, gains[b]));
-    } else {
-      const V x = load_block(dmem, input + 2 * k);
-      const uint32_t n = std::min(block, samples - k);
-      for (int b = 0; b < 4; ++b) {
-        const uint32_t at = outputs[b] + 2 * k;
-        store_block(dmem, at, mix(load_block(dmem, at), x, gains[b]), n);
-      }
+    const V x = load_block(dmem, input + 2 * k);
+    const uint32_t n = std::min(block, samples - k);
+    for (int b = 0; b < 4; ++b) {
+      const uint32_t at = outputs[b] + 2 * k;
+      store_block(dmem, at, mix(load_block(dmem, at), x, gains[b]), n);
     }
   }
 }
@@ -479,9 +521,9 @@ bool mix_envelope(AlistState& state, bool init, uint16_t dry_left, uint16_t dry_
   for (const uint16_t b : {dry_left, dry_right, wet_left, wet_right, input})
     image_order = image_order && (b & 3) == 0 && b + 2 * samples <= kImageSize;
   if (image_order) {
-    mix_envelope_blocks<Order::kImage>(state.audio_dmem, outputs, input, samples, 8, left, right, dry, wet);
+    mix_envelope_image(state.audio_dmem, outputs, input, samples, left, right, dry, wet);
   } else {
-    mix_envelope_blocks<Order::kSample>(state.audio_dmem, outputs, input, samples, block, left, right, dry, wet);
+    mix_envelope_samples(state.audio_dmem, outputs, input, samples, block, left, right, dry, wet);
   }
   record[0] = with_low_half(record[0], wet);
   record[1] = with_low_half(record[1], dry);
