@@ -126,6 +126,8 @@ void RspCpu::initiate(const RspPluginInfo& record) {
 }
 
 void RspCpu::check_imem() {
+  if (std::memcmp(state.imem, imem_shadow, sizeof imem_shadow) == 0)
+    return;  // the common case, in one pass
   for (uint32_t k = 0; k < 16; ++k) {
     if (std::memcmp(state.imem + 256 * k, imem_shadow + 256 * k, 256) == 0)
       continue;

@@ -50,6 +50,7 @@ struct Branch {
   bool valid = false;
   bool conditional = false;  // its condition is in the branch-condition word
   bool indirect = false;     // its target is in the state's jump target
+  bool in_register = false;  // its condition is in r8b alone (the delay slot cannot leave)
   uint32_t target = 0;       // byte address of a direct target
 };
 
@@ -143,16 +144,38 @@ class BlockCompiler {
     if (source != reg)
       a_.mov(reg, source);
   }
-  template <class Value>
-  void store(uint32_t r, const Value& value) {
-    if (r == 0)
-      return;
+  // The host register that guest register r (not r0) is written into; its slot becomes
+  // dirty. A register read just before keeps its slot (it is the most recently used).
+  x86::Gp dest(uint32_t r) {
     int i = find(r);
     if (i < 0)
       i = take_slot(r);
-    a_.mov(kSlotRegs[i], value);
     slots_[i].dirty = true;
     slots_[i].stamp = ++stamp_;
+    return kSlotRegs[i];
+  }
+  template <class Value>
+  void store(uint32_t r, const Value& value) {
+    if (r != 0)
+      a_.mov(dest(r), value);
+  }
+  // d = x op y for the commutative operations and subtraction, on cached registers.
+  void binary(uint32_t d, uint32_t x, uint32_t y, asmjit::InstId id) {
+    const x86::Gp a = read(x, x86::eax);
+    const x86::Gp b = read(y, x86::ecx);
+    const x86::Gp out = dest(d);
+    if (out == a) {
+      a_.emit(id, out, b);
+    } else if (out != b) {
+      a_.mov(out, a);
+      a_.emit(id, out, b);
+    } else if (id != x86::Inst::kIdSub) {
+      a_.emit(id, out, a);
+    } else {
+      a_.mov(x86::eax, a);
+      a_.sub(x86::eax, b);
+      a_.mov(out, x86::eax);
+    }
   }
   // A helper call; the cache is written back first, and the clobbered slots are lost.
   void call(const void* function) {
@@ -230,7 +253,9 @@ class BlockCompiler {
   void emit_memory(uint32_t w);
   void emit_cop0(uint32_t j, uint32_t w);
   void emit_cop2(uint32_t w);
-  void set_condition(x86::CondCode cc);
+  // Sets the condition of the conditional branch at word j; returns whether it stays in
+  // r8b only.
+  bool set_condition(uint32_t j, x86::CondCode cc);
   void store_pending(const Branch& b);
 
   const uint8_t* imem_;
@@ -424,9 +449,13 @@ void BlockCompiler::follow_branch(uint32_t j, const Branch& b) {
   write_back();
   if (b.conditional) {
     asmjit::Label fall = a_.newLabel();
-    a_.mov(x86::eax, kBranchCond);
-    a_.mov(kBranchCond, 0);
-    a_.test(x86::eax, x86::eax);
+    if (b.in_register) {
+      a_.test(x86::r8b, x86::r8b);
+    } else {
+      a_.mov(x86::eax, kBranchCond);
+      a_.mov(kBranchCond, 0);
+      a_.test(x86::eax, x86::eax);
+    }
     a_.jz(fall);
     take_branch(j, b, nullptr);
     a_.bind(fall);
@@ -477,10 +506,27 @@ void BlockCompiler::finish_pending_branch(asmjit::Label pending_tail) {
   jump_to(dispatch_);
 }
 
-void BlockCompiler::set_condition(x86::CondCode cc) {
+// A delay slot of plain scalar arithmetic (no helper call, no exit, r8 untouched) that
+// only its branch reaches lets the condition stay in r8b: nothing can read it from the
+// state in between, and the state's condition stays 0. A branch that is the first word
+// (the pending check reads its condition) or sits in another's delay slot keeps it in
+// the state.
+bool BlockCompiler::set_condition(uint32_t j, x86::CondCode cc) {
+  bool plain = false;
+  if (j > 0 && !branches_[j - 1].valid && j + 1 < n_ && !targets_[j + 1]) {
+    const uint32_t w = word(j + 1);
+    const uint32_t f = funct(w);
+    plain = (op(w) >= kAddi && op(w) <= kLui) ||
+            (op(w) == kSpecial && (f <= kSrav || (f >= kAdd && f <= kSltu)) && f != 1 && f != 5);
+  }
+  if (plain) {
+    a_.set(cc, x86::r8b);
+    return true;
+  }
   a_.set(cc, x86::cl);
   a_.movzx(x86::ecx, x86::cl);
   a_.mov(kBranchCond, x86::ecx);
+  return false;
 }
 
 Branch BlockCompiler::unconditional(uint32_t j, Branch b) {
@@ -500,7 +546,7 @@ Branch BlockCompiler::emit(uint32_t j) {
         a_.mov(kJumpTarget, x86::eax);
         if (funct(w) == kJalr)
           store(rd(w), asmjit::Imm((pc(j) + 8) & 0xFFC));
-        return unconditional(j, Branch{true, false, true, 0});
+        return unconditional(j, Branch{true, false, true, false, 0});
       }
       if (is_break(w)) {
         leave_with_code(j, kRspBreak);
@@ -561,29 +607,32 @@ Branch BlockCompiler::emit_branch(uint32_t j, uint32_t w) {
     case kJal:
       if (o == kJal)
         store(31, asmjit::Imm((here + 8) & 0xFFC));
-      return unconditional(j, Branch{true, false, false, jump_target(w)});
+      return unconditional(j, Branch{true, false, false, false, jump_target(w)});
     case kBeq:
-    case kBne:
-      load(x86::eax, s);
+    case kBne: {
+      const x86::Gp x = read(s, x86::eax);
       if (t == 0) {
-        a_.test(x86::eax, x86::eax);
+        a_.test(x, x);
       } else {
-        a_.cmp(x86::eax, read(t, x86::ecx));
+        a_.cmp(x, read(t, x86::ecx));
       }
-      set_condition(o == kBeq ? x86::CondCode::kE : x86::CondCode::kNE);
-      return Branch{true, true, false, branch_target(here, w)};
-    case kBlez:
+      const bool in_register = set_condition(j, o == kBeq ? x86::CondCode::kE : x86::CondCode::kNE);
+      return Branch{true, true, false, in_register, branch_target(here, w)};
+    }
+    case kBlez: {
       if (s == 0)
-        return unconditional(j, Branch{true, false, false, branch_target(here, w)});
+        return unconditional(j, Branch{true, false, false, false, branch_target(here, w)});
       a_.cmp(read(s, x86::eax), 0);
-      set_condition(x86::CondCode::kLE);
-      return Branch{true, true, false, branch_target(here, w)};
-    case kBgtz:
+      const bool in_register = set_condition(j, x86::CondCode::kLE);
+      return Branch{true, true, false, in_register, branch_target(here, w)};
+    }
+    case kBgtz: {
       if (s == 0)
         return {};
       a_.cmp(read(s, x86::eax), 0);
-      set_condition(x86::CondCode::kG);
-      return Branch{true, true, false, branch_target(here, w)};
+      const bool in_register = set_condition(j, x86::CondCode::kG);
+      return Branch{true, true, false, in_register, branch_target(here, w)};
+    }
     default:
       return {};
   }
@@ -598,33 +647,31 @@ void BlockCompiler::emit_immediate(uint32_t w) {
   }
   if (t == 0)
     return;
-  load(x86::eax, s);
-  switch (o) {
-    case kAddi:
-    case kAddiu:
-      a_.add(x86::eax, simm(w));
-      store(t, x86::eax);
+  if (o != kSlti && o != kSltiu) {
+    // ADDI, ADDIU, ANDI, ORI, XORI straight on the cached registers.
+    const bool add = o == kAddi || o == kAddiu;
+    const int32_t value = add ? simm(w) : static_cast<int32_t>(imm(w));
+    if (s == 0) {
+      store(t, asmjit::Imm(o == kAndi ? 0 : value));
       return;
-    case kSlti:
-    case kSltiu:
-      a_.cmp(x86::eax, simm(w));
-      a_.set(o == kSlti ? x86::CondCode::kL : x86::CondCode::kB, x86::cl);
-      a_.movzx(x86::ecx, x86::cl);
-      store(t, x86::ecx);
+    }
+    const x86::Gp source = read(s, x86::eax);
+    const x86::Gp out = dest(t);
+    if (add && out != source) {
+      a_.lea(out, x86::ptr(source.r64(), value));
       return;
-    case kAndi:
-      a_.and_(x86::eax, imm(w));
-      break;
-    case kOri:
-      a_.or_(x86::eax, imm(w));
-      break;
-    case kXori:
-      a_.xor_(x86::eax, imm(w));
-      break;
-    default:
-      return;
+    }
+    if (out != source)
+      a_.mov(out, source);
+    static constexpr asmjit::InstId kLogic[] = {x86::Inst::kIdAnd, x86::Inst::kIdOr, x86::Inst::kIdXor};
+    a_.emit(add ? x86::Inst::kIdAdd : kLogic[o - kAndi], out, asmjit::Imm(value));
+    return;
   }
-  store(t, x86::eax);
+  load(x86::eax, s);
+  a_.cmp(x86::eax, simm(w));
+  a_.set(o == kSlti ? x86::CondCode::kL : x86::CondCode::kB, x86::cl);
+  a_.movzx(x86::ecx, x86::cl);
+  store(t, x86::ecx);
 }
 
 void BlockCompiler::emit_vector_memory(uint32_t w) {
@@ -645,7 +692,8 @@ void BlockCompiler::emit_vector_memory(uint32_t w) {
   // A quad access at the start of a line moves the whole line inline; any other
   // address calls the helper, with the cache's registers kept around the call.
   load(x86::eax, rs(w));
-  a_.add(x86::eax, voffset(w) * 16);
+  if (voffset(w) != 0)
+    a_.add(x86::eax, voffset(w) * 16);
   a_.and_(x86::eax, 0xFFF);
   asmjit::Label other = a_.newLabel(), done = a_.newLabel();
   a_.test(x86::eax, 15);
@@ -673,15 +721,15 @@ Branch BlockCompiler::emit_special(uint32_t, uint32_t w) {
   switch (f) {
     case kSll:
     case kSrl:
-    case kSra:
-      load(x86::eax, t);
-      if (f == kSll)
-        a_.shl(x86::eax, sa(w));
-      if (f == kSrl)
-        a_.shr(x86::eax, sa(w));
-      if (f == kSra)
-        a_.sar(x86::eax, sa(w));
-      break;
+    case kSra: {
+      const x86::Gp source = read(t, x86::eax);
+      const x86::Gp out = dest(d);
+      if (out != source)
+        a_.mov(out, source);
+      a_.emit(f == kSll ? x86::Inst::kIdShl : f == kSrl ? x86::Inst::kIdShr : x86::Inst::kIdSar, out,
+              asmjit::Imm(sa(w)));
+      return {};
+    }
     case kSllv:
     case kSrlv:
     case kSrav:
@@ -701,22 +749,15 @@ Branch BlockCompiler::emit_special(uint32_t, uint32_t w) {
     case kAnd:
     case kOr:
     case kXor:
-    case kNor:
-      load(x86::eax, s);
-      load(x86::ecx, t);
-      if (f == kAdd || f == kAddu)
-        a_.add(x86::eax, x86::ecx);
-      if (f == kSub || f == kSubu)
-        a_.sub(x86::eax, x86::ecx);
-      if (f == kAnd)
-        a_.and_(x86::eax, x86::ecx);
-      if (f == kOr || f == kNor)
-        a_.or_(x86::eax, x86::ecx);
-      if (f == kXor)
-        a_.xor_(x86::eax, x86::ecx);
+    case kNor: {
+      static constexpr asmjit::InstId kIds[] = {x86::Inst::kIdAdd, x86::Inst::kIdAdd, x86::Inst::kIdSub,
+                                                x86::Inst::kIdSub, x86::Inst::kIdAnd, x86::Inst::kIdOr,
+                                                x86::Inst::kIdXor, x86::Inst::kIdOr};
+      binary(d, s, t, kIds[f - kAdd]);
       if (f == kNor)
-        a_.not_(x86::eax);
-      break;
+        a_.not_(dest(d));
+      return {};
+    }
     case kSlt:
     case kSltu:
       load(x86::eax, s);
@@ -737,12 +778,11 @@ Branch BlockCompiler::emit_regimm(uint32_t j, uint32_t w) {
   if (r != kBltz && r != kBgez && r != kBltzal && r != kBgezal)
     return {};
   const uint32_t here = pc(j);
-  load(x86::eax, rs(w));
-  a_.cmp(x86::eax, 0);
-  set_condition((r == kBltz || r == kBltzal) ? x86::CondCode::kL : x86::CondCode::kGE);
+  a_.cmp(read(rs(w), x86::eax), 0);
+  const bool in_register = set_condition(j, (r == kBltz || r == kBltzal) ? x86::CondCode::kL : x86::CondCode::kGE);
   if (r == kBltzal || r == kBgezal)
     store(31, asmjit::Imm((here + 8) & 0xFFC));
-  return Branch{true, true, false, branch_target(here, w)};
+  return Branch{true, true, false, in_register, branch_target(here, w)};
 }
 
 void BlockCompiler::emit_memory(uint32_t w) {

@@ -73,12 +73,14 @@ constexpr Op kPsllw{x86::Inst::kIdPsllw, x86::Inst::kIdVpsllw};
 
 bool host_has_avx() { return __builtin_cpu_supports("avx"); }
 std::atomic<bool> avx_forms{host_has_avx()};
+const bool host_has_avx2 = __builtin_cpu_supports("avx2");
 
 const x86::Xmm kX8 = x86::xmm8, kX9 = x86::xmm9, kX10 = x86::xmm10, kX11 = x86::xmm11, kX12 = x86::xmm12;
 
 class Emit {
  public:
-  Emit(x86::Assembler& a, const x86::Gp& state) : a(a), state(state), avx(avx_forms.load(std::memory_order_relaxed)) {}
+  Emit(x86::Assembler& a, const x86::Gp& state)
+      : a(a), state(state), avx(avx_forms.load(std::memory_order_relaxed)), avx2(avx && host_has_avx2) {}
 
   x86::Mem field(size_t offset) const { return x86::xmmword_ptr(state, static_cast<int32_t>(offset)); }
   x86::Mem vr(uint32_t r) const { return field(offsetof(RspCpuState, vr) + 16 * (r & 31)); }
@@ -128,8 +130,13 @@ class Emit {
 
   // dst = VR[vt] with lane i the element selector e picks.
   void select(const x86::Xmm& dst, uint32_t vt, uint32_t e) {
-    load(dst, vr(vt));
     e &= 15;
+    if (e >= 8 && avx2) {
+      a.vpbroadcastw(dst, x86::word_ptr(state, static_cast<int32_t>(offsetof(RspCpuState, vr) + 16 * (vt & 31) +
+                                                                     2 * (e - 8))));
+      return;
+    }
+    load(dst, vr(vt));
     if (e < 2)
       return;
     if (e < 8) {
@@ -247,6 +254,10 @@ class Emit {
   // VMULF: ACC = 2P + 0x8000 without a general 48-bit add: the rounding carries out of
   // the low part where bit 14 of P's low half is set.
   void rounded(uint32_t vd) {
+    if (avx) {
+      rounded_high(vd);
+      return;
+    }
     term(Term::kDoubled);
     shift(kPsraw, kX10, kTermLo, 15);  // the carry
     ones(kX11);
@@ -259,6 +270,26 @@ class Emit {
     op(kPsubw, kAccHi, kTermHi, kX11);
     store_accumulator();
     result(Result::kClampHigh);
+    put(vr(vd), kX8);
+  }
+
+  // The same with the rounding multiply of the AVX forms: its high half (P + 0x4000) >>
+  // 15 is ACC_MD, wrapping to 0x8000 only for -32768 x -32768, the one lane (s = t and
+  // ACC_MD = 0x8000) whose ACC_HI is 0 and whose VD is 0x7FFF.
+  void rounded_high(uint32_t vd) {
+    a.vpmulhrsw(kAccMd, kS, kT);
+    op(kPmullw, kX9, kS, kT);
+    shift(kPsllw, kX9, kX9, 1);
+    ones(kX11);
+    shift(kPsllw, kX11, kX11, 15);  // 0x8000
+    op(kPxor, kAccLo, kX9, kX11);
+    op(kPcmpeqw, kX10, kAccMd, kX11);
+    op(kPcmpeqw, kX11, kS, kT);
+    op(kPand, kX10, kX10, kX11);  // the overflowing lanes
+    shift(kPsraw, kAccHi, kAccMd, 15);
+    op(kPandn, kAccHi, kX10, kAccHi);
+    store_accumulator();
+    op(kPxor, kX8, kAccMd, kX10);
     put(vr(vd), kX8);
   }
 
@@ -283,29 +314,26 @@ class Emit {
     put(vr(vd), kX8);
   }
 
-  // VADD, VSUB: ACC_LO = s +- t +- carry wrapping, VD = clamp16(s +- (t + carry)). With
-  // u = t + carry (up to 32768) taken in two halves of its sign, h = u >> 1 and u - h,
-  // two saturating steps give the clamped whole: the second only moves on from the
-  // first where the first did not saturate.
+  // VADD, VSUB: ACC_LO = s +- t +- carry wrapping, VD = clamp16(s +- t +- carry). The
+  // saturating s +- t equals the wrapping one unless it saturated; where it did not, a
+  // saturating step of the carry gives the clamped whole, and where it did, the carry
+  // cannot move the result (a sum at 32767 or above stays there, one below -32768 stays
+  // at -32768), so only the lanes that did not saturate take the carry.
   void add_sub(bool add, uint32_t vd) {
-    const x86::Xmm c = kX8, u = kX9, half = kX10, rest = kX11, result = kX12;
+    const x86::Xmm c = kX8, wrapped = kX9, saturated = kX10, takes = kX11;
     load(c, field(offsetof(RspCpuState, vco_carry)));
     shift(kPsrlw, c, c, 15);  // 0 or 1
-    op(kPaddw, u, kT, c);     // t + carry, wrapping
-    // h = (t + carry) >> 1 = (t >> 1) + (t AND carry), carry being 0 or 1.
-    shift(kPsraw, half, kT, 1);
-    op(kPand, rest, kT, c);
-    op(kPaddw, half, half, rest);
-    op(kPsubw, rest, kT, half);
-    op(kPaddw, rest, rest, c);  // t + carry - h
-    op(add ? kPaddsw : kPsubsw, result, kS, half);
-    op(add ? kPaddsw : kPsubsw, result, result, rest);
-    op(add ? kPaddw : kPsubw, u, kS, u);  // ACC_LO
-    put(acc_lo(), u);
+    op(add ? kPaddw : kPsubw, wrapped, kS, kT);
+    op(add ? kPaddsw : kPsubsw, saturated, kS, kT);
+    op(kPcmpeqw, takes, saturated, wrapped);
+    op(kPand, takes, takes, c);
+    op(add ? kPaddsw : kPsubsw, saturated, saturated, takes);
+    op(add ? kPaddw : kPsubw, wrapped, wrapped, c);  // ACC_LO
+    put(acc_lo(), wrapped);
     zero(c);
     put(field(offsetof(RspCpuState, vco_carry)), c);
     put(field(offsetof(RspCpuState, vco_ne)), c);
-    put(vr(vd), result);
+    put(vr(vd), saturated);
   }
 
   // VAND to VNXOR: ACC_LO = VD = the lanes' logic.
@@ -342,6 +370,7 @@ class Emit {
   x86::Assembler& a;
   x86::Gp state;
   bool avx;
+  bool avx2;  // with the broadcast from memory
 };
 
 const Multiply* multiply_of(uint32_t field) {
