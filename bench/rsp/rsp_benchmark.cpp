@@ -2,14 +2,17 @@
 // without the code generator, and audio tasks as a multiple of real time on the
 // audio-list interpreter and on the core. The code generator's runs also report
 // `x_interpreter`: the interpreter's time for the same program over its own, both the
-// best of five rounds measured in the same run; the audio routines report `x_sample_by_sample`: the time of their
-// sample-by-sample forms (the tests' reference) over their own.
+// best of seven rounds measured in the same run, taking turns; the audio list and its
+// routines report `x_sample_by_sample`: the time of the routines' sample-by-sample
+// forms (the tests' reference) over their own. `best_realtime_multiple` is the real-time
+// multiple of the best of those rounds, less open to a busy machine than the mean.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "alist_fixture.h"
@@ -66,25 +69,36 @@ void prepare(CoreFixture& core, const std::vector<uint32_t>& program) {
     core.cpu->state.vr[31][i] = 0x1000;
 }
 
-// Seconds per run of `program` on `engine`: the best of five rounds of about 5 ms.
-double seconds_per_run(const std::vector<uint32_t>& program, Engine engine) {
-  CoreFixture core(engine);
-  prepare(core, program);
-  auto rounds_of = [&](int runs) {
+// Seconds per run of `program` on each engine: the best of seven rounds of about 5 ms,
+// the two engines' rounds taking turns, so that a busy spell of the machine slows both.
+struct EngineSeconds {
+  double interpreter = 1e9, jit = 1e9;
+};
+EngineSeconds seconds_per_run(const std::vector<uint32_t>& program) {
+  CoreFixture interpreter(Engine::kInterpreter), jit(Engine::kJit);
+  prepare(interpreter, program);
+  prepare(jit, program);
+  auto rounds_of = [](CoreFixture& core, int runs) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < runs; ++i)
       core.run(0, 0x10000000);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     return elapsed.count() / runs;
   };
-  const int runs = std::max(1, static_cast<int>(0.005 / rounds_of(20)));  // also compiles the blocks
-  double best = 1e9;
-  for (int round = 0; round < 5; ++round)
-    best = std::min(best, rounds_of(runs));
+  // The first rounds also compile the blocks.
+  const int interpreter_runs = std::max(1, static_cast<int>(0.005 / rounds_of(interpreter, 20)));
+  const int jit_runs = std::max(1, static_cast<int>(0.005 / rounds_of(jit, 20)));
+  EngineSeconds best;
+  for (int round = 0; round < 7; ++round) {
+    best.interpreter = std::min(best.interpreter, rounds_of(interpreter, interpreter_runs));
+    best.jit = std::min(best.jit, rounds_of(jit, jit_runs));
+  }
   return best;
 }
 
-void run_program(benchmark::State& state, const std::vector<uint32_t>& program, Engine engine) {
+// Runs `program` on `engine`; the code generator's runs also compare the engines and
+// give the best seconds per run of both.
+EngineSeconds run_program(benchmark::State& state, const std::vector<uint32_t>& program, Engine engine) {
   CoreFixture core(engine);
   prepare(core, program);
   const uint64_t per_run = instructions_of(program);
@@ -93,13 +107,13 @@ void run_program(benchmark::State& state, const std::vector<uint32_t>& program, 
     benchmark::DoNotOptimize(core.bus.dmem[0]);
   }
   state.SetItemsProcessed(static_cast<int64_t>(per_run * state.iterations()));
-  if (engine == Engine::kJit) {
-    const double interpreter = seconds_per_run(program, Engine::kInterpreter);
-    const double jit = seconds_per_run(program, Engine::kJit);
-    state.counters["x_interpreter"] = interpreter / jit;
-    state.counters["interpreter_ns"] = interpreter * 1e9;
-    state.counters["jit_ns"] = jit * 1e9;
-  }
+  if (engine != Engine::kJit)
+    return {};
+  const EngineSeconds seconds = seconds_per_run(program);
+  state.counters["x_interpreter"] = seconds.interpreter / seconds.jit;
+  state.counters["interpreter_ns"] = seconds.interpreter * 1e9;
+  state.counters["jit_ns"] = seconds.jit * 1e9;
+  return seconds;
 }
 
 void BM_RspScalarInstructions(benchmark::State& state) {
@@ -110,14 +124,46 @@ BENCHMARK(BM_RspScalarInstructions)->ArgName("jit")->Arg(1)->Arg(0);
 // The eight-voice mix as an audio task on the core: instructions per second of mixed
 // scalar and vector code, and the real-time multiple of one task.
 void BM_RspAudioMixTask(benchmark::State& state) {
-  run_program(state, kMixProgram, state.range(0) ? Engine::kJit : Engine::kInterpreter);
+  const bool jit = state.range(0);
+  const EngineSeconds seconds = run_program(state, kMixProgram, jit ? Engine::kJit : Engine::kInterpreter);
   state.counters["realtime_multiple"] =
       benchmark::Counter(kFramesPerTask / kSampleRate, benchmark::Counter::kIsIterationInvariantRate);
+  if (jit) {
+    state.counters["best_realtime_multiple"] = kFramesPerTask / kSampleRate / seconds.jit;
+    state.counters["interpreter_best_realtime_multiple"] = kFramesPerTask / kSampleRate / seconds.interpreter;
+  }
 }
 BENCHMARK(BM_RspAudioMixTask)->ArgName("jit")->Arg(1)->Arg(0);
 
+namespace reference = rsp::testing::scalar_audio;
+
+// The handlers of the task's signal processing with the routines' sample-by-sample
+// forms, the fields decoded as the interpreter's handlers decode them: the baseline of
+// the task.
+uint16_t field_offset(uint32_t field) { return static_cast<uint16_t>(field + kAlistBase); }
+void reference_adpcm(AlistState& s, uint32_t w0, uint32_t w1) {
+  reference::decode_adpcm(s, (w1 >> 28) & 1, (w1 >> 29) & 1, false, field_offset(w1 & 0xFFF),
+                          field_offset((w1 >> 12) & 0xF), (((w1 >> 16) & 0xFFF) + 31) & ~31u, s.coef_table, s.loop,
+                          w0 & 0xFFFFF8);
+}
+void reference_envelope(AlistState& s, uint32_t w0, uint32_t w1) {
+  s.volume[1] = static_cast<int16_t>(w0 & 0xFFFF);
+  reference::mix_envelope(s, (w0 >> 16) & 1, kAlistDryLeft, kAlistDryRight, kAlistWetLeft, kAlistWetRight, kAlistMain,
+                          kAlistBufferBytes, w1 & 0xFFFFF8);
+}
+void reference_resample(AlistState& s, uint32_t w0, uint32_t w1) {
+  reference::alist_resample(s, (w1 >> 30) & 1, false, (w1 & 3) == 0 ? kAlistMain : kAlistSecond,
+                            field_offset((w1 >> 2) & 0xFFF), kAlistBufferBytes, ((w1 >> 14) & 0xFFFF) * 2,
+                            w0 & 0xFFFFF8);
+}
+void reference_interleave(AlistState& s, uint32_t, uint32_t) {
+  reference::interleave_stereo(s, kAlistMain, kAlistDryLeft, kAlistDryRight, kAlistBufferBytes);
+}
+
 // A frame's audio list on the interpreter: eight voices decoded, resampled and mixed
-// through the envelope, then interleaved and saved.
+// through the envelope, then interleaved and saved. `x_sample_by_sample` is the time of
+// the same list with the sample-by-sample forms of its routines over its own, both the
+// best of seven rounds taking turns in the same run.
 void BM_AlistAudioTask(benchmark::State& state) {
   rsp::testing::AlistFixture f;
   for (uint32_t i = 0; i < 0x10000; ++i)
@@ -135,12 +181,32 @@ void BM_AlistAudioTask(benchmark::State& state) {
   }
   list.insert(list.end(), {13u << 24, 0, (6u << 24) | (0x2E0u << 12), 0x300000});
   f.set_list(0x180000, list);
+  AlistHandler sample_by_sample[kAlistTableLength];
+  std::copy(std::begin(kAlistTable1), std::end(kAlistTable1), sample_by_sample);
+  sample_by_sample[1] = reference_adpcm;
+  sample_by_sample[3] = reference_envelope;
+  sample_by_sample[5] = reference_resample;
+  sample_by_sample[13] = reference_interleave;
+  auto seconds_of = [&](const AlistHandler* table, int runs) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i)
+      alist_process(*f.state, table, kAlistTableLength);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() / runs;
+  };
+  double block_forms = 1e9, reference_forms = 1e9;
+  for (int round = 0; round < 7; ++round) {
+    block_forms = std::min(block_forms, seconds_of(kAlistTable1, 200));
+    reference_forms = std::min(reference_forms, seconds_of(sample_by_sample, 50));
+  }
   for (auto _ : state) {
     alist_run_abi1(*f.state);
     benchmark::DoNotOptimize(f.rdram[0x300000]);
   }
   state.counters["realtime_multiple"] =
       benchmark::Counter(kFramesPerTask / kSampleRate, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["x_sample_by_sample"] = reference_forms / block_forms;
+  state.counters["best_realtime_multiple"] = kFramesPerTask / kSampleRate / block_forms;
 }
 BENCHMARK(BM_AlistAudioTask);
 
@@ -178,8 +244,6 @@ void run_routine(benchmark::State& state, AudioRoutine routine) {
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   state.counters["x_sample_by_sample"] = reference / (elapsed.count() / static_cast<double>(state.iterations()));
 }
-
-namespace reference = rsp::testing::scalar_audio;
 
 void BM_AudioAdpcm(benchmark::State& state) {
   run_routine(state, [](AlistState& s, bool slow) {

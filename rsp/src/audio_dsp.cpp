@@ -44,7 +44,6 @@ constexpr ResampleTable kTable{};
 
 using V = __m128i;
 
-
 // A DMEM word holds samples 2m and 2m + 1 of a buffer (at a word-aligned offset) as its
 // high and low halves; swapping the halves of each word gives sample order.
 V swap_pairs(V v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1); }
@@ -133,8 +132,8 @@ V mix(V out, V in, V gain) {
 // --- ADPCM.
 
 // Sixteen residuals of a 4-bit frame (its eight bytes, the first in the low byte of
-// `packed`): the high then the low nibble of each byte, in
-// bits 12 to 15, shifted right arithmetically by 12 - scale (not at all from 12 on).
+// `packed`): the high then the low nibble of each byte, in bits 12 to 15, shifted right
+// arithmetically by 12 - scale (not at all from 12 on).
 void unpack_4bit(uint64_t packed, unsigned scale, V& first, V& second) {
   const V doubled = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<int64_t>(packed)),
                                       _mm_cvtsi64_si128(static_cast<int64_t>(packed)));
@@ -146,8 +145,9 @@ void unpack_4bit(uint64_t packed, unsigned scale, V& first, V& second) {
   second = _mm_sra_epi16(_mm_unpackhi_epi16(high, low), shift);
 }
 
-// Sixteen residuals of a 2-bit frame (its four bytes as for 4-bit frames): bits 6-7, 4-5, 2-3, 0-1 of each byte, in bits 14
-// and 15, shifted right arithmetically by 14 - scale (not at all from 14 on).
+// Sixteen residuals of a 2-bit frame (its four bytes as for 4-bit frames): bits 6-7,
+// 4-5, 2-3, 0-1 of each byte, in bits 14 and 15, shifted right arithmetically by
+// 14 - scale (not at all from 14 on).
 void unpack_2bit(uint64_t packed, unsigned scale, V& first, V& second) {
   alignas(16) int16_t residuals[16];
   const unsigned shift = scale < 14 ? 14 - scale : 0;
@@ -432,7 +432,9 @@ Wide image_pairs(Wide volumes) {
   auto pairs = [one](V v) { return _mm_or_si128(_mm_srli_epi32(_mm_shuffle_epi32(v, 0xB1), 16), one); };
   return {pairs(volumes.low), pairs(volumes.high)};
 }
-V gain_pairs(int16_t gain) { return _mm_set1_epi32(static_cast<int32_t>((0x4000u << 16) | static_cast<uint16_t>(gain))); }
+V gain_pairs(int16_t gain) {
+  return _mm_set1_epi32(static_cast<int32_t>((0x4000u << 16) | static_cast<uint16_t>(gain)));
+}
 V pair_gain(Wide pairs, V gain) {
   return shifted<15>(Wide{_mm_madd_epi16(pairs.low, gain), _mm_madd_epi16(pairs.high, gain)}).narrow();
 }

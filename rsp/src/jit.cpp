@@ -726,8 +726,10 @@ Branch BlockCompiler::emit_special(uint32_t, uint32_t w) {
       const x86::Gp out = dest(d);
       if (out != source)
         a_.mov(out, source);
-      a_.emit(f == kSll ? x86::Inst::kIdShl : f == kSrl ? x86::Inst::kIdShr : x86::Inst::kIdSar, out,
-              asmjit::Imm(sa(w)));
+      a_.emit(f == kSll   ? x86::Inst::kIdShl
+              : f == kSrl ? x86::Inst::kIdShr
+                          : x86::Inst::kIdSar,
+              out, asmjit::Imm(sa(w)));
       return {};
     }
     case kSllv:

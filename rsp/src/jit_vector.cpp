@@ -132,8 +132,8 @@ class Emit {
   void select(const x86::Xmm& dst, uint32_t vt, uint32_t e) {
     e &= 15;
     if (e >= 8 && avx2) {
-      a.vpbroadcastw(dst, x86::word_ptr(state, static_cast<int32_t>(offsetof(RspCpuState, vr) + 16 * (vt & 31) +
-                                                                     2 * (e - 8))));
+      a.vpbroadcastw(
+          dst, x86::word_ptr(state, static_cast<int32_t>(offsetof(RspCpuState, vr) + 16 * (vt & 31) + 2 * (e - 8))));
       return;
     }
     load(dst, vr(vt));
