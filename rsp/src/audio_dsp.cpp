@@ -332,9 +332,12 @@ bool alist_resample(AlistState& state, bool init, bool /*flag2*/, uint16_t outpu
     // The products of outputs a and b: lanes (a's taps 0 and 1, 2 and 3, b's 0 and 1, 2
     // and 3), each output given by its 16.16 position.
     auto pair = [&window](uint32_t a, uint32_t b) {
-      auto half = [](const int16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const V*>(p)); };
-      const V samples = _mm_unpacklo_epi64(half(window + (a >> 16)), half(window + (b >> 16)));
-      const V taps = _mm_unpacklo_epi64(half(resample_row(a >> 10)), half(resample_row(b >> 10)));
+      auto halves = [](const int16_t* low, const int16_t* high) {
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const V*>(low)),
+                                  _mm_loadl_epi64(reinterpret_cast<const V*>(high)));
+      };
+      const V samples = halves(window + (a >> 16), window + (b >> 16));
+      const V taps = halves(resample_row(a >> 10), resample_row(b >> 10));
       return _mm_madd_epi16(samples, taps);
     };
     // Four outputs from the products of two pairs, summed in wrapping 32 bits.
@@ -427,17 +430,41 @@ V volume_samples(Wide volumes) { return shifted<16>(volumes).narrow(); }
 // The eight volumes in image order, each as the pair (volume, 1) of a 32-bit lane, and
 // the gain g as the pairs (g, 0x4000): a multiply-add of the two is g x volume + 0x4000,
 // so that sat16(q15(g x volume)) is one multiply-add, a shift and a saturating pack.
-Wide image_pairs(Wide volumes) {
-  const V one = _mm_set1_epi32(0x10000);
-  auto pairs = [one](V v) { return _mm_or_si128(_mm_srli_epi32(_mm_shuffle_epi32(v, 0xB1), 16), one); };
-  return {pairs(volumes.low), pairs(volumes.high)};
-}
+V volume_pairs(V image_order) { return _mm_or_si128(_mm_srli_epi32(image_order, 16), _mm_set1_epi32(0x10000)); }
 V gain_pairs(int16_t gain) {
   return _mm_set1_epi32(static_cast<int32_t>((0x4000u << 16) | static_cast<uint16_t>(gain)));
 }
 V pair_gain(Wide pairs, V gain) {
   return shifted<15>(Wide{_mm_madd_epi16(pairs.low, gain), _mm_madd_epi16(pairs.high, gain)}).narrow();
 }
+
+// One side's volume pairs block by block in image order (samples 1, 0, 3, 2, ...). While
+// the side's line goes on past a block, its volumes are V plus a ramp of its first rate,
+// laid out in that order once; a rate only ever changes to 0.
+class ImageVolumes {
+ public:
+  explicit ImageVolumes(EnvelopeSide& side) : side_(side) {
+    const uint32_t r = static_cast<uint32_t>(side.rate);
+    ramp_ = _mm_set_epi32(static_cast<int32_t>(3 * r), static_cast<int32_t>(4 * r), static_cast<int32_t>(r),
+                          static_cast<int32_t>(2 * r));
+    four_ = _mm_set1_epi32(static_cast<int32_t>(4 * r));
+  }
+  [[gnu::always_inline]] Wide next() {
+    const int64_t last = int64_t{side_.volume} + 8 * int64_t{side_.rate};
+    const bool reaches = (side_.rate > 0 && last >= side_.target) || (side_.rate <= 0 && last <= side_.target);
+    if (side_.rate != 0 && !reaches) {
+      const V low = _mm_add_epi32(_mm_set1_epi32(side_.volume), ramp_);
+      side_.volume = static_cast<int32_t>(last);
+      return {volume_pairs(low), volume_pairs(_mm_add_epi32(low, four_))};
+    }
+    const Wide volumes = envelope_block(side_, 8);
+    return {volume_pairs(_mm_shuffle_epi32(volumes.low, 0xB1)), volume_pairs(_mm_shuffle_epi32(volumes.high, 0xB1))};
+  }
+
+ private:
+  EnvelopeSide& side_;
+  V ramp_, four_;
+};
 
 // The envelope mixer on word-aligned buffers that do not wrap, eight samples at a time
 // in image order.
@@ -451,8 +478,9 @@ void mix_envelope_image(uint8_t* dmem, const uint16_t* outputs, uint16_t input, 
   V* const wet_right = at(outputs[3]);
   const V* in = at(input);
   auto mix_into = [](V* out, V x, V gain) { _mm_storeu_si128(out, mix(_mm_loadu_si128(out), x, gain)); };
+  ImageVolumes left_volumes(left), right_volumes(right);
   for (uint32_t block = 0; block < samples / 8; ++block) {
-    const Wide l = image_pairs(envelope_block(left, 8)), r = image_pairs(envelope_block(right, 8));
+    const Wide l = left_volumes.next(), r = right_volumes.next();
     const V x = _mm_loadu_si128(in + block);
     mix_into(dry_left + block, x, pair_gain(l, dry_gain));
     mix_into(dry_right + block, x, pair_gain(r, dry_gain));
