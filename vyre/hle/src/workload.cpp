@@ -341,8 +341,11 @@ void Workload::buildUploadPlan(bool raytracing) {
       {ListRectPositions, rectPositions.data(), 4, Usage::VERTEX, {}, 0},
       {ListRectTexcoords, rectTexcoords.data(), 4, Usage::VERTEX, {}, 0},
       {ListRectColors, rectColors.data(), 4, Usage::VERTEX, {}, 0},
+      {ListViewProjTransforms, viewProjTransforms.data(), 64, Usage::STORAGE, {}, 0},
+      {ListWorldTransforms, worldTransforms.data(), 64, Usage::STORAGE, {}, 0},
+      {ListMaterials, materials.data(), sizeof(PresetMaterial), Usage::STORAGE, {}, 0},
   };
-  static_assert(sizeof(rows) / sizeof(rows[0]) == 22);
+  static_assert(sizeof(rows) / sizeof(rows[0]) == 25);
   uploadPlan.clear();
   for (const Row& row : rows) {
     BufferUpload upload;
@@ -353,7 +356,7 @@ void Workload::buildUploadPlan(bool raytracing) {
     upload.usage = row.usage;
     upload.formats = row.formats;
     upload.formatCount = row.formatCount;
-    upload.destination = row.list;
+    upload.destination = kBufferPairOfList[row.list];
     uploadPlan.push_back(upload);
   }
 }

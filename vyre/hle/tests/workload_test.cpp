@@ -81,8 +81,9 @@ TEST(Workload, UploadPlanCarriesCountsFormatsAndUsages) {
   w.triangleIndices.resize(6);
   w.countLists();
   w.buildUploadPlan(true);
-  ASSERT_EQ(w.uploadPlan.size(), 22u);
+  ASSERT_EQ(w.uploadPlan.size(), 25u);
   const BufferUpload& normCol = w.uploadPlan[3];
+  EXPECT_EQ(normCol.destination, 3u);
   EXPECT_EQ(normCol.currentCount, 8u);
   EXPECT_EQ(normCol.formatCount, 2u);
   EXPECT_EQ(static_cast<uint32_t>(normCol.formats[1]), 52u);
@@ -94,15 +95,28 @@ TEST(Workload, UploadPlanCarriesCountsFormatsAndUsages) {
   EXPECT_EQ(w.uploadPlan[10].uploadedCount, 6u);
   EXPECT_EQ(w.uploadPlan[10].currentCount, 9u);
   EXPECT_EQ(w.uploadPlan[10].usage, 6u);
+  // Every row names its list's buffer pair, and no two rows share one.
+  uint32_t seen = 0;
+  for (const BufferUpload& row : w.uploadPlan) {
+    ASSERT_LT(row.destination, kBufferPairCount);
+    EXPECT_EQ(seen & (1u << row.destination), 0u) << row.destination;
+    seen |= 1u << row.destination;
+  }
+  EXPECT_EQ(w.uploadPlan[22].destination, 23u) << "view-projection matrices";
+  EXPECT_EQ(w.uploadPlan[23].destination, 22u) << "world matrices";
+  EXPECT_EQ(w.uploadPlan[22].currentCount, 1u) << "the identity every workload starts with";
 }
 
-TEST(WorkloadRing, SubmitBlocksWhileTheConsumerHoldsTheOtherSlots) {
+TEST(WorkloadRing, SubmitBlocksBeforeTheSlotFinishedLast) {
   WorkloadRing ring;
-  for (uint64_t i = 0; i < 3; ++i) {
+  EXPECT_EQ(ring.doneCursor(), 3u);
+  EXPECT_EQ(ring.lastWrittenIndex(), 3u) << "nothing written: the slot before 0";
+  for (uint64_t i = 0; i < 2; ++i) {
     ring.current().id = i;
     ring.submit();
   }
-  EXPECT_EQ(ring.writeCursor(), 3u);
+  EXPECT_EQ(ring.writeCursor(), 2u);
+  ring.current().id = 2;  // the third workload: its submit waits for slot 0 to finish
   std::atomic<bool> submitted{false};
   std::thread producer([&] {
     ring.submit();
@@ -113,11 +127,35 @@ TEST(WorkloadRing, SubmitBlocksWhileTheConsumerHoldsTheOtherSlots) {
   const auto first = ring.takeSubmitted();
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(ring.slot(*first).id, 0u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(submitted.load()) << "taking a slot is not finishing it";
   ring.release(*first);
   producer.join();
   EXPECT_TRUE(submitted.load());
-  EXPECT_EQ(ring.writeCursor(), 0u);
+  EXPECT_EQ(ring.doneCursor(), 0u);
+  EXPECT_EQ(ring.writeCursor(), 3u);
+  EXPECT_EQ(ring.lastWrittenIndex(), 2u);
   ring.stop();
+}
+
+TEST(WorkloadRing, ReplaysTheLastWrittenSlotAndStopsEveryWait) {
+  WorkloadRing ring;
+  ring.current().id = 7;
+  ring.submit();
+  const auto taken = ring.takeSubmitted();
+  ASSERT_TRUE(taken.has_value());
+  ring.release(*taken);
+  EXPECT_FALSE(ring.tryTakeSubmitted().has_value());
+  ring.rewindToLastWritten();
+  const auto replay = ring.tryTakeSubmitted();
+  ASSERT_TRUE(replay.has_value());
+  EXPECT_EQ(ring.slot(*replay).id, 7u);
+  ring.stop();
+  ring.submit();  // a stopped ring moves nothing
+  EXPECT_EQ(ring.writeCursor(), 1u);
+  EXPECT_FALSE(ring.takeSubmitted().has_value());
+  ring.waitForProcessed(99);
+  ring.waitForProcessing();
 }
 
 TEST(WorkloadRing, WaitsForAProcessedIdEndWhenItIsPublishedOrTheRingStops) {

@@ -174,8 +174,47 @@ struct ListCount {
   uint64_t current = 0;
 };
 
-// One entry of an upload plan: a list, its counts and the buffer of the workload's GPU
-// buffer set that receives it (`destination` is the list's index in WorkloadList).
+// The workload's GPU buffer pairs, by number: each counted list that goes to the GPU
+// has its own (kNoBufferPair: the list stays on the CPU). Pairs 1 (velocities), 16
+// (tiles), 22 and 23 (world and view-projection matrices) are rewritten by the frame's
+// transform sets; 17 (the GPU tiles) by the texture preparation; 24 and 25 (previous and
+// inverse world matrices) have no list of their own.
+inline constexpr uint32_t kBufferPairCount = 29;
+inline constexpr uint32_t kNoBufferPair = 0xFFFFFFFF;
+inline constexpr uint32_t kBufferPairOfList[] = {
+    0,              // ListVertexPos: srcPos
+    1,              // ListVertexDelta: srcVel
+    2,              // ListVertexTc: srcTc
+    3,              // ListVertexNormCol: srcCol and srcNorm
+    4,              // ListVertexViewProj: srcViewProjIndices
+    5,              // ListVertexWorld: srcWorldIndices
+    6,              // ListVertexFog: srcFogIndices
+    7,              // ListVertexLight: srcLightIndices
+    8,              // ListVertexLightCount: srcLightCounts
+    9,              // ListVertexLookAt: srcLookAtIndices
+    10,             // ListTriangleIndices: the index buffer
+    11,             // ListScreenOverrides: srcModifyPos
+    12,             // ListColorConstants: instanceRDPParams
+    13,             // ListMaterials
+    15,             // ListRenderParams: DynamicRenderParams
+    23,             // ListViewProjTransforms: viewProjTransforms
+    22,             // ListWorldTransforms: worldTransforms, worldMats
+    16,             // ListGpuTiles: RDPTiles
+    17,             // ListTileTextures: GPUTiles
+    14,             // ListDrawCallTiles
+    18,             // ListViewports: rspViewportVector
+    19,             // ListRspFogs: rspFogVector
+    20,             // ListRspLights: rspLightVector
+    21,             // ListRspLookAts: rspLookAtVector
+    kNoBufferPair,  // ListLoadOperations
+    26,             // ListRectPositions: screen positions
+    27,             // ListRectTexcoords
+    28,             // ListRectColors
+};
+static_assert(sizeof(kBufferPairOfList) / sizeof(kBufferPairOfList[0]) == WorkloadListCount);
+
+// One entry of an upload plan: a list, its counts and the buffer pair of the workload
+// that receives it (`destination`, from kBufferPairOfList).
 struct BufferUpload {
   const void* data = nullptr;
   uint64_t uploadedCount = 0;
@@ -257,7 +296,7 @@ struct Workload {
 
   void countLists();
   void markListsUploaded();
-  // Fills uploadPlan with the 22 list uploads. With ray tracing (the GPU device reports
+  // Fills uploadPlan with the 25 list uploads. With ray tracing (the GPU device reports
   // it) the triangle indices also feed acceleration-structure builds.
   void buildUploadPlan(bool raytracing);
   // Grows the work buffers to the loaded vertex count; returns how many must be
