@@ -197,6 +197,15 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
   shaderLibrary->setupCommon(renderInterface.get(), device.get());
   shaderLibrary->setupMultisampled(renderInterface.get(), device.get(), multisampling);
 
+  // The uber raster pipelines are made on min(8, max(1, threads - 2)) threads while
+  // set-up goes on; the workload thread waits for them before its first frame.
+  uberPipelines = std::make_unique<UberRasterPipelineSet>(
+      device.get(), renderInterface->getCapabilities().shaderFormat, multisampling, *shaderLibrary,
+      std::min(UberRasterPipelineSet::kMaxThreads, std::max(1u, threadCount > 2 ? threadCount - 2 : 1u)));
+  for (auto& uploader : workloadUploaders) {
+    uploader = std::make_unique<StagingUploader>(device.get());
+  }
+
   textureCache = std::make_unique<GuestTextureCache>();
   workloadRing = std::make_unique<WorkloadRing>();
   presentRing = std::make_unique<PresentRing>();
@@ -233,6 +242,20 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
   presentSetup.shaderLibrary = shaderLibrary.get();
   presentSetup.graphicsApi = static_cast<uint32_t>(*chosenApi);
   presentRing->start(presentSetup);
+
+  workloadProcessor = std::make_unique<WorkloadProcessor>(*workloadRing);
+  WorkloadRingSetup workloadSetup;
+  workloadSetup.device = device.get();
+  workloadSetup.worker = workloadWorker.get();
+  workloadSetup.rawUploader = workloadUploaders[0].get();
+  workloadSetup.transformUploader = workloadUploaders[1].get();
+  workloadSetup.drawUploader = workloadUploaders[2].get();
+  workloadSetup.presentRing = presentRing.get();
+  workloadSetup.sharedState = sharedState.get();
+  workloadSetup.uberPipelines = uberPipelines.get();
+  workloadSetup.shaderLibrary = shaderLibrary.get();
+  workloadSetup.graphicsApi = static_cast<uint32_t>(*chosenApi);
+  workloadProcessor->start(workloadSetup);
 
   StateSetup stateSetup;
   stateSetup.interpreter = interpreter.get();
@@ -273,6 +296,9 @@ void Application::releaseAll() {
   if (workloadRing != nullptr) {
     workloadRing->stop();
   }
+  // The workload thread may wait for a present: the present thread still serves while
+  // it finishes.
+  workloadProcessor.reset();
   presentRing.reset();
   workloadRing.reset();
   if (device != nullptr) {
@@ -281,6 +307,10 @@ void Application::releaseAll() {
     }
   }
   sharedState.reset();
+  for (auto& uploader : workloadUploaders) {
+    uploader.reset();
+  }
+  uberPipelines.reset();
   textureCache.reset();
   framebufferWorker.reset();
   textureDirectWorker.reset();

@@ -200,6 +200,26 @@ void PresentRing::consumePendingAcquire() {
   worker.waitIdle();
 }
 
+// The render target the workload thread drew the VI's framebuffer into, when it holds
+// newer contents than guest memory; the record is marked as the one the VI shows.
+RenderTarget* PresentRing::renderedTarget(PresentSlot& slot) {
+  SharedWindowState& shared = *setup.sharedState;
+  const uint32_t address = viFramebufferAddress(slot.vi);
+  const ViFramebufferSize size = viFramebufferSize(slot.vi);
+  std::lock_guard lock(shared.framebufferMutex);
+  FramebufferRecord* record = shared.framebufferTracker.find(address);
+  if (record == nullptr || record->targetKind != static_cast<int32_t>(RenderTarget::kColor) ||
+      record->width != size.width || record->siz != viPixelSize(slot.vi)) {
+    return nullptr;
+  }
+  RenderTarget& target = shared.renderTargets.get({address, size.width, record->siz, RenderTarget::kColor}, false);
+  if (target.isEmpty()) {
+    return nullptr;
+  }
+  record->shownByVI = true;
+  return &target;
+}
+
 RenderTarget* PresentRing::uploadDirect(PresentSlot& slot) {
   const ViRegisters& vi = slot.vi;
   const uint32_t address = viFramebufferAddress(vi);
@@ -262,7 +282,10 @@ void PresentRing::presentSlot(PresentSlot& slot, bool& presentable) {
   RenderTarget* target = nullptr;
   if (viIsActive(slot.vi)) {
     renderLock.lock();
-    target = uploadDirect(slot);
+    target = renderedTarget(slot);
+    if (target == nullptr) {
+      target = uploadDirect(slot);
+    }
   }
   GpuWorker& worker = *setup.presentWorker;
   RenderSwapChain& swapChain = *setup.swapChain;

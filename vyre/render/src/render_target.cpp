@@ -27,6 +27,38 @@ uint32_t groupsFor(uint32_t size) { return std::max(1u, (size + 7) / 8); }
 
 }  // namespace
 
+namespace {
+
+uint32_t scaledLength(uint32_t length, float scale) {
+  return static_cast<uint32_t>(
+      std::clamp<long>(std::lroundf(static_cast<float>(length) * scale), 1, RenderTarget::kMaxSize));
+}
+
+}  // namespace
+
+std::array<float, 4> evenScaleX(uint32_t width, std::array<float, 4> scale) {
+  if (width == 0) {
+    return scale;
+  }
+  uint32_t w = scaledLength(width, scale[0]);
+  if (w % 2 != 0) {
+    w += 1;
+  }
+  scale[0] = static_cast<float>(w) / static_cast<float>(width);
+  return scale;
+}
+
+ScaledTargetSize scaledTargetSize(uint32_t nativeWidth, uint32_t nativeHeight, const std::array<float, 4>& scale) {
+  ScaledTargetSize size;
+  size.width = scaledLength(nativeWidth, scale[0]);
+  size.height = scaledLength(nativeHeight, scale[1]);
+  const uint32_t plain = scaledLength(nativeWidth, scale[1]);
+  const uint32_t step = std::max<uint32_t>(1, static_cast<uint32_t>(std::lroundf(scale[1])));
+  const uint32_t half = (size.width > plain ? size.width - plain : plain - size.width) / 2;
+  size.horizontalMisalignment = (step - half % step) % step;
+  return size;
+}
+
 RenderTarget::RenderTarget(uint32_t targetAddress, uint32_t targetKind, const RenderMultisampling& targetMultisampling,
                            bool targetHighPrecision)
     : multisampling(targetMultisampling),

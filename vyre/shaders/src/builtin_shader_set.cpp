@@ -173,9 +173,12 @@ void BuiltinShaderSet::setupCommon(RenderInterface* renderInterface, RenderDevic
   histogramSet.layout = b.layout(4, kCompute, {HistogramSetLayoutSpec().self()});
   luminanceHistogram.layout = b.layout(16, kCompute, {LuminanceHistogramLayoutSpec().self()});
   rspModify.layout = b.layout(4, kCompute, {RSPModifyLayoutSpec().self()});
+  b.compute(rspModify, b.shader(BuiltinShader::RspModify).get());
   rspProcess.layout = b.layout(16, kCompute, {RSPProcessLayoutSpec().self()});
+  b.compute(rspProcess, b.shader(BuiltinShader::RspProcess).get());
   rspSmoothNormal.layout = b.layout(8, kCompute, {RSPSmoothNormalLayoutSpec().self()});
   rspWorld.layout = b.layout(16, kCompute, {RSPWorldLayoutSpec().self()});
+  b.compute(rspWorld, b.shader(BuiltinShader::RspWorld).get());
   textureCopy.layout = b.layout(16, kPixel, {TextureCopyLayoutSpec().self()});
   b.graphics(textureCopy, Builder::fullscreen(textureCopy, fullscreenVertexShader.get(),
                                               b.shader(BuiltinShader::TextureCopy).get(), colorFormat()));
@@ -242,7 +245,9 @@ void BuiltinShaderSet::setupMultisampled(RenderInterface* renderInterface, Rende
     const RSPVertexTestZLayoutSpec test;
     const FramebufferLayoutSpec framebuffer;
     rspVertexTestZ.layout = b.layout(24, kCompute, {&test, &framebuffer});
+    b.compute(rspVertexTestZ, b.shader(BuiltinShader::RspVertexTestZ).get());
     rspVertexTestZMS.layout = b.layout(24, kCompute, {&test, &framebuffer});
+    b.compute(rspVertexTestZMS, b.shader(BuiltinShader::RspVertexTestZMS).get());
   }
   if (copyShader != nullptr) {
     textureCopyMS.layout = b.layout(16, kPixel, {TextureCopyLayoutSpec().self()});

@@ -10,6 +10,20 @@
 #include "idle_comp_spv.h"
 #include "overlay_frag_spv.h"
 #include "overlay_vert_spv.h"
+#include "post_blend_add_frag_spv.h"
+#include "post_blend_darken_frag_spv.h"
+#include "post_blend_subtract_frag_spv.h"
+#include "raster_specialized_frag_spv.h"
+#include "raster_specialized_ms_frag_spv.h"
+#include "raster_specialized_vert_spv.h"
+#include "raster_uber_frag_spv.h"
+#include "raster_uber_ms_frag_spv.h"
+#include "raster_uber_vert_spv.h"
+#include "rsp_modify_comp_spv.h"
+#include "rsp_process_comp_spv.h"
+#include "rsp_vertex_test_z_comp_spv.h"
+#include "rsp_vertex_test_z_ms_comp_spv.h"
+#include "rsp_world_comp_spv.h"
 #include "texture_copy_frag_spv.h"
 #include "texture_copy_ms2_frag_spv.h"
 #include "texture_copy_ms4_frag_spv.h"
@@ -42,7 +56,22 @@ std::vector<ShaderBlob> makeList() {
       blob("idle.comp", idle_comp_spv),
       blob("overlay.vert", overlay_vert_spv),
       blob("overlay.frag", overlay_frag_spv),
+      blob("rsp_process.comp", rsp_process_comp_spv),
+      blob("rsp_modify.comp", rsp_modify_comp_spv),
+      blob("rsp_world.comp", rsp_world_comp_spv),
+      blob("rsp_vertex_test_z.comp", rsp_vertex_test_z_comp_spv),
+      blob("rsp_vertex_test_z_ms.comp", rsp_vertex_test_z_ms_comp_spv),
+      blob("raster_uber.vert", raster_uber_vert_spv),
+      blob("raster_uber.frag", raster_uber_frag_spv),
+      blob("raster_uber_ms.frag", raster_uber_ms_frag_spv),
+      blob("raster_specialized.vert", raster_specialized_vert_spv),
+      blob("raster_specialized.frag", raster_specialized_frag_spv),
+      blob("raster_specialized_ms.frag", raster_specialized_ms_frag_spv),
+      blob("post_blend_add.frag", post_blend_add_frag_spv),
+      blob("post_blend_subtract.frag", post_blend_subtract_frag_spv),
+      blob("post_blend_darken.frag", post_blend_darken_frag_spv),
   };
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 28);
   return list;
 }
 
@@ -50,6 +79,7 @@ std::vector<ShaderBlob> makeList() {
 
 std::vector<ShaderBlob>& shaderBlobList() {
   static std::vector<ShaderBlob> list = makeList();
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 28);
   return list;
 }
 

@@ -223,22 +223,27 @@ TEST(ShaderBlobs, EveryModulePassesTheValidator) {
       }
       close(ends[1]);
       dup2(ends[0], STDIN_FILENO);
-      execlp("spirv-val", "spirv-val", "--target-env", "vulkan1.2", "-", static_cast<char*>(nullptr));
+      // The device runs with scalar block layout, which the draw records' arrays use.
+      execlp("spirv-val", "spirv-val", "--target-env", "vulkan1.2", "--scalar-block-layout", "-",
+             static_cast<char*>(nullptr));
       _exit(92);
     });
     EXPECT_EQ(result.exit_code, 0) << blob.name << ": " << result.out << result.err;
   }
 }
 
-// The modules carry no debug names or source text, no loops (but the box filter's,
-// whose bounds are push constants) and no dynamically indexed vectors: the program's
-// own analysis reads them.
+// The modules carry no debug names or source text, no loops (but those of compute
+// programs whose bounds are push constants or data: the box filter, the vertex lights,
+// the vertex test's indices) and no dynamically indexed vectors: the program's own
+// analysis reads them.
 TEST(ShaderBlobs, DebugInformationLoopsAndDynamicVectorIndexingAreLeftOut) {
   constexpr uint32_t kOpSource = 3, kOpName = 5, kOpMemberName = 6, kOpString = 7, kOpLine = 8;
   constexpr uint32_t kOpVectorExtractDynamic = 77, kOpVectorInsertDynamic = 78, kOpLoopMerge = 246;
   for (uint32_t i = 0; i < static_cast<uint32_t>(BuiltinShader::Count); i++) {
     const ShaderBlob& blob = builtinShader(static_cast<BuiltinShader>(i));
-    const bool mayLoop = std::string(blob.name) == "box_filter.comp";
+    const std::string name = blob.name;
+    const bool mayLoop = name == "box_filter.comp" || name == "rsp_process.comp" || name == "rsp_vertex_test_z.comp" ||
+                         name == "rsp_vertex_test_z_ms.comp";
     const size_t words = blob.byteSize / 4;
     for (size_t at = 5; at < words;) {
       const uint32_t opcode = blob.words[at] & 0xFFFF, length = blob.words[at] >> 16;

@@ -28,7 +28,10 @@
 #include "vyre/render/gpu_worker.h"
 #include "vyre/render/present_ring.h"
 #include "vyre/render/shared_window_state.h"
+#include "vyre/render/staging_uploader.h"
+#include "vyre/render/workload_processor.h"
 #include "vyre/shaders/builtin_shader_set.h"
+#include "vyre/shaders/uber_raster_pipelines.h"
 
 namespace Vyre {
 
@@ -131,7 +134,11 @@ struct Application : ApplicationWindow::Listener {
   std::unique_ptr<GpuWorker> presentWorker;
   std::unique_ptr<GuestTextureCache> textureCache;
   std::unique_ptr<BuiltinShaderSet> shaderLibrary;
+  std::unique_ptr<UberRasterPipelineSet> uberPipelines;
+  // The workload processing's three uploaders: raw data, transforms, draw data.
+  std::array<std::unique_ptr<StagingUploader>, 3> workloadUploaders;
   std::unique_ptr<WorkloadRing> workloadRing;
+  std::unique_ptr<WorkloadProcessor> workloadProcessor;
   std::unique_ptr<PresentRing> presentRing;
   std::unique_ptr<SharedWindowState> sharedState;
   std::unique_ptr<RenderInterface> renderInterface;

@@ -18,13 +18,18 @@ struct FramebufferRecord {
   uint8_t siz = 0;  // 0 4-bit, 1 8-bit, 2 16-bit, 3 32-bit
   uint32_t width = 0;
   uint32_t height = 0;
+  uint32_t maxHeight = 0;     // the largest height since the last frame reset
+  uint32_t loadedHeight = 0;  // rows from the top the render target already holds
   FixedRect drawArea;
-  uint8_t format = 0;      // the colour image format; 5 when used as a depth buffer
-  int32_t targetKind = 0;  // 0 none, 1 a colour target holds newer contents, 2 a depth target
+  uint8_t format = 0;        // the colour image format; 5 when used as a depth buffer
+  int32_t targetKind = 0;    // 0 none, 1 a colour target holds newer contents, 2 a depth target
+  uint64_t lastWriteId = 0;  // larger is newer
   uint32_t ditherPatternCounts[4] = {};
   bool widthChanged = false;
   bool sizChanged = false;
   bool overwritten = false;
+  bool usedAsDepth = false;
+  bool shownByVI = false;  // the image the video interface shows
   FramebufferTransfer transfer;
   std::vector<uint8_t> staging;
 

@@ -113,6 +113,7 @@ class PresentRing {
   // The direct path: the slot's raw guest bytes decoded into the shared pool's target
   // for the VI's framebuffer. Null when the VI shows nothing that can be drawn.
   RenderTarget* uploadDirect(PresentSlot& slot);
+  RenderTarget* renderedTarget(PresentSlot& slot);
   void resizeSwapChain(bool& sizeOk);
   void consumePendingAcquire();
 };

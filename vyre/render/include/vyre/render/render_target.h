@@ -19,6 +19,15 @@ namespace Vyre {
 
 struct FramebufferChange;
 
+// The horizontal scale that makes a target of `width` native pixels an even number of
+// pixels wide (at most kMaxSize); the vertical scale is kept.
+std::array<float, 4> evenScaleX(uint32_t width, std::array<float, 4> scale);
+struct ScaledTargetSize {
+  uint32_t width = 1, height = 1;
+  uint32_t horizontalMisalignment = 0;  // where the native pixel grid starts, in target pixels
+};
+ScaledTargetSize scaledTargetSize(uint32_t nativeWidth, uint32_t nativeHeight, const std::array<float, 4>& scale);
+
 class RenderTarget {
  public:
   static constexpr uint32_t kColor = 1;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "vyre/hle/render_configuration.h"
+#include "vyre/render/framebuffer_record_tracker.h"
 #include "vyre/render/render_target_pool.h"
 
 namespace Vyre {
@@ -49,8 +50,9 @@ struct SharedWindowState {
   // The shared render targets, used by the workload thread and the present pass.
   RenderTargetPool renderTargets;
   // Serialises re-rendering of guest framebuffers with the present pass; guards the
-  // render targets, frame targets and the two framebuffer lists.
+  // render targets, the framebuffer records, frame targets and the two framebuffer lists.
   std::mutex framebufferMutex;
+  FramebufferRecordTracker framebufferTracker;
   uint32_t currentWorkloadRate = 0;
   std::vector<uint32_t> displayedFramebuffers;
   std::unordered_set<uint32_t> seenFramebuffers;

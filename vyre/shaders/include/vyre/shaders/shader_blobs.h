@@ -25,6 +25,22 @@ enum class BuiltinShader : uint32_t {
   Idle,
   OverlayVertex,
   OverlayPixel,
+  RspProcess,
+  RspModify,
+  RspWorld,
+  RspVertexTestZ,
+  RspVertexTestZMS,
+  // The raster program: its uber forms read each draw's key from the draw records, its
+  // specialisable forms take the key as specialisation constants 0 to 4.
+  RasterUberVertex,
+  RasterUberPixel,
+  RasterUberPixelMS,
+  RasterSpecializedVertex,
+  RasterSpecializedPixel,
+  RasterSpecializedPixelMS,
+  PostBlendAdd,
+  PostBlendSubtract,
+  PostBlendDarken,
   Count
 };
 

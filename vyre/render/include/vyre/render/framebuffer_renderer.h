@@ -1,0 +1,183 @@
+#pragma once
+
+// Turns a workload's framebuffer pairs into recorded drawing on one worker. Before any
+// recording, each pair's draw calls become draw records (pipeline, scissor and viewport
+// in render-target pixels, first element and triangle count, or a clear); the uploads
+// and the vertex compute passes are then recorded, and each pair's records are replayed
+// with binding changes filtered through a small cache of the current state.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "vyre/hle/workload.h"
+#include "vyre/render/gpu_worker.h"
+#include "vyre/render/render_target_pool.h"
+#include "vyre/render/rsp_passes.h"
+#include "vyre/render/staging_uploader.h"
+#include "vyre/render/workload_buffers.h"
+#include "vyre/shaders/builtin_shader_set.h"
+#include "vyre/shaders/uber_raster_pipelines.h"
+
+namespace Vyre {
+
+// The specialised pipeline of a draw's key, or null while it has none.
+using SpecializedPipelineLookup = std::function<const RenderPipeline*(const RenderParams&)>;
+
+struct FramebufferPairParams {
+  GpuWorker* worker = nullptr;
+  FramebufferCacheEntry* framebuffer = nullptr;
+  const Workload* workload = nullptr;
+  WorkloadBuffers* buffers = nullptr;
+  uint32_t pairIndex = 0;
+  uint32_t framebufferWidth = 0;
+  uint32_t targetWidth = 0, targetHeight = 0;
+  const UberRasterPipelineSet* uberPipelines = nullptr;
+  const SpecializedPipelineLookup* specialized = nullptr;
+  std::array<float, 4> resolutionScale = {1.0f, 1.0f, 0.0f, 0.0f};
+  float nativeAspect = 4.0f / 3.0f;
+  float targetAspect = 4.0f / 3.0f;
+  float extendedAspectFraction = 0.0f;
+  float horizontalMisalignment = 0.0f;
+  bool ubershadersOnly = false;
+  bool fixRectLR = true;
+  bool postBlendNoise = true;
+  bool postBlendNoiseNegative = false;
+  uint32_t drawCallBudget = 0xFFFFFFFF;
+};
+
+enum class DrawRecordKind : int32_t {
+  None = 0,
+  ProjectedTriangles = 2,
+  ScreenTriangles = 3,
+  Rectangles = 4,
+  Fill = 5,
+  VertexTest = 6
+};
+
+struct VertexTestConstants {
+  float resolutionScale[2] = {1.0f, 1.0f};
+  uint32_t vertexIndex = 0;
+  uint32_t srcIndexStart = 0;
+  uint32_t dstIndexStart = 0;
+  uint32_t indexCount = 0;
+};
+static_assert(sizeof(VertexTestConstants) == 24);
+
+struct FramebufferDrawRecord {
+  DrawRecordKind kind = DrawRecordKind::None;
+  RenderParams params;
+  const RenderPipeline* pipeline = nullptr;
+  RenderRect clearRect;
+  float clearValue[4] = {};
+  VertexTestConstants vertexTest;
+  RenderRect scissor;
+  RenderViewport viewport;
+  uint32_t firstElement = 0;
+  uint32_t triangleCount = 0;
+  uint8_t flags = 0;  // 1 guarded by a vertex test, 2 post-blend noise, 4 negative noise
+};
+
+struct RenderIndices {
+  uint32_t instanceIndex = 0;
+  int32_t faceIndicesStart = 0;
+  uint32_t rdpTileIndex = 0;
+  uint32_t rdpTileCount = 0;
+  uint32_t highlightColor = 0;
+};
+static_assert(sizeof(RenderIndices) == 20);
+
+struct FrameParams {
+  uint32_t frameCount = 0;
+  uint32_t viewUbershaders = 0;
+  float ditherNoiseStrength = 1.0f;
+};
+static_assert(sizeof(FrameParams) == 12);
+
+// Extended origins: below 2048 an edge anchors to the left edge (0), the centre (512)
+// or the right edge (1024); 2048 or more anchors nothing.
+RenderRect computeScissor(const FixedRect& rect, const std::array<float, 4>& scale, uint32_t framebufferWidth,
+                          float stretch, float extendedAspectFraction, int32_t offset, uint32_t leftOrigin,
+                          uint32_t rightOrigin);
+RenderViewport computeViewport(const FixedRect& rect, const std::array<float, 4>& scale, uint32_t framebufferWidth,
+                               float stretch, float extendedAspectFraction, float offset, uint32_t leftOrigin,
+                               uint32_t rightOrigin);
+// The rectangle within (0, 0, width, height); an empty one stays empty.
+RenderRect clampToTarget(const RenderRect& rect, uint32_t width, uint32_t height);
+
+class FramebufferRenderer {
+ public:
+  FramebufferRenderer(GpuWorker& worker, const BuiltinShaderSet& shaderSet);
+  ~FramebufferRenderer();
+  FramebufferRenderer(const FramebufferRenderer&) = delete;
+  FramebufferRenderer& operator=(const FramebufferRenderer&) = delete;
+
+  void beginWorkload(GpuWorker& worker, bool ubershadersVisible, float ditherNoiseStrength,
+                     const RenderMultisampling& multisampling);
+  void addFramebufferPair(const FramebufferPairParams& params);
+  void uploadDrawData(GpuWorker& worker, WorkloadBuffers& buffers);
+  void recordUploads(GpuWorker& worker, const std::vector<StagingUploader*>& uploaders, RSPProcessPass* processPass,
+                     RSPWorldPass* worldPass, ComputeOutputs& outputs);
+  void recordFramebufferPair(GpuWorker& worker, uint32_t slot);
+  void waitForUploads();
+  void advanceFrame() { frameParams.frameCount += 1; }
+  void releaseDummyTargets();
+
+  const std::vector<FramebufferDrawRecord>& records() const { return records_; }
+  const std::vector<RenderIndices>& renderIndices() const { return renderIndices_; }
+
+  FrameParams frameParams;
+
+ private:
+  struct PairResources {
+    std::unique_ptr<RenderBuffer> constants;
+    std::unique_ptr<FramebufferLayoutSpec> setWithDepth;
+    std::unique_ptr<FramebufferLayoutSpec> setWithDummyDepth;
+    FramebufferCacheEntry* framebuffer = nullptr;
+    std::vector<std::vector<uint32_t>> runs;
+  };
+  struct CachedState {
+    DrawRecordKind kind = DrawRecordKind::None;
+    uint32_t indexSource = 0;
+    const RenderPipeline* pipeline = nullptr;
+    RenderViewport viewport = {0, 0, 0, 0, 0, 1};
+    RenderRect scissor;
+    float halfPixelOffset[2] = {0.0f, 0.0f};
+  };
+
+  void recordRun(GpuWorker& worker, PairResources& resources, const std::vector<uint32_t>& run, bool& readOnlyDepth);
+  bool switchDepthAccess(GpuWorker& worker, PairResources& resources, bool readOnly, bool& readOnlyDepth);
+  void bindGraphicsState(GpuWorker& worker, PairResources& resources, bool readOnlyDepth, CachedState& state);
+  void rebuildSharedViews(const Workload& workload, WorkloadBuffers& buffers);
+
+  RenderDevice* device_;
+  const BuiltinShaderSet& shaderSet_;
+  std::vector<FramebufferDrawRecord> records_;
+  std::vector<RenderIndices> renderIndices_;
+  StagingUploader uploader_;
+  UploadBufferPair renderIndicesBuffers_;
+  UploadBufferPair frameParamsBuffers_;
+  std::vector<BufferUploadRequest> requests_;
+  std::unique_ptr<RenderDataLayoutSpec> mainSet_;
+  std::unique_ptr<TextureArrayLayoutSpec> textureSet_;
+  std::unique_ptr<RSPVertexTestZLayoutSpec> vertexTestSet_;
+  std::unique_ptr<RenderTexture> dummyColor_;
+  std::unique_ptr<RenderTexture> dummyDepth_;
+  std::unique_ptr<RenderTextureView> dummyColorView_;
+  std::unique_ptr<RenderTextureView> dummyDepthView_;
+  bool dummyColorTransitioned_ = false;
+  bool dummyDepthTransitioned_ = false;
+  const UberRasterPipelineSet* uberPipelines_ = nullptr;
+  std::array<RenderVertexBufferView, 3> projectedViews_ = {};
+  std::array<RenderVertexBufferView, 3> screenViews_ = {};
+  std::array<RenderIndexBufferView, 2> indexViews_ = {};
+  RenderBuffer* vertexTestBuffer_ = nullptr;
+  std::vector<PairResources> pairResources_;
+  std::vector<StagingUploader*> rememberedUploaders_;
+  uint32_t pairCounter_ = 0;
+  uint32_t sampleCount_ = 1;
+};
+
+}  // namespace Vyre

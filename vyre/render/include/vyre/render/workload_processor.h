@@ -1,0 +1,134 @@
+#pragma once
+
+// The renderer's side of the workload ring: the "Vyre Workload" thread, which takes each
+// workload the State hands over and renders it on the "Workload Graphics" worker, one
+// frame per workload, and the "Vyre Idle" thread, which keeps the GPU busy with a
+// trivial dispatch while the user asks for it. It owns what the workload thread renders
+// with: the GPU buffers of the four slots, the framebuffer renderer, the framebuffer
+// cache, the vertex compute passes and the projection set's uploader.
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "vyre/hle/workload_ring.h"
+#include "vyre/render/framebuffer_renderer.h"
+#include "vyre/render/gpu_worker.h"
+#include "vyre/render/present_ring.h"
+#include "vyre/render/rsp_passes.h"
+#include "vyre/render/shared_window_state.h"
+#include "vyre/render/staging_uploader.h"
+#include "vyre/render/workload_buffers.h"
+#include "vyre/shaders/uber_raster_pipelines.h"
+
+namespace Vyre {
+
+struct WorkloadRingSetup {
+  RenderDevice* device = nullptr;
+  GpuWorker* worker = nullptr;
+  StagingUploader* rawUploader = nullptr;
+  StagingUploader* transformUploader = nullptr;
+  StagingUploader* drawUploader = nullptr;
+  PresentRing* presentRing = nullptr;
+  SharedWindowState* sharedState = nullptr;
+  UberRasterPipelineSet* uberPipelines = nullptr;
+  SpecializedPipelineLookup specializedPipelines;
+  const BuiltinShaderSet* shaderLibrary = nullptr;
+  uint32_t graphicsApi = 4;  // none until started
+};
+
+// What one workload is rendered for, read from the shared state at its start.
+struct OutputSettings {
+  std::array<float, 4> resolutionScale = {1.0f, 1.0f, 0.0f, 0.0f};
+  uint32_t downsampleMultiplier = 1;
+  float nativeAspect = 1.0f;
+  float targetAspect = 1.0f;
+  float horizontalStretch = 1.0f;
+  float extendedAspectFraction = 1.0f;
+  uint32_t targetRefreshRate = 0;
+  bool fixRectLR = true;
+  bool postBlendNoise = true;
+  bool postBlendNoiseNegative = false;
+};
+
+// The settings from the shared state's output size and configuration (under its lock),
+// with the scale and rate written back into it; a size change or framebuffer reset
+// drops every render target, and a configuration change applies the idle setting.
+class WorkloadProcessor;
+void readOutputSettings(SharedWindowState& shared, OutputSettings& settings, WorkloadProcessor* processor);
+
+class WorkloadProcessor {
+ public:
+  explicit WorkloadProcessor(WorkloadRing& ring);
+  ~WorkloadProcessor();
+  WorkloadProcessor(const WorkloadProcessor&) = delete;
+  WorkloadProcessor& operator=(const WorkloadProcessor&) = delete;
+
+  // Makes the passes, the renderer and the cache, then starts both threads.
+  void start(const WorkloadRingSetup& setup);
+  // Stops the ring's hand-over and joins both threads.
+  void stop();
+
+  // Renders one frame of the slot (the workload thread's step; tests call it directly
+  // while no thread runs).
+  void renderFrame(uint32_t slotIndex, const OutputSettings& settings, float curWeight, float prevWeight);
+  void setIdleWorkActive(bool active);
+  // Drops what depends on the multisampling: cached framebuffers, the dummy targets.
+  void releaseTargetsForMultisampling();
+
+  WorkloadRing& ring;
+  WorkloadRingSetup setup;
+  std::array<WorkloadBuffers, WorkloadRing::kSlotCount> slotBuffers;
+  std::unique_ptr<FramebufferRenderer> framebufferRenderer;
+  std::unique_ptr<FramebufferCache> framebufferCache;
+  std::unique_ptr<StagingUploader> projectionUploader;
+  std::unique_ptr<RSPProcessPass> processPass;
+  std::unique_ptr<RSPWorldPass> worldPass;
+  std::unique_ptr<RenderTarget> dummyDepthTarget;
+  ProfilingTimer renderTimer{120};
+  std::mutex workerMutex;
+  // The inspector's "Ubershaders Only" and "Ubershaders Visible".
+  std::atomic<bool> ubershadersOnly{false};
+  std::atomic<bool> ubershadersVisible{false};
+  OutputSettings lastSettings;
+  uint64_t framesRendered = 0;
+
+ private:
+  struct PairTargets {
+    std::array<float, 4> scale = {1.0f, 1.0f, 0.0f, 0.0f};
+    FramebufferRecord* colourFramebuffer = nullptr;
+    FramebufferRecord* depthFramebuffer = nullptr;
+    uint32_t framebufferWidth = 0, framebufferHeight = 0;
+    FramebufferCacheKey cacheKey;
+    RenderTarget* colourTarget = nullptr;
+    RenderTarget* depthTarget = nullptr;
+    uint32_t targetWidth = 0, targetHeight = 0, misalignment = 0;
+    uint32_t requiredWidth = 0, requiredHeight = 0;
+  };
+
+  void workloadLoop();
+  void idleLoop();
+  bool prepareFramebufferPair(const Workload& w, uint32_t pairIndex, const OutputSettings& settings,
+                              PairTargets& targets);
+  // The projection set: view-projection matrices widened for a wider output; true when
+  // it uploaded them.
+  bool runProjectionSet(const Workload& w, WorkloadBuffers& buffers, float horizontalStretch);
+  void uploadDrawLists(const Workload& w, WorkloadBuffers& buffers, bool projectionsRewritten);
+
+  std::thread workloadThread_;
+  std::thread idleThread_;
+  std::atomic<bool> running_{false};
+  bool idleWorkActive_ = false;
+  std::mutex idleMutex_;
+  std::condition_variable idleCondition_;
+  uint64_t lastPresentId_ = 0;
+  std::vector<BufferUploadRequest> requests_;
+  std::vector<BufferUploadRequest> projectionRequests_;
+};
+
+}  // namespace Vyre

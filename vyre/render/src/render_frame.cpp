@@ -1,0 +1,325 @@
+#include <algorithm>
+#include <cmath>
+
+#include "vyre/hle/transform_math.h"
+#include "vyre/render/workload_processor.h"
+
+namespace Vyre {
+
+namespace {
+
+constexpr uint32_t kViewProjectionPair = 23;
+constexpr uint32_t kGpuTilePair = 17;
+
+// The union of the rectangles of a projection's calls; empty without one.
+FixedRect callRectangle(const Projection& projection) {
+  FixedRect rect;
+  for (uint32_t c = 0; c < projection.drawCallCount; c++) {
+    const FixedRect& call = projection.drawCalls[c].call.rect;
+    if (!call.isEmpty()) {
+      rect.merge(call);
+    }
+  }
+  return rect;
+}
+
+}  // namespace
+
+bool WorkloadProcessor::runProjectionSet(const Workload& w, WorkloadBuffers& buffers, float horizontalStretch) {
+  buffers.viewProjectionCurrent = w.viewProjTransforms;
+  const size_t count = std::min({w.viewTransforms.size(), w.projTransforms.size(), w.viewProjTransforms.size()});
+  std::vector<bool> widened(count, false);
+  for (uint32_t pairIndex = 0; pairIndex < w.framebufferPairCount; pairIndex++) {
+    const FramebufferPair& pair = w.framebufferPairs[pairIndex];
+    for (uint32_t p = 0; p < pair.projectionCount; p++) {
+      const Projection& projection = pair.projections[p];
+      const uint32_t t = projection.transformIndex;
+      const bool perspective = projection.type == ProjectionType::Perspective;
+      if ((!perspective && projection.type != ProjectionType::Orthographic) || t >= count || widened[t]) {
+        continue;
+      }
+      const FixedRect rect = callRectangle(projection);
+      if (rect.isEmpty()) {
+        continue;
+      }
+      const bool noOrigin = t >= w.viewportOrigins.size() || w.viewportOrigins[t] == kNoOrigin;
+      bool widen = noOrigin;
+      if (!perspective) {
+        const FixedRect& scissor = pair.scissorArea;
+        widen = noOrigin && rect.ulx <= scissor.ulx && scissor.lrx <= rect.lrx &&
+                rect.height(true, true) < rect.width(true, true);
+      }
+      const float f = widen ? 1.0f / horizontalStretch : 1.0f;
+      Matrix4 projectionCurrent = w.projTransforms[t];
+      for (auto& row : projectionCurrent) {
+        row[0] *= f;
+      }
+      buffers.viewProjectionCurrent[t] = multiply(w.viewTransforms[t], projectionCurrent);
+      widened[t] = true;
+    }
+  }
+  projectionRequests_.resize(1);
+  projectionRequests_[0] = {
+      buffers.viewProjectionCurrent.data(),     0, w.viewProjTransforms.size(), 64, RenderBufferUsage::STORAGE, {},
+      &buffers.bufferPairs[kViewProjectionPair]};
+  projectionUploader->submit(*setup.worker, projectionRequests_);
+  return true;
+}
+
+void WorkloadProcessor::uploadDrawLists(const Workload& w, WorkloadBuffers& buffers, bool projectionsRewritten) {
+  requests_.clear();
+  buffers.appendPlanRequests(w, projectionsRewritten ? 1u << kViewProjectionPair : 0u, requests_);
+  // The GPU tiles of the draws' textures, as the texture preparation left them.
+  BufferUploadRequest& tiles = requests_.emplace_back();
+  tiles = {w.tileTextures.data(),
+           0,
+           w.tileTextures.size(),
+           52,
+           RenderBufferUsage::STORAGE,
+           {},
+           &buffers.bufferPairs[kGpuTilePair]};
+  setup.drawUploader->submit(*setup.worker, requests_);
+}
+
+bool WorkloadProcessor::prepareFramebufferPair(const Workload& w, uint32_t pairIndex, const OutputSettings& settings,
+                                               PairTargets& targets) {
+  SharedWindowState& shared = *setup.sharedState;
+  const FramebufferPair& pair = w.framebufferPairs[pairIndex];
+  targets = PairTargets{};
+  targets.scale = settings.resolutionScale;
+  if (pair.drawColorArea.isNull()) {
+    return false;
+  }
+  targets.framebufferWidth = pair.colorWidth;
+  targets.framebufferHeight = static_cast<uint32_t>(std::max(0, pair.drawColorArea.lry + 3) / 4);
+  uint32_t downsample = settings.downsampleMultiplier;
+  if (targets.framebufferHeight >= 360 && targets.scale[1] >= 2.0f) {
+    // High-resolution framebuffers keep the same output size.
+    targets.scale[0] = std::max(targets.scale[0] / 2.0f, 1.0f);
+    targets.scale[1] = std::max(targets.scale[1] / 2.0f, 1.0f);
+    downsample = std::max(downsample / 2, 1u);
+  }
+  const bool colourIsDepth = pair.colorAddress == pair.depthAddress;
+  FramebufferRecordTracker& tracker = shared.framebufferTracker;
+  if (pair.depthRead != 0 || pair.depthWrite != 0 || colourIsDepth) {
+    targets.depthFramebuffer = &tracker.getOrCreate(colourIsDepth ? pair.colorAddress : pair.depthAddress, 2,
+                                                    targets.framebufferWidth, targets.framebufferHeight);
+    targets.depthFramebuffer->usedAsDepth = true;
+  }
+  if (!colourIsDepth) {
+    targets.colourFramebuffer =
+        &tracker.getOrCreate(pair.colorAddress, pair.colorSize, targets.framebufferWidth, targets.framebufferHeight);
+    targets.cacheKey.colourKey = {pair.colorAddress, targets.framebufferWidth, pair.colorSize, RenderTarget::kColor};
+    targets.colourTarget = &shared.renderTargets.get(targets.cacheKey.colourKey, false);
+  }
+  targets.scale = evenScaleX(pair.colorWidth, targets.scale);
+  const ScaledTargetSize size = scaledTargetSize(targets.framebufferWidth, targets.framebufferHeight, targets.scale);
+  targets.targetWidth = targets.requiredWidth = size.width;
+  targets.targetHeight = targets.requiredHeight = size.height;
+  targets.misalignment = size.horizontalMisalignment;
+  if (targets.depthFramebuffer != nullptr) {
+    const FramebufferRecord& depth = *targets.depthFramebuffer;
+    targets.cacheKey.depthKey = {depth.address, targets.framebufferWidth, 2, RenderTarget::kDepth};
+    targets.depthTarget = &shared.renderTargets.get(targets.cacheKey.depthKey, false);
+    targets.depthTarget->resolutionScale = {targets.scale[0], targets.scale[1]};
+    targets.requiredWidth = std::max(targets.requiredWidth, targets.depthTarget->width);
+    targets.requiredHeight = std::max(targets.requiredHeight, targets.depthTarget->height);
+  }
+  if (targets.colourTarget != nullptr) {
+    targets.requiredWidth = std::max(targets.requiredWidth, targets.colourTarget->width);
+    targets.requiredHeight = std::max(targets.requiredHeight, targets.colourTarget->height);
+  }
+  RenderTarget& main = targets.colourTarget != nullptr ? *targets.colourTarget : *targets.depthTarget;
+  main.resolutionScale = {targets.scale[0], targets.scale[1]};
+  main.downsampleFactor = downsample;
+  main.horizontalMisalignment = targets.misalignment;
+  main.downsampleMisalignment =
+      targets.misalignment > 0 ? static_cast<uint32_t>(std::lroundf(targets.scale[1])) - targets.misalignment : 0;
+  return true;
+}
+
+void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& settings, float curWeight,
+                                    float prevWeight) {
+  SharedWindowState& shared = *setup.sharedState;
+  GpuWorker& worker = *setup.worker;
+  std::lock_guard render(shared.renderMutex);
+  renderTimer.start();
+  Workload& w = ring.slot(slotIndex);
+  WorkloadBuffers& buffers = slotBuffers[slotIndex];
+
+  // The view-projection matrices are the workload's own unless a wider output widens them.
+  const bool projections = std::fabs(settings.horizontalStretch - 1.0f) > 0.000001f;
+  if (projections) {
+    runProjectionSet(w, buffers, settings.horizontalStretch);
+  }
+  buffers.ensureWorkBuffers(*setup.device, w);
+  uploadDrawLists(w, buffers, projections);
+
+  std::lock_guard framebuffers(shared.framebufferMutex);
+  FramebufferRecordTracker& tracker = shared.framebufferTracker;
+  tracker.resetFrameCounters();
+  RenderTargetPool& pool = shared.renderTargets;
+
+  buffers.resetOutputUse(false);
+  processPass->fill({&w, &buffers, prevWeight, curWeight});
+
+  thread_local std::vector<RenderTarget*> recreated;
+  thread_local std::vector<std::pair<RenderTarget*, RenderTarget*>> targetPairs;
+  recreated.clear();
+  targetPairs.clear();
+  const auto noteRecreated = [](RenderTarget* target) {
+    if (std::find(recreated.begin(), recreated.end(), target) == recreated.end()) {
+      recreated.push_back(target);
+    }
+  };
+  const uint32_t pairLimit = w.framebufferPairCount;
+  PairTargets targets;
+  for (uint32_t j = 0; j < pairLimit; j++) {
+    if (!prepareFramebufferPair(w, j, settings, targets)) {
+      continue;
+    }
+    if (targets.colourTarget != nullptr &&
+        targets.colourTarget->resize(worker, targets.requiredWidth, targets.requiredHeight)) {
+      noteRecreated(targets.colourTarget);
+      targets.colourFramebuffer->loadedHeight = 0;
+    }
+    if (targets.depthFramebuffer == nullptr) {
+      if (dummyDepthTarget == nullptr) {
+        dummyDepthTarget =
+            std::make_unique<RenderTarget>(0, RenderTarget::kDepth, pool.multisampling(), pool.highPrecision());
+      }
+      if (dummyDepthTarget->resize(worker, targets.requiredWidth, targets.requiredHeight)) {
+        noteRecreated(dummyDepthTarget.get());
+      }
+      if (targets.colourTarget != nullptr) {
+        targetPairs.emplace_back(targets.colourTarget, dummyDepthTarget.get());
+      }
+    } else {
+      if (targets.colourTarget != nullptr) {
+        targetPairs.emplace_back(targets.colourTarget, targets.depthTarget);
+      }
+      if (targets.depthTarget->resize(worker, targets.requiredWidth, targets.requiredHeight)) {
+        noteRecreated(targets.depthTarget);
+        targets.depthFramebuffer->loadedHeight = 0;
+      }
+    }
+  }
+  for (const auto& [colour, depth] : targetPairs) {
+    if (depth->resize(worker, colour->width, colour->height)) {
+      noteRecreated(depth);
+    }
+  }
+  for (RenderTarget* target : recreated) {
+    framebufferCache->forgetTarget(target);
+  }
+
+  framebufferRenderer->beginWorkload(worker, ubershadersVisible.load(), w.extendedFloat, pool.multisampling());
+  uint32_t used = 0;
+  for (uint32_t j = 0; j < pairLimit; j++) {
+    const FramebufferPair& pair = w.framebufferPairs[j];
+    if (prepareFramebufferPair(w, j, settings, targets)) {
+      RenderTarget* depth = targets.depthTarget != nullptr ? targets.depthTarget : dummyDepthTarget.get();
+      FramebufferCacheEntry& entry = framebufferCache->get(targets.cacheKey, targets.colourTarget, depth);
+      FramebufferPairParams params;
+      params.worker = &worker;
+      params.framebuffer = &entry;
+      params.workload = &w;
+      params.buffers = &buffers;
+      params.pairIndex = j;
+      params.framebufferWidth = targets.framebufferWidth;
+      params.targetWidth = targets.targetWidth;
+      params.targetHeight = targets.targetHeight;
+      params.uberPipelines = setup.uberPipelines;
+      params.specialized = &setup.specializedPipelines;
+      params.resolutionScale = targets.scale;
+      params.nativeAspect = settings.nativeAspect;
+      params.targetAspect = settings.targetAspect;
+      params.extendedAspectFraction = settings.extendedAspectFraction;
+      const RenderTarget& main = targets.colourTarget != nullptr ? *targets.colourTarget : *depth;
+      params.horizontalMisalignment = static_cast<float>(main.horizontalMisalignment);
+      params.ubershadersOnly = ubershadersOnly.load();
+      params.fixRectLR = settings.fixRectLR;
+      params.postBlendNoise = settings.postBlendNoise;
+      params.postBlendNoiseNegative = settings.postBlendNoiseNegative;
+      params.drawCallBudget = pair.drawCallCount;
+      framebufferRenderer->addFramebufferPair(params);
+    }
+    used += pair.drawCallCount;
+  }
+  (void)used;
+
+  std::vector<StagingUploader*> waitList = {setup.drawUploader};
+  if (projections) {
+    waitList.push_back(projectionUploader.get());
+  }
+  {
+    std::lock_guard workerLock(workerMutex);
+    RenderCommandList& list = *worker.commandList;
+    list.begin();
+    framebufferRenderer->uploadDrawData(worker, buffers);
+    framebufferRenderer->recordUploads(worker, waitList, processPass.get(), nullptr, buffers.computeOutputs);
+    uint32_t slot = 0;
+    for (uint32_t j = 0; j < pairLimit; j++) {
+      const FramebufferPair& pair = w.framebufferPairs[j];
+      if (!prepareFramebufferPair(w, j, settings, targets)) {
+        continue;
+      }
+      // Guest memory's contents are not loaded into new targets: a target made anew
+      // starts cleared (colour black, depth far).
+      if (FramebufferRecord* colour = targets.colourFramebuffer) {
+        if (colour->loadedHeight == 0) {
+          targets.colourTarget->clearColorTarget(worker);
+          colour->clearTarget();
+        }
+        colour->loadedHeight = std::max(colour->loadedHeight, colour->height);
+      }
+      if (FramebufferRecord* depth = targets.depthFramebuffer) {
+        if (depth->loadedHeight == 0) {
+          targets.depthTarget->clearDepthTarget(worker);
+          depth->clearTarget();
+        }
+        depth->loadedHeight = std::max(depth->loadedHeight, depth->height);
+      }
+      framebufferRenderer->recordFramebufferPair(worker, slot++);
+      RenderTextureTransition readable[2];
+      uint32_t count = 0;
+      if (targets.colourTarget != nullptr) {
+        readable[count++] = {targets.colourTarget->texture.get(), RenderTextureState::SHADER_READ};
+      }
+      if (targets.depthTarget != nullptr) {
+        readable[count++] = {targets.depthTarget->texture.get(), RenderTextureState::SHADER_READ};
+      }
+      list.barriers(RenderStageMask::GRAPHICS, nullptr, 0, readable, count);
+
+      const uint64_t writeId = tracker.nextWriteId();
+      if (FramebufferRecord* colour = targets.colourFramebuffer) {
+        colour->drawArea.merge(pair.drawColorArea.scaled(targets.scale[0], targets.scale[1]));
+        colour->targetKind = RenderTarget::kColor;
+        colour->format = pair.colorFormat;
+        colour->lastWriteId = writeId;
+      }
+      if (FramebufferRecord* depth = targets.depthFramebuffer) {
+        const FixedRect& area = targets.colourFramebuffer != nullptr ? pair.drawDepthArea : pair.drawColorArea;
+        const bool keep =
+            targets.colourFramebuffer != nullptr && depth->targetKind != RenderTarget::kColor && pair.depthWrite == 0;
+        if (!keep && !area.isNull()) {
+          depth->drawArea.merge(area.scaled(targets.scale[0], targets.scale[1]));
+          depth->targetKind = RenderTarget::kDepth;
+          depth->format = 5;
+          depth->lastWriteId = writeId;
+        }
+      }
+    }
+    list.end();
+    framebufferRenderer->waitForUploads();
+    worker.submit();
+    worker.waitIdle();
+  }
+  framebufferRenderer->advanceFrame();
+  framesRendered += 1;
+  renderTimer.stop();
+  renderTimer.commit();
+  renderTimer.resetTotal();
+}
+
+}  // namespace Vyre

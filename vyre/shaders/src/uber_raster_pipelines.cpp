@@ -1,0 +1,146 @@
+#include "vyre/shaders/uber_raster_pipelines.h"
+
+#include <algorithm>
+
+#include "vyre/shaders/shader_blobs.h"
+#include "vyre/shaders/target_formats.h"
+
+namespace Vyre {
+
+namespace {
+
+std::unique_ptr<RenderShader> shaderFor(RenderDevice* device, BuiltinShader id) {
+  const ShaderBlob& blob = builtinShader(id);
+  return device->createShader(blob.words, blob.byteSize, "main", RenderShaderEncoding::SPIRV);
+}
+
+}  // namespace
+
+UberRasterPipelineSet::UberRasterPipelineSet(RenderDevice* device, RenderShaderEncoding format,
+                                             const RenderMultisampling& multisampling,
+                                             const BuiltinShaderSet& shaderSet, uint32_t threadCount, Creator create)
+    : create_(create ? std::move(create) : Creator(createRasterPipeline)) {
+  if (format != RenderShaderEncoding::SPIRV) {
+    return;
+  }
+  vertexShader_ = shaderFor(device, BuiltinShader::RasterUberVertex);
+  pixelShader_ = shaderFor(
+      device, multisampling.sampleCount >= 2 ? BuiltinShader::RasterUberPixelMS : BuiltinShader::RasterUberPixel);
+  {
+    const RenderDataLayoutSpec renderData(nullptr, shaderSet, device->getCapabilities().raytracing);
+    const TextureArrayLayoutSpec textures(nullptr, 0);
+    const FramebufferLayoutSpec framebuffer;
+    PipelineLayoutBuilder builder;
+    builder.begin(false, true);
+    builder.addPushConstant(12, RenderShaderStage::VERTEX | RenderShaderStage::PIXEL);
+    builder.addDescriptorSet(renderData);
+    builder.addDescriptorSet(textures);
+    builder.addDescriptorSet(textures);
+    builder.addDescriptorSet(framebuffer);
+    builder.end();
+    layout = builder.create(device);
+  }
+
+  const uint32_t n = std::clamp(threadCount, 1u, kMaxThreads);
+  threadCount_ = n;
+  jobLists.resize(n);
+  RasterPipelineSetup base;
+  base.device = device;
+  base.layout = layout.get();
+  base.vertexShader = vertexShader_.get();
+  base.pixelShader = pixelShader_.get();
+  base.state.dualSourceBlend = true;
+  base.state.noDepthClip = true;
+  base.state.highPrecisionColor = shaderSet.highPrecisionColor;
+  base.multisampling = multisampling;
+  for (uint32_t v = 0; v < kPipelineCount; v++) {
+    RasterPipelineSetup setup = base;
+    setup.state.depthTest = (v & 1) != 0;
+    setup.state.depthWrite = (v & 2) != 0;
+    setup.state.coverageAdd = (v & 4) != 0;
+    jobLists[v % n].push_back(setup);
+  }
+  joined_ = false;
+  for (uint32_t i = 0; i < n; i++) {
+    threads_.emplace_back([this, i] { createOnThread(i); });
+  }
+
+  // The noise pipelines add or subtract their output from the target.
+  const std::pair<std::unique_ptr<RenderPipeline>*, BuiltinShader> noise[] = {
+      {&additivePipeline, BuiltinShader::PostBlendAdd},
+      {&subtractivePipeline, BuiltinShader::PostBlendSubtract},
+      {&darkeningPipeline, BuiltinShader::PostBlendDarken},
+  };
+  for (const auto& [target, shader] : noise) {
+    const std::unique_ptr<RenderShader> pixelShader = shaderFor(device, shader);
+    RenderGraphicsPipelineSpec spec;
+    spec.pipelineLayout = layout.get();
+    spec.vertexShader = vertexShader_.get();
+    spec.pixelShader = pixelShader.get();
+    spec.primitiveTopology = RenderPrimitiveTopology::TRIANGLE_LIST;
+    spec.cullMode = RenderCullMode::NONE;
+    spec.renderTargetCount = 1;
+    spec.renderTargetFormat[0] = colorTargetFormat(shaderSet.highPrecisionColor);
+    spec.depthTargetFormat = depthTargetFormat();
+    spec.depthEnabled = false;
+    spec.depthClipEnabled = false;
+    spec.inputSlots = rasterInputSlots();
+    spec.inputSlotsCount = kRasterInputSlotCount;
+    spec.inputElements = rasterInputElements();
+    spec.inputElementsCount = kRasterInputSlotCount;
+    spec.multisampling = multisampling;
+    RenderBlendTarget& blend = spec.renderTargetBlend[0];
+    blend.blendEnabled = true;
+    blend.srcBlend = RenderBlendFactor::ONE;
+    blend.dstBlend = RenderBlendFactor::ONE;
+    blend.blendOp = shader == BuiltinShader::PostBlendAdd ? RenderBlendOp::ADD : RenderBlendOp::REV_SUBTRACT;
+    blend.srcBlendAlpha = RenderBlendFactor::ZERO;
+    blend.dstBlendAlpha = RenderBlendFactor::ONE;
+    blend.blendOpAlpha = RenderBlendOp::ADD;
+    *target = device->createGraphicsPipeline(spec);
+  }
+}
+
+UberRasterPipelineSet::~UberRasterPipelineSet() { waitForPipelines(); }
+
+void UberRasterPipelineSet::createOnThread(uint32_t thread) {
+  if (thread != 0) {
+    std::unique_lock lock(creationMutex_);
+    firstCreated_.wait(lock, [this] { return firstDone_; });
+  }
+  for (const RasterPipelineSetup& setup : jobLists[thread]) {
+    const uint32_t slot =
+        (setup.state.depthTest ? 1 : 0) + (setup.state.depthWrite ? 2 : 0) + (setup.state.coverageAdd ? 4 : 0);
+    if (slot == 0) {
+      // Whether or not the first pipeline could be made, the threads waiting for it go on.
+      {
+        std::lock_guard lock(creationMutex_);
+        pipelines[0] = create_(setup);
+        creationOrder.emplace_back(thread, slot);
+        firstDone_ = true;
+      }
+      firstCreated_.notify_all();
+      continue;
+    }
+    std::unique_ptr<RenderPipeline> pipeline = create_(setup);
+    std::lock_guard lock(creationMutex_);
+    pipelines[slot] = std::move(pipeline);
+    creationOrder.emplace_back(thread, slot);
+  }
+}
+
+void UberRasterPipelineSet::waitForPipelines() {
+  if (joined_) {
+    return;
+  }
+  for (std::thread& thread : threads_) {
+    thread.join();
+  }
+  threads_.clear();
+  jobLists.clear();
+  vertexShader_.reset();
+  pixelShader_.reset();
+  joined_ = true;
+}
+
+}  // namespace Vyre
