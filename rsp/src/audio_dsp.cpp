@@ -44,6 +44,8 @@ constexpr ResampleTable kTable{};
 
 using V = __m128i;
 
+V zero() { return _mm_setzero_si128(); }
+
 // A DMEM word holds samples 2m and 2m + 1 of a buffer (at a word-aligned offset) as its
 // high and low halves; swapping the halves of each word gives sample order.
 V swap_pairs(V v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1); }
@@ -231,16 +233,25 @@ bool decode_adpcm(AlistState& state, bool init, bool loop, bool two_bit, uint16_
     return false;
   if (!guest_span_ok(state, history_address, 32, "ADPCM history"))
     return false;
+  // Guest halfwords at a word-aligned address lie as in a DMEM buffer.
+  auto guest_block = [&state](uint32_t address) { return reinterpret_cast<V*>(state.dram + address); };
   alignas(16) int16_t history[16] = {};
-  if (!init) {
+  V first = zero(), second = zero();
+  if (!init && source % 4 == 0) {
+    first = swap_pairs(_mm_loadu_si128(guest_block(source)));
+    second = swap_pairs(_mm_loadu_si128(guest_block(source + 16)));
+  } else if (!init) {
     for (uint32_t k = 0; k < 16; ++k)
       history[k] = guest_s16(state, source + 2 * k);
+    first = _mm_load_si128(reinterpret_cast<const V*>(history));
+    second = _mm_load_si128(reinterpret_cast<const V*>(history + 8));
   }
-  V first = _mm_load_si128(reinterpret_cast<const V*>(history));
-  V second = _mm_load_si128(reinterpret_cast<const V*>(history + 8));
   uint32_t out = output;
   uint32_t in = input;
   const uint32_t frame_bytes = two_bit ? 4 : 8;
+  // The codebook entry of the previous frame stays built for the next that uses it.
+  uint32_t entry = count == 0 ? 0 : image_u8(state.audio_dmem, in) & 0x0F;
+  Predictor predictor(codebook + 16 * entry);
   for (;;) {
     store_block(state.audio_dmem, out, first);
     store_block(state.audio_dmem, out + 16, second);
@@ -258,10 +269,18 @@ bool decode_adpcm(AlistState& state, bool init, bool loop, bool two_bit, uint16_
     } else {
       unpack_4bit(bytes, header >> 4, residuals_first, residuals_second);
     }
-    const Predictor predictor(codebook + 16 * (header & 0x0F));
+    if ((header & 0x0Fu) != entry) {
+      entry = header & 0x0F;
+      predictor = Predictor(codebook + 16 * entry);
+    }
     first = predictor.half(residuals_first, second);
     second = predictor.half(residuals_second, first);
     count = count >= 32 ? count - 32 : 0;
+  }
+  if (history_address % 4 == 0) {
+    _mm_storeu_si128(guest_block(history_address), swap_pairs(first));
+    _mm_storeu_si128(guest_block(history_address + 16), swap_pairs(second));
+    return true;
   }
   _mm_store_si128(reinterpret_cast<V*>(history), first);
   _mm_store_si128(reinterpret_cast<V*>(history + 8), second);

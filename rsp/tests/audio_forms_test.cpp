@@ -97,7 +97,9 @@ TEST_F(AudioForms, AdpcmDecodes) {
     const bool init = pick(4) == 0, loop = pick(3) == 0, two_bit = pick(4) == 0;
     const uint16_t out = offset(), in = offset();
     const uint32_t count = pick(5) == 0 ? 0 : (1 + pick(12)) * 32;
-    const uint32_t loop_address = record(32), history = record(32);
+    // Records on words, and now and then on the halfword between (copied halfword by
+    // halfword).
+    const uint32_t loop_address = record(34) + (pick(4) == 0 ? 2 : 0), history = record(34) + (pick(4) == 0 ? 2 : 0);
     (slow_form ? reference::decode_adpcm : decode_adpcm)(s, init, loop, two_bit, out, in, count, s.coef_table,
                                                          loop_address, history);
   });
