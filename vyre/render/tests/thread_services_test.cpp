@@ -43,6 +43,9 @@ TEST(ThreadServices, NamesAreCutTo15BytesAtACharacterBoundary) {
 }
 
 TEST(ThreadServices, PrioritiesMapToTheSchedulerAndNiceValues) {
+  if (getpriority(PRIO_PROCESS, 0) != 0) {
+    GTEST_SKIP() << "the priorities are nice values from 0; this process already runs at another";
+  }
   onFreshThread([] {
     setThreadPriority(ThreadPriority::Idle);
     int policy = -1;
@@ -53,9 +56,8 @@ TEST(ThreadServices, PrioritiesMapToTheSchedulerAndNiceValues) {
   const auto niceOf = [](ThreadPriority priority) {
     int nice = 99;
     onFreshThread([&] {
-      const int before = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
       setThreadPriority(priority);
-      nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))) - before;
+      nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
     });
     return nice;
   };
