@@ -37,6 +37,11 @@ void sound_loops_restart_or_clear(guest::Rdram rdram, int32_t restart);
 void sound_set_mode(guest::Rdram rdram, int32_t mode);
 int32_t sound_get_mode(guest::Rdram rdram);
 void sound_start(guest::Rdram rdram, int32_t sound);
+void sound_halt(guest::Rdram rdram, int32_t sound);
+void sound_play_positional(guest::Rdram rdram, int32_t sound, uint32_t flags, float x, float y, float z);
+void music_restore_previous_song(guest::Rdram rdram);
+void music_switch_to_alternate_song(guest::Rdram rdram);
+void music_set_alternate_song(guest::Rdram rdram, int32_t song, int32_t variation);
 void music_volumes_init(guest::Rdram rdram);
 // Song -1 stops the player's song.
 void music_set_song(guest::Rdram rdram, int32_t player, int32_t song, int32_t variation, int32_t fade_ms,

@@ -38,6 +38,22 @@ GUEST_FUNCTION(guest::kSection2, 0x80149828, sound_get_mode)
 void sound_start(guest::Rdram, int32_t) {}
 GUEST_FUNCTION(guest::kSection2, 0x80149CB4, sound_start)
 
+void sound_halt(guest::Rdram, int32_t) {}
+GUEST_FUNCTION(guest::kSection2, 0x80149C6C, sound_halt)
+
+void sound_play_positional(guest::Rdram, int32_t, uint32_t, float, float, float) {}
+GUEST_FUNCTION(guest::kSection2, 0x80149D5C, sound_play_positional)
+
+// The alternate song of music player 0, which the battles switch to and back from.
+void music_restore_previous_song(guest::Rdram) {}
+GUEST_FUNCTION(guest::kSection2, 0x8014AE6C, music_restore_previous_song)
+
+void music_switch_to_alternate_song(guest::Rdram) {}
+GUEST_FUNCTION(guest::kSection2, 0x8014AEF8, music_switch_to_alternate_song)
+
+void music_set_alternate_song(guest::Rdram, int32_t, int32_t) {}
+GUEST_FUNCTION(guest::kSection2, 0x8014AF8C, music_set_alternate_song)
+
 void music_volumes_init(guest::Rdram rdram) {
   music_volume(rdram) = kMusicVolumeFull;
   music_volume_target(rdram) = kMusicVolumeFull;

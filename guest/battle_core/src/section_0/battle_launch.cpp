@@ -57,6 +57,9 @@ void setup_battle(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80072BDC, setup_battle)
 
+void set_battle_setup_word(guest::Rdram rdram, int32_t value) { battle_extra_word(rdram) = value; }
+GUEST_FUNCTION(guest::kMainSection, 0x80072BCC, set_battle_setup_word)
+
 void start_battle(guest::Rdram rdram, int32_t id) {
   current_battle_id(rdram) = id;
   guest::call(rdram, kSwitchGameMode, kBattleGameMode);
@@ -68,6 +71,10 @@ GUEST_FUNCTION(guest::kMainSection, 0x80072C90, start_battle)
 
 void set_battle_stage(guest::Rdram rdram, int32_t stage) { current_battle_stage(rdram) = stage; }
 GUEST_FUNCTION(guest::kMainSection, 0x80072CCC, set_battle_stage)
+
+// A record the battle start takes in place of the battle's own when non-zero.
+void set_battle_override_record(guest::Rdram rdram, guest::addr_t record) { battle_formation_override(rdram) = record; }
+GUEST_FUNCTION(guest::kMainSection, 0x80072CDC, set_battle_override_record)
 
 // The demo's battles start from a covered screen. The world reset, the demo player's
 // loadout and the demo's encounter set-up before them come with the systems they set.

@@ -14,6 +14,10 @@ constexpr guest::addr_t effect_spawn_address(int32_t id) { return 0x8006F890 + 0
 
 namespace effects {
 
+// position
+inline void spawn_effect_01(guest::Rdram rdram, float x, float y, float z) {
+  guest::call(rdram, effect_spawn_address(0x01), x, y, z);
+}
 // variant, position, angle in degrees
 inline void spawn_landing_dust(guest::Rdram rdram, int32_t variant, float x, float y, float z, float angle) {
   guest::call(rdram, effect_spawn_address(0x06), variant, x, y, z, angle);
@@ -41,6 +45,17 @@ inline void spawn_effect_0b(guest::Rdram rdram, int32_t variant, float x, float 
 inline void spawn_effect_0c(guest::Rdram rdram, float x, float y, float z, float yaw, float alternate) {
   guest::call(rdram, effect_spawn_address(0x0C), x, y, z, yaw, alternate);
 }
+// The emote: kind, the NPC, 0, its height, three placement values, the duration in frames
+// and the word that receives the instance.
+inline void spawn_effect_10(guest::Rdram rdram, int32_t kind, guest::addr_t npc, int32_t zero, float height, float a,
+                            float b, float c, int32_t duration, guest::addr_t out) {
+  guest::call(rdram, effect_spawn_address(0x10), kind, npc, zero, height, a, b, c, duration, out);
+}
+// kind, position, a direction and a count
+inline void spawn_damage_stars(guest::Rdram rdram, int32_t kind, float x, float y, float z, float dx, float dy,
+                               float dz, int32_t count) {
+  guest::call(rdram, effect_spawn_address(0x18), kind, x, y, z, dx, dy, dz, count);
+}
 inline void spawn_effect_23(guest::Rdram rdram, int32_t variant, float x, float y, float z, float value) {
   guest::call(rdram, effect_spawn_address(0x23), variant, x, y, z, value);
 }
@@ -64,6 +79,11 @@ inline void spawn_effect_3b(guest::Rdram rdram, int32_t variant, float x, float 
 inline guest::addr_t spawn_energy_orb_wave(guest::Rdram rdram, int32_t variant, float x, float y, float z, float scale,
                                            int32_t duration) {
   return guest::call<guest::addr_t>(rdram, effect_spawn_address(0x52), variant, x, y, z, scale, duration);
+}
+// kind, position, scale, duration in frames
+inline void spawn_energy_in_out(guest::Rdram rdram, int32_t kind, float x, float y, float z, float scale,
+                                int32_t duration) {
+  guest::call(rdram, effect_spawn_address(0x6B), kind, x, y, z, scale, duration);
 }
 inline void spawn_effect_72(guest::Rdram rdram, int32_t variant, float x, float y, float z, float a, float b, float c,
                             int32_t d, int32_t e) {

@@ -23,6 +23,7 @@ inline constexpr uint32_t kDrawHookSlots = 16;
 inline constexpr guest::Global<uint32_t> draw_hook_table{0x80154420};
 
 void render_hooks_update(guest::Rdram rdram);
+int32_t render_hook_add_world(guest::Rdram rdram, guest::addr_t update, guest::addr_t draw);
 void render_hooks_draw_world(guest::Rdram rdram);
 void render_hooks_draw_back(guest::Rdram rdram);
 void render_hooks_draw_front(guest::Rdram rdram);

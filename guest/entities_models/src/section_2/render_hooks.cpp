@@ -1,10 +1,29 @@
 #include "entities_models/render_hooks.h"
 
+#include <cstdarg>
+#include <cstdio>
+
+#include "boot_core/game_status.h"
+#include "boot_core/heap.h"
 #include "guest/resident_sections.h"
+#include "system_library/sdk.h"
 
 namespace game {
 
 namespace {
+
+// A full list or no memory parks the calling guest thread for good, after one line
+// that says which.
+[[noreturn, gnu::format(printf, 2, 3)]] void stop_render_hook_thread(guest::Rdram rdram, const char* format, ...) {
+  std::fputs("[render hooks] ", stderr);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputs("; the thread stops here\n", stderr);
+  std::fflush(stderr);
+  sdk::pause_self(rdram);
+}
 
 // Calls the draw routine of every hook in use whose flags pass the test.
 template <class Test>
@@ -30,7 +49,8 @@ void render_hooks_update(guest::Rdram rdram) {
     if (hook.is_null())
       continue;
     hook.flags() &= ~kDrawHookSkip;
-    guest::call(rdram, hook.update());
+    if (hook.update() != 0)
+      guest::call(rdram, hook.update());
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x80123404, render_hooks_update)
@@ -49,6 +69,28 @@ void render_hooks_draw_back(guest::Rdram rdram) {
   draw_hooks(rdram, [](uint32_t flags) { return (flags & kDrawHookBack) != 0; });
 }
 GUEST_FUNCTION(guest::kSection2, 0x80123550, render_hooks_draw_back)
+
+// Installs a world hook in the first free slot of the current list: flags 3 (in use,
+// skipped until its first update), the update routine (0 for none) and the draw routine.
+int32_t render_hook_add_world(guest::Rdram rdram, guest::addr_t update, guest::addr_t draw) {
+  const guest::addr_t table = draw_hook_table(rdram);
+  if (table == 0)
+    return -1;  // no list yet: nothing is installed
+  for (uint32_t i = 0; i < kDrawHookSlots; ++i) {
+    if (guest::load<uint32_t>(rdram, table + 4 * i) != 0)
+      continue;
+    const DrawHook hook(rdram, general_heap_alloc(rdram, DrawHook::kSize));
+    if (!hook)
+      stop_render_hook_thread(rdram, "no memory for a render hook");
+    hook.flags() = 3;
+    hook.update() = update;
+    hook.draw() = draw;
+    guest::store<uint32_t>(rdram, table + 4 * i, hook.address());
+    return static_cast<int32_t>(i) | (game_status(rdram).in_battle() != 0 ? 0x800 : 0);
+  }
+  stop_render_hook_thread(rdram, "all %u render hooks are in use", kDrawHookSlots);
+}
+GUEST_FUNCTION(guest::kSection2, 0x80123158, render_hook_add_world)
 
 // Resets the hook table and points the table word at it; grows with the entity
 // system's tables (until then the word stays 0 and the passes find no hooks).

@@ -25,6 +25,11 @@ struct UiWindow : guest::Record<UiWindow, 0x20> {
 };
 inline constexpr guest::GlobalRecordArray<UiWindow, 64> ui_windows{0x80159D50};
 
+// The current HUD element table: 320 record words (0 = a free slot); ids made in battle
+// carry 0x800.
+inline constexpr guest::Global<uint32_t> hud_element_table{0x80157960};
+inline constexpr int32_t kHudElementSlots = 320;
+
 void hud_elements_update_all(guest::Rdram rdram);
 void hud_elements_draw_back(guest::Rdram rdram);
 void hud_elements_draw_front(guest::Rdram rdram);

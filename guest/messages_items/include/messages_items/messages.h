@@ -17,5 +17,14 @@ void msg_system_init(guest::Rdram rdram);
 void item_entities_init(guest::Rdram rdram);
 void item_entities_reselect(guest::Rdram rdram);
 void update_item_entities(guest::Rdram rdram);
+int32_t msg_measure_width(guest::Rdram rdram, int32_t message, int32_t font);
+int32_t msg_count_lines(guest::Rdram rdram, int32_t message);
+void msg_draw_immediate(guest::Rdram rdram, int32_t message, int32_t x, int32_t y, int32_t opacity, int32_t palette,
+                        int32_t style);
+int32_t make_item_entity(guest::Rdram rdram, int32_t item, float x, float y, float z, int32_t spawn_kind,
+                         int32_t timing, int32_t angle, int32_t flag);
+int32_t item_entity_spawn_ex(guest::Rdram rdram, int32_t item, float x, float y, float z, int32_t spawn_kind, int32_t a,
+                             int32_t b);
+int32_t item_pickup_busy(guest::Rdram rdram);
 
 }  // namespace game

@@ -14,6 +14,8 @@ inline constexpr guest::Global<int32_t> partner_change_pending{0x8010CFE0};
 inline constexpr guest::Global<int32_t> partner_requested{0x8010CFE4};
 inline constexpr guest::Global<int32_t> partner_command_request{0x8010CFE8};  // non-zero: a new command
 inline constexpr guest::Global<uint32_t> partner_descriptor{0x8010CFEC};
+inline constexpr guest::Global<int32_t> partner_ability_script_id{0x8010CFDC};
+inline constexpr guest::Global<int16_t> partner_follow_substate{0x8010CFCA};
 inline constexpr guest::Global<int32_t> partner_entry_mode{0x8010CFC4};
 // Kept across frames and rooms.
 inline constexpr guest::GlobalRecord<Vec3f> partner_saved_pos{0x800F833C};
@@ -28,5 +30,13 @@ inline constexpr int32_t kPartnerCommandBringOut = 6;
 int32_t partner_request_change_quick(guest::Rdram rdram, int32_t partner);
 // The world start's reset of the partner state.
 void partner_state_reset(guest::Rdram rdram);
+// The partner's part in encounters: taking over a contact with an enemy, halting for a
+// battle and starting again after it.
+int32_t partner_claims_enemy_contact(guest::Rdram rdram, guest::addr_t npc);
+void partner_halt_for_battle(guest::Rdram rdram);
+void partner_resume_after_battle(guest::Rdram rdram);
+void partner_set_follow_substate(guest::Rdram rdram, int16_t value);
+void partner_action_lock(guest::Rdram rdram);
+void partner_action_unlock(guest::Rdram rdram);
 
 }  // namespace game

@@ -8,6 +8,8 @@
 namespace game {
 
 void status_bar_frame(guest::Rdram rdram);
+void status_bar_hide(guest::Rdram rdram);
+void status_bar_hide_immediately(guest::Rdram rdram);
 void status_bar_unpin(guest::Rdram rdram);
 void status_bar_restore(guest::Rdram rdram);
 

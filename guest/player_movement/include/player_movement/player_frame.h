@@ -14,6 +14,9 @@ void update_player(guest::Rdram rdram);
 int32_t player_begin_input_lock(guest::Rdram rdram);
 int32_t player_end_input_lock(guest::Rdram rdram);
 void player_draw_prep(guest::Rdram rdram);
+void player_set_anim(guest::Rdram rdram, uint32_t animation);
+void player_change_action(guest::Rdram rdram, int32_t action);
+void player_start_stomp_bounce(guest::Rdram rdram);
 void player_queue_render(guest::Rdram rdram);
 
 }  // namespace game

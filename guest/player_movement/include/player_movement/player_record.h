@@ -19,19 +19,26 @@ struct PlayerRecord : guest::Record<PlayerRecord, 0x288> {
   static constexpr uint32_t kRidingPartner = 0x400000;  // `flags2`
   GUEST_FIELD(uint32_t, flags, 0x00);
   GUEST_FIELD(uint32_t, flags2, 0x04);
-  GUEST_FIELD(uint8_t, alpha, 0x0E);          // sprite opacity, 0xFF opaque
-  GUEST_FIELD(uint8_t, applied_alpha, 0x0F);  // the alpha last handed to the sprite's render mode
+  GUEST_FIELD(uint8_t, alpha, 0x0E);            // sprite opacity, 0xFF opaque
+  GUEST_FIELD(uint8_t, applied_alpha, 0x0F);    // the alpha last handed to the sprite's render mode
+  GUEST_FIELD(int16_t, blink_countdown, 0x10);  // the player blinks while it is non-zero
   GUEST_FIELD(uint8_t, input_lock_count, 0x15);
   GUEST_FIELD(float, pos_x, 0x28);
   GUEST_FIELD(float, pos_y, 0x2C);  // the feet
   GUEST_FIELD(float, pos_z, 0x30);
-  GUEST_FIELD(float, speed, 0x54);           // horizontal, units per frame
-  GUEST_FIELD(float, facing_heading, 0x80);  // along which `speed` moves the player
-  GUEST_FIELD(float, yaw, 0x84);             // facing yaw in degrees
+  GUEST_FIELD(float, speed, 0x54);               // horizontal, units per frame
+  GUEST_ARRAY(float, jump_integrator, 0x70, 4);  // the jump's start values
+  GUEST_FIELD(float, facing_heading, 0x80);      // along which `speed` moves the player
+  GUEST_FIELD(float, yaw, 0x84);                 // facing yaw in degrees
+  GUEST_FIELD(uint32_t, pose_flags, 0xA4);       // 0x1000000 tilts the hammer reach and the talk facing
+  GUEST_FIELD(float, sprite_yaw, 0xA8);          // below 180 faces one way, from 180 the other
   GUEST_FIELD(int16_t, collision_height, 0xB0);
   GUEST_FIELD(int16_t, collision_width, 0xB2);  // the diameter
   GUEST_FIELD(int8_t, action_state, 0xB4);
-  GUEST_FIELD(int32_t, stick_x, 0xE8);  // this frame's stick x; 0 while locked
+  GUEST_FIELD(uint32_t, animation, 0xB8);
+  GUEST_FIELD(uint32_t, talk_target, 0xC8);      // the NpcRecord the player may talk to, 0 for none
+  GUEST_FIELD(uint32_t, pressed_buttons, 0xE0);  // newly pressed this frame; 0x8000 talks
+  GUEST_FIELD(int32_t, stick_x, 0xE8);           // this frame's stick x; 0 while locked
 };
 
 inline constexpr guest::GlobalRecord<PlayerRecord> player_record{0x8010EFC8};

@@ -1,0 +1,368 @@
+// The post-battle phase: it waits for the battle's end, gives the field back (music,
+// status bar, partner) and plays the ending of the outcome: beaten enemies drop coins,
+// run their after-battle scripts and are removed and marked defeated; enemies that stay
+// blink through a grace period; then the field's scripts resume and the phase is
+// neutral again.
+
+#include "boot_core/game_status.h"
+#include "encounter_calls.h"
+#include "encounter_loops.h"
+#include "game_states/encounters.h"
+#include "game_states/enemy_drops.h"
+#include "game_states/npc_record.h"
+#include "guest/main_section.h"
+#include "player_data/partner_action.h"
+#include "player_data/player_stats.h"
+#include "player_movement/player_record.h"
+#include "script_interpreter/suspension.h"
+
+namespace game {
+
+using namespace encounters;
+
+namespace {
+
+constexpr uint32_t kNoVictoryPose = 0x1;
+constexpr uint32_t kStickKeepsVictoryWait = 0x2;
+constexpr uint32_t kNoOutcome2Script = 0x4;
+constexpr uint32_t kAnimVictory = 0x10032;
+constexpr uint32_t kAnimStand = 0x10002;
+constexpr uint32_t kAnimHurt = 0x80009;
+constexpr uint32_t kAnimOutcome2 = 0x50000;
+constexpr int8_t kBlinkFrames = 45;
+
+// Steps of the phase.
+enum : uint32_t {
+  kWait = 0,
+  kVictoryFade = 2,
+  kVictoryRemove = 3,
+  kVictoryWait = 4,
+  kVictoryCoins = 10,
+  kVictoryScripts = 11,
+  kOutcome2 = 100,
+  kOutcome1 = 200,
+  kNeverFought = 300,
+  kOutcome3 = 400,
+};
+
+void start_after_battle_scripts(guest::Rdram rdram, bool mark_outcome2) {
+  for_each_current_member(rdram, [&](int32_t, EnemyRecord enemy) {
+    if (enemy.source(EnemySlot::AfterBattle) == 0)
+      return;
+    start_enemy_script(rdram, enemy, EnemySlot::AfterBattle, enemy.source(EnemySlot::AfterBattle));
+    if (mark_outcome2)
+      enemy.ai_flags() |= kEnemyAiOutcome2Script;
+  });
+}
+
+bool after_battle_scripts_running(guest::Rdram rdram) {
+  bool running = false;
+  for_each_slot(encounter_status(rdram).current_encounter_record(), [&](int32_t, EnemyRecord enemy) {
+    if ((enemy.flags() & kEnemyDisabled) != 0)
+      return;
+    if (is_script_id_live(rdram, enemy.id(EnemySlot::AfterBattle)) != 0)
+      running = true;
+    else
+      enemy.running(EnemySlot::AfterBattle) = 0;
+  });
+  return running;
+}
+
+// True while the fade still runs.
+bool fade_step(EncounterStatusRecord status) {
+  if (status.fade_amount() == 0)
+    return false;
+  status.fade_step() += 4;
+  status.fade_amount() = std::max<int32_t>(status.fade_amount() - status.fade_step(), 0);
+  return true;
+}
+
+void resume_all(guest::Rdram rdram) {
+  for_each_enemy(rdram, [&](EncounterRecord, int32_t, EnemyRecord enemy) {
+    if ((enemy.flags() & kEnemyDisabled) != 0)
+      return false;
+    if (enemy.running(EnemySlot::Main) != 0)
+      resume_scripts_with_id(rdram, enemy.id(EnemySlot::Main));
+    if (enemy.running(EnemySlot::Second) != 0)
+      resume_scripts_with_id(rdram, enemy.id(EnemySlot::Second));
+    return false;
+  });
+}
+
+void release(guest::Rdram rdram) {
+  guest::call(rdram, kPlayerEndInputLock);
+  guest::call(rdram, kPartnerActionUnlock);
+  guest::call(rdram, kScreenOverlaySetFront, 255, -1.0f);
+}
+
+void return_to_neutral(guest::Rdram rdram) {
+  resume_scripts_in_group(rdram, 0x10);
+  set_encounter_phase(rdram, kPhaseNeutral);
+}
+
+void blink_stayers(guest::Rdram rdram) {
+  const EncounterStatusRecord status = encounter_status(rdram);
+  status.current_enemy_record().suspend_countdown() = kBlinkFrames;
+  player_record(rdram).blink_countdown() = kBlinkFrames;
+  for_each_slot(status.current_encounter_record(), [&](int32_t, EnemyRecord enemy) {
+    if ((enemy.flags() & (kEnemyDisabled | kEnemyOnlyWhenCurrent)) == 0) {
+      enemy.suspend_countdown() = kBlinkFrames;
+      player_record(rdram).blink_countdown() = kBlinkFrames;
+    }
+  });
+}
+
+void blink_pass(guest::Rdram rdram) {
+  for_each_enemy(rdram, [&](EncounterRecord, int32_t, EnemyRecord enemy) {
+    if ((enemy.flags() & kEnemyDisabled) != 0)
+      return false;
+    const NpcRecord npc = find_npc_by_id(rdram, enemy.npc_id());
+    if (enemy.suspend_countdown() != 0) {
+      if ((enemy.suspend_countdown() & 1) != 0) {
+        npc.flags() |= kNpcDisabled;
+        enemy.flags() |= kEnemyInactive;
+      } else {
+        npc.flags() &= ~kNpcDisabled;
+        enemy.flags() &= ~kEnemyInactive;
+      }
+    }
+    return false;
+  });
+}
+
+bool any_input(guest::Rdram rdram) {
+  const GameStatusRecord game = game_status(rdram);
+  return game.buttons_held(0) != 0 || game.stick_x(0) != 0 || game.stick_y(0) != 0;
+}
+bool stick_moved(guest::Rdram rdram) {
+  const GameStatusRecord game = game_status(rdram);
+  return game.stick_x(0) != 0 || game.stick_y(0) != 0;
+}
+
+// Step 0: the common clean-up once the battle is over; then the outcome's first step.
+bool leave_battle(guest::Rdram rdram) {
+  const EncounterStatusRecord status = encounter_status(rdram);
+  const PlayerRecord player = player_record(rdram);
+  if (status.battle_done() == 0)
+    return false;
+  status.battle_done() = 0;
+  player.blink_countdown() = 0;
+  status.no_skip() = 0;
+  guest::call(rdram, kStatusBarHideImmediately);
+  for (int32_t i = 0; i < 4; ++i) {
+    status.modifier_kind(i) = 0;
+    status.modifier_value(i) = 0;
+  }
+  if (battle_music_started(rdram) == 1)
+    guest::call(rdram, kMusicRestorePreviousSong);
+  status.fade_step() = 1;
+  status.countdown() = 0;
+  ability_touch_battle(rdram) = 0;
+  player.flags() &= ~0x40000u;
+  if (status.contact_kind() == kContactAbilityTouch)
+    ability_touch_battle(rdram) = 1;
+  status.contact_kind() = 0;
+  if (battle_skipped_flag(rdram) == 0)
+    guest::call(rdram, kPartnerResumeAfterBattle);
+  skip_post_battle_pose(rdram) = 0;
+  if (partner_action(rdram).ability_sub_flag() != 0) {
+    skip_post_battle_pose(rdram) = 1;
+  } else if (ability_touch_battle(rdram) == 0 && (player.flags() & 0x6) == 0 && player.action_state() != 33 &&
+             player.action_state() != 29) {
+    guest::call(rdram, kPlayerChangeAction, 0);
+  }
+  static constexpr uint32_t kOutcomeSteps[] = {kVictoryCoins, kOutcome1, kOutcome2, kOutcome3, kNeverFought};
+  if (status.battle_outcome() < std::size(kOutcomeSteps))
+    encounter_phase_substate(rdram) = kOutcomeSteps[status.battle_outcome()];
+  return true;
+}
+
+bool victory_pose_allowed(guest::Rdram rdram) {
+  return (encounter_status(rdram).flags() & kNoVictoryPose) == 0 && skip_post_battle_pose(rdram) == 0;
+}
+
+}  // namespace
+
+void update_encounters_post_battle(guest::Rdram rdram) {
+  const EncounterStatusRecord status = encounter_status(rdram);
+  const EnemyRecord current = status.current_enemy_record();
+  switch (encounter_phase_substate(rdram)) {
+    case kWait:
+      if (!leave_battle(rdram))
+        return;
+      if (encounter_phase_substate(rdram) == kWait)
+        break;
+      update_encounters_post_battle(rdram);  // the outcome's first step runs in the same frame
+      return;
+    case kVictoryCoins:
+      if (status.coin_triple() != 0) {
+        if (count_enemy_coin_drops(rdram, current) != 0) {
+          const ScriptInstance script = launch_script(rdram, kCoinDropScript, kEnemyScriptPriority, 0);
+          coin_drop_script(rdram) = script.address();
+          script.groupMask() = 0;
+          coin_drop_script_id(rdram) = script.scriptId();
+        } else {
+          player_stats(rdram).coinless_victories() += 1;
+          player_stats(rdram).coinless_victory_word() = 0;
+        }
+      }
+      encounter_phase_substate(rdram) = kVictoryScripts;
+      break;
+    case kVictoryScripts:
+      if (status.coin_triple() != 0 && count_enemy_coin_drops(rdram, current) != 0) {
+        fade_step(status);
+        if (is_script_id_live(rdram, coin_drop_script_id(rdram)) != 0)
+          break;
+      }
+      for_each_current_member(rdram, [&](int32_t, EnemyRecord enemy) {
+        const guest::addr_t own = enemy.source(EnemySlot::AfterBattle);
+        const ScriptInstance script =
+            launch_script_in_group(rdram, own != 0 ? own : kDefaultAfterBattleScript, kEnemyScriptPriority, 0, 0);
+        if (own != 0)
+          status.countdown() = 1;
+        enemy.running(EnemySlot::AfterBattle) = script.address();
+        enemy.id(EnemySlot::AfterBattle) = script.scriptId();
+        script.ownerActorId() = static_cast<int32_t>(enemy.address());
+        script.groupMask() = 0;
+        script.ownerNpcId() = enemy.npc_id();
+      });
+      if (victory_pose_allowed(rdram) && status.countdown() == 0 && ability_touch_battle(rdram) == 0)
+        guest::call(rdram, kPlayerSetAnim, kAnimVictory);
+      encounter_phase_substate(rdram) = kVictoryFade;
+      break;
+    case kVictoryFade:
+      if (!fade_step(status))
+        encounter_phase_substate(rdram) = kVictoryRemove;
+      break;
+    case kVictoryRemove: {
+      if (after_battle_scripts_running(rdram))
+        break;
+      if (victory_pose_allowed(rdram) && status.countdown() == 1)
+        guest::call(rdram, kPlayerSetAnim, kAnimVictory);
+      const EncounterRecord encounter = status.current_encounter_record();
+      for (int32_t i = 0; i < slot_count(encounter); ++i) {
+        const EnemyRecord enemy = encounter.enemy_at(i);
+        if (!enemy || (enemy.flags() & kEnemyNotMarkedDefeated) != 0)
+          continue;
+        if ((enemy.flags() & kEnemyOnlyWhenCurrent) != 0 && enemy.address() != status.current_enemy())
+          continue;
+        if ((enemy.flags() & (kEnemyPassive | kEnemyNeverDefeated)) == 0)
+          defeat_flag_set_twin(rdram, status.room_index(), encounter.defeat_base() + i);
+        remove_enemy(rdram, enemy);
+      }
+      status.fade_visible() = victory_pose_allowed(rdram) && status.countdown() == 1 ? 30 : 0;
+      encounter_phase_substate(rdram) = kVictoryWait;
+      break;
+    }
+    case kVictoryWait:
+      if ((status.flags() & kStickKeepsVictoryWait) == 0 && stick_moved(rdram))
+        status.fade_visible() = 0;
+      if (status.fade_visible() != 0) {
+        status.fade_visible() -= 1;
+        break;
+      }
+      resume_all(rdram);
+      status.grace_countdown() = 15;
+      guest::call(rdram, kPlayerEndInputLock);
+      guest::call(rdram, kPartnerActionUnlock);
+      if (skip_post_battle_pose(rdram) == 0)
+        guest::call(rdram, kPlayerSetAnim, kAnimStand);
+      guest::call(rdram, kScreenOverlaySetFront, 255, -1.0f);
+      return_to_neutral(rdram);
+      break;
+
+    case kOutcome1:
+      guest::call(rdram, kPlayerSetAnim, kAnimHurt);
+      start_after_battle_scripts(rdram, false);
+      encounter_phase_substate(rdram) = kOutcome1 + 1;
+      break;
+    case kOutcome1 + 1:
+    case kOutcome2 + 1:
+    case kOutcome3 + 1:
+      if (!fade_step(status))
+        encounter_phase_substate(rdram) += 1;
+      break;
+    case kOutcome1 + 2:
+      if (after_battle_scripts_running(rdram))
+        break;
+      resume_all(rdram);
+      release(rdram);
+      status.fade_visible() = 15;
+      encounter_phase_substate(rdram) = kOutcome1 + 3;
+      break;
+    case kOutcome1 + 3:
+      if (status.fade_visible() == 0) {
+        return_to_neutral(rdram);
+        break;
+      }
+      status.fade_visible() -= 1;
+      if (any_input(rdram))
+        return_to_neutral(rdram);
+      break;
+
+    case kOutcome2:
+      start_after_battle_scripts(rdram, true);
+      encounter_phase_substate(rdram) = kOutcome2 + 1;
+      break;
+    case kOutcome2 + 2:
+      if (after_battle_scripts_running(rdram))
+        break;
+      resume_all(rdram);
+      if ((current.flags() & kEnemyNoBlinkNoCoins) == 0)
+        blink_stayers(rdram);
+      if ((status.flags() & kNoOutcome2Script) == 0)
+        start_enemy_script(rdram, current, EnemySlot::AfterBattle, kOutcome2Script);
+      status.grace_countdown() = kBlinkFrames;
+      player_record(rdram).blink_countdown() = kBlinkFrames;
+      release(rdram);
+      status.fade_visible() = skip_post_battle_pose(rdram) != 0 ? 0 : 15;
+      encounter_phase_substate(rdram) = kOutcome2 + 3;
+      break;
+    case kOutcome2 + 3:
+      if (status.fade_visible() != 0) {
+        status.fade_visible() -= 1;
+        if (!any_input(rdram))
+          break;
+      }
+      if (skip_post_battle_pose(rdram) == 0 && player_record(rdram).animation() == kAnimOutcome2)
+        guest::call(rdram, kPlayerSetAnim, kAnimStand);
+      return_to_neutral(rdram);
+      break;
+
+    case kOutcome3:
+      start_after_battle_scripts(rdram, false);
+      encounter_phase_substate(rdram) = kOutcome3 + 1;
+      break;
+    case kOutcome3 + 2:
+      if (after_battle_scripts_running(rdram))
+        break;
+      resume_all(rdram);
+      if ((current.flags() & kEnemyNotMarkedDefeated) == 0)
+        blink_stayers(rdram);
+      status.grace_countdown() = kBlinkFrames;
+      release(rdram);
+      return_to_neutral(rdram);
+      break;
+
+    case kNeverFought:
+      resume_all(rdram);
+      release(rdram);
+      return_to_neutral(rdram);
+      break;
+    default:
+      break;
+  }
+  blink_pass(rdram);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x80041F10, update_encounters_post_battle)
+
+void draw_post_battle_fade(guest::Rdram rdram) {
+  const EncounterStatusRecord status = encounter_status(rdram);
+  if (status.fade_step() == 0)
+    return;
+  guest::call(rdram, kScreenOverlaySetFront, 0, static_cast<float>(status.fade_amount()));
+  guest::call(rdram, kScreenOverlaySetRgb, 0, 0, 0, 0);
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8004304c, draw_post_battle_fade)
+
+}  // namespace game
