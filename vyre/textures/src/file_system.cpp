@@ -94,7 +94,9 @@ void FileSystemDirectoryIterator::skipToFile() {
 
 const std::string& FileSystemDirectoryIterator::getPath() {
   if (!currentPathValid) {
-    const fs::path relative = fs::weakly_canonical(walk->path()).lexically_relative(fs::weakly_canonical(root));
+    // The walk's paths begin with the root as given and never pass through a link to a
+    // folder, so the lexical relation is the canonical one.
+    const fs::path relative = walk->path().lexically_relative(root);
     const std::u8string text = relative.u8string();
     currentPath.assign(text.begin(), text.end());
     currentPathValid = true;
@@ -160,10 +162,7 @@ std::string FileSystemDirectory::makeCanonical(const std::string& path) const {
   if (!isConfinedPackPath(path))
     return {};
   std::error_code error;
-  const fs::path resolved = fs::canonical(joined(folder, path), error);
-  if (error)
-    return {};
-  const fs::path file = fs::weakly_canonical(resolved, error);
+  const fs::path file = fs::canonical(joined(folder, path), error);
   if (error)
     return {};
   const fs::path root = fs::weakly_canonical(folder, error);
