@@ -343,7 +343,7 @@ void Workload::buildUploadPlan(bool raytracing) {
       {ListRectColors, rectColors.data(), 4, Usage::VERTEX, {}, 0},
       {ListViewProjTransforms, viewProjTransforms.data(), 64, Usage::STORAGE, {}, 0},
       {ListWorldTransforms, worldTransforms.data(), 64, Usage::STORAGE, {}, 0},
-      {ListMaterials, materials.data(), sizeof(PresetMaterial), Usage::STORAGE, {}, 0},
+      {ListMaterials, materials.data(), sizeof(MaterialAttributes), Usage::STORAGE, {}, 0},
   };
   static_assert(sizeof(rows) / sizeof(rows[0]) == 25);
   uploadPlan.clear();
