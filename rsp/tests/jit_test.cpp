@@ -243,7 +243,9 @@ TEST(RunCount, ALoopOfCallsIsChargedTheInstructionsItRuns) {
 // forward branches and counted loops, run on both engines from one random state.
 class ProgramGenerator {
  public:
-  explicit ProgramGenerator(uint32_t seed) : rng_(seed) {}
+  // `registers` below 29 draws every operand from r0 to r(registers - 1), so that
+  // destinations and sources meet all the time.
+  explicit ProgramGenerator(uint32_t seed, uint32_t registers = 29) : rng_(seed), registers_(registers) {}
 
   std::vector<uint32_t> program() {
     std::vector<uint32_t> words;
@@ -283,8 +285,8 @@ class ProgramGenerator {
  private:
   uint32_t pick(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng_); }
   // Destinations avoid r29 and r30, the generator's own loop and jump registers.
-  uint32_t reg() { return pick(29); }
-  uint32_t any_reg() { return pick(32); }
+  uint32_t reg() { return pick(registers_); }
+  uint32_t any_reg() { return registers_ < 29 ? pick(registers_) : pick(32); }
   int32_t simm() { return static_cast<int32_t>(pick(0x10000)) - 0x8000; }
 
   uint32_t random_instruction() {
@@ -407,6 +409,7 @@ class ProgramGenerator {
   }
 
   std::mt19937 rng_;
+  uint32_t registers_;
 };
 
 void expect_same_state(const CoreFixture& a, const CoreFixture& b, uint32_t seed) {
@@ -424,10 +427,14 @@ void expect_same_state(const CoreFixture& a, const CoreFixture& b, uint32_t seed
   ASSERT_EQ(x.cycles_left, y.cycles_left) << "seed " << seed << ": both engines charge each instruction they execute";
 }
 
-TEST(Differential, GeneratedProgramsMatchTheInterpreter) {
+// Generated programs on all registers, and on four (each result written over one of
+// its own operands as often as not).
+class GeneratedPrograms : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(GeneratedPrograms, MatchTheInterpreter) {
   for (uint32_t seed = 1; seed <= 150; ++seed) {
     CoreFixture jit, reference(Engine::kInterpreter);
-    ProgramGenerator generator(seed);
+    ProgramGenerator generator(seed, GetParam());
     const std::vector<uint32_t> words = generator.program();
     for (CoreFixture* f : {&jit, &reference}) {
       ProgramGenerator state_source(seed * 7919);
@@ -439,6 +446,11 @@ TEST(Differential, GeneratedProgramsMatchTheInterpreter) {
     ASSERT_TRUE(jit.status() & kSpStatusHalt) << "seed " << seed;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Differential, GeneratedPrograms, ::testing::Values(29u, 4u),
+                         [](const ::testing::TestParamInfo<uint32_t>& param_info) {
+                           return param_info.param == 29 ? "AllRegisters" : "FourRegisters";
+                         });
 
 // Vector code as compiled inline (the common operations, quad accesses of one line)
 // against the interpreter's calls of the vector unit: runs of vector operations of every
