@@ -3,8 +3,8 @@
 // Each access benchmark reads its guest addresses from a table (as recompiled code
 // gets them from registers loaded from memory), so the compiler cannot fold the
 // translation away, and reports `x_raw`: its time per access over that of plain host
-// accesses to the same bytes through host offsets from a table, measured in the same
-// run.
+// accesses to the same bytes through host offsets from a table, both the best of seven
+// rounds measured in the same run, taking turns.
 
 #include <benchmark/benchmark.h>
 
@@ -66,46 +66,53 @@ __attribute__((noinline)) void recompiled_batch(uint8_t* rdram, const gpr* addre
   }
 }
 
-// Seconds per access of the baseline over the same bytes: the best of three rounds.
-double raw_seconds_per_access(const AddressTable& table) {
+enum class Form { kRaw, kTyped, kRecompiled };
+
+void run_batch(Form form, uint8_t* rdram, const AddressTable& table, size_t start) {
+  if (form == Form::kRaw) {
+    raw_batch(rdram, table.host.data(), start);
+  } else if (form == Form::kTyped) {
+    typed_batch(rdram, table.guest.data(), start);
+  } else {
+    recompiled_batch(rdram, table.guest.data(), start);
+  }
+  benchmark::ClobberMemory();
+}
+
+// Seconds per access of `form` and of the baseline over the same bytes: the best of
+// seven rounds each, taking turns, so that a busy spell of the machine slows both.
+struct AccessSeconds {
+  double form = 1e9, raw = 1e9;
+};
+AccessSeconds seconds_per_access(Form form, const AddressTable& table) {
   uint8_t* rdram = guest_memory();
-  constexpr int kRounds = 3, kBatches = 4000;
-  double best = 1e9;
-  for (int round = 0; round < kRounds; ++round) {
+  auto round_of = [&](Form f) {
+    constexpr int kBatches = 2000;
     const auto start = std::chrono::steady_clock::now();
-    for (int b = 0; b < kBatches; ++b) {
-      raw_batch(rdram, table.host.data(), static_cast<size_t>(b) * kBatch);
-      benchmark::ClobberMemory();
-    }
+    for (int b = 0; b < kBatches; ++b)
+      run_batch(f, rdram, table, static_cast<size_t>(b) * kBatch);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    best = std::min(best, elapsed.count() / (kBatches * kBatch));
+    return elapsed.count() / (kBatches * kBatch);
+  };
+  AccessSeconds best;
+  for (int round = 0; round < 7; ++round) {
+    best.raw = std::min(best.raw, round_of(Form::kRaw));
+    best.form = std::min(best.form, round_of(form));
   }
   return best;
 }
 
-enum class Form { kRaw, kTyped, kRecompiled };
-
 void access_benchmark(benchmark::State& state, const AddressTable& table) {
   uint8_t* rdram = guest_memory();
   const Form form = static_cast<Form>(state.range(0));
-  const double raw = raw_seconds_per_access(table);
   size_t start = 0;
-  const auto begin = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    if (form == Form::kRaw) {
-      raw_batch(rdram, table.host.data(), start);
-    } else if (form == Form::kTyped) {
-      typed_batch(rdram, table.guest.data(), start);
-    } else {
-      recompiled_batch(rdram, table.guest.data(), start);
-    }
-    benchmark::ClobberMemory();
+    run_batch(form, rdram, table, start);
     start += kBatch;
   }
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;
-  const double accesses = static_cast<double>(state.iterations()) * kBatch;
-  state.SetItemsProcessed(static_cast<int64_t>(accesses));
-  state.counters["x_raw"] = (elapsed.count() / accesses) / raw;
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kBatch));
+  const AccessSeconds seconds = seconds_per_access(form, table);
+  state.counters["x_raw"] = seconds.form / seconds.raw;
 }
 
 // Addresses in the cached and the uncached 8 MiB windows.
