@@ -8,7 +8,31 @@ namespace {
 
 constexpr uint32_t kSmoothShadingFlag = 1u << 3;
 
+// One specialisable vertex module serves both shadings (its flat colour output is
+// written either way); the pixel modules differ by sample count.
+constexpr BuiltinShader kSlotModules[kRasterModuleSlotCount] = {
+    BuiltinShader::RasterSpecializedVertex, BuiltinShader::RasterSpecializedVertex,
+    BuiltinShader::RasterSpecializedPixel,  BuiltinShader::RasterSpecializedPixelMS,
+    BuiltinShader::Count,                   BuiltinShader::Count,
+    BuiltinShader::Count,                   BuiltinShader::Count,
+    BuiltinShader::RasterSpecializedPixel,  BuiltinShader::RasterSpecializedPixelMS,
+};
+
 }  // namespace
+
+const ShaderBlob* rasterModuleBlob(uint32_t slot) {
+  return slot < kRasterModuleSlotCount && kSlotModules[slot] != BuiltinShader::Count ? &builtinShader(kSlotModules[slot])
+                                                                                     : nullptr;
+}
+
+bool parseRasterModules(RasterModulePrograms& programs) {
+  bool parsed = true;
+  for (uint32_t slot : kRasterModuleSlots) {
+    const ShaderBlob* blob = rasterModuleBlob(slot);
+    parsed = programs[slot].parse(blob->words, blob->byteSize) && parsed;
+  }
+  return parsed;
+}
 
 RasterModuleChoice rasterModulesFor(uint32_t flags, uint32_t sampleCount) {
   const bool smooth = (flags & kSmoothShadingFlag) != 0, multisampled = sampleCount >= 2;

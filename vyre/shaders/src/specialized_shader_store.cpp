@@ -30,6 +30,22 @@ SpecializedShaderStore::~SpecializedShaderStore() {
   }
 }
 
+void SpecializedShaderStore::setup(RenderDevice* device, RenderShaderEncoding format,
+                                   const BuiltinShaderSet& shaderSet, const RenderMultisampling& multisampling) {
+  device_ = device;
+  format_ = format;
+  multisampling_ = multisampling;
+  uberSet_.reset();
+  uberSet_ = std::make_unique<UberRasterPipelineSet>(device, format, multisampling, shaderSet, uberThreadCount_);
+  if (format == RenderShaderEncoding::SPIRV) {
+    // The embedded modules are fixed; a module that is not taken builds no variants.
+    parseRasterModules(programs_);
+  }
+  builder_ = [this](const RenderParams& key) {
+    return buildSpecializedRasterShader(device_, key, uberSet_->layout.get(), format_, multisampling_, programs_);
+  };
+}
+
 void SpecializedShaderStore::compileLoop() {
   if (threadStart_) {
     threadStart_(kThreadName);

@@ -68,7 +68,12 @@ bool SpirvProgram::parse(const void* data, size_t byteSize) {
   }
   words = static_cast<const uint32_t*>(data);
   wordCount = byteSize / 4;
-  return readInstructions() && buildGraph() && sortInstructions();
+  if (readInstructions() && buildGraph() && sortInstructions()) {
+    return true;
+  }
+  // A rejected module leaves an empty program, which specialisation refuses.
+  clear();
+  return false;
 }
 
 bool SpirvProgram::readInstructions() {

@@ -64,7 +64,8 @@ std::vector<uint32_t> assembleSpirv(const std::string& text) {
 }
 
 std::string validateSpirv(const std::vector<uint32_t>& words) {
-  const auto result = runTool({"spirv-val", "--target-env", "vulkan1.2", "-"}, bytesOf(words));
+  // The device runs with scalar block layout, which the raster programs' records use.
+  const auto result = runTool({"spirv-val", "--target-env", "vulkan1.2", "--scalar-block-layout", "-"}, bytesOf(words));
   if (result.exit_code == 0) {
     return {};
   }

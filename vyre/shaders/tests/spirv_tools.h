@@ -13,7 +13,8 @@ namespace Vyre::testing {
 
 // The module of the assembly text; a test failure (and no words) when it does not assemble.
 std::vector<uint32_t> assembleSpirv(const std::string& text);
-// Empty when spirv-val accepts the module for Vulkan 1.2, else its report.
+// Empty when spirv-val accepts the module for Vulkan 1.2 (scalar block layout), else its
+// report.
 std::string validateSpirv(const std::vector<uint32_t>& words);
 std::string disassembleSpirv(const std::vector<uint32_t>& words);
 

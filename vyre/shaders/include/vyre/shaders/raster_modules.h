@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vyre/gpu/render_params.h"
+#include "vyre/shaders/shader_blobs.h"
 #include "vyre/shaders/spirv_program.h"
 
 namespace Vyre {
@@ -27,6 +28,11 @@ struct RasterModuleChoice {
   uint32_t pixelSlot = 0;
 };
 RasterModuleChoice rasterModulesFor(uint32_t flags, uint32_t sampleCount);
+
+// The embedded module of a slot, null for the empty slots 4 to 7.
+const ShaderBlob* rasterModuleBlob(uint32_t slot);
+// Parses the embedded modules into their slots; false when one is not taken.
+bool parseRasterModules(RasterModulePrograms& programs);
 
 // Writes the vertex and pixel modules of the key, specialised and optimised, into the
 // two buffers. False (with the reason on standard error) when either cannot be made.

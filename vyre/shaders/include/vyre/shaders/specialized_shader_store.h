@@ -20,16 +20,12 @@
 
 #include "vyre/gpu/render_interface.h"
 #include "vyre/gpu/render_params.h"
+#include "vyre/shaders/builtin_shader_set.h"
+#include "vyre/shaders/raster_modules.h"
+#include "vyre/shaders/specialized_raster_shader.h"
+#include "vyre/shaders/uber_raster_pipelines.h"
 
 namespace Vyre {
-
-// One compiled variant: its key, the device and the pipeline (always a valid one: a
-// variant whose pipeline could not be created is not kept).
-struct SpecializedRasterShader {
-  RenderParams key;
-  RenderDevice* device = nullptr;
-  std::unique_ptr<RenderPipeline> pipeline;
-};
 
 uint64_t renderParamsHash(const RenderParams& key);
 
@@ -48,18 +44,35 @@ class SpecializedShaderStore {
   SpecializedShaderStore(const SpecializedShaderStore&) = delete;
   SpecializedShaderStore& operator=(const SpecializedShaderStore&) = delete;
 
+  // (Re)binds the store to a device, shader format and multisampling: a new uber set
+  // (the old one is destroyed) and, for SPIR-V, the raster modules parsed into their
+  // slots. Only while no compilation runs (after waitForIdle) and, the first time,
+  // before the first submit.
+  void setup(RenderDevice* device, RenderShaderEncoding format, const BuiltinShaderSet& shaderSet,
+             const RenderMultisampling& multisampling);
+  UberRasterPipelineSet* uberPipelines() const { return uberSet_.get(); }
+
   // Queues the key unless it was submitted before (since the last clearVariants).
   // Never blocks on compilation.
   void submit(const RenderParams& key);
   // The key's variant, valid until the next clearVariants; null while none exists.
   const SpecializedRasterShader* find(const RenderParams& key) const;
+  // The pipeline of the key's variant, or null: what the framebuffer renderer draws with
+  // in place of the uber pipeline.
+  const RenderPipeline* pipelineOf(const RenderParams& key) const {
+    const SpecializedRasterShader* variant = find(key);
+    return variant != nullptr ? variant->pipeline.get() : nullptr;
+  }
+  // submit, in the form of the display-list state's key seam (context: the store).
+  static void offerKey(void* store, const RenderParams& key) { static_cast<SpecializedShaderStore*>(store)->submit(key); }
   uint32_t compiledCount() const;
   // Drops the pending keys (they stay submitted) and returns once no thread builds.
   void waitForIdle();
   // Forgets every variant and every submitted key.
   void clearVariants();
 
-  // How variants are built; set while no compilation runs (after waitForIdle).
+  // How variants are built (setup makes them from the raster modules; tests may build
+  // their own); set while no compilation runs.
   void setVariantBuilder(VariantBuilder builder) { builder_ = std::move(builder); }
 
   uint32_t compileThreadCount() const { return static_cast<uint32_t>(threads_.size()); }
@@ -68,6 +81,11 @@ class SpecializedShaderStore {
  private:
   void compileLoop();
 
+  RenderDevice* device_ = nullptr;
+  RenderShaderEncoding format_ = RenderShaderEncoding::UNKNOWN;
+  RenderMultisampling multisampling_;
+  std::unique_ptr<UberRasterPipelineSet> uberSet_;
+  RasterModulePrograms programs_;
   VariantBuilder builder_;
   ThreadStart threadStart_;
   uint32_t uberThreadCount_ = 1;
@@ -85,6 +103,7 @@ class SpecializedShaderStore {
   mutable std::mutex compiledMutex_;
   std::unordered_map<uint64_t, std::unique_ptr<SpecializedRasterShader>> compiled_;
 
+  // Last: stopped and joined before anything they use goes.
   std::vector<std::thread> threads_;
 };
 

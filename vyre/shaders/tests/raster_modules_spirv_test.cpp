@@ -1,0 +1,60 @@
+// The embedded raster modules: each is taken by the analysis, and every key
+// specialises them into smaller modules that the validator accepts.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "spirv_tools.h"
+#include "vyre/shaders/raster_modules.h"
+
+namespace Vyre {
+namespace {
+
+TEST(RasterModuleSpirv, EmbeddedModulesAreTakenAndEverySlotIsFilled) {
+  RasterModulePrograms programs;
+  ASSERT_TRUE(parseRasterModules(programs));
+  for (uint32_t slot = 0; slot < kRasterModuleSlotCount; slot++) {
+    const bool used = slot < 4 || slot >= 8;
+    EXPECT_EQ(rasterModuleBlob(slot) != nullptr, used) << slot;
+    EXPECT_EQ(!programs[slot].instructions.empty(), used) << slot;
+  }
+  // The pixel modules take all five words, the vertex modules at least 0, 1 and 4.
+  for (uint32_t slot : kRasterModuleSlots) {
+    const bool pixel = slot >= 2;
+    for (uint32_t specId : {0u, 1u, 2u, 3u, 4u}) {
+      if (!pixel && (specId == 2 || specId == 3)) {
+        continue;
+      }
+      ASSERT_LT(specId, programs[slot].specializations.size()) << slot;
+      EXPECT_NE(programs[slot].specializations[specId].constantInstruction, SpirvProgram::kNone)
+          << "slot " << slot << " SpecId " << specId;
+    }
+  }
+}
+
+TEST(RasterModuleSpirv, EveryKeySpecialisesToSmallerValidModules) {
+  RasterModulePrograms programs;
+  ASSERT_TRUE(parseRasterModules(programs));
+  std::vector<RenderParams> keys = {{0, 0, 0, 0, 0}, {~0u, ~0u, ~0u, ~0u, ~0u}, {0, 0, 0, 0, 8}};
+  std::mt19937 random(118);
+  while (keys.size() < 24) {
+    keys.push_back({static_cast<uint32_t>(random()), static_cast<uint32_t>(random()), static_cast<uint32_t>(random()),
+                    static_cast<uint32_t>(random()), static_cast<uint32_t>(random())});
+  }
+  std::vector<uint32_t> vertexWords, pixelWords;
+  for (uint32_t samples : {1u, 4u}) {
+    for (const RenderParams& key : keys) {
+      const std::string what = std::to_string(key.ccL) + " " + std::to_string(key.ccH) + " " + std::to_string(key.omL) +
+                               " " + std::to_string(key.omH) + " " + std::to_string(key.flags);
+      ASSERT_TRUE(specializeRasterModules(key, samples, programs, vertexWords, pixelWords)) << what;
+      const RasterModuleChoice choice = rasterModulesFor(key.flags, samples);
+      EXPECT_LT(pixelWords.size(), programs[choice.pixelSlot].wordCount) << what;
+      EXPECT_LE(vertexWords.size(), programs[choice.vertexSlot].wordCount) << what;
+      EXPECT_EQ(testing::validateSpirv(vertexWords), "") << what;
+      EXPECT_EQ(testing::validateSpirv(pixelWords), "") << what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace Vyre
