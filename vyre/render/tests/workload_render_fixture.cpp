@@ -40,9 +40,11 @@ void WorkloadRenderTest::configure(float resolutionScale, uint32_t outputWidth, 
   shared->outputHeight = outputHeight;
 }
 
-void WorkloadRenderTest::startProcessing(uint32_t uberThreads) {
-  uber = std::make_unique<UberRasterPipelineSet>(device.get(), RenderShaderEncoding::SPIRV, multisampling,
-                                                 *shaderLibrary, uberThreads);
+void WorkloadRenderTest::startProcessing(uint32_t uberThreads, SpecializedShaderStore* store) {
+  if (store == nullptr) {
+    uber = std::make_unique<UberRasterPipelineSet>(device.get(), RenderShaderEncoding::SPIRV, multisampling,
+                                                   *shaderLibrary, uberThreads);
+  }
   processor = std::make_unique<WorkloadProcessor>(hle.ring);
   WorkloadRingSetup setup;
   setup.device = device.get();
@@ -52,6 +54,14 @@ void WorkloadRenderTest::startProcessing(uint32_t uberThreads) {
   setup.drawUploader = uploaders[2].get();
   setup.sharedState = shared.get();
   setup.uberPipelines = uber.get();
+  if (store != nullptr) {
+    StateSetup stateSetup = hle.baseSetup();
+    stateSetup.offerShaderKey = &SpecializedShaderStore::offerKey;
+    stateSetup.shaderKeyContext = store;
+    hle.state->setup(stateSetup);
+    setup.uberPipelines = store->uberPipelines();
+    setup.specializedPipelines = [store](const RenderParams& key) { return store->pipelineOf(key); };
+  }
   setup.shaderLibrary = shaderLibrary.get();
   setup.graphicsApi = 1;
   processor->start(setup);

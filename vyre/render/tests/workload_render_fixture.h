@@ -15,6 +15,7 @@
 #include "hle_fixture.h"
 #include "vyre/render/workload_processor.h"
 #include "vyre/shaders/multisampling.h"
+#include "vyre/shaders/specialized_shader_store.h"
 
 namespace Vyre::testing {
 
@@ -56,8 +57,9 @@ class WorkloadRenderTest : public gputest::GpuFixture {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts the workload thread; the configuration is read at each workload.
-  void startProcessing(uint32_t uberThreads = 2);
+  // Starts the workload thread; the configuration is read at each workload. With a
+  // store, the State offers it the draws' keys and its uber set and variants draw.
+  void startProcessing(uint32_t uberThreads = 2, SpecializedShaderStore* store = nullptr);
   void configure(float resolutionScale, uint32_t outputWidth = 640, uint32_t outputHeight = 480,
                  bool expandAspect = false);
 
