@@ -63,6 +63,7 @@ class EncounterTest : public NpcTest {
       recomp::overlays::replace_function(
           a, a == kBeginBattleWithId ? &record_call<kBeginBattleWithId, -1> : &record_call<kMakeItemEntity, -1>);
     reset_encounter_status(rdram);
+    display_list_head(rdram) = display_list_pool_address(0) + kPoolMainList;
   }
 
   template <int32_t Id>

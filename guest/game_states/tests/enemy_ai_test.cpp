@@ -1,8 +1,8 @@
 // The base AI: the basic root's states over a scripted player position, the detection,
 // territory and wall-steering tests.
 
-#include "encounter_fixture.h"
 #include "game_states/enemy_ai.h"
+#include "encounter_fixture.h"
 #include "player_data/partner_action.h"
 #include "player_movement/player_record.h"
 
@@ -160,14 +160,14 @@ TEST_F(EnemyAiTest, TerritoryShapesAndTheirEdges) {
     int32_t outside;
   };
   const Case cases[] = {
-      {0, 30.0f, 40.0f, 50.0f, 0.0f, 0},     // on the circle: inside
-      {0, 30.0f, 40.1f, 50.0f, 0.0f, 1},     // just past it
-      {0, 0.0f, 0.0f, 0.0f, 0.0f, 0},        // the centre of a circle of 0
-      {0, 0.5f, 0.0f, 0.0f, 0.0f, 1},        // anything else
-      {1, 50.0f, -20.0f, 50.0f, 20.0f, 0},   // a corner of the box: inside
-      {1, 50.5f, 0.0f, 50.0f, 20.0f, 1},     // past its half width
-      {1, 0.0f, 20.5f, 50.0f, 20.0f, 1},     // past its half depth
-      {2, 1e6f, 1e6f, 1.0f, 1.0f, 0},        // another shape limits nothing
+      {0, 30.0f, 40.0f, 50.0f, 0.0f, 0},    // on the circle: inside
+      {0, 30.0f, 40.1f, 50.0f, 0.0f, 1},    // just past it
+      {0, 0.0f, 0.0f, 0.0f, 0.0f, 0},       // the centre of a circle of 0
+      {0, 0.5f, 0.0f, 0.0f, 0.0f, 1},       // anything else
+      {1, 50.0f, -20.0f, 50.0f, 20.0f, 0},  // a corner of the box: inside
+      {1, 50.5f, 0.0f, 50.0f, 20.0f, 1},    // past its half width
+      {1, 0.0f, 20.5f, 50.0f, 20.0f, 1},    // past its half depth
+      {2, 1e6f, 1e6f, 1.0f, 1.0f, 0},       // another shape limits nothing
   };
   for (const Case& c : cases)
     EXPECT_EQ(is_outside_territory(rdram, c.shape, 0.0f, 0.0f, c.x, c.z, c.size_x, c.size_z), c.outside)
@@ -211,8 +211,7 @@ TEST_F(EnemyAiTest, TheDetectionTestsInTheirOrder) {
       {"at the height band", 10.0f, 65.0f, 0.0f, 40.0f, 0.0f, 0, [] {}, 0},
       {"below it", 10.0f, 64.9f, 0.0f, 40.0f, 0.0f, 0, [] {}, 1},
       {"no height band", 10.0f, 200.0f, 0.0f, 400.0f, 0.0f, 0, [&] { view.flags() = 0x2; }, 1},
-      {"outside the detection area", 30.0f, 0.0f, 0.0f, 40.0f, 0.0f, 0,
-       [&] { view.size_x() = 20; }, 0},
+      {"outside the detection area", 30.0f, 0.0f, 0.0f, 40.0f, 0.0f, 0, [&] { view.size_x() = 20; }, 0},
       {"an area of 0 x 0 limits nothing", 30.0f, 0.0f, 0.0f, 40.0f, 0.0f, 0, [&] { view.shape() = 1; }, 1},
       {"a blind enemy", 10.0f, 0.0f, 0.0f, 40.0f, 0.0f, 0, [&] { enemy_record.ai_flags() = kEnemyAiBlind; }, 0},
       {"a negative chance", 10.0f, 0.0f, 0.0f, 40.0f, 0.0f, 0, [&] { view.chance() = -1; }, 0},
@@ -267,7 +266,8 @@ TEST_F(EnemyAiTest, SteeringAroundAWallPicksTheSideThatReachesFurthest) {
 
 TEST_F(EnemyAiTest, EnemySoundsCarryTheirFlags) {
   set_up_enemy(0, kAiSoundFlag);
-  recomp::overlays::replace_function(encounters::kSoundPlayPositional, &record_call<encounters::kSoundPlayPositional, -1>);
+  recomp::overlays::replace_function(encounters::kSoundPlayPositional,
+                                     &record_call<encounters::kSoundPlayPositional, -1>);
   enemy_ai_play_sound(rdram, npc, 0x2F4, 0);
   enemy_ai_play_sound(rdram, npc, 0x2F4, 0x200001);
   const auto calls = calls_to(encounters::kSoundPlayPositional);
