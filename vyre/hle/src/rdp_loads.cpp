@@ -456,7 +456,7 @@ bool RDP::hashTileLoadArea(uint8_t tileIndex, uint16_t uls, uint16_t ult, uint16
   XXH3_64bits_update(stream, &loadMode, 2);
   XXH3_64bits_update(stream, &palette, 2);
   hash = XXH3_64bits_digest(stream);
-  return state->textureCache().contains(hash);
+  return state->textureResolver().hasReplacement(hash);
 }
 
 }  // namespace Vyre

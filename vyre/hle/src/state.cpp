@@ -59,8 +59,8 @@ void State::setup(const StateSetup& refs) {
     ring_ = refs.workloadRing;
     ownRing_.reset();
   }
-  if (refs.textureCache != nullptr) {
-    textureCache_ = refs.textureCache;
+  if (refs.textureResolver != nullptr) {
+    textureResolver_ = refs.textureResolver;
   }
   if (refs.userConfiguration != nullptr) {
     userConfig_ = refs.userConfiguration;

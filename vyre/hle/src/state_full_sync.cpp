@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "vyre/hle/display_list_interpreter.h"
 #include "vyre/hle/state.h"
 
@@ -37,8 +39,11 @@ void State::fullSync() {
   w.buildUploadPlan(false);
   w.ensureWorkBuffers(false);
   uint64_t loadCursor = w.listCounts[ListLoadOperations].uploaded;
+  uint64_t tileCursor = w.listCounts[ListDrawCallTiles].uploaded;
   w.markListsUploaded();
 
+  // Each call's loads are replayed into TMEM, then its tiles take the keys of the
+  // textures they sample from it.
   for (uint32_t pairIndex = 0; pairIndex < w.framebufferPairCount; ++pairIndex) {
     const FramebufferPair& pair = w.framebufferPairs[pairIndex];
     for (uint32_t p = 0; p < pair.projectionCount; ++p) {
@@ -49,9 +54,18 @@ void State::fullSync() {
         for (; loadCursor < rangeEnd && loadCursor < w.loadOperations.size(); ++loadCursor) {
           rdp_->replayLoad(w.loadOperations[loadCursor]);
         }
+        const uint64_t tileEnd = std::min<uint64_t>(uint64_t{call.tileStart} + call.tileCount, w.drawCallTiles.size());
+        for (tileCursor = std::max<uint64_t>(tileCursor, call.tileStart); tileCursor < tileEnd; ++tileCursor) {
+          DrawCallTile& tile = w.drawCallTiles[tileCursor];
+          if (tile.valid && !tile.fromCopy) {
+            tile.key = textureResolver_->resolveTile(rdp_->tmem.data(), tile, w.id);
+          }
+        }
       }
     }
   }
+  textureResolver_->waitForUploads();
+  textureResolver_->evictStaleTextures(workloadSequence_);
 
   buildMaterials();
   w.viRate =

@@ -316,7 +316,7 @@ TEST_F(TmemLoadTest, HashTileLoadAreaCoversTheLoadedBytesAndTheKeyFields) {
   memory.byte(kImage + 0x17, 0xEE);  // inside the second row (rows are 16 bytes)
   rdp().hashTileLoadArea(7, 0, 0, 12, 4, 2, 0, 0, 0, third);
   EXPECT_NE(first, third);
-  state->textureCache().addKnownHash(third);
+  state->knownTextureHashes().addKnownHash(third);
   EXPECT_TRUE(rdp().hashTileLoadArea(7, 0, 0, 12, 4, 2, 0, 0, 0, third));
   EXPECT_FALSE(rdp().hashTileLoadArea(7, 8, 0, 4, 4, 2, 0, 0, 0, third));
 }

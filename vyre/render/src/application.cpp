@@ -206,7 +206,11 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
     uploader = std::make_unique<StagingUploader>(device.get());
   }
 
-  textureCache = std::make_unique<GuestTextureCache>();
+  textureCache =
+      std::make_unique<GuestTextureCache>(textureDirectWorker.get(), textureCopyWorker.get(),
+                                          GuestTextureCache::streamThreadCountFor(threadCount), shaderLibrary.get());
+  textureCache->setMemoryBudget(GuestTextureCache::memoryBudgetFor(device->getDescription().dedicatedVideoMemory));
+  textureResolver = std::make_unique<CachedTextureResolver>(*textureCache);
   workloadRing = std::make_unique<WorkloadRing>();
   presentRing = std::make_unique<PresentRing>();
   sharedState = std::make_unique<SharedWindowState>();
@@ -260,7 +264,7 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
   StateSetup stateSetup;
   stateSetup.interpreter = interpreter.get();
   stateSetup.workloadRing = workloadRing.get();
-  stateSetup.textureCache = textureCache.get();
+  stateSetup.textureResolver = textureResolver.get();
   stateSetup.userConfiguration = &userConfig;
   stateSetup.emulatorConfiguration = &emulatorConfig;
   stateSetup.enhancementConfiguration = &enhancementConfig;
@@ -311,6 +315,7 @@ void Application::releaseAll() {
     uploader.reset();
   }
   uberPipelines.reset();
+  textureResolver.reset();
   textureCache.reset();
   framebufferWorker.reset();
   textureDirectWorker.reset();

@@ -186,6 +186,7 @@ void BuiltinShaderSet::setupCommon(RenderInterface* renderInterface, RenderDevic
     DescriptorLayoutSpec decode;
     decode.addTextureAndStorage();
     textureDecode.layout = b.layout(32, kCompute, {&decode});
+    b.compute(textureDecode, b.shader(BuiltinShader::TextureDecode).get());
   }
   {
     const std::unique_ptr<RenderShader> videoInterface = b.shader(BuiltinShader::VideoInterface);

@@ -28,6 +28,7 @@
 #include "texture_copy_ms2_frag_spv.h"
 #include "texture_copy_ms4_frag_spv.h"
 #include "texture_copy_ms8_frag_spv.h"
+#include "texture_decode_comp_spv.h"
 #include "video_interface_frag_spv.h"
 #include "video_interface_sharp_frag_spv.h"
 
@@ -70,8 +71,9 @@ std::vector<ShaderBlob> makeList() {
       blob("post_blend_add.frag", post_blend_add_frag_spv),
       blob("post_blend_subtract.frag", post_blend_subtract_frag_spv),
       blob("post_blend_darken.frag", post_blend_darken_frag_spv),
+      blob("texture_decode.comp", texture_decode_comp_spv),
   };
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 28);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 29);
   return list;
 }
 
@@ -79,7 +81,7 @@ std::vector<ShaderBlob> makeList() {
 
 std::vector<ShaderBlob>& shaderBlobList() {
   static std::vector<ShaderBlob> list = makeList();
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 28);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 29);
   return list;
 }
 

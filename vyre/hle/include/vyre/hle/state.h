@@ -13,11 +13,11 @@
 #include "vyre/gui/preset_scene.h"
 #include "vyre/hle/draw_call.h"
 #include "vyre/hle/framebuffer_tracker.h"
-#include "vyre/hle/guest_texture_cache.h"
 #include "vyre/hle/profiling_timer.h"
 #include "vyre/hle/rdp.h"
 #include "vyre/hle/render_configuration.h"
 #include "vyre/hle/rsp.h"
+#include "vyre/hle/texture_resolver.h"
 #include "vyre/hle/vi_registers.h"
 #include "vyre/hle/workload_ring.h"
 
@@ -33,7 +33,7 @@ enum class SkippedCommand : uint32_t { Triangle, Background, ObjectTexture, Fram
 struct StateSetup {
   DisplayListInterpreter* interpreter = nullptr;
   WorkloadRing* workloadRing = nullptr;
-  GuestTextureCache* textureCache = nullptr;
+  TextureResolver* textureResolver = nullptr;
   const UserConfiguration* userConfiguration = nullptr;
   const EmulatorConfiguration* emulatorConfiguration = nullptr;
   const EnhancementConfiguration* enhancementConfiguration = nullptr;
@@ -211,7 +211,8 @@ class State {
 
   Workload& workload() { return ring_->current(); }
   WorkloadRing& workloadRing() { return *ring_; }
-  GuestTextureCache& textureCache() { return *textureCache_; }
+  TextureResolver& textureResolver() { return *textureResolver_; }
+  KnownTextureHashes& knownTextureHashes() { return knownTextureHashes_; }
   DisplayListInterpreter* interpreter() const { return interpreter_; }
   const UserConfiguration& userConfiguration() const { return *userConfig_; }
   const EmulatorConfiguration& emulatorConfiguration() const { return *emulatorConfig_; }
@@ -256,8 +257,8 @@ class State {
   DisplayListInterpreter* interpreter_ = nullptr;
   std::unique_ptr<WorkloadRing> ownRing_;
   WorkloadRing* ring_ = nullptr;
-  GuestTextureCache defaultTextureCache_;
-  GuestTextureCache* textureCache_ = &defaultTextureCache_;
+  KnownTextureHashes knownTextureHashes_;
+  TextureResolver* textureResolver_ = &knownTextureHashes_;
   UserConfiguration defaultUserConfig_;
   EmulatorConfiguration defaultEmulatorConfig_;
   EnhancementConfiguration defaultEnhancementConfig_;

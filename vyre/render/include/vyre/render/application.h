@@ -18,7 +18,6 @@
 
 #include "vyre/gpu/render_interface.h"
 #include "vyre/hle/display_list_interpreter.h"
-#include "vyre/hle/guest_texture_cache.h"
 #include "vyre/hle/profiling_timer.h"
 #include "vyre/hle/render_configuration.h"
 #include "vyre/hle/state.h"
@@ -32,6 +31,8 @@
 #include "vyre/render/workload_processor.h"
 #include "vyre/shaders/builtin_shader_set.h"
 #include "vyre/shaders/uber_raster_pipelines.h"
+#include "vyre/textures/guest_texture_cache.h"
+#include "vyre/textures/texture_request_tracker.h"
 
 namespace Vyre {
 
@@ -133,6 +134,8 @@ struct Application : ApplicationWindow::Listener {
   std::unique_ptr<GpuWorker> workloadWorker;
   std::unique_ptr<GpuWorker> presentWorker;
   std::unique_ptr<GuestTextureCache> textureCache;
+  // The State's texture side: its requests into the cache.
+  std::unique_ptr<CachedTextureResolver> textureResolver;
   std::unique_ptr<BuiltinShaderSet> shaderLibrary;
   std::unique_ptr<UberRasterPipelineSet> uberPipelines;
   // The workload processing's three uploaders: raw data, transforms, draw data.

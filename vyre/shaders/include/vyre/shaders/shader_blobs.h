@@ -41,6 +41,7 @@ enum class BuiltinShader : uint32_t {
   PostBlendAdd,
   PostBlendSubtract,
   PostBlendDarken,
+  TextureDecode,
   Count
 };
 

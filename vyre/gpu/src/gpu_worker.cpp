@@ -1,4 +1,4 @@
-#include "vyre/render/gpu_worker.h"
+#include "vyre/gpu/gpu_worker.h"
 
 namespace Vyre {
 

@@ -1,0 +1,140 @@
+#pragma once
+
+// The renderer's one texture cache: GPU textures made from the guest's TMEM, keyed by
+// the TMEM hash, with the replacement images of the loaded packs. The State asks for
+// uploads; the "Vyre Texture" upload thread copies the TMEM bytes to the GPU, decodes
+// them with the texture-decode pipeline and enters them into the texture map once the
+// GPU has finished; draws look them up by hash. Records leave the cache through a
+// deletion queue that is emptied only when no recorded GPU work can still use them.
+//
+// Locks, in the one order two may be held: the cache mutex (textureMapMutex) first,
+// then uploadMutex; the upload thread never holds two at once.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "vyre/gpu/gpu_worker.h"
+#include "vyre/shaders/builtin_shader_set.h"
+#include "vyre/shaders/descriptor_layout.h"
+#include "vyre/textures/texture_map.h"
+
+namespace Vyre {
+
+struct UploadRequest {
+  uint64_t hash = 0;
+  uint64_t stamp = 0;  // the requesting workload; the texture's creation stamp
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint32_t tlut = 0;  // 0, 0x8000 RGBA16 palette, 0xC000 IA16 palette
+  TileDescriptor tile;
+  std::vector<uint8_t> tmemBytes;  // the whole TMEM image, or empty
+  bool decodeTmem = false;
+};
+
+// The push constants of the texture-decode pipeline.
+struct TextureDecodeCB {
+  uint32_t Resolution[2] = {};
+  uint32_t fmt = 0;
+  uint32_t siz = 0;
+  uint32_t address = 0;  // TMEM byte address
+  uint32_t stride = 0;   // bytes per TMEM row
+  uint32_t tlut = 0;
+  uint32_t palette = 0;
+};
+static_assert(sizeof(TextureDecodeCB) == 32);
+
+// What the framebuffer renderer copies of the texture map at the start of a workload.
+struct TextureTableCopy {
+  std::vector<uint32_t> slotVersions;
+  std::vector<const Texture*> slotTextures;
+  std::vector<const Texture*> slotReplacements;
+  std::vector<uint32_t> freeSlots;
+  uint32_t version = 0;
+  bool replacementsEnabled = true;
+};
+
+struct TextureMemoryStatistics {
+  uint64_t usedBytes = 0;
+  uint64_t cachedBytes = 0;
+  uint64_t budgetBytes = 0;
+};
+
+class GuestTextureCache {
+ public:
+  // The texture-decode set's descriptors: the TMEM texture and the decoded image.
+  static constexpr uint32_t kDecodeTmemIndex = 0;
+  static constexpr uint32_t kDecodeRgba32Index = 1;
+
+  GuestTextureCache(GpuWorker* directWorker, GpuWorker* copyWorker, uint32_t streamThreadCount,
+                    const BuiltinShaderSet* shaderLibrary);
+  ~GuestTextureCache();
+  GuestTextureCache(const GuestTextureCache&) = delete;
+  GuestTextureCache& operator=(const GuestTextureCache&) = delete;
+
+  // One stream thread below 4 hardware threads, else a quarter of them.
+  static uint32_t streamThreadCountFor(uint32_t hardwareThreads);
+  // Two thirds of the dedicated video memory, at least 512 MiB.
+  static uint64_t memoryBudgetFor(uint64_t dedicatedVideoMemory);
+
+  void setMemoryBudget(uint64_t bytes);
+  void acquireUse();
+  // The release that gives back the last use frees the deletion queue.
+  void releaseUse();
+  Texture* entryAt(uint32_t index);
+
+  // Queues an upload; the texture reaches lookups once the upload thread's pass ended.
+  void requestUpload(uint64_t hash, uint64_t stamp, const uint8_t* bytes, uint32_t byteCount, uint32_t width,
+                     uint32_t height, uint32_t tlut, const TileDescriptor& tile, bool decodeTmem);
+  // Waits until the upload queue is empty (the textures are in the map). Never call it
+  // while holding the cache mutex.
+  void waitForUploads();
+
+  bool lookupTexture(uint64_t hash, uint64_t stamp, TextureLookup& result);
+  bool lookupByHash(uint64_t hash, uint64_t stamp, uint32_t& index);
+  bool evictStaleTextures(uint64_t current, std::vector<uint64_t>& evictedHashes);
+  bool hasReplacement(uint64_t hash);
+  TextureMemoryStatistics memoryStatistics();
+  void copyTextureTable(TextureTableCopy& copy);
+
+  // Appends the check of the pack that replaces a texture (the last pack that names
+  // one of its hash versions), when any does; onlyHash 0 takes any hash. Reads the
+  // packs' tables: the caller holds the cache mutex.
+  void findReplacement(uint64_t hash, uint32_t width, uint32_t height, uint32_t tlut, const TileDescriptor& tile,
+                       const std::vector<uint8_t>& tmemBytes, bool decodeTmem, std::vector<ReplacementCheck>& checks,
+                       uint64_t onlyHash);
+
+  const BuiltinShaderSet* shaderLibrary;
+  std::vector<UploadRequest> uploadQueue;
+  std::vector<ReplacementCheck> replacementChecks;
+  std::vector<std::unique_ptr<RenderBuffer>> tmemUploadBuffers;
+  std::vector<std::unique_ptr<RenderBuffer>> replacementUploadBuffers;
+  std::vector<std::unique_ptr<DescriptorLayoutSpec>> uploadDescriptorSets;
+  std::mutex uploadMutex;
+  std::condition_variable uploadCondition;
+  std::condition_variable uploadDrainedCondition;
+  std::unique_ptr<std::thread> uploadThread;
+  std::atomic<bool> uploadThreadRunning{true};
+  TextureMap textureMap;
+  std::mutex textureMapMutex;  // the cache mutex
+  GpuWorker* directWorker;
+  GpuWorker* copyWorker;
+  std::unique_ptr<RenderCommandList> packCommandList;
+  std::unique_ptr<RenderCommandFence> packFence;
+  std::unique_ptr<RenderCommandSemaphore> uploadSemaphore;
+  std::unique_ptr<RenderPool> uploadPool;
+  std::mutex uploadPoolMutex;
+  int32_t useCount = 0;
+
+ private:
+  void uploadThreadLoop();
+  // One pass: everything queued so far copied, decoded, and entered into the map.
+  // False when the cache is being torn down and nothing was queued.
+  bool uploadPass();
+};
+
+}  // namespace Vyre

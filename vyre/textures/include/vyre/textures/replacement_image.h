@@ -1,0 +1,67 @@
+#pragma once
+
+// Replacement images as GPU textures: the DDS header and its formats, and the creators
+// that lay the mip levels of a DDS file or the pixels of a decoded PNG out in an upload
+// buffer and record their copies into a command list the caller executes.
+
+#include <cstdint>
+#include <memory>
+
+#include "vyre/gpu/render_interface.h"
+#include "vyre/textures/texture.h"
+
+namespace Vyre {
+
+enum class DdsKind : uint32_t { Texture1D = 1, Texture2D = 2, Texture3D = 3, Cube = 4 };
+
+struct DdsDescriptor {
+  uint32_t format = 0;  // DXGI_FORMAT number, 0 when unrecognised
+  DdsKind kind = DdsKind::Texture2D;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint32_t depth = 0;
+  uint32_t mipCount = 0;
+  uint32_t arraySize = 0;
+  uint32_t bitsPerElement = 0;
+  uint32_t blockWidth = 0;
+  uint32_t blockHeight = 0;
+  uint32_t headerSize = 0;  // 128, or 148 with the DX10 header
+};
+
+// The largest width or height a replacement image may have.
+inline constexpr uint32_t kMaxImageSize = 16384;
+
+struct DdsBlockSize {
+  uint32_t width = 1;
+  uint32_t height = 1;
+};
+
+// The RenderFormat of a DXGI_FORMAT number; 0 for numbers without one.
+RenderPixelFormat toRenderFormat(uint32_t dxgiFormat);
+DdsBlockSize ddsBlockSize(uint32_t dxgiFormat);
+
+// Reads the header of a DDS file of `size` bytes; false when it is not one the GPU can
+// take (no magic, short, a cube map without all faces, no RenderFormat, no texture
+// dimension, or more mip levels than its size allows).
+bool decodeDdsHeader(const uint8_t* bytes, size_t size, DdsDescriptor& descriptor);
+
+// Rows packed at sourceRowBytes to rows destinationPitch apart: one copy when the rows
+// are not shorter than the pitch, else one per row.
+void copyPitchedRows(uint8_t* destination, uint32_t destinationPitch, const uint8_t* source, uint32_t sourceRowBytes,
+                     uint32_t rowCount);
+
+// The creators fill `record`, store a new upload buffer in `uploadBuffer` and record
+// one barrier and the copies into the open `commandList`; the caller executes the list
+// and keeps the buffer until the copies ended. The texture is left as a copy
+// destination. Bad data (a broken header, levels past the end of the file, a size of
+// 0, too few pixels) is refused with a line on standard error before anything is made.
+bool createTextureFromDds(Texture& record, RenderDevice* device, RenderCommandList* commandList, const uint8_t* bytes,
+                          size_t byteCount, std::unique_ptr<RenderBuffer>& uploadBuffer);
+bool createTextureFromRgba8(Texture& record, RenderDevice* device, RenderCommandList* commandList,
+                            const uint8_t* pixels, size_t pixelBytes, uint32_t width, uint32_t height,
+                            uint32_t rowBytes, std::unique_ptr<RenderBuffer>& uploadBuffer);
+// A PNG file decoded to 8-bit RGBA, then created as above.
+bool createTextureFromPng(Texture& record, RenderDevice* device, RenderCommandList* commandList, const uint8_t* bytes,
+                          size_t byteCount, std::unique_ptr<RenderBuffer>& uploadBuffer);
+
+}  // namespace Vyre

@@ -1,0 +1,112 @@
+#include "vyre/textures/tmem_decode.h"
+
+#include <algorithm>
+
+namespace Vyre {
+
+Rgba8 rgba5551(uint32_t value) {
+  const auto widen = [](uint32_t f) { return static_cast<uint8_t>((f << 3) | (f >> 2)); };
+  return {widen((value >> 11) & 31), widen((value >> 6) & 31), widen((value >> 1) & 31),
+          static_cast<uint8_t>((value & 1) ? 255 : 0)};
+}
+
+Rgba8 decodeTmemTexel(const uint8_t* tmemImage, const TileDescriptor& tile, uint32_t width, uint32_t x, uint32_t y,
+                      uint32_t tlut) {
+  const bool isRgba32 = tile.fmt == 0 && tile.siz == 3;
+  const uint32_t addressMask = (isRgba32 || tlut != 0) ? 2047 : 4095;
+  const uint32_t sizEff = isRgba32 ? 2 : tile.siz;
+  const uint32_t base = uint32_t{tile.tmem} * 8;
+  const uint32_t rowBytes = std::max<uint32_t>((width << sizEff) >> 1, 1);
+  const uint32_t stride = std::max<uint32_t>(uint32_t{tile.line} * 8, rowBytes);
+  const uint32_t t = ((x << sizEff) >> 1) + y * stride;
+  // Odd rows hold the two 32-bit halves of every 64-bit word swapped.
+  const auto address = [&](uint32_t u) {
+    if ((y & 1) == 0) {
+      return base + u;
+    }
+    const uint32_t inRow = u % stride;
+    return base + (u - inRow) + ((inRow ^ 4) & ~3u) + (u & 3);
+  };
+  const auto byteAt = [&](uint32_t u, uint32_t upper) {
+    return tmemImage[((address(u) & addressMask) | upper) & 4095];
+  };
+  const uint32_t b0 = byteAt(t, 0), b1 = byteAt(t + 1, 0);
+  const uint32_t nib = (x & 1) == 0 ? b0 >> 4 : b0 & 15;
+
+  if (tlut != 0) {
+    const uint32_t index = tile.siz == 0 ? uint32_t{tile.palette} * 16 + nib : b0;
+    const uint32_t entry = uint32_t{tmemImage[(2048 + index * 8) & 4095]} << 8 | tmemImage[(2049 + index * 8) & 4095];
+    if (tlut == 0x8000) {
+      return rgba5551(entry);
+    }
+    if (tlut == 0xC000) {
+      const auto i = static_cast<uint8_t>(entry >> 8);
+      return {i, i, i, static_cast<uint8_t>(entry & 255)};
+    }
+    return {0, 0, 0, 255};
+  }
+
+  const uint32_t b2 = isRgba32 ? byteAt(t, 2048) : byteAt(t + 2, 0);
+  const uint32_t b3 = isRgba32 ? byteAt(t + 1, 2048) : byteAt(t + 3, 0);
+  const auto u8 = [](uint32_t v) { return static_cast<uint8_t>(v); };
+  const uint32_t fmt = tile.fmt;
+  switch (tile.siz) {
+    case 0:
+      if (fmt == 0 || fmt == 2 || fmt == 4) {
+        return {u8(nib * 17), u8(nib * 17), u8(nib * 17), 255};
+      }
+      if (fmt == 3) {
+        const uint32_t i = nib >> 1;
+        const uint8_t intensity = u8((i << 5) | (i << 2) | (i >> 1));
+        return {intensity, intensity, intensity, u8((nib & 1) ? 255 : 0)};
+      }
+      break;
+    case 1:
+      if (fmt == 0 || fmt == 2 || fmt == 4) {
+        return {u8(b0), u8(b0), u8(b0), 255};
+      }
+      if (fmt == 3) {
+        return {u8((b0 >> 4) * 17), u8((b0 >> 4) * 17), u8((b0 >> 4) * 17), u8((b0 & 15) * 17)};
+      }
+      break;
+    case 2:
+      if (fmt == 0) {
+        return rgba5551(b0 << 8 | b1);
+      }
+      if (fmt == 3) {
+        return {u8(b0), u8(b0), u8(b0), u8(b1)};
+      }
+      if (fmt == 2 || fmt == 4) {
+        return {u8(b0), u8(b1), u8(b0), u8(b1)};
+      }
+      break;
+    case 3:
+      if (fmt == 0) {
+        return {u8(b0), u8(b1), u8(b2), u8(b3)};
+      }
+      if (fmt == 2 || fmt == 3 || fmt == 4) {
+        return (x & 1) ? Rgba8{u8(b0), u8(b1), u8(b0), u8(b1)} : Rgba8{u8(b2), u8(b3), u8(b2), u8(b3)};
+      }
+      break;
+    default:
+      break;
+  }
+  return {0, 0, 0, 255};
+}
+
+bool convertTmemToRgba8(const uint8_t* tmemImage, const TileDescriptor& tile, uint16_t width, uint16_t height,
+                        uint32_t tlut, std::vector<uint8_t>& pixels) {
+  if (width == 0 || height == 0 || width > 4096 || height > 4096 || tile.fmt == 1 || tile.fmt == 5) {
+    return false;
+  }
+  pixels.resize(size_t{width} * height * 4);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const Rgba8 texel = decodeTmemTexel(tmemImage, tile, width, x, y, tlut);
+      std::copy(texel.begin(), texel.end(), pixels.begin() + (size_t{y} * width + x) * 4);
+    }
+  }
+  return true;
+}
+
+}  // namespace Vyre

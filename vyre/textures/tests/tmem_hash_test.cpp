@@ -1,0 +1,299 @@
+#include "vyre/textures/tmem_hash.h"
+
+#include <gtest/gtest.h>
+#include <xxhash.h>
+
+#include <array>
+#include <bitset>
+#include <random>
+#include <vector>
+
+namespace Vyre {
+namespace {
+
+using Tmem = std::array<uint8_t, 4096>;
+
+// The hash input written out from the rules: texel ranges (rows, wrapping inside the
+// texel area), palette entries, then the parameters, hashed in one piece.
+struct HashModel {
+  const Tmem& tmem;
+  TileDescriptor tile;
+  uint32_t width, height, tlut, version;
+  std::vector<uint8_t> input;
+  std::bitset<256> used;
+
+  void texels(uint32_t address, uint32_t length) {
+    for (uint32_t i = 0; i < length; ++i) {
+      const uint8_t b = tmem[(address + i) % 4096];
+      input.push_back(b);
+      if (version >= 5 && tlut != 0) {
+        if (tile.siz == 0) {
+          used.set(b & 15);
+          used.set(b >> 4);
+        } else {
+          used.set(b);
+        }
+      }
+    }
+  }
+  void raw(uint32_t address, uint32_t length) {
+    for (uint32_t i = 0; i < length; ++i) {
+      input.push_back(tmem[address + i]);
+    }
+  }
+
+  uint64_t hash() {
+    const bool rgba32 = tile.fmt == 0 && tile.siz == 3;
+    const uint32_t area = (rgba32 || (version >= 3 && tlut != 0)) ? 2048 : 4096;
+    const uint32_t siz = rgba32 ? 2 : tile.siz;
+    uint32_t row = (width << siz) >> 1;
+    if (row == 0)
+      row = 1;
+    const uint32_t stride = tile.line * 8u;
+    const uint32_t start = (tile.tmem * 8u) % area;
+    for (uint32_t half = 0; half < (rgba32 ? 2u : 1u); ++half) {
+      const uint32_t upper = half * area;
+      if (version >= 2 && stride > row) {
+        for (uint32_t i = 0; i < height; ++i) {
+          uint32_t at = (start + i * stride) % area, left = row;
+          if (at + left > area) {
+            texels(at | upper, area - at);
+            left = std::min(left - (area - at), at);
+            at = 0;
+          }
+          if (i % 2 == 1 && version >= 4) {
+            const uint32_t words = left / 8 * 8;
+            texels(at | upper, words);
+            at += words;
+            left -= words;
+            if (left > 4) {
+              texels(at | upper, left - 4);
+              texels((at + 4) | upper, 4);
+            } else if (left > 0) {
+              texels((at + 4) | upper, left);
+            }
+          } else {
+            texels(at | upper, left);
+          }
+        }
+      } else {
+        const uint64_t total = uint32_t(row + stride * (height - 1));
+        if (start + total <= area) {
+          texels(start | upper, uint32_t(total));
+        } else {
+          texels(start | upper, area - start);
+          texels(upper, std::min<uint32_t>(uint32_t(total) - (area - start), start));
+        }
+      }
+    }
+    if (tlut != 0) {
+      const uint32_t base = 2048 + (tile.siz == 0 ? tile.palette * 128u : 0u);
+      const uint32_t entries = tile.siz == 0 ? 16 : 256;
+      if (version < 5) {
+        raw(base, entries * 8);
+      } else if (tile.siz == 0 && (used.to_ullong() & 0xFFFF) == 0xFFFF) {
+        raw(base, 128);
+      } else {
+        for (uint32_t e = 0; e < entries; ++e) {
+          if (used.test(e))
+            raw(base + e * 8, 8);
+        }
+      }
+    }
+    const uint8_t params[12] = {uint8_t(width),
+                                uint8_t(width >> 8),
+                                uint8_t(height),
+                                uint8_t(height >> 8),
+                                uint8_t(tlut),
+                                uint8_t(tlut >> 8),
+                                uint8_t(tlut >> 16),
+                                uint8_t(tlut >> 24),
+                                uint8_t(tile.line),
+                                uint8_t(tile.line >> 8),
+                                tile.siz,
+                                tile.fmt};
+    input.insert(input.end(), params, params + 12);
+    return XXH3_64bits(input.data(), input.size());
+  }
+};
+
+uint64_t modelHash(const Tmem& tmem, const TileDescriptor& tile, uint32_t w, uint32_t h, uint32_t tlut,
+                   uint32_t version) {
+  HashModel model{tmem, tile, w, h, tlut, version, {}, {}};
+  return model.hash();
+}
+
+Tmem randomTmem(uint32_t seed) {
+  std::mt19937 random(seed);
+  Tmem tmem;
+  for (uint8_t& b : tmem)
+    b = uint8_t(random());
+  return tmem;
+}
+
+TileDescriptor tileOf(uint8_t fmt, uint8_t siz, uint16_t line, uint16_t tmemWord, uint8_t palette = 0) {
+  TileDescriptor tile;
+  tile.fmt = fmt;
+  tile.siz = siz;
+  tile.line = line;
+  tile.tmem = tmemWord;
+  tile.palette = palette;
+  return tile;
+}
+
+uint64_t params(std::vector<uint8_t> input, uint16_t w, uint16_t h, uint32_t tlut, uint16_t line, uint8_t siz,
+                uint8_t fmt) {
+  const uint8_t bytes[12] = {
+      uint8_t(w),          uint8_t(w >> 8),     uint8_t(h),    uint8_t(h >> 8),    uint8_t(tlut), uint8_t(tlut >> 8),
+      uint8_t(tlut >> 16), uint8_t(tlut >> 24), uint8_t(line), uint8_t(line >> 8), siz,           fmt};
+  input.insert(input.end(), bytes, bytes + 12);
+  return XXH3_64bits(input.data(), input.size());
+}
+
+TEST(TmemHash, EveryVersionMatchesTheRulesOverRandomTiles) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 3000; ++round) {
+    const Tmem tmem = randomTmem(uint32_t(round));
+    const uint8_t fmt = uint8_t(random() % 5), siz = uint8_t(random() % 4);
+    const uint16_t line = uint16_t(random() % 3 == 0 ? random() % 600 : random() % 40);
+    TileDescriptor tile = tileOf(fmt, siz, line, uint16_t(random() % 512), uint8_t(random() % 16));
+    const uint32_t width = random() % 4 == 0 ? random() % 2000 : random() % 80;
+    const uint32_t height = 1 + random() % (random() % 3 == 0 ? 300 : 40);
+    const uint32_t tluts[] = {0, 0x8000, 0xC000, 0x4000};
+    const uint32_t tlut = tluts[random() % 4];
+    const uint32_t version = random() % 6;
+    ASSERT_EQ(computeTmemHash(tmem.data(), tile, uint16_t(width), uint16_t(height), tlut, version),
+              modelHash(tmem, tile, width, height, tlut, version))
+        << "round " << round << " fmt " << int(fmt) << " siz " << int(siz) << " line " << line << " " << width << "x"
+        << height << " tlut " << tlut << " v" << version;
+  }
+}
+
+TEST(TmemHash, VersionsZeroAndOneAgree) {
+  const Tmem tmem = randomTmem(3);
+  const TileDescriptor tile = tileOf(2, 1, 6, 100);
+  for (uint32_t tlut : {0u, 0x8000u}) {
+    EXPECT_EQ(computeTmemHash(tmem.data(), tile, 40, 12, tlut, 0), computeTmemHash(tmem.data(), tile, 40, 12, tlut, 1));
+  }
+}
+
+TEST(TmemHash, OddRowsOfATwelveByteRowSkipTheSwappedWord) {
+  // 16-bit texels, 6 wide: 12 bytes a row, rows 16 bytes apart, from address 0.
+  const Tmem tmem = randomTmem(11);
+  const TileDescriptor tile = tileOf(0, 2, 2, 0);
+  std::vector<uint8_t> v4, v3;
+  for (uint32_t y = 0; y < 2; ++y) {
+    const uint32_t l = y * 16;
+    v3.insert(v3.end(), tmem.begin() + l, tmem.begin() + l + 12);
+    if (y == 0) {
+      v4.insert(v4.end(), tmem.begin() + l, tmem.begin() + l + 12);
+    } else {
+      v4.insert(v4.end(), tmem.begin() + l, tmem.begin() + l + 8);
+      v4.insert(v4.end(), tmem.begin() + l + 12, tmem.begin() + l + 16);
+    }
+  }
+  EXPECT_EQ(computeTmemHash(tmem.data(), tile, 6, 2, 0, 4), params(v4, 6, 2, 0, 2, 2, 0));
+  EXPECT_EQ(computeTmemHash(tmem.data(), tile, 6, 2, 0, 5), params(v4, 6, 2, 0, 2, 2, 0));
+  EXPECT_EQ(computeTmemHash(tmem.data(), tile, 6, 2, 0, 3), params(v3, 6, 2, 0, 2, 2, 0));
+}
+
+TEST(TmemHash, OddRowTailsAtTheEndOfTmemStayInside) {
+  // Rows 4096 bytes apart at 4088: the word-swapped tail of the odd row is the last
+  // four bytes of TMEM, and bytes outside the rows never count.
+  Tmem tmem = randomTmem(5);
+  const TileDescriptor tile = tileOf(0, 2, 512, 511);
+  std::vector<uint8_t> expected(tmem.begin() + 4088, tmem.begin() + 4094);    // row 0: 6 bytes
+  expected.insert(expected.end(), tmem.begin() + 4088, tmem.begin() + 4090);  // row 1: 2 bytes at L
+  expected.insert(expected.end(), tmem.begin() + 4092, tmem.end());           // then 4 at L + 4
+  EXPECT_EQ(computeTmemHash(tmem.data(), tile, 3, 2, 0, 5), params(expected, 3, 2, 0, 512, 2, 0));
+  const uint64_t first = computeTmemHash(tmem.data(), tile, 3, 2, 0, 5);
+  tmem[4087] ^= 0xFF;
+  tmem[0] ^= 0xFF;
+  EXPECT_EQ(computeTmemHash(tmem.data(), tile, 3, 2, 0, 5), first);
+  tmem[4095] ^= 0xFF;
+  EXPECT_NE(computeTmemHash(tmem.data(), tile, 3, 2, 0, 5), first);
+}
+
+TEST(TmemHash, FourBitPaletteHashesOnlyTheEntriesUsed) {
+  Tmem tmem = randomTmem(9);
+  // An 8x1 CI4 texture (4 bytes) naming indices 0 and 3 only, palette 2.
+  const uint8_t texels[4] = {0x03, 0x30, 0x00, 0x33};
+  std::copy(texels, texels + 4, tmem.begin());
+  const TileDescriptor tile = tileOf(2, 0, 1, 0, 2);
+  std::vector<uint8_t> expected(texels, texels + 4);
+  const uint32_t base = 2048 + 2 * 128;
+  expected.insert(expected.end(), tmem.begin() + base, tmem.begin() + base + 8);
+  expected.insert(expected.end(), tmem.begin() + base + 24, tmem.begin() + base + 32);
+  EXPECT_EQ(computeTmemHash(tmem.data(), tile, 8, 1, 0x8000, 5), params(expected, 8, 1, 0x8000, 1, 0, 2));
+  // A change in an unused entry leaves the hash; version 4 hashes the whole palette.
+  const uint64_t v5 = computeTmemHash(tmem.data(), tile, 8, 1, 0x8000, 5);
+  const uint64_t v4 = computeTmemHash(tmem.data(), tile, 8, 1, 0x8000, 4);
+  tmem[base + 8] ^= 1;
+  EXPECT_EQ(computeTmemHash(tmem.data(), tile, 8, 1, 0x8000, 5), v5);
+  EXPECT_NE(computeTmemHash(tmem.data(), tile, 8, 1, 0x8000, 4), v4);
+}
+
+TEST(TmemHash, AllSixteenIndicesHashTheWholeFourBitPaletteInVersionsFourAndFive) {
+  Tmem tmem = randomTmem(13);
+  for (uint32_t i = 0; i < 8; ++i)
+    tmem[i] = uint8_t((2 * i) << 4 | (2 * i + 1));
+  const TileDescriptor tile = tileOf(2, 0, 1, 0, 1);
+  std::vector<uint8_t> expected(tmem.begin(), tmem.begin() + 8);
+  expected.insert(expected.end(), tmem.begin() + 2048 + 128, tmem.begin() + 2048 + 256);
+  EXPECT_EQ(computeTmemHash(tmem.data(), tile, 16, 1, 0xC000, 5), params(expected, 16, 1, 0xC000, 1, 0, 2));
+  EXPECT_EQ(computeTmemHash(tmem.data(), tile, 16, 1, 0xC000, 4), params(expected, 16, 1, 0xC000, 1, 0, 2));
+}
+
+TEST(TmemHash, EightBitIndicesZeroToSixtyThreeHashTheFirst512PaletteBytes) {
+  Tmem tmem = randomTmem(17);
+  for (uint32_t i = 0; i < 64; ++i)
+    tmem[i] = uint8_t(i);
+  const TileDescriptor tile = tileOf(2, 1, 8, 0);
+  std::vector<uint8_t> expected(tmem.begin(), tmem.begin() + 64);
+  expected.insert(expected.end(), tmem.begin() + 2048, tmem.begin() + 2560);
+  EXPECT_EQ(computeTmemHash(tmem.data(), tile, 64, 1, 0x8000, 5), params(expected, 64, 1, 0x8000, 8, 1, 2));
+}
+
+TEST(TmemHash, RowsCrossingTheAreaWrapAndAreCutToTheirStart) {
+  const Tmem tmem = randomTmem(19);
+  // 8-bit, 40 texels a row, 48 bytes apart, starting 16 bytes before the end of TMEM.
+  const TileDescriptor tile = tileOf(4, 1, 6, (4096 - 16) / 8);
+  std::vector<uint8_t> expected(tmem.begin() + 4080, tmem.end());
+  expected.insert(expected.end(), tmem.begin(), tmem.begin() + 24);  // 40 - 16, under the start
+  EXPECT_EQ(computeTmemHash(tmem.data(), tile, 40, 1, 0, 5), params(expected, 40, 1, 0, 6, 1, 4));
+}
+
+TEST(TmemHash, ThirtyTwoBitRgbaHashesBothHalves) {
+  const Tmem tmem = randomTmem(23);
+  const TileDescriptor tile = tileOf(0, 3, 2, 4);  // 4 texels: 8 bytes a half-row
+  std::vector<uint8_t> expected(tmem.begin() + 32, tmem.begin() + 40);
+  expected.insert(expected.end(), tmem.begin() + 2048 + 32, tmem.begin() + 2048 + 40);
+  for (uint32_t version = 0; version <= 5; ++version) {
+    EXPECT_EQ(computeTmemHash(tmem.data(), tile, 4, 1, 0, version), params(expected, 4, 1, 0, 2, 3, 0)) << version;
+  }
+}
+
+TEST(TmemHash, ParametersAndZeroWidthTakePart) {
+  const Tmem tmem = randomTmem(29);
+  const TileDescriptor tile = tileOf(0, 2, 4, 0);
+  const uint64_t base = computeTmemHash(tmem.data(), tile, 16, 4, 0, 5);
+  EXPECT_NE(computeTmemHash(tmem.data(), tile, 16, 4, 0x8000, 5), base);
+  EXPECT_NE(computeTmemHash(tmem.data(), tileOf(0, 2, 5, 0), 16, 4, 0, 5), base);
+  EXPECT_NE(computeTmemHash(tmem.data(), tileOf(3, 2, 4, 0), 16, 4, 0, 5), base);
+  EXPECT_NE(computeTmemHash(tmem.data(), tileOf(0, 1, 4, 0), 16, 4, 0, 5), base);
+  // Width 0 hashes one byte a row (the odd row's from the swapped half).
+  std::vector<uint8_t> expected = {tmem[0], tmem[36]};
+  EXPECT_EQ(computeTmemHash(tmem.data(), tile, 0, 2, 0, 5), params(expected, 0, 2, 0, 4, 2, 0));
+}
+
+TEST(TmemHash, HeightZeroIsDeterministic) {
+  const Tmem tmem = randomTmem(31);
+  for (uint32_t version = 0; version <= 5; ++version) {
+    const TileDescriptor tile = tileOf(0, 2, 300, 100);
+    EXPECT_EQ(computeTmemHash(tmem.data(), tile, 8, 0, 0, version),
+              computeTmemHash(tmem.data(), tile, 8, 0, 0, version));
+  }
+}
+
+}  // namespace
+}  // namespace Vyre
