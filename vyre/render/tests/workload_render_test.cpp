@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <future>
 #include <random>
 
 #include "workload_render_fixture.h"
@@ -165,6 +167,157 @@ TEST_F(ShadingTest, ProcessedScreenPositionsMatchTheInterpreters) {
       EXPECT_NEAR(gpu[i][k], w.vertexPosScr[i][k], 1e-4f * std::max(1.0f, std::fabs(w.vertexPosScr[i][k])))
           << "vertex " << i << " component " << k;
     }
+  }
+}
+
+// Resolution scales 1, 2 and 4; images of 360 rows or more are drawn at half the scale.
+TEST_F(FillTest, ResolutionScalesAndTheHalvingOfTallImages) {
+  startProcessing();
+  struct Case {
+    float scale;
+    uint32_t width, height;
+    uint32_t expectedScale;
+  };
+  const Case cases[] = {{1, 320, 240, 1}, {2, 320, 240, 2}, {4, 320, 240, 4}, {4, 640, 480, 2}, {2, 640, 480, 1}};
+  uint32_t address = 0x400000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "scale " << c.scale << ", " << c.width << " x " << c.height);
+    configure(c.scale);
+    colourImage(2, c.width, address);
+    scissor(c.width, c.height);
+    fillMode();
+    fillRectangle(0xF801F801u, 0, 0, c.width - 1, c.height - 1);
+    fillRectangle(0x07C107C1u, 10, 20, 49, 29);
+    runAndRender();
+    const ReadPixels pixels = readColour(address, c.width, 2);
+    const uint32_t s = c.expectedScale;
+    ASSERT_EQ(pixels.width, c.width * s);
+    ASSERT_EQ(pixels.height, c.height * s);
+    EXPECT_EQ(colourTarget(address, c.width).resolutionScale[1], static_cast<float>(s));
+    EXPECT_EQ(pixels.rgb(10 * s, 20 * s), kGreen);
+    EXPECT_EQ(pixels.rgb(50 * s - 1, 30 * s - 1), kGreen);
+    EXPECT_EQ(pixels.rgb(50 * s, 25 * s), kRed);
+    EXPECT_EQ(pixels.rgb(10 * s - 1, 25 * s), kRed);
+    EXPECT_EQ(pixels.rgb(c.width * s - 1, c.height * s - 1), kRed);
+    address += 0x100000;
+  }
+}
+
+// The lit span of a row of the image.
+std::pair<int, int> litSpan(const ReadPixels& pixels, uint32_t y) {
+  int first = -1, last = -1;
+  for (uint32_t x = 0; x < pixels.width; x++) {
+    if (pixels.rgb(x, y) != kBlack) {
+      first = first < 0 ? static_cast<int>(x) : first;
+      last = static_cast<int>(x);
+    }
+  }
+  return {first, last};
+}
+
+// On a 16:9 output the image is drawn 4/3 wider; a perspective projection without an
+// extended origin is narrowed by 3/4 so that what it draws keeps its shape, centred.
+TEST_F(ShadingTest, SixteenByNineWidensTheImageButNotThePerspective) {
+  startProcessing();
+  auto draw = [&](uint32_t address) {
+    colourImage(2, 320, address);
+    scissor(320, 240);
+    fillMode();
+    fillRectangle(0x0001, 0, 0, 319, 239);
+    const uint16_t viewport[8] = {640, 480, 511, 0, 640, 480, 511, 0};
+    for (uint32_t i = 0; i < 8; i++) {
+      hle.memory.half(kViewport + 2 * i, viewport[i]);
+    }
+    const float n = 10.0f, f = 1000.0f;
+    const float projection[16] = {1.0f, 0, 0, 0, 0, 4.0f / 3, 0, 0, 0, 0, -(f + n) / (f - n), -1,
+                                  0,    0, -2 * f * n / (f - n), 0};
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -200, 1};
+    hle.memory.matrix(kProjection, projection);
+    hle.memory.matrix(kModelView, identity);
+    writer(0x03800010u, kViewport);
+    writer(0x01030040u, kProjection);
+    writer(0x01020040u, kModelView);
+    shadeMode(0, kShade | kSmooth);
+    const int16_t corners[3][2] = {{-80, -60}, {80, -60}, {0, 60}};
+    for (uint32_t i = 0; i < 3; i++) {
+      const uint32_t v = kVertexData + 16 * i;
+      hle.memory.half(v, static_cast<uint16_t>(corners[i][0]));
+      hle.memory.half(v + 2, static_cast<uint16_t>(corners[i][1]));
+      hle.memory.half(v + 4, 0);
+      hle.memory.word(v + 12, 0xFFFFFFFF);
+    }
+    writer(0x04200030u, kVertexData);
+    writer(0xBF000000u, (0u << 16) | (10u << 8) | 20u);
+    runAndRender();
+  };
+  draw(0x400000);
+  const ReadPixels narrow = readColour(0x400000);
+  configure(1.0f, 1280, 720, true);
+  draw(0x500000);
+  const ReadPixels wide = readColour(0x500000);
+  ASSERT_EQ(narrow.width, 320u);
+  ASSERT_EQ(wide.width, 428u) << "427 rounded up to an even width";
+  EXPECT_EQ(wide.height, 240u);
+  const auto [narrowFirst, narrowLast] = litSpan(narrow, 150);
+  const auto [wideFirst, wideLast] = litSpan(wide, 150);
+  ASSERT_GE(narrowFirst, 0);
+  ASSERT_GE(wideFirst, 0);
+  const float narrowWidth = static_cast<float>(narrowLast - narrowFirst + 1);
+  const float wideWidth = static_cast<float>(wideLast - wideFirst + 1);
+  EXPECT_NEAR(wideWidth / narrowWidth, 1.3375f * 0.75f, 0.03f) << "the shape is kept";
+  EXPECT_NEAR((wideFirst + wideLast) / 2.0f, 214.0f, 2.0f) << "and centred in the wider image";
+  EXPECT_NEAR((narrowFirst + narrowLast) / 2.0f, 160.0f, 2.0f);
+}
+
+struct UberCase {
+  uint32_t threads;
+  std::vector<std::vector<uint32_t>> slotsByThread;
+};
+
+// The eight pipelines are shared out over the threads by slot; the first is made alone.
+TEST_F(WorkloadRenderTest, UberPipelinesOnOneAndOnThreeThreads) {
+  const UberCase cases[] = {{1, {{0, 1, 2, 3, 4, 5, 6, 7}}}, {3, {{0, 3, 6}, {1, 4, 7}, {2, 5}}}};
+  for (const UberCase& c : cases) {
+    UberRasterPipelineSet set(device.get(), RenderShaderEncoding::SPIRV, multisampling, *shaderLibrary, c.threads);
+    set.waitForPipelines();
+    set.waitForPipelines();
+    EXPECT_EQ(set.threadCount(), c.threads);
+    ASSERT_EQ(set.creationOrder.size(), 8u);
+    EXPECT_EQ(set.creationOrder.front(), (std::pair<uint32_t, uint32_t>{0, 0})) << "slot 0 comes first";
+    std::vector<std::vector<uint32_t>> made(c.threads);
+    for (const auto& [thread, slot] : set.creationOrder) {
+      made[thread].push_back(slot);
+    }
+    EXPECT_EQ(made, c.slotsByThread);
+    for (uint32_t slot = 0; slot < 8; slot++) {
+      EXPECT_NE(set.pipelines[slot], nullptr) << slot;
+    }
+    EXPECT_EQ(set.pipelineFor(true, false, true), set.pipelines[5].get());
+    EXPECT_NE(set.layout, nullptr);
+    EXPECT_NE(set.additivePipeline, nullptr);
+    EXPECT_NE(set.darkeningPipeline, nullptr);
+  }
+}
+
+// When the first pipeline cannot be made, the threads waiting for it still make theirs.
+TEST_F(WorkloadRenderTest, AFailedFirstUberPipelineReleasesTheOtherThreads) {
+  auto failFirst = [](const RasterPipelineSetup& setup) -> std::unique_ptr<RenderPipeline> {
+    const RasterState& s = setup.state;
+    if (!s.depthTest && !s.depthWrite && !s.coverageAdd) {
+      return nullptr;
+    }
+    return createRasterPipeline(setup);
+  };
+  auto set = std::make_unique<UberRasterPipelineSet>(device.get(), RenderShaderEncoding::SPIRV, multisampling,
+                                                     *shaderLibrary, 3, failFirst);
+  auto joined = std::async(std::launch::async, [&] { set->waitForPipelines(); });
+  if (joined.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ADD_FAILURE() << "the creation threads wait for the first pipeline forever";
+    std::_Exit(1);
+  }
+  EXPECT_EQ(set->pipelines[0], nullptr);
+  for (uint32_t slot = 1; slot < 8; slot++) {
+    EXPECT_NE(set->pipelines[slot], nullptr) << slot;
   }
 }
 
