@@ -13,6 +13,9 @@ void State::writeWorkloadIds(Workload& w, bool paused) {
   w.workloadId = ++workloadIdCounter_;
   w.presentId = presentIdCounter_;
   w.paused = paused ? 1 : 0;
+  w.debugLimits = debugger_.debugLimits;
+  w.interpolationWeight = debugger_.interpolationWeight;
+  w.freeCamera = debugger_.freeCamera;
 }
 
 // Presents when the VI registers changed, the game's CPU wrote into a framebuffer the
@@ -67,6 +70,8 @@ void State::updateScreen(const ViRegisters& vi, bool fromFullSync) {
     presentSlot_.presentId = ++presentIdCounter_;
     presentSlot_.workloadId = workloadIdCounter_;
     presentSlot_.paused = 0;
+    presentSlot_.displayAddress = debugger_.debugLimits.viewedFramebufferAddress;
+    presentSlot_.hasDisplayAddress = debugger_.debugLimits.framebufferPairLimit >= 0;
     if (present_ != nullptr) {
       present_(presentContext_, presentSlot_);
     }

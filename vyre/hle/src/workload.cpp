@@ -42,6 +42,9 @@ void Projection::reset() {
   lightList.callCount = 0;
   lightList.maxLightCount = 0;
   addedLightCount = 0;
+  lightSums.clear();
+  std::fill(std::begin(ambientSum), std::end(ambientSum), 0.0f);
+  ambientCount = 0;
   scissorArea.reset();
   lastValue = 0;
 }

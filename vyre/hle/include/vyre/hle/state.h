@@ -199,6 +199,7 @@ class State {
   void setExtendedFloat(float value) { overrides_.extendedFloat = value; }
   void setExtendedAddressing(bool flag) { overrides_.extendedAddressing = flag; }
 
+  DebuggerState& debugger() { return debugger_; }
   void fullSync();
   void updateScreen(const ViRegisters& vi, bool fromFullSync);
   void writeWorkloadIds(Workload& w, bool paused);
@@ -305,6 +306,7 @@ class State {
   uint32_t updatesSinceViChange_ = 0;
   uint64_t lastScreenHash_ = 0;
   StateTimers timers_;
+  DebuggerState debugger_;
   bool highPrecisionColor_ = false;
   void (*present_)(void* context, const PresentEntry& entry) = nullptr;
   void* presentContext_ = nullptr;

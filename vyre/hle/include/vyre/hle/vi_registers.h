@@ -78,6 +78,9 @@ struct PresentEntry {
   uint64_t presentId = 0;
   uint64_t workloadId = 0;
   uint8_t paused = 0;
+  // The framebuffer the inspector has the presents show instead of the VI's.
+  uint32_t displayAddress = 0;
+  bool hasDisplayAddress = false;
   std::vector<uint8_t> framebufferBytes;  // the displayed framebuffer's guest bytes
 };
 

@@ -15,10 +15,12 @@
 
 #include "vyre/gpu/render_types.h"
 #include "vyre/gui/preset_material.h"
+#include "vyre/hle/debugger_state.h"
 #include "vyre/hle/draw_call.h"
 #include "vyre/hle/fixed_rect.h"
 #include "vyre/hle/framebuffer_tracker.h"
 #include "vyre/hle/rdp_types.h"
+#include "vyre/hle/scene_light.h"
 #include "vyre/hle/transform_math.h"
 
 namespace Vyre {
@@ -81,6 +83,10 @@ struct Projection {
   ProjectionLights lightList;
   std::vector<std::array<float, 20>> addedLights;
   uint32_t addedLightCount = 0;
+  // The lights summed for the scene light's estimation (scene_light.h).
+  std::vector<DirectionalLightSum> lightSums;
+  float ambientSum[4] = {};
+  uint32_t ambientCount = 0;
   FixedRect scissorArea;
   uint32_t lastValue = 0;
 
@@ -284,6 +290,10 @@ struct Workload {
   uint64_t workloadId = 0;
   uint64_t presentId = 0;
   uint8_t paused = 0;
+  // The inspector's values, copied in when the workload is handed over.
+  DebugLimits debugLimits;
+  float interpolationWeight = 1.0f;
+  FreeCamera freeCamera;
   uint32_t vertexTestIndexCount = 0;
   float extendedFloat = 1.0f;
 

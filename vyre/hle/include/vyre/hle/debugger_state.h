@@ -1,0 +1,67 @@
+#pragma once
+
+// What the inspector's Debugger tab edits, kept by the State: the selection and the
+// calls picked under the cursor (the inspector's own), and the values every workload
+// and present request carries whether or not the inspector was ever opened: the debug
+// limits, the interpolation weight of a replayed frame and the free camera. Their
+// initial values mean no limit, weight 1, free camera off, no forced display address.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vyre/hle/transform_math.h"
+
+namespace Vyre {
+
+class GuestTextureCache;
+
+struct DebugLimits {
+  uint32_t viewDepthBuffer = 0;       // a bool in a 32-bit slot: show the depth image
+  int32_t framebufferPairLimit = -1;  // negative: none; else the last pair to render
+  uint32_t viewedFramebufferAddress = 0;
+  int32_t drawCallLimit = -1;  // negative: none; else the last draw call to render
+};
+static_assert(sizeof(DebugLimits) == 16);
+
+struct FreeCamera {
+  bool enabled = false;
+  uint32_t projectionIndex = 0;
+  Matrix4 view = identity4();
+  Matrix4 inverseView{};
+  Matrix4 projection{};
+  float nearPlane = 1.0f;
+  float farPlane = 1000.0f;
+  float fieldOfView = 0.75f;
+};
+
+struct PickedCall {
+  uint32_t pair = 0, projection = 0, call = 0;
+  bool operator==(const PickedCall&) const = default;
+};
+
+struct DebuggerState {
+  uint32_t selectedLoad = 0xFFFFFFFF;
+  uint32_t selectedTile = 0xFFFFFFFF;
+  uint32_t selectedPair = 0, selectedProjection = 0, selectedCall = 0;
+  uint32_t hoveredPair = 0, hoveredProjection = 0, hoveredCall = 0;
+  bool revealSelection = false;
+  std::vector<PickedCall> pickedCalls;
+  bool paused = false;
+  DebugLimits debugLimits;
+  float interpolationWeight = 1.0f;
+  FreeCamera freeCamera;
+  bool viewTransformGroups = false;
+  bool viewNativeSamplers = false;
+};
+
+// What one row of texture replacements of the Debugger tab works with; every member
+// outlives the context.
+struct ReplacementRowContext {
+  GuestTextureCache& textureCache;
+  const std::string& directoryOnlyPopup;  // "Replace directory only"
+  const std::string& outdatedPopup;       // "Replace outdated"
+  const std::string& errorPopup;          // "Replace error"
+};
+
+}  // namespace Vyre
