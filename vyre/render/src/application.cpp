@@ -283,8 +283,8 @@ void Application::presentEntry(void* context, const PresentEntry& entry) {
   slot.vi = entry.registers;
   slot.rawFramebuffer = entry.framebufferBytes;
   slot.operations.clear();
-  slot.displayAddress = 0;
-  slot.hasDisplayAddress = false;
+  slot.displayAddress = entry.displayAddress;
+  slot.hasDisplayAddress = entry.hasDisplayAddress;
   slot.replay = entry.paused != 0;
   slot.presentId = entry.presentId;
   slot.workloadId = entry.workloadId;

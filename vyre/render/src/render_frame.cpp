@@ -172,7 +172,11 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
       recreated.push_back(target);
     }
   };
-  const uint32_t pairLimit = w.framebufferPairCount;
+  const DebugLimits& limits = w.debugLimits;
+  const uint32_t pairLimit =
+      limits.framebufferPairLimit < 0
+          ? w.framebufferPairCount
+          : std::min(w.framebufferPairCount, static_cast<uint32_t>(limits.framebufferPairLimit) + 1);
   PairTargets targets;
   for (uint32_t j = 0; j < pairLimit; j++) {
     if (!prepareFramebufferPair(w, j, settings, targets)) {
@@ -213,6 +217,14 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
     framebufferCache->forgetTarget(target);
   }
 
+  uint32_t drawCallLimit = 0;
+  if (limits.drawCallLimit < 0) {
+    for (uint32_t j = 0; j < w.framebufferPairCount; j++) {
+      drawCallLimit += w.framebufferPairs[j].drawCallCount;
+    }
+  } else {
+    drawCallLimit = static_cast<uint32_t>(limits.drawCallLimit) + 1;
+  }
   framebufferRenderer->beginWorkload(worker, ubershadersVisible.load(), w.extendedFloat, pool.multisampling());
   uint32_t used = 0;
   for (uint32_t j = 0; j < pairLimit; j++) {
@@ -241,12 +253,12 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
       params.fixRectLR = settings.fixRectLR;
       params.postBlendNoise = settings.postBlendNoise;
       params.postBlendNoiseNegative = settings.postBlendNoiseNegative;
-      params.drawCallBudget = pair.drawCallCount;
+      const uint32_t remaining = used < drawCallLimit ? drawCallLimit - used : 0;
+      params.drawCallBudget = std::min(pair.drawCallCount, remaining);
       framebufferRenderer->addFramebufferPair(params);
     }
     used += pair.drawCallCount;
   }
-  (void)used;
 
   std::vector<StagingUploader*> waitList = {setup.drawUploader};
   if (projections) {

@@ -229,8 +229,8 @@ TEST_F(ShadingTest, SixteenByNineWidensTheImageButNotThePerspective) {
       hle.memory.half(kViewport + 2 * i, viewport[i]);
     }
     const float n = 10.0f, f = 1000.0f;
-    const float projection[16] = {1.0f, 0, 0, 0, 0, 4.0f / 3, 0, 0, 0, 0, -(f + n) / (f - n), -1,
-                                  0,    0, -2 * f * n / (f - n), 0};
+    const float projection[16] = {
+        1.0f, 0, 0, 0, 0, 4.0f / 3, 0, 0, 0, 0, -(f + n) / (f - n), -1, 0, 0, -2 * f * n / (f - n), 0};
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -200, 1};
     hle.memory.matrix(kProjection, projection);
     hle.memory.matrix(kModelView, identity);
@@ -267,6 +267,30 @@ TEST_F(ShadingTest, SixteenByNineWidensTheImageButNotThePerspective) {
   EXPECT_NEAR(wideWidth / narrowWidth, 1.3375f * 0.75f, 0.03f) << "the shape is kept";
   EXPECT_NEAR((wideFirst + wideLast) / 2.0f, 214.0f, 2.0f) << "and centred in the wider image";
   EXPECT_NEAR((narrowFirst + narrowLast) / 2.0f, 160.0f, 2.0f);
+}
+
+// Debug limits {pair 1, draw call 0}: the first two pairs are rendered, and of their
+// draw calls only the first.
+TEST_F(FillTest, DebugLimitsStopThePairsAndTheDrawCalls) {
+  startProcessing();
+  hle.state->debugger().debugLimits.framebufferPairLimit = 1;
+  hle.state->debugger().debugLimits.drawCallLimit = 0;
+  const uint32_t images[3] = {0x400000, 0x500000, 0x600000};
+  for (const uint32_t image : images) {
+    colourImage(2, 320, image);
+    scissor(320, 240);
+    fillMode();
+    fillRectangle(0xF801F801u, 0, 0, 319, 239);
+    fillRectangle(0x07C107C1u, 10, 20, 49, 29);
+  }
+  runAndRender();
+  const ReadPixels first = readColour(images[0]);
+  EXPECT_EQ(first.rgb(20, 25), kRed) << "the second call of the first pair is past the limit";
+  const ReadPixels second = readColour(images[1]);
+  ASSERT_EQ(second.width, 320u) << "the second pair is prepared";
+  EXPECT_EQ(second.rgb(20, 25), kBlack) << "but none of its calls is drawn";
+  std::lock_guard lock(shared->framebufferMutex);
+  EXPECT_EQ(shared->framebufferTracker.find(images[2]), nullptr) << "the third pair is not rendered";
 }
 
 struct UberCase {
