@@ -114,11 +114,12 @@ RDP::LoadRange RDP::queryLoadRange(uint8_t tileIndex, uint16_t uls, uint16_t ult
   return tileLoadRange(tile, textureImage);
 }
 
-void RDP::placeWord(const uint8_t* source, uint32_t& t, uint32_t x, bool rgba32) {
-  // Guest byte k of the source word is host byte k ^ 3.
+void RDP::placeWord(uint32_t address, uint32_t& t, uint32_t x, bool rgba32) {
+  // Guest byte a is host byte a ^ 3, whatever the source's alignment: a texture image
+  // may start at any byte, and its words then straddle the host's.
   uint8_t b[8];
   for (uint32_t k = 0; k < 8; ++k) {
-    b[k] = source[k ^ 3];
+    b[k] = *state->rdramAt((address + k) ^ 3);
   }
   if (rgba32) {
     const uint8_t low[4] = {b[0], b[1], b[4], b[5]};
@@ -154,7 +155,7 @@ bool RDP::loadBlockOperation(const TileDescriptor& tile, const ImageDescriptor& 
     trackFramebufferLoad(tile.tmem, tmemWords, mask, first, static_cast<uint32_t>(end), 0, 0, rgba32, true);
     return true;
   }
-  const uint8_t* source = state->rdramAt(first);
+  uint32_t source = first;
   uint32_t t = (uint32_t{tile.tmem} * 8) & (rgba32 ? kMaskHalf : kMaskLow);
   uint32_t x = 0;
   uint32_t acc = 0;
@@ -202,7 +203,7 @@ bool RDP::loadTileOperation(const TileDescriptor& tile, const ImageDescriptor& i
   uint32_t rowStart = (uint32_t{tile.tmem} * 8 + span.firstRow * uint32_t{tile.line} * 8) & m;
   uint32_t x = (span.firstRow & 1) ? 4 : 0;
   for (uint32_t row = span.firstRow; row < span.firstRow + span.rows; ++row) {
-    const uint8_t* source = state->rdramAt(first + row * range.rowBytes + span.firstItem * 8);
+    uint32_t source = first + row * range.rowBytes + span.firstItem * 8;
     uint32_t t = (rowStart + span.firstItem * itemStep) & m;
     for (uint32_t i = 0; i < span.items; ++i, source += 8) {
       placeWord(source, t, x, rgba32);

@@ -37,6 +37,7 @@ struct PlacementCase {
   LoadType type;
   uint16_t uls, ult, lrs, lrt;
   std::vector<std::pair<uint32_t, uint8_t>> expected;  // TMEM byte index, value
+  uint32_t imageOffset = 0;                            // bytes past kImage
 };
 
 std::vector<std::pair<uint32_t, uint8_t>> bytesAt(uint32_t first, std::initializer_list<uint8_t> values,
@@ -88,12 +89,22 @@ TEST_F(TmemLoadTest, BytePlacement) {
       {"palette rows advance by line x 32", 0, 0, 1, 256, 2, 16, LoadType::LoadTLUT, 0, 0, 0, 1 << 2,
        join(bytesAt(0x800, {0x10, 0x11, 0x10, 0x11, 0x10, 0x11, 0x10, 0x11}),
             bytesAt(0x820, {0x30, 0x31, 0x30, 0x31, 0x30, 0x31, 0x30, 0x31}, 4))},
+      // A texture image may start at any byte: its words straddle guest words.
+      {"block from an odd address", 0, 2, 0, 0, 2, 16, LoadType::LoadBlock, 0, 0, 7, 0,
+       bytesAt(0, {0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x20}),
+       1},
+      {"32-bit RGBA block from an address two past a word", 0, 3, 0, 0, 3, 16, LoadType::LoadBlock, 0, 0, 1, 0,
+       join(bytesAt(0, {0x12, 0x13, 0x16, 0x17}), bytesAt(0x800, {0x14, 0x15, 0x18, 0x19})), 2},
+      {"tile rows from an odd texel", 0, 2, 1, 0, 2, 8, LoadType::LoadTile, 1 << 2, 0, 4 << 2, 1 << 2,
+       join(bytesAt(0, {0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C}),
+            bytesAt(8, {0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C}, 4)),
+       3},
   };
   for (const PlacementCase& c : cases) {
     SCOPED_TRACE(c.name);
     workload().loadOperations.clear();
     rdp().tmem.fill(0);
-    rdp().setTextureImage(0, c.imageSiz, c.imageWidth, kImage);
+    rdp().setTextureImage(0, c.imageSiz, c.imageWidth, kImage + c.imageOffset);
     rdp().setTile(0, c.tileFmt, c.tileSiz, c.line, c.tmem, 0, 0, 0, 0, 0, 0, 0);
     switch (c.type) {
       case LoadType::LoadBlock:
@@ -247,12 +258,12 @@ TEST_F(TmemLoadTest, LongLoadsLeaveExactlyWhatEveryRowAndEntryWouldLeave) {
     op.tile.siz = rgba32 ? 3 : static_cast<uint8_t>(next() % 4);
     op.tile.line = static_cast<uint16_t>(next() % 512);
     op.tile.tmem = static_cast<uint16_t>(next() % 512);
-    op.textureImage = {0x100000, 0, static_cast<uint8_t>(next() % 4), 1024};
+    // Images start at any byte, so rows and words straddle guest words.
+    op.textureImage = {0x100000 + next() % 8, 0, static_cast<uint8_t>(next() % 4), 1024};
     const bool big = next() % 2 == 0;
     const uint32_t columns = big ? 1 + next() % 1024 : 1 + next() % 64;
     const uint32_t rows = big ? 1 + next() % 1024 : 1 + next() % 300;
-    // Rows start on whole guest words: the replay reads each source word as a unit.
-    op.tile.uls = static_cast<uint16_t>(next() % 4);
+    op.tile.uls = static_cast<uint16_t>(next() % 32);
     op.tile.lrs = static_cast<uint16_t>(op.tile.uls + 4 * (columns - 1) + next() % 4);
     op.tile.ult = static_cast<uint16_t>(4 * (next() % 4));
     op.tile.lrt = static_cast<uint16_t>(op.tile.ult + 4 * (rows - 1));

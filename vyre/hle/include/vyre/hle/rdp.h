@@ -175,7 +175,8 @@ class RDP {
   // The range a tile load with these coordinates would read from the texture image.
   LoadRange queryLoadRange(uint8_t tileIndex, uint16_t uls, uint16_t ult, uint16_t lrs, uint16_t lrt,
                            TileDescriptor& tile) const;
-  void placeWord(const uint8_t* source, uint32_t& t, uint32_t x, bool rgba32);
+  // Places the eight guest bytes from `address` on (any alignment) at TMEM index t.
+  void placeWord(uint32_t address, uint32_t& t, uint32_t x, bool rgba32);
   void drawRect(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int16_t s, int16_t t, int16_t dsdx, int16_t dtdy,
                 bool flip, const RectAlignment& a);
   void warnLoad(const char* format, uint32_t a, uint32_t b = 0, uint32_t c = 0);
