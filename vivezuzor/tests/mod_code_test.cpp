@@ -229,8 +229,8 @@ TEST_F(ModCode, TheLoadOrderOrdersHooksAndCallbacks) {
 }
 
 TEST_F(ModCode, ACallIntoAnAbsentOptionalDependencyEndsTheProgram) {
+  platform::testing::TempFolder config;  // the child ends without running destructors
   const auto result = platform::testing::run_in_child([&] {
-    platform::testing::TempFolder config;
     write_two_mods(config.path(), false);
     const std::vector<LoadFailureRecord> failures = load(config.path());
     if (!failures.empty())

@@ -79,8 +79,8 @@ class PiFatal : public ::testing::TestWithParam<FatalCase> {};
 
 TEST_P(PiFatal, EndsTheProcessWithItsMessage) {
   const FatalCase& c = GetParam();
+  TempFolder folder;  // the child ends without running destructors
   const auto result = platform::testing::run_in_child([&] {
-    TempFolder folder;
     load_image(folder, make_image(0x4000));
     set_save_type(c.type);
     pi_transfer(test_rdram(), 0x80100000, c.device, c.size, c.direction);
@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FatalCase>& param) { return std::string(param.param.name); });
 
 TEST(Pi, RomReadCopiesWithoutOverlaysAndIsChecked) {
-  const auto result = platform::testing::run_in_child([] {
-    TempFolder folder;
+  TempFolder folder;  // the child ends without running destructors
+  const auto result = platform::testing::run_in_child([&] {
     const std::vector<uint8_t> image = make_image(0x4000);
     load_image(folder, image);
     rom_read(test_rdram(), 0x80300000, 0x10000020, 8);

@@ -246,8 +246,8 @@ TEST(SaveMedium, AnUnwritableSaveFileIsReportedAndKeptInTheBuffer) {
 }
 
 TEST(SaveMedium, RangesOutsideTheBufferEndTheProcess) {
-  const auto result = platform::testing::run_in_child([] {
-    TempFolder folder;
+  TempFolder folder;  // the child ends without running destructors
+  const auto result = platform::testing::run_in_child([&] {
     flash_game(folder);
     save_clear(0x1FFFF, 2, 0);
   });

@@ -178,8 +178,8 @@ TEST(SdkNatives, MessageQueueRecordAndCartridgeHandle) {
 }
 
 TEST(SdkNatives, PiReadWordAndDmaCheckTheImage) {
-  const auto result = platform::testing::run_in_child([] {
-    TempFolder folder;
+  TempFolder folder;  // the child ends without running destructors
+  const auto result = platform::testing::run_in_child([&] {
     set_config_folder(folder.path());
     const std::vector<uint8_t> image = make_image(0x100);
     register_game(make_game("natives", image));
