@@ -360,19 +360,9 @@ bool save_settings_file(const std::filesystem::path& path) {
   std::filesystem::create_directories(path.parent_path(), error);
   if (error)
     return fail("Could not create the folder " + path.parent_path().string() + ": " + error.message());
-  {
-    errno = 0;
-    std::ofstream stream = recomp::open_temp_for_write(path, std::ios::binary | std::ios::trunc);
-    if (!stream.is_open())
-      return fail("Could not create " + recomp::temp_path(path).string() + ": " + std::strerror(errno ? errno : EIO));
-    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-    stream.close();
-    // A short write (a full disk) never replaces the previous file.
-    if (!stream)
-      return fail("Could not write " + recomp::temp_path(path).string() + ": " + std::strerror(errno ? errno : EIO));
-  }
+  // A short write (a full disk) never replaces the previous file.
   std::string why;
-  if (!recomp::finalize_temp(path, &why))
+  if (!recomp::write_file_with_backup(path, {{reinterpret_cast<const uint8_t*>(text.data()), text.size()}}, &why))
     return fail(why);
   kept_file() = {};
   return true;

@@ -84,28 +84,50 @@ bool finalize_temp(const fs::path& path, std::string* why) {
   return rename_durably(temp_path(path), path, why);
 }
 
-bool replace_file(const fs::path& path, std::initializer_list<std::span<const uint8_t>> parts, std::string* why) {
+namespace {
+
+// Writes the parts one after another to the temporary of `path`; on failure removes it.
+bool write_temp(const fs::path& path, std::initializer_list<std::span<const uint8_t>> parts, std::string* why) {
   const fs::path temp = temp_path(path);
-  std::error_code error;
-  {
-    errno = 0;
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file.is_open()) {
-      explain(why, "Could not create", temp, last_error());
-      return false;
-    }
-    for (std::span<const uint8_t> part : parts) {
-      file.write(reinterpret_cast<const char*>(part.data()), static_cast<std::streamsize>(part.size()));
-    }
-    file.close();
-    if (file.fail()) {
-      explain(why, "Could not write", temp, last_error());
-      fs::remove(temp, error);
-      return false;
-    }
+  errno = 0;
+  std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+  if (!file.is_open()) {
+    explain(why, "Could not create", temp, last_error());
+    return false;
   }
-  if (!rename_durably(temp, path, why)) {
+  for (std::span<const uint8_t> part : parts) {
+    file.write(reinterpret_cast<const char*>(part.data()), static_cast<std::streamsize>(part.size()));
+  }
+  file.close();
+  if (file.fail()) {
+    explain(why, "Could not write", temp, last_error());
+    std::error_code error;
     fs::remove(temp, error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool replace_file(const fs::path& path, std::initializer_list<std::span<const uint8_t>> parts, std::string* why) {
+  if (!write_temp(path, parts, why))
+    return false;
+  if (!rename_durably(temp_path(path), path, why)) {
+    std::error_code error;
+    fs::remove(temp_path(path), error);
+    return false;
+  }
+  return true;
+}
+
+bool write_file_with_backup(const fs::path& path, std::initializer_list<std::span<const uint8_t>> parts,
+                            std::string* why) {
+  if (!write_temp(path, parts, why))
+    return false;
+  if (!finalize_temp(path, why)) {
+    std::error_code error;
+    fs::remove(temp_path(path), error);
     return false;
   }
   return true;
@@ -127,8 +149,12 @@ size_t remove_leftover_temporaries(const fs::path& folder) {
 }
 
 std::ifstream open_with_backup_fallback(const fs::path& path, std::ios::openmode mode) {
-  std::ifstream stream(path, mode | std::ios::in);
-  if (!stream.is_open())
+  // A folder opens as a stream that reads nothing: only regular files are opened.
+  std::error_code error;
+  std::ifstream stream;
+  if (fs::is_regular_file(path, error))
+    stream.open(path, mode | std::ios::in);
+  if (!stream.is_open() && fs::is_regular_file(backup_path(path), error))
     stream.open(backup_path(path), mode | std::ios::in);
   return stream;
 }

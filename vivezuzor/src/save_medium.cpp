@@ -59,22 +59,22 @@ void check_range(size_t offset, size_t count, const char* operation) {
   platform::exit_with_error_location(kReportedSource, __LINE__, operation, 1);
 }
 
+// A write that fails keeps the previous file and its backup, leaves no temporary and
+// says what failed and why below the advice.
 void write_save_file() {
   SaveMedium& m = medium();
+  std::string why;
   bool written = false;
   {
     std::lock_guard lock(m.mutex);
-    std::ofstream file = open_temp_for_write(m.path, std::ios::binary);
-    if (file.is_open()) {
-      file.write(reinterpret_cast<const char*>(m.buffer.data()), static_cast<std::streamsize>(m.buffer.size()));
-      file.close();
-      written = !file.fail() && finalize_temp(m.path);
-    }
+    written = write_file_with_backup(m.path, {m.buffer}, &why);
   }
   if (!written) {
-    platform::report_error_message(
+    const std::string text =
         "Failed to write to the save file. Check your file permissions and whether the save folder has been moved to "
-        "Dropbox or similar, as this can cause issues.");
+        "Dropbox or similar, as this can cause issues.\n" +
+        why;
+    platform::report_error_message(text.c_str());
   }
   m.writes.fetch_add(1);
   m.writes.notify_all();
@@ -174,9 +174,21 @@ void init_saving(uint8_t* /*rdram*/) {
 void load_save_file() {
   SaveMedium& m = medium();
   std::lock_guard lock(m.mutex);
-  fs::create_directories(m.path.parent_path());
+  std::error_code error;
+  fs::create_directories(m.path.parent_path(), error);
+  if (error) {
+    std::fprintf(stderr, "[WARN] Could not create the save folder %s: %s\n", m.path.parent_path().c_str(),
+                 error.message().c_str());
+  }
   const bool flash = m.type == SaveType::Flash || m.type == SaveType::AllowAll;
   std::fill(m.buffer.begin(), m.buffer.end(), flash ? 0xFF : 0x00);
+  // A folder (or anything else that is not a file) under the save file's name holds no
+  // save: the backup is read instead, and the writes report that they cannot replace it.
+  const fs::file_type kind = fs::status(m.path, error).type();
+  if (kind != fs::file_type::not_found && kind != fs::file_type::regular && kind != fs::file_type::none) {
+    std::fprintf(stderr, "[WARN] The save file %s is not a file; its backup is read instead, if there is one.\n",
+                 m.path.c_str());
+  }
   std::ifstream file = open_with_backup_fallback(m.path, std::ios::binary);
   if (!file.is_open())
     return;

@@ -220,29 +220,74 @@ TEST(SaveMedium, TheLastWriteBeforeAChangeOfFileReachesTheOldFile) {
   });
 }
 
+// A save file that cannot be written is reported with what failed and why, each time;
+// the buffer keeps the game's bytes, whatever held the name stays and no temporary is
+// left behind.
 TEST(SaveMedium, AnUnwritableSaveFileIsReportedAndKeptInTheBuffer) {
-  const platform::testing::ChildResult child = platform::testing::run_in_child([] {
-    TempFolder folder;
-    flash_game(folder);
-    fs::create_directories(temp_path(save_file_path()));  // the temporary cannot be opened as a file
-    const uint8_t byte = 1;
-    save_write_ptr(&byte, 0, 1);
-    save_write_ptr(&byte, 1, 1);
-    start_save_writer();
-    wait_for_save_file_writes(1);
-    save_write_ptr(&byte, 2, 1);  // each failing write is reported again
-    wait_for_save_file_writes(2);
-    mark_quit_requested();
-    stop_save_writer();
-    EXPECT_EQ(save_buffer_copy()[0], 1);
-    EXPECT_EQ(save_buffer_copy()[2], 1);
-    EXPECT_FALSE(fs::exists(save_file_path()));
-  });
-  EXPECT_EQ(child.exit_code, 0) << child.err;
-  const std::string message =
+  const std::string advice =
       "Failed to write to the save file. Check your file permissions and whether the save folder has been moved to "
       "Dropbox or similar, as this can cause issues.\n";
-  EXPECT_EQ(child.err, message + message);
+  {
+    TempFolder folder;
+    const fs::path path = folder / "saves" / "qv.orv.us.bin";
+    const platform::testing::ChildResult child = platform::testing::run_in_child([&] {
+      flash_game(folder);
+      fs::create_directories(temp_path(save_file_path()));  // the temporary cannot be opened as a file
+      const uint8_t byte = 1;
+      save_write_ptr(&byte, 0, 1);
+      save_write_ptr(&byte, 1, 1);
+      start_save_writer();
+      wait_for_save_file_writes(1);
+      save_write_ptr(&byte, 2, 1);  // each failing write is reported again
+      wait_for_save_file_writes(2);
+      mark_quit_requested();
+      stop_save_writer();
+      EXPECT_EQ(save_buffer_copy()[0], 1);
+      EXPECT_EQ(save_buffer_copy()[2], 1);
+      EXPECT_FALSE(fs::exists(save_file_path()));
+    });
+    const std::string reason = "Could not create " + temp_path(path).string() + ": Is a directory\n";
+    EXPECT_EQ(child.exit_code, 0) << child.err;
+    EXPECT_EQ(child.err, advice + reason + advice + reason);
+  }
+  {
+    // The save file's name is taken by a folder: its backup is read, and the finished
+    // temporary cannot replace the folder.
+    TempFolder folder;
+    const fs::path path = folder / "saves" / "qv.orv.us.bin";
+    fs::create_directories(path / "inside");
+    write_whole_file(backup_path(path), std::vector<uint8_t>(0x20000, 0x5A));
+    const platform::testing::ChildResult child = platform::testing::run_in_child([&] {
+      flash_game(folder);
+      const uint8_t byte = 1;
+      save_write_ptr(&byte, 0, 1);
+      EXPECT_EQ(save_buffer_copy()[1], 0x5A);
+      start_save_writer();
+      wait_for_save_file_writes(1);
+      mark_quit_requested();
+      stop_save_writer();
+    });
+    EXPECT_EQ(child.exit_code, 0) << child.err;
+    EXPECT_EQ(child.err.rfind("[WARN] The save file " + path.string() + " is not a file; its backup is read", 0), 0u)
+        << child.err;
+    EXPECT_NE(child.err.find(advice + "Could not "), std::string::npos) << child.err;
+    EXPECT_NE(child.err.find(path.string() + ": "), std::string::npos) << child.err;
+    EXPECT_TRUE(fs::is_directory(path / "inside"));
+    EXPECT_FALSE(fs::exists(temp_path(path)));
+  }
+  {
+    // A file where the saves folder should be: the game starts with an empty save.
+    TempFolder folder;
+    write_whole_file(folder / "saves", std::vector<uint8_t>{7});
+    const platform::testing::ChildResult child = platform::testing::run_in_child([&] {
+      flash_game(folder);
+      EXPECT_EQ(save_buffer_copy(), std::vector<uint8_t>(0x20000, 0xFF));
+    });
+    EXPECT_EQ(child.exit_code, 0) << child.err;
+    EXPECT_EQ(child.err.rfind("[WARN] Could not create the save folder " + (folder / "saves").string() + ": ", 0), 0u)
+        << child.err;
+    EXPECT_EQ(read_whole_file(folder / "saves"), std::vector<uint8_t>{7});
+  }
 }
 
 TEST(SaveMedium, RangesOutsideTheBufferEndTheProcess) {

@@ -27,16 +27,10 @@ bool parse_json_with_backup(const fs::path& path, json& value) {
 }
 
 bool write_json_file(const fs::path& path, const json& value) {
-  std::ofstream stream = open_temp_for_write(path, std::ios::out);
-  if (!stream.is_open())
-    return false;
   // Strings came from parsed JSON, so they are valid UTF-8; replacing anything that
   // is not keeps the saver thread from ever throwing.
-  stream << value.dump(4, ' ', false, json::error_handler_t::replace);
-  stream.close();
-  if (stream.fail())
-    return false;
-  return finalize_temp(path);
+  const std::string text = value.dump(4, ' ', false, json::error_handler_t::replace);
+  return write_file_with_backup(path, {{reinterpret_cast<const uint8_t*>(text.data()), text.size()}});
 }
 
 }  // namespace recomp::mods

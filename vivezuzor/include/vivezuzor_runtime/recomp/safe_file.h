@@ -31,10 +31,16 @@ bool finalize_temp(const std::filesystem::path& path, std::string* why = nullptr
 // the temporary is removed, the file is left as it was and `why` says what failed.
 bool replace_file(const std::filesystem::path& path, std::initializer_list<std::span<const uint8_t>> parts,
                   std::string* why = nullptr);
+// Writes the parts to ".temp" and finalizes it (the previous file becomes ".bak"). On
+// failure the temporary is removed, the file and its backup are left as they were and
+// `why` says what failed.
+bool write_file_with_backup(const std::filesystem::path& path, std::initializer_list<std::span<const uint8_t>> parts,
+                            std::string* why = nullptr);
 // Removes what interrupted writes left in `folder` (not below it): files named
 // "<name>.temp", as every safe write names its temporary. A state's is 64 MiB.
 // Returns how many were removed.
 size_t remove_leftover_temporaries(const std::filesystem::path& folder);
+// The file when it is a regular file that opens, else its ".bak" copy when that is one.
 std::ifstream open_with_backup_fallback(const std::filesystem::path& path, std::ios::openmode mode);
 std::ifstream open_backup(const std::filesystem::path& path, std::ios::openmode mode);
 
