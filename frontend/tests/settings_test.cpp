@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
@@ -313,33 +312,30 @@ TEST(SettingsFile, SaveAndLoadAgainGivesTheSameValues) {
 TEST(SettingsFile, KillsDuringSavesLeaveAWholeFile) {
   platform::testing::TempFolder folder;
   const auto path = folder.path() / "velt_settings.json";
-  std::mt19937 random(16);
-  for (int round = 0; round < 25; ++round) {
-    const auto limit = std::chrono::milliseconds(2 + random() % 25);
-    const platform::testing::ChildResult child = run_in_child(
-        [&] {
-          for (int32_t generation = 0;; ++generation) {
-            {
-              std::lock_guard lock(frontend::settings_mutex());
-              frontend::audio_settings().volume_percent = generation % 200;
-              frontend::input_settings().keyboard.fill(generation % 200);
-            }
-            frontend::save_settings_file(path);
+  platform::testing::kill_at_random_moments(
+      25, 16, std::chrono::milliseconds(2), std::chrono::milliseconds(26),
+      [&] {
+        for (int32_t generation = 0;; ++generation) {
+          {
+            std::lock_guard lock(frontend::settings_mutex());
+            frontend::audio_settings().volume_percent = generation % 200;
+            frontend::input_settings().keyboard.fill(generation % 200);
           }
-        },
-        limit);
-    ASSERT_TRUE(child.timed_out) << child.err;
-    for (const auto& file : {path, folder.path() / "velt_settings.json.bak"}) {
-      if (!std::filesystem::exists(file))
-        continue;
-      const auto check = load_in_child(read_text(file), [] {
-        // One generation wrote both values.
-        EXPECT_EQ(input().keyboard[17], audio().volume_percent);
+          frontend::save_settings_file(path);
+        }
+      },
+      [&](int round) {
+        for (const auto& file : {path, folder.path() / "velt_settings.json.bak"}) {
+          if (!std::filesystem::exists(file))
+            continue;
+          const auto check = load_in_child(read_text(file), [] {
+            // One generation wrote both values.
+            EXPECT_EQ(input().keyboard[17], audio().volume_percent);
+          });
+          ASSERT_EQ(check.exit_code, 0) << "round " << round << " " << file << "\n" << check.err;
+          ASSERT_EQ(check.err, "") << "round " << round << " " << file;
+        }
       });
-      ASSERT_EQ(check.exit_code, 0) << "round " << round << " " << file << "\n" << check.err;
-      ASSERT_EQ(check.err, "") << "round " << round << " " << file;
-    }
-  }
 }
 
 TEST(SettingsFile, SaveIntoAFolderThatCannotBeMadeFailsWithoutWriting) {

@@ -213,19 +213,18 @@ TEST(ModListFile, AKillDuringAWriteLeavesOneWholeFile) {
   }
   const std::filesystem::path path = folder / "mods.json";
   ASSERT_TRUE(write_mod_list_file(path, {}, many_a));
-  for (int round = 0; round < 3; ++round) {
-    const auto result = platform::testing::run_in_child(
-        [&] {
-          for (int i = 0;; ++i)
-            write_mod_list_file(path, {}, i % 2 ? many_a : many_b);
-        },
-        std::chrono::milliseconds(150 + 70 * round));
-    EXPECT_TRUE(result.timed_out);
-    const nlohmann::json file = nlohmann::json::parse(read_text(path), nullptr, false);
-    ASSERT_FALSE(file.is_discarded()) << "round " << round;
-    const auto order = file["mod_order"].get<std::vector<std::string>>();
-    EXPECT_TRUE(order == many_a || order == many_b) << "round " << round;
-  }
+  platform::testing::kill_at_random_moments(
+      3, 0x3A, std::chrono::milliseconds(150), std::chrono::milliseconds(300),
+      [&] {
+        for (int i = 0;; ++i)
+          write_mod_list_file(path, {}, i % 2 ? many_a : many_b);
+      },
+      [&](int round) {
+        const nlohmann::json file = nlohmann::json::parse(read_text(path), nullptr, false);
+        ASSERT_FALSE(file.is_discarded()) << "round " << round;
+        const auto order = file["mod_order"].get<std::vector<std::string>>();
+        EXPECT_TRUE(order == many_a || order == many_b) << "round " << round;
+      });
 }
 
 }  // namespace

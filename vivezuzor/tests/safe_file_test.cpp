@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 #include "runtime_fixture.h"
 
@@ -110,30 +109,29 @@ TEST(SafeFile, KillsDuringWritesLeaveWholeFilesAndWholeBackups) {
   TempFolder folder;
   const fs::path path = folder / "save.bin";
   constexpr size_t kSize = 1 << 20;
-  std::mt19937 random(15);
   auto whole = [](const fs::path& file) {
     if (!fs::exists(file))
       return true;
     const std::vector<uint8_t> bytes = read_whole_file(file);
     return bytes.size() == kSize && std::all_of(bytes.begin(), bytes.end(), [&](uint8_t b) { return b == bytes[0]; });
   };
-  for (int round = 0; round < 40; ++round) {
-    const auto limit = std::chrono::milliseconds(2 + random() % 30);
-    const platform::testing::ChildResult child = platform::testing::run_in_child(
-        [&] {
-          for (uint32_t generation = 0;; ++generation) {
-            std::ofstream file = open_temp_for_write(path, std::ios::binary);
-            const std::string content(kSize, static_cast<char>('a' + (generation + static_cast<uint32_t>(round)) % 26));
-            file << content;
-            file.close();
-            finalize_temp(path);
-          }
-        },
-        limit);
-    ASSERT_TRUE(child.timed_out) << child.err;
-    ASSERT_TRUE(whole(path)) << "round " << round;
-    ASSERT_TRUE(whole(backup_path(path))) << "round " << round;
-  }
+  uint32_t first_generation = 0;  // each round's writer starts at other bytes
+  platform::testing::kill_at_random_moments(
+      40, 15, std::chrono::milliseconds(2), std::chrono::milliseconds(31),
+      [&] {
+        for (uint32_t generation = first_generation;; ++generation) {
+          std::ofstream file = open_temp_for_write(path, std::ios::binary);
+          const std::string content(kSize, static_cast<char>('a' + generation % 26));
+          file << content;
+          file.close();
+          finalize_temp(path);
+        }
+      },
+      [&](int round) {
+        ++first_generation;
+        ASSERT_TRUE(whole(path)) << "round " << round;
+        ASSERT_TRUE(whole(backup_path(path))) << "round " << round;
+      });
 }
 
 TEST(SafeFile, ReadersFallBackToTheBackup) {

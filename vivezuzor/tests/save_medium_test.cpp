@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -288,6 +289,38 @@ TEST(SaveMedium, AnUnwritableSaveFileIsReportedAndKeptInTheBuffer) {
         << child.err;
     EXPECT_EQ(read_whole_file(folder / "saves"), std::vector<uint8_t>{7});
   }
+}
+
+// A machine that stops while the game saves: a child whose game writes its whole save
+// again and again, each time with other bytes, is killed at random moments; the save
+// file, and its backup, always hold one whole generation.
+TEST(SaveMedium, KillsDuringWritesLeaveAWholeFile) {
+  TempFolder folder;
+  const fs::path path = folder / "saves" / "qv.orv.us.bin";
+  fs::create_directories(path.parent_path());
+  write_whole_file(path, std::vector<uint8_t>(0x20000, 0xAA));
+  platform::testing::kill_at_random_moments(
+      12, 0x5A7E, std::chrono::milliseconds(5), std::chrono::milliseconds(150),
+      [&] {
+        flash_game(folder);
+        start_save_writer();
+        for (uint64_t generation = 1;; ++generation) {
+          const std::vector<uint8_t> bytes(0x20000, static_cast<uint8_t>(generation));
+          save_write_ptr(bytes.data(), 0, bytes.size());
+          wait_for_save_file_writes(generation);
+        }
+      },
+      [&](int round) {
+        ASSERT_TRUE(fs::exists(path)) << "round " << round;
+        for (const fs::path& file : {path, backup_path(path)}) {
+          if (!fs::exists(file))
+            continue;
+          const std::vector<uint8_t> bytes = read_whole_file(file);
+          ASSERT_EQ(bytes.size(), 0x20000u) << "round " << round << " " << file;
+          EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [&](uint8_t b) { return b == bytes[0]; }))
+              << "round " << round << " " << file;
+        }
+      });
 }
 
 TEST(SaveMedium, RangesOutsideTheBufferEndTheProcess) {

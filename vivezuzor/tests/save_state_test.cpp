@@ -1,5 +1,7 @@
 #include "recomp/save_state.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 
@@ -381,6 +383,39 @@ TEST(SaveState, AFailedWriteSaysWhatFailedAndWhy) {
         << err;
     EXPECT_TRUE(fs::is_directory(folder / "slot1.qvvtstate" / "inside"));
   });
+}
+
+// A machine that stops while a state is saved: a child saving its memory again and
+// again, each time with other bytes, is killed at random moments; the slot always holds
+// one whole state, which loads.
+TEST(SaveState, KillsDuringWritesLeaveAWholeState) {
+  TempFolder folder;
+  const fs::path slot = folder / "slot1.qvvtstate";
+  EXPECT_CHILD_OK([&] {
+    running_game();
+    std::memset(test_rdram(), 0xAA, kSaveStateImageSize);
+    ASSERT_TRUE(write_state_file(slot, test_rdram()));
+  });
+  platform::testing::kill_at_random_moments(
+      5, 0x57A7E, std::chrono::milliseconds(20), std::chrono::milliseconds(700),
+      [&] {
+        running_game();
+        uint8_t* rdram = test_rdram();
+        for (int generation = 1;; ++generation) {
+          std::memset(rdram, generation, kSaveStateImageSize);
+          write_state_file(slot, rdram);
+        }
+      },
+      [&](int round) {
+        EXPECT_CHILD_OK([&] {
+          running_game();
+          ASSERT_EQ(request_load_state(slot), SaveStateResult::Ok) << "round " << round;
+          perform_queued_state(test_rdram());
+          const uint8_t* image = test_rdram();
+          EXPECT_TRUE(std::all_of(image, image + kSaveStateImageSize, [&](uint8_t b) { return b == image[0]; }))
+              << "round " << round;
+        });
+      });
 }
 
 TEST(SaveState, ResultTexts) {

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -100,6 +101,24 @@ inline ChildResult run_in_child(const std::function<void()>& scenario,
   if (WIFSIGNALED(status))
     result.signal = WTERMSIG(status);
   return result;
+}
+
+// A machine that stops while a file is written: `writer` runs in a child that writes
+// again and again and is killed, `rounds` times, at a moment drawn (from `seed`)
+// between `earliest` and `latest` after its start; after each kill `check(round)` looks
+// at what was left on the disk. Stops at the first fatal failure.
+inline void kill_at_random_moments(int rounds, uint32_t seed, std::chrono::milliseconds earliest,
+                                   std::chrono::milliseconds latest, const std::function<void()>& writer,
+                                   const std::function<void(int round)>& check) {
+  std::mt19937 random(seed);
+  for (int round = 0; round < rounds; ++round) {
+    const auto span = static_cast<uint32_t>((latest - earliest).count() + 1);
+    const ChildResult child = run_in_child(writer, earliest + std::chrono::milliseconds(random() % span));
+    ASSERT_TRUE(child.timed_out) << "round " << round << ": the writer ended by itself\n" << child.err;
+    check(round);
+    if (::testing::Test::HasFatalFailure())
+      return;
+  }
 }
 
 // A scenario that must end normally; its output is shown when it does not.
