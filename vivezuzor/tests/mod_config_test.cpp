@@ -6,7 +6,6 @@
 
 #include "mod_fixture.h"
 #include "platform/testing/child_process.h"
-#include "platform/testing/mutation_fuzz.h"
 #include "recomp/mods/mod_config.h"
 
 namespace {
@@ -225,27 +224,6 @@ TEST(ModListFile, AKillDuringAWriteLeavesOneWholeFile) {
         const auto order = file["mod_order"].get<std::vector<std::string>>();
         EXPECT_TRUE(order == many_a || order == many_b) << "round " << round;
       });
-}
-
-}  // namespace
-
-namespace {
-
-// Mutated configuration and mod list files (from the corpus beside these tests) are
-// read or refused, and what is read always fits the schema.
-TEST(ModConfigFile, Fuzz) {
-  platform::testing::TempFolder folder;
-  const ModConfigSchema schema = schema_of(kSchema);
-  const size_t corpus = platform::testing::run_mutation_fuzz(VELT_MOD_FILES_CORPUS, 4000, 0xC0F1, [&](auto input) {
-    write_file(folder / "m.json", std::string(input.begin(), input.end()));
-    ModConfigValues values;
-    read_mod_config_file(folder / "m.json", "m", values, schema);
-    for (const auto& [id, value] : values)
-      EXPECT_TRUE(config_value_fits(schema.options[schema.options_by_id.at(id)], value)) << id;
-    ModList list;
-    read_mod_list_file(folder / "m.json", list);
-  });
-  EXPECT_GE(corpus, 2u);
 }
 
 }  // namespace

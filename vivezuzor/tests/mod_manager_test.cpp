@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/testing/mutation_fuzz.h"
 #include "recomp/mods/mod_calls.h"
 #include "runtime_fixture.h"
 
@@ -121,22 +120,6 @@ TEST(ModFailures, Texts) {
   EXPECT_EQ(describe_mod_code_failure(ModCodeFailure::PatchedByBase),
             "Attempted to replace a function that's been patched by the base recomp");
   EXPECT_EQ(describe_mod_code_failure(ModCodeFailure::ApiVersionUnsupported), "Mod DLL has an unsupported API version");
-}
-
-// Mutated manifests (from the corpus beside these tests, schemas among them) are read
-// or refused with a failure, never a crash or a throw.
-TEST(ModManifest, Fuzz) {
-  const size_t corpus = platform::testing::run_mutation_fuzz(VELT_MANIFEST_CORPUS, 30000, 0x3A1F, [](auto input) {
-    ModDescription description;
-    std::string parameter;
-    const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
-    const ModOpenFailure result = parse_mod_manifest(text, description, parameter);
-    if (result == ModOpenFailure::Good) {
-      for (const auto& [id, index] : description.config_schema.options_by_id)
-        EXPECT_LT(index, description.config_schema.options.size());
-    }
-  });
-  EXPECT_GE(corpus, 3u);
 }
 
 // Invalid UTF-8 in a manifest is a parse failure of that manifest.

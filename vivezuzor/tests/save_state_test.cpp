@@ -10,6 +10,7 @@
 #include "recomp/game_status.h"
 #include "recomp/overlays.h"
 #include "runtime_fixture.h"
+#include "state_rooms.h"
 
 namespace {
 
@@ -17,30 +18,13 @@ using namespace recomp;
 using namespace recomp::testing;
 namespace fs = std::filesystem;
 
-template <int N>
-void room_function(uint8_t*, recomp_context* ctx) {
-  ctx->r2 = N;
-}
-
-// Two rooms linked for the same address, registered out of cartridge order: room A is
-// number 1 but comes first once the table is sorted.
-FuncEntry room_a[] = {{room_function<1>, 0, 0x10}};
-FuncEntry room_b[] = {{room_function<2>, 0, 0x10}};
-SectionTableEntry sections[] = {{0x20000, 0x80400000, 0x100, room_b, 1, nullptr, 0, 2},
-                                {0x10000, 0x80400000, 0x100, room_a, 1, nullptr, 0, 1}};
-
 uint64_t call_room() {
   recomp_context ctx{};
   get_function(static_cast<int32_t>(0x80400000))(nullptr, &ctx);
   return ctx.r2;
 }
 
-void running_game() {
-  publish_guest_memory(test_rdram());
-  request_game_start("state.test");
-  overlays::register_overlays(sections, 2, 3, {});
-  overlays::init_overlays();
-}
+void running_game() { start_game_with_rooms(test_rdram()); }
 
 std::vector<uint8_t> header(const char* magic, uint32_t version, uint32_t size, uint32_t word24) {
   std::vector<uint8_t> bytes(32, 0);

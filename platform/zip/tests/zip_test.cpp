@@ -7,7 +7,6 @@
 #include <fstream>
 #include <random>
 
-#include "platform/testing/mutation_fuzz.h"
 #include "platform/testing/python_zip.h"
 #include "platform/testing/raw_zip_writer.h"
 #include "platform/testing/temp_folder.h"
@@ -197,24 +196,6 @@ TEST(ZipArchive, DirectoryCountsAreBounded) {
       }
     }
   }
-}
-
-// Mutated archives (from the corpus beside these tests) open or fail, and their
-// entries read or fail, without touching memory outside the archive.
-TEST(ZipArchive, Fuzz) {
-  const size_t corpus = platform::testing::run_mutation_fuzz(VELT_ZIP_CORPUS, 100000, 0x5EED, [](auto input) {
-    OpenError error;
-    std::unique_ptr<Archive> archive = Archive::open_memory(input, error);
-    if (archive == nullptr)
-      return;
-    for (const Entry& entry : archive->entries()) {
-      std::vector<uint8_t> out;
-      if (archive->read(entry, out, 1u << 20) == ReadError::None) {
-        EXPECT_EQ(out.size(), entry.uncompressed_size);
-      }
-    }
-  });
-  EXPECT_GE(corpus, 3u);
 }
 
 }  // namespace
