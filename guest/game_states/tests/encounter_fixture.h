@@ -5,12 +5,15 @@
 // (settings records, blueprints, group lists, bytecode) and recording stand-ins at the
 // battle start, the emote, the stars and the item entities.
 
+#include "boot_core/random.h"
+#include "boot_core/time_freeze.h"
 #include "effects_maps/effect_spawn.h"
 #include "effects_maps/effects.h"
 #include "encounter_calls.h"
 #include "game_states/encounters.h"
 #include "game_states/ui_tasks.h"
 #include "npc_fixture.h"
+#include "player_data/partner_action.h"
 #include "script_interpreter/lifecycle.h"
 #include "script_interpreter/scheduler.h"
 #include "script_interpreter/script_tables.h"
@@ -41,6 +44,7 @@ class EncounterTest : public NpcTest {
     NpcTest::SetUp();
     load_section(guest::kSection3);
     nextScriptId(rdram) = 1;
+    time_freeze_mode(rdram) = 0;
     defaultStepRate(rdram) = 1.0f;
     for (int i = 0; i < ScriptSlotTable::kSlots; ++i) {
       fieldScriptTable(rdram).slots(i) = 0;
@@ -51,6 +55,9 @@ class EncounterTest : public NpcTest {
          a < encounter_status(rdram).address() + EncounterStatusRecord::kSize; a += 4)
       guest::store<uint32_t>(rdram, a, 0);
     touch_factor(rdram) = 1.0;
+    random_seed(rdram) = 0x12345678;
+    for (uint32_t a = 0; a < PartnerActionRecord::kSize; a += 4)
+      guest::store<uint32_t>(rdram, partner_action(rdram).address() + a, 0);
     code_ = kBytecode;
     // The built-in scripts of the game's data end at once.
     for (const addr_t builtin : {kDefaultAfterBattleScript, kCoinDropScript, kOutcome2Script})

@@ -12,6 +12,7 @@ inline constexpr guest::Global<uint8_t> model_blend_amount{0x8014B74C};  // 255:
 inline constexpr guest::GlobalArray<uint8_t, 3> model_blend_color{0x8014B74D};
 
 void set_model_blend_color(guest::Rdram rdram, uint8_t red, uint8_t green, uint8_t blue, uint8_t amount);
+void all_models_set_tint_mode(guest::Rdram rdram, int32_t mode);
 void get_model_blend_color(guest::Rdram rdram, guest::addr_t red, guest::addr_t green, guest::addr_t blue,
                            guest::addr_t amount);
 

@@ -14,6 +14,10 @@ void set_model_blend_color(guest::Rdram rdram, uint8_t red, uint8_t green, uint8
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011BE5C, set_model_blend_color)
 
+// The tint selector of every model of the current list; it grows here with the models.
+void all_models_set_tint_mode(guest::Rdram, int32_t) {}
+GUEST_FUNCTION(guest::kSection2, 0x8011D82C, all_models_set_tint_mode)
+
 void get_model_blend_color(guest::Rdram rdram, guest::addr_t red, guest::addr_t green, guest::addr_t blue,
                            guest::addr_t amount) {
   guest::store<uint8_t>(rdram, red, model_blend_color(rdram, 0));

@@ -28,5 +28,8 @@ int32_t evt_var_slot(guest::Rdram rdram, ScriptInstance script, int32_t word);
 int32_t evt_var_slot_of_word(guest::Rdram rdram, int32_t word);
 float evt_decode_fixed_float(guest::Rdram rdram, int32_t word);
 int32_t evt_encode_fixed_float(guest::Rdram rdram, float value);
+// The NPC record an argument names (-1 the script's owner NPC, an NPC id, or the
+// record's address), 0 when there is none.
+guest::addr_t resolve_script_npc(guest::Rdram rdram, ScriptInstance script, int32_t npc);
 
 }  // namespace game

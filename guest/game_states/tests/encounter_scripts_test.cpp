@@ -1,0 +1,227 @@
+// The encounter script functions and the phases they lead to: talking to a passive
+// enemy, a script battle, removing an enemy from its own script, restarting its main
+// script, its variables, the defeat blink and the outcome that lets enemies stay.
+
+#include "encounter_fixture.h"
+#include "player_data/partner_action.h"
+#include "player_movement/player_record.h"
+#include "script_interpreter/suspension.h"
+
+namespace game::encounter_testing {
+namespace {
+
+constexpr addr_t kChangeEncounterFlags = 0x80044180;
+constexpr addr_t kRemoveEnemyByNpcId = 0x80044340;
+constexpr addr_t kStartScriptBattle = 0x80044840;
+constexpr addr_t kStartEnemyMainScript = 0x80044A78;
+constexpr addr_t kSetOwnEnemyVar = 0x8004525C;
+constexpr addr_t kGetOwnEnemyVar = 0x800452C0;
+constexpr addr_t kAnimateEnemyDefeat = 0x8003F580;
+constexpr addr_t kReadBattleOutcome = 0x8004457C;
+
+bool suspended(ScriptInstance script) { return (script.stateBits() & ScriptInstance::kSuspended) != 0; }
+
+class EncounterScriptsTest : public EncounterTest {
+ protected:
+  // A script that waits `frames` frames, then runs `then` and ends.
+  template <class... W>
+  addr_t after(int32_t frames, addr_t native, W... words) {
+    return code()
+        .op(op::PAUSE_FRAMES, frames)
+        .op(op::CALL_NATIVE, ADDR(native), words...)
+        .op(op::ASSIGN, testing::LW(15), 1)
+        .op(op::PAUSE_FRAMES, 100000)
+        .op(op::FINISH)
+        .end()
+        .start();
+  }
+};
+
+TEST_F(EncounterScriptsTest, TalkingToAPassiveEnemyRunsItsTalkScriptAndGivesTheFieldBack) {
+  EnemyKind kind;
+  kind.flags |= kEnemyPassive;
+  kind.main = waiting_script();
+  kind.talk = code().op(op::PAUSE_FRAMES, 3).op(op::FINISH).end().start();
+  // The passive enemy stands toward 240 degrees of the player, the way a player facing
+  // left looks under a camera of yaw 0.
+  set_up_room(group_list({{blueprints(settings_for(kind), {{-17.3f, 0, 10}}, 1), 1, 0x0101, 1}}));
+  const ScriptInstance field_script = launch_script_in_group(rdram, waiting_script(), 5, 0, 0x1);
+  const PlayerRecord player = player_record(rdram);
+  player.pos_x() = 0.0f;
+  player.pos_y() = 0.0f;
+  player.pos_z() = 0.0f;
+  player.flags2() = 0;
+  partner_action(rdram).partner_ability_active() = 0;
+  player.collision_width() = 20;
+  player.collision_height() = 30;
+  player.sprite_yaw() = 0.0f;
+  EXPECT_EQ(enemy(0, 0).script_group(), 10);
+
+  EXPECT_EQ(player_check_enemy_talk(rdram), 0) << "in reach, but no button";
+  EXPECT_EQ(player.talk_target(), find_npc_by_id(rdram, 1).address());
+  EXPECT_NE(player.flags() & 0x02000000u, 0u);
+  player.sprite_yaw() = 200.0f;
+  EXPECT_EQ(player_check_enemy_talk(rdram), 0);
+  EXPECT_EQ(player.talk_target(), 0u) << "facing the other way";
+  player.sprite_yaw() = 0.0f;
+  player.pressed_buttons() = 0x8000;
+  ASSERT_EQ(player_check_enemy_talk(rdram), 1);
+  EXPECT_EQ(encounter_blocks_actions(rdram), 1);
+
+  frame();
+  EXPECT_EQ(encounter_phase(rdram), kPhaseTalk);
+  EXPECT_TRUE(suspended(field_script));
+  EXPECT_EQ(enemy(0, 0).contact_kind(), kContactTalk);
+  EXPECT_NE(enemy(0, 0).running(EnemySlot::Talk), 0u);
+  EXPECT_EQ(player.action_state(), 12);
+  for (int i = 0; i < 10 && encounter_phase(rdram) != kPhaseNeutral; ++i)
+    frame();
+  EXPECT_EQ(encounter_phase(rdram), kPhaseNeutral);
+  EXPECT_FALSE(suspended(field_script));
+  EXPECT_EQ(player.action_state(), 0);
+  EXPECT_EQ(encounter_blocks_actions(rdram), 0);
+}
+
+TEST_F(EncounterScriptsTest, AScriptBattleFromTheSecondEnemyStartsEveryContactScriptAndABattle) {
+  EnemyKind kind;
+  kind.main = waiting_script();
+  kind.contact = waiting_script();
+  kind.flags |= kEnemyNeverFights;  // a script battle fights all the same
+  const addr_t settings = settings_for(kind);
+  const addr_t bp = blueprints(settings, {{0, 0, -300}, {40, 0, -300}, {80, 0, -300}}, 1);
+  NpcBlueprintRecord(rdram, bp).at(1).settings() = settings_for([&] {
+    EnemyKind own = kind;
+    own.main = after(2, kStartScriptBattle);
+    return own;
+  }());
+  player_record(rdram).pos_z() = 500.0f;
+  set_up_room(group_list({{bp, 3, 0x0307, 2}}));
+  for (int i = 0; i < 4 && encounter_phase(rdram) == kPhaseNeutral; ++i)
+    frame();
+  const EncounterStatusRecord es = encounter_status(rdram);
+  EXPECT_EQ(encounter_phase(rdram), kPhaseBattleEntry);
+  EXPECT_EQ(es.current_enemy(), enemy(0, 1).address());
+  EXPECT_EQ(es.no_skip(), 1);
+  for (int32_t k = 0; k < 3; ++k)
+    EXPECT_NE(enemy(0, k).running(EnemySlot::Contact), 0u) << k;
+  frames(45);
+  ASSERT_EQ(calls_to(encounters::kBeginBattleWithId).size(), 1u);
+  EXPECT_EQ(calls_to(encounters::kBeginBattleWithId)[0].arg(0), 0x0307);
+}
+
+TEST_F(EncounterScriptsTest, AnEnemyRemovingItselfEndsItsScriptAndIsMarkedDefeated) {
+  EnemyKind kind;
+  kind.main = after(1, kRemoveEnemyByNpcId, -1);
+  set_up_room(group_list({{blueprints(settings_for(kind), {{0, 0, -300}}, 7), 1, 0x0101, 1}}));
+  frames(3);
+  EXPECT_FALSE(enemy(0, 0));
+  EXPECT_FALSE(find_npc_by_id_or_null(rdram, 7));
+  EXPECT_NE(defeat_flag_test(rdram, 4, 0), 0u);
+}
+
+TEST_F(EncounterScriptsTest, StartingItsOwnMainScriptReplacesTheCaller) {
+  EnemyKind kind;
+  const addr_t next = waiting_script();
+  kind.main = after(1, kStartEnemyMainScript, -1, ADDR(next));
+  set_up_room(group_list({{blueprints(settings_for(kind), {{0, 0, -300}}, 7), 1, 0x0101, 1}}));
+  const int32_t first_id = enemy(0, 0).id(EnemySlot::Main);
+  frames(3);
+  const EnemyRecord e = enemy(0, 0);
+  EXPECT_NE(e.id(EnemySlot::Main), first_id);
+  EXPECT_EQ(is_script_id_live(rdram, first_id), 0) << "the caller has ended";
+  const ScriptInstance s(rdram, e.running(EnemySlot::Main));
+  EXPECT_EQ(s.firstCommand(), next);
+  EXPECT_EQ(s.ownerActorId(), static_cast<int32_t>(e.address()));
+  EXPECT_EQ(s.ownerNpcId(), 7);
+  EXPECT_EQ(e.source(EnemySlot::Main), next);
+}
+
+TEST_F(EncounterScriptsTest, EnemyVariablesAndIndicesPastThem) {
+  EnemyKind kind;
+  kind.main = code()
+                  .op(op::CALL_NATIVE, ADDR(kSetOwnEnemyVar), 3, 77)
+                  .op(op::CALL_NATIVE, ADDR(kSetOwnEnemyVar), 16, 99)
+                  .op(op::CALL_NATIVE, ADDR(kGetOwnEnemyVar), 3, testing::LW(0))
+                  .op(op::CALL_NATIVE, ADDR(kGetOwnEnemyVar), -1, testing::LW(1))
+                  .op(op::CALL_NATIVE, ADDR(kReadBattleOutcome), testing::LW(2))
+                  .op(op::PAUSE_FRAMES, 100000)
+                  .op(op::FINISH)
+                  .end()
+                  .start();
+  set_up_room(group_list({{blueprints(settings_for(kind), {{0, 0, -300}}, 7), 1, 0x0101, 1}}));
+  frame();
+  const EnemyRecord e = enemy(0, 0);
+  const ScriptInstance s(rdram, e.running(EnemySlot::Main));
+  EXPECT_EQ(e.vars(3), 77);
+  EXPECT_EQ(s.localWords(0), 77);
+  EXPECT_EQ(s.localWords(1), 0) << "an index past the variables reads 0";
+  EXPECT_EQ(e.ai_flags(), 0u) << "and a write past them reaches nothing";
+
+  // The flag mask is taken as written, the switch resolved.
+  launch_script(rdram,
+                code()
+                    .op(op::ASSIGN, testing::LW(0), 1)
+                    .op(op::CALL_NATIVE, ADDR(kChangeEncounterFlags), 0x6, testing::LW(0))
+                    .op(op::CALL_NATIVE, ADDR(kChangeEncounterFlags), 0x2, 0)
+                    .op(op::FINISH)
+                    .end()
+                    .start(),
+                1, 0);
+  update_scripts_frame(rdram);
+  EXPECT_EQ(encounter_status(rdram).flags(), 0x4u);
+}
+
+TEST_F(EncounterScriptsTest, TheDefeatBlinkShowsStarsThenSmokeAndDrops) {
+  EnemyKind kind;
+  kind.main = code().op(op::CALL_NATIVE, ADDR(kAnimateEnemyDefeat)).op(op::PAUSE_FRAMES, 100000).end().start();
+  set_up_room(group_list({{blueprints(settings_for(kind), {{0, 0, -300}}, 7), 1, 0x0101, 1}}));
+  // The main script's first step, and the first call, come with the next frame.
+  int stars_at = 0, smoke_at = 0;
+  const NpcRecord npc = find_npc_by_id(rdram, 7);
+  for (int call = 1; call <= 20; ++call) {
+    recorded_calls().clear();
+    frame();
+    for (const RecordedCall& c : effect_calls()) {
+      stars_at = c.effect_id == 0x18 ? call : stars_at;
+      smoke_at = c.effect_id == 0x01 ? call : smoke_at;
+    }
+    EXPECT_EQ((npc.flags() & kNpcNotDrawn) == 0, call % 2 == 0 && call < 20) << call;
+  }
+  EXPECT_EQ(stars_at, 6);
+  EXPECT_EQ(smoke_at, 11);
+  frames(2);
+  EXPECT_NE(npc.flags() & kNpcNotDrawn, 0u) << "the blink ends hidden";
+}
+
+TEST_F(EncounterScriptsTest, OutcomeTwoLetsTheEnemiesStayAndBlink) {
+  EnemyKind kind;
+  kind.main = waiting_script();
+  const addr_t settings = settings_for(kind);
+  set_up_room(group_list({{blueprints(settings, {{0, 0, -100}, {40, 0, -100}}, 1), 2, 0x0102, 1}}));
+  const NpcRecord target = find_npc_by_id(rdram, 1);
+  player_record(rdram).pos_x() = target.pos().x() + 10.0f;
+  player_record(rdram).pos_z() = target.pos().z();
+  for (int i = 0; i < 60 && encounter_phase(rdram) != kPhasePostBattle; ++i)
+    frame();
+  ASSERT_EQ(encounter_phase(rdram), kPhasePostBattle);
+  player_record(rdram).pos_z() = 500.0f;
+  encounter_status(rdram).battle_outcome() = 2;
+  set_encounter_battle_done(rdram, 1);
+  for (int i = 0; i < 40 && encounter_phase(rdram) != kPhaseNeutral; ++i)
+    frame();
+  ASSERT_EQ(encounter_phase(rdram), kPhaseNeutral);
+  EXPECT_TRUE(enemy(0, 0));
+  EXPECT_TRUE(enemy(0, 1));
+  EXPECT_GT(enemy(0, 0).suspend_countdown(), 30);
+  EXPECT_GT(enemy(0, 1).suspend_countdown(), 30);
+  EXPECT_EQ(defeat_flag_test(rdram, 4, 0), 0u);
+  EXPECT_EQ(enemy(0, 0).id(EnemySlot::AfterBattle) != 0, true) << "the outcome-2 script ran for the current enemy";
+  // While the countdown runs, no contact is tested.
+  player_record(rdram).pos_x() = target.pos().x();
+  player_record(rdram).pos_z() = target.pos().z();
+  frame();
+  EXPECT_EQ(encounter_phase(rdram), kPhaseNeutral);
+}
+
+}  // namespace
+}  // namespace game::encounter_testing
