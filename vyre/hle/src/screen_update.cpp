@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "recomp/guest_byte_runs.h"
 #include "vyre/hle/state.h"
 #include "vyre/hle/vi_registers.h"
 
@@ -124,20 +125,7 @@ bool State::writeBackFramebuffer(uint32_t address, uint32_t rowBytes, uint32_t t
                          "a framebuffer to write back lies outside guest memory; it is not written");
     return false;
   }
-  uint8_t* target = rdram_ + start;
-  uint64_t i = 0;
-  for (; i + 4 <= length; i += 4) {
-    target[i] = pixels[i + 3];
-    target[i + 1] = pixels[i + 2];
-    target[i + 2] = pixels[i + 1];
-    target[i + 3] = pixels[i];
-  }
-  for (; i < length; ++i) {
-    const uint64_t at = (start + i) ^ 3;
-    if (at < rdramSize_) {
-      rdram_[at] = pixels[i];
-    }
-  }
+  recomp::store_guest_bytes(rdram_, start, pixels, length);
   return true;
 }
 

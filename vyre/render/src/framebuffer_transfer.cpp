@@ -3,7 +3,41 @@
 #include <cstring>
 #include <utility>
 
+#include "vyre/render/render_target.h"
+
 namespace Vyre {
+
+namespace {
+
+uint32_t rowBytesOf(uint32_t width, uint8_t siz) { return (width << siz) / 2; }
+
+// Drops an item's objects and makes its buffer of exactly `bytes`.
+void regrow(RenderDevice* device, TransferItem& item, uint32_t bytes) {
+  item.set.reset();
+  item.decodeView.reset();
+  item.compareView.reset();
+  item.readbackView.reset();
+  item.staging.reset();
+  item.data.reset();
+  RenderBufferSpec spec;
+  spec.size = bytes;
+  spec.heapKind = RenderHeapKind::DEFAULT;
+  spec.usage = RenderBufferUsage::STORAGE | RenderBufferUsage::FORMATTED | RenderBufferUsage::UNORDERED_ACCESS;
+  item.data = device->createBuffer(spec);
+  item.capacity = bytes;
+}
+
+// The view of `view` for siz, made anew when it was made for another size.
+RenderBufferFormattedView* viewFor(TransferItem& item, std::unique_ptr<RenderBufferFormattedView>& view,
+                                   uint8_t& viewSiz, uint8_t siz) {
+  if (view == nullptr || viewSiz != siz) {
+    view = item.data->createBufferFormattedView(transferViewFormat(siz));
+    viewSiz = siz;
+  }
+  return view.get();
+}
+
+}  // namespace
 
 RenderPixelFormat transferViewFormat(uint8_t siz) {
   switch (siz) {
@@ -20,9 +54,9 @@ RenderPixelFormat transferViewFormat(uint8_t siz) {
 }
 
 uint32_t FramebufferTransfer::upload(GpuWorker& worker, FramebufferChange& change, uint32_t width, uint32_t rows,
-                                     uint8_t siz, uint8_t fmt, const uint8_t* bytes,
+                                     uint8_t siz, uint8_t fmt, const uint8_t* bytes, bool skipCompare,
                                      const BuiltinShaderSet& shaderSet) {
-  const uint32_t n = rows * ((width << siz) / 2);
+  const uint32_t n = rows * rowBytesOf(width, siz);
   if (n == 0 || transferViewFormat(siz) == RenderPixelFormat::UNKNOWN) {
     return 0;
   }
@@ -41,24 +75,14 @@ uint32_t FramebufferTransfer::upload(GpuWorker& worker, FramebufferChange& chang
     counterSet->descriptorSet()->setBuffer(counterSet->gOutputCount, counter.get(), 4, &words);
   }
   const uint32_t index = itemCursor;
+  const bool comparing = !skipCompare && index > 0 && index <= items.size() && items[index - 1].uploadedBytes >= n;
   if (items.size() <= index) {
     items.resize(index + 1);
   }
   itemCursor = index + 1;
   TransferItem& item = items[index];
   if (item.capacity < n) {
-    item.set.reset();
-    item.decodeView.reset();
-    item.compareView.reset();
-    item.readbackView.reset();
-    item.staging.reset();
-    item.data.reset();
-    RenderBufferSpec spec;
-    spec.size = n;
-    spec.heapKind = RenderHeapKind::DEFAULT;
-    spec.usage = RenderBufferUsage::STORAGE | RenderBufferUsage::FORMATTED | RenderBufferUsage::UNORDERED_ACCESS;
-    item.data = device->createBuffer(spec);
-    item.capacity = n;
+    regrow(device, item, n);
   }
   if (item.staging == nullptr) {
     RenderBufferSpec spec;
@@ -66,43 +90,184 @@ uint32_t FramebufferTransfer::upload(GpuWorker& worker, FramebufferChange& chang
     spec.heapKind = RenderHeapKind::UPLOAD;
     item.staging = device->createBuffer(spec);
   }
-  if (item.decodeView == nullptr || item.decodeViewSiz != siz) {
-    item.decodeView = item.data->createBufferFormattedView(transferViewFormat(siz));
-    item.decodeViewSiz = siz;
-  }
+  RenderBufferFormattedView* decodeView = viewFor(item, item.decodeView, item.decodeViewSiz, siz);
   if (item.set == nullptr) {
     item.set = std::make_unique<FbReadInputLayoutSpec>(device);
   }
   RenderDescriptorSet* set = item.set->descriptorSet();
-  set->setBuffer(item.set->gNewInput, item.data.get(), item.capacity, nullptr, item.decodeView.get());
+  set->setBuffer(item.set->gNewInput, item.data.get(), item.capacity, nullptr, decodeView);
   const RenderBufferStructuredView words{4, 0};
   set->setBuffer(item.set->gOutputCount, counter.get(), 4, &words);
+  if (comparing) {
+    TransferItem& previous = items[index - 1];
+    RenderBufferFormattedView* view = previous.decodeViewSiz == siz && previous.decodeView != nullptr
+                                          ? previous.decodeView.get()
+                                          : viewFor(previous, previous.compareView, previous.compareViewSiz, siz);
+    set->setBuffer(item.set->gCurInput, previous.data.get(), previous.capacity, nullptr, view);
+  }
 
   if (void* mapped = item.staging->map()) {
     std::memcpy(mapped, bytes, n);
     item.staging->unmap();
   }
+  item.uploadedBytes = n;
   RenderCommandList& list = *worker.commandList;
+  RenderBufferTransition counterWrite[] = {{counter.get(), RenderBufferAccess::WRITE}};
+  if (comparing) {
+    list.barriers(RenderStageMask::COMPUTE, counterWrite, 1, nullptr, 0);
+    list.setPipeline(shaderSet.fbChangesClear.pipeline.get());
+    list.setComputePipelineLayout(shaderSet.fbChangesClear.layout.get());
+    list.setComputeDescriptorSet(counterSet->descriptorSet(), 0);
+    list.dispatch(1, 1, 1);
+    list.barriers(RenderStageMask::COMPUTE, counterWrite, 1, nullptr, 0);
+  }
   RenderBufferTransition toCopy[] = {{item.data.get(), RenderBufferAccess::WRITE}};
   list.barriers(RenderStageMask::COPY, toCopy, 1, nullptr, 0);
   list.copyBufferRegion({item.data.get(), 0}, {item.staging.get(), 0}, n);
   RenderBufferTransition toRead[] = {{item.data.get(), RenderBufferAccess::READ}};
   list.barriers(RenderStageMask::COMPUTE, toRead, 1, nullptr, 0);
-  RenderBufferTransition counterWrite[] = {{counter.get(), RenderBufferAccess::WRITE}};
   RenderTextureTransition toGeneral[] = {{change.valueTexture.get(), RenderTextureState::GENERAL},
                                          {change.booleanTexture.get(), RenderTextureState::GENERAL}};
   list.barriers(RenderStageMask::COMPUTE, counterWrite, 1, toGeneral, 2);
-  list.setPipeline(shaderSet.fbReadAll.pipeline.get());
-  list.setComputePipelineLayout(shaderSet.fbReadAll.layout.get());
+  const BuiltinPipeline& decode = comparing ? shaderSet.fbReadChanges : shaderSet.fbReadAll;
+  list.setPipeline(decode.pipeline.get());
+  list.setComputePipelineLayout(decode.layout.get());
   list.setComputeDescriptorSet(set, 0);
   list.setComputeDescriptorSet(change.writeSet->descriptorSet(), 1);
   const FbCommonCB constants = {{0, 0}, {width, rows}, fmt, siz, 0, 0, shaderSet.highPrecisionColor ? 1u : 0u};
   list.setComputePushConstants(0, &constants);
   list.dispatch((width + 7) / 8, (rows + 7) / 8, 1);
-  RenderTextureTransition toRead2[] = {{change.valueTexture.get(), RenderTextureState::SHADER_READ},
-                                       {change.booleanTexture.get(), RenderTextureState::SHADER_READ}};
-  list.barriers(RenderStageMask::GRAPHICS | RenderStageMask::COMPUTE | RenderStageMask::COPY, nullptr, 0, toRead2, 2);
-  return rows * width;
+  RenderTextureTransition toShaderRead[] = {{change.valueTexture.get(), RenderTextureState::SHADER_READ},
+                                            {change.booleanTexture.get(), RenderTextureState::SHADER_READ}};
+  list.barriers(RenderStageMask::GRAPHICS | RenderStageMask::COMPUTE | RenderStageMask::COPY, nullptr, 0, toShaderRead,
+                2);
+  if (!comparing) {
+    return rows * width;
+  }
+  RenderBufferTransition toCount[] = {{counter.get(), RenderBufferAccess::READ},
+                                      {counterReadback.get(), RenderBufferAccess::WRITE}};
+  list.barriers(RenderStageMask::COPY, toCount, 2, nullptr, 0);
+  list.copyBufferRegion({counterReadback.get(), 0}, {counter.get(), 0}, 4);
+  worker.submitAndWait();
+  list.begin();
+  uint32_t count = 0;
+  if (const void* mapped = counterReadback->map()) {
+    std::memcpy(&count, mapped, sizeof count);
+    counterReadback->unmap();
+  }
+  return count;
+}
+
+void FramebufferTransfer::readback(GpuWorker& worker, RenderTarget& renderTarget, uint32_t width, uint32_t firstRow,
+                                   uint32_t endRow, uint8_t siz, uint8_t fmt, uint32_t ditherPattern,
+                                   uint32_t ditherRandomSeed, const BuiltinShaderSet& shaderSet) {
+  const uint32_t rowBytes = rowBytesOf(width, siz);
+  if (endRow <= firstRow || rowBytes == 0 || transferViewFormat(siz) == RenderPixelFormat::UNKNOWN ||
+      renderTarget.isEmpty()) {
+    return;
+  }
+  RenderDevice* device = worker.device;
+  RenderCommandList& list = *worker.commandList;
+  renderTarget.resolve(worker, shaderSet);
+  RenderTexture* source = renderTarget.getResolvedTexture();
+  if (renderTarget.readbackSet == nullptr) {
+    renderTarget.readbackSet = std::make_unique<FbWriteInputLayoutSpec>(device);
+    renderTarget.readbackSet->descriptorSet()->setTexture(renderTarget.readbackSet->gInput, source,
+                                                          RenderTextureState::SHADER_READ,
+                                                          renderTarget.getResolvedTextureView());
+  }
+  if (items.empty()) {
+    items.resize(1);
+    itemCursor = 1;
+  }
+  if (readbacks.size() <= readbackCount) {
+    readbacks.resize(readbackCount + 1);
+  }
+  TransferReadbackSlot& slot = readbacks[readbackCount++];
+
+  const uint32_t need = endRow * rowBytes;
+  TransferItem* old = nullptr;
+  size_t currentIndex = itemCursor - 1;
+  if (items[currentIndex].capacity < need) {
+    if (items[currentIndex].data != nullptr) {
+      if (itemCursor == items.size()) {
+        items.emplace_back();
+      }
+      old = &items[currentIndex];
+      currentIndex = itemCursor++;
+    }
+    regrow(device, items[currentIndex], need);
+  }
+  TransferItem& item = items[currentIndex];
+  item.uploadedBytes = 0;  // its bytes become read-back rows
+  if (old != nullptr) {
+  }
+  RenderBufferFormattedView* view = viewFor(item, item.readbackView, item.readbackViewSiz, siz);
+  if (slot.capacity < need) {
+    RenderBufferSpec spec;
+    spec.size = need;
+    spec.heapKind = RenderHeapKind::READBACK;
+    slot.buffer = device->createBuffer(spec);
+    slot.capacity = need;
+  }
+  if (slot.set == nullptr) {
+    slot.set = std::make_unique<FbWriteOutputLayoutSpec>(device);
+  }
+  slot.set->descriptorSet()->setBuffer(slot.set->gOutput, item.data.get(), need, nullptr, view);
+
+  if (old != nullptr) {
+    RenderBufferTransition keep[] = {{old->data.get(), RenderBufferAccess::READ},
+                                     {item.data.get(), RenderBufferAccess::WRITE}};
+    list.barriers(RenderStageMask::COPY, keep, 2, nullptr, 0);
+    list.copyBufferRegion({item.data.get(), 0}, {old->data.get(), 0}, old->capacity);
+  }
+  RenderBufferTransition toWrite[] = {{item.data.get(), RenderBufferAccess::WRITE}};
+  RenderTextureTransition toRead[] = {{source, RenderTextureState::SHADER_READ}};
+  list.barriers(RenderStageMask::COMPUTE, toWrite, 1, toRead, 1);
+  const bool depth = fmt == 5;
+  const BuiltinPipeline& encode = !depth ? shaderSet.fbWriteColor
+                                  : renderTarget.multisampling.sampleCount >= 2 && source == renderTarget.texture.get()
+                                      ? shaderSet.fbWriteDepthMS
+                                      : shaderSet.fbWriteDepth;
+  list.setPipeline(encode.pipeline.get());
+  list.setComputePipelineLayout(encode.layout.get());
+  list.setComputeDescriptorSet(slot.set->descriptorSet(), 0);
+  list.setComputeDescriptorSet(renderTarget.readbackSet->descriptorSet(), 1);
+  const FbCommonCB constants = {{0, firstRow},
+                                {width, endRow - firstRow},
+                                fmt,
+                                siz,
+                                ditherPattern,
+                                ditherRandomSeed,
+                                shaderSet.highPrecisionColor ? 1u : 0u};
+  list.setComputePushConstants(0, &constants);
+  list.dispatch((width + 7) / 8, (endRow - firstRow + 7) / 8, 1);
+  RenderBufferTransition toCopy[] = {{item.data.get(), RenderBufferAccess::READ},
+                                     {slot.buffer.get(), RenderBufferAccess::WRITE}};
+  list.barriers(RenderStageMask::COPY, toCopy, 2, nullptr, 0);
+  const uint64_t offset = uint64_t{firstRow} * rowBytes;
+  list.copyBufferRegion({slot.buffer.get(), offset}, {item.data.get(), offset}, uint64_t{endRow - firstRow} * rowBytes);
+}
+
+bool FramebufferTransfer::copyReadback(uint32_t firstRow, uint32_t endRow, uint32_t width, uint8_t siz,
+                                       uint8_t* destination) {
+  const uint64_t rowBytes = rowBytesOf(width, siz);
+  const uint64_t begin = firstRow * rowBytes, end = endRow * rowBytes;
+  if (readbackCursor >= readbackCount || end <= begin) {
+    return false;
+  }
+  TransferReadbackSlot& slot = readbacks[readbackCursor++];
+  if (slot.buffer == nullptr || end > slot.capacity) {
+    return false;
+  }
+  const RenderRange range = {begin, end};
+  const uint8_t* mapped = static_cast<const uint8_t*>(slot.buffer->map(0, &range));
+  if (mapped == nullptr) {
+    return false;
+  }
+  std::memcpy(destination, mapped + begin, end - begin);
+  slot.buffer->unmap();
+  return true;
 }
 
 void FramebufferTransfer::startWorkload() {

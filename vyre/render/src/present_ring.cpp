@@ -249,8 +249,9 @@ RenderTarget* PresentRing::uploadDirect(PresentSlot& slot) {
     std::lock_guard lock(changeMutex);
     GpuWorkerExecution execution(worker);
     target.clearColorTarget(worker);
-    const FramebufferChange* change = directRecord.uploadChange(
-        worker, directChanges, RenderTarget::kColor, 0, slot.rawFramebuffer.data(), size.height, *setup.shaderLibrary);
+    const FramebufferChange* change =
+        directRecord.uploadChange(worker, directChanges, RenderTarget::kColor, 0, slot.rawFramebuffer.data(),
+                                  slot.rawFramebuffer.size(), size.height, *setup.shaderLibrary);
     if (change != nullptr) {
       target.drawChanges(worker, *change, size.width, size.height, 0, *setup.shaderLibrary);
     }

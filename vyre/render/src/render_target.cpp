@@ -12,6 +12,16 @@ namespace Vyre {
 
 namespace {
 
+// Viewport and scissor over the pixels (x, y, w, h) of the framebuffer.
+void setRegion(RenderCommandList& list, uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
+  const RenderViewport viewport = {
+      static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h), 0.0f, 1.0f};
+  const RenderRect scissor = {static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x + w),
+                              static_cast<int32_t>(y + h)};
+  list.setViewports(&viewport, 1);
+  list.setScissors(&scissor, 1);
+}
+
 // The barriers of one step, gathered in a per-thread list that is cleared, never freed.
 std::vector<RenderTextureTransition>& barrierScratch() {
   thread_local std::vector<RenderTextureTransition> transitions;
@@ -71,6 +81,7 @@ RenderTarget::~RenderTarget() { releaseGpuObjects(); }
 
 void RenderTarget::releaseGpuObjects() {
   copySourceSet.reset();
+  readbackSet.reset();
   samplingSet.reset();
   resolveSourceSet.reset();
   downsampleSet.reset();
@@ -267,6 +278,43 @@ void RenderTarget::drawChanges(GpuWorker& worker, const FramebufferChange& chang
   needsResolve = true;
 }
 
+void RenderTarget::copyFromTarget(GpuWorker& worker, RenderTarget& source, uint32_t x, uint32_t y, uint32_t w,
+                                  uint32_t h, const BuiltinShaderSet& shaderLibrary) {
+  const bool depth = format == depthTargetFormat();
+  const bool multisampled = source.multisampling.sampleCount >= 2;
+  const BuiltinPipeline& copy =
+      depth ? (multisampled ? shaderLibrary.rtCopyColorToDepthMS : shaderLibrary.rtCopyColorToDepth)
+            : (multisampled ? shaderLibrary.rtCopyDepthToColorMS : shaderLibrary.rtCopyDepthToColor);
+  if (depth) {
+    setupDepthFramebuffer(worker);
+  } else {
+    setupColorFramebuffer(worker);
+  }
+  if (source.copySourceSet == nullptr) {
+    source.copySourceSet = std::make_unique<RenderTargetCopyLayoutSpec>(worker.device);
+    source.copySourceSet->descriptorSet()->setTexture(source.copySourceSet->gInput, source.texture.get(),
+                                                      RenderTextureState::SHADER_READ, source.textureView.get());
+  }
+  RenderCommandList& list = *worker.commandList;
+  auto& transitions = barrierScratch();
+  transitions.push_back({texture.get(), depth ? RenderTextureState::DEPTH_WRITE : RenderTextureState::COLOR_WRITE});
+  transitions.push_back({source.texture.get(), RenderTextureState::SHADER_READ});
+  if (depth) {
+    transitions.push_back({dummyTexture.get(), RenderTextureState::COLOR_WRITE});
+  }
+  issue(list, RenderStageMask::GRAPHICS, transitions);
+  list.setFramebuffer(framebuffer.get());
+  setRegion(list, x, y, w, h);
+  list.setPipeline(copy.pipeline.get());
+  list.setGraphicsPipelineLayout(copy.layout.get());
+  list.setGraphicsDescriptorSet(source.copySourceSet->descriptorSet(), 0);
+  const uint32_t usesHDR = highPrecision ? 1 : 0;
+  list.setGraphicsPushConstants(0, &usesHDR);
+  list.setVertexBuffers(0, nullptr, 0, nullptr);
+  list.drawInstanced(3, 1, 0, 0);
+  needsResolve = true;
+}
+
 void RenderTarget::resolve(GpuWorker& worker, const BuiltinShaderSet& shaderLibrary) {
   if (!needsResolve || resolvedTexture == nullptr) {
     return;
@@ -313,12 +361,7 @@ void RenderTarget::resolveDraw(GpuWorker& worker, RenderDescriptorSet* sourceSet
   list.setPipeline(shaderLibrary.textureCopyMS.pipeline.get());
   list.setGraphicsPipelineLayout(shaderLibrary.textureCopyMS.layout.get());
   list.setVertexBuffers(0, nullptr, 0, nullptr);
-  const RenderViewport viewport = {
-      static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h), 0.0f, 1.0f};
-  const RenderRect scissor = {static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x + w),
-                              static_cast<int32_t>(y + h)};
-  list.setViewports(&viewport, 1);
-  list.setScissors(&scissor, 1);
+  setRegion(list, x, y, w, h);
   list.setGraphicsDescriptorSet(sourceSet, 0);
   const float constants[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
                               static_cast<float>(h)};

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "gpu_fixture.h"
+#include "shader_library_fixture.h"
 #include "vyre/render/framebuffer_record.h"
 #include "vyre/render/pixel_conversions.h"
 #include "vyre/render/render_target_pool.h"
@@ -16,20 +16,7 @@
 namespace Vyre {
 namespace {
 
-struct RenderTargetTest : gputest::GpuFixture {
-  void SetUp() override {
-    GpuFixture::SetUp();
-    worker = std::make_unique<GpuWorker>(device.get(), "Test", RenderQueueKind::DIRECT);
-    library = std::make_unique<BuiltinShaderSet>(false, true);
-    library->setupCommon(renderInterface.get(), device.get());
-    library->setupMultisampled(renderInterface.get(), device.get(), RenderMultisampling{});
-  }
-  void TearDown() override {
-    library.reset();
-    worker.reset();
-    GpuFixture::TearDown();
-  }
-
+struct RenderTargetTest : gputest::ShaderLibraryFixture {
   // Guest memory order (host-order words) for a run of 16-bit pixels.
   static std::vector<uint8_t> guestHalfwords(const std::vector<uint16_t>& pixels) {
     std::vector<uint8_t> bytes((pixels.size() * 2 + 3) & ~size_t{3});
@@ -61,7 +48,8 @@ struct RenderTargetTest : gputest::GpuFixture {
       } else {
         target.clearDepthTarget(*worker);
       }
-      const FramebufferChange* change = record.uploadChange(*worker, pool, kind, fmt, guest.data(), rows, *library);
+      const FramebufferChange* change =
+          record.uploadChange(*worker, pool, kind, fmt, guest.data(), guest.size(), rows, *library);
       EXPECT_NE(change, nullptr);
       if (change != nullptr) {
         target.drawChanges(*worker, *change, w, rows, 0, *library);
@@ -69,9 +57,6 @@ struct RenderTargetTest : gputest::GpuFixture {
     }
     return readTexture(*target.texture, w, rows, target.format);
   }
-
-  std::unique_ptr<GpuWorker> worker;
-  std::unique_ptr<BuiltinShaderSet> library;
 };
 
 TEST_F(RenderTargetTest, TargetsOnlyGrowAndCountTheirGenerations) {
@@ -159,7 +144,7 @@ TEST_F(RenderTargetTest, AWideTargetCentresTheNativeImage) {
     target.resize(*worker, 960, 4);
     target.resolutionScale = {3.0f, 2.0f};
     target.clearColorTarget(*worker);
-    const FramebufferChange* change = record.uploadChange(*worker, pool, 1, 0, white.data(), 2, *library);
+    const FramebufferChange* change = record.uploadChange(*worker, pool, 1, 0, white.data(), white.size(), 2, *library);
     ASSERT_NE(change, nullptr);
     target.drawChanges(*worker, *change, 320, 2, 0, *library);
   }
@@ -197,7 +182,8 @@ TEST_F(RenderTargetTest, DownsamplingAveragesBoxesOfTheFactor) {
       GpuWorkerExecution execution(*worker);
       target.resize(*worker, w, h);
       target.clearColorTarget(*worker);
-      const FramebufferChange* change = record.uploadChange(*worker, pool, 1, 0, guest.data(), h, *library);
+      const FramebufferChange* change =
+          record.uploadChange(*worker, pool, 1, 0, guest.data(), guest.size(), h, *library);
       target.drawChanges(*worker, *change, w, h, 0, *library);
       target.downsampleFactor = 2;
       target.downsampleMisalignment = misalignment;
@@ -303,11 +289,11 @@ TEST_F(RenderTargetTest, TheTransferKeepsItsItemsAndRemakesViewsForAnotherSize) 
   FramebufferChange& change = pool.create(*worker, false, 32, 8, false);
   {
     GpuWorkerExecution execution(*worker);
-    EXPECT_EQ(transfer.upload(*worker, change, 32, 8, 3, 0, bytes.data(), *library), 32u * 8);
+    EXPECT_EQ(transfer.upload(*worker, change, 32, 8, 3, 0, bytes.data(), true, *library), 32u * 8);
     EXPECT_EQ(transfer.items[0].decodeViewSiz, 3);
-    EXPECT_EQ(transfer.upload(*worker, change, 32, 8, 2, 0, bytes.data(), *library), 32u * 8);
+    EXPECT_EQ(transfer.upload(*worker, change, 32, 8, 2, 0, bytes.data(), true, *library), 32u * 8);
     EXPECT_EQ(transfer.items[1].decodeViewSiz, 2);
-    EXPECT_EQ(transfer.upload(*worker, change, 0, 8, 2, 0, bytes.data(), *library), 0u) << "nothing to decode";
+    EXPECT_EQ(transfer.upload(*worker, change, 0, 8, 2, 0, bytes.data(), true, *library), 0u) << "nothing to decode";
   }
   EXPECT_EQ(transfer.itemCursor, 2u);
   const RenderBuffer* last = transfer.items[1].data.get();

@@ -87,20 +87,27 @@ void writeDepthAlways(RenderGraphicsPipelineSpec& spec) {
   spec.depthTargetFormat = depthTargetFormat();
 }
 
-const BuiltinShader* multisampleCopyShader(uint32_t sampleCount) {
-  static const BuiltinShader shaders[] = {BuiltinShader::TextureCopyMS2, BuiltinShader::TextureCopyMS4,
-                                          BuiltinShader::TextureCopyMS8};
+// The variant of a multisampled-source pixel shader for 2, 4 or 8 samples, in that
+// order in `variants`; none for another count.
+const BuiltinShader* multisampleVariant(const BuiltinShader (&variants)[3], uint32_t sampleCount) {
   switch (sampleCount) {
     case 2:
-      return &shaders[0];
+      return &variants[0];
     case 4:
-      return &shaders[1];
+      return &variants[1];
     case 8:
-      return &shaders[2];
+      return &variants[2];
     default:
       return nullptr;
   }
 }
+
+constexpr BuiltinShader kTextureCopyMS[3] = {BuiltinShader::TextureCopyMS2, BuiltinShader::TextureCopyMS4,
+                                             BuiltinShader::TextureCopyMS8};
+constexpr BuiltinShader kRtCopyDepthToColorMS[3] = {
+    BuiltinShader::RtCopyDepthToColorMS2, BuiltinShader::RtCopyDepthToColorMS4, BuiltinShader::RtCopyDepthToColorMS8};
+constexpr BuiltinShader kRtCopyColorToDepthMS[3] = {
+    BuiltinShader::RtCopyColorToDepthMS2, BuiltinShader::RtCopyColorToDepthMS4, BuiltinShader::RtCopyColorToDepthMS8};
 
 constexpr RenderFlags kCompute = RenderShaderStage::COMPUTE;
 constexpr RenderFlags kPixel = RenderShaderStage::PIXEL;
@@ -152,20 +159,26 @@ void BuiltinShaderSet::setupCommon(RenderInterface* renderInterface, RenderDevic
   idleCompute.layout = b.layout(0, 0, {});
   b.compute(idleCompute, b.shader(BuiltinShader::Idle).get());
   fbChangesClear.layout = b.layout(0, 0, {FbChangesClearLayoutSpec().self()});
+  b.compute(fbChangesClear, b.shader(BuiltinShader::FbChangesClear).get());
   {
     const FbReadInputLayoutSpec input;
     const FbReadOutputLayoutSpec output;
     fbReadChanges.layout = b.layout(36, kCompute, {&input, &output});
     fbReadAll.layout = b.layout(36, kCompute, {&input, &output});
+    b.compute(fbReadChanges, b.shader(BuiltinShader::FbReadChanges).get());
     b.compute(fbReadAll, b.shader(BuiltinShader::FbReadAll).get());
   }
   fbReinterpret.layout = b.layout(52, kCompute, {FbReinterpretLayoutSpec().self()});
+  b.compute(fbReinterpret, b.shader(BuiltinShader::FbReinterpret).get());
   {
     const FbWriteOutputLayoutSpec output;
     const FbWriteInputLayoutSpec input;
     fbWriteColor.layout = b.layout(36, kCompute, {&output, &input});
     fbWriteDepth.layout = b.layout(36, kCompute, {&output, &input});
     fbWriteDepthMS.layout = b.layout(36, kCompute, {&output, &input});
+    b.compute(fbWriteColor, b.shader(BuiltinShader::FbWriteColor).get());
+    b.compute(fbWriteDepth, b.shader(BuiltinShader::FbWriteDepth).get());
+    b.compute(fbWriteDepthMS, b.shader(BuiltinShader::FbWriteDepthMS).get());
   }
   textureFilter.layout = b.layout(16, kCompute, {TextureFilterLayoutSpec(nullptr, *this).self()});
   histogramAverage.layout = b.layout(20, kCompute, {HistogramAverageLayoutSpec().self()});
@@ -210,7 +223,7 @@ void BuiltinShaderSet::setupMultisampled(RenderInterface* renderInterface, Rende
                                          const RenderMultisampling& multisampling) {
   const Builder b{device, renderInterface->getCapabilities().shaderFormat};
   const std::unique_ptr<RenderShader> fullscreenVertexShader = b.shader(BuiltinShader::FullscreenVertex);
-  const BuiltinShader* copyShader = multisampleCopyShader(multisampling.sampleCount);
+  const BuiltinShader* copyShader = multisampleVariant(kTextureCopyMS, multisampling.sampleCount);
 
   {
     const FbChangesDrawLayoutSpec draw;
@@ -234,6 +247,31 @@ void BuiltinShaderSet::setupMultisampled(RenderInterface* renderInterface, Rende
     rtCopyDepthToColorMS.layout = b.layout(4, kPixel, {&copy});
     rtCopyColorToDepth.layout = b.layout(4, kPixel, {&copy});
     rtCopyColorToDepthMS.layout = b.layout(4, kPixel, {&copy});
+    // Shaders live until the pipelines made from them exist.
+    const std::unique_ptr<RenderShader> toColorShader = b.shader(BuiltinShader::RtCopyDepthToColor);
+    const std::unique_ptr<RenderShader> toDepthShader = b.shader(BuiltinShader::RtCopyColorToDepth);
+    RenderGraphicsPipelineSpec toColor =
+        Builder::fullscreen(rtCopyDepthToColor, fullscreenVertexShader.get(), toColorShader.get(), colorFormat());
+    b.graphics(rtCopyDepthToColor, toColor);
+    RenderGraphicsPipelineSpec toDepth =
+        Builder::fullscreen(rtCopyColorToDepth, fullscreenVertexShader.get(), toDepthShader.get(), colorFormat());
+    writeDepthAlways(toDepth);
+    b.graphics(rtCopyColorToDepth, toDepth);
+    const BuiltinShader* toColorMS = multisampleVariant(kRtCopyDepthToColorMS, multisampling.sampleCount);
+    const BuiltinShader* toDepthMS = multisampleVariant(kRtCopyColorToDepthMS, multisampling.sampleCount);
+    if (toColorMS != nullptr && toDepthMS != nullptr) {
+      const std::unique_ptr<RenderShader> toColorMSShader = b.shader(*toColorMS);
+      const std::unique_ptr<RenderShader> toDepthMSShader = b.shader(*toDepthMS);
+      toColor =
+          Builder::fullscreen(rtCopyDepthToColorMS, fullscreenVertexShader.get(), toColorMSShader.get(), colorFormat());
+      toColor.multisampling = multisampling;
+      b.graphics(rtCopyDepthToColorMS, toColor);
+      toDepth =
+          Builder::fullscreen(rtCopyColorToDepthMS, fullscreenVertexShader.get(), toDepthMSShader.get(), colorFormat());
+      toDepth.multisampling = multisampling;
+      writeDepthAlways(toDepth);
+      b.graphics(rtCopyColorToDepthMS, toDepth);
+    }
   }
   postProcess.layout = b.layout(0, 0, {PostProcessLayoutSpec(nullptr, *this).self()});
   {

@@ -3,9 +3,15 @@
 #include <cstring>
 
 #include "box_filter_comp_spv.h"
+#include "fb_changes_clear_comp_spv.h"
 #include "fb_changes_draw_color_frag_spv.h"
 #include "fb_changes_draw_depth_frag_spv.h"
 #include "fb_read_all_comp_spv.h"
+#include "fb_read_changes_comp_spv.h"
+#include "fb_reinterpret_comp_spv.h"
+#include "fb_write_color_comp_spv.h"
+#include "fb_write_depth_comp_spv.h"
+#include "fb_write_depth_ms_comp_spv.h"
 #include "fullscreen_vert_spv.h"
 #include "idle_comp_spv.h"
 #include "overlay_frag_spv.h"
@@ -24,6 +30,14 @@
 #include "rsp_vertex_test_z_comp_spv.h"
 #include "rsp_vertex_test_z_ms_comp_spv.h"
 #include "rsp_world_comp_spv.h"
+#include "rt_copy_color_to_depth_frag_spv.h"
+#include "rt_copy_color_to_depth_ms2_frag_spv.h"
+#include "rt_copy_color_to_depth_ms4_frag_spv.h"
+#include "rt_copy_color_to_depth_ms8_frag_spv.h"
+#include "rt_copy_depth_to_color_frag_spv.h"
+#include "rt_copy_depth_to_color_ms2_frag_spv.h"
+#include "rt_copy_depth_to_color_ms4_frag_spv.h"
+#include "rt_copy_depth_to_color_ms8_frag_spv.h"
 #include "texture_copy_frag_spv.h"
 #include "texture_copy_ms2_frag_spv.h"
 #include "texture_copy_ms4_frag_spv.h"
@@ -72,8 +86,22 @@ std::vector<ShaderBlob> makeList() {
       blob("post_blend_subtract.frag", post_blend_subtract_frag_spv),
       blob("post_blend_darken.frag", post_blend_darken_frag_spv),
       blob("texture_decode.comp", texture_decode_comp_spv),
+      blob("fb_read_changes.comp", fb_read_changes_comp_spv),
+      blob("fb_changes_clear.comp", fb_changes_clear_comp_spv),
+      blob("fb_write_color.comp", fb_write_color_comp_spv),
+      blob("fb_write_depth.comp", fb_write_depth_comp_spv),
+      blob("fb_write_depth_ms.comp", fb_write_depth_ms_comp_spv),
+      blob("fb_reinterpret.comp", fb_reinterpret_comp_spv),
+      blob("rt_copy_depth_to_color.frag", rt_copy_depth_to_color_frag_spv),
+      blob("rt_copy_depth_to_color_ms2.frag", rt_copy_depth_to_color_ms2_frag_spv),
+      blob("rt_copy_depth_to_color_ms4.frag", rt_copy_depth_to_color_ms4_frag_spv),
+      blob("rt_copy_depth_to_color_ms8.frag", rt_copy_depth_to_color_ms8_frag_spv),
+      blob("rt_copy_color_to_depth.frag", rt_copy_color_to_depth_frag_spv),
+      blob("rt_copy_color_to_depth_ms2.frag", rt_copy_color_to_depth_ms2_frag_spv),
+      blob("rt_copy_color_to_depth_ms4.frag", rt_copy_color_to_depth_ms4_frag_spv),
+      blob("rt_copy_color_to_depth_ms8.frag", rt_copy_color_to_depth_ms8_frag_spv),
   };
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 29);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 43);
   return list;
 }
 
@@ -81,7 +109,7 @@ std::vector<ShaderBlob> makeList() {
 
 std::vector<ShaderBlob>& shaderBlobList() {
   static std::vector<ShaderBlob> list = makeList();
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 29);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 43);
   return list;
 }
 

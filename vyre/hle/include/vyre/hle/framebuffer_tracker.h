@@ -80,6 +80,16 @@ struct FramebufferStorage {
   };
   std::vector<Entry> entries;
   std::vector<uint8_t> bytes;
+  // The last entry of `address` taken at or before pair `pairIndex`; null when none.
+  const Entry* findLatest(uint32_t pairIndex, uint32_t address) const {
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+      if (it->pairIndex <= pairIndex && it->address == address) {
+        return &*it;
+      }
+    }
+    return nullptr;
+  }
+  const uint8_t* bytesOf(const Entry& entry) const { return bytes.data() + entry.offset; }
   void clear() {
     entries.clear();
     bytes.clear();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vyre/hle/fixed_rect.h"
+#include "vyre/hle/framebuffer_tracker.h"
 #include "vyre/render/framebuffer_transfer.h"
 
 namespace Vyre {
@@ -32,6 +33,7 @@ struct FramebufferRecord {
   bool shownByVI = false;  // the image the video interface shows
   FramebufferTransfer transfer;
   std::vector<uint8_t> staging;
+  std::vector<uint8_t> readbackBytes;  // the rows finishReadback copies out
 
   uint32_t rowBytes(uint32_t w) const { return (w << siz) / 2; }
   bool overlaps(uint32_t start, uint32_t end) const { return address < end && start < addressEnd; }
@@ -44,15 +46,29 @@ struct FramebufferRecord {
   void addDitherPatternCounts(const uint32_t counts[4]);
   // The index of the largest count, the first on ties.
   uint32_t dominantDitherPattern() const;
-  // A change of this record's width and `height` rows decoded from the guest bytes at
-  // `source`; null when nothing was decoded.
+  // A change of this record's width and `rows` rows decoded from `sourceBytes` guest
+  // bytes at `source` (words in host order); null when nothing was decoded.
   FramebufferChange* uploadChange(GpuWorker& worker, FramebufferChangePool& pool, uint32_t kindCode, uint8_t fmt,
-                                  const uint8_t* source, uint32_t rows, const BuiltinShaderSet& shaderSet);
-  // Copies the rows' whole words into staging with each word's bytes reversed (guest
-  // memory keeps words in host order; the programs read the guest's byte order) and
-  // decodes them.
-  uint32_t compareAndUpload(GpuWorker& worker, FramebufferChange& change, const uint8_t* source, uint32_t rows,
-                            uint8_t fmt, const BuiltinShaderSet& shaderSet);
+                                  const uint8_t* source, uint64_t sourceBytes, uint32_t rows,
+                                  const BuiltinShaderSet& shaderSet);
+  // As uploadChange, from the newest snapshot of the record's row rowOffset taken at or
+  // before pair `stamp`; null when there is none.
+  FramebufferChange* uploadSnapshotChange(GpuWorker& worker, const FramebufferStorage& store,
+                                          FramebufferChangePool& pool, uint32_t kindCode, uint8_t fmt, uint32_t stamp,
+                                          uint32_t rowOffset, uint32_t rows, const BuiltinShaderSet& shaderSet);
+  // Copies the rows' bytes into staging in the guest's byte order and decodes them;
+  // rows past the `sourceBytes` the source holds decode from zero bytes. The count of
+  // changed pixels when comparing, else rows * width.
+  uint32_t compareAndUpload(GpuWorker& worker, FramebufferChange& change, const uint8_t* source, uint64_t sourceBytes,
+                            uint32_t rows, uint8_t fmt, bool skipCompare, const BuiltinShaderSet& shaderSet);
+  // Records the readback of rows [firstRow, endRow) of the target with the record's
+  // dominant dither pattern.
+  void queueReadback(GpuWorker& worker, RenderTarget& renderTarget, uint32_t w, uint32_t firstRow, uint32_t endRow,
+                     uint8_t fmt, uint32_t ditherRandomSeed, const BuiltinShaderSet& shaderSet);
+  // Once the GPU work is done: writes the next read-back rows into guest memory at the
+  // record's address in the guest's byte order. False, writing nothing, when the rows
+  // would leave guest memory or nothing was read back.
+  bool finishReadback(uint8_t* rdram, uint64_t rdramSize, uint32_t w, uint32_t firstRow, uint32_t endRow);
 };
 
 }  // namespace Vyre

@@ -60,6 +60,10 @@ class RenderTarget {
   // pixels, starting at native row firstRow, scaled into the target.
   void drawChanges(GpuWorker& worker, const FramebufferChange& change, uint32_t nativeWidth, uint32_t nativeRows,
                    uint32_t firstRow, const BuiltinShaderSet& shaderLibrary);
+  // Takes (x, y, w, h) of a target of the other kind: a colour target from a depth
+  // target, or a depth target from a colour target, through the guest's 16-bit formats.
+  void copyFromTarget(GpuWorker& worker, RenderTarget& source, uint32_t x, uint32_t y, uint32_t w, uint32_t h,
+                      const BuiltinShaderSet& shaderLibrary);
   void resolve(GpuWorker& worker, const BuiltinShaderSet& shaderLibrary);
   // Draws sourceSet's multisampled image resolved into (x, y, w, h).
   void resolveDraw(GpuWorker& worker, RenderDescriptorSet* sourceSet, uint32_t x, uint32_t y, uint32_t w, uint32_t h,
@@ -83,6 +87,7 @@ class RenderTarget {
   std::unique_ptr<TextureCopyLayoutSpec> samplingSet;
   std::unique_ptr<TextureCopyLayoutSpec> resolveSourceSet;
   std::unique_ptr<BoxFilterLayoutSpec> downsampleSet;
+  std::unique_ptr<FbWriteInputLayoutSpec> readbackSet;  // the readback programs' input
   uint32_t address;
   uint32_t width = 0;
   uint32_t height = 0;

@@ -42,6 +42,20 @@ enum class BuiltinShader : uint32_t {
   PostBlendSubtract,
   PostBlendDarken,
   TextureDecode,
+  FbReadChanges,
+  FbChangesClear,
+  FbWriteColor,
+  FbWriteDepth,
+  FbWriteDepthMS,
+  FbReinterpret,
+  RtCopyDepthToColor,
+  RtCopyDepthToColorMS2,
+  RtCopyDepthToColorMS4,
+  RtCopyDepthToColorMS8,
+  RtCopyColorToDepth,
+  RtCopyColorToDepthMS2,
+  RtCopyColorToDepthMS4,
+  RtCopyColorToDepthMS8,
   Count
 };
 

@@ -1,0 +1,48 @@
+#pragma once
+
+// Runs of guest bytes moved as the guest orders them (big-endian), over guest memory's
+// host-order words (recomp/rdram.h): what framebuffer uploads and write-backs copy.
+
+#include <cstdint>
+#include <cstring>
+
+#include "recomp/rdram.h"
+
+namespace recomp {
+
+// Runs of bytes in the guest's own (big-endian) order, to and from guest offset
+// `offset` of a word-aligned base: byte i lives at (offset + i) ^ 3, so whole words
+// move byte-reversed. The caller bounds the range.
+inline void store_guest_bytes(uint8_t* base, uint64_t offset, const uint8_t* bytes, uint64_t length) {
+  uint64_t i = 0;
+  for (; i < length && ((offset + i) & 3) != 0; ++i) {
+    base[byte_offset(offset + i)] = bytes[i];
+  }
+  for (; i + 4 <= length; i += 4) {
+    const uint32_t word =
+        (uint32_t{bytes[i]} << 24) | (uint32_t{bytes[i + 1]} << 16) | (uint32_t{bytes[i + 2]} << 8) | bytes[i + 3];
+    std::memcpy(base + offset + i, &word, sizeof word);
+  }
+  for (; i < length; ++i) {
+    base[byte_offset(offset + i)] = bytes[i];
+  }
+}
+inline void load_guest_bytes(const uint8_t* base, uint64_t offset, uint8_t* bytes, uint64_t length) {
+  uint64_t i = 0;
+  for (; i < length && ((offset + i) & 3) != 0; ++i) {
+    bytes[i] = base[byte_offset(offset + i)];
+  }
+  for (; i + 4 <= length; i += 4) {
+    uint32_t word;
+    std::memcpy(&word, base + offset + i, sizeof word);
+    bytes[i] = static_cast<uint8_t>(word >> 24);
+    bytes[i + 1] = static_cast<uint8_t>(word >> 16);
+    bytes[i + 2] = static_cast<uint8_t>(word >> 8);
+    bytes[i + 3] = static_cast<uint8_t>(word);
+  }
+  for (; i < length; ++i) {
+    bytes[i] = base[byte_offset(offset + i)];
+  }
+}
+
+}  // namespace recomp

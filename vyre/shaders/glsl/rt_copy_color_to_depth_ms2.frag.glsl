@@ -1,0 +1,4 @@
+#version 450
+#extension GL_GOOGLE_include_directive : require
+#define SAMPLE_COUNT 2
+#include "rt_copy.glsl"

@@ -1,0 +1,5 @@
+#version 450
+#extension GL_GOOGLE_include_directive : require
+#define DEPTH_TO_COLOR
+#define SAMPLE_COUNT 8
+#include "rt_copy.glsl"
