@@ -3,12 +3,18 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace Vyre {
 
 namespace {
 
 uint32_t roundUp32(uint32_t value) { return (value + 31) & ~31u; }
+
+// The framebuffer's guest bytes within guest memory: at most its largest drawn size.
+uint32_t guestBytesHeld(uint32_t rdramSize, const Framebuffer& fb) {
+  return fb.address >= rdramSize ? 0 : std::min(fb.largestDrawnSize, rdramSize - fb.address);
+}
 
 }  // namespace
 
@@ -25,7 +31,7 @@ Framebuffer& FramebufferTracker::getFramebuffer(uint32_t address, uint8_t siz, u
   fb.address = address;
   fb.siz = siz;
   fb.width = width;
-  fb.endAddress = address + fb.byteSize();
+  fb.endAddress = uint64_t{address} + fb.byteSize();
   return fb;
 }
 
@@ -37,8 +43,7 @@ Framebuffer* FramebufferTracker::findByAddress(uint32_t address) {
 Framebuffer* FramebufferTracker::findFramebuffer(uint32_t start, uint32_t end) {
   Framebuffer* best = nullptr;
   for (auto& [address, fb] : framebuffers_) {
-    const bool overlaps = fb.address < end && fb.address + fb.byteSize() > start;
-    if (overlaps && (best == nullptr || fb.frameCounter > best->frameCounter)) {
+    if (fb.overlaps(start, end) && (best == nullptr || fb.frameCounter > best->frameCounter)) {
       best = &fb;
     }
   }
@@ -47,7 +52,7 @@ Framebuffer* FramebufferTracker::findFramebuffer(uint32_t start, uint32_t end) {
 
 void FramebufferTracker::markDrawn(const Framebuffer& framebuffer, uint32_t begin, uint32_t end) {
   for (auto& [address, fb] : framebuffers_) {
-    if (&fb != &framebuffer && fb.address < end && fb.address + fb.byteSize() > begin) {
+    if (&fb != &framebuffer && fb.overlaps(begin, end)) {
       fb.overlapped = true;
     }
   }
@@ -211,11 +216,38 @@ FramebufferOperation FramebufferTracker::makeTileCopyOperation(uint64_t tileId, 
 }
 
 uint64_t FramebufferTracker::hashGuestBytes(const uint8_t* rdram, uint32_t rdramSize, const Framebuffer& fb) {
-  if (fb.address >= rdramSize) {
-    return 0;
+  const uint32_t size = guestBytesHeld(rdramSize, fb);
+  return size == 0 ? 0 : XXH3_64bits(rdram + fb.address, size);
+}
+
+void FramebufferTracker::storeGuestBytes(const uint8_t* rdram, uint32_t rdramSize, Framebuffer& fb) {
+  const uint32_t size = guestBytesHeld(rdramSize, fb);
+  fb.storedHash = size == 0 ? 0 : XXH3_64bits(rdram + fb.address, size);
+  fb.storedBytes.assign(rdram + fb.address, rdram + fb.address + size);
+}
+
+uint32_t FramebufferTracker::changedBytes(const uint8_t* rdram, uint32_t rdramSize, const Framebuffer& fb) {
+  const uint32_t size = guestBytesHeld(rdramSize, fb);
+  const uint32_t stored = std::min<uint32_t>(size, static_cast<uint32_t>(fb.storedBytes.size()));
+  // Pixels of 4 and 8 bits are counted by byte; a word holds whole 16- and 32-bit pixels.
+  const uint32_t pixelBytes = fb.siz <= 1 ? 1 : (1u << fb.siz) >> 1;
+  const uint8_t* now = rdram + fb.address;
+  uint32_t changed = size - stored;
+  for (uint32_t at = 0; at < stored; at += pixelBytes) {
+    const uint32_t n = std::min(pixelBytes, stored - at);
+    if (std::memcmp(now + at, fb.storedBytes.data() + at, n) != 0) {
+      changed += n;
+    }
   }
-  const uint32_t size = std::min(fb.largestDrawnSize, rdramSize - fb.address);
-  return XXH3_64bits(rdram + fb.address, size);
+  return changed;
+}
+
+void FramebufferTracker::storeHashes(const uint8_t* rdram, uint32_t rdramSize) {
+  for (auto& [address, fb] : framebuffers_) {
+    if (fb.drawnThisWorkload && fb.largestDrawnSize > 0) {
+      storeGuestBytes(rdram, rdramSize, fb);
+    }
+  }
 }
 
 void FramebufferTracker::storeTracked(FramebufferStorage& storage, const uint8_t* rdram, uint32_t rdramSize,
@@ -260,7 +292,8 @@ void FramebufferTracker::uploadChanged(const std::vector<Framebuffer*>& changed,
     const uint32_t size = std::min(fb->largestDrawnSize, rdramSize - fb->address);
     const uint32_t offset = static_cast<uint32_t>(storage.bytes.size());
     storage.bytes.insert(storage.bytes.end(), rdram + fb->address, rdram + fb->address + size);
-    fb->cpuModifiedBytes += size;
+    fb->cpuModifiedBytes += changedBytes(rdram, rdramSize, *fb);
+    storeGuestBytes(rdram, rdramSize, *fb);
     if (allowDiscard && fb->cpuModifiedBytes >= fb->largestDrawnSize / 4) {
       discarded.push_back(fb->address);
       continue;

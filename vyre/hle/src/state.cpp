@@ -55,6 +55,7 @@ void State::setup(const StateSetup& refs) {
   presentContext_ = refs.presentContext;
   offerShaderKey_ = refs.offerShaderKey;
   shaderKeyContext_ = refs.shaderKeyContext;
+  ramRenderer_ = refs.ramRenderer;
   if (refs.workloadRing != nullptr) {
     ring_ = refs.workloadRing;
     ownRing_.reset();

@@ -67,6 +67,15 @@ void State::fullSync() {
   textureResolver_->waitForUploads();
   textureResolver_->evictStaleTextures(workloadSequence_);
 
+  if (renderToRam_) {
+    // The pairs reach guest memory now, and CPU writes made after them are looked for at
+    // the next display list.
+    if (ramRenderer_ != nullptr) {
+      ramRenderer_->renderToRam(*this, w);
+    }
+    rdramCheckPending_ = true;
+  }
+
   buildMaterials();
   w.viRate =
       overrides_.viRateOverride != 0xFFFF ? overrides_.viRateOverride : static_cast<uint16_t>(viHistory_.stableRate());
@@ -84,6 +93,7 @@ void State::fullSync() {
 
   ring.current().resetWithId(workloadSequence_++);
   bytesRecorded_ = 0;
+  framebufferTracker_.storeHashes(rdram_, rdramSize_);
   framebufferTracker_.endWorkload();
 
   disableExtendedCommands();

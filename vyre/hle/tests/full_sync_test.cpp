@@ -6,6 +6,7 @@
 #include <string>
 
 #include "hle_fixture.h"
+#include "recomp/rdram.h"
 #include "vyre/hle/combiner_analysis.h"
 
 namespace Vyre {
@@ -287,6 +288,62 @@ TEST_F(FullSyncTest, TileChecksWarnInDeveloperModeAndRetestOverflows) {
     EXPECT_EQ(overflowWarnings, 1u);
     EXPECT_EQ(w.renderParams[2].flags & (1u << 8), 1u << 8);
   });
+}
+
+// Stands for the renderer's render-to-RAM path: writes a word into the first pair's
+// colour image as the GPU's readback would, and counts its calls.
+struct RecordingRamRenderer : RamRenderer {
+  void renderToRam(State& state, Workload& workload) override {
+    calls += 1;
+    if (workload.framebufferPairCount > 0) {
+      recomp::set_guest_word(state.rdram(), workload.framebufferPairs[0].colorAddress, 0xC0FFEE00u + calls);
+    }
+  }
+  uint32_t calls = 0;
+};
+
+// With render to RAM, every full sync writes the pairs back and arms the next display
+// list's check for CPU writes; the bytes it wrote back are not taken for CPU writes.
+TEST_F(FullSyncTest, RenderToRamWritesBackAndArmsTheCheckOfEachList) {
+  RecordingRamRenderer renderer;
+  StateSetup setup = baseSetup();
+  setup.ramRenderer = &renderer;
+  state->setup(setup);
+  const auto frame = [&](uint32_t cpuWrittenWord) {
+    state->beginDisplayList(0x10000);
+    rectangle();
+    if (cpuWrittenWord != 0) {
+      memory.word(0x100000 + 320 * 2 * 4, cpuWrittenWord);  // row 4, inside the drawn area
+    }
+    sync([](const Workload&) {});
+    state->endDisplayList();
+  };
+  emulator.renderToRAM = true;
+  frame(0);
+  EXPECT_EQ(renderer.calls, 1u);
+  EXPECT_TRUE(state->rdramCheckPending());
+  frame(0);
+  EXPECT_TRUE(state->pendingFramebufferWork().empty()) << "the write-back is the GPU's own image";
+  for (uint32_t i = 0; i < 3; i++) {
+    memory.word(0x100000 + 320 * 2 * 2, 0xABCD0000u + i);  // the CPU writes between two lists
+    state->beginDisplayList(0x10000);
+    ASSERT_EQ(state->pendingFramebufferWork().operations.size(), 1u) << "list " << i;
+    EXPECT_EQ(state->pendingFramebufferWork().operations[0].kind, FramebufferOperationKind::WriteChanges);
+    rectangle();
+    sync([](const Workload& w) { EXPECT_EQ(w.framebufferPairs[0].startOperations.size(), 1u); });
+    state->endDisplayList();
+  }
+
+  // Without render to RAM the check is not armed again: a later CPU write waits for the
+  // screen update.
+  emulator.renderToRAM = false;
+  frame(0);
+  frame(0);
+  EXPECT_FALSE(state->rdramCheckPending());
+  memory.word(0x100000 + 320 * 2 * 2, 0x5555AAAAu);
+  state->beginDisplayList(0x10000);
+  EXPECT_TRUE(state->pendingFramebufferWork().empty());
+  EXPECT_EQ(renderer.calls, 5u);
 }
 
 }  // namespace

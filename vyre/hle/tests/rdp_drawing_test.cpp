@@ -123,35 +123,43 @@ TEST_F(RdpDrawingTest, CpuWrittenFramebuffersBecomeWriteOperationsOrDiscards) {
   Framebuffer* fb = state->framebufferTracker().findByAddress(0x100000);
   ASSERT_NE(fb, nullptr);
   EXPECT_EQ(fb->largestDrawnSize, 320u * 239 * 2) << "rows up to the drawn area's bottom edge";
-  // The write-back of a frame leaves the stored hash of the guest bytes.
-  std::vector<Framebuffer*> changed;
-  state->framebufferTracker().collectChanged(memory.base(), Testing::kRamSize, changed, true);
-  ASSERT_EQ(changed.size(), 1u);
+  // The full sync stores the hash and bytes the GPU's image stands for.
+  FramebufferTracker& tracker = state->framebufferTracker();
+  tracker.storeHashes(memory.base(), Testing::kRamSize);
   state->requestRdramCheck();
   state->checkRdramFramebuffers();
-  EXPECT_TRUE(state->pendingFramebufferWork().operations.empty()) << "unchanged bytes upload nothing";
+  EXPECT_TRUE(state->pendingFramebufferWork().empty()) << "unchanged bytes upload nothing";
 
-  // Without discarding, a change becomes a write-changes operation over stored bytes.
+  // A change becomes a write-changes operation over the stored bytes, counting the bytes
+  // of the pixels that changed: one word holds two pixels.
   memory.word(0x100000, 0x12345678);
-  state->framebufferTracker().collectChanged(memory.base(), Testing::kRamSize, changed, false);
+  std::vector<Framebuffer*> changed;
+  tracker.collectChanged(memory.base(), Testing::kRamSize, changed, false);
   ASSERT_EQ(changed.size(), 1u);
   FramebufferStorage storage;
   std::vector<FramebufferOperation> operations;
   std::vector<uint32_t> discarded;
-  state->framebufferTracker().uploadChanged(changed, storage, memory.base(), Testing::kRamSize, false, operations,
-                                            discarded);
+  tracker.uploadChanged(changed, storage, memory.base(), Testing::kRamSize, true, operations, discarded);
   ASSERT_EQ(operations.size(), 1u);
   EXPECT_EQ(operations[0].kind, FramebufferOperationKind::WriteChanges);
   EXPECT_EQ(operations[0].uploadSize, 320u * 239 * 2);
   EXPECT_EQ(storage.bytes[0], memory.bytes[0x100000]);
   EXPECT_TRUE(discarded.empty());
+  EXPECT_EQ(fb->cpuModifiedBytes, 4u);
+  memory.word(0x100000, 0x12340000);
+  tracker.collectChanged(memory.base(), Testing::kRamSize, changed, true);
+  tracker.uploadChanged(changed, storage, memory.base(), Testing::kRamSize, true, operations, discarded);
+  EXPECT_EQ(fb->cpuModifiedBytes, 6u) << "one more pixel, counted against the bytes uploaded last";
 
-  // At a display list's start the CPU-modified count passes a quarter of the drawn size:
-  // the framebuffer is discarded and forgotten.
+  // Once the CPU has rewritten a quarter of the drawn bytes the framebuffer is discarded
+  // and forgotten at a display list's start.
+  for (uint32_t at = 0; at < 320 * 239 * 2 / 4; at += 4) {
+    memory.word(0x100000 + 0x10000 + at, 0xFFFFFFFF);
+  }
   state->requestRdramCheck();
   state->checkRdramFramebuffers();
   EXPECT_EQ(state->pendingFramebufferWork().discardedAddresses.size(), 1u);
-  EXPECT_EQ(state->framebufferTracker().findByAddress(0x100000), nullptr);
+  EXPECT_EQ(tracker.findByAddress(0x100000), nullptr);
 }
 
 TEST_F(RdpDrawingTest, LoadsOfADrawnFramebufferBecomeTileCopies) {

@@ -42,7 +42,7 @@ struct Framebuffer {
   uint16_t width = 0;
   uint32_t rows = 0;
   uint32_t uploadedRows = 0;
-  uint32_t endAddress = 0;
+  uint64_t endAddress = 0;
   uint32_t largestDrawnSize = 0;
   uint32_t cpuModifiedBytes = 0;
   uint64_t frameCounter = 0;
@@ -53,10 +53,13 @@ struct Framebuffer {
   bool overlapped = false;
   bool drawnThisWorkload = false;
   uint64_t storedHash = 0;
+  // The guest bytes the stored hash was taken of: what CPU writes are counted against.
+  std::vector<uint8_t> storedBytes;
   uint32_t ditherCounts[4] = {};
 
   uint32_t bytesPerRow() const { return (static_cast<uint32_t>(width) << siz) >> 1; }
-  uint32_t byteSize() const { return rows * bytesPerRow(); }
+  uint64_t byteSize() const { return uint64_t{rows} * bytesPerRow(); }
+  bool overlaps(uint64_t start, uint64_t end) const { return address < end && start < address + byteSize(); }
   uint32_t bytesForWidth(uint32_t w) const { return (w << siz) >> 1; }
   void clearFlags() { changed = overlapped = false; }
   void addDitherCounts(const uint32_t counts[4]) {
@@ -138,15 +141,25 @@ class FramebufferTracker {
   void storeTracked(FramebufferStorage& storage, const uint8_t* rdram, uint32_t rdramSize, uint32_t pairIndex);
   // Lists the records whose guest bytes hash differently from their stored hash.
   void collectChanged(const uint8_t* rdram, uint32_t rdramSize, std::vector<Framebuffer*>& changed, bool storeHashes);
+  // Takes the hash (and a copy) of the guest bytes of every framebuffer drawn in this
+  // workload: the contents the GPU stands for, against which CPU writes are found.
+  void storeHashes(const uint8_t* rdram, uint32_t rdramSize);
   // Records the CPU-side upload of each changed framebuffer: a write-changes operation, or
-  // its address in the discarded list once the game has rewritten a quarter of it.
+  // its address in the discarded list once the game has rewritten a quarter of it. The
+  // bytes counted are those of the pixels that differ from the stored bytes.
   void uploadChanged(const std::vector<Framebuffer*>& changed, FramebufferStorage& storage, const uint8_t* rdram,
                      uint32_t rdramSize, bool allowDiscard, std::vector<FramebufferOperation>& operations,
                      std::vector<uint32_t>& discarded);
   void forget(const std::vector<uint32_t>& addresses);
   void endWorkload();
-  // XXH3-64 of the framebuffer's guest bytes up to its largest drawn size.
+  // XXH3-64 of the framebuffer's guest bytes up to its largest drawn size (those within
+  // guest memory).
   static uint64_t hashGuestBytes(const uint8_t* rdram, uint32_t rdramSize, const Framebuffer& framebuffer);
+  // The hash and a copy of those bytes become the framebuffer's stored state.
+  static void storeGuestBytes(const uint8_t* rdram, uint32_t rdramSize, Framebuffer& framebuffer);
+  // The bytes of the pixels whose guest bytes differ from the stored ones; bytes past
+  // the stored copy count as changed.
+  static uint32_t changedBytes(const uint8_t* rdram, uint32_t rdramSize, const Framebuffer& framebuffer);
 
   size_t framebufferCount() const { return framebuffers_.size(); }
   const std::vector<TmemRange>& tmemRanges() const { return tmemRanges_; }

@@ -24,6 +24,15 @@
 namespace Vyre {
 
 class DisplayListInterpreter;
+class State;
+
+// Renders a workload's framebuffer pairs at the State's full sync and writes their
+// pixels into guest memory (render to RAM); the renderer provides it.
+class RamRenderer {
+ public:
+  virtual ~RamRenderer() = default;
+  virtual void renderToRam(State& state, Workload& workload) = 0;
+};
 
 // Kinds of broken command that are skipped and reported once per task.
 enum class SkippedCommand : uint32_t { Triangle, Background, ObjectTexture, Framebuffer, Count };
@@ -38,7 +47,8 @@ struct StateSetup {
   const EmulatorConfiguration* emulatorConfiguration = nullptr;
   const EnhancementConfiguration* enhancementConfiguration = nullptr;
   uint32_t graphicsApi = 0;
-  bool highPrecisionColor = false;  // the shader library renders with high-precision colour
+  bool highPrecisionColor = false;     // the shader library renders with high-precision colour
+  RamRenderer* ramRenderer = nullptr;  // none: render to RAM writes nothing back
   // Receives each present entry that a screen update queues.
   void (*present)(void* context, const PresentEntry& entry) = nullptr;
   void* presentContext = nullptr;
@@ -182,9 +192,10 @@ class State {
   void beginBackgroundGroup(uint64_t key);
   void endBackgroundGroup();
   // Framebuffers the game's CPU rewrote are looked for at the first display list after a
-  // request: one is due after construction, and the renderer asks for one after it
-  // rendered a workload to RAM.
+  // request: one is due after construction and after every full sync that rendered its
+  // workload to RAM.
   void requestRdramCheck() { rdramCheckPending_ = true; }
+  bool rdramCheckPending() const { return rdramCheckPending_; }
   void checkRdramFramebuffers();
   PendingFramebufferWork& pendingFramebufferWork() { return pendingFramebufferWork_; }
   void signalSpInterrupt();
@@ -296,6 +307,7 @@ class State {
   uint64_t presentIdCounter_ = 0;
   uint32_t sampleCountIndex_ = 0;
   bool renderToRam_ = false;  // decided by each full sync
+  RamRenderer* ramRenderer_ = nullptr;
   ExtendedOverrides overrides_;
   SceneEstimation sceneEstimation_;
 
