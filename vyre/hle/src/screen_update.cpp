@@ -120,7 +120,8 @@ bool State::writeBackFramebuffer(uint32_t address, uint32_t rowBytes, uint32_t t
   if (length == 0) {
     return true;
   }
-  if (start + length > rdramSize_) {
+  // A run that ends inside a word still writes within that word (bytes at address ^ 3).
+  if (((start + length + 3) & ~uint64_t{3}) > rdramSize_) {
     reportSkippedCommand(SkippedCommand::Framebuffer,
                          "a framebuffer to write back lies outside guest memory; it is not written");
     return false;

@@ -74,7 +74,9 @@ bool FramebufferRecord::finishReadback(uint8_t* rdram, uint64_t rdramSize, uint3
   }
   const uint64_t n = uint64_t{endRow - firstRow} * rowBytes(w);
   const uint64_t target = uint64_t{address} + uint64_t{firstRow} * rowBytes(w);
-  if (n == 0 || target > rdramSize || n > rdramSize - target) {
+  // A run that ends inside a word still writes within that word (bytes at address ^ 3).
+  const uint64_t wordEnd = (target + n + 3) & ~uint64_t{3};
+  if (n == 0 || wordEnd > rdramSize) {
     transfer.readbackCursor += transfer.readbackCursor < transfer.readbackCount ? 1 : 0;  // the slot is spent
     return false;
   }

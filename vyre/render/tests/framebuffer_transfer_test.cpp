@@ -70,7 +70,7 @@ struct FramebufferTransferTest : gputest::ShaderLibraryFixture {
       GpuWorkerExecution execution(*worker);
       record.queueReadback(*worker, target, w, first, end, fmt, seed, *library);
     }
-    std::vector<uint8_t> guest(address + record.rowBytes(w) * end, 0xEE);
+    std::vector<uint8_t> guest((address + record.rowBytes(w) * end + 3) & ~3u, 0xEE);
     EXPECT_TRUE(record.finishReadback(guest.data(), guest.size(), w, first, end));
     guest.erase(guest.begin(), guest.begin() + address);
     return guest;

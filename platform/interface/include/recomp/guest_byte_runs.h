@@ -12,7 +12,8 @@ namespace recomp {
 
 // Runs of bytes in the guest's own (big-endian) order, to and from guest offset
 // `offset` of a word-aligned base: byte i lives at (offset + i) ^ 3, so whole words
-// move byte-reversed. The caller bounds the range.
+// move byte-reversed. The caller bounds the range to whole words: a run that starts or
+// ends inside a word touches that word.
 inline void store_guest_bytes(uint8_t* base, uint64_t offset, const uint8_t* bytes, uint64_t length) {
   uint64_t i = 0;
   for (; i < length && ((offset + i) & 3) != 0; ++i) {
