@@ -58,8 +58,10 @@ void TextureStreamer::waitForStreamIdle(bool clear) {
   for (;;) {
     const auto checked = std::chrono::steady_clock::now();
     {
+      // Requests still queued count too: a thread that was woken for them may not yet
+      // have counted itself busy.
       std::lock_guard lock(streamMutex);
-      if (streamThreadsBusy <= 0)
+      if (streamThreadsBusy <= 0 && streamQueue.empty())
         return;
     }
     std::this_thread::sleep_until(checked + std::chrono::milliseconds(1));

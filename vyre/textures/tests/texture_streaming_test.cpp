@@ -82,6 +82,18 @@ TEST_F(StreamFixture, LastInFirstOut) {
   EXPECT_EQ(streamer.streamLoadCount(), 4u);
 }
 
+// A wait right after queueing waits for the request, although the thread woken for it
+// may not have counted itself busy yet.
+TEST_F(StreamFixture, WaitingAfterQueueingWaitsForTheRequest) {
+  released = true;
+  TextureStreamer streamer(2, gatedDecoder());
+  for (int round = 0; round < 50; ++round) {
+    streamer.queue(request(round % 2 ? "b.png" : "c.png"));
+    streamer.waitForStreamIdle(false);
+    ASSERT_EQ(decoded.takePaths().size(), static_cast<size_t>(round + 1));
+  }
+}
+
 // Clearing discards what is queued, while a request already taken still completes.
 TEST_F(StreamFixture, ClearingDiscardsQueuedRequests) {
   TextureStreamer streamer(1, gatedDecoder());

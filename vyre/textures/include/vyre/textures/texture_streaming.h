@@ -48,7 +48,8 @@ class TextureStreamer {
 
   void queue(StreamRequest request);
   void queue(std::vector<StreamRequest> requests);
-  // Optionally discards the queued requests, then returns once no thread is busy.
+  // Optionally discards the queued requests, then returns once no request is queued
+  // and no thread is busy.
   void waitForStreamIdle(bool clear);
   // Microseconds per file read so far, 0 before any; and a reset of the statistics.
   uint64_t averageStreamLoadTime();
