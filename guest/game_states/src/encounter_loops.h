@@ -88,4 +88,11 @@ inline bool enemy_script_running(guest::Rdram rdram, EnemyRecord enemy, EnemySlo
   return false;
 }
 
+// A script function that may have stopped the script calling it (removing its enemy,
+// restarting the slot it runs in, or a script it descends from) answers 255 when the
+// caller is gone, so that the interpreter never touches the freed record.
+inline int32_t result_for_caller(guest::Rdram rdram, int32_t caller_id, int32_t result) {
+  return is_script_id_live(rdram, caller_id) != 0 ? result : 255;
+}
+
 }  // namespace game::encounters

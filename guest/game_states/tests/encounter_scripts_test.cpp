@@ -5,6 +5,7 @@
 #include "encounter_fixture.h"
 #include "player_data/partner_action.h"
 #include "player_movement/player_record.h"
+#include "script_interpreter/native.h"
 #include "script_interpreter/suspension.h"
 
 namespace game::encounter_testing {
@@ -117,6 +118,21 @@ TEST_F(EncounterScriptsTest, AnEnemyRemovingItselfEndsItsScriptAndIsMarkedDefeat
   EXPECT_FALSE(enemy(0, 0));
   EXPECT_FALSE(find_npc_by_id_or_null(rdram, 7));
   EXPECT_NE(defeat_flag_test(rdram, 4, 0), 0u);
+}
+
+TEST_F(EncounterScriptsTest, ARemovalThatStopsTheCallingScriptAnswersThatItEnded) {
+  EnemyKind kind;
+  kind.main = waiting_script();
+  kind.second = waiting_script();
+  set_up_room(group_list({{blueprints(settings_for(kind), {{0, 0, -300}}, 7), 1, 0x0101, 1}}));
+  // The enemy's second script removes its own enemy by its id: the removal stops that
+  // script, so the call must answer 255 (the record is gone), not 1.
+  const ScriptInstance second(rdram, enemy(0, 0).running(EnemySlot::Second));
+  const addr_t argument = alloc(4);
+  guest::store<int32_t>(rdram, argument, 7);
+  second.argPointer() = argument;
+  EXPECT_EQ(guest::call<int32_t>(rdram, kRemoveEnemyByNpcId, second, 1), game::kScriptEnded);
+  EXPECT_FALSE(enemy(0, 0));
 }
 
 TEST_F(EncounterScriptsTest, StartingItsOwnMainScriptReplacesTheCaller) {

@@ -143,6 +143,7 @@ int32_t SetUpRoomEncounters(guest::Rdram rdram, ScriptInstance script, bool isIn
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80044298, SetUpRoomEncounters)
 
 int32_t RemoveEnemyByNpcId(guest::Rdram rdram, ScriptInstance script, bool) {
+  const int32_t caller = script.scriptId();
   ScriptArgs args(script);
   int32_t id = args.next_int();
   int32_t result = kScriptDone;
@@ -162,11 +163,12 @@ int32_t RemoveEnemyByNpcId(guest::Rdram rdram, ScriptInstance script, bool) {
   }
   if (const EnemyRecord enemy = first_enemy_with_id(rdram, id))
     remove_enemy(rdram, enemy);
-  return result;
+  return result_for_caller(rdram, caller, result);
 }
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80044340, RemoveEnemyByNpcId)
 
 int32_t RemoveEncounterByNpcId(guest::Rdram rdram, ScriptInstance script, bool) {
+  const int32_t caller = script.scriptId();
   ScriptArgs args(script);
   int32_t id = args.next_int();
   int32_t result = kScriptDone;
@@ -178,7 +180,7 @@ int32_t RemoveEncounterByNpcId(guest::Rdram rdram, ScriptInstance script, bool) 
   }
   if (const EnemyRecord enemy = first_enemy_with_id(rdram, id))
     remove_encounter_of_enemy(rdram, enemy);
-  return result;
+  return result_for_caller(rdram, caller, result);
 }
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80044478, RemoveEncounterByNpcId)
 

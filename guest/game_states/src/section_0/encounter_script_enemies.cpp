@@ -66,13 +66,14 @@ ScriptInstance launch_for(guest::Rdram rdram, EnemyRecord enemy, EnemySlot slot,
 
 int32_t restart(ScriptInstance script, EnemySlot slot) {
   const guest::Rdram rdram = script.rdram();
+  const int32_t caller = script.scriptId();
   ScriptArgs args(script);
   const EnemyRecord enemy = target_of(script, args.next_int());
   stop_slot(rdram, enemy, slot);
   if (slot == EnemySlot::Main)
     enemy.main_value() = 100;
   launch_for(rdram, enemy, slot, enemy.source(slot), enemy.npc_id(), group_of(enemy));
-  return kScriptDoneGoOn;
+  return result_for_caller(rdram, caller, kScriptDoneGoOn);
 }
 
 int32_t set_active(ScriptInstance script, EnemySlot slot) {
@@ -118,6 +119,7 @@ void set_flag_bits(EnemyRecord enemy, uint32_t bits, bool on) {
 }  // namespace
 
 int32_t StartEnemyMainScript(guest::Rdram rdram, ScriptInstance script, bool) {
+  const int32_t caller = script.scriptId();
   ScriptArgs args(script);
   const int32_t npc_id = args.next_int();
   const guest::addr_t source = args.next_address();
@@ -127,7 +129,7 @@ int32_t StartEnemyMainScript(guest::Rdram rdram, ScriptInstance script, bool) {
   t.enemy.main_value() = 100;
   t.enemy.source(EnemySlot::Main) = source;
   launch_for(rdram, t.enemy, EnemySlot::Main, source, t.npc_id, group);
-  return t.ends_caller ? kScriptEnded : kScriptDoneGoOn;
+  return t.ends_caller ? kScriptEnded : result_for_caller(rdram, caller, kScriptDoneGoOn);
 }
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80044A78, StartEnemyMainScript)
 
@@ -145,6 +147,7 @@ int32_t SetEnemyMainScriptActive(guest::Rdram, ScriptInstance script, bool) {
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80044CF0, SetEnemyMainScriptActive)
 
 int32_t StartEnemySecondScript(guest::Rdram rdram, ScriptInstance script, bool) {
+  const int32_t caller = script.scriptId();
   ScriptArgs args(script);
   const int32_t npc_id = args.next_int();
   const guest::addr_t source = args.next_address();
@@ -154,7 +157,7 @@ int32_t StartEnemySecondScript(guest::Rdram rdram, ScriptInstance script, bool) 
     t.enemy.source(EnemySlot::Second) = source;
     launch_for(rdram, t.enemy, EnemySlot::Second, source, t.npc_id, script.groupMask());
   }
-  return t.ends_caller ? kScriptEnded : kScriptDoneGoOn;
+  return t.ends_caller ? kScriptEnded : result_for_caller(rdram, caller, kScriptDoneGoOn);
 }
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80044DA4, StartEnemySecondScript)
 
