@@ -108,13 +108,17 @@ WorkloadProcessor::~WorkloadProcessor() {
   framebufferRenderer.reset();
 }
 
-void WorkloadProcessor::start(const WorkloadRingSetup& ringSetup) {
+void WorkloadProcessor::prepare(const WorkloadRingSetup& ringSetup) {
   setup = ringSetup;
   processPass = std::make_unique<RSPProcessPass>(setup.device);
   worldPass = std::make_unique<RSPWorldPass>(setup.device);
   framebufferRenderer = std::make_unique<FramebufferRenderer>(*setup.worker, *setup.shaderLibrary);
   framebufferCache = std::make_unique<FramebufferCache>(setup.device);
   projectionUploader = std::make_unique<StagingUploader>(setup.worker->device);
+}
+
+void WorkloadProcessor::start(const WorkloadRingSetup& ringSetup) {
+  prepare(ringSetup);
   running_ = true;
   workloadThread_ = std::thread([this] { workloadLoop(); });
   idleThread_ = std::thread([this] { idleLoop(); });

@@ -69,7 +69,8 @@ class WorkloadProcessor {
   WorkloadProcessor(const WorkloadProcessor&) = delete;
   WorkloadProcessor& operator=(const WorkloadProcessor&) = delete;
 
-  // Makes the passes, the renderer and the cache, then starts both threads.
+  // Makes the passes, the renderer and the cache (prepare), then starts both threads.
+  void prepare(const WorkloadRingSetup& setup);
   void start(const WorkloadRingSetup& setup);
   // Stops the ring's hand-over and joins both threads.
   void stop();

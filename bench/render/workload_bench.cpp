@@ -1,0 +1,139 @@
+// The workload thread's rendering of the display-list benchmark's frame (200 objects,
+// 2,800 triangles, texture rectangles) on lavapipe: draw calls per second through
+// renderFrame, and the time of one workload as a share of a 60 Hz frame (16.7 ms),
+// each against a workload of one fill measured in turn in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "display_list_frame.h"
+#include "vyre/render/workload_processor.h"
+#include "vyre/shaders/multisampling.h"
+
+namespace {
+
+using namespace Vyre;
+
+// The renderer's objects the workload thread renders with, made on a device of its own.
+struct WorkloadRendering {
+  std::unique_ptr<RenderInterface> renderInterface = CreateVulkanInterface();
+  std::unique_ptr<RenderDevice> device;
+  std::unique_ptr<BuiltinShaderSet> shaderLibrary;
+  std::unique_ptr<UberRasterPipelineSet> uber;
+  std::unique_ptr<GpuWorker> worker;
+  std::array<std::unique_ptr<StagingUploader>, 3> uploaders;
+  SharedWindowState shared;
+
+  WorkloadRendering() {
+    device = renderInterface != nullptr ? renderInterface->createDevice() : nullptr;
+    if (device == nullptr) {
+      return;
+    }
+    const RenderMultisampling multisampling = makeMultisampling(1, false);
+    shaderLibrary = std::make_unique<BuiltinShaderSet>(false, true);
+    shaderLibrary->setupCommon(renderInterface.get(), device.get());
+    shaderLibrary->setupMultisampled(renderInterface.get(), device.get(), multisampling);
+    uber = std::make_unique<UberRasterPipelineSet>(device.get(), RenderShaderEncoding::SPIRV, multisampling,
+                                                   *shaderLibrary, 4);
+    uber->waitForPipelines();
+    worker = std::make_unique<GpuWorker>(device.get(), "Workload Graphics", RenderQueueKind::DIRECT);
+    for (auto& uploader : uploaders) {
+      uploader = std::make_unique<StagingUploader>(device.get());
+    }
+    shared.renderTargets.setMultisampling(multisampling);
+    shared.userConfig.resolution = ResolutionMode::Manual;
+    shared.userConfig.resolutionMultiplier = 2.0;
+    shared.userConfig.idleWorkActive = false;
+    shared.outputWidth = 1280;
+    shared.outputHeight = 960;
+  }
+  ~WorkloadRendering() {
+    for (auto& uploader : uploaders) {
+      uploader.reset();
+    }
+  }
+
+  WorkloadRingSetup setup() {
+    WorkloadRingSetup s;
+    s.device = device.get();
+    s.worker = worker.get();
+    s.rawUploader = uploaders[0].get();
+    s.transformUploader = uploaders[1].get();
+    s.drawUploader = uploaders[2].get();
+    s.sharedState = &shared;
+    s.uberPipelines = uber.get();
+    s.shaderLibrary = shaderLibrary.get();
+    s.graphicsApi = 1;
+    return s;
+  }
+};
+
+// A frame recorded once and kept in its ring slot, rendered again and again.
+struct RecordedFrame {
+  bench::Frame frame;
+  bench::Renderer renderer{frame};
+  uint32_t slot = 0;
+  uint32_t drawCalls = 0;
+
+  explicit RecordedFrame(bool fillOnly) : frame(false, !fillOnly) {
+    if (fillOnly) {
+      frame.at = 0x10000;
+      frame.command(0xFF10013F, 0x00200000);  // colour image
+      frame.command(0xED000000, 0x005003C0);  // scissor
+      frame.command(0xBA001402, 0x00300000);  // fill mode
+      frame.command(0xF7000000, 0xF801F801);
+      frame.command(0xF64FC3BC, 0x00000000);  // the whole image
+      frame.command(0xE9000000, 0);
+      frame.command(0xB8000000, 0);
+    }
+    renderer.runList();
+    slot = *renderer.ring.tryTakeSubmitted();
+    const Workload& w = renderer.ring.slot(slot);
+    for (uint32_t p = 0; p < w.framebufferPairCount; p++) {
+      drawCalls += w.framebufferPairs[p].drawCallCount;
+    }
+  }
+};
+
+double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void BM_RenderFrame(benchmark::State& bench) {
+  WorkloadRendering rendering;
+  if (rendering.device == nullptr) {
+    bench.SkipWithError("no Vulkan device");
+    return;
+  }
+  RecordedFrame full(false), fill(true);
+  WorkloadProcessor fullProcessor(full.renderer.ring), fillProcessor(fill.renderer.ring);
+  fullProcessor.prepare(rendering.setup());
+  fillProcessor.prepare(rendering.setup());
+  OutputSettings settings;
+  readOutputSettings(rendering.shared, settings, nullptr);
+  for (int i = 0; i < 3; i++) {  // targets, buffers and descriptor sets reach their sizes
+    fullProcessor.renderFrame(full.slot, settings, 1.0f, 0.0f);
+    fillProcessor.renderFrame(fill.slot, settings, 1.0f, 0.0f);
+  }
+  double fullTime = 0, fillTime = 0;
+  uint64_t frames = 0;
+  for (auto _ : bench) {
+    const auto start = std::chrono::steady_clock::now();
+    fullProcessor.renderFrame(full.slot, settings, 1.0f, 0.0f);
+    const auto middle = std::chrono::steady_clock::now();
+    fillProcessor.renderFrame(fill.slot, settings, 1.0f, 0.0f);
+    fullTime += seconds(middle - start);
+    fillTime += seconds(std::chrono::steady_clock::now() - middle);
+    frames += 1;
+  }
+  const double perFrame = fullTime / static_cast<double>(frames);
+  const double perFill = fillTime / static_cast<double>(frames);
+  bench.counters["draw calls"] = full.drawCalls;
+  bench.counters["draw calls/s"] = static_cast<double>(full.drawCalls) / perFrame;
+  bench.counters["frame ms"] = perFrame * 1e3;
+  bench.counters["share of 16.7 ms"] = perFrame / (1.0 / 60.0);
+  bench.counters["fill-only frame ms"] = perFill * 1e3;
+  bench.counters["ratio to fill-only frame"] = perFrame / perFill;
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace
