@@ -22,7 +22,7 @@ struct WorkloadRendering {
   std::unique_ptr<BuiltinShaderSet> shaderLibrary;
   std::unique_ptr<UberRasterPipelineSet> uber;
   std::unique_ptr<GpuWorker> worker;
-  std::array<std::unique_ptr<StagingUploader>, 3> uploaders;
+  WorkloadUploaders uploaders;
   SharedWindowState shared;
 
   WorkloadRendering() {
@@ -54,19 +54,7 @@ struct WorkloadRendering {
     }
   }
 
-  WorkloadRingSetup setup() {
-    WorkloadRingSetup s;
-    s.device = device.get();
-    s.worker = worker.get();
-    s.rawUploader = uploaders[0].get();
-    s.transformUploader = uploaders[1].get();
-    s.drawUploader = uploaders[2].get();
-    s.sharedState = &shared;
-    s.uberPipelines = uber.get();
-    s.shaderLibrary = shaderLibrary.get();
-    s.graphicsApi = 1;
-    return s;
-  }
+  WorkloadRingSetup setup() { return makeWorkloadRingSetup(*worker, uploaders, shared, *uber, *shaderLibrary); }
 };
 
 // A frame recorded once and kept in its ring slot, rendered again and again.

@@ -248,16 +248,8 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
   presentRing->start(presentSetup);
 
   workloadProcessor = std::make_unique<WorkloadProcessor>(*workloadRing);
-  WorkloadRingSetup workloadSetup;
-  workloadSetup.device = device.get();
-  workloadSetup.worker = workloadWorker.get();
-  workloadSetup.rawUploader = workloadUploaders[0].get();
-  workloadSetup.transformUploader = workloadUploaders[1].get();
-  workloadSetup.drawUploader = workloadUploaders[2].get();
-  workloadSetup.presentRing = presentRing.get();
-  workloadSetup.sharedState = sharedState.get();
-  workloadSetup.uberPipelines = uberPipelines.get();
-  workloadSetup.shaderLibrary = shaderLibrary.get();
+  WorkloadRingSetup workloadSetup = makeWorkloadRingSetup(*workloadWorker, workloadUploaders, *sharedState,
+                                                          *uberPipelines, *shaderLibrary, presentRing.get());
   workloadSetup.graphicsApi = static_cast<uint32_t>(*chosenApi);
   workloadProcessor->start(workloadSetup);
 

@@ -13,6 +13,23 @@ constexpr float kNativeAspect = 4.0f / 3.0f;
 
 }  // namespace
 
+WorkloadRingSetup makeWorkloadRingSetup(GpuWorker& worker, const WorkloadUploaders& uploaders,
+                                        SharedWindowState& shared, UberRasterPipelineSet& uber,
+                                        const BuiltinShaderSet& shaderLibrary, PresentRing* presentRing) {
+  WorkloadRingSetup setup;
+  setup.device = worker.device;
+  setup.worker = &worker;
+  setup.rawUploader = uploaders[0].get();
+  setup.transformUploader = uploaders[1].get();
+  setup.drawUploader = uploaders[2].get();
+  setup.presentRing = presentRing;
+  setup.sharedState = &shared;
+  setup.uberPipelines = &uber;
+  setup.shaderLibrary = &shaderLibrary;
+  setup.graphicsApi = static_cast<uint32_t>(GraphicsAPI::Vulkan);
+  return setup;
+}
+
 void readOutputSettings(SharedWindowState& shared, OutputSettings& settings, WorkloadProcessor* processor) {
   std::unique_lock lock(shared.lock);
   const bool sizeChanged = shared.outputSizeChanged;

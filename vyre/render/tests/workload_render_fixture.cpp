@@ -46,24 +46,15 @@ void WorkloadRenderTest::startProcessing(uint32_t uberThreads, SpecializedShader
                                                    *shaderLibrary, uberThreads);
   }
   processor = std::make_unique<WorkloadProcessor>(hle.ring);
-  WorkloadRingSetup setup;
-  setup.device = device.get();
-  setup.worker = worker.get();
-  setup.rawUploader = uploaders[0].get();
-  setup.transformUploader = uploaders[1].get();
-  setup.drawUploader = uploaders[2].get();
-  setup.sharedState = shared.get();
-  setup.uberPipelines = uber.get();
+  UberRasterPipelineSet& pipelines = store != nullptr ? *store->uberPipelines() : *uber;
+  WorkloadRingSetup setup = makeWorkloadRingSetup(*worker, uploaders, *shared, pipelines, *shaderLibrary);
   if (store != nullptr) {
     StateSetup stateSetup = hle.baseSetup();
     stateSetup.offerShaderKey = &SpecializedShaderStore::offerKey;
     stateSetup.shaderKeyContext = store;
     hle.state->setup(stateSetup);
-    setup.uberPipelines = store->uberPipelines();
     setup.specializedPipelines = [store](const RenderParams& key) { return store->pipelineOf(key); };
   }
-  setup.shaderLibrary = shaderLibrary.get();
-  setup.graphicsApi = 1;
   processor->start(setup);
 }
 

@@ -83,7 +83,7 @@ class WorkloadRenderTest : public gputest::GpuFixture {
   std::unique_ptr<BuiltinShaderSet> shaderLibrary;
   std::unique_ptr<UberRasterPipelineSet> uber;
   std::unique_ptr<GpuWorker> worker;
-  std::array<std::unique_ptr<StagingUploader>, 3> uploaders;
+  WorkloadUploaders uploaders;
   std::unique_ptr<SharedWindowState> shared;
   std::unique_ptr<WorkloadProcessor> processor;
   RenderMultisampling multisampling;

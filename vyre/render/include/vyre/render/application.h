@@ -138,8 +138,7 @@ struct Application : ApplicationWindow::Listener {
   std::unique_ptr<CachedTextureResolver> textureResolver;
   std::unique_ptr<BuiltinShaderSet> shaderLibrary;
   std::unique_ptr<UberRasterPipelineSet> uberPipelines;
-  // The workload processing's three uploaders: raw data, transforms, draw data.
-  std::array<std::unique_ptr<StagingUploader>, 3> workloadUploaders;
+  WorkloadUploaders workloadUploaders;
   std::unique_ptr<WorkloadRing> workloadRing;
   std::unique_ptr<WorkloadProcessor> workloadProcessor;
   std::unique_ptr<PresentRing> presentRing;

@@ -42,6 +42,14 @@ struct WorkloadRingSetup {
   uint32_t graphicsApi = 4;  // none until started
 };
 
+using WorkloadUploaders = std::array<std::unique_ptr<StagingUploader>, 3>;  // raw data, transforms, draw data
+
+// The set-up of a ring whose worker's device renders, on the Vulkan back end; no
+// present ring when none is given.
+WorkloadRingSetup makeWorkloadRingSetup(GpuWorker& worker, const WorkloadUploaders& uploaders,
+                                        SharedWindowState& shared, UberRasterPipelineSet& uber,
+                                        const BuiltinShaderSet& shaderLibrary, PresentRing* presentRing = nullptr);
+
 // What one workload is rendered for, read from the shared state at its start.
 struct OutputSettings {
   std::array<float, 4> resolutionScale = {1.0f, 1.0f, 0.0f, 0.0f};
