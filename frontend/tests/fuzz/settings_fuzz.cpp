@@ -2,8 +2,6 @@
 // values it leaves in force, saving them and loading the saved file leaves the same
 // values (the second save writes the same text as the first).
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "frontend/settings.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -26,12 +25,8 @@ std::string read_text(const fs::path& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char name[] = "/tmp/velt_settings_fuzz_XXXXXX";
-  folder = ::mkdtemp(name);
-  std::atexit([] {
-    std::error_code error;
-    fs::remove_all(folder, error);
-  });
+  static const platform::testing::TempFolder temp;
+  folder = temp.path();
   return 0;
 }
 

@@ -4,8 +4,6 @@
 // big-endian order, whatever order it came in) and deletes an installed copy that
 // does not match.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <vector>
 #include <xxhash.h>
 
+#include "platform/testing/temp_folder.h"
 #include "recomp/config_folder.h"
 #include "recomp/rom.h"
 
@@ -43,12 +42,8 @@ void write(const fs::path& path, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char name[] = "/tmp/velt_rom_fuzz_XXXXXX";
-  folder = ::mkdtemp(name);
-  std::atexit([] {
-    std::error_code error;
-    fs::remove_all(folder, error);
-  });
+  static const platform::testing::TempFolder temp;
+  folder = temp.path();
   recomp::set_config_folder(folder);
   const std::vector<uint8_t> image = registered_image();
   recomp::RegisteredGame game{0,    "TESTGAME", "test.game", "",      recomp::SaveType::Flash,
