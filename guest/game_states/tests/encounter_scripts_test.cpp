@@ -241,3 +241,104 @@ TEST_F(EncounterScriptsTest, OutcomeTwoLetsTheEnemiesStayAndBlink) {
 
 }  // namespace
 }  // namespace game::encounter_testing
+
+namespace game::encounter_testing {
+namespace {
+
+class BattleEndingsTest : public EncounterScriptsTest {
+ protected:
+  // Two enemies; the player touches the first and the battle starts.
+  void fight(const EnemyKind& kind) {
+    set_up_room(group_list({{blueprints(settings_for(kind), {{0, 0, -100}, {40, 0, -100}}, 1), 2, 0x0102, 1}}));
+    const NpcRecord target = find_npc_by_id(rdram, 1);
+    player_record(rdram).pos_x() = target.pos().x() + 10.0f;
+    player_record(rdram).pos_z() = target.pos().z();
+    for (int i = 0; i < 60 && encounter_phase(rdram) != kPhasePostBattle; ++i)
+      frame();
+    ASSERT_EQ(encounter_phase(rdram), kPhasePostBattle);
+    player_record(rdram).pos_z() = 500.0f;
+  }
+  int frames_to_neutral(uint8_t outcome) {
+    encounter_status(rdram).battle_outcome() = outcome;
+    set_encounter_battle_done(rdram, 1);
+    int n = 0;
+    while (encounter_phase(rdram) != kPhaseNeutral && n < 80) {
+      frame();
+      ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(BattleEndingsTest, AVictoryWithOwnAfterBattleScriptsWaitsThirtyFramesUnlessTheStickMoves) {
+  EnemyKind kind;
+  kind.main = waiting_script();
+  kind.after_battle = code().op(op::PAUSE_FRAMES, 5).op(op::FINISH).end().start();
+  fight(kind);
+  const int with_wait = frames_to_neutral(0);
+  EXPECT_EQ(player_record(rdram).animation(), 0x10002u);
+  EXPECT_FALSE(enemy(0, 0));
+  EXPECT_FALSE(enemy(0, 1));
+  EXPECT_GE(with_wait, 30 + 11);
+
+  // The same again with the stick pushed: the wait is cut short.
+  reset_encounters_for_room(rdram);
+  for (int32_t room_row = 0; room_row < 12; ++room_row)
+    encounter_status(rdram).defeat_words(4 * 12 + room_row) = 0;
+  fight(kind);
+  status.stick_x(0) = 40;
+  const int cut = frames_to_neutral(0);
+  status.stick_x(0) = 0;
+  EXPECT_LT(cut, with_wait - 25);
+}
+
+TEST_F(BattleEndingsTest, OutcomeThreeKeepsTheEnemiesAndBlinksThem) {
+  EnemyKind kind;
+  kind.main = waiting_script();
+  fight(kind);
+  frames_to_neutral(3);
+  EXPECT_TRUE(enemy(0, 0));
+  EXPECT_TRUE(enemy(0, 1));
+  EXPECT_EQ(int{encounter_status(rdram).grace_countdown()}, 45);
+  EXPECT_GT(enemy(0, 1).suspend_countdown(), 40);
+  EXPECT_EQ(defeat_flag_test(rdram, 4, 0), 0u);
+}
+
+TEST_F(BattleEndingsTest, TheFirstStrikeBannerSlidesInAndStops) {
+  using namespace encounters;
+  for (const addr_t a : {kUiBoxRender, kMsgDrawImmediate})
+    recomp::overlays::replace_function(
+        a, a == kUiBoxRender ? &record_call<kUiBoxRender, -1> : &record_call<kMsgDrawImmediate, -1>);
+  recomp::overlays::replace_function(kMsgMeasureWidth, [](uint8_t*, recomp_context* ctx) { ctx->r2 = 100; });
+  const EncounterStatusRecord es = encounter_status(rdram);
+  encounter_phase(rdram) = kPhaseBattleEntry;
+  es.fade_visible() = 0;
+  draw_encounter_banner_layer(rdram);
+  EXPECT_EQ(first_strike_banner_x(rdram), -200);
+  es.fade_visible() = 1;
+  es.first_strike() = 1;
+  es.contact_kind() = kContactStomp;
+  for (int i = 0; i < 6; ++i)
+    draw_encounter_banner_layer(rdram);
+  const auto boxes = calls_to(kUiBoxRender);
+  ASSERT_EQ(boxes.size(), 6u);
+  const int expected_x[] = {98 - 160, 98 - 120, 98 - 80, 98 - 40, 98, 98};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(boxes[i].arg(1), 20);
+    EXPECT_EQ(boxes[i].arg(2), expected_x[i]) << i;
+    EXPECT_EQ(boxes[i].arg(3), 69);
+  }
+  const auto texts = calls_to(kMsgDrawImmediate);
+  ASSERT_EQ(texts.size(), 6u);
+  EXPECT_EQ(texts[5].arg(0), 0x1D00AC);
+  EXPECT_EQ(texts[5].arg(1), 109);
+  EXPECT_EQ(texts[5].arg(2), 75);
+  // Outside the pre-battle phase the layer draws nothing.
+  encounter_phase(rdram) = kPhaseNeutral;
+  recorded_calls().clear();
+  draw_encounter_banner_layer(rdram);
+  EXPECT_TRUE(calls_to(kUiBoxRender).empty());
+}
+
+}  // namespace
+}  // namespace game::encounter_testing

@@ -2,6 +2,8 @@
 
 #include "game_states/ui_tasks.h"
 
+#include <algorithm>
+
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "encounter_calls.h"
@@ -38,8 +40,10 @@ void run_ui_tasks(guest::Rdram rdram, Callback which) {
 int32_t merva_message_id(guest::Rdram rdram, UiTaskSlot slot) {
   return guest::load<int32_t>(rdram, kMervaMessageIds + 4u * static_cast<uint32_t>(slot.arg0().get()));
 }
+// The tables by line count start at one line; a message of no lines reads the first
+// entry rather than the halfword before the table.
 int16_t by_line_count(guest::Rdram rdram, guest::addr_t table, int32_t lines) {
-  return guest::load<int16_t>(rdram, table + 2u * static_cast<uint32_t>(lines - 1));
+  return guest::load<int16_t>(rdram, table + 2u * static_cast<uint32_t>(std::max(lines, 1) - 1));
 }
 
 }  // namespace
