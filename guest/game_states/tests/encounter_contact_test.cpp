@@ -168,3 +168,57 @@ TEST_F(EncounterContactTest, AbilitiesSettleContactsWithWeakerEnemies) {
 
 }  // namespace
 }  // namespace game::encounter_testing
+
+namespace game::encounter_testing {
+namespace {
+
+TEST_F(EncounterContactTest, TheSuspendCountdownHidesTheEnemyOnOddFramesAndHoldsItsScripts) {
+  EnemyKind kind;
+  kind.main = waiting_script();
+  player_record(rdram).pos_z() = 500.0f;
+  set_up_room(group_list({{blueprints(settings_for(kind), {{0, 0, -300}}, 1), 1, 0x0101, 1}}));
+  const EnemyRecord e = enemy(0, 0);
+  const NpcRecord npc = find_npc_by_id(rdram, 1);
+  const ScriptInstance main_script(rdram, e.running(EnemySlot::Main));
+  e.suspend_countdown() = 4;
+  // The player stands in touching distance all along: only the even frames test it.
+  player_record(rdram).pos_x() = npc.pos().x() + 10.0f;
+  player_record(rdram).pos_z() = npc.pos().z();
+  frame();
+  EXPECT_EQ(int{e.suspend_countdown()}, 3);
+  EXPECT_NE(e.flags() & kEnemyInactive, 0u);
+  EXPECT_NE(npc.flags() & kNpcDisabled, 0u);
+  EXPECT_NE(main_script.stateBits() & ScriptInstance::kHeld, 0);
+  EXPECT_EQ(encounter_phase(rdram), kPhaseNeutral) << "not tested while hidden";
+  frame();
+  EXPECT_EQ(e.flags() & kEnemyInactive, 0u);
+  EXPECT_EQ(encounter_phase(rdram), kPhaseBattleEntry) << "tested on the even frame";
+}
+
+TEST_F(EncounterContactTest, APassiveEnemyFacesThePlayerWhoIsAboutToTalkAndTurnsBack) {
+  EnemyKind kind;
+  kind.flags |= kEnemyPassive;
+  kind.main = waiting_script();
+  player_record(rdram).pos_z() = 500.0f;
+  set_up_room(group_list({{blueprints(settings_for(kind), {{0, 0, 0}}, 1), 1, 0x0101, 1}}));
+  const EnemyRecord e = enemy(0, 0);
+  const NpcRecord npc = find_npc_by_id(rdram, 1);
+  npc.yaw() = 90.0f;
+  player_record(rdram).pos_x() = npc.pos().x();
+  player_record(rdram).pos_z() = npc.pos().z() + 20.0f;
+  player_record(rdram).talk_target() = npc.address();
+  frame();
+  EXPECT_FLOAT_EQ(npc.yaw(), 180.0f) << "toward +z, where the player stands";
+  EXPECT_EQ(e.saved_yaw(), 90);
+  EXPECT_NE(ScriptInstance(rdram, e.running(EnemySlot::Main)).stateBits() & ScriptInstance::kHeld, 0);
+  frame();
+  player_record(rdram).talk_target() = 0;
+  frame();
+  EXPECT_FLOAT_EQ(npc.yaw(), 180.0f) << "the yaw of the frame before: the facing it had last";
+  EXPECT_EQ(e.saved_yaw(), kNoSavedYaw);
+  EXPECT_EQ(ScriptInstance(rdram, e.running(EnemySlot::Main)).stateBits() & ScriptInstance::kHeld, 0);
+  EXPECT_EQ(encounter_phase(rdram), kPhaseNeutral) << "a passive enemy is never touched";
+}
+
+}  // namespace
+}  // namespace game::encounter_testing
