@@ -145,7 +145,15 @@ TEST(SafeFile, ReadersFallBackToTheBackup) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(fallback), {}), "one");
   std::ifstream backup = open_backup(path, std::ios::binary);
   EXPECT_TRUE(backup.is_open());
+  // A folder under the file's name (it would open as a stream that reads nothing) is
+  // passed over for the backup.
+  fs::create_directories(path / "inside");
+  std::ifstream past_folder = open_with_backup_fallback(path, std::ios::binary);
+  ASSERT_TRUE(past_folder.is_open());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(past_folder), {}), "one");
   fs::remove(backup_path(path));
+  EXPECT_FALSE(open_with_backup_fallback(path, std::ios::binary).is_open());
+  fs::create_directories(backup_path(path));
   EXPECT_FALSE(open_with_backup_fallback(path, std::ios::binary).is_open());
 }
 
