@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "vyre/render/renderer_hooks.h"
+#include "vyre/render/thread_services.h"
 #include "vyre/shaders/multisampling.h"
 #include "vyre/shaders/target_formats.h"
 
@@ -197,11 +198,16 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
   shaderLibrary->setupCommon(renderInterface.get(), device.get());
   shaderLibrary->setupMultisampled(renderInterface.get(), device.get(), multisampling);
 
-  // The uber raster pipelines are made on min(8, max(1, threads - 2)) threads while
-  // set-up goes on; the workload thread waits for them before its first frame.
-  uberPipelines = std::make_unique<UberRasterPipelineSet>(
-      device.get(), renderInterface->getCapabilities().shaderFormat, multisampling, *shaderLibrary,
-      std::min(UberRasterPipelineSet::kMaxThreads, std::max(1u, threadCount > 2 ? threadCount - 2 : 1u)));
+  // Specialised raster variants are built on max(1, threads / 2) "Vyre Shader" threads
+  // at idle priority; the uber raster pipelines are made on min(8, max(1, threads - 2))
+  // threads while set-up goes on, and the workload thread waits for them before its
+  // first frame.
+  shaderStore = std::make_unique<SpecializedShaderStore>(
+      std::max(1u, threadCount / 2), std::max(1u, threadCount > 2 ? threadCount - 2 : 1u), [](const char* name) {
+        setThreadName(name);
+        setThreadPriority(ThreadPriority::Idle);
+      });
+  shaderStore->setup(device.get(), renderInterface->getCapabilities().shaderFormat, *shaderLibrary, multisampling);
   for (auto& uploader : workloadUploaders) {
     uploader = std::make_unique<StagingUploader>(device.get());
   }
@@ -249,7 +255,11 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
 
   workloadProcessor = std::make_unique<WorkloadProcessor>(*workloadRing);
   WorkloadRingSetup workloadSetup = makeWorkloadRingSetup(*workloadWorker, workloadUploaders, *sharedState,
-                                                          *uberPipelines, *shaderLibrary, presentRing.get());
+                                                          *shaderStore->uberPipelines(), *shaderLibrary,
+                                                          presentRing.get());
+  workloadSetup.specializedPipelines = [store = shaderStore.get()](const RenderParams& key) {
+    return store->pipelineOf(key);
+  };
   workloadSetup.graphicsApi = static_cast<uint32_t>(*chosenApi);
   workloadProcessor->start(workloadSetup);
 
@@ -264,6 +274,8 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
   stateSetup.highPrecisionColor = highPrecision;
   stateSetup.present = presentEntry;
   stateSetup.presentContext = presentRing.get();
+  stateSetup.offerShaderKey = &SpecializedShaderStore::offerKey;
+  stateSetup.shaderKeyContext = shaderStore.get();
   state->setup(stateSetup);
   return SetupResult::Success;
 }
@@ -306,7 +318,7 @@ void Application::releaseAll() {
   for (auto& uploader : workloadUploaders) {
     uploader.reset();
   }
-  uberPipelines.reset();
+  shaderStore.reset();
   textureResolver.reset();
   textureCache.reset();
   framebufferWorker.reset();

@@ -90,6 +90,7 @@ void Application::rebuildMultisampling() {
   for (FrameGenerationCounters& counters : sharedState->frameCounters) {
     counters.final = true;
   }
+  rebuildRasterPipelines();
   sharedState->renderTargets.destroyAll();
   sharedState->renderTargets.setMultisampling(multisampling);
   state->setSampleCount();
@@ -109,6 +110,19 @@ void Application::setAnisotropy(uint32_t value) {
   // Custom sample positions only where the device has them.
   multisampling = makeMultisampling(userConfig.msaaSampleCount(), device->getCapabilities().sampleLocations);
   shaderLibrary->setupMultisampled(renderInterface.get(), device.get(), multisampling);
+  rebuildRasterPipelines();
+}
+
+void Application::rebuildRasterPipelines() {
+  shaderStore->waitForIdle();
+  shaderStore->clearVariants();
+  shaderStore->setup(device.get(), renderInterface->getCapabilities().shaderFormat, *shaderLibrary, multisampling);
+  shaderStore->uberPipelines()->waitForPipelines();
+  // The workload thread is between workloads (waitForGpuIdle); the next submission
+  // hands it the new set.
+  if (workloadProcessor != nullptr) {
+    workloadProcessor->setup.uberPipelines = shaderStore->uberPipelines();
+  }
 }
 
 void Application::waitForGpuIdle() {

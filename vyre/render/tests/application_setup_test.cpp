@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -195,6 +196,32 @@ TEST(ApplicationFrame, AnisotropyIsClampedAndARepeatedValueChangesNothing) {
   app.setAnisotropy(0);
   EXPECT_EQ(app.shaderLibrary->maxAnisotropy, 1u);
   EXPECT_NE(app.shaderLibrary->boxFilter.pipeline.get(), before);
+}
+
+// A change of filtering rebuilds the raster pipelines: the store forgets its variants
+// and makes a new uber set, which the workload thread then draws with.
+TEST(ApplicationFrame, AFilteringChangeRebuildsTheRasterPipelines) {
+  HeadlessRenderer renderer(320, 240);
+  ASSERT_EQ(renderer.result, SetupResult::Success);
+  Application& app = *renderer.app;
+  const RenderParams key = {0xFFFE793Cu, 0x00FFFFFFu, 0, 0, 8};
+  app.shaderStore->submit(key);
+  for (int wait = 0; wait < 2000 && app.shaderStore->compiledCount() == 0; wait++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(app.shaderStore->compiledCount(), 1u);
+  const UberRasterPipelineSet* before = app.shaderStore->uberPipelines();
+  app.setAnisotropy(4);
+  EXPECT_EQ(app.shaderStore->compiledCount(), 0u);
+  EXPECT_EQ(app.shaderStore->find(key), nullptr);
+  EXPECT_NE(app.shaderStore->uberPipelines(), before);
+  EXPECT_EQ(app.workloadProcessor->setup.uberPipelines, app.shaderStore->uberPipelines());
+  ASSERT_NE(app.shaderStore->uberPipelines()->pipelineFor(false, false, false), nullptr);
+  app.shaderStore->submit(key);
+  for (int wait = 0; wait < 2000 && app.shaderStore->compiledCount() == 0; wait++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_NE(app.shaderStore->find(key), nullptr) << "a forgotten key is built again";
 }
 
 TEST(ApplicationFrame, TheViRegistersAreReadThroughTheirMasks) {

@@ -130,6 +130,7 @@ void UberRasterPipelineSet::createOnThread(uint32_t thread) {
 }
 
 void UberRasterPipelineSet::waitForPipelines() {
+  std::lock_guard lock(joinMutex_);
   if (joined_) {
     return;
   }

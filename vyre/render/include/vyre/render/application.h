@@ -30,7 +30,7 @@
 #include "vyre/render/staging_uploader.h"
 #include "vyre/render/workload_processor.h"
 #include "vyre/shaders/builtin_shader_set.h"
-#include "vyre/shaders/uber_raster_pipelines.h"
+#include "vyre/shaders/specialized_shader_store.h"
 #include "vyre/textures/guest_texture_cache.h"
 #include "vyre/textures/texture_request_tracker.h"
 
@@ -109,6 +109,9 @@ struct Application : ApplicationWindow::Listener {
   void rebuildMultisampling();
   void setAnisotropy(uint32_t value);
   void waitForGpuIdle();
+  // The store's variants and uber pipelines made afresh for the current multisampling and
+  // texture filtering; the workload thread draws with the new set from its next frame.
+  void rebuildRasterPipelines();
   bool saveUserConfiguration();
   bool loadUserConfiguration();
   void developerAction(uint32_t kind);
@@ -137,7 +140,8 @@ struct Application : ApplicationWindow::Listener {
   // The State's texture side: its requests into the cache.
   std::unique_ptr<CachedTextureResolver> textureResolver;
   std::unique_ptr<BuiltinShaderSet> shaderLibrary;
-  std::unique_ptr<UberRasterPipelineSet> uberPipelines;
+  // The specialised raster variants, with the uber raster pipelines they stand in for.
+  std::unique_ptr<SpecializedShaderStore> shaderStore;
   WorkloadUploaders workloadUploaders;
   std::unique_ptr<WorkloadRing> workloadRing;
   std::unique_ptr<WorkloadProcessor> workloadProcessor;

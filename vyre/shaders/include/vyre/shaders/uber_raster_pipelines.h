@@ -56,6 +56,9 @@ class UberRasterPipelineSet {
   std::mutex creationMutex_;
   std::condition_variable firstCreated_;
   bool firstDone_ = false;
+  // Held while the threads are joined: the workload thread, the display-list state and
+  // the store (when it replaces the set) may all wait at once.
+  std::mutex joinMutex_;
   bool joined_ = true;
   uint32_t threadCount_ = 0;
   std::vector<std::vector<RasterPipelineSetup>> jobLists;
