@@ -207,3 +207,22 @@ TEST_F(EncounterTest, TheSetUpNeverReadsPastTheRecordsWhateverTheCountsSay) {
 
 }  // namespace
 }  // namespace game::encounter_testing
+
+namespace game::encounter_testing {
+namespace {
+
+TEST_F(EncounterTest, AMissingEnemyStopsTheThreadWithOneLineAndTheOtherLookupAnswersNull) {
+  EnemyKind kind;
+  kind.main = waiting_script();
+  set_up_room(group_list({{blueprints(settings_for(kind), {{0, 0, -300}, {40, 0, -300}}, 5), 2, 0x0101, 1}}));
+  EXPECT_EQ(find_enemy_by_npc_id(rdram, 6).address(), enemy(0, 1).address());
+  EXPECT_FALSE(find_enemy_by_npc_id_or_null(rdram, 9));
+  remove_enemy(rdram, enemy(0, 0));
+  EXPECT_FALSE(find_enemy_by_npc_id_or_null(rdram, 5)) << "a removed enemy's slot is passed over";
+  EXPECT_EQ(encounter_status(rdram).encounter_at(0).count(), 2) << "the count stays";
+  expect_stops_with(
+      ctx, [&] { find_enemy_by_npc_id(rdram, 9); }, "no enemy has NPC id 9");
+}
+
+}  // namespace
+}  // namespace game::encounter_testing

@@ -1,0 +1,69 @@
+// The ability query: equipped badges counted by the move their item grants.
+
+#include "player_data/abilities.h"
+
+#include <gtest/gtest.h>
+
+#include "boot_core/game_status.h"
+#include "boot_core/random.h"
+#include "boot_core_testing/game_data.h"
+#include "guest/resident_sections.h"
+#include "guest/testing/guest_test.h"
+#include "player_data/player_stats.h"
+
+namespace game {
+namespace {
+
+class AbilitiesTest : public guest::testing::GuestTest {
+ protected:
+  void SetUp() override {
+    GuestTest::SetUp();
+    load_section(guest::kSection1);
+    status = test_data::install_game_status(rdram);
+    status.character_flags() = 0;
+    for (int32_t i = 0; i < 64; ++i)
+      player_stats(rdram).equipped_badges(i) = 0;
+    player_stats(rdram).ability_6_granted() = 0;
+  }
+  // Equips item `item`, which grants `move`.
+  void equip(int32_t slot, int16_t item, uint8_t move) {
+    guest::store<uint8_t>(rdram, kItemTable + kItemRecordSize * static_cast<uint32_t>(item) + kItemMoveId, move);
+    player_stats(rdram).equipped_badges(slot) = item;
+  }
+  GameStatusRecord status{nullptr, 0};
+};
+
+TEST_F(AbilitiesTest, BadgesCountByTheirMoves) {
+  EXPECT_EQ(is_ability_active(rdram, 4), 0);
+  equip(0, 10, 0x52);
+  equip(7, 11, 0x52);
+  equip(8, 12, 0x4D);
+  EXPECT_EQ(is_ability_active(rdram, 4), 2) << "two badges of move 0x52";
+  EXPECT_EQ(is_ability_active(rdram, 3), 1);
+  EXPECT_EQ(is_ability_active(rdram, 45), 0);
+  EXPECT_EQ(is_ability_active(rdram, 56), 0) << "past the abilities";
+  EXPECT_EQ(is_ability_active(rdram, -1), 0);
+  equip(9, 13, 0x00);
+  EXPECT_EQ(is_ability_active(rdram, 1), 0) << "ability 1 is never active";
+  status.character_flags() = 1;
+  EXPECT_EQ(is_ability_active(rdram, 4), 0) << "every ability off";
+}
+
+TEST_F(AbilitiesTest, TheGrantedAndTheRandomAbility) {
+  player_stats(rdram).ability_6_granted() = 1;
+  EXPECT_EQ(is_ability_active(rdram, 6), 64) << "granted: one for every slot";
+  player_stats(rdram).ability_6_granted() = 0;
+  EXPECT_EQ(is_ability_active(rdram, 6), 0);
+  equip(0, 20, 0x56);
+  EXPECT_EQ(is_ability_active(rdram, 15), 3);
+  equip(1, 21, 0x54);
+  equip(2, 22, 0x59);
+  player_stats(rdram).equipped_badges(0) = 0;
+  for (int i = 0; i < 20; ++i) {
+    const int32_t drawn = is_ability_active(rdram, 15);
+    EXPECT_TRUE(drawn == 1 || drawn == 6) << drawn;
+  }
+}
+
+}  // namespace
+}  // namespace game
