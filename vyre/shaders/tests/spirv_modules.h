@@ -66,4 +66,13 @@ inline std::string fragmentModule(const std::string& declarations, const std::st
 )";
 }
 
+// A selection on the boolean cond: red on the first label when it holds,
+// green otherwise, joined at the merge label.
+inline std::string storeRedOrGreen(const std::string& cond, const std::string& then = "%then",
+                                   const std::string& otherwise = "%else", const std::string& merge = "%merge") {
+  return "OpSelectionMerge " + merge + " None\nOpBranchConditional " + cond + " " + then + " " + otherwise + "\n" +
+         then + " = OpLabel\nOpStore %color %red\nOpBranch " + merge + "\n" + otherwise +
+         " = OpLabel\nOpStore %color %green\nOpBranch " + merge + "\n" + merge + " = OpLabel\n";
+}
+
 }  // namespace Vyre::testing

@@ -205,15 +205,8 @@ TEST(SpirvSpecialize, PhiLosesRemovedParentsAndFolds) {
       %merge = OpLabel
           %p = OpPhi %uint %u2 %then %u7 %else
         %big = OpUGreaterThan %bool %p %u2
-               OpSelectionMerge %merge2 None
-               OpBranchConditional %big %a %b
-          %a = OpLabel
-               OpStore %color %red
-               OpBranch %merge2
-          %b = OpLabel
-               OpStore %color %green
-               OpBranch %merge2
-     %merge2 = OpLabel
+)" + testing::storeRedOrGreen("%big", "%a", "%b", "%merge2") +
+                           R"(
                OpStore %word %p
                OpReturn
 )";
@@ -352,18 +345,8 @@ TEST(SpirvSpecialize, FoldsIntegerOperationsAsTheHostComputes) {
   }
   int validated = 0;
   for (const Op& op : ops) {
-    const std::string body = op.code + "\n" + (op.boolean ? "" : "%c = OpIEqual %bool %r %sc2\n") + R"(
-               OpSelectionMerge %merge None
-               OpBranchConditional %c %then %else
-       %then = OpLabel
-               OpStore %color %red
-               OpBranch %merge
-       %else = OpLabel
-               OpStore %color %green
-               OpBranch %merge
-      %merge = OpLabel
-               OpReturn
-)";
+    const std::string body = op.code + "\n" + (op.boolean ? "" : "%c = OpIEqual %bool %r %sc2\n") +
+                             testing::storeRedOrGreen("%c") + "OpReturn\n";
     const std::string text = fragmentModule("", body, kBranchNames);
     for (const auto& [a, b] : pairs) {
       uint32_t expected = 0;
