@@ -193,3 +193,42 @@ TEST_F(UiTasksTest, StatusIconGroupsFadeTheirOldKindAndStackWithoutGaps) {
 
 }  // namespace
 }  // namespace game::encounter_testing
+
+namespace game::encounter_testing {
+namespace {
+
+TEST_F(UiTasksTest, AnEndingSingleIconWaitsForItsEndScriptAndGoesWithoutARecord) {
+  const int32_t index = status_icon_create(rdram);
+  const StatusIconRecord r = status_icon_table(rdram).at(index);
+  guest::call(rdram, 0x80047C14, index);  // show e
+  EXPECT_EQ(r.single(0).active(), 1);
+  guest::call(rdram, 0x80047CA4, index);  // end e
+  EXPECT_EQ(r.single(0).ending(), 1);
+  EXPECT_EQ(calls_to(encounters::kHudElementChangeScript)[0].word[1], 0x8010717Cu);
+  // A record whose script has not ended keeps it; one that has (or none) frees it.
+  const addr_t record = alloc(4);
+  guest::store<uint32_t>(rdram, record, 0);
+  static addr_t answer;
+  answer = record;
+  recomp::overlays::replace_function(encounters::kHudElementGetRecord,
+                                     [](uint8_t*, recomp_context* ctx) { ctx->r2 = recomp::sign_extend32(answer); });
+  update_all_status_icons(rdram, UiTaskSlot(rdram, 0));
+  EXPECT_EQ(r.single(0).ending(), 1);
+  guest::store<uint32_t>(rdram, record, 0x4);
+  update_all_status_icons(rdram, UiTaskSlot(rdram, 0));
+  EXPECT_EQ(r.single(0).ending(), 0);
+  guest::call(rdram, 0x80047D30, index);  // show f, end it, and its record is gone
+  guest::call(rdram, 0x80047DC0, index);
+  answer = 0;
+  update_all_status_icons(rdram, UiTaskSlot(rdram, 0));
+  EXPECT_EQ(r.single(1).ending(), 0);
+  // g..j are freed at once.
+  recorded_calls().clear();
+  guest::call(rdram, 0x80047E4C, index);
+  guest::call(rdram, 0x80047EDC, index);
+  EXPECT_EQ(r.single(2).active(), 0);
+  EXPECT_EQ(calls_to(encounters::kHudElementDestroy).size(), 1u);
+}
+
+}  // namespace
+}  // namespace game::encounter_testing

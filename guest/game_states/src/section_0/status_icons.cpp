@@ -212,9 +212,10 @@ void update_all_status_icons(guest::Rdram rdram, UiTaskSlot) {
       const StatusIconSingle single = r.single(s);
       if (single.ending() != 1)
         continue;
+      // An element without a record (its table gone) counts as ended.
       const guest::addr_t element =
           guest::call<guest::addr_t>(rdram, kHudElementGetRecord, r.single_ending_element(s).get());
-      if ((guest::load<uint32_t>(rdram, element) & kHudScriptEnded) != 0) {
+      if (element == 0 || (guest::load<uint32_t>(rdram, element) & kHudScriptEnded) != 0) {
         guest::call(rdram, kHudElementDestroy, r.single_ending_element(s).get());
         single.ending() = 0;
       }
