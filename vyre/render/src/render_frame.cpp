@@ -160,6 +160,7 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
   tracker.resetFrameCounters();
   RenderTargetPool& pool = shared.renderTargets;
 
+  changePool.reset();
   buffers.resetOutputUse(false);
   processPass->fill({&w, &buffers, prevWeight, curWeight});
 
@@ -181,6 +182,11 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
   for (uint32_t j = 0; j < pairLimit; j++) {
     if (!prepareFramebufferPair(w, j, settings, targets)) {
       continue;
+    }
+    for (FramebufferRecord* record : {targets.colourFramebuffer, targets.depthFramebuffer}) {
+      if (record != nullptr) {
+        record->transfer.startWorkload();
+      }
     }
     if (targets.colourTarget != nullptr &&
         targets.colourTarget->resize(worker, targets.requiredWidth, targets.requiredHeight)) {
@@ -217,6 +223,10 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
     framebufferCache->forgetTarget(target);
   }
 
+  // Images the game's CPU rewrote too much are drawn afresh from guest memory.
+  for (uint32_t j = 0; j < pairLimit; j++) {
+    tracker.forget(w.framebufferPairs[j].discardedAddresses);
+  }
   uint32_t drawCallLimit = 0;
   if (limits.drawCallLimit < 0) {
     for (uint32_t j = 0; j < w.framebufferPairCount; j++) {
@@ -276,21 +286,33 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
       if (!prepareFramebufferPair(w, j, settings, targets)) {
         continue;
       }
-      // Guest memory's contents are not loaded into new targets: a target made anew
-      // starts cleared (colour black, depth far).
-      if (FramebufferRecord* colour = targets.colourFramebuffer) {
-        if (colour->loadedHeight == 0) {
-          targets.colourTarget->clearColorTarget(worker);
-          colour->clearTarget();
+      // Rows the target does not hold yet come from the guest memory the State took
+      // with the workload; a target made anew starts cleared (colour black, depth far)
+      // under them.
+      const auto load = [&](FramebufferRecord& record, RenderTarget& target, uint32_t kind, uint8_t fmt) {
+        if (record.loadedHeight == 0) {
+          if (kind == RenderTarget::kColor) {
+            target.clearColorTarget(worker);
+          } else {
+            target.clearDepthTarget(worker);
+          }
+          record.clearTarget();
         }
-        colour->loadedHeight = std::max(colour->loadedHeight, colour->height);
+        if (record.loadedHeight < record.height) {
+          const uint32_t rows = record.height - record.loadedHeight;
+          if (const FramebufferChange* change =
+                  record.uploadSnapshotChange(worker, w.framebufferStorage, changePool, kind, fmt, j,
+                                              record.loadedHeight, rows, *setup.shaderLibrary)) {
+            target.drawChanges(worker, *change, record.width, rows, record.loadedHeight, *setup.shaderLibrary);
+          }
+          record.loadedHeight = record.height;
+        }
+      };
+      if (targets.colourFramebuffer != nullptr) {
+        load(*targets.colourFramebuffer, *targets.colourTarget, RenderTarget::kColor, pair.colorFormat);
       }
-      if (FramebufferRecord* depth = targets.depthFramebuffer) {
-        if (depth->loadedHeight == 0) {
-          targets.depthTarget->clearDepthTarget(worker);
-          depth->clearTarget();
-        }
-        depth->loadedHeight = std::max(depth->loadedHeight, depth->height);
+      if (targets.depthFramebuffer != nullptr) {
+        load(*targets.depthFramebuffer, *targets.depthTarget, RenderTarget::kDepth, 5);
       }
       framebufferRenderer->recordFramebufferPair(worker, slot++);
       RenderTextureTransition readable[2];

@@ -293,6 +293,33 @@ TEST_F(FillTest, DebugLimitsStopThePairsAndTheDrawCalls) {
   EXPECT_EQ(shared->framebufferTracker.find(images[2]), nullptr) << "the third pair is not rendered";
 }
 
+// A target made anew (here for a larger scale) takes the rows it does not hold, down to
+// the workload's lowest drawn row, from the guest memory the State took with the
+// workload; what the workload draws lands on them.
+TEST_F(FillTest, ANewTargetStartsFromGuestMemory) {
+  startProcessing();
+  colourImage(2, 320, kColorImage);
+  scissor(320, 240);
+  fillMode();
+  fillRectangle(0xF801F801u, 0, 0, 319, 239);
+  runAndRender();
+  for (uint32_t i = 0; i < 320 * 240; i++) {
+    hle.memory.half(kColorImage + 2 * i, 0x07C1);  // the game's CPU paints the image green
+  }
+  hle.state->requestRdramCheck();
+  configure(2.0f);
+  colourImage(2, 320, kColorImage);
+  scissor(320, 240);
+  fillMode();
+  fillRectangle(0x003F003Fu, 10, 20, 49, 29);
+  runAndRender();
+  const ReadPixels pixels = readColour();
+  ASSERT_EQ(pixels.width, 640u);
+  EXPECT_EQ(pixels.rgb(400, 30), kGreen);
+  EXPECT_EQ(pixels.rgb(639, 59), kGreen) << "the 30 rows down to the fill's last, at scale 2";
+  EXPECT_EQ(pixels.rgb(40, 50), kBlue);
+}
+
 struct UberCase {
   uint32_t threads;
   std::vector<std::vector<uint32_t>> slotsByThread;

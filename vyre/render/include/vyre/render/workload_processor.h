@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "vyre/hle/workload_ring.h"
+#include "vyre/render/framebuffer_changes.h"
 #include "vyre/render/framebuffer_renderer.h"
 #include "vyre/render/gpu_worker.h"
 #include "vyre/render/present_ring.h"
@@ -99,6 +100,8 @@ class WorkloadProcessor {
   std::unique_ptr<RSPProcessPass> processPass;
   std::unique_ptr<RSPWorldPass> worldPass;
   std::unique_ptr<RenderTarget> dummyDepthTarget;
+  // The changes that load guest framebuffer rows into targets, reused every workload.
+  FramebufferChangePool changePool;
   ProfilingTimer renderTimer{120};
   std::mutex workerMutex;
   // The inspector's "Ubershaders Only" and "Ubershaders Visible".
