@@ -6,6 +6,7 @@
 
 #include "spirv_tools.h"
 #include "vyre/shaders/raster_modules.h"
+#include "vyre/shaders/specialized_raster_shader.h"
 
 namespace Vyre {
 namespace {
@@ -54,6 +55,26 @@ TEST(RasterModuleSpirv, EveryKeySpecialisesToSmallerValidModules) {
       EXPECT_EQ(testing::validateSpirv(pixelWords), "") << what;
     }
   }
+}
+
+// A key whose modules cannot be specialised builds no variant and says so once, naming
+// the key; so does a shader format without a specialiser here (no device is touched).
+TEST(RasterModuleSpirv, AKeyThatCannotBeSpecialisedBuildsNoVariant) {
+  RasterModulePrograms unparsed;
+  const RenderParams key = {0x11, 0x22, 0x33, 0x44, 0x8};
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(buildSpecializedRasterShader(nullptr, key, nullptr, RenderShaderEncoding::SPIRV, RenderMultisampling{},
+                                         unparsed),
+            nullptr);
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find("00000011 00000022 00000033 00000044 00000008 could not be specialised"), std::string::npos)
+      << message;
+  EXPECT_NE(message.find("keep the uber pipeline"), std::string::npos) << message;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(buildSpecializedRasterShader(nullptr, key, nullptr, RenderShaderEncoding::DXIL, RenderMultisampling{},
+                                         unparsed),
+            nullptr);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
