@@ -229,6 +229,7 @@ void VyreContext::present_vi_frame() {
   if (application == nullptr) {
     return;
   }
+  pollWatchedPack();
   application->submitScreenUpdate();
 }
 

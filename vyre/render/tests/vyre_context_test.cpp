@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <thread>
 #include <vector>
 
 #include "platform/testing/child_process.h"
+#include "platform/testing/temp_folder.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
 #include "zuvududezi/events.h"
 #include "zuvududezi/renderer_actions.h"
@@ -178,6 +180,64 @@ TEST(VyreContext, ConfigurationChangesAreAppliedOnlyWhenSomethingChanged) {
     gc::GraphicsConfig nan = base;
     nan.resolution_multiplier = std::numeric_limits<double>::quiet_NaN();
     EXPECT_TRUE(context->apply_config(nan, nan)) << "a NaN never equals itself";
+    context->teardown();
+  });
+}
+
+// The start-up pack alone, or with the player's pack over it; the player's pack folder
+// is watched: a changed image reloads it at the next look, 750 ms apart, and a change
+// of another file does not.
+TEST(VyreContext, TexturePacksAndTheWatch) {
+  EXPECT_CHILD_OK([] {
+    platform::testing::TempFolder temp;
+    for (const char* pack : {"base", "user"}) {
+      std::filesystem::create_directories(temp / pack);
+      std::ofstream(temp / pack / "vyre.json") << "{}";
+      std::ofstream(temp / pack / "0123456789abcdef.png") << "image";
+    }
+    zuvududezi::set_startup_texture_pack(temp / "base");
+    Offscreen offscreen;
+    auto context = offscreen.context();
+    ASSERT_TRUE(context->is_ready());
+    const ReplacementMap& map = context->application->textureCache->textureMap.replacementMap;
+    auto packs = [&] {
+      std::vector<std::filesystem::path> paths;
+      for (const PackEntry& entry : map.packs)
+        paths.push_back(entry.path);
+      return paths;
+    };
+    EXPECT_FALSE(context->load_texture_pack(temp / "missing"));
+    ASSERT_TRUE(context->load_texture_pack(temp / "base"));
+    EXPECT_EQ(packs(), std::vector<std::filesystem::path>{temp / "base"});
+    EXPECT_TRUE(context->watchedPackPath.empty());
+    ASSERT_TRUE(context->load_texture_pack(temp / "user"));
+    EXPECT_EQ(packs(), (std::vector<std::filesystem::path>{temp / "base", temp / "user"}));
+    EXPECT_EQ(context->watchedPackPath, temp / "user");
+
+    const auto later = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
+    std::ofstream(temp / "user" / "notes.txt") << "not watched";
+    std::filesystem::last_write_time(temp / "user" / "notes.txt", later);
+    uint64_t generation = map.packGeneration;
+    context->nextPackCheck = 0;
+    context->present_vi_frame();
+    EXPECT_EQ(map.packGeneration, generation) << "another file changed";
+
+    std::filesystem::last_write_time(temp / "user" / "0123456789abcdef.png", later);
+    context->present_vi_frame();
+    EXPECT_EQ(map.packGeneration, generation) << "the next look is 750 ms later";
+    context->nextPackCheck = 0;
+    context->present_vi_frame();
+    EXPECT_NE(map.packGeneration, generation);
+    EXPECT_EQ(packs(), std::vector<std::filesystem::path>{temp / "user"});
+    generation = map.packGeneration;
+    context->nextPackCheck = 0;
+    context->present_vi_frame();
+    EXPECT_EQ(map.packGeneration, generation) << "nothing changed since";
+
+    context->clear_texture_packs();
+    EXPECT_EQ(packs(), std::vector<std::filesystem::path>{temp / "base"});
+    EXPECT_TRUE(context->watchedPackPath.empty());
+    EXPECT_EQ(context->nextPackCheck, 0);
     context->teardown();
   });
 }

@@ -17,13 +17,6 @@ namespace {
 std::atomic<uint32_t> tmemTextureNames{0};
 std::atomic<uint32_t> decodedTextureNames{0};
 
-struct Attachment {
-  uint64_t hash = 0;
-  Texture* replacement = nullptr;
-  ReplacementShift shift = ReplacementShift::None;
-  bool counted = false;
-};
-
 // A texture without texels, or larger than a texture may be, is never created: its
 // entry keeps the TMEM texture alone.
 bool decodes(const UploadRequest& request) {
@@ -33,7 +26,7 @@ bool decodes(const UploadRequest& request) {
 
 }  // namespace
 
-GuestTextureCache::GuestTextureCache(GpuWorker* direct, GpuWorker* copy, uint32_t /*streamThreadCount*/,
+GuestTextureCache::GuestTextureCache(GpuWorker* direct, GpuWorker* copy, uint32_t streamThreadCount,
                                      const BuiltinShaderSet* shaders)
     : shaderLibrary(shaders), directWorker(direct), copyWorker(copy) {
   packCommandList = copyWorker->commandQueue->createCommandList(RenderQueueKind::COPY);
@@ -45,9 +38,22 @@ GuestTextureCache::GuestTextureCache(GpuWorker* direct, GpuWorker* copy, uint32_
   pool.allowOnlyBuffers = true;
   uploadPool = directWorker->device->createPool(pool);
   uploadThread = std::make_unique<std::thread>(&GuestTextureCache::uploadThreadLoop, this);
+  for (uint32_t i = 0; i < streamThreadCount; ++i) {
+    streamWorkers.push_back(
+        std::make_unique<GpuWorker>(directWorker->device, "Vyre Stream Worker", RenderQueueKind::COPY));
+    streamStagingBuffers.emplace_back();
+  }
+  streamer = std::make_unique<TextureStreamer>(
+      streamThreadCount, [this](uint32_t worker, const StreamRequest& request, const std::vector<uint8_t>& bytes) {
+        decodeStreamed(worker, request, bytes);
+      });
 }
 
 GuestTextureCache::~GuestTextureCache() {
+  // The stream threads first: the queue is dropped and the loads in flight end.
+  streamer.reset();
+  streamStagingBuffers.clear();
+  streamWorkers.clear();
   if (uploadThread) {
     {
       std::lock_guard lock(uploadMutex);
@@ -57,6 +63,7 @@ GuestTextureCache::~GuestTextureCache() {
     uploadThread->join();
     uploadThread.reset();
   }
+  streamResults.clear();
   uploadDescriptorSets.clear();
   tmemUploadBuffers.clear();
   replacementUploadBuffers.clear();
@@ -209,11 +216,13 @@ void GuestTextureCache::uploadThreadLoop() {
 bool GuestTextureCache::uploadPass() {
   std::vector<UploadRequest> batch;
   std::vector<ReplacementCheck> checks;
+  std::vector<StreamResult> results;
   {
     std::unique_lock lock(uploadMutex);
-    uploadCondition.wait(lock,
-                         [this] { return !uploadThreadRunning || !uploadQueue.empty() || !replacementChecks.empty(); });
-    if (uploadQueue.empty() && replacementChecks.empty()) {
+    uploadCondition.wait(lock, [this] {
+      return !uploadThreadRunning || !uploadQueue.empty() || !replacementChecks.empty() || !streamResults.empty();
+    });
+    if (uploadQueue.empty() && replacementChecks.empty() && streamResults.empty()) {
       return false;
     }
     // The queue stays as it is until the textures are in the map, so that a wait for
@@ -221,6 +230,16 @@ bool GuestTextureCache::uploadPass() {
     batch = uploadQueue;
     checks = std::move(replacementChecks);
     replacementChecks.clear();
+    results = std::move(streamResults);
+    streamResults.clear();
+  }
+  // Dropping the packs waits for a pass in progress, so nothing the pass records or
+  // attaches goes while it runs.
+  std::lock_guard pass(uploadPassMutex);
+  std::vector<RenderTextureTransition> copyBarriers, decodeBarriers, finalBarriers;
+  registerStreamResults(results, checks, finalBarriers);
+  if (batch.empty() && checks.empty() && finalBarriers.empty()) {
+    return true;
   }
 
   RenderDevice* directDevice = directWorker->device;
@@ -242,7 +261,6 @@ bool GuestTextureCache::uploadPass() {
   RenderCommandList& copyList = *copyWorker->commandList;
   copyList.begin();
   std::vector<std::pair<uint64_t, std::unique_ptr<Texture>>> newTextures;
-  std::vector<RenderTextureTransition> copyBarriers, decodeBarriers, finalBarriers;
   for (size_t i = 0; i < batch.size(); ++i) {
     UploadRequest& request = batch[i];
     auto record = std::make_unique<Texture>();
@@ -305,19 +323,9 @@ bool GuestTextureCache::uploadPass() {
                       request.decodeTmem, checks, 0);
     }
   }
-  // Checks of images already loaded are attached at the end of the pass; loading the
-  // others belongs to the packs' streaming.
-  std::vector<Attachment> attachments;
-  {
-    std::lock_guard lock(textureMapMutex);
-    for (const ReplacementCheck& check : checks) {
-      Texture* loaded = textureMap.replacementMap.findLoaded(check.packIndex, check.relativePath);
-      if (loaded != nullptr) {
-        attachments.push_back(
-            {check.hash, loaded, check.resolvedShift, check.resolvedOperation != ReplacementOperation::Preload});
-      }
-    }
-  }
+  std::vector<ReplacementAttachment> attachments;
+  uint64_t packGeneration = 0;
+  resolveChecks(checks, copyList, attachments, finalBarriers, packGeneration);
   copyList.end();
   const RenderCommandList* copyLists[] = {&copyList};
   RenderCommandSemaphore* semaphore = uploadSemaphore.get();
@@ -361,6 +369,7 @@ bool GuestTextureCache::uploadPass() {
                                                   directWorker->commandFence.get());
   directWorker->commandQueue->waitForCommandFence(directWorker->commandFence.get());
   replacementUploadBuffers.clear();
+  passDiscards.clear();
 
   {
     std::lock_guard lock(textureMapMutex);
@@ -368,7 +377,11 @@ bool GuestTextureCache::uploadPass() {
       const uint64_t stamp = record->creationStamp;
       textureMap.add(hash, stamp, std::move(record));
     }
-    for (const Attachment& attachment : attachments) {
+    // Attachments of packs replaced meanwhile are dropped with them.
+    if (packGeneration != textureMap.replacementMap.packGeneration) {
+      attachments.clear();
+    }
+    for (const ReplacementAttachment& attachment : attachments) {
       textureMap.applyReplacement(attachment.hash, attachment.replacement, attachment.shift == ReplacementShift::Half,
                                   attachment.counted);
     }

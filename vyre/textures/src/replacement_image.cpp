@@ -352,4 +352,21 @@ bool createTextureFromPng(Texture& record, RenderDevice* device, RenderCommandLi
   return created;
 }
 
+std::unique_ptr<Texture> decodeReplacementImage(RenderDevice* device, RenderCommandList* commandList,
+                                                const std::vector<uint8_t>& bytes,
+                                                std::unique_ptr<RenderBuffer>& uploadBuffer) {
+  constexpr uint32_t kDdsMagic = 0x20534444;  // "DDS "
+  constexpr uint32_t kPngMagic = 0x474E5089;  // 0x89 "PNG"
+  if (bytes.size() < 4)
+    return nullptr;
+  const uint32_t magic =
+      uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+  auto record = std::make_unique<Texture>();
+  const bool created = (magic == kDdsMagic &&
+                        createTextureFromDds(*record, device, commandList, bytes.data(), bytes.size(), uploadBuffer)) ||
+                       (magic == kPngMagic &&
+                        createTextureFromPng(*record, device, commandList, bytes.data(), bytes.size(), uploadBuffer));
+  return created ? std::move(record) : nullptr;
+}
+
 }  // namespace Vyre

@@ -37,6 +37,10 @@ class VyreContext final : public zuvududezi::renderer::RendererContext {
   uint32_t display_refresh_rate() override;
   uint64_t present_count() override;
   float resolution_scale() override;
+  // The start-up pack, and on top of it the player's pack folder, which is watched and
+  // reloaded when its database or images change; clearing keeps the start-up pack.
+  bool load_texture_pack(const std::filesystem::path& path) override;
+  void clear_texture_packs() override;
 
   std::unique_ptr<Application> application;
   std::filesystem::path watchedPackPath;
@@ -46,6 +50,10 @@ class VyreContext final : public zuvududezi::renderer::RendererContext {
 
  private:
   bool createApplication(const zuvududezi::renderer::GraphicsConfig& config);
+  // Reloads the watched pack when one of its files changed since the last look, at
+  // most every 750 ms.
+  void pollWatchedPack();
+  void stopWatchingPack();
 
   uint8_t* rdram_;
   bool developerMode_;

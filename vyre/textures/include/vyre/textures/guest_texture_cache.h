@@ -7,8 +7,13 @@
 // GPU has finished; draws look them up by hash. Records leave the cache through a
 // deletion queue that is emptied only when no recorded GPU work can still use them.
 //
-// Locks, in the one order two may be held: the cache mutex (textureMapMutex) first,
-// then uploadMutex; the upload thread never holds two at once.
+// Replacement packs: "Vyre Stream" threads load the images of preloaded and streamed
+// replacements in the background; the upload thread registers them and applies them.
+//
+// Locks, in the one order two may be held: the pack operation mutex, the upload pass
+// mutex, the cache mutex (textureMapMutex), then uploadMutex or the stream mutex; the
+// upload thread holds the pass mutex through a pass and at most one other at a time;
+// the stream threads never take the cache mutex.
 
 #include <atomic>
 #include <condition_variable>
@@ -22,6 +27,7 @@
 #include "vyre/shaders/builtin_shader_set.h"
 #include "vyre/shaders/descriptor_layout.h"
 #include "vyre/textures/texture_map.h"
+#include "vyre/textures/texture_streaming.h"
 
 namespace Vyre {
 
@@ -56,6 +62,24 @@ struct TextureTableCopy {
   std::vector<uint32_t> freeSlots;
   uint32_t version = 0;
   bool replacementsEnabled = true;
+};
+
+// A replacement image a stream thread (or an edit) decoded, for the upload thread to
+// register; one of another pack load than the current one is dropped.
+struct StreamResult {
+  std::unique_ptr<Texture> texture;
+  uint32_t packIndex = 0;
+  std::string path;
+  bool preloaded = false;
+  uint64_t packGeneration = 0;
+};
+
+// A replacement the upload thread applies to a cached texture at the end of its pass.
+struct ReplacementAttachment {
+  uint64_t hash = 0;
+  Texture* replacement = nullptr;
+  ReplacementShift shift = ReplacementShift::None;
+  bool counted = false;
 };
 
 struct TextureMemoryStatistics {
@@ -108,11 +132,38 @@ class GuestTextureCache {
                        const std::vector<uint8_t>& tmemBytes, bool decodeTmem, std::vector<ReplacementCheck>& checks,
                        uint64_t onlyHash);
 
+  // The packs: a load replaces every pack loaded before by the list, in which later
+  // packs win; false (nothing loaded) when a pack cannot be opened. One folder alone
+  // can be edited and saved.
+  bool loadPacks(const std::vector<PackEntry>& packs);
+  bool loadPackFolder(const PackEntry& pack);
+  void dropPacks();
+  // Matches every cached texture against the packs again (onlyHash 0: any hash); the
+  // caller holds the cache mutex.
+  void refreshReplacements(bool clearChecks, uint64_t onlyHash);
+  void setDefaultOperation(ReplacementOperation operation);
+  void setDefaultShift(ReplacementShift shift);
+  void removeUnusedEntries();
+  // Gives the texture of `hash` the image at `path` of the single folder pack.
+  bool addReplacement(uint64_t hash, const std::string& path, ReplacementShift shift);
+  void setReplacementOperation(uint64_t hash, ReplacementOperation operation);
+  void setReplacementShift(uint64_t hash, ReplacementShift shift);
+  // Stores the entry and brings pack 0's replacement of the hash in line; the caller
+  // holds the cache mutex.
+  void updateReplacement(uint64_t hash, const ReplacementTexture& texture);
+  bool saveDatabase();
+  void waitForStreamIdle(bool clear);
+  uint64_t averageStreamLoadTime();
+
   const BuiltinShaderSet* shaderLibrary;
   std::vector<UploadRequest> uploadQueue;
   std::vector<ReplacementCheck> replacementChecks;
+  std::vector<StreamResult> streamResults;
   std::vector<std::unique_ptr<RenderBuffer>> tmemUploadBuffers;
   std::vector<std::unique_ptr<RenderBuffer>> replacementUploadBuffers;
+  // Images the pass loaded for packs dropped meanwhile: their copies are recorded, so
+  // they stay until the pass's GPU work has ended.
+  std::vector<std::unique_ptr<Texture>> passDiscards;
   std::vector<std::unique_ptr<DescriptorLayoutSpec>> uploadDescriptorSets;
   std::mutex uploadMutex;
   std::condition_variable uploadCondition;
@@ -129,9 +180,30 @@ class GuestTextureCache {
   std::unique_ptr<RenderPool> uploadPool;
   std::mutex uploadPoolMutex;
   int32_t useCount = 0;
+  // The stream threads, each with its own copy queue ("Vyre Stream Worker") and the
+  // staging buffer of the image it decoded last.
+  std::vector<std::unique_ptr<GpuWorker>> streamWorkers;
+  std::vector<std::unique_ptr<RenderBuffer>> streamStagingBuffers;
+  std::unique_ptr<TextureStreamer> streamer;
+  // Orders the pack operations of different callers; taken before the cache mutex.
+  std::mutex packOperationMutex;
+  // Held by the upload thread through a pass and by dropping the packs; taken before
+  // the cache mutex.
+  std::mutex uploadPassMutex;
 
  private:
   void uploadThreadLoop();
+  // A stream thread's image, decoded on its own queue and handed to the upload thread.
+  void decodeStreamed(uint32_t worker, const StreamRequest& request, const std::vector<uint8_t>& bytes);
+  void dropPacksLocked();
+  // The pack side of an upload pass: finished stream results registered (waking the
+  // textures that waited for them), and the checks turned into attachments: images
+  // already loaded, low-mip stand-ins with a stream request, or images loaded now.
+  void registerStreamResults(std::vector<StreamResult>& results, std::vector<ReplacementCheck>& checks,
+                             std::vector<RenderTextureTransition>& finalBarriers);
+  void resolveChecks(const std::vector<ReplacementCheck>& checks, RenderCommandList& copyList,
+                     std::vector<ReplacementAttachment>& attachments,
+                     std::vector<RenderTextureTransition>& finalBarriers, uint64_t& generation);
   // One pass: everything queued so far copied, decoded, and entered into the map.
   // False when the cache is being torn down and nothing was queued.
   bool uploadPass();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "vyre/gpu/render_interface.h"
 #include "vyre/textures/texture.h"
@@ -63,5 +64,11 @@ bool createTextureFromRgba8(Texture& record, RenderDevice* device, RenderCommand
 // A PNG file decoded to 8-bit RGBA, then created as above.
 bool createTextureFromPng(Texture& record, RenderDevice* device, RenderCommandList* commandList, const uint8_t* bytes,
                           size_t byteCount, std::unique_ptr<RenderBuffer>& uploadBuffer);
+
+// A replacement image file as a new texture, its upload recorded into the open list:
+// DDS or PNG by the file's first four bytes; null for anything else or bad data.
+std::unique_ptr<Texture> decodeReplacementImage(RenderDevice* device, RenderCommandList* commandList,
+                                                const std::vector<uint8_t>& bytes,
+                                                std::unique_ptr<RenderBuffer>& uploadBuffer);
 
 }  // namespace Vyre

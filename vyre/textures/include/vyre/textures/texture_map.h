@@ -14,8 +14,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "vyre/textures/file_system.h"
+#include "vyre/textures/pack_loading.h"
 #include "vyre/textures/replacement_entry.h"
 #include "vyre/textures/texture.h"
+#include "vyre/textures/texture_database.h"
 
 namespace Vyre {
 
@@ -50,6 +53,22 @@ class ReplacementMap {
   std::vector<uint32_t> packHashVersions;
   std::vector<ReplacementResolvedMap> packResolved;
   std::vector<ReplacementPathSet> packRequestedPaths;
+
+  // Of the loaded packs (pack loading): their list and file systems, the low-mip
+  // stand-ins by image path (each with whether it has been moved to the shader-read
+  // layout), the cached textures waiting for a streamed path, and which load this is.
+  struct LowMipTexture {
+    std::unique_ptr<Texture> texture;
+    bool transitioned = false;
+  };
+  std::vector<PackEntry> packs;
+  std::vector<std::shared_ptr<FileSystem>> packFileSystems;
+  std::unordered_map<std::string, LowMipTexture> lowMipTextures;
+  std::vector<std::unordered_multimap<std::string, ReplacementCheck>> packPendingTextures;
+  uint64_t packGeneration = 0;  // grows with every load and drop: results of another are stale
+  // The database of the single folder pack, for editing; only its defaults otherwise.
+  TextureDatabase database;
+  bool editable = false;
   uint64_t usedBytes = 0;
   uint64_t cachedBytes = 0;
   uint64_t budgetBytes = 0;

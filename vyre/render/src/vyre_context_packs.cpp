@@ -1,0 +1,77 @@
+// The renderer context's texture packs: the start-up pack with the player's pack over
+// it, the watch of the player's pack folder, and clearing back to the start-up pack.
+
+#include <system_error>
+
+#include "vyre/render/texture_pack_watch.h"
+#include "vyre/render/thread_services.h"
+#include "vyre/render/vyre_context.h"
+
+namespace Vyre {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A failed status query (a missing path, no permission) counts as no folder.
+bool isDirectory(const fs::path& path) {
+  std::error_code error;
+  return !path.empty() && fs::is_directory(path, error);
+}
+
+void appendPackIfDirectory(std::vector<PackEntry>& packs, const fs::path& path) {
+  if (isDirectory(path))
+    packs.push_back({path, ""});
+}
+
+}  // namespace
+
+bool VyreContext::load_texture_pack(const fs::path& path) {
+  if (application == nullptr || application->textureCache == nullptr || !isDirectory(path))
+    return false;
+  std::error_code error;
+  const bool isBase = !basePackPath.empty() && fs::equivalent(path, basePackPath, error) && !error;
+  std::vector<PackEntry> packs;
+  appendPackIfDirectory(packs, basePackPath);
+  if (!isBase)
+    appendPackIfDirectory(packs, path);
+  if (packs.empty() || !application->textureCache->loadPacks(packs))
+    return false;
+  if (isBase) {
+    stopWatchingPack();
+  } else {
+    watchedPackPath = path;
+    watchedPackStamp = newestPackFileTime(path);
+    nextPackCheck = deadlineAfter(kPackWatchIntervalNanoseconds);
+  }
+  return true;
+}
+
+void VyreContext::clear_texture_packs() {
+  if (application == nullptr || application->textureCache == nullptr)
+    return;
+  if (isDirectory(basePackPath))
+    application->textureCache->loadPackFolder({basePackPath, ""});
+  else
+    application->textureCache->dropPacks();
+  stopWatchingPack();
+}
+
+void VyreContext::stopWatchingPack() {
+  watchedPackPath.clear();
+  watchedPackStamp = 0;
+  nextPackCheck = 0;
+}
+
+void VyreContext::pollWatchedPack() {
+  if (application->textureCache == nullptr || watchedPackPath.empty() || steadyNow() < nextPackCheck)
+    return;
+  nextPackCheck = deadlineAfter(kPackWatchIntervalNanoseconds);
+  const int64_t stamp = newestPackFileTime(watchedPackPath);
+  if (stamp == watchedPackStamp)
+    return;
+  watchedPackStamp = stamp;
+  application->textureCache->loadPackFolder({watchedPackPath, ""});
+}
+
+}  // namespace Vyre
