@@ -247,24 +247,34 @@ void GuestTextureCache::resolveChecks(const std::vector<ReplacementCheck>& check
   }
 }
 
-void GuestTextureCache::setDefaultOperation(ReplacementOperation operation) {
-  std::lock_guard lock(textureMapMutex);
-  ReplacementMap& map = textureMap.replacementMap;
+namespace {
+
+// Changes a default of the single folder pack's database, resolves pack 0's entries
+// again and re-matches the cached textures.
+template <typename Change>
+void editDefault(GuestTextureCache& cache, Change&& change) {
+  std::lock_guard lock(cache.textureMapMutex);
+  ReplacementMap& map = cache.textureMap.replacementMap;
   if (!map.editable)
     return;
-  map.database.configuration.defaultOperation = operation;
-  resolveOperationsAgain(map.database, map.packResolved[0]);
-  refreshReplacements(false, 0);
+  change(map.database, map.packResolved[0]);
+  cache.refreshReplacements(false, 0);
+}
+
+}  // namespace
+
+void GuestTextureCache::setDefaultOperation(ReplacementOperation operation) {
+  editDefault(*this, [operation](TextureDatabase& database, ReplacementResolvedMap& resolved) {
+    database.configuration.defaultOperation = operation;
+    resolveOperationsAgain(database, resolved);
+  });
 }
 
 void GuestTextureCache::setDefaultShift(ReplacementShift shift) {
-  std::lock_guard lock(textureMapMutex);
-  ReplacementMap& map = textureMap.replacementMap;
-  if (!map.editable)
-    return;
-  map.database.configuration.defaultShift = shift;
-  resolveShiftsAgain(map.database, map.packResolved[0]);
-  refreshReplacements(false, 0);
+  editDefault(*this, [shift](TextureDatabase& database, ReplacementResolvedMap& resolved) {
+    database.configuration.defaultShift = shift;
+    resolveShiftsAgain(database, resolved);
+  });
 }
 
 void GuestTextureCache::removeUnusedEntries() {
@@ -322,28 +332,30 @@ bool GuestTextureCache::addReplacement(uint64_t hash, const std::string& path, R
   return true;
 }
 
-void GuestTextureCache::setReplacementOperation(uint64_t hash, ReplacementOperation operation) {
-  std::lock_guard lock(textureMapMutex);
-  const ReplacementMap& map = textureMap.replacementMap;
+namespace {
+
+// Changes one member of an existing database entry of the single folder pack.
+template <typename Change>
+void editEntry(GuestTextureCache& cache, uint64_t hash, Change&& change) {
+  std::lock_guard lock(cache.textureMapMutex);
+  const ReplacementMap& map = cache.textureMap.replacementMap;
   if (!map.editable)
     return;
   ReplacementTexture texture = map.database.getTexture(hash);
   if (texture.hashes.vyre.empty())
     return;
-  texture.operation = operation;
-  updateReplacement(hash, texture);
+  change(texture);
+  cache.updateReplacement(hash, texture);
+}
+
+}  // namespace
+
+void GuestTextureCache::setReplacementOperation(uint64_t hash, ReplacementOperation operation) {
+  editEntry(*this, hash, [operation](ReplacementTexture& texture) { texture.operation = operation; });
 }
 
 void GuestTextureCache::setReplacementShift(uint64_t hash, ReplacementShift shift) {
-  std::lock_guard lock(textureMapMutex);
-  const ReplacementMap& map = textureMap.replacementMap;
-  if (!map.editable)
-    return;
-  ReplacementTexture texture = map.database.getTexture(hash);
-  if (texture.hashes.vyre.empty())
-    return;
-  texture.shift = shift;
-  updateReplacement(hash, texture);
+  editEntry(*this, hash, [shift](ReplacementTexture& texture) { texture.shift = shift; });
 }
 
 void GuestTextureCache::updateReplacement(uint64_t hash, const ReplacementTexture& texture) {

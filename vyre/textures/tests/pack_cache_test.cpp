@@ -222,5 +222,35 @@ TEST_F(PackCacheTest, EditingAndSaving) {
   EXPECT_EQ(cache->textureMap.replacementMap.database.textures.size(), 1u);
 }
 
+// A changed default of the folder pack re-resolves its entries and re-matches the cached
+// textures; a zip pack cannot be edited.
+TEST_F(PackCacheTest, DefaultsOfTheFolderPack) {
+  pack_testing::writeFolder(temp / "pack", {{"vyre.json", databaseOf("preload", {{kHash, "a"}, {kHash + 1, ""}})},
+                                            {"a.png", pngOf(8, 4, kRed)}});
+  ASSERT_TRUE(pack_testing::writePythonZip(
+      temp / "p.vyz", {{"vyre.json", databaseOf("preload", {{kHash, "a"}})}, {"a.png", pngOf(8, 4, kRed)}}));
+  ASSERT_TRUE(cache->loadPackFolder({temp / "pack", ""}));
+  upload(kHash);
+  ASSERT_TRUE(waitForReplacementWidth(kHash, 8));
+  EXPECT_TRUE(lookup(kHash).halfShift);
+  cache->setDefaultShift(ReplacementShift::None);
+  for (int i = 0; i < 2000 && lookup(kHash).halfShift; ++i) {
+    cache->waitForUploads();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_FALSE(lookup(kHash).halfShift);
+  cache->removeUnusedEntries();
+  {
+    std::lock_guard lock(cache->textureMapMutex);
+    EXPECT_EQ(cache->textureMap.replacementMap.database.textures.size(), 1u);  // the entry without a path went
+  }
+
+  ASSERT_TRUE(cache->loadPackFolder({temp / "p.vyz", ""}));
+  cache->setDefaultOperation(ReplacementOperation::Stall);
+  std::lock_guard lock(cache->textureMapMutex);
+  EXPECT_FALSE(cache->textureMap.replacementMap.editable);
+  EXPECT_EQ(cache->textureMap.replacementMap.database.configuration.defaultOperation, ReplacementOperation::Stream);
+}
+
 }  // namespace
 }  // namespace Vyre
