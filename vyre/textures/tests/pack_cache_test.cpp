@@ -144,6 +144,9 @@ TEST_F(PackCacheTest, StreamedImagesAndPrecedence) {
     // Attached in the texture's own pass, before the stream result came.
     EXPECT_TRUE(cache->textureMap.replacementMap.lowMipTextures.at("a.png").transitioned);
   }
+  Texture* lowMip = cache->textureMap.replacementMap.lowMipTextures.at("a.png").texture.get();
+  EXPECT_EQ(lowMip->width, 2u);
+  EXPECT_EQ(firstPixel(*lowMip), kBlue);  // the level's rows at the pitch the file gives
   ASSERT_TRUE(waitForReplacementWidth(kHash, 8));
   EXPECT_EQ(firstPixel(*replacementOf(kHash)), kRed);
   EXPECT_GE(cache->memoryStatistics().cachedBytes, 8u * 4 * 4);
@@ -152,6 +155,13 @@ TEST_F(PackCacheTest, StreamedImagesAndPrecedence) {
   ASSERT_TRUE(waitForReplacementWidth(kHash, 16));
   EXPECT_EQ(firstPixel(*replacementOf(kHash)), kGreen);
   ASSERT_TRUE(cache->loadPacks({{temp / "user.vyz", ""}, {temp / "base", ""}}));
+  ASSERT_TRUE(waitForReplacementWidth(kHash, 8));
+
+  // A low-mip cache that cannot be read is reported and the load goes on.
+  pack_testing::writeFolder(temp / "broken", {{"vyre-low-mip-cache.bin", "LOMX" + std::string(60, '\0')}});
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(cache->loadPacks({{temp / "broken", ""}, {temp / "base", ""}}));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to load low mip cache.\n");
   ASSERT_TRUE(waitForReplacementWidth(kHash, 8));
 
   testing::internal::CaptureStderr();
