@@ -148,6 +148,10 @@ class EncounterTest : public NpcTest {
     display_list_head(rdram) = display_list_pool_address(0) + kPoolMainList;
     draw_encounter_ui(rdram);
   }
+  void frames_of_scripts(int n) {
+    for (int i = 0; i < n; ++i)
+      update_scripts_frame(rdram);
+  }
   void frames(int n) {
     for (int i = 0; i < n; ++i)
       frame();

@@ -342,3 +342,47 @@ TEST_F(BattleEndingsTest, TheFirstStrikeBannerSlidesInAndStops) {
 
 }  // namespace
 }  // namespace game::encounter_testing
+
+namespace game::encounter_testing {
+namespace {
+
+TEST_F(EncounterScriptsTest, TheVisitorFadesInAndItsOrbsGrowAndEnd) {
+  const NpcRecord visitor = make_npc();
+  visitor.npc_id() = -10;
+  visitor.pos().y() = 40.0f;
+  guest::Global<double>{0x800985F0}(rdram) = 0.1;  // the first orb's growth step (game data)
+  const ScriptInstance fade =
+      launch_script(rdram, code().op(op::CALL_NATIVE, ADDR(0x8003F018)).op(op::FINISH).end().start(), 1, 0);
+  int calls = 0;
+  while (is_script_id_live(rdram, fade.scriptId()) != 0 && calls < 30) {
+    update_scripts_frame(rdram);
+    ++calls;
+  }
+  EXPECT_EQ(calls, 15 + 1) << "15 calls of 17, then the script's end";
+  EXPECT_EQ(visitor.base_alpha(), 255);
+
+  const ScriptInstance orbs =
+      launch_script(rdram, code().op(op::CALL_NATIVE, ADDR(0x8003F0C4)).op(op::FINISH).end().start(), 1, 0);
+  update_scripts_frame(rdram);
+  const EffectObject first(rdram, guest::load<uint32_t>(rdram, 0x800A0BA8));
+  const EffectObject second(rdram, guest::load<uint32_t>(rdram, 0x800A0BAC));
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(second);
+  EXPECT_FLOAT_EQ(guest::load<float>(rdram, first.data() + 0x08), visitor.pos().y() + 16.0f);
+  guest::store<float>(rdram, second.data() + 0x30, 0.00001f);  // the scale the effect starts with
+  frames_of_scripts(5);
+  EXPECT_TRUE(is_script_id_live(rdram, orbs.scriptId()) != 0) << "bobbing until told to grow";
+  EXPECT_EQ(guest::call<int32_t>(rdram, 0x8003F384, orbs, 1), game::kScriptDoneGoOn);  // grow
+  int grow = 0;
+  while (is_script_id_live(rdram, orbs.scriptId()) != 0 && grow < 60) {
+    update_scripts_frame(rdram);
+    ++grow;
+  }
+  EXPECT_EQ(grow, 12 + 10 + 1 + 1) << "the delay, ten steps past 5.0, the finishing call, the script's end";
+  EXPECT_NE(first.flags() & kEffectEndRequest, 0u);
+  EXPECT_NE(second.flags() & kEffectEndRequest, 0u);
+  EXPECT_FLOAT_EQ(guest::load<float>(rdram, first.data() + 0x30), 0.00001f);
+}
+
+}  // namespace
+}  // namespace game::encounter_testing

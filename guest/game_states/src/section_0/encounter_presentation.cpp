@@ -52,7 +52,14 @@ guest::Field<float> orb_data(guest::Rdram rdram, guest::Global<uint32_t> which, 
 }
 constexpr uint32_t kOrbX = 0x04, kOrbY = 0x08, kOrbZ = 0x0C, kOrbScale = 0x30;
 
+// An orb the effect system could not make (no instance, or no data) is left alone.
+bool orb_exists(guest::Rdram rdram, guest::Global<uint32_t> which) {
+  return which(rdram) != 0 && orb(rdram, which).data() != 0;
+}
+
 void place_orb(guest::Rdram rdram, guest::Global<uint32_t> which, NpcRecord npc, float lift) {
+  if (!orb_exists(rdram, which))
+    return;
   orb_data(rdram, which, kOrbX) = npc.pos().x();
   orb_data(rdram, which, kOrbY) = npc.pos().y() + lift;
   orb_data(rdram, which, kOrbZ) = npc.pos().z();
@@ -145,6 +152,10 @@ int32_t AnimateVisitorNpcOrbs(guest::Rdram rdram, ScriptInstance script, bool is
   place_orb(rdram, second_orb, npc, 5.0f);
   switch (visitor_orb_mode(rdram)) {
     case 1: {
+      if (!orb_exists(rdram, first_orb) || !orb_exists(rdram, second_orb)) {
+        visitor_orb_mode(rdram) = 2;  // nothing to grow: finish
+        return kScriptBlocked;
+      }
       float scale =
           static_cast<float>(static_cast<double>(orb_data(rdram, first_orb, kOrbScale)) + first_orb_growth(rdram));
       orb_data(rdram, first_orb, kOrbScale) = scale > 3.5f ? 3.5f : scale;
@@ -160,6 +171,8 @@ int32_t AnimateVisitorNpcOrbs(guest::Rdram rdram, ScriptInstance script, bool is
     }
     case 2:
       for (const auto which : {first_orb, second_orb}) {
+        if (!orb_exists(rdram, which))
+          continue;
         orb_data(rdram, which, kOrbScale) = 0.00001f;
         orb(rdram, which).flags() |= kEffectEndRequest;
       }
