@@ -262,5 +262,27 @@ TEST_F(PackCacheTest, DefaultsOfTheFolderPack) {
   EXPECT_EQ(cache->textureMap.replacementMap.database.configuration.defaultOperation, ReplacementOperation::Stream);
 }
 
+// An image decoded for a pack load that has been replaced since is let go, not registered.
+TEST_F(PackCacheTest, ResultsOfDroppedPacksAreLetGo) {
+  pack_testing::writeFolder(temp / "pack",
+                            {{"vyre.json", databaseOf("stream", {{kHash, "a"}})}, {"a.png", pngOf(8, 4, kRed)}});
+  ASSERT_TRUE(cache->loadPacks({{temp / "pack", ""}}));
+  uint64_t generation;
+  {
+    std::lock_guard lock(cache->textureMapMutex);
+    generation = cache->textureMap.replacementMap.packGeneration;
+  }
+  {
+    std::lock_guard lock(cache->uploadMutex);
+    cache->streamResults.push_back({std::make_unique<Texture>(), 0, "a.png", false, generation - 1});
+  }
+  cache->uploadCondition.notify_all();
+  upload(kHash);  // a pass after the stale result was taken
+  cache->waitForUploads();
+  std::lock_guard lock(cache->textureMapMutex);
+  const Texture* loaded = cache->textureMap.replacementMap.findLoaded(0, "a.png");
+  EXPECT_TRUE(loaded == nullptr || loaded->texture != nullptr);  // only the pack's own stream of it
+}
+
 }  // namespace
 }  // namespace Vyre
