@@ -386,3 +386,54 @@ TEST_F(EncounterScriptsTest, TheVisitorFadesInAndItsOrbsGrowAndEnd) {
 
 }  // namespace
 }  // namespace game::encounter_testing
+
+namespace game::encounter_testing {
+namespace {
+
+TEST_F(EncounterScriptsTest, RemovingAWholeEncounterLeavesTheOthers) {
+  EnemyKind kind;
+  kind.main = waiting_script();
+  const addr_t settings = settings_for(kind);
+  const addr_t remover = code().op(op::CALL_NATIVE, ADDR(0x80044478), 2).op(op::FINISH).end().start();
+  set_up_room(group_list({{blueprints(settings, {{0, 0, -300}, {40, 0, -300}}, 1), 2, 0x0101, 1},
+                          {blueprints(settings, {{0, 0, 300}}, 3), 1, 0x0102, 1}}));
+  launch_script(rdram, remover, 1, 0);  // a room script: no owner enemy
+  frame();
+  EXPECT_FALSE(enemy(0, 0));
+  EXPECT_FALSE(enemy(0, 1));
+  EXPECT_TRUE(enemy(1, 0));
+  EXPECT_NE(defeat_flag_test(rdram, 4, 0), 0u);
+  EXPECT_NE(defeat_flag_test(rdram, 4, 1), 0u);
+}
+
+TEST_F(EncounterScriptsTest, TheDefaultAfterBattleBehaviourReplacesTheCaller) {
+  EnemyKind kind;
+  kind.main = after(1, 0x8004462C);
+  set_up_room(group_list({{blueprints(settings_for(kind), {{0, 0, -300}}, 7), 1, 0x0101, 1}}));
+  const NpcBlueprintRecord bp(rdram, EnemyRecord(enemy(0, 0)).animations() - NpcBlueprintRecord::kAnimations);
+  guest::store<int32_t>(rdram, bp.address() + NpcBlueprintRecord::kAnimations + 4 * 6, 0x00050006);
+  const int32_t main_id = enemy(0, 0).id(EnemySlot::Main);
+  frames(3);
+  EXPECT_EQ(is_script_id_live(rdram, main_id), 0);
+  const ScriptInstance s(rdram, enemy(0, 0).running(EnemySlot::AfterBattle));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s.firstCommand(), kDefaultAfterBattleScript);
+  EXPECT_EQ(s.ownerNpcId(), 7);
+  EXPECT_EQ(find_npc_by_id(rdram, 7).animation(), 0x00050006u);
+}
+
+TEST_F(EncounterScriptsTest, SettingUpNoDataWaitsOnceAndLeavesThePhase) {
+  const ScriptInstance s = launch_script(
+      rdram,
+      code().op(op::CALL_NATIVE, ADDR(0x80044298), 1, 0).op(op::ASSIGN, testing::LW(0), 5).op(op::FINISH).end().start(),
+      1, 0);
+  update_scripts_frame(rdram);
+  EXPECT_EQ(s.localWords(0), 0) << "the first call waits";
+  EXPECT_EQ(encounter_phase(rdram), kPhaseIdle);
+  EXPECT_EQ(encounter_status(rdram).setup_mode(), 1);
+  update_scripts_frame(rdram);
+  EXPECT_EQ(s.localWords(0), 5);
+}
+
+}  // namespace
+}  // namespace game::encounter_testing
