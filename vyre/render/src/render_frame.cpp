@@ -286,16 +286,31 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
       if (!prepareFramebufferPair(w, j, settings, targets)) {
         continue;
       }
-      // Rows the target does not hold yet come from the guest memory the State took
-      // with the workload; a target made anew starts cleared (colour black, depth far)
-      // under them.
+      // A target made anew starts cleared (colour black, depth far); what the other kind
+      // of target holds newer for the image is drawn into it over the drawn area; rows
+      // the target does not hold yet come from the guest memory the State took with the
+      // workload.
       const auto load = [&](FramebufferRecord& record, RenderTarget& target, uint32_t kind, uint8_t fmt) {
-        if (record.loadedHeight == 0) {
+        const bool fresh = record.loadedHeight == 0;
+        if (fresh) {
           if (kind == RenderTarget::kColor) {
             target.clearColorTarget(worker);
           } else {
             target.clearDepthTarget(worker);
           }
+        }
+        if (record.targetKindDiffers(static_cast<int32_t>(kind))) {
+          RenderTarget& other =
+              pool.get({record.address, record.width, record.siz, static_cast<uint32_t>(record.targetKind)}, false);
+          const FixedRect& area = record.drawArea;
+          if (!other.isEmpty() && !area.isNull()) {
+            const int32_t left = std::max(0, area.left(false)), top = std::max(0, area.top(false));
+            target.copyFromTarget(worker, other, static_cast<uint32_t>(left), static_cast<uint32_t>(top),
+                                  static_cast<uint32_t>(std::max(0, area.right(true) - left)),
+                                  static_cast<uint32_t>(std::max(0, area.bottom(true) - top)), *setup.shaderLibrary);
+          }
+          record.clearTarget();
+        } else if (fresh) {
           record.clearTarget();
         }
         if (record.loadedHeight < record.height) {

@@ -95,25 +95,65 @@ void WorkloadRenderTest::screenTransforms() {
   writer(0x01020040u, kModelView);
 }
 
-void WorkloadRenderTest::triangle(const std::array<ScreenVertex, 3>& vertices, uint32_t firstVertex) {
-  const uint32_t address = kVertexData + 16 * firstVertex;
-  for (uint32_t i = 0; i < 3; i++) {
+void WorkloadRenderTest::writeVertices(uint32_t address, const ScreenVertex* vertices, uint32_t count) {
+  for (uint32_t i = 0; i < count; i++) {
     const uint32_t v = address + 16 * i;
     hle.memory.half(v, static_cast<uint16_t>(static_cast<int16_t>(std::lround(vertices[i].x - 160))));
     hle.memory.half(v + 2, static_cast<uint16_t>(static_cast<int16_t>(std::lround(120 - vertices[i].y))));
     hle.memory.half(v + 4, static_cast<uint16_t>(vertices[i].z));
     hle.memory.word(v + 12, vertices[i].rgba);
   }
+}
+
+void WorkloadRenderTest::loadVertices(const std::vector<ScreenVertex>& vertices) {
+  const uint32_t n = static_cast<uint32_t>(vertices.size());
+  writeVertices(kVertexData, vertices.data(), n);
+  writer(0x04000000u | (n - 1) << 20 | n * 16, kVertexData);
+}
+
+void WorkloadRenderTest::triangle(const std::array<ScreenVertex, 3>& vertices, uint32_t firstVertex) {
+  const uint32_t address = kVertexData + 16 * firstVertex;
+  writeVertices(address, vertices.data(), 3);
   writer(0x04200030u, address);  // three vertices into slots 0 to 2
   writer(0xBF000000u, (0u << 16) | (10u << 8) | 20u);
+}
+
+void WorkloadRenderTest::runPart() {
+  writer(0xB8000000u, 0);
+  hle.run(partStart);
+  partStart = writer.address;
 }
 
 void WorkloadRenderTest::runAndRender() {
   writer(0xE9000000u, 0);
   writer(0xB8000000u, 0);
-  hle.run(kList);
+  hle.run(partStart);
+  partStart = kList;
   hle.ring.waitForProcessed(hle.state->lastWorkloadId());
   writer.address = kList;
+  hle.startTask();
+}
+
+void WorkloadRenderTest::prepareProcessing() {
+  uber = std::make_unique<UberRasterPipelineSet>(device.get(), RenderShaderEncoding::SPIRV, multisampling,
+                                                 *shaderLibrary, 2);
+  uber->waitForPipelines();
+  processor = std::make_unique<WorkloadProcessor>(hle.ring);
+  processor->prepare(makeWorkloadRingSetup(*worker, uploaders, *shared, *uber, *shaderLibrary));
+}
+
+void WorkloadRenderTest::renderTaken(const std::function<void(Workload&)>& edit) {
+  writer(0xE9000000u, 0);
+  writer(0xB8000000u, 0);
+  hle.run(partStart);
+  partStart = writer.address = kList;
+  const std::optional<uint32_t> slot = hle.ring.tryTakeSubmitted();
+  ASSERT_TRUE(slot.has_value());
+  edit(hle.ring.slot(*slot));
+  OutputSettings settings;
+  readOutputSettings(*shared, settings, processor.get());
+  processor->renderFrame(*slot, settings, 1.0f, 0.0f);
+  hle.ring.release(*slot);
   hle.startTask();
 }
 

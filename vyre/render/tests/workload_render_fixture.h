@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,14 +73,24 @@ class WorkloadRenderTest : public gputest::GpuFixture {
   // The viewport and matrices under which guest (x, y) is screen (x + 160, 120 - y).
   void screenTransforms();
   void triangle(const std::array<ScreenVertex, 3>& vertices, uint32_t firstVertex = 0);
+  void writeVertices(uint32_t address, const ScreenVertex* vertices, uint32_t count);
+  // Guest vertices at screen positions, loaded into the vertex buffer from slot 0.
+  void loadVertices(const std::vector<ScreenVertex>& vertices);
+  // Ends the list written so far, runs it (no full sync) and starts a new one.
+  void runPart();
   // Ends the list with a full sync, runs it and waits until its workload is rendered.
   void runAndRender();
+  // The workload processing without its threads: renderTaken renders the workload the
+  // list's full sync hands over after `edit` has changed it.
+  void prepareProcessing();
+  void renderTaken(const std::function<void(Workload&)>& edit);
   ReadPixels readColour(uint32_t address = kColorImage, uint32_t width = 320, uint8_t siz = 2);
   RenderTarget& colourTarget(uint32_t address = kColorImage, uint32_t width = 320, uint8_t siz = 2);
   std::vector<Float4> readScreenPositions(uint32_t slot, uint32_t count);
 
   Testing::HleFixture hle;
   Testing::ListWriter writer{hle.memory, kList};  // the display list being written
+  uint32_t partStart = kList;                     // where the part not yet run begins
   std::unique_ptr<BuiltinShaderSet> shaderLibrary;
   std::unique_ptr<UberRasterPipelineSet> uber;
   std::unique_ptr<GpuWorker> worker;

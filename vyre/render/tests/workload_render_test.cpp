@@ -320,6 +320,113 @@ TEST_F(FillTest, ANewTargetStartsFromGuestMemory) {
   EXPECT_EQ(pixels.rgb(40, 50), kBlue);
 }
 
+// A vertex test: the faces it guards collapse when the background depth under its test
+// vertex is nearer than the vertex, and are drawn otherwise. A test whose vertex is not
+// one of the workload's, or whose faces would not fit its output, is dropped: the
+// faces are drawn with their own indices.
+struct VertexTest : WorkloadRenderTest {
+  // A near red square on the left; the green triangle is guarded by a vertex behind it,
+  // the blue one by a vertex in the open.
+  void drawGuardedTriangles() {
+    constexpr uint32_t kCompareAndUpdate = 0x30;
+    // The depth image is cleared as the game clears it: filled as a colour image.
+    colourImage(2, 320, kDepthImage);
+    scissor(320, 240);
+    fillMode();
+    fillRectangle(0xFFFCFFFC, 0, 0, 319, 239);
+    colourImage(2, 320, kColorImage);
+    writer(0xFE000000u, kDepthImage);
+    scissor(320, 240);
+    fillMode();
+    fillRectangle(0x0001, 0, 0, 319, 239);
+    screenTransforms();
+    shadeMode(kCompareAndUpdate, kShade | kSmooth | kZBuffer);
+    const uint32_t red = 0xFF0000FF, green = 0x00FF00FF, blue = 0x0000FFFF;
+    loadVertices({{10, 230, -500, red},
+                  {120, 230, -500, red},
+                  {10, 10, -500, red},  // 0-2 occluder
+                  {40, 200, 300, red},
+                  {200, 60, 0, red},  // 3, 4 test vertices
+                  {150, 230, 0, green},
+                  {240, 230, 0, green},
+                  {150, 130, 0, green},  // 5-7
+                  {250, 110, 0, blue},
+                  {310, 110, 0, blue},
+                  {250, 20, 0, blue}});  // 8-10
+    writer(0xBF000000u, (0u << 16) | (10u << 8) | 20u);
+    runPart();
+    RSP& rsp = hle.state->rsp();
+    rsp.beginVertexTest(3);
+    writer(0xBF000000u, (50u << 16) | (60u << 8) | 70u);
+    runPart();
+    rsp.endVertexTest();
+    rsp.beginVertexTest(4);
+    writer(0xBF000000u, (80u << 16) | (90u << 8) | 100u);
+    runPart();
+    rsp.endVertexTest();
+  }
+  static constexpr std::pair<uint32_t, uint32_t> kGreenPixel = {170, 220}, kBluePixel = {255, 100};
+};
+
+TEST_F(VertexTest, HiddenTestVerticesCollapseTheirFaces) {
+  prepareProcessing();
+  drawGuardedTriangles();
+  renderTaken([](Workload&) {});
+  const ReadPixels pixels = readColour();
+  EXPECT_EQ(pixels.rgb(30, 100), kRed);
+  EXPECT_EQ(pixels.rgb(kGreenPixel.first, kGreenPixel.second), kBlack) << "its test vertex is behind the red square";
+  EXPECT_EQ(pixels.rgb(kBluePixel.first, kBluePixel.second), kBlue);
+  size_t tests = 0, guarded = 0;
+  for (const FramebufferDrawRecord& record : processor->framebufferRenderer->records()) {
+    tests += record.kind == DrawRecordKind::VertexTest ? 1 : 0;
+    guarded += (record.flags & 1) != 0 ? 1 : 0;
+  }
+  EXPECT_EQ(tests, 2u);
+  EXPECT_EQ(guarded, 2u);
+}
+
+TEST_F(VertexTest, ATestOutsideTheVerticesOrPastItsOutputIsDropped) {
+  prepareProcessing();
+  drawGuardedTriangles();
+  renderTaken([](Workload& w) {
+    // The first test names a vertex the workload does not have.
+    for (uint32_t p = 0; p < w.framebufferPairCount; p++) {
+      for (uint32_t q = 0; q < w.framebufferPairs[p].projectionCount; q++) {
+        Projection& projection = w.framebufferPairs[p].projections[q];
+        for (uint32_t c = 0; c < projection.drawCallCount; c++) {
+          DrawCall& call = projection.drawCalls[c].call;
+          if (call.vertexTestMode == 1 && call.vertexTestValue == 3) {
+            call.vertexTestValue = 4000;
+          }
+        }
+      }
+    }
+  });
+  ReadPixels pixels = readColour();
+  EXPECT_EQ(pixels.rgb(kGreenPixel.first, kGreenPixel.second), kGreen) << "drawn unguarded";
+  size_t tests = 0;
+  for (const FramebufferDrawRecord& record : processor->framebufferRenderer->records()) {
+    tests += record.kind == DrawRecordKind::VertexTest ? 1 : 0;
+  }
+  EXPECT_EQ(tests, 1u);
+
+  // The output the interpreter planned holds one index: no guarded face fits.
+  drawGuardedTriangles();
+  renderTaken([](Workload& w) {
+    w.workBuffers[6].capacity = 4;
+    w.workBuffers[6].generation += 1;
+  });
+  pixels = readColour();
+  EXPECT_EQ(pixels.rgb(kGreenPixel.first, kGreenPixel.second), kGreen);
+  EXPECT_EQ(pixels.rgb(kBluePixel.first, kBluePixel.second), kBlue);
+  for (const FramebufferDrawRecord& record : processor->framebufferRenderer->records()) {
+    EXPECT_EQ(record.flags & 1, 0) << "no draw reads the test's output";
+    if (record.kind == DrawRecordKind::VertexTest) {
+      EXPECT_EQ(record.vertexTest.indexCount, 0u);
+    }
+  }
+}
+
 struct UberCase {
   uint32_t threads;
   std::vector<std::vector<uint32_t>> slotsByThread;
