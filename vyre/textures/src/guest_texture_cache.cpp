@@ -38,6 +38,8 @@ GuestTextureCache::GuestTextureCache(GpuWorker* direct, GpuWorker* copy, uint32_
   pool.allowOnlyBuffers = true;
   uploadPool = directWorker->device->createPool(pool);
   uploadThread = std::make_unique<std::thread>(&GuestTextureCache::uploadThreadLoop, this);
+  // At least one stream thread, so that every queued request is served.
+  streamThreadCount = std::max(streamThreadCount, 1u);
   for (uint32_t i = 0; i < streamThreadCount; ++i) {
     streamWorkers.push_back(
         std::make_unique<GpuWorker>(directWorker->device, "Vyre Stream Worker", RenderQueueKind::COPY));

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace Vyre {
@@ -13,6 +14,7 @@ uint32_t TextureStreamer::threadCountFor(uint32_t hardwareThreads) {
 }
 
 TextureStreamer::TextureStreamer(uint32_t threadCount, Decoder decoder) : decoder(std::move(decoder)) {
+  threadCount = std::max(threadCount, 1u);  // a queued request is always served
   streamThreadsBusy = static_cast<int32_t>(threadCount);
   threads.reserve(threadCount);
   for (uint32_t i = 0; i < threadCount; ++i)

@@ -87,6 +87,11 @@ TEST_F(StreamFixture, LastInFirstOut) {
 TEST_F(StreamFixture, WaitingAfterQueueingWaitsForTheRequest) {
   released = true;
   TextureStreamer streamer(2, gatedDecoder());
+  TextureStreamer none(0, gatedDecoder());  // a count of 0 still gets one thread
+  none.queue(request("d.png"));
+  none.waitForStreamIdle(false);
+  ASSERT_EQ(decoded.takePaths(), std::vector<std::string>{"d.png"});
+  decoded.paths.clear();
   for (int round = 0; round < 50; ++round) {
     streamer.queue(request(round % 2 ? "b.png" : "c.png"));
     streamer.waitForStreamIdle(false);

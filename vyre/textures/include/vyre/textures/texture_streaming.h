@@ -40,6 +40,7 @@ class TextureStreamer {
   // One stream thread below 4 hardware threads, else a quarter of them.
   static uint32_t threadCountFor(uint32_t hardwareThreads);
 
+  // At least one thread, whatever the count.
   TextureStreamer(uint32_t threadCount, Decoder decoder);
   // Discards the queue, lets the loads in flight finish and joins the threads.
   ~TextureStreamer();
