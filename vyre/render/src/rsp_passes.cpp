@@ -32,6 +32,17 @@ void transition(GpuWorker& worker, RenderFlags stage, ComputeOutputs& outputs, u
 
 uint32_t groupsFor(uint32_t count) { return (count + 63) / 64; }
 
+// The pass's vertices: those of the workload past what its first output already holds.
+VertexPassConstants passConstants(const VertexPassFill& context, const ComputeOutput& firstOutput) {
+  const uint32_t n = static_cast<uint32_t>(context.workload->vertexWorld.size());
+  VertexPassConstants constants;
+  constants.vertexStart = static_cast<uint32_t>(firstOutput.used / 16);
+  constants.vertexCount = n > constants.vertexStart ? n - constants.vertexStart : 0;
+  constants.prevFrameWeight = context.prevFrameWeight;
+  constants.curFrameWeight = context.curFrameWeight;
+  return constants;
+}
+
 }  // namespace
 
 RSPProcessPass::RSPProcessPass(RenderDevice* device)
@@ -42,11 +53,7 @@ void RSPProcessPass::fill(const VertexPassFill& context) {
   const Workload& w = *context.workload;
   WorkloadBuffers& buffers = *context.buffers;
   ComputeOutputs& outputs = buffers.computeOutputs;
-  const uint32_t n = static_cast<uint32_t>(w.vertexWorld.size());
-  constants.vertexStart = static_cast<uint32_t>(outputs[0].used / 16);
-  constants.vertexCount = n > constants.vertexStart ? n - constants.vertexStart : 0;
-  constants.prevFrameWeight = context.prevFrameWeight;
-  constants.curFrameWeight = context.curFrameWeight;
+  constants = passConstants(context, outputs[0]);
   outputs[0].used += 16 * uint64_t{constants.vertexCount};
   outputs[1].used += 8 * uint64_t{constants.vertexCount};
   outputs[2].used += 16 * uint64_t{constants.vertexCount};
@@ -108,14 +115,9 @@ void RSPProcessPass::record(GpuWorker& worker, const BuiltinShaderSet& shaderLib
 RSPWorldPass::RSPWorldPass(RenderDevice* device) : worldSet_(std::make_unique<RSPWorldLayoutSpec>(device)) {}
 
 void RSPWorldPass::fill(const VertexPassFill& context) {
-  const Workload& w = *context.workload;
   WorkloadBuffers& buffers = *context.buffers;
   ComputeOutputs& outputs = buffers.computeOutputs;
-  const uint32_t n = static_cast<uint32_t>(w.vertexWorld.size());
-  constants.vertexStart = static_cast<uint32_t>(outputs[3].used / 16);
-  constants.vertexCount = n > constants.vertexStart ? n - constants.vertexStart : 0;
-  constants.prevFrameWeight = context.prevFrameWeight;
-  constants.curFrameWeight = context.curFrameWeight;
+  constants = passConstants(context, outputs[3]);
   for (uint32_t i = 3; i < 6; i++) {
     outputs[i].used += 16 * uint64_t{constants.vertexCount};
   }
