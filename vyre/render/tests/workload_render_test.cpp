@@ -427,6 +427,53 @@ TEST_F(VertexTest, ATestOutsideTheVerticesOrPastItsOutputIsDropped) {
   }
 }
 
+// Rectangles: a texture rectangle under the primitive-colour combiner fills its
+// rectangle with the colour; with noise as its RGB dither, the post-blend noise passes
+// move each channel by at most 3.5 / 255 either way.
+TEST_F(ShadingTest, RectanglesAndPostBlendNoise) {
+  startProcessing();
+  colourImage(3, 320, kColorImage);
+  scissor(320, 240);
+  fillMode();
+  fillRectangle(0x000000FF, 0, 0, 319, 239);
+  writer(0xBA001402u, 0);            // one cycle
+  writer(0xB9000020u, 0);            // no depth, no blending
+  writer(0xFCFFFFFFu, 0xFFFDF6FBu);  // colour and alpha are the primitive colour's
+  writer(0xFA000000u, 0x2080C0FFu);
+  const auto rectangle = [&](uint32_t ulx, uint32_t uly, uint32_t lrx, uint32_t lry) {
+    writer(0xE4000000u | (lrx * 4) << 12 | lry * 4, (ulx * 4) << 12 | uly * 4);
+    writer(0xB3000000u, 0);
+    writer(0xB3000000u, 0x04000400u);
+  };
+  writer(0xBA000602u, 3u << 6);  // no RGB dither
+  rectangle(40, 40, 80, 60);
+  writer(0xBA000602u, 2u << 6);  // noise
+  rectangle(120, 40, 160, 60);
+  runAndRender();
+  const ReadPixels pixels = readColour(kColorImage, 320, 3);
+  const std::array<int, 3> colour = {0x20, 0x80, 0xC0};
+  EXPECT_EQ(pixels.rgb(40, 40), colour);
+  EXPECT_EQ(pixels.rgb(79, 59), colour);
+  EXPECT_EQ(pixels.rgb(80, 50), kBlack) << "the lower-right edge is not drawn";
+  EXPECT_EQ(pixels.rgb(60, 60), kBlack);
+  int differing = 0;
+  for (uint32_t y = 40; y < 60; y++) {
+    for (uint32_t x = 120; x < 160; x++) {
+      const auto c = pixels.rgb(x, y);
+      for (int k = 0; k < 3; k++) {
+        ASSERT_LE(std::abs(c[k] - colour[k]), 4) << x << ", " << y;
+      }
+      differing += c != colour ? 1 : 0;
+    }
+  }
+  EXPECT_GT(differing, 100) << "most pixels carry some noise";
+  size_t noisy = 0;
+  for (const FramebufferDrawRecord& record : processor->framebufferRenderer->records()) {
+    noisy += record.kind == DrawRecordKind::Rectangles && (record.flags & 2) != 0 ? 1 : 0;
+  }
+  EXPECT_EQ(noisy, 1u);
+}
+
 struct UberCase {
   uint32_t threads;
   std::vector<std::vector<uint32_t>> slotsByThread;
