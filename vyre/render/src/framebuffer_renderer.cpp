@@ -247,9 +247,11 @@ void FramebufferRenderer::recordRun(GpuWorker& worker, PairResources& resources,
   FramebufferCacheEntry& entry = *resources.framebuffer;
   // A pair without a colour target (its colour image is its depth image) has only a
   // depth attachment: its fills are drawn, its other records are not.
+  // Draws need the raster layout as well.
   const bool colour = entry.colourTarget != nullptr;
+  const bool drawable = colour && uberPipelines_ != nullptr && uberPipelines_->layout != nullptr;
   CachedState state;
-  if (colour) {
+  if (drawable) {
     bindGraphicsState(worker, resources, readOnlyDepth, state);
   }
   for (const uint32_t index : run) {
@@ -258,7 +260,7 @@ void FramebufferRenderer::recordRun(GpuWorker& worker, PairResources& resources,
       case DrawRecordKind::ProjectedTriangles:
       case DrawRecordKind::ScreenTriangles:
       case DrawRecordKind::Rectangles: {
-        if (!colour || record.pipeline == nullptr) {
+        if (!drawable || record.pipeline == nullptr) {
           break;
         }
         const bool projected = record.kind == DrawRecordKind::ProjectedTriangles;
@@ -348,7 +350,7 @@ void FramebufferRenderer::recordRun(GpuWorker& worker, PairResources& resources,
         if (vertexTestSet_ == nullptr || vertexTestBuffer_ == nullptr) {
           break;
         }
-        if (switchDepthAccess(worker, resources, true, readOnlyDepth) && colour) {
+        if (switchDepthAccess(worker, resources, true, readOnlyDepth) && drawable) {
           list.setGraphicsDescriptorSet(resources.setWithDepth->descriptorSet(), 3);
         }
         bufferBarrier(worker, RenderStageMask::COMPUTE, vertexTestBuffer_, RenderBufferAccess::WRITE);
@@ -360,7 +362,7 @@ void FramebufferRenderer::recordRun(GpuWorker& worker, PairResources& resources,
         list.setComputeDescriptorSet(resources.setWithDepth->descriptorSet(), 1);
         list.dispatch(1, 1, 1);
         bufferBarrier(worker, RenderStageMask::GRAPHICS, vertexTestBuffer_, RenderBufferAccess::READ);
-        if (colour) {
+        if (drawable) {
           bindGraphicsState(worker, resources, readOnlyDepth, state);
         }
         break;
