@@ -5,34 +5,32 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace Vyre {
 
 namespace {
 
 // One hash computation: the XXH3 stream, the TMEM image and, for version 5 with a
-// palette, the set of palette indices the texel bytes name.
+// palette, the palette indices the texel bytes name. Pieces are gathered into one
+// buffer and hashed in large steps; the result is that of the pieces in order.
 class TmemHasher {
  public:
   TmemHasher(const uint8_t* tmem, bool recordIndices, bool fourBit)
-      : tmem_(tmem), recordIndices_(recordIndices), fourBit_(fourBit) {
-    XXH3_INITSTATE(&stream_);
-    XXH3_64bits_reset(&stream_);
-  }
+      : tmem_(tmem), recordIndices_(recordIndices), fourBit_(fourBit) {}
 
   // Feeds `length` texel bytes from `address`. An address past the image wraps to its
   // start, so the same TMEM always gives the same hash and nothing outside is read.
   void texels(uint32_t address, uint32_t length) {
-    feed(address, length);
-    if (recordIndices_) {
-      for (uint32_t i = 0; i < length; ++i) {
-        const uint8_t b = tmem_[(address + i) & (kTmemBytes - 1)];
-        if (fourBit_) {
-          usedIndices[0] |= (uint64_t{1} << (b & 15)) | (uint64_t{1} << (b >> 4));
-        } else {
-          usedIndices[b >> 6] |= uint64_t{1} << (b & 63);
-        }
+    address &= kTmemBytes - 1;
+    while (length > 0) {
+      const uint32_t piece = std::min(length, kTmemBytes - address);
+      append(tmem_ + address, piece);
+      if (recordIndices_) {
+        recordIndices(tmem_ + address, piece);
       }
+      length -= piece;
+      address = 0;
     }
   }
 
@@ -40,22 +38,90 @@ class TmemHasher {
     address &= kTmemBytes - 1;
     while (length > 0) {
       const uint32_t piece = std::min(length, kTmemBytes - address);
-      XXH3_64bits_update(&stream_, tmem_ + address, piece);
+      append(tmem_ + address, piece);
       length -= piece;
       address = 0;
     }
   }
 
-  void value(const void* bytes, size_t size) { XXH3_64bits_update(&stream_, bytes, size); }
-  uint64_t digest() { return XXH3_64bits_digest(&stream_); }
+  void value(const void* bytes, size_t size) { append(static_cast<const uint8_t*>(bytes), size); }
 
-  std::array<uint64_t, 4> usedIndices = {};
+  uint64_t digest() {
+    if (!streaming_) {
+      return XXH3_64bits(buffer_, fill_);
+    }
+    flush();
+    return XXH3_64bits_digest(&stream_);
+  }
+
+  // The 256-bit set of palette indices met, as four words.
+  std::array<uint64_t, 4> usedIndices() const {
+    if (fourBit_) {
+      return {nibblesSeen_, 0, 0, 0};
+    }
+    std::array<uint64_t, 4> words = {};
+    for (uint32_t i = 0; i < 256; ++i) {
+      words[i >> 6] |= uint64_t{seen_[i]} << (i & 63);
+    }
+    return words;
+  }
 
  private:
+  void recordIndices(const uint8_t* bytes, uint32_t length) {
+    if (fourBit_) {
+      // Both nibbles of a byte name an index; once all 16 are met nothing changes.
+      for (uint32_t i = 0; i < length && nibblesSeen_ != 0xFFFF; ++i) {
+        nibblesSeen_ |= (uint64_t{1} << (bytes[i] & 15)) | (uint64_t{1} << (bytes[i] >> 4));
+      }
+      return;
+    }
+    uint32_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i, 8);
+      for (uint32_t k = 0; k < 8; ++k) {
+        seen_[(word >> (8 * k)) & 255] = 1;
+      }
+    }
+    for (; i < length; ++i) {
+      seen_[bytes[i]] = 1;
+    }
+  }
+
+  // Everything is gathered and hashed in one call; what does not fit in the buffer
+  // goes through the streaming state, a buffer at a time.
+  void append(const uint8_t* bytes, size_t size) {
+    while (size > 0) {
+      if (fill_ == sizeof buffer_) {
+        if (!streaming_) {
+          XXH3_INITSTATE(&stream_);
+          XXH3_64bits_reset(&stream_);
+          streaming_ = true;
+        }
+        flush();
+      }
+      const size_t piece = std::min(size, sizeof buffer_ - fill_);
+      std::memcpy(buffer_ + fill_, bytes, piece);
+      fill_ += piece;
+      bytes += piece;
+      size -= piece;
+    }
+  }
+
+  void flush() {
+    XXH3_64bits_update(&stream_, buffer_, fill_);
+    fill_ = 0;
+  }
+
   XXH3_state_t stream_;
   const uint8_t* tmem_;
   bool recordIndices_;
   bool fourBit_;
+  uint64_t nibblesSeen_ = 0;
+  std::array<uint8_t, 256> seen_ = {};
+  bool streaming_ = false;
+  uint8_t buffer_[4 * kTmemBytes];
+  size_t fill_ = 0;
 };
 
 }  // namespace
@@ -122,19 +188,22 @@ uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, u
     const uint32_t base = 2048 + (tile.siz == 0 ? uint32_t{tile.palette} * 128 : 0);
     if (version < 5) {
       hasher.feed(base, tile.siz == 0 ? 128 : 2048);
-    } else if (tile.siz == 0 && hasher.usedIndices[0] == 0xFFFF) {
-      hasher.feed(base, 128);
     } else {
-      const uint32_t words = tile.siz == 0 ? 1 : 4;
-      for (uint32_t w = 0; w < words; ++w) {
-        const uint64_t used = hasher.usedIndices[w];
-        if (used == ~uint64_t{0}) {
-          hasher.feed(base + w * 512, 512);
-          continue;
-        }
-        for (uint32_t b = 0; b < 64; ++b) {
-          if ((used >> b) & 1) {
-            hasher.feed(base + (w * 64 + b) * 8, 8);
+      const std::array<uint64_t, 4> usedIndices = hasher.usedIndices();
+      if (tile.siz == 0 && usedIndices[0] == 0xFFFF) {
+        hasher.feed(base, 128);
+      } else {
+        const uint32_t words = tile.siz == 0 ? 1 : 4;
+        for (uint32_t w = 0; w < words; ++w) {
+          const uint64_t used = usedIndices[w];
+          if (used == ~uint64_t{0}) {
+            hasher.feed(base + w * 512, 512);
+            continue;
+          }
+          for (uint32_t b = 0; b < 64; ++b) {
+            if ((used >> b) & 1) {
+              hasher.feed(base + (w * 64 + b) * 8, 8);
+            }
           }
         }
       }
