@@ -260,6 +260,7 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
   workloadSetup.specializedPipelines = [store = shaderStore.get()](const RenderParams& key) {
     return store->pipelineOf(key);
   };
+  workloadSetup.textureCache = textureCache.get();
   workloadSetup.graphicsApi = static_cast<uint32_t>(*chosenApi);
   workloadProcessor->start(workloadSetup);
 

@@ -63,6 +63,9 @@ FramebufferRenderer::~FramebufferRenderer() {
   pairResources_.clear();
   vertexTestSet_.reset();
   textureSet_.reset();
+  tmemSet_.reset();
+  emptyTexture_.reset();
+  emptyTmemTexture_.reset();
   mainSet_.reset();
   releaseDummyTargets();
 }
@@ -123,10 +126,9 @@ void FramebufferRenderer::uploadDrawData(GpuWorker& worker, WorkloadBuffers& buf
   requests_[1] = {&frameParams, 0, 1, sizeof(FrameParams), RenderBufferUsage::CONSTANT, {}, &frameParamsBuffers_};
   uploader_.submit(worker, requests_);
 
-  // The texture arrays: the slots are filled once textures are prepared for the draws.
-  if (textureSet_ == nullptr) {
-    textureSet_ = std::make_unique<TextureArrayLayoutSpec>(device_, 1);
-  }
+  // The texture arrays, as the texture preparation bound them.
+  ensureTextureSets(0);
+  clearEmptyTextures(worker);
   RenderDescriptorSet& main = *mainSet_->descriptorSet();
   const auto structured = [&](uint32_t binding, const UploadBufferPair& pair, uint32_t stride) {
     const RenderBufferStructuredView view = {stride, 0};
@@ -200,7 +202,7 @@ void FramebufferRenderer::bindGraphicsState(GpuWorker& worker, PairResources& re
   list.setGraphicsPipelineLayout(uberPipelines_->layout.get());
   list.setGraphicsDescriptorSet(mainSet_->descriptorSet(), 0);
   list.setGraphicsDescriptorSet(textureSet_->descriptorSet(), 1);
-  list.setGraphicsDescriptorSet(textureSet_->descriptorSet(), 2);
+  list.setGraphicsDescriptorSet(tmemSet_->descriptorSet(), 2);
   list.setGraphicsDescriptorSet(
       readOnlyDepth ? resources.setWithDepth->descriptorSet() : resources.setWithDummyDepth->descriptorSet(), 3);
 }

@@ -71,13 +71,9 @@ void WorkloadProcessor::uploadDrawLists(const Workload& w, WorkloadBuffers& buff
   buffers.appendPlanRequests(w, projectionsRewritten ? 1u << kViewProjectionPair : 0u, requests_);
   // The GPU tiles of the draws' textures, as the texture preparation left them.
   BufferUploadRequest& tiles = requests_.emplace_back();
-  tiles = {w.tileTextures.data(),
-           0,
-           w.tileTextures.size(),
-           52,
-           RenderBufferUsage::STORAGE,
-           {},
-           &buffers.bufferPairs[kGpuTilePair]};
+  const std::vector<std::array<uint8_t, 52>>& gpuTiles =
+      setup.textureCache != nullptr ? framebufferRenderer->gpuTiles() : w.tileTextures;
+  tiles = {gpuTiles.data(), 0, gpuTiles.size(), 52, RenderBufferUsage::STORAGE, {}, &buffers.bufferPairs[kGpuTilePair]};
   setup.drawUploader->submit(*setup.worker, requests_);
 }
 
@@ -153,6 +149,12 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
     runProjectionSet(w, buffers, settings.horizontalStretch);
   }
   buffers.ensureWorkBuffers(*setup.device, w);
+  // The cache's textures stay alive until this frame's work has ended.
+  GuestTextureCache* textures = setup.textureCache;
+  if (textures != nullptr) {
+    textures->acquireUse();
+    framebufferRenderer->prepareTextures(w, *textures, w.id);
+  }
   uploadDrawLists(w, buffers, projections);
 
   std::lock_guard framebuffers(shared.framebufferMutex);
@@ -363,6 +365,9 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
     framebufferRenderer->waitForUploads();
     worker.submit();
     worker.waitIdle();
+  }
+  if (textures != nullptr) {
+    textures->releaseUse();
   }
   framebufferRenderer->advanceFrame();
   framesRendered += 1;

@@ -55,6 +55,7 @@ void WorkloadRenderTest::startProcessing(uint32_t uberThreads, SpecializedShader
     hle.state->setup(stateSetup);
     setup.specializedPipelines = [store](const RenderParams& key) { return store->pipelineOf(key); };
   }
+  setup.textureCache = textureCache;
   processor->start(setup);
 }
 

@@ -98,6 +98,8 @@ class WorkloadRenderTest : public gputest::GpuFixture {
   std::unique_ptr<SharedWindowState> shared;
   std::unique_ptr<WorkloadProcessor> processor;
   RenderMultisampling multisampling;
+  // The draws' textures, when a test sets one up before it starts processing.
+  GuestTextureCache* textureCache = nullptr;
 };
 
 }  // namespace Vyre::testing

@@ -20,6 +20,7 @@
 #include "vyre/render/workload_buffers.h"
 #include "vyre/shaders/builtin_shader_set.h"
 #include "vyre/shaders/uber_raster_pipelines.h"
+#include "vyre/textures/guest_texture_cache.h"
 
 namespace Vyre {
 
@@ -107,6 +108,18 @@ RenderViewport computeViewport(const FixedRect& rect, const std::array<float, 4>
 // The rectangle within (0, 0, width, height); an empty one stays empty.
 RenderRect clampToTarget(const RenderRect& rect, uint32_t width, uint32_t height);
 
+// One texture load as the raster programs read it (52 bytes).
+struct GPUTileRecord {
+  float ulScale[2] = {1.0f, 1.0f};
+  float tcScale[2] = {1.0f, 1.0f};
+  uint32_t texelShift[2] = {};
+  uint32_t texelMask[2] = {0xFFFFFFFF, 0xFFFFFFFF};
+  uint32_t textureIndex = 0;
+  float textureDimensions[3] = {};
+  uint32_t flags = 0;
+};
+static_assert(sizeof(GPUTileRecord) == 52);
+
 class FramebufferRenderer {
  public:
   FramebufferRenderer(GpuWorker& worker, const BuiltinShaderSet& shaderSet);
@@ -122,6 +135,13 @@ class FramebufferRenderer {
                      RSPWorldPass* worldPass, ComputeOutputs& outputs);
   void recordFramebufferPair(GpuWorker& worker, uint32_t slot);
   void waitForUploads();
+  // The workload's texture loads as its draws sample them: the cache's table copied,
+  // each tile that samples TMEM looked up (which marks it used by `stamp`) and its GPU
+  // tile filled, the texture arrays bound anew for the slots that changed. The cache's
+  // use must be held until the frame's work has ended.
+  void prepareTextures(const Workload& workload, GuestTextureCache& cache, uint64_t stamp);
+  // The GPU tiles of the workload's loads, for the upload.
+  const std::vector<std::array<uint8_t, 52>>& gpuTiles() const { return gpuTiles_; }
   void advanceFrame() { frameParams.frameCount += 1; }
   void releaseDummyTargets();
 
@@ -151,6 +171,9 @@ class FramebufferRenderer {
   bool switchDepthAccess(GpuWorker& worker, PairResources& resources, bool readOnly, bool& readOnlyDepth);
   void bindGraphicsState(GpuWorker& worker, PairResources& resources, bool readOnlyDepth, CachedState& state);
   void rebuildSharedViews(const Workload& workload, WorkloadBuffers& buffers);
+  void ensureTextureSets(uint32_t slotCount);
+  void bindTextureSlots();
+  void clearEmptyTextures(GpuWorker& worker);
 
   RenderDevice* device_;
   const BuiltinShaderSet& shaderSet_;
@@ -161,7 +184,18 @@ class FramebufferRenderer {
   UploadBufferPair frameParamsBuffers_;
   std::vector<BufferUploadRequest> requests_;
   std::unique_ptr<RenderDataLayoutSpec> mainSet_;
-  std::unique_ptr<TextureArrayLayoutSpec> textureSet_;
+  std::unique_ptr<TextureArrayLayoutSpec> textureSet_;  // set 1: decoded and replacement textures
+  std::unique_ptr<TextureArrayLayoutSpec> tmemSet_;     // set 2: the raw TMEM textures
+  uint32_t textureSetCapacity_ = 0;
+  TextureTableCopy textureTable_;
+  std::vector<uint32_t> slotVersionsBound_;
+  uint32_t versionBound_ = 0;
+  bool replacementsBound_ = true;
+  std::vector<std::array<uint8_t, 52>> gpuTiles_;
+  // Bound where a slot has no texture of its kind; both start cleared to zero.
+  std::unique_ptr<RenderTexture> emptyTexture_, emptyTmemTexture_;
+  std::unique_ptr<RenderBuffer> emptyUpload_;
+  bool emptyTexturesCleared_ = false;
   std::unique_ptr<RSPVertexTestZLayoutSpec> vertexTestSet_;
   std::unique_ptr<RenderTexture> dummyColor_;
   std::unique_ptr<RenderTexture> dummyDepth_;

@@ -40,6 +40,8 @@ struct WorkloadRingSetup {
   UberRasterPipelineSet* uberPipelines = nullptr;
   SpecializedPipelineLookup specializedPipelines;
   const BuiltinShaderSet* shaderLibrary = nullptr;
+  // The draws' textures; without a cache they sample nothing.
+  GuestTextureCache* textureCache = nullptr;
   uint32_t graphicsApi = 4;  // none until started
 };
 

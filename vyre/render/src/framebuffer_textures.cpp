@@ -1,0 +1,138 @@
+#include <cstring>
+
+#include "vyre/render/framebuffer_renderer.h"
+
+namespace Vyre {
+
+namespace {
+
+// GPU tile flag bits the texture preparation decides.
+constexpr uint32_t kCoverageAlpha = 1u << 0, kHighResolution = 1u << 1, kCopyBit = 1u << 2, kRawTmem = 1u << 3,
+                   kMipmaps = 1u << 4, kHalfShift = 1u << 5;
+
+}  // namespace
+
+void FramebufferRenderer::ensureTextureSets(uint32_t slotCount) {
+  if (textureSet_ != nullptr && textureSetCapacity_ >= slotCount + 1) {
+    return;
+  }
+  // Half again of what is needed, so that new textures rarely need new sets.
+  textureSetCapacity_ = ((slotCount + 1) * 3) / 2;
+  textureSet_ = std::make_unique<TextureArrayLayoutSpec>(device_, textureSetCapacity_);
+  tmemSet_ = std::make_unique<TextureArrayLayoutSpec>(device_, textureSetCapacity_);
+  std::fill(slotVersionsBound_.begin(), slotVersionsBound_.end(), 0u);
+  versionBound_ = 0;
+  replacementsBound_ = textureTable_.replacementsEnabled;
+  if (emptyTexture_ == nullptr) {
+    emptyTexture_ = device_->createTexture(
+        RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, 1, 1, 1, 1, RenderPixelFormat::R8G8B8A8_UNORM));
+    emptyTmemTexture_ = device_->createTexture(
+        RenderTextureDesc(RenderTextureDimension::TEXTURE_1D, 1, 1, 1, 1, RenderPixelFormat::R8_UINT));
+    emptyTexturesCleared_ = false;
+  }
+}
+
+void FramebufferRenderer::clearEmptyTextures(GpuWorker& worker) {
+  if (emptyTexturesCleared_ || emptyTexture_ == nullptr) {
+    return;
+  }
+  RenderBufferSpec spec;
+  spec.size = 1024;
+  spec.heapKind = RenderHeapKind::UPLOAD;
+  emptyUpload_ = device_->createBuffer(spec);
+  if (void* bytes = emptyUpload_->map()) {
+    std::memset(bytes, 0, spec.size);
+    emptyUpload_->unmap();
+  }
+  RenderCommandList& list = *worker.commandList;
+  const RenderTextureTransition toCopy[] = {{emptyTexture_.get(), RenderTextureState::COPY_DEST},
+                                            {emptyTmemTexture_.get(), RenderTextureState::COPY_DEST}};
+  list.barriers(RenderStageMask::COPY, nullptr, 0, toCopy, 2);
+  list.copyTextureRegion(
+      RenderCopyLocation::Subresource(emptyTexture_.get()),
+      RenderCopyLocation::PlacedFootprint(emptyUpload_.get(), RenderPixelFormat::R8G8B8A8_UNORM, 1, 1, 1, 64, 0), 0, 0,
+      0);
+  list.copyTextureRegion(
+      RenderCopyLocation::Subresource(emptyTmemTexture_.get()),
+      RenderCopyLocation::PlacedFootprint(emptyUpload_.get(), RenderPixelFormat::R8_UINT, 1, 1, 1, 256, 512), 0, 0, 0);
+  const RenderTextureTransition toRead[] = {{emptyTexture_.get(), RenderTextureState::SHADER_READ},
+                                            {emptyTmemTexture_.get(), RenderTextureState::SHADER_READ}};
+  list.barriers(RenderStageMask::COPY | RenderStageMask::GRAPHICS, nullptr, 0, toRead, 2);
+  emptyTexturesCleared_ = true;
+}
+
+void FramebufferRenderer::bindTextureSlots() {
+  const uint32_t slots = static_cast<uint32_t>(textureTable_.slotTextures.size());
+  ensureTextureSets(slots);
+  if (replacementsBound_ != textureTable_.replacementsEnabled) {
+    std::fill(slotVersionsBound_.begin(), slotVersionsBound_.end(), 0u);
+    versionBound_ = 0;
+    replacementsBound_ = textureTable_.replacementsEnabled;
+  }
+  slotVersionsBound_.resize(slots, 0);
+  if (textureTable_.version == versionBound_ && versionBound_ != 0) {
+    return;
+  }
+  RenderDescriptorSet& textures = *textureSet_->descriptorSet();
+  RenderDescriptorSet& tmem = *tmemSet_->descriptorSet();
+  for (uint32_t i = 0; i < slots; ++i) {
+    const uint32_t version = i < textureTable_.slotVersions.size() ? textureTable_.slotVersions[i] : 0;
+    if (version == slotVersionsBound_[i]) {
+      continue;
+    }
+    slotVersionsBound_[i] = version;
+    const Texture* entry = textureTable_.slotTextures[i];
+    if (entry == nullptr) {
+      continue;
+    }
+    const Texture* replacement = textureTable_.replacementsEnabled ? textureTable_.slotReplacements[i] : nullptr;
+    const RenderTexture* sampled = replacement != nullptr && replacement->texture != nullptr
+                                       ? replacement->texture.get()
+                                   : entry->texture != nullptr ? entry->texture.get()
+                                                               : emptyTexture_.get();
+    textures.setTexture(textureSet_->gTextures + i, sampled, RenderTextureState::SHADER_READ);
+    tmem.setTexture(tmemSet_->gTextures + i,
+                    entry->tmemTexture != nullptr ? entry->tmemTexture.get() : emptyTmemTexture_.get(),
+                    RenderTextureState::SHADER_READ);
+  }
+  versionBound_ = textureTable_.version;
+}
+
+void FramebufferRenderer::prepareTextures(const Workload& w, GuestTextureCache& cache, uint64_t stamp) {
+  cache.copyTextureTable(textureTable_);
+  gpuTiles_.assign(w.tileTextures.begin(), w.tileTextures.end());
+  gpuTiles_.resize(w.drawCallTiles.size());
+  for (size_t i = 0; i < w.drawCallTiles.size(); ++i) {
+    const DrawCallTile& tile = w.drawCallTiles[i];
+    if (tile.valid == 0 || tile.fromCopy != 0) {
+      continue;
+    }
+    TextureLookup found;
+    if (!cache.lookupTexture(tile.key, stamp, found)) {
+      continue;
+    }
+    GPUTileRecord record;
+    std::memcpy(&record, gpuTiles_[i].data(), sizeof record);
+    record.ulScale[0] = record.tcScale[0] = found.scale[0];
+    record.ulScale[1] = record.tcScale[1] = found.scale[1];
+    record.texelShift[0] = record.texelShift[1] = 0;
+    record.texelMask[0] = record.texelMask[1] = 0xFFFFFFFF;
+    record.textureIndex = found.index;
+    for (uint32_t k = 0; k < 3; ++k) {
+      record.textureDimensions[k] = static_cast<float>(found.size[k]);
+    }
+    // Without a decoded texture (a raw TMEM range), the tile can only be decoded from TMEM.
+    const Texture* entry =
+        found.index < textureTable_.slotTextures.size() ? textureTable_.slotTextures[found.index] : nullptr;
+    const bool decoded = entry != nullptr && entry->texture != nullptr;
+    record.flags &= ~(kCoverageAlpha | kHighResolution | kCopyBit | kRawTmem | kMipmaps | kHalfShift);
+    record.flags |= found.hasReplacement ? kHighResolution : 0;
+    record.flags |= (!found.hasReplacement && (tile.tmemOverflow != 0 || !decoded)) ? kRawTmem : 0;
+    record.flags |= found.hasMipmaps ? kMipmaps : 0;
+    record.flags |= found.halfShift ? kHalfShift : 0;
+    std::memcpy(gpuTiles_[i].data(), &record, sizeof record);
+  }
+  bindTextureSlots();
+}
+
+}  // namespace Vyre

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "vyre/textures/texture_request_tracker.h"
+#include "workload_render_fixture.h"
+
+namespace Vyre::testing {
+namespace {
+
+constexpr uint32_t kImage = 0x330000;
+constexpr uint32_t kPalette = 0x334000;
+
+// Rectangles sampled from TMEM through the texture cache, read back from the target.
+class TexturedDrawTest : public WorkloadRenderTest {
+ protected:
+  void SetUp() override {
+    WorkloadRenderTest::SetUp();
+    direct = std::make_unique<GpuWorker>(device.get(), "Texture Direct", RenderQueueKind::DIRECT);
+    copy = std::make_unique<GpuWorker>(device.get(), "Texture Copy", RenderQueueKind::COPY);
+    cache = std::make_unique<GuestTextureCache>(direct.get(), copy.get(), 1, shaderLibrary.get());
+    resolver = std::make_unique<CachedTextureResolver>(*cache);
+    StateSetup setup = hle.baseSetup();
+    setup.textureResolver = resolver.get();
+    hle.state->setup(setup);
+    textureCache = cache.get();
+    startProcessing();
+    colourImage(2, 320);
+    scissor(320, 240);
+  }
+  void TearDown() override {
+    processor.reset();
+    resolver.reset();
+    cache.reset();
+    copy.reset();
+    direct.reset();
+    WorkloadRenderTest::TearDown();
+  }
+
+  // Guest bytes of an image, in the guest's order.
+  void bytes(uint32_t address, const std::vector<uint8_t>& values) {
+    for (uint32_t i = 0; i < values.size(); ++i) {
+      hle.memory.byte(address + i, values[i]);
+    }
+  }
+  void otherModeHigh(uint32_t shift, uint32_t length, uint32_t value) {
+    writer(0xBA000000u | (shift << 8) | length, value);
+  }
+  void setTextureImage(uint8_t fmt, uint8_t siz, uint32_t width, uint32_t address) {
+    writer(0xFD000000u | uint32_t{fmt} << 21 | uint32_t{siz} << 19 | (width - 1), address);
+  }
+  void setTile(uint8_t tile, uint8_t fmt, uint8_t siz, uint32_t line, uint32_t tmem, uint8_t palette = 0,
+               uint32_t cms = 0, uint32_t masks = 0, uint32_t cmt = 0, uint32_t maskt = 0) {
+    writer(0xF5000000u | uint32_t{fmt} << 21 | uint32_t{siz} << 19 | line << 9 | tmem,
+           uint32_t{tile} << 24 | uint32_t{palette} << 20 | cmt << 18 | maskt << 14 | cms << 8 | masks << 4);
+  }
+  void tileCoordinates(uint32_t opcode, uint8_t tile, uint32_t uls, uint32_t ult, uint32_t lrs, uint32_t lrt) {
+    writer(opcode << 24 | uls << 12 | ult, uint32_t{tile} << 24 | lrs << 12 | lrt);
+  }
+  // A 16-bit image of w x h texels loaded to TMEM word 0 with a tile load.
+  void loadImage16(uint32_t address, uint32_t w, uint32_t h) {
+    setTextureImage(0, 2, w, address);
+    setTile(7, 0, 2, (w * 2 + 7) / 8, 0);
+    tileCoordinates(0xF4, 7, 0, 0, (w - 1) << 2, (h - 1) << 2);
+  }
+  // A copy-mode rectangle of w x h pixels at (x, y), texel (0, 0) at its corner.
+  void copyRectangle(uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
+    writer(0xE4000000u | ((x + w - 1) * 4) << 12 | (y + h - 1) * 4, (x * 4) << 12 | y * 4);
+    writer(0xB4000000u, 0);
+    writer(0xB3000000u, 4096u << 16 | 1024u);
+  }
+  // A one-cycle rectangle whose colour is TEXEL0, one texel per pixel.
+  void textureRectangle(uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
+    writer(0xE4000000u | ((x + w) * 4) << 12 | (y + h) * 4, (x * 4) << 12 | y * 4);
+    writer(0xB4000000u, 0);
+    writer(0xB3000000u, 1024u << 16 | 1024u);
+  }
+  void expectPixels(const ReadPixels& pixels, uint32_t x0, uint32_t y0, uint32_t w, uint32_t h,
+                    const std::function<std::array<int, 3>(uint32_t, uint32_t)>& expected, const char* what) {
+    uint32_t wrong = 0;
+    for (uint32_t y = 0; y < h; ++y) {
+      for (uint32_t x = 0; x < w; ++x) {
+        const std::array<int, 3> want = expected(x, y), got = pixels.rgb(x0 + x, y0 + y);
+        if (want != got && wrong++ < 4) {
+          ADD_FAILURE() << what << " texel " << x << "," << y << ": got " << got[0] << " " << got[1] << " " << got[2]
+                        << ", expected " << want[0] << " " << want[1] << " " << want[2];
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0u) << what;
+  }
+
+  std::unique_ptr<GpuWorker> direct, copy;
+  std::unique_ptr<GuestTextureCache> cache;
+  std::unique_ptr<CachedTextureResolver> resolver;
+};
+
+int widen5(uint32_t field) { return static_cast<int>((field << 3) | (field >> 2)); }
+std::array<int, 3> rgba16(uint16_t v) { return {widen5((v >> 11) & 31), widen5((v >> 6) & 31), widen5((v >> 1) & 31)}; }
+
+TEST_F(TexturedDrawTest, CopyModeRectanglesShowTheirTexelsOneToOne) {
+  // RGBA16, 8x8.
+  std::vector<uint8_t> rgba(128);
+  for (uint32_t i = 0; i < 64; ++i) {
+    const uint16_t v = static_cast<uint16_t>(i * 1021 + 7);
+    rgba[2 * i] = static_cast<uint8_t>(v >> 8);
+    rgba[2 * i + 1] = static_cast<uint8_t>(v);
+  }
+  // CI4, 16x8 with an RGBA16 palette (number 3) of 16 entries.
+  std::vector<uint8_t> ci4(64), palette(32);
+  for (uint32_t i = 0; i < 64; ++i)
+    ci4[i] = static_cast<uint8_t>(i * 37 + 5);
+  for (uint32_t e = 0; e < 16; ++e) {
+    const uint16_t v = static_cast<uint16_t>(e * 4093 + 11);
+    palette[2 * e] = static_cast<uint8_t>(v >> 8);
+    palette[2 * e + 1] = static_cast<uint8_t>(v);
+  }
+  // IA8, 8x8.
+  std::vector<uint8_t> ia8(64);
+  for (uint32_t i = 0; i < 64; ++i)
+    ia8[i] = static_cast<uint8_t>(i * 53 + 3);
+  bytes(kImage, rgba);
+  bytes(kImage + 0x400, ci4);
+  bytes(kImage + 0x800, ia8);
+  bytes(kPalette, palette);
+
+  otherModeHigh(20, 2, 2u << 20);  // copy mode
+  loadImage16(kImage, 8, 8);
+  setTile(0, 0, 2, 2, 0);
+  tileCoordinates(0xF2, 0, 0, 0, 7 << 2, 7 << 2);
+  copyRectangle(8, 8, 8, 8);
+
+  // The palette goes to the upper half of TMEM, entries of palette 3 at 2048 + 3 * 128.
+  setTextureImage(0, 2, 1, kPalette);
+  setTile(7, 0, 2, 0, 256 + 3 * 16);
+  writer(0xF0000000u, 7u << 24 | (15u << 2) << 12);
+  loadImage16(kImage + 0x400, 4, 8);  // 16 four-bit texels a row, one word
+  setTile(0, 2, 0, 1, 0, 3);
+  tileCoordinates(0xF2, 0, 0, 0, 15 << 2, 7 << 2);
+  otherModeHigh(14, 2, 2u << 14);  // RGBA16 palette
+  copyRectangle(24, 8, 16, 8);
+  otherModeHigh(14, 2, 0);
+
+  loadImage16(kImage + 0x800, 4, 8);  // 8 eight-bit texels a row
+  setTile(0, 3, 1, 1, 0);
+  tileCoordinates(0xF2, 0, 0, 0, 7 << 2, 7 << 2);
+  copyRectangle(48, 8, 8, 8);
+  runAndRender();
+
+  const ReadPixels pixels = readColour();
+  ASSERT_FALSE(pixels.rgba.empty());
+  expectPixels(
+      pixels, 8, 8, 8, 8,
+      [&](uint32_t x, uint32_t y) {
+        const uint32_t i = y * 8 + x;
+        return rgba16(static_cast<uint16_t>(rgba[2 * i] << 8 | rgba[2 * i + 1]));
+      },
+      "RGBA16");
+  expectPixels(
+      pixels, 24, 8, 16, 8,
+      [&](uint32_t x, uint32_t y) {
+        const uint8_t b = ci4[y * 8 + x / 2];
+        const uint32_t e = (x & 1) ? b & 15 : b >> 4;
+        return rgba16(static_cast<uint16_t>(palette[2 * e] << 8 | palette[2 * e + 1]));
+      },
+      "CI4");
+  expectPixels(
+      pixels, 48, 8, 8, 8,
+      [&](uint32_t x, uint32_t y) {
+        const int i = (ia8[y * 8 + x] >> 4) * 17;
+        return std::array<int, 3>{i, i, i};
+      },
+      "IA8");
+}
+
+TEST_F(TexturedDrawTest, TheHardwareSamplerAndTheProgramsOwnAddressingGiveTheSamePixels) {
+  // An 8x8 RGBA16 texture repeated over 16x16 pixels: mirrored in s, wrapped in t.
+  std::vector<uint8_t> rgba(128);
+  for (uint32_t i = 0; i < 64; ++i) {
+    const uint16_t v = static_cast<uint16_t>(i * 2029 + 1);
+    rgba[2 * i] = static_cast<uint8_t>(v >> 8);
+    rgba[2 * i + 1] = static_cast<uint8_t>(v);
+  }
+  bytes(kImage, rgba);
+  otherModeHigh(20, 2, 0);  // one cycle
+  // TEXEL0 in both cycles' colour D and alpha D, everything else zero.
+  writer(0xFC000000u | (15u << 20) | (31u << 15) | (7u << 12) | (7u << 9) | (15u << 5) | 31u,
+         (15u << 28) | (15u << 24) | (7u << 21) | (7u << 18) | (1u << 15) | (7u << 12) | (1u << 9) | (1u << 6) |
+             (7u << 3) | 1u);
+  loadImage16(kImage, 8, 8);
+  // Native: mask 8 both ways, mirror s; no clamp.
+  setTile(0, 0, 2, 2, 0, 0, 1, 3, 0, 3);
+  tileCoordinates(0xF2, 0, 0, 0, 7 << 2, 7 << 2);
+  textureRectangle(8, 40, 16, 16);
+  // The program's own: the same masks, clamped to 16 texels (not the mask period).
+  setTile(0, 0, 2, 2, 0, 0, 3, 3, 2, 3);
+  tileCoordinates(0xF2, 0, 0, 0, 15 << 2, 15 << 2);
+  textureRectangle(40, 40, 16, 16);
+  runAndRender();
+
+  const ReadPixels pixels = readColour();
+  ASSERT_FALSE(pixels.rgba.empty());
+  const auto expected = [&](uint32_t x, uint32_t y) {
+    const uint32_t s = (x / 8) % 2 == 1 ? 7 - x % 8 : x % 8, t = y % 8;
+    const uint32_t i = t * 8 + s;
+    return rgba16(static_cast<uint16_t>(rgba[2 * i] << 8 | rgba[2 * i + 1]));
+  };
+  expectPixels(pixels, 8, 40, 16, 16, expected, "hardware sampler");
+  expectPixels(pixels, 40, 40, 16, 16, expected, "program addressing");
+}
+
+}  // namespace
+}  // namespace Vyre::testing
