@@ -4,8 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "vyre/textures/texture_request_tracker.h"
-#include "workload_render_fixture.h"
+#include "textured_render_fixture.h"
 
 namespace Vyre::testing {
 namespace {
@@ -263,30 +262,8 @@ bool expectedPixel(const Model& m, const Key& k, const Color& fb, std::array<flo
   return true;
 }
 
-class CombinerKeysTest : public WorkloadRenderTest {
+class CombinerKeysTest : public TexturedRenderTest {
  protected:
-  void SetUp() override {
-    WorkloadRenderTest::SetUp();
-    direct = std::make_unique<GpuWorker>(device.get(), "Texture Direct", RenderQueueKind::DIRECT);
-    copy = std::make_unique<GpuWorker>(device.get(), "Texture Copy", RenderQueueKind::COPY);
-    cache = std::make_unique<GuestTextureCache>(direct.get(), copy.get(), 1, shaderLibrary.get());
-    resolver = std::make_unique<CachedTextureResolver>(*cache);
-    StateSetup setup = hle.baseSetup();
-    setup.textureResolver = resolver.get();
-    hle.state->setup(setup);
-    textureCache = cache.get();
-    startProcessing();
-    colourImage(2, 320);
-    scissor(320, 240);
-  }
-  void TearDown() override {
-    processor.reset();
-    resolver.reset();
-    cache.reset();
-    copy.reset();
-    direct.reset();
-    WorkloadRenderTest::TearDown();
-  }
   // An 8x8 RGBA16 texture of one value loaded at TMEM word `tmem`, tile `tile` on it.
   void uniformTexture(uint32_t address, uint16_t value, uint8_t tile, uint32_t tmem) {
     for (uint32_t i = 0; i < 64; ++i) {
@@ -299,10 +276,6 @@ class CombinerKeysTest : public WorkloadRenderTest {
     writer(0xF5000000u | 2u << 19 | 2u << 9 | tmem, uint32_t{tile} << 24);
     writer(0xF2000000u, uint32_t{tile} << 24 | (7u << 2) << 12 | 7u << 2);
   }
-
-  std::unique_ptr<GpuWorker> direct, copy;
-  std::unique_ptr<GuestTextureCache> cache;
-  std::unique_ptr<CachedTextureResolver> resolver;
 };
 
 Color rgba16(uint16_t v) {

@@ -3,8 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "vyre/textures/texture_request_tracker.h"
-#include "workload_render_fixture.h"
+#include "textured_render_fixture.h"
 
 namespace Vyre::testing {
 namespace {
@@ -13,31 +12,8 @@ constexpr uint32_t kImage = 0x330000;
 constexpr uint32_t kPalette = 0x334000;
 
 // Rectangles sampled from TMEM through the texture cache, read back from the target.
-class TexturedDrawTest : public WorkloadRenderTest {
+class TexturedDrawTest : public TexturedRenderTest {
  protected:
-  void SetUp() override {
-    WorkloadRenderTest::SetUp();
-    direct = std::make_unique<GpuWorker>(device.get(), "Texture Direct", RenderQueueKind::DIRECT);
-    copy = std::make_unique<GpuWorker>(device.get(), "Texture Copy", RenderQueueKind::COPY);
-    cache = std::make_unique<GuestTextureCache>(direct.get(), copy.get(), 1, shaderLibrary.get());
-    resolver = std::make_unique<CachedTextureResolver>(*cache);
-    StateSetup setup = hle.baseSetup();
-    setup.textureResolver = resolver.get();
-    hle.state->setup(setup);
-    textureCache = cache.get();
-    startProcessing();
-    colourImage(2, 320);
-    scissor(320, 240);
-  }
-  void TearDown() override {
-    processor.reset();
-    resolver.reset();
-    cache.reset();
-    copy.reset();
-    direct.reset();
-    WorkloadRenderTest::TearDown();
-  }
-
   // Guest bytes of an image, in the guest's order.
   void bytes(uint32_t address, const std::vector<uint8_t>& values) {
     for (uint32_t i = 0; i < values.size(); ++i) {
@@ -90,23 +66,25 @@ class TexturedDrawTest : public WorkloadRenderTest {
     }
     EXPECT_EQ(wrong, 0u) << what;
   }
-
-  std::unique_ptr<GpuWorker> direct, copy;
-  std::unique_ptr<GuestTextureCache> cache;
-  std::unique_ptr<CachedTextureResolver> resolver;
 };
+
+// An 8x8 RGBA16 image whose texels follow i * step + offset, as guest bytes.
+std::vector<uint8_t> rgba16Image(uint32_t step, uint32_t offset) {
+  std::vector<uint8_t> bytes(128);
+  for (uint32_t i = 0; i < 64; ++i) {
+    const uint16_t v = static_cast<uint16_t>(i * step + offset);
+    bytes[2 * i] = static_cast<uint8_t>(v >> 8);
+    bytes[2 * i + 1] = static_cast<uint8_t>(v);
+  }
+  return bytes;
+}
 
 int widen5(uint32_t field) { return static_cast<int>((field << 3) | (field >> 2)); }
 std::array<int, 3> rgba16(uint16_t v) { return {widen5((v >> 11) & 31), widen5((v >> 6) & 31), widen5((v >> 1) & 31)}; }
 
 TEST_F(TexturedDrawTest, CopyModeRectanglesShowTheirTexelsOneToOne) {
   // RGBA16, 8x8.
-  std::vector<uint8_t> rgba(128);
-  for (uint32_t i = 0; i < 64; ++i) {
-    const uint16_t v = static_cast<uint16_t>(i * 1021 + 7);
-    rgba[2 * i] = static_cast<uint8_t>(v >> 8);
-    rgba[2 * i + 1] = static_cast<uint8_t>(v);
-  }
+  const std::vector<uint8_t> rgba = rgba16Image(1021, 7);
   // CI4, 16x8 with an RGBA16 palette (number 3) of 16 entries.
   std::vector<uint8_t> ci4(64), palette(32);
   for (uint32_t i = 0; i < 64; ++i)
@@ -176,12 +154,7 @@ TEST_F(TexturedDrawTest, CopyModeRectanglesShowTheirTexelsOneToOne) {
 
 TEST_F(TexturedDrawTest, TheHardwareSamplerAndTheProgramsOwnAddressingGiveTheSamePixels) {
   // An 8x8 RGBA16 texture repeated over 16x16 pixels: mirrored in s, wrapped in t.
-  std::vector<uint8_t> rgba(128);
-  for (uint32_t i = 0; i < 64; ++i) {
-    const uint16_t v = static_cast<uint16_t>(i * 2029 + 1);
-    rgba[2 * i] = static_cast<uint8_t>(v >> 8);
-    rgba[2 * i + 1] = static_cast<uint8_t>(v);
-  }
+  const std::vector<uint8_t> rgba = rgba16Image(2029, 1);
   bytes(kImage, rgba);
   otherModeHigh(20, 2, 0);  // one cycle
   // TEXEL0 in both cycles' colour D and alpha D, everything else zero.

@@ -1,0 +1,44 @@
+#pragma once
+
+// The workload rendering fixture with a texture cache: the State resolves its tiles
+// through the cache and the workload thread samples its textures.
+
+#include <memory>
+
+#include "vyre/textures/guest_texture_cache.h"
+#include "vyre/textures/texture_request_tracker.h"
+#include "workload_render_fixture.h"
+
+namespace Vyre::testing {
+
+class TexturedRenderTest : public WorkloadRenderTest {
+ protected:
+  void SetUp() override {
+    WorkloadRenderTest::SetUp();
+    direct = std::make_unique<GpuWorker>(device.get(), "Texture Direct", RenderQueueKind::DIRECT);
+    copy = std::make_unique<GpuWorker>(device.get(), "Texture Copy", RenderQueueKind::COPY);
+    cache = std::make_unique<GuestTextureCache>(direct.get(), copy.get(), 1, shaderLibrary.get());
+    resolver = std::make_unique<CachedTextureResolver>(*cache);
+    StateSetup setup = hle.baseSetup();
+    setup.textureResolver = resolver.get();
+    hle.state->setup(setup);
+    textureCache = cache.get();
+    startProcessing();
+    colourImage(2, 320);
+    scissor(320, 240);
+  }
+  void TearDown() override {
+    processor.reset();
+    resolver.reset();
+    cache.reset();
+    copy.reset();
+    direct.reset();
+    WorkloadRenderTest::TearDown();
+  }
+
+  std::unique_ptr<GpuWorker> direct, copy;
+  std::unique_ptr<GuestTextureCache> cache;
+  std::unique_ptr<CachedTextureResolver> resolver;
+};
+
+}  // namespace Vyre::testing
