@@ -1,6 +1,7 @@
 #include "vyre/render/vyre_context.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "zuvududezi/events.h"
 #include "zuvududezi/renderer_actions.h"
@@ -271,6 +272,34 @@ float VyreContext::resolution_scale() {
     return 1.0f;
   }
   return static_cast<float>(std::max(1u, (height + 239) / 240));
+}
+
+bool VyreContext::start_texture_dump(const std::filesystem::path& path) {
+  if (application == nullptr || application->textureResolver == nullptr) {
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (error || !std::filesystem::is_directory(path, error)) {
+    return false;
+  }
+  application->textureResolver->tracker().startDumping(path);
+  return true;
+}
+
+void VyreContext::stop_texture_dump() {
+  if (application != nullptr && application->textureResolver != nullptr) {
+    application->textureResolver->tracker().stopDumping();
+  }
+}
+
+zuvududezi::renderer::TextureDumpStatus VyreContext::texture_dump_status() {
+  if (application == nullptr || application->textureResolver == nullptr) {
+    return {};
+  }
+  const TextureRequestTracker& tracker = application->textureResolver->tracker();
+  return {static_cast<uint32_t>(tracker.requestedHashes.size()), static_cast<uint32_t>(tracker.dumpedHashes.size()),
+          tracker.dumpsWritten, !tracker.dumpFolder.empty()};
 }
 
 }  // namespace Vyre

@@ -242,5 +242,34 @@ TEST(VyreContext, TexturePacksAndTheWatch) {
   });
 }
 
+// Dumping starts in a folder it makes, knowing the dumps already there; a path that is
+// a file starts nothing; stopping ends it and keeps the counts.
+TEST(VyreContext, TextureDumpingStartsStopsAndReports) {
+  EXPECT_CHILD_OK([] {
+    platform::testing::TempFolder temp;
+    std::ofstream(temp / "file") << "x";
+    Offscreen offscreen;
+    auto context = offscreen.context();
+    ASSERT_TRUE(context->is_ready());
+    EXPECT_FALSE(context->start_texture_dump(temp / "file"));
+    EXPECT_FALSE(context->texture_dump_status().active);
+    std::filesystem::create_directories(temp / "dumps");
+    std::ofstream(temp / "dumps" / "000012_00000000000000ab.v5.png") << "x";
+    ASSERT_TRUE(context->start_texture_dump(temp / "dumps"));
+    zuvududezi::renderer::TextureDumpStatus status = context->texture_dump_status();
+    EXPECT_TRUE(status.active);
+    EXPECT_EQ(status.dumped_textures, 1u);
+    EXPECT_EQ(status.third_counter, 0u);
+    EXPECT_EQ(context->application->textureResolver->tracker().dumpCounter, 12u);
+    ASSERT_TRUE(context->start_texture_dump(temp / "new" / "nested"));
+    EXPECT_TRUE(std::filesystem::is_directory(temp / "new" / "nested"));
+    context->stop_texture_dump();
+    status = context->texture_dump_status();
+    EXPECT_FALSE(status.active);
+    EXPECT_EQ(status.dumped_textures, 1u);
+    context->teardown();
+  });
+}
+
 }  // namespace
 }  // namespace Vyre

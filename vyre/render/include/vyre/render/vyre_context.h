@@ -41,6 +41,11 @@ class VyreContext final : public zuvududezi::renderer::RendererContext {
   // reloaded when its database or images change; clearing keeps the start-up pack.
   bool load_texture_pack(const std::filesystem::path& path) override;
   void clear_texture_packs() override;
+  // Texture dumping: starting makes the folder (with its parents) and reads the dumps
+  // already in it; stopping keeps the counts; the status is all zero without a renderer.
+  bool start_texture_dump(const std::filesystem::path& path) override;
+  void stop_texture_dump() override;
+  zuvududezi::renderer::TextureDumpStatus texture_dump_status() override;
 
   std::unique_ptr<Application> application;
   std::filesystem::path watchedPackPath;
