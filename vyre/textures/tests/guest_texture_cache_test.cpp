@@ -141,6 +141,24 @@ TEST_F(TextureCacheTest, EntriesCarryTheRequestAndTheirTmemTexture) {
   EXPECT_EQ(found.index, 0u);
 }
 
+TEST_F(TextureCacheTest, ATileWithoutALineDecodesRowZeroOnEveryRow) {
+  const std::vector<uint8_t> tmem = randomBytes(4096, 6);
+  TileDescriptor tile;
+  tile.fmt = 4;  // I8
+  tile.siz = 1;
+  tile.line = 0;
+  tile.tmem = 3;
+  cache->requestUpload(0x99, 1, tmem.data(), 4096, 8, 4, 0, tile, true);
+  cache->waitForUploads();
+  const std::vector<uint8_t> pixels = decodedPixels(0x99);
+  ASSERT_EQ(pixels.size(), 8u * 4 * 4);
+  for (uint32_t y = 0; y < 4; ++y) {
+    for (uint32_t x = 0; x < 8; ++x) {
+      EXPECT_EQ(pixels[(y * 8 + x) * 4], tmem[24 + x]) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(TextureCacheTest, EvictedRecordsWaitForTheLastUse) {
   const std::vector<uint8_t> tmem = randomBytes(4096, 3);
   cache->requestUpload(0x77, 10, tmem.data(), 4096, 4, 4, 0, TileDescriptor{}, false);
