@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <xxhash.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -66,14 +67,20 @@ void BM_TmemHash(benchmark::State& state) {
   tile.fmt = c.fmt;
   tile.siz = c.siz;
   tile.line = c.line;
-  // The baseline: XXH3-64 in one call over as many bytes as the hash reads.
-  uint64_t sink = 0;
-  const double raw = secondsPer(200000, [&] { sink += XXH3_64bits(tmem.data(), c.hashedBytes + 12); });
   for (auto _ : state) {
     benchmark::DoNotOptimize(computeTmemHash(tmem.data(), tile, c.width, c.height, c.tlut, kCurrentHashVersion));
   }
-  const double hashed = secondsPer(
-      200000, [&] { sink += computeTmemHash(tmem.data(), tile, c.width, c.height, c.tlut, kCurrentHashVersion); });
+  // The share: the hash against XXH3-64 in one call over as many bytes as the hash
+  // reads, timed in alternating rounds (best of each) so that the machine's load
+  // weighs on both alike.
+  uint64_t sink = 0;
+  double raw = 1e9, hashed = 1e9;
+  for (int round = 0; round < 9; ++round) {
+    raw = std::min(raw, secondsPer(20000, [&] { sink += XXH3_64bits(tmem.data(), c.hashedBytes + 12); }));
+    hashed = std::min(hashed, secondsPer(20000, [&] {
+                        sink += computeTmemHash(tmem.data(), tile, c.width, c.height, c.tlut, kCurrentHashVersion);
+                      }));
+  }
   benchmark::DoNotOptimize(sink);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * c.hashedBytes);
   state.counters["share_of_raw_xxh3"] = raw / hashed;
