@@ -91,8 +91,14 @@ void Application::rebuildMultisampling() {
     counters.final = true;
   }
   rebuildRasterPipelines();
-  sharedState->renderTargets.destroyAll();
-  sharedState->renderTargets.setMultisampling(multisampling);
+  // The workload thread's framebuffers and dummy targets are built on the targets that go.
+  workloadRing->waitForProcessing();
+  workloadProcessor->releaseTargetsForMultisampling();
+  {
+    std::lock_guard lock(sharedState->framebufferMutex);
+    sharedState->renderTargets.destroyAll();
+    sharedState->renderTargets.setMultisampling(multisampling);
+  }
   state->setSampleCount();
 }
 

@@ -474,6 +474,26 @@ TEST_F(ShadingTest, RectanglesAndPostBlendNoise) {
   EXPECT_EQ(noisy, 1u);
 }
 
+// When the targets are dropped (a multisampling change), the workload thread's cached
+// framebuffers and dummy targets go with them and the next workload builds them anew.
+TEST_F(FillTest, TargetsDroppedForMultisamplingAreBuiltAnew) {
+  startProcessing();
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round);
+    colourImage(2, 320, kColorImage);
+    scissor(320, 240);
+    fillMode();
+    fillRectangle(round == 0 ? 0xF801F801u : 0x07C107C1u, 0, 0, 319, 239);
+    runAndRender();
+    EXPECT_EQ(readColour().rgb(100, 100), round == 0 ? kRed : kGreen);
+    hle.ring.waitForProcessing();
+    processor->releaseTargetsForMultisampling();
+    std::lock_guard lock(shared->framebufferMutex);
+    shared->renderTargets.destroyAll();
+    EXPECT_EQ(processor->dummyDepthTarget, nullptr);
+  }
+}
+
 struct UberCase {
   uint32_t threads;
   std::vector<std::vector<uint32_t>> slotsByThread;
