@@ -61,7 +61,8 @@ class TmemHasher {
     }
     std::array<uint64_t, 4> words = {};
     for (uint32_t i = 0; i < 256; ++i) {
-      words[i >> 6] |= uint64_t{seen_[i]} << (i & 63);
+      const uint64_t seen = seen_[0][i] | seen_[1][i] | seen_[2][i] | seen_[3][i];
+      words[i >> 6] |= seen << (i & 63);
     }
     return words;
   }
@@ -75,16 +76,16 @@ class TmemHasher {
       }
       return;
     }
+    // Four tables filled side by side, merged when the set is asked for.
     uint32_t i = 0;
-    for (; i + 8 <= length; i += 8) {
-      uint64_t word;
-      std::memcpy(&word, bytes + i, 8);
-      for (uint32_t k = 0; k < 8; ++k) {
-        seen_[(word >> (8 * k)) & 255] = 1;
-      }
+    for (; i + 4 <= length; i += 4) {
+      seen_[0][bytes[i]] = 1;
+      seen_[1][bytes[i + 1]] = 1;
+      seen_[2][bytes[i + 2]] = 1;
+      seen_[3][bytes[i + 3]] = 1;
     }
     for (; i < length; ++i) {
-      seen_[bytes[i]] = 1;
+      seen_[0][bytes[i]] = 1;
     }
   }
 
@@ -118,7 +119,7 @@ class TmemHasher {
   bool recordIndices_;
   bool fourBit_;
   uint64_t nibblesSeen_ = 0;
-  std::array<uint8_t, 256> seen_ = {};
+  uint8_t seen_[4][256] = {};
   bool streaming_ = false;
   uint8_t buffer_[4 * kTmemBytes];
   size_t fill_ = 0;
