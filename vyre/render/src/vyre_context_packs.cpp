@@ -26,15 +26,22 @@ void appendPackIfDirectory(std::vector<PackEntry>& packs, const fs::path& path) 
 
 }  // namespace
 
+// The start-up pack, with the player's pack over it unless the player's pack is the
+// start-up pack itself.
+std::vector<PackEntry> VyreContext::packsOver(const fs::path& path, bool isBase) const {
+  std::vector<PackEntry> packs;
+  appendPackIfDirectory(packs, basePackPath);
+  if (!isBase)
+    appendPackIfDirectory(packs, path);
+  return packs;
+}
+
 bool VyreContext::load_texture_pack(const fs::path& path) {
   if (application == nullptr || application->textureCache == nullptr || !isDirectory(path))
     return false;
   std::error_code error;
   const bool isBase = !basePackPath.empty() && fs::equivalent(path, basePackPath, error) && !error;
-  std::vector<PackEntry> packs;
-  appendPackIfDirectory(packs, basePackPath);
-  if (!isBase)
-    appendPackIfDirectory(packs, path);
+  const std::vector<PackEntry> packs = packsOver(path, isBase);
   if (packs.empty() || !application->textureCache->loadPacks(packs))
     return false;
   if (isBase) {
@@ -71,7 +78,8 @@ void VyreContext::pollWatchedPack() {
   if (stamp == watchedPackStamp)
     return;
   watchedPackStamp = stamp;
-  application->textureCache->loadPackFolder({watchedPackPath, ""});
+  // Reloaded as it was loaded: the start-up pack stays under the player's pack.
+  application->textureCache->loadPacks(packsOver(watchedPackPath, false));
 }
 
 }  // namespace Vyre

@@ -228,7 +228,8 @@ TEST(VyreContext, TexturePacksAndTheWatch) {
     context->nextPackCheck = 0;
     context->present_vi_frame();
     EXPECT_NE(map.packGeneration, generation);
-    EXPECT_EQ(packs(), std::vector<std::filesystem::path>{temp / "user"});
+    EXPECT_EQ(packs(), (std::vector<std::filesystem::path>{temp / "base", temp / "user"}))
+        << "the reload keeps the start-up pack under the player's";
     generation = map.packGeneration;
     context->nextPackCheck = 0;
     context->present_vi_frame();

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "vyre/render/application.h"
+#include "vyre/textures/pack_loading.h"
 #include "zuvududezi/callbacks.h"
 #include "zuvududezi/renderer_context.h"
 
@@ -59,6 +61,7 @@ class VyreContext final : public zuvududezi::renderer::RendererContext {
   // most every 750 ms.
   void pollWatchedPack();
   void stopWatchingPack();
+  std::vector<PackEntry> packsOver(const std::filesystem::path& path, bool isBase) const;
 
   uint8_t* rdram_;
   bool developerMode_;
