@@ -195,16 +195,28 @@ TileCopyAnswer FramebufferTracker::findTileCopy(uint32_t tmemAddress, uint32_t l
 uint64_t FramebufferTracker::tileCopyTarget(uint32_t width, uint32_t height) {
   const uint32_t roundedWidth = roundUp32(width);
   const uint32_t roundedHeight = roundUp32(height);
+  TileCopyTarget* reused = nullptr;
   for (TileCopyTarget& target : tileCopyTargets_) {
     if (!target.usedThisWorkload && target.roundedWidth == roundedWidth && target.roundedHeight == roundedHeight) {
-      target.usedThisWorkload = true;
-      target.width = width;
-      target.height = height;
-      return target.id;
+      reused = &target;
+      break;
     }
   }
-  tileCopyTargets_.push_back({nextTileCopyId_++, width, height, roundedWidth, roundedHeight, true});
-  return tileCopyTargets_.back().id;
+  if (reused == nullptr && tileCopyTargets_.size() >= kTileCopyTargetLimit) {
+    // Past the limit a free id of another size is taken over (its texture grows to fit),
+    // the one unused the longest first.
+    for (TileCopyTarget& target : tileCopyTargets_) {
+      if (!target.usedThisWorkload && (reused == nullptr || target.lastWorkload < reused->lastWorkload)) {
+        reused = &target;
+      }
+    }
+  }
+  if (reused == nullptr) {
+    tileCopyTargets_.push_back({nextTileCopyId_++});
+    reused = &tileCopyTargets_.back();
+  }
+  *reused = {reused->id, width, height, roundedWidth, roundedHeight, true, workloadCounter_};
+  return reused->id;
 }
 
 FramebufferOperation FramebufferTracker::makeTileCopyOperation(uint64_t tileId, const TileRegion& region) {
@@ -293,6 +305,11 @@ void FramebufferTracker::uploadChanged(const std::vector<Framebuffer*>& changed,
     const uint32_t offset = static_cast<uint32_t>(storage.bytes.size());
     storage.bytes.insert(storage.bytes.end(), rdram + fb->address, rdram + fb->address + size);
     fb->cpuModifiedBytes += changedBytes(rdram, rdramSize, *fb);
+    // The bytes before the write go along, so that only the pixels the CPU changed are
+    // drawn over the GPU's image.
+    const uint32_t previousOffset = static_cast<uint32_t>(storage.bytes.size());
+    const uint32_t previousSize = fb->storedBytes.size() == size ? size : 0;
+    storage.bytes.insert(storage.bytes.end(), fb->storedBytes.begin(), fb->storedBytes.begin() + previousSize);
     storeGuestBytes(rdram, rdramSize, *fb);
     if (allowDiscard && fb->cpuModifiedBytes >= fb->largestDrawnSize / 4) {
       discarded.push_back(fb->address);
@@ -303,6 +320,8 @@ void FramebufferTracker::uploadChanged(const std::vector<Framebuffer*>& changed,
     operation.address = fb->address;
     operation.uploadOffset = offset;
     operation.uploadSize = size;
+    operation.previousOffset = previousOffset;
+    operation.previousSize = previousSize;
     operations.push_back(operation);
   }
 }
@@ -320,6 +339,7 @@ void FramebufferTracker::endWorkload() {
   for (TileCopyTarget& target : tileCopyTargets_) {
     target.usedThisWorkload = false;
   }
+  workloadCounter_ += 1;
 }
 
 }  // namespace Vyre

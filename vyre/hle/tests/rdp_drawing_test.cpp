@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "hle_fixture.h"
@@ -233,6 +234,31 @@ TEST_F(RdpDrawingTest, RegisterStacksKeysDepthAndScissorClamps) {
   rdp().setScissorAligned(2, 0, 0, 400, 400, a);
   EXPECT_EQ(rdp().scissor(), FixedRect(100, 4, 50, 400)) << "max is tested first, against the unclamped value";
   EXPECT_EQ(rdp().scissorModeStack[0], 2);
+}
+
+TEST(FramebufferTrackerTiles, TileIdsAreReusedBySizeAndWorkloadAndStayBounded) {
+  FramebufferTracker tracker;
+  const uint64_t a = tracker.tileCopyTarget(40, 20);
+  const uint64_t b = tracker.tileCopyTarget(33, 17);
+  EXPECT_NE(a, b) << "one workload's copies never share an id";
+  tracker.endWorkload();
+  EXPECT_EQ(tracker.tileCopyTarget(50, 30), a) << "the same size rounded to 32 takes a free id";
+  EXPECT_NE(tracker.tileCopyTarget(64, 64), a);
+  // A game that copies a new size every workload keeps a bounded number of ids.
+  for (uint32_t i = 0; i < 1000; i++) {
+    tracker.endWorkload();
+    tracker.tileCopyTarget(32 * (i % 300) + 1, 8);
+    tracker.tileCopyTarget(32 * (i % 300) + 1, 40);
+  }
+  EXPECT_LE(tracker.tileCopyTargetCount(), FramebufferTracker::kTileCopyTargetLimit);
+  // Within one workload every copy still gets its own id, past the limit too.
+  tracker.endWorkload();
+  std::vector<uint64_t> ids;
+  for (uint32_t i = 0; i < FramebufferTracker::kTileCopyTargetLimit + 8; i++) {
+    ids.push_back(tracker.tileCopyTarget(8 + i, 8));
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
 }
 
 }  // namespace

@@ -32,8 +32,19 @@ struct FramebufferOperation {
   uint32_t address = 0;       // write changes: the framebuffer
   uint32_t uploadOffset = 0;  // write changes: bytes in the framebuffer storage
   uint32_t uploadSize = 0;
-  uint64_t tileId = 0;  // tile copy: its target
+  uint32_t previousOffset = 0;  // write changes: the bytes before the write (size 0: none known)
+  uint32_t previousSize = 0;
+  uint64_t tileId = 0;  // tile copy: its target; reinterpretation: its source
   TileRegion region;
+  // Reinterpretation: the tile the source's texels are converted into, read with
+  // another pixel size and format (and a palette of the TLUT hash, 0 for none).
+  uint64_t destinationTileId = 0;
+  uint8_t sourceSiz = 0, sourceFmt = 0, destinationSiz = 0, destinationFmt = 0;
+  uint8_t ulScaleS = 0, ulScaleT = 0;
+  uint32_t texelShift[2] = {};
+  uint32_t texelMask[2] = {};
+  uint64_t tlutHash = 0;
+  uint32_t tlutFormat = 0;  // the TLUT type of the other mode
 };
 
 struct Framebuffer {
@@ -134,7 +145,12 @@ class FramebufferTracker {
   void markTmemFromFramebuffer(uint32_t framebufferAddress, uint32_t word, uint32_t wordCount, uint32_t mask,
                                bool rgba32, bool overlaps, std::vector<TmemRange*>* created);
   TileCopyAnswer findTileCopy(uint32_t tmemAddress, uint32_t lineWidth, uint8_t siz, uint8_t fmt) const;
+  // A tile id for a copy of width x height pixels that no other copy of this workload
+  // uses: a free id of the same size (rounded up to 32) when there is one; ids are not
+  // made past kTileCopyTargetLimit while a free one of another size can be taken over.
+  static constexpr size_t kTileCopyTargetLimit = 64;
   uint64_t tileCopyTarget(uint32_t width, uint32_t height);
+  size_t tileCopyTargetCount() const { return tileCopyTargets_.size(); }
   static FramebufferOperation makeTileCopyOperation(uint64_t tileId, const TileRegion& region);
 
   // Appends every tracked framebuffer's guest bytes (its largest drawn size) to storage.
@@ -170,6 +186,7 @@ class FramebufferTracker {
     uint32_t width = 0, height = 0;
     uint32_t roundedWidth = 0, roundedHeight = 0;
     bool usedThisWorkload = false;
+    uint64_t lastWorkload = 0;
   };
 
   void clearOneTmemRange(uint32_t begin, uint32_t end, bool highHalf);
@@ -179,6 +196,7 @@ class FramebufferTracker {
   std::vector<TileCopyTarget> tileCopyTargets_;
   uint64_t frameCounter_ = 0;
   uint64_t nextTileCopyId_ = 1;
+  uint64_t workloadCounter_ = 0;
 };
 
 }  // namespace Vyre
