@@ -254,13 +254,21 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
   presentRing->start(presentSetup);
 
   workloadProcessor = std::make_unique<WorkloadProcessor>(*workloadRing);
-  WorkloadRingSetup workloadSetup = makeWorkloadRingSetup(*workloadWorker, workloadUploaders, *sharedState,
-                                                          *shaderStore->uberPipelines(), *shaderLibrary,
-                                                          presentRing.get());
+  WorkloadRingSetup workloadSetup =
+      makeWorkloadRingSetup(*workloadWorker, workloadUploaders, *sharedState, *shaderStore->uberPipelines(),
+                            *shaderLibrary, presentRing.get());
   workloadSetup.specializedPipelines = [store = shaderStore.get()](const RenderParams& key) {
     return store->pipelineOf(key);
   };
   workloadSetup.textureCache = textureCache.get();
+  workloadSetup.palettes = [cache = textureCache.get()](uint64_t hash, uint64_t stamp) -> RenderTexture* {
+    uint32_t index = 0;
+    if (cache == nullptr || !cache->lookupByHash(hash, stamp, index)) {
+      return nullptr;
+    }
+    const Texture* texture = cache->entryAt(index);
+    return texture != nullptr ? texture->tmemTexture.get() : nullptr;
+  };
   workloadSetup.graphicsApi = static_cast<uint32_t>(*chosenApi);
   workloadProcessor->start(workloadSetup);
 

@@ -49,7 +49,7 @@ FramebufferChange* FramebufferRecord::uploadSnapshotChange(GpuWorker& worker, co
 
 uint32_t FramebufferRecord::compareAndUpload(GpuWorker& worker, FramebufferChange& change, const uint8_t* source,
                                              uint64_t sourceBytes, uint32_t rows, uint8_t fmt, bool skipCompare,
-                                             const BuiltinShaderSet& shaderSet) {
+                                             const BuiltinShaderSet& shaderSet, bool countChanges) {
   const size_t bytes = static_cast<size_t>(rows) * rowBytes(width);
   if (staging.size() < bytes) {
     staging.resize(bytes, 0);
@@ -57,7 +57,7 @@ uint32_t FramebufferRecord::compareAndUpload(GpuWorker& worker, FramebufferChang
   const size_t held = static_cast<size_t>(std::min<uint64_t>(bytes, sourceBytes));
   recomp::load_guest_bytes(source, 0, staging.data(), held);
   std::fill(staging.begin() + static_cast<ptrdiff_t>(held), staging.begin() + static_cast<ptrdiff_t>(bytes), 0);
-  return transfer.upload(worker, change, width, rows, siz, fmt, staging.data(), skipCompare, shaderSet);
+  return transfer.upload(worker, change, width, rows, siz, fmt, staging.data(), skipCompare, shaderSet, countChanges);
 }
 
 void FramebufferRecord::queueReadback(GpuWorker& worker, RenderTarget& renderTarget, uint32_t w, uint32_t firstRow,

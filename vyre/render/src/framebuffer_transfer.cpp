@@ -55,7 +55,7 @@ RenderPixelFormat transferViewFormat(uint8_t siz) {
 
 uint32_t FramebufferTransfer::upload(GpuWorker& worker, FramebufferChange& change, uint32_t width, uint32_t rows,
                                      uint8_t siz, uint8_t fmt, const uint8_t* bytes, bool skipCompare,
-                                     const BuiltinShaderSet& shaderSet) {
+                                     const BuiltinShaderSet& shaderSet, bool countChanges) {
   const uint32_t n = rows * rowBytesOf(width, siz);
   if (n == 0 || transferViewFormat(siz) == RenderPixelFormat::UNKNOWN) {
     return 0;
@@ -141,7 +141,7 @@ uint32_t FramebufferTransfer::upload(GpuWorker& worker, FramebufferChange& chang
                                             {change.booleanTexture.get(), RenderTextureState::SHADER_READ}};
   list.barriers(RenderStageMask::GRAPHICS | RenderStageMask::COMPUTE | RenderStageMask::COPY, nullptr, 0, toShaderRead,
                 2);
-  if (!comparing) {
+  if (!comparing || !countChanges) {
     return rows * width;
   }
   RenderBufferTransition toCount[] = {{counter.get(), RenderBufferAccess::READ},

@@ -161,6 +161,9 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
   FramebufferRecordTracker& tracker = shared.framebufferTracker;
   tracker.resetFrameCounters();
   RenderTargetPool& pool = shared.renderTargets;
+  FramebufferTiles& tiles = shared.framebufferTiles;
+  tiles.startWorkload();
+  const FramebufferRecordLookup records = [&tracker](uint32_t address) { return tracker.find(address); };
 
   changePool.reset();
   buffers.resetOutputUse(false);
@@ -181,6 +184,7 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
           ? w.framebufferPairCount
           : std::min(w.framebufferPairCount, static_cast<uint32_t>(limits.framebufferPairLimit) + 1);
   PairTargets targets;
+  thread_local std::vector<RenderTarget*> tileTargets;
   for (uint32_t j = 0; j < pairLimit; j++) {
     if (!prepareFramebufferPair(w, j, settings, targets)) {
       continue;
@@ -189,6 +193,15 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
       if (record != nullptr) {
         record->transfer.startWorkload();
       }
+    }
+    // The targets the pair's tile copies read, at the pair's scale.
+    const FramebufferPair& pair = w.framebufferPairs[j];
+    tileTargets.clear();
+    const std::array<float, 2> scale = {targets.scale[0], targets.scale[1]};
+    tiles.prepareOperations(worker, pair.startOperations, scale, pool, records, tileTargets);
+    tiles.prepareOperations(worker, pair.endOperations, scale, pool, records, tileTargets);
+    for (RenderTarget* target : tileTargets) {
+      noteRecreated(target);
     }
     if (targets.colourTarget != nullptr &&
         targets.colourTarget->resize(worker, targets.requiredWidth, targets.requiredHeight)) {
@@ -331,6 +344,9 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
       if (targets.depthFramebuffer != nullptr) {
         load(*targets.depthFramebuffer, *targets.depthTarget, RenderTarget::kDepth, 5);
       }
+      // CPU writes and tile copies before the pair draws, and those of what it drew after.
+      tiles.executeOperations(worker, pair.startOperations, pool, records, w.framebufferStorage, j, setup.palettes,
+                              w.id, framesRendered, *setup.shaderLibrary);
       framebufferRenderer->recordFramebufferPair(worker, slot++);
       RenderTextureTransition readable[2];
       uint32_t count = 0;
@@ -360,6 +376,8 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
           depth->lastWriteId = writeId;
         }
       }
+      tiles.executeOperations(worker, pair.endOperations, pool, records, w.framebufferStorage, j, setup.palettes, w.id,
+                              framesRendered, *setup.shaderLibrary);
     }
     list.end();
     framebufferRenderer->waitForUploads();

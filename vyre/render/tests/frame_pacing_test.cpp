@@ -23,7 +23,7 @@ PacedWorkload pace(FramePacer& pacer, uint32_t rate, uint32_t target) {
 
 struct RateCase {
   uint32_t rate, target;
-  std::vector<uint32_t> frames;             // per workload, for as many workloads
+  std::vector<uint32_t> frames;            // per workload, for as many workloads
   std::vector<FrameWeights> firstWeights;  // the first workload's (V, S)
 };
 
@@ -31,8 +31,10 @@ TEST(FramePacing, FrameCountsAndWeightsFollowTheDisplay) {
   const RateCase cases[] = {
       {30, 60, {2, 2, 2, 2}, {{0.0f, 0.5f}, {0.5f, 1.0f}}},
       {20, 60, {3, 3, 3}, {{0.0f, 1.0f / 3}, {1.0f / 3, 2.0f / 3}, {2.0f / 3, 1.0f}}},
-      {30, 144, {4, 5, 5, 5, 5, 4, 5, 5, 5, 5}, {{0.0f, 30.0f / 144}, {30.0f / 144, 60.0f / 144},
-                                                  {60.0f / 144, 90.0f / 144}, {90.0f / 144, 120.0f / 144}}},
+      {30,
+       144,
+       {4, 5, 5, 5, 5, 4, 5, 5, 5, 5},
+       {{0.0f, 30.0f / 144}, {30.0f / 144, 60.0f / 144}, {60.0f / 144, 90.0f / 144}, {90.0f / 144, 120.0f / 144}}},
   };
   for (const RateCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rate << " on " << c.target);

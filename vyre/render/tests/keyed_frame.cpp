@@ -28,8 +28,8 @@ DrawKey randomDrawKey(std::mt19937& random) {
                  ad1 = pick(random, kAlphaABD);
   DrawKey key;
   key.combineW0 = 0xFC000000u | a0 << 20 | c0 << 15 | aa0 << 12 | ac0 << 9 | a1 << 5 | c1;
-  key.combineW1 = b0 << 28 | b1 << 24 | aa1 << 21 | ac1 << 18 | d0 << 15 | ab0 << 12 | ad0 << 9 | d1 << 6 |
-                  ab1 << 3 | ad1;
+  key.combineW1 =
+      b0 << 28 | b1 << 24 | aa1 << 21 | ac1 << 18 | d0 << 15 | ab0 << 12 | ad0 << 9 | d1 << 6 | ab1 << 3 | ad1;
   key.cycle = random() % 2;
   // Blender inputs, force blend, coverage and alpha-compare bits; no depth.
   key.otherModeLow = (static_cast<uint32_t>(random()) & 0xFFFF7300u) | (random() % 2 == 0 ? 1u << 14 : 0u) |

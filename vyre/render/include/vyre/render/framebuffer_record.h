@@ -60,7 +60,8 @@ struct FramebufferRecord {
   // rows past the `sourceBytes` the source holds decode from zero bytes. The count of
   // changed pixels when comparing, else rows * width.
   uint32_t compareAndUpload(GpuWorker& worker, FramebufferChange& change, const uint8_t* source, uint64_t sourceBytes,
-                            uint32_t rows, uint8_t fmt, bool skipCompare, const BuiltinShaderSet& shaderSet);
+                            uint32_t rows, uint8_t fmt, bool skipCompare, const BuiltinShaderSet& shaderSet,
+                            bool countChanges = true);
   // Records the readback of rows [firstRow, endRow) of the target with the record's
   // dominant dither pattern.
   void queueReadback(GpuWorker& worker, RenderTarget& renderTarget, uint32_t w, uint32_t firstRow, uint32_t endRow,

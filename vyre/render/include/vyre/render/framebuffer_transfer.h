@@ -62,9 +62,10 @@ class FramebufferTransfer {
   // (the previous item's), the decode writes
   // only the pixels that differ from that upload; the list recorded so far is then
   // executed and waited for, and the answer is the count of changed pixels. Otherwise
-  // the answer is rows * width (0 when there is nothing to decode).
+  // the answer is rows * width (0 when there is nothing to decode). Without countChanges
+  // a comparing decode is recorded only (nothing is executed) and answers rows * width.
   uint32_t upload(GpuWorker& worker, FramebufferChange& change, uint32_t width, uint32_t rows, uint8_t siz, uint8_t fmt,
-                  const uint8_t* bytes, bool skipCompare, const BuiltinShaderSet& shaderSet);
+                  const uint8_t* bytes, bool skipCompare, const BuiltinShaderSet& shaderSet, bool countChanges = true);
   // Records the encoding of rows [firstRow, endRow) of the target into the next readback
   // slot; the rows of earlier readbacks of this workload are kept.
   void readback(GpuWorker& worker, RenderTarget& renderTarget, uint32_t width, uint32_t firstRow, uint32_t endRow,

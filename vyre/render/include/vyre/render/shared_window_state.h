@@ -16,6 +16,7 @@
 
 #include "vyre/hle/render_configuration.h"
 #include "vyre/render/framebuffer_record_tracker.h"
+#include "vyre/render/framebuffer_tiles.h"
 #include "vyre/render/render_target_pool.h"
 
 namespace Vyre {
@@ -53,6 +54,7 @@ struct SharedWindowState {
   // render targets, the framebuffer records, frame targets and the two framebuffer lists.
   std::mutex framebufferMutex;
   FramebufferRecordTracker framebufferTracker;
+  FramebufferTiles framebufferTiles;  // the tile copies the workloads sample, with the tracker
   uint32_t currentWorkloadRate = 0;
   std::vector<uint32_t> displayedFramebuffers;
   std::unordered_set<uint32_t> seenFramebuffers;

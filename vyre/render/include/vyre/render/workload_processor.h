@@ -39,6 +39,7 @@ struct WorkloadRingSetup {
   SharedWindowState* sharedState = nullptr;
   UberRasterPipelineSet* uberPipelines = nullptr;
   SpecializedPipelineLookup specializedPipelines;
+  PaletteLookup palettes;  // the TMEM textures of palettes that reinterpretations read
   const BuiltinShaderSet* shaderLibrary = nullptr;
   // The draws' textures; without a cache they sample nothing.
   GuestTextureCache* textureCache = nullptr;

@@ -1,0 +1,243 @@
+// Tile copies and reinterpretations of framebuffers the GPU drew, and CPU writes drawn
+// into their targets, on lavapipe; texels are compared with the CPU pixel model.
+
+#include "vyre/render/framebuffer_tiles.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "framebuffer_pixel_model.h"
+#include "recomp/guest_byte_runs.h"
+#include "shader_library_fixture.h"
+
+namespace Vyre {
+namespace {
+
+struct FramebufferTilesTest : gputest::ShaderLibraryFixture {
+  void TearDown() override {
+    tiles.reset();
+    pool.reset();
+    records.clear();
+    changes.reset();
+    ShaderLibraryFixture::TearDown();
+  }
+
+  FramebufferRecord& record(uint32_t address, uint32_t width, uint32_t height, uint8_t siz, uint8_t format) {
+    FramebufferRecord& r = records[address];
+    r.address = address;
+    r.width = width;
+    r.height = height;
+    r.siz = siz;
+    r.format = format;
+    r.addressEnd = address + height * r.rowBytes(width);
+    r.targetKind = RenderTarget::kColor;
+    r.ditherPatternCounts[3] = 1;  // no dither unless a test asks
+    return r;
+  }
+  FramebufferRecordLookup lookup() {
+    return [this](uint32_t address) {
+      const auto it = records.find(address);
+      return it == records.end() ? nullptr : &it->second;
+    };
+  }
+  // Draws a record's image (big-endian guest bytes) into its colour target at `scale`.
+  RenderTarget& drawIntoTarget(FramebufferRecord& r, const std::vector<uint8_t>& bigEndian, float scale) {
+    RenderTarget& target = pool->get({r.address, r.width, r.siz, RenderTarget::kColor}, false);
+    std::vector<uint8_t> guest((bigEndian.size() + 3) & ~size_t{3});
+    recomp::store_guest_bytes(guest.data(), 0, bigEndian.data(), bigEndian.size());
+    GpuWorkerExecution execution(*worker);
+    target.resize(*worker, static_cast<uint32_t>(r.width * scale), static_cast<uint32_t>(r.height * scale));
+    target.resolutionScale = {scale, scale};
+    target.clearColorTarget(*worker);
+    FramebufferChange* change =
+        r.uploadChange(*worker, *changes, 1, r.format, guest.data(), guest.size(), r.height, *library);
+    EXPECT_NE(change, nullptr);
+    target.drawChanges(*worker, *change, r.width, r.height, 0, *library);
+    return target;
+  }
+  void run(const std::vector<FramebufferOperation>& operations, const std::array<float, 2>& scale,
+           const FramebufferStorage& snapshots = {}, const PaletteLookup& palettes = {}) {
+    std::vector<RenderTarget*> refresh;
+    GpuWorkerExecution execution(*worker);
+    tiles->prepareOperations(*worker, operations, scale, *pool, lookup(), refresh);
+    tiles->executeOperations(*worker, operations, *pool, lookup(), snapshots, 0, palettes, 7, 0, *library);
+    refreshed = refresh.size();
+  }
+  static FramebufferOperation tileCopy(uint64_t id, const FramebufferRecord& r, int32_t left, int32_t top,
+                                       int32_t right, int32_t bottom) {
+    TileRegion region;
+    region.address = r.address;
+    region.siz = r.siz;
+    region.fmt = r.format;
+    region.left = left;
+    region.top = top;
+    region.right = right;
+    region.bottom = bottom;
+    return FramebufferTracker::makeTileCopyOperation(id, region);
+  }
+  std::vector<uint8_t> tileTexels(uint64_t id) {
+    FramebufferTile* tile = tiles->find(id);
+    EXPECT_NE(tile, nullptr);
+    return readTexture(*tile->texture, tile->allocatedWidth, tile->allocatedHeight, RenderPixelFormat::R8G8B8A8_UNORM);
+  }
+
+  std::unique_ptr<FramebufferTiles> tiles = std::make_unique<FramebufferTiles>();
+  std::unique_ptr<RenderTargetPool> pool = std::make_unique<RenderTargetPool>();
+  std::unique_ptr<FramebufferChangePool> changes = std::make_unique<FramebufferChangePool>();
+  std::map<uint32_t, FramebufferRecord> records;
+  size_t refreshed = 0;
+};
+
+std::vector<uint8_t> rgba32Image(uint32_t count) {
+  std::vector<uint8_t> bytes(count * 4);
+  for (uint32_t i = 0; i < bytes.size(); i++) {
+    bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+  }
+  return bytes;
+}
+
+TEST_F(FramebufferTilesTest, ATileIsCopiedAtTheTargetsScaleAndANewTargetIsReloadedFromGuestBytes) {
+  constexpr uint32_t w = 16, h = 8;
+  const std::vector<uint8_t> image = rgba32Image(w * h);
+  FramebufferRecord& drawn = record(0x1000, w, h, 3, 0);
+  RenderTarget& target = drawIntoTarget(drawn, image, 2.0f);
+  // Rows 2 to 5, columns 4 to 11 of the image, at scale 2.
+  run({tileCopy(5, drawn, 4, 2, 12, 6)}, {2.0f, 2.0f});
+  EXPECT_EQ(refreshed, 0u) << "the target was already large enough";
+  const FramebufferTile& tile = *tiles->find(5);
+  EXPECT_EQ(tile.left, 8u);
+  EXPECT_EQ(tile.top, 4u);
+  EXPECT_EQ(tile.width, 16u);
+  EXPECT_EQ(tile.height, 8u);
+  EXPECT_EQ(tile.allocatedWidth, 32u);
+  const std::vector<uint8_t> texels = tileTexels(5);
+  for (uint32_t y = 0; y < 8; y++) {
+    for (uint32_t x = 0; x < 16; x++) {
+      const uint32_t native = (2 + y / 2) * w + (4 + x / 2);
+      for (uint32_t c = 0; c < 4; c++) {
+        ASSERT_EQ(texels[(y * 32 + x) * 4 + c], image[native * 4 + c]) << "texel " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(target.width, 32u);
+
+  // A record whose target does not exist yet: the target is made, and loaded from the
+  // guest bytes the display-list side kept before the copy reads it.
+  FramebufferRecord& fresh = record(0x8000, 8, 4, 3, 0);
+  const std::vector<uint8_t> freshImage = rgba32Image(8 * 4 + 5);
+  FramebufferStorage snapshots;
+  std::vector<uint8_t> guest(8 * 4 * 4);
+  recomp::store_guest_bytes(guest.data(), 0, freshImage.data() + 20, guest.size());
+  snapshots.entries.push_back({0, 0x8000, 0, static_cast<uint32_t>(guest.size())});
+  snapshots.bytes = guest;
+  run({tileCopy(6, fresh, 0, 0, 8, 4)}, {1.0f, 1.0f}, snapshots);
+  EXPECT_EQ(refreshed, 1u);
+  const std::vector<uint8_t> freshTexels = tileTexels(6);
+  for (uint32_t y = 0; y < 4; y++) {
+    for (uint32_t x = 0; x < 8; x++) {
+      ASSERT_EQ(freshTexels[(y * 32 + x) * 4], freshImage[20 + (y * 8 + x) * 4]) << x << "," << y;
+    }
+  }
+  // A copy of an image nobody tracks is marked invalid and copies nothing.
+  FramebufferRecord unknown;
+  unknown.address = 0x9000;
+  run({tileCopy(7, unknown, 0, 0, 4, 4)}, {1.0f, 1.0f});
+  EXPECT_TRUE(tiles->find(7)->invalid);
+}
+
+TEST_F(FramebufferTilesTest, ASixteenBitImageReadAsColourIndicesTakesItsPaletteEntries) {
+  constexpr uint32_t w = 8, h = 4;
+  std::vector<uint16_t> words(w * h);
+  std::vector<uint8_t> bigEndian;
+  for (uint32_t i = 0; i < w * h; i++) {
+    words[i] = static_cast<uint16_t>(i * 0x0923 + 0x4101) | 1;  // opaque, so the alpha bit survives
+    bigEndian.push_back(static_cast<uint8_t>(words[i] >> 8));
+    bigEndian.push_back(static_cast<uint8_t>(words[i]));
+  }
+  FramebufferRecord& image = record(0x2000, w, h, 2, 0);
+  drawIntoTarget(image, bigEndian, 1.0f);
+
+  // TMEM with palette entry i at 2048 + 8 i: a word of the index's own bits.
+  const auto paletteEntry = [](uint32_t i) { return static_cast<uint16_t>((i * 0x0101 + 0x3300) ^ 0x5A5A); };
+  std::vector<uint8_t> tmem(4096, 0);
+  for (uint32_t i = 0; i < 256; i++) {
+    tmem[2048 + i * 8] = static_cast<uint8_t>(paletteEntry(i) >> 8);
+    tmem[2049 + i * 8] = static_cast<uint8_t>(paletteEntry(i));
+  }
+  const std::unique_ptr<RenderTexture> palette = device->createTexture(
+      RenderTextureDesc(RenderTextureDimension::TEXTURE_1D, 4096, 1, 1, 1, RenderPixelFormat::R8_UINT));
+  uploadTexture(*palette, tmem, 4096, 1, RenderPixelFormat::R8_UINT, RenderTextureState::SHADER_READ);
+
+  FramebufferOperation reinterpret;
+  reinterpret.kind = FramebufferOperationKind::ReinterpretTile;
+  reinterpret.tileId = 1;
+  reinterpret.sourceSiz = 2;
+  reinterpret.sourceFmt = 0;
+  reinterpret.destinationTileId = 2;
+  reinterpret.destinationSiz = 1;
+  reinterpret.destinationFmt = 2;
+  reinterpret.tlutHash = 0xABCD;
+  reinterpret.tlutFormat = 0x8000;
+  uint64_t askedFor = 0;
+  const PaletteLookup palettes = [&](uint64_t hash, uint64_t stamp) {
+    askedFor = hash;
+    EXPECT_EQ(stamp, 7u);
+    return palette.get();
+  };
+  run({tileCopy(1, image, 0, 0, w, h), reinterpret}, {1.0f, 1.0f}, {}, palettes);
+  EXPECT_EQ(askedFor, 0xABCDu);
+  const FramebufferTile& destination = *tiles->find(2);
+  EXPECT_EQ(destination.width, 2 * w) << "two indices per 16-bit texel";
+  EXPECT_FLOAT_EQ(destination.sampleScale, 0.5f);
+  const std::vector<uint8_t> texels = tileTexels(2);
+  for (uint32_t y = 0; y < h; y++) {
+    for (uint32_t x = 0; x < 2 * w; x++) {
+      const uint16_t word = words[y * w + x / 2];
+      const uint32_t index = x % 2 == 0 ? word >> 8 : word & 0xFF;
+      const std::array<uint8_t, 4> want = model::bytesOf5551(paletteEntry(index));
+      for (uint32_t c = 0; c < 4; c++) {
+        ASSERT_EQ(texels[(y * 32 + x) * 4 + c], want[c]) << "texel " << x << "," << y << " channel " << c;
+      }
+    }
+  }
+}
+
+TEST_F(FramebufferTilesTest, ACpuWriteIsDrawnOverTheGpuImageOnlyWhereItChangedPixels) {
+  constexpr uint32_t w = 16, h = 4;
+  FramebufferRecord& fb = record(0x3000, w, h, 3, 0);
+  const std::vector<uint8_t> gpuImage = rgba32Image(w * h);
+  RenderTarget& target = drawIntoTarget(fb, gpuImage, 1.0f);
+  // The guest bytes are all zero before and after, but for two pixels the CPU wrote; the
+  // GPU's image (which guest memory never held) stays everywhere else.
+  std::vector<uint8_t> before(w * h * 4, 0), after = before;
+  recomp::set_guest_word(after.data(), 4 * 5, 0x11223344u);
+  recomp::set_guest_word(after.data(), 4 * (2 * w + 9), 0xA0B0C0D0u);
+  FramebufferStorage storage;
+  storage.bytes = after;
+  storage.bytes.insert(storage.bytes.end(), before.begin(), before.end());
+  FramebufferOperation write;
+  write.kind = FramebufferOperationKind::WriteChanges;
+  write.address = 0x3000;
+  write.uploadOffset = 0;
+  write.uploadSize = static_cast<uint32_t>(after.size());
+  write.previousOffset = write.uploadSize;
+  write.previousSize = write.uploadSize;
+  run({write}, {1.0f, 1.0f}, storage);
+  const std::vector<uint8_t> shown = readTexture(*target.texture, w, h, target.format);
+  for (uint32_t i = 0; i < w * h; i++) {
+    const uint32_t written = i == 5 ? 0x11223344u : i == 2 * w + 9 ? 0xA0B0C0D0u : 0;
+    for (uint32_t c = 0; c < 4; c++) {
+      const uint8_t want = written != 0 ? static_cast<uint8_t>(written >> (24 - 8 * c)) : gpuImage[i * 4 + c];
+      ASSERT_EQ(shown[i * 4 + c], want) << "pixel " << i << " channel " << c;
+    }
+  }
+  // A record with nothing newer on the GPU takes no write.
+  fb.targetKind = 0;
+  storage.bytes.assign(storage.bytes.size(), 0xFF);
+  run({write}, {1.0f, 1.0f}, storage);
+  EXPECT_EQ(readTexture(*target.texture, w, h, target.format), shown);
+}
+
+}  // namespace
+}  // namespace Vyre
