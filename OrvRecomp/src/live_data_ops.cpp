@@ -38,6 +38,53 @@ bool is_double(S source) { return source == S::fd_double || source == S::fs_doub
 bool is_immediate(S source) { return source == S::imm16_signed || source == S::imm16_unsigned; }
 bool is_load(K kind) { return kind >= K::load_dword && kind <= K::load_word_right; }
 
+// Where a whole operand value lives while a function runs: a slot of ctx, or a host
+// register kept for the whole function. Immediates, the zero and the high halves of FP
+// registers have none.
+enum class Home { gpr, fpr_bits, fpr_single, fpr_low32, host_register, none };
+
+Home home_of(S source) {
+  switch (source) {
+    case S::gpr_rd:
+    case S::gpr_rs:
+    case S::gpr_rt:
+      return Home::gpr;
+    case S::fd_bits64:
+    case S::fs_bits64:
+    case S::ft_bits64:
+    case S::fd_double:
+    case S::fs_double:
+    case S::ft_double:
+      return Home::fpr_bits;
+    case S::fd_single:
+    case S::fs_single:
+    case S::ft_single:
+      return Home::fpr_single;
+    case S::fd_low32:
+    case S::fs_low32:
+    case S::ft_low32:
+      return Home::fpr_low32;
+    case S::fp_condition:
+    case S::hi:
+    case S::lo:
+      return Home::host_register;
+    default:
+      return Home::none;
+  }
+}
+
+// The host register of an operand whose home is one.
+const x86::Gp& host_register_of(S source) {
+  switch (source) {
+    case S::fp_condition:
+      return kCondition;
+    case S::hi:
+      return kHi;
+    default:
+      return kLo;
+  }
+}
+
 // The integer operations of two registers (a in rax, b in rcx).
 struct IntegerOp {
   K kind;
@@ -146,10 +193,8 @@ x86::Mem LiveEmitter::low32_view(int fpr, const x86::Gp& pointer) {
 
 bool LiveEmitter::load_value(const x86::Gp& dst, OperandSource source, const InstructionFields& fields) {
   const x86::Gp d = dst.r64();
-  switch (source) {
-    case S::gpr_rd:
-    case S::gpr_rs:
-    case S::gpr_rt: {
+  switch (home_of(source)) {
+    case Home::gpr: {
       const int reg = gpr_number(source, fields);
       if (reg == 0) {
         a_.xor_(d.r32(), d.r32());
@@ -158,24 +203,22 @@ bool LiveEmitter::load_value(const x86::Gp& dst, OperandSource source, const Ins
       }
       return true;
     }
-    case S::fd_bits64:
-    case S::fs_bits64:
-    case S::ft_bits64:
-    case S::fd_double:
-    case S::fs_double:
-    case S::ft_double:
+    case Home::fpr_bits:
       a_.mov(d, fpr_slot(fp_register_of(source, fields)));
       return true;
-    case S::fd_single:
-    case S::fs_single:
-    case S::ft_single:
+    case Home::fpr_single:
       a_.mov(d.r32(), fpr_slot(fp_register_of(source, fields), 4));
       return true;
-    case S::fd_low32:
-    case S::fs_low32:
-    case S::ft_low32:
+    case Home::fpr_low32:
       a_.mov(d.r32(), low32_view(fp_register_of(source, fields), x86::rsi));
       return true;
+    case Home::host_register:
+      a_.mov(d, host_register_of(source));
+      return true;
+    case Home::none:
+      break;
+  }
+  switch (source) {
     case S::imm16_unsigned:
       a_.mov(d.r32(), uint32_t{fields.immediate});
       return true;
@@ -188,15 +231,6 @@ bool LiveEmitter::load_value(const x86::Gp& dst, OperandSource source, const Ins
     case S::shift_amount_plus32:
       a_.mov(d.r32(), static_cast<uint32_t>(fields.sa + 32));
       return true;
-    case S::fp_condition:
-      a_.mov(d, kCondition);
-      return true;
-    case S::hi:
-      a_.mov(d, kHi);
-      return true;
-    case S::lo:
-      a_.mov(d, kLo);
-      return true;
     case S::zero:
       a_.xor_(d.r32(), d.r32());
       return true;
@@ -207,45 +241,29 @@ bool LiveEmitter::load_value(const x86::Gp& dst, OperandSource source, const Ins
 
 bool LiveEmitter::store_value(OperandSource dest, const x86::Gp& value, const InstructionFields& fields) {
   const x86::Gp v = value.r64();
-  switch (dest) {
-    case S::gpr_rd:
-    case S::gpr_rs:
-    case S::gpr_rt: {
+  switch (home_of(dest)) {
+    case Home::gpr: {
       const int reg = gpr_number(dest, fields);
       if (reg != 0)
         a_.mov(gpr_slot(reg), v);
       return true;
     }
-    case S::fd_bits64:
-    case S::fs_bits64:
-    case S::ft_bits64:
-    case S::fd_double:
-    case S::fs_double:
-    case S::ft_double:
+    case Home::fpr_bits:
       a_.mov(fpr_slot(fp_register_of(dest, fields)), v);
       return true;
-    case S::fd_single:
-    case S::fs_single:
-    case S::ft_single:
+    case Home::fpr_single:
       a_.mov(fpr_slot(fp_register_of(dest, fields), 4), v.r32());
       return true;
-    case S::fd_low32:
-    case S::fs_low32:
-    case S::ft_low32:
+    case Home::fpr_low32:
       a_.mov(low32_view(fp_register_of(dest, fields), x86::rdx), v.r32());
       return true;
-    case S::fp_condition:
-      a_.mov(kCondition, v);
+    case Home::host_register:
+      a_.mov(host_register_of(dest), v);
       return true;
-    case S::hi:
-      a_.mov(kHi, v);
-      return true;
-    case S::lo:
-      a_.mov(kLo, v);
-      return true;
-    default:
-      return false;
+    case Home::none:
+      break;
   }
+  return false;
 }
 
 bool LiveEmitter::load_section_relative_address(const x86::Gp& dst, const InstructionFields& fields) {
