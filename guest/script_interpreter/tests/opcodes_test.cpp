@@ -245,6 +245,15 @@ TEST_F(Opcodes, SelectBlocks) {
       b.op(op::SELECT_END).op(op::ASSIGN, LW(9), 1);
     };
   };
+  // Counts in LW(0) once when the subject is 3 or 4, else sets LW(1).
+  const auto or_group_3_4 = [](Bytecode& b) {
+    b.op(op::CHOICE_EQUAL_OR, 3)
+        .op(op::CHOICE_EQUAL_OR, 4)
+        .op(op::ADD_INT, LW(0), 1)
+        .op(op::CHOICE_GROUP_END)
+        .op(op::CHOICE_ELSE)
+        .op(op::ASSIGN, LW(1), 1);
+  };
   run_cases({
       {"first matching choice",
        select_of(5,
@@ -310,39 +319,9 @@ TEST_F(Opcodes, SelectBlocks) {
                        .op(op::SELECT_END);
                  }),
        {{LW(0), 0}, {LW(1), 1}, {LW(2), 0}, {LW(9), 1}}},
-      {"an or-group runs its body once",
-       select_of(3,
-                 [](Bytecode& b) {
-                   b.op(op::CHOICE_EQUAL_OR, 3)
-                       .op(op::CHOICE_EQUAL_OR, 4)
-                       .op(op::ADD_INT, LW(0), 1)
-                       .op(op::CHOICE_GROUP_END)
-                       .op(op::CHOICE_ELSE)
-                       .op(op::ASSIGN, LW(1), 1);
-                 }),
-       {{LW(0), 1}, {LW(1), 0}}},
-      {"an or-group matched by a later alternative",
-       select_of(4,
-                 [](Bytecode& b) {
-                   b.op(op::CHOICE_EQUAL_OR, 3)
-                       .op(op::CHOICE_EQUAL_OR, 4)
-                       .op(op::ADD_INT, LW(0), 1)
-                       .op(op::CHOICE_GROUP_END)
-                       .op(op::CHOICE_ELSE)
-                       .op(op::ASSIGN, LW(1), 1);
-                 }),
-       {{LW(0), 1}, {LW(1), 0}}},
-      {"an or-group that does not match looks on",
-       select_of(5,
-                 [](Bytecode& b) {
-                   b.op(op::CHOICE_EQUAL_OR, 3)
-                       .op(op::CHOICE_EQUAL_OR, 4)
-                       .op(op::ADD_INT, LW(0), 1)
-                       .op(op::CHOICE_GROUP_END)
-                       .op(op::CHOICE_ELSE)
-                       .op(op::ASSIGN, LW(1), 1);
-                 }),
-       {{LW(0), 0}, {LW(1), 1}}},
+      {"an or-group runs its body once", select_of(3, or_group_3_4), {{LW(0), 1}, {LW(1), 0}}},
+      {"an or-group matched by a later alternative", select_of(4, or_group_3_4), {{LW(0), 1}, {LW(1), 0}}},
+      {"an or-group that does not match looks on", select_of(5, or_group_3_4), {{LW(0), 0}, {LW(1), 1}}},
       {"an and-group needs every value",
        select_of(5,
                  [](Bytecode& b) {
