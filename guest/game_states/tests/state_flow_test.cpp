@@ -62,6 +62,24 @@ const Texts kFieldSelects = {
     "hud_elements_select()",    "item_entities_reselect()",         "select_script_tables()",
     "select_npc_list()",        "entity_tables_select()",           "trigger_list_select()",
 };
+// The tables cleared for a menu or a battle, with the HUD graphics buffer they are given
+// and the entity tables they select.
+Texts cleared_tables(const char* hud_buffer, int entities) {
+  return {"models_init()",
+          "sprite_shading_init()",
+          "background_clear()",
+          "entity_models_init()",
+          "animators_init()",
+          "render_hook_list_init()",
+          std::string("set_hud_graphics_buffer(") + hud_buffer + ")",
+          "hud_elements_init()",
+          "status_bar_restore()",
+          "item_entities_init()",
+          "reset_script_tables()",
+          "reset_npc_list()",
+          "entities_init(" + std::to_string(entities) + ")",
+          "trigger_list_init()"};
+}
 // The room's memory reloaded: geometry, collision, background (no code overlay here).
 const Texts kRoomReload = {
     "read_asset_from_archive(0x800D9230, *",
@@ -258,36 +276,13 @@ TEST_F(StateFlowTest, ThePauseSuspendsTheFieldAndTheRestorePutsBackWhatItSaved) 
 
   // The fourth frozen frame: the suspend and the menu's first step.
   frame();
-  expect_calls(take_texts(), {
-                                 "gfx_set_frame_buffers(0x80077950, 2)",
-                                 "sound_loops_stop_all()",
-                                 "npc_stub_empty()",
-                                 "save_collider_flags()",
-                                 "create_second_heap()",
-                                 "si_post_reset_request()",
-                                 "sound_loops_restart_or_clear(0)",
-                                 "sprites_init(0)",
-                                 "models_init()",
-                                 "sprite_shading_init()",
-                                 "background_clear()",
-                                 "entity_models_init()",
-                                 "animators_init()",
-                                 "render_hook_list_init()",
-                                 "set_hud_graphics_buffer(0x80200000, 0x38000)",
-                                 "hud_elements_init()",
-                                 "status_bar_restore()",
-                                 "item_entities_init()",
-                                 "reset_script_tables()",
-                                 "reset_npc_list()",
-                                 "entities_init(0)",
-                                 "trigger_list_init()",
-                                 "sound_get_mode()",
-                                 "sound_set_mode(0)",
-                                 "music_volume_target_half()",
-                                 "load_overlay_segment(0x8007795C)",
-                                 "pause_menu_init()",
-                                 "pause_menu_step(0x0, 0x0)",
-                             });
+  expect_calls(take_texts(),
+               join({{"gfx_set_frame_buffers(0x80077950, 2)", "sound_loops_stop_all()", "npc_stub_empty()",
+                      "save_collider_flags()", "create_second_heap()", "si_post_reset_request()",
+                      "sound_loops_restart_or_clear(0)", "sprites_init(0)"},
+                     cleared_tables("0x80200000, 0x38000", 0),
+                     {"sound_get_mode()", "sound_set_mode(0)", "music_volume_target_half()",
+                      "load_overlay_segment(0x8007795C)", "pause_menu_init()", "pause_menu_step(0x0, 0x0)"}}));
   EXPECT_EQ(status.in_battle(), kContextMenu);
   EXPECT_FALSE(frozen());
   EXPECT_EQ(status.background_status(), 180);  // the menu's, with the field's kept aside
@@ -383,31 +378,12 @@ TEST_F(StateFlowTest, TheLanguageSelectCoversTheFieldSuspendsItAndItsExitRestore
   EXPECT_TRUE(frozen());
   take_calls();
   frame();
-  expect_calls(take_texts(), {"sound_loops_stop_all()",
-                              "npc_stub_empty()",
-                              "save_collider_flags()",
-                              "create_second_heap()",
-                              "sound_loops_restart_or_clear(0)",
-                              "sprites_init(0)",
-                              "models_init()",
-                              "sprite_shading_init()",
-                              "background_clear()",
-                              "entity_models_init()",
-                              "animators_init()",
-                              "render_hook_list_init()",
-                              "set_hud_graphics_buffer(0x80200000, 0x20000)",
-                              "hud_elements_init()",
-                              "status_bar_restore()",
-                              "item_entities_init()",
-                              "reset_script_tables()",
-                              "reset_npc_list()",
-                              "entities_init(0)",
-                              "trigger_list_init()",
-                              "load_overlay_segment(0x8007798C)",
-                              "filemenu_init(1)",
-                              "screen_overlay_set_front(255, 255)",
-                              "filemenu_step()",
-                              "screen_overlay_set_front(0, 235)"});
+  expect_calls(take_texts(),
+               join({{"sound_loops_stop_all()", "npc_stub_empty()", "save_collider_flags()", "create_second_heap()",
+                      "sound_loops_restart_or_clear(0)", "sprites_init(0)"},
+                     cleared_tables("0x80200000, 0x20000", 0),
+                     {"load_overlay_segment(0x8007798C)", "filemenu_init(1)", "screen_overlay_set_front(255, 255)",
+                      "filemenu_step()", "screen_overlay_set_front(0, 235)"}}));
   EXPECT_EQ(status.in_battle(), kContextMenu);
   // The menu uncovers itself, then switches to its exit.
   frames(12);
@@ -548,42 +524,7 @@ TEST_F(StateFlowTest, ABattleSwapsTheFieldOutAndItsEndRestoresIt) {
   frames(3);
   EXPECT_TRUE(take_texts().empty());
   frame();
-  expect_calls(take_texts(), {"gfx_set_frame_buffers(0x800778A0, 2)",
-                              "si_post_request_305()",
-                              "sound_loops_stop_all()",
-                              "npc_stub_empty()",
-                              "save_collider_flags()",
-                              "create_battle_heap()",
-                              "sound_loops_restart_or_clear(0)",
-                              "sprites_init(5)",
-                              "models_init()",
-                              "sprite_shading_init()",
-                              "background_clear()",
-                              "entity_models_init()",
-                              "animators_init()",
-                              "render_hook_list_init()",
-                              "set_hud_graphics_buffer(0x0, 0x0)",
-                              "hud_elements_init()",
-                              "status_bar_restore()",
-                              "item_entities_init()",
-                              "reset_script_tables()",
-                              "reset_npc_list()",
-                              "entities_init(1)",
-                              "trigger_list_init()",
-                              "load_rom_range(0x16C8E0, 0x1CC310, 0x8023E000)",
-                              "btl_init_battle()",
-                              "btl_save_field_state()",
-                              "setup_battle()",
-                              "set_time_freeze_mode(0)",
-                              "update_encounters()",
-                              "btl_update()",
-                              "step_all_npcs()",
-                              "update_item_entities()",
-                              "update_effects_frame()",
-                              "models_frame_step()",
-                              "update_cameras()",
-                              "draw_encounter_ui()",
-                              "btl_draw_ui()"});
+  expect_calls(take_texts(), join({{"gfx_set_frame_buffers(0x800778A0, 2)", "si_post_request_305()", "sound_loops_stop_all()", "npc_stub_empty()", "save_collider_flags()", "create_battle_heap()", "sound_loops_restart_or_clear(0)", "sprites_init(5)"}, cleared_tables("0x0, 0x0", 1), {"load_rom_range(0x16C8E0, 0x1CC310, 0x8023E000)", "btl_init_battle()", "btl_save_field_state()", "setup_battle()", "set_time_freeze_mode(0)", "update_encounters()", "btl_update()", "step_all_npcs()", "update_item_entities()", "update_effects_frame()", "models_frame_step()", "update_cameras()", "draw_encounter_ui()", "btl_draw_ui()"}}));
   EXPECT_EQ(status.in_battle(), kContextBattle);
   EXPECT_FALSE(frozen());
   EXPECT_EQ(battle_state_byte(rdram), kBattleRunning);
