@@ -3,12 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
-#include "guest/section_check.h"
-#include "recomp/memory.h"
+#include "guest/testing/guest_session.h"
 #include "system_library/print.h"
 #include "system_library_testing/print_data.h"
 
@@ -16,28 +14,13 @@ namespace {
 
 using guest::addr_t;
 
-constexpr addr_t kStackTop = 0x80200000;
-
-// Guest memory, the main section loaded, and a current guest context with a stack.
-struct Guest {
+// Guest memory, the main section loaded, a current guest context with a stack and a
+// status record outside battle.
+struct Guest : guest::testing::GuestSession {
   Guest() {
-    rdram = recomp::reserve_guest_memory();
-    if (rdram == nullptr)
-      std::abort();
-    table = guest::assemble_section_table();
-    recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
-    recomp::overlays::init_overlays();
-    recomp::overlays::load_overlays(guest::kMainSectionRom, static_cast<int32_t>(guest::kMainSectionAddress),
-                                    guest::kMainSectionSize);
-    recomp::reset_context(ctx);
-    ctx.r29 = recomp::sign_extend32(kStackTop);
-    guest::current_context() = &ctx;
-    game::game_status.pointer(rdram) = 0x80180000;  // a status record outside battle
+    game::game_status.pointer(rdram) = 0x80180000;
     game::game_status(rdram).in_battle() = 0;
   }
-  guest::Rdram rdram = nullptr;
-  guest::SectionTable table;
-  recomp_context ctx{};
 };
 
 Guest& guest_state() {

@@ -6,15 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 
 #include "boot_core/game_save.h"
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/time_freeze.h"
+#include "guest/main_section.h"
 #include "guest/resident_sections.h"
-#include "guest/section_check.h"
-#include "recomp/memory.h"
+#include "guest/testing/guest_session.h"
 #include "script_interpreter/event_trigger.h"
 #include "script_interpreter/lifecycle.h"
 #include "script_interpreter/save_vars.h"
@@ -28,27 +27,15 @@ using guest::addr_t;
 using namespace game;
 using namespace game::testing;
 
-constexpr addr_t kStackTop = 0x80200000;
 constexpr addr_t kGameStatus = 0x80180000;
 constexpr addr_t kBytecode = 0x80600000;
 
 // Guest memory, the main and resident sections loaded, a game status outside battle,
 // the heaps and fresh script tables, and a current guest context.
-struct Guest {
+struct Guest : guest::testing::GuestSession {
   Guest() {
-    rdram = recomp::reserve_guest_memory();
-    if (rdram == nullptr)
-      std::abort();
-    table = guest::assemble_section_table();
-    recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
-    recomp::overlays::init_overlays();
-    for (const guest::SectionRow& row : guest::game_section_rows()) {
-      if (row.number <= guest::kSection3.value)
-        recomp::overlays::load_overlays(row.rom_address, static_cast<int32_t>(row.address), row.size);
-    }
-    recomp::reset_context(ctx);
-    ctx.r29 = recomp::sign_extend32(kStackTop);
-    guest::current_context() = &ctx;
+    for (size_t number = guest::kMainSection.value + 1; number <= guest::kSection3.value; ++number)
+      guest::testing::load_game_section(guest::SectionNumber{number});
     game_status.pointer(rdram) = kGameStatus;
     for (addr_t i = 0; i < GameStatusRecord::kSize; i += 4)
       guest::store<uint32_t>(rdram, kGameStatus + i, 0);
@@ -62,9 +49,6 @@ struct Guest {
     trigger_list_init(rdram);
     save_vars_clear(rdram);
   }
-  guest::Rdram rdram = nullptr;
-  guest::SectionTable table;
-  recomp_context ctx{};
 };
 
 Guest& guest_state() {

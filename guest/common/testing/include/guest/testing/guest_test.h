@@ -10,15 +10,13 @@
 
 #include <memory>
 
-#include "guest/function.h"
-#include "guest/section_check.h"
-#include "recomp/memory.h"
+#include "guest/testing/guest_session.h"
 
 namespace guest::testing {
 
 class GuestTest : public ::testing::Test {
  protected:
-  static constexpr addr_t kStackTop = 0x80200000;
+  static constexpr addr_t kStackTop = kGuestStackTop;
 
   static void SetUpTestSuite() {
     if (rdram == nullptr)
@@ -30,26 +28,17 @@ class GuestTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(rdram, nullptr);
     ASSERT_TRUE(table->errors.empty()) << table->errors.front();
-    recomp::overlays::register_overlays(table->sections.data(), table->sections.size(), kSectionTotal, {});
-    recomp::overlays::init_overlays();
-    recomp::overlays::load_overlays(kMainSectionRom, static_cast<int32_t>(kMainSectionAddress), kMainSectionSize);
-    recomp::reset_context(ctx);
-    ctx.r29 = recomp::sign_extend32(kStackTop);
+    register_sections(*table);
+    reset_with_stack(ctx);
     scope = std::make_unique<ContextScope>(&ctx);
   }
 
   void TearDown() override { scope.reset(); }
 
-  // Loads a game section by its row in the table, as a boot-time copy or an overlay
-  // load would, so that its functions are reached through the lookup.
+  // Loads a game section by its row in the table (load_game_section).
   void load_section(SectionNumber section) {
-    for (const SectionRow& row : game_section_rows()) {
-      if (row.number == section.value) {
-        recomp::overlays::load_overlays(row.rom_address, static_cast<int32_t>(row.address), row.size);
-        return;
-      }
-    }
-    ADD_FAILURE() << "section " << section.value << " is not in the table";
+    if (!load_game_section(section))
+      ADD_FAILURE() << "section " << section.value << " is not in the table";
   }
 
   // Calls the entry registered at `address` on the test's context; returns v0.

@@ -1,0 +1,64 @@
+#pragma once
+
+// Guest code made ready to run, for the test fixture and for programs without one (the
+// benchmarks): the section table of every guest declaration linked in registered with
+// the runtime and the resident main section loaded, game sections loaded by their rows,
+// and a guest context with a stack.
+
+#include <cstdlib>
+
+#include "guest/function.h"
+#include "guest/section_check.h"
+#include "recomp/memory.h"
+
+namespace guest::testing {
+
+inline constexpr addr_t kGuestStackTop = 0x80200000;
+
+// Registers the table's sections afresh and loads the resident main section.
+inline void register_sections(SectionTable& table) {
+  recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), kSectionTotal, {});
+  recomp::overlays::init_overlays();
+  recomp::overlays::load_overlays(kMainSectionRom, static_cast<int32_t>(kMainSectionAddress), kMainSectionSize);
+}
+
+// Loads a game section by its row in the table, as a boot-time copy or an overlay load
+// would, so that its functions are reached through the lookup; false when no row has
+// that number.
+inline bool load_game_section(SectionNumber section) {
+  for (const SectionRow& row : game_section_rows()) {
+    if (row.number == section.value) {
+      recomp::overlays::load_overlays(row.rom_address, static_cast<int32_t>(row.address), row.size);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A fresh context whose stack starts at kGuestStackTop.
+inline void reset_with_stack(recomp_context& ctx) {
+  recomp::reset_context(ctx);
+  ctx.r29 = recomp::sign_extend32(kGuestStackTop);
+}
+
+// For a program without a fixture: guest memory (the program ends when it cannot be
+// reserved), the sections registered and a context current from here on.
+struct GuestSession {
+  GuestSession() {
+    rdram = recomp::reserve_guest_memory();
+    if (rdram == nullptr)
+      std::abort();
+    table = assemble_section_table();
+    register_sections(table);
+    reset_with_stack(ctx);
+    current_context() = &ctx;
+  }
+  GuestSession(const GuestSession&) = delete;
+  GuestSession& operator=(const GuestSession&) = delete;
+
+  Rdram rdram = nullptr;
+  SectionTable table;
+  recomp_context ctx{};
+};
+
+}  // namespace guest::testing
