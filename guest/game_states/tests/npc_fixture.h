@@ -8,15 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "boot_core/camera.h"
 #include "boot_core/display_list.h"
 #include "boot_core/heap.h"
+#include "boot_core_testing/fatal_halt.h"
 #include "boot_core_testing/game_data.h"
 #include "effects_maps/effect_spawn.h"
 #include "effects_maps/effects.h"
@@ -235,32 +239,10 @@ class NpcTest : public guest::testing::GuestTest {
   addr_t next_data_ = kTestData;
 };
 
-}  // namespace game::npc_testing
-
-#include <atomic>
-#include <chrono>
-#include <functional>
-#include <string>
-#include <thread>
-
-#include "platform/testing/child_process.h"
-
-namespace game::npc_testing {
-
 // The call, made on a thread of a child process, parks for good after printing a line
 // that holds `text`.
 inline void expect_stops_with(recomp_context& ctx, const std::function<void()>& call, const std::string& text) {
-  const platform::testing::ChildResult child = platform::testing::run_in_child([&] {
-    std::atomic<bool> returned{false};
-    std::thread caller([&] {
-      guest::ContextScope scope(&ctx);
-      call();
-      returned = true;
-    });
-    caller.detach();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    _exit(returned ? 4 : 0);
-  });
+  const platform::testing::ChildResult child = test_data::run_until_parked(ctx, call);
   EXPECT_EQ(child.exit_code, 0) << "the call came back";
   EXPECT_NE(child.err.find(text), std::string::npos) << child.err;
   EXPECT_EQ(std::count(child.err.begin(), child.err.end(), '\n'), 1) << child.err;

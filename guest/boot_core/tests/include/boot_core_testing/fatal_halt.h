@@ -15,8 +15,10 @@
 
 namespace game::test_data {
 
-inline void expect_parks(recomp_context& ctx, const std::function<void()>& call) {
-  const platform::testing::ChildResult child = platform::testing::run_in_child([&] {
+// Runs the call on a thread of a child process; the child's exit code is 0 when the call
+// has not come back a while later. What the call printed is in the result.
+inline platform::testing::ChildResult run_until_parked(recomp_context& ctx, const std::function<void()>& call) {
+  return platform::testing::run_in_child([&] {
     std::atomic<bool> returned{false};
     std::thread caller([&] {
       guest::ContextScope scope(&ctx);
@@ -27,7 +29,10 @@ inline void expect_parks(recomp_context& ctx, const std::function<void()>& call)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     _exit(returned ? 4 : 0);
   });
-  EXPECT_EQ(child.exit_code, 0) << "the call came back";
+}
+
+inline void expect_parks(recomp_context& ctx, const std::function<void()>& call) {
+  EXPECT_EQ(run_until_parked(ctx, call).exit_code, 0) << "the call came back";
 }
 
 }  // namespace game::test_data
