@@ -1,29 +1,13 @@
 #include "entities_models/render_hooks.h"
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "guest/resident_sections.h"
-#include "system_library/sdk.h"
+#include "system_library/thread_stop.h"
 
 namespace game {
 
 namespace {
-
-// A full list or no memory parks the calling guest thread for good, after one line
-// that says which.
-[[noreturn, gnu::format(printf, 2, 3)]] void stop_render_hook_thread(guest::Rdram rdram, const char* format, ...) {
-  std::fputs("[render hooks] ", stderr);
-  va_list args;
-  va_start(args, format);
-  std::vfprintf(stderr, format, args);
-  va_end(args);
-  std::fputs("; the thread stops here\n", stderr);
-  std::fflush(stderr);
-  sdk::pause_self(rdram);
-}
 
 // Calls the draw routine of every hook in use whose flags pass the test.
 template <class Test>
@@ -81,14 +65,14 @@ int32_t render_hook_add_world(guest::Rdram rdram, guest::addr_t update, guest::a
       continue;
     const DrawHook hook(rdram, general_heap_alloc(rdram, DrawHook::kSize));
     if (!hook)
-      stop_render_hook_thread(rdram, "no memory for a render hook");
+      stop_guest_thread(rdram, "render hooks", "no memory for a render hook");
     hook.flags() = 3;
     hook.update() = update;
     hook.draw() = draw;
     guest::store<uint32_t>(rdram, table + 4 * i, hook.address());
     return static_cast<int32_t>(i) | (game_status(rdram).in_battle() != 0 ? 0x800 : 0);
   }
-  stop_render_hook_thread(rdram, "all %u render hooks are in use", kDrawHookSlots);
+  stop_guest_thread(rdram, "render hooks", "all %u render hooks are in use", kDrawHookSlots);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80123158, render_hook_add_world)
 

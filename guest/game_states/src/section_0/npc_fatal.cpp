@@ -1,20 +1,17 @@
 #include "npc_fatal.h"
 
 #include <cstdarg>
-#include <cstdio>
 
 #include "system_library/sdk.h"
+#include "system_library/thread_stop.h"
 
 namespace game {
 
 void stop_npc_thread(guest::Rdram rdram, const char* format, ...) {
-  std::fputs("[npc] ", stderr);
   va_list args;
   va_start(args, format);
-  std::vfprintf(stderr, format, args);
+  report_thread_stop("npc", format, args);
   va_end(args);
-  std::fputs("; the thread stops here\n", stderr);
-  std::fflush(stderr);
   sdk::pause_self(rdram);
 }
 
