@@ -21,11 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/command_output.h"
 #include "platform/testing/xvfb_server.h"
 
 namespace frontend::options::testing {
 
 namespace fs = std::filesystem;
+using platform::testing::command_output;
 
 // A display of the test program's own for all its tests: an Xvfb started before the
 // first test runs (listing the tests starts none) and stopped after the last.
@@ -37,18 +39,6 @@ class OwnDisplay : public ::testing::Environment {
  private:
   std::unique_ptr<platform::testing::XvfbServer> server_;
 };
-
-// What a command (fixed words and numbers only) printed.
-inline std::string command_output(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      text.append(buffer, n);
-    pclose(pipe);
-  }
-  return text;
-}
 
 inline bool within_seconds(int seconds, const std::function<bool()>& ready) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);

@@ -14,25 +14,16 @@
 
 #include "platform/dialogs.h"
 #include "platform/testing/child_process.h"
+#include "platform/testing/command_output.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::command_output;
 
 constexpr const char* kTitle = "Select a test image";
-
-std::string output_of(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      text.append(buffer, n);
-    pclose(pipe);
-  }
-  return text;
-}
 
 void pause_a_moment() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 
@@ -53,7 +44,7 @@ bool drive_dialog(const fs::path& answers, size_t answered, const std::vector<st
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   for (;;) {
     const std::string ids =
-        output_of(std::string("xdotool search --onlyvisible --name '^") + kTitle + "$' 2>/dev/null");
+        command_output(std::string("xdotool search --onlyvisible --name '^") + kTitle + "$' 2>/dev/null");
     id = ids.substr(0, ids.find('\n'));
     if (!id.empty() && line_count(answers) == answered)
       break;
@@ -61,13 +52,13 @@ bool drive_dialog(const fs::path& answers, size_t answered, const std::vector<st
       return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  output_of("xdotool windowfocus --sync " + id);
+  command_output("xdotool windowfocus --sync " + id);
   pause_a_moment();
   for (size_t i = 0; i < steps.size(); ++i) {
-    output_of("xdotool " + steps[i]);
+    command_output("xdotool " + steps[i]);
     pause_a_moment();
     if (i + 2 == steps.size() && !shot.empty()) {
-      output_of("xwd -root -silent -out '" + shot.string() + ".xwd' && convert '" + shot.string() + ".xwd' '" +
+      command_output("xwd -root -silent -out '" + shot.string() + ".xwd' && convert '" + shot.string() + ".xwd' '" +
                 shot.string() + "'");
       if (const char* keep = std::getenv("VELT_SCREENSHOT_DIR"))
         fs::copy_file(shot, fs::path(keep) / shot.filename(), fs::copy_options::overwrite_existing);
