@@ -164,32 +164,22 @@ TEST_F(Opcodes, ConditionalBlocks) {
                      },
                      {{LW(0), c.taken ? 1 : 0}, {LW(1), c.taken ? 0 : 1}, {LW(2), 1}}});
   }
-  cases.push_back({"nested blocks in the skipped part do not stop the scan",
-                   [](Bytecode& b) {
-                     b.op(op::WHEN_EQUAL, 1, 2)
-                         .op(op::WHEN_EQUAL, 1, 1)
-                         .op(op::ASSIGN, LW(0), 1)
-                         .op(op::OTHERWISE)
-                         .op(op::ASSIGN, LW(0), 2)
-                         .op(op::WHEN_END)
-                         .op(op::OTHERWISE)
-                         .op(op::ASSIGN, LW(1), 1)
-                         .op(op::WHEN_END);
-                   },
-                   {{LW(0), 0}, {LW(1), 1}}});
-  cases.push_back({"a taken block with a nested else skips the outer else",
-                   [](Bytecode& b) {
-                     b.op(op::WHEN_EQUAL, 1, 1)
-                         .op(op::WHEN_EQUAL, 1, 2)
-                         .op(op::ASSIGN, LW(0), 1)
-                         .op(op::OTHERWISE)
-                         .op(op::ASSIGN, LW(0), 2)
-                         .op(op::WHEN_END)
-                         .op(op::OTHERWISE)
-                         .op(op::ASSIGN, LW(1), 1)
-                         .op(op::WHEN_END);
-                   },
-                   {{LW(0), 2}, {LW(1), 0}}});
+  // A block on 1 == outer holding a block on 1 == inner, each with its else.
+  const auto nested = [](int32_t outer, int32_t inner) {
+    return [outer, inner](Bytecode& b) {
+      b.op(op::WHEN_EQUAL, 1, outer)
+          .op(op::WHEN_EQUAL, 1, inner)
+          .op(op::ASSIGN, LW(0), 1)
+          .op(op::OTHERWISE)
+          .op(op::ASSIGN, LW(0), 2)
+          .op(op::WHEN_END)
+          .op(op::OTHERWISE)
+          .op(op::ASSIGN, LW(1), 1)
+          .op(op::WHEN_END);
+    };
+  };
+  cases.push_back({"nested blocks in the skipped part do not stop the scan", nested(2, 1), {{LW(0), 0}, {LW(1), 1}}});
+  cases.push_back({"a taken block with a nested else skips the outer else", nested(1, 2), {{LW(0), 2}, {LW(1), 0}}});
   cases.push_back(
       {"a mask is raw, the value resolved",
        [](Bytecode& b) {
