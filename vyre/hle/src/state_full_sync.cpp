@@ -1,9 +1,50 @@
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
 
 #include "vyre/hle/display_list_interpreter.h"
 #include "vyre/hle/state.h"
 
 namespace Vyre {
+
+// A tile that samples a framebuffer copy with another pixel size or format, or through a
+// palette, reads a reinterpretation of the copy: one is queued before the pair draws,
+// into a tile of its own, which the tile then samples.
+void State::queueReinterpretation(FramebufferPair& pair, const DrawCall& call, DrawCallTile& tile) {
+  FramebufferOperation operation;
+  operation.kind = FramebufferOperationKind::ReinterpretTile;
+  operation.tileId = tile.key;
+  operation.sourceSiz = tile.copySiz;
+  operation.sourceFmt = tile.copyFmt;
+  operation.destinationTileId = framebufferTracker_.tileCopyTarget(tile.copyWidth, tile.copyHeight);
+  operation.destinationSiz = tile.siz;
+  operation.destinationFmt = tile.fmt;
+  uint8_t upperLeft = 1;
+  uint32_t remainder = 0;
+  int32_t negatedStep = -1;
+  // A narrower texel read at a whole power-of-two step: the step and where the upper
+  // left edge falls within it.
+  const uint32_t step = static_cast<uint32_t>(std::abs(int32_t{call.dsdx}));
+  const uint32_t whole = step >> 10;
+  if (tile.siz < tile.copySiz && (step & 0x3FF) == 0 && whole >= 2 && std::has_single_bit(whole) && tile.uls % 4 == 0) {
+    negatedStep = -static_cast<int32_t>(whole);
+    remainder = (tile.uls / 4u) % whole;
+    if (enhancementConfiguration().reinterpretationFixULS && tile.uls / 4u <= (1u << (tile.copySiz - tile.siz))) {
+      upperLeft = 0;
+    }
+  }
+  operation.ulScaleS = upperLeft;
+  operation.ulScaleT = 1;
+  operation.texelShift[0] = remainder;
+  operation.texelMask[0] = static_cast<uint32_t>(negatedStep);
+  operation.texelMask[1] = UINT32_MAX;
+  if (tile.tlutType != 0) {
+    operation.tlutHash = textureResolver_->resolvePalette(rdp_->tmem.data(), tile, workload().id);
+    operation.tlutFormat = uint32_t{tile.tlutType & 3u} << 14;
+  }
+  tile.key = operation.destinationTileId;
+  pair.startOperations.push_back(operation);
+}
 
 // Closes the workload recorded since the previous full sync and hands it to the
 // workload ring. TMEM loads recorded by the display lists are replayed here, in the
@@ -59,6 +100,8 @@ void State::fullSync() {
           DrawCallTile& tile = w.drawCallTiles[tileCursor];
           if (tile.valid && !tile.fromCopy) {
             tile.key = textureResolver_->resolveTile(rdp_->tmem.data(), tile, w.id);
+          } else if (tile.valid && tile.reinterpret) {
+            queueReinterpretation(w.framebufferPairs[pairIndex], call, tile);
           }
         }
       }

@@ -346,5 +346,50 @@ TEST_F(FullSyncTest, RenderToRamWritesBackAndArmsTheCheckOfEachList) {
   EXPECT_EQ(renderer.calls, 5u);
 }
 
+// A drawn 16-bit framebuffer loaded into TMEM and sampled as 8-bit colour indices
+// through an RGBA16 palette: the full sync queues a reinterpretation of the tile copy
+// before the pair draws, into a tile of its own that the draw then samples.
+TEST_F(FullSyncTest, ATileCopyReadAsColourIndicesQueuesItsReinterpretation) {
+  rdp().fillRectangle(0, 0, 1276, 956);
+  state->flushDrawCall();
+  state->flushFramebufferPair(DisplayListsProcessed);
+  rdp().setTextureImage(0, 2, 320, 0x100000);
+  rdp().setTile(0, 0, 2, 8, 0, 0, 0, 0, 0, 0, 0, 0);
+  rdp().loadTile(0, 0, 0, 31 << 2, 3 << 2);
+  ASSERT_EQ(state->pendingFramebufferWork().operations.size(), 1u);
+  const uint64_t copyId = state->pendingFramebufferWork().operations[0].tileId;
+  rdp().setTile(0, 2, 1, 8, 0, 0, 0, 0, 0, 0, 0, 0);  // CI, 8 bits
+  rdp().setTileSize(0, 0, 0, 63 << 2, 3 << 2);
+  rdp().setOtherMode(2u << 20 | 0x8000, 0);  // copy mode, RGBA16 palette
+  rdp().setCombine(0x20);
+  textureRectangle(4096, 1024);
+  sync([&](const Workload& w) {
+    std::vector<const FramebufferOperation*> reinterpretations;
+    for (uint32_t i = 0; i < w.framebufferPairCount; i++) {
+      for (const FramebufferOperation& operation : w.framebufferPairs[i].startOperations) {
+        if (operation.kind == FramebufferOperationKind::ReinterpretTile) {
+          reinterpretations.push_back(&operation);
+        }
+      }
+    }
+    ASSERT_EQ(reinterpretations.size(), 1u);
+    const FramebufferOperation& r = *reinterpretations[0];
+    EXPECT_EQ(r.tileId, copyId);
+    EXPECT_EQ(r.sourceSiz, 2);
+    EXPECT_EQ(r.sourceFmt, 0);
+    EXPECT_EQ(r.destinationSiz, 1);
+    EXPECT_EQ(r.destinationFmt, 2);
+    EXPECT_NE(r.destinationTileId, copyId);
+    EXPECT_EQ(r.tlutFormat, 0x8000u);
+    EXPECT_EQ(r.tlutHash, 0u) << "no texture cache holds palettes here";
+    EXPECT_EQ(r.ulScaleT, 1);
+    bool sampled = false;
+    for (const DrawCallTile& tile : w.drawCallTiles) {
+      sampled |= tile.fromCopy != 0 && tile.key == r.destinationTileId;
+    }
+    EXPECT_TRUE(sampled) << "the draw samples the reinterpreted tile";
+  });
+}
+
 }  // namespace
 }  // namespace Vyre

@@ -130,6 +130,14 @@ uint64_t CachedTextureResolver::resolveTile(const uint8_t* tmem, const DrawCallT
                                      tlutBitsOf(tile));
 }
 
+uint64_t CachedTextureResolver::resolvePalette(const uint8_t* tmem, const DrawCallTile& tile, uint64_t stamp) {
+  const bool fourBit = tile.siz == 0;
+  const uint16_t offset = static_cast<uint16_t>(2048 + (fourBit ? (tile.palette & 15u) * 128 : 0));
+  const uint16_t size = fourBit ? 256 : 2048;
+  // Never dumped: no width or height.
+  return tracker_.requestRawTmemTexture(tmem, tileDescriptorOf(tile), cache_, stamp, offset, size, 0, 0, 0);
+}
+
 void CachedTextureResolver::waitForUploads() { cache_.waitForUploads(); }
 
 void CachedTextureResolver::evictStaleTextures(uint64_t current) {

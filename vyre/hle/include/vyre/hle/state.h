@@ -250,6 +250,7 @@ class State {
   void buildRenderParams();
   uint32_t renderFlags(const DrawCall& call, ProjectionType type, uint32_t approximation, FramebufferPair& pair);
   void buildMaterials();
+  void queueReinterpretation(FramebufferPair& pair, const DrawCall& call, DrawCallTile& tile);
   // Runs on the workload just submitted, which the workload thread only reads.
   void presentEarly(const Workload& w);
   // Hands the pending framebuffer operations and discarded addresses to a pair.

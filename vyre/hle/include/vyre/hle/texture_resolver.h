@@ -21,6 +21,11 @@ class TextureResolver {
   // The key of one tile that samples TMEM, with the loads before it replayed into
   // `tmem` (4096 bytes); `stamp` is the identifier of the workload being closed.
   virtual uint64_t resolveTile(const uint8_t* tmem, const DrawCallTile& tile, uint64_t stamp) = 0;
+  // The hash of the palette a colour-indexed tile that reads a framebuffer copy takes
+  // from `tmem` (its 256 bytes at 2048 + palette x 128 for 4-bit tiles, the 2048 at 2048
+  // otherwise), its TMEM bytes requested raw so the reinterpretation can read them; 0
+  // when no cache can hold them.
+  virtual uint64_t resolvePalette(const uint8_t* tmem, const DrawCallTile& tile, uint64_t stamp) = 0;
   // The textures requested since the last wait are in the cache.
   virtual void waitForUploads() = 0;
   // Once per full sync with the workload counter: textures unused for too long leave
@@ -37,6 +42,7 @@ class KnownTextureHashes final : public TextureResolver {
     return hashes_.count(hash) != 0;
   }
   uint64_t resolveTile(const uint8_t*, const DrawCallTile& tile, uint64_t) override { return tile.key; }
+  uint64_t resolvePalette(const uint8_t*, const DrawCallTile&, uint64_t) override { return 0; }
   void waitForUploads() override {}
   void evictStaleTextures(uint64_t) override {}
   void addKnownHash(uint64_t hash) {

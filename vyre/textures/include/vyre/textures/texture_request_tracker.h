@@ -51,6 +51,7 @@ class CachedTextureResolver final : public TextureResolver {
   explicit CachedTextureResolver(GuestTextureCache& cache) : cache_(cache) {}
   bool hasReplacement(uint64_t hash) override;
   uint64_t resolveTile(const uint8_t* tmem, const DrawCallTile& tile, uint64_t stamp) override;
+  uint64_t resolvePalette(const uint8_t* tmem, const DrawCallTile& tile, uint64_t stamp) override;
   void waitForUploads() override;
   void evictStaleTextures(uint64_t current) override;
 
