@@ -99,16 +99,16 @@ void BM_RenderFrame(benchmark::State& bench) {
   OutputSettings settings;
   readOutputSettings(rendering.shared, settings, nullptr);
   for (int i = 0; i < 3; i++) {  // targets, buffers and descriptor sets reach their sizes
-    fullProcessor.renderFrame(full.slot, settings, 1.0f, 0.0f);
-    fillProcessor.renderFrame(fill.slot, settings, 1.0f, 0.0f);
+    fullProcessor.renderFrame(full.slot, settings, FrameRequest{});
+    fillProcessor.renderFrame(fill.slot, settings, FrameRequest{});
   }
   double fullTime = 0, fillTime = 0;
   uint64_t frames = 0;
   for (auto _ : bench) {
     const auto start = std::chrono::steady_clock::now();
-    fullProcessor.renderFrame(full.slot, settings, 1.0f, 0.0f);
+    fullProcessor.renderFrame(full.slot, settings, FrameRequest{});
     const auto middle = std::chrono::steady_clock::now();
-    fillProcessor.renderFrame(fill.slot, settings, 1.0f, 0.0f);
+    fillProcessor.renderFrame(fill.slot, settings, FrameRequest{});
     fullTime += seconds(middle - start);
     fillTime += seconds(std::chrono::steady_clock::now() - middle);
     frames += 1;

@@ -262,33 +262,45 @@ RenderTarget* PresentRing::uploadDirect(PresentSlot& slot) {
 
 void PresentRing::presentSlot(PresentSlot& slot, bool& presentable) {
   SharedWindowState& shared = *setup.sharedState;
-  const BuiltinShaderSet& library = *setup.shaderLibrary;
-  FilteringMode filtering;
-  uint32_t targetRefreshRate, currentWorkloadRate;
-  FrameGenerationCounters generation;
+  PresentPacing pacing;
+  uint32_t generationIndex = 0;
+  uint32_t planned = 0;
   {
     std::lock_guard lock(shared.lock);
-    filtering = shared.userConfig.filtering;
-    targetRefreshRate = shared.targetRefreshRate;
-    currentWorkloadRate = shared.currentWorkloadRate;
+    pacing.filtering = shared.userConfig.filtering;
+    pacing.targetRefreshRate = shared.targetRefreshRate;
+    pacing.currentWorkloadRate = shared.currentWorkloadRate;
   }
   {
     std::lock_guard lock(shared.presentMutex);
-    generation = shared.frameCounters[shared.counterGeneration];
+    generationIndex = shared.counterGeneration;
+    planned = shared.frameCounters[generationIndex].planned;
   }
-  // The VI shows guest memory that no rendered framebuffer stands for: its bytes are
-  // decoded into the shared target of that framebuffer, with the render lock held so
-  // the workload thread does not draw into it meanwhile.
+  // A rendered framebuffer of an interpolated workload is shown with the frames the
+  // workload thread generates after it, while that thread goes on rendering them. Any
+  // other picture is shown once, with the render lock held so that the workload thread
+  // does not draw into it meanwhile; the VI may show guest memory that no rendered
+  // framebuffer stands for, whose bytes are then decoded into that framebuffer's target.
+  const bool generated = pacing.targetRefreshRate > pacing.currentWorkloadRate && planned > 1;
   std::unique_lock renderLock(shared.renderMutex, std::defer_lock);
   RenderTarget* target = nullptr;
+  uint32_t count = 1;
   if (viIsActive(slot.vi)) {
-    renderLock.lock();
+    if (!generated) {
+      renderLock.lock();
+    }
     target = renderedTarget(slot);
-    if (target == nullptr) {
-      target = uploadDirect(slot);
+    if (target != nullptr && generated) {
+      count = planned;
+    } else {
+      if (!renderLock.owns_lock()) {
+        renderLock.lock();
+      }
+      if (target == nullptr) {
+        target = uploadDirect(slot);
+      }
     }
   }
-  GpuWorker& worker = *setup.presentWorker;
   RenderSwapChain& swapChain = *setup.swapChain;
   if (swapChainFramebuffers.empty()) {
     for (uint32_t i = 0; i < swapChain.getTextureCount(); i++) {
@@ -299,7 +311,63 @@ void PresentRing::presentSlot(PresentSlot& slot, bool& presentable) {
       swapChainFramebuffers.push_back(setup.device->createFramebuffer(spec));
     }
   }
-  const uint32_t newPresented = generation.planned;
+  const bool multisampled = shared.renderTargets.multisampling().sampleCount > 1;
+  for (uint32_t i = 0; i < count; i++) {
+    RenderTarget* source = target;
+    uint32_t newPresented = 0;
+    if (count > 1) {
+      // Single-sampled, the first frame is the framebuffer's own target; the f-th
+      // generated frame waits until the workload thread has produced it.
+      const uint32_t f = multisampled ? i : i - 1;
+      const bool waits = multisampled || i > 0;
+      {
+        std::unique_lock present(shared.presentMutex);
+        FrameGenerationCounters& counters = shared.frameCounters[generationIndex];
+        if (waits) {
+          shared.presentCondition.wait(present, [&] {
+            return counters.produced > f || (counters.produced == f && counters.final) || !running.load();
+          });
+        }
+        if (waits && counters.produced <= f) {
+          count = std::min(i + 1, counters.produced);
+          newPresented = counters.planned;
+        } else {
+          newPresented = counters.presented + 1;
+        }
+      }
+      if (waits) {
+        std::lock_guard framebuffers(shared.framebufferMutex);
+        source = i < count && f < shared.frameTargets.size() ? shared.frameTargets[f].get() : nullptr;
+      }
+    } else {
+      std::lock_guard present(shared.presentMutex);
+      newPresented = shared.frameCounters[generationIndex].planned;
+    }
+    if (i < count) {
+      drawAndPresent(slot, source, pacing, presentable);
+    }
+    if (renderLock.owns_lock()) {
+      renderLock.unlock();
+    }
+    if (newPresented != 0) {
+      {
+        std::lock_guard lock(shared.presentMutex);
+        shared.frameCounters[generationIndex].presented = newPresented;
+      }
+      shared.presentCondition.notify_all();
+    }
+    if (i == 0) {
+      markPresented(slot);
+    }
+  }
+}
+
+void PresentRing::drawAndPresent(PresentSlot& slot, RenderTarget* target, const PresentPacing& pacing,
+                                 bool& presentable) {
+  SharedWindowState& shared = *setup.sharedState;
+  const BuiltinShaderSet& library = *setup.shaderLibrary;
+  GpuWorker& worker = *setup.presentWorker;
+  RenderSwapChain& swapChain = *setup.swapChain;
   bool drawn = false;
   uint32_t index = 0;
   if (presentable) {
@@ -328,7 +396,7 @@ void PresentRing::presentSlot(PresentSlot& slot, bool& presentable) {
         params.shaderLibrary = &library;
         params.scale = {target->resolutionScale[0], target->resolutionScale[1], 0.0f, 0.0f};
         params.downsample = std::max(target->downsampleFactor, 1u);
-        params.filtering = filtering;
+        params.filtering = pacing.filtering;
         params.vi = slot.vi;
       }
       // One barrier step: the swap-chain image for drawing, the source for reading.
@@ -359,20 +427,9 @@ void PresentRing::presentSlot(PresentSlot& slot, bool& presentable) {
       drawn = true;
     }
   }
-  if (renderLock.owns_lock()) {
-    renderLock.unlock();
-  }
-  if (newPresented != 0) {
-    {
-      std::lock_guard lock(shared.presentMutex);
-      shared.frameCounters[shared.counterGeneration].presented = newPresented;
-    }
-    shared.presentCondition.notify_all();
-  }
-  markPresented(slot);
   if (drawn && presentable) {
-    if (lastPresentTime != 0 && targetRefreshRate != 0 && targetRefreshRate > currentWorkloadRate) {
-      preciseSleepUntil(lastPresentTime + 1000000000ll / targetRefreshRate);
+    if (lastPresentTime != 0 && pacing.targetRefreshRate != 0 && pacing.targetRefreshRate > pacing.currentWorkloadRate) {
+      preciseSleepUntil(lastPresentTime + 1000000000ll / pacing.targetRefreshRate);
     }
     if (presentWaitEnabled) {
       swapChain.wait();
@@ -386,5 +443,6 @@ void PresentRing::presentSlot(PresentSlot& slot, bool& presentable) {
     presentTimer.lap();
   }
 }
+
 
 }  // namespace Vyre

@@ -8,67 +8,17 @@ namespace Vyre {
 
 namespace {
 
-constexpr uint32_t kViewProjectionPair = 23;
+constexpr uint32_t kVelocityPair = 1;
+constexpr uint32_t kTilePair = 16;
 constexpr uint32_t kGpuTilePair = 17;
-
-// The union of the rectangles of a projection's calls; empty without one.
-FixedRect callRectangle(const Projection& projection) {
-  FixedRect rect;
-  for (uint32_t c = 0; c < projection.drawCallCount; c++) {
-    const FixedRect& call = projection.drawCalls[c].call.rect;
-    if (!call.isEmpty()) {
-      rect.merge(call);
-    }
-  }
-  return rect;
-}
+constexpr uint32_t kWorldPair = 22;
+constexpr uint32_t kViewProjectionPair = 23;
 
 }  // namespace
 
-bool WorkloadProcessor::runProjectionSet(const Workload& w, WorkloadBuffers& buffers, float horizontalStretch) {
-  buffers.viewProjectionCurrent = w.viewProjTransforms;
-  const size_t count = std::min({w.viewTransforms.size(), w.projTransforms.size(), w.viewProjTransforms.size()});
-  std::vector<bool> widened(count, false);
-  for (uint32_t pairIndex = 0; pairIndex < w.framebufferPairCount; pairIndex++) {
-    const FramebufferPair& pair = w.framebufferPairs[pairIndex];
-    for (uint32_t p = 0; p < pair.projectionCount; p++) {
-      const Projection& projection = pair.projections[p];
-      const uint32_t t = projection.transformIndex;
-      const bool perspective = projection.type == ProjectionType::Perspective;
-      if ((!perspective && projection.type != ProjectionType::Orthographic) || t >= count || widened[t]) {
-        continue;
-      }
-      const FixedRect rect = callRectangle(projection);
-      if (rect.isEmpty()) {
-        continue;
-      }
-      const bool noOrigin = t >= w.viewportOrigins.size() || w.viewportOrigins[t] == kNoOrigin;
-      bool widen = noOrigin;
-      if (!perspective) {
-        const FixedRect& scissor = pair.scissorArea;
-        widen = noOrigin && rect.ulx <= scissor.ulx && scissor.lrx <= rect.lrx &&
-                rect.height(true, true) < rect.width(true, true);
-      }
-      const float f = widen ? 1.0f / horizontalStretch : 1.0f;
-      Matrix4 projectionCurrent = w.projTransforms[t];
-      for (auto& row : projectionCurrent) {
-        row[0] *= f;
-      }
-      buffers.viewProjectionCurrent[t] = multiply(w.viewTransforms[t], projectionCurrent);
-      widened[t] = true;
-    }
-  }
-  projectionRequests_.resize(1);
-  projectionRequests_[0] = {
-      buffers.viewProjectionCurrent.data(),     0, w.viewProjTransforms.size(), 64, RenderBufferUsage::STORAGE, {},
-      &buffers.bufferPairs[kViewProjectionPair]};
-  projectionUploader->submit(*setup.worker, projectionRequests_);
-  return true;
-}
-
-void WorkloadProcessor::uploadDrawLists(const Workload& w, WorkloadBuffers& buffers, bool projectionsRewritten) {
+void WorkloadProcessor::uploadDrawLists(const Workload& w, WorkloadBuffers& buffers, uint32_t rewrittenPairs) {
   requests_.clear();
-  buffers.appendPlanRequests(w, projectionsRewritten ? 1u << kViewProjectionPair : 0u, requests_);
+  buffers.appendPlanRequests(w, rewrittenPairs, requests_);
   // The GPU tiles of the draws' textures, as the texture preparation left them.
   BufferUploadRequest& tiles = requests_.emplace_back();
   const std::vector<std::array<uint8_t, 52>>& gpuTiles =
@@ -107,6 +57,10 @@ bool WorkloadProcessor::prepareFramebufferPair(const Workload& w, uint32_t pairI
         &tracker.getOrCreate(pair.colorAddress, pair.colorSize, targets.framebufferWidth, targets.framebufferHeight);
     targets.cacheKey.colourKey = {pair.colorAddress, targets.framebufferWidth, pair.colorSize, RenderTarget::kColor};
     targets.colourTarget = &shared.renderTargets.get(targets.cacheKey.colourKey, false);
+    // Every frame target of an interpolated run has framebuffers of its own.
+    if (targets.colourTarget == frameTarget_) {
+      targets.cacheKey.discriminator = frameIndex_;
+    }
   }
   targets.scale = evenScaleX(pair.colorWidth, targets.scale);
   const ScaledTargetSize size = scaledTargetSize(targets.framebufferWidth, targets.framebufferHeight, targets.scale);
@@ -134,19 +88,38 @@ bool WorkloadProcessor::prepareFramebufferPair(const Workload& w, uint32_t pairI
   return true;
 }
 
-void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& settings, float curWeight,
-                                    float prevWeight) {
+void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& settings, const FrameRequest& request) {
   SharedWindowState& shared = *setup.sharedState;
   GpuWorker& worker = *setup.worker;
   std::lock_guard render(shared.renderMutex);
   renderTimer.start();
   Workload& w = ring.slot(slotIndex);
   WorkloadBuffers& buffers = slotBuffers[slotIndex];
+  const TransformFrame& current = transformFrames[currentFrameIndex];
+  const TransformFrame& previous = transformFrames[1 - currentFrameIndex];
 
-  // The view-projection matrices are the workload's own unless a wider output widens them.
-  const bool projections = std::fabs(settings.horizontalStretch - 1.0f) > 0.000001f;
+  // The transform sets rewrite the matrices and tiles of the frame: widened for a wider
+  // output and interpolated once the previous workload's transforms were matched.
+  const TransformSetContext context{&worker,
+                                    &ring,
+                                    &slotBuffers,
+                                    &current,
+                                    &previous,
+                                    request.curWeight,
+                                    request.prevWeight,
+                                    settings.horizontalStretch};
+  const bool projections = std::fabs(settings.horizontalStretch - 1.0f) > 0.000001f || previous.computed ||
+                           current.usesFreeCamera(ring);
+  const bool worldTransforms = previous.computed;
+  const bool tileCoordinates = request.tilesChanged;
   if (projections) {
-    runProjectionSet(w, buffers, settings.horizontalStretch);
+    transformSets->runProjections(context);
+  }
+  if (worldTransforms) {
+    transformSets->runWorldTransforms(context);
+  }
+  if (tileCoordinates) {
+    transformSets->runTiles(context);
   }
   buffers.ensureWorkBuffers(*setup.device, w);
   // The cache's textures stay alive until this frame's work has ended.
@@ -155,7 +128,9 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
     textures->acquireUse();
     framebufferRenderer->prepareTextures(w, *textures, w.id);
   }
-  uploadDrawLists(w, buffers, projections);
+  uploadDrawLists(w, buffers,
+                  (projections ? 1u << kViewProjectionPair : 0u) | (worldTransforms ? 1u << kWorldPair : 0u) |
+                      (tileCoordinates ? 1u << kTilePair : 0u) | (request.velocityUploaded ? 1u << kVelocityPair : 0u));
 
   std::lock_guard framebuffers(shared.framebufferMutex);
   FramebufferRecordTracker& tracker = shared.framebufferTracker;
@@ -164,10 +139,22 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
   FramebufferTiles& tiles = shared.framebufferTiles;
   tiles.startWorkload();
   const FramebufferRecordLookup records = [&tracker](uint32_t address) { return tracker.find(address); };
+  const bool multisampled = pool.multisampling().sampleCount > 1;
+  frameTarget_ = request.frameTarget;
+  frameIndex_ = request.frameIndex;
+  // Single-sampled, the shown framebuffer is drawn straight into the frame target.
+  const bool overridden = request.frameTarget != nullptr && !multisampled;
+  if (overridden) {
+    pool.setOverride(request.selection, request.frameTarget);
+  }
 
   changePool.reset();
   buffers.resetOutputUse(false);
-  processPass->fill({&w, &buffers, prevWeight, curWeight});
+  processPass->fill({&w, &buffers, request.prevWeight, request.curWeight});
+  if (worldTransforms) {
+    buffers.resetOutputUse(true);
+    worldPass->fill({&w, &buffers, request.prevWeight, request.curWeight});
+  }
 
   thread_local std::vector<RenderTarget*> recreated;
   thread_local std::vector<std::pair<RenderTarget*, RenderTarget*>> targetPairs;
@@ -285,16 +272,27 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
     used += pair.drawCallCount;
   }
 
-  std::vector<StagingUploader*> waitList = {setup.drawUploader};
+  thread_local std::vector<StagingUploader*> waitList;
+  waitList.assign({setup.drawUploader});
+  if (request.velocityUploaded) {
+    waitList.push_back(setup.transformUploader);
+  }
   if (projections) {
-    waitList.push_back(projectionUploader.get());
+    waitList.push_back(transformSets->projectionUploader.get());
+  }
+  if (worldTransforms) {
+    waitList.push_back(transformSets->worldUploader.get());
+  }
+  if (tileCoordinates) {
+    waitList.push_back(transformSets->tileUploader.get());
   }
   {
     std::lock_guard workerLock(workerMutex);
     RenderCommandList& list = *worker.commandList;
     list.begin();
     framebufferRenderer->uploadDrawData(worker, buffers);
-    framebufferRenderer->recordUploads(worker, waitList, processPass.get(), nullptr, buffers.computeOutputs);
+    framebufferRenderer->recordUploads(worker, waitList, processPass.get(),
+                                       worldTransforms ? worldPass.get() : nullptr, buffers.computeOutputs);
     uint32_t slot = 0;
     for (uint32_t j = 0; j < pairLimit; j++) {
       const FramebufferPair& pair = w.framebufferPairs[j];
@@ -357,6 +355,12 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
         readable[count++] = {targets.depthTarget->texture.get(), RenderTextureState::SHADER_READ};
       }
       list.barriers(RenderStageMask::GRAPHICS, nullptr, 0, readable, count);
+      // Multisampled, the shown framebuffer is resolved into the frame target.
+      if (multisampled && request.frameTarget != nullptr && static_cast<int32_t>(j) == request.selectedPairIndex &&
+          targets.colourTarget != nullptr) {
+        request.frameTarget->resize(worker, targets.colourTarget->width, targets.colourTarget->height);
+        request.frameTarget->resolveFromTarget(worker, *targets.colourTarget, *setup.shaderLibrary);
+      }
 
       const uint64_t writeId = tracker.nextWriteId();
       if (FramebufferRecord* colour = targets.colourFramebuffer) {
@@ -387,6 +391,11 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
   if (textures != nullptr) {
     textures->releaseUse();
   }
+  if (overridden) {
+    pool.removeOverride(request.selection);
+  }
+  frameTarget_ = nullptr;
+  frameIndex_ = 0;
   framebufferRenderer->advanceFrame();
   framesRendered += 1;
   renderTimer.stop();

@@ -340,6 +340,34 @@ void RenderTarget::resolve(GpuWorker& worker, const BuiltinShaderSet& shaderLibr
   needsResolve = false;
 }
 
+void RenderTarget::resolveFromTarget(GpuWorker& worker, RenderTarget& source, const BuiltinShaderSet& shaderLibrary) {
+  const uint32_t w = std::min(source.width, width), h = std::min(source.height, height);
+  RenderCommandList& list = *worker.commandList;
+  auto& transitions = barrierScratch();
+  if (shaderLibrary.hardwareResolve) {
+    transitions.push_back({source.texture.get(), RenderTextureState::RESOLVE_SOURCE});
+    transitions.push_back({texture.get(), RenderTextureState::RESOLVE_DEST});
+    issue(list, RenderStageMask::COPY, transitions);
+    const RenderRect rect{0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h)};
+    list.resolveTextureRegion(texture.get(), 0, 0, source.texture.get(), &rect);
+  } else {
+    transitions.push_back({source.texture.get(), RenderTextureState::SHADER_READ});
+    transitions.push_back({texture.get(), RenderTextureState::COLOR_WRITE});
+    issue(list, RenderStageMask::GRAPHICS, transitions);
+    if (source.resolveSourceSet == nullptr) {
+      source.resolveSourceSet = std::make_unique<TextureCopyLayoutSpec>(worker.device);
+      source.resolveSourceSet->descriptorSet()->setTexture(source.resolveSourceSet->gInput, source.texture.get(),
+                                                           RenderTextureState::SHADER_READ, source.textureView.get());
+    }
+    resolveDraw(worker, source.resolveSourceSet->descriptorSet(), 0, 0, w, h, shaderLibrary);
+  }
+  needsResolve = true;
+  resolutionScale = source.resolutionScale;
+  downsampleFactor = source.downsampleFactor;
+  horizontalMisalignment = source.horizontalMisalignment;
+  downsampleMisalignment = source.downsampleMisalignment;
+}
+
 void RenderTarget::resolveDraw(GpuWorker& worker, RenderDescriptorSet* sourceSet, uint32_t x, uint32_t y, uint32_t w,
                                uint32_t h, const BuiltinShaderSet& shaderLibrary) {
   const RenderFramebuffer* target = nullptr;

@@ -400,6 +400,11 @@ void TransformFrame::build(WorkloadRing& ring, const uint32_t* slots, uint32_t c
   }
 }
 
+bool TransformFrame::usesFreeCamera(WorkloadRing& ring) const {
+  return std::any_of(workloadSlots.begin(), workloadSlots.end(),
+                     [&](uint32_t slot) { return ring.slot(slot).freeCamera.enabled; });
+}
+
 void TransformFrame::matchWithPrevious(WorkloadRing& ring, const TransformFrame& previous,
                                        std::vector<uint32_t>& velocityChanged, bool& tilesChanged) {
   computed = true;

@@ -120,7 +120,7 @@ WorkloadProcessor::~WorkloadProcessor() {
   dummyDepthTarget.reset();
   worldPass.reset();
   processPass.reset();
-  projectionUploader.reset();
+  transformSets.reset();
   framebufferCache.reset();
   framebufferRenderer.reset();
 }
@@ -131,7 +131,7 @@ void WorkloadProcessor::prepare(const WorkloadRingSetup& ringSetup) {
   worldPass = std::make_unique<RSPWorldPass>(setup.device);
   framebufferRenderer = std::make_unique<FramebufferRenderer>(*setup.worker, *setup.shaderLibrary);
   framebufferCache = std::make_unique<FramebufferCache>(setup.device);
-  projectionUploader = std::make_unique<StagingUploader>(setup.worker->device);
+  transformSets = std::make_unique<TransformUploadSets>(setup.worker->device);
 }
 
 void WorkloadProcessor::start(const WorkloadRingSetup& ringSetup) {
@@ -174,7 +174,6 @@ void WorkloadProcessor::releaseTargetsForMultisampling() {
 
 void WorkloadProcessor::workloadLoop() {
   setThreadName("Vyre Workload");
-  SharedWindowState& shared = *setup.sharedState;
   OutputSettings settings;
   if (setup.uberPipelines != nullptr) {
     setup.uberPipelines->waitForPipelines();
@@ -192,41 +191,210 @@ void WorkloadProcessor::workloadLoop() {
     if (!ring.running()) {
       continue;
     }
-    ring.workloadTimer.start();
-    readOutputSettings(shared, settings, this);
-    lastSettings = settings;
-    // One frame per workload: the game's own rate.
-    const uint32_t rate = w.viRate;
-    {
-      std::lock_guard lock(shared.lock);
-      shared.currentWorkloadRate = rate;
+    processWorkload(*taken, settings);
+  }
+}
+
+void WorkloadProcessor::selectDisplayed(const Workload& w, FrameRequest& request) {
+  SharedWindowState& shared = *setup.sharedState;
+  std::lock_guard framebuffers(shared.framebufferMutex);
+  shared.displayedFramebuffers.clear();
+  shared.seenFramebuffers.clear();
+  request.selection = {};
+  request.selectedPairIndex = -1;
+  for (uint32_t j = w.framebufferPairCount; j-- > 0;) {
+    const FramebufferPair& pair = w.framebufferPairs[j];
+    if (pair.drawColorArea.isNull() || !shared.seenFramebuffers.insert(pair.colorAddress).second) {
+      continue;
     }
-    {
-      std::lock_guard lock(shared.presentMutex);
-      if (w.presentId != lastPresentId_) {
-        shared.counterGeneration = 1 - shared.counterGeneration;
-        lastPresentId_ = w.presentId;
+    if (!pair.isPresentCandidate()) {
+      continue;
+    }
+    shared.displayedFramebuffers.push_back(pair.colorAddress);
+    if (request.selection.width == 0) {
+      const FramebufferRecord* record = shared.framebufferTracker.find(pair.colorAddress);
+      if (record != nullptr && record->shownByVI) {
+        request.selection = {pair.colorAddress, pair.colorWidth, pair.colorSize, RenderTarget::kColor};
+        request.selectedPairIndex = static_cast<int32_t>(j);
       }
-      shared.frameCounters[shared.counterGeneration] = {0, 0, 1, false};
+    }
+  }
+}
+
+void WorkloadProcessor::processWorkload(uint32_t slotIndex, OutputSettings& settings) {
+  using Clock = std::chrono::steady_clock;
+  SharedWindowState& shared = *setup.sharedState;
+  Workload& w = ring.slot(slotIndex);
+  const Clock::time_point frameStart = Clock::now();
+  const auto microsecondsSinceStart = [&] {
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - frameStart).count();
+  };
+  ring.workloadTimer.start();
+  readOutputSettings(shared, settings, this);
+  lastSettings = settings;
+  const bool replay = w.paused != 0;
+
+  // The transform frames swap unless a replay renders the workload its frame holds.
+  TransformFrame& held = transformFrames[currentFrameIndex];
+  if (!replay || (!held.workloadSlots.empty() && held.workloadSlots.front() != slotIndex)) {
+    currentFrameIndex = 1 - currentFrameIndex;
+  }
+  transformFrames[currentFrameIndex].build(ring, &slotIndex, 1);
+
+  FrameRequest request;
+  selectDisplayed(w, request);
+
+  const uint32_t rate = w.viRate;
+  const uint32_t target = settings.targetRefreshRate;
+  bool interpolating = false;
+  if (target != 0) {
+    ring.matchingTimer.start();
+    transformFrames[currentFrameIndex].matchWithPrevious(ring, transformFrames[1 - currentFrameIndex],
+                                                          velocityChanged_, request.tilesChanged);
+    if (!velocityChanged_.empty()) {
+      velocityRequests_.clear();
+      for (uint32_t slot : velocityChanged_) {
+        const Workload& moved = ring.slot(slot);
+        velocityRequests_.push_back({moved.vertexDelta.data(), 0, moved.vertexDelta.size(), 2,
+                                     RenderBufferUsage::FORMATTED, {RenderPixelFormat::R16_SINT},
+                                     &slotBuffers[slot].bufferPairs[1]});
+      }
+      setup.transformUploader->submit(*setup.worker, velocityRequests_);
+      request.velocityUploaded = true;
+    }
+    ring.matchingTimer.stop();
+    ring.matchingTimer.commit();
+    ring.matchingTimer.resetTotal();
+    interpolating = !replay && rate != 0 && target > rate && request.selection.width != 0;
+  } else {
+    transformFrames[currentFrameIndex].computed = false;
+  }
+  const uint32_t frames = pacer.planFrames(rate, target, interpolating);
+
+  {
+    std::lock_guard lock(shared.lock);
+    shared.currentWorkloadRate = rate;
+  }
+  // A new VI frame starts a new generation; the present thread may still finish the old.
+  bool flipped = false;
+  uint32_t oldGeneration = 0;
+  {
+    std::unique_lock present(shared.presentMutex);
+    oldGeneration = shared.counterGeneration;
+    if (w.presentId == lastPresentId_) {
+      if (interpolating) {
+        shared.presentCondition.wait(present, [&] {
+          const FrameGenerationCounters& old = shared.frameCounters[oldGeneration];
+          return old.presented == 0 || old.presented >= old.produced || !ring.running();
+        });
+      }
+    } else {
+      shared.counterGeneration = 1 - shared.counterGeneration;
+      lastPresentId_ = w.presentId;
+      flipped = true;
+    }
+    shared.frameCounters[shared.counterGeneration] = {0, 0, frames, false};
+  }
+  shared.presentCondition.notify_all();
+  const uint32_t generation = shared.counterGeneration;  // written by this thread only
+
+  const bool multisampled = shared.renderTargets.multisampling().sampleCount > 1;
+  const uint32_t needed = multisampled && interpolating ? frames : frames - 1;
+  {
+    std::lock_guard framebuffers(shared.framebufferMutex);
+    while (shared.frameTargets.size() < needed) {
+      shared.frameTargets.push_back(std::make_unique<RenderTarget>(
+          request.selection.address, RenderTarget::kColor, RenderMultisampling{}, shared.renderTargets.highPrecision()));
+    }
+  }
+
+  const int64_t budget = rate != 0 ? 1000000 / rate : 0;
+  const int64_t elapsedAtStart = microsecondsSinceStart();
+  const int64_t remaining = budget - elapsedAtStart;
+  const int64_t perFrame = remaining / static_cast<int64_t>(frames);
+  uint32_t rendered = 0, targetIndex = 0;
+  int64_t renderTime = 0;
+  bool stop = false, skipped = false;
+  for (uint32_t i = 0; i < frames && !stop; i++) {
+    if (i > 0 && budget != 0) {
+      const int64_t elapsed = microsecondsSinceStart() - elapsedAtStart;
+      const int64_t average = rendered != 0 ? renderTime / rendered : 0;
+      if (elapsed > static_cast<int64_t>(i) * perFrame || elapsed + average > remaining) {
+        pacer.skipFrame();
+        skipped = true;
+        continue;
+      }
+    }
+    request.frameTarget = nullptr;
+    request.frameIndex = 0;
+    if (interpolating) {
+      const FrameWeights weights = pacer.nextFrame();
+      request.prevWeight = weights.previous;
+      request.curWeight = weights.current;
+      if (multisampled || i > 0) {
+        // The present thread may still have to show this target for the previous
+        // generation: single-sampled, target j is its display frame j + 1.
+        if (flipped) {
+          const uint32_t shownBy = targetIndex + (multisampled ? 1 : 2);
+          std::unique_lock present(shared.presentMutex);
+          const FrameGenerationCounters& old = shared.frameCounters[oldGeneration];
+          if (old.produced != 0 && targetIndex < old.produced && old.presented < shownBy) {
+            pacer.waitedForPresent = true;
+            shared.presentCondition.wait(present, [&] {
+              return shared.frameCounters[oldGeneration].presented >= shownBy || !ring.running();
+            });
+          }
+        }
+        request.frameTarget = shared.frameTargets[targetIndex].get();
+        request.frameIndex = targetIndex + 1;
+        targetIndex += 1;
+      }
+    } else {
+      // A replayed frame is drawn at the inspector's weight.
+      request.curWeight = replay ? w.interpolationWeight : 1.0f;
+      request.prevWeight = replay ? 1.0f - request.curWeight : 0.0f;
+    }
+    const int64_t before = microsecondsSinceStart();
+    renderFrame(slotIndex, settings, request);
+    renderTime += microsecondsSinceStart() - before;
+    if (i == 0) {
+      ring.publishProcessedId(w.workloadId);
+    }
+    if (interpolating && (multisampled || i > 0)) {
+      stop = i + 1 < frames && ring.hasPending();
+      {
+        std::lock_guard present(shared.presentMutex);
+        FrameGenerationCounters& counters = shared.frameCounters[generation];
+        counters.final = stop;
+        counters.produced += 1;
+      }
+      if (stop) {
+        pacer.giveUp(frames - i - 1);
+      }
+      shared.presentCondition.notify_all();
+    }
+    rendered += 1;
+  }
+  if (skipped && !stop) {
+    {
+      std::lock_guard present(shared.presentMutex);
+      shared.frameCounters[generation].final = true;
     }
     shared.presentCondition.notify_all();
-    const bool replay = w.paused != 0;
-    renderFrame(*taken, settings, 1.0f, 0.0f);
-    ring.publishProcessedId(w.workloadId);
-    {
-      std::lock_guard lock(shared.lock);
-      if (shared.configurationChanged) {
-        shared.configurationApplied = true;
-        shared.configurationChanged = false;
-      }
-    }
-    if (!replay) {
-      ring.release(*taken);
-    }
-    ring.workloadTimer.stop();
-    ring.workloadTimer.commit();
-    ring.workloadTimer.resetTotal();
   }
+  {
+    std::lock_guard lock(shared.lock);
+    if (shared.configurationChanged) {
+      shared.configurationApplied = true;
+      shared.configurationChanged = false;
+    }
+  }
+  if (!replay) {
+    ring.release(slotIndex);
+  }
+  ring.workloadTimer.stop();
+  ring.workloadTimer.commit();
+  ring.workloadTimer.resetTotal();
 }
 
 void WorkloadProcessor::idleLoop() {

@@ -153,7 +153,7 @@ void WorkloadRenderTest::renderTaken(const std::function<void(Workload&)>& edit)
   edit(hle.ring.slot(*slot));
   OutputSettings settings;
   readOutputSettings(*shared, settings, processor.get());
-  processor->renderFrame(*slot, settings, 1.0f, 0.0f);
+  processor->renderFrame(*slot, settings, FrameRequest{});
   hle.ring.release(*slot);
   hle.startTask();
 }

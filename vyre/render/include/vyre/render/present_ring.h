@@ -110,6 +110,15 @@ class PresentRing {
   void threadLoop();
   // Draws and presents one request; clears `presentable` when the swap chain failed.
   void presentSlot(PresentSlot& slot, bool& presentable);
+  // What the present pass of one request read from the shared state.
+  struct PresentPacing {
+    FilteringMode filtering = FilteringMode::Linear;
+    uint32_t targetRefreshRate = 0;
+    uint32_t currentWorkloadRate = 0;
+  };
+  // Draws the source (black without one) into the next swap-chain image and presents
+  // it, paced to the target rate when frames are generated.
+  void drawAndPresent(PresentSlot& slot, RenderTarget* source, const PresentPacing& pacing, bool& presentable);
   // The direct path: the slot's raw guest bytes decoded into the shared pool's target
   // for the VI's framebuffer. Null when the VI shows nothing that can be drawn.
   RenderTarget* uploadDirect(PresentSlot& slot);

@@ -65,6 +65,9 @@ class RenderTarget {
   void copyFromTarget(GpuWorker& worker, RenderTarget& source, uint32_t x, uint32_t y, uint32_t w, uint32_t h,
                       const BuiltinShaderSet& shaderLibrary);
   void resolve(GpuWorker& worker, const BuiltinShaderSet& shaderLibrary);
+  // Resolves a multisampled target of another entry into this single-sampled one (as
+  // much as both hold) and takes its scale and misalignments.
+  void resolveFromTarget(GpuWorker& worker, RenderTarget& source, const BuiltinShaderSet& shaderLibrary);
   // Draws sourceSet's multisampled image resolved into (x, y, w, h).
   void resolveDraw(GpuWorker& worker, RenderDescriptorSet* sourceSet, uint32_t x, uint32_t y, uint32_t w, uint32_t h,
                    const BuiltinShaderSet& shaderLibrary);

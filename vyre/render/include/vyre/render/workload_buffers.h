@@ -28,8 +28,6 @@ using ComputeOutputs = std::array<ComputeOutput, kComputeOutputCount>;
 struct WorkloadBuffers {
   std::array<UploadBufferPair, kBufferPairCount> bufferPairs;
   ComputeOutputs computeOutputs;
-  // The frame's view-projection matrices when the projection set rewrites them.
-  std::vector<Matrix4> viewProjectionCurrent;
 
   // Makes anew, in default-heap memory, each output whose size the workload grew.
   void ensureWorkBuffers(RenderDevice& device, const Workload& workload);

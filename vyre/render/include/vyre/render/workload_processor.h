@@ -3,9 +3,12 @@
 // The renderer's side of the workload ring: the "Vyre Workload" thread, which takes each
 // workload the State hands over and renders it on the "Workload Graphics" worker, one
 // frame per workload, and the "Vyre Idle" thread, which keeps the GPU busy with a
-// trivial dispatch while the user asks for it. It owns what the workload thread renders
-// with: the GPU buffers of the four slots, the framebuffer renderer, the framebuffer
-// cache, the vertex compute passes and the projection set's uploader.
+// trivial dispatch while the user asks for it. When the display runs faster than the
+// game, each workload yields several frames whose transforms are interpolated from the
+// previous workload; the present thread shows them from the shared frame targets. It
+// owns what the workload thread renders with: the GPU buffers of the four slots, the
+// framebuffer renderer, the framebuffer cache, the vertex compute passes, the two
+// transform frames and the transform upload sets.
 
 #include <array>
 #include <atomic>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "vyre/hle/workload_ring.h"
+#include "vyre/render/frame_pacing.h"
 #include "vyre/render/framebuffer_changes.h"
 #include "vyre/render/framebuffer_renderer.h"
 #include "vyre/render/gpu_worker.h"
@@ -24,6 +28,8 @@
 #include "vyre/render/rsp_passes.h"
 #include "vyre/render/shared_window_state.h"
 #include "vyre/render/staging_uploader.h"
+#include "vyre/render/transform_frame.h"
+#include "vyre/render/transform_upload_sets.h"
 #include "vyre/render/workload_buffers.h"
 #include "vyre/shaders/uber_raster_pipelines.h"
 
@@ -68,6 +74,20 @@ struct OutputSettings {
   bool postBlendNoiseNegative = false;
 };
 
+// What one frame of a workload is rendered with. The selection is the colour key of the
+// framebuffer the VI shows (width 0: none), drawn by pair selectedPairIndex; a frame
+// target receives that framebuffer's picture of this frame (frame index from 1).
+struct FrameRequest {
+  float curWeight = 1.0f;   // S, the current workload's share
+  float prevWeight = 0.0f;  // V, the previous workload's share
+  RenderTargetKey selection;
+  int32_t selectedPairIndex = -1;
+  RenderTarget* frameTarget = nullptr;
+  uint32_t frameIndex = 0;
+  bool velocityUploaded = false;
+  bool tilesChanged = false;
+};
+
 // The settings from the shared state's output size and configuration (under its lock),
 // with the scale and rate written back into it; a size change or framebuffer reset
 // drops every render target, and a configuration change applies the idle setting.
@@ -89,7 +109,7 @@ class WorkloadProcessor {
 
   // Renders one frame of the slot (the workload thread's step; tests call it directly
   // while no thread runs).
-  void renderFrame(uint32_t slotIndex, const OutputSettings& settings, float curWeight, float prevWeight);
+  void renderFrame(uint32_t slotIndex, const OutputSettings& settings, const FrameRequest& request);
   void setIdleWorkActive(bool active);
   // Drops what depends on the multisampling: cached framebuffers, the dummy targets.
   void releaseTargetsForMultisampling();
@@ -99,7 +119,10 @@ class WorkloadProcessor {
   std::array<WorkloadBuffers, WorkloadRing::kSlotCount> slotBuffers;
   std::unique_ptr<FramebufferRenderer> framebufferRenderer;
   std::unique_ptr<FramebufferCache> framebufferCache;
-  std::unique_ptr<StagingUploader> projectionUploader;
+  std::unique_ptr<TransformUploadSets> transformSets;
+  std::array<TransformFrame, 2> transformFrames;
+  uint32_t currentFrameIndex = 0;
+  FramePacer pacer;
   std::unique_ptr<RSPProcessPass> processPass;
   std::unique_ptr<RSPWorldPass> worldPass;
   std::unique_ptr<RenderTarget> dummyDepthTarget;
@@ -127,13 +150,14 @@ class WorkloadProcessor {
   };
 
   void workloadLoop();
+  void processWorkload(uint32_t slotIndex, OutputSettings& settings);
+  // The pair drawing latest into a framebuffer the VI shows, and the framebuffers the
+  // workload may show.
+  void selectDisplayed(const Workload& w, FrameRequest& request);
   void idleLoop();
   bool prepareFramebufferPair(const Workload& w, uint32_t pairIndex, const OutputSettings& settings,
                               PairTargets& targets);
-  // The projection set: view-projection matrices widened for a wider output; true when
-  // it uploaded them.
-  bool runProjectionSet(const Workload& w, WorkloadBuffers& buffers, float horizontalStretch);
-  void uploadDrawLists(const Workload& w, WorkloadBuffers& buffers, bool projectionsRewritten);
+  void uploadDrawLists(const Workload& w, WorkloadBuffers& buffers, uint32_t rewrittenPairs);
 
   std::thread workloadThread_;
   std::thread idleThread_;
@@ -143,7 +167,11 @@ class WorkloadProcessor {
   std::condition_variable idleCondition_;
   uint64_t lastPresentId_ = 0;
   std::vector<BufferUploadRequest> requests_;
-  std::vector<BufferUploadRequest> projectionRequests_;
+  std::vector<BufferUploadRequest> velocityRequests_;
+  std::vector<uint32_t> velocityChanged_;
+  // The frame being rendered into a frame target, for the framebuffer cache's keys.
+  const RenderTarget* frameTarget_ = nullptr;
+  uint32_t frameIndex_ = 0;
 };
 
 }  // namespace Vyre

@@ -1,0 +1,106 @@
+// Frames generated between two workloads, read back from the GPU: the workload thread
+// renders each workload twice on a target of twice the game's rate, the first frame
+// into the framebuffer's own target at the halfway weight and the second into a frame
+// target, with the world transform interpolated between the two workloads.
+#include <gtest/gtest.h>
+
+#include "workload_render_fixture.h"
+
+namespace Vyre::testing {
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000FF;
+
+struct FrameGenerationTest : WorkloadRenderTest {
+  void refreshTarget(uint32_t target) {
+    std::lock_guard lock(shared->lock);
+    shared->userConfig.refreshRate = RefreshRateMode::Manual;
+    shared->userConfig.refreshRateTarget = static_cast<int32_t>(target);
+    shared->displayRefreshRate = 0;
+  }
+  // A workload of one red triangle whose left edge is at x = 20, moved right by the
+  // world matrix by tx pixels; returns once every frame of it is rendered.
+  void drawMoved(float tx) {
+    colourImage(2, 320, kColorImage);
+    scissor(320, 240);
+    fillMode();
+    fillRectangle(0x0001, 0, 0, 319, 239);
+    screenTransforms();
+    const float moved[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, tx, 0, 0, 1};
+    hle.memory.matrix(kModelView, moved);
+    shadeMode(0, kShade);
+    triangle({ScreenVertex{20, 40, 0, kRed}, {60, 40, 0, kRed}, {20, 200, 0, kRed}});
+    // A slow game, so that lavapipe never misses the second frame's display slot.
+    hle.state->setViRateOverride(10);
+    runAndRender();
+    hle.ring.waitForProcessing();
+  }
+  // The VI shows the colour image, so its workloads generate frames.
+  void showColourImage() {
+    std::lock_guard lock(shared->framebufferMutex);
+    FramebufferRecord* record = shared->framebufferTracker.find(kColorImage);
+    ASSERT_NE(record, nullptr);
+    record->shownByVI = true;
+  }
+  ReadPixels readFrameTarget(uint32_t index) {
+    std::lock_guard lock(shared->framebufferMutex);
+    EXPECT_LT(index, shared->frameTargets.size());
+    ReadPixels pixels;
+    if (index < shared->frameTargets.size()) {
+      RenderTarget& target = *shared->frameTargets[index];
+      pixels.width = target.width;
+      pixels.height = target.height;
+      pixels.rgba = readTexture(*target.texture, target.width, target.height, RenderPixelFormat::R8G8B8A8_UNORM);
+    }
+    return pixels;
+  }
+  // The first red column of row y.
+  static int leftEdge(const ReadPixels& pixels, uint32_t y) {
+    for (uint32_t x = 0; x < pixels.width; x++) {
+      if (pixels.rgb(x, y)[0] > 128) {
+        return static_cast<int>(x);
+      }
+    }
+    return -1;
+  }
+};
+
+TEST_F(FrameGenerationTest, AWorldMatrixInterpolatedHalfwayMovesTheDrawingHalfway) {
+  refreshTarget(20);
+  startProcessing();
+  drawMoved(0);
+  EXPECT_EQ(leftEdge(readColour(), 100), 20);
+  showColourImage();
+  // The second workload starts to move: it is matched but not interpolated yet.
+  drawMoved(40);
+  EXPECT_EQ(leftEdge(readColour(), 100), 60);
+  EXPECT_EQ(leftEdge(readFrameTarget(0), 100), 60);
+  // A steady motion: the first frame is drawn halfway, the second where the game drew it.
+  drawMoved(80);
+  EXPECT_EQ(leftEdge(readColour(), 100), 80);
+  EXPECT_EQ(leftEdge(readFrameTarget(0), 100), 100);
+  {
+    std::lock_guard lock(shared->presentMutex);
+    const FrameGenerationCounters& counters = shared->frameCounters[shared->counterGeneration];
+    EXPECT_EQ(counters.planned, 2u);
+    EXPECT_EQ(counters.produced, 1u);
+    EXPECT_FALSE(counters.final);
+  }
+  EXPECT_EQ(shared->frameTargets.size(), 1u);
+}
+
+TEST_F(FrameGenerationTest, AtTheGamesOwnRateOneFrameIsDrawnWhereTheGameDrewIt) {
+  refreshTarget(10);
+  startProcessing();
+  drawMoved(0);
+  showColourImage();
+  drawMoved(40);
+  drawMoved(80);
+  EXPECT_EQ(leftEdge(readColour(), 100), 100);
+  EXPECT_TRUE(shared->frameTargets.empty());
+  std::lock_guard lock(shared->presentMutex);
+  EXPECT_EQ(shared->frameCounters[shared->counterGeneration].planned, 1u);
+}
+
+}  // namespace
+}  // namespace Vyre::testing
