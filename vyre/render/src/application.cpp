@@ -95,6 +95,14 @@ void Application::readOrWriteConfigurationFile() {
   }
 }
 
+void Application::settleAntialiasing(bool highPrecision) {
+  const uint32_t colourCounts = device->getSampleCountsSupported(colorTargetFormat(highPrecision));
+  const uint32_t depthCounts = device->getSampleCountsSupported(depthTargetFormat());
+  if ((userConfig.msaaSampleCount() & colourCounts & depthCounts) == 0) {
+    userConfig.antialiasing = Antialiasing::None;
+  }
+}
+
 SetupResult Application::runSetup(uint64_t windowThreadId) {
   if (!loadShaderCompilerLibraries()) {
     report("Failed to load dynamic libraries. Make sure the dependencies are next to the Plugin's DLL.\n");
@@ -186,11 +194,7 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
   swapChain->setVsyncEnabled(false);
 
   // An antialiasing count that the colour or depth format lacks falls back to none.
-  const uint32_t colourCounts = device->getSampleCountsSupported(colorTargetFormat(highPrecision));
-  const uint32_t depthCounts = device->getSampleCountsSupported(depthTargetFormat());
-  if ((userConfig.msaaSampleCount() & colourCounts & depthCounts) == 0) {
-    userConfig.antialiasing = Antialiasing::None;
-  }
+  settleAntialiasing(highPrecision);
   multisampling = makeMultisampling(userConfig.msaaSampleCount(), device->getCapabilities().sampleLocations);
 
   shaderLibrary = std::make_unique<BuiltinShaderSet>(highPrecision, hardwareResolve);

@@ -84,15 +84,24 @@ void Application::rebuildMultisampling() {
   if (!device->getCapabilities().sampleLocations) {
     return;
   }
+  // As at set-up, a count the device lacks falls back to none.
+  settleAntialiasing(sharedState->renderTargets.highPrecision());
+  applyMultisampling(makeMultisampling(userConfig.msaaSampleCount(), true));
+}
+
+void Application::applyMultisampling(const RenderMultisampling& value) {
   waitForGpuIdle();
-  multisampling = makeMultisampling(userConfig.msaaSampleCount(), true);
+  multisampling = value;
   shaderLibrary->setupMultisampled(renderInterface.get(), device.get(), multisampling);
-  for (FrameGenerationCounters& counters : sharedState->frameCounters) {
-    counters.final = true;
+  {
+    std::lock_guard lock(sharedState->presentMutex);
+    for (FrameGenerationCounters& counters : sharedState->frameCounters) {
+      counters.final = true;
+    }
   }
+  sharedState->presentCondition.notify_all();
   rebuildRasterPipelines();
   // The workload thread's framebuffers and dummy targets are built on the targets that go.
-  workloadRing->waitForProcessing();
   workloadProcessor->releaseTargetsForMultisampling();
   {
     std::lock_guard lock(sharedState->framebufferMutex);
@@ -113,8 +122,8 @@ void Application::setAnisotropy(uint32_t value) {
   waitForGpuIdle();
   shaderLibrary->maxAnisotropy = anisotropy;
   shaderLibrary->setupCommon(renderInterface.get(), device.get());
-  // Custom sample positions only where the device has them.
-  multisampling = makeMultisampling(userConfig.msaaSampleCount(), device->getCapabilities().sampleLocations);
+  // The pipelines are made again for the sample count the render targets have: an
+  // antialiasing change that did not apply live waits for the next start.
   shaderLibrary->setupMultisampled(renderInterface.get(), device.get(), multisampling);
   rebuildRasterPipelines();
 }
@@ -134,6 +143,8 @@ void Application::rebuildRasterPipelines() {
 void Application::waitForGpuIdle() {
   workloadRing->waitForProcessed(state->lastWorkloadId());
   presentRing->waitForPresented(state->presentCount());
+  // The workload thread may still render the later frames of an interpolated workload.
+  workloadRing->waitForProcessing();
   presentRing->waitForPresentPass();
 }
 

@@ -45,13 +45,13 @@ struct FrameGenerationTest : WorkloadRenderTest {
   ReadPixels readFrameTarget(uint32_t index) {
     std::lock_guard lock(shared->framebufferMutex);
     EXPECT_LT(index, shared->frameTargets.size());
+    return index < shared->frameTargets.size() ? readTarget(*shared->frameTargets[index]) : ReadPixels{};
+  }
+  ReadPixels readTarget(RenderTarget& target) {
     ReadPixels pixels;
-    if (index < shared->frameTargets.size()) {
-      RenderTarget& target = *shared->frameTargets[index];
-      pixels.width = target.width;
-      pixels.height = target.height;
-      pixels.rgba = readTexture(*target.texture, target.width, target.height, RenderPixelFormat::R8G8B8A8_UNORM);
-    }
+    pixels.width = target.width;
+    pixels.height = target.height;
+    pixels.rgba = readTexture(*target.texture, target.width, target.height, RenderPixelFormat::R8G8B8A8_UNORM);
     return pixels;
   }
   // The first red column of row y.
@@ -100,6 +100,56 @@ TEST_F(FrameGenerationTest, AtTheGamesOwnRateOneFrameIsDrawnWhereTheGameDrewIt) 
   EXPECT_TRUE(shared->frameTargets.empty());
   std::lock_guard lock(shared->presentMutex);
   EXPECT_EQ(shared->frameCounters[shared->counterGeneration].planned, 1u);
+}
+
+// With four samples every frame is resolved into a frame target of its own.
+struct MultisampledFrameGenerationTest : FrameGenerationTest {
+  MultisampledFrameGenerationTest() { sampleCount = 4; }
+};
+
+TEST_F(MultisampledFrameGenerationTest, EveryFrameIsResolvedAndBothResolvesGiveTheSamePixels) {
+  refreshTarget(20);
+  startProcessing();
+  drawMoved(0);
+  showColourImage();
+  drawMoved(40);
+  drawMoved(80);
+  ASSERT_EQ(shared->frameTargets.size(), 2u);
+  // Resolved, the edge's own column is covered in part.
+  EXPECT_NEAR(leftEdge(readFrameTarget(0), 100), 80, 1);
+  const ReadPixels last = readFrameTarget(1);
+  EXPECT_NEAR(leftEdge(last, 100), 100, 1);
+
+  // The triangle's slanted edge covers pixels in part: the copy's resolve and the
+  // drawn one average its samples alike.
+  std::lock_guard lock(shared->framebufferMutex);
+  RenderTarget& drawn = colourTarget();
+  ASSERT_EQ(drawn.multisampling.sampleCount, 4u);
+  GpuWorker probe(device.get(), "Probe", RenderQueueKind::DIRECT);
+  std::array<ReadPixels, 2> resolved;
+  for (const bool hardware : {true, false}) {
+    RenderTarget single(kColorImage, RenderTarget::kColor, RenderMultisampling{}, false);
+    shaderLibrary->hardwareResolve = hardware;
+    {
+      GpuWorkerExecution execution(probe);
+      single.resize(probe, drawn.width, drawn.height);
+      single.resolveFromTarget(probe, drawn, *shaderLibrary);
+    }
+    resolved[hardware ? 0 : 1] = readTarget(single);
+  }
+  shaderLibrary->hardwareResolve = true;
+  ASSERT_EQ(resolved[0].rgba.size(), resolved[1].rgba.size());
+  int partial = 0, differing = 0;
+  for (uint32_t y = 0; y < resolved[0].height; y++) {
+    for (uint32_t x = 0; x < resolved[0].width; x++) {
+      const int a = resolved[0].rgb(x, y)[0], b = resolved[1].rgb(x, y)[0];
+      partial += a > 0 && a < 255;
+      differing += std::abs(a - b) > 1;
+    }
+  }
+  EXPECT_GT(partial, 20) << "the edge is antialiased";
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(resolved[0].rgba, last.rgba) << "the frame target holds the hardware resolve";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@ namespace Vyre::testing {
 void WorkloadRenderTest::SetUp() {
   GpuFixture::SetUp();
   multisampling = makeMultisampling(1, false);
+  multisampling.sampleCount = sampleCount;
   shaderLibrary = std::make_unique<BuiltinShaderSet>(false, true);
   shaderLibrary->setupCommon(renderInterface.get(), device.get());
   shaderLibrary->setupMultisampled(renderInterface.get(), device.get(), multisampling);

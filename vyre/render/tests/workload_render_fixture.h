@@ -98,6 +98,7 @@ class WorkloadRenderTest : public gputest::GpuFixture {
   std::unique_ptr<SharedWindowState> shared;
   std::unique_ptr<WorkloadProcessor> processor;
   RenderMultisampling multisampling;
+  uint32_t sampleCount = 1;  // of the render targets and raster pipelines, set before SetUp
   // The draws' textures, when a test sets one up before it starts processing.
   GuestTextureCache* textureCache = nullptr;
 };

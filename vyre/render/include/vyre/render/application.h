@@ -107,6 +107,10 @@ struct Application : ApplicationWindow::Listener {
   void setFullscreenMode(bool enabled);
   void publishUserConfiguration(bool framebufferReset);
   void rebuildMultisampling();
+  // The steps of a live antialiasing change after the device check: the pipelines and
+  // targets that depend on the sample count are made anew for `value`. Tests give a
+  // description directly where the device cannot place samples.
+  void applyMultisampling(const RenderMultisampling& value);
   void setAnisotropy(uint32_t value);
   void waitForGpuIdle();
   // The store's variants and uber pipelines made afresh for the current multisampling and
@@ -156,6 +160,8 @@ struct Application : ApplicationWindow::Listener {
 
  private:
   SetupResult runSetup(uint64_t windowThreadId);
+  // An antialiasing count that the colour or depth format lacks falls back to none.
+  void settleAntialiasing(bool highPrecision);
   void readOrWriteConfigurationFile();
   std::unique_ptr<RenderInterface> makeInterface(GraphicsAPI api) const;
   // Releases what set-up made, threads first, the device before its interface.
