@@ -111,6 +111,15 @@ struct Scratch {
 };
 thread_local Scratch scratch;
 
+// The signatures of a projection's draw calls (as many as the packed fields hold).
+void insertSignatures(const Workload& w, const Projection& projection, uint32_t groupPosition,
+                      SortedMultimap<uint64_t>& signatures) {
+  for (uint32_t d = 0; d < projection.drawCallCount && d <= 0xFFFFF; d++) {
+    const DrawSignature s = drawSignature(w, projection.drawCalls[d], groupPosition, d);
+    signatures.emplace(s.hash, s.packed);
+  }
+}
+
 }  // namespace
 
 void BitList::reset(uint32_t bits) {
@@ -521,10 +530,7 @@ void TransformFrame::interpolateGroupPair(Context& context, const ProjectionGrou
   for (uint32_t k = 0; k < G.size() && k <= 0x3FF; k++) {
     const Workload& w = ring.slot(G[k].slot);
     const Projection& projection = projectionOf(ring, G[k]);
-    for (uint32_t d = 0; d < projection.drawCallCount && d <= 0xFFFFF; d++) {
-      const DrawSignature s = drawSignature(w, projection.drawCalls[d], k, d);
-      scratch.currentSignatures.emplace(s.hash, s.packed);
-    }
+    insertSignatures(w, projection, k, scratch.currentSignatures);
     const uint32_t t = projection.transformIndex;
     WorkloadInterpolation* W = recordsFor(G[k], k < H.size() ? H[k] : H.front());
     if (W == nullptr || t >= W->projectionRecords.size()) {
@@ -570,12 +576,7 @@ void TransformFrame::interpolateGroupPair(Context& context, const ProjectionGrou
     fixed = &R;
   }
   for (uint32_t k = 0; k < H.size() && k <= 0x3FF; k++) {
-    const Workload& w = ring.slot(H[k].slot);
-    const Projection& projection = projectionOf(ring, H[k]);
-    for (uint32_t d = 0; d < projection.drawCallCount && d <= 0xFFFFF; d++) {
-      const DrawSignature s = drawSignature(w, projection.drawCalls[d], k, d);
-      scratch.previousSignatures.emplace(s.hash, s.packed);
-    }
+    insertSignatures(ring.slot(H[k].slot), projectionOf(ring, H[k]), k, scratch.previousSignatures);
   }
 
   scratch.currentSignatures.sort();
