@@ -1,6 +1,7 @@
 #define XXH_STATIC_LINKING_ONLY
 #include "vyre/textures/tmem_hash.h"
 
+#include <emmintrin.h>
 #include <xxhash.h>
 
 #include <algorithm>
@@ -11,36 +12,106 @@ namespace Vyre {
 
 namespace {
 
+// Flags every byte value met in `bytes`, one flag byte per value. Stores of a constant
+// depend on nothing, so the loop runs at the rate of the stores.
+void markBytes(const uint8_t* __restrict bytes, uint32_t length, uint8_t* __restrict seen) {
+  uint32_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, bytes + i, 8);
+    seen[v & 255] = 1;
+    seen[(v >> 8) & 255] = 1;
+    seen[(v >> 16) & 255] = 1;
+    seen[(v >> 24) & 255] = 1;
+    seen[(v >> 32) & 255] = 1;
+    seen[(v >> 40) & 255] = 1;
+    seen[(v >> 48) & 255] = 1;
+    seen[v >> 56] = 1;
+  }
+  for (; i < length; ++i) {
+    seen[bytes[i]] = 1;
+  }
+}
+
+// The 16-bit set of nibble values met in `bytes`, added to `set`; once all 16 are met
+// nothing changes.
+uint64_t markNibbles(const uint8_t* bytes, uint32_t length, uint64_t set) {
+  for (uint32_t i = 0; i < length && set != 0xFFFF; ++i) {
+    set |= (uint64_t{1} << (bytes[i] & 15)) | (uint64_t{1} << (bytes[i] >> 4));
+  }
+  return set;
+}
+
+// Copies `size` bytes in 16-byte steps; the compiler's own inline copy of a size it does
+// not know starts slowly, and the pieces here are often rows of a few dozen bytes.
+[[gnu::always_inline]] inline void copyBytes(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size) {
+  if (size >= 16) {
+    size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    }
+    if (i < size) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + size - 16),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + size - 16)));
+    }
+    return;
+  }
+  if (size >= 8) {
+    uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + size - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + size - 8, &tail, 8);
+  } else if (size >= 4) {
+    uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + size - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + size - 4, &tail, 4);
+  } else {
+    for (size_t i = 0; i < size; ++i) {
+      to[i] = from[i];
+    }
+  }
+}
+
 // One hash computation: the XXH3 stream, the TMEM image and, for version 5 with a
 // palette, the palette indices the texel bytes name. Pieces are gathered into one
-// buffer and hashed in large steps; the result is that of the pieces in order.
+// buffer and hashed in one call; what does not fit goes through the streaming state,
+// a buffer at a time. The result is that of the pieces in order. Texel bytes are
+// scanned for palette indices in the buffer, in one pass over everything gathered.
 class TmemHasher {
  public:
   TmemHasher(const uint8_t* tmem, bool recordIndices, bool fourBit)
-      : tmem_(tmem), recordIndices_(recordIndices), fourBit_(fourBit) {}
+      : tmem_(tmem), recordIndices_(recordIndices), fourBit_(fourBit) {
+    if (recordIndices_ && !fourBit_) {
+      std::memset(seen_, 0, sizeof seen_);
+    }
+  }
 
   // Feeds `length` texel bytes from `address`. An address past the image wraps to its
   // start, so the same TMEM always gives the same hash and nothing outside is read.
-  void texels(uint32_t address, uint32_t length) {
+  [[gnu::always_inline]] void texels(uint32_t address, uint32_t length) {
     address &= kTmemBytes - 1;
-    while (length > 0) {
-      const uint32_t piece = std::min(length, kTmemBytes - address);
-      append(tmem_ + address, piece);
-      if (recordIndices_) {
-        recordIndices(tmem_ + address, piece);
-      }
-      length -= piece;
-      address = 0;
+    if (address + length <= kTmemBytes) [[likely]] {
+      append(tmem_ + address, length);
+    } else {
+      wrapping(address, length);
     }
+  }
+
+  // The texel bytes are complete: what remains to be scanned for indices is scanned.
+  void endTexels() {
+    scanPending();
+    texelPhase_ = false;
   }
 
   void feed(uint32_t address, uint32_t length) {
     address &= kTmemBytes - 1;
-    while (length > 0) {
-      const uint32_t piece = std::min(length, kTmemBytes - address);
-      append(tmem_ + address, piece);
-      length -= piece;
-      address = 0;
+    if (address + length <= kTmemBytes) [[likely]] {
+      append(tmem_ + address, length);
+    } else {
+      wrapping(address, length);
     }
   }
 
@@ -60,38 +131,35 @@ class TmemHasher {
       return {nibblesSeen_, 0, 0, 0};
     }
     std::array<uint64_t, 4> words = {};
-    for (uint32_t i = 0; i < 256; ++i) {
-      const uint64_t seen = seen_[0][i] | seen_[1][i] | seen_[2][i] | seen_[3][i];
-      words[i >> 6] |= seen << (i & 63);
+    const __m128i zero = _mm_setzero_si128();
+    for (uint32_t i = 0; i < 16; ++i) {
+      const __m128i flags = _mm_loadu_si128(reinterpret_cast<const __m128i*>(seen_ + i * 16));
+      const uint64_t met = ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(flags, zero))) & 0xFFFFu;
+      words[i >> 2] |= met << ((i & 3) * 16);
     }
     return words;
   }
 
  private:
-  void recordIndices(const uint8_t* bytes, uint32_t length) {
-    if (fourBit_) {
-      // Both nibbles of a byte name an index; once all 16 are met nothing changes.
-      for (uint32_t i = 0; i < length && nibblesSeen_ != 0xFFFF; ++i) {
-        nibblesSeen_ |= (uint64_t{1} << (bytes[i] & 15)) | (uint64_t{1} << (bytes[i] >> 4));
-      }
-      return;
-    }
-    // Four tables filled side by side, merged when the set is asked for.
-    uint32_t i = 0;
-    for (; i + 4 <= length; i += 4) {
-      seen_[0][bytes[i]] = 1;
-      seen_[1][bytes[i + 1]] = 1;
-      seen_[2][bytes[i + 2]] = 1;
-      seen_[3][bytes[i + 3]] = 1;
-    }
-    for (; i < length; ++i) {
-      seen_[0][bytes[i]] = 1;
+  [[gnu::noinline]] void wrapping(uint32_t address, uint32_t length) {
+    while (length > 0) {
+      const uint32_t piece = std::min(length, kTmemBytes - address);
+      append(tmem_ + address, piece);
+      length -= piece;
+      address = 0;
     }
   }
 
-  // Everything is gathered and hashed in one call; what does not fit in the buffer
-  // goes through the streaming state, a buffer at a time.
-  void append(const uint8_t* bytes, size_t size) {
+  [[gnu::always_inline]] void append(const uint8_t* bytes, size_t size) {
+    if (size <= sizeof buffer_ - fill_) [[likely]] {
+      copyBytes(buffer_ + fill_, bytes, size);
+      fill_ += size;
+      return;
+    }
+    appendSlow(bytes, size);
+  }
+
+  [[gnu::noinline]] void appendSlow(const uint8_t* bytes, size_t size) {
     while (size > 0) {
       if (fill_ == sizeof buffer_) {
         if (!streaming_) {
@@ -102,27 +170,43 @@ class TmemHasher {
         flush();
       }
       const size_t piece = std::min(size, sizeof buffer_ - fill_);
-      std::memcpy(buffer_ + fill_, bytes, piece);
+      copyBytes(buffer_ + fill_, bytes, piece);
       fill_ += piece;
       bytes += piece;
       size -= piece;
     }
   }
 
+  void scanPending() {
+    if (recordIndices_ && texelPhase_) {
+      const uint32_t length = static_cast<uint32_t>(fill_ - scanFrom_);
+      if (fourBit_) {
+        nibblesSeen_ = markNibbles(buffer_ + scanFrom_, length, nibblesSeen_);
+      } else {
+        markBytes(buffer_ + scanFrom_, length, seen_);
+      }
+    }
+    scanFrom_ = fill_;
+  }
+
   void flush() {
+    scanPending();
     XXH3_64bits_update(&stream_, buffer_, fill_);
     fill_ = 0;
+    scanFrom_ = 0;
   }
 
   XXH3_state_t stream_;
   const uint8_t* tmem_;
   bool recordIndices_;
   bool fourBit_;
-  uint64_t nibblesSeen_ = 0;
-  uint8_t seen_[4][256] = {};
+  bool texelPhase_ = true;
   bool streaming_ = false;
-  uint8_t buffer_[4 * kTmemBytes];
+  uint64_t nibblesSeen_ = 0;
   size_t fill_ = 0;
+  size_t scanFrom_ = 0;
+  alignas(16) uint8_t seen_[256];
+  alignas(64) uint8_t buffer_[4 * kTmemBytes];
 };
 
 }  // namespace
@@ -183,6 +267,8 @@ uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, u
       }
     }
   }
+
+  hasher.endTexels();
 
   if (usesTlut) {
     // One 16-bit palette entry per 8 bytes of the upper half.
