@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace Vyre {
@@ -14,7 +15,7 @@ namespace {
 
 // Flags every byte value met in `bytes`, one flag byte per value. Stores of a constant
 // depend on nothing, so the loop runs at the rate of the stores.
-void markBytes(const uint8_t* __restrict bytes, uint32_t length, uint8_t* __restrict seen) {
+void flagBytes(const uint8_t* __restrict bytes, uint32_t length, uint8_t* __restrict seen) {
   uint32_t i = 0;
   for (; i + 8 <= length; i += 8) {
     uint64_t v;
@@ -31,6 +32,62 @@ void markBytes(const uint8_t* __restrict bytes, uint32_t length, uint8_t* __rest
   for (; i < length; ++i) {
     seen[bytes[i]] = 1;
   }
+}
+
+// The words (64 values each, bit w for word w) whose values have all been met.
+uint32_t fullWords(const uint8_t* seen) {
+  const __m128i zero = _mm_setzero_si128();
+  uint32_t full = 0;
+  for (uint32_t w = 0; w < 4; ++w) {
+    const __m128i* flags = reinterpret_cast<const __m128i*>(seen + w * 64);
+    const __m128i all = _mm_min_epu8(_mm_min_epu8(_mm_load_si128(flags), _mm_load_si128(flags + 1)),
+                                     _mm_min_epu8(_mm_load_si128(flags + 2), _mm_load_si128(flags + 3)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(all, zero)) == 0) {
+      full |= 1u << w;
+    }
+  }
+  return full;
+}
+
+// Whether any of the 64 bytes lies in a word that is not full; `open` holds the top two
+// bits of each such word's values, `openCount` how many there are.
+bool namesOpenWord(const uint8_t* bytes, const __m128i* open, uint32_t openCount) {
+  const __m128i top = _mm_set1_epi8(static_cast<char>(0xC0));
+  __m128i hit = _mm_setzero_si128();
+  for (uint32_t c = 0; c < 4; ++c) {
+    const __m128i words = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + c * 16)), top);
+    for (uint32_t k = 0; k < openCount; ++k) {
+      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(words, open[k]));
+    }
+  }
+  return _mm_movemask_epi8(hit) != 0;
+}
+
+// Flags the byte values met, as flagBytes does. Once a word of 64 values is complete,
+// blocks of bytes that all lie in complete words change nothing and are only checked.
+void markBytes(const uint8_t* bytes, uint32_t length, uint8_t* seen) {
+  uint32_t full = fullWords(seen);
+  uint32_t i = 0;
+  for (; i + 64 <= length; i += 64) {
+    if (full == 15) {
+      return;
+    }
+    if (full != 0) {
+      __m128i open[3];
+      uint32_t openCount = 0;
+      for (uint32_t w = 0; w < 4; ++w) {
+        if ((full & (1u << w)) == 0) {
+          open[openCount++] = _mm_set1_epi8(static_cast<char>(w << 6));
+        }
+      }
+      if (!namesOpenWord(bytes + i, open, openCount)) {
+        continue;
+      }
+    }
+    flagBytes(bytes + i, 64, seen);
+    full = fullWords(seen);
+  }
+  flagBytes(bytes + i, length - i, seen);
 }
 
 // The 16-bit set of nibble values met in `bytes`, added to `set`; once all 16 are met
@@ -85,7 +142,11 @@ class TmemHasher {
   TmemHasher(const uint8_t* tmem, bool recordIndices, bool fourBit)
       : tmem_(tmem), recordIndices_(recordIndices), fourBit_(fourBit) {
     if (recordIndices_ && !fourBit_) {
-      std::memset(seen_, 0, sizeof seen_);
+      // Sixteen plain stores; a library fill of this size starts slowly.
+#pragma GCC unroll 16
+      for (uint32_t i = 0; i < sizeof seen_; i += 16) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(seen_ + i), _mm_setzero_si128());
+      }
     }
   }
 
@@ -287,10 +348,8 @@ uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, u
             hasher.feed(base + w * 512, 512);
             continue;
           }
-          for (uint32_t b = 0; b < 64; ++b) {
-            if ((used >> b) & 1) {
-              hasher.feed(base + (w * 64 + b) * 8, 8);
-            }
+          for (uint64_t rest = used; rest != 0; rest &= rest - 1) {
+            hasher.feed(base + (w * 64 + static_cast<uint32_t>(std::countr_zero(rest))) * 8, 8);
           }
         }
       }
