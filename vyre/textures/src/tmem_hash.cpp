@@ -99,12 +99,18 @@ uint64_t markNibbles(const uint8_t* bytes, uint32_t length, uint64_t set) {
   return set;
 }
 
-// Copies `size` bytes in 16-byte steps; the compiler's own inline copy of a size it does
-// not know starts slowly, and the pieces here are often rows of a few dozen bytes.
+// Copies `size` bytes: long pieces through the library copy, short ones (rows of a few
+// dozen bytes are common) in 16-byte steps without the cost of a call.
 [[gnu::always_inline]] inline void copyBytes(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size) {
+  if (size >= 256) {
+    std::memcpy(to, from, size);
+    return;
+  }
   if (size >= 16) {
     size_t i = 0;
     for (; i + 16 <= size; i += 16) {
+      // Keeps the compiler from turning the loop back into a library call.
+      asm("" : "+r"(i));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
     }
     if (i < size) {
@@ -125,10 +131,10 @@ uint64_t markNibbles(const uint8_t* bytes, uint32_t length, uint64_t set) {
     std::memcpy(&tail, from + size - 4, 4);
     std::memcpy(to, &head, 4);
     std::memcpy(to + size - 4, &tail, 4);
-  } else {
-    for (size_t i = 0; i < size; ++i) {
-      to[i] = from[i];
-    }
+  } else if (size > 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
   }
 }
 
@@ -267,7 +273,7 @@ class TmemHasher {
   size_t fill_ = 0;
   size_t scanFrom_ = 0;
   alignas(16) uint8_t seen_[256];
-  alignas(64) uint8_t buffer_[4 * kTmemBytes];
+  alignas(64) uint8_t buffer_[2 * kTmemBytes];
 };
 
 }  // namespace
