@@ -167,6 +167,31 @@ class TmemHasher {
     }
   }
 
+  // Feeds `count` rows of `rowBytes` texel bytes, `stride` bytes apart from `address`,
+  // all inside the image. Rows of whole 16-byte steps are copied without a tail.
+  void rows(uint32_t address, uint32_t stride, uint32_t rowBytes, uint32_t count) {
+    if (uint64_t{rowBytes} * count > sizeof buffer_ - fill_) {
+      for (uint32_t i = 0; i < count; ++i) {
+        texels(address + i * stride, rowBytes);
+      }
+      return;
+    }
+    uint8_t* to = buffer_ + fill_;
+    const uint8_t* from = tmem_ + address;
+    if (rowBytes % 16 == 0) {
+      for (uint32_t i = 0; i < count; ++i, to += rowBytes, from += stride) {
+        for (uint32_t j = 0; j < rowBytes; j += 16) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + j)));
+        }
+      }
+    } else {
+      for (uint32_t i = 0; i < count; ++i, to += rowBytes, from += stride) {
+        copyBytes(to, from, rowBytes);
+      }
+    }
+    fill_ += size_t{rowBytes} * count;
+  }
+
   // The texel bytes are complete: what remains to be scanned for indices is scanned.
   void endTexels() {
     scanPending();
@@ -293,7 +318,15 @@ uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, u
   TmemHasher hasher(tmemImage, version >= 5 && usesTlut, tile.siz == 0);
 
   const uint32_t halves = isRgba32 ? 2 : 1;
-  if (version >= 2 && stride > rowBytes) {
+  // Rows that neither wrap nor, on odd rows, end in a swapped half word are each one
+  // piece at a fixed stride.
+  const bool plainRows = height > 0 && (version < 4 || rowBytes % 8 == 0) &&
+                         uint64_t{start} + uint64_t{stride} * (height - 1u) + rowBytes <= area;
+  if (version >= 2 && stride > rowBytes && plainRows) {
+    for (uint32_t half = 0; half < halves; ++half) {
+      hasher.rows(start + (half == 0 ? 0 : area), stride, rowBytes, height);
+    }
+  } else if (version >= 2 && stride > rowBytes) {
     for (uint32_t half = 0; half < halves; ++half) {
       const uint32_t upper = half == 0 ? 0 : area;
       for (uint32_t i = 0; i < height; ++i) {
