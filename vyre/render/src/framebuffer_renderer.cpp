@@ -167,6 +167,15 @@ void FramebufferRenderer::recordUploads(GpuWorker& worker, const std::vector<Sta
                    RenderTextureState::DEPTH_READ);
     dummyDepthTransitioned_ = true;
   }
+  if (!framebufferBindings_.empty()) {
+    // The framebuffer tiles the draws sample; a tile a pair copies anew ends readable too.
+    std::vector<RenderTextureTransition> readable;
+    for (const auto& binding : framebufferBindings_) {
+      readable.push_back({binding.first, RenderTextureState::SHADER_READ});
+    }
+    worker.commandList->barriers(RenderStageMask::GRAPHICS | RenderStageMask::COMPUTE, nullptr, 0, readable.data(),
+                                 static_cast<uint32_t>(readable.size()));
+  }
   for (StagingUploader* uploader : uploaders) {
     uploader->recordBeforeBarriers(worker);
   }

@@ -70,12 +70,10 @@ void FramebufferRenderer::bindTextureSlots() {
     replacementsBound_ = textureTable_.replacementsEnabled;
   }
   slotVersionsBound_.resize(slots, 0);
-  if (textureTable_.version == versionBound_ && versionBound_ != 0) {
-    return;
-  }
   RenderDescriptorSet& textures = *textureSet_->descriptorSet();
   RenderDescriptorSet& tmem = *tmemSet_->descriptorSet();
-  for (uint32_t i = 0; i < slots; ++i) {
+  const bool current = textureTable_.version == versionBound_ && versionBound_ != 0;
+  for (uint32_t i = 0; i < slots && !current; ++i) {
     const uint32_t version = i < textureTable_.slotVersions.size() ? textureTable_.slotVersions[i] : 0;
     if (version == slotVersionsBound_[i]) {
       continue;
@@ -96,15 +94,69 @@ void FramebufferRenderer::bindTextureSlots() {
                     RenderTextureState::SHADER_READ);
   }
   versionBound_ = textureTable_.version;
+  // Framebuffer tiles go over whatever their slots held; those slots are walked again
+  // at the next workload, so that the cache's textures come back.
+  for (const auto& [texture, slot] : framebufferBindings_) {
+    textures.setTexture(textureSet_->gTextures + slot, texture, RenderTextureState::SHADER_READ);
+    tmem.setTexture(tmemSet_->gTextures + slot, emptyTmemTexture_.get(), RenderTextureState::SHADER_READ);
+    slotVersionsBound_[slot] = 0;
+    versionBound_ = 0;
+  }
 }
 
-void FramebufferRenderer::prepareTextures(const Workload& w, GuestTextureCache& cache, uint64_t stamp) {
+// A tile that samples a framebuffer tile copy reads the tile's texture at the scale of
+// the tile (target pixels) to the load (native texels), from a slot the cache leaves free.
+bool FramebufferRenderer::bindFramebufferTile(const DrawCallTile& tile, const FramebufferTiles& tiles,
+                                              GPUTileRecord& record) {
+  const FramebufferTile* copy = tiles.find(tile.key);
+  if (copy == nullptr || copy->texture == nullptr || copy->invalid || tile.copyWidth == 0 || tile.copyHeight == 0) {
+    return false;
+  }
+  record.tcScale[0] = static_cast<float>(copy->width) / tile.copyWidth;
+  record.tcScale[1] = static_cast<float>(copy->height) / tile.copyHeight;
+  record.ulScale[0] = copy->ulScaleS ? record.tcScale[0] : 1.0f;
+  record.ulScale[1] = copy->ulScaleT ? record.tcScale[1] : 1.0f;
+  for (uint32_t k = 0; k < 2; ++k) {
+    record.texelShift[k] = copy->texelShift[k];
+    record.texelMask[k] = copy->texelMask[k];
+  }
+  uint32_t slot;
+  if (!textureTable_.freeSlots.empty()) {
+    slot = textureTable_.freeSlots.back();
+    textureTable_.freeSlots.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(textureTable_.slotTextures.size());
+    textureTable_.slotTextures.push_back(nullptr);
+    textureTable_.slotReplacements.push_back(nullptr);
+    textureTable_.slotVersions.push_back(0);
+  }
+  framebufferBindings_.emplace_back(copy->texture.get(), slot);
+  record.textureIndex = slot;
+  record.textureDimensions[0] = static_cast<float>(copy->allocatedWidth);
+  record.textureDimensions[1] = static_cast<float>(copy->allocatedHeight);
+  record.textureDimensions[2] = 1.0f;
+  record.flags &= ~(kCoverageAlpha | kHighResolution | kCopyBit | kRawTmem | kMipmaps);
+  record.flags |= (tile.reinterpret == 0 ? kCoverageAlpha : 0) | kHighResolution | kCopyBit;
+  return true;
+}
+
+void FramebufferRenderer::prepareTextures(const Workload& w, GuestTextureCache& cache, uint64_t stamp,
+                                          const FramebufferTiles* framebufferTiles) {
   cache.copyTextureTable(textureTable_);
+  framebufferBindings_.clear();
   gpuTiles_.assign(w.tileTextures.begin(), w.tileTextures.end());
   gpuTiles_.resize(w.drawCallTiles.size());
   for (size_t i = 0; i < w.drawCallTiles.size(); ++i) {
     const DrawCallTile& tile = w.drawCallTiles[i];
-    if (tile.valid == 0 || tile.fromCopy != 0) {
+    if (tile.valid == 0) {
+      continue;
+    }
+    if (tile.fromCopy != 0) {
+      GPUTileRecord record;
+      std::memcpy(&record, gpuTiles_[i].data(), sizeof record);
+      if (framebufferTiles != nullptr && bindFramebufferTile(tile, *framebufferTiles, record)) {
+        std::memcpy(gpuTiles_[i].data(), &record, sizeof record);
+      }
       continue;
     }
     TextureLookup found;

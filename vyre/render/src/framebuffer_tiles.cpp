@@ -46,6 +46,11 @@ FramebufferTile* FramebufferTiles::find(uint64_t id) {
   return it == tiles_.end() ? nullptr : &it->second;
 }
 
+const FramebufferTile* FramebufferTiles::find(uint64_t id) const {
+  const auto it = tiles_.find(id);
+  return it == tiles_.end() ? nullptr : &it->second;
+}
+
 void FramebufferTiles::startWorkload() {
   changePool_.reset();
   reinterpretSetCount_ = 0;

@@ -126,11 +126,7 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
   GuestTextureCache* textures = setup.textureCache;
   if (textures != nullptr) {
     textures->acquireUse();
-    framebufferRenderer->prepareTextures(w, *textures, w.id);
   }
-  uploadDrawLists(w, buffers,
-                  (projections ? 1u << kViewProjectionPair : 0u) | (worldTransforms ? 1u << kWorldPair : 0u) |
-                      (tileCoordinates ? 1u << kTilePair : 0u) | (request.velocityUploaded ? 1u << kVelocityPair : 0u));
 
   std::lock_guard framebuffers(shared.framebufferMutex);
   FramebufferRecordTracker& tracker = shared.framebufferTracker;
@@ -149,12 +145,6 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
   }
 
   changePool.reset();
-  buffers.resetOutputUse(false);
-  processPass->fill({&w, &buffers, request.prevWeight, request.curWeight});
-  if (worldTransforms) {
-    buffers.resetOutputUse(true);
-    worldPass->fill({&w, &buffers, request.prevWeight, request.curWeight});
-  }
 
   thread_local std::vector<RenderTarget*> recreated;
   thread_local std::vector<std::pair<RenderTarget*, RenderTarget*>> targetPairs;
@@ -223,6 +213,19 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
   }
   for (RenderTarget* target : recreated) {
     framebufferCache->forgetTarget(target);
+  }
+  // The draws' textures, with the tile copies the pairs prepared at their sizes.
+  if (textures != nullptr) {
+    framebufferRenderer->prepareTextures(w, *textures, w.id, &tiles);
+  }
+  uploadDrawLists(w, buffers,
+                  (projections ? 1u << kViewProjectionPair : 0u) | (worldTransforms ? 1u << kWorldPair : 0u) |
+                      (tileCoordinates ? 1u << kTilePair : 0u) | (request.velocityUploaded ? 1u << kVelocityPair : 0u));
+  buffers.resetOutputUse(false);
+  processPass->fill({&w, &buffers, request.prevWeight, request.curWeight});
+  if (worldTransforms) {
+    buffers.resetOutputUse(true);
+    worldPass->fill({&w, &buffers, request.prevWeight, request.curWeight});
   }
 
   // Images the game's CPU rewrote too much are drawn afresh from guest memory.

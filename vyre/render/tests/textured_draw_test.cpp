@@ -183,5 +183,39 @@ TEST_F(TexturedDrawTest, TheHardwareSamplerAndTheProgramsOwnAddressingGiveTheSam
   expectPixels(pixels, 40, 40, 16, 16, expected, "program addressing");
 }
 
+// A frame drawn at scale 2 into framebuffer A, then loaded from A as a texture and
+// drawn 1:1 into framebuffer B: guest memory never held A's pixels (it is all zero), so
+// B shows them only when the draw samples the copy of A's target.
+TEST_F(TexturedDrawTest, ADrawSamplesTheTileCopyOfAFramebufferDrawnAtScaleTwo) {
+  configure(2.0f);
+  constexpr uint32_t kSource = 0x340000;
+  constexpr uint32_t kRed = 0xF801u, kGreen = 0x07C1u;  // RGBA16
+  colourImage(2, 32, kSource);
+  scissor(32, 8);
+  fillMode();
+  fillRectangle(kRed << 16 | kRed, 0, 0, 3, 7);
+  fillRectangle(kGreen << 16 | kGreen, 4, 0, 7, 7);
+
+  colourImage(2, 320, kColorImage);
+  scissor(320, 240);
+  otherModeHigh(20, 2, 2u << 20);  // copy mode
+  setTextureImage(0, 2, 32, kSource);
+  setTile(7, 0, 2, 2, 0);
+  tileCoordinates(0xF4, 7, 0, 0, 7 << 2, 7 << 2);
+  setTile(0, 0, 2, 2, 0);
+  tileCoordinates(0xF2, 0, 0, 0, 7 << 2, 7 << 2);
+  copyRectangle(40, 8, 8, 8);
+  runAndRender();
+
+  const ReadPixels pixels = readColour();
+  ASSERT_EQ(pixels.width, 640u);
+  expectPixels(
+      pixels, 80, 16, 16, 16,
+      [](uint32_t x, uint32_t) { return x < 8 ? std::array<int, 3>{255, 0, 0} : std::array<int, 3>{0, 255, 0}; },
+      "the copy of A, two target pixels a texel");
+  EXPECT_EQ(pixels.rgb(79, 16), (std::array<int, 3>{0, 0, 0})) << "B keeps its own pixels around the rectangle";
+  EXPECT_EQ(pixels.rgb(96, 31), (std::array<int, 3>{0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace Vyre::testing

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "vyre/hle/workload.h"
+#include "vyre/render/framebuffer_tiles.h"
 #include "vyre/render/gpu_worker.h"
 #include "vyre/render/render_target_pool.h"
 #include "vyre/render/rsp_passes.h"
@@ -137,9 +139,12 @@ class FramebufferRenderer {
   void waitForUploads();
   // The workload's texture loads as its draws sample them: the cache's table copied,
   // each tile that samples TMEM looked up (which marks it used by `stamp`) and its GPU
-  // tile filled, the texture arrays bound anew for the slots that changed. The cache's
-  // use must be held until the frame's work has ended.
-  void prepareTextures(const Workload& workload, GuestTextureCache& cache, uint64_t stamp);
+  // tile filled, each tile that samples a framebuffer tile copy given that tile's
+  // texture in a slot of its own, the texture arrays bound anew for the slots that
+  // changed. The cache's use must be held until the frame's work has ended; the tiles
+  // must be prepared already (their textures made at their sizes).
+  void prepareTextures(const Workload& workload, GuestTextureCache& cache, uint64_t stamp,
+                       const FramebufferTiles* framebufferTiles = nullptr);
   // The GPU tiles of the workload's loads, for the upload.
   const std::vector<std::array<uint8_t, 52>>& gpuTiles() const { return gpuTiles_; }
   void advanceFrame() { frameParams.frameCount += 1; }
@@ -174,6 +179,7 @@ class FramebufferRenderer {
   void ensureTextureSets(uint32_t slotCount);
   void bindTextureSlots();
   void clearEmptyTextures(GpuWorker& worker);
+  bool bindFramebufferTile(const DrawCallTile& tile, const FramebufferTiles& tiles, GPUTileRecord& record);
 
   RenderDevice* device_;
   const BuiltinShaderSet& shaderSet_;
@@ -192,6 +198,8 @@ class FramebufferRenderer {
   uint32_t versionBound_ = 0;
   bool replacementsBound_ = true;
   std::vector<std::array<uint8_t, 52>> gpuTiles_;
+  // The framebuffer tile textures bound into texture slots for this workload.
+  std::vector<std::pair<RenderTexture*, uint32_t>> framebufferBindings_;
   // Bound where a slot has no texture of its kind; both start cleared to zero.
   std::unique_ptr<RenderTexture> emptyTexture_, emptyTmemTexture_;
   std::unique_ptr<RenderBuffer> emptyUpload_;

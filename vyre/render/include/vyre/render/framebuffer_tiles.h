@@ -82,6 +82,7 @@ class FramebufferTiles {
   // When the output resolution changes: every tile goes.
   void clearTiles() { tiles_.clear(); }
   FramebufferTile* find(uint64_t id);
+  const FramebufferTile* find(uint64_t id) const;
   size_t size() const { return tiles_.size(); }
 
  private:
