@@ -52,11 +52,11 @@ void BM_FramebufferReadback(benchmark::State& state) {
     target.clearColorTarget(worker);
   }
   // The raw path: the target's texels into a host-visible buffer and into host memory.
-  RenderBufferSpec spec;
-  spec.size = uint64_t{kWidth} * kHeight * (library.highPrecisionColor ? 8 : 4);
-  spec.heapKind = RenderHeapKind::READBACK;
-  const std::unique_ptr<RenderBuffer> raw = worker.device->createBuffer(spec);
-  std::vector<uint8_t> host(spec.size);
+  RenderBufferSpec bufferSpec;
+  bufferSpec.size = uint64_t{kWidth} * kHeight * (library.highPrecisionColor ? 8 : 4);
+  bufferSpec.heapKind = RenderHeapKind::READBACK;
+  const std::unique_ptr<RenderBuffer> raw = worker.device->createBuffer(bufferSpec);
+  std::vector<uint8_t> host(bufferSpec.size);
   double readbackSeconds = 0.0, rawSeconds = 0.0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();

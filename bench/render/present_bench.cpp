@@ -47,10 +47,10 @@ struct FrameCopy {
         fence(device.createCommandFence()),
         image(device.createTexture(RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, kWidth, kHeight, 1, 1, kFormat,
                                                      RenderTextureUsage::RENDER_TARGET))) {
-    RenderBufferSpec spec;
-    spec.size = uint64_t{kWidth} * kHeight * RenderFormatSize(kFormat);
-    spec.heapKind = RenderHeapKind::READBACK;
-    readback = device.createBuffer(spec);
+    RenderBufferSpec bufferSpec;
+    bufferSpec.size = uint64_t{kWidth} * kHeight * RenderFormatSize(kFormat);
+    bufferSpec.heapKind = RenderHeapKind::READBACK;
+    readback = device.createBuffer(bufferSpec);
   }
 
   void copyAndWait() {

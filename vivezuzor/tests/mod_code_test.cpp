@@ -57,14 +57,14 @@ std::vector<uint8_t> game_image(std::span<const uint8_t>) {
 }
 
 // Packs without a test failure for the broken mods' sake; an empty result fails later.
-PackedMod pack_quiet(const std::string& elf, const PackSpec& spec) {
+PackedMod pack_quiet(const std::string& elf, const PackSpec& pack_spec) {
   std::string error;
-  return pack_mod(read_bytes(elf), spec, error);
+  return pack_mod(read_bytes(elf), pack_spec, error);
 }
 
-PackedMod pack(const std::string& elf, const PackSpec& spec) {
+PackedMod pack(const std::string& elf, const PackSpec& pack_spec) {
   std::string error;
-  PackedMod packed = pack_mod(read_bytes(elf), spec, error);
+  PackedMod packed = pack_mod(read_bytes(elf), pack_spec, error);
   EXPECT_TRUE(error.empty()) << elf << ": " << error;
   return packed;
 }
@@ -273,14 +273,14 @@ struct BrokenCase {
 };
 
 PackSpec main_with(const std::function<void(PackSpec&)>& change) {
-  PackSpec spec = kMainSpec;
-  change(spec);
-  return spec;
+  PackSpec pack_spec = kMainSpec;
+  change(pack_spec);
+  return pack_spec;
 }
 
-void write_main(const fs::path& config, const PackSpec& spec, const std::string& manifest_text = kMainManifest,
+void write_main(const fs::path& config, const PackSpec& pack_spec, const std::string& manifest_text = kMainManifest,
                 bool with_binary = true) {
-  const PackedMod packed = pack_quiet("main_mod.elf", spec);
+  const PackedMod packed = pack_quiet("main_mod.elf", pack_spec);
   write_file(config / "mods" / "main_mod" / "mod.json", manifest_text);
   write_file(config / "mods" / "main_mod" / "mod_syms.bin", std::string(packed.symbols.begin(), packed.symbols.end()));
   if (with_binary)
@@ -423,10 +423,10 @@ TEST_F(ModCode, OfflineModFailures) {
     const auto result = platform::testing::run_in_child([&] {
       platform::testing::TempFolder config;
       const fs::path mods = config / "mods";
-      PackSpec spec;
+      PackSpec pack_spec;
       if (hooked)
-        spec.replacements = {{"offline_value", kGameRom, kAdd, 0}};
-      const PackedMod offline = pack("offline_mod.elf", spec);
+        pack_spec.replacements = {{"offline_value", kGameRom, kAdd, 0}};
+      const PackedMod offline = pack("offline_mod.elf", pack_spec);
       write_code_mod(mods, "offline_mod.offline.ovx", manifest("offline_mod"), offline);
       copy_library(hooked ? "offline_good" : "offline_partial", mods / "offline_mod.offline.so");
       if (hooked)

@@ -38,7 +38,7 @@ bool function_index(const RecompilerContext& context, const std::string& name, u
 
 std::vector<uint8_t> symbols_of(const RecompilerContext& context) { return serialize_symbol_file(context); }
 
-PackedMod pack_mod(const std::vector<uint8_t>& elf, const PackSpec& spec, std::string& error) {
+PackedMod pack_mod(const std::vector<uint8_t>& elf, const PackSpec& pack_spec, std::string& error) {
   PackedMod packed;
   RecompilerContext& context = packed.context;
   context = OrvRecomp::testing::context_from_elf(elf, "", error);
@@ -52,7 +52,7 @@ PackedMod pack_mod(const std::vector<uint8_t>& elf, const PackSpec& spec, std::s
   context.imported_symbol_lookup.clear();
   context.attached_event_lookup.clear();
   std::map<std::string, uint32_t> import_of;
-  for (const std::string& event : spec.events) {
+  for (const std::string& event : pack_spec.events) {
     ModEvent record;
     record.name = event;
     record.section = EVENT_SECTION;
@@ -63,12 +63,12 @@ PackedMod pack_mod(const std::vector<uint8_t>& elf, const PackSpec& spec, std::s
       if (reloc.target_section_id != IMPORT_SECTION)
         continue;
       const std::string name = undefined.at(reloc.symbol).name;
-      if (auto event = std::find(spec.events.begin(), spec.events.end(), name); event != spec.events.end()) {
+      if (auto event = std::find(pack_spec.events.begin(), pack_spec.events.end(), name); event != pack_spec.events.end()) {
         reloc.target_section_id = EVENT_SECTION;
-        reloc.symbol = static_cast<uint32_t>(event - spec.events.begin());
+        reloc.symbol = static_cast<uint32_t>(event - pack_spec.events.begin());
         continue;
       }
-      if (auto game = spec.game_functions.find(name); game != spec.game_functions.end()) {
+      if (auto game = pack_spec.game_functions.find(name); game != pack_spec.game_functions.end()) {
         size_t base = 0;
         while (base < context.base_sections.size() &&
                context.base_sections[base].image_offset != game->second.section_rom)
@@ -82,12 +82,12 @@ PackedMod pack_mod(const std::vector<uint8_t>& elf, const PackSpec& spec, std::s
       }
       auto known = import_of.find(name);
       if (known == import_of.end()) {
-        auto from = spec.imports.find(name);
+        auto from = pack_spec.imports.find(name);
         ImportedSymbol symbol;
         symbol.name = name;
         symbol.section = IMPORT_SECTION;
         symbol.is_code = true;
-        symbol.dependency = dependency_index(context, from == spec.imports.end() ? "*" : from->second);
+        symbol.dependency = dependency_index(context, from == pack_spec.imports.end() ? "*" : from->second);
         known = import_of.emplace(name, static_cast<uint32_t>(context.imported_symbols.size())).first;
         context.imported_symbol_lookup[symbol.dependency][name] = known->second;
         context.imported_symbols.push_back(symbol);
@@ -95,25 +95,25 @@ PackedMod pack_mod(const std::vector<uint8_t>& elf, const PackSpec& spec, std::s
       reloc.symbol = known->second;
     }
   }
-  for (const std::string& name : spec.exports) {
+  for (const std::string& name : pack_spec.exports) {
     uint32_t index;
     if (!function_index(context, name, index, error))
       return {};
     context.export_list.push_back(index);
   }
-  for (const HookSpec& hook : spec.hooks) {
+  for (const HookSpec& hook : pack_spec.hooks) {
     uint32_t index;
     if (!function_index(context, hook.function, index, error))
       return {};
     context.hook_list.push_back({index, hook.section_rom, hook.vram, hook.flags});
   }
-  for (const HookSpec& replacement : spec.replacements) {
+  for (const HookSpec& replacement : pack_spec.replacements) {
     uint32_t index;
     if (!function_index(context, replacement.function, index, error))
       return {};
     context.replacement_list.push_back({index, replacement.section_rom, replacement.vram, replacement.flags});
   }
-  for (const CallbackSpec& callback : spec.callbacks) {
+  for (const CallbackSpec& callback : pack_spec.callbacks) {
     uint32_t index;
     if (!function_index(context, callback.function, index, error))
       return {};

@@ -4,7 +4,7 @@
 // two files of a code mod, "mod_binary.bin" and "mod_syms.bin". What the mod's C text
 // cannot say (which functions it exports, which of its undefined functions are its
 // own events, game functions or imports from other mods, its hooks, replacements and
-// event callbacks) the spec says, by function name.
+// event callbacks) the pack description says, by function name.
 
 #include <cstdint>
 #include <map>
@@ -50,8 +50,8 @@ struct PackedMod {
   std::map<std::string, uint32_t> offsets;  // each function's offset in the mod's one section
 };
 
-// Empty files and `error` set when the ELF or the spec does not fit.
-PackedMod pack_mod(const std::vector<uint8_t>& elf, const PackSpec& spec, std::string& error);
+// Empty files and `error` set when the ELF or the pack description does not fit.
+PackedMod pack_mod(const std::vector<uint8_t>& elf, const PackSpec& pack_spec, std::string& error);
 // The symbol file of an edited context, for broken mods.
 std::vector<uint8_t> symbols_of(const OrvRecomp::RecompilerContext& context);
 

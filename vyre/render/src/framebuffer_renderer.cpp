@@ -33,14 +33,14 @@ bool sameRect(const RenderRect& a, const RenderRect& b) {
 
 std::unique_ptr<RenderTexture> dummyTexture(RenderDevice& device, RenderPixelFormat format, RenderFlags usage,
                                             const RenderMultisampling& multisampling) {
-  RenderTextureSpec spec;
-  spec.dimension = RenderTextureDimension::TEXTURE_2D;
-  spec.width = spec.height = 4;
-  spec.multisampling = multisampling;
-  spec.format = format;
-  spec.usage = usage;
-  spec.committed = true;
-  return device.createTexture(spec);
+  RenderTextureSpec textureSpec;
+  textureSpec.dimension = RenderTextureDimension::TEXTURE_2D;
+  textureSpec.width = textureSpec.height = 4;
+  textureSpec.multisampling = multisampling;
+  textureSpec.format = format;
+  textureSpec.usage = usage;
+  textureSpec.committed = true;
+  return device.createTexture(textureSpec);
 }
 
 std::unique_ptr<RenderTextureView> viewOf(RenderTexture& texture, RenderPixelFormat format) {

@@ -36,12 +36,12 @@ void FramebufferRenderer::clearEmptyTextures(GpuWorker& worker) {
   if (emptyTexturesCleared_ || emptyTexture_ == nullptr) {
     return;
   }
-  RenderBufferSpec spec;
-  spec.size = 1024;
-  spec.heapKind = RenderHeapKind::UPLOAD;
-  emptyUpload_ = device_->createBuffer(spec);
+  RenderBufferSpec bufferSpec;
+  bufferSpec.size = 1024;
+  bufferSpec.heapKind = RenderHeapKind::UPLOAD;
+  emptyUpload_ = device_->createBuffer(bufferSpec);
   if (void* bytes = emptyUpload_->map()) {
-    std::memset(bytes, 0, spec.size);
+    std::memset(bytes, 0, bufferSpec.size);
     emptyUpload_->unmap();
   }
   RenderCommandList& list = *worker.commandList;

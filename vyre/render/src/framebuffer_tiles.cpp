@@ -72,10 +72,10 @@ void FramebufferTiles::ensureTexture(GpuWorker& worker, FramebufferTile& tile, u
   }
   if (withFramebuffer && tile.framebuffer == nullptr) {
     const RenderTexture* attachments[] = {tile.texture.get()};
-    RenderFramebufferSpec spec;
-    spec.colorAttachments = attachments;
-    spec.colorAttachmentsCount = 1;
-    tile.framebuffer = worker.device->createFramebuffer(spec);
+    RenderFramebufferSpec framebufferSpec;
+    framebufferSpec.colorAttachments = attachments;
+    framebufferSpec.colorAttachmentsCount = 1;
+    tile.framebuffer = worker.device->createFramebuffer(framebufferSpec);
   }
 }
 

@@ -19,11 +19,11 @@ void regrow(RenderDevice* device, TransferItem& item, uint32_t bytes) {
   item.readbackView.reset();
   item.staging.reset();
   item.data.reset();
-  RenderBufferSpec spec;
-  spec.size = bytes;
-  spec.heapKind = RenderHeapKind::DEFAULT;
-  spec.usage = RenderBufferUsage::STORAGE | RenderBufferUsage::FORMATTED | RenderBufferUsage::UNORDERED_ACCESS;
-  item.data = device->createBuffer(spec);
+  RenderBufferSpec bufferSpec;
+  bufferSpec.size = bytes;
+  bufferSpec.heapKind = RenderHeapKind::DEFAULT;
+  bufferSpec.usage = RenderBufferUsage::STORAGE | RenderBufferUsage::FORMATTED | RenderBufferUsage::UNORDERED_ACCESS;
+  item.data = device->createBuffer(bufferSpec);
   item.capacity = bytes;
 }
 
@@ -62,14 +62,14 @@ uint32_t FramebufferTransfer::upload(GpuWorker& worker, FramebufferChange& chang
   }
   RenderDevice* device = worker.device;
   if (counter == nullptr) {
-    RenderBufferSpec spec;
-    spec.size = 4;
-    spec.heapKind = RenderHeapKind::DEFAULT;
-    spec.usage = RenderBufferUsage::STORAGE | RenderBufferUsage::UNORDERED_ACCESS;
-    counter = device->createBuffer(spec);
-    spec.heapKind = RenderHeapKind::READBACK;
-    spec.usage = 0;
-    counterReadback = device->createBuffer(spec);
+    RenderBufferSpec bufferSpec;
+    bufferSpec.size = 4;
+    bufferSpec.heapKind = RenderHeapKind::DEFAULT;
+    bufferSpec.usage = RenderBufferUsage::STORAGE | RenderBufferUsage::UNORDERED_ACCESS;
+    counter = device->createBuffer(bufferSpec);
+    bufferSpec.heapKind = RenderHeapKind::READBACK;
+    bufferSpec.usage = 0;
+    counterReadback = device->createBuffer(bufferSpec);
     counterSet = std::make_unique<FbChangesClearLayoutSpec>(device);
     const RenderBufferStructuredView words{4, 0};
     counterSet->descriptorSet()->setBuffer(counterSet->gOutputCount, counter.get(), 4, &words);
@@ -85,10 +85,10 @@ uint32_t FramebufferTransfer::upload(GpuWorker& worker, FramebufferChange& chang
     regrow(device, item, n);
   }
   if (item.staging == nullptr) {
-    RenderBufferSpec spec;
-    spec.size = item.capacity;
-    spec.heapKind = RenderHeapKind::UPLOAD;
-    item.staging = device->createBuffer(spec);
+    RenderBufferSpec bufferSpec;
+    bufferSpec.size = item.capacity;
+    bufferSpec.heapKind = RenderHeapKind::UPLOAD;
+    item.staging = device->createBuffer(bufferSpec);
   }
   RenderBufferFormattedView* decodeView = viewFor(item, item.decodeView, item.decodeViewSiz, siz);
   if (item.set == nullptr) {
@@ -204,10 +204,10 @@ void FramebufferTransfer::readback(GpuWorker& worker, RenderTarget& renderTarget
   }
   RenderBufferFormattedView* view = viewFor(item, item.readbackView, item.readbackViewSiz, siz);
   if (slot.capacity < need) {
-    RenderBufferSpec spec;
-    spec.size = need;
-    spec.heapKind = RenderHeapKind::READBACK;
-    slot.buffer = device->createBuffer(spec);
+    RenderBufferSpec bufferSpec;
+    bufferSpec.size = need;
+    bufferSpec.heapKind = RenderHeapKind::READBACK;
+    slot.buffer = device->createBuffer(bufferSpec);
     slot.capacity = need;
   }
   if (slot.set == nullptr) {

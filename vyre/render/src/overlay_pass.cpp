@@ -43,24 +43,24 @@ OverlayPass::OverlayPass(RenderDevice* device, RenderShaderEncoding format) : de
       {"TEXCOORD", 0, 1, RenderPixelFormat::R32G32_FLOAT, 0, 8},
       {"COLOR", 0, 2, RenderPixelFormat::R8G8B8A8_UNORM, 0, 16},
   };
-  RenderGraphicsPipelineSpec spec;
-  spec.pipelineLayout = layout_.get();
-  spec.vertexShader = vertexShader.get();
-  spec.pixelShader = pixelShader.get();
-  spec.depthFunction = RenderCompareOp::NEVER;
-  spec.renderTargetFormat[0] = RenderPixelFormat::B8G8R8A8_UNORM;
-  spec.renderTargetCount = 1;
-  RenderBlendTarget& blend = spec.renderTargetBlend[0];
+  RenderGraphicsPipelineSpec pipelineSpec;
+  pipelineSpec.pipelineLayout = layout_.get();
+  pipelineSpec.vertexShader = vertexShader.get();
+  pipelineSpec.pixelShader = pixelShader.get();
+  pipelineSpec.depthFunction = RenderCompareOp::NEVER;
+  pipelineSpec.renderTargetFormat[0] = RenderPixelFormat::B8G8R8A8_UNORM;
+  pipelineSpec.renderTargetCount = 1;
+  RenderBlendTarget& blend = pipelineSpec.renderTargetBlend[0];
   blend.blendEnabled = true;
   blend.srcBlend = RenderBlendFactor::SRC_ALPHA;
   blend.dstBlend = RenderBlendFactor::INV_SRC_ALPHA;
   blend.srcBlendAlpha = RenderBlendFactor::ONE;
   blend.dstBlendAlpha = RenderBlendFactor::INV_SRC_ALPHA;
-  spec.inputSlots = &slot;
-  spec.inputSlotsCount = 1;
-  spec.inputElements = elements;
-  spec.inputElementsCount = 3;
-  pipeline_ = device->createGraphicsPipeline(spec);
+  pipelineSpec.inputSlots = &slot;
+  pipelineSpec.inputSlotsCount = 1;
+  pipelineSpec.inputElements = elements;
+  pipelineSpec.inputElementsCount = 3;
+  pipeline_ = device->createGraphicsPipeline(pipelineSpec);
 }
 
 OverlayPass::~OverlayPass() = default;
@@ -76,12 +76,12 @@ void OverlayPass::uploadImage(RenderCommandList& list) {
   const OverlayImage& image = pendingImage_;
   texture_ = device_->createTexture(RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, image.width, image.height, 1,
                                                       1, RenderPixelFormat::R8G8B8A8_UNORM));
-  RenderBufferSpec spec;
-  spec.size = static_cast<uint64_t>(image.width) * image.height * 4;
-  spec.heapKind = RenderHeapKind::UPLOAD;
-  imageStaging_ = device_->createBuffer(spec);
+  RenderBufferSpec bufferSpec;
+  bufferSpec.size = static_cast<uint64_t>(image.width) * image.height * 4;
+  bufferSpec.heapKind = RenderHeapKind::UPLOAD;
+  imageStaging_ = device_->createBuffer(bufferSpec);
   if (void* mapped = imageStaging_->map()) {
-    std::memcpy(mapped, image.rgba.data(), spec.size);
+    std::memcpy(mapped, image.rgba.data(), bufferSpec.size);
     imageStaging_->unmap();
   }
   const RenderTextureTransition toCopy[] = {{texture_.get(), RenderTextureState::COPY_DEST}};
@@ -101,11 +101,11 @@ void OverlayPass::ensureCapacity(std::unique_ptr<RenderBuffer>& buffer, uint64_t
     return;
   }
   capacity = std::max<uint64_t>(bytes * 3 / 2, 4096);
-  RenderBufferSpec spec;
-  spec.size = capacity;
-  spec.heapKind = RenderHeapKind::UPLOAD;
-  spec.usage = usage;
-  buffer = device_->createBuffer(spec);
+  RenderBufferSpec bufferSpec;
+  bufferSpec.size = capacity;
+  bufferSpec.heapKind = RenderHeapKind::UPLOAD;
+  bufferSpec.usage = usage;
+  buffer = device_->createBuffer(bufferSpec);
 }
 
 void OverlayPass::draw(RenderCommandList& list, const RenderFramebuffer& framebuffer, const OverlayFrame& frame) {

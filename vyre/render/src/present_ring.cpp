@@ -305,10 +305,10 @@ void PresentRing::presentSlot(PresentSlot& slot, bool& presentable) {
   if (swapChainFramebuffers.empty()) {
     for (uint32_t i = 0; i < swapChain.getTextureCount(); i++) {
       const RenderTexture* attachments[] = {swapChain.getTexture(i)};
-      RenderFramebufferSpec spec;
-      spec.colorAttachments = attachments;
-      spec.colorAttachmentsCount = 1;
-      swapChainFramebuffers.push_back(setup.device->createFramebuffer(spec));
+      RenderFramebufferSpec framebufferSpec;
+      framebufferSpec.colorAttachments = attachments;
+      framebufferSpec.colorAttachmentsCount = 1;
+      swapChainFramebuffers.push_back(setup.device->createFramebuffer(framebufferSpec));
     }
   }
   const bool multisampled = shared.renderTargets.multisampling().sampleCount > 1;

@@ -115,16 +115,16 @@ void RenderTarget::createTextures(GpuWorker& worker, uint32_t w, uint32_t h, Ren
   height = h;
   downsampledFactor = 0;
   format = textureFormat;
-  RenderTextureSpec spec;
-  spec.dimension = RenderTextureDimension::TEXTURE_2D;
-  spec.width = w;
-  spec.height = h;
-  spec.multisampling = multisampling;
-  spec.format = textureFormat;
-  spec.optimizedClearValue = &clearValue;
-  spec.usage = usage;
-  spec.committed = true;
-  texture = worker.device->createTexture(spec);
+  RenderTextureSpec textureSpec;
+  textureSpec.dimension = RenderTextureDimension::TEXTURE_2D;
+  textureSpec.width = w;
+  textureSpec.height = h;
+  textureSpec.multisampling = multisampling;
+  textureSpec.format = textureFormat;
+  textureSpec.optimizedClearValue = &clearValue;
+  textureSpec.usage = usage;
+  textureSpec.committed = true;
+  texture = worker.device->createTexture(textureSpec);
   RenderTextureViewSpec view;
   view.format = textureFormat;
   view.dimension = RenderTextureDimension::TEXTURE_2D;
@@ -132,8 +132,8 @@ void RenderTarget::createTextures(GpuWorker& worker, uint32_t w, uint32_t h, Ren
   texture->setName(name + std::to_string(address));
   generation++;
   if (kind == kColor && multisampling.sampleCount > 1) {
-    spec.multisampling = RenderMultisampling{};
-    resolvedTexture = worker.device->createTexture(spec);
+    textureSpec.multisampling = RenderMultisampling{};
+    resolvedTexture = worker.device->createTexture(textureSpec);
     resolvedTextureView = resolvedTexture->createTextureView(view);
     resolvedTexture->setName("Render Target Color Resolved #" + std::to_string(address));
   }
@@ -160,25 +160,25 @@ void RenderTarget::setupColorFramebuffer(GpuWorker& worker) {
     return;
   }
   const RenderTexture* attachments[] = {texture.get()};
-  RenderFramebufferSpec spec;
-  spec.colorAttachments = attachments;
-  spec.colorAttachmentsCount = 1;
-  framebuffer = worker.device->createFramebuffer(spec);
+  RenderFramebufferSpec framebufferSpec;
+  framebufferSpec.colorAttachments = attachments;
+  framebufferSpec.colorAttachmentsCount = 1;
+  framebuffer = worker.device->createFramebuffer(framebufferSpec);
 }
 
 void RenderTarget::setupDummy(GpuWorker& worker) {
   if (dummyTexture != nullptr) {
     return;
   }
-  RenderTextureSpec spec;
-  spec.dimension = RenderTextureDimension::TEXTURE_2D;
-  spec.width = width;
-  spec.height = height;
-  spec.multisampling = multisampling;
-  spec.format = colorTargetFormat(highPrecision);
-  spec.usage = RenderTextureUsage::RENDER_TARGET;
-  spec.committed = true;
-  dummyTexture = worker.device->createTexture(spec);
+  RenderTextureSpec textureSpec;
+  textureSpec.dimension = RenderTextureDimension::TEXTURE_2D;
+  textureSpec.width = width;
+  textureSpec.height = height;
+  textureSpec.multisampling = multisampling;
+  textureSpec.format = colorTargetFormat(highPrecision);
+  textureSpec.usage = RenderTextureUsage::RENDER_TARGET;
+  textureSpec.committed = true;
+  dummyTexture = worker.device->createTexture(textureSpec);
   dummyTexture->setName("Render Target Dummy");
 }
 
@@ -188,12 +188,12 @@ void RenderTarget::setupDepthFramebuffer(GpuWorker& worker) {
     return;
   }
   const RenderTexture* attachments[] = {dummyTexture.get()};
-  RenderFramebufferSpec spec;
-  spec.colorAttachments = attachments;
-  spec.colorAttachmentsCount = 1;
-  spec.depthAttachment = texture.get();
-  spec.depthAttachmentReadOnly = false;
-  framebuffer = worker.device->createFramebuffer(spec);
+  RenderFramebufferSpec framebufferSpec;
+  framebufferSpec.colorAttachments = attachments;
+  framebufferSpec.colorAttachmentsCount = 1;
+  framebufferSpec.depthAttachment = texture.get();
+  framebufferSpec.depthAttachmentReadOnly = false;
+  framebuffer = worker.device->createFramebuffer(framebufferSpec);
 }
 
 void RenderTarget::clearColorTarget(GpuWorker& worker) {
@@ -374,10 +374,10 @@ void RenderTarget::resolveDraw(GpuWorker& worker, RenderDescriptorSet* sourceSet
   if (resolvedTexture != nullptr) {
     if (resolvedFramebuffer == nullptr) {
       const RenderTexture* attachments[] = {resolvedTexture.get()};
-      RenderFramebufferSpec spec;
-      spec.colorAttachments = attachments;
-      spec.colorAttachmentsCount = 1;
-      resolvedFramebuffer = worker.device->createFramebuffer(spec);
+      RenderFramebufferSpec framebufferSpec;
+      framebufferSpec.colorAttachments = attachments;
+      framebufferSpec.colorAttachmentsCount = 1;
+      resolvedFramebuffer = worker.device->createFramebuffer(framebufferSpec);
     }
     target = resolvedFramebuffer.get();
   } else {
@@ -406,11 +406,11 @@ void RenderTarget::downsample(GpuWorker& worker, const BuiltinShaderSet& shaderL
   const uint32_t factor = std::max(downsampleFactor, 1u);
   const uint32_t dw = std::max(1u, width / factor), dh = std::max(1u, height / factor);
   if (downsampledTexture == nullptr) {
-    RenderTextureSpec spec =
+    RenderTextureSpec textureSpec =
         RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, dw, dh, 1, 1, colorTargetFormat(highPrecision),
                           RenderTextureUsage::STORAGE | RenderTextureUsage::UNORDERED_ACCESS);
-    spec.committed = false;
-    downsampledTexture = worker.device->createTexture(spec);
+    textureSpec.committed = false;
+    downsampledTexture = worker.device->createTexture(textureSpec);
     downsampledTexture->setName("Render Target Downsampled");
     downsampledFactor = downsampleFactor;
   }

@@ -53,16 +53,16 @@ FramebufferCacheEntry& FramebufferCache::get(const FramebufferCacheKey& key, Ren
   entry.colourGeneration = colourGeneration;
   entry.depthGeneration = depthGeneration;
   const RenderTexture* colour[] = {colourTarget != nullptr ? colourTarget->texture.get() : nullptr};
-  RenderFramebufferSpec spec;
-  spec.colorAttachments = colour;
-  spec.colorAttachmentsCount = colourTarget != nullptr ? 1 : 0;
-  spec.depthAttachment = depthTarget != nullptr ? depthTarget->texture.get() : nullptr;
-  spec.depthAttachmentReadOnly = false;
-  entry.framebuffer = device_->createFramebuffer(spec);
+  RenderFramebufferSpec framebufferSpec;
+  framebufferSpec.colorAttachments = colour;
+  framebufferSpec.colorAttachmentsCount = colourTarget != nullptr ? 1 : 0;
+  framebufferSpec.depthAttachment = depthTarget != nullptr ? depthTarget->texture.get() : nullptr;
+  framebufferSpec.depthAttachmentReadOnly = false;
+  entry.framebuffer = device_->createFramebuffer(framebufferSpec);
   entry.readOnlyDepthFramebuffer.reset();
   if (depthTarget != nullptr) {
-    spec.depthAttachmentReadOnly = true;
-    entry.readOnlyDepthFramebuffer = device_->createFramebuffer(spec);
+    framebufferSpec.depthAttachmentReadOnly = true;
+    entry.readOnlyDepthFramebuffer = device_->createFramebuffer(framebufferSpec);
   }
   return entry;
 }

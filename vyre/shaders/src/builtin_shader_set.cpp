@@ -51,40 +51,40 @@ struct Builder {
   }
 
   void compute(BuiltinPipeline& target, const RenderShader* computeShader) const {
-    RenderComputePipelineSpec spec;
-    spec.pipelineLayout = target.layout.get();
-    spec.computeShader = computeShader;
-    target.pipeline = device->createComputePipeline(spec);
+    RenderComputePipelineSpec pipelineSpec;
+    pipelineSpec.pipelineLayout = target.layout.get();
+    pipelineSpec.computeShader = computeShader;
+    target.pipeline = device->createComputePipeline(pipelineSpec);
   }
 
   // A full-screen triangle into one target: no vertex input, no culling, no depth
   // clip, blending off, one sample, depth function never unless a caller changes them.
   static RenderGraphicsPipelineSpec fullscreen(const BuiltinPipeline& target, const RenderShader* vertexShader,
                                                const RenderShader* pixelShader, RenderPixelFormat format) {
-    RenderGraphicsPipelineSpec spec;
-    spec.pipelineLayout = target.layout.get();
-    spec.vertexShader = vertexShader;
-    spec.pixelShader = pixelShader;
-    spec.depthFunction = RenderCompareOp::NEVER;
-    spec.primitiveTopology = RenderPrimitiveTopology::TRIANGLE_LIST;
-    spec.cullMode = RenderCullMode::NONE;
-    spec.renderTargetFormat[0] = format;
-    spec.renderTargetCount = 1;
-    spec.depthClipEnabled = false;
-    return spec;
+    RenderGraphicsPipelineSpec pipelineSpec;
+    pipelineSpec.pipelineLayout = target.layout.get();
+    pipelineSpec.vertexShader = vertexShader;
+    pipelineSpec.pixelShader = pixelShader;
+    pipelineSpec.depthFunction = RenderCompareOp::NEVER;
+    pipelineSpec.primitiveTopology = RenderPrimitiveTopology::TRIANGLE_LIST;
+    pipelineSpec.cullMode = RenderCullMode::NONE;
+    pipelineSpec.renderTargetFormat[0] = format;
+    pipelineSpec.renderTargetCount = 1;
+    pipelineSpec.depthClipEnabled = false;
+    return pipelineSpec;
   }
 
-  void graphics(BuiltinPipeline& target, const RenderGraphicsPipelineSpec& spec) const {
-    target.pipeline = device->createGraphicsPipeline(spec);
+  void graphics(BuiltinPipeline& target, const RenderGraphicsPipelineSpec& pipelineSpec) const {
+    target.pipeline = device->createGraphicsPipeline(pipelineSpec);
   }
 };
 
 // Depth written whatever was there: the target takes the decoded or converted depth.
-void writeDepthAlways(RenderGraphicsPipelineSpec& spec) {
-  spec.depthEnabled = true;
-  spec.depthWriteEnabled = true;
-  spec.depthFunction = RenderCompareOp::ALWAYS;
-  spec.depthTargetFormat = depthTargetFormat();
+void writeDepthAlways(RenderGraphicsPipelineSpec& pipelineSpec) {
+  pipelineSpec.depthEnabled = true;
+  pipelineSpec.depthWriteEnabled = true;
+  pipelineSpec.depthFunction = RenderCompareOp::ALWAYS;
+  pipelineSpec.depthTargetFormat = depthTargetFormat();
 }
 
 // The variant of a multisampled-source pixel shader for 2, 4 or 8 samples, in that
@@ -131,22 +131,22 @@ void BuiltinShaderSet::setupCommon(RenderInterface* renderInterface, RenderDevic
   for (const RenderFilter filter : {RenderFilter::NEAREST, RenderFilter::LINEAR}) {
     auto& group = filter == RenderFilter::NEAREST ? nearestSamplers : linearSamplers;
     for (uint32_t i = 0; i < kSamplerCount; i++) {
-      RenderSamplerSpec spec;
-      spec.minFilter = spec.magFilter = filter;
-      spec.mipmapMode = RenderMipmapMode::LINEAR;
-      spec.addressU = kSamplerAddressing[i].u;
-      spec.addressV = kSamplerAddressing[i].v;
-      spec.addressW = RenderAddressMode::CLAMP;
-      spec.mipLODBias = -0.25f;
-      spec.maxAnisotropy = anisotropy;
-      spec.anisotropyEnabled = filter == RenderFilter::LINEAR && maxAnisotropy > 1;
-      spec.comparisonFunc = RenderCompareOp::LESS_EQUAL;
-      spec.comparisonEnabled = false;
-      spec.borderColor = RenderBorderColor::OPAQUE_BLACK;
-      spec.minLOD = 0.0f;
-      spec.maxLOD = std::numeric_limits<float>::max();
-      spec.shaderVisibility = RenderShaderVisibility::ALL;
-      group[i] = device->createSampler(spec);
+      RenderSamplerSpec samplerSpec;
+      samplerSpec.minFilter = samplerSpec.magFilter = filter;
+      samplerSpec.mipmapMode = RenderMipmapMode::LINEAR;
+      samplerSpec.addressU = kSamplerAddressing[i].u;
+      samplerSpec.addressV = kSamplerAddressing[i].v;
+      samplerSpec.addressW = RenderAddressMode::CLAMP;
+      samplerSpec.mipLODBias = -0.25f;
+      samplerSpec.maxAnisotropy = anisotropy;
+      samplerSpec.anisotropyEnabled = filter == RenderFilter::LINEAR && maxAnisotropy > 1;
+      samplerSpec.comparisonFunc = RenderCompareOp::LESS_EQUAL;
+      samplerSpec.comparisonEnabled = false;
+      samplerSpec.borderColor = RenderBorderColor::OPAQUE_BLACK;
+      samplerSpec.minLOD = 0.0f;
+      samplerSpec.maxLOD = std::numeric_limits<float>::max();
+      samplerSpec.shaderVisibility = RenderShaderVisibility::ALL;
+      group[i] = device->createSampler(samplerSpec);
     }
   }
 

@@ -7,10 +7,10 @@ namespace Vyre {
 namespace {
 
 // Ends a description and creates its set when it was given a device.
-void finish(DescriptorLayoutSpec& spec, RenderDevice* device, bool boundless = false, uint32_t boundlessSize = 0) {
-  spec.end(boundless, boundlessSize);
+void finish(DescriptorLayoutSpec& layoutSpec, RenderDevice* device, bool boundless = false, uint32_t boundlessSize = 0) {
+  layoutSpec.end(boundless, boundlessSize);
   if (device != nullptr) {
-    spec.create(device);
+    layoutSpec.create(device);
   }
 }
 

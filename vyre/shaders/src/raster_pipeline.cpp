@@ -58,20 +58,20 @@ RasterState rasterStateFor(uint32_t omL, uint32_t omH, uint32_t flags) {
 
 std::unique_ptr<RenderPipeline> createRasterPipeline(const RasterPipelineSetup& setup) {
   const RasterState& state = setup.state;
-  RenderGraphicsPipelineSpec spec;
-  spec.pipelineLayout = setup.layout;
-  spec.vertexShader = setup.vertexShader;
-  spec.pixelShader = setup.pixelShader;
-  spec.depthFunction = state.depthTest ? RenderCompareOp::LESS : RenderCompareOp::ALWAYS;
-  spec.depthEnabled = state.depthTest || state.depthWrite;
-  spec.depthWriteEnabled = state.depthWrite;
-  spec.depthClipEnabled = !state.noDepthClip;
-  spec.primitiveTopology = RenderPrimitiveTopology::TRIANGLE_LIST;
-  spec.cullMode = state.cullFront ? RenderCullMode::FRONT : RenderCullMode::NONE;
-  spec.renderTargetCount = 1;
-  spec.renderTargetFormat[0] = colorTargetFormat(state.highPrecisionColor);
-  spec.depthTargetFormat = depthTargetFormat();
-  RenderBlendTarget& blend = spec.renderTargetBlend[0];
+  RenderGraphicsPipelineSpec pipelineSpec;
+  pipelineSpec.pipelineLayout = setup.layout;
+  pipelineSpec.vertexShader = setup.vertexShader;
+  pipelineSpec.pixelShader = setup.pixelShader;
+  pipelineSpec.depthFunction = state.depthTest ? RenderCompareOp::LESS : RenderCompareOp::ALWAYS;
+  pipelineSpec.depthEnabled = state.depthTest || state.depthWrite;
+  pipelineSpec.depthWriteEnabled = state.depthWrite;
+  pipelineSpec.depthClipEnabled = !state.noDepthClip;
+  pipelineSpec.primitiveTopology = RenderPrimitiveTopology::TRIANGLE_LIST;
+  pipelineSpec.cullMode = state.cullFront ? RenderCullMode::FRONT : RenderCullMode::NONE;
+  pipelineSpec.renderTargetCount = 1;
+  pipelineSpec.renderTargetFormat[0] = colorTargetFormat(state.highPrecisionColor);
+  pipelineSpec.depthTargetFormat = depthTargetFormat();
+  RenderBlendTarget& blend = pipelineSpec.renderTargetBlend[0];
   if (state.dualSourceBlend) {
     blend.blendEnabled = true;
     blend.srcBlend = RenderBlendFactor::SRC1_ALPHA;
@@ -81,14 +81,14 @@ std::unique_ptr<RenderPipeline> createRasterPipeline(const RasterPipelineSetup& 
     blend.blendEnabled = true;
     blend.dstBlendAlpha = RenderBlendFactor::ONE;
   }
-  spec.inputSlots = kSlots;
-  spec.inputSlotsCount = kRasterInputSlotCount;
-  spec.inputElements = kElements;
-  spec.inputElementsCount = kRasterInputSlotCount;
-  spec.specConstants = setup.specConstants.empty() ? nullptr : setup.specConstants.data();
-  spec.specConstantsCount = static_cast<uint32_t>(setup.specConstants.size());
-  spec.multisampling = setup.multisampling;
-  return setup.device->createGraphicsPipeline(spec);
+  pipelineSpec.inputSlots = kSlots;
+  pipelineSpec.inputSlotsCount = kRasterInputSlotCount;
+  pipelineSpec.inputElements = kElements;
+  pipelineSpec.inputElementsCount = kRasterInputSlotCount;
+  pipelineSpec.specConstants = setup.specConstants.empty() ? nullptr : setup.specConstants.data();
+  pipelineSpec.specConstantsCount = static_cast<uint32_t>(setup.specConstants.size());
+  pipelineSpec.multisampling = setup.multisampling;
+  return setup.device->createGraphicsPipeline(pipelineSpec);
 }
 
 }  // namespace Vyre

@@ -82,7 +82,7 @@ inline bool isTerminator(uint32_t opcode) { return opcode >= OpBranch && opcode 
 bool isSupported(uint32_t opcode);
 // Per the SPIR-V grammar: the result id is word 2 when there is a result type, else word 1.
 void resultAndType(uint32_t opcode, bool& hasResult, bool& hasResultType);
-// The specification's name of the opcode, "Unknown" for a number it does not name.
+// The SPIR-V name of the opcode, "Unknown" for a number it does not name.
 const char* opcodeName(uint32_t opcode);
 
 struct OperandLayout {

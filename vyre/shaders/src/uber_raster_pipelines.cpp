@@ -73,23 +73,23 @@ UberRasterPipelineSet::UberRasterPipelineSet(RenderDevice* device, RenderShaderE
   };
   for (const auto& [target, shader] : noise) {
     const std::unique_ptr<RenderShader> pixelShader = shaderFor(device, shader);
-    RenderGraphicsPipelineSpec spec;
-    spec.pipelineLayout = layout.get();
-    spec.vertexShader = vertexShader_.get();
-    spec.pixelShader = pixelShader.get();
-    spec.primitiveTopology = RenderPrimitiveTopology::TRIANGLE_LIST;
-    spec.cullMode = RenderCullMode::NONE;
-    spec.renderTargetCount = 1;
-    spec.renderTargetFormat[0] = colorTargetFormat(shaderSet.highPrecisionColor);
-    spec.depthTargetFormat = depthTargetFormat();
-    spec.depthEnabled = false;
-    spec.depthClipEnabled = false;
-    spec.inputSlots = rasterInputSlots();
-    spec.inputSlotsCount = kRasterInputSlotCount;
-    spec.inputElements = rasterInputElements();
-    spec.inputElementsCount = kRasterInputSlotCount;
-    spec.multisampling = multisampling;
-    RenderBlendTarget& blend = spec.renderTargetBlend[0];
+    RenderGraphicsPipelineSpec pipelineSpec;
+    pipelineSpec.pipelineLayout = layout.get();
+    pipelineSpec.vertexShader = vertexShader_.get();
+    pipelineSpec.pixelShader = pixelShader.get();
+    pipelineSpec.primitiveTopology = RenderPrimitiveTopology::TRIANGLE_LIST;
+    pipelineSpec.cullMode = RenderCullMode::NONE;
+    pipelineSpec.renderTargetCount = 1;
+    pipelineSpec.renderTargetFormat[0] = colorTargetFormat(shaderSet.highPrecisionColor);
+    pipelineSpec.depthTargetFormat = depthTargetFormat();
+    pipelineSpec.depthEnabled = false;
+    pipelineSpec.depthClipEnabled = false;
+    pipelineSpec.inputSlots = rasterInputSlots();
+    pipelineSpec.inputSlotsCount = kRasterInputSlotCount;
+    pipelineSpec.inputElements = rasterInputElements();
+    pipelineSpec.inputElementsCount = kRasterInputSlotCount;
+    pipelineSpec.multisampling = multisampling;
+    RenderBlendTarget& blend = pipelineSpec.renderTargetBlend[0];
     blend.blendEnabled = true;
     blend.srcBlend = RenderBlendFactor::ONE;
     blend.dstBlend = RenderBlendFactor::ONE;
@@ -97,7 +97,7 @@ UberRasterPipelineSet::UberRasterPipelineSet(RenderDevice* device, RenderShaderE
     blend.srcBlendAlpha = RenderBlendFactor::ZERO;
     blend.dstBlendAlpha = RenderBlendFactor::ONE;
     blend.blendOpAlpha = RenderBlendOp::ADD;
-    *target = device->createGraphicsPipeline(spec);
+    *target = device->createGraphicsPipeline(pipelineSpec);
   }
 }
 

@@ -21,9 +21,9 @@ struct Range {
   uint32_t binding, count;
   bool operator==(const Range&) const = default;
 };
-std::vector<Range> rangesOf(const DescriptorLayoutSpec& spec) {
+std::vector<Range> rangesOf(const DescriptorLayoutSpec& layoutSpec) {
   std::vector<Range> ranges;
-  const RenderDescriptorSetSpec& d = spec.description();
+  const RenderDescriptorSetSpec& d = layoutSpec.description();
   for (uint32_t i = 0; i < d.bindingCount; i++) {
     ranges.push_back({d.bindings[i].kind, d.bindings[i].binding, d.bindings[i].count});
   }

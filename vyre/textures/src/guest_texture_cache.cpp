@@ -248,10 +248,10 @@ bool GuestTextureCache::uploadPass() {
   RenderDevice* copyDevice = copyWorker->device;
   while (tmemUploadBuffers.size() < batch.size()) {
     std::lock_guard lock(uploadPoolMutex);
-    RenderBufferSpec spec;
-    spec.size = kTmemBytes;
-    spec.heapKind = RenderHeapKind::UPLOAD;
-    tmemUploadBuffers.push_back(uploadPool->createBuffer(spec));
+    RenderBufferSpec bufferSpec;
+    bufferSpec.size = kTmemBytes;
+    bufferSpec.heapKind = RenderHeapKind::UPLOAD;
+    tmemUploadBuffers.push_back(uploadPool->createBuffer(bufferSpec));
   }
   while (uploadDescriptorSets.size() < batch.size()) {
     auto set = std::make_unique<DescriptorLayoutSpec>();

@@ -46,10 +46,10 @@ bool loadLowMipCache(RenderDevice* device, RenderCommandList* commandList, const
   }
   if (bytes.empty())
     return true;
-  RenderBufferSpec spec;
-  spec.size = bytes.size();
-  spec.heapKind = RenderHeapKind::UPLOAD;
-  uploadBuffer = device->createBuffer(spec);
+  RenderBufferSpec bufferSpec;
+  bufferSpec.size = bytes.size();
+  bufferSpec.heapKind = RenderHeapKind::UPLOAD;
+  uploadBuffer = device->createBuffer(bufferSpec);
   if (void* mapped = uploadBuffer->map(); mapped != nullptr) {
     std::memcpy(mapped, bytes.data(), bytes.size());
     uploadBuffer->unmap();

@@ -102,7 +102,7 @@ float sampleLocationCoordinate(int8_t value, float low, float high) {
 
 namespace {
 
-// The parts of a graphics pipeline's create info, each from the spec. Lists they point
+// The parts of a graphics pipeline's create info, each from the description. Lists they point
 // at are per-thread scratch lists of their own type, valid until that list is asked for
 // again.
 const std::vector<VkPipelineShaderStageCreateInfo>& graphicsStages(const RenderGraphicsPipelineSpec& desc,
@@ -153,7 +153,7 @@ VkPipelineRasterizationStateCreateInfo rasterizationState(const RenderGraphicsPi
   return raster;
 }
 
-// `sampleLocations` receives the programmable sample positions when the spec enables
+// `sampleLocations` receives the programmable sample positions when the description enables
 // them; the result then points at it. `range` is the device's coordinate range.
 VkPipelineMultisampleStateCreateInfo multisampleState(const RenderGraphicsPipelineSpec& desc, const float* range,
                                                       VkPipelineSampleLocationsStateCreateInfoEXT& sampleLocations) {

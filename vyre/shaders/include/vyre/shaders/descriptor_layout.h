@@ -63,7 +63,7 @@ class PipelineLayoutBuilder {
   void addPushConstant(uint32_t size, RenderFlags stageFlags);
   // Answers the set index: the number of sets added before it.
   uint32_t addDescriptorSet(const RenderDescriptorSetSpec& set);
-  uint32_t addDescriptorSet(const DescriptorLayoutSpec& spec) { return addDescriptorSet(spec.description()); }
+  uint32_t addDescriptorSet(const DescriptorLayoutSpec& layoutSpec) { return addDescriptorSet(layoutSpec.description()); }
   void end();
   const RenderLayoutSpec& layout() const { return layout_; }
   std::unique_ptr<RenderPipelineLayout> create(RenderDevice* device) const {
