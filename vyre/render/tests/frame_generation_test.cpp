@@ -31,7 +31,7 @@ struct FrameGenerationTest : WorkloadRenderTest {
     shadeMode(0, kShade);
     triangle({ScreenVertex{20, 40, 0, kRed}, {60, 40, 0, kRed}, {20, 200, 0, kRed}});
     // A slow game, so that lavapipe never misses the second frame's display slot.
-    hle.state->setViRateOverride(10);
+    hle.state->setViRateOverride(2);
     runAndRender();
     hle.ring.waitForProcessing();
   }
@@ -66,7 +66,7 @@ struct FrameGenerationTest : WorkloadRenderTest {
 };
 
 TEST_F(FrameGenerationTest, AWorldMatrixInterpolatedHalfwayMovesTheDrawingHalfway) {
-  refreshTarget(20);
+  refreshTarget(4);
   startProcessing();
   drawMoved(0);
   EXPECT_EQ(leftEdge(readColour(), 100), 20);
@@ -90,7 +90,7 @@ TEST_F(FrameGenerationTest, AWorldMatrixInterpolatedHalfwayMovesTheDrawingHalfwa
 }
 
 TEST_F(FrameGenerationTest, AtTheGamesOwnRateOneFrameIsDrawnWhereTheGameDrewIt) {
-  refreshTarget(10);
+  refreshTarget(2);
   startProcessing();
   drawMoved(0);
   showColourImage();
@@ -108,7 +108,7 @@ struct MultisampledFrameGenerationTest : FrameGenerationTest {
 };
 
 TEST_F(MultisampledFrameGenerationTest, EveryFrameIsResolvedAndBothResolvesGiveTheSamePixels) {
-  refreshTarget(20);
+  refreshTarget(4);
   startProcessing();
   drawMoved(0);
   showColourImage();
