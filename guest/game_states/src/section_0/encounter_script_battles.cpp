@@ -29,18 +29,6 @@ ScriptInstance chain_top(ScriptInstance script) {
   return script;
 }
 
-// The first enemy with the id, in encounter and slot order.
-EnemyRecord first_enemy_with_id(guest::Rdram rdram, int32_t npc_id) {
-  EnemyRecord found(rdram, 0);
-  for_each_enemy(rdram, [&](EncounterRecord, int32_t, EnemyRecord enemy) {
-    if (enemy.npc_id() != static_cast<int16_t>(npc_id))
-      return false;
-    found = enemy;
-    return true;
-  });
-  return found;
-}
-
 int32_t store_out(ScriptInstance script, int32_t value) {
   ScriptArgs args(script);
   args.next_var().set_int(value);
@@ -161,7 +149,7 @@ int32_t RemoveEnemyByNpcId(guest::Rdram rdram, ScriptInstance script, bool) {
       find_enemy_by_npc_id(rdram, id);
     }
   }
-  if (const EnemyRecord enemy = first_enemy_with_id(rdram, id))
+  if (const EnemyRecord enemy = find_enemy_by_npc_id_or_null(rdram, id))
     remove_enemy(rdram, enemy);
   return result_for_caller(rdram, caller, result);
 }
@@ -178,7 +166,7 @@ int32_t RemoveEncounterByNpcId(guest::Rdram rdram, ScriptInstance script, bool) 
   } else {
     find_enemy_by_npc_id(rdram, id);
   }
-  if (const EnemyRecord enemy = first_enemy_with_id(rdram, id))
+  if (const EnemyRecord enemy = find_enemy_by_npc_id_or_null(rdram, id))
     remove_encounter_of_enemy(rdram, enemy);
   return result_for_caller(rdram, caller, result);
 }
