@@ -11,14 +11,7 @@ namespace Vyre {
 namespace {
 
 void drawQuarters(State& state, uint32_t address) {
-  RDP& rdp = state.rdp();
-  rdp.setColorImage(0, 2, 320, address);
-  rdp.setScissor(0, 0, 0, 1280, 960);
-  rdp.setOtherMode(3u << 20, 0);
-  rdp.setFillColor(0xF801F801);  // red
-  rdp.fillRectangle(0, 0, 1276, 956);
-  rdp.setFillColor(0x003F003F);  // blue
-  rdp.fillRectangle(0, 0, 636, 476);
+  testing::fillQuarters(state, address, 0xF801F801, 0x003F003F);  // red, the top-left quarter blue
   state.setViRateOverride(2);
   state.fullSync();
 }

@@ -46,6 +46,18 @@ struct ViPicture {
 
 // A 320-wide 16-bit picture of 240 rows at `address`.
 inline ViPicture picture16(uint32_t address) { return {2, address + 640, 320}; }
+// Records fills of a 320 x 240 16-bit colour image at `address`: the whole image in
+// `background`, then its top-left quarter in `topLeft` (fill words, the colour twice).
+inline void fillQuarters(State& state, uint32_t address, uint32_t background, uint32_t topLeft) {
+  RDP& rdp = state.rdp();
+  rdp.setColorImage(0, 2, 320, address);
+  rdp.setScissor(0, 0, 0, 1280, 960);
+  rdp.setOtherMode(3u << 20, 0);
+  rdp.setFillColor(background);
+  rdp.fillRectangle(0, 0, 1276, 956);
+  rdp.setFillColor(topLeft);
+  rdp.fillRectangle(0, 0, 636, 476);
+}
 // A 640-wide 32-bit picture of 480 rows at `address`.
 inline ViPicture picture32(uint32_t address) {
   return {3, address + 2560, 640, (108u << 16) | 748, (37u << 16) | 515, 1024, 2048};

@@ -34,14 +34,7 @@ struct LiveRenderer : testing::HeadlessRenderer {
   // One VI frame: green, with a red quarter at the top left, drawn and shown.
   void frame() {
     State& state = *app->state;
-    RDP& rdp = state.rdp();
-    rdp.setColorImage(0, 2, 320, kAddress);
-    rdp.setScissor(0, 0, 0, 1280, 960);
-    rdp.setOtherMode(3u << 20, 0);
-    rdp.setFillColor(0x07C107C1);
-    rdp.fillRectangle(0, 0, 1276, 956);
-    rdp.setFillColor(0xF801F801);
-    rdp.fillRectangle(0, 0, 636, 476);
+    testing::fillQuarters(state, kAddress, 0x07C107C1, 0xF801F801);
     state.fullSync();
     app->workloadRing->waitForProcessed(state.lastWorkloadId());
     const uint64_t shown = frameCount();

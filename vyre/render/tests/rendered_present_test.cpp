@@ -13,14 +13,7 @@ TEST(RenderedPresent, TheViShowsWhatTheWorkloadDrew) {
   ASSERT_EQ(renderer.result, SetupResult::Success);
   constexpr uint32_t address = 0x100000;  // guest memory stays black
   State& state = *renderer.app->state;
-  RDP& rdp = state.rdp();
-  rdp.setColorImage(0, 2, 320, address);
-  rdp.setScissor(0, 0, 0, 1280, 960);
-  rdp.setOtherMode(3u << 20, 0);
-  rdp.setFillColor(0xF801F801);  // red
-  rdp.fillRectangle(0, 0, 1276, 956);
-  rdp.setFillColor(0x003F003F);  // blue
-  rdp.fillRectangle(0, 0, 636, 476);
+  testing::fillQuarters(state, address, 0xF801F801, 0x003F003F);  // red, the top-left quarter blue
   state.fullSync();
   renderer.app->workloadRing->waitForProcessed(state.lastWorkloadId());
 

@@ -4,20 +4,14 @@
 
 #include <array>
 
+#include "tile_descriptor_testing.h"
+
 namespace Vyre {
 namespace {
 
 using Tmem = std::array<uint8_t, 4096>;
 
-TileDescriptor tileOf(uint8_t fmt, uint8_t siz, uint16_t line, uint16_t tmemWord = 0, uint8_t palette = 0) {
-  TileDescriptor tile;
-  tile.fmt = fmt;
-  tile.siz = siz;
-  tile.line = line;
-  tile.tmem = tmemWord;
-  tile.palette = palette;
-  return tile;
-}
+using Vyre::testing::tileOf;
 
 TEST(TmemDecode, Rgba5551) {
   EXPECT_EQ(rgba5551(0xF801), (Rgba8{255, 0, 0, 255}));

@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "tile_descriptor_testing.h"
+
 namespace Vyre {
 namespace {
 
@@ -131,15 +133,7 @@ Tmem randomTmem(uint32_t seed) {
   return tmem;
 }
 
-TileDescriptor tileOf(uint8_t fmt, uint8_t siz, uint16_t line, uint16_t tmemWord, uint8_t palette = 0) {
-  TileDescriptor tile;
-  tile.fmt = fmt;
-  tile.siz = siz;
-  tile.line = line;
-  tile.tmem = tmemWord;
-  tile.palette = palette;
-  return tile;
-}
+using Vyre::testing::tileOf;
 
 uint64_t params(std::vector<uint8_t> input, uint16_t w, uint16_t h, uint32_t tlut, uint16_t line, uint8_t siz,
                 uint8_t fmt) {
