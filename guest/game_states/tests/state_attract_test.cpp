@@ -212,6 +212,14 @@ class TitleTest : public StateTest {
 };
 
 TEST_F(TitleTest, TheInitLoadsTheTitleAssetAndInstallsTheLateDraw) {
+  // The decoded asset starts with the offsets of the logo, the text and the prompt.
+  on_call(0x8006EDF0, [this](recomp_context* ctx) {
+    const guest::addr_t out = static_cast<guest::addr_t>(ctx->r5);
+    guest::store<uint32_t>(rdram, out, 0x10);
+    guest::store<uint32_t>(rdram, out + 4, 0x1900);
+    guest::store<uint32_t>(rdram, out + 8, 0x5A00);
+    return 0u;
+  });
   switch_game_mode(rdram, kModeTitle);
   EXPECT_EQ(slot0().ui_draw(), 0x80037638u);
   EXPECT_NE(slot0().flags() & kGameModeSlotUiDraw, 0);
@@ -229,8 +237,9 @@ TEST_F(TitleTest, TheInitLoadsTheTitleAssetAndInstallsTheLateDraw) {
   EXPECT_EQ(texts[5], "music_set_song(0, 106, 0, 500, 8)");
   // The asset's three offsets name the images.
   const guest::addr_t data = title_data(rdram);
-  EXPECT_EQ(title_logo_image(rdram), data);
-  EXPECT_EQ(title_text_image(rdram), data);
+  EXPECT_EQ(title_logo_image(rdram), data + 0x10);
+  EXPECT_EQ(title_text_image(rdram), data + 0x1900);
+  EXPECT_EQ(title_prompt_image(rdram), data + 0x5A00);
 }
 
 TEST_F(TitleTest, TimeOutsStartTheDemoThenTheIntroInTurn) {
