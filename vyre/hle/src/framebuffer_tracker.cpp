@@ -59,10 +59,18 @@ void FramebufferTracker::markDrawn(const Framebuffer& framebuffer, uint32_t begi
 }
 
 void FramebufferTracker::clearOneTmemRange(uint32_t begin, uint32_t end, bool highHalf) {
+  const auto untouched = [&](const TmemRange& range) {
+    return range.highHalf != highHalf || range.wordStart + range.wordCount <= begin || range.wordStart >= end;
+  };
+  // Most loads land on TMEM no framebuffer range holds: nothing to split, nothing to copy.
+  if (std::all_of(tmemRanges_.begin(), tmemRanges_.end(), untouched)) {
+    return;
+  }
   std::vector<TmemRange> kept;
+  kept.reserve(tmemRanges_.size() + 1);
   for (const TmemRange& range : tmemRanges_) {
     const uint32_t rangeEnd = range.wordStart + range.wordCount;
-    if (range.highHalf != highHalf || rangeEnd <= begin || range.wordStart >= end) {
+    if (untouched(range)) {
       kept.push_back(range);
       continue;
     }
