@@ -475,6 +475,11 @@ void State::flushDrawCall() {
     projection.lightList.lightCount = count;
     projection.lightList.callCount += 1;
     projection.lightList.maxLightCount = std::max(projection.lightList.maxLightCount, count);
+    // The directional lights, then the ambient light after them, for the scene light.
+    for (uint32_t i = 0; i < count; ++i) {
+      accumulateDirectionalLight(projection.lightSums, rsp_->lights[i].data(), pointLighting);
+    }
+    accumulateAmbientLight(projection, rsp_->lights[count].data());
   }
   if (drawCall_.vertexTestMode == 1) {
     vertexTestRegion_ = true;

@@ -120,6 +120,7 @@ void State::fullSync() {
   }
 
   buildMaterials();
+  estimateSceneLights();
   w.viRate =
       overrides_.viRateOverride != 0xFFFF ? overrides_.viRateOverride : static_cast<uint16_t>(viHistory_.stableRate());
   timers_.displayList.stop();

@@ -244,4 +244,23 @@ void State::buildMaterials() {
   }
 }
 
+// Each perspective projection lit by the game gets one main light estimated from the
+// console lights of its calls, when the estimation is switched on.
+void State::estimateSceneLights() {
+  if (!sceneEstimation_.estimateLights) {
+    return;
+  }
+  Workload& w = workload();
+  for (uint32_t pairIndex = 0; pairIndex < w.framebufferPairCount; ++pairIndex) {
+    FramebufferPair& pair = w.framebufferPairs[pairIndex];
+    for (uint32_t p = 0; p < pair.projectionCount; ++p) {
+      Projection& projection = pair.projections[p];
+      if (projection.type == ProjectionType::Perspective) {
+        projection.addLight(
+            estimateMainLight(projection.lightSums, sceneEstimation_.lightIntensity, sceneEstimation_.lightDistance));
+      }
+    }
+  }
+}
+
 }  // namespace Vyre

@@ -41,7 +41,7 @@ void Projection::reset() {
   lightList.lightCount = 0;
   lightList.callCount = 0;
   lightList.maxLightCount = 0;
-  addedLightCount = 0;
+  lightCount = 0;
   lightSums.clear();
   std::fill(std::begin(ambientSum), std::end(ambientSum), 0.0f);
   ambientCount = 0;
@@ -56,6 +56,12 @@ void Projection::addDrawCall(const DrawCall& call) {
   if (!call.scissor.isNull()) {
     scissorArea.merge(call.scissor);
   }
+}
+
+void Projection::addLight(const SceneLight& light) {
+  lightCount += 1;
+  growTo(lights, lightCount);
+  lights[lightCount - 1] = light;
 }
 
 void FramebufferPair::reset() {

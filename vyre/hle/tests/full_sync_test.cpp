@@ -259,6 +259,89 @@ TEST_F(FullSyncTest, DrawCallPresetsGiveMaterials) {
   EXPECT_EQ(state->drawCallLibrary.seenFilterCount(), 2u);
 }
 
+// Console lights of the calls of a perspective projection: red and green from above
+// (one direction, weight 2), a brighter white point light from the side (skipped with
+// point lighting on) and the ambient light. With the estimation on, the perspective
+// projection gets one light built from the brightest direction with the State's
+// intensity and distance; projections of other kinds get none, nor does any
+// projection with the estimation off.
+TEST_F(FullSyncTest, PerspectiveProjectionsLitByTheGameGetAnEstimatedLight) {
+  EXPECT_FALSE(state->sceneEstimation().estimateLights);
+  EXPECT_EQ(state->sceneEstimation().lightIntensity, 1.5f);
+  EXPECT_EQ(state->sceneEstimation().lightDistance, 25000.0f);
+  const uint32_t lights[][3] = {
+      {0xFF000000, 0x00FF0000, 0x007F0000},  // colour word, second colour word, direction word
+      {0x00FF0000, 0x00FF0000, 0x007F0000},
+      {0xFFFFFF01, 0xFFFFFF01, 0x7F000000},
+      {0x33660000, 0x33660000, 0x00000000},  // ambient
+  };
+  const auto draw = [&] {
+    RSP& rsp = state->rsp();
+    for (uint8_t i = 0; i < 4; ++i) {
+      for (uint32_t word = 0; word < 3; ++word) {
+        memory.word(0x30000 + 16 * i + 4 * word, lights[i][word]);
+      }
+      rsp.setLight(i, 0x30000 + 16 * i);
+    }
+    rsp.setLightCount(3);
+    rsp.setGeometryMode(0x20000 | 0x400000);  // lighting, point lighting
+    const_cast<GBI*>(interpreter.currentGBI())->pointLighting = 1;
+    Matrix4 perspective{};
+    perspective[0][0] = perspective[1][1] = perspective[2][2] = 1.0f;
+    perspective[2][3] = -1.0f;
+    rsp.projectionPure[rsp.projectionDepth - 1] = perspective;
+    rsp.projectionChanged = 1;
+    triangle();
+    rsp.projectionPure[rsp.projectionDepth - 1] = identity4();  // orthographic
+    rsp.projectionChanged = 1;
+    triangle();
+    rectangle();
+  };
+  struct Case {
+    bool on;
+    float intensity, distance;
+  };
+  for (const Case& c : {Case{false, 1.5f, 25000.0f}, Case{true, 2.0f, 100.0f}, Case{true, 1.5f, 25000.0f}}) {
+    SCOPED_TRACE(testing::Message() << c.on << " " << c.intensity << " " << c.distance);
+    SceneEstimation settings;
+    settings.estimateLights = c.on;
+    settings.lightIntensity = c.intensity;
+    settings.lightDistance = c.distance;
+    state->setSceneEstimation(settings);
+    draw();
+    sync([&](const Workload& w) {
+      const FramebufferPair& pair = w.framebufferPairs[0];
+      ASSERT_EQ(pair.projectionCount, 3u);
+      const Projection& lit = pair.projections[0];
+      ASSERT_EQ(lit.type, ProjectionType::Perspective);
+      EXPECT_EQ(lit.ambientCount, 1u);
+      EXPECT_FLOAT_EQ(lit.ambientSum[0], 0.2f);
+      EXPECT_FLOAT_EQ(lit.ambientSum[1], 0.4f);
+      EXPECT_EQ(pair.projections[1].type, ProjectionType::Orthographic);
+      EXPECT_EQ(pair.projections[1].lightCount, 0u);
+      EXPECT_EQ(pair.projections[2].type, ProjectionType::Rectangle);
+      EXPECT_EQ(pair.projections[2].lightCount, 0u);
+      ASSERT_EQ(lit.lightCount, c.on ? 1u : 0u);
+      if (!c.on) {
+        return;
+      }
+      // Direction (0, 1, 0) of length 1; colour (2 x (1, 1, 0) / 2) / weight 2.
+      SceneLight expected;
+      expected.position[1] = c.distance;
+      expected.direction[1] = 1.0f;
+      expected.diffuse[0] = expected.diffuse[1] = 0.5f * c.intensity;
+      expected.range = 1e11f;
+      expected.size = c.distance * 0.01f;
+      expected.factors[0] = expected.factors[1] = 1.0f;
+      expected.specular[0] = expected.specular[1] = 0.5f * c.intensity * 0.5f;
+      expected.further[0] = 1.0f;
+      expected.enabled = 1;
+      EXPECT_EQ(std::bit_cast<uint32_t>(expected.range), 0x51BA43B7u);
+      EXPECT_EQ(lit.lights[0], expected);
+    });
+  }
+}
+
 TEST_F(FullSyncTest, TileChecksWarnInDeveloperModeAndRetestOverflows) {
   user.developerMode = true;
   rdp().setCombine((uint64_t{0xFFFFFFFF} << 32) | (1u << 5));  // TEXEL0: one tile per call

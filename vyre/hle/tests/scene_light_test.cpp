@@ -71,6 +71,32 @@ TEST(SceneLight, WithoutLightsTheDefaultLightAndNoAmbient) {
   EXPECT_EQ(projection.ambientCount, 0u);
 }
 
+TEST(SceneLight, AddedLightsKeepTheirStorageAcrossResets) {
+  Projection projection;
+  SceneLight first, second;
+  first.position[0] = 1.0f;
+  second.position[0] = 2.0f;
+  second.enabled = 1;
+  projection.addLight(first);
+  EXPECT_EQ(projection.lightCount, 1u);
+  EXPECT_GE(projection.lights.capacity(), 2u) << "twice the count is reserved";
+  projection.addLight(second);
+  ASSERT_EQ(projection.lightCount, 2u);
+  EXPECT_EQ(projection.lights[0], first);
+  EXPECT_EQ(projection.lights[1], second);
+  const SceneLight* storage = projection.lights.data();
+  projection.reset();
+  EXPECT_EQ(projection.lightCount, 0u);
+  projection.addLight(second);
+  EXPECT_EQ(projection.lightCount, 1u);
+  EXPECT_EQ(projection.lights.data(), storage);
+  EXPECT_EQ(projection.lights[0], second) << "the count restarts, so the first entry is replaced";
+  projection.addLight(first);
+  projection.addLight(first);
+  ASSERT_EQ(projection.lightCount, 3u);
+  EXPECT_EQ(projection.lights[2], first);
+}
+
 TEST(SceneLight, ProjectionKindsAndUnitStepRectangles) {
   Projection projection;
   for (const auto& [type, expected] : {std::pair{ProjectionType::Perspective, true},

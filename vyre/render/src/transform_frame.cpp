@@ -398,6 +398,16 @@ void TransformFrame::build(WorkloadRing& ring, const uint32_t* slots, uint32_t c
     }
   }
   sceneValues = PresetScene{};
+  // Every grouped perspective projection is lit by its workload's scene lights.
+  for (const ProjectionGroup& group : perspectiveGroups) {
+    for (const ProjectionRef& ref : group) {
+      Workload& w = ring.slot(ref.slot);
+      Projection& projection = w.framebufferPairs[ref.pair].projections[ref.projection];
+      for (const SceneLight& light : w.lights) {
+        projection.addLight(light);
+      }
+    }
+  }
   for (WorkloadInterpolation& records : perWorkload) {
     records.projectionRecords.clear();
     records.worldRecords.clear();

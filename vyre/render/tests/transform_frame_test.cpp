@@ -412,5 +412,54 @@ TEST_F(TransformMatching, ProjectionsGroupByFramebufferAndCamera) {
   EXPECT_EQ(frames[1].perspectiveGroups[0].size(), 2u);
 }
 
+// Each projection that joins a perspective group is given every scene light of its own
+// workload, after the lights it holds; orthographic, rectangle and ungrouped projections
+// are given none.
+TEST_F(TransformMatching, GroupedPerspectiveProjectionsReceiveTheirWorkloadsLights) {
+  SceneLight estimated, red, blue, green;
+  estimated.size = 1.0f;
+  red.diffuse[0] = blue.diffuse[2] = green.diffuse[1] = 1.0f;
+  Workload& first = ring.slot(1);
+  first.lights = {red, blue};
+  Workload& second = ring.slot(2);
+  second.lights = {green};
+  FramebufferPair& pair = first.framebufferPairs[0];
+  pair.projections.resize(5);
+  pair.projectionCount = 5;
+  const ProjectionType kinds[] = {ProjectionType::Orthographic, ProjectionType::Rectangle, ProjectionType::Triangle,
+                                  ProjectionType::Perspective};
+  for (uint32_t q = 1; q < 5; q++) {
+    pair.projections[q].reset();
+    pair.projections[q].type = kinds[q - 1];
+  }
+  pair.projections[4].transformIndex = 7;  // the workload holds no such matrices
+  pair.projections[0].addLight(estimated);
+  const uint32_t slots[] = {1, 2};
+  frames[1].build(ring, slots, 2);
+
+  struct Case {
+    uint32_t slot, projection;
+    std::vector<SceneLight> lights;
+  };
+  const Case cases[] = {
+      {1, 0, {estimated, red, blue}},  // perspective, grouped: after the light it had
+      {1, 1, {}},                      // orthographic
+      {1, 2, {}},                      // rectangle
+      {1, 3, {}},                      // triangle
+      {1, 4, {}},                      // perspective, out of the groups
+      {2, 0, {green}},                 // perspective of the second workload: its own lights
+  };
+  ASSERT_EQ(frames[1].perspectiveGroups.size(), 1u);
+  EXPECT_EQ(frames[1].perspectiveGroups[0].size(), 2u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "slot " << c.slot << ", projection " << c.projection);
+    const Projection& projection = ring.slot(c.slot).framebufferPairs[0].projections[c.projection];
+    ASSERT_EQ(projection.lightCount, c.lights.size());
+    for (uint32_t i = 0; i < projection.lightCount; i++) {
+      EXPECT_EQ(projection.lights[i], c.lights[i]) << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Vyre

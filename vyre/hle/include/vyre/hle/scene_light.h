@@ -31,6 +31,8 @@ struct SceneLight {
   float reserved = 0.0f;
   float further[2] = {};
   uint32_t enabled = 0;
+
+  bool operator==(const SceneLight&) const = default;
 };
 static_assert(sizeof(SceneLight) == 80);
 

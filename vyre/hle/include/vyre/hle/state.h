@@ -66,7 +66,8 @@ struct ExtendedOverrides {
   bool extendedAddressing = false;     // addresses with bit 31 set are physical + 0x80000000
 };
 
-// The scene-estimation settings; only construction sets them.
+// The scene-estimation settings: construction sets them, and only the inspector changes
+// them.
 struct SceneEstimation {
   float lightIntensity = 1.5f;
   float lightDistance = 25000.0f;
@@ -230,6 +231,7 @@ class State {
   const EmulatorConfiguration& emulatorConfiguration() const { return *emulatorConfig_; }
   const EnhancementConfiguration& enhancementConfiguration() const { return *enhancementConfig_; }
   const SceneEstimation& sceneEstimation() const { return sceneEstimation_; }
+  void setSceneEstimation(const SceneEstimation& settings) { sceneEstimation_ = settings; }
   StateTimers& timers() { return timers_; }
 
   // The preset libraries, empty until a developer loads or creates presets; the full sync
@@ -250,6 +252,7 @@ class State {
   void buildRenderParams();
   uint32_t renderFlags(const DrawCall& call, ProjectionType type, uint32_t approximation, FramebufferPair& pair);
   void buildMaterials();
+  void estimateSceneLights();
   void queueReinterpretation(FramebufferPair& pair, const DrawCall& call, DrawCallTile& tile);
   // Runs on the workload just submitted, which the workload thread only reads.
   void presentEarly(const Workload& w);

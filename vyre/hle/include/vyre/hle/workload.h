@@ -81,9 +81,13 @@ struct Projection {
   std::vector<StoredDrawCall> drawCalls;
   uint32_t drawCallCount = 0;
   ProjectionLights lightList;
-  std::vector<std::array<float, 20>> addedLights;
-  uint32_t addedLightCount = 0;
-  // The lights summed for the scene light's estimation (scene_light.h).
+  // The scene lights of the projection: the estimated main light and the workload's
+  // scene lights. The list keeps its storage across resets; lightCount says how many
+  // entries are in use.
+  std::vector<SceneLight> lights;
+  uint32_t lightCount = 0;
+  // The console lights of its calls summed for the scene light's estimation
+  // (scene_light.h).
   std::vector<DirectionalLightSum> lightSums;
   float ambientSum[4] = {};
   uint32_t ambientCount = 0;
@@ -92,6 +96,7 @@ struct Projection {
 
   void reset();
   void addDrawCall(const DrawCall& call);
+  void addLight(const SceneLight& light);
 };
 
 struct FramebufferPair {
@@ -277,7 +282,8 @@ struct Workload {
   std::vector<FramebufferPair> framebufferPairs;
   std::vector<WorkloadMessage> messages;
   std::vector<BackgroundGroupRecord> backgroundGroups;
-  std::vector<std::array<float, 20>> lights;
+  // The scene lights every perspective projection receives when its frame is built.
+  std::vector<SceneLight> lights;
   uint32_t framebufferPairCount = 0;
   uint32_t closedPairCount = 0;
   uint32_t drawCallCounter = 0;

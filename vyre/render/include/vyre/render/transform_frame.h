@@ -102,7 +102,8 @@ const MatrixGroup& projectionGroupOf(const Workload& w, uint32_t transformIndex)
 class TransformFrame {
  public:
   // Groups the projections of the given workloads (perspective and orthographic
-  // apart) by framebuffer and camera and empties every record.
+  // apart) by framebuffer and camera, adds each workload's scene lights to its grouped
+  // perspective projections and empties every record.
   void build(WorkloadRing& ring, const uint32_t* slots, uint32_t count);
   // Matches this frame's workloads against the previous frame's and fills the records.
   // Workloads whose vertex velocities changed are listed in velocityChanged (their
