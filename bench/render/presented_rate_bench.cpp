@@ -1,0 +1,124 @@
+// Frames presented per second on a 144 Hz target while the game draws the display-list
+// benchmark's frame (200 moving objects, 2,800 triangles, texture rectangles) at 30
+// frames a second through the whole renderer application on lavapipe: the State records
+// each frame, the workload thread generates the frames between two workloads and the
+// present thread shows them into a 1920 x 1080 offscreen swap chain. The game double
+// buffers, as games do: it draws into one colour image while the VI shows the other.
+//
+// Reported against rates measured in the same run: presented frames per real second as
+// a share of the 144 Hz target, and as a multiple of the game frames drawn per real
+// second (4.8 when every generated frame is shown).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "display_list_frame.h"
+#include "headless_renderer.h"
+
+namespace {
+
+using namespace Vyre;
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kTarget = 144, kGameRate = 30;
+constexpr uint32_t kListAddress = 0x10000;
+constexpr uint32_t kColourImages[2] = {0x200000, 0x280000};
+
+testing::HeadlessRenderer& renderer() {
+  static testing::HeadlessRenderer instance(1920, 1080, [](Application& app) {
+    app.userConfig.refreshRate = RefreshRateMode::Manual;
+    app.userConfig.refreshRateTarget = kTarget;
+  });
+  if (instance.result != SetupResult::Success) {
+    std::fprintf(stderr, "The renderer could not be set up (result %u).\n", static_cast<uint32_t>(instance.result));
+    std::exit(1);
+  }
+  instance.keepPixels = false;
+  {
+    // No display caps the target.
+    std::lock_guard lock(instance.app->sharedState->lock);
+    instance.app->sharedState->displayRefreshRate = 0;
+  }
+  return instance;
+}
+
+// The benchmark frame in the application's guest memory, drawn by an interpreter that
+// knows the frame's synthetic microcode into the application's State.
+class Game {
+ public:
+  explicit Game(testing::HeadlessRenderer& r) : r_(r), interpreter_(frame_.databases) {
+    std::copy(frame_.ram.begin(), frame_.ram.end(), r.memory.begin());
+    interpreter_.setState(r.app->state.get());
+  }
+
+  // Game frame k: the objects move a quarter unit along x, the frame is drawn into the
+  // back colour image and the VI then shows it.
+  void drawFrame(uint32_t k) {
+    const uint32_t image = kColourImages[k % 2];
+    r_.write32(kListAddress + 4, image);  // the list's colour-image command
+    for (uint32_t o = 0; o < bench::kObjects; ++o) {
+      const int32_t tx = static_cast<int32_t>((static_cast<float>(o) + 0.25f * static_cast<float>(k % 64)) * 65536.0f);
+      const uint32_t matrix = 0x110000 + 64 * o;  // element 12: integer half at +24, fraction at +56
+      r_.write16(matrix + 24, static_cast<uint16_t>(static_cast<uint32_t>(tx) >> 16));
+      r_.write16(matrix + 56, static_cast<uint16_t>(tx & 0xFFFF));
+    }
+    State& state = *r_.app->state;
+    state.rsp().reset();
+    interpreter_.loadUCodeGBI(bench::kText, bench::kData, true);
+    state.setViRateOverride(kGameRate);
+    interpreter_.runDL(kListAddress, r_.memory.data() + kListAddress);
+    r_.setVi(testing::picture16(image));
+    r_.app->submitScreenUpdate();
+  }
+
+ private:
+  testing::HeadlessRenderer& r_;
+  bench::Frame frame_;
+  DisplayListInterpreter interpreter_;
+};
+
+void BM_PresentedRateAt144Hz(benchmark::State& bench) {
+  testing::HeadlessRenderer& r = renderer();
+  Game game(r);
+  // Both colour images are drawn and shown once, so that every later workload
+  // generates frames, and the pipelines and targets reach their sizes.
+  uint32_t k = 0;
+  for (; k < 8; ++k) {
+    game.drawFrame(k);
+  }
+  r.app->waitForGpuIdle();
+
+  double seconds = 0;
+  uint64_t presented = 0, gameFrames = 0;
+  for (auto _ : bench) {
+    const uint64_t shownBefore = r.frameCount();
+    const Clock::time_point start = Clock::now();
+    // Two seconds of the game at its own pace: it waits for its next frame's time,
+    // and the workload ring holds it back when the renderer falls behind.
+    const auto frameTime = std::chrono::microseconds(1000000 / kGameRate);
+    for (uint32_t frame = 0; frame < 2 * kGameRate; ++frame, ++k) {
+      std::this_thread::sleep_until(start + frame * frameTime);
+      game.drawFrame(k);
+    }
+    std::this_thread::sleep_until(start + 2 * kGameRate * frameTime);  // the last frame's time
+    const Clock::time_point end = Clock::now();
+    presented += r.frameCount() - shownBefore;
+    gameFrames += 2 * kGameRate;
+    seconds += std::chrono::duration<double>(end - start).count();
+    bench.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  r.app->waitForGpuIdle();
+  const double presentedRate = static_cast<double>(presented) / seconds;
+  const double gameRate = static_cast<double>(gameFrames) / seconds;
+  bench.counters["presented fps"] = presentedRate;
+  bench.counters["game fps"] = gameRate;
+  bench.counters["share of 144 Hz"] = presentedRate / kTarget;
+  bench.counters["presented per game frame"] = presentedRate / gameRate;
+}
+BENCHMARK(BM_PresentedRateAt144Hz)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+}  // namespace
