@@ -6,33 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
+
+#include "tmem_hash_forms.h"
 
 namespace Vyre {
 
 namespace {
-
-// Flags every byte value met in `bytes`, one flag byte per value. Stores of a constant
-// depend on nothing, so the loop runs at the rate of the stores.
-void flagBytes(const uint8_t* __restrict bytes, uint32_t length, uint8_t* __restrict seen) {
-  uint32_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    uint64_t v;
-    std::memcpy(&v, bytes + i, 8);
-    seen[v & 255] = 1;
-    seen[(v >> 8) & 255] = 1;
-    seen[(v >> 16) & 255] = 1;
-    seen[(v >> 24) & 255] = 1;
-    seen[(v >> 32) & 255] = 1;
-    seen[(v >> 40) & 255] = 1;
-    seen[(v >> 48) & 255] = 1;
-    seen[v >> 56] = 1;
-  }
-  for (; i < length; ++i) {
-    seen[bytes[i]] = 1;
-  }
-}
 
 // The words (64 values each, bit w for word w) whose values have all been met.
 uint32_t fullWords(const uint8_t* seen) {
@@ -90,51 +72,40 @@ void markBytes(const uint8_t* bytes, uint32_t length, uint8_t* seen) {
   flagBytes(bytes + i, length - i, seen);
 }
 
-// The 16-bit set of nibble values met in `bytes`, added to `set`; once all 16 are met
-// nothing changes.
-uint64_t markNibbles(const uint8_t* bytes, uint32_t length, uint64_t set) {
-  for (uint32_t i = 0; i < length && set != 0xFFFF; ++i) {
-    set |= (uint64_t{1} << (bytes[i] & 15)) | (uint64_t{1} << (bytes[i] >> 4));
-  }
-  return set;
+std::atomic<bool> avx2Allowed{true};
+
+// Whether this hash uses the AVX2 forms.
+bool avx2Forms() {
+  static const bool host = hostHasAvx2();
+  return host && avx2Allowed.load(std::memory_order_relaxed);
 }
 
-// Copies `size` bytes: long pieces through the library copy, short ones (rows of a few
-// dozen bytes are common) in 16-byte steps without the cost of a call.
-[[gnu::always_inline]] inline void copyBytes(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size) {
+// Copies `size` bytes: short pieces inline, long ones in the AVX2 form where it is used,
+// else through the library copy past 256 bytes and in 16-byte steps below (rows of a few
+// dozen bytes are common) without the cost of a call.
+[[gnu::always_inline]] inline void copyBytes(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size,
+                                             bool avx2) {
+  if (size < 32) {
+    copySmall(to, from, size);
+    return;
+  }
+  if (avx2) {
+    copyBytesAvx2(to, from, size);
+    return;
+  }
   if (size >= 256) {
     std::memcpy(to, from, size);
     return;
   }
-  if (size >= 16) {
-    size_t i = 0;
-    for (; i + 16 <= size; i += 16) {
-      // Keeps the compiler from turning the loop back into a library call.
-      asm("" : "+r"(i));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-    }
-    if (i < size) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + size - 16),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + size - 16)));
-    }
-    return;
+  size_t i = 0;
+  for (; i + 16 <= size; i += 16) {
+    // Keeps the compiler from turning the loop back into a library call.
+    asm("" : "+r"(i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
   }
-  if (size >= 8) {
-    uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + size - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + size - 8, &tail, 8);
-  } else if (size >= 4) {
-    uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + size - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + size - 4, &tail, 4);
-  } else if (size > 0) {
-    to[0] = from[0];
-    to[size / 2] = from[size / 2];
-    to[size - 1] = from[size - 1];
+  if (i < size) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + size - 16),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + size - 16)));
   }
 }
 
@@ -146,8 +117,8 @@ uint64_t markNibbles(const uint8_t* bytes, uint32_t length, uint64_t set) {
 class TmemHasher {
  public:
   TmemHasher(const uint8_t* tmem, bool recordIndices, bool fourBit)
-      : tmem_(tmem), recordIndices_(recordIndices), fourBit_(fourBit) {
-    if (recordIndices_ && !fourBit_) {
+      : tmem_(tmem), recordIndices_(recordIndices), fourBit_(fourBit), avx2_(avx2Forms()) {
+    if (recordIndices_ && !fourBit_ && !avx2_) {
       // Sixteen plain stores; a library fill of this size starts slowly.
 #pragma GCC unroll 16
       for (uint32_t i = 0; i < sizeof seen_; i += 16) {
@@ -178,7 +149,10 @@ class TmemHasher {
     }
     uint8_t* to = buffer_ + fill_;
     const uint8_t* from = tmem_ + address;
-    if (rowBytes % 16 == 0) {
+    fill_ += size_t{rowBytes} * count;
+    if (avx2_) {
+      copyRowsAvx2(to, from, stride, rowBytes, count);
+    } else if (rowBytes % 16 == 0) {
       for (uint32_t i = 0; i < count; ++i, to += rowBytes, from += stride) {
         for (uint32_t j = 0; j < rowBytes; j += 16) {
           _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + j)));
@@ -186,10 +160,9 @@ class TmemHasher {
       }
     } else {
       for (uint32_t i = 0; i < count; ++i, to += rowBytes, from += stride) {
-        copyBytes(to, from, rowBytes);
+        copyBytes(to, from, rowBytes, false);
       }
     }
-    fill_ += size_t{rowBytes} * count;
   }
 
   // The texel bytes are complete: what remains to be scanned for indices is scanned.
@@ -207,7 +180,18 @@ class TmemHasher {
     }
   }
 
-  void value(const void* bytes, size_t size) { append(static_cast<const uint8_t*>(bytes), size); }
+  // The parameters, as the 12 little-endian bytes of `low` and `high`.
+  void parameters(uint64_t low, uint32_t high) {
+    uint8_t bytes[12];
+    std::memcpy(bytes, &low, 8);
+    std::memcpy(bytes + 8, &high, 4);
+    if (sizeof bytes <= sizeof buffer_ - fill_) [[likely]] {
+      std::memcpy(buffer_ + fill_, bytes, sizeof bytes);
+      fill_ += sizeof bytes;
+      return;
+    }
+    appendSlow(bytes, sizeof bytes);
+  }
 
   uint64_t digest() {
     if (!streaming_) {
@@ -244,7 +228,7 @@ class TmemHasher {
 
   [[gnu::always_inline]] void append(const uint8_t* bytes, size_t size) {
     if (size <= sizeof buffer_ - fill_) [[likely]] {
-      copyBytes(buffer_ + fill_, bytes, size);
+      copyBytes(buffer_ + fill_, bytes, size, avx2_);
       fill_ += size;
       return;
     }
@@ -262,7 +246,7 @@ class TmemHasher {
         flush();
       }
       const size_t piece = std::min(size, sizeof buffer_ - fill_);
-      copyBytes(buffer_ + fill_, bytes, piece);
+      copyBytes(buffer_ + fill_, bytes, piece, avx2_);
       fill_ += piece;
       bytes += piece;
       size -= piece;
@@ -273,7 +257,11 @@ class TmemHasher {
     if (recordIndices_ && texelPhase_) {
       const uint32_t length = static_cast<uint32_t>(fill_ - scanFrom_);
       if (fourBit_) {
-        nibblesSeen_ = markNibbles(buffer_ + scanFrom_, length, nibblesSeen_);
+        nibblesSeen_ = avx2_ ? markNibblesAvx2(buffer_ + scanFrom_, length, nibblesSeen_)
+                             : markNibbles(buffer_ + scanFrom_, length, nibblesSeen_);
+      } else if (avx2_) {
+        markBytesAvx2(buffer_ + scanFrom_, length, seen_, seenHolds_);
+        seenHolds_ = true;
       } else {
         markBytes(buffer_ + scanFrom_, length, seen_);
       }
@@ -292,12 +280,14 @@ class TmemHasher {
   const uint8_t* tmem_;
   bool recordIndices_;
   bool fourBit_;
+  bool avx2_;
   bool texelPhase_ = true;
   bool streaming_ = false;
+  bool seenHolds_ = false;
   uint64_t nibblesSeen_ = 0;
   size_t fill_ = 0;
   size_t scanFrom_ = 0;
-  alignas(16) uint8_t seen_[256];
+  alignas(32) uint8_t seen_[256];
   alignas(64) uint8_t buffer_[2 * kTmemBytes];
 };
 
@@ -395,15 +385,11 @@ uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, u
     }
   }
 
-  const uint8_t siz = tile.siz, fmt = tile.fmt;
-  const uint16_t line = tile.line;
-  hasher.value(&width, 2);
-  hasher.value(&height, 2);
-  hasher.value(&tlut, 4);
-  hasher.value(&line, 2);
-  hasher.value(&siz, 1);
-  hasher.value(&fmt, 1);
+  hasher.parameters(uint64_t{width} | uint64_t{height} << 16 | uint64_t{tlut} << 32,
+                    uint32_t{tile.line} | uint32_t{tile.siz} << 16 | uint32_t{tile.fmt} << 24);
   return hasher.digest();
 }
+
+void useTmemHashAvx2(bool use) { avx2Allowed.store(use, std::memory_order_relaxed); }
 
 }  // namespace Vyre

@@ -144,7 +144,18 @@ uint64_t params(std::vector<uint8_t> input, uint16_t w, uint16_t h, uint32_t tlu
   return XXH3_64bits(input.data(), input.size());
 }
 
-TEST(TmemHash, EveryVersionMatchesTheRulesOverRandomTiles) {
+// Runs a test with the AVX2 forms of the hash's copies and scans (where the processor
+// has them) and with the SSE2 forms that other processors use.
+class TmemHashForms : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { useTmemHashAvx2(GetParam()); }
+  void TearDown() override { useTmemHashAvx2(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, TmemHashForms, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& form) { return form.param ? "Avx2" : "Sse2"; });
+
+TEST_P(TmemHashForms, EveryVersionMatchesTheRulesOverRandomTiles) {
   std::mt19937 random(7);
   for (int round = 0; round < 3000; ++round) {
     const Tmem tmem = randomTmem(uint32_t(round));
@@ -160,6 +171,46 @@ TEST(TmemHash, EveryVersionMatchesTheRulesOverRandomTiles) {
               modelHash(tmem, tile, width, height, tlut, version))
         << "round " << round << " fmt " << int(fmt) << " siz " << int(siz) << " line " << line << " " << width << "x"
         << height << " tlut " << tlut << " v" << version;
+  }
+}
+
+// Texel bytes whose palette indices come from small sets, in runs, and in ranges that
+// start above 0, in tiles whose texel bytes are shorter than 64, not a whole number of
+// 64-byte blocks, padded rows, and more than the hash gathers at once; so that the scans
+// find their sets complete early, late or never.
+TEST_P(TmemHashForms, PaletteIndicesOfEveryKindMatchTheRules) {
+  struct Indices {
+    const char* name;
+    uint32_t first, count, run;  // first + a random number below count, repeated run times
+  };
+  const Indices kinds[] = {{"one", 7, 1, 1},       {"two", 0, 2, 1},      {"sixteen", 0, 16, 1},
+                           {"0 to 62", 0, 63, 1},  {"0 to 63", 0, 64, 1}, {"0 to 64", 0, 65, 1},
+                           {"all", 0, 256, 1},     {"upper half", 128, 128, 1}, {"runs", 10, 40, 6},
+                           {"200 to 255 in runs", 200, 56, 3}};
+  struct Tile {
+    uint16_t width, height, line, tmemWord;
+  };
+  // In 8-bit texels: 1024 bytes in one piece, 24-byte rows 32 apart, 24 bytes, 1000
+  // bytes in rows of 100, rows that wrap at the end of the texel area, and 300 rows.
+  const Tile tiles[] = {{32, 32, 4, 0}, {24, 40, 4, 3}, {8, 3, 1, 0}, {100, 10, 13, 1}, {64, 40, 8, 200}, {40, 300, 6, 0}};
+  std::mt19937 random(37);
+  for (const Indices& kind : kinds) {
+    Tmem tmem = randomTmem(41);
+    for (uint32_t i = 0; i < 2048;) {
+      const uint8_t index = uint8_t(kind.first + random() % kind.count);
+      for (uint32_t r = 0; r < kind.run && i < 2048; ++r, ++i)
+        tmem[i] = index;
+    }
+    for (uint8_t siz : {uint8_t(1), uint8_t(0)}) {
+      for (const Tile& t : tiles) {
+        // 4-bit tiles are twice as wide for the same bytes.
+        const uint16_t width = siz == 0 ? uint16_t(t.width * 2) : t.width;
+        const TileDescriptor tile = tileOf(2, siz, t.line, t.tmemWord, 3);
+        EXPECT_EQ(computeTmemHash(tmem.data(), tile, width, t.height, 0x8000, 5),
+                  modelHash(tmem, tile, width, t.height, 0x8000, 5))
+            << kind.name << " siz " << int(siz) << " " << width << "x" << t.height << " line " << t.line;
+      }
+    }
   }
 }
 

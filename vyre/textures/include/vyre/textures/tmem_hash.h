@@ -19,4 +19,9 @@ inline constexpr uint32_t kCurrentHashVersion = 5;
 uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, uint16_t width, uint16_t height,
                          uint32_t tlut, uint32_t version);
 
+// Lets the hash gather and scan bytes with AVX2 where the processor has it (the default),
+// or keeps it to SSE2 as on processors without AVX2. The hashes are the same either way;
+// tests check both.
+void useTmemHashAvx2(bool use);
+
 }  // namespace Vyre

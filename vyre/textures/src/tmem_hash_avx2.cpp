@@ -1,0 +1,271 @@
+// The AVX2 forms of the TMEM hash's copies and palette-index scans. Every function here
+// carries the AVX2 target itself, so nothing else in the program is built for AVX2 and
+// the hash calls these only where the processor has it.
+#include <immintrin.h>
+
+#include <bit>
+#include <cstring>
+
+#include "tmem_hash_forms.h"
+
+#define VELT_AVX2 gnu::target("avx2,bmi,popcnt")
+
+namespace Vyre {
+
+bool hostHasAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+}
+
+namespace {
+
+[[VELT_AVX2, gnu::always_inline]] inline __m256i load32(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+[[VELT_AVX2, gnu::always_inline]] inline void store32(uint8_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// Copies 32 to 64 bytes as a head and a tail of 32 that may overlap.
+[[VELT_AVX2, gnu::always_inline]] inline void copyUpTo64(uint8_t* to, const uint8_t* from, size_t size) {
+  const __m256i head = load32(from), tail = load32(from + size - 32);
+  store32(to, head);
+  store32(to + size - 32, tail);
+}
+
+// Copies 16 to 32 bytes as a head and a tail of 16 that may overlap.
+[[VELT_AVX2, gnu::always_inline]] inline void copyUpTo32(uint8_t* to, const uint8_t* from, size_t size) {
+  const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + size - 16));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), head);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + size - 16), tail);
+}
+
+// Copies 32 bytes or more: 64 at a time, then a tail of 32 that may reach back into what
+// is already copied.
+[[VELT_AVX2, gnu::always_inline]] inline void copyLong(uint8_t* to, const uint8_t* from, size_t size) {
+  size_t i = 0;
+  for (; i + 64 < size; i += 64) {
+    // Keeps the compiler from turning the loop into a library call.
+    asm("" : "+r"(i));
+    const __m256i a = load32(from + i), b = load32(from + i + 32);
+    store32(to + i, a);
+    store32(to + i + 32, b);
+  }
+  if (size - i > 32) {
+    store32(to + i, load32(from + i));
+  }
+  store32(to + size - 32, load32(from + size - 32));
+}
+
+// Bit h of a value's row h, for two rows of 16 values (one per 128-bit half) at a time.
+alignas(32) constexpr uint8_t kRowBits[4][32] = {
+    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+    {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8},
+    {16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16,
+     32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32},
+    {64,  64,  64,  64,  64,  64,  64,  64,  64,  64,  64,  64,  64,  64,  64,  64,
+     128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128},
+};
+
+// The set of byte values a scan has met, held in registers so that adding a value
+// never waits for a store: for each low nibble l, bit h of byte l stands for the value
+// h * 16 + l in `low` and 128 + h * 16 + l in `high` (both 128-bit halves alike). Every
+// value below `limit` is met; `last` holds limit - 1 in every byte.
+struct MetSet {
+  __m256i low, high, last;
+  uint32_t limit;
+};
+
+// Sets `limit` and `last` from the tables.
+[[VELT_AVX2, gnu::always_inline]] inline void findLimit(MetSet& set) {
+  set.limit = 256;
+  for (uint32_t k = 0; k < 8; ++k) {
+    const __m256i bits = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowBits[k & 3]));
+    const __m256i table = k < 4 ? set.low : set.high;
+    const uint32_t met =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(table, bits), bits)));
+    if (met != ~0u) {
+      set.limit = k * 32 + static_cast<uint32_t>(std::countr_one(met));
+      break;
+    }
+  }
+  set.last = _mm256_set1_epi8(static_cast<char>(set.limit - 1));
+}
+
+// The set of the values flagged in `seen`.
+[[VELT_AVX2]] MetSet metSetOf(const uint8_t* seen) {
+  __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
+  for (uint32_t k = 0; k < 4; ++k) {
+    const __m256i bits = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowBits[k]));
+    low = _mm256_or_si256(low, _mm256_and_si256(load32(seen + k * 32), bits));
+    high = _mm256_or_si256(high, _mm256_and_si256(load32(seen + 128 + k * 32), bits));
+  }
+  MetSet set;
+  set.low = _mm256_broadcastsi128_si256(_mm_or_si128(_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1)));
+  set.high =
+      _mm256_broadcastsi128_si256(_mm_or_si128(_mm256_castsi256_si128(high), _mm256_extracti128_si256(high, 1)));
+  findLimit(set);
+  return set;
+}
+
+// Flags the values of `set` in `seen`, unmet ones with 0.
+[[VELT_AVX2]] void storeFlags(const MetSet& set, uint8_t* seen) {
+  for (uint32_t k = 0; k < 8; ++k) {
+    const __m256i bits = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowBits[k & 3]));
+    store32(seen + k * 32, _mm256_cmpeq_epi8(_mm256_and_si256(k < 4 ? set.low : set.high, bits), bits));
+  }
+}
+
+// For adding one value to a set's tables without a branch: `lanes`[i] marks byte i % 16
+// of both 128-bit halves, in its first 32 bytes for i < 16 (the low table) and in its
+// last 32 for i >= 16 (the high table); `rowBits`[h] holds 1 << h in every byte.
+struct ValueTables {
+  alignas(32) uint8_t lanes[32][64];
+  alignas(32) uint8_t rowBits[8][32];
+  constexpr ValueTables() : lanes(), rowBits() {
+    for (uint32_t i = 0; i < 32; ++i) {
+      for (uint32_t j = 0; j < 32; ++j) {
+        lanes[i][(i / 16) * 32 + j] = j % 16 == i % 16 ? 255 : 0;
+      }
+    }
+    for (uint32_t h = 0; h < 8; ++h) {
+      for (uint32_t j = 0; j < 32; ++j) {
+        rowBits[h][j] = static_cast<uint8_t>(1u << h);
+      }
+    }
+  }
+};
+constexpr ValueTables kValueTables;
+
+// Adds the value b to the set's tables.
+[[VELT_AVX2, gnu::always_inline]] inline void addValue(MetSet& set, uint32_t b) {
+  const uint8_t* lanes = kValueTables.lanes[(b & 15) | ((b >> 3) & 16)];
+  const __m256i rowBit = load32(kValueTables.rowBits[(b >> 4) & 7]);
+  set.low = _mm256_or_si256(set.low, _mm256_and_si256(load32(lanes), rowBit));
+  set.high = _mm256_or_si256(set.high, _mm256_and_si256(load32(lanes + 32), rowBit));
+}
+
+// The bytes of `v` (one bit each) whose values `set` has not met.
+[[VELT_AVX2, gnu::always_inline]] inline uint32_t unmetOf(__m256i v, const MetSet& set) {
+  const __m256i kRowBit = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8,
+                                           16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+  // A shuffle gives 0 for an index with its top bit set, so each table answers for its
+  // own half of the values.
+  const __m256i lowHalf = _mm256_shuffle_epi8(set.low, v);
+  const __m256i highHalf = _mm256_shuffle_epi8(set.high, _mm256_xor_si256(v, _mm256_set1_epi8(-128)));
+  const __m256i row = _mm256_and_si256(_mm256_srli_epi16(v, 4), _mm256_set1_epi8(15));
+  const __m256i met = _mm256_and_si256(_mm256_or_si256(lowHalf, highHalf), _mm256_shuffle_epi8(kRowBit, row));
+  return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(met, _mm256_setzero_si256())));
+}
+
+// Adds the values of 64 bytes to the set: a block whose bytes all lie below the run of
+// values met from 0, or in which a test against the whole set finds nothing new, is
+// passed over; otherwise only the new values are added.
+[[VELT_AVX2, gnu::always_inline]] inline void addBlock(MetSet& set, const uint8_t* block, uint8_t* seen) {
+  const __m256i v0 = load32(block), v1 = load32(block + 32);
+  if (set.limit != 0) {
+    const __m256i top = _mm256_max_epu8(_mm256_max_epu8(v0, v1), set.last);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(top, set.last)) == -1) {
+      return;
+    }
+  }
+  const uint64_t unmet = uint64_t{unmetOf(v0, set)} | uint64_t{unmetOf(v1, set)} << 32;
+  if (unmet == 0) {
+    return;
+  }
+  if (std::popcount(unmet) > 16) {
+    storeFlags(set, seen);
+    flagBytes(block, 64, seen);
+    set = metSetOf(seen);
+    return;
+  }
+  for (uint64_t rest = unmet; rest != 0; rest &= rest - 1) {
+    addValue(set, block[std::countr_zero(rest)]);
+  }
+  findLimit(set);
+}
+
+}  // namespace
+
+[[VELT_AVX2]] void copyBytesAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size) {
+  copyLong(to, from, size);
+}
+
+[[VELT_AVX2]] void copyRowsAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, uint32_t stride,
+                                uint32_t rowBytes, uint32_t count) {
+  if (rowBytes >= 32 && rowBytes <= 64) {
+    for (uint32_t i = 0; i < count; ++i, to += rowBytes, from += stride) {
+      copyUpTo64(to, from, rowBytes);
+    }
+  } else if (rowBytes > 64) {
+    for (uint32_t i = 0; i < count; ++i, to += rowBytes, from += stride) {
+      copyLong(to, from, rowBytes);
+    }
+  } else if (rowBytes >= 16) {
+    for (uint32_t i = 0; i < count; ++i, to += rowBytes, from += stride) {
+      copyUpTo32(to, from, rowBytes);
+    }
+  } else {
+    for (uint32_t i = 0; i < count; ++i, to += rowBytes, from += stride) {
+      copySmall(to, from, rowBytes);
+    }
+  }
+}
+
+[[VELT_AVX2]] void markBytesAvx2(const uint8_t* bytes, uint32_t length, uint8_t* seen, bool seenHolds) {
+  MetSet set;
+  if (seenHolds) {
+    set = metSetOf(seen);
+  } else {
+    set.low = set.high = _mm256_setzero_si256();
+    findLimit(set);
+  }
+  uint32_t i = 0;
+  for (; i + 64 <= length && set.limit != 256; i += 64) {
+    addBlock(set, bytes + i, seen);
+  }
+  if (i < length && set.limit != 256) {
+    // The last 64 bytes, or all of them padded with copies of the first: bytes met
+    // twice change nothing.
+    if (length >= 64) {
+      addBlock(set, bytes + length - 64, seen);
+    } else {
+      alignas(32) uint8_t block[64];
+      std::memset(block, bytes[0], sizeof block);
+      std::memcpy(block, bytes, length);
+      addBlock(set, block, seen);
+    }
+  }
+  storeFlags(set, seen);
+}
+
+[[VELT_AVX2]] uint64_t markNibblesAvx2(const uint8_t* bytes, uint32_t length, uint64_t set) {
+  // Bit n of a nibble value n: the low eight in one table, the high eight in the other.
+  const __m256i lowBits = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8, 16, 32,
+                                           64, -128, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i highBits = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0,
+                                            0, 0, 1, 2, 4, 8, 16, 32, 64, -128);
+  const __m256i nibble = _mm256_set1_epi8(15);
+  uint32_t i = 0;
+  for (; i + 64 <= length && set != 0xFFFF; i += 64) {
+    __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
+    for (uint32_t k = 0; k < 64; k += 32) {
+      const __m256i v = load32(bytes + i + k);
+      const __m256i a = _mm256_and_si256(v, nibble), b = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
+      low = _mm256_or_si256(low, _mm256_or_si256(_mm256_shuffle_epi8(lowBits, a), _mm256_shuffle_epi8(lowBits, b)));
+      high = _mm256_or_si256(high, _mm256_or_si256(_mm256_shuffle_epi8(highBits, a), _mm256_shuffle_epi8(highBits, b)));
+    }
+    // Pairs of bytes (low, high) as 16-bit sets, folded into one.
+    const __m256i pairs = _mm256_or_si256(_mm256_unpacklo_epi8(low, high), _mm256_unpackhi_epi8(low, high));
+    __m128i folded = _mm_or_si128(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
+    folded = _mm_or_si128(folded, _mm_srli_si128(folded, 8));
+    folded = _mm_or_si128(folded, _mm_srli_si128(folded, 4));
+    folded = _mm_or_si128(folded, _mm_srli_si128(folded, 2));
+    set |= static_cast<uint64_t>(_mm_cvtsi128_si32(folded) & 0xFFFF);
+  }
+  return markNibbles(bytes + i, length - i, set);
+}
+
+}  // namespace Vyre

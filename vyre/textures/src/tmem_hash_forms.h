@@ -1,0 +1,82 @@
+#pragma once
+
+// The pieces of the TMEM hash that run in two forms: the copies that gather texel bytes
+// and the scans that find the palette indices they name. The plain forms here and in
+// tmem_hash.cpp use SSE2, which every x86-64 processor has; the AVX2 forms in
+// tmem_hash_avx2.cpp run where the processor has AVX2. Both give the same bytes and sets.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace Vyre {
+
+// The flag a scan stores for each byte value it meets (the top bit set, so that a
+// movemask reads the flags as bits).
+inline constexpr uint8_t kMetFlag = 0xFF;
+
+// Whether the processor and the system run AVX2 code.
+bool hostHasAvx2();
+
+// Copies `size` bytes, from sizeof(Word) to twice that, as a head and a tail of one Word
+// each that may overlap.
+template <typename Word>
+[[gnu::always_inline]] inline void copyHeadAndTail(uint8_t* __restrict to, const uint8_t* __restrict from,
+                                                   size_t size) {
+  Word head, tail;
+  std::memcpy(&head, from, sizeof(Word));
+  std::memcpy(&tail, from + size - sizeof(Word), sizeof(Word));
+  std::memcpy(to, &head, sizeof(Word));
+  std::memcpy(to + size - sizeof(Word), &tail, sizeof(Word));
+}
+
+// Copies `size` bytes, fewer than 32, without a library call.
+[[gnu::always_inline]] inline void copySmall(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size) {
+  struct Bytes16 {
+    uint64_t words[2];
+  };
+  if (size >= 16) {
+    copyHeadAndTail<Bytes16>(to, from, size);
+  } else if (size >= 8) {
+    copyHeadAndTail<uint64_t>(to, from, size);
+  } else if (size >= 4) {
+    copyHeadAndTail<uint32_t>(to, from, size);
+  } else if (size > 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
+}
+
+// Flags every byte value met in `bytes`, one flag byte per value: a load and a store of
+// a constant per byte, which depend on nothing, so the loop runs at the rate of the stores.
+inline void flagBytes(const uint8_t* __restrict bytes, uint32_t length, uint8_t* __restrict seen) {
+#pragma GCC unroll 8
+  for (uint32_t i = 0; i < length; ++i) {
+    seen[bytes[i]] = kMetFlag;
+  }
+}
+
+// The 16-bit set of nibble values met in `bytes`, added to `set`; once all 16 are met
+// nothing changes.
+inline uint64_t markNibbles(const uint8_t* bytes, uint32_t length, uint64_t set) {
+  for (uint32_t i = 0; i < length && set != 0xFFFF; ++i) {
+    set |= (uint64_t{1} << (bytes[i] & 15)) | (uint64_t{1} << (bytes[i] >> 4));
+  }
+  return set;
+}
+
+// The AVX2 forms.
+// Copies `size` bytes, 32 or more.
+void copyBytesAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size);
+// Copies `count` rows of `rowBytes` bytes that lie `stride` bytes apart, back to back.
+void copyRowsAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, uint32_t stride, uint32_t rowBytes,
+                  uint32_t count);
+// Flags every byte value met in `bytes` in `seen` (256 flags), as flagBytes does, and
+// clears the flags of the others; `seenHolds` tells whether `seen` holds the flags of
+// earlier bytes (else it is taken as empty and need not be cleared).
+void markBytesAvx2(const uint8_t* bytes, uint32_t length, uint8_t* seen, bool seenHolds);
+// markNibbles.
+uint64_t markNibblesAvx2(const uint8_t* bytes, uint32_t length, uint64_t set);
+
+}  // namespace Vyre
