@@ -206,6 +206,9 @@ class TmemHasher {
     if (fourBit_) {
       return {nibblesSeen_, 0, 0, 0};
     }
+    if (avx2_) {
+      return usedWords_;
+    }
     std::array<uint64_t, 4> words = {};
     const __m128i zero = _mm_setzero_si128();
     for (uint32_t i = 0; i < 16; ++i) {
@@ -260,8 +263,7 @@ class TmemHasher {
         nibblesSeen_ = avx2_ ? markNibblesAvx2(buffer_ + scanFrom_, length, nibblesSeen_)
                              : markNibbles(buffer_ + scanFrom_, length, nibblesSeen_);
       } else if (avx2_) {
-        markBytesAvx2(buffer_ + scanFrom_, length, seen_, seenHolds_);
-        seenHolds_ = true;
+        markBytesAvx2(buffer_ + scanFrom_, length, usedWords_.data());
       } else {
         markBytes(buffer_ + scanFrom_, length, seen_);
       }
@@ -283,11 +285,11 @@ class TmemHasher {
   bool avx2_;
   bool texelPhase_ = true;
   bool streaming_ = false;
-  bool seenHolds_ = false;
   uint64_t nibblesSeen_ = 0;
   size_t fill_ = 0;
   size_t scanFrom_ = 0;
-  alignas(32) uint8_t seen_[256];
+  std::array<uint64_t, 4> usedWords_ = {};  // the AVX2 scan's set
+  alignas(16) uint8_t seen_[256];             // the SSE2 scan's flags
   alignas(64) uint8_t buffer_[2 * kTmemBytes];
 };
 

@@ -71,10 +71,11 @@ alignas(32) constexpr uint8_t kRowBits[4][32] = {
 
 // The set of byte values a scan has met, held in registers so that adding a value
 // never waits for a store: for each low nibble l, bit h of byte l stands for the value
-// h * 16 + l in `low` and 128 + h * 16 + l in `high` (both 128-bit halves alike). Every
+// h * 16 + l in `low` and 128 + h * 16 + l in `high` (both 128-bit halves alike), and
+// `both` holds the low table in its first half and the high one in its second. Every
 // value below `limit` is met; `last` holds limit - 1 in every byte.
 struct MetSet {
-  __m256i low, high, last;
+  __m256i both, low, high, last;
   uint32_t limit;
 };
 
@@ -94,23 +95,48 @@ struct MetSet {
   set.last = _mm256_set1_epi8(static_cast<char>(set.limit - 1));
 }
 
-// The set of the values flagged in `seen`.
-[[VELT_AVX2]] MetSet metSetOf(const uint8_t* seen) {
+// The set of the values flagged in `flags` (values 32k to 32k + 31 in flags[k]).
+[[VELT_AVX2, gnu::always_inline]] inline MetSet metSetOf(const __m256i (&flags)[8]) {
   __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
   for (uint32_t k = 0; k < 4; ++k) {
     const __m256i bits = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowBits[k]));
-    low = _mm256_or_si256(low, _mm256_and_si256(load32(seen + k * 32), bits));
-    high = _mm256_or_si256(high, _mm256_and_si256(load32(seen + 128 + k * 32), bits));
+    low = _mm256_or_si256(low, _mm256_and_si256(flags[k], bits));
+    high = _mm256_or_si256(high, _mm256_and_si256(flags[k + 4], bits));
   }
   MetSet set;
   set.low = _mm256_broadcastsi128_si256(_mm_or_si128(_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1)));
   set.high =
       _mm256_broadcastsi128_si256(_mm_or_si128(_mm256_castsi256_si128(high), _mm256_extracti128_si256(high, 1)));
+  set.both = _mm256_permute2x128_si256(set.low, set.high, 0x20);
   findLimit(set);
   return set;
 }
 
-// Flags the values of `set` in `seen`, unmet ones with 0.
+// The set of the values flagged in `seen` (256 flags).
+[[VELT_AVX2]] MetSet metSetOf(const uint8_t* seen) {
+  __m256i flags[8];
+  for (uint32_t k = 0; k < 8; ++k) {
+    flags[k] = load32(seen + k * 32);
+  }
+  return metSetOf(flags);
+}
+
+// The set of the values whose bits are set in the four words.
+[[VELT_AVX2]] MetSet metSetOfWords(const uint64_t* words) {
+  // Byte j of 32 values takes byte j / 8 of their 32 bits, and then bit j % 8.
+  const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3,
+                                          3, 3, 3, 3, 3, 3);
+  const __m256i bit = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32,
+                                       64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+  __m256i flags[8];
+  for (uint32_t k = 0; k < 8; ++k) {
+    const __m256i met = _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(words[k / 2] >> (k % 2 * 32))), spread);
+    flags[k] = _mm256_cmpeq_epi8(_mm256_and_si256(met, bit), bit);
+  }
+  return metSetOf(flags);
+}
+
+// The flags of `set` in `seen`, unmet values with 0.
 [[VELT_AVX2]] void storeFlags(const MetSet& set, uint8_t* seen) {
   for (uint32_t k = 0; k < 8; ++k) {
     const __m256i bits = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowBits[k & 3]));
@@ -118,33 +144,41 @@ struct MetSet {
   }
 }
 
-// For adding one value to a set's tables without a branch: `lanes`[i] marks byte i % 16
-// of both 128-bit halves, in its first 32 bytes for i < 16 (the low table) and in its
-// last 32 for i >= 16 (the high table); `rowBits`[h] holds 1 << h in every byte.
-struct ValueTables {
-  alignas(32) uint8_t lanes[32][64];
-  alignas(32) uint8_t rowBits[8][32];
-  constexpr ValueTables() : lanes(), rowBits() {
-    for (uint32_t i = 0; i < 32; ++i) {
-      for (uint32_t j = 0; j < 32; ++j) {
-        lanes[i][(i / 16) * 32 + j] = j % 16 == i % 16 ? 255 : 0;
-      }
+// The set as four words, bit b % 64 of word b / 64 for the value b.
+[[VELT_AVX2]] void storeWords(const MetSet& set, uint64_t* words) {
+  for (uint32_t k = 0; k < 8; k += 2) {
+    uint64_t met[2];
+    for (uint32_t j = 0; j < 2; ++j) {
+      const __m256i bits = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowBits[(k + j) & 3]));
+      met[j] = static_cast<uint32_t>(
+          _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(k < 4 ? set.low : set.high, bits), bits)));
     }
-    for (uint32_t h = 0; h < 8; ++h) {
-      for (uint32_t j = 0; j < 32; ++j) {
-        rowBits[h][j] = static_cast<uint8_t>(1u << h);
-      }
+    words[k / 2] = met[0] | met[1] << 32;
+  }
+}
+
+// Each value's bit in the layout of MetSet::both.
+struct ValueBits {
+  alignas(32) uint8_t bits[256][32];
+  constexpr ValueBits() : bits() {
+    for (uint32_t b = 0; b < 256; ++b) {
+      bits[b][(b >> 7) * 16 + (b & 15)] = static_cast<uint8_t>(1u << ((b >> 4) & 7));
     }
   }
 };
-constexpr ValueTables kValueTables;
+constexpr ValueBits kValueBits;
 
-// Adds the value b to the set's tables.
+// Adds the value b to the set's tables; `low`, `high` and the limit follow at the next
+// refresh.
 [[VELT_AVX2, gnu::always_inline]] inline void addValue(MetSet& set, uint32_t b) {
-  const uint8_t* lanes = kValueTables.lanes[(b & 15) | ((b >> 3) & 16)];
-  const __m256i rowBit = load32(kValueTables.rowBits[(b >> 4) & 7]);
-  set.low = _mm256_or_si256(set.low, _mm256_and_si256(load32(lanes), rowBit));
-  set.high = _mm256_or_si256(set.high, _mm256_and_si256(load32(lanes + 32), rowBit));
+  set.both = _mm256_or_si256(set.both, _mm256_load_si256(reinterpret_cast<const __m256i*>(kValueBits.bits[b])));
+}
+
+// Brings `low`, `high`, `limit` and `last` up to date with `both`.
+[[VELT_AVX2, gnu::always_inline]] inline void refresh(MetSet& set) {
+  set.low = _mm256_permute2x128_si256(set.both, set.both, 0x00);
+  set.high = _mm256_permute2x128_si256(set.both, set.both, 0x11);
+  findLimit(set);
 }
 
 // The bytes of `v` (one bit each) whose values `set` has not met.
@@ -162,8 +196,9 @@ constexpr ValueTables kValueTables;
 
 // Adds the values of 64 bytes to the set: a block whose bytes all lie below the run of
 // values met from 0, or in which a test against the whole set finds nothing new, is
-// passed over; otherwise only the new values are added.
-[[VELT_AVX2, gnu::always_inline]] inline void addBlock(MetSet& set, const uint8_t* block, uint8_t* seen) {
+// passed over; a block with few new values adds them one by one, one with many goes
+// through flags in `scratch` (256 bytes).
+[[VELT_AVX2, gnu::always_inline]] inline void addBlock(MetSet& set, const uint8_t* block, uint8_t* scratch) {
   const __m256i v0 = load32(block), v1 = load32(block + 32);
   if (set.limit != 0) {
     const __m256i top = _mm256_max_epu8(_mm256_max_epu8(v0, v1), set.last);
@@ -175,16 +210,16 @@ constexpr ValueTables kValueTables;
   if (unmet == 0) {
     return;
   }
-  if (std::popcount(unmet) > 16) {
-    storeFlags(set, seen);
-    flagBytes(block, 64, seen);
-    set = metSetOf(seen);
+  if (std::popcount(unmet) > 24) {
+    storeFlags(set, scratch);
+    flagBytes(block, 64, scratch);
+    set = metSetOf(scratch);
     return;
   }
   for (uint64_t rest = unmet; rest != 0; rest &= rest - 1) {
     addValue(set, block[std::countr_zero(rest)]);
   }
-  findLimit(set);
+  refresh(set);
 }
 
 }  // namespace
@@ -214,31 +249,32 @@ constexpr ValueTables kValueTables;
   }
 }
 
-[[VELT_AVX2]] void markBytesAvx2(const uint8_t* bytes, uint32_t length, uint8_t* seen, bool seenHolds) {
+[[VELT_AVX2]] void markBytesAvx2(const uint8_t* bytes, uint32_t length, uint64_t* used) {
   MetSet set;
-  if (seenHolds) {
-    set = metSetOf(seen);
+  if ((used[0] | used[1] | used[2] | used[3]) != 0) {
+    set = metSetOfWords(used);
   } else {
-    set.low = set.high = _mm256_setzero_si256();
-    findLimit(set);
+    set.both = _mm256_setzero_si256();
+    refresh(set);
   }
+  alignas(32) uint8_t scratch[256];
   uint32_t i = 0;
   for (; i + 64 <= length && set.limit != 256; i += 64) {
-    addBlock(set, bytes + i, seen);
+    addBlock(set, bytes + i, scratch);
   }
   if (i < length && set.limit != 256) {
     // The last 64 bytes, or all of them padded with copies of the first: bytes met
     // twice change nothing.
     if (length >= 64) {
-      addBlock(set, bytes + length - 64, seen);
+      addBlock(set, bytes + length - 64, scratch);
     } else {
       alignas(32) uint8_t block[64];
       std::memset(block, bytes[0], sizeof block);
       std::memcpy(block, bytes, length);
-      addBlock(set, block, seen);
+      addBlock(set, block, scratch);
     }
   }
-  storeFlags(set, seen);
+  storeWords(set, used);
 }
 
 [[VELT_AVX2]] uint64_t markNibblesAvx2(const uint8_t* bytes, uint32_t length, uint64_t set) {

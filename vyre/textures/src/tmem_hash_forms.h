@@ -72,10 +72,9 @@ void copyBytesAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, size_
 // Copies `count` rows of `rowBytes` bytes that lie `stride` bytes apart, back to back.
 void copyRowsAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, uint32_t stride, uint32_t rowBytes,
                   uint32_t count);
-// Flags every byte value met in `bytes` in `seen` (256 flags), as flagBytes does, and
-// clears the flags of the others; `seenHolds` tells whether `seen` holds the flags of
-// earlier bytes (else it is taken as empty and need not be cleared).
-void markBytesAvx2(const uint8_t* bytes, uint32_t length, uint8_t* seen, bool seenHolds);
+// Adds every byte value met in `bytes` to the 256-bit set `used` (four words, bit b % 64
+// of word b / 64 for the value b).
+void markBytesAvx2(const uint8_t* bytes, uint32_t length, uint64_t* used);
 // markNibbles.
 uint64_t markNibblesAvx2(const uint8_t* bytes, uint32_t length, uint64_t set);
 
