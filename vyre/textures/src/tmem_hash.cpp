@@ -80,21 +80,21 @@ bool avx2Forms() {
   return host && avx2Allowed.load(std::memory_order_relaxed);
 }
 
-// Copies `size` bytes: short pieces inline, long ones in the AVX2 form where it is used,
-// else through the library copy past 256 bytes and in 16-byte steps below (rows of a few
-// dozen bytes are common) without the cost of a call.
+// Copies `size` bytes: pieces below 256 bytes inline (in 16-byte steps: rows of a few
+// dozen bytes and palettes are common) without the cost of a call, longer ones in the
+// AVX2 form where it is used, else through the library copy.
 [[gnu::always_inline]] inline void copyBytes(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size,
                                              bool avx2) {
   if (size < 32) {
     copySmall(to, from, size);
     return;
   }
-  if (avx2) {
-    copyBytesAvx2(to, from, size);
-    return;
-  }
   if (size >= 256) {
-    std::memcpy(to, from, size);
+    if (avx2) {
+      copyBytesAvx2(to, from, size);
+    } else {
+      std::memcpy(to, from, size);
+    }
     return;
   }
   size_t i = 0;
