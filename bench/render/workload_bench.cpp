@@ -1,13 +1,15 @@
 // The workload thread's rendering of the display-list benchmark's frame (200 objects,
 // 2,800 triangles, texture rectangles) on lavapipe: draw calls per second through
 // renderFrame, and the time of one workload as a share of a 60 Hz frame (16.7 ms),
-// each against a workload of one fill measured in turn in the same run.
+// each against a workload of one fill measured in turn in the same run. And the full
+// sync of that frame with render to RAM on against the same full sync with it off.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 
 #include "display_list_frame.h"
+#include "vyre/render/ram_renderer.h"
 #include "vyre/render/workload_processor.h"
 #include "vyre/shaders/multisampling.h"
 
@@ -123,5 +125,58 @@ void BM_RenderFrame(benchmark::State& bench) {
   bench.counters["ratio to fill-only frame"] = perFrame / perFill;
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The full sync of the frame with render to RAM on (its pairs rendered at the guest's
+// resolution on a framebuffer worker, waited for and read back into guest memory,
+// colour and depth) against the same full sync with it off (loads replayed, textures
+// resolved, the workload handed over), alternated in one run; the lists that record
+// the frame are not timed.
+void BM_FullSyncRenderToRam(benchmark::State& bench) {
+  WorkloadRendering rendering;
+  if (rendering.device == nullptr) {
+    bench.SkipWithError("no Vulkan device");
+    return;
+  }
+  bench::Frame frame(false, false);
+  bench::Renderer renderer(frame);
+  GpuWorker framebufferWorker(rendering.device.get(), "Framebuffer Graphics", RenderQueueKind::DIRECT);
+  GpuRamRenderer ram(renderer.ring, framebufferWorker, rendering.setup(), makeMultisampling(1, false), false);
+  EmulatorConfiguration emulator;
+  StateSetup setup;
+  setup.interpreter = &renderer.interpreter;
+  setup.workloadRing = &renderer.ring;
+  setup.emulatorConfiguration = &emulator;
+  setup.ramRenderer = &ram;
+  renderer.state.setup(setup);
+  const auto sync = [&](bool renderToRam) {
+    emulator.renderToRAM = renderToRam;
+    renderer.runList();
+    const auto start = std::chrono::steady_clock::now();
+    renderer.state.fullSync();
+    const double elapsed = seconds(std::chrono::steady_clock::now() - start);
+    renderer.releaseSubmitted();
+    return elapsed;
+  };
+  for (int i = 0; i < 3; i++) {  // targets, buffers and slots reach their sizes
+    sync(true);
+    sync(false);
+  }
+  double onTime = 0, offTime = 0;
+  uint64_t frames = 0;
+  for (auto _ : bench) {
+    const double on = sync(true);
+    offTime += sync(false);
+    onTime += on;
+    bench.SetIterationTime(on);
+    frames += 1;
+  }
+  const double n = static_cast<double>(std::max<uint64_t>(frames, 1));
+  bench.counters["on ms"] = onTime / n * 1e3;
+  bench.counters["off ms"] = offTime / n * 1e3;
+  bench.counters["on/off"] = offTime > 0 ? onTime / offTime : 0.0;
+  bench.counters["readbacks/frame"] = static_cast<double>(ram.readbackCount()) / (n + 3);
+  bench.counters["faults"] = renderer.state.faultReports();
+}
+BENCHMARK(BM_FullSyncRenderToRam)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
 
 }  // namespace

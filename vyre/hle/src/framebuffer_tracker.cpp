@@ -273,13 +273,7 @@ void FramebufferTracker::storeHashes(const uint8_t* rdram, uint32_t rdramSize) {
 void FramebufferTracker::storeTracked(FramebufferStorage& storage, const uint8_t* rdram, uint32_t rdramSize,
                                       uint32_t pairIndex) {
   for (auto& [address, fb] : framebuffers_) {
-    if (fb.largestDrawnSize == 0 || address >= rdramSize) {
-      continue;
-    }
-    const uint32_t size = std::min(fb.largestDrawnSize, rdramSize - address);
-    const uint32_t offset = static_cast<uint32_t>(storage.bytes.size());
-    storage.bytes.insert(storage.bytes.end(), rdram + address, rdram + address + size);
-    storage.entries.push_back({pairIndex, address, offset, size});
+    storage.store(pairIndex, address, rdram, rdramSize, fb.largestDrawnSize);
   }
 }
 

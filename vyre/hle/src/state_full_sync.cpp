@@ -46,6 +46,29 @@ void State::queueReinterpretation(FramebufferPair& pair, const DrawCall& call, D
   pair.startOperations.push_back(operation);
 }
 
+void State::loadTextures(Workload& w, uint32_t pairIndex, uint64_t& loadCursor, uint64_t& tileCursor) {
+  const FramebufferPair& pair = w.framebufferPairs[pairIndex];
+  for (uint32_t p = 0; p < pair.projectionCount; ++p) {
+    const Projection& projection = pair.projections[p];
+    for (uint32_t c = 0; c < projection.drawCallCount; ++c) {
+      const DrawCall& call = projection.drawCalls[c].call;
+      const uint64_t rangeEnd = uint64_t{call.loadStart} + call.loadCount;
+      for (; loadCursor < rangeEnd && loadCursor < w.loadOperations.size(); ++loadCursor) {
+        rdp_->replayLoad(w.loadOperations[loadCursor]);
+      }
+      const uint64_t tileEnd = std::min<uint64_t>(uint64_t{call.tileStart} + call.tileCount, w.drawCallTiles.size());
+      for (tileCursor = std::max<uint64_t>(tileCursor, call.tileStart); tileCursor < tileEnd; ++tileCursor) {
+        DrawCallTile& tile = w.drawCallTiles[tileCursor];
+        if (tile.valid && !tile.fromCopy) {
+          tile.key = textureResolver_->resolveTile(rdp_->tmem.data(), tile, w.id);
+        } else if (tile.valid && tile.reinterpret) {
+          queueReinterpretation(w.framebufferPairs[pairIndex], call, tile);
+        }
+      }
+    }
+  }
+}
+
 // Closes the workload recorded since the previous full sync and hands it to the
 // workload ring. TMEM loads recorded by the display lists are replayed here, in the
 // order of the draw calls that use them.
@@ -84,38 +107,31 @@ void State::fullSync() {
   w.markListsUploaded();
 
   // Each call's loads are replayed into TMEM, then its tiles take the keys of the
-  // textures they sample from it.
-  for (uint32_t pairIndex = 0; pairIndex < w.framebufferPairCount; ++pairIndex) {
-    const FramebufferPair& pair = w.framebufferPairs[pairIndex];
-    for (uint32_t p = 0; p < pair.projectionCount; ++p) {
-      const Projection& projection = pair.projections[p];
-      for (uint32_t c = 0; c < projection.drawCallCount; ++c) {
-        const DrawCall& call = projection.drawCalls[c].call;
-        const uint64_t rangeEnd = uint64_t{call.loadStart} + call.loadCount;
-        for (; loadCursor < rangeEnd && loadCursor < w.loadOperations.size(); ++loadCursor) {
-          rdp_->replayLoad(w.loadOperations[loadCursor]);
-        }
-        const uint64_t tileEnd = std::min<uint64_t>(uint64_t{call.tileStart} + call.tileCount, w.drawCallTiles.size());
-        for (tileCursor = std::max<uint64_t>(tileCursor, call.tileStart); tileCursor < tileEnd; ++tileCursor) {
-          DrawCallTile& tile = w.drawCallTiles[tileCursor];
-          if (tile.valid && !tile.fromCopy) {
-            tile.key = textureResolver_->resolveTile(rdp_->tmem.data(), tile, w.id);
-          } else if (tile.valid && tile.reinterpret) {
-            queueReinterpretation(w.framebufferPairs[pairIndex], call, tile);
-          }
-        }
-      }
+  // textures they sample from it. Rendering to RAM, a pair that needs earlier pairs in
+  // guest memory has them rendered and written back before its loads read it.
+  const bool renderingToRam = renderToRam_ && ramRenderer_ != nullptr;
+  uint32_t firstUnrendered = 0;
+  const auto renderPairsBefore = [&](uint32_t end) {
+    if (end > firstUnrendered) {
+      textureResolver_->waitForUploads();
+      ramRenderer_->renderPairs(*this, w, firstUnrendered, end);
+      firstUnrendered = end;
     }
+  };
+  for (uint32_t pairIndex = 0; pairIndex < w.framebufferPairCount; ++pairIndex) {
+    if (renderingToRam && w.framebufferPairs[pairIndex].syncRequired) {
+      renderPairsBefore(pairIndex);
+    }
+    loadTextures(w, pairIndex, loadCursor, tileCursor);
+  }
+  if (renderingToRam) {
+    renderPairsBefore(w.framebufferPairCount);
   }
   textureResolver_->waitForUploads();
   textureResolver_->evictStaleTextures(workloadSequence_);
-
   if (renderToRam_) {
-    // The pairs reach guest memory now, and CPU writes made after them are looked for at
-    // the next display list.
-    if (ramRenderer_ != nullptr) {
-      ramRenderer_->renderToRam(*this, w);
-    }
+    // CPU writes made after the pairs reached guest memory are looked for at the next
+    // display list.
     rdramCheckPending_ = true;
   }
 

@@ -373,16 +373,18 @@ TEST_F(FullSyncTest, TileChecksWarnInDeveloperModeAndRetestOverflows) {
   });
 }
 
-// Stands for the renderer's render-to-RAM path: writes a word into the first pair's
-// colour image as the GPU's readback would, and counts its calls.
+// Stands for the renderer's render-to-RAM path: writes a word into each rendered pair's
+// colour image as the GPU's readback would, and records the ranges it was given.
 struct RecordingRamRenderer : RamRenderer {
-  void renderToRam(State& state, Workload& workload) override {
+  void renderPairs(State& state, Workload& workload, uint32_t first, uint32_t end) override {
     calls += 1;
-    if (workload.framebufferPairCount > 0) {
-      recomp::set_guest_word(state.rdram(), workload.framebufferPairs[0].colorAddress, 0xC0FFEE00u + calls);
+    ranges.emplace_back(first, end);
+    for (uint32_t i = first; i < end && i < workload.framebufferPairCount; i++) {
+      recomp::set_guest_word(state.rdram(), workload.framebufferPairs[i].colorAddress, 0xC0FFEE00u + calls);
     }
   }
   uint32_t calls = 0;
+  std::vector<std::pair<uint32_t, uint32_t>> ranges;
 };
 
 // With render to RAM, every full sync writes the pairs back and arms the next display
@@ -427,6 +429,48 @@ TEST_F(FullSyncTest, RenderToRamWritesBackAndArmsTheCheckOfEachList) {
   state->beginDisplayList(0x10000);
   EXPECT_TRUE(state->pendingFramebufferWork().empty());
   EXPECT_EQ(renderer.calls, 5u);
+}
+
+// A pair whose textures are loaded from an earlier pair's image has the earlier pairs
+// rendered and written back first when GPU copies are off (every pair after the first
+// then needs them): its TMEM load reads the written-back word. With GPU copies the
+// whole workload is rendered once, after every load.
+TEST_F(FullSyncTest, RenderToRamWritesEarlierPairsBackBeforeALaterPairLoadsFromThem) {
+  struct Case {
+    bool copyWithGpu;
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    uint32_t loadedWord;  // the first word of TMEM after the full sync
+  };
+  const Case cases[] = {
+      {false, {{0, 1}, {1, 2}}, 0xC0FFEE01u},
+      {true, {{0, 2}}, 0u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copyWithGpu ? "copies with the GPU" : "no GPU copies");
+    RecordingRamRenderer renderer;
+    StateSetup setup = baseSetup();
+    setup.ramRenderer = &renderer;
+    state->setup(setup);
+    emulator.renderToRAM = true;
+    emulator.copyWithGPU = c.copyWithGpu;
+    memory.word(0x100000, 0);
+    rdp().setColorImage(0, 2, 320, 0x100000);
+    rectangle();
+    rdp().setColorImage(0, 2, 320, 0x180000);
+    rdp().setTextureImage(0, 2, 320, 0x100000);
+    rdp().setTile(0, 0, 2, 8, 0, 0, 0, 0, 0, 0, 0, 0);
+    rdp().loadTile(0, 0, 0, 31 << 2, 3 << 2);
+    textureRectangle(1024, 1024);
+    sync([](const Workload& w) { EXPECT_EQ(w.framebufferPairCount, 2u); });
+    EXPECT_EQ(renderer.ranges, c.ranges);
+    uint32_t loaded = 0;
+    for (int i = 0; i < 4; i++) {
+      loaded = loaded << 8 | rdp().tmem[i];
+    }
+    EXPECT_EQ(loaded, c.loadedWord);
+    EXPECT_EQ(recomp::guest_word(memory.base(), 0x180000), 0xC0FFEE00u + renderer.calls)
+        << "the last pair is written back too";
+  }
 }
 
 // A drawn 16-bit framebuffer loaded into TMEM and sampled as 8-bit colour indices

@@ -275,6 +275,8 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
   };
   workloadSetup.graphicsApi = static_cast<uint32_t>(*chosenApi);
   workloadProcessor->start(workloadSetup);
+  ramRenderer =
+      std::make_unique<GpuRamRenderer>(*workloadRing, *framebufferWorker, workloadSetup, multisampling, highPrecision);
 
   StateSetup stateSetup;
   stateSetup.interpreter = interpreter.get();
@@ -285,6 +287,7 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
   stateSetup.enhancementConfiguration = &enhancementConfig;
   stateSetup.graphicsApi = static_cast<uint32_t>(*chosenApi);
   stateSetup.highPrecisionColor = highPrecision;
+  stateSetup.ramRenderer = ramRenderer.get();
   stateSetup.present = presentEntry;
   stateSetup.presentContext = presentRing.get();
   stateSetup.offerShaderKey = &SpecializedShaderStore::offerKey;
@@ -312,6 +315,7 @@ void Application::end() { releaseAll(); }
 
 void Application::releaseAll() {
   state.reset();
+  ramRenderer.reset();
   // The workload ring stops first, so that no thread waits on it any more; the present
   // thread, which may still ask it, is joined before the ring is destroyed.
   if (workloadRing != nullptr) {

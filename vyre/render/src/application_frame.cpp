@@ -103,6 +103,7 @@ void Application::applyMultisampling(const RenderMultisampling& value) {
   rebuildRasterPipelines();
   // The workload thread's framebuffers and dummy targets are built on the targets that go.
   workloadProcessor->releaseTargetsForMultisampling();
+  ramRenderer->setMultisampling(multisampling);
   {
     std::lock_guard lock(sharedState->framebufferMutex);
     sharedState->renderTargets.destroyAll();
@@ -137,6 +138,9 @@ void Application::rebuildRasterPipelines() {
   // hands it the new set.
   if (workloadProcessor != nullptr) {
     workloadProcessor->setup.uberPipelines = shaderStore->uberPipelines();
+  }
+  if (ramRenderer != nullptr) {
+    ramRenderer->setUberPipelines(shaderStore->uberPipelines());
   }
 }
 

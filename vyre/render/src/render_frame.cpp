@@ -156,13 +156,14 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
     }
   };
   const DebugLimits& limits = w.debugLimits;
-  const uint32_t pairLimit =
-      limits.framebufferPairLimit < 0
-          ? w.framebufferPairCount
-          : std::min(w.framebufferPairCount, static_cast<uint32_t>(limits.framebufferPairLimit) + 1);
+  const uint32_t pairLimit = std::min(
+      request.endPair, limits.framebufferPairLimit < 0
+                           ? w.framebufferPairCount
+                           : std::min(w.framebufferPairCount, static_cast<uint32_t>(limits.framebufferPairLimit) + 1));
+  const uint32_t firstPair = request.firstPair;
   PairTargets targets;
   thread_local std::vector<RenderTarget*> tileTargets;
-  for (uint32_t j = 0; j < pairLimit; j++) {
+  for (uint32_t j = firstPair; j < pairLimit; j++) {
     if (!prepareFramebufferPair(w, j, settings, targets)) {
       continue;
     }
@@ -229,7 +230,7 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
   }
 
   // Images the game's CPU rewrote too much are drawn afresh from guest memory.
-  for (uint32_t j = 0; j < pairLimit; j++) {
+  for (uint32_t j = firstPair; j < pairLimit; j++) {
     tracker.forget(w.framebufferPairs[j].discardedAddresses);
   }
   uint32_t drawCallLimit = 0;
@@ -244,7 +245,7 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
   uint32_t used = 0;
   for (uint32_t j = 0; j < pairLimit; j++) {
     const FramebufferPair& pair = w.framebufferPairs[j];
-    if (prepareFramebufferPair(w, j, settings, targets)) {
+    if (j >= firstPair && prepareFramebufferPair(w, j, settings, targets)) {
       RenderTarget* depth = targets.depthTarget != nullptr ? targets.depthTarget : dummyDepthTarget.get();
       FramebufferCacheEntry& entry = framebufferCache->get(targets.cacheKey, targets.colourTarget, depth);
       FramebufferPairParams params;
@@ -297,7 +298,7 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
     framebufferRenderer->recordUploads(worker, waitList, processPass.get(),
                                        worldTransforms ? worldPass.get() : nullptr, buffers.computeOutputs);
     uint32_t slot = 0;
-    for (uint32_t j = 0; j < pairLimit; j++) {
+    for (uint32_t j = firstPair; j < pairLimit; j++) {
       const FramebufferPair& pair = w.framebufferPairs[j];
       if (!prepareFramebufferPair(w, j, settings, targets)) {
         continue;

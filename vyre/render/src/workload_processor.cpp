@@ -136,6 +136,7 @@ void WorkloadProcessor::prepare(const WorkloadRingSetup& ringSetup) {
 
 void WorkloadProcessor::start(const WorkloadRingSetup& ringSetup) {
   prepare(ringSetup);
+  started_ = true;
   running_ = true;
   workloadThread_ = std::thread([this] { workloadLoop(); });
   idleThread_ = std::thread([this] { idleLoop(); });
@@ -143,6 +144,9 @@ void WorkloadProcessor::start(const WorkloadRingSetup& ringSetup) {
 
 void WorkloadProcessor::stop() {
   running_ = false;
+  if (!started_) {
+    return;  // a processor that only renders frames on its caller's thread
+  }
   ring.stop();
   { std::lock_guard lock(idleMutex_); }
   idleCondition_.notify_all();

@@ -144,12 +144,16 @@ void WorkloadRenderTest::prepareProcessing() {
   processor->prepare(makeWorkloadRingSetup(*worker, uploaders, *shared, *uber, *shaderLibrary));
 }
 
-void WorkloadRenderTest::renderTaken(const std::function<void(Workload&)>& edit) {
+std::optional<uint32_t> WorkloadRenderTest::runAndTake() {
   writer(0xE9000000u, 0);
   writer(0xB8000000u, 0);
   hle.run(partStart);
   partStart = writer.address = kList;
-  const std::optional<uint32_t> slot = hle.ring.tryTakeSubmitted();
+  return hle.ring.tryTakeSubmitted();
+}
+
+void WorkloadRenderTest::renderTaken(const std::function<void(Workload&)>& edit) {
+  const std::optional<uint32_t> slot = runAndTake();
   ASSERT_TRUE(slot.has_value());
   edit(hle.ring.slot(*slot));
   OutputSettings settings;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gpu_fixture.h"
@@ -80,6 +81,9 @@ class WorkloadRenderTest : public gputest::GpuFixture {
   void runPart();
   // Ends the list with a full sync, runs it and waits until its workload is rendered.
   void runAndRender();
+  // Ends the list with a full sync and runs it; the slot the full sync handed over is
+  // taken from the ring (none when it handed none over).
+  std::optional<uint32_t> runAndTake();
   // The workload processing without its threads: renderTaken renders the workload the
   // list's full sync hands over after `edit` has changed it.
   void prepareProcessing();

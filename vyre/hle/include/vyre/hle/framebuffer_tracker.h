@@ -5,6 +5,7 @@
 // served from, and the CPU writes found by hashing guest memory. It records operations
 // for the GPU side to run; it runs none itself and owns no GPU objects.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -104,6 +105,17 @@ struct FramebufferStorage {
     return nullptr;
   }
   const uint8_t* bytesOf(const Entry& entry) const { return bytes.data() + entry.offset; }
+  // Takes the guest bytes [address, address + size) that lie within guest memory as an
+  // entry of pair `pairIndex`; nothing when the address is outside.
+  void store(uint32_t pairIndex, uint32_t address, const uint8_t* rdram, uint32_t rdramSize, uint64_t size) {
+    if (address >= rdramSize || size == 0) {
+      return;
+    }
+    const uint32_t held = static_cast<uint32_t>(std::min<uint64_t>(size, rdramSize - address));
+    const uint32_t offset = static_cast<uint32_t>(bytes.size());
+    bytes.insert(bytes.end(), rdram + address, rdram + address + held);
+    entries.push_back({pairIndex, address, offset, held});
+  }
   void clear() {
     entries.clear();
     bytes.clear();

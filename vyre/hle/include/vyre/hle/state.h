@@ -26,12 +26,15 @@ namespace Vyre {
 class DisplayListInterpreter;
 class State;
 
-// Renders a workload's framebuffer pairs at the State's full sync and writes their
-// pixels into guest memory (render to RAM); the renderer provides it.
+// Renders a workload's framebuffer pairs at the State's full sync, waits for the GPU and
+// writes their pixels into guest memory (render to RAM); the renderer provides it. The
+// full sync hands it the pairs in order, each range once: the pairs before one that
+// needs them in guest memory (its textures are loaded from there), then the rest.
 class RamRenderer {
  public:
   virtual ~RamRenderer() = default;
-  virtual void renderToRam(State& state, Workload& workload) = 0;
+  // Renders pairs [first, end) of the workload the State is recording and writes them back.
+  virtual void renderPairs(State& state, Workload& workload, uint32_t first, uint32_t end) = 0;
 };
 
 // Kinds of broken command that are skipped and reported once per task.
@@ -254,6 +257,9 @@ class State {
   void buildMaterials();
   void estimateSceneLights();
   void queueReinterpretation(FramebufferPair& pair, const DrawCall& call, DrawCallTile& tile);
+  // Replays the TMEM loads of the pair's calls and resolves their tiles; the cursors index
+  // the workload's load operations and tiles and advance across pairs.
+  void loadTextures(Workload& w, uint32_t pairIndex, uint64_t& loadCursor, uint64_t& tileCursor);
   // Runs on the workload just submitted, which the workload thread only reads.
   void presentEarly(const Workload& w);
   // Hands the pending framebuffer operations and discarded addresses to a pair.

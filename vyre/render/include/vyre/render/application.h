@@ -26,6 +26,7 @@
 #include "vyre/render/application_window.h"
 #include "vyre/render/gpu_worker.h"
 #include "vyre/render/present_ring.h"
+#include "vyre/render/ram_renderer.h"
 #include "vyre/render/shared_window_state.h"
 #include "vyre/render/staging_uploader.h"
 #include "vyre/render/workload_processor.h"
@@ -149,6 +150,8 @@ struct Application : ApplicationWindow::Listener {
   WorkloadUploaders workloadUploaders;
   std::unique_ptr<WorkloadRing> workloadRing;
   std::unique_ptr<WorkloadProcessor> workloadProcessor;
+  // The State's render to RAM, on the framebuffer worker.
+  std::unique_ptr<GpuRamRenderer> ramRenderer;
   std::unique_ptr<PresentRing> presentRing;
   std::unique_ptr<SharedWindowState> sharedState;
   std::unique_ptr<RenderInterface> renderInterface;

@@ -76,8 +76,11 @@ struct OutputSettings {
 
 // What one frame of a workload is rendered with. The selection is the colour key of the
 // framebuffer the VI shows (width 0: none), drawn by pair selectedPairIndex; a frame
-// target receives that framebuffer's picture of this frame (frame index from 1).
+// target receives that framebuffer's picture of this frame (frame index from 1). Only
+// the pairs [firstPair, endPair) are drawn.
 struct FrameRequest {
+  uint32_t firstPair = 0;
+  uint32_t endPair = UINT32_MAX;
   float curWeight = 1.0f;   // S, the current workload's share
   float prevWeight = 0.0f;  // V, the previous workload's share
   RenderTargetKey selection;
@@ -104,7 +107,8 @@ class WorkloadProcessor {
   // Makes the passes, the renderer and the cache (prepare), then starts both threads.
   void prepare(const WorkloadRingSetup& setup);
   void start(const WorkloadRingSetup& setup);
-  // Stops the ring's hand-over and joins both threads.
+  // Stops the ring's hand-over and joins both threads; a processor that was only
+  // prepared leaves the ring running.
   void stop();
 
   // Renders one frame of the slot (the workload thread's step; tests call it directly
@@ -162,6 +166,7 @@ class WorkloadProcessor {
   std::thread workloadThread_;
   std::thread idleThread_;
   std::atomic<bool> running_{false};
+  bool started_ = false;
   bool idleWorkActive_ = false;
   std::mutex idleMutex_;
   std::condition_variable idleCondition_;
