@@ -374,13 +374,12 @@ uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, u
       } else {
         const uint32_t words = tile.siz == 0 ? 1 : 4;
         for (uint32_t w = 0; w < words; ++w) {
-          const uint64_t used = usedIndices[w];
-          if (used == ~uint64_t{0}) {
-            hasher.feed(base + w * 512, 512);
-            continue;
-          }
-          for (uint64_t rest = used; rest != 0; rest &= rest - 1) {
-            hasher.feed(base + (w * 64 + static_cast<uint32_t>(std::countr_zero(rest))) * 8, 8);
+          // Entries used one after another are one range of their 8-byte pieces.
+          for (uint64_t rest = usedIndices[w]; rest != 0;) {
+            const uint32_t first = static_cast<uint32_t>(std::countr_zero(rest));
+            const uint32_t run = static_cast<uint32_t>(std::countr_one(rest >> first));
+            hasher.feed(base + (w * 64 + first) * 8, run * 8);
+            rest = run + first == 64 ? 0 : rest & ~(((uint64_t{1} << run) - 1) << first);
           }
         }
       }

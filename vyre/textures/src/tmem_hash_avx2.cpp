@@ -3,6 +3,7 @@
 // the hash calls these only where the processor has it.
 #include <immintrin.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -222,6 +223,113 @@ constexpr ValueBits kValueBits;
   refresh(set);
 }
 
+// Bit n of a nibble value n as bytes: the low eight bits in kNibbleBits[0], the high
+// eight in kNibbleBits[1], for a shuffle by nibble.
+alignas(32) constexpr uint8_t kNibbleBits[2][32] = {
+    {1, 2, 4, 8, 16, 32, 64, 128, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8, 16, 32, 64, 128, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8, 16, 32, 64, 128, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8, 16, 32, 64, 128},
+};
+
+// The 16-bit set whose low eight bits are met in some byte of `low` and high eight in
+// some byte of `high`.
+[[VELT_AVX2, gnu::always_inline]] inline uint64_t foldNibbleSets(__m256i low, __m256i high) {
+  // Pairs of bytes (low, high) as 16-bit sets, folded into one.
+  const __m256i pairs = _mm256_or_si256(_mm256_unpacklo_epi8(low, high), _mm256_unpackhi_epi8(low, high));
+  __m128i folded = _mm_or_si128(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
+  folded = _mm_or_si128(folded, _mm_srli_si128(folded, 8));
+  folded = _mm_or_si128(folded, _mm_srli_si128(folded, 4));
+  folded = _mm_or_si128(folded, _mm_srli_si128(folded, 2));
+  return static_cast<uint64_t>(_mm_cvtsi128_si32(folded) & 0xFFFF);
+}
+
+// The 32-byte pieces of `length` bytes (at least 1): whole ones in order, the last ending
+// at the end (so that it may repeat bytes before it), or for fewer than 32 bytes all of
+// them padded with copies of the first. Bytes met twice change no set.
+class Pieces {
+ public:
+  [[VELT_AVX2]] Pieces(const uint8_t* bytes, uint32_t length) : bytes_(bytes), length_(length) {
+    if (length < 32) {
+      std::memset(padded_, bytes[0], sizeof padded_);
+      std::memcpy(padded_, bytes, length);
+      bytes_ = padded_;
+      length_ = 32;
+    }
+  }
+  uint32_t count() const { return (length_ + 31) / 32; }
+  [[VELT_AVX2, gnu::always_inline]] __m256i operator[](uint32_t k) const {
+    return load32(bytes_ + std::min(k * 32, length_ - 32));
+  }
+
+ private:
+  const uint8_t* bytes_;
+  uint32_t length_;
+  alignas(32) uint8_t padded_[32];
+};
+
+// Adds to `used` the values of the bytes whose high nibble is one of the kRows rows in
+// `chosen`, comparing every byte's high nibble with each row's.
+template <uint32_t kRows>
+[[VELT_AVX2, gnu::always_inline]] inline void addRowValues(const Pieces& pieces, const uint32_t* chosen,
+                                                           uint64_t* used) {
+  const __m256i nibble = _mm256_set1_epi8(15);
+  const __m256i lowBits = load32(kNibbleBits[0]), highBits = load32(kNibbleBits[1]);
+  __m256i low[kRows], high[kRows], match[kRows];
+  for (uint32_t r = 0; r < kRows; ++r) {
+    low[r] = high[r] = _mm256_setzero_si256();
+    match[r] = _mm256_set1_epi8(static_cast<char>(chosen[r]));
+  }
+  for (uint32_t k = 0; k < pieces.count(); ++k) {
+    const __m256i v = pieces[k];
+    const __m256i value = _mm256_and_si256(v, nibble), row = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
+    const __m256i bitLow = _mm256_shuffle_epi8(lowBits, value), bitHigh = _mm256_shuffle_epi8(highBits, value);
+    for (uint32_t r = 0; r < kRows; ++r) {
+      const __m256i inRow = _mm256_cmpeq_epi8(row, match[r]);
+      low[r] = _mm256_or_si256(low[r], _mm256_and_si256(inRow, bitLow));
+      high[r] = _mm256_or_si256(high[r], _mm256_and_si256(inRow, bitHigh));
+    }
+  }
+  for (uint32_t r = 0; r < kRows; ++r) {
+    used[chosen[r] / 4] |= foldNibbleSets(low[r], high[r]) << (chosen[r] % 4 * 16);
+  }
+}
+
+// Adds the byte values of `length` bytes (at least 1) to the words `used`, a row of 16
+// values (same high nibble) at a time: the rows met are found first, then the values of
+// up to four rows a pass. The cost follows the number of rows met, not the number of
+// values, and no branch depends on the bytes.
+[[VELT_AVX2]] void addRows(const uint8_t* bytes, uint32_t length, uint64_t* used) {
+  const Pieces pieces(bytes, length);
+  const __m256i nibble = _mm256_set1_epi8(15);
+  const __m256i lowBits = load32(kNibbleBits[0]), highBits = load32(kNibbleBits[1]);
+  __m256i rowsLow = _mm256_setzero_si256(), rowsHigh = _mm256_setzero_si256();
+  for (uint32_t k = 0; k < pieces.count(); ++k) {
+    const __m256i row = _mm256_and_si256(_mm256_srli_epi16(pieces[k], 4), nibble);
+    rowsLow = _mm256_or_si256(rowsLow, _mm256_shuffle_epi8(lowBits, row));
+    rowsHigh = _mm256_or_si256(rowsHigh, _mm256_shuffle_epi8(highBits, row));
+  }
+  for (uint64_t rows = foldNibbleSets(rowsLow, rowsHigh); rows != 0;) {
+    uint32_t chosen[4];
+    const uint32_t count = std::min(4, std::popcount(rows));
+    for (uint32_t r = 0; r < count; ++r, rows &= rows - 1) {
+      chosen[r] = static_cast<uint32_t>(std::countr_zero(rows));
+    }
+    switch (count) {
+      case 1:
+        addRowValues<1>(pieces, chosen, used);
+        break;
+      case 2:
+        addRowValues<2>(pieces, chosen, used);
+        break;
+      case 3:
+        addRowValues<3>(pieces, chosen, used);
+        break;
+      default:
+        addRowValues<4>(pieces, chosen, used);
+        break;
+    }
+  }
+}
+
 }  // namespace
 
 [[VELT_AVX2]] void copyBytesAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size) {
@@ -249,40 +357,33 @@ constexpr ValueBits kValueBits;
   }
 }
 
+// The first bytes go through addRows, which finds a texture's values at a cost that does
+// not grow with their number; the rest in blocks of 64 against the set found so far,
+// which passes over blocks with nothing new.
 [[VELT_AVX2]] void markBytesAvx2(const uint8_t* bytes, uint32_t length, uint64_t* used) {
-  MetSet set;
-  if ((used[0] | used[1] | used[2] | used[3]) != 0) {
-    set = metSetOfWords(used);
-  } else {
-    set.both = _mm256_setzero_si256();
-    refresh(set);
+  if (length == 0) {
+    return;
   }
+  const uint32_t head = std::min(length, 256u);
+  addRows(bytes, head, used);
+  if (head == length) {
+    return;
+  }
+  MetSet set = metSetOfWords(used);
   alignas(32) uint8_t scratch[256];
-  uint32_t i = 0;
+  uint32_t i = head;
   for (; i + 64 <= length && set.limit != 256; i += 64) {
     addBlock(set, bytes + i, scratch);
   }
   if (i < length && set.limit != 256) {
-    // The last 64 bytes, or all of them padded with copies of the first: bytes met
-    // twice change nothing.
-    if (length >= 64) {
-      addBlock(set, bytes + length - 64, scratch);
-    } else {
-      alignas(32) uint8_t block[64];
-      std::memset(block, bytes[0], sizeof block);
-      std::memcpy(block, bytes, length);
-      addBlock(set, block, scratch);
-    }
+    // The last 64 bytes, some of them met before.
+    addBlock(set, bytes + length - 64, scratch);
   }
   storeWords(set, used);
 }
 
 [[VELT_AVX2]] uint64_t markNibblesAvx2(const uint8_t* bytes, uint32_t length, uint64_t set) {
-  // Bit n of a nibble value n: the low eight in one table, the high eight in the other.
-  const __m256i lowBits = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8, 16, 32,
-                                           64, -128, 0, 0, 0, 0, 0, 0, 0, 0);
-  const __m256i highBits = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0,
-                                            0, 0, 1, 2, 4, 8, 16, 32, 64, -128);
+  const __m256i lowBits = load32(kNibbleBits[0]), highBits = load32(kNibbleBits[1]);
   const __m256i nibble = _mm256_set1_epi8(15);
   uint32_t i = 0;
   for (; i + 64 <= length && set != 0xFFFF; i += 64) {
@@ -293,13 +394,7 @@ constexpr ValueBits kValueBits;
       low = _mm256_or_si256(low, _mm256_or_si256(_mm256_shuffle_epi8(lowBits, a), _mm256_shuffle_epi8(lowBits, b)));
       high = _mm256_or_si256(high, _mm256_or_si256(_mm256_shuffle_epi8(highBits, a), _mm256_shuffle_epi8(highBits, b)));
     }
-    // Pairs of bytes (low, high) as 16-bit sets, folded into one.
-    const __m256i pairs = _mm256_or_si256(_mm256_unpacklo_epi8(low, high), _mm256_unpackhi_epi8(low, high));
-    __m128i folded = _mm_or_si128(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
-    folded = _mm_or_si128(folded, _mm_srli_si128(folded, 8));
-    folded = _mm_or_si128(folded, _mm_srli_si128(folded, 4));
-    folded = _mm_or_si128(folded, _mm_srli_si128(folded, 2));
-    set |= static_cast<uint64_t>(_mm_cvtsi128_si32(folded) & 0xFFFF);
+    set |= foldNibbleSets(low, high);
   }
   return markNibbles(bytes + i, length - i, set);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // The pieces of the TMEM hash that run in two forms: the copies that gather texel bytes
-// and the scans that find the palette indices they name. The plain forms here and in
-// tmem_hash.cpp use SSE2, which every x86-64 processor has; the AVX2 forms in
-// tmem_hash_avx2.cpp run where the processor has AVX2. Both give the same bytes and sets.
+// and the scans that find the palette indices they name. The plain forms, here and in
+// tmem_hash.cpp, need no more than SSE2, which every x86-64 processor has; the AVX2
+// forms in tmem_hash_avx2.cpp run where the processor has AVX2. Both give the same
+// bytes and the same sets.
 
 #include <cstddef>
 #include <cstdint>
@@ -75,7 +76,7 @@ void copyRowsAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, uint32
 // Adds every byte value met in `bytes` to the 256-bit set `used` (four words, bit b % 64
 // of word b / 64 for the value b).
 void markBytesAvx2(const uint8_t* bytes, uint32_t length, uint64_t* used);
-// markNibbles.
+// The nibble set, as markNibbles gives it.
 uint64_t markNibblesAvx2(const uint8_t* bytes, uint32_t length, uint64_t set);
 
 }  // namespace Vyre

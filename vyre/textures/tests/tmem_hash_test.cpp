@@ -183,10 +183,10 @@ TEST_P(TmemHashForms, PaletteIndicesOfEveryKindMatchTheRules) {
     const char* name;
     uint32_t first, count, run;  // first + a random number below count, repeated run times
   };
-  const Indices kinds[] = {{"one", 7, 1, 1},       {"two", 0, 2, 1},      {"sixteen", 0, 16, 1},
-                           {"0 to 62", 0, 63, 1},  {"0 to 63", 0, 64, 1}, {"0 to 64", 0, 65, 1},
-                           {"all", 0, 256, 1},     {"upper half", 128, 128, 1}, {"runs", 10, 40, 6},
-                           {"200 to 255 in runs", 200, 56, 3}};
+  const Indices kinds[] = {{"one", 7, 1, 1},          {"two", 0, 2, 1},      {"sixteen", 0, 16, 1},
+                           {"0 to 39", 0, 40, 1},     {"0 to 62", 0, 63, 1}, {"0 to 63", 0, 64, 1},
+                           {"0 to 64", 0, 65, 1},     {"0 to 95", 0, 96, 1}, {"all", 0, 256, 1},
+                           {"upper half", 128, 128, 1}, {"runs", 10, 40, 6}, {"200 to 255 in runs", 200, 56, 3}};
   struct Tile {
     uint16_t width, height, line, tmemWord;
   };
