@@ -131,8 +131,13 @@ TEST_F(RamRendererTest, DrawnRowsReachGuestMemoryWithEachDitherPattern) {
 // depth rows come back as compressed depth words (those loaded from guest memory where
 // nothing was drawn). The next list finds no CPU write in what was written back; a CPU
 // write after it is found. With render to RAM off, the same drawing leaves guest memory
-// as it was.
-TEST_F(RamRendererTest, EveryPairIsWrittenBackAndNotTakenForACpuWrite) {
+// as it was. Multisampled, the targets are resolved (colour) or read sample by sample
+// (depth) and give the same words.
+struct RamRendererSamplesTest : RamRendererTest, ::testing::WithParamInterface<uint32_t> {
+  RamRendererSamplesTest() { sampleCount = GetParam(); }
+};
+
+TEST_P(RamRendererSamplesTest, EveryPairIsWrittenBackAndNotTakenForACpuWrite) {
   constexpr uint32_t kSecond = 0x180000, kUnrendered = 0x240000;
   constexpr uint32_t kCompareAndUpdate = 0x30;
   fillMarker(kColorImage, kWidth * kHeight * 2);
@@ -146,6 +151,8 @@ TEST_F(RamRendererTest, EveryPairIsWrittenBackAndNotTakenForACpuWrite) {
   drawRectangle(kCompareAndUpdate, kShade | kZBuffer, 3, 6, -200);
   runAndSync();
   EXPECT_EQ(renderer->readbackCount(), 3u) << "two colour images and one depth image";
+  EXPECT_EQ(renderer->renderTargets().get({kSecond, kWidth, 3, RenderTarget::kColor}, false).multisampling.sampleCount,
+            GetParam());
 
   const uint16_t loadedDepth = model::depthWordOf(static_cast<float>(model::depthBits(0xEEEE)) / 262143.0f);
   const uint16_t depthInside = half(kDepthImage + (60 * kWidth + 100) * 2);
@@ -194,6 +201,11 @@ TEST_F(RamRendererTest, EveryPairIsWrittenBackAndNotTakenForACpuWrite) {
     ASSERT_EQ(word(kUnrendered + at), kMarker) << at;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(SampleCounts, RamRendererSamplesTest, ::testing::Values(1u, 4u),
+                         [](const ::testing::TestParamInfo<uint32_t>& param) {
+                           return std::to_string(param.param) + "Samples";
+                         });
 
 // An image that another image was drawn over is loaded again from guest memory, where
 // the other image's pair was written back first: its rows come back with the other
