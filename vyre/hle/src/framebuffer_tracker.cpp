@@ -178,21 +178,51 @@ void FramebufferTracker::markTmemFromFramebuffer(uint32_t framebufferAddress, ui
 
 TileCopyAnswer FramebufferTracker::findTileCopy(uint32_t tmemAddress, uint32_t lineWidth, uint8_t siz,
                                                 uint8_t fmt) const {
-  (void)lineWidth;
   for (auto it = tmemRanges_.rbegin(); it != tmemRanges_.rend(); ++it) {
     const TmemRange& range = *it;
     if (range.tileId == 0 || range.highHalf || tmemAddress < range.wordStart ||
         tmemAddress >= range.wordStart + range.wordCount) {
       continue;
     }
+    const TileRegion& region = range.region;
+    if (region.right <= region.left || region.bottom <= region.top) {
+      continue;
+    }
     TileCopyAnswer answer;
     answer.id = range.tileId;
-    answer.width = static_cast<uint32_t>(range.region.right - range.region.left);
-    answer.height = static_cast<uint32_t>(range.region.bottom - range.region.top);
-    answer.lineWidth = range.region.rowWidth;
-    answer.siz = range.region.siz;
-    answer.fmt = range.region.fmt;
-    answer.reinterpret = answer.siz != siz || answer.fmt != fmt;
+    answer.width = static_cast<uint32_t>(region.right - region.left);
+    answer.height = static_cast<uint32_t>(region.bottom - region.top);
+    answer.lineWidth = region.rowWidth != 0 ? region.rowWidth : answer.width;
+    answer.siz = region.siz;
+    answer.fmt = region.fmt;
+    // Texels of another size cover the copy's row by a power of two: its width and line
+    // are counted in the sampled texels, and the copy must be reinterpreted.
+    if (region.siz > siz) {
+      const uint32_t factor = 1u << (region.siz - siz);
+      if (lineWidth != uint64_t{answer.lineWidth} * factor) {
+        return TileCopyAnswer{};
+      }
+      answer.width *= factor;
+      answer.lineWidth *= factor;
+      answer.reinterpret = true;
+    } else if (region.siz < siz) {
+      const uint32_t factor = 1u << (siz - region.siz);
+      if (answer.lineWidth != uint64_t{lineWidth} * factor) {
+        return TileCopyAnswer{};
+      }
+      answer.width /= factor;
+      answer.lineWidth /= factor;
+      answer.reinterpret = true;
+    } else if (lineWidth != answer.lineWidth) {
+      return TileCopyAnswer{};
+    } else if (siz == 1) {
+      answer.reinterpret = true;  // 8-bit texels are kept as colours
+    } else if (siz == 2) {
+      const bool plainColour = (fmt == 0 || fmt == 5) && (region.fmt == 0 || region.fmt == 5);
+      answer.reinterpret = fmt != region.fmt && !plainColour;
+    } else {
+      answer.reinterpret = fmt != region.fmt;
+    }
     auto fb = framebuffers_.find(range.framebufferAddress);
     answer.drawingPending = fb != framebuffers_.end() && fb->second.drawnThisWorkload;
     return answer;

@@ -512,7 +512,10 @@ TEST_F(FullSyncTest, ATileCopyReadAsColourIndicesQueuesItsReinterpretation) {
     EXPECT_EQ(r.ulScaleT, 1);
     bool sampled = false;
     for (const DrawCallTile& tile : w.drawCallTiles) {
-      sampled |= tile.fromCopy != 0 && tile.key == r.destinationTileId;
+      if (tile.fromCopy != 0 && tile.key == r.destinationTileId) {
+        sampled = true;
+        EXPECT_EQ(tile.copyWidth, 64) << "the copy's 32 pixels a row are 64 indices";
+      }
     }
     EXPECT_TRUE(sampled) << "the draw samples the reinterpreted tile";
   });

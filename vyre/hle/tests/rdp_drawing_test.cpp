@@ -261,5 +261,50 @@ TEST(FramebufferTrackerTiles, TileIdsAreReusedBySizeAndWorkloadAndStayBounded) {
   EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
 }
 
+// A tile copy read by texels of another size: its width and line are counted in those
+// texels when the lines match by the power of two between the sizes, and it is then
+// reinterpreted; so is an 8-bit copy, and a 16-bit one read in another format.
+TEST(FramebufferTileCopies, TexelsOfAnotherSizeReadTheCopyByAPowerOfTwo) {
+  struct Case {
+    uint8_t copySiz, copyFmt;
+    uint32_t lineWidth;
+    uint8_t siz, fmt;
+    uint32_t width;  // 0: no copy found
+    bool reinterpret;
+  };
+  const Case cases[] = {
+      {2, 0, 64, 1, 2, 64, true},    // 16-bit colours read as 8-bit colour indices
+      {2, 0, 32, 1, 2, 0, false},    // the line does not double
+      {2, 0, 128, 0, 2, 128, true},  // as 4-bit indices
+      {2, 0, 16, 3, 0, 16, true},    // as 32-bit colours
+      {2, 0, 32, 2, 0, 32, false},   // as it was drawn
+      {2, 5, 32, 2, 0, 32, false},   // a depth image read as colours
+      {2, 0, 32, 2, 3, 32, true},    // as IA
+      {2, 0, 40, 2, 0, 0, false},    // another line
+      {1, 4, 32, 1, 4, 32, true},    // 8-bit texels are kept as colours
+      {3, 0, 32, 3, 0, 32, false},
+  };
+  for (const Case& c : cases) {
+    FramebufferTracker tracker;
+    Framebuffer& fb = tracker.getFramebuffer(0x100000, c.copySiz, 32, 8);
+    fb.format = c.copyFmt;
+    std::vector<FramebufferTracker::TmemRange*> created;
+    tracker.markTmemFromFramebuffer(fb.address, 0, 64, 511, false, true, &created);
+    ASSERT_EQ(created.size(), 1u);
+    created[0]->tileId = 7;
+    created[0]->region = {fb.address, c.copySiz, c.copyFmt, 0, 0, 32, 8, 32, 8};
+    const TileCopyAnswer answer = tracker.findTileCopy(16, c.lineWidth, c.siz, c.fmt);
+    SCOPED_TRACE(::testing::Message() << int{c.copySiz} << " read as " << int{c.siz} << "/" << int{c.fmt} << " line "
+                                      << c.lineWidth);
+    EXPECT_EQ(answer.width, c.width);
+    EXPECT_EQ(answer.id, c.width != 0 ? 7u : 0u);
+    EXPECT_EQ(answer.reinterpret, c.reinterpret);
+    if (c.width != 0) {
+      EXPECT_EQ(answer.lineWidth, c.lineWidth);
+      EXPECT_EQ(answer.height, 8u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Vyre

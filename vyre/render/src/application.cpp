@@ -265,14 +265,7 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
     return store->pipelineOf(key);
   };
   workloadSetup.textureCache = textureCache.get();
-  workloadSetup.palettes = [cache = textureCache.get()](uint64_t hash, uint64_t stamp) -> RenderTexture* {
-    uint32_t index = 0;
-    if (cache == nullptr || !cache->lookupByHash(hash, stamp, index)) {
-      return nullptr;
-    }
-    const Texture* texture = cache->entryAt(index);
-    return texture != nullptr ? texture->tmemTexture.get() : nullptr;
-  };
+  workloadSetup.palettes = cachedPalettes(textureCache.get());
   workloadSetup.graphicsApi = static_cast<uint32_t>(*chosenApi);
   workloadProcessor->start(workloadSetup);
   ramRenderer =

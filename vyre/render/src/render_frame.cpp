@@ -172,8 +172,12 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
         record->transfer.startWorkload();
       }
     }
-    // The targets the pair's tile copies read, at the pair's scale.
+    // The targets the pair's tile copies read, at the pair's scale; the copies take the
+    // dither pattern of the draws into their image so far this frame.
     const FramebufferPair& pair = w.framebufferPairs[j];
+    if (targets.colourFramebuffer != nullptr) {
+      targets.colourFramebuffer->addDitherPatternCounts(pair.ditherCounts);
+    }
     tileTargets.clear();
     const std::array<float, 2> scale = {targets.scale[0], targets.scale[1]};
     tiles.prepareOperations(worker, pair.startOperations, scale, pool, records, tileTargets);

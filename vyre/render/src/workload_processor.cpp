@@ -30,6 +30,17 @@ WorkloadRingSetup makeWorkloadRingSetup(GpuWorker& worker, const WorkloadUploade
   return setup;
 }
 
+PaletteLookup cachedPalettes(GuestTextureCache* cache) {
+  return [cache](uint64_t hash, uint64_t stamp) -> RenderTexture* {
+    uint32_t index = 0;
+    if (cache == nullptr || !cache->lookupByHash(hash, stamp, index)) {
+      return nullptr;
+    }
+    const Texture* texture = cache->entryAt(index);
+    return texture != nullptr ? texture->tmemTexture.get() : nullptr;
+  };
+}
+
 void readOutputSettings(SharedWindowState& shared, OutputSettings& settings, WorkloadProcessor* processor) {
   std::unique_lock lock(shared.lock);
   const bool sizeChanged = shared.outputSizeChanged;

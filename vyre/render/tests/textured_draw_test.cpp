@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -215,6 +216,118 @@ TEST_F(TexturedDrawTest, ADrawSamplesTheTileCopyOfAFramebufferDrawnAtScaleTwo) {
       "the copy of A, two target pixels a texel");
   EXPECT_EQ(pixels.rgb(79, 16), (std::array<int, 3>{0, 0, 0})) << "B keeps its own pixels around the rectangle";
   EXPECT_EQ(pixels.rgb(96, 31), (std::array<int, 3>{0, 0, 0}));
+}
+
+// The previous frame as a backdrop: one list draws frame A at scale 2, the next list
+// draws frame B with a rectangle whose texture image is A's address. A's guest memory
+// stays zero, so B shows A's colours only through the copy of A's target, which the
+// second workload takes from the first one's drawing.
+TEST_F(TexturedDrawTest, TheNextListSamplesThePreviousFrameAsABackdrop) {
+  configure(2.0f);
+  constexpr uint32_t kFrameA = 0x340000;
+  constexpr uint16_t kBands[4] = {0xF801u, 0x07C1u, 0x003Fu, 0xFFFFu};  // red, green, blue, white
+  colourImage(2, 32, kFrameA);
+  scissor(32, 8);
+  fillMode();
+  for (uint32_t b = 0; b < 4; ++b) {
+    fillRectangle(uint32_t{kBands[b]} << 16 | kBands[b], 8 * b, 0, 8 * b + 7, 7);
+  }
+  runAndRender();
+
+  colourImage(2, 320, kColorImage);
+  scissor(320, 240);
+  otherModeHigh(20, 2, 2u << 20);  // copy mode
+  setTextureImage(0, 2, 32, kFrameA);
+  setTile(7, 0, 2, 8, 0);
+  tileCoordinates(0xF4, 7, 0, 0, 31 << 2, 7 << 2);
+  setTile(0, 0, 2, 8, 0);
+  tileCoordinates(0xF2, 0, 0, 0, 31 << 2, 7 << 2);
+  copyRectangle(40, 8, 32, 8);
+  runAndRender();
+
+  const ReadPixels pixels = readColour();
+  ASSERT_EQ(pixels.width, 640u);
+  expectPixels(
+      pixels, 80, 16, 64, 16, [&](uint32_t x, uint32_t) { return rgba16(kBands[x / 16]); },
+      "frame A's bands, two target pixels a texel");
+  EXPECT_EQ(pixels.rgb(79, 20), (std::array<int, 3>{0, 0, 0})) << "B keeps its own pixels around the rectangle";
+  EXPECT_EQ(pixels.rgb(144, 20), (std::array<int, 3>{0, 0, 0}));
+}
+
+// One pixel of the dither patterns a 16-bit encode adds, at (x, y): magic square,
+// Bayer, none.
+uint32_t ditherValue(uint32_t pattern, uint32_t x, uint32_t y) {
+  static constexpr uint8_t kMagicSquare[16] = {0, 6, 1, 7, 4, 2, 5, 3, 3, 5, 2, 4, 7, 1, 6, 0};
+  static constexpr uint8_t kBayer[16] = {0, 4, 1, 5, 4, 0, 5, 1, 3, 7, 2, 6, 7, 3, 6, 2};
+  const uint32_t i = (y & 3) * 4 + (x & 3);
+  return pattern == 0 ? kMagicSquare[i] : pattern == 1 ? kBayer[i] : 0;
+}
+
+// A 16-bit colour (channels widened to 8 bits) written back as a 16-bit word with a
+// dither value added to each channel.
+uint16_t encode16(uint16_t word, uint32_t dither) {
+  const auto channel = [&](uint32_t shift) {
+    return std::min<uint32_t>(static_cast<uint32_t>(widen5((word >> shift) & 31)) + dither, 255) >> 3;
+  };
+  return static_cast<uint16_t>(channel(11) << 11 | channel(6) << 6 | channel(1) << 1 | (word & 1));
+}
+
+// A 16-bit framebuffer drawn by the GPU and then loaded as CI8 with an RGBA16 palette:
+// each byte of its 16-bit words (high byte on even texels) indexes the palette. The
+// reinterpretation encodes the GPU's colours with the dither pattern the image was drawn
+// with, so each pattern gives its own indices; guest memory of the image stays zero.
+TEST_F(TexturedDrawTest, AFramebufferReadAsColourIndicesShowsItsBytesThroughThePalette) {
+  constexpr uint32_t kSource = 0x340000;
+  constexpr uint16_t kBands[4] = {0xA529u, 0x5A5Bu, 0x8C62u, 0x07C1u};
+  std::vector<uint16_t> palette(256);
+  std::vector<uint8_t> paletteBytes(512);
+  for (uint32_t e = 0; e < 256; ++e) {
+    palette[e] = static_cast<uint16_t>(e * 131 + 7);
+    paletteBytes[2 * e] = static_cast<uint8_t>(palette[e] >> 8);
+    paletteBytes[2 * e + 1] = static_cast<uint8_t>(palette[e]);
+  }
+  bytes(kPalette, paletteBytes);
+  for (const uint32_t pattern : {3u, 0u, 1u}) {
+    SCOPED_TRACE(pattern);
+    colourImage(2, 32, kSource);
+    scissor(32, 8);
+    fillMode();
+    otherModeHigh(6, 2, pattern << 6);  // the RGB dither of the image's draws
+    for (uint32_t b = 0; b < 4; ++b) {
+      fillRectangle(uint32_t{kBands[b]} << 16 | kBands[b], 8 * b, 0, 8 * b + 7, 7);
+    }
+
+    colourImage(2, 320, kColorImage);
+    scissor(320, 240);
+    otherModeHigh(20, 2, 0);  // one cycle
+    // TEXEL0 in both cycles' colour D and alpha D, everything else zero.
+    writer(0xFC000000u | (15u << 20) | (31u << 15) | (7u << 12) | (7u << 9) | (15u << 5) | 31u,
+           (15u << 28) | (15u << 24) | (7u << 21) | (7u << 18) | (1u << 15) | (7u << 12) | (1u << 9) | (1u << 6) |
+               (7u << 3) | 1u);
+    // The 256 palette entries go to the upper half of TMEM.
+    setTextureImage(0, 2, 1, kPalette);
+    setTile(7, 0, 2, 0, 256);
+    writer(0xF0000000u, 7u << 24 | (255u << 2) << 12);
+    otherModeHigh(14, 2, 2u << 14);  // RGBA16 palette
+    // The image loaded as it is, its 64 bytes a row read as 64 eight-bit colour indices.
+    loadImage16(kSource, 32, 8);
+    setTile(0, 2, 1, 8, 0);
+    tileCoordinates(0xF2, 0, 0, 0, 63 << 2, 7 << 2);
+    textureRectangle(40, 8, 64, 8);
+    otherModeHigh(14, 2, 0);
+    runAndRender();
+
+    const ReadPixels pixels = readColour();
+    ASSERT_EQ(pixels.width, 320u);
+    expectPixels(
+        pixels, 40, 8, 64, 8,
+        [&](uint32_t x, uint32_t y) {
+          const uint32_t pixel = x / 2;
+          const uint16_t word = encode16(kBands[pixel / 8], ditherValue(pattern, pixel, y));
+          return rgba16(palette[x % 2 == 0 ? word >> 8 : word & 0xFF]);
+        },
+        "the palette entries of the image's bytes");
+  }
 }
 
 }  // namespace

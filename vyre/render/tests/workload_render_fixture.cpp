@@ -57,6 +57,7 @@ void WorkloadRenderTest::startProcessing(uint32_t uberThreads, SpecializedShader
     setup.specializedPipelines = [store](const RenderParams& key) { return store->pipelineOf(key); };
   }
   setup.textureCache = textureCache;
+  setup.palettes = cachedPalettes(textureCache);
   processor->start(setup);
 }
 

@@ -156,6 +156,10 @@ class FramebufferTracker {
                          uint32_t rowCount, TileRegion& region, bool rgba32) const;
   void markTmemFromFramebuffer(uint32_t framebufferAddress, uint32_t word, uint32_t wordCount, uint32_t mask,
                                bool rgba32, bool overlaps, std::vector<TmemRange*>* created);
+  // The newest tile copy whose TMEM words hold the address, for a tile of `siz` and `fmt`
+  // with `lineWidth` texels a TMEM line: its width and line in that tile's texels, and
+  // whether its texels must be reinterpreted. None when the lines do not match by a
+  // power of two.
   TileCopyAnswer findTileCopy(uint32_t tmemAddress, uint32_t lineWidth, uint8_t siz, uint8_t fmt) const;
   // A tile id for a copy of width x height pixels that no other copy of this workload
   // uses: a free id of the same size (rounded up to 32) when there is one; ids are not

@@ -59,6 +59,8 @@ using WorkloadUploaders = std::array<std::unique_ptr<StagingUploader>, 3>;  // r
 WorkloadRingSetup makeWorkloadRingSetup(GpuWorker& worker, const WorkloadUploaders& uploaders,
                                         SharedWindowState& shared, UberRasterPipelineSet& uber,
                                         const BuiltinShaderSet& shaderLibrary, PresentRing* presentRing = nullptr);
+// The palettes reinterpretations read, found by their hash among the cache's textures.
+PaletteLookup cachedPalettes(GuestTextureCache* cache);
 
 // What one workload is rendered for, read from the shared state at its start.
 struct OutputSettings {
