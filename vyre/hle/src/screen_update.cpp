@@ -23,6 +23,8 @@ void State::writeWorkloadIds(Workload& w, bool paused) {
 // GPU drew, the displayed bytes changed, or the full sync presents early.
 void State::updateScreen(const ViRegisters& vi, bool fromFullSync) {
   presentSlot_.framebufferBytes.clear();
+  presentSlot_.operations.clear();
+  presentSlot_.operationBytes.clear();
   const bool shows = viIsActive(vi);
   const uint32_t address = viFramebufferAddress(vi);
   const auto [width, height] = viFramebufferSize(vi);
@@ -48,12 +50,16 @@ void State::updateScreen(const ViRegisters& vi, bool fromFullSync) {
   bool cpuWritten = false, contentsChanged = false;
   if (shows) {
     Framebuffer* drawn = framebufferTracker_.findByAddress(address);
-    if (drawn != nullptr && drawn->width == width && drawn->siz == viPixelSize(vi)) {
-      const uint64_t hash = FramebufferTracker::hashGuestBytes(rdram_, rdramSize_, *drawn);
-      if (hash != drawn->storedHash) {
-        cpuWritten = true;
-        drawn->storedHash = hash;
-      }
+    if (drawn != nullptr && drawn->width == width && drawn->siz == viPixelSize(vi) &&
+        FramebufferTracker::hashGuestBytes(rdram_, rdramSize_, *drawn) != drawn->storedHash) {
+      // The game's CPU wrote into the framebuffer the GPU drew: the present draws the
+      // pixels it changed over the GPU's image, and the bytes become the stored ones.
+      changedFramebuffers_.assign(1, drawn);
+      std::vector<uint32_t> discarded;  // stays empty: the shown image is never dropped
+      framebufferTracker_.uploadChanged(changedFramebuffers_, presentSlot_.operationBytes, rdram_, rdramSize_, false,
+                                        presentSlot_.operations, discarded);
+      cpuWritten = !presentSlot_.operations.empty() &&
+                   presentSlot_.operations.front().kind == FramebufferOperationKind::WriteChanges;
     }
     const uint64_t bytes = uint64_t{width} * height * viBytesPerPixel(vi);
     if (bytes > 0 && (bytes > rdramSize_ || !guestRangeValid(address, static_cast<uint32_t>(bytes)))) {

@@ -54,19 +54,47 @@ TEST_F(ScreenUpdateTest, PresentsOnlyWhenSomethingChanged) {
   EXPECT_EQ(presents.back().presentId, 4u);
 }
 
-TEST_F(ScreenUpdateTest, ACpuWriteIntoADrawnFramebufferPresents) {
+// A CPU write into the shown framebuffer the GPU drew presents with a write of the
+// changed pixels: the bytes now and those the GPU's image stands for go along.
+TEST_F(ScreenUpdateTest, ACpuWriteIntoADrawnFramebufferPresentsWithItsUpload) {
   const ViRegisters vi = picture();
   state->updateScreen(vi, false);
   Framebuffer& drawn = state->framebufferTracker().getFramebuffer(kFramebuffer, 2, 320, 240);
   drawn.largestDrawnSize = 320 * 240 * 2;
-  drawn.storedHash = FramebufferTracker::hashGuestBytes(memory.base(), Testing::kRamSize, drawn);
+  FramebufferTracker::storeGuestBytes(memory.base(), Testing::kRamSize, drawn);
   state->updateScreen(vi, false);
   EXPECT_EQ(presents.size(), 1u);
   memory.bytes[kFramebuffer + 4] ^= 0x10;
   const uint64_t before = drawn.storedHash;
   state->updateScreen(vi, false);
-  EXPECT_EQ(presents.size(), 2u);
+  ASSERT_EQ(presents.size(), 2u);
   EXPECT_NE(drawn.storedHash, before) << "the new hash is remembered";
+  ASSERT_EQ(presents[1].operations.size(), 1u);
+  const FramebufferOperation& write = presents[1].operations[0];
+  EXPECT_EQ(write.kind, FramebufferOperationKind::WriteChanges);
+  EXPECT_EQ(write.address, kFramebuffer);
+  const std::vector<uint8_t>& bytes = presents[1].operationBytes.bytes;
+  ASSERT_EQ(write.uploadSize, 320u * 240 * 2);
+  ASSERT_EQ(write.previousSize, write.uploadSize);
+  ASSERT_LE(uint64_t{write.uploadOffset} + write.uploadSize, bytes.size());
+  ASSERT_LE(uint64_t{write.previousOffset} + write.previousSize, bytes.size());
+  EXPECT_EQ(bytes[write.uploadOffset + 4], memory.bytes[kFramebuffer + 4]);
+  EXPECT_EQ(bytes[write.previousOffset + 4], memory.bytes[kFramebuffer + 4] ^ 0x10);
+  EXPECT_EQ(drawn.cpuModifiedBytes, 2u) << "one 16-bit pixel";
+
+  // The same bytes again: the forced present uploads nothing.
+  state->updateScreen(vi, false);
+  EXPECT_EQ(presents.size(), 2u);
+  state->updateScreen(vi, true);
+  ASSERT_EQ(presents.size(), 3u);
+  EXPECT_TRUE(presents[2].operations.empty());
+  EXPECT_TRUE(presents[2].operationBytes.bytes.empty());
+  // Another framebuffer's width at the VI's address is not the shown one.
+  drawn.width = 640;
+  memory.bytes[kFramebuffer + 8] ^= 0x10;
+  state->updateScreen(vi, false);
+  ASSERT_EQ(presents.size(), 4u) << "the displayed bytes changed";
+  EXPECT_TRUE(presents[3].operations.empty());
 }
 
 TEST_F(ScreenUpdateTest, AFramebufferOutsideGuestMemoryIsNotCopied) {

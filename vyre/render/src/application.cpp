@@ -295,7 +295,8 @@ void Application::presentEntry(void* context, const PresentEntry& entry) {
   PresentSlot& slot = ring->writeSlot();
   slot.vi = entry.registers;
   slot.rawFramebuffer = entry.framebufferBytes;
-  slot.operations.clear();
+  slot.operations = entry.operations;
+  slot.operationBytes = entry.operationBytes;
   slot.displayAddress = entry.displayAddress;
   slot.hasDisplayAddress = entry.hasDisplayAddress;
   slot.replay = entry.paused != 0;

@@ -169,9 +169,20 @@ void FramebufferTiles::prepareReinterpret(GpuWorker& worker, const FramebufferOp
   ensureTexture(worker, destination, w, h, highPrecision, false);
 }
 
+void FramebufferTiles::writeChanges(GpuWorker& worker, const std::vector<FramebufferOperation>& operations,
+                                    RenderTargetPool& pool, const FramebufferRecordLookup& records,
+                                    const FramebufferStorage& bytes, FramebufferChangePool& changes,
+                                    const BuiltinShaderSet& shaderSet) {
+  for (const FramebufferOperation& operation : operations) {
+    if (operation.kind == FramebufferOperationKind::WriteChanges) {
+      writeChanges(worker, operation, pool, records, bytes, changes, shaderSet);
+    }
+  }
+}
+
 void FramebufferTiles::writeChanges(GpuWorker& worker, const FramebufferOperation& operation, RenderTargetPool& pool,
                                     const FramebufferRecordLookup& records, const FramebufferStorage& snapshots,
-                                    const BuiltinShaderSet& shaderSet) {
+                                    FramebufferChangePool& changes, const BuiltinShaderSet& shaderSet) {
   FramebufferRecord* record = records(operation.address);
   if (record == nullptr || record->targetKind == 0) {
     return;
@@ -190,8 +201,8 @@ void FramebufferTiles::writeChanges(GpuWorker& worker, const FramebufferOperatio
     return;
   }
   record->transfer.startWorkload();  // two items: the bytes before and after the write
-  FramebufferChange& change = changePool_.create(worker, record->targetKind == RenderTarget::kDepth, record->width,
-                                                 rows, shaderSet.highPrecisionColor);
+  FramebufferChange& change = changes.create(worker, record->targetKind == RenderTarget::kDepth, record->width, rows,
+                                              shaderSet.highPrecisionColor);
   const uint8_t* bytes = snapshots.bytes.data() + operation.uploadOffset;
   const uint64_t previousEnd = uint64_t{operation.previousOffset} + operation.previousSize;
   if (operation.previousSize == operation.uploadSize && previousEnd <= snapshots.bytes.size()) {
@@ -216,7 +227,7 @@ void FramebufferTiles::executeOperations(GpuWorker& worker, const std::vector<Fr
   for (const FramebufferOperation& operation : operations) {
     switch (operation.kind) {
       case FramebufferOperationKind::WriteChanges:
-        writeChanges(worker, operation, pool, records, snapshots, shaderSet);
+        writeChanges(worker, operation, pool, records, snapshots, changePool_, shaderSet);
         break;
       case FramebufferOperationKind::CreateTileCopy:
         executeTileCopy(worker, operation, pool, records, snapshots, snapshotStamp, shaderSet);

@@ -150,6 +150,7 @@ void PresentRing::threadLoop() {
     const bool skip = morePending || setup.swapChain->isEmpty();
     setup.workloadRing->waitForProcessed(slot.workloadId);
     if (running.load()) {
+      applyOperations(slot);
       if (skip) {
         {
           std::lock_guard lock(shared.presentMutex);
@@ -163,11 +164,6 @@ void PresentRing::threadLoop() {
       }
     }
     if (!slot.replay) {
-      if (!slot.operations.empty()) {
-        std::lock_guard lock(changeMutex);
-        slotChanges.release(slot.operations.front().tileId);
-        slot.operations.clear();
-      }
       {
         std::lock_guard lock(ringMutex);
         doneCursor = (doneCursor + 1) % kSlotCount;
@@ -198,6 +194,27 @@ void PresentRing::consumePendingAcquire() {
   RenderCommandSemaphore* waits[] = {acquireSemaphore.get()};
   worker.commandQueue->executeCommandLists(lists, 1, waits, 1, nullptr, 0, worker.commandFence.get());
   worker.waitIdle();
+}
+
+void PresentRing::applyOperations(PresentSlot& slot) {
+  if (slot.operations.empty()) {
+    return;
+  }
+  SharedWindowState& shared = *setup.sharedState;
+  {
+    std::lock_guard framebuffers(shared.framebufferMutex);
+    std::lock_guard changes(changeMutex);
+    FramebufferRecordTracker& tracker = shared.framebufferTracker;
+    const FramebufferRecordLookup records = [&tracker](uint32_t address) { return tracker.find(address); };
+    {
+      GpuWorkerExecution execution(*setup.presentWorker);
+      shared.framebufferTiles.writeChanges(*setup.presentWorker, slot.operations, shared.renderTargets, records,
+                                           slot.operationBytes, slotChanges, *setup.shaderLibrary);
+    }
+    slotChanges.reset();  // the draws have run
+  }
+  slot.operations.clear();
+  slot.operationBytes.clear();
 }
 
 // The render target the workload thread drew the VI's framebuffer into, when it holds

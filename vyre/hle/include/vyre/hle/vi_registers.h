@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "vyre/hle/framebuffer_tracker.h"
 #include "zuvududezi/vi_registers.h"
 
 namespace Vyre {
@@ -82,6 +83,10 @@ struct PresentEntry {
   uint32_t displayAddress = 0;
   bool hasDisplayAddress = false;
   std::vector<uint8_t> framebufferBytes;  // the displayed framebuffer's guest bytes
+  // The CPU writes into the shown framebuffer that the present draws over the GPU's
+  // image first, with the guest bytes the operations name.
+  std::vector<FramebufferOperation> operations;
+  FramebufferStorage operationBytes;
 };
 
 }  // namespace Vyre

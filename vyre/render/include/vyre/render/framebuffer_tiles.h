@@ -77,6 +77,11 @@ class FramebufferTiles {
                          const FramebufferRecordLookup& records, const FramebufferStorage& snapshots,
                          uint32_t snapshotStamp, const PaletteLookup& palettes, uint64_t textureStamp,
                          uint64_t ditherSeedBase, const BuiltinShaderSet& shaderSet);
+  // Only the CPU writes of the operations, decoded into changes of `changes` (which the
+  // caller resets once the draws have run): what a present draws before it shows.
+  void writeChanges(GpuWorker& worker, const std::vector<FramebufferOperation>& operations, RenderTargetPool& pool,
+                    const FramebufferRecordLookup& records, const FramebufferStorage& bytes,
+                    FramebufferChangePool& changes, const BuiltinShaderSet& shaderSet);
   // At the start of each workload: the changes and reinterpretation sets are reused.
   void startWorkload();
   // When the output resolution changes: every tile goes.
@@ -103,7 +108,7 @@ class FramebufferTiles {
   void prepareReinterpret(GpuWorker& worker, const FramebufferOperation& operation, bool highPrecision);
   void writeChanges(GpuWorker& worker, const FramebufferOperation& operation, RenderTargetPool& pool,
                     const FramebufferRecordLookup& records, const FramebufferStorage& snapshots,
-                    const BuiltinShaderSet& shaderSet);
+                    FramebufferChangePool& changes, const BuiltinShaderSet& shaderSet);
   void executeTileCopy(GpuWorker& worker, const FramebufferOperation& operation, RenderTargetPool& pool,
                        const FramebufferRecordLookup& records, const FramebufferStorage& snapshots,
                        uint32_t snapshotStamp, const BuiltinShaderSet& shaderSet);

@@ -42,7 +42,10 @@ struct PresentSlot {
   ViRegisters vi;
   // The guest framebuffer the VI shows, copied when no rendered framebuffer stands for it.
   std::vector<uint8_t> rawFramebuffer;
+  // CPU writes into the shown framebuffer, drawn into its target before it is shown,
+  // with the guest bytes they name.
   std::vector<FramebufferOperation> operations;
+  FramebufferStorage operationBytes;
   uint32_t displayAddress = 0;
   bool hasDisplayAddress = false;
   bool replay = false;
@@ -108,6 +111,10 @@ class PresentRing {
 
  private:
   void threadLoop();
+  // Draws the slot's CPU writes into the shared targets of their framebuffers, once the
+  // workload that drew them has been processed; skipped slots too, since their writes
+  // are not found again.
+  void applyOperations(PresentSlot& slot);
   // Draws and presents one request; clears `presentable` when the swap chain failed.
   void presentSlot(PresentSlot& slot, bool& presentable);
   // What the present pass of one request read from the shared state.
