@@ -35,11 +35,29 @@ class TexturedDrawTest : public TexturedRenderTest {
   void tileCoordinates(uint32_t opcode, uint8_t tile, uint32_t uls, uint32_t ult, uint32_t lrs, uint32_t lrt) {
     writer(opcode << 24 | uls << 12 | ult, uint32_t{tile} << 24 | lrs << 12 | lrt);
   }
-  // A 16-bit image of w x h texels loaded to TMEM word 0 with a tile load.
-  void loadImage16(uint32_t address, uint32_t w, uint32_t h) {
-    setTextureImage(0, 2, w, address);
+  // The top-left w x h texels of a 16-bit image (rows of imageWidth texels, w when 0)
+  // loaded to TMEM word 0 with a tile load.
+  void loadImage16(uint32_t address, uint32_t w, uint32_t h, uint32_t imageWidth = 0) {
+    setTextureImage(0, 2, imageWidth != 0 ? imageWidth : w, address);
     setTile(7, 0, 2, (w * 2 + 7) / 8, 0);
     tileCoordinates(0xF4, 7, 0, 0, (w - 1) << 2, (h - 1) << 2);
+  }
+  // Those texels drawn one to one by a copy-mode rectangle at (x, y).
+  void copyImage16(uint32_t address, uint32_t imageWidth, uint32_t w, uint32_t h, uint32_t x, uint32_t y) {
+    otherModeHigh(20, 2, 2u << 20);  // copy mode
+    loadImage16(address, w, h, imageWidth);
+    setTile(0, 0, 2, (w * 2 + 7) / 8, 0);
+    tileCoordinates(0xF2, 0, 0, 0, (w - 1) << 2, (h - 1) << 2);
+    copyRectangle(x, y, w, h);
+  }
+  // A 32 x 8 16-bit image at `address` filled with four bands of 8 columns.
+  void fillBands(uint32_t address, const uint16_t (&bands)[4]) {
+    colourImage(2, 32, address);
+    scissor(32, 8);
+    fillMode();
+    for (uint32_t b = 0; b < 4; ++b) {
+      fillRectangle(uint32_t{bands[b]} << 16 | bands[b], 8 * b, 0, 8 * b + 7, 7);
+    }
   }
   // A copy-mode rectangle of w x h pixels at (x, y), texel (0, 0) at its corner.
   void copyRectangle(uint32_t x, uint32_t y, uint32_t w, uint32_t h) {
@@ -104,11 +122,7 @@ TEST_F(TexturedDrawTest, CopyModeRectanglesShowTheirTexelsOneToOne) {
   bytes(kImage + 0x800, ia8);
   bytes(kPalette, palette);
 
-  otherModeHigh(20, 2, 2u << 20);  // copy mode
-  loadImage16(kImage, 8, 8);
-  setTile(0, 0, 2, 2, 0);
-  tileCoordinates(0xF2, 0, 0, 0, 7 << 2, 7 << 2);
-  copyRectangle(8, 8, 8, 8);
+  copyImage16(kImage, 8, 8, 8, 8, 8);  // in copy mode, which the other draws keep
 
   // The palette goes to the upper half of TMEM, entries of palette 3 at 2048 + 3 * 128.
   setTextureImage(0, 2, 1, kPalette);
@@ -185,73 +199,35 @@ TEST_F(TexturedDrawTest, TheHardwareSamplerAndTheProgramsOwnAddressingGiveTheSam
 }
 
 // A frame drawn at scale 2 into framebuffer A, then loaded from A as a texture and
-// drawn 1:1 into framebuffer B: guest memory never held A's pixels (it is all zero), so
-// B shows them only when the draw samples the copy of A's target.
+// drawn 1:1 into framebuffer B: by a later pair of the same list, and by the next list
+// (the previous frame as a backdrop, which the second workload takes from the first
+// one's drawing). Guest memory never held A's pixels (it is all zero), so B shows them
+// only when the draw samples the copy of A's target.
 TEST_F(TexturedDrawTest, ADrawSamplesTheTileCopyOfAFramebufferDrawnAtScaleTwo) {
   configure(2.0f);
   constexpr uint32_t kSource = 0x340000;
-  constexpr uint32_t kRed = 0xF801u, kGreen = 0x07C1u;  // RGBA16
-  colourImage(2, 32, kSource);
-  scissor(32, 8);
-  fillMode();
-  fillRectangle(kRed << 16 | kRed, 0, 0, 3, 7);
-  fillRectangle(kGreen << 16 | kGreen, 4, 0, 7, 7);
-
-  colourImage(2, 320, kColorImage);
-  scissor(320, 240);
-  otherModeHigh(20, 2, 2u << 20);  // copy mode
-  setTextureImage(0, 2, 32, kSource);
-  setTile(7, 0, 2, 2, 0);
-  tileCoordinates(0xF4, 7, 0, 0, 7 << 2, 7 << 2);
-  setTile(0, 0, 2, 2, 0);
-  tileCoordinates(0xF2, 0, 0, 0, 7 << 2, 7 << 2);
-  copyRectangle(40, 8, 8, 8);
-  runAndRender();
-
-  const ReadPixels pixels = readColour();
-  ASSERT_EQ(pixels.width, 640u);
-  expectPixels(
-      pixels, 80, 16, 16, 16,
-      [](uint32_t x, uint32_t) { return x < 8 ? std::array<int, 3>{255, 0, 0} : std::array<int, 3>{0, 255, 0}; },
-      "the copy of A, two target pixels a texel");
-  EXPECT_EQ(pixels.rgb(79, 16), (std::array<int, 3>{0, 0, 0})) << "B keeps its own pixels around the rectangle";
-  EXPECT_EQ(pixels.rgb(96, 31), (std::array<int, 3>{0, 0, 0}));
-}
-
-// The previous frame as a backdrop: one list draws frame A at scale 2, the next list
-// draws frame B with a rectangle whose texture image is A's address. A's guest memory
-// stays zero, so B shows A's colours only through the copy of A's target, which the
-// second workload takes from the first one's drawing.
-TEST_F(TexturedDrawTest, TheNextListSamplesThePreviousFrameAsABackdrop) {
-  configure(2.0f);
-  constexpr uint32_t kFrameA = 0x340000;
   constexpr uint16_t kBands[4] = {0xF801u, 0x07C1u, 0x003Fu, 0xFFFFu};  // red, green, blue, white
-  colourImage(2, 32, kFrameA);
-  scissor(32, 8);
-  fillMode();
-  for (uint32_t b = 0; b < 4; ++b) {
-    fillRectangle(uint32_t{kBands[b]} << 16 | kBands[b], 8 * b, 0, 8 * b + 7, 7);
+  for (const bool nextList : {false, true}) {
+    SCOPED_TRACE(nextList ? "drawn by the previous list" : "drawn by an earlier pair");
+    fillBands(kSource, kBands);
+    if (nextList) {
+      runAndRender();
+    }
+    colourImage(2, 320, kColorImage);
+    scissor(320, 240);
+    fillRectangle(0, 0, 0, 319, 239);
+    copyImage16(kSource, 32, 24, 8, 40, 8);  // the left 24 columns of A's rows
+    runAndRender();
+
+    const ReadPixels pixels = readColour();
+    ASSERT_EQ(pixels.width, 640u);
+    expectPixels(
+        pixels, 80, 16, 48, 16, [&](uint32_t x, uint32_t) { return rgba16(kBands[x / 16]); },
+        "the copy of A, two target pixels a texel");
+    EXPECT_EQ(pixels.rgb(79, 20), (std::array<int, 3>{0, 0, 0})) << "B keeps its own pixels around the rectangle";
+    EXPECT_EQ(pixels.rgb(128, 20), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(pixels.rgb(100, 32), (std::array<int, 3>{0, 0, 0}));
   }
-  runAndRender();
-
-  colourImage(2, 320, kColorImage);
-  scissor(320, 240);
-  otherModeHigh(20, 2, 2u << 20);  // copy mode
-  setTextureImage(0, 2, 32, kFrameA);
-  setTile(7, 0, 2, 8, 0);
-  tileCoordinates(0xF4, 7, 0, 0, 31 << 2, 7 << 2);
-  setTile(0, 0, 2, 8, 0);
-  tileCoordinates(0xF2, 0, 0, 0, 31 << 2, 7 << 2);
-  copyRectangle(40, 8, 32, 8);
-  runAndRender();
-
-  const ReadPixels pixels = readColour();
-  ASSERT_EQ(pixels.width, 640u);
-  expectPixels(
-      pixels, 80, 16, 64, 16, [&](uint32_t x, uint32_t) { return rgba16(kBands[x / 16]); },
-      "frame A's bands, two target pixels a texel");
-  EXPECT_EQ(pixels.rgb(79, 20), (std::array<int, 3>{0, 0, 0})) << "B keeps its own pixels around the rectangle";
-  EXPECT_EQ(pixels.rgb(144, 20), (std::array<int, 3>{0, 0, 0}));
 }
 
 // One pixel of the dither patterns a 16-bit encode adds, at (x, y): magic square,
@@ -289,13 +265,8 @@ TEST_F(TexturedDrawTest, AFramebufferReadAsColourIndicesShowsItsBytesThroughTheP
   bytes(kPalette, paletteBytes);
   for (const uint32_t pattern : {3u, 0u, 1u}) {
     SCOPED_TRACE(pattern);
-    colourImage(2, 32, kSource);
-    scissor(32, 8);
-    fillMode();
     otherModeHigh(6, 2, pattern << 6);  // the RGB dither of the image's draws
-    for (uint32_t b = 0; b < 4; ++b) {
-      fillRectangle(uint32_t{kBands[b]} << 16 | kBands[b], 8 * b, 0, 8 * b + 7, 7);
-    }
+    fillBands(kSource, kBands);
 
     colourImage(2, 320, kColorImage);
     scissor(320, 240);
