@@ -122,16 +122,9 @@ void GpuRamRenderer::renderPairs(State& state, Workload& w, uint32_t first, uint
   request.endPair = end;
   processor_.renderFrame(slot, settings, request);
 
-  // The pairs' dither counts choose each image's dither; then every pair's drawn rows
-  // are read back, colour and the depth it wrote, and written into guest memory.
-  FramebufferRecordTracker& tracker = shared_.framebufferTracker;
-  for (uint32_t j = first; j < end; j++) {
-    const FramebufferPair& pair = w.framebufferPairs[j];
-    if (FramebufferRecord* record = tracker.find(pair.colorAddress);
-        record != nullptr && !pair.drawColorArea.isNull() && pair.colorAddress != pair.depthAddress) {
-      record->addDitherPatternCounts(pair.ditherCounts);
-    }
-  }
+  // Every pair's drawn rows are read back, colour and the depth it wrote, in the dither
+  // its image was drawn with (the frame counted the pairs' dither), and written into
+  // guest memory.
   writeBacks_.clear();
   {
     GpuWorkerExecution execution(*processor_.setup.worker);
