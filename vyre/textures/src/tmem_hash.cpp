@@ -113,11 +113,16 @@ bool avx2Forms() {
 // palette, the palette indices the texel bytes name. Pieces are gathered into one
 // buffer and hashed in one call; what does not fit goes through the streaming state,
 // a buffer at a time. The result is that of the pieces in order. Texel bytes are
-// scanned for palette indices in the buffer, in one pass over everything gathered.
+// scanned for palette indices in the buffer, in one pass over everything gathered; the
+// AVX2 form finds the 4-bit indices of a piece's first 64 bytes as it copies them.
 class TmemHasher {
  public:
   TmemHasher(const uint8_t* tmem, bool recordIndices, bool fourBit)
-      : tmem_(tmem), recordIndices_(recordIndices), fourBit_(fourBit), avx2_(avx2Forms()) {
+      : tmem_(tmem),
+        recordIndices_(recordIndices),
+        fourBit_(fourBit),
+        avx2_(avx2Forms()),
+        scansNibblesInCopy_(recordIndices && fourBit && avx2_) {
     if (recordIndices_ && !fourBit_ && !avx2_) {
       // Sixteen plain stores; a library fill of this size starts slowly.
 #pragma GCC unroll 16
@@ -132,6 +137,13 @@ class TmemHasher {
   [[gnu::always_inline]] void texels(uint32_t address, uint32_t length) {
     address &= kTmemBytes - 1;
     if (address + length <= kTmemBytes) [[likely]] {
+      if (scansNibblesInCopy_ && length >= 64 && length <= sizeof buffer_ - fill_) {
+        // 4-bit textures mostly meet all 16 indices in their first bytes, which the copy
+        // holds in registers; the scan of what it copied then has nothing left to do.
+        nibblesSeen_ = copyMarkingNibblesAvx2(buffer_ + fill_, tmem_ + address, length, nibblesSeen_);
+        fill_ += length;
+        return;
+      }
       append(tmem_ + address, length);
     } else {
       wrapping(address, length);
@@ -260,8 +272,11 @@ class TmemHasher {
     if (recordIndices_ && texelPhase_) {
       const uint32_t length = static_cast<uint32_t>(fill_ - scanFrom_);
       if (fourBit_) {
-        nibblesSeen_ = avx2_ ? markNibblesAvx2(buffer_ + scanFrom_, length, nibblesSeen_)
-                             : markNibbles(buffer_ + scanFrom_, length, nibblesSeen_);
+        // Bytes met again change no set, so a full set needs no scan.
+        if (nibblesSeen_ != 0xFFFF) {
+          nibblesSeen_ = avx2_ ? markNibblesAvx2(buffer_ + scanFrom_, length, nibblesSeen_)
+                               : markNibbles(buffer_ + scanFrom_, length, nibblesSeen_);
+        }
       } else if (avx2_) {
         markBytesAvx2(buffer_ + scanFrom_, length, usedWords_.data());
       } else {
@@ -283,6 +298,7 @@ class TmemHasher {
   bool recordIndices_;
   bool fourBit_;
   bool avx2_;
+  bool scansNibblesInCopy_;  // pieces of 64 texel bytes or more have their first 64 scanned as they are copied
   bool texelPhase_ = true;
   bool streaming_ = false;
   uint64_t nibblesSeen_ = 0;

@@ -242,6 +242,21 @@ alignas(32) constexpr uint8_t kNibbleBits[2][32] = {
   return static_cast<uint64_t>(_mm_cvtsi128_si32(folded) & 0xFFFF);
 }
 
+// The 16-bit set of nibble values in the 64 bytes `first` and `second`.
+[[VELT_AVX2, gnu::always_inline]] inline uint64_t nibbleSetOf(__m256i first, __m256i second) {
+  const __m256i lowBits = load32(kNibbleBits[0]), highBits = load32(kNibbleBits[1]);
+  const __m256i nibble = _mm256_set1_epi8(15);
+  const __m256i a0 = _mm256_and_si256(first, nibble), b0 = _mm256_and_si256(_mm256_srli_epi16(first, 4), nibble);
+  const __m256i a1 = _mm256_and_si256(second, nibble), b1 = _mm256_and_si256(_mm256_srli_epi16(second, 4), nibble);
+  const __m256i low =
+      _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(lowBits, a0), _mm256_shuffle_epi8(lowBits, b0)),
+                      _mm256_or_si256(_mm256_shuffle_epi8(lowBits, a1), _mm256_shuffle_epi8(lowBits, b1)));
+  const __m256i high =
+      _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(highBits, a0), _mm256_shuffle_epi8(highBits, b0)),
+                      _mm256_or_si256(_mm256_shuffle_epi8(highBits, a1), _mm256_shuffle_epi8(highBits, b1)));
+  return foldNibbleSets(low, high);
+}
+
 // The 32-byte pieces of `length` bytes (at least 1): whole ones in order, the last ending
 // at the end (so that it may repeat bytes before it), or for fewer than 32 bytes all of
 // them padded with copies of the first. Bytes met twice change no set.
@@ -383,20 +398,27 @@ template <uint32_t kRows>
 }
 
 [[VELT_AVX2]] uint64_t markNibblesAvx2(const uint8_t* bytes, uint32_t length, uint64_t set) {
-  const __m256i lowBits = load32(kNibbleBits[0]), highBits = load32(kNibbleBits[1]);
-  const __m256i nibble = _mm256_set1_epi8(15);
   uint32_t i = 0;
   for (; i + 64 <= length && set != 0xFFFF; i += 64) {
-    __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
-    for (uint32_t k = 0; k < 64; k += 32) {
-      const __m256i v = load32(bytes + i + k);
-      const __m256i a = _mm256_and_si256(v, nibble), b = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
-      low = _mm256_or_si256(low, _mm256_or_si256(_mm256_shuffle_epi8(lowBits, a), _mm256_shuffle_epi8(lowBits, b)));
-      high = _mm256_or_si256(high, _mm256_or_si256(_mm256_shuffle_epi8(highBits, a), _mm256_shuffle_epi8(highBits, b)));
-    }
-    set |= foldNibbleSets(low, high);
+    set |= nibbleSetOf(load32(bytes + i), load32(bytes + i + 32));
   }
   return markNibbles(bytes + i, length - i, set);
+}
+
+[[VELT_AVX2]] uint64_t copyMarkingNibblesAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size,
+                                              uint64_t set) {
+  const __m256i first = load32(from), second = load32(from + 32);
+  store32(to, first);
+  store32(to + 32, second);
+  if (set != 0xFFFF) {
+    set |= nibbleSetOf(first, second);
+  }
+  if (size >= 96) {
+    copyLong(to + 64, from + 64, size - 64);
+  } else if (size > 64) {
+    store32(to + size - 32, load32(from + size - 32));
+  }
+  return set;
 }
 
 }  // namespace Vyre

@@ -78,5 +78,8 @@ void copyRowsAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, uint32
 void markBytesAvx2(const uint8_t* bytes, uint32_t length, uint64_t* used);
 // The nibble set, as markNibbles gives it.
 uint64_t markNibblesAvx2(const uint8_t* bytes, uint32_t length, uint64_t set);
+// Copies `size` bytes, 64 or more, and adds the nibble values of the first 64 to `set`
+// (unless it is full), from the registers the copy loads them into.
+uint64_t copyMarkingNibblesAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size, uint64_t set);
 
 }  // namespace Vyre
