@@ -14,10 +14,6 @@ namespace recomp::overlays {
 
 namespace {
 
-// The source name this file's located exits report: the program's own name for it,
-// kept whatever the file is called now.
-constexpr const char* kReportedSource = "vivezuzor/src/overlays";
-
 struct SectionTable {
   SectionTableEntry* entries = nullptr;
   size_t count = 0;
@@ -144,7 +140,7 @@ void register_manual_patch_symbols(std::span<const ManualPatchSymbol> symbols) {
     if (!state().manual_patch_symbols.emplace(symbol.guest_address, symbol.function).second) {
       std::fprintf(stderr, "Duplicate manual patch symbol address: %08X\n", symbol.guest_address);
       platform::report_error_message("Duplicate manual patch symbol address (syms.ld)!");
-      platform::exit_with_error_location(kReportedSource, __LINE__, "recomp::overlays::register_manual_patch_symbols",
+      platform::exit_with_error_location("recomp::overlays::register_manual_patch_symbols",
                                          1);
     }
   }

@@ -13,15 +13,11 @@ namespace recomp {
 
 namespace {
 
-// The source name this file's located exits report: the program's own name for it,
-// kept whatever the file is called now.
-constexpr const char* kReportedSource = "vivezuzor/src/pi";
-
 void require_sram_save_type() {
   if (save_type_allows_sram())
     return;
   platform::report_error_message("Attempted to use SRAM saving with other save type");
-  platform::exit_with_error_location(kReportedSource, __LINE__, "do_dma", 1);
+  platform::exit_with_error_location("do_dma", 1);
 }
 
 // The cartridge offset of a read of `size` bytes, checked against the image.
@@ -35,7 +31,7 @@ uint32_t checked_rom_offset(uint32_t guest_address, uint32_t device_address, uin
                 "Cartridge read out of range: 0x%X bytes from cartridge address 0x%08X to 0x%08X, image of 0x%zX bytes",
                 size, device_address, guest_address, image_size);
   platform::report_error_message(text);
-  platform::exit_with_error_location(kReportedSource, __LINE__, operation, 1);
+  platform::exit_with_error_location(operation, 1);
 }
 
 }  // namespace

@@ -19,10 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The source name this file's located exits report: the program's own name for it,
-// kept whatever the file is called now.
-constexpr const char* kReportedSource = "vivezuzor/src/save_medium";
-
 constexpr size_t kBatchLimit = 129;  // signals taken in one batch at most
 constexpr int64_t kGapMicroseconds = 10000;
 
@@ -56,7 +52,7 @@ void check_range(size_t offset, size_t count, const char* operation) {
   std::snprintf(text, sizeof text, "Save medium access out of range: offset 0x%zX, 0x%zX bytes, buffer of 0x%zX bytes",
                 offset, count, size);
   platform::report_error_message(text);
-  platform::exit_with_error_location(kReportedSource, __LINE__, operation, 1);
+  platform::exit_with_error_location(operation, 1);
 }
 
 // A write that fails keeps the previous file and its backup, leaves no temporary and
@@ -207,7 +203,7 @@ void start_save_writer() {
   std::lock_guard lock(m.writer_mutex);
   if (m.writer.joinable()) {
     platform::report_error_message("The save writer was started twice");
-    platform::exit_with_error_location(kReportedSource, __LINE__, "start_save_writer", 1);
+    platform::exit_with_error_location("start_save_writer", 1);
   }
   m.writer_running = true;
   m.writer = std::thread(writer_loop);

@@ -242,7 +242,7 @@ TEST_F(ModCode, ACallIntoAnAbsentOptionalDependencyEndsTheProgram) {
                             "optional dependency \"absent_mod\".\n"),
             std::string::npos)
       << result.err;
-  EXPECT_NE(result.err.find("Function unmet_dependency_handler, at file vivezuzor/src/mods:"), std::string::npos);
+  EXPECT_NE(result.err.find("Function unmet_dependency_handler, at file "), std::string::npos);
 }
 
 TEST_F(ModCode, AnOfflineModRunsItsNativeLibrary) {

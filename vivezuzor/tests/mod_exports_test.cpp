@@ -161,6 +161,8 @@ TEST(ModHooks, HooksSeeTheContextOfTheHookedFunctionAndCannotChangeIt) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.out.find("Hook slot 2 triggered, but only 2 hook slots have been registered!"), std::string::npos);
   EXPECT_NE(result.err.find("hook slot out of bounds"), std::string::npos);
+  EXPECT_NE(result.err.find("Function run_hook, at file vivezuzor/"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("hooks.cpp:"), std::string::npos) << result.err;
 }
 
 std::vector<int> event_log;
@@ -193,7 +195,8 @@ TEST(ModEvents, CallbacksRunInLoadOrderFromTheTriggersContext) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.out.find("Event 3 triggered, but only 3 events have been registered!"), std::string::npos);
   EXPECT_NE(result.err.find("Encountered an error with loaded mods: event index out of bounds"), std::string::npos);
-  EXPECT_NE(result.err.find("Function recomp_trigger_event, at file vivezuzor/src/mod_events:30"), std::string::npos);
+  EXPECT_NE(result.err.find("Function recomp_trigger_event, at file vivezuzor/"), std::string::npos);
+  EXPECT_NE(result.err.find("events.cpp:"), std::string::npos) << result.err;
 }
 
 }  // namespace

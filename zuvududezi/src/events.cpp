@@ -41,9 +41,6 @@ bool is_kept_event(uint32_t event) {
 
 std::atomic<uint8_t*> events_rdram{nullptr};
 
-// The report has always named this place for a task the RSP code could not run; it
-// stays the same whichever line of this file the check is on now.
-constexpr platform::ErrorLocation kTaskFailureLocation{"zuvududezi/src/events.cpp", 307};
 
 moodycamel::BlockingConcurrentQueue<OSTask*> sp_tasks;
 moodycamel::LightweightSemaphore gfx_teardown;
@@ -180,7 +177,7 @@ void task_thread_func(uint8_t* rdram, moodycamel::LightweightSemaphore* ready) {
     auto* execute = service_callbacks().rsp.execute_rsp_task;
     if (execute == nullptr || !execute(rdram, task)) {
       std::fprintf(stderr, "Failed to execute task type: %u\n", task->type);
-      platform::exit_with_error_location(kTaskFailureLocation, "task_thread_func", 1);
+      platform::exit_with_error_location("task_thread_func", 1);
     }
     send_sp_done_message();
   }

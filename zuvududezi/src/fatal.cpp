@@ -14,7 +14,7 @@ void fail(const char* file, int line, const char* function, const char* format, 
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   platform::report_error_message(text);
-  platform::exit_with_error_location(file, line, function, 1);
+  platform::exit_with_error_location(function, 1, file, line);
 }
 
 }  // namespace zuvududezi::detail

@@ -5,9 +5,6 @@
 namespace zuvududezi::renderer {
 
 namespace {
-// The report has always named this place for a missing factory; it stays the same
-// whichever line of this file the check is on now.
-constexpr platform::ErrorLocation kMissingFactoryLocation{"zuvududezi/src/renderer_context.cpp", 17};
 }  // namespace
 
 std::unique_ptr<RendererContext> create_render_context(uint8_t* rdram, const WindowHandle& window,
@@ -15,7 +12,7 @@ std::unique_ptr<RendererContext> create_render_context(uint8_t* rdram, const Win
   auto* factory = service_callbacks().renderer.create_render_context;
   if (factory == nullptr) {
     platform::report_error_message("[Error] The mandatory render callback `create_render_context` was not registered");
-    platform::exit_with_error_location(kMissingFactoryLocation, "create_render_context", 1);
+    platform::exit_with_error_location("create_render_context", 1);
   }
   std::unique_ptr<RendererContext> context;
   const WindowHandle copy = window;

@@ -124,7 +124,7 @@ TEST(CallbackRegistry, MissingRendererFactoryIsFatal) {
   expect_fatal([] { renderer::create_render_context(test_rdram(), kWindow, false); },
                "[Error] The mandatory render callback `create_render_context` was not registered\n"
                "Exiting with exit status '1'. Function create_render_context, at file "
-               "zuvududezi/src/renderer_context.cpp:17\n");
+               "zuvududezi/src/renderer_context.cpp:");
 }
 
 std::vector<std::string> shown;
@@ -252,7 +252,7 @@ TEST(EventThreads, AFailedRspTaskEndsTheProcess) {
         std::this_thread::sleep_for(std::chrono::seconds(30));
       },
       "Failed to execute task type: 2\nExiting with exit status '1'. Function task_thread_func, at file "
-      "zuvududezi/src/events.cpp:307\n");
+      "zuvududezi/src/events.cpp:");
 }
 
 }  // namespace

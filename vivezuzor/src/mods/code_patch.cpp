@@ -41,7 +41,7 @@ uintptr_t last_page(uintptr_t address) { return (address + kPatchWindow - 1) & ~
 void protect(uintptr_t page, int protection) {
   if (mprotect(reinterpret_cast<void*>(page), page_size(), protection) != 0) {
     platform::report_error_message("Failed to change the protection of host code while patching it");
-    platform::exit_with_error_location(__FILE__, __LINE__, "protect", 1);
+    platform::exit_with_error_location("protect", 1);
   }
 }
 

@@ -11,11 +11,6 @@ namespace recomp::mods {
 
 namespace {
 
-// The source name this file's located exit reports: the program's own name for it.
-constexpr const char* kReportedSource = "vivezuzor/src/mod_events";
-// An event index out of range has always been reported at this line.
-constexpr platform::ErrorLocation kEventIndexLocation{kReportedSource, 30};
-
 struct EventCallback {
   size_t mod_index;
   recomp_func_t* function;
@@ -47,7 +42,7 @@ void recomp_trigger_event(uint8_t* rdram, recomp_context* ctx, uint32_t event_in
   if (event_index >= events.size()) {
     std::printf("Event %u triggered, but only %zu events have been registered!\n", event_index, events.size());
     platform::report_error_message("Encountered an error with loaded mods: event index out of bounds");
-    platform::exit_with_error_location(kEventIndexLocation, "recomp_trigger_event", 1);
+    platform::exit_with_error_location("recomp_trigger_event", 1);
   }
   const recomp_context trigger = *ctx;
   for (const EventCallback& callback : events[event_index]) {

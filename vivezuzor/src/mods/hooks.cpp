@@ -13,12 +13,6 @@ namespace recomp::mods {
 
 namespace {
 
-// The source name this file's located exits report: the program's own name for it,
-// kept whatever the file is called now.
-constexpr const char* kReportedSource = "vivezuzor/src/mod_hooks";
-// A hook slot out of range has always been reported at this line.
-constexpr platform::ErrorLocation kHookSlotLocation{kReportedSource, 34};
-
 struct HookEntry {
   size_t mod_index;
   recomp_func_t* function;
@@ -35,7 +29,7 @@ thread_local std::vector<recomp_context> saved_contexts;
 const recomp_context& saved_context(const char* getter) {
   if (saved_contexts.empty()) {
     platform::report_error_message("A hook return value was asked for outside a hook");
-    platform::exit_with_error_location(kReportedSource, __LINE__, getter, 1);
+    platform::exit_with_error_location(getter, 1);
   }
   return saved_contexts.back();
 }
@@ -117,7 +111,7 @@ void run_hook(uint8_t* rdram, recomp_context* ctx, uint64_t slot) {
     std::printf("Hook slot %zu triggered, but only %zu hook slots have been registered!\n", static_cast<size_t>(slot),
                 slots.size());
     platform::report_error_message("Encountered an error with loaded mods: hook slot out of bounds");
-    platform::exit_with_error_location(kHookSlotLocation, "run_hook", 1);
+    platform::exit_with_error_location("run_hook", 1);
   }
   saved_contexts.push_back(*ctx);
   for (const HookEntry& hook : slots[slot].hooks) {

@@ -24,8 +24,6 @@ using BasePatched = std::unordered_map<recomp_func_t*, overlays::PatchFunctionRe
 
 namespace {
 
-// The reported source of the unmet-dependency exit: the program's own name for it.
-constexpr const char* kReportedSource = "vivezuzor/src/mods";
 constexpr uint32_t kAtReturn = 1;
 constexpr uint32_t kReplaceBasePatched = 1;
 
@@ -86,7 +84,7 @@ void unmet_dependency_handler(uint8_t*, recomp_context*, uint64_t bound) {
   const std::string message = "Fatal error in mod \"" + name + "\": Called function \"" + function +
                               "\" in unmet optional dependency \"" + dependency + "\".\n";
   platform::report_error_message(message.c_str());
-  platform::exit_with_error_location(kReportedSource, __LINE__, "unmet_dependency_handler", 1);
+  platform::exit_with_error_location("unmet_dependency_handler", 1);
 }
 
 // ---------------------------------------------------------------- unloading

@@ -15,10 +15,6 @@ using guest::Rdram;
 
 namespace {
 
-// The source name this file's located exits report: the program's own name for it,
-// kept whatever the file is called now.
-constexpr const char* kReportedSource = "vivezuzor/src/flash";
-
 constexpr uint32_t kPageSize = 128;
 constexpr uint32_t kPageCount = 1024;
 constexpr uint32_t kFlashHandle = 0x808000B8;
@@ -31,7 +27,7 @@ void require_flash(const char* service) {
   if (recomp::save_type_allows_flash())
     return;
   platform::report_error_message("Attempted to use FlashRAM saving with other save type");
-  platform::exit_with_error_location(kReportedSource, __LINE__, service, 1);
+  platform::exit_with_error_location(service, 1);
 }
 
 void erase_all() { recomp::save_clear(0, kPageCount * kPageSize, 0xFF); }

@@ -153,6 +153,6 @@ bool UserConfiguration::write(std::ostream& stream) const {
 
 GraphicsAPI resolveGraphicsAPI(GraphicsAPI api) { return api == GraphicsAPI::Automatic ? GraphicsAPI::Vulkan : api; }
 
-bool isGraphicsAPISupported(GraphicsAPI api) { return api != GraphicsAPI::Metal; }
+bool isGraphicsAPISupported(GraphicsAPI api) { return api == GraphicsAPI::Vulkan || api == GraphicsAPI::Automatic; }
 
 }  // namespace Vyre

@@ -232,7 +232,8 @@ TEST(UserConfiguration, SampleCountsAndTheResolvedGraphicsApi) {
   EXPECT_EQ(resolveGraphicsAPI(GraphicsAPI::Metal), GraphicsAPI::Metal);
   EXPECT_FALSE(isGraphicsAPISupported(GraphicsAPI::Metal));
   EXPECT_TRUE(isGraphicsAPISupported(GraphicsAPI::Vulkan));
-  EXPECT_TRUE(isGraphicsAPISupported(GraphicsAPI::D3D12));
+  EXPECT_FALSE(isGraphicsAPISupported(GraphicsAPI::D3D12));
+  EXPECT_TRUE(isGraphicsAPISupported(GraphicsAPI::Automatic));
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ std::unique_ptr<RenderInterface> Application::makeInterface(GraphicsAPI api) con
   if (setupOptions.createInterface) {
     return setupOptions.createInterface(api);
   }
-  return api == GraphicsAPI::D3D12 ? CreateD3D12Interface() : CreateVulkanInterface();
+  return api == GraphicsAPI::Vulkan ? CreateVulkanInterface() : nullptr;
 }
 
 void Application::readOrWriteConfigurationFile() {
@@ -131,7 +131,11 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
     report("Metal is not supported on this platform. Please select a different Graphics API.\n");
     return SetupResult::GraphicsApiNotSupported;
   }
-  if (*chosenApi != GraphicsAPI::D3D12 && *chosenApi != GraphicsAPI::Vulkan) {
+  if (*chosenApi == GraphicsAPI::D3D12) {
+    report("Direct3D 12 is not supported on this platform. Please select a different Graphics API.\n");
+    return SetupResult::GraphicsApiNotSupported;
+  }
+  if (*chosenApi != GraphicsAPI::Vulkan) {
     report("Unknown Graphics API specified in configuration.\n");
     return SetupResult::GraphicsApiNotSupported;
   }

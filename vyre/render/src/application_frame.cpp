@@ -16,9 +16,7 @@ constexpr uint32_t kViMasks[kViRegisterCount] = {
 };
 
 constexpr uint32_t kSdlKeyDown = 0x300;
-constexpr uint32_t kWindowKeyDown = 0x100;
 constexpr uint32_t kFirstDeveloperKey = 58;  // F1 to F4
-constexpr uint32_t kFirstDeveloperVirtualKey = 112;
 
 }  // namespace
 
@@ -219,14 +217,6 @@ bool Application::onSdlEvent(const SDL_Event& event) {
       developerAction(key - kFirstDeveloperKey);
       return true;
     }
-  }
-  return false;
-}
-
-bool Application::onWindowMessage(uint32_t message, uint64_t wParam, int64_t) {
-  if (message == kWindowKeyDown && wParam >= kFirstDeveloperVirtualKey && wParam < kFirstDeveloperVirtualKey + 4) {
-    developerAction(static_cast<uint32_t>(wParam - kFirstDeveloperVirtualKey));
-    return true;
   }
   return false;
 }

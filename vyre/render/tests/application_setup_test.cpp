@@ -73,8 +73,8 @@ TEST(ApplicationSetup, EveryFailureHasItsCodeAndItsMessage) {
   EXPECT_EQ(unknown.message, "Unknown Graphics API specified in configuration.\n");
 
   const Outcome d3d12 = setUpWith([](Application& app) { app.userConfig.graphicsAPI = GraphicsAPI::D3D12; });
-  EXPECT_EQ(d3d12.result, SetupResult::GraphicsApiNotInitialised);
-  EXPECT_NE(d3d12.message.find("Unable to initialize graphics API.\n"), std::string::npos) << d3d12.message;
+  EXPECT_EQ(d3d12.result, SetupResult::GraphicsApiNotSupported);
+  EXPECT_NE(d3d12.message.find("Direct3D 12 is not supported on this platform."), std::string::npos) << d3d12.message;
 
   const Outcome noDevice = setUpWith([](Application& app) {
     app.setupOptions.createInterface = [](GraphicsAPI) { return std::make_unique<NoDeviceInterface>(); };

@@ -15,18 +15,11 @@ void set_error_message_handler(ErrorMessageHandler handler);
 // display when one is set. Returns; the caller decides whether to go on.
 void report_error_message(const char* text);
 
-// The source file and line a located exit reports. Where the program's report names
-// a fixed place (kept when the code moved), the caller holds it as a named constant.
-struct ErrorLocation {
-  const char* file;
-  int line;
-};
-
 // Prints "Exiting with exit status '%i'. Function %s, at file %s:%i" to standard
-// error and ends the process with that status through fatal_exit.
-[[noreturn]] void exit_with_error_location(const char* file, int line, const char* function, int status);
-[[noreturn]] inline void exit_with_error_location(const ErrorLocation& location, const char* function, int status) {
-  exit_with_error_location(location.file, location.line, function, status);
-}
+// error and ends the process with that status through fatal_exit. The place is the
+// caller's own source file (relative to the project) and line, unless a caller that
+// reports for another place passes that one.
+[[noreturn]] void exit_with_error_location(const char* function, int status, const char* file = __builtin_FILE(),
+                                           int line = __builtin_LINE());
 
 }  // namespace platform

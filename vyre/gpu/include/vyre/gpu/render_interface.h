@@ -231,7 +231,5 @@ class RenderInterface {
 };
 
 std::unique_ptr<RenderInterface> CreateVulkanInterface();
-// Direct3D 12 does not exist on this platform: the factory prints why and answers null.
-std::unique_ptr<RenderInterface> CreateD3D12Interface();
 
 }  // namespace Vyre

@@ -96,7 +96,6 @@ struct Application : ApplicationWindow::Listener {
 
   bool isDeveloperMode() override { return userConfig.developerMode; }
   bool onSdlEvent(const SDL_Event& event) override;
-  bool onWindowMessage(uint32_t message, uint64_t wParam, int64_t lParam) override;
 
   // Set-up and teardown.
   SetupResult setup(uint64_t windowThreadId);

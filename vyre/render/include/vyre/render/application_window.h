@@ -25,7 +25,6 @@ class ApplicationWindow {
   struct Listener {
     virtual bool isDeveloperMode() = 0;
     virtual bool onSdlEvent(const SDL_Event& event) = 0;
-    virtual bool onWindowMessage(uint32_t message, uint64_t wParam, int64_t lParam) = 0;
 
    protected:
     ~Listener() = default;
