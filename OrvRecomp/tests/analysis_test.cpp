@@ -5,13 +5,13 @@
 
 #include "OrvRecomp/analysis.h"
 #include "OrvRecomp/recompiler.h"
-#include "OrvRecomp/testing/mips_encoder.h"
+#include "platform/mips_encoder.h"
 #include "OrvRecomp/testing/mod_image.h"
 
 namespace {
 
 using namespace OrvRecomp;
-using namespace OrvRecomp::testing::mips;
+using namespace platform::mips::encode;
 using OrvRecomp::testing::HandFunction;
 
 constexpr uint32_t kBase = 0x80400000;

@@ -6,13 +6,13 @@
 
 #include "OrvRecomp/c_generator.h"
 #include "OrvRecomp/recompiler.h"
-#include "OrvRecomp/testing/mips_encoder.h"
+#include "platform/mips_encoder.h"
 #include "OrvRecomp/testing/mod_image.h"
 
 namespace {
 
 using namespace OrvRecomp;
-using namespace OrvRecomp::testing::mips;
+using namespace platform::mips::encode;
 
 InstructionFields fields_of(uint32_t word) { return OrvRecomp::fields_of(platform::mips::decode(word, 0x80000000)); }
 
@@ -204,7 +204,7 @@ TEST_F(CText, ControlCallAndTrapOperationsWriteTheirStatements) {
 TEST_F(CText, AFunctionsTextIsWrittenOnlyWhenItTranslatesWhole) {
   const RecompilerContext context = OrvRecomp::testing::hand_assembled_context(
       0x80400000, {{"good", {addu(v0, a0, a1), jr(ra), kNop}, {}},
-                   {"bad", {addu(v0, a0, a1), OrvRecomp::testing::mips::sync()}, {}}});
+                   {"bad", {addu(v0, a0, a1), platform::mips::encode::sync()}, {}}});
   std::ostringstream out;
   StaticFunctionLists lists;
   ASSERT_TRUE(translate_function_text(context, 0, out, lists, true));

@@ -17,7 +17,7 @@
 #include "OrvRecomp/live_generator.h"
 #include "OrvRecomp/testing/guest_cases.h"
 #include "OrvRecomp/testing/harness.h"
-#include "OrvRecomp/testing/mips_encoder.h"
+#include "platform/mips_encoder.h"
 #include "OrvRecomp/testing/mod_image.h"
 #include "OrvRecomp/testing/reference_interpreter.h"
 #include "c_harness.h"
@@ -215,32 +215,32 @@ TEST_F(Equivalence, CompiledModAgreesThreeWaysWhenPlacedElsewhere) {
   auto f = [](float v) { return uint64_t{std::bit_cast<uint32_t>(v)}; };
   auto d = [](double v) { return std::bit_cast<uint64_t>(v); };
   const Call calls[] = {
-      {"sum_table", {{{mips::a0, 5}}}},
-      {"sum_table", {{{mips::a0, 100}}}},
-      {"divide", {{{mips::a0, recomp::sign_extend32(static_cast<uint32_t>(-17))}, {mips::a1, 5}}}},
-      {"divide", {{{mips::a0, 17}, {mips::a1, 0}}}},  // the break for a zero divisor
-      {"udivide", {{{mips::a0, 0xFFFFFFFFFFFFFFF0ull}, {mips::a1, 7}}}},
+      {"sum_table", {{{platform::mips::encode::a0, 5}}}},
+      {"sum_table", {{{platform::mips::encode::a0, 100}}}},
+      {"divide", {{{platform::mips::encode::a0, recomp::sign_extend32(static_cast<uint32_t>(-17))}, {platform::mips::encode::a1, 5}}}},
+      {"divide", {{{platform::mips::encode::a0, 17}, {platform::mips::encode::a1, 0}}}},  // the break for a zero divisor
+      {"udivide", {{{platform::mips::encode::a0, 0xFFFFFFFFFFFFFFF0ull}, {platform::mips::encode::a1, 7}}}},
       {"wide_math",
-       {{{mips::a0, 0x12345678}, {mips::a1, 0x9ABCDEF0}, {mips::a2, 0xFFFFFFFF87654321ull}, {mips::a3, 5}}},
+       {{{platform::mips::encode::a0, 0x12345678}, {platform::mips::encode::a1, 0x9ABCDEF0}, {platform::mips::encode::a2, 0xFFFFFFFF87654321ull}, {platform::mips::encode::a3, 5}}},
        true},
-      {"lerp", {{{mips::a2, f(0.25f)}}, {{12, f(-3.0f)}, {14, f(5.5f)}}}},
+      {"lerp", {{{platform::mips::encode::a2, f(0.25f)}}, {{12, f(-3.0f)}, {14, f(5.5f)}}}},
       {"poly", {{}, {{12, d(1.375)}}}},
       {"float_to_int", {{}, {{12, f(-7.75f)}}}},
       {"float_to_int", {{}, {{12, f(3e9f)}}}},
-      {"int_to_float", {{{mips::a0, recomp::sign_extend32(static_cast<uint32_t>(-100))}}}},
-      {"read_packed", {{{mips::a0, data}}}},
-      {"write_packed", {{{mips::a0, data}, {mips::a1, recomp::sign_extend32(0x8001F00D)}}}},
-      {"use_pointer", {{{mips::a0, 6}}}},
-      {"factorial", {{{mips::a0, 10}}}},
-      {"use_import", {{{mips::a0, 20}}}},
+      {"int_to_float", {{{platform::mips::encode::a0, recomp::sign_extend32(static_cast<uint32_t>(-100))}}}},
+      {"read_packed", {{{platform::mips::encode::a0, data}}}},
+      {"write_packed", {{{platform::mips::encode::a0, data}, {platform::mips::encode::a1, recomp::sign_extend32(0x8001F00D)}}}},
+      {"use_pointer", {{{platform::mips::encode::a0, 6}}}},
+      {"factorial", {{{platform::mips::encode::a0, 10}}}},
+      {"use_import", {{{platform::mips::encode::a0, 20}}}},
       {"message_length", {}},
-      {"copy_bytes", {{{mips::a0, recomp::sign_extend32(kDataBase + 0x301)}, {mips::a1, data}, {mips::a2, 23}}}},
-      {"bump", {{{mips::a0, 3}}}},
+      {"copy_bytes", {{{platform::mips::encode::a0, recomp::sign_extend32(kDataBase + 0x301)}, {platform::mips::encode::a1, data}, {platform::mips::encode::a2, 23}}}},
+      {"bump", {{{platform::mips::encode::a0, 3}}}},
   };
   // What a compiled function leaves for its caller: the results and the registers it
   // must preserve. Its temporaries (a jump table's entry load leaves the entry's address
   // in the live code) are dead.
-  constexpr uint32_t kPreserved = 0xF0FF0000u, kResult = 1u << mips::v0, kWide = 1u << mips::v1;
+  constexpr uint32_t kPreserved = 0xF0FF0000u, kResult = 1u << platform::mips::encode::v0, kWide = 1u << platform::mips::encode::v1;
   constexpr uint32_t kFpPreserved = 0xFFF00003u;  // f0, f1 and f20 to f31
   for (const Call& call : calls) {
     EXPECT_EQ(runner.run(index_of(call.function), call.state, 4, kPreserved | kResult | (call.wide_result ? kWide : 0),
@@ -249,7 +249,7 @@ TEST_F(Equivalence, CompiledModAgreesThreeWaysWhenPlacedElsewhere) {
         << call.function;
   }
   for (uint32_t x = 0; x < 9; ++x) {
-    EXPECT_EQ(runner.run(index_of("classify"), {{{mips::a0, x}}}, 5, kPreserved | kResult, kFpPreserved), "")
+    EXPECT_EQ(runner.run(index_of("classify"), {{{platform::mips::encode::a0, x}}}, 5, kPreserved | kResult, kFpPreserved), "")
         << "classify " << x;
   }
 }

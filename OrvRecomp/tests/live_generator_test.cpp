@@ -9,7 +9,7 @@
 
 #include "OrvRecomp/live_generator.h"
 #include "OrvRecomp/testing/harness.h"
-#include "OrvRecomp/testing/mips_encoder.h"
+#include "platform/mips_encoder.h"
 #include "OrvRecomp/testing/mod_image.h"
 #include "platform/testing/child_process.h"
 #include "recomp/memory.h"
@@ -18,7 +18,7 @@
 namespace {
 
 using namespace OrvRecomp;
-using namespace OrvRecomp::testing::mips;
+using namespace platform::mips::encode;
 using OrvRecomp::testing::HandFunction;
 
 constexpr uint32_t kBase = 0x80200000;

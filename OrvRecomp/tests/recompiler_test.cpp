@@ -9,13 +9,13 @@
 
 #include "OrvRecomp/operations.h"
 #include "OrvRecomp/recompiler.h"
-#include "OrvRecomp/testing/mips_encoder.h"
+#include "platform/mips_encoder.h"
 #include "OrvRecomp/testing/mod_image.h"
 
 namespace {
 
 using namespace OrvRecomp;
-using namespace OrvRecomp::testing::mips;
+using namespace platform::mips::encode;
 using OrvRecomp::testing::HandFunction;
 
 // Records the operations the recompiler asks for, one line each.
@@ -305,7 +305,7 @@ TEST_F(FunctionRecompiler, CoprocessorMovesOfOtherRegistersAndUnknownInstruction
       {cfc1(t0, 0), "Invalid FP control register for cfc1: 0\n"},
       {ctc1(t0, 30), "Invalid FP control register for ctc1: 30\n"},
       {movz(v0, a0, a1), "Unhandled instruction: movz      $v0, $a0, $a1\n"},
-      {OrvRecomp::testing::mips::sync(), "Unhandled instruction: sync\n"},
+      {platform::mips::encode::sync(), "Unhandled instruction: sync\n"},
       {teq(a0, zero), "Unhandled instruction: teq       $a0, $zero\n"},
       {ll(t0, 0, a0), "Unhandled instruction: ll        $t0, 0x0($a0)\n"},
       {fpu(fmt_s, fp_round_l, 0, 2), "Unhandled instruction: round.l.s $f0, $f2\n"},

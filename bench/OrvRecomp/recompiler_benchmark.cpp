@@ -12,7 +12,7 @@
 #include "OrvRecomp/live_generator.h"
 #include "OrvRecomp/testing/guest_cases.h"
 #include "OrvRecomp/testing/harness.h"
-#include "OrvRecomp/testing/mips_encoder.h"
+#include "platform/mips_encoder.h"
 #include "OrvRecomp/testing/mod_image.h"
 #include "OrvRecomp/testing/reference_interpreter.h"
 #include "recomp/memory.h"
@@ -21,7 +21,7 @@ namespace {
 
 using namespace OrvRecomp;
 using namespace OrvRecomp::testing;
-using namespace OrvRecomp::testing::mips;
+using namespace platform::mips::encode;
 
 const CaseSuite& programs() {
   static const CaseSuite suite = [] {

@@ -45,7 +45,7 @@ const std::vector<uint32_t> kMixProgram = {
     vop(16, 0, 0, 2, 0),                                               // VADD v0 += v2
     addiu(12, 12, -1),    bne(12, 0, -5),       addiu(11, 11, 0x170),  // next voice, in the delay slot
     addu(13, 10, 14),     swc2(4, 0, 0, 0, 13),                        // SQV v0
-    addiu(10, 10, 16),    slti(15, 10, 0x170),  bne(15, 0, -14),      nop(),
+    addiu(10, 10, 16),    slti(15, 10, 0x170),  bne(15, 0, -14),      kNop,
     ori(1, 0, 0xB80),     mtc0(1, kMemAddr),    lui(1, 0x10),         mtc0(1, kDramAddr),
     ori(1, 0, 0x16F),     mtc0(1, kWrLen),      ori(1, 0, 2),         mtc0(1, kStatus),
 };

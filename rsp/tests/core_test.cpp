@@ -78,7 +78,7 @@ TEST_P(CoreRun, DelaySlotsRunBeforeTheBranchTakesEffect) {
       jal(0x20),        // 0x10
       addiu(4, 0, 7),   // 0x14 delay slot
       beq(0, 0, 3),     // 0x18 -> 0x28
-      nop(),            // 0x1C
+      kNop,            // 0x1C
       jr(31),           // 0x20 returns to 0x18
       addiu(5, 5, 1),   // 0x24
       bgtz(0, 1),       // 0x28 never taken
@@ -92,7 +92,7 @@ TEST_P(CoreRun, DelaySlotsRunBeforeTheBranchTakesEffect) {
 }
 
 TEST_P(CoreRun, LinkingBranchesWriteTheReturnAddressTakenOrNot) {
-  run_halting({addiu(2, 0, -1), bgezal(2, 4), nop(), bltzal(2, 2), addiu(3, 0, 1), addiu(4, 0, 2), addiu(5, 0, 3)});
+  run_halting({addiu(2, 0, -1), bgezal(2, 4), kNop, bltzal(2, 2), addiu(3, 0, 1), addiu(4, 0, 2), addiu(5, 0, 3)});
   EXPECT_EQ(f.sr(31), 0x14u);
   EXPECT_EQ(f.sr(3), 1u);
   EXPECT_EQ(f.sr(4), 0u);  // skipped by the taken BLTZAL
@@ -102,7 +102,7 @@ TEST_P(CoreRun, LinkingBranchesWriteTheReturnAddressTakenOrNot) {
 TEST_P(CoreRun, BranchInTheDelaySlotOfATakenJump) {
   // J to 0x40; its delay slot is a BEQ to 0x80 whose condition holds: the word at 0x40
   // runs as the BEQ's delay slot, then 0x80.
-  std::vector<uint32_t> words(0x30, nop());
+  std::vector<uint32_t> words(0x30, kNop);
   words[0] = j(0x40);
   words[1] = beq(0, 0, 30);  // target 0x04 + 4 + 30*4 = 0x80
   words[0x10] = addiu(2, 0, 1);
@@ -118,7 +118,7 @@ TEST_P(CoreRun, BranchInTheDelaySlotOfATakenJump) {
 }
 
 TEST_P(CoreRun, ConditionalBranchInTheDelaySlotNotTakenFallsThroughToTheJumpTarget) {
-  std::vector<uint32_t> words(0x30, nop());
+  std::vector<uint32_t> words(0x30, kNop);
   words[0] = addiu(5, 0, 1);
   words[1] = j(0x40);
   words[2] = beq(5, 0, 30);  // not taken
@@ -147,7 +147,7 @@ TEST_P(CoreRun, VectorInstructionsDecodeTheirFields) {
 }
 
 TEST_P(CoreRun, BreakHaltsAndRaisesTheInterruptOnlyWhenAsked) {
-  f.load({addiu(2, 0, 1), brk(), addiu(3, 0, 1)});
+  f.load({addiu(2, 0, 1), break_(), addiu(3, 0, 1)});
   EXPECT_EQ(f.run(0, 77), 77u);
   EXPECT_EQ(f.status() & 3, 3u);
   EXPECT_EQ(f.bus.mi & 1, 0u);
@@ -176,7 +176,7 @@ TEST_P(CoreRun, RaisingTheInterruptWithoutHaltEndsTheRunAndNotifies) {
 }
 
 TEST_P(CoreRun, StatusWriteInADelaySlotContinuesAtTheBranchTarget) {
-  std::vector<uint32_t> words(0x20, nop());
+  std::vector<uint32_t> words(0x20, kNop);
   words[0] = ori(1, 0, 2);
   words[1] = beq(0, 0, 6);  // -> 0x20
   words[2] = mtc0(1, kStatus);
@@ -186,14 +186,14 @@ TEST_P(CoreRun, StatusWriteInADelaySlotContinuesAtTheBranchTarget) {
 }
 
 TEST_P(CoreRun, PollingTheStatusHaltsOnThe32767thRead) {
-  f.load({mfc0(0, kStatus), addiu(2, 2, 1), j(0), nop()});
+  f.load({mfc0(0, kStatus), addiu(2, 2, 1), j(0), kNop});
   f.run();
   EXPECT_TRUE(f.status() & kSpStatusHalt);
   EXPECT_EQ(f.sr(2), 32766u);
 }
 
 TEST_P(CoreRun, ARunThatNeverHaltsStopsWhenItsCountIsUsedUp) {
-  f.load({addiu(2, 2, 1), j(0), nop()});
+  f.load({addiu(2, 2, 1), j(0), kNop});
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(f.run(0, 3000), 3000u);
   const std::string err = ::testing::internal::GetCapturedStderr();
@@ -209,8 +209,8 @@ TEST_P(CoreRun, DmaReadsIntoImemOverlayTheRunningCode) {
   for (size_t i = 0; i < overlay.size(); ++i)
     std::memcpy(&f.bus.rdram[0x2000 + 4 * i], &overlay[i], 4);
   f.load({ori(2, 0, 0x1100), mtc0(2, kMemAddr), ori(2, 0, 0x2000), mtc0(2, kDramAddr), ori(2, 0, 15), mtc0(2, kRdLen),
-          j(0x100), nop()});
-  f.load({addiu(4, 0, 1), brk()}, 0x100);  // replaced by the DMA
+          j(0x100), kNop});
+  f.load({addiu(4, 0, 1), break_()}, 0x100);  // replaced by the DMA
   f.run();
   EXPECT_EQ(f.sr(4), 0x77u);
   EXPECT_TRUE(f.status() & kSpStatusHalt);
@@ -218,10 +218,10 @@ TEST_P(CoreRun, DmaReadsIntoImemOverlayTheRunningCode) {
 }
 
 TEST_P(CoreRun, ImemChangedFromOutsideIsSeenOnTheNextRun) {
-  f.load({addiu(2, 0, 1), brk()});
+  f.load({addiu(2, 0, 1), break_()});
   f.run();
   EXPECT_EQ(f.sr(2), 1u);
-  f.load({addiu(2, 0, 2), brk()});
+  f.load({addiu(2, 0, 2), break_()});
   f.run();
   EXPECT_EQ(f.sr(2), 2u);
 }

@@ -33,7 +33,7 @@ TEST(BlockShape, BoundsAndEnds) {
   put(0, beq(0, 0, 5));  // target word 6 lies beyond the J: the block goes on past it
   put(8, j(0x400));
   EXPECT_EQ(rsp_find_block_end(imem, 0, 0x80), 10u);
-  put(12, brk());
+  put(12, break_());
   EXPECT_EQ(rsp_find_block_end(imem, 11, 0x80), 13u);
   put(14, jr(31));
   EXPECT_EQ(rsp_find_block_end(imem, 13, 0x80), 16u);
@@ -59,7 +59,7 @@ TEST(BlockShape, HashCoversStartLengthAndWords) {
 
 TEST(BlockCache, ChangedChunksDropTheirEntriesAndUnchangedCodeIsFoundAgain) {
   CoreFixture f;
-  std::vector<uint32_t> words(0x200, nop());
+  std::vector<uint32_t> words(0x200, kNop);
   for (uint32_t i = 0; i < 0x1C0; i += 0x40)
     words[i] = j((i + 0x40) * 4);  // one block per chunk
   words[0x1C0] = ori(1, 0, 2);
@@ -77,7 +77,7 @@ TEST(BlockCache, ChangedChunksDropTheirEntriesAndUnchangedCodeIsFoundAgain) {
   EXPECT_EQ(f.cpu->jit().table_entry(0x140), nullptr);  // chunk 5 dropped
   EXPECT_NE(f.cpu->jit().table_entry(0x180), nullptr);
 
-  set_image_u32(f.bus.imem, 0x504, nop());  // changed back before the next lookup
+  set_image_u32(f.bus.imem, 0x504, kNop);  // changed back before the next lookup
   f.run();
   EXPECT_EQ(f.cpu->jit().compiled_blocks(), compiled);
   set_image_u32(f.bus.imem, 0x504, addiu(7, 0, 1));
@@ -90,7 +90,7 @@ TEST(BlockCache, FullCodeMemoryIsFlushedAndReused) {
   CoreFixture jit, reference(Engine::kInterpreter);
   jit.cpu->jit().set_code_range(8 * 4096);
   // Forty blocks, each a page of code or more, visited in a loop three times.
-  std::vector<uint32_t> words(0x400, nop());
+  std::vector<uint32_t> words(0x400, kNop);
   for (uint32_t b = 0; b < 40; ++b) {
     const uint32_t at = 0x10 + b * 0x18;
     words[at] = addiu(2, 2, static_cast<int32_t>(b + 1));
@@ -100,7 +100,7 @@ TEST(BlockCache, FullCodeMemoryIsFlushedAndReused) {
   words[end] = addiu(3, 3, 1);
   words[end + 1] = slti(4, 3, 3);
   words[end + 2] = bne(4, 0, static_cast<int32_t>(0x10 - (end + 3)));
-  words[end + 3] = nop();
+  words[end + 3] = kNop;
   words[end + 4] = ori(1, 0, 2);
   words[end + 5] = mtc0(1, kStatus);
   words[0] = j(0x40);
@@ -124,7 +124,7 @@ class AcrossBlocks : public ::testing::TestWithParam<Engine> {
 // A taken branch in the last word of a block: its delay slot is the next block's first
 // word, which runs once before the target; entered directly, that block runs through.
 TEST_P(AcrossBlocks, TakenBranchAtTheEndOfABlock) {
-  std::vector<uint32_t> words(0xA0, nop());
+  std::vector<uint32_t> words(0xA0, kNop);
   words[0x7F] = beq(0, 0, 0x10);  // word 0x7F is the last a block from 0 may hold; -> 0x90
   words[0x80] = addiu(2, 2, 1);   // delay slot
   words[0x81] = addiu(3, 3, 1);
@@ -144,7 +144,7 @@ TEST_P(AcrossBlocks, TakenBranchAtTheEndOfABlock) {
 }
 
 TEST_P(AcrossBlocks, ARunStoppedByItsCountLeavesNoBranchPendingForTheNextRun) {
-  std::vector<uint32_t> words(0xA0, nop());
+  std::vector<uint32_t> words(0xA0, kNop);
   words[0x7F] = beq(0, 0, 0x10);  // taken; its delay slot starts the next block
   words[0x90] = addiu(4, 4, 1);
   words[0x91] = ori(1, 0, 2);
@@ -164,7 +164,7 @@ TEST_P(AcrossBlocks, ARunStoppedByItsCountLeavesNoBranchPendingForTheNextRun) {
 }
 
 TEST_P(AcrossBlocks, JumpRegisterUsesItsValueBeforeTheDelaySlot) {
-  std::vector<uint32_t> words(0xA0, nop());
+  std::vector<uint32_t> words(0xA0, kNop);
   words[0] = ori(5, 0, 0x240);
   words[0x7F] = jr(5);
   words[0x80] = ori(5, 0, 0x200);  // delay slot in the next block changes rs
@@ -186,7 +186,7 @@ TEST_P(AcrossBlocks, JumpWhoseDelaySlotIsABranchTarget) {
       beq(0, 0, 3),    // 0x0C -> 0x1C
       beq(6, 0, -4),   // 0x10 -> 0x04 while r6 is 0
       ori(6, 0, 1),    // 0x14 delay slot
-      nop(),           // 0x18
+      kNop,           // 0x18
   }));
   f.run(0);
   EXPECT_EQ(f.sr(2), 2u);
@@ -202,20 +202,20 @@ INSTANTIATE_TEST_SUITE_P(Engines, AcrossBlocks, ::testing::Values(Engine::kJit, 
 // few of its words. The run's count is charged per instruction executed, so a count of
 // exactly the interpreter's instructions is enough, and half of it is not.
 TEST(RunCount, ALoopOfCallsIsChargedTheInstructionsItRuns) {
-  std::vector<uint32_t> words(0x110, nop());
+  std::vector<uint32_t> words(0x110, kNop);
   words[0] = ori(3, 0, 4000);   // iterations
   words[1] = jal(0x400);        // 0x004: the call
-  words[2] = nop();             //        its delay slot
+  words[2] = kNop;             //        its delay slot
   words[3] = addiu(3, 3, -1);   // 0x00C: where each return enters, a block of many words
   words[4] = bne(3, 0, 1 - 5);  //        back to the call
   words[5] = addiu(2, 2, 1);    //        delay slot
   words[0x7F] = ori(1, 0, 2);   // far down the same block: the halt
   words[0x80] = mtc0(1, kStatus);
   words[6] = j(0x7F * 4);
-  words[7] = nop();
+  words[7] = kNop;
   words[0x100] = addiu(4, 4, 3);  // 0x400: the subroutine
   words[0x101] = jr(31);
-  words[0x102] = nop();
+  words[0x102] = kNop;
   CoreFixture reference(Engine::kInterpreter);
   reference.load(words);
   reference.run(0, 0x1000000);
@@ -264,7 +264,7 @@ class ProgramGenerator {
       }
     }
     if (pick(2) == 0) {
-      words.push_back(brk());
+      words.push_back(break_());
     } else {
       words.insert(words.end(), kHalt.begin(), kHalt.end());
     }
@@ -338,7 +338,7 @@ class ProgramGenerator {
       case 22:
         return pick(2) ? mfc0(d, 12) : mtc0(t, 12);  // DPC_CLOCK, a plain register
       default:
-        return nop();
+        return kNop;
     }
   }
 
@@ -390,7 +390,7 @@ class ProgramGenerator {
   void indirect_jump(std::vector<uint32_t>& words) {
     const uint32_t skip = pick(4);
     words.push_back(ori(29, 0, static_cast<uint32_t>(words.size() + 3 + skip) * 4));
-    words.push_back(pick(2) ? jr(29) : jalr(reg(), 29));
+    words.push_back(pick(2) ? jr(29) : jalr(29, reg()));
     for (uint32_t i = 0; i < skip + 1; ++i)
       words.push_back(random_instruction());
   }

@@ -91,7 +91,7 @@ TEST(TaskDispatch, ACoreThatRaisesTheInterruptWithoutHaltFallsBackToTheInterpret
 }
 
 TEST(TaskDispatch, ACoreThatNeverHaltsIsStoppedAndFallsBack) {
-  const ChildResult child = run_task(nullptr, {addiu(2, 2, 1), j(0), nop()});
+  const ChildResult child = run_task(nullptr, {addiu(2, 2, 1), j(0), kNop});
   EXPECT_EQ(child.exit_code, 0) << child.err;
   EXPECT_NE(child.err.find("[rsp] RSP run did not halt within 16777216 cycles"), std::string::npos) << child.err;
   EXPECT_NE(child.err.find(kFallback), std::string::npos);

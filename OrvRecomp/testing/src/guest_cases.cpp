@@ -6,14 +6,14 @@
 #include <map>
 #include <random>
 
-#include "OrvRecomp/testing/mips_encoder.h"
+#include "platform/mips_encoder.h"
 #include "OrvRecomp/testing/mod_image.h"
 
 namespace OrvRecomp::testing {
 
 namespace {
 
-using namespace mips;
+using namespace platform::mips::encode;
 
 uint64_t sx(uint32_t v) { return static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(v))); }
 uint64_t dbits(double v) { return std::bit_cast<uint64_t>(v); }

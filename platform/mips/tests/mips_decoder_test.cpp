@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/mips_decoder.h"
+#include "platform/mips_encoder.h"
 
 namespace platform::mips {
 void PrintTo(Op op, std::ostream* out) { *out << mnemonic(op); }
@@ -89,45 +90,13 @@ TEST(MipsDecoder, EveryEncodedInstructionOfTheTableDecodesBackToItself) {
   for (size_t i = 0; i < platform::mips::kOpCount; ++i) {
     const Op op = static_cast<Op>(i);
     const platform::mips::OpInfo& info = platform::mips::op_info(op);
-    uint32_t word = 0;
-    switch (info.group) {
-      case Group::primary:
-        word = uint32_t{info.code} << 26;
-        break;
-      case Group::special:
-        word = 0x00A52020u & ~63u;  // rs, rt, rd not zero: no pseudo form applies
-        word |= info.code;
-        break;
-      case Group::regimm:
-        word = (1u << 26) | (5u << 21) | (uint32_t{info.code} << 16);
-        break;
-      case Group::cop0:
-        word = (16u << 26) | (uint32_t{info.code} << 21);
-        break;
-      case Group::cop0_co:
-        word = (16u << 26) | (16u << 21) | info.code;
-        break;
-      case Group::cop1:
-        word = (17u << 26) | (uint32_t{info.code} << 21);
-        break;
-      case Group::cop1_bc:
-        word = (17u << 26) | (8u << 21) | (uint32_t{info.code} << 16);
-        break;
-      case Group::fp_s:
-      case Group::fp_d:
-      case Group::fp_w:
-      case Group::fp_l: {
-        constexpr uint32_t kFormat[] = {16, 17, 20, 21};
-        word = (17u << 26) | (kFormat[static_cast<int>(info.group) - static_cast<int>(Group::fp_s)] << 21) | info.code;
-        break;
-      }
-      case Group::cop2:
-        word = (18u << 26) | (uint32_t{info.code} << 21);
-        break;
-      case Group::pseudo:
-      case Group::none:
-        continue;
-    }
+    if (info.group == Group::pseudo || info.group == Group::none)
+      continue;
+    uint32_t word = platform::mips::encode::group_word(info.group, info.code);
+    if (info.group == Group::special)
+      word |= 0x00A52000u;  // rs, rt, rd not zero: no pseudo form applies
+    else if (info.group == Group::regimm)
+      word |= 5u << 21;
     EXPECT_EQ(decode(word, 0).op, op) << info.mnemonic;
   }
 }

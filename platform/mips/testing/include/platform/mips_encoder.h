@@ -1,11 +1,16 @@
 #pragma once
 
-// Encodes MIPS III instructions for hand-assembled test functions, including those a
-// compiler does not emit. Words are host-order values (as the decoder reads them).
+// Encodes MIPS instructions for hand-assembled test and benchmark programs, including
+// those a compiler does not emit: the MIPS III set of the game and mod code, and the
+// scalar instructions the RSP shares with it (the RSP's own vector forms build on
+// these in the RSP tests). Words are host-order values, as the decoder reads them;
+// branch offsets count instructions from the delay slot.
 
 #include <cstdint>
 
-namespace OrvRecomp::testing::mips {
+#include "platform/mips_decoder.h"
+
+namespace platform::mips::encode {
 
 // Register numbers by their conventional names.
 enum Reg : uint32_t {
@@ -244,4 +249,39 @@ enum FpCond : uint32_t {
   c_ngt,
 };
 
-}  // namespace OrvRecomp::testing::mips
+// The word of an instruction table row with every other field zero: its group's
+// opcode (and format or selector field) and its own code.
+constexpr uint32_t group_word(Group group, uint32_t code) {
+  switch (group) {
+    case Group::primary:
+      return code << 26;
+    case Group::special:
+      return code;
+    case Group::regimm:
+      return (1u << 26) | (code << 16);
+    case Group::cop0:
+      return (16u << 26) | (code << 21);
+    case Group::cop0_co:
+      return (16u << 26) | (16u << 21) | code;
+    case Group::cop1:
+      return (17u << 26) | (code << 21);
+    case Group::cop1_bc:
+      return (17u << 26) | (8u << 21) | (code << 16);
+    case Group::fp_s:
+      return fpu(fmt_s, code, 0, 0);
+    case Group::fp_d:
+      return fpu(fmt_d, code, 0, 0);
+    case Group::fp_w:
+      return fpu(fmt_w, code, 0, 0);
+    case Group::fp_l:
+      return fpu(fmt_l, code, 0, 0);
+    case Group::cop2:
+      return (18u << 26) | (code << 21);
+    case Group::pseudo:
+    case Group::none:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace platform::mips::encode
