@@ -1,5 +1,9 @@
 #include "reference_interpreter.h"
 
+#include <optional>
+
+#include "platform/mips_reference.h"
+
 #include "rsp/instruction.h"
 #include "rsp/memory_image.h"
 #include "rsp/vector_unit.h"
@@ -9,6 +13,7 @@ namespace rsp::testing {
 namespace {
 
 using namespace isa;
+namespace reference = platform::mips::reference;
 
 struct Step {
   RspExit exit = kRspContinue;
@@ -16,15 +21,6 @@ struct Step {
   bool taken = false;
   uint32_t target = 0;
 };
-
-uint32_t shift_op(uint32_t f, uint32_t value, uint32_t amount) {
-  amount &= 31;
-  if (f == kSll || f == kSllv)
-    return value << amount;
-  if (f == kSrl || f == kSrlv)
-    return value >> amount;
-  return static_cast<uint32_t>(static_cast<int32_t>(value) >> amount);
-}
 
 void memory_access(RspCpuState& st, uint32_t w) {
   const uint32_t o = op(w), t = rt(w);
@@ -86,22 +82,15 @@ void branch(Step& step, bool taken, uint32_t target) {
   step.target = target & 0xFFC;
 }
 
-// The register-to-register group: shifts, arithmetic and logic, the indirect jumps and
-// BREAK.
+// The register-to-register group: shifts, arithmetic and logic (the scalar MIPS
+// rules), the indirect jumps and BREAK.
 void execute_special(RspCpuState& st, uint32_t pc, uint32_t w, Step& step) {
   const uint32_t s = st.sr[rs(w)], t = st.sr[rt(w)];
-  const uint32_t f = funct(w);
-  switch (f) {
-    case kSll:
-    case kSrl:
-    case kSra:
-      set_register(st, rd(w), shift_op(f, t, sa(w)));
-      break;
-    case kSllv:
-    case kSrlv:
-    case kSrav:
-      set_register(st, rd(w), shift_op(f, t, s));
-      break;
+  if (const std::optional<uint32_t> result = reference::special_result(funct(w), s, t, sa(w))) {
+    set_register(st, rd(w), *result);
+    return;
+  }
+  switch (funct(w)) {
     case kJr:
       branch(step, true, s);
       break;
@@ -111,32 +100,6 @@ void execute_special(RspCpuState& st, uint32_t pc, uint32_t w, Step& step) {
       break;
     case kBreak:
       step.exit = kRspBreak;
-      break;
-    case kAdd:
-    case kAddu:
-      set_register(st, rd(w), s + t);
-      break;
-    case kSub:
-    case kSubu:
-      set_register(st, rd(w), s - t);
-      break;
-    case kAnd:
-      set_register(st, rd(w), s & t);
-      break;
-    case kOr:
-      set_register(st, rd(w), s | t);
-      break;
-    case kXor:
-      set_register(st, rd(w), s ^ t);
-      break;
-    case kNor:
-      set_register(st, rd(w), ~(s | t));
-      break;
-    case kSlt:
-      set_register(st, rd(w), static_cast<int32_t>(s) < static_cast<int32_t>(t));
-      break;
-    case kSltu:
-      set_register(st, rd(w), s < t);
       break;
     default:
       break;
@@ -191,8 +154,7 @@ Step execute(RspCpuState& st, uint32_t pc, uint32_t w) {
       const uint32_t kind = rt(w);
       if (kind != kBltz && kind != kBgez && kind != kBltzal && kind != kBgezal)
         break;
-      const bool negative = static_cast<int32_t>(s) < 0;
-      branch(step, (kind == kBltz || kind == kBltzal) ? negative : !negative, branch_target(pc, w));
+      branch(step, *reference::branch_taken(op(w), kind, s, t), branch_target(pc, w));
       if (kind == kBltzal || kind == kBgezal)
         r[31] = link;
       break;
@@ -205,38 +167,20 @@ Step execute(RspCpuState& st, uint32_t pc, uint32_t w) {
       r[31] = link;
       break;
     case kBeq:
-      branch(step, s == t, branch_target(pc, w));
-      break;
     case kBne:
-      branch(step, s != t, branch_target(pc, w));
-      break;
     case kBlez:
-      branch(step, static_cast<int32_t>(s) <= 0, branch_target(pc, w));
-      break;
     case kBgtz:
-      branch(step, static_cast<int32_t>(s) > 0, branch_target(pc, w));
+      branch(step, *reference::branch_taken(op(w), rt(w), s, t), branch_target(pc, w));
       break;
     case kAddi:
     case kAddiu:
-      set_register(st, rt(w), s + static_cast<uint32_t>(simm(w)));
-      break;
     case kSlti:
-      set_register(st, rt(w), static_cast<int32_t>(s) < simm(w));
-      break;
     case kSltiu:
-      set_register(st, rt(w), s < static_cast<uint32_t>(simm(w)));
-      break;
     case kAndi:
-      set_register(st, rt(w), s & imm(w));
-      break;
     case kOri:
-      set_register(st, rt(w), s | imm(w));
-      break;
     case kXori:
-      set_register(st, rt(w), s ^ imm(w));
-      break;
     case kLui:
-      set_register(st, rt(w), imm(w) << 16);
+      set_register(st, rt(w), *reference::immediate_result(op(w), s, imm(w)));
       break;
     case kCop0:
     case kCop2:

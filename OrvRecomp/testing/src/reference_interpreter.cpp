@@ -4,10 +4,15 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
+
+#include "platform/mips_reference.h"
 
 namespace OrvRecomp::testing {
 
 namespace {
+
+namespace reference = platform::mips::reference;
 
 constexpr uint64_t sext32(uint64_t v) { return static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(v))); }
 constexpr uint64_t sext16(uint32_t v) { return static_cast<uint64_t>(static_cast<int64_t>(static_cast<int16_t>(v))); }
@@ -160,7 +165,7 @@ bool ReferenceInterpreter::execute(uint32_t pc, uint32_t w, Step& step) {
   const uint32_t op = w >> 26, rs = (w >> 21) & 31, rt = (w >> 16) & 31, rd = (w >> 11) & 31, sa = (w >> 6) & 31,
                  funct = w & 63;
   const uint64_t s = read_gpr(rs), t = read_gpr(rt);
-  const uint64_t simm = sext16(w & 0xFFFF), uimm = w & 0xFFFF;
+  const uint64_t simm = sext16(w & 0xFFFF);
   const uint32_t branch_target = pc + 4 + static_cast<uint32_t>(simm << 2);
   auto branch = [&](bool taken, bool likely) {
     if (taken) {
@@ -173,25 +178,11 @@ bool ReferenceInterpreter::execute(uint32_t pc, uint32_t w, Step& step) {
   const uint64_t address = s + simm;
   switch (op) {
     case 0:  // SPECIAL
+      if (const std::optional<uint64_t> result = reference::special_result(funct, s, t, sa)) {
+        write_gpr(rd, *result);
+        return true;
+      }
       switch (funct) {
-        case 0:
-          write_gpr(rd, sext32(static_cast<uint32_t>(t) << sa));
-          return true;
-        case 2:
-          write_gpr(rd, sext32(static_cast<uint32_t>(t) >> sa));
-          return true;
-        case 3:
-          write_gpr(rd, sext32(static_cast<uint64_t>(static_cast<int64_t>(t) >> sa)));
-          return true;
-        case 4:
-          write_gpr(rd, sext32(static_cast<uint32_t>(t) << (s & 31)));
-          return true;
-        case 6:
-          write_gpr(rd, sext32(static_cast<uint32_t>(t) >> (s & 31)));
-          return true;
-        case 7:
-          write_gpr(rd, sext32(static_cast<uint64_t>(static_cast<int64_t>(t) >> (s & 31))));
-          return true;
         case 8:
           step.jumps = true;
           step.target = static_cast<uint32_t>(s);
@@ -291,32 +282,6 @@ bool ReferenceInterpreter::execute(uint32_t pc, uint32_t w, Step& step) {
           lo_ = t == 0 ? ~0ull : s / t;
           hi_ = t == 0 ? s : s % t;
           return true;
-        case 32:
-        case 33:
-          write_gpr(rd, sext32(s + t));
-          return true;
-        case 34:
-        case 35:
-          write_gpr(rd, sext32(s - t));
-          return true;
-        case 36:
-          write_gpr(rd, s & t);
-          return true;
-        case 37:
-          write_gpr(rd, s | t);
-          return true;
-        case 38:
-          write_gpr(rd, s ^ t);
-          return true;
-        case 39:
-          write_gpr(rd, ~(s | t));
-          return true;
-        case 42:
-          write_gpr(rd, static_cast<int64_t>(s) < static_cast<int64_t>(t) ? 1 : 0);
-          return true;
-        case 43:
-          write_gpr(rd, s < t ? 1 : 0);
-          return true;
         case 44:
         case 45:
           write_gpr(rd, s + t);
@@ -347,26 +312,13 @@ bool ReferenceInterpreter::execute(uint32_t pc, uint32_t w, Step& step) {
           return false;
       }
     case 1: {  // REGIMM
-      const bool negative = static_cast<int64_t>(s) < 0;
-      const bool likely = (rt & 2) != 0;
+      const std::optional<bool> taken = reference::branch_taken(op, rt, s, t);
+      if (!taken)
+        return false;
       if ((rt & 0x1C) == 0x10)  // and-link forms write ra whether or not they branch
         write_gpr(31, sext32(pc + 8));
-      switch (rt) {
-        case 0:
-        case 2:
-        case 16:
-        case 18:
-          branch(negative, likely);
-          return true;
-        case 1:
-        case 3:
-        case 17:
-        case 19:
-          branch(!negative, likely);
-          return true;
-        default:
-          return false;
-      }
+      branch(*taken, (rt & 2) != 0);
+      return true;
     }
     case 2:
     case 3: {
@@ -389,41 +341,24 @@ bool ReferenceInterpreter::execute(uint32_t pc, uint32_t w, Step& step) {
         step.reason = InterpreterStop::paused;
         return true;
       }
-      branch(s == t, op == 20);
-      return true;
+      [[fallthrough]];
     case 5:
     case 21:
-      branch(s != t, op == 21);
-      return true;
     case 6:
     case 22:
-      branch(static_cast<int64_t>(s) <= 0, op == 22);
-      return true;
     case 7:
     case 23:
-      branch(static_cast<int64_t>(s) > 0, op == 23);
+      branch(*reference::branch_taken(op, rt, s, t), op >= 20);
       return true;
     case 8:
     case 9:
-      write_gpr(rt, sext32(s + simm));
-      return true;
     case 10:
-      write_gpr(rt, static_cast<int64_t>(s) < static_cast<int64_t>(simm) ? 1 : 0);
-      return true;
     case 11:
-      write_gpr(rt, s < simm ? 1 : 0);
-      return true;
     case 12:
-      write_gpr(rt, s & uimm);
-      return true;
     case 13:
-      write_gpr(rt, s | uimm);
-      return true;
     case 14:
-      write_gpr(rt, s ^ uimm);
-      return true;
     case 15:
-      write_gpr(rt, sext32(uimm << 16));
+      write_gpr(rt, *reference::immediate_result(op, s, w & 0xFFFF));
       return true;
     case 16:  // COP0: the status register only
       if (rs == 0 && rd == 12) {
