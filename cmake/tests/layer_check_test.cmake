@@ -1,6 +1,7 @@
 # The link-direction check of VeltLayers.cmake on graphs of its own: each case is a
 # small script that checks one graph, run as `cmake -P`; a case passes when the script
 # succeeds where the graph runs downward, and fails with the expected text otherwise.
+# Then the check of a configured tree (layer_project/) with each kind of upward link.
 # Usage: cmake -DWORK=<folder> -P cmake/tests/layer_check_test.cmake
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(cmake_dir ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
@@ -92,6 +93,31 @@ foreach(case "vyre/gpu/vulkan=vyre/gpu" "vyre/gpu/types=vyre/gpu/types" "vivezuz
   velt_layer_of_folder(layer "${folder}")
   if(NOT layer STREQUAL expected)
     set(failures "${failures}\nthe folder '${folder}' is in the layer ${layer}, expected ${expected}")
+  endif()
+endforeach()
+
+# The check of a configured tree: each library's layer from its folder, its links
+# private, public, whole and through interface libraries.
+foreach(case "clean|PASS" "private_upward|low_lib (layer low) links high_lib (layer high)"
+    "public_upward|low_lib (layer low) links high_lib (layer high)"
+    "whole_upward|low_lib (layer low) links high_lib (layer high)"
+    "interface_upward|low_interface (layer low) links high_test_aid (layer high)")
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 name)
+  list(GET fields 1 expect)
+  execute_process(COMMAND ${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR}/layer_project -B ${WORK}/tree_${name}
+                          -G Ninja -DCASE=${name}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REGEX REPLACE "[ \n]+" " " err "${err}")
+  if(expect STREQUAL "PASS")
+    if(NOT result EQUAL 0)
+      string(APPEND failures "\ntree ${name}: expected to configure, failed with: ${err}")
+    endif()
+  else()
+    string(FIND "${err}" "${expect}" position)
+    if(result EQUAL 0 OR position EQUAL -1)
+      string(APPEND failures "\ntree ${name}: expected to fail with '${expect}', got: ${err}")
+    endif()
   endif()
 endforeach()
 
