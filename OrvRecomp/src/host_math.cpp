@@ -3,7 +3,7 @@
 #include <cfenv>
 #include <cmath>
 
-#include "guest/arith.h"
+#include "recomp/float_to_int.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ F round_ties_even(F value) {
 
 template <class I, class F>
 I convert(F rounded) {
-  return guest::float_to_int<I>(rounded);
+  return recomp::float_to_int<I>(rounded);
 }
 
 constexpr int kHostModes[4] = {FE_TONEAREST, FE_TOWARDZERO, FE_UPWARD, FE_DOWNWARD};

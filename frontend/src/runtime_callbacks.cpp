@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "frontend/menu_overlay.h"
+#include "frontend/vyre_context.h"
 #include "platform/error_report.h"
 #include "recomp/overlays.h"
 #include "recomp/save_state.h"
-#include "vyre/render/vyre_context.h"
 
 namespace frontend {
 namespace {

@@ -26,12 +26,12 @@
 #include "frontend/option_window.h"
 #include "frontend/runtime_callbacks.h"
 #include "frontend/user_folder.h"
+#include "frontend/vyre_context.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
 #include "recomp/game_status.h"
 #include "synthetic_cartridge.h"
-#include "vyre/render/vyre_context.h"
 #include "zuvududezi/events.h"
 
 extern char** environ;

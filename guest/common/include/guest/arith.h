@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "guest/memory.h"
+#include "recomp/float_to_int.h"
 #include "recomp/traps.h"
 
 namespace guest {
@@ -58,15 +59,8 @@ DivResult<T> divide_or_break(T a, T b, addr_t zero_break, addr_t overflow_break 
   return divide(a, b);
 }
 
-// Float to integer: NaN and values outside the target's range give the largest
-// positive value, as the guest FPU does with its invalid-operation trap disabled.
-template <class I, class F>
-constexpr I float_to_int(F rounded) {
-  constexpr F limit = static_cast<F>(std::numeric_limits<I>::max()) + F(1);  // 2^31 or 2^63, exact
-  if (!(rounded >= -limit && rounded < limit))
-    return std::numeric_limits<I>::max();
-  return static_cast<I>(rounded);
-}
+// Float to integer as the guest FPU converts (recomp/float_to_int.h).
+using recomp::float_to_int;
 
 template <class F>
 int32_t trunc_w(F value) {

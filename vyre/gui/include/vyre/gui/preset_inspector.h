@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "vyre/gui/draw_call_presets.h"
-#include "vyre/gui/preset_scene.h"
+#include "vyre/presets/draw_call_presets.h"
+#include "vyre/presets/preset_scene.h"
 
 namespace Vyre {
 

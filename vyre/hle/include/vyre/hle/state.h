@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "vyre/gui/draw_call_presets.h"
-#include "vyre/gui/preset_scene.h"
 #include "vyre/hle/draw_call.h"
 #include "vyre/hle/framebuffer_tracker.h"
 #include "vyre/hle/profiling_timer.h"
@@ -20,6 +18,8 @@
 #include "vyre/hle/texture_resolver.h"
 #include "vyre/hle/vi_registers.h"
 #include "vyre/hle/workload_ring.h"
+#include "vyre/presets/draw_call_presets.h"
+#include "vyre/presets/preset_scene.h"
 
 namespace Vyre {
 

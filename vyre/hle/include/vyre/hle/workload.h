@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "vyre/gpu/render_types.h"
-#include "vyre/gui/preset_material.h"
 #include "vyre/hle/debugger_state.h"
 #include "vyre/hle/draw_call.h"
 #include "vyre/hle/fixed_rect.h"
@@ -22,6 +21,7 @@
 #include "vyre/hle/rdp_types.h"
 #include "vyre/hle/scene_light.h"
 #include "vyre/hle/transform_math.h"
+#include "vyre/presets/preset_material.h"
 
 namespace Vyre {
 

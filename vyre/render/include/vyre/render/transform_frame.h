@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "vyre/gui/preset_scene.h"
 #include "vyre/hle/transform_math.h"
 #include "vyre/hle/workload_ring.h"
+#include "vyre/presets/preset_scene.h"
 
 namespace Vyre {
 
@@ -81,8 +81,7 @@ struct DrawSignature {
   uint32_t groupPosition() const { return packed & 0x3FF; }
   uint32_t callIndex() const { return packed >> 10 & 0xFFFFF; }
 };
-DrawSignature drawSignature(const Workload& w, const StoredDrawCall& call, uint32_t groupPosition,
-                            uint32_t callIndex);
+DrawSignature drawSignature(const Workload& w, const StoredDrawCall& call, uint32_t groupPosition, uint32_t callIndex);
 
 // How far apart two candidate transforms are: their translations (the previous one
 // moved on by its last step), orientations and positions on screen; not valid when one

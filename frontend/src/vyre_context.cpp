@@ -1,7 +1,8 @@
-#include "vyre/render/vyre_context.h"
+#include "frontend/vyre_context.h"
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "zuvududezi/events.h"
 #include "zuvududezi/renderer_actions.h"
@@ -132,6 +133,12 @@ VyreContext::VyreContext(uint8_t* rdram, const zuvududezi::WindowHandle& window,
 
 VyreContext::VyreContext(uint8_t* rdram, const zuvududezi::WindowHandle& window, bool developerMode,
                          const AppSetupOptions& options)
+    : VyreContext(rdram, window, developerMode, *zuvududezi::vi_register_block(), zuvududezi::current_graphics_config(),
+                  zuvududezi::startup_texture_pack(), options) {}
+
+VyreContext::VyreContext(uint8_t* rdram, const zuvududezi::WindowHandle& window, bool developerMode,
+                         ViRegisters& viRegisters, gc::GraphicsConfig config, std::filesystem::path startupPack,
+                         const AppSetupOptions& options)
     : rdram_(rdram), developerMode_(developerMode), options_(options), windowThreadId_(window.thread_id) {
   // The front end's native handle names its window's X11 display and window.
   if (window.window != nullptr) {
@@ -145,13 +152,11 @@ VyreContext::VyreContext(uint8_t* rdram, const zuvududezi::WindowHandle& window,
   for (uint32_t i = 0; i < bindings_.registers.size(); i++) {
     bindings_.registers[i] = &registerWords[i];
   }
-  ViRegisters* vi = zuvududezi::vi_register_block();
   for (uint32_t i = 0; i < kViRegisterCount; i++) {
-    bindings_.viRegisters[i] = &(vi->*kViRegisterFields[i]);
+    bindings_.viRegisters[i] = &(viRegisters.*kViRegisterFields[i]);
   }
   bindings_.checkInterrupts = checkInterrupts;
 
-  gc::GraphicsConfig config = zuvududezi::current_graphics_config();
   if (config.graphics_api != gc::GraphicsApi::Auto) {
     createApplication(config);
   } else {
@@ -168,7 +173,7 @@ VyreContext::VyreContext(uint8_t* rdram, const zuvududezi::WindowHandle& window,
   }
   application->setAnisotropy(static_cast<uint32_t>(std::clamp(config.anisotropic_filtering, 1, 16)));
   application->setFullscreenMode(false);
-  basePackPath = zuvududezi::startup_texture_pack();
+  basePackPath = std::move(startupPack);
 }
 
 VyreContext::~VyreContext() {

@@ -1,4 +1,4 @@
-#include "vyre/gui/preset_material.h"
+#include "vyre/presets/preset_material.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 
 #include <limits>
 
+#include "frontend/vyre_context.h"
 #include "vyre/render/application.h"
-#include "vyre/render/vyre_context.h"
 
 namespace Vyre {
 namespace {

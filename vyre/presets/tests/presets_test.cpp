@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "platform/testing/temp_folder.h"
-#include "vyre/gui/draw_call_presets.h"
-#include "vyre/gui/preset_material.h"
-#include "vyre/gui/preset_scene.h"
+#include "vyre/presets/draw_call_presets.h"
+#include "vyre/presets/preset_material.h"
+#include "vyre/presets/preset_scene.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "vyre/gui/preset_library.h"
+#include "vyre/presets/preset_library.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,9 +1,10 @@
 // The renderer context as the runtime drives it: the API choice with its fallback, the
-// configuration changes, the values the runtime reads after each screen update, and a
-// frame presented through the runtime's own VI register block. The runtime's graphics
-// configuration is process-wide, so each scenario runs in a child process.
+// configuration changes, the values the runtime reads after each screen update, a
+// frame presented through the VI register block the context is handed, and the OS
+// services' own block, configuration and start-up pack when it is handed none. The
+// Vulkan driver choice is process-wide, so each scenario runs in a child process.
 
-#include "vyre/render/vyre_context.h"
+#include "frontend/vyre_context.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,9 @@ struct Offscreen {
   std::vector<uint8_t> memory = std::vector<uint8_t>(VyreContext::kGuestMemorySize);
   std::atomic<uint64_t> frames{0};
   std::vector<uint8_t> lastFrame;
+  ViRegisters vi{};
+  gc::GraphicsConfig config;
+  std::filesystem::path startupPack;
 
   AppSetupOptions options() {
     AppSetupOptions options;
@@ -45,14 +49,18 @@ struct Offscreen {
     return options;
   }
   std::unique_ptr<VyreContext> context(bool developer = false) {
-    return std::make_unique<VyreContext>(memory.data(), zuvududezi::WindowHandle{nullptr, 0}, developer, options());
+    return std::make_unique<VyreContext>(memory.data(), zuvududezi::WindowHandle{nullptr, 0}, developer, vi, config,
+                                         startupPack, options());
   }
 };
 
-void useApi(gc::GraphicsApi api) {
-  gc::GraphicsConfig config = zuvududezi::current_graphics_config();
-  config.graphics_api = api;
-  zuvududezi::store_graphics_config(config);
+// Whether the application reads the 14 VI registers from `block`, each at its field.
+bool readsViRegistersOf(const VyreContext& context, ViRegisters& block) {
+  for (uint32_t i = 0; i < kViRegisterCount; i++) {
+    if (context.application->bindings.viRegisters[i] != &(block.*kViRegisterFields[i]))
+      return false;
+  }
+  return true;
 }
 
 TEST(VyreContext, ApiChoiceAndItsFallback) {
@@ -75,8 +83,8 @@ TEST(VyreContext, ApiChoiceAndItsFallback) {
       if (c.noVulkanDriver) {
         setenv("VK_LOADER_DRIVERS_DISABLE", "*", 1);
       }
-      useApi(c.api);
       Offscreen offscreen;
+      offscreen.config.graphics_api = c.api;
       auto context = offscreen.context();
       EXPECT_EQ(context->is_ready(), c.ready);
       EXPECT_EQ(context->setup_result(), c.result);
@@ -91,11 +99,12 @@ TEST(VyreContext, ApiChoiceAndItsFallback) {
   }
 }
 
-TEST(VyreContext, AFramePresentedThroughTheRuntimesRegisters) {
+TEST(VyreContext, AFramePresentedThroughTheRegistersItIsHanded) {
   EXPECT_CHILD_OK([] {
     Offscreen offscreen;
     auto context = offscreen.context();
     ASSERT_TRUE(context->is_ready());
+    EXPECT_TRUE(readsViRegistersOf(*context, offscreen.vi));
     EXPECT_EQ(context->application->enhancementConfig.forceBranch, true);
     EXPECT_EQ(context->application->enhancementConfig.scaleLOD, true);
     EXPECT_FALSE(context->application->setupOptions.useConfigurationFile);
@@ -104,7 +113,7 @@ TEST(VyreContext, AFramePresentedThroughTheRuntimesRegisters) {
       const uint16_t blue = 0x003F;
       std::memcpy(offscreen.memory.data() + ((0x100000 + i * 2) ^ 2), &blue, 2);
     }
-    ViRegisters* vi = zuvududezi::vi_register_block();
+    ViRegisters* vi = &offscreen.vi;
     vi->status = 2;
     vi->origin = 0x100000 + 640;
     vi->width = 320;
@@ -124,6 +133,27 @@ TEST(VyreContext, AFramePresentedThroughTheRuntimesRegisters) {
     EXPECT_EQ(context->resolution_scale(), 5.0f) << "(1080 + 239) / 240";
     context->teardown();
     EXPECT_EQ(context->present_count(), 0u) << "nothing to ask after teardown";
+  });
+}
+
+// Handed no block, configuration or pack, the context takes the OS services' own.
+TEST(VyreContext, WithoutArgumentsItTakesTheOSServicesValues) {
+  EXPECT_CHILD_OK([] {
+    platform::testing::TempFolder temp;
+    std::filesystem::create_directories(temp / "base");
+    zuvududezi::set_startup_texture_pack(temp / "base");
+    gc::GraphicsConfig config = zuvududezi::current_graphics_config();
+    config.texture_filtering = gc::TextureFiltering::Nearest;
+    config.anisotropic_filtering = 4;
+    zuvududezi::store_graphics_config(config);
+    Offscreen offscreen;
+    VyreContext context(offscreen.memory.data(), zuvududezi::WindowHandle{nullptr, 0}, false, offscreen.options());
+    ASSERT_TRUE(context.is_ready());
+    EXPECT_TRUE(readsViRegistersOf(context, *zuvududezi::vi_register_block()));
+    EXPECT_EQ(context.application->userConfig.filtering, FilteringMode::Nearest);
+    EXPECT_EQ(context.application->shaderLibrary->maxAnisotropy, 4u);
+    EXPECT_EQ(context.basePackPath, temp / "base");
+    context.teardown();
   });
 }
 
@@ -152,7 +182,7 @@ TEST(VyreContext, ConfigurationChangesAreAppliedOnlyWhenSomethingChanged) {
     auto context = offscreen.context();
     ASSERT_TRUE(context->is_ready());
     Application& app = *context->application;
-    const gc::GraphicsConfig base = zuvududezi::current_graphics_config();
+    const gc::GraphicsConfig base = offscreen.config;
     EXPECT_FALSE(context->apply_config(base, base)) << "identical configurations";
 
     gc::GraphicsConfig windowed = base;
@@ -195,8 +225,8 @@ TEST(VyreContext, TexturePacksAndTheWatch) {
       std::ofstream(temp / pack / "vyre.json") << "{}";
       std::ofstream(temp / pack / "0123456789abcdef.png") << "image";
     }
-    zuvududezi::set_startup_texture_pack(temp / "base");
     Offscreen offscreen;
+    offscreen.startupPack = temp / "base";
     auto context = offscreen.context();
     ASSERT_TRUE(context->is_ready());
     const ReplacementMap& map = context->application->textureCache->textureMap.replacementMap;

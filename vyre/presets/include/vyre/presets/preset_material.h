@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vyre/gui/preset_library.h"
+#include "vyre/presets/preset_library.h"
 
 namespace Vyre {
 

@@ -1,4 +1,4 @@
-#include "vyre/gui/preset_scene.h"
+#include "vyre/presets/preset_scene.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 
 #include <system_error>
 
+#include "frontend/vyre_context.h"
 #include "vyre/render/texture_pack_watch.h"
 #include "vyre/render/thread_services.h"
-#include "vyre/render/vyre_context.h"
 
 namespace Vyre {
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// The renderer context the runtime's Gfx Thread drives: it builds and owns one
-// renderer application from the runtime's graphics settings, forwards graphics tasks
-// and screen updates to it, and answers the runtime's questions about the output.
-// Every operation runs on the Gfx Thread.
+// The renderer context the runtime's Gfx Thread drives: the bridge between the OS
+// services and the renderer, above both. It builds and owns one renderer application,
+// handing it the VI registers, the graphics settings and the start-up texture pack,
+// forwards graphics tasks and screen updates to it, and answers the runtime's
+// questions about the output. Every operation runs on the Gfx Thread.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,9 +24,16 @@ class VyreContext final : public zuvududezi::renderer::RendererContext {
   // masked to 26 bits.
   static constexpr uint32_t kGuestMemorySize = 0x4000000;
 
+  // With the OS services' VI register block, graphics configuration and start-up pack,
+  // and the program's set-up options or the caller's own.
   VyreContext(uint8_t* rdram, const zuvududezi::WindowHandle& window, bool developerMode);
-  // With set-up options of the caller's own (a headless renderer, another data folder).
   VyreContext(uint8_t* rdram, const zuvududezi::WindowHandle& window, bool developerMode,
+              const AppSetupOptions& options);
+  // With a VI register block (read at every screen update, so it outlives the
+  // context), a configuration, a start-up pack (none when empty) and set-up options
+  // (a headless renderer, another data folder).
+  VyreContext(uint8_t* rdram, const zuvududezi::WindowHandle& window, bool developerMode, ViRegisters& viRegisters,
+              zuvududezi::renderer::GraphicsConfig config, std::filesystem::path startupPack,
               const AppSetupOptions& options);
   ~VyreContext() override;
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "vyre/gui/preset_material.h"
+#include "vyre/presets/preset_material.h"
 
 namespace Vyre {
 

@@ -1,4 +1,4 @@
-#include "vyre/gui/draw_call_presets.h"
+#include "vyre/presets/draw_call_presets.h"
 
 #include <xxhash.h>
 

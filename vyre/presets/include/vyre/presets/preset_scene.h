@@ -4,7 +4,7 @@
 // eye-adaptation values. A default-constructed one holds the renderer's defaults, which
 // every workload carries.
 
-#include "vyre/gui/preset_library.h"
+#include "vyre/presets/preset_library.h"
 
 namespace Vyre {
 
