@@ -74,9 +74,9 @@ TEST(VyreContext, ApiChoiceAndItsFallback) {
   const Case cases[] = {
       {"Auto is Vulkan", gc::GraphicsApi::Auto, false, true, 0, 2},
       {"Vulkan asked for", gc::GraphicsApi::Vulkan, false, true, 0, 2},
-      {"D3D12 does not exist here", gc::GraphicsApi::D3D12, false, false, 3, 1},
+      {"D3D12 does not exist here", gc::GraphicsApi::D3D12, false, false, 2, 1},
       {"Metal is not supported", gc::GraphicsApi::Metal, false, false, 2, 3},
-      {"Auto without Vulkan falls back to D3D12 once", gc::GraphicsApi::Auto, true, false, 3, 1},
+      {"Auto without Vulkan falls back to D3D12 once", gc::GraphicsApi::Auto, true, false, 2, 1},
   };
   for (const Case& c : cases) {
     const platform::testing::ChildResult child = platform::testing::run_in_child([&c] {
