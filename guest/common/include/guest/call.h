@@ -187,8 +187,8 @@ void step(Rdram rdram) {
 // exists. The build rejects a pending row once the function itself is declared.
 //
 //   void sound_start(guest::Rdram rdram, int32_t id);
-//   GUEST_PENDING(guest::kSection2, 0x80149CB4, sound_start)
+//   GUEST_PENDING(guest::kSection2, <its guest address>, sound_start)
 #define GUEST_PENDING(section, address, function)                                          \
   static_assert(sizeof(::guest::SectionNumber{section}) > 0 && (address) >= 0x80000000u && \
                     std::is_pointer_v<decltype(&function)>,                                \
-                "a pending row names a section, a guest address and a declared function")
+                "a pending row names a section, a guest address and a declared function");

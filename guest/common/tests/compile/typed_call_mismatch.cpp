@@ -20,6 +20,10 @@ float take_float(guest::Rdram rdram, float scale);
 double take_double(guest::Rdram rdram, double scale);
 void take_actor(guest::Rdram rdram, Actor actor);
 void take_wide(guest::Rdram rdram, int64_t value);
+// A callee not written yet: its pending row compiles against its prototype.
+void take_later(guest::Rdram rdram, int32_t id);
+inline constexpr guest::SectionNumber kSomeSection{0};
+GUEST_PENDING(kSomeSection, 0x80001060, take_later)
 
 namespace {
 
