@@ -4,7 +4,7 @@
 #include "guest/call.h"
 #include "guest/record.h"
 
-namespace {
+namespace typed_call_test {
 
 struct Actor : guest::Record<Actor, 0x10> {
   using Record::Record;
@@ -12,8 +12,6 @@ struct Actor : guest::Record<Actor, 0x10> {
 struct Item : guest::Record<Item, 0x10> {
   using Record::Record;
 };
-
-}  // namespace
 
 int32_t take_int(guest::Rdram rdram, int32_t count);
 float take_float(guest::Rdram rdram, float scale);
@@ -25,16 +23,12 @@ void take_later(guest::Rdram rdram, int32_t id);
 inline constexpr guest::SectionNumber kSomeSection{0};
 GUEST_PENDING(kSomeSection, 0x80001060, take_later)
 
-namespace {
-
 constexpr guest::Callee<decltype(&take_int)> int_call{"take_int", 0, 0x80001000};
 constexpr guest::Callee<decltype(&take_float)> float_call{"take_float", 0, 0x80001010};
 constexpr guest::Callee<decltype(&take_double)> double_call{"take_double", 0, 0x80001020};
 constexpr guest::Callee<decltype(&take_actor)> actor_call{"take_actor", 0, 0x80001030};
 constexpr guest::Callee<decltype(&take_wide)> wide_call{"take_wide", 0, 0x80001040};
 constexpr guest::addr_t kCallback = 0x80001050;  // a pointer held in guest memory
-
-}  // namespace
 
 void calls(guest::Rdram rdram, Actor actor, [[maybe_unused]] Item item) {
 #if !defined(VELT_MISMATCH)
@@ -65,3 +59,5 @@ void calls(guest::Rdram rdram, Actor actor, [[maybe_unused]] Item item) {
 #endif
   (void)actor;
 }
+
+}  // namespace typed_call_test
