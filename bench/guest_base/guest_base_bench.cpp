@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
+#include "calls/system_library.h"
 #include "guest/testing/guest_session.h"
 #include "system_library/print.h"
 #include "system_library_testing/print_data.h"
@@ -61,7 +61,7 @@ void BM_FormatToBuffer(benchmark::State& state) {
   guest::store<uint32_t>(rdram, kArgs + 24, 0xBEEF0042);
   int64_t characters = 0;
   for (auto _ : state) {
-    characters += game::format_to_output(rdram, game::kCopyAndAdvance, kBuffer, kFormat, kArgs);
+    characters += game::format_to_output(rdram, call::copy_and_advance.address, kBuffer, kFormat, kArgs);
   }
   state.counters["chars/s"] = benchmark::Counter(static_cast<double>(characters), benchmark::Counter::kIsRate);
 }

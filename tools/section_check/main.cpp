@@ -1,12 +1,74 @@
 // Prints how far the assembled section table is from the game's whole image, family
 // by family; exits 1 when the table is wrong (faulty rows, duplicate or misplaced
-// declarations).
+// declarations). Given the guest symbol table the build generated (--symbols FILE), it
+// also checks that every row there is a function the program registers at that address
+// in that section, so the generator cannot misread a declaration unnoticed.
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
 
 #include "guest/section_check.h"
 
-int main() {
+namespace {
+
+using Slot = std::pair<size_t, uint32_t>;  // section number, guest address
+
+std::set<Slot> registered_slots(const guest::SectionTable& table) {
+  std::set<Slot> slots;
+  for (size_t i = 0; i < table.sections.size(); ++i) {
+    const SectionTableEntry& section = table.sections[i];
+    for (size_t f = 0; f < section.function_count; ++f)
+      slots.emplace(table.numbers[i], section.guest_address + section.functions[f].offset);
+  }
+  return slots;
+}
+
+// Rows: section, address, name, kind, owner, declared at, prototype header.
+int check_symbols(const char* path, const std::set<Slot>& registered) {
+  std::ifstream file(path);
+  if (!file) {
+    std::fprintf(stderr, "symbol table error: cannot read %s\n", path);
+    return 1;
+  }
+  std::string line;
+  std::getline(file, line);  // the heading
+  int errors = 0;
+  size_t rows = 0;
+  while (std::getline(file, line)) {
+    std::istringstream fields(line);
+    std::string section, address, name, kind, owner, declared;
+    if (!std::getline(fields, section, '\t') || !std::getline(fields, address, '\t') ||
+        !std::getline(fields, name, '\t') || !std::getline(fields, kind, '\t') || !std::getline(fields, owner, '\t') ||
+        !std::getline(fields, declared, '\t')) {
+      std::fprintf(stderr, "symbol table error: %s: a row without its fields: %s\n", path, line.c_str());
+      ++errors;
+      continue;
+    }
+    ++rows;
+    const Slot slot{std::stoul(section), static_cast<uint32_t>(std::stoul(address, nullptr, 16))};
+    const bool found = registered.count(slot) != 0;
+    if (kind == "pending" && found) {
+      std::fprintf(stderr, "symbol table error: %s: the pending %s at %s is registered\n", declared.c_str(),
+                   name.c_str(), address.c_str());
+      ++errors;
+    } else if (kind != "pending" && !found) {
+      std::fprintf(stderr, "symbol table error: %s: %s at %s in section %s is not registered there\n",
+                   declared.c_str(), name.c_str(), address.c_str(), section.c_str());
+      ++errors;
+    }
+  }
+  std::printf("symbol table: %zu rows, %s\n", rows, errors == 0 ? "each as registered" : "with errors");
+  return errors == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   const guest::SectionTable table = guest::assemble_section_table();
   const guest::SectionCheck check = guest::check_section_table(table);
   for (const std::string& line : check.report)
@@ -15,5 +77,8 @@ int main() {
     std::fprintf(stderr, "section table error: %s\n", error.c_str());
   if (check.complete)
     std::printf("section table: complete\n");
-  return check.errors.empty() ? 0 : 1;
+  int result = check.errors.empty() ? 0 : 1;
+  if (argc == 3 && std::strcmp(argv[1], "--symbols") == 0)
+    result |= check_symbols(argv[2], registered_slots(table));
+  return result;
 }

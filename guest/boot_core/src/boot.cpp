@@ -3,6 +3,9 @@
 #include "boot_core/boot.h"
 
 #include "boot_core/heap.h"
+#include "calls/audio_engine.h"
+#include "calls/boot_core.h"
+#include "calls/system_library.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
 #include "guest/resident_sections.h"
@@ -14,16 +17,12 @@ namespace game {
 
 namespace {
 
-constexpr guest::addr_t kBootMain = 0x8005E8B0;
-constexpr guest::addr_t kAudioEngineInit = 0x8004AB00;
-constexpr guest::addr_t kGameInit = 0x80026DDC;
-constexpr guest::addr_t kDebugPortWrite = 0x80025D74;
 constexpr guest::addr_t kDebugHaltFormat = 0x80097D30;
 
 uint32_t read_port_word(guest::Rdram rdram, uint32_t bus_address) {
   guest::Frame frame(rdram);
   const guest::addr_t word = frame.bytes(4);
-  sdk::osPiReadWord_recomp(rdram, cart_handle(rdram), bus_address, word);
+  call::osPiReadWord_recomp(rdram, cart_handle(rdram), bus_address, word);
   return guest::load<uint32_t>(rdram, word);
 }
 
@@ -40,7 +39,7 @@ void boot_entry(guest::Rdram rdram) {
   }
   guest::current_context()->r29 = guest::reg_address(kBootStack);
   // The guest jumps to boot main; its return is the entry's return to the runtime.
-  guest::call(rdram, kBootMain);
+  call::boot_main(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80025C00, boot_entry)
 
@@ -52,12 +51,12 @@ void debug_port_init(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kMainSection, 0x80025C60, debug_port_init)
 
 void debug_printf(guest::Rdram rdram, guest::addr_t format, guest::VarArgs arguments) {
-  format_to_output(rdram, kDebugPortWrite, 0, format, arguments.address);
+  format_to_output(rdram, call::debug_port_write.address, 0, format, arguments.address);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80025CC0, debug_printf)
 
 void debug_printf_alt(guest::Rdram rdram, guest::addr_t format, guest::VarArgs arguments) {
-  format_to_output(rdram, kDebugPortWrite, 0, format, arguments.address);
+  format_to_output(rdram, call::debug_port_write.address, 0, format, arguments.address);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80025CFC, debug_printf_alt)
 
@@ -96,15 +95,15 @@ int32_t debug_port_write(guest::Rdram rdram, guest::addr_t, guest::addr_t buffer
 GUEST_FUNCTION(guest::kMainSection, 0x80025D74, debug_port_write)
 
 void debug_halt(guest::Rdram rdram, int32_t value) {
-  guest::call(rdram, 0x80025CFC, kDebugHaltFormat, value);
+  call::debug_printf_alt(rdram, kDebugHaltFormat, value);
   sdk::pause_self(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80025F44, debug_halt)
 
-void enter_audio_init(guest::Rdram rdram) { guest::call(rdram, kAudioEngineInit); }
+void enter_audio_init(guest::Rdram rdram) { call::audio_engine_init(rdram); }
 GUEST_FUNCTION(guest::kSection13, 0x802B2000, enter_audio_init)
 
-void enter_game_init(guest::Rdram rdram) { guest::call(rdram, kGameInit); }
+void enter_game_init(guest::Rdram rdram) { call::game_init(rdram); }
 GUEST_FUNCTION(guest::kSection13, 0x802B203C, enter_game_init)
 
 guest::addr_t enter_general_heap_init(guest::Rdram rdram) { return general_heap_init(rdram); }

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "calls/boot_core.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
 #include "system_library/memory.h"
@@ -12,9 +13,6 @@ namespace game {
 
 namespace {
 
-constexpr guest::addr_t kCrashScreenThreadEntry = 0x8002C81C;
-constexpr guest::addr_t kCopyOut = 0x8002C1D4;
-constexpr guest::addr_t kPrintf = 0x8002C208;
 constexpr uint32_t kEventCpuBreak = 10;
 constexpr uint32_t kEventFault = 12;
 
@@ -36,35 +34,35 @@ constexpr guest::addr_t kFormatInstruction = 0x800981C8;
 constexpr uint32_t kTicksPerMillisecond = 46875;
 
 void printf3(guest::Rdram rdram, int32_t x, int32_t y, guest::addr_t format, uint32_t a, uint32_t b, uint32_t c) {
-  guest::call(rdram, kPrintf, x, y, format, a, b, c);
+  call::crash_screen_printf(rdram, x, y, format, a, b, c);
 }
 
 }  // namespace
 
 void crash_screen_init(guest::Rdram rdram) {
   const CrashScreenRecord record = crash_screen(rdram);
-  sdk::osCreateMessageQueue_recomp(rdram, record.queue(), record.queue_slot(), 1);
+  call::osCreateMessageQueue_recomp(rdram, record.queue(), record.queue_slot(), 1);
   // The last 320 x 240 x 2 bytes of RAM, seen uncached.
   record.frame_buffer() = (guest::load<uint32_t>(rdram, 0x80000318) | 0xA0000000) - 0x25800;
   record.width() = 320;
   record.height() = 16;
-  sdk::osCreateThread_recomp(rdram, record.thread(), 2, kCrashScreenThreadEntry, 0, record.stack_top(), 128);
-  sdk::osStartThread_recomp(rdram, record.thread());
+  call::osCreateThread_recomp(rdram, record.thread(), 2, call::crash_screen_thread.address, 0, record.stack_top(), 128);
+  call::osStartThread_recomp(rdram, record.thread());
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002C8B0, crash_screen_init)
 
 void crash_screen_thread(guest::Rdram rdram, uint32_t) {
   const CrashScreenRecord record = crash_screen(rdram);
-  sdk::osSetEventMessage_recomp(rdram, kEventCpuBreak, record.queue(), 1);
-  sdk::osSetEventMessage_recomp(rdram, kEventFault, record.queue(), 2);
+  call::osSetEventMessage_recomp(rdram, kEventCpuBreak, record.queue(), 1);
+  call::osSetEventMessage_recomp(rdram, kEventFault, record.queue(), 2);
   guest::Frame frame(rdram);
   const guest::addr_t slot = frame.bytes(4);
   guest::addr_t faulted = 0;
   while (faulted == 0) {
-    sdk::osReceiveMessage_recomp(rdram, record.queue(), slot, sdk::kBlock);
+    call::osReceiveMessage_recomp(rdram, record.queue(), slot, sdk::kBlock);
     faulted = crash_screen_find_faulted_thread(rdram);
   }
-  sdk::osStopThread_recomp(rdram, faulted);
+  call::osStopThread_recomp(rdram, faulted);
   crash_screen_draw(rdram, SavedThreadContext(rdram, faulted));
   sdk::pause_self(rdram);
 }
@@ -145,7 +143,7 @@ namespace {
 
 // Formats into a 256-byte stack buffer and returns the character count.
 int32_t format_line(guest::Rdram rdram, guest::addr_t buffer, guest::addr_t format, guest::VarArgs arguments) {
-  return format_to_output(rdram, kCopyOut, buffer, format, arguments.address);
+  return format_to_output(rdram, call::crash_screen_copy_out.address, buffer, format, arguments.address);
 }
 
 void draw_text(guest::Rdram rdram, int32_t x, int32_t y, guest::addr_t text, int32_t count) {
@@ -179,19 +177,19 @@ void crash_screen_printf_boxed(guest::Rdram rdram, int32_t x, int32_t y, guest::
 GUEST_FUNCTION(guest::kMainSection, 0x8002C94C, crash_screen_printf_boxed)
 
 void crash_screen_wait_ms(guest::Rdram rdram, uint32_t milliseconds) {
-  sdk::osSetTime_recomp(rdram, 0);
+  call::osSetTime_recomp(rdram, 0);
   const uint64_t ticks = uint64_t{milliseconds} * kTicksPerMillisecond;
-  while (sdk::osGetTime_recomp(rdram) < ticks) {
+  while (call::osGetTime_recomp(rdram) < ticks) {
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002BF40, crash_screen_wait_ms)
 
 void crash_screen_print_fpcsr(guest::Rdram rdram, uint32_t value) {
-  guest::call(rdram, kPrintf, 30, 155, kFormatFpcsr, value);
+  call::crash_screen_printf(rdram, 30, 155, kFormatFpcsr, value);
   constexpr uint32_t kCauses[] = {0x20000, 0x10000, 0x8000, 0x4000, 0x2000, 0x1000};
   for (uint32_t k = 0; k < 6; ++k) {
     if ((value & kCauses[k]) != 0) {
-      guest::call(rdram, kPrintf, 132, 155, kFormatFpCause, guest::load<uint32_t>(rdram, kFpCauseNames + 4 * k));
+      call::crash_screen_printf(rdram, 132, 155, kFormatFpCause, guest::load<uint32_t>(rdram, kFpCauseNames + 4 * k));
       return;
     }
   }
@@ -202,26 +200,27 @@ void crash_screen_print_float_reg(guest::Rdram rdram, int32_t x, int32_t y, int3
   const uint32_t word = guest::load<uint32_t>(rdram, saved);
   const uint32_t exponent = (word >> 23) & 0xFF;
   if ((exponent >= 1 && exponent <= 254) || word == 0)
-    guest::call(rdram, kPrintf, x, y, kFormatFloat, number, static_cast<double>(std::bit_cast<float>(word)));
+    call::crash_screen_printf(rdram, x, y, kFormatFloat, number, static_cast<double>(std::bit_cast<float>(word)));
   else
-    guest::call(rdram, kPrintf, x, y, kFormatFloatInvalid, number);
+    call::crash_screen_printf(rdram, x, y, kFormatFloatInvalid, number);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002C2B8, crash_screen_print_float_reg)
 
 void crash_screen_draw(guest::Rdram rdram, SavedThreadContext t) {
-  sdk::osWritebackDataCacheAll_recomp(rdram);
+  call::osWritebackDataCacheAll_recomp(rdram);
   crash_screen_darken_rect(rdram, 25, 20, 270, 25);
   uint32_t cause = (t.cause() >> 2) & 31;
   if (cause == 23)
     cause = 16;
   else if (cause == 31)
     cause = 17;
-  guest::call(rdram, kPrintf, 30, 25, kFormatThread, t.id(), guest::load<uint32_t>(rdram, kCauseNames + 4 * cause));
+  call::crash_screen_printf(rdram, 30, 25, kFormatThread, t.id(),
+                            guest::load<uint32_t>(rdram, kCauseNames + 4 * cause));
   printf3(rdram, 30, 35, kFormatPc, t.pc(), t.status(), t.bad_address());
   crash_screen_wait_ms(rdram, 2000);
-  sdk::osViSetBlack_recomp(rdram, 0);
+  call::osViSetBlack_recomp(rdram, 0);
   sdk::osViSetLineRepeat_recomp(rdram, 0);
-  sdk::osViSwapBuffer_recomp(rdram, crash_screen(rdram).frame_buffer());
+  call::osViSwapBuffer_recomp(rdram, crash_screen(rdram).frame_buffer());
   crash_screen_darken_rect(rdram, 25, 45, 270, 185);
   // Ten lines of three registers (the last of two): r1 to r25 in order, then gp, sp,
   // s8 and ra.
@@ -232,13 +231,13 @@ void crash_screen_draw(guest::Rdram rdram, SavedThreadContext t) {
   for (uint32_t line = 0; line < 9; ++line)
     printf3(rdram, 30, static_cast<int32_t>(50 + 10 * line), 0x80098094 + 0x20 * line, values[3 * line],
             values[3 * line + 1], values[3 * line + 2]);
-  guest::call(rdram, kPrintf, 30, 140, 0x800981B4, values[27], values[28]);
+  call::crash_screen_printf(rdram, 30, 140, 0x800981B4, values[27], values[28]);
   crash_screen_print_fpcsr(rdram, t.fpcsr());
   for (int32_t k = 0; k < 15; ++k)
     crash_screen_print_float_reg(rdram, 30 + 90 * (k % 3), 170 + 10 * (k / 3), 2 * k, t.even_float(k));
   crash_screen_print_float_reg(rdram, 30, 220, 30, t.even_float(15));
   crash_screen_wait_ms(rdram, 500);
-  guest::call(rdram, kPrintf, 210, 140, kFormatInstruction, guest::load<uint32_t>(rdram, t.pc()));
+  call::crash_screen_printf(rdram, 210, 140, kFormatInstruction, guest::load<uint32_t>(rdram, t.pc()));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002C3B0, crash_screen_draw)
 

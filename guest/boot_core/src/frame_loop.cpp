@@ -9,6 +9,15 @@
 #include "boot_core/random.h"
 #include "boot_core/stage_fx.h"
 #include "boot_core/world_render.h"
+#include "calls/audio_engine.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/entities_models.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
+#include "calls/player_movement.h"
+#include "calls/script_interpreter.h"
 #include "guest/main_section.h"
 #include "player_data/player_stats.h"
 #include "system_library/frame_buffers.h"
@@ -19,49 +28,18 @@ namespace game {
 
 namespace {
 
-constexpr guest::addr_t kFrameStep = 0x80026740;
-constexpr guest::addr_t kUpdateControllerInput = 0x80028874;
-constexpr guest::addr_t kUpdateInputIdleTimer = 0x80028F8C;
-constexpr guest::addr_t kPlayerBeginInputLock = 0x800E0178;
-constexpr guest::addr_t kSoundLoopsStopAll = 0x80149838;
-constexpr guest::addr_t kSwitchGameMode = 0x800334F0;
-constexpr guest::addr_t kRenderTransitionStencil = 0x80136A80;
-
 // The game systems' per-step updates, in their fixed order (through the lookup: they
 // belong to other systems, most of them in the code copied in at start-up).
-constexpr guest::addr_t kSystemUpdates[] = {
-    0x8011BAE8,  // clear_model_frame_flags
-    0x8003857C,  // npc_list_idle_pass
-    0x80123404,  // render_hooks_update
-    0x80145860,  // update_triggers
-    0x802C3D74,  // update_scripts_frame
-    0x801237D8,  // update_messages
-    0x80141610,  // hud_elements_update_all
-    0x80112E78,  // step_game_mode_slots
-    0x8010F6D0,  // entities_step_all
-    0x80138198,  // screen_overlays_frame_update
-    0x8014A548,  // bgm_update_music_control
-    0x80147264,  // ambient_sound_update
-    0x80149734,  // sound_loops_update
-    0x80147414,  // windows_update
-    0x8002BA78,  // empty_frame_hook
+constexpr guest::Step kSystemUpdates[] = {
+    guest::step<call::clear_model_frame_flags>,  guest::step<call::npc_list_idle_pass>,
+    guest::step<call::render_hooks_update>,      guest::step<call::update_triggers>,
+    guest::step<call::update_scripts_frame>,     guest::step<call::update_messages>,
+    guest::step<call::hud_elements_update_all>,  guest::step<call::step_game_mode_slots>,
+    guest::step<call::entities_step_all>,        guest::step<call::screen_overlays_frame_update>,
+    guest::step<call::bgm_update_music_control>, guest::step<call::ambient_sound_update>,
+    guest::step<call::sound_loops_update>,       guest::step<call::windows_update>,
+    guest::step<call::empty_frame_hook>,
 };
-
-// Draw routines of other systems on the main list.
-constexpr guest::addr_t kSpritesFrameBegin = 0x802DDA60;
-constexpr guest::addr_t kPlayerDrawPrep = 0x800E0260;
-constexpr guest::addr_t kScriptsDrawPass = 0x802C3EE4;
-constexpr guest::addr_t kScreenOverlayDrawBack = 0x80138220;
-constexpr guest::addr_t kRenderHooksDrawBack = 0x80123550;
-constexpr guest::addr_t kHudElementsDrawBack = 0x80142210;
-constexpr guest::addr_t kDrawEffectsUi = 0x80059F94;
-constexpr guest::addr_t kDrawGameModeSlots = 0x80112F58;
-constexpr guest::addr_t kWindowsDraw = 0x80147AC4;
-constexpr guest::addr_t kDrawMessages = 0x80124204;
-constexpr guest::addr_t kRenderHooksDrawFront = 0x801234E0;
-constexpr guest::addr_t kHudElementsDrawFront = 0x8014271C;
-constexpr guest::addr_t kScreenOverlayDrawFront = 0x801381A0;
-constexpr guest::addr_t kDrawGameModeSlotsUi = 0x80112FC4;
 
 constexpr uint32_t kFullSync = 0xE9000000;
 constexpr uint32_t kEndList = 0xDF000000;
@@ -86,12 +64,12 @@ void frame_callback(guest::Rdram rdram, int32_t tasks_in_flight) {
     if (frame_freeze_state(rdram) == 1) {
       gfx_wait_idle(rdram);
       if (tasks_in_flight == 0) {
-        const uint32_t shown = sdk::osViGetCurrentFramebuffer_recomp(rdram);
+        const uint32_t shown = call::osViGetCurrentFramebuffer_recomp(rdram);
         for (uint32_t i = 0; i < 3; ++i)
           guest::store<uint32_t>(rdram, kFrozenFrameBufferList + 4 * i, shown);
         frozen_frame_buffer(rdram) = shown;
         gfx_set_frame_buffers(rdram, kFrozenFrameBufferList, 3);
-        sdk::osViSwapBuffer_recomp(rdram, shown);
+        call::osViSwapBuffer_recomp(rdram, shown);
         frame_freeze_state(rdram) = 2;
       }
     }
@@ -104,7 +82,7 @@ void frame_callback(guest::Rdram rdram, int32_t tasks_in_flight) {
   if (phase != 1)
     return;
   // Through the lookup, so that a hook on the step sees every call.
-  guest::call(rdram, kFrameStep);
+  call::frame_step(rdram);
   if (tasks_in_flight < 3) {
     begin_frame(rdram);
     draw_frame(rdram);
@@ -119,12 +97,12 @@ void reset_callback(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kMainSection, 0x8002670C, reset_callback)
 
 void frame_step(guest::Rdram rdram) {
-  guest::call(rdram, kUpdateControllerInput);
+  call::update_controller_input(rdram);
   game_status(rdram).step_counter() += 1;
   const guest::Field<int32_t> play_time = player_stats(rdram).play_time();
   const int32_t time = play_time + 2;
   play_time = time > kPlayTimeLimit ? kPlayTimeLimit : time;
-  guest::call(rdram, kUpdateInputIdleTimer);
+  call::update_input_idle_timer(rdram);
 
   // With reload R the systems run on every R-th step (every step for 0 or 1).
   if (const int8_t countdown = step_skip_countdown(rdram); countdown != 0) {
@@ -135,13 +113,13 @@ void frame_step(guest::Rdram rdram) {
     step_skip_countdown(rdram) = step_skip_reload(rdram);
   }
 
-  for (const guest::addr_t update : kSystemUpdates)
-    guest::call(rdram, update);
+  for (const guest::Step update : kSystemUpdates)
+    update(rdram);
 
   if ((game_flags(rdram) & kFlagFadeToRestart) != 0) {
     if (restart_fade_phase(rdram) == 0) {
       game_flags(rdram) |= 0x200;
-      guest::call(rdram, kPlayerBeginInputLock);
+      call::player_begin_input_lock(rdram);
       if (restart_fade_level(rdram) == 255) {
         restart_fade_phase(rdram) = 1;
         restart_fade_countdown(rdram) = 3;
@@ -153,8 +131,8 @@ void frame_step(guest::Rdram rdram) {
       game_flags(rdram) |= kFlagDrawNothing;
       restart_fade_countdown(rdram) -= 1;
       if (restart_fade_countdown(rdram) == 0) {
-        guest::call(rdram, kSoundLoopsStopAll);
-        guest::call(rdram, kSwitchGameMode, 0);
+        call::sound_loops_stop_all(rdram);
+        call::switch_game_mode(rdram, 0);
         game_flags(rdram) &= ~kFlagFadeToRestart;
       }
     }
@@ -196,31 +174,36 @@ void draw_frame(guest::Rdram rdram) {
     return;
   }
   gfx_append(rdram, 0xDA380003, kMainListMatrix);
-  guest::call(rdram, kSpritesFrameBegin);
+  call::sprites_frame_begin(rdram);
   if ((flags & kFlagSkipWorldRender) == 0)
     render_cameras(rdram, 0);
-  for (const guest::addr_t pass : {kPlayerDrawPrep, kScriptsDrawPass, kScreenOverlayDrawBack, kRenderHooksDrawBack,
-                                   kHudElementsDrawBack, kDrawEffectsUi, kDrawGameModeSlots})
-    guest::call(rdram, pass);
+  call::player_draw_prep(rdram);
+  call::visit_scripts_draw(rdram);
+  call::screen_overlay_draw_back(rdram);
+  call::render_hooks_draw_back(rdram);
+  call::hud_elements_draw_back(rdram);
+  call::draw_effects_ui(rdram);
+  call::draw_game_mode_slots(rdram);
   if ((flags & kFlagWindowsLate) == 0)
-    guest::call(rdram, kWindowsDraw);
+    call::windows_draw(rdram);
   if ((flags & kFlagSkipWorldRender) == 0 && game_status(rdram).freeze_state() == 0)
     render_cameras(rdram, 1);
   const uint32_t messages = flags & (kFlagMessagesLast | kFlagMessagesAfterFront);
   if (messages == 0)
-    guest::call(rdram, kDrawMessages);
-  for (const guest::addr_t pass : {kRenderHooksDrawFront, kHudElementsDrawFront, kScreenOverlayDrawFront})
-    guest::call(rdram, pass);
+    call::draw_messages(rdram);
+  call::render_hooks_draw_front(rdram);
+  call::hud_elements_draw_front(rdram);
+  call::screen_overlay_draw_front(rdram);
   if (messages == kFlagMessagesAfterFront)
-    guest::call(rdram, kDrawMessages);
+    call::draw_messages(rdram);
   stage_fx_draw(rdram);
   if ((flags & kFlagMessagesLast) != 0)
-    guest::call(rdram, kDrawMessages);
+    call::draw_messages(rdram);
   if ((flags & kFlagWindowsLate) != 0)
-    guest::call(rdram, kWindowsDraw);
-  guest::call(rdram, kDrawGameModeSlotsUi);
+    call::windows_draw(rdram);
+  call::draw_game_mode_slots_ui(rdram);
   if ((flags & kFlagFadeToRestart) != 0 && (restart_fade_phase(rdram) == 0 || restart_fade_phase(rdram) == 1))
-    guest::call(rdram, kRenderTransitionStencil, 7, static_cast<float>(restart_fade_level(rdram)), 0);
+    call::_render_transition_stencil(rdram, 7, static_cast<float>(restart_fade_level(rdram)), 0);
   if (commands_since(rdram, start) >= kMainListLimit)
     sdk::pause_self(rdram);
   close_and_submit(rdram, start, kSubmitFrameEnd);
@@ -237,7 +220,7 @@ void draw_frozen_frame_transition(guest::Rdram rdram) {
   gfx_append_base_lists(rdram);
   const uint32_t fixed[][2] = {
       {0xFE000000, depth_buffer(rdram) + 0x80000000},
-      {0xFF10013F, sdk::osVirtualToPhysical_recomp(rdram, frozen_frame_buffer(rdram))},
+      {0xFF10013F, call::osVirtualToPhysical_recomp(rdram, frozen_frame_buffer(rdram))},
       {0xED000000, 0x005003C0},
       {0xD7000002, 0xFFFFFFFF},
       {0xE3000A01, 0},

@@ -6,6 +6,7 @@
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
 #include "boot_core/graphics.h"
+#include "calls/hud_sprites.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
 #include "system_library/frame_buffers.h"
@@ -15,7 +16,6 @@ namespace game {
 
 namespace {
 
-constexpr guest::addr_t kBackgroundTexture = 0x80145EC0;  // appendGfx_background_texture
 constexpr uint32_t kFullScissor = 0x005003C0;
 constexpr uint32_t kPipeSync = 0xE7000000;
 constexpr uint32_t kColourImage = 0xFF10013F;  // 16-bit, 320 wide
@@ -37,7 +37,7 @@ void append_normal_list(guest::Rdram rdram) {
   gfx_append(rdram, 0xF7000000, 0xFFFCFFFC);
   gfx_append(rdram, 0xF64FC3BC, 0);
   gfx_append(rdram, kPipeSync, 0);
-  gfx_append(rdram, kColourImage, sdk::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram)));
+  gfx_append(rdram, kColourImage, call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram)));
 
   const CameraRecord camera = cameras(rdram, current_camera_id(rdram));
   const auto channel = [&](int32_t i) {
@@ -54,7 +54,7 @@ void append_normal_list(guest::Rdram rdram) {
       {std::max(bx, cx), std::max(by, cy), std::min(bx + status.background_width(), cx + camera.screen_width()),
        std::min(by + status.background_height(), cy + camera.screen_height())});
   if ((status.background_flags() & kBackgroundImagePresent) != 0)
-    guest::call(rdram, kBackgroundTexture);
+    call::appendGfx_background_texture(rdram);
   else
     append_fill(rdram, x0, y0, x1 - 1, y1 - 1);
 
@@ -183,7 +183,7 @@ void gfx_append_frame_setup(guest::Rdram rdram) {
       break;
     default:
       if ((game_flags(rdram) & kFlagDrawNothing) != 0) {
-        gfx_append(rdram, kColourImage, sdk::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram)));
+        gfx_append(rdram, kColourImage, call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram)));
         return;
       }
       append_normal_list(rdram);

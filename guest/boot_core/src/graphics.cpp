@@ -1,6 +1,8 @@
 #include "boot_core/graphics.h"
 
 #include "boot_core/rom_loader.h"
+#include "calls/boot_core.h"
+#include "guest/call.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
 #include "system_library/frame_buffers.h"
@@ -41,7 +43,7 @@ void gfx_init(guest::Rdram rdram) {
   gfx_manager_create(rdram);
   gfx_set_frame_buffers(rdram, kFrameBufferTable, 3);
   depth_buffer(rdram) = kDepthBuffer;
-  gfx_set_task_done_callback(rdram, 0x80060350);  // gfx_swap_to_task_frame_buffer
+  gfx_set_task_done_callback(rdram, call::gfx_swap_to_task_frame_buffer.address);
   microcode_table(rdram) = kMicrocodeTable;
   gfx_task_ring_init(rdram);
   // A first frame: the static list, a full sync and the end.
@@ -56,8 +58,8 @@ void gfx_init(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kMainSection, 0x8005F560, gfx_init)
 
 void gfx_manager_create(guest::Rdram rdram) {
-  sdk::osCreateThread_recomp(rdram, kManagerThread, 4, 0x80060248, 0, 0x800AE6D0, 50);
-  sdk::osStartThread_recomp(rdram, kManagerThread);
+  call::osCreateThread_recomp(rdram, kManagerThread, 4, call::gfx_manager_thread.address, 0, 0x800AE6D0, 50);
+  call::osStartThread_recomp(rdram, kManagerThread);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800601F0, gfx_manager_create)
 
@@ -66,8 +68,8 @@ void gfx_task_ring_init(guest::Rdram rdram) {
   gfx_reply_frame_end(rdram).type() = kReplyFrameEnd;
   gfx_tasks_in_flight(rdram) = 0;
   gfx_blank_screen(rdram);
-  sdk::osCreateThread_recomp(rdram, kTaskDoneThread, 5, 0x8002CA40, 0, 0x8009E6D0, 60);
-  sdk::osStartThread_recomp(rdram, kTaskDoneThread);
+  call::osCreateThread_recomp(rdram, kTaskDoneThread, 5, call::gfx_task_done_thread.address, 0, 0x8009E6D0, 60);
+  call::osStartThread_recomp(rdram, kTaskDoneThread);
   for (uint32_t k = 0; k < kGfxTaskRingSize; ++k) {
     const GfxTaskRecord record(rdram, kGfxTaskRing + k * GfxTaskRecord::kSize);
     record.next() = record.address() + GfxTaskRecord::kSize;
@@ -119,30 +121,30 @@ void gfx_submit_task(guest::Rdram rdram, guest::addr_t list, uint32_t size, uint
   const uint32_t previous = sdk::osSetInterruptMask_recomp(rdram, 1);
   gfx_tasks_in_flight(rdram) += 1;
   sdk::osSetInterruptMask_recomp(rdram, previous);
-  sdk::osWritebackDataCacheAll_recomp(rdram);
-  sdk::osSendMessage_recomp(rdram, sched_gfx_queue(rdram), record.address(), sdk::kBlock);
+  call::osWritebackDataCacheAll_recomp(rdram);
+  call::osSendMessage_recomp(rdram, sched_gfx_queue(rdram), record.address(), sdk::kBlock);
   gfx_next_task(rdram) = record.next();
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002CCC4, gfx_submit_task)
 
 void gfx_task_done_thread(guest::Rdram rdram, uint32_t) {
-  sdk::osCreateMessageQueue_recomp(rdram, kGfxReplyQueue, kReplyQueueSlots, 8);
+  call::osCreateMessageQueue_recomp(rdram, kGfxReplyQueue, kReplyQueueSlots, 8);
   guest::Frame frame(rdram);
   const guest::addr_t slot = frame.bytes(4);
   for (;;) {
-    sdk::osReceiveMessage_recomp(rdram, kGfxReplyQueue, slot, sdk::kBlock);
+    call::osReceiveMessage_recomp(rdram, kGfxReplyQueue, slot, sdk::kBlock);
     const GfxTaskRecord task(rdram, guest::load<uint32_t>(rdram, slot));
     const uint16_t type = SchedulerMessage(rdram, task.reply_message()).type();
     if (type == kReplyFrameEnd) {
       if (const uint32_t callback = gfx_frame_done_callback(rdram); callback != 0)
-        guest::call(rdram, callback, task.address());
+        guest::call_pointer<void(guest::addr_t)>(rdram, callback, task.address());
       if ((black_screen_state(rdram) & kUnblankOnNextFrame) != 0) {
-        sdk::osViSetBlack_recomp(rdram, 0);
+        call::osViSetBlack_recomp(rdram, 0);
         black_screen_state(rdram) = 1;
       }
     } else if (type == kReplyOrdinary) {
       if (const uint32_t callback = gfx_ordinary_done_callback(rdram); callback != 0)
-        guest::call(rdram, callback, task.address());
+        guest::call_pointer<void(guest::addr_t)>(rdram, callback, task.address());
     } else {
       continue;
     }
@@ -161,25 +163,25 @@ void gfx_set_task_done_callback(guest::Rdram rdram, guest::addr_t callback) {
 GUEST_FUNCTION(guest::kMainSection, 0x80060310, gfx_set_task_done_callback)
 
 void gfx_swap_to_task_frame_buffer(guest::Rdram rdram, GfxTaskRecord task) {
-  sdk::osViSwapBuffer_recomp(rdram, task.frame_buffer());
+  call::osViSwapBuffer_recomp(rdram, task.frame_buffer());
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80060350, gfx_swap_to_task_frame_buffer)
 
 void gfx_manager_thread(guest::Rdram rdram, uint32_t) {
-  sdk::osCreateMessageQueue_recomp(rdram, kManagerQueue, kManagerQueueSlots, 8);
+  call::osCreateMessageQueue_recomp(rdram, kManagerQueue, kManagerQueueSlots, 8);
   guest::Frame frame(rdram);
   const SchedulerClient client = frame.alloc<SchedulerClient>();
   const guest::addr_t slot = frame.bytes(4);
   sched_register_client(rdram, client, kManagerQueue, kMaskRetraceAndPreReset);
   for (;;) {
-    sdk::osReceiveMessage_recomp(rdram, kManagerQueue, slot, sdk::kBlock);
+    call::osReceiveMessage_recomp(rdram, kManagerQueue, slot, sdk::kBlock);
     const uint16_t type = SchedulerMessage(rdram, guest::load<uint32_t>(rdram, slot)).type();
     if (type == kSchedRetrace) {
       if (const uint32_t callback = frame_callback_hook(rdram); callback != 0)
-        guest::call(rdram, callback, gfx_tasks_in_flight(rdram));
+        guest::call_pointer<void(int32_t)>(rdram, callback, gfx_tasks_in_flight(rdram));
     } else if (type == kSchedPreReset) {
       if (const uint32_t callback = pre_reset_callback_hook(rdram); callback != 0)
-        guest::call(rdram, callback);
+        guest::call_pointer<void()>(rdram, callback);
     }
   }
 }

@@ -9,6 +9,16 @@
 #include "boot_core/rom_loader.h"
 #include "boot_core/si_manager.h"
 #include "boot_core/time_freeze.h"
+#include "calls/audio_engine.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/entities_models.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
+#include "calls/player_data.h"
+#include "calls/player_movement.h"
+#include "calls/script_interpreter.h"
 #include "guest/main_section.h"
 #include "system_library/frame_buffers.h"
 #include "system_library/scheduler.h"
@@ -20,11 +30,6 @@ namespace {
 
 constexpr guest::addr_t kVideoModeTv1 = 0x80095820;
 constexpr guest::addr_t kVideoModeTv2 = 0x80095870;
-constexpr guest::addr_t kFrameCallback = 0x8002605C;
-constexpr guest::addr_t kResetCallback = 0x8002670C;
-constexpr guest::addr_t kSwitchGameMode = 0x800334F0;
-constexpr guest::addr_t kResumeScriptsInGroup = 0x802C4648;
-constexpr guest::addr_t kSuspendScriptsInGroup = 0x802C45E8;
 
 // The code the initialisation copies in from the cartridge, in this order.
 struct BootOverlay {
@@ -39,44 +44,40 @@ constexpr BootOverlay kBootOverlays[] = {
 
 // Every game system's start-up, in its fixed order. Each is reached through the
 // lookup: most lie in the code just copied in, and the rest belong to other systems.
-struct InitCall {
-  guest::addr_t routine;
-  bool takes_zero;  // called with the argument 0
-};
-constexpr InitCall kSystemInits[] = {
-    {0x8002B84C, false},  // flash_init
-    {0x80028838, false},  // init_input
-    {0x8002AC00, false},  // general_heap_init
-    {0x8011D890, false},  // render_queue_init
-    {0x801230B8, false},  // render_hook_list_init
-    {0x802C31DC, false},  // reset_script_tables
-    {0x8002DEF4, false},  // init_all_cameras
-    {0x800DFC50, false},  // clear_player_record
-    {0x802DD8F8, true},   // sprites_init
-    {0x80120BB0, false},  // entity_models_init
-    {0x8011E224, false},  // animators_init
-    {0x80115D44, false},  // models_init
-    {0x80148040, false},  // sprite_shading_init
-    {0x80145DF8, false},  // background_clear
-    {0x80123660, false},  // msg_reset_marker
-    {0x80123674, false},  // msg_system_init
-    {0x80112B98, false},  // clear_game_mode_slots
-    {0x800384BC, false},  // reset_npc_list
-    {0x80141100, false},  // hud_elements_init
-    {0x80145680, false},  // trigger_list_init
-    {0x80110CB8, true},   // entities_init
-    {0x800E73A0, false},  // player_data_reset
-    {0x8003E338, false},  // reset_encounter_status
-    {0x80138108, false},  // screen_overlays_init
-    {0x80059C9C, false},  // reset_effect_system
-    {0x80145320, false},  // save_vars_clear
-    {0x80130FF0, false},  // item_entities_init
-    {0x8014A498, false},  // music_players_init
-    {0x80147230, false},  // ambient_sound_init
-    {0x80149618, false},  // sound_manager_init
-    {0x801473F0, false},  // windows_reset
-    {0x8002BA40, false},  // stage_fx_reset
-    {0x80028EE0, false},  // init_vibration
+constexpr guest::Step kSystemInits[] = {
+    guest::step<call::flash_init>,
+    guest::step<call::init_input>,
+    guest::step<call::general_heap_init>,
+    guest::step<call::render_queue_init>,
+    guest::step<call::render_hook_list_init>,
+    guest::step<call::reset_script_tables>,
+    guest::step<call::init_all_cameras>,
+    guest::step<call::clear_player_record>,
+    guest::step<call::sprites_init, 0>,
+    guest::step<call::entity_models_init>,
+    guest::step<call::animators_init>,
+    guest::step<call::models_init>,
+    guest::step<call::sprite_shading_init>,
+    guest::step<call::background_clear>,
+    guest::step<call::msg_reset_marker>,
+    guest::step<call::msg_system_init>,
+    guest::step<call::clear_game_mode_slots>,
+    guest::step<call::reset_npc_list>,
+    guest::step<call::hud_elements_init>,
+    guest::step<call::trigger_list_init>,
+    guest::step<call::entities_init, 0>,
+    guest::step<call::player_data_reset>,
+    guest::step<call::reset_encounter_status>,
+    guest::step<call::screen_overlays_init>,
+    guest::step<call::reset_effect_system>,
+    guest::step<call::save_vars_clear>,
+    guest::step<call::item_entities_init>,
+    guest::step<call::music_players_init>,
+    guest::step<call::ambient_sound_init>,
+    guest::step<call::sound_manager_init>,
+    guest::step<call::windows_reset>,
+    guest::step<call::stage_fx_reset>,
+    guest::step<call::init_vibration>,
 };
 
 }  // namespace
@@ -84,16 +85,16 @@ constexpr InitCall kSystemInits[] = {
 void main_thread(guest::Rdram rdram, uint32_t) {
   switch (tv_type(rdram)) {
     case 1:
-      sdk::osViSetMode_recomp(rdram, kVideoModeTv1);
+      call::osViSetMode_recomp(rdram, kVideoModeTv1);
       break;
     case 2:
-      sdk::osViSetMode_recomp(rdram, kVideoModeTv2);
+      call::osViSetMode_recomp(rdram, kVideoModeTv2);
       break;
     default:
       // No video mode for this TV type: the game never starts.
       sdk::pause_self(rdram);
   }
-  sdk::osViSetSpecialFeatures_recomp(rdram, 0x5A);
+  call::osViSetSpecialFeatures_recomp(rdram, 0x5A);
   gfx_blank_screen(rdram);
   crash_screen_init(rdram);
   debug_port_init(rdram);
@@ -103,9 +104,9 @@ void main_thread(guest::Rdram rdram, uint32_t) {
   // section in before the main thread runs.
   enter_audio_init(rdram);
   enter_game_init(rdram);
-  gfx_set_frame_callback(rdram, kFrameCallback);
-  gfx_set_reset_callback(rdram, kResetCallback);
-  random_seed(rdram) += sdk::osGetCount_recomp(rdram);
+  gfx_set_frame_callback(rdram, call::frame_callback.address);
+  gfx_set_reset_callback(rdram, call::reset_callback.address);
+  random_seed(rdram) += call::osGetCount_recomp(rdram);
   gfx_unblank_on_next_frame(rdram);
   sdk::pause_self(rdram);
 }
@@ -132,19 +133,15 @@ void game_init(guest::Rdram rdram) {
   step_skip_countdown(rdram) = 5;
   status.save_count() = 0;
 
-  for (const InitCall& init : kSystemInits) {
-    if (init.takes_zero)
-      guest::call(rdram, init.routine, 0);
-    else
-      guest::call(rdram, init.routine);
-  }
+  for (const guest::Step init : kSystemInits)
+    init(rdram);
 
   for (int32_t i = 0; i < 4; ++i) {
     game_status(rdram).repeat_delay(i) = 12;
     game_status(rdram).repeat_interval(i) = 3;
   }
   game_flags(rdram) |= kFlagDrawNothing;
-  guest::call(rdram, kSwitchGameMode, 0);
+  call::switch_game_mode(rdram, 0);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80026DDC, game_init)
 
@@ -155,20 +152,19 @@ void set_time_freeze_mode(guest::Rdram rdram, int32_t mode) {
   struct FreezeMode {
     uint32_t clear;
     uint32_t set;
-    guest::addr_t scripts;  // the group routine, 0 = none
-    int32_t group;
+    guest::Step scripts;  // the group routine with its group, or none
   };
   static constexpr FreezeMode kModes[] = {
-      {0xF00, 0x000, kResumeScriptsInGroup, 3},
-      {0xE00, 0x100, kSuspendScriptsInGroup, 1},
-      {0xC00, 0x300, kSuspendScriptsInGroup, 2},
-      {0x800, 0x700, kSuspendScriptsInGroup, 2},
-      {0x000, 0xF00, 0, 0},
+      {0xF00, 0x000, guest::step<call::resume_scripts_in_group, 3>},
+      {0xE00, 0x100, guest::step<call::suspend_scripts_in_group, 1>},
+      {0xC00, 0x300, guest::step<call::suspend_scripts_in_group, 2>},
+      {0x800, 0x700, guest::step<call::suspend_scripts_in_group, 2>},
+      {0x000, 0xF00, nullptr},
   };
   const FreezeMode& m = kModes[mode];
   game_flags(rdram) = (game_flags(rdram) & ~m.clear) | m.set;
-  if (m.scripts != 0)
-    guest::call(rdram, m.scripts, m.group);
+  if (m.scripts != nullptr)
+    m.scripts(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80027088, set_time_freeze_mode)
 

@@ -1,5 +1,6 @@
 #include "boot_core/rom_loader.h"
 
+#include "calls/vivezuzor.h"
 #include "guest/main_section.h"
 #include "system_library/cartridge.h"
 #include "system_library/sdk.h"
@@ -7,8 +8,6 @@
 namespace game {
 
 namespace {
-
-constexpr guest::addr_t kNoopDataCacheRange = 0x80061850;
 
 // Whole pieces while more than a piece remains, then the rest (1 to 0x2000 bytes): a
 // length of exactly one piece is one tail transfer, a length of 0 none.
@@ -31,7 +30,7 @@ void in_pieces(uint32_t length, Transfer transfer) {
 
 uint32_t load_rom_range(guest::Rdram rdram, uint32_t start, uint32_t end, guest::addr_t destination) {
   const uint32_t length = end - start;
-  sdk::osInvalidateDataCache_recomp(rdram, destination, length);
+  call::osInvalidateDataCache_recomp(rdram, destination, length);
   in_pieces(length,
             [&](uint32_t offset, uint32_t piece) { rom_read(rdram, start + offset, destination + offset, piece); });
   return length;
@@ -48,7 +47,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x800297D4, store_rom_range)
 // The runtime takes writes only into the save range of the device address space and
 // refuses cartridge addresses.
 void rom_write(guest::Rdram rdram, guest::addr_t ram, uint32_t device, uint32_t length) {
-  sdk::os_noop_recomp(rdram, kNoopDataCacheRange, ram, length);
+  call::os_noop_data_cache_range(rdram, ram, length);
   const PiTransfer transfer(rdram);
   transfer.start(device, ram, length, kPiWrite);
   transfer.wait();

@@ -11,6 +11,7 @@
 
 #include "boot_core/game_status.h"
 #include "boot_core/utilities.h"
+#include "calls/vivezuzor.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
 #include "player_data/player_stats.h"
@@ -22,7 +23,6 @@ namespace game {
 
 namespace {
 
-constexpr guest::addr_t kNoopDataCacheRange = 0x80061850;
 constexpr uint32_t kRequestSize = 0x18;  // the flash I/O request, not read by the runtime
 constexpr int32_t kNoCopy = -1;
 // What a save carries of the encounter system's status record (at 0x800B0F10): its
@@ -61,16 +61,16 @@ bool slot_in_range(int32_t slot) { return slot >= 0 && slot < kSaveSlots; }
 
 }  // namespace
 
-void flash_init(guest::Rdram rdram) { sdk::osFlashInit_recomp(rdram); }
+void flash_init(guest::Rdram rdram) { call::osFlashInit_recomp(rdram); }
 GUEST_FUNCTION(guest::kMainSection, 0x8002B84C, flash_init)
 
 int32_t flash_read(guest::Rdram rdram, int32_t sector, guest::addr_t destination, uint32_t length) {
-  sdk::osWritebackDataCache_recomp(rdram, destination, length);
+  call::osWritebackDataCache_recomp(rdram, destination, length);
   const sdk::CompletionQueue done(rdram);
   guest::Frame frame(rdram);
   const guest::addr_t request = frame.bytes(kRequestSize);
   for (uint32_t page = first_page(sector); length != 0; ++page) {
-    sdk::osFlashReadArray_recomp(rdram, request, 0, page, destination, 1, done.address());
+    call::osFlashReadArray_recomp(rdram, request, 0, page, destination, 1, done.address());
     done.wait();
     const uint32_t piece = length < kFlashPageSize ? length : kFlashPageSize;
     destination += piece;
@@ -81,14 +81,14 @@ int32_t flash_read(guest::Rdram rdram, int32_t sector, guest::addr_t destination
 GUEST_FUNCTION(guest::kMainSection, 0x8002B868, flash_read)
 
 int32_t flash_write(guest::Rdram rdram, int32_t sector, guest::addr_t source, uint32_t length) {
-  sdk::os_noop_recomp(rdram, kNoopDataCacheRange, source, length);
+  call::os_noop_data_cache_range(rdram, source, length);
   const sdk::CompletionQueue done(rdram);
   guest::Frame frame(rdram);
   const guest::addr_t request = frame.bytes(kRequestSize);
   bool written = true;
   for (uint32_t page = first_page(sector); length != 0; ++page) {
-    written = sdk::osFlashWriteBuffer_recomp(rdram, request, 0, source, done.address()) == 0 && written;
-    written = sdk::osFlashWriteArray_recomp(rdram, page) == 0 && written;
+    written = call::osFlashWriteBuffer_recomp(rdram, request, 0, source, done.address()) == 0 && written;
+    written = call::osFlashWriteArray_recomp(rdram, page) == 0 && written;
     done.wait();
     const uint32_t piece = length < kFlashPageSize ? length : kFlashPageSize;
     source += piece;
@@ -99,7 +99,7 @@ int32_t flash_write(guest::Rdram rdram, int32_t sector, guest::addr_t source, ui
 GUEST_FUNCTION(guest::kMainSection, 0x8002B948, flash_write)
 
 int32_t flash_erase_sector(guest::Rdram rdram, int32_t sector) {
-  return sdk::osFlashSectorErase_recomp(rdram, first_page(sector)) == 0 ? 1 : 0;
+  return call::osFlashSectorErase_recomp(rdram, first_page(sector)) == 0 ? 1 : 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002BA1C, flash_erase_sector)
 

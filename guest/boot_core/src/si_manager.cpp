@@ -1,5 +1,8 @@
 #include "boot_core/si_manager.h"
 
+#include "calls/boot_core.h"
+#include "calls/system_library.h"
+#include "guest/call.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
 #include "system_library/scheduler.h"
@@ -13,29 +16,29 @@ constexpr guest::addr_t kSiEventSlots = 0x8009E6F0;
 constexpr uint32_t kEventSi = 5;
 constexpr uint16_t kControllerType = 5;
 // The device library's start-ups, in their order.
-constexpr guest::addr_t kDeviceInits[] = {
-    0x80060510,  // controller_device_init
-    0x8005F6B0,  // pak_device_add
-    0x8005FC8C,  // rumble_device_init
+constexpr guest::Step kDeviceInits[] = {
+    guest::step<call::controller_device_init>,
+    guest::step<call::pak_device_add>,
+    guest::step<call::rumble_device_init>,
 };
 
 }  // namespace
 
 uint32_t controllers_init(guest::Rdram rdram) {
   const uint32_t pattern = si_manager_init(rdram);
-  for (const guest::addr_t init : kDeviceInits)
-    guest::call(rdram, init);
+  for (const guest::Step init : kDeviceInits)
+    init(rdram);
   return pattern & 0xFF;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F610, controllers_init)
 
 uint32_t si_manager_init(guest::Rdram rdram) {
-  sdk::osCreateMessageQueue_recomp(rdram, kSiEventQueue, kSiEventSlots, 8);
-  sdk::osSetEventMessage_recomp(rdram, kEventSi, kSiEventQueue, 0);
+  call::osCreateMessageQueue_recomp(rdram, kSiEventQueue, kSiEventSlots, 8);
+  call::osSetEventMessage_recomp(rdram, kEventSi, kSiEventQueue, 0);
   guest::Frame frame(rdram);
   const guest::addr_t pattern_byte = frame.bytes(4);
   const guest::addr_t statuses = frame.bytes(4 * ControllerStatus::kSize);
-  sdk::osControllerInit_recomp(rdram, kSiEventQueue, pattern_byte, statuses);
+  call::osControllerInit_recomp(rdram, kSiEventQueue, pattern_byte, statuses);
   uint32_t pattern = guest::load<uint8_t>(rdram, pattern_byte);
   for (int32_t i = 0; i < 4; ++i) {
     const ControllerStatus status(rdram, statuses + static_cast<guest::addr_t>(i) * ControllerStatus::kSize);
@@ -44,8 +47,8 @@ uint32_t si_manager_init(guest::Rdram rdram) {
     if ((pattern & (1u << i)) != 0 && status.error() == 0 && (status.type() & 0x1F07) != kControllerType)
       pattern &= ~(1u << i);
   }
-  sdk::osCreateThread_recomp(rdram, kSiManagerThread, 6, 0x8002CFD0, 0, 0x800A08C0, 115);
-  sdk::osStartThread_recomp(rdram, kSiManagerThread);
+  call::osCreateThread_recomp(rdram, kSiManagerThread, 6, call::si_manager_thread.address, 0, 0x800A08C0, 115);
+  call::osStartThread_recomp(rdram, kSiManagerThread);
   return pattern;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002CE30, si_manager_init)
@@ -57,7 +60,7 @@ uint32_t si_request(guest::Rdram rdram, int32_t code, uint32_t argument) {
   request.code() = static_cast<int16_t>(code);
   request.reply_queue() = reply.address();
   request.argument() = argument;
-  sdk::osSendMessage_recomp(rdram, kSiRequestQueue, request.address(), sdk::kBlock);
+  call::osSendMessage_recomp(rdram, kSiRequestQueue, request.address(), sdk::kBlock);
   reply.wait();
   return request.result();
 }
@@ -66,7 +69,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002CF28, si_request)
 void si_manager_stop(guest::Rdram rdram) { si_request(rdram, kSiStopRequest, 0); }
 GUEST_FUNCTION(guest::kMainSection, 0x8002CF8C, si_manager_stop)
 
-void si_manager_restart(guest::Rdram rdram) { sdk::osStartThread_recomp(rdram, kSiManagerThread); }
+void si_manager_restart(guest::Rdram rdram) { call::osStartThread_recomp(rdram, kSiManagerThread); }
 GUEST_FUNCTION(guest::kMainSection, 0x8002CFAC, si_manager_restart)
 
 void si_manager_thread(guest::Rdram rdram, uint32_t) {
@@ -74,23 +77,23 @@ void si_manager_thread(guest::Rdram rdram, uint32_t) {
   const guest::addr_t slots = frame.bytes(8 * 4);
   const SchedulerClient client = frame.alloc<SchedulerClient>();
   const guest::addr_t received = frame.bytes(4);
-  sdk::osCreateMessageQueue_recomp(rdram, kSiRequestQueue, slots, 8);
+  call::osCreateMessageQueue_recomp(rdram, kSiRequestQueue, slots, 8);
   sched_register_client(rdram, client, kSiRequestQueue, kSchedRetrace);
   for (;;) {
-    sdk::osReceiveMessage_recomp(rdram, kSiRequestQueue, received, sdk::kBlock);
+    call::osReceiveMessage_recomp(rdram, kSiRequestQueue, received, sdk::kBlock);
     const SiRequest request(rdram, guest::load<uint32_t>(rdram, received));
     const int16_t code = request.code();
     if (code == static_cast<int16_t>(kSchedRetrace)) {
       // A retrace tick: every device's retrace handler, until one returns non-zero.
       for (SiDevice device(rdram, si_devices(rdram)); !device.is_null(); device = SiDevice(rdram, device.next())) {
         const uint32_t handler = guest::load<uint32_t>(rdram, device.handlers());
-        if (handler != 0 && guest::call<int32_t>(rdram, handler, request.address()) != 0)
+        if (handler != 0 && guest::call_pointer<int32_t(guest::addr_t)>(rdram, handler, request.address()) != 0)
           break;
       }
     } else if (code == kSiStopRequest) {
-      sdk::osSendMessage_recomp(rdram, request.reply_queue(), 0, sdk::kBlock);
+      call::osSendMessage_recomp(rdram, request.reply_queue(), 0, sdk::kBlock);
       sched_set_client_mask(rdram, client, 0);
-      sdk::osStopThread_recomp(rdram, 0);
+      call::osStopThread_recomp(rdram, 0);
       sched_set_client_mask(rdram, client, kSchedRetrace);
     } else {
       const uint16_t device_code = static_cast<uint16_t>(code) & 0xFF00;
@@ -102,10 +105,10 @@ void si_manager_thread(guest::Rdram rdram, uint32_t) {
       // answered, so that its requester does not wait for ever.
       if (!device.is_null() && index < device.handler_count()) {
         const uint32_t handler = guest::load<uint32_t>(rdram, device.handlers() + 4 * index);
-        request.result() = guest::call<uint32_t>(rdram, handler, request.address());
+        request.result() = guest::call_pointer<uint32_t(guest::addr_t)>(rdram, handler, request.address());
       }
       if (request.reply_queue() != 0)
-        sdk::osSendMessage_recomp(rdram, request.reply_queue(), 0, sdk::kBlock);
+        call::osSendMessage_recomp(rdram, request.reply_queue(), 0, sdk::kBlock);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
+#include "calls/boot_core.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
@@ -15,7 +16,6 @@ namespace game {
 
 namespace {
 
-constexpr guest::addr_t kGetGameMode = 0x80033528;
 // Static lists of the game's data.
 constexpr guest::addr_t kSetupList = 0x800760C0;
 constexpr guest::addr_t kShapeList = 0x80076078;
@@ -69,7 +69,7 @@ void stage_fx_draw(guest::Rdram rdram) {
   const float a = stage_fx_a(rdram);
   if (stage_fx_visible_below(rdram) > static_cast<double>(a)) {
     gfx_append(rdram, 0xE7000000, 0);
-    gfx_append(rdram, 0xFF10013F, sdk::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram)));
+    gfx_append(rdram, 0xFF10013F, call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram)));
     gfx_append(rdram, 0xDE000000, kSetupList);
     guest::Frame frame(rdram);
     const FloatMatrix temporary = frame.alloc<FloatMatrix>();
@@ -90,11 +90,10 @@ void stage_fx_draw(guest::Rdram rdram) {
     gfx_append(rdram, 0xE7000000, 0);
   }
   if (const uint32_t routine = stage_fx_draw_routine(rdram); routine != 0)
-    guest::call(rdram, routine);
+    guest::call_pointer<void()>(rdram, routine);
   const GameStatusRecord status = game_status(rdram);
   if ((status.controller_bits() & 1) == 0 &&
-      (guest::call<int32_t>(rdram, kGetGameMode) == 16 || guest::call<int32_t>(rdram, kGetGameMode) == 2 ||
-       status.demo_state() != 0)) {
+      (call::get_game_mode(rdram) == 16 || call::get_game_mode(rdram) == 2 || status.demo_state() != 0)) {
     const uint32_t n = status.step_counter() % 24;
     const uint32_t alpha = n < 8 ? n * 32 : 255;
     gfx_append(rdram, 0xDE000000, kSetupList);

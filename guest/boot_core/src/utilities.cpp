@@ -1,5 +1,7 @@
 #include "boot_core/utilities.h"
 
+#include "calls/script_interpreter.h"
+#include "calls/vivezuzor.h"
 #include "guest/frame.h"
 #include "guest/global.h"
 #include "guest/main_section.h"
@@ -13,15 +15,14 @@ namespace game {
 namespace {
 
 // The script engine's argument resolver, in the resident script code.
-inline constexpr guest::addr_t kEvtResolveInt = 0x802C7ABC;
 // The argument word that names save byte 0, the story-progress value.
 inline constexpr int32_t kStoryProgressWord = -170000000;
 // The progress values that open stages 1 to 7.
 inline constexpr int32_t kStageThresholds[] = {-77, -55, -15, 5, 37, 57, 87};
-inline constexpr guest::addr_t kNoopBeforePush = 0x8006B360;
-inline constexpr guest::addr_t kNoopAfterPush = 0x8006B3D0;
 
-int32_t resolve_int(guest::Rdram rdram, int32_t word) { return guest::call<int32_t>(rdram, kEvtResolveInt, 0, word); }
+int32_t resolve_int(guest::Rdram rdram, int32_t word) {
+  return call::evt_resolve_int(rdram, ScriptInstance(rdram, 0), word);
+}
 
 }  // namespace
 
@@ -87,10 +88,10 @@ int32_t story_progress_stage(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kMainSection, 0x8002AE40, story_progress_stage)
 
 int32_t push_onto_linked_list(guest::Rdram rdram, guest::addr_t record) {
-  sdk::os_noop_recomp(rdram, kNoopBeforePush);
+  call::os_noop_before_list_push(rdram);
   guest::store<uint32_t>(rdram, record, pushed_list_head(rdram));
   pushed_list_head(rdram) = record;
-  sdk::os_noop_recomp(rdram, kNoopAfterPush);
+  call::os_noop_after_list_push(rdram);
   return 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80060EC0, push_onto_linked_list)

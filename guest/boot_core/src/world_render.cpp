@@ -5,6 +5,12 @@
 #include "boot_core/camera.h"
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
+#include "calls/effects_maps.h"
+#include "calls/entities_models.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
+#include "calls/player_movement.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
@@ -17,20 +23,8 @@ namespace game {
 
 namespace {
 
-// The object systems' passes (through the lookup: they belong to other systems).
-constexpr guest::addr_t kModelsBuildFrameMatrices = 0x80116698;
-constexpr guest::addr_t kRenderHooksDrawWorld = 0x80123470;
-constexpr guest::addr_t kRenderQueueExecute = 0x8011D9B8;
-constexpr guest::addr_t kEntitiesQueueRender = 0x8010FEB4;
-constexpr guest::addr_t kModelsQueueRender = 0x80116B90;
-constexpr guest::addr_t kPlayerQueueRender = 0x800E1138;
-constexpr guest::addr_t kQueueNpcDraws = 0x8003A7F0;
-constexpr guest::addr_t kDrawEffectsWorld = 0x80059EF4;
-constexpr guest::addr_t kHudElementsDrawWorld = 0x801436B4;
-constexpr guest::addr_t kItemEntitiesRender = 0x80132E54;
-
 uint32_t frame_buffer_physical(guest::Rdram rdram) {
-  return sdk::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram));
+  return call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram));
 }
 
 void append_standard_setup(guest::Rdram rdram, CameraRecord camera, guest::addr_t projection_slot) {
@@ -68,7 +62,7 @@ void append_standard_setup(guest::Rdram rdram, CameraRecord camera, guest::addr_
 void render_cameras(guest::Rdram rdram, int32_t which) {
   if (which == 0) {
     active_camera_index(rdram) = 0;
-    guest::call(rdram, kModelsBuildFrameMatrices);
+    call::models_build_frame_matrices(rdram);
   }
   const int32_t first = which == 0 ? 0 : 3;
   const int32_t last = which == 0 ? 2 : 3;
@@ -81,7 +75,7 @@ void render_cameras(guest::Rdram rdram, int32_t which) {
     const guest::addr_t pool = display_list_pool(rdram);
     const guest::addr_t projection_slot = pool + kPoolCameraProjection + 64 * static_cast<guest::addr_t>(i);
     if (const uint32_t setup = camera.setup_routine(); setup != 0)
-      guest::call(rdram, setup, camera.address());
+      guest::call_pointer<void(guest::addr_t)>(rdram, setup, camera.address());
     else
       append_standard_setup(rdram, camera, projection_slot);
 
@@ -100,25 +94,28 @@ void render_cameras(guest::Rdram rdram, int32_t which) {
 
     const uint16_t pass_flags = camera.flags();
     if ((pass_flags & kCameraOrthographic) != 0) {
-      guest::call(rdram, kRenderHooksDrawWorld);
-      guest::call(rdram, kRenderQueueExecute);
+      call::render_hooks_draw_world(rdram);
+      call::render_queue_execute(rdram);
     } else if (i == 3) {
       mtx_f_ortho(rdram, camera.projection(), 0.0f, 320.0f, -240.0f, 0.0f, -1000.0f, 1000.0f, 1.0f);
       mtx_f_to_fixed(rdram, camera.projection(), FixedMatrix(rdram, projection_slot));
       gfx_append(rdram, 0xDA380007, projection_slot);
-      guest::call(rdram, kHudElementsDrawWorld);
-      guest::call(rdram, kItemEntitiesRender);
+      call::hud_elements_draw_world(rdram);
+      call::item_entities_render(rdram);
     } else {
       if ((pass_flags & kCameraSkipEntities) == 0)
-        guest::call(rdram, kEntitiesQueueRender);
+        call::entities_queue_render(rdram);
       if ((pass_flags & kCameraSkipModels) == 0)
-        guest::call(rdram, kModelsQueueRender);
-      for (const guest::addr_t pass : {kPlayerQueueRender, kQueueNpcDraws, kRenderHooksDrawWorld, kDrawEffectsWorld,
-                                       kRenderQueueExecute, kHudElementsDrawWorld})
-        guest::call(rdram, pass);
+        call::models_queue_render(rdram);
+      call::player_queue_render(rdram);
+      call::queue_npc_draws(rdram);
+      call::render_hooks_draw_world(rdram);
+      call::draw_effects_world(rdram);
+      call::render_queue_execute(rdram);
+      call::hud_elements_draw_world(rdram);
     }
     if (const uint32_t after = camera.after_draw_routine(); after != 0)
-      guest::call(rdram, after, camera.address());
+      guest::call_pointer<void(guest::addr_t)>(rdram, after, camera.address());
     gfx_append(rdram, 0xE7000000, 0);
     gfx_append(rdram, 0xFF10013F, frame_buffer_physical(rdram));
     gfx_append(rdram, 0xE7000000, 0);

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "calls/boot_core.h"
 #include "guest/testing/guest_test.h"
 
 namespace game {
@@ -118,7 +119,7 @@ TEST_F(CrashScreenTest, RectanglesDarkenAndGlyphsScaleWithTheWidth) {
 
 TEST_F(CrashScreenTest, PrintedTextAdvancesSixPixelsPerCharacterDrawnOrNot) {
   guest::write_string(rdram, kText, "A%cA");
-  guest::call(rdram, 0x8002C208, 30, 40, kText, int32_t{'#'});
+  call::crash_screen_printf(rdram, 30, 40, kText, int32_t{'#'});
   EXPECT_EQ(pixel(30, 40), 0xFFFF);
   EXPECT_EQ(pixel(36, 40), 0xFFFE);  // '#' has no glyph: its cell is untouched
   EXPECT_EQ(pixel(42, 40), 0xFFFF);

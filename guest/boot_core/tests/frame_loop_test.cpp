@@ -16,6 +16,7 @@
 #include "boot_core/random.h"
 #include "boot_core_testing/game_data.h"
 #include "call_log.h"
+#include "calls/boot_core.h"
 #include "guest/testing/guest_test.h"
 #include "player_data/player_stats.h"
 #include "system_library/frame_buffers.h"
@@ -29,7 +30,6 @@ namespace {
 using guest::addr_t;
 using testing::call_log;
 
-constexpr uint32_t kFrameStepAddress = 0x80026740;
 constexpr std::array<uint32_t, 15> kSystemUpdates = {
     0x8011BAE8, 0x8003857C, 0x80123404, 0x80145860, 0x802C3D74, 0x801237D8, 0x80141610, 0x80112E78,
     0x8010F6D0, 0x80138198, 0x8014A548, 0x80147264, 0x80149734, 0x80147414, 0x8002BA78,
@@ -64,7 +64,7 @@ class FrameLoopTest : public guest::testing::GuestTest {
     testing::log_calls_to<kSystemUpdates>();
     testing::log_calls_to<kOthers>();
     testing::log_calls_to<kRenderPasses>();
-    recomp::overlays::replace_function(kFrameStepAddress, log_frame_step);
+    recomp::overlays::replace_function(call::frame_step.address, log_frame_step);
     call_log().clear();
     step_calls().clear();
     // Task submission: the scheduler's queue, the ring, three frame buffers.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boot_core_testing/fatal_halt.h"
+#include "calls/entities_models.h"
 #include "entities_models/game_mode_stub.h"
 #include "game_states/game_mode_slots.h"
 #include "guest/testing/guest_test.h"
@@ -68,7 +69,8 @@ TEST_F(GameModeTest, TheSwitchRecordsTheIdAndRunsTheNewModesInitAtOnce) {
   ctx.r4 = 0x10003;  // taken as s16
   run(0x800334F0);   // switch_game_mode
   EXPECT_EQ(calls, (std::vector<std::string>{"init mode 3 flags 3"}));
-  EXPECT_EQ(slot(0), (std::array<uint32_t, 6>{3, kInit, kStep, kGameModeStub, kDraw, kGameModeStub}));
+  EXPECT_EQ(slot(0), (std::array<uint32_t, 6>{3, kInit, kStep, call::game_mode_stub.address, kDraw,
+                                              call::game_mode_stub.address}));
   EXPECT_EQ(slot(1)[0], 0xFFFFu);  // slot 1 untouched
   EXPECT_EQ(guest::load<int16_t>(rdram, 0x800A08F0), 3);
 
@@ -83,7 +85,8 @@ TEST_F(GameModeTest, MissingRoutinesBecomeTheEmptyOne) {
   set_mode(17, 0, 0, kDraw);
   switch_game_mode(rdram, 17);  // the empty init runs through the lookup
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(slot(0), (std::array<uint32_t, 6>{3, kGameModeStub, kGameModeStub, kGameModeStub, kDraw, kGameModeStub}));
+  EXPECT_EQ(slot(0), (std::array<uint32_t, 6>{3, call::game_mode_stub.address, call::game_mode_stub.address,
+                                              call::game_mode_stub.address, kDraw, call::game_mode_stub.address}));
   EXPECT_EQ(get_game_mode(rdram), 17);
 }
 
@@ -99,7 +102,8 @@ TEST_F(GameModeTest, SlotOneCanBeFilledAndOtherSlotsHalt) {
   ctx.r4 = 1;
   ctx.r5 = static_cast<int32_t>(guest::load<uint32_t>(rdram, kTable + 20));
   EXPECT_EQ(static_cast<uint32_t>(run(0x80112CA8)), kSlots + 24);  // install_game_mode_in_slot
-  EXPECT_EQ(slot(1), (std::array<uint32_t, 6>{3, kInit, kStep, kGameModeStub, kDraw, kGameModeStub}));
+  EXPECT_EQ(slot(1), (std::array<uint32_t, 6>{3, kInit, kStep, call::game_mode_stub.address, kDraw,
+                                              call::game_mode_stub.address}));
   EXPECT_EQ(slot(0)[0], 0xFFFFu);
 
   for (const int32_t index : {2, -1}) {

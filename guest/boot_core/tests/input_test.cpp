@@ -24,7 +24,7 @@ class InputTest : public guest::testing::GuestTest {
     status = test_data::install_game_status(rdram);
     init_input(rdram);
     status.controller_bits() = 1;
-    sdk::osCreateMessageQueue_recomp(rdram, kControllerDataLock, kControllerDataLockSlot, 1);
+    call::osCreateMessageQueue_recomp(rdram, kControllerDataLock, kControllerDataLockSlot, 1);
   }
   // One step with the pad showing these buttons and stick values.
   void step(uint16_t buttons, int8_t x = 0, int8_t y = 0) {

@@ -14,6 +14,7 @@
 
 #include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
+#include "calls/vivezuzor.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "player_data/player_stats.h"
@@ -137,10 +138,10 @@ class SaveMediumTest : public guest::testing::GuestTest {
     guest::write_string(rdram, kSaveMagic, kMagic);
     FlashFaults::operations_left = -1;
     FlashFaults::refuse_write = -1;
-    FlashFaults::write = get_function(static_cast<int32_t>(0x8006F61C));
-    FlashFaults::erase = get_function(static_cast<int32_t>(0x8006F424));
-    recomp::overlays::replace_function(0x8006F61C, FlashFaults::write_page);
-    recomp::overlays::replace_function(0x8006F424, FlashFaults::erase_page);
+    FlashFaults::write = get_function(static_cast<int32_t>(call::osFlashWriteArray_recomp.address));
+    FlashFaults::erase = get_function(static_cast<int32_t>(call::osFlashSectorErase_recomp.address));
+    recomp::overlays::replace_function(call::osFlashWriteArray_recomp.address, FlashFaults::write_page);
+    recomp::overlays::replace_function(call::osFlashSectorErase_recomp.address, FlashFaults::erase_page);
     reboot();
   }
 
@@ -325,8 +326,8 @@ TEST_F(SaveMediumTest, ALoadThatReadsACopyOtherThanTheOneScannedKeepsTheWorkingC
   static int reads = 0;
   static recomp_func_t* read = nullptr;
   reads = 0;
-  read = get_function(static_cast<int32_t>(0x8006F75C));
-  recomp::overlays::replace_function(0x8006F75C, [](uint8_t* rdram, recomp_context* ctx) {
+  read = get_function(static_cast<int32_t>(call::osFlashReadArray_recomp.address));
+  recomp::overlays::replace_function(call::osFlashReadArray_recomp.address, [](uint8_t* rdram, recomp_context* ctx) {
     const auto destination = static_cast<uint32_t>(ctx->r7);
     const auto page = static_cast<uint32_t>(ctx->r6);
     read(rdram, ctx);

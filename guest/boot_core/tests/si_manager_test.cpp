@@ -327,12 +327,12 @@ TEST_F(SiManagerTest, TheManagerWalksItsDevicesAndServesRequestsByTheirHandlerCo
       request.code() = 0x0B02;
       request.reply_queue() = reply.address();
       request.result() = 0xDEADBEEF;
-      sdk::osSendMessage_recomp(rdram, kSiRequestQueue, request.address(), sdk::kBlock);
+      call::osSendMessage_recomp(rdram, kSiRequestQueue, request.address(), sdk::kBlock);
       reply.wait();
       untouched = request.result();
       // So is a request for a device that is not listed.
       request.code() = 0x3F01;
-      sdk::osSendMessage_recomp(rdram, kSiRequestQueue, request.address(), sdk::kBlock);
+      call::osSendMessage_recomp(rdram, kSiRequestQueue, request.address(), sdk::kBlock);
       reply.wait();
       unknown = request.result();
 

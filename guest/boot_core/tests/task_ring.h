@@ -12,7 +12,7 @@ namespace game::testing {
 
 inline void install_task_ring(guest::Rdram rdram) {
   const SchedulerRecord s = scheduler(rdram);
-  sdk::osCreateMessageQueue_recomp(rdram, s.gfx_queue(), s.gfx_queue() + 0x18, 8);
+  call::osCreateMessageQueue_recomp(rdram, s.gfx_queue(), s.gfx_queue() + 0x18, 8);
   for (guest::addr_t k = 0; k < kGfxTaskRingSize; ++k)
     GfxTaskRecord(rdram, kGfxTaskRing + 88 * k).next() = kGfxTaskRing + 88 * ((k + 1) % kGfxTaskRingSize);
   gfx_next_task(rdram) = kGfxTaskRing;

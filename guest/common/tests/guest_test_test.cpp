@@ -16,7 +16,7 @@ TEST_F(FixtureTest, ContextIsCurrentWithItsStackAndTheLookupFindsLoadedSections)
   EXPECT_EQ(static_cast<uint32_t>(ctx.r29), kStackTop);
   recomp::overlays::load_overlays(test_section::kSectionRom, static_cast<int32_t>(test_section::kSectionAddress),
                                   0x1000);
-  EXPECT_EQ(guest::call<int32_t>(rdram, test_section::kAddMany, 1, 0, 0, 0, 0, 2), 13);
+  EXPECT_EQ(test_section::add_many(rdram, 1, 0, 0, 0, 0, 2), 13);
   ctx.f12.fl = 3.0f;
   ctx.f14.fl = 0.5f;
   run(test_section::kScale);

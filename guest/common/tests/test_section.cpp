@@ -1,5 +1,7 @@
 #include "test_section.h"
 
+#include <iterator>
+
 #include "guest/arith.h"
 #include "guest/section.h"
 #include "recomp/traps.h"
@@ -22,7 +24,8 @@ GUEST_FUNCTION(kTestSection, kWide, ts_wide)
 
 // Calls a guest function by address, as code holding a function pointer does.
 int32_t ts_dispatch(guest::Rdram rdram, guest::addr_t function, int32_t x) {
-  return guest::call<int32_t>(rdram, function, x, x, x, x, x, x + 1);
+  return guest::call_pointer<int32_t(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)>(rdram, function, x, x, x, x,
+                                                                                            x, x + 1);
 }
 GUEST_FUNCTION(kTestSection, kDispatch, ts_dispatch)
 
@@ -55,6 +58,26 @@ int32_t ts_sum_words(guest::Rdram rdram, int32_t count, guest::VarArgs words) {
   return sum;
 }
 GUEST_FUNCTION(kTestSection, kSumWords, ts_sum_words)
+
+// The entry at kRecordMix takes nothing apart: it stores what it finds in a0..a3, f12,
+// f14 and the first four stack words, for tests of the argument placement of calls.
+void ts_record_registers(uint8_t* rdram, recomp_context* ctx) {
+  const uint32_t words[] = {static_cast<uint32_t>(ctx->r4),
+                            static_cast<uint32_t>(ctx->r5),
+                            static_cast<uint32_t>(ctx->r6),
+                            static_cast<uint32_t>(ctx->r7),
+                            static_cast<uint32_t>(ctx->f12.u64 >> 32),
+                            static_cast<uint32_t>(ctx->f12.u64),
+                            static_cast<uint32_t>(ctx->f14.u64 >> 32),
+                            static_cast<uint32_t>(ctx->f14.u64),
+                            guest::load<uint32_t>(rdram, static_cast<guest::addr_t>(ctx->r29) + 16),
+                            guest::load<uint32_t>(rdram, static_cast<guest::addr_t>(ctx->r29) + 20),
+                            guest::load<uint32_t>(rdram, static_cast<guest::addr_t>(ctx->r29) + 24),
+                            guest::load<uint32_t>(rdram, static_cast<guest::addr_t>(ctx->r29) + 28)};
+  for (guest::addr_t i = 0; i < std::size(words); ++i)
+    guest::store<uint32_t>(rdram, kRecordedMix + 4 * i, words[i]);
+}
+const guest::FunctionDeclaration record_registers{kTestSection, kRecordMix, "ts_record_mix", &ts_record_registers};
 
 // One body, two copies with their own constants.
 struct CopyValues {

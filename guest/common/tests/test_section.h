@@ -2,6 +2,7 @@
 
 // A small guest section for the toolkit's own tests.
 
+#include "guest/call.h"
 #include "guest/function.h"
 #include "guest/record.h"
 #include "guest/section.h"
@@ -47,5 +48,19 @@ int32_t ts_divide(guest::Rdram rdram, int32_t a, int32_t b);
 int32_t ts_select(guest::Rdram rdram, int32_t index);
 // Sum of (i + 1) * word i of its `count` variable arguments.
 int32_t ts_sum_words(guest::Rdram rdram, int32_t count, guest::VarArgs words);
+// One of each kind of argument: a word, a float after it (a word too), a double on an
+// aligned pair, a 64-bit value, and stack words; its entry records what it received.
+void ts_record_mix(guest::Rdram rdram, int32_t a, float b, double c, int64_t d, uint16_t e, float f);
+inline constexpr guest::addr_t kRecordMix = 0x80400280;
+// What ts_record_mix received, in order.
+inline constexpr guest::addr_t kRecordedMix = 0x80100100;
+
+// The typed calls of the test section, as the symbol table gives guest code its own.
+inline constexpr guest::Callee<decltype(&ts_add_many)> add_many{"ts_add_many", 732, kAddMany};
+inline constexpr guest::Callee<decltype(&ts_scale)> scale{"ts_scale", 732, kScale};
+inline constexpr guest::Callee<decltype(&ts_wide)> wide{"ts_wide", 732, kWide};
+inline constexpr guest::Callee<decltype(&ts_sum_vec)> sum_vec{"ts_sum_vec", 732, kSumVec};
+inline constexpr guest::Callee<decltype(&ts_sum_words)> sum_words{"ts_sum_words", 732, kSumWords};
+inline constexpr guest::Callee<decltype(&ts_record_mix)> record_mix{"ts_record_mix", 732, kRecordMix};
 
 }  // namespace test_section

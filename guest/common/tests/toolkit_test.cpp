@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "guest/frame.h"
 #include "guest/global.h"
 #include "guest/section.h"
@@ -102,15 +104,54 @@ TEST_F(Toolkit, SixtyFourBitValuesUseAlignedPairsHighWordFirst) {
 
 TEST_F(Toolkit, CallsThroughTheLookupPassStackArgumentsAndRestoreSp) {
   guest::ContextScope scope(&ctx);
-  EXPECT_EQ(guest::call<int32_t>(rdram, kAddMany, 1, 1, 1, 1, 1, 1), 21);
+  EXPECT_EQ(add_many(rdram, 1, 1, 1, 1, 1, 1), 21);
   EXPECT_EQ(static_cast<uint32_t>(ctx.r29), kStackTop);
-  EXPECT_EQ(guest::call<float>(rdram, kScale, 1.5f, 4.0f), 6.0f);
-  EXPECT_EQ(guest::call<int64_t>(rdram, kWide, 2, int64_t{0x100000000}), int64_t{0x200000000});
+  EXPECT_EQ(scale(rdram, 1.5f, 4.0f), 6.0f);
+  EXPECT_EQ(wide(rdram, 2, 0x100000000), int64_t{0x200000000});
+  EXPECT_EQ(wide(rdram, 2, 3), int64_t{6});  // a word widens to the callee's 64-bit parameter
+  EXPECT_EQ(sum_words(rdram, 3, 1, -2, 3), 1 - 4 + 9);
 
   // A guest function that calls another through a pointer it was given.
   ctx.r4 = recomp::sign_extend32(kAddMany);
   ctx.r5 = 2;
   EXPECT_EQ(run(kDispatch), static_cast<uint64_t>(2 * 21 + 6));
+  EXPECT_EQ(static_cast<uint32_t>(ctx.r29), kStackTop);
+}
+
+// The words a typed call leaves where the callee reads them, against the calling
+// convention worked out by hand for each signature.
+TEST_F(Toolkit, TypedCallsPlaceEachArgumentAsTheCalleeReadsIt) {
+  guest::ContextScope scope(&ctx);
+  const auto recorded = [&] {
+    std::array<uint32_t, 12> words{};
+    for (guest::addr_t i = 0; i < words.size(); ++i)
+      words[i] = guest::load<uint32_t>(rdram, kRecordedMix + 4 * i);
+    return words;
+  };
+  constexpr uint32_t kUnset = 0x5A5A5A5A;
+  const auto clear = [&] {
+    ctx.f12.u64 = ctx.f14.u64 = 0x5A5A5A5A5A5A5A5Aull;
+    for (guest::addr_t i = 0; i < 12; ++i)
+      guest::store<uint32_t>(rdram, kRecordedMix + 4 * i, 0);
+  };
+  using Words = std::array<uint32_t, 12>;  // a0..a3, f12 high/low, f14 high/low, sp+16..sp+28
+
+  // (int32_t, float, double, int64_t, uint16_t, float): a word first, so every float is a
+  // word: the double on the aligned pair a2/a3, the 64-bit value on sp+16/sp+20.
+  clear();
+  record_mix(rdram, -7, 1.5f, 2.25, int64_t{0x123456789}, uint16_t{0xBEEF}, -0.5f);
+  EXPECT_EQ(recorded(), (Words{0xFFFFFFF9, 0x3FC00000, 0x40020000, 0x00000000, kUnset, kUnset, kUnset, kUnset,
+                               0x00000001, 0x23456789, 0x0000BEEF, 0xBF000000}));
+
+  // (float, double, int32_t) through a pointer: both leading floats in f12 and f14, the
+  // double's words still reserved (a2/a3), the word after them on the stack.
+  clear();
+  guest::call_pointer<void(float, double, int32_t)>(rdram, kRecordMix, 0.75f, -3.0, 42);
+  const Words words = recorded();
+  EXPECT_EQ(words[5], 0x3F400000u);  // f12 as a single
+  EXPECT_EQ(words[6], 0xC0080000u);  // f14 as a double, high word
+  EXPECT_EQ(words[7], 0x00000000u);
+  EXPECT_EQ(words[8], 42u);  // sp+16
   EXPECT_EQ(static_cast<uint32_t>(ctx.r29), kStackTop);
 }
 
@@ -125,7 +166,8 @@ TEST_F(Toolkit, RecordArgumentsAndDirectCalls) {
   EXPECT_EQ(guest::load<uint8_t>(rdram, 0x8010004C), 4);  // byte order of sub-word fields
   EXPECT_EQ(guest::load<uint32_t>(rdram, 0x8010004C), 0x04FB0006u);
   guest::ContextScope scope(&ctx);
-  EXPECT_EQ(guest::call<int32_t>(rdram, kSumVec, v), 1 + 4 + 9 + 16 - 25 + 36);
+  EXPECT_EQ(sum_vec(rdram, v), 1 + 4 + 9 + 16 - 25 + 36);
+  EXPECT_EQ(sum_vec(rdram, v.address()), 1 + 4 + 9 + 16 - 25 + 36);  // a guest address for a view
   v.count() += 1;
   EXPECT_EQ(v.count(), 7);
 }

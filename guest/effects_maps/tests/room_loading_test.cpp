@@ -8,6 +8,7 @@
 
 #include "audio_engine/audio_engine.h"
 #include "boot_core/camera.h"
+#include "calls/boot_core.h"
 #include "effects_maps/collision.h"
 #include "effects_maps/room_loading.h"
 #include "script_interpreter_testing/script_test.h"
@@ -24,7 +25,6 @@ constexpr addr_t kNames = 0x80611000;
 constexpr addr_t kSetups = 0x80612000;
 constexpr addr_t kOverlay = 0x80620000;  // room 1's overlay lands here
 constexpr uint32_t kOverlayRom = 0x03F40000;
-constexpr addr_t kRestoreStandIn = 0x8002B490;
 
 constexpr addr_t kRoutines = 0x80430000;
 GUEST_TEST_SECTION(kRoomTestSection, 734, 0x03F30000, kRoutines, 0x100);
@@ -49,7 +49,7 @@ class RoomLoadingTest : public ScriptTest {
     ScriptTest::SetUp();
     load_section(guest::kSection4);
     recomp::overlays::load_overlays(0x03F30000, static_cast<int32_t>(kRoutines), 0x100);
-    recomp::overlays::replace_function(kRestoreStandIn, restore_stand_in);
+    recomp::overlays::replace_function(call::apply_game_save.address, restore_stand_in);
     install_test_cartridge(rdram);
     calls.clear();
     init_result = 0;

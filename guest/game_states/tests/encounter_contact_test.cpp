@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "calls/battle_core.h"
 #include "encounter_fixture.h"
 #include "player_data/abilities.h"
 #include "player_data/player_stats.h"
@@ -158,7 +159,7 @@ TEST_F(EncounterContactTest, AbilitiesSettleContactsWithWeakerEnemies) {
     for (int i = 0; i < 60 && encounter_phase(rdram) == kPhaseBattleEntry; ++i)
       frame();
     EXPECT_EQ(encounter_phase(rdram), kPhasePostBattle);
-    EXPECT_EQ(calls_to(encounters::kBeginBattleWithId).size(), c.battle ? 1u : 0u);
+    EXPECT_EQ(calls_to(call::start_battle.address).size(), c.battle ? 1u : 0u);
     if (!c.battle) {
       EXPECT_EQ(encounter_status(rdram).battle_outcome(), 0);
       EXPECT_EQ(battle_skipped_flag(rdram), 1u);

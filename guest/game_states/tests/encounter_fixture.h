@@ -7,9 +7,10 @@
 
 #include "boot_core/random.h"
 #include "boot_core/time_freeze.h"
+#include "calls/battle_core.h"
+#include "calls/messages_items.h"
 #include "effects_maps/effect_spawn.h"
 #include "effects_maps/effects.h"
-#include "encounter_calls.h"
 #include "game_states/encounters.h"
 #include "game_states/ui_tasks.h"
 #include "npc_fixture.h"
@@ -65,10 +66,10 @@ class EncounterTest : public NpcTest {
     stand_in_effect<0x01>();
     stand_in_effect<0x10>();
     stand_in_effect<0x18>();
-    using namespace encounters;
-    for (const addr_t a : {kBeginBattleWithId, kMakeItemEntity})
-      recomp::overlays::replace_function(
-          a, a == kBeginBattleWithId ? &record_call<kBeginBattleWithId, -1> : &record_call<kMakeItemEntity, -1>);
+    for (const addr_t a : {call::start_battle.address, call::make_item_entity.address})
+      recomp::overlays::replace_function(a, a == call::start_battle.address
+                                                ? &record_call<call::start_battle.address, -1>
+                                                : &record_call<call::make_item_entity.address, -1>);
     reset_encounter_status(rdram);
     display_list_head(rdram) = display_list_pool_address(0) + kPoolMainList;
   }

@@ -2,6 +2,10 @@
 // enemy, a script battle, removing an enemy from its own script, restarting its main
 // script, its variables, the defeat blink and the outcome that lets enemies stay.
 
+#include "calls/battle_core.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
 #include "encounter_fixture.h"
 #include "player_data/partner_action.h"
 #include "player_movement/player_record.h"
@@ -10,15 +14,6 @@
 
 namespace game::encounter_testing {
 namespace {
-
-constexpr addr_t kChangeEncounterFlags = 0x80044180;
-constexpr addr_t kRemoveEnemyByNpcId = 0x80044340;
-constexpr addr_t kStartScriptBattle = 0x80044840;
-constexpr addr_t kStartEnemyMainScript = 0x80044A78;
-constexpr addr_t kSetOwnEnemyVar = 0x8004525C;
-constexpr addr_t kGetOwnEnemyVar = 0x800452C0;
-constexpr addr_t kAnimateEnemyDefeat = 0x8003F580;
-constexpr addr_t kReadBattleOutcome = 0x8004457C;
 
 bool suspended(ScriptInstance script) { return (script.stateBits() & ScriptInstance::kSuspended) != 0; }
 
@@ -92,7 +87,7 @@ TEST_F(EncounterScriptsTest, AScriptBattleFromTheSecondEnemyStartsEveryContactSc
   const addr_t bp = blueprints(settings, {{0, 0, -300}, {40, 0, -300}, {80, 0, -300}}, 1);
   NpcBlueprintRecord(rdram, bp).at(1).settings() = settings_for([&] {
     EnemyKind own = kind;
-    own.main = after(2, kStartScriptBattle);
+    own.main = after(2, call::StartScriptBattle.address);
     return own;
   }());
   player_record(rdram).pos_z() = 500.0f;
@@ -106,13 +101,13 @@ TEST_F(EncounterScriptsTest, AScriptBattleFromTheSecondEnemyStartsEveryContactSc
   for (int32_t k = 0; k < 3; ++k)
     EXPECT_NE(enemy(0, k).running(EnemySlot::Contact), 0u) << k;
   frames(45);
-  ASSERT_EQ(calls_to(encounters::kBeginBattleWithId).size(), 1u);
-  EXPECT_EQ(calls_to(encounters::kBeginBattleWithId)[0].arg(0), 0x0307);
+  ASSERT_EQ(calls_to(call::start_battle.address).size(), 1u);
+  EXPECT_EQ(calls_to(call::start_battle.address)[0].arg(0), 0x0307);
 }
 
 TEST_F(EncounterScriptsTest, AnEnemyRemovingItselfEndsItsScriptAndIsMarkedDefeated) {
   EnemyKind kind;
-  kind.main = after(1, kRemoveEnemyByNpcId, -1);
+  kind.main = after(1, call::RemoveEnemyByNpcId.address, -1);
   set_up_room(group_list({{blueprints(settings_for(kind), {{0, 0, -300}}, 7), 1, 0x0101, 1}}));
   frames(3);
   EXPECT_FALSE(enemy(0, 0));
@@ -131,14 +126,14 @@ TEST_F(EncounterScriptsTest, ARemovalThatStopsTheCallingScriptAnswersThatItEnded
   const addr_t argument = alloc(4);
   guest::store<int32_t>(rdram, argument, 7);
   second.argPointer() = argument;
-  EXPECT_EQ(guest::call<int32_t>(rdram, kRemoveEnemyByNpcId, second, 1), game::kScriptEnded);
+  EXPECT_EQ(call::RemoveEnemyByNpcId(rdram, second, 1), game::kScriptEnded);
   EXPECT_FALSE(enemy(0, 0));
 }
 
 TEST_F(EncounterScriptsTest, StartingItsOwnMainScriptReplacesTheCaller) {
   EnemyKind kind;
   const addr_t next = waiting_script();
-  kind.main = after(1, kStartEnemyMainScript, -1, ADDR(next));
+  kind.main = after(1, call::StartEnemyMainScript.address, -1, ADDR(next));
   set_up_room(group_list({{blueprints(settings_for(kind), {{0, 0, -300}}, 7), 1, 0x0101, 1}}));
   const int32_t first_id = enemy(0, 0).id(EnemySlot::Main);
   frames(3);
@@ -155,11 +150,11 @@ TEST_F(EncounterScriptsTest, StartingItsOwnMainScriptReplacesTheCaller) {
 TEST_F(EncounterScriptsTest, EnemyVariablesAndIndicesPastThem) {
   EnemyKind kind;
   kind.main = code()
-                  .op(op::CALL_NATIVE, ADDR(kSetOwnEnemyVar), 3, 77)
-                  .op(op::CALL_NATIVE, ADDR(kSetOwnEnemyVar), 16, 99)
-                  .op(op::CALL_NATIVE, ADDR(kGetOwnEnemyVar), 3, testing::LW(0))
-                  .op(op::CALL_NATIVE, ADDR(kGetOwnEnemyVar), -1, testing::LW(1))
-                  .op(op::CALL_NATIVE, ADDR(kReadBattleOutcome), testing::LW(2))
+                  .op(op::CALL_NATIVE, ADDR(call::SetOwnEnemyVar.address), 3, 77)
+                  .op(op::CALL_NATIVE, ADDR(call::SetOwnEnemyVar.address), 16, 99)
+                  .op(op::CALL_NATIVE, ADDR(call::GetOwnEnemyVar.address), 3, testing::LW(0))
+                  .op(op::CALL_NATIVE, ADDR(call::GetOwnEnemyVar.address), -1, testing::LW(1))
+                  .op(op::CALL_NATIVE, ADDR(call::ReadBattleOutcome.address), testing::LW(2))
                   .op(op::PAUSE_FRAMES, 100000)
                   .op(op::FINISH)
                   .end()
@@ -177,8 +172,8 @@ TEST_F(EncounterScriptsTest, EnemyVariablesAndIndicesPastThem) {
   launch_script(rdram,
                 code()
                     .op(op::ASSIGN, testing::LW(0), 1)
-                    .op(op::CALL_NATIVE, ADDR(kChangeEncounterFlags), 0x6, testing::LW(0))
-                    .op(op::CALL_NATIVE, ADDR(kChangeEncounterFlags), 0x2, 0)
+                    .op(op::CALL_NATIVE, ADDR(call::ChangeEncounterFlags.address), 0x6, testing::LW(0))
+                    .op(op::CALL_NATIVE, ADDR(call::ChangeEncounterFlags.address), 0x2, 0)
                     .op(op::FINISH)
                     .end()
                     .start(),
@@ -189,7 +184,8 @@ TEST_F(EncounterScriptsTest, EnemyVariablesAndIndicesPastThem) {
 
 TEST_F(EncounterScriptsTest, TheDefeatBlinkShowsStarsThenSmokeAndDrops) {
   EnemyKind kind;
-  kind.main = code().op(op::CALL_NATIVE, ADDR(kAnimateEnemyDefeat)).op(op::PAUSE_FRAMES, 100000).end().start();
+  kind.main =
+      code().op(op::CALL_NATIVE, ADDR(call::AnimateEnemyDefeat.address)).op(op::PAUSE_FRAMES, 100000).end().start();
   set_up_room(group_list({{blueprints(settings_for(kind), {{0, 0, -300}}, 7), 1, 0x0101, 1}}));
   // The main script's first step, and the first call, come with the next frame.
   int stars_at = 0, smoke_at = 0;
@@ -305,11 +301,12 @@ TEST_F(BattleEndingsTest, OutcomeThreeKeepsTheEnemiesAndBlinksThem) {
 }
 
 TEST_F(BattleEndingsTest, TheFirstStrikeBannerSlidesInAndStops) {
-  using namespace encounters;
-  for (const addr_t a : {kUiBoxRender, kMsgDrawImmediate})
-    recomp::overlays::replace_function(
-        a, a == kUiBoxRender ? &record_call<kUiBoxRender, -1> : &record_call<kMsgDrawImmediate, -1>);
-  recomp::overlays::replace_function(kMsgMeasureWidth, [](uint8_t*, recomp_context* ctx) { ctx->r2 = 100; });
+  for (const addr_t a : {call::ui_box_render.address, call::msg_draw_immediate.address})
+    recomp::overlays::replace_function(a, a == call::ui_box_render.address
+                                              ? &record_call<call::ui_box_render.address, -1>
+                                              : &record_call<call::msg_draw_immediate.address, -1>);
+  recomp::overlays::replace_function(call::msg_measure_width.address,
+                                     [](uint8_t*, recomp_context* ctx) { ctx->r2 = 100; });
   const EncounterStatusRecord es = encounter_status(rdram);
   encounter_phase(rdram) = kPhaseBattleEntry;
   es.fade_visible() = 0;
@@ -320,7 +317,7 @@ TEST_F(BattleEndingsTest, TheFirstStrikeBannerSlidesInAndStops) {
   es.contact_kind() = kContactStomp;
   for (int i = 0; i < 6; ++i)
     draw_encounter_banner_layer(rdram);
-  const auto boxes = calls_to(kUiBoxRender);
+  const auto boxes = calls_to(call::ui_box_render.address);
   ASSERT_EQ(boxes.size(), 6u);
   const int expected_x[] = {98 - 160, 98 - 120, 98 - 80, 98 - 40, 98, 98};
   for (int i = 0; i < 6; ++i) {
@@ -328,7 +325,7 @@ TEST_F(BattleEndingsTest, TheFirstStrikeBannerSlidesInAndStops) {
     EXPECT_EQ(boxes[i].arg(2), expected_x[i]) << i;
     EXPECT_EQ(boxes[i].arg(3), 69);
   }
-  const auto texts = calls_to(kMsgDrawImmediate);
+  const auto texts = calls_to(call::msg_draw_immediate.address);
   ASSERT_EQ(texts.size(), 6u);
   EXPECT_EQ(texts[5].arg(0), 0x1D00AC);
   EXPECT_EQ(texts[5].arg(1), 109);
@@ -337,7 +334,7 @@ TEST_F(BattleEndingsTest, TheFirstStrikeBannerSlidesInAndStops) {
   encounter_phase(rdram) = kPhaseNeutral;
   recorded_calls().clear();
   draw_encounter_banner_layer(rdram);
-  EXPECT_TRUE(calls_to(kUiBoxRender).empty());
+  EXPECT_TRUE(calls_to(call::ui_box_render.address).empty());
 }
 
 }  // namespace
@@ -372,7 +369,7 @@ TEST_F(EncounterScriptsTest, TheVisitorFadesInAndItsOrbsGrowAndEnd) {
   guest::store<float>(rdram, second.data() + 0x30, 0.00001f);  // the scale the effect starts with
   frames_of_scripts(5);
   EXPECT_TRUE(is_script_id_live(rdram, orbs.scriptId()) != 0) << "bobbing until told to grow";
-  EXPECT_EQ(guest::call<int32_t>(rdram, 0x8003F384, orbs, 1), game::kScriptDoneGoOn);  // grow
+  EXPECT_EQ(call::SetVisitorOrbsGrowing(rdram, orbs, 1), game::kScriptDoneGoOn);  // grow
   int grow = 0;
   while (is_script_id_live(rdram, orbs.scriptId()) != 0 && grow < 60) {
     update_scripts_frame(rdram);

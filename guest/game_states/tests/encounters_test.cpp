@@ -3,6 +3,7 @@
 // the room history; the bounds on what a room's data can name.
 
 #include "battle_core/battle_launch.h"
+#include "calls/battle_core.h"
 #include "encounter_fixture.h"
 #include "player_movement/player_record.h"
 #include "script_interpreter/suspension.h"
@@ -85,12 +86,12 @@ TEST_F(EncounterTest, ARoomsEnemiesMeetThePlayerFightAndStayDefeated) {
       EXPECT_FALSE(suspended(talk_group_script));
       EXPECT_TRUE(suspended(ScriptInstance(rdram, enemy(1, 0).running(EnemySlot::Main))));
     }
-    if (!calls_to(encounters::kBeginBattleWithId).empty())
+    if (!calls_to(call::start_battle.address).empty())
       battle_frame = i;
   }
   EXPECT_EQ(battle_frame, 41);
-  ASSERT_EQ(calls_to(encounters::kBeginBattleWithId).size(), 1u);
-  EXPECT_EQ(calls_to(encounters::kBeginBattleWithId)[0].arg(0), 0x0102);
+  ASSERT_EQ(calls_to(call::start_battle.address).size(), 1u);
+  EXPECT_EQ(calls_to(call::start_battle.address)[0].arg(0), 0x0102);
   EXPECT_EQ(current_battle_stage(rdram), 2);
   EXPECT_EQ(encounter_phase(rdram), kPhasePostBattle);
   EXPECT_EQ(es.battle_done(), 0);
@@ -146,7 +147,7 @@ TEST_F(EncounterTest, AnEnemyKindThatNeverFightsEndsWithOutcomeFourOnTheNextFram
   EXPECT_EQ(encounter_phase(rdram), kPhasePostBattle);
   frame();
   EXPECT_EQ(encounter_phase(rdram), kPhaseNeutral);
-  EXPECT_TRUE(calls_to(encounters::kBeginBattleWithId).empty());
+  EXPECT_TRUE(calls_to(call::start_battle.address).empty());
   EXPECT_TRUE(enemy(0, 0)) << "it stays in the room";
 }
 

@@ -2,14 +2,14 @@
 // territory and wall-steering tests.
 
 #include "game_states/enemy_ai.h"
+#include "calls/audio_engine.h"
+#include "calls/game_states.h"
 #include "encounter_fixture.h"
 #include "player_data/partner_action.h"
 #include "player_movement/player_record.h"
 
 namespace game::encounter_testing {
 namespace {
-
-constexpr addr_t kBasicAiMain = 0x8004A47C;
 
 class EnemyAiTest : public EncounterTest {
  protected:
@@ -35,7 +35,11 @@ class EnemyAiTest : public EncounterTest {
   // One enemy whose main script is the basic root, at the origin in a circle of 50.
   void set_up_enemy(uint32_t enemy_flags = 0, uint16_t behaviour = 0) {
     EnemyKind kind;
-    kind.main = code().op(op::CALL_NATIVE, ADDR(kBasicAiMain), ADDR(settings.address())).op(op::FINISH).end().start();
+    kind.main = code()
+                    .op(op::CALL_NATIVE, ADDR(call::BasicAI_Main.address), ADDR(settings.address()))
+                    .op(op::FINISH)
+                    .end()
+                    .start();
     kind.flags |= enemy_flags;
     kind.ai_flags = behaviour;
     const addr_t bp = blueprints(settings_for(kind), {{0, 0, 0}}, 1);
@@ -266,11 +270,11 @@ TEST_F(EnemyAiTest, SteeringAroundAWallPicksTheSideThatReachesFurthest) {
 
 TEST_F(EnemyAiTest, EnemySoundsCarryTheirFlags) {
   set_up_enemy(0, kAiSoundFlag);
-  recomp::overlays::replace_function(encounters::kSoundPlayPositional,
-                                     &record_call<encounters::kSoundPlayPositional, -1>);
+  recomp::overlays::replace_function(call::sound_play_positional.address,
+                                     &record_call<call::sound_play_positional.address, -1>);
   enemy_ai_play_sound(rdram, npc, 0x2F4, 0);
   enemy_ai_play_sound(rdram, npc, 0x2F4, 0x200001);
-  const auto calls = calls_to(encounters::kSoundPlayPositional);
+  const auto calls = calls_to(call::sound_play_positional.address);
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].word[1], 0x20002u);
   EXPECT_EQ(calls[1].word[1], 0x230002u);

@@ -6,6 +6,7 @@
 
 #include "boot_core/game_save.h"
 #include "boot_core/random.h"
+#include "calls/messages_items.h"
 #include "encounter_fixture.h"
 #include "entities_models/shadows.h"
 #include "game_states/enemy_drops.h"
@@ -167,7 +168,7 @@ class EnemyDropsTest : public EncounterTest {
 
   std::vector<Drop> spawned() {
     std::vector<Drop> out;
-    for (const RecordedCall& c : calls_to(encounters::kMakeItemEntity))
+    for (const RecordedCall& c : calls_to(call::make_item_entity.address))
       out.push_back({c.arg(0), c.farg(1), c.farg(2), c.farg(3), c.arg(4), c.arg(5), c.arg(6), c.arg(7)});
     return out;
   }

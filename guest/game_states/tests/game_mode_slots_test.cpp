@@ -9,6 +9,7 @@
 
 #include "boot_core/game_mode.h"
 #include "boot_core_testing/fatal_halt.h"
+#include "calls/entities_models.h"
 #include "entities_models/game_mode_stub.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
@@ -121,9 +122,9 @@ TEST_F(GameModeSlotsTest, AnInstallFillsEveryWordAndDropsWhatTheLastModeSet) {
   EXPECT_EQ(slot(0).flags(), kGameModeSlotInstalled);
   EXPECT_EQ(slot(0).init(), kInitA);
   EXPECT_EQ(slot(0).step(), kStepA);
-  EXPECT_EQ(slot(0).reserved_hook(), kGameModeStub);
+  EXPECT_EQ(slot(0).reserved_hook(), call::game_mode_stub.address);
   EXPECT_EQ(slot(0).draw(), kDrawA);
-  EXPECT_EQ(slot(0).ui_draw(), kGameModeStub);
+  EXPECT_EQ(slot(0).ui_draw(), call::game_mode_stub.address);
   EXPECT_EQ(calls, (std::vector<std::string>{"init A", "init A"}));
 
   // A record of zeros makes a slot that calls the empty function everywhere.
@@ -134,7 +135,7 @@ TEST_F(GameModeSlotsTest, AnInstallFillsEveryWordAndDropsWhatTheLastModeSet) {
   EXPECT_EQ(install_game_mode_in_slot(rdram, 1, empty).address(), 0x80151718u);
   for (const uint32_t word : {slot(1).init().get(), slot(1).step().get(), slot(1).reserved_hook().get(),
                               slot(1).draw().get(), slot(1).ui_draw().get()})
-    EXPECT_EQ(word, kGameModeStub);
+    EXPECT_EQ(word, call::game_mode_stub.address);
   frame();
   frame();
   run_game_mode_reserved_hooks(rdram);
@@ -142,7 +143,7 @@ TEST_F(GameModeSlotsTest, AnInstallFillsEveryWordAndDropsWhatTheLastModeSet) {
 
   // A null UI-draw function is the empty one, and still sets the flag.
   set_game_mode_ui_draw(rdram, 1, 0);
-  EXPECT_EQ(slot(1).ui_draw(), kGameModeStub);
+  EXPECT_EQ(slot(1).ui_draw(), call::game_mode_stub.address);
   EXPECT_NE(slot(1).flags() & kGameModeSlotUiDraw, 0);
 }
 

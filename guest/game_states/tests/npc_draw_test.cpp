@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
 #include "entities_models/model_colors.h"
 #include "game_states/npc_draw.h"
 #include "game_states/npc_imgfx.h"
@@ -105,10 +107,10 @@ TEST_F(NpcDraw, QueuedRequestsCarryTheDepthTheAlphaAndTheDrawFunctions) {
     int32_t mode;
     int32_t distance;
     addr_t function;
-  } expected[] = {{near, 13, -2500, kDrawQueuedNpc},
-                  {far, 22, -10000, kDrawQueuedNpc},
-                  {behind, 13, 0, kDrawQueuedNpc},
-                  {trailing, kNpcTrailRenderMode, -6250, kDrawQueuedNpcTrail}};
+  } expected[] = {{near, 13, -2500, call::draw_queued_npc.address},
+                  {far, 22, -10000, call::draw_queued_npc.address},
+                  {behind, 13, 0, call::draw_queued_npc.address},
+                  {trailing, kNpcTrailRenderMode, -6250, call::draw_queued_npc_trail.address}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(entry(i).flags(), kDrawQueuePushed);
@@ -149,7 +151,7 @@ TEST_F(NpcDraw, TheModelMatrixIsBuiltFromTheNpcsSteps) {
   npc.scale().y() = 1.5f;
   npc.draw_scale_y() = 1.2f;
   draw_queued_npc(rdram, npc);
-  const auto renders = calls_to(sprites::kNpcSpriteRender);
+  const auto renders = calls_to(call::npc_sprite_render.address);
   ASSERT_EQ(renders.size(), 1u);
   // The step put in front last acts first on the sprite.
   const Mat expected = scaling(2.0, 1.5 * 1.2, 1.0) * translation(2, 3, 0) * translation(0, -8, 0) * rotation(45, 2) *
@@ -177,7 +179,7 @@ TEST_F(NpcDraw, AScaleThatComesOutAsOneWithTheTestFactorIsLeftOut) {
   draw_queued_npc(rdram, npc);
   npc.scale().z() = 4.0f;
   draw_queued_npc(rdram, npc);
-  const auto renders = calls_to(sprites::kNpcSpriteRender);
+  const auto renders = calls_to(call::npc_sprite_render.address);
   ASSERT_EQ(renders.size(), 2u);
   expect_matrix(renders[0], translation(1, 2, 3), 0.0);
   expect_matrix(renders[1], scaling(6, 6, 12) * translation(1, 2, 3), 0.0);
@@ -188,7 +190,7 @@ TEST_F(NpcDraw, MirrorAndReflectionImagesAndThePlayersSprite) {
   npc.draw_offset_y() = 2;
   npc.rotation().y() = 90.0f;
   draw_queued_npc(rdram, npc);
-  const auto renders = calls_to(sprites::kNpcSpriteRender);
+  const auto renders = calls_to(call::npc_sprite_render.address);
   ASSERT_EQ(renders.size(), 3u);
   const Mat turned = Mat{} * rotation(90, 1);
   expect_matrix(renders[1], turned * translation(4, 8, -8));
@@ -203,11 +205,11 @@ TEST_F(NpcDraw, MirrorAndReflectionImagesAndThePlayersSprite) {
   const NpcRecord on_player = npc_by_list_index(rdram, create_npc_on_player_sprite(rdram, create_info(kNpcMirroredZ)));
   recorded_calls().clear();
   draw_queued_npc(rdram, on_player);
-  const auto player = calls_to(sprites::kPlayerSpriteRender);
+  const auto player = calls_to(call::player_sprite_render.address);
   ASSERT_EQ(player.size(), 2u);
   for (const RecordedCall& call : player)
     EXPECT_EQ(call.word[0], 0x40000001u);
-  EXPECT_TRUE(calls_to(sprites::kNpcSpriteRender).empty());
+  EXPECT_TRUE(calls_to(call::npc_sprite_render.address).empty());
 }
 
 TEST_F(NpcDraw, NpcsWithoutAnInstanceOrAnimationDrawNoSprite) {
@@ -216,7 +218,7 @@ TEST_F(NpcDraw, NpcsWithoutAnInstanceOrAnimationDrawNoSprite) {
   still.animation() = 0;
   for (const NpcRecord npc : {counting, still, bare})
     draw_queued_npc(rdram, npc);
-  EXPECT_TRUE(calls_to(sprites::kNpcSpriteRender).empty());
+  EXPECT_TRUE(calls_to(call::npc_sprite_render.address).empty());
 }
 
 // Camera yaw, the NPC's yaw, the side it faced, and what the drawing makes of them.
@@ -295,7 +297,7 @@ TEST_F(NpcDraw, TheTrailDrawsThreeFadingCopiesFromTheRingAndRestoresTheEffect) {
   npc.drawn_yaw() = 33.7f;
   npc.imgfx_kind() = 2;
   draw_queued_npc_trail(rdram, npc);
-  const auto renders = calls_to(sprites::kNpcSpriteRender);
+  const auto renders = calls_to(call::npc_sprite_render.address);
   ASSERT_EQ(renders.size(), 3u);
   const int expected_index[] = {2, 19, 16};  // 3, 6 and 9 before the write index
   for (int k = 0; k < 3; ++k) {
@@ -303,7 +305,7 @@ TEST_F(NpcDraw, TheTrailDrawsThreeFadingCopiesFromTheRingAndRestoresTheEffect) {
     expect_matrix(renders[k], translation(i, 100 + i, -i), 0.0);
     EXPECT_EQ(renders[k].arg(1), 33);
   }
-  const auto effects = calls_to(sprites::kNpcSpriteApplyImgfxSimple);
+  const auto effects = calls_to(call::npc_sprite_apply_imgfx_simple.address);
   ASSERT_EQ(effects.size(), 5u);
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(effects[k].arg(1), 7);
@@ -319,7 +321,7 @@ TEST_F(NpcDraw, TheQueueDrawsTheNpcsInDepthOrder) {
                   c = make_npc(0, 0.0f, 0.0f, 0.9f);
   queue_npc_draws(rdram);
   render_queue_execute(rdram);
-  const auto renders = calls_to(sprites::kNpcSpriteRender);
+  const auto renders = calls_to(call::npc_sprite_render.address);
   ASSERT_EQ(renders.size(), 3u);
   // Keys 1013000 + depth lie in the middle band: smallest first.
   EXPECT_EQ(renders[0].word[0], static_cast<uint32_t>(b.sprite_instance()));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "calls/hud_sprites.h"
 #include "effects_maps_testing/collision_fixture.h"
 #include "game_states/npc_decorations.h"
 #include "game_states/npc_imgfx.h"
@@ -21,7 +22,7 @@ class NpcEffects : public NpcTest {
     NpcTest::SetUp();
     npc = make_npc(0, 10.0f, 20.0f, 30.0f);
   }
-  std::vector<RecordedCall> imgfx() { return calls_to(sprites::kNpcSpriteApplyImgfxSimple); }
+  std::vector<RecordedCall> imgfx() { return calls_to(call::npc_sprite_apply_imgfx_simple.address); }
   addr_t effect_data(int32_t slot) { return EffectObject(rdram, npc.decoration_effect(slot)).data(); }
   float data_float(int32_t slot, uint32_t offset) { return guest::load<float>(rdram, effect_data(slot) + offset); }
   NpcRecord npc{nullptr, 0};

@@ -22,6 +22,7 @@
 #include "boot_core/heap.h"
 #include "boot_core_testing/fatal_halt.h"
 #include "boot_core_testing/game_data.h"
+#include "calls/hud_sprites.h"
 #include "effects_maps/effect_spawn.h"
 #include "effects_maps/effects.h"
 #include "effects_maps_testing/collision_fixture.h"
@@ -188,12 +189,16 @@ class NpcTest : public guest::testing::GuestTest {
     current_camera_id(rdram) = 0;
 
     recorded_calls().clear();
-    using namespace sprites;
-    recomp::overlays::replace_function(kNpcSpriteAnimate, &record_call<kNpcSpriteAnimate, -1>);
-    recomp::overlays::replace_function(kNpcSpriteRender, &record_call<kNpcSpriteRender, 4>);
-    recomp::overlays::replace_function(kNpcSpriteApplyImgfxSimple, &record_call<kNpcSpriteApplyImgfxSimple, -1>);
-    recomp::overlays::replace_function(kPlayerSpriteAnimate, &record_call<kPlayerSpriteAnimate, -1>);
-    recomp::overlays::replace_function(kPlayerSpriteRender, &record_call<kPlayerSpriteRender, 4>);
+    recomp::overlays::replace_function(call::npc_sprite_animate.address,
+                                       &record_call<call::npc_sprite_animate.address, -1>);
+    recomp::overlays::replace_function(call::npc_sprite_render.address,
+                                       &record_call<call::npc_sprite_render.address, 4>);
+    recomp::overlays::replace_function(call::npc_sprite_apply_imgfx_simple.address,
+                                       &record_call<call::npc_sprite_apply_imgfx_simple.address, -1>);
+    recomp::overlays::replace_function(call::player_sprite_animate.address,
+                                       &record_call<call::player_sprite_animate.address, -1>);
+    recomp::overlays::replace_function(call::player_sprite_render.address,
+                                       &record_call<call::player_sprite_render.address, 4>);
     install_effect_entries(rdram, std::make_index_sequence<std::size(kStoodInEffects)>{});
   }
 

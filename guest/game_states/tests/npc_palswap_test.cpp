@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "calls/hud_sprites.h"
 #include "game_states/npc_palswap.h"
 #include "npc_fixture.h"
 
@@ -37,7 +38,7 @@ class NpcPalswap : public NpcTest {
     return static_cast<uint16_t>((((p * 2) & 0x1F) << 11) | (((31 - p) & 0x1F) << 6) | ((c & 0x1F) << 1) | (p & 1));
   }
   uint16_t copy_colour(int32_t copy, int32_t c) { return npc.palette_copy_colour(16 * copy + c); }
-  std::vector<RecordedCall> renders() { return calls_to(sprites::kNpcSpriteRender); }
+  std::vector<RecordedCall> renders() { return calls_to(call::npc_sprite_render.address); }
 
   addr_t list = 0;
   NpcRecord npc{nullptr, 0};

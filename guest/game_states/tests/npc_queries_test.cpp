@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calls/hud_sprites.h"
 #include "effects_maps_testing/collision_fixture.h"
 #include "entities_models/entities.h"
 #include "entities_models/shadows.h"
@@ -116,7 +117,7 @@ TEST_F(NpcQueries, RestoringSpritesMakesNewInstancesAndAppliesTheEffectsAgain) {
   EXPECT_EQ(swapped.palette_count(), 2);
   EXPECT_EQ(swapped.palettes_per_group(), 3);
   EXPECT_EQ(swapped.decoration_state(1), 0) << "the rainbow is set up again";
-  const auto effects = calls_to(sprites::kNpcSpriteApplyImgfxSimple);
+  const auto effects = calls_to(call::npc_sprite_apply_imgfx_simple.address);
   ASSERT_EQ(effects.size(), 4u);  // clear and apply, for each of the two
   EXPECT_EQ(effects[3].arg(0), 1);
   EXPECT_EQ(effects[3].arg(1), 3);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calls/hud_sprites.h"
 #include "entities_models/shadows.h"
 #include "game_states/npc_decorations.h"
 #include "game_states/npc_record.h"
@@ -210,12 +211,12 @@ TEST_F(NpcRecords, NpcsWithoutASpriteOfTheirOwn) {
 }
 
 TEST_F(NpcRecords, LargeBodiesAskForTheirSpriteWithBit31AndFailedInstancesStayNegative) {
-  recomp::overlays::replace_function(sprites::kNpcSpriteInstantiate, [](uint8_t* rdram, recomp_context* ctx) {
-    recorded_calls().push_back(read_call(rdram, ctx, sprites::kNpcSpriteInstantiate, -1));
+  recomp::overlays::replace_function(call::npc_sprite_instantiate.address, [](uint8_t* rdram, recomp_context* ctx) {
+    recorded_calls().push_back(read_call(rdram, ctx, call::npc_sprite_instantiate.address, -1));
     ctx->r2 = recomp::sign_extend32(0xFFFFFFFF);
   });
   const int32_t index = create_npc_with_anims(rdram, create_info(kNpcLargeBody, 0x00090002), 0x80402000);
-  const auto calls = calls_to(sprites::kNpcSpriteInstantiate);
+  const auto calls = calls_to(call::npc_sprite_instantiate.address);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].word[0], 0x80090002u);
   EXPECT_EQ(calls[0].word[1], 0x80402000u);
@@ -234,7 +235,7 @@ TEST_F(NpcRecords, ReplacingTheSpriteReleasesTheOldInstanceAndAnimatesTheNew) {
   EXPECT_EQ(npc.sprite_instance(), 0);
   EXPECT_EQ(npc.animation(), 0x000A0004u);
   EXPECT_EQ(npc.animation_list(), 0x80403000u);
-  const auto animate = calls_to(sprites::kNpcSpriteAnimate);
+  const auto animate = calls_to(call::npc_sprite_animate.address);
   ASSERT_EQ(animate.size(), 1u);
   EXPECT_EQ(animate[0].arg(0), 0);
   EXPECT_EQ(animate[0].word[1], 0x000A0004u);

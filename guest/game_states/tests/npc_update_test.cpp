@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calls/hud_sprites.h"
 #include "effects_maps_testing/collision_fixture.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/shadows.h"
@@ -132,12 +133,12 @@ TEST_F(NpcUpdate, AnimationGoesToTheNpcsInstanceOrThePlayersSlot) {
   none.animation() = 0;
   on_player.animation_speed() = 0.5f;
   step_all_npcs(rdram);
-  const auto animate = calls_to(sprites::kNpcSpriteAnimate);
+  const auto animate = calls_to(call::npc_sprite_animate.address);
   ASSERT_EQ(animate.size(), 1u) << "an animation of 0 is not animated";
   EXPECT_EQ(animate[0].arg(0), own.sprite_instance());
   EXPECT_EQ(animate[0].word[1], 0x00050001u);
   EXPECT_EQ(animate[0].farg(2), 2.0f);
-  const auto player = calls_to(sprites::kPlayerSpriteAnimate);
+  const auto player = calls_to(call::player_sprite_animate.address);
   ASSERT_EQ(player.size(), 1u);
   EXPECT_EQ(player[0].arg(0), 1);
   EXPECT_EQ(player[0].word[1], 0x00020007u);
@@ -151,11 +152,11 @@ TEST_F(NpcUpdate, ASpriteCountdownMakesTheInstanceAgainWhenItReachesMinusOne) {
   npc.sprite_instance() = -3;
   step_all_npcs(rdram);
   EXPECT_EQ(npc.sprite_instance(), -2);
-  EXPECT_TRUE(calls_to(sprites::kNpcSpriteAnimate).empty());
+  EXPECT_TRUE(calls_to(call::npc_sprite_animate.address).empty());
   step_all_npcs(rdram);
   EXPECT_EQ(npc.sprite_instance(), first) << "made again on the second update";
   EXPECT_EQ(npc_sprite_instances(rdram, first).sprite_id(), 5);
-  const auto animate = calls_to(sprites::kNpcSpriteAnimate);
+  const auto animate = calls_to(call::npc_sprite_animate.address);
   ASSERT_EQ(animate.size(), 1u);
   EXPECT_EQ(animate[0].arg(0), first);
 }
@@ -169,7 +170,7 @@ TEST_F(NpcUpdate, AFailedCreationIsAskedForAgainAndNeverTakesAnotherNpcsInstance
   ASSERT_EQ(npc.sprite_instance(), -1) << "no instance was free";
   step_all_npcs(rdram);
   EXPECT_EQ(npc.sprite_instance(), -1);
-  EXPECT_EQ(calls_to(sprites::kNpcSpriteAnimate).size(), 1u) << "only the other NPC's instance 0 is animated";
+  EXPECT_EQ(calls_to(call::npc_sprite_animate.address).size(), 1u) << "only the other NPC's instance 0 is animated";
   npc_sprite_release(rdram, 7);
   step_all_npcs(rdram);
   EXPECT_EQ(npc.sprite_instance(), 7);

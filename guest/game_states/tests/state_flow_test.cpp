@@ -13,6 +13,9 @@
 #include "boot_core/game_mode.h"
 #include "boot_core/game_save.h"
 #include "boot_core/time_freeze.h"
+#include "calls/audio_engine.h"
+#include "calls/boot_core.h"
+#include "calls/messages_items.h"
 #include "entities_models/entities.h"
 #include "entities_models/entity_models.h"
 #include "game_states/state_battle.h"
@@ -249,7 +252,7 @@ TEST_F(StateFlowTest, ThePauseSuspendsTheFieldAndTheRestorePutsBackWhatItSaved) 
   place_field_entity();
   status.background_status() = 123;
   status.background_flags() = kBackgroundImagePresent;
-  guest::call(rdram, 0x801497FC, 3);  // sound_set_mode
+  call::sound_set_mode(rdram, 3);  // sound_set_mode
   player_record(rdram).alpha() = 0xFF;
   pause_return_count_source(rdram) = 6;
   take_calls();
@@ -423,7 +426,7 @@ TEST_F(StateFlowTest, AMapChangeLoadsTheRoomOnceTheScreenIsClosedAndShowsItOnceI
   add_room(1, 0, "nok_00", 20);
   status.area() = 1;
   status.room() = 0;
-  guest::call(rdram, 0x801382A0, 0);  // choose_map_transition
+  call::choose_map_transition(rdram, 0);  // choose_map_transition
   switch_game_mode(rdram, kModeChangeMap);
   EXPECT_EQ(status.clear_room_vars(), 1);
   EXPECT_EQ(status.previous_area(), 1);
@@ -504,7 +507,7 @@ TEST_F(StateFlowTest, ABattleSwapsTheFieldOutAndItsEndRestoresIt) {
   PlayerRecord player = player_record(rdram);
   player_record_ptr.pointer(rdram) = player.address();
   player.flags2() = 0x41;
-  guest::call(rdram, 0x80027088, 2);  // set_time_freeze_mode
+  call::set_time_freeze_mode(rdram, 2);  // set_time_freeze_mode
   player_stats(rdram).current_partner() = 4;
   take_calls();
   start_battle(rdram, 0x0102);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "boot_core/game_mode.h"
+#include "calls/boot_core.h"
 #include "player_movement/player_frame.h"
 #include "system_library/frame_buffers.h"
 #include "system_library_testing/test_cartridge.h"
@@ -345,7 +346,7 @@ void StateTest::set_main_script(int16_t area, int16_t room, guest::addr_t script
 }
 
 void StateTest::frame() {
-  guest::call(rdram, 0x80026740);  // the frame step
+  call::frame_step(rdram);  // the frame step
   if (!frozen()) {
     display_list_head(rdram) = kDisplayList;
     draw_game_mode_slots(rdram);

@@ -3,6 +3,9 @@
 // and drawing slots.
 
 #include "game_states/ui_tasks.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
 #include "encounter_fixture.h"
 
 namespace game::encounter_testing {
@@ -24,17 +27,16 @@ class UiTasksTest : public EncounterTest {
     install<kCallbacks + 0x20>();
     install<kCallbacks + 0x30>();
     install<kCallbacks + 0x40>();
-    using namespace encounters;
-    install<kWindowSetup>();
-    install<kWindowQueueUpdateFn>();
-    install<kMsgMeasureWidth>();
-    install<kHudElementAlloc>();
-    install<kHudElementChangeScript>();
-    install<kHudElementDestroy>();
-    install<kHudElementSetScreenPos>();
-    install<kHudElementDrawBatched>();
-    install<kHudElementAddFlags>();
-    install<kHudElementRemoveFlags>();
+    install<call::window_setup.address>();
+    install<call::window_queue_update_fn.address>();
+    install<call::msg_measure_width.address>();
+    install<call::hud_element_alloc.address>();
+    install<call::hud_element_change_script.address>();
+    install<call::hud_element_destroy.address>();
+    install<call::hud_element_set_screen_pos.address>();
+    install<call::hud_element_draw_batched.address>();
+    install<call::hud_element_add_flags.address>();
+    install<call::hud_element_remove_flags.address>();
   }
   // The calls that reached the stand-ins at `addresses`, as (address, first word).
   std::vector<std::pair<addr_t, uint32_t>> calls_among(std::initializer_list<addr_t> addresses) {
@@ -99,12 +101,12 @@ TEST_F(UiTasksTest, TheMervaMessageShowsItsWindowWaitsAndCloses) {
   merva_message_start(rdram, 1, 0);
   EXPECT_EQ(get_merva_message_status(rdram), 1u);
   // The window opens on the first UI draw: 200 wide text, a 230-wide window at x 45.
-  recomp::overlays::replace_function(encounters::kMsgMeasureWidth,
+  recomp::overlays::replace_function(call::msg_measure_width.address,
                                      [](uint8_t*, recomp_context* ctx) { ctx->r2 = 200; });
   recorded_calls().clear();
   ui_tasks_draw_ui(rdram);
   ui_tasks_draw_ui(rdram);
-  const auto setups = calls_to(encounters::kWindowSetup);
+  const auto setups = calls_to(call::window_setup.address);
   ASSERT_EQ(setups.size(), 1u) << "the window is set up once";
   EXPECT_EQ(setups[0].arg(0), kMervaWindow);
   EXPECT_EQ(static_cast<int16_t>(setups[0].arg(1)), 45);
@@ -117,7 +119,7 @@ TEST_F(UiTasksTest, TheMervaMessageShowsItsWindowWaitsAndCloses) {
   EXPECT_EQ(get_merva_message_status(rdram), 1u);
   ui_tasks_update(rdram);
   EXPECT_EQ(get_merva_message_status(rdram), 0u);
-  const auto queued = calls_to(encounters::kWindowQueueUpdateFn);
+  const auto queued = calls_to(call::window_queue_update_fn.address);
   ASSERT_EQ(queued.size(), 2u);
   EXPECT_EQ(queued[0].arg(1), 1);
   EXPECT_EQ(queued[1].arg(1), 2);
@@ -138,27 +140,27 @@ TEST_F(UiTasksTest, StatusIconGroupsFadeTheirOldKindAndStackWithoutGaps) {
   const int32_t index = status_icon_create(rdram);
   const StatusIconRecord r = status_icon_table(rdram).at(index);
   EXPECT_EQ(r.flags(), kStatusIconInUse);
-  guest::call(rdram, 0x8004778C, index, 0.0f, 0.0f, 0.0f, 0, 0, 0, 30);  // set the position
+  call::status_icon_set_position(rdram, index, 0.0f, 0.0f, 0.0f, 0, 0, 0, 30);  // set the position
   EXPECT_EQ(r.group_height(2), 64);
   EXPECT_EQ(r.group_side(3), 17);
-  guest::call(rdram, 0x80047820, index, uint8_t{4});   // group a shows kind 4
-  guest::call(rdram, 0x80047A30, index, uint8_t{14});  // group c shows kind 14
+  call::status_icon_show_group_a(rdram, index, uint8_t{4});   // group a shows kind 4
+  call::status_icon_show_group_c(rdram, index, uint8_t{14});  // group c shows kind 14
   update_all_status_icons(rdram, UiTaskSlot(rdram, 0));
   EXPECT_EQ(r.group(0).main_state(), 2);
-  const auto allocs = calls_to(encounters::kHudElementAlloc);
+  const auto allocs = calls_to(call::hud_element_alloc.address);
   ASSERT_EQ(allocs.size(), 2u);
   EXPECT_EQ(allocs[0].word[0], 0x80105900u);
   EXPECT_EQ(allocs[1].word[0], 0x80106CD8u);
 
   // Showing the kind already shown only clears the hide bit.
-  guest::call(rdram, 0x800478F8, index);  // hide a
+  call::status_icon_hide_group_a(rdram, index);  // hide a
   EXPECT_NE(r.flags() & status_icon_group_hide_bit(0), 0u);
-  guest::call(rdram, 0x80047820, index, uint8_t{4});
+  call::status_icon_show_group_a(rdram, index, uint8_t{4});
   EXPECT_EQ(r.flags() & status_icon_group_hide_bit(0), 0u);
   EXPECT_EQ(r.group(0).main_state(), 2);
 
   // Another kind: the old icon fades for 10 updates after its end script starts.
-  guest::call(rdram, 0x80047820, index, uint8_t{99});
+  call::status_icon_show_group_a(rdram, index, uint8_t{99});
   EXPECT_EQ(r.group(0).ending_state(), 1);
   int updates = 0;
   recorded_calls().clear();
@@ -167,9 +169,9 @@ TEST_F(UiTasksTest, StatusIconGroupsFadeTheirOldKindAndStackWithoutGaps) {
     ++updates;
   } while (r.group(0).ending_state() != 0 && updates < 40);
   EXPECT_EQ(updates, 12) << "the end script, ten frames of fade, then the element goes";
-  EXPECT_EQ(calls_to(encounters::kHudElementChangeScript)[0].word[1], 0x80105AA0u);
-  EXPECT_EQ(calls_to(encounters::kHudElementAlloc)[0].word[0], 0x800804F0u) << "an unknown kind has the default";
-  EXPECT_EQ(calls_to(encounters::kHudElementDestroy).size(), 1u);
+  EXPECT_EQ(calls_to(call::hud_element_change_script.address)[0].word[1], 0x80105AA0u);
+  EXPECT_EQ(calls_to(call::hud_element_alloc.address)[0].word[0], 0x800804F0u) << "an unknown kind has the default";
+  EXPECT_EQ(calls_to(call::hud_element_destroy.address).size(), 1u);
 
   // Drawing: a and c shown, b not: c takes b's slot, 17 units above its own.
   recorded_calls().clear();
@@ -178,13 +180,13 @@ TEST_F(UiTasksTest, StatusIconGroupsFadeTheirOldKindAndStackWithoutGaps) {
   render_status_icon_hud(rdram, UiTaskSlot(rdram, 0));
   EXPECT_EQ(display_list_head(rdram), list + 12 * 8);
   EXPECT_EQ(guest::load<uint32_t>(rdram, list), 0xED030050u);
-  EXPECT_EQ(calls_to(encounters::kHudElementDrawBatched).size(), 2u);
+  EXPECT_EQ(calls_to(call::hud_element_draw_batched.address).size(), 2u);
 
   // Made outside battle, the record draws nothing in battle.
   status.in_battle() = 1;
   recorded_calls().clear();
   render_status_icon_hud(rdram, UiTaskSlot(rdram, 0));
-  EXPECT_TRUE(calls_to(encounters::kHudElementDrawBatched).empty());
+  EXPECT_TRUE(calls_to(call::hud_element_draw_batched.address).empty());
   status.in_battle() = 0;
 
   status_icon_remove(rdram, index);
@@ -200,34 +202,34 @@ namespace {
 TEST_F(UiTasksTest, AnEndingSingleIconWaitsForItsEndScriptAndGoesWithoutARecord) {
   const int32_t index = status_icon_create(rdram);
   const StatusIconRecord r = status_icon_table(rdram).at(index);
-  guest::call(rdram, 0x80047C14, index);  // show e
+  call::status_icon_show_group_e(rdram, index);  // show e
   EXPECT_EQ(r.single(0).active(), 1);
-  guest::call(rdram, 0x80047CA4, index);  // end e
+  call::status_icon_end_group_e(rdram, index);  // end e
   EXPECT_EQ(r.single(0).ending(), 1);
-  EXPECT_EQ(calls_to(encounters::kHudElementChangeScript)[0].word[1], 0x8010717Cu);
+  EXPECT_EQ(calls_to(call::hud_element_change_script.address)[0].word[1], 0x8010717Cu);
   // A record whose script has not ended keeps it; one that has (or none) frees it.
   const addr_t record = alloc(4);
   guest::store<uint32_t>(rdram, record, 0);
   static addr_t answer;
   answer = record;
-  recomp::overlays::replace_function(encounters::kHudElementGetRecord,
+  recomp::overlays::replace_function(call::hud_element_get_record.address,
                                      [](uint8_t*, recomp_context* ctx) { ctx->r2 = recomp::sign_extend32(answer); });
   update_all_status_icons(rdram, UiTaskSlot(rdram, 0));
   EXPECT_EQ(r.single(0).ending(), 1);
   guest::store<uint32_t>(rdram, record, 0x4);
   update_all_status_icons(rdram, UiTaskSlot(rdram, 0));
   EXPECT_EQ(r.single(0).ending(), 0);
-  guest::call(rdram, 0x80047D30, index);  // show f, end it, and its record is gone
-  guest::call(rdram, 0x80047DC0, index);
+  call::status_icon_show_group_f(rdram, index);  // show f, end it, and its record is gone
+  call::status_icon_end_group_f(rdram, index);
   answer = 0;
   update_all_status_icons(rdram, UiTaskSlot(rdram, 0));
   EXPECT_EQ(r.single(1).ending(), 0);
   // g..j are freed at once.
   recorded_calls().clear();
-  guest::call(rdram, 0x80047E4C, index);
-  guest::call(rdram, 0x80047EDC, index);
+  call::status_icon_show_group_g(rdram, index);
+  call::status_icon_end_group_g(rdram, index);
   EXPECT_EQ(r.single(2).active(), 0);
-  EXPECT_EQ(calls_to(encounters::kHudElementDestroy).size(), 1u);
+  EXPECT_EQ(calls_to(call::hud_element_destroy.address).size(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Event triggers: their conditions, their callbacks and the scripts they start.
 
+#include "calls/script_interpreter.h"
 #include "guest/frame.h"
 #include "player_data/partner_action.h"
 #include "player_movement/player_record.h"
@@ -54,7 +55,7 @@ TEST_F(Triggers, ConditionsCompareTheContactIdsWithTheTarget) {
       contact().id_at(other.offset) = -1;
     const EventTrigger t = make(id.bit, 17);
     EXPECT_EQ(t.triggerFlags(), id.bit | EventTrigger::kActive);
-    EXPECT_EQ(t.triggerCallback(), kTriggerDefaultCallback);
+    EXPECT_EQ(t.triggerCallback(), call::trigger_default_callback.address);
     update_triggers(rdram);
     EXPECT_FALSE(fired(t));
     for (const Id& other : ids)
@@ -269,9 +270,9 @@ TEST_F(Triggers, BindingFromAScript) {
   EXPECT_EQ(flagged.scriptWords(0), 5);
   EXPECT_EQ(flagged.scriptWords(2), 2);
   EXPECT_EQ(flagged.interactMark(), 0);  // the low byte of 0x100
-  EXPECT_EQ(flagged.triggerCallback(), kTriggerRunBoundScript);
+  EXPECT_EQ(flagged.triggerCallback(), call::trigger_run_bound_script.address);
   const EventTrigger extended = trigger_in_slot(rdram, 1);
-  EXPECT_EQ(extended.triggerCallback(), kTriggerRunBoundScriptExt);
+  EXPECT_EQ(extended.triggerCallback(), call::trigger_run_bound_script_ext.address);
   EXPECT_EQ(extended.extraWord(), 6);
   EXPECT_EQ(extended.extraRawWord(), LW(0));
   EXPECT_EQ(extended.interactMark(), 2);

@@ -23,15 +23,15 @@ void PiTransfer::start(uint32_t device, guest::addr_t ram, uint32_t size, int32_
   request_.ram_address() = ram;
   request_.device_address() = device;
   request_.size() = size;
-  sdk::osStartPiDma_recomp(rdram_, cart_handle(rdram_), request_.address(), direction);
+  call::osStartPiDma_recomp(rdram_, cart_handle(rdram_), request_.address(), direction);
 }
 
 void PiTransfer::wait() const { done_.wait(); }
 
 void rom_read(guest::Rdram rdram, uint32_t rom, guest::addr_t ram, uint32_t count) {
   const PiTransfer transfer(rdram);
-  sdk::osWritebackDataCache_recomp(rdram, ram, count);
-  sdk::osInvalidateDataCache_recomp(rdram, ram, count);
+  call::osWritebackDataCache_recomp(rdram, ram, count);
+  call::osInvalidateDataCache_recomp(rdram, ram, count);
   while (count != 0) {
     const uint32_t piece = piece_of(count);
     transfer.start(rom, ram, piece, kPiRead);
@@ -46,9 +46,9 @@ GUEST_FUNCTION(guest::kMainSection, 0x8005F490, rom_read)
 void load_code_segment(guest::Rdram rdram, SegmentDescriptor segment) {
   const PiTransfer transfer(rdram);
   bool first_piece = true;
-  sdk::osWritebackDataCache_recomp(rdram, segment.writeback_start(),
+  call::osWritebackDataCache_recomp(rdram, segment.writeback_start(),
                                    segment.writeback_end() - segment.writeback_start());
-  sdk::osInvalidateDataCache_recomp(rdram, segment.invalidate_start(),
+  call::osInvalidateDataCache_recomp(rdram, segment.invalidate_start(),
                                     segment.invalidate_end() - segment.invalidate_start());
   uint32_t remaining = segment.rom_end() - segment.rom_start();
   uint32_t rom = segment.rom_start();

@@ -3,6 +3,7 @@
 // sees a half-written entry; on request it reads into a buffer or queries the
 // controllers' status.
 
+#include "guest/call.h"
 #include "guest/main_section.h"
 #include "system_library/memory.h"
 #include "system_library/sdk.h"
@@ -21,10 +22,10 @@ void set_polling_suspended(guest::Rdram rdram, uint32_t value) {
 
 void call_read_hook(guest::Rdram rdram, SiRequest request) {
   if (const uint32_t hook = controller_read_hook(rdram); hook != 0)
-    guest::call(rdram, hook, static_cast<int32_t>(request.code()));
+    guest::call_pointer<void(int32_t)>(rdram, hook, static_cast<int32_t>(request.code()));
 }
 
-void wait_for_si_event(guest::Rdram rdram) { sdk::osReceiveMessage_recomp(rdram, kSiEventQueue, 0, sdk::kBlock); }
+void wait_for_si_event(guest::Rdram rdram) { call::osReceiveMessage_recomp(rdram, kSiEventQueue, 0, sdk::kBlock); }
 
 bool is_standard_controller(ControllerStatus status) {
   return status.error() == 0 && (status.type() & kControllerTypeMask) == kStandardController;
@@ -32,11 +33,11 @@ bool is_standard_controller(ControllerStatus status) {
 
 }  // namespace
 
-void lock_controller_data(guest::Rdram rdram) { sdk::osSendMessage_recomp(rdram, kControllerDataLock, 0, sdk::kBlock); }
+void lock_controller_data(guest::Rdram rdram) { call::osSendMessage_recomp(rdram, kControllerDataLock, 0, sdk::kBlock); }
 GUEST_FUNCTION(guest::kMainSection, 0x8006060C, lock_controller_data)
 
 void unlock_controller_data(guest::Rdram rdram) {
-  sdk::osReceiveMessage_recomp(rdram, kControllerDataLock, 0, sdk::kBlock);
+  call::osReceiveMessage_recomp(rdram, kControllerDataLock, 0, sdk::kBlock);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80060634, unlock_controller_data)
 
@@ -54,8 +55,8 @@ GUEST_FUNCTION(guest::kMainSection, 0x80060920, request_controller_status)
 // Runs once, from controllers_init, with the SI manager already serving requests.
 void controller_device_init(guest::Rdram rdram) {
   controller_device_resume_polling(rdram);
-  sdk::osCreateMessageQueue_recomp(rdram, kSiAccessQueue, kSiAccessSlot, 1);
-  sdk::osCreateMessageQueue_recomp(rdram, kControllerDataLock, kControllerDataLockSlot, 1);
+  call::osCreateMessageQueue_recomp(rdram, kSiAccessQueue, kSiAccessSlot, 1);
+  call::osCreateMessageQueue_recomp(rdram, kControllerDataLock, kControllerDataLockSlot, 1);
   si_register_device(rdram, controller_device(rdram));
   request_controller_status(rdram);
   uint32_t found = 0;
@@ -72,17 +73,17 @@ GUEST_FUNCTION(guest::kMainSection, 0x800605E8, controller_device_remove)
 int32_t controller_device_retrace(guest::Rdram rdram, SiRequest request) {
   if (controller_polling_suspended(rdram) != 0)
     return 0;
-  sdk::osReceiveMessage_recomp(rdram, kSiAccessQueue, 0, sdk::kNoBlock);
-  if (sdk::osControllerStartRead_recomp(rdram, kSiEventQueue) == 0) {
+  call::osReceiveMessage_recomp(rdram, kSiAccessQueue, 0, sdk::kNoBlock);
+  if (call::osControllerStartRead_recomp(rdram, kSiEventQueue) == 0) {
     wait_for_si_event(rdram);
     if ((controller_polling_suspended(rdram) & 1) == 0) {
       lock_controller_data(rdram);
-      sdk::osControllerGetReadData_recomp(rdram, controller_data(rdram, 0).address());
+      call::osControllerGetReadData_recomp(rdram, controller_data(rdram, 0).address());
       unlock_controller_data(rdram);
     }
   }
   call_read_hook(rdram, request);
-  sdk::osSendMessage_recomp(rdram, kSiAccessQueue, 0, sdk::kNoBlock);
+  call::osSendMessage_recomp(rdram, kSiAccessQueue, 0, sdk::kNoBlock);
   return 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8006065C, controller_device_retrace)
@@ -90,11 +91,11 @@ GUEST_FUNCTION(guest::kMainSection, 0x8006065C, controller_device_retrace)
 // Request 0x101: every controller into the buffer the argument names.
 int32_t controller_device_read_into(guest::Rdram rdram, SiRequest request) {
   const guest::addr_t destination = request.argument();
-  if (const int32_t result = sdk::osControllerStartRead_recomp(rdram, kSiEventQueue); result != 0)
+  if (const int32_t result = call::osControllerStartRead_recomp(rdram, kSiEventQueue); result != 0)
     return result;
   wait_for_si_event(rdram);
   lock_controller_data(rdram);
-  sdk::osControllerGetReadData_recomp(rdram, destination);
+  call::osControllerGetReadData_recomp(rdram, destination);
   unlock_controller_data(rdram);
   return 0;
 }
@@ -103,12 +104,12 @@ GUEST_FUNCTION(guest::kMainSection, 0x80060738, controller_device_read_into)
 // Request 0x102: the shared table at once, then the read hook. The access token it
 // takes is not put back.
 int32_t controller_device_read_now(guest::Rdram rdram, SiRequest request) {
-  sdk::osReceiveMessage_recomp(rdram, kSiAccessQueue, 0, sdk::kNoBlock);
-  if (const int32_t result = sdk::osControllerStartRead_recomp(rdram, kSiEventQueue); result != 0)
+  call::osReceiveMessage_recomp(rdram, kSiAccessQueue, 0, sdk::kNoBlock);
+  if (const int32_t result = call::osControllerStartRead_recomp(rdram, kSiEventQueue); result != 0)
     return result;
   wait_for_si_event(rdram);
   lock_controller_data(rdram);
-  sdk::osControllerGetReadData_recomp(rdram, controller_data(rdram, 0).address());
+  call::osControllerGetReadData_recomp(rdram, controller_data(rdram, 0).address());
   unlock_controller_data(rdram);
   call_read_hook(rdram, request);
   return 0;
@@ -117,10 +118,10 @@ GUEST_FUNCTION(guest::kMainSection, 0x800607B4, controller_device_read_now)
 
 // Request 0x103: the status of every controller into the status table.
 int32_t controller_device_query_status(guest::Rdram rdram, SiRequest) {
-  if (const int32_t result = sdk::osControllerStartQuery_recomp(rdram, kSiEventQueue); result != 0)
+  if (const int32_t result = call::osControllerStartQuery_recomp(rdram, kSiEventQueue); result != 0)
     return result;
   wait_for_si_event(rdram);
-  sdk::osControllerGetStatus_recomp(rdram, controller_statuses(rdram, 0).address());
+  call::osControllerGetStatus_recomp(rdram, controller_statuses(rdram, 0).address());
   return 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80060870, controller_device_query_status)

@@ -25,7 +25,7 @@ void gfx_set_frame_buffers(guest::Rdram rdram, guest::addr_t list, uint32_t coun
     return;
   }
   for (uint32_t i = 0; i < count; ++i) {
-    if (entry(i) != sdk::osViGetCurrentFramebuffer_recomp(rdram)) {
+    if (entry(i) != call::osViGetCurrentFramebuffer_recomp(rdram)) {
       frame_buffer_index(rdram) = i;
       drawn_frame_buffer(rdram) = entry(i);
       return;
@@ -39,10 +39,10 @@ void wait_retraces(guest::Rdram rdram, int32_t count) {
   const SchedulerClient client = frame.alloc<SchedulerClient>();
   const guest::addr_t queue = frame.bytes(0x18);
   const guest::addr_t slot = frame.bytes(4);
-  sdk::osCreateMessageQueue_recomp(rdram, queue, slot, 1);
+  call::osCreateMessageQueue_recomp(rdram, queue, slot, 1);
   sched_register_client(rdram, client, queue, kSchedRetrace);
   for (int32_t i = 0; i < count; ++i)
-    sdk::osReceiveMessage_recomp(rdram, queue, 0, sdk::kBlock);
+    call::osReceiveMessage_recomp(rdram, queue, 0, sdk::kBlock);
   sched_unregister_client(rdram, client);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80060370, wait_retraces)
@@ -55,7 +55,7 @@ void sched_wait_frame_buffer(guest::Rdram rdram, GfxTaskRecord task) {
   const SchedulerClient client = frame.alloc<SchedulerClient>();
   for (;;) {
     const uint32_t buffer = task.frame_buffer();
-    if (buffer != sdk::osViGetCurrentFramebuffer_recomp(rdram) && buffer != sdk::osViGetNextFramebuffer_recomp(rdram))
+    if (buffer != call::osViGetCurrentFramebuffer_recomp(rdram) && buffer != call::osViGetNextFramebuffer_recomp(rdram))
       return;
     // Linked by hand at the head, without the pre-reset check of a registration.
     uint32_t previous = sdk::osSetInterruptMask_recomp(rdram, 1);
@@ -64,7 +64,7 @@ void sched_wait_frame_buffer(guest::Rdram rdram, GfxTaskRecord task) {
     client.next() = s.clients();
     s.clients() = client.address();
     sdk::osSetInterruptMask_recomp(rdram, previous);
-    sdk::osReceiveMessage_recomp(rdram, s.wake_queue(), 0, sdk::kBlock);
+    call::osReceiveMessage_recomp(rdram, s.wake_queue(), 0, sdk::kBlock);
     sched_unregister_client(rdram, client);
   }
 }
@@ -94,7 +94,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8005F2D0, gfx_wait_idle)
 
 void gfx_blank_screen(guest::Rdram rdram) {
   black_screen_state(rdram) = 0;
-  sdk::osViSetBlack_recomp(rdram, 1);
+  call::osViSetBlack_recomp(rdram, 1);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F400, gfx_blank_screen)
 

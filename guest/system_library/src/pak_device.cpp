@@ -3,6 +3,7 @@
 // request fails with 1; no request of the game addresses the device. Its checksum
 // helpers stay in the library without callers.
 
+#include "calls/vivezuzor.h"
 #include "guest/main_section.h"
 #include "system_library/sdk.h"
 #include "system_library/si_devices.h"
@@ -12,13 +13,6 @@ namespace game {
 namespace {
 
 // The pak services, at their guest addresses.
-constexpr guest::addr_t kPakOpen = 0x80069190;
-constexpr guest::addr_t kPakService2 = 0x80068F80;
-constexpr guest::addr_t kPakService3 = 0x800687E0;
-constexpr guest::addr_t kPakService4 = 0x80068DC0;
-constexpr guest::addr_t kPakService4Repair = 0x80068190;
-constexpr guest::addr_t kPakService5 = 0x800685C0;
-constexpr guest::addr_t kPakService6 = 0x80068C20;
 // Two values of the game's data the pak services are given.
 constexpr guest::Global<uint16_t> pak_company_code{0x80093CA0};
 constexpr guest::Global<uint32_t> pak_game_code{0x80093CA4};
@@ -42,7 +36,7 @@ int32_t pak_handler_open(guest::Rdram rdram, SiRequest request) {
   const guest::addr_t a = args_of(request);
   guest::store<uint32_t>(rdram, a + 12, 0);
   const guest::addr_t p = word(rdram, a);
-  const int32_t result = sdk::pak_service_recomp(rdram, kPakOpen, kSiEventQueue, p, word(rdram, p + 8));
+  const int32_t result = call::os_pak_open(rdram, kSiEventQueue, p, word(rdram, p + 8));
   if (result == 0)
     guest::store<uint32_t>(rdram, a + 12, 1);
   return result;
@@ -51,16 +45,16 @@ GUEST_FUNCTION(guest::kMainSection, 0x8005F6F8, pak_handler_open)
 
 int32_t pak_handler_2(guest::Rdram rdram, SiRequest request) {
   const guest::addr_t a = args_of(request);
-  return sdk::pak_service_recomp(rdram, kPakService2, word(rdram, word(rdram, a)), a + 4);
+  return call::os_pak_service_2(rdram, word(rdram, word(rdram, a)), a + 4);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F748, pak_handler_2)
 
 int32_t pak_handler_3(guest::Rdram rdram, SiRequest request) {
   const guest::addr_t a = args_of(request);
   const guest::addr_t p = word(rdram, a);
-  return sdk::pak_service_recomp(rdram, kPakService3, word(rdram, p), word(rdram, p + 4),
-                                 static_cast<uint32_t>(guest::load<uint8_t>(rdram, a + 12)), word(rdram, a + 4),
-                                 word(rdram, a + 8), word(rdram, a + 16));
+  return call::os_pak_service_3(rdram, word(rdram, p), word(rdram, p + 4),
+                                static_cast<uint32_t>(guest::load<uint8_t>(rdram, a + 12)), word(rdram, a + 4),
+                                word(rdram, a + 8), word(rdram, a + 16));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F770, pak_handler_3)
 
@@ -68,25 +62,24 @@ GUEST_FUNCTION(guest::kMainSection, 0x8005F770, pak_handler_3)
 int32_t pak_handler_4(guest::Rdram rdram, SiRequest request) {
   const guest::addr_t a = args_of(request);
   const guest::addr_t p = word(rdram, a);
-  const int32_t result = sdk::pak_service_recomp(rdram, kPakService4, p, static_cast<uint32_t>(pak_company_code(rdram)),
-                                                 pak_game_code(rdram));
+  const int32_t result =
+      call::os_pak_service_4(rdram, p, static_cast<uint32_t>(pak_company_code(rdram)), pak_game_code(rdram));
   if (result == kPakNeedsRepair && word(rdram, a + 16) == 1)
-    return sdk::pak_service_recomp(rdram, kPakService4Repair, p);
+    return call::os_pak_service_4_repair(rdram, p);
   return result;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F7B0, pak_handler_4)
 
 int32_t pak_handler_5(guest::Rdram rdram, SiRequest request) {
   const guest::addr_t p = word(rdram, args_of(request));
-  return sdk::pak_service_recomp(rdram, kPakService5, p, static_cast<uint32_t>(pak_company_code(rdram)),
-                                 pak_game_code(rdram));
+  return call::os_pak_service_5(rdram, p, static_cast<uint32_t>(pak_company_code(rdram)), pak_game_code(rdram));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F864, pak_handler_5)
 
 int32_t pak_handler_6(guest::Rdram rdram, SiRequest request) {
   const guest::addr_t a = args_of(request);
   const guest::addr_t p = word(rdram, a);
-  return sdk::pak_service_recomp(rdram, kPakService6, word(rdram, p), word(rdram, p + 4), word(rdram, a + 4));
+  return call::os_pak_service_6(rdram, word(rdram, p), word(rdram, p + 4), word(rdram, a + 4));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F8A4, pak_handler_6)
 

@@ -1,6 +1,8 @@
 #include <algorithm>
 
+#include "calls/system_library.h"
 #include "guest/arith.h"
+#include "guest/call.h"
 #include "guest/frame.h"
 #include "guest/global.h"
 #include "guest/main_section.h"
@@ -42,7 +44,8 @@ class Output {
   bool run(addr_t characters, int32_t count) {
     if (count <= 0)
       return true;
-    const auto next = guest::call<uint32_t>(rdram_, callback_, state_, characters, count);
+    const auto next =
+        guest::call_pointer<addr_t(addr_t, addr_t, int32_t)>(rdram_, callback_, state_, characters, count);
     if (next == 0)
       return false;
     state_ = next;
@@ -267,7 +270,7 @@ void _Putfld(guest::Rdram rdram, PrintField field, addr_t slot, int8_t conversio
 GUEST_FUNCTION(guest::kMainSection, 0x80065020, _Putfld)
 
 int32_t format_to_buffer(guest::Rdram rdram, addr_t buffer, addr_t format, guest::VarArgs arguments) {
-  const int32_t count = format_to_output(rdram, kCopyAndAdvance, buffer, format, arguments.address);
+  const int32_t count = format_to_output(rdram, call::copy_and_advance.address, buffer, format, arguments.address);
   if (count >= 0)
     store<uint8_t>(rdram, buffer + static_cast<addr_t>(count), 0);
   return count;
@@ -277,6 +280,6 @@ GUEST_FUNCTION(guest::kMainSection, 0x800654F0, format_to_buffer)
 addr_t copy_and_advance(guest::Rdram rdram, addr_t destination, addr_t source, uint32_t count) {
   return copy_bytes(rdram, destination, source, count) + count;
 }
-GUEST_FUNCTION(guest::kMainSection, kCopyAndAdvance, copy_and_advance)
+GUEST_FUNCTION(guest::kMainSection, 0x80065548, copy_and_advance)
 
 }  // namespace game

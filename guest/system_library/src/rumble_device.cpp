@@ -29,11 +29,11 @@ int32_t controller_of(guest::Rdram rdram, SiRequest request) {
 }
 
 int32_t set_motor(guest::Rdram rdram, int32_t controller, bool on) {
-  return sdk::osRumbleSet_recomp(rdram, handle_of(controller), on ? 1 : 0);
+  return call::osRumbleSet_recomp(rdram, handle_of(controller), on ? 1 : 0);
 }
 
 int32_t init_pak(guest::Rdram rdram, int32_t controller) {
-  return sdk::osRumbleInit_recomp(rdram, kSiEventQueue, handle_of(controller), controller);
+  return call::osRumbleInit_recomp(rdram, kSiEventQueue, handle_of(controller), controller);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "system_library/scheduler.h"
 
+#include "calls/system_library.h"
+#include "calls/vivezuzor.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
@@ -12,9 +14,6 @@ namespace game {
 namespace {
 
 constexpr uint32_t kQueueSlots = 8;
-constexpr uint32_t kNoopSystemVideo = 0x80066A70;
-constexpr uint32_t kNoopPrepareTask = 0x80065A10;
-constexpr uint32_t kNoopYieldRsp = 0x80065C50;
 
 struct SchedulerThread {
   guest::addr_t entry;
@@ -24,25 +23,25 @@ struct SchedulerThread {
 };
 
 // Each outranks the creator, so it runs at once until it blocks on its first receive.
-constexpr SchedulerThread kRetraceThread{0x8005EFA8, 19, 0x800A85D0, 120};
-constexpr SchedulerThread kAudioThread{0x8005EBE0, 18, 0x800AA5D0, 110};
-constexpr SchedulerThread kGfxThread{0x8005ED14, 17, 0x800AC5D0, 100};
+constexpr SchedulerThread kRetraceThread{call::sched_retrace_thread.address, 19, 0x800A85D0, 120};
+constexpr SchedulerThread kAudioThread{call::sched_audio_thread.address, 18, 0x800AA5D0, 110};
+constexpr SchedulerThread kGfxThread{call::sched_gfx_thread.address, 17, 0x800AC5D0, 100};
 
 void create_queue(guest::Rdram rdram, guest::addr_t queue) {
   // The slots follow the 24-byte queue record.
-  sdk::osCreateMessageQueue_recomp(rdram, queue, queue + 0x18, kQueueSlots);
+  call::osCreateMessageQueue_recomp(rdram, queue, queue + 0x18, kQueueSlots);
 }
 
 void start_thread(guest::Rdram rdram, guest::addr_t record, const SchedulerThread& thread, SchedulerRecord s) {
-  sdk::osCreateThread_recomp(rdram, record, thread.id, thread.entry, s.address(), thread.stack_top, thread.priority);
-  sdk::osStartThread_recomp(rdram, record);
+  call::osCreateThread_recomp(rdram, record, thread.id, thread.entry, s.address(), thread.stack_top, thread.priority);
+  call::osStartThread_recomp(rdram, record);
 }
 
 // Receives one message and returns it.
 uint32_t receive(guest::Rdram rdram, guest::addr_t queue) {
   guest::Frame frame(rdram);
   const guest::addr_t slot = frame.bytes(4);
-  sdk::osReceiveMessage_recomp(rdram, queue, slot, sdk::kBlock);
+  call::osReceiveMessage_recomp(rdram, queue, slot, sdk::kBlock);
   return guest::load<uint32_t>(rdram, slot);
 }
 
@@ -63,13 +62,13 @@ void sched_create(guest::Rdram rdram, uint32_t mode, uint32_t retraces_per_messa
   for (const guest::addr_t queue :
        {s.retrace_queue(), s.rsp_done_queue(), s.rdp_done_queue(), s.gfx_queue(), s.audio_queue(), s.wake_queue()})
     create_queue(rdram, queue);
-  sdk::os_noop_recomp(rdram, kNoopSystemVideo, 254);
-  sdk::osViSetMode_recomp(rdram, kVideoModeTable + (mode & 0xFF) * 80);
-  sdk::osViSetBlack_recomp(rdram, 1);
-  sdk::osViSetEvent_recomp(rdram, s.retrace_queue(), kMsgRetrace, s.retraces_per_message());
-  sdk::osSetEventMessage_recomp(rdram, 4, s.rsp_done_queue(), kMsgRspDone);
-  sdk::osSetEventMessage_recomp(rdram, 9, s.rdp_done_queue(), kMsgRdpDone);
-  sdk::osSetEventMessage_recomp(rdram, 14, s.retrace_queue(), kMsgPreReset);
+  call::os_noop_video_init(rdram, 254);
+  call::osViSetMode_recomp(rdram, kVideoModeTable + (mode & 0xFF) * 80);
+  call::osViSetBlack_recomp(rdram, 1);
+  call::osViSetEvent_recomp(rdram, s.retrace_queue(), kMsgRetrace, s.retraces_per_message());
+  call::osSetEventMessage_recomp(rdram, 4, s.rsp_done_queue(), kMsgRspDone);
+  call::osSetEventMessage_recomp(rdram, 9, s.rdp_done_queue(), kMsgRdpDone);
+  call::osSetEventMessage_recomp(rdram, 14, s.retrace_queue(), kMsgPreReset);
   start_thread(rdram, s.retrace_thread(), kRetraceThread, s);
   start_thread(rdram, s.audio_thread(), kAudioThread, s);
   start_thread(rdram, s.gfx_thread(), kGfxThread, s);
@@ -84,7 +83,7 @@ void sched_register_client(guest::Rdram rdram, SchedulerClient client, guest::ad
   client.next() = s.clients();
   s.clients() = client.address();
   if ((mask & kSchedPreReset) != 0 && sched_reset_state(rdram) != 0)
-    sdk::osSendMessage_recomp(rdram, queue, s.pre_reset_message().address(), sdk::kNoBlock);
+    call::osSendMessage_recomp(rdram, queue, s.pre_reset_message().address(), sdk::kNoBlock);
   sdk::osSetInterruptMask_recomp(rdram, previous);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005EE30, sched_register_client)
@@ -130,7 +129,7 @@ void sched_broadcast(guest::Rdram rdram, SchedulerMessage message) {
   for (SchedulerClient client(rdram, scheduler(rdram).clients()); !client.is_null();
        client = SchedulerClient(rdram, client.next())) {
     if ((client.mask() & message.type()) != 0)
-      sdk::osSendMessage_recomp(rdram, client.queue(), message.address(), sdk::kNoBlock);
+      call::osSendMessage_recomp(rdram, client.queue(), message.address(), sdk::kNoBlock);
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005F0C0, sched_broadcast)
@@ -147,8 +146,8 @@ void sched_retrace_thread(guest::Rdram rdram, SchedulerRecord s) {
         if (countdown == 0) {
           sched_reset_state(rdram) |= 2;
           reset_stub_call(rdram);
-          sdk::osViSetVerticalScale_recomp(rdram, 1.0f);
-          sdk::osViSetBlack_recomp(rdram, 1);
+          call::osViSetVerticalScale_recomp(rdram, 1.0f);
+          call::osViSetBlack_recomp(rdram, 1);
         } else {
           countdown -= 1;
         }
@@ -157,7 +156,7 @@ void sched_retrace_thread(guest::Rdram rdram, SchedulerRecord s) {
       sched_reset_state(rdram) = 1;
       sched_broadcast(rdram, s.pre_reset_message());
       if (const uint32_t hook = sched_pre_reset_hook(rdram); hook != 0)
-        guest::call(rdram, hook);
+        guest::call_pointer<void()>(rdram, hook);
       // An unsigned division; the scheduler is always created with one retrace per
       // message, so the divisor is never 0.
       countdown = guest::divide<uint32_t>(s.retrace_rate() >> 1, s.retraces_per_message()).quotient - 3;
@@ -170,33 +169,33 @@ void sched_audio_thread(guest::Rdram rdram, SchedulerRecord s) {
   for (;;) {
     const GfxTaskRecord task(rdram, receive(rdram, s.audio_queue()));
     if ((sched_reset_state(rdram) & 2) == 0) {
-      sdk::osWritebackDataCacheAll_recomp(rdram);
+      call::osWritebackDataCacheAll_recomp(rdram);
       const GfxTaskRecord gfx(rdram, s.gfx_task_running());
       bool gfx_yielded = false;
       if (!gfx.is_null()) {
-        sdk::os_noop_recomp(rdram, kNoopYieldRsp);
+        call::os_noop_yield_rsp(rdram);
         receive(rdram, s.rsp_done_queue());
-        gfx_yielded = sdk::rsp_task_yielded(rdram) != 0;
+        gfx_yielded = call::os_rsp_task_yielded(rdram) != 0;
       }
       s.audio_task_running() = task.address();
-      sdk::os_noop_recomp(rdram, kNoopPrepareTask, task.task().address());
-      sdk::osStartRspTask_recomp(rdram, task.task().address());
+      call::os_noop_prepare_task(rdram, task.task().address());
+      call::osStartRspTask_recomp(rdram, task.task().address());
       receive(rdram, s.rsp_done_queue());
       const uint32_t waiting = s.gfx_task_waiting();
       s.audio_task_running() = 0;
       if (waiting != 0)
-        sdk::osSendMessage_recomp(rdram, s.wake_queue(), 0, sdk::kBlock);
+        call::osSendMessage_recomp(rdram, s.wake_queue(), 0, sdk::kBlock);
       if (!gfx.is_null()) {
         if (gfx_yielded) {
-          sdk::os_noop_recomp(rdram, kNoopPrepareTask, gfx.task().address());
-          sdk::osStartRspTask_recomp(rdram, gfx.task().address());
+          call::os_noop_prepare_task(rdram, gfx.task().address());
+          call::osStartRspTask_recomp(rdram, gfx.task().address());
         } else {
           // Stands in for the graphics task's completion that the yield request took.
-          sdk::osSendMessage_recomp(rdram, s.rsp_done_queue(), 0, sdk::kBlock);
+          call::osSendMessage_recomp(rdram, s.rsp_done_queue(), 0, sdk::kBlock);
         }
       }
     }
-    sdk::osSendMessage_recomp(rdram, task.reply_queue(), task.reply_message(), sdk::kBlock);
+    call::osSendMessage_recomp(rdram, task.reply_queue(), task.reply_message(), sdk::kBlock);
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005EBE0, sched_audio_thread)
@@ -218,8 +217,8 @@ void sched_gfx_thread(guest::Rdram rdram, SchedulerRecord s) {
       previous = sdk::osSetInterruptMask_recomp(rdram, 1);
       s.gfx_task_running() = task.address();
       sdk::osSetInterruptMask_recomp(rdram, previous);
-      sdk::os_noop_recomp(rdram, kNoopPrepareTask, task.task().address());
-      sdk::osStartRspTask_recomp(rdram, task.task().address());
+      call::os_noop_prepare_task(rdram, task.task().address());
+      call::osStartRspTask_recomp(rdram, task.task().address());
       receive(rdram, s.rsp_done_queue());
       previous = sdk::osSetInterruptMask_recomp(rdram, 1);
       s.gfx_task_running() = 0;
@@ -227,7 +226,7 @@ void sched_gfx_thread(guest::Rdram rdram, SchedulerRecord s) {
       if ((task.scheduler_flags() & kTaskNoRdpWait) == 0)
         receive(rdram, s.rdp_done_queue());
     }
-    sdk::osSendMessage_recomp(rdram, task.reply_queue(), task.address(), sdk::kBlock);
+    call::osSendMessage_recomp(rdram, task.reply_queue(), task.address(), sdk::kBlock);
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005ED14, sched_gfx_thread)

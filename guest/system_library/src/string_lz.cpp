@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "calls/vivezuzor.h"
 #include "guest/global.h"
 #include "guest/main_section.h"
 #include "recomp/memory.h"
@@ -12,8 +13,6 @@ namespace game {
 using guest::addr_t;
 using guest::load;
 using guest::store;
-
-inline constexpr addr_t kPreResetService = 0x8006C700;  // the runtime's no-op service
 
 addr_t copy_string(guest::Rdram rdram, addr_t destination, addr_t source) {
   for (addr_t i = 0;; ++i) {
@@ -184,7 +183,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8006EEA0, prepare_io_packet)
 void lib_nop(guest::Rdram) {}
 GUEST_FUNCTION(guest::kMainSection, 0x8006A9E0, lib_nop)
 
-void reset_stub_call(guest::Rdram rdram) { guest::call(rdram, kPreResetService, 0); }
+void reset_stub_call(guest::Rdram rdram) { call::os_noop_pre_reset(rdram, 0); }
 GUEST_FUNCTION(guest::kMainSection, 0x8006A630, reset_stub_call)
 
 }  // namespace game

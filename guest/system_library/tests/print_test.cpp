@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calls/system_library.h"
 #include "guest/main_section.h"
 #include "guest/testing/guest_test.h"
 #include "system_library_testing/print_data.h"
@@ -76,7 +77,8 @@ class PrintTest : public guest::testing::GuestTest {
   // Prints into the buffer through the engine and the game's own appending routine.
   std::string print(const std::string& format, const std::vector<Arg>& args = {}) {
     guest::write_string(rdram, kFormat, format);
-    const int32_t count = format_to_output(rdram, kCopyAndAdvance, kBuffer, kFormat, place_arguments(args));
+    const int32_t count =
+        format_to_output(rdram, call::copy_and_advance.address, kBuffer, kFormat, place_arguments(args));
     std::string out;
     for (int32_t i = 0; i < count; ++i)
       out.push_back(static_cast<char>(guest::load<uint8_t>(rdram, kBuffer + static_cast<addr_t>(i))));
@@ -168,10 +170,12 @@ TEST_F(PrintTest, AFormatEndingInsideASpecificationStopsAtItsTerminator) {
   guest::write_string(rdram, kString, "SECRET");
   guest::write_string(rdram, kFormat, "ab%");
   guest::write_string(rdram, kFormat + 4, "s");
-  EXPECT_EQ(format_to_output(rdram, kCopyAndAdvance, kBuffer, kFormat, place_arguments({W(kString)})), 2);
+  EXPECT_EQ(format_to_output(rdram, call::copy_and_advance.address, kBuffer, kFormat, place_arguments({W(kString)})),
+            2);
   guest::write_string(rdram, kFormat, "ab%l");
   guest::write_string(rdram, kFormat + 5, "s");
-  EXPECT_EQ(format_to_output(rdram, kCopyAndAdvance, kBuffer, kFormat, place_arguments({W(kString)})), 2);
+  EXPECT_EQ(format_to_output(rdram, call::copy_and_advance.address, kBuffer, kFormat, place_arguments({W(kString)})),
+            2);
 }
 
 TEST_F(PrintTest, RunsPaddingPiecesAndARefusingOutput) {

@@ -31,7 +31,7 @@ class SchedulerTest : public guest::testing::GuestTest {
     scheduler(rdram).pre_reset_message().type() = kSchedPreReset;
     sched_reset_state(rdram) = 0;
     for (int i = 0; i < 4; ++i)
-      sdk::osCreateMessageQueue_recomp(rdram, queue(i), queue(i) + 0x20, 8);
+      call::osCreateMessageQueue_recomp(rdram, queue(i), queue(i) + 0x20, 8);
   }
 
   SchedulerClient client(int i) { return SchedulerClient(rdram, kClients + 0x10 * static_cast<addr_t>(i)); }

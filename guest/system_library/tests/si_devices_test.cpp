@@ -138,7 +138,7 @@ TEST_F(SiDevicesTest, RegistrationCountsHandlersToTheFirstGapAndIgnoresAKnownCod
 }
 
 TEST_F(SiDevicesTest, TheGameDevicesRegisterInTheirOrderWithTheirHandlerCounts) {
-  sdk::osCreateMessageQueue_recomp(rdram, kSiEventQueue, 0x80330000, 8);
+  call::osCreateMessageQueue_recomp(rdram, kSiEventQueue, 0x80330000, 8);
   pak_device_add(rdram);
   rumble_device_init(rdram);
   si_register_device(rdram, controller_device(rdram));
@@ -357,10 +357,10 @@ class ControllerDeviceTest : public SiDevicesTest {
  protected:
   void SetUp() override {
     SiDevicesTest::SetUp();
-    sdk::osCreateMessageQueue_recomp(rdram, kSiEventQueue, 0x80330000, 8);
-    sdk::osSetEventMessage_recomp(rdram, 5, kSiEventQueue, 0);
-    sdk::osCreateMessageQueue_recomp(rdram, kSiAccessQueue, kSiAccessSlot, 1);
-    sdk::osCreateMessageQueue_recomp(rdram, kControllerDataLock, kControllerDataLockSlot, 1);
+    call::osCreateMessageQueue_recomp(rdram, kSiEventQueue, 0x80330000, 8);
+    call::osSetEventMessage_recomp(rdram, 5, kSiEventQueue, 0);
+    call::osCreateMessageQueue_recomp(rdram, kSiAccessQueue, kSiAccessSlot, 1);
+    call::osCreateMessageQueue_recomp(rdram, kControllerDataLock, kControllerDataLockSlot, 1);
     for (addr_t i = 0; i < 24; ++i)
       guest::store<uint8_t>(rdram, controller_data.address + i, 0xEE);
   }
@@ -368,7 +368,7 @@ class ControllerDeviceTest : public SiDevicesTest {
   // manager's set-up makes.
   void start_front_end() {
     FrontEnd::install();
-    sdk::osControllerInit_recomp(rdram, kSiEventQueue, 0x80330100, 0x80330110);
+    call::osControllerInit_recomp(rdram, kSiEventQueue, 0x80330100, 0x80330110);
   }
   void expect_pad(ControllerData pad, uint16_t buttons) {
     EXPECT_EQ(pad.buttons(), buttons);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calls/vivezuzor.h"
 #include "guest/function.h"
 #include "guest/main_section.h"
 #include "null_renderer.h"
@@ -27,9 +28,6 @@ using guest::addr_t;
 using guest::Rdram;
 namespace fs = std::filesystem;
 
-// SDK routines, at their guest addresses.
-constexpr addr_t kCreateQueue = 0x80065580, kReceive = 0x800656F0, kSend = 0x80065820, kCreateThread = 0x80065E60,
-                 kStartThread = 0x80066020, kCartInit = 0x80060F10, kStartPiDma = 0x80060E20;
 // The test game's own functions and records (above the copied boot code).
 constexpr addr_t kMainThread = 0x80030000, kWorkerThread = 0x80030100;
 constexpr addr_t kThreads = 0x80200000, kQueues = 0x80210000, kMessages = 0x80211000, kRequest = 0x80212000;
@@ -56,35 +54,33 @@ struct Observed {
 } observed;
 
 uint32_t receive(Rdram rdram, addr_t q) {
-  guest::call<int32_t>(rdram, kReceive, q, kMessages + 0x3F0, 1);
+  call::osReceiveMessage_recomp(rdram, q, kMessages + 0x3F0, 1);
   return guest::load<uint32_t>(rdram, kMessages + 0x3F0);
 }
 
 // Lower priority: answers the main thread's message with its value plus one.
 void worker_thread(Rdram rdram, addr_t request_queue) {
   const uint32_t value = receive(rdram, request_queue);
-  guest::call<int32_t>(rdram, kSend, queue(2), value + 1, 1);
+  call::osSendMessage_recomp(rdram, queue(2), value + 1, 1);
 }
 
 void main_thread(Rdram rdram, uint32_t) {
-  guest::call(rdram, kCreateQueue, queue(0), messages(0), 4);  // DMA completions
-  guest::call(rdram, kCreateQueue, queue(1), messages(1), 4);  // to the worker
-  guest::call(rdram, kCreateQueue, queue(2), messages(2), 4);  // replies
-  guest::call(rdram, kCreateThread, kThreads + 0x40, 2, kWorkerThread, queue(1), 0x80290000u, 5);
-  guest::call(rdram, kStartThread, kThreads + 0x40);
+  call::osCreateMessageQueue_recomp(rdram, queue(0), messages(0), 4);  // DMA completions
+  call::osCreateMessageQueue_recomp(rdram, queue(1), messages(1), 4);  // to the worker
+  call::osCreateMessageQueue_recomp(rdram, queue(2), messages(2), 4);  // replies
+  call::osCreateThread_recomp(rdram, kThreads + 0x40, 2, kWorkerThread, queue(1), 0x80290000u, 5);
+  call::osStartThread_recomp(rdram, kThreads + 0x40);
 
-  recomp_context* ctx = guest::current_context();
-  get_function(static_cast<int32_t>(kCartInit))(rdram, ctx);
-  const addr_t cart = static_cast<addr_t>(ctx->r2);
+  const addr_t cart = call::osCartHandleInit_recomp(rdram);
   guest::store<uint32_t>(rdram, kRequest + 4, queue(0));
   guest::store<uint32_t>(rdram, kRequest + 8, kDmaTarget);
   guest::store<uint32_t>(rdram, kRequest + 12, kPayloadOffset);
   guest::store<uint32_t>(rdram, kRequest + 16, 16);
-  guest::call(rdram, kStartPiDma, cart, kRequest, 0);
+  call::osStartPiDma_recomp(rdram, cart, kRequest, 0);
   receive(rdram, queue(0));
   observed.dma_word = guest::load<uint32_t>(rdram, kDmaTarget);
 
-  guest::call<int32_t>(rdram, kSend, queue(1), observed.dma_word.load(), 1);
+  call::osSendMessage_recomp(rdram, queue(1), observed.dma_word.load(), 1);
   observed.reply = receive(rdram, queue(2));
   observed.done = true;
   // As the game's idle thread does: keep the turn for good.
@@ -100,8 +96,8 @@ void game_entry(uint8_t* rdram, recomp_context* ctx) {
   observed.rdram = rdram;
   ctx->r29 = sign_extend32(kBootStack);
   guest::ContextScope scope(ctx);
-  guest::call(rdram, kCreateThread, kThreads, 1, kMainThread, 0u, 0x80280000u, 10);
-  guest::call(rdram, kStartThread, kThreads);
+  call::osCreateThread_recomp(rdram, kThreads, 1, kMainThread, 0u, 0x80280000u, 10);
+  call::osStartThread_recomp(rdram, kThreads);
 }
 
 void on_init(uint8_t*, recomp_context*) { ++observed.on_init; }

@@ -5,15 +5,15 @@
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
 #include "boot_core/rom_loader.h"
+#include "calls/battle_core.h"
+#include "calls/boot_core.h"
+#include "calls/messages_items.h"
 #include "guest/main_section.h"
 
 namespace game {
 
 namespace {
 
-constexpr guest::addr_t kSwitchGameMode = 0x800334F0;
-constexpr guest::addr_t kBtlEnterState = 0x80241190;
-constexpr guest::addr_t kScreenOverlaySetFront = 0x80137D88;
 constexpr int16_t kBattleGameMode = 8;
 
 struct BattleAreaRow {
@@ -52,7 +52,7 @@ void setup_battle(guest::Rdram rdram) {
   current_battle_formation_entry(rdram) = row.formations + 20u * current_battle_formation(rdram);
   current_battle_stage_entry(rdram) =
       current_battle_stage(rdram) >= 0 ? row.stages + 8u * static_cast<uint32_t>(current_battle_stage(rdram)) : 0;
-  guest::call(rdram, kBtlEnterState, 1);
+  call::btl_enter_state(rdram, 1);
   battle_state_drawn(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80072BDC, setup_battle)
@@ -62,7 +62,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80072BCC, set_battle_setup_word)
 
 void start_battle(guest::Rdram rdram, int32_t id) {
   current_battle_id(rdram) = id;
-  guest::call(rdram, kSwitchGameMode, kBattleGameMode);
+  call::switch_game_mode(rdram, kBattleGameMode);
   battle_state(rdram) = 0;
   battle_state_drawn(rdram) = 0;
   battle_substate(rdram) = 0;
@@ -84,7 +84,7 @@ void load_demo_battle(guest::Rdram rdram, int32_t index) {
   status.area() = 0;
   status.room() = 0;
   status.in_battle() = kContextField;
-  guest::call(rdram, kScreenOverlaySetFront, 9, 255.0f);
+  call::screen_overlay_set_front(rdram, 9, 255.0f);
   const bool listed = static_cast<uint32_t>(index) < std::size(kDemoBattleIds);
   set_battle_stage(rdram, -1);
   status.battle_flags() |= kBattleFlagDemo;

@@ -12,8 +12,9 @@
 // which gives it its registered entry f(rdram, ctx) (arguments unpacked from the
 // context by the guest calling convention, the result stored back) and its row in the
 // section's function list. Other guest code calls the typed form directly, or goes
-// through the lookup with guest::call when the target is an address held in guest
-// memory, lies in an overlay, or must see replacements.
+// through the lookup with a typed call (guest/call.h: `call::heap_free(rdram, ...)`
+// from the symbol table, `guest::call_pointer<Signature>` for an address held in guest
+// memory) when the target lies in an overlay or must see replacements.
 //
 // Calling convention: integer, pointer and record arguments travel as 32-bit words in
 // a0..a3, then in the caller's stack words from sp+16; 64-bit values take an aligned
@@ -289,9 +290,10 @@ void entry(uint8_t* rdram, recomp_context* ctx) {
   abi::invoke_with<F, typename Sig::Result>(rdram, ctx, static_cast<typename Sig::Arguments*>(nullptr));
 }
 
-// Calls a registered entry f(rdram, ctx) directly, on the current context, with its
-// arguments placed by the calling convention. Stack arguments get a frame of their own
-// below the caller's stack pointer.
+// Runs a registered entry f(rdram, ctx) on the current context with its arguments
+// placed by the calling convention, as values of exactly the types given (guest/call.h
+// gives every call the callee's types). Stack arguments get a frame of their own below
+// the caller's stack pointer.
 namespace abi {
 
 // A guest value passes as the value it holds.
@@ -307,11 +309,6 @@ template <class R, class... A>
 R call_values(Rdram rdram, recomp_func_t* function, A... args);
 
 }  // namespace abi
-
-template <class R = void, class... A>
-R call_entry(Rdram rdram, recomp_func_t* function, A... args) {
-  return abi::call_values<R>(rdram, function, abi::value_of(args)...);
-}
 
 template <class R, class... A>
 R abi::call_values(Rdram rdram, recomp_func_t* function, A... args) {
@@ -331,12 +328,6 @@ R abi::call_values(Rdram rdram, recomp_func_t* function, A... args) {
   function(rdram, ctx);
   if constexpr (!std::is_void_v<R>)
     return abi::read_result<R>(rdram, ctx);
-}
-
-// Calls the function at a guest address through the lookup, on the current context.
-template <class R = void, class... A>
-R call(Rdram rdram, addr_t target, A... args) {
-  return call_entry<R>(rdram, get_function(static_cast<int32_t>(target)), args...);
 }
 
 }  // namespace guest

@@ -10,6 +10,11 @@
 //   GUEST_COPY(kRoomSection, 0x80240000, "texture_scroll", (texture_scroll<kRoomScroll>))
 //   GUEST_NATIVE(kMainSection, 0x80061AB0, osCreateThread_recomp)
 //
+// These declarations are the guest symbol table: the build reads them (with the
+// prototypes in the owner's public headers) and gives every caller a typed call,
+// `call::heap_free(rdram, ...)` (guest/call.h). The address is written here and nowhere
+// else.
+//
 // A function copied into many sections is declared once per copy, each in its own
 // section; the rows themselves are never repeated. Different sections often hold
 // different copies at one address, so function lists are always per section; two
@@ -124,3 +129,7 @@ const char* function_name(SectionNumber section, addr_t address);
 #define GUEST_NATIVE(section, address, native)                                                                     \
   static const ::guest::FunctionDeclaration GUEST_CONCAT_(guest_function_, __COUNTER__){section, address, #native, \
                                                                                         &::guest::entry<&native>, 0};
+
+// One native body standing in for several guest routines, each at its own address: the
+// row at each address is called as call::<call_name> (the name says which routine).
+#define GUEST_NATIVE_AS(section, address, native, call_name) GUEST_NATIVE(section, address, native)

@@ -7,6 +7,17 @@
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
+#include "calls/audio_engine.h"
+#include "calls/battle_core.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/entities_models.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
+#include "calls/player_data.h"
+#include "calls/player_movement.h"
+#include "calls/script_interpreter.h"
 #include "guest/main_section.h"
 #include "player_movement/player_record.h"
 #include "script_interpreter/script_instance.h"
@@ -16,46 +27,13 @@ namespace game {
 
 namespace {
 
-// Other systems' routines, through the lookup.
-constexpr guest::addr_t kSoundLoopsStopAll = 0x80149838;
-constexpr guest::addr_t kSoundLoopsRestartOrClear = 0x80149670;
-constexpr guest::addr_t kSoundSetMode = 0x801497FC;
-constexpr guest::addr_t kRenderQueueInit = 0x8011D890;
-constexpr guest::addr_t kRenderHookListInit = 0x801230B8;
-constexpr guest::addr_t kResetScriptTables = 0x802C31DC;
-constexpr guest::addr_t kClearAreaSaveFlags = 0x80145390;
-constexpr guest::addr_t kRestoreGameFromSave = 0x8002B490;
-constexpr guest::addr_t kBackgroundLoad = 0x80145D70;
-constexpr guest::addr_t kBackgroundSetImage = 0x80145E28;
-constexpr guest::addr_t kBackgroundSetLayout = 0x80145E70;
-constexpr guest::addr_t kInitAllCameras = 0x8002DEF4;
-constexpr guest::addr_t kSpritesInit = 0x802DD8F8;
-constexpr guest::addr_t kScreenOverlayClearBackAmount = 0x80138188;
-constexpr guest::addr_t kClearPlayerRecord = 0x800DFC50;
-constexpr guest::addr_t kStatusBarRestore = 0x800E9BB0;
-constexpr guest::addr_t kCameraBuildViewport = 0x8002E314;
-constexpr guest::addr_t kLaunchScriptInGroup = 0x802C35D0;
-
 // The world's systems, reset in this order once the room's code and data are in.
-constexpr guest::addr_t kWorldResets[] = {
-    0x8011E224,  // animators_init
-    0x80120BB0,  // entity_models_init
-    0x800384BC,  // reset_npc_list
-    0x80141100,  // hud_elements_init
-    0x80145680,  // trigger_list_init
-    0x80115D44,  // models_init
-    0x80148040,  // sprite_shading_init
-    0x80145DF8,  // background_clear
+constexpr guest::Step kWorldResets[] = {
+    guest::step<call::animators_init>,      guest::step<call::entity_models_init>, guest::step<call::reset_npc_list>,
+    guest::step<call::hud_elements_init>,   guest::step<call::trigger_list_init>,  guest::step<call::models_init>,
+    guest::step<call::sprite_shading_init>, guest::step<call::background_clear>,
 };
-constexpr guest::addr_t kClearBattleState = 0x80072B30;
-constexpr guest::addr_t kResetEncountersForRoom = 0x8003E400;
-constexpr guest::addr_t kEntitiesInit = 0x80110CB8;
-constexpr guest::addr_t kResetEffectSystem = 0x80059C9C;
-constexpr guest::addr_t kLateResets[] = {
-    0x80123674,  // msg_system_init
-    0x80130FF0,  // item_entities_init
-};
-
+constexpr guest::Step kLateResets[] = {guest::step<call::msg_system_init>, guest::step<call::item_entities_init>};
 constexpr uint32_t kFlagsClearedByALoad = 0xC0;
 
 }  // namespace
@@ -71,17 +49,18 @@ GUEST_FUNCTION(guest::kMainSection, 0x8005A6C0, load_map_script_overlay)
 // setup record, runs its init, resets the world around it and starts its main script.
 void load_room(guest::Rdram rdram, int16_t area, int16_t room, int16_t load_type) {
   const GameStatusRecord status = game_status(rdram);
-  guest::call(rdram, kSoundLoopsStopAll);
+  call::sound_loops_stop_all(rdram);
   game_flags(rdram) &= ~kFlagsClearedByALoad;
   status.battle_sprite_set() = 0;
   general_heap_init(rdram);
-  for (const guest::addr_t reset : {kRenderQueueInit, kRenderHookListInit, kResetScriptTables})
-    guest::call(rdram, reset);
+  call::render_queue_init(rdram);
+  call::render_hook_list_init(rdram);
+  call::reset_script_tables(rdram);
   if (load_type == kLoadRoomNormally) {
-    guest::call(rdram, kClearAreaSaveFlags);
+    call::save_vars_b_reset(rdram);
     status.load_type() = 0;
   } else if (load_type == kLoadRoomFromSave) {
-    guest::call(rdram, kRestoreGameFromSave);
+    call::apply_game_save(rdram);
     area = status.area();
     room = status.room();
     status.load_type() = 1;
@@ -100,45 +79,45 @@ void load_room(guest::Rdram rdram, int16_t area, int16_t room, int16_t load_type
   for (uint32_t i = 0; i < RoomSetupRecord::kSize; i += 4)
     guest::store<uint32_t>(rdram, setup.address() + i, guest::load<uint32_t>(rdram, entry.setup_record() + i));
   if (entry.init() != 0)
-    guest::call<uint32_t>(rdram, entry.init());
+    guest::call_pointer<void()>(rdram, entry.init());
   if (entry.background_name() != 0)
-    guest::call(rdram, kBackgroundLoad, kRoomBackgroundName);
+    call::background_load(rdram, kRoomBackgroundName);
 
   general_heap_init(rdram);
-  guest::call(rdram, kSoundLoopsRestartOrClear, 0);
-  for (const guest::addr_t reset : {kRenderHookListInit, kResetScriptTables, kInitAllCameras})
-    guest::call(rdram, reset);
-  guest::call(rdram, kSpritesInit, static_cast<int32_t>(status.battle_sprite_set()));
-  for (const guest::addr_t reset : kWorldResets)
-    guest::call(rdram, reset);
+  call::sound_loops_restart_or_clear(rdram, 0);
+  call::render_hook_list_init(rdram);
+  call::reset_script_tables(rdram);
+  call::init_all_cameras(rdram);
+  call::sprites_init(rdram, static_cast<int32_t>(status.battle_sprite_set()));
+  for (const guest::Step reset : kWorldResets)
+    reset(rdram);
   if (status.intro_chapter() == -1)
-    guest::call(rdram, kScreenOverlayClearBackAmount);
-  guest::call(rdram, kClearBattleState);
-  guest::call(rdram, kResetEncountersForRoom);
-  guest::call(rdram, kEntitiesInit, 0);
-  guest::call(rdram, kResetEffectSystem);
-  guest::call(rdram, kClearPlayerRecord);
-  for (const guest::addr_t reset : kLateResets)
-    guest::call(rdram, reset);
+    call::screen_overlay_clear_back_amount(rdram);
+  call::clear_battle_state(rdram);
+  call::reset_encounters_for_room(rdram);
+  call::entities_init(rdram, 0);
+  call::reset_effect_system(rdram);
+  call::clear_player_record(rdram);
+  for (const guest::Step reset : kLateResets)
+    reset(rdram);
   player_record(rdram).facing_heading() = player_record(rdram).yaw();
-  guest::call(rdram, kSoundSetMode, audio_mode_table(rdram, static_cast<int32_t>(entry.flags() & 3)));
+  call::sound_set_mode(rdram, audio_mode_table(rdram, static_cast<int32_t>(entry.flags() & 3)));
 
   if (setup.background() != 0)
-    guest::call(rdram, kBackgroundSetImage, setup.background());
+    call::background_set_image(rdram, setup.background());
   else
-    guest::call(rdram, kBackgroundSetLayout, 296, 200, 12, 20);
+    call::background_set_layout(rdram, 296, 200, 12, 20);
   current_camera_id(rdram) = 0;
   for (int32_t i = 0; i < static_cast<int32_t>(cameras.kCount); ++i)
     cameras(rdram, i).flags() |= kCameraDisabled;
   if (status.intro_chapter() == -1)
-    guest::call(rdram, kCameraBuildViewport, 0, 12, 20, 296, 200);
+    call::camera_build_viewport(rdram, 0, 12, 20, 296, 200);
   else
-    guest::call(rdram, kCameraBuildViewport, 0, 29, 28, 262, 162);
-  guest::call(rdram, kStatusBarRestore);
+    call::camera_build_viewport(rdram, 0, 29, 28, 262, 162);
+  call::status_bar_restore(rdram);
   status.set_90() = 1000;
   status.set_92() = 1000;
-  const ScriptInstance script(rdram,
-                              guest::call<guest::addr_t>(rdram, kLaunchScriptInGroup, setup.main_script(), 0, 0, 0));
+  const ScriptInstance script = call::launch_script_in_group(rdram, setup.main_script(), 0, 0, 0);
   status.room_main_script() = script.scriptId();
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005A6F4, load_room)

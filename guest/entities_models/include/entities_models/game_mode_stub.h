@@ -6,8 +6,6 @@
 
 namespace game {
 
-inline constexpr guest::addr_t kGameModeStub = 0x80112B90;
-
 void game_mode_stub(guest::Rdram rdram);
 
 }  // namespace game

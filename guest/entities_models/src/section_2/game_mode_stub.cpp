@@ -5,6 +5,6 @@
 namespace game {
 
 void game_mode_stub(guest::Rdram) {}
-GUEST_FUNCTION(guest::kSection2, kGameModeStub, game_mode_stub)
+GUEST_FUNCTION(guest::kSection2, 0x80112B90, game_mode_stub)
 
 }  // namespace game

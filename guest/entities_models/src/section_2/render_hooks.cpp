@@ -2,6 +2,7 @@
 
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
+#include "guest/call.h"
 #include "guest/resident_sections.h"
 #include "system_library/thread_stop.h"
 
@@ -18,7 +19,7 @@ void draw_hooks(guest::Rdram rdram, Test test) {
   for (uint32_t i = 0; i < kDrawHookSlots; ++i) {
     const DrawHook hook(rdram, guest::load<uint32_t>(rdram, table + 4 * i));
     if (!hook.is_null() && (hook.flags() & kDrawHookSkip) == 0 && test(hook.flags()))
-      guest::call(rdram, hook.draw());
+      guest::call_pointer<void()>(rdram, hook.draw());
   }
 }
 
@@ -34,7 +35,7 @@ void render_hooks_update(guest::Rdram rdram) {
       continue;
     hook.flags() &= ~kDrawHookSkip;
     if (hook.update() != 0)
-      guest::call(rdram, hook.update());
+      guest::call_pointer<void()>(rdram, hook.update());
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x80123404, render_hooks_update)

@@ -6,6 +6,7 @@
 
 #include "boot_core/camera.h"
 #include "boot_core/display_list.h"
+#include "guest/call.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "system_library/matrix.h"
@@ -103,7 +104,7 @@ void render_queue_execute(guest::Rdram rdram) {
   if ((game_flags(rdram) & kFlagMirrorScene) == 0) {
     for (int32_t k = 0; k < n; ++k) {
       const DrawQueueEntry entry = entry_in_order(k);
-      guest::call(rdram, entry.draw_function(), entry.argument().get());
+      guest::call_pointer<void(uint32_t)>(rdram, entry.draw_function(), entry.argument().get());
     }
   } else {
     // The mirror: y negated ahead of the projection.
@@ -118,7 +119,7 @@ void render_queue_execute(guest::Rdram rdram) {
       const guest::addr_t start = display_list_head(rdram);
       if ((entry.flags() & kDrawQueueMirrored) != 0)
         display_list_head(rdram) = start + 8;
-      guest::call(rdram, entry.draw_function(), entry.argument().get());
+      guest::call_pointer<void(uint32_t)>(rdram, entry.draw_function(), entry.argument().get());
       if ((entry.flags() & kDrawQueueMirrored) == 0)
         continue;
       // The entry's commands end in a list of their own, reached by a branch from the

@@ -8,6 +8,7 @@
 #include "boot_core/trigonometry.h"
 #include "effects_maps/collision.h"
 #include "entities_models/entity_models.h"
+#include "guest/call.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "system_library/sdk.h"
@@ -81,7 +82,7 @@ int32_t shadow_create(guest::Rdram rdram, ShadowBlueprint blueprint, float x, fl
     shadow.model() = static_cast<int16_t>(entity_model_create(rdram, blueprint.model_commands()));
   }
   if (blueprint.init() != 0)
-    guest::call(rdram, blueprint.init(), shadow.address());
+    guest::call_pointer<void(guest::addr_t)>(rdram, blueprint.init(), shadow.address());
   shadow_update_transform(rdram, shadow);
   return slot;
 }

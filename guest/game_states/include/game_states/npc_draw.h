@@ -12,8 +12,6 @@
 
 namespace game {
 
-inline constexpr guest::addr_t kDrawQueuedNpc = 0x80039FD0;
-inline constexpr guest::addr_t kDrawQueuedNpcTrail = 0x8003AE38;
 inline constexpr int32_t kNpcTrailRenderMode = 17;
 
 // Constants of the game's data: the clip-w band in which an NPC is not queued, and the

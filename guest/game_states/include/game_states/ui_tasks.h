@@ -86,5 +86,40 @@ void update_all_status_icons(guest::Rdram rdram, UiTaskSlot slot);
 void render_status_icon_hud(guest::Rdram rdram, UiTaskSlot slot);
 int32_t status_icon_create(guest::Rdram rdram);
 void status_icon_remove(guest::Rdram rdram, int32_t index);
+void status_icon_set_position(guest::Rdram rdram, int32_t index, float x, float y, float z, int32_t sixth,
+                              int32_t seventh, int32_t offset_x, int32_t offset_y);
+void status_icon_set_single_offset(guest::Rdram rdram, int32_t index, int32_t height, int32_t second);
+// Show, hide and end of the four groups (a-c take the kind shown, d shows its own) and
+// of the six single icons e-j.
+void status_icon_show_group_a(guest::Rdram rdram, int32_t index, uint8_t kind);
+void status_icon_show_group_b(guest::Rdram rdram, int32_t index, uint8_t kind);
+void status_icon_show_group_c(guest::Rdram rdram, int32_t index, uint8_t kind);
+void status_icon_show_group_d(guest::Rdram rdram, int32_t index);
+void status_icon_show_group_e(guest::Rdram rdram, int32_t index);
+void status_icon_show_group_f(guest::Rdram rdram, int32_t index);
+void status_icon_show_group_g(guest::Rdram rdram, int32_t index);
+void status_icon_show_group_h(guest::Rdram rdram, int32_t index);
+void status_icon_show_group_i(guest::Rdram rdram, int32_t index);
+void status_icon_show_group_j(guest::Rdram rdram, int32_t index);
+void status_icon_hide_group_a(guest::Rdram rdram, int32_t index);
+void status_icon_hide_group_b(guest::Rdram rdram, int32_t index);
+void status_icon_hide_group_c(guest::Rdram rdram, int32_t index);
+void status_icon_hide_group_d(guest::Rdram rdram, int32_t index);
+void status_icon_hide_group_e(guest::Rdram rdram, int32_t index);
+void status_icon_hide_group_f(guest::Rdram rdram, int32_t index);
+void status_icon_hide_group_g(guest::Rdram rdram, int32_t index);
+void status_icon_hide_group_h(guest::Rdram rdram, int32_t index);
+void status_icon_hide_group_i(guest::Rdram rdram, int32_t index);
+void status_icon_hide_group_j(guest::Rdram rdram, int32_t index);
+void status_icon_end_group_a(guest::Rdram rdram, int32_t index);
+void status_icon_end_group_b(guest::Rdram rdram, int32_t index);
+void status_icon_end_group_c(guest::Rdram rdram, int32_t index);
+void status_icon_end_group_d(guest::Rdram rdram, int32_t index);
+void status_icon_end_group_e(guest::Rdram rdram, int32_t index);
+void status_icon_end_group_f(guest::Rdram rdram, int32_t index);
+void status_icon_end_group_g(guest::Rdram rdram, int32_t index);
+void status_icon_end_group_h(guest::Rdram rdram, int32_t index);
+void status_icon_end_group_i(guest::Rdram rdram, int32_t index);
+void status_icon_end_group_j(guest::Rdram rdram, int32_t index);
 
 }  // namespace game

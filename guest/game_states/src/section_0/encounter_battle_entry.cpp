@@ -6,7 +6,11 @@
 
 #include "boot_core/camera.h"
 #include "boot_core/game_status.h"
-#include "encounter_calls.h"
+#include "calls/audio_engine.h"
+#include "calls/battle_core.h"
+#include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
+#include "calls/player_data.h"
 #include "encounter_loops.h"
 #include "game_states/encounters.h"
 #include "game_states/npc_record.h"
@@ -37,7 +41,7 @@ bool enemy_is_weaker(guest::Rdram rdram) {
          (enemy.flags() & kEnemyFightsAlone) == 0 && status.no_skip() == 0;
 }
 bool ability_settles(guest::Rdram rdram, int32_t ability) {
-  return is_ability_active(rdram, ability) != 0 && enemy_is_weaker(rdram);
+  return call::is_ability_active(rdram, ability) != 0 && enemy_is_weaker(rdram);
 }
 
 void stop_contact_scripts(guest::Rdram rdram) {
@@ -76,12 +80,12 @@ void enter(guest::Rdram rdram) {
   };
   if ((current.flags() & kEnemyNeverFights) != 0 && status.no_skip() == 0) {
     settle(0, 3);
-    guest::call(rdram, kPartnerHaltForBattle);
+    call::partner_halt_for_battle(rdram);
     return;
   }
   if (game_status(rdram).saved_flag_74() == 2) {
     settle(10, 2);
-    guest::call(rdram, kPartnerHaltForBattle);
+    call::partner_halt_for_battle(rdram);
     return;
   }
   if ((kind != kContactTouch && kind != kContactAbilityTouch && ability_settles(rdram, kAbilitySkipStrikes)) ||
@@ -92,11 +96,11 @@ void enter(guest::Rdram rdram) {
     return;
   }
   if (status.battle_song() >= 0) {
-    guest::call(rdram, kMusicSetAlternateSong, status.battle_song().get(), 0);
+    call::music_set_alternate_song(rdram, status.battle_song().get(), 0);
   } else if (status.first_strike() <= 2) {
-    guest::call(rdram, kMusicSetAlternateSong, kBattleSong, static_cast<int32_t>(status.first_strike()));
+    call::music_set_alternate_song(rdram, kBattleSong, static_cast<int32_t>(status.first_strike()));
   }
-  guest::call(rdram, kMusicSwitchToAlternateSong);
+  call::music_switch_to_alternate_song(rdram);
   battle_music_started(rdram) = 1;
   status.countdown() = 10;
   encounter_phase_substate(rdram) = 1;
@@ -105,20 +109,20 @@ void enter(guest::Rdram rdram) {
 void start_battle_now(guest::Rdram rdram) {
   const EncounterStatusRecord status = encounter_status(rdram);
   stop_contact_scripts(rdram);
-  guest::call(rdram, kPartnerHaltForBattle);
+  call::partner_halt_for_battle(rdram);
   status.modifier_kind(0) = 0;
   status.modifier_value(0) = 0;
   status.enemy_battle_byte() = status.current_enemy_record().battle_byte();
-  if (is_ability_active(rdram, kAbilityBeatAll) != 0 && status.contact_kind() == kContactAbilityTouch) {
+  if (call::is_ability_active(rdram, kAbilityBeatAll) != 0 && status.contact_kind() == kContactAbilityTouch) {
     status.modifier_kind(0) = 4;
     status.modifier_value(0) = 3;
   }
   for (const int32_t sound : kBattleSounds)
-    guest::call(rdram, kSoundHalt, sound);
+    call::sound_halt(rdram, sound);
   const EncounterRecord encounter = status.current_encounter_record();
-  guest::call(rdram, kSetBattleOverrideRecord, 0);
-  guest::call(rdram, kSetBattleStageIndex, static_cast<int32_t>(encounter.stage()));
-  guest::call(rdram, kBeginBattleWithId, static_cast<int32_t>(encounter.battle_id()));
+  call::set_battle_override_record(rdram, 0);
+  call::set_battle_stage(rdram, static_cast<int32_t>(encounter.stage()));
+  call::start_battle(rdram, static_cast<int32_t>(encounter.battle_id()));
   status.battle_started() = 1;
   status.battle_done() = 0;
   status.coin_triple() = 0;
@@ -126,7 +130,7 @@ void start_battle_now(guest::Rdram rdram) {
   status.coins_added() = 0;
   status.fade_step() = 0;
   status.fade_amount() = 255;
-  guest::call(rdram, kScreenOverlaySetFront, 0, 255.0f);
+  call::screen_overlay_set_front(rdram, 0, 255.0f);
   set_encounter_phase(rdram, kPhasePostBattle);
 }
 
@@ -194,10 +198,10 @@ void draw_battle_entry_overlay(guest::Rdram rdram) {
     ez = player.pos_z();
   }
   const int32_t overlay = game_status(rdram).demo_state() == kDemoInterrupted ? 1 : 0;
-  guest::call(rdram, overlay == 1 ? kScreenOverlaySetBack : kScreenOverlaySetFront, 10,
-              static_cast<float>(status.fade_amount()));
-  guest::call(rdram, kScreenOverlaySetOpacity, overlay, 255.0f);
-  guest::call(rdram, kScreenOverlaySetRgb, overlay, 0, 0, 0);
+  const auto& set_overlay = overlay == 1 ? call::screen_overlay_set_back : call::screen_overlay_set_front;
+  set_overlay(rdram, 10, static_cast<float>(status.fade_amount()));
+  call::screen_overlay_set_opacity(rdram, overlay, 255.0f);
+  call::screen_overlay_set_rgb(rdram, overlay, 0, 0, 0);
   guest::Frame frame(rdram);
   const guest::addr_t x1 = frame.bytes(4), y1 = frame.bytes(4), x2 = frame.bytes(4), y2 = frame.bytes(4),
                       depth = frame.bytes(4);
@@ -206,7 +210,7 @@ void draw_battle_entry_overlay(guest::Rdram rdram) {
   project_to_screen(rdram, camera, ex, ey + 15.0f, ez, x2, y2, depth);
   const int32_t px = guest::load<int32_t>(rdram, x1), py = guest::load<int32_t>(rdram, y1);
   const int32_t qx = guest::load<int32_t>(rdram, x2), qy = guest::load<int32_t>(rdram, y2);
-  guest::call(rdram, kScreenOverlaySetPoint, overlay, 0, qx + (px - qx) / 2, qy + (py - qy) / 2);
+  call::screen_overlay_set_point(rdram, overlay, 0, qx + (px - qx) / 2, qy + (py - qy) / 2);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80041964, draw_battle_entry_overlay)
 
@@ -227,16 +231,16 @@ void draw_first_strike_banner(guest::Rdram rdram) {
   } else if (side == 1 && kind == kContactPartner) {
     message = 0x1D00AD;
     style = 20;
-  } else if (side == 2 && is_ability_active(rdram, kAbilityNoFirstStrike) == 0) {
+  } else if (side == 2 && call::is_ability_active(rdram, kAbilityNoFirstStrike) == 0) {
     message = 0x1D00AE;
     style = 4;
   } else {
     return;
   }
-  const int32_t width = guest::call<int32_t>(rdram, kMsgMeasureWidth, message, 0) + 24;
+  const int32_t width = call::msg_measure_width(rdram, message, 0) + 24;
   const int32_t x = offset - width / 2 + 160;
-  guest::call(rdram, kUiBoxRender, 0, style, x, 69, 0, width, 28, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 320, 240, 0);
-  guest::call(rdram, kMsgDrawImmediate, message, x + 11, 75, 255, 10, 0);
+  call::ui_box_render(rdram, 0, style, x, 69, 0, width, 28, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 320, 240, 0);
+  call::msg_draw_immediate(rdram, message, x + 11, 75, 255, 10, 0);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80041C5C, draw_first_strike_banner)
 

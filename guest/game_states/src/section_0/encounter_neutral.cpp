@@ -10,8 +10,11 @@
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
+#include "calls/audio_engine.h"
+#include "calls/messages_items.h"
+#include "calls/player_data.h"
+#include "calls/player_movement.h"
 #include "effects_maps/effect_spawn.h"
-#include "encounter_calls.h"
 #include "encounter_loops.h"
 #include "game_states/encounters.h"
 #include "game_states/npc_record.h"
@@ -136,7 +139,7 @@ bool contact_gate_open(guest::Rdram rdram, EnemyRecord enemy) {
          (player_record(rdram).flags() & kPlayerNoContact) == 0 &&
          (game_flags(rdram) & (kFlagContactFreeze | kFlagsTimeFreeze)) == 0 &&
          partner_action(rdram).partner_ability_id() != 9 && (enemy.flags() & kEnemyPassive) == 0 &&
-         guest::call<int32_t>(rdram, kItemPickupBusy) == 0;
+         call::item_pickup_busy(rdram) == 0;
 }
 
 // The body tested: its centre, radius, height and top.
@@ -182,7 +185,7 @@ void spawn_stars_on_top(guest::Rdram rdram, NpcRecord npc) {
 }
 void play_strike_sound(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
-  guest::call(rdram, kSoundPlayPositional, kStrikeSound, 0, player.pos_x(), player.pos_y(), player.pos_z());
+  call::sound_play_positional(rdram, kStrikeSound, 0, player.pos_x(), player.pos_y(), player.pos_z());
 }
 
 bool weaker_than_player(guest::Rdram rdram, EnemyRecord enemy) {
@@ -203,8 +206,7 @@ void set_current(guest::Rdram rdram, EncounterRecord encounter, EnemyRecord enem
 Found test_contact(guest::Rdram rdram, EncounterRecord encounter, EnemyRecord enemy, NpcRecord npc, float facing) {
   const EncounterStatusRecord status = encounter_status(rdram);
   const PlayerRecord player = player_record(rdram);
-  if ((enemy.flags() & kEnemyNoPartnerContact) == 0 &&
-      guest::call<int32_t>(rdram, kPartnerClaimsEnemyContact, npc) != 0) {
+  if ((enemy.flags() & kEnemyNoPartnerContact) == 0 && call::partner_claims_enemy_contact(rdram, npc.address()) != 0) {
     status.contact_kind() = kContactPartner;
     return Found::Registered;
   }
@@ -290,9 +292,9 @@ void touch(guest::Rdram rdram, EncounterRecord encounter, EnemyRecord enemy, Npc
   const EncounterStatusRecord status = encounter_status(rdram);
   const PlayerRecord player = player_record(rdram);
   bool skip = false;
-  if (is_ability_active(rdram, kAbilityBeatWeak) != 0 && weaker_than_player(rdram, enemy))
+  if (call::is_ability_active(rdram, kAbilityBeatWeak) != 0 && weaker_than_player(rdram, enemy))
     skip = status.no_skip() == 0;
-  if (is_ability_active(rdram, kAbilityBeatAll) != 0)
+  if (call::is_ability_active(rdram, kAbilityBeatAll) != 0)
     skip = true;
   if ((player.flags2() & kPlayerAbilityTouchOn) != 0 && (enemy.flags() & kEnemyNoAbilityTouch) == 0 && skip) {
     play_strike_sound(rdram);
@@ -307,8 +309,8 @@ void touch(guest::Rdram rdram, EncounterRecord encounter, EnemyRecord enemy, Npc
   player.flags2() &= ~kPlayerAbilityTouched;
   set_current(rdram, encounter, enemy, kContactTouch);
   spawn_stars_between(rdram, npc);
-  uint8_t side = enemy.fixed_centre_on() != 0 && is_ability_active(rdram, kAbilityNoFirstStrike) == 0 ? 2 : 0;
-  if (is_ability_active(rdram, kAbilityWeakNoStrike) != 0 && weaker_than_player(rdram, enemy) &&
+  uint8_t side = enemy.fixed_centre_on() != 0 && call::is_ability_active(rdram, kAbilityNoFirstStrike) == 0 ? 2 : 0;
+  if (call::is_ability_active(rdram, kAbilityWeakNoStrike) != 0 && weaker_than_player(rdram, enemy) &&
       (enemy.flags() & kEnemyFightsAlone) == 0 && status.no_skip() == 0)
     side = 0;
   status.first_strike() = side;
@@ -342,31 +344,31 @@ void hand_over_contact(guest::Rdram rdram, uint8_t kind) {
       spawn_stars_on_top(rdram, npc);
     stars = true;
   });
-  guest::call(rdram, kPlayerBeginInputLock);
-  guest::call(rdram, kPartnerActionLock);
+  call::player_begin_input_lock(rdram);
+  call::partner_action_lock(rdram);
   const PlayerRecord player = player_record(rdram);
   switch (kind) {
     case kContactTouch:
       if (player.action_state() < 13 || player.action_state() > 16)
         player.flags() |= kPlayerContactBattle;
-      if (is_ability_active(rdram, kAbilityNoFirstStrike) == 0 && status.first_strike() == 2) {
-        guest::call(rdram, kPlayerChangeAction, 27);
+      if (call::is_ability_active(rdram, kAbilityNoFirstStrike) == 0 && status.first_strike() == 2) {
+        call::player_change_action(rdram, 27);
         const NpcRecord npc = find_npc_by_id(rdram, current.npc_id());
-        guest::call(rdram, kSoundPlayPositional, kStrikeSound, 0, npc.pos().x(), npc.pos().y(), npc.pos().z());
+        call::sound_play_positional(rdram, kStrikeSound, 0, npc.pos().x(), npc.pos().y(), npc.pos().z());
       }
       break;
     case kContactStomp:
       player.flags() |= kPlayerContactBattle;
       if (stars)
-        guest::call(rdram, kPlayerStartStompBounce);
-      guest::call(rdram, kSoundStart, 0);
+        call::player_start_stomp_bounce(rdram);
+      call::sound_start(rdram, 0);
       break;
     case kContactAbilityTouch:
       player.flags() |= kPlayerContactBattle;
       break;
     default:
       player.flags() |= kPlayerContactBattle;
-      guest::call(rdram, kSoundStart, 0);
+      call::sound_start(rdram, 0);
       break;
   }
   status.no_skip() = 0;
@@ -385,12 +387,12 @@ void hand_over_talk(guest::Rdram rdram) {
     current.contact_kind() = kContactTalk;
     start_enemy_script(rdram, current, EnemySlot::Talk, current.source(EnemySlot::Talk));
   }
-  guest::call(rdram, kPlayerBeginInputLock);
-  guest::call(rdram, kPartnerActionLock);
-  guest::call(rdram, kPlayerChangeAction, 12);
+  call::player_begin_input_lock(rdram);
+  call::partner_action_lock(rdram);
+  call::player_change_action(rdram, 12);
   status.fade_amount() = 0;
   status.fade_visible() = 0;
-  guest::call(rdram, kPartnerSetFollowSubstate, 1);
+  call::partner_set_follow_substate(rdram, 1);
   set_encounter_phase(rdram, kPhaseTalk);
 }
 

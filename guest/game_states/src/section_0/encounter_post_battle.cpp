@@ -5,7 +5,10 @@
 // neutral again.
 
 #include "boot_core/game_status.h"
-#include "encounter_calls.h"
+#include "calls/audio_engine.h"
+#include "calls/messages_items.h"
+#include "calls/player_data.h"
+#include "calls/player_movement.h"
 #include "encounter_loops.h"
 #include "game_states/encounters.h"
 #include "game_states/enemy_drops.h"
@@ -90,9 +93,9 @@ void resume_all(guest::Rdram rdram) {
 }
 
 void release(guest::Rdram rdram) {
-  guest::call(rdram, kPlayerEndInputLock);
-  guest::call(rdram, kPartnerActionUnlock);
-  guest::call(rdram, kScreenOverlaySetFront, 255, -1.0f);
+  call::player_end_input_lock(rdram);
+  call::partner_action_unlock(rdram);
+  call::screen_overlay_set_front(rdram, 255, -1.0f);
 }
 
 void return_to_neutral(guest::Rdram rdram) {
@@ -148,13 +151,13 @@ bool leave_battle(guest::Rdram rdram) {
   status.battle_done() = 0;
   player.blink_countdown() = 0;
   status.no_skip() = 0;
-  guest::call(rdram, kStatusBarHideImmediately);
+  call::status_bar_hide_immediately(rdram);
   for (int32_t i = 0; i < 4; ++i) {
     status.modifier_kind(i) = 0;
     status.modifier_value(i) = 0;
   }
   if (battle_music_started(rdram) == 1)
-    guest::call(rdram, kMusicRestorePreviousSong);
+    call::music_restore_previous_song(rdram);
   status.fade_step() = 1;
   status.countdown() = 0;
   ability_touch_battle(rdram) = 0;
@@ -163,13 +166,13 @@ bool leave_battle(guest::Rdram rdram) {
     ability_touch_battle(rdram) = 1;
   status.contact_kind() = 0;
   if (battle_skipped_flag(rdram) == 0)
-    guest::call(rdram, kPartnerResumeAfterBattle);
+    call::partner_resume_after_battle(rdram);
   skip_post_battle_pose(rdram) = 0;
   if (partner_action(rdram).ability_sub_flag() != 0) {
     skip_post_battle_pose(rdram) = 1;
   } else if (ability_touch_battle(rdram) == 0 && (player.flags() & 0x6) == 0 && player.action_state() != 33 &&
              player.action_state() != 29) {
-    guest::call(rdram, kPlayerChangeAction, 0);
+    call::player_change_action(rdram, 0);
   }
   static constexpr uint32_t kOutcomeSteps[] = {kVictoryCoins, kOutcome1, kOutcome2, kOutcome3, kNeverFought};
   if (status.battle_outcome() < std::size(kOutcomeSteps))
@@ -227,7 +230,7 @@ void update_encounters_post_battle(guest::Rdram rdram) {
         script.ownerNpcId() = enemy.npc_id();
       });
       if (victory_pose_allowed(rdram) && status.countdown() == 0 && ability_touch_battle(rdram) == 0)
-        guest::call(rdram, kPlayerSetAnim, kAnimVictory);
+        call::player_set_anim(rdram, kAnimVictory);
       encounter_phase_substate(rdram) = kVictoryFade;
       break;
     case kVictoryFade:
@@ -238,7 +241,7 @@ void update_encounters_post_battle(guest::Rdram rdram) {
       if (after_battle_scripts_running(rdram))
         break;
       if (victory_pose_allowed(rdram) && status.countdown() == 1)
-        guest::call(rdram, kPlayerSetAnim, kAnimVictory);
+        call::player_set_anim(rdram, kAnimVictory);
       const EncounterRecord encounter = status.current_encounter_record();
       for (int32_t i = 0; i < slot_count(encounter); ++i) {
         const EnemyRecord enemy = encounter.enemy_at(i);
@@ -263,16 +266,16 @@ void update_encounters_post_battle(guest::Rdram rdram) {
       }
       resume_all(rdram);
       status.grace_countdown() = 15;
-      guest::call(rdram, kPlayerEndInputLock);
-      guest::call(rdram, kPartnerActionUnlock);
+      call::player_end_input_lock(rdram);
+      call::partner_action_unlock(rdram);
       if (skip_post_battle_pose(rdram) == 0)
-        guest::call(rdram, kPlayerSetAnim, kAnimStand);
-      guest::call(rdram, kScreenOverlaySetFront, 255, -1.0f);
+        call::player_set_anim(rdram, kAnimStand);
+      call::screen_overlay_set_front(rdram, 255, -1.0f);
       return_to_neutral(rdram);
       break;
 
     case kOutcome1:
-      guest::call(rdram, kPlayerSetAnim, kAnimHurt);
+      call::player_set_anim(rdram, kAnimHurt);
       start_after_battle_scripts(rdram, false);
       encounter_phase_substate(rdram) = kOutcome1 + 1;
       break;
@@ -325,7 +328,7 @@ void update_encounters_post_battle(guest::Rdram rdram) {
           break;
       }
       if (skip_post_battle_pose(rdram) == 0 && player_record(rdram).animation() == kAnimOutcome2)
-        guest::call(rdram, kPlayerSetAnim, kAnimStand);
+        call::player_set_anim(rdram, kAnimStand);
       return_to_neutral(rdram);
       break;
 
@@ -360,8 +363,8 @@ void draw_post_battle_fade(guest::Rdram rdram) {
   const EncounterStatusRecord status = encounter_status(rdram);
   if (status.fade_step() == 0)
     return;
-  guest::call(rdram, kScreenOverlaySetFront, 0, static_cast<float>(status.fade_amount()));
-  guest::call(rdram, kScreenOverlaySetRgb, 0, 0, 0, 0);
+  call::screen_overlay_set_front(rdram, 0, static_cast<float>(status.fade_amount()));
+  call::screen_overlay_set_rgb(rdram, 0, 0, 0, 0);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8004304c, draw_post_battle_fade)
 

@@ -5,9 +5,11 @@
 #include "boot_core/camera.h"
 #include "boot_core/random.h"
 #include "boot_core/trigonometry.h"
+#include "calls/audio_engine.h"
+#include "calls/entities_models.h"
+#include "calls/messages_items.h"
 #include "effects_maps/effect_spawn.h"
 #include "effects_maps/effects.h"
-#include "encounter_calls.h"
 #include "game_states/encounters.h"
 #include "game_states/enemy_drops.h"
 #include "game_states/npc_record.h"
@@ -19,8 +21,6 @@
 #include "script_interpreter/native.h"
 
 namespace game {
-
-using namespace encounters;
 
 namespace {
 
@@ -44,7 +44,7 @@ int32_t merva_message(guest::Rdram rdram, bool initial, int16_t message) {
   return get_merva_message_status(rdram) == 0 ? kScriptDoneGoOn : kScriptBlocked;
 }
 
-void set_blend(guest::Rdram rdram, int32_t alpha) { guest::call(rdram, kSetModelBlendColor, 0, 0, 0, alpha); }
+void set_blend(guest::Rdram rdram, int32_t alpha) { call::set_model_blend_color(rdram, 0, 0, 0, alpha); }
 
 EffectObject orb(guest::Rdram rdram, guest::Global<uint32_t> which) { return EffectObject(rdram, which(rdram)); }
 guest::Field<float> orb_data(guest::Rdram rdram, guest::Global<uint32_t> which, uint32_t offset) {
@@ -88,7 +88,7 @@ GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x8003EECC, ShowMervaMessage1)
 int32_t DarkenModelsGradually(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   const guest::Field<int32_t> n = word(script, 0);
   if (isInitialCall) {
-    guest::call(rdram, kAllModelsSetTintMode, 1);
+    call::all_models_set_tint_mode(rdram, 1);
     if (model_tint_record(rdram) != 0)
       guest::store<uint8_t>(rdram, model_tint_record(rdram), 1);
     set_blend(rdram, 0);
@@ -118,7 +118,7 @@ GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x8003EF98, BrightenModelsGradually)
 int32_t FadeInVisitorNpc(guest::Rdram rdram, ScriptInstance, bool isInitialCall) {
   const NpcRecord npc = find_npc_by_id(rdram, kVisitorNpc);
   if (isInitialCall) {
-    guest::call(rdram, kSoundStart, 587);
+    call::sound_start(rdram, 587);
     npc.base_alpha() = 0;
   }
   npc.base_alpha() += 17;
@@ -144,7 +144,7 @@ int32_t AnimateVisitorNpcOrbs(guest::Rdram rdram, ScriptInstance script, bool is
         effects::spawn_energy_orb_wave(rdram, 3, npc.pos().x(), npc.pos().y(), npc.pos().z(), 0.00001f, 0);
     visitor_orb_mode(rdram) = 0;
     orb_delay(rdram) = 12;
-    guest::call(rdram, kSoundStart, 8308);
+    call::sound_start(rdram, 8308);
   }
   npc.pos().y() = sine_radians(rdram, static_cast<float>(a) * 6.28318f / 360.0f) * 3.0f + orb_base_height(rdram);
   a = guest::trunc_w(wrap_angle_360(rdram, static_cast<float>(a + 10)));
@@ -222,7 +222,7 @@ int32_t AnimateEnemyDefeat(guest::Rdram rdram, ScriptInstance script, bool isIni
   else
     npc.flags() |= kNpcNotDrawn;
   if (t == 15) {
-    guest::call(rdram, kSoundStart, 997);
+    call::sound_start(rdram, 997);
     effects::spawn_damage_stars(rdram, 1, npc.pos().x(), npc.pos().y() + static_cast<float>(npc.collision_height() / 2),
                                 npc.pos().z(), 0.0f, -1.0f, 0.0f, 10);
   }
@@ -251,8 +251,9 @@ int32_t ScatterPlayerCoins(guest::Rdram rdram, ScriptInstance script, bool isIni
     if (random_number(rdram, 100) < 50 && stats.coins() != 0) {
       stats.coins() -= 1;
       const PlayerRecord player = player_record(rdram);
-      guest::call<int32_t>(rdram, kItemEntitySpawnEx, kCoinItem343, player.pos_x(),
-                           player.pos_y() + static_cast<float>(player.collision_height()), player.pos_z(), 3, 0, 0);
+      call::item_entity_spawn_ex(rdram, kCoinItem343, player.pos_x(),
+                                 player.pos_y() + static_cast<float>(player.collision_height()), player.pos_z(), 3, 0,
+                                 0);
     }
     word(script, 2) = 0;
   }

@@ -3,7 +3,9 @@
 // outcome and a few enemy values, and forward values to the battle set-up.
 
 #include "boot_core/game_status.h"
-#include "encounter_calls.h"
+#include "calls/battle_core.h"
+#include "calls/player_data.h"
+#include "calls/player_movement.h"
 #include "encounter_loops.h"
 #include "game_states/encounters.h"
 #include "game_states/npc_record.h"
@@ -53,8 +55,8 @@ void start_script_battle_marked(guest::Rdram rdram, ScriptInstance script, int32
     suspend_scripts_with_id(rdram, owner.id(EnemySlot::Main));
   if (owner.running(EnemySlot::Second) != 0)
     suspend_scripts_with_id(rdram, owner.id(EnemySlot::Second));
-  guest::call(rdram, kPlayerBeginInputLock);
-  guest::call(rdram, kPartnerActionLock);
+  call::player_begin_input_lock(rdram);
+  call::partner_action_lock(rdram);
   for_each_slot(encounter, [&](int32_t, EnemyRecord enemy) {
     if ((enemy.flags() & kEnemyOnlyWhenCurrent) != 0 && enemy.address() != owner.address())
       return;
@@ -94,14 +96,14 @@ GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x800441F0, CheckEncounterBlocksActions
 
 int32_t SetBattleSetupWord(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
-  guest::call(rdram, kSetBattleSetupWord, args.next_int());
+  call::set_battle_setup_word(rdram, args.next_int());
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80044238, SetBattleSetupWord)
 
 int32_t RunDemoBattle(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
-  guest::call(rdram, kLoadDemoBattle, args.next_int());
+  call::load_demo_battle(rdram, args.next_int());
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80044264, RunDemoBattle)

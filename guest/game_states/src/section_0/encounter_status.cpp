@@ -4,7 +4,8 @@
 #include <optional>
 
 #include "boot_core/game_status.h"
-#include "encounter_calls.h"
+#include "calls/entities_models.h"
+#include "calls/game_states.h"
 #include "encounter_loops.h"
 #include "game_states/encounters.h"
 #include "game_states/ui_tasks.h"
@@ -30,7 +31,7 @@ void clear_encounter_pointers(EncounterStatusRecord status) {
     status.encounter(i) = 0;
 }
 void register_encounter_hook(guest::Rdram rdram) {
-  guest::call<int32_t>(rdram, kRenderHookAddWorld, 0u, 0x8003E670u /* encounter_hook_noop */);
+  call::render_hook_add_world(rdram, 0u, call::encounter_hook_noop.address);
 }
 
 // The word of a defeat bit, or nothing for a row or a bit outside the 60 rows of 384

@@ -6,7 +6,9 @@
 
 #include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
-#include "encounter_calls.h"
+#include "calls/messages_items.h"
+#include "calls/player_data.h"
+#include "calls/player_movement.h"
 #include "encounter_loops.h"
 #include "game_states/encounters.h"
 #include "game_states/npc_record.h"
@@ -87,13 +89,13 @@ int32_t player_check_enemy_talk(guest::Rdram rdram) {
     }
     return false;
   });
-  if ((player.flags2() & kPlayerNoTalk) != 0 || !target || guest::call<int32_t>(rdram, kItemPickupBusy) != 0)
+  if ((player.flags2() & kPlayerNoTalk) != 0 || !target || call::item_pickup_busy(rdram) != 0)
     return 0;
   player.talk_target() = target.address();
   player.flags() |= kPlayerTalkAvailable;
   if ((player.pressed_buttons() & kTalkButton) == 0)
     return 0;
-  guest::call(rdram, kStatusBarHide);
+  call::status_bar_hide(rdram);
   status.contact_kind() = kContactTalk;
   target_enemy.contact_kind() = kContactTalk;
   status.current_enemy() = target_enemy.address();
@@ -118,11 +120,11 @@ void update_encounters_talk(guest::Rdram rdram) {
       resume_scripts_in_group(rdram, 0x1);
       if (current && current.running(EnemySlot::Main) != 0)
         resume_scripts_with_id(rdram, current.id(EnemySlot::Main));
-      guest::call(rdram, kPlayerEndInputLock);
-      guest::call(rdram, kPartnerActionUnlock);
+      call::player_end_input_lock(rdram);
+      call::partner_action_unlock(rdram);
       if (player_record(rdram).action_state() == kTalkingAction)
-        guest::call(rdram, kPlayerChangeAction, 0);
-      guest::call(rdram, kPartnerSetFollowSubstate, 0);
+        call::player_change_action(rdram, 0);
+      call::partner_set_follow_substate(rdram, 0);
       status.contact_kind() = kContactNone;
       resume_scripts_in_group(rdram, 0x10);
       set_encounter_phase(rdram, kPhaseNeutral);

@@ -6,7 +6,7 @@
 
 #include "boot_core/random.h"
 #include "boot_core/trigonometry.h"
-#include "encounter_calls.h"
+#include "calls/audio_engine.h"
 #include "game_states/encounters.h"
 #include "game_states/enemy_ai.h"
 #include "guest/frame.h"
@@ -16,8 +16,6 @@
 #include "player_movement/player_record.h"
 
 namespace game {
-
-using namespace encounters;
 
 namespace {
 
@@ -136,7 +134,7 @@ void enemy_ai_play_sound(guest::Rdram rdram, NpcRecord npc, int32_t sound, uint3
     sound_flags |= 0x10000;
   if ((EnemySettingsRecord(rdram, enemy.settings()).ai_flags() & kAiSoundFlag) != 0)
     sound_flags |= 0x20000;
-  guest::call(rdram, kSoundPlayPositional, sound, sound_flags, npc.pos().x(), npc.pos().y(), npc.pos().z());
+  call::sound_play_positional(rdram, sound, sound_flags, npc.pos().x(), npc.pos().y(), npc.pos().z());
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800494C0, enemy_ai_play_sound)
 

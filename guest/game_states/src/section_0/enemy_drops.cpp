@@ -7,7 +7,8 @@
 #include "boot_core/game_save.h"
 #include "boot_core/random.h"
 #include "boot_core/trigonometry.h"
-#include "encounter_calls.h"
+#include "calls/messages_items.h"
+#include "calls/player_data.h"
 #include "entities_models/shadows.h"
 #include "game_states/npc_record.h"
 #include "guest/arith.h"
@@ -16,8 +17,6 @@
 #include "script_interpreter/save_vars.h"
 
 namespace game {
-
-using namespace encounters;
 
 namespace {
 
@@ -40,8 +39,7 @@ struct Scatter {
   int32_t base, ring = 0, slot = 0, stagger = 0;
 
   void drop(guest::Rdram rdram, int16_t item) {
-    guest::call<int32_t>(rdram, kMakeItemEntity, static_cast<int32_t>(item), x, y, z, kDropSpawnKind, stagger,
-                         base + 360 * ring, 0);
+    call::make_item_entity(rdram, static_cast<int32_t>(item), x, y, z, kDropSpawnKind, stagger, base + 360 * ring, 0);
     base += 30;
     stagger += 2;
     if (++slot == 12) {
@@ -148,7 +146,7 @@ void spawn_enemy_drops(guest::Rdram rdram, EnemyRecord enemy) {
   const auto pickups = [&](float ratio, int32_t ability, int16_t item, auto threshold, auto chance, auto attempts,
                            auto attempt_chance) {
     int32_t n = stat_drops(rdram, ratio, threshold, chance, attempts, attempt_chance);
-    if (is_ability_active(rdram, ability) != 0)
+    if (call::is_ability_active(rdram, ability) != 0)
       n += 1 + random_number(rdram, 2);
     if (no_pickups)
       n = 0;
@@ -169,7 +167,7 @@ void spawn_enemy_drops(guest::Rdram rdram, EnemyRecord enemy) {
       [&](int32_t i) { return table.flower_attempt_chance(i).get(); });
 
   int32_t coins = coin_range_roll(rdram, table) + status.coins_added();
-  if (is_ability_active(rdram, kAbilityCoinBonus) != 0) {
+  if (call::is_ability_active(rdram, kAbilityCoinBonus) != 0) {
     coins += status.coin_bonus() / 2;
     status.coin_bonus() = 0;
   }
@@ -177,7 +175,7 @@ void spawn_enemy_drops(guest::Rdram rdram, EnemyRecord enemy) {
     status.coin_triple() = 0;
     coins *= 3;
   }
-  if (is_ability_active(rdram, kAbilityDoubleCoins) != 0)
+  if (call::is_ability_active(rdram, kAbilityDoubleCoins) != 0)
     coins *= 2;
   coins = std::min(coins, kMaxCoinDrops);
   if (no_pickups)
@@ -191,11 +189,11 @@ GUEST_FUNCTION(guest::kMainSection, 0x80048280, spawn_enemy_drops)
 int32_t count_enemy_coin_drops(guest::Rdram rdram, EnemyRecord enemy) {
   const EncounterStatusRecord status = encounter_status(rdram);
   int32_t coins = coin_range_roll(rdram, EnemyDropTable(rdram, enemy.drop_table()));
-  if (is_ability_active(rdram, kAbilityCoinBonus) != 0)
+  if (call::is_ability_active(rdram, kAbilityCoinBonus) != 0)
     coins += status.coin_bonus() / 2;
   if (status.coin_triple() != 0)
     coins *= 3;
-  if (is_ability_active(rdram, kAbilityDoubleCoins) != 0)
+  if (call::is_ability_active(rdram, kAbilityDoubleCoins) != 0)
     coins *= 2;
   coins += status.coins_added();
   if ((enemy.flags() & (kEnemyNoPickupDrops | kEnemyNoBlinkNoCoins)) != 0)

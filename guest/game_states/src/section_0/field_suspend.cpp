@@ -2,6 +2,17 @@
 
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
+#include "calls/audio_engine.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/entities_models.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
+#include "calls/pause_file_menus.h"
+#include "calls/player_data.h"
+#include "calls/script_interpreter.h"
+#include "calls/system_library.h"
 #include "game_states/state_pause.h"
 #include "pause_file_menus/file_menu.h"
 #include "pause_file_menus/pause_menu.h"
@@ -18,19 +29,21 @@ constexpr uint32_t kPauseHudGraphicsSize = 0x38000;
 constexpr uint32_t kLanguageHudGraphicsSize = 0x20000;
 constexpr uint16_t kBackgroundModeBits = 0x00F0;
 
-constexpr SystemCall kMenuTableResets[] = {
-    {kSoundLoopsRestartOrClear, 1, 0},
-    {kSpritesInit, 1, 0},
-    {kModelsInit},
-    {kSpriteShadingInit},
-    {kBackgroundClear},
-    {kEntityModelsInit},
-    {kAnimatorsInit},
-    {kRenderHookListInit},
+constexpr guest::Step kMenuTableResets[] = {
+    guest::step<call::sound_loops_restart_or_clear, 0>,
+    guest::step<call::sprites_init, 0>,
+    guest::step<call::models_init>,
+    guest::step<call::sprite_shading_init>,
+    guest::step<call::background_clear>,
+    guest::step<call::entity_models_init>,
+    guest::step<call::animators_init>,
+    guest::step<call::render_hook_list_init>,
 };
-constexpr SystemCall kMenuObjectResets[] = {
-    {kHudElementsInit}, {kStatusBarRestore},   {kItemEntitiesInit}, {kResetScriptTables},
-    {kResetNpcList},    {kEntitiesInit, 1, 0}, {kTriggerListInit},
+constexpr guest::Step kMenuObjectResets[] = {
+    guest::step<call::hud_elements_init>,  guest::step<call::status_bar_restore>,
+    guest::step<call::item_entities_init>, guest::step<call::reset_script_tables>,
+    guest::step<call::reset_npc_list>,     guest::step<call::entities_init, 0>,
+    guest::step<call::trigger_list_init>,
 };
 
 }  // namespace
@@ -39,71 +52,74 @@ void suspend_field(guest::Rdram rdram, FieldMenu menu) {
   const GameStatusRecord status = game_status(rdram);
   const bool pause = menu == FieldMenu::Pause;
   if (pause) {
-    guest::call(rdram, kGfxSetFrameBuffers, kPauseFrameBuffers, kTwoFrameBuffers);
+    call::gfx_set_frame_buffers(rdram, kPauseFrameBuffers, kTwoFrameBuffers);
     status.background_status_copy() = status.background_status();
   }
-  guest::call(rdram, kSoundLoopsStopAll);  // the field's, the context being the field still
-  guest::call(rdram, kNpcStubEmpty);
+  call::sound_loops_stop_all(rdram);  // the field's, the context being the field still
+  call::npc_stub_empty(rdram);
   status.in_battle() = kContextMenu;
-  guest::call(rdram, kSaveColliderFlags);
-  guest::call<int32_t>(rdram, kCreateSecondHeap);
+  call::save_collider_flags(rdram);
+  call::battle_heap_init(rdram);
   if (pause)
-    guest::call(rdram, kSiPostResetRequest);
+    call::si_post_reset_request(rdram);
   run_calls(rdram, kMenuTableResets);
-  guest::call(rdram, kSetHudGraphicsBuffer, kMenuHudGraphics, pause ? kPauseHudGraphicsSize : kLanguageHudGraphicsSize);
+  call::set_hud_graphics_buffer(rdram, kMenuHudGraphics, pause ? kPauseHudGraphicsSize : kLanguageHudGraphicsSize);
   run_calls(rdram, kMenuObjectResets);
   if (pause) {
-    pause_saved_sound_mode(rdram) = guest::call<uint32_t>(rdram, kSoundGetMode);
-    guest::call(rdram, kSoundSetMode, 0);
-    guest::call(rdram, kMusicVolumeTargetHalf);
+    pause_saved_sound_mode(rdram) = call::sound_get_mode(rdram);
+    call::sound_set_mode(rdram, 0);
+    call::music_volume_target_half(rdram);
   }
-  guest::call(rdram, kLoadOverlaySegment, pause ? kPauseMenuDescriptor : kFileMenuDescriptor);
+  call::load_code_segment(rdram, pause ? kPauseMenuDescriptor : kFileMenuDescriptor);
   if (pause)
-    guest::call(rdram, kPauseMenuInit);
+    call::pause_menu_init(rdram);
   else
-    guest::call(rdram, kFilemenuInit, kFileMenuLanguageSelect);
+    call::filemenu_init(rdram, kFileMenuLanguageSelect);
   game_flags(rdram) &= ~kFlagDrawNothing;
   if (!pause)
-    guest::call(rdram, kScreenOverlaySetFront, 255, 255.0f);
+    call::screen_overlay_set_front(rdram, 255, 255.0f);
 }
 
 void restore_field(guest::Rdram rdram, FieldMenu menu, guest::Global<int8_t> counter) {
   const GameStatusRecord status = game_status(rdram);
   const bool pause = menu == FieldMenu::Pause;
   counter(rdram) = -1;
-  guest::call(rdram, kGfxSetFrameBuffers, pause ? kPauseFrameBuffers : kFileMenuFrameBuffers, kThreeFrameBuffers);
-  guest::call(rdram, pause ? kPauseCleanup : kFilemenuCleanup);
+  call::gfx_set_frame_buffers(rdram, pause ? kPauseFrameBuffers : kFileMenuFrameBuffers, kThreeFrameBuffers);
+  if (pause)
+    call::pause_cleanup(rdram);
+  else
+    call::filemenu_cleanup(rdram);
   game_flags(rdram) &= ~kFlagDrawNothing;
-  const RoomSetupRecord config(rdram, guest::call<guest::addr_t>(rdram, kGetLoadedMapConfig));
+  const RoomSetupRecord config = call::get_loaded_map_config(rdram);
   const RoomCatalogEntry entry = current_room_entry(rdram);
   status.in_battle() = kContextField;
   if (pause)
     status.background_flags() &= static_cast<uint16_t>(~kBackgroundModeBits);
-  guest::call(rdram, kEmptyWorldHook);
-  guest::call<int32_t>(rdram, kHeapStubZero);
+  call::empty_world_hook(rdram);
+  call::battle_heap_release(rdram);
   if (pause)
-    guest::call(rdram, kSiPostRequest305);
-  guest::call(rdram, kSoundLoopsRestartOrClear, 1);
-  guest::call(rdram, kSpritesInit, static_cast<int32_t>(status.battle_sprite_set()));
+    call::rumble_resume_all(rdram);
+  call::sound_loops_restart_or_clear(rdram, 1);
+  call::sprites_init(rdram, static_cast<int32_t>(status.battle_sprite_set()));
   run_calls(rdram, kFieldTableSelects);
   if (pause) {
-    guest::call(rdram, kSoundSetMode, pause_saved_sound_mode(rdram));
-    guest::call(rdram, kMusicVolumeTargetFull);
-    guest::call(rdram, kLoadMapScriptOverlay);
+    call::sound_set_mode(rdram, pause_saved_sound_mode(rdram));
+    call::music_volume_target_full(rdram);
+    call::load_map_script_overlay(rdram);
   }
   reload_room_memory(rdram, config, entry);
   if (pause)
     status.background_status() = status.background_status_copy();
-  guest::call(rdram, kModelsInitBoundingExtents);
-  guest::call(rdram, kNpcRestoreSprites);
+  call::models_init_bounding_extents(rdram);
+  call::npc_restore_sprites(rdram);
   if (pause) {
-    guest::call(rdram, kWindowsSelectGroup, 0);
-    guest::call(rdram, kStatusBarUnpin);
-    guest::call(rdram, kSetTimeFreezeMode, 1);
+    call::windows_select_group(rdram, 0);
+    call::status_bar_unpin(rdram);
+    call::set_time_freeze_mode(rdram, 1);
   } else {
-    guest::call(rdram, kStatusBarUnpin);
-    guest::call(rdram, kSetTimeFreezeMode, 1);
-    guest::call(rdram, kWindowsSelectGroup, 0);
+    call::status_bar_unpin(rdram);
+    call::set_time_freeze_mode(rdram, 1);
+    call::windows_select_group(rdram, 0);
   }
 }
 

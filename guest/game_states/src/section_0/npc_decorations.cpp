@@ -4,6 +4,7 @@
 #include "game_states/npc_decorations.h"
 
 #include "boot_core/trigonometry.h"
+#include "calls/hud_sprites.h"
 #include "effects_maps/effect_spawn.h"
 #include "effects_maps/effects.h"
 #include "guest/main_section.h"
@@ -177,7 +178,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003CC8C, npc_decoration_kind5_remove)
 void npc_decoration_kind6_update(guest::Rdram rdram, NpcRecord npc, int32_t slot) {
   const int32_t instance = npc.sprite_instance();
   if (npc.decoration_state(slot) == kNotStarted) {
-    sprites::npc_sprite_apply_imgfx_simple(rdram, instance, 17, 20, 0, 0, 255, 0);
+    call::npc_sprite_apply_imgfx_simple(rdram, instance, 17, 20, 0, 0, 255, 0);
     npc.decoration_state(slot) = kRunning;
   }
   if (npc.decoration_state(slot) != kRunning)
@@ -193,7 +194,7 @@ void npc_decoration_kind6_update(guest::Rdram rdram, NpcRecord npc, int32_t slot
   for (int32_t i = 0; i < 20; ++i) {
     const int32_t at = phase + 25 * i;
     const uint32_t color = channel(at) << 24 | channel(at + 45) << 16 | channel(at + 90) << 8 | 255;
-    sprites::npc_sprite_apply_imgfx_simple(rdram, instance, 12, i, static_cast<int32_t>(color), 0, 255, 0);
+    call::npc_sprite_apply_imgfx_simple(rdram, instance, 12, i, static_cast<int32_t>(color), 0, 255, 0);
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003CCB0, npc_decoration_kind6_update)

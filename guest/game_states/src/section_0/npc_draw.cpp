@@ -9,11 +9,14 @@
 #include "boot_core/display_list.h"
 #include "boot_core/trigonometry.h"
 #include "boot_core/utilities.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
 #include "entities_models/model_colors.h"
 #include "entities_models/render_queue.h"
 #include "game_states/npc_imgfx.h"
 #include "game_states/npc_palswap.h"
 #include "guest/arith.h"
+#include "guest/call.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
 #include "hud_sprites/sprites.h"
@@ -87,9 +90,9 @@ bool any_rotation(NpcRecord npc) {
 // NPC's own sprite without palettes.
 void draw_plain_image(guest::Rdram rdram, NpcRecord npc, int32_t yaw, FloatMatrix m, bool needs_animation) {
   if ((npc.flags() & kNpcPlayerSprite) != 0)
-    sprites::player_sprite_render(rdram, kPlayerSlot1, yaw, 0, 0, m.address());
+    call::player_sprite_render(rdram, kPlayerSlot1, yaw, 0, 0, m.address());
   else if ((npc.flags() & kNpcNoSprite) == 0 && (!needs_animation || npc.animation() != 0))
-    sprites::npc_sprite_render(rdram, static_cast<uint32_t>(npc.sprite_instance()), yaw, 0, 0, m.address());
+    call::npc_sprite_render(rdram, static_cast<uint32_t>(npc.sprite_instance()), yaw, 0, 0, m.address());
 }
 
 void push(guest::Rdram rdram, int32_t mode, int32_t distance, NpcRecord npc, guest::addr_t function) {
@@ -137,9 +140,9 @@ void queue_npc_draws(guest::Rdram rdram) {
     }
     npc.frame_alpha() = alpha;
     if (alpha != 0)
-      push(rdram, npc.render_mode(), distance, npc, kDrawQueuedNpc);
+      push(rdram, npc.render_mode(), distance, npc, call::draw_queued_npc.address);
     if ((npc.flags() & kNpcMotionTrail) != 0)
-      push(rdram, kNpcTrailRenderMode, distance, npc, kDrawQueuedNpcTrail);
+      push(rdram, kNpcTrailRenderMode, distance, npc, call::draw_queued_npc_trail.address);
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003A7F0, queue_npc_draws)
@@ -169,10 +172,10 @@ void draw_queued_npc(guest::Rdram rdram, NpcRecord npc) {
 
   if ((flags & kNpcPlayerSprite) != 0) {
     npc_draw_with_palswap(rdram, npc, yaw, m.matrix().address());
-    npc.sprite_signal() = sprites::player_sprite_get_signal(rdram, 1);
+    npc.sprite_signal() = call::player_sprite_get_signal(rdram, 1);
   } else if ((flags & kNpcNoSprite) == 0 && npc.animation() != 0 && npc.sprite_instance() >= 0) {
     npc_draw_with_palswap(rdram, npc, yaw, m.matrix().address());
-    npc.sprite_signal() = sprites::npc_sprite_get_signal(rdram, npc.sprite_instance());
+    npc.sprite_signal() = call::npc_sprite_get_signal(rdram, npc.sprite_instance());
   }
 
   // The mirror image through the plane z = 0, and the reflection upside down through
@@ -191,7 +194,7 @@ void draw_queued_npc(guest::Rdram rdram, NpcRecord npc) {
   if ((flags & kNpcReflectedY) != 0)
     image(-y, z, true, npc_reflection_scale_factors(rdram, 0), npc_reflection_scale_factors(rdram, 1));
 
-  guest::call(rdram, npc.draw_callback(), npc.address());
+  guest::call_pointer<void(NpcRecord)>(rdram, npc.draw_callback(), npc);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80039FD0, draw_queued_npc)
 
@@ -213,7 +216,7 @@ void draw_queued_npc_trail(guest::Rdram rdram, NpcRecord npc) {
       continue;
     ++copies;
     if (own_instance)
-      sprites::npc_sprite_apply_imgfx_simple(rdram, npc.sprite_instance(), 7, 255, 255, 255, 120 - 20 * copies, 0);
+      call::npc_sprite_apply_imgfx_simple(rdram, npc.sprite_instance(), 7, 255, 255, 255, 120 - 20 * copies, 0);
     guest::Frame frame(rdram);
     MatrixBuilder m(rdram, frame);
     m.start_at(trail.x(i), trail.y(i), trail.z(i));

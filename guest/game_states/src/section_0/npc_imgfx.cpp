@@ -3,6 +3,7 @@
 
 #include "game_states/npc_imgfx.h"
 
+#include "calls/hud_sprites.h"
 #include "guest/main_section.h"
 #include "hud_sprites/sprites.h"
 
@@ -48,7 +49,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003D624, npc_set_imgfx_params)
 // clear it, and kinds 11 and 12 clear it without touching the render mode.
 void npc_imgfx_update(guest::Rdram rdram, NpcRecord npc) {
   const int32_t instance = npc.sprite_instance();
-  sprites::npc_sprite_apply_imgfx_simple(rdram, instance, 0, 0, 0, 0, 0, 0);
+  call::npc_sprite_apply_imgfx_simple(rdram, instance, 0, 0, 0, 0, 0, 0);
   const auto kind = static_cast<uint32_t>(static_cast<int32_t>(npc.imgfx_kind()));
   if (kind >= kNpcImgfxKinds)
     return;
@@ -60,8 +61,8 @@ void npc_imgfx_update(guest::Rdram rdram, NpcRecord npc) {
   int32_t args[4];
   for (int i = 0; i < 4; ++i)
     args[i] = row.args[i] < 0 ? npc.imgfx_param(-row.args[i] - 1).get() : row.args[i];
-  sprites::npc_sprite_apply_imgfx_simple(rdram, instance, row.effect, args[0], args[1], args[2], args[3],
-                                         npc.imgfx_flags());
+  call::npc_sprite_apply_imgfx_simple(rdram, instance, row.effect, args[0], args[1], args[2], args[3],
+                                      npc.imgfx_flags());
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003D3BC, npc_imgfx_update)
 

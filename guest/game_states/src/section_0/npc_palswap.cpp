@@ -3,6 +3,7 @@
 
 #include "game_states/npc_palswap.h"
 
+#include "calls/hud_sprites.h"
 #include "guest/main_section.h"
 #include "hud_sprites/sprites.h"
 #include "npc_palettes.h"
@@ -54,9 +55,9 @@ void draw_with_copies(guest::Rdram rdram, NpcRecord npc, int32_t yaw, guest::add
   if ((npc.flags() & kNpcPlayerSprite) != 0)
     return;
   const int32_t alpha = draw_alpha(npc);
-  sprites::npc_sprite_render(rdram,
-                             static_cast<uint32_t>(npc.sprite_instance()) | kSpriteOwnPalettes | translucency(alpha),
-                             yaw, alpha, npc.palette_pointer(0).address(), matrix);
+  call::npc_sprite_render(rdram,
+                          static_cast<uint32_t>(npc.sprite_instance()) | kSpriteOwnPalettes | translucency(alpha), yaw,
+                          alpha, npc.palette_pointer(0).address(), matrix);
 }
 
 // Advances the fade accumulator by one draw of a fade lasting `duration` draws; the
@@ -116,7 +117,7 @@ void step_fade(guest::Rdram rdram, NpcRecord npc, bool pair) {
 void fade_draw(guest::Rdram rdram, NpcRecord npc, int32_t yaw, bool own_times, bool pair, guest::addr_t matrix) {
   if (npc.palswap_restart() != 0) {
     if ((npc.flags() & kNpcPlayerSprite) == 0)
-      npc.palette_list() = sprites::sprite_palette_list(rdram, npc.sprite_id());
+      npc.palette_list() = call::sprite_palette_list(rdram, npc.sprite_id());
     scan_palette_list(rdram, npc);
     for (int32_t i = 0; i < npc.palette_count(); ++i) {
       npc.palette_pointer(i) = npc.palette_copy(i);
@@ -231,12 +232,12 @@ void npc_draw_palswap_plain(guest::Rdram rdram, NpcRecord npc, int32_t yaw, gues
     npc.draw_scale_y() = 1.0f;
   }
   if ((npc.flags() & kNpcPlayerSprite) != 0) {
-    sprites::player_sprite_render(rdram, kSpriteYawIsRelative | 1, yaw, 0, 0, matrix);
+    call::player_sprite_render(rdram, kSpriteYawIsRelative | 1, yaw, 0, 0, matrix);
     return;
   }
   const int32_t alpha = draw_alpha(npc);
-  sprites::npc_sprite_render(rdram, static_cast<uint32_t>(npc.sprite_instance()) | translucency(alpha), yaw, alpha, 0,
-                             matrix);
+  call::npc_sprite_render(rdram, static_cast<uint32_t>(npc.sprite_instance()) | translucency(alpha), yaw, alpha, 0,
+                          matrix);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003B500, npc_draw_palswap_plain)
 
@@ -244,9 +245,9 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003B500, npc_draw_palswap_plain)
 // palettes 6n..7n-1 (n palettes to a group); the table's durations count in half steps.
 void npc_draw_palswap_cycle(guest::Rdram rdram, NpcRecord npc, int32_t yaw, guest::addr_t matrix) {
   if (npc.palswap_restart() != 0) {
-    npc.palette_list() = sprites::sprite_palette_list(rdram, npc.sprite_id());
+    npc.palette_list() = call::sprite_palette_list(rdram, npc.sprite_id());
     scan_palette_list(rdram, npc);
-    npc.palettes_per_group() = static_cast<uint8_t>(sprites::sprite_palette_count(rdram, npc.sprite_id()));
+    npc.palettes_per_group() = static_cast<uint8_t>(call::sprite_palette_count(rdram, npc.sprite_id()));
     for (int32_t i = 0; i < npc.palette_count(); ++i)
       copy_palette(rdram, npc, i, i);
     npc.palswap_state() = -2;

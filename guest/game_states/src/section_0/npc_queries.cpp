@@ -6,6 +6,7 @@
 
 #include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
+#include "calls/hud_sprites.h"
 #include "effects_maps/collision.h"
 #include "entities_models/entities.h"
 #include "entities_models/shadows.h"
@@ -72,12 +73,12 @@ void npc_restore_sprites(guest::Rdram rdram) {
     const uint32_t flags = npc.flags();
     if ((flags & (kNpcPlayerSprite | kNpcNoSprite)) != 0)
       continue;
-    npc.sprite_instance() = sprites::npc_sprite_instantiate(
+    npc.sprite_instance() = call::npc_sprite_instantiate(
         rdram, npc.animation() | ((flags & kNpcLargeBody) != 0 ? 0x80000000 : 0), npc.animation_list());
     if (npc.palswap_mode() != 0) {
-      npc.palette_list() = sprites::sprite_palette_list(rdram, npc.sprite_id());
+      npc.palette_list() = call::sprite_palette_list(rdram, npc.sprite_id());
       scan_palette_list(rdram, npc);
-      npc.palettes_per_group() = static_cast<uint8_t>(sprites::sprite_palette_count(rdram, npc.sprite_id()));
+      npc.palettes_per_group() = static_cast<uint8_t>(call::sprite_palette_count(rdram, npc.sprite_id()));
     }
     if (npc.sprite_instance() < 0)
       continue;

@@ -4,6 +4,8 @@
 
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
 #include "entities_models/shadows.h"
 #include "game_states/npc_decorations.h"
 #include "game_states/npc_record.h"
@@ -14,8 +16,6 @@
 namespace game {
 
 namespace {
-
-constexpr guest::addr_t kNpcCallbackNone = 0x80038470;
 
 // The list of the current mode, made active.
 void activate_list_of_mode(guest::Rdram rdram) {
@@ -32,7 +32,7 @@ void release_sprite(guest::Rdram rdram, NpcRecord npc) {
   const int32_t instance = npc.sprite_instance();
   if (instance < 0)
     return;
-  if (sprites::npc_sprite_release(rdram, instance) != 0)
+  if (call::npc_sprite_release(rdram, instance) != 0)
     stop_npc_thread(rdram, "the sprite instance %d of the NPC at 0x%08X cannot be released", instance, npc.address());
 }
 
@@ -150,8 +150,8 @@ int32_t create_npc_record(guest::Rdram rdram, NpcCreateInfo info, guest::addr_t 
     npc.decoration_effect(s) = 0;
     npc.decoration_kind(s) = 0;
   }
-  npc.update_callback() = info.update_callback() != 0 ? info.update_callback().get() : kNpcCallbackNone;
-  npc.draw_callback() = info.draw_callback() != 0 ? info.draw_callback().get() : kNpcCallbackNone;
+  npc.update_callback() = info.update_callback() != 0 ? info.update_callback().get() : call::npc_callback_none.address;
+  npc.draw_callback() = info.draw_callback() != 0 ? info.draw_callback().get() : call::npc_callback_none.address;
 
   if (player_sprite == 0) {
     npc.animation_list() = animation_list;
@@ -159,7 +159,7 @@ int32_t create_npc_record(guest::Rdram rdram, NpcCreateInfo info, guest::addr_t 
       npc.flags() |= kNpcNotDrawn;
     else  // a failed instantiation leaves -1 (see the delayed re-creation of the update)
       npc.sprite_instance() =
-          sprites::npc_sprite_instantiate(rdram, sprite_animation_word(npc, npc.animation()), animation_list);
+          call::npc_sprite_instantiate(rdram, sprite_animation_word(npc, npc.animation()), animation_list);
   }
   npc.shadow_index() = create_shadow_type(rdram, 0, npc.pos().x(), npc.pos().y(), npc.pos().z());
   npc.shadow_scale() = 1.0f;
@@ -246,13 +246,13 @@ void npc_replace_sprite(guest::Rdram rdram, NpcRecord npc, uint32_t animation, g
     release_sprite(rdram, npc);
   npc.animation_list() = animation_list;
   if (own_sprite) {
-    npc.sprite_instance() = sprites::npc_sprite_instantiate(rdram, animation, animation_list);
+    npc.sprite_instance() = call::npc_sprite_instantiate(rdram, animation, animation_list);
     if (npc.sprite_instance() < 0)
       stop_npc_thread(rdram, "no sprite instance for animation 0x%08X of the NPC at 0x%08X", animation, npc.address());
   }
   npc.animation() = animation;
   if ((npc.flags() & (kNpcPlayerSprite | kNpcNoSprite)) == 0)
-    sprites::npc_sprite_animate(rdram, npc.sprite_instance(), animation, npc.animation_speed());
+    call::npc_sprite_animate(rdram, npc.sprite_instance(), animation, npc.animation_speed());
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003AC5C, npc_replace_sprite)
 

@@ -2,10 +2,12 @@
 // update callback and then the shared steps in their fixed order.
 
 #include "boot_core/display_list.h"
+#include "calls/hud_sprites.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/shadows.h"
 #include "game_states/npc_decorations.h"
 #include "game_states/npc_motion.h"
+#include "guest/call.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
 #include "hud_sprites/sprites.h"
@@ -73,7 +75,7 @@ void recreate_sprite(guest::Rdram rdram, NpcRecord npc) {
     if (npc.sprite_instance() != -1)
       return;
   }
-  npc.sprite_instance() = sprites::npc_sprite_instantiate(rdram, npc.animation(), npc.animation_list());
+  npc.sprite_instance() = call::npc_sprite_instantiate(rdram, npc.animation(), npc.animation_list());
   if (npc.sprite_instance() < 0) {
     if (retry) {
       npc.sprite_instance() = -1;
@@ -82,7 +84,7 @@ void recreate_sprite(guest::Rdram rdram, NpcRecord npc) {
     stop_npc_thread(rdram, "no sprite instance for animation 0x%08X of the NPC at 0x%08X", npc.animation().get(),
                     npc.address());
   }
-  sprites::npc_sprite_animate(rdram, npc.sprite_instance(), npc.animation(), npc.animation_speed());
+  call::npc_sprite_animate(rdram, npc.sprite_instance(), npc.animation(), npc.animation_speed());
 }
 
 void update_npc(guest::Rdram rdram, NpcRecord npc) {
@@ -90,7 +92,7 @@ void update_npc(guest::Rdram rdram, NpcRecord npc) {
     npc_resolve_wall_contacts(rdram, npc);
     return;
   }
-  guest::call(rdram, npc.update_callback(), npc.address());
+  guest::call_pointer<void(NpcRecord)>(rdram, npc.update_callback(), npc);
   if ((npc.flags() & kNpcCollisionMaskBit) != 0)
     npc.collision_mask() |= kNpcMaskFollowingFlag;
   else
@@ -113,9 +115,9 @@ void update_npc(guest::Rdram rdram, NpcRecord npc) {
     npc.flags() &= ~kNpcNoFloorHandling;
   }
   if ((npc.flags() & kNpcPlayerSprite) != 0)
-    sprites::player_sprite_animate(rdram, 1, npc.animation(), npc.animation_speed());
+    call::player_sprite_animate(rdram, 1, npc.animation(), npc.animation_speed());
   else if ((npc.flags() & kNpcNoSprite) == 0 && npc.animation() != 0 && npc.sprite_instance() >= 0)
-    sprites::npc_sprite_animate(rdram, npc.sprite_instance(), npc.animation(), npc.animation_speed());
+    call::npc_sprite_animate(rdram, npc.sprite_instance(), npc.animation(), npc.animation_speed());
   if ((npc.flags() & kNpcHasShadow) != 0)
     place_shadow(rdram, npc);
   npc.previous_pos().x() = npc.pos().x().get();

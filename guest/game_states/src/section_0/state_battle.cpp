@@ -4,6 +4,17 @@
 #include "battle_core/battle_launch.h"
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
+#include "calls/audio_engine.h"
+#include "calls/battle_core.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/entities_models.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
+#include "calls/player_data.h"
+#include "calls/script_interpreter.h"
+#include "calls/system_library.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
 #include "player_data/player_stats.h"
@@ -25,65 +36,75 @@ constexpr int32_t kAlternateSpriteSet = 6;
 constexpr uint8_t kAlternateSpriteArea = 0x26;
 constexpr uint32_t kFlagsClearedForBattle = 0x40;  // of the player's second flags word
 
-constexpr SystemCall kBattleTableResets[] = {
-    {kModelsInit},         {kSpriteShadingInit},  {kBackgroundClear},         {kEntityModelsInit},
-    {kAnimatorsInit},      {kRenderHookListInit}, {kSetHudGraphicsBuffer, 2}, {kHudElementsInit},
-    {kStatusBarRestore},   {kItemEntitiesInit},   {kResetScriptTables},       {kResetNpcList},
-    {kEntitiesInit, 1, 1}, {kTriggerListInit},
+constexpr guest::Step kBattleTableResets[] = {
+    guest::step<call::models_init>,
+    guest::step<call::sprite_shading_init>,
+    guest::step<call::background_clear>,
+    guest::step<call::entity_models_init>,
+    guest::step<call::animators_init>,
+    guest::step<call::render_hook_list_init>,
+    guest::step<call::set_hud_graphics_buffer, 0, 0>,
+    guest::step<call::hud_elements_init>,
+    guest::step<call::status_bar_restore>,
+    guest::step<call::item_entities_init>,
+    guest::step<call::reset_script_tables>,
+    guest::step<call::reset_npc_list>,
+    guest::step<call::entities_init, 1>,
+    guest::step<call::trigger_list_init>,
 };
 
 // Everything the set-up does once the countdown has run out.
 void set_up_battle(guest::Rdram rdram) {
   const GameStatusRecord status = game_status(rdram);
   battle_state_byte(rdram) = kBattleRunning;
-  guest::call(rdram, kGfxSetFrameBuffers, kBattleFrameBuffers, kTwoFrameBuffers);
-  guest::call(rdram, kSiPostRequest305);
-  guest::call(rdram, kSoundLoopsStopAll);
-  guest::call(rdram, kNpcStubEmpty);
+  call::gfx_set_frame_buffers(rdram, kBattleFrameBuffers, kTwoFrameBuffers);
+  call::rumble_resume_all(rdram);
+  call::sound_loops_stop_all(rdram);
+  call::npc_stub_empty(rdram);
   // From here every system's init selects its battle table, and allocations go to the
   // second heap.
   status.in_battle() = kContextBattle;
-  guest::call(rdram, kSaveColliderFlags);
-  guest::call(rdram, kCreateBattleHeap);
-  guest::call(rdram, kSoundLoopsRestartOrClear, 0);
+  call::save_collider_flags(rdram);
+  call::enter_battle_heap_init(rdram);
+  call::sound_loops_restart_or_clear(rdram, 0);
   int32_t sprite_set = kFieldSpriteSet;
   if ((status.character_flags() & 1) != 0 ||
       (current_battle_area(rdram) == kAlternateSpriteArea && current_battle_formation(rdram) == 0)) {
     status.character_flags() |= 1;
     sprite_set = kAlternateSpriteSet;
   }
-  guest::call(rdram, kSpritesInit, sprite_set);
+  call::sprites_init(rdram, sprite_set);
   run_calls(rdram, kBattleTableResets);
-  guest::call<uint32_t>(rdram, kLoadRomRange, kBattleCodeRomStart, kBattleCodeRomEnd, kBattleCodeAddress);
-  guest::call(rdram, kBtlInitBattle);
-  guest::call(rdram, kBtlSaveFieldState);
-  guest::call(rdram, kSetupBattle);
+  call::load_rom_range(rdram, kBattleCodeRomStart, kBattleCodeRomEnd, kBattleCodeAddress);
+  call::btl_init_battle(rdram);
+  call::btl_save_field_state(rdram);
+  call::setup_battle(rdram);
   const PlayerRecord player = player_record_ptr(rdram);
   battle_saved_player_flags2(rdram) = player.flags2();
   player.flags2() &= ~kFlagsClearedForBattle;
-  battle_saved_time_freeze(rdram) = guest::call<int32_t>(rdram, kGetTimeFreezeMode);
-  guest::call(rdram, kSetTimeFreezeMode, 0);
+  battle_saved_time_freeze(rdram) = call::get_time_freeze_mode(rdram);
+  call::set_time_freeze_mode(rdram, 0);
   game_flags(rdram) &= ~kFlagDrawNothing;
 }
 
 // What the battle overwrote of the loaded room, loaded again, and the player as it was.
 void restore_field_after_battle(guest::Rdram rdram, RoomSetupRecord config, RoomCatalogEntry entry) {
-  guest::call(rdram, kPartnerRequestChangeQuick, static_cast<int32_t>(player_stats(rdram).current_partner()));
-  guest::call(rdram, kLoadMapScriptOverlay);
+  call::partner_request_change_quick(rdram, static_cast<int32_t>(player_stats(rdram).current_partner()));
+  call::load_map_script_overlay(rdram);
   reload_room_memory(rdram, config, entry);
   {
     guest::Frame frame(rdram);
     const guest::addr_t size = frame.bytes(4);
-    const uint32_t textures = guest::call<uint32_t>(rdram, kLocateAssetInArchive, kAreaTextureAssetName, size);
-    guest::call(rdram, kLoadModelTextures, config.model_tree(), textures, guest::load<uint32_t>(rdram, size));
+    const uint32_t textures = call::locate_asset_in_archive(rdram, kAreaTextureAssetName, size);
+    call::load_model_textures(rdram, config.model_tree(), textures, guest::load<uint32_t>(rdram, size));
   }
-  guest::call(rdram, kModelsInitBoundingExtents);
-  guest::call(rdram, kNpcRestoreSprites);
+  call::models_init_bounding_extents(rdram);
+  call::npc_restore_sprites(rdram);
   player_record(rdram).flags2() = battle_saved_player_flags2(rdram);
   // A mode of 0 is not applied again: the battle's own stays.
   if (battle_saved_time_freeze(rdram) != 0)
-    guest::call(rdram, kSetTimeFreezeMode, battle_saved_time_freeze(rdram));
-  guest::call(rdram, kSwitchGameMode, kFieldMode);
+    call::set_time_freeze_mode(rdram, battle_saved_time_freeze(rdram));
+  call::switch_game_mode(rdram, kFieldMode);
 }
 
 }  // namespace
@@ -99,7 +120,7 @@ void state_step_battle(guest::Rdram rdram) {
       return;
     byte = 4;
     game_flags(rdram) |= kFlagDrawNothing;
-    guest::call(rdram, kSiPostResetRequest);
+    call::si_post_reset_request(rdram);
   }
   if (byte >= 0) {
     if (byte > 0) {
@@ -110,22 +131,26 @@ void state_step_battle(guest::Rdram rdram) {
     if (byte != kBattleRunning)
       return;
   }
-  for (const addr_t update : {kUpdateEncounters, kBtlUpdate, kStepAllNpcs, kUpdateItemEntities, kUpdateEffectsFrame,
-                              kModelsFrameStep, kUpdateCameras})
-    guest::call(rdram, update);
+  call::update_encounters(rdram);
+  call::btl_update(rdram);
+  call::step_all_npcs(rdram);
+  call::update_item_entities(rdram);
+  call::update_effects_frame(rdram);
+  call::models_frame_step(rdram);
+  call::update_cameras(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800338E4, state_step_battle)
 
 void state_drawUI_battle(guest::Rdram rdram) {
-  guest::call(rdram, kDrawEncounterUi);
+  call::draw_encounter_ui(rdram);
   if (battle_state_byte(rdram) < 0)
-    guest::call(rdram, kBtlDrawUi);
+    call::btl_draw_ui(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80033B54, state_drawUI_battle)
 
 void state_init_end_battle(guest::Rdram rdram) {
   game_flags(rdram) |= kFlagDrawNothing;
-  guest::call(rdram, kSiPostResetRequest);
+  call::si_post_reset_request(rdram);
   battle_state_byte(rdram) = kBattleWaiting;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80033B88, state_init_end_battle)
@@ -140,29 +165,29 @@ void state_step_end_battle(guest::Rdram rdram) {
     return;
   const GameStatusRecord status = game_status(rdram);
   byte = kBattleRunning;
-  guest::call(rdram, kGfxSetFrameBuffers, kBattleFrameBuffers, kThreeFrameBuffers);
+  call::gfx_set_frame_buffers(rdram, kBattleFrameBuffers, kThreeFrameBuffers);
   game_flags(rdram) &= ~kFlagDrawNothing;
-  guest::call(rdram, kSiPostRequest305);
-  guest::call(rdram, kSoundLoopsStopAll);
-  const RoomSetupRecord config(rdram, guest::call<guest::addr_t>(rdram, kGetLoadedMapConfig));
+  call::rumble_resume_all(rdram);
+  call::sound_loops_stop_all(rdram);
+  const RoomSetupRecord config = call::get_loaded_map_config(rdram);
   const RoomCatalogEntry entry = current_room_entry(rdram);
-  guest::call(rdram, kBtlRestoreFieldState);
+  call::btl_restore_field_state(rdram);
   status.in_battle() = kContextField;
-  guest::call(rdram, kEmptyWorldHook);
-  guest::call<int32_t>(rdram, kHeapStubZero);
-  guest::call(rdram, kSoundLoopsRestartOrClear, 1);
+  call::empty_world_hook(rdram);
+  call::battle_heap_release(rdram);
+  call::sound_loops_restart_or_clear(rdram, 1);
   status.character_flags() &= static_cast<uint8_t>(~1);
-  guest::call<int32_t>(rdram, kCreateSecondHeap);
-  guest::call(rdram, kSpritesInit, static_cast<int32_t>(status.battle_sprite_set()));
+  call::battle_heap_init(rdram);
+  call::sprites_init(rdram, static_cast<int32_t>(status.battle_sprite_set()));
   run_calls(rdram, kFieldTableSelects);
   if ((status.battle_flags() & kBattleFlagDemo) == 0) {
     restore_field_after_battle(rdram, config, entry);
     return;
   }
   // A demo battle goes back to the demo with the room as the battle left it.
-  guest::call(rdram, kNpcRestoreSprites);
+  call::npc_restore_sprites(rdram);
   player_record(rdram).flags2() = battle_saved_player_flags2(rdram);
-  guest::call(rdram, kSwitchGameMode, kDemoMode);
+  call::switch_game_mode(rdram, kDemoMode);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80033BC0, state_step_end_battle)
 

@@ -2,6 +2,12 @@
 
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
+#include "calls/audio_engine.h"
+#include "calls/battle_core.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/messages_items.h"
+#include "calls/script_interpreter.h"
 #include "game_states/state_startup.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
@@ -28,7 +34,7 @@ void start_room_scene(guest::Rdram rdram, DemoScene scene) {
   {
     guest::Frame frame(rdram);
     const guest::addr_t indices = frame.bytes(4);
-    guest::call<int32_t>(rdram, kFindMapIndicesByName, scene.map_name(), indices, indices + 2);
+    call::find_map_indices_by_name(rdram, scene.map_name(), indices, indices + 2);
     status.area() = guest::load<int16_t>(rdram, indices);
     status.room() = guest::load<int16_t>(rdram, indices + 2);
   }
@@ -36,10 +42,10 @@ void start_room_scene(guest::Rdram rdram, DemoScene scene) {
   status.entry() = static_cast<int16_t>(scene.entry_or_id());
   player_stats(rdram).current_partner() = static_cast<int8_t>(scene.partner());
   // A negative width, as the scenes have it.
-  guest::call(rdram, kCameraBuildViewport, 0, 29, 20, -262, 177);
-  guest::call(rdram, kEvtStoreInt, 0, kSavedByte0, static_cast<int32_t>(scene.story_byte()));
-  guest::call(rdram, kChooseMapTransition, status.demo_scene() == 0 ? 3 : 2);
-  guest::call(rdram, kSwitchGameMode, kDemoRoomMode);
+  call::camera_build_viewport(rdram, 0, 29, 20, -262, 177);
+  call::evt_store_int(rdram, ScriptInstance(rdram, 0), kSavedByte0, static_cast<int32_t>(scene.story_byte()));
+  call::choose_map_transition(rdram, status.demo_scene() == 0 ? 3 : 2);
+  call::switch_game_mode(rdram, kDemoRoomMode);
 }
 
 }  // namespace
@@ -54,11 +60,11 @@ void state_init_demo(guest::Rdram rdram) {
   status.demo_stick_x() = 0;
   status.demo_buttons() = 0;
   status.demo_stick_y() = 0;
-  guest::call(rdram, kSndDisableSfx);
-  guest::call(rdram, kChooseMapTransition, 2);
-  guest::call(rdram, kScreenOverlaySetFront, 0, 255.0f);
-  guest::call(rdram, kSaveVarsClear);
-  guest::call(rdram, kResetScriptTables);
+  call::snd_disable_sfx(rdram);
+  call::choose_map_transition(rdram, 2);
+  call::screen_overlay_set_front(rdram, 0, 255.0f);
+  call::save_vars_clear(rdram);
+  call::reset_script_tables(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80038080, state_init_demo)
 
@@ -74,7 +80,7 @@ void state_step_demo(guest::Rdram rdram) {
       start_room_scene(rdram, scene);
       break;
     case kDemoSceneBattle:
-      guest::call(rdram, kLoadDemoBattle, static_cast<int32_t>(scene.entry_or_id()));
+      call::load_demo_battle(rdram, static_cast<int32_t>(scene.entry_or_id()));
       break;
     case kEndRequested:
       set_backdrop_level(rdram, kBackdropCovered);
@@ -91,7 +97,7 @@ void state_step_demo(guest::Rdram rdram) {
         status.demo_scene() = 0;
         status.demo_state() = kDemoOff;
         status.character_flags() = 0;
-        guest::call(rdram, kSndEnableSfx);
+        call::snd_enable_sfx(rdram);
         status.in_battle() = kContextField;
         status.saved_flag_76() = 0;
         status.freeze_state() = 0;
@@ -99,7 +105,7 @@ void state_step_demo(guest::Rdram rdram) {
         game_flags(rdram) &= ~kFlagDrawNothing;
         run_calls(rdram, kFullResetHead);
         run_calls(rdram, kFullResetTail);
-        guest::call(rdram, kSwitchGameMode, kTitleScreenMode);
+        call::switch_game_mode(rdram, kTitleScreenMode);
       }
       return;
     default:

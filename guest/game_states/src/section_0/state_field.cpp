@@ -1,5 +1,8 @@
 #include "game_states/state_field.h"
 
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
+#include "calls/player_data.h"
 #include "game_states/game_mode_slots.h"
 #include "guest/main_section.h"
 #include "state_calls.h"
@@ -9,11 +12,7 @@ namespace game {
 
 using namespace states;
 
-namespace {
-constexpr guest::addr_t kStateDrawLateUiField = 0x80035DCC;
-}  // namespace
-
-void state_init_field(guest::Rdram rdram) { set_game_mode_ui_draw(rdram, 0, kStateDrawLateUiField); }
+void state_init_field(guest::Rdram rdram) { set_game_mode_ui_draw(rdram, 0, call::state_drawLateUI_field.address); }
 GUEST_FUNCTION(guest::kMainSection, 0x80035D30, state_init_field)
 
 // The encounters run first, so an encounter begun this frame sees the NPCs and the
@@ -22,12 +21,13 @@ void state_step_field(guest::Rdram rdram) { step_field_systems(rdram); }
 GUEST_FUNCTION(guest::kMainSection, 0x80035D54, state_step_field)
 
 void state_drawUI_field(guest::Rdram rdram) {
-  for (const addr_t draw : {kStatusBarFrame, kDrawEncounterUi, kStepDeferredFrees})
-    guest::call(rdram, draw);
+  call::status_bar_frame(rdram);
+  call::draw_encounter_ui(rdram);
+  call::step_deferred_frees(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80035DA0, state_drawUI_field)
 
-void state_drawLateUI_field(guest::Rdram rdram) { guest::call(rdram, kDrawEncounterBannerLayer); }
+void state_drawLateUI_field(guest::Rdram rdram) { call::draw_encounter_banner_layer(rdram); }
 GUEST_FUNCTION(guest::kMainSection, 0x80035DCC, state_drawLateUI_field)
 
 }  // namespace game

@@ -2,6 +2,16 @@
 
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
+#include "calls/audio_engine.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/entities_models.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
+#include "calls/pause_file_menus.h"
+#include "calls/player_movement.h"
+#include "calls/system_library.h"
 #include "field_suspend.h"
 #include "guest/main_section.h"
 #include "hud_sprites/hud_sprites.h"
@@ -26,12 +36,14 @@ constexpr int32_t kLastFileMenuWindow = 63;
 
 // The language menu's field frame.
 void step_field(guest::Rdram rdram) {
-  for (const addr_t update : {kUpdatePlayer, kStepAllNpcs, kUpdateEncounters, kUpdateEffectsFrame})
-    guest::call(rdram, update);
+  call::update_player(rdram);
+  call::step_all_npcs(rdram);
+  call::update_encounters(rdram);
+  call::update_effects_frame(rdram);
 }
 
 void set_overlay(guest::Rdram rdram) {
-  guest::call(rdram, kScreenOverlaySetFront, 0, static_cast<float>(menu_fade_level(rdram)));
+  call::screen_overlay_set_front(rdram, 0, static_cast<float>(menu_fade_level(rdram)));
 }
 
 // Moves the level by `step`, held within 0 to 255, and shows it.
@@ -42,7 +54,7 @@ void fade(guest::Rdram rdram, int16_t step) {
   set_overlay(rdram);
 }
 
-bool file_chosen(guest::Rdram rdram) { return guest::call<int32_t>(rdram, kFilemenuGetExitResult) != 0; }
+bool file_chosen(guest::Rdram rdram) { return call::filemenu_get_exit_result(rdram) != 0; }
 
 // Whether any of the file menu's windows (those under the first one, or without a
 // parent) still has an update queued.
@@ -61,8 +73,8 @@ bool file_menu_windows_busy(guest::Rdram rdram) {
 void state_init_language_select(guest::Rdram rdram) {
   menu_substate(rdram) = 0;
   menu_fade_level(rdram) = 0;
-  guest::call(rdram, kPlayerBeginInputLock);
-  guest::call(rdram, kSetTimeFreezeMode, 2);
+  call::player_begin_input_lock(rdram);
+  call::set_time_freeze_mode(rdram, 2);
   set_overlay(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80035000, state_init_language_select)
@@ -90,12 +102,12 @@ void state_step_language_select(guest::Rdram rdram) {
       counter = static_cast<int8_t>(static_cast<uint8_t>(counter) - 1);
       if (counter != 0)
         break;
-      guest::call(rdram, kGfxSetFrameBuffers, kFileMenuFrameBuffers, kTwoFrameBuffers);
+      call::gfx_set_frame_buffers(rdram, kFileMenuFrameBuffers, kTwoFrameBuffers);
       if (drawing_into_frame_buffer(rdram, 2)) {
         game_flags(rdram) &= ~kFlagDrawNothing;
       } else {
         game_flags(rdram) |= kFlagDrawNothing;
-        guest::call(rdram, kWindowsSelectGroup, kMenuWindowGroup);
+        call::windows_select_group(rdram, kMenuWindowGroup);
         counter = 1;
         menu_substate(rdram) = 3;
       }
@@ -110,7 +122,7 @@ void state_step_language_select(guest::Rdram rdram) {
         if (counter >= 0)
           break;
       }
-      guest::call(rdram, kFilemenuStep);
+      call::filemenu_step(rdram);
       fade(rdram, -kFadeStep);
       break;
     default:
@@ -122,12 +134,12 @@ GUEST_FUNCTION(guest::kMainSection, 0x800351C8, state_step_language_select)
 void state_init_file_select(guest::Rdram rdram) {
   menu_substate(rdram) = 0;
   menu_fade_level(rdram) = 0;
-  guest::call(rdram, kPlayerBeginInputLock);
-  guest::call(rdram, kSetTimeFreezeMode, 2);
-  guest::call(rdram, kGeneralHeapInit);
-  guest::call(rdram, kSetHudGraphicsBuffer, 0, 0);
-  guest::call(rdram, kHudElementsInit);
-  guest::call(rdram, kLoadModelTextures, 0, 0, 0);
+  call::player_begin_input_lock(rdram);
+  call::set_time_freeze_mode(rdram, 2);
+  call::general_heap_init(rdram);
+  call::set_hud_graphics_buffer(rdram, 0, 0);
+  call::hud_elements_init(rdram);
+  call::load_model_textures(rdram, 0, 0, 0);
   set_up_picture_camera(rdram);
   game_flags(rdram) |= kFlagWindowsLate;
 }
@@ -140,7 +152,7 @@ void state_step_file_select(guest::Rdram rdram) {
       menu_substate(rdram) = 1;
       break;
     case 1:
-      guest::call(rdram, kWindowsSelectGroup, kMenuWindowGroup);
+      call::windows_select_group(rdram, kMenuWindowGroup);
       counter = 1;
       menu_substate(rdram) = 2;
       break;
@@ -150,12 +162,12 @@ void state_step_file_select(guest::Rdram rdram) {
         if (counter != 0)
           break;
         counter = -1;
-        guest::call<int32_t>(rdram, kCreateSecondHeap);
-        guest::call(rdram, kLoadOverlaySegment, kFileMenuDescriptor);
-        guest::call(rdram, kFilemenuInit, kFileMenuFileSelect);
+        call::battle_heap_init(rdram);
+        call::load_code_segment(rdram, kFileMenuDescriptor);
+        call::filemenu_init(rdram, kFileMenuFileSelect);
       }
       // The menu switches to the exit mode itself.
-      guest::call(rdram, kFilemenuStep);
+      call::filemenu_step(rdram);
       break;
     default:
       break;
@@ -182,11 +194,11 @@ void state_init_exit_file_select(guest::Rdram rdram) {
   menu_fade_level(rdram) = 0;
   menu_frame_counter(rdram) = 0;
   if (file_chosen(rdram)) {
-    guest::call(rdram, kChooseMapTransition, 8);
+    call::choose_map_transition(rdram, 8);
     game_flags(rdram) &= ~kFlagWindowsLate;
-    guest::call(rdram, kMusicSetSong, 0, -1, 0, 1000, 8);
+    call::music_set_song(rdram, 0, -1, 0, 1000, 8);
   } else {
-    guest::call(rdram, kChooseMapTransition, 7);
+    call::choose_map_transition(rdram, 7);
   }
   game_flags(rdram) &= ~kFlagContactFreeze;
 }
@@ -217,7 +229,7 @@ void state_step_exit_language_select(guest::Rdram rdram) {
       counter = static_cast<int8_t>(counter - 1);
       if (counter == 0)
         restore_field(rdram, FieldMenu::Language, menu_frame_counter);
-      guest::call(rdram, kWindowsSelectGroup, 0);
+      call::windows_select_group(rdram, 0);
       menu_substate(rdram) = 3;
       step_field(rdram);
       fade(rdram, -kFadeStep);
@@ -230,12 +242,12 @@ void state_step_exit_language_select(guest::Rdram rdram) {
         menu_substate(rdram) = 4;
       break;
     case 4:
-      guest::call(rdram, kSetTimeFreezeMode, 0);
+      call::set_time_freeze_mode(rdram, 0);
       step_field(rdram);
-      guest::call(rdram, kPlayerEndInputLock);
-      guest::call(rdram, kSwitchGameMode, kFieldMode);
+      call::player_end_input_lock(rdram);
+      call::switch_game_mode(rdram, kFieldMode);
       // After the switch: whatever the field's init set for the front overlay goes.
-      guest::call(rdram, kScreenOverlaySetFront, 255, -1.0f);
+      call::screen_overlay_set_front(rdram, 255, -1.0f);
       break;
     default:
       break;
@@ -252,22 +264,22 @@ void state_step_exit_file_select(guest::Rdram rdram) {
         menu_substate(rdram) = 1;
       break;
     case 1:
-      if (!chosen || (guest::call<uint32_t>(rdram, kUpdateExitMapScreenOverlay, menu_fade_level.address) & 0xFFFF) != 0)
+      if (!chosen || (call::update_exit_map_screen_overlay(rdram, menu_fade_level.address) & 0xFFFF) != 0)
         menu_substate(rdram) = 2;
       break;
     case 2:
     case 3:
       if (menu_substate(rdram) == 2) {
-        guest::call(rdram, kFilemenuCleanup);
-        guest::call(rdram, kWindowsSelectGroup, 0);
+        call::filemenu_cleanup(rdram);
+        call::windows_select_group(rdram, 0);
         menu_substate(rdram) = 3;
       }
-      guest::call(rdram, kSetTimeFreezeMode, 0);
+      call::set_time_freeze_mode(rdram, 0);
       if (chosen) {
         counter = 10;
         menu_substate(rdram) = 4;
       } else {
-        guest::call(rdram, kSwitchGameMode, kTitleScreenMode);
+        call::switch_game_mode(rdram, kTitleScreenMode);
         game_flags(rdram) &= ~kFlagWindowsLate;
       }
       break;
@@ -275,7 +287,7 @@ void state_step_exit_file_select(guest::Rdram rdram) {
       if (counter > 0) {
         counter = static_cast<int8_t>(counter - 1);
       } else {
-        guest::call(rdram, kStageFxSetTargetA, 2.0f);
+        call::stage_fx_set_target_a(rdram, 2.0f);
         counter = 10;
         menu_substate(rdram) = 5;
       }
@@ -287,7 +299,7 @@ void state_step_exit_file_select(guest::Rdram rdram) {
         menu_substate(rdram) = 6;
       break;
     case 6:
-      guest::call(rdram, kSwitchGameMode, kLoadFieldFromFileMode);
+      call::switch_game_mode(rdram, kLoadFieldFromFileMode);
       break;
     default:
       break;

@@ -2,6 +2,14 @@
 
 #include "boot_core/camera.h"
 #include "boot_core/game_status.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/entities_models.h"
+#include "calls/game_states.h"
+#include "calls/messages_items.h"
+#include "calls/player_movement.h"
+#include "calls/script_interpreter.h"
+#include "calls/system_library.h"
 #include "guest/frame.h"
 #include "state_calls.h"
 #include "system_library/frame_buffers.h"
@@ -20,9 +28,13 @@ bool drawing_into_frame_buffer(guest::Rdram rdram, int32_t entry) {
 }
 
 void step_field_systems(guest::Rdram rdram) {
-  for (const addr_t update : {kUpdateEncounters, kStepAllNpcs, kUpdatePlayer, kUpdateItemEntities, kUpdateEffectsFrame,
-                              kModelsFrameStep, kUpdateCameras})
-    guest::call(rdram, update);
+  call::update_encounters(rdram);
+  call::step_all_npcs(rdram);
+  call::update_player(rdram);
+  call::update_item_entities(rdram);
+  call::update_effects_frame(rdram);
+  call::models_frame_step(rdram);
+  call::update_cameras(rdram);
 }
 
 void set_up_picture_camera(guest::Rdram rdram) {
@@ -35,7 +47,7 @@ void set_up_picture_camera(guest::Rdram rdram) {
   camera.fov_y() = 25.0f;
   for (int32_t i = 0; i < static_cast<int32_t>(cameras.kCount); ++i)
     cameras(rdram, i).flags() |= kCameraDisabled;
-  guest::call(rdram, kCameraBuildViewport, 0, 12, 28, 296, 184);
+  call::camera_build_viewport(rdram, 0, 12, 28, 296, 184);
   camera.setting(1) = 40;
   for (int32_t i = 0; i < 3; ++i)
     camera.background_color(i) = 0;
@@ -59,19 +71,19 @@ void reload_room_memory(guest::Rdram rdram, RoomSetupRecord config, RoomCatalogE
   {
     guest::Frame frame(rdram);
     const guest::addr_t size = frame.bytes(4);
-    const guest::addr_t packed = guest::call<guest::addr_t>(rdram, kReadAssetFromArchive, kMapShapeAssetName, size);
-    guest::call(rdram, kDecodeLzAsset, packed, kRoomShape);
-    guest::call(rdram, kGeneralHeapFree, packed);
+    const guest::addr_t packed = call::read_asset_from_archive(rdram, kMapShapeAssetName, size);
+    call::decode_lz_asset(rdram, packed, kRoomShape);
+    call::general_heap_free(rdram, packed);
   }
-  guest::call(rdram, kResetCollisionHeap);
-  guest::call(rdram, kRestoreColliderFlags);
+  call::reset_collision_heap(rdram);
+  call::restore_collider_flags(rdram);
   if (entry.overlay_rom_start() != 0)
-    guest::call(rdram, kLoadRomRange, entry.overlay_rom_start(), entry.overlay_rom_end(), entry.overlay_address());
-  guest::call(rdram, kBackgroundLoad, entry.background_name());
+    call::load_rom_range(rdram, entry.overlay_rom_start(), entry.overlay_rom_end(), entry.overlay_address());
+  call::background_load(rdram, entry.background_name());
   if (config.background() != 0)
-    guest::call(rdram, kBackgroundSetImage, config.background());
+    call::background_set_image(rdram, config.background());
   else
-    guest::call(rdram, kBackgroundSetLayout, 296, 200, 12, 20);
+    call::background_set_layout(rdram, 296, 200, 12, 20);
 }
 
 }  // namespace game::states

@@ -3,6 +3,12 @@
 #include "boot_core/camera.h"
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/game_states.h"
+#include "calls/messages_items.h"
+#include "calls/player_movement.h"
+#include "calls/script_interpreter.h"
 #include "game_states/state_startup.h"
 #include "guest/main_section.h"
 #include "player_data/player_stats.h"
@@ -33,10 +39,10 @@ constexpr IntroChapter kChapters[] = {
 };
 
 void set_back_overlay(guest::Rdram rdram) {
-  guest::call(rdram, kScreenOverlaySetBack, static_cast<int32_t>(intro_overlay_type(rdram) & 0xFF),
-              static_cast<float>(intro_overlay_level(rdram)));
-  guest::call(rdram, kScreenOverlaySetRgb, 1, intro_overlay_red(rdram) & 0xFF, intro_overlay_green(rdram) & 0xFF,
-              intro_overlay_blue(rdram) & 0xFF);
+  call::screen_overlay_set_back(rdram, static_cast<int32_t>(intro_overlay_type(rdram) & 0xFF),
+                                static_cast<float>(intro_overlay_level(rdram)));
+  call::screen_overlay_set_rgb(rdram, 1, intro_overlay_red(rdram) & 0xFF, intro_overlay_green(rdram) & 0xFF,
+                               intro_overlay_blue(rdram) & 0xFF);
   update_backdrop_overlay(rdram);
 }
 
@@ -66,8 +72,8 @@ void set_up_story_player(guest::Rdram rdram) {
 void state_init_intro(guest::Rdram rdram) {
   const GameStatusRecord status = game_status(rdram);
   status.state_step() = kCover;
-  guest::call(rdram, kStageFxSetTargetA, 1.0f);
-  guest::call(rdram, kStageFxSetTargetB, 0.3f);
+  call::stage_fx_set_target_a(rdram, 1.0f);
+  call::stage_fx_set_target_b(rdram, 0.3f);
   set_backdrop_level(rdram, kBackdropClear);
   const int8_t chapter = status.intro_chapter();
   if (chapter == 0 || chapter == 1) {
@@ -113,20 +119,20 @@ void state_step_intro(guest::Rdram rdram) {
   const guest::Field<int16_t> level = intro_overlay_level(rdram);
   switch (step) {
     case kCover:
-      guest::call(rdram, kUpdateEffectsFrame);
-      guest::call(rdram, kUpdateCameras);
+      call::update_effects_frame(rdram);
+      call::update_cameras(rdram);
       if (status.intro_chapter() == kIntroOver) {
-        guest::call(rdram, kStageFxSetTargetB, 0.0f);
+        call::stage_fx_set_target_b(rdram, 0.0f);
         if (step_backdrop_fade_out(rdram, intro_cover_step(rdram)) != 0) {
           status.state_step() = kBlank;
-          guest::call(rdram, kStageFxSetMode, 0);
+          call::stage_fx_set_draw_routine(rdram, 0);
         }
       } else {
         level = static_cast<int16_t>(level + intro_cover_step(rdram));
         if (level >= 255) {
           level = 255;
           status.state_step() = kBlank;
-          guest::call(rdram, kStageFxSetMode, 0);
+          call::stage_fx_set_draw_routine(rdram, 0);
         }
       }
       break;
@@ -135,7 +141,7 @@ void state_step_intro(guest::Rdram rdram) {
       status.state_step() = kLoad;
       break;
     case kLoad:
-      guest::call(rdram, kStageFxSetMode, 0);
+      call::stage_fx_set_draw_routine(rdram, 0);
       status.in_battle() = kContextField;
       status.saved_flag_76() = 0;
       status.freeze_state() = 0;
@@ -143,33 +149,36 @@ void state_step_intro(guest::Rdram rdram) {
       if (status.intro_chapter() == kIntroOver) {
         run_calls(rdram, kFullResetHead);
         run_calls(rdram, kFullResetTail);
-        guest::call(rdram, kSwitchGameMode, kTitleScreenMode);
+        call::switch_game_mode(rdram, kTitleScreenMode);
         return;
       }
       set_up_story_player(rdram);
-      guest::call(rdram, kLoadRoom, status.area(), status.room(), 0);
+      call::load_room(rdram, status.area(), status.room(), 0);
       status.state_step() = kRoomStart;
-      guest::call(rdram, kPlayerBeginInputLock);
+      call::player_begin_input_lock(rdram);
       break;
     case kRoomStart:
       level = static_cast<int16_t>(255 - intro_uncover_step(rdram));
       game_flags(rdram) &= ~(kFlagDrawNothing | kFlagSkipWorldRender);
       cameras(rdram, 0).flags() &= static_cast<uint16_t>(~kCameraDisabled);
-      for (const addr_t update : {kUpdatePlayer, kUpdateEncounters, kStepAllNpcs, kUpdateEffectsFrame, kUpdateCameras})
-        guest::call(rdram, update);
+      call::update_player(rdram);
+      call::update_encounters(rdram);
+      call::step_all_npcs(rdram);
+      call::update_effects_frame(rdram);
+      call::update_cameras(rdram);
       // The chapter's room starts once its main script has run its course.
-      if (guest::call<int32_t>(rdram, kIsScriptIdLive, status.room_main_script()) != 0)
+      if (call::is_script_id_live(rdram, status.room_main_script()) != 0)
         return;
       status.state_step() = kUncover;
       status.previous_area() = status.area();
       break;
     case kUncover:
-      guest::call(rdram, kUpdateEffectsFrame);
-      guest::call(rdram, kUpdateCameras);
-      guest::call(rdram, kStepAllNpcs);
+      call::update_effects_frame(rdram);
+      call::update_cameras(rdram);
+      call::step_all_npcs(rdram);
       if (level == 0) {
-        guest::call(rdram, kScreenOverlaySetFront, 255, -1.0f);
-        guest::call(rdram, kScreenOverlaySetBack, 255, -1.0f);
+        call::screen_overlay_set_front(rdram, 255, -1.0f);
+        call::screen_overlay_set_back(rdram, 255, -1.0f);
       } else {
         const int16_t next = static_cast<int16_t>(level - intro_uncover_step(rdram));
         level = next < 0 ? int16_t{0} : next;

@@ -2,6 +2,8 @@
 
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
+#include "calls/boot_core.h"
+#include "calls/game_states.h"
 #include "game_states/state_startup.h"
 #include "guest/main_section.h"
 #include "state_calls.h"
@@ -90,9 +92,9 @@ void state_step_logos(guest::Rdram rdram) {
   if (status.state_skip() != 0) {
     // The logo block stays allocated on this path.
     if (step_backdrop_fade_out(rdram, kFadeStep) != 0) {
-      guest::call(rdram, kStageFxSetANow, 1.0f);
-      guest::call(rdram, kStageFxSetBNow, 0.0f);
-      guest::call(rdram, kSwitchGameMode, kTitleScreenMode);
+      call::stage_fx_set_a_now(rdram, 1.0f);
+      call::stage_fx_set_b_now(rdram, 0.0f);
+      call::switch_game_mode(rdram, kTitleScreenMode);
     }
   } else {
     const int8_t step = status.state_step();
@@ -128,9 +130,9 @@ void state_step_logos(guest::Rdram rdram) {
           timer -= 1;
         } else {
           go(9);
-          guest::call(rdram, kStageFxSetTargetA, 1.0f);
-          guest::call(rdram, kStageFxSetMode, 0);
-          guest::call(rdram, kStageFxSetTargetB, 0.3f);
+          call::stage_fx_set_target_a(rdram, 1.0f);
+          call::stage_fx_set_draw_routine(rdram, 0);
+          call::stage_fx_set_target_b(rdram, 0.3f);
         }
         break;
       case 9:
@@ -146,18 +148,18 @@ void state_step_logos(guest::Rdram rdram) {
           go(kLogosDone);
         break;
       case kLogosDone:
-        guest::call(rdram, kGameFree, logo_images_block(rdram));
+        call::game_free(rdram, logo_images_block(rdram));
         logo_images_block(rdram) = 0;
         set_backdrop_level(rdram, kBackdropCovered);
         status.intro_chapter() = 0;
-        guest::call(rdram, kSwitchGameMode, kIntroMode);
+        call::switch_game_mode(rdram, kIntroMode);
         break;
       default:
         break;
     }
   }
-  guest::call(rdram, kStepAllNpcs);
-  guest::call(rdram, kUpdateCameras);
+  call::step_all_npcs(rdram);
+  call::update_cameras(rdram);
   update_backdrop_overlay(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800340A4, state_step_logos)

@@ -3,6 +3,14 @@
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
 #include "boot_core/time_freeze.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/game_states.h"
+#include "calls/messages_items.h"
+#include "calls/player_data.h"
+#include "calls/player_movement.h"
+#include "calls/script_interpreter.h"
+#include "calls/system_library.h"
 #include "effects_maps/room_loading.h"
 #include "guest/main_section.h"
 #include "player_movement/player_record.h"
@@ -35,22 +43,21 @@ bool counted_down(guest::Rdram rdram) {
   return false;
 }
 
-bool transition_done(guest::Rdram rdram, addr_t update) {
-  return (guest::call<uint32_t>(rdram, update, map_change_level.address) & 0xFFFF) != 0;
-}
+// The transition's step answers in its low halfword whether it has finished.
+bool transition_done(int32_t step_result) { return (step_result & 0xFFFF) != 0; }
 
 // The destination room's load, with the player's input held outside a demo.
 void load_destination(guest::Rdram rdram, int16_t load_type) {
   const GameStatusRecord status = game_status(rdram);
   status.in_battle() = kContextField;
   status.freeze_state() = 0;
-  guest::call(rdram, kLoadRoom, status.area(), status.room(), load_type);
+  call::load_room(rdram, status.area(), status.room(), load_type);
 }
 
 void lock_input_and_start(guest::Rdram rdram) {
   if (!demo_running(rdram))
-    guest::call(rdram, kPlayerBeginInputLock);
-  guest::call(rdram, kUpdateCameras);
+    call::player_begin_input_lock(rdram);
+  call::update_cameras(rdram);
   map_change_counter(rdram) = kRoomStartFrames;
   next_substate(rdram);
 }
@@ -58,29 +65,33 @@ void lock_input_and_start(guest::Rdram rdram) {
 // The room's first frames, until its main script has run its course; the picture then
 // shows again.
 void run_room_first_frames(guest::Rdram rdram) {
-  for (const addr_t update : {kUpdateEncounters, kStepAllNpcs, kUpdatePlayer, kUpdateCameras})
-    guest::call(rdram, update);
+  call::update_encounters(rdram);
+  call::step_all_npcs(rdram);
+  call::update_player(rdram);
+  call::update_cameras(rdram);
   if (!counted_down(rdram))
     return;
-  if (guest::call<int32_t>(rdram, kIsScriptIdLive, game_status(rdram).room_main_script()) == 0) {
+  if (call::is_script_id_live(rdram, game_status(rdram).room_main_script()) == 0) {
     game_flags(rdram) &= ~kFlagDrawNothing;
     next_substate(rdram);
   }
 }
 
 void step_room_under_transition(guest::Rdram rdram) {
-  for (const addr_t update : {kStepAllNpcs, kUpdatePlayer, kUpdateEffectsFrame, kUpdateCameras})
-    guest::call(rdram, update);
+  call::step_all_npcs(rdram);
+  call::update_player(rdram);
+  call::update_effects_frame(rdram);
+  call::update_cameras(rdram);
 }
 
 void enter_room(guest::Rdram rdram) {
   step_room_under_transition(rdram);
-  if (!transition_done(rdram, kUpdateEnterMapScreenOverlay))
+  if (!transition_done(call::update_enter_map_screen_overlay(rdram, map_change_level.address)))
     return;
   if (!demo_running(rdram))
-    guest::call(rdram, kPlayerEndInputLock);
-  guest::call(rdram, kScreenOverlaySetFront, 255, -1.0f);
-  guest::call(rdram, kSwitchGameMode, kFieldMode);
+    call::player_end_input_lock(rdram);
+  call::screen_overlay_set_front(rdram, 255, -1.0f);
+  call::switch_game_mode(rdram, kFieldMode);
 }
 
 }  // namespace
@@ -103,24 +114,24 @@ void state_step_change_map(guest::Rdram rdram) {
   switch (map_change_substate(rdram)) {
     case 0:
       step_room_under_transition(rdram);
-      if (transition_done(rdram, kUpdateExitMapScreenOverlay))
+      if (transition_done(call::update_exit_map_screen_overlay(rdram, map_change_level.address)))
         next_substate(rdram);
       break;
     case 1:
       game_flags(rdram) |= kFlagDrawNothing;
-      guest::call(rdram, kSiPostResetRequest);
+      call::si_post_reset_request(rdram);
       map_change_counter(rdram) = kLoadWaitFrames;
       next_substate(rdram);
       break;
     case 2:
       // A demo's room change goes back to the demo, which takes over from the next frame.
       if (demo_running(rdram))
-        guest::call(rdram, kSwitchGameMode, kDemoMode);
+        call::switch_game_mode(rdram, kDemoMode);
       if (!counted_down(rdram))
         break;
       load_destination(rdram, kLoadRoomNormally);
-      guest::call(rdram, kSetTimeFreezeMode, 0);
-      guest::call(rdram, kSiPostRequest305);
+      call::set_time_freeze_mode(rdram, 0);
+      call::rumble_resume_all(rdram);
       lock_input_and_start(rdram);
       break;
     case 3:
@@ -137,7 +148,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003617C, state_step_change_map)
 
 void state_drawUI_change_map(guest::Rdram rdram) {
   if (map_change_substate(rdram) == 0 || map_change_substate(rdram) == 4)
-    guest::call(rdram, kStatusBarFrame);
+    call::status_bar_frame(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800363FC, state_drawUI_change_map)
 
@@ -153,7 +164,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80035E00, state_init_load_field)
 
 void state_init_load_field_from_file(guest::Rdram rdram) {
   map_load_from_file(rdram) = 1;
-  guest::call(rdram, kChooseMapTransition, 8);
+  call::choose_map_transition(rdram, 8);
   load_field_common_init(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80035E24, state_init_load_field_from_file)
@@ -165,10 +176,10 @@ void load_field_common_init(guest::Rdram rdram) {
   map_change_counter(rdram) = kLoadWaitFrames;
   map_change_level(rdram) = 255;
   status.entry_walk_length() = 0.0f;
-  guest::call(rdram, kSiPostRequest305);
-  guest::call<uint32_t>(rdram, kUpdateExitMapScreenOverlay, map_change_level.address);
+  call::rumble_resume_all(rdram);
+  call::update_exit_map_screen_overlay(rdram, map_change_level.address);
   game_flags(rdram) |= kFlagDrawNothing;
-  guest::call(rdram, kEvtStoreInt, 0, kSavedByte1, static_cast<int32_t>(status.save_byte_1_seed()));
+  call::evt_store_int(rdram, ScriptInstance(rdram, 0), kSavedByte1, static_cast<int32_t>(status.save_byte_1_seed()));
   time_freeze_mode(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80035E54, load_field_common_init)
@@ -181,7 +192,7 @@ void state_step_load_field(guest::Rdram rdram) {
       load_destination(rdram, map_load_from_file(rdram) != 0 ? kLoadRoomFromSave : kLoadRoomNormally);
       const GameStatusRecord status = game_status(rdram);
       status.previous_area() = status.area();
-      guest::call(rdram, kSetTimeFreezeMode, 0);
+      call::set_time_freeze_mode(rdram, 0);
       lock_input_and_start(rdram);
       break;
     }
@@ -200,7 +211,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80035EEC, state_step_load_field)
 // Reads the game status's state byte, not the loading's own.
 void state_drawUI_load_field(guest::Rdram rdram) {
   if (game_status(rdram).state_step() == 2)
-    guest::call(rdram, kStatusBarFrame);
+    call::status_bar_frame(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800360FC, state_drawUI_load_field)
 
@@ -217,7 +228,7 @@ void state_step_reload_field(guest::Rdram rdram) {
   switch (map_change_substate(rdram)) {
     case 1:
       game_flags(rdram) |= kFlagDrawNothing;
-      guest::call(rdram, kSiPostResetRequest);
+      call::si_post_reset_request(rdram);
       map_change_counter(rdram) = kLoadWaitFrames;
       map_change_substate(rdram) = 2;
       break;
@@ -225,13 +236,13 @@ void state_step_reload_field(guest::Rdram rdram) {
       if (!counted_down(rdram))
         break;
       load_destination(rdram, kLoadRoomNormally);
-      guest::call(rdram, kSiPostRequest305);
+      call::rumble_resume_all(rdram);
       map_change_substate(rdram) = 3;
       break;
     case 3:
-      guest::call(rdram, kUpdateEncounters);
-      guest::call(rdram, kStepAllNpcs);
-      if (guest::call<int32_t>(rdram, kIsScriptIdLive, game_status(rdram).room_main_script()) != 0)
+      call::update_encounters(rdram);
+      call::step_all_npcs(rdram);
+      if (call::is_script_id_live(rdram, game_status(rdram).room_main_script()) != 0)
         return;  // the overlay is left as it is this frame
       game_flags(rdram) &= ~kFlagDrawNothing;
       map_change_substate(rdram) = 4;
@@ -242,8 +253,8 @@ void state_step_reload_field(guest::Rdram rdram) {
       if (level < 0) {
         map_change_level(rdram) = 0;
         map_change_substate(rdram) = 5;
-        guest::call(rdram, kScreenOverlaySetFront, 255, -1.0f);
-        guest::call(rdram, kSwitchGameMode, kFieldMode);
+        call::screen_overlay_set_front(rdram, 255, -1.0f);
+        call::switch_game_mode(rdram, kFieldMode);
       }
       step_room_under_transition(rdram);
       break;
@@ -251,7 +262,7 @@ void state_step_reload_field(guest::Rdram rdram) {
     default:
       break;
   }
-  guest::call(rdram, kScreenOverlaySetFront, 0, static_cast<float>(map_change_level(rdram)));
+  call::screen_overlay_set_front(rdram, 0, static_cast<float>(map_change_level(rdram)));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003646C, state_step_reload_field)
 

@@ -2,6 +2,12 @@
 
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
+#include "calls/pause_file_menus.h"
+#include "calls/player_movement.h"
 #include "field_suspend.h"
 #include "guest/main_section.h"
 #include "player_movement/player_record.h"
@@ -27,8 +33,10 @@ enum LeavePauseStep : uint8_t { kRestoreFromFade = 0, kRestore = 1, kFieldBack =
 
 // The field's frame under the pause's modes.
 void step_field(guest::Rdram rdram) {
-  for (const addr_t update : {kUpdateEncounters, kStepAllNpcs, kUpdatePlayer, kUpdateEffectsFrame})
-    guest::call(rdram, update);
+  call::update_encounters(rdram);
+  call::step_all_npcs(rdram);
+  call::update_player(rdram);
+  call::update_effects_frame(rdram);
 }
 
 void lower_fade(guest::Rdram rdram) {
@@ -41,9 +49,9 @@ void lower_fade(guest::Rdram rdram) {
 void state_init_pause_menu(guest::Rdram rdram) {
   pause_substate(rdram) = kFieldRunning;
   pause_fade_level(rdram) = 0;
-  guest::call(rdram, kPlayerBeginInputLock);
-  guest::call(rdram, kSetTimeFreezeMode, 3);
-  guest::call(rdram, kWindowsSelectGroup, 2);
+  call::player_begin_input_lock(rdram);
+  call::set_time_freeze_mode(rdram, 3);
+  call::windows_select_group(rdram, 2);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80034940, state_init_pause_menu)
 
@@ -75,9 +83,9 @@ void state_step_pause_menu(guest::Rdram rdram) {
       }
       if (counter < -kMenuDeafFrames) {
         const GameStatusRecord status = game_status(rdram);
-        guest::call(rdram, kPauseMenuStep, status.buttons_pressed(0), status.buttons_repeat(0));
+        call::pause_menu_step(rdram, status.buttons_pressed(0), status.buttons_repeat(0));
       } else {
-        guest::call(rdram, kPauseMenuStep, 0, 0);
+        call::pause_menu_step(rdram, 0, 0);
         counter = static_cast<int8_t>(counter - 1);
       }
       pause_fade_level(rdram) = 0;
@@ -130,10 +138,10 @@ void state_step_leave_pause(guest::Rdram rdram) {
         pause_substate(rdram) = kLeave;
       break;
     case kLeave:
-      guest::call(rdram, kSetTimeFreezeMode, 0);
+      call::set_time_freeze_mode(rdram, 0);
       step_field(rdram);
-      guest::call(rdram, kPlayerEndInputLock);
-      guest::call(rdram, kSwitchGameMode, kFieldMode);
+      call::player_end_input_lock(rdram);
+      call::switch_game_mode(rdram, kFieldMode);
       break;
     default:
       break;

@@ -3,6 +3,12 @@
 #include "boot_core/display_list.h"
 #include "boot_core/game_save.h"
 #include "boot_core/game_status.h"
+#include "calls/audio_engine.h"
+#include "calls/boot_core.h"
+#include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
+#include "calls/player_data.h"
+#include "calls/system_library.h"
 #include "guest/main_section.h"
 #include "state_calls.h"
 #include "state_helpers.h"
@@ -17,9 +23,11 @@ constexpr int8_t kStartupWaitSteps = 3;
 constexpr int16_t kLogosMode = 1;
 
 // The start-up's own resets around the full reset's two parts.
-constexpr SystemCall kStartupHudBuffer[] = {{kSetHudGraphicsBuffer, 2, 0, 0}};
-constexpr SystemCall kStartupSoundAndMenuResets[] = {
-    {kMusicStopBoth}, {kWindowsReset}, {kPartnerStateReset}, {kSoundManagerInit}, {kMusicVolumesInit}, {kStageFxReset},
+constexpr guest::Step kStartupHudBuffer[] = {guest::step<call::set_hud_graphics_buffer, 0, 0>};
+constexpr guest::Step kStartupSoundAndMenuResets[] = {
+    guest::step<call::music_stop_both>,     guest::step<call::windows_reset>,
+    guest::step<call::partner_state_reset>, guest::step<call::sound_manager_init>,
+    guest::step<call::music_volumes_init>,  guest::step<call::stage_fx_reset>,
 };
 
 }  // namespace
@@ -61,16 +69,16 @@ void state_step_startup(guest::Rdram rdram) {
     status.repeat_delay(i) = 15;
     status.repeat_interval(i) = 4;
   }
-  guest::call<int32_t>(rdram, kLoadGlobalSettings);
+  call::load_global_settings(rdram);
   if (global_settings(rdram).mono_output() != 0) {
     status.stereo_output() = 0;
-    guest::call(rdram, kSndOutputMono);
+    call::snd_output_mono(rdram);
   } else {
     status.stereo_output() = 1;
-    guest::call(rdram, kSndOutputStereo);
+    call::snd_output_stereo(rdram);
   }
   game_flags(rdram) &= ~kFlagDrawNothing;
-  guest::call(rdram, kSwitchGameMode, kLogosMode);
+  call::switch_game_mode(rdram, kLogosMode);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80033568, state_step_startup)
 
@@ -107,34 +115,34 @@ GUEST_FUNCTION(guest::kMainSection, 0x80033830, step_backdrop_fade_out)
 
 void update_backdrop_overlay(guest::Rdram rdram) {
   const GameStatusRecord status = game_status(rdram);
-  guest::call(rdram, kScreenOverlaySetFront, 0, static_cast<float>(status.backdrop_level()));
-  guest::call(rdram, kScreenOverlaySetRgb, 0, status.backdrop_red() & 0xFF, status.backdrop_green() & 0xFF,
-              status.backdrop_blue() & 0xFF);
+  call::screen_overlay_set_front(rdram, 0, static_cast<float>(status.backdrop_level()));
+  call::screen_overlay_set_rgb(rdram, 0, status.backdrop_red() & 0xFF, status.backdrop_green() & 0xFF,
+                               status.backdrop_blue() & 0xFF);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80033874, update_backdrop_overlay)
 
 // Never drawn while the picture is frozen, which the start-up keeps it until it hands
 // over.
-void state_drawUI_startup(guest::Rdram rdram) { guest::call(rdram, kDrawFilledRect, 0, 0, 319, 239, 0, 0, 0, 255); }
+void state_drawUI_startup(guest::Rdram rdram) { call::draw_filled_rect(rdram, 0, 0, 319, 239, 0, 0, 0, 255); }
 GUEST_FUNCTION(guest::kMainSection, 0x80033788, state_drawUI_startup)
 
 void state_init_logos(guest::Rdram rdram) {
   const GameStatusRecord status = game_status(rdram);
-  guest::call(rdram, kGeneralHeapInit);
+  call::general_heap_init(rdram);
   status.state_step() = 0;
   status.state_timer() = 0;
   status.state_skip() = 0;
   set_backdrop_level(rdram, kBackdropCovered);
   set_backdrop_rgb(rdram, 0);
   // The heap has just been emptied, so the block always fits.
-  const guest::addr_t block = guest::call<guest::addr_t>(rdram, kGameAlloc, kLogoImagesSize);
+  const guest::addr_t block = call::game_alloc(rdram, kLogoImagesSize);
   logo_images_block(rdram) = block;
-  guest::call<uint32_t>(rdram, kLoadRomRange, kLogoImagesRomStart, kLogoImagesRomEnd, block);
+  call::load_rom_range(rdram, kLogoImagesRomStart, kLogoImagesRomEnd, block);
   logo_image_first(rdram) = block;
   logo_image_third(rdram) = block + 0x7000;
   logo_image_second(rdram) = block + 0x15000;
-  guest::call(rdram, kSiPostResetRequest);
-  guest::call(rdram, kInitAllCameras);
+  call::si_post_reset_request(rdram);
+  call::init_all_cameras(rdram);
   set_up_picture_camera(rdram);
   run_calls(rdram, kPictureScreenResets);
   game_flags(rdram) |= kFlagSkipWorldRender;

@@ -5,6 +5,16 @@
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
 #include "boot_core/time_freeze.h"
+#include "calls/audio_engine.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/entities_models.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
+#include "calls/player_data.h"
+#include "calls/script_interpreter.h"
+#include "calls/system_library.h"
 #include "game_states/game_mode_slots.h"
 #include "game_states/state_startup.h"
 #include "guest/arith.h"
@@ -27,8 +37,6 @@ constexpr uint32_t kStartButtons = 0x8000 | 0x1000;  // A, Start
 constexpr int32_t kTitleSong = 0x6A;
 constexpr int32_t kStartSong = 0x69;
 constexpr int32_t kStartSound = 0xD5;
-constexpr guest::addr_t kBackgroundImage = 0x80200000;  // where the background is unpacked
-constexpr guest::addr_t kAppendGfxTitleScreen = 0x80037638;
 
 enum TitleStep : int8_t { kDelay = 0, kFadeIn = 1, kWaiting = 2, kStarting = 4, kLeaving = 5, kSwitching = 6 };
 
@@ -37,16 +45,18 @@ constexpr int16_t kIntroMode = 16;
 constexpr int16_t kDemoMode = 17;
 constexpr int16_t kNewGameMode = 14;
 
-constexpr SystemCall kLeavingResets[] = {
-    {kGeneralHeapInit}, {kRenderQueueInit}, {kInitAllCameras},    {kEntityModelsInit},   {kAnimatorsInit},
-    {kResetNpcList},    {kHudElementsInit}, {kSpritesInit, 1, 0}, {kEntitiesInit, 1, 1}, {kWindowsReset},
+constexpr guest::Step kLeavingResets[] = {
+    guest::step<call::general_heap_init>,  guest::step<call::render_queue_init>, guest::step<call::init_all_cameras>,
+    guest::step<call::entity_models_init>, guest::step<call::animators_init>,    guest::step<call::reset_npc_list>,
+    guest::step<call::hud_elements_init>,  guest::step<call::sprites_init, 0>,   guest::step<call::entities_init, 1>,
+    guest::step<call::windows_reset>,
 };
 
 constexpr uint32_t kPipeSync = 0xE7000000;
 constexpr uint32_t kLoadSync = 0xE6000000;
 
 void set_song(guest::Rdram rdram, int32_t song, int32_t fade_ms) {
-  guest::call(rdram, kMusicSetSong, 0, song, 0, fade_ms, 8);
+  call::music_set_song(rdram, 0, song, 0, fade_ms, 8);
 }
 
 bool attract_choice(int16_t choice) { return choice == kTitleChoiceIntro || choice == kTitleChoiceDemo; }
@@ -64,9 +74,9 @@ void state_init_title_screen(guest::Rdram rdram) {
   game_flags(rdram) = 0;
   time_freeze_mode(rdram) = 0;
   title_screen_marker(rdram) = 1;
-  guest::call(rdram, kGeneralHeapInit);
-  guest::call(rdram, kMsgSystemInit);
-  guest::call(rdram, kSoundSetMode, 0);
+  call::general_heap_init(rdram);
+  call::msg_system_init(rdram);
+  call::sound_set_mode(rdram, 0);
   status.state_step() = kDelay;
   status.state_timer() = 0;
   status.in_battle() = kContextField;
@@ -75,24 +85,24 @@ void state_init_title_screen(guest::Rdram rdram) {
   {
     guest::Frame frame(rdram);
     const guest::addr_t size = frame.bytes(4);
-    const guest::addr_t packed = guest::call<guest::addr_t>(rdram, kReadAssetFromArchive, kTitleAssetName, size);
-    const guest::addr_t data = guest::call<guest::addr_t>(rdram, kGameAlloc, guest::load<uint32_t>(rdram, size));
+    const guest::addr_t packed = call::read_asset_from_archive(rdram, kTitleAssetName, size);
+    const guest::addr_t data = call::game_alloc(rdram, guest::load<uint32_t>(rdram, size));
     title_data(rdram) = data;
-    guest::call(rdram, kDecodeLzAsset, packed, data);
-    guest::call(rdram, kGeneralHeapFree, packed);
+    call::decode_lz_asset(rdram, packed, data);
+    call::general_heap_free(rdram, packed);
     title_logo_image(rdram) = data + guest::load<uint32_t>(rdram, data);
     title_prompt_image(rdram) = data + guest::load<uint32_t>(rdram, data + 8);
     title_text_image(rdram) = data + guest::load<uint32_t>(rdram, data + 4);
   }
-  guest::call(rdram, kInitAllCameras);
+  call::init_all_cameras(rdram);
   set_up_picture_camera(rdram);
   run_calls(rdram, kPictureScreenResets);
   game_flags(rdram) |= kFlagSkipWorldRender;
-  guest::call(rdram, kPlayerDataReset);
+  call::player_data_reset(rdram);
   game_flags(rdram) &= ~kFlagDrawNothing;
-  set_game_mode_ui_draw(rdram, 0, kAppendGfxTitleScreen);
-  guest::call(rdram, kBackgroundLoad, kTitleBackgroundName);
-  guest::call(rdram, kBackgroundSetImage, kBackgroundImage);
+  set_game_mode_ui_draw(rdram, 0, call::appendGfx_title_screen.address);
+  call::background_load(rdram, kTitleBackgroundName);
+  call::background_set_image(rdram, kBackgroundImage);
   set_song(rdram, kTitleSong, 500);
   title_timeout(rdram) = kTimeoutFrames;
 }
@@ -112,8 +122,8 @@ void state_step_title_screen(guest::Rdram rdram) {
     game_flags(rdram) |= kFlagDrawNothing;
     status.state_step() = kSwitching;
   };
-  guest::call(rdram, kStageFxSetANow, 1.0f);
-  guest::call(rdram, kStageFxSetBNow, 0.0f);
+  call::stage_fx_set_a_now(rdram, 1.0f);
+  call::stage_fx_set_b_now(rdram, 0.0f);
   // The attract time-out counts from the mode's start.
   if (title_timeout(rdram) > 0)
     title_timeout(rdram) = static_cast<int16_t>(title_timeout(rdram) - 1);
@@ -150,7 +160,7 @@ void state_step_title_screen(guest::Rdram rdram) {
       if ((pressed & kStartButtons) != 0) {
         status.state_step() = kStarting;
         title_choice(rdram) = kTitleChoiceStart;
-        guest::call(rdram, kSoundStart, kStartSound);
+        call::sound_start(rdram, kStartSound);
         set_song(rdram, kStartSong, 500);
         return;
       }
@@ -187,16 +197,16 @@ void state_step_title_screen(guest::Rdram rdram) {
       switch (title_choice(rdram)) {
         case kTitleChoiceIntro:
           status.intro_chapter() = 0;
-          guest::call(rdram, kSwitchGameMode, kIntroMode);
+          call::switch_game_mode(rdram, kIntroMode);
           break;
         case kTitleChoiceDemo:
-          guest::call(rdram, kSwitchGameMode, kDemoMode);
+          call::switch_game_mode(rdram, kDemoMode);
           break;
         case kTitleChoiceStart:
           status.area() = 0;
           status.room() = 11;
           status.entry() = 0;
-          guest::call(rdram, kSwitchGameMode, kNewGameMode);
+          call::switch_game_mode(rdram, kNewGameMode);
           break;
         default:
           break;
@@ -206,8 +216,8 @@ void state_step_title_screen(guest::Rdram rdram) {
       break;
   }
   if ((game_flags(rdram) & kFlagDrawNothing) == 0) {
-    guest::call(rdram, kStepAllNpcs);
-    guest::call(rdram, kUpdateCameras);
+    call::step_all_npcs(rdram);
+    call::update_cameras(rdram);
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800370B4, state_step_title_screen)
@@ -262,7 +272,7 @@ void appendGfx_title_screen(guest::Rdram rdram) {
   if (fade >= 0.0f)
     appendGfx_title_images(rdram, fade, fade);
   gfx_append(rdram, kPipeSync, 0);
-  gfx_append(rdram, 0xFF10013F, sdk::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram)));
+  gfx_append(rdram, 0xFF10013F, call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram)));
   constexpr uint32_t kRenderState[][2] = {
       {0xED000000, 0x005003C0},
       {0xE3000A01, 0},
@@ -284,8 +294,8 @@ void appendGfx_title_screen(guest::Rdram rdram) {
   };
   for (const auto& command : kRenderState)
     gfx_append(rdram, command[0], command[1]);
-  guest::call(rdram, kRenderCameraViews, 0);
-  guest::call(rdram, kRenderCameraViews, 1);
+  call::render_cameras(rdram, 0);
+  call::render_cameras(rdram, 1);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80037638, appendGfx_title_screen)
 

@@ -9,7 +9,8 @@
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/trigonometry.h"
-#include "encounter_calls.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
 #include "game_states/ui_tasks.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
@@ -17,12 +18,8 @@
 
 namespace game {
 
-using namespace encounters;
-
 namespace {
 
-constexpr guest::addr_t kUpdateAllStatusIcons = 0x80046030;
-constexpr guest::addr_t kRenderStatusIconHud = 0x800465E0;
 constexpr guest::addr_t kDefaultIconScript = 0x800804F0;
 constexpr uint32_t kHudHidden = 0x2;
 constexpr uint32_t kHudBatched = 0x80;
@@ -66,9 +63,9 @@ constexpr int32_t kSingleDrawOffsetY[kStatusIconSingles] = {-12, -12, -12, -15, 
 StatusIconRecord icon(guest::Rdram rdram, int32_t index) { return status_icon_table(rdram).at(index); }
 
 int32_t new_element(guest::Rdram rdram, guest::addr_t script) {
-  const int32_t element = guest::call<int32_t>(rdram, kHudElementAlloc, script);
-  guest::call(rdram, kHudElementAddFlags, element, kHudHidden);
-  guest::call(rdram, kHudElementAddFlags, element, kHudBatched);
+  const int32_t element = call::hud_element_alloc(rdram, script);
+  call::hud_element_add_flags(rdram, element, kHudHidden);
+  call::hud_element_add_flags(rdram, element, kHudBatched);
   return element;
 }
 
@@ -116,9 +113,9 @@ void end_single(guest::Rdram rdram, int32_t index, int32_t single) {
   if (kSingleScripts[single].end != 0) {
     s.ending() = 1;
     r.single_ending_element(single) = s.element();
-    guest::call(rdram, kHudElementChangeScript, s.element().get(), kSingleScripts[single].end);
+    call::hud_element_change_script(rdram, s.element().get(), kSingleScripts[single].end);
   } else {
-    guest::call(rdram, kHudElementDestroy, s.element().get());
+    call::hud_element_destroy(rdram, s.element().get());
   }
 }
 void hide_single(guest::Rdram rdram, int32_t index, int32_t single) {
@@ -130,9 +127,9 @@ void place_element(guest::Rdram rdram, int32_t element, float x, float y, float 
   guest::Frame frame(rdram);
   const guest::addr_t sx = frame.bytes(4), sy = frame.bytes(4), sz = frame.bytes(4);
   project_to_screen(rdram, current_camera_id(rdram), x, y, z, sx, sy, sz);
-  guest::call(rdram, kHudElementSetScreenPos, element, guest::load<int32_t>(rdram, sx) + dx,
-              guest::load<int32_t>(rdram, sy) + dy);
-  guest::call(rdram, kHudElementDrawBatched, element);
+  call::hud_element_set_screen_pos(rdram, element, guest::load<int32_t>(rdram, sx) + dx,
+                                   guest::load<int32_t>(rdram, sy) + dy);
+  call::hud_element_draw_batched(rdram, element);
 }
 
 void place_group(guest::Rdram rdram, StatusIconRecord r, int32_t group, int32_t slot, int32_t element) {
@@ -144,7 +141,7 @@ void place_group(guest::Rdram rdram, StatusIconRecord r, int32_t group, int32_t 
   const float y = r.y() + static_cast<float>(r.group_height(group)) - static_cast<float>(17 * (group - slot));
   const float heading = wrap_angle_360(rdram, camera.yaw() + 90.0f);
   move_point_by_heading(rdram, x, z, static_cast<float>(r.group_side(group)), heading);
-  guest::call(rdram, kHudElementRemoveFlags, element, kHudHidden);
+  call::hud_element_remove_flags(rdram, element, kHudHidden);
   place_element(rdram, element, guest::load<float>(rdram, x), y, guest::load<float>(rdram, z), -8, -8);
 }
 
@@ -171,8 +168,8 @@ void status_icons_init(guest::Rdram rdram) {
     return;
   slot.cleared_00() = 0;
   slot.draw_world() = 0;
-  slot.update() = kUpdateAllStatusIcons;
-  slot.draw_ui() = kRenderStatusIconHud;
+  slot.update() = call::update_all_status_icons.address;
+  slot.draw_ui() = call::render_status_icon_hud.address;
   const guest::addr_t table = general_heap_alloc(rdram, StatusIconRecord::kSize * kStatusIconRecords);
   if (table == 0)
     stop_npc_thread(rdram, "no heap block for the status icons");
@@ -195,7 +192,7 @@ void update_all_status_icons(guest::Rdram rdram, UiTaskSlot) {
         g.main_state() = 2;
       }
       if (g.ending_state() == 1) {
-        guest::call(rdram, kHudElementChangeScript, g.ending_element().get(), group_script(k, g.ending_kind(), true));
+        call::hud_element_change_script(rdram, g.ending_element().get(), group_script(k, g.ending_kind(), true));
         g.fade_timer() = kGroupFadeFrames[k];
         g.ending_state() = 2;
       } else if (g.ending_state() == 2) {
@@ -203,7 +200,7 @@ void update_all_status_icons(guest::Rdram rdram, UiTaskSlot) {
           g.fade_timer() -= 1;
         } else {
           g.ending_kind() = 0;
-          guest::call(rdram, kHudElementDestroy, g.ending_element().get());
+          call::hud_element_destroy(rdram, g.ending_element().get());
           g.ending_state() = 0;
         }
       }
@@ -213,10 +210,9 @@ void update_all_status_icons(guest::Rdram rdram, UiTaskSlot) {
       if (single.ending() != 1)
         continue;
       // An element without a record (its table gone) counts as ended.
-      const guest::addr_t element =
-          guest::call<guest::addr_t>(rdram, kHudElementGetRecord, r.single_ending_element(s).get());
+      const guest::addr_t element = call::hud_element_get_record(rdram, r.single_ending_element(s).get());
       if (element == 0 || (guest::load<uint32_t>(rdram, element) & kHudScriptEnded) != 0) {
-        guest::call(rdram, kHudElementDestroy, r.single_ending_element(s).get());
+        call::hud_element_destroy(rdram, r.single_ending_element(s).get());
         single.ending() = 0;
       }
     }
@@ -240,7 +236,7 @@ void render_status_icon_hud(guest::Rdram rdram, UiTaskSlot) {
       bool main_drawn = false;
       if (g.main_state() == 2) {
         if ((flags & status_icon_group_hide_bit(k)) != 0) {
-          guest::call(rdram, kHudElementAddFlags, g.element().get(), kHudHidden);
+          call::hud_element_add_flags(rdram, g.element().get(), kHudHidden);
         } else if (drawable) {
           place_group(rdram, r, k, drawn, g.element());
           drawn += 1;
@@ -258,9 +254,9 @@ void render_status_icon_hud(guest::Rdram rdram, UiTaskSlot) {
       const float y = r.y() + static_cast<float>(r.single_height());
       if (single.active() != 0) {
         if ((flags & status_icon_single_hide_bit(s)) != 0) {
-          guest::call(rdram, kHudElementAddFlags, single.element().get(), kHudHidden);
+          call::hud_element_add_flags(rdram, single.element().get(), kHudHidden);
         } else if (drawable) {
-          guest::call(rdram, kHudElementRemoveFlags, single.element().get(), kHudHidden);
+          call::hud_element_remove_flags(rdram, single.element().get(), kHudHidden);
           place_element(rdram, single.element(), r.x(), y, r.z(), 2, kSingleDrawOffsetY[s]);
         }
       }
@@ -325,19 +321,25 @@ void status_icon_set_single_offset(guest::Rdram rdram, int32_t index, int32_t h,
 GUEST_FUNCTION(guest::kMainSection, 0x800477F4, status_icon_set_single_offset)
 
 // The show, hide and end operations of each group and single icon, at their addresses.
-#define STATUS_ICON_GROUP(letter, group, show, hide, end)                                                      \
+#define STATUS_ICON_GROUP(letter, group)                                                                       \
   void status_icon_show_group_##letter(guest::Rdram rdram, int32_t index, uint8_t kind) {                      \
     show_group(rdram, index, group, kind);                                                                     \
   }                                                                                                            \
-  GUEST_FUNCTION(guest::kMainSection, show, status_icon_show_group_##letter)                                   \
   void status_icon_hide_group_##letter(guest::Rdram rdram, int32_t index) { hide_group(rdram, index, group); } \
-  GUEST_FUNCTION(guest::kMainSection, hide, status_icon_hide_group_##letter)                                   \
-  void status_icon_end_group_##letter(guest::Rdram rdram, int32_t index) { end_group(rdram, index, group); }   \
-  GUEST_FUNCTION(guest::kMainSection, end, status_icon_end_group_##letter)
+  void status_icon_end_group_##letter(guest::Rdram rdram, int32_t index) { end_group(rdram, index, group); }
 
-STATUS_ICON_GROUP(a, 0, 0x80047820, 0x800478F8, 0x80047898)
-STATUS_ICON_GROUP(b, 1, 0x80047928, 0x80047A00, 0x800479A0)
-STATUS_ICON_GROUP(c, 2, 0x80047A30, 0x80047B08, 0x80047AA8)
+STATUS_ICON_GROUP(a, 0)
+GUEST_FUNCTION(guest::kMainSection, 0x80047820, status_icon_show_group_a)
+GUEST_FUNCTION(guest::kMainSection, 0x800478F8, status_icon_hide_group_a)
+GUEST_FUNCTION(guest::kMainSection, 0x80047898, status_icon_end_group_a)
+STATUS_ICON_GROUP(b, 1)
+GUEST_FUNCTION(guest::kMainSection, 0x80047928, status_icon_show_group_b)
+GUEST_FUNCTION(guest::kMainSection, 0x80047A00, status_icon_hide_group_b)
+GUEST_FUNCTION(guest::kMainSection, 0x800479A0, status_icon_end_group_b)
+STATUS_ICON_GROUP(c, 2)
+GUEST_FUNCTION(guest::kMainSection, 0x80047A30, status_icon_show_group_c)
+GUEST_FUNCTION(guest::kMainSection, 0x80047B08, status_icon_hide_group_c)
+GUEST_FUNCTION(guest::kMainSection, 0x80047AA8, status_icon_end_group_c)
 
 // Group d shows no kind of its own: its byte is 1 while shown.
 void status_icon_show_group_d(guest::Rdram rdram, int32_t index) {
@@ -354,19 +356,34 @@ GUEST_FUNCTION(guest::kMainSection, 0x80047BE4, status_icon_hide_group_d)
 void status_icon_end_group_d(guest::Rdram rdram, int32_t index) { end_group(rdram, index, 3); }
 GUEST_FUNCTION(guest::kMainSection, 0x80047B84, status_icon_end_group_d)
 
-#define STATUS_ICON_SINGLE(letter, single, show, end, hide)                                                      \
+#define STATUS_ICON_SINGLE(letter, single)                                                                       \
   void status_icon_show_group_##letter(guest::Rdram rdram, int32_t index) { show_single(rdram, index, single); } \
-  GUEST_FUNCTION(guest::kMainSection, show, status_icon_show_group_##letter)                                     \
   void status_icon_end_group_##letter(guest::Rdram rdram, int32_t index) { end_single(rdram, index, single); }   \
-  GUEST_FUNCTION(guest::kMainSection, end, status_icon_end_group_##letter)                                       \
-  void status_icon_hide_group_##letter(guest::Rdram rdram, int32_t index) { hide_single(rdram, index, single); } \
-  GUEST_FUNCTION(guest::kMainSection, hide, status_icon_hide_group_##letter)
+  void status_icon_hide_group_##letter(guest::Rdram rdram, int32_t index) { hide_single(rdram, index, single); }
 
-STATUS_ICON_SINGLE(e, 0, 0x80047C14, 0x80047CA4, 0x80047D00)
-STATUS_ICON_SINGLE(f, 1, 0x80047D30, 0x80047DC0, 0x80047E1C)
-STATUS_ICON_SINGLE(g, 2, 0x80047E4C, 0x80047EDC, 0x80047F28)
-STATUS_ICON_SINGLE(h, 3, 0x80047F58, 0x80047FE8, 0x80048034)
-STATUS_ICON_SINGLE(i, 4, 0x80048064, 0x800480F4, 0x80048140)
-STATUS_ICON_SINGLE(j, 5, 0x80048170, 0x80048200, 0x8004824C)
+STATUS_ICON_SINGLE(e, 0)
+GUEST_FUNCTION(guest::kMainSection, 0x80047C14, status_icon_show_group_e)
+GUEST_FUNCTION(guest::kMainSection, 0x80047CA4, status_icon_end_group_e)
+GUEST_FUNCTION(guest::kMainSection, 0x80047D00, status_icon_hide_group_e)
+STATUS_ICON_SINGLE(f, 1)
+GUEST_FUNCTION(guest::kMainSection, 0x80047D30, status_icon_show_group_f)
+GUEST_FUNCTION(guest::kMainSection, 0x80047DC0, status_icon_end_group_f)
+GUEST_FUNCTION(guest::kMainSection, 0x80047E1C, status_icon_hide_group_f)
+STATUS_ICON_SINGLE(g, 2)
+GUEST_FUNCTION(guest::kMainSection, 0x80047E4C, status_icon_show_group_g)
+GUEST_FUNCTION(guest::kMainSection, 0x80047EDC, status_icon_end_group_g)
+GUEST_FUNCTION(guest::kMainSection, 0x80047F28, status_icon_hide_group_g)
+STATUS_ICON_SINGLE(h, 3)
+GUEST_FUNCTION(guest::kMainSection, 0x80047F58, status_icon_show_group_h)
+GUEST_FUNCTION(guest::kMainSection, 0x80047FE8, status_icon_end_group_h)
+GUEST_FUNCTION(guest::kMainSection, 0x80048034, status_icon_hide_group_h)
+STATUS_ICON_SINGLE(i, 4)
+GUEST_FUNCTION(guest::kMainSection, 0x80048064, status_icon_show_group_i)
+GUEST_FUNCTION(guest::kMainSection, 0x800480F4, status_icon_end_group_i)
+GUEST_FUNCTION(guest::kMainSection, 0x80048140, status_icon_hide_group_i)
+STATUS_ICON_SINGLE(j, 5)
+GUEST_FUNCTION(guest::kMainSection, 0x80048170, status_icon_show_group_j)
+GUEST_FUNCTION(guest::kMainSection, 0x80048200, status_icon_end_group_j)
+GUEST_FUNCTION(guest::kMainSection, 0x8004824C, status_icon_hide_group_j)
 
 }  // namespace game

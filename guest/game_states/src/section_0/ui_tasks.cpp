@@ -6,19 +6,16 @@
 
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
-#include "encounter_calls.h"
+#include "calls/entities_models.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
 #include "guest/main_section.h"
 
 namespace game {
 
-using namespace encounters;
-
 namespace {
 
-constexpr guest::addr_t kUiTasksDrawWorld = 0x80045BC8;
-constexpr guest::addr_t kUpdateMervaMessage = 0x80045D7C;
-constexpr guest::addr_t kRenderMervaMessageText = 0x80045E4C;
-constexpr guest::addr_t kRenderMervaMessageWindow = 0x80045ED0;
 constexpr uint32_t kButtonsAB = 0xC000;
 
 enum class Callback { Update, DrawWorld, DrawUi };
@@ -33,7 +30,7 @@ void run_ui_tasks(guest::Rdram rdram, Callback which) {
                               : which == Callback::DrawWorld ? slot.draw_world().get()
                                                              : slot.draw_ui().get();
     if (function != 0)
-      guest::call(rdram, function, slot);
+      guest::call_pointer<void(UiTaskSlot)>(rdram, function, slot);
   }
 }
 
@@ -53,7 +50,7 @@ void ui_tasks_init(guest::Rdram rdram) {
     ui_task_slots(rdram, i).in_use() = 0;
     ui_task_slots(rdram, i).block() = 0;
   }
-  guest::call<int32_t>(rdram, kRenderHookAddWorld, 0u, kUiTasksDrawWorld);
+  call::render_hook_add_world(rdram, 0u, call::ui_tasks_draw_world.address);
   status_icons_init(rdram);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80045AC0, ui_tasks_init)
@@ -104,8 +101,8 @@ void merva_message_start(guest::Rdram rdram, int16_t message, int16_t frames) {
   const UiTaskSlot slot = ui_task_alloc(rdram);
   if (!slot)
     return;
-  slot.update() = kUpdateMervaMessage;
-  slot.draw_ui() = kRenderMervaMessageWindow;
+  slot.update() = call::update_merva_message.address;
+  slot.draw_ui() = call::render_merva_message_window.address;
   slot.setup_pending() = 1;
   slot.cleared_00() = 0;
   slot.draw_world() = 0;
@@ -132,7 +129,7 @@ void update_merva_message(guest::Rdram rdram, UiTaskSlot slot) {
         slot.state() = 3;
       break;
     case 4:
-      guest::call(rdram, kWindowQueueUpdateFn, kMervaWindow, 2);
+      call::window_queue_update_fn(rdram, kMervaWindow, 2);
       merva_message_flag(rdram) = 0;
       ui_task_free(rdram, slot);
       break;
@@ -144,9 +141,8 @@ GUEST_FUNCTION(guest::kMainSection, 0x80045D7C, update_merva_message)
 
 void render_merva_message_text(guest::Rdram rdram, UiTaskSlot slot, int32_t x, int32_t y) {
   const int32_t message = merva_message_id(rdram, slot);
-  const int32_t lines = guest::call<int32_t>(rdram, kMsgCountLines, message);
-  guest::call(rdram, kMsgDrawImmediate, message, x + 15, y + 6 + by_line_count(rdram, kMervaTextOffsets, lines), 255,
-              15, 0);
+  const int32_t lines = call::msg_count_lines(rdram, message);
+  call::msg_draw_immediate(rdram, message, x + 15, y + 6 + by_line_count(rdram, kMervaTextOffsets, lines), 255, 15, 0);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80045E4C, render_merva_message_text)
 
@@ -155,13 +151,13 @@ void render_merva_message_window(guest::Rdram rdram, UiTaskSlot slot) {
     return;
   slot.setup_pending() = 0;
   const int32_t message = merva_message_id(rdram, slot);
-  const int32_t width = guest::call<int32_t>(rdram, kMsgMeasureWidth, message, 0) + 30;
+  const int32_t width = call::msg_measure_width(rdram, message, 0) + 30;
   const int32_t x = 160 - width / 2;
-  const int32_t lines = guest::call<int32_t>(rdram, kMsgCountLines, message);
+  const int32_t lines = call::msg_count_lines(rdram, message);
   const int16_t height = by_line_count(rdram, kMervaWindowHeights, lines);
-  guest::call(rdram, kWindowSetup, kMervaWindow, static_cast<int16_t>(x), int16_t{80}, static_cast<int16_t>(width),
-              height, uint8_t{0}, kRenderMervaMessageText, slot, int8_t{-1});
-  guest::call(rdram, kWindowQueueUpdateFn, kMervaWindow, 1);
+  call::window_setup(rdram, kMervaWindow, static_cast<int16_t>(x), int16_t{80}, static_cast<int16_t>(width), height,
+                     uint8_t{0}, call::render_merva_message_text.address, slot.address(), int8_t{-1});
+  call::window_queue_update_fn(rdram, kMervaWindow, 1);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80045ED0, render_merva_message_window)
 

@@ -1,6 +1,8 @@
 #include "game_states/game_mode_slots.h"
 
+#include "calls/entities_models.h"
 #include "entities_models/game_mode_stub.h"
+#include "guest/call.h"
 #include "guest/resident_sections.h"
 #include "system_library/sdk.h"
 
@@ -20,10 +22,10 @@ GameModeSlot install(guest::Rdram rdram, GameModeSlot slot, GameModeRecord recor
   slot.draw() = record.draw();
   for (const guest::Field<uint32_t>& function : {slot.init(), slot.step(), slot.reserved_hook(), slot.draw()}) {
     if (function == 0)
-      function = kGameModeStub;
+      function = call::game_mode_stub.address;
   }
-  slot.ui_draw() = kGameModeStub;
-  guest::call(rdram, slot.init());
+  slot.ui_draw() = call::game_mode_stub.address;
+  guest::call_pointer<void()>(rdram, slot.init());
   return slot;
 }
 
@@ -63,7 +65,7 @@ void set_game_mode_ui_draw(guest::Rdram rdram, int32_t index, guest::addr_t func
   if (static_cast<uint32_t>(index) >= game_mode_slots.kCount)
     sdk::pause_self(rdram);
   const GameModeSlot slot = game_mode_slots(rdram, index);
-  slot.ui_draw() = function != 0 ? function : kGameModeStub;
+  slot.ui_draw() = function != 0 ? function : call::game_mode_stub.address;
   slot.flags() |= kGameModeSlotUiDraw;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80112D84, set_game_mode_ui_draw)
@@ -97,7 +99,7 @@ void step_game_mode_slots(guest::Rdram rdram) {
       continue;
     const guest::addr_t step = slot.step();
     slot.flags() = flags & ~kGameModeSlotFirstStepPending;
-    guest::call(rdram, step);
+    guest::call_pointer<void()>(rdram, step);
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x80112E78, step_game_mode_slots)
@@ -108,7 +110,7 @@ void run_game_mode_reserved_hooks(guest::Rdram rdram) {
     const GameModeSlot slot = game_mode_slots(rdram, i);
     const uint16_t flags = slot.flags();
     if (flags != 0 && (flags & (kGameModeSlotSuspended | kGameModeSlotDrawInUi)) == 0)
-      guest::call(rdram, slot.reserved_hook());
+      guest::call_pointer<void()>(rdram, slot.reserved_hook());
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x80112EEC, run_game_mode_reserved_hooks)
@@ -120,7 +122,7 @@ void draw_game_mode_slots(guest::Rdram rdram) {
     const GameModeSlot slot = game_mode_slots(rdram, i);
     const uint16_t flags = slot.flags();
     if (flags != 0 && (flags & (kGameModeSlotSuspended | kGameModeSlotDrawInUi)) == 0)
-      guest::call(rdram, slot.draw());
+      guest::call_pointer<void()>(rdram, slot.draw());
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x80112F58, draw_game_mode_slots)
@@ -133,7 +135,7 @@ void draw_game_mode_slots_ui(guest::Rdram rdram) {
       const GameModeSlot slot = game_mode_slots(rdram, i);
       const uint16_t flags = slot.flags();
       if ((flags & flag) != 0 && (flags & (kGameModeSlotFirstStepPending | kGameModeSlotSuspended)) == 0)
-        guest::call(rdram, (slot.*function)());
+        guest::call_pointer<void()>(rdram, (slot.*function)());
     }
   };
   pass(kGameModeSlotUiDraw, &GameModeSlot::ui_draw);

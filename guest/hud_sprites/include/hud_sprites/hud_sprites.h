@@ -30,6 +30,24 @@ inline constexpr guest::GlobalRecordArray<UiWindow, 64> ui_windows{0x80159D50};
 inline constexpr guest::Global<uint32_t> hud_element_table{0x80157960};
 inline constexpr int32_t kHudElementSlots = 320;
 
+// The HUD element entries the status icons use and the window set-up of the message
+// boxes (hud_elements.cpp), and the framed-box renderer.
+int32_t hud_element_alloc(guest::Rdram rdram, guest::addr_t script);
+void hud_element_draw_batched(guest::Rdram rdram, int32_t id);
+void hud_element_change_script(guest::Rdram rdram, int32_t id, guest::addr_t script);
+guest::addr_t hud_element_get_record(guest::Rdram rdram, int32_t id);
+void hud_element_destroy(guest::Rdram rdram, int32_t id);
+void hud_element_set_screen_pos(guest::Rdram rdram, int32_t id, int32_t x, int32_t y);
+void hud_element_add_flags(guest::Rdram rdram, int32_t id, uint32_t flags);
+void hud_element_remove_flags(guest::Rdram rdram, int32_t id, uint32_t flags);
+void window_setup(guest::Rdram rdram, int32_t window, int16_t x, int16_t y, int16_t width, int16_t height,
+                  uint8_t priority, guest::addr_t draw, guest::addr_t draw_argument, int8_t parent);
+void window_queue_update_fn(guest::Rdram rdram, int32_t window, int32_t function);
+void ui_box_render(guest::Rdram rdram, int32_t mode, int32_t style, int32_t x, int32_t y, int32_t fifth, int32_t width,
+                   int32_t height, int32_t opacity, int32_t ninth, int32_t tenth, int32_t eleventh, int32_t twelfth,
+                   int32_t thirteenth, int32_t fourteenth, int32_t fifteenth, int32_t sixteenth, int32_t seventeenth,
+                   int32_t clip_width, int32_t clip_height, int32_t twentieth);
+
 void hud_elements_update_all(guest::Rdram rdram);
 void hud_elements_draw_back(guest::Rdram rdram);
 void hud_elements_draw_front(guest::Rdram rdram);

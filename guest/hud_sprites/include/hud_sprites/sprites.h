@@ -5,8 +5,9 @@
 // animation, drawing and palette routines.
 //
 // Other subsystems reach these services through the lookup at their guest addresses
-// (namespace game::sprites below), so that the sprite system is found wherever its
-// functions are declared and a replacement there is seen.
+// (their typed calls, `call::npc_sprite_render` and the others, in calls/hud_sprites.h),
+// so that the sprite system is found wherever its functions are declared and a
+// replacement there is seen.
 
 #include "guest/function.h"
 #include "guest/global.h"
@@ -72,59 +73,5 @@ int32_t player_sprite_animate(guest::Rdram rdram, int32_t slot, uint32_t animati
 int32_t player_sprite_render(guest::Rdram rdram, uint32_t sprite, int32_t yaw, int32_t alpha, guest::addr_t palettes,
                              guest::addr_t matrix);
 int32_t player_sprite_get_signal(guest::Rdram rdram, int32_t slot);
-
-// The services as other subsystems call them: through the lookup.
-namespace sprites {
-
-inline constexpr guest::addr_t kPlayerSpriteAnimate = 0x802DDA8C;
-inline constexpr guest::addr_t kPlayerSpriteRender = 0x802DDC40;
-inline constexpr guest::addr_t kPlayerSpriteGetSignal = 0x802DDEC4;
-inline constexpr guest::addr_t kNpcSpriteInstantiate = 0x802DE0EC;
-inline constexpr guest::addr_t kNpcSpriteAnimate = 0x802DE2AC;
-inline constexpr guest::addr_t kNpcSpriteRender = 0x802DE3D8;
-inline constexpr guest::addr_t kNpcSpriteGetSignal = 0x802DE5C8;
-inline constexpr guest::addr_t kNpcSpriteRelease = 0x802DE5E8;
-inline constexpr guest::addr_t kNpcSpriteApplyImgfxSimple = 0x802DE894;
-inline constexpr guest::addr_t kSpritePaletteList = 0x802DEA40;
-inline constexpr guest::addr_t kSpritePaletteCount = 0x802DEA6C;
-
-inline int32_t npc_sprite_instantiate(guest::Rdram rdram, uint32_t animation, guest::addr_t animation_list) {
-  return guest::call<int32_t>(rdram, kNpcSpriteInstantiate, animation, animation_list);
-}
-inline void npc_sprite_animate(guest::Rdram rdram, int32_t instance, uint32_t animation, float speed) {
-  guest::call(rdram, kNpcSpriteAnimate, instance, animation, speed);
-}
-inline void npc_sprite_render(guest::Rdram rdram, uint32_t sprite, int32_t yaw, int32_t alpha, guest::addr_t palettes,
-                              guest::addr_t matrix) {
-  guest::call(rdram, kNpcSpriteRender, sprite, yaw, alpha, palettes, matrix);
-}
-inline int32_t npc_sprite_get_signal(guest::Rdram rdram, int32_t instance) {
-  return guest::call<int32_t>(rdram, kNpcSpriteGetSignal, instance);
-}
-inline int32_t npc_sprite_release(guest::Rdram rdram, int32_t instance) {
-  return guest::call<int32_t>(rdram, kNpcSpriteRelease, instance);
-}
-inline void npc_sprite_apply_imgfx_simple(guest::Rdram rdram, int32_t instance, int32_t kind, int32_t a, int32_t b,
-                                          int32_t c, int32_t d, int32_t flags) {
-  guest::call(rdram, kNpcSpriteApplyImgfxSimple, instance, kind, a, b, c, d, flags);
-}
-inline guest::addr_t sprite_palette_list(guest::Rdram rdram, int32_t sprite_id) {
-  return guest::call<guest::addr_t>(rdram, kSpritePaletteList, sprite_id);
-}
-inline int32_t sprite_palette_count(guest::Rdram rdram, int32_t sprite_id) {
-  return guest::call<int32_t>(rdram, kSpritePaletteCount, sprite_id);
-}
-inline void player_sprite_animate(guest::Rdram rdram, int32_t slot, uint32_t animation, float speed) {
-  guest::call(rdram, kPlayerSpriteAnimate, slot, animation, speed);
-}
-inline void player_sprite_render(guest::Rdram rdram, uint32_t sprite, int32_t yaw, int32_t alpha,
-                                 guest::addr_t palettes, guest::addr_t matrix) {
-  guest::call(rdram, kPlayerSpriteRender, sprite, yaw, alpha, palettes, matrix);
-}
-inline int32_t player_sprite_get_signal(guest::Rdram rdram, int32_t slot) {
-  return guest::call<int32_t>(rdram, kPlayerSpriteGetSignal, slot);
-}
-
-}  // namespace sprites
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "player_data/partner_state.h"
 
+#include "calls/script_interpreter.h"
 #include "guest/resident_sections.h"
 #include "player_data/partner_action.h"
 #include "player_data/partner_npc.h"
@@ -53,9 +54,6 @@ GUEST_FUNCTION(guest::kSection1, 0x800EB580, partner_state_reset)
 namespace {
 
 // The script services, reached through the lookup.
-constexpr guest::addr_t kLaunchScript = 0x802C33E0;
-constexpr guest::addr_t kStopScriptsWithId = 0x802C40AC;
-constexpr guest::addr_t kIsScriptIdLive = 0x802C4164;
 // The current partner's descriptor: its ability script and its encounter callbacks.
 constexpr uint32_t kDescriptorAbilityScript = 0x18;
 constexpr uint32_t kDescriptorClaimContact = 0x28;
@@ -67,15 +65,17 @@ uint32_t descriptor_entry(guest::Rdram rdram, uint32_t offset) {
   return descriptor == 0 ? 0 : guest::load<uint32_t>(rdram, descriptor + offset);
 }
 void stop_ability_script(guest::Rdram rdram) {
-  if (guest::call<int32_t>(rdram, kIsScriptIdLive, partner_ability_script_id(rdram).get()) != 0)
-    guest::call(rdram, kStopScriptsWithId, partner_ability_script_id(rdram).get());
+  if (call::is_script_id_live(rdram, partner_ability_script_id(rdram).get()) != 0)
+    call::stop_scripts_with_id(rdram, partner_ability_script_id(rdram).get());
 }
 
 }  // namespace
 
 int32_t partner_claims_enemy_contact(guest::Rdram rdram, guest::addr_t npc) {
   const uint32_t claim = partner_current(rdram) != 0 ? descriptor_entry(rdram, kDescriptorClaimContact) : 0;
-  return claim == 0 ? 0 : guest::call<int32_t>(rdram, claim, partner_npc(rdram).get(), npc);
+  return claim == 0
+             ? 0
+             : guest::call_pointer<int32_t(guest::addr_t, guest::addr_t)>(rdram, claim, partner_npc(rdram).get(), npc);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EB5E4, partner_claims_enemy_contact)
 
@@ -84,7 +84,7 @@ void partner_halt_for_battle(guest::Rdram rdram) {
     return;
   stop_ability_script(rdram);
   if (const uint32_t halt = descriptor_entry(rdram, kDescriptorHaltForBattle))
-    guest::call(rdram, halt, partner_npc(rdram).get());
+    guest::call_pointer<void(guest::addr_t)>(rdram, halt, partner_npc(rdram).get());
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EB658, partner_halt_for_battle)
 
@@ -93,12 +93,12 @@ void partner_resume_after_battle(guest::Rdram rdram) {
     return;
   stop_ability_script(rdram);
   if (const uint32_t source = descriptor_entry(rdram, kDescriptorAbilityScript)) {
-    const ScriptInstance script = guest::call<ScriptInstance>(rdram, kLaunchScript, source, 20, 0x20);
+    const ScriptInstance script = call::launch_script(rdram, source, 20, 0x20);
     partner_ability_script_id(rdram) = script.scriptId();
   }
   partner_command_request(rdram) = 1;
   if (const uint32_t resume = descriptor_entry(rdram, kDescriptorResumeAfterBattle))
-    guest::call(rdram, resume, partner_npc(rdram).get());
+    guest::call_pointer<void(guest::addr_t)>(rdram, resume, partner_npc(rdram).get());
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EB6C4, partner_resume_after_battle)
 

@@ -75,8 +75,4 @@ EventTrigger create_script_trigger_impl(guest::Rdram rdram, guest::addr_t byteco
 int32_t trigger_run_bound_script(guest::Rdram rdram, EventTrigger trigger);
 uint32_t trigger_run_bound_script_ext(guest::Rdram rdram, EventTrigger trigger);
 
-inline constexpr guest::addr_t kTriggerDefaultCallback = 0x80145670;
-inline constexpr guest::addr_t kTriggerRunBoundScript = 0x802C667C;
-inline constexpr guest::addr_t kTriggerRunBoundScriptExt = 0x802C6AD0;
-
 }  // namespace game

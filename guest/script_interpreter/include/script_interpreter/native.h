@@ -16,7 +16,9 @@
 // every repeat. The status is one of the codes below; every opcode handler answers with
 // the same codes. A native that runs over several steps keeps its state in the script's
 // `scratch` words (or where its owner says, in `localWords`) and reads its arguments
-// afresh on each call: the argument words stay where they are.
+// afresh on each call: the argument words stay where they are. Other guest code calls a
+// native by its typed call, `call::SetCamSpeed(rdram, script, true)`, which the build
+// gives every declared native.
 
 #include <type_traits>
 

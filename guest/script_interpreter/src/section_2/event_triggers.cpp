@@ -5,6 +5,8 @@
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/trigonometry.h"
+#include "calls/script_interpreter.h"
+#include "guest/call.h"
 #include "guest/function.h"
 #include "guest/resident_sections.h"
 #include "player_movement/player_record.h"
@@ -169,7 +171,8 @@ EventTrigger create_trigger(guest::Rdram rdram, TriggerBlueprint blueprint) {
   trigger.extraWord() = blueprint.extraWord();
   trigger.extraRawWord() = blueprint.extraRawWord();
   trigger.interactMark() = static_cast<uint8_t>(blueprint.interactWord());
-  trigger.triggerCallback() = blueprint.callback() != 0 ? blueprint.callback().get() : kTriggerDefaultCallback;
+  trigger.triggerCallback() =
+      blueprint.callback() != 0 ? blueprint.callback().get() : call::trigger_default_callback.address;
   return trigger;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8014576C, create_trigger)
@@ -185,7 +188,8 @@ void update_triggers(guest::Rdram rdram) {
   }
   for (int slot = 0; slot < TriggerTable::kSlots; ++slot) {
     const EventTrigger trigger = trigger_in_slot(rdram, slot);
-    if (active_and_fired(trigger) && guest::call<int32_t>(rdram, trigger.triggerCallback(), trigger) == 0)
+    if (active_and_fired(trigger) &&
+        guest::call_pointer<int32_t(EventTrigger)>(rdram, trigger.triggerCallback(), trigger) == 0)
       trigger.triggerFlags() &= ~EventTrigger::kFired;
   }
 }

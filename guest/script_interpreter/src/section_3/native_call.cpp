@@ -3,6 +3,7 @@
 // lookup with (script, isInitialCall) and its status is the command's.
 
 #include "command_args.h"
+#include "guest/call.h"
 #include "guest/function.h"
 #include "guest/resident_sections.h"
 #include "opcode_handlers.h"
@@ -20,7 +21,7 @@ int32_t evt_run_native_call(guest::Rdram rdram, ScriptInstance script) {
     script.argCount() -= 1;
     script.callInProgress() = 1;
   }
-  return guest::call<int32_t>(rdram, script.nativeAddress(), script, initial);
+  return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, script.nativeAddress(), script, initial);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C63E8, evt_run_native_call)
 

@@ -1,6 +1,7 @@
 // Triggers bound to scripts: the binding opcodes 71, 72 and 78, the creation of a
 // script trigger by room code, and the callbacks that start the bound script.
 
+#include "calls/script_interpreter.h"
 #include "command_args.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
@@ -67,8 +68,8 @@ void start_bound_script(guest::Rdram rdram, EventTrigger trigger) {
 
 EventTrigger create_script_trigger_impl(guest::Rdram rdram, guest::addr_t bytecode, int32_t flags, int32_t target,
                                         int32_t word0, int32_t word1, int32_t priority, int32_t interact) {
-  const EventTrigger trigger =
-      bind(rdram, {bytecode, static_cast<uint32_t>(flags), target, 0, kTriggerRunBoundScript, 0, interact, 0});
+  const EventTrigger trigger = bind(rdram, {bytecode, static_cast<uint32_t>(flags), target, 0,
+                                            call::trigger_run_bound_script.address, 0, interact, 0});
   trigger.scriptPriority() = priority;
   trigger.scriptWords(0) = word0;
   trigger.scriptWords(1) = word1;
@@ -112,7 +113,7 @@ GUEST_FUNCTION(guest::kSection3, 0x802C6AD0, trigger_run_bound_script_ext)
 // The fifth argument, when not 0, names the variable that receives the trigger.
 int32_t evt_handle_bind_event(guest::Rdram rdram, ScriptInstance script) {
   const EventTrigger trigger =
-      bind_from_script(rdram, script, {0, 0, 0, 0, kTriggerRunBoundScript, 0, raw_arg(script, 3), 0});
+      bind_from_script(rdram, script, {0, 0, 0, 0, call::trigger_run_bound_script.address, 0, raw_arg(script, 3), 0});
   const int32_t receiver = raw_arg(script, 4);
   if (receiver != 0)
     evt_store_int(rdram, script, receiver, static_cast<int32_t>(trigger.address()));
@@ -129,7 +130,8 @@ GUEST_FUNCTION(guest::kSection3, 0x802C6850, evt_handle_unbind_own_event)
 
 int32_t evt_handle_bind_event_extended(guest::Rdram rdram, ScriptInstance script) {
   bind_from_script(rdram, script,
-                   {0, 0, 0, 0, kTriggerRunBoundScriptExt, raw_arg(script, 4), raw_arg(script, 5), int_arg(script, 3)});
+                   {0, 0, 0, 0, call::trigger_run_bound_script_ext.address, raw_arg(script, 4), raw_arg(script, 5),
+                    int_arg(script, 3)});
   return kScriptDoneGoOn;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C6B54, evt_handle_bind_event_extended)

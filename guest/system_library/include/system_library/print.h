@@ -58,8 +58,6 @@ int32_t format_to_output(guest::Rdram rdram, guest::addr_t callback, guest::addr
 void _Putfld(guest::Rdram rdram, PrintField field, guest::addr_t argument_slot, int8_t conversion, guest::addr_t work);
 int32_t format_to_buffer(guest::Rdram rdram, guest::addr_t buffer, guest::addr_t format, guest::VarArgs arguments);
 guest::addr_t copy_and_advance(guest::Rdram rdram, guest::addr_t destination, guest::addr_t source, uint32_t count);
-// Its guest address: the output callback that format_to_buffer hands the formatter.
-inline constexpr guest::addr_t kCopyAndAdvance = 0x80065548;
 
 // Integer digits for 'd', 'i', 'o', 'u', 'x', 'X' and 'p'.
 void format_integer_digits(guest::Rdram rdram, PrintField field, int32_t conversion);

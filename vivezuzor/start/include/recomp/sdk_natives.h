@@ -81,13 +81,14 @@ void osWritebackDataCache_recomp(guest::Rdram rdram, guest::addr_t address, uint
 void osInvalidateDataCache_recomp(guest::Rdram rdram, guest::addr_t address, uint32_t length);
 void osWritebackDataCacheAll_recomp(guest::Rdram rdram);
 void osSetInterruptMask_recomp(guest::Rdram rdram, uint32_t mask);
-void os_noop_recomp(guest::Rdram rdram);
-int32_t os_return_zero_recomp(guest::Rdram rdram);
-int32_t os_return_one_recomp(guest::Rdram rdram);
+void os_noop_recomp(guest::Rdram rdram, guest::VarArgs arguments);
+int32_t os_return_zero_recomp(guest::Rdram rdram, guest::VarArgs arguments);
+int32_t os_return_one_recomp(guest::Rdram rdram, guest::VarArgs arguments);
 int32_t os_clear_two_words_return_one_recomp(guest::Rdram rdram, uint32_t a0, guest::addr_t first,
                                              guest::addr_t second);  // direct
 
-// Flash, on the save buffer.
+// Flash, on the save buffer. Page numbers count 128-byte pages; the I/O request is not
+// read by this runtime.
 guest::addr_t osFlashInit_recomp(guest::Rdram rdram);
 void osFlashChange_recomp(guest::Rdram rdram, uint32_t number);
 void osFlashReadStatus_recomp(guest::Rdram rdram, guest::addr_t status);

@@ -182,29 +182,31 @@ GUEST_NATIVE(kMainSection, 0x800618D0, osWritebackDataCacheAll_recomp)
 void osSetInterruptMask_recomp(Rdram, uint32_t /*mask*/) {}
 GUEST_NATIVE(kMainSection, 0x80060940, osSetInterruptMask_recomp)
 
-void os_noop_recomp(Rdram) {}
-GUEST_NATIVE(kMainSection, 0x8006B360, os_noop_recomp)
-GUEST_NATIVE(kMainSection, 0x8006A708, os_noop_recomp)
-GUEST_NATIVE(kMainSection, 0x8006B3D0, os_noop_recomp)
-GUEST_NATIVE(kMainSection, 0x80061850, os_noop_recomp)
-GUEST_NATIVE(kMainSection, 0x80066A70, os_noop_recomp)
-GUEST_NATIVE(kMainSection, 0x8006C700, os_noop_recomp)
-GUEST_NATIVE(kMainSection, 0x80065A10, os_noop_recomp)
-GUEST_NATIVE(kMainSection, 0x80065C50, os_noop_recomp)
-GUEST_NATIVE(kMainSection, 0x800609E0, os_noop_recomp)
+// One body for several routines, each at its own address and called by its own name;
+// each accepts the arguments its callers pass (the hooks at its address see them).
+void os_noop_recomp(Rdram, guest::VarArgs) {}
+GUEST_NATIVE_AS(kMainSection, 0x8006B360, os_noop_recomp, os_noop_before_list_push)
+GUEST_NATIVE_AS(kMainSection, 0x8006A708, os_noop_recomp, os_noop_system_start)
+GUEST_NATIVE_AS(kMainSection, 0x8006B3D0, os_noop_recomp, os_noop_after_list_push)
+GUEST_NATIVE_AS(kMainSection, 0x80061850, os_noop_recomp, os_noop_data_cache_range)
+GUEST_NATIVE_AS(kMainSection, 0x80066A70, os_noop_recomp, os_noop_video_init)
+GUEST_NATIVE_AS(kMainSection, 0x8006C700, os_noop_recomp, os_noop_pre_reset)
+GUEST_NATIVE_AS(kMainSection, 0x80065A10, os_noop_recomp, os_noop_prepare_task)
+GUEST_NATIVE_AS(kMainSection, 0x80065C50, os_noop_recomp, os_noop_yield_rsp)
+GUEST_NATIVE_AS(kMainSection, 0x800609E0, os_noop_recomp, os_noop_cart_manager)
 
-int32_t os_return_zero_recomp(Rdram) { return 0; }
-GUEST_NATIVE(kMainSection, 0x8006C690, os_return_zero_recomp)
-GUEST_NATIVE(kMainSection, 0x80065C70, os_return_zero_recomp)
+int32_t os_return_zero_recomp(Rdram, guest::VarArgs) { return 0; }
+GUEST_NATIVE_AS(kMainSection, 0x8006C690, os_return_zero_recomp, os_return_zero)
+GUEST_NATIVE_AS(kMainSection, 0x80065C70, os_return_zero_recomp, os_rsp_task_yielded)
 
-int32_t os_return_one_recomp(Rdram) { return 1; }
-GUEST_NATIVE(kMainSection, 0x80068190, os_return_one_recomp)
-GUEST_NATIVE(kMainSection, 0x800685C0, os_return_one_recomp)
-GUEST_NATIVE(kMainSection, 0x80068C20, os_return_one_recomp)
-GUEST_NATIVE(kMainSection, 0x80068DC0, os_return_one_recomp)
-GUEST_NATIVE(kMainSection, 0x80068F80, os_return_one_recomp)
-GUEST_NATIVE(kMainSection, 0x80069190, os_return_one_recomp)
-GUEST_NATIVE(kMainSection, 0x800687E0, os_return_one_recomp)
+int32_t os_return_one_recomp(Rdram, guest::VarArgs) { return 1; }
+GUEST_NATIVE_AS(kMainSection, 0x80068190, os_return_one_recomp, os_pak_service_4_repair)
+GUEST_NATIVE_AS(kMainSection, 0x800685C0, os_return_one_recomp, os_pak_service_5)
+GUEST_NATIVE_AS(kMainSection, 0x80068C20, os_return_one_recomp, os_pak_service_6)
+GUEST_NATIVE_AS(kMainSection, 0x80068DC0, os_return_one_recomp, os_pak_service_4)
+GUEST_NATIVE_AS(kMainSection, 0x80068F80, os_return_one_recomp, os_pak_service_2)
+GUEST_NATIVE_AS(kMainSection, 0x80069190, os_return_one_recomp, os_pak_open)
+GUEST_NATIVE_AS(kMainSection, 0x800687E0, os_return_one_recomp, os_pak_service_3)
 
 // A pak service: stores 0 at the two word addresses it receives and fails with 1.
 int32_t os_clear_two_words_return_one_recomp(Rdram rdram, uint32_t /*a0*/, addr_t first, addr_t second) {

@@ -1,0 +1,387 @@
+#!/usr/bin/env python3
+"""Writes the guest symbol table and its typed calls.
+
+Reads every guest source of the owners given (guest/<owner>/ without tests/, the
+runtime's natives in vivezuzor/, and the toolkit's pending headers
+guest/common/include/guest/pending/<owner>.h):
+
+  GUEST_FUNCTION(section, address, name)         a guest function
+  GUEST_NATIVE(section, address, name)           a native service at a guest address
+  GUEST_NATIVE_AS(section, address, name, call)  one native body at several addresses,
+                                                 each called as call::<call>
+  GUEST_SCRIPT_NATIVE(section, address, name)    a script native
+  GUEST_COPY(section, address, "name", (inst))   a copy (in the table, no call object)
+  GUEST_PENDING(section, address, name)          a callee not written yet (headers only)
+
+and the prototypes in the owner's public headers. Writes, for every owner,
+calls/<owner>.h: one `call::<name>` object per row whose prototype a public header of
+the owner declares, typed with decltype from that prototype; and guest_symbols.tsv, the
+whole table. Files are rewritten only when their text changes, so an unchanged table
+rebuilds nothing.
+
+Fails (exit 1, one line per fault) on two declarations of one address in one section,
+a pending row for a function that is declared, two rows with one call name, an address
+or section it cannot read, and a guest source that calls untyped (guest::call) or
+names a literal guest address as a call target.
+"""
+
+import argparse
+import os
+import re
+import sys
+
+REGISTRATION = re.compile(
+    r'\b(GUEST_FUNCTION|GUEST_NATIVE_AS|GUEST_NATIVE|GUEST_SCRIPT_NATIVE|GUEST_COPY|GUEST_PENDING)\s*\(\s*([\w:]+)\s*,'
+    r'\s*([\w:]+)\s*,\s*("[^"]*"|[\w:]+)(?:\s*,\s*(\w+)\s*\))?')
+SECTION = re.compile(r'\bGUEST_(?:TEST_)?SECTION\s*\(\s*(\w+)\s*,\s*(\d+)')
+CONSTANT = re.compile(r'\b(k\w+)\s*=\s*(0x[0-9A-Fa-f]+)u?\b')
+NAMESPACE = re.compile(r'\bnamespace\s+([\w:]*)\s*\{')
+# Where the declarations live, relative to the source tree: the guest subsystems, one
+# folder each; the toolkit's headers (its section names and the pending headers of owners
+# without a folder); the runtime's natives and the include root of their prototypes.
+GUEST_FOLDER = 'guest'
+TOOLKIT_INCLUDE = 'guest/common/include'
+PENDING_FOLDER = 'guest/common/include/guest/pending'
+RUNTIME_OWNER = 'vivezuzor'
+RUNTIME_NATIVES = 'vivezuzor/src/natives'
+RUNTIME_INCLUDE = 'vivezuzor/include/vivezuzor'
+SCRIPT_NATIVE_HEADER = 'script_interpreter/native.h'
+UNTYPED_CALL = re.compile(r'\bguest::call\s*[<(]')
+LITERAL_TARGET = re.compile(
+    r'\b(?:call_pointer\s*<[^;]*?>\s*\(\s*\w+\s*,|get_function\s*\(\s*(?:static_cast\s*<\s*int32_t\s*>\s*\(\s*)?)'
+    r'\s*0x[89][0-9A-Fa-f]{7}')
+
+
+def strip_comments_and_strings(text, keep_strings=False):
+    """Blanks comments (and string and character literals unless kept), keeping lines."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith('//', i):
+            j = text.find('\n', i)
+            i = n if j < 0 else j
+        elif text.startswith('/*', i):
+            j = text.find('*/', i + 2)
+            j = n if j < 0 else j + 2
+            out.append(re.sub(r'[^\n]', ' ', text[i:j]))
+            i = j
+        elif c in '"\'' and not (c == "'" and i > 0 and text[i - 1].isalnum()):
+            j = i + 1
+            while j < n and text[j] != c:
+                j += 2 if text[j] == '\\' else 1
+            literal = text[i:j + 1]
+            out.append(literal if keep_strings else c + ' ' * (len(literal) - 2) + c)
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return ''.join(out)
+
+
+def without_preprocessor_lines(text):
+    lines = text.split('\n')
+    result, continued = [], False
+    for line in lines:
+        directive = continued or line.lstrip().startswith('#')
+        continued = directive and line.rstrip().endswith('\\')
+        result.append('' if directive else line)
+    return '\n'.join(result)
+
+
+def namespaces_at(text):
+    """For each offset of interest, the enclosing named namespaces: returns a function."""
+    events = []  # (offset, kind, name)
+    for m in NAMESPACE.finditer(text):
+        events.append((m.end() - 1, 'ns', m.group(1)))
+    ns_offsets = {e[0] for e in events}
+    for i, c in enumerate(text):
+        if c == '{' and i not in ns_offsets:
+            events.append((i, 'open', None))
+        elif c == '}':
+            events.append((i, 'close', None))
+    events.sort()
+    snapshots = []  # (offset, namespace tuple, depth of non-namespace braces)
+    stack = []
+    for offset, kind, name in events:
+        if kind == 'ns':
+            stack.append(name if name else '(anonymous)')
+        elif kind == 'open':
+            stack.append(None)
+        elif stack:
+            stack.pop()
+        snapshots.append((offset, tuple(stack)))
+
+    def at(offset):
+        lo, hi, found = 0, len(snapshots), ()
+        while lo < hi:
+            mid = (lo + hi) // 2
+            if snapshots[mid][0] < offset:
+                found = snapshots[mid][1]
+                lo = mid + 1
+            else:
+                hi = mid
+        return found
+
+    return at
+
+
+def qualified(stack):
+    """The namespace of a stack, or None inside a function, class or anonymous namespace."""
+    if any(s is None or s == '(anonymous)' for s in stack):
+        return None
+    return '::'.join(part for part in stack if part)
+
+
+class Row:
+    def __init__(self, kind, section, address, name, namespace, path, line):
+        self.kind, self.section, self.address, self.name = kind, section, address, name
+        self.namespace, self.path, self.line = namespace, path, line
+        self.owner = None
+        self.call_name = name
+        self.prototype_header = None
+
+    def where(self):
+        return f'{self.path}:{self.line}'
+
+
+def read(path):
+    with open(path, encoding='utf-8') as f:
+        return f.read()
+
+
+def sources_below(folder, skip_tests=True):
+    found = []
+    for directory, dirs, files in os.walk(folder):
+        dirs[:] = sorted(d for d in dirs if not (skip_tests and d == 'tests'))
+        for f in sorted(files):
+            if f.endswith(('.cpp', '.h')):
+                found.append(os.path.join(directory, f))
+    return found
+
+
+class Owner:
+    def __init__(self, name, sources, include_roots):
+        self.name, self.sources, self.include_roots = name, sources, include_roots
+
+
+def owners_of(root, names):
+    owners = []
+    pending_dir = os.path.join(root, PENDING_FOLDER)
+    for name in names:
+        if name == RUNTIME_OWNER:
+            include_root = os.path.join(root, RUNTIME_INCLUDE)
+            sources = sources_below(os.path.join(root, RUNTIME_NATIVES)) + sources_below(include_root)
+            owners.append(Owner(name, sources, [include_root]))
+            continue
+        folder = os.path.join(root, GUEST_FOLDER, name)
+        sources = sources_below(folder) if os.path.isdir(folder) else []
+        roots = [os.path.join(folder, 'include')]
+        pending = os.path.join(pending_dir, name + '.h')
+        if os.path.exists(pending):
+            sources.append(pending)
+            roots.append(os.path.join(root, TOOLKIT_INCLUDE))
+        owners.append(Owner(name, sources, roots))
+    return owners
+
+
+def parse_address(text, constants):
+    if text.startswith('0x'):
+        return int(text, 16)
+    return constants.get(text.split('::')[-1])
+
+
+def collect(root, owners, errors):
+    section_numbers = {}
+    texts = {}
+    for owner in owners:
+        for path in owner.sources:
+            texts[path] = strip_comments_and_strings(read(path), keep_strings=True)
+    for path in sources_below(os.path.join(root, TOOLKIT_INCLUDE)):
+        texts.setdefault(path, strip_comments_and_strings(read(path), keep_strings=True))
+    for path, text in texts.items():
+        for m in SECTION.finditer(without_preprocessor_lines(text)):
+            section_numbers[m.group(1)] = int(m.group(2))
+
+    rows = []
+    for owner in owners:
+        constants = {}
+        for path in owner.sources:
+            for m in CONSTANT.finditer(texts[path]):
+                constants.setdefault(m.group(1), int(m.group(2), 16))
+        for path in owner.sources:
+            text = without_preprocessor_lines(texts[path])
+            namespace_at = namespaces_at(strip_comments_and_strings(text))
+            for m in REGISTRATION.finditer(text):
+                kind, section_text, address_text, name, call_name = m.groups()
+                line = text.count('\n', 0, m.start()) + 1
+                rel = os.path.relpath(path, root)
+                if kind == 'GUEST_PENDING' and not path.endswith('.h'):
+                    errors.append(f'{rel}:{line}: a pending row belongs in a header of its owner')
+                    continue
+                section = section_numbers.get(section_text.split('::')[-1])
+                address = parse_address(address_text, constants)
+                if section is None or address is None:
+                    errors.append(f'{rel}:{line}: cannot read the section or address of {name}')
+                    continue
+                stack = namespace_at(m.start())
+                row = Row(kind, section, address, name.strip('"'), qualified(stack), rel, line)
+                row.call_name = call_name or row.name
+                row.owner = owner.name
+                rows.append(row)
+    return rows, texts
+
+
+def find_prototypes(root, owners, rows, texts):
+    """Sets prototype_header on each callable row whose owner's public header declares it."""
+    by_owner = {}
+    for owner in owners:
+        headers = []
+        for path in owner.sources:
+            for include_root in owner.include_roots:
+                if path.endswith('.h') and path.startswith(include_root + os.sep):
+                    headers.append((path, os.path.relpath(path, include_root)))
+        by_owner[owner.name] = headers
+    declared = {}  # (owner, qualified name) -> include path
+    for owner in owners:
+        for path, include in by_owner[owner.name]:
+            text = without_preprocessor_lines(strip_comments_and_strings(texts[path]))
+            namespace_at = namespaces_at(text)
+            for m in re.finditer(r'\b(\w+)\s*\(\s*(?:::)?(?:guest::)?(?:Rdram|uint8_t\s*\*)\s*\w*\s*[,)]', text):
+                namespace = qualified(namespace_at(m.start()))
+                if namespace is None:
+                    continue
+                key = (owner.name, (namespace + '::' if namespace else '') + m.group(1))
+                declared.setdefault(key, include)
+    for row in rows:
+        if row.kind == 'GUEST_COPY' or row.namespace is None or '::' in row.name:
+            continue
+        full = (row.namespace + '::' if row.namespace else '') + row.name
+        row.prototype_header = declared.get((row.owner, full))
+        if row.prototype_header is None and row.kind == 'GUEST_SCRIPT_NATIVE':
+            row.prototype_header = SCRIPT_NATIVE_HEADER  # every native has the one signature
+
+
+def check_rows(rows, errors):
+    by_slot = {}
+    for row in rows:
+        by_slot.setdefault((row.section, row.address), []).append(row)
+    for (section, address), same in sorted(by_slot.items()):
+        declared = [r for r in same if r.kind != 'GUEST_PENDING']
+        pending = [r for r in same if r.kind == 'GUEST_PENDING']
+        if len(declared) > 1:
+            errors.append(f'{declared[1].where()}: 0x{address:08X} in section {section} is declared twice '
+                          f'({declared[0].name} at {declared[0].where()}, {declared[1].name})')
+        if declared and pending:
+            errors.append(f'{pending[0].where()}: {pending[0].name} at 0x{address:08X} in section {section} is '
+                          f'declared at {declared[0].where()}: delete the pending row')
+        elif len(pending) > 1:
+            errors.append(f'{pending[1].where()}: two pending rows for 0x{address:08X} in section {section}')
+    names = {}
+    for row in rows:
+        if row.prototype_header:
+            other = names.setdefault(row.call_name, row)
+            if other is not row and (other.section, other.address) != (row.section, row.address):
+                errors.append(f'{row.where()}: the call name {row.call_name} is already the function at '
+                              f'{other.where()} (a body at several addresses is declared with GUEST_NATIVE_AS)')
+    pending_names = {(r.namespace, r.name): r for r in rows if r.kind == 'GUEST_PENDING'}
+    for row in rows:
+        if row.kind != 'GUEST_PENDING' and (row.namespace, row.name) in pending_names:
+            p = pending_names[(row.namespace, row.name)]
+            if (p.section, p.address) != (row.section, row.address):
+                errors.append(f'{p.where()}: {row.name} is declared at {row.where()} at another address')
+    for row in rows:
+        if row.kind == 'GUEST_PENDING' and not row.prototype_header:
+            errors.append(f'{row.where()}: the pending row {row.name} has no prototype in a header of {row.owner}')
+
+
+def scan_calls(root, paths, errors):
+    for path in paths:
+        text = without_preprocessor_lines(strip_comments_and_strings(read(path)))
+        rel = os.path.relpath(path, root)
+        for pattern, message in ((UNTYPED_CALL, 'an untyped guest::call: use the call:: object of the callee or '
+                                                'guest::call_pointer<Signature>'),
+                                 (LITERAL_TARGET, 'a literal guest address as a call target: name the callee '
+                                                  'by its call:: object')):
+            for m in pattern.finditer(text):
+                errors.append(f'{rel}:{text.count(chr(10), 0, m.start()) + 1}: {message}')
+
+
+def write_if_changed(path, text):
+    if os.path.exists(path) and read(path) == text:
+        return
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    temporary = path + '.tmp'
+    with open(temporary, 'w', encoding='utf-8') as f:
+        f.write(text)
+    os.replace(temporary, path)
+
+
+def owner_header(owner, rows):
+    callable_rows = sorted((r for r in rows if r.owner == owner and r.prototype_header),
+                           key=lambda r: (r.section, r.address))
+    includes = sorted({r.prototype_header for r in callable_rows})
+    lines = [
+        '#pragma once',
+        '',
+        f'// The typed calls of {owner}, generated from its declarations by tools/guest_calls; do not edit.',
+        '',
+        '#include "guest/call.h"',
+    ]
+    lines += [f'#include "{h}"' for h in includes]
+    lines += ['', 'namespace call {', '']
+    for r in callable_rows:
+        full = '::' + (r.namespace + '::' if r.namespace else '') + r.name
+        signature = f'decltype(&{full})'
+        if r.kind == 'GUEST_SCRIPT_NATIVE' and r.prototype_header == SCRIPT_NATIVE_HEADER:
+            signature = '::game::ScriptNative'
+        lines.append(f'inline constexpr ::guest::Callee<{signature}> {r.call_name}{{"{r.name}", {r.section}, '
+                     f'0x{r.address:08X}}};  // {r.path}')
+    lines += ['', '}  // namespace call', '']
+    return '\n'.join(lines)
+
+
+def table(rows):
+    lines = ['section\taddress\tname\tkind\towner\tdeclared\tprototype']
+    for r in sorted(rows, key=lambda r: (r.section, r.address, r.kind)):
+        kind = r.kind[len('GUEST_'):].lower()
+        lines.append(f'{r.section}\t0x{r.address:08X}\t{r.call_name}\t{kind}\t{r.owner}\t{r.where()}\t'
+                     f'{r.prototype_header or ""}')
+    return '\n'.join(lines) + '\n'
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--root', required=True, help='the source tree')
+    parser.add_argument('--out', help='the folder for calls/<owner>.h and guest_symbols.tsv')
+    parser.add_argument('--owners', required=True, help='the owners, separated by commas')
+    parser.add_argument('--scan', action='append', default=[], help='a folder whose sources the call check reads')
+    parser.add_argument('--stamp', help='touched after a successful run')
+    args = parser.parse_args()
+
+    root = os.path.abspath(args.root)
+    owners = owners_of(root, [o for o in args.owners.split(',') if o])
+    errors = []
+    rows, texts = collect(root, owners, errors)
+    find_prototypes(root, owners, rows, texts)
+    check_rows(rows, errors)
+    scanned = []
+    for folder in args.scan:
+        scanned += sources_below(os.path.join(root, folder), skip_tests=False)
+    scan_calls(root, scanned, errors)
+    if errors:
+        for e in errors:
+            print(f'error: {e}', file=sys.stderr)
+        return 1
+    if args.out:
+        for owner in owners:
+            write_if_changed(os.path.join(args.out, 'calls', owner.name + '.h'), owner_header(owner.name, rows))
+        write_if_changed(os.path.join(args.out, 'guest_symbols.tsv'), table(rows))
+    if args.stamp:
+        with open(args.stamp, 'w', encoding='utf-8') as f:
+            f.write('')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
