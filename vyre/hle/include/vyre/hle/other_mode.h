@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "gbi/texel.h"
+
 namespace Vyre {
 
 // How the rasteriser runs its pipeline (other-mode high bits 20-21).
@@ -15,9 +17,7 @@ enum class CycleType : uint32_t { OneCycle = 0, TwoCycle = 1, Copy = 2, Fill = 3
 // value filters.
 enum class TextureFilter : uint32_t { Point = 0, Bilinear = 2, Average = 3 };
 
-// The palette a colour-indexed texture reads (other-mode high bits 14-15); 1 gives
-// opaque black entries.
-enum class TlutType : uint32_t { None = 0, Rgba16 = 2, Ia16 = 3 };
+using gbi::TlutType;
 
 // Depth mode (other-mode low bits 10-11); decal draws without the depth test.
 enum class DepthMode : uint32_t { Decal = 3 };
