@@ -50,7 +50,8 @@ void setDepthImageSegmented(State& state, const uint8_t*& command) {
 
 void setColorImageSegmented(State& state, const uint8_t*& command) {
   const gbi::ImageFields f = gbi::decode_image(commandWords(command));
-  state.rdp().setColorImage(gbi::field(f.format), gbi::field(f.size), f.width, state.rsp().resolveAddressRaw(f.address));
+  state.rdp().setColorImage(gbi::field(f.format), gbi::field(f.size), f.width,
+                            state.rsp().resolveAddressRaw(f.address));
 }
 
 void setFogFromWord(State& state, uint32_t word) {

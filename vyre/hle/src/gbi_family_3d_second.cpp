@@ -76,8 +76,8 @@ void depthBranch8(State& state, const uint8_t*& command) {
 }
 
 using Commands::Entry;
-using Commands::op;
 using Commands::kSevenBits;
+using Commands::op;
 
 const Entry kFamily7[] = {
     {0x00, Commands::noOp},

@@ -26,20 +26,20 @@ struct Command {
 
 enum class Op : uint8_t {
   NoOp = 0x00,
-  Vertex = 0x01,          // G_VTX
-  Triangle = 0x05,        // G_TRI1
-  TwoTriangles = 0x06,    // G_TRI2
-  Texture = 0xD7,         // G_TEXTURE
-  PopMatrix = 0xD8,       // G_POPMTX
-  GeometryMode = 0xD9,    // G_GEOMETRYMODE
-  Matrix = 0xDA,          // G_MTX
-  MoveWord = 0xDB,        // G_MOVEWORD
-  MoveMem = 0xDC,         // G_MOVEMEM
-  DisplayList = 0xDE,     // G_DL
-  EndDisplayList = 0xDF,  // G_ENDDL
-  RdpHalf1 = 0xE1,        // G_RDPHALF_1
-  SetOtherModeL = 0xE2,   // G_SETOTHERMODE_L
-  SetOtherModeH = 0xE3,   // G_SETOTHERMODE_H
+  Vertex = 0x01,            // G_VTX
+  Triangle = 0x05,          // G_TRI1
+  TwoTriangles = 0x06,      // G_TRI2
+  Texture = 0xD7,           // G_TEXTURE
+  PopMatrix = 0xD8,         // G_POPMTX
+  GeometryMode = 0xD9,      // G_GEOMETRYMODE
+  Matrix = 0xDA,            // G_MTX
+  MoveWord = 0xDB,          // G_MOVEWORD
+  MoveMem = 0xDC,           // G_MOVEMEM
+  DisplayList = 0xDE,       // G_DL
+  EndDisplayList = 0xDF,    // G_ENDDL
+  RdpHalf1 = 0xE1,          // G_RDPHALF_1
+  SetOtherModeL = 0xE2,     // G_SETOTHERMODE_L
+  SetOtherModeH = 0xE3,     // G_SETOTHERMODE_H
   TextureRectangle = 0xE4,  // G_TEXRECT
   TextureRectangleFlip = 0xE5,
   LoadSync = 0xE6,  // G_RDPLOADSYNC
@@ -52,20 +52,20 @@ enum class Op : uint8_t {
   SetScissor = 0xED,  // G_SETSCISSOR
   SetPrimDepth = 0xEE,
   SetOtherModes = 0xEF,
-  LoadTlut = 0xF0,        // G_LOADTLUT
-  RdpHalf2 = 0xF1,        // G_RDPHALF_2
-  SetTileSize = 0xF2,     // G_SETTILESIZE
-  LoadBlock = 0xF3,       // G_LOADBLOCK
-  LoadTile = 0xF4,        // G_LOADTILE
-  SetTile = 0xF5,         // G_SETTILE
-  FillRectangle = 0xF6,   // G_FILLRECT
-  SetFillColor = 0xF7,    // G_SETFILLCOLOR
+  LoadTlut = 0xF0,       // G_LOADTLUT
+  RdpHalf2 = 0xF1,       // G_RDPHALF_2
+  SetTileSize = 0xF2,    // G_SETTILESIZE
+  LoadBlock = 0xF3,      // G_LOADBLOCK
+  LoadTile = 0xF4,       // G_LOADTILE
+  SetTile = 0xF5,        // G_SETTILE
+  FillRectangle = 0xF6,  // G_FILLRECT
+  SetFillColor = 0xF7,   // G_SETFILLCOLOR
   SetFogColor = 0xF8,
-  SetBlendColor = 0xF9,   // G_SETBLENDCOLOR
-  SetPrimColor = 0xFA,    // G_SETPRIMCOLOR
-  SetEnvColor = 0xFB,     // G_SETENVCOLOR
-  SetCombine = 0xFC,      // G_SETCOMBINE
-  SetTextureImage = 0xFD, // G_SETTIMG
+  SetBlendColor = 0xF9,    // G_SETBLENDCOLOR
+  SetPrimColor = 0xFA,     // G_SETPRIMCOLOR
+  SetEnvColor = 0xFB,      // G_SETENVCOLOR
+  SetCombine = 0xFC,       // G_SETCOMBINE
+  SetTextureImage = 0xFD,  // G_SETTIMG
   SetDepthImage = 0xFE,
   SetColorImage = 0xFF,  // G_SETCIMG
 };
@@ -291,7 +291,7 @@ constexpr Command set_blend_color(uint32_t rgba) { return {op_word(Op::SetBlendC
 constexpr Command set_env_color(uint32_t rgba) { return {op_word(Op::SetEnvColor), rgba}; }
 
 struct PrimColorFields {
-  uint8_t min_level = 0;     // 5 bits
+  uint8_t min_level = 0;  // 5 bits
   uint8_t lod_fraction = 0;
   uint32_t rgba = 0;
   bool operator==(const PrimColorFields&) const = default;
@@ -421,9 +421,8 @@ constexpr RectangleFields decode_rectangle(Command c) {
           static_cast<uint16_t>(bits(c.w0, 0, 12))};
 }
 constexpr Command fill_rectangle(uint32_t ulx, uint32_t uly, uint32_t lrx, uint32_t lry) {
-  return rectangle_command(Op::FillRectangle,
-                           {0, static_cast<uint16_t>(ulx), static_cast<uint16_t>(uly), static_cast<uint16_t>(lrx),
-                            static_cast<uint16_t>(lry)});
+  return rectangle_command(Op::FillRectangle, {0, static_cast<uint16_t>(ulx), static_cast<uint16_t>(uly),
+                                               static_cast<uint16_t>(lrx), static_cast<uint16_t>(lry)});
 }
 
 // The texture coordinate at the upper-left corner (s10.5) and its steps a pixel (s5.10).
@@ -472,8 +471,7 @@ struct KeyGBFields {
 };
 constexpr Command set_key_gb(KeyGBFields f) {
   return {op_word(Op::SetKeyGB) | place(f.green_width, 12, 12) | place(f.blue_width, 0, 12),
-          uint32_t{f.green_center} << 24 | uint32_t{f.green_scale} << 16 | uint32_t{f.blue_center} << 8 |
-              f.blue_scale};
+          uint32_t{f.green_center} << 24 | uint32_t{f.green_scale} << 16 | uint32_t{f.blue_center} << 8 | f.blue_scale};
 }
 constexpr KeyGBFields decode_key_gb(Command c) {
   auto u8 = [](uint32_t v) { return static_cast<uint8_t>(v); };
