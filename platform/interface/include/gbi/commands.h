@@ -124,6 +124,11 @@ inline constexpr OtherModeField kAlphaCompare{0, 2};
 inline constexpr OtherModeField kDepthSource{2, 1};
 inline constexpr OtherModeField kRenderMode{3, 29};
 
+// How the rasteriser runs its pipeline (the cycle-type field).
+enum class CycleType : uint32_t { OneCycle = 0, TwoCycle = 1, Copy = 2, Fill = 3 };
+// The texture filter field: 0 samples the nearest texel, any other value filters.
+enum class TextureFilter : uint32_t { Point = 0, Bilinear = 2, Average = 3 };
+
 struct OtherModeFields {
   uint32_t shift = 0;
   uint32_t length = 0;
@@ -139,6 +144,21 @@ constexpr Command set_other_mode_h(OtherModeField field, uint32_t data) {
 constexpr Command set_other_mode_l(OtherModeField field, uint32_t data) {
   return set_other_mode(Op::SetOtherModeL, field, data);
 }
+constexpr Command set_cycle_type(CycleType type) {
+  return set_other_mode_h(kCycleType, kCycleType.value(static_cast<uint32_t>(type)));
+}
+constexpr Command set_texture_filter(TextureFilter filter) {
+  return set_other_mode_h(kTextureFilter, kTextureFilter.value(static_cast<uint32_t>(filter)));
+}
+constexpr Command set_texture_lut(TlutType type) {
+  return set_other_mode_h(kTextureLut, kTextureLut.value(field(type)));
+}
+constexpr Command set_texture_perspective(bool on) {
+  return set_other_mode_h(kTexturePerspective, kTexturePerspective.value(on ? 1 : 0));
+}
+// The render mode (blender inputs and the coverage and depth settings) as it sits in the
+// low word, bits 3-31.
+constexpr Command set_render_mode(uint32_t mode) { return set_other_mode_l(kRenderMode, mode); }
 // A shift below 0 (a length and place past bit 31) reads as 0.
 constexpr OtherModeFields decode_other_mode(Command c) {
   const int32_t top = 31 - static_cast<int32_t>(bits(c.w0, 0, 8)) - static_cast<int32_t>(bits(c.w0, 8, 8));
@@ -151,6 +171,18 @@ constexpr Command set_other_modes(uint32_t high, uint32_t low) {
 
 // ---- Geometry, matrices, words and memory -----------------------------------------
 
+// Geometry-mode bits.
+inline constexpr uint32_t kGeometryZBuffer = 0x000001;
+inline constexpr uint32_t kGeometryShade = 0x000004;
+inline constexpr uint32_t kGeometryCullFront = 0x000200;
+inline constexpr uint32_t kGeometryCullBack = 0x000400;
+inline constexpr uint32_t kGeometryFog = 0x010000;
+inline constexpr uint32_t kGeometryLighting = 0x020000;
+inline constexpr uint32_t kGeometryTextureGen = 0x040000;
+inline constexpr uint32_t kGeometryTextureGenLinear = 0x080000;
+inline constexpr uint32_t kGeometryLod = 0x100000;
+inline constexpr uint32_t kGeometryShadingSmooth = 0x200000;
+
 struct GeometryModeFields {
   uint32_t keep = 0;  // the bits kept (24 bits)
   uint32_t set = 0;   // the bits then set
@@ -159,6 +191,8 @@ struct GeometryModeFields {
 constexpr Command geometry_mode(uint32_t keep, uint32_t set) {
   return {op_word(Op::GeometryMode) | place(keep, 0, 24), set};
 }
+constexpr Command clear_geometry_mode(uint32_t clear) { return geometry_mode(~clear, 0); }
+constexpr Command set_geometry_mode(uint32_t set) { return geometry_mode(0xFFFFFF, set); }
 constexpr GeometryModeFields decode_geometry_mode(Command c) { return {bits(c.w0, 0, 24), c.w1}; }
 
 // The matrix parameter bits; model-view, multiply and push are 0.
@@ -186,6 +220,7 @@ constexpr uint32_t decode_pop_matrix(Command c) { return c.w1 >> 6; }
 // Move-word indices.
 inline constexpr uint8_t kMoveWordMatrix = 0;
 inline constexpr uint8_t kMoveWordLightCount = 2;
+inline constexpr uint8_t kMoveWordClip = 4;
 inline constexpr uint8_t kMoveWordSegment = 6;
 inline constexpr uint8_t kMoveWordFog = 8;
 inline constexpr uint8_t kMoveWordLightColor = 10;
@@ -209,6 +244,12 @@ constexpr Command segment(uint32_t n, uint32_t address) {
   return move_word(kMoveWordSegment, static_cast<uint16_t>(place(n, 2, 4)), address);
 }
 constexpr uint32_t decode_segment(Command c) { return bits(c.w0, 2, 4); }
+// The clip ratio r: the four clipping planes at x and y = +r and -r times w.
+constexpr std::array<Command, 4> clip_ratio(uint16_t r) {
+  const uint32_t minus = static_cast<uint16_t>(-r);
+  return {move_word(kMoveWordClip, 0x04, r), move_word(kMoveWordClip, 0x0C, r), move_word(kMoveWordClip, 0x14, minus),
+          move_word(kMoveWordClip, 0x1C, minus)};
+}
 // The lights in use, 24 bytes of light count each.
 constexpr Command light_count(uint32_t lights) { return move_word(kMoveWordLightCount, 0, lights * 24); }
 constexpr Command perspective_normalization(uint32_t value) {
@@ -234,8 +275,9 @@ constexpr MoveMemFields decode_move_mem(Command c) {
   return {static_cast<uint8_t>(bits(c.w0, 0, 8)), static_cast<uint8_t>(bits(c.w0, 8, 8)), c.w1};
 }
 constexpr Command viewport(uint32_t address) { return move_mem(kMoveMemViewport, 0, 16, address); }
-// Light n's 16 bytes; the two look-at slots come first.
-constexpr Command light(uint32_t n, uint32_t address) { return move_mem(kMoveMemLight, (n + 2) * 24, 16, address); }
+// Light n (from 1; the one after the lights in use is the ambient light): its 16 bytes
+// sit after the two look-at slots.
+constexpr Command light(uint32_t n, uint32_t address) { return move_mem(kMoveMemLight, (n + 1) * 24, 16, address); }
 
 struct TextureFields {
   uint8_t tile = 0;

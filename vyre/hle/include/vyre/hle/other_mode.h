@@ -6,17 +6,14 @@
 
 #include <cstdint>
 
-#include "gbi/texel.h"
+#include "gbi/commands.h"
 
 namespace Vyre {
 
-// How the rasteriser runs its pipeline (other-mode high bits 20-21).
-enum class CycleType : uint32_t { OneCycle = 0, TwoCycle = 1, Copy = 2, Fill = 3 };
-
-// Texture filter (other-mode high bits 12-13): 0 samples the nearest texel, any other
-// value filters.
-enum class TextureFilter : uint32_t { Point = 0, Bilinear = 2, Average = 3 };
-
+// The cycle type (other-mode high bits 20-21), texture filter (bits 12-13) and palette
+// type (bits 14-15).
+using gbi::CycleType;
+using gbi::TextureFilter;
 using gbi::TlutType;
 
 // Depth mode (other-mode low bits 10-11); decal draws without the depth test.
