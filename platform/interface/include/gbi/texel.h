@@ -25,6 +25,7 @@ constexpr uint32_t field(TlutType type) { return static_cast<uint32_t>(type); }
 // format and compare unequal to every enumerator).
 constexpr TexelFormat texel_format(uint32_t field) { return static_cast<TexelFormat>(field & 7); }
 constexpr TexelSize texel_size(uint32_t field) { return static_cast<TexelSize>(field & 3); }
+constexpr TlutType tlut_type(uint32_t field) { return static_cast<TlutType>(field & 3); }
 
 // The 32-bit RGBA texel is the one stored split across both TMEM halves.
 constexpr bool is_rgba32(TexelFormat format, TexelSize size) {
