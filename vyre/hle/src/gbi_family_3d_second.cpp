@@ -82,14 +82,14 @@ using Commands::op;
 const Entry kFamily7[] = {
     {0x00, Commands::noOp},
     {op(gbi::Op::Vertex), vertex7},
-    {0x02, Commands::modifyVertex},
-    {0x03, Commands::noOp},
-    {0x04, Commands::depthBranch},
+    {op(gbi::Op::ModifyVertex), Commands::modifyVertex},
+    {op(gbi::Op::CullList), Commands::noOp},
+    {op(gbi::Op::DepthBranch), Commands::depthBranch},
     {op(gbi::Op::Triangle), Commands::triangleInW0<kSevenBits>},
     {op(gbi::Op::TwoTriangles), Commands::twoTriangles<kSevenBits>},
-    {0x07, Commands::twoTriangles<kSevenBits>},
+    {op(gbi::Op::Quad), Commands::twoTriangles<kSevenBits>},
     {0x08, Commands::noOp},
-    {0xD5, special},
+    {op(gbi::Op::Special), special},
     {0xD6, Commands::noOp},
     {op(gbi::Op::Texture), textureG2},
     {op(gbi::Op::PopMatrix), popMatrixG2},
@@ -97,7 +97,7 @@ const Entry kFamily7[] = {
     {op(gbi::Op::Matrix), matrixG2},
     {op(gbi::Op::MoveWord), Commands::moveWordG2},
     {op(gbi::Op::MoveMem), moveMemoryG2},
-    {0xDD, Commands::loadMicrocode},
+    {op(gbi::Op::LoadMicrocode), Commands::loadMicrocode},
     {op(gbi::Op::DisplayList), Commands::displayList},
     {op(gbi::Op::EndDisplayList), Commands::endDisplayList},
     {0xE0, extendedTagCommand},
@@ -171,7 +171,7 @@ void setupFamily7(GBI& gbi) {
 
 void setupFamily8(GBI& gbi) {
   setupFamily7(gbi);
-  gbi.handlers[0x04] = depthBranch8;
+  gbi.handlers[op(gbi::Op::DepthBranch)] = depthBranch8;
 }
 
 }  // namespace Vyre

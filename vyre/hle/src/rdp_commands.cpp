@@ -268,7 +268,7 @@ void displayListTextureRectangle(State& state, const uint8_t*& command) {
 }
 
 void installRDPCommands(GBI& gbi, bool displayListForm) {
-  gbi.handlers[0x00] = noOp;
+  gbi.handlers[static_cast<uint8_t>(gbi::Op::NoOp)] = noOp;
   for (const RdpCommand& command : kRdpCommands) {
     gbi.handlers[displayListForm ? static_cast<uint8_t>(command.op) : gbi::rdp_opcode(command.op)] =
         displayListForm ? command.displayList : command.rdp;

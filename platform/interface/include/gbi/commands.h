@@ -26,15 +26,21 @@ struct Command {
 
 enum class Op : uint8_t {
   NoOp = 0x00,
-  Vertex = 0x01,            // G_VTX
-  Triangle = 0x05,          // G_TRI1
-  TwoTriangles = 0x06,      // G_TRI2
-  Texture = 0xD7,           // G_TEXTURE
-  PopMatrix = 0xD8,         // G_POPMTX
-  GeometryMode = 0xD9,      // G_GEOMETRYMODE
-  Matrix = 0xDA,            // G_MTX
-  MoveWord = 0xDB,          // G_MOVEWORD
-  MoveMem = 0xDC,           // G_MOVEMEM
+  Vertex = 0x01,  // G_VTX
+  ModifyVertex = 0x02,
+  CullList = 0x03,
+  DepthBranch = 0x04,
+  Triangle = 0x05,      // G_TRI1
+  TwoTriangles = 0x06,  // G_TRI2
+  Quad = 0x07,
+  Special = 0xD5,
+  Texture = 0xD7,       // G_TEXTURE
+  PopMatrix = 0xD8,     // G_POPMTX
+  GeometryMode = 0xD9,  // G_GEOMETRYMODE
+  Matrix = 0xDA,        // G_MTX
+  MoveWord = 0xDB,      // G_MOVEWORD
+  MoveMem = 0xDC,       // G_MOVEMEM
+  LoadMicrocode = 0xDD,
   DisplayList = 0xDE,       // G_DL
   EndDisplayList = 0xDF,    // G_ENDDL
   RdpHalf1 = 0xE1,          // G_RDPHALF_1
