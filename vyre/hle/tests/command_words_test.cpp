@@ -36,7 +36,7 @@ const KeyGBFields kKeyGB{0x12, 0x34, 0xABC, 0x56, 0x78, 0xDEF};
 const KeyRFields kKeyR{0x9A, 0xBC, 0xDEF};
 const ConvertFields kConvert{{0x1A5, 0x0F3, 0x16D, 0x0AA, 0x155, 0x1FF}};
 const TextureFields kTexture{5, 6, 1, 0x8000, 0x4000};
-const RectangleFields kRect{1, 0x010, 0x020, 0x4F0, 0x3B0};
+const RectangleFields kRect{5, 0x010, 0x020, 0x4F0, 0x3B0};
 const TextureRectangleSteps kSteps{0x0100, -32, 0x0400, 0x0200};
 
 std::vector<Case> cases() {
@@ -114,13 +114,13 @@ std::vector<Case> cases() {
        gives(&decode_set_tile, SetTileFields{TexelFormat::Rgba, TexelSize::Bits32, 0x32, 0, 7})},
       {"fill rectangle", fill_rectangle(0x004, 0x008, 0x4FC, 0x3BC), 0xF64FC3BC, 0x00004008,
        gives(&decode_rectangle, RectangleFields{0, 0x004, 0x008, 0x4FC, 0x3BC})},
-      {"texture rectangle", texture_rectangle(kRect, kSteps)[0], 0xE44F03B0, 0x01010020,
+      {"texture rectangle", texture_rectangle(kRect, kSteps)[0], 0xE44F03B0, 0x05010020,
        gives(&decode_rectangle, kRect)},
       {"texture rectangle coordinate", texture_rectangle(kRect, kSteps)[1], 0xE1000000, 0x0100FFE0,
        nothing_to_decode()},
       {"texture rectangle steps", texture_rectangle(kRect, kSteps)[2], 0xF1000000, 0x04000200,
        [](Command c) { return decode_texture_rectangle_steps(0x0100FFE0, c.w1) == kSteps; }},
-      {"texture rectangle flip", texture_rectangle(kRect, kSteps, true)[0], 0xE54F03B0, 0x01010020,
+      {"texture rectangle flip", texture_rectangle(kRect, kSteps, true)[0], 0xE54F03B0, 0x05010020,
        gives(&decode_rectangle, kRect)},
       {"fill colour", set_fill_color(0xFFFCFFFC), 0xF7000000, 0xFFFCFFFC, nothing_to_decode()},
       {"fog colour", set_fog_color(0x11223344), 0xF8000000, 0x11223344, nothing_to_decode()},

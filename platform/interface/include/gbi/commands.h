@@ -78,7 +78,6 @@ enum class Op : uint8_t {
 
 // The rasteriser's 6-bit number of one of its commands (0x24 for the texture rectangle).
 constexpr uint8_t rdp_opcode(Op op) { return static_cast<uint8_t>(static_cast<uint8_t>(op) & 0x3F); }
-constexpr Op command_op(uint32_t w0) { return static_cast<Op>(w0 >> 24); }
 
 // The field of `width` bits at `shift` of a word, and a value placed there.
 constexpr uint32_t bits(uint32_t word, uint32_t shift, uint32_t width) {
@@ -110,8 +109,9 @@ constexpr Command rdp_half_2(uint32_t word) { return {op_word(Op::RdpHalf2), wor
 struct OtherModeField {
   uint8_t shift = 0;
   uint8_t length = 0;
-  // A field value moved to its place in the word.
+  // A field value moved to its place in the word, and the field's value in a word.
   constexpr uint32_t value(uint32_t v) const { return place(v, shift, length); }
+  constexpr uint32_t read(uint32_t word) const { return bits(word, shift, length); }
 };
 // High word.
 inline constexpr OtherModeField kAlphaDither{4, 2};

@@ -33,13 +33,13 @@ struct alignas(8) OtherMode {
   uint32_t high = 0;
 
   // High word.
-  CycleType cycleType() const { return static_cast<CycleType>((high >> 20) & 3); }
+  CycleType cycleType() const { return static_cast<CycleType>(gbi::kCycleType.read(high)); }
   bool copyOrFill() const { return cycleType() == CycleType::Copy || cycleType() == CycleType::Fill; }
-  bool perspectiveCorrection() const { return ((high >> 19) & 1) != 0; }
-  bool textureLod() const { return ((high >> 16) & 1) != 0; }
-  TlutType tlutType() const { return static_cast<TlutType>((high >> 14) & 3); }
-  TextureFilter textureFilter() const { return static_cast<TextureFilter>((high >> 12) & 3); }
-  uint32_t rgbDither() const { return (high >> 6) & 3; }
+  bool perspectiveCorrection() const { return gbi::kTexturePerspective.read(high) != 0; }
+  bool textureLod() const { return gbi::kTextureLod.read(high) != 0; }
+  TlutType tlutType() const { return static_cast<TlutType>(gbi::kTextureLut.read(high)); }
+  TextureFilter textureFilter() const { return static_cast<TextureFilter>(gbi::kTextureFilter.read(high)); }
+  uint32_t rgbDither() const { return gbi::kColorDither.read(high); }
 
   // Low word.
   bool depthCompare() const { return ((low >> 4) & 1) != 0; }
