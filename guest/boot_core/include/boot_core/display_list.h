@@ -38,22 +38,21 @@ inline guest::addr_t display_list_pool_address(uint32_t index) {
   return kDisplayListPools + index * kDisplayListPoolSize;
 }
 
+// Stores one command at a guest address (a list built in place).
+inline void gfx_store(guest::Rdram rdram, guest::addr_t at, gbi::Command command) {
+  guest::store<uint32_t>(rdram, at, command.w0);
+  guest::store<uint32_t>(rdram, at + 4, command.w1);
+}
+
 // Appends one command, or several in order, and advances the head.
 inline void gfx_append(guest::Rdram rdram, gbi::Command command) {
   const guest::addr_t head = display_list_head(rdram);
-  guest::store<uint32_t>(rdram, head, command.w0);
-  guest::store<uint32_t>(rdram, head + 4, command.w1);
+  gfx_store(rdram, head, command);
   display_list_head(rdram) = head + 8;
 }
 inline void gfx_append(guest::Rdram rdram, std::span<const gbi::Command> commands) {
   for (const gbi::Command& command : commands)
     gfx_append(rdram, command);
-}
-
-// Stores one command at a guest address (a list built in place).
-inline void gfx_store(guest::Rdram rdram, guest::addr_t at, gbi::Command command) {
-  guest::store<uint32_t>(rdram, at, command.w0);
-  guest::store<uint32_t>(rdram, at + 4, command.w1);
 }
 
 // The frame's colour image: the 320-wide 16-bit RGBA framebuffer at a physical address.
