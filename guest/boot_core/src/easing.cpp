@@ -118,25 +118,19 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002AB5C, draw_filled_rect)
 void append_solid_rect(guest::Rdram rdram, uint8_t r, uint8_t g, uint8_t b, uint8_t a, uint16_t x0, uint16_t y0,
                        uint16_t x1, uint16_t y1) {
   const bool opaque = a == 255;
-  const auto corner = [](uint16_t x, uint16_t y) { return uint32_t{x & 0x3FFu} << 14 | uint32_t{y & 0x3FFu} << 2; };
-  const uint32_t commands[9][2] = {
-      {0xE7000000u, 0},
-      {0xDE000000u, kSolidRectSetup},
-      {0xE200001Cu, opaque ? 0x0F0A4000u : 0x00504240u},
-      {0xFCFFFFFFu, opaque ? 0xFFFDFCFEu : 0xFFFDF6FBu},
-      {0xFA000000u, uint32_t{r} << 24 | uint32_t{g} << 16 | uint32_t{b} << 8 | a},
-      {0xF6000000u | corner(x1, y1), corner(x0, y0)},
-      {0xE7000000u, 0},
-      {0xE200001Cu, 0x0F0A7008u},
-      {0xFCFFFFFFu, 0xFFFCF279u},
+  const auto q = [](uint16_t v) { return static_cast<uint32_t>(v & 0x3FFu) << 2; };
+  const gbi::Command commands[] = {
+      gbi::pipe_sync(),
+      gbi::call_list(kSolidRectSetup),
+      gbi::set_render_mode(opaque ? 0x0F0A4000u : 0x00504240u),
+      gbi::set_combine(opaque ? 0xFFFFFFFFFDFCFEu : 0xFFFFFFFFFDF6FBu),
+      gbi::set_prim_color(uint32_t{r} << 24 | uint32_t{g} << 16 | uint32_t{b} << 8 | a),
+      gbi::fill_rectangle(q(x0), q(y0), q(x1), q(y1)),
+      gbi::pipe_sync(),
+      gbi::set_render_mode(0x0F0A7008u),
+      gbi::set_combine(0xFFFFFFFFFCF279u),
   };
-  uint32_t head = display_list_head(rdram);
-  for (const auto& command : commands) {
-    guest::store<uint32_t>(rdram, head, command[0]);
-    guest::store<uint32_t>(rdram, head + 4, command[1]);
-    head += 8;
-  }
-  display_list_head(rdram) = head;
+  gfx_append(rdram, commands);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002A904, append_solid_rect)
 

@@ -41,8 +41,6 @@ constexpr guest::Step kSystemUpdates[] = {
     guest::step<call::empty_frame_hook>,
 };
 
-constexpr uint32_t kFullSync = 0xE9000000;
-constexpr uint32_t kEndList = 0xDF000000;
 
 guest::addr_t current_pool(guest::Rdram rdram) { return display_list_pool_address(display_list_pool_index(rdram)); }
 
@@ -52,8 +50,8 @@ uint32_t commands_since(guest::Rdram rdram, guest::addr_t start) { return (displ
 
 // Closes a list with a full sync and the end, and submits it.
 void close_and_submit(guest::Rdram rdram, guest::addr_t start, uint32_t flags) {
-  gfx_append(rdram, kFullSync, 0);
-  gfx_append(rdram, kEndList, 0);
+  gfx_append(rdram, gbi::full_sync());
+  gfx_append(rdram, gbi::end_list());
   gfx_submit_task(rdram, start, (display_list_head(rdram) - start) & ~7u, 0, flags);
 }
 
@@ -155,8 +153,8 @@ void begin_frame(guest::Rdram rdram) {
   display_list_head(rdram) = start;
   gfx_append_base_lists(rdram);
   gfx_append_frame_setup(rdram);
-  gfx_append(rdram, kFullSync, 0);
-  gfx_append(rdram, kEndList, 0);
+  gfx_append(rdram, gbi::full_sync());
+  gfx_append(rdram, gbi::end_list());
   if (commands_since(rdram, start) >= kSetupListLimit)
     sdk::pause_self(rdram);
   gfx_submit_task(rdram, start, (display_list_head(rdram) - start) & ~7u, 0, 0);
@@ -173,7 +171,7 @@ void draw_frame(guest::Rdram rdram) {
     flip_pool(rdram);
     return;
   }
-  gfx_append(rdram, 0xDA380003, kMainListMatrix);
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad | gbi::kMatrixNoPush, kMainListMatrix));  // model-view
   call::sprites_frame_begin(rdram);
   if ((flags & kFlagSkipWorldRender) == 0)
     render_cameras(rdram, 0);
@@ -218,40 +216,44 @@ void draw_frozen_frame_transition(guest::Rdram rdram) {
   const guest::addr_t start = pool + kPoolMainList;
   display_list_head(rdram) = start;
   gfx_append_base_lists(rdram);
-  const uint32_t fixed[][2] = {
-      {0xFE000000, depth_buffer(rdram) + 0x80000000},
-      {0xFF10013F, call::osVirtualToPhysical_recomp(rdram, frozen_frame_buffer(rdram))},
-      {0xED000000, 0x005003C0},
-      {0xD7000002, 0xFFFFFFFF},
-      {0xE3000A01, 0},
-      {0xE3000C00, 0},
-      {0xE3001001, 0},
-      {0xE200001C, 0x0F0A4000},
-      {0xE3001201, 0},
-      {0xFCFFFFFF, 0xFFFFF3F9},
-      {0xE2001E01, 1},
-      {0xF9000000, 0x0000007F},
-      {0xFD88003F, kTransitionMask},
-      {0xF5881000, 0x07000000},
-      {0xE6000000, 0},
-      {0xF4000000, 0x070FE01C},
-      {0xE7000000, 0},
-      {0xF5801000, 0},
-      {0xF2000000, 0x001FC01C},
+  using gbi::TexelFormat;
+  using gbi::TexelSize;
+  // The mask is 64 x 8 8-bit intensities, loaded as such and read as 4-bit ones.
+  const gbi::Command fixed[] = {
+      gbi::set_depth_image(depth_buffer(rdram) + 0x80000000),
+      frame_color_image(call::osVirtualToPhysical_recomp(rdram, frozen_frame_buffer(rdram))),
+      kFullScreenScissor,
+      gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}),
+      gbi::set_cycle_type(gbi::CycleType::OneCycle),
+      gbi::set_texture_perspective(false),
+      gbi::set_texture_lut(gbi::TlutType::None),
+      gbi::set_render_mode(0x0F0A4000),
+      gbi::set_texture_filter(gbi::TextureFilter::Point),
+      gbi::set_combine(0xFFFFFFFFFFF3F9),
+      gbi::set_other_mode_l(gbi::kAlphaCompare, 1),  // against the blend colour's alpha
+      gbi::set_blend_color(0x0000007F),
+      gbi::set_texture_image(TexelFormat::I, TexelSize::Bits8, 64, kTransitionMask),
+      gbi::set_tile({TexelFormat::I, TexelSize::Bits8, 8, 0, 7}),
+      gbi::load_sync(),
+      gbi::load_tile({7, 0, 0, 0x0FE, 0x01C}),
+      gbi::pipe_sync(),
+      gbi::set_tile({TexelFormat::I, TexelSize::Bits4, 8, 0, 0}),
+      gbi::set_tile_size({0, 0, 0, 0x1FC, 0x01C}),
   };
-  for (const auto& command : fixed)
-    gfx_append(rdram, command[0], command[1]);
+  gfx_append(rdram, fixed);
 
   // 40 x 30 cells of 8 x 8 pixels, symmetric about the screen's centre; each is drawn
   // on 16 consecutive frames with its phase falling from 15 to 0.
   const int32_t counter = transition_counter(rdram);
   const auto rectangle = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t s, int32_t t, int32_t dsdx,
                              int32_t dtdy) {
-    const auto q = [](int32_t v) { return static_cast<uint32_t>(v * 4) & 0xFFF; };
-    gfx_append(rdram, 0xE4000000 | q(x1) << 12 | q(y1), q(x0) << 12 | q(y0));
-    gfx_append(rdram, 0xE1000000, static_cast<uint32_t>(s * 32) << 16 | (static_cast<uint32_t>(t * 32) & 0xFFFF));
-    gfx_append(rdram, 0xF1000000,
-               static_cast<uint32_t>(dsdx * 1024) << 16 | (static_cast<uint32_t>(dtdy * 1024) & 0xFFFF));
+    const auto q = [](int32_t v) { return static_cast<uint16_t>(static_cast<uint32_t>(v * 4) & 0xFFF); };
+    const auto fixed_point = [](int32_t v, int32_t one) {
+      return static_cast<int16_t>(static_cast<uint32_t>(v * one));
+    };
+    gfx_append(rdram, gbi::texture_rectangle(
+                          {0, q(x0), q(y0), q(x1), q(y1)},
+                          {fixed_point(s, 32), fixed_point(t, 32), fixed_point(dsdx, 1024), fixed_point(dtdy, 1024)}));
   };
   for (int32_t c = 0; c < 20; ++c) {
     for (int32_t r = 0; r < 15; ++r) {

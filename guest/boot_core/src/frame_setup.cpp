@@ -16,35 +16,36 @@ namespace game {
 
 namespace {
 
-constexpr uint32_t kFullScissor = 0x005003C0;
-constexpr uint32_t kPipeSync = 0xE7000000;
-constexpr uint32_t kColourImage = 0xFF10013F;  // 16-bit, 320 wide
+using gbi::CycleType;
+using gbi::TexelFormat;
+using gbi::TexelSize;
 
 // A fill rectangle over the inclusive corners (x0, y0)-(x1, y1).
 void append_fill(guest::Rdram rdram, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  const auto corner = [](int32_t x, int32_t y) {
-    return (static_cast<uint32_t>(x) & 0x3FF) << 14 | (static_cast<uint32_t>(y) & 0x3FF) << 2;
-  };
-  gfx_append(rdram, 0xF6000000 | corner(x1, y1), corner(x0, y0));
+  const auto q = [](int32_t v) { return (static_cast<uint32_t>(v) & 0x3FF) << 2; };
+  gfx_append(rdram, gbi::fill_rectangle(q(x0), q(y0), q(x1), q(y1)));
 }
 
 void append_normal_list(guest::Rdram rdram) {
   const uint32_t z = depth_buffer(rdram);
-  gfx_append(rdram, 0xFE000000, z - 0x80000000);
-  gfx_append(rdram, 0xE3000A01, 0x00300000);
-  gfx_append(rdram, 0xE200001C, 0);
-  gfx_append(rdram, kColourImage, z - 0x80000000);
-  gfx_append(rdram, 0xF7000000, 0xFFFCFFFC);
-  gfx_append(rdram, 0xF64FC3BC, 0);
-  gfx_append(rdram, kPipeSync, 0);
-  gfx_append(rdram, kColourImage, call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram)));
+  const gbi::Command clear_depth[] = {
+      gbi::set_depth_image(z - 0x80000000),
+      gbi::set_cycle_type(CycleType::Fill),
+      gbi::set_render_mode(0),
+      frame_color_image(z - 0x80000000),
+      gbi::set_fill_color(0xFFFCFFFC),
+      kFullScreenFill,
+      gbi::pipe_sync(),
+      frame_color_image(call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram))),
+  };
+  gfx_append(rdram, clear_depth);
 
   const CameraRecord camera = cameras(rdram, current_camera_id(rdram));
   const auto channel = [&](int32_t i) {
     return static_cast<uint32_t>(static_cast<int32_t>(camera.background_color(i)));
   };
   const uint32_t c = ((channel(0) << 8) & 0xF800) | ((channel(1) << 3) & 0x07C0) | ((channel(2) >> 2) & 0x003E);
-  gfx_append(rdram, 0xF7000000, (c << 16) | c | 0x00010001);
+  gfx_append(rdram, gbi::set_fill_color((c << 16) | c | 0x00010001));
 
   // The background rectangle within the camera's, on screen.
   const GameStatusRecord status = game_status(rdram);
@@ -58,15 +59,15 @@ void append_normal_list(guest::Rdram rdram) {
   else
     append_fill(rdram, x0, y0, x1 - 1, y1 - 1);
 
-  gfx_append(rdram, kPipeSync, 0);
-  gfx_append(rdram, 0xE3000A01, 0x00300000);
-  gfx_append(rdram, 0xE200001C, 0);
-  gfx_append(rdram, 0xF7000000, 0x00010001);
-  gfx_append(rdram, kPipeSync, 0);
-  // Black bands on the sides the rectangle leaves open, each followed by a zero command.
+  const gbi::Command black[] = {
+      gbi::pipe_sync(), gbi::set_cycle_type(CycleType::Fill), gbi::set_render_mode(0), gbi::set_fill_color(0x00010001),
+      gbi::pipe_sync(),
+  };
+  gfx_append(rdram, black);
+  // Black bands on the sides the rectangle leaves open, each followed by a no-op.
   const auto band = [&](int32_t ax, int32_t ay, int32_t bx1, int32_t by1) {
     append_fill(rdram, ax, ay, bx1, by1);
-    gfx_append(rdram, 0, 0);
+    gfx_append(rdram, gbi::no_op());
   };
   if (y0 > 0)
     band(0, 0, 319, y0 - 1);
@@ -79,61 +80,66 @@ void append_normal_list(guest::Rdram rdram) {
 }
 
 void append_capture_request(guest::Rdram rdram) {
-  const uint32_t commands[][2] = {
-      {kPipeSync, 0},           {kColourImage, guest::load<uint32_t>(rdram, frame_buffer_list(rdram) + 4)},
-      {0xE3000A01, 0},          {0xF9000000, 0x808080FF},
-      {0xEE000000, 0xFFFFFFFF}, {0xE2001D00, 4},
-      {0xE200001C, 0x0FA54040}, {0xF65003C0, 0},
-      {kPipeSync, 0},           {0xE2001D00, 0},
+  const gbi::Command commands[] = {
+      gbi::pipe_sync(),
+      frame_color_image(guest::load<uint32_t>(rdram, frame_buffer_list(rdram) + 4)),
+      gbi::set_cycle_type(CycleType::OneCycle),
+      gbi::set_blend_color(0x808080FF),
+      gbi::set_prim_depth(0xFFFF, 0xFFFF),
+      gbi::set_other_mode_l(gbi::kDepthSource, gbi::kDepthSource.value(1)),  // the primitive depth
+      gbi::set_render_mode(0x0FA54040),
+      gbi::fill_rectangle(0, 0, 320 * 4, 240 * 4),
+      gbi::pipe_sync(),
+      gbi::set_other_mode_l(gbi::kDepthSource, 0),
   };
-  for (const auto& command : commands)
-    gfx_append(rdram, command[0], command[1]);
+  gfx_append(rdram, commands);
 }
 
 // Forty strips of 320 x 6 texels, one texture load each.
 void append_image_strips(guest::Rdram rdram, guest::addr_t image, bool copy_cycle) {
   for (uint32_t k = 0; k < 40; ++k) {
-    gfx_append(rdram, 0xFD10013F, image + 3840 * k);
-    gfx_append(rdram, 0xF510A000, 0x07000000);
-    gfx_append(rdram, 0xE6000000, 0);
-    gfx_append(rdram, 0xF4000000, 0x074FC014);
-    gfx_append(rdram, kPipeSync, 0);
-    gfx_append(rdram, 0xF510A000, 0);
-    gfx_append(rdram, 0xF2000000, 0x004FC014);
-    if (copy_cycle) {
-      gfx_append(rdram, 0xE44FC000 | (24 * k + 20), 24 * k);
-      gfx_append(rdram, 0xE1000000, 0);
-      gfx_append(rdram, 0xF1000000, 0x10000400);
-    } else {
-      gfx_append(rdram, 0xE4500000 | (24 * k + 24), 24 * k);
-      gfx_append(rdram, 0xE1000000, 0xFFE00000);
-      gfx_append(rdram, 0xF1000000, 0x04000400);
-    }
-    gfx_append(rdram, kPipeSync, 0);
+    // Rows of 320 16-bit texels are 80 TMEM words; the strip is 320 x 6 (10.2: 0x4FC x 0x14).
+    const gbi::Command load[] = {
+        gbi::set_texture_image(TexelFormat::Rgba, TexelSize::Bits16, 320, image + 3840 * k),
+        gbi::set_tile({TexelFormat::Rgba, TexelSize::Bits16, 80, 0, 7}),
+        gbi::load_sync(),
+        gbi::load_tile({7, 0, 0, 319 * 4, 5 * 4}),
+        gbi::pipe_sync(),
+        gbi::set_tile({TexelFormat::Rgba, TexelSize::Bits16, 80, 0, 0}),
+        gbi::set_tile_size({0, 0, 0, 319 * 4, 5 * 4}),
+    };
+    gfx_append(rdram, load);
+    const uint16_t top = static_cast<uint16_t>(24 * k);
+    if (copy_cycle)  // copy mode steps four texels a pixel and draws the inclusive corner
+      gfx_append(rdram,
+                 gbi::texture_rectangle({0, 0, top, 319 * 4, static_cast<uint16_t>(top + 20)}, {0, 0, 0x1000, 0x0400}));
+    else
+      gfx_append(rdram, gbi::texture_rectangle({0, 0, top, 320 * 4, static_cast<uint16_t>(top + 24)},
+                                               {-32, 0, 0x0400, 0x0400}));
+    gfx_append(rdram, gbi::pipe_sync());
   }
 }
 
 void append_capture_shown(guest::Rdram rdram) {
   const uint32_t fade = std::min<uint32_t>(capture_fade(rdram) + 16, 128);
   capture_fade(rdram) = fade;
-  const uint32_t commands[][2] = {
-      {kPipeSync, 0},
-      {0xED000000, kFullScissor},
-      {0xE3000A01, 0x00300000},
-      {0xE200001C, 0},
-      {kColourImage, drawn_frame_buffer(rdram)},
-      {0xF7000000, 0x00010001},
-      {0xF64FC3BC, 0},
-      {0xE3000A01, 0},
-      {0xE3000C00, 0},
-      {0xE3001001, 0},
-      {0xE200001C, 0x0F0A4000},
-      {0xFC357E6A, 0x12FCFCBE},
-      {0xFA000000, 0x28282800 | (fade & 0xFF)},
-      {0xE3001201, 0},
+  const gbi::Command commands[] = {
+      gbi::pipe_sync(),
+      kFullScreenScissor,
+      gbi::set_cycle_type(CycleType::Fill),
+      gbi::set_render_mode(0),
+      frame_color_image(drawn_frame_buffer(rdram)),
+      gbi::set_fill_color(0x00010001),
+      kFullScreenFill,
+      gbi::set_cycle_type(CycleType::OneCycle),
+      gbi::set_texture_perspective(false),
+      gbi::set_texture_lut(gbi::TlutType::None),
+      gbi::set_render_mode(0x0F0A4000),
+      gbi::set_combine(0x357E6A12FCFCBE),
+      gbi::set_prim_color(0x28282800 | (fade & 0xFF)),
+      gbi::set_texture_filter(gbi::TextureFilter::Point),
   };
-  for (const auto& command : commands)
-    gfx_append(rdram, command[0], command[1]);
+  gfx_append(rdram, commands);
   append_image_strips(rdram, depth_buffer(rdram), false);
 }
 
@@ -155,14 +161,14 @@ void store_pixel(guest::Rdram rdram, guest::addr_t output, const int32_t rgb[3])
 }  // namespace
 
 void gfx_append_base_lists(guest::Rdram rdram) {
-  gfx_append(rdram, 0xDB060000, 0);
-  gfx_append(rdram, 0xDE000000, 0x00074230);
-  gfx_append(rdram, 0xDE000000, 0x00074210);
+  gfx_append(rdram, gbi::segment(0, 0));
+  gfx_append(rdram, gbi::call_list(0x00074230));
+  gfx_append(rdram, gbi::call_list(0x00074210));
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800271A0, gfx_append_base_lists)
 
 void gfx_append_frame_setup(guest::Rdram rdram) {
-  gfx_append(rdram, 0xED000000, kFullScissor);
+  gfx_append(rdram, kFullScreenScissor);
   const GameStatusRecord status = game_status(rdram);
   switch (status.background_flags() & kCaptureStateMask) {
     case kCaptureFiltering: {
@@ -183,13 +189,13 @@ void gfx_append_frame_setup(guest::Rdram rdram) {
       break;
     default:
       if ((game_flags(rdram) & kFlagDrawNothing) != 0) {
-        gfx_append(rdram, kColourImage, call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram)));
+        gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram))));
         return;
       }
       append_normal_list(rdram);
       break;
   }
-  gfx_append(rdram, kPipeSync, 0);
+  gfx_append(rdram, gbi::pipe_sync());
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80027E10, gfx_append_frame_setup)
 
@@ -304,13 +310,17 @@ void capture_filter_median(guest::Rdram rdram, guest::addr_t colour, guest::addr
 GUEST_FUNCTION(guest::kMainSection, 0x80027774, capture_filter_median)
 
 void gfx_append_image_copy(guest::Rdram rdram, guest::addr_t source, guest::addr_t destination) {
-  const uint32_t commands[][2] = {
-      {kPipeSync, 0},           {0xD7000002, 0xFFFFFFFF}, {kColourImage, destination},
-      {0xE3000A01, 0x00200000}, {0xE3000C00, 0},          {0xE3001001, 0},
-      {0xE200001C, 0},          {0xE3001201, 0},
+  const gbi::Command commands[] = {
+      gbi::pipe_sync(),
+      gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}),
+      frame_color_image(destination),
+      gbi::set_cycle_type(CycleType::Copy),
+      gbi::set_texture_perspective(false),
+      gbi::set_texture_lut(gbi::TlutType::None),
+      gbi::set_render_mode(0),
+      gbi::set_texture_filter(gbi::TextureFilter::Point),
   };
-  for (const auto& command : commands)
-    gfx_append(rdram, command[0], command[1]);
+  gfx_append(rdram, commands);
   append_image_strips(rdram, source, true);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80027BAC, gfx_append_image_copy)

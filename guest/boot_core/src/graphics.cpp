@@ -1,5 +1,6 @@
 #include "boot_core/graphics.h"
 
+#include "boot_core/display_list.h"
 #include "boot_core/rom_loader.h"
 #include "calls/boot_core.h"
 #include "guest/call.h"
@@ -49,9 +50,9 @@ void gfx_init(guest::Rdram rdram) {
   // A first frame: the static list, a full sync and the end.
   guest::Frame frame(rdram);
   const guest::addr_t list = frame.bytes(24);
-  const uint32_t words[6] = {0xDE000000, kFirstFrameList, 0xE9000000, 0, 0xDF000000, 0};
-  for (uint32_t i = 0; i < 6; ++i)
-    guest::store<uint32_t>(rdram, list + 4 * i, words[i]);
+  gfx_store(rdram, list, gbi::call_list(kFirstFrameList));
+  gfx_store(rdram, list + 8, gbi::full_sync());
+  gfx_store(rdram, list + 16, gbi::end_list());
   gfx_submit_task(rdram, list, 24, 0, 0);
   gfx_wait_idle(rdram);
 }

@@ -68,26 +68,26 @@ void stage_fx_draw(guest::Rdram rdram) {
   ease(rdram, stage_fx_b, stage_fx_target_b, stage_fx_ease_b);
   const float a = stage_fx_a(rdram);
   if (stage_fx_visible_below(rdram) > static_cast<double>(a)) {
-    gfx_append(rdram, 0xE7000000, 0);
-    gfx_append(rdram, 0xFF10013F, call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram)));
-    gfx_append(rdram, 0xDE000000, kSetupList);
+    gfx_append(rdram, gbi::pipe_sync());
+    gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram))));
+    gfx_append(rdram, gbi::call_list(kSetupList));
     guest::Frame frame(rdram);
     const FloatMatrix temporary = frame.alloc<FloatMatrix>();
     mtx_f_frustum(rdram, temporary, -80.0f, 80.0f, -60.0f, 60.0f, 160.0f, 640.0f, 1.0f);
     mtx_f_to_fixed(rdram, temporary, FixedMatrix(rdram, kStageFxProjection));
-    gfx_append(rdram, 0xDA380007, kStageFxProjection);
+    gfx_append(rdram, load_projection(kStageFxProjection));
     float s = static_cast<float>(static_cast<double>(a) - stage_fx_scale_offset(rdram));
     if (1.0f > s)
       s = 1.0f;
     const float scale = static_cast<float>(static_cast<double>(s) * stage_fx_scale_factor(rdram));
     mtx_f_rotate_euler(rdram, temporary, 0.0f, 0.0f, 0.0f, scale, 0.0f, 0.0f, -320.0f);
     mtx_f_to_fixed(rdram, temporary, FixedMatrix(rdram, kStageFxModel));
-    gfx_append(rdram, 0xDA380002, kStageFxModel);
+    gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, kStageFxModel));  // model-view, pushed
     const uint32_t g = static_cast<uint32_t>(guest::trunc_w(255.0f - 255.0f * stage_fx_b(rdram))) & 0xFF;
-    gfx_append(rdram, 0xFA000000, g << 24 | g << 16 | g << 8 | 0xFF);
-    gfx_append(rdram, 0xDE000000, kShapeList);
-    gfx_append(rdram, 0xD8380002, 0x40);
-    gfx_append(rdram, 0xE7000000, 0);
+    gfx_append(rdram, gbi::set_prim_color(g << 24 | g << 16 | g << 8 | 0xFF));
+    gfx_append(rdram, gbi::call_list(kShapeList));
+    gfx_append(rdram, gbi::pop_matrix(1));
+    gfx_append(rdram, gbi::pipe_sync());
   }
   if (const uint32_t routine = stage_fx_draw_routine(rdram); routine != 0)
     guest::call_pointer<void()>(rdram, routine);
@@ -96,10 +96,10 @@ void stage_fx_draw(guest::Rdram rdram) {
       (call::get_game_mode(rdram) == 16 || call::get_game_mode(rdram) == 2 || status.demo_state() != 0)) {
     const uint32_t n = status.step_counter() % 24;
     const uint32_t alpha = n < 8 ? n * 32 : 255;
-    gfx_append(rdram, 0xDE000000, kSetupList);
-    gfx_append(rdram, 0xDE000000, kMarkerSetupList);
-    gfx_append(rdram, 0xFA000000, 0xFF201000 | alpha);
-    gfx_append(rdram, 0xDE000000, kMarkerList);
+    gfx_append(rdram, gbi::call_list(kSetupList));
+    gfx_append(rdram, gbi::call_list(kMarkerSetupList));
+    gfx_append(rdram, gbi::set_prim_color(0xFF201000 | alpha));
+    gfx_append(rdram, gbi::call_list(kMarkerList));
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002BA80, stage_fx_draw)

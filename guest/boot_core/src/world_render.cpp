@@ -28,33 +28,43 @@ uint32_t frame_buffer_physical(guest::Rdram rdram) {
 }
 
 void append_standard_setup(guest::Rdram rdram, CameraRecord camera, guest::addr_t projection_slot) {
-  gfx_append(rdram, 0xDC080008, camera.viewport().address());
-  gfx_append(rdram, 0xD9C0F9FB, 0);
-  gfx_append(rdram, 0xD7000000, 0);
-  gfx_append(rdram, 0xE3000A01, 0);
-  gfx_append(rdram, 0xE3000800, 0);
+  const gbi::Command start[] = {
+      gbi::viewport(camera.viewport().address()),
+      gbi::geometry_mode(0xC0F9FB, 0),
+      gbi::texture({}),
+      gbi::set_cycle_type(gbi::CycleType::OneCycle),
+      gbi::set_other_mode_h(gbi::kPipelineMode, 0),
+  };
+  gfx_append(rdram, start);
   // The scissor: the camera's rectangle on screen, in quarter pixels.
   const int32_t left = camera.screen_x(), top = camera.screen_y();
   const auto [x0, y0, x1, y1] =
       clamp_to_screen({left, top, left + camera.screen_width(), top + camera.screen_height()});
   const auto quarter = [](int32_t v) {
-    return static_cast<uint32_t>(guest::trunc_w(static_cast<float>(v) * 4.0f)) & 0xFFF;
+    return static_cast<uint16_t>(static_cast<uint32_t>(guest::trunc_w(static_cast<float>(v) * 4.0f)) & 0xFFF);
   };
-  gfx_append(rdram, 0xED000000 | quarter(x0) << 12 | quarter(y0), quarter(x1) << 12 | quarter(y1));
-  const uint32_t modes[][2] = {
-      {0xE3000F00, 0},          {0xE3001001, 0},          {0xE3000D01, 0},          {0xE3000C00, 0x00080000},
-      {0xE3001201, 0x00002000}, {0xE3001402, 0x00000C00}, {0xFCFFFFFF, 0xFFFE793C}, {0xE3001700, 0},
-      {0xE2001E01, 0},          {0xE200001C, 0x0F0A4000}, {0xE3001801, 0x000000C0}, {0xDB040004, 2},
-      {0xDB04000C, 2},          {0xDB040014, 0xFFFE},     {0xDB04001C, 0xFFFE},
+  gfx_append(rdram, gbi::set_scissor({0, quarter(x0), quarter(y0), quarter(x1), quarter(y1)}));
+  constexpr gbi::Command kModes[] = {
+      gbi::set_other_mode_h(gbi::kTextureLod, 0),
+      gbi::set_texture_lut(gbi::TlutType::None),
+      gbi::set_other_mode_h(gbi::kTextureDetail, 0),
+      gbi::set_texture_perspective(true),
+      gbi::set_texture_filter(gbi::TextureFilter::Bilinear),
+      gbi::set_other_mode_h(gbi::kTextureConvert, gbi::kTextureConvert.value(6)),  // filter without conversion
+      gbi::set_combine(0xFFFFFFFFFE793C),
+      gbi::set_other_mode_h(gbi::kCombineKey, 0),
+      gbi::set_other_mode_l(gbi::kAlphaCompare, 0),
+      gbi::set_render_mode(0x0F0A4000),
+      gbi::set_other_mode_h(gbi::kColorDither, gbi::kColorDither.value(3)),  // colour dither off
   };
-  for (const auto& command : modes)
-    gfx_append(rdram, command[0], command[1]);
-  gfx_append(rdram, 0xFF10013F, frame_buffer_physical(rdram));
-  gfx_append(rdram, 0xE7000000, 0);
+  gfx_append(rdram, kModes);
+  gfx_append(rdram, gbi::clip_ratio(2));
+  gfx_append(rdram, frame_color_image(frame_buffer_physical(rdram)));
+  gfx_append(rdram, gbi::pipe_sync());
   if ((camera.flags() & kCameraOrthographic) == 0)
-    gfx_append(rdram, 0xDB0E0000, camera.perspective_norm());
+    gfx_append(rdram, gbi::perspective_normalization(camera.perspective_norm()));
   mtx_f_to_fixed(rdram, camera.projection(), FixedMatrix(rdram, projection_slot));
-  gfx_append(rdram, 0xDA380007, projection_slot);
+  gfx_append(rdram, load_projection(projection_slot));
 }
 
 }  // namespace
@@ -99,7 +109,7 @@ void render_cameras(guest::Rdram rdram, int32_t which) {
     } else if (i == 3) {
       mtx_f_ortho(rdram, camera.projection(), 0.0f, 320.0f, -240.0f, 0.0f, -1000.0f, 1000.0f, 1.0f);
       mtx_f_to_fixed(rdram, camera.projection(), FixedMatrix(rdram, projection_slot));
-      gfx_append(rdram, 0xDA380007, projection_slot);
+      gfx_append(rdram, load_projection(projection_slot));
       call::hud_elements_draw_world(rdram);
       call::item_entities_render(rdram);
     } else {
@@ -116,9 +126,9 @@ void render_cameras(guest::Rdram rdram, int32_t which) {
     }
     if (const uint32_t after = camera.after_draw_routine(); after != 0)
       guest::call_pointer<void(guest::addr_t)>(rdram, after, camera.address());
-    gfx_append(rdram, 0xE7000000, 0);
-    gfx_append(rdram, 0xFF10013F, frame_buffer_physical(rdram));
-    gfx_append(rdram, 0xE7000000, 0);
+    gfx_append(rdram, gbi::pipe_sync());
+    gfx_append(rdram, frame_color_image(frame_buffer_physical(rdram)));
+    gfx_append(rdram, gbi::pipe_sync());
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002D73C, render_cameras)

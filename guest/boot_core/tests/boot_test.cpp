@@ -108,7 +108,7 @@ void mode_init(uint8_t* rdram, recomp_context*) {
 void overfilling_draw(uint8_t* rdram, recomp_context*) {
   if (++observed.extra_draws == 3) {
     for (int i = 0; i < 0x2080; ++i)
-      gfx_append(rdram, 0, 0);
+      gfx_append(rdram, gbi::no_op());
   }
 }
 

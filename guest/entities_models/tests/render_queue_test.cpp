@@ -29,7 +29,7 @@ std::vector<uint32_t>& drawn() {
 template <size_t I>
 void draw(uint8_t* rdram, recomp_context* ctx) {
   drawn().push_back(static_cast<uint32_t>(ctx->r4));
-  gfx_append(rdram, 0xAA000000 | I, static_cast<uint32_t>(ctx->r4));
+  gfx_append(rdram, gbi::Command{0xAA000000 | I, static_cast<uint32_t>(ctx->r4)});
 }
 constexpr addr_t draw_of(int i) { return 0x80400000 + 0x10 * static_cast<addr_t>(i); }
 template <size_t... I>

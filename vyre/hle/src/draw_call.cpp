@@ -47,7 +47,7 @@ float tileShiftScale(uint8_t shift) {
 }
 
 bool tmemOverflows(const DrawCallTile& tile, uint64_t sampleWidth, uint64_t sampleHeight) {
-  const bool rgba32 = tile.siz == 3 && tile.fmt == 0;
+  const bool rgba32 = tile.rgba32();
   const uint64_t capacity = rgba32 ? 2048 : 4096;
   const uint64_t rows = sampleHeight > 0 ? sampleHeight - 1 : 0;
   const uint64_t reach = uint64_t{tile.line} * 8 * rows + ((sampleWidth << std::min<uint8_t>(tile.siz, 2)) >> 1);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vyre/hle/rdp_types.h"
+
 namespace Vyre {
 
 namespace {
@@ -119,8 +121,9 @@ bool FramebufferTracker::computeTileRegion(const Framebuffer& fb, uint32_t start
     return false;
   }
   const uint32_t offset = start - fb.address;
-  const uint32_t pixelBytes = fb.siz == 0 ? 1 : (1u << fb.siz) >> 1;
-  if (fb.siz == 0 || offset % pixelBytes != 0) {
+  const bool fourBit = static_cast<TexelSize>(fb.siz) == TexelSize::Bits4;
+  const uint32_t pixelBytes = fourBit ? 1 : (1u << fb.siz) >> 1;
+  if (fourBit || offset % pixelBytes != 0) {
     return false;
   }
   const int32_t left = static_cast<int32_t>((offset % rowBytes) / pixelBytes);
@@ -215,10 +218,13 @@ TileCopyAnswer FramebufferTracker::findTileCopy(uint32_t tmemAddress, uint32_t l
       answer.reinterpret = true;
     } else if (lineWidth != answer.lineWidth) {
       return TileCopyAnswer{};
-    } else if (siz == 1) {
+    } else if (static_cast<TexelSize>(siz) == TexelSize::Bits8) {
       answer.reinterpret = true;  // 8-bit texels are kept as colours
-    } else if (siz == 2) {
-      const bool plainColour = (fmt == 0 || fmt == 5) && (region.fmt == 0 || region.fmt == 5);
+    } else if (static_cast<TexelSize>(siz) == TexelSize::Bits16) {
+      const auto colour = [](uint8_t f) {
+        return static_cast<TexelFormat>(f) == TexelFormat::Rgba || f == kDepthImageFormat;
+      };
+      const bool plainColour = colour(fmt) && colour(region.fmt);
       answer.reinterpret = fmt != region.fmt && !plainColour;
     } else {
       answer.reinterpret = fmt != region.fmt;
@@ -280,7 +286,7 @@ uint32_t FramebufferTracker::changedBytes(const uint8_t* rdram, uint32_t rdramSi
   const uint32_t size = guestBytesHeld(rdramSize, fb);
   const uint32_t stored = std::min<uint32_t>(size, static_cast<uint32_t>(fb.storedBytes.size()));
   // Pixels of 4 and 8 bits are counted by byte; a word holds whole 16- and 32-bit pixels.
-  const uint32_t pixelBytes = fb.siz <= 1 ? 1 : (1u << fb.siz) >> 1;
+  const uint32_t pixelBytes = fb.siz <= gbi::field(TexelSize::Bits8) ? 1 : (1u << fb.siz) >> 1;
   const uint8_t* now = rdram + fb.address;
   uint32_t changed = size - stored;
   for (uint32_t at = 0; at < stored; at += pixelBytes) {

@@ -8,11 +8,12 @@ namespace Vyre::Commands {
 void noOp(State&, const uint8_t*&) {}
 
 void displayList(State& state, const uint8_t*& command) {
-  if (bits(commandW0(command), 16, 1) == 0 && !state.pushDisplayList(command)) {
+  const gbi::DisplayListFields f = gbi::decode_display_list(commandWords(command));
+  if (!f.branch && !state.pushDisplayList(command)) {
     command = nullptr;
     return;
   }
-  jumpToList(state, commandW1(command), command);
+  jumpToList(state, f.address, command);
 }
 
 void endDisplayList(State& state, const uint8_t*& command) { command = state.popDisplayList(); }
@@ -38,10 +39,9 @@ void modifyVertex(State& state, const uint8_t*& command) {
 }
 
 void setTextureImageSegmented(State& state, const uint8_t*& command) {
-  const uint32_t a = commandW0(command);
-  state.rdp().setTextureImage(static_cast<uint8_t>(bits(a, 21, 3)), static_cast<uint8_t>(bits(a, 19, 2)),
-                              static_cast<uint16_t>(bits(a, 0, 12) + 1),
-                              state.rsp().resolveAddressRaw(commandW1(command)));
+  const gbi::ImageFields f = gbi::decode_image(commandWords(command));
+  state.rdp().setTextureImage(gbi::field(f.format), gbi::field(f.size), f.width,
+                              state.rsp().resolveAddressRaw(f.address));
 }
 
 void setDepthImageSegmented(State& state, const uint8_t*& command) {
@@ -49,10 +49,9 @@ void setDepthImageSegmented(State& state, const uint8_t*& command) {
 }
 
 void setColorImageSegmented(State& state, const uint8_t*& command) {
-  const uint32_t a = commandW0(command);
-  state.rdp().setColorImage(static_cast<uint8_t>(bits(a, 21, 3)), static_cast<uint8_t>(bits(a, 19, 2)),
-                            static_cast<uint16_t>(bits(a, 0, 12) + 1),
-                            state.rsp().resolveAddressRaw(commandW1(command)));
+  const gbi::ImageFields f = gbi::decode_image(commandWords(command));
+  state.rdp().setColorImage(gbi::field(f.format), gbi::field(f.size), f.width,
+                            state.rsp().resolveAddressRaw(f.address));
 }
 
 void setFogFromWord(State& state, uint32_t word) {

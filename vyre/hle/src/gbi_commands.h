@@ -16,6 +16,7 @@ struct Entry {
   uint8_t opcode;
   CommandHandler handler;
 };
+constexpr uint8_t op(gbi::Op command) { return static_cast<uint8_t>(command); }
 
 template <size_t N>
 void install(GBI& gbi, const Entry (&entries)[N]) {

@@ -26,6 +26,8 @@ struct Background {
   uint16_t loadMode;
   uint8_t fmt, siz;
   uint16_t palette, flip, scaleX, scaleY;
+  TexelFormat texelFormat() const { return static_cast<TexelFormat>(fmt); }
+  TexelSize texelSize() const { return static_cast<TexelSize>(siz); }
   int32_t yOrigin;
 };
 
@@ -86,7 +88,7 @@ void drawBackgroundCopy(State& state, const uint8_t*& command) {
   if (!readBackground(state, w1(command), r)) {
     return;
   }
-  const int32_t band = r.fmt == 2 ? r.scaleY / 2 : r.scaleY;
+  const int32_t band = r.texelFormat() == TexelFormat::Ci ? r.scaleY / 2 : r.scaleY;
   if (r.imageW == 0 || r.imageH == 0 || band == 0 || r.imageH / band == 0) {
     skipBackground(state, "a copy background has an empty image or band; it is not drawn");
     return;
@@ -126,18 +128,19 @@ struct BandLoader {
   int32_t P, Q, IH;  // row bytes, column bytes, image rows
   int32_t G;         // TMEM line length in 64-bit words
   uint8_t z, siz;    // load size, image pixel size
+  static constexpr uint8_t kRgba = gbi::field(TexelFormat::Rgba);
   bool wraps;
   int32_t b;  // bilinear extra row
 
   uint32_t withTopOf(uint32_t address) const { return (address & 0x00FFFFFF) | (O & 0xFF000000); }
 
   void loadRows(int32_t rows, uint32_t address, int32_t lineLength) {
-    rdp.setTextureImage(0, z, static_cast<uint16_t>(P / 2), address);
+    rdp.setTextureImage(kRgba, z, static_cast<uint16_t>(P / 2), address);
     rdp.loadTile(7, 0, 0, static_cast<uint16_t>((lineLength - 1) * 16),
-                 static_cast<uint16_t>(siz == 3 ? 0 : rows * 4 - 1));
+                 static_cast<uint16_t>(static_cast<TexelSize>(siz) == TexelSize::Bits32 ? 0 : rows * 4 - 1));
   }
   void partLoad(int32_t rows, uint32_t address, int32_t tmem, int32_t lineLength) {
-    setTileOf(rdp, 7, 0, z, G, tmem);
+    setTileOf(rdp, 7, kRgba, z, G, tmem);
     loadRows(rows, address, lineLength);
   }
 
@@ -175,7 +178,7 @@ struct BandLoader {
     if (diff > 0) {
       partLoad(diff, R, 0, G);
     } else {
-      setTileOf(rdp, 7, 0, z, G, 0);
+      setTileOf(rdp, 7, kRgba, z, G, 0);
     }
     X -= S;
     if (X > 0) {
@@ -259,8 +262,9 @@ bool planBands(State& state, const Background& r, const VisibleFrame& f, int32_t
   p.wraps = b * 32 + p.vw + x >= W5;
   p.IH = H5 >> 5;
   const int32_t E = 512 >> r.siz;
-  const int32_t need = r.siz == 3 ? 0x2800 : std::min(W5, ((r.frameW * scaleX) >> 7) + b * 32);
-  const int32_t budget = r.siz == 3 ? 480 : (r.fmt == 2 ? 256 : 512);
+  const bool rgba32 = r.texelSize() == TexelSize::Bits32;
+  const int32_t need = rgba32 ? 0x2800 : std::min(W5, ((r.frameW * scaleX) >> 7) + b * 32);
+  const int32_t budget = rgba32 ? 480 : (r.texelFormat() == TexelFormat::Ci ? 256 : 512);
   p.G = s16((E - 1 + need) / E + 1);
   p.H = p.G > 0 ? s16(budget / p.G - b) : 0;
   if (p.H <= 0) {
@@ -295,7 +299,7 @@ bool planBands(State& state, const Background& r, const VisibleFrame& f, int32_t
   if (flip) {
     p.w = s16(-(p.w + p.vw));
   }
-  p.z = r.siz == 3 ? 3 : 2;
+  p.z = gbi::field(rgba32 ? TexelSize::Bits32 : TexelSize::Bits16);
   return true;
 }
 
@@ -364,10 +368,10 @@ void drawBackground1Cycle(State& state, const uint8_t*& command) {
   if (!planBands(state, r, frame, scaleX, scaleY, flip, b, plan)) {
     return;
   }
-  setTileOf(rdp, 7, 0, plan.z, plan.G, 0);
+  setTileOf(rdp, 7, gbi::field(TexelFormat::Rgba), plan.z, plan.G, 0);
   rdp.setTile(0, r.fmt, r.siz, static_cast<uint16_t>(plan.G), 0, static_cast<uint8_t>(r.palette), 1, 1, 15, 15, 0, 0);
   if (state.enhancementConfiguration().framebufferFastPath) {
-    rdp.setTextureImage(0, plan.z, static_cast<uint16_t>(plan.P / 2), plan.R);
+    rdp.setTextureImage(gbi::field(TexelFormat::Rgba), plan.z, static_cast<uint16_t>(plan.P / 2), plan.R);
   }
   if (fastPathTaken(state, r, plan.w, plan.V, plan.w + r.imageW, plan.V + r.imageH)) {
     const int32_t alignedTop = frame.top & ~3;
@@ -400,21 +404,24 @@ void loadObjectTexture(State& state, const uint8_t* record) {
     return;
   }
   status = (flag & mask) | (status & ~mask);
-  rdp.setTextureImage(0, 2, static_cast<uint16_t>(sizeField + 1), rsp.resolveAddressRaw(recomp::guest_word(record, 4)));
+  rdp.setTextureImage(gbi::field(TexelFormat::Rgba), gbi::field(TexelSize::Bits16),
+                      static_cast<uint16_t>(sizeField + 1), rsp.resolveAddressRaw(recomp::guest_word(record, 4)));
   const int32_t signedByte = static_cast<int8_t>(bits(type, 16, 8));
   const uint32_t f = ((static_cast<uint32_t>(signedByte * 128) & ((sizeField + 1) * 128)) | (bits(type, 8, 8) << 16) |
                       recomp::guest_half(record, 8));
-  setTileOf(rdp, 7, static_cast<uint8_t>(f >> 21), static_cast<uint8_t>((f >> 19) & 3), (f >> 9) & 0x1FF, f & 0x1FF);
+  // The record's first words of a set-tile command.
+  const gbi::SetTileFields tile = gbi::decode_set_tile({f, 0});
+  setTileOf(rdp, 7, gbi::field(tile.format), gbi::field(tile.size), tile.line, tile.tmem);
   const uint16_t h = static_cast<uint16_t>(((sizeField * 4) | (lineField >> 12)) & 0xFFF);
   const uint16_t l = static_cast<uint16_t>(lineField & 0xFFF);
   switch (bits(type, 0, 6)) {
-    case 0x33:
+    case gbi::rdp_opcode(gbi::Op::LoadBlock):
       rdp.loadBlock(7, 0, 0, h, l);
       break;
-    case 0x34:
+    case gbi::rdp_opcode(gbi::Op::LoadTile):
       rdp.loadTile(7, 0, 0, h, l);
       break;
-    case 0x30:
+    case gbi::rdp_opcode(gbi::Op::LoadTlut):
       rdp.loadTLUT(7, 0, 0, h, 0);
       break;
     default:
@@ -476,10 +483,10 @@ const Commands::Entry kFamily9[] = {
     {0xC2, objectTextureLoad},
     {0xC3, objectTextureLoad},
     {0xC4, objectTextureLoad},
-    {0xE4, halfZeroTextureRectangle<0xB4>},
-    {0xFD, Commands::setTextureImageSegmented},
-    {0xFE, Commands::setDepthImageSegmented},
-    {0xFF, Commands::setColorImageSegmented},
+    {Commands::op(gbi::Op::TextureRectangle), halfZeroTextureRectangle<0xB4>},
+    {Commands::op(gbi::Op::SetTextureImage), Commands::setTextureImageSegmented},
+    {Commands::op(gbi::Op::SetDepthImage), Commands::setDepthImageSegmented},
+    {Commands::op(gbi::Op::SetColorImage), Commands::setColorImageSegmented},
 };
 
 const Commands::Entry kFamily10[] = {
@@ -491,20 +498,20 @@ const Commands::Entry kFamily10[] = {
     {0x09, drawBackground1Cycle},
     {0x0A, drawBackgroundCopy},
     {0x0B, objectRenderMode},
-    {0xDB, moveWord2D<16, Commands::moveWordG2>},
-    {0xDD, Commands::loadMicrocode},
-    {0xDE, Commands::displayList},
-    {0xDF, Commands::endDisplayList},
+    {Commands::op(gbi::Op::MoveWord), moveWord2D<16, Commands::moveWordG2>},
+    {Commands::op(gbi::Op::LoadMicrocode), Commands::loadMicrocode},
+    {Commands::op(gbi::Op::DisplayList), Commands::displayList},
+    {Commands::op(gbi::Op::EndDisplayList), Commands::endDisplayList},
     {0xE0, extendedTagCommand},
-    {0xE1, Commands::half1},
-    {0xE2, Commands::setOtherModeLowG2},
-    {0xE3, Commands::setOtherModeHighG2},
-    {0xE4, halfZeroTextureRectangle<0xE1>},
-    {0xEF, Commands::setOtherModesG2},
-    {0xF1, Commands::half2},
-    {0xFD, Commands::setTextureImageSegmented},
-    {0xFE, Commands::setDepthImageSegmented},
-    {0xFF, Commands::setColorImageSegmented},
+    {Commands::op(gbi::Op::RdpHalf1), Commands::half1},
+    {Commands::op(gbi::Op::SetOtherModeL), Commands::setOtherModeLowG2},
+    {Commands::op(gbi::Op::SetOtherModeH), Commands::setOtherModeHighG2},
+    {Commands::op(gbi::Op::TextureRectangle), halfZeroTextureRectangle<0xE1>},
+    {Commands::op(gbi::Op::SetOtherModes), Commands::setOtherModesG2},
+    {Commands::op(gbi::Op::RdpHalf2), Commands::half2},
+    {Commands::op(gbi::Op::SetTextureImage), Commands::setTextureImageSegmented},
+    {Commands::op(gbi::Op::SetDepthImage), Commands::setDepthImageSegmented},
+    {Commands::op(gbi::Op::SetColorImage), Commands::setColorImageSegmented},
 };
 
 }  // namespace

@@ -104,9 +104,9 @@ const Entry kFirstGenerationCommon[] = {
     {0xBD, popMatrixG1},
     {0xBE, Commands::noOp},
     {0xC0, Commands::noOp},
-    {0xFD, Commands::setTextureImageSegmented},
-    {0xFE, Commands::setDepthImageSegmented},
-    {0xFF, Commands::setColorImageSegmented},
+    {Commands::op(gbi::Op::SetTextureImage), Commands::setTextureImageSegmented},
+    {Commands::op(gbi::Op::SetDepthImage), Commands::setDepthImageSegmented},
+    {Commands::op(gbi::Op::SetColorImage), Commands::setColorImageSegmented},
 };
 
 const Entry kFamily2[] = {

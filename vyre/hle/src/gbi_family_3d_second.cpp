@@ -21,20 +21,24 @@ void special(State& state, const uint8_t*& command) {
 
 // Bit 0 of the parameter byte is set for "no push" in this layout.
 void matrixG2(State& state, const uint8_t*& command) {
-  state.rsp().matrix(w1(command), static_cast<uint8_t>(bits(w0(command), 0, 8) ^ state.rsp().pushBit));
+  const gbi::MatrixFields f = gbi::decode_matrix(commandWords(command));
+  state.rsp().matrix(f.address, static_cast<uint8_t>(f.params ^ state.rsp().pushBit));
 }
 
-void popMatrixG2(State& state, const uint8_t*& command) { state.rsp().popMatrix(w1(command) >> 6); }
+void popMatrixG2(State& state, const uint8_t*& command) {
+  state.rsp().popMatrix(gbi::decode_pop_matrix(commandWords(command)));
+}
 
 void moveMemoryG2(State& state, const uint8_t*& command) {
-  const uint32_t a = w0(command), address = w1(command);
+  const gbi::MoveMemFields f = gbi::decode_move_mem(commandWords(command));
+  const uint32_t address = f.address;
   RSP& rsp = state.rsp();
-  switch (bits(a, 0, 8)) {
-    case 8:
+  switch (f.index) {
+    case gbi::kMoveMemViewport:
       rsp.setViewport(address);
       break;
-    case 10: {
-      const uint32_t slot = ((bits(a, 8, 8) * 8) % 256) / 24;
+    case gbi::kMoveMemLight: {
+      const uint32_t slot = ((uint32_t{f.offset} * 8) % 256) / 24;
       if (slot < 2) {
         rsp.setLookAt(slot == 1, address);
       } else if (slot - 2 < RSP::kLightCount) {
@@ -42,7 +46,7 @@ void moveMemoryG2(State& state, const uint8_t*& command) {
       }
       break;
     }
-    case 14:
+    case gbi::kMoveMemMatrix:
       rsp.forceMatrix(address);
       break;
     default:
@@ -50,28 +54,21 @@ void moveMemoryG2(State& state, const uint8_t*& command) {
   }
 }
 
-// The second-generation layout counts the shift from the top of the word.
-void otherModeRange(uint32_t a, uint32_t& length, uint32_t& shift) {
-  length = bits(a, 0, 8) + 1;
-  const int32_t top = 31 - static_cast<int32_t>(bits(a, 0, 8)) - static_cast<int32_t>(bits(a, 8, 8));
-  shift = top < 0 ? 0 : static_cast<uint32_t>(top);
-}
-
 void geometryModeG2(State& state, const uint8_t*& command) {
-  state.rsp().modifyGeometryMode(bits(w0(command), 0, 24), w1(command));
+  const gbi::GeometryModeFields f = gbi::decode_geometry_mode(commandWords(command));
+  state.rsp().modifyGeometryMode(f.keep, f.set);
 }
 
 void textureG2(State& state, const uint8_t*& command) {
-  const uint32_t a = w0(command), b = w1(command);
-  state.rsp().setTexture(static_cast<uint8_t>(bits(a, 8, 3)), static_cast<uint8_t>(bits(a, 11, 3)),
-                         static_cast<uint8_t>(bits(a, 1, 7)), static_cast<uint16_t>(b >> 16), static_cast<uint16_t>(b));
+  const gbi::TextureFields f = gbi::decode_texture(commandWords(command));
+  state.rsp().setTexture(f.tile, f.level, f.on, f.scale_s, f.scale_t);
 }
 
-// w0[1..7] is the end index; a count past it gives a first index below 0, which the
-// vertex load rejects as outside the buffer.
+// The end index less the count; a count past the end gives a first index below 0, which
+// the vertex load rejects as outside the buffer.
 void vertex7(State& state, const uint8_t*& command) {
-  const uint32_t a = w0(command);
-  state.rsp().setVertex(w1(command), bits(a, 12, 8), bits(a, 1, 7) - bits(a, 12, 8));
+  const gbi::VertexFields f = gbi::decode_vertex(commandWords(command));
+  state.rsp().setVertex(w1(command), f.count, f.end - f.count);
 }
 
 void depthBranch8(State& state, const uint8_t*& command) {
@@ -80,37 +77,38 @@ void depthBranch8(State& state, const uint8_t*& command) {
 
 using Commands::Entry;
 using Commands::kSevenBits;
+using Commands::op;
 
 const Entry kFamily7[] = {
     {0x00, Commands::noOp},
-    {0x01, vertex7},
-    {0x02, Commands::modifyVertex},
-    {0x03, Commands::noOp},
-    {0x04, Commands::depthBranch},
-    {0x05, Commands::triangleInW0<kSevenBits>},
-    {0x06, Commands::twoTriangles<kSevenBits>},
-    {0x07, Commands::twoTriangles<kSevenBits>},
+    {op(gbi::Op::Vertex), vertex7},
+    {op(gbi::Op::ModifyVertex), Commands::modifyVertex},
+    {op(gbi::Op::CullList), Commands::noOp},
+    {op(gbi::Op::DepthBranch), Commands::depthBranch},
+    {op(gbi::Op::Triangle), Commands::triangleInW0<kSevenBits>},
+    {op(gbi::Op::TwoTriangles), Commands::twoTriangles<kSevenBits>},
+    {op(gbi::Op::Quad), Commands::twoTriangles<kSevenBits>},
     {0x08, Commands::noOp},
-    {0xD5, special},
+    {op(gbi::Op::Special), special},
     {0xD6, Commands::noOp},
-    {0xD7, textureG2},
-    {0xD8, popMatrixG2},
-    {0xD9, geometryModeG2},
-    {0xDA, matrixG2},
-    {0xDB, Commands::moveWordG2},
-    {0xDC, moveMemoryG2},
-    {0xDD, Commands::loadMicrocode},
-    {0xDE, Commands::displayList},
-    {0xDF, Commands::endDisplayList},
+    {op(gbi::Op::Texture), textureG2},
+    {op(gbi::Op::PopMatrix), popMatrixG2},
+    {op(gbi::Op::GeometryMode), geometryModeG2},
+    {op(gbi::Op::Matrix), matrixG2},
+    {op(gbi::Op::MoveWord), Commands::moveWordG2},
+    {op(gbi::Op::MoveMem), moveMemoryG2},
+    {op(gbi::Op::LoadMicrocode), Commands::loadMicrocode},
+    {op(gbi::Op::DisplayList), Commands::displayList},
+    {op(gbi::Op::EndDisplayList), Commands::endDisplayList},
     {0xE0, extendedTagCommand},
-    {0xE1, Commands::half1},
-    {0xE2, Commands::setOtherModeLowG2},
-    {0xE3, Commands::setOtherModeHighG2},
-    {0xEF, Commands::setOtherModesG2},
-    {0xF1, Commands::half2},
-    {0xFD, Commands::setTextureImageSegmented},
-    {0xFE, Commands::setDepthImageSegmented},
-    {0xFF, Commands::setColorImageSegmented},
+    {op(gbi::Op::RdpHalf1), Commands::half1},
+    {op(gbi::Op::SetOtherModeL), Commands::setOtherModeLowG2},
+    {op(gbi::Op::SetOtherModeH), Commands::setOtherModeHighG2},
+    {op(gbi::Op::SetOtherModes), Commands::setOtherModesG2},
+    {op(gbi::Op::RdpHalf2), Commands::half2},
+    {op(gbi::Op::SetTextureImage), Commands::setTextureImageSegmented},
+    {op(gbi::Op::SetDepthImage), Commands::setDepthImageSegmented},
+    {op(gbi::Op::SetColorImage), Commands::setColorImageSegmented},
 };
 
 }  // namespace
@@ -118,29 +116,31 @@ const Entry kFamily7[] = {
 namespace Commands {
 
 void moveWordG2(State& state, const uint8_t*& command) {
-  const uint32_t a = commandW0(command), b = commandW1(command);
+  const gbi::Command words = commandWords(command);
+  const gbi::MoveWordFields f = gbi::decode_move_word(words);
+  const uint32_t b = f.value;
   RSP& rsp = state.rsp();
-  switch (bits(a, 16, 8)) {
-    case 0:
-      rsp.insertMatrixElement(static_cast<uint16_t>(bits(a, 0, 16)), b);
+  switch (f.index) {
+    case gbi::kMoveWordMatrix:
+      rsp.insertMatrixElement(f.offset, b);
       break;
-    case 2:
+    case gbi::kMoveWordLightCount:
       rsp.setLightCount(static_cast<uint8_t>(std::min<uint32_t>(b / 24, 0xFF)));
       break;
-    case 6:
-      rsp.setSegment(bits(a, 2, 4), b);
+    case gbi::kMoveWordSegment:
+      rsp.setSegment(gbi::decode_segment(words), b);
       break;
-    case 8:
+    case gbi::kMoveWordFog:
       Commands::setFogFromWord(state, b);
       break;
-    case 10: {
-      const uint32_t light = bits(a, 0, 16) / 24;
+    case gbi::kMoveWordLightColor: {
+      const uint32_t light = uint32_t{f.offset} / 24;
       if (light < RSP::kLightCount) {
         rsp.setLightColor(static_cast<uint8_t>(light), b);
       }
       break;
     }
-    case 12:
+    case gbi::kMoveWordForceMatrix:
       rsp.setForcedMatrixDirty(b == 0);
       break;
     default:
@@ -149,15 +149,13 @@ void moveWordG2(State& state, const uint8_t*& command) {
 }
 
 void setOtherModeLowG2(State& state, const uint8_t*& command) {
-  uint32_t length, shift;
-  otherModeRange(commandW0(command), length, shift);
-  state.rsp().setOtherModeLow(length, shift, commandW1(command));
+  const gbi::OtherModeFields f = gbi::decode_other_mode(commandWords(command));
+  state.rsp().setOtherModeLow(f.length, f.shift, f.data);
 }
 
 void setOtherModeHighG2(State& state, const uint8_t*& command) {
-  uint32_t length, shift;
-  otherModeRange(commandW0(command), length, shift);
-  state.rsp().setOtherModeHigh(length, shift, commandW1(command));
+  const gbi::OtherModeFields f = gbi::decode_other_mode(commandWords(command));
+  state.rsp().setOtherModeHigh(f.length, f.shift, f.data);
 }
 
 void setOtherModesG2(State& state, const uint8_t*& command) {
@@ -173,7 +171,7 @@ void setupFamily7(GBI& gbi) {
 
 void setupFamily8(GBI& gbi) {
   setupFamily7(gbi);
-  gbi.handlers[0x04] = depthBranch8;
+  gbi.handlers[op(gbi::Op::DepthBranch)] = depthBranch8;
 }
 
 }  // namespace Vyre

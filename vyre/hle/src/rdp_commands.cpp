@@ -14,7 +14,7 @@ uint32_t w1(const uint8_t* c) { return commandW1(c); }
 void noOp(State&, const uint8_t*&) {}
 
 void textureRectangleWith(State& state, const uint8_t*& command, bool flip, bool displayListForm) {
-  const uint32_t a = w0(command), b = w1(command);
+  const gbi::RectangleFields r = gbi::decode_rectangle(commandWords(command));
   uint32_t st, steps;
   if (displayListForm) {
     // The operands are the second words of the next two commands of the list.
@@ -33,11 +33,8 @@ void textureRectangleWith(State& state, const uint8_t*& command, bool flip, bool
     st = w0(command + 8);
     steps = w1(command + 8);
   }
-  state.rdp().textureRectangle(static_cast<int32_t>(bits(b, 12, 12)), static_cast<int32_t>(bits(b, 0, 12)),
-                               static_cast<int32_t>(bits(a, 12, 12)), static_cast<int32_t>(bits(a, 0, 12)),
-                               static_cast<uint8_t>(bits(b, 24, 3)), static_cast<int16_t>(st >> 16),
-                               static_cast<int16_t>(st), static_cast<int16_t>(steps >> 16), static_cast<int16_t>(steps),
-                               flip);
+  const gbi::TextureRectangleSteps t = gbi::decode_texture_rectangle_steps(st, steps);
+  state.rdp().textureRectangle(r.ulx, r.uly, r.lrx, r.lry, r.tile, t.s, t.t, t.dsdx, t.dtdy, flip);
 }
 
 void textureRectangleFlipDL(State& s, const uint8_t*& c) { textureRectangleWith(s, c, true, true); }
@@ -50,52 +47,36 @@ void fullSync(State& state, const uint8_t*&) {
 }
 
 void setKeyGB(State& state, const uint8_t*& c) {
-  const uint32_t a = w0(c), b = w1(c);
-  state.rdp().setKeyGB(bits(b, 24, 8), bits(b, 16, 8), bits(a, 12, 12), bits(b, 8, 8), bits(b, 0, 8), bits(a, 0, 12));
+  const gbi::KeyGBFields k = gbi::decode_key_gb(commandWords(c));
+  state.rdp().setKeyGB(k.green_center, k.green_scale, k.green_width, k.blue_center, k.blue_scale, k.blue_width);
 }
 
 void setKeyR(State& state, const uint8_t*& c) {
-  const uint32_t b = w1(c);
-  state.rdp().setKeyR(bits(b, 8, 8), bits(b, 0, 8), bits(b, 16, 12));
+  const gbi::KeyRFields k = gbi::decode_key_r(commandWords(c));
+  state.rdp().setKeyR(k.center, k.scale, k.width);
 }
 
 void setConvert(State& state, const uint8_t*& c) {
-  const uint32_t a = w0(c), b = w1(c);
-  auto k = [](uint32_t v) { return static_cast<int32_t>(v); };
-  state.rdp().setConvert(k(bits(a, 13, 9)), k(bits(a, 4, 9)), k((bits(a, 0, 4) << 5) | bits(b, 27, 5)),
-                         k(bits(b, 18, 9)), k(bits(b, 9, 9)), k(bits(b, 0, 9)));
+  const gbi::ConvertFields f = gbi::decode_convert(commandWords(c));
+  state.rdp().setConvert(f.k[0], f.k[1], f.k[2], f.k[3], f.k[4], f.k[5]);
 }
 
 void setScissor(State& state, const uint8_t*& c) {
-  const uint32_t a = w0(c), b = w1(c);
-  state.rdp().setScissor(static_cast<uint8_t>(bits(b, 24, 2)), static_cast<int32_t>(bits(a, 12, 12)),
-                         static_cast<int32_t>(bits(a, 0, 12)), static_cast<int32_t>(bits(b, 12, 12)),
-                         static_cast<int32_t>(bits(b, 0, 12)));
+  const gbi::ScissorFields f = gbi::decode_scissor(commandWords(c));
+  state.rdp().setScissor(f.mode, f.ulx, f.uly, f.lrx, f.lry);
 }
 
 void setPrimDepth(State& state, const uint8_t*& c) {
-  const uint32_t b = w1(c);
-  state.rdp().setPrimDepth(static_cast<uint16_t>(b >> 16), static_cast<uint16_t>(b));
+  const gbi::PrimDepthFields f = gbi::decode_prim_depth(commandWords(c));
+  state.rdp().setPrimDepth(f.z, f.delta_z);
 }
 
 void setOtherModes(State& state, const uint8_t*& c) { state.rdp().setOtherMode(bits(w0(c), 0, 24), w1(c)); }
 
-struct TileFields {
-  uint8_t tile;
-  uint16_t uls, ult, lrs, lrt;
-};
-
-TileFields tileFields(const uint8_t* c) {
-  const uint32_t a = w0(c), b = w1(c);
-  return {static_cast<uint8_t>(bits(b, 24, 3)), static_cast<uint16_t>(bits(a, 12, 12)),
-          static_cast<uint16_t>(bits(a, 0, 12)), static_cast<uint16_t>(bits(b, 12, 12)),
-          static_cast<uint16_t>(bits(b, 0, 12))};
-}
-
 // The tile commands share one field layout: tile, uls, ult, lrs and lrt (or dxt).
 template <void (RDP::*Operation)(uint8_t, uint16_t, uint16_t, uint16_t, uint16_t)>
 void tileCommand(State& state, const uint8_t*& c) {
-  const TileFields f = tileFields(c);
+  const gbi::TileFields f = gbi::decode_tile(commandWords(c));
   (state.rdp().*Operation)(f.tile, f.uls, f.ult, f.lrs, f.lrt);
 }
 
@@ -105,17 +86,14 @@ constexpr auto loadBlock = tileCommand<&RDP::loadBlock>;
 constexpr auto loadTile = tileCommand<&RDP::loadTile>;
 
 void setTile(State& state, const uint8_t*& c) {
-  const uint32_t a = w0(c), b = w1(c);
-  auto u8 = [](uint32_t v) { return static_cast<uint8_t>(v); };
-  state.rdp().setTile(u8(bits(b, 24, 3)), u8(bits(a, 21, 3)), u8(bits(a, 19, 2)), static_cast<uint16_t>(bits(a, 9, 9)),
-                      static_cast<uint16_t>(bits(a, 0, 9)), u8(bits(b, 20, 4)), u8(bits(b, 18, 2)), u8(bits(b, 8, 2)),
-                      u8(bits(b, 14, 4)), u8(bits(b, 4, 4)), u8(bits(b, 10, 4)), u8(bits(b, 0, 4)));
+  const gbi::SetTileFields f = gbi::decode_set_tile(commandWords(c));
+  state.rdp().setTile(f.tile, gbi::field(f.format), gbi::field(f.size), f.line, f.tmem, f.palette, f.cmt, f.cms,
+                      f.maskt, f.masks, f.shiftt, f.shifts);
 }
 
 void fillRectangle(State& state, const uint8_t*& c) {
-  const uint32_t a = w0(c), b = w1(c);
-  state.rdp().fillRectangle(static_cast<int32_t>(bits(b, 12, 12)), static_cast<int32_t>(bits(b, 0, 12)),
-                            static_cast<int32_t>(bits(a, 12, 12)), static_cast<int32_t>(bits(a, 0, 12)));
+  const gbi::RectangleFields r = gbi::decode_rectangle(commandWords(c));
+  state.rdp().fillRectangle(r.ulx, r.uly, r.lrx, r.lry);
 }
 
 void setFillColor(State& state, const uint8_t*& c) { state.rdp().setFillColor(w1(c)); }
@@ -124,24 +102,23 @@ void setBlendColor(State& state, const uint8_t*& c) { state.rdp().setBlendColor(
 void setEnvColor(State& state, const uint8_t*& c) { state.rdp().setEnvColor(w1(c)); }
 
 void setPrimColor(State& state, const uint8_t*& c) {
-  const uint32_t a = w0(c);
-  state.rdp().setPrimColor(static_cast<uint8_t>(bits(a, 0, 8)), static_cast<uint8_t>(bits(a, 8, 5)), w1(c));
+  const gbi::PrimColorFields f = gbi::decode_prim_color(commandWords(c));
+  state.rdp().setPrimColor(f.lod_fraction, f.min_level, f.rgba);
 }
 
+// The RDP keeps the command's two words whole, w1 above w0.
 void setCombine(State& state, const uint8_t*& c) { state.rdp().setCombine((uint64_t{w1(c)} << 32) | w0(c)); }
 
 void setTextureImage(State& state, const uint8_t*& c) {
-  const uint32_t a = w0(c);
-  state.rdp().setTextureImage(static_cast<uint8_t>(bits(a, 21, 3)), static_cast<uint8_t>(bits(a, 19, 2)),
-                              static_cast<uint16_t>(bits(a, 0, 12) + 1), w1(c));
+  const gbi::ImageFields f = gbi::decode_image(commandWords(c));
+  state.rdp().setTextureImage(gbi::field(f.format), gbi::field(f.size), f.width, f.address);
 }
 
 void setDepthImage(State& state, const uint8_t*& c) { state.rdp().setDepthImage(w1(c)); }
 
 void setColorImage(State& state, const uint8_t*& c) {
-  const uint32_t a = w0(c);
-  state.rdp().setColorImage(static_cast<uint8_t>(bits(a, 21, 3)), static_cast<uint8_t>(bits(a, 19, 2)),
-                            static_cast<uint16_t>(bits(a, 0, 12) + 1), w1(c));
+  const gbi::ImageFields f = gbi::decode_image(commandWords(c));
+  state.rdp().setColorImage(gbi::field(f.format), gbi::field(f.size), f.width, f.address);
 }
 
 float fixed1616(uint32_t integer, uint32_t fraction) {
@@ -249,39 +226,39 @@ void decodeRDPTriangle(State& state, const uint8_t*& command) {
 }
 
 struct RdpCommand {
-  uint32_t opcode;
+  gbi::Op op;
   CommandHandler displayList;
   CommandHandler rdp;
 };
 
 const RdpCommand kRdpCommands[] = {
-    {0x24, displayListTextureRectangle, textureRectangleRDP},
-    {0x25, textureRectangleFlipDL, textureRectangleFlipRDP},
-    {0x26, noOp, noOp},
-    {0x27, noOp, noOp},
-    {0x28, noOp, noOp},
-    {0x29, fullSync, fullSync},
-    {0x2A, setKeyGB, setKeyGB},
-    {0x2B, setKeyR, setKeyR},
-    {0x2C, setConvert, setConvert},
-    {0x2D, setScissor, setScissor},
-    {0x2E, setPrimDepth, setPrimDepth},
-    {0x2F, setOtherModes, setOtherModes},
-    {0x30, loadTLUT, loadTLUT},
-    {0x32, setTileSize, setTileSize},
-    {0x33, loadBlock, loadBlock},
-    {0x34, loadTile, loadTile},
-    {0x35, setTile, setTile},
-    {0x36, fillRectangle, fillRectangle},
-    {0x37, setFillColor, setFillColor},
-    {0x38, setFogColor, setFogColor},
-    {0x39, setBlendColor, setBlendColor},
-    {0x3A, setPrimColor, setPrimColor},
-    {0x3B, setEnvColor, setEnvColor},
-    {0x3C, setCombine, setCombine},
-    {0x3D, setTextureImage, setTextureImage},
-    {0x3E, setDepthImage, setDepthImage},
-    {0x3F, setColorImage, setColorImage},
+    {gbi::Op::TextureRectangle, displayListTextureRectangle, textureRectangleRDP},
+    {gbi::Op::TextureRectangleFlip, textureRectangleFlipDL, textureRectangleFlipRDP},
+    {gbi::Op::LoadSync, noOp, noOp},
+    {gbi::Op::PipeSync, noOp, noOp},
+    {gbi::Op::TileSync, noOp, noOp},
+    {gbi::Op::FullSync, fullSync, fullSync},
+    {gbi::Op::SetKeyGB, setKeyGB, setKeyGB},
+    {gbi::Op::SetKeyR, setKeyR, setKeyR},
+    {gbi::Op::SetConvert, setConvert, setConvert},
+    {gbi::Op::SetScissor, setScissor, setScissor},
+    {gbi::Op::SetPrimDepth, setPrimDepth, setPrimDepth},
+    {gbi::Op::SetOtherModes, setOtherModes, setOtherModes},
+    {gbi::Op::LoadTlut, loadTLUT, loadTLUT},
+    {gbi::Op::SetTileSize, setTileSize, setTileSize},
+    {gbi::Op::LoadBlock, loadBlock, loadBlock},
+    {gbi::Op::LoadTile, loadTile, loadTile},
+    {gbi::Op::SetTile, setTile, setTile},
+    {gbi::Op::FillRectangle, fillRectangle, fillRectangle},
+    {gbi::Op::SetFillColor, setFillColor, setFillColor},
+    {gbi::Op::SetFogColor, setFogColor, setFogColor},
+    {gbi::Op::SetBlendColor, setBlendColor, setBlendColor},
+    {gbi::Op::SetPrimColor, setPrimColor, setPrimColor},
+    {gbi::Op::SetEnvColor, setEnvColor, setEnvColor},
+    {gbi::Op::SetCombine, setCombine, setCombine},
+    {gbi::Op::SetTextureImage, setTextureImage, setTextureImage},
+    {gbi::Op::SetDepthImage, setDepthImage, setDepthImage},
+    {gbi::Op::SetColorImage, setColorImage, setColorImage},
 };
 
 }  // namespace
@@ -291,9 +268,9 @@ void displayListTextureRectangle(State& state, const uint8_t*& command) {
 }
 
 void installRDPCommands(GBI& gbi, bool displayListForm) {
-  gbi.handlers[0x00] = noOp;
+  gbi.handlers[static_cast<uint8_t>(gbi::Op::NoOp)] = noOp;
   for (const RdpCommand& command : kRdpCommands) {
-    gbi.handlers[displayListForm ? 0xC0 + command.opcode : command.opcode] =
+    gbi.handlers[displayListForm ? static_cast<uint8_t>(command.op) : gbi::rdp_opcode(command.op)] =
         displayListForm ? command.displayList : command.rdp;
   }
   if (!displayListForm) {

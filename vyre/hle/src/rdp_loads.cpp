@@ -14,11 +14,9 @@ namespace {
 constexpr uint32_t kMaskLow = 0xFFF;
 constexpr uint32_t kMaskHalf = 0x7FF;
 
-bool isRgba32(const TileDescriptor& tile) { return tile.siz == 3 && tile.fmt == 0; }
-
 // The TMEM row length of a tile in texels.
 uint32_t tmemRowTexels(const TileDescriptor& tile) {
-  return uint32_t{tile.line} << (4 + (isRgba32(tile) ? 1 : 0) - std::min<uint8_t>(tile.siz, 3));
+  return uint32_t{tile.line} << (4 + (tile.rgba32() ? 1 : 0) - std::min<uint8_t>(tile.siz, 3));
 }
 
 int32_t rowBytesOf(const ImageDescriptor& image) {
@@ -138,7 +136,7 @@ void RDP::placeWord(uint32_t address, uint32_t& t, uint32_t x, bool rgba32) {
 }
 
 bool RDP::loadBlockOperation(const TileDescriptor& tile, const ImageDescriptor& image, bool recordOnly) {
-  const bool rgba32 = isRgba32(tile);
+  const bool rgba32 = tile.rgba32();
   const int64_t start = int64_t{rowBytesOf(image)} * tile.ult + ((int64_t{tile.uls} << image.siz) >> 1) + image.address;
   const int32_t span = static_cast<int32_t>(tile.lrs) - static_cast<int32_t>(tile.uls);
   const uint32_t words = static_cast<uint32_t>(span >> (4 - std::min<uint8_t>(tile.siz, 3))) + 1;
@@ -176,7 +174,7 @@ bool RDP::loadBlockOperation(const TileDescriptor& tile, const ImageDescriptor& 
 }
 
 bool RDP::loadTileOperation(const TileDescriptor& tile, const ImageDescriptor& image, bool recordOnly) {
-  const bool rgba32 = isRgba32(tile);
+  const bool rgba32 = tile.rgba32();
   const LoadRange range = tileLoadRange(tile, image);
   if (range.rows == 0) {
     return true;
@@ -215,7 +213,7 @@ bool RDP::loadTileOperation(const TileDescriptor& tile, const ImageDescriptor& i
 }
 
 bool RDP::loadTLUTOperation(const TileDescriptor& tile, const ImageDescriptor& image, bool recordOnly) {
-  const bool rgba32 = isRgba32(tile);
+  const bool rgba32 = tile.rgba32();
   const uint32_t s0 = tile.uls >> 2, t0 = tile.ult >> 2, s1 = tile.lrs >> 2, t1 = tile.lrt >> 2;
   if (s1 < s0 || t1 < t0) {
     return true;
@@ -316,13 +314,13 @@ bool RDP::loadCommand(LoadType type, uint8_t tileIndex, uint16_t uls, uint16_t u
           "siz %u. Pixel size mismatch might not work correctly.",
           textureImage.siz, i, tile.siz);
     } else if (type == LoadType::LoadTLUT) {
-      if (textureImage.siz != 2) {
+      if (textureImage.texelSize() != TexelSize::Bits16) {
         warnLoad(
             "Load Operation #%u: RDP::loadTLUT called with incorrect texture image siz %u. Loading TLUTs that "
             "don't use 16-bit formats might not work correctly.",
             textureImage.siz);
       }
-      if (tile.siz != 0) {
+      if (tile.texelSize() != TexelSize::Bits4) {
         warnLoad(
             "Load Operation #%u: RDP::loadTLUT called with incorrect tile descriptor #%u with siz %u. Loading "
             "TLUTs that don't use 4-bit formats as their tile size might not work correctly.",
@@ -428,7 +426,7 @@ bool RDP::canLoadTileFromFramebuffer(uint8_t tileIndex, uint16_t uls, uint16_t u
   }
   TileRegion scratch;
   return state->framebufferTracker().computeTileRegion(*fb, range.start, end, tmemRowTexels(tile), range.rows, scratch,
-                                                       isRgba32(tile));
+                                                       tile.rgba32());
 }
 
 bool RDP::hashTileLoadArea(uint8_t tileIndex, uint16_t uls, uint16_t ult, uint16_t lrs, uint16_t lrt, uint8_t siz,

@@ -309,7 +309,7 @@ uint32_t addressMode(uint32_t cm) { return (cm & 2) ? 2 : (cm & 1); }
 // The tile records of one RDP tile: the descriptor with what the vertex code and the
 // full sync need (line width, sample extent, TMEM reach) and its GPU form.
 void describeTile(const TileDescriptor& src, const OtherMode& mode, bool textureOn, DrawCallTile& tile, GpuTile& gpu) {
-  const bool rgba32 = src.siz == 3 && src.fmt == 0;
+  const bool rgba32 = src.rgba32();
   tile.valid = 1;
   tile.fmt = src.fmt;
   tile.siz = src.siz;
@@ -413,7 +413,7 @@ void State::sourceTile(uint32_t t, DrawCallTile& tile, GpuTile& gpu) {
     tile.copyHeight = static_cast<uint16_t>(copy.height);
     tile.copySiz = copy.siz;
     tile.copyFmt = copy.fmt;
-    tile.reinterpret = copy.reinterpret || tile.tlutType != 0;
+    tile.reinterpret = copy.reinterpret || static_cast<TlutType>(tile.tlutType) != TlutType::None;
     if (tile.reinterpret) {
       gpu.nativeSampler = 0;
       return;
@@ -547,7 +547,8 @@ void State::flushFramebufferPair(FlushReason reason) {
                        valid ? drawnWidthOf(depthArea) : 0);
       if (index > 0) {
         FramebufferPair& previous = w.framebufferPairs[index - 1];
-        if (previous.fillRectanglesOnly && previous.colorSize == 2 && previous.colorAddress == pair.depthAddress) {
+        if (previous.fillRectanglesOnly && static_cast<TexelSize>(previous.colorSize) == TexelSize::Bits16 &&
+            previous.colorAddress == pair.depthAddress) {
           previous.setDepthClear();
         }
       }

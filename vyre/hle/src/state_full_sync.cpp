@@ -38,7 +38,7 @@ void State::queueReinterpretation(FramebufferPair& pair, const DrawCall& call, D
   operation.texelShift[0] = remainder;
   operation.texelMask[0] = static_cast<uint32_t>(negatedStep);
   operation.texelMask[1] = UINT32_MAX;
-  if (tile.tlutType != 0) {
+  if (static_cast<TlutType>(tile.tlutType) != TlutType::None) {
     operation.tlutHash = textureResolver_->resolvePalette(rdp_->tmem.data(), tile, workload().id);
     operation.tlutFormat = uint32_t{tile.tlutType & 3u} << 14;
   }

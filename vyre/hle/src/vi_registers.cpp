@@ -12,7 +12,7 @@ using zuvududezi::vi_span_end;
 using zuvududezi::vi_span_start;
 using zuvududezi::ViPixelType;
 
-uint32_t lineWidth(const ViRegisters& vi) { return vi.width & 0xFFF; }
+uint32_t lineWidth(const ViRegisters& vi) { return zuvududezi::vi_line_width(vi.width); }
 ViPixelType typeOf(const ViRegisters& vi) { return zuvududezi::vi_pixel_type(vi.status); }
 bool serrate(const ViRegisters& vi) { return (vi.status & zuvududezi::kViStatusSerrate) != 0; }
 
@@ -32,7 +32,7 @@ uint32_t viBytesPerPixel(const ViRegisters& vi) {
 }
 
 uint32_t viFramebufferAddress(const ViRegisters& vi) {
-  const uint32_t origin = vi.origin & 0xFFFFFF;
+  const uint32_t origin = zuvududezi::vi_origin_address(vi.origin);
   const uint32_t bytesPerPixel = viBytesPerPixel(vi);
   if (bytesPerPixel == 0) {
     return origin;

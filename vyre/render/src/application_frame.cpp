@@ -9,12 +9,6 @@ namespace Vyre {
 
 namespace {
 
-// The bits of each VI register the renderer reads, in register order.
-constexpr uint32_t kViMasks[kViRegisterCount] = {
-    0xFFFFFFFF, 0x00FFFFFF, 0x00000FFF, 0x000003FF, 0x000003FF, 0xFFFFFFFF, 0x000003FF,
-    0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
-};
-
 constexpr uint32_t kSdlKeyDown = 0x300;
 constexpr uint32_t kFirstDeveloperKey = 58;  // F1 to F4
 
@@ -33,9 +27,9 @@ void Application::runDisplayLists(uint8_t* memory, uint32_t start, uint32_t end,
 ViRegisters Application::readViRegisters() const {
   ViRegisters vi;
   for (uint32_t i = 0; i < kViRegisterCount; i++) {
-    vi.*kViRegisterFields[i] = bindings.viRegisters[i] != nullptr ? *bindings.viRegisters[i] & kViMasks[i] : 0;
+    vi.*kViRegisterFields[i] = bindings.viRegisters[i] != nullptr ? *bindings.viRegisters[i] : 0;
   }
-  return vi;
+  return zuvududezi::vi_register_bits(vi);
 }
 
 void Application::submitScreenUpdate() {

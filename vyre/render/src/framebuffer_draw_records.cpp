@@ -195,14 +195,13 @@ void FramebufferRenderer::addFramebufferPair(const FramebufferPairParams& params
       record.params = stored.params;
       float stretch = 1.0f / aspect;
       const uint32_t omL = call.otherMode.low;
-      const uint32_t cycle = (call.otherMode.high >> 20) & 3;
-
-      if (cycle == 3) {
+      if (call.otherMode.cycleType() == CycleType::Fill) {
         record.kind = DrawRecordKind::Fill;
         std::array<float, 4> value;
         if (entry.colourTarget != nullptr) {
-          value = pair.colorSize == 3 ? unpackRGBA8(call.fillColor)
-                                      : unpackRGBA5551(static_cast<uint16_t>(call.fillColor & 0xFFFF));
+          value = static_cast<TexelSize>(pair.colorSize) == TexelSize::Bits32
+                      ? unpackRGBA8(call.fillColor)
+                      : unpackRGBA5551(static_cast<uint16_t>(call.fillColor & 0xFFFF));
         } else {
           value = {decodeCompressedDepth(static_cast<uint16_t>(call.fillColor & 0xFFFF)), 0.0f, 0.0f, 0.0f};
         }
@@ -233,7 +232,7 @@ void FramebufferRenderer::addFramebufferPair(const FramebufferPairParams& params
           pipeline = (*params.specialized)(stored.params);
         }
         if (pipeline == nullptr && params.uberPipelines != nullptr) {
-          const bool copy = cycle == 2;
+          const bool copy = call.otherMode.cycleType() == CycleType::Copy;
           const uint32_t coverage = omL & 0x300;
           const bool coverageFlag = coverage == 0x100 || coverage == 0x300;
           const bool zWrite = !copy && (omL & 0x20) != 0;

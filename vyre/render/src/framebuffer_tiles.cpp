@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vyre/hle/rdp_types.h"
 #include "vyre/shaders/target_formats.h"
 
 namespace Vyre {
@@ -192,7 +193,7 @@ void FramebufferTiles::writeChanges(GpuWorker& worker, const FramebufferOperatio
   if (target.isEmpty() || end > snapshots.bytes.size()) {
     return;
   }
-  const uint8_t fmt = record->targetKind == RenderTarget::kDepth ? 5 : record->format;
+  const uint8_t fmt = record->targetKind == RenderTarget::kDepth ? kDepthImageFormat : record->format;
   // The rows the guest bytes hold: the image as the CPU wrote it, whatever this frame
   // has drawn of it so far.
   const uint32_t rowBytes = record->rowBytes(record->width);
@@ -202,7 +203,7 @@ void FramebufferTiles::writeChanges(GpuWorker& worker, const FramebufferOperatio
   }
   record->transfer.startWorkload();  // two items: the bytes before and after the write
   FramebufferChange& change = changes.create(worker, record->targetKind == RenderTarget::kDepth, record->width, rows,
-                                              shaderSet.highPrecisionColor);
+                                             shaderSet.highPrecisionColor);
   const uint8_t* bytes = snapshots.bytes.data() + operation.uploadOffset;
   const uint64_t previousEnd = uint64_t{operation.previousOffset} + operation.previousSize;
   if (operation.previousSize == operation.uploadSize && previousEnd <= snapshots.bytes.size()) {
@@ -331,7 +332,7 @@ void FramebufferTiles::executeTileCopy(GpuWorker& worker, const FramebufferOpera
     RenderTarget& depth = pool.get(targetKey(*record, RenderTarget::kDepth), false);
     if (!depth.isEmpty()) {
       if (tile->depthNeedsReload) {
-        reload(depth, RenderTarget::kDepth, 5);
+        reload(depth, RenderTarget::kDepth, kDepthImageFormat);
         tile->depthNeedsReload = false;
       }
       const FixedRect& area = record->drawArea;

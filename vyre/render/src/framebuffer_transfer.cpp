@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "vyre/hle/rdp_types.h"
 #include "vyre/render/render_target.h"
 
 namespace Vyre {
@@ -40,13 +41,13 @@ RenderBufferFormattedView* viewFor(TransferItem& item, std::unique_ptr<RenderBuf
 }  // namespace
 
 RenderPixelFormat transferViewFormat(uint8_t siz) {
-  switch (siz) {
-    case 0:
-    case 1:
+  switch (static_cast<TexelSize>(siz)) {
+    case TexelSize::Bits4:
+    case TexelSize::Bits8:
       return RenderPixelFormat::R8_UINT;
-    case 2:
+    case TexelSize::Bits16:
       return RenderPixelFormat::R16_UINT;
-    case 3:
+    case TexelSize::Bits32:
       return RenderPixelFormat::R32_UINT;
     default:
       return RenderPixelFormat::UNKNOWN;
@@ -224,7 +225,7 @@ void FramebufferTransfer::readback(GpuWorker& worker, RenderTarget& renderTarget
   RenderBufferTransition toWrite[] = {{item.data.get(), RenderBufferAccess::WRITE}};
   RenderTextureTransition toRead[] = {{source, RenderTextureState::SHADER_READ}};
   list.barriers(RenderStageMask::COMPUTE, toWrite, 1, toRead, 1);
-  const bool depth = fmt == 5;
+  const bool depth = fmt == kDepthImageFormat;
   const BuiltinPipeline& encode = !depth ? shaderSet.fbWriteColor
                                   : renderTarget.multisampling.sampleCount >= 2 && source == renderTarget.texture.get()
                                       ? shaderSet.fbWriteDepthMS

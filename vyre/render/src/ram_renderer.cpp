@@ -25,8 +25,8 @@ GpuRamRenderer::GpuRamRenderer(WorkloadRing& ring, GpuWorker& worker, const Work
   for (auto& uploader : uploaders_) {
     uploader = std::make_unique<StagingUploader>(worker.device);
   }
-  WorkloadRingSetup setup = makeWorkloadRingSetup(worker, uploaders_, shared_, *renderingSetup.uberPipelines,
-                                                  *renderingSetup.shaderLibrary);
+  WorkloadRingSetup setup =
+      makeWorkloadRingSetup(worker, uploaders_, shared_, *renderingSetup.uberPipelines, *renderingSetup.shaderLibrary);
   setup.specializedPipelines = renderingSetup.specializedPipelines;
   setup.palettes = renderingSetup.palettes;
   setup.textureCache = renderingSetup.textureCache;
@@ -58,8 +58,7 @@ void GpuRamRenderer::storeUnloadedImages(const State& state, Workload& w, uint32
         record->clearTarget();
         record->loadedHeight = 0;
       }
-      if (record != nullptr && record->width == pair.colorWidth && record->siz == siz &&
-          record->loadedHeight >= rows) {
+      if (record != nullptr && record->width == pair.colorWidth && record->siz == siz && record->loadedHeight >= rows) {
         return;
       }
       const std::vector<FramebufferStorage::Entry>& entries = w.framebufferStorage.entries;
@@ -139,7 +138,8 @@ void GpuRamRenderer::renderPairs(State& state, Workload& w, uint32_t first, uint
       }
       if (usesDepth(pair) && pair.depthWrite != 0) {
         const FixedRect& area = pair.colorAddress != pair.depthAddress ? pair.drawDepthArea : pair.drawColorArea;
-        queueWriteBack(pair, pair.depthAddress, 2, 5, RenderTarget::kDepth, area);
+        queueWriteBack(pair, pair.depthAddress, gbi::field(TexelSize::Bits16), kDepthImageFormat, RenderTarget::kDepth,
+                       area);
       }
     }
   }

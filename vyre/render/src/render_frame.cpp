@@ -108,8 +108,8 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
                                     request.curWeight,
                                     request.prevWeight,
                                     settings.horizontalStretch};
-  const bool projections = std::fabs(settings.horizontalStretch - 1.0f) > 0.000001f || previous.computed ||
-                           current.usesFreeCamera(ring);
+  const bool projections =
+      std::fabs(settings.horizontalStretch - 1.0f) > 0.000001f || previous.computed || current.usesFreeCamera(ring);
   const bool worldTransforms = previous.computed;
   const bool tileCoordinates = request.tilesChanged;
   if (projections) {
@@ -299,8 +299,8 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
     RenderCommandList& list = *worker.commandList;
     list.begin();
     framebufferRenderer->uploadDrawData(worker, buffers);
-    framebufferRenderer->recordUploads(worker, waitList, processPass.get(),
-                                       worldTransforms ? worldPass.get() : nullptr, buffers.computeOutputs);
+    framebufferRenderer->recordUploads(worker, waitList, processPass.get(), worldTransforms ? worldPass.get() : nullptr,
+                                       buffers.computeOutputs);
     uint32_t slot = 0;
     for (uint32_t j = firstPair; j < pairLimit; j++) {
       const FramebufferPair& pair = w.framebufferPairs[j];
@@ -348,7 +348,7 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
         load(*targets.colourFramebuffer, *targets.colourTarget, RenderTarget::kColor, pair.colorFormat);
       }
       if (targets.depthFramebuffer != nullptr) {
-        load(*targets.depthFramebuffer, *targets.depthTarget, RenderTarget::kDepth, 5);
+        load(*targets.depthFramebuffer, *targets.depthTarget, RenderTarget::kDepth, kDepthImageFormat);
       }
       // CPU writes and tile copies before the pair draws, and those of what it drew after.
       tiles.executeOperations(worker, pair.startOperations, pool, records, w.framebufferStorage, j, setup.palettes,

@@ -131,7 +131,7 @@ uint64_t CachedTextureResolver::resolveTile(const uint8_t* tmem, const DrawCallT
 }
 
 uint64_t CachedTextureResolver::resolvePalette(const uint8_t* tmem, const DrawCallTile& tile, uint64_t stamp) {
-  const bool fourBit = tile.siz == 0;
+  const bool fourBit = tile.texelSize() == TexelSize::Bits4;
   const uint16_t offset = static_cast<uint16_t>(2048 + (fourBit ? (tile.palette & 15u) * 128 : 0));
   const uint16_t size = fourBit ? 256 : 2048;
   // Never dumped: no width or height.

@@ -12,7 +12,7 @@ Rgba8 rgba5551(uint32_t value) {
 
 Rgba8 decodeTmemTexel(const uint8_t* tmemImage, const TileDescriptor& tile, uint32_t width, uint32_t x, uint32_t y,
                       uint32_t tlut) {
-  const bool isRgba32 = tile.fmt == 0 && tile.siz == 3;
+  const bool isRgba32 = tile.rgba32();
   const uint32_t addressMask = (isRgba32 || tlut != 0) ? 2047 : 4095;
   const uint32_t sizEff = isRgba32 ? 2 : tile.siz;
   const uint32_t base = uint32_t{tile.tmem} * 8;
@@ -34,12 +34,13 @@ Rgba8 decodeTmemTexel(const uint8_t* tmemImage, const TileDescriptor& tile, uint
   const uint32_t nib = (x & 1) == 0 ? b0 >> 4 : b0 & 15;
 
   if (tlut != 0) {
-    const uint32_t index = tile.siz == 0 ? uint32_t{tile.palette} * 16 + nib : b0;
+    const uint32_t index = tile.texelSize() == TexelSize::Bits4 ? uint32_t{tile.palette} * 16 + nib : b0;
     const uint32_t entry = uint32_t{tmemImage[(2048 + index * 8) & 4095]} << 8 | tmemImage[(2049 + index * 8) & 4095];
-    if (tlut == 0x8000) {
+    const TlutType type = gbi::tlut_type(tlut >> 14);
+    if (type == TlutType::Rgba16) {
       return rgba5551(entry);
     }
-    if (tlut == 0xC000) {
+    if (type == TlutType::Ia16) {
       const auto i = static_cast<uint8_t>(entry >> 8);
       return {i, i, i, static_cast<uint8_t>(entry & 255)};
     }
@@ -49,46 +50,46 @@ Rgba8 decodeTmemTexel(const uint8_t* tmemImage, const TileDescriptor& tile, uint
   const uint32_t b2 = isRgba32 ? byteAt(t, 2048) : byteAt(t + 2, 0);
   const uint32_t b3 = isRgba32 ? byteAt(t + 1, 2048) : byteAt(t + 3, 0);
   const auto u8 = [](uint32_t v) { return static_cast<uint8_t>(v); };
-  const uint32_t fmt = tile.fmt;
-  switch (tile.siz) {
-    case 0:
-      if (fmt == 0 || fmt == 2 || fmt == 4) {
+  const TexelFormat fmt = tile.texelFormat();
+  // Colour indices read without a palette show as intensities.
+  const bool asIntensity = fmt == TexelFormat::Rgba || fmt == TexelFormat::Ci || fmt == TexelFormat::I;
+  switch (tile.texelSize()) {
+    case TexelSize::Bits4:
+      if (asIntensity) {
         return {u8(nib * 17), u8(nib * 17), u8(nib * 17), 255};
       }
-      if (fmt == 3) {
+      if (fmt == TexelFormat::Ia) {
         const uint32_t i = nib >> 1;
         const uint8_t intensity = u8((i << 5) | (i << 2) | (i >> 1));
         return {intensity, intensity, intensity, u8((nib & 1) ? 255 : 0)};
       }
       break;
-    case 1:
-      if (fmt == 0 || fmt == 2 || fmt == 4) {
+    case TexelSize::Bits8:
+      if (asIntensity) {
         return {u8(b0), u8(b0), u8(b0), 255};
       }
-      if (fmt == 3) {
+      if (fmt == TexelFormat::Ia) {
         return {u8((b0 >> 4) * 17), u8((b0 >> 4) * 17), u8((b0 >> 4) * 17), u8((b0 & 15) * 17)};
       }
       break;
-    case 2:
-      if (fmt == 0) {
+    case TexelSize::Bits16:
+      if (fmt == TexelFormat::Rgba) {
         return rgba5551(b0 << 8 | b1);
       }
-      if (fmt == 3) {
+      if (fmt == TexelFormat::Ia) {
         return {u8(b0), u8(b0), u8(b0), u8(b1)};
       }
-      if (fmt == 2 || fmt == 4) {
+      if (fmt == TexelFormat::Ci || fmt == TexelFormat::I) {
         return {u8(b0), u8(b1), u8(b0), u8(b1)};
       }
       break;
-    case 3:
-      if (fmt == 0) {
+    case TexelSize::Bits32:
+      if (fmt == TexelFormat::Rgba) {
         return {u8(b0), u8(b1), u8(b2), u8(b3)};
       }
-      if (fmt == 2 || fmt == 3 || fmt == 4) {
+      if (fmt == TexelFormat::Ci || fmt == TexelFormat::Ia || fmt == TexelFormat::I) {
         return (x & 1) ? Rgba8{u8(b0), u8(b1), u8(b0), u8(b1)} : Rgba8{u8(b2), u8(b3), u8(b2), u8(b3)};
       }
-      break;
-    default:
       break;
   }
   return {0, 0, 0, 255};
@@ -96,7 +97,8 @@ Rgba8 decodeTmemTexel(const uint8_t* tmemImage, const TileDescriptor& tile, uint
 
 bool convertTmemToRgba8(const uint8_t* tmemImage, const TileDescriptor& tile, uint16_t width, uint16_t height,
                         uint32_t tlut, std::vector<uint8_t>& pixels) {
-  if (width == 0 || height == 0 || width > 4096 || height > 4096 || tile.fmt == 1 || tile.fmt == 5) {
+  if (width == 0 || height == 0 || width > 4096 || height > 4096 || tile.texelFormat() == TexelFormat::Yuv ||
+      tile.fmt == kDepthImageFormat) {
     return false;
   }
   pixels.resize(size_t{width} * height * 4);

@@ -167,7 +167,8 @@ class TmemHasher {
     } else if (rowBytes % 16 == 0) {
       for (uint32_t i = 0; i < count; ++i, to += rowBytes, from += stride) {
         for (uint32_t j = 0; j < rowBytes; j += 16) {
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + j)));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(to + j),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + j)));
         }
       }
     } else {
@@ -305,7 +306,7 @@ class TmemHasher {
   size_t fill_ = 0;
   size_t scanFrom_ = 0;
   std::array<uint64_t, 4> usedWords_ = {};  // the AVX2 scan's set
-  alignas(16) uint8_t seen_[256];             // the SSE2 scan's flags
+  alignas(16) uint8_t seen_[256];           // the SSE2 scan's flags
   alignas(64) uint8_t buffer_[2 * kTmemBytes];
 };
 
@@ -313,7 +314,8 @@ class TmemHasher {
 
 uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, uint16_t width, uint16_t height,
                          uint32_t tlut, uint32_t version) {
-  const bool isRgba32 = tile.fmt == 0 && tile.siz == 3;
+  const bool isRgba32 = tile.rgba32();
+  const bool fourBit = tile.texelSize() == TexelSize::Bits4;
   const bool usesTlut = tlut != 0;
   const bool halfTmem = isRgba32 || (version >= 3 && usesTlut);
   const uint32_t area = halfTmem ? 2048 : 4096;
@@ -323,7 +325,7 @@ uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, u
   const uint32_t stride = uint32_t{tile.line} * 8;
   const uint32_t start = (uint32_t{tile.tmem} * 8) & addressMask;
   const uint32_t total = rowBytes + stride * (uint32_t{height} - 1);
-  TmemHasher hasher(tmemImage, version >= 5 && usesTlut, tile.siz == 0);
+  TmemHasher hasher(tmemImage, version >= 5 && usesTlut, fourBit);
 
   const uint32_t halves = isRgba32 ? 2 : 1;
   // Rows that neither wrap nor, on odd rows, end in a swapped half word are each one
@@ -380,15 +382,15 @@ uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, u
 
   if (usesTlut) {
     // One 16-bit palette entry per 8 bytes of the upper half.
-    const uint32_t base = 2048 + (tile.siz == 0 ? uint32_t{tile.palette} * 128 : 0);
+    const uint32_t base = 2048 + (fourBit ? uint32_t{tile.palette} * 128 : 0);
     if (version < 5) {
-      hasher.feed(base, tile.siz == 0 ? 128 : 2048);
+      hasher.feed(base, fourBit ? 128 : 2048);
     } else {
       const std::array<uint64_t, 4> usedIndices = hasher.usedIndices();
-      if (tile.siz == 0 && usedIndices[0] == 0xFFFF) {
+      if (fourBit && usedIndices[0] == 0xFFFF) {
         hasher.feed(base, 128);
       } else {
-        const uint32_t words = tile.siz == 0 ? 1 : 4;
+        const uint32_t words = fourBit ? 1 : 4;
         for (uint32_t w = 0; w < words; ++w) {
           // Entries used one after another are one range of their 8-byte pieces.
           for (uint64_t rest = usedIndices[w]; rest != 0;) {

@@ -4,10 +4,14 @@
 // pools that alternate per drawn frame, the frame's matrix slots, and the global
 // game-flags word that steers what a frame draws.
 //
-// A command is two big-endian words appended at the head, which then advances by 8:
+// A command is two big-endian words appended at the head, which then advances by 8;
+// the commands are built by the encoders of gbi/commands.h:
 //
-//   game::gfx_append(rdram, 0xE7000000, 0);  // pipe sync
+//   game::gfx_append(rdram, gbi::pipe_sync());
 
+#include <span>
+
+#include "gbi/commands.h"
 #include "guest/global.h"
 
 namespace game {
@@ -34,13 +38,34 @@ inline guest::addr_t display_list_pool_address(uint32_t index) {
   return kDisplayListPools + index * kDisplayListPoolSize;
 }
 
-// Appends one command and advances the head.
-inline void gfx_append(guest::Rdram rdram, uint32_t w0, uint32_t w1) {
+// Stores one command at a guest address (a list built in place).
+inline void gfx_store(guest::Rdram rdram, guest::addr_t at, gbi::Command command) {
+  guest::store<uint32_t>(rdram, at, command.w0);
+  guest::store<uint32_t>(rdram, at + 4, command.w1);
+}
+
+// Appends one command, or several in order, and advances the head.
+inline void gfx_append(guest::Rdram rdram, gbi::Command command) {
   const guest::addr_t head = display_list_head(rdram);
-  guest::store<uint32_t>(rdram, head, w0);
-  guest::store<uint32_t>(rdram, head + 4, w1);
+  gfx_store(rdram, head, command);
   display_list_head(rdram) = head + 8;
 }
+inline void gfx_append(guest::Rdram rdram, std::span<const gbi::Command> commands) {
+  for (const gbi::Command& command : commands)
+    gfx_append(rdram, command);
+}
+
+// The frame's colour image: the 320-wide 16-bit RGBA framebuffer at a physical address.
+constexpr gbi::Command frame_color_image(uint32_t address) {
+  return gbi::set_color_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 320, address);
+}
+// Loads a projection matrix without a push.
+constexpr gbi::Command load_projection(uint32_t matrix) {
+  return gbi::matrix(gbi::kMatrixProjection | gbi::kMatrixLoad | gbi::kMatrixNoPush, matrix);
+}
+// The scissor and the fill rectangle over the whole 320 x 240 screen (10.2 fixed point).
+inline constexpr gbi::Command kFullScreenScissor = gbi::set_scissor({0, 0, 0, 320 * 4, 240 * 4});
+inline constexpr gbi::Command kFullScreenFill = gbi::fill_rectangle(0, 0, 319 * 4, 239 * 4);
 
 // A rectangle on the 320 x 240 screen, corners (x0, y0) inclusive and (x1, y1)
 // exclusive, clamped as the frame's set-up and the world render clamp them: the

@@ -125,18 +125,15 @@ void render_queue_execute(guest::Rdram rdram) {
       // The entry's commands end in a list of their own, reached by a branch from the
       // reserved command and called twice: once as drawn, once mirrored.
       const guest::addr_t end = display_list_head(rdram);
-      guest::store<uint32_t>(rdram, end, 0xDF000000);
-      guest::store<uint32_t>(rdram, end + 4, 0);
+      gfx_store(rdram, end, gbi::end_list());
       const guest::addr_t after = end + 8;
-      guest::store<uint32_t>(rdram, start, 0xDE010000);
-      guest::store<uint32_t>(rdram, start + 4, after);
+      gfx_store(rdram, start, gbi::branch_list(after));
       display_list_head(rdram) = after;
-      gfx_append(rdram, 0xDE000000, start + 8);
-      gfx_append(rdram, 0xDA380005, mirror);
-      gfx_append(rdram, 0xDE000000, start + 8);
-      gfx_append(
-          rdram, 0xDA380007,
-          display_list_pool(rdram) + kPoolCameraProjection + 64u * static_cast<uint32_t>(active_camera_index(rdram)));
+      gfx_append(rdram, gbi::call_list(start + 8));
+      gfx_append(rdram, gbi::matrix(gbi::kMatrixProjection | gbi::kMatrixNoPush, mirror));
+      gfx_append(rdram, gbi::call_list(start + 8));
+      gfx_append(rdram, load_projection(display_list_pool(rdram) + kPoolCameraProjection +
+                                        64u * static_cast<uint32_t>(active_camera_index(rdram))));
     }
   }
   render_queue_buffer(rdram) = render_queue_buffer(rdram) + 1 >= 3 ? 0 : render_queue_buffer(rdram) + 1;

@@ -48,28 +48,28 @@ int32_t layout_of_step(int8_t step) {
   return -1;
 }
 
-constexpr uint32_t kPipeSync = 0xE7000000;
-constexpr uint32_t kLoadSync = 0xE6000000;
-// 16-bit RGBA texels.
-constexpr uint32_t kRgba16 = (0u << 21) | (2u << 19);
-
-uint32_t quarter_pixels(uint32_t x, uint32_t y) { return (x * 4) << 12 | (y * 4); }
+uint16_t quarter(uint32_t v) { return static_cast<uint16_t>(v * 4); }
 
 void append_strip(guest::Rdram rdram, const LogoLayout& logo, uint32_t strip) {
+  using gbi::TexelFormat;
+  using gbi::TexelSize;
   const uint32_t y0 = logo.y0 + logo.rows * strip;
   const uint32_t y1 = y0 + logo.rows;
-  const uint32_t tile_extent = quarter_pixels(logo.width - 1, logo.rows - 1);
-  gfx_append(rdram, 0xFD000000 | kRgba16 | (logo.width - 1), logo.image(rdram) + kStripBytes * strip);
-  gfx_append(rdram, 0xF5000000 | kRgba16 | logo.line << 9, 0x07000000);
-  gfx_append(rdram, kLoadSync, 0);
-  gfx_append(rdram, 0xF4000000, 0x07000000 | tile_extent);
-  gfx_append(rdram, kPipeSync, 0);
-  gfx_append(rdram, 0xF5000000 | kRgba16 | logo.line << 9, 0);
-  gfx_append(rdram, 0xF2000000, tile_extent);
-  gfx_append(rdram, 0xE4000000 | quarter_pixels(logo.x1, y1), quarter_pixels(logo.x0, y0));
-  gfx_append(rdram, 0xE1000000, 0);
-  gfx_append(rdram, 0xF1000000, 0x04000400);
-  gfx_append(rdram, kPipeSync, 0);
+  const uint16_t right = quarter(logo.width - 1), bottom = quarter(logo.rows - 1);
+  const uint16_t line = static_cast<uint16_t>(logo.line);
+  const gbi::Command load[] = {
+      gbi::set_texture_image(TexelFormat::Rgba, TexelSize::Bits16, logo.width, logo.image(rdram) + kStripBytes * strip),
+      gbi::set_tile({TexelFormat::Rgba, TexelSize::Bits16, line, 0, 7}),
+      gbi::load_sync(),
+      gbi::load_tile({7, 0, 0, right, bottom}),
+      gbi::pipe_sync(),
+      gbi::set_tile({TexelFormat::Rgba, TexelSize::Bits16, line, 0, 0}),
+      gbi::set_tile_size({0, 0, 0, right, bottom}),
+  };
+  gfx_append(rdram, load);
+  gfx_append(rdram, gbi::texture_rectangle({0, quarter(logo.x0), quarter(y0), quarter(logo.x1), quarter(y1)},
+                                           {0, 0, 0x0400, 0x0400}));
+  gfx_append(rdram, gbi::pipe_sync());
 }
 
 }  // namespace
@@ -169,20 +169,20 @@ GUEST_FUNCTION(guest::kMainSection, 0x80034388, state_drawUI_logos)
 
 // A light-grey screen in every step, with the step's logo over it.
 void appendGfx_intro_logos(guest::Rdram rdram) {
-  constexpr uint32_t kHead[][2] = {
-      {kPipeSync, 0},           {0xE200001C, 0},  // render mode 0
-      {0xFCFFFFFF, 0xFFFCF87C},                   // combine
-      {0xE3000A01, 0x00300000},                   // fill cycle
-      {0xF7000000, 0xE739E739},                   // grey fill colour
-      {0xF64FC3BC, 0},                            // the whole screen
-      {kPipeSync, 0},
+  constexpr gbi::Command kHead[] = {
+      gbi::pipe_sync(),
+      gbi::set_render_mode(0),
+      gbi::set_combine(0xFFFFFFFFFCF87C),
+      gbi::set_cycle_type(gbi::CycleType::Fill),
+      gbi::set_fill_color(0xE739E739),  // light grey
+      kFullScreenFill,
+      gbi::pipe_sync(),
   };
-  for (const auto& command : kHead)
-    gfx_append(rdram, command[0], command[1]);
+  gfx_append(rdram, kHead);
   const int32_t layout = layout_of_step(game_status(rdram).state_step());
   if (layout < 0)
     return;
-  gfx_append(rdram, 0xDE000000, kLogoDrawSetup);
+  gfx_append(rdram, gbi::call_list(kLogoDrawSetup));
   const LogoLayout& logo = kLogoLayouts[layout];
   for (uint32_t strip = 0; strip < logo.strips; ++strip)
     append_strip(rdram, logo, strip);

@@ -52,19 +52,33 @@ constexpr guest::Step kLeavingResets[] = {
     guest::step<call::windows_reset>,
 };
 
-constexpr uint32_t kPipeSync = 0xE7000000;
-constexpr uint32_t kLoadSync = 0xE6000000;
-
 void set_song(guest::Rdram rdram, int32_t song, int32_t fade_ms) {
   call::music_set_song(rdram, 0, song, 0, fade_ms, 8);
 }
 
 bool attract_choice(int16_t choice) { return choice == kTitleChoiceIntro || choice == kTitleChoiceDemo; }
 
-// A texture rectangle's follow-up words: texture coordinates and steps of 1.0.
-void append_texture_steps(guest::Rdram rdram, uint32_t st) {
-  gfx_append(rdram, 0xE1000000, st);
-  gfx_append(rdram, 0xF1000000, 0x04000400);
+using gbi::TexelFormat;
+using gbi::TexelSize;
+
+// A texture rectangle on tile 0 over pixel rows and columns in 10.2 fixed point, from
+// texture coordinate (0, t) in steps of 1.0.
+void append_texture_rectangle(guest::Rdram rdram, gbi::RectangleFields corners, int16_t t = 0) {
+  gfx_append(rdram, gbi::texture_rectangle(corners, {0, t, 0x0400, 0x0400}));
+}
+
+// The texels of one strip into TMEM and tile 0 over them.
+void append_strip_load(guest::Rdram rdram, gbi::ImageFields image, uint16_t line, uint16_t right, uint16_t bottom) {
+  const gbi::Command load[] = {
+      gbi::image_command(gbi::Op::SetTextureImage, image),
+      gbi::set_tile({image.format, image.size, line, 0, 7}),
+      gbi::load_sync(),
+      gbi::load_tile({7, 0, 0, right, bottom}),
+      gbi::pipe_sync(),
+      gbi::set_tile({image.format, image.size, line, 0, 0}),
+      gbi::set_tile_size({0, 0, 0, right, bottom}),
+  };
+  gfx_append(rdram, load);
 }
 
 }  // namespace
@@ -271,29 +285,32 @@ void appendGfx_title_screen(guest::Rdram rdram) {
   }
   if (fade >= 0.0f)
     appendGfx_title_images(rdram, fade, fade);
-  gfx_append(rdram, kPipeSync, 0);
-  gfx_append(rdram, 0xFF10013F, call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram)));
-  constexpr uint32_t kRenderState[][2] = {
-      {0xED000000, 0x005003C0},
-      {0xE3000A01, 0},
-      {kPipeSync, 0},
-      {0xD9C0F9FA, 0},
-      {0xD9FFFFFF, 0x00220005},
-      {0xDB020000, 0x00000018},
-      {0xDC08060A, kTitleViewport},
-      {0xDC08090A, kTitleLookAt},
-      {0xD7000002, 0xFFFFFFFF},
-      {0xE3000F00, 0},
-      {0xE3000C00, 0x00080000},
-      {0xE3001201, 0x00002000},
-      {0xE3001801, 0x000000C0},
-      {0xE3000D01, 0},
-      {0xE3001402, 0x00000C00},
-      {0xE3001700, 0},
-      {0xE2001E01, 0},
+  gfx_append(rdram, gbi::pipe_sync());
+  gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram))));
+  constexpr gbi::Command kRenderState[] = {
+      kFullScreenScissor,
+      gbi::set_cycle_type(gbi::CycleType::OneCycle),
+      gbi::pipe_sync(),
+      gbi::clear_geometry_mode(gbi::kGeometryZBuffer | gbi::kGeometryShade | gbi::kGeometryCullFront |
+                               gbi::kGeometryCullBack | gbi::kGeometryFog | gbi::kGeometryLighting |
+                               gbi::kGeometryTextureGen | gbi::kGeometryTextureGenLinear | gbi::kGeometryLod |
+                               gbi::kGeometryShadingSmooth),
+      gbi::set_geometry_mode(gbi::kGeometryZBuffer | gbi::kGeometryShade | gbi::kGeometryLighting |
+                             gbi::kGeometryShadingSmooth),
+      gbi::light_count(1),
+      gbi::light(1, kTitleViewport),
+      gbi::light(2, kTitleLookAt),  // the ambient light
+      gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}),
+      gbi::set_other_mode_h(gbi::kTextureLod, 0),
+      gbi::set_texture_perspective(true),
+      gbi::set_texture_filter(gbi::TextureFilter::Bilinear),
+      gbi::set_other_mode_h(gbi::kColorDither, gbi::kColorDither.value(3)),  // colour dither off
+      gbi::set_other_mode_h(gbi::kTextureDetail, 0),
+      gbi::set_other_mode_h(gbi::kTextureConvert, gbi::kTextureConvert.value(6)),  // filter without conversion
+      gbi::set_other_mode_h(gbi::kCombineKey, 0),
+      gbi::set_other_mode_l(gbi::kAlphaCompare, 0),
   };
-  for (const auto& command : kRenderState)
-    gfx_append(rdram, command[0], command[1]);
+  gfx_append(rdram, kRenderState);
   call::render_cameras(rdram, 0);
   call::render_cameras(rdram, 1);
 }
@@ -311,51 +328,42 @@ GUEST_FUNCTION(guest::kMainSection, 0x80037968, appendGfx_title_images)
 // 56 strips of two texel rows; a fade of 1 puts the logo 100 rows higher than 0, and
 // rows above the screen are clipped rather than squeezed.
 void appendGfx_title_logo(guest::Rdram rdram, float fade) {
-  gfx_append(rdram, 0xDE000000, kTitleDrawSetup);
+  gfx_append(rdram, gbi::call_list(kTitleDrawSetup));
   const int32_t y0 = guest::trunc_w(-100.0f * fade);
-  gfx_append(rdram, kPipeSync, 0);
+  gfx_append(rdram, gbi::pipe_sync());
   for (int32_t k = 0; k < 56; ++k) {
-    gfx_append(rdram, 0xFD1800C7, title_logo_image(rdram) + 1600u * static_cast<uint32_t>(k));
-    gfx_append(rdram, 0xF5186400, 0x07000000);
-    gfx_append(rdram, kLoadSync, 0);
-    gfx_append(rdram, 0xF4000000, 0x0731C004);
-    gfx_append(rdram, kPipeSync, 0);
-    gfx_append(rdram, 0xF5186400, 0);
-    gfx_append(rdram, 0xF2000000, 0x0031C004);
+    // 200 x 2 32-bit texels, 50 TMEM words a row.
+    append_strip_load(
+        rdram, {TexelFormat::Rgba, TexelSize::Bits32, 200, title_logo_image(rdram) + 1600u * static_cast<uint32_t>(k)},
+        50, 199 * 4, 1 * 4);
     const int32_t upper = y0 + 15 + 2 * k;
     const int32_t lower = y0 + 17 + 2 * k;
     const uint32_t t = upper < 0 ? static_cast<uint32_t>(-upper * 32) : 0;
-    const auto quarters = [](int32_t y) { return y > 0 ? static_cast<uint32_t>(y * 4) : 0u; };
-    gfx_append(rdram, 0xE4410000 | quarters(lower), 0x000F0000 | quarters(upper));
-    append_texture_steps(rdram, t & 0xFFFF);
+    const auto quarters = [](int32_t y) { return static_cast<uint16_t>(y > 0 ? static_cast<uint32_t>(y * 4) : 0u); };
+    append_texture_rectangle(rdram, {0, 60 * 4, quarters(upper), 260 * 4, quarters(lower)}, static_cast<int16_t>(t));
   }
-  gfx_append(rdram, kPipeSync, 0);
+  gfx_append(rdram, gbi::pipe_sync());
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80037994, appendGfx_title_logo)
 
 // Two strips of 16 rows, fading in from black as the fade falls to 0.
 void appendGfx_title_text(guest::Rdram rdram, float fade) {
-  gfx_append(rdram, 0xDE000000, kTitleDrawSetup);
-  gfx_append(rdram, kPipeSync, 0);
+  gfx_append(rdram, gbi::call_list(kTitleDrawSetup));
+  gfx_append(rdram, gbi::pipe_sync());
   int32_t alpha = guest::trunc_w(255.0f - 255.0f * fade);
   if (alpha < 255) {
     alpha = alpha < 0 ? 0 : alpha;
-    gfx_append(rdram, 0xFCFF97FF, 0xFF2CFE7F);
-    gfx_append(rdram, 0xFA000000, static_cast<uint32_t>(alpha));
+    gfx_append(rdram, gbi::set_combine(0xFF97FFFF2CFE7F));
+    gfx_append(rdram, gbi::set_prim_color(static_cast<uint32_t>(alpha)));
   }
-  constexpr uint32_t kRectangles[2][2] = {{0xE43A433C, 0x001642FC}, {0xE43A437C, 0x0016433C}};
+  // Two strips of 144 x 16 8-bit IA texels (18 TMEM words a row), at rows 191 and 207.
   for (uint32_t strip = 0; strip < 2; ++strip) {
-    gfx_append(rdram, 0xFD68008F, title_text_image(rdram) + 0x900 * strip);
-    gfx_append(rdram, 0xF5682400, 0x07000000);
-    gfx_append(rdram, kLoadSync, 0);
-    gfx_append(rdram, 0xF4000000, 0x0723C03C);
-    gfx_append(rdram, kPipeSync, 0);
-    gfx_append(rdram, 0xF5682400, 0);
-    gfx_append(rdram, 0xF2000000, 0x0023C03C);
-    gfx_append(rdram, kRectangles[strip][0], kRectangles[strip][1]);
-    append_texture_steps(rdram, 0);
+    append_strip_load(rdram, {TexelFormat::Ia, TexelSize::Bits8, 144, title_text_image(rdram) + 0x900 * strip}, 18,
+                      143 * 4, 15 * 4);
+    const uint16_t top = static_cast<uint16_t>((191 + 16 * strip) * 4);
+    append_texture_rectangle(rdram, {0, 89 * 4, top, 233 * 4, static_cast<uint16_t>(top + 16 * 4)});
   }
-  gfx_append(rdram, kPipeSync, 0);
+  gfx_append(rdram, gbi::pipe_sync());
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80037E14, appendGfx_title_text)
 
@@ -371,20 +379,23 @@ void appendGfx_title_prompt(guest::Rdram rdram) {
       phase = phase ^ 1;
     }
   }
-  gfx_append(rdram, 0xDE000000, kTitleDrawSetup);
-  gfx_append(rdram, 0xFC119623, 0xFF2FFFFF);
-  gfx_append(rdram, 0xFA000000, 0xF8F09800 | static_cast<uint32_t>(alpha.get()));
-  gfx_append(rdram, kPipeSync, 0);
-  gfx_append(rdram, 0xFD700000, title_prompt_image(rdram));
-  gfx_append(rdram, 0xF5700000, 0x07000000);
-  gfx_append(rdram, kLoadSync, 0);
-  gfx_append(rdram, 0xF3000000, 0x077FF080);
-  gfx_append(rdram, kPipeSync, 0);
-  gfx_append(rdram, 0xF5682000, 0);
-  gfx_append(rdram, 0xF2000000, 0x001FC07C);
-  gfx_append(rdram, 0xE43802A4, 0x00180224);
-  append_texture_steps(rdram, 0);
-  gfx_append(rdram, kPipeSync, 0);
+  // 128 x 32 8-bit IA texels (16 TMEM words a row), loaded as one block of 16-bit texels.
+  const gbi::Command prompt[] = {
+      gbi::call_list(kTitleDrawSetup),
+      gbi::set_combine(0x119623FF2FFFFF),
+      gbi::set_prim_color(0xF8F09800 | static_cast<uint32_t>(alpha.get())),
+      gbi::pipe_sync(),
+      gbi::set_texture_image(TexelFormat::Ia, TexelSize::Bits16, 1, title_prompt_image(rdram)),
+      gbi::set_tile({TexelFormat::Ia, TexelSize::Bits16, 0, 0, 7}),
+      gbi::load_sync(),
+      gbi::load_block({7, 0, 0, 0x7FF, 0x080}),
+      gbi::pipe_sync(),
+      gbi::set_tile({TexelFormat::Ia, TexelSize::Bits8, 16, 0, 0}),
+      gbi::set_tile_size({0, 0, 0, 127 * 4, 31 * 4}),
+  };
+  gfx_append(rdram, prompt);
+  append_texture_rectangle(rdram, {0, 96 * 4, 137 * 4, 224 * 4, 169 * 4});
+  gfx_append(rdram, gbi::pipe_sync());
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80037BC8, appendGfx_title_prompt)
 

@@ -145,20 +145,20 @@ void place_group(guest::Rdram rdram, StatusIconRecord r, int32_t group, int32_t 
   place_element(rdram, element, guest::load<float>(rdram, x), y, guest::load<float>(rdram, z), -8, -8);
 }
 
-constexpr std::array<std::array<uint32_t, 2>, 12> kIconRenderState = {{
-    {0xED030050, 0x004D0370},
-    {0xE7000000, 0},
-    {0xE3000A01, 0},
-    {0xE3000C00, 0},
-    {0xE3000F00, 0},
-    {0xE3000D01, 0},
-    {0xE3001402, 0x00000C00},
-    {0xE3001700, 0},
-    {0xE2001E01, 0},
-    {0xE3001801, 0x000000C0},
-    {0xE3001A01, 0x00000030},
-    {0xD7000002, 0xFFFFFFFF},
-}};
+constexpr gbi::Command kIconRenderState[] = {
+    gbi::set_scissor({0, 12 * 4, 20 * 4, 308 * 4, 220 * 4}),
+    gbi::pipe_sync(),
+    gbi::set_cycle_type(gbi::CycleType::OneCycle),
+    gbi::set_texture_perspective(false),
+    gbi::set_other_mode_h(gbi::kTextureLod, 0),
+    gbi::set_other_mode_h(gbi::kTextureDetail, 0),
+    gbi::set_other_mode_h(gbi::kTextureConvert, gbi::kTextureConvert.value(6)),  // filter without conversion
+    gbi::set_other_mode_h(gbi::kCombineKey, 0),
+    gbi::set_other_mode_l(gbi::kAlphaCompare, 0),
+    gbi::set_other_mode_h(gbi::kColorDither, gbi::kColorDither.value(3)),  // colour dither off
+    gbi::set_other_mode_h(gbi::kAlphaDither, gbi::kAlphaDither.value(3)),  // alpha dither off
+    gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}),
+};
 
 }  // namespace
 
@@ -221,8 +221,7 @@ void update_all_status_icons(guest::Rdram rdram, UiTaskSlot) {
 GUEST_FUNCTION(guest::kMainSection, 0x80046030, update_all_status_icons)
 
 void render_status_icon_hud(guest::Rdram rdram, UiTaskSlot) {
-  for (const auto& [w0, w1] : kIconRenderState)
-    gfx_append(rdram, w0, w1);
+  gfx_append(rdram, kIconRenderState);
   const bool in_battle = game_status(rdram).in_battle() == 1;
   for (int32_t i = 0; i < kStatusIconRecords; ++i) {
     const StatusIconRecord r = icon(rdram, i);

@@ -31,6 +31,24 @@ struct ViRegisterValues {
 inline constexpr size_t kViRegisterCount = 14;
 static_assert(sizeof(ViRegisterValues) == kViRegisterCount * sizeof(uint32_t));
 
+// The registers narrower than 32 bits; the bits above read as 0.
+inline constexpr uint32_t kViOriginMask = 0x00FFFFFF;    // a physical address
+inline constexpr uint32_t kViWidthMask = 0x00000FFF;     // pixels a framebuffer line
+inline constexpr uint32_t kViHalfLineMask = 0x000003FF;  // v_intr, current and v_sync: half-lines
+
+constexpr uint32_t vi_origin_address(uint32_t origin) { return origin & kViOriginMask; }
+constexpr uint32_t vi_line_width(uint32_t width) { return width & kViWidthMask; }
+
+// The registers as the hardware holds them, each cut to its width.
+constexpr ViRegisterValues vi_register_bits(ViRegisterValues v) {
+  v.origin = vi_origin_address(v.origin);
+  v.width = vi_line_width(v.width);
+  v.v_intr &= kViHalfLineMask;
+  v.current &= kViHalfLineMask;
+  v.v_sync &= kViHalfLineMask;
+  return v;
+}
+
 // The status register's pixel type.
 enum class ViPixelType : uint32_t { Blank = 0, Reserved = 1, Rgba16 = 2, Rgba32 = 3 };
 inline constexpr uint32_t kViStatusTypeMask = 0x3;

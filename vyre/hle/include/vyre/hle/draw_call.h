@@ -101,6 +101,9 @@ struct StoredDrawCall {
 
 struct DrawCallTile {
   uint8_t fmt = 0, siz = 0;
+  TexelFormat texelFormat() const { return static_cast<TexelFormat>(fmt); }
+  TexelSize texelSize() const { return static_cast<TexelSize>(siz); }
+  bool rgba32() const { return gbi::is_rgba32(texelFormat(), texelSize()); }
   uint16_t line = 0, tmem = 0;
   uint8_t palette = 0, cms = 0, cmt = 0, masks = 0, maskt = 0, shifts = 0, shiftt = 0;
   uint16_t uls = 0, ult = 0, lrs = 0, lrt = 0;

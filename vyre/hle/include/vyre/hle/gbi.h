@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <map>
 
+#include "gbi/commands.h"
+
 namespace Vyre {
 
 class State;
@@ -66,9 +68,8 @@ inline uint32_t commandW1(const uint8_t* command) {
   __builtin_memcpy(&w, command + 4, 4);
   return w;
 }
-inline uint32_t bits(uint32_t word, uint32_t shift, uint32_t width) {
-  return (word >> shift) & ((width >= 32) ? 0xFFFFFFFFu : ((1u << width) - 1));
-}
+inline gbi::Command commandWords(const uint8_t* command) { return {commandW0(command), commandW1(command)}; }
+using gbi::bits;
 
 // Stores the RDP-level commands into a family: at 0xC0 + opcode in the display-list
 // form, at the opcode itself (with the raw triangles) in the RDP form.

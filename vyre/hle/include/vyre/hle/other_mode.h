@@ -6,18 +6,15 @@
 
 #include <cstdint>
 
+#include "gbi/commands.h"
+
 namespace Vyre {
 
-// How the rasteriser runs its pipeline (other-mode high bits 20-21).
-enum class CycleType : uint32_t { OneCycle = 0, TwoCycle = 1, Copy = 2, Fill = 3 };
-
-// Texture filter (other-mode high bits 12-13): 0 samples the nearest texel, any other
-// value filters.
-enum class TextureFilter : uint32_t { Point = 0, Bilinear = 2, Average = 3 };
-
-// The palette a colour-indexed texture reads (other-mode high bits 14-15); 1 gives
-// opaque black entries.
-enum class TlutType : uint32_t { None = 0, Rgba16 = 2, Ia16 = 3 };
+// The cycle type (other-mode high bits 20-21), texture filter (bits 12-13) and palette
+// type (bits 14-15).
+using gbi::CycleType;
+using gbi::TextureFilter;
+using gbi::TlutType;
 
 // Depth mode (other-mode low bits 10-11); decal draws without the depth test.
 enum class DepthMode : uint32_t { Decal = 3 };
@@ -36,13 +33,13 @@ struct alignas(8) OtherMode {
   uint32_t high = 0;
 
   // High word.
-  CycleType cycleType() const { return static_cast<CycleType>((high >> 20) & 3); }
+  CycleType cycleType() const { return static_cast<CycleType>(gbi::kCycleType.read(high)); }
   bool copyOrFill() const { return cycleType() == CycleType::Copy || cycleType() == CycleType::Fill; }
-  bool perspectiveCorrection() const { return ((high >> 19) & 1) != 0; }
-  bool textureLod() const { return ((high >> 16) & 1) != 0; }
-  TlutType tlutType() const { return static_cast<TlutType>((high >> 14) & 3); }
-  TextureFilter textureFilter() const { return static_cast<TextureFilter>((high >> 12) & 3); }
-  uint32_t rgbDither() const { return (high >> 6) & 3; }
+  bool perspectiveCorrection() const { return gbi::kTexturePerspective.read(high) != 0; }
+  bool textureLod() const { return gbi::kTextureLod.read(high) != 0; }
+  TlutType tlutType() const { return static_cast<TlutType>(gbi::kTextureLut.read(high)); }
+  TextureFilter textureFilter() const { return static_cast<TextureFilter>(gbi::kTextureFilter.read(high)); }
+  uint32_t rgbDither() const { return gbi::kColorDither.read(high); }
 
   // Low word.
   bool depthCompare() const { return ((low >> 4) & 1) != 0; }

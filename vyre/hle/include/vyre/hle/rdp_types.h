@@ -6,13 +6,24 @@
 #include <climits>
 #include <cstdint>
 
+#include "gbi/texel.h"
+
 namespace Vyre {
+
+using gbi::TexelFormat;
+using gbi::TexelSize;
+using gbi::TlutType;
+
+// The format the renderer gives a depth image, past the rasteriser's five.
+inline constexpr uint8_t kDepthImageFormat = 5;
 
 struct ImageDescriptor {
   uint32_t address = 0;
   uint8_t fmt = 0;
   uint8_t siz = 0;
   uint16_t width = 0;
+  TexelFormat texelFormat() const { return static_cast<TexelFormat>(fmt); }
+  TexelSize texelSize() const { return static_cast<TexelSize>(siz); }
   bool operator==(const ImageDescriptor&) const = default;
 };
 
@@ -32,6 +43,10 @@ struct TileDescriptor {
   uint16_t ult = 0;
   uint16_t lrs = 0;
   uint16_t lrt = 0;  // the dxt of a block load
+  TexelFormat texelFormat() const { return static_cast<TexelFormat>(fmt); }
+  TexelSize texelSize() const { return static_cast<TexelSize>(siz); }
+  // 32-bit RGBA texels keep their halves in the two halves of TMEM.
+  bool rgba32() const { return gbi::is_rgba32(texelFormat(), texelSize()); }
   bool operator==(const TileDescriptor&) const = default;
 };
 
