@@ -199,12 +199,17 @@ TEST(VyreContext, TexturePacksAndTheWatch) {
     Offscreen offscreen;
     auto context = offscreen.context();
     ASSERT_TRUE(context->is_ready());
-    const ReplacementMap& map = context->application->textureCache->textureMap.replacementMap;
+    GuestTextureCache& cache = *context->application->textureCache;
     auto packs = [&] {
-      std::vector<std::filesystem::path> paths;
-      for (const PackEntry& entry : map.packs)
-        paths.push_back(entry.path);
-      return paths;
+      return cache.readReplacements([](const ReplacementMap& map) {
+        std::vector<std::filesystem::path> paths;
+        for (const PackEntry& entry : map.packs)
+          paths.push_back(entry.path);
+        return paths;
+      });
+    };
+    auto packGeneration = [&] {
+      return cache.readReplacements([](const ReplacementMap& map) { return map.packGeneration; });
     };
     EXPECT_FALSE(context->load_texture_pack(temp / "missing"));
     ASSERT_TRUE(context->load_texture_pack(temp / "base"));
@@ -217,23 +222,23 @@ TEST(VyreContext, TexturePacksAndTheWatch) {
     const auto later = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
     std::ofstream(temp / "user" / "notes.txt") << "not watched";
     std::filesystem::last_write_time(temp / "user" / "notes.txt", later);
-    uint64_t generation = map.packGeneration;
+    uint64_t generation = packGeneration();
     context->nextPackCheck = 0;
     context->present_vi_frame();
-    EXPECT_EQ(map.packGeneration, generation) << "another file changed";
+    EXPECT_EQ(packGeneration(), generation) << "another file changed";
 
     std::filesystem::last_write_time(temp / "user" / "0123456789abcdef.png", later);
     context->present_vi_frame();
-    EXPECT_EQ(map.packGeneration, generation) << "the next look is 750 ms later";
+    EXPECT_EQ(packGeneration(), generation) << "the next look is 750 ms later";
     context->nextPackCheck = 0;
     context->present_vi_frame();
-    EXPECT_NE(map.packGeneration, generation);
+    EXPECT_NE(packGeneration(), generation);
     EXPECT_EQ(packs(), (std::vector<std::filesystem::path>{temp / "base", temp / "user"}))
         << "the reload keeps the start-up pack under the player's";
-    generation = map.packGeneration;
+    generation = packGeneration();
     context->nextPackCheck = 0;
     context->present_vi_frame();
-    EXPECT_EQ(map.packGeneration, generation) << "nothing changed since";
+    EXPECT_EQ(packGeneration(), generation) << "nothing changed since";
 
     context->clear_texture_packs();
     EXPECT_EQ(packs(), std::vector<std::filesystem::path>{temp / "base"});
