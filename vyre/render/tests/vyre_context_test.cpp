@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "application_probe.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
@@ -163,14 +164,14 @@ TEST(VyreContext, ConfigurationChangesAreAppliedOnlyWhenSomethingChanged) {
       EXPECT_FALSE(app.sharedState->framebufferReset) << "the window mode resets no framebuffer";
       EXPECT_TRUE(app.sharedState->configurationChanged);
     }
-    EXPECT_FALSE(app.appWindow->fullscreen);
+    EXPECT_FALSE(testing::ApplicationProbe::appWindow(app)->fullscreen);
 
     gc::GraphicsConfig filtered = base;
     filtered.texture_filtering = gc::TextureFiltering::Nearest;
     filtered.anisotropic_filtering = 4;
     EXPECT_TRUE(context->apply_config(base, filtered));
     EXPECT_EQ(app.userConfig.filtering, FilteringMode::Nearest);
-    EXPECT_EQ(app.shaderLibrary->maxAnisotropy, 4u);
+    EXPECT_EQ(testing::ApplicationProbe::shaderLibrary(app)->maxAnisotropy, 4u);
     {
       std::lock_guard lock(app.sharedState->lock);
       EXPECT_TRUE(app.sharedState->framebufferReset);
