@@ -346,95 +346,150 @@ LiveGenerator::LiveGenerator(size_t function_count, const LiveCodegenInputs& inp
 
 LiveGenerator::~LiveGenerator() = default;
 
-void LiveGenerator::gen_combine(const CombineDesc& desc, const InstructionFields& fields) {
-  if (failed_)
-    return;
-  if (gpr_number(desc.output, fields) == 0)
-    return;
+namespace {
+
+// Whether the live back end emits the combine: no 32-bit views or high halves but a word
+// load into an FP register's low word, only a low-half relocation of an immediate in an
+// addition or a load, the input transforms it applies, and no constant true.
+bool combine_supported(const CombineDesc& desc, const InstructionFields& fields) {
   const S a_source = desc.inputs[0], b_source = desc.inputs[1];
   if (is_low32_view(a_source) || is_low32_view(b_source) || (is_low32_view(desc.output) && desc.kind != K::load_word) ||
       is_high32(a_source) || is_high32(b_source) || is_high32(desc.output))
-    return fail();
-  const bool relocated = fields.reloc_kind != 0;
-  if (relocated && !(fields.reloc_kind == R_MIPS_LO16 && is_immediate(b_source) &&
-                     (desc.kind == K::add_word || desc.kind == K::add_dword || is_load(desc.kind))))
-    return fail();
+    return false;
+  if (fields.reloc_kind != 0 && !(fields.reloc_kind == R_MIPS_LO16 && is_immediate(b_source) &&
+                                  (desc.kind == K::add_word || desc.kind == K::add_dword || is_load(desc.kind))))
+    return false;
   const T t0 = desc.input_transforms[0], t1 = desc.input_transforms[1];
   if (!(t0 == T::none || t0 == T::zext_word || t0 == T::as_signed || t0 == T::as_unsigned) ||
       !(t1 == T::none || t1 == T::as_signed || t1 == T::as_unsigned || t1 == T::mask_shift5 || t1 == T::mask_shift6))
-    return fail();
-  if (desc.kind == K::const_true)
-    return fail();
+    return false;
+  return desc.kind != K::const_true;
+}
 
-  LiveEmitter e(*assembly_, inputs_);
+bool is_single_combine(K kind) {
+  return kind == K::add_single || kind == K::subtract_single || kind == K::mul_single || kind == K::div_single ||
+         kind == K::cmp_eq_single || kind == K::cmp_lt_single || kind == K::cmp_le_single;
+}
+
+bool is_double_combine(K kind) {
+  return kind == K::add_double || kind == K::subtract_double || kind == K::mul_double || kind == K::div_double ||
+         kind == K::cmp_eq_double || kind == K::cmp_lt_double || kind == K::cmp_le_double;
+}
+
+// Floating point: the inputs are FP slots; a comparison stores 0 or 1 to the output.
+bool emit_fp_combine(LiveEmitter& e, const CombineDesc& desc, const InstructionFields& fields) {
   x86::Assembler& a = e.as();
   const K kind = desc.kind;
+  const S a_source = desc.inputs[0], b_source = desc.inputs[1];
+  const bool single = is_single_combine(kind);
+  if (!(single ? is_single(a_source) && is_single(b_source) : is_double(a_source) && is_double(b_source)))
+    return false;
+  const int fa = fp_register_of(a_source, fields), fb = fp_register_of(b_source, fields);
+  const uint32_t size = single ? 4 : 8;
+  auto load = [&](const x86::Xmm& x, int fpr) {
+    single ? a.movss(x, e.fpr_slot(fpr, 4)) : a.movsd(x, e.fpr_slot(fpr));
+  };
+  if (kind == K::cmp_eq_single || kind == K::cmp_eq_double || kind == K::cmp_lt_single || kind == K::cmp_lt_double ||
+      kind == K::cmp_le_single || kind == K::cmp_le_double) {
+    // Ordered comparisons: an unordered pair gives 0.
+    if (kind == K::cmp_eq_single || kind == K::cmp_eq_double) {
+      load(x86::xmm0, fa);
+      single ? a.ucomiss(x86::xmm0, e.fpr_slot(fb, 4)) : a.ucomisd(x86::xmm0, e.fpr_slot(fb));
+      a.sete(x86::al);
+      a.setnp(x86::cl);
+      a.and_(x86::al, x86::cl);
+    } else {
+      load(x86::xmm0, fb);  // b > a, b >= a
+      single ? a.ucomiss(x86::xmm0, e.fpr_slot(fa, 4)) : a.ucomisd(x86::xmm0, e.fpr_slot(fa));
+      (kind == K::cmp_lt_single || kind == K::cmp_lt_double) ? a.seta(x86::al) : a.setae(x86::al);
+    }
+    a.movzx(x86::eax, x86::al);
+    return e.store_value(desc.output, x86::rax, fields);
+  }
+  const int fd = fp_register_of(desc.output, fields);
+  if (fd < 0 || (single ? !is_single(desc.output) : !is_double(desc.output)))
+    return false;
+  load(x86::xmm0, fa);
+  for (const FpArithmetic& arithmetic : kFpArithmetic) {
+    if (arithmetic.kind == kind)
+      a.emit(arithmetic.instruction, x86::xmm0, e.fpr_slot(fb, size));
+  }
+  single ? a.movss(e.fpr_slot(fd, 4), x86::xmm0) : a.movsd(e.fpr_slot(fd), x86::xmm0);
+  return true;
+}
 
-  // Floating point: the inputs are FP slots.
-  const bool single = kind == K::add_single || kind == K::subtract_single || kind == K::mul_single ||
-                      kind == K::div_single || kind == K::cmp_eq_single || kind == K::cmp_lt_single ||
-                      kind == K::cmp_le_single;
-  const bool dbl = kind == K::add_double || kind == K::subtract_double || kind == K::mul_double ||
-                   kind == K::div_double || kind == K::cmp_eq_double || kind == K::cmp_lt_double ||
-                   kind == K::cmp_le_double;
-  if (single || dbl) {
-    if (!(single ? is_single(a_source) && is_single(b_source) : is_double(a_source) && is_double(b_source)))
-      return fail();
-    const int fa = fp_register_of(a_source, fields), fb = fp_register_of(b_source, fields);
-    const uint32_t size = single ? 4 : 8;
-    auto load = [&](const x86::Xmm& x, int fpr) {
-      single ? a.movss(x, e.fpr_slot(fpr, 4)) : a.movsd(x, e.fpr_slot(fpr));
-    };
-    if (kind == K::cmp_eq_single || kind == K::cmp_eq_double || kind == K::cmp_lt_single || kind == K::cmp_lt_double ||
-        kind == K::cmp_le_single || kind == K::cmp_le_double) {
-      // Ordered comparisons: an unordered pair gives 0.
-      if (kind == K::cmp_eq_single || kind == K::cmp_eq_double) {
-        load(x86::xmm0, fa);
-        single ? a.ucomiss(x86::xmm0, e.fpr_slot(fb, 4)) : a.ucomisd(x86::xmm0, e.fpr_slot(fb));
-        a.sete(x86::al);
-        a.setnp(x86::cl);
-        a.and_(x86::al, x86::cl);
-      } else {
-        load(x86::xmm0, fb);  // b > a, b >= a
-        single ? a.ucomiss(x86::xmm0, e.fpr_slot(fa, 4)) : a.ucomisd(x86::xmm0, e.fpr_slot(fa));
-        (kind == K::cmp_lt_single || kind == K::cmp_lt_double) ? a.seta(x86::al) : a.setae(x86::al);
+// A load from the guest address in rax (its byte or halfword by the byte-order rule);
+// the result in rax, unless a word loaded into an FP register's low word was stored
+// already (`stored`).
+bool emit_load(LiveEmitter& e, const CombineDesc& desc, const InstructionFields& fields, bool& stored) {
+  x86::Assembler& a = e.as();
+  const K kind = desc.kind;
+  switch (kind) {
+    case K::load_dword:
+      a.mov(x86::rax, x86::ptr(kMemory, x86::rax));
+      a.rol(x86::rax, 32);
+      return true;
+    case K::load_word:
+      if (is_low32_view(desc.output)) {
+        // Only the word: the rest of the FP slot keeps its value.
+        a.mov(x86::eax, x86::dword_ptr(kMemory, x86::rax));
+        stored = true;
+        return e.store_value(desc.output, x86::rax, fields);
       }
-      a.movzx(x86::eax, x86::al);
-      if (!e.store_value(desc.output, x86::rax, fields))
-        return fail();
-      return;
+      a.movsxd(x86::rax, x86::dword_ptr(kMemory, x86::rax));
+      return true;
+    case K::load_word_u:
+      a.mov(x86::eax, x86::dword_ptr(kMemory, x86::rax));
+      return true;
+    case K::load_half:
+    case K::load_half_u:
+      a.xor_(x86::rax, 2);
+      kind == K::load_half ? a.movsx(x86::rax, x86::word_ptr(kMemory, x86::rax))
+                           : a.movzx(x86::eax, x86::word_ptr(kMemory, x86::rax));
+      return true;
+    case K::load_byte:
+    case K::load_byte_u:
+      a.xor_(x86::rax, 3);
+      kind == K::load_byte ? a.movsx(x86::rax, x86::byte_ptr(kMemory, x86::rax))
+                           : a.movzx(x86::eax, x86::byte_ptr(kMemory, x86::rax));
+      return true;
+    case K::load_dword_left:
+    case K::load_dword_right:
+    case K::load_word_left:
+    case K::load_word_right: {
+      // Merges the part of the aligned word (doubleword) that the address selects into
+      // the output register's old value.
+      const bool word = kind == K::load_word_left || kind == K::load_word_right;
+      const bool left = kind == K::load_word_left || kind == K::load_dword_left;
+      e.split_unaligned(word, left, x86::rdx);
+      e.shifted_mask(word, left, x86::rsi);
+      left ? a.shl(x86::rdx, x86::cl) : a.shr(x86::rdx, x86::cl);
+      if (kind == K::load_word_left)
+        a.movsxd(x86::rdx, x86::edx);
+      if (!e.load_value(x86::rax, desc.output, fields))
+        return false;
+      e.merge(x86::rax, x86::rdx, x86::rsi);
+      return true;
     }
-    const int fd = fp_register_of(desc.output, fields);
-    if (fd < 0 || (single ? !is_single(desc.output) : !is_double(desc.output)))
-      return fail();
-    load(x86::xmm0, fa);
-    for (const FpArithmetic& arithmetic : kFpArithmetic) {
-      if (arithmetic.kind == kind)
-        a.emit(arithmetic.instruction, x86::xmm0, e.fpr_slot(fb, size));
-    }
-    single ? a.movss(e.fpr_slot(fd, 4), x86::xmm0) : a.movsd(e.fpr_slot(fd), x86::xmm0);
-    return;
+    default:
+      return false;
   }
+}
 
-  if (kind == K::const_false) {
-    a.xor_(x86::eax, x86::eax);
-    if (!e.store_value(desc.output, x86::rax, fields))
-      return fail();
-    return;
-  }
-
-  // Integer kinds and loads: a in rax, b in rcx.
-  if (!e.load_value(x86::rax, a_source, fields))
-    return fail();
-  if (relocated) {
+// Integer kinds and loads: a in rax, b (or the relocated low half) in rcx; the result
+// stored to the output.
+bool emit_integer_combine(LiveEmitter& e, const CombineDesc& desc, const InstructionFields& fields) {
+  x86::Assembler& a = e.as();
+  const K kind = desc.kind;
+  if (!e.load_value(x86::rax, desc.inputs[0], fields))
+    return false;
+  if (fields.reloc_kind != 0) {
     if (!e.load_section_relative_address(x86::rcx, fields))
-      return fail();
+      return false;
     a.movsx(x86::rcx, x86::cx);
-  } else if (!e.load_value(x86::rcx, b_source, fields)) {
-    return fail();
+  } else if (!e.load_value(x86::rcx, desc.inputs[1], fields)) {
+    return false;
   }
-  const bool is_signed = t0 == T::as_signed;
-  const x86::Mem at = x86::ptr(kMemory, x86::rax);
   if (is_load(kind))
     a.add(x86::rax, x86::rcx);  // the guest address
   for (const IntegerOp& op : kIntegerOps) {
@@ -451,9 +506,7 @@ void LiveGenerator::gen_combine(const CombineDesc& desc, const InstructionFields
       a.not_(x86::rax);
     if (op.word || kind == K::sar_word)
       a.movsxd(x86::rax, x86::eax);
-    if (!e.store_value(desc.output, x86::rax, fields))
-      fail();
-    return;
+    return e.store_value(desc.output, x86::rax, fields);
   }
   switch (kind) {
     case K::cmp_eq:
@@ -463,61 +516,42 @@ void LiveGenerator::gen_combine(const CombineDesc& desc, const InstructionFields
     case K::cmp_gt:
     case K::cmp_ge:
       a.cmp(x86::rax, x86::rcx);
-      a.set(comparison_condition(kind, is_signed), x86::al);
+      a.set(comparison_condition(kind, desc.input_transforms[0] == T::as_signed), x86::al);
       a.movzx(x86::eax, x86::al);
       break;
-    case K::load_dword:
-      a.mov(x86::rax, at);
-      a.rol(x86::rax, 32);
-      break;
-    case K::load_word:
-      if (is_low32_view(desc.output)) {
-        // Only the word: the rest of the FP slot keeps its value.
-        a.mov(x86::eax, x86::dword_ptr(kMemory, x86::rax));
-        if (!e.store_value(desc.output, x86::rax, fields))
-          return fail();
-        return;
-      }
-      a.movsxd(x86::rax, x86::dword_ptr(kMemory, x86::rax));
-      break;
-    case K::load_word_u:
-      a.mov(x86::eax, x86::dword_ptr(kMemory, x86::rax));
-      break;
-    case K::load_half:
-    case K::load_half_u:
-      a.xor_(x86::rax, 2);
-      kind == K::load_half ? a.movsx(x86::rax, x86::word_ptr(kMemory, x86::rax))
-                           : a.movzx(x86::eax, x86::word_ptr(kMemory, x86::rax));
-      break;
-    case K::load_byte:
-    case K::load_byte_u:
-      a.xor_(x86::rax, 3);
-      kind == K::load_byte ? a.movsx(x86::rax, x86::byte_ptr(kMemory, x86::rax))
-                           : a.movzx(x86::eax, x86::byte_ptr(kMemory, x86::rax));
-      break;
-    case K::load_dword_left:
-    case K::load_dword_right:
-    case K::load_word_left:
-    case K::load_word_right: {
-      // Merges the part of the aligned word (doubleword) that the address selects into
-      // the output register's old value.
-      const bool word = kind == K::load_word_left || kind == K::load_word_right;
-      const bool left = kind == K::load_word_left || kind == K::load_dword_left;
-      e.split_unaligned(word, left, x86::rdx);
-      e.shifted_mask(word, left, x86::rsi);
-      left ? a.shl(x86::rdx, x86::cl) : a.shr(x86::rdx, x86::cl);
-      if (kind == K::load_word_left)
-        a.movsxd(x86::rdx, x86::edx);
-      if (!e.load_value(x86::rax, desc.output, fields))
-        return fail();
-      e.merge(x86::rax, x86::rdx, x86::rsi);
+    default: {
+      bool stored = false;
+      if (!emit_load(e, desc, fields, stored))
+        return false;
+      if (stored)
+        return true;
       break;
     }
-    default:
-      return fail();
   }
-  if (!e.store_value(desc.output, x86::rax, fields))
+  return e.store_value(desc.output, x86::rax, fields);
+}
+
+}  // namespace
+
+void LiveGenerator::gen_combine(const CombineDesc& desc, const InstructionFields& fields) {
+  if (failed_)
+    return;
+  if (gpr_number(desc.output, fields) == 0)
+    return;
+  if (!combine_supported(desc, fields))
     return fail();
+  LiveEmitter e(*assembly_, inputs_);
+  bool emitted = false;
+  if (is_single_combine(desc.kind) || is_double_combine(desc.kind)) {
+    emitted = emit_fp_combine(e, desc, fields);
+  } else if (desc.kind == K::const_false) {
+    e.as().xor_(x86::eax, x86::eax);
+    emitted = e.store_value(desc.output, x86::rax, fields);
+  } else {
+    emitted = emit_integer_combine(e, desc, fields);
+  }
+  if (!emitted)
+    fail();
 }
 
 void LiveGenerator::gen_transform(const TransformDesc& desc, const InstructionFields& fields) {

@@ -215,7 +215,9 @@ const uint8_t* read_table(RecordReader& reader, size_t record_size, uint32_t cou
   return records;
 }
 
-bool read_tables(RecordReader& reader, const Header& header, const StringArea& strings, RecompilerContext& context) {
+// The mods the file depends on, each once, with its event and import lookups.
+bool read_dependencies(RecordReader& reader, const Header& header, const StringArea& strings,
+                       RecompilerContext& context) {
   const uint8_t* records = read_table(reader, kDependencyRecord, header.dependencies, "dependencies");
   if (records == nullptr)
     return false;
@@ -236,8 +238,12 @@ bool read_tables(RecordReader& reader, const Header& header, const StringArea& s
     context.attached_event_lookup.emplace_back();
     context.imported_symbol_lookup.emplace_back();
   }
+  return true;
+}
 
-  records = read_table(reader, kImportRecord, header.imports, "imports");
+// The functions imported from the dependencies.
+bool read_imports(RecordReader& reader, const Header& header, const StringArea& strings, RecompilerContext& context) {
+  const uint8_t* records = read_table(reader, kImportRecord, header.imports, "imports");
   if (records == nullptr)
     return false;
   for (size_t i = 0; i < header.imports; ++i) {
@@ -264,8 +270,13 @@ bool read_tables(RecordReader& reader, const Header& header, const StringArea& s
     context.imported_symbol_lookup[dependency][symbol.name] = context.imported_symbols.size();
     context.imported_symbols.push_back(std::move(symbol));
   }
+  return true;
+}
 
-  records = read_table(reader, kDependencyEventRecord, header.dependency_events, "dependency events");
+// The events of dependencies the file attaches callbacks to, each once per dependency.
+bool read_dependency_events(RecordReader& reader, const Header& header, const StringArea& strings,
+                            RecompilerContext& context) {
+  const uint8_t* records = read_table(reader, kDependencyEventRecord, header.dependency_events, "dependency events");
   if (records == nullptr)
     return false;
   for (size_t i = 0; i < header.dependency_events; ++i) {
@@ -287,16 +298,25 @@ bool read_tables(RecordReader& reader, const Header& header, const StringArea& s
     lookup.emplace(name, context.attached_events.size());
     context.attached_events.push_back(AttachedEvent{dependency, std::move(name)});
   }
+  return true;
+}
 
-  records = read_table(reader, kReplacementRecord, header.replacements, "replacements");
+// The base functions the file replaces.
+bool read_replacements(RecordReader& reader, const Header& header, const StringArea& /*strings*/,
+                       RecompilerContext& context) {
+  const uint8_t* records = read_table(reader, kReplacementRecord, header.replacements, "replacements");
   if (records == nullptr)
     return false;
   for (size_t i = 0; i < header.replacements; ++i) {
     context.replacement_list[i] = ReplacementEntry{word_at(records, 4 * i), word_at(records, 4 * i + 1),
                                                    word_at(records, 4 * i + 2), word_at(records, 4 * i + 3)};
   }
+  return true;
+}
 
-  records = read_table(reader, kExportRecord, header.exports, "exports");
+// The names of the functions the file exports, each function once.
+bool read_exports(RecordReader& reader, const Header& header, const StringArea& strings, RecompilerContext& context) {
+  const uint8_t* records = read_table(reader, kExportRecord, header.exports, "exports");
   if (records == nullptr)
     return false;
   for (size_t i = 0; i < header.exports; ++i) {
@@ -323,8 +343,13 @@ bool read_tables(RecordReader& reader, const Header& header, const StringArea& s
     context.export_list[i] = function;
     current = std::move(name);
   }
+  return true;
+}
 
-  records = read_table(reader, kCallbackRecord, header.callbacks, "callbacks");
+// The functions called at the dependencies' events.
+bool read_callbacks(RecordReader& reader, const Header& header, const StringArea& /*strings*/,
+                    RecompilerContext& context) {
+  const uint8_t* records = read_table(reader, kCallbackRecord, header.callbacks, "callbacks");
   if (records == nullptr)
     return false;
   for (size_t i = 0; i < header.callbacks; ++i) {
@@ -341,8 +366,12 @@ bool read_tables(RecordReader& reader, const Header& header, const StringArea& s
     }
     context.callback_list.push_back(CallbackEntry{function, event});
   }
+  return true;
+}
 
-  records = read_table(reader, kEventRecord, header.events, "events");
+// The events the file declares.
+bool read_events(RecordReader& reader, const Header& header, const StringArea& strings, RecompilerContext& context) {
+  const uint8_t* records = read_table(reader, kEventRecord, header.events, "events");
   if (records == nullptr)
     return false;
   for (size_t i = 0; i < header.events; ++i) {
@@ -361,13 +390,30 @@ bool read_tables(RecordReader& reader, const Header& header, const StringArea& s
     context.base_symbol_lookup[event.name] = SymbolLocation{EVENT_SECTION, context.mod_events.size()};
     context.mod_events.push_back(std::move(event));
   }
+  return true;
+}
 
-  records = read_table(reader, kHookRecord, header.hooks, "hooks");
+// The hooks into base functions.
+bool read_hooks(RecordReader& reader, const Header& header, const StringArea& /*strings*/, RecompilerContext& context) {
+  const uint8_t* records = read_table(reader, kHookRecord, header.hooks, "hooks");
   if (records == nullptr)
     return false;
   for (size_t i = 0; i < header.hooks; ++i) {
     context.hook_list.push_back(HookEntry{word_at(records, 4 * i), word_at(records, 4 * i + 1),
                                           word_at(records, 4 * i + 2), word_at(records, 4 * i + 3)});
+  }
+  return true;
+}
+
+// The tables after the sections, in the file's order.
+bool read_tables(RecordReader& reader, const Header& header, const StringArea& strings, RecompilerContext& context) {
+  using TableReader = bool (*)(RecordReader&, const Header&, const StringArea&, RecompilerContext&);
+  constexpr TableReader kTables[] = {read_dependencies, read_imports, read_dependency_events,
+                                     read_replacements, read_exports, read_callbacks,
+                                     read_events,       read_hooks};
+  for (const TableReader read : kTables) {
+    if (!read(reader, header, strings, context))
+      return false;
   }
   return true;
 }
