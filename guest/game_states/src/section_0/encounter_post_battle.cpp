@@ -181,19 +181,18 @@ bool victory_pose_allowed(guest::Rdram rdram) {
   return (encounter_status(rdram).flags() & kNoVictoryPose) == 0 && skip_post_battle_pose(rdram) == 0;
 }
 
-}  // namespace
+// The step after an outcome's first: the fade runs out, then the next step.
+void fade_then_next(guest::Rdram rdram) {
+  if (!fade_step(encounter_status(rdram)))
+    encounter_phase_substate(rdram) += 1;
+}
 
-void update_encounters_post_battle(guest::Rdram rdram) {
+// Victory: the coin drop, the after-battle scripts, the fade, the beaten enemies removed
+// and marked defeated, then a wait before the field resumes.
+void victory_step(guest::Rdram rdram, uint32_t step) {
   const EncounterStatusRecord status = encounter_status(rdram);
   const EnemyRecord current = status.current_enemy_record();
-  switch (encounter_phase_substate(rdram)) {
-    case kWait:
-      if (!leave_battle(rdram))
-        return;
-      if (encounter_phase_substate(rdram) == kWait)
-        break;
-      update_encounters_post_battle(rdram);  // the outcome's first step runs in the same frame
-      return;
+  switch (step) {
     case kVictoryCoins:
       if (status.coin_triple() != 0) {
         if (count_enemy_coin_drops(rdram, current) != 0) {
@@ -270,17 +269,22 @@ void update_encounters_post_battle(guest::Rdram rdram) {
       guest::call(rdram, kScreenOverlaySetFront, 255, -1.0f);
       return_to_neutral(rdram);
       break;
+    default:
+      break;
+  }
+}
 
+// Outcome 1: the player hurt, the after-battle scripts, then a short wait any input ends.
+void outcome1_step(guest::Rdram rdram, uint32_t step) {
+  const EncounterStatusRecord status = encounter_status(rdram);
+  switch (step) {
     case kOutcome1:
       guest::call(rdram, kPlayerSetAnim, kAnimHurt);
       start_after_battle_scripts(rdram, false);
       encounter_phase_substate(rdram) = kOutcome1 + 1;
       break;
     case kOutcome1 + 1:
-    case kOutcome2 + 1:
-    case kOutcome3 + 1:
-      if (!fade_step(status))
-        encounter_phase_substate(rdram) += 1;
+      fade_then_next(rdram);
       break;
     case kOutcome1 + 2:
       if (after_battle_scripts_running(rdram))
@@ -299,10 +303,23 @@ void update_encounters_post_battle(guest::Rdram rdram) {
       if (any_input(rdram))
         return_to_neutral(rdram);
       break;
+    default:
+      break;
+  }
+}
 
+// Outcome 2: the after-battle scripts, the stayers blinking with the outcome's script,
+// then a wait any input ends.
+void outcome2_step(guest::Rdram rdram, uint32_t step) {
+  const EncounterStatusRecord status = encounter_status(rdram);
+  const EnemyRecord current = status.current_enemy_record();
+  switch (step) {
     case kOutcome2:
       start_after_battle_scripts(rdram, true);
       encounter_phase_substate(rdram) = kOutcome2 + 1;
+      break;
+    case kOutcome2 + 1:
+      fade_then_next(rdram);
       break;
     case kOutcome2 + 2:
       if (after_battle_scripts_running(rdram))
@@ -328,10 +345,22 @@ void update_encounters_post_battle(guest::Rdram rdram) {
         guest::call(rdram, kPlayerSetAnim, kAnimStand);
       return_to_neutral(rdram);
       break;
+    default:
+      break;
+  }
+}
 
+// Outcome 3: the after-battle scripts, then the stayers blink and the field resumes.
+void outcome3_step(guest::Rdram rdram, uint32_t step) {
+  const EncounterStatusRecord status = encounter_status(rdram);
+  const EnemyRecord current = status.current_enemy_record();
+  switch (step) {
     case kOutcome3:
       start_after_battle_scripts(rdram, false);
       encounter_phase_substate(rdram) = kOutcome3 + 1;
+      break;
+    case kOutcome3 + 1:
+      fade_then_next(rdram);
       break;
     case kOutcome3 + 2:
       if (after_battle_scripts_running(rdram))
@@ -343,14 +372,45 @@ void update_encounters_post_battle(guest::Rdram rdram) {
       release(rdram);
       return_to_neutral(rdram);
       break;
-
-    case kNeverFought:
-      resume_all(rdram);
-      release(rdram);
-      return_to_neutral(rdram);
-      break;
     default:
       break;
+  }
+}
+
+// Never fought: the field resumes at once.
+void never_fought_step(guest::Rdram rdram, uint32_t) {
+  resume_all(rdram);
+  release(rdram);
+  return_to_neutral(rdram);
+}
+
+// The steps of each outcome, by the range of their numbers.
+struct OutcomeSteps {
+  uint32_t first;
+  uint32_t last;
+  void (*run)(guest::Rdram rdram, uint32_t step);
+};
+constexpr OutcomeSteps kOutcomeStepRanges[] = {
+    {kVictoryFade, kVictoryScripts, victory_step}, {kOutcome1, kOutcome1 + 3, outcome1_step},
+    {kOutcome2, kOutcome2 + 3, outcome2_step},     {kNeverFought, kNeverFought, never_fought_step},
+    {kOutcome3, kOutcome3 + 2, outcome3_step},
+};
+
+}  // namespace
+
+void update_encounters_post_battle(guest::Rdram rdram) {
+  const uint32_t step = encounter_phase_substate(rdram);
+  if (step == kWait) {
+    if (!leave_battle(rdram))
+      return;
+    if (encounter_phase_substate(rdram) != kWait) {
+      update_encounters_post_battle(rdram);  // the outcome's first step runs in the same frame
+      return;
+    }
+  }
+  for (const OutcomeSteps& outcome : kOutcomeStepRanges) {
+    if (step >= outcome.first && step <= outcome.last)
+      outcome.run(rdram, step);
   }
   blink_pass(rdram);
 }
