@@ -81,8 +81,7 @@ struct DrawSignature {
   uint32_t groupPosition() const { return packed & 0x3FF; }
   uint32_t callIndex() const { return packed >> 10 & 0xFFFFF; }
 };
-DrawSignature drawSignature(const Workload& w, const StoredDrawCall& call, uint32_t groupPosition,
-                            uint32_t callIndex);
+DrawSignature drawSignature(const Workload& w, const StoredDrawCall& call, uint32_t groupPosition, uint32_t callIndex);
 
 // How far apart two candidate transforms are: their translations (the previous one
 // moved on by its last step), orientations and positions on screen; not valid when one
@@ -123,6 +122,14 @@ class TransformFrame {
   void matchProjectionGroups(Context& context, const std::vector<ProjectionGroup>& current,
                              const std::vector<ProjectionGroup>& previous);
   void interpolateGroupPair(Context& context, const ProjectionGroup& current, const ProjectionGroup& previous);
+  // The steps of a group pair: the projections matched member by member (the draws'
+  // signatures gathered), the world transforms and tiles whose draws agree collected,
+  // then the world transforms matched best score first, and the tiles.
+  WorkloadInterpolation* matchedRecords(const ProjectionRef& now, const ProjectionRef& before);
+  void matchProjections(Context& context, const ProjectionGroup& current, const ProjectionGroup& previous);
+  void collectCandidates(Context& context, const ProjectionGroup& current, const ProjectionGroup& previous);
+  void matchWorldTransforms(Context& context, const ProjectionGroup& current, const ProjectionGroup& previous);
+  void matchTiles(Context& context);
 };
 
 }  // namespace Vyre
