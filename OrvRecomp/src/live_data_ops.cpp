@@ -554,81 +554,85 @@ void LiveGenerator::gen_combine(const CombineDesc& desc, const InstructionFields
     fail();
 }
 
-void LiveGenerator::gen_transform(const TransformDesc& desc, const InstructionFields& fields) {
-  if (failed_)
-    return;
-  if (gpr_number(desc.output, fields) == 0)
-    return;
-  if ((is_low32_view(desc.input) && is_low32_view(desc.output)) || is_high32(desc.input) || is_high32(desc.output))
-    return fail();
-  LiveEmitter e(*assembly_, inputs_);
+namespace {
+
+// What an emitter made of a transform: its code, a failure, or nothing (another kind).
+enum class Emitted { done, failed, other };
+
+Emitted emitted(bool done) { return done ? Emitted::done : Emitted::failed; }
+
+// A relocated upper half: the high half that, with the sign-extended low half added,
+// gives the address.
+bool emit_relocated_upper_half(LiveEmitter& e, const TransformDesc& desc, const InstructionFields& fields) {
   x86::Assembler& a = e.as();
+  if (!(desc.kind == T::upper_half && desc.input == S::imm16_unsigned && fields.reloc_kind == R_MIPS_HI16))
+    return false;
+  if (!e.load_section_relative_address(x86::rax, fields))
+    return false;
+  a.movsx(x86::rcx, x86::ax);
+  a.sub(x86::rax, x86::rcx);
+  return e.store_value(desc.output, x86::rax, fields);
+}
 
-  if (fields.reloc_kind != 0) {
-    if (!(desc.kind == T::upper_half && desc.input == S::imm16_unsigned && fields.reloc_kind == R_MIPS_HI16))
-      return fail();
-    // The high half that, with the sign-extended low half added, gives the address.
-    if (!e.load_section_relative_address(x86::rax, fields))
-      return fail();
-    a.movsx(x86::rcx, x86::ax);
-    a.sub(x86::rax, x86::rcx);
-    if (!e.store_value(desc.output, x86::rax, fields))
-      return fail();
-    return;
-  }
-
-  const int fd = fp_register_of(desc.output, fields), fs = fp_register_of(desc.input, fields);
+// Moves, word sign extensions and the upper half of an immediate.
+Emitted emit_integer_transform(LiveEmitter& e, const TransformDesc& desc, const InstructionFields& fields) {
+  x86::Assembler& a = e.as();
   switch (desc.kind) {
     case T::none:
-      if (!e.load_value(x86::rax, desc.input, fields) || !e.store_value(desc.output, x86::rax, fields))
-        return fail();
-      return;
+      return emitted(e.load_value(x86::rax, desc.input, fields) && e.store_value(desc.output, x86::rax, fields));
     case T::sext_word:
     case T::cast_int32:
       if (!e.load_value(x86::rax, desc.input, fields))
-        return fail();
+        return Emitted::failed;
       a.movsxd(x86::rax, x86::eax);
-      if (!e.store_value(desc.output, x86::rax, fields))
-        return fail();
-      return;
+      return emitted(e.store_value(desc.output, x86::rax, fields));
     case T::upper_half:
       if (!is_immediate(desc.input))
-        return fail();
+        return Emitted::failed;
       a.mov(x86::rax, static_cast<int64_t>(static_cast<int32_t>(uint32_t{fields.immediate} << 16)));
-      if (!e.store_value(desc.output, x86::rax, fields))
-        return fail();
-      return;
+      return emitted(e.store_value(desc.output, x86::rax, fields));
+    default:
+      return Emitted::other;
+  }
+}
+
+// Negation, absolute value, square root and the exact conversions between FP formats
+// and from integers.
+Emitted emit_fp_transform(LiveEmitter& e, const TransformDesc& desc, const InstructionFields& fields) {
+  x86::Assembler& a = e.as();
+  const int fd = fp_register_of(desc.output, fields), fs = fp_register_of(desc.input, fields);
+  switch (desc.kind) {
     case T::neg_single:
     case T::abs_single:
       if (!is_single(desc.input) || !is_single(desc.output))
-        return fail();
+        return Emitted::failed;
       a.mov(x86::eax, e.fpr_slot(fs, 4));
       desc.kind == T::neg_single ? a.xor_(x86::eax, 0x80000000u) : a.and_(x86::eax, 0x7FFFFFFF);
       a.mov(e.fpr_slot(fd, 4), x86::eax);
-      return;
+      return Emitted::done;
     case T::neg_double:
     case T::abs_double:
       if (!is_double(desc.input) || !is_double(desc.output))
-        return fail();
+        return Emitted::failed;
       a.mov(x86::rax, e.fpr_slot(fs));
       desc.kind == T::neg_double ? a.btc(x86::rax, 63) : a.btr(x86::rax, 63);
       a.mov(e.fpr_slot(fd), x86::rax);
-      return;
+      return Emitted::done;
     case T::sqrt_single:
       a.sqrtss(x86::xmm0, e.fpr_slot(fs, 4));
       a.movss(e.fpr_slot(fd, 4), x86::xmm0);
-      return;
+      return Emitted::done;
     case T::sqrt_double:
       a.sqrtsd(x86::xmm0, e.fpr_slot(fs));
       a.movsd(e.fpr_slot(fd), x86::xmm0);
-      return;
+      return Emitted::done;
     case T::cvt_s_w:
     case T::cvt_d_w:
     case T::cvt_s_l:
     case T::cvt_d_l: {
       const bool from_64 = desc.kind == T::cvt_s_l || desc.kind == T::cvt_d_l;
       if (!e.load_value(x86::rax, desc.input, fields))
-        return fail();
+        return Emitted::failed;
       a.xorps(x86::xmm0, x86::xmm0);
       if (desc.kind == T::cvt_s_w || desc.kind == T::cvt_s_l) {
         from_64 ? a.cvtsi2ss(x86::xmm0, x86::rax) : a.cvtsi2ss(x86::xmm0, x86::eax);
@@ -637,29 +641,58 @@ void LiveGenerator::gen_transform(const TransformDesc& desc, const InstructionFi
         from_64 ? a.cvtsi2sd(x86::xmm0, x86::rax) : a.cvtsi2sd(x86::xmm0, x86::eax);
         a.movsd(e.fpr_slot(fd), x86::xmm0);
       }
-      return;
+      return Emitted::done;
     }
     case T::cvt_d_s:
       a.cvtss2sd(x86::xmm0, e.fpr_slot(fs, 4));
       a.movsd(e.fpr_slot(fd), x86::xmm0);
-      return;
+      return Emitted::done;
     case T::cvt_s_d:
       a.cvtsd2ss(x86::xmm0, e.fpr_slot(fs));
       a.movss(e.fpr_slot(fd, 4), x86::xmm0);
-      return;
+      return Emitted::done;
     default:
-      break;
+      return Emitted::other;
   }
+}
+
+// A conversion of the table to an integer, through its runtime routine.
+bool emit_conversion_call(LiveEmitter& e, const TransformDesc& desc, const InstructionFields& fields) {
+  x86::Assembler& a = e.as();
+  const int fs = fp_register_of(desc.input, fields);
   const Conversion* conversion = find_conversion(desc.kind);
   if (conversion == nullptr || fs < 0)
-    return fail();
+    return false;
   conversion->from_double ? a.movsd(x86::xmm0, e.fpr_slot(fs)) : a.movss(x86::xmm0, e.fpr_slot(fs, 4));
   e.call(conversion->function);
   // A 32-bit result is sign-extended into a GPR, stored as a word into a 32-bit view.
   if (!conversion->to_64)
     a.movsxd(x86::rax, x86::eax);
-  if (!e.store_value(desc.output, x86::rax, fields))
+  return e.store_value(desc.output, x86::rax, fields);
+}
+
+}  // namespace
+
+void LiveGenerator::gen_transform(const TransformDesc& desc, const InstructionFields& fields) {
+  if (failed_)
+    return;
+  if (gpr_number(desc.output, fields) == 0)
+    return;
+  if ((is_low32_view(desc.input) && is_low32_view(desc.output)) || is_high32(desc.input) || is_high32(desc.output))
     return fail();
+  LiveEmitter e(*assembly_, inputs_);
+  if (fields.reloc_kind != 0) {
+    if (!emit_relocated_upper_half(e, desc, fields))
+      fail();
+    return;
+  }
+  Emitted result = emit_integer_transform(e, desc, fields);
+  if (result == Emitted::other)
+    result = emit_fp_transform(e, desc, fields);
+  if (result == Emitted::other)
+    result = emitted(emit_conversion_call(e, desc, fields));
+  if (result == Emitted::failed)
+    fail();
 }
 
 void LiveGenerator::gen_store(const StoreDesc& desc, const InstructionFields& fields) {

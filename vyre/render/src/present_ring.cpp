@@ -318,44 +318,13 @@ void PresentRing::presentSlot(PresentSlot& slot, bool& presentable) {
       }
     }
   }
-  RenderSwapChain& swapChain = *setup.swapChain;
-  if (swapChainFramebuffers.empty()) {
-    for (uint32_t i = 0; i < swapChain.getTextureCount(); i++) {
-      const RenderTexture* attachments[] = {swapChain.getTexture(i)};
-      RenderFramebufferSpec framebufferSpec;
-      framebufferSpec.colorAttachments = attachments;
-      framebufferSpec.colorAttachmentsCount = 1;
-      swapChainFramebuffers.push_back(setup.device->createFramebuffer(framebufferSpec));
-    }
-  }
+  ensureSwapChainFramebuffers();
   const bool multisampled = shared.renderTargets.multisampling().sampleCount > 1;
   for (uint32_t i = 0; i < count; i++) {
     RenderTarget* source = target;
     uint32_t newPresented = 0;
     if (count > 1) {
-      // Single-sampled, the first frame is the framebuffer's own target; the f-th
-      // generated frame waits until the workload thread has produced it.
-      const uint32_t f = multisampled ? i : i - 1;
-      const bool waits = multisampled || i > 0;
-      {
-        std::unique_lock present(shared.presentMutex);
-        FrameGenerationCounters& counters = shared.frameCounters[generationIndex];
-        if (waits) {
-          shared.presentCondition.wait(present, [&] {
-            return counters.produced > f || (counters.produced == f && counters.final) || !running.load();
-          });
-        }
-        if (waits && counters.produced <= f) {
-          count = std::min(i + 1, counters.produced);
-          newPresented = counters.planned;
-        } else {
-          newPresented = counters.presented + 1;
-        }
-      }
-      if (waits) {
-        std::lock_guard framebuffers(shared.framebufferMutex);
-        source = i < count && f < shared.frameTargets.size() ? shared.frameTargets[f].get() : nullptr;
-      }
+      source = generatedFrame(i, generationIndex, multisampled, target, count, newPresented);
     } else {
       std::lock_guard present(shared.presentMutex);
       newPresented = shared.frameCounters[generationIndex].planned;
@@ -377,6 +346,49 @@ void PresentRing::presentSlot(PresentSlot& slot, bool& presentable) {
       markPresented(slot);
     }
   }
+}
+
+void PresentRing::ensureSwapChainFramebuffers() {
+  RenderSwapChain& swapChain = *setup.swapChain;
+  if (!swapChainFramebuffers.empty()) {
+    return;
+  }
+  for (uint32_t i = 0; i < swapChain.getTextureCount(); i++) {
+    const RenderTexture* attachments[] = {swapChain.getTexture(i)};
+    RenderFramebufferSpec framebufferSpec;
+    framebufferSpec.colorAttachments = attachments;
+    framebufferSpec.colorAttachmentsCount = 1;
+    swapChainFramebuffers.push_back(setup.device->createFramebuffer(framebufferSpec));
+  }
+}
+
+RenderTarget* PresentRing::generatedFrame(uint32_t i, uint32_t generationIndex, bool multisampled,
+                                          RenderTarget* rendered, uint32_t& count, uint32_t& newPresented) {
+  SharedWindowState& shared = *setup.sharedState;
+  // Single-sampled, the first frame is the framebuffer's own target; the f-th generated
+  // frame waits until the workload thread has produced it.
+  const uint32_t f = multisampled ? i : i - 1;
+  const bool waits = multisampled || i > 0;
+  {
+    std::unique_lock present(shared.presentMutex);
+    FrameGenerationCounters& counters = shared.frameCounters[generationIndex];
+    if (waits) {
+      shared.presentCondition.wait(present, [&] {
+        return counters.produced > f || (counters.produced == f && counters.final) || !running.load();
+      });
+    }
+    if (waits && counters.produced <= f) {
+      count = std::min(i + 1, counters.produced);
+      newPresented = counters.planned;
+    } else {
+      newPresented = counters.presented + 1;
+    }
+  }
+  if (!waits) {
+    return rendered;
+  }
+  std::lock_guard framebuffers(shared.framebufferMutex);
+  return i < count && f < shared.frameTargets.size() ? shared.frameTargets[f].get() : nullptr;
 }
 
 void PresentRing::drawAndPresent(PresentSlot& slot, RenderTarget* target, const PresentPacing& pacing,
@@ -445,7 +457,8 @@ void PresentRing::drawAndPresent(PresentSlot& slot, RenderTarget* target, const 
     }
   }
   if (drawn && presentable) {
-    if (lastPresentTime != 0 && pacing.targetRefreshRate != 0 && pacing.targetRefreshRate > pacing.currentWorkloadRate) {
+    if (lastPresentTime != 0 && pacing.targetRefreshRate != 0 &&
+        pacing.targetRefreshRate > pacing.currentWorkloadRate) {
       preciseSleepUntil(lastPresentTime + 1000000000ll / pacing.targetRefreshRate);
     }
     if (presentWaitEnabled) {
@@ -460,6 +473,5 @@ void PresentRing::drawAndPresent(PresentSlot& slot, RenderTarget* target, const 
     presentTimer.lap();
   }
 }
-
 
 }  // namespace Vyre

@@ -183,6 +183,12 @@ class FramebufferRenderer {
   void describeDraw(FramebufferDrawRecord& record, const StoredDrawCall& stored, const Projection& projection,
                     const FramebufferPairParams& params, const PairGeometry& geometry, VertexTests& tests);
   void recordRun(GpuWorker& worker, PairResources& resources, const std::vector<uint32_t>& run, bool& readOnlyDepth);
+  // The records of a run by kind: a draw (its buffers, depth access and state set as it
+  // needs), a fill of its target or a rectangle of it, a vertex test's dispatch.
+  void recordDraw(GpuWorker& worker, PairResources& resources, uint32_t index, bool& readOnlyDepth, CachedState& state);
+  void recordFill(GpuWorker& worker, FramebufferCacheEntry& entry, const FramebufferDrawRecord& record);
+  void recordVertexTest(GpuWorker& worker, PairResources& resources, const FramebufferDrawRecord& record, bool drawable,
+                        bool& readOnlyDepth, CachedState& state);
   bool switchDepthAccess(GpuWorker& worker, PairResources& resources, bool readOnly, bool& readOnlyDepth);
   void bindGraphicsState(GpuWorker& worker, PairResources& resources, bool readOnlyDepth, CachedState& state);
   void rebuildSharedViews(const Workload& workload, WorkloadBuffers& buffers);

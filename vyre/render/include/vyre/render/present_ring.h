@@ -117,6 +117,12 @@ class PresentRing {
   void applyOperations(PresentSlot& slot);
   // Draws and presents one request; clears `presentable` when the swap chain failed.
   void presentSlot(PresentSlot& slot, bool& presentable);
+  void ensureSwapChainFramebuffers();
+  // The source of frame i of an interpolated slot: the rendered target, or the frame
+  // target the workload thread produced for it (waited for); `count` shrinks when the
+  // workload thread gave up, and `newPresented` is the count to publish.
+  RenderTarget* generatedFrame(uint32_t i, uint32_t generationIndex, bool multisampled, RenderTarget* rendered,
+                               uint32_t& count, uint32_t& newPresented);
   // What the present pass of one request read from the shared state.
   struct PresentPacing {
     FilteringMode filtering = FilteringMode::Linear;
