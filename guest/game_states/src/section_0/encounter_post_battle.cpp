@@ -187,6 +187,55 @@ void fade_then_next(guest::Rdram rdram) {
     encounter_phase_substate(rdram) += 1;
 }
 
+// The after-battle script of every member (the enemy's own or the default), once the
+// coins have dropped; the victory pose when no enemy has a script of its own.
+void start_victory_scripts(guest::Rdram rdram) {
+  const EncounterStatusRecord status = encounter_status(rdram);
+  const EnemyRecord current = status.current_enemy_record();
+  if (status.coin_triple() != 0 && count_enemy_coin_drops(rdram, current) != 0) {
+    fade_step(status);
+    if (is_script_id_live(rdram, coin_drop_script_id(rdram)) != 0)
+      return;
+  }
+  for_each_current_member(rdram, [&](int32_t, EnemyRecord enemy) {
+    const guest::addr_t own = enemy.source(EnemySlot::AfterBattle);
+    const ScriptInstance script =
+        launch_script_in_group(rdram, own != 0 ? own : kDefaultAfterBattleScript, kEnemyScriptPriority, 0, 0);
+    if (own != 0)
+      status.countdown() = 1;
+    enemy.running(EnemySlot::AfterBattle) = script.address();
+    enemy.id(EnemySlot::AfterBattle) = script.scriptId();
+    script.ownerActorId() = static_cast<int32_t>(enemy.address());
+    script.groupMask() = 0;
+    script.ownerNpcId() = enemy.npc_id();
+  });
+  if (victory_pose_allowed(rdram) && status.countdown() == 0 && ability_touch_battle(rdram) == 0)
+    guest::call(rdram, kPlayerSetAnim, kAnimVictory);
+  encounter_phase_substate(rdram) = kVictoryFade;
+}
+
+// Once the after-battle scripts ended: the beaten enemies marked defeated and removed.
+void remove_beaten_enemies(guest::Rdram rdram) {
+  const EncounterStatusRecord status = encounter_status(rdram);
+  if (after_battle_scripts_running(rdram))
+    return;
+  if (victory_pose_allowed(rdram) && status.countdown() == 1)
+    guest::call(rdram, kPlayerSetAnim, kAnimVictory);
+  const EncounterRecord encounter = status.current_encounter_record();
+  for (int32_t i = 0; i < slot_count(encounter); ++i) {
+    const EnemyRecord enemy = encounter.enemy_at(i);
+    if (!enemy || (enemy.flags() & kEnemyNotMarkedDefeated) != 0)
+      continue;
+    if ((enemy.flags() & kEnemyOnlyWhenCurrent) != 0 && enemy.address() != status.current_enemy())
+      continue;
+    if ((enemy.flags() & (kEnemyPassive | kEnemyNeverDefeated)) == 0)
+      defeat_flag_set_twin(rdram, status.room_index(), encounter.defeat_base() + i);
+    remove_enemy(rdram, enemy);
+  }
+  status.fade_visible() = victory_pose_allowed(rdram) && status.countdown() == 1 ? 30 : 0;
+  encounter_phase_substate(rdram) = kVictoryWait;
+}
+
 // Victory: the coin drop, the after-battle scripts, the fade, the beaten enemies removed
 // and marked defeated, then a wait before the field resumes.
 void victory_step(guest::Rdram rdram, uint32_t step) {
@@ -208,51 +257,15 @@ void victory_step(guest::Rdram rdram, uint32_t step) {
       encounter_phase_substate(rdram) = kVictoryScripts;
       break;
     case kVictoryScripts:
-      if (status.coin_triple() != 0 && count_enemy_coin_drops(rdram, current) != 0) {
-        fade_step(status);
-        if (is_script_id_live(rdram, coin_drop_script_id(rdram)) != 0)
-          break;
-      }
-      for_each_current_member(rdram, [&](int32_t, EnemyRecord enemy) {
-        const guest::addr_t own = enemy.source(EnemySlot::AfterBattle);
-        const ScriptInstance script =
-            launch_script_in_group(rdram, own != 0 ? own : kDefaultAfterBattleScript, kEnemyScriptPriority, 0, 0);
-        if (own != 0)
-          status.countdown() = 1;
-        enemy.running(EnemySlot::AfterBattle) = script.address();
-        enemy.id(EnemySlot::AfterBattle) = script.scriptId();
-        script.ownerActorId() = static_cast<int32_t>(enemy.address());
-        script.groupMask() = 0;
-        script.ownerNpcId() = enemy.npc_id();
-      });
-      if (victory_pose_allowed(rdram) && status.countdown() == 0 && ability_touch_battle(rdram) == 0)
-        guest::call(rdram, kPlayerSetAnim, kAnimVictory);
-      encounter_phase_substate(rdram) = kVictoryFade;
+      start_victory_scripts(rdram);
       break;
     case kVictoryFade:
       if (!fade_step(status))
         encounter_phase_substate(rdram) = kVictoryRemove;
       break;
-    case kVictoryRemove: {
-      if (after_battle_scripts_running(rdram))
-        break;
-      if (victory_pose_allowed(rdram) && status.countdown() == 1)
-        guest::call(rdram, kPlayerSetAnim, kAnimVictory);
-      const EncounterRecord encounter = status.current_encounter_record();
-      for (int32_t i = 0; i < slot_count(encounter); ++i) {
-        const EnemyRecord enemy = encounter.enemy_at(i);
-        if (!enemy || (enemy.flags() & kEnemyNotMarkedDefeated) != 0)
-          continue;
-        if ((enemy.flags() & kEnemyOnlyWhenCurrent) != 0 && enemy.address() != status.current_enemy())
-          continue;
-        if ((enemy.flags() & (kEnemyPassive | kEnemyNeverDefeated)) == 0)
-          defeat_flag_set_twin(rdram, status.room_index(), encounter.defeat_base() + i);
-        remove_enemy(rdram, enemy);
-      }
-      status.fade_visible() = victory_pose_allowed(rdram) && status.countdown() == 1 ? 30 : 0;
-      encounter_phase_substate(rdram) = kVictoryWait;
+    case kVictoryRemove:
+      remove_beaten_enemies(rdram);
       break;
-    }
     case kVictoryWait:
       if ((status.flags() & kStickKeepsVictoryWait) == 0 && stick_moved(rdram))
         status.fade_visible() = 0;
