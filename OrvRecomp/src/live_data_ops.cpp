@@ -758,98 +758,123 @@ void LiveGenerator::gen_store(const StoreDesc& desc, const InstructionFields& fi
   fail();
 }
 
+namespace {
+
+// A multiply or divide operand in `dst`: the register, as a sign- or zero-extended word
+// for the word forms.
+void load_operand(LiveEmitter& e, const InstructionFields& fields, const x86::Gp& dst, S source, bool word, bool sign) {
+  x86::Assembler& a = e.as();
+  e.load_value(dst, source, fields);
+  if (word)
+    sign ? a.movsxd(dst.r64(), dst.r32()) : a.mov(dst.r32(), dst.r32());
+}
+
+// mult, multu, dmult, dmultu: the product's low and high halves into lo and hi.
+void emit_multiply(LiveEmitter& e, const InstructionFields& fields, Op instruction) {
+  x86::Assembler& a = e.as();
+  if (instruction == Op::mult || instruction == Op::multu) {
+    load_operand(e, fields, x86::rax, S::gpr_rs, true, instruction == Op::mult);
+    load_operand(e, fields, x86::rcx, S::gpr_rt, true, instruction == Op::mult);
+    a.imul(x86::rax, x86::rcx);
+    a.movsxd(kLo, x86::eax);
+    a.mov(kHi, x86::rax);
+    a.sar(kHi, 32);
+    return;
+  }
+  load_operand(e, fields, x86::rax, S::gpr_rs, false, false);
+  load_operand(e, fields, x86::rcx, S::gpr_rt, false, false);
+  instruction == Op::dmult ? a.imul(x86::rdx, x86::rax, x86::rcx) : a.mul(x86::rdx, x86::rax, x86::rcx);
+  a.mov(kLo, x86::rax);
+  a.mov(kHi, x86::rdx);
+}
+
+// div, ddiv: a zero divisor leaves the dividend in hi and -1 (or 1 for a negative
+// dividend) in lo.
+void emit_signed_divide(LiveEmitter& e, const InstructionFields& fields, bool word, asmjit::Label done,
+                        asmjit::Label divide) {
+  x86::Assembler& a = e.as();
+  load_operand(e, fields, x86::rax, S::gpr_rs, word, true);
+  load_operand(e, fields, x86::rcx, S::gpr_rt, word, true);
+  a.test(x86::rcx, x86::rcx);
+  a.jnz(divide);
+  a.mov(kHi, x86::rax);
+  a.mov(kLo, -1);
+  a.mov(x86::edx, 1);
+  a.test(x86::rax, x86::rax);
+  a.cmovs(kLo, x86::rdx);
+  a.jmp(done);
+  e.assembly().bind(divide);
+  if (!word) {
+    // The most negative value divided by -1 is itself, remainder 0.
+    asmjit::Label ordinary = e.assembly().new_label();
+    a.cmp(x86::rcx, -1);
+    a.jne(ordinary);
+    a.mov(x86::rdx, INT64_MIN);
+    a.cmp(x86::rax, x86::rdx);
+    a.jne(ordinary);
+    a.mov(x86::ecx, 1);
+    e.assembly().bind(ordinary);
+  }
+  a.cqo(x86::rdx, x86::rax);
+  a.idiv(x86::rdx, x86::rax, x86::rcx);
+  if (word) {
+    a.movsxd(kLo, x86::eax);
+    a.movsxd(kHi, x86::edx);
+  } else {
+    a.mov(kLo, x86::rax);
+    a.mov(kHi, x86::rdx);
+  }
+  e.assembly().bind(done);
+}
+
+// divu, ddivu: a zero divisor leaves the dividend in hi and all ones in lo.
+void emit_unsigned_divide(LiveEmitter& e, const InstructionFields& fields, bool word, asmjit::Label done,
+                          asmjit::Label divide) {
+  x86::Assembler& a = e.as();
+  load_operand(e, fields, x86::rax, S::gpr_rs, word, false);
+  load_operand(e, fields, x86::rcx, S::gpr_rt, word, false);
+  a.test(x86::rcx, x86::rcx);
+  a.jnz(divide);
+  word ? a.movsxd(kHi, x86::eax) : a.mov(kHi, x86::rax);
+  a.mov(kLo, -1);
+  a.jmp(done);
+  e.assembly().bind(divide);
+  a.xor_(x86::edx, x86::edx);
+  if (word) {
+    a.div(x86::edx, x86::eax, x86::ecx);
+    a.movsxd(kLo, x86::eax);
+    a.movsxd(kHi, x86::edx);
+  } else {
+    a.div(x86::rdx, x86::rax, x86::rcx);
+    a.mov(kLo, x86::rax);
+    a.mov(kHi, x86::rdx);
+  }
+  e.assembly().bind(done);
+}
+
+}  // namespace
+
 void LiveGenerator::gen_mul_div(Op instruction, int rs, int rt) {
   if (failed_)
     return;
   LiveEmitter e(*assembly_, inputs_);
-  x86::Assembler& a = e.as();
   const InstructionFields fields{.rd = 0, .rs = rs, .rt = rt};
-  auto load = [&](const x86::Gp& dst, S source, bool word, bool sign) {
-    e.load_value(dst, source, fields);
-    if (word)
-      sign ? a.movsxd(dst.r64(), dst.r32()) : a.mov(dst.r32(), dst.r32());
-  };
   asmjit::Label done = e.assembly().new_label(), divide = e.assembly().new_label();
   switch (instruction) {
     case Op::mult:
     case Op::multu:
-      load(x86::rax, S::gpr_rs, true, instruction == Op::mult);
-      load(x86::rcx, S::gpr_rt, true, instruction == Op::mult);
-      a.imul(x86::rax, x86::rcx);
-      a.movsxd(kLo, x86::eax);
-      a.mov(kHi, x86::rax);
-      a.sar(kHi, 32);
-      return;
     case Op::dmult:
     case Op::dmultu:
-      load(x86::rax, S::gpr_rs, false, false);
-      load(x86::rcx, S::gpr_rt, false, false);
-      instruction == Op::dmult ? a.imul(x86::rdx, x86::rax, x86::rcx) : a.mul(x86::rdx, x86::rax, x86::rcx);
-      a.mov(kLo, x86::rax);
-      a.mov(kHi, x86::rdx);
+      emit_multiply(e, fields, instruction);
       return;
     case Op::div:
-    case Op::ddiv: {
-      // A zero divisor leaves the dividend in hi and -1 (or 1 for a negative dividend) in lo.
-      const bool word = instruction == Op::div;
-      load(x86::rax, S::gpr_rs, word, true);
-      load(x86::rcx, S::gpr_rt, word, true);
-      a.test(x86::rcx, x86::rcx);
-      a.jnz(divide);
-      a.mov(kHi, x86::rax);
-      a.mov(kLo, -1);
-      a.mov(x86::edx, 1);
-      a.test(x86::rax, x86::rax);
-      a.cmovs(kLo, x86::rdx);
-      a.jmp(done);
-      e.assembly().bind(divide);
-      if (!word) {
-        // The most negative value divided by -1 is itself, remainder 0.
-        asmjit::Label ordinary = e.assembly().new_label();
-        a.cmp(x86::rcx, -1);
-        a.jne(ordinary);
-        a.mov(x86::rdx, INT64_MIN);
-        a.cmp(x86::rax, x86::rdx);
-        a.jne(ordinary);
-        a.mov(x86::ecx, 1);
-        e.assembly().bind(ordinary);
-      }
-      a.cqo(x86::rdx, x86::rax);
-      a.idiv(x86::rdx, x86::rax, x86::rcx);
-      if (word) {
-        a.movsxd(kLo, x86::eax);
-        a.movsxd(kHi, x86::edx);
-      } else {
-        a.mov(kLo, x86::rax);
-        a.mov(kHi, x86::rdx);
-      }
-      e.assembly().bind(done);
+    case Op::ddiv:
+      emit_signed_divide(e, fields, instruction == Op::div, done, divide);
       return;
-    }
     case Op::divu:
-    case Op::ddivu: {
-      const bool word = instruction == Op::divu;
-      load(x86::rax, S::gpr_rs, word, false);
-      load(x86::rcx, S::gpr_rt, word, false);
-      a.test(x86::rcx, x86::rcx);
-      a.jnz(divide);
-      word ? a.movsxd(kHi, x86::eax) : a.mov(kHi, x86::rax);
-      a.mov(kLo, -1);
-      a.jmp(done);
-      e.assembly().bind(divide);
-      a.xor_(x86::edx, x86::edx);
-      if (word) {
-        a.div(x86::edx, x86::eax, x86::ecx);
-        a.movsxd(kLo, x86::eax);
-        a.movsxd(kHi, x86::edx);
-      } else {
-        a.div(x86::rdx, x86::rax, x86::rcx);
-        a.mov(kLo, x86::rax);
-        a.mov(kHi, x86::rdx);
-      }
-      e.assembly().bind(done);
+    case Op::ddivu:
+      emit_unsigned_divide(e, fields, instruction == Op::divu, done, divide);
       return;
-    }
     default:
       return;
   }
