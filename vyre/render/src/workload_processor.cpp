@@ -41,83 +41,104 @@ PaletteLookup cachedPalettes(GuestTextureCache* cache) {
   };
 }
 
+namespace {
+
+// The output's aspect: the native one, the window's when it is wider (expand), or the
+// configured one.
+float targetAspectOf(const UserConfiguration& user, uint32_t width, uint32_t height) {
+  const bool sized = width != 0 && height != 0;
+  switch (user.aspectRatio) {
+    case AspectRatioMode::Expand:
+      return sized ? std::max(kNativeAspect, static_cast<float>(width) / static_cast<float>(height)) : kNativeAspect;
+    case AspectRatioMode::Manual:
+      return static_cast<float>(user.aspectTarget);
+    default:
+      return kNativeAspect;
+  }
+}
+
+// How much of the widening the extended views take: all, the configured share of it, or
+// none.
+float extendedAspectFractionOf(const UserConfiguration& user, float targetAspect, bool sized) {
+  switch (user.extAspectRatio) {
+    case AspectRatioMode::Expand:
+      return 1.0f;
+    case AspectRatioMode::Manual: {
+      const float t = static_cast<float>(user.extAspectTarget) - kNativeAspect;
+      const float s = targetAspect - kNativeAspect;
+      return sized && t > 0.0f && s > 0.0f ? std::clamp(t / s, 0.0f, 1.0f) : 0.0f;
+    }
+    default:
+      return 0.0f;
+  }
+}
+
+float resolutionScaleOf(const UserConfiguration& user, uint32_t height) {
+  if (user.resolution == ResolutionMode::WindowIntegerScale) {
+    return height != 0 ? static_cast<float>(std::max(1u, (height + 239) / 240)) : 1.0f;
+  }
+  if (user.resolution == ResolutionMode::Manual) {
+    return static_cast<float>(user.resolutionMultiplier);
+  }
+  return 1.0f;
+}
+
+// The display's rate, the configured one (never above the display's), or none.
+uint32_t targetRefreshRateOf(const UserConfiguration& user, uint32_t displayRefreshRate) {
+  switch (user.refreshRate) {
+    case RefreshRateMode::Display:
+      return displayRefreshRate;
+    case RefreshRateMode::Manual: {
+      const uint32_t target = static_cast<uint32_t>(std::max(0, user.refreshRateTarget));
+      return displayRefreshRate != 0 ? std::min(target, displayRefreshRate) : target;
+    }
+    default:
+      return 0;
+  }
+}
+
+// Once the present thread showed what was produced: every render target, cached
+// framebuffer and frame target dropped.
+void dropRenderTargets(SharedWindowState& shared, WorkloadProcessor* processor) {
+  {
+    std::unique_lock present(shared.presentMutex);
+    shared.presentCondition.wait(present, [&] {
+      const FrameGenerationCounters& counters = shared.frameCounters[shared.counterGeneration];
+      return counters.presented >= counters.produced;
+    });
+  }
+  std::lock_guard framebuffers(shared.framebufferMutex);
+  if (processor != nullptr && processor->framebufferCache != nullptr) {
+    processor->framebufferCache->clear();
+  }
+  shared.renderTargets.destroyAll();
+  shared.framebufferReset = false;
+  shared.frameTargets.clear();
+}
+
+}  // namespace
+
 void readOutputSettings(SharedWindowState& shared, OutputSettings& settings, WorkloadProcessor* processor) {
   std::unique_lock lock(shared.lock);
   const bool sizeChanged = shared.outputSizeChanged;
   shared.outputSizeChanged = false;
   const UserConfiguration& user = shared.userConfig;
   const uint32_t width = shared.outputWidth, height = shared.outputHeight;
-  const bool sized = width != 0 && height != 0;
   settings.nativeAspect = kNativeAspect;
-  switch (user.aspectRatio) {
-    case AspectRatioMode::Expand:
-      settings.targetAspect =
-          sized ? std::max(kNativeAspect, static_cast<float>(width) / static_cast<float>(height)) : kNativeAspect;
-      break;
-    case AspectRatioMode::Manual:
-      settings.targetAspect = static_cast<float>(user.aspectTarget);
-      break;
-    default:
-      settings.targetAspect = kNativeAspect;
-      break;
-  }
-  switch (user.extAspectRatio) {
-    case AspectRatioMode::Expand:
-      settings.extendedAspectFraction = 1.0f;
-      break;
-    case AspectRatioMode::Manual: {
-      const float t = static_cast<float>(user.extAspectTarget) - kNativeAspect;
-      const float s = settings.targetAspect - kNativeAspect;
-      settings.extendedAspectFraction = sized && t > 0.0f && s > 0.0f ? std::clamp(t / s, 0.0f, 1.0f) : 0.0f;
-      break;
-    }
-    default:
-      settings.extendedAspectFraction = 0.0f;
-      break;
-  }
-  float scale = 1.0f;
-  if (user.resolution == ResolutionMode::WindowIntegerScale) {
-    scale = height != 0 ? static_cast<float>(std::max(1u, (height + 239) / 240)) : 1.0f;
-  } else if (user.resolution == ResolutionMode::Manual) {
-    scale = static_cast<float>(user.resolutionMultiplier);
-  }
+  settings.targetAspect = targetAspectOf(user, width, height);
+  settings.extendedAspectFraction = extendedAspectFractionOf(user, settings.targetAspect, width != 0 && height != 0);
+  const float scale = resolutionScaleOf(user, height);
   settings.horizontalStretch = settings.targetAspect / settings.nativeAspect;
   settings.resolutionScale = {settings.horizontalStretch * scale, scale, 0.0f, 0.0f};
   shared.changeScale = settings.resolutionScale;
   settings.downsampleMultiplier = static_cast<uint32_t>(std::max(1, user.downsampleMultiplier));
-  switch (user.refreshRate) {
-    case RefreshRateMode::Display:
-      settings.targetRefreshRate = shared.displayRefreshRate;
-      break;
-    case RefreshRateMode::Manual: {
-      const uint32_t target = static_cast<uint32_t>(std::max(0, user.refreshRateTarget));
-      settings.targetRefreshRate =
-          shared.displayRefreshRate != 0 ? std::min(target, shared.displayRefreshRate) : target;
-      break;
-    }
-    default:
-      settings.targetRefreshRate = 0;
-      break;
-  }
+  settings.targetRefreshRate = targetRefreshRateOf(user, shared.displayRefreshRate);
   shared.targetRefreshRate = settings.targetRefreshRate;
   settings.fixRectLR = shared.enhancementConfig.fixRectLR;
   settings.postBlendNoise = shared.emulatorConfig.postBlendNoise;
   settings.postBlendNoiseNegative = shared.emulatorConfig.postBlendNoiseNegative;
   if (shared.framebufferReset || sizeChanged) {
-    {
-      std::unique_lock present(shared.presentMutex);
-      shared.presentCondition.wait(present, [&] {
-        const FrameGenerationCounters& counters = shared.frameCounters[shared.counterGeneration];
-        return counters.presented >= counters.produced;
-      });
-    }
-    std::lock_guard framebuffers(shared.framebufferMutex);
-    if (processor != nullptr && processor->framebufferCache != nullptr) {
-      processor->framebufferCache->clear();
-    }
-    shared.renderTargets.destroyAll();
-    shared.framebufferReset = false;
-    shared.frameTargets.clear();
+    dropRenderTargets(shared, processor);
   }
   if (shared.configurationChanged && processor != nullptr) {
     processor->setIdleWorkActive(user.idleWorkActive);
