@@ -391,68 +391,80 @@ RenderTarget* PresentRing::generatedFrame(uint32_t i, uint32_t generationIndex, 
   return i < count && f < shared.frameTargets.size() ? shared.frameTargets[f].get() : nullptr;
 }
 
+PresentDrawParams PresentRing::drawParamsOf(const PresentSlot& slot, RenderTarget* target, const PresentPacing& pacing,
+                                            RenderCommandList& list) {
+  const BuiltinShaderSet& library = *setup.shaderLibrary;
+  GpuWorker& worker = *setup.presentWorker;
+  RenderSwapChain& swapChain = *setup.swapChain;
+  PresentDrawParams params;
+  if (target == nullptr) {
+    return params;
+  }
+  if (target->downsampleFactor > 1) {
+    target->downsample(worker, library);
+    params.sourceTexture = target->downsampledTexture.get();
+    params.sourceWidth = target->width / target->downsampleFactor;
+    params.sourceHeight = target->height / target->downsampleFactor;
+  } else {
+    target->resolve(worker, library);
+    params.sourceTexture = target->getResolvedTexture();
+    params.sourceWidth = target->width;
+    params.sourceHeight = target->height;
+  }
+  params.device = setup.device;
+  params.commandList = &list;
+  params.swapChainWidth = swapChain.getWidth();
+  params.swapChainHeight = swapChain.getHeight();
+  params.shaderLibrary = &library;
+  params.scale = {target->resolutionScale[0], target->resolutionScale[1], 0.0f, 0.0f};
+  params.downsample = std::max(target->downsampleFactor, 1u);
+  params.filtering = pacing.filtering;
+  params.vi = slot.vi;
+  return params;
+}
+
+void PresentRing::drawIntoSwapChain(const PresentSlot& slot, RenderTarget* target, const PresentPacing& pacing,
+                                    uint32_t index) {
+  GpuWorker& worker = *setup.presentWorker;
+  RenderCommandList& list = *worker.commandList;
+  list.begin();
+  RenderTexture* swapTexture = setup.swapChain->getTexture(index);
+  const PresentDrawParams params = drawParamsOf(slot, target, pacing, list);
+  // One barrier step: the swap-chain image for drawing, the source for reading.
+  RenderTextureTransition transitions[] = {{swapTexture, RenderTextureState::COLOR_WRITE},
+                                           {params.sourceTexture, RenderTextureState::SHADER_READ}};
+  list.barriers(RenderStageMask::GRAPHICS, nullptr, 0, transitions, params.sourceTexture != nullptr ? 2 : 1);
+  const RenderFramebuffer* framebuffer = swapChainFramebuffers[index].get();
+  list.setFramebuffer(framebuffer);
+  const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  list.clearColor(0, black);
+  if (params.sourceTexture != nullptr) {
+    viPresenter->draw(params);
+  }
+  if (PresentDrawHook hook = presentDrawHook()) {
+    hook(&list, framebuffer);
+  }
+  std::lock_guard inspectorLock(inspectorMutex);
+  const RenderTextureTransition toPresent[] = {{swapTexture, RenderTextureState::PRESENT}};
+  list.barriers(0, nullptr, 0, toPresent, 1);
+  list.end();
+  const RenderCommandList* lists[] = {&list};
+  RenderCommandSemaphore* waits[] = {acquireSemaphore.get()};
+  RenderCommandSemaphore* signals[] = {drawSemaphore.get()};
+  worker.commandQueue->executeCommandLists(lists, 1, waits, 1, signals, 1, worker.commandFence.get());
+  worker.waitIdle();
+}
+
 void PresentRing::drawAndPresent(PresentSlot& slot, RenderTarget* target, const PresentPacing& pacing,
                                  bool& presentable) {
   SharedWindowState& shared = *setup.sharedState;
-  const BuiltinShaderSet& library = *setup.shaderLibrary;
-  GpuWorker& worker = *setup.presentWorker;
   RenderSwapChain& swapChain = *setup.swapChain;
   bool drawn = false;
   uint32_t index = 0;
   if (presentable) {
     presentable = swapChain.acquireTexture(acquireSemaphore.get(), &index);
     if (presentable && index < swapChainFramebuffers.size()) {
-      RenderCommandList& list = *worker.commandList;
-      list.begin();
-      RenderTexture* swapTexture = swapChain.getTexture(index);
-      PresentDrawParams params;
-      if (target != nullptr) {
-        if (target->downsampleFactor > 1) {
-          target->downsample(worker, library);
-          params.sourceTexture = target->downsampledTexture.get();
-          params.sourceWidth = target->width / target->downsampleFactor;
-          params.sourceHeight = target->height / target->downsampleFactor;
-        } else {
-          target->resolve(worker, library);
-          params.sourceTexture = target->getResolvedTexture();
-          params.sourceWidth = target->width;
-          params.sourceHeight = target->height;
-        }
-        params.device = setup.device;
-        params.commandList = &list;
-        params.swapChainWidth = swapChain.getWidth();
-        params.swapChainHeight = swapChain.getHeight();
-        params.shaderLibrary = &library;
-        params.scale = {target->resolutionScale[0], target->resolutionScale[1], 0.0f, 0.0f};
-        params.downsample = std::max(target->downsampleFactor, 1u);
-        params.filtering = pacing.filtering;
-        params.vi = slot.vi;
-      }
-      // One barrier step: the swap-chain image for drawing, the source for reading.
-      RenderTextureTransition transitions[] = {{swapTexture, RenderTextureState::COLOR_WRITE},
-                                               {params.sourceTexture, RenderTextureState::SHADER_READ}};
-      list.barriers(RenderStageMask::GRAPHICS, nullptr, 0, transitions, params.sourceTexture != nullptr ? 2 : 1);
-      const RenderFramebuffer* framebuffer = swapChainFramebuffers[index].get();
-      list.setFramebuffer(framebuffer);
-      const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-      list.clearColor(0, black);
-      if (params.sourceTexture != nullptr) {
-        viPresenter->draw(params);
-      }
-      if (PresentDrawHook hook = presentDrawHook()) {
-        hook(&list, framebuffer);
-      }
-      {
-        std::lock_guard inspectorLock(inspectorMutex);
-        const RenderTextureTransition toPresent[] = {{swapTexture, RenderTextureState::PRESENT}};
-        list.barriers(0, nullptr, 0, toPresent, 1);
-        list.end();
-        const RenderCommandList* lists[] = {&list};
-        RenderCommandSemaphore* waits[] = {acquireSemaphore.get()};
-        RenderCommandSemaphore* signals[] = {drawSemaphore.get()};
-        worker.commandQueue->executeCommandLists(lists, 1, waits, 1, signals, 1, worker.commandFence.get());
-        worker.waitIdle();
-      }
+      drawIntoSwapChain(slot, target, pacing, index);
       drawn = true;
     }
   }

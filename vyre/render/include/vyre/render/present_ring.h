@@ -132,6 +132,11 @@ class PresentRing {
   // Draws the source (black without one) into the next swap-chain image and presents
   // it, paced to the target rate when frames are generated.
   void drawAndPresent(PresentSlot& slot, RenderTarget* source, const PresentPacing& pacing, bool& presentable);
+  // The picture drawn into swap-chain image `index` (black where no source is) and the
+  // list executed; the source's parameters for the VI presenter.
+  void drawIntoSwapChain(const PresentSlot& slot, RenderTarget* target, const PresentPacing& pacing, uint32_t index);
+  PresentDrawParams drawParamsOf(const PresentSlot& slot, RenderTarget* target, const PresentPacing& pacing,
+                                 RenderCommandList& list);
   // The direct path: the slot's raw guest bytes decoded into the shared pool's target
   // for the VI's framebuffer. Null when the VI shows nothing that can be drawn.
   RenderTarget* uploadDirect(PresentSlot& slot);
