@@ -52,6 +52,83 @@ void add_index(TrackedValue (&registers)[32], uint32_t rd, uint32_t from, uint32
   registers[rd] = value;
 }
 
+// addu: a table index added to a table base (or a GOT slot, or a GOT table word through
+// gp), else the move rule.
+void track_addu(const platform::mips::Instruction& in, TrackedValue (&registers)[32]) {
+  const uint32_t rs = in.rs(), rt = in.rt(), rd = in.rd();
+  const TrackedValue &a = registers[rs], &b = registers[rt];
+  if (a.has_got_slot != b.has_got_slot) {
+    a.has_got_slot ? add_index(registers, rd, rs, rt, in.address) : add_index(registers, rd, rt, rs, in.address);
+  } else if ((rs == kGp || rt == kGp) && a.has_got_table_word != b.has_got_table_word) {
+    registers[rd] = a.has_got_table_word ? a : b;
+  } else if (a.has_hi != b.has_hi) {
+    a.has_hi ? add_index(registers, rd, rs, rt, in.address) : add_index(registers, rd, rt, rs, in.address);
+  } else {
+    move_rule(registers, rd, rs, rt);
+  }
+}
+
+// lw: a stack slot's value, a word of a jump table (direct or through the GOT), a GOT
+// slot through gp; false when the stack slot is out of reach.
+bool track_lw(const platform::mips::Instruction& in, TrackedValue (&registers)[32],
+              std::vector<TrackedValue>& stack_slots, bool section_has_gp) {
+  const uint32_t rs = in.rs(), rt = in.rt();
+  const int32_t imm = in.signed_immediate();
+  const TrackedValue& base = registers[rs];
+  if (rs == kSp) {
+    TrackedValue* slot = stack_slot(stack_slots, imm, "lw from stack");
+    if (slot == nullptr)
+      return false;
+    registers[rt] = *slot;
+  } else if (base.has_hi && base.has_index) {
+    if (imm != 0 && base.has_lo) {
+      registers[rt] = TrackedValue{};
+      return true;
+    }
+    TrackedValue value{};
+    value.has_table_word = true;
+    value.table_address = imm == 0 ? base.hi_value + base.lo_value : base.hi_value + static_cast<uint32_t>(imm);
+    value.load_at = in.address;
+    value.loaded_index_reg = base.index_reg;
+    value.loaded_add_at = base.add_at;
+    registers[rt] = value;
+  } else if (base.has_got_slot && base.has_index) {
+    TrackedValue value{};
+    value.has_got_table_word = true;
+    value.table_address = static_cast<uint32_t>(imm);
+    value.load_at = in.address;
+    value.loaded_index_reg = base.index_reg;
+    value.loaded_add_at = base.add_at;
+    value.got_slot_offset = base.got_slot_offset;
+    registers[rt] = value;
+  } else if (rs == kGp && section_has_gp) {
+    registers[rt] = TrackedValue{};
+    registers[rt].has_got_slot = true;
+    registers[rt].got_slot_offset = static_cast<uint32_t>(imm);
+  } else {
+    registers[rt] = TrackedValue{};
+  }
+  return true;
+}
+
+// jr through a loaded table word: the jump table it reads.
+void track_jump_table(const platform::mips::Instruction& in, const TrackedValue (&registers)[32],
+                      std::vector<CaseTable>& tables) {
+  const uint32_t rs = in.rs();
+  const TrackedValue& target = registers[rs];
+  if (rs == kRa || (!target.has_table_word && !target.has_got_table_word))
+    return;
+  CaseTable table;
+  table.table_address = target.table_address;
+  table.index_reg = target.loaded_index_reg;
+  table.load_at = target.load_at;
+  table.add_at = target.loaded_add_at;
+  table.jump_at = in.address;
+  if (target.has_got_table_word)
+    table.got_slot_offset = target.got_slot_offset;
+  tables.push_back(std::move(table));
+}
+
 }  // namespace
 
 bool track_instruction(const platform::mips::Instruction& in, const ModFunction&, std::vector<CaseTable>& tables,
@@ -73,60 +150,17 @@ bool track_instruction(const platform::mips::Instruction& in, const ModFunction&
         registers[rt].has_lo = true;
       }
       break;
-    case Op::addu: {
-      const TrackedValue &a = registers[rs], &b = registers[rt];
-      if (a.has_got_slot != b.has_got_slot) {
-        a.has_got_slot ? add_index(registers, rd, rs, rt, in.address) : add_index(registers, rd, rt, rs, in.address);
-      } else if ((rs == kGp || rt == kGp) && a.has_got_table_word != b.has_got_table_word) {
-        registers[rd] = a.has_got_table_word ? a : b;
-      } else if (a.has_hi != b.has_hi) {
-        a.has_hi ? add_index(registers, rd, rs, rt, in.address) : add_index(registers, rd, rt, rs, in.address);
-      } else {
-        move_rule(registers, rd, rs, rt);
-      }
+    case Op::addu:
+      track_addu(in, registers);
       break;
-    }
     case Op::or_:
     case Op::daddu:
       move_rule(registers, rd, rs, rt);
       break;
-    case Op::lw: {
-      const TrackedValue& base = registers[rs];
-      if (rs == kSp) {
-        TrackedValue* slot = stack_slot(stack_slots, imm, "lw from stack");
-        if (slot == nullptr)
-          return false;
-        registers[rt] = *slot;
-      } else if (base.has_hi && base.has_index) {
-        if (imm != 0 && base.has_lo) {
-          registers[rt] = TrackedValue{};
-          break;
-        }
-        TrackedValue value{};
-        value.has_table_word = true;
-        value.table_address = imm == 0 ? base.hi_value + base.lo_value : base.hi_value + static_cast<uint32_t>(imm);
-        value.load_at = in.address;
-        value.loaded_index_reg = base.index_reg;
-        value.loaded_add_at = base.add_at;
-        registers[rt] = value;
-      } else if (base.has_got_slot && base.has_index) {
-        TrackedValue value{};
-        value.has_got_table_word = true;
-        value.table_address = static_cast<uint32_t>(imm);
-        value.load_at = in.address;
-        value.loaded_index_reg = base.index_reg;
-        value.loaded_add_at = base.add_at;
-        value.got_slot_offset = base.got_slot_offset;
-        registers[rt] = value;
-      } else if (rs == kGp && section_has_gp) {
-        registers[rt] = TrackedValue{};
-        registers[rt].has_got_slot = true;
-        registers[rt].got_slot_offset = static_cast<uint32_t>(imm);
-      } else {
-        registers[rt] = TrackedValue{};
-      }
+    case Op::lw:
+      if (!track_lw(in, registers, stack_slots, section_has_gp))
+        return false;
       break;
-    }
     case Op::sw:
       if (rs == kSp) {
         TrackedValue* slot = stack_slot(stack_slots, imm, "sw to stack");
@@ -135,21 +169,9 @@ bool track_instruction(const platform::mips::Instruction& in, const ModFunction&
         *slot = registers[rt];
       }
       break;
-    case Op::jr: {
-      const TrackedValue& target = registers[rs];
-      if (rs == kRa || (!target.has_table_word && !target.has_got_table_word))
-        break;
-      CaseTable table;
-      table.table_address = target.table_address;
-      table.index_reg = target.loaded_index_reg;
-      table.load_at = target.load_at;
-      table.add_at = target.loaded_add_at;
-      table.jump_at = in.address;
-      if (target.has_got_table_word)
-        table.got_slot_offset = target.got_slot_offset;
-      tables.push_back(std::move(table));
+    case Op::jr:
+      track_jump_table(in, registers, tables);
       break;
-    }
     default:
       if (in.writes_rd())
         registers[rd] = TrackedValue{};

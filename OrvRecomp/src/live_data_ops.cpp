@@ -346,95 +346,150 @@ LiveGenerator::LiveGenerator(size_t function_count, const LiveCodegenInputs& inp
 
 LiveGenerator::~LiveGenerator() = default;
 
-void LiveGenerator::gen_combine(const CombineDesc& desc, const InstructionFields& fields) {
-  if (failed_)
-    return;
-  if (gpr_number(desc.output, fields) == 0)
-    return;
+namespace {
+
+// Whether the live back end emits the combine: no 32-bit views or high halves but a word
+// load into an FP register's low word, only a low-half relocation of an immediate in an
+// addition or a load, the input transforms it applies, and no constant true.
+bool combine_supported(const CombineDesc& desc, const InstructionFields& fields) {
   const S a_source = desc.inputs[0], b_source = desc.inputs[1];
   if (is_low32_view(a_source) || is_low32_view(b_source) || (is_low32_view(desc.output) && desc.kind != K::load_word) ||
       is_high32(a_source) || is_high32(b_source) || is_high32(desc.output))
-    return fail();
-  const bool relocated = fields.reloc_kind != 0;
-  if (relocated && !(fields.reloc_kind == R_MIPS_LO16 && is_immediate(b_source) &&
-                     (desc.kind == K::add_word || desc.kind == K::add_dword || is_load(desc.kind))))
-    return fail();
+    return false;
+  if (fields.reloc_kind != 0 && !(fields.reloc_kind == R_MIPS_LO16 && is_immediate(b_source) &&
+                                  (desc.kind == K::add_word || desc.kind == K::add_dword || is_load(desc.kind))))
+    return false;
   const T t0 = desc.input_transforms[0], t1 = desc.input_transforms[1];
   if (!(t0 == T::none || t0 == T::zext_word || t0 == T::as_signed || t0 == T::as_unsigned) ||
       !(t1 == T::none || t1 == T::as_signed || t1 == T::as_unsigned || t1 == T::mask_shift5 || t1 == T::mask_shift6))
-    return fail();
-  if (desc.kind == K::const_true)
-    return fail();
+    return false;
+  return desc.kind != K::const_true;
+}
 
-  LiveEmitter e(*assembly_, inputs_);
+bool is_single_combine(K kind) {
+  return kind == K::add_single || kind == K::subtract_single || kind == K::mul_single || kind == K::div_single ||
+         kind == K::cmp_eq_single || kind == K::cmp_lt_single || kind == K::cmp_le_single;
+}
+
+bool is_double_combine(K kind) {
+  return kind == K::add_double || kind == K::subtract_double || kind == K::mul_double || kind == K::div_double ||
+         kind == K::cmp_eq_double || kind == K::cmp_lt_double || kind == K::cmp_le_double;
+}
+
+// Floating point: the inputs are FP slots; a comparison stores 0 or 1 to the output.
+bool emit_fp_combine(LiveEmitter& e, const CombineDesc& desc, const InstructionFields& fields) {
   x86::Assembler& a = e.as();
   const K kind = desc.kind;
+  const S a_source = desc.inputs[0], b_source = desc.inputs[1];
+  const bool single = is_single_combine(kind);
+  if (!(single ? is_single(a_source) && is_single(b_source) : is_double(a_source) && is_double(b_source)))
+    return false;
+  const int fa = fp_register_of(a_source, fields), fb = fp_register_of(b_source, fields);
+  const uint32_t size = single ? 4 : 8;
+  auto load = [&](const x86::Xmm& x, int fpr) {
+    single ? a.movss(x, e.fpr_slot(fpr, 4)) : a.movsd(x, e.fpr_slot(fpr));
+  };
+  if (kind == K::cmp_eq_single || kind == K::cmp_eq_double || kind == K::cmp_lt_single || kind == K::cmp_lt_double ||
+      kind == K::cmp_le_single || kind == K::cmp_le_double) {
+    // Ordered comparisons: an unordered pair gives 0.
+    if (kind == K::cmp_eq_single || kind == K::cmp_eq_double) {
+      load(x86::xmm0, fa);
+      single ? a.ucomiss(x86::xmm0, e.fpr_slot(fb, 4)) : a.ucomisd(x86::xmm0, e.fpr_slot(fb));
+      a.sete(x86::al);
+      a.setnp(x86::cl);
+      a.and_(x86::al, x86::cl);
+    } else {
+      load(x86::xmm0, fb);  // b > a, b >= a
+      single ? a.ucomiss(x86::xmm0, e.fpr_slot(fa, 4)) : a.ucomisd(x86::xmm0, e.fpr_slot(fa));
+      (kind == K::cmp_lt_single || kind == K::cmp_lt_double) ? a.seta(x86::al) : a.setae(x86::al);
+    }
+    a.movzx(x86::eax, x86::al);
+    return e.store_value(desc.output, x86::rax, fields);
+  }
+  const int fd = fp_register_of(desc.output, fields);
+  if (fd < 0 || (single ? !is_single(desc.output) : !is_double(desc.output)))
+    return false;
+  load(x86::xmm0, fa);
+  for (const FpArithmetic& arithmetic : kFpArithmetic) {
+    if (arithmetic.kind == kind)
+      a.emit(arithmetic.instruction, x86::xmm0, e.fpr_slot(fb, size));
+  }
+  single ? a.movss(e.fpr_slot(fd, 4), x86::xmm0) : a.movsd(e.fpr_slot(fd), x86::xmm0);
+  return true;
+}
 
-  // Floating point: the inputs are FP slots.
-  const bool single = kind == K::add_single || kind == K::subtract_single || kind == K::mul_single ||
-                      kind == K::div_single || kind == K::cmp_eq_single || kind == K::cmp_lt_single ||
-                      kind == K::cmp_le_single;
-  const bool dbl = kind == K::add_double || kind == K::subtract_double || kind == K::mul_double ||
-                   kind == K::div_double || kind == K::cmp_eq_double || kind == K::cmp_lt_double ||
-                   kind == K::cmp_le_double;
-  if (single || dbl) {
-    if (!(single ? is_single(a_source) && is_single(b_source) : is_double(a_source) && is_double(b_source)))
-      return fail();
-    const int fa = fp_register_of(a_source, fields), fb = fp_register_of(b_source, fields);
-    const uint32_t size = single ? 4 : 8;
-    auto load = [&](const x86::Xmm& x, int fpr) {
-      single ? a.movss(x, e.fpr_slot(fpr, 4)) : a.movsd(x, e.fpr_slot(fpr));
-    };
-    if (kind == K::cmp_eq_single || kind == K::cmp_eq_double || kind == K::cmp_lt_single || kind == K::cmp_lt_double ||
-        kind == K::cmp_le_single || kind == K::cmp_le_double) {
-      // Ordered comparisons: an unordered pair gives 0.
-      if (kind == K::cmp_eq_single || kind == K::cmp_eq_double) {
-        load(x86::xmm0, fa);
-        single ? a.ucomiss(x86::xmm0, e.fpr_slot(fb, 4)) : a.ucomisd(x86::xmm0, e.fpr_slot(fb));
-        a.sete(x86::al);
-        a.setnp(x86::cl);
-        a.and_(x86::al, x86::cl);
-      } else {
-        load(x86::xmm0, fb);  // b > a, b >= a
-        single ? a.ucomiss(x86::xmm0, e.fpr_slot(fa, 4)) : a.ucomisd(x86::xmm0, e.fpr_slot(fa));
-        (kind == K::cmp_lt_single || kind == K::cmp_lt_double) ? a.seta(x86::al) : a.setae(x86::al);
+// A load from the guest address in rax (its byte or halfword by the byte-order rule);
+// the result in rax, unless a word loaded into an FP register's low word was stored
+// already (`stored`).
+bool emit_load(LiveEmitter& e, const CombineDesc& desc, const InstructionFields& fields, bool& stored) {
+  x86::Assembler& a = e.as();
+  const K kind = desc.kind;
+  switch (kind) {
+    case K::load_dword:
+      a.mov(x86::rax, x86::ptr(kMemory, x86::rax));
+      a.rol(x86::rax, 32);
+      return true;
+    case K::load_word:
+      if (is_low32_view(desc.output)) {
+        // Only the word: the rest of the FP slot keeps its value.
+        a.mov(x86::eax, x86::dword_ptr(kMemory, x86::rax));
+        stored = true;
+        return e.store_value(desc.output, x86::rax, fields);
       }
-      a.movzx(x86::eax, x86::al);
-      if (!e.store_value(desc.output, x86::rax, fields))
-        return fail();
-      return;
+      a.movsxd(x86::rax, x86::dword_ptr(kMemory, x86::rax));
+      return true;
+    case K::load_word_u:
+      a.mov(x86::eax, x86::dword_ptr(kMemory, x86::rax));
+      return true;
+    case K::load_half:
+    case K::load_half_u:
+      a.xor_(x86::rax, 2);
+      kind == K::load_half ? a.movsx(x86::rax, x86::word_ptr(kMemory, x86::rax))
+                           : a.movzx(x86::eax, x86::word_ptr(kMemory, x86::rax));
+      return true;
+    case K::load_byte:
+    case K::load_byte_u:
+      a.xor_(x86::rax, 3);
+      kind == K::load_byte ? a.movsx(x86::rax, x86::byte_ptr(kMemory, x86::rax))
+                           : a.movzx(x86::eax, x86::byte_ptr(kMemory, x86::rax));
+      return true;
+    case K::load_dword_left:
+    case K::load_dword_right:
+    case K::load_word_left:
+    case K::load_word_right: {
+      // Merges the part of the aligned word (doubleword) that the address selects into
+      // the output register's old value.
+      const bool word = kind == K::load_word_left || kind == K::load_word_right;
+      const bool left = kind == K::load_word_left || kind == K::load_dword_left;
+      e.split_unaligned(word, left, x86::rdx);
+      e.shifted_mask(word, left, x86::rsi);
+      left ? a.shl(x86::rdx, x86::cl) : a.shr(x86::rdx, x86::cl);
+      if (kind == K::load_word_left)
+        a.movsxd(x86::rdx, x86::edx);
+      if (!e.load_value(x86::rax, desc.output, fields))
+        return false;
+      e.merge(x86::rax, x86::rdx, x86::rsi);
+      return true;
     }
-    const int fd = fp_register_of(desc.output, fields);
-    if (fd < 0 || (single ? !is_single(desc.output) : !is_double(desc.output)))
-      return fail();
-    load(x86::xmm0, fa);
-    for (const FpArithmetic& arithmetic : kFpArithmetic) {
-      if (arithmetic.kind == kind)
-        a.emit(arithmetic.instruction, x86::xmm0, e.fpr_slot(fb, size));
-    }
-    single ? a.movss(e.fpr_slot(fd, 4), x86::xmm0) : a.movsd(e.fpr_slot(fd), x86::xmm0);
-    return;
+    default:
+      return false;
   }
+}
 
-  if (kind == K::const_false) {
-    a.xor_(x86::eax, x86::eax);
-    if (!e.store_value(desc.output, x86::rax, fields))
-      return fail();
-    return;
-  }
-
-  // Integer kinds and loads: a in rax, b in rcx.
-  if (!e.load_value(x86::rax, a_source, fields))
-    return fail();
-  if (relocated) {
+// Integer kinds and loads: a in rax, b (or the relocated low half) in rcx; the result
+// stored to the output.
+bool emit_integer_combine(LiveEmitter& e, const CombineDesc& desc, const InstructionFields& fields) {
+  x86::Assembler& a = e.as();
+  const K kind = desc.kind;
+  if (!e.load_value(x86::rax, desc.inputs[0], fields))
+    return false;
+  if (fields.reloc_kind != 0) {
     if (!e.load_section_relative_address(x86::rcx, fields))
-      return fail();
+      return false;
     a.movsx(x86::rcx, x86::cx);
-  } else if (!e.load_value(x86::rcx, b_source, fields)) {
-    return fail();
+  } else if (!e.load_value(x86::rcx, desc.inputs[1], fields)) {
+    return false;
   }
-  const bool is_signed = t0 == T::as_signed;
-  const x86::Mem at = x86::ptr(kMemory, x86::rax);
   if (is_load(kind))
     a.add(x86::rax, x86::rcx);  // the guest address
   for (const IntegerOp& op : kIntegerOps) {
@@ -451,9 +506,7 @@ void LiveGenerator::gen_combine(const CombineDesc& desc, const InstructionFields
       a.not_(x86::rax);
     if (op.word || kind == K::sar_word)
       a.movsxd(x86::rax, x86::eax);
-    if (!e.store_value(desc.output, x86::rax, fields))
-      fail();
-    return;
+    return e.store_value(desc.output, x86::rax, fields);
   }
   switch (kind) {
     case K::cmp_eq:
@@ -463,62 +516,162 @@ void LiveGenerator::gen_combine(const CombineDesc& desc, const InstructionFields
     case K::cmp_gt:
     case K::cmp_ge:
       a.cmp(x86::rax, x86::rcx);
-      a.set(comparison_condition(kind, is_signed), x86::al);
+      a.set(comparison_condition(kind, desc.input_transforms[0] == T::as_signed), x86::al);
       a.movzx(x86::eax, x86::al);
       break;
-    case K::load_dword:
-      a.mov(x86::rax, at);
-      a.rol(x86::rax, 32);
-      break;
-    case K::load_word:
-      if (is_low32_view(desc.output)) {
-        // Only the word: the rest of the FP slot keeps its value.
-        a.mov(x86::eax, x86::dword_ptr(kMemory, x86::rax));
-        if (!e.store_value(desc.output, x86::rax, fields))
-          return fail();
-        return;
-      }
-      a.movsxd(x86::rax, x86::dword_ptr(kMemory, x86::rax));
-      break;
-    case K::load_word_u:
-      a.mov(x86::eax, x86::dword_ptr(kMemory, x86::rax));
-      break;
-    case K::load_half:
-    case K::load_half_u:
-      a.xor_(x86::rax, 2);
-      kind == K::load_half ? a.movsx(x86::rax, x86::word_ptr(kMemory, x86::rax))
-                           : a.movzx(x86::eax, x86::word_ptr(kMemory, x86::rax));
-      break;
-    case K::load_byte:
-    case K::load_byte_u:
-      a.xor_(x86::rax, 3);
-      kind == K::load_byte ? a.movsx(x86::rax, x86::byte_ptr(kMemory, x86::rax))
-                           : a.movzx(x86::eax, x86::byte_ptr(kMemory, x86::rax));
-      break;
-    case K::load_dword_left:
-    case K::load_dword_right:
-    case K::load_word_left:
-    case K::load_word_right: {
-      // Merges the part of the aligned word (doubleword) that the address selects into
-      // the output register's old value.
-      const bool word = kind == K::load_word_left || kind == K::load_word_right;
-      const bool left = kind == K::load_word_left || kind == K::load_dword_left;
-      e.split_unaligned(word, left, x86::rdx);
-      e.shifted_mask(word, left, x86::rsi);
-      left ? a.shl(x86::rdx, x86::cl) : a.shr(x86::rdx, x86::cl);
-      if (kind == K::load_word_left)
-        a.movsxd(x86::rdx, x86::edx);
-      if (!e.load_value(x86::rax, desc.output, fields))
-        return fail();
-      e.merge(x86::rax, x86::rdx, x86::rsi);
+    default: {
+      bool stored = false;
+      if (!emit_load(e, desc, fields, stored))
+        return false;
+      if (stored)
+        return true;
       break;
     }
-    default:
-      return fail();
   }
-  if (!e.store_value(desc.output, x86::rax, fields))
-    return fail();
+  return e.store_value(desc.output, x86::rax, fields);
 }
+
+}  // namespace
+
+void LiveGenerator::gen_combine(const CombineDesc& desc, const InstructionFields& fields) {
+  if (failed_)
+    return;
+  if (gpr_number(desc.output, fields) == 0)
+    return;
+  if (!combine_supported(desc, fields))
+    return fail();
+  LiveEmitter e(*assembly_, inputs_);
+  bool emitted = false;
+  if (is_single_combine(desc.kind) || is_double_combine(desc.kind)) {
+    emitted = emit_fp_combine(e, desc, fields);
+  } else if (desc.kind == K::const_false) {
+    e.as().xor_(x86::eax, x86::eax);
+    emitted = e.store_value(desc.output, x86::rax, fields);
+  } else {
+    emitted = emit_integer_combine(e, desc, fields);
+  }
+  if (!emitted)
+    fail();
+}
+
+namespace {
+
+// What an emitter made of a transform: its code, a failure, or nothing (another kind).
+enum class Emitted { done, failed, other };
+
+Emitted emitted(bool done) { return done ? Emitted::done : Emitted::failed; }
+
+// A relocated upper half: the high half that, with the sign-extended low half added,
+// gives the address.
+bool emit_relocated_upper_half(LiveEmitter& e, const TransformDesc& desc, const InstructionFields& fields) {
+  x86::Assembler& a = e.as();
+  if (!(desc.kind == T::upper_half && desc.input == S::imm16_unsigned && fields.reloc_kind == R_MIPS_HI16))
+    return false;
+  if (!e.load_section_relative_address(x86::rax, fields))
+    return false;
+  a.movsx(x86::rcx, x86::ax);
+  a.sub(x86::rax, x86::rcx);
+  return e.store_value(desc.output, x86::rax, fields);
+}
+
+// Moves, word sign extensions and the upper half of an immediate.
+Emitted emit_integer_transform(LiveEmitter& e, const TransformDesc& desc, const InstructionFields& fields) {
+  x86::Assembler& a = e.as();
+  switch (desc.kind) {
+    case T::none:
+      return emitted(e.load_value(x86::rax, desc.input, fields) && e.store_value(desc.output, x86::rax, fields));
+    case T::sext_word:
+    case T::cast_int32:
+      if (!e.load_value(x86::rax, desc.input, fields))
+        return Emitted::failed;
+      a.movsxd(x86::rax, x86::eax);
+      return emitted(e.store_value(desc.output, x86::rax, fields));
+    case T::upper_half:
+      if (!is_immediate(desc.input))
+        return Emitted::failed;
+      a.mov(x86::rax, static_cast<int64_t>(static_cast<int32_t>(uint32_t{fields.immediate} << 16)));
+      return emitted(e.store_value(desc.output, x86::rax, fields));
+    default:
+      return Emitted::other;
+  }
+}
+
+// Negation, absolute value, square root and the exact conversions between FP formats
+// and from integers.
+Emitted emit_fp_transform(LiveEmitter& e, const TransformDesc& desc, const InstructionFields& fields) {
+  x86::Assembler& a = e.as();
+  const int fd = fp_register_of(desc.output, fields), fs = fp_register_of(desc.input, fields);
+  switch (desc.kind) {
+    case T::neg_single:
+    case T::abs_single:
+      if (!is_single(desc.input) || !is_single(desc.output))
+        return Emitted::failed;
+      a.mov(x86::eax, e.fpr_slot(fs, 4));
+      desc.kind == T::neg_single ? a.xor_(x86::eax, 0x80000000u) : a.and_(x86::eax, 0x7FFFFFFF);
+      a.mov(e.fpr_slot(fd, 4), x86::eax);
+      return Emitted::done;
+    case T::neg_double:
+    case T::abs_double:
+      if (!is_double(desc.input) || !is_double(desc.output))
+        return Emitted::failed;
+      a.mov(x86::rax, e.fpr_slot(fs));
+      desc.kind == T::neg_double ? a.btc(x86::rax, 63) : a.btr(x86::rax, 63);
+      a.mov(e.fpr_slot(fd), x86::rax);
+      return Emitted::done;
+    case T::sqrt_single:
+      a.sqrtss(x86::xmm0, e.fpr_slot(fs, 4));
+      a.movss(e.fpr_slot(fd, 4), x86::xmm0);
+      return Emitted::done;
+    case T::sqrt_double:
+      a.sqrtsd(x86::xmm0, e.fpr_slot(fs));
+      a.movsd(e.fpr_slot(fd), x86::xmm0);
+      return Emitted::done;
+    case T::cvt_s_w:
+    case T::cvt_d_w:
+    case T::cvt_s_l:
+    case T::cvt_d_l: {
+      const bool from_64 = desc.kind == T::cvt_s_l || desc.kind == T::cvt_d_l;
+      if (!e.load_value(x86::rax, desc.input, fields))
+        return Emitted::failed;
+      a.xorps(x86::xmm0, x86::xmm0);
+      if (desc.kind == T::cvt_s_w || desc.kind == T::cvt_s_l) {
+        from_64 ? a.cvtsi2ss(x86::xmm0, x86::rax) : a.cvtsi2ss(x86::xmm0, x86::eax);
+        a.movss(e.fpr_slot(fd, 4), x86::xmm0);
+      } else {
+        from_64 ? a.cvtsi2sd(x86::xmm0, x86::rax) : a.cvtsi2sd(x86::xmm0, x86::eax);
+        a.movsd(e.fpr_slot(fd), x86::xmm0);
+      }
+      return Emitted::done;
+    }
+    case T::cvt_d_s:
+      a.cvtss2sd(x86::xmm0, e.fpr_slot(fs, 4));
+      a.movsd(e.fpr_slot(fd), x86::xmm0);
+      return Emitted::done;
+    case T::cvt_s_d:
+      a.cvtsd2ss(x86::xmm0, e.fpr_slot(fs));
+      a.movss(e.fpr_slot(fd, 4), x86::xmm0);
+      return Emitted::done;
+    default:
+      return Emitted::other;
+  }
+}
+
+// A conversion of the table to an integer, through its runtime routine.
+bool emit_conversion_call(LiveEmitter& e, const TransformDesc& desc, const InstructionFields& fields) {
+  x86::Assembler& a = e.as();
+  const int fs = fp_register_of(desc.input, fields);
+  const Conversion* conversion = find_conversion(desc.kind);
+  if (conversion == nullptr || fs < 0)
+    return false;
+  conversion->from_double ? a.movsd(x86::xmm0, e.fpr_slot(fs)) : a.movss(x86::xmm0, e.fpr_slot(fs, 4));
+  e.call(conversion->function);
+  // A 32-bit result is sign-extended into a GPR, stored as a word into a 32-bit view.
+  if (!conversion->to_64)
+    a.movsxd(x86::rax, x86::eax);
+  return e.store_value(desc.output, x86::rax, fields);
+}
+
+}  // namespace
 
 void LiveGenerator::gen_transform(const TransformDesc& desc, const InstructionFields& fields) {
   if (failed_)
@@ -528,104 +681,18 @@ void LiveGenerator::gen_transform(const TransformDesc& desc, const InstructionFi
   if ((is_low32_view(desc.input) && is_low32_view(desc.output)) || is_high32(desc.input) || is_high32(desc.output))
     return fail();
   LiveEmitter e(*assembly_, inputs_);
-  x86::Assembler& a = e.as();
-
   if (fields.reloc_kind != 0) {
-    if (!(desc.kind == T::upper_half && desc.input == S::imm16_unsigned && fields.reloc_kind == R_MIPS_HI16))
-      return fail();
-    // The high half that, with the sign-extended low half added, gives the address.
-    if (!e.load_section_relative_address(x86::rax, fields))
-      return fail();
-    a.movsx(x86::rcx, x86::ax);
-    a.sub(x86::rax, x86::rcx);
-    if (!e.store_value(desc.output, x86::rax, fields))
-      return fail();
+    if (!emit_relocated_upper_half(e, desc, fields))
+      fail();
     return;
   }
-
-  const int fd = fp_register_of(desc.output, fields), fs = fp_register_of(desc.input, fields);
-  switch (desc.kind) {
-    case T::none:
-      if (!e.load_value(x86::rax, desc.input, fields) || !e.store_value(desc.output, x86::rax, fields))
-        return fail();
-      return;
-    case T::sext_word:
-    case T::cast_int32:
-      if (!e.load_value(x86::rax, desc.input, fields))
-        return fail();
-      a.movsxd(x86::rax, x86::eax);
-      if (!e.store_value(desc.output, x86::rax, fields))
-        return fail();
-      return;
-    case T::upper_half:
-      if (!is_immediate(desc.input))
-        return fail();
-      a.mov(x86::rax, static_cast<int64_t>(static_cast<int32_t>(uint32_t{fields.immediate} << 16)));
-      if (!e.store_value(desc.output, x86::rax, fields))
-        return fail();
-      return;
-    case T::neg_single:
-    case T::abs_single:
-      if (!is_single(desc.input) || !is_single(desc.output))
-        return fail();
-      a.mov(x86::eax, e.fpr_slot(fs, 4));
-      desc.kind == T::neg_single ? a.xor_(x86::eax, 0x80000000u) : a.and_(x86::eax, 0x7FFFFFFF);
-      a.mov(e.fpr_slot(fd, 4), x86::eax);
-      return;
-    case T::neg_double:
-    case T::abs_double:
-      if (!is_double(desc.input) || !is_double(desc.output))
-        return fail();
-      a.mov(x86::rax, e.fpr_slot(fs));
-      desc.kind == T::neg_double ? a.btc(x86::rax, 63) : a.btr(x86::rax, 63);
-      a.mov(e.fpr_slot(fd), x86::rax);
-      return;
-    case T::sqrt_single:
-      a.sqrtss(x86::xmm0, e.fpr_slot(fs, 4));
-      a.movss(e.fpr_slot(fd, 4), x86::xmm0);
-      return;
-    case T::sqrt_double:
-      a.sqrtsd(x86::xmm0, e.fpr_slot(fs));
-      a.movsd(e.fpr_slot(fd), x86::xmm0);
-      return;
-    case T::cvt_s_w:
-    case T::cvt_d_w:
-    case T::cvt_s_l:
-    case T::cvt_d_l: {
-      const bool from_64 = desc.kind == T::cvt_s_l || desc.kind == T::cvt_d_l;
-      if (!e.load_value(x86::rax, desc.input, fields))
-        return fail();
-      a.xorps(x86::xmm0, x86::xmm0);
-      if (desc.kind == T::cvt_s_w || desc.kind == T::cvt_s_l) {
-        from_64 ? a.cvtsi2ss(x86::xmm0, x86::rax) : a.cvtsi2ss(x86::xmm0, x86::eax);
-        a.movss(e.fpr_slot(fd, 4), x86::xmm0);
-      } else {
-        from_64 ? a.cvtsi2sd(x86::xmm0, x86::rax) : a.cvtsi2sd(x86::xmm0, x86::eax);
-        a.movsd(e.fpr_slot(fd), x86::xmm0);
-      }
-      return;
-    }
-    case T::cvt_d_s:
-      a.cvtss2sd(x86::xmm0, e.fpr_slot(fs, 4));
-      a.movsd(e.fpr_slot(fd), x86::xmm0);
-      return;
-    case T::cvt_s_d:
-      a.cvtsd2ss(x86::xmm0, e.fpr_slot(fs));
-      a.movss(e.fpr_slot(fd, 4), x86::xmm0);
-      return;
-    default:
-      break;
-  }
-  const Conversion* conversion = find_conversion(desc.kind);
-  if (conversion == nullptr || fs < 0)
-    return fail();
-  conversion->from_double ? a.movsd(x86::xmm0, e.fpr_slot(fs)) : a.movss(x86::xmm0, e.fpr_slot(fs, 4));
-  e.call(conversion->function);
-  // A 32-bit result is sign-extended into a GPR, stored as a word into a 32-bit view.
-  if (!conversion->to_64)
-    a.movsxd(x86::rax, x86::eax);
-  if (!e.store_value(desc.output, x86::rax, fields))
-    return fail();
+  Emitted result = emit_integer_transform(e, desc, fields);
+  if (result == Emitted::other)
+    result = emit_fp_transform(e, desc, fields);
+  if (result == Emitted::other)
+    result = emitted(emit_conversion_call(e, desc, fields));
+  if (result == Emitted::failed)
+    fail();
 }
 
 void LiveGenerator::gen_store(const StoreDesc& desc, const InstructionFields& fields) {
@@ -691,98 +758,123 @@ void LiveGenerator::gen_store(const StoreDesc& desc, const InstructionFields& fi
   fail();
 }
 
+namespace {
+
+// A multiply or divide operand in `dst`: the register, as a sign- or zero-extended word
+// for the word forms.
+void load_operand(LiveEmitter& e, const InstructionFields& fields, const x86::Gp& dst, S source, bool word, bool sign) {
+  x86::Assembler& a = e.as();
+  e.load_value(dst, source, fields);
+  if (word)
+    sign ? a.movsxd(dst.r64(), dst.r32()) : a.mov(dst.r32(), dst.r32());
+}
+
+// mult, multu, dmult, dmultu: the product's low and high halves into lo and hi.
+void emit_multiply(LiveEmitter& e, const InstructionFields& fields, Op instruction) {
+  x86::Assembler& a = e.as();
+  if (instruction == Op::mult || instruction == Op::multu) {
+    load_operand(e, fields, x86::rax, S::gpr_rs, true, instruction == Op::mult);
+    load_operand(e, fields, x86::rcx, S::gpr_rt, true, instruction == Op::mult);
+    a.imul(x86::rax, x86::rcx);
+    a.movsxd(kLo, x86::eax);
+    a.mov(kHi, x86::rax);
+    a.sar(kHi, 32);
+    return;
+  }
+  load_operand(e, fields, x86::rax, S::gpr_rs, false, false);
+  load_operand(e, fields, x86::rcx, S::gpr_rt, false, false);
+  instruction == Op::dmult ? a.imul(x86::rdx, x86::rax, x86::rcx) : a.mul(x86::rdx, x86::rax, x86::rcx);
+  a.mov(kLo, x86::rax);
+  a.mov(kHi, x86::rdx);
+}
+
+// div, ddiv: a zero divisor leaves the dividend in hi and -1 (or 1 for a negative
+// dividend) in lo.
+void emit_signed_divide(LiveEmitter& e, const InstructionFields& fields, bool word, asmjit::Label done,
+                        asmjit::Label divide) {
+  x86::Assembler& a = e.as();
+  load_operand(e, fields, x86::rax, S::gpr_rs, word, true);
+  load_operand(e, fields, x86::rcx, S::gpr_rt, word, true);
+  a.test(x86::rcx, x86::rcx);
+  a.jnz(divide);
+  a.mov(kHi, x86::rax);
+  a.mov(kLo, -1);
+  a.mov(x86::edx, 1);
+  a.test(x86::rax, x86::rax);
+  a.cmovs(kLo, x86::rdx);
+  a.jmp(done);
+  e.assembly().bind(divide);
+  if (!word) {
+    // The most negative value divided by -1 is itself, remainder 0.
+    asmjit::Label ordinary = e.assembly().new_label();
+    a.cmp(x86::rcx, -1);
+    a.jne(ordinary);
+    a.mov(x86::rdx, INT64_MIN);
+    a.cmp(x86::rax, x86::rdx);
+    a.jne(ordinary);
+    a.mov(x86::ecx, 1);
+    e.assembly().bind(ordinary);
+  }
+  a.cqo(x86::rdx, x86::rax);
+  a.idiv(x86::rdx, x86::rax, x86::rcx);
+  if (word) {
+    a.movsxd(kLo, x86::eax);
+    a.movsxd(kHi, x86::edx);
+  } else {
+    a.mov(kLo, x86::rax);
+    a.mov(kHi, x86::rdx);
+  }
+  e.assembly().bind(done);
+}
+
+// divu, ddivu: a zero divisor leaves the dividend in hi and all ones in lo.
+void emit_unsigned_divide(LiveEmitter& e, const InstructionFields& fields, bool word, asmjit::Label done,
+                          asmjit::Label divide) {
+  x86::Assembler& a = e.as();
+  load_operand(e, fields, x86::rax, S::gpr_rs, word, false);
+  load_operand(e, fields, x86::rcx, S::gpr_rt, word, false);
+  a.test(x86::rcx, x86::rcx);
+  a.jnz(divide);
+  word ? a.movsxd(kHi, x86::eax) : a.mov(kHi, x86::rax);
+  a.mov(kLo, -1);
+  a.jmp(done);
+  e.assembly().bind(divide);
+  a.xor_(x86::edx, x86::edx);
+  if (word) {
+    a.div(x86::edx, x86::eax, x86::ecx);
+    a.movsxd(kLo, x86::eax);
+    a.movsxd(kHi, x86::edx);
+  } else {
+    a.div(x86::rdx, x86::rax, x86::rcx);
+    a.mov(kLo, x86::rax);
+    a.mov(kHi, x86::rdx);
+  }
+  e.assembly().bind(done);
+}
+
+}  // namespace
+
 void LiveGenerator::gen_mul_div(Op instruction, int rs, int rt) {
   if (failed_)
     return;
   LiveEmitter e(*assembly_, inputs_);
-  x86::Assembler& a = e.as();
   const InstructionFields fields{.rd = 0, .rs = rs, .rt = rt};
-  auto load = [&](const x86::Gp& dst, S source, bool word, bool sign) {
-    e.load_value(dst, source, fields);
-    if (word)
-      sign ? a.movsxd(dst.r64(), dst.r32()) : a.mov(dst.r32(), dst.r32());
-  };
   asmjit::Label done = e.assembly().new_label(), divide = e.assembly().new_label();
   switch (instruction) {
     case Op::mult:
     case Op::multu:
-      load(x86::rax, S::gpr_rs, true, instruction == Op::mult);
-      load(x86::rcx, S::gpr_rt, true, instruction == Op::mult);
-      a.imul(x86::rax, x86::rcx);
-      a.movsxd(kLo, x86::eax);
-      a.mov(kHi, x86::rax);
-      a.sar(kHi, 32);
-      return;
     case Op::dmult:
     case Op::dmultu:
-      load(x86::rax, S::gpr_rs, false, false);
-      load(x86::rcx, S::gpr_rt, false, false);
-      instruction == Op::dmult ? a.imul(x86::rdx, x86::rax, x86::rcx) : a.mul(x86::rdx, x86::rax, x86::rcx);
-      a.mov(kLo, x86::rax);
-      a.mov(kHi, x86::rdx);
+      emit_multiply(e, fields, instruction);
       return;
     case Op::div:
-    case Op::ddiv: {
-      // A zero divisor leaves the dividend in hi and -1 (or 1 for a negative dividend) in lo.
-      const bool word = instruction == Op::div;
-      load(x86::rax, S::gpr_rs, word, true);
-      load(x86::rcx, S::gpr_rt, word, true);
-      a.test(x86::rcx, x86::rcx);
-      a.jnz(divide);
-      a.mov(kHi, x86::rax);
-      a.mov(kLo, -1);
-      a.mov(x86::edx, 1);
-      a.test(x86::rax, x86::rax);
-      a.cmovs(kLo, x86::rdx);
-      a.jmp(done);
-      e.assembly().bind(divide);
-      if (!word) {
-        // The most negative value divided by -1 is itself, remainder 0.
-        asmjit::Label ordinary = e.assembly().new_label();
-        a.cmp(x86::rcx, -1);
-        a.jne(ordinary);
-        a.mov(x86::rdx, INT64_MIN);
-        a.cmp(x86::rax, x86::rdx);
-        a.jne(ordinary);
-        a.mov(x86::ecx, 1);
-        e.assembly().bind(ordinary);
-      }
-      a.cqo(x86::rdx, x86::rax);
-      a.idiv(x86::rdx, x86::rax, x86::rcx);
-      if (word) {
-        a.movsxd(kLo, x86::eax);
-        a.movsxd(kHi, x86::edx);
-      } else {
-        a.mov(kLo, x86::rax);
-        a.mov(kHi, x86::rdx);
-      }
-      e.assembly().bind(done);
+    case Op::ddiv:
+      emit_signed_divide(e, fields, instruction == Op::div, done, divide);
       return;
-    }
     case Op::divu:
-    case Op::ddivu: {
-      const bool word = instruction == Op::divu;
-      load(x86::rax, S::gpr_rs, word, false);
-      load(x86::rcx, S::gpr_rt, word, false);
-      a.test(x86::rcx, x86::rcx);
-      a.jnz(divide);
-      word ? a.movsxd(kHi, x86::eax) : a.mov(kHi, x86::rax);
-      a.mov(kLo, -1);
-      a.jmp(done);
-      e.assembly().bind(divide);
-      a.xor_(x86::edx, x86::edx);
-      if (word) {
-        a.div(x86::edx, x86::eax, x86::ecx);
-        a.movsxd(kLo, x86::eax);
-        a.movsxd(kHi, x86::edx);
-      } else {
-        a.div(x86::rdx, x86::rax, x86::rcx);
-        a.mov(kLo, x86::rax);
-        a.mov(kHi, x86::rdx);
-      }
-      e.assembly().bind(done);
+    case Op::ddivu:
+      emit_unsigned_divide(e, fields, instruction == Op::divu, done, divide);
       return;
-    }
     default:
       return;
   }

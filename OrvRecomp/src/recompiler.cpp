@@ -63,6 +63,9 @@ class FunctionTranslator {
   bool resolve_call(InstructionState& state, uint32_t target, bool tail_call, bool indent);
   bool resolve_branch(InstructionState& state, uint32_t target);
   bool handle_specific(const Instruction& in, InstructionState& state, const InstructionFields& fields, bool& handled);
+  bool translate_jump(const Instruction& in, InstructionState& state);
+  bool translate_jump_register(const Instruction& in, InstructionState& state);
+  bool translate_control_move(const Instruction& in, const InstructionFields& fields);
   bool dispatch_tables(Op op, const Instruction& in, InstructionState& state, const InstructionFields& fields,
                        bool& handled);
   void resolve_relocation(uint32_t address, InstructionState& state) const;
@@ -229,61 +232,91 @@ bool FunctionTranslator::translate_instruction(size_t index, bool indent, bool e
   return true;
 }
 
+// j, b: a pause for a jump to itself, a tail call out of the function, or a jump to
+// a label after the delay slot.
+bool FunctionTranslator::translate_jump(const Instruction& in, InstructionState& state) {
+  const uint32_t address = in.address;
+  const uint32_t target = in.target();
+  if (target == address) {
+    gen_.gen_pause();
+  } else if (!inside(target)) {
+    if (context_.functions_at_vram.count(target) == 0) {
+      fmt::print(stderr, "Unhandled branch in {} at 0x{:08X} to 0x{:08X}\n", name(), address, target);
+      return false;
+    }
+    fmt::print("[Info] Tail call in {} to 0x{:08X}\n", name(), target);
+    if (!resolve_call(state, target, true, false))
+      return false;
+    gen_.gen_return(context_, function_index_);
+  } else if (translate_delay_slot(state, false)) {
+    gen_.gen_goto(branch_label(target));
+    emit_after_jump(state);
+  }
+  return true;
+}
+
+// jr: a return through ra, a jump table's switch, or an indirect tail call.
+bool FunctionTranslator::translate_jump_register(const Instruction& in, InstructionState& state) {
+  const uint32_t address = in.address;
+  if (in.rs() == 31) {
+    if (translate_delay_slot(state, false)) {
+      gen_.gen_return(context_, function_index_);
+      emit_after_jump(state);
+    }
+    return true;
+  }
+  for (const CaseTable& table : tables_) {
+    if (table.jump_at != address)
+      continue;
+    if (!translate_delay_slot(state, false))
+      return false;
+    gen_.gen_switch_open(context_, table, static_cast<int>(in.rs()));
+    for (size_t i = 0; i < table.targets.size(); ++i) {
+      output_ << "        ";
+      gen_.gen_switch_case(i, branch_label(table.targets[i]));
+    }
+    output_ << "        ";
+    gen_.gen_switch_default(address, table.table_address);
+    gen_.gen_switch_close();
+    return true;
+  }
+  fmt::print("[Info] Indirect tail call in {}\n", name());
+  emit_register_call(state, static_cast<int>(in.rs()));
+  gen_.gen_return(context_, function_index_);
+  return true;
+}
+
+// mfc0, mtc0 of the status register; cfc1, ctc1 of the FP control and status register.
+bool FunctionTranslator::translate_control_move(const Instruction& in, const InstructionFields& fields) {
+  if (in.op == Op::mfc0 || in.op == Op::mtc0) {
+    if (in.cop0_reg() != kStatusRegister) {
+      fmt::print(stderr, "Unhandled cop0 register in {}: {}\n", in.op == Op::mfc0 ? "mfc0" : "mtc0", in.cop0_reg());
+      return false;
+    }
+    in.op == Op::mfc0 ? gen_.gen_status_read(fields.rt) : gen_.gen_status_write(fields.rt);
+    return true;
+  }
+  if (in.fp_control_reg() != kFpControlStatus) {
+    fmt::print(stderr, "Invalid FP control register for {}: {}\n", in.op == Op::cfc1 ? "cfc1" : "ctc1",
+               in.fp_control_reg());
+    return false;
+  }
+  in.op == Op::cfc1 ? gen_.gen_fp_control_read(fields.rt) : gen_.gen_fp_control_write(fields.rt);
+  return true;
+}
+
 bool FunctionTranslator::handle_specific(const Instruction& in, InstructionState& state,
                                          const InstructionFields& fields, bool& handled) {
   const uint32_t address = in.address;
   handled = true;
   switch (in.op) {
     case Op::j:
-    case Op::b: {
-      const uint32_t target = in.target();
-      if (target == address) {
-        gen_.gen_pause();
-      } else if (!inside(target)) {
-        if (context_.functions_at_vram.count(target) == 0) {
-          fmt::print(stderr, "Unhandled branch in {} at 0x{:08X} to 0x{:08X}\n", name(), address, target);
-          return false;
-        }
-        fmt::print("[Info] Tail call in {} to 0x{:08X}\n", name(), target);
-        if (!resolve_call(state, target, true, false))
-          return false;
-        gen_.gen_return(context_, function_index_);
-      } else if (translate_delay_slot(state, false)) {
-        gen_.gen_goto(branch_label(target));
-        emit_after_jump(state);
-      }
-      return true;
-    }
+    case Op::b:
+      return translate_jump(in, state);
     case Op::jal:
       return resolve_call(state, in.target(), false, false);
-    case Op::jr: {
-      if (in.rs() == 31) {
-        if (translate_delay_slot(state, false)) {
-          gen_.gen_return(context_, function_index_);
-          emit_after_jump(state);
-        }
-        return true;
-      }
-      for (const CaseTable& table : tables_) {
-        if (table.jump_at != address)
-          continue;
-        if (!translate_delay_slot(state, false))
-          return false;
-        gen_.gen_switch_open(context_, table, static_cast<int>(in.rs()));
-        for (size_t i = 0; i < table.targets.size(); ++i) {
-          output_ << "        ";
-          gen_.gen_switch_case(i, branch_label(table.targets[i]));
-        }
-        output_ << "        ";
-        gen_.gen_switch_default(address, table.table_address);
-        gen_.gen_switch_close();
-        return true;
-      }
-      fmt::print("[Info] Indirect tail call in {}\n", name());
-      emit_register_call(state, static_cast<int>(in.rs()));
-      gen_.gen_return(context_, function_index_);
-      return true;
-    }
+    case Op::jr:
+      return translate_jump_register(in, state);
     case Op::jalr:
       if (in.rd() != 31) {
         fmt::print(stderr, "Invalid return address reg for jalr: f{}\n", in.rd());
@@ -322,21 +355,9 @@ bool FunctionTranslator::handle_specific(const Instruction& in, InstructionState
       return true;
     case Op::mfc0:
     case Op::mtc0:
-      if (in.cop0_reg() != kStatusRegister) {
-        fmt::print(stderr, "Unhandled cop0 register in {}: {}\n", in.op == Op::mfc0 ? "mfc0" : "mtc0", in.cop0_reg());
-        return false;
-      }
-      in.op == Op::mfc0 ? gen_.gen_status_read(fields.rt) : gen_.gen_status_write(fields.rt);
-      return true;
     case Op::cfc1:
     case Op::ctc1:
-      if (in.fp_control_reg() != kFpControlStatus) {
-        fmt::print(stderr, "Invalid FP control register for {}: {}\n", in.op == Op::cfc1 ? "cfc1" : "ctc1",
-                   in.fp_control_reg());
-        return false;
-      }
-      in.op == Op::cfc1 ? gen_.gen_fp_control_read(fields.rt) : gen_.gen_fp_control_write(fields.rt);
-      return true;
+      return translate_control_move(in, fields);
     default:
       handled = false;
       return true;

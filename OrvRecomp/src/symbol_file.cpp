@@ -100,6 +100,85 @@ Header read_header(const uint8_t* p) {
                 word_at(p, 8), word_at(p, 9), word_at(p, 10), word_at(p, 11), word_at(p, 12)};
 }
 
+// The functions of section i: word-aligned, inside the section, entered by address.
+bool read_section_functions(const uint8_t* functions, uint32_t function_count, const ModSection& section, size_t i,
+                            RecompilerContext& context) {
+  context.mod_functions.reserve(context.mod_functions.size() + function_count);
+  for (size_t k = 0; k < function_count; ++k) {
+    const uint32_t offset = word_at(functions, 2 * k), size = word_at(functions, 2 * k + 1);
+    if (((section.image_offset + offset) & 3) != 0) {
+      std::printf("Function %zu in section %zu file offset is not a multiple of 4\n", k, i);
+      return false;
+    }
+    if ((size & 3) != 0) {
+      std::printf("Function %zu in section %zu size is not a multiple of 4\n", k, i);
+      return false;
+    }
+    // A function must lie inside its section, so its words lie inside the section's bytes.
+    if (uint64_t{offset} + size > section.size) {
+      std::printf("Function %zu in section %zu extends past the end of the section\n", k, i);
+      return false;
+    }
+    ModFunction function;
+    function.entry_address = section.link_address + offset;
+    function.image_offset = section.image_offset + offset;
+    function.code_words.assign(size / 4, 0);
+    function.section = static_cast<uint16_t>(i);
+    context.functions_at_vram[function.entry_address].push_back(context.mod_functions.size());
+    context.mod_functions.push_back(std::move(function));
+  }
+  return true;
+}
+
+// The relocations of section i: to an import or event, to a local section, or to the
+// original section whose cartridge offset they name.
+bool read_section_relocations(const uint8_t* relocs, uint32_t reloc_count, const Header& header,
+                              const std::unordered_map<uint32_t, uint16_t>& original_sections, ModSection& section,
+                              size_t i) {
+  section.relocations.resize(reloc_count);
+  for (size_t k = 0; k < reloc_count; ++k) {
+    const uint8_t* r = relocs + kRelocRecord * k;
+    const uint32_t offset = word_at(r, 0), target = word_at(r, 2), key = word_at(r, 3);
+    if (uint64_t{offset} + 4 > section.size) {
+      std::printf("Reloc %zu in section %zu lies outside the section\n", k, i);
+      return false;
+    }
+    Relocation& reloc = section.relocations[k];
+    reloc.address = offset + section.link_address;
+    reloc.kind = static_cast<uint8_t>(word_at(r, 1));
+    if (key == kImportSectionKey || key == kEventSectionKey) {
+      reloc.target_section_id = key == kImportSectionKey ? IMPORT_SECTION : EVENT_SECTION;
+      reloc.target_offset = 0;
+      reloc.symbol = target;
+      reloc.to_reference = true;
+    } else if ((key & kLocalSectionKeyBit) != 0) {
+      const uint32_t index = key & 0xFFFF;
+      if (index >= header.sections) {
+        std::printf("Reloc %zu in section %zu references local section %u, but only %zu exist\n", k, i, index,
+                    static_cast<size_t>(header.sections));
+        return false;
+      }
+      reloc.target_section_id = static_cast<uint16_t>(index);
+      reloc.target_offset = target;
+      reloc.symbol = 0;
+      reloc.to_reference = false;
+    } else {
+      const auto found = original_sections.find(key);
+      if (found == original_sections.end()) {
+        std::printf(
+            "Reloc %zu in section %zu has a target section vrom (%08X) that doesn't match any original section\n", k, i,
+            key);
+        return false;
+      }
+      reloc.target_section_id = found->second;
+      reloc.target_offset = target;
+      reloc.symbol = 0;
+      reloc.to_reference = true;
+    }
+  }
+  return true;
+}
+
 bool read_sections(RecordReader& reader, const Header& header,
                    const std::unordered_map<uint32_t, uint16_t>& original_sections, RecompilerContext& context) {
   context.mod_sections.resize(header.sections);
@@ -136,73 +215,9 @@ bool read_sections(RecordReader& reader, const Header& header,
       std::printf("Failed to read relocs (count: %d)\n", static_cast<int>(reloc_count));
       return false;
     }
-
-    context.mod_functions.reserve(context.mod_functions.size() + function_count);
-    for (size_t k = 0; k < function_count; ++k) {
-      const uint32_t offset = word_at(functions, 2 * k), size = word_at(functions, 2 * k + 1);
-      if (((section.image_offset + offset) & 3) != 0) {
-        std::printf("Function %zu in section %zu file offset is not a multiple of 4\n", k, i);
-        return false;
-      }
-      if ((size & 3) != 0) {
-        std::printf("Function %zu in section %zu size is not a multiple of 4\n", k, i);
-        return false;
-      }
-      // A function must lie inside its section, so its words lie inside the section's bytes.
-      if (uint64_t{offset} + size > section.size) {
-        std::printf("Function %zu in section %zu extends past the end of the section\n", k, i);
-        return false;
-      }
-      ModFunction function;
-      function.entry_address = section.link_address + offset;
-      function.image_offset = section.image_offset + offset;
-      function.code_words.assign(size / 4, 0);
-      function.section = static_cast<uint16_t>(i);
-      context.functions_at_vram[function.entry_address].push_back(context.mod_functions.size());
-      context.mod_functions.push_back(std::move(function));
-    }
-
-    section.relocations.resize(reloc_count);
-    for (size_t k = 0; k < reloc_count; ++k) {
-      const uint8_t* r = relocs + kRelocRecord * k;
-      const uint32_t offset = word_at(r, 0), target = word_at(r, 2), key = word_at(r, 3);
-      if (uint64_t{offset} + 4 > section.size) {
-        std::printf("Reloc %zu in section %zu lies outside the section\n", k, i);
-        return false;
-      }
-      Relocation& reloc = section.relocations[k];
-      reloc.address = offset + section.link_address;
-      reloc.kind = static_cast<uint8_t>(word_at(r, 1));
-      if (key == kImportSectionKey || key == kEventSectionKey) {
-        reloc.target_section_id = key == kImportSectionKey ? IMPORT_SECTION : EVENT_SECTION;
-        reloc.target_offset = 0;
-        reloc.symbol = target;
-        reloc.to_reference = true;
-      } else if ((key & kLocalSectionKeyBit) != 0) {
-        const uint32_t index = key & 0xFFFF;
-        if (index >= header.sections) {
-          std::printf("Reloc %zu in section %zu references local section %u, but only %zu exist\n", k, i, index,
-                      static_cast<size_t>(header.sections));
-          return false;
-        }
-        reloc.target_section_id = static_cast<uint16_t>(index);
-        reloc.target_offset = target;
-        reloc.symbol = 0;
-        reloc.to_reference = false;
-      } else {
-        const auto found = original_sections.find(key);
-        if (found == original_sections.end()) {
-          std::printf(
-              "Reloc %zu in section %zu has a target section vrom (%08X) that doesn't match any original section\n", k,
-              i, key);
-          return false;
-        }
-        reloc.target_section_id = found->second;
-        reloc.target_offset = target;
-        reloc.symbol = 0;
-        reloc.to_reference = true;
-      }
-    }
+    if (!read_section_functions(functions, function_count, section, i, context) ||
+        !read_section_relocations(relocs, reloc_count, header, original_sections, section, i))
+      return false;
   }
   return true;
 }
@@ -215,7 +230,9 @@ const uint8_t* read_table(RecordReader& reader, size_t record_size, uint32_t cou
   return records;
 }
 
-bool read_tables(RecordReader& reader, const Header& header, const StringArea& strings, RecompilerContext& context) {
+// The mods the file depends on, each once, with its event and import lookups.
+bool read_dependencies(RecordReader& reader, const Header& header, const StringArea& strings,
+                       RecompilerContext& context) {
   const uint8_t* records = read_table(reader, kDependencyRecord, header.dependencies, "dependencies");
   if (records == nullptr)
     return false;
@@ -236,8 +253,12 @@ bool read_tables(RecordReader& reader, const Header& header, const StringArea& s
     context.attached_event_lookup.emplace_back();
     context.imported_symbol_lookup.emplace_back();
   }
+  return true;
+}
 
-  records = read_table(reader, kImportRecord, header.imports, "imports");
+// The functions imported from the dependencies.
+bool read_imports(RecordReader& reader, const Header& header, const StringArea& strings, RecompilerContext& context) {
+  const uint8_t* records = read_table(reader, kImportRecord, header.imports, "imports");
   if (records == nullptr)
     return false;
   for (size_t i = 0; i < header.imports; ++i) {
@@ -264,8 +285,13 @@ bool read_tables(RecordReader& reader, const Header& header, const StringArea& s
     context.imported_symbol_lookup[dependency][symbol.name] = context.imported_symbols.size();
     context.imported_symbols.push_back(std::move(symbol));
   }
+  return true;
+}
 
-  records = read_table(reader, kDependencyEventRecord, header.dependency_events, "dependency events");
+// The events of dependencies the file attaches callbacks to, each once per dependency.
+bool read_dependency_events(RecordReader& reader, const Header& header, const StringArea& strings,
+                            RecompilerContext& context) {
+  const uint8_t* records = read_table(reader, kDependencyEventRecord, header.dependency_events, "dependency events");
   if (records == nullptr)
     return false;
   for (size_t i = 0; i < header.dependency_events; ++i) {
@@ -287,16 +313,25 @@ bool read_tables(RecordReader& reader, const Header& header, const StringArea& s
     lookup.emplace(name, context.attached_events.size());
     context.attached_events.push_back(AttachedEvent{dependency, std::move(name)});
   }
+  return true;
+}
 
-  records = read_table(reader, kReplacementRecord, header.replacements, "replacements");
+// The base functions the file replaces.
+bool read_replacements(RecordReader& reader, const Header& header, const StringArea& /*strings*/,
+                       RecompilerContext& context) {
+  const uint8_t* records = read_table(reader, kReplacementRecord, header.replacements, "replacements");
   if (records == nullptr)
     return false;
   for (size_t i = 0; i < header.replacements; ++i) {
     context.replacement_list[i] = ReplacementEntry{word_at(records, 4 * i), word_at(records, 4 * i + 1),
                                                    word_at(records, 4 * i + 2), word_at(records, 4 * i + 3)};
   }
+  return true;
+}
 
-  records = read_table(reader, kExportRecord, header.exports, "exports");
+// The names of the functions the file exports, each function once.
+bool read_exports(RecordReader& reader, const Header& header, const StringArea& strings, RecompilerContext& context) {
+  const uint8_t* records = read_table(reader, kExportRecord, header.exports, "exports");
   if (records == nullptr)
     return false;
   for (size_t i = 0; i < header.exports; ++i) {
@@ -323,8 +358,13 @@ bool read_tables(RecordReader& reader, const Header& header, const StringArea& s
     context.export_list[i] = function;
     current = std::move(name);
   }
+  return true;
+}
 
-  records = read_table(reader, kCallbackRecord, header.callbacks, "callbacks");
+// The functions called at the dependencies' events.
+bool read_callbacks(RecordReader& reader, const Header& header, const StringArea& /*strings*/,
+                    RecompilerContext& context) {
+  const uint8_t* records = read_table(reader, kCallbackRecord, header.callbacks, "callbacks");
   if (records == nullptr)
     return false;
   for (size_t i = 0; i < header.callbacks; ++i) {
@@ -341,8 +381,12 @@ bool read_tables(RecordReader& reader, const Header& header, const StringArea& s
     }
     context.callback_list.push_back(CallbackEntry{function, event});
   }
+  return true;
+}
 
-  records = read_table(reader, kEventRecord, header.events, "events");
+// The events the file declares.
+bool read_events(RecordReader& reader, const Header& header, const StringArea& strings, RecompilerContext& context) {
+  const uint8_t* records = read_table(reader, kEventRecord, header.events, "events");
   if (records == nullptr)
     return false;
   for (size_t i = 0; i < header.events; ++i) {
@@ -361,13 +405,30 @@ bool read_tables(RecordReader& reader, const Header& header, const StringArea& s
     context.base_symbol_lookup[event.name] = SymbolLocation{EVENT_SECTION, context.mod_events.size()};
     context.mod_events.push_back(std::move(event));
   }
+  return true;
+}
 
-  records = read_table(reader, kHookRecord, header.hooks, "hooks");
+// The hooks into base functions.
+bool read_hooks(RecordReader& reader, const Header& header, const StringArea& /*strings*/, RecompilerContext& context) {
+  const uint8_t* records = read_table(reader, kHookRecord, header.hooks, "hooks");
   if (records == nullptr)
     return false;
   for (size_t i = 0; i < header.hooks; ++i) {
     context.hook_list.push_back(HookEntry{word_at(records, 4 * i), word_at(records, 4 * i + 1),
                                           word_at(records, 4 * i + 2), word_at(records, 4 * i + 3)});
+  }
+  return true;
+}
+
+// The tables after the sections, in the file's order.
+bool read_tables(RecordReader& reader, const Header& header, const StringArea& strings, RecompilerContext& context) {
+  using TableReader = bool (*)(RecordReader&, const Header&, const StringArea&, RecompilerContext&);
+  constexpr TableReader kTables[] = {read_dependencies, read_imports, read_dependency_events,
+                                     read_replacements, read_exports, read_callbacks,
+                                     read_events,       read_hooks};
+  for (const TableReader read : kTables) {
+    if (!read(reader, header, strings, context))
+      return false;
   }
   return true;
 }
@@ -497,20 +558,151 @@ class FileWriter {
   std::vector<uint8_t> bytes_;
 };
 
+// Where each kind of name starts in the string area.
+struct StringStarts {
+  std::vector<uint32_t> dependencies, imports, event_refs, exports, events;
+};
+
+// The dependencies' names by index; false when an index is out of range.
+bool dependency_names_of(const RecompilerContext& context, std::vector<const std::string*>& names) {
+  names.assign(context.dependency_index_by_id.size(), nullptr);
+  for (const auto& [name, index] : context.dependency_index_by_id) {
+    if (index >= names.size()) {
+      std::printf("Internal error: dependency %s has index %zu, but only %zu dependencies exist\n", name.c_str(), index,
+                  names.size());
+      return false;
+    }
+    names[index] = &name;
+  }
+  return true;
+}
+
+// The string area: names by kind, each remembered by its start, padded to a word; its
+// size goes into the header word at `string_size_at`.
+bool write_strings(FileWriter& out, const RecompilerContext& context,
+                   const std::vector<const std::string*>& dependency_names, size_t string_size_at,
+                   StringStarts& starts) {
+  const size_t strings_start = out.size();
+  auto add_string = [&](const std::string& name) {
+    const uint32_t start = static_cast<uint32_t>(out.size() - strings_start);
+    out.append_bytes(name);
+    return start;
+  };
+  for (const std::string* name : dependency_names)
+    starts.dependencies.push_back(add_string(*name));
+  for (const ImportedSymbol& symbol : context.imported_symbols)
+    starts.imports.push_back(add_string(symbol.name));
+  for (const AttachedEvent& event : context.attached_events)
+    starts.event_refs.push_back(add_string(event.name));
+  for (size_t function : context.export_list) {
+    if (function >= context.mod_functions.size()) {
+      std::printf("Internal error: export of function %zu, but only %zu exist. Please report this issue.\n", function,
+                  context.mod_functions.size());
+      return false;
+    }
+    starts.exports.push_back(add_string(context.mod_functions[function].name));
+  }
+  for (const ModEvent& event : context.mod_events)
+    starts.events.push_back(add_string(event.name));
+  while ((out.size() - strings_start) % 4 != 0)
+    out.append_bytes(std::string_view("\0", 1));
+  out.patch_word(string_size_at, static_cast<uint32_t>(out.size() - strings_start));
+  return true;
+}
+
+// One relocation of section i: to an import or event, to a base section, or local.
+bool write_relocation(FileWriter& out, const RecompilerContext& context, const ModSection& section, size_t i,
+                      size_t k) {
+  const Relocation& reloc = section.relocations[k];
+  const uint32_t offset = reloc.address - section.link_address;
+  if (reloc.target_section_id == ABSOLUTE_SECTION) {
+    std::printf(
+        "Internal error: reloc %zu in section %zu references an absolute symbol and should have been relocated "
+        "already. Please report this issue.\n",
+        k, i);
+    return false;
+  }
+  if (reloc.target_section_id == IMPORT_SECTION || reloc.target_section_id == EVENT_SECTION) {
+    out.append_record(offset, reloc.kind, reloc.symbol,
+                      reloc.target_section_id == IMPORT_SECTION ? kImportSectionKey : kEventSectionKey);
+  } else if (reloc.to_reference) {
+    if (reloc.target_section_id >= context.base_sections.size()) {
+      std::printf(
+          "Internal error: reloc %zu in section %zu references base section %u, but only %zu are known. Please "
+          "report this issue.\n",
+          k, i, unsigned{reloc.target_section_id}, context.base_sections.size());
+      return false;
+    }
+    out.append_record(offset, reloc.kind, reloc.target_offset,
+                      context.base_sections[reloc.target_section_id].image_offset);
+  } else {
+    if (reloc.target_section_id >= context.mod_sections.size()) {
+      std::printf(
+          "Internal error: reloc %zu in section %zu references section %u, but only %zu exist. Please report this "
+          "issue.\n",
+          k, i, unsigned{reloc.target_section_id}, context.mod_sections.size());
+      return false;
+    }
+    out.append_record(offset, reloc.kind, reloc.target_offset, reloc.target_section_id | kLocalSectionKeyBit);
+  }
+  return true;
+}
+
+// Section i's record, then its functions and its relocations.
+bool write_section(FileWriter& out, const RecompilerContext& context, size_t i) {
+  const ModSection& section = context.mod_sections[i];
+  const std::vector<size_t>& functions = context.functions_per_section[i];
+  const uint32_t flags = (section.at_link_address ? 1u : 0u) | (section.shared_load ? 2u : 0u);
+  out.append_record(flags, section.image_offset, section.link_address, section.size, section.zero_fill_size,
+                    functions.size(), section.relocations.size());
+  for (size_t index : functions) {
+    if (index >= context.mod_functions.size()) {
+      std::printf("Internal error: section %zu lists function %zu, but only %zu exist. Please report this issue.\n", i,
+                  index, context.mod_functions.size());
+      return false;
+    }
+    const ModFunction& function = context.mod_functions[index];
+    out.append_record(function.entry_address - section.link_address, 4 * function.code_words.size());
+  }
+  for (size_t k = 0; k < section.relocations.size(); ++k) {
+    if (!write_relocation(out, context, section, i, k))
+      return false;
+  }
+  return true;
+}
+
+// The tables after the sections, in the order the reader reads them.
+void write_tables(FileWriter& out, const RecompilerContext& context,
+                  const std::vector<const std::string*>& dependency_names, const StringStarts& starts) {
+  for (size_t i = 0; i < dependency_names.size(); ++i)
+    out.append_record(0, starts.dependencies[i], dependency_names[i]->size());
+  for (size_t i = 0; i < context.imported_symbols.size(); ++i)
+    out.append_record(starts.imports[i], context.imported_symbols[i].name.size(),
+                      context.imported_symbols[i].dependency);
+  for (size_t i = 0; i < context.attached_events.size(); ++i)
+    out.append_record(starts.event_refs[i], context.attached_events[i].name.size(),
+                      context.attached_events[i].dependency);
+  for (const ReplacementEntry& entry : context.replacement_list)
+    out.append_record(entry.mod_function, entry.base_section_offset, entry.base_address, entry.flags & 1);
+  for (size_t i = 0; i < context.export_list.size(); ++i)
+    out.append_record(context.export_list[i], starts.exports[i],
+                      context.mod_functions[context.export_list[i]].name.size());
+  for (const CallbackEntry& callback : context.callback_list)
+    out.append_record(callback.attached_event, callback.mod_function);
+  for (size_t i = 0; i < context.mod_events.size(); ++i)
+    out.append_record(starts.events[i], context.mod_events[i].name.size());
+  for (const HookEntry& entry : context.hook_list)
+    out.append_record(entry.mod_function, entry.base_section_offset, entry.base_address, entry.flags & 1);
+}
+
 }  // namespace
 
 std::vector<uint8_t> serialize_symbol_file(const RecompilerContext& context) {
   FileWriter out;
   out.append_bytes(std::string_view(kMagic, sizeof kMagic));
-  std::vector<const std::string*> dependency_names(context.dependency_index_by_id.size(), nullptr);
-  for (const auto& [name, index] : context.dependency_index_by_id) {
-    if (index >= dependency_names.size()) {
-      std::printf("Internal error: dependency %s has index %zu, but only %zu dependencies exist\n", name.c_str(), index,
-                  dependency_names.size());
-      return {};
-    }
-    dependency_names[index] = &name;
-  }
+  std::vector<const std::string*> dependency_names;
+  if (!dependency_names_of(context, dependency_names))
+    return {};
   if (context.functions_per_section.size() != context.mod_sections.size()) {
     std::printf("Internal error: %zu sections but %zu section function lists. Please report this issue.\n",
                 context.mod_sections.size(), context.functions_per_section.size());
@@ -519,106 +711,14 @@ std::vector<uint8_t> serialize_symbol_file(const RecompilerContext& context) {
   out.append_record(kVersion, context.mod_sections.size(), dependency_names.size(), context.imported_symbols.size(),
                     context.attached_events.size(), context.replacement_list.size(), context.export_list.size(),
                     context.callback_list.size(), context.mod_events.size(), context.hook_list.size(), 0);
-  const size_t string_size_at = out.size() - 4;
-
-  // The string area: names by kind, each remembered by its start.
-  const size_t strings_start = out.size();
-  auto add_string = [&](const std::string& name) {
-    const uint32_t start = static_cast<uint32_t>(out.size() - strings_start);
-    out.append_bytes(name);
-    return start;
-  };
-  std::vector<uint32_t> dependency_starts, import_starts, event_ref_starts, export_starts, event_starts;
-  for (const std::string* name : dependency_names)
-    dependency_starts.push_back(add_string(*name));
-  for (const ImportedSymbol& symbol : context.imported_symbols)
-    import_starts.push_back(add_string(symbol.name));
-  for (const AttachedEvent& event : context.attached_events)
-    event_ref_starts.push_back(add_string(event.name));
-  for (size_t function : context.export_list) {
-    if (function >= context.mod_functions.size()) {
-      std::printf("Internal error: export of function %zu, but only %zu exist. Please report this issue.\n", function,
-                  context.mod_functions.size());
-      return {};
-    }
-    export_starts.push_back(add_string(context.mod_functions[function].name));
-  }
-  for (const ModEvent& event : context.mod_events)
-    event_starts.push_back(add_string(event.name));
-  while ((out.size() - strings_start) % 4 != 0)
-    out.append_bytes(std::string_view("\0", 1));
-  out.patch_word(string_size_at, static_cast<uint32_t>(out.size() - strings_start));
-
+  StringStarts starts;
+  if (!write_strings(out, context, dependency_names, out.size() - 4, starts))
+    return {};
   for (size_t i = 0; i < context.mod_sections.size(); ++i) {
-    const ModSection& section = context.mod_sections[i];
-    const std::vector<size_t>& functions = context.functions_per_section[i];
-    const uint32_t flags = (section.at_link_address ? 1u : 0u) | (section.shared_load ? 2u : 0u);
-    out.append_record(flags, section.image_offset, section.link_address, section.size, section.zero_fill_size,
-                      functions.size(), section.relocations.size());
-    for (size_t index : functions) {
-      if (index >= context.mod_functions.size()) {
-        std::printf("Internal error: section %zu lists function %zu, but only %zu exist. Please report this issue.\n",
-                    i, index, context.mod_functions.size());
-        return {};
-      }
-      const ModFunction& function = context.mod_functions[index];
-      out.append_record(function.entry_address - section.link_address, 4 * function.code_words.size());
-    }
-    for (size_t k = 0; k < section.relocations.size(); ++k) {
-      const Relocation& reloc = section.relocations[k];
-      const uint32_t offset = reloc.address - section.link_address;
-      if (reloc.target_section_id == ABSOLUTE_SECTION) {
-        std::printf(
-            "Internal error: reloc %zu in section %zu references an absolute symbol and should have been relocated "
-            "already. Please report this issue.\n",
-            k, i);
-        return {};
-      }
-      if (reloc.target_section_id == IMPORT_SECTION || reloc.target_section_id == EVENT_SECTION) {
-        out.append_record(offset, reloc.kind, reloc.symbol,
-                          reloc.target_section_id == IMPORT_SECTION ? kImportSectionKey : kEventSectionKey);
-      } else if (reloc.to_reference) {
-        if (reloc.target_section_id >= context.base_sections.size()) {
-          std::printf(
-              "Internal error: reloc %zu in section %zu references base section %u, but only %zu are known. Please "
-              "report this issue.\n",
-              k, i, unsigned{reloc.target_section_id}, context.base_sections.size());
-          return {};
-        }
-        out.append_record(offset, reloc.kind, reloc.target_offset,
-                          context.base_sections[reloc.target_section_id].image_offset);
-      } else {
-        if (reloc.target_section_id >= context.mod_sections.size()) {
-          std::printf(
-              "Internal error: reloc %zu in section %zu references section %u, but only %zu exist. Please report this "
-              "issue.\n",
-              k, i, unsigned{reloc.target_section_id}, context.mod_sections.size());
-          return {};
-        }
-        out.append_record(offset, reloc.kind, reloc.target_offset, reloc.target_section_id | kLocalSectionKeyBit);
-      }
-    }
+    if (!write_section(out, context, i))
+      return {};
   }
-
-  for (size_t i = 0; i < dependency_names.size(); ++i)
-    out.append_record(0, dependency_starts[i], dependency_names[i]->size());
-  for (size_t i = 0; i < context.imported_symbols.size(); ++i)
-    out.append_record(import_starts[i], context.imported_symbols[i].name.size(),
-                      context.imported_symbols[i].dependency);
-  for (size_t i = 0; i < context.attached_events.size(); ++i)
-    out.append_record(event_ref_starts[i], context.attached_events[i].name.size(),
-                      context.attached_events[i].dependency);
-  for (const ReplacementEntry& entry : context.replacement_list)
-    out.append_record(entry.mod_function, entry.base_section_offset, entry.base_address, entry.flags & 1);
-  for (size_t i = 0; i < context.export_list.size(); ++i)
-    out.append_record(context.export_list[i], export_starts[i],
-                      context.mod_functions[context.export_list[i]].name.size());
-  for (const CallbackEntry& callback : context.callback_list)
-    out.append_record(callback.attached_event, callback.mod_function);
-  for (size_t i = 0; i < context.mod_events.size(); ++i)
-    out.append_record(event_starts[i], context.mod_events[i].name.size());
-  for (const HookEntry& entry : context.hook_list)
-    out.append_record(entry.mod_function, entry.base_section_offset, entry.base_address, entry.flags & 1);
+  write_tables(out, context, dependency_names, starts);
   return std::move(out.bytes());
 }
 

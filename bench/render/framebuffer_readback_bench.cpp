@@ -36,8 +36,8 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 void BM_FramebufferReadback(benchmark::State& state) {
   Application& app = *renderer().app;
-  GpuWorker& worker = *app.framebufferWorker;
-  const BuiltinShaderSet& library = *app.shaderLibrary;
+  GpuWorker& worker = *Vyre::testing::ApplicationProbe::framebufferWorker(app);
+  const BuiltinShaderSet& library = *Vyre::testing::ApplicationProbe::shaderLibrary(app);
   const uint8_t siz = static_cast<uint8_t>(state.range(0) == 32 ? 3 : 2);
   RenderTarget target(0x100000, RenderTarget::kColor, RenderMultisampling{}, library.highPrecisionColor);
   FramebufferRecord record;

@@ -86,7 +86,7 @@ void BM_PresentFrame1080p(benchmark::State& state) {
     r.write32(address + offset, offset * 2654435761u);
   }
   r.setVi(picture);
-  FrameCopy copy(*r.app->device);
+  FrameCopy copy(*Vyre::testing::ApplicationProbe::device(*r.app));
   copy.copyAndWait();
   // Counted over every run of the benchmark, so that no run starts with the picture the
   // previous one ended with (an unchanged picture is not presented again).

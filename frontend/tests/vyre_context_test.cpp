@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "application_probe.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
@@ -57,7 +58,8 @@ struct Offscreen {
 // Whether the application reads the 14 VI registers from `block`, each at its field.
 bool readsViRegistersOf(const VyreContext& context, ViRegisters& block) {
   for (uint32_t i = 0; i < kViRegisterCount; i++) {
-    if (context.application->bindings.viRegisters[i] != &(block.*kViRegisterFields[i]))
+    if (Vyre::testing::ApplicationProbe::bindings(*context.application).viRegisters[i] !=
+        &(block.*kViRegisterFields[i]))
       return false;
   }
   return true;
@@ -151,7 +153,7 @@ TEST(VyreContext, WithoutArgumentsItTakesTheOSServicesValues) {
     ASSERT_TRUE(context.is_ready());
     EXPECT_TRUE(readsViRegistersOf(context, *zuvududezi::vi_register_block()));
     EXPECT_EQ(context.application->userConfig.filtering, FilteringMode::Nearest);
-    EXPECT_EQ(context.application->shaderLibrary->maxAnisotropy, 4u);
+    EXPECT_EQ(Vyre::testing::ApplicationProbe::shaderLibrary(*context.application)->maxAnisotropy, 4u);
     EXPECT_EQ(context.basePackPath, temp / "base");
     context.teardown();
   });
@@ -193,14 +195,14 @@ TEST(VyreContext, ConfigurationChangesAreAppliedOnlyWhenSomethingChanged) {
       EXPECT_FALSE(app.sharedState->framebufferReset) << "the window mode resets no framebuffer";
       EXPECT_TRUE(app.sharedState->configurationChanged);
     }
-    EXPECT_FALSE(app.appWindow->fullscreen);
+    EXPECT_FALSE(testing::ApplicationProbe::appWindow(app)->fullscreen);
 
     gc::GraphicsConfig filtered = base;
     filtered.texture_filtering = gc::TextureFiltering::Nearest;
     filtered.anisotropic_filtering = 4;
     EXPECT_TRUE(context->apply_config(base, filtered));
     EXPECT_EQ(app.userConfig.filtering, FilteringMode::Nearest);
-    EXPECT_EQ(app.shaderLibrary->maxAnisotropy, 4u);
+    EXPECT_EQ(testing::ApplicationProbe::shaderLibrary(app)->maxAnisotropy, 4u);
     {
       std::lock_guard lock(app.sharedState->lock);
       EXPECT_TRUE(app.sharedState->framebufferReset);
@@ -229,12 +231,17 @@ TEST(VyreContext, TexturePacksAndTheWatch) {
     offscreen.startupPack = temp / "base";
     auto context = offscreen.context();
     ASSERT_TRUE(context->is_ready());
-    const ReplacementMap& map = context->application->textureCache->textureMap.replacementMap;
+    GuestTextureCache& cache = *context->application->textureCache;
     auto packs = [&] {
-      std::vector<std::filesystem::path> paths;
-      for (const PackEntry& entry : map.packs)
-        paths.push_back(entry.path);
-      return paths;
+      return cache.readReplacements([](const ReplacementMap& map) {
+        std::vector<std::filesystem::path> paths;
+        for (const PackEntry& entry : map.packs)
+          paths.push_back(entry.path);
+        return paths;
+      });
+    };
+    auto packGeneration = [&] {
+      return cache.readReplacements([](const ReplacementMap& map) { return map.packGeneration; });
     };
     EXPECT_FALSE(context->load_texture_pack(temp / "missing"));
     ASSERT_TRUE(context->load_texture_pack(temp / "base"));
@@ -247,23 +254,23 @@ TEST(VyreContext, TexturePacksAndTheWatch) {
     const auto later = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
     std::ofstream(temp / "user" / "notes.txt") << "not watched";
     std::filesystem::last_write_time(temp / "user" / "notes.txt", later);
-    uint64_t generation = map.packGeneration;
+    uint64_t generation = packGeneration();
     context->nextPackCheck = 0;
     context->present_vi_frame();
-    EXPECT_EQ(map.packGeneration, generation) << "another file changed";
+    EXPECT_EQ(packGeneration(), generation) << "another file changed";
 
     std::filesystem::last_write_time(temp / "user" / "0123456789abcdef.png", later);
     context->present_vi_frame();
-    EXPECT_EQ(map.packGeneration, generation) << "the next look is 750 ms later";
+    EXPECT_EQ(packGeneration(), generation) << "the next look is 750 ms later";
     context->nextPackCheck = 0;
     context->present_vi_frame();
-    EXPECT_NE(map.packGeneration, generation);
+    EXPECT_NE(packGeneration(), generation);
     EXPECT_EQ(packs(), (std::vector<std::filesystem::path>{temp / "base", temp / "user"}))
         << "the reload keeps the start-up pack under the player's";
-    generation = map.packGeneration;
+    generation = packGeneration();
     context->nextPackCheck = 0;
     context->present_vi_frame();
-    EXPECT_EQ(map.packGeneration, generation) << "nothing changed since";
+    EXPECT_EQ(packGeneration(), generation) << "nothing changed since";
 
     context->clear_texture_packs();
     EXPECT_EQ(packs(), std::vector<std::filesystem::path>{temp / "base"});

@@ -40,7 +40,25 @@ class FileBrowser {
       state_.go_up();
     ImGui::SameLine();
     ImGui::TextUnformatted(state_.folder().string().c_str());
+    const int before = draw_path_field(chosen, cancelled);
+    draw_entries(before, chosen);
+    draw_footer(chosen, cancelled);
+    ImGui::End();
+    if (chosen) {
+      result = {OpenFileStatus::Chosen, *chosen};
+      return true;
+    }
+    if (cancelled) {
+      result.status = OpenFileStatus::Cancelled;
+      return true;
+    }
+    return false;
+  }
 
+ private:
+  // The path field with the keys that act on it and on the list; answers the selection
+  // before the keys moved it.
+  int draw_path_field(std::optional<std::filesystem::path>& chosen, bool& cancelled) {
     ImGui::TextUnformatted("Path:");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(-1);
@@ -70,7 +88,12 @@ class FileBrowser {
       if (key_pressed(step.key) && (!typing || (step.key != ImGuiKey_Home && step.key != ImGuiKey_End)))
         state_.move_selection(step.delta);
     }
+    return before;
+  }
 
+  // The folder's entries; a double click opens one. The list scrolls to a selection
+  // the keys moved (from `before`).
+  void draw_entries(int before, std::optional<std::filesystem::path>& chosen) {
     const float footer = ImGui::GetFrameHeightWithSpacing() * 2 + ImGui::GetStyle().ItemSpacing.y;
     ImGui::BeginChild("##entries", ImVec2(0, -footer), true);
     const std::vector<BrowserEntry> entries = state_.entries();
@@ -89,6 +112,10 @@ class FileBrowser {
         ImGui::SetScrollHereY();
     }
     ImGui::EndChild();
+  }
+
+  // The filter, the status line and the Open and Cancel buttons.
+  void draw_footer(std::optional<std::filesystem::path>& chosen, bool& cancelled) {
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * 0.6f);
     const std::vector<FileFilter>& filters = state_.filters();
     if (ImGui::BeginCombo("##filter", filters[state_.filter()].label.c_str())) {
@@ -108,19 +135,8 @@ class FileBrowser {
     ImGui::SameLine();
     if (ImGui::Button("Cancel", ImVec2(70, 0)))
       cancelled = true;
-    ImGui::End();
-    if (chosen) {
-      result = {OpenFileStatus::Chosen, *chosen};
-      return true;
-    }
-    if (cancelled) {
-      result.status = OpenFileStatus::Cancelled;
-      return true;
-    }
-    return false;
   }
 
- private:
   // The typed path: a folder opens (and the field empties), a file is the pick.
   std::optional<std::filesystem::path> take_typed_path() {
     const std::filesystem::path before = state_.folder();

@@ -49,7 +49,7 @@ VendorDecision applyVendorRules(const RenderAdapterInfo& adapter, bool preferHDR
 }
 
 Application::Application(const EmulatorBindings& emulatorBindings, const AppSetupOptions& options)
-    : bindings(emulatorBindings), setupOptions(options) {
+    : setupOptions(options), bindings(emulatorBindings) {
   threadCount = std::max(1u, std::thread::hardware_concurrency());
   if (setupOptions.useUserDataFolder) {
     setupOptions.userDataPath = localAppDataFolderFor(setupOptions.appId);
@@ -109,12 +109,38 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
     return SetupResult::DynamicLibrariesMissing;
   }
   readOrWriteConfigurationFile();
+  createInterpreter();
+  if (const std::optional<SetupResult> failed = openWindow(windowThreadId)) {
+    return *failed;
+  }
+  bool hardwareResolve = true;
+  if (const std::optional<SetupResult> failed = createDevice(hardwareResolve)) {
+    return *failed;
+  }
+  const bool highPrecision = prefersHighPrecision();
+  if (DeviceCreatedHook hook = deviceCreatedHook()) {
+    hook(renderInterface.get(), device.get());
+  }
+  createWorkersAndSwapChain();
+  // An antialiasing count that the colour or depth format lacks falls back to none.
+  settleAntialiasing(highPrecision);
+  multisampling = makeMultisampling(userConfig.msaaSampleCount(), device->getCapabilities().sampleLocations);
+  createShaders(highPrecision, hardwareResolve);
+  createTextureCache();
+  shareWindowState(highPrecision);
+  startPresentAndWorkloadThreads(highPrecision);
+  setupState(highPrecision);
+  return SetupResult::Success;
+}
 
+void Application::createInterpreter() {
   interpreter = std::make_unique<DisplayListInterpreter>();
   state = std::make_unique<State>(bindings.rdram, bindings.rdramSize, bindings.registers[0], bindings.checkInterrupts);
   interpreter->setState(state.get());
   state->rdp().bindRDPCommandSet(interpreter->registry().getRDPCommandSet());
+}
 
+std::optional<SetupResult> Application::openWindow(uint64_t windowThreadId) {
   appWindow = std::make_unique<ApplicationWindow>();
   if (setupOptions.offscreenSwapChain) {
     appWindow->setupNone(this);
@@ -124,7 +150,10 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
     return SetupResult::GraphicsApiNotInitialised;
   }
   appWindow->detectRefreshRate();
+  return std::nullopt;
+}
 
+std::optional<SetupResult> Application::createDevice(bool& hardwareResolve) {
   const GraphicsAPI requested = userConfig.graphicsAPI;
   chosenApi = resolveGraphicsAPI(requested);
   if (*chosenApi == GraphicsAPI::Metal) {
@@ -152,7 +181,7 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
   const VendorDecision decision =
       applyVendorRules(device->getDescription(), device->getCapabilities().preferHDR, requested, *chosenApi,
                        userConfig.hardwareResolve, userConfig.internalColorFormat);
-  const bool hardwareResolve = decision.hardwareResolve;
+  hardwareResolve = decision.hardwareResolve;
   if (decision.switchToVulkan) {
     device.reset();
     renderInterface.reset();
@@ -168,21 +197,21 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
       return SetupResult::NoCompatibleDevice;
     }
   }
-  bool highPrecision = false;
+  return std::nullopt;
+}
+
+bool Application::prefersHighPrecision() const {
   switch (userConfig.internalColorFormat) {
     case InternalColorFormat::High:
-      highPrecision = true;
-      break;
+      return true;
     case InternalColorFormat::Automatic:
-      highPrecision = device->getCapabilities().preferHDR;
-      break;
+      return device->getCapabilities().preferHDR;
     default:
-      break;
+      return false;
   }
-  if (DeviceCreatedHook hook = deviceCreatedHook()) {
-    hook(renderInterface.get(), device.get());
-  }
+}
 
+void Application::createWorkersAndSwapChain() {
   framebufferWorker = std::make_unique<GpuWorker>(device.get(), "Framebuffer Graphics", RenderQueueKind::DIRECT);
   textureDirectWorker = std::make_unique<GpuWorker>(device.get(), "Texture Direct", RenderQueueKind::DIRECT);
   textureCopyWorker = std::make_unique<GpuWorker>(device.get(), "Texture Copy", RenderQueueKind::COPY);
@@ -196,11 +225,9 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
           ? setupOptions.offscreenSwapChain(*presentWorker->commandQueue, imageCount, swapChainFormat)
           : presentWorker->commandQueue->createSwapChain(appWindow->renderWindow(), imageCount, swapChainFormat);
   swapChain->setVsyncEnabled(false);
+}
 
-  // An antialiasing count that the colour or depth format lacks falls back to none.
-  settleAntialiasing(highPrecision);
-  multisampling = makeMultisampling(userConfig.msaaSampleCount(), device->getCapabilities().sampleLocations);
-
+void Application::createShaders(bool highPrecision, bool hardwareResolve) {
   shaderLibrary = std::make_unique<BuiltinShaderSet>(highPrecision, hardwareResolve);
   shaderLibrary->maxAnisotropy = 16;
   shaderLibrary->setupCommon(renderInterface.get(), device.get());
@@ -219,12 +246,17 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
   for (auto& uploader : workloadUploaders) {
     uploader = std::make_unique<StagingUploader>(device.get());
   }
+}
 
+void Application::createTextureCache() {
   textureCache =
       std::make_unique<GuestTextureCache>(textureDirectWorker.get(), textureCopyWorker.get(),
                                           GuestTextureCache::streamThreadCountFor(threadCount), shaderLibrary.get());
   textureCache->setMemoryBudget(GuestTextureCache::memoryBudgetFor(device->getDescription().dedicatedVideoMemory));
   textureResolver = std::make_unique<CachedTextureResolver>(*textureCache);
+}
+
+void Application::shareWindowState(bool highPrecision) {
   workloadRing = std::make_unique<WorkloadRing>();
   presentRing = std::make_unique<PresentRing>();
   sharedState = std::make_unique<SharedWindowState>();
@@ -249,7 +281,9 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
   }
   sharedState->renderTargets.setMultisampling(multisampling);
   sharedState->renderTargets.setHighPrecision(highPrecision);
+}
 
+void Application::startPresentAndWorkloadThreads(bool highPrecision) {
   PresentRingSetup presentSetup;
   presentSetup.window = appWindow.get();
   presentSetup.device = device.get();
@@ -274,7 +308,9 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
   workloadProcessor->start(workloadSetup);
   ramRenderer =
       std::make_unique<GpuRamRenderer>(*workloadRing, *framebufferWorker, workloadSetup, multisampling, highPrecision);
+}
 
+void Application::setupState(bool highPrecision) {
   StateSetup stateSetup;
   stateSetup.interpreter = interpreter.get();
   stateSetup.workloadRing = workloadRing.get();
@@ -290,7 +326,6 @@ SetupResult Application::runSetup(uint64_t windowThreadId) {
   stateSetup.offerShaderKey = &SpecializedShaderStore::offerKey;
   stateSetup.shaderKeyContext = shaderStore.get();
   state->setup(stateSetup);
-  return SetupResult::Success;
 }
 
 // The State's present callback: the entry fills the slot under the write cursor.

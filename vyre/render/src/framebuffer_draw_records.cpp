@@ -119,12 +119,52 @@ RenderRect clampToTarget(const RenderRect& rect, uint32_t width, uint32_t height
   return out;
 }
 
-void FramebufferRenderer::addFramebufferPair(const FramebufferPairParams& params) {
-  const Workload& w = *params.workload;
-  const FramebufferPair& pair = w.framebufferPairs[params.pairIndex];
+// The placement of a pair's draws in its target: the aspect correction of a scissor
+// of the native aspect, the full viewport and the square viewport's offset.
+struct FramebufferRenderer::PairGeometry {
+  float aspect = 1.0f;
+  float fbWidth = 0.0f;
+  float targetHeight = 0.0f;
+  RenderViewport fullViewport;
+  float squareOffset = 0.0f;
+  float fraction = 1.0f;
+};
+
+// The vertex test a pair's draws are guarded by: the record that opened it (-1: none)
+// and the next index of its output.
+struct FramebufferRenderer::VertexTests {
+  int32_t openTest = -1;
+  uint32_t testOffset = 0;
+  uint32_t vertexCount = 0;
+  uint64_t testCapacity = 0;
+};
+
+namespace {
+
+// The specialised pipeline of the draw's parameters, else the uber pipeline for its
+// depth and coverage modes.
+const RenderPipeline* drawPipelineOf(const StoredDrawCall& stored, const FramebufferPairParams& params) {
+  const RenderPipeline* pipeline = nullptr;
+  if (!params.ubershadersOnly && params.specialized != nullptr && *params.specialized) {
+    pipeline = (*params.specialized)(stored.params);
+  }
+  if (pipeline == nullptr && params.uberPipelines != nullptr) {
+    const uint32_t omL = stored.call.otherMode.low;
+    const bool copy = stored.call.otherMode.cycleType() == CycleType::Copy;
+    const uint32_t coverage = omL & 0x300;
+    const bool coverageFlag = coverage == 0x100 || coverage == 0x300;
+    const bool zWrite = !copy && (omL & 0x20) != 0;
+    const bool zTest = !copy && (omL & 0x10) != 0 && (omL & 0xC00) != 0xC00;
+    pipeline = params.uberPipelines->pipelineFor(zTest, zWrite, coverageFlag);
+  }
+  return pipeline;
+}
+
+}  // namespace
+
+FramebufferRenderer::PairResources& FramebufferRenderer::bindPairResources(const FramebufferPairParams& params) {
   FramebufferCacheEntry& entry = *params.framebuffer;
   const std::array<float, 4>& scale = params.resolutionScale;
-
   pairCounter_ += 1;
   while (pairResources_.size() < pairCounter_) {
     PairResources& created = pairResources_.emplace_back();
@@ -155,31 +195,38 @@ void FramebufferRenderer::addFramebufferPair(const FramebufferPairParams& params
                            RenderTextureState::DEPTH_READ,
                            withDepth ? entry.depthTarget->textureView.get() : dummyDepthView_.get());
   }
+  return resources;
+}
+
+void FramebufferRenderer::addFramebufferPair(const FramebufferPairParams& params) {
+  const Workload& w = *params.workload;
+  const FramebufferPair& pair = w.framebufferPairs[params.pairIndex];
+  const std::array<float, 4>& scale = params.resolutionScale;
+  PairResources& resources = bindPairResources(params);
   uberPipelines_ = params.uberPipelines;
   rebuildSharedViews(w, *params.buffers);
   resources.runs.clear();
-  resources.framebuffer = &entry;
+  resources.framebuffer = params.framebuffer;
 
   const FixedRect& area = pair.scissorArea;
   const float areaWidth = static_cast<float>(area.right(true) - area.left(false));
   const float areaHeight = static_cast<float>(area.bottom(true) - area.top(false));
-  float aspect = 1.0f;
+  PairGeometry geometry;
   if (areaHeight > 0.0f && std::fabs((areaWidth / areaHeight) / params.nativeAspect - 1.0f) < 0.1f) {
-    aspect = params.targetAspect / params.nativeAspect;
+    geometry.aspect = params.targetAspect / params.nativeAspect;
   }
-  const float fbWidth = static_cast<float>(params.framebufferWidth);
-  const float targetHeight = static_cast<float>(params.targetHeight);
-  const RenderViewport fullViewport = {0.0f, 0.0f, fbWidth * scale[0], targetHeight, 0.0f, 1.0f};
-  const float squareOffset = fbWidth * scale[0] * 0.5f - fbWidth * scale[1] * 0.5f;
-  const float fraction = params.extendedAspectFraction;
-  const uint32_t vertexCount = static_cast<uint32_t>(w.vertexWorld.size());
-  const uint64_t testCapacity = params.buffers->computeOutputs[6].capacity / 4;
+  geometry.fbWidth = static_cast<float>(params.framebufferWidth);
+  geometry.targetHeight = static_cast<float>(params.targetHeight);
+  geometry.fullViewport = {0.0f, 0.0f, geometry.fbWidth * scale[0], geometry.targetHeight, 0.0f, 1.0f};
+  geometry.squareOffset = geometry.fbWidth * scale[0] * 0.5f - geometry.fbWidth * scale[1] * 0.5f;
+  geometry.fraction = params.extendedAspectFraction;
+  VertexTests tests;
+  tests.vertexCount = static_cast<uint32_t>(w.vertexWorld.size());
+  tests.testCapacity = params.buffers->computeOutputs[6].capacity / 4;
 
   std::vector<uint32_t> run;
   uint32_t instance = callsBefore(w, params.pairIndex);
   uint32_t processed = 0;
-  int32_t openTest = -1;
-  uint32_t testOffset = 0;
   for (uint32_t p = 0; p < pair.projectionCount && processed < params.drawCallBudget; p++) {
     const Projection& projection = pair.projections[p];
     for (uint32_t c = 0; c < projection.drawCallCount && processed < params.drawCallBudget; c++, instance++) {
@@ -193,121 +240,21 @@ void FramebufferRenderer::addFramebufferPair(const FramebufferPairParams& params
       indices.rdpTileCount = call.tileCount;
       FramebufferDrawRecord record;
       record.params = stored.params;
-      float stretch = 1.0f / aspect;
-      const uint32_t omL = call.otherMode.low;
       if (call.otherMode.cycleType() == CycleType::Fill) {
-        record.kind = DrawRecordKind::Fill;
-        std::array<float, 4> value;
-        if (entry.colourTarget != nullptr) {
-          value = static_cast<TexelSize>(pair.colorSize) == TexelSize::Bits32
-                      ? unpackRGBA8(call.fillColor)
-                      : unpackRGBA5551(static_cast<uint16_t>(call.fillColor & 0xFFFF));
-        } else {
-          value = {decodeCompressedDepth(static_cast<uint16_t>(call.fillColor & 0xFFFF)), 0.0f, 0.0f, 0.0f};
-        }
-        std::copy(value.begin(), value.end(), record.clearValue);
-        const FixedRect rect = params.fixRectLR ? fixRightAndBottom(call.rect, area) : call.rect;
-        int32_t offset = static_cast<int32_t>(std::trunc(params.horizontalMisalignment));
-        if (coversHorizontally(rect, area)) {
-          stretch = 1.0f;
-          offset = 0;
-        }
-        record.clearRect = clampToTarget(computeScissor(rect, scale, params.framebufferWidth, stretch, fraction, offset,
-                                                        call.rectOrigin[0], call.rectOrigin[1]),
-                                         params.targetWidth, params.targetHeight);
+        describeFill(record, call, params, geometry);
       } else if (call.vertexTestMode == 1) {
         // A test vertex outside the workload's vertices opens no test: its draws keep
         // their own indices.
-        if (call.vertexTestValue < vertexCount) {
+        if (call.vertexTestValue < tests.vertexCount) {
           record.kind = DrawRecordKind::VertexTest;
-          record.vertexTest = {{scale[0], scale[1]}, call.vertexTestValue, stored.vertexStart + 3, testOffset, 0};
-          openTest = static_cast<int32_t>(records_.size());
+          record.vertexTest = {{scale[0], scale[1]}, call.vertexTestValue, stored.vertexStart + 3, tests.testOffset, 0};
+          tests.openTest = static_cast<int32_t>(records_.size());
         }
       } else if (call.vertexTestMode == 2) {
         record.kind = DrawRecordKind::None;
-        openTest = -1;
+        tests.openTest = -1;
       } else {
-        const RenderPipeline* pipeline = nullptr;
-        if (!params.ubershadersOnly && params.specialized != nullptr && *params.specialized) {
-          pipeline = (*params.specialized)(stored.params);
-        }
-        if (pipeline == nullptr && params.uberPipelines != nullptr) {
-          const bool copy = call.otherMode.cycleType() == CycleType::Copy;
-          const uint32_t coverage = omL & 0x300;
-          const bool coverageFlag = coverage == 0x100 || coverage == 0x300;
-          const bool zWrite = !copy && (omL & 0x20) != 0;
-          const bool zTest = !copy && (omL & 0x10) != 0 && (omL & 0xC00) != 0xC00;
-          pipeline = params.uberPipelines->pipelineFor(zTest, zWrite, coverageFlag);
-        }
-        record.pipeline = pipeline;
-        const uint32_t triangles = call.triangleCount;
-        // A guarded draw whose indices would not fit the test's output draws unguarded.
-        const bool guarded = openTest >= 0 && testOffset + uint64_t{3} * triangles <= testCapacity;
-        int32_t offset = 0;
-        switch (projection.type) {
-          case ProjectionType::Perspective:
-          case ProjectionType::Orthographic: {
-            record.kind = DrawRecordKind::ProjectedTriangles;
-            record.firstElement = guarded ? testOffset : stored.vertexStart;
-            const uint32_t origin = projection.transformIndex < w.viewportOrigins.size()
-                                        ? w.viewportOrigins[projection.transformIndex]
-                                        : kNoOrigin;
-            if (origin == kNoOrigin &&
-                (projection.type == ProjectionType::Orthographic || call.scissor.ulx <= area.ulx)) {
-              record.viewport = fullViewport;
-              stretch = 1.0f;
-            } else {
-              const float x = origin < kNoOrigin ? static_cast<float>(origin) * squareOffset / 512.0f * fraction +
-                                                       (1.0f - fraction) * squareOffset
-                                                 : squareOffset;
-              record.viewport = {x, 0.0f, fbWidth * scale[1], targetHeight, 0.0f, 1.0f};
-            }
-            break;
-          }
-          case ProjectionType::Rectangle: {
-            record.kind = DrawRecordKind::Rectangles;
-            record.firstElement = stored.vertexStart;
-            const FixedRect rect = params.fixRectLR ? fixRightAndBottom(call.rect, area) : call.rect;
-            bool samplesFramebuffer = false;
-            for (uint32_t t = 0; t < call.tileCount; t++) {
-              const uint32_t tile = call.tileStart + t;
-              samplesFramebuffer |= tile < w.drawCallTiles.size() && w.drawCallTiles[tile].fromCopy != 0;
-            }
-            float rectOffset = params.horizontalMisalignment;
-            if (samplesFramebuffer || (call.rectOrigin[0] >= kNoOrigin && call.rectOrigin[1] >= kNoOrigin &&
-                                       coversHorizontally(rect, area))) {
-              stretch = 1.0f;
-              rectOffset = 0.0f;
-            }
-            offset = static_cast<int32_t>(rectOffset);
-            record.viewport = computeViewport(rect, scale, params.framebufferWidth, stretch, fraction, rectOffset,
-                                              call.rectOrigin[0], call.rectOrigin[1]);
-            if (params.postBlendNoise) {
-              const bool noise = ((call.otherMode.high >> 6) & 3) == 2 && (omL & 0x30) == 0;
-              record.flags |= noise ? 2 : 0;
-              record.flags |= noise && params.postBlendNoiseNegative ? 4 : 0;
-            }
-            break;
-          }
-          default:
-            record.kind = DrawRecordKind::ScreenTriangles;
-            record.firstElement = stored.vertexStart;
-            record.viewport = fullViewport;
-            break;
-        }
-        if (record.kind == DrawRecordKind::ProjectedTriangles || record.kind == DrawRecordKind::ScreenTriangles) {
-          offset = 0;
-        }
-        record.scissor = clampToTarget(
-            computeScissor(call.scissor, scale, params.framebufferWidth, stretch, fraction, offset,
-                           static_cast<uint16_t>(call.scissorOrigin[0]), static_cast<uint16_t>(call.scissorOrigin[1])),
-            params.targetWidth, params.targetHeight);
-        record.triangleCount = triangles;
-        if (guarded && record.kind == DrawRecordKind::ProjectedTriangles) {
-          record.flags |= 1;
-          records_[openTest].vertexTest.indexCount += 3 * triangles;
-          testOffset += 3 * triangles;
-        }
+        describeDraw(record, stored, projection, params, geometry, tests);
       }
       run.push_back(static_cast<uint32_t>(records_.size()));
       records_.push_back(record);
@@ -315,6 +262,112 @@ void FramebufferRenderer::addFramebufferPair(const FramebufferPairParams& params
   }
   if (!run.empty()) {
     resources.runs.push_back(std::move(run));
+  }
+}
+
+void FramebufferRenderer::describeFill(FramebufferDrawRecord& record, const DrawCall& call,
+                                       const FramebufferPairParams& params, const PairGeometry& geometry) {
+  const FramebufferPair& pair = params.workload->framebufferPairs[params.pairIndex];
+  const FixedRect& area = pair.scissorArea;
+  record.kind = DrawRecordKind::Fill;
+  std::array<float, 4> value;
+  if (params.framebuffer->colourTarget != nullptr) {
+    value = static_cast<TexelSize>(pair.colorSize) == TexelSize::Bits32
+                ? unpackRGBA8(call.fillColor)
+                : unpackRGBA5551(static_cast<uint16_t>(call.fillColor & 0xFFFF));
+  } else {
+    value = {decodeCompressedDepth(static_cast<uint16_t>(call.fillColor & 0xFFFF)), 0.0f, 0.0f, 0.0f};
+  }
+  std::copy(value.begin(), value.end(), record.clearValue);
+  const FixedRect rect = params.fixRectLR ? fixRightAndBottom(call.rect, area) : call.rect;
+  float stretch = 1.0f / geometry.aspect;
+  int32_t offset = static_cast<int32_t>(std::trunc(params.horizontalMisalignment));
+  if (coversHorizontally(rect, area)) {
+    stretch = 1.0f;
+    offset = 0;
+  }
+  record.clearRect = clampToTarget(computeScissor(rect, params.resolutionScale, params.framebufferWidth, stretch,
+                                                  geometry.fraction, offset, call.rectOrigin[0], call.rectOrigin[1]),
+                                   params.targetWidth, params.targetHeight);
+}
+
+void FramebufferRenderer::describeDraw(FramebufferDrawRecord& record, const StoredDrawCall& stored,
+                                       const Projection& projection, const FramebufferPairParams& params,
+                                       const PairGeometry& geometry, VertexTests& tests) {
+  const Workload& w = *params.workload;
+  const FixedRect& area = w.framebufferPairs[params.pairIndex].scissorArea;
+  const std::array<float, 4>& scale = params.resolutionScale;
+  const DrawCall& call = stored.call;
+  const uint32_t omL = call.otherMode.low;
+  float stretch = 1.0f / geometry.aspect;
+  record.pipeline = drawPipelineOf(stored, params);
+  const uint32_t triangles = call.triangleCount;
+  // A guarded draw whose indices would not fit the test's output draws unguarded.
+  const bool guarded = tests.openTest >= 0 && tests.testOffset + uint64_t{3} * triangles <= tests.testCapacity;
+  int32_t offset = 0;
+  switch (projection.type) {
+    case ProjectionType::Perspective:
+    case ProjectionType::Orthographic: {
+      record.kind = DrawRecordKind::ProjectedTriangles;
+      record.firstElement = guarded ? tests.testOffset : stored.vertexStart;
+      const uint32_t origin = projection.transformIndex < w.viewportOrigins.size()
+                                  ? w.viewportOrigins[projection.transformIndex]
+                                  : kNoOrigin;
+      if (origin == kNoOrigin && (projection.type == ProjectionType::Orthographic || call.scissor.ulx <= area.ulx)) {
+        record.viewport = geometry.fullViewport;
+        stretch = 1.0f;
+      } else {
+        const float x = origin < kNoOrigin
+                            ? static_cast<float>(origin) * geometry.squareOffset / 512.0f * geometry.fraction +
+                                  (1.0f - geometry.fraction) * geometry.squareOffset
+                            : geometry.squareOffset;
+        record.viewport = {x, 0.0f, geometry.fbWidth * scale[1], geometry.targetHeight, 0.0f, 1.0f};
+      }
+      break;
+    }
+    case ProjectionType::Rectangle: {
+      record.kind = DrawRecordKind::Rectangles;
+      record.firstElement = stored.vertexStart;
+      const FixedRect rect = params.fixRectLR ? fixRightAndBottom(call.rect, area) : call.rect;
+      bool samplesFramebuffer = false;
+      for (uint32_t t = 0; t < call.tileCount; t++) {
+        const uint32_t tile = call.tileStart + t;
+        samplesFramebuffer |= tile < w.drawCallTiles.size() && w.drawCallTiles[tile].fromCopy != 0;
+      }
+      float rectOffset = params.horizontalMisalignment;
+      if (samplesFramebuffer ||
+          (call.rectOrigin[0] >= kNoOrigin && call.rectOrigin[1] >= kNoOrigin && coversHorizontally(rect, area))) {
+        stretch = 1.0f;
+        rectOffset = 0.0f;
+      }
+      offset = static_cast<int32_t>(rectOffset);
+      record.viewport = computeViewport(rect, scale, params.framebufferWidth, stretch, geometry.fraction, rectOffset,
+                                        call.rectOrigin[0], call.rectOrigin[1]);
+      if (params.postBlendNoise) {
+        const bool noise = ((call.otherMode.high >> 6) & 3) == 2 && (omL & 0x30) == 0;
+        record.flags |= noise ? 2 : 0;
+        record.flags |= noise && params.postBlendNoiseNegative ? 4 : 0;
+      }
+      break;
+    }
+    default:
+      record.kind = DrawRecordKind::ScreenTriangles;
+      record.firstElement = stored.vertexStart;
+      record.viewport = geometry.fullViewport;
+      break;
+  }
+  if (record.kind == DrawRecordKind::ProjectedTriangles || record.kind == DrawRecordKind::ScreenTriangles) {
+    offset = 0;
+  }
+  record.scissor = clampToTarget(
+      computeScissor(call.scissor, scale, params.framebufferWidth, stretch, geometry.fraction, offset,
+                     static_cast<uint16_t>(call.scissorOrigin[0]), static_cast<uint16_t>(call.scissorOrigin[1])),
+      params.targetWidth, params.targetHeight);
+  record.triangleCount = triangles;
+  if (guarded && record.kind == DrawRecordKind::ProjectedTriangles) {
+    record.flags |= 1;
+    records_[tests.openTest].vertexTest.indexCount += 3 * triangles;
+    tests.testOffset += 3 * triangles;
   }
 }
 

@@ -254,7 +254,6 @@ void FramebufferRenderer::recordFramebufferPair(GpuWorker& worker, uint32_t slot
 
 void FramebufferRenderer::recordRun(GpuWorker& worker, PairResources& resources, const std::vector<uint32_t>& run,
                                     bool& readOnlyDepth) {
-  RenderCommandList& list = *worker.commandList;
   FramebufferCacheEntry& entry = *resources.framebuffer;
   // A pair without a colour target (its colour image is its depth image) has only a
   // depth attachment: its fills are drawn, its other records are not.
@@ -270,114 +269,17 @@ void FramebufferRenderer::recordRun(GpuWorker& worker, PairResources& resources,
     switch (record.kind) {
       case DrawRecordKind::ProjectedTriangles:
       case DrawRecordKind::ScreenTriangles:
-      case DrawRecordKind::Rectangles: {
-        if (!drawable || record.pipeline == nullptr) {
-          break;
-        }
-        const bool projected = record.kind == DrawRecordKind::ProjectedTriangles;
-        const uint32_t indexSource = record.flags & 1;
-        if (record.kind != state.kind || (projected && indexSource != state.indexSource)) {
-          list.setVertexBuffers(0, projected ? projectedViews_.data() : screenViews_.data(), 3, rasterInputSlots());
-          if (projected) {
-            list.setIndexBuffer(&indexViews_[indexSource]);
-            state.indexSource = indexSource;
-          } else {
-            list.setIndexBuffer(nullptr);
-          }
-          state.kind = record.kind;
-        }
-        if (!(record.viewport.width > 0.0f && record.viewport.height > 0.0f) ||
-            record.scissor.left >= record.scissor.right || record.scissor.top >= record.scissor.bottom) {
-          break;
-        }
-        const uint32_t zmode = record.params.omL & 0xC00;
-        if (zmode == 0xC00) {
-          if (switchDepthAccess(worker, resources, true, readOnlyDepth)) {
-            list.setGraphicsDescriptorSet(resources.setWithDepth->descriptorSet(), 3);
-          }
-        } else if ((record.params.omL & 0x20) != 0) {
-          if (switchDepthAccess(worker, resources, false, readOnlyDepth)) {
-            list.setGraphicsDescriptorSet(resources.setWithDummyDepth->descriptorSet(), 3);
-          }
-        }
-        if (!sameViewport(record.viewport, state.viewport)) {
-          list.setViewports(&record.viewport, 1);
-          state.viewport = record.viewport;
-          state.halfPixelOffset[0] = 1.0f / record.viewport.width;
-          state.halfPixelOffset[1] = -1.0f / record.viewport.height;
-        }
-        if (!sameRect(record.scissor, state.scissor)) {
-          list.setScissors(&record.scissor, 1);
-          state.scissor = record.scissor;
-        }
-        if (record.pipeline != state.pipeline) {
-          list.setPipeline(record.pipeline);
-          state.pipeline = record.pipeline;
-        }
-        struct {
-          uint32_t renderIndex;
-          float halfPixelOffset[2];
-        } push = {index, {state.halfPixelOffset[0], state.halfPixelOffset[1]}};
-        static_assert(sizeof(push) == 12);
-        list.setGraphicsPushConstants(0, &push);
-        const auto draw = [&] {
-          if (projected) {
-            list.drawIndexedInstanced(3 * record.triangleCount, 1, record.firstElement, 0, 0);
-          } else {
-            list.drawInstanced(3 * record.triangleCount, 1, record.firstElement, 0);
-          }
-        };
-        draw();
-        if ((record.flags & 2) != 0) {
-          if ((record.flags & 4) != 0) {
-            list.setPipeline(uberPipelines_->darkeningPipeline.get());
-            draw();
-          } else {
-            list.setPipeline(uberPipelines_->additivePipeline.get());
-            draw();
-            list.setPipeline(uberPipelines_->subtractivePipeline.get());
-            draw();
-          }
-          state.pipeline = nullptr;
+      case DrawRecordKind::Rectangles:
+        if (drawable && record.pipeline != nullptr) {
+          recordDraw(worker, resources, index, readOnlyDepth, state);
         }
         break;
-      }
-      case DrawRecordKind::Fill: {
-        const RenderTarget& target = colour ? *entry.colourTarget : *entry.depthTarget;
-        const RenderRect& rect = record.clearRect;
-        if (rect.left >= rect.right || rect.top >= rect.bottom) {
-          break;
-        }
-        const bool whole = rect.left == 0 && rect.top == 0 && rect.right == static_cast<int32_t>(target.width) &&
-                           rect.bottom == static_cast<int32_t>(target.height);
-        if (colour) {
-          list.clearColor(0, record.clearValue, whole ? nullptr : &rect, whole ? 0 : 1);
-        } else {
-          list.clearDepth(true, record.clearValue[0], whole ? nullptr : &rect, whole ? 0 : 1);
-        }
+      case DrawRecordKind::Fill:
+        recordFill(worker, entry, record);
         break;
-      }
-      case DrawRecordKind::VertexTest: {
-        if (vertexTestSet_ == nullptr || vertexTestBuffer_ == nullptr) {
-          break;
-        }
-        if (switchDepthAccess(worker, resources, true, readOnlyDepth) && drawable) {
-          list.setGraphicsDescriptorSet(resources.setWithDepth->descriptorSet(), 3);
-        }
-        bufferBarrier(worker, RenderStageMask::COMPUTE, vertexTestBuffer_, RenderBufferAccess::WRITE);
-        const BuiltinPipeline& test = sampleCount_ > 1 ? shaderSet_.rspVertexTestZMS : shaderSet_.rspVertexTestZ;
-        list.setPipeline(test.pipeline.get());
-        list.setComputePipelineLayout(test.layout.get());
-        list.setComputePushConstants(0, &record.vertexTest);
-        list.setComputeDescriptorSet(vertexTestSet_->descriptorSet(), 0);
-        list.setComputeDescriptorSet(resources.setWithDepth->descriptorSet(), 1);
-        list.dispatch(1, 1, 1);
-        bufferBarrier(worker, RenderStageMask::GRAPHICS, vertexTestBuffer_, RenderBufferAccess::READ);
-        if (drawable) {
-          bindGraphicsState(worker, resources, readOnlyDepth, state);
-        }
+      case DrawRecordKind::VertexTest:
+        recordVertexTest(worker, resources, record, drawable, readOnlyDepth, state);
         break;
-      }
       default:
         break;
     }
@@ -386,6 +288,120 @@ void FramebufferRenderer::recordRun(GpuWorker& worker, PairResources& resources,
     entry.colourTarget->markForResolve();
   }
   entry.depthTarget->markForResolve();
+}
+
+void FramebufferRenderer::recordDraw(GpuWorker& worker, PairResources& resources, uint32_t index, bool& readOnlyDepth,
+                                     CachedState& state) {
+  RenderCommandList& list = *worker.commandList;
+  const FramebufferDrawRecord& record = records_[index];
+  const bool projected = record.kind == DrawRecordKind::ProjectedTriangles;
+  const uint32_t indexSource = record.flags & 1;
+  if (record.kind != state.kind || (projected && indexSource != state.indexSource)) {
+    list.setVertexBuffers(0, projected ? projectedViews_.data() : screenViews_.data(), 3, rasterInputSlots());
+    if (projected) {
+      list.setIndexBuffer(&indexViews_[indexSource]);
+      state.indexSource = indexSource;
+    } else {
+      list.setIndexBuffer(nullptr);
+    }
+    state.kind = record.kind;
+  }
+  if (!(record.viewport.width > 0.0f && record.viewport.height > 0.0f) || record.scissor.left >= record.scissor.right ||
+      record.scissor.top >= record.scissor.bottom) {
+    return;
+  }
+  const uint32_t zmode = record.params.omL & 0xC00;
+  if (zmode == 0xC00) {
+    if (switchDepthAccess(worker, resources, true, readOnlyDepth)) {
+      list.setGraphicsDescriptorSet(resources.setWithDepth->descriptorSet(), 3);
+    }
+  } else if ((record.params.omL & 0x20) != 0) {
+    if (switchDepthAccess(worker, resources, false, readOnlyDepth)) {
+      list.setGraphicsDescriptorSet(resources.setWithDummyDepth->descriptorSet(), 3);
+    }
+  }
+  if (!sameViewport(record.viewport, state.viewport)) {
+    list.setViewports(&record.viewport, 1);
+    state.viewport = record.viewport;
+    state.halfPixelOffset[0] = 1.0f / record.viewport.width;
+    state.halfPixelOffset[1] = -1.0f / record.viewport.height;
+  }
+  if (!sameRect(record.scissor, state.scissor)) {
+    list.setScissors(&record.scissor, 1);
+    state.scissor = record.scissor;
+  }
+  if (record.pipeline != state.pipeline) {
+    list.setPipeline(record.pipeline);
+    state.pipeline = record.pipeline;
+  }
+  struct {
+    uint32_t renderIndex;
+    float halfPixelOffset[2];
+  } push = {index, {state.halfPixelOffset[0], state.halfPixelOffset[1]}};
+  static_assert(sizeof(push) == 12);
+  list.setGraphicsPushConstants(0, &push);
+  const auto draw = [&] {
+    if (projected) {
+      list.drawIndexedInstanced(3 * record.triangleCount, 1, record.firstElement, 0, 0);
+    } else {
+      list.drawInstanced(3 * record.triangleCount, 1, record.firstElement, 0);
+    }
+  };
+  draw();
+  // Post-blend noise: drawn again darkened, or added and subtracted.
+  if ((record.flags & 2) != 0) {
+    if ((record.flags & 4) != 0) {
+      list.setPipeline(uberPipelines_->darkeningPipeline.get());
+      draw();
+    } else {
+      list.setPipeline(uberPipelines_->additivePipeline.get());
+      draw();
+      list.setPipeline(uberPipelines_->subtractivePipeline.get());
+      draw();
+    }
+    state.pipeline = nullptr;
+  }
+}
+
+void FramebufferRenderer::recordFill(GpuWorker& worker, FramebufferCacheEntry& entry,
+                                     const FramebufferDrawRecord& record) {
+  const bool colour = entry.colourTarget != nullptr;
+  const RenderTarget& target = colour ? *entry.colourTarget : *entry.depthTarget;
+  const RenderRect& rect = record.clearRect;
+  if (rect.left >= rect.right || rect.top >= rect.bottom) {
+    return;
+  }
+  const bool whole = rect.left == 0 && rect.top == 0 && rect.right == static_cast<int32_t>(target.width) &&
+                     rect.bottom == static_cast<int32_t>(target.height);
+  if (colour) {
+    worker.commandList->clearColor(0, record.clearValue, whole ? nullptr : &rect, whole ? 0 : 1);
+  } else {
+    worker.commandList->clearDepth(true, record.clearValue[0], whole ? nullptr : &rect, whole ? 0 : 1);
+  }
+}
+
+void FramebufferRenderer::recordVertexTest(GpuWorker& worker, PairResources& resources,
+                                           const FramebufferDrawRecord& record, bool drawable, bool& readOnlyDepth,
+                                           CachedState& state) {
+  if (vertexTestSet_ == nullptr || vertexTestBuffer_ == nullptr) {
+    return;
+  }
+  RenderCommandList& list = *worker.commandList;
+  if (switchDepthAccess(worker, resources, true, readOnlyDepth) && drawable) {
+    list.setGraphicsDescriptorSet(resources.setWithDepth->descriptorSet(), 3);
+  }
+  bufferBarrier(worker, RenderStageMask::COMPUTE, vertexTestBuffer_, RenderBufferAccess::WRITE);
+  const BuiltinPipeline& test = sampleCount_ > 1 ? shaderSet_.rspVertexTestZMS : shaderSet_.rspVertexTestZ;
+  list.setPipeline(test.pipeline.get());
+  list.setComputePipelineLayout(test.layout.get());
+  list.setComputePushConstants(0, &record.vertexTest);
+  list.setComputeDescriptorSet(vertexTestSet_->descriptorSet(), 0);
+  list.setComputeDescriptorSet(resources.setWithDepth->descriptorSet(), 1);
+  list.dispatch(1, 1, 1);
+  bufferBarrier(worker, RenderStageMask::GRAPHICS, vertexTestBuffer_, RenderBufferAccess::READ);
+  if (drawable) {
+    bindGraphicsState(worker, resources, readOnlyDepth, state);
+  }
 }
 
 }  // namespace Vyre

@@ -54,36 +54,32 @@ RenderPixelFormat transferViewFormat(uint8_t siz) {
   }
 }
 
-uint32_t FramebufferTransfer::upload(GpuWorker& worker, FramebufferChange& change, uint32_t width, uint32_t rows,
-                                     uint8_t siz, uint8_t fmt, const uint8_t* bytes, bool skipCompare,
-                                     const BuiltinShaderSet& shaderSet, bool countChanges) {
-  const uint32_t n = rows * rowBytesOf(width, siz);
-  if (n == 0 || transferViewFormat(siz) == RenderPixelFormat::UNKNOWN) {
-    return 0;
+void FramebufferTransfer::ensureCounter(RenderDevice* device) {
+  if (counter != nullptr) {
+    return;
   }
-  RenderDevice* device = worker.device;
-  if (counter == nullptr) {
-    RenderBufferSpec bufferSpec;
-    bufferSpec.size = 4;
-    bufferSpec.heapKind = RenderHeapKind::DEFAULT;
-    bufferSpec.usage = RenderBufferUsage::STORAGE | RenderBufferUsage::UNORDERED_ACCESS;
-    counter = device->createBuffer(bufferSpec);
-    bufferSpec.heapKind = RenderHeapKind::READBACK;
-    bufferSpec.usage = 0;
-    counterReadback = device->createBuffer(bufferSpec);
-    counterSet = std::make_unique<FbChangesClearLayoutSpec>(device);
-    const RenderBufferStructuredView words{4, 0};
-    counterSet->descriptorSet()->setBuffer(counterSet->gOutputCount, counter.get(), 4, &words);
-  }
-  const uint32_t index = itemCursor;
-  const bool comparing = !skipCompare && index > 0 && index <= items.size() && items[index - 1].uploadedBytes >= n;
+  RenderBufferSpec bufferSpec;
+  bufferSpec.size = 4;
+  bufferSpec.heapKind = RenderHeapKind::DEFAULT;
+  bufferSpec.usage = RenderBufferUsage::STORAGE | RenderBufferUsage::UNORDERED_ACCESS;
+  counter = device->createBuffer(bufferSpec);
+  bufferSpec.heapKind = RenderHeapKind::READBACK;
+  bufferSpec.usage = 0;
+  counterReadback = device->createBuffer(bufferSpec);
+  counterSet = std::make_unique<FbChangesClearLayoutSpec>(device);
+  const RenderBufferStructuredView words{4, 0};
+  counterSet->descriptorSet()->setBuffer(counterSet->gOutputCount, counter.get(), 4, &words);
+}
+
+TransferItem& FramebufferTransfer::uploadItem(RenderDevice* device, uint32_t index, uint32_t bytes, uint8_t siz,
+                                              bool comparing) {
   if (items.size() <= index) {
     items.resize(index + 1);
   }
   itemCursor = index + 1;
   TransferItem& item = items[index];
-  if (item.capacity < n) {
-    regrow(device, item, n);
+  if (item.capacity < bytes) {
+    regrow(device, item, bytes);
   }
   if (item.staging == nullptr) {
     RenderBufferSpec bufferSpec;
@@ -106,6 +102,37 @@ uint32_t FramebufferTransfer::upload(GpuWorker& worker, FramebufferChange& chang
                                           : viewFor(previous, previous.compareView, previous.compareViewSiz, siz);
     set->setBuffer(item.set->gCurInput, previous.data.get(), previous.capacity, nullptr, view);
   }
+  return item;
+}
+
+uint32_t FramebufferTransfer::readChangeCount(GpuWorker& worker) {
+  RenderCommandList& list = *worker.commandList;
+  RenderBufferTransition toCount[] = {{counter.get(), RenderBufferAccess::READ},
+                                      {counterReadback.get(), RenderBufferAccess::WRITE}};
+  list.barriers(RenderStageMask::COPY, toCount, 2, nullptr, 0);
+  list.copyBufferRegion({counterReadback.get(), 0}, {counter.get(), 0}, 4);
+  worker.submitAndWait();
+  list.begin();
+  uint32_t count = 0;
+  if (const void* mapped = counterReadback->map()) {
+    std::memcpy(&count, mapped, sizeof count);
+    counterReadback->unmap();
+  }
+  return count;
+}
+
+uint32_t FramebufferTransfer::upload(GpuWorker& worker, FramebufferChange& change, uint32_t width, uint32_t rows,
+                                     uint8_t siz, uint8_t fmt, const uint8_t* bytes, bool skipCompare,
+                                     const BuiltinShaderSet& shaderSet, bool countChanges) {
+  const uint32_t n = rows * rowBytesOf(width, siz);
+  if (n == 0 || transferViewFormat(siz) == RenderPixelFormat::UNKNOWN) {
+    return 0;
+  }
+  ensureCounter(worker.device);
+  const uint32_t index = itemCursor;
+  const bool comparing = !skipCompare && index > 0 && index <= items.size() && items[index - 1].uploadedBytes >= n;
+  TransferItem& item = uploadItem(worker.device, index, n, siz, comparing);
+  RenderDescriptorSet* set = item.set->descriptorSet();
 
   if (void* mapped = item.staging->map()) {
     std::memcpy(mapped, bytes, n);
@@ -145,18 +172,33 @@ uint32_t FramebufferTransfer::upload(GpuWorker& worker, FramebufferChange& chang
   if (!comparing || !countChanges) {
     return rows * width;
   }
-  RenderBufferTransition toCount[] = {{counter.get(), RenderBufferAccess::READ},
-                                      {counterReadback.get(), RenderBufferAccess::WRITE}};
-  list.barriers(RenderStageMask::COPY, toCount, 2, nullptr, 0);
-  list.copyBufferRegion({counterReadback.get(), 0}, {counter.get(), 0}, 4);
-  worker.submitAndWait();
-  list.begin();
-  uint32_t count = 0;
-  if (const void* mapped = counterReadback->map()) {
-    std::memcpy(&count, mapped, sizeof count);
-    counterReadback->unmap();
+  return readChangeCount(worker);
+}
+
+TransferItem& FramebufferTransfer::readbackItem(GpuWorker& worker, uint32_t need) {
+  // The current item, grown; one holding uploaded bytes moves to a new item with its
+  // bytes copied over, so that earlier readbacks of the workload keep their rows.
+  TransferItem* old = nullptr;
+  size_t currentIndex = itemCursor - 1;
+  if (items[currentIndex].capacity < need) {
+    if (items[currentIndex].data != nullptr) {
+      if (itemCursor == items.size()) {
+        items.emplace_back();
+      }
+      old = &items[currentIndex];
+      currentIndex = itemCursor++;
+    }
+    regrow(worker.device, items[currentIndex], need);
   }
-  return count;
+  TransferItem& item = items[currentIndex];
+  item.uploadedBytes = 0;  // its bytes become read-back rows
+  if (old != nullptr) {
+    RenderBufferTransition keep[] = {{old->data.get(), RenderBufferAccess::READ},
+                                     {item.data.get(), RenderBufferAccess::WRITE}};
+    worker.commandList->barriers(RenderStageMask::COPY, keep, 2, nullptr, 0);
+    worker.commandList->copyBufferRegion({item.data.get(), 0}, {old->data.get(), 0}, old->capacity);
+  }
+  return item;
 }
 
 void FramebufferTransfer::readback(GpuWorker& worker, RenderTarget& renderTarget, uint32_t width, uint32_t firstRow,
@@ -187,22 +229,7 @@ void FramebufferTransfer::readback(GpuWorker& worker, RenderTarget& renderTarget
   TransferReadbackSlot& slot = readbacks[readbackCount++];
 
   const uint32_t need = endRow * rowBytes;
-  TransferItem* old = nullptr;
-  size_t currentIndex = itemCursor - 1;
-  if (items[currentIndex].capacity < need) {
-    if (items[currentIndex].data != nullptr) {
-      if (itemCursor == items.size()) {
-        items.emplace_back();
-      }
-      old = &items[currentIndex];
-      currentIndex = itemCursor++;
-    }
-    regrow(device, items[currentIndex], need);
-  }
-  TransferItem& item = items[currentIndex];
-  item.uploadedBytes = 0;  // its bytes become read-back rows
-  if (old != nullptr) {
-  }
+  TransferItem& item = readbackItem(worker, need);
   RenderBufferFormattedView* view = viewFor(item, item.readbackView, item.readbackViewSiz, siz);
   if (slot.capacity < need) {
     RenderBufferSpec bufferSpec;
@@ -215,13 +242,6 @@ void FramebufferTransfer::readback(GpuWorker& worker, RenderTarget& renderTarget
     slot.set = std::make_unique<FbWriteOutputLayoutSpec>(device);
   }
   slot.set->descriptorSet()->setBuffer(slot.set->gOutput, item.data.get(), need, nullptr, view);
-
-  if (old != nullptr) {
-    RenderBufferTransition keep[] = {{old->data.get(), RenderBufferAccess::READ},
-                                     {item.data.get(), RenderBufferAccess::WRITE}};
-    list.barriers(RenderStageMask::COPY, keep, 2, nullptr, 0);
-    list.copyBufferRegion({item.data.get(), 0}, {old->data.get(), 0}, old->capacity);
-  }
   RenderBufferTransition toWrite[] = {{item.data.get(), RenderBufferAccess::WRITE}};
   RenderTextureTransition toRead[] = {{source, RenderTextureState::SHADER_READ}};
   list.barriers(RenderStageMask::COMPUTE, toWrite, 1, toRead, 1);

@@ -318,44 +318,13 @@ void PresentRing::presentSlot(PresentSlot& slot, bool& presentable) {
       }
     }
   }
-  RenderSwapChain& swapChain = *setup.swapChain;
-  if (swapChainFramebuffers.empty()) {
-    for (uint32_t i = 0; i < swapChain.getTextureCount(); i++) {
-      const RenderTexture* attachments[] = {swapChain.getTexture(i)};
-      RenderFramebufferSpec framebufferSpec;
-      framebufferSpec.colorAttachments = attachments;
-      framebufferSpec.colorAttachmentsCount = 1;
-      swapChainFramebuffers.push_back(setup.device->createFramebuffer(framebufferSpec));
-    }
-  }
+  ensureSwapChainFramebuffers();
   const bool multisampled = shared.renderTargets.multisampling().sampleCount > 1;
   for (uint32_t i = 0; i < count; i++) {
     RenderTarget* source = target;
     uint32_t newPresented = 0;
     if (count > 1) {
-      // Single-sampled, the first frame is the framebuffer's own target; the f-th
-      // generated frame waits until the workload thread has produced it.
-      const uint32_t f = multisampled ? i : i - 1;
-      const bool waits = multisampled || i > 0;
-      {
-        std::unique_lock present(shared.presentMutex);
-        FrameGenerationCounters& counters = shared.frameCounters[generationIndex];
-        if (waits) {
-          shared.presentCondition.wait(present, [&] {
-            return counters.produced > f || (counters.produced == f && counters.final) || !running.load();
-          });
-        }
-        if (waits && counters.produced <= f) {
-          count = std::min(i + 1, counters.produced);
-          newPresented = counters.planned;
-        } else {
-          newPresented = counters.presented + 1;
-        }
-      }
-      if (waits) {
-        std::lock_guard framebuffers(shared.framebufferMutex);
-        source = i < count && f < shared.frameTargets.size() ? shared.frameTargets[f].get() : nullptr;
-      }
+      source = generatedFrame(i, generationIndex, multisampled, target, count, newPresented);
     } else {
       std::lock_guard present(shared.presentMutex);
       newPresented = shared.frameCounters[generationIndex].planned;
@@ -379,73 +348,129 @@ void PresentRing::presentSlot(PresentSlot& slot, bool& presentable) {
   }
 }
 
+void PresentRing::ensureSwapChainFramebuffers() {
+  RenderSwapChain& swapChain = *setup.swapChain;
+  if (!swapChainFramebuffers.empty()) {
+    return;
+  }
+  for (uint32_t i = 0; i < swapChain.getTextureCount(); i++) {
+    const RenderTexture* attachments[] = {swapChain.getTexture(i)};
+    RenderFramebufferSpec framebufferSpec;
+    framebufferSpec.colorAttachments = attachments;
+    framebufferSpec.colorAttachmentsCount = 1;
+    swapChainFramebuffers.push_back(setup.device->createFramebuffer(framebufferSpec));
+  }
+}
+
+RenderTarget* PresentRing::generatedFrame(uint32_t i, uint32_t generationIndex, bool multisampled,
+                                          RenderTarget* rendered, uint32_t& count, uint32_t& newPresented) {
+  SharedWindowState& shared = *setup.sharedState;
+  // Single-sampled, the first frame is the framebuffer's own target; the f-th generated
+  // frame waits until the workload thread has produced it.
+  const uint32_t f = multisampled ? i : i - 1;
+  const bool waits = multisampled || i > 0;
+  {
+    std::unique_lock present(shared.presentMutex);
+    FrameGenerationCounters& counters = shared.frameCounters[generationIndex];
+    if (waits) {
+      shared.presentCondition.wait(present, [&] {
+        return counters.produced > f || (counters.produced == f && counters.final) || !running.load();
+      });
+    }
+    if (waits && counters.produced <= f) {
+      count = std::min(i + 1, counters.produced);
+      newPresented = counters.planned;
+    } else {
+      newPresented = counters.presented + 1;
+    }
+  }
+  if (!waits) {
+    return rendered;
+  }
+  std::lock_guard framebuffers(shared.framebufferMutex);
+  return i < count && f < shared.frameTargets.size() ? shared.frameTargets[f].get() : nullptr;
+}
+
+PresentDrawParams PresentRing::drawParamsOf(const PresentSlot& slot, RenderTarget* target, const PresentPacing& pacing,
+                                            RenderCommandList& list) {
+  const BuiltinShaderSet& library = *setup.shaderLibrary;
+  GpuWorker& worker = *setup.presentWorker;
+  RenderSwapChain& swapChain = *setup.swapChain;
+  PresentDrawParams params;
+  if (target == nullptr) {
+    return params;
+  }
+  if (target->downsampleFactor > 1) {
+    target->downsample(worker, library);
+    params.sourceTexture = target->downsampledTexture.get();
+    params.sourceWidth = target->width / target->downsampleFactor;
+    params.sourceHeight = target->height / target->downsampleFactor;
+  } else {
+    target->resolve(worker, library);
+    params.sourceTexture = target->getResolvedTexture();
+    params.sourceWidth = target->width;
+    params.sourceHeight = target->height;
+  }
+  params.device = setup.device;
+  params.commandList = &list;
+  params.swapChainWidth = swapChain.getWidth();
+  params.swapChainHeight = swapChain.getHeight();
+  params.shaderLibrary = &library;
+  params.scale = {target->resolutionScale[0], target->resolutionScale[1], 0.0f, 0.0f};
+  params.downsample = std::max(target->downsampleFactor, 1u);
+  params.filtering = pacing.filtering;
+  params.vi = slot.vi;
+  return params;
+}
+
+void PresentRing::drawIntoSwapChain(const PresentSlot& slot, RenderTarget* target, const PresentPacing& pacing,
+                                    uint32_t index) {
+  GpuWorker& worker = *setup.presentWorker;
+  RenderCommandList& list = *worker.commandList;
+  list.begin();
+  RenderTexture* swapTexture = setup.swapChain->getTexture(index);
+  const PresentDrawParams params = drawParamsOf(slot, target, pacing, list);
+  // One barrier step: the swap-chain image for drawing, the source for reading.
+  RenderTextureTransition transitions[] = {{swapTexture, RenderTextureState::COLOR_WRITE},
+                                           {params.sourceTexture, RenderTextureState::SHADER_READ}};
+  list.barriers(RenderStageMask::GRAPHICS, nullptr, 0, transitions, params.sourceTexture != nullptr ? 2 : 1);
+  const RenderFramebuffer* framebuffer = swapChainFramebuffers[index].get();
+  list.setFramebuffer(framebuffer);
+  const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  list.clearColor(0, black);
+  if (params.sourceTexture != nullptr) {
+    viPresenter->draw(params);
+  }
+  if (PresentDrawHook hook = presentDrawHook()) {
+    hook(&list, framebuffer);
+  }
+  std::lock_guard inspectorLock(inspectorMutex);
+  const RenderTextureTransition toPresent[] = {{swapTexture, RenderTextureState::PRESENT}};
+  list.barriers(0, nullptr, 0, toPresent, 1);
+  list.end();
+  const RenderCommandList* lists[] = {&list};
+  RenderCommandSemaphore* waits[] = {acquireSemaphore.get()};
+  RenderCommandSemaphore* signals[] = {drawSemaphore.get()};
+  worker.commandQueue->executeCommandLists(lists, 1, waits, 1, signals, 1, worker.commandFence.get());
+  worker.waitIdle();
+}
+
 void PresentRing::drawAndPresent(PresentSlot& slot, RenderTarget* target, const PresentPacing& pacing,
                                  bool& presentable) {
   SharedWindowState& shared = *setup.sharedState;
-  const BuiltinShaderSet& library = *setup.shaderLibrary;
-  GpuWorker& worker = *setup.presentWorker;
   RenderSwapChain& swapChain = *setup.swapChain;
   bool drawn = false;
   uint32_t index = 0;
   if (presentable) {
     presentable = swapChain.acquireTexture(acquireSemaphore.get(), &index);
     if (presentable && index < swapChainFramebuffers.size()) {
-      RenderCommandList& list = *worker.commandList;
-      list.begin();
-      RenderTexture* swapTexture = swapChain.getTexture(index);
-      PresentDrawParams params;
-      if (target != nullptr) {
-        if (target->downsampleFactor > 1) {
-          target->downsample(worker, library);
-          params.sourceTexture = target->downsampledTexture.get();
-          params.sourceWidth = target->width / target->downsampleFactor;
-          params.sourceHeight = target->height / target->downsampleFactor;
-        } else {
-          target->resolve(worker, library);
-          params.sourceTexture = target->getResolvedTexture();
-          params.sourceWidth = target->width;
-          params.sourceHeight = target->height;
-        }
-        params.device = setup.device;
-        params.commandList = &list;
-        params.swapChainWidth = swapChain.getWidth();
-        params.swapChainHeight = swapChain.getHeight();
-        params.shaderLibrary = &library;
-        params.scale = {target->resolutionScale[0], target->resolutionScale[1], 0.0f, 0.0f};
-        params.downsample = std::max(target->downsampleFactor, 1u);
-        params.filtering = pacing.filtering;
-        params.vi = slot.vi;
-      }
-      // One barrier step: the swap-chain image for drawing, the source for reading.
-      RenderTextureTransition transitions[] = {{swapTexture, RenderTextureState::COLOR_WRITE},
-                                               {params.sourceTexture, RenderTextureState::SHADER_READ}};
-      list.barriers(RenderStageMask::GRAPHICS, nullptr, 0, transitions, params.sourceTexture != nullptr ? 2 : 1);
-      const RenderFramebuffer* framebuffer = swapChainFramebuffers[index].get();
-      list.setFramebuffer(framebuffer);
-      const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-      list.clearColor(0, black);
-      if (params.sourceTexture != nullptr) {
-        viPresenter->draw(params);
-      }
-      if (PresentDrawHook hook = presentDrawHook()) {
-        hook(&list, framebuffer);
-      }
-      {
-        std::lock_guard inspectorLock(inspectorMutex);
-        const RenderTextureTransition toPresent[] = {{swapTexture, RenderTextureState::PRESENT}};
-        list.barriers(0, nullptr, 0, toPresent, 1);
-        list.end();
-        const RenderCommandList* lists[] = {&list};
-        RenderCommandSemaphore* waits[] = {acquireSemaphore.get()};
-        RenderCommandSemaphore* signals[] = {drawSemaphore.get()};
-        worker.commandQueue->executeCommandLists(lists, 1, waits, 1, signals, 1, worker.commandFence.get());
-        worker.waitIdle();
-      }
+      drawIntoSwapChain(slot, target, pacing, index);
       drawn = true;
     }
   }
   if (drawn && presentable) {
-    if (lastPresentTime != 0 && pacing.targetRefreshRate != 0 && pacing.targetRefreshRate > pacing.currentWorkloadRate) {
+    if (lastPresentTime != 0 && pacing.targetRefreshRate != 0 &&
+        pacing.targetRefreshRate > pacing.currentWorkloadRate) {
       preciseSleepUntil(lastPresentTime + 1000000000ll / pacing.targetRefreshRate);
     }
     if (presentWaitEnabled) {
@@ -460,6 +485,5 @@ void PresentRing::drawAndPresent(PresentSlot& slot, RenderTarget* target, const 
     presentTimer.lap();
   }
 }
-
 
 }  // namespace Vyre

@@ -88,39 +88,67 @@ bool WorkloadProcessor::prepareFramebufferPair(const Workload& w, uint32_t pairI
   return true;
 }
 
+// What one frame renders over: the workload and its buffers, the shared framebuffer
+// state (held under the framebuffer mutex for the frame), the pairs drawn and the
+// transform sets that ran.
+struct WorkloadProcessor::FrameScope {
+  Workload& w;
+  WorkloadBuffers& buffers;
+  const OutputSettings& settings;
+  const FrameRequest& request;
+  FramebufferRecordTracker& tracker;
+  RenderTargetPool& pool;
+  FramebufferTiles& tiles;
+  FramebufferRecordLookup records;
+  uint32_t firstPair = 0;
+  uint32_t pairLimit = 0;
+  bool multisampled = false;
+  bool projections = false;
+  bool worldTransforms = false;
+  bool tileCoordinates = false;
+};
+
+namespace {
+
+// The end of the pairs a frame draws: the request's, within the debug limit.
+uint32_t pairLimitOf(const Workload& w, const FrameRequest& request) {
+  const DebugLimits& limits = w.debugLimits;
+  return std::min(request.endPair,
+                  limits.framebufferPairLimit < 0
+                      ? w.framebufferPairCount
+                      : std::min(w.framebufferPairCount, static_cast<uint32_t>(limits.framebufferPairLimit) + 1));
+}
+
+// The draw calls a workload may draw in all under the debug limit.
+uint32_t drawCallLimitOf(const Workload& w) {
+  const DebugLimits& limits = w.debugLimits;
+  if (limits.drawCallLimit >= 0) {
+    return static_cast<uint32_t>(limits.drawCallLimit) + 1;
+  }
+  uint32_t drawCallLimit = 0;
+  for (uint32_t j = 0; j < w.framebufferPairCount; j++) {
+    drawCallLimit += w.framebufferPairs[j].drawCallCount;
+  }
+  return drawCallLimit;
+}
+
+}  // namespace
+
 void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& settings, const FrameRequest& request) {
   SharedWindowState& shared = *setup.sharedState;
-  GpuWorker& worker = *setup.worker;
   std::lock_guard render(shared.renderMutex);
   renderTimer.start();
   Workload& w = ring.slot(slotIndex);
   WorkloadBuffers& buffers = slotBuffers[slotIndex];
-  const TransformFrame& current = transformFrames[currentFrameIndex];
-  const TransformFrame& previous = transformFrames[1 - currentFrameIndex];
-
-  // The transform sets rewrite the matrices and tiles of the frame: widened for a wider
-  // output and interpolated once the previous workload's transforms were matched.
-  const TransformSetContext context{&worker,
-                                    &ring,
-                                    &slotBuffers,
-                                    &current,
-                                    &previous,
-                                    request.curWeight,
-                                    request.prevWeight,
-                                    settings.horizontalStretch};
-  const bool projections =
-      std::fabs(settings.horizontalStretch - 1.0f) > 0.000001f || previous.computed || current.usesFreeCamera(ring);
-  const bool worldTransforms = previous.computed;
-  const bool tileCoordinates = request.tilesChanged;
-  if (projections) {
-    transformSets->runProjections(context);
-  }
-  if (worldTransforms) {
-    transformSets->runWorldTransforms(context);
-  }
-  if (tileCoordinates) {
-    transformSets->runTiles(context);
-  }
+  FrameScope frame{w,
+                   buffers,
+                   settings,
+                   request,
+                   shared.framebufferTracker,
+                   shared.renderTargets,
+                   shared.framebufferTiles,
+                   [&tracker = shared.framebufferTracker](uint32_t address) { return tracker.find(address); }};
+  runTransformSets(frame);
   buffers.ensureWorkBuffers(*setup.device, w);
   // The cache's textures stay alive until this frame's work has ended.
   GuestTextureCache* textures = setup.textureCache;
@@ -129,23 +157,69 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
   }
 
   std::lock_guard framebuffers(shared.framebufferMutex);
-  FramebufferRecordTracker& tracker = shared.framebufferTracker;
-  tracker.resetFrameCounters();
-  RenderTargetPool& pool = shared.renderTargets;
-  FramebufferTiles& tiles = shared.framebufferTiles;
-  tiles.startWorkload();
-  const FramebufferRecordLookup records = [&tracker](uint32_t address) { return tracker.find(address); };
-  const bool multisampled = pool.multisampling().sampleCount > 1;
+  frame.tracker.resetFrameCounters();
+  frame.tiles.startWorkload();
+  frame.multisampled = frame.pool.multisampling().sampleCount > 1;
   frameTarget_ = request.frameTarget;
   frameIndex_ = request.frameIndex;
   // Single-sampled, the shown framebuffer is drawn straight into the frame target.
-  const bool overridden = request.frameTarget != nullptr && !multisampled;
+  const bool overridden = request.frameTarget != nullptr && !frame.multisampled;
   if (overridden) {
-    pool.setOverride(request.selection, request.frameTarget);
+    frame.pool.setOverride(request.selection, request.frameTarget);
   }
-
   changePool.reset();
+  frame.firstPair = request.firstPair;
+  frame.pairLimit = pairLimitOf(w, request);
 
+  sizePairTargets(frame);
+  prepareDraws(frame, textures);
+  addPairDraws(frame);
+  recordPairs(frame);
+
+  if (textures != nullptr) {
+    textures->releaseUse();
+  }
+  if (overridden) {
+    frame.pool.removeOverride(request.selection);
+  }
+  frameTarget_ = nullptr;
+  frameIndex_ = 0;
+  framebufferRenderer->advanceFrame();
+  framesRendered += 1;
+  renderTimer.stop();
+  renderTimer.commit();
+  renderTimer.resetTotal();
+}
+
+void WorkloadProcessor::runTransformSets(FrameScope& frame) {
+  const FrameRequest& request = frame.request;
+  const TransformFrame& current = transformFrames[currentFrameIndex];
+  const TransformFrame& previous = transformFrames[1 - currentFrameIndex];
+  // The transform sets rewrite the matrices and tiles of the frame: widened for a wider
+  // output and interpolated once the previous workload's transforms were matched.
+  const TransformSetContext context{setup.worker,       &ring,
+                                    &slotBuffers,       &current,
+                                    &previous,          request.curWeight,
+                                    request.prevWeight, frame.settings.horizontalStretch};
+  frame.projections = std::fabs(frame.settings.horizontalStretch - 1.0f) > 0.000001f || previous.computed ||
+                      current.usesFreeCamera(ring);
+  frame.worldTransforms = previous.computed;
+  frame.tileCoordinates = request.tilesChanged;
+  if (frame.projections) {
+    transformSets->runProjections(context);
+  }
+  if (frame.worldTransforms) {
+    transformSets->runWorldTransforms(context);
+  }
+  if (frame.tileCoordinates) {
+    transformSets->runTiles(context);
+  }
+}
+
+void WorkloadProcessor::sizePairTargets(const FrameScope& frame) {
+  GpuWorker& worker = *setup.worker;
+  const Workload& w = frame.w;
+  RenderTargetPool& pool = frame.pool;
   thread_local std::vector<RenderTarget*> recreated;
   thread_local std::vector<std::pair<RenderTarget*, RenderTarget*>> targetPairs;
   recreated.clear();
@@ -155,16 +229,10 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
       recreated.push_back(target);
     }
   };
-  const DebugLimits& limits = w.debugLimits;
-  const uint32_t pairLimit = std::min(
-      request.endPair, limits.framebufferPairLimit < 0
-                           ? w.framebufferPairCount
-                           : std::min(w.framebufferPairCount, static_cast<uint32_t>(limits.framebufferPairLimit) + 1));
-  const uint32_t firstPair = request.firstPair;
   PairTargets targets;
   thread_local std::vector<RenderTarget*> tileTargets;
-  for (uint32_t j = firstPair; j < pairLimit; j++) {
-    if (!prepareFramebufferPair(w, j, settings, targets)) {
+  for (uint32_t j = frame.firstPair; j < frame.pairLimit; j++) {
+    if (!prepareFramebufferPair(w, j, frame.settings, targets)) {
       continue;
     }
     for (FramebufferRecord* record : {targets.colourFramebuffer, targets.depthFramebuffer}) {
@@ -180,8 +248,8 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
     }
     tileTargets.clear();
     const std::array<float, 2> scale = {targets.scale[0], targets.scale[1]};
-    tiles.prepareOperations(worker, pair.startOperations, scale, pool, records, tileTargets);
-    tiles.prepareOperations(worker, pair.endOperations, scale, pool, records, tileTargets);
+    frame.tiles.prepareOperations(worker, pair.startOperations, scale, pool, frame.records, tileTargets);
+    frame.tiles.prepareOperations(worker, pair.endOperations, scale, pool, frame.records, tileTargets);
     for (RenderTarget* target : tileTargets) {
       noteRecreated(target);
     }
@@ -219,44 +287,51 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
   for (RenderTarget* target : recreated) {
     framebufferCache->forgetTarget(target);
   }
+}
+
+void WorkloadProcessor::prepareDraws(const FrameScope& frame, GuestTextureCache* textures) {
+  Workload& w = frame.w;
+  WorkloadBuffers& buffers = frame.buffers;
+  const FrameRequest& request = frame.request;
   // The draws' textures, with the tile copies the pairs prepared at their sizes.
   if (textures != nullptr) {
-    framebufferRenderer->prepareTextures(w, *textures, w.id, &tiles);
+    framebufferRenderer->prepareTextures(w, *textures, w.id, &frame.tiles);
   }
   uploadDrawLists(w, buffers,
-                  (projections ? 1u << kViewProjectionPair : 0u) | (worldTransforms ? 1u << kWorldPair : 0u) |
-                      (tileCoordinates ? 1u << kTilePair : 0u) | (request.velocityUploaded ? 1u << kVelocityPair : 0u));
+                  (frame.projections ? 1u << kViewProjectionPair : 0u) |
+                      (frame.worldTransforms ? 1u << kWorldPair : 0u) | (frame.tileCoordinates ? 1u << kTilePair : 0u) |
+                      (request.velocityUploaded ? 1u << kVelocityPair : 0u));
   buffers.resetOutputUse(false);
   processPass->fill({&w, &buffers, request.prevWeight, request.curWeight});
-  if (worldTransforms) {
+  if (frame.worldTransforms) {
     buffers.resetOutputUse(true);
     worldPass->fill({&w, &buffers, request.prevWeight, request.curWeight});
   }
 
   // Images the game's CPU rewrote too much are drawn afresh from guest memory.
-  for (uint32_t j = firstPair; j < pairLimit; j++) {
-    tracker.forget(w.framebufferPairs[j].discardedAddresses);
+  for (uint32_t j = frame.firstPair; j < frame.pairLimit; j++) {
+    frame.tracker.forget(w.framebufferPairs[j].discardedAddresses);
   }
-  uint32_t drawCallLimit = 0;
-  if (limits.drawCallLimit < 0) {
-    for (uint32_t j = 0; j < w.framebufferPairCount; j++) {
-      drawCallLimit += w.framebufferPairs[j].drawCallCount;
-    }
-  } else {
-    drawCallLimit = static_cast<uint32_t>(limits.drawCallLimit) + 1;
-  }
-  framebufferRenderer->beginWorkload(worker, ubershadersVisible.load(), w.extendedFloat, pool.multisampling());
+}
+
+void WorkloadProcessor::addPairDraws(const FrameScope& frame) {
+  GpuWorker& worker = *setup.worker;
+  Workload& w = frame.w;
+  const OutputSettings& settings = frame.settings;
+  const uint32_t drawCallLimit = drawCallLimitOf(w);
+  framebufferRenderer->beginWorkload(worker, ubershadersVisible.load(), w.extendedFloat, frame.pool.multisampling());
+  PairTargets targets;
   uint32_t used = 0;
-  for (uint32_t j = 0; j < pairLimit; j++) {
+  for (uint32_t j = 0; j < frame.pairLimit; j++) {
     const FramebufferPair& pair = w.framebufferPairs[j];
-    if (j >= firstPair && prepareFramebufferPair(w, j, settings, targets)) {
+    if (j >= frame.firstPair && prepareFramebufferPair(w, j, settings, targets)) {
       RenderTarget* depth = targets.depthTarget != nullptr ? targets.depthTarget : dummyDepthTarget.get();
       FramebufferCacheEntry& entry = framebufferCache->get(targets.cacheKey, targets.colourTarget, depth);
       FramebufferPairParams params;
       params.worker = &worker;
       params.framebuffer = &entry;
       params.workload = &w;
-      params.buffers = &buffers;
+      params.buffers = &frame.buffers;
       params.pairIndex = j;
       params.framebufferWidth = targets.framebufferWidth;
       params.targetWidth = targets.targetWidth;
@@ -279,136 +354,137 @@ void WorkloadProcessor::renderFrame(uint32_t slotIndex, const OutputSettings& se
     }
     used += pair.drawCallCount;
   }
+}
 
+void WorkloadProcessor::recordPairs(const FrameScope& frame) {
+  GpuWorker& worker = *setup.worker;
   thread_local std::vector<StagingUploader*> waitList;
   waitList.assign({setup.drawUploader});
-  if (request.velocityUploaded) {
+  if (frame.request.velocityUploaded) {
     waitList.push_back(setup.transformUploader);
   }
-  if (projections) {
+  if (frame.projections) {
     waitList.push_back(transformSets->projectionUploader.get());
   }
-  if (worldTransforms) {
+  if (frame.worldTransforms) {
     waitList.push_back(transformSets->worldUploader.get());
   }
-  if (tileCoordinates) {
+  if (frame.tileCoordinates) {
     waitList.push_back(transformSets->tileUploader.get());
   }
-  {
-    std::lock_guard workerLock(workerMutex);
-    RenderCommandList& list = *worker.commandList;
-    list.begin();
-    framebufferRenderer->uploadDrawData(worker, buffers);
-    framebufferRenderer->recordUploads(worker, waitList, processPass.get(), worldTransforms ? worldPass.get() : nullptr,
-                                       buffers.computeOutputs);
-    uint32_t slot = 0;
-    for (uint32_t j = firstPair; j < pairLimit; j++) {
-      const FramebufferPair& pair = w.framebufferPairs[j];
-      if (!prepareFramebufferPair(w, j, settings, targets)) {
-        continue;
-      }
-      // A target made anew starts cleared (colour black, depth far); what the other kind
-      // of target holds newer for the image is drawn into it over the drawn area; rows
-      // the target does not hold yet come from the guest memory the State took with the
-      // workload.
-      const auto load = [&](FramebufferRecord& record, RenderTarget& target, uint32_t kind, uint8_t fmt) {
-        const bool fresh = record.loadedHeight == 0;
-        if (fresh) {
-          if (kind == RenderTarget::kColor) {
-            target.clearColorTarget(worker);
-          } else {
-            target.clearDepthTarget(worker);
-          }
-        }
-        if (record.targetKindDiffers(static_cast<int32_t>(kind))) {
-          RenderTarget& other =
-              pool.get({record.address, record.width, record.siz, static_cast<uint32_t>(record.targetKind)}, false);
-          const FixedRect& area = record.drawArea;
-          if (!other.isEmpty() && !area.isNull()) {
-            const int32_t left = std::max(0, area.left(false)), top = std::max(0, area.top(false));
-            target.copyFromTarget(worker, other, static_cast<uint32_t>(left), static_cast<uint32_t>(top),
-                                  static_cast<uint32_t>(std::max(0, area.right(true) - left)),
-                                  static_cast<uint32_t>(std::max(0, area.bottom(true) - top)), *setup.shaderLibrary);
-          }
-          record.clearTarget();
-        } else if (fresh) {
-          record.clearTarget();
-        }
-        if (record.loadedHeight < record.height) {
-          const uint32_t rows = record.height - record.loadedHeight;
-          if (const FramebufferChange* change =
-                  record.uploadSnapshotChange(worker, w.framebufferStorage, changePool, kind, fmt, j,
-                                              record.loadedHeight, rows, *setup.shaderLibrary)) {
-            target.drawChanges(worker, *change, record.width, rows, record.loadedHeight, *setup.shaderLibrary);
-          }
-          record.loadedHeight = record.height;
-        }
-      };
-      if (targets.colourFramebuffer != nullptr) {
-        load(*targets.colourFramebuffer, *targets.colourTarget, RenderTarget::kColor, pair.colorFormat);
-      }
-      if (targets.depthFramebuffer != nullptr) {
-        load(*targets.depthFramebuffer, *targets.depthTarget, RenderTarget::kDepth, kDepthImageFormat);
-      }
-      // CPU writes and tile copies before the pair draws, and those of what it drew after.
-      tiles.executeOperations(worker, pair.startOperations, pool, records, w.framebufferStorage, j, setup.palettes,
-                              w.id, framesRendered, *setup.shaderLibrary);
-      framebufferRenderer->recordFramebufferPair(worker, slot++);
-      RenderTextureTransition readable[2];
-      uint32_t count = 0;
-      if (targets.colourTarget != nullptr) {
-        readable[count++] = {targets.colourTarget->texture.get(), RenderTextureState::SHADER_READ};
-      }
-      if (targets.depthTarget != nullptr) {
-        readable[count++] = {targets.depthTarget->texture.get(), RenderTextureState::SHADER_READ};
-      }
-      list.barriers(RenderStageMask::GRAPHICS, nullptr, 0, readable, count);
-      // Multisampled, the shown framebuffer is resolved into the frame target.
-      if (multisampled && request.frameTarget != nullptr && static_cast<int32_t>(j) == request.selectedPairIndex &&
-          targets.colourTarget != nullptr) {
-        request.frameTarget->resize(worker, targets.colourTarget->width, targets.colourTarget->height);
-        request.frameTarget->resolveFromTarget(worker, *targets.colourTarget, *setup.shaderLibrary);
-      }
-
-      const uint64_t writeId = tracker.nextWriteId();
-      if (FramebufferRecord* colour = targets.colourFramebuffer) {
-        colour->drawArea.merge(pair.drawColorArea.scaled(targets.scale[0], targets.scale[1]));
-        colour->targetKind = RenderTarget::kColor;
-        colour->format = pair.colorFormat;
-        colour->lastWriteId = writeId;
-      }
-      if (FramebufferRecord* depth = targets.depthFramebuffer) {
-        const FixedRect& area = targets.colourFramebuffer != nullptr ? pair.drawDepthArea : pair.drawColorArea;
-        const bool keep =
-            targets.colourFramebuffer != nullptr && depth->targetKind != RenderTarget::kColor && pair.depthWrite == 0;
-        if (!keep && !area.isNull()) {
-          depth->drawArea.merge(area.scaled(targets.scale[0], targets.scale[1]));
-          depth->targetKind = RenderTarget::kDepth;
-          depth->format = 5;
-          depth->lastWriteId = writeId;
-        }
-      }
-      tiles.executeOperations(worker, pair.endOperations, pool, records, w.framebufferStorage, j, setup.palettes, w.id,
-                              framesRendered, *setup.shaderLibrary);
+  std::lock_guard workerLock(workerMutex);
+  RenderCommandList& list = *worker.commandList;
+  list.begin();
+  framebufferRenderer->uploadDrawData(worker, frame.buffers);
+  framebufferRenderer->recordUploads(worker, waitList, processPass.get(),
+                                     frame.worldTransforms ? worldPass.get() : nullptr, frame.buffers.computeOutputs);
+  PairTargets targets;
+  uint32_t slot = 0;
+  for (uint32_t j = frame.firstPair; j < frame.pairLimit; j++) {
+    if (prepareFramebufferPair(frame.w, j, frame.settings, targets)) {
+      recordPair(frame, j, targets, slot++);
     }
-    list.end();
-    framebufferRenderer->waitForUploads();
-    worker.submit();
-    worker.waitIdle();
   }
-  if (textures != nullptr) {
-    textures->releaseUse();
+  list.end();
+  framebufferRenderer->waitForUploads();
+  worker.submit();
+  worker.waitIdle();
+}
+
+void WorkloadProcessor::loadTarget(const FrameScope& frame, uint32_t pairIndex, FramebufferRecord& record,
+                                   RenderTarget& target, uint32_t kind, uint8_t fmt) {
+  GpuWorker& worker = *setup.worker;
+  // A target made anew starts cleared (colour black, depth far); what the other kind of
+  // target holds newer for the image is drawn into it over the drawn area; rows the
+  // target does not hold yet come from the guest memory the State took with the
+  // workload.
+  const bool fresh = record.loadedHeight == 0;
+  if (fresh) {
+    if (kind == RenderTarget::kColor) {
+      target.clearColorTarget(worker);
+    } else {
+      target.clearDepthTarget(worker);
+    }
   }
-  if (overridden) {
-    pool.removeOverride(request.selection);
+  if (record.targetKindDiffers(static_cast<int32_t>(kind))) {
+    RenderTarget& other =
+        frame.pool.get({record.address, record.width, record.siz, static_cast<uint32_t>(record.targetKind)}, false);
+    const FixedRect& area = record.drawArea;
+    if (!other.isEmpty() && !area.isNull()) {
+      const int32_t left = std::max(0, area.left(false)), top = std::max(0, area.top(false));
+      target.copyFromTarget(worker, other, static_cast<uint32_t>(left), static_cast<uint32_t>(top),
+                            static_cast<uint32_t>(std::max(0, area.right(true) - left)),
+                            static_cast<uint32_t>(std::max(0, area.bottom(true) - top)), *setup.shaderLibrary);
+    }
+    record.clearTarget();
+  } else if (fresh) {
+    record.clearTarget();
   }
-  frameTarget_ = nullptr;
-  frameIndex_ = 0;
-  framebufferRenderer->advanceFrame();
-  framesRendered += 1;
-  renderTimer.stop();
-  renderTimer.commit();
-  renderTimer.resetTotal();
+  if (record.loadedHeight < record.height) {
+    const uint32_t rows = record.height - record.loadedHeight;
+    if (const FramebufferChange* change =
+            record.uploadSnapshotChange(worker, frame.w.framebufferStorage, changePool, kind, fmt, pairIndex,
+                                        record.loadedHeight, rows, *setup.shaderLibrary)) {
+      target.drawChanges(worker, *change, record.width, rows, record.loadedHeight, *setup.shaderLibrary);
+    }
+    record.loadedHeight = record.height;
+  }
+}
+
+void WorkloadProcessor::recordPair(const FrameScope& frame, uint32_t j, const PairTargets& targets, uint32_t slot) {
+  GpuWorker& worker = *setup.worker;
+  const Workload& w = frame.w;
+  const FrameRequest& request = frame.request;
+  const FramebufferPair& pair = w.framebufferPairs[j];
+  if (targets.colourFramebuffer != nullptr) {
+    loadTarget(frame, j, *targets.colourFramebuffer, *targets.colourTarget, RenderTarget::kColor, pair.colorFormat);
+  }
+  if (targets.depthFramebuffer != nullptr) {
+    loadTarget(frame, j, *targets.depthFramebuffer, *targets.depthTarget, RenderTarget::kDepth, kDepthImageFormat);
+  }
+  // CPU writes and tile copies before the pair draws, and those of what it drew after.
+  frame.tiles.executeOperations(worker, pair.startOperations, frame.pool, frame.records, w.framebufferStorage, j,
+                                setup.palettes, w.id, framesRendered, *setup.shaderLibrary);
+  framebufferRenderer->recordFramebufferPair(worker, slot);
+  RenderTextureTransition readable[2];
+  uint32_t count = 0;
+  if (targets.colourTarget != nullptr) {
+    readable[count++] = {targets.colourTarget->texture.get(), RenderTextureState::SHADER_READ};
+  }
+  if (targets.depthTarget != nullptr) {
+    readable[count++] = {targets.depthTarget->texture.get(), RenderTextureState::SHADER_READ};
+  }
+  worker.commandList->barriers(RenderStageMask::GRAPHICS, nullptr, 0, readable, count);
+  // Multisampled, the shown framebuffer is resolved into the frame target.
+  if (frame.multisampled && request.frameTarget != nullptr && static_cast<int32_t>(j) == request.selectedPairIndex &&
+      targets.colourTarget != nullptr) {
+    request.frameTarget->resize(worker, targets.colourTarget->width, targets.colourTarget->height);
+    request.frameTarget->resolveFromTarget(worker, *targets.colourTarget, *setup.shaderLibrary);
+  }
+  markDrawn(frame, pair, targets);
+  frame.tiles.executeOperations(worker, pair.endOperations, frame.pool, frame.records, w.framebufferStorage, j,
+                                setup.palettes, w.id, framesRendered, *setup.shaderLibrary);
+}
+
+void WorkloadProcessor::markDrawn(const FrameScope& frame, const FramebufferPair& pair, const PairTargets& targets) {
+  const uint64_t writeId = frame.tracker.nextWriteId();
+  if (FramebufferRecord* colour = targets.colourFramebuffer) {
+    colour->drawArea.merge(pair.drawColorArea.scaled(targets.scale[0], targets.scale[1]));
+    colour->targetKind = RenderTarget::kColor;
+    colour->format = pair.colorFormat;
+    colour->lastWriteId = writeId;
+  }
+  if (FramebufferRecord* depth = targets.depthFramebuffer) {
+    const FixedRect& area = targets.colourFramebuffer != nullptr ? pair.drawDepthArea : pair.drawColorArea;
+    const bool keep =
+        targets.colourFramebuffer != nullptr && depth->targetKind != RenderTarget::kColor && pair.depthWrite == 0;
+    if (!keep && !area.isNull()) {
+      depth->drawArea.merge(area.scaled(targets.scale[0], targets.scale[1]));
+      depth->targetKind = RenderTarget::kDepth;
+      depth->format = 5;
+      depth->lastWriteId = writeId;
+    }
+  }
 }
 
 }  // namespace Vyre

@@ -158,8 +158,8 @@ void TransformInterpolation::setTranslation(const Matrix4& previous, const Matri
   const float length = length3(c);
   const float e = std::max(length, kTiny);
   const float h = std::max(length3(translationDelta), kTiny);
-  const float k = std::max(
-      (c.x * translationDelta.x + c.y * translationDelta.y + c.z * translationDelta.z) / (e * h), kTiny);
+  const float k =
+      std::max((c.x * translationDelta.x + c.y * translationDelta.y + c.z * translationDelta.z) / (e * h), kTiny);
   interpolateTranslation = length / k < 5.0f || length / k / h < 10.0f;
   translationDelta = c;
 }
@@ -379,9 +379,9 @@ void TransformFrame::build(WorkloadRing& ring, const uint32_t* slots, uint32_t c
       const FramebufferPair& pair = w.framebufferPairs[p];
       for (uint32_t q = 0; q < pair.projectionCount; q++) {
         const Projection& projection = pair.projections[q];
-        std::vector<ProjectionGroup>* groups = projection.type == ProjectionType::Perspective ? &perspectiveGroups
+        std::vector<ProjectionGroup>* groups = projection.type == ProjectionType::Perspective    ? &perspectiveGroups
                                                : projection.type == ProjectionType::Orthographic ? &orthographicGroups
-                                                                                                  : nullptr;
+                                                                                                 : nullptr;
         // A projection whose matrices the workload does not hold stays out of the groups.
         if (groups == nullptr || projection.transformIndex >= w.viewProjTransforms.size()) {
           continue;
@@ -527,13 +527,19 @@ void TransformFrame::interpolateGroupPair(Context& context, const ProjectionGrou
   if (G.empty() || H.empty()) {
     return;
   }
+  matchProjections(context, G, H);
+  collectCandidates(context, G, H);
+  matchWorldTransforms(context, G, H);
+  matchTiles(context);
+}
+
+WorkloadInterpolation* TransformFrame::matchedRecords(const ProjectionRef& now, const ProjectionRef& before) {
+  WorkloadInterpolation& W = perWorkload[now.slot];
+  return W.hasPrevious && W.previousSlot == before.slot ? &W : nullptr;
+}
+
+void TransformFrame::matchProjections(Context& context, const ProjectionGroup& G, const ProjectionGroup& H) {
   WorkloadRing& ring = context.ring;
-  // The current workload of a member, when it is matched against the member's workload
-  // in the previous group.
-  const auto recordsFor = [&](const ProjectionRef& now, const ProjectionRef& before) -> WorkloadInterpolation* {
-    WorkloadInterpolation& W = perWorkload[now.slot];
-    return W.hasPrevious && W.previousSlot == before.slot ? &W : nullptr;
-  };
   scratch.currentSignatures.clear();
   scratch.previousSignatures.clear();
   const TransformInterpolation* fixed = nullptr;
@@ -542,7 +548,7 @@ void TransformFrame::interpolateGroupPair(Context& context, const ProjectionGrou
     const Projection& projection = projectionOf(ring, G[k]);
     insertSignatures(w, projection, k, scratch.currentSignatures);
     const uint32_t t = projection.transformIndex;
-    WorkloadInterpolation* W = recordsFor(G[k], k < H.size() ? H[k] : H.front());
+    WorkloadInterpolation* W = matchedRecords(G[k], k < H.size() ? H[k] : H.front());
     if (W == nullptr || t >= W->projectionRecords.size()) {
       continue;
     }
@@ -588,7 +594,10 @@ void TransformFrame::interpolateGroupPair(Context& context, const ProjectionGrou
   for (uint32_t k = 0; k < H.size() && k <= 0x3FF; k++) {
     insertSignatures(ring.slot(H[k].slot), projectionOf(ring, H[k]), k, scratch.previousSignatures);
   }
+}
 
+void TransformFrame::collectCandidates(Context& context, const ProjectionGroup& G, const ProjectionGroup& H) {
+  WorkloadRing& ring = context.ring;
   scratch.currentSignatures.sort();
   scratch.previousSignatures.sort();
   scratch.transformCandidates.clear();
@@ -599,7 +608,7 @@ void TransformFrame::interpolateGroupPair(Context& context, const ProjectionGrou
       const DrawSignature now{hash, packed}, before{hash, it->second};
       const ProjectionRef& a = G[now.groupPosition()];
       const ProjectionRef& b = H[before.groupPosition()];
-      if (recordsFor(a, b) == nullptr) {
+      if (matchedRecords(a, b) == nullptr) {
         continue;
       }
       const Workload& wa = ring.slot(a.slot);
@@ -634,7 +643,10 @@ void TransformFrame::interpolateGroupPair(Context& context, const ProjectionGrou
       }
     }
   }
+}
 
+void TransformFrame::matchWorldTransforms(Context& context, const ProjectionGroup& G, const ProjectionGroup& H) {
+  WorkloadRing& ring = context.ring;
   const Matrix4& currentViewProj = ring.slot(G[0].slot).viewProjTransforms[projectionOf(ring, G[0]).transformIndex];
   const Matrix4& previousViewProj = ring.slot(H[0].slot).viewProjTransforms[projectionOf(ring, H[0]).transformIndex];
   scratch.transformCandidates.sort();
@@ -667,11 +679,16 @@ void TransformFrame::interpolateGroupPair(Context& context, const ProjectionGrou
       }
     }
   }
+}
+
+void TransformFrame::matchTiles(Context& context) {
+  WorkloadRing& ring = context.ring;
   for (const auto& [slot, n, o] : scratch.tileCandidates.entries) {
     WorkloadInterpolation& W = perWorkload[slot];
     const Workload& now = ring.slot(slot);
     const Workload& before = ring.slot(W.previousSlot);
-    if (W.tileRecords[n].matched != 0 || W.previousTileUsed.test(o) || !tilesAgree(now.gpuTiles[n], before.gpuTiles[o])) {
+    if (W.tileRecords[n].matched != 0 || W.previousTileUsed.test(o) ||
+        !tilesAgree(now.gpuTiles[n], before.gpuTiles[o])) {
       continue;
     }
     const WorkloadInterpolation* previousSet = context.previousRecords(W.previousSlot);

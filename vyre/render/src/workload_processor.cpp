@@ -41,83 +41,104 @@ PaletteLookup cachedPalettes(GuestTextureCache* cache) {
   };
 }
 
+namespace {
+
+// The output's aspect: the native one, the window's when it is wider (expand), or the
+// configured one.
+float targetAspectOf(const UserConfiguration& user, uint32_t width, uint32_t height) {
+  const bool sized = width != 0 && height != 0;
+  switch (user.aspectRatio) {
+    case AspectRatioMode::Expand:
+      return sized ? std::max(kNativeAspect, static_cast<float>(width) / static_cast<float>(height)) : kNativeAspect;
+    case AspectRatioMode::Manual:
+      return static_cast<float>(user.aspectTarget);
+    default:
+      return kNativeAspect;
+  }
+}
+
+// How much of the widening the extended views take: all, the configured share of it, or
+// none.
+float extendedAspectFractionOf(const UserConfiguration& user, float targetAspect, bool sized) {
+  switch (user.extAspectRatio) {
+    case AspectRatioMode::Expand:
+      return 1.0f;
+    case AspectRatioMode::Manual: {
+      const float t = static_cast<float>(user.extAspectTarget) - kNativeAspect;
+      const float s = targetAspect - kNativeAspect;
+      return sized && t > 0.0f && s > 0.0f ? std::clamp(t / s, 0.0f, 1.0f) : 0.0f;
+    }
+    default:
+      return 0.0f;
+  }
+}
+
+float resolutionScaleOf(const UserConfiguration& user, uint32_t height) {
+  if (user.resolution == ResolutionMode::WindowIntegerScale) {
+    return height != 0 ? static_cast<float>(std::max(1u, (height + 239) / 240)) : 1.0f;
+  }
+  if (user.resolution == ResolutionMode::Manual) {
+    return static_cast<float>(user.resolutionMultiplier);
+  }
+  return 1.0f;
+}
+
+// The display's rate, the configured one (never above the display's), or none.
+uint32_t targetRefreshRateOf(const UserConfiguration& user, uint32_t displayRefreshRate) {
+  switch (user.refreshRate) {
+    case RefreshRateMode::Display:
+      return displayRefreshRate;
+    case RefreshRateMode::Manual: {
+      const uint32_t target = static_cast<uint32_t>(std::max(0, user.refreshRateTarget));
+      return displayRefreshRate != 0 ? std::min(target, displayRefreshRate) : target;
+    }
+    default:
+      return 0;
+  }
+}
+
+// Once the present thread showed what was produced: every render target, cached
+// framebuffer and frame target dropped.
+void dropRenderTargets(SharedWindowState& shared, WorkloadProcessor* processor) {
+  {
+    std::unique_lock present(shared.presentMutex);
+    shared.presentCondition.wait(present, [&] {
+      const FrameGenerationCounters& counters = shared.frameCounters[shared.counterGeneration];
+      return counters.presented >= counters.produced;
+    });
+  }
+  std::lock_guard framebuffers(shared.framebufferMutex);
+  if (processor != nullptr && processor->framebufferCache != nullptr) {
+    processor->framebufferCache->clear();
+  }
+  shared.renderTargets.destroyAll();
+  shared.framebufferReset = false;
+  shared.frameTargets.clear();
+}
+
+}  // namespace
+
 void readOutputSettings(SharedWindowState& shared, OutputSettings& settings, WorkloadProcessor* processor) {
   std::unique_lock lock(shared.lock);
   const bool sizeChanged = shared.outputSizeChanged;
   shared.outputSizeChanged = false;
   const UserConfiguration& user = shared.userConfig;
   const uint32_t width = shared.outputWidth, height = shared.outputHeight;
-  const bool sized = width != 0 && height != 0;
   settings.nativeAspect = kNativeAspect;
-  switch (user.aspectRatio) {
-    case AspectRatioMode::Expand:
-      settings.targetAspect =
-          sized ? std::max(kNativeAspect, static_cast<float>(width) / static_cast<float>(height)) : kNativeAspect;
-      break;
-    case AspectRatioMode::Manual:
-      settings.targetAspect = static_cast<float>(user.aspectTarget);
-      break;
-    default:
-      settings.targetAspect = kNativeAspect;
-      break;
-  }
-  switch (user.extAspectRatio) {
-    case AspectRatioMode::Expand:
-      settings.extendedAspectFraction = 1.0f;
-      break;
-    case AspectRatioMode::Manual: {
-      const float t = static_cast<float>(user.extAspectTarget) - kNativeAspect;
-      const float s = settings.targetAspect - kNativeAspect;
-      settings.extendedAspectFraction = sized && t > 0.0f && s > 0.0f ? std::clamp(t / s, 0.0f, 1.0f) : 0.0f;
-      break;
-    }
-    default:
-      settings.extendedAspectFraction = 0.0f;
-      break;
-  }
-  float scale = 1.0f;
-  if (user.resolution == ResolutionMode::WindowIntegerScale) {
-    scale = height != 0 ? static_cast<float>(std::max(1u, (height + 239) / 240)) : 1.0f;
-  } else if (user.resolution == ResolutionMode::Manual) {
-    scale = static_cast<float>(user.resolutionMultiplier);
-  }
+  settings.targetAspect = targetAspectOf(user, width, height);
+  settings.extendedAspectFraction = extendedAspectFractionOf(user, settings.targetAspect, width != 0 && height != 0);
+  const float scale = resolutionScaleOf(user, height);
   settings.horizontalStretch = settings.targetAspect / settings.nativeAspect;
   settings.resolutionScale = {settings.horizontalStretch * scale, scale, 0.0f, 0.0f};
   shared.changeScale = settings.resolutionScale;
   settings.downsampleMultiplier = static_cast<uint32_t>(std::max(1, user.downsampleMultiplier));
-  switch (user.refreshRate) {
-    case RefreshRateMode::Display:
-      settings.targetRefreshRate = shared.displayRefreshRate;
-      break;
-    case RefreshRateMode::Manual: {
-      const uint32_t target = static_cast<uint32_t>(std::max(0, user.refreshRateTarget));
-      settings.targetRefreshRate =
-          shared.displayRefreshRate != 0 ? std::min(target, shared.displayRefreshRate) : target;
-      break;
-    }
-    default:
-      settings.targetRefreshRate = 0;
-      break;
-  }
+  settings.targetRefreshRate = targetRefreshRateOf(user, shared.displayRefreshRate);
   shared.targetRefreshRate = settings.targetRefreshRate;
   settings.fixRectLR = shared.enhancementConfig.fixRectLR;
   settings.postBlendNoise = shared.emulatorConfig.postBlendNoise;
   settings.postBlendNoiseNegative = shared.emulatorConfig.postBlendNoiseNegative;
   if (shared.framebufferReset || sizeChanged) {
-    {
-      std::unique_lock present(shared.presentMutex);
-      shared.presentCondition.wait(present, [&] {
-        const FrameGenerationCounters& counters = shared.frameCounters[shared.counterGeneration];
-        return counters.presented >= counters.produced;
-      });
-    }
-    std::lock_guard framebuffers(shared.framebufferMutex);
-    if (processor != nullptr && processor->framebufferCache != nullptr) {
-      processor->framebufferCache->clear();
-    }
-    shared.renderTargets.destroyAll();
-    shared.framebufferReset = false;
-    shared.frameTargets.clear();
+    dropRenderTargets(shared, processor);
   }
   if (shared.configurationChanged && processor != nullptr) {
     processor->setIdleWorkActive(user.idleWorkActive);
@@ -236,93 +257,166 @@ void WorkloadProcessor::selectDisplayed(const Workload& w, FrameRequest& request
   }
 }
 
+// What the frames of one workload are rendered with: how many, whether they are
+// interpolated into frame targets, and the counter generation they count in.
+struct WorkloadProcessor::FramePlan {
+  uint32_t slotIndex = 0;
+  bool replay = false;
+  bool interpolating = false;
+  bool multisampled = false;
+  uint32_t frames = 0;
+  // Whether this workload started a new VI frame, and the generation it replaced.
+  bool flipped = false;
+  uint32_t oldGeneration = 0;
+  uint32_t generation = 0;
+};
+
 void WorkloadProcessor::processWorkload(uint32_t slotIndex, OutputSettings& settings) {
-  using Clock = std::chrono::steady_clock;
   SharedWindowState& shared = *setup.sharedState;
   Workload& w = ring.slot(slotIndex);
-  const Clock::time_point frameStart = Clock::now();
-  const auto microsecondsSinceStart = [&] {
-    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - frameStart).count();
-  };
+  const FrameClock::time_point frameStart = FrameClock::now();
   ring.workloadTimer.start();
   readOutputSettings(shared, settings, this);
   lastSettings = settings;
-  const bool replay = w.paused != 0;
-
-  // The transform frames swap unless a replay renders the workload its frame holds.
-  TransformFrame& held = transformFrames[currentFrameIndex];
-  if (!replay || (!held.workloadSlots.empty() && held.workloadSlots.front() != slotIndex)) {
-    currentFrameIndex = 1 - currentFrameIndex;
-  }
-  transformFrames[currentFrameIndex].build(ring, &slotIndex, 1);
+  FramePlan plan;
+  plan.slotIndex = slotIndex;
+  plan.replay = w.paused != 0;
+  swapTransformFrames(slotIndex, plan.replay);
 
   FrameRequest request;
   selectDisplayed(w, request);
 
   const uint32_t rate = w.viRate;
   const uint32_t target = settings.targetRefreshRate;
-  bool interpolating = false;
   if (target != 0) {
-    ring.matchingTimer.start();
-    transformFrames[currentFrameIndex].matchWithPrevious(ring, transformFrames[1 - currentFrameIndex],
-                                                          velocityChanged_, request.tilesChanged);
-    if (!velocityChanged_.empty()) {
-      velocityRequests_.clear();
-      for (uint32_t slot : velocityChanged_) {
-        const Workload& moved = ring.slot(slot);
-        velocityRequests_.push_back({moved.vertexDelta.data(), 0, moved.vertexDelta.size(), 2,
-                                     RenderBufferUsage::FORMATTED, {RenderPixelFormat::R16_SINT},
-                                     &slotBuffers[slot].bufferPairs[1]});
-      }
-      setup.transformUploader->submit(*setup.worker, velocityRequests_);
-      request.velocityUploaded = true;
-    }
-    ring.matchingTimer.stop();
-    ring.matchingTimer.commit();
-    ring.matchingTimer.resetTotal();
-    interpolating = !replay && rate != 0 && target > rate && request.selection.width != 0;
+    matchTransforms(request);
+    plan.interpolating = !plan.replay && rate != 0 && target > rate && request.selection.width != 0;
   } else {
     transformFrames[currentFrameIndex].computed = false;
   }
-  const uint32_t frames = pacer.planFrames(rate, target, interpolating);
-
+  plan.frames = pacer.planFrames(rate, target, plan.interpolating);
+  startFrameGeneration(w, plan);
+  plan.multisampled = shared.renderTargets.multisampling().sampleCount > 1;
+  ensureFrameTargets(plan.multisampled && plan.interpolating ? plan.frames : plan.frames - 1, request.selection);
+  renderPacedFrames(plan, settings, request, frameStart);
   {
     std::lock_guard lock(shared.lock);
-    shared.currentWorkloadRate = rate;
+    if (shared.configurationChanged) {
+      shared.configurationApplied = true;
+      shared.configurationChanged = false;
+    }
+  }
+  if (!plan.replay) {
+    ring.release(slotIndex);
+  }
+  ring.workloadTimer.stop();
+  ring.workloadTimer.commit();
+  ring.workloadTimer.resetTotal();
+}
+
+void WorkloadProcessor::swapTransformFrames(uint32_t slotIndex, bool replay) {
+  // The transform frames swap unless a replay renders the workload its frame holds.
+  TransformFrame& held = transformFrames[currentFrameIndex];
+  if (!replay || (!held.workloadSlots.empty() && held.workloadSlots.front() != slotIndex)) {
+    currentFrameIndex = 1 - currentFrameIndex;
+  }
+  transformFrames[currentFrameIndex].build(ring, &slotIndex, 1);
+}
+
+void WorkloadProcessor::matchTransforms(FrameRequest& request) {
+  ring.matchingTimer.start();
+  transformFrames[currentFrameIndex].matchWithPrevious(ring, transformFrames[1 - currentFrameIndex], velocityChanged_,
+                                                       request.tilesChanged);
+  if (!velocityChanged_.empty()) {
+    velocityRequests_.clear();
+    for (uint32_t slot : velocityChanged_) {
+      const Workload& moved = ring.slot(slot);
+      velocityRequests_.push_back({moved.vertexDelta.data(),
+                                   0,
+                                   moved.vertexDelta.size(),
+                                   2,
+                                   RenderBufferUsage::FORMATTED,
+                                   {RenderPixelFormat::R16_SINT},
+                                   &slotBuffers[slot].bufferPairs[1]});
+    }
+    setup.transformUploader->submit(*setup.worker, velocityRequests_);
+    request.velocityUploaded = true;
+  }
+  ring.matchingTimer.stop();
+  ring.matchingTimer.commit();
+  ring.matchingTimer.resetTotal();
+}
+
+void WorkloadProcessor::startFrameGeneration(const Workload& w, FramePlan& plan) {
+  SharedWindowState& shared = *setup.sharedState;
+  {
+    std::lock_guard lock(shared.lock);
+    shared.currentWorkloadRate = w.viRate;
   }
   // A new VI frame starts a new generation; the present thread may still finish the old.
-  bool flipped = false;
-  uint32_t oldGeneration = 0;
   {
     std::unique_lock present(shared.presentMutex);
-    oldGeneration = shared.counterGeneration;
+    plan.oldGeneration = shared.counterGeneration;
     if (w.presentId == lastPresentId_) {
-      if (interpolating) {
+      if (plan.interpolating) {
         shared.presentCondition.wait(present, [&] {
-          const FrameGenerationCounters& old = shared.frameCounters[oldGeneration];
+          const FrameGenerationCounters& old = shared.frameCounters[plan.oldGeneration];
           return old.presented == 0 || old.presented >= old.produced || !ring.running();
         });
       }
     } else {
       shared.counterGeneration = 1 - shared.counterGeneration;
       lastPresentId_ = w.presentId;
-      flipped = true;
+      plan.flipped = true;
     }
-    shared.frameCounters[shared.counterGeneration] = {0, 0, frames, false};
+    shared.frameCounters[shared.counterGeneration] = {0, 0, plan.frames, false};
   }
   shared.presentCondition.notify_all();
-  const uint32_t generation = shared.counterGeneration;  // written by this thread only
+  plan.generation = shared.counterGeneration;  // written by this thread only
+}
 
-  const bool multisampled = shared.renderTargets.multisampling().sampleCount > 1;
-  const uint32_t needed = multisampled && interpolating ? frames : frames - 1;
-  {
-    std::lock_guard framebuffers(shared.framebufferMutex);
-    while (shared.frameTargets.size() < needed) {
-      shared.frameTargets.push_back(std::make_unique<RenderTarget>(
-          request.selection.address, RenderTarget::kColor, RenderMultisampling{}, shared.renderTargets.highPrecision()));
-    }
+void WorkloadProcessor::ensureFrameTargets(uint32_t needed, const RenderTargetKey& selection) {
+  SharedWindowState& shared = *setup.sharedState;
+  std::lock_guard framebuffers(shared.framebufferMutex);
+  while (shared.frameTargets.size() < needed) {
+    shared.frameTargets.push_back(std::make_unique<RenderTarget>(
+        selection.address, RenderTarget::kColor, RenderMultisampling{}, shared.renderTargets.highPrecision()));
   }
+}
 
+void WorkloadProcessor::waitUntilTargetShown(const FramePlan& plan, uint32_t targetIndex) {
+  // The present thread may still have to show this target for the previous generation:
+  // single-sampled, target j is its display frame j + 1.
+  SharedWindowState& shared = *setup.sharedState;
+  const uint32_t shownBy = targetIndex + (plan.multisampled ? 1 : 2);
+  std::unique_lock present(shared.presentMutex);
+  const FrameGenerationCounters& old = shared.frameCounters[plan.oldGeneration];
+  if (old.produced != 0 && targetIndex < old.produced && old.presented < shownBy) {
+    pacer.waitedForPresent = true;
+    shared.presentCondition.wait(
+        present, [&] { return shared.frameCounters[plan.oldGeneration].presented >= shownBy || !ring.running(); });
+  }
+}
+
+void WorkloadProcessor::countProducedFrame(const FramePlan& plan, bool final) {
+  SharedWindowState& shared = *setup.sharedState;
+  {
+    std::lock_guard present(shared.presentMutex);
+    FrameGenerationCounters& counters = shared.frameCounters[plan.generation];
+    counters.final = final;
+    counters.produced += 1;
+  }
+}
+
+void WorkloadProcessor::renderPacedFrames(const FramePlan& plan, const OutputSettings& settings, FrameRequest& request,
+                                          FrameClock::time_point frameStart) {
+  SharedWindowState& shared = *setup.sharedState;
+  const Workload& w = ring.slot(plan.slotIndex);
+  const auto microsecondsSinceStart = [&] {
+    return std::chrono::duration_cast<std::chrono::microseconds>(FrameClock::now() - frameStart).count();
+  };
+  const uint32_t frames = plan.frames;
+  const uint32_t rate = w.viRate;
   const int64_t budget = rate != 0 ? 1000000 / rate : 0;
   const int64_t elapsedAtStart = microsecondsSinceStart();
   const int64_t remaining = budget - elapsedAtStart;
@@ -342,23 +436,13 @@ void WorkloadProcessor::processWorkload(uint32_t slotIndex, OutputSettings& sett
     }
     request.frameTarget = nullptr;
     request.frameIndex = 0;
-    if (interpolating) {
+    if (plan.interpolating) {
       const FrameWeights weights = pacer.nextFrame();
       request.prevWeight = weights.previous;
       request.curWeight = weights.current;
-      if (multisampled || i > 0) {
-        // The present thread may still have to show this target for the previous
-        // generation: single-sampled, target j is its display frame j + 1.
-        if (flipped) {
-          const uint32_t shownBy = targetIndex + (multisampled ? 1 : 2);
-          std::unique_lock present(shared.presentMutex);
-          const FrameGenerationCounters& old = shared.frameCounters[oldGeneration];
-          if (old.produced != 0 && targetIndex < old.produced && old.presented < shownBy) {
-            pacer.waitedForPresent = true;
-            shared.presentCondition.wait(present, [&] {
-              return shared.frameCounters[oldGeneration].presented >= shownBy || !ring.running();
-            });
-          }
+      if (plan.multisampled || i > 0) {
+        if (plan.flipped) {
+          waitUntilTargetShown(plan, targetIndex);
         }
         request.frameTarget = shared.frameTargets[targetIndex].get();
         request.frameIndex = targetIndex + 1;
@@ -366,23 +450,18 @@ void WorkloadProcessor::processWorkload(uint32_t slotIndex, OutputSettings& sett
       }
     } else {
       // A replayed frame is drawn at the inspector's weight.
-      request.curWeight = replay ? w.interpolationWeight : 1.0f;
-      request.prevWeight = replay ? 1.0f - request.curWeight : 0.0f;
+      request.curWeight = plan.replay ? w.interpolationWeight : 1.0f;
+      request.prevWeight = plan.replay ? 1.0f - request.curWeight : 0.0f;
     }
     const int64_t before = microsecondsSinceStart();
-    renderFrame(slotIndex, settings, request);
+    renderFrame(plan.slotIndex, settings, request);
     renderTime += microsecondsSinceStart() - before;
     if (i == 0) {
       ring.publishProcessedId(w.workloadId);
     }
-    if (interpolating && (multisampled || i > 0)) {
+    if (plan.interpolating && (plan.multisampled || i > 0)) {
       stop = i + 1 < frames && ring.hasPending();
-      {
-        std::lock_guard present(shared.presentMutex);
-        FrameGenerationCounters& counters = shared.frameCounters[generation];
-        counters.final = stop;
-        counters.produced += 1;
-      }
+      countProducedFrame(plan, stop);
       if (stop) {
         pacer.giveUp(frames - i - 1);
       }
@@ -393,23 +472,10 @@ void WorkloadProcessor::processWorkload(uint32_t slotIndex, OutputSettings& sett
   if (skipped && !stop) {
     {
       std::lock_guard present(shared.presentMutex);
-      shared.frameCounters[generation].final = true;
+      shared.frameCounters[plan.generation].final = true;
     }
     shared.presentCondition.notify_all();
   }
-  {
-    std::lock_guard lock(shared.lock);
-    if (shared.configurationChanged) {
-      shared.configurationApplied = true;
-      shared.configurationChanged = false;
-    }
-  }
-  if (!replay) {
-    ring.release(slotIndex);
-  }
-  ring.workloadTimer.stop();
-  ring.workloadTimer.commit();
-  ring.workloadTimer.resetTotal();
 }
 
 void WorkloadProcessor::idleLoop() {

@@ -88,7 +88,7 @@ TEST(ApplicationSetup, MissingShaderProgramsFailFirst) {
     shaderBlobList()[static_cast<uint32_t>(BuiltinShader::VideoInterface)].words = nullptr;
     HeadlessRenderer renderer;
     EXPECT_EQ(renderer.result, SetupResult::DynamicLibrariesMissing);
-    EXPECT_EQ(renderer.app->device, nullptr) << "nothing is made before the check";
+    EXPECT_EQ(testing::ApplicationProbe::device(*renderer.app), nullptr) << "nothing is made before the check";
   });
   EXPECT_EQ(child.exit_code, 0) << child.err;
   EXPECT_EQ(child.err, "Failed to load dynamic libraries. Make sure the dependencies are next to the Plugin's DLL.\n");
@@ -113,11 +113,11 @@ TEST(ApplicationSetup, ASuccessfulSetUpBuildsTheWorkersAndStartsThePresentThread
     ASSERT_EQ(renderer.result, SetupResult::Success);
     Application& app = *renderer.app;
     EXPECT_EQ(app.chosenApi, GraphicsAPI::Vulkan) << "Automatic is Vulkan here";
-    EXPECT_EQ(app.framebufferWorker->name, "Framebuffer Graphics");
-    EXPECT_EQ(app.textureDirectWorker->name, "Texture Direct");
-    EXPECT_EQ(app.textureCopyWorker->name, "Texture Copy");
-    EXPECT_EQ(app.workloadWorker->name, "Workload Graphics");
-    EXPECT_EQ(app.presentWorker->name, "Present Graphics");
+    EXPECT_EQ(testing::ApplicationProbe::framebufferWorker(app)->name, "Framebuffer Graphics");
+    EXPECT_EQ(testing::ApplicationProbe::textureDirectWorker(app)->name, "Texture Direct");
+    EXPECT_EQ(testing::ApplicationProbe::textureCopyWorker(app)->name, "Texture Copy");
+    EXPECT_EQ(testing::ApplicationProbe::workloadWorker(app)->name, "Workload Graphics");
+    EXPECT_EQ(testing::ApplicationProbe::presentWorker(app)->name, "Present Graphics");
     renderer.swapChain->resize();
     EXPECT_EQ(renderer.swapChain->getTextureCount(), buffering == DisplayBuffering::Triple ? 3u : 2u);
     // The thread names itself as soon as it runs.
@@ -125,12 +125,13 @@ TEST(ApplicationSetup, ASuccessfulSetUpBuildsTheWorkersAndStartsThePresentThread
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(threadNames().count("Vyre Present"), 1u);
-    EXPECT_EQ(app.shaderLibrary->maxAnisotropy, 16u);
-    if (!app.device->getCapabilities().sampleLocations) {
-      EXPECT_EQ(app.multisampling.sampleCount, 1u) << "no custom positions: one sample";
+    EXPECT_EQ(testing::ApplicationProbe::shaderLibrary(app)->maxAnisotropy, 16u);
+    if (!testing::ApplicationProbe::device(app)->getCapabilities().sampleLocations) {
+      EXPECT_EQ(testing::ApplicationProbe::multisampling(app).sampleCount, 1u) << "no custom positions: one sample";
     }
-    const uint32_t counts = app.device->getSampleCountsSupported(RenderPixelFormat::R8G8B8A8_UNORM) &
-                            app.device->getSampleCountsSupported(RenderPixelFormat::D32_FLOAT);
+    const uint32_t counts =
+        testing::ApplicationProbe::device(app)->getSampleCountsSupported(RenderPixelFormat::R8G8B8A8_UNORM) &
+        testing::ApplicationProbe::device(app)->getSampleCountsSupported(RenderPixelFormat::D32_FLOAT);
     EXPECT_EQ(app.userConfig.antialiasing, (counts & 8) != 0 ? Antialiasing::MSAA8X : Antialiasing::None);
     {
       std::lock_guard lock(app.sharedState->lock);
@@ -172,7 +173,7 @@ TEST(ApplicationSetup, HooksSeeTheDeviceEveryFrameAndTheTeardown) {
     {
       HeadlessRenderer renderer(640, 480);
       ASSERT_EQ(renderer.result, SetupResult::Success);
-      EXPECT_EQ(seen, renderer.app->device.get());
+      EXPECT_EQ(seen, testing::ApplicationProbe::device(*renderer.app).get());
       renderer.setVi(testing::picture16(0x100000));
       renderer.app->submitScreenUpdate();
       ASSERT_TRUE(renderer.waitForFrames(1));
@@ -189,13 +190,14 @@ TEST(ApplicationFrame, AnisotropyIsClampedAndARepeatedValueChangesNothing) {
   HeadlessRenderer renderer(320, 240);
   ASSERT_EQ(renderer.result, SetupResult::Success);
   Application& app = *renderer.app;
-  const RenderPipeline* before = app.shaderLibrary->boxFilter.pipeline.get();
+  const RenderPipeline* before = testing::ApplicationProbe::shaderLibrary(app)->boxFilter.pipeline.get();
   app.setAnisotropy(99);
-  EXPECT_EQ(app.shaderLibrary->maxAnisotropy, 16u);
-  EXPECT_EQ(app.shaderLibrary->boxFilter.pipeline.get(), before) << "16 again: nothing is rebuilt";
+  EXPECT_EQ(testing::ApplicationProbe::shaderLibrary(app)->maxAnisotropy, 16u);
+  EXPECT_EQ(testing::ApplicationProbe::shaderLibrary(app)->boxFilter.pipeline.get(), before)
+      << "16 again: nothing is rebuilt";
   app.setAnisotropy(0);
-  EXPECT_EQ(app.shaderLibrary->maxAnisotropy, 1u);
-  EXPECT_NE(app.shaderLibrary->boxFilter.pipeline.get(), before);
+  EXPECT_EQ(testing::ApplicationProbe::shaderLibrary(app)->maxAnisotropy, 1u);
+  EXPECT_NE(testing::ApplicationProbe::shaderLibrary(app)->boxFilter.pipeline.get(), before);
 }
 
 // A change of filtering rebuilds the raster pipelines: the store forgets its variants
@@ -205,23 +207,24 @@ TEST(ApplicationFrame, AFilteringChangeRebuildsTheRasterPipelines) {
   ASSERT_EQ(renderer.result, SetupResult::Success);
   Application& app = *renderer.app;
   const RenderParams key = {0xFFFE793Cu, 0x00FFFFFFu, 0, 0, 8};
-  app.shaderStore->submit(key);
-  for (int wait = 0; wait < 2000 && app.shaderStore->compiledCount() == 0; wait++) {
+  testing::ApplicationProbe::shaderStore(app)->submit(key);
+  for (int wait = 0; wait < 2000 && testing::ApplicationProbe::shaderStore(app)->compiledCount() == 0; wait++) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ASSERT_EQ(app.shaderStore->compiledCount(), 1u);
-  const UberRasterPipelineSet* before = app.shaderStore->uberPipelines();
+  ASSERT_EQ(testing::ApplicationProbe::shaderStore(app)->compiledCount(), 1u);
+  const UberRasterPipelineSet* before = testing::ApplicationProbe::shaderStore(app)->uberPipelines();
   app.setAnisotropy(4);
-  EXPECT_EQ(app.shaderStore->compiledCount(), 0u);
-  EXPECT_EQ(app.shaderStore->find(key), nullptr);
-  EXPECT_NE(app.shaderStore->uberPipelines(), before);
-  EXPECT_EQ(app.workloadProcessor->setup.uberPipelines, app.shaderStore->uberPipelines());
-  ASSERT_NE(app.shaderStore->uberPipelines()->pipelineFor(false, false, false), nullptr);
-  app.shaderStore->submit(key);
-  for (int wait = 0; wait < 2000 && app.shaderStore->compiledCount() == 0; wait++) {
+  EXPECT_EQ(testing::ApplicationProbe::shaderStore(app)->compiledCount(), 0u);
+  EXPECT_EQ(testing::ApplicationProbe::shaderStore(app)->find(key), nullptr);
+  EXPECT_NE(testing::ApplicationProbe::shaderStore(app)->uberPipelines(), before);
+  EXPECT_EQ(testing::ApplicationProbe::workloadProcessor(app)->setup.uberPipelines,
+            testing::ApplicationProbe::shaderStore(app)->uberPipelines());
+  ASSERT_NE(testing::ApplicationProbe::shaderStore(app)->uberPipelines()->pipelineFor(false, false, false), nullptr);
+  testing::ApplicationProbe::shaderStore(app)->submit(key);
+  for (int wait = 0; wait < 2000 && testing::ApplicationProbe::shaderStore(app)->compiledCount() == 0; wait++) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_NE(app.shaderStore->find(key), nullptr) << "a forgotten key is built again";
+  EXPECT_NE(testing::ApplicationProbe::shaderStore(app)->find(key), nullptr) << "a forgotten key is built again";
 }
 
 TEST(ApplicationFrame, TheViRegistersAreReadThroughTheirMasks) {
@@ -265,15 +268,15 @@ TEST(ApplicationFrame, DeveloperActionsWithoutDeveloperMode) {
   app.developerAction(0);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Inspector is not available: developer mode is not enabled in the configuration.\n");
-  EXPECT_FALSE(app.presentRing->debugFlag.load());
+  EXPECT_FALSE(testing::ApplicationProbe::presentRing(app)->debugFlag.load());
   SDL_Event f3 = {};
   f3.type = SDL_KEYDOWN;
   f3.key.keysym.scancode = SDL_SCANCODE_F3;
   EXPECT_TRUE(app.onSdlEvent(f3));
-  EXPECT_TRUE(app.presentRing->debugFlag.load()) << "F3 toggles the direct view";
+  EXPECT_TRUE(testing::ApplicationProbe::presentRing(app)->debugFlag.load()) << "F3 toggles the direct view";
   f3.key.keysym.scancode = SDL_SCANCODE_F5;
   EXPECT_FALSE(app.onSdlEvent(f3));
-  EXPECT_FALSE(app.appWindow->filterInstalled) << "no SDL filter without developer mode";
+  EXPECT_FALSE(testing::ApplicationProbe::appWindow(app)->filterInstalled) << "no SDL filter without developer mode";
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ TEST(GeneratedPresent, EachViFrameIsShownOncePerDisplayFrame) {
     shared.displayRefreshRate = 0;
   }
   drawQuarters(state, address);
-  renderer.app->workloadRing->waitForProcessed(state.lastWorkloadId());
-  renderer.app->workloadRing->waitForProcessing();
+  testing::ApplicationProbe::workloadRing(*renderer.app)->waitForProcessed(state.lastWorkloadId());
+  testing::ApplicationProbe::workloadRing(*renderer.app)->waitForProcessing();
   uint64_t frames = renderer.frameCount();
   renderer.setVi(testing::picture16(address));
   renderer.app->submitScreenUpdate();
@@ -40,8 +40,8 @@ TEST(GeneratedPresent, EachViFrameIsShownOncePerDisplayFrame) {
 
   // Now the VI shows the framebuffer: the next workload yields two frames.
   drawQuarters(state, address);
-  renderer.app->workloadRing->waitForProcessed(state.lastWorkloadId());
-  renderer.app->workloadRing->waitForProcessing();
+  testing::ApplicationProbe::workloadRing(*renderer.app)->waitForProcessed(state.lastWorkloadId());
+  testing::ApplicationProbe::workloadRing(*renderer.app)->waitForProcessing();
   {
     std::lock_guard lock(shared.presentMutex);
     const FrameGenerationCounters& counters = shared.frameCounters[shared.counterGeneration];

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "application_probe.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
 #include "vyre/render/application.h"
 

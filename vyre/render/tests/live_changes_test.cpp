@@ -16,8 +16,9 @@ TEST(LiveChanges, AntialiasingCountsTheDeviceLacksFallBackToNone) {
     testing::HeadlessRenderer renderer(640, 480, [asked](Application& app) { app.userConfig.antialiasing = asked; });
     ASSERT_EQ(renderer.result, SetupResult::Success);
     Application& app = *renderer.app;
-    const uint32_t counts = app.device->getSampleCountsSupported(RenderPixelFormat::R8G8B8A8_UNORM) &
-                            app.device->getSampleCountsSupported(RenderPixelFormat::D32_FLOAT);
+    const uint32_t counts =
+        testing::ApplicationProbe::device(app)->getSampleCountsSupported(RenderPixelFormat::R8G8B8A8_UNORM) &
+        testing::ApplicationProbe::device(app)->getSampleCountsSupported(RenderPixelFormat::D32_FLOAT);
     const uint32_t count = asked == Antialiasing::MSAA2X ? 2 : 4;
     EXPECT_EQ(app.userConfig.antialiasing, (counts & count) != 0 ? asked : Antialiasing::None) << count;
   }
@@ -36,7 +37,7 @@ struct LiveRenderer : testing::HeadlessRenderer {
     State& state = *app->state;
     testing::fillQuarters(state, kAddress, 0x07C107C1, 0xF801F801);
     state.fullSync();
-    app->workloadRing->waitForProcessed(state.lastWorkloadId());
+    testing::ApplicationProbe::workloadRing(*app)->waitForProcessed(state.lastWorkloadId());
     const uint64_t shown = frameCount();
     write32(kAddress, ++frames_);  // a new picture each time
     setVi(testing::picture16(kAddress));

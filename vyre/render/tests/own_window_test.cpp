@@ -36,7 +36,7 @@ TEST(OwnWindow, WithoutAHostWindowTheApplicationOpensItsOwnAndShowsThePictureInI
   {
     Application app(guest.bindings(), testing::isolatedOptions());
     ASSERT_TRUE(setUpWithNearestFilter(app));
-    SDL_Window* window = app.appWindow->sdlWindow;
+    SDL_Window* window = testing::ApplicationProbe::appWindow(app)->sdlWindow;
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Vyre");
     int width = 0, height = 0, left = 0, top = 0;
@@ -57,7 +57,7 @@ TEST(OwnWindow, WithoutAHostWindowTheApplicationOpensItsOwnAndShowsThePictureInI
     app.submitScreenUpdate();
     Display* display = XOpenDisplay(xvfb.display_name().c_str());
     ASSERT_NE(display, nullptr);
-    const ::Window shown = app.appWindow->renderWindow().window;
+    const ::Window shown = testing::ApplicationProbe::appWindow(app)->renderWindow().window;
     EXPECT_EQ(platform::testing::window_pixel(display, shown, 640, 360, 0xFF0000), 0xFF0000ul);
     EXPECT_EQ(platform::testing::window_pixel(display, shown, 170, 10, 0xFF0000), 0xFF0000ul);
     EXPECT_EQ(platform::testing::window_pixel(display, shown, 150, 360, 0x000000), 0x000000ul);

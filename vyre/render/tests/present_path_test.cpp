@@ -257,7 +257,7 @@ TEST(PresentPath, AnUnchangedPictureIsPresentedAgainOnlyWhenARedrawIsAsked) {
   renderer.app->submitScreenUpdate();
   ASSERT_TRUE(renderer.waitForFrames(1));
   renderer.app->submitScreenUpdate();
-  renderer.app->presentRing->waitForPresented(renderer.app->state->presentCount());
+  testing::ApplicationProbe::presentRing(*renderer.app)->waitForPresented(renderer.app->state->presentCount());
   EXPECT_EQ(renderer.frameCount(), 1u) << "nothing changed: nothing presented";
   requestRedraw();
   renderer.app->submitScreenUpdate();

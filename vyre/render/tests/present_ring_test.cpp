@@ -42,7 +42,7 @@ bool within(std::chrono::milliseconds limit, Done done) {
 TEST(PresentRing, ThreeQueuedRequestsBlockTheFourthUntilOneIsShown) {
   HeadlessRenderer renderer(320, 240);
   ASSERT_EQ(renderer.result, SetupResult::Success);
-  PresentRing& ring = *renderer.app->presentRing;
+  PresentRing& ring = *testing::ApplicationProbe::presentRing(*renderer.app);
   std::unique_lock hold(ring.presentMutex);  // the present thread takes a request, then waits here
   queue(ring, 1);
   ASSERT_TRUE(within(5000ms, [&] {
@@ -68,7 +68,7 @@ TEST(PresentRing, ThreeQueuedRequestsBlockTheFourthUntilOneIsShown) {
 TEST(PresentRing, AnOlderRequestIsSkippedWhenANewerOneWaits) {
   HeadlessRenderer renderer(320, 240);
   ASSERT_EQ(renderer.result, SetupResult::Success);
-  PresentRing& ring = *renderer.app->presentRing;
+  PresentRing& ring = *testing::ApplicationProbe::presentRing(*renderer.app);
   {
     std::unique_lock hold(ring.presentMutex);
     queue(ring, 1);
@@ -93,7 +93,7 @@ TEST(PresentRing, AnEmptySwapChainSkipsEveryRequestAndStillReportsIt) {
   HeadlessRenderer renderer(320, 240);
   ASSERT_EQ(renderer.result, SetupResult::Success);
   renderer.swapChain->setSize(0, 0);  // a minimised window
-  PresentRing& ring = *renderer.app->presentRing;
+  PresentRing& ring = *testing::ApplicationProbe::presentRing(*renderer.app);
   queue(ring, 1);
   queue(ring, 2);
   ring.waitForPresented(2);
@@ -103,7 +103,7 @@ TEST(PresentRing, AnEmptySwapChainSkipsEveryRequestAndStillReportsIt) {
 TEST(PresentRing, StoppingTheRingReleasesABlockedProducerAndWaiters) {
   HeadlessRenderer renderer(320, 240);
   ASSERT_EQ(renderer.result, SetupResult::Success);
-  PresentRing* ring = renderer.app->presentRing.get();
+  PresentRing* ring = testing::ApplicationProbe::presentRing(*renderer.app).get();
   std::unique_lock hold(ring->presentMutex);
   queue(*ring, 1);
   ASSERT_TRUE(within(5000ms, [&] {

@@ -42,7 +42,7 @@ class RenderedPresent : public ::testing::Test {
 
 TEST_F(RenderedPresent, TheViShowsWhatTheWorkloadDrew) {
   drawQuarters();
-  renderer.app->workloadRing->waitForProcessed(state().lastWorkloadId());
+  testing::ApplicationProbe::workloadRing(*renderer.app)->waitForProcessed(state().lastWorkloadId());
   renderer.setVi(testing::picture16(kAddress));
   const testing::Frame frame = present();
   EXPECT_EQ(frame.at(960 + 360, 540 + 270), kRed);
@@ -52,7 +52,7 @@ TEST_F(RenderedPresent, TheViShowsWhatTheWorkloadDrew) {
   const FramebufferRecord* record = renderer.app->sharedState->framebufferTracker.find(kAddress);
   ASSERT_NE(record, nullptr);
   EXPECT_TRUE(record->shownByVI);
-  EXPECT_GE(renderer.app->workloadProcessor->framesRendered, 1u);
+  EXPECT_GE(testing::ApplicationProbe::workloadProcessor(*renderer.app)->framesRendered, 1u);
 }
 
 // After the GPU drew the shown framebuffer the game's CPU writes a block of it, with no
@@ -61,7 +61,7 @@ TEST_F(RenderedPresent, TheViShowsWhatTheWorkloadDrew) {
 // never wrote back). An update that finds the bytes unchanged uploads nothing.
 TEST_F(RenderedPresent, ACpuWriteIntoTheShownFramebufferReachesTheNextScreenUpdate) {
   drawQuarters();
-  renderer.app->workloadRing->waitForProcessed(state().lastWorkloadId());
+  testing::ApplicationProbe::workloadRing(*renderer.app)->waitForProcessed(state().lastWorkloadId());
   renderer.setVi(testing::picture16(kAddress));
   present();
 
@@ -120,7 +120,7 @@ TEST_F(RenderedPresent, TheCpuWriteOfASkippedPresentReachesTheOneShownAfterIt) {
     renderer.app->submitScreenUpdate();
     ASSERT_EQ(state().presentCount(), 3u);
   }
-  renderer.app->presentRing->waitForPresented(3);
+  testing::ApplicationProbe::presentRing(*renderer.app)->waitForPresented(3);
   const testing::Frame frame = renderer.lastFrame();
   EXPECT_EQ(shown(frame, 200, 203), kGreen);
   EXPECT_EQ(shown(frame, 201, 203), kRed);

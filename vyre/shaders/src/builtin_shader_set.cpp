@@ -124,9 +124,89 @@ std::unique_ptr<VideoInterfaceLayoutSpec> BuiltinShaderSet::createPresentDescrip
   return std::make_unique<VideoInterfaceLayoutSpec>(device, sampler);
 }
 
-void BuiltinShaderSet::setupCommon(RenderInterface* renderInterface, RenderDevice* device) {
-  const Builder b{device, renderInterface->getCapabilities().shaderFormat};
+namespace {
 
+// The framebuffer passes: copies between targets and guest memory, their change masks
+// and reinterpretations, and the filters and compositing around them.
+void setupFramebufferPipelines(const Builder& b, BuiltinShaderSet& s) {
+  s.bicubicScaling.layout = b.layout(16, kCompute, {BicubicLayoutSpec(nullptr, s).self()});
+  s.boxFilter.layout = b.layout(24, kCompute, {BoxFilterLayoutSpec().self()});
+  b.compute(s.boxFilter, b.shader(BuiltinShader::BoxFilter).get());
+  s.compose.layout = b.layout(0, 0, {ComposeLayoutSpec(nullptr, s).self()});
+  s.idleCompute.layout = b.layout(0, 0, {});
+  b.compute(s.idleCompute, b.shader(BuiltinShader::Idle).get());
+  s.fbChangesClear.layout = b.layout(0, 0, {FbChangesClearLayoutSpec().self()});
+  b.compute(s.fbChangesClear, b.shader(BuiltinShader::FbChangesClear).get());
+  {
+    const FbReadInputLayoutSpec input;
+    const FbReadOutputLayoutSpec output;
+    s.fbReadChanges.layout = b.layout(36, kCompute, {&input, &output});
+    s.fbReadAll.layout = b.layout(36, kCompute, {&input, &output});
+    b.compute(s.fbReadChanges, b.shader(BuiltinShader::FbReadChanges).get());
+    b.compute(s.fbReadAll, b.shader(BuiltinShader::FbReadAll).get());
+  }
+  s.fbReinterpret.layout = b.layout(52, kCompute, {FbReinterpretLayoutSpec().self()});
+  b.compute(s.fbReinterpret, b.shader(BuiltinShader::FbReinterpret).get());
+  {
+    const FbWriteOutputLayoutSpec output;
+    const FbWriteInputLayoutSpec input;
+    s.fbWriteColor.layout = b.layout(36, kCompute, {&output, &input});
+    s.fbWriteDepth.layout = b.layout(36, kCompute, {&output, &input});
+    s.fbWriteDepthMS.layout = b.layout(36, kCompute, {&output, &input});
+    b.compute(s.fbWriteColor, b.shader(BuiltinShader::FbWriteColor).get());
+    b.compute(s.fbWriteDepth, b.shader(BuiltinShader::FbWriteDepth).get());
+    b.compute(s.fbWriteDepthMS, b.shader(BuiltinShader::FbWriteDepthMS).get());
+  }
+}
+
+// The texture filter, the histogram passes and the RSP passes.
+void setupComputePasses(const Builder& b, BuiltinShaderSet& s) {
+  s.textureFilter.layout = b.layout(16, kCompute, {TextureFilterLayoutSpec(nullptr, s).self()});
+  s.histogramAverage.layout = b.layout(20, kCompute, {HistogramAverageLayoutSpec().self()});
+  s.histogramClear.layout = b.layout(0, 0, {HistogramClearLayoutSpec().self()});
+  s.histogramSet.layout = b.layout(4, kCompute, {HistogramSetLayoutSpec().self()});
+  s.luminanceHistogram.layout = b.layout(16, kCompute, {LuminanceHistogramLayoutSpec().self()});
+  s.rspModify.layout = b.layout(4, kCompute, {RSPModifyLayoutSpec().self()});
+  b.compute(s.rspModify, b.shader(BuiltinShader::RspModify).get());
+  s.rspProcess.layout = b.layout(16, kCompute, {RSPProcessLayoutSpec().self()});
+  b.compute(s.rspProcess, b.shader(BuiltinShader::RspProcess).get());
+  s.rspSmoothNormal.layout = b.layout(8, kCompute, {RSPSmoothNormalLayoutSpec().self()});
+  s.rspWorld.layout = b.layout(16, kCompute, {RSPWorldLayoutSpec().self()});
+  b.compute(s.rspWorld, b.shader(BuiltinShader::RspWorld).get());
+}
+
+// The texture copy and decode, and the video interface's presents.
+void setupPresentPipelines(const Builder& b, BuiltinShaderSet& s, const RenderShader* fullscreenVertexShader) {
+  s.textureCopy.layout = b.layout(16, kPixel, {TextureCopyLayoutSpec().self()});
+  b.graphics(s.textureCopy, Builder::fullscreen(s.textureCopy, fullscreenVertexShader,
+                                                b.shader(BuiltinShader::TextureCopy).get(), s.colorFormat()));
+  {
+    DescriptorLayoutSpec decode;
+    decode.addTextureAndStorage();
+    s.textureDecode.layout = b.layout(32, kCompute, {&decode});
+    b.compute(s.textureDecode, b.shader(BuiltinShader::TextureDecode).get());
+  }
+  {
+    const std::unique_ptr<RenderShader> videoInterface = b.shader(BuiltinShader::VideoInterface);
+    const std::unique_ptr<RenderShader> videoInterfaceSharp = b.shader(BuiltinShader::VideoInterfaceSharp);
+    const VideoInterfaceLayoutSpec nearest(nullptr, s.nearestSampler(kBorderSampler));
+    const VideoInterfaceLayoutSpec linear(nullptr, s.linearSampler(kBorderSampler));
+    s.viNearest.layout = b.layout(20, kPixel, {&nearest});
+    s.viLinear.layout = b.layout(20, kPixel, {&linear});
+    s.viSharpLinear.layout = b.layout(20, kPixel, {&linear});
+    const RenderPixelFormat swapChainFormat = RenderPixelFormat::B8G8R8A8_UNORM;
+    b.graphics(s.viNearest,
+               Builder::fullscreen(s.viNearest, fullscreenVertexShader, videoInterface.get(), swapChainFormat));
+    b.graphics(s.viLinear,
+               Builder::fullscreen(s.viLinear, fullscreenVertexShader, videoInterface.get(), swapChainFormat));
+    b.graphics(s.viSharpLinear, Builder::fullscreen(s.viSharpLinear, fullscreenVertexShader, videoInterfaceSharp.get(),
+                                                    swapChainFormat));
+  }
+}
+
+}  // namespace
+
+void BuiltinShaderSet::createSamplers(RenderDevice* device) {
   const uint32_t anisotropy = maxAnisotropy == 0 ? 1 : maxAnisotropy;
   for (const RenderFilter filter : {RenderFilter::NEAREST, RenderFilter::LINEAR}) {
     auto& group = filter == RenderFilter::NEAREST ? nearestSamplers : linearSamplers;
@@ -149,74 +229,15 @@ void BuiltinShaderSet::setupCommon(RenderInterface* renderInterface, RenderDevic
       group[i] = device->createSampler(samplerSpec);
     }
   }
+}
 
+void BuiltinShaderSet::setupCommon(RenderInterface* renderInterface, RenderDevice* device) {
+  const Builder b{device, renderInterface->getCapabilities().shaderFormat};
+  createSamplers(device);
   const std::unique_ptr<RenderShader> fullscreenVertexShader = b.shader(BuiltinShader::FullscreenVertex);
-
-  bicubicScaling.layout = b.layout(16, kCompute, {BicubicLayoutSpec(nullptr, *this).self()});
-  boxFilter.layout = b.layout(24, kCompute, {BoxFilterLayoutSpec().self()});
-  b.compute(boxFilter, b.shader(BuiltinShader::BoxFilter).get());
-  compose.layout = b.layout(0, 0, {ComposeLayoutSpec(nullptr, *this).self()});
-  idleCompute.layout = b.layout(0, 0, {});
-  b.compute(idleCompute, b.shader(BuiltinShader::Idle).get());
-  fbChangesClear.layout = b.layout(0, 0, {FbChangesClearLayoutSpec().self()});
-  b.compute(fbChangesClear, b.shader(BuiltinShader::FbChangesClear).get());
-  {
-    const FbReadInputLayoutSpec input;
-    const FbReadOutputLayoutSpec output;
-    fbReadChanges.layout = b.layout(36, kCompute, {&input, &output});
-    fbReadAll.layout = b.layout(36, kCompute, {&input, &output});
-    b.compute(fbReadChanges, b.shader(BuiltinShader::FbReadChanges).get());
-    b.compute(fbReadAll, b.shader(BuiltinShader::FbReadAll).get());
-  }
-  fbReinterpret.layout = b.layout(52, kCompute, {FbReinterpretLayoutSpec().self()});
-  b.compute(fbReinterpret, b.shader(BuiltinShader::FbReinterpret).get());
-  {
-    const FbWriteOutputLayoutSpec output;
-    const FbWriteInputLayoutSpec input;
-    fbWriteColor.layout = b.layout(36, kCompute, {&output, &input});
-    fbWriteDepth.layout = b.layout(36, kCompute, {&output, &input});
-    fbWriteDepthMS.layout = b.layout(36, kCompute, {&output, &input});
-    b.compute(fbWriteColor, b.shader(BuiltinShader::FbWriteColor).get());
-    b.compute(fbWriteDepth, b.shader(BuiltinShader::FbWriteDepth).get());
-    b.compute(fbWriteDepthMS, b.shader(BuiltinShader::FbWriteDepthMS).get());
-  }
-  textureFilter.layout = b.layout(16, kCompute, {TextureFilterLayoutSpec(nullptr, *this).self()});
-  histogramAverage.layout = b.layout(20, kCompute, {HistogramAverageLayoutSpec().self()});
-  histogramClear.layout = b.layout(0, 0, {HistogramClearLayoutSpec().self()});
-  histogramSet.layout = b.layout(4, kCompute, {HistogramSetLayoutSpec().self()});
-  luminanceHistogram.layout = b.layout(16, kCompute, {LuminanceHistogramLayoutSpec().self()});
-  rspModify.layout = b.layout(4, kCompute, {RSPModifyLayoutSpec().self()});
-  b.compute(rspModify, b.shader(BuiltinShader::RspModify).get());
-  rspProcess.layout = b.layout(16, kCompute, {RSPProcessLayoutSpec().self()});
-  b.compute(rspProcess, b.shader(BuiltinShader::RspProcess).get());
-  rspSmoothNormal.layout = b.layout(8, kCompute, {RSPSmoothNormalLayoutSpec().self()});
-  rspWorld.layout = b.layout(16, kCompute, {RSPWorldLayoutSpec().self()});
-  b.compute(rspWorld, b.shader(BuiltinShader::RspWorld).get());
-  textureCopy.layout = b.layout(16, kPixel, {TextureCopyLayoutSpec().self()});
-  b.graphics(textureCopy, Builder::fullscreen(textureCopy, fullscreenVertexShader.get(),
-                                              b.shader(BuiltinShader::TextureCopy).get(), colorFormat()));
-  {
-    DescriptorLayoutSpec decode;
-    decode.addTextureAndStorage();
-    textureDecode.layout = b.layout(32, kCompute, {&decode});
-    b.compute(textureDecode, b.shader(BuiltinShader::TextureDecode).get());
-  }
-  {
-    const std::unique_ptr<RenderShader> videoInterface = b.shader(BuiltinShader::VideoInterface);
-    const std::unique_ptr<RenderShader> videoInterfaceSharp = b.shader(BuiltinShader::VideoInterfaceSharp);
-    const VideoInterfaceLayoutSpec nearest(nullptr, nearestSampler(kBorderSampler));
-    const VideoInterfaceLayoutSpec linear(nullptr, linearSampler(kBorderSampler));
-    viNearest.layout = b.layout(20, kPixel, {&nearest});
-    viLinear.layout = b.layout(20, kPixel, {&linear});
-    viSharpLinear.layout = b.layout(20, kPixel, {&linear});
-    const RenderPixelFormat swapChainFormat = RenderPixelFormat::B8G8R8A8_UNORM;
-    b.graphics(viNearest,
-               Builder::fullscreen(viNearest, fullscreenVertexShader.get(), videoInterface.get(), swapChainFormat));
-    b.graphics(viLinear,
-               Builder::fullscreen(viLinear, fullscreenVertexShader.get(), videoInterface.get(), swapChainFormat));
-    b.graphics(viSharpLinear, Builder::fullscreen(viSharpLinear, fullscreenVertexShader.get(),
-                                                  videoInterfaceSharp.get(), swapChainFormat));
-  }
+  setupFramebufferPipelines(b, *this);
+  setupComputePasses(b, *this);
+  setupPresentPipelines(b, *this, fullscreenVertexShader.get());
 }
 
 void BuiltinShaderSet::setupMultisampled(RenderInterface* renderInterface, RenderDevice* device,

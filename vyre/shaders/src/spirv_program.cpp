@@ -23,9 +23,8 @@ struct MinimumLength {
 // Instructions whose fixed operands the analysis and specialisation read: shorter ones
 // are rejected, so no step reads past an instruction.
 constexpr MinimumLength kMinimumLengths[] = {
-    {OpEntryPoint, 3},     {OpTypeInt, 4},      {OpConstant, 4},     {OpDecorate, 3},
-    {OpMemberDecorate, 4}, {OpLoopMerge, 4},    {OpSelectionMerge, 3}, {OpBranch, 2},
-    {OpBranchConditional, 4}, {OpSwitch, 3},
+    {OpEntryPoint, 3}, {OpTypeInt, 4},        {OpConstant, 4}, {OpDecorate, 3},          {OpMemberDecorate, 4},
+    {OpLoopMerge, 4},  {OpSelectionMerge, 3}, {OpBranch, 2},   {OpBranchConditional, 4}, {OpSwitch, 3},
 };
 
 uint32_t minimumLength(uint32_t opcode, bool hasResult, bool hasResultType) {
@@ -137,85 +136,100 @@ void SpirvProgram::addEdge(uint32_t from, uint32_t to) {
   instructions[from].firstEdge = static_cast<int32_t>(edges.size() - 1);
 }
 
+uint32_t SpirvProgram::definitionOf(uint32_t id, const char* invalidId) const {
+  if (id >= bound()) {
+    std::fprintf(stderr, invalidId, id);
+    return kNone;
+  }
+  if (results[id] == kNone) {
+    std::fprintf(stderr, "SPIR-V Parsing error. Result %u is not valid.\n", id);
+  }
+  return results[id];
+}
+
+bool SpirvProgram::addInstructionEdges(uint32_t i) {
+  const uint32_t* inst = instructionWords(i);
+  const uint32_t opcode = opcodeOf(inst[0]), length = wordCountOf(inst[0]);
+  bool hasResult = false, hasResultType = false;
+  resultAndType(opcode, hasResult, hasResultType);
+  if (hasResultType) {
+    const uint32_t type = definitionOf(inst[1], "SPIR-V Parsing error. Invalid Type ID: %u.\n");
+    if (type == kNone) {
+      return false;
+    }
+    addEdge(type, i);
+    if (opcode == OpConstant && switchReplacement == kNone && opcodeOf(instructionWords(type)[0]) == OpTypeInt) {
+      switchReplacement = inst[2];
+    }
+  }
+  bool valid = true;
+  forEachIdOperand(inst, length, [&](uint32_t id) {
+    const uint32_t from = valid ? definitionOf(id, "SPIR-V Parsing error. Invalid Operand ID: %u.\n") : kNone;
+    valid = valid && from != kNone;
+    if (valid) {
+      addEdge(from, i);
+    }
+  });
+  forEachBlockTarget(inst, length, [&](uint32_t label) {
+    const uint32_t target = valid ? definitionOf(label, "SPIR-V Parsing error. Invalid Operand ID: %u.\n") : kNone;
+    valid = valid && target != kNone;
+    if (valid) {
+      addEdge(i, target);
+    }
+  });
+  if (!valid) {
+    return false;
+  }
+  if (opcode == OpPhi) {
+    for (uint32_t at = 4; at < length; at += 2) {
+      const uint32_t parent = definitionOf(inst[at], "SPIR-V Parsing error. Invalid Parent ID: %u.\n");
+      if (parent == kNone) {
+        return false;
+      }
+      addEdge(parent, i);
+    }
+  }
+  return true;
+}
+
+bool SpirvProgram::recordSpecialization(uint32_t i) {
+  const uint32_t* inst = instructionWords(i);
+  const uint32_t length = wordCountOf(inst[0]);
+  if (length < 4) {
+    std::fprintf(stderr, "SPIR-V Parsing error. OpDecorate at word %u has an operand past its end.\n",
+                 instructions[i].wordOffset);
+    return false;
+  }
+  const uint32_t constant = definitionOf(inst[1], "SPIR-V Parsing error. Invalid Operand ID: %u.\n");
+  if (constant == kNone) {
+    return false;
+  }
+  const uint32_t specId = inst[3];
+  if (specId >= kMaxBound) {
+    std::fprintf(stderr, "SPIR-V Parsing error. SpecId %u is above the limit of %u.\n", specId, kMaxBound);
+    return false;
+  }
+  if (specializations.size() <= specId) {
+    specializations.resize(specId + 1);
+  }
+  specializations[specId] = {constant, i};
+  return true;
+}
+
 bool SpirvProgram::buildGraph() {
-  const uint32_t bound = this->bound();
-  // The instruction defining id, or kNone after printing why there is none.
-  auto definition = [&](uint32_t id, const char* invalidId) -> uint32_t {
-    if (id >= bound) {
-      std::fprintf(stderr, invalidId, id);
-      return kNone;
-    }
-    if (results[id] == kNone) {
-      std::fprintf(stderr, "SPIR-V Parsing error. Result %u is not valid.\n", id);
-    }
-    return results[id];
-  };
   bool hasSwitch = false;
   for (uint32_t i = 0; i < instructions.size(); i++) {
     const uint32_t* inst = instructionWords(i);
-    const uint32_t opcode = opcodeOf(inst[0]), length = wordCountOf(inst[0]);
+    const uint32_t opcode = opcodeOf(inst[0]);
     if (!isSupported(opcode)) {
       std::fprintf(stderr, "%s is not supported yet.\n", opcodeName(opcode));
       return false;
     }
-    bool hasResult = false, hasResultType = false;
-    resultAndType(opcode, hasResult, hasResultType);
-    if (hasResultType) {
-      const uint32_t type = definition(inst[1], "SPIR-V Parsing error. Invalid Type ID: %u.\n");
-      if (type == kNone) {
-        return false;
-      }
-      addEdge(type, i);
-      if (opcode == OpConstant && switchReplacement == kNone && opcodeOf(instructionWords(type)[0]) == OpTypeInt) {
-        switchReplacement = inst[2];
-      }
-    }
-    bool valid = true;
-    forEachIdOperand(inst, length, [&](uint32_t id) {
-      const uint32_t from = valid ? definition(id, "SPIR-V Parsing error. Invalid Operand ID: %u.\n") : kNone;
-      valid = valid && from != kNone;
-      if (valid) {
-        addEdge(from, i);
-      }
-    });
-    forEachBlockTarget(inst, length, [&](uint32_t label) {
-      const uint32_t target = valid ? definition(label, "SPIR-V Parsing error. Invalid Operand ID: %u.\n") : kNone;
-      valid = valid && target != kNone;
-      if (valid) {
-        addEdge(i, target);
-      }
-    });
-    if (!valid) {
+    if (!addInstructionEdges(i)) {
       return false;
     }
-    if (opcode == OpPhi) {
-      for (uint32_t at = 4; at < length; at += 2) {
-        const uint32_t parent = definition(inst[at], "SPIR-V Parsing error. Invalid Parent ID: %u.\n");
-        if (parent == kNone) {
-          return false;
-        }
-        addEdge(parent, i);
-      }
-    }
-    if (opcode == OpDecorate && inst[2] == kDecorationSpecId) {
-      if (length < 4) {
-        std::fprintf(stderr, "SPIR-V Parsing error. OpDecorate at word %u has an operand past its end.\n",
-                     instructions[i].wordOffset);
-        return false;
-      }
-      const uint32_t constant = definition(inst[1], "SPIR-V Parsing error. Invalid Operand ID: %u.\n");
-      if (constant == kNone) {
-        return false;
-      }
-      const uint32_t specId = inst[3];
-      if (specId >= kMaxBound) {
-        std::fprintf(stderr, "SPIR-V Parsing error. SpecId %u is above the limit of %u.\n", specId, kMaxBound);
-        return false;
-      }
-      if (specializations.size() <= specId) {
-        specializations.resize(specId + 1);
-      }
-      specializations[specId] = {constant, i};
+    if (opcode == OpDecorate && inst[2] == kDecorationSpecId && !recordSpecialization(i)) {
+      return false;
     }
     hasSwitch = hasSwitch || opcode == OpSwitch;
   }

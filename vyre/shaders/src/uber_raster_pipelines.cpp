@@ -14,6 +14,54 @@ std::unique_ptr<RenderShader> shaderFor(RenderDevice* device, BuiltinShader id) 
   return device->createShader(blob.words, blob.byteSize, "main", RenderShaderEncoding::SPIRV);
 }
 
+// The uber pipelines' layout: the push constant, the render data, both texture arrays
+// and the framebuffer set.
+std::unique_ptr<RenderPipelineLayout> createUberLayout(RenderDevice* device, const BuiltinShaderSet& shaderSet) {
+  const RenderDataLayoutSpec renderData(nullptr, shaderSet, device->getCapabilities().raytracing);
+  const TextureArrayLayoutSpec textures(nullptr, 0);
+  const FramebufferLayoutSpec framebuffer;
+  PipelineLayoutBuilder builder;
+  builder.begin(false, true);
+  builder.addPushConstant(12, RenderShaderStage::VERTEX | RenderShaderStage::PIXEL);
+  builder.addDescriptorSet(renderData);
+  builder.addDescriptorSet(textures);
+  builder.addDescriptorSet(textures);
+  builder.addDescriptorSet(framebuffer);
+  builder.end();
+  return builder.create(device);
+}
+
+// A noise pipeline: the pixel shader's output added to or subtracted from the target.
+RenderGraphicsPipelineSpec noisePipelineSpec(const RenderPipelineLayout* layout, const RenderShader* vertexShader,
+                                             const RenderShader* pixelShader, BuiltinShader shader,
+                                             const RenderMultisampling& multisampling, bool highPrecisionColor) {
+  RenderGraphicsPipelineSpec pipelineSpec;
+  pipelineSpec.pipelineLayout = layout;
+  pipelineSpec.vertexShader = vertexShader;
+  pipelineSpec.pixelShader = pixelShader;
+  pipelineSpec.primitiveTopology = RenderPrimitiveTopology::TRIANGLE_LIST;
+  pipelineSpec.cullMode = RenderCullMode::NONE;
+  pipelineSpec.renderTargetCount = 1;
+  pipelineSpec.renderTargetFormat[0] = colorTargetFormat(highPrecisionColor);
+  pipelineSpec.depthTargetFormat = depthTargetFormat();
+  pipelineSpec.depthEnabled = false;
+  pipelineSpec.depthClipEnabled = false;
+  pipelineSpec.inputSlots = rasterInputSlots();
+  pipelineSpec.inputSlotsCount = kRasterInputSlotCount;
+  pipelineSpec.inputElements = rasterInputElements();
+  pipelineSpec.inputElementsCount = kRasterInputSlotCount;
+  pipelineSpec.multisampling = multisampling;
+  RenderBlendTarget& blend = pipelineSpec.renderTargetBlend[0];
+  blend.blendEnabled = true;
+  blend.srcBlend = RenderBlendFactor::ONE;
+  blend.dstBlend = RenderBlendFactor::ONE;
+  blend.blendOp = shader == BuiltinShader::PostBlendAdd ? RenderBlendOp::ADD : RenderBlendOp::REV_SUBTRACT;
+  blend.srcBlendAlpha = RenderBlendFactor::ZERO;
+  blend.dstBlendAlpha = RenderBlendFactor::ONE;
+  blend.blendOpAlpha = RenderBlendOp::ADD;
+  return pipelineSpec;
+}
+
 }  // namespace
 
 UberRasterPipelineSet::UberRasterPipelineSet(RenderDevice* device, RenderShaderEncoding format,
@@ -26,20 +74,7 @@ UberRasterPipelineSet::UberRasterPipelineSet(RenderDevice* device, RenderShaderE
   vertexShader_ = shaderFor(device, BuiltinShader::RasterUberVertex);
   pixelShader_ = shaderFor(
       device, multisampling.sampleCount >= 2 ? BuiltinShader::RasterUberPixelMS : BuiltinShader::RasterUberPixel);
-  {
-    const RenderDataLayoutSpec renderData(nullptr, shaderSet, device->getCapabilities().raytracing);
-    const TextureArrayLayoutSpec textures(nullptr, 0);
-    const FramebufferLayoutSpec framebuffer;
-    PipelineLayoutBuilder builder;
-    builder.begin(false, true);
-    builder.addPushConstant(12, RenderShaderStage::VERTEX | RenderShaderStage::PIXEL);
-    builder.addDescriptorSet(renderData);
-    builder.addDescriptorSet(textures);
-    builder.addDescriptorSet(textures);
-    builder.addDescriptorSet(framebuffer);
-    builder.end();
-    layout = builder.create(device);
-  }
+  layout = createUberLayout(device, shaderSet);
 
   const uint32_t n = std::clamp(threadCount, 1u, kMaxThreads);
   threadCount_ = n;
@@ -65,7 +100,6 @@ UberRasterPipelineSet::UberRasterPipelineSet(RenderDevice* device, RenderShaderE
     threads_.emplace_back([this, i] { createOnThread(i); });
   }
 
-  // The noise pipelines add or subtract their output from the target.
   const std::pair<std::unique_ptr<RenderPipeline>*, BuiltinShader> noise[] = {
       {&additivePipeline, BuiltinShader::PostBlendAdd},
       {&subtractivePipeline, BuiltinShader::PostBlendSubtract},
@@ -73,31 +107,8 @@ UberRasterPipelineSet::UberRasterPipelineSet(RenderDevice* device, RenderShaderE
   };
   for (const auto& [target, shader] : noise) {
     const std::unique_ptr<RenderShader> pixelShader = shaderFor(device, shader);
-    RenderGraphicsPipelineSpec pipelineSpec;
-    pipelineSpec.pipelineLayout = layout.get();
-    pipelineSpec.vertexShader = vertexShader_.get();
-    pipelineSpec.pixelShader = pixelShader.get();
-    pipelineSpec.primitiveTopology = RenderPrimitiveTopology::TRIANGLE_LIST;
-    pipelineSpec.cullMode = RenderCullMode::NONE;
-    pipelineSpec.renderTargetCount = 1;
-    pipelineSpec.renderTargetFormat[0] = colorTargetFormat(shaderSet.highPrecisionColor);
-    pipelineSpec.depthTargetFormat = depthTargetFormat();
-    pipelineSpec.depthEnabled = false;
-    pipelineSpec.depthClipEnabled = false;
-    pipelineSpec.inputSlots = rasterInputSlots();
-    pipelineSpec.inputSlotsCount = kRasterInputSlotCount;
-    pipelineSpec.inputElements = rasterInputElements();
-    pipelineSpec.inputElementsCount = kRasterInputSlotCount;
-    pipelineSpec.multisampling = multisampling;
-    RenderBlendTarget& blend = pipelineSpec.renderTargetBlend[0];
-    blend.blendEnabled = true;
-    blend.srcBlend = RenderBlendFactor::ONE;
-    blend.dstBlend = RenderBlendFactor::ONE;
-    blend.blendOp = shader == BuiltinShader::PostBlendAdd ? RenderBlendOp::ADD : RenderBlendOp::REV_SUBTRACT;
-    blend.srcBlendAlpha = RenderBlendFactor::ZERO;
-    blend.dstBlendAlpha = RenderBlendFactor::ONE;
-    blend.blendOpAlpha = RenderBlendOp::ADD;
-    *target = device->createGraphicsPipeline(pipelineSpec);
+    *target = device->createGraphicsPipeline(noisePipelineSpec(layout.get(), vertexShader_.get(), pixelShader.get(),
+                                                               shader, multisampling, shaderSet.highPrecisionColor));
   }
 }
 

@@ -177,6 +177,21 @@ void GuestTextureCache::copyTextureTable(TextureTableCopy& copy) {
   copy.replacementsEnabled = textureMap.replacementsEnabled;
 }
 
+uint32_t GuestTextureCache::slotCount() {
+  std::lock_guard lock(textureMapMutex);
+  return textureMap.slotCount();
+}
+
+Texture* GuestTextureCache::replacementInSlot(uint32_t slot) {
+  std::lock_guard lock(textureMapMutex);
+  return slot < textureMap.slotCount() ? textureMap.slotReplacements[slot] : nullptr;
+}
+
+size_t GuestTextureCache::deletionQueueSize() {
+  std::lock_guard lock(textureMapMutex);
+  return textureMap.deletionQueue.size();
+}
+
 void GuestTextureCache::findReplacement(uint64_t hash, uint32_t width, uint32_t height, uint32_t tlut,
                                         const TileDescriptor& tile, const std::vector<uint8_t>& tmemBytes,
                                         bool decodeTmem, std::vector<ReplacementCheck>& checks, uint64_t onlyHash) {
@@ -215,54 +230,48 @@ void GuestTextureCache::uploadThreadLoop() {
   }
 }
 
-bool GuestTextureCache::uploadPass() {
-  std::vector<UploadRequest> batch;
-  std::vector<ReplacementCheck> checks;
-  std::vector<StreamResult> results;
-  {
-    std::unique_lock lock(uploadMutex);
-    uploadCondition.wait(lock, [this] {
-      return !uploadThreadRunning || !uploadQueue.empty() || !replacementChecks.empty() || !streamResults.empty();
-    });
-    if (uploadQueue.empty() && replacementChecks.empty() && streamResults.empty()) {
-      return false;
-    }
-    // The queue stays as it is until the textures are in the map, so that a wait for
-    // uploads ends only then.
-    batch = uploadQueue;
-    checks = std::move(replacementChecks);
-    replacementChecks.clear();
-    results = std::move(streamResults);
-    streamResults.clear();
+bool GuestTextureCache::takePassWork(std::vector<UploadRequest>& batch, std::vector<ReplacementCheck>& checks,
+                                     std::vector<StreamResult>& results) {
+  std::unique_lock lock(uploadMutex);
+  uploadCondition.wait(lock, [this] {
+    return !uploadThreadRunning || !uploadQueue.empty() || !replacementChecks.empty() || !streamResults.empty();
+  });
+  if (uploadQueue.empty() && replacementChecks.empty() && streamResults.empty()) {
+    return false;
   }
-  // Dropping the packs waits for a pass in progress, so nothing the pass records or
-  // attaches goes while it runs.
-  std::lock_guard pass(uploadPassMutex);
-  std::vector<RenderTextureTransition> copyBarriers, decodeBarriers, finalBarriers;
-  registerStreamResults(results, checks, finalBarriers);
-  if (batch.empty() && checks.empty() && finalBarriers.empty()) {
-    return true;
-  }
+  // The queue stays as it is until the textures are in the map, so that a wait for
+  // uploads ends only then.
+  batch = uploadQueue;
+  checks = std::move(replacementChecks);
+  replacementChecks.clear();
+  results = std::move(streamResults);
+  streamResults.clear();
+  return true;
+}
 
-  RenderDevice* directDevice = directWorker->device;
-  RenderDevice* copyDevice = copyWorker->device;
-  while (tmemUploadBuffers.size() < batch.size()) {
+void GuestTextureCache::growUploadResources(size_t uploads) {
+  while (tmemUploadBuffers.size() < uploads) {
     std::lock_guard lock(uploadPoolMutex);
     RenderBufferSpec bufferSpec;
     bufferSpec.size = kTmemBytes;
     bufferSpec.heapKind = RenderHeapKind::UPLOAD;
     tmemUploadBuffers.push_back(uploadPool->createBuffer(bufferSpec));
   }
-  while (uploadDescriptorSets.size() < batch.size()) {
+  while (uploadDescriptorSets.size() < uploads) {
     auto set = std::make_unique<DescriptorLayoutSpec>();
     set->addTextureAndStorage();
-    set->create(directDevice);
+    set->create(directWorker->device);
     uploadDescriptorSets.push_back(std::move(set));
   }
+}
 
-  RenderCommandList& copyList = *copyWorker->commandList;
-  copyList.begin();
-  std::vector<std::pair<uint64_t, std::unique_ptr<Texture>>> newTextures;
+GuestTextureCache::NewTextures GuestTextureCache::recordTmemCopies(
+    std::vector<UploadRequest>& batch, RenderCommandList& copyList,
+    std::vector<RenderTextureTransition>& decodeBarriers) {
+  RenderDevice* directDevice = directWorker->device;
+  RenderDevice* copyDevice = copyWorker->device;
+  std::vector<RenderTextureTransition> copyBarriers;
+  NewTextures newTextures;
   for (size_t i = 0; i < batch.size(); ++i) {
     UploadRequest& request = batch[i];
     auto record = std::make_unique<Texture>();
@@ -315,26 +324,25 @@ bool GuestTextureCache::uploadPass() {
       decodeBarriers.push_back({record.texture.get(), RenderTextureState::GENERAL});
     }
   }
-  {
-    // The packs' tables change under the cache mutex only.
-    std::lock_guard lock(textureMapMutex);
-    for (size_t i = 0; i < batch.size(); ++i) {
-      const UploadRequest& request = batch[i];
-      const Texture& record = *newTextures[i].second;
-      findReplacement(request.hash, request.width, request.height, request.tlut, request.tile, record.tmemBytes,
-                      request.decodeTmem, checks, 0);
-    }
-  }
-  std::vector<ReplacementAttachment> attachments;
-  uint64_t packGeneration = 0;
-  resolveChecks(checks, copyList, attachments, finalBarriers, packGeneration);
-  copyList.end();
-  const RenderCommandList* copyLists[] = {&copyList};
-  RenderCommandSemaphore* semaphore = uploadSemaphore.get();
-  copyWorker->commandQueue->executeCommandLists(copyLists, 1, nullptr, 0, &semaphore, 1, nullptr);
+  return newTextures;
+}
 
-  RenderCommandList& directList = *directWorker->commandList;
-  directList.begin();
+void GuestTextureCache::findReplacementsOf(const std::vector<UploadRequest>& batch, const NewTextures& textures,
+                                           std::vector<ReplacementCheck>& checks) {
+  // The packs' tables change under the cache mutex only.
+  std::lock_guard lock(textureMapMutex);
+  for (size_t i = 0; i < batch.size(); ++i) {
+    const UploadRequest& request = batch[i];
+    const Texture& record = *textures[i].second;
+    findReplacement(request.hash, request.width, request.height, request.tlut, request.tile, record.tmemBytes,
+                    request.decodeTmem, checks, 0);
+  }
+}
+
+void GuestTextureCache::recordDecodes(const std::vector<UploadRequest>& batch, const NewTextures& textures,
+                                      RenderCommandList& directList,
+                                      const std::vector<RenderTextureTransition>& decodeBarriers,
+                                      std::vector<RenderTextureTransition>& finalBarriers) {
   if (!decodeBarriers.empty()) {
     directList.barriers(RenderStageMask::GRAPHICS | RenderStageMask::COMPUTE, nullptr, 0, decodeBarriers.data(),
                         static_cast<uint32_t>(decodeBarriers.size()));
@@ -359,12 +367,66 @@ bool GuestTextureCache::uploadPass() {
     directList.setComputePushConstants(0, &constants);
     directList.setComputeDescriptorSet(uploadDescriptorSets[i]->descriptorSet(), 0);
     directList.dispatch((request.width + 7) / 8, (request.height + 7) / 8, 1);
-    finalBarriers.push_back({newTextures[i].second->texture.get(), RenderTextureState::SHADER_READ});
+    finalBarriers.push_back({textures[i].second->texture.get(), RenderTextureState::SHADER_READ});
   }
   if (!finalBarriers.empty()) {
     directList.barriers(RenderStageMask::GRAPHICS | RenderStageMask::COMPUTE, nullptr, 0, finalBarriers.data(),
                         static_cast<uint32_t>(finalBarriers.size()));
   }
+}
+
+void GuestTextureCache::enterIntoMap(NewTextures& textures, std::vector<ReplacementAttachment>& attachments,
+                                     uint64_t packGeneration) {
+  std::lock_guard lock(textureMapMutex);
+  for (auto& [hash, record] : textures) {
+    const uint64_t stamp = record->creationStamp;
+    textureMap.add(hash, stamp, std::move(record));
+  }
+  // Attachments of packs replaced meanwhile are dropped with them.
+  if (packGeneration != textureMap.replacementMap.packGeneration) {
+    attachments.clear();
+  }
+  for (const ReplacementAttachment& attachment : attachments) {
+    textureMap.applyReplacement(attachment.hash, attachment.replacement, attachment.shift == ReplacementShift::Half,
+                                attachment.counted);
+  }
+  textureMap.replacementMap.evictOverBudget(textureMap.deletionQueue);
+}
+
+bool GuestTextureCache::uploadPass() {
+  std::vector<UploadRequest> batch;
+  std::vector<ReplacementCheck> checks;
+  std::vector<StreamResult> results;
+  if (!takePassWork(batch, checks, results)) {
+    return false;
+  }
+  // Dropping the packs waits for a pass in progress, so nothing the pass records or
+  // attaches goes while it runs.
+  std::lock_guard pass(uploadPassMutex);
+  std::vector<RenderTextureTransition> decodeBarriers, finalBarriers;
+  registerStreamResults(results, checks, finalBarriers);
+  if (batch.empty() && checks.empty() && finalBarriers.empty()) {
+    return true;
+  }
+  growUploadResources(batch.size());
+
+  // The copy queue stages the TMEM bytes and loads the images the checks need; the
+  // direct queue decodes once the copies signalled.
+  RenderCommandList& copyList = *copyWorker->commandList;
+  copyList.begin();
+  NewTextures newTextures = recordTmemCopies(batch, copyList, decodeBarriers);
+  findReplacementsOf(batch, newTextures, checks);
+  std::vector<ReplacementAttachment> attachments;
+  uint64_t packGeneration = 0;
+  resolveChecks(checks, copyList, attachments, finalBarriers, packGeneration);
+  copyList.end();
+  const RenderCommandList* copyLists[] = {&copyList};
+  RenderCommandSemaphore* semaphore = uploadSemaphore.get();
+  copyWorker->commandQueue->executeCommandLists(copyLists, 1, nullptr, 0, &semaphore, 1, nullptr);
+
+  RenderCommandList& directList = *directWorker->commandList;
+  directList.begin();
+  recordDecodes(batch, newTextures, directList, decodeBarriers, finalBarriers);
   directList.end();
   const RenderCommandList* directLists[] = {&directList};
   directWorker->commandQueue->executeCommandLists(directLists, 1, &semaphore, 1, nullptr, 0,
@@ -373,22 +435,7 @@ bool GuestTextureCache::uploadPass() {
   replacementUploadBuffers.clear();
   passDiscards.clear();
 
-  {
-    std::lock_guard lock(textureMapMutex);
-    for (auto& [hash, record] : newTextures) {
-      const uint64_t stamp = record->creationStamp;
-      textureMap.add(hash, stamp, std::move(record));
-    }
-    // Attachments of packs replaced meanwhile are dropped with them.
-    if (packGeneration != textureMap.replacementMap.packGeneration) {
-      attachments.clear();
-    }
-    for (const ReplacementAttachment& attachment : attachments) {
-      textureMap.applyReplacement(attachment.hash, attachment.replacement, attachment.shift == ReplacementShift::Half,
-                                  attachment.counted);
-    }
-    textureMap.replacementMap.evictOverBudget(textureMap.deletionQueue);
-  }
+  enterIntoMap(newTextures, attachments, packGeneration);
   {
     std::lock_guard lock(uploadMutex);
     uploadQueue.erase(uploadQueue.begin(), uploadQueue.begin() + static_cast<std::ptrdiff_t>(batch.size()));

@@ -151,10 +151,13 @@ void GuestTextureCache::decodeStreamed(uint32_t worker, const StreamRequest& req
     return;
   gpu.submit();
   gpu.waitIdle();
+  deliverStreamResult({std::move(texture), request.packIndex, request.path, request.preloaded, request.packGeneration});
+}
+
+void GuestTextureCache::deliverStreamResult(StreamResult result) {
   {
     std::lock_guard lock(uploadMutex);
-    streamResults.push_back(
-        {std::move(texture), request.packIndex, request.path, request.preloaded, request.packGeneration});
+    streamResults.push_back(std::move(result));
   }
   uploadCondition.notify_all();
 }
@@ -247,31 +250,25 @@ void GuestTextureCache::resolveChecks(const std::vector<ReplacementCheck>& check
   }
 }
 
-namespace {
-
-// Changes a default of the single folder pack's database, resolves pack 0's entries
-// again and re-matches the cached textures.
 template <typename Change>
-void editDefault(GuestTextureCache& cache, Change&& change) {
-  std::lock_guard lock(cache.textureMapMutex);
-  ReplacementMap& map = cache.textureMap.replacementMap;
+void GuestTextureCache::editDefault(Change&& change) {
+  std::lock_guard lock(textureMapMutex);
+  ReplacementMap& map = textureMap.replacementMap;
   if (!map.editable)
     return;
   change(map.database, map.packResolved[0]);
-  cache.refreshReplacements(false, 0);
+  refreshReplacements(false, 0);
 }
 
-}  // namespace
-
 void GuestTextureCache::setDefaultOperation(ReplacementOperation operation) {
-  editDefault(*this, [operation](TextureDatabase& database, ReplacementResolvedMap& resolved) {
+  editDefault([operation](TextureDatabase& database, ReplacementResolvedMap& resolved) {
     database.configuration.defaultOperation = operation;
     resolveOperationsAgain(database, resolved);
   });
 }
 
 void GuestTextureCache::setDefaultShift(ReplacementShift shift) {
-  editDefault(*this, [shift](TextureDatabase& database, ReplacementResolvedMap& resolved) {
+  editDefault([shift](TextureDatabase& database, ReplacementResolvedMap& resolved) {
     database.configuration.defaultShift = shift;
     resolveShiftsAgain(database, resolved);
   });
@@ -332,30 +329,25 @@ bool GuestTextureCache::addReplacement(uint64_t hash, const std::string& path, R
   return true;
 }
 
-namespace {
-
-// Changes one member of an existing database entry of the single folder pack.
 template <typename Change>
-void editEntry(GuestTextureCache& cache, uint64_t hash, Change&& change) {
-  std::lock_guard lock(cache.textureMapMutex);
-  const ReplacementMap& map = cache.textureMap.replacementMap;
+void GuestTextureCache::editEntry(uint64_t hash, Change&& change) {
+  std::lock_guard lock(textureMapMutex);
+  const ReplacementMap& map = textureMap.replacementMap;
   if (!map.editable)
     return;
   ReplacementTexture texture = map.database.getTexture(hash);
   if (texture.hashes.vyre.empty())
     return;
   change(texture);
-  cache.updateReplacement(hash, texture);
+  updateReplacement(hash, texture);
 }
 
-}  // namespace
-
 void GuestTextureCache::setReplacementOperation(uint64_t hash, ReplacementOperation operation) {
-  editEntry(*this, hash, [operation](ReplacementTexture& texture) { texture.operation = operation; });
+  editEntry(hash, [operation](ReplacementTexture& texture) { texture.operation = operation; });
 }
 
 void GuestTextureCache::setReplacementShift(uint64_t hash, ReplacementShift shift) {
-  editEntry(*this, hash, [shift](ReplacementTexture& texture) { texture.shift = shift; });
+  editEntry(hash, [shift](ReplacementTexture& texture) { texture.shift = shift; });
 }
 
 void GuestTextureCache::updateReplacement(uint64_t hash, const ReplacementTexture& texture) {

@@ -89,8 +89,7 @@ TEST_F(FullSyncTexturesTest, EachTileTakesTheHashOfTheTmemItsLoadsLeftAndItsText
   const std::vector<DrawCallTile> again = sync();
   ASSERT_EQ(again.size(), 1u);
   EXPECT_EQ(again[0].key, tiles[0].key);
-  std::lock_guard lock(cache->textureMapMutex);
-  EXPECT_EQ(cache->textureMap.slotCount(), 2u);
+  EXPECT_EQ(cache->slotCount(), 2u);
 }
 
 TEST_F(FullSyncTexturesTest, TexturesUnusedForEightWorkloadsAreRequestedAfresh) {

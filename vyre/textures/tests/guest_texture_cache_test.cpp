@@ -168,11 +168,11 @@ TEST_F(TextureCacheTest, EvictedRecordsWaitForTheLastUse) {
   std::vector<uint64_t> evicted;
   ASSERT_TRUE(cache->evictStaleTextures(18, evicted));
   EXPECT_EQ(evicted, std::vector<uint64_t>{0x77});
-  EXPECT_EQ(cache->textureMap.deletionQueue.size(), 1u);
+  EXPECT_EQ(cache->deletionQueueSize(), 1u);
   cache->releaseUse();
-  EXPECT_EQ(cache->textureMap.deletionQueue.size(), 1u);
+  EXPECT_EQ(cache->deletionQueueSize(), 1u);
   cache->releaseUse();
-  EXPECT_TRUE(cache->textureMap.deletionQueue.empty());
+  EXPECT_EQ(cache->deletionQueueSize(), 0u);
 }
 
 TEST_F(TextureCacheTest, ACacheTornDownAtOnceStopsItsThread) {
@@ -192,10 +192,7 @@ TEST(TextureCacheSizing, StreamThreadsAndBudget) {
 }
 
 struct TextureRequestTest : TextureCacheTest {
-  uint32_t slots() {
-    std::lock_guard lock(cache->textureMapMutex);
-    return cache->textureMap.slotCount();
-  }
+  uint32_t slots() { return cache->slotCount(); }
   std::vector<uint8_t> tmem = randomBytes(4096, 8);
   TileDescriptor tile = [] {
     TileDescriptor t;

@@ -80,8 +80,7 @@ struct PackCacheTest : Testing::TextureCacheFixture {
   }
   Texture* replacementOf(uint64_t hash) {
     const TextureLookup found = lookup(hash);
-    std::lock_guard lock(cache->textureMapMutex);
-    return found.hasReplacement ? cache->textureMap.slotReplacements[found.index] : nullptr;
+    return found.hasReplacement ? cache->replacementInSlot(found.index) : nullptr;
   }
   // Waits (a bounded time) until the texture of `hash` shows a replacement of `width`.
   bool waitForReplacementWidth(uint64_t hash, uint32_t width) {
@@ -139,12 +138,11 @@ TEST_F(PackCacheTest, StreamedImagesAndPrecedence) {
       temp / "user.vyz", {{"vyre.json", databaseOf("stream", {{kHash, "g"}})}, {"g.png", pngOf(16, 8, kGreen)}}));
   ASSERT_TRUE(cache->loadPacks({{temp / "base", ""}}));
   upload(kHash);
-  {
-    std::lock_guard lock(cache->textureMapMutex);
+  Texture* lowMip = cache->readReplacements([](const ReplacementMap& map) {
     // Attached in the texture's own pass, before the stream result came.
-    EXPECT_TRUE(cache->textureMap.replacementMap.lowMipTextures.at("a.png").transitioned);
-  }
-  Texture* lowMip = cache->textureMap.replacementMap.lowMipTextures.at("a.png").texture.get();
+    EXPECT_TRUE(map.lowMipTextures.at("a.png").transitioned);
+    return map.lowMipTextures.at("a.png").texture.get();
+  });
   EXPECT_EQ(lowMip->width, 2u);
   EXPECT_EQ(firstPixel(*lowMip), kBlue);  // the level's rows at the pitch the file gives
   ASSERT_TRUE(waitForReplacementWidth(kHash, 8));
@@ -184,10 +182,7 @@ TEST_F(PackCacheTest, BudgetEvictsUnusedStreamedImages) {
   ASSERT_TRUE(cache->evictStaleTextures(1000, evicted));
   upload(kHash + 5, 1000);  // a pass, which evicts over the budget at its end
   EXPECT_EQ(cache->memoryStatistics().cachedBytes, 0u);
-  {
-    std::lock_guard lock(cache->textureMapMutex);
-    EXPECT_TRUE(cache->textureMap.replacementMap.loadedReplacements.empty());
-  }
+  EXPECT_TRUE(cache->readReplacements([](const ReplacementMap& map) { return map.loadedReplacements.empty(); }));
   upload(kHash, 1001);
   EXPECT_TRUE(waitForReplacementWidth(kHash, 8));
 }
@@ -228,8 +223,7 @@ TEST_F(PackCacheTest, EditingAndSaving) {
   ASSERT_TRUE(cache->addReplacement(kHash, "sub/x.png", ReplacementShift::Auto));
   cache->waitForUploads();
   EXPECT_TRUE(lookup(kHash).hasReplacement);
-  std::lock_guard lock(cache->textureMapMutex);
-  EXPECT_EQ(cache->textureMap.replacementMap.database.textures.size(), 1u);
+  EXPECT_EQ(cache->readReplacements([](const ReplacementMap& map) { return map.database.textures.size(); }), 1u);
 }
 
 // A changed default of the folder pack re-resolves its entries and re-matches the cached
@@ -250,16 +244,15 @@ TEST_F(PackCacheTest, DefaultsOfTheFolderPack) {
   }
   EXPECT_FALSE(lookup(kHash).halfShift);
   cache->removeUnusedEntries();
-  {
-    std::lock_guard lock(cache->textureMapMutex);
-    EXPECT_EQ(cache->textureMap.replacementMap.database.textures.size(), 1u);  // the entry without a path went
-  }
+  // The entry without a path went.
+  EXPECT_EQ(cache->readReplacements([](const ReplacementMap& map) { return map.database.textures.size(); }), 1u);
 
   ASSERT_TRUE(cache->loadPackFolder({temp / "p.vyz", ""}));
   cache->setDefaultOperation(ReplacementOperation::Stall);
-  std::lock_guard lock(cache->textureMapMutex);
-  EXPECT_FALSE(cache->textureMap.replacementMap.editable);
-  EXPECT_EQ(cache->textureMap.replacementMap.database.configuration.defaultOperation, ReplacementOperation::Stream);
+  cache->readReplacements([](const ReplacementMap& map) {
+    EXPECT_FALSE(map.editable);
+    EXPECT_EQ(map.database.configuration.defaultOperation, ReplacementOperation::Stream);
+  });
 }
 
 // An image decoded for a pack load that has been replaced since is let go, not registered.
@@ -267,21 +260,15 @@ TEST_F(PackCacheTest, ResultsOfDroppedPacksAreLetGo) {
   pack_testing::writeFolder(temp / "pack",
                             {{"vyre.json", databaseOf("stream", {{kHash, "a"}})}, {"a.png", pngOf(8, 4, kRed)}});
   ASSERT_TRUE(cache->loadPacks({{temp / "pack", ""}}));
-  uint64_t generation;
-  {
-    std::lock_guard lock(cache->textureMapMutex);
-    generation = cache->textureMap.replacementMap.packGeneration;
-  }
-  {
-    std::lock_guard lock(cache->uploadMutex);
-    cache->streamResults.push_back({std::make_unique<Texture>(), 0, "a.png", false, generation - 1});
-  }
-  cache->uploadCondition.notify_all();
+  const uint64_t generation = cache->readReplacements([](const ReplacementMap& map) { return map.packGeneration; });
+  cache->deliverStreamResult({std::make_unique<Texture>(), 0, "a.png", false, generation - 1});
   upload(kHash);  // a pass after the stale result was taken
   cache->waitForUploads();
-  std::lock_guard lock(cache->textureMapMutex);
-  const Texture* loaded = cache->textureMap.replacementMap.findLoaded(0, "a.png");
-  EXPECT_TRUE(loaded == nullptr || loaded->texture != nullptr);  // only the pack's own stream of it
+  // Only the pack's own stream of it.
+  EXPECT_TRUE(cache->readReplacements([](const ReplacementMap& map) {
+    const Texture* loaded = map.findLoaded(0, "a.png");
+    return loaded == nullptr || loaded->texture != nullptr;
+  }));
 }
 
 }  // namespace

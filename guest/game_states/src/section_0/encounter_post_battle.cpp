@@ -184,19 +184,67 @@ bool victory_pose_allowed(guest::Rdram rdram) {
   return (encounter_status(rdram).flags() & kNoVictoryPose) == 0 && skip_post_battle_pose(rdram) == 0;
 }
 
-}  // namespace
+// The step after an outcome's first: the fade runs out, then the next step.
+void fade_then_next(guest::Rdram rdram) {
+  if (!fade_step(encounter_status(rdram)))
+    encounter_phase_substate(rdram) += 1;
+}
 
-void update_encounters_post_battle(guest::Rdram rdram) {
+// The after-battle script of every member (the enemy's own or the default), once the
+// coins have dropped; the victory pose when no enemy has a script of its own.
+void start_victory_scripts(guest::Rdram rdram) {
   const EncounterStatusRecord status = encounter_status(rdram);
   const EnemyRecord current = status.current_enemy_record();
-  switch (encounter_phase_substate(rdram)) {
-    case kWait:
-      if (!leave_battle(rdram))
-        return;
-      if (encounter_phase_substate(rdram) == kWait)
-        break;
-      update_encounters_post_battle(rdram);  // the outcome's first step runs in the same frame
+  if (status.coin_triple() != 0 && count_enemy_coin_drops(rdram, current) != 0) {
+    fade_step(status);
+    if (is_script_id_live(rdram, coin_drop_script_id(rdram)) != 0)
       return;
+  }
+  for_each_current_member(rdram, [&](int32_t, EnemyRecord enemy) {
+    const guest::addr_t own = enemy.source(EnemySlot::AfterBattle);
+    const ScriptInstance script =
+        launch_script_in_group(rdram, own != 0 ? own : kDefaultAfterBattleScript, kEnemyScriptPriority, 0, 0);
+    if (own != 0)
+      status.countdown() = 1;
+    enemy.running(EnemySlot::AfterBattle) = script.address();
+    enemy.id(EnemySlot::AfterBattle) = script.scriptId();
+    script.ownerActorId() = static_cast<int32_t>(enemy.address());
+    script.groupMask() = 0;
+    script.ownerNpcId() = enemy.npc_id();
+  });
+  if (victory_pose_allowed(rdram) && status.countdown() == 0 && ability_touch_battle(rdram) == 0)
+    call::player_set_anim(rdram, kAnimVictory);
+  encounter_phase_substate(rdram) = kVictoryFade;
+}
+
+// Once the after-battle scripts ended: the beaten enemies marked defeated and removed.
+void remove_beaten_enemies(guest::Rdram rdram) {
+  const EncounterStatusRecord status = encounter_status(rdram);
+  if (after_battle_scripts_running(rdram))
+    return;
+  if (victory_pose_allowed(rdram) && status.countdown() == 1)
+    call::player_set_anim(rdram, kAnimVictory);
+  const EncounterRecord encounter = status.current_encounter_record();
+  for (int32_t i = 0; i < slot_count(encounter); ++i) {
+    const EnemyRecord enemy = encounter.enemy_at(i);
+    if (!enemy || (enemy.flags() & kEnemyNotMarkedDefeated) != 0)
+      continue;
+    if ((enemy.flags() & kEnemyOnlyWhenCurrent) != 0 && enemy.address() != status.current_enemy())
+      continue;
+    if ((enemy.flags() & (kEnemyPassive | kEnemyNeverDefeated)) == 0)
+      defeat_flag_set_twin(rdram, status.room_index(), encounter.defeat_base() + i);
+    remove_enemy(rdram, enemy);
+  }
+  status.fade_visible() = victory_pose_allowed(rdram) && status.countdown() == 1 ? 30 : 0;
+  encounter_phase_substate(rdram) = kVictoryWait;
+}
+
+// Victory: the coin drop, the after-battle scripts, the fade, the beaten enemies removed
+// and marked defeated, then a wait before the field resumes.
+void victory_step(guest::Rdram rdram, uint32_t step) {
+  const EncounterStatusRecord status = encounter_status(rdram);
+  const EnemyRecord current = status.current_enemy_record();
+  switch (step) {
     case kVictoryCoins:
       if (status.coin_triple() != 0) {
         if (count_enemy_coin_drops(rdram, current) != 0) {
@@ -212,51 +260,15 @@ void update_encounters_post_battle(guest::Rdram rdram) {
       encounter_phase_substate(rdram) = kVictoryScripts;
       break;
     case kVictoryScripts:
-      if (status.coin_triple() != 0 && count_enemy_coin_drops(rdram, current) != 0) {
-        fade_step(status);
-        if (is_script_id_live(rdram, coin_drop_script_id(rdram)) != 0)
-          break;
-      }
-      for_each_current_member(rdram, [&](int32_t, EnemyRecord enemy) {
-        const guest::addr_t own = enemy.source(EnemySlot::AfterBattle);
-        const ScriptInstance script =
-            launch_script_in_group(rdram, own != 0 ? own : kDefaultAfterBattleScript, kEnemyScriptPriority, 0, 0);
-        if (own != 0)
-          status.countdown() = 1;
-        enemy.running(EnemySlot::AfterBattle) = script.address();
-        enemy.id(EnemySlot::AfterBattle) = script.scriptId();
-        script.ownerActorId() = static_cast<int32_t>(enemy.address());
-        script.groupMask() = 0;
-        script.ownerNpcId() = enemy.npc_id();
-      });
-      if (victory_pose_allowed(rdram) && status.countdown() == 0 && ability_touch_battle(rdram) == 0)
-        call::player_set_anim(rdram, kAnimVictory);
-      encounter_phase_substate(rdram) = kVictoryFade;
+      start_victory_scripts(rdram);
       break;
     case kVictoryFade:
       if (!fade_step(status))
         encounter_phase_substate(rdram) = kVictoryRemove;
       break;
-    case kVictoryRemove: {
-      if (after_battle_scripts_running(rdram))
-        break;
-      if (victory_pose_allowed(rdram) && status.countdown() == 1)
-        call::player_set_anim(rdram, kAnimVictory);
-      const EncounterRecord encounter = status.current_encounter_record();
-      for (int32_t i = 0; i < slot_count(encounter); ++i) {
-        const EnemyRecord enemy = encounter.enemy_at(i);
-        if (!enemy || (enemy.flags() & kEnemyNotMarkedDefeated) != 0)
-          continue;
-        if ((enemy.flags() & kEnemyOnlyWhenCurrent) != 0 && enemy.address() != status.current_enemy())
-          continue;
-        if ((enemy.flags() & (kEnemyPassive | kEnemyNeverDefeated)) == 0)
-          defeat_flag_set_twin(rdram, status.room_index(), encounter.defeat_base() + i);
-        remove_enemy(rdram, enemy);
-      }
-      status.fade_visible() = victory_pose_allowed(rdram) && status.countdown() == 1 ? 30 : 0;
-      encounter_phase_substate(rdram) = kVictoryWait;
+    case kVictoryRemove:
+      remove_beaten_enemies(rdram);
       break;
-    }
     case kVictoryWait:
       if ((status.flags() & kStickKeepsVictoryWait) == 0 && stick_moved(rdram))
         status.fade_visible() = 0;
@@ -273,17 +285,22 @@ void update_encounters_post_battle(guest::Rdram rdram) {
       call::screen_overlay_set_front(rdram, 255, -1.0f);
       return_to_neutral(rdram);
       break;
+    default:
+      break;
+  }
+}
 
+// Outcome 1: the player hurt, the after-battle scripts, then a short wait any input ends.
+void outcome1_step(guest::Rdram rdram, uint32_t step) {
+  const EncounterStatusRecord status = encounter_status(rdram);
+  switch (step) {
     case kOutcome1:
       call::player_set_anim(rdram, kAnimHurt);
       start_after_battle_scripts(rdram, false);
       encounter_phase_substate(rdram) = kOutcome1 + 1;
       break;
     case kOutcome1 + 1:
-    case kOutcome2 + 1:
-    case kOutcome3 + 1:
-      if (!fade_step(status))
-        encounter_phase_substate(rdram) += 1;
+      fade_then_next(rdram);
       break;
     case kOutcome1 + 2:
       if (after_battle_scripts_running(rdram))
@@ -302,10 +319,23 @@ void update_encounters_post_battle(guest::Rdram rdram) {
       if (any_input(rdram))
         return_to_neutral(rdram);
       break;
+    default:
+      break;
+  }
+}
 
+// Outcome 2: the after-battle scripts, the stayers blinking with the outcome's script,
+// then a wait any input ends.
+void outcome2_step(guest::Rdram rdram, uint32_t step) {
+  const EncounterStatusRecord status = encounter_status(rdram);
+  const EnemyRecord current = status.current_enemy_record();
+  switch (step) {
     case kOutcome2:
       start_after_battle_scripts(rdram, true);
       encounter_phase_substate(rdram) = kOutcome2 + 1;
+      break;
+    case kOutcome2 + 1:
+      fade_then_next(rdram);
       break;
     case kOutcome2 + 2:
       if (after_battle_scripts_running(rdram))
@@ -331,10 +361,22 @@ void update_encounters_post_battle(guest::Rdram rdram) {
         call::player_set_anim(rdram, kAnimStand);
       return_to_neutral(rdram);
       break;
+    default:
+      break;
+  }
+}
 
+// Outcome 3: the after-battle scripts, then the stayers blink and the field resumes.
+void outcome3_step(guest::Rdram rdram, uint32_t step) {
+  const EncounterStatusRecord status = encounter_status(rdram);
+  const EnemyRecord current = status.current_enemy_record();
+  switch (step) {
     case kOutcome3:
       start_after_battle_scripts(rdram, false);
       encounter_phase_substate(rdram) = kOutcome3 + 1;
+      break;
+    case kOutcome3 + 1:
+      fade_then_next(rdram);
       break;
     case kOutcome3 + 2:
       if (after_battle_scripts_running(rdram))
@@ -346,14 +388,45 @@ void update_encounters_post_battle(guest::Rdram rdram) {
       release(rdram);
       return_to_neutral(rdram);
       break;
-
-    case kNeverFought:
-      resume_all(rdram);
-      release(rdram);
-      return_to_neutral(rdram);
-      break;
     default:
       break;
+  }
+}
+
+// Never fought: the field resumes at once.
+void never_fought_step(guest::Rdram rdram, uint32_t) {
+  resume_all(rdram);
+  release(rdram);
+  return_to_neutral(rdram);
+}
+
+// The steps of each outcome, by the range of their numbers.
+struct OutcomeSteps {
+  uint32_t first;
+  uint32_t last;
+  void (*run)(guest::Rdram rdram, uint32_t step);
+};
+constexpr OutcomeSteps kOutcomeStepRanges[] = {
+    {kVictoryFade, kVictoryScripts, victory_step}, {kOutcome1, kOutcome1 + 3, outcome1_step},
+    {kOutcome2, kOutcome2 + 3, outcome2_step},     {kNeverFought, kNeverFought, never_fought_step},
+    {kOutcome3, kOutcome3 + 2, outcome3_step},
+};
+
+}  // namespace
+
+void update_encounters_post_battle(guest::Rdram rdram) {
+  const uint32_t step = encounter_phase_substate(rdram);
+  if (step == kWait) {
+    if (!leave_battle(rdram))
+      return;
+    if (encounter_phase_substate(rdram) != kWait) {
+      update_encounters_post_battle(rdram);  // the outcome's first step runs in the same frame
+      return;
+    }
+  }
+  for (const OutcomeSteps& outcome : kOutcomeStepRanges) {
+    if (step >= outcome.first && step <= outcome.last)
+      outcome.run(rdram, step);
   }
   blink_pass(rdram);
 }

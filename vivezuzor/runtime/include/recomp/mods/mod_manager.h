@@ -129,50 +129,44 @@ class ModManager {
   ModManager(const ModManager&) = delete;
   ModManager& operator=(const ModManager&) = delete;
 
+  // Packages: where the list and the configuration live, the content, container and
+  // game registrations, scanning the mods folder and opening packages.
   void set_mod_list_path(const std::filesystem::path& path) { mod_list_path = path; }
   void set_mod_config_folder(const std::filesystem::path& path) { mod_config_folder = path; }
-
-  // Opening and scanning.
+  size_t add_content_type(const ModContentType& type);
+  bool add_container_type(const std::string& extension, const std::vector<size_t>& content_types,
+                          bool manifest_required);
+  void add_mod_game(const std::string& mod_game_id);
+  void add_memory_mod(const std::string& name, std::span<const uint8_t> bytes);
   std::vector<ModOpenFailureRecord> scan_mod_folder(const std::filesystem::path& folder);
   ModOpenFailure open_mod_from_path(const std::filesystem::path& path, std::string& parameter,
                                     const std::vector<size_t>& content_types, bool manifest_required);
   ModOpenFailure open_mod_from_memory(std::span<const uint8_t> bytes, std::string& parameter,
                                       const std::vector<size_t>& content_types, bool manifest_required);
+  void forget_opened_mods();
 
-  // Enablement, order and registrations.
+  // Configuration: the mod list (enabled mods and their order) and each mod's values.
   void apply_mod_list();
   void set_mod_enabled(const std::string& mod_id, bool enabled, bool save_requested);
   void move_mod_in_order(const std::string& mod_game_id, const std::string& mod_id, size_t index);
   bool mod_is_enabled(const std::string& mod_id) const;
   bool mod_is_auto_enabled(const std::string& mod_id) const;
   size_t load_position_of_mod(const std::string& mod_id) const;
-  size_t load_position_at(size_t mod_index) const { return mod_order_position.at(mod_index); }
-  void forget_opened_mods();
-  size_t add_content_type(const ModContentType& type);
-  bool add_container_type(const std::string& extension, const std::vector<size_t>& content_types,
-                          bool manifest_required);
-  void add_mod_game(const std::string& mod_game_id);
-  void add_memory_mod(const std::string& name, std::span<const uint8_t> bytes);
-
-  // Queries and configuration values.
-  std::vector<ModSummary> list_mod_summaries(const std::string& mod_game_id) const;
-  std::optional<ModSummary> find_mod_summary(const std::string& mod_id) const;
   const ModConfigSchema& config_schema_of(const std::string& mod_id) const;
   ModConfigValue read_config_value(const std::string& mod_id, const std::string& option_id) const;
   ModConfigValue read_config_value_at(size_t mod_index, const std::string& option_id) const;
   void store_config_value(const std::string& mod_id, const std::string& option_id, const ModConfigValue& value);
   void store_config_value_at(size_t mod_index, const std::string& option_id, const ModConfigValue& value);
-  std::string mod_id_at(size_t mod_index) const { return opened_mods[mod_index].mod_description.mod_id; }
-  std::string display_name_at(size_t mod_index) const { return opened_mods[mod_index].mod_description.display_name; }
-  std::filesystem::path package_path_of(const std::string& mod_id) const;
-  std::filesystem::path package_path_at(size_t mod_index) const {
-    return opened_mods[mod_index].mod_description.mod_root_path;
-  }
-  std::string mod_id_for_path(const std::filesystem::path& file_name) const;
-  Version mod_version_at(size_t mod_index) const { return opened_mods[mod_index].mod_description.version; }
-  const std::vector<uint8_t>& thumbnail_of(const std::string& mod_id) const;
-  size_t opened_mod_count() const { return opened_mods.size(); }
 
+  // For the runtime: loading the enabled mods' code for a game (with its hooks, patches
+  // and events), the order hooks and event callbacks run in, and what a loaded mod's
+  // code asks of its dependencies.
+  std::vector<LoadFailureRecord> load_mods_for_game(const ModGameInfo& game, uint8_t* rdram, int32_t load_address,
+                                                    uint32_t& ram_used);
+  size_t load_position_at(size_t mod_index) const { return mod_order_position.at(mod_index); }
+  DependencyState dependency_state_of(size_t mod_index, const std::string& dependency_id) const;
+  // {dependency mod id, function name} of one import of a mod.
+  std::pair<std::string, std::string> describe_import(size_t mod_index, size_t import_index) const;
   // A hook that no mod's replacement carries: its function is recompiled with it.
   struct UnhandledHook {
     uint32_t section_rom;
@@ -181,20 +175,19 @@ class ModManager {
     size_t slot;
   };
 
-  // Loading mods for a game, and what it installs.
-  std::vector<LoadFailureRecord> load_mods_for_game(const ModGameInfo& game, uint8_t* rdram, int32_t load_address,
-                                                    uint32_t& ram_used);
-  void release_loaded_mods();
-
-  // Load checks and lookups.
-  DependencyState dependency_state_of(size_t mod_index, const std::string& dependency_id) const;
-  void verify_dependencies(OpenedMod& mod, std::vector<std::pair<ModLoadFailure, std::string>>& failures);
-  bool find_mod_export(const OpenedMod& mod, const std::string& name, recomp_func_t*& function) const;
-  bool find_mod_event(const OpenedMod& mod, const std::string& name, uint64_t& index) const;
-  size_t mod_export_count(const OpenedMod& mod) const;
-  size_t mod_event_count(const OpenedMod& mod) const;
-  // {dependency mod id, function name} of one import of a mod.
-  std::pair<std::string, std::string> describe_import(size_t mod_index, size_t import_index) const;
+  // The UI's view of the opened mods.
+  std::vector<ModSummary> list_mod_summaries(const std::string& mod_game_id) const;
+  std::optional<ModSummary> find_mod_summary(const std::string& mod_id) const;
+  const std::vector<uint8_t>& thumbnail_of(const std::string& mod_id) const;
+  size_t opened_mod_count() const { return opened_mods.size(); }
+  std::string mod_id_at(size_t mod_index) const { return opened_mods[mod_index].mod_description.mod_id; }
+  std::string display_name_at(size_t mod_index) const { return opened_mods[mod_index].mod_description.display_name; }
+  Version mod_version_at(size_t mod_index) const { return opened_mods[mod_index].mod_description.version; }
+  std::filesystem::path package_path_of(const std::string& mod_id) const;
+  std::filesystem::path package_path_at(size_t mod_index) const {
+    return opened_mods[mod_index].mod_description.mod_root_path;
+  }
+  std::string mod_id_for_path(const std::filesystem::path& file_name) const;
 
   // Read-only views for tests and diagnostics.
   const std::vector<OpenedMod>& mods() const { return opened_mods; }
@@ -203,14 +196,20 @@ class ModManager {
   const std::map<std::string, ModContainerType>& registered_container_types() const { return container_types; }
   uint64_t loaded_game() const { return loaded_mod_game; }
 
-  // The content type of mod code, and its enable callback.
-  static void code_content_enabled(ModManager& manager, OpenedMod& mod);
-
  private:
   friend void run_config_saver(ModManager& manager);
   friend ModLoadFailure admit_mod_for_load(ModManager& manager, OpenedMod& mod, std::string& parameter);
 
+  // The content type of mod code, and its enable callback.
+  static void code_content_enabled(ModManager& manager, OpenedMod& mod);
+
   // Steps of loading.
+  void release_loaded_mods();
+  void verify_dependencies(OpenedMod& mod, std::vector<std::pair<ModLoadFailure, std::string>>& failures);
+  bool find_mod_export(const OpenedMod& mod, const std::string& name, recomp_func_t*& function) const;
+  bool find_mod_event(const OpenedMod& mod, const std::string& name, uint64_t& index) const;
+  size_t mod_export_count(const OpenedMod& mod) const;
+  size_t mod_event_count(const OpenedMod& mod) const;
   ModCodeFailure place_mod_code(uint8_t* rdram, const std::unordered_map<uint32_t, uint16_t>& section_index_map,
                                 OpenedMod& mod, uint32_t load_address, bool hooks_available, uint32_t& span);
   ModCodeFailure create_mod_code_handle(OpenedMod& mod, uint32_t base_event_index, std::string& parameter);

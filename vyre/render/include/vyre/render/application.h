@@ -88,7 +88,12 @@ VendorDecision applyVendorRules(const RenderAdapterInfo& adapter, bool preferHDR
                                 GraphicsAPI chosen, HardwareResolveMode hardwareResolve,
                                 InternalColorFormat internalColorFormat);
 
-struct Application : ApplicationWindow::Listener {
+namespace testing {
+struct ApplicationProbe;
+}
+
+class Application : public ApplicationWindow::Listener {
+ public:
   Application(const EmulatorBindings& bindings, const AppSetupOptions& options);
   virtual ~Application();
   Application(const Application&) = delete;
@@ -122,16 +127,52 @@ struct Application : ApplicationWindow::Listener {
   // The VI registers as bound, each masked to its width.
   ViRegisters readViRegisters() const;
 
-  EmulatorBindings bindings;
+  // What the bridge to the OS services reads and sets: the configuration it maps before
+  // set-up and changes live, the API set-up chose, the display-list side it starts tasks
+  // on, the state it shares with the present thread, and the texture cache with the
+  // packs and dumps it controls.
   UserConfiguration userConfig;
-  EmulatorConfiguration emulatorConfig;
   EnhancementConfiguration enhancementConfig;
   AppSetupOptions setupOptions;
   std::optional<GraphicsAPI> chosenApi;
-  bool inspectorOpened = false;
-  AppDataPaths paths;
   std::unique_ptr<DisplayListInterpreter> interpreter;
   std::unique_ptr<State> state;
+  std::unique_ptr<SharedWindowState> sharedState;
+  std::unique_ptr<GuestTextureCache> textureCache;
+  // The State's texture side: its requests into the cache.
+  std::unique_ptr<CachedTextureResolver> textureResolver;
+
+ private:
+  friend struct testing::ApplicationProbe;
+
+  // The steps of set-up, in their order; each failing one reports and returns its code.
+  SetupResult runSetup(uint64_t windowThreadId);
+  void createInterpreter();
+  std::optional<SetupResult> openWindow(uint64_t windowThreadId);
+  // The GPU interface and device for the configured API, moved to Vulkan where the
+  // vendor rules say so; `hardwareResolve` is what the rules decided for resolves.
+  std::optional<SetupResult> createDevice(bool& hardwareResolve);
+  bool prefersHighPrecision() const;
+  void createWorkersAndSwapChain();
+  void createShaders(bool highPrecision, bool hardwareResolve);
+  void createTextureCache();
+  // The configurations, the output size and refresh rate, and the targets' formats
+  // shared with the present and workload threads.
+  void shareWindowState(bool highPrecision);
+  void startPresentAndWorkloadThreads(bool highPrecision);
+  void setupState(bool highPrecision);
+  // An antialiasing count that the colour or depth format lacks falls back to none.
+  void settleAntialiasing(bool highPrecision);
+  void readOrWriteConfigurationFile();
+  std::unique_ptr<RenderInterface> makeInterface(GraphicsAPI api) const;
+  // Releases what set-up made, threads first, the device before its interface.
+  void releaseAll();
+  static void presentEntry(void* context, const PresentEntry& entry);
+
+  EmulatorBindings bindings;
+  EmulatorConfiguration emulatorConfig;
+  bool inspectorOpened = false;
+  AppDataPaths paths;
   std::unique_ptr<ApplicationWindow> appWindow;
   std::unique_ptr<RenderDevice> device;
   std::unique_ptr<RenderSwapChain> swapChain;
@@ -140,9 +181,6 @@ struct Application : ApplicationWindow::Listener {
   std::unique_ptr<GpuWorker> textureCopyWorker;
   std::unique_ptr<GpuWorker> workloadWorker;
   std::unique_ptr<GpuWorker> presentWorker;
-  std::unique_ptr<GuestTextureCache> textureCache;
-  // The State's texture side: its requests into the cache.
-  std::unique_ptr<CachedTextureResolver> textureResolver;
   std::unique_ptr<BuiltinShaderSet> shaderLibrary;
   // The specialised raster variants, with the uber raster pipelines they stand in for.
   std::unique_ptr<SpecializedShaderStore> shaderStore;
@@ -152,23 +190,12 @@ struct Application : ApplicationWindow::Listener {
   // The State's render to RAM, on the framebuffer worker.
   std::unique_ptr<GpuRamRenderer> ramRenderer;
   std::unique_ptr<PresentRing> presentRing;
-  std::unique_ptr<SharedWindowState> sharedState;
   std::unique_ptr<RenderInterface> renderInterface;
   uint32_t threadCount = 1;
   ProfilingTimer displayListTimer{120};
   ProfilingTimer screenUpdateTimer{120};
   // The multisampling description the targets and pipelines were last built for.
   RenderMultisampling multisampling;
-
- private:
-  SetupResult runSetup(uint64_t windowThreadId);
-  // An antialiasing count that the colour or depth format lacks falls back to none.
-  void settleAntialiasing(bool highPrecision);
-  void readOrWriteConfigurationFile();
-  std::unique_ptr<RenderInterface> makeInterface(GraphicsAPI api) const;
-  // Releases what set-up made, threads first, the device before its interface.
-  void releaseAll();
-  static void presentEntry(void* context, const PresentEntry& entry);
 };
 
 }  // namespace Vyre

@@ -172,7 +172,23 @@ class FramebufferRenderer {
     float halfPixelOffset[2] = {0.0f, 0.0f};
   };
 
+  struct PairGeometry;
+  struct VertexTests;
+
+  // The steps of adding a pair: its constants and descriptor sets, then a record per
+  // draw call (a fill, a vertex test's start or end, or a draw).
+  PairResources& bindPairResources(const FramebufferPairParams& params);
+  void describeFill(FramebufferDrawRecord& record, const DrawCall& call, const FramebufferPairParams& params,
+                    const PairGeometry& geometry);
+  void describeDraw(FramebufferDrawRecord& record, const StoredDrawCall& stored, const Projection& projection,
+                    const FramebufferPairParams& params, const PairGeometry& geometry, VertexTests& tests);
   void recordRun(GpuWorker& worker, PairResources& resources, const std::vector<uint32_t>& run, bool& readOnlyDepth);
+  // The records of a run by kind: a draw (its buffers, depth access and state set as it
+  // needs), a fill of its target or a rectangle of it, a vertex test's dispatch.
+  void recordDraw(GpuWorker& worker, PairResources& resources, uint32_t index, bool& readOnlyDepth, CachedState& state);
+  void recordFill(GpuWorker& worker, FramebufferCacheEntry& entry, const FramebufferDrawRecord& record);
+  void recordVertexTest(GpuWorker& worker, PairResources& resources, const FramebufferDrawRecord& record, bool drawable,
+                        bool& readOnlyDepth, CachedState& state);
   bool switchDepthAccess(GpuWorker& worker, PairResources& resources, bool readOnly, bool& readOnlyDepth);
   void bindGraphicsState(GpuWorker& worker, PairResources& resources, bool readOnlyDepth, CachedState& state);
   void rebuildSharedViews(const Workload& workload, WorkloadBuffers& buffers);

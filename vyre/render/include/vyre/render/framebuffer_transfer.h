@@ -85,6 +85,15 @@ class FramebufferTransfer {
   uint32_t itemCursor = 0;
   uint32_t readbackCount = 0;
   uint32_t readbackCursor = 0;
+
+ private:
+  // The steps of an upload: the change counter, the item its bytes go to (with the
+  // previous item's bytes to compare with), and the changed pixels counted.
+  void ensureCounter(RenderDevice* device);
+  TransferItem& uploadItem(RenderDevice* device, uint32_t index, uint32_t bytes, uint8_t siz, bool comparing);
+  uint32_t readChangeCount(GpuWorker& worker);
+  // The item a readback of `need` bytes encodes into.
+  TransferItem& readbackItem(GpuWorker& worker, uint32_t need);
 };
 
 }  // namespace Vyre

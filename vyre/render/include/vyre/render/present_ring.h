@@ -117,6 +117,12 @@ class PresentRing {
   void applyOperations(PresentSlot& slot);
   // Draws and presents one request; clears `presentable` when the swap chain failed.
   void presentSlot(PresentSlot& slot, bool& presentable);
+  void ensureSwapChainFramebuffers();
+  // The source of frame i of an interpolated slot: the rendered target, or the frame
+  // target the workload thread produced for it (waited for); `count` shrinks when the
+  // workload thread gave up, and `newPresented` is the count to publish.
+  RenderTarget* generatedFrame(uint32_t i, uint32_t generationIndex, bool multisampled, RenderTarget* rendered,
+                               uint32_t& count, uint32_t& newPresented);
   // What the present pass of one request read from the shared state.
   struct PresentPacing {
     FilteringMode filtering = FilteringMode::Linear;
@@ -126,6 +132,11 @@ class PresentRing {
   // Draws the source (black without one) into the next swap-chain image and presents
   // it, paced to the target rate when frames are generated.
   void drawAndPresent(PresentSlot& slot, RenderTarget* source, const PresentPacing& pacing, bool& presentable);
+  // The picture drawn into swap-chain image `index` (black where no source is) and the
+  // list executed; the source's parameters for the VI presenter.
+  void drawIntoSwapChain(const PresentSlot& slot, RenderTarget* target, const PresentPacing& pacing, uint32_t index);
+  PresentDrawParams drawParamsOf(const PresentSlot& slot, RenderTarget* target, const PresentPacing& pacing,
+                                 RenderCommandList& list);
   // The direct path: the slot's raw guest bytes decoded into the shared pool's target
   // for the VI's framebuffer. Null when the VI shows nothing that can be drawn.
   RenderTarget* uploadDirect(PresentSlot& slot);

@@ -122,6 +122,14 @@ class TransformFrame {
   void matchProjectionGroups(Context& context, const std::vector<ProjectionGroup>& current,
                              const std::vector<ProjectionGroup>& previous);
   void interpolateGroupPair(Context& context, const ProjectionGroup& current, const ProjectionGroup& previous);
+  // The steps of a group pair: the projections matched member by member (the draws'
+  // signatures gathered), the world transforms and tiles whose draws agree collected,
+  // then the world transforms matched best score first, and the tiles.
+  WorkloadInterpolation* matchedRecords(const ProjectionRef& now, const ProjectionRef& before);
+  void matchProjections(Context& context, const ProjectionGroup& current, const ProjectionGroup& previous);
+  void collectCandidates(Context& context, const ProjectionGroup& current, const ProjectionGroup& previous);
+  void matchWorldTransforms(Context& context, const ProjectionGroup& current, const ProjectionGroup& previous);
+  void matchTiles(Context& context);
 };
 
 }  // namespace Vyre

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -157,6 +158,22 @@ class WorkloadProcessor {
 
   void workloadLoop();
   void processWorkload(uint32_t slotIndex, OutputSettings& settings);
+  // The steps of a workload, in their order.
+  using FrameClock = std::chrono::steady_clock;
+  struct FramePlan;
+  void swapTransformFrames(uint32_t slotIndex, bool replay);
+  // The transforms matched with the previous workload's, the moved vertices' velocities
+  // uploaded.
+  void matchTransforms(FrameRequest& request);
+  // The rate published, and the counters of a new generation when a new VI frame starts
+  // (after the present thread finished the old one's interpolated frames).
+  void startFrameGeneration(const Workload& w, FramePlan& plan);
+  void ensureFrameTargets(uint32_t needed, const RenderTargetKey& selection);
+  // The planned frames rendered within the VI frame's time, late ones skipped.
+  void renderPacedFrames(const FramePlan& plan, const OutputSettings& settings, FrameRequest& request,
+                         FrameClock::time_point frameStart);
+  void waitUntilTargetShown(const FramePlan& plan, uint32_t targetIndex);
+  void countProducedFrame(const FramePlan& plan, bool final);
   // The pair drawing latest into a framebuffer the VI shows, and the framebuffers the
   // workload may show.
   void selectDisplayed(const Workload& w, FrameRequest& request);
@@ -164,6 +181,26 @@ class WorkloadProcessor {
   bool prepareFramebufferPair(const Workload& w, uint32_t pairIndex, const OutputSettings& settings,
                               PairTargets& targets);
   void uploadDrawLists(const Workload& w, WorkloadBuffers& buffers, uint32_t rewrittenPairs);
+
+  // The steps of a frame, in their order.
+  struct FrameScope;
+  // The projections, world transforms and tile coordinates rewritten as the frame needs.
+  void runTransformSets(FrameScope& frame);
+  // Every drawn pair's targets at the size it needs (the targets its tile copies read
+  // too); the framebuffers of targets made anew forgotten by the cache.
+  void sizePairTargets(const FrameScope& frame);
+  // The draws' textures and lists uploaded, the RSP passes filled, and the images the
+  // CPU rewrote forgotten.
+  void prepareDraws(const FrameScope& frame, GuestTextureCache* textures);
+  // The framebuffer renderer's draws of each pair, within the draw-call budget.
+  void addPairDraws(const FrameScope& frame);
+  // The uploads and every pair recorded, submitted and waited for.
+  void recordPairs(const FrameScope& frame);
+  // One pair: its targets loaded, its operations and draws recorded, its images marked.
+  void recordPair(const FrameScope& frame, uint32_t pairIndex, const PairTargets& targets, uint32_t slot);
+  void loadTarget(const FrameScope& frame, uint32_t pairIndex, FramebufferRecord& record, RenderTarget& target,
+                  uint32_t kind, uint8_t fmt);
+  void markDrawn(const FrameScope& frame, const FramebufferPair& pair, const PairTargets& targets);
 
   std::thread workloadThread_;
   std::thread idleThread_;

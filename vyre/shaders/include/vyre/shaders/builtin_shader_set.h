@@ -29,6 +29,8 @@ class BuiltinShaderSet {
 
   // The samplers and every pipeline that does not depend on multisampling.
   void setupCommon(RenderInterface* renderInterface, RenderDevice* device);
+  // The samplers of both filters, at the current anisotropy.
+  void createSamplers(RenderDevice* device);
   // The pipelines that depend on the multisampling description or the raster layout.
   void setupMultisampled(RenderInterface* renderInterface, RenderDevice* device,
                          const RenderMultisampling& multisampling);

@@ -44,7 +44,7 @@ class SpirvProgram {
   std::vector<uint32_t> inDegrees;
   std::vector<uint32_t> useCounts;
   std::vector<uint32_t> order;
-  std::vector<uint32_t> results;  // instruction defining each id below the bound, or kNone
+  std::vector<uint32_t> results;                // instruction defining each id below the bound, or kNone
   std::vector<Specialization> specializations;  // by SpecId
   std::vector<uint32_t> decorations;
   std::vector<uint32_t> phis;
@@ -58,6 +58,12 @@ class SpirvProgram {
   void clear();
   bool readInstructions();
   bool buildGraph();
+  // The steps of the graph: the instruction defining an id (kNone after printing why
+  // there is none), an instruction's edges from its type, operands, targets and phi
+  // parents, and a specialisation constant's SpecId.
+  uint32_t definitionOf(uint32_t id, const char* invalidId) const;
+  bool addInstructionEdges(uint32_t i);
+  bool recordSpecialization(uint32_t i);
   bool sortInstructions();
   void addEdge(uint32_t from, uint32_t to);
 };

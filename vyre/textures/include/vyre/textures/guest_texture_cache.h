@@ -10,10 +10,12 @@
 // Replacement packs: "Vyre Stream" threads load the images of preloaded and streamed
 // replacements in the background; the upload thread registers them and applies them.
 //
-// Locks, in the one order two may be held: the pack operation mutex, the upload pass
-// mutex, the cache mutex (textureMapMutex), then uploadMutex or the stream mutex; the
-// upload thread holds the pass mutex through a pass and at most one other at a time;
-// the stream threads never take the cache mutex.
+// Every operation takes the locks it needs itself; no caller holds one of the cache's
+// mutexes. What each guards is written at its member; two are only ever taken in the
+// order the members are listed (a pack operation, an upload pass, the cache mutex, then
+// the upload queue's mutex or the streamer's own); the upload thread holds the pass
+// mutex through a pass and at most one other at a time; the stream threads never take
+// the cache mutex.
 
 #include <atomic>
 #include <condition_variable>
@@ -21,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "vyre/gpu/gpu_worker.h"
@@ -90,10 +93,6 @@ struct TextureMemoryStatistics {
 
 class GuestTextureCache {
  public:
-  // The texture-decode set's descriptors: the TMEM texture and the decoded image.
-  static constexpr uint32_t kDecodeTmemIndex = 0;
-  static constexpr uint32_t kDecodeRgba32Index = 1;
-
   GuestTextureCache(GpuWorker* directWorker, GpuWorker* copyWorker, uint32_t streamThreadCount,
                     const BuiltinShaderSet* shaderLibrary);
   ~GuestTextureCache();
@@ -114,8 +113,7 @@ class GuestTextureCache {
   // Queues an upload; the texture reaches lookups once the upload thread's pass ended.
   void requestUpload(uint64_t hash, uint64_t stamp, const uint8_t* bytes, uint32_t byteCount, uint32_t width,
                      uint32_t height, uint32_t tlut, const TileDescriptor& tile, bool decodeTmem);
-  // Waits until the upload queue is empty (the textures are in the map). Never call it
-  // while holding the cache mutex.
+  // Waits until the upload queue is empty (the textures are in the map).
   void waitForUploads();
 
   bool lookupTexture(uint64_t hash, uint64_t stamp, TextureLookup& result);
@@ -124,13 +122,11 @@ class GuestTextureCache {
   bool hasReplacement(uint64_t hash);
   TextureMemoryStatistics memoryStatistics();
   void copyTextureTable(TextureTableCopy& copy);
-
-  // Appends the check of the pack that replaces a texture (the last pack that names
-  // one of its hash versions), when any does; onlyHash 0 takes any hash. Reads the
-  // packs' tables: the caller holds the cache mutex.
-  void findReplacement(uint64_t hash, uint32_t width, uint32_t height, uint32_t tlut, const TileDescriptor& tile,
-                       const std::vector<uint8_t>& tmemBytes, bool decodeTmem, std::vector<ReplacementCheck>& checks,
-                       uint64_t onlyHash);
+  uint32_t slotCount();
+  // The replacement attached to a slot, or none.
+  Texture* replacementInSlot(uint32_t slot);
+  // The records waiting for the last use to end.
+  size_t deletionQueueSize();
 
   // The packs: a load replaces every pack loaded before by the list, in which later
   // packs win; false (nothing loaded) when a pack cannot be opened. One folder alone
@@ -138,9 +134,6 @@ class GuestTextureCache {
   bool loadPacks(const std::vector<PackEntry>& packs);
   bool loadPackFolder(const PackEntry& pack);
   void dropPacks();
-  // Matches every cached texture against the packs again (onlyHash 0: any hash); the
-  // caller holds the cache mutex.
-  void refreshReplacements(bool clearChecks, uint64_t onlyHash);
   void setDefaultOperation(ReplacementOperation operation);
   void setDefaultShift(ReplacementShift shift);
   void removeUnusedEntries();
@@ -148,65 +141,130 @@ class GuestTextureCache {
   bool addReplacement(uint64_t hash, const std::string& path, ReplacementShift shift);
   void setReplacementOperation(uint64_t hash, ReplacementOperation operation);
   void setReplacementShift(uint64_t hash, ReplacementShift shift);
-  // Stores the entry and brings pack 0's replacement of the hash in line; the caller
-  // holds the cache mutex.
-  void updateReplacement(uint64_t hash, const ReplacementTexture& texture);
   bool saveDatabase();
   void waitForStreamIdle(bool clear);
   uint64_t averageStreamLoadTime();
-
-  const BuiltinShaderSet* shaderLibrary;
-  std::vector<UploadRequest> uploadQueue;
-  std::vector<ReplacementCheck> replacementChecks;
-  std::vector<StreamResult> streamResults;
-  std::vector<std::unique_ptr<RenderBuffer>> tmemUploadBuffers;
-  std::vector<std::unique_ptr<RenderBuffer>> replacementUploadBuffers;
-  // Images the pass loaded for packs dropped meanwhile: their copies are recorded, so
-  // they stay until the pass's GPU work has ended.
-  std::vector<std::unique_ptr<Texture>> passDiscards;
-  std::vector<std::unique_ptr<DescriptorLayoutSpec>> uploadDescriptorSets;
-  std::mutex uploadMutex;
-  std::condition_variable uploadCondition;
-  std::condition_variable uploadDrainedCondition;
-  std::unique_ptr<std::thread> uploadThread;
-  std::atomic<bool> uploadThreadRunning{true};
-  TextureMap textureMap;
-  std::mutex textureMapMutex;  // the cache mutex
-  GpuWorker* directWorker;
-  GpuWorker* copyWorker;
-  std::unique_ptr<RenderCommandList> packCommandList;
-  std::unique_ptr<RenderCommandFence> packFence;
-  std::unique_ptr<RenderCommandSemaphore> uploadSemaphore;
-  std::unique_ptr<RenderPool> uploadPool;
-  std::mutex uploadPoolMutex;
-  int32_t useCount = 0;
-  // The stream threads, each with its own copy queue ("Vyre Stream Worker") and the
-  // staging buffer of the image it decoded last.
-  std::vector<std::unique_ptr<GpuWorker>> streamWorkers;
-  std::vector<std::unique_ptr<RenderBuffer>> streamStagingBuffers;
-  std::unique_ptr<TextureStreamer> streamer;
-  // Orders the pack operations of different callers; taken before the cache mutex.
-  std::mutex packOperationMutex;
-  // Held by the upload thread through a pass and by dropping the packs; taken before
-  // the cache mutex.
-  std::mutex uploadPassMutex;
+  // Hands a decoded replacement image to the upload thread, which registers it in its
+  // next pass unless its pack load has been replaced since.
+  void deliverStreamResult(StreamResult result);
+  // Calls `read` with the packs' tables, under the cache mutex; returns what it returns.
+  template <typename Read>
+  auto readReplacements(Read&& read) {
+    std::lock_guard lock(textureMapMutex);
+    return std::forward<Read>(read)(std::as_const(textureMap.replacementMap));
+  }
 
  private:
+  // The texture-decode set's descriptors: the TMEM texture and the decoded image.
+  static constexpr uint32_t kDecodeTmemIndex = 0;
+  static constexpr uint32_t kDecodeRgba32Index = 1;
+  using NewTextures = std::vector<std::pair<uint64_t, std::unique_ptr<Texture>>>;
+
   void uploadThreadLoop();
   // A stream thread's image, decoded on its own queue and handed to the upload thread.
   void decodeStreamed(uint32_t worker, const StreamRequest& request, const std::vector<uint8_t>& bytes);
+  // Takes the pack operation and the pass mutex itself; the caller holds neither.
   void dropPacksLocked();
-  // The pack side of an upload pass: finished stream results registered (waking the
-  // textures that waited for them), and the checks turned into attachments: images
-  // already loaded, low-mip stand-ins with a stream request, or images loaded now.
+  // Appends the check of the pack that replaces a texture (the last pack that names
+  // one of its hash versions), when any does; onlyHash 0 takes any hash. The caller
+  // holds the cache mutex.
+  void findReplacement(uint64_t hash, uint32_t width, uint32_t height, uint32_t tlut, const TileDescriptor& tile,
+                       const std::vector<uint8_t>& tmemBytes, bool decodeTmem, std::vector<ReplacementCheck>& checks,
+                       uint64_t onlyHash);
+  // Matches every cached texture against the packs again (onlyHash 0: any hash); the
+  // caller holds the cache mutex.
+  void refreshReplacements(bool clearChecks, uint64_t onlyHash);
+  // Stores the entry and brings pack 0's replacement of the hash in line; the caller
+  // holds the cache mutex.
+  void updateReplacement(uint64_t hash, const ReplacementTexture& texture);
+  // Changes a default of the single folder pack's database, or one member of one of
+  // its entries, and re-matches the cached textures.
+  template <typename Change>
+  void editDefault(Change&& change);
+  template <typename Change>
+  void editEntry(uint64_t hash, Change&& change);
+
+  // The steps of an upload pass.
+  // Waits for work and takes it: the queued uploads (left queued until they are in the
+  // map), the checks and the stream results. False when the cache is being torn down
+  // and nothing was queued.
+  bool takePassWork(std::vector<UploadRequest>& batch, std::vector<ReplacementCheck>& checks,
+                    std::vector<StreamResult>& results);
+  // The pack side: finished stream results registered (waking the textures that waited
+  // for them), and the checks turned into attachments: images already loaded, low-mip
+  // stand-ins with a stream request, or images loaded now.
   void registerStreamResults(std::vector<StreamResult>& results, std::vector<ReplacementCheck>& checks,
                              std::vector<RenderTextureTransition>& finalBarriers);
   void resolveChecks(const std::vector<ReplacementCheck>& checks, RenderCommandList& copyList,
                      std::vector<ReplacementAttachment>& attachments,
                      std::vector<RenderTextureTransition>& finalBarriers, uint64_t& generation);
+  // A staging buffer and a decode descriptor set for each upload of the batch.
+  void growUploadResources(size_t uploads);
+  // A record per upload with its TMEM texture, the bytes staged and the copies into it
+  // recorded, and the decoded image made for the decode.
+  NewTextures recordTmemCopies(std::vector<UploadRequest>& batch, RenderCommandList& copyList,
+                               std::vector<RenderTextureTransition>& decodeBarriers);
+  void findReplacementsOf(const std::vector<UploadRequest>& batch, const NewTextures& textures,
+                          std::vector<ReplacementCheck>& checks);
+  void recordDecodes(const std::vector<UploadRequest>& batch, const NewTextures& textures,
+                     RenderCommandList& directList, const std::vector<RenderTextureTransition>& decodeBarriers,
+                     std::vector<RenderTextureTransition>& finalBarriers);
+  // The textures entered into the map, the attachments of the pass's own pack load
+  // applied, and the packs' images kept within the budget.
+  void enterIntoMap(NewTextures& textures, std::vector<ReplacementAttachment>& attachments, uint64_t packGeneration);
   // One pass: everything queued so far copied, decoded, and entered into the map.
   // False when the cache is being torn down and nothing was queued.
   bool uploadPass();
+
+  const BuiltinShaderSet* shaderLibrary;
+  GpuWorker* directWorker;
+  GpuWorker* copyWorker;
+
+  // Orders the pack operations (loads, drops) of different callers; taken first.
+  std::mutex packOperationMutex;
+  // Held by the upload thread through a pass and by dropping the packs, so that nothing
+  // a pass records or attaches goes while it runs: guards the pass's staging
+  // (`tmemUploadBuffers`, `replacementUploadBuffers`, `uploadDescriptorSets`,
+  // `passDiscards`) and the copy and direct workers' command lists.
+  std::mutex uploadPassMutex;
+  std::vector<std::unique_ptr<RenderBuffer>> tmemUploadBuffers;
+  std::vector<std::unique_ptr<RenderBuffer>> replacementUploadBuffers;
+  std::vector<std::unique_ptr<DescriptorLayoutSpec>> uploadDescriptorSets;
+  // Images the pass loaded for packs dropped meanwhile: their copies are recorded, so
+  // they stay until the pass's GPU work has ended.
+  std::vector<std::unique_ptr<Texture>> passDiscards;
+  std::unique_ptr<RenderCommandSemaphore> uploadSemaphore;
+
+  // The cache mutex: guards the texture map (slots, versions, deletion queue and the
+  // packs' tables, loaded images and budget), the use count, and the pack command list
+  // with its fence.
+  std::mutex textureMapMutex;
+  TextureMap textureMap;
+  int32_t useCount = 0;
+  std::unique_ptr<RenderCommandList> packCommandList;
+  std::unique_ptr<RenderCommandFence> packFence;
+
+  // Guards what is handed to the upload thread: the upload queue, the replacement
+  // checks, the stream results and the running flag; `uploadCondition` says work came,
+  // `uploadDrainedCondition` that queued uploads reached the map.
+  std::mutex uploadMutex;
+  std::condition_variable uploadCondition;
+  std::condition_variable uploadDrainedCondition;
+  std::vector<UploadRequest> uploadQueue;
+  std::vector<ReplacementCheck> replacementChecks;
+  std::vector<StreamResult> streamResults;
+  bool uploadThreadRunning = true;
+  std::unique_ptr<std::thread> uploadThread;
+
+  // Guards the staging pool's allocations.
+  std::mutex uploadPoolMutex;
+  std::unique_ptr<RenderPool> uploadPool;
+
+  // The stream threads, each with its own copy queue ("Vyre Stream Worker") and the
+  // staging buffer of the image it decoded last (each thread touches its own only).
+  std::vector<std::unique_ptr<GpuWorker>> streamWorkers;
+  std::vector<std::unique_ptr<RenderBuffer>> streamStagingBuffers;
+  std::unique_ptr<TextureStreamer> streamer;
 };
 
 }  // namespace Vyre
