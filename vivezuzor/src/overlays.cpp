@@ -35,7 +35,7 @@ struct OverlayState {
   FunctionMap functions;
   std::vector<LoadedSection> loaded;
   std::unordered_map<uint32_t, recomp_func_t*> manual_patch_symbols;
-  std::vector<std::pair<uint32_t, recomp_func_t*>> replacements;  // in the order they were made
+  std::unordered_map<uint32_t, recomp_func_t*> replacements;  // the latest replace_function at each address
 
   SectionTable patch_sections;
   std::unordered_map<uint32_t, size_t> patch_sections_by_rom;
@@ -79,8 +79,11 @@ void sort_sections_by_rom() {
 void load_section(size_t position, uint32_t address) {
   OverlayState& s = state();
   const SectionTableEntry& section = sections()[position];
+  // A replacement stays in force over every load of the code it replaces.
   for (size_t i = 0; i < section.function_count; ++i) {
-    s.functions.set(address + section.functions[i].offset, section.functions[i].function);
+    const uint32_t at = address + section.functions[i].offset;
+    const auto replaced = s.replacements.find(at);
+    s.functions.set(at, replaced != s.replacements.end() ? replaced->second : section.functions[i].function);
   }
   // One record per section and address: an overlay that arrives in many transfers, or
   // a room entered again, moves its record to the end instead of adding one. Replaying
@@ -170,7 +173,7 @@ void register_base_events(std::span<const char* const> names) {
 
 void replace_function(uint32_t guest_address, recomp_func_t* function) {
   state().functions.set(guest_address, function);
-  state().replacements.emplace_back(guest_address, function);
+  state().replacements.insert_or_assign(guest_address, function);
 }
 
 size_t section_number(size_t position) {

@@ -91,6 +91,31 @@ TEST(Overlays, ReplaceFunctionMakesAnUnloadedAddressResolvable) {
   });
 }
 
+// A replacement made before its overlay arrives holds at the first load, over a load
+// of another overlay at the same address, and after an unload and a reload; the
+// functions around it stay the overlay's.
+TEST(Overlays, ReplacementsHoldAcrossOverlayLoadsAndUnloads) {
+  EXPECT_CHILD_OK([] {
+    boot();
+    ov::replace_function(0x80200040, fn<98>);
+    ov::load_overlays(0x10000, static_cast<int32_t>(0x80200000), 0x800);
+    EXPECT_EQ(call(0x80200000), 10u);
+    EXPECT_EQ(call(0x80200040), 98u);
+    ov::replace_function(0x80200000, fn<97>);  // one made while the overlay is loaded
+    ov::unload_overlays(static_cast<int32_t>(0x80200000), 0x800);
+    ov::load_overlays(0x10800, static_cast<int32_t>(0x80200000), 0x400);  // another overlay there
+    EXPECT_EQ(call(0x80200000), 97u);
+    EXPECT_EQ(call(0x80200080), 21u);
+    ov::unload_overlays(static_cast<int32_t>(0x80200000), 0x400);
+    ov::load_overlays(0x10000, static_cast<int32_t>(0x80200000), 0x800);
+    EXPECT_EQ(call(0x80200000), 97u);
+    EXPECT_EQ(call(0x80200040), 98u);
+    ov::replace_function(0x80200040, fn<96>);  // the latest replacement holds
+    ov::load_overlays(0x10000, static_cast<int32_t>(0x80200000), 0x800);
+    EXPECT_EQ(call(0x80200040), 96u);
+  });
+}
+
 TEST(Overlays, LookupMissEndsTheProcess) {
   const auto result = platform::testing::run_in_child([] {
     boot();
