@@ -184,7 +184,7 @@ size_t section_position(size_t number) {
   return number < state().positions.size() ? state().positions[number] : SIZE_MAX;
 }
 
-bool bind_section_rom(size_t number, uint32_t rom_address, uint32_t size) {
+bool bind_section_rom(size_t number, uint32_t rom_address, uint32_t size, uint32_t guest_address) {
   const size_t position = section_position(number);
   if (position == SIZE_MAX || rom_address == kNoRomAddress || size == 0 || uint64_t{rom_address} + size > 0x100000000)
     return false;
@@ -192,6 +192,8 @@ bool bind_section_rom(size_t number, uint32_t rom_address, uint32_t size) {
   if (section.rom_address != kNoRomAddress && section.rom_address != rom_address)
     return false;
   if (section.size != 0 && section.size != size)
+    return false;
+  if (guest_address != 0 && section.guest_address != 0 && section.guest_address != guest_address)
     return false;
   for (size_t i = 0; i < section.function_count; ++i) {
     const FuncEntry& f = section.functions[i];
@@ -206,6 +208,11 @@ bool bind_section_rom(size_t number, uint32_t rom_address, uint32_t size) {
       return false;
   }
   section.size = size;
+  if (guest_address != 0 && section.guest_address == 0) {
+    section.guest_address = guest_address;
+    if (section.index < state().section_addresses.size())
+      state().section_addresses[section.index] = guest_address;
+  }
   for (size_t i = 0; i < section.function_count; ++i) {
     if (section.functions[i].size == kSizeToSectionEnd)
       section.functions[i].size = size - section.functions[i].offset;

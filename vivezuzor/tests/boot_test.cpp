@@ -51,8 +51,8 @@ struct Observed {
   std::atomic<bool> done{false};
   std::atomic<int> pumps{0};
   std::atomic<int32_t> mod_target_results[3] = {0, 0, 0};  // the game's calls of kModTarget
-  std::atomic<size_t> binder_image{0};    // the image the section binder was given
-  std::atomic<bool> binder_first{false};  // it ran before any section was loaded
+  std::atomic<size_t> binder_image{0};                     // the image the section binder was given
+  std::atomic<bool> binder_first{false};                   // it ran before any section was loaded
   std::mutex mutex;
   std::vector<std::string> errors;
   Rdram rdram = nullptr;
@@ -242,7 +242,8 @@ TEST(Boot, AModWithEveryPseudoInstructionFormIsRecompiledAtStartUp) {
     std::ofstream(mod / "mod.json") << R"({"game_id": "boot.mods", "id": "pseudo",
         "display_name": "P", "version": "1.0.0", "authors": [], "minimum_recomp_version": "0.1.0"})";
     std::ofstream(mod / "mod_syms.bin", std::ios::binary)
-        .write(reinterpret_cast<const char*>(packed.symbols.data()), static_cast<std::streamsize>(packed.symbols.size()));
+        .write(reinterpret_cast<const char*>(packed.symbols.data()),
+               static_cast<std::streamsize>(packed.symbols.size()));
     std::ofstream(mod / "mod_binary.bin", std::ios::binary)
         .write(reinterpret_cast<const char*>(packed.binary.data()), static_cast<std::streamsize>(packed.binary.size()));
     std::ofstream(folder / "mods.json") << R"({"enabled_mods": ["pseudo"]})";

@@ -238,7 +238,8 @@ TEST(SaveMedium, EveryWriteBeforeAChangeOfFileIsInItsFile) {
     mark_quit_requested();
     stop_save_writer();
     for (int round = 1; round < kRounds; ++round) {
-      const std::vector<uint8_t> file = read_whole_file(folder / "saves" / "rounds" / (std::to_string(round - 1) + ".bin"));
+      const std::vector<uint8_t> file =
+          read_whole_file(folder / "saves" / "rounds" / (std::to_string(round - 1) + ".bin"));
       ASSERT_EQ(file.size(), 512u) << "round " << round;
       EXPECT_EQ(file[static_cast<size_t>(round % 512)], round % 250 + 1) << "round " << round;
     }
