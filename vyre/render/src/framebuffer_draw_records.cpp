@@ -213,9 +213,17 @@ void FramebufferRenderer::addFramebufferPair(const FramebufferPairParams& params
           stretch = 1.0f;
           offset = 0;
         }
-        record.clearRect = clampToTarget(computeScissor(rect, scale, params.framebufferWidth, stretch, fraction, offset,
-                                                        call.rectOrigin[0], call.rectOrigin[1]),
-                                         params.targetWidth, params.targetHeight);
+        // The fill is clipped to its scissor, as every draw is.
+        RenderRect cleared = computeScissor(rect, scale, params.framebufferWidth, stretch, fraction, offset,
+                                            call.rectOrigin[0], call.rectOrigin[1]);
+        if (!call.scissor.isNull()) {
+          const RenderRect clip = computeScissor(call.scissor, scale, params.framebufferWidth, stretch, fraction,
+                                                 offset, static_cast<uint16_t>(call.scissorOrigin[0]),
+                                                 static_cast<uint16_t>(call.scissorOrigin[1]));
+          cleared = {std::max(cleared.left, clip.left), std::max(cleared.top, clip.top),
+                     std::min(cleared.right, clip.right), std::min(cleared.bottom, clip.bottom)};
+        }
+        record.clearRect = clampToTarget(cleared, params.targetWidth, params.targetHeight);
       } else if (call.vertexTestMode == 1) {
         // A test vertex outside the workload's vertices opens no test: its draws keep
         // their own indices.
