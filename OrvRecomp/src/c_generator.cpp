@@ -245,12 +245,18 @@ void CGenerator::gen_call_address(uint32_t vram) { fmt::print(output_, "LOOKUP_F
 
 void CGenerator::gen_call_register(int reg) { fmt::print(output_, "LOOKUP_FUNC({})(rdram, ctx);\n", gpr_text(reg)); }
 
-void CGenerator::gen_call_symbol(const RecompilerContext& context, uint16_t section, size_t symbol, uint32_t) {
-  fmt::print(output_, "{}(rdram, ctx);\n", context.symbol_record(section, symbol).name);
+// Imports and events are named functions; a game function is found through the lookup
+// at its section's address plus its offset, wherever the section was loaded.
+void CGenerator::gen_call_symbol(const RecompilerContext& context, uint16_t section, size_t symbol,
+                                 uint32_t target_offset) {
+  if (section == IMPORT_SECTION || section == EVENT_SECTION)
+    fmt::print(output_, "{}(rdram, ctx);\n", context.symbol_record(section, symbol).name);
+  else
+    fmt::print(output_, "LOOKUP_FUNC(REF_ADDRESS({}, {:#X}))(rdram, ctx);\n", section, target_offset);
 }
 
 void CGenerator::gen_call_index(const RecompilerContext& context, size_t function) {
-  fmt::print(output_, "{}(rdram, ctx);\n", context.mod_functions.at(function).name);
+  fmt::print(output_, "{}(rdram, ctx);\n", context.function_name(function));
 }
 
 void CGenerator::gen_call_name(const std::string& name) { fmt::print(output_, "{}(rdram, ctx);\n", name); }

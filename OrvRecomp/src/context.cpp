@@ -1,5 +1,7 @@
 #include "OrvRecomp/context.h"
 
+#include <fmt/format.h>
+
 namespace OrvRecomp {
 
 namespace {
@@ -8,6 +10,16 @@ namespace {
 bool in_extra_symbol_range(uint32_t address) { return address >= 0x8F000000u && address <= 0x8FFFFFFFu; }
 
 }  // namespace
+
+std::string RecompilerContext::function_name(size_t index) const {
+  const ModFunction& function = mod_functions.at(index);
+  if (!function.name.empty())
+    return function.name;
+  const auto shared = functions_at_vram.find(function.entry_address);
+  if (shared != functions_at_vram.end() && shared->second.size() > 1)
+    return fmt::format("func_{:08X}_{}", function.entry_address, function.section);
+  return fmt::format("func_{:08X}", function.entry_address);
+}
 
 const BaseSymbol& RecompilerContext::symbol_record(uint16_t section, size_t index) const {
   static const BaseSymbol missing{};

@@ -4,6 +4,10 @@
 // operations. What crosses functions (direct calls, jump tables, switch-error stubs) or
 // waits for linking (base-program and import calls) is recorded for complete_generation.
 
+#include <fmt/format.h>
+
+#include <cstring>
+
 #include "live_state.h"
 
 namespace OrvRecomp {
@@ -25,6 +29,7 @@ void LiveGenerator::gen_function_begin(const std::string& name, size_t index) {
   if (index >= s.entry_labels.size() || s.begun[index] || s.in_function)
     return fail();
   s.function_name = name;
+  s.function_index = index;
   s.in_function = true;
   s.begun[index] = true;
   if (!s.entry_labels[index].isValid())
@@ -60,7 +65,20 @@ void LiveGenerator::gen_function_end() {
       resolved.table = std::move(pending.table);
       s.jump_tables.push_back(std::move(resolved));
     }
-    // Nothing runs past the end of a function's code.
+    // Nothing runs past the end of a function's code: the runtime says whose code did.
+    if (inputs_.ran_past_end != nullptr) {
+      const uint32_t address =
+          s.function_index < inputs_.function_addresses.size() ? inputs_.function_addresses[s.function_index] : 0;
+      const std::string text =
+          fmt::format("{}: the function {} at 0x{:08X} ran past its end",
+                      inputs_.owner.empty() ? "Mod code" : inputs_.owner, s.function_name, address);
+      auto stored = std::make_unique<char[]>(text.size() + 1);
+      std::memcpy(stored.get(), text.c_str(), text.size() + 1);
+      LiveEmitter e(*assembly_, inputs_);
+      e.as().mov(x86::rdi, reinterpret_cast<uint64_t>(stored.get()));
+      e.call(reinterpret_cast<const void*>(inputs_.ran_past_end));
+      s.end_texts.push_back(std::move(stored));
+    }
     assembly_->as().ud2();
   }
   s.switches.clear();

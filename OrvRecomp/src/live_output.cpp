@@ -57,11 +57,20 @@ LiveCodegenOutput LiveGenerator::complete_generation() {
     s.switch_errors.clear();
   }
 
+  // Code with no function (a mod of data alone) is complete with nothing to place.
+  if (s.entry_labels.empty()) {
+    output.good = true;
+    s = State{};
+    assembly_.reset();
+    return output;
+  }
   output.code = platform::codegen::CodeBlock::place(*assembly_);
   if (!output.code) {
     output.strings.clear();
     return output;
   }
+  for (std::unique_ptr<char[]>& text : s.end_texts)
+    output.strings.push_back(std::move(text));
   output.good = true;
   output.code_size = output.code.size();
   output.functions.assign(s.entry_labels.size(), nullptr);
@@ -88,7 +97,11 @@ LiveCodegenOutput LiveGenerator::complete_generation() {
 
 LiveCodegenOutput recompile_live_functions(const RecompilerContext& context, const LiveCodegenInputs& inputs,
                                            bool& recompiled_all) {
-  LiveGenerator generator(context.mod_functions.size(), inputs);
+  LiveCodegenInputs with_addresses = inputs;
+  with_addresses.function_addresses.clear();
+  for (const ModFunction& function : context.mod_functions)
+    with_addresses.function_addresses.push_back(function.entry_address);
+  LiveGenerator generator(context.mod_functions.size(), with_addresses);
   StaticFunctionLists no_static_lists;
   recompiled_all = true;
   for (size_t i = 0; i < context.mod_functions.size(); ++i) {

@@ -65,6 +65,8 @@ struct LiveGenerator::State {
   std::vector<SymbolCallSite> base_calls;
   std::vector<std::pair<uint64_t, asmjit::Label>> import_calls;
   std::vector<SwitchSite> switch_errors;
+  std::vector<std::unique_ptr<char[]>> end_texts;  // what each function reports when run past its end
+  size_t function_index = 0;
   std::optional<asmjit::Label> open_branch;
 };
 

@@ -46,6 +46,7 @@ class FunctionTranslator {
         context_(context),
         function_(context.mod_functions[function_index]),
         function_index_(function_index),
+        name_(context.function_name(function_index)),
         output_(output),
         static_lists_(static_function_lists),
         mark_reference_relocs_(mark_reference_relocs),
@@ -75,12 +76,13 @@ class FunctionTranslator {
   bool inside(uint32_t target) const {
     return target - function_.entry_address < 4 * static_cast<uint64_t>(function_.code_words.size());
   }
-  const std::string& name() const { return function_.name; }
+  const std::string& name() const { return name_; }
 
   Generator& gen_;
   const RecompilerContext& context_;
   const ModFunction& function_;
   size_t function_index_;
+  std::string name_;
   std::ostream& output_;
   StaticFunctionLists& static_lists_;
   bool mark_reference_relocs_;
@@ -92,7 +94,7 @@ class FunctionTranslator {
 };
 
 bool FunctionTranslator::run() {
-  gen_.gen_function_begin(function_.name, function_index_);
+  gen_.gen_function_begin(name_, function_index_);
   if (context_.trace_entries)
     output_ << "    TRACE_ENTRY()\n";
   if (!function_.skip_body) {
@@ -580,7 +582,7 @@ bool translate_function_text(const RecompilerContext& context, size_t function_i
   } catch (const std::runtime_error& error) {
     fmt::print(stderr, "{}", error.what());
     fmt::print(stderr, "Error in recompiling {}, clearing output file\n",
-               function_index < context.mod_functions.size() ? context.mod_functions[function_index].name : "");
+               function_index < context.mod_functions.size() ? context.function_name(function_index) : "");
   }
   output.clear();
   if (ok)

@@ -1,5 +1,6 @@
 #include "OrvRecomp/symbol_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -176,6 +177,10 @@ bool read_section_relocations(const uint8_t* relocs, uint32_t reloc_count, const
       reloc.to_reference = true;
     }
   }
+  // The recompiler walks a function's relocations with its instructions, so they are
+  // kept in address order whatever order the file lists them in.
+  std::stable_sort(section.relocations.begin(), section.relocations.end(),
+                   [](const Relocation& a, const Relocation& b) { return a.address < b.address; });
   return true;
 }
 

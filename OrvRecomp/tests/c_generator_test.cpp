@@ -170,7 +170,7 @@ TEST_F(CText, ControlCallAndTrapOperationsWriteTheirStatements) {
             "LOOKUP_FUNC(ctx->r25)(rdram, ctx);\n"
             "imported_function(rdram, ctx);\n"
             "an_event(rdram, ctx);\n"
-            "base_function(rdram, ctx);\n"
+            "LOOKUP_FUNC(REF_ADDRESS(3, 0X40))(rdram, ctx);\n"
             "mod_helper(rdram, ctx);\n"
             "static_0_80400100(rdram, ctx);\n"
             "    goto L_80400020;\n"
@@ -199,6 +199,35 @@ TEST_F(CText, ControlCallAndTrapOperationsWriteTheirStatements) {
             ";}\n");
   EXPECT_THROW(c.gen_store(StoreDesc{static_cast<StoreKind>(10), OperandSource::gpr_rt}, InstructionFields{}),
                std::runtime_error);
+}
+
+// Functions without a symbol are named by their address, in their own text and in
+// their callers'; a call into a game section goes through the lookup at the section's
+// address plus the offset, whatever the section's symbols hold.
+TEST_F(CText, EveryFunctionHasANameAndGameCallsGoThroughTheLookup) {
+  RecompilerContext context = OrvRecomp::testing::hand_assembled_context(
+      0x80400000, {{"", {jal(0x80123440), kNop, jal(0x80400018), kNop, jr(ra), kNop}, {}}, {"", {jr(ra), kNop}, {}}});
+  context.base_sections.resize(4);
+  Relocation game_call;
+  game_call.address = 0x80400000;
+  game_call.kind = R_MIPS_26;
+  game_call.target_section_id = 3;
+  game_call.target_offset = 0x40;
+  game_call.to_reference = true;
+  context.mod_sections[0].relocations.push_back(game_call);
+  std::ostringstream out;
+  StaticFunctionLists lists;
+  ASSERT_TRUE(translate_function_text(context, 0, out, lists, true));
+  ASSERT_TRUE(translate_function_text(context, 1, out, lists, true));
+  const std::string text = out.str();
+  EXPECT_EQ(text.find("RECOMP_FUNC void func_80400000(uint8_t* rdram, recomp_context* ctx) {"), 0u) << text;
+  EXPECT_NE(text.find("RECOMP_FUNC void func_80400018(uint8_t* rdram, recomp_context* ctx) {"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("LOOKUP_FUNC(REF_ADDRESS(3, 0X40))(rdram, ctx);\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("func_80400018(rdram, ctx);\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("void ("), std::string::npos) << text;
+  EXPECT_EQ(text.find(" (rdram, ctx)"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\n(rdram, ctx)"), std::string::npos) << text;
 }
 
 TEST_F(CText, AFunctionsTextIsWrittenOnlyWhenItTranslatesWhole) {

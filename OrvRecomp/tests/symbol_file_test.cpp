@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -238,6 +239,35 @@ TEST(SymbolFile, ReadsEveryTable) {
   EXPECT_EQ(c.base_symbol_lookup.at("finished").index, 1u);
   EXPECT_EQ(c.base_symbol_lookup.at("finished").section, EVENT_SECTION);
   EXPECT_EQ(c.hook_list[0].base_address, 0x80234560u);
+}
+
+// The recompiler walks relocations with the instructions: a file that lists them out of
+// address order (a HI16 after its LO16) reads as the same sorted list.
+TEST(SymbolFile, RelocationsAreReadInAddressOrder) {
+  const Loaded sorted = load(full_file().bytes());
+  ASSERT_EQ(sorted.result, SymbolFileResult::ok) << sorted.out;
+  const std::vector<Relocation>& expected = sorted.context.mod_sections[0].relocations;
+  ASSERT_EQ(expected.size(), 6u);
+  std::minstd_rand random(0x5EED);
+  for (int round = 0; round < 8; ++round) {
+    FileBuilder shuffled = full_file();
+    std::vector<std::array<uint32_t, 4>>& relocs = shuffled.sections[0].relocs;
+    if (round == 0)
+      std::reverse(relocs.begin(), relocs.end());
+    else
+      std::shuffle(relocs.begin(), relocs.end(), random);
+    const Loaded loaded = load(shuffled.bytes());
+    ASSERT_EQ(loaded.result, SymbolFileResult::ok) << loaded.out;
+    const std::vector<Relocation>& got = loaded.context.mod_sections[0].relocations;
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].address, expected[i].address) << "round " << round << ", relocation " << i;
+      EXPECT_EQ(got[i].kind, expected[i].kind) << "round " << round << ", relocation " << i;
+      EXPECT_EQ(got[i].target_offset, expected[i].target_offset) << "round " << round << ", relocation " << i;
+      EXPECT_EQ(got[i].target_section_id, expected[i].target_section_id) << "round " << round << ", relocation " << i;
+      EXPECT_EQ(got[i].symbol, expected[i].symbol) << "round " << round << ", relocation " << i;
+    }
+  }
 }
 
 TEST(SymbolFile, HeaderFaultsAreTheirOwnResults) {

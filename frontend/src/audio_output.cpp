@@ -5,8 +5,10 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <string>
 #include <vector>
 
+#include "frontend/message_boxes.h"
 #include "platform/fatal_exit.h"
 
 namespace frontend {
@@ -27,11 +29,16 @@ uint32_t history_length = 0;
 float history[8] = {};
 std::vector<float> conversion;
 
+// The player sees why there is no sound before the program ends.
+[[noreturn]] void fail_with_audio_error(const char* what) {
+  show_error_box(std::string(what) + SDL_GetError());
+  platform::fatal_exit(1);
+}
+
 void rebuild_converter_locked() {
   if (SDL_BuildAudioCVT(&converter, AUDIO_F32, kChannels, static_cast<int>(guest_rate), AUDIO_F32, kChannels,
                         static_cast<int>(output_rate)) < 0) {
-    std::fprintf(stderr, "Error creating SDL audio converter: %s\n", SDL_GetError());
-    platform::fatal_exit(1);
+    fail_with_audio_error("Error creating SDL audio converter: ");
   }
   history_length = history_output_frames(guest_rate, output_rate);
 }
@@ -54,8 +61,7 @@ void reopen_locked(uint32_t rate) {
   wanted.callback = nullptr;
   device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
   if (device == 0) {
-    std::fprintf(stderr, "SDL error opening audio device: %s\n", SDL_GetError());
-    platform::fatal_exit(1);
+    fail_with_audio_error("SDL error opening audio device: ");
   }
   SDL_PauseAudioDevice(device, 0);
   output_rate = rate;

@@ -17,6 +17,7 @@
 #include "frontend/menu_overlay.h"
 #include "frontend/message_boxes.h"
 #include "frontend/option_window.h"
+#include "frontend/quit_signals.h"
 #include "frontend/runtime_link.h"
 #include "platform/dialogs.h"
 #include "platform/fatal_exit.h"
@@ -173,6 +174,9 @@ zuvududezi::WindowHandle open_game_window(zuvududezi::GraphicsHandle) {
 }
 
 void pump_gfx_events(zuvududezi::GraphicsHandle) {
+  set_quit_signals_pumped(true);
+  if (quit_signal_pending())
+    quit_program();
   SDL_Event event;
   while (SDL_PollEvent(&event))
     handle_event(event);
@@ -182,6 +186,7 @@ void pump_gfx_events(zuvududezi::GraphicsHandle) {
 }
 
 void close_front_end() {
+  set_quit_signals_pumped(false);
   close_controller();
   close_audio_output();
   for (OptionWindow* window : option_windows())

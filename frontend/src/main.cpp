@@ -11,6 +11,7 @@
 #include "frontend/input_mapping.h"
 #include "frontend/message_boxes.h"
 #include "frontend/process_services.h"
+#include "frontend/quit_signals.h"
 #include "frontend/rom_gate.h"
 #include "frontend/runtime_callbacks.h"
 #include "frontend/settings.h"
@@ -72,6 +73,7 @@ void show_message(const char* text) { show_error_box(text); }
 
 int main(int argc, char** argv) {
   platform::install_crash_handler();
+  install_quit_signals();
 
   recomp::Version version;
   recomp::parse_version_string(kProgramVersion, version);

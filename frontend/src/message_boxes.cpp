@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "frontend/game_window.h"
+#include "frontend/quit_signals.h"
 #include "frontend/runtime_link.h"
 #include "platform/dialogs.h"
 
@@ -48,7 +49,12 @@ int show_box(platform::BoxKind kind, const char* text) {
   std::fflush(stderr);
   if (std::this_thread::get_id() != main_thread && game_sdl_window() != nullptr)
     return show_box_for_other_thread(kind, text);
-  return platform::show_message_box(kind, kBoxTitle, text, game_sdl_window());
+  // The main thread's box stops the event pump: a quit signal meanwhile ends the process.
+  const bool pumped = quit_signals_pumped();
+  set_quit_signals_pumped(false);
+  const int result = platform::show_message_box(kind, kBoxTitle, text, game_sdl_window());
+  set_quit_signals_pumped(pumped);
+  return result;
 }
 
 }  // namespace

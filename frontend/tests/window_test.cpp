@@ -24,6 +24,7 @@
 
 #include "frontend/game_window.h"
 #include "frontend/option_window.h"
+#include "frontend/quit_signals.h"
 #include "frontend/runtime_callbacks.h"
 #include "frontend/user_folder.h"
 #include "frontend/vyre_context.h"
@@ -179,6 +180,24 @@ std::string find_window(const std::string& name) {
   const size_t line = tree.rfind('\n', at) + 1;
   const size_t start = tree.find("0x", line);
   return tree.substr(start, tree.find(' ', start) - start);
+}
+
+// The id of the first window with this name that is not the game window (a message
+// box shares its title), or empty.
+std::string find_box(const std::string& name) {
+  const std::string tree = output_of({"xwininfo", "-root", "-tree"});
+  const std::string key = " \"" + name + "\": ";
+  for (size_t at = tree.find(key); at != std::string::npos; at = tree.find(key, at + 1)) {
+    const size_t line = tree.rfind('\n', at) + 1;
+    const size_t start = tree.find("0x", line);
+    int width = 0, height = 0;
+    const size_t size = tree.find(")  ", at);
+    if (size != std::string::npos)
+      std::sscanf(tree.c_str() + size + 3, "%dx%d", &width, &height);
+    if (width > 1 && width < 1280)
+      return tree.substr(start, tree.find(' ', start) - start);
+  }
+  return {};
 }
 
 bool light(const Pixel& p) { return p.red > 150 && p.green > 150 && p.blue > 150; }
@@ -557,6 +576,101 @@ TEST(RomGateWindow, WithoutARomThePromptAndTheDialogAppearAndCancelEndsWithOne) 
       << err;
   EXPECT_TRUE(fs::is_directory(folder.path() / "user"));
   EXPECT_FALSE(fs::exists(folder.path() / "user" / "builtin_textures"));
+}
+
+// Every file of a folder with its bytes.
+std::vector<std::pair<std::string, std::string>> folder_contents(const fs::path& folder) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    std::ifstream stream(entry.path(), std::ios::binary);
+    files.emplace_back(entry.path().string(),
+                       entry.is_regular_file()
+                           ? std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>())
+                           : std::string("(folder)"));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// SIGTERM and SIGINT while the ROM prompt is shown end the program at once, with the
+// status of the signal, leaving the user folder as it was.
+TEST(RomGateWindow, AQuitSignalWhileThePromptIsShownEndsTheProgramAndKeepsItsFiles) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    platform::testing::TempFolder folder;
+    platform::testing::XvfbServer display(1600, 1200);
+    ASSERT_TRUE(display.running()) << "Xvfb could not be started";
+    const fs::path program = folder.path() / "TarvoloVelt";
+    fs::copy_file(VELT_PROGRAM, program);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    const pid_t pid = start({"/bin/sh", "-c", "exec \"$0\" 2>/dev/null", program.string()});
+    ChildProcess child(pid);
+    std::string box;
+    ASSERT_TRUE(eventually([&] { return !(box = find_window("Tarvolo Velt")).empty(); })) << "no prompt";
+    const auto before = folder_contents(folder.path() / "user");
+    kill(pid, signal);
+    EXPECT_EQ(child.exit_status(), 128 + signal);
+    EXPECT_EQ(folder_contents(folder.path() / "user"), before);
+  }
+}
+
+// While the window's events are pumped a quit signal is the player's quit: the pump
+// ends and the front end closes cleanly.
+TEST(GameWindow, AQuitSignalWhileTheEventsArePumpedQuitsCleanly) {
+  platform::testing::TempFolder folder;
+  platform::testing::XvfbServer display(1600, 1200);
+  ASSERT_TRUE(display.running()) << "Xvfb could not be started";
+  const pid_t pid = fork_window_process(
+      [](const fs::path& program_folder) {
+        frontend::install_quit_signals();
+        return run_window_until_quit(program_folder);
+      },
+      folder.path());
+  ChildProcess child(pid);
+  ASSERT_TRUE(eventually([&] { return !find_window("Tarvolo Velt").empty(); })) << "no game window";
+  kill(pid, SIGTERM);
+  EXPECT_EQ(child.exit_status(), 0) << "the window did not end cleanly";
+}
+
+// Without a sound device the program says why in its message box, then ends with
+// status 1. (ALSA with a configuration that names no device stands for a machine
+// without sound.)
+TEST(ProgramWindow, WithoutASoundDeviceTheReasonIsShownInTheMessageBox) {
+  platform::testing::TempFolder folder;
+  platform::testing::XvfbServer display(1600, 1200);
+  ASSERT_TRUE(display.running()) << "Xvfb could not be started";
+  const fs::path program = folder.path() / "TarvoloVelt";
+  fs::copy_file(VELT_SYNTHETIC_PROGRAM, program);
+  const fs::path cartridge = folder.path() / "cartridge.z64";
+  {
+    const std::vector<uint8_t> image = frontend::testing::synthetic_cartridge();
+    std::ofstream(cartridge, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  }
+  const fs::path no_devices = folder.path() / "no_devices.conf";
+  std::ofstream(no_devices).put('\n');
+  const fs::path log = folder.path() / "stderr.txt";
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CONFIG_PATH", no_devices.c_str(), 1);
+  const pid_t pid = start(
+      {"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\" >/dev/null", program.string(), cartridge.string(), log.string()});
+  unsetenv("ALSA_CONFIG_PATH");
+  unsetenv("SDL_AUDIODRIVER");
+  ChildProcess child(pid);
+  const auto read_log = [&] {
+    std::ifstream stream(log);
+    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  };
+  std::string box;
+  ASSERT_TRUE(eventually([&] { return !(box = find_box("Tarvolo Velt")).empty(); })) << "no message box\n"
+                                                                                     << read_log();
+  const Geometry g = window_geometry(box);
+  const fs::path shot = folder.path() / "no_sound_device.png";
+  ASSERT_TRUE(eventually([&] { return screenshot(shot) && !dark(pixel_at(shot, g.x + 4, g.y + 4)); }));
+  xdotool({"windowfocus", box});
+  xdotool({"key", "Return"});
+  EXPECT_EQ(child.exit_status(), 1);
+  EXPECT_NE(read_log().find("SDL error opening audio device: "), std::string::npos) << read_log();
 }
 
 }  // namespace

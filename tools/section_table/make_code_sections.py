@@ -47,10 +47,9 @@ FAMILIES = [
     (712, 731, 'kUnassigned', None, 'kNone'),
 ]
 
-# Effect overlays are numbered in the order of the effect ids that have code; each is
-# linked at 0xE0000000 + 0x2000 x its id. These ids have no effect code.
-EFFECT_IDS_WITHOUT_CODE = {0x00, 0x02, 0x03, 0x04, 0x05, 0x2A, 0x6A, 0x76}
-EFFECT_ID_COUNT = 0x87
+# An effect overlay's load address is the one its text states, else the one the effect
+# catalogue names at start-up: an address computed from the effect's id is no fact (the
+# overlays of effects 0x77 to 0x86 lie 14 pages above it).
 
 # Facts the texts state in forms the general readers below do not take apart. Each
 # names the text that must be present in the input, so that a fact cannot outlive
@@ -84,6 +83,8 @@ STATED = [
     (196, 'address', 0x80231000, 'battle areas loaded apart', r'but for sections 195 to 197, loaded at 0x80231000'),
     (197, 'address', 0x80231000, 'battle areas loaded apart', r'but for sections 195 to 197, loaded at 0x80231000'),
     (13, 'size', 240, 'section 13 entry points', r'Guest section 13 is a 240-byte code block at guest 0x802B2000'),
+    (253, 'size', 0x15C0, 'item overlay s253',
+     r'guest section 253, loaded at the move and item overlay address 0x802A1000, 0x15C0 bytes'),
     (13, 'address', 0x802B2000, 'section 13 entry points',
      r'Guest section 13 is a 240-byte code block at guest 0x802B2000'),
     (26, 'rom', 0x325AD0, 'effect library load in reset_effect_system', r'ROM 0x325AD0 to 0x326410 \(0x940 bytes\)'),
@@ -183,15 +184,28 @@ ROM_WORDS = re.compile(r'\s*(cartridge offset|rom offset)\s*')
 ADDRESS_WORDS = re.compile(r'\s*(guest address|guest addr|address)\s*')
 
 
+# One cell that holds a row's section, cartridge start and size: "668, 0xDB22C0, 0x5650".
+SECTION_START_SIZE = re.compile(r'^s?(\d{1,3}),\s*(' + HEX + r'),\s*(' + HEX + r')$')
+
+
 def read_table(facts, head, rows, name):
     low = [h.lower() for h in head]
+    for k, h in enumerate(low):
+        if not re.match(r'^(?:guest )?section, (?:cartridge|rom) offset, size$', h):
+            continue
+        for line, row in rows:
+            found = SECTION_START_SIZE.match(row[k].strip('` ')) if len(row) == len(head) else None
+            if found:
+                where = '%s:%d' % (name, line)
+                facts.add(int(found.group(1)), 'rom', hx(found.group(2)), 'section', where)
+                facts.add(int(found.group(1)), 'size', hx(found.group(3)), 'section', where)
     section_columns = [k for k, h in enumerate(low)
                        if re.search(r'\bsection\b', h) and 'offset' not in h and 'address' not in h]
     if not section_columns:
         return
     sc = section_columns[0]
     rom_columns = [k for k, h in enumerate(low) if ROM_COLUMN.search(h)]
-    size_columns = [k for k, h in enumerate(low) if h in ('size', 'bytes', 'image size')]
+    size_columns = [k for k, h in enumerate(low) if h in ('size', 'size (bytes)', 'bytes', 'image size')]
     for line, row in rows:
         if len(row) != len(head):
             continue
@@ -270,20 +284,12 @@ def family_of(section):
     raise ValueError(section)
 
 
-def effect_ids():
-    return [i for i in range(EFFECT_ID_COUNT) if i not in EFFECT_IDS_WITHOUT_CODE]
-
-
 def add_family_facts(facts):
     """The family's load address, for rows no text gives one."""
     for first, last, family, address, catalogue in FAMILIES:
         for section in range(first, last + 1):
             if address is not None and not facts.values(section, 'address'):
                 facts.add(section, 'address', address, 'family', 'family')
-    ids = effect_ids()
-    first = [f for f in FAMILIES if f[2] == 'kEffect'][0][0]
-    for k, effect in enumerate(ids):
-        facts.add(first + k, 'address', 0xE0000000 + 0x2000 * effect, 'effect 0x%02X' % effect, 'effect ids')
 
 
 def add_function_facts(facts):

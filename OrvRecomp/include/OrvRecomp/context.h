@@ -140,6 +140,9 @@ struct RecompilerContext {
   // Which function a call target names when it is expected in `expected_section`;
   // `function` is set only with `found`.
   FunctionLookupResult find_function_by_vram(uint16_t expected_section, uint32_t target, size_t& function) const;
+  // The name generated code gives mod function `index`: its symbol's, else its address
+  // ("func_80A00010", with "_<section>" when functions of two sections share it).
+  std::string function_name(size_t index) const;
 };
 
 }  // namespace OrvRecomp

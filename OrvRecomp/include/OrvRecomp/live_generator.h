@@ -44,6 +44,12 @@ struct LiveCodegenInputs {
   const uint32_t* base_section_addresses = nullptr;   // one per base-program section
   const uint32_t* local_section_addresses = nullptr;  // one per mod section
   void (*run_hook)(uint8_t* rdram, recomp_context* ctx, uint64_t slot) = nullptr;
+  // Called, never to return, when code runs past the end of a function's words, with a
+  // text that names the code's owner and the function's address; without it the code
+  // traps there. recompile_live_functions fills the addresses (by function index).
+  void (*ran_past_end)(const char* text) = nullptr;
+  std::string owner;
+  std::vector<uint32_t> function_addresses;
   std::unordered_map<uint64_t, uint64_t> entry_hooks;   // function index -> hook slot
   std::unordered_map<uint64_t, uint64_t> return_hooks;  // function index -> hook slot
   // When not empty, a jump table's section index is replaced by its entry here before
@@ -61,7 +67,7 @@ struct BaseCallSite {
 // What complete_generation hands back; it owns the executable code.
 struct LiveCodegenOutput {
   bool good = false;
-  std::vector<std::unique_ptr<char[]>> strings;          // function names for the switch-error stubs
+  std::vector<std::unique_ptr<char[]>> strings;          // texts the code passes to the runtime's reports
   std::vector<std::unique_ptr<uint64_t[]>> jump_tables;  // code addresses, read by the dispatch code
   platform::codegen::CodeBlock code;
   uint64_t code_size = 0;

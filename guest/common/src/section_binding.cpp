@@ -221,6 +221,9 @@ std::string disagreement(const CatalogueEntry& entry, const CodeSectionRow& row,
     return formatted("gives it 0x%X bytes, the table 0x%X", entry.rom_end - entry.rom_start, row.size);
   if (row.address != kUnknown && entry.address != row.address)
     return formatted("loads it at 0x%08X, the table at 0x%08X", entry.address, row.address);
+  // Where the table has no load address the catalogue's binds, within the family's rule.
+  if (row.address == kUnknown && (entry.address == kUnknown || !family_admits(row.family, entry.address)))
+    return formatted("loads it at 0x%08X, where its family does not load", entry.address);
   return {};
 }
 
@@ -259,8 +262,9 @@ BindingResult read_catalogues(std::span<const uint8_t> rom, std::span<const Code
         continue;
       }
       ++result.checked;
-      if (row.rom == kUnknown || row.size == kUnknown)
-        result.bindings.push_back(SectionBinding{row.number, entry.rom_start, entry.rom_end - entry.rom_start});
+      if (row.rom == kUnknown || row.size == kUnknown || row.address == kUnknown)
+        result.bindings.push_back(
+            SectionBinding{row.number, entry.rom_start, entry.rom_end - entry.rom_start, entry.address});
     }
   }
   return result;
@@ -269,7 +273,7 @@ BindingResult read_catalogues(std::span<const uint8_t> rom, std::span<const Code
 BindingResult bind_catalogued_sections(std::span<const uint8_t> rom) {
   BindingResult result = read_catalogues(rom, code_section_rows());
   for (const SectionBinding& binding : result.bindings) {
-    if (!recomp::overlays::bind_section_rom(binding.number, binding.rom, binding.size)) {
+    if (!recomp::overlays::bind_section_rom(binding.number, binding.rom, binding.size, binding.address)) {
       result.reports.push_back(
           formatted("section %zu cannot take 0x%08X, 0x%X bytes: it is bound elsewhere, a function "
                     "lies past that size, or the range overlaps another section",

@@ -63,7 +63,8 @@ constexpr std::array<const char*, kSectionCatalogueCount> kCatalogues = {
     "effect catalogue",
 };
 
-// Effect code is linked at 0xE0000000 + 0x2000 x its effect id, below the library.
+// Effect code is linked on a 0x2000-byte boundary below the library; where, the effect
+// catalogue says (an effect's id does not give it).
 constexpr addr_t kEffectBase = 0xE0000000;
 constexpr addr_t kEffectStride = 0x2000;
 
@@ -80,7 +81,8 @@ addr_t family_load_address(SectionFamily family) { return kFamilies[static_cast<
 bool family_admits(SectionFamily family, addr_t address) {
   switch (family) {
     case kEffect:
-      return address >= kEffectBase && address < 0xE0200000 && (address - kEffectBase) % kEffectStride == 0;
+      return address == kUnknown ||
+             (address >= kEffectBase && address < 0xE0200000 && (address - kEffectBase) % kEffectStride == 0);
     case kResident:
       return address != kUnknown;
     case kUnassigned:

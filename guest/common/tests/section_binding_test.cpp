@@ -25,7 +25,7 @@ std::vector<CodeSectionRow> small_table() {
       {3, kBattle, kBattleRom, 0x5FA30, 0x8023E000, kNoIndex, kNone, ""},
       {4, kEffect, 0x100000, 0x800, 0xE0002000, 10, kEffectCatalogue, ""},
       {5, kEffect, kUnknown, kUnknown, 0xE000C000, kNoIndex, kEffectCatalogue, ""},
-      {6, kEffect, kUnknown, kUnknown, 0xE000E000, kNoIndex, kEffectCatalogue, ""},
+      {6, kEffect, kUnknown, kUnknown, kUnknown, 12, kEffectCatalogue, ""},  // placed by the catalogue alone
       {7, kBattleArea, kUnknown, kUnknown, 0x80218000, kNoIndex, kBattleAreaTable, ""},
       {8, kBattleArea, 0x121000, kUnknown, 0x80218000, kNoIndex, kBattleAreaTable, ""},
       {9, kBattleArea, kUnknown, kUnknown, 0x80231000, kNoIndex, kBattleAreaTable,
@@ -45,7 +45,7 @@ std::vector<CodeSectionRow> small_table() {
 // written where the image holds them.
 class Cartridge {
  public:
-  explicit Cartridge(const std::vector<CodeSectionRow>& rows) : rows_(rows), bytes_(0x200000, 0) {}
+  explicit Cartridge(const std::vector<CodeSectionRow>& rows, size_t size = 0x200000) : rows_(rows), bytes_(size, 0) {}
 
   void word(addr_t address, uint32_t value) {
     for (const CodeSectionRow& row : rows_) {
@@ -86,7 +86,7 @@ void lay_out(Cartridge& c) {
   // Effect ids 0 and 2 have no code; ids 1, 3 and 4 are sections 4 to 6.
   c.words(kEffects + 24 * 1, {0xE0002100, 0x100000, 0x100900, 0xE0002000});  // data past its code
   c.words(kEffects + 24 * 3, {0xE0006100, 0x102000, 0x102A00, 0xE000C000});
-  c.words(kEffects + 24 * 4, {0xE0008100, 0x104000, 0x104400, 0xE000E000});
+  c.words(kEffects + 24 * 4, {0xE0026100, 0x104000, 0x104400, 0xE0026000});
   // Battle areas: area 1 has no overlay, area 3 reuses area 0's.
   c.words(kBattleAreas + 32 * 0, {0, 0x122000, 0x123000, 0x80231000});
   c.words(kBattleAreas + 32 * 2, {0, 0x121000, 0x121800, 0x80218000});
@@ -155,6 +155,11 @@ TEST(SectionBinding, CataloguesBindEveryFamilyInCartridgeOrder) {
   };
   EXPECT_EQ(by_number(result), expected);
   EXPECT_EQ(result.checked, 16u);  // every catalogued row, those the table binds whole included
+  for (const SectionBinding& b : result.bindings) {
+    if (b.number == 6) {
+      EXPECT_EQ(b.address, 0xE0026000u);  // the load address the table leaves to the catalogue
+    }
+  }
 }
 
 // A catalogue that disagrees with a fact of the table: only that row stays unbound.
@@ -172,8 +177,10 @@ TEST(SectionBinding, ADisagreeingEntryLeavesItsRowUnbound) {
        "area and room table disagrees with section 16: it gives it 0x700 bytes, the table 0x800"},
       {"room load address", [](Cartridge& c) { c.word(kRoomLists + 0x100 + 16, 0x80250000); }, 17,
        "area and room table disagrees with section 17: it loads it at 0x80250000, the table at 0x80240000"},
-      {"effect address", [](Cartridge& c) { c.word(kEffects + 24 * 4 + 12, 0xE0010000); }, 6,
-       "effect catalogue disagrees with section 6: it loads it at 0xE0010000, the table at 0xE000E000"},
+      {"effect address", [](Cartridge& c) { c.word(kEffects + 24 * 3 + 12, 0xE0010000); }, 5,
+       "effect catalogue disagrees with section 5: it loads it at 0xE0010000, the table at 0xE000C000"},
+      {"effect address off its boundary", [](Cartridge& c) { c.word(kEffects + 24 * 4 + 12, 0xE0026100); }, 6,
+       "effect catalogue disagrees with section 6: it loads it at 0xE0026100, where its family does not load"},
       {"battle area load address", [](Cartridge& c) { c.word(kBattleAreas + 32 * 4 + 12, 0x80231000); }, 7,
        "battle-area table disagrees with section 7: it loads it at 0x80231000, the table at 0x80218000"},
       {"past the image", [](Cartridge& c) { c.word(kBattleAreas + 32 * 4 + 8, 0x300000); }, 7,
@@ -265,6 +272,53 @@ TEST(SectionBinding, TheGameTableHasOneRunOfRowsPerCatalogue) {
   EXPECT_EQ(runs[kEffectCatalogue].size(), 127u);
 }
 
+// The game's own effect rows against an effect catalogue whose overlays lie where the
+// effects' code and data put them: ids in order, each at 0xE0000000 + 0x2000 x id but
+// for 0x77 to 0x86, 14 pages higher. Every row the table leaves open is bound, and no
+// row disagrees with its entry.
+TEST(SectionBinding, TheEffectCatalogueBindsEveryEffectRowOfTheGameTable) {
+  std::vector<CodeSectionRow> rows = {code_section_rows()[0]};
+  for (const CodeSectionRow& row : code_section_rows()) {
+    if (row.family == kEffect)
+      rows.push_back(row);
+  }
+  ASSERT_EQ(rows.size(), 128u);
+  constexpr uint32_t kFirstOpenRom = 0x400000;  // past every effect the table places
+  Cartridge c(rows, kFirstOpenRom + 0x100000);
+  uint32_t open_rom = kFirstOpenRom;
+  size_t row = 1, open_rows = 0;
+  for (uint32_t id = 0; id < 135; ++id) {
+    if (id == 0x00 || (id >= 0x02 && id <= 0x05) || id == 0x2A || id == 0x6A || id == 0x76)
+      continue;  // ids without code
+    ASSERT_LT(row, rows.size());
+    const CodeSectionRow& r = rows[row++];
+    const addr_t address = 0xE0000000 + 0x2000 * (id >= 0x77 ? id + 14 : id);
+    uint32_t start = r.rom, size = r.size;
+    if (start == kUnknown) {
+      ASSERT_EQ(size, kUnknown) << r.number;
+      start = open_rom;
+      size = 0x800;
+      open_rom += 0x1000;
+      ++open_rows;
+    }
+    ASSERT_LE(start + size, kFirstOpenRom + 0x100000) << r.number;
+    c.words(kEffects + 24 * id + 4, {start, start + size, address});
+  }
+  EXPECT_EQ(row, rows.size());
+  const BindingResult result = read_catalogues(c.bytes(), rows);
+  EXPECT_TRUE(result.reports.empty()) << joined(result.reports);
+  EXPECT_EQ(result.bindings.size(), open_rows);
+  EXPECT_EQ(result.checked, 127u);
+  for (const SectionBinding& b : result.bindings) {
+    if (b.number == 138) {
+      EXPECT_EQ(b.address, 0xE010A000u);  // effect 0x77
+    }
+    if (b.number == 153) {
+      EXPECT_EQ(b.address, 0xE0128000u);  // effect 0x86
+    }
+  }
+}
+
 // Two rooms share a load address; the one a cartridge transfer brings in answers the
 // lookup there, whether the table or a catalogue gave its range.
 void room_a(uint8_t*, recomp_context* ctx) { ctx->r2 = 0xA; }
@@ -291,7 +345,7 @@ TEST(SectionBinding, ATransferIntoASharedAddressSelectsItsRow) {
     recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), 20, {});
     const BindingResult result = read_catalogues(c.bytes(), rows);
     for (const SectionBinding& b : result.bindings)
-      ASSERT_TRUE(recomp::overlays::bind_section_rom(b.number, b.rom, b.size)) << b.number;
+      ASSERT_TRUE(recomp::overlays::bind_section_rom(b.number, b.rom, b.size, b.address)) << b.number;
     recomp::overlays::init_overlays();
     auto call = [](addr_t address) {
       recomp_context ctx{};
@@ -308,6 +362,7 @@ TEST(SectionBinding, ATransferIntoASharedAddressSelectsItsRow) {
     ASSERT_TRUE(recomp::overlays::find_function_entry(recomp::overlays::section_position(14), 0, entry));
     EXPECT_EQ(entry.size, 0xC00u);
     EXPECT_EQ(recomp::overlays::section_addresses()[10], 0xE0002000u);  // an effect with its index
+    EXPECT_EQ(recomp::overlays::section_addresses()[12], 0xE0026000u);  // one the catalogue placed
   });
 }
 

@@ -68,10 +68,12 @@ TEST(GameSectionTable, RowsRiseWithoutOverlapAndFollowTheirFamilies) {
   EXPECT_EQ(rows[0].rom, kMainSectionRom);
   EXPECT_EQ(rows[0].size, kMainSectionSize);
   EXPECT_EQ(rows[0].address, kMainSectionAddress);
-  // Every row has a load address but the ones nothing places.
+  // Every row has a load address but the ones nothing places and the effects whose
+  // address only the effect catalogue gives.
   for (const CodeSectionRow& row : rows) {
-    if (row.address == kUnknown) {
-      EXPECT_EQ(row.family, kUnassigned) << row.number;
+    if (row.address == kUnknown && row.family != kUnassigned) {
+      EXPECT_EQ(row.family, kEffect) << row.number;
+      EXPECT_EQ(row.catalogue, kEffectCatalogue) << row.number;
     }
   }
 }

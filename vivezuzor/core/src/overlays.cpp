@@ -31,7 +31,7 @@ struct OverlayState {
   FunctionMap functions;
   std::vector<LoadedSection> loaded;
   std::unordered_map<uint32_t, recomp_func_t*> manual_patch_symbols;
-  std::vector<std::pair<uint32_t, recomp_func_t*>> replacements;  // in the order they were made
+  std::unordered_map<uint32_t, recomp_func_t*> replacements;  // the latest replace_function at each address
 
   SectionTable patch_sections;
   std::unordered_map<uint32_t, size_t> patch_sections_by_rom;
@@ -75,8 +75,11 @@ void sort_sections_by_rom() {
 void load_section(size_t position, uint32_t address) {
   OverlayState& s = state();
   const SectionTableEntry& section = sections()[position];
+  // A replacement stays in force over every load of the code it replaces.
   for (size_t i = 0; i < section.function_count; ++i) {
-    s.functions.set(address + section.functions[i].offset, section.functions[i].function);
+    const uint32_t at = address + section.functions[i].offset;
+    const auto replaced = s.replacements.find(at);
+    s.functions.set(at, replaced != s.replacements.end() ? replaced->second : section.functions[i].function);
   }
   // One record per section and address: an overlay that arrives in many transfers, or
   // a room entered again, moves its record to the end instead of adding one. Replaying
@@ -166,7 +169,7 @@ void register_base_events(std::span<const char* const> names) {
 
 void replace_function(uint32_t guest_address, recomp_func_t* function) {
   state().functions.set(guest_address, function);
-  state().replacements.emplace_back(guest_address, function);
+  state().replacements.insert_or_assign(guest_address, function);
 }
 
 size_t section_number(size_t position) {
@@ -177,7 +180,7 @@ size_t section_position(size_t number) {
   return number < state().positions.size() ? state().positions[number] : SIZE_MAX;
 }
 
-bool bind_section_rom(size_t number, uint32_t rom_address, uint32_t size) {
+bool bind_section_rom(size_t number, uint32_t rom_address, uint32_t size, uint32_t guest_address) {
   const size_t position = section_position(number);
   if (position == SIZE_MAX || rom_address == kNoRomAddress || size == 0 || uint64_t{rom_address} + size > 0x100000000)
     return false;
@@ -185,6 +188,8 @@ bool bind_section_rom(size_t number, uint32_t rom_address, uint32_t size) {
   if (section.rom_address != kNoRomAddress && section.rom_address != rom_address)
     return false;
   if (section.size != 0 && section.size != size)
+    return false;
+  if (guest_address != 0 && section.guest_address != 0 && section.guest_address != guest_address)
     return false;
   for (size_t i = 0; i < section.function_count; ++i) {
     const FuncEntry& f = section.functions[i];
@@ -199,6 +204,11 @@ bool bind_section_rom(size_t number, uint32_t rom_address, uint32_t size) {
       return false;
   }
   section.size = size;
+  if (guest_address != 0 && section.guest_address == 0) {
+    section.guest_address = guest_address;
+    if (section.index < state().section_addresses.size())
+      state().section_addresses[section.index] = guest_address;
+  }
   for (size_t i = 0; i < section.function_count; ++i) {
     if (section.functions[i].size == kSizeToSectionEnd)
       section.functions[i].size = size - section.functions[i].offset;

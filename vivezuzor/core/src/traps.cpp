@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/error_report.h"
 #include "platform/fatal_exit.h"
 
 namespace {
@@ -11,6 +12,11 @@ constexpr uint32_t kFloatModeBit = 0x4000000u;
 void switch_error(const char* function, uint32_t guest_address, uint32_t jump_table) {
   std::printf("Switch-case out of bounds in %s at 0x%08X for jump table at 0x%08X\n", function, guest_address,
               jump_table);
+  platform::fatal_exit(1);
+}
+
+void code_ran_past_end(const char* text) {
+  platform::report_error_message(text);
   platform::fatal_exit(1);
 }
 

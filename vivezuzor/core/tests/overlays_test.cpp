@@ -91,6 +91,31 @@ TEST(Overlays, ReplaceFunctionMakesAnUnloadedAddressResolvable) {
   });
 }
 
+// A replacement made before its overlay arrives holds at the first load, over a load
+// of another overlay at the same address, and after an unload and a reload; the
+// functions around it stay the overlay's.
+TEST(Overlays, ReplacementsHoldAcrossOverlayLoadsAndUnloads) {
+  EXPECT_CHILD_OK([] {
+    boot();
+    ov::replace_function(0x80200040, fn<98>);
+    ov::load_overlays(0x10000, static_cast<int32_t>(0x80200000), 0x800);
+    EXPECT_EQ(call(0x80200000), 10u);
+    EXPECT_EQ(call(0x80200040), 98u);
+    ov::replace_function(0x80200000, fn<97>);  // one made while the overlay is loaded
+    ov::unload_overlays(static_cast<int32_t>(0x80200000), 0x800);
+    ov::load_overlays(0x10800, static_cast<int32_t>(0x80200000), 0x400);  // another overlay there
+    EXPECT_EQ(call(0x80200000), 97u);
+    EXPECT_EQ(call(0x80200080), 21u);
+    ov::unload_overlays(static_cast<int32_t>(0x80200000), 0x400);
+    ov::load_overlays(0x10000, static_cast<int32_t>(0x80200000), 0x800);
+    EXPECT_EQ(call(0x80200000), 97u);
+    EXPECT_EQ(call(0x80200040), 98u);
+    ov::replace_function(0x80200040, fn<96>);  // the latest replacement holds
+    ov::load_overlays(0x10000, static_cast<int32_t>(0x80200000), 0x800);
+    EXPECT_EQ(call(0x80200040), 96u);
+  });
+}
+
 TEST(Overlays, LookupMissEndsTheProcess) {
   const auto result = platform::testing::run_in_child([] {
     boot();
@@ -128,18 +153,30 @@ TEST(Overlays, BindingARangeIsCheckedAgainstTheTable) {
         {kNoRomAddress, 0x80300000, 0, d_functions, 2, nullptr, 0, kNoSectionIndex},  // bound at start-up
         {0x20000, 0x80300000, 0, c_functions, 1, nullptr, 0, kNoSectionIndex},        // its start only
     };
+    static SectionTableEntry unplaced[] = {
+        {0x1000, 0x80025C00, 0x3000, main_functions, 3, nullptr, 0, 2},
+        {kNoRomAddress, 0, 0, nullptr, 0, nullptr, 0, 7},  // no load address either
+    };
+    ov::register_overlays(unplaced, 2, 12, {});
+    EXPECT_TRUE(ov::bind_section_rom(1, 0x30000, 0x100, 0xE010A000));
+    EXPECT_EQ(unplaced[1].guest_address, 0xE010A000u);
+    EXPECT_FALSE(ov::bind_section_rom(1, 0x30000, 0x100, 0xE00EE000));  // not another address after that
+    ov::init_overlays();
+    EXPECT_EQ(ov::section_addresses()[7], 0xE010A000u);
+
     ov::register_overlays(sections, 3, 12, {});
-    EXPECT_FALSE(ov::bind_section_rom(1, 0x30000, 0x80));   // a function lies past that size
-    EXPECT_FALSE(ov::bind_section_rom(1, 0x3F00, 0x200));   // overlaps the main section
-    EXPECT_FALSE(ov::bind_section_rom(1, 0x30000, 0));      // no size
-    EXPECT_FALSE(ov::bind_section_rom(2, 0x21000, 0x100));  // another start than its own
-    EXPECT_FALSE(ov::bind_section_rom(3, 0x40000, 0x100));  // no such number
+    EXPECT_FALSE(ov::bind_section_rom(1, 0x30000, 0x100, 0x80400000));  // another address than its own
+    EXPECT_FALSE(ov::bind_section_rom(1, 0x30000, 0x80));               // a function lies past that size
+    EXPECT_FALSE(ov::bind_section_rom(1, 0x3F00, 0x200));               // overlaps the main section
+    EXPECT_FALSE(ov::bind_section_rom(1, 0x30000, 0));                  // no size
+    EXPECT_FALSE(ov::bind_section_rom(2, 0x21000, 0x100));              // another start than its own
+    EXPECT_FALSE(ov::bind_section_rom(3, 0x40000, 0x100));              // no such number
     EXPECT_EQ(sections[1].rom_address, kNoRomAddress);
-    EXPECT_TRUE(ov::bind_section_rom(1, 0x30000, 0x100));
-    EXPECT_EQ(d_functions[1].size, 0x80u);                  // the last function runs to the bound end
-    EXPECT_TRUE(ov::bind_section_rom(2, 0x20000, 0x400));   // the size with the start it has
-    EXPECT_FALSE(ov::bind_section_rom(2, 0x20000, 0x800));  // and no other size after that
-    EXPECT_FALSE(ov::bind_section_rom(1, 0x20100, 0x100));  // a second range
+    EXPECT_TRUE(ov::bind_section_rom(1, 0x30000, 0x100, 0x80300000));  // its own address may be named
+    EXPECT_EQ(d_functions[1].size, 0x80u);                             // the last function runs to the bound end
+    EXPECT_TRUE(ov::bind_section_rom(2, 0x20000, 0x400));              // the size with the start it has
+    EXPECT_FALSE(ov::bind_section_rom(2, 0x20000, 0x800));             // and no other size after that
+    EXPECT_FALSE(ov::bind_section_rom(1, 0x20100, 0x100));             // a second range
     // Sorted by cartridge start now: main, the row bound with its start, the new one.
     EXPECT_EQ(ov::section_position(1), 2u);
     EXPECT_EQ(ov::section_number(1), 2u);

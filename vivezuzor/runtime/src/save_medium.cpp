@@ -36,6 +36,8 @@ struct SaveMedium {
   std::thread writer;
   std::atomic<uint64_t> writes{0};
   std::atomic<void (*)()> cycle_hook{nullptr};
+  std::atomic<void (*)()> answer_hook{nullptr};
+  std::atomic<uint64_t> flush_requests_made{0};
 };
 
 SaveMedium& medium() {
@@ -79,18 +81,23 @@ void write_save_file() {
 // A flush request is answered only once the file holds every write signalled before
 // it: a write that arrived after this cycle's wait timed out still belongs to the file
 // being left, so it is written here, before change_save_file moves the path.
+// The requests answered are the ones taken before the drain: a request that arrives
+// during it (its caller may have written again since) waits for the next cycle.
 void answer_flush_requests() {
   SaveMedium& m = medium();
-  if (!m.flush_requests.tryWait())
+  size_t requests = 0;
+  while (m.flush_requests.tryWait())
+    ++requests;
+  if (requests == 0)
     return;
   size_t pending = 0;
   while (m.write_signals.tryWait())
     ++pending;
   if (pending > 0)
     write_save_file();
-  do
-    m.flush_done.signal();
-  while (m.flush_requests.tryWait());
+  m.flush_done.signal(static_cast<ssize_t>(requests));
+  if (void (*hook)() = m.answer_hook.load())
+    hook();
 }
 
 void writer_loop() {
@@ -263,6 +270,8 @@ void change_save_file(const std::string& subfolder, const std::string& name) {
     if (m.writer_running) {
       m.flush_requests.signal();
       wait = true;
+      m.flush_requests_made.fetch_add(1);
+      m.flush_requests_made.notify_all();
     }
   }
   if (wait)
@@ -287,6 +296,13 @@ void set_save_file_path(const fs::path& path) {
 uint64_t save_file_write_count() { return medium().writes.load(); }
 
 void set_save_writer_cycle_hook(void (*hook)()) { medium().cycle_hook.store(hook); }
+
+void set_save_writer_answer_hook(void (*hook)()) { medium().answer_hook.store(hook); }
+
+void wait_for_save_flush_requests(uint64_t count) {
+  for (uint64_t seen = medium().flush_requests_made.load(); seen < count; seen = medium().flush_requests_made.load())
+    medium().flush_requests_made.wait(seen);
+}
 
 void wait_for_save_file_writes(uint64_t count) {
   for (uint64_t seen = medium().writes.load(); seen < count; seen = medium().writes.load())

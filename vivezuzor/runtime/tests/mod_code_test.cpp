@@ -578,4 +578,106 @@ TEST_F(ModCode, SectionsArePlacedAndTheirPointersRebased) {
   });
 }
 
+// A mod of hand-made sections, written and loaded as the start-up and the boot do.
+struct HandMod {
+  OrvRecomp::RecompilerContext context;
+  std::vector<uint8_t> binary;
+
+  OrvRecomp::ModSection& add_section(uint32_t link, const std::vector<uint8_t>& bytes, bool fixed = false) {
+    OrvRecomp::ModSection& s = context.mod_sections.emplace_back();
+    s.image_offset = static_cast<uint32_t>(binary.size());
+    s.link_address = link;
+    s.size = static_cast<uint32_t>(bytes.size());
+    s.at_link_address = s.shared_load = fixed;
+    binary.insert(binary.end(), bytes.begin(), bytes.end());
+    context.functions_per_section.emplace_back();
+    return s;
+  }
+  // A function of the last section at `offset`, of big-endian words already in it.
+  void add_function(uint32_t offset, uint32_t words) {
+    const OrvRecomp::ModSection& section = context.mod_sections.back();
+    OrvRecomp::ModFunction& function = context.mod_functions.emplace_back();
+    function.entry_address = section.link_address + offset;
+    function.image_offset = section.image_offset + offset;
+    function.code_words.resize(words);
+    function.section = static_cast<uint16_t>(context.mod_sections.size() - 1);
+    context.functions_per_section.back().push_back(context.mod_functions.size() - 1);
+  }
+  std::vector<LoadFailureRecord> load(guest::Rdram rdram, const fs::path& config) const {
+    const std::vector<uint8_t> symbols = symbols_of(context);
+    EXPECT_FALSE(symbols.empty());
+    write_file(config / "mods" / "hand" / "mod.json", manifest("hand"));
+    write_file(config / "mods" / "hand" / "mod_syms.bin", std::string(symbols.begin(), symbols.end()));
+    write_file(config / "mods" / "hand" / "mod_binary.bin", std::string(binary.begin(), binary.end()));
+    prepare_mod_folders(config);
+    add_mod_game("g");
+    scan_mods_at_startup(config);
+    uint32_t ram_used = 0;
+    return load_mods_for_game({"g", true, game_image}, rdram, kLoadAddress, ram_used);
+  }
+};
+
+// jr ra; nop, as big-endian bytes.
+const std::vector<uint8_t> kReturn = {0x03, 0xE0, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00};
+
+// A fixed-address section must lie in guest memory: one that does not is a fault of
+// the symbol file, refused when the mod loads; one that does loads.
+TEST_F(ModCode, AFixedSectionOutsideGuestMemoryIsRefused) {
+  struct Case {
+    const char* what;
+    uint32_t link;
+    bool refused;
+  };
+  for (const Case& c :
+       {Case{"below the cached window", 0x00400000, true}, Case{"past the read-write memory", 0x9FFFFFFC, true},
+        Case{"the uppermost address", 0xFFFFFFF0, true}, Case{"in guest memory", 0x80C00000, false}}) {
+    const auto result = platform::testing::run_in_child([&] {
+      HandMod mod;
+      mod.add_section(0x80A00000, kReturn);
+      mod.add_function(0, 2);
+      mod.add_section(c.link, {1, 2, 3, 4, 5, 6, 7, 8}, true);
+      platform::testing::TempFolder config;
+      const std::vector<LoadFailureRecord> failures = mod.load(rdram, config.path());
+      if (c.refused) {
+        EXPECT_EQ(mod_load_error_text(failures),
+                  "Error loading mods:\n\nhand: Failed to load mod code (Failed to parse mod symbol file)\n");
+      } else {
+        EXPECT_TRUE(failures.empty()) << mod_load_error_text(failures);
+      }
+    });
+    EXPECT_EQ(result.exit_code, 0) << c.what << "\n" << result.out << result.err;
+  }
+}
+
+// A code mod may hold data alone: it loads, its data placed at the load address.
+TEST_F(ModCode, ACodeModWithoutFunctionsLoads) {
+  EXPECT_CHILD_OK([&] {
+    HandMod mod;
+    mod.add_section(0x80A00000, {0x12, 0x34, 0x56, 0x78});
+    platform::testing::TempFolder config;
+    const std::vector<LoadFailureRecord> failures = mod.load(rdram, config.path());
+    ASSERT_TRUE(failures.empty()) << mod_load_error_text(failures);
+    EXPECT_EQ(guest::load<uint32_t>(rdram, 0x81000000), 0x12345678u);
+  });
+}
+
+// Mod code that runs past the end of its function ends the program with a message that
+// names the mod and the function's address.
+TEST_F(ModCode, ModCodeThatRunsPastItsFunctionsEndIsReported) {
+  platform::testing::TempFolder config;  // the child ends without running destructors
+  const auto result = platform::testing::run_in_child([&] {
+    HandMod mod;
+    // jr ra; nop, then a function of one word that never returns.
+    mod.add_section(0x80A00000, {0x03, 0xE0, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x24, 0x02, 0x00, 0x07});
+    mod.add_function(0, 2);
+    mod.add_function(8, 1);
+    const std::vector<LoadFailureRecord> failures = mod.load(rdram, config.path());
+    ASSERT_TRUE(failures.empty()) << mod_load_error_text(failures);
+    call(0x81000008);
+  });
+  EXPECT_EQ(result.exit_code, 1) << result.out << result.err;
+  EXPECT_NE(result.err.find("Mod hand: the function func_80A00008 at 0x80A00008 ran past its end"), std::string::npos)
+      << result.err;
+}
+
 }  // namespace

@@ -221,6 +221,61 @@ TEST(SaveMedium, TheLastWriteBeforeAChangeOfFileReachesTheOldFile) {
   });
 }
 
+// Rounds of a write and a change of file with no wait between: every write is in the
+// file that was current when it was made.
+TEST(SaveMedium, EveryWriteBeforeAChangeOfFileIsInItsFile) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    flash_game(folder);
+    set_save_type(SaveType::Eep4k);
+    start_save_writer();
+    constexpr int kRounds = 300;
+    for (int round = 0; round < kRounds; ++round) {
+      const uint8_t value = static_cast<uint8_t>(round % 250 + 1);
+      save_write_ptr(&value, static_cast<size_t>(round % 512), 1);
+      change_save_file("rounds", std::to_string(round));
+    }
+    mark_quit_requested();
+    stop_save_writer();
+    for (int round = 1; round < kRounds; ++round) {
+      const std::vector<uint8_t> file =
+          read_whole_file(folder / "saves" / "rounds" / (std::to_string(round - 1) + ".bin"));
+      ASSERT_EQ(file.size(), 512u) << "round " << round;
+      EXPECT_EQ(file[static_cast<size_t>(round % 512)], round % 250 + 1) << "round " << round;
+    }
+  });
+}
+
+// The writer's first answer is held until the caller it woke has written again and
+// asked for the next flush: that request came after the drain and must wait for its
+// own write.
+std::atomic<int> answers{0};
+void hold_first_answer() {
+  if (answers.fetch_add(1) == 0)
+    wait_for_save_flush_requests(2);
+}
+
+TEST(SaveMedium, AFlushAskedForAfterADrainWaitsForItsOwnWrite) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    flash_game(folder);
+    set_save_writer_answer_hook(hold_first_answer);
+    start_save_writer();
+    const uint8_t first = 0x11, second = 0x22;
+    save_write_ptr(&first, 0, 1);
+    change_save_file("", "one");
+    save_write_ptr(&second, 1, 1);
+    change_save_file("", "two");
+    const std::vector<uint8_t> one = read_whole_file(folder / "saves" / "one.bin");
+    ASSERT_EQ(one.size(), 0x20000u) << "the second change was answered before its write";
+    EXPECT_EQ(one[1], 0x22);
+    EXPECT_EQ(read_whole_file(folder / "saves" / "qv.orv.us.bin").at(0), 0x11);
+    mark_quit_requested();
+    stop_save_writer();
+    EXPECT_FALSE(fs::exists(folder / "saves" / "two.bin"));
+  });
+}
+
 // A save file that cannot be written is reported with what failed and why, each time;
 // the buffer keeps the game's bytes, whatever held the name stays and no temporary is
 // left behind.

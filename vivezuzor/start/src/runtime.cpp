@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "OrvRecomp/recompiler.h"
 #include "platform/error_report.h"
 #include "recomp/config_folder.h"
 #include "recomp/heap.h"
@@ -144,6 +145,8 @@ void runtime_start(const Version& version, zuvududezi::WindowHandle* window, con
     *window = window_callbacks.open_game_window(graphics);
   }
 
+  // The mod recompiler reads every instruction in its own form, never as a pseudo-instruction.
+  OrvRecomp::disable_decoder_pseudos();
   mods::set_mod_runtime_services({zuvududezi::pause_self});
   mods::prepare_mod_folders(config_folder());
   mods::scan_mods_at_startup(config_folder());

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "calls/vivezuzor.h"
 #include "guest/function.h"
 #include "guest/main_section.h"
+#include "mod_code/mod_packer.h"
 #include "null_renderer.h"
 #include "recomp/overlays.h"
 #include "recomp/save_medium.h"
@@ -29,7 +31,7 @@ using guest::Rdram;
 namespace fs = std::filesystem;
 
 // The test game's own functions and records (above the copied boot code).
-constexpr addr_t kMainThread = 0x80030000, kWorkerThread = 0x80030100;
+constexpr addr_t kMainThread = 0x80030000, kWorkerThread = 0x80030100, kModTarget = 0x80030200;
 constexpr addr_t kThreads = 0x80200000, kQueues = 0x80210000, kMessages = 0x80211000, kRequest = 0x80212000;
 constexpr addr_t kDmaTarget = 0x80300000, kBootStack = 0x80270000;
 constexpr uint32_t kPayloadOffset = 0x102000;
@@ -46,8 +48,9 @@ struct Observed {
   std::atomic<uint32_t> reply{0};
   std::atomic<bool> done{false};
   std::atomic<int> pumps{0};
-  std::atomic<size_t> binder_image{0};    // the image the section binder was given
-  std::atomic<bool> binder_first{false};  // it ran before any section was loaded
+  std::atomic<int32_t> mod_target_results[3] = {0, 0, 0};  // the game's calls of kModTarget
+  std::atomic<size_t> binder_image{0};                     // the image the section binder was given
+  std::atomic<bool> binder_first{false};                   // it ran before any section was loaded
   std::mutex mutex;
   std::vector<std::string> errors;
   Rdram rdram = nullptr;
@@ -90,12 +93,19 @@ void main_thread(Rdram rdram, uint32_t) {
 GUEST_FUNCTION(guest::kMainSection, kMainThread, main_thread)
 GUEST_FUNCTION(guest::kMainSection, kWorkerThread, worker_thread)
 
+// A game function a mod replaces.
+__attribute__((noinline)) int32_t mod_target(Rdram, int32_t x) { return x * 100 + 1; }
+GUEST_FUNCTION(guest::kMainSection, kModTarget, mod_target)
+constexpr int32_t kModTargetArguments[3] = {0, 5, -1};
+
 // The game's entry: starts the first guest thread and returns.
 void game_entry(uint8_t* rdram, recomp_context* ctx) {
   ++observed.entries;
   observed.rdram = rdram;
   ctx->r29 = sign_extend32(kBootStack);
   guest::ContextScope scope(ctx);
+  for (int i = 0; i < 3; ++i)
+    observed.mod_target_results[i] = guest::call_pointer<int32_t(int32_t)>(rdram, kModTarget, kModTargetArguments[i]);
   call::osCreateThread_recomp(rdram, kThreads, 1, kMainThread, 0u, 0x80280000u, 10);
   call::osStartThread_recomp(rdram, kThreads);
 }
@@ -208,6 +218,38 @@ TEST(Boot, ModErrorsAreShownAndTheGameIsNotEntered) {
     // The status went back to idle, and the quit the message box asked for (while the
     // status was still Running) then ended the wait for the next start.
     EXPECT_EQ(game_status(), GameStatus::QuitBeforeStart);
+  });
+}
+
+// A mod built by the MIPS cross compiler whose code holds move, beqz, bnez, not and bal
+// replaces a game function; the program's own start-up recompiles and loads it.
+TEST(Boot, AModWithEveryPseudoInstructionFormIsRecompiledAtStartUp) {
+  EXPECT_CHILD_OK([] {
+    TempFolder folder;
+    std::ifstream elf_file(std::string(VELT_MOD_CODE_DIR) + "/pseudo_mod.elf", std::ios::binary);
+    const std::vector<uint8_t> elf{std::istreambuf_iterator<char>(elf_file), std::istreambuf_iterator<char>()};
+    mod_testing::PackSpec spec;
+    spec.replacements = {{"pseudo_mix", 0x1000, kModTarget, 0}};  // the main section's cartridge start
+    std::string error;
+    const mod_testing::PackedMod packed = mod_testing::pack_mod(elf, spec, error);
+    ASSERT_TRUE(error.empty()) << error;
+    const fs::path mod = folder / "mods" / "pseudo";
+    fs::create_directories(mod);
+    std::ofstream(mod / "mod.json") << R"({"game_id": "boot.mods", "id": "pseudo",
+        "display_name": "P", "version": "1.0.0", "authors": [], "minimum_recomp_version": "0.1.0"})";
+    std::ofstream(mod / "mod_syms.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(packed.symbols.data()),
+               static_cast<std::streamsize>(packed.symbols.size()));
+    std::ofstream(mod / "mod_binary.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(packed.binary.data()), static_cast<std::streamsize>(packed.binary.size()));
+    std::ofstream(folder / "mods.json") << R"({"enabled_mods": ["pseudo"]})";
+    run_game(folder, "boot.mods", true);
+    EXPECT_TRUE(observed.errors.empty()) << observed.errors.front();
+    ASSERT_EQ(observed.entries, 1);
+    // pseudo_mix's results, apart from the host form's x * 100 + 1.
+    EXPECT_EQ(observed.mod_target_results[0], 1000);
+    EXPECT_EQ(observed.mod_target_results[1], -5);
+    EXPECT_EQ(observed.mod_target_results[2], 77);
   });
 }
 

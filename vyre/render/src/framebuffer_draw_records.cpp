@@ -286,9 +286,17 @@ void FramebufferRenderer::describeFill(FramebufferDrawRecord& record, const Draw
     stretch = 1.0f;
     offset = 0;
   }
-  record.clearRect = clampToTarget(computeScissor(rect, params.resolutionScale, params.framebufferWidth, stretch,
-                                                  geometry.fraction, offset, call.rectOrigin[0], call.rectOrigin[1]),
-                                   params.targetWidth, params.targetHeight);
+  // The fill is clipped to its scissor, as every draw is.
+  RenderRect cleared = computeScissor(rect, params.resolutionScale, params.framebufferWidth, stretch, geometry.fraction,
+                                      offset, call.rectOrigin[0], call.rectOrigin[1]);
+  if (!call.scissor.isNull()) {
+    const RenderRect clip = computeScissor(call.scissor, params.resolutionScale, params.framebufferWidth, stretch,
+                                           geometry.fraction, offset, static_cast<uint16_t>(call.scissorOrigin[0]),
+                                           static_cast<uint16_t>(call.scissorOrigin[1]));
+    cleared = {std::max(cleared.left, clip.left), std::max(cleared.top, clip.top), std::min(cleared.right, clip.right),
+               std::min(cleared.bottom, clip.bottom)};
+  }
+  record.clearRect = clampToTarget(cleared, params.targetWidth, params.targetHeight);
 }
 
 void FramebufferRenderer::describeDraw(FramebufferDrawRecord& record, const StoredDrawCall& stored,

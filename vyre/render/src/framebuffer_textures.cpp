@@ -7,6 +7,10 @@ namespace Vyre {
 namespace {
 
 // GPU tile flag bits the texture preparation decides.
+// The bound version of a slot a framebuffer tile took for one workload: no version of
+// the table's is this, so the slot is bound again at the next workload, free or not.
+constexpr uint32_t kSlotRebound = ~0u;
+
 constexpr uint32_t kCoverageAlpha = 1u << 0, kHighResolution = 1u << 1, kCopyBit = 1u << 2, kRawTmem = 1u << 3,
                    kMipmaps = 1u << 4, kHalfShift = 1u << 5;
 
@@ -29,6 +33,14 @@ void FramebufferRenderer::ensureTextureSets(uint32_t slotCount) {
     emptyTmemTexture_ = device_->createTexture(
         RenderTextureDesc(RenderTextureDimension::TEXTURE_1D, 1, 1, 1, 1, RenderPixelFormat::R8_UINT));
     emptyTexturesCleared_ = false;
+  }
+  // Every slot a shader can index holds a texture from the start: the empty one until
+  // the texture table binds its own.
+  RenderDescriptorSet& textures = *textureSet_->descriptorSet();
+  RenderDescriptorSet& tmem = *tmemSet_->descriptorSet();
+  for (uint32_t i = 0; i < textureSetCapacity_; ++i) {
+    textures.setTexture(textureSet_->gTextures + i, emptyTexture_.get(), RenderTextureState::SHADER_READ);
+    tmem.setTexture(tmemSet_->gTextures + i, emptyTmemTexture_.get(), RenderTextureState::SHADER_READ);
   }
 }
 
@@ -81,6 +93,9 @@ void FramebufferRenderer::bindTextureSlots() {
     slotVersionsBound_[i] = version;
     const Texture* entry = textureTable_.slotTextures[i];
     if (entry == nullptr) {
+      // A free slot holds the empty texture, never what was bound there before.
+      textures.setTexture(textureSet_->gTextures + i, emptyTexture_.get(), RenderTextureState::SHADER_READ);
+      tmem.setTexture(tmemSet_->gTextures + i, emptyTmemTexture_.get(), RenderTextureState::SHADER_READ);
       continue;
     }
     const Texture* replacement = textureTable_.replacementsEnabled ? textureTable_.slotReplacements[i] : nullptr;
@@ -99,7 +114,7 @@ void FramebufferRenderer::bindTextureSlots() {
   for (const auto& [texture, slot] : framebufferBindings_) {
     textures.setTexture(textureSet_->gTextures + slot, texture, RenderTextureState::SHADER_READ);
     tmem.setTexture(tmemSet_->gTextures + slot, emptyTmemTexture_.get(), RenderTextureState::SHADER_READ);
-    slotVersionsBound_[slot] = 0;
+    slotVersionsBound_[slot] = kSlotRebound;
     versionBound_ = 0;
   }
 }

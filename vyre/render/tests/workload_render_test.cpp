@@ -474,6 +474,57 @@ TEST_F(ShadingTest, RectanglesAndPostBlendNoise) {
   EXPECT_EQ(noisy, 1u);
 }
 
+// A fill is clipped to the scissor: a fill of the whole image under a smaller scissor
+// changes the pixels inside the scissor only (its lower-right edge not included).
+TEST_F(FillTest, AFillIsClippedToTheScissor) {
+  startProcessing();
+  colourImage(2, 320, kColorImage);
+  scissor(320, 240);
+  fillMode();
+  fillRectangle(0xF801F801u, 0, 0, 319, 239);
+  writer(0xED000000u | (40u * 4) << 12 | 30u * 4, (200u * 4) << 12 | 100u * 4);
+  fillRectangle(0x07C107C1u, 0, 0, 319, 239);
+  runAndRender();
+  const ReadPixels pixels = readColour();
+  ASSERT_EQ(pixels.width, 320u);
+  for (const auto& [x, y] : {std::pair{40u, 30u}, {199u, 99u}, {120u, 60u}}) {
+    EXPECT_EQ(pixels.rgb(x, y), kGreen) << x << ", " << y;
+  }
+  for (const auto& [x, y] : {std::pair{39u, 30u}, {40u, 29u}, {200u, 99u}, {199u, 100u}, {0u, 0u}, {319u, 239u}}) {
+    EXPECT_EQ(pixels.rgb(x, y), kRed) << x << ", " << y;
+  }
+}
+
+// Without a texture cache no texture is bound for the draws, yet every slot a shader
+// can index holds the empty placeholder: a rectangle whose colour is TEXEL0 renders the
+// placeholder's black.
+TEST_F(ShadingTest, ATexturedDrawWithoutATextureCacheSamplesThePlaceholder) {
+  startProcessing();
+  colourImage(2, 320, kColorImage);
+  scissor(320, 240);
+  fillMode();
+  fillRectangle(0xF801F801u, 0, 0, 319, 239);
+  writer(0xBA001402u, 0);  // one cycle
+  writer(0xB9000020u, 0);  // no depth, no blending
+  // TEXEL0 in both cycles' colour D and alpha D, everything else zero.
+  writer(0xFC000000u | (15u << 20) | (31u << 15) | (7u << 12) | (7u << 9) | (15u << 5) | 31u,
+         (15u << 28) | (15u << 24) | (7u << 21) | (7u << 18) | (1u << 15) | (7u << 12) | (1u << 9) | (1u << 6) |
+             (7u << 3) | 1u);
+  writer(0xFD100007u, 0x330000);                   // an RGBA16 image, 8 texels wide
+  writer(0xF5100400u, 0);                          // tile 0: RGBA16, 2 words a line
+  writer(0xF2000000u, (7u << 2) << 12 | 7u << 2);  // 8 x 8 texels
+  writer(0xE4000000u | ((40u + 16) * 4) << 12 | (40u + 16) * 4, (40u * 4) << 12 | 40u * 4);
+  writer(0xB4000000u, 0);
+  writer(0xB3000000u, 1024u << 16 | 1024u);
+  runAndRender();
+  const ReadPixels pixels = readColour();
+  ASSERT_EQ(pixels.width, 320u);
+  EXPECT_EQ(pixels.rgb(40, 40), kBlack);
+  EXPECT_EQ(pixels.rgb(55, 55), kBlack);
+  EXPECT_EQ(pixels.rgb(39, 40), kRed);
+  EXPECT_EQ(pixels.rgb(56, 56), kRed);
+}
+
 // When the targets are dropped (a multisampling change), the workload thread's cached
 // framebuffers and dummy targets go with them and the next workload builds them anew.
 TEST_F(FillTest, TargetsDroppedForMultisamplingAreBuiltAnew) {

@@ -32,6 +32,7 @@ struct SectionBinding {
   size_t number;
   uint32_t rom;
   uint32_t size;
+  addr_t address;  // the load address the catalogue names
 };
 
 struct BindingResult {

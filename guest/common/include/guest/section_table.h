@@ -26,8 +26,8 @@ inline constexpr uint32_t kUnknown = 0xFFFFFFFFu;
 inline constexpr uint16_t kNoIndex = 0xFFFF;
 
 // What a section holds. Rows of one family share a load address, except the resident
-// code (each segment has its own), the effects (each at 0xE0000000 + 0x2000 x its
-// effect id) and the sections nothing is known of.
+// code (each segment has its own), the effects (each on a boundary of its own, which
+// the effect catalogue names) and the sections nothing is known of.
 enum class SectionFamily : uint8_t {
   kMain,           // the resident main section
   kResident,       // code segments the game initialisation copies in once
@@ -37,7 +37,7 @@ enum class SectionFamily : uint8_t {
   kFieldPartner,   // 0x802BD100
   kFieldItem,      // the field item-use overlay, 0x802C0000
   kEffectLibrary,  // 0xE0200000
-  kEffect,         // 0xE0000000 + 0x2000 x id
+  kEffect,         // on 0x2000-byte boundaries from 0xE0000000, where the catalogue says
   kBattleMenu,     // 0x802A1000
   kActionCommand,  // 0x802A9000
   kBattleArea,     // 0x80218000 (three at 0x80231000)

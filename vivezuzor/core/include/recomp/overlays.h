@@ -91,8 +91,9 @@ size_t section_position(size_t number);
 // registered with its start only (the game's catalogues are read from the cartridge
 // image before the first load). False, changing nothing, when no section has that
 // number, it is bound to another range, a function lies past `size`, or the range
-// overlaps another bound section.
-bool bind_section_rom(size_t number, uint32_t rom_address, uint32_t size);
+// overlaps another bound section. A section registered without a load address (0)
+// takes `guest_address` when it is not 0; one registered with another is refused.
+bool bind_section_rom(size_t number, uint32_t rom_address, uint32_t size, uint32_t guest_address = 0);
 
 // The game's binder of the sections its catalogues place, registered with the table
 // and run by the boot on the cartridge image before init_overlays.

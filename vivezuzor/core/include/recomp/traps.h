@@ -13,6 +13,10 @@ extern "C" {
 // address and the table's address, then ends the process with status 1.
 [[noreturn]] void switch_error(const char* function, uint32_t guest_address, uint32_t jump_table);
 
+// Mod code that ran past the end of a function's words: reports the text (which names
+// the code's owner and the function's address) and ends the process with status 1.
+[[noreturn]] void code_ran_past_end(const char* text);
+
 // A guest `break`: prints its address and ends the process with status 1.
 [[noreturn]] void do_break(uint32_t guest_address);
 

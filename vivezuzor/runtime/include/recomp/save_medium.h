@@ -52,6 +52,11 @@ void wait_for_save_file_writes(uint64_t count);
 // Test aid: a routine the writer calls in every cycle after its wait for signals and
 // before it answers flush requests (null: none).
 void set_save_writer_cycle_hook(void (*hook)());
+// Test aids: a routine the writer calls once it has answered the flush requests its
+// drain covered (null: none), and a wait until change_save_file has asked for
+// `count` flushes in all.
+void set_save_writer_answer_hook(void (*hook)());
+void wait_for_save_flush_requests(uint64_t count);
 
 // A copy of the buffer (tests and diagnostics).
 std::vector<uint8_t> save_buffer_copy();

@@ -27,8 +27,9 @@ T* symbol_as(const NativeLibrary& library, const char* name) {
 }  // namespace
 
 ModEntryPoints runtime_entry_points(uint32_t base_event_index) {
-  return {base_event_index, recomp_trigger_event, get_function, cop0_status_write,
-          cop0_status_read, switch_error,         do_break,     overlays::section_addresses()};
+  return {base_event_index,  recomp_trigger_event, get_function, cop0_status_write,
+          cop0_status_read,  switch_error,         do_break,     overlays::section_addresses(),
+          code_ran_past_end, "Hooked game code"};
 }
 
 void set_mod_runtime_services(const ModRuntimeServices& services) { runtime_services = services; }
@@ -139,6 +140,8 @@ LiveRecompilerCodeHandle::LiveRecompilerCodeHandle(const OrvRecomp::RecompilerCo
   inputs.base_section_addresses = entry_points.reference_section_addresses;
   inputs.local_section_addresses = game_sections ? entry_points.reference_section_addresses : section_addresses_.get();
   inputs.run_hook = run_hook;
+  inputs.ran_past_end = entry_points.ran_past_end;
+  inputs.owner = entry_points.code_owner;
   inputs.entry_hooks = entry_hooks;
   inputs.return_hooks = return_hooks;
   inputs.section_index_list = std::move(section_indices);

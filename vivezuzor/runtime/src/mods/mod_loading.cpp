@@ -139,10 +139,15 @@ ModCodeFailure ModManager::place_mod_code(uint8_t* rdram, const std::unordered_m
     if (function.section >= context.mod_sections.size())
       return ModCodeFailure::SymbolParseError;
   }
+  // A fixed-address section must lie in guest memory's read-write part, where it stays.
+  constexpr uint64_t kGuestStart = 0x80000000ull, kGuestEnd = kGuestStart + kGuestCommittedSize;
   for (const OrvRecomp::ModSection& section : context.mod_sections) {
     if (!section.at_link_address &&
         (section.image_offset > binary.size() || section.size > binary.size() - section.image_offset ||
          section.zero_fill_size > kMaxModFileSize))
+      return ModCodeFailure::SymbolParseError;
+    if (section.at_link_address && (section.link_address < kGuestStart ||
+                                    uint64_t{section.link_address} + section.size + section.zero_fill_size > kGuestEnd))
       return ModCodeFailure::SymbolParseError;
   }
   if (!hooks_available && !context.hook_list.empty())
@@ -165,7 +170,6 @@ ModCodeFailure ModManager::place_mod_code(uint8_t* rdram, const std::unordered_m
   std::vector<uint32_t>& addresses = mod.section_load_addresses;
   addresses.assign(context.mod_sections.size(), 0);
   uint64_t cursor = load_address;
-  constexpr uint64_t kGuestEnd = 0x80000000ull + kGuestCommittedSize;
   for (size_t i = 0; i < context.mod_sections.size(); ++i) {
     const OrvRecomp::ModSection& section = context.mod_sections[i];
     if (section.at_link_address) {
@@ -222,7 +226,8 @@ ModCodeFailure ModManager::create_mod_code_handle(OpenedMod& mod, uint32_t base_
   }
   const fs::path& package = mod.mod_description.mod_root_path;
   const std::string file_name = package.filename().string();
-  const ModEntryPoints entry_points = runtime_entry_points(base_event_index);
+  ModEntryPoints entry_points = runtime_entry_points(base_event_index);
+  entry_points.code_owner = "Mod " + mod.mod_description.mod_id;
   const std::string offline_suffix = ".offline.ovx";
   if (file_name.size() >= offline_suffix.size() &&
       file_name.compare(file_name.size() - offline_suffix.size(), offline_suffix.size(), offline_suffix) == 0) {

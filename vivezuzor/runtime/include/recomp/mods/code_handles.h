@@ -30,6 +30,8 @@ struct ModEntryPoints {
   void (*switch_error)(const char* function, uint32_t guest_address, uint32_t jump_table) = nullptr;
   void (*do_break)(uint32_t guest_address) = nullptr;
   const uint32_t* reference_section_addresses = nullptr;
+  void (*ran_past_end)(const char* text) = nullptr;
+  std::string code_owner;  // named when its code runs past a function's end ("mod <id>")
 };
 // The entry points of the runtime itself, with this base event index.
 ModEntryPoints runtime_entry_points(uint32_t base_event_index);

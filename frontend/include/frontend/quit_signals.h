@@ -1,0 +1,20 @@
+#pragma once
+
+// SIGTERM and SIGINT end the program at any point. While the game window's events are
+// pumped the signal is a quit request like the window's close button, so the runtime
+// ends as it does for the player (saves written); anywhere else (a message box, the ROM
+// gate, the start-up), and at a second signal, the process ends at once with status
+// 128 + the signal's number, its files as they were: every file the program keeps is
+// replaced whole, never written in place.
+
+namespace frontend {
+
+// Once, before anything else installs handlers (SDL leaves handlers of ours alone).
+void install_quit_signals();
+// Whether the event pump runs and takes a signal as a quit request.
+void set_quit_signals_pumped(bool pumped);
+bool quit_signals_pumped();
+// A signal arrived while the pump ran: the pump asks the runtime to quit.
+bool quit_signal_pending();
+
+}  // namespace frontend

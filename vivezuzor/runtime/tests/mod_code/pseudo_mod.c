@@ -1,0 +1,32 @@
+/* A mod whose code holds the instruction forms a disassembler writes as move, beqz,
+   bnez, not and bal. pseudo_mix(x) is 1000 for 0, 77 for -1 and -x otherwise;
+   pseudo_not(x) is ~x. */
+__asm__(
+    ".set push\n"
+    ".set noreorder\n"
+    ".text\n"
+    ".globl pseudo_not\n"
+    ".type pseudo_not, @function\n"
+    "pseudo_not:\n"
+    "  jr $ra\n"
+    "  not $v0, $a0\n"
+    ".size pseudo_not, .-pseudo_not\n"
+    ".globl pseudo_mix\n"
+    ".type pseudo_mix, @function\n"
+    "pseudo_mix:\n"
+    "  addiu $sp, $sp, -24\n"
+    "  sw $ra, 20($sp)\n"
+    "  beqz $a0, 1f\n"
+    "  addiu $v0, $zero, 1000\n"
+    "  bal pseudo_not\n"
+    "  nop\n"
+    "  move $t0, $v0\n"
+    "  bnez $t0, 1f\n"
+    "  addiu $v0, $t0, 1\n"
+    "  addiu $v0, $zero, 77\n"
+    "1:\n"
+    "  lw $ra, 20($sp)\n"
+    "  jr $ra\n"
+    "  addiu $sp, $sp, 24\n"
+    ".size pseudo_mix, .-pseudo_mix\n"
+    ".set pop\n");
