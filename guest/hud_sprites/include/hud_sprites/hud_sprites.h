@@ -29,6 +29,54 @@ inline constexpr guest::GlobalRecordArray<UiWindow, 64> ui_windows{0x80159D50};
 // carry 0x800.
 inline constexpr guest::Global<uint32_t> hud_element_table{0x80157960};
 inline constexpr int32_t kHudElementSlots = 320;
+inline constexpr int32_t kHudElementBattleId = 0x800;
+// Elements created in the current table and not yet destroyed.
+inline constexpr guest::Global<int32_t> hud_element_count{0x801512B4};
+// The script an element made with a null script runs.
+inline constexpr guest::addr_t kHudDefaultScript = 0x8014EFC8;
+
+// One HUD element: a small scripted image, from `game_alloc`.
+struct HudElement : guest::Record<HudElement, 0x54> {
+  using Record::Record;
+  static constexpr uint32_t kLive = 0x1;
+  static constexpr uint32_t kFrozen = 0x2;
+  static constexpr uint32_t kScriptDone = 0x4;
+  static constexpr uint32_t kManual = 0x80;
+  static constexpr uint32_t kBattle = 0x400;
+  static constexpr uint32_t kHasTransform = 0x10000;
+  GUEST_FIELD(uint32_t, flags, 0x00);
+  GUEST_FIELD(uint32_t, scriptCursor, 0x04);
+  GUEST_FIELD(uint32_t, scriptBase, 0x08);
+  GUEST_FIELD(uint32_t, scriptLoop, 0x0C);
+  GUEST_FIELD(uint32_t, transform, 0x1C);
+  GUEST_FIELD(float, scale, 0x30);
+  GUEST_FIELD(int32_t, texStepX, 0x34);
+  GUEST_FIELD(int32_t, texStepY, 0x38);
+  GUEST_FIELD(int16_t, screenX, 0x3C);
+  GUEST_FIELD(int16_t, screenY, 0x3E);
+  GUEST_FIELD(int8_t, nudgeX, 0x40);
+  GUEST_FIELD(int8_t, nudgeY, 0x41);
+  GUEST_FIELD(int8_t, extraOffsetX, 0x42);
+  GUEST_FIELD(int8_t, extraOffsetY, 0x43);
+  GUEST_FIELD(int8_t, drawOrder, 0x44);
+  GUEST_FIELD(int8_t, drawPreset, 0x45);
+  GUEST_FIELD(int8_t, texPreset, 0x46);
+  GUEST_FIELD(uint8_t, waitFrames, 0x47);
+  GUEST_FIELD(uint8_t, opacity, 0x4A);
+  GUEST_FIELD(uint8_t, tintR, 0x4B);
+  GUEST_FIELD(uint8_t, tintG, 0x4C);
+  GUEST_FIELD(uint8_t, tintB, 0x4D);
+};
+
+// Creates an element on `script` (null: the default script) in the lowest free slot of the
+// current table; the id carries 0x800 in battle.
+int32_t hud_element_alloc(guest::Rdram rdram, guest::addr_t script);
+// The element of an id (bit 0x800 ignored) in the current table; 0 for an empty slot.
+guest::addr_t hud_element_get_record(guest::Rdram rdram, int32_t id);
+void hud_element_destroy(guest::Rdram rdram, int32_t id);
+void hud_element_set_screen_pos(guest::Rdram rdram, int32_t id, int32_t x, int32_t y);
+void hud_element_add_flags(guest::Rdram rdram, int32_t id, uint32_t bits);
+void hud_element_remove_flags(guest::Rdram rdram, int32_t id, uint32_t bits);
 
 void hud_elements_update_all(guest::Rdram rdram);
 void hud_elements_draw_back(guest::Rdram rdram);
