@@ -156,6 +156,16 @@ class CompletionQueue {
   addr_t slot_;
 };
 
+// The TLB-map services: entry, page mask, virtual address, even and odd physical page
+// (-1: none), address-space id (-1: global).
+inline void osMapRange_recomp(Rdram rdram, int32_t entry, uint32_t page_mask, addr_t virtual_address, int32_t even_page,
+                              int32_t odd_page, int32_t asid) {
+  guest::call_entry<void>(rdram, ::osMapRange_recomp, entry, page_mask, virtual_address, even_page, odd_page, asid);
+}
+inline void osUnmapRange_recomp(Rdram rdram, int32_t entry) {
+  guest::call_entry<void>(rdram, ::osUnmapRange_recomp, entry);
+}
+
 [[noreturn]] inline void pause_self(Rdram rdram) { zuvududezi::pause_self(rdram); }
 inline void yield_for_host_messages(Rdram rdram) { zuvududezi::yield_for_host_messages(rdram); }
 
