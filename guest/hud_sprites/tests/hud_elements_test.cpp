@@ -97,6 +97,47 @@ TEST_F(HudElementsTest, FlagsAndScreenPositionChangeOnlyWhatTheyName) {
   EXPECT_EQ(element(id).opacity(), 255);
 }
 
+TEST_F(HudElementsTest, TheModeChangeEmptiesOrKeepsTheTableOfTheMode) {
+  constexpr guest::addr_t kBattleTable = 0x80157460;
+  hud_graphics_buffer_size(rdram) = 0x1000;
+  hud_element_alloc(rdram, kScript);
+  guest::store<uint32_t>(rdram, kBattleTable + 4 * 319, 0x80400000);
+  guest::store<uint32_t>(rdram, kHudWorldMode.raster_cache + 8 * 191, 0x1234);
+
+  hud_element_table(rdram) = 0;
+  hud_elements_init(rdram);
+  EXPECT_EQ(hud_element_table(rdram), kWorldTable);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, kWorldTable), 0u);
+  EXPECT_EQ(hud_element_count(rdram), 0);
+  EXPECT_EQ(guest::load<int32_t>(rdram, kHudWorldMode.raster_cache + 8 * 191), -1);
+  EXPECT_EQ(guest::load<int32_t>(rdram, kHudWorldMode.palette_cache), -1);
+  EXPECT_EQ(hud_buffer_counter(rdram), kHudWorldMode.counter);
+  const guest::addr_t world_buffer = hud_image_buffer(rdram);
+  EXPECT_NE(world_buffer, 0u);
+  EXPECT_EQ(HeapBlockHeader(rdram, world_buffer - 16).size(), 0x1000u);
+  EXPECT_EQ(hud_element_alloc(rdram, kScript), 0);
+
+  // In battle: a buffer of half the size, the battle table emptied, ids with 0x800.
+  status.in_battle() = 1;
+  hud_elements_init(rdram);
+  EXPECT_EQ(hud_element_table(rdram), kBattleTable);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, kBattleTable + 4 * 319), 0u);
+  const guest::addr_t battle_buffer = hud_image_buffer(rdram);
+  EXPECT_EQ(HeapBlockHeader(rdram, battle_buffer - 16).size(), 0x800u);
+  EXPECT_EQ(hud_element_alloc(rdram, kScript), 0x800);
+
+  // Back in the world the world's element is still there; the battle buffer is freed once.
+  status.in_battle() = 0;
+  hud_elements_select(rdram);
+  EXPECT_EQ(hud_element_table(rdram), kWorldTable);
+  EXPECT_NE(guest::load<uint32_t>(rdram, kWorldTable), 0u);
+  EXPECT_EQ(hud_image_buffer(rdram), world_buffer);
+  EXPECT_EQ(HeapBlockHeader(rdram, battle_buffer - 16).in_use(), 0);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, kHudBattleMode.buffer), 0u);
+  hud_elements_select(rdram);
+  EXPECT_EQ(hud_image_buffer(rdram), world_buffer);
+}
+
 TEST_F(HudElementsTest, OperationsOnAnEmptySlotChangeNothing) {
   hud_element_add_flags(rdram, 7, 0x2);
   hud_element_set_screen_pos(rdram, 7, 1, 2);

@@ -29,6 +29,20 @@ inline constexpr guest::GlobalRecordArray<UiWindow, 64> ui_windows{0x80159D50};
 // carry 0x800.
 inline constexpr guest::Global<uint32_t> hud_element_table{0x80157960};
 inline constexpr int32_t kHudElementSlots = 320;
+// The world and the battle element table, each with its image buffer (remembered for the
+// next switch), the buffer's used-bytes counter and its image and palette caches of 192
+// entries of 8 bytes (-1 in the first word: empty).
+struct HudElementMode {
+  guest::addr_t table, buffer, counter, raster_cache, palette_cache;
+};
+inline constexpr HudElementMode kHudWorldMode{0x80156F60, 0x80157964, 0x80157968, 0x80157970, 0x80157F70};
+inline constexpr HudElementMode kHudBattleMode{0x80157460, 0x80158570, 0x80158574, 0x80158580, 0x80158B80};
+inline constexpr int32_t kHudImageCacheEntries = 192;
+inline constexpr guest::Global<uint32_t> hud_image_buffer{0x80151314};
+inline constexpr guest::Global<uint32_t> hud_buffer_counter{0x8015133C};  // the address of the counter
+inline constexpr guest::Global<uint32_t> hud_raster_cache{0x801512C8};
+inline constexpr guest::Global<uint32_t> hud_palette_cache{0x801512D0};
+inline constexpr guest::Global<uint32_t> hud_frame_counter{0x80159180};
 inline constexpr int32_t kHudElementBattleId = 0x800;
 // Elements created in the current table and not yet destroyed.
 inline constexpr guest::Global<int32_t> hud_element_count{0x801512B4};

@@ -43,6 +43,10 @@ std::optional<HudElement> live_element(guest::Rdram rdram, int32_t id, const cha
 }  // namespace
 
 int32_t hud_element_alloc(guest::Rdram rdram, guest::addr_t script) {
+  if (hud_element_table(rdram) == 0) {
+    std::fprintf(stderr, "[WARN] hud_element_alloc: no HUD element table is selected; the thread stops here\n");
+    sdk::pause_self(rdram);
+  }
   int32_t index = 0;
   while (index < kHudElementSlots && guest::load<uint32_t>(rdram, element_slot(rdram, index)) != 0)
     ++index;
