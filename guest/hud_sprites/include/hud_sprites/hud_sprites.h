@@ -19,11 +19,16 @@ inline constexpr uint32_t kHudGraphicsDefaultSize = 0x11000;
 // The UI windows: 64 records, shown and hidden by group.
 struct UiWindow : guest::Record<UiWindow, 0x20> {
   using Record::Record;
+  static constexpr uint8_t kInUse = 0x01;         // `flags`
   static constexpr uint8_t kUpdateQueued = 0x08;  // `flags`
+  static constexpr uint8_t kHiddenByGroup = 0x20;
   GUEST_FIELD(uint8_t, flags, 0x00);
   GUEST_FIELD(int8_t, parent, 0x03);  // -1: none
 };
-inline constexpr guest::GlobalRecordArray<UiWindow, 64> ui_windows{0x80159D50};
+inline constexpr int32_t kUiWindows = 64;
+inline constexpr guest::GlobalRecordArray<UiWindow, kUiWindows> ui_windows{0x80159D50};
+// The game's window groups: {first, last} window index, one pair per group number.
+inline constexpr guest::GlobalArray<uint8_t, 64> window_groups{0x8014F2C0};
 
 // The current HUD element table: 320 record words (0 = a free slot); ids made in battle
 // carry 0x800.

@@ -134,10 +134,24 @@ void set_hud_graphics_buffer(guest::Rdram rdram, guest::addr_t buffer, uint32_t 
 }
 GUEST_FUNCTION(guest::kSection2, 0x801452E8, set_hud_graphics_buffer)
 
-void windows_reset(guest::Rdram) {}
+void windows_reset(guest::Rdram rdram) {
+  for (int32_t i = 0; i < kUiWindows; ++i)
+    ui_windows(rdram, i).flags() = 0;
+}
 GUEST_FUNCTION(guest::kSection2, 0x801473F0, windows_reset)
 
-void windows_select_group(guest::Rdram, int32_t) {}
+void windows_select_group(guest::Rdram rdram, int32_t group) {
+  const int32_t first = window_groups(rdram, 2 * group), last = window_groups(rdram, 2 * group + 1);
+  for (int32_t i = 0; i < kUiWindows; ++i) {
+    const UiWindow window = ui_windows(rdram, i);
+    if ((window.flags() & UiWindow::kInUse) == 0)
+      continue;
+    if (i >= first && i <= last)
+      window.flags() &= static_cast<uint8_t>(~UiWindow::kHiddenByGroup);
+    else
+      window.flags() |= UiWindow::kHiddenByGroup;
+  }
+}
 GUEST_FUNCTION(guest::kSection2, 0x80147EC4, windows_select_group)
 
 }  // namespace game
