@@ -150,5 +150,22 @@ TEST_F(EffectSystemTest, TheResetFreesEverySlotAndMapsTheLibrary) {
   EXPECT_EQ(guest::load<uint32_t>(rdram, 0x801A6000), 0x11B00000u);
 }
 
+TEST_F(EffectSystemTest, ThePurgeFreesTheBattleInstancesOnly) {
+  const addr_t battle = general_heap_alloc(rdram, EffectObject::kSize), data = general_heap_alloc(rdram, 0x40);
+  const addr_t field = general_heap_alloc(rdram, EffectObject::kSize);
+  EffectObject(rdram, battle).flags() = kEffectInBattle;  // not live any more: purged all the same
+  EffectObject(rdram, battle).data() = data;
+  EffectObject(rdram, field).flags() = kEffectLive;
+  EffectObject(rdram, field).data() = 0;
+  effect_instances(rdram, 3) = battle;
+  effect_instances(rdram, 4) = field;
+  purge_battle_effects(rdram);
+  EXPECT_EQ(effect_instances(rdram, 3), 0u);
+  EXPECT_EQ(effect_instances(rdram, 4), field);
+  EXPECT_EQ(HeapBlockHeader(rdram, battle - 16).in_use(), 0);
+  EXPECT_EQ(HeapBlockHeader(rdram, data - 16).in_use(), 0);
+  EXPECT_EQ(HeapBlockHeader(rdram, field - 16).in_use(), 1);
+}
+
 }  // namespace
 }  // namespace game

@@ -71,5 +71,6 @@ inline constexpr guest::GlobalArray<uint32_t, kEffectInstances> effect_instances
 int32_t load_effect_code(guest::Rdram rdram, int32_t id);
 // An instance that is not in the table stops the calling thread for good.
 void free_effect_instance(guest::Rdram rdram, EffectObject instance);
+void purge_battle_effects(guest::Rdram rdram);
 
 }  // namespace game

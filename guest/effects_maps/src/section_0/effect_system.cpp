@@ -56,4 +56,21 @@ void free_effect_instance(guest::Rdram rdram, EffectObject instance) {
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005A450, free_effect_instance)
 
+// Frees every instance made in battle, live or not; the code slots are not touched.
+void purge_battle_effects(guest::Rdram rdram) {
+  for (int32_t i = 0; i < kEffectInstances; ++i) {
+    const guest::addr_t address = effect_instances(rdram, i);
+    if (address == 0)
+      continue;
+    const EffectObject instance(rdram, address);
+    if ((instance.flags() & kEffectInBattle) == 0)
+      continue;
+    if (instance.data() != 0)
+      general_heap_free(rdram, instance.data());
+    general_heap_free(rdram, address);
+    effect_instances(rdram, i) = 0;
+  }
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8005A4E0, purge_battle_effects)
+
 }  // namespace game
