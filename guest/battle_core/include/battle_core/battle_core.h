@@ -4,6 +4,7 @@
 // states reach it through the lookup only. Its entries grow here with the battle core.
 
 #include "guest/function.h"
+#include "guest/global.h"
 #include "guest/section.h"
 
 namespace game {
@@ -20,5 +21,13 @@ void btl_draw_ui(guest::Rdram rdram);
 void btl_save_field_state(guest::Rdram rdram);
 void btl_restore_field_state(guest::Rdram rdram);
 void btl_enter_state(guest::Rdram rdram, int32_t state);
+
+// The state that closes a battle ending in the field: the fade out, the stage's post-battle
+// script, the clean-up and the switch back to the field (or, after a defeat that ends the
+// game, to the map the battle code names).
+inline constexpr int32_t kBattleStateEndBattle = 32;
+inline constexpr guest::Global<int32_t> btl_fade_amount{0x80280A30};  // 0 to 255
+inline constexpr guest::addr_t kBtlDefeatMapName = 0x8029CAAC;
+void btl_state_update_end_battle(guest::Rdram rdram);
 
 }  // namespace game

@@ -4,8 +4,17 @@
 // bar.
 
 #include "guest/function.h"
+#include "guest/global.h"
+#include "guest/record.h"
 
 namespace game {
+
+// The status bar's record; only the fields used so far are named.
+struct StatusBarRecord : guest::Record<StatusBarRecord, 0x48> {
+  using Record::Record;
+  GUEST_FIELD(uint8_t, pinned, 0x44);  // the bar no longer hides or shows by itself
+};
+inline constexpr guest::GlobalRecord<StatusBarRecord> status_bar{0x8010EF58};
 
 void status_bar_frame(guest::Rdram rdram);
 void status_bar_hide(guest::Rdram rdram);
