@@ -4,9 +4,11 @@
 // entries the frame loop, the frame set-up, the game initialisation and the game
 // states call. They grow here with their systems.
 
+#include "guest/call.h"
 #include "guest/function.h"
 #include "guest/global.h"
 #include "guest/record.h"
+#include "guest/resident_sections.h"
 
 namespace game {
 
@@ -96,6 +98,9 @@ void hud_element_destroy(guest::Rdram rdram, int32_t id);
 void hud_element_set_screen_pos(guest::Rdram rdram, int32_t id, int32_t x, int32_t y);
 void hud_element_add_flags(guest::Rdram rdram, int32_t id, uint32_t bits);
 void hud_element_remove_flags(guest::Rdram rdram, int32_t id, uint32_t bits);
+// Frees the transform of an element made with one (the flag word has 0x10000).
+void hud_element_free_transform(guest::Rdram rdram, int32_t id);
+GUEST_PENDING(guest::kSection2, 0x80145108, hud_element_free_transform)
 
 // The HUD element entries the status icons use and the window set-up of the message
 // boxes (hud_elements.cpp), and the framed-box renderer.
@@ -118,6 +123,11 @@ void windows_draw(guest::Rdram rdram);
 void sprites_frame_begin(guest::Rdram rdram);
 void appendGfx_background_texture(guest::Rdram rdram);
 void sprites_init(guest::Rdram rdram, int32_t player_sprite_set);
+// Applies image effect `effect` with its five value words to one component (-1: every
+// component) of a player sprite; effect 0 clears it.
+void player_sprite_apply_imgfx(guest::Rdram rdram, int32_t slot, int32_t component, int32_t effect, int32_t a,
+                               int32_t b, int32_t c, int32_t d, int32_t e);
+GUEST_PENDING(guest::kSection4, 0x802DDEE4, player_sprite_apply_imgfx)
 void sprite_shading_init(guest::Rdram rdram);
 void hud_elements_init(guest::Rdram rdram);
 void hud_elements_select(guest::Rdram rdram);

@@ -4,8 +4,11 @@
 // saved and restored whole with the game. So far the fields the base code and the game
 // states use.
 
+#include "guest/call.h"
+#include "guest/function.h"
 #include "guest/global.h"
 #include "guest/record.h"
+#include "guest/resident_sections.h"
 
 namespace game {
 
@@ -36,5 +39,10 @@ struct PlayerStatsRecord : guest::Record<PlayerStatsRecord, 0x428> {
 };
 
 inline constexpr guest::GlobalRecord<PlayerStatsRecord> player_stats{0x8010F290};
+
+// Uses the item in slot `slot` (0 to 9) of the player's item list from the field: loads
+// the item-use code and starts its script; returns the started script's id.
+int32_t field_use_item(guest::Rdram rdram, int32_t slot);
+GUEST_PENDING(guest::kSection1, 0x800EA400, field_use_item)
 
 }  // namespace game

@@ -2,7 +2,10 @@
 
 // The record an owner of a popup menu fills before it opens the menu and polls afterwards.
 
+#include "guest/call.h"
+#include "guest/function.h"
 #include "guest/record.h"
+#include "guest/resident_sections.h"
 
 namespace game {
 
@@ -23,5 +26,16 @@ struct PopupMenuRecord : guest::Record<PopupMenuRecord, 0x330> {
   GUEST_FIELD(int32_t, initial_index, 0x328);
   GUEST_FIELD(int16_t, result, 0x32C);
 };
+
+// Opens a field menu on the record, holding the status bar on screen.
+void popup_menu_open(guest::Rdram rdram, PopupMenuRecord menu);
+GUEST_PENDING(guest::kSection1, 0x800F4E40, popup_menu_open)
+// Starts hiding the open menu's windows.
+void hide_popup_menu(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800F13B0, hide_popup_menu)
+// Destroys the open menu's HUD elements and windows and, outside battle, releases the
+// status bar (the record stays its owner's).
+void popup_menu_free(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800F1538, popup_menu_free)
 
 }  // namespace game

@@ -3,9 +3,11 @@
 // The status bar's entries that the game states call. They grow here with the status
 // bar.
 
+#include "guest/call.h"
 #include "guest/function.h"
 #include "guest/global.h"
 #include "guest/record.h"
+#include "guest/resident_sections.h"
 
 namespace game {
 
@@ -21,5 +23,9 @@ void status_bar_hide(guest::Rdram rdram);
 void status_bar_hide_immediately(guest::Rdram rdram);
 void status_bar_unpin(guest::Rdram rdram);
 void status_bar_restore(guest::Rdram rdram);
+// Lowers the suspend counter when it is positive; while it is non-zero the bar's own
+// show and hide logic does not run.
+void status_bar_resume(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E9B30, status_bar_resume)
 
 }  // namespace game
