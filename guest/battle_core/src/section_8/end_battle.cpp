@@ -2,6 +2,14 @@
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_record.h"
 #include "boot_core/game_status.h"
+#include "calls/battle_core.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
+#include "calls/player_data.h"
+#include "calls/script_interpreter.h"
 #include "game_states/encounter_records.h"
 #include "guest/frame.h"
 #include "script_interpreter/script_instance.h"
@@ -9,23 +17,6 @@
 namespace game {
 
 namespace {
-
-// The routines of other systems, at their guest addresses.
-constexpr guest::addr_t kBtlCamUnlock = 0x8024E600;
-constexpr guest::addr_t kBtlCamUsePresetUnlessLocked = 0x8024E40C;
-constexpr guest::addr_t kScreenOverlaySetRgb = 0x80137E10;
-constexpr guest::addr_t kScreenOverlaySetPoint = 0x80137E4C;
-constexpr guest::addr_t kLaunchScript = 0x802C33E0;
-constexpr guest::addr_t kIsScriptIdLive = 0x802C4164;
-constexpr guest::addr_t kTerminateAllScripts = 0x802C4114;
-constexpr guest::addr_t kBtlDeleteActor = 0x80240BBC;
-constexpr guest::addr_t kBtlDeletePlayerActor = 0x80240D68;
-constexpr guest::addr_t kPurgeBattleEffects = 0x8005A4E0;
-constexpr guest::addr_t kWindowsSelectGroup = 0x80147EC4;
-constexpr guest::addr_t kStatusBarResume = 0x800E9B30;
-constexpr guest::addr_t kSetEncounterBattleDone = 0x8003E514;
-constexpr guest::addr_t kFindMapIndicesByName = 0x8005ABF8;
-constexpr guest::addr_t kSwitchGameMode = 0x800334F0;
 
 constexpr int32_t kCameraHold = 1;
 constexpr int32_t kPostBattlePriority = 10;
@@ -51,13 +42,13 @@ guest::addr_t post_battle_script(guest::Rdram rdram) {
 void clean_up(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
   const EncounterStatusRecord encounter = encounter_status(rdram);
-  guest::call<void>(rdram, kTerminateAllScripts);
+  call::terminate_all_scripts(rdram);
   for (int32_t i = 0; i < BattleRecord::kEnemySlots; ++i)
     if (const guest::addr_t enemy = battle.enemy_actors(i); enemy != 0)
-      guest::call<void>(rdram, kBtlDeleteActor, enemy);
+      call::btl_delete_actor(rdram, enemy);
   if (const guest::addr_t partner = battle.partner_actor(); partner != 0)
-    guest::call<void>(rdram, kBtlDeleteActor, partner);
-  guest::call<void>(rdram, kBtlDeletePlayerActor, battle.player_actor().get());
+    call::btl_delete_actor(rdram, partner);
+  call::btl_delete_player_actor(rdram, battle.player_actor());
   if (battle.turn_bonus_kind() == kTurnBonusCoins) {
     encounter.coin_triple() = 1;
     battle.turn_bonus_kind() = 0;
@@ -65,16 +56,16 @@ void clean_up(guest::Rdram rdram) {
   encounter.coin_bonus() = battle.coin_bonus();
   if ((battle.flags2() & BattleRecord::kBonusItemEarned) != 0)
     encounter.bonus_item() = 1;
-  guest::call<void>(rdram, kPurgeBattleEffects);
-  guest::call<void>(rdram, kWindowsSelectGroup, 0);
+  call::purge_battle_effects(rdram);
+  call::windows_select_group(rdram, 0);
   if ((battle.flags2() & BattleRecord::kSpecialMode) != 0)
-    guest::call<void>(rdram, kStatusBarResume);
+    call::status_bar_resume(rdram);
   const bool defeat = real_defeat(rdram);
   btl_enter_state(rdram, 0);
   battle_state_drawn(rdram) = battle_state(rdram);
   if (!defeat) {
-    guest::call<void>(rdram, kSetEncounterBattleDone, static_cast<uint8_t>(1));
-    guest::call<void>(rdram, kSwitchGameMode, kFieldMode);
+    call::set_encounter_battle_done(rdram, 1);
+    call::switch_game_mode(rdram, kFieldMode);
     return;
   }
   const GameStatusRecord status = game_status(rdram);
@@ -82,11 +73,11 @@ void clean_up(guest::Rdram rdram) {
   const guest::addr_t indices = frame.bytes(4);
   guest::store<int16_t>(rdram, indices, status.area());
   guest::store<int16_t>(rdram, indices + 2, status.room());
-  guest::call<int32_t>(rdram, kFindMapIndicesByName, kBtlDefeatMapName, indices, indices + 2);
+  call::find_map_indices_by_name(rdram, kBtlDefeatMapName, indices, indices + 2);
   status.area() = guest::load<int16_t>(rdram, indices);
   status.room() = guest::load<int16_t>(rdram, indices + 2);
   status.entry() = 0;
-  guest::call<void>(rdram, kSwitchGameMode, kDefeatMapMode);
+  call::switch_game_mode(rdram, kDefeatMapMode);
 }
 
 }  // namespace
@@ -97,10 +88,10 @@ void btl_state_update_end_battle(guest::Rdram rdram) {
     case 0:
       btl_fade_amount(rdram) = game_status(rdram).saved_flag_74() == 2 ? 255 : 0;
       if (real_defeat(rdram)) {
-        guest::call<void>(rdram, kBtlCamUnlock);
-        guest::call<void>(rdram, kBtlCamUsePresetUnlessLocked, kCameraHold);
-        guest::call<void>(rdram, kScreenOverlaySetRgb, 0, 0, 0, 0);
-        guest::call<void>(rdram, kScreenOverlaySetPoint, 0, 0, 160, 120);
+        call::btl_cam_unlock(rdram);
+        call::btl_cam_use_preset_unless_locked(rdram, kCameraHold);
+        call::screen_overlay_set_rgb(rdram, 0, 0, 0, 0);
+        call::screen_overlay_set_point(rdram, 0, 0, 160, 120);
       }
       battle_substate(rdram) = 1;
       return;
@@ -121,14 +112,14 @@ void btl_state_update_end_battle(guest::Rdram rdram) {
         battle_substate(rdram) = 4;
         return;
       }
-      const auto instance = guest::call<guest::addr_t>(rdram, kLaunchScript, script, kPostBattlePriority, 0);
-      battle.running_script() = instance;
-      battle.running_script_id() = ScriptInstance(rdram, instance).scriptId();
+      const ScriptInstance instance = call::launch_script(rdram, script, kPostBattlePriority, 0);
+      battle.running_script() = instance.address();
+      battle.running_script_id() = instance.scriptId();
       battle_substate(rdram) = 3;
       return;
     }
     case 3:
-      if (guest::call<int32_t>(rdram, kIsScriptIdLive, battle.running_script_id().get()) != 0)
+      if (call::is_script_id_live(rdram, battle.running_script_id()) != 0)
         return;
       battle_substate(rdram) = 4;
       clean_up(rdram);

@@ -5,6 +5,7 @@
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
 #include "effects_maps/effects.h"
+#include "guest/call.h"
 #include "guest/main_section.h"
 #include "system_library/sdk.h"
 
@@ -57,7 +58,7 @@ void update_effects_frame(guest::Rdram rdram) {
     slot.flags() &= ~kEffectSlotEvictionPending;
     if (!of_current_mode(rdram, instance))
       continue;
-    guest::call<void>(rdram, slot.update(), address);
+    guest::call_pointer<void(EffectObject)>(rdram, slot.update(), instance);
     if (effect_instances(rdram, i) == address)
       instance.flags() |= kEffectUpdated;
   }

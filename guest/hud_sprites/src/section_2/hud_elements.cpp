@@ -9,6 +9,7 @@
 
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
+#include "calls/hud_sprites.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/hud_sprites.h"
 #include "system_library/sdk.h"
@@ -16,8 +17,6 @@
 namespace game {
 
 namespace {
-
-constexpr guest::addr_t kHudElementFreeTransform = 0x80145108;
 
 // The record word of an element's slot in the current table, or 0 past the table.
 guest::addr_t element_slot(guest::Rdram rdram, int32_t id) {
@@ -104,7 +103,7 @@ void hud_element_destroy(guest::Rdram rdram, int32_t id) {
   if (!e)
     return;
   if ((e->flags() & HudElement::kHasTransform) != 0)
-    guest::call<void>(rdram, kHudElementFreeTransform, id);
+    call::hud_element_free_transform(rdram, id);
   game_free(rdram, e->address());
   guest::store<uint32_t>(rdram, element_slot(rdram, id), 0);
   hud_element_count(rdram) -= 1;

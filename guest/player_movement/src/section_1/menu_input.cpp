@@ -2,6 +2,15 @@
 
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
+#include "calls/audio_engine.h"
+#include "calls/boot_core.h"
+#include "calls/field_partners.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
+#include "calls/player_data.h"
+#include "calls/script_interpreter.h"
+#include "game_states/npc_record.h"
 #include "guest/resident_sections.h"
 #include "player_data/abilities.h"
 #include "player_data/partner_action.h"
@@ -13,26 +22,6 @@ namespace game {
 
 namespace {
 
-// The routines of other systems, at their guest addresses.
-constexpr guest::addr_t kSaveByteGet = 0x80145538;
-constexpr guest::addr_t kItemPickupBusy = 0x801341E8;
-constexpr guest::addr_t kPartnerActionLock = 0x800EF628;
-constexpr guest::addr_t kPartnerActionUnlock = 0x800EF600;
-constexpr guest::addr_t kPartnerPermitsPlayer = 0x800EB3E0;
-constexpr guest::addr_t kPartnerRequestChange = 0x800EB168;
-constexpr guest::addr_t kPlayerUseItemLaunch = 0x800EA400;
-constexpr guest::addr_t kPopupMenuOpen = 0x800F4E40;
-constexpr guest::addr_t kHidePopupMenu = 0x800F13B0;
-constexpr guest::addr_t kPopupMenuFree = 0x800F1538;
-constexpr guest::addr_t kSwitchGameMode = 0x800334F0;
-constexpr guest::addr_t kSetTimeFreezeMode = 0x80027088;
-constexpr guest::addr_t kSoundStart = 0x80149CB4;
-constexpr guest::addr_t kFindNpcById = 0x8003AAEC;
-constexpr guest::addr_t kPlayerSpriteApplyImgfx = 0x802DDEE4;
-constexpr guest::addr_t kNpcSetImgfxParams = 0x8003D624;
-// In the overlay of partner 8: whether the field menus may open while its ability runs.
-constexpr guest::addr_t kPartner8MenuCheck = 0x802BD7DC;
-
 constexpr uint32_t kStart = 0x1000, kZ = 0x2000, kR = 0x10, kCLeft = 0x2, kCRight = 0x1;
 constexpr uint32_t kMenuFlag = 0x40;          // game flags: a field menu or the pause switch is in progress
 constexpr uint32_t kItemUsedFlag = 0x200000;  // game flags: an item was used from the menu
@@ -42,12 +31,12 @@ constexpr int32_t kPauseMode = 10;
 constexpr int32_t kPartnerAbilityAction = 33;
 constexpr int32_t kPartnerNpcId = -4;
 
-int32_t save_byte_0(guest::Rdram rdram) { return guest::call<int32_t>(rdram, kSaveByteGet, 0); }
-bool pickup_busy(guest::Rdram rdram) { return guest::call<int32_t>(rdram, kItemPickupBusy) != 0; }
-void sound(guest::Rdram rdram, int32_t id) { guest::call<void>(rdram, kSoundStart, id); }
+int32_t save_byte_0(guest::Rdram rdram) { return call::save_byte_get(rdram, 0); }
+bool pickup_busy(guest::Rdram rdram) { return call::item_pickup_busy(rdram) != 0; }
+void sound(guest::Rdram rdram, int32_t id) { call::sound_start(rdram, id); }
 void unlock_player_and_partner(guest::Rdram rdram) {
   player_end_input_lock(rdram);
-  guest::call<void>(rdram, kPartnerActionUnlock);
+  call::partner_action_unlock(rdram);
 }
 bool ability_in_use(guest::Rdram rdram) { return partner_action(rdram).partner_ability_active() != 0; }
 bool standing(PlayerRecord player) { return player.action_state() >= 0 && player.action_state() <= 2; }
@@ -57,7 +46,7 @@ void close_menu(guest::Rdram rdram) {
   player_refresh_ability_imgfx(rdram);
   player_record(rdram).flags() &= ~PlayerRecord::kMenuOpen;
   game_flags(rdram) &= ~kMenuFlag;
-  guest::call<void>(rdram, kSetTimeFreezeMode, 0);
+  call::set_time_freeze_mode(rdram, 0);
 }
 
 // Fills the menu of the current kind and takes the locks; an empty list opens nothing.
@@ -88,7 +77,7 @@ void open_menu(guest::Rdram rdram) {
   }
   player.flags() |= PlayerRecord::kMenuOpen;
   player_begin_input_lock(rdram);
-  guest::call<void>(rdram, kPartnerActionLock);
+  call::partner_action_lock(rdram);
   menu_input_timer(rdram) = 3;
   menu_input_state(rdram) = 1;
   menu_input_lock_depth(rdram) = player.input_lock_count();
@@ -146,14 +135,14 @@ void check_input_open_menus(guest::Rdram rdram) {
       return;
     case 2:
       if (menu_input_kind(rdram) == kMenuPause) {
-        guest::call<void>(rdram, kSwitchGameMode, static_cast<int16_t>(kPauseMode));
+        call::switch_game_mode(rdram, kPauseMode);
         sound(rdram, kPauseSound);
         menu_input_timer(rdram) = 10;
         menu_input_state(rdram) = 10;
         return;
       }
-      guest::call<void>(rdram, kPopupMenuOpen, menu.address());
-      guest::call<void>(rdram, kSetTimeFreezeMode, 3);
+      call::popup_menu_open(rdram, menu);
+      call::set_time_freeze_mode(rdram, 3);
       if (!ability_in_use(rdram))
         player_change_action(rdram, 0);
       menu_input_state(rdram) = 3;
@@ -163,7 +152,7 @@ void check_input_open_menus(guest::Rdram rdram) {
       if (result == PopupMenuRecord::kRefusalShown || result == PopupMenuRecord::kUndecided)
         return;
       menu_input_result(rdram) = result;
-      guest::call<void>(rdram, kHidePopupMenu);
+      call::hide_popup_menu(rdram);
       menu_input_timer(rdram) = 15;
       menu_input_state(rdram) = 4;
       return;
@@ -172,7 +161,7 @@ void check_input_open_menus(guest::Rdram rdram) {
       menu_input_timer(rdram) -= 1;
       if (menu_input_timer(rdram) != 0)
         return;
-      guest::call<void>(rdram, kPopupMenuFree);
+      call::popup_menu_free(rdram);
       menu_input_state(rdram) = 0;
       unlock_player_and_partner(rdram);
       int16_t result = menu_input_result(rdram);
@@ -189,9 +178,9 @@ void check_input_open_menus(guest::Rdram rdram) {
       if (result != PopupMenuRecord::kCancelled) {
         const int32_t chosen = menu.entry_numbers(result - 1);
         if (menu_input_kind(rdram) == kMenuPartners) {
-          guest::call<void>(rdram, kPartnerRequestChange, chosen);
+          call::partner_request_change(rdram, chosen);
         } else {
-          guest::call<void>(rdram, kPlayerUseItemLaunch, chosen);
+          call::field_use_item(rdram, chosen);
           game_flags(rdram) |= kItemUsedFlag;
         }
       }
@@ -228,7 +217,7 @@ int32_t menu_input_may_open(guest::Rdram rdram, uint32_t held, uint32_t pressed)
   }
   if (!ability_in_use(rdram))
     return (player.flags() & PlayerRecord::kActionLocked) == 0 && standing(player) ? 1 : 0;
-  if (guest::call<int32_t>(rdram, kPartnerPermitsPlayer) == 0)
+  if (call::partner_permits_player(rdram) == 0)
     return 0;
   switch (partner_action(rdram).partner_ability_id()) {
     case 6:
@@ -241,7 +230,7 @@ int32_t menu_input_may_open(guest::Rdram rdram, uint32_t held, uint32_t pressed)
     case 8:
       if (player.action_state() != kPartnerAbilityAction)
         return 0;
-      if (guest::call<int32_t>(rdram, kPartner8MenuCheck) == 0) {
+      if (call::world_steed_can_dismount(rdram) == 0) {
         sound(rdram, kRefusalSound);
         return 0;
       }
@@ -261,7 +250,7 @@ int32_t menu_input_may_continue(guest::Rdram rdram) {
     return 0;
   if (!ability_in_use(rdram))
     return (player.flags() & PlayerRecord::kActionLocked) == 0 && standing(player) ? 1 : 0;
-  if (guest::call<int32_t>(rdram, kPartnerPermitsPlayer) == 0)
+  if (call::partner_permits_player(rdram) == 0)
     return 0;
   switch (partner_action(rdram).partner_ability_id()) {
     case 6:
@@ -329,10 +318,10 @@ void player_refresh_ability_imgfx(guest::Rdram rdram) {
   if (partner.partner_ability_active() == 0 || partner.partner_ability_id() != 9)
     return;
   const PlayerRecord player = player_record(rdram);
-  const auto npc = guest::call<guest::addr_t>(rdram, kFindNpcById, kPartnerNpcId);
+  const NpcRecord npc = call::find_npc_by_id(rdram, kPartnerNpcId);
   const auto alpha = static_cast<int32_t>(player.alpha().get());
-  guest::call<void>(rdram, kPlayerSpriteApplyImgfx, 0, -1, 7, 0, 0, 0, alpha, 0);
-  guest::call<void>(rdram, kNpcSetImgfxParams, npc, 7, alpha, 0, 0, 0, 0);
+  call::player_sprite_apply_imgfx(rdram, 0, -1, 7, 0, 0, 0, alpha, 0);
+  call::npc_set_imgfx_params(rdram, npc, 7, alpha, 0, 0, 0, 0);
   player.applied_alpha() = 0;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E6860, player_refresh_ability_imgfx)

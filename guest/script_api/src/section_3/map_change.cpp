@@ -1,6 +1,9 @@
 #include "script_api/map_change.h"
 
 #include "boot_core/game_status.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/messages_items.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 
@@ -8,11 +11,6 @@ namespace game {
 
 namespace {
 
-// The room catalogue's name lookup, the transition choice and the game-mode switch, at
-// their guest addresses.
-constexpr guest::addr_t kFindMapIndicesByName = 0x8005ABF8;
-constexpr guest::addr_t kChooseMapTransition = 0x801382A0;
-constexpr guest::addr_t kSwitchGameMode = 0x800334F0;
 constexpr int16_t kMapChangeMode = 5;
 
 }  // namespace
@@ -32,7 +30,7 @@ void request_map_change(guest::Rdram rdram, ScriptInstance script, int32_t form)
     const guest::addr_t indices = frame.bytes(4);
     guest::store<int16_t>(rdram, indices, status.area());
     guest::store<int16_t>(rdram, indices + 2, status.room());
-    guest::call<int32_t>(rdram, kFindMapIndicesByName, name, indices, indices + 2);
+    call::find_map_indices_by_name(rdram, name, indices, indices + 2);
     area = guest::load<int16_t>(rdram, indices);
     room = guest::load<int16_t>(rdram, indices + 2);
   }
@@ -40,8 +38,8 @@ void request_map_change(guest::Rdram rdram, ScriptInstance script, int32_t form)
   status.room() = room;
   status.entry() = static_cast<int16_t>(args.next_int());
   const int32_t kind = form == kMapChangeByNameWithTransition ? args.next_int() : 0;
-  guest::call<void>(rdram, kChooseMapTransition, static_cast<int32_t>(static_cast<int16_t>(kind)));
-  guest::call<void>(rdram, kSwitchGameMode, kMapChangeMode);
+  call::choose_map_transition(rdram, static_cast<int32_t>(static_cast<int16_t>(kind)));
+  call::switch_game_mode(rdram, kMapChangeMode);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802CA304, request_map_change)
 
