@@ -1,5 +1,7 @@
 #include "boot_core/frame_loop.h"
 
+#include <algorithm>
+
 #include "boot_core/boot.h"
 #include "boot_core/crash_screen.h"
 #include "boot_core/display_list.h"
@@ -97,9 +99,11 @@ GUEST_FUNCTION(guest::kMainSection, 0x8002670C, reset_callback)
 void frame_step(guest::Rdram rdram) {
   call::update_controller_input(rdram);
   game_status(rdram).step_counter() += 1;
+  // The time is a count the guest adds to and caps as unsigned: a start of 0x7FFFFFFE or more
+  // is past the cap, never a negative number below it.
   const guest::Field<int32_t> play_time = player_stats(rdram).play_time();
-  const int32_t time = play_time + 2;
-  play_time = time > kPlayTimeLimit ? kPlayTimeLimit : time;
+  const uint32_t time = static_cast<uint32_t>(play_time.get()) + 2u;
+  play_time = static_cast<int32_t>(std::min(time, kPlayTimeLimit));
   call::update_input_idle_timer(rdram);
 
   // With reload R the systems run on every R-th step (every step for 0 or 1).

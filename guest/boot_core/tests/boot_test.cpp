@@ -39,7 +39,7 @@ using guest::addr_t;
 using Words = std::vector<uint32_t>;
 namespace fs = std::filesystem;
 
-constexpr size_t kImageSize = 0x110000;
+constexpr size_t kImageSize = 0x330000;  // past the shared effect library the reset copies in
 constexpr addr_t kStatus = 0x80090000;
 constexpr addr_t kModeRecord = 0x80091000;
 constexpr addr_t kModeInit = 0x80400000, kModeDrawRoutine = 0x80400100;
@@ -200,6 +200,8 @@ std::vector<uint8_t> make_cartridge() {
     put_rom(0xB70 + i, 0xB0070000 + i);  // the RSP boot code
   for (const uint32_t start : {0x759B0u, 0xA5DD0u, 0xE79B0u, 0xFEE30u, 0x102610u, 0x10CC10u})
     put_rom(start, 0xC0DE0000 | (start >> 4));
+  // Section 2's data: the size of the HUD elements' image buffer.
+  put_rom(0xA5DD0 + (0x8014EFC4 - 0x8010F6D0), 0x11000);
   return image;
 }
 

@@ -281,6 +281,13 @@ TEST_F(ProjectionTest, DepthClampsAndScreenCoordinatesTruncateTowardZero) {
       {{0, 0, 10.4f}, {167, 129, 5010}},
       {{-1.02f, 0, 0}, {4, 129, 5000}},  // 160 - 163.2 = -3.2 truncates to -3, then + 7
       {{0.5f, -0.25f, -5000.5f}, {247, 159, 0}},
+      // oz + 5000 in (-1, 0]: truncated toward zero it is 0, never below; just above, 0 then 1.
+      {{0, 0, -5000.0f}, {167, 129, 0}},
+      {{0, 0, -5000.25f}, {167, 129, 0}},
+      {{0, 0, -5000.999f}, {167, 129, 0}},
+      {{0, 0, -5001.0f}, {167, 129, 0}},
+      {{0, 0, -4999.999f}, {167, 129, 0}},
+      {{0, 0, -4999.0f}, {167, 129, 1}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(project_guest(2, c.p), c.s) << c.p.x << " " << c.p.y << " " << c.p.z;

@@ -167,6 +167,33 @@ TEST_F(FrameLoopTest, PlayTimeStopsBelowAThousandHoursAndTheFreezeBitsAreKept) {
   EXPECT_EQ(player_stats(rdram).play_time(), 0x0CDFE5FF);
 }
 
+// The step adds 2 and caps at one unit below 1,000 hours, both as unsigned words: a start at
+// or past the sign bit is past the cap, and an add that wraps past 2^32 keeps what it gives.
+TEST_F(FrameLoopTest, PlayTimeAddsAndCapsAsUnsignedWords) {
+  constexpr uint32_t kCap = 215'999'999;  // 1,000 hours at 60 units a second, less one
+  const struct {
+    uint32_t start, after;
+  } cases[] = {
+      {0, 2},
+      {kCap - 2, kCap},
+      {kCap - 1, kCap},
+      {kCap, kCap},
+      {0x7FFFFFFD, kCap},
+      {0x7FFFFFFE, kCap},
+      {0x7FFFFFFF, kCap},
+      {0x80000000, kCap},
+      {0xFFFFFFFD, kCap},
+      {0xFFFFFFFE, 0},
+      {0xFFFFFFFF, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    player_stats(rdram).play_time() = static_cast<int32_t>(c.start);
+    frame_step(rdram);
+    EXPECT_EQ(static_cast<uint32_t>(player_stats(rdram).play_time().get()), c.after);
+  }
+}
+
 TEST_F(FrameLoopTest, TheFadeToRestartTakesThirtyStepsAndInstallsModeZero) {
   game_flags(rdram) = kFlagFadeToRestart;
   restart_fade_level(rdram) = 0;

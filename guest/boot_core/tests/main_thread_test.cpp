@@ -150,5 +150,22 @@ TEST_F(MainThreadTest, TimeFreezeModesSetTheirBitsAndSuspendTheirScriptGroups) {
   }
 }
 
+// The modes one after another, as the game calls them: mode 3 after mode 4 takes back the
+// 0x800 bit that 4 set and keeps 0x700; mode 0 then clears all four, other bits stay.
+TEST_F(MainThreadTest, ModeThreeAfterModeFourClearsOnlyItsTopBit) {
+  testing::log_calls_to<kScriptGroups>();
+  game_flags(rdram) = 0x10000021;
+  call_log().clear();
+  set_time_freeze_mode(rdram, 4);
+  EXPECT_EQ(game_flags(rdram), 0x10000F21u);
+  EXPECT_EQ(get_time_freeze_mode(rdram), 4);
+  set_time_freeze_mode(rdram, 3);
+  EXPECT_EQ(game_flags(rdram), 0x10000721u);
+  EXPECT_EQ(get_time_freeze_mode(rdram), 3);
+  set_time_freeze_mode(rdram, 0);
+  EXPECT_EQ(game_flags(rdram), 0x10000021u);
+  EXPECT_EQ(call_log(), (std::vector<LoggedCall>{{kSuspendScripts, 2, 0}, {kResumeScripts, 3, 0}}));
+}
+
 }  // namespace
 }  // namespace game

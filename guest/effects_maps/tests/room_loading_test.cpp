@@ -11,6 +11,7 @@
 #include "calls/boot_core.h"
 #include "effects_maps/collision.h"
 #include "effects_maps/room_loading.h"
+#include "hud_sprites/hud_sprites.h"
 #include "script_interpreter_testing/script_test.h"
 #include "system_library_testing/test_cartridge.h"
 
@@ -51,6 +52,7 @@ class RoomLoadingTest : public ScriptTest {
     recomp::overlays::load_overlays(0x03F30000, static_cast<int32_t>(kRoutines), 0x100);
     recomp::overlays::replace_function(call::apply_game_save.address, restore_stand_in);
     install_test_cartridge(rdram);
+    hud_graphics_buffer_size(rdram) = kHudGraphicsDefaultSize;  // the game's data: the HUD takes its buffer
     calls.clear();
     init_result = 0;
     for (addr_t a = 0; a < 3 * AreaCatalogEntry::kSize; a += 4)

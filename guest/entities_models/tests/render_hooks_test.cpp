@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "boot_core/game_status.h"
+#include "boot_core_testing/game_data.h"
 #include "guest/testing/guest_test.h"
 
 namespace game {
@@ -73,6 +75,25 @@ TEST_F(RenderHooksTest, EachPassDrawsTheHooksOfItsLayerInSlotOrder) {
   calls().clear();
   render_hooks_draw_back(rdram);
   EXPECT_EQ(calls(), (std::vector<addr_t>{draw_of(2), draw_of(3), draw_of(4)}));
+}
+
+// The mode's table is selected by the context byte; the init also empties it, the selection
+// keeps what the table holds.
+TEST_F(RenderHooksTest, TheModeSelectsItsTableAndTheInitEmptiesIt) {
+  const GameStatusRecord status = test_data::install_game_status(rdram);
+  for (const addr_t table : {kFieldDrawHooks, kBattleDrawHooks})
+    for (addr_t i = 0; i < kDrawHookSlots; ++i)
+      guest::store<uint32_t>(rdram, table + 4 * i, 0x80500000 + i);
+  status.in_battle() = 1;
+  render_hook_list_select(rdram);
+  EXPECT_EQ(draw_hook_table(rdram), kBattleDrawHooks);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, kBattleDrawHooks + 4 * 15), 0x8050000Fu);
+  status.in_battle() = 0;
+  render_hook_list_init(rdram);
+  EXPECT_EQ(draw_hook_table(rdram), kFieldDrawHooks);
+  for (addr_t i = 0; i < kDrawHookSlots; ++i)
+    EXPECT_EQ(guest::load<uint32_t>(rdram, kFieldDrawHooks + 4 * i), 0u) << i;
+  EXPECT_EQ(guest::load<uint32_t>(rdram, kBattleDrawHooks), 0x80500000u);
 }
 
 }  // namespace

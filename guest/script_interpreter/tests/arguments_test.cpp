@@ -79,6 +79,18 @@ TEST_F(Arguments, WordVariablesHoldingFixedPointNumbers) {
   EXPECT_EQ(resolve_f(LW(3)), -39062.5f);
   script.localWords(3) = -269999999;  // the lowest word an integer read decodes
   EXPECT_EQ(resolve(LW(3)), -39062);
+  // Exactly -270,000,000 is the bound itself: an integer read takes it as it is in every
+  // word space, a float read decodes it to -40,000,000 / 1024.
+  const std::pair<int32_t, guest::addr_t> word_spaces[] = {
+      {LW(5), script.localWords(5).address()}, {CW(6), kFieldContextWords + 24}, {AW(2), kWordArray + 8}};
+  for (const auto& [word, address] : word_spaces) {
+    SCOPED_TRACE(word);
+    guest::store<int32_t>(rdram, address, -270000000);
+    EXPECT_EQ(resolve(word), -270000000);
+    EXPECT_EQ(resolve_f(word), -39062.5f);
+    guest::store<int32_t>(rdram, address, -269999999);
+    EXPECT_EQ(resolve(word), -39062);
+  }
 
   EXPECT_EQ(evt_encode_fixed_float(rdram, -1.5f), -230001536);
   EXPECT_EQ(evt_encode_fixed_float(rdram, 0.0009f), -230000000);

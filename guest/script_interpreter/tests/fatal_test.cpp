@@ -62,6 +62,19 @@ TEST_F(Fatal, BrokenBytecodeParksTheThreadWithOneLine) {
       {[](Bytecode& b) { b.op(op::REPEAT, 2).op(op::REPEAT_EXIT); }, "a block scanner reached the end marker"},
       {[](Bytecode& b) { b.op(95); }, "an opcode above 94"},
       {[](Bytecode& b) { b.op(op::LABEL_MARK, 1).op(op::GO_TO_LABEL, 1); }, "a step that never yields"},
+      // Loops for good whose bodies only count and test: nothing in them can end the step.
+      {[](Bytecode& b) {
+         b.op(op::ASSIGN, LW(1), 0).op(op::LABEL_MARK, 3).op(op::ADD_INT, LW(0), 1);
+         b.op(op::WHEN_EQUAL, LW(0), 7).op(op::ASSIGN, LW(1), 1).op(op::OTHERWISE).op(op::SUBTRACT_INT, LW(1), 1);
+         b.op(op::WHEN_END).op(op::GO_TO_LABEL, 3);
+       },
+       "a step that never yields"},
+      {[](Bytecode& b) {
+         b.op(op::REPEAT, 0).op(op::REPEAT, 3).op(op::ADD_INT, LW(0), 1).op(op::REPEAT_END);
+         b.op(op::SELECT, LW(0)).op(op::CHOICE_EQUAL, 9).op(op::ASSIGN, LW(2), 1).op(op::SELECT_END);
+         b.op(op::REPEAT_END);
+       },
+       "a step that never yields"},
       {[](Bytecode& b) { b.op(op::CHANGE_TIME_SCALE, 20000000).op(op::YIELD_STEP).op(op::PAUSE_FRAMES, 9); },
        "a time scale too large to count down"},
   };
@@ -80,6 +93,43 @@ TEST_F(Fatal, BrokenBytecodeParksTheThreadWithOneLine) {
           frames(2);
         },
         start_of_line);
+  }
+}
+
+// Loops that go straight on for 1.2 million rounds in one step end when their count or
+// their exit says so: the step dispatches as long as the script asks.
+TEST_F(Fatal, LongFiniteLoopsRunToTheirEndInOneStep) {
+  constexpr int32_t kRounds = 1'200'000;
+  const std::function<void(Bytecode&)> loops[] = {
+      [](Bytecode& b) { b.op(op::REPEAT, kRounds).op(op::ADD_INT, LW(0), 1).op(op::REPEAT_END); },
+      [](Bytecode& b) {
+        b.op(op::REPEAT, 0).op(op::ADD_INT, LW(0), 1).op(op::WHEN_EQUAL, LW(0), kRounds).op(op::REPEAT_EXIT);
+        b.op(op::WHEN_END).op(op::REPEAT_END);
+      },
+      [](Bytecode& b) {
+        b.op(op::LABEL_MARK, 4).op(op::ADD_INT, LW(0), 1).op(op::WHEN_LESS, LW(0), kRounds).op(op::GO_TO_LABEL, 4);
+        b.op(op::WHEN_END);
+      },
+      // A loop for good that also waits is no endless step: the wait ends each step.
+      [](Bytecode& b) {
+        b.op(op::REPEAT, 0).op(op::ADD_INT, LW(0), 1).op(op::WHEN_EQUAL, LW(0), kRounds).op(op::PAUSE_FRAMES, 1);
+        b.op(op::WHEN_END).op(op::REPEAT_END);
+      },
+  };
+  for (size_t i = 0; i < std::size(loops); ++i) {
+    SCOPED_TRACE(i);
+    reset_game_state();
+    Bytecode code = bytecode();
+    loops[i](code);
+    code.op(op::ASSIGN, LW(1), 1).op(op::PAUSE_FRAMES, 9).end();
+    EXPECT_CHILD_OK(
+        [&] {
+          const ScriptInstance script = start(code);
+          frames(1);
+          EXPECT_EQ(script.localWords(0), kRounds);
+          EXPECT_EQ(script.localWords(1), i == 3 ? 0 : 1);
+        },
+        30000ms);
   }
 }
 

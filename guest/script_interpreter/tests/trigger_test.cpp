@@ -286,6 +286,27 @@ TEST_F(Triggers, BindingFromAScript) {
   EXPECT_EQ(trigger_in_slot(rdram, 1).address(), extended.address());
 }
 
+// A fixed-point word in local words 0 to 2 is bound as its whole part, truncated toward
+// zero: 2.5 as 2, -1.5 as -1, and -220,000,000 (the range's last word, 9,765.625) as 9,765.
+TEST_F(Triggers, BindingTakesFixedPointLocalWordsAsTheirWholePart) {
+  const guest::addr_t bound = bytecode(0x200).op(op::PAUSE_FRAMES, 1000).end().start();
+  const ScriptInstance binder = start(bytecode()
+                                          .op(op::BIND_EVENT, ADDR(bound), 0x10000, SF(45), 0, LW(7))
+                                          .op(op::BIND_EVENT_EXTENDED, ADDR(bound), 0x80, 3, 0, 0, 0)
+                                          .op(op::PAUSE_FRAMES, 1000)
+                                          .end());
+  binder.localWords(0) = -229997440;
+  binder.localWords(1) = -230001536;
+  binder.localWords(2) = -220000000;
+  frame();
+  for (const EventTrigger t : {trigger_in_slot(rdram, 0), trigger_in_slot(rdram, 1)}) {
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t.scriptWords(0), 2);
+    EXPECT_EQ(t.scriptWords(1), -1);
+    EXPECT_EQ(t.scriptWords(2), 9765);
+  }
+}
+
 TEST_F(Triggers, ExtendedCallbackClearsTheFiredBitWhenItsScriptEnds) {
   const guest::addr_t bound = bytecode(0x100).op(op::ADD_INT, CW(0), 1).op(op::FINISH).end().start();
   const ScriptInstance probe = start(bytecode(0x200).op(op::PAUSE_FRAMES, 1000).end());

@@ -1,7 +1,9 @@
 // The pak device: a file-system device on the controller's accessory port. Its
 // handlers call the runtime's pak services, which all answer 1 here, so every pak
 // request fails with 1; no request of the game addresses the device. Its checksum
-// helpers stay in the library without callers.
+// helpers and page-table routines stay in the library without callers.
+
+#include <algorithm>
 
 #include "calls/vivezuzor.h"
 #include "guest/main_section.h"
@@ -117,5 +119,51 @@ int32_t pak_id_checksums(guest::Rdram rdram, guest::addr_t block, guest::addr_t 
   return 0;
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80069774, pak_id_checksums)
+
+namespace {
+
+int32_t first_page_of(PakRecord pak, int32_t bank) { return bank != 0 ? 1 : pak.first_data_page().get(); }
+guest::addr_t page_entry(guest::addr_t table, int32_t page) { return table + 2u * static_cast<uint32_t>(page); }
+
+}  // namespace
+
+int32_t pak_alloc_pages(guest::Rdram rdram, PakRecord pak, guest::addr_t table, int32_t bank, int32_t wanted,
+                        guest::addr_t first_out, guest::addr_t count_out) {
+  int32_t first = -1, previous = -1, count = 0;
+  for (int32_t page = std::max(first_page_of(pak, bank), 0); page < kPakPages && count < wanted; ++page) {
+    if (guest::load<uint16_t>(rdram, page_entry(table, page)) != kPakPageFree)
+      continue;
+    if (previous < 0)
+      first = page;
+    else
+      guest::store<uint16_t>(rdram, page_entry(table, previous), static_cast<uint16_t>((bank & 0xFF) << 8 | page));
+    previous = page;
+    ++count;
+  }
+  if (previous >= 0)
+    guest::store<uint16_t>(rdram, page_entry(table, previous), kPakPageChainEnd);
+  guest::store<int32_t>(rdram, first_out, first);
+  guest::store<int32_t>(rdram, count_out, count);
+  return count == wanted ? 1 : 0;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8006849C, pak_alloc_pages)
+
+// A chain is followed while its links stay in the bank's data pages. A chain that runs
+// back into itself meets a freed entry, and a walk stops after the table's 128 pages, so a
+// damaged table is never walked for good.
+int32_t pak_free_pages(guest::Rdram rdram, PakRecord pak, guest::addr_t table, int32_t bank, int32_t first) {
+  const int32_t data_start = first_page_of(pak, bank);
+  int32_t page = first;
+  for (int32_t walked = 0; walked < kPakPages && page >= 0 && page < kPakPages; ++walked) {
+    const uint16_t link = guest::load<uint16_t>(rdram, page_entry(table, page));
+    guest::store<uint16_t>(rdram, page_entry(table, page), kPakPageFree);
+    const int32_t next = link & 0xFF;
+    if (link == kPakPageFree || (link >> 8) != (bank & 0xFF) || next < data_start)
+      return link;
+    page = next;
+  }
+  return page;
+}
+GUEST_FUNCTION(guest::kMainSection, 0x8006876C, pak_free_pages)
 
 }  // namespace game

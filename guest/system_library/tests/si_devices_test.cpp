@@ -332,6 +332,71 @@ TEST_F(SiDevicesTest, PakChecksumsSumBytesAndHalfwords) {
   EXPECT_EQ(guest::load<uint16_t>(rdram, 0x80350102), inverted);
 }
 
+// The pak's page table: allocation links the lowest free pages of a bank into a chain that
+// ends in 1, freeing walks the chain back to free entries (3) until a link leaves the bank.
+TEST_F(SiDevicesTest, PakPagesAreChainedAndFreedWithinTheirBank) {
+  const addr_t table = 0x80350000, out = 0x80350200;
+  const PakRecord pak(rdram, 0x80350300);
+  pak.first_data_page() = 5;
+  auto fill = [&](std::initializer_list<std::pair<int, uint16_t>> used) {
+    for (int page = 0; page < kPakPages; ++page)
+      guest::store<uint16_t>(rdram, table + 2 * page, 3);
+    for (const auto& [page, entry] : used)
+      guest::store<uint16_t>(rdram, table + 2 * page, entry);
+  };
+  auto entry = [&](int page) { return guest::load<uint16_t>(rdram, table + 2 * page); };
+  auto alloc = [&](int32_t bank, int32_t wanted) {
+    const int32_t reached = pak_alloc_pages(rdram, pak, table, bank, wanted, out, out + 4);
+    return std::array<int32_t, 3>{guest::load<int32_t>(rdram, out), guest::load<int32_t>(rdram, out + 4), reached};
+  };
+
+  // Bank 0 starts at the first data page and passes the used pages 6 and 7.
+  fill({{6, 1}, {7, 1}});
+  EXPECT_EQ(alloc(0, 3), (std::array<int32_t, 3>{5, 3, 1}));
+  EXPECT_EQ(entry(4), 3);
+  EXPECT_EQ(entry(5), 0x0008);
+  EXPECT_EQ(entry(8), 0x0009);
+  EXPECT_EQ(entry(9), 1);
+  EXPECT_EQ(entry(10), 3);
+  EXPECT_EQ(pak_free_pages(rdram, pak, table, 0, 5), 1);
+  for (const int page : {5, 8, 9})
+    EXPECT_EQ(entry(page), 3) << page;
+  EXPECT_EQ(entry(6), 1);
+
+  // Another bank starts at page 1; links carry the bank in their high byte.
+  fill({{1, 1}});
+  EXPECT_EQ(alloc(2, 2), (std::array<int32_t, 3>{2, 2, 1}));
+  EXPECT_EQ(entry(2), 0x0203);
+  EXPECT_EQ(entry(3), 1);
+
+  // Too few free pages: all of them are chained and the shortfall is reported.
+  fill({});
+  for (int page = 0; page < kPakPages; ++page)
+    if (page != 100 && page != 120)
+      guest::store<uint16_t>(rdram, table + 2 * page, 1);
+  EXPECT_EQ(alloc(0, 4), (std::array<int32_t, 3>{100, 2, 0}));
+  EXPECT_EQ(entry(100), 120);
+  EXPECT_EQ(entry(120), 1);
+  // None free: first page -1, nothing written.
+  EXPECT_EQ(alloc(0, 1), (std::array<int32_t, 3>{-1, 0, 0}));
+  EXPECT_EQ(entry(100), 120);
+
+  // A link into another bank or below the data pages ends the walk and is reported.
+  fill({{1, 0x0204}, {4, 0x0305}, {5, 0x0109}});
+  EXPECT_EQ(pak_free_pages(rdram, pak, table, 2, 1), 0x0305);
+  EXPECT_EQ(entry(1), 3);
+  EXPECT_EQ(entry(4), 3);
+  EXPECT_EQ(entry(5), 0x0109);
+  fill({{6, 0x0007}, {7, 0x0002}});
+  EXPECT_EQ(pak_free_pages(rdram, pak, table, 0, 6), 0x0002);
+  EXPECT_EQ(entry(7), 3);
+  // A chain that runs back into itself ends at the entry it freed.
+  fill({{6, 0x0007}, {7, 0x0006}});
+  EXPECT_EQ(pak_free_pages(rdram, pak, table, 0, 6), 3);
+  EXPECT_EQ(entry(6), 3);
+  EXPECT_EQ(entry(7), 3);
+}
+
 // The controller device's handlers against the runtime's controller services, whose
 // pads come from input callbacks that the child registers.
 struct FrontEnd {

@@ -3,7 +3,9 @@
 // The battle code: a section loaded at 0x8023E000 for the length of a battle. The game
 // states reach it through the lookup only. Its entries grow here with the battle core.
 
+#include "guest/call.h"
 #include "guest/function.h"
+#include "guest/global.h"
 #include "guest/section.h"
 
 namespace game {
@@ -20,5 +22,26 @@ void btl_draw_ui(guest::Rdram rdram);
 void btl_save_field_state(guest::Rdram rdram);
 void btl_restore_field_state(guest::Rdram rdram);
 void btl_enter_state(guest::Rdram rdram, int32_t state);
+
+// The state that closes a battle ending in the field: the fade out, the stage's post-battle
+// script, the clean-up and the switch back to the field (or, after a defeat that ends the
+// game, to the map the battle code names).
+inline constexpr int32_t kBattleStateEndBattle = 32;
+inline constexpr guest::Global<int32_t> btl_fade_amount{0x80280A30};  // 0 to 255
+inline constexpr guest::addr_t kBtlDefeatMapName = 0x8029CAAC;
+void btl_state_update_end_battle(guest::Rdram rdram);
+
+// The battle camera's lock: `btl_cam_unlock` always clears it; a preset asked for while
+// it is held does nothing.
+void btl_cam_unlock(guest::Rdram rdram);
+GUEST_PENDING(kBattleSection, 0x8024E600, btl_cam_unlock)
+void btl_cam_use_preset_unless_locked(guest::Rdram rdram, int32_t preset);
+GUEST_PENDING(kBattleSection, 0x8024E40C, btl_cam_use_preset_unless_locked)
+// Free an actor with everything hanging off it: the partner's or an enemy's (whose slot
+// in the battle record is cleared), and the player's.
+void btl_delete_actor(guest::Rdram rdram, guest::addr_t actor);
+GUEST_PENDING(kBattleSection, 0x80240BBC, btl_delete_actor)
+void btl_delete_player_actor(guest::Rdram rdram, guest::addr_t actor);
+GUEST_PENDING(kBattleSection, 0x80240D68, btl_delete_player_actor)
 
 }  // namespace game

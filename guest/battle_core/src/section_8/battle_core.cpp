@@ -8,8 +8,11 @@ namespace game {
 void btl_init_battle(guest::Rdram) {}
 GUEST_FUNCTION(kBattleSection, 0x8023E130, btl_init_battle)
 
-// One frame of the battle state machine.
-void btl_update(guest::Rdram) {}
+// One frame of the battle state machine. Of its states, so far the end of the battle.
+void btl_update(guest::Rdram rdram) {
+  if (battle_state(rdram) == kBattleStateEndBattle)
+    btl_state_update_end_battle(rdram);
+}
 GUEST_FUNCTION(kBattleSection, 0x8023E438, btl_update)
 
 void btl_draw_ui(guest::Rdram) {}

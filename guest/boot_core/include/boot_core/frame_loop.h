@@ -23,7 +23,7 @@ inline constexpr guest::Global<int16_t> restart_fade_phase{0x800741A2};  // 0 fa
 inline constexpr guest::Global<uint16_t> restart_fade_countdown{0x8009A690};
 inline constexpr guest::addr_t kMainListMatrix = 0x800741A8;
 // The step holds the player's play time (1/60 s) at this.
-inline constexpr int32_t kPlayTimeLimit = 0x0CDFE5FF;
+inline constexpr uint32_t kPlayTimeLimit = 0x0CDFE5FF;
 
 // Commands more than these fill their list's area: the thread stops for good.
 inline constexpr uint32_t kSetupListLimit = 512;

@@ -47,12 +47,30 @@ struct EffectObject : guest::Record<EffectObject, 0x14> {
 };
 inline constexpr uint32_t kEffectEndRequest = 0x10;  // in flags: the effect ends itself
 
+// Slot flags.
+inline constexpr uint32_t kEffectSlotInUse = 0x1, kEffectSlotEvictionPending = 0x2;
+// Instance flags.
+inline constexpr uint32_t kEffectLive = 0x1, kEffectInBattle = 0x4, kEffectUpdated = 0x8;
+// Slot i's code lives in the 4 KB page at this address + 0x1000 x i, mapped through TLB
+// entry i at the catalogue's link address; the shared effect library has entry 16 and the
+// page behind the slots', mapped at its link address.
+inline constexpr guest::addr_t kEffectCodePages = 0x80197000;
+inline constexpr int32_t kEffectLibraryTlbEntry = 16;
+inline constexpr guest::addr_t kEffectLibraryAddress = 0xE0200000;
+inline constexpr int32_t kEffectLibraryPage = 0x1A6000;
+inline constexpr uint32_t kEffectLibraryRomStart = 0x325AD0, kEffectLibraryRomEnd = 0x326410;
+inline constexpr int32_t kEffectIdleFrames = 3;
+
 inline constexpr guest::GlobalRecordArray<EffectCatalogEntry, kEffectIds> effect_catalog{0x8007F210};
 inline constexpr guest::GlobalRecordArray<EffectCodeSlot, kEffectCodeSlots> effect_code_slots{0x800A4000};
 inline constexpr guest::GlobalArray<uint32_t, kEffectInstances> effect_instances{0x800B4398};
 
+// Makes an effect kind's code (and graphics) resident in a code slot, or finds the slot
+// that holds it; cancels a pending eviction; answers 1. All 15 slots in use, or no room
+// for the graphics, stops the thread.
 int32_t load_effect_code(guest::Rdram rdram, int32_t id);
 // An instance that is not in the table stops the calling thread for good.
 void free_effect_instance(guest::Rdram rdram, EffectObject instance);
+void purge_battle_effects(guest::Rdram rdram);
 
 }  // namespace game

@@ -21,6 +21,8 @@ inline constexpr uint32_t kDrawHookBack = 0x8;
 inline constexpr uint32_t kDrawHookSlots = 16;
 // The address of the current table of 16 record addresses (0 = a free slot).
 inline constexpr guest::Global<uint32_t> draw_hook_table{0x80154420};
+// The field's and the battle's tables.
+inline constexpr guest::addr_t kFieldDrawHooks = 0x801543A0, kBattleDrawHooks = 0x801543E0;
 
 void render_hooks_update(guest::Rdram rdram);
 int32_t render_hook_add_world(guest::Rdram rdram, guest::addr_t update, guest::addr_t draw);

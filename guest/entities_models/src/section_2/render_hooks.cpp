@@ -77,13 +77,19 @@ int32_t render_hook_add_world(guest::Rdram rdram, guest::addr_t update, guest::a
 }
 GUEST_FUNCTION(guest::kSection2, 0x80123158, render_hook_add_world)
 
-// Resets the hook table and points the table word at it; grows with the entity
-// system's tables (until then the word stays 0 and the passes find no hooks).
-void render_hook_list_init(guest::Rdram) {}
+// Points the table word at the field's or the battle's table by the context byte and
+// empties its slots (the records they held are not freed).
+void render_hook_list_init(guest::Rdram rdram) {
+  render_hook_list_select(rdram);
+  for (uint32_t i = 0; i < kDrawHookSlots; ++i)
+    guest::store<uint32_t>(rdram, draw_hook_table(rdram) + 4 * i, 0);
+}
 GUEST_FUNCTION(guest::kSection2, 0x801230B8, render_hook_list_init)
 
 // Re-selects the field or battle hook list by the context byte without emptying it.
-void render_hook_list_select(guest::Rdram) {}
+void render_hook_list_select(guest::Rdram rdram) {
+  draw_hook_table(rdram) = game_status(rdram).in_battle() != 0 ? kBattleDrawHooks : kFieldDrawHooks;
+}
 GUEST_FUNCTION(guest::kSection2, 0x80123114, render_hook_list_select)
 
 }  // namespace game

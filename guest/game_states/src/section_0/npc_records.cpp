@@ -27,7 +27,9 @@ uint32_t sprite_animation_word(NpcRecord npc, uint32_t animation) {
 }
 
 // A negative instance (a failed creation, or a countdown to the next one) is no instance:
-// there is nothing to release, and asking would stop the thread.
+// there is nothing to release. The game's release would read the sprite counts in front of
+// the instance table as the record, clear four words of them and answer non-zero, which
+// stops the thread; deleting an NPC that is waiting for its sprite is no fault.
 void release_sprite(guest::Rdram rdram, NpcRecord npc) {
   const int32_t instance = npc.sprite_instance();
   if (instance < 0)

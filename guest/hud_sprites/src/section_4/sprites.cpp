@@ -80,8 +80,11 @@ int32_t npc_sprite_get_signal(guest::Rdram rdram, int32_t instance) {
 GUEST_FUNCTION(guest::kSection4, 0x802DE5C8, npc_sprite_get_signal)
 
 // 0 once released; a free instance, or one of an id past the table, is left alone and
-// its index returned.
+// its index returned. So is an index outside the 51 instances (a negative one is an NPC's
+// countdown to its next try): its record would be the sprite counts before the table.
 int32_t npc_sprite_release(guest::Rdram rdram, int32_t index) {
+  if (index < 0 || index >= kNpcSpriteInstances)
+    return index;
   const NpcSpriteInstance instance = npc_sprite_instances(rdram, index);
   const int32_t id = instance.sprite_id();
   if (id == 0 || id >= kNpcSpriteIds)

@@ -5,6 +5,7 @@
 // their systems.
 
 #include "guest/function.h"
+#include "guest/global.h"
 
 namespace game {
 
@@ -25,6 +26,9 @@ int32_t make_item_entity(guest::Rdram rdram, int32_t item, float x, float y, flo
                          int32_t timing, int32_t angle, int32_t flag);
 int32_t item_entity_spawn_ex(guest::Rdram rdram, int32_t item, float x, float y, float z, int32_t spawn_kind, int32_t a,
                              int32_t b);
+// A pickup sequence runs; a collection is pending. The pickup is busy while either is set.
+inline constexpr guest::Global<int16_t> item_pickup_active{0x801565A4};
+inline constexpr guest::Global<int16_t> item_pending_collect{0x801565A8};
 int32_t item_pickup_busy(guest::Rdram rdram);
 
 }  // namespace game

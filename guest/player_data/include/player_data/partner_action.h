@@ -15,8 +15,10 @@ struct PartnerActionRecord : guest::Record<PartnerActionRecord, 0x360> {
   GUEST_FIELD(uint8_t, follow_button_flag, 0x02);      // cleared by the follow updates
   GUEST_FIELD(uint8_t, partner_ability_id, 0x03);      // partner number of the ability in use
   GUEST_FIELD(int16_t, stick_x, 0x04);                 // the partner's stick x, copied every frame
-  GUEST_FIELD(int8_t, lock_count, 0x14);               // nesting count of the partner's action lock
-  GUEST_FIELD(uint32_t, cleared_358, 0x358);           // cleared by the reset
+  GUEST_FIELD(uint32_t, held_buttons, 0x08);           // the buttons while some partners' abilities run
+  GUEST_FIELD(uint32_t, pressed_buttons, 0x0C);
+  GUEST_FIELD(int8_t, lock_count, 0x14);      // nesting count of the partner's action lock
+  GUEST_FIELD(uint32_t, cleared_358, 0x358);  // cleared by the reset
 };
 
 inline constexpr guest::GlobalRecord<PartnerActionRecord> partner_action{0x8010EBB0};

@@ -3,8 +3,10 @@
 // The partner manager's state words and the entries of it that the game states call.
 // It grows here with the partner manager.
 
+#include "guest/call.h"
 #include "guest/function.h"
 #include "guest/global.h"
+#include "guest/resident_sections.h"
 #include "system_library/matrix.h"
 
 namespace game {
@@ -38,5 +40,13 @@ void partner_resume_after_battle(guest::Rdram rdram);
 void partner_set_follow_substate(guest::Rdram rdram, int16_t value);
 void partner_action_lock(guest::Rdram rdram);
 void partner_action_unlock(guest::Rdram rdram);
+
+// Requests the change to `partner` (0 puts the partner away) with the swap's animation;
+// returns 1 when the partner is already current.
+int32_t partner_request_change(guest::Rdram rdram, int32_t partner);
+GUEST_PENDING(guest::kSection1, 0x800EB168, partner_request_change)
+// 0 when a partner is out whose descriptor forbids the player to act now, else 1.
+int32_t partner_permits_player(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800EB3E0, partner_permits_player)
 
 }  // namespace game

@@ -4,8 +4,11 @@
 // saved and restored whole with the game. So far the fields the base code and the game
 // states use.
 
+#include "guest/call.h"
+#include "guest/function.h"
 #include "guest/global.h"
 #include "guest/record.h"
+#include "guest/resident_sections.h"
 
 namespace game {
 
@@ -25,8 +28,10 @@ struct PlayerStatsRecord : guest::Record<PlayerStatsRecord, 0x428> {
   GUEST_FIELD(int16_t, coins, 0x00C);
   GUEST_FIELD(int8_t, spend_counter, 0x00E);
   GUEST_FIELD(int8_t, current_partner, 0x012);  // 0: none
-  // The first byte of each partner's 8-byte entry, by partner number.
+  // The first byte of each partner's 8-byte entry, by partner number, and the second: its level.
   GUEST_STRIDED_ARRAY(uint8_t, partner_in_party, 0x014, 12, 8);
+  GUEST_STRIDED_ARRAY(int8_t, partner_level, 0x015, 12, 8);
+  GUEST_ARRAY(int16_t, items, 0x1B4, 10);  // item ids, 0 = empty
   GUEST_ARRAY(int16_t, equipped_badges, 0x208, 64);  // item ids, 0 = empty
   GUEST_FIELD(int8_t, coinless_victories, 0x28A);    // victories whose coin drop came to nothing
   GUEST_FIELD(int16_t, coinless_victory_word, 0x28C);
@@ -34,5 +39,10 @@ struct PlayerStatsRecord : guest::Record<PlayerStatsRecord, 0x428> {
 };
 
 inline constexpr guest::GlobalRecord<PlayerStatsRecord> player_stats{0x8010F290};
+
+// Uses the item in slot `slot` (0 to 9) of the player's item list from the field: loads
+// the item-use code and starts its script; returns the started script's id.
+int32_t field_use_item(guest::Rdram rdram, int32_t slot);
+GUEST_PENDING(guest::kSection1, 0x800EA400, field_use_item)
 
 }  // namespace game

@@ -3,14 +3,29 @@
 // The status bar's entries that the game states call. They grow here with the status
 // bar.
 
+#include "guest/call.h"
 #include "guest/function.h"
+#include "guest/global.h"
+#include "guest/record.h"
+#include "guest/resident_sections.h"
 
 namespace game {
+
+// The status bar's record; only the fields used so far are named.
+struct StatusBarRecord : guest::Record<StatusBarRecord, 0x48> {
+  using Record::Record;
+  GUEST_FIELD(uint8_t, pinned, 0x44);  // the bar no longer hides or shows by itself
+};
+inline constexpr guest::GlobalRecord<StatusBarRecord> status_bar{0x8010EF58};
 
 void status_bar_frame(guest::Rdram rdram);
 void status_bar_hide(guest::Rdram rdram);
 void status_bar_hide_immediately(guest::Rdram rdram);
 void status_bar_unpin(guest::Rdram rdram);
 void status_bar_restore(guest::Rdram rdram);
+// Lowers the suspend counter when it is positive; while it is non-zero the bar's own
+// show and hide logic does not run.
+void status_bar_resume(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E9B30, status_bar_resume)
 
 }  // namespace game

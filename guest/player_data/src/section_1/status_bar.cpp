@@ -9,7 +9,7 @@ void status_bar_frame(guest::Rdram) {}
 GUEST_FUNCTION(guest::kSection1, 0x800E973C, status_bar_frame)
 
 // Clears the status bar's stay flag.
-void status_bar_unpin(guest::Rdram) {}
+void status_bar_unpin(guest::Rdram rdram) { status_bar(rdram).pinned() = 0; }
 GUEST_FUNCTION(guest::kSection1, 0x800E98C4, status_bar_unpin)
 
 // Starts hiding the status bar unless it is already hiding.

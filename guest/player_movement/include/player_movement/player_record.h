@@ -11,12 +11,17 @@ namespace game {
 
 struct PlayerRecord : guest::Record<PlayerRecord, 0x288> {
   using Record::Record;
-  static constexpr uint32_t kJumping = 0x2;             // `flags`
-  static constexpr uint32_t kFalling = 0x4;             // `flags`
-  static constexpr uint32_t kActionLocked = 0x1000;     // `flags`: the action handlers are skipped
-  static constexpr uint32_t kInputLocked = 0x2000;      // `flags`: the frame's input reads as zero
-  static constexpr uint32_t kFlag2_8000 = 0x8000;       // `flags2`: the player touches an NPC this frame
-  static constexpr uint32_t kRidingPartner = 0x400000;  // `flags2`
+  static constexpr uint32_t kJumping = 0x2;               // `flags`
+  static constexpr uint32_t kMenuOpen = 0x20;             // `flags`: a field menu is up or opening
+  static constexpr uint32_t kFlag40 = 0x40;               // `flags`: the partner menu refuses to open
+  static constexpr uint32_t kFlag100 = 0x100;             // `flags`: no menu opens
+  static constexpr uint32_t kFalling = 0x4;               // `flags`
+  static constexpr uint32_t kActionLocked = 0x1000;       // `flags`: the action handlers are skipped
+  static constexpr uint32_t kInputLocked = 0x2000;        // `flags`: the frame's input reads as zero
+  static constexpr uint32_t kFlag2_8000 = 0x8000;         // `flags2`: the player touches an NPC this frame
+  static constexpr uint32_t kRidingPartner = 0x400000;    // `flags2`
+  static constexpr uint32_t kRestrictedActions = 0x4000;  // `flags2`
+  static constexpr uint32_t kFlag2_100000 = 0x100000;     // `flags2`: no menu opens or goes on opening
   GUEST_FIELD(uint32_t, flags, 0x00);
   GUEST_FIELD(uint32_t, flags2, 0x04);
   GUEST_FIELD(uint8_t, alpha, 0x0E);            // sprite opacity, 0xFF opaque
@@ -36,7 +41,8 @@ struct PlayerRecord : guest::Record<PlayerRecord, 0x288> {
   GUEST_FIELD(int16_t, collision_width, 0xB2);  // the diameter
   GUEST_FIELD(int8_t, action_state, 0xB4);
   GUEST_FIELD(uint32_t, animation, 0xB8);
-  GUEST_FIELD(uint32_t, talk_target, 0xC8);      // the NpcRecord the player may talk to, 0 for none
+  GUEST_FIELD(uint32_t, talk_target, 0xC8);  // the NpcRecord the player may talk to, 0 for none
+  GUEST_FIELD(uint32_t, held_buttons, 0xDC);
   GUEST_FIELD(uint32_t, pressed_buttons, 0xE0);  // newly pressed this frame; 0x8000 talks
   GUEST_FIELD(int32_t, stick_x, 0xE8);           // this frame's stick x; 0 while locked
 };

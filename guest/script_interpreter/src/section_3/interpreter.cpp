@@ -1,6 +1,7 @@
 #include <array>
 
 #include "boot_core/game_status.h"
+#include "endless_loop.h"
 #include "guest/resident_sections.h"
 #include "opcode_handlers.h"
 #include "script_fatal.h"
@@ -111,9 +112,12 @@ constexpr std::array<ScriptHandler, op::kLastOpcode + 1> kHandlers = {
     evt_handle_yield_step,
 };
 
-// No script of the game dispatches this often in one step: a step that does would never
-// end, and the game would hang in it without a word.
-constexpr uint32_t kDispatchLimit = 1u << 20;
+// A step may dispatch as often as its script asks: a long loop that goes straight on ends
+// when its count runs out. After every so many dispatches the step looks whether the
+// script is caught in a loop that can never give up the step, where the game would hang
+// without a word; past the last bound no script of the game can still be finite.
+constexpr uint32_t kEndlessLoopCheckInterval = 1u << 20;
+constexpr uint64_t kDispatchBound = uint64_t{1} << 32;
 
 void fetch(guest::Rdram rdram, ScriptInstance script) {
   const guest::addr_t command = script.nextCommand();
@@ -129,8 +133,8 @@ void fetch(guest::Rdram rdram, ScriptInstance script) {
 }  // namespace
 
 int32_t evt_execute_next_command(guest::Rdram rdram, ScriptInstance script) {
-  for (uint32_t dispatches = 0;; ++dispatches) {
-    if (dispatches == kDispatchLimit)
+  for (uint64_t dispatches = 1;; ++dispatches) {
+    if (dispatches % kEndlessLoopCheckInterval == 0 && (dispatches >= kDispatchBound || in_endless_loop(rdram, script)))
       stop_script_thread(rdram, "a step that never yields", script);
     const uint8_t opcode = script.opcode();
     if (opcode > op::kLastOpcode)

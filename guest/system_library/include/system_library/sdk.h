@@ -59,6 +59,19 @@ class CompletionQueue {
   addr_t slot_;
 };
 
+// The TLB-map services: entry, page mask, virtual address, even and odd physical page
+// (-1: none), address-space id (-1: global). They have no guest address: their entries
+// are called directly, with the arguments placed as the guest passes them.
+inline void osMapRange_recomp(Rdram rdram, int32_t entry, uint32_t page_mask, addr_t virtual_address, int32_t even_page,
+                              int32_t odd_page, int32_t asid) {
+  using Service = void(int32_t, uint32_t, addr_t, int32_t, int32_t, int32_t);
+  guest::abi::CallShapeOf<Service>::Shape::run(rdram, ::osMapRange_recomp, entry, page_mask, virtual_address, even_page,
+                                               odd_page, asid);
+}
+inline void osUnmapRange_recomp(Rdram rdram, int32_t entry) {
+  guest::abi::CallShapeOf<void(int32_t)>::Shape::run(rdram, ::osUnmapRange_recomp, entry);
+}
+
 [[noreturn]] inline void pause_self(Rdram rdram) { zuvududezi::pause_self(rdram); }
 inline void yield_for_host_messages(Rdram rdram) { zuvududezi::yield_for_host_messages(rdram); }
 

@@ -122,6 +122,24 @@ int32_t pak_handler_8(guest::Rdram rdram, SiRequest request);
 uint16_t byte_sum16(guest::Rdram rdram, guest::addr_t address, int32_t count);
 int32_t pak_id_checksums(guest::Rdram rdram, guest::addr_t block, guest::addr_t sum, guest::addr_t inverted_sum);
 
+// The pak's page table: 128 halfword entries, kPakPageFree, kPakPageChainEnd or a link
+// (bank << 8 | next page). Pages below the pak record's first data page hold the file
+// system itself in bank 0; every other bank's data starts at page 1.
+struct PakRecord : guest::Record<PakRecord, 0x64> {
+  using Record::Record;
+  GUEST_FIELD(int32_t, first_data_page, 0x60);
+};
+inline constexpr int32_t kPakPages = 128;
+inline constexpr uint16_t kPakPageFree = 3, kPakPageChainEnd = 1;
+// Links up to `wanted` free pages of `bank` into a chain ending in kPakPageChainEnd,
+// lowest first; stores the first page (-1 when none is free) at `first_out` and the count
+// at `count_out` (words); answers 1 when the count is `wanted`, else 0.
+int32_t pak_alloc_pages(guest::Rdram rdram, PakRecord pak, guest::addr_t table, int32_t bank, int32_t wanted,
+                        guest::addr_t first_out, guest::addr_t count_out);
+// Frees the chain from `first` in `bank` and answers the link that leaves it (the chain's
+// end mark, or a link below the first data page or into another bank).
+int32_t pak_free_pages(guest::Rdram rdram, PakRecord pak, guest::addr_t table, int32_t bank, int32_t first);
+
 // Rumble device: its handlers run on the SI manager thread, its clients on the game's.
 void rumble_device_init(guest::Rdram rdram);
 void rumble_device_remove(guest::Rdram rdram);
