@@ -1,4 +1,7 @@
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -10,6 +13,27 @@
 
 #include "OrvRecomp/symbol_file.h"
 #include "OrvRecomp/testing/mod_image.h"
+
+// The largest single request to the global allocator; a request above 256 MiB (no
+// test here needs one) fails at once instead of taking the memory.
+std::atomic<size_t> largest_request{0};
+
+void* operator new(size_t size) {
+  size_t seen = largest_request.load();
+  while (size > seen && !largest_request.compare_exchange_weak(seen, size)) {
+  }
+  if (size > (size_t{256} << 20))
+    throw std::bad_alloc();
+  if (void* p = std::malloc(size == 0 ? 1 : size))
+    return p;
+  throw std::bad_alloc();
+}
+// The compiler pairs operator new with operator delete, not knowing both are these.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -384,6 +408,30 @@ TEST(SymbolFile, WordsAndSectionsMustLieInTheImage) {
   loaded = load(b.bytes(), std::vector<uint8_t>(0x3FF, 0));
   EXPECT_EQ(loaded.result, SymbolFileResult::words_past_image);
   EXPECT_TRUE(is_empty(loaded.context));
+}
+
+TEST(SymbolFile, DeclaredSizesAreCheckedAgainstTheImageBeforeTheyAreAllocated) {
+  // A small file that declares a function of almost 4 GiB, in a section at its link
+  // address (whose bytes are not checked as a whole) and in a placed section.
+  for (const uint32_t flags : {3u, 0u}) {
+    FileBuilder b = full_file();
+    b.sections[1].flags = flags;
+    b.sections[1].size = 0xFFFFFFF0u;
+    b.sections[1].functions = {{0x0, 0xFFFFFFF0u}};
+    largest_request = 0;
+    const Loaded loaded = load(b.bytes());
+    EXPECT_EQ(loaded.result, SymbolFileResult::words_past_image) << flags;
+    EXPECT_LT(largest_request.load(), size_t{1} << 20) << flags;
+    EXPECT_TRUE(is_empty(loaded.context)) << flags;
+  }
+}
+
+TEST(SymbolFile, AnEmptyFunctionCopiesNoWords) {
+  FileBuilder b = full_file();
+  b.sections[1].functions = {{0x0, 0x0}};
+  const Loaded loaded = load(b.bytes(), std::vector<uint8_t>(0x300, 0));
+  ASSERT_EQ(loaded.result, SymbolFileResult::ok) << loaded.out;
+  EXPECT_TRUE(loaded.context.mod_functions[3].code_words.empty());
 }
 
 TEST(SymbolFile, TheLaterOfTwoEventsOfOneNameIsTheOneLookedUp) {

@@ -12,7 +12,7 @@ LooseModFileHandle::LooseModFileHandle(fs::path root, ModOpenFailure& failure) :
   failure = ModOpenFailure::Good;
 }
 
-std::vector<uint8_t> LooseModFileHandle::read_file(const std::string& name, bool& found) const {
+std::vector<uint8_t> LooseModFileHandle::read_file(const std::string& name, bool& found, uint64_t max_size) const {
   found = false;
   if (!file_exists(name))
     return {};
@@ -21,7 +21,7 @@ std::vector<uint8_t> LooseModFileHandle::read_file(const std::string& name, bool
     return {};
   stream.seekg(0, std::ios::end);
   const std::streamoff size = stream.tellg();
-  if (size < 0 || static_cast<uint64_t>(size) > kMaxModFileSize)
+  if (size < 0 || static_cast<uint64_t>(size) > max_size)
     return {};
   stream.seekg(0, std::ios::beg);
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
@@ -52,11 +52,11 @@ ZipModFileHandle::ZipModFileHandle(std::span<const uint8_t> bytes, ModOpenFailur
 
 ZipModFileHandle::~ZipModFileHandle() = default;
 
-std::vector<uint8_t> ZipModFileHandle::read_file(const std::string& name, bool& found) const {
+std::vector<uint8_t> ZipModFileHandle::read_file(const std::string& name, bool& found, uint64_t max_size) const {
   found = false;
   const platform::zip::Entry* entry = archive_ != nullptr ? archive_->find(name) : nullptr;
   std::vector<uint8_t> bytes;
-  if (entry != nullptr && archive_->read(*entry, bytes, kMaxModFileSize) == platform::zip::ReadError::None)
+  if (entry != nullptr && archive_->read(*entry, bytes, max_size) == platform::zip::ReadError::None)
     found = true;
   return bytes;
 }
