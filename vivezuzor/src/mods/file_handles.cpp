@@ -1,5 +1,6 @@
 #include "recomp/mods/file_handles.h"
 
+#include <cstdio>
 #include <fstream>
 
 #include "platform/zip.h"
@@ -36,7 +37,7 @@ bool LooseModFileHandle::file_exists(const std::string& name) const {
   return fs::is_regular_file(fs::status(root_ / name, error));
 }
 
-ZipModFileHandle::ZipModFileHandle(const fs::path& path, ModOpenFailure& failure) {
+ZipModFileHandle::ZipModFileHandle(const fs::path& path, ModOpenFailure& failure) : path_(path) {
   platform::zip::OpenError error;
   archive_ = platform::zip::Archive::open_file(path, error);
   failure = error == platform::zip::OpenError::None     ? ModOpenFailure::Good
@@ -56,8 +57,13 @@ std::vector<uint8_t> ZipModFileHandle::read_file(const std::string& name, bool& 
   found = false;
   const platform::zip::Entry* entry = archive_ != nullptr ? archive_->find(name) : nullptr;
   std::vector<uint8_t> bytes;
-  if (entry != nullptr && archive_->read(*entry, bytes, max_size) == platform::zip::ReadError::None)
-    found = true;
+  if (entry == nullptr)
+    return bytes;
+  const platform::zip::ReadError error = archive_->read(*entry, bytes, max_size);
+  found = error == platform::zip::ReadError::None;
+  if (error == platform::zip::ReadError::Changed)
+    std::fprintf(stderr, "[WARN] The mod %s changed since it was opened: %s cannot be read from it.\n", path_.c_str(),
+                 name.c_str());
   return bytes;
 }
 

@@ -100,7 +100,9 @@ std::vector<ModOpenFailureRecord> ModManager::scan_mod_folder(const fs::path& fo
     if (result != ModOpenFailure::Good)
       failures.push_back({path, result, parameter});
   }
-  if (error && error != std::errc::no_such_file_or_directory)
+  // A folder that cannot be listed is reported; a missing one, or a file in its place
+  // (reported where the folders are made), holds no mods.
+  if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
     failures.push_back({folder, ModOpenFailure::ReadError, error.message()});
   for (const auto& [name, bytes] : embedded_mods) {
     if (mod_index_by_id.count(name) != 0)

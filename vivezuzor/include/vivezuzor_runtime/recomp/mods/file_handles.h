@@ -61,6 +61,7 @@ class ZipModFileHandle final : public ModFileHandle {
 
  private:
   std::unique_ptr<platform::zip::Archive> archive_;
+  std::filesystem::path path_;  // empty for a package in memory
 };
 
 }  // namespace recomp::mods
