@@ -118,7 +118,11 @@ TEST(ApplicationSetup, ASuccessfulSetUpBuildsTheWorkersAndStartsThePresentThread
     EXPECT_EQ(app.textureCopyWorker->name, "Texture Copy");
     EXPECT_EQ(app.workloadWorker->name, "Workload Graphics");
     EXPECT_EQ(app.presentWorker->name, "Present Graphics");
-    renderer.swapChain->resize();
+    // The present thread makes the swap chain's images for its first frame; the frame's
+    // arrival orders that before the test reads their count.
+    renderer.setVi(testing::picture16(0x100000));
+    app.submitScreenUpdate();
+    ASSERT_TRUE(renderer.waitForFrames(1));
     EXPECT_EQ(renderer.swapChain->getTextureCount(), buffering == DisplayBuffering::Triple ? 3u : 2u);
     // The thread names itself as soon as it runs.
     for (int i = 0; i < 200 && threadNames().count("Vyre Present") == 0; i++) {
@@ -210,11 +214,11 @@ TEST(ApplicationFrame, AFilteringChangeRebuildsTheRasterPipelines) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_EQ(app.shaderStore->compiledCount(), 1u);
-  const UberRasterPipelineSet* before = app.shaderStore->uberPipelines();
+  const uint64_t before = app.shaderStore->uberGeneration();
   app.setAnisotropy(4);
   EXPECT_EQ(app.shaderStore->compiledCount(), 0u);
   EXPECT_EQ(app.shaderStore->find(key), nullptr);
-  EXPECT_NE(app.shaderStore->uberPipelines(), before);
+  EXPECT_EQ(app.shaderStore->uberGeneration(), before + 1) << "one new uber set";
   EXPECT_EQ(app.workloadProcessor->setup.uberPipelines, app.shaderStore->uberPipelines());
   ASSERT_NE(app.shaderStore->uberPipelines()->pipelineFor(false, false, false), nullptr);
   app.shaderStore->submit(key);
