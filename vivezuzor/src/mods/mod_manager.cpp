@@ -64,7 +64,7 @@ std::vector<ModOpenFailureRecord> ModManager::scan_mod_folder(const fs::path& fo
   clear_opened_mods();
   std::vector<ModOpenFailureRecord> failures;
   std::error_code error;
-  fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+  fs::directory_iterator it(folder, error);
   for (; !error && it != fs::directory_iterator(); it.increment(error)) {
     const fs::path& path = it->path();
     std::error_code status_error;
