@@ -12,7 +12,8 @@ using nlohmann::json;
 // array or object that would open past the bound.
 class BoundedBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
  public:
-  BoundedBuilder(json& root, size_t max_depth) : json_sax_dom_parser(root, false), max_depth_(max_depth) {}
+  BoundedBuilder(json& root, size_t max_depth, bool throw_errors = false)
+      : json_sax_dom_parser(root, throw_errors), max_depth_(max_depth) {}
 
   bool start_object(std::size_t elements) { return open() && json_sax_dom_parser::start_object(elements); }
   bool start_array(std::size_t elements) { return open() && json_sax_dom_parser::start_array(elements); }
@@ -27,6 +28,11 @@ class BoundedBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
 
  private:
   bool open() { return ++depth_ <= max_depth_; }
+
+ public:
+  bool too_deep() const { return depth_ > max_depth_; }
+
+ private:
 
   size_t depth_ = 0;
   size_t max_depth_;
@@ -58,6 +64,16 @@ json parse_bounded(std::string_view text, size_t max_depth) {
 
 bool parse_first_bounded(std::istream& stream, json& value, size_t max_depth) {
   return parse_into(stream, value, max_depth, false);
+}
+
+json read_first_bounded(std::istream& stream, size_t max_depth) {
+  json value;
+  BoundedBuilder builder(value, max_depth, true);
+  if (!json::sax_parse(stream, &builder, json::input_format_t::json, false) || builder.too_deep()) {
+    throw json::parse_error::create(
+        101, 0, "syntax error: nested deeper than " + std::to_string(max_depth) + " arrays and objects", nullptr);
+  }
+  return value;
 }
 
 }  // namespace platform::json

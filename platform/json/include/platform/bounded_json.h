@@ -26,4 +26,8 @@ nlohmann::json parse_bounded(std::string_view text, size_t max_depth = kMaxJsonD
 // the stream's or the parser's faults.
 bool parse_first_bounded(std::istream& stream, nlohmann::json& value, size_t max_depth = kMaxJsonDepth);
 
+// The first JSON value of `stream`, raising the library's parse errors (their texts
+// say where the text went wrong), and one of its own kind for nesting past the bound.
+nlohmann::json read_first_bounded(std::istream& stream, size_t max_depth = kMaxJsonDepth);
+
 }  // namespace platform::json
