@@ -108,7 +108,12 @@ std::vector<ModOpenFailureRecord> ModManager::scan_mod_folder(const fs::path& fo
     if (mod_index_by_id.count(name) != 0)
       continue;
     std::string parameter;
-    const ModOpenFailure result = open_mod_from_memory(bytes, parameter, {}, true);
+    ModOpenFailure result = ModOpenFailure::ReadError;
+    try {
+      result = open_mod_from_memory(bytes, parameter, {}, true);
+    } catch (const std::exception& exception) {
+      parameter = exception.what();
+    }
     if (result != ModOpenFailure::Good)
       failures.push_back({fs::path(name), result, parameter});
   }
