@@ -1,7 +1,6 @@
-#include <atomic>
-#include <cstdlib>
+#include <sys/resource.h>
+
 #include <cstring>
-#include <new>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -13,27 +12,7 @@
 
 #include "OrvRecomp/symbol_file.h"
 #include "OrvRecomp/testing/mod_image.h"
-
-// The largest single request to the global allocator; a request above 256 MiB (no
-// test here needs one) fails at once instead of taking the memory.
-std::atomic<size_t> largest_request{0};
-
-void* operator new(size_t size) {
-  size_t seen = largest_request.load();
-  while (size > seen && !largest_request.compare_exchange_weak(seen, size)) {
-  }
-  if (size > (size_t{256} << 20))
-    throw std::bad_alloc();
-  if (void* p = std::malloc(size == 0 ? 1 : size))
-    return p;
-  throw std::bad_alloc();
-}
-// The compiler pairs operator new with operator delete, not knowing both are these.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "platform/testing/child_process.h"
 
 namespace {
 
@@ -411,19 +390,29 @@ TEST(SymbolFile, WordsAndSectionsMustLieInTheImage) {
 }
 
 TEST(SymbolFile, DeclaredSizesAreCheckedAgainstTheImageBeforeTheyAreAllocated) {
-  // A small file that declares a function of almost 4 GiB, in a section at its link
-  // address (whose bytes are not checked as a whole) and in a placed section.
-  for (const uint32_t flags : {3u, 0u}) {
-    FileBuilder b = full_file();
-    b.sections[1].flags = flags;
-    b.sections[1].size = 0xFFFFFFF0u;
-    b.sections[1].functions = {{0x0, 0xFFFFFFF0u}};
-    largest_request = 0;
-    const Loaded loaded = load(b.bytes());
-    EXPECT_EQ(loaded.result, SymbolFileResult::words_past_image) << flags;
-    EXPECT_LT(largest_request.load(), size_t{1} << 20) << flags;
-    EXPECT_TRUE(is_empty(loaded.context)) << flags;
-  }
+  // A small file that declares a function of 256 MiB, in a section at its link address
+  // (whose bytes are not checked as a whole) and in a placed section: refused without
+  // its words ever being made (the process's peak memory does not grow by them).
+  const platform::testing::ChildResult child = platform::testing::run_in_child([] {
+    const auto peak_kilobytes = [] {
+      rusage usage{};
+      getrusage(RUSAGE_SELF, &usage);
+      return usage.ru_maxrss;
+    };
+    for (const uint32_t flags : {3u, 0u}) {
+      FileBuilder b = full_file();
+      b.sections[1].flags = flags;
+      b.sections[1].size = 0x10000000u;
+      b.sections[1].functions = {{0x0, 0x10000000u}};
+      const std::vector<uint8_t> file = b.bytes();
+      const long before = peak_kilobytes();
+      const Loaded loaded = load(file);
+      EXPECT_EQ(loaded.result, SymbolFileResult::words_past_image) << flags;
+      EXPECT_LT(peak_kilobytes() - before, 64 * 1024) << flags;
+      EXPECT_TRUE(is_empty(loaded.context)) << flags;
+    }
+  });
+  EXPECT_EQ(child.exit_code, 0) << child.out << child.err;
 }
 
 TEST(SymbolFile, AnEmptyFunctionCopiesNoWords) {
