@@ -103,7 +103,7 @@ Header read_header(const uint8_t* p) {
 
 // The functions of section i: word-aligned, inside the section, entered by address.
 bool read_section_functions(const uint8_t* functions, uint32_t function_count, const ModSection& section, size_t i,
-                            RecompilerContext& context) {
+                            size_t image_size, RecompilerContext& context, bool& past_image) {
   context.mod_functions.reserve(context.mod_functions.size() + function_count);
   for (size_t k = 0; k < function_count; ++k) {
     const uint32_t offset = word_at(functions, 2 * k), size = word_at(functions, 2 * k + 1);
@@ -123,6 +123,13 @@ bool read_section_functions(const uint8_t* functions, uint32_t function_count, c
     ModFunction function;
     function.entry_address = section.link_address + offset;
     function.image_offset = section.image_offset + offset;
+    const uint64_t end = uint64_t{function.image_offset} + size;
+    if (end > image_size) {
+      std::printf("Function %zu ends at 0x%llX, past the end of the %zu-byte code image\n", context.mod_functions.size(),
+                  static_cast<unsigned long long>(end), image_size);
+      past_image = true;
+      return false;
+    }
     function.code_words.assign(size / 4, 0);
     function.section = static_cast<uint16_t>(i);
     context.functions_at_vram[function.entry_address].push_back(context.mod_functions.size());
@@ -184,8 +191,11 @@ bool read_section_relocations(const uint8_t* relocs, uint32_t reloc_count, const
   return true;
 }
 
-bool read_sections(RecordReader& reader, const Header& header,
-                   const std::unordered_map<uint32_t, uint16_t>& original_sections, RecompilerContext& context) {
+// Sizes are checked against the code image before anything is sized by them: a
+// function's words are allocated only once they are known to be in the image.
+bool read_sections(RecordReader& reader, const Header& header, size_t image_size,
+                   const std::unordered_map<uint32_t, uint16_t>& original_sections, RecompilerContext& context,
+                   bool& past_image) {
   context.mod_sections.resize(header.sections);
   for (size_t i = 0; i < header.sections; ++i) {
     const uint8_t* record = reader.read_records(kSectionRecord, 1);
@@ -210,6 +220,13 @@ bool read_sections(RecordReader& reader, const Header& header,
       std::printf("Fixed address sections that aren't globally loaded aren't currently supported\n");
       return false;
     }
+    // The bytes the mod manager will place must all be in the image.
+    if (!section.at_link_address && uint64_t{section.image_offset} + section.size > image_size) {
+      std::printf("Section %zu ends at 0x%llX, past the end of the %zu-byte code image\n", i,
+                  static_cast<unsigned long long>(uint64_t{section.image_offset} + section.size), image_size);
+      past_image = true;
+      return false;
+    }
     const uint8_t* functions = reader.read_records(kFunctionRecord, function_count);
     if (functions == nullptr) {
       std::printf("Failed to read funcs (count: %d)\n", static_cast<int>(function_count));
@@ -220,7 +237,7 @@ bool read_sections(RecordReader& reader, const Header& header,
       std::printf("Failed to read relocs (count: %d)\n", static_cast<int>(reloc_count));
       return false;
     }
-    if (!read_section_functions(functions, function_count, section, i, context) ||
+    if (!read_section_functions(functions, function_count, section, i, image_size, context, past_image) ||
         !read_section_relocations(relocs, reloc_count, header, original_sections, section, i))
       return false;
   }
@@ -465,22 +482,24 @@ bool has_symbol_file_magic(std::span<const uint8_t> data) {
   return data.size() >= sizeof kMagic && std::memcmp(data.data(), kMagic, sizeof kMagic) == 0;
 }
 
-bool parse_symbol_body(std::span<const uint8_t> symbols,
-                       const std::unordered_map<uint32_t, uint16_t>& original_sections, RecompilerContext& context) {
+SymbolFileResult parse_symbol_body(std::span<const uint8_t> symbols, size_t image_size,
+                                   const std::unordered_map<uint32_t, uint16_t>& original_sections,
+                                   RecompilerContext& context) {
+  constexpr SymbolFileResult bad = SymbolFileResult::bad_body;
   if (symbols.size() < kSymbolFileHeaderSize)
-    return false;
+    return bad;
   const Header header = read_header(symbols.data());
   if ((header.string_size & 3) != 0) {
     std::printf("String data size of %zu is not a multiple of 4\n", static_cast<size_t>(header.string_size));
-    return false;
+    return bad;
   }
   if (kSymbolFileHeaderSize + uint64_t{header.string_size} > symbols.size())
-    return false;
+    return bad;
   if (!counts_fit(header, symbols.size()))
-    return false;
+    return bad;
   if (header.sections > kMaxSections) {
     std::printf("The symbol file has %u sections, more than the %u a mod may have\n", header.sections, kMaxSections);
-    return false;
+    return bad;
   }
 
   const StringArea strings(symbols.data() + kSymbolFileHeaderSize, header.string_size);
@@ -497,11 +516,12 @@ bool parse_symbol_body(std::span<const uint8_t> symbols,
   context.replacement_list.assign(header.replacements, ReplacementEntry{});
   context.export_list.assign(header.exports, 0);
 
-  if (!read_sections(reader, header, original_sections, context) || !read_tables(reader, header, strings, context))
-    return false;
-  if (!check_symbol_relocations(context))
-    return false;
-  return reader.position() == symbols.size();
+  bool past_image = false;
+  if (!read_sections(reader, header, image_size, original_sections, context, past_image))
+    return past_image ? SymbolFileResult::words_past_image : bad;
+  if (!read_tables(reader, header, strings, context) || !check_symbol_relocations(context))
+    return bad;
+  return reader.position() == symbols.size() ? SymbolFileResult::ok : bad;
 }
 
 SymbolFileResult load_symbol_file(std::span<const uint8_t> symbols, std::span<const uint8_t> image,
@@ -512,31 +532,16 @@ SymbolFileResult load_symbol_file(std::span<const uint8_t> symbols, std::span<co
     return SymbolFileResult::bad_magic;
   if (word_at(symbols.data(), 2) != kVersion)
     return SymbolFileResult::bad_version;
-  if (!parse_symbol_body(symbols, original_sections, context)) {
+  if (const SymbolFileResult result = parse_symbol_body(symbols, image.size(), original_sections, context);
+      result != SymbolFileResult::ok) {
     context = RecompilerContext{};
-    return SymbolFileResult::bad_body;
+    return result;
   }
-  // The bytes the mod manager will place must all be in the image.
-  for (size_t i = 0; i < context.mod_sections.size(); ++i) {
-    const ModSection& section = context.mod_sections[i];
-    if (!section.at_link_address && uint64_t{section.image_offset} + section.size > image.size()) {
-      std::printf("Section %zu ends at 0x%llX, past the end of the %zu-byte code image\n", i,
-                  static_cast<unsigned long long>(uint64_t{section.image_offset} + section.size), image.size());
-      context = RecompilerContext{};
-      return SymbolFileResult::words_past_image;
-    }
-  }
-  for (size_t i = 0; i < context.mod_functions.size(); ++i) {
-    ModFunction& function = context.mod_functions[i];
-    const uint64_t end = uint64_t{function.image_offset} + 4 * uint64_t{function.code_words.size()};
-    if (end > image.size()) {
-      std::printf("Function %zu ends at 0x%llX, past the end of the %zu-byte code image\n", i,
-                  static_cast<unsigned long long>(end), image.size());
-      context = RecompilerContext{};
-      return SymbolFileResult::words_past_image;
-    }
-    // The words keep the image's big-endian order: copied byte for byte.
-    std::memcpy(function.code_words.data(), image.data() + function.image_offset, 4 * function.code_words.size());
+  for (ModFunction& function : context.mod_functions) {
+    // The words keep the image's big-endian order: copied byte for byte (an empty
+    // function copies nothing, and its words have no storage to copy into).
+    if (!function.code_words.empty())
+      std::memcpy(function.code_words.data(), image.data() + function.image_offset, 4 * function.code_words.size());
   }
   return SymbolFileResult::ok;
 }

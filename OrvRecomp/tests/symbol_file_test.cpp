@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include "OrvRecomp/symbol_file.h"
 #include "OrvRecomp/testing/mod_image.h"
+#include "platform/testing/child_process.h"
 
 namespace {
 
@@ -414,6 +417,40 @@ TEST(SymbolFile, WordsAndSectionsMustLieInTheImage) {
   loaded = load(b.bytes(), std::vector<uint8_t>(0x3FF, 0));
   EXPECT_EQ(loaded.result, SymbolFileResult::words_past_image);
   EXPECT_TRUE(is_empty(loaded.context));
+}
+
+TEST(SymbolFile, DeclaredSizesAreCheckedAgainstTheImageBeforeTheyAreAllocated) {
+  // A small file that declares a function of 256 MiB, in a section at its link address
+  // (whose bytes are not checked as a whole) and in a placed section: refused without
+  // its words ever being made (the process's peak memory does not grow by them).
+  const platform::testing::ChildResult child = platform::testing::run_in_child([] {
+    const auto peak_kilobytes = [] {
+      rusage usage{};
+      getrusage(RUSAGE_SELF, &usage);
+      return usage.ru_maxrss;
+    };
+    for (const uint32_t flags : {3u, 0u}) {
+      FileBuilder b = full_file();
+      b.sections[1].flags = flags;
+      b.sections[1].size = 0x10000000u;
+      b.sections[1].functions = {{0x0, 0x10000000u}};
+      const std::vector<uint8_t> file = b.bytes();
+      const long before = peak_kilobytes();
+      const Loaded loaded = load(file);
+      EXPECT_EQ(loaded.result, SymbolFileResult::words_past_image) << flags;
+      EXPECT_LT(peak_kilobytes() - before, 64 * 1024) << flags;
+      EXPECT_TRUE(is_empty(loaded.context)) << flags;
+    }
+  });
+  EXPECT_EQ(child.exit_code, 0) << child.out << child.err;
+}
+
+TEST(SymbolFile, AnEmptyFunctionCopiesNoWords) {
+  FileBuilder b = full_file();
+  b.sections[1].functions = {{0x0, 0x0}};
+  const Loaded loaded = load(b.bytes(), std::vector<uint8_t>(0x300, 0));
+  ASSERT_EQ(loaded.result, SymbolFileResult::ok) << loaded.out;
+  EXPECT_TRUE(loaded.context.mod_functions[3].code_words.empty());
 }
 
 TEST(SymbolFile, TheLaterOfTwoEventsOfOneNameIsTheOneLookedUp) {

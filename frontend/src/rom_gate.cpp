@@ -23,6 +23,8 @@ constexpr const char* kGenericMessage =
     "Tarvolo Velt could not validate that ROM. Please choose your legally dumped Tarvolo (U) ROM.";
 constexpr const char* kNotSavedMessage =
     "The ROM validated, but Tarvolo Velt could not save it into this installation's user folder.";
+constexpr const char* kNotSavedAdvice =
+    "Make room on that disk or make the folder writable, then start Tarvolo Velt again.";
 constexpr const char* kPrompt =
     "Tarvolo Velt needs your legally dumped Tarvolo (U) ROM to finish local setup.\n\n"
     "Choose the ROM in the next window. It will be validated and installed into this copy of Tarvolo Velt.";
@@ -58,24 +60,31 @@ RomGateUi default_rom_gate_ui() {
   };
 }
 
-bool validate_and_install_rom(const std::filesystem::path& path, const std::string& game_id, const RomGateUi& ui) {
-  const int code = static_cast<int>(recomp::check_and_install_rom(path, game_id));
+RomInstall validate_and_install_rom(const std::filesystem::path& path, const std::string& game_id,
+                                    const RomGateUi& ui) {
+  std::string why;
+  const int code = static_cast<int>(recomp::check_and_install_rom(path, game_id, &why));
   if (code != 0) {
     std::fprintf(stderr, "ROM validation failed for %s with error %d\n", path.c_str(), code);
     ui.error_box(rom_check_message(code));
-    return false;
+    return RomInstall::Refused;
   }
   if (recomp::load_stored_rom(game_id))
-    return true;
-  ui.error_box(kNotSavedMessage);
-  return false;
+    return RomInstall::Installed;
+  const std::string folder = recomp::installed_rom_path(game_id).parent_path().string();
+  ui.error_box(std::string(kNotSavedMessage) + "\n\n" + folder + ": " + (why.empty() ? "the copy does not read back" : why) +
+               "\n\n" + kNotSavedAdvice);
+  return RomInstall::NotSaved;
 }
 
 bool ensure_rom_installed(int argc, char** argv, const std::string& game_id, const RomGateUi& ui) {
   if (installed_image_valid(game_id))
     return true;
-  if (argc > 1 && validate_and_install_rom(argv[1], game_id, ui))
-    return true;
+  if (argc > 1) {
+    const RomInstall installed = validate_and_install_rom(argv[1], game_id, ui);
+    if (installed != RomInstall::Refused)
+      return installed == RomInstall::Installed;
+  }
   ui.info_box(kPrompt);
   for (;;) {
     const platform::OpenFileResult chosen = ui.choose_file();
@@ -87,8 +96,10 @@ bool ensure_rom_installed(int argc, char** argv, const std::string& game_id, con
       ui.error_box(kCancelMessage);
       return false;
     }
-    if (validate_and_install_rom(chosen.path, game_id, ui))
-      return true;
+    // A folder that cannot take the image ends the gate: another pick cannot help.
+    const RomInstall installed = validate_and_install_rom(chosen.path, game_id, ui);
+    if (installed != RomInstall::Refused)
+      return installed == RomInstall::Installed;
   }
 }
 

@@ -17,8 +17,8 @@ struct SlotTexts {
   const char* refused;  // "Could not save state slot "
 };
 
-constexpr SlotTexts kSave{recomp::request_save_state, "Queued save state slot ",
-                          ". It will capture on the next game frame.", "Could not save state slot "};
+// A save answers once the state is on the disk; a load once it is read and queued.
+constexpr SlotTexts kSave{recomp::request_save_state, "Saved state slot ", ".", "Could not save state slot "};
 constexpr SlotTexts kLoad{recomp::request_load_state, "Queued load state slot ",
                           ". It will apply on the next game frame.", "Could not load state slot "};
 

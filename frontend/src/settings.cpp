@@ -13,6 +13,7 @@
 
 #include "frontend/settings_values.h"
 #include "frontend/user_folder.h"
+#include "platform/bounded_json.h"
 #include "recomp/safe_file.h"
 #include "zuvududezi/renderer_actions.h"
 #include "zuvududezi/renderer_context.h"
@@ -228,9 +229,7 @@ std::optional<json> parse_settings(const std::filesystem::path& file, std::strin
     return std::nullopt;
   }
   try {
-    json root;
-    stream >> root;
-    return root;
+    return platform::json::read_first_bounded(stream);
   } catch (const std::exception& exception) {
     why = exception.what();
     return std::nullopt;

@@ -161,6 +161,33 @@ TEST(RomGate, EachBadPickIsReportedAndTheDialogReturns) {
   });
 }
 
+// A valid image that the user folder cannot take (a folder in the copy's place stands
+// for a read-only or full disk, which root cannot be given): the player is told where
+// and why, and the gate ends instead of asking for the image again.
+TEST(RomGate, AFolderThatCannotTakeTheImageEndsTheGateWithTheReason) {
+  with_registered_game([](const fs::path& folder, const std::vector<uint8_t>& image) {
+    fs::create_directories(folder / "qv.orv.us.z64" / "in the way");
+    recomp::write_whole_file(folder / "good.z64", image);
+    for (const bool as_argument : {true, false}) {
+      SCOPED_TRACE(as_argument ? "argument" : "dialog");
+      ScriptedUi script;
+      script.picks = {pick(folder / "good.z64"), pick(folder / "good.z64")};
+      std::string path = (folder / "good.z64").string();
+      char program[] = "TarvoloVelt";
+      char* argv[] = {program, path.data()};
+      EXPECT_FALSE(frontend::ensure_rom_installed(as_argument ? 2 : 1, argv, kGame, script.ui()));
+      ASSERT_EQ(script.shown.size(), as_argument ? 1u : 3u);
+      const std::string& error = script.shown.back();
+      EXPECT_EQ(error.find("error: The ROM validated, but Tarvolo Velt could not save it into this installation's "
+                           "user folder.\n\n" +
+                           folder.string() + ": "),
+                0u)
+          << error;
+      EXPECT_NE(error.find("then start Tarvolo Velt again."), std::string::npos) << error;
+    }
+  });
+}
+
 TEST(RomGate, NoDisplayEndsTheGate) {
   with_registered_game([](const fs::path&, const std::vector<uint8_t>&) {
     ScriptedUi script;

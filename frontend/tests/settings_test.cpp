@@ -211,6 +211,25 @@ TEST(SettingsFile, AnUnparsableFileIsReadFromItsBackupAndKeptUntilASettingChange
 
 // The settings path is a folder: loading says so, saving says what failed and why,
 // leaves no temporary file and keeps the folder.
+// A file nested past the parser's bound is refused as one that does not parse: its
+// backup is read.
+TEST(SettingsFile, AFileNestedTooDeeplyIsReadFromItsBackup) {
+  EXPECT_CHILD_OK([] {
+    platform::testing::TempFolder folder;
+    const auto path = folder.path() / "velt_settings.json";
+    std::ofstream(path, std::ios::binary) << R"({"audio": {"volumePercent": 90}, "x": )" << std::string(65, '[')
+                                          << std::string(65, ']') << "}";
+    std::ofstream(folder.path() / "velt_settings.json.bak", std::ios::binary) << R"({"audio": {"volumePercent": 70}})";
+    ::testing::internal::CaptureStderr();
+    frontend::load_settings_file(path);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Could not load Velt settings: " + path.string() + ": [json.exception.parse_error"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(audio().volume_percent, 70);
+  });
+}
+
 TEST(SettingsFile, AFolderInPlaceOfTheFileIsReportedOnLoadAndSave) {
   const auto result = run_in_child([] {
     platform::testing::TempFolder folder;

@@ -39,13 +39,14 @@ void dma(RspCpu& cpu, uint32_t length, bool to_rsp) {
   const uint32_t rows = ((length >> 12) & 0xFF) + 1;
   const uint32_t skip = length >> 20;
   for (uint32_t r = 0; r < rows; ++r) {
-    // A row stays in one memory (IMEM or DMEM); it is copied in pieces that end where
-    // guest memory wraps.
+    // Every word wraps on its own: a row is copied in pieces that end where guest
+    // memory wraps and where the local address leaves its 4 KiB memory (a row after the
+    // first may start near the end of DMEM or IMEM and go on in the other one).
     for (uint32_t off = 0; off < row;) {
       const uint32_t from = (dram + off) & (kDmaRamMask & ~3u);
-      const uint32_t piece = std::min(row - off, kDmaRamMask + 1 - from);
-      uint8_t* guest = s.rdram + from;
       const uint32_t t = mem + off;
+      const uint32_t piece = std::min({row - off, kDmaRamMask + 1 - from, 0x1000 - (t & 0xFFC)});
+      uint8_t* guest = s.rdram + from;
       uint8_t* local = ((t & 0x1000) ? s.imem : s.dmem) + (t & 0xFFC);
       if (to_rsp) {
         std::memcpy(local, guest, piece);

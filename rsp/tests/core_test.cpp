@@ -226,6 +226,68 @@ TEST_P(CoreRun, ImemChangedFromOutsideIsSeenOnTheNextRun) {
   EXPECT_EQ(f.sr(2), 2u);
 }
 
+TEST_P(CoreRun, JumpsInEachOthersDelaySlotsStopWhenTheCountIsUsedUp) {
+  // Every instruction is a taken jump in the delay slot of the one before: no
+  // instruction is ever outside a delay slot.
+  f.load({jal(0), jal(0)});
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(f.run(0, 3000), 3000u);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("[rsp] RSP run did not halt within 3000 cycles"), std::string::npos) << err;
+  EXPECT_EQ(f.cpu->state.pending_flag, 0) << "no branch is left pending for the next run";
+}
+
+// A DMA of several rows whose later rows start near the end of DMEM or of IMEM: each
+// word is placed by its own local address (IMEM when bit 12 is set, DMEM otherwise, at
+// its low 12 bits), both ways. The expected memories come from that rule word by word.
+TEST_P(CoreRun, DmaRowsWrapWordByWordAcrossTheEndOfEachMemory) {
+  struct Case {
+    const char* name;
+    uint32_t mem;
+    bool to_rsp;
+  };
+  constexpr uint32_t kDram = 0x30000, kRow = 0xC0, kRows = 3, kSkip = 8;
+  constexpr uint32_t kLength = (kSkip << 20) | ((kRows - 1) << 12) | (kRow - 8);
+  constexpr uint32_t kProgram = 0x800;  // IMEM offset of the program (outside the rows)
+  for (const Case& c : {Case{"dmem end, read", 0x0F00, true}, Case{"imem end, read", 0x1F00, true},
+                        Case{"dmem end, write", 0x0F00, false}, Case{"imem end, write", 0x1F00, false}}) {
+    SCOPED_TRACE(c.name);
+    CoreFixture g{GetParam()};
+    for (uint32_t i = 0; i < 0x1000; ++i) {
+      g.bus.rdram[kDram + i] = static_cast<uint8_t>(i * 13 + 1);
+      g.bus.dmem[i] = static_cast<uint8_t>(i * 5 + 2);
+    }
+    for (uint32_t i = 0; i < kProgram; ++i)
+      g.bus.imem[i] = static_cast<uint8_t>(i * 3 + 3);
+    const CoreBus before = g.bus;
+    const uint32_t length_register = c.to_rsp ? kRdLen : kWrLen;
+    g.load({ori(2, 0, c.mem), mtc0(2, kMemAddr), lui(2, kDram >> 16), ori(2, 2, kDram & 0xFFFF), mtc0(2, kDramAddr),
+            lui(2, kLength >> 16), ori(2, 2, kLength & 0xFFFF), mtc0(2, length_register), ori(1, 0, 2),
+            mtc0(1, kStatus)},
+           kProgram);
+    CoreBus expected = g.bus;
+    for (uint32_t r = 0; r < kRows; ++r) {
+      for (uint32_t off = 0; off < kRow; off += 4) {
+        const uint32_t t = c.mem + r * kRow + off;
+        uint8_t* local = ((t & 0x1000) ? expected.imem : expected.dmem) + (t & 0xFFC);
+        uint8_t* guest = expected.rdram.data() + kDram + r * (kRow + kSkip) + off;
+        if (c.to_rsp)
+          std::memcpy(local, guest, 4);
+        else
+          std::memcpy(guest, local, 4);
+      }
+    }
+    g.run(kProgram);
+    ASSERT_TRUE(g.status() & kSpStatusHalt);
+    EXPECT_EQ(std::memcmp(g.bus.dmem, expected.dmem, sizeof expected.dmem), 0);
+    EXPECT_EQ(std::memcmp(g.bus.imem, expected.imem, sizeof expected.imem), 0);
+    EXPECT_TRUE(g.bus.rdram == expected.rdram);
+    EXPECT_EQ(g.bus.mi, before.mi) << "nothing is written past IMEM";
+    EXPECT_EQ(g.bus.regs[kSpMemAddr], c.mem + kRows * kRow);
+    EXPECT_EQ(g.bus.regs[kSpDramAddr], kDram + kRows * (kRow + kSkip));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CoreRun, ::testing::Values(Engine::kJit, Engine::kInterpreter),
                          [](const auto& param_info) {
                            return param_info.param == Engine::kJit ? "Jit" : "Interpreter";

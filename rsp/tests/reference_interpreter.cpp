@@ -203,8 +203,13 @@ RspExit rsp_interpret(RspCpuState& st) {
   uint32_t delay_target = st.pending_target;
   st.pending_flag = 0;
   for (;;) {
-    if (!delay && st.cycles_left < 0) {
+    // The count is tested before every instruction, a delay slot's included (jumps in
+    // each other's delay slots never leave one free): a pending branch stays in the
+    // state, as the compiled code leaves it.
+    if (st.cycles_left < 0) {
       st.pc = pc;
+      st.pending_flag = delay ? 1 : 0;
+      st.pending_target = delay_target;
       return kRspCheckStatus;
     }
     --st.cycles_left;

@@ -32,9 +32,12 @@ SymbolFileResult load_symbol_file(std::span<const uint8_t> symbols, std::span<co
                                   const std::unordered_map<uint32_t, uint16_t>& original_sections,
                                   RecompilerContext& context);
 
-// The body parser of load_symbol_file (everything but the magic, the version and the words).
-bool parse_symbol_body(std::span<const uint8_t> symbols,
-                       const std::unordered_map<uint32_t, uint16_t>& original_sections, RecompilerContext& context);
+// The body parser of load_symbol_file (everything but the magic, the version and the
+// copy of the words): every section and function is checked against an image of
+// `image_size` bytes before its words are allocated (words_past_image otherwise).
+SymbolFileResult parse_symbol_body(std::span<const uint8_t> symbols, size_t image_size,
+                                   const std::unordered_map<uint32_t, uint16_t>& original_sections,
+                                   RecompilerContext& context);
 
 // Writes `context` as a version-1 symbol file that load_symbol_file accepts. Needs one
 // list of functions_per_section per section and every base section a relocation names;

@@ -25,7 +25,14 @@ RomGateUi default_rom_gate_ui();
 // The player's words for a validation code.
 const char* rom_check_message(int code);
 
-bool validate_and_install_rom(const std::filesystem::path& path, const std::string& game_id, const RomGateUi& ui);
+enum class RomInstall {
+  Installed,
+  Refused,   // the file is no image of the supported release: the player may choose again
+  NotSaved,  // a valid image the user folder cannot take (read-only, full): choosing again cannot help
+};
+// Shows why when it is not Installed.
+RomInstall validate_and_install_rom(const std::filesystem::path& path, const std::string& game_id,
+                                    const RomGateUi& ui);
 bool ensure_rom_installed(int argc, char** argv, const std::string& game_id, const RomGateUi& ui);
 
 }  // namespace frontend

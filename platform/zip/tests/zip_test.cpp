@@ -4,9 +4,13 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <sys/resource.h>
+
+#include <filesystem>
 #include <fstream>
 #include <random>
 
+#include "platform/testing/child_process.h"
 #include "platform/testing/python_zip.h"
 #include "platform/testing/raw_zip_writer.h"
 #include "platform/testing/temp_folder.h"
@@ -17,6 +21,7 @@ using platform::testing::PythonZipEntry;
 using platform::testing::TempFolder;
 using platform::testing::write_python_zip;
 using namespace platform::zip;
+namespace fs = std::filesystem;
 using zip_testing::crc_of;
 using zip_testing::entry_of;
 using zip_testing::raw_deflate;
@@ -175,6 +180,63 @@ TEST(ZipArchive, BrokenEntries) {
       EXPECT_TRUE(out.empty()) << c.what;
     }
   }
+}
+
+// An archive file that shrinks after it was opened (a pack or mod replaced while the
+// program runs) fails the reads it no longer holds with Changed, never with a signal;
+// entries that lie before the cut still read.
+TEST(ZipArchive, AFileTruncatedBetweenOpenAndReadIsReportedAsChanged) {
+  TempFolder folder;
+  const std::string first = random_bytes(20000, 7, 16), last = random_bytes(300000, 8);
+  RawArchive raw;
+  raw.entries = {entry_of("first", first, kMethodStored), entry_of("deflated", last, kMethodDeflated),
+                 entry_of("zstd", last, kMethodZstd), entry_of("stored", last, kMethodStored)};
+  const std::string bytes = zip_testing::build(raw);
+  const fs::path path = folder / "pack.zip";
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  OpenError error;
+  const std::unique_ptr<Archive> archive = Archive::open_file(path, error);
+  ASSERT_NE(archive, nullptr);
+  fs::resize_file(path, 40000);
+  std::vector<uint8_t> out;
+  EXPECT_EQ(read_named(*archive, "first", out), ReadError::None);
+  EXPECT_EQ(text_of(out), first);
+  for (const char* entry : {"deflated", "zstd", "stored"}) {
+    EXPECT_EQ(read_named(*archive, entry, out), ReadError::Changed) << entry;
+    EXPECT_TRUE(out.empty()) << entry;
+    std::vector<uint8_t> destination(last.size());
+    EXPECT_EQ(archive->read_into(*archive->find(entry), destination), ReadError::Changed) << entry;
+  }
+  fs::resize_file(path, 0);
+  EXPECT_EQ(read_named(*archive, "first", out), ReadError::Changed);
+  EXPECT_STREQ(describe(ReadError::Changed), "the archive file changed since it was opened");
+}
+
+// A stated size is never allocated on trust: a deflated entry that states more than
+// deflate can make of its stored bytes fails at once, and one that states less than
+// that but holds less fails once its data ends, having grown its buffer no further.
+TEST(ZipArchive, StatedSizesAreAllocatedOnlyAsTheDataArrives) {
+  const platform::testing::ChildResult child = platform::testing::run_in_child([] {
+    const std::string content = random_bytes(600000, 9);  // incompressible: stored blocks
+    RawArchive raw;
+    raw.entries = {entry_of("small", "tiny", kMethodDeflated), entry_of("short", content, kMethodDeflated),
+                   entry_of("zstd", content, kMethodZstd), entry_of("stored", content, kMethodStored)};
+    for (RawEntry& e : raw.entries)
+      e.uncompressed_size = uint64_t{512} << 20;
+    raw.entries[3].uncompressed_size = content.size() + 1;  // stored: the sizes must agree
+    const std::string bytes = zip_testing::build(raw);
+    OpenError error;
+    const std::unique_ptr<Archive> archive = open_bytes(bytes, error);
+    ASSERT_NE(archive, nullptr);
+    std::vector<uint8_t> out;
+    for (const char* name : {"small", "short", "zstd", "stored"}) {
+      EXPECT_EQ(read_named(*archive, name, out, uint64_t{1} << 30), ReadError::Corrupt) << name;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss, 128 * 1024) << "kilobytes at the peak";
+  });
+  EXPECT_EQ(child.exit_code, 0) << child.err;
 }
 
 TEST(ZipArchive, DirectoryCountsAreBounded) {

@@ -136,7 +136,7 @@ bool digest_matches(std::span<const uint8_t> image, uint64_t digest) {
   return !image.empty() && XXH3_64bits(image.data(), image.size()) == digest;
 }
 
-RomCheckResult check_and_install_rom(const fs::path& path, const std::string& game_id) {
+RomCheckResult check_and_install_rom(const fs::path& path, const std::string& game_id, std::string* install_error) {
   const std::optional<RegisteredGame> game = find_game(game_id);
   if (!game)
     return RomCheckResult::UnknownGameId;
@@ -160,8 +160,11 @@ RomCheckResult check_and_install_rom(const fs::path& path, const std::string& ga
     // The front end confirms the copy with load_stored_rom and tells the player when
     // it is missing; the reason goes to standard error here.
     std::string why;
-    if (!replace_file(installed_rom_path(game_id), {image}, &why))
+    if (!replace_file(installed_rom_path(game_id), {image}, &why)) {
       std::fprintf(stderr, "[WARN] Could not install the ROM: %s\n", why.c_str());
+      if (install_error != nullptr)
+        *install_error = why;
+    }
     return RomCheckResult::Valid;
   }
   return has_internal_name(image, game->internal_name) ? RomCheckResult::WrongVersion : RomCheckResult::WrongGame;

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -10,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/error_report.h"
 #include "recomp/game_status.h"
 #include "recomp/memory.h"
 #include "recomp/overlays.h"
@@ -55,7 +56,15 @@ struct LoadedState {
 
 std::mutex state_mutex;
 std::optional<LoadedState> queued_load;
-std::optional<fs::path> queued_save;
+// A save waiting for the game's next frame; its requester waits for the result.
+struct SaveRequest {
+  fs::path path;
+  std::optional<SaveStateResult> result;
+};
+std::shared_ptr<SaveRequest> queued_save;
+std::condition_variable save_finished;
+// How long a requester waits for the game's next frame before withdrawing its save.
+constexpr std::chrono::seconds kSaveFrameWait{10};
 std::atomic<uint8_t*> published_rdram{nullptr};
 
 void put32(std::vector<uint8_t>& out, uint32_t value) {
@@ -191,11 +200,24 @@ SaveStateResult request_save_state(const fs::path& path) {
     fs::create_directories(path.parent_path(), error);
   if (error)
     return SaveStateResult::WriteFailed;
-  std::lock_guard lock(state_mutex);
+  std::unique_lock lock(state_mutex);
   if (queued_load || queued_save)
     return SaveStateResult::AlreadyQueued;
-  queued_save = path;
-  return SaveStateResult::Ok;
+  const auto request = std::make_shared<SaveRequest>();
+  request->path = path;
+  queued_save = request;
+  // The answer comes once the game's next frame has written the file or failed to: a
+  // save is never called done before it is on the disk. A frame that does not come is
+  // no save at all; a write that has begun is waited for.
+  const auto answered = [&] { return request->result.has_value(); };
+  if (!save_finished.wait_for(lock, kSaveFrameWait, answered)) {
+    if (queued_save == request) {
+      queued_save.reset();
+      return SaveStateResult::NotSafe;
+    }
+    save_finished.wait(lock, answered);
+  }
+  return *request->result;
 }
 
 SaveStateResult request_load_state(const fs::path& path) {
@@ -255,7 +277,7 @@ std::string_view save_state_result_text(SaveStateResult result) {
 
 void perform_queued_state(uint8_t* rdram) {
   std::optional<LoadedState> load;
-  std::optional<fs::path> save;
+  std::shared_ptr<SaveRequest> save;
   {
     std::lock_guard lock(state_mutex);
     if (queued_load) {
@@ -272,9 +294,16 @@ void perform_queued_state(uint8_t* rdram) {
       overlays::restore_loaded_sections(load->sections);
       set_mapped_ranges(load->ranges);
     }
-  } else if (std::string why; save && !write_state_file(*save, rdram, &why)) {
-    const std::string text = "Could not write the save state " + save->string() + ": " + why;
-    platform::report_error_message(text.c_str());
+  } else if (save) {
+    std::string why;
+    const bool written = write_state_file(save->path, rdram, &why);
+    if (!written)
+      std::fprintf(stderr, "[WARN] Could not write the save state %s: %s\n", save->path.c_str(), why.c_str());
+    {
+      std::lock_guard lock(state_mutex);
+      save->result = written ? SaveStateResult::Ok : SaveStateResult::WriteFailed;
+    }
+    save_finished.notify_all();
   }
 }
 

@@ -60,7 +60,18 @@ TEST_F(ModFolder, EachPackageThatCannotOpenIsReported) {
   add_folder("d_other_game", manifest("other_game_mod", "", "1.0.0", "another.game"));
   add_zip("e_bad_version.ovx", {{"mod.json", manifest("v", "", "1.0")}});
   add_folder("f_first", manifest("twice"));
+  // Nested past the parser's bound, larger than any manifest (as a file and as an entry
+  // that inflates to it), and an entry whose kind cannot be learned.
+  const std::string deep = std::string(65, '[') + std::string(65, ']');
+  add_folder("i_too_deep", manifest("deep", ", \"extra\": " + deep));
+  add_folder("j_too_large", manifest("large") + std::string(kMaxManifestSize, ' '));
+  add_zip("k_inflates_too_large.ovx", {{"mod.json", manifest("inflated") + std::string(kMaxManifestSize, ' ')}});
+  fs::create_symlink(mods / "l_loop", mods / "l_loop");
   std::map<std::string, std::pair<ModOpenFailure, std::string>> expected = {
+      {"i_too_deep", {ModOpenFailure::ManifestParseError, ""}},
+      {"j_too_large", {ModOpenFailure::ReadError, "mod.json"}},
+      {"k_inflates_too_large.ovx", {ModOpenFailure::ReadError, "mod.json"}},
+      {"l_loop", {ModOpenFailure::ReadError, std::error_code(ELOOP, std::generic_category()).message()}},
       {"a_no_manifest", {ModOpenFailure::NoManifest, ""}},
       {"b_not_zip.ovx", {ModOpenFailure::BadZip, ""}},
       {"c_bad_json", {ModOpenFailure::ManifestParseError, ""}},

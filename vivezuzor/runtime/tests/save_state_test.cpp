@@ -1,9 +1,11 @@
 #include "recomp/save_state.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,22 @@ uint64_t call_room() {
 }
 
 void running_game() { start_game_with_rooms(test_rdram()); }
+
+// A save as the game sees it: the request waits for the game's next frame, which a
+// thread of the test's own plays (performing what is queued) until the answer came.
+SaveStateResult save_through_frames(const fs::path& path, uint8_t* rdram) {
+  std::atomic<bool> answered{false};
+  std::thread frames([&] {
+    while (!answered.load()) {
+      perform_queued_state(rdram);
+      std::this_thread::yield();
+    }
+  });
+  const SaveStateResult result = request_save_state(path);
+  answered = true;
+  frames.join();
+  return result;
+}
 
 std::vector<uint8_t> header(const char* magic, uint32_t version, uint32_t size, uint32_t word24) {
   std::vector<uint8_t> bytes(32, 0);
@@ -51,7 +69,8 @@ TEST(SaveState, RequestsBeforeTheGameRunsAreRefused) {
     publish_guest_memory(test_rdram());
     EXPECT_EQ(request_save_state(folder / "slot1.qvvtstate"), SaveStateResult::NotRunning);
     request_game_start("state.test");
-    EXPECT_EQ(request_save_state(folder / "slot1.qvvtstate"), SaveStateResult::Ok);
+    EXPECT_EQ(save_through_frames(folder / "slot1.qvvtstate", test_rdram()), SaveStateResult::Ok);
+    EXPECT_TRUE(fs::exists(folder / "slot1.qvvtstate")) << "answered once written";
   });
 }
 
@@ -86,7 +105,7 @@ TEST(SaveState, BadFilesAreRejectedAndNothingIsQueued) {
     }
     EXPECT_EQ(request_load_state(folder / "missing"), SaveStateResult::ReadFailed);
     // Nothing was queued by any of them.
-    EXPECT_EQ(request_save_state(folder / "slot.qvvtstate"), SaveStateResult::Ok);
+    EXPECT_EQ(save_through_frames(folder / "slot.qvvtstate", test_rdram()), SaveStateResult::Ok);
   });
 }
 
@@ -99,8 +118,7 @@ TEST(SaveState, OneOperationIsQueuedAtATime) {
     EXPECT_EQ(request_load_state(folder / "plain"), SaveStateResult::AlreadyQueued);
     EXPECT_EQ(request_save_state(folder / "other"), SaveStateResult::AlreadyQueued);
     perform_queued_state(test_rdram());
-    EXPECT_EQ(request_save_state(folder / "other"), SaveStateResult::Ok);
-    EXPECT_EQ(request_save_state(folder / "other"), SaveStateResult::AlreadyQueued);
+    EXPECT_EQ(save_through_frames(folder / "other", test_rdram()), SaveStateResult::Ok);
     write_whole_file(folder / "file", std::vector<uint8_t>{1});
     EXPECT_EQ(request_save_state(folder / "file" / "slot"), SaveStateResult::WriteFailed);
   });
@@ -119,8 +137,7 @@ TEST(SaveState, ARoundTripRestoresMemoryRoomAndMappedRanges) {
     rdram[kSaveStateImageSize - 1] = 0xEE;
     rdram[kSaveStateImageSize] = 0x11;  // above the saved image
     const fs::path slot = folder / "states" / "slot1.qvvtstate";
-    ASSERT_EQ(request_save_state(slot), SaveStateResult::Ok);
-    perform_queued_state(rdram);
+    ASSERT_EQ(save_through_frames(slot, rdram), SaveStateResult::Ok);
     ASSERT_TRUE(fs::exists(slot));
     EXPECT_FALSE(fs::exists(fs::path(slot.string() + ".temp")));
     {
@@ -216,8 +233,7 @@ TEST(SaveState, AThousandRoomLoadsKeepOneRecordPerLoadedSection) {
     }
     EXPECT_EQ(call_room(), 2u);
     const fs::path slot = folder / "slot1.qvvtstate";
-    ASSERT_EQ(request_save_state(slot), SaveStateResult::Ok);
-    perform_queued_state(rdram);
+    ASSERT_EQ(save_through_frames(slot, rdram), SaveStateResult::Ok);
     const std::vector<uint32_t> trailer = trailer_words(slot);
     ASSERT_GE(trailer.size(), 4u);
     EXPECT_EQ(trailer[3], 2u) << "one record for each room, the room loaded last at the end";
@@ -240,8 +256,7 @@ TEST(SaveState, AStateFromAnotherBuildLoadsOnlyWhereItsSectionsAreTheSame) {
     uint8_t* rdram = test_rdram();
     overlays::load_overlays(0x10000, static_cast<int32_t>(0x80400000), 0x100);
     const fs::path slot = folder / "slot1.qvvtstate";
-    ASSERT_EQ(request_save_state(slot), SaveStateResult::Ok);
-    perform_queued_state(rdram);
+    ASSERT_EQ(save_through_frames(slot, rdram), SaveStateResult::Ok);
 
     // A larger table that keeps room A (number 1) where it was.
     static SectionTableEntry larger[] = {{0x20000, 0x80400000, 0x100, room_b, 1, nullptr, 0, 2},
@@ -357,13 +372,13 @@ TEST(SaveState, AFailedWriteSaysWhatFailedAndWhy) {
     EXPECT_EQ(why.find("Could not create the folder " + (folder / "file").string() + ": "), 0u) << why;
 
     running_game();
-    ASSERT_EQ(request_save_state(folder / "slot1.qvvtstate"), SaveStateResult::Ok);
+    // The request answers with the failure once the frame tried to write.
     ::testing::internal::CaptureStderr();
-    perform_queued_state(test_rdram());
+    EXPECT_EQ(save_through_frames(folder / "slot1.qvvtstate", test_rdram()), SaveStateResult::WriteFailed);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(
-        err.find("Could not write the save state " + (folder / "slot1.qvvtstate").string() + ": Could not replace "),
-        std::string::npos)
+    EXPECT_NE(err.find("[WARN] Could not write the save state " + (folder / "slot1.qvvtstate").string() +
+                       ": Could not replace "),
+              std::string::npos)
         << err;
     EXPECT_TRUE(fs::is_directory(folder / "slot1.qvvtstate" / "inside"));
   });

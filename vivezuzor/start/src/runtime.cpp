@@ -68,8 +68,11 @@ bool boot_game_once(uint8_t* rdram, recomp_context* ctx) {
   if (game_id.empty())
     return true;  // the quit request came first
   if (!load_stored_rom(game_id)) {
-    // The boot copies its code from the image, so it cannot go on without one.
+    // The boot copies its code from the image, so it cannot go on without one: the
+    // copy changed or went since the start checked it. The program says so and ends
+    // rather than keep a window with no game.
     platform::report_error_message("Error opening stored ROM! Please restart this program.");
+    request_quit();
     return true;
   }
   const std::optional<RegisteredGame> game = find_game(game_id);

@@ -4,6 +4,7 @@
 #include "recomp/runtime.h"
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -128,10 +129,12 @@ void pump(zuvududezi::GraphicsHandle) {
   if (observed.done || quit_at_once)
     request_quit();
 }
+bool quit_on_message = true;  // as a player closing the box by quitting would
 void show_message(const char* text) {
   std::lock_guard lock(observed.mutex);
   observed.errors.emplace_back(text);
-  request_quit();
+  if (quit_on_message)
+    request_quit();
 }
 
 // Registers the test game (and its installed image unless told not to), its guest
@@ -192,15 +195,24 @@ TEST(Boot, GuestThreadsReadTheCartridgeAndExchangeMessages) {
   });
 }
 
-TEST(Boot, AMissingStoredRomStopsTheBootWithItsMessage) {
-  EXPECT_CHILD_OK([] {
-    TempFolder folder;
-    run_game(folder, "", false);
-    EXPECT_EQ(observed.entries, 0);
-    EXPECT_EQ(observed.on_init, 0);
-    ASSERT_EQ(observed.errors.size(), 1u);
-    EXPECT_EQ(observed.errors[0], "Error opening stored ROM! Please restart this program.");
-  });
+// The stored image gone (or changed) since the gate checked it: the boot stops with
+// its message and the program ends by itself (a hang here is the window left open with
+// no game).
+TEST(Boot, AMissingStoredRomStopsTheBootWithItsMessageAndEndsTheProgram) {
+  const platform::testing::ChildResult child = platform::testing::run_in_child(
+      [] {
+        TempFolder folder;
+        quit_on_message = false;
+        run_game(folder, "", false);
+        EXPECT_EQ(observed.entries, 0);
+        EXPECT_EQ(observed.on_init, 0);
+        ASSERT_EQ(observed.errors.size(), 1u);
+        EXPECT_EQ(observed.errors[0], "Error opening stored ROM! Please restart this program.");
+        EXPECT_TRUE(exit_requested());
+      },
+      std::chrono::seconds(120));
+  EXPECT_FALSE(child.timed_out) << "the program did not end";
+  EXPECT_EQ(child.exit_code, 0) << child.out << child.err;
 }
 
 TEST(Boot, ModErrorsAreShownAndTheGameIsNotEntered) {

@@ -114,7 +114,9 @@ void DisplayListInterpreter::runRDP(uint32_t startAddress, const uint8_t* first,
     }
     runCarriedCommand();
   }
-  while (p != nullptr && p < end) {
+  // The walk stops at the last command whose first word is whole: one to three bytes
+  // before the end are no command.
+  while (p != nullptr && end - p >= 4) {
     if (!state.charge(1)) {
       break;
     }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -161,6 +165,26 @@ TEST_F(InterpreterTest, RdpStreamCarriesACutCommandIntoTheNextCall) {
   EXPECT_EQ(state->rdp().fillColorStack[0], 0x12345678u);
   interpreter.runRDP(at, base + at, nullptr);  // a null end processes nothing
   EXPECT_EQ(state->rdp().carryHeld, 0u);
+}
+
+TEST_F(InterpreterTest, RdpStreamEndingOneToThreeBytesAfterACommandStopsAtThatCommand) {
+  // The stretch ends where readable memory ends: a read of a word across the end faults.
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  uint8_t* const limit = static_cast<uint8_t*>(pages) + page;
+  ASSERT_EQ(mprotect(limit, page, PROT_NONE), 0);
+  for (const ptrdiff_t tail : {1, 2, 3}) {
+    uint8_t* const first = limit - 8 - tail;
+    const uint32_t words[2] = {0x37000000, 0x00ABCDEFu + static_cast<uint32_t>(tail)};  // fill colour
+    std::memcpy(first, words, sizeof words);
+    std::memset(first + 8, 0xFF, static_cast<size_t>(tail));
+    interpreter.runRDP(0x1000, first, limit);
+    EXPECT_EQ(state->rdp().fillColorStack[0], words[1]) << tail;
+    EXPECT_EQ(state->rdp().carryHeld, 0u) << tail;
+    EXPECT_EQ(state->rdp().carryMissing, 0u) << tail;
+  }
+  munmap(pages, 2 * page);
 }
 
 TEST_F(InterpreterTest, TextureRectangleConsumesTheTwoFollowingCommands) {

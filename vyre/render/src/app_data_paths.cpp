@@ -1,5 +1,6 @@
 #include "vyre/render/app_data_paths.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -44,6 +45,21 @@ bool createDirectoryIfMissing(const fs::path& path) {
     throw fs::filesystem_error("create_directories", path, error);
   }
   return true;
+}
+
+bool prepareDataDirectory(const fs::path& path) {
+  std::string reason;
+  try {
+    if (createDirectoryIfMissing(path)) {
+      return true;
+    }
+    reason = "it is not a folder";
+  } catch (const fs::filesystem_error& error) {
+    reason = error.code().message();
+  }
+  std::fprintf(stderr, "[WARN] The renderer's data folder %s cannot be used (%s): its settings file and caches are off.\n",
+               path.c_str(), reason.c_str());
+  return false;
 }
 
 }  // namespace Vyre

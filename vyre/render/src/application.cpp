@@ -55,8 +55,10 @@ Application::Application(const EmulatorBindings& emulatorBindings, const AppSetu
     setupOptions.userDataPath = localAppDataFolderFor(setupOptions.appId);
   }
   paths.assign(setupOptions.userDataPath);
-  if (!paths.dataDirectory.empty()) {
-    createDirectoryIfMissing(paths.dataDirectory);
+  // A data folder that cannot be used is reported once and leaves every file of the
+  // renderer's own off, as no data folder does.
+  if (!paths.dataDirectory.empty() && !prepareDataDirectory(paths.dataDirectory)) {
+    paths.assign({});
   }
 }
 

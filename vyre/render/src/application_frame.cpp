@@ -145,9 +145,13 @@ void Application::waitForGpuIdle() {
 }
 
 bool Application::saveUserConfiguration() {
-  if (!setupOptions.useConfigurationFile || paths.dataDirectory.empty() ||
-      !createDirectoryIfMissing(paths.dataDirectory)) {
+  if (!setupOptions.useConfigurationFile || paths.dataDirectory.empty()) {
     return false;
+  }
+  try {
+    createDirectoryIfMissing(paths.dataDirectory);
+  } catch (const std::filesystem::filesystem_error&) {
+    return false;  // made unusable since the start, which found it usable and said so otherwise
   }
   // Written beside the file and renamed over it, so a crash never leaves half a file.
   std::filesystem::path temporary = paths.configurationFile;

@@ -118,7 +118,11 @@ TEST(ApplicationSetup, ASuccessfulSetUpBuildsTheWorkersAndStartsThePresentThread
     EXPECT_EQ(testing::ApplicationProbe::textureCopyWorker(app)->name, "Texture Copy");
     EXPECT_EQ(testing::ApplicationProbe::workloadWorker(app)->name, "Workload Graphics");
     EXPECT_EQ(testing::ApplicationProbe::presentWorker(app)->name, "Present Graphics");
-    renderer.swapChain->resize();
+    // The present thread makes the swap chain's images for its first frame; the frame's
+    // arrival orders that before the test reads their count.
+    renderer.setVi(testing::picture16(0x100000));
+    app.submitScreenUpdate();
+    ASSERT_TRUE(renderer.waitForFrames(1));
     EXPECT_EQ(renderer.swapChain->getTextureCount(), buffering == DisplayBuffering::Triple ? 3u : 2u);
     // The thread names itself as soon as it runs.
     for (int i = 0; i < 200 && threadNames().count("Vyre Present") == 0; i++) {
@@ -212,13 +216,12 @@ TEST(ApplicationFrame, AFilteringChangeRebuildsTheRasterPipelines) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_EQ(testing::ApplicationProbe::shaderStore(app)->compiledCount(), 1u);
-  const UberRasterPipelineSet* before = testing::ApplicationProbe::shaderStore(app)->uberPipelines();
+  const uint64_t before = testing::ApplicationProbe::shaderStore(app)->uberGeneration();
   app.setAnisotropy(4);
   EXPECT_EQ(testing::ApplicationProbe::shaderStore(app)->compiledCount(), 0u);
   EXPECT_EQ(testing::ApplicationProbe::shaderStore(app)->find(key), nullptr);
-  EXPECT_NE(testing::ApplicationProbe::shaderStore(app)->uberPipelines(), before);
-  EXPECT_EQ(testing::ApplicationProbe::workloadProcessor(app)->setup.uberPipelines,
-            testing::ApplicationProbe::shaderStore(app)->uberPipelines());
+  EXPECT_EQ(testing::ApplicationProbe::shaderStore(app)->uberGeneration(), before + 1) << "one new uber set";
+  EXPECT_EQ(testing::ApplicationProbe::workloadProcessor(app)->setup.uberPipelines, testing::ApplicationProbe::shaderStore(app)->uberPipelines());
   ASSERT_NE(testing::ApplicationProbe::shaderStore(app)->uberPipelines()->pipelineFor(false, false, false), nullptr);
   testing::ApplicationProbe::shaderStore(app)->submit(key);
   for (int wait = 0; wait < 2000 && testing::ApplicationProbe::shaderStore(app)->compiledCount() == 0; wait++) {

@@ -37,6 +37,7 @@ void SpecializedShaderStore::setup(RenderDevice* device, RenderShaderEncoding fo
   multisampling_ = multisampling;
   uberSet_.reset();
   uberSet_ = std::make_unique<UberRasterPipelineSet>(device, format, multisampling, shaderSet, uberThreadCount_);
+  ++uberGeneration_;
   if (format == RenderShaderEncoding::SPIRV) {
     // The embedded modules are fixed; a module that is not taken builds no variants.
     parseRasterModules(programs_);

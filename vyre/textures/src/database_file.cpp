@@ -77,9 +77,17 @@ bool saveDatabaseFile(const TextureDatabase& database, const fs::path& folder) {
     return false;
   }
   if (hadDatabase) {
+    // The backup is a second name of the current database (a copy where the file
+    // system has no links), made before the one rename below replaces the database:
+    // "vyre.json" is never missing.
     fs::remove(backupPath, error);
-    if (!error)
-      fs::rename(databasePath, backupPath, error);
+    if (!error) {
+      fs::create_hard_link(databasePath, backupPath, error);
+      if (error) {
+        error.clear();
+        fs::copy_file(databasePath, backupPath, fs::copy_options::overwrite_existing, error);
+      }
+    }
     if (error) {
       fprintf(stderr, "%s\n", error.message().c_str());
       std::error_code ignored;

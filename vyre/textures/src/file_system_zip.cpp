@@ -1,5 +1,7 @@
 #include "vyre/textures/file_system_zip.h"
 
+#include <cstdio>
+
 namespace Vyre {
 
 namespace {
@@ -29,7 +31,10 @@ bool isServed(const platform::zip::Entry& entry) {
 
 std::unique_ptr<FileSystemZip> FileSystemZip::create(const std::filesystem::path& path, const std::string& basePath) {
   platform::zip::OpenError error;
-  return fromArchive(platform::zip::Archive::open_file(path, error), basePath);
+  std::unique_ptr<FileSystemZip> zip = fromArchive(platform::zip::Archive::open_file(path, error), basePath);
+  if (zip != nullptr)
+    zip->archivePath = path;
+  return zip;
 }
 
 std::unique_ptr<FileSystemZip> FileSystemZip::createFromMemory(std::span<const uint8_t> bytes,
@@ -76,8 +81,12 @@ bool FileSystemZip::load(const std::string& path, uint8_t* destination, uint64_t
   const auto it = entries.find(path);
   if (it == entries.end() || destinationSize < it->second->uncompressed_size)
     return false;
-  return archive->read_into(*it->second, {destination, static_cast<size_t>(destinationSize)}) ==
-         platform::zip::ReadError::None;
+  const platform::zip::ReadError error =
+      archive->read_into(*it->second, {destination, static_cast<size_t>(destinationSize)});
+  if (error == platform::zip::ReadError::Changed)
+    std::fprintf(stderr, "[WARN] The texture pack %s changed since it was opened: %s cannot be read from it.\n",
+                 archivePath.c_str(), path.c_str());
+  return error == platform::zip::ReadError::None;
 }
 
 uint64_t FileSystemZip::getSize(const std::string& path) const {

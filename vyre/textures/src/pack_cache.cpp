@@ -145,7 +145,7 @@ void GuestTextureCache::decodeStreamed(uint32_t worker, const StreamRequest& req
   GpuWorker& gpu = *streamWorkers[worker];
   gpu.commandList->begin();
   std::unique_ptr<Texture> texture =
-      decodeReplacementImage(gpu.device, gpu.commandList.get(), bytes, streamStagingBuffers[worker]);
+      decodeReplacementImage(gpu.device, gpu.commandList.get(), bytes, streamStagingBuffers[worker], request.path);
   gpu.commandList->end();
   if (texture == nullptr)
     return;
@@ -224,7 +224,8 @@ void GuestTextureCache::resolveChecks(const std::vector<ReplacementCheck>& check
       const bool read = loadPackFile(*fileSystem, check.relativePath, kMaxReplacementFileSize, bytes);
       std::unique_ptr<Texture> loaded;
       if (read) {
-        loaded = decodeReplacementImage(copyWorker->device, &copyList, bytes, replacementUploadBuffers.emplace_back());
+        loaded = decodeReplacementImage(copyWorker->device, &copyList, bytes, replacementUploadBuffers.emplace_back(),
+                                        check.relativePath);
       }
       lock.lock();
       if (loaded == nullptr)
@@ -297,7 +298,7 @@ bool GuestTextureCache::addReplacement(uint64_t hash, const std::string& path, R
   std::unique_ptr<RenderBuffer> staging;
   if (loaded == nullptr) {
     packCommandList->begin();
-    decoded = decodeReplacementImage(copyWorker->device, packCommandList.get(), bytes, staging);
+    decoded = decodeReplacementImage(copyWorker->device, packCommandList.get(), bytes, staging, path);
     packCommandList->end();
     if (decoded == nullptr)
       return false;

@@ -126,10 +126,35 @@ void recordCopyDestination(RenderCommandList* commandList, RenderTexture* textur
   commandList->barriers(RenderStageMask::COPY, nullptr, 0, &transition, 1);
 }
 
-bool refuse(const char* what) {
-  std::fprintf(stderr, "Replacement image refused: %s.\n", what);
+bool refuse(const char* what, std::string_view name = {}) {
+  if (name.empty())
+    std::fprintf(stderr, "Replacement image refused: %s.\n", what);
+  else
+    std::fprintf(stderr, "Replacement image %.*s refused: %s.\n", static_cast<int>(name.size()), name.data(), what);
   return false;
 }
+
+uint32_t bigEndian32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// Holds a share of a budget for its life.
+class BudgetShare {
+ public:
+  BudgetShare(DecodeBudget& budget, uint64_t bytes) : budget_(budget), bytes_(bytes), held_(budget.reserve(bytes)) {}
+  ~BudgetShare() {
+    if (held_)
+      budget_.release(bytes_);
+  }
+  BudgetShare(const BudgetShare&) = delete;
+  BudgetShare& operator=(const BudgetShare&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  DecodeBudget& budget_;
+  uint64_t bytes_;
+  bool held_;
+};
 
 }  // namespace
 
@@ -223,11 +248,54 @@ void copyPitchedRows(uint8_t* destination, uint32_t destinationPitch, const uint
   }
 }
 
+bool DecodeBudget::reserve(uint64_t bytes) {
+  if (bytes > total_)
+    return false;
+  std::unique_lock lock(mutex_);
+  freed_.wait(lock, [&] { return total_ - used_ >= bytes; });
+  used_ += bytes;
+  return true;
+}
+
+void DecodeBudget::release(uint64_t bytes) {
+  {
+    std::lock_guard lock(mutex_);
+    used_ -= bytes;
+  }
+  freed_.notify_all();
+}
+
+DecodeBudget& pngDecodeBudget() {
+  static DecodeBudget budget(kPngDecodeBudget);
+  return budget;
+}
+
+uint64_t pngDecodeCost(const uint8_t* bytes, size_t byteCount, uint64_t& rowBytes) {
+  // The signature, then the header chunk: its length, "IHDR", width, height, bit depth
+  // and colour type.
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  rowBytes = 0;
+  if (byteCount < 33 || std::memcmp(bytes, kSignature, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
+    return 0;
+  const uint64_t width = bigEndian32(bytes + 16), height = bigEndian32(bytes + 20);
+  const uint32_t depth = bytes[24], colourType = bytes[25];
+  static constexpr uint32_t kChannels[7] = {1, 0, 3, 1, 2, 0, 4};  // by colour type: grey, RGB, palette, ...
+  const uint32_t channels = colourType < 7 ? kChannels[colourType] : 0;
+  if (width == 0 || height == 0 || channels == 0 || depth == 0 || depth > 16)
+    return 0;
+  // Each row: a filter byte and its samples (interlaced images add a few filter bytes
+  // per pass, which this lower bound leaves out).
+  rowBytes = height * (1 + (width * channels * depth + 7) / 8);
+  // The decoder holds the inflated rows, the image in the file's channels (at most
+  // 16 bits each, so 8 bytes a pixel) and the image as RGBA, 4 bytes a pixel.
+  return rowBytes + width * height * (8 + 4);
+}
+
 bool createTextureFromDds(Texture& record, RenderDevice* device, RenderCommandList* commandList, const uint8_t* bytes,
-                          size_t byteCount, std::unique_ptr<RenderBuffer>& uploadBuffer) {
+                          size_t byteCount, std::unique_ptr<RenderBuffer>& uploadBuffer, std::string_view name) {
   DdsDescriptor d;
   if (!decodeDdsHeader(bytes, byteCount, d)) {
-    return refuse("the DDS header is not one of a texture this renderer can create");
+    return refuse("the DDS header is not one of a texture this renderer can create", name);
   }
   const uint32_t bw = d.blockWidth, bh = d.blockHeight;
   const uint32_t width = ceilDiv(d.width, bw) * bw, height = ceilDiv(d.height, bh) * bh;
@@ -252,7 +320,7 @@ bool createTextureFromDds(Texture& record, RenderDevice* device, RenderCommandLi
               d.bitsPerElement / 8;
   }
   if (source > byteCount) {
-    return refuse("the DDS file is shorter than its mip levels");
+    return refuse("the DDS file is shorter than its mip levels", name);
   }
   const RenderPixelFormat format = toRenderFormat(d.format);
   const RenderTextureDimension dimension = d.kind == DdsKind::Texture1D   ? RenderTextureDimension::TEXTURE_1D
@@ -329,21 +397,32 @@ bool createTextureFromRgba8(Texture& record, RenderDevice* device, RenderCommand
 }
 
 bool createTextureFromPng(Texture& record, RenderDevice* device, RenderCommandList* commandList, const uint8_t* bytes,
-                          size_t byteCount, std::unique_ptr<RenderBuffer>& uploadBuffer) {
+                          size_t byteCount, std::unique_ptr<RenderBuffer>& uploadBuffer, std::string_view name) {
   if (byteCount > size_t{INT32_MAX}) {
-    return refuse("the PNG file is too large");
+    return refuse("the PNG file is too large", name);
   }
   int width = 0, height = 0, channels = 0;
   const int length = static_cast<int>(byteCount);
-  if (!stbi_info_from_memory(bytes, length, &width, &height, &channels)) {
-    return refuse("the PNG file cannot be read");
+  uint64_t rowBytes = 0;
+  const uint64_t cost = pngDecodeCost(bytes, byteCount, rowBytes);
+  if (cost == 0 || !stbi_info_from_memory(bytes, length, &width, &height, &channels)) {
+    return refuse("the PNG file cannot be read", name);
   }
   if (width <= 0 || height <= 0 || uint32_t(width) > kMaxImageSize || uint32_t(height) > kMaxImageSize) {
-    return refuse("the image has no pixels or is larger than 16384 pixels a side");
+    return refuse("the image has no pixels or is larger than 16384 pixels a side", name);
+  }
+  // Both bounds before anything is inflated: what the file can hold, and what the
+  // decoding threads may hold together.
+  if (rowBytes / kMaxPngInflateRatio > byteCount) {
+    return refuse("the image states more pixels than its file can hold", name);
+  }
+  const BudgetShare share(pngDecodeBudget(), cost);
+  if (!share.held()) {
+    return refuse("the image needs more memory to decode than replacement images may take", name);
   }
   stbi_uc* pixels = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
   if (pixels == nullptr) {
-    return refuse("the PNG file's pixels cannot be decoded");
+    return refuse("the PNG file's pixels cannot be decoded", name);
   }
   const uint32_t w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
   const bool created =
@@ -354,7 +433,7 @@ bool createTextureFromPng(Texture& record, RenderDevice* device, RenderCommandLi
 
 std::unique_ptr<Texture> decodeReplacementImage(RenderDevice* device, RenderCommandList* commandList,
                                                 const std::vector<uint8_t>& bytes,
-                                                std::unique_ptr<RenderBuffer>& uploadBuffer) {
+                                                std::unique_ptr<RenderBuffer>& uploadBuffer, std::string_view name) {
   constexpr uint32_t kDdsMagic = 0x20534444;  // "DDS "
   constexpr uint32_t kPngMagic = 0x474E5089;  // 0x89 "PNG"
   if (bytes.size() < 4)
@@ -362,10 +441,11 @@ std::unique_ptr<Texture> decodeReplacementImage(RenderDevice* device, RenderComm
   const uint32_t magic =
       uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
   auto record = std::make_unique<Texture>();
-  const bool created = (magic == kDdsMagic &&
-                        createTextureFromDds(*record, device, commandList, bytes.data(), bytes.size(), uploadBuffer)) ||
-                       (magic == kPngMagic &&
-                        createTextureFromPng(*record, device, commandList, bytes.data(), bytes.size(), uploadBuffer));
+  const bool created =
+      (magic == kDdsMagic &&
+       createTextureFromDds(*record, device, commandList, bytes.data(), bytes.size(), uploadBuffer, name)) ||
+      (magic == kPngMagic &&
+       createTextureFromPng(*record, device, commandList, bytes.data(), bytes.size(), uploadBuffer, name));
   return created ? std::move(record) : nullptr;
 }
 

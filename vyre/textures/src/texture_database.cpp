@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
+#include <string>
 
+#include "platform/bounded_json.h"
 #include "vyre/textures/file_system.h"
 
 namespace Vyre {
@@ -94,7 +96,14 @@ void to_json(json& root, const TextureDatabase& database) {
 }
 
 TextureDatabase parseDatabase(std::span<const uint8_t> bytes) {
-  return json::parse(bytes.begin(), bytes.end(), nullptr, true, false).get<TextureDatabase>();
+  const json root =
+      platform::json::parse_bounded({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  if (root.is_discarded()) {
+    throw json::parse_error::create(
+        101, 0, "not one JSON value nested at most " + std::to_string(platform::json::kMaxJsonDepth) + " deep",
+        nullptr);
+  }
+  return root.get<TextureDatabase>();
 }
 
 bool writeDatabaseJson(const TextureDatabase& database, std::ostream& stream) {

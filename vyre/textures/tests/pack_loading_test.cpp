@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "pack_fixture.h"
+#include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
 #include "vyre/textures/database_file.h"
 
@@ -169,6 +173,34 @@ TEST(DatabaseFile, SavesThroughNewAndOld) {
   testing::internal::GetCapturedStderr();
   EXPECT_FALSE(std::filesystem::exists(temp / "pack" / "vyre.json.new"));
   EXPECT_EQ(pack_testing::readFile(temp / "pack" / "vyre.json"), second);
+}
+
+// Saves killed at any moment: the next start always loads one of the two databases the
+// writer saved in turn, whole, from "vyre.json".
+TEST(DatabaseFile, ASaveKilledAtAnyMomentLeavesAWholeDatabase) {
+  TempFolder temp;
+  const std::filesystem::path pack = temp / "pack";
+  std::filesystem::create_directories(pack);
+  TextureDatabase one, two;
+  one.storeTexture(ReplacementTexture{"a", {"0000000000000001", ""}});
+  two = one;
+  two.storeTexture(ReplacementTexture{"b", {"0000000000000002", ""}});
+  ASSERT_TRUE(saveDatabaseFile(one, pack));
+  platform::testing::kill_at_random_moments(
+      300, 1, std::chrono::milliseconds(0), std::chrono::milliseconds(20),
+      [&] {
+        for (;;) {
+          saveDatabaseFile(two, pack);
+          saveDatabaseFile(one, pack);
+        }
+      },
+      [&](int round) {
+        ASSERT_TRUE(std::filesystem::exists(pack / "vyre.json")) << "round " << round;
+        const auto opened = openPacks({{pack, ""}});
+        ASSERT_TRUE(opened.has_value()) << "round " << round;
+        const size_t count = opened->database.textures.size();
+        EXPECT_TRUE(count == 1 || count == 2) << "round " << round << ": " << count << " textures";
+      });
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "dds_test_files.h"
 #include "gpu_fixture.h"
@@ -104,6 +109,102 @@ TEST_F(ReplacementImageTest, ShortOrEmptyImagesAreRefusedBeforeAnythingIsMade) {
   EXPECT_NE(messages.find("shorter than its size"), std::string::npos) << messages;
   EXPECT_EQ(record.texture, nullptr);
   EXPECT_EQ(upload, nullptr);
+}
+
+// A PNG file laid out chunk by chunk: the header, one data chunk of `rows` deflated by
+// zlib at its best, the end, and `padding` bytes after it.
+std::vector<uint8_t> pngFile(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType,
+                             const std::vector<uint8_t>& rows, size_t padding = 0) {
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto put32 = [&](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+      out.push_back(static_cast<uint8_t>(v >> shift));
+  };
+  const auto chunk = [&](const char* type, const std::vector<uint8_t>& data) {
+    put32(static_cast<uint32_t>(data.size()));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    put32(static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+  };
+  std::vector<uint8_t> header;
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8)
+      header.push_back(static_cast<uint8_t>(v >> shift));
+  header.insert(header.end(), {depth, colourType, 0, 0, 0});
+  chunk("IHDR", header);
+  uLongf size = compressBound(static_cast<uLong>(rows.size()));
+  std::vector<uint8_t> deflated(size);
+  compress2(deflated.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 9);
+  deflated.resize(size);
+  chunk("IDAT", deflated);
+  chunk("IEND", {});
+  out.resize(out.size() + padding, 0);
+  return out;
+}
+
+// zlib at its best on the most compressible rows stays within the bound: such a file
+// decodes; a file that states more rows than that, or more pixels than the decoding
+// budget, is refused before it is decoded, with one message naming it.
+TEST_F(ReplacementImageTest, PngSizesAreBoundedByTheirFilesAndTheDecodingBudget) {
+  const uint32_t side = 2048;
+  const std::vector<uint8_t> zeros(size_t{side} * (side + 1), 0);  // grey, 8 bits, filter 0
+  const std::vector<uint8_t> best = pngFile(side, side, 8, 0, zeros);
+  uint64_t rowBytes = 0;
+  EXPECT_EQ(pngDecodeCost(best.data(), best.size(), rowBytes), zeros.size() + uint64_t{side} * side * 12);
+  EXPECT_EQ(rowBytes, zeros.size());
+  Texture record;
+  ASSERT_TRUE(createTextureFromPng(record, device.get(), list.get(), best.data(), best.size(), upload, "best.png"))
+      << best.size() << " bytes";
+  EXPECT_EQ(record.width, side);
+  struct Row {
+    const char* name;
+    std::vector<uint8_t> file;
+    const char* reason;
+  };
+  const std::vector<uint8_t> tiny(1 + 4, 0);
+  const Row rows[] = {
+      {"lying.png", pngFile(16384, 16384, 8, 6, tiny), "the image states more pixels than its file can hold"},
+      // Rows a 1.1 MB file can hold, RGBA pixels the budget cannot: 4.3 GB to decode.
+      {"huge.png", pngFile(16384, 16384, 8, 6, tiny, 1100000),
+       "the image needs more memory to decode than replacement images may take"},
+  };
+  for (const Row& row : rows) {
+    Texture refused;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(createTextureFromPng(refused, device.get(), list.get(), row.file.data(), row.file.size(), upload,
+                                      row.name));
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(messages, std::string("Replacement image ") + row.name + " refused: " + row.reason + ".\n");
+    EXPECT_EQ(refused.texture, nullptr);
+  }
+}
+
+// However many threads take shares of one budget, what they hold together never
+// exceeds it, and a share larger than the whole budget is refused at once.
+TEST(DecodeBudgetTest, SharesTakenTogetherStayWithinTheBudget) {
+  DecodeBudget budget(100);
+  EXPECT_FALSE(budget.reserve(101));
+  std::atomic<uint64_t> held{0}, most{0};
+  std::vector<std::thread> threads;
+  for (uint32_t t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (uint32_t i = 0; i < 500; ++i) {
+        const uint64_t bytes = 1 + (t * 37 + i * 11) % 60;
+        ASSERT_TRUE(budget.reserve(bytes));
+        const uint64_t now = held += bytes;
+        uint64_t seen = most.load();
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+        }
+        held -= bytes;
+        budget.release(bytes);
+      }
+    });
+  }
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_LE(most.load(), 100u);
+  EXPECT_TRUE(budget.reserve(100)) << "everything was given back";
 }
 
 }  // namespace

@@ -96,6 +96,12 @@ TEST(TextureDatabase, RefusesBadFilesWhole) {
   };
   for (const char* text : bad)
     EXPECT_THROW(read(text), json::exception) << text;
+  // A member the reader does not know, nested past the parser's bound: refused before
+  // it is built (a few bytes of "[" each cost the parser a value of its own).
+  const std::string deep = R"({"unknown": )" + std::string(65, '[') + std::string(65, ']') + "}";
+  EXPECT_THROW(read(deep.c_str()), json::exception);
+  const std::string shallow = R"({"unknown": )" + std::string(63, '[') + std::string(63, ']') + "}";
+  EXPECT_NO_THROW(read(shallow.c_str()));
 }
 
 TEST(TextureDatabase, WritesSortedKeysAndOmitsAuto) {

@@ -1,11 +1,13 @@
 #pragma once
 
-// Zip archives read in place: a read-only memory map of the archive file (or bytes the
-// caller keeps alive), the central directory read by this layer with its zip64 fields,
-// and entries extracted into buffers of exactly their stated size. Stored, deflated and
+// Zip archives read in place: the archive file read with pread (never mapped, so a file
+// that shrinks while open is a read error, never a signal) or bytes the caller keeps
+// alive, the central directory read by this layer with its zip64 fields, and entries
+// extracted into buffers of exactly their stated size. Stored, deflated and
 // zstd-compressed (method 93) entries are read; every size and count from the archive
 // is checked against the archive's own bounds and the caller's limit before anything
-// is allocated. Mod packages and texture packs both read through it.
+// is allocated, and a buffer of the archive's own grows only as an entry's bytes
+// arrive. Mod packages and texture packs both read through it.
 
 #include <cstdint>
 #include <filesystem>
@@ -45,14 +47,17 @@ enum class ReadError {
   TooLarge,     // the stated size is above the caller's limit
   Unsupported,  // an encrypted entry or a method other than 0, 8 and 93
   Corrupt,      // a bad local header, data outside the archive, a size or checksum that does not match
+  Changed,      // the archive file is shorter than when it was opened (or can no longer be read)
 };
+
+class Sink;  // where an extracted entry's bytes go
 
 // Text for a read failure, for the callers' own messages.
 const char* describe(ReadError error);
 
 class Archive {
  public:
-  // Maps the file read-only; the archive keeps the map until it is destroyed.
+  // Opens the file for reading; the archive keeps it open until it is destroyed.
   static std::unique_ptr<Archive> open_file(const std::filesystem::path& path, OpenError& error);
   // Reads bytes held by the caller, who keeps them alive as long as the archive.
   static std::unique_ptr<Archive> open_memory(std::span<const uint8_t> bytes, OpenError& error);
@@ -66,7 +71,8 @@ class Archive {
   // of several entries of one name.
   const Entry* find(std::string_view name) const;
   // Extracts `entry` into `out`, sized to its uncompressed size; `out` is empty on
-  // failure. A stated size above `max_size` fails before allocation.
+  // failure. A stated size above `max_size` fails before allocation, and `out` grows
+  // only as the entry's bytes arrive.
   ReadError read(const Entry& entry, std::vector<uint8_t>& out, uint64_t max_size) const;
   // Extracts `entry` into the first uncompressed-size bytes of `destination` (TooLarge
   // when it is smaller); on failure those bytes may hold part of the entry, and the
@@ -76,14 +82,17 @@ class Archive {
  private:
   Archive() = default;
   bool read_directory();
-  ReadError check(const Entry& entry) const;
-  // The entry's stored bytes inside the archive, when its local header and data lie
-  // before the central directory.
-  std::optional<std::span<const uint8_t>> data_of(const Entry& entry) const;
+  // Copies the archive's bytes at `offset`: Corrupt past the archive's size when it was
+  // opened, Changed when the file ends before them now.
+  ReadError read_bytes(uint64_t offset, std::span<uint8_t> out) const;
+  // Where the entry's stored bytes start, when its local header and data lie before
+  // the central directory and its method is one this layer reads.
+  ReadError locate(const Entry& entry, uint64_t& data) const;
+  ReadError extract(const Entry& entry, Sink& out) const;
 
-  std::span<const uint8_t> bytes_;
-  void* map_ = nullptr;  // the file's mapping, when the archive owns one
-  size_t map_size_ = 0;
+  std::span<const uint8_t> bytes_;  // a memory archive's bytes
+  int fd_ = -1;                     // a file archive's open file
+  uint64_t size_ = 0;               // the archive's size when it was opened
   uint64_t directory_start_ = 0;  // entries' data lies before the central directory
   std::vector<Entry> entries_;
   std::unordered_map<std::string_view, size_t> by_name_;

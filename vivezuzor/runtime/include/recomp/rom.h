@@ -60,7 +60,10 @@ enum class RomCheckResult : int {
   UnknownGameId = 6,   // nothing is registered under that id
 };
 
-RomCheckResult check_and_install_rom(const std::filesystem::path& path, const std::string& game_id);
+// A Valid image whose copy could not be written (a read-only or full folder) leaves
+// the system's reason in `install_error` when it is given.
+RomCheckResult check_and_install_rom(const std::filesystem::path& path, const std::string& game_id,
+                                     std::string* install_error = nullptr);
 
 // Reads the installed copy; when its digest matches it becomes the cartridge image.
 // A copy that does not match is deleted. False also for an unregistered id.

@@ -29,6 +29,9 @@ enum class SaveStateResult : int {
   OtherVersion = 8,
 };
 
+// Queues a save for the game's next frame and returns once it was written (Ok) or
+// failed (WriteFailed, the reason on standard error); NotSafe when no frame came within
+// a few seconds (the save is then withdrawn). Never called from the game thread.
 SaveStateResult request_save_state(const std::filesystem::path& path);
 SaveStateResult request_load_state(const std::filesystem::path& path);
 std::string_view save_state_result_text(SaveStateResult result);

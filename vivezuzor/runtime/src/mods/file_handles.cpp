@@ -1,5 +1,6 @@
 #include "recomp/mods/file_handles.h"
 
+#include <cstdio>
 #include <fstream>
 
 #include "platform/zip.h"
@@ -12,7 +13,7 @@ LooseModFileHandle::LooseModFileHandle(fs::path root, ModOpenFailure& failure) :
   failure = ModOpenFailure::Good;
 }
 
-std::vector<uint8_t> LooseModFileHandle::read_file(const std::string& name, bool& found) const {
+std::vector<uint8_t> LooseModFileHandle::read_file(const std::string& name, bool& found, uint64_t max_size) const {
   found = false;
   if (!file_exists(name))
     return {};
@@ -21,7 +22,7 @@ std::vector<uint8_t> LooseModFileHandle::read_file(const std::string& name, bool
     return {};
   stream.seekg(0, std::ios::end);
   const std::streamoff size = stream.tellg();
-  if (size < 0 || static_cast<uint64_t>(size) > kMaxModFileSize)
+  if (size < 0 || static_cast<uint64_t>(size) > max_size)
     return {};
   stream.seekg(0, std::ios::beg);
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
@@ -36,7 +37,7 @@ bool LooseModFileHandle::file_exists(const std::string& name) const {
   return fs::is_regular_file(fs::status(root_ / name, error));
 }
 
-ZipModFileHandle::ZipModFileHandle(const fs::path& path, ModOpenFailure& failure) {
+ZipModFileHandle::ZipModFileHandle(const fs::path& path, ModOpenFailure& failure) : path_(path) {
   platform::zip::OpenError error;
   archive_ = platform::zip::Archive::open_file(path, error);
   failure = error == platform::zip::OpenError::None     ? ModOpenFailure::Good
@@ -52,12 +53,17 @@ ZipModFileHandle::ZipModFileHandle(std::span<const uint8_t> bytes, ModOpenFailur
 
 ZipModFileHandle::~ZipModFileHandle() = default;
 
-std::vector<uint8_t> ZipModFileHandle::read_file(const std::string& name, bool& found) const {
+std::vector<uint8_t> ZipModFileHandle::read_file(const std::string& name, bool& found, uint64_t max_size) const {
   found = false;
   const platform::zip::Entry* entry = archive_ != nullptr ? archive_->find(name) : nullptr;
   std::vector<uint8_t> bytes;
-  if (entry != nullptr && archive_->read(*entry, bytes, kMaxModFileSize) == platform::zip::ReadError::None)
-    found = true;
+  if (entry == nullptr)
+    return bytes;
+  const platform::zip::ReadError error = archive_->read(*entry, bytes, max_size);
+  found = error == platform::zip::ReadError::None;
+  if (error == platform::zip::ReadError::Changed)
+    std::fprintf(stderr, "[WARN] The mod %s changed since it was opened: %s cannot be read from it.\n", path_.c_str(),
+                 name.c_str());
   return bytes;
 }
 

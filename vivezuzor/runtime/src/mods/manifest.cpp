@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/bounded_json.h"
+
 namespace recomp::mods {
 
 namespace {
@@ -207,7 +209,7 @@ Failure parse_config_schema(const json& value, ModConfigSchema& schema, std::str
 }  // namespace
 
 ModOpenFailure parse_mod_manifest(std::string_view bytes, ModDescription& description, std::string& parameter) {
-  const json root = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  const json root = platform::json::parse_bounded(bytes);
   if (root.is_discarded())
     return Failure::ManifestParseError;
   if (!root.is_object())

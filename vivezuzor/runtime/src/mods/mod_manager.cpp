@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <numeric>
 
 namespace recomp::mods {
@@ -63,11 +64,16 @@ std::vector<ModOpenFailureRecord> ModManager::scan_mod_folder(const fs::path& fo
   clear_opened_mods();
   std::vector<ModOpenFailureRecord> failures;
   std::error_code error;
-  fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
+  fs::directory_iterator it(folder, error);
   for (; !error && it != fs::directory_iterator(); it.increment(error)) {
     const fs::path& path = it->path();
     std::error_code status_error;
     const fs::file_status status = it->status(status_error);
+    if (status_error) {
+      // An entry whose kind cannot be learned is a mod the player may have meant.
+      failures.push_back({path, ModOpenFailure::ReadError, status_error.message()});
+      continue;
+    }
     const ModContainerType* container = nullptr;
     ModContainerType folder_type{{}, true};
     if (fs::is_regular_file(status)) {
@@ -83,16 +89,31 @@ std::vector<ModOpenFailureRecord> ModManager::scan_mod_folder(const fs::path& fo
     }
     std::printf("Opening mod %s\n", stem_of(path).c_str());
     std::string parameter;
-    const ModOpenFailure result =
-        open_mod_from_path(path, parameter, container->content_types, container->manifest_required);
+    ModOpenFailure result = ModOpenFailure::ReadError;
+    try {
+      result = open_mod_from_path(path, parameter, container->content_types, container->manifest_required);
+    } catch (const std::exception& exception) {
+      // Whatever one package does (a file that fails as it is read, a value too large
+      // for memory) is that package's failure, never the end of the scan.
+      parameter = exception.what();
+    }
     if (result != ModOpenFailure::Good)
       failures.push_back({path, result, parameter});
   }
+  // A folder that cannot be listed is reported; a missing one, or a file in its place
+  // (reported where the folders are made), holds no mods.
+  if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+    failures.push_back({folder, ModOpenFailure::ReadError, error.message()});
   for (const auto& [name, bytes] : embedded_mods) {
     if (mod_index_by_id.count(name) != 0)
       continue;
     std::string parameter;
-    const ModOpenFailure result = open_mod_from_memory(bytes, parameter, {}, true);
+    ModOpenFailure result = ModOpenFailure::ReadError;
+    try {
+      result = open_mod_from_memory(bytes, parameter, {}, true);
+    } catch (const std::exception& exception) {
+      parameter = exception.what();
+    }
     if (result != ModOpenFailure::Good)
       failures.push_back({fs::path(name), result, parameter});
   }
@@ -136,7 +157,11 @@ ModOpenFailure ModManager::open_mod_from_memory(std::span<const uint8_t> bytes, 
 ModOpenFailure ModManager::open_mod_package(ModDescription& description, std::string& parameter,
                                             const std::vector<size_t>& content_types_allowed, bool manifest_required) {
   bool found = false;
-  const std::vector<uint8_t> manifest = description.file_handle->read_file("mod.json", found);
+  const std::vector<uint8_t> manifest = description.file_handle->read_file("mod.json", found, kMaxManifestSize);
+  if (!found && description.file_handle->file_exists("mod.json")) {
+    parameter = "mod.json";
+    return ModOpenFailure::ReadError;  // larger than any manifest, or unreadable
+  }
   if (found) {
     const std::string_view text(reinterpret_cast<const char*>(manifest.data()), manifest.size());
     if (ModOpenFailure failure = parse_mod_manifest(text, description, parameter); failure != ModOpenFailure::Good)

@@ -32,5 +32,10 @@ std::filesystem::path localAppDataFolderFor(const std::string& appId);
 // other than "not found" throws the file-system error of "status"; a failed creation
 // throws the one of "create_directories".
 bool createDirectoryIfMissing(const std::filesystem::path& path);
+// createDirectoryIfMissing without the throw: false, with one line on standard error
+// naming the folder and what stops it, when the folder cannot be used (a file in its
+// place, a parent that cannot be written or searched); the renderer then keeps no
+// files of its own.
+bool prepareDataDirectory(const std::filesystem::path& path);
 
 }  // namespace Vyre

@@ -51,6 +51,9 @@ class SpecializedShaderStore {
   void setup(RenderDevice* device, RenderShaderEncoding format, const BuiltinShaderSet& shaderSet,
              const RenderMultisampling& multisampling);
   UberRasterPipelineSet* uberPipelines() const { return uberSet_.get(); }
+  // How many uber sets setup has made: a new set is a new number (its address may be
+  // the old one's).
+  uint64_t uberGeneration() const { return uberGeneration_; }
 
   // Queues the key unless it was submitted before (since the last clearVariants).
   // Never blocks on compilation.
@@ -85,6 +88,7 @@ class SpecializedShaderStore {
   RenderShaderEncoding format_ = RenderShaderEncoding::UNKNOWN;
   RenderMultisampling multisampling_;
   std::unique_ptr<UberRasterPipelineSet> uberSet_;
+  uint64_t uberGeneration_ = 0;
   RasterModulePrograms programs_;
   VariantBuilder builder_;
   ThreadStart threadStart_;

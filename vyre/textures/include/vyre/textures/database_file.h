@@ -1,9 +1,9 @@
 #pragma once
 
-// Saving a folder pack's database: the text goes to "vyre.json.new", reaches the disk,
-// and only then does the previous "vyre.json" become "vyre.json.old" and the new file
-// take its name, so a crash at any moment leaves a whole database under one of the
-// names.
+// Saving a folder pack's database: the text goes to "vyre.json.new" and reaches the
+// disk; the previous "vyre.json" gets the second name "vyre.json.old" (a hard link, or
+// a copy), and only then does one rename put the new file in its place, so a crash at
+// any moment leaves a whole database under "vyre.json".
 
 #include <filesystem>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-// A texture pack that is one zip archive (".vyz"): the archive is mapped read-only
-// for the file system's whole life, its central directory read once, and each load
-// decompresses one entry straight into the caller's buffer, which must then hold
-// exactly the entry's stated size.
+// A texture pack that is one zip archive (".vyz"): the archive is open for the file
+// system's whole life, its central directory read once, and each load decompresses one
+// entry straight into the caller's buffer, which must then hold exactly the entry's
+// stated size. An archive that shrank since it was opened is reported by its path.
 
 #include <memory>
 #include <string>
@@ -38,6 +38,7 @@ class FileSystemZip final : public FileSystem {
   void indexEntries(const std::string& basePath);
 
   std::unique_ptr<platform::zip::Archive> archive;
+  std::filesystem::path archivePath;  // empty for an archive in memory
   EntryMap entries;
   std::shared_ptr<FileSystemIteratorImplementation> endIterator;
 };

@@ -27,8 +27,10 @@ struct PackEntry {
 
 // The highest hash version a pack's database may name; a higher one is not used.
 inline constexpr uint32_t kMaxPackHashVersion = 5;
-// The largest database and low-mip cache a pack may carry.
-inline constexpr uint64_t kMaxDatabaseSize = 64ull << 20;
+// The largest database and low-mip cache a pack may carry. A database entry takes
+// about 200 bytes as written, so 32 MiB holds some 150,000 textures, more than the
+// largest packs; its parsed tree stays below about a gigabyte whatever it holds.
+inline constexpr uint64_t kMaxDatabaseSize = 32ull << 20;
 inline constexpr uint64_t kMaxLowMipCacheSize = 512ull << 20;
 
 struct OpenedPack {

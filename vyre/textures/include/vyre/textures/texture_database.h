@@ -98,8 +98,9 @@ struct TextureDatabase {
 void from_json(const nlohmann::json& json, TextureDatabase& database);
 void to_json(nlohmann::json& json, const TextureDatabase& database);
 
-// Parses the bytes of a "vyre.json" strictly (an optional byte-order mark, one value,
-// no comments) into a database; raises nlohmann-json's exceptions.
+// Parses the bytes of a "vyre.json" strictly (an optional byte-order mark, one value
+// nested at most platform::json::kMaxJsonDepth deep, no comments) into a database;
+// raises nlohmann-json's exceptions.
 TextureDatabase parseDatabase(std::span<const uint8_t> bytes);
 // Pretty-printed with 4 spaces, a line end and a flush; false when the text cannot be
 // made ("JSON writing error: ..." on standard error) or the stream went bad.
