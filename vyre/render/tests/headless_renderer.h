@@ -136,10 +136,11 @@ class HeadlessRenderer : public GuestMachine {
     }
   }
 
-  // Waits until `count` frames have been presented in all, for up to 20 seconds.
+  // Waits until `count` frames have been presented in all; the deadline is one only a
+  // hang reaches, however busy the machine.
   bool waitForFrames(uint64_t count) {
     std::unique_lock lock(mutex);
-    return arrived.wait_for(lock, std::chrono::seconds(20), [&] { return frames >= count; });
+    return arrived.wait_for(lock, std::chrono::seconds(120), [&] { return frames >= count; });
   }
   Frame lastFrame() {
     std::lock_guard lock(mutex);

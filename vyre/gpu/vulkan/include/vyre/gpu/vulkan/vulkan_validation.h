@@ -28,7 +28,8 @@ void setValidationMessageHandler(ValidationMessageHandler handler);
 // The messages reported in this process so far.
 unsigned validationMessageCount();
 
-// The messenger an instance installs: errors and warnings of every kind, to the handler.
+// The messenger an instance installs: errors and warnings of the general and validation
+// kinds (not performance hints), to the handler.
 VkDebugUtilsMessengerCreateInfoEXT validationMessengerInfo();
 
 }  // namespace Vyre
