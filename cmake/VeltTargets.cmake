@@ -91,6 +91,7 @@ function(velt_test name)
   if("window" IN_LIST ARG_LABELS)
     set(serial TRUE)
   endif()
+  set_property(GLOBAL APPEND PROPERTY VELT_TESTS_${ARG_LABELS} ${name})
   set(device_properties "")
   if("gpu" IN_LIST ARG_LABELS OR "window" IN_LIST ARG_LABELS)
     velt_gpu_test_properties(${name} ${ARG_LABELS} device_properties)
@@ -184,12 +185,19 @@ function(velt_fuzz_target name)
   set_property(GLOBAL APPEND PROPERTY VELT_FUZZ_TARGETS ${name})
 endfunction()
 
-# velt_fuzz_targets: builds every fuzz target (the libFuzzer preset builds only these).
+# velt_fuzz_targets: builds every fuzz target (the libFuzzer preset builds only these);
+# velt_unit_tests: the test programs labelled "unit" (with the fuzz targets, what the
+# sanitizer preset runs, so it builds nothing else).
 function(velt_add_fuzz_group)
   get_property(targets GLOBAL PROPERTY VELT_FUZZ_TARGETS)
   add_custom_target(velt_fuzz_targets)
   if(targets)
     add_dependencies(velt_fuzz_targets ${targets})
+  endif()
+  get_property(unit_tests GLOBAL PROPERTY VELT_TESTS_unit)
+  add_custom_target(velt_unit_tests)
+  if(unit_tests)
+    add_dependencies(velt_unit_tests ${unit_tests})
   endif()
 endfunction()
 
@@ -203,6 +211,8 @@ function(velt_benchmark name)
   endif()
   target_link_libraries(${name} PRIVATE velt_options ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+set(VELT_GUEST_UNITY_BATCH 0 CACHE STRING "Guest source files compiled together in one unit (0: each on its own)")
 
 # velt_guest_library(NAME SOURCES ... [LIBS ...] [GUEST_LIBS ...] [INCLUDE dir]): one
 # guest subsystem. Its functions register themselves by static declaration, so
@@ -222,6 +232,12 @@ function(velt_guest_library name)
     target_include_directories(${name} PUBLIC $<TARGET_PROPERTY:${other},VELT_INCLUDE_ROOT>)
   endforeach()
   target_link_libraries(${name} PUBLIC guest_common velt_guest_options ${ARG_LIBS})
+  # Guest code is many small files over the same toolkit headers: compiled a batch of
+  # files at a time, each batch reads those headers once.
+  if(VELT_GUEST_UNITY_BATCH GREATER 0)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${VELT_GUEST_UNITY_BATCH})
+  endif()
   set_property(GLOBAL APPEND PROPERTY VELT_GUEST_LIBRARIES ${name})
 endfunction()
 

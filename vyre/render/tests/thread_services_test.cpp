@@ -99,7 +99,8 @@ TEST(ThreadServices, TimerMeasuresTheSteadyClock) {
   const auto before = std::chrono::steady_clock::now();
   timer.restart();
   const double restarted = timer.elapsedMilliseconds();
-  EXPECT_LE(restarted, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+  using Milliseconds = std::chrono::duration<double, std::milli>;
+  EXPECT_LE(restarted, Milliseconds(std::chrono::steady_clock::now() - before).count());
 }
 
 }  // namespace
