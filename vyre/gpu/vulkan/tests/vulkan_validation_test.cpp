@@ -72,10 +72,10 @@ TEST_F(VulkanValidationTest, OutsideATestAMessageEndsTheProgramWithItsText) {
 
 TEST_F(VulkanValidationTest, ValidUseReportsNothing) {
   const unsigned before = validationMessageCount();
-  RenderBufferSpec spec;
-  spec.size = 256;
-  spec.heapKind = RenderHeapKind::UPLOAD;
-  auto buffer = device->createBuffer(spec);
+  RenderBufferSpec desc;
+  desc.size = 256;
+  desc.heapKind = RenderHeapKind::UPLOAD;
+  auto buffer = device->createBuffer(desc);
   ASSERT_NE(buffer, nullptr);
   EXPECT_NE(buffer->map(), nullptr);
   buffer->unmap();
