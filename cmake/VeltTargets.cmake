@@ -86,30 +86,26 @@ function(velt_test name)
   target_link_libraries(${name} PRIVATE velt_options ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
   # No single test may hold the run for long: a hang fails that test, not the whole run.
-  # Window tests each start an X server and drive it with input events: one at a time.
-  set(serial FALSE)
-  if("window" IN_LIST ARG_LABELS)
-    set(serial TRUE)
-  endif()
   set_property(GLOBAL APPEND PROPERTY VELT_TESTS_${ARG_LABELS} ${name})
   set(device_properties "")
   if("gpu" IN_LIST ARG_LABELS OR "window" IN_LIST ARG_LABELS)
     velt_gpu_test_properties(${name} ${ARG_LABELS} device_properties)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300 RUN_SERIAL ${serial} ${device_properties})
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300 ${device_properties})
 endfunction()
 
 # GPU and window tests draw on lavapipe, whose rasteriser starts LP_NUM_THREADS threads
 # (one per core by default): a GPU test holds VELT_GPU_TEST_THREADS cores of the run
 # (PROCESSORS) and starts that many, so that ctest -j<cores> keeps the cores busy without
-# oversubscribing them; a window test runs alone and takes VELT_WINDOW_TEST_THREADS. They
+# oversubscribing them; a window test (an X server of its own, the program or the window
+# under test, and the X tools that drive it) holds VELT_WINDOW_TEST_THREADS. They
 # run under the Vulkan validation layer (VELT_VULKAN_VALIDATION, vulkan_validation.h)
 # except in the sanitizer builds, where it would only slow them, and link the libraries
 # of the global property VELT_GPU_TEST_LIBS whole (the handler that turns a validation
 # message into a failure of the running test).
 set(VELT_GPU_TEST_THREADS 2 CACHE STRING "Lavapipe threads (and ctest processors) of one GPU test")
-set(VELT_WINDOW_TEST_THREADS 4 CACHE STRING "Lavapipe threads of one window test (window tests run alone)")
+set(VELT_WINDOW_TEST_THREADS 4 CACHE STRING "Lavapipe threads (and ctest processors) of one window test")
 function(velt_gpu_test_properties name label out)
   get_property(libs GLOBAL PROPERTY VELT_GPU_TEST_LIBS)
   if(libs)
@@ -118,7 +114,7 @@ function(velt_gpu_test_properties name label out)
   if(label STREQUAL "gpu")
     set(properties ENVIRONMENT LP_NUM_THREADS=${VELT_GPU_TEST_THREADS} PROCESSORS ${VELT_GPU_TEST_THREADS})
   else()
-    set(properties ENVIRONMENT LP_NUM_THREADS=${VELT_WINDOW_TEST_THREADS})
+    set(properties ENVIRONMENT LP_NUM_THREADS=${VELT_WINDOW_TEST_THREADS} PROCESSORS ${VELT_WINDOW_TEST_THREADS})
   endif()
   # gtest_discover_tests flattens its properties: one variable per property.
   if(NOT VELT_SANITIZE AND NOT VELT_TSAN)

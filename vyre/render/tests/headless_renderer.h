@@ -4,14 +4,17 @@
 // and VI registers of its own; every presented frame is counted and, unless keepPixels
 // is cleared, kept for the test to read.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
@@ -103,6 +106,15 @@ struct GuestMachine {
 };
 
 // Set-up options without the user's data folder or configuration file.
+// The cores a GPU test holds of the run: CTest starts it with as many lavapipe threads
+// (LP_NUM_THREADS) as it reserves for it, so its own workers take no more either; all of
+// them when run by hand.
+inline uint32_t testCores() {
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  const unsigned long count = threads != nullptr ? std::strtoul(threads, nullptr, 10) : 0;
+  return count > 0 ? uint32_t(count) : std::max(1u, std::thread::hardware_concurrency());
+}
+
 inline AppSetupOptions isolatedOptions() {
   AppSetupOptions options;
   options.useUserDataFolder = false;
@@ -125,6 +137,7 @@ class HeadlessRenderer : public GuestMachine {
       return chain;
     };
     app = std::make_unique<Application>(bindings(), options);
+    app->threadCount = testCores();
     if (configure) {
       configure(*app);
     }
