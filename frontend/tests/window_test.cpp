@@ -527,10 +527,11 @@ TEST(ProgramWindow, WithASyntheticCartridgeTheProgramCreatesItsRendererAndRunsOn
     EXPECT_EQ(err.find(failure), std::string::npos) << failure << " in:\n" << err;
   }
   if (!child.ended()) {
-    const fs::path shot = folder.path() / "synthetic_program.png";
-    EXPECT_TRUE(screenshot(shot));
     // Quit as a player would: the menu bar, File, Exit. The boot may end the program
-    // first, on a fault of the guest code, which the program reports as such.
+    // first (also while the screen is taken), on a fault of the guest code, which the
+    // program reports as such.
+    const fs::path shot = folder.path() / "synthetic_program.png";
+    EXPECT_TRUE(screenshot(shot) || child.ended());
     xdotool({"windowfocus", id});
     xdotool({"key", "F1"});
     xdotool({"mousemove", "--window", id, "15", "9", "click", "1"});
