@@ -86,12 +86,41 @@ function(velt_test name)
   target_link_libraries(${name} PRIVATE velt_options ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
   # No single test may hold the run for long: a hang fails that test, not the whole run.
-  # Window tests each start an X server and drive it with input events: one at a time.
-  set(serial FALSE)
-  if("window" IN_LIST ARG_LABELS)
-    set(serial TRUE)
+  set_property(GLOBAL APPEND PROPERTY VELT_TESTS_${ARG_LABELS} ${name})
+  set(device_properties "")
+  if("gpu" IN_LIST ARG_LABELS OR "window" IN_LIST ARG_LABELS)
+    velt_gpu_test_properties(${name} ${ARG_LABELS} device_properties)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300 RUN_SERIAL ${serial})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300 ${device_properties})
+endfunction()
+
+# GPU and window tests draw on lavapipe, whose rasteriser starts LP_NUM_THREADS threads
+# (one per core by default): a GPU test holds VELT_GPU_TEST_THREADS cores of the run
+# (PROCESSORS) and starts that many, so that ctest -j<cores> keeps the cores busy without
+# oversubscribing them; a window test (an X server of its own, the program or the window
+# under test, and the X tools that drive it) holds VELT_WINDOW_TEST_THREADS. They
+# run under the Vulkan validation layer (VELT_VULKAN_VALIDATION, vulkan_validation.h)
+# except in the sanitizer builds, where it would only slow them, and link the libraries
+# of the global property VELT_GPU_TEST_LIBS whole (the handler that turns a validation
+# message into a failure of the running test).
+set(VELT_GPU_TEST_THREADS 2 CACHE STRING "Lavapipe threads (and ctest processors) of one GPU test")
+set(VELT_WINDOW_TEST_THREADS 4 CACHE STRING "Lavapipe threads (and ctest processors) of one window test")
+function(velt_gpu_test_properties name label out)
+  get_property(libs GLOBAL PROPERTY VELT_GPU_TEST_LIBS)
+  if(libs)
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${libs}>")
+  endif()
+  if(label STREQUAL "gpu")
+    set(properties ENVIRONMENT LP_NUM_THREADS=${VELT_GPU_TEST_THREADS} PROCESSORS ${VELT_GPU_TEST_THREADS})
+  else()
+    set(properties ENVIRONMENT LP_NUM_THREADS=${VELT_WINDOW_TEST_THREADS} PROCESSORS ${VELT_WINDOW_TEST_THREADS})
+  endif()
+  # gtest_discover_tests flattens its properties: one variable per property.
+  if(NOT VELT_SANITIZE AND NOT VELT_TSAN)
+    list(APPEND properties ENVIRONMENT_MODIFICATION VELT_VULKAN_VALIDATION=set:1)
+  endif()
+  set(${out} ${properties} PARENT_SCOPE)
 endfunction()
 
 # velt_fuzz_target(NAME SOURCES ... LIBS ... [WHOLE_LIBS ...] [CORPUS dir] [RUNS n]
@@ -152,12 +181,19 @@ function(velt_fuzz_target name)
   set_property(GLOBAL APPEND PROPERTY VELT_FUZZ_TARGETS ${name})
 endfunction()
 
-# velt_fuzz_targets: builds every fuzz target (the libFuzzer preset builds only these).
+# velt_fuzz_targets: builds every fuzz target (the libFuzzer preset builds only these);
+# velt_unit_tests: the test programs labelled "unit" (with the fuzz targets, what the
+# sanitizer preset runs, so it builds nothing else).
 function(velt_add_fuzz_group)
   get_property(targets GLOBAL PROPERTY VELT_FUZZ_TARGETS)
   add_custom_target(velt_fuzz_targets)
   if(targets)
     add_dependencies(velt_fuzz_targets ${targets})
+  endif()
+  get_property(unit_tests GLOBAL PROPERTY VELT_TESTS_unit)
+  add_custom_target(velt_unit_tests)
+  if(unit_tests)
+    add_dependencies(velt_unit_tests ${unit_tests})
   endif()
 endfunction()
 
@@ -171,6 +207,8 @@ function(velt_benchmark name)
   endif()
   target_link_libraries(${name} PRIVATE velt_options ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+set(VELT_GUEST_UNITY_BATCH 0 CACHE STRING "Guest source files compiled together in one unit (0: each on its own)")
 
 # velt_guest_library(NAME SOURCES ... [LIBS ...] [GUEST_LIBS ...] [INCLUDE dir]): one
 # guest subsystem. Its functions register themselves by static declaration, so
@@ -190,6 +228,12 @@ function(velt_guest_library name)
     target_include_directories(${name} PUBLIC $<TARGET_PROPERTY:${other},VELT_INCLUDE_ROOT>)
   endforeach()
   target_link_libraries(${name} PUBLIC guest_common velt_guest_options ${ARG_LIBS})
+  # Guest code is many small files over the same toolkit headers: compiled a batch of
+  # files at a time, each batch reads those headers once.
+  if(VELT_GUEST_UNITY_BATCH GREATER 0)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${VELT_GUEST_UNITY_BATCH})
+  endif()
   set_property(GLOBAL APPEND PROPERTY VELT_GUEST_LIBRARIES ${name})
 endfunction()
 

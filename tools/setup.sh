@@ -9,11 +9,14 @@ packages=(
   libsdl2-dev libimgui-dev nlohmann-json3-dev libfmt-dev libconcurrentqueue-dev
   libstb-dev libxxhash-dev zlib1g-dev libzstd-dev libasmjit-dev python3
   libvulkan-dev libvulkan-volk-dev spirv-headers glslang-tools spirv-tools libx11-dev libxrandr-dev
+  vulkan-validationlayers
   libportal-dev dbus-daemon
   xvfb xauth xdotool x11-apps imagemagick
   xfonts-base x11-utils
   gcc-mips-linux-gnu binutils-mips-linux-gnu
 )
+# The validation layer the GPU and window tests run under comes from bookworm itself:
+# bookworm's is the one that matches its Vulkan loader (backports has none).
 backports_packages=(mesa-vulkan-drivers)
 backports_file=/etc/apt/sources.list.d/velt-backports.sources
 

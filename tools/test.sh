@@ -9,6 +9,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash tools/setup.sh
 jobs=$(nproc)
+# One compiler cache for every clone on this machine: paths below the source root are
+# hashed relative to it and the build folder is not hashed, so a clone in another
+# folder (as CI makes for each run) hits what an earlier one compiled.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
 for preset in release sanitize fuzz tsan; do
   cmake --preset "$preset" -DVELT_WERROR=ON >/dev/null

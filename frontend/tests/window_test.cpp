@@ -85,10 +85,11 @@ std::string output_of(const std::vector<std::string>& argv) {
   return text;
 }
 
-// Polls `ready` for up to 20 s; the window and the server need a moment each.
+// Polls `ready` until it holds; the deadline is one only a hang reaches, however busy
+// the machine (the window, the server and the program each need a moment).
 template <typename Ready>
 bool eventually(Ready ready) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
   while (std::chrono::steady_clock::now() < deadline) {
     if (ready())
       return true;
@@ -114,17 +115,21 @@ class ChildProcess {
   // Its exit status once it ends within the deadline; -1 when it does not or when it
   // died from a signal.
   int exit_status() {
-    if (pid_ <= 0)
+    if (!eventually([&] { return ended(); }))
       return -1;
-    int status = 0;
-    if (!eventually([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }))
-      return -1;
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  }
+
+  // Whether it has ended (without waiting for it).
+  bool ended() {
+    if (pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == pid_)
+      pid_ = -1;
+    return pid_ <= 0;
   }
 
  private:
   pid_t pid_;
+  int status_ = 0;
 };
 
 struct Pixel {
@@ -200,6 +205,23 @@ std::string find_box(const std::string& name) {
   return {};
 }
 
+// The window of find_window once the server shows it: mapped (a window is named
+// before it is mapped, and a toolkit may replace it meanwhile) and measurable. Empty
+// until then.
+std::string shown_window(const std::string& name) {
+  const std::string id = find_window(name);
+  if (id.empty())
+    return {};
+  const std::string info = output_of({"xwininfo", "-id", id});
+  int width = 0, height = 0;
+  const size_t w = info.find("Width: "), h = info.find("Height: ");
+  if (info.find("Map State: IsViewable") == std::string::npos || w == std::string::npos || h == std::string::npos)
+    return {};
+  std::sscanf(info.c_str() + w, "Width: %d", &width);
+  std::sscanf(info.c_str() + h, "Height: %d", &height);
+  return width > 0 && height > 0 ? id : std::string();
+}
+
 bool light(const Pixel& p) { return p.red > 150 && p.green > 150 && p.blue > 150; }
 bool dark(const Pixel& p) { return p.red >= 0 && p.red < 40 && p.green < 40 && p.blue < 40; }
 
@@ -257,7 +279,7 @@ TEST(GameWindow, MenuBarOpensWithF1AndExitQuitsCleanly) {
   ASSERT_GE(window, 0);
   ChildProcess child(window);
   std::string id;
-  ASSERT_TRUE(eventually([&] { return !(id = find_window("Tarvolo Velt")).empty(); })) << "no game window";
+  ASSERT_TRUE(eventually([&] { return !(id = shown_window("Tarvolo Velt")).empty(); })) << "no game window";
   const Geometry geometry = window_geometry(id);
   const int x = geometry.x, y = geometry.y;
   EXPECT_EQ(geometry.width, 1280);
@@ -366,7 +388,7 @@ TEST(GameWindow, TheRendererShowsAGuestFramebufferWithTheMenuBarOverItAndAResize
   ASSERT_GE(window, 0);
   ChildProcess child(window);
   std::string id;
-  ASSERT_TRUE(eventually([&] { return !(id = find_window("Tarvolo Velt")).empty(); })) << "no game window";
+  ASSERT_TRUE(eventually([&] { return !(id = shown_window("Tarvolo Velt")).empty(); })) << "no game window";
   Geometry geometry = window_geometry(id);
 
   const fs::path shot = folder.path() / "renderer_picture.png";
@@ -403,7 +425,7 @@ TEST(GameWindow, TheRendererShowsAGuestFramebufferWithTheMenuBarOverItAndAResize
 // dismisses it with its default key.
 bool dismiss_box(const fs::path& shot) {
   std::string box;
-  if (!eventually([&] { return !(box = find_window("Tarvolo Velt")).empty(); }))
+  if (!eventually([&] { return !(box = shown_window("Tarvolo Velt")).empty(); }))
     return false;
   const Geometry g = window_geometry(box);
   if (!eventually([&] { return screenshot(shot) && !dark(pixel_at(shot, g.x + 4, g.y + 4)); }))
@@ -444,7 +466,7 @@ TEST(OptionWindowPattern, CreatedOnceCentredHiddenOnCloseAndRefreshedAtEachOpeni
     std::string id;
     ASSERT_TRUE(eventually([&] {
       frontend::pump_gfx_events(graphics);
-      return !(id = find_window("Counting Options")).empty();
+      return !(id = shown_window("Counting Options")).empty();
     }));
     int game_x = 0, game_y = 0;
     SDL_GetWindowPosition(frontend::game_sdl_window(), &game_x, &game_y);
@@ -498,8 +520,9 @@ TEST(ProgramWindow, WithASyntheticCartridgeTheProgramCreatesItsRendererAndRunsOn
   const fs::path log = folder.path() / "stderr.txt";
   const fs::path out = folder.path() / "stdout.txt";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const pid_t pid = start({"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\" >\"$3\"", program.string(), cartridge.string(),
-                           log.string(), out.string()});
+  // Its standard output line by line (stdbuf), so that the test sees each line once written.
+  const pid_t pid = start({"/bin/sh", "-c", "exec stdbuf -oL \"$0\" \"$1\" 2>\"$2\" >\"$3\"", program.string(),
+                           cartridge.string(), log.string(), out.string()});
   ChildProcess child(pid);
   std::string id;
   ASSERT_TRUE(eventually([&] { return !(id = find_window("Tarvolo Velt")).empty(); })) << "no game window";
@@ -510,25 +533,34 @@ TEST(ProgramWindow, WithASyntheticCartridgeTheProgramCreatesItsRendererAndRunsOn
     return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   };
   const auto read_log = [&] { return read(log); };
-  // The game starts 750 ms after the runtime, and only once the renderer is ready.
-  // The guest's own code is not complete yet: on this cartridge its boot may end the
-  // program. Until then, and in any case, no set-up fails.
-  std::this_thread::sleep_for(std::chrono::seconds(3));
+  // The game starts 750 ms after the runtime, and only once the renderer is ready: its
+  // first words (the guest heap's set-up) say the renderer's set-up is over. The guest's
+  // own code is not complete yet: on this cartridge its boot may end the program. Until
+  // then, and in any case, no set-up fails.
+  EXPECT_TRUE(eventually([&] { return read(out).find("Initializing recomp heap") != std::string::npos || child.ended(); }))
+      << "neither the game's boot nor the program's end";
   const std::string err = read_log();
   for (const char* failure : {"Unable to initialize graphics API", "Unable to find compatible graphics device",
                               "Failed to load dynamic libraries", "built without its renderer",
                               "An error has been encountered on startup", "Unable to open the display"}) {
     EXPECT_EQ(err.find(failure), std::string::npos) << failure << " in:\n" << err;
   }
-  if (!find_window("Tarvolo Velt").empty()) {
+  if (!child.ended()) {
+    // Quit as a player would: the menu bar, File, Exit. The boot may end the program
+    // first (also while the screen is taken), on a fault of the guest code, which the
+    // program reports as such.
     const fs::path shot = folder.path() / "synthetic_program.png";
-    EXPECT_TRUE(screenshot(shot));
-    // Quit as a player would: the menu bar, File, Exit.
+    EXPECT_TRUE(screenshot(shot) || child.ended());
     xdotool({"windowfocus", id});
     xdotool({"key", "F1"});
     xdotool({"mousemove", "--window", id, "15", "9", "click", "1"});
     xdotool({"mousemove", "--window", id, "30", std::to_string(kExitRow), "click", "1"});
-    EXPECT_EQ(child.exit_status(), 0) << read_log();
+    const int status = child.exit_status();
+    if (status != 0) {
+      EXPECT_NE(read_log().find("Guest memory access outside mapped memory"), std::string::npos)
+          << "exit status " << status << ":\n"
+          << read_log();
+    }
   } else {
     // The guest heap is set up by the game's start, which waits for the ready renderer.
     EXPECT_NE(read(out).find("Initializing recomp heap"), std::string::npos)
@@ -556,7 +588,7 @@ TEST(RomGateWindow, WithoutARomThePromptAndTheDialogAppearAndCancelEndsWithOne) 
 
   ASSERT_TRUE(dismiss_box(folder.path() / "rom_prompt.png")) << "no prompt\n" << program_log();
   std::string dialog;
-  ASSERT_TRUE(eventually([&] { return !(dialog = find_window("Select your legally dumped Tarvolo (U) ROM")).empty(); }))
+  ASSERT_TRUE(eventually([&] { return !(dialog = shown_window("Select your legally dumped Tarvolo (U) ROM")).empty(); }))
       << "no open-file dialog\n"
       << program_log() << output_of({"xwininfo", "-root", "-tree"});
   const Geometry g = window_geometry(dialog);

@@ -40,7 +40,7 @@ TEST(MessageBoxWindow, QuittingWhileARuntimeErrorIsShownDoesNotWaitForTheBox) {
   const WindowPlace game = wait_for_window("Tarvolo Velt");
   ASSERT_FALSE(game.id.empty()) << "no game window";
   std::string box;
-  ASSERT_TRUE(within_seconds(20, [&] { return !(box = find_other_window("Tarvolo Velt", game.id)).empty(); }))
+  ASSERT_TRUE(within_seconds(90, [&] { return !(box = find_other_window("Tarvolo Velt", game.id)).empty(); }))
       << "no error box";
   screenshot(folder.path(), "runtime_error_box");
   // File, then Exit, on the menu bar (again while a busy machine had not drawn the bar yet).

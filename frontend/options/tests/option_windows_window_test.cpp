@@ -120,7 +120,7 @@ class OptionWindowsTest : public ::testing::Test {
   // The settings file once `written` holds for it.
   json settings_when(const std::function<bool(const json&)>& written) {
     json file;
-    EXPECT_TRUE(within_seconds(10, [&] {
+    EXPECT_TRUE(within_seconds(90, [&] {
       file = settings_file();
       return file.is_object() && written(file);
     })) << file.dump();
@@ -133,7 +133,7 @@ class OptionWindowsTest : public ::testing::Test {
   std::string message_box() const { return find_other_window("Tarvolo Velt", game_.id); }
   std::string wait_for_message_box() const {
     std::string box;
-    within_seconds(10, [&] { return !(box = message_box()).empty(); });
+    within_seconds(90, [&] { return !(box = message_box()).empty(); });
     return box;
   }
   // Presses the box's default button.
@@ -170,7 +170,7 @@ TEST_F(OptionWindowsTest, GraphicsOptionsStoresTheChosenListsWindowed) {
   EXPECT_EQ(file["graphics"]["refreshRateTarget"], 60);
   EXPECT_EQ(file["graphics"]["anisotropicFiltering"], 16);
   click(window, 428, 431);  // Close
-  EXPECT_TRUE(within_seconds(10, [&] { return find_window("Graphics Options").id.empty(); }));
+  EXPECT_TRUE(within_seconds(90, [&] { return find_window("Graphics Options").id.empty(); }));
 }
 
 TEST_F(OptionWindowsTest, AudioOptionsStoresVolumeAndMute) {
@@ -241,7 +241,7 @@ TEST_F(OptionWindowsTest, OneShotDumpEndsAfterEightSecondsWhileABoxIsOpenAndTheP
   ASSERT_FALSE(notice.empty()) << "no notice";
   shot("pelago_notice");
   std::string log;
-  ASSERT_TRUE(within_seconds(20, [&] {
+  ASSERT_TRUE(within_seconds(90, [&] {
     std::ifstream stream(pause_log_);
     log.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     return log.find("resumed") != std::string::npos;
@@ -259,7 +259,7 @@ TEST_F(OptionWindowsTest, OneShotDumpEndsAfterEightSecondsWhileABoxIsOpenAndTheP
   ASSERT_FALSE(missing.empty());
   shot("pelago_missing");
   dismiss(missing);
-  ASSERT_TRUE(within_seconds(10, [&] { return message_box().empty(); }));
+  ASSERT_TRUE(within_seconds(90, [&] { return message_box().empty(); }));
 
   const fs::path tool = program_folder_ / "PelagoTool";
   std::ofstream(tool) << "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"${0%/*}/arguments\"\n";
@@ -269,7 +269,7 @@ TEST_F(OptionWindowsTest, OneShotDumpEndsAfterEightSecondsWhileABoxIsOpenAndTheP
   ASSERT_FALSE(second_notice.empty());
   dismiss(second_notice);
   const fs::path arguments = program_folder_ / "arguments";
-  ASSERT_TRUE(within_seconds(10, [&] { return fs::exists(arguments) && fs::file_size(arguments) > 0; }));
+  ASSERT_TRUE(within_seconds(90, [&] { return fs::exists(arguments) && fs::file_size(arguments) > 0; }));
   std::ifstream stream(arguments);
   std::vector<std::string> words;
   for (std::string word; std::getline(stream, word, '\0');)
@@ -290,7 +290,7 @@ TEST_F(OptionWindowsTest, OpenFolderSaysSoWithoutAFolderOpenerAndStartsOneWhenTh
   ASSERT_FALSE(box.empty()) << "no word that the folder could not be opened";
   shot("open_folder_without_opener");
   dismiss(box);
-  ASSERT_TRUE(within_seconds(10, [&] { return message_box().empty(); }));
+  ASSERT_TRUE(within_seconds(90, [&] { return message_box().empty(); }));
 
   fs::create_directories(program_folder_ / "bin");
   const fs::path opener = program_folder_ / "bin" / "xdg-open";
@@ -299,7 +299,7 @@ TEST_F(OptionWindowsTest, OpenFolderSaysSoWithoutAFolderOpenerAndStartsOneWhenTh
   fs::permissions(opener, fs::perms::owner_all);
   click(window, 336, 97);
   const fs::path opened = program_folder_ / "bin" / "opened";
-  ASSERT_TRUE(within_seconds(10, [&] { return fs::exists(opened) && fs::file_size(opened) > 0; }));
+  ASSERT_TRUE(within_seconds(90, [&] { return fs::exists(opened) && fs::file_size(opened) > 0; }));
   std::ifstream stream(opened);
   std::string folder;
   std::getline(stream, folder, '\0');

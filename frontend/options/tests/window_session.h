@@ -89,9 +89,10 @@ inline std::string find_other_window(const std::string& title, const std::string
   return {};
 }
 
+// Once it is shown and measurable; the deadline is one only a hang reaches.
 inline WindowPlace wait_for_window(const std::string& title) {
   WindowPlace place;
-  within_seconds(20, [&] { return !(place = find_window(title)).id.empty(); });
+  within_seconds(90, [&] { return !(place = find_window(title)).id.empty() && place.width > 0 && place.height > 0; });
   return place;
 }
 

@@ -143,11 +143,15 @@ int window_token;
 zuvududezi::GraphicsHandle init_graphics() { return &window_token; }
 zuvududezi::WindowHandle open_window(zuvududezi::GraphicsHandle) { return {&window_token, 1}; }
 std::chrono::steady_clock::time_point started;
-// Runs until six frames were drawn (or, overfilling, until a second has passed).
+// Runs until six frames were drawn, or, overfilling, until the list was overfilled and
+// the retraces went on well past the steps (the frame thread parked); the deadline is
+// one only a hang reaches.
 void pump(zuvududezi::GraphicsHandle) {
-  const auto elapsed = std::chrono::steady_clock::now() - started;
-  const bool enough = observed.overfull ? elapsed > std::chrono::seconds(1) : observed.main_lists >= 6;
-  if (enough || elapsed > std::chrono::seconds(20))
+  const bool enough = observed.overfull ? observed.extra_draws >= 3 && observed.rdram != nullptr &&
+                                              sched_retrace_counter(observed.rdram) >
+                                                  2u * game_status(observed.rdram).step_counter() + 10
+                                        : observed.main_lists >= 6;
+  if (enough || std::chrono::steady_clock::now() - started > std::chrono::seconds(120))
     recomp::request_quit();
 }
 

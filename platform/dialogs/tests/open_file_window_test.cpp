@@ -41,7 +41,7 @@ size_t line_count(const fs::path& file) {
 bool drive_dialog(const fs::path& answers, size_t answered, const std::vector<std::string>& steps,
                   const fs::path& shot) {
   std::string id;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
   for (;;) {
     const std::string ids =
         command_output(std::string("xdotool search --onlyvisible --name '^") + kTitle + "$' 2>/dev/null");

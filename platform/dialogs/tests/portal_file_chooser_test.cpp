@@ -105,7 +105,7 @@ std::string read_file(const fs::path& path) {
 }
 
 bool wait_for(const fs::path& path) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   std::error_code error;
   while (!fs::exists(path, error)) {
     if (std::chrono::steady_clock::now() > deadline)
@@ -189,7 +189,9 @@ TEST_F(PortalFileChooserTest, CancellingTheDesktopsChooserCancelsWithoutAnotherD
 TEST_F(PortalFileChooserTest, ABusWithoutAPortalLeavesTheChoiceToTheBuiltInDialog) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(platform::open_file_through_portal("Select your ROM", filters_), std::nullopt);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "the bus says at once";
+  // The bus answers that nobody owns the name; a call left unanswered would wait for
+  // D-Bus's own 25 s reply timeout.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "the bus says at once";
   // Without any session bus nothing is asked (and no bus is started for it).
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
   setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1);

@@ -52,7 +52,9 @@ void StagingUploader::prepareBuffers() {
     pair.views.clear();
     pair.capacity = uploadCapacityFor(required);
     pair.uploadBuffer = device_->createBuffer({pair.capacity, RenderHeapKind::UPLOAD, 0, false});
-    pair.deviceBuffer = device_->createBuffer({pair.capacity, RenderHeapKind::DEFAULT, request.usage, false});
+    // Formatted views need a buffer made for them.
+    const RenderFlags usage = request.usage | (request.viewFormats.empty() ? RenderFlags(0) : RenderFlags(RenderBufferUsage::FORMATTED));
+    pair.deviceBuffer = device_->createBuffer({pair.capacity, RenderHeapKind::DEFAULT, usage, false});
     for (const RenderPixelFormat format : request.viewFormats) {
       pair.views.push_back(pair.deviceBuffer->createBufferFormattedView(format));
     }

@@ -4,14 +4,17 @@
 // and VI registers of its own; every presented frame is counted and, unless keepPixels
 // is cleared, kept for the test to read.
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "application_probe.h"
@@ -104,6 +107,15 @@ struct GuestMachine {
 };
 
 // Set-up options without the user's data folder or configuration file.
+// The cores a GPU test holds of the run: CTest starts it with as many lavapipe threads
+// (LP_NUM_THREADS) as it reserves for it, so its own workers take no more either; all of
+// them when run by hand.
+inline uint32_t testCores() {
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  const unsigned long count = threads != nullptr ? std::strtoul(threads, nullptr, 10) : 0;
+  return count > 0 ? uint32_t(count) : std::max(1u, std::thread::hardware_concurrency());
+}
+
 inline AppSetupOptions isolatedOptions() {
   AppSetupOptions options;
   options.useUserDataFolder = false;
@@ -126,6 +138,7 @@ class HeadlessRenderer : public GuestMachine {
       return chain;
     };
     app = std::make_unique<Application>(bindings(), options);
+    app->threadCount = testCores();
     if (configure) {
       configure(*app);
     }
@@ -137,10 +150,11 @@ class HeadlessRenderer : public GuestMachine {
     }
   }
 
-  // Waits until `count` frames have been presented in all, for up to 20 seconds.
+  // Waits until `count` frames have been presented in all; the deadline is one only a
+  // hang reaches, however busy the machine.
   bool waitForFrames(uint64_t count) {
     std::unique_lock lock(mutex);
-    return arrived.wait_for(lock, std::chrono::seconds(20), [&] { return frames >= count; });
+    return arrived.wait_for(lock, std::chrono::seconds(120), [&] { return frames >= count; });
   }
   Frame lastFrame() {
     std::lock_guard lock(mutex);

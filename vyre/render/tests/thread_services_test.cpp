@@ -95,8 +95,12 @@ TEST(ThreadServices, TimerMeasuresTheSteadyClock) {
   EXPECT_GE(timer.elapsedMicroseconds(), 3000);
   EXPECT_GE(timer.elapsedMilliseconds(), 3.0);
   EXPECT_LT(timer.elapsedSeconds(), 10.0);
+  // Restarted between two readings of the clock: it counts from within them.
+  const auto before = std::chrono::steady_clock::now();
   timer.restart();
-  EXPECT_LT(timer.elapsedMilliseconds(), 3.0);
+  const double restarted = timer.elapsedMilliseconds();
+  using Milliseconds = std::chrono::duration<double, std::milli>;
+  EXPECT_LE(restarted, Milliseconds(std::chrono::steady_clock::now() - before).count());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #version 450
 #extension GL_EXT_scalar_block_layout : require
+#extension GL_EXT_samplerless_texture_functions : require
 // The guest's per-vertex changes of screen positions after processing: a new depth, or
 // new x and y in quarter pixels.
 layout(local_size_x = 64, local_size_y = 1, local_size_z = 1) in;
@@ -7,7 +8,7 @@ layout(local_size_x = 64, local_size_y = 1, local_size_z = 1) in;
 layout(push_constant) uniform RSPModifyCB { uint modifyCount; }
 gConstants;
 
-layout(set = 0, binding = 1) uniform usamplerBuffer srcModifyPos;
+layout(set = 0, binding = 1) uniform utextureBuffer srcModifyPos;
 layout(set = 0, binding = 2, scalar) buffer ScreenPosBuffer { vec4 screenPos[]; };
 
 void main() {

@@ -1,5 +1,6 @@
 #version 450
 #extension GL_EXT_scalar_block_layout : require
+#extension GL_EXT_samplerless_texture_functions : require
 // Vertex processing: each guest vertex through its world and view-projection transforms
 // into screen space, with its fog alpha, generated texture coordinates and lighting.
 layout(local_size_x = 64, local_size_y = 1, local_size_z = 1) in;
@@ -33,17 +34,17 @@ struct RSPLookAt {
   vec3 y;
 };
 
-layout(set = 0, binding = 1) uniform isamplerBuffer srcPos;
-layout(set = 0, binding = 2) uniform isamplerBuffer srcVel;
-layout(set = 0, binding = 3) uniform samplerBuffer srcTc;
-layout(set = 0, binding = 4) uniform usamplerBuffer srcCol;
-layout(set = 0, binding = 5) uniform isamplerBuffer srcNorm;
-layout(set = 0, binding = 6) uniform usamplerBuffer srcViewProjIndices;
-layout(set = 0, binding = 7) uniform usamplerBuffer srcWorldIndices;
-layout(set = 0, binding = 8) uniform usamplerBuffer srcFogIndices;
-layout(set = 0, binding = 9) uniform usamplerBuffer srcLightIndices;
-layout(set = 0, binding = 10) uniform usamplerBuffer srcLightCounts;
-layout(set = 0, binding = 11) uniform usamplerBuffer srcLookAtIndices;
+layout(set = 0, binding = 1) uniform itextureBuffer srcPos;
+layout(set = 0, binding = 2) uniform itextureBuffer srcVel;
+layout(set = 0, binding = 3) uniform textureBuffer srcTc;
+layout(set = 0, binding = 4) uniform utextureBuffer srcCol;
+layout(set = 0, binding = 5) uniform itextureBuffer srcNorm;
+layout(set = 0, binding = 6) uniform utextureBuffer srcViewProjIndices;
+layout(set = 0, binding = 7) uniform utextureBuffer srcWorldIndices;
+layout(set = 0, binding = 8) uniform utextureBuffer srcFogIndices;
+layout(set = 0, binding = 9) uniform utextureBuffer srcLightIndices;
+layout(set = 0, binding = 10) uniform utextureBuffer srcLightCounts;
+layout(set = 0, binding = 11) uniform utextureBuffer srcLookAtIndices;
 layout(set = 0, binding = 12, scalar) readonly buffer RSPViewportBuffer { RSPViewport rspViewportVector[]; };
 layout(set = 0, binding = 13, scalar) readonly buffer RSPFogBuffer { RSPFog rspFogVector[]; };
 layout(set = 0, binding = 14, scalar) readonly buffer RSPLightBuffer { RSPLight rspLightVector[]; };

@@ -1,5 +1,6 @@
 #version 450
 #extension GL_EXT_scalar_block_layout : require
+#extension GL_EXT_samplerless_texture_functions : require
 // World-space positions, normals and velocities of the guest's vertices from the
 // current and previous world matrices.
 layout(local_size_x = 64, local_size_y = 1, local_size_z = 1) in;
@@ -12,10 +13,10 @@ layout(push_constant) uniform RSPWorldCB {
 }
 gConstants;
 
-layout(set = 0, binding = 1) uniform isamplerBuffer srcPos;
-layout(set = 0, binding = 2) uniform isamplerBuffer srcVel;
-layout(set = 0, binding = 3) uniform isamplerBuffer srcNorm;
-layout(set = 0, binding = 4) uniform usamplerBuffer srcIndices;
+layout(set = 0, binding = 1) uniform itextureBuffer srcPos;
+layout(set = 0, binding = 2) uniform itextureBuffer srcVel;
+layout(set = 0, binding = 3) uniform itextureBuffer srcNorm;
+layout(set = 0, binding = 4) uniform utextureBuffer srcIndices;
 layout(set = 0, binding = 5, scalar) readonly buffer WorldBuffer { mat4 worldMats[]; };
 layout(set = 0, binding = 6, scalar) readonly buffer InverseBuffer { mat4 invTWorldMats[]; };
 layout(set = 0, binding = 7, scalar) readonly buffer PreviousBuffer { mat4 prevWorldMats[]; };

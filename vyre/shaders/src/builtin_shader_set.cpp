@@ -1,5 +1,6 @@
 #include "vyre/shaders/builtin_shader_set.h"
 
+#include <bit>
 #include <initializer_list>
 #include <limits>
 
@@ -242,6 +243,11 @@ void BuiltinShaderSet::setupCommon(RenderInterface* renderInterface, RenderDevic
 
 void BuiltinShaderSet::setupMultisampled(RenderInterface* renderInterface, RenderDevice* device,
                                          const RenderMultisampling& multisampling) {
+  // A count that is no sample count (a power of two) builds nothing: every member keeps
+  // the copy it has.
+  if (!std::has_single_bit(multisampling.sampleCount)) {
+    return;
+  }
   const Builder b{device, renderInterface->getCapabilities().shaderFormat};
   const std::unique_ptr<RenderShader> fullscreenVertexShader = b.shader(BuiltinShader::FullscreenVertex);
   const BuiltinShader* copyShader = multisampleVariant(kTextureCopyMS, multisampling.sampleCount);

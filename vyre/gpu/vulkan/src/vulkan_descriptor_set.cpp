@@ -1,5 +1,6 @@
 #include "vyre/gpu/vulkan/vulkan_descriptor_set.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -141,10 +142,12 @@ void VulkanDescriptorSet::setBuffer(uint32_t descriptorIndex, const RenderBuffer
   }
   const auto* vulkanBuffer = static_cast<const VulkanBuffer*>(buffer);
   const auto* view = static_cast<const VulkanBufferFormattedView*>(formattedView);
-  VkDescriptorBufferInfo info = {vulkanBuffer->buffer, 0, bufferSize != 0 ? bufferSize : vulkanBuffer->desc.size};
+  VkDescriptorBufferInfo info = {vulkanBuffer->buffer, 0, 0};
   if (structuredView != nullptr && view == nullptr) {
     info.offset = uint64_t(structuredView->firstElement) * structuredView->structureByteStride;
   }
+  // The whole buffer from the view's first element on, unless the caller names a size.
+  info.range = bufferSize != 0 ? bufferSize : vulkanBuffer->desc.size - std::min(info.offset, vulkanBuffer->desc.size);
   const SlotContent content{vulkanBuffer->generation, view != nullptr ? view->generation : 0, info.range, info.offset};
   if (!changesSlot(descriptorIndex, content)) {
     return;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "vyre/gpu/vulkan/vulkan_device.h"
+#include "vyre/gpu/vulkan/vulkan_validation.h"
 
 namespace Vyre {
 
@@ -58,18 +59,41 @@ VulkanInterface::VulkanInterface() {
   }
   VkInstanceCreateInfo createInfo = {VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO};
   createInfo.pApplicationInfo = &appInfo;
+  // The validation layer, when asked for, also watches instance creation itself.
+  const bool validated = vulkanValidationRequested();
+  const VkDebugUtilsMessengerCreateInfoEXT messengerInfo = validationMessengerInfo();
+  if (validated) {
+    names.push_back(VK_EXT_DEBUG_UTILS_EXTENSION_NAME);
+    createInfo.enabledLayerCount = 1;
+    createInfo.ppEnabledLayerNames = &kValidationLayerName;
+    createInfo.pNext = &messengerInfo;
+  }
   createInfo.enabledExtensionCount = uint32_t(names.size());
   createInfo.ppEnabledExtensionNames = names.data();
   VkInstance created = VK_NULL_HANDLE;
-  if (!vkSucceeded("vkCreateInstance", vkCreateInstance(&createInfo, nullptr, &created))) {
+  const VkResult result = vkCreateInstance(&createInfo, nullptr, &created);
+  if (validated && result == VK_ERROR_LAYER_NOT_PRESENT) {
+    std::fprintf(stderr, "VELT_VULKAN_VALIDATION is set but the layer %s is not installed.\n", kValidationLayerName);
+  }
+  if (!vkSucceeded("vkCreateInstance", result)) {
     return;
   }
   instance = created;
   volkLoadInstance(instance);
+  if (validated &&
+      !vkSucceeded("vkCreateDebugUtilsMessengerEXT",
+                   vkCreateDebugUtilsMessengerEXT(instance, &messengerInfo, nullptr, &validationMessenger))) {
+    vkDestroyInstance(instance, nullptr);
+    instance = VK_NULL_HANDLE;
+    return;
+  }
   capabilities.shaderFormat = RenderShaderEncoding::SPIRV;
 }
 
 VulkanInterface::~VulkanInterface() {
+  if (validationMessenger != VK_NULL_HANDLE) {
+    vkDestroyDebugUtilsMessengerEXT(instance, validationMessenger, nullptr);
+  }
   if (instance != VK_NULL_HANDLE) {
     vkDestroyInstance(instance, nullptr);
   }

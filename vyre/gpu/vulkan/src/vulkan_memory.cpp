@@ -346,6 +346,16 @@ void VulkanMemoryAllocator::unmap(const VulkanAllocation& allocation) {
   }
 }
 
+VkResult VulkanMemoryAllocator::bind(VkBuffer buffer, const VulkanAllocation& allocation) {
+  std::lock_guard lock(mutex);
+  return vkBindBufferMemory(device, buffer, allocation.memory, allocation.offset);
+}
+
+VkResult VulkanMemoryAllocator::bind(VkImage image, const VulkanAllocation& allocation) {
+  std::lock_guard lock(mutex);
+  return vkBindImageMemory(device, image, allocation.memory, allocation.offset);
+}
+
 VkResult VulkanMemoryAllocator::createPool(uint32_t memoryType, uint32_t minBlockCount, uint32_t maxBlockCount,
                                            VulkanMemoryPool** pool) {
   *pool = nullptr;

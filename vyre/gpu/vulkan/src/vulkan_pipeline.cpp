@@ -1,5 +1,6 @@
 #include "vyre/gpu/vulkan/vulkan_pipeline.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "vyre/gpu/vulkan/vulkan_conversions.h"
@@ -388,20 +389,18 @@ VulkanFramebuffer::VulkanFramebuffer(VulkanDevice* owner, const RenderFramebuffe
     const auto* texture = static_cast<const VulkanTexture*>(desc.colorAttachments[i]);
     colorAttachments.push_back(texture);
     views.push_back(texture->defaultView);
-    if (i == 0) {
-      width = texture->desc.width;
-      height = texture->desc.height;
-    }
+    // The framebuffer covers what every attachment holds: the smallest of them.
+    width = i == 0 ? texture->desc.width : std::min(width, texture->desc.width);
+    height = i == 0 ? texture->desc.height : std::min(height, texture->desc.height);
     attachments.push_back(colorAttachmentDescription(toVkFormat(texture->desc.format),
                                                      VkSampleCountFlagBits(texture->desc.multisampling.sampleCount)));
   }
   if (desc.depthAttachment != nullptr) {
     depthAttachment = static_cast<const VulkanTexture*>(desc.depthAttachment);
     views.push_back(depthAttachment->defaultView);
-    if (desc.colorAttachmentsCount == 0) {
-      width = depthAttachment->desc.width;
-      height = depthAttachment->desc.height;
-    }
+    const bool first = desc.colorAttachmentsCount == 0;
+    width = first ? depthAttachment->desc.width : std::min(width, depthAttachment->desc.width);
+    height = first ? depthAttachment->desc.height : std::min(height, depthAttachment->desc.height);
     const DepthAttachmentOps ops = depthAttachmentOps(desc.depthAttachmentReadOnly, device->loadStoreOpNoneSupported);
     attachments.push_back(attachmentDescription(toVkFormat(depthAttachment->desc.format),
                                                 VkSampleCountFlagBits(depthAttachment->desc.multisampling.sampleCount),

@@ -1,7 +1,9 @@
 #include "vyre/gpu/vulkan/vulkan_resources.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "vyre/gpu/render_format.h"
 #include "vyre/gpu/vulkan/vulkan_conversions.h"
 
 namespace Vyre {
@@ -49,7 +51,7 @@ VulkanBuffer::VulkanBuffer(VulkanDevice* owner, VulkanPool* sourcePool, const Re
   }
   VkResult result = device->allocator->allocate(requirements, request, allocation);
   if (result == VK_SUCCESS) {
-    result = vkBindBufferMemory(device->device, created, allocation.memory, allocation.offset);
+    result = device->allocator->bind(created, allocation);
   }
   if (result != VK_SUCCESS) {
     printVkFailure("vkCreateBuffer", result);
@@ -100,6 +102,39 @@ VulkanBufferFormattedView::~VulkanBufferFormattedView() {
   }
 }
 
+namespace {
+
+// Whether the device makes an image of `info` at all: its format, usage and tiling, its
+// extent and its size (every mip level, `blockBytes` per `blockWidth`-square block) within
+// what the device names for them. VK_ERROR_FORMAT_NOT_SUPPORTED or
+// VK_ERROR_OUT_OF_DEVICE_MEMORY otherwise, before any image is made.
+VkResult imageFitsTheDevice(VkPhysicalDevice physicalDevice, const VkImageCreateInfo& info, uint32_t blockBytes,
+                            uint32_t blockWidth) {
+  VkImageFormatProperties limits = {};
+  const VkResult supported = vkGetPhysicalDeviceImageFormatProperties(physicalDevice, info.format, info.imageType,
+                                                                      info.tiling, info.usage, info.flags, &limits);
+  if (supported != VK_SUCCESS) {
+    return supported;
+  }
+  if (info.extent.width > limits.maxExtent.width || info.extent.height > limits.maxExtent.height ||
+      info.extent.depth > limits.maxExtent.depth || info.mipLevels > limits.maxMipLevels ||
+      (limits.sampleCounts & info.samples) == 0) {
+    return VK_ERROR_FORMAT_NOT_SUPPORTED;
+  }
+  const uint64_t block = std::max<uint32_t>(blockWidth, 1);
+  uint64_t bytes = 0;
+  for (uint32_t mip = 0; mip < info.mipLevels; ++mip) {
+    const uint64_t width = std::max<uint64_t>(info.extent.width >> mip, 1);
+    const uint64_t height = std::max<uint64_t>(info.extent.height >> mip, 1);
+    const uint64_t depth = std::max<uint64_t>(info.extent.depth >> mip, 1);
+    bytes += (width + block - 1) / block * ((height + block - 1) / block) * depth * blockBytes;
+  }
+  bytes *= uint64_t(info.samples) * info.arrayLayers;
+  return bytes > limits.maxResourceSize ? VK_ERROR_OUT_OF_DEVICE_MEMORY : VK_SUCCESS;
+}
+
+}  // namespace
+
 VulkanTexture::VulkanTexture(VulkanDevice* owner, VulkanPool* sourcePool, const RenderTextureSpec& textureSpec)
     : device(owner), pool(sourcePool), ownsImage(true), desc(textureSpec) {
   VkImageCreateInfo info = {VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO};
@@ -121,7 +156,11 @@ VulkanTexture::VulkanTexture(VulkanDevice* owner, VulkanPool* sourcePool, const 
   fillDefaultSubresourceRange();
 
   VkImage created = VK_NULL_HANDLE;
-  VkResult result = vkCreateImage(device->device, &info, nullptr, &created);
+  VkResult result = imageFitsTheDevice(device->physicalDevice, info, RenderFormatSize(desc.format),
+                                       RenderFormatBlockWidth(desc.format));
+  if (result == VK_SUCCESS) {
+    result = vkCreateImage(device->device, &info, nullptr, &created);
+  }
   if (result == VK_SUCCESS) {
     VkMemoryRequirements requirements;
     vkGetImageMemoryRequirements(device->device, created, &requirements);
@@ -129,7 +168,7 @@ VulkanTexture::VulkanTexture(VulkanDevice* owner, VulkanPool* sourcePool, const 
                                       pool != nullptr ? pool->allocatorPool : nullptr};
     result = device->allocator->allocate(requirements, request, allocation);
     if (result == VK_SUCCESS) {
-      result = vkBindImageMemory(device->device, created, allocation.memory, allocation.offset);
+      result = device->allocator->bind(created, allocation);
     }
   }
   if (result != VK_SUCCESS) {

@@ -100,6 +100,13 @@ VulkanSwapChain::VulkanSwapChain(VulkanCommandQueue* queue, RenderWindow window,
 
 VulkanSwapChain::~VulkanSwapChain() {
   VulkanDevice* device = commandQueue->device;
+  // Presents still queued wait on their callers' semaphores and show its images: once
+  // the queue is idle, neither the chain nor those semaphores are in use.
+  {
+    VulkanQueueRecord& record = commandQueue->record();
+    std::lock_guard lock(*record.mutex);
+    vkQueueWaitIdle(record.queue);
+  }
   releaseTextures();
   if (swapChain != VK_NULL_HANDLE) {
     vkDestroySwapchainKHR(device->device, swapChain, nullptr);

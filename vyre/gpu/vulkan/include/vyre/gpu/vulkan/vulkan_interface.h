@@ -25,6 +25,8 @@ ExtensionMatch matchExtensions(const ExtensionNameSet& required, const Extension
 class VulkanInterface : public RenderInterface {
  public:
   VkInstance instance = VK_NULL_HANDLE;
+  // Set when the environment asks for the validation layer (vulkan_validation.h).
+  VkDebugUtilsMessengerEXT validationMessenger = VK_NULL_HANDLE;
   VkApplicationInfo appInfo = {};
   RenderApiFeatures capabilities;
 

@@ -69,6 +69,11 @@ class VulkanMemoryAllocator {
   void free(VulkanAllocation& allocation);
   VkResult map(const VulkanAllocation& allocation, void** data);
   void unmap(const VulkanAllocation& allocation);
+  // Binds a buffer or an image to its allocation. A block's memory is shared by many
+  // resources, and the host's use of it (mapping) must not overlap a bind: both take
+  // the allocator's lock.
+  VkResult bind(VkBuffer buffer, const VulkanAllocation& allocation);
+  VkResult bind(VkImage image, const VulkanAllocation& allocation);
 
   VkResult createPool(uint32_t memoryType, uint32_t minBlockCount, uint32_t maxBlockCount, VulkanMemoryPool** pool);
   void destroyPool(VulkanMemoryPool* pool);
