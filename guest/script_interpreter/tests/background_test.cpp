@@ -8,46 +8,12 @@
 #include "effects_maps/asset_archive.h"
 #include "script_interpreter/background.h"
 #include "script_interpreter_testing/script_test.h"
+#include "boot_core_testing/fatal_halt.h"
+#include "effects_maps_testing/asset_archive_fixture.h"
 #include "system_library_testing/test_cartridge.h"
 
 namespace game::testing {
 namespace {
-
-void put_word(std::vector<uint8_t>& out, size_t at, uint32_t word) {
-  for (int i = 0; i < 4; ++i)
-    out[at + i] = static_cast<uint8_t>(word >> (24 - 8 * i));
-}
-
-std::vector<uint8_t> literal_asset(const std::vector<uint8_t>& payload) {
-  const uint32_t control_words = static_cast<uint32_t>((payload.size() + 31) / 32);
-  const uint32_t data = 16 + 4 * control_words;
-  std::vector<uint8_t> asset(data + payload.size());
-  put_word(asset, 0, 0x59617930);
-  put_word(asset, 4, static_cast<uint32_t>(payload.size()));
-  put_word(asset, 8, data);   // no links
-  put_word(asset, 12, data);  // the bytes
-  for (uint32_t w = 0; w < control_words; ++w)
-    put_word(asset, 16 + 4 * w, 0xFFFFFFFFu);
-  std::copy(payload.begin(), payload.end(), asset.begin() + data);
-  return asset;
-}
-
-// The cartridge's asset archive as the tests lay it out: the table of contents, then
-// each asset packed in the LZ format with literals only.
-void build_archive(const std::map<std::string, std::vector<uint8_t>>& assets) {
-  std::vector<uint8_t> out(28 * assets.size(), 0);
-  size_t entry = 0;
-  for (const auto& [name, payload] : assets) {
-    const std::vector<uint8_t> packed = literal_asset(payload);
-    std::copy(name.begin(), name.end(), out.begin() + static_cast<ptrdiff_t>(entry));
-    put_word(out, entry + 16, static_cast<uint32_t>(out.size()));
-    put_word(out, entry + 20, static_cast<uint32_t>(packed.size()));
-    put_word(out, entry + 24, static_cast<uint32_t>(payload.size()));
-    out.insert(out.end(), packed.begin(), packed.end());
-    entry += 28;
-  }
-  put_cartridge_bytes(kAssetArchiveRom, out);
-}
 
 class Background : public ScriptTest {
  protected:
@@ -58,7 +24,7 @@ class Background : public ScriptTest {
     install_test_cartridge(rdram);
     guest::write_string(rdram, 0x8014F120, "bg_day");
     guest::write_string(rdram, 0x8014F128, "bg_dusk");
-    build_archive({{"bg_day", {1, 2, 3, 4, 5}}, {"bg_dusk", {9, 8, 7}}, {"bg_dayx", {6, 6, 6}}});
+    build_asset_archive({{"bg_day", {1, 2, 3, 4, 5}}, {"bg_dusk", {9, 8, 7}}, {"bg_dayx", {6, 6, 6}}});
     for (guest::addr_t i = 0; i < 16; ++i)
       guest::store<uint8_t>(rdram, kBackgroundImage + i, 0xEE);
   }
@@ -143,13 +109,15 @@ TEST_F(Background, ArchiveComparesWholeNamesAndReportsAMissingOne) {
   EXPECT_EQ(guest::load<uint8_t>(rdram, block + 20), 9);
   general_heap_free(rdram, block);
 
-  guest::write_string(rdram, kName, "bg_da");  // a prefix of two names matches neither
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(read_asset_from_archive(rdram, kName, size), 0u);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[WARN] The asset archive holds no asset named \"bg_da\"\n");
-  EXPECT_EQ(guest::load<uint32_t>(rdram, size), 0u);
-  background_load(rdram, kName);
-  EXPECT_EQ(image(1), std::vector<uint8_t>{0xEE});
+  // A prefix of two names matches neither: the search ends after the table's last
+  // entry, says so once and stops the thread.
+  guest::write_string(rdram, kName, "bg_da");
+  for (const auto& read : {+[](guest::Rdram r, guest::addr_t n, guest::addr_t s) { read_asset_from_archive(r, n, s); },
+                           +[](guest::Rdram r, guest::addr_t n, guest::addr_t s) { locate_asset_in_archive(r, n, s); }}) {
+    const auto result = test_data::run_until_parked(ctx, [&] { read(rdram, kName, size); });
+    EXPECT_EQ(result.exit_code, 0) << "the read came back";
+    EXPECT_EQ(result.err, "[WARN] The asset archive holds no asset named \"bg_da\"\n");
+  }
 }
 
 }  // namespace

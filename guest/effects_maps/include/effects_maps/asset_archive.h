@@ -23,10 +23,10 @@ struct ArchiveTocEntry : guest::Record<ArchiveTocEntry, 28> {
 
 // A new general-heap block holding the named asset's stored bytes (the caller frees
 // it); its unpacked size goes to the word at `unpacked_size`. A name that is not in the
-// table is reported on standard error and gives 0 (and a size of 0).
+// table is reported on standard error and stops the calling guest thread for good.
 guest::addr_t read_asset_from_archive(guest::Rdram rdram, guest::addr_t name, guest::addr_t unpacked_size);
 // The named asset's cartridge address; its stored size goes to the word at
-// `stored_size`. An unknown name is reported as above and gives 0.
+// `stored_size`. An unknown name is reported and stops the thread as above.
 uint32_t locate_asset_in_archive(guest::Rdram rdram, guest::addr_t name, guest::addr_t stored_size);
 
 }  // namespace game

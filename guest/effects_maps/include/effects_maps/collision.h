@@ -85,12 +85,86 @@ void reset_collision_heap(guest::Rdram rdram);
 // After reset_collision_heap: rebuilds the room's collision and puts the backups back.
 void restore_collider_flags(guest::Rdram rdram);
 
-// A collider's bounding box in the set's box pool.
-struct ColliderBoxRecord : guest::Record<ColliderBoxRecord, 0x18> {
+// A collider's bounding box and flags word in the set's box pool (seven words).
+struct ColliderBoxRecord : guest::Record<ColliderBoxRecord, 0x1C> {
   using Record::Record;
   GUEST_SUBRECORD(Vec3f, min, 0x00);
   GUEST_SUBRECORD(Vec3f, max, 0x0C);
+  GUEST_FIELD(uint32_t, flags, 0x18);
 };
+
+// A linked collider's own copy of one of its vertices: where it is now (the triangles
+// point here) and where it sits in its model's space.
+struct ColliderVertexCopy : guest::Record<ColliderVertexCopy, 0x18> {
+  using Record::Record;
+  GUEST_SUBRECORD(Vec3f, current, 0x00);
+  GUEST_SUBRECORD(Vec3f, model_space, 0x0C);
+};
+
+// A collider follows a model once it is linked to it.
+inline constexpr uint32_t kColliderLinkedToModel = 0x80000000;
+
+// The unpacked collision asset: its header, a section per set, and the section's
+// colliders, vertices (whole units) and box words. Offsets count from the asset's start.
+struct CollisionAssetHeader : guest::Record<CollisionAssetHeader, 0x8> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, collider_section, 0x0);  // 0: none
+  GUEST_FIELD(uint32_t, zone_section, 0x4);
+};
+
+struct CollisionSectionHeader : guest::Record<CollisionSectionHeader, 0x18> {
+  using Record::Record;
+  GUEST_FIELD(int16_t, collider_count, 0x00);
+  GUEST_FIELD(uint32_t, colliders, 0x04);
+  GUEST_FIELD(int16_t, vertex_count, 0x08);
+  GUEST_FIELD(uint32_t, vertices, 0x0C);
+  GUEST_FIELD(int16_t, box_word_count, 0x10);
+  GUEST_FIELD(uint32_t, box_words, 0x14);
+};
+
+struct CollisionAssetCollider : guest::Record<CollisionAssetCollider, 0xC> {
+  using Record::Record;
+  GUEST_FIELD(int16_t, box_index, 0x0);  // in words from the box words' start; negative: no box
+  GUEST_FIELD(int16_t, next_sibling, 0x2);
+  GUEST_FIELD(int16_t, first_child, 0x4);
+  GUEST_FIELD(int16_t, triangle_count, 0x6);
+  GUEST_FIELD(uint32_t, triangles, 0x8);  // one word per triangle
+};
+
+struct CollisionAssetVertex : guest::Record<CollisionAssetVertex, 0x6> {
+  using Record::Record;
+  GUEST_FIELD(int16_t, x, 0x0);
+  GUEST_FIELD(int16_t, y, 0x2);
+  GUEST_FIELD(int16_t, z, 0x4);
+};
+
+// A triangle word: three 10-bit vertex indices and the one-sided bit.
+inline constexpr uint32_t kTriangleVertexBits = 10;
+inline constexpr uint32_t kTriangleOneSided = 0x40000000;
+
+enum class CollisionSetKind : int32_t { Colliders = 0, Zones = 1 };
+
+// Loads the loaded room's collision asset (named at kMapCollisionAssetName) and builds
+// both sets from it.
+void load_collision_assets(guest::Rdram rdram);
+// Builds one set from an unpacked asset, through the section offsets the room's setup
+// record holds; a section offset of 0 leaves the set as it is.
+void parse_collision_section(guest::Rdram rdram, int32_t mode, guest::addr_t asset);
+// A battle stage's collider set from the named asset; a null name empties it.
+void load_battle_collision(guest::Rdram rdram, guest::addr_t name);
+// Gives the collider private vertices and ties it to the model (by model-list index).
+void link_collider_to_model(guest::Rdram rdram, int16_t id, int16_t model);
+// Moves a linked collider to its model's transform: vertices, box, edges and normals.
+void update_collider_from_model(guest::Rdram rdram, int16_t id);
+// A word list with its count: appends the value unless it is among the first count
+// words; the index of a value (the count when it is not there).
+void pointer_list_add_unique(guest::Rdram rdram, guest::addr_t list, uint32_t value, guest::addr_t count);
+int32_t pointer_list_index_of(guest::Rdram rdram, guest::addr_t list, uint32_t value, guest::addr_t count);
+// The unit normal of the collider's first triangle, and the middle of its box.
+void get_collider_normal(guest::Rdram rdram, int32_t id, guest::addr_t x, guest::addr_t y, guest::addr_t z);
+void get_collider_midpoint(guest::Rdram rdram, int32_t id, guest::addr_t x, guest::addr_t y, guest::addr_t z);
+// Edges and unit normal of a triangle from its vertices, as parsing and re-linking set them.
+void compute_triangle_geometry(ColliderTriangle triangle);
 
 // Collider ids with this bit name an entity (its slot), not a map collider.
 inline constexpr int32_t kEntityColliderBit = 0x4000;
@@ -101,6 +175,11 @@ inline constexpr int32_t kEntityColliderBit = 0x4000;
 int32_t ray_hits_triangle(guest::Rdram rdram, ColliderTriangle triangle);
 int32_t down_ray_hits_triangle(guest::Rdram rdram, ColliderTriangle triangle);
 int32_t flat_ray_hits_triangle(guest::Rdram rdram, ColliderTriangle triangle);
+
+// How far a level ray at the heading (degrees) travels before it meets one collider,
+// or -1.0; colliders whose flags share a bit with the mask are not tested.
+float raycast_one_collider_horizontal(guest::Rdram rdram, uint32_t mask, int32_t index, float x, float y, float z,
+                                      float length, float heading);
 
 // The map collider of the nearest hit within the depth (in/out), or -1; colliders whose
 // flags share a bit with the mask are passed over. The outputs are written on a hit only.

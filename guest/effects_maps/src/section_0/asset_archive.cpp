@@ -6,6 +6,7 @@
 #include "boot_core/rom_loader.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
+#include "system_library/sdk.h"
 #include "system_library/string_lz.h"
 
 namespace game {
@@ -29,10 +30,11 @@ Toc read_toc(guest::Rdram rdram) {
   return {block, size / ArchiveTocEntry::kSize};
 }
 
-// Runs `found` on the named entry of the table and returns its result; a name that is
-// not in the table is reported and gives 0, with 0 in the size word.
+// Runs `found` on the named entry of the table and returns its result. The table has no
+// count, so the search ends after its last entry: a name that is not in it is reported
+// in one line and stops the calling thread for good, as any other missing record does.
 template <class Found>
-uint32_t with_asset(guest::Rdram rdram, guest::addr_t name, guest::addr_t size_word, Found found) {
+uint32_t with_asset(guest::Rdram rdram, guest::addr_t name, Found found) {
   const Toc toc = read_toc(rdram);
   for (uint32_t i = 0; i < toc.entries; ++i) {
     const ArchiveTocEntry entry(rdram, toc.block + i * ArchiveTocEntry::kSize);
@@ -45,14 +47,13 @@ uint32_t with_asset(guest::Rdram rdram, guest::addr_t name, guest::addr_t size_w
   game_free(rdram, toc.block);
   std::fprintf(stderr, "[WARN] The asset archive holds no asset named \"%s\"\n",
                guest::read_string(rdram, name, 64).c_str());
-  guest::store<uint32_t>(rdram, size_word, 0);
-  return 0;
+  sdk::pause_self(rdram);
 }
 
 }  // namespace
 
 guest::addr_t read_asset_from_archive(guest::Rdram rdram, guest::addr_t name, guest::addr_t unpacked_size) {
-  return with_asset(rdram, name, unpacked_size, [&](ArchiveTocEntry entry) {
+  return with_asset(rdram, name, [&](ArchiveTocEntry entry) {
     guest::store<uint32_t>(rdram, unpacked_size, entry.unpacked_size());
     const uint32_t start = kAssetArchiveRom + entry.offset();
     const guest::addr_t buffer = general_heap_alloc(rdram, entry.stored_size());
@@ -63,7 +64,7 @@ guest::addr_t read_asset_from_archive(guest::Rdram rdram, guest::addr_t name, gu
 GUEST_FUNCTION(guest::kMainSection, 0x8005ACE8, read_asset_from_archive)
 
 uint32_t locate_asset_in_archive(guest::Rdram rdram, guest::addr_t name, guest::addr_t stored_size) {
-  return with_asset(rdram, name, stored_size, [&](ArchiveTocEntry entry) {
+  return with_asset(rdram, name, [&](ArchiveTocEntry entry) {
     guest::store<uint32_t>(rdram, stored_size, entry.stored_size());
     return kAssetArchiveRom + entry.offset();
   });

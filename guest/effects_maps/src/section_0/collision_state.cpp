@@ -20,12 +20,18 @@ void back_up(guest::Rdram rdram, CollisionSet set, guest::Global<uint32_t> backu
   }
 }
 
-// The backups are matched to the records by index.
-void put_back(guest::Rdram rdram, CollisionSet set, guest::Global<uint32_t> backup) {
+// The backups are matched to the rebuilt records by index; colliders that followed a
+// model are linked to it again and moved to its transform (a saved word of all ones is
+// restored but never re-linked), zones never are.
+void put_back(guest::Rdram rdram, CollisionSet set, guest::Global<uint32_t> backup, bool relink) {
   for (int32_t i = 0; i < set.count(); ++i) {
     const ColliderFlagsBackup entry = ColliderFlagsBackup(rdram, backup(rdram)).at(i);
     set.entry(i).flags() = entry.flags();
     set.entry(i).linked_model() = entry.linked_model();
+    if (relink && entry.flags() != 0xFFFFFFFFu && (entry.flags() & kColliderLinkedToModel) != 0) {
+      link_collider_to_model(rdram, static_cast<int16_t>(i), entry.linked_model());
+      update_collider_from_model(rdram, static_cast<int16_t>(i));
+    }
   }
   general_heap_free(rdram, backup(rdram));
 }
@@ -49,12 +55,10 @@ void reset_collision_heap(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005AF94, reset_collision_heap)
 
-// The rebuild from the room's collision asset (and the re-linking of colliders that
-// follow a model) comes with the collision loader; until then the sets stay as the
-// reset left them and only what they hold gets its backup.
 void restore_collider_flags(guest::Rdram rdram) {
-  put_back(rdram, collider_set(rdram), collider_flags_backup);
-  put_back(rdram, zone_set(rdram), zone_flags_backup);
+  load_collision_assets(rdram);
+  put_back(rdram, collider_set(rdram), collider_flags_backup, true);
+  put_back(rdram, zone_set(rdram), zone_flags_backup, false);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005B058, restore_collider_flags)
 

@@ -1,7 +1,11 @@
 // The ray casts against the map's colliders and the entities' boxes, and the colliders'
 // flags.
 
+#include <bit>
+
 #include "effects_maps/collision.h"
+#include "boot_core/trigonometry.h"
+#include "guest/frame.h"
 #include "guest/main_section.h"
 #include "ray_casts.h"
 
@@ -53,13 +57,28 @@ int32_t raycast_world_colliders(guest::Rdram rdram, uint32_t mask, float x, floa
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8005CCD0, raycast_world_colliders)
 
-// The entity boxes come with the entity system, which creates no entities yet: no box
-// is hit and nothing is written.
-int32_t raycast_entity_colliders(guest::Rdram, float, float, float, float, float, float, guest::addr_t, guest::addr_t,
-                                 guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t) {
-  return -1;
+// The game's single-precision 6.28318 (not 2 pi rounded).
+constexpr float kTwoPiSingle = std::bit_cast<float>(0x40C90FD0u);
+
+// The level ray of one collider has no box pre-test; its hit point and normal stay in
+// collision_ray_state. The index is not checked against the set's count.
+float raycast_one_collider_horizontal(guest::Rdram rdram, uint32_t mask, int32_t index, float x, float y, float z,
+                                      float length, float heading) {
+  guest::Frame frame(rdram);
+  const guest::addr_t sine = frame.bytes(4), cosine = frame.bytes(4);
+  sincos_radians(rdram, heading * kTwoPiSingle / 360.0f, sine, cosine);
+  const float s = guest::load<float>(rdram, sine), c = guest::load<float>(rdram, cosine);
+  start_ray(rdram, x, y, z, s, 0.0f, -c, length);
+  float result = -1.0f;
+  const ColliderEntry collider = collider_set(rdram).entry(index);
+  if ((collider.flags() & mask) != 0 || collider.triangle_count() == 0)
+    return result;
+  for (int32_t k = 0; k < collider.triangle_count(); ++k) {
+    if (flat_ray_hits_triangle(rdram, collider.triangle(k)) != 0)
+      result = collision_ray_state(rdram).distance();
+  }
+  return result;
 }
-GUEST_FUNCTION(guest::kMainSection, 0x8005D448, raycast_entity_colliders)
 
 uint32_t collider_flags_of(guest::Rdram rdram, int32_t id) {
   if ((id & kEntityColliderBit) != 0)

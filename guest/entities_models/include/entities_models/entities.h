@@ -17,9 +17,18 @@ inline constexpr int32_t kEntitySlots = 30;
 struct Entity : guest::Record<Entity, 0xF8> {
   using Record::Record;
   GUEST_FIELD(uint32_t, flags, 0x00);
+  GUEST_FIELD(int16_t, box_size_x, 0x0C);  // the collision box, in the entity's own axes
+  GUEST_FIELD(int16_t, box_height, 0x0E);
+  GUEST_FIELD(int16_t, box_size_z, 0x10);
   GUEST_FIELD(int16_t, shadow_index, 0x16);
   GUEST_SUBRECORD(Vec3f, pos, 0x48);
+  GUEST_SUBRECORD(Vec3f, rotation, 0x60);                  // degrees about x, y and z
+  GUEST_SUBRECORD(FloatMatrix, inverse_rotation, 0x70);    // undoes the rotation, no translation
+  GUEST_FIELD(float, bounding_radius, 0xB0);
 };
+
+// Entities left out of the ray casts.
+inline constexpr uint32_t kEntityNoRaycast = 0x20 | 0x40000000;
 
 inline constexpr guest::addr_t kFieldEntityTable = 0x80151380;
 inline constexpr guest::addr_t kBattleEntityTable = 0x801513F8;

@@ -69,6 +69,7 @@ struct NpcRecord : guest::Record<NpcRecord, 0x340> {
   GUEST_FIELD(uint32_t, draw_callback, 0x008);    // called after the sprite is drawn
   GUEST_FIELD(float, yaw, 0x00C);                 // heading in degrees, moved along and faced
   GUEST_FIELD(uint32_t, encounter_word, 0x010);   // cleared by the encounter set-up
+  GUEST_FIELD(float, jump_distance, 0x010);       // the same word as a float: a jump's or a view's reach
   GUEST_FIELD(float, jump_scale, 0x014);          // vertical speed lost per frame in jumps
   GUEST_FIELD(float, move_speed, 0x018);
   GUEST_FIELD(float, vertical_speed, 0x01C);     // positive up

@@ -27,14 +27,20 @@ struct PlayerStatsRecord : guest::Record<PlayerStatsRecord, 0x428> {
   GUEST_FIELD(int8_t, ability_6_granted, 0x00A);
   GUEST_FIELD(int16_t, coins, 0x00C);
   GUEST_FIELD(int8_t, spend_counter, 0x00E);
+  GUEST_FIELD(int8_t, star_points, 0x010);
   GUEST_FIELD(int8_t, current_partner, 0x012);  // 0: none
   // The first byte of each partner's 8-byte entry, by partner number, and the second: its level.
   GUEST_STRIDED_ARRAY(uint8_t, partner_in_party, 0x014, 12, 8);
   GUEST_STRIDED_ARRAY(int8_t, partner_level, 0x015, 12, 8);
-  GUEST_ARRAY(int16_t, items, 0x1B4, 10);  // item ids, 0 = empty
+  GUEST_ARRAY(int16_t, badges, 0x0B4, 128);  // owned badges, item ids, 0 = empty
+  GUEST_ARRAY(int16_t, items, 0x1B4, 10);    // item ids, 0 = empty
   GUEST_ARRAY(int16_t, equipped_badges, 0x208, 64);  // item ids, 0 = empty
+  GUEST_ARRAY(uint8_t, battle_bytes, 0x288, 2);      // used by the battle and encounter code
   GUEST_FIELD(int8_t, coinless_victories, 0x28A);    // victories whose coin drop came to nothing
   GUEST_FIELD(int16_t, coinless_victory_word, 0x28C);
+  GUEST_FIELD(int8_t, star_power_bars, 0x28E);
+  GUEST_FIELD(int16_t, star_power, 0x290);  // 256 a bar
+  GUEST_FIELD(uint8_t, cleared_292, 0x292);
   GUEST_FIELD(int32_t, play_time, 0x2BC);  // in 1/60 s
 };
 
