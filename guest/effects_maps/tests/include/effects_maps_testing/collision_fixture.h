@@ -2,13 +2,14 @@
 
 // A small world of colliders laid out in guest memory as the room loader leaves them:
 // level floors and upright walls, two triangles each, with their boxes, in the collider
-// set the ray casts read.
+// set the ray casts read, and an entity table with no entities.
 
 #include <array>
 #include <cmath>
 #include <vector>
 
 #include "effects_maps/collision.h"
+#include "entities_models/entities.h"
 #include "guest/memory.h"
 
 namespace game::collision_testing {
@@ -19,7 +20,12 @@ struct Point {
 
 class CollisionFixture {
  public:
-  CollisionFixture(guest::Rdram rdram, guest::addr_t base) : rdram_(rdram), next_(base) {}
+  CollisionFixture(guest::Rdram rdram, guest::addr_t base) : rdram_(rdram), next_(base) {
+    const guest::addr_t entity_table = take(4 * kEntitySlots);
+    for (int32_t slot = 0; slot < kEntitySlots; ++slot)
+      guest::store<uint32_t>(rdram_, entity_table + 4u * static_cast<guest::addr_t>(slot), 0);
+    current_entity_table(rdram_) = entity_table;
+  }
 
   // A floor at height y over [x0, x1] × [z0, z1], facing up; its id.
   int32_t add_floor(float x0, float z0, float x1, float z1, float y, uint32_t flags = 0) {
