@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/testing/child_process.h"
+#include "application_probe.h"
 #include "vyre/render/application.h"
 
 namespace Vyre {
@@ -121,7 +122,8 @@ TEST(AppDataPaths, AnUnusableDataFolderIsReportedOnceAndLeavesTheRenderersFilesO
         setenv("XDG_DATA_HOME", data_home.c_str(), 1);
         EmulatorBindings bindings;
         Application app(bindings, AppSetupOptions{});
-        EXPECT_TRUE(app.paths.dataDirectory.empty() && app.paths.configurationFile.empty());
+        const AppDataPaths& paths = testing::ApplicationProbe::paths(app);
+        EXPECT_TRUE(paths.dataDirectory.empty() && paths.configurationFile.empty());
         EXPECT_FALSE(app.saveUserConfiguration());
       });
       EXPECT_EQ(child.exit_code, 0) << child.err;

@@ -10,6 +10,8 @@ namespace Vyre::testing {
 
 struct ApplicationProbe {
   static auto& bindings(Application& app) { return app.bindings; }
+  static auto& paths(Application& app) { return app.paths; }
+  static auto& threadCount(Application& app) { return app.threadCount; }
   static auto& device(Application& app) { return app.device; }
   static auto& framebufferWorker(Application& app) { return app.framebufferWorker; }
   static auto& textureDirectWorker(Application& app) { return app.textureDirectWorker; }

@@ -138,7 +138,7 @@ class HeadlessRenderer : public GuestMachine {
       return chain;
     };
     app = std::make_unique<Application>(bindings(), options);
-    app->threadCount = testCores();
+    testing::ApplicationProbe::threadCount(*app) = testCores();
     if (configure) {
       configure(*app);
     }
