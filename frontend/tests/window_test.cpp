@@ -250,9 +250,13 @@ int run_window_until_quit(const fs::path& program_folder) {
   frontend::override_program_folder(program_folder);
   zuvududezi::GraphicsHandle graphics = frontend::init_gfx_system();
   frontend::open_game_window(graphics);
+  bool first = true;
   while (!recomp::exit_requested()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(8));
     frontend::pump_gfx_events(graphics);
+    if (first)
+      std::ofstream(program_folder / "events_pumped");  // tests that need the pump running wait for it
+    first = false;
   }
   frontend::close_front_end();
   return 0;
@@ -659,7 +663,7 @@ TEST(GameWindow, AQuitSignalWhileTheEventsArePumpedQuitsCleanly) {
       },
       folder.path());
   ChildProcess child(pid);
-  ASSERT_TRUE(eventually([&] { return !find_window("Tarvolo Velt").empty(); })) << "no game window";
+  ASSERT_TRUE(eventually([&] { return fs::exists(folder.path() / "events_pumped"); })) << "the events were never pumped";
   kill(pid, SIGTERM);
   EXPECT_EQ(child.exit_status(), 0) << "the window did not end cleanly";
 }

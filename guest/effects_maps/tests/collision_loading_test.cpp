@@ -343,8 +343,10 @@ TEST_F(CollisionLoading, ALinkedColliderFollowsItsModelAndSurvivesATripOutOfTheW
   collider_set(rdram).entry(1).flags() = 0xFFFFFFFFu;
   save_collider_flags(rdram);
   EXPECT_EQ(zone_set(rdram).count(), 0);
+  const addr_t backups = collider_flags_backup(rdram);
   reset_collision_heap(rdram);
   restore_collider_flags(rdram);
+  EXPECT_EQ(general_heap_alloc(rdram, 0x10), backups) << "the backups are freed";
   const ColliderEntry back = collider_set(rdram).entry(0);
   EXPECT_EQ(back.flags(), 0x80000005u);
   EXPECT_EQ(back.triangle(0).p1().x(), 100.0f) << "re-linked and moved";

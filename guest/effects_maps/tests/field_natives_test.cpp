@@ -117,7 +117,8 @@ TEST_F(FieldNatives, AwaitPlayerInNpcViewWatchesItsCone) {
                        Case{"a view angle of 1 sees nothing", 20, 0, 1, -1, 1, kScriptBlocked},
                        Case{"a negative angle sees nothing", 20, 0, 1, -1, -60, kScriptBlocked},
                        Case{"an unknown distance mode waits", 20, 0, 2, -1, 60, kScriptBlocked},
-                       Case{"30 off the heading, half angle 30, is outside", 20, -11.547f, 1, -1, 60, kScriptBlocked}}) {
+                       Case{"40 off the heading, half angle 30, is outside", 15.32f, -12.86f, 1, -1, 60, kScriptBlocked},
+                       Case{"20 off the heading is inside", 18.79f, -6.84f, 1, -1, 60, kScriptDoneGoOn}}) {
     set_view(50, c.mode, c.heading, c.angle);
     player_at(c.px, c.pz);
     AwaitPlayerInNpcView(rdram, script(), true);

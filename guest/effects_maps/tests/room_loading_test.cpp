@@ -1,5 +1,5 @@
-// Room loading from the area and room catalogue, the catalogue's name lookup, and the
-// collider flag backups across a trip out of the world.
+// Room loading from the area and room catalogue and the catalogue's name lookup (the
+// collider flag backups across a trip out of the world are the collision tests').
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include "audio_engine/audio_engine.h"
 #include "boot_core/camera.h"
 #include "calls/boot_core.h"
-#include "effects_maps/collision.h"
 #include "effects_maps/room_loading.h"
 #include "hud_sprites/hud_sprites.h"
 #include "script_interpreter_testing/script_test.h"
@@ -175,42 +174,6 @@ TEST_F(RoomLoadingTest, AResidentRoomFromTheSaveTakesTheSavedDestination) {
   EXPECT_EQ(camera(0).screen_y(), 20);
   frames(4);
   EXPECT_EQ(save_byte_get(rdram, 4), 1);  // the main script of area 1's room ran
-}
-
-TEST_F(RoomLoadingTest, ColliderFlagsSurviveTheTripByIndex) {
-  // Three colliders and two zones in records of the test's own.
-  const auto lay_out = [&](CollisionSet set, addr_t records, int16_t count, uint32_t base) {
-    set.entries_ptr() = records;
-    set.count() = count;
-    for (int32_t i = 0; i < count; ++i) {
-      set.entry(i).flags() = base + static_cast<uint32_t>(i);
-      set.entry(i).linked_model() = static_cast<int16_t>(10 + i);
-    }
-  };
-  lay_out(collider_set(rdram), 0x80510000, 3, 0x80000100);
-  lay_out(zone_set(rdram), 0x80511000, 2, 0x200);
-  save_collider_flags(rdram);
-  EXPECT_EQ(zone_set(rdram).count(), 0);
-  EXPECT_EQ(collider_set(rdram).count(), 3);
-  const ColliderFlagsBackup saved(rdram, collider_flags_backup(rdram));
-  EXPECT_EQ(saved.at(2).flags(), 0x80000102u);
-  EXPECT_EQ(saved.at(2).linked_model(), 12);
-
-  reset_collision_heap(rdram);
-  EXPECT_EQ(collider_set(rdram).count(), 0);
-  // The rebuilt sets (laid out again here) get the saved words back, and the backups
-  // are freed.
-  lay_out(collider_set(rdram), 0x80512000, 3, 0);
-  lay_out(zone_set(rdram), 0x80513000, 2, 0);
-  for (int32_t i = 0; i < 3; ++i)
-    collider_set(rdram).entry(i).linked_model() = -1;
-  restore_collider_flags(rdram);
-  EXPECT_EQ(collider_set(rdram).entry(1).flags(), 0x80000101u);
-  EXPECT_EQ(collider_set(rdram).entry(1).linked_model(), 11);
-  EXPECT_EQ(zone_set(rdram).entry(1).flags(), 0x201u);
-  // Both blocks are free again: the heap hands the first one out anew, large enough
-  // for both.
-  EXPECT_EQ(general_heap_alloc(rdram, 0x20), collider_flags_backup(rdram));
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ constexpr StandIn kStandIns[] = {
     {0x8005AEA0, "save_collider_flags", "", kReal},
     {0x8005AF84, "empty_world_hook", "", kLogged},
     {0x8005AF94, "reset_collision_heap", "", kReal},
-    {0x8005B058, "restore_collider_flags", "", kReal},
+    {0x8005B058, "restore_collider_flags", "", kLogged},  // rebuilds from the room's collision asset
     // Sound and music.
     {0x8005615C, "snd_output_stereo", "", kLogged},
     {0x80056180, "snd_output_mono", "", kLogged},

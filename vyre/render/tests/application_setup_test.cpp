@@ -118,17 +118,18 @@ TEST(ApplicationSetup, ASuccessfulSetUpBuildsTheWorkersAndStartsThePresentThread
     EXPECT_EQ(testing::ApplicationProbe::textureCopyWorker(app)->name, "Texture Copy");
     EXPECT_EQ(testing::ApplicationProbe::workloadWorker(app)->name, "Workload Graphics");
     EXPECT_EQ(testing::ApplicationProbe::presentWorker(app)->name, "Present Graphics");
+    // The thread names itself as soon as it runs (counted before its first frame: the
+    // driver's threads that the present thread starts to draw take its name).
+    for (int i = 0; i < 200 && threadNames().count("Vyre Present") == 0; i++) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(threadNames().count("Vyre Present"), 1u);
     // The present thread makes the swap chain's images for its first frame; the frame's
     // arrival orders that before the test reads their count.
     renderer.setVi(testing::picture16(0x100000));
     app.submitScreenUpdate();
     ASSERT_TRUE(renderer.waitForFrames(1));
     EXPECT_EQ(renderer.swapChain->getTextureCount(), buffering == DisplayBuffering::Triple ? 3u : 2u);
-    // The thread names itself as soon as it runs.
-    for (int i = 0; i < 200 && threadNames().count("Vyre Present") == 0; i++) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(threadNames().count("Vyre Present"), 1u);
     EXPECT_EQ(testing::ApplicationProbe::shaderLibrary(app)->maxAnisotropy, 16u);
     if (!testing::ApplicationProbe::device(app)->getCapabilities().sampleLocations) {
       EXPECT_EQ(testing::ApplicationProbe::multisampling(app).sampleCount, 1u) << "no custom positions: one sample";
