@@ -506,6 +506,17 @@ TEST(OptionWindowPattern, CreatedOnceCentredHiddenOnCloseAndRefreshedAtEachOpeni
   EXPECT_EQ(result.exit_code, 0) << result.err;
 }
 
+// Copies the program registered for the synthetic cartridge to `program` and writes
+// the cartridge beside it; returns the cartridge's path.
+fs::path place_synthetic_program(const fs::path& program) {
+  fs::copy_file(VELT_SYNTHETIC_PROGRAM, program);
+  const fs::path cartridge = program.parent_path() / "cartridge.z64";
+  const std::vector<uint8_t> image = frontend::testing::synthetic_cartridge();
+  std::ofstream(cartridge, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  return cartridge;
+}
+
 // The program registered for the synthetic cartridge, given the image on its command
 // line: the gate installs it, the runtime starts, the Gfx Thread creates the renderer
 // (nothing reports a set-up failure) and the program runs on into the game's boot.
@@ -514,13 +525,7 @@ TEST(ProgramWindow, WithASyntheticCartridgeTheProgramCreatesItsRendererAndRunsOn
   platform::testing::XvfbServer display(1600, 1200);
   ASSERT_TRUE(display.running()) << "Xvfb could not be started";
   const fs::path program = folder.path() / "TarvoloVelt";
-  fs::copy_file(VELT_SYNTHETIC_PROGRAM, program);
-  const fs::path cartridge = folder.path() / "cartridge.z64";
-  {
-    const std::vector<uint8_t> image = frontend::testing::synthetic_cartridge();
-    std::ofstream(cartridge, std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-  }
+  const fs::path cartridge = place_synthetic_program(program);
   const fs::path log = folder.path() / "stderr.txt";
   const fs::path out = folder.path() / "stdout.txt";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -676,13 +681,7 @@ TEST(ProgramWindow, WithoutASoundDeviceTheReasonIsShownInTheMessageBox) {
   platform::testing::XvfbServer display(1600, 1200);
   ASSERT_TRUE(display.running()) << "Xvfb could not be started";
   const fs::path program = folder.path() / "TarvoloVelt";
-  fs::copy_file(VELT_SYNTHETIC_PROGRAM, program);
-  const fs::path cartridge = folder.path() / "cartridge.z64";
-  {
-    const std::vector<uint8_t> image = frontend::testing::synthetic_cartridge();
-    std::ofstream(cartridge, std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-  }
+  const fs::path cartridge = place_synthetic_program(program);
   const fs::path no_devices = folder.path() / "no_devices.conf";
   std::ofstream(no_devices).put('\n');
   const fs::path log = folder.path() / "stderr.txt";

@@ -240,10 +240,10 @@ TEST(Boot, AModWithEveryPseudoInstructionFormIsRecompiledAtStartUp) {
     TempFolder folder;
     std::ifstream elf_file(std::string(VELT_MOD_CODE_DIR) + "/pseudo_mod.elf", std::ios::binary);
     const std::vector<uint8_t> elf{std::istreambuf_iterator<char>(elf_file), std::istreambuf_iterator<char>()};
-    mod_testing::PackSpec spec;
-    spec.replacements = {{"pseudo_mix", 0x1000, kModTarget, 0}};  // the main section's cartridge start
+    mod_testing::PackSpec layout;
+    layout.replacements = {{"pseudo_mix", 0x1000, kModTarget, 0}};  // the main section's cartridge start
     std::string error;
-    const mod_testing::PackedMod packed = mod_testing::pack_mod(elf, spec, error);
+    const mod_testing::PackedMod packed = mod_testing::pack_mod(elf, layout, error);
     ASSERT_TRUE(error.empty()) << error;
     const fs::path mod = folder / "mods" / "pseudo";
     fs::create_directories(mod);
