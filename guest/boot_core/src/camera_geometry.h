@@ -30,10 +30,4 @@ void derive_orientation(guest::Rdram rdram, CameraRecord camera);
 // point and normal into locals), or -1.
 int32_t zone_below(guest::Rdram rdram, float x, float y, float z);
 
-inline void set(Vec3f v, float x, float y, float z) {
-  v.x() = x;
-  v.y() = y;
-  v.z() = z;
-}
-
 }  // namespace game::camera_geometry

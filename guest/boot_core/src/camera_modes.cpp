@@ -21,7 +21,7 @@ Offset eye_offset(guest::Rdram rdram, float pitch, float yaw, float distance) {
 void place_eye(guest::Rdram rdram, CameraRecord c, float pitch, float yaw, float distance) {
   const Offset o = eye_offset(rdram, pitch, yaw, distance);
   const Vec3f at = c.look_at();
-  set(c.eye(), at.x() + o.x, at.y() + o.y, at.z() + o.z);
+  c.eye().set(at.x() + o.x, at.y() + o.y, at.z() + o.z);
 }
 
 void derive_orientation(guest::Rdram rdram, CameraRecord c) {
@@ -38,7 +38,6 @@ void derive_orientation(guest::Rdram rdram, CameraRecord c) {
 using camera_geometry::derive_orientation;
 using camera_geometry::eye_offset;
 using camera_geometry::place_eye;
-using camera_geometry::set;
 
 namespace {
 
@@ -98,9 +97,9 @@ float aim_yaw(guest::Rdram rdram, CameraRecord c) {
 // Game code places the eye and look-at point; a reset puts them on the z axis.
 void update_camera_mode_fixed(guest::Rdram rdram, CameraRecord c) {
   if (c.reset_request() != 0) {
-    set(c.look_at(), 0.0f, 0.0f, 0.0f);
+    c.look_at().set(0.0f, 0.0f, 0.0f);
     const Vec3f at = c.look_at();
-    set(c.eye(), at.x(), at.y(), at.z() - 1000.0f / camera_distance_scale(rdram));
+    c.eye().set(at.x(), at.y(), at.z() - 1000.0f / camera_distance_scale(rdram));
     c.reset_request() = 0;
   }
   derive_orientation(rdram, c);
@@ -118,14 +117,14 @@ void update_camera_mode_aim_at_focus(guest::Rdram rdram, CameraRecord c) {
     c.distance() = setting_over_scale(rdram, c, 2, 100);
     c.height() = setting_over_scale(rdram, c, 3, 20);
     c.eased_yaw() = aim_yaw(rdram, c);
-    set(at, f.x(), f.y() + c.height(), f.z());
+    at.set(f.x(), f.y() + c.height(), f.z());
     place_eye(rdram, c, c.pitch_setting(), c.eased_yaw(), c.distance());
   }
   c.height() = setting_over_scale(rdram, c, 3, 20);
   c.pitch_setting() = static_cast<float>(c.setting(0));
   c.distance() = setting_over_scale(rdram, c, 2, 100);
   const float x = at.x(), y = at.y(), z = at.z();
-  set(at, x + (f.x() - x) * 0.5f, y + ((f.y() + c.height()) - y) / 10.0f, z + (f.z() - z) * 0.5f);
+  at.set(x + (f.x() - x) * 0.5f, y + ((f.y() + c.height()) - y) / 10.0f, z + (f.z() - z) * 0.5f);
   const float a = aim_yaw(rdram, c);
   const float diff = signed_angle_difference(rdram, a, c.eased_yaw());
   c.eased_yaw() = c.eased_yaw() - diff / 10.0f;
@@ -143,17 +142,17 @@ void update_camera_mode_orbit(guest::Rdram rdram, CameraRecord c) {
   c.distance() = setting_times_scale(rdram, c, 2);
   c.height() = setting_times_scale(rdram, c, 3);
   if (take_reset(c)) {
-    set(at, f.x(), f.y() + c.height(), f.z());
+    at.set(f.x(), f.y() + c.height(), f.z());
     place_eye(rdram, c, c.pitch_setting(), c.yaw_setting(), c.distance());
   }
   const float dx = capped(f.x() - at.x(), 16.0f);
   const float dy = capped((f.y() + c.height()) - at.y(), 16.0f);
   const float dz = capped(f.z() - at.z(), 16.0f);
-  set(at, at.x() + dx * 0.5f, at.y() + dy * 0.5f, at.z() + dz * 0.5f);
+  at.set(at.x() + dx * 0.5f, at.y() + dy * 0.5f, at.z() + dz * 0.5f);
 
   const camera_geometry::Offset o = eye_offset(rdram, c.pitch_setting(), c.yaw_setting(), c.distance());
   const float wx = at.x() + o.x, wy = at.y() + o.y, wz = at.z() + o.z;  // the wanted eye
-  set(eye, eye.x() + capped((wx - eye.x()) * 0.5f, 16.0f), eye.y() + capped((wy - eye.y()) * 0.5f, 16.0f),
+  eye.set(eye.x() + capped((wx - eye.x()) * 0.5f, 16.0f), eye.y() + capped((wy - eye.y()) * 0.5f, 16.0f),
       eye.z() + capped((wz - eye.z()) * 0.5f, 16.0f));
   derive_orientation(rdram, c);
 }
@@ -172,7 +171,7 @@ void update_camera_mode_bounded(guest::Rdram rdram, CameraRecord c) {
   c.pitch_setting() = 0.0f;
   c.mode_yaw() = c.yaw_setting();
   take_reset(c);  // the placement below is the same with or without it
-  set(at, f.x(), f.y() + c.height(), f.z());
+  at.set(f.x(), f.y() + c.height(), f.z());
   place_eye(rdram, c, c.pitch_setting(), c.yaw_setting(), c.distance());
   derive_orientation(rdram, c);
 }

@@ -10,7 +10,6 @@
 
 namespace game {
 
-using camera_geometry::set;
 
 namespace {
 
@@ -40,11 +39,11 @@ void update_camera_mode_side_scroll(guest::Rdram rdram, CameraRecord c) {
     c.mode_yaw() = 0.0f;
     c.reset_request() = 0;
     c.side_scroll_countdown() = 0;
-    set(c.look_at(), q.x(), q.y() + kHeight, q.z());
+    c.look_at().set(q.x(), q.y() + kHeight, q.z());
     side_scroll_camera_follow(rdram, c, 0.0f, 0.0f, 0);
   } else {
     const float v = player_record(rdram).speed();
-    set(c.follow(), q.x() + c.side_scroll_lead(), q.y() + kHeight, q.z());
+    c.follow().set(q.x() + c.side_scroll_lead(), q.y() + kHeight, q.z());
     side_scroll_camera_update_lead(rdram, c);
     const int32_t freeze = (c.mode_control() & kCameraHoldVerticalFollow) != 0 ? 1 : 0;
     side_scroll_camera_follow(rdram, c, 0.05f + v * 0.05f, 1.0f + v * 1.5f, freeze);

@@ -10,14 +10,11 @@
 
 namespace game {
 
-using camera_geometry::set;
 using guest::addr_t;
 
 namespace {
 
 bool same_point(Vec3f a, Vec3f b) { return a.x() == b.x() && a.y() == b.y() && a.z() == b.z(); }
-
-void copy_point(Vec3f to, Vec3f from) { set(to, from.x(), from.y(), from.z()); }
 
 void copy_placement(CameraPlacement to, CameraPlacement from) {
   for (int32_t k = 0; k < 7; ++k)
@@ -32,7 +29,7 @@ void reset_mode_state(guest::Rdram rdram, CameraRecord c) {
   c.followed_height() = c.focus().y();
   c.mode_state(0) = 0.0f;
   c.mode_state(1) = 0.0f;
-  set(c.last_focus(), 0.0f, 0.0f, 0.0f);
+  c.last_focus().set(0.0f, 0.0f, 0.0f);
   c.use_previous_fixed_position() = 0;
   c.use_current_fixed_position() = 0;
   c.ease_start() = 0.0f;
@@ -103,8 +100,8 @@ void start_change(guest::Rdram rdram, CameraRecord c, addr_t settings) {
   c.blend_speed() = c.next_blend_speed();
   c.use_previous_fixed_position() = c.use_current_fixed_position();
   c.use_current_fixed_position() = c.use_own_settings();
-  copy_point(c.previous_fixed_position(), c.current_fixed_position());
-  copy_point(c.current_fixed_position(), c.next_fixed_position());
+  c.previous_fixed_position().set(c.current_fixed_position());
+  c.current_fixed_position().set(c.next_fixed_position());
 }
 
 // True when the settings changed this frame.
@@ -217,7 +214,7 @@ void place_from_blend(guest::Rdram rdram, CameraRecord c) {
   c.mode_yaw() = yaw;
   c.distance() = d;
   c.negated_yaw() = -blended.yaw();
-  copy_point(c.follow(), at);
+  c.follow().set(at);
   c.height() = 0.0f;
   c.pitch() = -blended.pitch() - blended.view_pitch();
 }
@@ -253,7 +250,7 @@ void update_camera_mode_controller(guest::Rdram rdram, CameraRecord c) {
 
   step_blend_progress(rdram, c);
   ease_blend_weight(rdram, c);
-  copy_point(c.last_focus(), f);
+  c.last_focus().set(f);
   blend_placements(rdram, c);
   camera_controller_noop(rdram, c);
   place_from_blend(rdram, c);

@@ -30,7 +30,7 @@ GroundPoints ground_points(CameraZoneSettings s) {
 Ground ground_a(CameraZoneSettings s) { return {s.point_a().x(), s.point_a().z()}; }
 Ground ground_b(CameraZoneSettings s) { return {s.point_b().x(), s.point_b().z()}; }
 
-void set_target(CameraPlacement p, float x, float y, float z) { camera_geometry::set(p.target(), x, y, z); }
+void set_target(CameraPlacement p, float x, float y, float z) { p.target().set(x, y, z); }
 
 void set_target_ground(CameraPlacement p, Ground g, float y) { set_target(p, g.x, y, g.z); }
 
@@ -290,8 +290,8 @@ void update_camera_from_controller(guest::Rdram rdram, CameraRecord, CameraPlace
   if (guest::load<int32_t>(rdram, previous_settings) == kSettingsUntracked) {
     const Vec3f offset = zone_untracked_offset(rdram), from = previous.target(), to = current.target();
     if (changed != 0)
-      camera_geometry::set(offset, from.x() - to.x(), from.y() - to.y(), from.z() - to.z());
-    camera_geometry::set(from, to.x() + offset.x(), to.y() + offset.y(), to.z() + offset.z());
+      offset.set(from.x() - to.x(), from.y() - to.y(), from.z() - to.z());
+    from.set(to.x() + offset.x(), to.y() + offset.y(), to.z() + offset.z());
   }
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800304FC, update_camera_from_controller)

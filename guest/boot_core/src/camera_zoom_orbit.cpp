@@ -10,7 +10,6 @@
 
 namespace game {
 
-using camera_geometry::set;
 
 namespace {
 
@@ -47,8 +46,6 @@ void place_from_settings(guest::Rdram rdram, CameraRecord c) {
   camera_geometry::place_eye(rdram, c, c.pitch_setting(), c.mode_yaw(), c.distance());
 }
 
-void copy_point(Vec3f to, Vec3f from) { set(to, from.x(), from.y(), from.z()); }
-
 }  // namespace
 
 // Setting 0 holds the eye, look-at point and field of view; setting 5 lifts the
@@ -58,8 +55,8 @@ void update_camera_mode_zoom_orbit(guest::Rdram rdram, CameraRecord c) {
   if (take_reset(c)) {
     reset_settings(c);
     c.setting(5) = 0;
-    set(q, 0.0f, 0.0f, 0.0f);
-    copy_point(at, f);
+    q.set(0.0f, 0.0f, 0.0f);
+    at.set(f);
   }
   if (c.setting(0) == 0) {
     set_fov_from_zoom(c, kZoomOrbitBreak);
@@ -69,7 +66,7 @@ void update_camera_mode_zoom_orbit(guest::Rdram rdram, CameraRecord c) {
     place_from_settings(rdram, c);
   }
   camera_geometry::derive_orientation(rdram, c);
-  copy_point(battle_record(rdram).camera_look_at(), at);
+  battle_record(rdram).camera_look_at().set(at);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8002F990, update_camera_mode_zoom_orbit)
 
@@ -79,7 +76,7 @@ void update_camera_mode_player_zoom_orbit(guest::Rdram rdram, CameraRecord c) {
   const Vec3f f = c.follow(), at = c.look_at();
   if (take_reset(c)) {
     reset_settings(c);
-    copy_point(at, f);
+    at.set(f);
   }
   const PlayerRecord player = player_record(rdram);
   if ((player.flags() & (PlayerRecord::kJumping | PlayerRecord::kFalling)) == 0)
@@ -88,7 +85,7 @@ void update_camera_mode_player_zoom_orbit(guest::Rdram rdram, CameraRecord c) {
   f.z() = player.pos_z() + 400.0f;
   if (c.setting(0) == 0) {
     set_fov_from_zoom(c, kPlayerZoomOrbitBreak);
-    copy_point(at, f);
+    at.set(f);
     place_from_settings(rdram, c);
   }
   camera_geometry::derive_orientation(rdram, c);

@@ -32,13 +32,7 @@ CollisionSet set_of(guest::Rdram rdram, CollisionSetKind kind) {
   return kind == CollisionSetKind::Colliders ? collider_set(rdram) : zone_set(rdram);
 }
 
-void store(Vec3f to, float x, float y, float z) {
-  to.x() = x;
-  to.y() = y;
-  to.z() = z;
-}
-
-void difference(Vec3f to, Vec3f a, Vec3f b) { store(to, a.x() - b.x(), a.y() - b.y(), a.z() - b.z()); }
+void difference(Vec3f to, Vec3f a, Vec3f b) { to.set(a.x() - b.x(), a.y() - b.y(), a.z() - b.z()); }
 
 // The named asset unpacked into a new game_alloc block (the caller frees it).
 guest::addr_t read_unpacked_asset(guest::Rdram rdram, guest::addr_t name) {
@@ -76,8 +70,8 @@ void parse_colliders(guest::Rdram rdram, CollisionSet set, CollisionSetKind kind
       const ColliderBoxRecord box(rdram, set.box_pool() + 4u * static_cast<uint32_t>(source.box_index()));
       entry.box() = box.address();
       if (kind == CollisionSetKind::Colliders) {
-        store(box.min(), box.min().x() - 1.0f, box.min().y() - 1.0f, box.min().z() - 1.0f);
-        store(box.max(), box.max().x() + 1.0f, box.max().y() + 1.0f, box.max().z() + 1.0f);
+        box.min().set(box.min().x() - 1.0f, box.min().y() - 1.0f, box.min().z() - 1.0f);
+        box.max().set(box.max().x() + 1.0f, box.max().y() + 1.0f, box.max().z() + 1.0f);
         entry.flags() = box.flags();
       }
     }
@@ -107,11 +101,11 @@ void compute_triangle_geometry(ColliderTriangle triangle) {
   const float nz = e1.x() * e2.y() - e1.y() * e2.x();
   const float squared = nx * nx + ny * ny + nz * nz;
   if (squared == 0.0f) {
-    store(triangle.normal(), 0.0f, 0.0f, 0.0f);
+    triangle.normal().set(0.0f, 0.0f, 0.0f);
     return;
   }
   const float scale = 1.0f / std::sqrt(squared);
-  store(triangle.normal(), nx * scale, ny * scale, nz * scale);
+  triangle.normal().set(nx * scale, ny * scale, nz * scale);
 }
 
 void parse_collision_section(guest::Rdram rdram, int32_t mode, guest::addr_t asset) {
@@ -133,7 +127,7 @@ void parse_collision_section(guest::Rdram rdram, int32_t mode, guest::addr_t ass
   const CollisionAssetVertex first(rdram, asset + section.vertices());
   for (uint32_t v = 0; v < vertex_count; ++v) {
     const CollisionAssetVertex source = first.at(static_cast<int32_t>(v));
-    store(Vec3f(rdram, set.vertices()).at(static_cast<int32_t>(v)), static_cast<float>(source.x()),
+    Vec3f(rdram, set.vertices()).at(static_cast<int32_t>(v)).set(static_cast<float>(source.x()),
           static_cast<float>(source.y()), static_cast<float>(source.z()));
   }
   parse_colliders(rdram, set, kind, asset, section);
@@ -200,8 +194,8 @@ void link_collider_to_model(guest::Rdram rdram, int16_t id, int16_t model) {
   const ColliderVertexCopy copies(rdram, entry.private_vertices());
   for (int32_t v = 0; v < distinct; ++v) {
     const Vec3f original(rdram, guest::load<uint32_t>(rdram, list + 4u * static_cast<uint32_t>(v)));
-    store(copies.at(v).current(), original.x(), original.y(), original.z());
-    store(copies.at(v).model_space(), original.x(), original.y(), original.z());
+    copies.at(v).current().set(original);
+    copies.at(v).model_space().set(original);
   }
   for (int32_t k = 0; k < triangles; ++k) {
     const ColliderTriangle triangle = entry.triangle(k);
@@ -240,8 +234,8 @@ void update_collider_from_model(guest::Rdram rdram, int16_t id) {
   }
   if (entry.box() != 0) {
     const ColliderBoxRecord box(rdram, entry.box());
-    store(box.min(), low[0], low[1], low[2]);
-    store(box.max(), high[0], high[1], high[2]);
+    box.min().set(low[0], low[1], low[2]);
+    box.max().set(high[0], high[1], high[2]);
   }
   for (int32_t k = 0; k < entry.triangle_count(); ++k)
     compute_triangle_geometry(entry.triangle(k));

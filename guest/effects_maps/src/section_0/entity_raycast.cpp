@@ -22,12 +22,6 @@ inline constexpr guest::addr_t kEntityBoxNormalTable = 0x8008FFB8;
 inline constexpr int32_t kEntityBoxTriangles = 12;
 inline constexpr int32_t kEntityBoxCorners = 8;
 
-void store(Vec3f to, float x, float y, float z) {
-  to.x() = x;
-  to.y() = y;
-  to.z() = z;
-}
-
 void transform(guest::Rdram rdram, FloatMatrix m, float x, float y, float z, Vec3f out) {
   mtx_f_transform_point(rdram, m, x, y, z, out.x().address(), out.y().address(), out.z().address());
 }
@@ -41,8 +35,8 @@ void build_corners(Entity entity, Vec3f corners) {
   const float xs[4] = {hx, -hx, -hx, hx};
   const float zs[4] = {hz, hz, -hz, -hz};
   for (int32_t i = 0; i < 4; ++i) {
-    store(corners.at(i), xs[i], 0.0f, zs[i]);
-    store(corners.at(i + 4), xs[i], h, zs[i]);
+    corners.at(i).set(xs[i], 0.0f, zs[i]);
+    corners.at(i + 4).set(xs[i], h, zs[i]);
   }
 }
 
@@ -54,11 +48,11 @@ void fill_triangle(guest::Rdram rdram, ColliderTriangle triangle, Vec3f corners,
   triangle.p1_ptr() = p1.address();
   triangle.p2_ptr() = p2.address();
   triangle.p3_ptr() = p3.address();
-  store(triangle.e1(), p3.x() - p1.x(), p3.y() - p1.y(), p3.z() - p1.z());
-  store(triangle.e2(), p1.x() - p2.x(), p1.y() - p2.y(), p1.z() - p2.z());
-  store(triangle.e3(), p2.x() - p3.x(), p2.y() - p3.y(), p2.z() - p3.z());
+  triangle.e1().set(p3.x() - p1.x(), p3.y() - p1.y(), p3.z() - p1.z());
+  triangle.e2().set(p1.x() - p2.x(), p1.y() - p2.y(), p1.z() - p2.z());
+  triangle.e3().set(p2.x() - p3.x(), p2.y() - p3.y(), p2.z() - p3.z());
   const Vec3f normal(rdram, kEntityBoxNormalTable + Vec3f::kSize * static_cast<uint32_t>(k));
-  store(triangle.normal(), normal.x(), normal.y(), normal.z());
+  triangle.normal().set(normal);
   triangle.one_sided() = 1;
 }
 

@@ -43,12 +43,6 @@ bool passes(ColliderTriangle tri, float h, float nd, const float (&edges)[3]) {
   return true;
 }
 
-void copy(Vec3f to, Vec3f from) {
-  to.x() = from.x();
-  to.y() = from.y();
-  to.z() = from.z();
-}
-
 // Accepts a hit at t when it is nearer than the best so far (or there is none yet).
 int32_t accept(CollisionRayState ray, ColliderTriangle tri, float t, float x, float y, float z) {
   if (ray.distance() >= 0.0f && t >= ray.distance())
@@ -57,7 +51,7 @@ int32_t accept(CollisionRayState ray, ColliderTriangle tri, float t, float x, fl
   ray.hit().x() = x;
   ray.hit().y() = y;
   ray.hit().z() = z;
-  copy(ray.normal(), tri.normal());
+  ray.normal().set(tri.normal());
   return 1;
 }
 

@@ -31,12 +31,6 @@ int32_t cast_into(guest::Rdram rdram, uint32_t mask, float x, float y, float z, 
                                   hit.normal().x().address(), hit.normal().y().address(), hit.normal().z().address());
 }
 
-void copy(Vec3f to, Vec3f from) {
-  to.x() = from.x();
-  to.y() = from.y();
-  to.z() = from.z();
-}
-
 // The floor rays of the two- and three-ray tests: each casts from its own point with a
 // fresh length, and a hit no farther than the best so far is taken.
 struct FloorRays {
@@ -85,9 +79,9 @@ int32_t cast_floor_ray(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest
     if (e >= 0) {
       result = e | kEntityColliderBit;
       if (world.distance() > entity.distance()) {
-        copy(world.point(), entity.point());
+        world.point().set(entity.point());
         world.distance() = entity.distance().get();
-        copy(world.normal(), entity.normal());
+        world.normal().set(entity.normal());
       }
     }
   }

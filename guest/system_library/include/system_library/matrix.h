@@ -24,6 +24,13 @@ struct Vec3f : guest::Record<Vec3f, 0xC> {
   GUEST_FIELD(float, x, 0x0);
   GUEST_FIELD(float, y, 0x4);
   GUEST_FIELD(float, z, 0x8);
+
+  void set(float vx, float vy, float vz) const {
+    x() = vx;
+    y() = vy;
+    z() = vz;
+  }
+  void set(Vec3f from) const { set(from.x(), from.y(), from.z()); }
 };
 
 struct FloatMatrix : guest::Record<FloatMatrix, 0x40> {
