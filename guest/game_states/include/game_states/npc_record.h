@@ -142,6 +142,14 @@ struct NpcRecord : guest::Record<NpcRecord, 0x340> {
   GUEST_ARRAY(int16_t, decoration_timer, 0x332, kNpcDecorationSlots);
 
   guest::addr_t palette_copy(int32_t i) const { return palette_copy_colour(16 * i).address(); }
+
+  // The collision cylinder's diameter and height as floats, and whether the NPC is where
+  // it was at the last step.
+  float diameter() const { return static_cast<float>(collision_diameter().get()); }
+  float height() const { return static_cast<float>(collision_height().get()); }
+  bool at_previous_pos() const {
+    return pos().x() == previous_pos().x() && pos().y() == previous_pos().y() && pos().z() == previous_pos().z();
+  }
 };
 
 // The creation record: room data or a record the creator fills.

@@ -19,6 +19,7 @@
 #include "player_data/player_stats.h"
 #include "player_movement/player_record.h"
 #include "script_interpreter/suspension.h"
+#include "player_data/abilities.h"
 
 namespace game {
 
@@ -27,10 +28,6 @@ using namespace encounters;
 namespace {
 
 constexpr int32_t kAbilitySkipStrikes = 3;
-constexpr int32_t kAbilityBeatWeak = 40;
-constexpr int32_t kAbilityWeakNoStrike = 42;
-constexpr int32_t kAbilityBeatAll = 45;
-constexpr int32_t kAbilityNoFirstStrike = 17;
 constexpr int32_t kBattleSong = 2;
 constexpr int32_t kBattleSounds[] = {0x2111, 0x2112, 0x2113, 0x2114};
 

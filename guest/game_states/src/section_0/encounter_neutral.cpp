@@ -27,6 +27,7 @@
 #include "player_movement/player_record.h"
 #include "script_interpreter/script_tables.h"
 #include "script_interpreter/suspension.h"
+#include "player_data/abilities.h"
 
 namespace game {
 
@@ -51,10 +52,6 @@ constexpr uint32_t kPlayerAbilityTouchOn = 0x10000;
 constexpr uint32_t kPlayerAbilityTouched = 0x20000;
 constexpr uint32_t kPlayerTiltedPose = 0x1000000;
 
-constexpr int32_t kAbilityNoFirstStrike = 17;
-constexpr int32_t kAbilityBeatWeak = 40;
-constexpr int32_t kAbilityWeakNoStrike = 42;
-constexpr int32_t kAbilityBeatAll = 45;
 
 float wrap(guest::Rdram rdram, float angle) { return wrap_angle_360(rdram, angle); }
 float camera_yaw(guest::Rdram rdram) { return cameras(rdram, current_camera_id(rdram)).yaw(); }

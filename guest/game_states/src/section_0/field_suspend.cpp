@@ -27,7 +27,6 @@ namespace {
 constexpr guest::addr_t kMenuHudGraphics = 0x80200000;
 constexpr uint32_t kPauseHudGraphicsSize = 0x38000;
 constexpr uint32_t kLanguageHudGraphicsSize = 0x20000;
-constexpr uint16_t kBackgroundModeBits = 0x00F0;
 
 constexpr guest::Step kMenuTableResets[] = {
     guest::step<call::sound_loops_restart_or_clear, 0>,
@@ -94,7 +93,7 @@ void restore_field(guest::Rdram rdram, FieldMenu menu, guest::Global<int8_t> cou
   const RoomCatalogEntry entry = current_room_entry(rdram);
   status.in_battle() = kContextField;
   if (pause)
-    status.background_flags() &= static_cast<uint16_t>(~kBackgroundModeBits);
+    status.background_flags() &= static_cast<uint16_t>(~kCaptureStateMask);
   call::empty_world_hook(rdram);
   call::battle_heap_release(rdram);
   if (pause)

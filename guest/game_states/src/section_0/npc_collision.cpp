@@ -18,8 +18,6 @@ namespace {
 
 float radians_of(float degrees) { return degrees * kTwoPiBelow / 360.0f; }
 
-float diameter_of(NpcRecord npc) { return static_cast<float>(npc.collision_diameter().get()); }
-float height_of(NpcRecord npc) { return static_cast<float>(npc.collision_height().get()); }
 
 using WallProbe = int32_t (*)(guest::Rdram, uint32_t, guest::addr_t, guest::addr_t, guest::addr_t, float, float, float,
                               float);
@@ -33,7 +31,7 @@ bool probe_wall(guest::Rdram rdram, NpcRecord npc, WallProbe probe, float yaw) {
   at.y() = npc.pos().y().get();
   at.z() = npc.pos().z().get();
   const int32_t hit = probe(rdram, npc.collision_mask(), at.x().address(), at.y().address(), at.z().address(), 0.0f,
-                            wrap_angle_360(rdram, yaw), height_of(npc), diameter_of(npc));
+                            wrap_angle_360(rdram, yaw), npc.height(), npc.diameter());
   if (hit == 0)
     return false;
   npc.pos().x() = at.x().get();
@@ -41,10 +39,6 @@ bool probe_wall(guest::Rdram rdram, NpcRecord npc, WallProbe probe, float yaw) {
   return true;
 }
 
-bool same_position(NpcRecord npc) {
-  return npc.pos().x() == npc.previous_pos().x() && npc.pos().y() == npc.previous_pos().y() &&
-         npc.pos().z() == npc.previous_pos().z();
-}
 
 // Down from 13 above the feet; the three-ray probe for large bodies. On a hit within the
 // length the NPC stands on the floor.
@@ -60,7 +54,7 @@ bool probe_floor(guest::Rdram rdram, NpcRecord npc, float length) {
   const int32_t hit =
       (npc.flags() & kNpcLargeBody) != 0
           ? test_floor_three_rays(rdram, mask, at.x().address(), at.y().address(), at.z().address(), reach, npc.yaw(),
-                                  diameter_of(npc))
+                                  npc.diameter())
           : test_floor_two_rays(rdram, mask, at.x().address(), at.y().address(), at.z().address(), reach);
   if (hit == 0 || !(guest::load<float>(rdram, reach) <= length))
     return false;
@@ -79,7 +73,7 @@ void npc_resolve_wall_contacts(guest::Rdram rdram, NpcRecord npc) {
     npc.flags() |= kNpcWallTestDue;
     return;
   }
-  if (same_position(npc) && (npc.flags() & kNpcWallTestDue) == 0)
+  if (npc.at_previous_pos() && (npc.flags() & kNpcWallTestDue) == 0)
     return;
   npc.flags() &= ~kNpcWallTestDue;
   const bool large = (npc.flags() & kNpcLargeBody) != 0;
@@ -143,7 +137,7 @@ int32_t npc_push_player_away(guest::Rdram rdram, NpcRecord npc) {
     return 0;
   const PlayerRecord player = player_record(rdram);
   const float px = player.pos_x(), py = player.pos_y(), pz = player.pos_z();
-  if (py + static_cast<float>(player.collision_height().get()) < npc.pos().y() || npc.pos().y() + height_of(npc) < py)
+  if (py + static_cast<float>(player.collision_height().get()) < npc.pos().y() || npc.pos().y() + npc.height() < py)
     return 0;
   const float reach = static_cast<float>(npc.collision_diameter() / 2 + player.collision_width() / 2);
   if (planar_distance(rdram, px, pz, npc.pos().x(), npc.pos().z()) > reach)
@@ -180,7 +174,7 @@ void npc_separate_from_npcs(guest::Rdram rdram, NpcRecord npc) {
     return;
   npc.flags() &= ~kNpcOverlapped;
   float x = npc.pos().x(), z = npc.pos().z();
-  const float radius = diameter_of(npc) * 0.5f;
+  const float radius = npc.diameter() * 0.5f;
   const bool ability_in_use = partner_action(rdram).partner_ability_active() != 0;
   for (int32_t i = 0; i < kNpcSlots; ++i) {
     const NpcRecord other = npc_by_list_index(rdram, i);
@@ -188,10 +182,10 @@ void npc_separate_from_npcs(guest::Rdram rdram, NpcRecord npc) {
         (other.flags() & (kNpcDisabled | kNpcNoPush)) != 0)
       continue;
     const float y = npc.pos().y(), other_y = other.pos().y();
-    if (!(y <= other_y + height_of(other) && other_y <= y + height_of(npc)))
+    if (!(y <= other_y + other.height() && other_y <= y + npc.height()))
       continue;
     const float d = planar_distance(rdram, other.pos().x(), other.pos().z(), x, z);
-    const float other_radius = diameter_of(other) * 0.5f;
+    const float other_radius = other.diameter() * 0.5f;
     if (!(d < radius + other_radius))
       continue;
     const bool large = ((npc.flags() | other.flags()) & kNpcLargeBody) != 0;

@@ -60,7 +60,6 @@ void free_slot_effect(guest::Rdram rdram, NpcRecord npc, int32_t slot) {
     free_effect_instance(rdram, slot_effect(rdram, npc, slot));
 }
 
-float height_of(NpcRecord npc) { return static_cast<float>(npc.collision_height().get()); }
 
 }  // namespace
 
@@ -85,7 +84,7 @@ void npc_decoration_kind1_update(guest::Rdram rdram, NpcRecord npc, int32_t slot
   const float width = static_cast<float>(npc.collision_diameter().get()) * npc.scale().x();
   guest::store<float>(rdram, data + 0x1C, static_cast<float>(static_cast<double>(width) * k));
   guest::store<float>(rdram, data + 0x20,
-                      static_cast<float>(static_cast<double>(height_of(npc) * npc.scale().y()) * k));
+                      static_cast<float>(static_cast<double>(npc.height() * npc.scale().y()) * k));
   guest::store<float>(rdram, data + 0x64, npc.drawn_yaw());
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8003C668, npc_decoration_kind1_update)
@@ -102,7 +101,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003C78C, npc_decoration_kind1_remove)
 void npc_decoration_kind2_update(guest::Rdram rdram, NpcRecord npc, int32_t slot) {
   if (npc.decoration_state(slot) == kNotStarted) {
     const float angle = npc.facing_target() < 91 ? -45.0f : 45.0f;
-    effects::spawn_effect_28(rdram, 0, npc.pos().x(), npc.pos().y() + height_of(npc), npc.pos().z(), 5.0f, angle, 20);
+    effects::spawn_effect_28(rdram, 0, npc.pos().x(), npc.pos().y() + npc.height(), npc.pos().z(), 5.0f, angle, 20);
     npc.decoration_timer(slot) = 10;
     npc.decoration_state(slot) = kRunning;
   } else if (npc.decoration_state(slot) == kRunning) {
@@ -118,7 +117,7 @@ void npc_decoration_kind2_remove(guest::Rdram, NpcRecord, int32_t) {}
 GUEST_FUNCTION(guest::kMainSection, 0x8003C8AC, npc_decoration_kind2_remove)
 
 void npc_decoration_kind3_update(guest::Rdram rdram, NpcRecord npc, int32_t slot) {
-  const float x = npc.pos().x(), y = npc.pos().y() + height_of(npc), z = npc.pos().z();
+  const float x = npc.pos().x(), y = npc.pos().y() + npc.height(), z = npc.pos().z();
   if (npc.decoration_state(slot) == kNotStarted) {
     effects::spawn_effect_2f(rdram, 0, x, y, z, 20.0f, 3, npc.decoration_effect(slot).address());
     npc.decoration_state(slot) = kRunning;
@@ -136,7 +135,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003C984, npc_decoration_kind3_remove)
 // The wave lasts until it is freed; its height and scale follow the x scale.
 void npc_decoration_kind4_update(guest::Rdram rdram, NpcRecord npc, int32_t slot) {
   const double sx = npc.scale().x();
-  const double y = npc.pos().y(), h = height_of(npc);
+  const double y = npc.pos().y(), h = npc.height();
   const auto k = [&](int32_t i) { return decoration_orb_wave_factor(rdram, i).get(); };
   if (npc.decoration_state(slot) == kNotStarted) {
     npc.decoration_effect(slot) =
@@ -156,7 +155,7 @@ void npc_decoration_kind4_remove(guest::Rdram rdram, NpcRecord npc, int32_t slot
 GUEST_FUNCTION(guest::kMainSection, 0x8003CB20, npc_decoration_kind4_remove)
 
 void npc_decoration_kind5_update(guest::Rdram rdram, NpcRecord npc, int32_t slot) {
-  const float y = static_cast<float>(static_cast<double>(npc.pos().y()) + static_cast<double>(height_of(npc)) * 0.5);
+  const float y = static_cast<float>(static_cast<double>(npc.pos().y()) + static_cast<double>(npc.height()) * 0.5);
   const float z = npc.pos().z() - 5.0f;
   if (npc.decoration_state(slot) == kNotStarted) {
     npc.decoration_effect(slot) = effects::spawn_energy_orb_wave(rdram, 2, npc.pos().x(), y, z, 1.0f, 0);

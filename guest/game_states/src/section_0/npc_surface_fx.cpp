@@ -56,7 +56,6 @@ Direction direction(guest::Rdram rdram, float degrees) {
 // Behind the NPC, the way dust drifts.
 Direction back_of(guest::Rdram rdram, NpcRecord npc) { return direction(rdram, -npc.yaw()); }
 
-float diameter_of(NpcRecord npc) { return static_cast<float>(npc.collision_diameter().get()); }
 
 // A splash of surface 7, off the NPC along `dir` with a random spread, lower the
 // farther it lands.
@@ -64,7 +63,7 @@ void splash(guest::Rdram rdram, NpcRecord npc, Direction dir) {
   const float rx = static_cast<float>(random_number(rdram, 10) - 5);
   const float rz = static_cast<float>(random_number(rdram, 10) - 5);
   const float lift = -2.0f - (rx * rx + rz * rz) / 5.0f;
-  const float d = diameter_of(npc);
+  const float d = npc.diameter();
   effects::spawn_effect_0b(rdram, 1, npc.pos().x() + -0.3f * d * dir.s + rx, npc.pos().y() + 15.5f + lift,
                            npc.pos().z() + -0.3f * d * dir.c + rz);
 }
@@ -78,7 +77,7 @@ std::optional<GroundPoint> trailing_point(guest::Rdram rdram, NpcRecord npc, gue
   if (!walk_counter_fires(rdram, counter))
     return std::nullopt;
   const Direction dir = back_of(rdram, npc);
-  const float d = diameter_of(npc);
+  const float d = npc.diameter();
   return GroundPoint{npc.pos().x() + d * dir.s * 0.2f, npc.pos().z() + d * dir.c * 0.2f};
 }
 
@@ -111,7 +110,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003D660, npc_surface_spawn_fx)
 void npc_surface_fx_default(guest::Rdram rdram, NpcRecord npc, int32_t mode) {
   const GameStatusRecord status = game_status(rdram);
   const bool special_room = status.area() == 5 && status.room() == 2;
-  const float x = npc.pos().x(), y = npc.pos().y(), z = npc.pos().z(), d = diameter_of(npc);
+  const float x = npc.pos().x(), y = npc.pos().y(), z = npc.pos().z(), d = npc.diameter();
   if (mode == kSurfaceFxBurst) {
     if (special_room)
       effects::spawn_effect_72(rdram, 3, x, y, z, 13.0f, 10.0f, 1.0f, 5, 30);
@@ -133,7 +132,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003D788, npc_surface_fx_default)
 
 // A burst once five calls have made it ready; otherwise an effect every second call.
 void npc_surface_fx_6(guest::Rdram rdram, NpcRecord npc, int32_t mode) {
-  const float x = npc.pos().x(), y = npc.pos().y(), z = npc.pos().z(), d = diameter_of(npc);
+  const float x = npc.pos().x(), y = npc.pos().y(), z = npc.pos().z(), d = npc.diameter();
   if (mode == kSurfaceFxBurst && surface_fx_6_readiness(rdram) == 5) {
     effects::spawn_effect_08(rdram, x, y + 14.0f, z, next_burst_angle(rdram, surface_fx_6_angle));
     surface_fx_6_readiness(rdram) = 0;

@@ -20,10 +20,6 @@ namespace {
 
 constexpr float kShadowRayReach = 1000.0f;
 
-bool same_position(NpcRecord npc) {
-  return npc.pos().x() == npc.previous_pos().x() && npc.pos().y() == npc.previous_pos().y() &&
-         npc.pos().z() == npc.previous_pos().z();
-}
 
 // The shadow under the NPC: along with it without a ray, or on the ground the ray finds
 // (only after a move, or when asked), scaled by the height above that ground.
@@ -40,7 +36,7 @@ void place_shadow(guest::Rdram rdram, NpcRecord npc) {
       shadow.pos().y() = npc.pos().y().get();
     return;
   }
-  if (same_position(npc) && (npc.flags() & kNpcShadowRayDue) == 0)
+  if (npc.at_previous_pos() && (npc.flags() & kNpcShadowRayDue) == 0)
     return;
   guest::Frame frame(rdram);
   const Vec3f ground = frame.alloc<Vec3f>();

@@ -1,4 +1,5 @@
 #include "game_states/state_battle.h"
+#include "game_modes.h"
 
 #include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"
@@ -28,8 +29,6 @@ using namespace states;
 
 namespace {
 
-constexpr int16_t kFieldMode = 4;
-constexpr int16_t kDemoMode = 17;
 constexpr int32_t kFieldSpriteSet = 5;
 constexpr int32_t kAlternateSpriteSet = 6;
 // The one battle fought with the alternate player sprite set whatever the flag says.

@@ -1,4 +1,5 @@
 #include "game_states/state_demo.h"
+#include "game_modes.h"
 
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
@@ -20,8 +21,6 @@ using namespace states;
 
 namespace {
 
-constexpr int16_t kTitleScreenMode = 2;
-constexpr int16_t kDemoRoomMode = 3;
 constexpr int16_t kDemoEndGrey = 224;
 constexpr int32_t kSavedByte0 = -170000000;  // the script variable word of saved byte 0
 

@@ -1,4 +1,5 @@
 #include "game_states/state_file_select.h"
+#include "game_modes.h"
 
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
@@ -25,10 +26,7 @@ using namespace states;
 
 namespace {
 
-constexpr int16_t kTitleScreenMode = 2;
-constexpr int16_t kFieldMode = 4;
-constexpr int16_t kLoadFieldFromFileMode = 7;
-constexpr int16_t kFadeStep = 20;
+constexpr int16_t kFileSelectFadeStep = 20;
 constexpr int32_t kMenuWindowGroup = 3;
 // The file menu's own windows, whose queued updates the exit waits for.
 constexpr int32_t kFirstFileMenuWindow = 44;
@@ -87,7 +85,7 @@ void state_step_language_select(guest::Rdram rdram) {
       if (menu_fade_level(rdram) > 254) {
         menu_substate(rdram) = 1;
       } else {
-        fade(rdram, kFadeStep);
+        fade(rdram, kFileSelectFadeStep);
         if (menu_fade_level(rdram) == 255)
           menu_substate(rdram) = 1;
       }
@@ -123,7 +121,7 @@ void state_step_language_select(guest::Rdram rdram) {
           break;
       }
       call::filemenu_step(rdram);
-      fade(rdram, -kFadeStep);
+      fade(rdram, -kFileSelectFadeStep);
       break;
     default:
       break;
@@ -211,13 +209,13 @@ void state_step_exit_language_select(guest::Rdram rdram) {
   switch (menu_substate(rdram)) {
     case 0:
       if (menu_fade_level(rdram) != 0)
-        fade(rdram, -kFadeStep);
+        fade(rdram, -kFileSelectFadeStep);
       else
         menu_substate(rdram) = 1;
       break;
     case 1:
       if (menu_fade_level(rdram) != 255)
-        fade(rdram, kFadeStep);
+        fade(rdram, kFileSelectFadeStep);
       else
         menu_substate(rdram) = 2;
       break;
@@ -232,12 +230,12 @@ void state_step_exit_language_select(guest::Rdram rdram) {
       call::windows_select_group(rdram, 0);
       menu_substate(rdram) = 3;
       step_field(rdram);
-      fade(rdram, -kFadeStep);
+      fade(rdram, -kFileSelectFadeStep);
       break;
     case 3:
       step_field(rdram);
       if (menu_fade_level(rdram) != 0)
-        fade(rdram, -kFadeStep);
+        fade(rdram, -kFileSelectFadeStep);
       else
         menu_substate(rdram) = 4;
       break;

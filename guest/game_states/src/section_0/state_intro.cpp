@@ -1,4 +1,5 @@
 #include "game_states/state_intro.h"
+#include "game_modes.h"
 
 #include "boot_core/camera.h"
 #include "boot_core/display_list.h"
@@ -20,7 +21,6 @@ using namespace states;
 
 namespace {
 
-constexpr int16_t kTitleScreenMode = 2;
 constexpr uint32_t kSkipButtons = 0xF000;  // A, B, Z and Start
 
 enum IntroStep : int8_t { kCover = 0, kBlank = 1, kLoad = 2, kRoomStart = 3, kUncover = 4 };

@@ -1,4 +1,5 @@
 #include "game_states/state_logos.h"
+#include "game_modes.h"
 
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
@@ -14,9 +15,7 @@ using namespace states;
 
 namespace {
 
-constexpr int32_t kFadeStep = 10;
-constexpr int16_t kTitleScreenMode = 2;
-constexpr int16_t kIntroMode = 16;
+constexpr int32_t kLogoFadeStep = 10;
 
 // The hold after each logo is uncovered (in steps 0, 3 and 6), in frames.
 constexpr uint8_t kHoldAfterUncover[] = {30, 40, 30};
@@ -79,19 +78,19 @@ void state_step_logos(guest::Rdram rdram) {
   const guest::Field<uint8_t> timer = status.state_timer();
   const auto go = [&](int8_t step) { status.state_step() = step; };
   const auto fade_in_then_hold = [&](int8_t step, uint8_t hold) {
-    if (step_backdrop_fade_in(rdram, kFadeStep) != 0) {
+    if (step_backdrop_fade_in(rdram, kLogoFadeStep) != 0) {
       go(static_cast<int8_t>(step + 1));
       timer = hold;
     }
   };
   const auto fade_out_then = [&](int8_t next) {
-    if (step_backdrop_fade_out(rdram, kFadeStep) != 0)
+    if (step_backdrop_fade_out(rdram, kLogoFadeStep) != 0)
       go(next);
   };
 
   if (status.state_skip() != 0) {
     // The logo block stays allocated on this path.
-    if (step_backdrop_fade_out(rdram, kFadeStep) != 0) {
+    if (step_backdrop_fade_out(rdram, kLogoFadeStep) != 0) {
       call::stage_fx_set_a_now(rdram, 1.0f);
       call::stage_fx_set_b_now(rdram, 0.0f);
       call::switch_game_mode(rdram, kTitleScreenMode);
@@ -136,7 +135,7 @@ void state_step_logos(guest::Rdram rdram) {
         }
         break;
       case 9:
-        if (step_backdrop_fade_out(rdram, kFadeStep) != 0) {
+        if (step_backdrop_fade_out(rdram, kLogoFadeStep) != 0) {
           timer = 15;
           go(10);
         }

@@ -1,4 +1,5 @@
 #include "game_states/state_map.h"
+#include "game_modes.h"
 
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
@@ -22,8 +23,6 @@ using namespace states;
 
 namespace {
 
-constexpr int16_t kFieldMode = 4;
-constexpr int16_t kDemoMode = 17;
 constexpr int16_t kLoadWaitFrames = 4;
 constexpr int16_t kRoomStartFrames = 2;
 constexpr int16_t kDefaultFadeStep = 20;

@@ -1,4 +1,5 @@
 #include "game_states/state_pause.h"
+#include "game_modes.h"
 
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
@@ -20,11 +21,9 @@ using namespace states;
 
 namespace {
 
-constexpr int16_t kFieldMode = 4;
 constexpr int8_t kFreezeFrames = 4;
 constexpr int8_t kMenuDeafFrames = 10;  // the menu's first steps see no buttons
-constexpr int16_t kFadeStep = 20;
-constexpr uint16_t kBackgroundModeBits = 0x00F0;
+constexpr int16_t kPauseFadeStep = 20;
 constexpr uint16_t kBackgroundModeFrozen = 0x0010;
 
 enum PauseMenuStep : uint8_t { kFieldRunning = 0, kMenu = 2 };
@@ -40,7 +39,7 @@ void step_field(guest::Rdram rdram) {
 }
 
 void lower_fade(guest::Rdram rdram) {
-  const int16_t level = static_cast<int16_t>(pause_fade_level(rdram) - kFadeStep);
+  const int16_t level = static_cast<int16_t>(pause_fade_level(rdram) - kPauseFadeStep);
   pause_fade_level(rdram) = level < 0 ? int16_t{0} : level;
 }
 
@@ -67,7 +66,7 @@ void state_step_pause_menu(guest::Rdram rdram) {
         game_flags(rdram) |= kFlagDrawNothing;
         const GameStatusRecord status = game_status(rdram);
         status.background_flags() =
-            static_cast<uint16_t>((status.background_flags() & ~kBackgroundModeBits) | kBackgroundModeFrozen);
+            static_cast<uint16_t>((status.background_flags() & ~kCaptureStateMask) | kBackgroundModeFrozen);
       }
       break;
     case kMenu:

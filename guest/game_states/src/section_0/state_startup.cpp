@@ -1,4 +1,5 @@
 #include "game_states/state_startup.h"
+#include "game_modes.h"
 
 #include "boot_core/display_list.h"
 #include "boot_core/game_save.h"
@@ -20,7 +21,6 @@ using namespace states;
 namespace {
 
 constexpr int8_t kStartupWaitSteps = 3;
-constexpr int16_t kLogosMode = 1;
 
 // The start-up's own resets around the full reset's two parts.
 constexpr guest::Step kStartupHudBuffer[] = {guest::step<call::set_hud_graphics_buffer, 0, 0>};

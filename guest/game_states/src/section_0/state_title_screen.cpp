@@ -1,4 +1,5 @@
 #include "game_states/state_title_screen.h"
+#include "game_modes.h"
 
 #include <algorithm>
 
@@ -41,9 +42,6 @@ constexpr int32_t kStartSound = 0xD5;
 enum TitleStep : int8_t { kDelay = 0, kFadeIn = 1, kWaiting = 2, kStarting = 4, kLeaving = 5, kSwitching = 6 };
 
 // The modes that follow each choice.
-constexpr int16_t kIntroMode = 16;
-constexpr int16_t kDemoMode = 17;
-constexpr int16_t kNewGameMode = 14;
 
 constexpr guest::Step kLeavingResets[] = {
     guest::step<call::general_heap_init>,  guest::step<call::render_queue_init>, guest::step<call::init_all_cameras>,
