@@ -208,7 +208,7 @@ function(velt_benchmark name)
   target_link_libraries(${name} PRIVATE velt_options ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-set(VELT_GUEST_UNITY_BATCH 0 CACHE STRING "Guest source files compiled together in one unit (0: each on its own)")
+set(VELT_GUEST_UNITY_BATCH 8 CACHE STRING "Guest source files compiled together in one unit (0: each on its own)")
 
 # velt_guest_library(NAME SOURCES ... [LIBS ...] [GUEST_LIBS ...] [INCLUDE dir]): one
 # guest subsystem. Its functions register themselves by static declaration, so
