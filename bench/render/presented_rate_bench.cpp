@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "application_probe.h"
 #include "display_list_frame.h"
 #include "headless_renderer.h"
 
@@ -40,8 +41,8 @@ testing::HeadlessRenderer& renderer() {
   instance.keepPixels = false;
   {
     // No display caps the target.
-    std::lock_guard lock(instance.app->sharedState->lock);
-    instance.app->sharedState->displayRefreshRate = 0;
+    std::lock_guard lock(Vyre::testing::ApplicationProbe::sharedState(*instance.app)->lock);
+    Vyre::testing::ApplicationProbe::sharedState(*instance.app)->displayRefreshRate = 0;
   }
   return instance;
 }
@@ -52,7 +53,7 @@ class Game {
  public:
   explicit Game(testing::HeadlessRenderer& r) : r_(r), interpreter_(frame_.databases) {
     std::copy(frame_.ram.begin(), frame_.ram.end(), r.memory.begin());
-    interpreter_.setState(r.app->state.get());
+    interpreter_.setState(Vyre::testing::ApplicationProbe::state(*r.app).get());
   }
 
   // Game frame k: the objects move a quarter unit along x, the frame is drawn into the
@@ -66,7 +67,7 @@ class Game {
       r_.write16(matrix + 24, static_cast<uint16_t>(static_cast<uint32_t>(tx) >> 16));
       r_.write16(matrix + 56, static_cast<uint16_t>(tx & 0xFFFF));
     }
-    State& state = *r_.app->state;
+    State& state = *Vyre::testing::ApplicationProbe::state(*r_.app);
     state.rsp().reset();
     interpreter_.loadUCodeGBI(bench::kText, bench::kData, true);
     state.setViRateOverride(kGameRate);

@@ -191,7 +191,7 @@ bool VyreContext::createApplication(const gc::GraphicsConfig& config) {
   application->enhancementConfig.scaleLOD = true;
   const auto result = static_cast<uint32_t>(application->setup(windowThreadId_));
   setupResult = result <= 4 ? result : 2;
-  activeApi = runtimeApiNumber(application->chosenApi);
+  activeApi = runtimeApiNumber(application->chosenGraphicsApi());
   return setupResult == 0;
 }
 
@@ -226,8 +226,7 @@ void VyreContext::submit_graphics_task(const zuvududezi::OSTask* task) {
   if (application == nullptr || task == nullptr) {
     return;
   }
-  application->state->rsp().reset();
-  application->interpreter->loadUCodeGBI(task->ucode & 0x3FFFFFF, task->ucode_data & 0x3FFFFFF, true);
+  application->beginDisplayListTask(task->ucode & 0x3FFFFFF, task->ucode_data & 0x3FFFFFF);
   application->runDisplayLists(rdram_, task->data_ptr & 0x3FFFFFF, 0, true);
 }
 
@@ -246,33 +245,14 @@ void VyreContext::teardown() {
 }
 
 uint32_t VyreContext::display_refresh_rate() {
-  if (application == nullptr || application->sharedState == nullptr) {
-    return 60;
-  }
-  uint32_t rate = 0;
-  {
-    std::lock_guard lock(application->sharedState->lock);
-    rate = application->sharedState->displayRefreshRate;
-  }
+  const uint32_t rate = application == nullptr ? 0 : application->displayRefreshRate();
   return rate == 0 ? 60 : rate;
 }
 
-uint64_t VyreContext::present_count() {
-  if (application == nullptr || application->sharedState == nullptr) {
-    return 0;
-  }
-  return application->sharedState->presentCount.load();
-}
+uint64_t VyreContext::present_count() { return application == nullptr ? 0 : application->presentCount(); }
 
 float VyreContext::resolution_scale() {
-  if (application == nullptr || application->sharedState == nullptr) {
-    return 1.0f;
-  }
-  uint32_t height = 0;
-  {
-    std::lock_guard lock(application->sharedState->lock);
-    height = application->sharedState->outputHeight;
-  }
+  const uint32_t height = application == nullptr ? 0 : application->outputHeight();
   if (height == 0) {
     return 1.0f;
   }
@@ -280,7 +260,8 @@ float VyreContext::resolution_scale() {
 }
 
 bool VyreContext::start_texture_dump(const std::filesystem::path& path) {
-  if (application == nullptr || application->textureResolver == nullptr) {
+  TextureRequestTracker* requests = application == nullptr ? nullptr : application->textureRequests();
+  if (requests == nullptr) {
     return false;
   }
   std::error_code error;
@@ -288,21 +269,22 @@ bool VyreContext::start_texture_dump(const std::filesystem::path& path) {
   if (error || !std::filesystem::is_directory(path, error)) {
     return false;
   }
-  application->textureResolver->tracker().startDumping(path);
+  requests->startDumping(path);
   return true;
 }
 
 void VyreContext::stop_texture_dump() {
-  if (application != nullptr && application->textureResolver != nullptr) {
-    application->textureResolver->tracker().stopDumping();
+  if (TextureRequestTracker* requests = application == nullptr ? nullptr : application->textureRequests()) {
+    requests->stopDumping();
   }
 }
 
 zuvududezi::renderer::TextureDumpStatus VyreContext::texture_dump_status() {
-  if (application == nullptr || application->textureResolver == nullptr) {
+  const TextureRequestTracker* requests = application == nullptr ? nullptr : application->textureRequests();
+  if (requests == nullptr) {
     return {};
   }
-  const TextureRequestTracker& tracker = application->textureResolver->tracker();
+  const TextureRequestTracker& tracker = *requests;
   return {static_cast<uint32_t>(tracker.requestedHashes.size()), static_cast<uint32_t>(tracker.dumpedHashes.size()),
           tracker.dumpsWritten, !tracker.dumpFolder.empty()};
 }

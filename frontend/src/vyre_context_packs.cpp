@@ -37,12 +37,12 @@ std::vector<PackEntry> VyreContext::packsOver(const fs::path& path, bool isBase)
 }
 
 bool VyreContext::load_texture_pack(const fs::path& path) {
-  if (application == nullptr || application->textureCache == nullptr || !isDirectory(path))
+  if (application == nullptr || application->textures() == nullptr || !isDirectory(path))
     return false;
   std::error_code error;
   const bool isBase = !basePackPath.empty() && fs::equivalent(path, basePackPath, error) && !error;
   const std::vector<PackEntry> packs = packsOver(path, isBase);
-  if (packs.empty() || !application->textureCache->loadPacks(packs))
+  if (packs.empty() || !application->textures()->loadPacks(packs))
     return false;
   if (isBase) {
     stopWatchingPack();
@@ -55,12 +55,12 @@ bool VyreContext::load_texture_pack(const fs::path& path) {
 }
 
 void VyreContext::clear_texture_packs() {
-  if (application == nullptr || application->textureCache == nullptr)
+  if (application == nullptr || application->textures() == nullptr)
     return;
   if (isDirectory(basePackPath))
-    application->textureCache->loadPackFolder({basePackPath, ""});
+    application->textures()->loadPackFolder({basePackPath, ""});
   else
-    application->textureCache->dropPacks();
+    application->textures()->dropPacks();
   stopWatchingPack();
 }
 
@@ -71,7 +71,7 @@ void VyreContext::stopWatchingPack() {
 }
 
 void VyreContext::pollWatchedPack() {
-  if (application->textureCache == nullptr || watchedPackPath.empty() || steadyNow() < nextPackCheck)
+  if (application->textures() == nullptr || watchedPackPath.empty() || steadyNow() < nextPackCheck)
     return;
   nextPackCheck = deadlineAfter(kPackWatchIntervalNanoseconds);
   const int64_t stamp = newestPackFileTime(watchedPackPath);
@@ -79,7 +79,7 @@ void VyreContext::pollWatchedPack() {
     return;
   watchedPackStamp = stamp;
   // Reloaded as it was loaded: the start-up pack stays under the player's pack.
-  application->textureCache->loadPacks(packsOver(watchedPackPath, false));
+  application->textures()->loadPacks(packsOver(watchedPackPath, false));
 }
 
 }  // namespace Vyre

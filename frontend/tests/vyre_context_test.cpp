@@ -164,7 +164,7 @@ TEST(VyreContext, ResolutionScaleFollowsTheOutputHeight) {
     Offscreen offscreen;
     auto context = offscreen.context();
     ASSERT_TRUE(context->is_ready());
-    SharedWindowState& shared = *context->application->sharedState;
+    SharedWindowState& shared = *Vyre::testing::ApplicationProbe::sharedState(*context->application);
     for (const auto& [height, scale] : {std::pair{0u, 1.0f}, {240u, 1.0f}, {241u, 2.0f}, {720u, 3.0f}}) {
       {
         std::lock_guard lock(shared.lock);
@@ -191,9 +191,10 @@ TEST(VyreContext, ConfigurationChangesAreAppliedOnlyWhenSomethingChanged) {
     windowed.window_mode = gc::WindowMode::Fullscreen;
     EXPECT_TRUE(context->apply_config(base, windowed));
     {
-      std::lock_guard lock(app.sharedState->lock);
-      EXPECT_FALSE(app.sharedState->framebufferReset) << "the window mode resets no framebuffer";
-      EXPECT_TRUE(app.sharedState->configurationChanged);
+      std::lock_guard lock(Vyre::testing::ApplicationProbe::sharedState(app)->lock);
+      EXPECT_FALSE(Vyre::testing::ApplicationProbe::sharedState(app)->framebufferReset)
+          << "the window mode resets no framebuffer";
+      EXPECT_TRUE(Vyre::testing::ApplicationProbe::sharedState(app)->configurationChanged);
     }
     EXPECT_FALSE(testing::ApplicationProbe::appWindow(app)->fullscreen);
 
@@ -204,9 +205,9 @@ TEST(VyreContext, ConfigurationChangesAreAppliedOnlyWhenSomethingChanged) {
     EXPECT_EQ(app.userConfig.filtering, FilteringMode::Nearest);
     EXPECT_EQ(testing::ApplicationProbe::shaderLibrary(app)->maxAnisotropy, 4u);
     {
-      std::lock_guard lock(app.sharedState->lock);
-      EXPECT_TRUE(app.sharedState->framebufferReset);
-      EXPECT_EQ(app.sharedState->userConfig.filtering, FilteringMode::Nearest);
+      std::lock_guard lock(Vyre::testing::ApplicationProbe::sharedState(app)->lock);
+      EXPECT_TRUE(Vyre::testing::ApplicationProbe::sharedState(app)->framebufferReset);
+      EXPECT_EQ(Vyre::testing::ApplicationProbe::sharedState(app)->userConfig.filtering, FilteringMode::Nearest);
     }
 
     gc::GraphicsConfig nan = base;
@@ -231,7 +232,7 @@ TEST(VyreContext, TexturePacksAndTheWatch) {
     offscreen.startupPack = temp / "base";
     auto context = offscreen.context();
     ASSERT_TRUE(context->is_ready());
-    GuestTextureCache& cache = *context->application->textureCache;
+    GuestTextureCache& cache = *Vyre::testing::ApplicationProbe::textureCache(*context->application);
     auto packs = [&] {
       return cache.readReplacements([](const ReplacementMap& map) {
         std::vector<std::filesystem::path> paths;
@@ -298,7 +299,7 @@ TEST(VyreContext, TextureDumpingStartsStopsAndReports) {
     EXPECT_TRUE(status.active);
     EXPECT_EQ(status.dumped_textures, 1u);
     EXPECT_EQ(status.third_counter, 0u);
-    EXPECT_EQ(context->application->textureResolver->tracker().dumpCounter, 12u);
+    EXPECT_EQ(Vyre::testing::ApplicationProbe::textureResolver(*context->application)->tracker().dumpCounter, 12u);
     ASSERT_TRUE(context->start_texture_dump(temp / "new" / "nested"));
     EXPECT_TRUE(std::filesystem::is_directory(temp / "new" / "nested"));
     context->stop_texture_dump();

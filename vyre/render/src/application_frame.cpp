@@ -24,6 +24,31 @@ void Application::runDisplayLists(uint8_t* memory, uint32_t start, uint32_t end,
   }
 }
 
+void Application::beginDisplayListTask(uint32_t ucodeStart, uint32_t ucodeDataStart) {
+  state->rsp().reset();
+  interpreter->loadUCodeGBI(ucodeStart, ucodeDataStart, true);
+}
+
+uint32_t Application::displayRefreshRate() const {
+  if (sharedState == nullptr)
+    return 0;
+  std::lock_guard lock(sharedState->lock);
+  return sharedState->displayRefreshRate;
+}
+
+uint32_t Application::outputHeight() const {
+  if (sharedState == nullptr)
+    return 0;
+  std::lock_guard lock(sharedState->lock);
+  return sharedState->outputHeight;
+}
+
+uint64_t Application::presentCount() const { return sharedState == nullptr ? 0 : sharedState->presentCount.load(); }
+
+TextureRequestTracker* Application::textureRequests() const {
+  return textureResolver == nullptr ? nullptr : &textureResolver->tracker();
+}
+
 ViRegisters Application::readViRegisters() const {
   ViRegisters vi;
   for (uint32_t i = 0; i < kViRegisterCount; i++) {

@@ -10,6 +10,12 @@ namespace Vyre::testing {
 
 struct ApplicationProbe {
   static auto& bindings(Application& app) { return app.bindings; }
+  static auto& chosenApi(Application& app) { return app.chosenApi; }
+  static auto& interpreter(Application& app) { return app.interpreter; }
+  static auto& state(Application& app) { return app.state; }
+  static auto& sharedState(Application& app) { return app.sharedState; }
+  static auto& textureCache(Application& app) { return app.textureCache; }
+  static auto& textureResolver(Application& app) { return app.textureResolver; }
   static auto& paths(Application& app) { return app.paths; }
   static auto& threadCount(Application& app) { return app.threadCount; }
   static auto& device(Application& app) { return app.device; }

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "application_probe.h"
 #include "headless_renderer.h"
 #include "platform/testing/child_process.h"
 #include "vyre/render/renderer_hooks.h"
@@ -112,7 +113,7 @@ TEST(ApplicationSetup, ASuccessfulSetUpBuildsTheWorkersAndStartsThePresentThread
     });
     ASSERT_EQ(renderer.result, SetupResult::Success);
     Application& app = *renderer.app;
-    EXPECT_EQ(app.chosenApi, GraphicsAPI::Vulkan) << "Automatic is Vulkan here";
+    EXPECT_EQ(Vyre::testing::ApplicationProbe::chosenApi(app), GraphicsAPI::Vulkan) << "Automatic is Vulkan here";
     EXPECT_EQ(testing::ApplicationProbe::framebufferWorker(app)->name, "Framebuffer Graphics");
     EXPECT_EQ(testing::ApplicationProbe::textureDirectWorker(app)->name, "Texture Direct");
     EXPECT_EQ(testing::ApplicationProbe::textureCopyWorker(app)->name, "Texture Copy");
@@ -139,9 +140,10 @@ TEST(ApplicationSetup, ASuccessfulSetUpBuildsTheWorkersAndStartsThePresentThread
         testing::ApplicationProbe::device(app)->getSampleCountsSupported(RenderPixelFormat::D32_FLOAT);
     EXPECT_EQ(app.userConfig.antialiasing, (counts & 8) != 0 ? Antialiasing::MSAA8X : Antialiasing::None);
     {
-      std::lock_guard lock(app.sharedState->lock);
-      EXPECT_EQ(app.sharedState->userConfig, app.userConfig) << "the configuration was published";
-      EXPECT_FALSE(app.sharedState->framebufferReset);
+      std::lock_guard lock(Vyre::testing::ApplicationProbe::sharedState(app)->lock);
+      EXPECT_EQ(Vyre::testing::ApplicationProbe::sharedState(app)->userConfig, app.userConfig)
+          << "the configuration was published";
+      EXPECT_FALSE(Vyre::testing::ApplicationProbe::sharedState(app)->framebufferReset);
     }
   }
   EXPECT_EQ(threadNames().count("Vyre Present"), 0u) << "teardown joined the present thread";
@@ -222,7 +224,8 @@ TEST(ApplicationFrame, AFilteringChangeRebuildsTheRasterPipelines) {
   EXPECT_EQ(testing::ApplicationProbe::shaderStore(app)->compiledCount(), 0u);
   EXPECT_EQ(testing::ApplicationProbe::shaderStore(app)->find(key), nullptr);
   EXPECT_EQ(testing::ApplicationProbe::shaderStore(app)->uberGeneration(), before + 1) << "one new uber set";
-  EXPECT_EQ(testing::ApplicationProbe::workloadProcessor(app)->setup.uberPipelines, testing::ApplicationProbe::shaderStore(app)->uberPipelines());
+  EXPECT_EQ(testing::ApplicationProbe::workloadProcessor(app)->setup.uberPipelines,
+            testing::ApplicationProbe::shaderStore(app)->uberPipelines());
   ASSERT_NE(testing::ApplicationProbe::shaderStore(app)->uberPipelines()->pipelineFor(false, false, false), nullptr);
   testing::ApplicationProbe::shaderStore(app)->submit(key);
   for (int wait = 0; wait < 2000 && testing::ApplicationProbe::shaderStore(app)->compiledCount() == 0; wait++) {
@@ -252,16 +255,17 @@ TEST(ApplicationFrame, ARefreshChangeReleasesTheFrameCounters) {
   HeadlessRenderer renderer(320, 240);
   ASSERT_EQ(renderer.result, SetupResult::Success);
   Application& app = *renderer.app;
-  app.sharedState->frameCounters[0] = {1, 2, 5, false};
+  Vyre::testing::ApplicationProbe::sharedState(app)->frameCounters[0] = {1, 2, 5, false};
   app.userConfig.refreshRateTarget = 120;
   app.publishUserConfiguration(true);
-  EXPECT_EQ(app.sharedState->frameCounters[0].presented, 5u);
-  EXPECT_EQ(app.sharedState->frameCounters[0].planned, 0u);
-  EXPECT_TRUE(app.sharedState->frameCounters[0].final);
-  EXPECT_TRUE(app.sharedState->framebufferReset);
-  app.sharedState->frameCounters[1] = {1, 2, 5, false};
+  EXPECT_EQ(Vyre::testing::ApplicationProbe::sharedState(app)->frameCounters[0].presented, 5u);
+  EXPECT_EQ(Vyre::testing::ApplicationProbe::sharedState(app)->frameCounters[0].planned, 0u);
+  EXPECT_TRUE(Vyre::testing::ApplicationProbe::sharedState(app)->frameCounters[0].final);
+  EXPECT_TRUE(Vyre::testing::ApplicationProbe::sharedState(app)->framebufferReset);
+  Vyre::testing::ApplicationProbe::sharedState(app)->frameCounters[1] = {1, 2, 5, false};
   app.publishUserConfiguration(false);
-  EXPECT_EQ(app.sharedState->frameCounters[1].planned, 5u) << "unchanged refresh settings leave them";
+  EXPECT_EQ(Vyre::testing::ApplicationProbe::sharedState(app)->frameCounters[1].planned, 5u)
+      << "unchanged refresh settings leave them";
 }
 
 TEST(ApplicationFrame, DeveloperActionsWithoutDeveloperMode) {

@@ -5,6 +5,7 @@
 // machine busy with other tests.
 #include <gtest/gtest.h>
 
+#include "application_probe.h"
 #include "headless_renderer.h"
 
 namespace Vyre {
@@ -24,8 +25,8 @@ TEST(GeneratedPresent, EachViFrameIsShownOncePerDisplayFrame) {
   });
   ASSERT_EQ(renderer.result, SetupResult::Success);
   constexpr uint32_t address = 0x100000;  // guest memory stays black
-  State& state = *renderer.app->state;
-  SharedWindowState& shared = *renderer.app->sharedState;
+  State& state = *Vyre::testing::ApplicationProbe::state(*renderer.app);
+  SharedWindowState& shared = *Vyre::testing::ApplicationProbe::sharedState(*renderer.app);
   {
     std::lock_guard lock(shared.lock);
     shared.displayRefreshRate = 0;

@@ -3,6 +3,7 @@
 // the middle of a run of frames applies from the next frame on, with the picture intact.
 #include <gtest/gtest.h>
 
+#include "application_probe.h"
 #include "headless_renderer.h"
 
 namespace Vyre {
@@ -34,7 +35,7 @@ struct LiveRenderer : testing::HeadlessRenderer {
 
   // One VI frame: green, with a red quarter at the top left, drawn and shown.
   void frame() {
-    State& state = *app->state;
+    State& state = *Vyre::testing::ApplicationProbe::state(*app);
     testing::fillQuarters(state, kAddress, 0x07C107C1, 0xF801F801);
     state.fullSync();
     testing::ApplicationProbe::workloadRing(*app)->waitForProcessed(state.lastWorkloadId());
@@ -47,7 +48,10 @@ struct LiveRenderer : testing::HeadlessRenderer {
     EXPECT_EQ(last.at(1280 * 3 / 4, 960 * 3 / 4), kGreen) << "frame " << frames_;
     EXPECT_EQ(last.at(1280 / 4, 960 / 4), kRed) << "frame " << frames_;
   }
-  RenderTarget& target() { return app->sharedState->renderTargets.get({kAddress, 320, 2, RenderTarget::kColor}, true); }
+  RenderTarget& target() {
+    return Vyre::testing::ApplicationProbe::sharedState(*app)->renderTargets.get(
+        {kAddress, 320, 2, RenderTarget::kColor}, true);
+  }
 
   uint32_t frames_ = 0;
 };
@@ -68,7 +72,7 @@ TEST(LiveChanges, SampleCountAndResolutionChangeInTheMiddleOfARunOfFrames) {
     renderer.frame();
   }
   {
-    std::lock_guard lock(app.sharedState->framebufferMutex);
+    std::lock_guard lock(Vyre::testing::ApplicationProbe::sharedState(app)->framebufferMutex);
     RenderTarget& target = renderer.target();
     EXPECT_EQ(target.multisampling.sampleCount, 4u);
     EXPECT_NE(target.resolvedTexture, nullptr);
@@ -80,7 +84,7 @@ TEST(LiveChanges, SampleCountAndResolutionChangeInTheMiddleOfARunOfFrames) {
   for (int i = 0; i < 3; i++) {
     renderer.frame();
   }
-  std::lock_guard lock(app.sharedState->framebufferMutex);
+  std::lock_guard lock(Vyre::testing::ApplicationProbe::sharedState(app)->framebufferMutex);
   RenderTarget& target = renderer.target();
   EXPECT_EQ(target.width, 640u);
   EXPECT_EQ(target.height, 480u);

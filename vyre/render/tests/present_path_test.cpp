@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "application_probe.h"
 #include "headless_renderer.h"
 #include "vyre/render/pixel_conversions.h"
 #include "vyre/render/renderer_hooks.h"
@@ -106,7 +107,7 @@ TEST_P(PresentPathTest, A16BitFramebufferIsShownAsA1440x1080PictureAtX240) {
                             return std::array<uint8_t, 3>{toByte(c[0]), toByte(c[1]), toByte(c[2])};
                           }};
   expectFrame(frame, expected);
-  EXPECT_EQ(renderer.app->sharedState->presentCount.load(), 1u);
+  EXPECT_EQ(Vyre::testing::ApplicationProbe::sharedState(*renderer.app)->presentCount.load(), 1u);
 }
 
 TEST_P(PresentPathTest, A32BitFramebufferIsShownAsA1440x1080PictureAtX240) {
@@ -187,10 +188,10 @@ TEST(PresentPath, AResizedSwapChainKeepsThePictureFittedAndCountsIt) {
   EXPECT_EQ(frame.at(640, 20), (std::array<uint8_t, 4>{0, 0, 0, 255})) << "letterbox bar above y = 32";
   EXPECT_EQ(frame.at(640, 500), (std::array<uint8_t, 4>{0, 255, 0, 255}));
   EXPECT_EQ(frame.at(640, 1010), (std::array<uint8_t, 4>{0, 0, 0, 255})) << "letterbox bar below y = 992";
-  std::lock_guard lock(renderer.app->sharedState->lock);
-  EXPECT_EQ(renderer.app->sharedState->outputWidth, 1280u);
-  EXPECT_EQ(renderer.app->sharedState->outputHeight, 1024u);
-  EXPECT_TRUE(renderer.app->sharedState->outputSizeChanged);
+  std::lock_guard lock(Vyre::testing::ApplicationProbe::sharedState(*renderer.app)->lock);
+  EXPECT_EQ(Vyre::testing::ApplicationProbe::sharedState(*renderer.app)->outputWidth, 1280u);
+  EXPECT_EQ(Vyre::testing::ApplicationProbe::sharedState(*renderer.app)->outputHeight, 1024u);
+  EXPECT_TRUE(Vyre::testing::ApplicationProbe::sharedState(*renderer.app)->outputSizeChanged);
 }
 
 TEST(PresentPath, LinearAndPixelScalingFiltersKeepBlockInteriors) {
@@ -257,7 +258,8 @@ TEST(PresentPath, AnUnchangedPictureIsPresentedAgainOnlyWhenARedrawIsAsked) {
   renderer.app->submitScreenUpdate();
   ASSERT_TRUE(renderer.waitForFrames(1));
   renderer.app->submitScreenUpdate();
-  testing::ApplicationProbe::presentRing(*renderer.app)->waitForPresented(renderer.app->state->presentCount());
+  testing::ApplicationProbe::presentRing(*renderer.app)
+      ->waitForPresented(Vyre::testing::ApplicationProbe::state(*renderer.app)->presentCount());
   EXPECT_EQ(renderer.frameCount(), 1u) << "nothing changed: nothing presented";
   requestRedraw();
   renderer.app->submitScreenUpdate();

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "application_probe.h"
 #include "headless_renderer.h"
 
 namespace Vyre {
@@ -83,7 +84,7 @@ TEST(PresentRing, AnOlderRequestIsSkippedWhenANewerOneWaits) {
   ASSERT_TRUE(renderer.waitForFrames(2));
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(renderer.frameCount(), 2u) << "requests 1 and 3 are drawn, 2 only counted";
-  EXPECT_EQ(renderer.app->sharedState->presentCount.load(), 2u);
+  EXPECT_EQ(Vyre::testing::ApplicationProbe::sharedState(*renderer.app)->presentCount.load(), 2u);
   EXPECT_EQ(ring.presented(), 3u);
   std::lock_guard lock(ring.ringMutex);
   EXPECT_EQ(ring.doneCursor, 3u) << "every request, the skipped one too, freed its slot";

@@ -2,6 +2,7 @@
 // thread: the VI's framebuffer is the rendered target, not guest memory.
 #include <gtest/gtest.h>
 
+#include "application_probe.h"
 #include "headless_renderer.h"
 
 namespace Vyre {
@@ -16,7 +17,7 @@ class RenderedPresent : public ::testing::Test {
   static constexpr uint32_t kAddress = 0x100000;  // guest memory stays black
 
   void SetUp() override { ASSERT_EQ(renderer.result, SetupResult::Success); }
-  State& state() { return *renderer.app->state; }
+  State& state() { return *Vyre::testing::ApplicationProbe::state(*renderer.app); }
   // Records the 320 x 240 16-bit picture: red, its top-left quarter blue.
   void drawQuarters() {
     testing::fillQuarters(state(), kAddress, 0xF801F801, 0x003F003F);
@@ -48,8 +49,9 @@ TEST_F(RenderedPresent, TheViShowsWhatTheWorkloadDrew) {
   EXPECT_EQ(frame.at(960 + 360, 540 + 270), kRed);
   EXPECT_EQ(frame.at(240 + 100, 100), kBlue) << "the top-left quarter is blue";
   EXPECT_EQ(frame.at(100, 540), (Rgba{0, 0, 0, 255})) << "outside the picture";
-  std::lock_guard lock(renderer.app->sharedState->framebufferMutex);
-  const FramebufferRecord* record = renderer.app->sharedState->framebufferTracker.find(kAddress);
+  std::lock_guard lock(Vyre::testing::ApplicationProbe::sharedState(*renderer.app)->framebufferMutex);
+  const FramebufferRecord* record =
+      Vyre::testing::ApplicationProbe::sharedState(*renderer.app)->framebufferTracker.find(kAddress);
   ASSERT_NE(record, nullptr);
   EXPECT_TRUE(record->shownByVI);
   EXPECT_GE(testing::ApplicationProbe::workloadProcessor(*renderer.app)->framesRendered, 1u);
@@ -107,7 +109,7 @@ TEST_F(RenderedPresent, TheCpuWriteOfASkippedPresentReachesTheOneShownAfterIt) {
   {
     // The workload waits until all three requests are queued, and so does the present
     // thread, for that workload.
-    std::lock_guard hold(renderer.app->sharedState->renderMutex);
+    std::lock_guard hold(Vyre::testing::ApplicationProbe::sharedState(*renderer.app)->renderMutex);
     drawQuarters();
     renderer.app->submitScreenUpdate();
     for (uint32_t y = 0; y < 8; y++) {

@@ -127,13 +127,29 @@ class Application : public ApplicationWindow::Listener {
   // The VI registers as bound, each masked to its width.
   ViRegisters readViRegisters() const;
 
-  // What the bridge to the OS services reads and sets: the configuration it maps before
-  // set-up and changes live, the API set-up chose, the display-list side it starts tasks
-  // on, the state it shares with the present thread, and the texture cache with the
-  // packs and dumps it controls.
+  // The configuration the bridge to the OS services maps before set-up and changes live.
   UserConfiguration userConfig;
   EnhancementConfiguration enhancementConfig;
   AppSetupOptions setupOptions;
+
+  // The API set-up chose; none before set-up.
+  std::optional<GraphicsAPI> chosenGraphicsApi() const { return chosenApi; }
+  // A display-list task of this microcode starts: the RSP state is reset and the
+  // microcode's command set loaded (runDisplayLists then runs its list).
+  void beginDisplayListTask(uint32_t ucodeStart, uint32_t ucodeDataStart);
+  // What the present thread shares, read under its lock: the display's refresh rate and
+  // the output height (0 before set-up and while unknown), and the frames presented.
+  uint32_t displayRefreshRate() const;
+  uint32_t outputHeight() const;
+  uint64_t presentCount() const;
+  // The texture cache whose packs the bridge loads, and the request tracker whose dumps
+  // it controls; null before set-up.
+  GuestTextureCache* textures() const { return textureCache.get(); }
+  TextureRequestTracker* textureRequests() const;
+
+ private:
+  friend struct testing::ApplicationProbe;
+
   std::optional<GraphicsAPI> chosenApi;
   std::unique_ptr<DisplayListInterpreter> interpreter;
   std::unique_ptr<State> state;
@@ -141,9 +157,6 @@ class Application : public ApplicationWindow::Listener {
   std::unique_ptr<GuestTextureCache> textureCache;
   // The State's texture side: its requests into the cache.
   std::unique_ptr<CachedTextureResolver> textureResolver;
-
- private:
-  friend struct testing::ApplicationProbe;
 
   // The steps of set-up, in their order; each failing one reports and returns its code.
   SetupResult runSetup(uint64_t windowThreadId);
