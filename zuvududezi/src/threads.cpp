@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
@@ -24,6 +25,7 @@ namespace zuvududezi {
 namespace {
 
 thread_local bool game_thread = false;
+std::atomic<uint32_t> parked_threads{0};
 thread_local uint32_t carried_thread = 0;
 thread_local KelvThreadContext* carried_context = nullptr;
 
@@ -199,11 +201,14 @@ int32_t guest_thread_get_priority(uint8_t* rdram, uint32_t thread) {
 int32_t guest_thread_get_id(uint8_t* rdram, uint32_t thread) { return GuestThreadRecord(rdram, self_or(thread)).id(); }
 
 void pause_self(uint8_t* rdram) {
+  parked_threads.fetch_add(1);
   for (;;) {
     wait_host_message(rdram);
     preempt_check(rdram);
   }
 }
+
+uint32_t parked_thread_count() { return parked_threads.load(); }
 
 void mark_game_thread() { game_thread = true; }
 

@@ -24,6 +24,8 @@ int32_t guest_thread_get_id(uint8_t* rdram, uint32_t thread);
 
 // Parks the calling thread for good, delivering host-thread messages one at a time.
 [[noreturn]] void pause_self(uint8_t* rdram);
+// How many threads have parked for good in pause_self (what was printed before is out).
+uint32_t parked_thread_count();
 
 void mark_game_thread();
 bool is_game_thread();

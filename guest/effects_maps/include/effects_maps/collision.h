@@ -165,6 +165,8 @@ void get_collider_normal(guest::Rdram rdram, int32_t id, guest::addr_t x, guest:
 void get_collider_midpoint(guest::Rdram rdram, int32_t id, guest::addr_t x, guest::addr_t y, guest::addr_t z);
 // Edges and unit normal of a triangle from its vertices, as parsing and re-linking set them.
 void compute_triangle_geometry(ColliderTriangle triangle);
+// Only the edges e1 = P3 - P1, e2 = P1 - P2, e3 = P2 - P3 (for a triangle whose normal is given).
+void compute_triangle_edges(ColliderTriangle triangle);
 
 // Collider ids with this bit name an entity (its slot), not a map collider.
 inline constexpr int32_t kEntityColliderBit = 0x4000;

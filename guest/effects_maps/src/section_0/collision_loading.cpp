@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "boot_core/heap.h"
+#include "boot_core/utilities.h"
 #include "effects_maps/asset_archive.h"
 #include "effects_maps/collision.h"
 #include "effects_maps/room_loading.h"
 #include "entities_models/models.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
-#include "boot_core/utilities.h"
 #include "system_library/sdk.h"
 #include "system_library/string_lz.h"
 
@@ -63,7 +63,8 @@ void parse_colliders(guest::Rdram rdram, CollisionSet set, CollisionSetKind kind
     entry.triangle_count() = source.triangle_count();
     if (source.triangle_count() == 0)
       continue;
-    entry.triangles() = collision_alloc(rdram, static_cast<uint32_t>(source.triangle_count()) * ColliderTriangle::kSize);
+    entry.triangles() =
+        collision_alloc(rdram, static_cast<uint32_t>(source.triangle_count()) * ColliderTriangle::kSize);
     if (source.box_index() < 0) {
       entry.box() = 0;
     } else {
@@ -90,12 +91,16 @@ void parse_colliders(guest::Rdram rdram, CollisionSet set, CollisionSetKind kind
 
 }  // namespace
 
-void compute_triangle_geometry(ColliderTriangle triangle) {
+void compute_triangle_edges(ColliderTriangle triangle) {
   const Vec3f p1 = triangle.p1(), p2 = triangle.p2(), p3 = triangle.p3();
-  const Vec3f e1 = triangle.e1(), e2 = triangle.e2(), e3 = triangle.e3();
-  difference(e1, p3, p1);
-  difference(e2, p1, p2);
-  difference(e3, p2, p3);
+  difference(triangle.e1(), p3, p1);
+  difference(triangle.e2(), p1, p2);
+  difference(triangle.e3(), p2, p3);
+}
+
+void compute_triangle_geometry(ColliderTriangle triangle) {
+  compute_triangle_edges(triangle);
+  const Vec3f e1 = triangle.e1(), e2 = triangle.e2();
   const float nx = e1.y() * e2.z() - e1.z() * e2.y();
   const float ny = e1.z() * e2.x() - e1.x() * e2.z();
   const float nz = e1.x() * e2.y() - e1.y() * e2.x();
@@ -120,15 +125,17 @@ void parse_collision_section(guest::Rdram rdram, int32_t mode, guest::addr_t ass
   const uint32_t box_words = static_cast<uint16_t>(section.box_word_count());
   set.box_pool() = collision_alloc(rdram, 4 * box_words);
   for (uint32_t w = 0; w < box_words; ++w)
-    guest::store<uint32_t>(rdram, set.box_pool() + 4 * w, guest::load<uint32_t>(rdram, asset + section.box_words() + 4 * w));
+    guest::store<uint32_t>(rdram, set.box_pool() + 4 * w,
+                           guest::load<uint32_t>(rdram, asset + section.box_words() + 4 * w));
 
   const uint32_t vertex_count = static_cast<uint16_t>(section.vertex_count());
   set.vertices() = collision_alloc(rdram, vertex_count * Vec3f::kSize);
   const CollisionAssetVertex first(rdram, asset + section.vertices());
   for (uint32_t v = 0; v < vertex_count; ++v) {
     const CollisionAssetVertex source = first.at(static_cast<int32_t>(v));
-    Vec3f(rdram, set.vertices()).at(static_cast<int32_t>(v)).set(static_cast<float>(source.x()),
-          static_cast<float>(source.y()), static_cast<float>(source.z()));
+    Vec3f(rdram, set.vertices())
+        .at(static_cast<int32_t>(v))
+        .set(static_cast<float>(source.x()), static_cast<float>(source.y()), static_cast<float>(source.z()));
   }
   parse_colliders(rdram, set, kind, asset, section);
 }

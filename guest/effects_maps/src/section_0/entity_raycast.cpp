@@ -48,9 +48,7 @@ void fill_triangle(guest::Rdram rdram, ColliderTriangle triangle, Vec3f corners,
   triangle.p1_ptr() = p1.address();
   triangle.p2_ptr() = p2.address();
   triangle.p3_ptr() = p3.address();
-  triangle.e1().set(p3.x() - p1.x(), p3.y() - p1.y(), p3.z() - p1.z());
-  triangle.e2().set(p1.x() - p2.x(), p1.y() - p2.y(), p1.z() - p2.z());
-  triangle.e3().set(p2.x() - p3.x(), p2.y() - p3.y(), p2.z() - p3.z());
+  compute_triangle_edges(triangle);
   const Vec3f normal(rdram, kEntityBoxNormalTable + Vec3f::kSize * static_cast<uint32_t>(k));
   triangle.normal().set(normal);
   triangle.one_sided() = 1;
@@ -79,9 +77,7 @@ int32_t raycast_entity_colliders(guest::Rdram rdram, float x, float y, float z, 
                                  guest::addr_t hit_x, guest::addr_t hit_y, guest::addr_t hit_z, guest::addr_t distance,
                                  guest::addr_t normal_x, guest::addr_t normal_y, guest::addr_t normal_z) {
   enum class Shape { Down, Level, General };
-  const Shape shape = dx == 0.0f && dz == 0.0f && dy < 0.0f ? Shape::Down
-                      : dy == 0.0f                          ? Shape::Level
-                                                            : Shape::General;
+  const Shape shape = dx == 0.0f && dz == 0.0f && dy < 0.0f ? Shape::Down : dy == 0.0f ? Shape::Level : Shape::General;
   const float depth = guest::load<float>(rdram, distance);
   float reach_h = shape == Shape::Down ? 0.0f : depth;
   float reach_v = shape == Shape::Level ? 0.0f : depth;

@@ -12,21 +12,29 @@
 
 #include "guest/function.h"
 #include "platform/testing/child_process.h"
+#include "zuvududezi/threads.h"
 
 namespace game::test_data {
 
-// Runs the call on a thread of a child process; the child's exit code is 0 when the call
-// has not come back a while later. What the call printed is in the result.
+// Runs the call on a thread of a child process and waits until it parks for good (exit
+// code 0) or comes back (4); a deadline only a hang reaches gives 5. What the call
+// printed is in the result.
 inline platform::testing::ChildResult run_until_parked(recomp_context& ctx, const std::function<void()>& call) {
   return platform::testing::run_in_child([&] {
     std::atomic<bool> returned{false};
+    const uint32_t parked_before = zuvududezi::parked_thread_count();
     std::thread caller([&] {
       guest::ContextScope scope(&ctx);
       call();
       returned = true;
     });
     caller.detach();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!returned && zuvududezi::parked_thread_count() == parked_before) {
+      if (std::chrono::steady_clock::now() > deadline)
+        _exit(5);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     _exit(returned ? 4 : 0);
   });
 }
