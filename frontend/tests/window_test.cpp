@@ -120,6 +120,12 @@ class ChildProcess {
     return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   }
 
+  // Sends it `signal` while it runs.
+  void send(int signal) {
+    if (pid_ > 0)
+      kill(pid_, signal);
+  }
+
   // Whether it has ended (without waiting for it).
   bool ended() {
     if (pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == pid_)
@@ -546,8 +552,9 @@ TEST(ProgramWindow, WithASyntheticCartridgeTheProgramCreatesItsRendererAndRunsOn
   // first words (the guest heap's set-up) say the renderer's set-up is over. The guest's
   // own code is not complete yet: on this cartridge its boot may end the program. Until
   // then, and in any case, no set-up fails.
-  EXPECT_TRUE(eventually([&] { return read(out).find("Initializing recomp heap") != std::string::npos || child.ended(); }))
-      << "neither the game's boot nor the program's end";
+  EXPECT_TRUE(eventually([&] {
+    return read(out).find("Initializing recomp heap") != std::string::npos || child.ended();
+  })) << "neither the game's boot nor the program's end";
   const std::string err = read_log();
   for (const char* failure : {"Unable to initialize graphics API", "Unable to find compatible graphics device",
                               "Failed to load dynamic libraries", "built without its renderer",
@@ -597,8 +604,9 @@ TEST(RomGateWindow, WithoutARomThePromptAndTheDialogAppearAndCancelEndsWithOne) 
 
   ASSERT_TRUE(dismiss_box(folder.path() / "rom_prompt.png")) << "no prompt\n" << program_log();
   std::string dialog;
-  ASSERT_TRUE(eventually([&] { return !(dialog = shown_window("Select your legally dumped Tarvolo (U) ROM")).empty(); }))
-      << "no open-file dialog\n"
+  ASSERT_TRUE(eventually([&] {
+    return !(dialog = shown_window("Select your legally dumped Tarvolo (U) ROM")).empty();
+  })) << "no open-file dialog\n"
       << program_log() << output_of({"xwininfo", "-root", "-tree"});
   const Geometry g = window_geometry(dialog);
   EXPECT_EQ(g.width, 720);
@@ -668,7 +676,8 @@ TEST(GameWindow, AQuitSignalWhileTheEventsArePumpedQuitsCleanly) {
       },
       folder.path());
   ChildProcess child(pid);
-  ASSERT_TRUE(eventually([&] { return fs::exists(folder.path() / "events_pumped"); })) << "the events were never pumped";
+  ASSERT_TRUE(eventually([&] { return fs::exists(folder.path() / "events_pumped"); }))
+      << "the events were never pumped";
   kill(pid, SIGTERM);
   EXPECT_EQ(child.exit_status(), 0) << "the window did not end cleanly";
 }
@@ -706,6 +715,75 @@ TEST(ProgramWindow, WithoutASoundDeviceTheReasonIsShownInTheMessageBox) {
   xdotool({"key", "Return"});
   EXPECT_EQ(child.exit_status(), 1);
   EXPECT_NE(read_log().find("SDL error opening audio device: "), std::string::npos) << read_log();
+}
+
+// Every file and folder the program reads at start-up, each in turn made the other
+// kind (a folder where a file is read, a file where a folder is): the program says
+// what it found, with the path, and goes on into the game's boot as it does without
+// that file; only a built-in pack it cannot write ends the start, with its message.
+// Nothing ends the process by an uncaught exception or a signal, and what stood there
+// is left as it was.
+TEST(ProgramWindow, EachStartUpFileOrFolderOfTheWrongKindIsReportedAndTheStartGoesOn) {
+  enum class Kind { Folder, File };
+  struct Row {
+    const char* entry;    // relative to the program's folder
+    Kind made;            // what the test puts there
+    const char* message;  // what standard error says, after the path
+    bool goes_on;         // whether the start reaches the game's boot
+  };
+  const Row rows[] = {
+      {"user/velt_settings.json", Kind::Folder, "Could not load Velt settings: @: it is a folder, not a file", true},
+      {"user/saves", Kind::File, "[WARN] Could not create the save folder @: ", true},
+      {"user/mods", Kind::File, "[WARN] Could not create the folder @: ", true},
+      {"user/mod_config", Kind::File, "[WARN] Could not create the folder @: ", true},
+      {"user/mods.json", Kind::Folder, "[WARN] @ is not a file; it is not read.", true},
+      {"data/vyre", Kind::File, "[WARN] The renderer's data folder @ cannot be used (", true},
+      {"user/textures", Kind::File, "", true},
+      {"user/builtin_textures", Kind::File, "Tarvolo Velt could not prepare its built-in texture pack.", false},
+  };
+  platform::testing::XvfbServer display(1280, 1024);
+  ASSERT_TRUE(display.running()) << "Xvfb could not be started";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const auto read = [](const fs::path& path) {
+    std::ifstream stream(path);
+    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.entry);
+    platform::testing::TempFolder folder;
+    const fs::path program = folder.path() / "TarvoloVelt";
+    const fs::path cartridge = place_synthetic_program(program);
+    const fs::path entry = folder.path() / row.entry;
+    fs::create_directories(entry.parent_path());
+    if (row.made == Kind::Folder)
+      fs::create_directories(entry / "inside");
+    else
+      std::ofstream(entry) << "in place of a folder";
+    const fs::path log = folder.path() / "stderr.txt";
+    const fs::path out = folder.path() / "stdout.txt";
+    const pid_t pid =
+        start({"/bin/sh", "-c", "XDG_DATA_HOME=\"$4\" exec stdbuf -oL \"$0\" \"$1\" 2>\"$2\" >\"$3\"", program.string(),
+               cartridge.string(), log.string(), out.string(), (folder.path() / "data").string()});
+    ChildProcess child(pid);
+    std::string message = row.message;
+    if (const size_t at = message.find('@'); at != std::string::npos)
+      message.replace(at, 1, entry.string());
+    const auto booted = [&] { return read(out).find("Initializing recomp heap") != std::string::npos; };
+    const auto reported = [&] { return read(log).find(message) != std::string::npos; };
+    EXPECT_TRUE(eventually([&] { return (row.goes_on ? booted() : reported()) || child.ended(); }));
+    // Past the point the row is about, the program is asked to quit as a player's
+    // system would; its own boot on this cartridge may have ended it first.
+    child.send(SIGTERM);
+    EXPECT_NE(child.exit_status(), -1) << "ended by a signal or not at all:\n" << read(log);
+    EXPECT_EQ(booted(), row.goes_on) << read(log);
+    EXPECT_TRUE(reported()) << "no \"" << message << "\" in:\n" << read(log);
+    EXPECT_EQ(read(log).find("terminate called"), std::string::npos) << read(log);
+    EXPECT_EQ(fs::is_directory(entry), row.made == Kind::Folder);
+    if (row.made == Kind::Folder)
+      EXPECT_TRUE(fs::is_directory(entry / "inside"));
+    else
+      EXPECT_EQ(read(entry), "in place of a folder");
+  }
 }
 
 }  // namespace
