@@ -167,25 +167,30 @@ class TextWriter {
   int operands_ = 0;
 };
 
-// One operand of an instruction's text, in the order the syntax writes them.
+// One operand of an instruction's text, in the order the syntax writes them: general
+// registers by name (jalr's link register left out when it is $ra), the shift amount in
+// decimal, the immediate signed or unsigned, offset(base), floating-point registers,
+// coprocessor registers by number, the cache operation in hex, a branch or jump target
+// (or the text given for it), syscall's 20-bit code or break's upper 10 bits, and the
+// lower 10 bits of break and the traps, left out when zero.
 enum class Operand : uint8_t {
-  rd,            // general registers by name
+  rd,
   rs,
   rt,
-  rd_unless_ra,  // jalr's link register, left out when it is $ra
-  sa,            // the shift amount, decimal
-  simm,          // the immediate, signed
-  uimm,          // the immediate, unsigned
-  memory,        // offset(base)
-  ft,            // floating-point registers
+  rd_unless_ra,
+  sa,
+  simm,
+  uimm,
+  memory,
+  ft,
   fs,
   fd,
-  rt_number,     // coprocessor registers by number
+  rt_number,
   rd_number,
-  rt_hex,        // the cache operation
-  target,        // a branch or jump target, or the text given for it
-  code,          // syscall's 20-bit code, or break's upper 10 bits
-  low_code,      // break's and the traps' lower 10 bits, left out when zero
+  rt_hex,
+  target,
+  code,
+  low_code,
 };
 
 struct SyntaxOperands {
