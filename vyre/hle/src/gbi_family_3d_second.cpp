@@ -158,7 +158,8 @@ void setOtherModeHighG2(State& state, const uint8_t*& command) {
 }
 
 void setOtherModesG2(State& state, const uint8_t*& command) {
-  state.rsp().setOtherMode(bits(commandW0(command), 0, 24), commandW1(command));
+  const gbi::OtherModesFields f = gbi::decode_other_modes(commandWords(command));
+  state.rsp().setOtherMode(f.high, f.low);
 }
 
 }  // namespace Commands

@@ -71,7 +71,10 @@ void setPrimDepth(State& state, const uint8_t*& c) {
   state.rdp().setPrimDepth(f.z, f.delta_z);
 }
 
-void setOtherModes(State& state, const uint8_t*& c) { state.rdp().setOtherMode(bits(w0(c), 0, 24), w1(c)); }
+void setOtherModes(State& state, const uint8_t*& c) {
+  const gbi::OtherModesFields f = gbi::decode_other_modes(commandWords(c));
+  state.rdp().setOtherMode(f.high, f.low);
+}
 
 // The tile commands share one field layout: tile, uls, ult, lrs and lrt (or dxt).
 template <void (RDP::*Operation)(uint8_t, uint16_t, uint16_t, uint16_t, uint16_t)>

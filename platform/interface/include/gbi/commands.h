@@ -175,6 +175,12 @@ constexpr OtherModeFields decode_other_mode(Command c) {
 constexpr Command set_other_modes(uint32_t high, uint32_t low) {
   return {op_word(Op::SetOtherModes) | place(high, 0, 24), low};
 }
+struct OtherModesFields {
+  uint32_t high = 0;  // 24 bits
+  uint32_t low = 0;
+  bool operator==(const OtherModesFields&) const = default;
+};
+constexpr OtherModesFields decode_other_modes(Command c) { return {bits(c.w0, 0, 24), c.w1}; }
 
 // ---- Geometry, matrices, words and memory -----------------------------------------
 
