@@ -15,11 +15,13 @@ set(velt_layers
   # The mod code recompiler: on the runtime's core and the code-generator layer.
   "OrvRecomp=vivezuzor/core"
   "zuvududezi=guest/common"
-  "vivezuzor/runtime=guest/common,OrvRecomp"
+  "vivezuzor/runtime=guest/common"
+  # The mod manager: on the runtime (it reads the cartridge image) and the recompiler.
+  "vivezuzor/mods=vivezuzor/runtime,OrvRecomp"
   "rsp=guest/common"
   # The guest subsystems, and beside them the runtime start with the native services.
   "guest=zuvududezi,vivezuzor/runtime,rsp"
-  "vivezuzor/start=zuvududezi,vivezuzor/runtime,rsp"
+  "vivezuzor/start=zuvududezi,vivezuzor/mods,rsp"
   # The renderer, on platform alone; the display-list side on the GPU types alone.
   "vyre/gpu/types=platform"
   "vyre/gpu=vyre/gpu/types"

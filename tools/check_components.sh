@@ -49,7 +49,7 @@ cmake -S "$source_dir" -B "$work/vivezuzor" -G Ninja -DVELT_COMPONENTS=vivezuzor
   cat "$work/vivezuzor.log" >&2
   status=1
 }
-expect_closure vivezuzor "platform vivezuzor/core guest/common OrvRecomp zuvududezi vivezuzor/runtime rsp vivezuzor/start"
+expect_closure vivezuzor "platform vivezuzor/core guest/common OrvRecomp zuvududezi vivezuzor/runtime vivezuzor/mods rsp vivezuzor/start"
 
 if cmake -S "$source_dir" -B "$work/unknown" -G Ninja -DVELT_COMPONENTS=no_such_folder >"$work/unknown.log" 2>&1 ||
   ! grep -q "which is not a component" "$work/unknown.log"; then

@@ -58,7 +58,8 @@ layer_case(layers_below_each_other EXPECT "the layer p stands on itself through 
 # The project's own table: the links the layers forbid, and some they allow.
 set(project_targets TARGETS "vyre_render=vyre/render" "vyre_hle=vyre/hle" "vyre_gui=vyre/gui"
   "vyre_gpu=vyre/gpu" "vyre_presets=vyre/presets" "zuvududezi=zuvududezi" "guest_common=guest/common"
-  "OrvRecomp=OrvRecomp" "vivezuzor_core=vivezuzor/core" "vivezuzor_runtime=vivezuzor/runtime" "rsp=rsp"
+  "OrvRecomp=OrvRecomp" "vivezuzor_core=vivezuzor/core" "vivezuzor_runtime=vivezuzor/runtime"
+  "vivezuzor_mods=vivezuzor/mods" "rsp=rsp"
   "vivezuzor=vivezuzor/start" "guest_boot_core=guest" "frontend_core=frontend" "velt_interface=platform")
 foreach(case
     "renderer_on_services|vyre_render=zuvududezi|vyre_render (layer vyre/render) links zuvududezi (layer zuvududezi)"
@@ -69,7 +70,8 @@ foreach(case
     "services_on_rsp|zuvududezi=rsp|zuvududezi (layer zuvududezi) links rsp (layer rsp)"
     "guest_on_runtime_start|guest_boot_core=vivezuzor|guest_boot_core (layer guest) links vivezuzor (layer vivezuzor/start)"
     "runtime_on_renderer|vivezuzor_runtime=vyre_render|vivezuzor_runtime (layer vivezuzor/runtime) links vyre_render"
-    "downward_links|frontend_core=vyre_render,vivezuzor,zuvududezi,velt_interface;vivezuzor=vivezuzor_runtime,rsp,zuvududezi;vivezuzor_runtime=OrvRecomp,guest_common;OrvRecomp=vivezuzor_core;vyre_hle=vyre_presets,velt_interface;vyre_gui=vyre_presets;guest_boot_core=zuvududezi,guest_common|PASS")
+    "runtime_on_mods|vivezuzor_runtime=vivezuzor_mods|vivezuzor_runtime (layer vivezuzor/runtime) links vivezuzor_mods"
+    "downward_links|frontend_core=vyre_render,vivezuzor,zuvududezi,velt_interface;vivezuzor=vivezuzor_mods,rsp,zuvududezi;vivezuzor_mods=vivezuzor_runtime,OrvRecomp;vivezuzor_runtime=guest_common;OrvRecomp=vivezuzor_core;vyre_hle=vyre_presets,velt_interface;vyre_gui=vyre_presets;guest_boot_core=zuvududezi,guest_common|PASS")
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 name)
   list(GET fields -1 expect)

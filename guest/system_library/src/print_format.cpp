@@ -141,6 +141,69 @@ void add_sign(guest::Rdram rdram, PrintField field, addr_t work, bool negative) 
     add_prefix(rdram, field, work, ' ');
 }
 
+// The integer argument of a conversion, by its qualifier: 'L' a doubleword, else a word.
+int64_t next_integer_argument(guest::Rdram rdram, PrintField field, addr_t slot) {
+  return field.qualifier() == 'L' ? static_cast<int64_t>(next_doubleword(rdram, slot)) : next_int(rdram, slot);
+}
+
+// %d and %i: the value, narrowed by 'h', after its sign.
+void put_signed_field(guest::Rdram rdram, PrintField field, addr_t slot, int8_t conversion, addr_t work) {
+  int64_t v = next_integer_argument(rdram, field, slot);
+  if (field.qualifier() == 'h')
+    v = static_cast<int16_t>(v);
+  field.value() = v;
+  add_sign(rdram, field, work, v < 0);
+  field.text() = work + static_cast<addr_t>(field.prefix_count().get());
+  format_integer_digits(rdram, field, conversion);
+}
+
+// %o, %u, %x and %X: the value cut to its qualifier's width, after "0" or "0x" for '#'.
+void put_unsigned_field(guest::Rdram rdram, PrintField field, addr_t slot, int8_t conversion, addr_t work) {
+  int64_t v = next_integer_argument(rdram, field, slot);
+  if (field.qualifier() == 'h')
+    v &= 0xFFFF;
+  else if (field.qualifier() == 0)
+    v &= 0xFFFFFFFF;
+  field.value() = v;
+  if ((field.flags() & kPrintHash) != 0) {
+    add_prefix(rdram, field, work, '0');
+    if (conversion == 'x' || conversion == 'X')
+      add_prefix(rdram, field, work, static_cast<uint8_t>(conversion));
+  }
+  field.text() = work + static_cast<addr_t>(field.prefix_count().get());
+  format_integer_digits(rdram, field, conversion);
+}
+
+// %e, %E, %f, %g and %G: a double's bits, after its sign.
+void put_float_field(guest::Rdram rdram, PrintField field, addr_t slot, int8_t conversion, addr_t work) {
+  const uint64_t bits = next_doubleword(rdram, slot);
+  field.value() = static_cast<int64_t>(bits);
+  add_sign(rdram, field, work, (bits >> 63) != 0);
+  field.text() = work + static_cast<addr_t>(field.prefix_count().get());
+  format_float_digits(rdram, field, conversion);
+}
+
+// %s: the string itself, no longer than the precision.
+void put_string_field(guest::Rdram rdram, PrintField field, addr_t slot) {
+  const addr_t string = next_word(rdram, slot);
+  field.text() = string;
+  const auto length = static_cast<int32_t>(string_length(rdram, string));
+  const int32_t precision = field.precision();
+  field.first_count() = precision >= 0 && precision < length ? precision : length;
+}
+
+// %n: the count so far stored at the argument, in its qualifier's width.
+void store_char_count(guest::Rdram rdram, PrintField field, addr_t slot) {
+  const addr_t target = next_word(rdram, slot);
+  const int32_t count = field.char_count();
+  if (field.qualifier() == 'h')
+    store<uint16_t>(rdram, target, static_cast<uint16_t>(count));
+  else if (field.qualifier() == 'L')
+    store<uint64_t>(rdram, target, static_cast<uint32_t>(count));
+  else
+    store<int32_t>(rdram, target, count);
+}
+
 }  // namespace
 
 int32_t format_to_output(guest::Rdram rdram, addr_t callback, addr_t state, addr_t format, addr_t arguments) {
@@ -191,77 +254,38 @@ void _Putfld(guest::Rdram rdram, PrintField field, addr_t slot, int8_t conversio
   field.middle_zeros() = 0;
   field.second_count() = 0;
   field.trailing_zeros() = 0;
-  const uint8_t qualifier = field.qualifier();
   switch (conversion) {
     case 'd':
-    case 'i': {
-      int64_t v = qualifier == 'L' ? static_cast<int64_t>(next_doubleword(rdram, slot)) : next_int(rdram, slot);
-      if (qualifier == 'h')
-        v = static_cast<int16_t>(v);
-      field.value() = v;
-      add_sign(rdram, field, work, v < 0);
-      field.text() = work + static_cast<addr_t>(field.prefix_count().get());
-      format_integer_digits(rdram, field, conversion);
+    case 'i':
+      put_signed_field(rdram, field, slot, conversion, work);
       break;
-    }
     case 'o':
     case 'u':
     case 'x':
-    case 'X': {
-      int64_t v = qualifier == 'L' ? static_cast<int64_t>(next_doubleword(rdram, slot)) : next_int(rdram, slot);
-      if (qualifier == 'h')
-        v &= 0xFFFF;
-      else if (qualifier == 0)
-        v &= 0xFFFFFFFF;
-      field.value() = v;
-      if ((field.flags() & kPrintHash) != 0) {
-        add_prefix(rdram, field, work, '0');
-        if (conversion == 'x' || conversion == 'X')
-          add_prefix(rdram, field, work, static_cast<uint8_t>(conversion));
-      }
-      field.text() = work + static_cast<addr_t>(field.prefix_count().get());
-      format_integer_digits(rdram, field, conversion);
+    case 'X':
+      put_unsigned_field(rdram, field, slot, conversion, work);
       break;
-    }
     case 'e':
     case 'E':
     case 'f':
     case 'g':
-    case 'G': {
-      const uint64_t bits = next_doubleword(rdram, slot);
-      field.value() = static_cast<int64_t>(bits);
-      add_sign(rdram, field, work, (bits >> 63) != 0);
-      field.text() = work + static_cast<addr_t>(field.prefix_count().get());
-      format_float_digits(rdram, field, conversion);
+    case 'G':
+      put_float_field(rdram, field, slot, conversion, work);
       break;
-    }
     case 'c':
       add_prefix(rdram, field, work, static_cast<uint8_t>(next_word(rdram, slot)));
       break;
-    case 's': {
-      const addr_t string = next_word(rdram, slot);
-      field.text() = string;
-      const auto length = static_cast<int32_t>(string_length(rdram, string));
-      const int32_t precision = field.precision();
-      field.first_count() = precision >= 0 && precision < length ? precision : length;
+    case 's':
+      put_string_field(rdram, field, slot);
       break;
-    }
     case 'p':
       field.value() = next_int(rdram, slot);
       field.text() = work;
       format_integer_digits(rdram, field, 'x');
       break;
-    case 'n': {
-      const addr_t target = next_word(rdram, slot);
-      const int32_t count = field.char_count();
-      if (qualifier == 'h')
-        store<uint16_t>(rdram, target, static_cast<uint16_t>(count));
-      else if (qualifier == 'L')
-        store<uint64_t>(rdram, target, static_cast<uint32_t>(count));
-      else
-        store<int32_t>(rdram, target, count);
+    case 'n':
+      store_char_count(rdram, field, slot);
       break;
-    }
     default:
       add_prefix(rdram, field, work, static_cast<uint8_t>(conversion));
       break;

@@ -167,6 +167,126 @@ class TextWriter {
   int operands_ = 0;
 };
 
+// One operand of an instruction's text, in the order the syntax writes them: general
+// registers by name (jalr's link register left out when it is $ra), the shift amount in
+// decimal, the immediate signed or unsigned, offset(base), floating-point registers,
+// coprocessor registers by number, the cache operation in hex, a branch or jump target
+// (or the text given for it), syscall's 20-bit code or break's upper 10 bits, and the
+// lower 10 bits of break and the traps, left out when zero.
+enum class Operand : uint8_t {
+  rd,
+  rs,
+  rt,
+  rd_unless_ra,
+  sa,
+  simm,
+  uimm,
+  memory,
+  ft,
+  fs,
+  fd,
+  rt_number,
+  rd_number,
+  rt_hex,
+  target,
+  code,
+  low_code,
+};
+
+struct SyntaxOperands {
+  Syntax syntax;
+  uint8_t count;
+  Operand operands[3];
+};
+
+constexpr SyntaxOperands kSyntaxOperands[] = {
+    {Syntax::none, 0, {}},
+    {Syntax::rd_rs_rt, 3, {Operand::rd, Operand::rs, Operand::rt}},
+    {Syntax::rd_rt_rs, 3, {Operand::rd, Operand::rt, Operand::rs}},
+    {Syntax::rd_rt_sa, 3, {Operand::rd, Operand::rt, Operand::sa}},
+    {Syntax::rd_rs, 2, {Operand::rd, Operand::rs}},
+    {Syntax::rd_rt, 2, {Operand::rd, Operand::rt}},
+    {Syntax::rd, 1, {Operand::rd}},
+    {Syntax::rs, 1, {Operand::rs}},
+    {Syntax::rs_rt, 2, {Operand::rs, Operand::rt}},
+    {Syntax::rs_imm, 2, {Operand::rs, Operand::simm}},
+    {Syntax::jalr, 2, {Operand::rd_unless_ra, Operand::rs}},
+    {Syntax::rt_rs_imm, 3, {Operand::rt, Operand::rs, Operand::simm}},
+    {Syntax::rt_rs_uimm, 3, {Operand::rt, Operand::rs, Operand::uimm}},
+    {Syntax::rt_uimm, 2, {Operand::rt, Operand::uimm}},
+    {Syntax::rt_mem, 2, {Operand::rt, Operand::memory}},
+    {Syntax::ft_mem, 2, {Operand::ft, Operand::memory}},
+    {Syntax::cop2_mem, 2, {Operand::rt_number, Operand::memory}},
+    {Syntax::cache_mem, 2, {Operand::rt_hex, Operand::memory}},
+    {Syntax::rs_rt_branch, 3, {Operand::rs, Operand::rt, Operand::target}},
+    {Syntax::rs_branch, 2, {Operand::rs, Operand::target}},
+    {Syntax::branch, 1, {Operand::target}},
+    {Syntax::jump, 1, {Operand::target}},
+    {Syntax::code, 2, {Operand::code, Operand::low_code}},
+    {Syntax::trap_code, 3, {Operand::rs, Operand::rt, Operand::low_code}},
+    {Syntax::rt_cop0, 2, {Operand::rt, Operand::rd_number}},
+    {Syntax::rt_fs, 2, {Operand::rt, Operand::fs}},
+    {Syntax::rt_fcr, 2, {Operand::rt, Operand::rd_number}},
+    {Syntax::rt_cop2, 2, {Operand::rt, Operand::rd_number}},
+    {Syntax::fd_fs_ft, 3, {Operand::fd, Operand::fs, Operand::ft}},
+    {Syntax::fd_fs, 2, {Operand::fd, Operand::fs}},
+    {Syntax::fs_ft, 2, {Operand::fs, Operand::ft}},
+};
+
+constexpr bool syntax_table_in_order() {
+  for (size_t i = 0; i < std::size(kSyntaxOperands); ++i) {
+    if (kSyntaxOperands[i].syntax != static_cast<Syntax>(i))
+      return false;
+  }
+  return std::size(kSyntaxOperands) == static_cast<size_t>(Syntax::fs_ft) + 1;
+}
+static_assert(syntax_table_in_order(), "kSyntaxOperands holds every syntax once, in the order of Syntax");
+
+void write_operand(TextWriter& w, const Instruction& in, Operand operand, std::string_view target_text) {
+  const uint32_t low_code = (in.word >> 6) & 0x3FF;
+  switch (operand) {
+    case Operand::rd:
+      return w.gpr(in.rd());
+    case Operand::rs:
+      return w.gpr(in.rs());
+    case Operand::rt:
+      return w.gpr(in.rt());
+    case Operand::rd_unless_ra:
+      if (in.rd() != 31)
+        w.gpr(in.rd());
+      return;
+    case Operand::sa:
+      return w.decimal(in.sa());
+    case Operand::simm:
+      return w.signed_hex(in.signed_immediate());
+    case Operand::uimm:
+      return w.hex(in.immediate());
+    case Operand::memory:
+      return w.memory(in.signed_immediate(), in.rs());
+    case Operand::ft:
+      return w.fpr(in.ft());
+    case Operand::fs:
+      return w.fpr(in.fs());
+    case Operand::fd:
+      return w.fpr(in.fd());
+    case Operand::rt_number:
+      return w.numbered(in.rt());
+    case Operand::rd_number:
+      return w.numbered(in.rd());
+    case Operand::rt_hex:
+      return w.hex(in.rt());
+    case Operand::target:
+      return w.target(in.target(), target_text);
+    case Operand::code:
+      return w.hex(in.op == Op::syscall ? (in.word >> 6) & 0xFFFFF : (in.word >> 16) & 0x3FF);
+    case Operand::low_code:
+      // syscall's code takes these bits too.
+      if (in.op != Op::syscall && low_code != 0)
+        w.hex(low_code);
+      return;
+  }
+}
+
 }  // namespace
 
 const OpInfo& op_info(Op op) { return kOps[static_cast<size_t>(op) < kOpCount ? static_cast<size_t>(op) : 0]; }
@@ -190,103 +310,9 @@ std::string Instruction::text(std::string_view target_text) const {
     out.resize(out.size() < 10 ? 10 : out.size() + 1, ' ');
   }
   TextWriter w(out);
-  switch (info.syntax) {
-    case Syntax::none:
-      break;
-    case Syntax::rd_rs_rt:
-      w.gpr(rd()), w.gpr(rs()), w.gpr(rt());
-      break;
-    case Syntax::rd_rt_rs:
-      w.gpr(rd()), w.gpr(rt()), w.gpr(rs());
-      break;
-    case Syntax::rd_rt_sa:
-      w.gpr(rd()), w.gpr(rt()), w.decimal(sa());
-      break;
-    case Syntax::rd_rs:
-      w.gpr(rd()), w.gpr(rs());
-      break;
-    case Syntax::rd_rt:
-      w.gpr(rd()), w.gpr(rt());
-      break;
-    case Syntax::rd:
-      w.gpr(rd());
-      break;
-    case Syntax::rs:
-      w.gpr(rs());
-      break;
-    case Syntax::rs_rt:
-      w.gpr(rs()), w.gpr(rt());
-      break;
-    case Syntax::rs_imm:
-      w.gpr(rs()), w.signed_hex(signed_immediate());
-      break;
-    case Syntax::jalr:
-      if (rd() != 31)
-        w.gpr(rd());
-      w.gpr(rs());
-      break;
-    case Syntax::rt_rs_imm:
-      w.gpr(rt()), w.gpr(rs()), w.signed_hex(signed_immediate());
-      break;
-    case Syntax::rt_rs_uimm:
-      w.gpr(rt()), w.gpr(rs()), w.hex(immediate());
-      break;
-    case Syntax::rt_uimm:
-      w.gpr(rt()), w.hex(immediate());
-      break;
-    case Syntax::rt_mem:
-      w.gpr(rt()), w.memory(signed_immediate(), rs());
-      break;
-    case Syntax::ft_mem:
-      w.fpr(ft()), w.memory(signed_immediate(), rs());
-      break;
-    case Syntax::cop2_mem:
-      w.numbered(rt()), w.memory(signed_immediate(), rs());
-      break;
-    case Syntax::cache_mem:
-      w.hex(rt()), w.memory(signed_immediate(), rs());
-      break;
-    case Syntax::rs_rt_branch:
-      w.gpr(rs()), w.gpr(rt()), w.target(target(), target_text);
-      break;
-    case Syntax::rs_branch:
-      w.gpr(rs()), w.target(target(), target_text);
-      break;
-    case Syntax::branch:
-    case Syntax::jump:
-      w.target(target(), target_text);
-      break;
-    case Syntax::code:
-      if (op == Op::syscall) {
-        w.hex((word >> 6) & 0xFFFFF);
-      } else {
-        w.hex((word >> 16) & 0x3FF);
-        if (((word >> 6) & 0x3FF) != 0)
-          w.hex((word >> 6) & 0x3FF);
-      }
-      break;
-    case Syntax::trap_code:
-      w.gpr(rs()), w.gpr(rt());
-      if (((word >> 6) & 0x3FF) != 0)
-        w.hex((word >> 6) & 0x3FF);
-      break;
-    case Syntax::rt_cop0:
-    case Syntax::rt_fcr:
-    case Syntax::rt_cop2:
-      w.gpr(rt()), w.numbered(rd());
-      break;
-    case Syntax::rt_fs:
-      w.gpr(rt()), w.fpr(fs());
-      break;
-    case Syntax::fd_fs_ft:
-      w.fpr(fd()), w.fpr(fs()), w.fpr(ft());
-      break;
-    case Syntax::fd_fs:
-      w.fpr(fd()), w.fpr(fs());
-      break;
-    case Syntax::fs_ft:
-      w.fpr(fs()), w.fpr(ft());
-      break;
+  const SyntaxOperands& operands = kSyntaxOperands[static_cast<size_t>(info.syntax)];
+  for (uint8_t i = 0; i < operands.count; ++i) {
+    write_operand(w, *this, operands.operands[i], target_text);
   }
   return out;
 }

@@ -12,7 +12,6 @@
 #include <xxhash.h>
 
 #include "recomp/config_folder.h"
-#include "recomp/mods/mod_calls.h"
 #include "recomp/safe_file.h"
 
 namespace recomp {
@@ -90,8 +89,6 @@ bool register_game(const RegisteredGame& game) {
     std::lock_guard lock(registry_mutex);
     registry.try_emplace(game.game_id, game);
   }
-  if (!game.mod_game_id.empty())
-    mods::add_mod_game(game.mod_game_id);
   return true;
 }
 

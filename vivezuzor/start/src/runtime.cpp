@@ -131,9 +131,13 @@ void runtime_start(const Version& version, zuvududezi::WindowHandle* window, con
                    const zuvududezi::EventCallbackSet& events, const zuvududezi::ErrorCallbackSet& error,
                    const zuvududezi::ThreadCallbackSet& threads) {
   set_project_version(version);
+  // The mod manager stands above the cartridge registry: it learns each registered
+  // game's mod game here, before it opens any package.
   for (const RegisteredGame& game : registered_games()) {
     if (check_installed_rom(game))
       note_installed_rom_matched(game.game_id);
+    if (!game.mod_game_id.empty())
+      mods::add_mod_game(game.mod_game_id);
   }
 
   rsp::set_rsp_microcode_lookup(rsp);

@@ -58,21 +58,16 @@ void setFogFromWord(State& state, uint32_t word) {
   state.rsp().setFog(static_cast<int16_t>(word >> 16), static_cast<int16_t>(word));
 }
 
-namespace {
-
-uint32_t field(uint32_t word, const TriangleLayout& layout, int n) {
-  return bits(word, layout.shifts[n], layout.width) / layout.divisor;
-}
-
-}  // namespace
+using gbi::triangle_index;
 
 void drawTriangleFrom(State& state, uint32_t word, const TriangleLayout& layout) {
-  state.rsp().drawTriangle(field(word, layout, 0), field(word, layout, 1), field(word, layout, 2), false);
+  state.rsp().drawTriangle(triangle_index(word, layout, 0), triangle_index(word, layout, 1),
+                           triangle_index(word, layout, 2), false);
 }
 
 void drawQuadFrom(State& state, uint32_t word, const TriangleLayout& layout) {
-  const uint32_t a = field(word, layout, 0), b = field(word, layout, 1);
-  const uint32_t c = field(word, layout, 2), d = field(word, layout, 3);
+  const uint32_t a = triangle_index(word, layout, 0), b = triangle_index(word, layout, 1);
+  const uint32_t c = triangle_index(word, layout, 2), d = triangle_index(word, layout, 3);
   state.rsp().drawTriangle(a, b, c, false);
   state.rsp().drawTriangle(a, c, d, false);
 }

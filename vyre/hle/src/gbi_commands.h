@@ -48,18 +48,13 @@ void setOtherModeHighG2(State& state, const uint8_t*& command);
 void setOtherModesG2(State& state, const uint8_t*& command);
 
 // Where the three (or four) vertex indices of a triangle command sit in a word.
-struct TriangleLayout {
-  uint8_t shifts[4];
-  uint8_t width;
-  uint8_t divisor;
-};
-
-inline constexpr TriangleLayout kByteTenths{{16, 8, 0, 0}, 8, 10};
-inline constexpr TriangleLayout kByteFifths{{16, 8, 0, 0}, 8, 5};
-inline constexpr TriangleLayout kSevenBits{{17, 9, 1, 0}, 7, 1};
-inline constexpr TriangleLayout kQuadByteTenths{{24, 16, 8, 0}, 8, 10};
-inline constexpr TriangleLayout kQuadByteFifths{{24, 16, 8, 0}, 8, 5};
-inline constexpr TriangleLayout kQuadSevenBits{{25, 17, 9, 1}, 7, 1};
+using gbi::TriangleLayout;
+using gbi::g1::kByteFifths;
+using gbi::g1::kByteTenths;
+using gbi::g1::kQuadByteFifths;
+using gbi::g1::kQuadByteTenths;
+using gbi::g1::kQuadSevenBits;
+using gbi::g1::kSevenBits;
 
 void drawTriangleFrom(State& state, uint32_t word, const TriangleLayout& layout);
 

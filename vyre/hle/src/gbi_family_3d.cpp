@@ -7,11 +7,11 @@ namespace Vyre {
 
 namespace {
 
-uint32_t w0(const uint8_t* c) { return commandW0(c); }
 uint32_t w1(const uint8_t* c) { return commandW1(c); }
 
 void matrixG1(State& state, const uint8_t*& command) {
-  state.rsp().matrix(w1(command), static_cast<uint8_t>(bits(w0(command), 16, 8)));
+  const gbi::MatrixFields f = gbi::g1::decode_matrix(commandWords(command));
+  state.rsp().matrix(f.address, f.params);
 }
 
 void popMatrixG1(State& state, const uint8_t*& command) {
@@ -21,8 +21,9 @@ void popMatrixG1(State& state, const uint8_t*& command) {
 }
 
 void moveMemoryG1(State& state, const uint8_t*& command) {
-  const uint32_t index = bits(w0(command), 16, 8);
-  const uint32_t address = w1(command);
+  const gbi::g1::MoveMemFields f = gbi::g1::decode_move_mem(commandWords(command));
+  const uint32_t index = f.index;
+  const uint32_t address = f.address;
   RSP& rsp = state.rsp();
   if (index == 0x80) {
     rsp.setViewport(address);
@@ -42,39 +43,31 @@ void clearGeometryMode(State& state, const uint8_t*& command) { state.rsp().clea
 void setGeometryMode(State& state, const uint8_t*& command) { state.rsp().setGeometryMode(w1(command)); }
 
 void textureG1(State& state, const uint8_t*& command) {
-  const uint32_t a = w0(command), b = w1(command);
-  state.rsp().setTexture(static_cast<uint8_t>(bits(a, 8, 3)), static_cast<uint8_t>(bits(a, 11, 3)),
-                         static_cast<uint8_t>(bits(a, 0, 8)), static_cast<uint16_t>(b >> 16), static_cast<uint16_t>(b));
+  const gbi::TextureFields f = gbi::g1::decode_texture(commandWords(command));
+  state.rsp().setTexture(f.tile, f.level, f.on, f.scale_s, f.scale_t);
 }
 
-void vertex2(State& state, const uint8_t*& command) {
-  const uint32_t a = w0(command);
-  state.rsp().setVertex(w1(command), bits(a, 20, 4) + 1, bits(a, 16, 4));
+// The vertex commands of the families: where their count and first slot sit, and
+// whether the vertices take their colours from the colour table.
+template <gbi::g1::VertexFields (*Decode)(gbi::Command), bool ColorIndexed = false>
+void vertexG1(State& state, const uint8_t*& command) {
+  const gbi::g1::VertexFields f = Decode(commandWords(command));
+  if (ColorIndexed) {
+    state.rsp().setVertexColorIndexed(w1(command), f.count, f.first);
+  } else {
+    state.rsp().setVertex(w1(command), f.count, f.first);
+  }
 }
 
-void vertex4(State& state, const uint8_t*& command) {
-  const uint32_t a = w0(command);
-  state.rsp().setVertexColorIndexed(w1(command), bits(a, 20, 4) + 1, bits(a, 16, 4));
-}
+constexpr auto vertex2 = vertexG1<gbi::g1::decode_vertex_nibbles>;
+constexpr auto vertex4 = vertexG1<gbi::g1::decode_vertex_nibbles, true>;
+constexpr auto vertex5 = vertexG1<gbi::g1::decode_vertex_fifths>;
+constexpr auto vertex6 = vertexG1<gbi::g1::decode_vertex_seven_bits>;
 
-void vertex5(State& state, const uint8_t*& command) {
-  const uint32_t a = w0(command);
-  state.rsp().setVertex(w1(command), bits(a, 9, 7), bits(a, 16, 8) / 5);
-}
-
-void vertex6(State& state, const uint8_t*& command) {
-  const uint32_t a = w0(command);
-  state.rsp().setVertex(w1(command), bits(a, 10, 6), bits(a, 17, 7));
-}
-
-// Up to four triangles: two 4-bit indices from each byte of w1, the third from each
-// nibble of w0, until the remaining w1 is 0.
 void fourTriangles(State& state, const uint8_t*& command) {
-  uint32_t x = w1(command), y = w0(command);
-  for (int n = 0; n < 4 && x != 0; ++n) {
-    state.rsp().drawTriangle(bits(x, 0, 4), bits(x, 4, 4), bits(y, 0, 4), false);
-    x >>= 8;
-    y >>= 4;
+  const gbi::g1::FourTriangles t = gbi::g1::decode_four_triangles(commandWords(command));
+  for (uint32_t n = 0; n < t.count; ++n) {
+    state.rsp().drawTriangle(t.indices[n][0], t.indices[n][1], t.indices[n][2], false);
   }
 }
 
@@ -154,27 +147,28 @@ void setupFirstGeneration(GBI& gbi) {
 namespace Commands {
 
 void moveWordG1(State& state, const uint8_t*& command) {
-  const uint32_t a = commandW0(command), b = commandW1(command);
+  const gbi::MoveWordFields f = gbi::g1::decode_move_word(commandWords(command));
+  const uint32_t b = f.value;
   RSP& rsp = state.rsp();
-  switch (bits(a, 0, 8)) {
+  switch (f.index) {
     case 2:
       rsp.setLightCount(static_cast<uint8_t>(((b >> 5) - 1) & 0xFF));
       break;
     case 6:
-      rsp.setSegment(bits(a, 10, 4), b);
+      rsp.setSegment(gbi::g1::segment_of(f), b);
       break;
     case 8:
       Commands::setFogFromWord(state, b);
       break;
     case 10: {
-      const uint32_t offset = bits(a, 8, 16);
+      const uint32_t offset = f.offset;
       if (offset % 32 == 0 && offset <= 224) {
         rsp.setLightColor(static_cast<uint8_t>(offset / 32), b);
       }
       break;
     }
     case 12: {
-      const uint32_t offset = bits(a, 8, 16);
+      const uint32_t offset = f.offset;
       rsp.modifyVertex(static_cast<uint16_t>(offset / 40), static_cast<uint16_t>(offset % 40), b);
       break;
     }
@@ -184,13 +178,13 @@ void moveWordG1(State& state, const uint8_t*& command) {
 }
 
 void setOtherModeLowG1(State& state, const uint8_t*& command) {
-  const uint32_t a = commandW0(command);
-  state.rsp().setOtherModeLow(bits(a, 0, 8), bits(a, 8, 8), commandW1(command));
+  const gbi::OtherModeFields f = gbi::g1::decode_other_mode(commandWords(command));
+  state.rsp().setOtherModeLow(f.length, f.shift, f.data);
 }
 
 void setOtherModeHighG1(State& state, const uint8_t*& command) {
-  const uint32_t a = commandW0(command);
-  state.rsp().setOtherModeHigh(bits(a, 0, 8), bits(a, 8, 8), commandW1(command));
+  const gbi::OtherModeFields f = gbi::g1::decode_other_mode(commandWords(command));
+  state.rsp().setOtherModeHigh(f.length, f.shift, f.data);
 }
 
 }  // namespace Commands

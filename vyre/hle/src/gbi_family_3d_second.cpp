@@ -76,7 +76,6 @@ void depthBranch8(State& state, const uint8_t*& command) {
 }
 
 using Commands::Entry;
-using Commands::kSevenBits;
 using Commands::op;
 
 const Entry kFamily7[] = {
@@ -85,9 +84,9 @@ const Entry kFamily7[] = {
     {op(gbi::Op::ModifyVertex), Commands::modifyVertex},
     {op(gbi::Op::CullList), Commands::noOp},
     {op(gbi::Op::DepthBranch), Commands::depthBranch},
-    {op(gbi::Op::Triangle), Commands::triangleInW0<kSevenBits>},
-    {op(gbi::Op::TwoTriangles), Commands::twoTriangles<kSevenBits>},
-    {op(gbi::Op::Quad), Commands::twoTriangles<kSevenBits>},
+    {op(gbi::Op::Triangle), Commands::triangleInW0<gbi::kTriangleIndices>},
+    {op(gbi::Op::TwoTriangles), Commands::twoTriangles<gbi::kTriangleIndices>},
+    {op(gbi::Op::Quad), Commands::twoTriangles<gbi::kTriangleIndices>},
     {0x08, Commands::noOp},
     {op(gbi::Op::Special), special},
     {0xD6, Commands::noOp},
@@ -159,7 +158,8 @@ void setOtherModeHighG2(State& state, const uint8_t*& command) {
 }
 
 void setOtherModesG2(State& state, const uint8_t*& command) {
-  state.rsp().setOtherMode(bits(commandW0(command), 0, 24), commandW1(command));
+  const gbi::OtherModesFields f = gbi::decode_other_modes(commandWords(command));
+  state.rsp().setOtherMode(f.high, f.low);
 }
 
 }  // namespace Commands

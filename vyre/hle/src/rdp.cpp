@@ -321,35 +321,30 @@ void RDP::extendTexcoordBounds(float s, float t) {
   }
 }
 
-void RDP::drawRect(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int16_t s, int16_t t, int16_t dsdx, int16_t dtdy,
-                   bool flip, const RectAlignment& a) {
-  if (otherMode.copyOrFill()) {
-    ulx &= ~3;
-    uly &= ~3;
-  }
-  ulx += a.offsetLeft;
-  uly += a.offsetTop;
-  lrx += a.offsetRight;
-  lry += a.offsetBottom;
-  lrx = applyOrigin(lrx, a.originRight);
-  ulx = applyOrigin(ulx, a.originLeft);
-  const FixedRect rect(ulx, uly, lrx, lry);
-  if (rect.isEmpty()) {
-    return;
-  }
+namespace {
+
+// The texture coordinate (s10.5) reached `pixels` pixels from `start` at the rectangle's
+// step (s5.10 per pixel).
+int32_t rectTexcoordAt(int32_t start, int64_t pixels, int16_t step) {
+  return static_cast<int32_t>((int64_t{start} * 128 + pixels * 4 * step) >> 7);
+}
+
+}  // namespace
+
+bool RDP::chargeRect(const FixedRect& rect) {
   // Charged by the pixels it covers within the scissor, and its six recorded vertices.
   const FixedRect& clip = scissor();
   const FixedRect drawn = clip.isNull() ? rect : clip.intersection(rect);
   const uint64_t covered = drawn.isNull() ? 0
                                           : uint64_t(std::max<int64_t>(drawn.width(true, true), 0)) *
                                                 uint64_t(std::max<int64_t>(drawn.height(true, true), 0));
-  if (!state->charge(1 + covered / 8, 6 * 10 * sizeof(float))) {
-    return;
-  }
+  return state->charge(1 + covered / 8, 6 * 10 * sizeof(float));
+}
+
+DrawCall& RDP::beginRectCall(const FixedRect& rect, int16_t dsdx, int16_t dtdy, const RectAlignment& a) {
   updateFramebufferPair();
   state->flushDrawCall();
-  Workload& w = state->workload();
-  FramebufferPair& pair = w.currentFramebufferPair();
+  FramebufferPair& pair = state->workload().currentFramebufferPair();
   if (!pair.lastProjectionIs(0, ProjectionType::Rectangle)) {
     pair.addProjection(0, ProjectionType::Rectangle);
   }
@@ -375,6 +370,44 @@ void RDP::drawRect(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int16_t s
   if (changed) {
     state->updateDrawCall();
   }
+  return call;
+}
+
+void RDP::extendRectTexcoordBounds(const FixedRect& rect, int16_t s, int16_t t, int16_t dsdx, int16_t dtdy, bool flip,
+                                   float tOffset) {
+  // Only the part of the rectangle inside the scissor samples.
+  const FixedRect c = scissor().intersection(rect);
+  if (c.isNull()) {
+    return;
+  }
+  const int64_t dx0 = c.left(true) - rect.left(true), dy0 = c.top(true) - rect.top(true);
+  const int64_t dx1 = c.right(true) - rect.left(true), dy1 = c.bottom(true) - rect.top(true);
+  extendTexcoordBounds(static_cast<float>(rectTexcoordAt(s, flip ? dy0 : dx0, dsdx)) / 32.0f,
+                       static_cast<float>(rectTexcoordAt(t, flip ? dx0 : dy0, dtdy)) / 32.0f + tOffset);
+  extendTexcoordBounds(static_cast<float>(rectTexcoordAt(s, flip ? dy1 : dx1, dsdx)) / 32.0f,
+                       static_cast<float>(rectTexcoordAt(t, flip ? dx1 : dy1, dtdy)) / 32.0f + tOffset);
+}
+
+void RDP::drawRect(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int16_t s, int16_t t, int16_t dsdx, int16_t dtdy,
+                   bool flip, const RectAlignment& a) {
+  if (otherMode.copyOrFill()) {
+    ulx &= ~3;
+    uly &= ~3;
+  }
+  ulx += a.offsetLeft;
+  uly += a.offsetTop;
+  lrx += a.offsetRight;
+  lry += a.offsetBottom;
+  lrx = applyOrigin(lrx, a.originRight);
+  ulx = applyOrigin(ulx, a.originLeft);
+  const FixedRect rect(ulx, uly, lrx, lry);
+  if (rect.isEmpty() || !chargeRect(rect)) {
+    return;
+  }
+  DrawCall& call = beginRectCall(rect, dsdx, dtdy, a);
+
+  // Two triangles over the rectangle, their corners placed by the shaders.
+  Workload& w = state->workload();
   static const float corners[6][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}, {1, 1}, {-1, -1}};
   for (const auto& corner : corners) {
     w.rectPositions.insert(w.rectPositions.end(), {corner[0], corner[1], 0.0f, 1.0f});
@@ -382,11 +415,8 @@ void RDP::drawRect(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int16_t s
   }
   const int64_t width = rect.width(true, true);
   const int64_t height = rect.height(true, true);
-  auto stepEnd = [](int32_t start, int64_t pixels, int16_t step) {
-    return static_cast<int32_t>((int64_t{start} * 128 + pixels * 4 * step) >> 7);
-  };
-  const int32_t sEnd = stepEnd(s, flip ? height : width, dsdx);
-  const int32_t tEnd = stepEnd(t, flip ? width : height, dtdy);
+  const int32_t sEnd = rectTexcoordAt(s, flip ? height : width, dsdx);
+  const int32_t tEnd = rectTexcoordAt(t, flip ? width : height, dtdy);
   const float tOffset = (uly & 3) != 0 ? static_cast<float>(dtdy >> 5) / 32.0f : 0.0f;
   const float s0 = s / 32.0f, s1 = static_cast<float>(sEnd) / 32.0f;
   const float t0 = t / 32.0f + tOffset, t1 = static_cast<float>(tEnd) / 32.0f + tOffset;
@@ -396,21 +426,13 @@ void RDP::drawRect(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int16_t s
     w.rectTexcoords.insert(w.rectTexcoords.end(), {s0, t0, s1, t0, s0, t1, s1, t1, s1, t0, s0, t1});
   }
   call.triangleCount += 2;
+  const FixedRect& sc = scissor();
   if (sc.isNull() || sc.contains(rect)) {
     extendTexcoordBounds(s0, t0);
     extendTexcoordBounds(s1, t1);
-    return;
+  } else {
+    extendRectTexcoordBounds(rect, s, t, dsdx, dtdy, flip, tOffset);
   }
-  const FixedRect c = sc.intersection(rect);
-  if (c.isNull()) {
-    return;
-  }
-  const int64_t dx0 = c.left(true) - rect.left(true), dy0 = c.top(true) - rect.top(true);
-  const int64_t dx1 = c.right(true) - rect.left(true), dy1 = c.bottom(true) - rect.top(true);
-  extendTexcoordBounds(static_cast<float>(stepEnd(s, flip ? dy0 : dx0, dsdx)) / 32.0f,
-                       static_cast<float>(stepEnd(t, flip ? dx0 : dy0, dtdy)) / 32.0f + tOffset);
-  extendTexcoordBounds(static_cast<float>(stepEnd(s, flip ? dy1 : dx1, dsdx)) / 32.0f,
-                       static_cast<float>(stepEnd(t, flip ? dx1 : dy1, dtdy)) / 32.0f + tOffset);
 }
 
 void RDP::drawTriangles(uint32_t count, const float* positions, const float* texcoords, const float* colors,

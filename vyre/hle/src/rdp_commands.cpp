@@ -71,7 +71,10 @@ void setPrimDepth(State& state, const uint8_t*& c) {
   state.rdp().setPrimDepth(f.z, f.delta_z);
 }
 
-void setOtherModes(State& state, const uint8_t*& c) { state.rdp().setOtherMode(bits(w0(c), 0, 24), w1(c)); }
+void setOtherModes(State& state, const uint8_t*& c) {
+  const gbi::OtherModesFields f = gbi::decode_other_modes(commandWords(c));
+  state.rdp().setOtherMode(f.high, f.low);
+}
 
 // The tile commands share one field layout: tile, uls, ult, lrs and lrt (or dxt).
 template <void (RDP::*Operation)(uint8_t, uint16_t, uint16_t, uint16_t, uint16_t)>
@@ -143,13 +146,94 @@ AttributeBlock readBlock(const uint32_t* u) {
   return block;
 }
 
+// Where a raw triangle's vertices lie and how its attributes step to them: the three
+// vertices (the major edge's ends, then the middle vertex), how far below the major
+// edge's first scanline each lies, and how far across the middle vertex lies.
+struct TriangleGeometry {
+  float px[3], py[3], d[3], dx;
+
+  // An attribute at a vertex from its value at the edge start and its derivatives.
+  float at(float a0, float dade, float dadx, int vertex) const {
+    return a0 + dade * d[vertex] + (vertex == 2 ? dadx * dx : 0.0f);
+  }
+};
+
+TriangleGeometry triangleGeometry(const uint32_t* u) {
+  const float yh = static_cast<int16_t>(u[1]) / 4.0f;
+  const float ym = static_cast<int16_t>(u[1] >> 16) / 4.0f;
+  const float yl = static_cast<int16_t>(u[0]) / 4.0f;
+  const float f = std::floor(yh);
+  const float xl = static_cast<int32_t>(u[2]) / 65536.0f;
+  const float xhBase = static_cast<int32_t>(u[4]) / 65536.0f;
+  const float dxhdy = static_cast<int32_t>(u[5]) / 65536.0f;
+  auto xh = [&](float y) { return xhBase + dxhdy * (y - f); };
+  return {{xh(yh), xh(yl), xl}, {yh, yl, ym}, {yh - f, yl - f, ym - f}, xl - xh(ym)};
+}
+
+// The attribute blocks that follow the edges, as the opcode's low bits select them.
+struct TriangleAttributes {
+  bool shade = false, texture = false, depth = false;
+  AttributeBlock colour{}, tex{};
+  float z0 = 0, dzdx = 0, dzde = 0;
+};
+
+TriangleAttributes readTriangleAttributes(uint32_t opcode, const uint32_t* u) {
+  TriangleAttributes a;
+  a.shade = opcode & 4;
+  a.texture = opcode & 2;
+  a.depth = opcode & 1;
+  size_t next = 8;
+  if (a.shade) {
+    a.colour = readBlock(u + next);
+    next += 16;
+  }
+  if (a.texture) {
+    a.tex = readBlock(u + next);
+    next += 16;
+  }
+  if (a.depth) {
+    const float scale = 1.0f / 2147483648.0f;
+    a.z0 = static_cast<float>(static_cast<int32_t>(u[next])) * scale;
+    a.dzdx = static_cast<float>(static_cast<int32_t>(u[next + 1])) * scale;
+    a.dzde = static_cast<float>(static_cast<int32_t>(u[next + 2])) * scale;
+  }
+  return a;
+}
+
+// Appends the triangle's three vertices to the RDP's triangle scratch.
+void appendTriangleVertices(RDP& rdp, const TriangleGeometry& g, const TriangleAttributes& a) {
+  const bool perspective = rdp.otherMode.perspectiveCorrection();
+  for (int v = 0; v < 3; ++v) {
+    float w = 1.0f, s = 0.0f, t = 0.0f;
+    if (a.texture) {
+      const float si = g.at(a.tex.value[0], a.tex.de[0], a.tex.dx[0], v);
+      const float ti = g.at(a.tex.value[1], a.tex.de[1], a.tex.dx[1], v);
+      const float wi = g.at(a.tex.value[2], a.tex.de[2], a.tex.dx[2], v);
+      if (perspective) {
+        w = 65536000.0f / wi;
+        s = si / wi * 1024.0f;
+        t = ti / wi * 1024.0f;
+      } else {
+        s = si * 1024.0f / 16384.0f;
+        t = ti * 1024.0f / 16384.0f;
+      }
+    }
+    const float z = a.depth ? g.at(a.z0, a.dzde, a.dzdx, v) : 0.0f;
+    rdp.trianglePositions.insert(rdp.trianglePositions.end(), {g.px[v], g.py[v], z, w});
+    rdp.triangleTexcoords.insert(rdp.triangleTexcoords.end(), {s, t});
+    for (int ch = 0; ch < 4; ++ch) {
+      rdp.triangleColors.push_back(a.shade ? g.at(a.colour.value[ch], a.colour.de[ch], a.colour.dx[ch], v) / 255.0f
+                                           : 0.0f);
+    }
+  }
+}
+
 void decodeRDPTriangle(State& state, const uint8_t*& command) {
   RDP& rdp = state.rdp();
   rdp.rawTriangles.clear();
   rdp.trianglePositions.clear();
   rdp.triangleTexcoords.clear();
   rdp.triangleColors.clear();
-  uint32_t u[44];
   const uint32_t opcode = (w0(command) >> 24) & 0x3F;
   const uint32_t words = rdpCommandWords(opcode);
   // The command lies whole in guest memory, or in the carry buffer once completed.
@@ -160,67 +244,12 @@ void decodeRDPTriangle(State& state, const uint8_t*& command) {
     rdp.drawTriangles(0, nullptr, nullptr, nullptr, 0xFF, 0xFF);
     return;
   }
+  uint32_t u[44];
   for (uint32_t i = 0; i < words * 2; ++i) {
     u[i] = commandW0(command + 4 * i);
   }
   rdp.rawTriangles.push_back(command);
-  const bool shade = opcode & 4, texture = opcode & 2, depth = opcode & 1;
-  const float yh = static_cast<int16_t>(u[1]) / 4.0f;
-  const float ym = static_cast<int16_t>(u[1] >> 16) / 4.0f;
-  const float yl = static_cast<int16_t>(u[0]) / 4.0f;
-  const float f = std::floor(yh);
-  const float xl = static_cast<int32_t>(u[2]) / 65536.0f;
-  const float xhBase = static_cast<int32_t>(u[4]) / 65536.0f;
-  const float dxhdy = static_cast<int32_t>(u[5]) / 65536.0f;
-  auto xh = [&](float y) { return xhBase + dxhdy * (y - f); };
-  const float px[3] = {xh(yh), xh(yl), xl};
-  const float py[3] = {yh, yl, ym};
-  const float d[3] = {yh - f, yl - f, ym - f};
-  const float dx = xl - xh(ym);
-  auto interpolate = [&](float a0, float dade, float dadx, int vertex) {
-    return a0 + dade * d[vertex] + (vertex == 2 ? dadx * dx : 0.0f);
-  };
-  size_t next = 8;
-  AttributeBlock colour{}, tex{};
-  if (shade) {
-    colour = readBlock(u + next);
-    next += 16;
-  }
-  if (texture) {
-    tex = readBlock(u + next);
-    next += 16;
-  }
-  float z0 = 0, dzdx = 0, dzde = 0;
-  if (depth) {
-    const float scale = 1.0f / 2147483648.0f;
-    z0 = static_cast<float>(static_cast<int32_t>(u[next])) * scale;
-    dzdx = static_cast<float>(static_cast<int32_t>(u[next + 1])) * scale;
-    dzde = static_cast<float>(static_cast<int32_t>(u[next + 2])) * scale;
-  }
-  const bool perspective = rdp.otherMode.perspectiveCorrection();
-  for (int v = 0; v < 3; ++v) {
-    float w = 1.0f, s = 0.0f, t = 0.0f;
-    if (texture) {
-      const float si = interpolate(tex.value[0], tex.de[0], tex.dx[0], v);
-      const float ti = interpolate(tex.value[1], tex.de[1], tex.dx[1], v);
-      const float wi = interpolate(tex.value[2], tex.de[2], tex.dx[2], v);
-      if (perspective) {
-        w = 65536000.0f / wi;
-        s = si / wi * 1024.0f;
-        t = ti / wi * 1024.0f;
-      } else {
-        s = si * 1024.0f / 16384.0f;
-        t = ti * 1024.0f / 16384.0f;
-      }
-    }
-    const float z = depth ? interpolate(z0, dzde, dzdx, v) : 0.0f;
-    rdp.trianglePositions.insert(rdp.trianglePositions.end(), {px[v], py[v], z, w});
-    rdp.triangleTexcoords.insert(rdp.triangleTexcoords.end(), {s, t});
-    for (int ch = 0; ch < 4; ++ch) {
-      rdp.triangleColors.push_back(shade ? interpolate(colour.value[ch], colour.de[ch], colour.dx[ch], v) / 255.0f
-                                         : 0.0f);
-    }
-  }
+  appendTriangleVertices(rdp, triangleGeometry(u), readTriangleAttributes(opcode, u));
   rdp.drawTriangles(1, rdp.trianglePositions.data(), rdp.triangleTexcoords.data(), rdp.triangleColors.data(),
                     static_cast<uint8_t>((u[0] >> 16) & 7), static_cast<uint8_t>((u[0] >> 19) & 7));
 }

@@ -69,10 +69,7 @@ void State::loadTextures(Workload& w, uint32_t pairIndex, uint64_t& loadCursor, 
   }
 }
 
-// Closes the workload recorded since the previous full sync and hands it to the
-// workload ring. TMEM loads recorded by the display lists are replayed here, in the
-// order of the draw calls that use them.
-void State::fullSync() {
+void State::closeRecording() {
   // A workload costs the workload thread far more than a command: a list that syncs in
   // a loop ends after a bounded number of them.
   charge(workBudget_ / kFullSyncsPerTask);
@@ -89,6 +86,9 @@ void State::fullSync() {
   w.extendedFloat = overrides_.extendedFloat;
   renderToRam_ = overrides_.renderToRamOverride != 0xFF ? overrides_.renderToRamOverride != 0
                                                         : emulatorConfiguration().renderToRAM;
+}
+
+void State::prepareRecordedCalls(Workload& w, uint64_t& loadCursor, uint64_t& tileCursor) {
   checkTextureTiles();
   buildRenderParams();
   if (renderToRam_ && !emulatorConfiguration().copyWithGPU) {
@@ -102,10 +102,12 @@ void State::fullSync() {
   w.countLists();
   w.buildUploadPlan(false);
   w.ensureWorkBuffers(false);
-  uint64_t loadCursor = w.listCounts[ListLoadOperations].uploaded;
-  uint64_t tileCursor = w.listCounts[ListDrawCallTiles].uploaded;
+  loadCursor = w.listCounts[ListLoadOperations].uploaded;
+  tileCursor = w.listCounts[ListDrawCallTiles].uploaded;
   w.markListsUploaded();
+}
 
+void State::replayTextureLoads(Workload& w, uint64_t loadCursor, uint64_t tileCursor) {
   // Each call's loads are replayed into TMEM, then its tiles take the keys of the
   // textures they sample from it. Rendering to RAM, a pair that needs earlier pairs in
   // guest memory has them rendered and written back before its loads read it.
@@ -134,7 +136,9 @@ void State::fullSync() {
     // display list.
     rdramCheckPending_ = true;
   }
+}
 
+void State::submitWorkload(Workload& w) {
   buildMaterials();
   estimateSceneLights();
   w.viRate =
@@ -155,7 +159,9 @@ void State::fullSync() {
   bytesRecorded_ = 0;
   framebufferTracker_.storeHashes(rdram_, rdramSize_);
   framebufferTracker_.endWorkload();
+}
 
+void State::resetForNextWorkload() {
   disableExtendedCommands();
   overrides_.viRateOverride = 0xFFFF;
   overrides_.renderToRamOverride = 0xFF;
@@ -164,6 +170,19 @@ void State::fullSync() {
   rsp_->resetExtended();
   rdp_->resetAlignments();
   resetDrawCall();
+}
+
+// Closes the workload recorded since the previous full sync and hands it to the
+// workload ring. TMEM loads recorded by the display lists are replayed here, in the
+// order of the draw calls that use them.
+void State::fullSync() {
+  closeRecording();
+  Workload& w = workload();
+  uint64_t loadCursor = 0, tileCursor = 0;
+  prepareRecordedCalls(w, loadCursor, tileCursor);
+  replayTextureLoads(w, loadCursor, tileCursor);
+  submitWorkload(w);
+  resetForNextWorkload();
 }
 
 }  // namespace Vyre

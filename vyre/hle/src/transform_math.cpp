@@ -347,41 +347,33 @@ ProjectionSplit splitProjection(const Matrix4& m) {
   return split;
 }
 
-DecomposedTransform decompose(const Matrix4& input) {
-  DecomposedTransform d;
-  Matrix4 m = input;
-  if (std::fabs(m[3][3]) < kEpsilon) {
-    return DecomposedTransform{};
+namespace {
+
+// The perspective part of a normalised matrix with the perspective-free part p: taken
+// out of m (whose last column becomes 0, 0, 0, 1) and returned.
+Float4 takePerspective(Matrix4& m, const Matrix4& p) {
+  if (std::fabs(m[0][3]) < kEpsilon && std::fabs(m[1][3]) < kEpsilon && std::fabs(m[2][3]) < kEpsilon) {
+    return {0.0f, 0.0f, 0.0f, 1.0f};
   }
-  const float w = m[3][3];
-  for (auto& row : m) {
-    for (float& v : row) {
-      v /= w;
+  // Inverse(P) times v taken as a column, so that recompose gives the matrix back.
+  const float v[4] = {m[0][3], m[1][3], m[2][3], m[3][3]};
+  const Matrix4 inv = inverse(p);
+  Float4 perspective;
+  for (int i = 0; i < 4; ++i) {
+    float sum = 0.0f;
+    for (int j = 0; j < 4; ++j) {
+      sum += inv[i][j] * v[j];
     }
+    perspective[i] = sum;
   }
-  Matrix4 p = m;
-  p[0][3] = p[1][3] = p[2][3] = 0.0f;
-  p[3][3] = 1.0f;
-  if (std::fabs(determinant(p)) < kEpsilon) {
-    return DecomposedTransform{};
-  }
-  if (std::fabs(m[0][3]) >= kEpsilon || std::fabs(m[1][3]) >= kEpsilon || std::fabs(m[2][3]) >= kEpsilon) {
-    // Inverse(P) times v taken as a column, so that recompose gives the matrix back.
-    const float v[4] = {m[0][3], m[1][3], m[2][3], m[3][3]};
-    const Matrix4 inv = inverse(p);
-    for (int i = 0; i < 4; ++i) {
-      float sum = 0.0f;
-      for (int j = 0; j < 4; ++j) {
-        sum += inv[i][j] * v[j];
-      }
-      d.perspective[i] = sum;
-    }
-    m[0][3] = m[1][3] = m[2][3] = 0.0f;
-    m[3][3] = 1.0f;
-  } else {
-    d.perspective = {0.0f, 0.0f, 0.0f, 1.0f};
-  }
-  d.translation = {m[3][0], m[3][1], m[3][2], 0.0f};
+  m[0][3] = m[1][3] = m[2][3] = 0.0f;
+  m[3][3] = 1.0f;
+  return perspective;
+}
+
+// Scale and skew of the upper 3x3 of m into d, by Gram-Schmidt over its rows; the rows
+// are left orthonormal and right-handed (a mirrored basis negates the scale).
+void takeScaleAndSkew(const Matrix4& m, DecomposedTransform& d, Float4 (&rows)[3]) {
   Float4 r0 = row3(m, 0), r1 = row3(m, 1), r2 = row3(m, 2);
   d.scale.x = length3(r0);
   r0 = combine3(r0, r0, 1.0f / d.scale.x, 0.0f);
@@ -404,9 +396,16 @@ DecomposedTransform decompose(const Matrix4& input) {
     r1 = combine3(r1, r1, -1.0f, 0.0f);
     r2 = combine3(r2, r2, -1.0f, 0.0f);
   }
-  const Float4 rows[3] = {r0, r1, r2};
+  rows[0] = r0;
+  rows[1] = r1;
+  rows[2] = r2;
+}
+
+// The quaternion of a rotation given by its orthonormal rows.
+Float4 rotationQuaternion(const Float4 (&rows)[3]) {
+  const Float4 &r0 = rows[0], &r1 = rows[1], &r2 = rows[2];
   const float trace = r0.x + r1.y + r2.z;
-  Float4& q = d.orientation;
+  Float4 q;
   if (trace > 0.0f) {
     float root = std::sqrt(trace + 1.0f);
     q.w = 0.5f * root;
@@ -414,24 +413,52 @@ DecomposedTransform decompose(const Matrix4& input) {
     q.x = root * (r1.z - r2.y);
     q.y = root * (r2.x - r0.z);
     q.z = root * (r0.y - r1.x);
-  } else {
-    static const int next[3] = {1, 2, 0};
-    int i = 0;
-    if (r1.y > r0.x) {
-      i = 1;
-    }
-    if (r2.z > rows[i][i]) {
-      i = 2;
-    }
-    const int j = next[i];
-    const int k = next[j];
-    float root = std::sqrt(rows[i][i] - rows[j][j] - rows[k][k] + 1.0f);
-    q[i] = 0.5f * root;
-    root = 0.5f / root;
-    q[j] = root * (rows[i][j] + rows[j][i]);
-    q[k] = root * (rows[i][k] + rows[k][i]);
-    q.w = root * (rows[j][k] - rows[k][j]);
+    return q;
   }
+  static const int next[3] = {1, 2, 0};
+  int i = 0;
+  if (r1.y > r0.x) {
+    i = 1;
+  }
+  if (r2.z > rows[i][i]) {
+    i = 2;
+  }
+  const int j = next[i];
+  const int k = next[j];
+  float root = std::sqrt(rows[i][i] - rows[j][j] - rows[k][k] + 1.0f);
+  q[i] = 0.5f * root;
+  root = 0.5f / root;
+  q[j] = root * (rows[i][j] + rows[j][i]);
+  q[k] = root * (rows[i][k] + rows[k][i]);
+  q.w = root * (rows[j][k] - rows[k][j]);
+  return q;
+}
+
+}  // namespace
+
+DecomposedTransform decompose(const Matrix4& input) {
+  DecomposedTransform d;
+  Matrix4 m = input;
+  if (std::fabs(m[3][3]) < kEpsilon) {
+    return DecomposedTransform{};
+  }
+  const float w = m[3][3];
+  for (auto& row : m) {
+    for (float& v : row) {
+      v /= w;
+    }
+  }
+  Matrix4 p = m;
+  p[0][3] = p[1][3] = p[2][3] = 0.0f;
+  p[3][3] = 1.0f;
+  if (std::fabs(determinant(p)) < kEpsilon) {
+    return DecomposedTransform{};
+  }
+  d.perspective = takePerspective(m, p);
+  d.translation = {m[3][0], m[3][1], m[3][2], 0.0f};
+  Float4 rows[3];
+  takeScaleAndSkew(m, d, rows);
+  d.orientation = rotationQuaternion(rows);
   d.success = 1;
   return d;
 }

@@ -60,7 +60,8 @@ std::vector<Case> cases() {
        gives(&decode_other_mode, OtherModeFields{0, 2, 1})},
       {"depth source", set_other_mode_l(kDepthSource, 4), 0xE2001D00, 4,
        gives(&decode_other_mode, OtherModeFields{2, 1, 4})},
-      {"other modes", set_other_modes(0x00ABCDEF, 0x12345678), 0xEFABCDEF, 0x12345678, nothing_to_decode()},
+      {"other modes", set_other_modes(0x00ABCDEF, 0x12345678), 0xEFABCDEF, 0x12345678,
+       gives(&decode_other_modes, OtherModesFields{0x00ABCDEF, 0x12345678})},
       {"clear geometry mode", clear_geometry_mode(0x3F0605), 0xD9C0F9FA, 0,
        gives(&decode_geometry_mode, GeometryModeFields{0xC0F9FA, 0})},
       {"set geometry mode", set_geometry_mode(0x00220005), 0xD9FFFFFF, 0x00220005,
@@ -180,6 +181,34 @@ TEST(CommandWords, TexelFieldsOutsideTheNamedOnes) {
   EXPECT_EQ(texel_size(6), TexelSize::Bits16);
   EXPECT_TRUE(is_rgba32(TexelFormat::Rgba, TexelSize::Bits32));
   EXPECT_FALSE(is_rgba32(TexelFormat::Ia, TexelSize::Bits32));
+}
+
+// The first-generation decoders and the triangle words against words packed by hand.
+TEST(CommandWords, FirstGenerationDecodersReadTheirLayouts) {
+  EXPECT_EQ(g1::decode_matrix({0x01030040, 0x80123400}), (MatrixFields{0x03, 0x80123400}));
+  EXPECT_EQ(g1::decode_move_mem({0x0386000F, 0x00204000}), (g1::MoveMemFields{0x86, 0x00204000}));
+  const MoveWordFields segment = g1::decode_move_word({0xBC001806, 0x00400000});
+  EXPECT_EQ(segment, (MoveWordFields{0x06, 0x0018, 0x00400000}));
+  EXPECT_EQ(g1::segment_of(segment), 6u);
+  EXPECT_EQ(g1::decode_texture({0xBB002EFF, 0x80004000}), (TextureFields{6, 5, 0xFF, 0x8000, 0x4000}));
+  EXPECT_EQ(g1::decode_other_mode({0xB9000302, 0x00000004}), (OtherModeFields{3, 2, 4}));
+  EXPECT_EQ(g1::decode_vertex_nibbles({0x04A70000, 0x06000010}), (g1::VertexFields{11, 7}));
+  EXPECT_EQ(g1::decode_vertex_fifths({0x04191E00, 0}), (g1::VertexFields{15, 5}));
+  EXPECT_EQ(g1::decode_vertex_seven_bits({0x04127C00, 0}), (g1::VertexFields{31, 9}));
+}
+
+TEST(CommandWords, TriangleWordsGiveTheirIndices) {
+  EXPECT_EQ(decode_triangle_word(triangle_word(3, 31, 17)), (std::array<uint32_t, 3>{3, 31, 17}));
+  EXPECT_EQ(decode_triangle_word(0x00063E22), (std::array<uint32_t, 3>{3, 31, 17}));
+  // Family 2 keeps each index times 10 in a byte, family 5 times 5.
+  EXPECT_EQ(triangle_index(0x00001E0A, g1::kByteTenths, 1), 3u);
+  EXPECT_EQ(triangle_index(0x00001E0A, g1::kByteTenths, 2), 1u);
+  EXPECT_EQ(triangle_index(0x0A000000, g1::kQuadByteFifths, 0), 2u);
+  // Four triangles stop at the first empty byte of w1.
+  const g1::FourTriangles four = g1::decode_four_triangles({0xB1000321, 0x00005410});
+  EXPECT_EQ(four.count, 2u);
+  EXPECT_EQ(four.indices[0], (std::array<uint32_t, 3>{0, 1, 1}));
+  EXPECT_EQ(four.indices[1], (std::array<uint32_t, 3>{4, 5, 2}));
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // The display-list commands of the second-generation 3D microcode and the rasteriser
 // commands it embeds: their numbers, field layouts, encoders and decoders. Guest code
 // builds its display lists with the encoders; the renderer's display-list interpreter
-// reads the same fields with the decoders, so a layout is written once.
+// reads the same fields with the decoders, so a layout is written once. The decoders
+// of the first-generation families' own layouts follow at the end (namespace g1).
 //
 // A command is two 32-bit words; w0 carries the command number in bits 24-31. The
 // rasteriser's own commands (set tile, texture rectangle, ...) sit at 0xC0 plus their
@@ -174,6 +175,12 @@ constexpr OtherModeFields decode_other_mode(Command c) {
 constexpr Command set_other_modes(uint32_t high, uint32_t low) {
   return {op_word(Op::SetOtherModes) | place(high, 0, 24), low};
 }
+struct OtherModesFields {
+  uint32_t high = 0;  // 24 bits
+  uint32_t low = 0;
+  bool operator==(const OtherModesFields&) const = default;
+};
+constexpr OtherModesFields decode_other_modes(Command c) { return {bits(c.w0, 0, 24), c.w1}; }
 
 // ---- Geometry, matrices, words and memory -----------------------------------------
 
@@ -324,6 +331,26 @@ constexpr Command triangle(uint32_t a, uint32_t b, uint32_t c) {
 constexpr Command two_triangles(std::array<uint32_t, 3> first, std::array<uint32_t, 3> second) {
   return {op_word(Op::TwoTriangles) | triangle_word(first[0], first[1], first[2]),
           triangle_word(second[0], second[1], second[2])};
+}
+
+// Where the vertex-buffer indices of a triangle command sit in a word: each `width`
+// bits at its shift, holding the index times `divisor` (the second generation's
+// triangle_word above keeps each index doubled in a byte, so its index is the upper
+// seven bits of the byte).
+struct TriangleLayout {
+  uint8_t shifts[4];
+  uint8_t width;
+  uint8_t divisor;
+};
+inline constexpr TriangleLayout kTriangleIndices{{17, 9, 1, 0}, 7, 1};
+// The nth index (0 to 3; the fourth of a quadrangle) of a triangle word.
+constexpr uint32_t triangle_index(uint32_t word, const TriangleLayout& layout, int n) {
+  return bits(word, layout.shifts[n], layout.width) / layout.divisor;
+}
+// The three indices of a triangle word as triangle_word wrote them.
+constexpr std::array<uint32_t, 3> decode_triangle_word(uint32_t word) {
+  return {triangle_index(word, kTriangleIndices, 0), triangle_index(word, kTriangleIndices, 1),
+          triangle_index(word, kTriangleIndices, 2)};
 }
 
 // ---- Rasteriser: syncs, colours, images -------------------------------------------
@@ -554,5 +581,81 @@ constexpr ConvertFields decode_convert(Command c) {
   return {{u16(bits(c.w0, 13, 9)), u16(bits(c.w0, 4, 9)), u16(bits(c.w0, 0, 4) << 5 | bits(c.w1, 27, 5)),
            u16(bits(c.w1, 18, 9)), u16(bits(c.w1, 9, 9)), u16(bits(c.w1, 0, 9))}};
 }
+
+// ---- The first-generation microcode families ---------------------------------------
+
+// The first-generation families number their geometry commands differently and place
+// some fields elsewhere. Guest code writes none of them; the interpreter reads them
+// with these decoders. Commands laid out as in the second generation (the rasteriser's,
+// the images, the geometry mode's words) use the decoders above.
+namespace g1 {
+
+// Matrix: the parameter bits in w0 bits 16-23.
+constexpr MatrixFields decode_matrix(Command c) { return {static_cast<uint8_t>(bits(c.w0, 16, 8)), c.w1}; }
+
+// Move memory: the index in w0 bits 16-23 (0x80 the viewport, 0x82 and 0x84 the look-at
+// vectors, 0x86 to 0x94 the lights, 0x9E the forced matrix).
+struct MoveMemFields {
+  uint8_t index = 0;
+  uint32_t address = 0;
+  bool operator==(const MoveMemFields&) const = default;
+};
+constexpr MoveMemFields decode_move_mem(Command c) { return {static_cast<uint8_t>(bits(c.w0, 16, 8)), c.w1}; }
+
+// Move word: the index in w0 bits 0-7, the offset in bits 8-23.
+constexpr MoveWordFields decode_move_word(Command c) {
+  return {static_cast<uint8_t>(bits(c.w0, 0, 8)), static_cast<uint16_t>(bits(c.w0, 8, 16)), c.w1};
+}
+// The segment of a segment move word, from its offset.
+constexpr uint32_t segment_of(const MoveWordFields& f) { return bits(f.offset, 2, 4); }
+
+// Texture: the level in w0 bits 11-13, the tile in bits 8-10, on in bits 0-7.
+constexpr TextureFields decode_texture(Command c) {
+  return {static_cast<uint8_t>(bits(c.w0, 8, 3)), static_cast<uint8_t>(bits(c.w0, 11, 3)),
+          static_cast<uint8_t>(bits(c.w0, 0, 8)), static_cast<uint16_t>(c.w1 >> 16), static_cast<uint16_t>(c.w1)};
+}
+
+// Set other mode: the shift itself in w0 bits 8-15 and the length in bits 0-7.
+constexpr OtherModeFields decode_other_mode(Command c) { return {bits(c.w0, 8, 8), bits(c.w0, 0, 8), c.w1}; }
+
+// Vertex: how many vertices, and the first vertex-buffer slot they are written to.
+struct VertexFields {
+  uint32_t count = 0;
+  uint32_t first = 0;
+  bool operator==(const VertexFields&) const = default;
+};
+// Families 2 to 4: count - 1 in w0 bits 20-23, the first slot in bits 16-19.
+constexpr VertexFields decode_vertex_nibbles(Command c) { return {bits(c.w0, 20, 4) + 1, bits(c.w0, 16, 4)}; }
+// Family 5: the count in w0 bits 9-15, the first slot times 5 in bits 16-23.
+constexpr VertexFields decode_vertex_fifths(Command c) { return {bits(c.w0, 9, 7), bits(c.w0, 16, 8) / 5}; }
+// Family 6: the count in w0 bits 10-15, the first slot in bits 17-23.
+constexpr VertexFields decode_vertex_seven_bits(Command c) { return {bits(c.w0, 10, 6), bits(c.w0, 17, 7)}; }
+
+// The triangle words of the families: indices times 10 (family 2) or 5 (family 5) in
+// bytes, or in the upper seven bits of each byte (family 6, as the second generation).
+inline constexpr TriangleLayout kByteTenths{{16, 8, 0, 0}, 8, 10};
+inline constexpr TriangleLayout kByteFifths{{16, 8, 0, 0}, 8, 5};
+inline constexpr TriangleLayout kSevenBits = kTriangleIndices;
+inline constexpr TriangleLayout kQuadByteTenths{{24, 16, 8, 0}, 8, 10};
+inline constexpr TriangleLayout kQuadByteFifths{{24, 16, 8, 0}, 8, 5};
+inline constexpr TriangleLayout kQuadSevenBits{{25, 17, 9, 1}, 7, 1};
+
+// Up to four triangles in one command (families 3 and 4): two 4-bit indices from each
+// byte of w1, the third from each nibble of w0, until the rest of w1 is 0.
+struct FourTriangles {
+  uint32_t count = 0;
+  std::array<std::array<uint32_t, 3>, 4> indices = {};
+  bool operator==(const FourTriangles&) const = default;
+};
+constexpr FourTriangles decode_four_triangles(Command c) {
+  FourTriangles t;
+  uint32_t x = c.w1, y = c.w0;
+  for (; t.count < 4 && x != 0; ++t.count, x >>= 8, y >>= 4) {
+    t.indices[t.count] = {bits(x, 0, 4), bits(x, 4, 4), bits(y, 0, 4)};
+  }
+  return t;
+}
+
+}  // namespace g1
 
 }  // namespace gbi

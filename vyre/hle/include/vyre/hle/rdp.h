@@ -17,6 +17,7 @@
 namespace Vyre {
 
 class State;
+struct DrawCall;
 struct GBI;
 
 // The rasteriser as display lists see it: TMEM, images, tiles, colour and mode
@@ -179,6 +180,13 @@ class RDP {
   void placeWord(uint32_t address, uint32_t& t, uint32_t x, bool rgba32);
   void drawRect(int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int16_t s, int16_t t, int16_t dsdx, int16_t dtdy,
                 bool flip, const RectAlignment& a);
+  // Steps of drawing a rectangle: its cost charged (false: the budget is spent), its draw
+  // call begun in a rectangle projection of the current pair, and, when the scissor cuts
+  // it, the texture-coordinate bounds of the part inside grown.
+  bool chargeRect(const FixedRect& rect);
+  DrawCall& beginRectCall(const FixedRect& rect, int16_t dsdx, int16_t dtdy, const RectAlignment& a);
+  void extendRectTexcoordBounds(const FixedRect& rect, int16_t s, int16_t t, int16_t dsdx, int16_t dtdy, bool flip,
+                                float tOffset);
   void warnLoad(const char* format, uint32_t a, uint32_t b = 0, uint32_t c = 0);
   uint32_t normalizeAddress(uint32_t address) const;
 };

@@ -250,6 +250,16 @@ class State {
   };
 
   void resetDrawCall();
+  // The steps of a full sync: the recording closed (the last draw call and pair flushed,
+  // whether the workload renders to RAM decided), the recorded calls prepared for upload
+  // (returning where this workload's loads and tiles start), the TMEM loads replayed and
+  // the tiles resolved, the workload submitted to the ring, and the per-workload
+  // overrides reset.
+  void closeRecording();
+  void prepareRecordedCalls(Workload& w, uint64_t& loadCursor, uint64_t& tileCursor);
+  void replayTextureLoads(Workload& w, uint64_t loadCursor, uint64_t tileCursor);
+  void submitWorkload(Workload& w);
+  void resetForNextWorkload();
   // Full-sync preparation of the recorded calls.
   void checkTextureTiles();
   void buildRenderParams();

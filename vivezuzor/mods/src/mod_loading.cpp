@@ -109,52 +109,54 @@ void ModManager::release_loaded_mods() {
 
 // ---------------------------------------------------------------- placement
 
-ModCodeFailure ModManager::place_mod_code(uint8_t* rdram, const std::unordered_map<uint32_t, uint16_t>& section_map,
-                                          OpenedMod& mod, uint32_t load_address, bool hooks_available, uint32_t& span) {
-  span = 0;
-  ModFileHandle& files = *mod.mod_description.file_handle;
+namespace {
+
+// Fixed-address sections must lie in guest memory's read-write part, where they stay.
+constexpr uint64_t kGuestStart = 0x80000000ull, kGuestEnd = kGuestStart + kGuestCommittedSize;
+
+// The symbol file and the code image come together or not at all.
+ModCodeFailure read_mod_code_files(ModFileHandle& files, std::vector<uint8_t>& symbols, std::vector<uint8_t>& binary) {
   bool have_symbols = false, have_binary = false;
-  const std::vector<uint8_t> symbols = files.read_file("mod_syms.bin", have_symbols);
-  std::vector<uint8_t> binary = files.read_file("mod_binary.bin", have_binary);
+  symbols = files.read_file("mod_syms.bin", have_symbols);
+  binary = files.read_file("mod_binary.bin", have_binary);
   if (have_symbols && !have_binary)
     return ModCodeFailure::SymbolsWithoutBinary;
   if (have_binary && !have_symbols)
     return ModCodeFailure::BinaryWithoutSymbols;
+  return ModCodeFailure::Good;
+}
 
-  mod.recompiler_context = std::make_unique<OrvRecomp::RecompilerContext>();
-  OrvRecomp::RecompilerContext& context = *mod.recompiler_context;
-  if (OrvRecomp::load_symbol_file(symbols, binary, section_map, context) != OrvRecomp::SymbolFileResult::ok)
-    return ModCodeFailure::SymbolParseError;
-  // What the reader leaves to the loader: every index and range a later step trusts.
+// What the reader leaves to the loader: every index and range a later step trusts.
+bool symbols_are_consistent(const OrvRecomp::RecompilerContext& context, size_t binary_size) {
   const size_t function_count = context.mod_functions.size();
   for (const auto& entry : context.hook_list) {
     if (entry.mod_function >= function_count)
-      return ModCodeFailure::SymbolParseError;
+      return false;
   }
   for (const auto& entry : context.replacement_list) {
     if (entry.mod_function >= function_count)
-      return ModCodeFailure::SymbolParseError;
+      return false;
   }
   for (const OrvRecomp::ModFunction& function : context.mod_functions) {
     if (function.section >= context.mod_sections.size())
-      return ModCodeFailure::SymbolParseError;
+      return false;
   }
-  // A fixed-address section must lie in guest memory's read-write part, where it stays.
-  constexpr uint64_t kGuestStart = 0x80000000ull, kGuestEnd = kGuestStart + kGuestCommittedSize;
   for (const OrvRecomp::ModSection& section : context.mod_sections) {
     if (!section.at_link_address &&
-        (section.image_offset > binary.size() || section.size > binary.size() - section.image_offset ||
+        (section.image_offset > binary_size || section.size > binary_size - section.image_offset ||
          section.zero_fill_size > kMaxModFileSize))
-      return ModCodeFailure::SymbolParseError;
+      return false;
     if (section.at_link_address && (section.link_address < kGuestStart ||
                                     uint64_t{section.link_address} + section.size + section.zero_fill_size > kGuestEnd))
-      return ModCodeFailure::SymbolParseError;
+      return false;
   }
-  if (!hooks_available && !context.hook_list.empty())
-    return ModCodeFailure::HooksNotAvailable;
+  return true;
+}
 
-  context.treat_base_sections_movable = true;
-  context.skip_reference_addend_check = true;
+// The mod's exports and events by name; every dependency its code names is one its
+// manifest declares ("*" is the game, "." the mod itself).
+ModCodeFailure index_mod_symbols(OpenedMod& mod) {
+  const OrvRecomp::RecompilerContext& context = *mod.recompiler_context;
   for (size_t function : context.export_list)
     mod.export_index.try_emplace(context.mod_functions[function].name, function);
   for (size_t event = 0; event < context.mod_events.size(); ++event)
@@ -163,13 +165,16 @@ ModCodeFailure ModManager::place_mod_code(uint8_t* rdram, const std::unordered_m
     if (dependency != "*" && dependency != "." && mod.mod_description.dependencies_by_id.count(dependency) == 0)
       return ModCodeFailure::UndeclaredDependency;
   }
+  return ModCodeFailure::Good;
+}
 
-  // Sections one after another from the load address, each followed by its zero fill
-  // and a gap of 1024 bytes, the next one 16-byte aligned; guest memory above the load
-  // address must hold them all.
-  std::vector<uint32_t>& addresses = mod.section_load_addresses;
+// Sections one after another from the cursor, each followed by its zero fill and a gap
+// of 1024 bytes, the next one 16-byte aligned; guest memory above the load address must
+// hold them all. Fixed-address sections stay where they were linked. False when the
+// sections do not fit.
+bool copy_sections(uint8_t* rdram, const OrvRecomp::RecompilerContext& context, const std::vector<uint8_t>& binary,
+                   uint64_t& cursor, std::vector<uint32_t>& addresses) {
   addresses.assign(context.mod_sections.size(), 0);
-  uint64_t cursor = load_address;
   for (size_t i = 0; i < context.mod_sections.size(); ++i) {
     const OrvRecomp::ModSection& section = context.mod_sections[i];
     if (section.at_link_address) {
@@ -178,21 +183,27 @@ ModCodeFailure ModManager::place_mod_code(uint8_t* rdram, const std::unordered_m
     }
     const uint64_t end = cursor + section.size + section.zero_fill_size;
     if (end > kGuestEnd)
-      return ModCodeFailure::SymbolParseError;
+      return false;
     addresses[i] = static_cast<uint32_t>(cursor);
     copy_to_guest(rdram, sign_extend32(addresses[i]), binary.data() + section.image_offset, section.size);
     for (uint32_t k = 0; k < section.zero_fill_size; ++k)
       store<uint8_t>(rdram, sign_extend32(static_cast<uint32_t>(cursor + section.size + k)), 0);
     cursor = ((end + 15) & ~uint64_t{15}) + 1024;
   }
+  return true;
+}
 
+// Moves the absolute words of the placed sections from link to load addresses. False on
+// a relocation into a section the mod does not have.
+bool relocate_sections(uint8_t* rdram, const OrvRecomp::RecompilerContext& context,
+                       const std::vector<uint32_t>& addresses) {
   for (size_t i = 0; i < context.mod_sections.size(); ++i) {
     const OrvRecomp::ModSection& section = context.mod_sections[i];
     for (const OrvRecomp::Relocation& reloc : section.relocations) {
       if (reloc.kind != OrvRecomp::R_MIPS_32 || reloc.to_reference)
         continue;
       if (reloc.target_section_id >= context.mod_sections.size())
-        return ModCodeFailure::SymbolParseError;
+        return false;
       // The reader keeps every relocated word inside its section.
       const uint32_t at = reloc.address - section.link_address + addresses[i];
       const OrvRecomp::ModSection& target = context.mod_sections[reloc.target_section_id];
@@ -200,6 +211,36 @@ ModCodeFailure ModManager::place_mod_code(uint8_t* rdram, const std::unordered_m
       store<uint32_t>(rdram, sign_extend32(at), word - target.link_address + addresses[reloc.target_section_id]);
     }
   }
+  return true;
+}
+
+}  // namespace
+
+ModCodeFailure ModManager::place_mod_code(uint8_t* rdram, const std::unordered_map<uint32_t, uint16_t>& section_map,
+                                          OpenedMod& mod, uint32_t load_address, bool hooks_available, uint32_t& span) {
+  span = 0;
+  std::vector<uint8_t> symbols, binary;
+  if (ModCodeFailure failure = read_mod_code_files(*mod.mod_description.file_handle, symbols, binary);
+      failure != ModCodeFailure::Good)
+    return failure;
+
+  mod.recompiler_context = std::make_unique<OrvRecomp::RecompilerContext>();
+  OrvRecomp::RecompilerContext& context = *mod.recompiler_context;
+  if (OrvRecomp::load_symbol_file(symbols, binary, section_map, context) != OrvRecomp::SymbolFileResult::ok ||
+      !symbols_are_consistent(context, binary.size()))
+    return ModCodeFailure::SymbolParseError;
+  if (!hooks_available && !context.hook_list.empty())
+    return ModCodeFailure::HooksNotAvailable;
+
+  context.treat_base_sections_movable = true;
+  context.skip_reference_addend_check = true;
+  if (ModCodeFailure failure = index_mod_symbols(mod); failure != ModCodeFailure::Good)
+    return failure;
+
+  uint64_t cursor = load_address;
+  if (!copy_sections(rdram, context, binary, cursor, mod.section_load_addresses) ||
+      !relocate_sections(rdram, context, mod.section_load_addresses))
+    return ModCodeFailure::SymbolParseError;
   span = static_cast<uint32_t>(cursor - load_address);
   num_events += context.mod_events.size();
   for (const OrvRecomp::HookEntry& hook : context.hook_list) {
@@ -307,22 +348,16 @@ ModCodeFailure ModManager::load_mod_native_library(OpenedMod& mod, const ModNati
 
 // ---------------------------------------------------------------- linking
 
-ModCodeFailure ModManager::link_mod_code(OpenedMod& mod, size_t mod_index, const BasePatched& base_patched,
-                                         std::string& parameter) {
+OpenedMod* ModManager::dependency_mod(OpenedMod& mod, const std::string& dependency) {
+  if (dependency == ".")
+    return &mod;
+  auto loaded = loaded_mods.find(dependency);
+  return loaded == loaded_mods.end() ? nullptr : &opened_mods[loaded->second];
+}
+
+ModCodeFailure ModManager::bind_mod_imports(OpenedMod& mod, size_t mod_index, std::string& parameter) {
   const OrvRecomp::RecompilerContext& context = *mod.recompiler_context;
   ModCodeHandle& code = *mod.code_handle;
-  if (ModCodeFailure failure = code.resolve_game_references(context, parameter); failure != ModCodeFailure::Good)
-    return failure;
-
-  // The mod of a dependency name: this mod for ".", a loaded mod otherwise.
-  auto dependency_mod = [&](const std::string& dependency) -> OpenedMod* {
-    if (dependency == ".")
-      return &mod;
-    auto loaded = loaded_mods.find(dependency);
-    return loaded == loaded_mods.end() ? nullptr : &opened_mods[loaded->second];
-  };
-  const auto& declared = mod.mod_description.dependencies_by_id;
-
   for (size_t i = 0; i < context.imported_symbols.size(); ++i) {
     const OrvRecomp::ImportedSymbol& import = context.imported_symbols[i];
     const std::string& dependency = context.dependency_ids.at(import.dependency);
@@ -338,9 +373,9 @@ ModCodeFailure ModManager::link_mod_code(OpenedMod& mod, size_t mod_index, const
         return ModCodeFailure::ImportMissing;
       }
     } else {
-      OpenedMod* exporter = dependency_mod(dependency);
+      OpenedMod* exporter = dependency_mod(mod, dependency);
       if (exporter == nullptr) {
-        if (declared.count(dependency) == 0) {
+        if (mod.mod_description.dependencies_by_id.count(dependency) == 0) {
           parameter = "Failed to find import dependency while loading code: " + dependency;
           return ModCodeFailure::InternalError;
         }
@@ -354,7 +389,12 @@ ModCodeFailure ModManager::link_mod_code(OpenedMod& mod, size_t mod_index, const
     }
     code.bind_import(i, function);
   }
+  return ModCodeFailure::Good;
+}
 
+ModCodeFailure ModManager::attach_mod_callbacks(OpenedMod& mod, size_t mod_index, std::string& parameter) {
+  const OrvRecomp::RecompilerContext& context = *mod.recompiler_context;
+  const auto& declared = mod.mod_description.dependencies_by_id;
   for (const OrvRecomp::CallbackEntry& callback : context.callback_list) {
     const OrvRecomp::AttachedEvent& event = context.attached_events.at(callback.attached_event);
     const std::string& dependency = context.dependency_ids.at(event.dependency);
@@ -365,7 +405,7 @@ ModCodeFailure ModManager::link_mod_code(OpenedMod& mod, size_t mod_index, const
       found = base >= 0;
       index = static_cast<uint64_t>(base);
     } else {
-      OpenedMod* owner = dependency_mod(dependency);
+      OpenedMod* owner = dependency_mod(mod, dependency);
       if (owner == nullptr) {
         auto it = declared.find(dependency);
         if (it != declared.end() && mod.mod_description.dependencies[it->second].optional)
@@ -379,22 +419,26 @@ ModCodeFailure ModManager::link_mod_code(OpenedMod& mod, size_t mod_index, const
       parameter = dependency + ":" + event.name;
       return ModCodeFailure::CallbackEventMissing;
     }
-    add_event_callback(index, mod_index, code.function_at(callback.mod_function));
+    add_event_callback(index, mod_index, mod.code_handle->function_at(callback.mod_function));
   }
+  return ModCodeFailure::Good;
+}
 
-  for (const OrvRecomp::HookEntry& hook : context.hook_list) {
+ModCodeFailure ModManager::attach_mod_hooks(OpenedMod& mod, size_t mod_index, std::string& parameter) {
+  for (const OrvRecomp::HookEntry& hook : mod.recompiler_context->hook_list) {
     auto slot = hook_slots.find({hook.base_section_offset, hook.base_address, (hook.flags & kAtReturn) != 0});
     if (slot == hook_slots.end()) {
       parameter = "Failed to register hook";
       return ModCodeFailure::InternalError;
     }
-    add_hook(slot->second, mod_index, code.function_at(hook.mod_function));
+    add_hook(slot->second, mod_index, mod.code_handle->function_at(hook.mod_function));
   }
+  return ModCodeFailure::Good;
+}
 
-  for (size_t i = 0; i < mod.section_load_addresses.size(); ++i)
-    code.set_section_load_address(i, mod.section_load_addresses[i]);
-
-  for (const OrvRecomp::ReplacementEntry& replacement : context.replacement_list) {
+ModCodeFailure ModManager::patch_replaced_functions(OpenedMod& mod, const BasePatched& base_patched,
+                                                    std::string& parameter) {
+  for (const OrvRecomp::ReplacementEntry& replacement : mod.recompiler_context->replacement_list) {
     recomp_func_t* replaced = overlays::get_function_by_rom(replacement.base_section_offset, replacement.base_address);
     if (replaced == nullptr) {
       parameter = game_function_text(replacement.base_section_offset, replacement.base_address);
@@ -412,9 +456,26 @@ ModCodeFailure ModManager::link_mod_code(OpenedMod& mod, size_t mod_index, const
     PatchedFunction& record = patched_functions[entry];
     save_entry(entry, record);
     record.mod_id = mod.mod_description.mod_id;
-    write_entry_jump(entry, code.function_at(replacement.mod_function));
+    write_entry_jump(entry, mod.code_handle->function_at(replacement.mod_function));
   }
   return ModCodeFailure::Good;
+}
+
+ModCodeFailure ModManager::link_mod_code(OpenedMod& mod, size_t mod_index, const BasePatched& base_patched,
+                                         std::string& parameter) {
+  ModCodeHandle& code = *mod.code_handle;
+  if (ModCodeFailure failure = code.resolve_game_references(*mod.recompiler_context, parameter);
+      failure != ModCodeFailure::Good)
+    return failure;
+  if (ModCodeFailure failure = bind_mod_imports(mod, mod_index, parameter); failure != ModCodeFailure::Good)
+    return failure;
+  if (ModCodeFailure failure = attach_mod_callbacks(mod, mod_index, parameter); failure != ModCodeFailure::Good)
+    return failure;
+  if (ModCodeFailure failure = attach_mod_hooks(mod, mod_index, parameter); failure != ModCodeFailure::Good)
+    return failure;
+  for (size_t i = 0; i < mod.section_load_addresses.size(); ++i)
+    code.set_section_load_address(i, mod.section_load_addresses[i]);
+  return patch_replaced_functions(mod, base_patched, parameter);
 }
 
 // ---------------------------------------------------------------- hook callbacks' order
@@ -422,6 +483,107 @@ ModCodeFailure ModManager::link_mod_code(OpenedMod& mod, size_t mod_index, const
 void ModManager::order_hook_callbacks() { sort_hook_slots(*this); }
 
 // ---------------------------------------------------------------- the load
+
+namespace {
+
+// Each cartridge section's position among the sections, by its cartridge offset.
+std::unordered_map<uint32_t, uint16_t> section_positions() {
+  std::unordered_map<uint32_t, uint16_t> section_map;
+  for (const auto& [section_rom, position] : overlays::sections_by_rom())
+    section_map.emplace(section_rom, static_cast<uint16_t>(position));
+  return section_map;
+}
+
+}  // namespace
+
+std::vector<size_t> ModManager::choose_mods_to_load(uint64_t game_index, std::vector<LoadFailureRecord>& failures) {
+  std::vector<size_t> active;
+  for (size_t index = 0; index < opened_mods.size(); ++index) {
+    OpenedMod& mod = opened_mods[index];
+    const std::string& id = mod.mod_description.mod_id;
+    const auto& games = mod.mod_game_indices;
+    if (std::find(games.begin(), games.end(), game_index) == games.end() ||
+        (enabled_mods.count(id) == 0 && auto_enabled_mods.count(id) == 0))
+      continue;
+    active.push_back(index);
+    loaded_mods.emplace(id, index);
+    std::printf("Loading mod %s\n", id.c_str());
+    std::string parameter;
+    if (ModLoadFailure failure = admit_mod_for_load(*this, mod, parameter); failure != ModLoadFailure::Good)
+      failures.push_back({id, failure, parameter});
+  }
+  return active;
+}
+
+void ModManager::check_dependencies_of(const std::vector<size_t>& active, std::vector<LoadFailureRecord>& failures) {
+  for (size_t index : active) {
+    std::vector<std::pair<ModLoadFailure, std::string>> problems;
+    verify_dependencies(opened_mods[index], problems);
+    for (auto& [failure, parameter] : problems)
+      failures.push_back({opened_mods[index].mod_description.mod_id, failure, std::move(parameter)});
+  }
+}
+
+std::vector<uint32_t> ModManager::place_code_mods(uint8_t* rdram, uint32_t load_address,
+                                                  const std::unordered_map<uint32_t, uint16_t>& section_map,
+                                                  bool hooks_available, uint32_t& ram_used,
+                                                  std::vector<LoadFailureRecord>& failures) {
+  std::vector<uint32_t> base_event_index(opened_mods.size(), 0);
+  uint32_t cursor = load_address;
+  for (size_t index : code_mods) {
+    const uint64_t first_event = num_events;
+    uint32_t span = 0;
+    const ModCodeFailure failure =
+        place_mod_code(rdram, section_map, opened_mods[index], cursor, hooks_available, span);
+    if (failure != ModCodeFailure::Good) {
+      failures.push_back({opened_mods[index].mod_description.mod_id, ModLoadFailure::CodeLoadFailed,
+                          describe_mod_code_failure(failure)});
+      continue;
+    }
+    cursor += span;
+    ram_used += span;
+    base_event_index[index] = static_cast<uint32_t>(first_event);
+  }
+  return base_event_index;
+}
+
+void ModManager::link_code_mods(const std::vector<uint32_t>& base_event_index, const BasePatched& base_patched,
+                                std::vector<LoadFailureRecord>& failures) {
+  // Stages that run per code mod and fail it with the code failure and its detail.
+  auto per_code_mod = [&](auto&& step) {
+    for (size_t index : code_mods) {
+      std::string parameter;
+      const ModCodeFailure failure = step(index, parameter);
+      if (failure != ModCodeFailure::Good)
+        failures.push_back({opened_mods[index].mod_description.mod_id, ModLoadFailure::CodeLoadFailed,
+                            with_detail(failure, parameter)});
+    }
+    return failures.empty();
+  };
+  if (!per_code_mod([&](size_t index, std::string& parameter) {
+        return create_mod_code_handle(opened_mods[index], base_event_index[index], parameter);
+      }))
+    return;
+  per_code_mod([&](size_t index, std::string& parameter) {
+    return link_mod_code(opened_mods[index], index, base_patched, parameter);
+  });
+}
+
+std::vector<LoadFailureRecord> ModManager::recompile_unhandled_hooks(const BasePatched& base_patched,
+                                                                     std::span<const uint8_t> rom) {
+  std::vector<UnhandledHook> unhandled;
+  for (const auto& [definition, slot] : hook_slots) {
+    set_hook_slot_type(slot, definition.at_return);
+    if (!hook_slot_in_mod_code[slot])
+      unhandled.push_back({definition.section_rom, definition.function_vram, definition.at_return, slot});
+  }
+  if (unhandled.empty())
+    return {};
+  std::sort(unhandled.begin(), unhandled.end(), [](const UnhandledHook& a, const UnhandledHook& b) {
+    return a.section_rom != b.section_rom ? a.section_rom < b.section_rom : a.function_vram < b.function_vram;
+  });
+  return recompile_hooked_functions(std::move(unhandled), base_patched, rom);
+}
 
 std::vector<LoadFailureRecord> ModManager::load_mods_for_game(const ModGameInfo& game, uint8_t* rdram,
                                                               int32_t load_address, uint32_t& ram_used) {
@@ -447,108 +609,35 @@ std::vector<LoadFailureRecord> ModManager::load_mods_for_game(const ModGameInfo&
     std::printf("Mods already loaded!\n");
     return {};
   }
-  std::unordered_map<uint32_t, uint16_t> section_map;
-  for (const auto& [section_rom, position] : overlays::sections_by_rom())
-    section_map.emplace(section_rom, static_cast<uint16_t>(position));
 
+  // Every stage runs for all mods it concerns, so that one load reports every failure
+  // of its stage; a failed stage undoes what the load installed.
   std::vector<LoadFailureRecord> failures;
   auto stop = [&]() {
+    ram_used = 0;
     release_loaded_mods();
     return failures;
   };
-
-  std::vector<size_t> active;
-  for (size_t index = 0; index < opened_mods.size(); ++index) {
-    OpenedMod& mod = opened_mods[index];
-    const std::string& id = mod.mod_description.mod_id;
-    const auto& games = mod.mod_game_indices;
-    if (std::find(games.begin(), games.end(), game_index) == games.end() ||
-        (enabled_mods.count(id) == 0 && auto_enabled_mods.count(id) == 0))
-      continue;
-    active.push_back(index);
-    loaded_mods.emplace(id, index);
-    std::printf("Loading mod %s\n", id.c_str());
-    std::string parameter;
-    if (ModLoadFailure failure = admit_mod_for_load(*this, mod, parameter); failure != ModLoadFailure::Good)
-      failures.push_back({id, failure, parameter});
-  }
+  const std::vector<size_t> active = choose_mods_to_load(game_index, failures);
   if (!failures.empty())
     return stop();
-
-  for (size_t index : active) {
-    std::vector<std::pair<ModLoadFailure, std::string>> problems;
-    verify_dependencies(opened_mods[index], problems);
-    for (auto& [failure, parameter] : problems)
-      failures.push_back({opened_mods[index].mod_description.mod_id, failure, std::move(parameter)});
-  }
+  check_dependencies_of(active, failures);
   if (!failures.empty())
     return stop();
-
-  std::vector<uint32_t> base_event_index(opened_mods.size(), 0);
-  uint32_t cursor = static_cast<uint32_t>(load_address);
-  for (size_t index : code_mods) {
-    const uint64_t first_event = num_events;
-    uint32_t span = 0;
-    const ModCodeFailure failure =
-        place_mod_code(rdram, section_map, opened_mods[index], cursor, hooks_available, span);
-    if (failure != ModCodeFailure::Good) {
-      failures.push_back({opened_mods[index].mod_description.mod_id, ModLoadFailure::CodeLoadFailed,
-                          describe_mod_code_failure(failure)});
-      continue;
-    }
-    cursor += span;
-    ram_used += span;
-    base_event_index[index] = static_cast<uint32_t>(first_event);
-  }
-  if (!failures.empty()) {
-    ram_used = 0;
+  const std::vector<uint32_t> base_event_index = place_code_mods(
+      rdram, static_cast<uint32_t>(load_address), section_positions(), hooks_available, ram_used, failures);
+  if (!failures.empty())
     return stop();
-  }
 
   set_event_count(num_events);
   set_hook_slot_count(hook_slots.size());
   hook_slot_in_mod_code.assign(hook_slots.size(), false);
-
-  // Stages that run per code mod and fail it with the code failure and its detail.
-  auto per_code_mod = [&](auto&& step) {
-    for (size_t index : code_mods) {
-      std::string parameter;
-      const ModCodeFailure failure = step(index, parameter);
-      if (failure != ModCodeFailure::Good)
-        failures.push_back({opened_mods[index].mod_description.mod_id, ModLoadFailure::CodeLoadFailed,
-                            with_detail(failure, parameter)});
-    }
-    return failures.empty();
-  };
-  if (!per_code_mod([&](size_t index, std::string& parameter) {
-        return create_mod_code_handle(opened_mods[index], base_event_index[index], parameter);
-      })) {
-    ram_used = 0;
+  link_code_mods(base_event_index, base_patched, failures);
+  if (!failures.empty())
     return stop();
-  }
-  if (!per_code_mod([&](size_t index, std::string& parameter) {
-        return link_mod_code(opened_mods[index], index, base_patched, parameter);
-      })) {
-    ram_used = 0;
+  failures = recompile_unhandled_hooks(base_patched, rom);
+  if (!failures.empty())
     return stop();
-  }
-
-  std::vector<UnhandledHook> unhandled;
-  for (const auto& [definition, slot] : hook_slots) {
-    set_hook_slot_type(slot, definition.at_return);
-    if (!hook_slot_in_mod_code[slot])
-      unhandled.push_back({definition.section_rom, definition.function_vram, definition.at_return, slot});
-  }
-  if (!unhandled.empty()) {
-    std::sort(unhandled.begin(), unhandled.end(), [](const UnhandledHook& a, const UnhandledHook& b) {
-      return a.section_rom != b.section_rom ? a.section_rom < b.section_rom : a.function_vram < b.function_vram;
-    });
-    failures = recompile_hooked_functions(std::move(unhandled), base_patched, rom);
-    if (!failures.empty()) {
-      ram_used = 0;
-      return stop();
-    }
-  }
 
   sort_event_callbacks(*this);
   order_hook_callbacks();

@@ -217,6 +217,30 @@ class ModManager {
   ModCodeFailure link_mod_code(OpenedMod& mod, size_t mod_index,
                                const std::unordered_map<recomp_func_t*, overlays::PatchFunctionRef>& base_patched,
                                std::string& parameter);
+  // Steps of linking one code mod: a dependency's mod by name ("." is the mod itself),
+  // its imports, event callbacks, hooks and the game functions it replaces.
+  OpenedMod* dependency_mod(OpenedMod& mod, const std::string& dependency);
+  ModCodeFailure bind_mod_imports(OpenedMod& mod, size_t mod_index, std::string& parameter);
+  ModCodeFailure attach_mod_callbacks(OpenedMod& mod, size_t mod_index, std::string& parameter);
+  ModCodeFailure attach_mod_hooks(OpenedMod& mod, size_t mod_index, std::string& parameter);
+  ModCodeFailure patch_replaced_functions(
+      OpenedMod& mod, const std::unordered_map<recomp_func_t*, overlays::PatchFunctionRef>& base_patched,
+      std::string& parameter);
+  // Stages of a load, each adding the failures of every mod it concerns: the enabled
+  // mods of the game admitted, their dependencies checked, the code mods placed in guest
+  // memory (returning each one's first event index), given code handles and linked, and
+  // the hooked game functions no mod replaces recompiled.
+  std::vector<size_t> choose_mods_to_load(uint64_t game_index, std::vector<LoadFailureRecord>& failures);
+  void check_dependencies_of(const std::vector<size_t>& active, std::vector<LoadFailureRecord>& failures);
+  std::vector<uint32_t> place_code_mods(uint8_t* rdram, uint32_t load_address,
+                                        const std::unordered_map<uint32_t, uint16_t>& section_index_map,
+                                        bool hooks_available, uint32_t& ram_used,
+                                        std::vector<LoadFailureRecord>& failures);
+  void link_code_mods(const std::vector<uint32_t>& base_event_index,
+                      const std::unordered_map<recomp_func_t*, overlays::PatchFunctionRef>& base_patched,
+                      std::vector<LoadFailureRecord>& failures);
+  std::vector<LoadFailureRecord> recompile_unhandled_hooks(
+      const std::unordered_map<recomp_func_t*, overlays::PatchFunctionRef>& base_patched, std::span<const uint8_t> rom);
   std::vector<LoadFailureRecord> recompile_hooked_functions(
       std::vector<UnhandledHook> hooks,
       const std::unordered_map<recomp_func_t*, overlays::PatchFunctionRef>& base_patched, std::span<const uint8_t> rom);
