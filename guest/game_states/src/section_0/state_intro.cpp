@@ -102,6 +102,99 @@ void state_init_intro(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80036650, state_init_intro)
 
+namespace {
+
+// The steps of a chapter of the intro; each returns whether the frame goes on to the
+// back overlay (a step that left the mode or waits on the room's script ends it).
+bool intro_cover(guest::Rdram rdram, const GameStatusRecord status) {
+  const guest::Field<int16_t> level = intro_overlay_level(rdram);
+  call::update_effects_frame(rdram);
+  call::update_cameras(rdram);
+  if (status.intro_chapter() == kIntroOver) {
+    call::stage_fx_set_target_b(rdram, 0.0f);
+    if (step_backdrop_fade_out(rdram, intro_cover_step(rdram)) != 0) {
+      status.state_step() = kBlank;
+      call::stage_fx_set_draw_routine(rdram, 0);
+    }
+  } else {
+    level = static_cast<int16_t>(level + intro_cover_step(rdram));
+    if (level >= 255) {
+      level = 255;
+      status.state_step() = kBlank;
+      call::stage_fx_set_draw_routine(rdram, 0);
+    }
+  }
+  return true;
+}
+
+bool intro_blank(guest::Rdram rdram, const GameStatusRecord status) {
+  game_flags(rdram) |= kFlagDrawNothing;
+  status.state_step() = kLoad;
+  return true;
+}
+
+bool intro_load(guest::Rdram rdram, const GameStatusRecord status) {
+  call::stage_fx_set_draw_routine(rdram, 0);
+  status.in_battle() = kContextField;
+  status.saved_flag_76() = 0;
+  status.freeze_state() = 0;
+  status.steed_state() = 0;
+  if (status.intro_chapter() == kIntroOver) {
+    run_calls(rdram, kFullResetHead);
+    run_calls(rdram, kFullResetTail);
+    call::switch_game_mode(rdram, kTitleScreenMode);
+    return false;
+  }
+  set_up_story_player(rdram);
+  call::load_room(rdram, status.area(), status.room(), 0);
+  status.state_step() = kRoomStart;
+  call::player_begin_input_lock(rdram);
+  return true;
+}
+
+bool intro_room_start(guest::Rdram rdram, const GameStatusRecord status) {
+  intro_overlay_level(rdram) = static_cast<int16_t>(255 - intro_uncover_step(rdram));
+  game_flags(rdram) &= ~(kFlagDrawNothing | kFlagSkipWorldRender);
+  cameras(rdram, 0).flags() &= static_cast<uint16_t>(~kCameraDisabled);
+  call::update_player(rdram);
+  call::update_encounters(rdram);
+  call::step_all_npcs(rdram);
+  call::update_effects_frame(rdram);
+  call::update_cameras(rdram);
+  // The chapter's room starts once its main script has run its course.
+  if (call::is_script_id_live(rdram, status.room_main_script()) != 0)
+    return false;
+  status.state_step() = kUncover;
+  status.previous_area() = status.area();
+  return true;
+}
+
+bool intro_uncover(guest::Rdram rdram, const GameStatusRecord) {
+  const guest::Field<int16_t> level = intro_overlay_level(rdram);
+  call::update_effects_frame(rdram);
+  call::update_cameras(rdram);
+  call::step_all_npcs(rdram);
+  if (level == 0) {
+    call::screen_overlay_set_front(rdram, 255, -1.0f);
+    call::screen_overlay_set_back(rdram, 255, -1.0f);
+  } else {
+    const int16_t next = static_cast<int16_t>(level - intro_uncover_step(rdram));
+    level = next < 0 ? int16_t{0} : next;
+  }
+  return true;
+}
+
+struct IntroStepEntry {
+  int8_t step;
+  bool (*run)(guest::Rdram, GameStatusRecord);
+};
+constexpr IntroStepEntry kIntroSteps[] = {
+    {kCover, intro_cover},          {kBlank, intro_blank},     {kLoad, intro_load},
+    {kRoomStart, intro_room_start}, {kUncover, intro_uncover},
+};
+
+}  // namespace
+
 void state_step_intro(guest::Rdram rdram) {
   const GameStatusRecord status = game_status(rdram);
   const int8_t step = status.state_step();
@@ -116,76 +209,9 @@ void state_step_intro(guest::Rdram rdram) {
       return;
     }
   }
-  const guest::Field<int16_t> level = intro_overlay_level(rdram);
-  switch (step) {
-    case kCover:
-      call::update_effects_frame(rdram);
-      call::update_cameras(rdram);
-      if (status.intro_chapter() == kIntroOver) {
-        call::stage_fx_set_target_b(rdram, 0.0f);
-        if (step_backdrop_fade_out(rdram, intro_cover_step(rdram)) != 0) {
-          status.state_step() = kBlank;
-          call::stage_fx_set_draw_routine(rdram, 0);
-        }
-      } else {
-        level = static_cast<int16_t>(level + intro_cover_step(rdram));
-        if (level >= 255) {
-          level = 255;
-          status.state_step() = kBlank;
-          call::stage_fx_set_draw_routine(rdram, 0);
-        }
-      }
-      break;
-    case kBlank:
-      game_flags(rdram) |= kFlagDrawNothing;
-      status.state_step() = kLoad;
-      break;
-    case kLoad:
-      call::stage_fx_set_draw_routine(rdram, 0);
-      status.in_battle() = kContextField;
-      status.saved_flag_76() = 0;
-      status.freeze_state() = 0;
-      status.steed_state() = 0;
-      if (status.intro_chapter() == kIntroOver) {
-        run_calls(rdram, kFullResetHead);
-        run_calls(rdram, kFullResetTail);
-        call::switch_game_mode(rdram, kTitleScreenMode);
-        return;
-      }
-      set_up_story_player(rdram);
-      call::load_room(rdram, status.area(), status.room(), 0);
-      status.state_step() = kRoomStart;
-      call::player_begin_input_lock(rdram);
-      break;
-    case kRoomStart:
-      level = static_cast<int16_t>(255 - intro_uncover_step(rdram));
-      game_flags(rdram) &= ~(kFlagDrawNothing | kFlagSkipWorldRender);
-      cameras(rdram, 0).flags() &= static_cast<uint16_t>(~kCameraDisabled);
-      call::update_player(rdram);
-      call::update_encounters(rdram);
-      call::step_all_npcs(rdram);
-      call::update_effects_frame(rdram);
-      call::update_cameras(rdram);
-      // The chapter's room starts once its main script has run its course.
-      if (call::is_script_id_live(rdram, status.room_main_script()) != 0)
-        return;
-      status.state_step() = kUncover;
-      status.previous_area() = status.area();
-      break;
-    case kUncover:
-      call::update_effects_frame(rdram);
-      call::update_cameras(rdram);
-      call::step_all_npcs(rdram);
-      if (level == 0) {
-        call::screen_overlay_set_front(rdram, 255, -1.0f);
-        call::screen_overlay_set_back(rdram, 255, -1.0f);
-      } else {
-        const int16_t next = static_cast<int16_t>(level - intro_uncover_step(rdram));
-        level = next < 0 ? int16_t{0} : next;
-      }
-      break;
-    default:
-      break;
+  for (const IntroStepEntry& entry : kIntroSteps) {
+    if (entry.step == step && !entry.run(rdram, status))
+      return;
   }
   set_back_overlay(rdram);
 }

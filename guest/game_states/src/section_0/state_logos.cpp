@@ -71,10 +71,9 @@ void append_strip(guest::Rdram rdram, const LogoLayout& logo, uint32_t strip) {
   gfx_append(rdram, gbi::pipe_sync());
 }
 
-}  // namespace
-
-void state_step_logos(guest::Rdram rdram) {
-  const GameStatusRecord status = game_status(rdram);
+// One step of the logo sequence: three logos each uncovered, held and covered again,
+// then the last hold, the stage effect's fade and the switch to the intro.
+void advance_logo_step(guest::Rdram rdram, const GameStatusRecord status) {
   const guest::Field<uint8_t> timer = status.state_timer();
   const auto go = [&](int8_t step) { status.state_step() = step; };
   const auto fade_in_then_hold = [&](int8_t step, uint8_t hold) {
@@ -88,6 +87,72 @@ void state_step_logos(guest::Rdram rdram) {
       go(next);
   };
 
+  const int8_t step = status.state_step();
+  switch (step) {
+    case 0:
+    case 3:
+    case 6:
+      fade_in_then_hold(step, kHoldAfterUncover[step / 3]);
+      break;
+    case 1:
+    case 4:
+      // The hold counts down as a byte and is left at 255 when it ends.
+      if (timer == 0) {
+        set_backdrop_rgb(rdram, kBackdropLightGrey);
+        go(static_cast<int8_t>(step + 1));
+      }
+      timer -= 1;
+      break;
+    case 2:
+    case 5:
+      fade_out_then(static_cast<int8_t>(step + 1));
+      break;
+    case 7:
+      if (timer == 0) {
+        go(8);
+        set_backdrop_rgb(rdram, kBackdropLightGrey);
+        timer = 30;
+      }
+      timer -= 1;
+      break;
+    case 8:
+      if (timer != 0) {
+        timer -= 1;
+      } else {
+        go(9);
+        call::stage_fx_set_target_a(rdram, 1.0f);
+        call::stage_fx_set_draw_routine(rdram, 0);
+        call::stage_fx_set_target_b(rdram, 0.3f);
+      }
+      break;
+    case 9:
+      if (step_backdrop_fade_out(rdram, kLogoFadeStep) != 0) {
+        timer = 15;
+        go(10);
+      }
+      break;
+    case 10:
+      if (timer != 0)
+        timer -= 1;
+      else
+        go(kLogosDone);
+      break;
+    case kLogosDone:
+      call::game_free(rdram, logo_images_block(rdram));
+      logo_images_block(rdram) = 0;
+      set_backdrop_level(rdram, kBackdropCovered);
+      status.intro_chapter() = 0;
+      call::switch_game_mode(rdram, kIntroMode);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void state_step_logos(guest::Rdram rdram) {
+  const GameStatusRecord status = game_status(rdram);
   if (status.state_skip() != 0) {
     // The logo block stays allocated on this path.
     if (step_backdrop_fade_out(rdram, kLogoFadeStep) != 0) {
@@ -96,66 +161,7 @@ void state_step_logos(guest::Rdram rdram) {
       call::switch_game_mode(rdram, kTitleScreenMode);
     }
   } else {
-    const int8_t step = status.state_step();
-    switch (step) {
-      case 0:
-      case 3:
-      case 6:
-        fade_in_then_hold(step, kHoldAfterUncover[step / 3]);
-        break;
-      case 1:
-      case 4:
-        // The hold counts down as a byte and is left at 255 when it ends.
-        if (timer == 0) {
-          set_backdrop_rgb(rdram, kBackdropLightGrey);
-          go(static_cast<int8_t>(step + 1));
-        }
-        timer -= 1;
-        break;
-      case 2:
-      case 5:
-        fade_out_then(static_cast<int8_t>(step + 1));
-        break;
-      case 7:
-        if (timer == 0) {
-          go(8);
-          set_backdrop_rgb(rdram, kBackdropLightGrey);
-          timer = 30;
-        }
-        timer -= 1;
-        break;
-      case 8:
-        if (timer != 0) {
-          timer -= 1;
-        } else {
-          go(9);
-          call::stage_fx_set_target_a(rdram, 1.0f);
-          call::stage_fx_set_draw_routine(rdram, 0);
-          call::stage_fx_set_target_b(rdram, 0.3f);
-        }
-        break;
-      case 9:
-        if (step_backdrop_fade_out(rdram, kLogoFadeStep) != 0) {
-          timer = 15;
-          go(10);
-        }
-        break;
-      case 10:
-        if (timer != 0)
-          timer -= 1;
-        else
-          go(kLogosDone);
-        break;
-      case kLogosDone:
-        call::game_free(rdram, logo_images_block(rdram));
-        logo_images_block(rdram) = 0;
-        set_backdrop_level(rdram, kBackdropCovered);
-        status.intro_chapter() = 0;
-        call::switch_game_mode(rdram, kIntroMode);
-        break;
-      default:
-        break;
-    }
+    advance_logo_step(rdram, status);
   }
   call::step_all_npcs(rdram);
   call::update_cameras(rdram);

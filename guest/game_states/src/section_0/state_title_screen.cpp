@@ -120,112 +120,144 @@ void state_init_title_screen(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80036DF0, state_init_title_screen)
 
-void state_step_title_screen(guest::Rdram rdram) {
-  const GameStatusRecord status = game_status(rdram);
-  const uint32_t pressed = status.buttons_pressed(0);
-  const guest::Field<int8_t> countdown = status.title_countdown();
-  const guest::Field<int8_t> hold = status.title_hold_length();
-  const auto count_down = [&] {
+namespace {
+
+// One frame of the title's steps: each returns whether the frame goes on to move the
+// NPCs and the cameras (a step that chose where to go ends the frame at once).
+struct TitleFrame {
+  guest::Rdram rdram;
+  GameStatusRecord status;
+  guest::Field<int8_t> countdown;
+  guest::Field<int8_t> hold;
+
+  void count_down() const {
     if (countdown != 0)
       countdown = static_cast<int8_t>(countdown - 1);
-  };
-  const auto to_switching = [&] {
+  }
+  void to_switching() const {
     countdown = 3;
     game_flags(rdram) |= kFlagDrawNothing;
     status.state_step() = kSwitching;
-  };
+  }
+};
+
+bool step_delay(const TitleFrame& f) {
+  title_start_delay(f.rdram) = 3;
+  game_flags(f.rdram) |= kFlagDrawNothing;
+  f.hold = 20;
+  f.countdown = f.hold.get();
+  f.status.state_step() = kFadeIn;
+  return true;
+}
+
+bool step_fade_in(const TitleFrame& f) {
+  if (title_start_delay(f.rdram) != 0) {
+    title_start_delay(f.rdram) = static_cast<int16_t>(title_start_delay(f.rdram) - 1);
+    return true;
+  }
+  f.count_down();
+  game_flags(f.rdram) &= ~kFlagDrawNothing;
+  if (step_backdrop_fade_in(f.rdram, 6) != 0 && f.countdown == 0)
+    f.status.state_step() = kWaiting;
+  update_backdrop_overlay(f.rdram);
+  return true;
+}
+
+bool step_waiting(const TitleFrame& f) {
+  guest::Rdram rdram = f.rdram;
+  if (title_attract_toggle(rdram) != 0 && title_timeout(rdram) == kMusicFadeOutAt)
+    set_song(rdram, -1, 3900);
+  if (title_timeout(rdram) == 0) {
+    f.status.state_step() = kStarting;
+    title_choice(rdram) = title_attract_toggle(rdram) != 0 ? kTitleChoiceIntro : kTitleChoiceDemo;
+    title_attract_toggle(rdram) ^= 1;
+    return false;
+  }
+  // Only a new press counts.
+  if ((f.status.buttons_pressed(0) & kStartButtons) != 0) {
+    f.status.state_step() = kStarting;
+    title_choice(rdram) = kTitleChoiceStart;
+    call::sound_start(rdram, kStartSound);
+    set_song(rdram, kStartSong, 500);
+    return false;
+  }
+  return true;
+}
+
+bool step_starting(const TitleFrame& f) {
+  f.status.state_step() = kLeaving;
+  set_backdrop_rgb(f.rdram, kBackdropLightGrey);
+  f.hold = static_cast<int8_t>(attract_choice(title_choice(f.rdram)) ? 20 : 10);
+  f.countdown = f.hold.get();
+  return true;
+}
+
+bool step_leaving(const TitleFrame& f) {
+  if (attract_choice(title_choice(f.rdram))) {
+    f.count_down();
+    if (step_backdrop_fade_out(f.rdram, 10) != 0 && f.countdown == 0)
+      f.to_switching();
+    update_backdrop_overlay(f.rdram);
+  } else if (title_choice(f.rdram) == kTitleChoiceStart && f.countdown != 0) {
+    f.count_down();
+  } else {
+    f.to_switching();
+  }
+  return true;
+}
+
+bool step_switching(const TitleFrame& f) {
+  guest::Rdram rdram = f.rdram;
+  if (f.countdown != 0) {
+    f.count_down();
+    return true;
+  }
+  run_calls(rdram, kLeavingResets);
+  game_flags(rdram) &= ~(kFlagDrawNothing | kFlagSkipWorldRender);
+  f.status.entry() = 0;
+  switch (title_choice(rdram)) {
+    case kTitleChoiceIntro:
+      f.status.intro_chapter() = 0;
+      call::switch_game_mode(rdram, kIntroMode);
+      break;
+    case kTitleChoiceDemo:
+      call::switch_game_mode(rdram, kDemoMode);
+      break;
+    case kTitleChoiceStart:
+      f.status.area() = 0;
+      f.status.room() = 11;
+      f.status.entry() = 0;
+      call::switch_game_mode(rdram, kNewGameMode);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+struct TitleStepEntry {
+  TitleStep step;
+  bool (*run)(const TitleFrame&);
+};
+constexpr TitleStepEntry kTitleSteps[] = {
+    {kDelay, step_delay},       {kFadeIn, step_fade_in},  {kWaiting, step_waiting},
+    {kStarting, step_starting}, {kLeaving, step_leaving}, {kSwitching, step_switching},
+};
+
+}  // namespace
+
+void state_step_title_screen(guest::Rdram rdram) {
+  const GameStatusRecord status = game_status(rdram);
+  const TitleFrame frame{rdram, status, status.title_countdown(), status.title_hold_length()};
   call::stage_fx_set_a_now(rdram, 1.0f);
   call::stage_fx_set_b_now(rdram, 0.0f);
   // The attract time-out counts from the mode's start.
   if (title_timeout(rdram) > 0)
     title_timeout(rdram) = static_cast<int16_t>(title_timeout(rdram) - 1);
-
-  switch (status.state_step()) {
-    case kDelay:
-      title_start_delay(rdram) = 3;
-      game_flags(rdram) |= kFlagDrawNothing;
-      hold = 20;
-      countdown = hold.get();
-      status.state_step() = kFadeIn;
-      break;
-    case kFadeIn:
-      if (title_start_delay(rdram) != 0) {
-        title_start_delay(rdram) = static_cast<int16_t>(title_start_delay(rdram) - 1);
-        break;
-      }
-      count_down();
-      game_flags(rdram) &= ~kFlagDrawNothing;
-      if (step_backdrop_fade_in(rdram, 6) != 0 && countdown == 0)
-        status.state_step() = kWaiting;
-      update_backdrop_overlay(rdram);
-      break;
-    case kWaiting:
-      if (title_attract_toggle(rdram) != 0 && title_timeout(rdram) == kMusicFadeOutAt)
-        set_song(rdram, -1, 3900);
-      if (title_timeout(rdram) == 0) {
-        status.state_step() = kStarting;
-        title_choice(rdram) = title_attract_toggle(rdram) != 0 ? kTitleChoiceIntro : kTitleChoiceDemo;
-        title_attract_toggle(rdram) ^= 1;
-        return;
-      }
-      // Only a new press counts.
-      if ((pressed & kStartButtons) != 0) {
-        status.state_step() = kStarting;
-        title_choice(rdram) = kTitleChoiceStart;
-        call::sound_start(rdram, kStartSound);
-        set_song(rdram, kStartSong, 500);
-        return;
-      }
-      break;
-    case kStarting:
-      status.state_step() = kLeaving;
-      set_backdrop_rgb(rdram, kBackdropLightGrey);
-      hold = static_cast<int8_t>(attract_choice(title_choice(rdram)) ? 20 : 10);
-      countdown = hold.get();
-      break;
-    case kLeaving:
-      if (attract_choice(title_choice(rdram))) {
-        count_down();
-        if (step_backdrop_fade_out(rdram, 10) != 0 && countdown == 0)
-          to_switching();
-        update_backdrop_overlay(rdram);
-      } else if (title_choice(rdram) == kTitleChoiceStart) {
-        if (countdown != 0)
-          count_down();
-        else
-          to_switching();
-      } else {
-        to_switching();
-      }
-      break;
-    case kSwitching:
-      if (countdown != 0) {
-        count_down();
-        break;
-      }
-      run_calls(rdram, kLeavingResets);
-      game_flags(rdram) &= ~(kFlagDrawNothing | kFlagSkipWorldRender);
-      status.entry() = 0;
-      switch (title_choice(rdram)) {
-        case kTitleChoiceIntro:
-          status.intro_chapter() = 0;
-          call::switch_game_mode(rdram, kIntroMode);
-          break;
-        case kTitleChoiceDemo:
-          call::switch_game_mode(rdram, kDemoMode);
-          break;
-        case kTitleChoiceStart:
-          status.area() = 0;
-          status.room() = 11;
-          status.entry() = 0;
-          call::switch_game_mode(rdram, kNewGameMode);
-          break;
-        default:
-          break;
-      }
+  const int8_t step = status.state_step();
+  for (const TitleStepEntry& entry : kTitleSteps) {
+    if (entry.step == step && !entry.run(frame))
       return;
-    default:
-      break;
   }
   if ((game_flags(rdram) & kFlagDrawNothing) == 0) {
     call::step_all_npcs(rdram);
