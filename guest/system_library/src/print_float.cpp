@@ -165,99 +165,116 @@ int32_t unscale_double(guest::Rdram rdram, addr_t exponent, addr_t value) {
 }
 GUEST_FUNCTION(guest::kMainSection, 0x8006C01C, unscale_double)
 
+namespace {
+
+// What a float's layout works out: the digits still to place, the exponent, the
+// precision and the zero runs, and where the text's second run begins (once it does).
+struct FloatLayout {
+  int32_t nsig, e, precision;
+  uint32_t flags;
+  int32_t middle = 0, trailing = 0;
+  int32_t second_start = -1;
+};
+
+// %f, and %g where the exponent is in %f's range.
+void layout_fixed(Text& text, FloatLayout& l, int32_t conversion, addr_t digits) {
+  l.e += 1;
+  if (is_g(conversion)) {
+    if ((l.flags & kPrintHash) == 0 && l.nsig < l.precision)
+      l.precision = l.nsig;
+    l.precision = guest::sub32(l.precision, l.e);
+    if (l.precision < 0)
+      l.precision = 0;
+  }
+  if (l.e <= 0) {
+    text.put('0');
+    if (point_wanted(l.precision, l.flags))
+      text.put('.');
+    if (l.precision < -l.e)
+      l.e = -l.precision;
+    l.middle = -l.e;
+    l.precision += l.e;
+    if (l.nsig > l.precision)
+      l.nsig = l.precision;
+    l.second_start = text.count();
+    text.copy(digits, l.nsig);
+    l.trailing = l.precision - l.nsig;
+  } else if (l.nsig < l.e) {
+    text.copy(digits, l.nsig);
+    l.middle = l.e - l.nsig;
+    l.second_start = text.count();
+    if (point_wanted(l.precision, l.flags))
+      text.put('.');
+    l.trailing = l.precision;
+  } else {
+    text.copy(digits, l.e);
+    l.nsig -= l.e;
+    if (point_wanted(l.precision, l.flags))
+      text.put('.');
+    if (l.nsig > l.precision)
+      l.nsig = l.precision;
+    text.copy(digits + static_cast<addr_t>(l.e), l.nsig);
+    l.middle = l.precision - l.nsig;
+  }
+}
+
+// %e, and %g outside %f's range: one digit, the fraction, then the exponent.
+void layout_exponent(guest::Rdram rdram, Text& text, FloatLayout& l, int32_t conversion, addr_t digits) {
+  if (is_g(conversion)) {
+    if (l.nsig < l.precision)
+      l.precision = l.nsig;
+    l.precision -= 1;
+    if (l.precision < 0)
+      l.precision = 0;
+    conversion = conversion == 'g' ? 'e' : 'E';
+  }
+  text.put(load<uint8_t>(rdram, digits));
+  if (point_wanted(l.precision, l.flags))
+    text.put('.');
+  if (l.precision > 0) {
+    const int32_t n = l.nsig - 1 < l.precision ? l.nsig - 1 : l.precision;
+    text.copy(digits + 1, n);
+    l.middle = l.precision - n;
+  }
+  l.second_start = text.count();
+  text.put(static_cast<uint8_t>(conversion));
+  int32_t e = l.e;
+  if (e < 0) {
+    text.put('-');
+    e = -e;
+  } else {
+    text.put('+');
+  }
+  if (e >= 1000)
+    text.put(static_cast<uint8_t>('0' + e / 1000 % 10));
+  if (e >= 100)
+    text.put(static_cast<uint8_t>('0' + e / 100 % 10));
+  text.put(static_cast<uint8_t>('0' + e / 10 % 10));
+  text.put(static_cast<uint8_t>('0' + e % 10));
+}
+
+}  // namespace
+
 void layout_float_field(guest::Rdram rdram, PrintField field, int32_t conversion, addr_t digits, int16_t significant,
                         int16_t exponent) {
-  int32_t nsig = significant, e = exponent;
-  if (nsig <= 0) {
-    nsig = 1;
+  FloatLayout l{significant, exponent, field.precision(), field.flags()};
+  if (l.nsig <= 0) {
+    l.nsig = 1;
     digits = kZeroDigit;
   }
-  int32_t precision = field.precision();
-  const uint32_t flags = field.flags();
   Text text(rdram, field.text());
-  int32_t middle = 0, trailing = 0;
-  int32_t second_start = -1;  // where the second run begins in the text, once it does
-  const auto start_second_run = [&] { second_start = text.count(); };
-
-  if (conversion == 'f' || (is_g(conversion) && -4 <= e && e < precision)) {
-    e += 1;
-    if (is_g(conversion)) {
-      if ((flags & kPrintHash) == 0 && nsig < precision)
-        precision = nsig;
-      precision = guest::sub32(precision, e);
-      if (precision < 0)
-        precision = 0;
-    }
-    if (e <= 0) {
-      text.put('0');
-      if (point_wanted(precision, flags))
-        text.put('.');
-      if (precision < -e)
-        e = -precision;
-      middle = -e;
-      precision += e;
-      if (nsig > precision)
-        nsig = precision;
-      start_second_run();
-      text.copy(digits, nsig);
-      trailing = precision - nsig;
-    } else if (nsig < e) {
-      text.copy(digits, nsig);
-      middle = e - nsig;
-      start_second_run();
-      if (point_wanted(precision, flags))
-        text.put('.');
-      trailing = precision;
-    } else {
-      text.copy(digits, e);
-      nsig -= e;
-      if (point_wanted(precision, flags))
-        text.put('.');
-      if (nsig > precision)
-        nsig = precision;
-      text.copy(digits + static_cast<addr_t>(e), nsig);
-      middle = precision - nsig;
-    }
-  } else {
-    if (is_g(conversion)) {
-      if (nsig < precision)
-        precision = nsig;
-      precision -= 1;
-      if (precision < 0)
-        precision = 0;
-      conversion = conversion == 'g' ? 'e' : 'E';
-    }
-    text.put(load<uint8_t>(rdram, digits));
-    if (point_wanted(precision, flags))
-      text.put('.');
-    if (precision > 0) {
-      const int32_t n = nsig - 1 < precision ? nsig - 1 : precision;
-      text.copy(digits + 1, n);
-      middle = precision - n;
-    }
-    start_second_run();
-    text.put(static_cast<uint8_t>(conversion));
-    if (e < 0) {
-      text.put('-');
-      e = -e;
-    } else {
-      text.put('+');
-    }
-    if (e >= 1000)
-      text.put(static_cast<uint8_t>('0' + e / 1000 % 10));
-    if (e >= 100)
-      text.put(static_cast<uint8_t>('0' + e / 100 % 10));
-    text.put(static_cast<uint8_t>('0' + e / 10 % 10));
-    text.put(static_cast<uint8_t>('0' + e % 10));
-  }
-  field.first_count() = second_start >= 0 ? second_start : text.count();
-  field.middle_zeros() = middle;
-  field.second_count() = second_start >= 0 ? text.count() - second_start : 0;
-  field.trailing_zeros() = trailing;
-  if ((flags & (kPrintZero | kPrintMinus)) == kPrintZero) {
+  if (conversion == 'f' || (is_g(conversion) && -4 <= l.e && l.e < l.precision))
+    layout_fixed(text, l, conversion, digits);
+  else
+    layout_exponent(rdram, text, l, conversion, digits);
+  field.first_count() = l.second_start >= 0 ? l.second_start : text.count();
+  field.middle_zeros() = l.middle;
+  field.second_count() = l.second_start >= 0 ? text.count() - l.second_start : 0;
+  field.trailing_zeros() = l.trailing;
+  if ((l.flags & (kPrintZero | kPrintMinus)) == kPrintZero) {
     int32_t n = 0;
     for (const int32_t count :
-         {field.prefix_count().get(), field.first_count().get(), middle, field.second_count().get(), trailing})
+         {field.prefix_count().get(), field.first_count().get(), l.middle, field.second_count().get(), l.trailing})
       n = guest::add32(n, count);
     if (n < field.width())
       field.leading_zeros() = guest::sub32(field.width(), n);
