@@ -50,14 +50,11 @@ guest::addr_t alloc_or_stop(guest::Rdram rdram, uint32_t size, const char* what)
   return block;
 }
 
-// Builds one enemy and its NPC from a blueprint.
-EnemyRecord create_enemy(guest::Rdram rdram, EncounterRecord encounter, int32_t index, int32_t slot,
-                         NpcBlueprintRecord blueprint) {
-  const EnemyRecord enemy(rdram, alloc_or_stop(rdram, EnemyRecord::kSize, "an enemy"));
-  encounter.enemy(slot) = enemy.address();
+// The enemy record's fields from its blueprint and the blueprint's settings.
+void fill_enemy(guest::Rdram rdram, EnemyRecord enemy, int32_t index, NpcBlueprintRecord blueprint,
+                EnemySettingsRecord settings) {
   for (int32_t v = 0; v < 16; ++v)
     enemy.vars(v) = 0;
-  const EnemySettingsRecord settings(rdram, blueprint.settings());
   enemy.flags() = settings.flags() | blueprint.flags();
   enemy.encounter_index() = static_cast<uint8_t>(index);
   enemy.contact_kind() = 0;
@@ -102,7 +99,11 @@ EnemyRecord create_enemy(guest::Rdram rdram, EncounterRecord encounter, int32_t 
   enemy.extra_word() = blueprint.extra_word();
   enemy.hit_centre_offset() = 0;
   enemy.saved_yaw() = kNoSavedYaw;
+}
 
+// The enemy's NPC, placed and shaped as its blueprint and settings say.
+void create_enemy_npc(guest::Rdram rdram, EnemyRecord enemy, NpcBlueprintRecord blueprint,
+                      EnemySettingsRecord settings) {
   guest::Frame frame(rdram);
   const NpcCreateInfo info = frame.alloc<NpcCreateInfo>();
   info.flags() = 0;
@@ -132,6 +133,16 @@ EnemyRecord create_enemy(guest::Rdram rdram, EncounterRecord encounter, int32_t 
   }
   if ((enemy.flags() & kEnemyPassive) == 0)
     npc.flags() |= kNpcNoPush;
+}
+
+// Builds one enemy and its NPC from a blueprint.
+EnemyRecord create_enemy(guest::Rdram rdram, EncounterRecord encounter, int32_t index, int32_t slot,
+                         NpcBlueprintRecord blueprint) {
+  const EnemyRecord enemy(rdram, alloc_or_stop(rdram, EnemyRecord::kSize, "an enemy"));
+  encounter.enemy(slot) = enemy.address();
+  const EnemySettingsRecord settings(rdram, blueprint.settings());
+  fill_enemy(rdram, enemy, index, blueprint, settings);
+  create_enemy_npc(rdram, enemy, blueprint, settings);
   if (settings.creation_source() != 0)
     start_enemy_script(rdram, enemy, EnemySlot::Main, settings.creation_source());
   return enemy;
