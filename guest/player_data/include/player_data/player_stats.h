@@ -27,13 +27,16 @@ struct PlayerStatsRecord : guest::Record<PlayerStatsRecord, 0x428> {
   GUEST_FIELD(int8_t, ability_6_granted, 0x00A);
   GUEST_FIELD(int16_t, coins, 0x00C);
   GUEST_FIELD(int8_t, spend_counter, 0x00E);
+  GUEST_FIELD(uint8_t, pickup_counter, 0x00F);
   GUEST_FIELD(int8_t, star_points, 0x010);
   GUEST_FIELD(int8_t, current_partner, 0x012);  // 0: none
   // The first byte of each partner's 8-byte entry, by partner number, and the second: its level.
   GUEST_STRIDED_ARRAY(uint8_t, partner_in_party, 0x014, 12, 8);
   GUEST_STRIDED_ARRAY(int8_t, partner_level, 0x015, 12, 8);
+  GUEST_ARRAY(int16_t, key_items, 0x074, 32);
   GUEST_ARRAY(int16_t, badges, 0x0B4, 128);  // owned badges, item ids, 0 = empty
   GUEST_ARRAY(int16_t, items, 0x1B4, 10);    // item ids, 0 = empty
+  GUEST_ARRAY(int16_t, stored_items, 0x1C8, 32);
   GUEST_ARRAY(int16_t, equipped_badges, 0x208, 64);  // item ids, 0 = empty
   GUEST_ARRAY(uint8_t, battle_bytes, 0x288, 2);      // used by the battle and encounter code
   GUEST_FIELD(int8_t, coinless_victories, 0x28A);    // victories whose coin drop came to nothing
@@ -41,7 +44,17 @@ struct PlayerStatsRecord : guest::Record<PlayerStatsRecord, 0x428> {
   GUEST_FIELD(int8_t, star_power_bars, 0x28E);
   GUEST_FIELD(int16_t, star_power, 0x290);  // 256 a bar
   GUEST_FIELD(uint8_t, cleared_292, 0x292);
+  GUEST_ARRAY(int16_t, stat_counters, 0x294, 12);
+  GUEST_FIELD(int32_t, walk_frames, 0x2AC);
+  GUEST_FIELD(int32_t, run_frames, 0x2B0);
+  GUEST_FIELD(int32_t, coins_total, 0x2B4);
+  GUEST_FIELD(uint16_t, stand_frames, 0x2B8);
   GUEST_FIELD(int32_t, play_time, 0x2BC);  // in 1/60 s
+  GUEST_FIELD(int16_t, room_counter_a, 0x2C0);
+  GUEST_FIELD(int16_t, room_counter_b, 0x2C2);
+  GUEST_ARRAY(int32_t, partner_party_frames, 0x2C4, 12);  // by partner number
+  GUEST_ARRAY(int32_t, partner_field_frames, 0x2F4, 12);
+  GUEST_FIELD(int16_t, pickup_counter_total, 0x32C);
 };
 
 inline constexpr guest::GlobalRecord<PlayerStatsRecord> player_stats{0x8010F290};
