@@ -55,7 +55,8 @@ inline int32_t stick_square(PlayerRecord player) {
 
 // A disguise's animation word: +0 standing, +4 walking, +8 running.
 inline uint32_t disguise_anim(guest::Rdram rdram, PlayerRecord player, uint32_t offset) {
-  return guest::load<uint32_t>(rdram, kDisguiseAnimTable + 24u * static_cast<uint32_t>(player.disguise().get()) + offset);
+  return guest::load<uint32_t>(rdram,
+                               kDisguiseAnimTable + 24u * static_cast<uint32_t>(player.disguise().get()) + offset);
 }
 
 inline bool disguised(PlayerRecord player) { return (player.flags2() & PlayerRecord::kDisguised) != 0; }

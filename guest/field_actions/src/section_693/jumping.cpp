@@ -19,8 +19,12 @@ namespace {
 
 constexpr uint32_t kJumpOrRide = PlayerRecord::kCarryPoseA | PlayerRecord::kPartnerRide;
 
-uint32_t jump_anim(PlayerRecord player) { return actions::anim_variant(player, 0x90005, 0x60009, 0x10007, kJumpOrRide); }
-uint32_t fall_anim(PlayerRecord player) { return actions::anim_variant(player, 0x90005, 0x6000A, 0x10008, kJumpOrRide); }
+uint32_t jump_anim(PlayerRecord player) {
+  return actions::anim_variant(player, 0x90005, 0x60009, 0x10007, kJumpOrRide);
+}
+uint32_t fall_anim(PlayerRecord player) {
+  return actions::anim_variant(player, 0x90005, 0x6000A, 0x10008, kJumpOrRide);
+}
 
 }  // namespace
 

@@ -1,8 +1,7 @@
 #pragma once
 
 // The player's persistent statistics and inventory, one record at a fixed address,
-// saved and restored whole with the game. So far the fields the base code and the game
-// states use.
+// saved and restored whole with the game, and the lists and counters kept in it.
 
 #include "guest/call.h"
 #include "guest/function.h"
@@ -58,6 +57,39 @@ struct PlayerStatsRecord : guest::Record<PlayerStatsRecord, 0x428> {
 };
 
 inline constexpr guest::GlobalRecord<PlayerStatsRecord> player_stats{0x8010F290};
+
+inline constexpr int32_t kItemSlots = 10, kKeyItemSlots = 32, kBadgeSlots = 128, kStoredItemSlots = 32,
+                         kEquippedBadgeSlots = 64;
+// The item table: 32-byte records by item id.
+inline constexpr guest::addr_t kItemTable = 0x800878E0;
+inline constexpr uint32_t kItemRecordSize = 0x20;
+inline constexpr uint32_t kItemTypeFlags = 0x18;  // u16
+inline constexpr uint32_t kItemMoveId = 0x1A;     // u8: the move a badge grants
+inline constexpr uint16_t kItemTypeKey = 0x08, kItemTypeBadge = 0x40;
+
+inline constexpr guest::Global<int16_t> coin_counter_shown{0x8010CD10};
+inline constexpr guest::Global<int16_t> coin_counter_just_closed{0x8010CD12};
+inline constexpr guest::Global<int32_t> used_item_index{0x8010CD20};
+
+guest::addr_t player_data_ptr(guest::Rdram rdram);
+// The item lists: each returns the slot used, or -1 when the list is full.
+int32_t player_item_list_add(guest::Rdram rdram, int32_t item);
+int32_t player_count_item_slots_used(guest::Rdram rdram);
+int32_t player_count_item_slots_free(guest::Rdram rdram);
+int32_t player_locate_item(guest::Rdram rdram, int32_t item);
+void player_item_list_compact(guest::Rdram rdram);
+int32_t player_add_item_or_badge(guest::Rdram rdram, int32_t item);
+int32_t player_stored_item_list_add(guest::Rdram rdram, int32_t item);
+void player_remove_used_item(guest::Rdram rdram);
+// The counters: each returns the new value.
+int32_t player_coins_add(guest::Rdram rdram, int32_t delta);
+int32_t player_star_points_add(guest::Rdram rdram, int32_t delta);
+void player_star_power_bar_add(guest::Rdram rdram);
+void player_star_power_bars_set(guest::Rdram rdram, int32_t bars);
+int32_t player_restore_fp(guest::Rdram rdram, int32_t amount);
+int32_t player_restore_hp(guest::Rdram rdram, int32_t amount);
+int32_t player_hp_is_full(guest::Rdram rdram);
+int32_t player_spend_counter_add(guest::Rdram rdram, int32_t delta);
 
 // Uses the item in slot `slot` (0 to 9) of the player's item list from the field: loads
 // the item-use code and starts its script; returns the started script's id.

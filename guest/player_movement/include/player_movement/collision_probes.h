@@ -67,8 +67,8 @@ int32_t test_move_wall_stop(guest::Rdram rdram, uint32_t mask, guest::addr_t x, 
 // probe code) when a wall stopped the move.
 int32_t npc_test_move_wall(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
                            float length, float yaw, float unused, float width);
-int32_t npc_test_move_wall_stop(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y,
-                                guest::addr_t z, float length, float yaw, float unused, float width);
+int32_t npc_test_move_wall_stop(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
+                                float length, float yaw, float unused, float width);
 int32_t npc_test_move_wall_twice(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
                                  float length, float yaw, float height, float width);
 int32_t npc_test_move_wall_tall(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
@@ -83,8 +83,7 @@ int32_t test_floor_five_rays(guest::Rdram rdram, float yaw, float radius, guest:
 int32_t player_probe_floor_facing(guest::Rdram rdram, PlayerRecord player, guest::addr_t x, guest::addr_t y,
                                   guest::addr_t z, guest::addr_t length, guest::addr_t tilt_x, guest::addr_t tilt_z,
                                   guest::addr_t offset_x, guest::addr_t offset_z);
-int32_t player_ceiling_ray(guest::Rdram rdram, guest::addr_t x, guest::addr_t y, guest::addr_t z,
-                           guest::addr_t length);
+int32_t player_ceiling_ray(guest::Rdram rdram, guest::addr_t x, guest::addr_t y, guest::addr_t z, guest::addr_t length);
 int32_t player_test_ceiling_four_rays(guest::Rdram rdram, PlayerRecord player, guest::addr_t x, guest::addr_t y,
                                       guest::addr_t z, guest::addr_t length, float yaw);
 // A level ray of the player's: mode 1 entities only, 3 the map (mask 0x8000) only

@@ -100,8 +100,7 @@ void player_update_action(guest::Rdram rdram);
 void player_update_action_alt(guest::Rdram rdram);
 void player_reset_action_state(guest::Rdram rdram);
 void player_clear_position_history(guest::Rdram rdram);
-float player_get_position_history(guest::Rdram rdram, int32_t age, guest::addr_t x, guest::addr_t y,
-                                  guest::addr_t z);
+float player_get_position_history(guest::Rdram rdram, int32_t age, guest::addr_t x, guest::addr_t y, guest::addr_t z);
 
 void check_input_midair_jump(guest::Rdram rdram);
 int32_t check_input_hammer(guest::Rdram rdram);

@@ -135,8 +135,7 @@ void player_clear_position_history(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E58F0, player_clear_position_history)
 
-float player_get_position_history(guest::Rdram rdram, int32_t age, guest::addr_t x, guest::addr_t y,
-                                  guest::addr_t z) {
+float player_get_position_history(guest::Rdram rdram, int32_t age, guest::addr_t x, guest::addr_t y, guest::addr_t z) {
   int32_t i = position_history_index(rdram) - age;
   if (i < 0)
     i += kPositionHistoryEntries;

@@ -19,13 +19,12 @@ namespace {
 int32_t cast_up(guest::Rdram rdram, uint32_t mask, float x, float y, float z, ProbeHit hit, bool entities) {
   if (!entities)
     return call::raycast_world_colliders(rdram, mask, x, y, z, 0.0f, 1.0f, 0.0f, hit.point().x().address(),
-                                         hit.point().y().address(), hit.point().z().address(),
-                                         hit.distance().address(), hit.normal().x().address(),
-                                         hit.normal().y().address(), hit.normal().z().address());
-  return call::raycast_entity_colliders(rdram, x, y, z, 0.0f, 1.0f, 0.0f, hit.point().x().address(),
-                                        hit.point().y().address(), hit.point().z().address(), hit.distance().address(),
-                                        hit.normal().x().address(), hit.normal().y().address(),
-                                        hit.normal().z().address());
+                                         hit.point().y().address(), hit.point().z().address(), hit.distance().address(),
+                                         hit.normal().x().address(), hit.normal().y().address(),
+                                         hit.normal().z().address());
+  return call::raycast_entity_colliders(
+      rdram, x, y, z, 0.0f, 1.0f, 0.0f, hit.point().x().address(), hit.point().y().address(), hit.point().z().address(),
+      hit.distance().address(), hit.normal().x().address(), hit.normal().y().address(), hit.normal().z().address());
 }
 
 // The upward cast of the ceiling rays: the map with `mask` (not made absolute), then an

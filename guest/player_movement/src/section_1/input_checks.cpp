@@ -107,9 +107,8 @@ void check_input_spin(guest::Rdram rdram) {
     return;
   call::player_change_action(rdram, kActionGroundSpin);
   if (spin.spin_requested() != 0)
-    player.prev_action_state() = spin.spin_param_a() != 0 || spin.spin_param_b() != 0
-                                     ? static_cast<int8_t>(spin.field<uint8_t>(0x07).get())
-                                     : 0;
+    player.prev_action_state() =
+        spin.spin_param_a() != 0 || spin.spin_param_b() != 0 ? static_cast<int8_t>(spin.field<uint8_t>(0x07).get()) : 0;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E6268, check_input_spin)
 
@@ -121,8 +120,8 @@ int32_t player_find_front_collider(guest::Rdram rdram) {
   const Vec3f point = frame.alloc<Vec3f>();
   const float length = static_cast<float>(player.collision_width()) * 0.5f;
   point.set(player.pos_x(), player.pos_y(), player.pos_z());
-  int32_t r = call::player_test_move_wall(rdram, player, point.x().address(), point.y().address(),
-                                          point.z().address(), length, player.facing_heading());
+  int32_t r = call::player_test_move_wall(rdram, player, point.x().address(), point.y().address(), point.z().address(),
+                                          length, player.facing_heading());
   if (r < 0 && player.speed() == 0.0f) {
     point.set(player.pos_x(), player.pos_y(), player.pos_z());
     r = call::player_test_move_wall(rdram, player, point.x().address(), point.y().address(), point.z().address(),

@@ -45,8 +45,8 @@ struct PositionCopy {
                                        length, heading);
   }
   int32_t lateral(int32_t mode, PlayerRecord player, float length, float heading) const {
-    return call::player_test_lateral(rdram, mode, player, point.x().address(), point.y().address(),
-                                     point.z().address(), length, heading);
+    return call::player_test_lateral(rdram, mode, player, point.x().address(), point.y().address(), point.z().address(),
+                                     length, heading);
   }
 };
 
@@ -317,9 +317,8 @@ void collision_alt_character_move(guest::Rdram rdram) {
   const PositionCopy copy(rdram, frame, player);
   const guest::addr_t blocked = frame.bytes(4);
   guest::store<int32_t>(rdram, blocked, 0);
-  const int32_t r =
-      call::player_test_wall_clearance(rdram, player, copy.point.x().address(), copy.point.y().address(),
-                                       copy.point.z().address(), 0.0f, player.facing_heading(), blocked);
+  const int32_t r = call::player_test_wall_clearance(rdram, player, copy.point.x().address(), copy.point.y().address(),
+                                                     copy.point.z().address(), 0.0f, player.facing_heading(), blocked);
   player.pos_x() = copy.point.x().get();
   player.pos_z() = copy.point.z().get();
   if (guest::load<int32_t>(rdram, blocked) != 0 && r < 0 && player.action_state() != kActionBumped &&

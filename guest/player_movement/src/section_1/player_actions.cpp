@@ -2,6 +2,7 @@
 // with the vertical integrator's coefficients, and the query whether a script may take
 // the player over.
 
+#include "player_movement/player_actions.h"
 #include "audio_engine/audio_engine.h"
 #include "calls/audio_engine.h"
 #include "calls/player_data.h"
@@ -10,7 +11,6 @@
 #include "player_data/abilities.h"
 #include "player_data/partner_action.h"
 #include "player_data/player_stats.h"
-#include "player_movement/player_actions.h"
 #include "player_movement/player_frame.h"
 #include "player_movement/player_record.h"
 
@@ -100,7 +100,9 @@ void player_start_fall_curve(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E5FD0, player_start_fall_curve)
 
-void player_start_bounce(guest::Rdram rdram) { change_with_integrator(rdram, kActionBounce, 10.0f, -2.0f, 0.8f, -0.75f); }
+void player_start_bounce(guest::Rdram rdram) {
+  change_with_integrator(rdram, kActionBounce, 10.0f, -2.0f, 0.8f, -0.75f);
+}
 GUEST_FUNCTION(guest::kSection1, 0x800E6034, player_start_bounce)
 
 void player_start_partner_hop(guest::Rdram rdram) {

@@ -358,7 +358,8 @@ void player_land(guest::Rdram rdram) {
     player.facing_heading() = guest::load<float>(rdram, heading);
     call::player_start_walk_or_run(rdram);
   } else {
-    call::player_change_action(rdram, player.action_state() == kActionSteppingDown ? kActionStepLanding : kActionLanding);
+    call::player_change_action(rdram,
+                               player.action_state() == kActionSteppingDown ? kActionStepLanding : kActionLanding);
   }
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E3278, player_land)
@@ -384,8 +385,8 @@ int32_t player_check_ceiling(guest::Rdram rdram) {
   if (c >= 0 && state != kActionFalling && state != kActionSteppingDown && contact.floor_collider() < 0 &&
       guest::load<float>(rdram, point + 12) <= std::fabs(player.jump_v0() + half)) {
     if (!entity_of_type(rdram, c, 13))
-      player.pos_y() = guest::load<float>(rdram, point + 4) -
-                       static_cast<float>(player.collision_height()) * 3.0f / 5.0f;
+      player.pos_y() =
+          guest::load<float>(rdram, point + 4) - static_cast<float>(player.collision_height()) * 3.0f / 5.0f;
     if (state != kActionTornadoJump && state != kActionSpinJump)
       set_integrator(player, 0.0f, 0.0f, 0.0f, 0.0f);
   }

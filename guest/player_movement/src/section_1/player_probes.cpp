@@ -39,17 +39,15 @@ int32_t player_entity_hit(guest::Rdram rdram, int32_t entity, uint8_t cooldown) 
 
 int32_t world_cast(guest::Rdram rdram, uint32_t mask, float x, float y, float z, float dx, float dy, float dz,
                    ProbeHit hit) {
-  return call::raycast_world_colliders(rdram, mask, x, y, z, dx, dy, dz, hit.point().x().address(),
-                                       hit.point().y().address(), hit.point().z().address(), hit.distance().address(),
-                                       hit.normal().x().address(), hit.normal().y().address(),
-                                       hit.normal().z().address());
+  return call::raycast_world_colliders(
+      rdram, mask, x, y, z, dx, dy, dz, hit.point().x().address(), hit.point().y().address(), hit.point().z().address(),
+      hit.distance().address(), hit.normal().x().address(), hit.normal().y().address(), hit.normal().z().address());
 }
 
 int32_t entity_cast(guest::Rdram rdram, float x, float y, float z, float dx, float dy, float dz, ProbeHit hit) {
-  return call::raycast_entity_colliders(rdram, x, y, z, dx, dy, dz, hit.point().x().address(),
-                                        hit.point().y().address(), hit.point().z().address(), hit.distance().address(),
-                                        hit.normal().x().address(), hit.normal().y().address(),
-                                        hit.normal().z().address());
+  return call::raycast_entity_colliders(
+      rdram, x, y, z, dx, dy, dz, hit.point().x().address(), hit.point().y().address(), hit.point().z().address(),
+      hit.distance().address(), hit.normal().x().address(), hit.normal().y().address(), hit.normal().z().address());
 }
 
 // The angle `angle_to_point` gives a normal component against its y, the products
@@ -70,17 +68,15 @@ Direction direction_of(guest::Rdram rdram, float yaw) {
   return {guest::load<float>(rdram, sine), guest::load<float>(rdram, cosine)};
 }
 
-bool airborne(PlayerRecord player) {
-  return (player.flags() & (PlayerRecord::kJumping | PlayerRecord::kFalling)) != 0;
-}
+bool airborne(PlayerRecord player) { return (player.flags() & (PlayerRecord::kJumping | PlayerRecord::kFalling)) != 0; }
 
 // One level ray of the player's tests from (x, y + up, z) along the yaw into `hit`.
 int32_t lateral_ray(guest::Rdram rdram, int32_t mode, guest::addr_t x, float y, guest::addr_t z, Direction d,
                     ProbeHit hit) {
-  return call::player_lateral_ray(rdram, mode, guest::load<float>(rdram, x), y, guest::load<float>(rdram, z), d.s,
-                                  0.0f, -d.c, hit.point().x().address(), hit.point().y().address(),
-                                  hit.point().z().address(), hit.distance().address(), hit.normal().x().address(),
-                                  hit.normal().y().address(), hit.normal().z().address());
+  return call::player_lateral_ray(rdram, mode, guest::load<float>(rdram, x), y, guest::load<float>(rdram, z), d.s, 0.0f,
+                                  -d.c, hit.point().x().address(), hit.point().y().address(), hit.point().z().address(),
+                                  hit.distance().address(), hit.normal().x().address(), hit.normal().y().address(),
+                                  hit.normal().z().address());
 }
 
 // A wall met within the reach: the point ends r in front of it, plus half of the
@@ -189,13 +185,13 @@ int32_t player_lateral_ray(guest::Rdram rdram, int32_t mode, float x, float y, f
                            guest::addr_t hit_x, guest::addr_t hit_y, guest::addr_t hit_z, guest::addr_t distance,
                            guest::addr_t normal_x, guest::addr_t normal_y, guest::addr_t normal_z) {
   int32_t result = -1;
-  const int32_t e = call::raycast_entity_colliders(rdram, x, y, z, dx, dy, dz, hit_x, hit_y, hit_z, distance,
-                                                   normal_x, normal_y, normal_z);
+  const int32_t e = call::raycast_entity_colliders(rdram, x, y, z, dx, dy, dz, hit_x, hit_y, hit_z, distance, normal_x,
+                                                   normal_y, normal_z);
   if (e >= 0) {
     result = player_entity_hit(rdram, e, 0);
   } else if (mode == 3) {
-    result = call::raycast_world_colliders(rdram, 0x8000, x, y, z, dx, dy, dz, hit_x, hit_y, hit_z, distance,
-                                           normal_x, normal_y, normal_z);
+    result = call::raycast_world_colliders(rdram, 0x8000, x, y, z, dx, dy, dz, hit_x, hit_y, hit_z, distance, normal_x,
+                                           normal_y, normal_z);
   }
   if (mode == 1 || mode == 3)
     return result;
@@ -258,8 +254,7 @@ int32_t player_test_move_wall(guest::Rdram rdram, PlayerRecord player, guest::ad
   int32_t result = -1;
   int32_t id = lateral_ray(rdram, 0, x, guest::load<float>(rdram, y) + up, z, d, hit);
   if (!(id >= 0 && reach >= hit.distance())) {
-    const float high =
-        static_cast<float>(static_cast<double>(player.collision_height()) * 0.75);
+    const float high = static_cast<float>(static_cast<double>(player.collision_height()) * 0.75);
     id = lateral_ray(rdram, 0, x, guest::load<float>(rdram, y) + high, z, d, hit);
   }
   if (id >= 0 && reach >= hit.distance()) {
@@ -281,7 +276,8 @@ int32_t player_test_wall_clearance(guest::Rdram rdram, PlayerRecord player, gues
   guest::Frame frame(rdram);
   const ProbeHit hit = frame.alloc<ProbeHit>();
   hit.distance() = reach;
-  const float low = static_cast<float>(static_cast<double>(guest::load<float>(rdram, y)) + wall_clearance_height(rdram));
+  const float low =
+      static_cast<float>(static_cast<double>(guest::load<float>(rdram, y)) + wall_clearance_height(rdram));
   int32_t id = lateral_ray(rdram, 0, x, low, z, d, hit);
   if (id >= 0 && reach >= hit.distance())
     guest::store<int32_t>(rdram, first_hit, 1);

@@ -6,11 +6,10 @@
 #include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
 #include "boot_core/utilities.h"
-#include "calls/script_api.h"
-#include "script_api/builtin_scripts.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/player_movement.h"
+#include "calls/script_api.h"
 #include "effects_maps/room_loading.h"
 #include "entities_models/shadows.h"
 #include "guest/frame.h"
@@ -21,6 +20,7 @@
 #include "player_movement/player_frame.h"
 #include "player_movement/player_physics.h"
 #include "player_movement/player_record.h"
+#include "script_api/builtin_scripts.h"
 
 namespace game {
 
@@ -45,7 +45,8 @@ void stick_heading(guest::Rdram rdram, int32_t x, int32_t y, guest::addr_t headi
   float m = call::planar_distance(rdram, 0.0f, 0.0f, fx, fy);
   if (m >= kStickLimit)
     m = kStickLimit;
-  const float a = call::wrap_angle_360(rdram, call::angle_to_point(rdram, 0.0f, 0.0f, fx, fy) + cameras(rdram, 0).yaw());
+  const float a =
+      call::wrap_angle_360(rdram, call::angle_to_point(rdram, 0.0f, 0.0f, fx, fy) + cameras(rdram, 0).yaw());
   guest::store<float>(rdram, heading, m != 0.0f ? a : player_record(rdram).facing_heading().get());
   guest::store<float>(rdram, magnitude, m);
 }
@@ -62,7 +63,8 @@ void set_anim_fields(PlayerRecord player, uint32_t anim, bool held) {
 // The map entry the game status names, when the map has it.
 void place_at_map_entry(guest::Rdram rdram, PlayerRecord player) {
   const GameStatusRecord status = game_status(rdram);
-  const AreaCatalogEntry area(rdram, area_table.address + AreaCatalogEntry::kSize * static_cast<uint32_t>(status.area()));
+  const AreaCatalogEntry area(rdram,
+                              area_table.address + AreaCatalogEntry::kSize * static_cast<uint32_t>(status.area()));
   if (area.rooms().address() == 0)
     return;
   const RoomSetupRecord config(rdram, area.room(status.room()).setup_record());

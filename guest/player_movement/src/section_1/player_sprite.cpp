@@ -166,11 +166,11 @@ void update_player_shadow(guest::Rdram rdram) {
   float hit_y = guest::load<float>(rdram, y);
   if (ta + 180.0f != 0.0f || tb + 180.0f != 0.0f) {
     const float hx = guest::load<float>(rdram, x), hz = guest::load<float>(rdram, z);
-    const float dist = static_cast<float>(
-        static_cast<int32_t>(call::planar_distance(rdram, hx, hz, player.pos_x(), player.pos_z())));
-    const float ang = call::wrap_angle_360(
-        rdram, -90.0f - call::angle_to_point(rdram, player.pos_x(), player.pos_z(), hx, hz) +
-                   call::floor_normal_heading(rdram));
+    const float dist =
+        static_cast<float>(static_cast<int32_t>(call::planar_distance(rdram, hx, hz, player.pos_x(), player.pos_z())));
+    const float ang =
+        call::wrap_angle_360(rdram, -90.0f - call::angle_to_point(rdram, player.pos_x(), player.pos_z(), hx, hz) +
+                                        call::floor_normal_heading(rdram));
     const GameStatusRecord status = game_status(rdram);
     const float nx = status.floor_normal_x(), ny = status.floor_normal_y(), nz = status.floor_normal_z();
     if (ny != 0.0f)
@@ -197,8 +197,8 @@ void calculate_camera_yinterp_rate(guest::Rdram rdram) {
   const int32_t state = player.action_state();
   const auto ease_down = [&] { rate = std::max(rate - 2.0f, 3.0f); };
   if (!tilted) {
-    const bool moving = state == kActionWalking || state == kActionRunning || state == kActionJumping ||
-                        state == kActionSliding;
+    const bool moving =
+        state == kActionWalking || state == kActionRunning || state == kActionJumping || state == kActionSliding;
     rate = moving ? 7.2f : 24.0f;
     return;
   }

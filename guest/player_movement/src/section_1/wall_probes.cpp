@@ -137,8 +137,8 @@ int32_t npc_test_move_wall(guest::Rdram rdram, uint32_t mask, guest::addr_t x, g
 }
 GUEST_FUNCTION(guest::kSection1, 0x800DDC44, npc_test_move_wall)
 
-int32_t npc_test_move_wall_stop(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y,
-                                guest::addr_t z, float length, float yaw, float, float width) {
+int32_t npc_test_move_wall_stop(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
+                                float length, float yaw, float, float width) {
   guest::Frame frame(rdram);
   ProbePoint p(rdram, frame, x, y, z);
   p.point.x() = guest::load<float>(rdram, x);
