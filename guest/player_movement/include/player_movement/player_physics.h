@@ -93,8 +93,6 @@ void update_player_shadow(guest::Rdram rdram);
 void calculate_camera_yinterp_rate(guest::Rdram rdram);
 // The two draws the render queue calls with the player record.
 void player_draw(guest::Rdram rdram, uint32_t player);
-GUEST_PENDING(guest::kSection1, 0x800E12F4, player_draw)
 void player_draw_spin(guest::Rdram rdram, uint32_t player);
-GUEST_PENDING(guest::kSection1, 0x800E1704, player_draw_spin)
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // queries the action updates use.
 
 #include <cmath>
+#include <utility>
 
 #include "boot_core/camera.h"
 #include "boot_core/game_status.h"
@@ -25,6 +26,7 @@
 #include "player_movement/player_frame.h"
 #include "player_movement/player_physics.h"
 #include "player_movement/player_record.h"
+#include "system_library/matrix.h"
 
 namespace game {
 
@@ -139,6 +141,131 @@ void player_queue_render(guest::Rdram rdram) {
   call::render_queue_push(rdram, request);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E1168, player_queue_render)
+
+namespace {
+
+constexpr float kSpriteScale = 5.0f / 7.0f;  // 0.71428573
+
+// Builds a matrix applied left to right (row vectors: the first factor acts first).
+class MatrixChain {
+ public:
+  MatrixChain(guest::Rdram rdram, guest::Frame& frame)
+      : rdram_(rdram),
+        acc_(frame.alloc<FloatMatrix>()),
+        step_(frame.alloc<FloatMatrix>()),
+        out_(frame.alloc<FloatMatrix>()) {
+    mtx_f_identity(rdram_, acc_);
+  }
+  MatrixChain& translate(float x, float y, float z) {
+    mtx_f_translate(rdram_, step_, x, y, z);
+    return then();
+  }
+  MatrixChain& rotate(float angle, float x, float y, float z) {
+    mtx_f_rotate_axis(rdram_, step_, angle, x, y, z);
+    return then();
+  }
+  MatrixChain& scale(float s) {
+    mtx_f_scale(rdram_, step_, s, s, s);
+    return then();
+  }
+  FloatMatrix matrix() const { return acc_; }
+
+ private:
+  MatrixChain& then() {
+    mtx_f_multiply(rdram_, acc_, step_, out_);
+    std::swap(acc_, out_);
+    return *this;
+  }
+  guest::Rdram rdram_;
+  FloatMatrix acc_, step_, out_;
+};
+
+// Mirrored on screen while the sprite faces the other side.
+uint32_t mirror_flags(PlayerRecord player) {
+  const float rotation = player.sprite_rotation();
+  return rotation >= 90.0f && rotation < 270.0f ? 0x10000000u : 0u;
+}
+
+float drawing_camera_yaw(guest::Rdram rdram) { return cameras(rdram, active_camera_index(rdram)).yaw(); }
+
+}  // namespace
+
+void player_draw(guest::Rdram rdram, uint32_t argument) {
+  const PlayerRecord player(rdram, argument);
+  const float cy = drawing_camera_yaw(rdram);
+  const float half = static_cast<float>(player.collision_height()) * 0.5f;
+  guest::Frame frame(rdram);
+  MatrixChain m(rdram, frame);
+  if (player.action_state() == kActionSliding) {
+    m.scale(kSpriteScale)
+        .rotate(-cy, 0.0f, 1.0f, 0.0f)
+        .rotate(player.sprite_rotation(), 0.0f, 1.0f, 0.0f)
+        .translate(player.pos_x(), player.pos_y() - 1.0f, player.pos_z());
+    call::player_sprite_render(rdram, 0, 0, 0, 0, m.matrix().address());
+    return;
+  }
+  m.translate(0.0f, -half, 0.0f)
+      .rotate(-cy, 0.0f, -1.0f, 0.0f)
+      .rotate(call::wrap_angle_360(rdram, player.flip_rotation()), 0.0f, 0.0f, 1.0f)
+      .rotate(-cy, 0.0f, 1.0f, 0.0f)
+      .rotate(player.sprite_rotation(), 0.0f, 1.0f, 0.0f)
+      .translate(0.0f, half, 0.0f)
+      .scale(kSpriteScale)
+      .translate(player.pos_x(), player.pos_y(), player.pos_z());
+  if ((player.flags2() & PlayerRecord::kImgfxRequest) != 0) {
+    player.flags2() &= ~PlayerRecord::kImgfxRequest;
+    player.imgfx_frames() = 22;
+    call::player_sprite_apply_imgfx(rdram, 0, -1, 0, 0, 0, 0, 0, 0);
+    call::player_sprite_apply_imgfx_simple(rdram, static_cast<int32_t>(player.anim_id().get()), 5, 1, 1, 1, 0, 0);
+  }
+  if (player.imgfx_frames() != 0) {
+    player.imgfx_frames() -= 1;
+    if (player.imgfx_frames() == 0)
+      call::player_sprite_apply_imgfx(rdram, 0, -1, 0, 0, 0, 0, 0, 0);
+  }
+  call::player_sprite_render(rdram, 0, static_cast<int32_t>(mirror_flags(player)), 0, 0, m.matrix().address());
+}
+GUEST_FUNCTION(guest::kSection1, 0x800E12F4, player_draw)
+
+// Drawn twice: the spinning sprite, then its after-image at the last history entry.
+void player_draw_spin(guest::Rdram rdram, uint32_t argument) {
+  const PlayerRecord player(rdram, argument);
+  const float cy = drawing_camera_yaw(rdram);
+  const float half = static_cast<float>(player.collision_height()) * 0.5f;
+  for (int32_t pass = 0; pass < 2; ++pass) {
+    guest::Frame frame(rdram);
+    MatrixChain m(rdram, frame);
+    float y = player.pos_y();
+    m.translate(0.0f, -half, 0.0f).rotate(-cy, 0.0f, -1.0f, 0.0f);
+    if (pass == 0) {
+      float q = player.sprite_rotation();
+      if (q > 90.0f && q <= 180.0f)
+        q = 180.0f - q;
+      else if (q > 180.0f && q <= 270.0f)
+        q = q - 180.0f;
+      else if (q > 270.0f && q <= 360.0f)
+        q = 360.0f - q;
+      const int32_t shade = std::max(255 - 60 * static_cast<int32_t>(q / 25.0f), 100);
+      call::player_sprite_apply_imgfx_simple(rdram, 0, 6, shade, shade, shade, 255, 0);
+      m.rotate(call::wrap_angle_360(rdram, player.flip_rotation()), 0.0f, 0.0f, 1.0f);
+    } else {
+      const guest::addr_t history = frame.bytes(12);
+      const float angle = call::player_get_position_history(rdram, 1, history, history + 4, history + 8);
+      call::player_sprite_apply_imgfx(rdram, 0, -1, 7, 0, 0, 0, 64, 0);
+      m.rotate(angle, 0.0f, 1.0f, 0.0f);
+      const int32_t hy = guest::load<int32_t>(rdram, history + 4);
+      if (hy != kPositionHistoryEmpty)
+        y = static_cast<float>(hy);
+    }
+    m.rotate(-cy, 0.0f, 1.0f, 0.0f)
+        .rotate(player.sprite_rotation(), 0.0f, 1.0f, 0.0f)
+        .translate(0.0f, half, 0.0f)
+        .scale(kSpriteScale)
+        .translate(player.pos_x(), y, player.pos_z());
+    call::player_sprite_render(rdram, 0, static_cast<int32_t>(mirror_flags(player)), 0, 0, m.matrix().address());
+  }
+}
+GUEST_FUNCTION(guest::kSection1, 0x800E1704, player_draw_spin)
 
 void update_player_shadow(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
