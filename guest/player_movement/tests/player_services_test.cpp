@@ -230,5 +230,48 @@ TEST_F(PlayerServices, TheDrawScalesTheSpriteAboutItsFeetAndMirrorsTheOtherSide)
   EXPECT_NEAR(drawn()[1].matrix[12], 10.0f, 1e-3f);
 }
 
+TEST_F(PlayerServices, TheLandingCameraFollowsByAreaAndMap) {
+  struct Case {
+    const char* what;
+    int16_t area, map, entry;
+    float y;
+    int32_t result;
+    int16_t latch_after;
+  };
+  landing_camera_latch_clear(rdram);
+  const Case cases[] = {
+      {"an ordinary area follows", 3, 0, 0, 100.0f, 1, 0},
+      {"area 13, map 4 holds", 13, 4, 0, 0.0f, 0, 0},
+      {"area 11, map 0 keeps the camera", 11, 0, 0, 0.0f, 2, 0},
+      {"map 1: above 0 with the latch clear keeps it", 11, 1, 0, 10.0f, 2, 0},
+      {"map 1: the first landing at 0 sets the latch", 11, 1, 0, 0.0f, 2, 1},
+      {"map 1: then above 0 holds", 11, 1, 0, 10.0f, 0, 1},
+      {"map 1: and at 0 or below follows", 11, 1, 0, -5.0f, 1, 1},
+      {"map 3 holds above 25", 11, 3, 0, 26.0f, 0, 1},
+      {"map 7 follows within its band", 11, 7, 0, -400.0f, 1, 1},
+      {"map 7 holds outside it", 11, 7, 0, -300.0f, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    status.area() = c.area;
+    status.room() = c.map;
+    status.entry() = c.entry;
+    player.pos_y() = c.y;
+    cameras(rdram, 0).mode_control() = 0;
+    EXPECT_EQ(phys_adjust_cam_on_landing(rdram), c.result);
+    EXPECT_EQ(landing_camera_latch(rdram), c.latch_after);
+  }
+  // On a floor of surface type 3 the ordinary rule holds the camera and marks it.
+  const int32_t hot = 1;
+  world = std::make_unique<CollisionFixture>(rdram, kWorld);
+  world->add_floor(-200, -200, 200, 200, 0.0f);
+  world->add_floor(-200, -200, 200, 200, -50.0f, 3);
+  world->install();
+  player_contact(rdram).floor_collider() = static_cast<int16_t>(hot);
+  status.area() = 3;
+  EXPECT_EQ(phys_adjust_cam_on_landing(rdram), 0);
+  EXPECT_EQ(cameras(rdram, 0).mode_control() & kCameraLeftGround, kCameraLeftGround);
+}
+
 }  // namespace
 }  // namespace game::player_testing
