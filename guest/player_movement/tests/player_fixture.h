@@ -28,6 +28,7 @@
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
 #include "effects_maps_testing/collision_fixture.h"
+#include "entities_models/shadows.h"
 #include "field_actions/action_updates.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"

@@ -14,6 +14,11 @@
 namespace game::player_testing {
 namespace {
 
+std::vector<float>& shadow_lengths() {
+  static std::vector<float> lengths;
+  return lengths;
+}
+
 class PlayerServices : public PlayerRoom {
  protected:
   void SetUp() override {
@@ -271,6 +276,30 @@ TEST_F(PlayerServices, TheLandingCameraFollowsByAreaAndMap) {
   status.area() = 3;
   EXPECT_EQ(phys_adjust_cam_on_landing(rdram), 0);
   EXPECT_EQ(cameras(rdram, 0).mode_control() & kCameraLeftGround, kCameraLeftGround);
+}
+
+TEST_F(PlayerServices, TheShadowLiesOnTheFloorBelowTurnedAgainstTheCamera) {
+  recomp::overlays::replace_function(call::shadow_scale_by_height.address, [](uint8_t*, recomp_context* ctx) {
+    shadow_lengths().push_back(std::bit_cast<float>(static_cast<uint32_t>(ctx->r5)));
+  });
+  shadow_lengths().clear();
+  cameras(rdram, 0).yaw() = 30.0f;
+  player.pos_x() = 4.0f;
+  player.pos_y() = 12.0f;
+  player.pos_z() = -6.0f;
+  player.alpha() = 0xFF;
+  update_player_shadow(rdram);
+  const Shadow shadow(rdram, kShadow);
+  EXPECT_EQ(shadow.pos().x(), 4.0f);
+  EXPECT_EQ(shadow.pos().z(), -6.0f);
+  EXPECT_NEAR(shadow.pos().y(), 0.0f, 1e-4f) << "on the level floor 12 below";
+  EXPECT_FLOAT_EQ(shadow.rotation().x(), -180.0f) << "a level floor's tilt";
+  EXPECT_FLOAT_EQ(shadow.rotation().y(), 330.0f);
+  EXPECT_EQ(shadow.alpha(), 127);
+  EXPECT_EQ(player_contact(rdram).shadow_floor(), 0);
+  // The probe starts a third of a height up with a reach of 1024; the rest goes to the scale.
+  ASSERT_EQ(shadow_lengths().size(), 1u);
+  EXPECT_NEAR(shadow_lengths()[0], 12.0f + 37.0f / 3.5f, 1e-3f);
 }
 
 }  // namespace
