@@ -117,7 +117,7 @@ void render_cameras(guest::Rdram rdram, int32_t which) {
         call::entities_queue_render(rdram);
       if ((pass_flags & kCameraSkipModels) == 0)
         call::models_queue_render(rdram);
-      call::player_queue_render(rdram);
+      call::player_render_check(rdram);
       call::queue_npc_draws(rdram);
       call::render_hooks_draw_world(rdram);
       call::draw_effects_world(rdram);

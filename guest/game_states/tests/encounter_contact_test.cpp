@@ -74,7 +74,7 @@ TEST_F(EncounterContactTest, ContactsByActionPlaceAndAbility) {
     const NpcRecord npc = find_npc_by_id(rdram, 1);
     // The player faces -x (sprite yaw below 180 under a camera of yaw 0): the hammer
     // reaches 24 units that way.
-    player.sprite_yaw() = 0.0f;
+    player.sprite_rotation() = 0.0f;
     player.pos_x() = npc.pos().x() - c.dx;
     player.pos_y() = npc.pos().y() + c.dy;
     player.pos_z() = npc.pos().z() + c.dz;
@@ -207,13 +207,13 @@ TEST_F(EncounterContactTest, APassiveEnemyFacesThePlayerWhoIsAboutToTalkAndTurns
   npc.yaw() = 90.0f;
   player_record(rdram).pos_x() = npc.pos().x();
   player_record(rdram).pos_z() = npc.pos().z() + 20.0f;
-  player_record(rdram).talk_target() = npc.address();
+  player_record(rdram).encounter_npc() = npc.address();
   frame();
   EXPECT_FLOAT_EQ(npc.yaw(), 180.0f) << "toward +z, where the player stands";
   EXPECT_EQ(e.saved_yaw(), 90);
   EXPECT_NE(ScriptInstance(rdram, e.running(EnemySlot::Main)).stateBits() & ScriptInstance::kHeld, 0);
   frame();
-  player_record(rdram).talk_target() = 0;
+  player_record(rdram).encounter_npc() = 0;
   frame();
   EXPECT_FLOAT_EQ(npc.yaw(), 180.0f) << "the yaw of the frame before: the facing it had last";
   EXPECT_EQ(e.saved_yaw(), kNoSavedYaw);

@@ -50,17 +50,17 @@ TEST_F(EncounterScriptsTest, TalkingToAPassiveEnemyRunsItsTalkScriptAndGivesTheF
   partner_action(rdram).partner_ability_active() = 0;
   player.collision_width() = 20;
   player.collision_height() = 30;
-  player.sprite_yaw() = 0.0f;
+  player.sprite_rotation() = 0.0f;
   EXPECT_EQ(enemy(0, 0).script_group(), 10);
 
   EXPECT_EQ(player_check_enemy_talk(rdram), 0) << "in reach, but no button";
-  EXPECT_EQ(player.talk_target(), find_npc_by_id(rdram, 1).address());
+  EXPECT_EQ(player.encounter_npc(), find_npc_by_id(rdram, 1).address());
   EXPECT_NE(player.flags() & 0x02000000u, 0u);
-  player.sprite_yaw() = 200.0f;
+  player.sprite_rotation() = 200.0f;
   EXPECT_EQ(player_check_enemy_talk(rdram), 0);
-  EXPECT_EQ(player.talk_target(), 0u) << "facing the other way";
-  player.sprite_yaw() = 0.0f;
-  player.pressed_buttons() = 0x8000;
+  EXPECT_EQ(player.encounter_npc(), 0u) << "facing the other way";
+  player.sprite_rotation() = 0.0f;
+  player.buttons_pressed() = 0x8000;
   ASSERT_EQ(player_check_enemy_talk(rdram), 1);
   EXPECT_EQ(encounter_blocks_actions(rdram), 1);
 
@@ -272,7 +272,7 @@ TEST_F(BattleEndingsTest, AVictoryWithOwnAfterBattleScriptsWaitsThirtyFramesUnle
   kind.after_battle = code().op(op::PAUSE_FRAMES, 5).op(op::FINISH).end().start();
   fight(kind);
   const int with_wait = frames_to_neutral(0);
-  EXPECT_EQ(player_record(rdram).animation(), 0x10002u);
+  EXPECT_EQ(player_record(rdram).anim_id(), 0x10002u);
   EXPECT_FALSE(enemy(0, 0));
   EXPECT_FALSE(enemy(0, 1));
   EXPECT_GE(with_wait, 30 + 11);

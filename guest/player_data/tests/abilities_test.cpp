@@ -65,5 +65,42 @@ TEST_F(AbilitiesTest, TheGrantedAndTheRandomAbility) {
   }
 }
 
+TEST_F(AbilitiesTest, TheBonusBadgesRaiseMaximumHpAndFpUpTo75) {
+  struct Case {
+    int8_t base_hp, hp;
+    int32_t hp_badges;
+    int8_t max_hp, hp_after;
+    int8_t base_fp, fp;
+    int32_t fp_badges;
+    int8_t max_fp, fp_after;
+  };
+  const Case cases[] = {
+      {10, 10, 0, 10, 10, 5, 5, 0, 5, 5},
+      {10, 10, 2, 20, 10, 5, 1, 1, 10, 1},
+      {20, 20, 0, 20, 20, 40, 40, 10, 75, 40},
+      {60, 70, 4, 75, 70, 5, 9, 0, 5, 5},
+  };
+  for (const Case& c : cases) {
+    for (int32_t i = 0; i < 64; ++i)
+      player_stats(rdram).equipped_badges(i) = 0;
+    int32_t slot = 0;
+    for (int32_t i = 0; i < c.hp_badges; ++i)
+      equip(slot++, 20, 0x52);
+    for (int32_t i = 0; i < c.fp_badges; ++i)
+      equip(slot++, 21, 0x5B);
+    const PlayerStatsRecord stats = player_stats(rdram);
+    stats.base_max_hp() = c.base_hp;
+    stats.hp() = c.hp;
+    stats.base_max_fp() = c.base_fp;
+    stats.fp() = c.fp;
+    player_refresh_max_hp_fp(rdram);
+    EXPECT_EQ(stats.max_hp(), c.max_hp);
+    EXPECT_EQ(stats.hp(), c.hp_after);
+    EXPECT_EQ(stats.max_fp(), c.max_fp);
+    EXPECT_EQ(stats.fp(), c.fp_after);
+  }
+  EXPECT_EQ(partner_is_ability_active(rdram, 4), 0);
+}
+
 }  // namespace
 }  // namespace game

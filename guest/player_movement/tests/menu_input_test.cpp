@@ -76,7 +76,7 @@ class MenuInputTest : public guest::testing::GuestTest {
       partner_menu_order(rdram, i) = i + 1;
   }
   void frame(uint32_t pressed = 0) {
-    player_record(rdram).pressed_buttons() = pressed;
+    player_record(rdram).buttons_pressed() = pressed;
     check_input_open_menus(rdram);
   }
   std::vector<std::string> names() {
@@ -198,9 +198,9 @@ TEST_F(MenuInputTest, ALockTakenWhileOpeningCancelsTheOpening) {
   // Blocked input opens nothing: a held Z, a menu-blocking flag, a demo save byte.
   calls().clear();
   player_end_input_lock(rdram);
-  player_record(rdram).held_buttons() = 0x2000;
+  player_record(rdram).buttons_held() = 0x2000;
   frame(0x1000);
-  player_record(rdram).held_buttons() = 0;
+  player_record(rdram).buttons_held() = 0;
   game_flags(rdram) = 0x40000;
   frame(0x1000);
   game_flags(rdram) = 0;

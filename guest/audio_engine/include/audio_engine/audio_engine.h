@@ -4,8 +4,10 @@
 // music requests: the entries the main thread, the frame step, the game initialisation
 // and the game states call. They grow here with the engine.
 
+#include "guest/call.h"
 #include "guest/function.h"
 #include "guest/global.h"
+#include "guest/resident_sections.h"
 
 namespace game {
 
@@ -39,6 +41,9 @@ int32_t sound_get_mode(guest::Rdram rdram);
 void sound_start(guest::Rdram rdram, int32_t sound);
 void sound_halt(guest::Rdram rdram, int32_t sound);
 void sound_play_positional(guest::Rdram rdram, int32_t sound, uint32_t flags, float x, float y, float z);
+// Plays the sound effect at the player's position.
+void sound_play_near_player(guest::Rdram rdram, int32_t sound, int32_t flags);
+GUEST_PENDING(guest::kSection2, 0x80149CD8, sound_play_near_player)
 void music_restore_previous_song(guest::Rdram rdram);
 void music_switch_to_alternate_song(guest::Rdram rdram);
 void music_set_alternate_song(guest::Rdram rdram, int32_t song, int32_t variation);

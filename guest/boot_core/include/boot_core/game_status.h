@@ -91,6 +91,10 @@ struct GameStatusRecord : guest::Record<GameStatusRecord, 0x16C> {
   GUEST_FIELD(int16_t, set_90, 0x90);            // 1000 after a room load
   GUEST_FIELD(int16_t, set_92, 0x92);            // 1000 after a room load
   GUEST_FIELD(float, entry_walk_length, 0x94);   // kept for the next room's entry walk
+  GUEST_FIELD(float, player_pos_x, 0x98);  // the player's position and yaw, mirrored by its update
+  GUEST_FIELD(float, player_pos_y, 0x9C);
+  GUEST_FIELD(float, player_pos_z, 0xA0);
+  GUEST_FIELD(float, player_yaw, 0xA4);
   GUEST_FIELD(int8_t, intro_chapter, 0xA8);      // -1 after game_init and once the intro is over
   GUEST_FIELD(uint8_t, save_byte_1_seed, 0xA9);  // copied into save byte 1 when a field loads
   GUEST_FIELD(uint8_t, battle_flags, 0xAA);      // bit 0: a demo battle; 0 after game_init

@@ -4,8 +4,10 @@
 // records in the 30 slots of the current entity table, the lookup, and the reset of
 // the tables at a game-state or room set-up.
 
+#include "guest/call.h"
 #include "guest/function.h"
 #include "guest/global.h"
+#include "guest/resident_sections.h"
 #include "guest/record.h"
 #include "system_library/matrix.h"
 
@@ -52,6 +54,9 @@ inline constexpr guest::Global<uint32_t> entity_data_area_end{0x801512C4};
 
 // The Entity in slot id & 0xFFF of the current table, or a null view.
 Entity entity_lookup(guest::Rdram rdram, int32_t id);
+// The kind number of the entity with that id.
+int32_t entity_type_of(guest::Rdram rdram, int32_t id);
+GUEST_PENDING(guest::kSection2, 0x801106A4, entity_type_of)
 guest::addr_t entity_table_for_mode(guest::Rdram rdram);
 void entities_init(guest::Rdram rdram, int32_t keep);
 // Selects the tables of the current mode again without emptying them.

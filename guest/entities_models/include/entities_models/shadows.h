@@ -5,8 +5,10 @@
 // its look is an entity model made from one of the game's shadow blueprints. Owners
 // create a shadow, keep its id (its slot), move it and free it.
 
+#include "guest/call.h"
 #include "guest/function.h"
 #include "guest/global.h"
+#include "guest/resident_sections.h"
 #include "guest/record.h"
 #include "system_library/matrix.h"
 
@@ -64,5 +66,10 @@ void shadow_update_transform(guest::Rdram rdram, Shadow shadow);
 int32_t shadow_find_ground(guest::Rdram rdram, guest::addr_t x, guest::addr_t y, guest::addr_t z,
                            guest::addr_t rotation_x, guest::addr_t rotation_z, guest::addr_t distance);
 void shadow_scale_for_npc(guest::Rdram rdram, Shadow shadow, float height, float width);
+// The player's shadow scaled by its height above the floor.
+void shadow_scale_by_height(guest::Rdram rdram, Shadow shadow, float height);
+GUEST_PENDING(guest::kSection2, 0x8011285C, shadow_scale_by_height)
+void shadow_scale_alt_character(guest::Rdram rdram, Shadow shadow, float height);
+GUEST_PENDING(guest::kSection2, 0x801129D4, shadow_scale_alt_character)
 
 }  // namespace game

@@ -117,7 +117,7 @@ void update_activity(guest::Rdram rdram, EnemyRecord enemy, NpcRecord npc) {
 void passive_facing(guest::Rdram rdram, EnemyRecord enemy, NpcRecord npc) {
   const PlayerRecord player = player_record(rdram);
   if ((enemy.flags() & kEnemyKeepsYaw) == 0) {
-    if (player.talk_target() == npc.address()) {
+    if (player.encounter_npc() == npc.address()) {
       enemy.saved_yaw() = static_cast<int16_t>(guest::trunc_w(npc.yaw().get()));
       npc.yaw() = angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
       hold_script(rdram, enemy.id(EnemySlot::Main), true);
@@ -230,10 +230,10 @@ Found test_contact(guest::Rdram rdram, EncounterRecord encounter, EnemyRecord en
   const int8_t action = player.action_state();
 
   if (action == 18) {
-    float heading = wrap(rdram, player.sprite_yaw()) < 180.0f ? wrap(rdram, camera_yaw(rdram) - 90.0f)
+    float heading = wrap(rdram, player.sprite_rotation()) < 180.0f ? wrap(rdram, camera_yaw(rdram) - 90.0f)
                                                               : wrap(rdram, camera_yaw(rdram) + 90.0f);
-    if ((player.pose_flags() & kPlayerTiltedPose) != 0)
-      heading = wrap(rdram, wrap(rdram, player.sprite_yaw()) < 180.0f ? heading + 30.0f : heading - 30.0f);
+    if ((player.sprite_anim() & kPlayerTiltedPose) != 0)
+      heading = wrap(rdram, wrap(rdram, player.sprite_rotation()) < 180.0f ? heading + 30.0f : heading - 30.0f);
     guest::Frame frame(rdram);
     const guest::addr_t hx = frame.bytes(4), hz = frame.bytes(4);
     guest::store<float>(rdram, hx, player.pos_x());
@@ -357,7 +357,7 @@ void hand_over_contact(guest::Rdram rdram, uint8_t kind) {
     case kContactStomp:
       player.flags() |= kPlayerContactBattle;
       if (stars)
-        call::player_start_stomp_bounce(rdram);
+        call::player_start_bounce(rdram);
       call::sound_start(rdram, 0);
       break;
     case kContactAbilityTouch:
@@ -405,13 +405,13 @@ void update_encounters_neutral(guest::Rdram rdram) {
     status.battle_mark() = 0;
     status.bonus_item() = 0;
     status.flags() &= ~0x7u;
-    const float facing = wrap(rdram, player.sprite_yaw()) < 180.0f ? wrap(rdram, camera_yaw(rdram) - 90.0f)
+    const float facing = wrap(rdram, player.sprite_rotation()) < 180.0f ? wrap(rdram, camera_yaw(rdram) - 90.0f)
                                                                    : wrap(rdram, camera_yaw(rdram) + 90.0f);
     if (status.grace_countdown() != 0) {
       if ((game_flags(rdram) & kFlagContactFreeze) == 0)
         status.grace_countdown() -= 1;
-      if (player.blink_countdown() != 0)
-        player.blink_countdown() = (player.flags() & kPlayerInputLocked) != 0 ? 1 : status.grace_countdown().get();
+      if (player.blink_timer() != 0)
+        player.blink_timer() = (player.flags() & kPlayerInputLocked) != 0 ? 1 : status.grace_countdown().get();
     }
     for_each_enemy(rdram, [&](EncounterRecord encounter, int32_t, EnemyRecord enemy) {
       if ((enemy.flags() & kEnemyDisabled) != 0)

@@ -106,11 +106,11 @@ void return_to_neutral(guest::Rdram rdram) {
 void blink_stayers(guest::Rdram rdram) {
   const EncounterStatusRecord status = encounter_status(rdram);
   status.current_enemy_record().suspend_countdown() = kBlinkFrames;
-  player_record(rdram).blink_countdown() = kBlinkFrames;
+  player_record(rdram).blink_timer() = kBlinkFrames;
   for_each_slot(status.current_encounter_record(), [&](int32_t, EnemyRecord enemy) {
     if ((enemy.flags() & (kEnemyDisabled | kEnemyOnlyWhenCurrent)) == 0) {
       enemy.suspend_countdown() = kBlinkFrames;
-      player_record(rdram).blink_countdown() = kBlinkFrames;
+      player_record(rdram).blink_timer() = kBlinkFrames;
     }
   });
 }
@@ -149,7 +149,7 @@ bool leave_battle(guest::Rdram rdram) {
   if (status.battle_done() == 0)
     return false;
   status.battle_done() = 0;
-  player.blink_countdown() = 0;
+  player.blink_timer() = 0;
   status.no_skip() = 0;
   call::status_bar_hide_immediately(rdram);
   for (int32_t i = 0; i < 4; ++i) {
@@ -346,7 +346,7 @@ void outcome2_step(guest::Rdram rdram, uint32_t step) {
       if ((status.flags() & kNoOutcome2Script) == 0)
         start_enemy_script(rdram, current, EnemySlot::AfterBattle, kOutcome2Script);
       status.grace_countdown() = kBlinkFrames;
-      player_record(rdram).blink_countdown() = kBlinkFrames;
+      player_record(rdram).blink_timer() = kBlinkFrames;
       release(rdram);
       status.fade_visible() = skip_post_battle_pose(rdram) != 0 ? 0 : 15;
       encounter_phase_substate(rdram) = kOutcome2 + 3;
@@ -357,7 +357,7 @@ void outcome2_step(guest::Rdram rdram, uint32_t step) {
         if (!any_input(rdram))
           break;
       }
-      if (skip_post_battle_pose(rdram) == 0 && player_record(rdram).animation() == kAnimOutcome2)
+      if (skip_post_battle_pose(rdram) == 0 && player_record(rdram).anim_id() == kAnimOutcome2)
         call::player_set_anim(rdram, kAnimStand);
       return_to_neutral(rdram);
       break;

@@ -36,7 +36,7 @@ int32_t player_check_enemy_talk(guest::Rdram rdram) {
   const EncounterStatusRecord status = encounter_status(rdram);
   const PlayerRecord player = player_record(rdram);
   player.flags() &= ~kPlayerTalkAvailable;
-  player.talk_target() = 0;
+  player.encounter_npc() = 0;
   const float h = static_cast<float>(player.collision_height());
   const float r = static_cast<float>(player.collision_width() / 2);
   const float px = player.pos_x(), py = player.pos_y(), pz = player.pos_z();
@@ -61,13 +61,13 @@ int32_t player_check_enemy_talk(guest::Rdram rdram) {
     if (!(d < r + nd) || !(py <= qy + nh) || !(qy <= py + h))
       return false;
     float facing;
-    if (wrap_angle_360(rdram, player.sprite_yaw()) < 180.0f) {
+    if (wrap_angle_360(rdram, player.sprite_rotation()) < 180.0f) {
       facing = wrap_angle_360(rdram, camera_yaw - 120.0f);
-      if ((player.pose_flags() & 0x1000000) != 0)
+      if ((player.sprite_anim() & 0x1000000) != 0)
         facing = wrap_angle_360(rdram, facing + 60.0f);
     } else {
       facing = wrap_angle_360(rdram, camera_yaw + 120.0f);
-      if ((player.pose_flags() & 0x1000000) != 0)
+      if ((player.sprite_anim() & 0x1000000) != 0)
         facing = wrap_angle_360(rdram, facing - 60.0f);
     }
     if (std::fabs(signed_angle_difference(rdram, facing, angle_to_point(rdram, px, pz, qx, qz))) > 90.0f)
@@ -91,9 +91,9 @@ int32_t player_check_enemy_talk(guest::Rdram rdram) {
   });
   if ((player.flags2() & kPlayerNoTalk) != 0 || !target || call::item_pickup_busy(rdram) != 0)
     return 0;
-  player.talk_target() = target.address();
+  player.encounter_npc() = target.address();
   player.flags() |= kPlayerTalkAvailable;
-  if ((player.pressed_buttons() & kTalkButton) == 0)
+  if ((player.buttons_pressed() & kTalkButton) == 0)
     return 0;
   call::status_bar_hide(rdram);
   status.contact_kind() = kContactTalk;

@@ -128,6 +128,10 @@ void sprites_init(guest::Rdram rdram, int32_t player_sprite_set);
 void player_sprite_apply_imgfx(guest::Rdram rdram, int32_t slot, int32_t component, int32_t effect, int32_t a,
                                int32_t b, int32_t c, int32_t d, int32_t e);
 GUEST_PENDING(guest::kSection4, 0x802DDEE4, player_sprite_apply_imgfx)
+// The same on player sprite slot 0, every component.
+void player_sprite_apply_imgfx_simple(guest::Rdram rdram, int32_t first, int32_t effect, int32_t a, int32_t b,
+                                      int32_t c, int32_t d, int32_t e);
+GUEST_PENDING(guest::kSection4, 0x802DDFF8, player_sprite_apply_imgfx_simple)
 void sprite_shading_init(guest::Rdram rdram);
 void hud_elements_init(guest::Rdram rdram);
 void hud_elements_select(guest::Rdram rdram);

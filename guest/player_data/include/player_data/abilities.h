@@ -4,12 +4,10 @@
 // equipped badges grant an ability.
 
 #include "guest/function.h"
+#include "player_data/player_stats.h"
 
 namespace game {
 
-inline constexpr guest::addr_t kItemTable = 0x800878E0;  // 32-byte records by item id
-inline constexpr uint32_t kItemRecordSize = 0x20;
-inline constexpr uint32_t kItemMoveId = 0x1A;  // u8: the move a badge grants
 inline constexpr int32_t kAbilityCount = 56;
 // Abilities the encounter system tests.
 inline constexpr int32_t kAbilityNoFirstStrike = 17;
@@ -18,5 +16,9 @@ inline constexpr int32_t kAbilityWeakNoStrike = 42;
 inline constexpr int32_t kAbilityBeatAll = 45;
 
 int32_t is_ability_active(guest::Rdram rdram, int32_t ability);
+// The partner-side query of the battle code: no partner has badge abilities.
+int32_t partner_is_ability_active(guest::Rdram rdram, int32_t ability);
+// Maximum HP and FP from the base values and the bonus badges (five a badge, at most 75).
+void player_refresh_max_hp_fp(guest::Rdram rdram);
 
 }  // namespace game

@@ -48,5 +48,8 @@ GUEST_PENDING(guest::kSection1, 0x800EB168, partner_request_change)
 // 0 when a partner is out whose descriptor forbids the player to act now, else 1.
 int32_t partner_permits_player(guest::Rdram rdram);
 GUEST_PENDING(guest::kSection1, 0x800EB3E0, partner_permits_player)
+// Starts the current partner's field ability when it may start now.
+void partner_try_use_ability(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800EB314, partner_try_use_ability)
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "boot_core/game_status.h"
 #include "boot_core/random.h"
+#include "calls/player_data.h"
 #include "guest/resident_sections.h"
 #include "player_data/player_stats.h"
 
@@ -60,5 +61,25 @@ int32_t is_ability_active(guest::Rdram rdram, int32_t ability) {
   return count;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E9D48, is_ability_active)
+
+int32_t partner_is_ability_active(guest::Rdram, int32_t) { return 0; }
+GUEST_FUNCTION(guest::kSection1, 0x800EA0B8, partner_is_ability_active)
+
+void player_refresh_max_hp_fp(guest::Rdram rdram) {
+  constexpr int32_t kBonusPerBadge = 5, kMaximum = 75;
+  constexpr int32_t kAbilityHpPlus = 4, kAbilityFpPlus = 12;
+  const PlayerStatsRecord stats = player_stats(rdram);
+  const int32_t hp =
+      std::min(stats.base_max_hp() + kBonusPerBadge * call::is_ability_active(rdram, kAbilityHpPlus), kMaximum);
+  stats.max_hp() = static_cast<int8_t>(hp);
+  if (stats.hp() > stats.max_hp())
+    stats.hp() = stats.max_hp().get();
+  const int32_t fp =
+      std::min(stats.base_max_fp() + kBonusPerBadge * call::is_ability_active(rdram, kAbilityFpPlus), kMaximum);
+  stats.max_fp() = static_cast<int8_t>(fp);
+  if (stats.fp() > stats.max_fp())
+    stats.fp() = stats.max_fp().get();
+}
+GUEST_FUNCTION(guest::kSection1, 0x800E786C, player_refresh_max_hp_fp)
 
 }  // namespace game

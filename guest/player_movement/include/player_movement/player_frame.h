@@ -1,22 +1,95 @@
 #pragma once
 
-// The player's entries that the frame loop, the world render and the game
-// initialisation call. They grow here with the player's movement code.
+// The player's per-frame update and the services every other player system calls: the
+// set-up at field start and map entry, the animation choice, the two nested locks, the
+// shadow's visibility and the readers of the stick and buttons.
 
+#include "guest/call.h"
 #include "guest/function.h"
+#include "guest/global.h"
+#include "guest/resident_sections.h"
 
 namespace game {
 
-void clear_player_record(guest::Rdram rdram);
 void update_player(guest::Rdram rdram);
-// The input lock nests: each begin is matched by an end, and the lock lifts with the
-// last end. Both return the new count.
+void player_step_normal(guest::Rdram rdram);
+void player_step_hazard(guest::Rdram rdram);
+void player_check_ability_button(guest::Rdram rdram);
+void player_capture_input(guest::Rdram rdram);
+void update_player_blink(guest::Rdram rdram);
+// 1 while the game status's hold mode is on and the hold button is down.
+int32_t player_hold_mode_check(guest::Rdram rdram);
+void count_partner_party_frames(guest::Rdram rdram);
+
+void clear_player_record(guest::Rdram rdram);
+void init_player(guest::Rdram rdram);
+void reset_player_state(guest::Rdram rdram);
+// The animation to play for a request, or -1 to refuse it.
+int32_t resolve_player_anim(guest::Rdram rdram, uint32_t anim);
+void player_set_anim(guest::Rdram rdram, uint32_t anim);
+void player_set_anim_direct(guest::Rdram rdram, uint32_t anim);
+void player_set_anim_held(guest::Rdram rdram, uint32_t anim);
+int32_t partner_allows_player_anim(guest::Rdram rdram);
+uint32_t player_back_facing_anim(guest::Rdram rdram, uint32_t anim);
+float distance_to_player(guest::Rdram rdram, float x, float z);
+void player_show_shadow(guest::Rdram rdram);
+void player_hide_shadow(guest::Rdram rdram);
+// The locks nest: each begin is matched by an end, and a lock lifts with the last end.
+// Each returns the new count.
+int32_t player_begin_action_lock(guest::Rdram rdram);
+int32_t player_end_action_lock(guest::Rdram rdram);
 int32_t player_begin_input_lock(guest::Rdram rdram);
 int32_t player_end_input_lock(guest::Rdram rdram);
+void player_mark_interaction_used(guest::Rdram rdram);
+void player_get_buttons_packed(guest::Rdram rdram, guest::addr_t out);
+// The stick's heading (camera-relative, degrees) and strength (at most 70).
+void player_get_stick_heading(guest::Rdram rdram, guest::addr_t heading, guest::addr_t magnitude);
+void player_get_raw_stick_heading(guest::Rdram rdram, guest::addr_t heading, guest::addr_t magnitude);
+
 void player_draw_prep(guest::Rdram rdram);
-void player_set_anim(guest::Rdram rdram, uint32_t animation);
-void player_change_action(guest::Rdram rdram, int32_t action);
-void player_start_stomp_bounce(guest::Rdram rdram);
-void player_queue_render(guest::Rdram rdram);
+
+// The player's systems the update calls that are not written yet.
+void check_for_interactables(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E0818, check_for_interactables)
+void update_npc_icon(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E0580, update_npc_icon)
+void update_pulse_icon(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E0398, update_pulse_icon)
+void update_ispy_icon(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E0294, update_ispy_icon)
+void reset_inspect_icon(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E0B14, reset_inspect_icon)
+void reset_npc_icon(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E069C, reset_npc_icon)
+void reset_pulse_icon(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E0514, reset_pulse_icon)
+void reset_ispy_icon(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E0374, reset_ispy_icon)
+void check_input_status_bar(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E728C, check_input_status_bar)
+void player_update_disguise(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E6428, player_update_disguise)
+void player_sync_disguise_npc(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E6500, player_sync_disguise_npc)
+void player_set_disguise_anim(guest::Rdram rdram, uint32_t anim);
+GUEST_PENDING(guest::kSection1, 0x800E636C, player_set_disguise_anim)
+
+// Disguise and icon words the reset clears.
+inline constexpr guest::Global<int32_t> disguise_npc_index{0x8010C96C};
+inline constexpr guest::Global<int32_t> disguise_countdown{0x8010C92C};
+inline constexpr guest::Global<uint32_t> partner_aux_word{0x8010C954};
+inline constexpr guest::Global<uint32_t> reset_word_c920{0x8010C920};
+inline constexpr guest::Global<uint32_t> field_icon_word_c940{0x8010C940};
+inline constexpr guest::Global<uint32_t> field_icon_word_c958{0x8010C958};
+inline constexpr guest::Global<int32_t> sprite_flip_side{0x8010C95C};
+inline constexpr guest::Global<float> player_floor_yaw{0x8010C938};
+inline constexpr guest::Global<float> player_floor_slope{0x8010C990};
+// The word of partner 1's field overlay its ability aims at.
+inline constexpr guest::Global<int32_t> partner_1_interact_target{0x802BDF60};
+inline constexpr guest::addr_t kDisguiseAnimTable = 0x800F7C1C;  // 24 bytes by disguise
+// The section-1 data words the reset reads.
+inline constexpr guest::Global<float> walk_speed_setting{0x800F7B70};
+inline constexpr guest::Global<float> run_speed_setting{0x800F7B74};
+inline constexpr guest::Global<float> max_vertical_speed_setting{0x800F7B78};
 
 }  // namespace game

@@ -98,8 +98,8 @@ void check_input_open_menus(guest::Rdram rdram) {
     return;
   const PlayerRecord player = player_record(rdram);
   const PartnerActionRecord partner = partner_action(rdram);
-  uint32_t held = ability_takes_buttons(rdram) ? partner.held_buttons() : player.held_buttons();
-  uint32_t pressed = ability_takes_buttons(rdram) ? partner.pressed_buttons() : player.pressed_buttons();
+  uint32_t held = ability_takes_buttons(rdram) ? partner.held_buttons() : player.buttons_held();
+  uint32_t pressed = ability_takes_buttons(rdram) ? partner.pressed_buttons() : player.buttons_pressed();
   if (save_byte_0(rdram) >= 96) {
     held &= ~(kCLeft | kCRight);
     pressed &= ~(kCLeft | kCRight);

@@ -85,6 +85,35 @@ int32_t test_move_wall_slide(guest::Rdram rdram, uint32_t mask, guest::addr_t x,
 }
 GUEST_FUNCTION(guest::kSection1, 0x800DD618, test_move_wall_slide)
 
+// No slide and no steepness test: a wall stops the point r in front of it.
+int32_t test_move_wall_stop(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
+                            float length, float yaw, float radius) {
+  guest::Frame frame(rdram);
+  const guest::addr_t sine = frame.bytes(4), cosine = frame.bytes(4);
+  sincos_radians(rdram, yaw * kTwoPiBelow / 360.0f, sine, cosine);
+  const float s = guest::load<float>(rdram, sine), c = guest::load<float>(rdram, cosine);
+  const float reach = radius + length + 0.5f * radius;
+  const ProbeHit hit = frame.alloc<ProbeHit>();
+  hit.distance() = reach;
+  const int32_t id =
+      cast_collision_ray(rdram, mask, guest::load<float>(rdram, x) - 0.5f * radius * s, guest::load<float>(rdram, y),
+                         guest::load<float>(rdram, z) + 0.5f * radius * c, s, 0.0f, -c, hit.point().x().address(),
+                         hit.point().y().address(), hit.point().z().address(), hit.distance().address(),
+                         hit.normal().x().address(), hit.normal().y().address(), hit.normal().z().address());
+  int32_t result = -1;
+  if (id >= 0 && reach >= hit.distance()) {
+    const float k = hit.distance() - reach;
+    guest::store<float>(rdram, x, guest::load<float>(rdram, x) + k * s);
+    guest::store<float>(rdram, z, guest::load<float>(rdram, z) + k * -c);
+    result = id;
+    last_collider_hit(rdram) = id;
+  }
+  guest::store<float>(rdram, x, guest::load<float>(rdram, x) + length * s);
+  guest::store<float>(rdram, z, guest::load<float>(rdram, z) - length * c);
+  return result;
+}
+GUEST_FUNCTION(guest::kSection1, 0x800DD8FC, test_move_wall_stop)
+
 int32_t npc_test_move_wall_twice(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
                                  float length, float yaw, float height, float width) {
   guest::Frame frame(rdram);
@@ -107,6 +136,22 @@ int32_t npc_test_move_wall(guest::Rdram rdram, uint32_t mask, guest::addr_t x, g
   return hit;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800DDC44, npc_test_move_wall)
+
+int32_t npc_test_move_wall_stop(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
+                                float length, float yaw, float, float width) {
+  guest::Frame frame(rdram);
+  ProbePoint p(rdram, frame, x, y, z);
+  p.point.x() = guest::load<float>(rdram, x);
+  p.point.y() = guest::load<float>(rdram, y) + 10.01f;
+  p.point.z() = guest::load<float>(rdram, z);
+  const int32_t hit = test_move_wall_stop(rdram, mask, p.point.x().address(), p.point.y().address(),
+                                          p.point.z().address(), std::fabs(length), yaw, width * 0.5f) >= 0
+                          ? 1
+                          : 0;
+  p.write_back();
+  return hit;
+}
+GUEST_FUNCTION(guest::kSection1, 0x800DDCEC, npc_test_move_wall_stop)
 
 // Four probes, each from the point the walls met before it left; the code of the last
 // one that met a wall: 4 (height - 1), 3 (20), 2 (15.01), 1 (10.01), or 0.

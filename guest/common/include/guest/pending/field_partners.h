@@ -17,4 +17,10 @@ GUEST_SECTION(kSteedSection, 20);
 int32_t world_steed_can_dismount(guest::Rdram rdram);
 GUEST_PENDING(kSteedSection, 0x802BD7DC, world_steed_can_dismount)
 
+// The field overlay of the partner the player rides on (`partner_ride`): its step,
+// run by the player's update once a frame after the collision.
+GUEST_SECTION(kRiddenPartnerSection, 18);
+void partner_ride_step(guest::Rdram rdram);
+GUEST_PENDING(kRiddenPartnerSection, 0x802BE070, partner_ride_step)
+
 }  // namespace game

@@ -55,6 +55,10 @@ class CollisionFixture {
     return add({a, b}, flags);
   }
 
+  // Any collider of triangles (each two-sided); its id.
+  int32_t add_triangles(std::vector<std::array<Point, 3>> triangles, uint32_t flags = 0) {
+    return add(std::move(triangles), flags);
+  }
   // Writes the collider set; call after the last collider.
   void install() {
     const guest::addr_t entries = take(0x1C * static_cast<uint32_t>(colliders_.size()));

@@ -1,0 +1,54 @@
+#pragma once
+
+// The updates of the player's action states that live in the action overlays: each
+// overlay is copied to the one action region when the dispatch loop enters a state of
+// it, and each update runs once a frame through the lookup, with no arguments.
+
+#include "guest/function.h"
+#include "guest/global.h"
+#include "guest/section.h"
+
+namespace game {
+
+GUEST_SECTION(kStandingSection, 691);
+GUEST_SECTION(kWalkingSection, 692);
+GUEST_SECTION(kJumpingSection, 693);
+GUEST_SECTION(kSteppingUpSection, 694);
+GUEST_SECTION(kLandingSection, 695);
+
+// Standing (state 0).
+void action_update_standing(guest::Rdram rdram);
+void action_update_standing_alt(guest::Rdram rdram);
+// The second character's standing animation by its look (overlay data).
+inline constexpr guest::GlobalArray<uint32_t, 8> standing_alt_anims{0x802B6430};
+
+// Walking and running (states 1 and 2).
+void action_update_walking(guest::Rdram rdram);
+void action_update_running(guest::Rdram rdram);
+void action_walking_set_alt_anim(guest::Rdram rdram);
+void action_update_walking_alt(guest::Rdram rdram);
+void action_update_running_alt(guest::Rdram rdram);
+inline constexpr guest::GlobalArray<uint32_t, 8> walking_alt_anims{0x802B6910};
+
+// Jumping (3 and 6), launched (7), falling (8), stepping down (9).
+void action_jump_begin(guest::Rdram rdram);
+void action_update_jumping(guest::Rdram rdram);
+void action_update_launched(guest::Rdram rdram);
+void action_update_falling(guest::Rdram rdram);
+void action_update_stepping_down(guest::Rdram rdram);
+void action_update_falling_alt(guest::Rdram rdram);
+void action_update_stepping_down_alt(guest::Rdram rdram);
+
+// Stepping up (34) and the second character's bump (24).
+void action_update_stepping_up(guest::Rdram rdram);
+void action_stepping_up_set_alt_anim(guest::Rdram rdram);
+void action_update_bumped(guest::Rdram rdram);
+inline constexpr guest::GlobalArray<uint32_t, 8> stepping_up_alt_anims{0x802B6300};
+
+// Landing (10) and the step landing (11).
+void action_update_landing(guest::Rdram rdram);
+void action_update_step_landing(guest::Rdram rdram);
+void action_update_landing_alt(guest::Rdram rdram);
+void action_update_step_landing_alt(guest::Rdram rdram);
+
+}  // namespace game
