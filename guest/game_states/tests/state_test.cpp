@@ -85,7 +85,7 @@ constexpr StandIn kStandIns[] = {
     // Entities, models, animators, the render queue and hooks.
     {0x80110CB8, "entities_init", "i", kReal},
     {0x80110E58, "entity_tables_select", "", kReal},
-    {0x80115C24, "load_model_textures", "xxx", kLogged},
+    {0x80115C24, "texture_archive_load_for_tree", "xxx", kLogged},
     {0x80115D44, "models_init", "", kLogged},
     {0x80115FE8, "models_select_lists", "", kLogged},
     {0x8011612C, "models_init_bounding_extents", "", kLogged},
