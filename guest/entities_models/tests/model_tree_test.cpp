@@ -115,7 +115,7 @@ TEST_F(ModelTreeTest, TheTreeIsNumberedInPostOrderAndEachDrawnNodeGetsAModelWith
     EXPECT_EQ(model.node().address(), e.node.address()) << "slot " << slot;
     EXPECT_EQ(model.id(), e.id) << "slot " << slot;
     EXPECT_EQ(model.render_mode(), e.render_mode) << "slot " << slot;
-    EXPECT_EQ(model.group_data(), e.parent_group) << "slot " << slot;
+    EXPECT_EQ(model.lights_ptr(), e.parent_group) << "slot " << slot;
     EXPECT_EQ(model.flags() & (kModelInUse | kModelNoMatrix), kModelInUse) << "slot " << slot;
     ASSERT_NE(model.fixed_transform(), 0u) << "slot " << slot;
     expect_matrix(testing::host_load_fixed(rdram, model.fixed_transform()), e.matrix, "own transform");

@@ -57,9 +57,13 @@ struct ModelDisplayData : guest::Record<ModelDisplayData, 0x4> {
   GUEST_FIELD(uint32_t, display_list, 0x0);
 };
 
+// A group's data: its transform, the lights of its children (an 8-byte ambient light,
+// then 16-byte directional lights) and its children.
 struct ModelGroupData : guest::Record<ModelGroupData, 0x14> {
   using Record::Record;
   GUEST_FIELD(uint32_t, transform, 0x0);  // a 16.16 matrix, or 0
+  GUEST_FIELD(uint32_t, lights, 0x4);
+  GUEST_FIELD(uint32_t, light_count, 0x8);
   GUEST_FIELD(int32_t, child_count, 0xC);
   GUEST_FIELD(uint32_t, children, 0x10);  // child node addresses, first to last
   guest::addr_t child(int32_t i) const {
@@ -82,7 +86,7 @@ struct Model : guest::Record<Model, 0xB0> {
   GUEST_FIELD(uint16_t, id, 0x02);
   GUEST_FIELD(uint32_t, fixed_transform, 0x04);  // the model's own 16.16 transform, or 0
   GUEST_POINTER(ModelNode, node, 0x08);
-  GUEST_FIELD(uint32_t, group_data, 0x0C);  // the parent's group data (lights)
+  GUEST_POINTER(ModelGroupData, lights, 0x0C);  // the parent's group data, or 0
   GUEST_FIELD(uint32_t, frame_matrix, 0x10);
   GUEST_SUBRECORD(FixedMatrix, stored_transform, 0x18);
   GUEST_SUBRECORD(FloatMatrix, transform, 0x58);  // the user transform
@@ -94,6 +98,27 @@ struct Model : guest::Record<Model, 0xB0> {
   GUEST_FIELD(uint8_t, texture_index, 0xA8);
   GUEST_FIELD(int8_t, texture_variant, 0xA9);
 };
+
+// A subtree of models that moves and draws as one unit under its own transform.
+struct ModelAssembly : guest::Record<ModelAssembly, 0xA0> {
+  using Record::Record;
+  GUEST_FIELD(uint16_t, flags, 0x00);
+  GUEST_FIELD(uint16_t, id, 0x02);
+  GUEST_FIELD(uint32_t, fixed_transform, 0x04);
+  GUEST_POINTER(ModelNode, node, 0x08);
+  GUEST_FIELD(uint32_t, frame_matrix, 0x0C);
+  GUEST_SUBRECORD(FixedMatrix, stored_transform, 0x10);
+  GUEST_SUBRECORD(FloatMatrix, transform, 0x50);
+  GUEST_SUBRECORD(Vec3f, center, 0x90);
+  GUEST_FIELD(uint8_t, first_model, 0x9C);
+  GUEST_FIELD(uint8_t, last_model, 0x9D);
+  GUEST_FIELD(uint8_t, render_mode, 0x9E);
+  GUEST_FIELD(uint8_t, matrix_hold, 0x9F);
+};
+inline constexpr uint16_t kAssemblyInUse = 0x0001;
+inline constexpr uint16_t kAssemblyHidden = 0x0002;
+inline constexpr uint16_t kAssemblyDisabled = 0x0004;
+inline constexpr uint16_t kAssemblyNoMatrix = 0x2000;
 
 inline constexpr uint8_t kNoModel = 255;
 
@@ -126,6 +151,8 @@ inline constexpr guest::Global<uint32_t> current_model_byte{0x801512F0};
 
 // The running post-order tree position of the walks over the tree.
 inline constexpr guest::Global<int32_t> model_tree_index{0x80153224};
+// The list index of the next model an assembly's walk draws.
+inline constexpr guest::Global<uint16_t> assembly_model_counter{0x8015336C};
 // The 16.16 identity in the game's data.
 inline constexpr guest::GlobalRecord<FixedMatrix> fixed_identity_matrix{0x8014B768};
 
@@ -158,6 +185,16 @@ void model_bounds_center_size(guest::Rdram rdram, uint16_t id, guest::addr_t out
                               guest::addr_t out_cz, guest::addr_t out_sx, guest::addr_t out_sy, guest::addr_t out_sz);
 void clone_model(guest::Rdram rdram, uint16_t source_id, uint16_t new_id);
 void copy_vertex_block(guest::Rdram rdram, guest::addr_t source, int32_t count, guest::addr_t destination);
+
+// Drawing, queueing and the frame matrices.
+void appendGfx_model(guest::Rdram rdram, Model model);
+void appendGfx_model_subtree(guest::Rdram rdram, Model group);
+void model_group_draw(guest::Rdram rdram, Model model);
+void model_assembly_draw(guest::Rdram rdram, ModelAssembly assembly);
+void model_assembly_draw_node(guest::Rdram rdram, ModelNode node);
+void models_queue_render(guest::Rdram rdram);
+void models_build_frame_matrices(guest::Rdram rdram);
+void models_frame_step(guest::Rdram rdram);
 
 // Model creation.
 ModelNodeProperty model_node_find_property(guest::Rdram rdram, ModelNode node, int32_t key);

@@ -1,10 +1,68 @@
-// The models' global blend colour.
+// The models' render settings: fog, texture panning, tint modes and colours, the custom
+// display lists and the scratch space left in the model buffer.
 
 #include "entities_models/model_colors.h"
 
+#include "boot_core/display_list.h"
+#include "entities_models/model_textures.h"
+#include "entities_models/models.h"
+#include "gbi/commands.h"
+#include "guest/call.h"
 #include "guest/resident_sections.h"
 
 namespace game {
+
+namespace {
+
+constexpr uint32_t kModelBufferSize = 0x28000;
+
+guest::Field<uint32_t> custom_word(guest::Rdram rdram, guest::addr_t table, int32_t word) {
+  return guest::Field<uint32_t>(rdram, table + 4u * static_cast<uint32_t>(word));
+}
+
+}  // namespace
+
+void fog_color_set(guest::Rdram rdram, int32_t red, int32_t green, int32_t blue, int32_t alpha) {
+  const FogSettings fog = fog_settings(rdram);
+  fog.red() = red;
+  fog.green() = green;
+  fog.blue() = blue;
+  fog.alpha() = alpha;
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011BB88, fog_color_set)
+
+int32_t fog_active(guest::Rdram rdram) { return fog_settings(rdram).enabled(); }
+GUEST_FUNCTION(guest::kSection2, 0x8011BBA4, fog_active)
+
+void tex_pan_unit_set_u0(guest::Rdram rdram, int32_t unit, int32_t value) { texture_pan_u0(rdram, unit) = value; }
+GUEST_FUNCTION(guest::kSection2, 0x8011BC1C, tex_pan_unit_set_u0)
+
+void tex_pan_unit_set_v0(guest::Rdram rdram, int32_t unit, int32_t value) { texture_pan_v0(rdram, unit) = value; }
+GUEST_FUNCTION(guest::kSection2, 0x8011BC34, tex_pan_unit_set_v0)
+
+void tex_pan_unit_set_u1(guest::Rdram rdram, int32_t unit, int32_t value) { texture_pan_u1(rdram, unit) = value; }
+GUEST_FUNCTION(guest::kSection2, 0x8011BC4C, tex_pan_unit_set_u1)
+
+void tex_pan_unit_set_v1(guest::Rdram rdram, int32_t unit, int32_t value) { texture_pan_v1(rdram, unit) = value; }
+GUEST_FUNCTION(guest::kSection2, 0x8011BC64, tex_pan_unit_set_v1)
+
+void model_set_tint_modes(guest::Rdram rdram, Model model, int32_t custom_unit, int32_t tint_mode) {
+  const uint8_t old = model.selectors();
+  const uint32_t low = custom_unit == -1 ? old & 0xFu : static_cast<uint32_t>(custom_unit) & 0xF;
+  const uint32_t high = tint_mode == -1 ? old >> 4 : static_cast<uint32_t>(tint_mode) & 0xF;
+  (void)rdram;
+  model.selectors() = static_cast<uint8_t>(high << 4 | low);
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011BC7C, model_set_tint_modes)
+
+void all_models_set_tint_mode(guest::Rdram rdram, int32_t mode) {
+  for (int32_t i = 0; i < kModelSlots; ++i) {
+    const Model model = model_lookup(rdram, i);
+    if (!model.is_null())
+      model_set_tint_modes(rdram, model, -1, mode);
+  }
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011D82C, all_models_set_tint_mode)
 
 void set_model_blend_color(guest::Rdram rdram, uint8_t red, uint8_t green, uint8_t blue, uint8_t amount) {
   model_blend_color(rdram, 0) = red;
@@ -14,10 +72,6 @@ void set_model_blend_color(guest::Rdram rdram, uint8_t red, uint8_t green, uint8
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011BE5C, set_model_blend_color)
 
-// The tint selector of every model of the current list; it grows here with the models.
-void all_models_set_tint_mode(guest::Rdram, int32_t) {}
-GUEST_FUNCTION(guest::kSection2, 0x8011D82C, all_models_set_tint_mode)
-
 void get_model_blend_color(guest::Rdram rdram, guest::addr_t red, guest::addr_t green, guest::addr_t blue,
                            guest::addr_t amount) {
   guest::store<uint8_t>(rdram, red, model_blend_color(rdram, 0));
@@ -26,5 +80,48 @@ void get_model_blend_color(guest::Rdram rdram, guest::addr_t red, guest::addr_t 
   guest::store<uint8_t>(rdram, amount, model_blend_amount(rdram));
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011BE80, get_model_blend_color)
+
+void set_model_tint_color_c(guest::Rdram rdram, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha,
+                            uint8_t fog_red, uint8_t fog_green, uint8_t fog_blue, int32_t near, int32_t far) {
+  const uint8_t prim[] = {red, green, blue, alpha}, fog[] = {fog_red, fog_green, fog_blue};
+  for (int32_t i = 0; i < 4; ++i)
+    model_tint_c_prim(rdram, i) = prim[i];
+  for (int32_t i = 0; i < 3; ++i)
+    model_tint_c_fog(rdram, i) = fog[i];
+  model_tint_c_fog_near(rdram) = near;
+  model_tint_c_fog_far(rdram) = far;
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011BEB4, set_model_tint_color_c)
+
+void custom_gfx_set(guest::Rdram rdram, int32_t slot, guest::addr_t before, guest::addr_t after) {
+  custom_word(rdram, current_custom_gfx(rdram), 2 * slot) = before;
+  custom_word(rdram, current_custom_gfx(rdram), 2 * slot + 1) = after;
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011BCB4, custom_gfx_set)
+
+// The lists are built inside the frame's list behind a branch that skips them; they are
+// reached only through calls.
+void custom_gfx_build_all(guest::Rdram rdram) {
+  const guest::addr_t branch = display_list_head(rdram);
+  display_list_head(rdram) = branch + 8;
+  for (int32_t slot = 0; slot < kCustomGfxUnits; ++slot) {
+    for (int32_t side = 0; side < 2; ++side) {
+      const guest::addr_t builder = custom_word(rdram, current_custom_gfx_builders(rdram), 2 * slot + side);
+      if (builder == 0)
+        continue;
+      custom_word(rdram, current_custom_gfx(rdram), 2 * slot + side) = display_list_head(rdram);
+      guest::call_pointer<void(int32_t)>(rdram, builder, slot);
+      gfx_append(rdram, gbi::end_list());
+    }
+  }
+  gfx_store(rdram, branch, gbi::branch_list(display_list_head(rdram)));
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011BCEC, custom_gfx_build_all)
+
+guest::addr_t model_buffer_fit(guest::Rdram rdram, uint32_t size) {
+  const uint32_t used = (texture_cursor(rdram) - model_buffer_base(rdram) + 63) & ~63u;
+  return size + used <= kModelBufferSize ? model_buffer_base(rdram) + used : 0u;
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011D7E4, model_buffer_fit)
 
 }  // namespace game

@@ -83,7 +83,7 @@ void model_create(guest::Rdram rdram, ModelCreateInfo info, uint32_t) {
   model.flags() = static_cast<uint16_t>(info.flags() | kModelInUse);
   model.id() = static_cast<uint16_t>(position);
   model.node_ptr() = node.address();
-  model.group_data() = info.parent_group().get();
+  model.lights_ptr() = info.parent_group().get();
   model.matrix_hold() = 0;
   model.texture_pan_unit() = static_cast<uint8_t>(special_byte & 0xF);
   model.selectors() = 0;

@@ -1,0 +1,226 @@
+// Model animators: a node tree posed by a script, its node matrices against a host
+// matrix model, a map model driven by a bound node, the update's timing, queueing,
+// vertex copies and their deferred release.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "boot_core/camera.h"
+#include "boot_core/game_status.h"
+#include "boot_core/heap.h"
+#include "boot_core_testing/game_data.h"
+#include "entities_models/animators.h"
+#include "entities_models/render_queue.h"
+#include "entities_models_testing/model_tree_fixture.h"
+#include "guest/resident_sections.h"
+#include "guest/testing/guest_test.h"
+#include "system_library/rotation.h"
+
+namespace game {
+namespace {
+
+using guest::addr_t;
+using testing::HostMatrix;
+
+constexpr addr_t kScript = 0x80530000, kDesc = 0x80531000, kTree = 0x80500000;
+
+// Row-vector rotations, x first: R = Rx Ry Rz.
+HostMatrix host_rotation(double x, double y, double z) {
+  const double r = std::numbers::pi / 180.0;
+  const double cx = std::cos(x * r), sx = std::sin(x * r), cy = std::cos(y * r), sy = std::sin(y * r);
+  const double cz = std::cos(z * r), sz = std::sin(z * r);
+  const HostMatrix rx{1, 0, 0, 0, 0, cx, sx, 0, 0, -sx, cx, 0, 0, 0, 0, 1};
+  const HostMatrix ry{cy, 0, -sy, 0, 0, 1, 0, 0, sy, 0, cy, 0, 0, 0, 0, 1};
+  const HostMatrix rz{cz, sz, 0, 0, -sz, cz, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  return testing::host_multiply(testing::host_multiply(rx, ry), rz);
+}
+HostMatrix host_scale(double x, double y, double z) { return {x, 0, 0, 0, 0, y, 0, 0, 0, 0, z, 0, 0, 0, 0, 1}; }
+HostMatrix host_translate(double x, double y, double z) { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1}; }
+// S R T, then the parent.
+HostMatrix host_node(const HostMatrix& s, const HostMatrix& r, const HostMatrix& t, const HostMatrix& parent) {
+  return testing::host_multiply(testing::host_multiply(testing::host_multiply(s, r), t), parent);
+}
+
+HostMatrix read_float_matrix(FloatMatrix m) {
+  HostMatrix out{};
+  for (int i = 0; i < 16; ++i)
+    out[i] = m.entry(i);
+  return out;
+}
+
+class AnimatorTest : public guest::testing::GuestTest {
+ protected:
+  void SetUp() override {
+    GuestTest::SetUp();
+    load_section(guest::kSection2);
+    status = test_data::install_game_status(rdram);
+    general_heap_init(rdram);
+    battle_heap_init(rdram);
+    test_data::install_trigonometry_tables(rdram);
+    xyz_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+    testing::host_store_fixed(rdram, fixed_identity_matrix.address, testing::host_identity());
+    // Rotations in degrees as written, scales in hundredths.
+    const double pairs[] = {1.0, 1.0, 1.0, 1.0, 1.0, 100.0};
+    for (uint32_t i = 0; i < 6; ++i)
+      guest::store<double>(rdram, kAnimatorSetRotationScale + 8 * i, pairs[i]);
+    for (int32_t mode = 0; mode < 64; ++mode)
+      render_mode_depth_base(rdram, mode) = 0;
+    render_queue_init(rdram);
+    models_init(rdram);
+    animators_init(rdram);
+  }
+
+  void script(const std::vector<int16_t>& words) {
+    for (size_t i = 0; i < words.size(); ++i)
+      guest::store<int16_t>(rdram, kScript + 2 * static_cast<addr_t>(i), words[i]);
+  }
+
+  AnimatorNode add(ModelAnimator animator, int32_t parent, float bx, float by, float bz, float rx, float ry, float rz) {
+    const AnimatorNodeDesc desc(rdram, kDesc);
+    desc.display_list() = 0x80600000;
+    desc.base_position().set(bx, by, bz);
+    desc.rotation().set(rx, ry, rz);
+    return animator_add_node(rdram, animator, parent, desc);
+  }
+
+  static void expect_matrix(const HostMatrix& actual, const HostMatrix& expected, const char* what) {
+    for (int i = 0; i < 16; ++i)
+      EXPECT_NEAR(actual[i], expected[i], 5e-3 * (1.0 + std::fabs(expected[i]))) << what << " element " << i;
+  }
+
+  GameStatusRecord status{rdram, 0};
+};
+
+TEST_F(AnimatorTest, AScriptStepPosesTheTreeAndTheNodeMatricesAgreeWithAHostMatrixModel) {
+  // One map model, driven by the third node.
+  testing::TreeWriter tree(rdram, kTree);
+  model_tree_init_transforms(rdram, tree.group(1, {tree.shape()}), 0, 0);
+  const Model model = model_lookup(rdram, 0);
+
+  script({8,  1, 0,   0,   -4,  // node 1 at offset (0, 0, -4)
+          5,  2, 0,   45,  0,   // node 2 rotated 45 about y
+          17, 3, 200, 100, 50,  // node 3 scaled (2, 1, 0.5)
+          6,  3, 15,  0,   0,   // node 3 turned 15 more about x
+          1,  2,                // wait two updates
+          0});
+  const int32_t id = create_model_animator(rdram, kScript);
+  const ModelAnimator animator = animator_lookup(rdram, id);
+  const AnimatorNode n1 = add(animator, 0, 10, 0, 0, 0, 0, 0);
+  const AnimatorNode n2 = add(animator, 1, 0, 5, 0, 0, 90, 0);
+  const AnimatorNode n3 = add(animator, 2, 1, 2, 3, 30, 0, 0);
+  EXPECT_EQ(n1.id(), 1);
+  EXPECT_EQ(n3.id(), 3);
+  EXPECT_EQ(n2.child(0), n3.address());
+  n3.flags() |= kAnimatorNodeBoundToModel;
+  n3.key() = 0;
+
+  update_model_animator(rdram, id);
+  EXPECT_FLOAT_EQ(animator.time_left(), 2.0f);
+  EXPECT_EQ(animator.flags() & kAnimatorNotUpdated, 0u);
+  const HostMatrix m1 =
+      host_node(host_scale(1, 1, 1), host_rotation(0, 0, 0), host_translate(10, 0, -4), testing::host_identity());
+  const HostMatrix m2 = host_node(host_scale(1, 1, 1), host_rotation(0, 45, 0), host_translate(0, 5, 0), m1);
+  const HostMatrix m3 = host_node(host_scale(2, 1, 0.5), host_rotation(45, 0, 0), host_translate(1, 2, 3), m2);
+  expect_matrix(read_float_matrix(n1.matrix()), m1, "node 1");
+  expect_matrix(read_float_matrix(n2.matrix()), m2, "node 2");
+  expect_matrix(read_float_matrix(n3.matrix()), m3, "node 3");
+  expect_matrix(read_float_matrix(model.transform()), m3, "bound model");
+  EXPECT_NE(model.flags() & kModelTransformChanged, 0);
+
+  // The wait: the next update only rebuilds the matrices; the one after runs the end,
+  // which leaves them as they were.
+  n1.base_position().x() = 20.0f;
+  update_model_animator(rdram, id);
+  EXPECT_NEAR(n1.matrix().m(3, 0), 20.0f, 1e-4);
+  n1.base_position().x() = 30.0f;
+  update_model_animator(rdram, id);
+  EXPECT_EQ(step_model_animator(rdram, animator), -1);
+  EXPECT_NEAR(n1.matrix().m(3, 0), 20.0f, 1e-4);
+
+  // With a root transform the bound model gets the node matrix times that transform.
+  const addr_t root = 0x80532000;
+  const HostMatrix lift = host_translate(0, 100, 0);
+  testing::host_store_fixed(rdram, root, lift);
+  animator_start_script(rdram, id, kScript + 40);  // the wait
+  animator_update_with_matrix(rdram, id, root);
+  const HostMatrix m1b =
+      host_node(host_scale(1, 1, 1), host_rotation(0, 0, 0), host_translate(30, 0, -4), testing::host_identity());
+  const HostMatrix m3b =
+      host_node(host_scale(2, 1, 0.5), host_rotation(45, 0, 0), host_translate(1, 2, 3),
+                host_node(host_scale(1, 1, 1), host_rotation(0, 45, 0), host_translate(0, 5, 0), m1b));
+  expect_matrix(read_float_matrix(model.transform()), testing::host_multiply(m3b, lift), "model with root");
+}
+
+TEST_F(AnimatorTest, TimingQueueingAndBattleIds) {
+  script({10, 8, 1, 0, 5, 0, 1, 2, 3});
+  const int32_t id = create_model_animator(rdram, kScript);
+  const ModelAnimator animator = animator_lookup(rdram, id);
+  const AnimatorNode n1 = add(animator, 0, 0, 0, 0, 0, 0, 0);
+  const addr_t transform = 0x80532000;
+  testing::host_store_fixed(rdram, transform, testing::host_identity());
+
+  active_camera_index(rdram) = 0;
+  animators_queue_render(rdram, id, transform);
+  EXPECT_EQ(render_queue_count(rdram), 0) << "not queued before its first update";
+  animator.speed() = 0.5f;
+  update_model_animator(rdram, id);
+  EXPECT_FLOAT_EQ(n1.position().y(), 0.0f) << "speed 0.5: the first step comes on the second update";
+  update_model_animator(rdram, id);
+  EXPECT_FLOAT_EQ(n1.position().y(), 5.0f);
+  animators_queue_render(rdram, id, transform);
+  ASSERT_EQ(render_queue_count(rdram), 1);
+  EXPECT_EQ(DrawQueueEntry(rdram, render_queue_buffers(rdram, 0)).argument(), animator.address());
+  active_camera_index(rdram) = 3;
+  animators_queue_render(rdram, id, transform);
+  EXPECT_EQ(render_queue_count(rdram), 1) << "flags 0x57 leave out camera 3";
+
+  // A world id is ignored while a battle runs; the paused flag freezes the countdown.
+  status.in_battle() = 1;
+  const float left = animator.time_left();
+  update_model_animator(rdram, id);
+  EXPECT_FLOAT_EQ(animator.time_left(), left);
+  status.in_battle() = 0;
+  animator.flags() |= kAnimatorPaused;
+  update_model_animator(rdram, id);
+  EXPECT_FLOAT_EQ(animator.time_left(), left);
+
+  // Deleting the animator frees its slot.
+  delete_model_animator(rdram, animator);
+  EXPECT_TRUE(animator_lookup(rdram, id).is_null());
+  EXPECT_EQ(animator_count(rdram), 0);
+}
+
+TEST_F(AnimatorTest, AVertexCopyDeformsTheNodesVerticesAndIsFreedOnTheThirdUpdate) {
+  script({1, 1, 3});
+  const int32_t id = create_model_animator(rdram, kScript);
+  const ModelAnimator animator = animator_lookup(rdram, id);
+  const AnimatorNode node = add(animator, 0, 0, 0, 0, 0, 0, 0);
+  const addr_t vertices = 0x80540000, positions = 0x80541000;
+  for (uint32_t i = 0; i < 4 * 16; ++i)
+    guest::store<uint8_t>(rdram, vertices + i, static_cast<uint8_t>(0x80 + i));
+  node.key() = vertices;
+  const int16_t moved[] = {-100, 200, 300, 7, -8, 9};
+  for (uint32_t i = 0; i < 6; ++i)
+    guest::store<int16_t>(rdram, positions + 2 * i, moved[i]);
+
+  const addr_t block = animator_make_vertex_copy(rdram, animator, node, positions, 2, 1, 1);
+  ASSERT_NE(block, 0u);
+  for (uint32_t v = 0; v < 2; ++v) {
+    for (uint32_t axis = 0; axis < 3; ++axis)
+      EXPECT_EQ(guest::load<int16_t>(rdram, block + 16 * v + 2 * axis), moved[3 * v + axis]);
+    for (uint32_t b = 6; b < 16; ++b)
+      EXPECT_EQ(guest::load<uint8_t>(rdram, block + 16 * v + b), 0x80 + 16 * (v + 1) + b) << "vertex " << v;
+  }
+  EXPECT_EQ(vertex_copy_frees(rdram, 0).countdown(), 3);
+  for (int update = 1; update <= 3; ++update) {
+    update_model_animator(rdram, id);
+    EXPECT_EQ(vertex_copy_frees(rdram, 0).countdown(), update == 3 ? -1 : 3 - update) << "update " << update;
+  }
+  EXPECT_EQ(general_heap_free(rdram, block), 1) << "the block is free already";
+}
+
+}  // namespace
+}  // namespace game
