@@ -153,6 +153,12 @@ inline constexpr guest::Global<uint32_t> current_model_byte{0x801512F0};
 inline constexpr guest::Global<int32_t> model_tree_index{0x80153224};
 // The list index of the next model an assembly's walk draws.
 inline constexpr guest::Global<uint16_t> assembly_model_counter{0x8015336C};
+// The search of model_tree_find_node: the position sought, the node found (0: none),
+// the first position of its subtree and the position of the last model node met.
+inline constexpr guest::Global<uint16_t> tree_search_target{0x8015336E};
+inline constexpr guest::Global<uint32_t> tree_search_found{0x80153370};
+inline constexpr guest::Global<uint16_t> tree_search_first{0x80153374};
+inline constexpr guest::Global<uint16_t> tree_search_last_model{0x80153376};
 // The 16.16 identity in the game's data.
 inline constexpr guest::GlobalRecord<FixedMatrix> fixed_identity_matrix{0x8014B768};
 
@@ -185,6 +191,16 @@ void model_bounds_center_size(guest::Rdram rdram, uint16_t id, guest::addr_t out
                               guest::addr_t out_cz, guest::addr_t out_sx, guest::addr_t out_sy, guest::addr_t out_sz);
 void clone_model(guest::Rdram rdram, uint16_t source_id, uint16_t new_id);
 void copy_vertex_block(guest::Rdram rdram, guest::addr_t source, int32_t count, guest::addr_t destination);
+
+// Model assemblies.
+void model_tree_find_node(guest::Rdram rdram, ModelNode node);
+void model_assembly_make(guest::Rdram rdram, int32_t position);
+void model_assembly_enable(guest::Rdram rdram, int32_t id);
+void model_assembly_disable(guest::Rdram rdram, int32_t id);
+int32_t model_assembly_index_for_id(guest::Rdram rdram, int32_t id);
+ModelAssembly model_assembly_lookup(guest::Rdram rdram, int32_t slot);
+// Clears every model's and assembly's transform-set-this-frame bit.
+void models_clear_frame_transform_flags(guest::Rdram rdram);
 
 // Drawing, queueing and the frame matrices.
 void appendGfx_model(guest::Rdram rdram, Model model);

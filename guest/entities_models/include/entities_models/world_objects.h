@@ -9,8 +9,6 @@
 namespace game {
 
 void entities_step_all(guest::Rdram rdram);
-void clear_model_frame_flags(guest::Rdram rdram);
 void entities_queue_render(guest::Rdram rdram);
-
 
 }  // namespace game

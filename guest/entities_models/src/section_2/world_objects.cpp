@@ -10,7 +10,4 @@ GUEST_FUNCTION(guest::kSection2, 0x8010F6D0, entities_step_all)
 void entities_queue_render(guest::Rdram) {}
 GUEST_FUNCTION(guest::kSection2, 0x8010FEB4, entities_queue_render)
 
-void clear_model_frame_flags(guest::Rdram) {}
-GUEST_FUNCTION(guest::kSection2, 0x8011BAE8, clear_model_frame_flags)
-
 }  // namespace game
