@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "boot_core/camera.h"
+#include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "entities_models/animators.h"
 #include "entities_models/render_queue.h"
 #include "entities_models_testing/model_tree_fixture.h"
+#include "gbi/commands.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "system_library/rotation.h"
@@ -220,6 +222,74 @@ TEST_F(AnimatorTest, AVertexCopyDeformsTheNodesVerticesAndIsFreedOnTheThirdUpdat
     EXPECT_EQ(vertex_copy_frees(rdram, 0).countdown(), update == 3 ? -1 : 3 - update) << "update " << update;
   }
   EXPECT_EQ(general_heap_free(rdram, block), 1) << "the block is free already";
+}
+
+std::vector<gbi::Command> list_between(guest::Rdram rdram, addr_t from, addr_t to) {
+  std::vector<gbi::Command> out;
+  for (addr_t at = from; at < to; at += 8)
+    out.push_back({guest::load<uint32_t>(rdram, at), guest::load<uint32_t>(rdram, at + 4)});
+  return out;
+}
+
+TEST_F(AnimatorTest, DrawingWritesTheMatrixSetUpFogAndEveryNodeWithVertexLoadsRedirected) {
+  script({1, 10, 0});
+  const int32_t id = create_model_animator(rdram, kScript);
+  const ModelAnimator animator = animator_lookup(rdram, id);
+  const AnimatorNode group = add(animator, 0, 0, 0, 0, 0, 0, 0);
+  group.flags() |= 0x80;
+  const AnimatorNode mesh = add(animator, 1, 0, 0, 0, 0, 0, 0);
+  // The mesh node's list loads 8 vertices and then 6 more; its vertices start at 2.
+  const addr_t list = 0x80542000, vertices = 0x80543000;
+  gfx_store(rdram, list, gbi::vertex(0x80544000, 8, 0));
+  gfx_store(rdram, list + 8, gbi::vertex(0x80544000, 6, 8));
+  gfx_store(rdram, list + 16, gbi::triangle(0, 1, 2));
+  gfx_store(rdram, list + 24, gbi::end_list());
+  mesh.display_list() = list;
+  mesh.first_vertex() = 2;
+  mesh.key() = vertices;
+  animator.render_mode() = 13;
+  testing::host_store_fixed(rdram, animator.transform().address(), testing::host_identity());
+  update_model_animator(rdram, id);
+
+  const addr_t kFrameList = 0x80548000, kPool = 0x80550000;
+  display_list_head(rdram) = kFrameList;
+  display_list_pool(rdram) = kPool;
+  matrix_slot_count(rdram) = 0;
+  appendGfx_animator(rdram, animator);
+  const std::vector<gbi::Command> out = list_between(rdram, kFrameList, display_list_head(rdram));
+  const addr_t slot0 = kPool + kPoolMatrixSlots, slot1 = slot0 + 64;
+  ASSERT_EQ(out.size(), 14u);
+  EXPECT_EQ(out[0], (gbi::Command{0xDA380002, slot0}));
+  EXPECT_EQ(out[1], (gbi::Command{0xDE000000, 0x8014B870}));
+  // The group node writes nothing of its own: the mesh node's matrix comes next.
+  EXPECT_EQ(out[2], (gbi::Command{0xDA380003, slot1}));
+  const std::vector<gbi::Command> state = {{0xE7000000, 0}, {0xD7000000, 0},          {0xE3000F00, 0}, {0xE3001001, 0},
+                                           {0xD9FDFFFF, 0}, {0xFCFFFFFF, 0xFFFCF279}, {0xE7000000, 0}, {0xE7000000, 0}};
+  EXPECT_EQ(std::vector<gbi::Command>(out.begin() + 3, out.begin() + 11), state);
+  ASSERT_EQ(out[11].w0, 0xDE000000u);
+  EXPECT_EQ(out[12], (gbi::Command{0xE7000000, 0}));
+  EXPECT_EQ(out.back(), (gbi::Command{0xD8380002, 0x40}));
+
+  // The copy: each load takes a fresh vertex buffer built from the positions of its
+  // vertices (from vertex 2 on and then 2 + 8), the rest as it was.
+  const std::vector<gbi::Command> copy = list_between(rdram, out[11].w1, out[11].w1 + 32);
+  EXPECT_EQ(copy[0].w0, gbi::vertex(0, 8, 0).w0);
+  EXPECT_EQ(copy[1].w0, gbi::vertex(0, 6, 8).w0);
+  EXPECT_NE(copy[0].w1, copy[1].w1);
+  EXPECT_EQ(vertex_copy_frees(rdram, 0).block(), copy[0].w1);
+  EXPECT_EQ(vertex_copy_frees(rdram, 1).block(), copy[1].w1);
+  EXPECT_EQ(copy[2], gbi::triangle(0, 1, 2));
+  EXPECT_EQ(copy[3], gbi::end_list());
+  EXPECT_EQ(node_draw_frees(rdram, 0).countdown(), 3);
+
+  // With fog: the fog set-up list, the fog colour and the range of 800 to 1000.
+  animator_fog_on(rdram);
+  display_list_head(rdram) = kFrameList;
+  appendGfx_animator(rdram, animator);
+  const std::vector<gbi::Command> fogged = list_between(rdram, kFrameList, display_list_head(rdram));
+  EXPECT_EQ(fogged[1], (gbi::Command{0xDE000000, 0x8014BEF0}));
+  EXPECT_EQ(fogged[2], (gbi::Command{0xF8000000, 0x0A0A0A0A}));
+  EXPECT_EQ(fogged[3], (gbi::Command{0xDB080000, 0x0280FE80}));
 }
 
 }  // namespace

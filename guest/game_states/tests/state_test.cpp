@@ -7,6 +7,8 @@
 
 #include "boot_core/game_mode.h"
 #include "calls/boot_core.h"
+#include "entities_models/animators.h"
+#include "entities_models/models.h"
 #include "player_movement/player_frame.h"
 #include "system_library/frame_buffers.h"
 #include "system_library_testing/test_cartridge.h"
@@ -283,6 +285,10 @@ void StateTest::SetUp() {
   recording.actions.clear();
   recording.real.clear();
   recording.test = this;
+  // The model and animator tables as the game's initialisation leaves them (their inits
+  // are logged stand-ins below, and the frame step walks the tables).
+  models_init(rdram);
+  animators_init(rdram);
   for (const StandIn& s : kStandIns) {
     if (s.runs_real)
       recording.real[s.address] = get_function(static_cast<int32_t>(s.address));

@@ -139,7 +139,7 @@ void animators_queue_render_segment(guest::Rdram rdram, int32_t id, guest::addr_
 guest::addr_t animator_make_vertex_copy(guest::Rdram rdram, ModelAnimator animator, AnimatorNode node,
                                         guest::addr_t positions, int32_t count, int32_t extra, int32_t first);
 void appendGfx_animator(guest::Rdram rdram, ModelAnimator animator);
-GUEST_PENDING(guest::kSection2, 0x8011F4D4, appendGfx_animator)
+void appendGfx_animator_node(guest::Rdram rdram, ModelAnimator animator, AnimatorNode node, FloatMatrix parent);
 // The mesh animators' tree rebuild and script step.
 void reload_mesh_animator_tree(guest::Rdram rdram, ModelAnimator animator);
 GUEST_PENDING(guest::kSection2, 0x80120678, reload_mesh_animator_tree)

@@ -4,6 +4,7 @@
 // colour, and the colour itself.
 
 #include "entities_models/models.h"
+#include "gbi/commands.h"
 #include "guest/function.h"
 #include "guest/global.h"
 #include "guest/record.h"
@@ -33,6 +34,10 @@ inline constexpr guest::Global<int32_t> model_tint_c_fog_far{0x8014B75C};
 // Tint mode 3 (set b): primitive and environment colours, alpha 255.
 inline constexpr guest::GlobalArray<uint8_t, 3> model_tint_b_prim{0x8014B760};
 inline constexpr guest::GlobalArray<uint8_t, 3> model_tint_b_env{0x8014B763};
+
+// The fog-range command of a near and a far distance; an empty range divides as the
+// guest CPU does, without a trap.
+gbi::Command fog_range(int32_t near, int32_t far);
 
 void fog_color_set(guest::Rdram rdram, int32_t red, int32_t green, int32_t blue, int32_t alpha);
 int32_t fog_active(guest::Rdram rdram);

@@ -7,6 +7,7 @@
 #include "entities_models/model_textures.h"
 #include "entities_models/models.h"
 #include "gbi/commands.h"
+#include "guest/arith.h"
 #include "guest/call.h"
 #include "guest/resident_sections.h"
 
@@ -21,6 +22,14 @@ guest::Field<uint32_t> custom_word(guest::Rdram rdram, guest::addr_t table, int3
 }
 
 }  // namespace
+
+gbi::Command fog_range(int32_t near, int32_t far) {
+  const int32_t span = guest::sub32(far, near);
+  const int32_t multiplier = guest::divide<int32_t>(128000, span).quotient;
+  const int32_t offset = guest::divide<int32_t>((500 - near) * 256, span).quotient;
+  return gbi::move_word(gbi::kMoveWordFog, 0,
+                        static_cast<uint32_t>(multiplier) << 16 | (static_cast<uint32_t>(offset) & 0xFFFF));
+}
 
 void fog_color_set(guest::Rdram rdram, int32_t red, int32_t green, int32_t blue, int32_t alpha) {
   const FogSettings fog = fog_settings(rdram);

@@ -56,14 +56,6 @@ constexpr uint32_t rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
   return (r & 0xFF) << 24 | (g & 0xFF) << 16 | (b & 0xFF) << 8 | (a & 0xFF);
 }
 
-// The fog range of near n and far f; an empty range divides as the guest CPU does.
-gbi::Command fog_range(int32_t n, int32_t f) {
-  const int32_t span = guest::sub32(f, n);
-  const int32_t multiplier = guest::divide<int32_t>(128000, span).quotient;
-  const int32_t offset = guest::divide<int32_t>((500 - n) * 256, span).quotient;
-  return gbi::move_word(gbi::kMoveWordFog, 0,
-                        static_cast<uint32_t>(multiplier) << 16 | (static_cast<uint32_t>(offset) & 0xFFFF));
-}
 // The range 970 to 1000 of tint mode 1 without fog.
 constexpr uint32_t kTintOneFogRange = 0x10AAF056;
 
