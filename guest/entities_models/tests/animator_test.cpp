@@ -292,5 +292,77 @@ TEST_F(AnimatorTest, DrawingWritesTheMatrixSetUpFogAndEveryNodeWithVertexLoadsRe
   EXPECT_EQ(fogged[3], (gbi::Command{0xDB080000, 0x0280FE80}));
 }
 
+TEST_F(AnimatorTest, StaticTreesBindModelsAndMeshTreesStepThroughTheirFrames) {
+  // The static and the mesh trees' angle pairs: degrees as written.
+  for (uint32_t i = 0; i < 4; ++i)
+    guest::store<double>(rdram, kStaticTreeAngleScale + 8 * i, 1.0);
+  const addr_t nodes = 0x80545000, list = 0x80546000;
+  const auto node_at = [&](int i) {
+    const StaticAnimatorNode n(rdram, nodes + 0x40 * static_cast<addr_t>(i));
+    for (uint32_t b = 0; b < StaticAnimatorNode::kSize; b += 4)
+      guest::store<uint32_t>(rdram, n.address() + b, 0);
+    n.display_list() = 0x80600000 + 0x100 * static_cast<uint32_t>(i);
+    guest::store<uint32_t>(rdram, list + 4 * static_cast<addr_t>(i), n.address());
+    return n;
+  };
+
+  // A static tree: s0 { s1 (bound to model 4), s2 }, s0 turned 30 about y.
+  const StaticAnimatorNode s0 = node_at(0), s1 = node_at(1), s2 = node_at(2);
+  s0.child() = s1.address();
+  s0.rotation(1) = 30;
+  s1.sibling() = s2.address();
+  s1.bound_model() = 5;
+  const int32_t id = create_model_animator(rdram, 0);
+  animator_load_tree(rdram, id, list);
+  const ModelAnimator animator = animator_lookup(rdram, id);
+  EXPECT_EQ(animator.flags() & kAnimatorMesh, 0u);
+  const AnimatorNode root = animator.root();
+  EXPECT_EQ(root.display_list(), s0.display_list());
+  EXPECT_FLOAT_EQ(root.rotation().y(), 30.0f);
+  const AnimatorNode n1(rdram, root.child(0)), n2(rdram, root.child(1));
+  EXPECT_EQ(n1.display_list(), s1.display_list());
+  EXPECT_EQ(n2.display_list(), s2.display_list()) << "a sibling hangs from its sibling's parent";
+  EXPECT_NE(n1.flags() & kAnimatorNodeBoundToModel, 0);
+  EXPECT_EQ(n1.key(), 4u);
+  for (int32_t k = 1; k <= 3; ++k)
+    EXPECT_EQ(animator.index_entry(k), k) << "script index " << k;
+
+  // A mesh tree: m0 (a vertex range) over the frames m1 and m2.
+  const StaticAnimatorNode m0 = node_at(3), m1 = node_at(4), m2 = node_at(5);
+  guest::store<uint32_t>(rdram, list + 12, m0.address());
+  guest::store<uint32_t>(rdram, list + 16, m1.address());
+  guest::store<uint32_t>(rdram, list + 20, m2.address());
+  guest::store<uint32_t>(rdram, list, m0.address());
+  m0.first_vertex() = 1;
+  m0.child() = m1.address();
+  m1.sibling() = m2.address();
+  m1.first_vertex() = 4;
+  m1.vertices() = 0x80547000;
+  // loop start; node 5 (m1) to y 7; node 6 (m2) to y 9; skip; back to the loop start.
+  script({10, 8, 5, 0, 7, 0, 8, 6, 0, 9, 0, 1, 0, 4});
+  const int32_t mesh_id = create_model_animator(rdram, kScript);
+  animator_load_tree(rdram, mesh_id, list);
+  const ModelAnimator mesh = animator_lookup(rdram, mesh_id);
+  EXPECT_NE(mesh.flags() & kAnimatorMesh, 0u);
+  EXPECT_EQ(mesh.mesh_frame(0), m1.address());
+  EXPECT_EQ(mesh.mesh_frame(1), m2.address());
+  EXPECT_EQ(mesh.mesh_frame(2), 0u);
+
+  update_model_animator(rdram, mesh_id);
+  EXPECT_EQ(mesh.root().display_list(), m1.display_list());
+  EXPECT_EQ(mesh.root().first_vertex(), 4);
+  EXPECT_EQ(mesh.root().key(), 0x80547000u);
+  EXPECT_FLOAT_EQ(mesh.root().position().y(), 7.0f);
+  EXPECT_EQ(mesh.current_mesh_frame(), 1) << "node 6 is not in frame 0";
+  EXPECT_EQ(mesh.script_position(), kScript + 12);
+
+  update_model_animator(rdram, mesh_id);
+  EXPECT_EQ(mesh.root().display_list(), m2.display_list());
+  EXPECT_FLOAT_EQ(mesh.root().position().y(), 9.0f);
+  EXPECT_EQ(mesh.current_mesh_frame(), 0) << "the loop goes back to its frame";
+  EXPECT_EQ(mesh.script_position(), kScript + 2);
+  EXPECT_EQ(mesh.index_entry(1), 255) << "static number 1 is always skipped";
+}
+
 }  // namespace
 }  // namespace game

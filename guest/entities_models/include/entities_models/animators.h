@@ -107,6 +107,13 @@ inline constexpr guest::addr_t kAnimatorSetRotationScale = 0x8014FEB0;
 inline constexpr guest::addr_t kAnimatorAddRotationScale = 0x8014FEC0;
 inline constexpr guest::addr_t kAnimatorScaleScale = 0x8014FED0;
 
+// An angle or scale of a script or a static tree: (float)((double)(float)a * c1 / c2),
+// c1 and c2 the double pair at `constants`.
+inline float animator_scaled_angle(guest::Rdram rdram, int16_t a, guest::addr_t constants) {
+  return static_cast<float>(static_cast<double>(static_cast<float>(a)) * guest::load<double>(rdram, constants) /
+                            guest::load<double>(rdram, constants + 8));
+}
+
 void animators_init(guest::Rdram rdram);
 void animators_select_table(guest::Rdram rdram);
 ModelAnimator animator_lookup(guest::Rdram rdram, int32_t id);
@@ -140,11 +147,36 @@ guest::addr_t animator_make_vertex_copy(guest::Rdram rdram, ModelAnimator animat
                                         guest::addr_t positions, int32_t count, int32_t extra, int32_t first);
 void appendGfx_animator(guest::Rdram rdram, ModelAnimator animator);
 void appendGfx_animator_node(guest::Rdram rdram, ModelAnimator animator, AnimatorNode node, FloatMatrix parent);
+// Tree loading from the static trees of the game's data.
+struct StaticAnimatorNode : guest::Record<StaticAnimatorNode, 0x2C> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, display_list, 0x00);
+  GUEST_ARRAY(int16_t, rotation, 0x04, 3);
+  GUEST_FIELD(uint32_t, sibling, 0x18);
+  GUEST_FIELD(uint32_t, child, 0x1C);
+  GUEST_FIELD(int16_t, first_vertex, 0x20);  // non-zero in a root: a mesh tree
+  GUEST_FIELD(uint32_t, vertices, 0x24);
+  GUEST_FIELD(int16_t, bound_model, 0x28);  // map model id + 1, 0: none
+};
+// The node list of the tree being loaded (its first entry is the root).
+inline constexpr guest::Global<uint32_t> animator_tree_nodes{0x80153B68};
+inline constexpr guest::addr_t kStaticTreeAngleScale = 0x80150010;
+inline constexpr guest::addr_t kMeshTreeAngleScale = 0x80150020;
+inline constexpr guest::addr_t kMeshSetRotationScale = 0x80150080;
+inline constexpr guest::addr_t kMeshAddRotationScale = 0x80150090;
+inline constexpr guest::addr_t kMeshScaleScale = 0x801500A0;
+
+void animator_load_index_table(guest::Rdram rdram, ModelAnimator animator, guest::addr_t list, int32_t count);
+void add_model_animator_node(guest::Rdram rdram, StaticAnimatorNode node, ModelAnimator animator, int32_t parent_id,
+                             guest::addr_t table);
+void animator_load_mesh_chain(guest::Rdram rdram, StaticAnimatorNode node, ModelAnimator animator, int32_t parent_id,
+                              guest::addr_t table);
+void animator_collect_mesh_frames(guest::Rdram rdram, StaticAnimatorNode node, ModelAnimator animator, int32_t first);
+void animator_load_static_tree(guest::Rdram rdram, int32_t id, guest::addr_t list);
+void animator_load_tree(guest::Rdram rdram, int32_t id, guest::addr_t list);
 // The mesh animators' tree rebuild and script step.
 void reload_mesh_animator_tree(guest::Rdram rdram, ModelAnimator animator);
-GUEST_PENDING(guest::kSection2, 0x80120678, reload_mesh_animator_tree)
 int32_t step_mesh_animator(guest::Rdram rdram, ModelAnimator animator);
-GUEST_PENDING(guest::kSection2, 0x801206F8, step_mesh_animator)
 
 // The animator fog.
 void animator_fog_on(guest::Rdram rdram);

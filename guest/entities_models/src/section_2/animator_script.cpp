@@ -33,13 +33,6 @@ enum AnimatorOp : int16_t {
 
 constexpr int32_t kStepAgain = 1, kStepStop = 0, kStepEnded = -1;
 
-// A rotation or scale argument: (float)((double)(float)a * c1 / c2), c1 and c2 the
-// double pair at `scale`.
-float scaled(guest::Rdram rdram, int16_t a, guest::addr_t scale) {
-  return static_cast<float>(static_cast<double>(static_cast<float>(a)) * guest::load<double>(rdram, scale) /
-                            guest::load<double>(rdram, scale + 8));
-}
-
 void age_deferred_frees(guest::Rdram rdram, const guest::GlobalRecordArray<DeferredFreeEntry, 96>& list) {
   for (int32_t i = 0; i < kDeferredFreeEntries; ++i) {
     const DeferredFreeEntry entry = list(rdram, i);
@@ -118,7 +111,8 @@ int32_t step_model_animator(guest::Rdram rdram, ModelAnimator animator) {
       const guest::addr_t scale = op == kOpSetRotation   ? kAnimatorSetRotationScale
                                   : op == kOpAddRotation ? kAnimatorAddRotationScale
                                                          : kAnimatorScaleScale;
-      const float x = scaled(rdram, arg(1), scale), y = scaled(rdram, arg(2), scale), z = scaled(rdram, arg(3), scale);
+      const float x = animator_scaled_angle(rdram, arg(1), scale), y = animator_scaled_angle(rdram, arg(2), scale),
+                  z = animator_scaled_angle(rdram, arg(3), scale);
       if (op == kOpSetRotation)
         node.rotation().set(x, y, z);
       else if (op == kOpAddRotation)
@@ -145,12 +139,14 @@ int32_t step_model_animator(guest::Rdram rdram, ModelAnimator animator) {
     case kOpSetNodeFlags:
     case kOpClearNodeFlags: {
       const AnimatorNode node = animator_find_node(rdram, animator.root(), animator.index_entry(arg(0)));
+      advance(6);
+      if (node.is_null())
+        return kStepAgain;  // a number that names no node changes nothing
       const auto bits = static_cast<uint16_t>(arg(1));
       if (guest::load<int16_t>(rdram, at) == kOpSetNodeFlags)
         node.flags() |= bits;
       else
         node.flags() &= static_cast<uint16_t>(~bits);
-      advance(6);
       return kStepAgain;
     }
     case kOpRenderMode:

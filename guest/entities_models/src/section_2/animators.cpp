@@ -23,6 +23,16 @@ guest::Field<uint32_t> animator_slot(guest::Rdram rdram, int32_t id) {
 
 bool in_battle(guest::Rdram rdram) { return game_status(rdram).in_battle() != 0; }
 
+// The animator fog and count as every selection of a table leaves them.
+void reset_animator_fog(guest::Rdram rdram) {
+  for (int32_t i = 0; i < 4; ++i)
+    animator_fog_color(rdram, i) = 10;
+  animator_fog_near(rdram) = 800;
+  animator_count(rdram) = 0;
+  animator_fog_enabled(rdram) = 0;
+  animator_fog_far(rdram) = 1000;
+}
+
 }  // namespace
 
 void animators_init(guest::Rdram rdram) {
@@ -37,17 +47,13 @@ void animators_init(guest::Rdram rdram) {
   }
   for (int32_t i = kAnimatorSlots - 1; i >= 0; --i)
     animator_slot(rdram, i) = 0;
-  for (int32_t i = 0; i < 4; ++i)
-    animator_fog_color(rdram, i) = 10;
-  animator_fog_near(rdram) = 800;
-  animator_count(rdram) = 0;
-  animator_fog_enabled(rdram) = 0;
-  animator_fog_far(rdram) = 1000;
+  reset_animator_fog(rdram);
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011E224, animators_init)
 
 void animators_select_table(guest::Rdram rdram) {
   current_animator_table(rdram) = in_battle(rdram) ? kBattleAnimatorTable : kFieldAnimatorTable;
+  reset_animator_fog(rdram);
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011E310, animators_select_table)
 
