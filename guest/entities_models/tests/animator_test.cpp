@@ -189,10 +189,20 @@ TEST_F(AnimatorTest, TimingQueueingAndBattleIds) {
   update_model_animator(rdram, id);
   EXPECT_FLOAT_EQ(animator.time_left(), left);
 
+  // A relocated script, fast-forwarded: two updates step node 1 to y 5 after the loop
+  // start at base + 0 (the script's offset 0x1000000 is cut to its low 24 bits).
+  const int32_t based = animator_create_with_base(rdram, 0x01000000, kScript);
+  const ModelAnimator relocated = animator_lookup(rdram, based);
+  EXPECT_EQ(relocated.script_position(), kScript);
+  const AnimatorNode r1 = add(relocated, 0, 0, 0, 0, 0, 0, 0);
+  animator_play_from(rdram, based, 0x02000000, 1);
+  EXPECT_FLOAT_EQ(r1.position().y(), 5.0f);
+  EXPECT_FLOAT_EQ(relocated.time_left(), 2.0f);
+
   // Deleting the animator frees its slot.
   delete_model_animator(rdram, animator);
   EXPECT_TRUE(animator_lookup(rdram, id).is_null());
-  EXPECT_EQ(animator_count(rdram), 0);
+  EXPECT_EQ(animator_count(rdram), 1);
 }
 
 TEST_F(AnimatorTest, AVertexCopyDeformsTheNodesVerticesAndIsFreedOnTheThirdUpdate) {

@@ -118,6 +118,11 @@ void animators_init(guest::Rdram rdram);
 void animators_select_table(guest::Rdram rdram);
 ModelAnimator animator_lookup(guest::Rdram rdram, int32_t id);
 int32_t create_model_animator(guest::Rdram rdram, guest::addr_t script);
+// The script (and later script addresses) relocated as base + (address & 0xFFFFFF).
+int32_t animator_create_with_base(guest::Rdram rdram, guest::addr_t script, guest::addr_t base);
+void animator_flags_set(guest::Rdram rdram, int32_t id, uint32_t bits);
+void animator_flags_clear(guest::Rdram rdram, int32_t id, uint32_t bits);
+void animator_set_render_callback(guest::Rdram rdram, int32_t id, uint32_t argument, guest::addr_t callback);
 void delete_model_animator(guest::Rdram rdram, ModelAnimator animator);
 void clear_model_animator_nodes(guest::Rdram rdram, ModelAnimator animator);
 void animator_node_delete_tree(guest::Rdram rdram, AnimatorNode node);
@@ -129,6 +134,8 @@ AnimatorNode animator_node_by_index(guest::Rdram rdram, ModelAnimator animator, 
 // Scripts and updates.
 int32_t step_model_animator(guest::Rdram rdram, ModelAnimator animator);
 void animator_start_script(guest::Rdram rdram, int32_t id, guest::addr_t script);
+// Starts the script and runs `frames` updates at once.
+void animator_play_from(guest::Rdram rdram, int32_t id, guest::addr_t script, int32_t frames);
 void update_model_animator(guest::Rdram rdram, int32_t id);
 void animator_update_with_matrix(guest::Rdram rdram, int32_t id, guest::addr_t matrix);
 void update_model_animator_transforms(guest::Rdram rdram, ModelAnimator animator, guest::addr_t root_transform);
@@ -179,6 +186,9 @@ void reload_mesh_animator_tree(guest::Rdram rdram, ModelAnimator animator);
 int32_t step_mesh_animator(guest::Rdram rdram, ModelAnimator animator);
 
 // The animator fog.
+void animator_fog_color_set(guest::Rdram rdram, int32_t red, int32_t green, int32_t blue, int32_t alpha);
+void animator_fog_distances_set(guest::Rdram rdram, int32_t near, int32_t far);
+void animator_fog_distances_read(guest::Rdram rdram, guest::addr_t near, guest::addr_t far);
 void animator_fog_on(guest::Rdram rdram);
 void animator_fog_off(guest::Rdram rdram);
 int32_t animator_fog_is_on(guest::Rdram rdram);

@@ -174,6 +174,19 @@ void animator_start_script(guest::Rdram rdram, int32_t id, guest::addr_t script)
 }
 GUEST_FUNCTION(guest::kSection2, 0x80120148, animator_start_script)
 
+void animator_play_from(guest::Rdram rdram, int32_t id, guest::addr_t script, int32_t frames) {
+  const ModelAnimator animator = animator_lookup(rdram, id);
+  if (animator.script_base() != 0)
+    script = animator.script_base() + (script & 0xFFFFFF);
+  animator.script_position() = script;
+  animator.loop_start() = script;
+  animator.current_mesh_frame() = 0;
+  animator.time_left() = 1.0f;
+  for (int32_t i = 0; i < frames; ++i)
+    update_model_animator(rdram, id & ~kBattleAnimatorBit);
+}
+GUEST_FUNCTION(guest::kSection2, 0x80120198, animator_play_from)
+
 // Without a root transform a model-bound node takes its node matrix alone.
 void update_model_animator(guest::Rdram rdram, int32_t id) { update_animator(rdram, id, 0); }
 GUEST_FUNCTION(guest::kSection2, 0x8011E8BC, update_model_animator)

@@ -113,7 +113,10 @@ void animator_load_static_tree(guest::Rdram rdram, int32_t id, guest::addr_t lis
   if (animator.is_null() || animator.flags() == 0)
     return;
   guest::Frame frame(rdram);
+  // Cleared, so that positions without a node name none.
   const guest::addr_t table = frame.bytes(4 * kAnimatorIndexEntries);
+  for (uint32_t i = 0; i < static_cast<uint32_t>(kAnimatorIndexEntries); ++i)
+    guest::store<uint32_t>(rdram, table + 4 * i, 0);
   animator_tree_nodes(rdram) = list;
   add_model_animator_node(rdram, StaticAnimatorNode(rdram, guest::load<uint32_t>(rdram, list)), animator, 0, table);
   animator_load_index_table(rdram, animator, table, kAnimatorIndexEntries);

@@ -3,9 +3,11 @@
 
 #include "entities_models/animators.h"
 
+#include <utility>
 #include "boot_core/camera.h"
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
+
 #include "calls/entities_models.h"
 #include "entities_models/render_queue.h"
 #include "guest/frame.h"
@@ -60,8 +62,11 @@ GUEST_FUNCTION(guest::kSection2, 0x8011E310, animators_select_table)
 ModelAnimator animator_lookup(guest::Rdram rdram, int32_t id) { return ModelAnimator(rdram, animator_slot(rdram, id)); }
 GUEST_FUNCTION(guest::kSection2, 0x8011FFE0, animator_lookup)
 
-// A full table or no memory stops the calling thread for good.
-int32_t create_model_animator(guest::Rdram rdram, guest::addr_t script) {
+namespace {
+
+// A new animator in the first free slot of the current table, its script not yet set;
+// a full table or no memory stops the calling thread for good.
+std::pair<int32_t, ModelAnimator> new_animator(guest::Rdram rdram) {
   int32_t slot = 0;
   while (slot < kAnimatorSlots && animator_slot(rdram, slot) != 0)
     ++slot;
@@ -74,10 +79,8 @@ int32_t create_model_animator(guest::Rdram rdram, guest::addr_t script) {
     sdk::pause_self(rdram);
   animator.flags() = kAnimatorCreated;
   animator.render_mode() = 13;
-  animator.script_position() = script != 0 ? script : kDefaultAnimatorScript;
   animator.time_left() = 1.0f;
   animator.speed() = 1.0f;
-  animator.loop_start() = script;
   animator.script_base() = 0;
   animator.segment_base() = 0;
   animator.node_callback() = 0;
@@ -85,9 +88,27 @@ int32_t create_model_animator(guest::Rdram rdram, guest::addr_t script) {
   animator.node_count() = 0;
   for (int32_t k = 1; k <= kAnimatorIndexEntries; ++k)
     animator.index_entry(k) = static_cast<uint8_t>(k);
-  return in_battle(rdram) ? slot | kBattleAnimatorBit : slot;
+  return {in_battle(rdram) ? slot | kBattleAnimatorBit : slot, animator};
+}
+
+}  // namespace
+
+int32_t create_model_animator(guest::Rdram rdram, guest::addr_t script) {
+  const auto [id, animator] = new_animator(rdram);
+  animator.script_position() = script != 0 ? script : kDefaultAnimatorScript;
+  animator.loop_start() = script;
+  return id;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011E4B8, create_model_animator)
+
+int32_t animator_create_with_base(guest::Rdram rdram, guest::addr_t script, guest::addr_t base) {
+  const auto [id, animator] = new_animator(rdram);
+  animator.script_base() = base;
+  animator.script_position() = base + (script & 0xFFFFFF);
+  animator.loop_start() = base + (script & 0xFFFFFF);
+  return id;
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011E5E0, animator_create_with_base)
 
 void animator_node_delete_tree(guest::Rdram rdram, AnimatorNode node) {
   node.flags() = 0;
@@ -163,7 +184,10 @@ AnimatorNode animator_add_node(guest::Rdram rdram, ModelAnimator animator, int32
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011E718, animator_add_node)
 
+// An empty tree has no node.
 AnimatorNode animator_find_node(guest::Rdram rdram, AnimatorNode node, int32_t id) {
+  if (node.is_null())
+    return node;
   if (node.id() == id)
     return node;
   for (int32_t i = 0; i < kAnimatorChildSlots; ++i) {
@@ -178,6 +202,8 @@ AnimatorNode animator_find_node(guest::Rdram rdram, AnimatorNode node, int32_t i
 GUEST_FUNCTION(guest::kSection2, 0x8011E0DC, animator_find_node)
 
 AnimatorNode animator_find_node_by_key(guest::Rdram rdram, AnimatorNode node, int32_t key) {
+  if (node.is_null())
+    return node;
   if (node.key() == static_cast<uint32_t>(key))
     return node;
   for (int32_t i = 0; i < kAnimatorChildSlots; ++i) {
@@ -262,6 +288,40 @@ guest::addr_t animator_make_vertex_copy(guest::Rdram rdram, ModelAnimator animat
   return block;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011DE80, animator_make_vertex_copy)
+
+void animator_flags_set(guest::Rdram rdram, int32_t id, uint32_t bits) { animator_lookup(rdram, id).flags() |= bits; }
+GUEST_FUNCTION(guest::kSection2, 0x801200EC, animator_flags_set)
+
+void animator_flags_clear(guest::Rdram rdram, int32_t id, uint32_t bits) {
+  animator_lookup(rdram, id).flags() &= ~bits;
+}
+GUEST_FUNCTION(guest::kSection2, 0x80120118, animator_flags_clear)
+
+void animator_set_render_callback(guest::Rdram rdram, int32_t id, uint32_t argument, guest::addr_t callback) {
+  const ModelAnimator animator = animator_lookup(rdram, id);
+  animator.node_callback() = callback;
+  animator.node_callback_argument() = argument;
+}
+GUEST_FUNCTION(guest::kSection2, 0x80120000, animator_set_render_callback)
+
+void animator_fog_color_set(guest::Rdram rdram, int32_t red, int32_t green, int32_t blue, int32_t alpha) {
+  const int32_t color[] = {red, green, blue, alpha};
+  for (int32_t i = 0; i < 4; ++i)
+    animator_fog_color(rdram, i) = color[i];
+}
+GUEST_FUNCTION(guest::kSection2, 0x80120064, animator_fog_color_set)
+
+void animator_fog_distances_set(guest::Rdram rdram, int32_t near, int32_t far) {
+  animator_fog_near(rdram) = near;
+  animator_fog_far(rdram) = far;
+}
+GUEST_FUNCTION(guest::kSection2, 0x8012004C, animator_fog_distances_set)
+
+void animator_fog_distances_read(guest::Rdram rdram, guest::addr_t near, guest::addr_t far) {
+  guest::store<int32_t>(rdram, near, animator_fog_near(rdram));
+  guest::store<int32_t>(rdram, far, animator_fog_far(rdram));
+}
+GUEST_FUNCTION(guest::kSection2, 0x8012009C, animator_fog_distances_read)
 
 void animator_fog_on(guest::Rdram rdram) { animator_fog_enabled(rdram) = 1; }
 GUEST_FUNCTION(guest::kSection2, 0x80120028, animator_fog_on)
