@@ -24,9 +24,9 @@ namespace game {
 namespace {
 
 using gbi::Command;
+using guest::addr_t;
 using testing::Box;
 using testing::HostMatrix;
-using guest::addr_t;
 
 constexpr addr_t kTree = 0x80500000, kList = 0x80540000, kPool = 0x80560000, kNodeList = 0x80580000;
 constexpr addr_t kFrameMatrix = 0x80590000, kCameraMatrix = 0x80590100;
@@ -296,6 +296,32 @@ TEST_F(ModelDrawingTest, RenderTasksTakeTheClampedDepthAndTheirDrawFunction) {
     EXPECT_EQ(entry.depth_key(), keys[i]) << i;
     EXPECT_EQ(entry.draw_function(), functions[i]) << i;
     EXPECT_EQ(entry.argument(), model_lookup(rdram, slots[i]).address()) << i;
+  }
+
+  // Assemblies come after the models with the depth z / w * 10000, unclamped; a hidden
+  // one pushes nothing and a disabled one is skipped.
+  render_queue_init(rdram);
+  for (int32_t i = 0; i < 5; ++i)
+    model_lookup(rdram, i).flags() |= kModelHidden;
+  const addr_t table = current_transform_groups(rdram);
+  const float zs[] = {-0.25f, 3.0f, 0.5f};
+  const uint16_t flags[] = {kAssemblyInUse, kAssemblyInUse, kAssemblyInUse | kAssemblyHidden};
+  for (uint32_t i = 0; i < 3; ++i) {
+    const ModelAssembly a(rdram, tree.take(ModelAssembly::kSize));
+    a.flags() = flags[i];
+    a.render_mode() = 0xFF;
+    a.center().set(0.0f, 0.0f, zs[i]);
+    guest::store<uint32_t>(rdram, table + 4 * i, a.address());
+  }
+  render_mode_depth_base(rdram, 255) = 0;  // the byte is unsigned: mode 255, not -1
+  render_mode_depth_base(rdram, -1) = 777;
+  models_queue_render(rdram);
+  ASSERT_EQ(render_queue_count(rdram), 2);
+  const int32_t assembly_keys[] = {-2500, 30000};
+  for (int i = 0; i < 2; ++i) {
+    const DrawQueueEntry entry(rdram, render_queue_buffers(rdram, 0) + 16u * static_cast<uint32_t>(i));
+    EXPECT_EQ(entry.depth_key(), assembly_keys[i]) << i;
+    EXPECT_EQ(entry.draw_function(), call::model_assembly_draw.address) << i;
   }
 }
 
