@@ -191,5 +191,45 @@ TEST_F(VertexCopyTest, AnAssemblyTakesOverItsSubtreesModelsAndDrawsThemUnderItsM
   EXPECT_EQ(display_list_head(rdram), head) << "a disabled assembly draws nothing";
 }
 
+TEST_F(VertexCopyTest, TextureCoordinatesAreProjectedFromAReferenceModelsPlane) {
+  // Reference vertices: s = 0.5 x, t = 64 z; the first carries the colour (1, 2, 3).
+  const addr_t reference = 0x805C0000, target = 0x805C1000, target_list = 0x805C2000;
+  const int16_t ref[3][6] = {{0, 0, 0, 0, 0, 0}, {10, 0, 0, 0, 5, 0}, {0, 0, 10, 0, 0, 640}};
+  for (uint32_t v = 0; v < 3; ++v)
+    for (uint32_t w = 0; w < 6; ++w)
+      guest::store<int16_t>(rdram, reference + 16 * v + 2 * w, ref[v][w]);
+  guest::store<uint32_t>(rdram, reference + 0xC, 0x010203FF);
+  put_list(kList, {gbi::vertex(reference, 3, 0), gbi::end_list()});
+  const ModelNode shape = tree.shape();
+  shape.display_data().display_list() = kList;
+  model_tree_init_transforms(rdram, tree.group(1, {shape}), 0, 0);
+
+  const int16_t positions[2][3] = {{5, 7, 1}, {-5, 0, -1}};
+  const auto reset_target = [&] {
+    for (uint32_t v = 0; v < 2; ++v) {
+      for (uint32_t w = 0; w < 3; ++w)
+        guest::store<int16_t>(rdram, target + 16 * v + 2 * w, positions[v][w]);
+      guest::store<uint32_t>(rdram, target + 16 * v + 0xC, 0xAABBCC44);
+    }
+  };
+  put_list(target_list, {gbi::vertex(target, 2, 0), gbi::end_list()});
+  reset_target();
+  model_project_tex_coords(rdram, 0, target_list, 0, 0);
+  // 2.5 rounds to 3, -2.5 to -3; the colour is the reference's, the alpha stays.
+  EXPECT_EQ(guest::load<int16_t>(rdram, target + 8), 3);
+  EXPECT_EQ(guest::load<int16_t>(rdram, target + 10), 64);
+  EXPECT_EQ(guest::load<int16_t>(rdram, target + 16 + 8), -3);
+  EXPECT_EQ(guest::load<int16_t>(rdram, target + 16 + 10), -64);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, target + 0xC), 0x01020344u);
+
+  // Through a matrix that moves x by 2: s = 0.5 (x + 2).
+  reset_target();
+  const FloatMatrix shift(rdram, tree.take(FloatMatrix::kSize));
+  mtx_f_translate(rdram, shift, 2.0f, 0.0f, 0.0f);
+  model_project_tex_coords(rdram, 0, target_list, shift.address(), 0);
+  EXPECT_EQ(guest::load<int16_t>(rdram, target + 8), 4);
+  EXPECT_EQ(guest::load<int16_t>(rdram, target + 16 + 8), -2);
+}
+
 }  // namespace
 }  // namespace game

@@ -33,6 +33,11 @@ void model_vertex_copy_make(guest::Rdram rdram, int32_t slot, int32_t id, int32_
 void model_vertex_copy_get(guest::Rdram rdram, int32_t slot, guest::addr_t out_source, guest::addr_t out_copy,
                            guest::addr_t out_count);
 guest::addr_t model_vertex_copy_flip(guest::Rdram rdram, int32_t slot);
+// Writes texture coordinates into the vertices a list loads: the plane through the
+// first three vertices of the reference model maps x and z (after the matrix, when one
+// is given) to s and t; the reference's first colour goes with them.
+void model_project_tex_coords(guest::Rdram rdram, uint16_t id, guest::addr_t list, guest::addr_t matrix,
+                              guest::addr_t base);
 // Draws the model without its own list at the head held in `head`.
 void model_draw_into(guest::Rdram rdram, guest::addr_t head, int32_t id);
 

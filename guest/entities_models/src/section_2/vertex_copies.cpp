@@ -9,6 +9,7 @@
 #include "boot_core/display_list.h"
 #include "boot_core/heap.h"
 #include "gbi/commands.h"
+#include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 
@@ -150,5 +151,87 @@ void model_draw_into(guest::Rdram rdram, guest::addr_t head, int32_t id) {
     display_list_head(rdram) = frame_head;
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011D72C, model_draw_into)
+
+namespace {
+
+struct ReferenceVertex {
+  float x, z, s, t;
+};
+
+ReferenceVertex reference_vertex(guest::Rdram rdram, guest::addr_t v) {
+  const auto f = [&](uint32_t offset) { return static_cast<float>(guest::load<int16_t>(rdram, v + offset)); };
+  return {f(0), f(4), f(8), f(10)};
+}
+
+// Half away from zero, then toward zero, as a 16-bit texture coordinate.
+int16_t rounded_coordinate(float value) {
+  if (value < 0.0f)
+    value = static_cast<float>(static_cast<double>(value) - 0.5);
+  else if (value > 0.0f)
+    value = static_cast<float>(static_cast<double>(value) + 0.5);
+  return static_cast<int16_t>(guest::trunc_w(value));
+}
+
+}  // namespace
+
+// A reference model whose list loads no vertices before its end leaves the target
+// untouched.
+void model_project_tex_coords(guest::Rdram rdram, uint16_t id, guest::addr_t list, guest::addr_t matrix,
+                              guest::addr_t base) {
+  const Model model = model_lookup(rdram, model_index_for_id(rdram, id));
+  const guest::addr_t reference = model.node().display_data().display_list();
+  const uint32_t commands = list_commands(rdram, reference);
+  guest::addr_t v = 0;
+  for (uint32_t i = 0; i < commands && v == 0; ++i) {
+    if (op_at(rdram, reference + 8 * i) == kVertexOp)
+      v = guest::load<uint32_t>(rdram, reference + 8 * i + 4);
+  }
+  if (v == 0)
+    return;
+  const ReferenceVertex p0 = reference_vertex(rdram, v), p1 = reference_vertex(rdram, v + 16),
+                        p2 = reference_vertex(rdram, v + 32);
+  float a = 0, b = 0, d = 0, e = 0;
+  if (p0.x == p1.x) {
+    const float r = (p0.z - p2.z) / (p0.z - p1.z);
+    const float div = r * (p0.x - p1.x) - (p0.x - p2.x);
+    a = ((p0.s - p1.s) * r - (p0.s - p2.s)) / div;
+    b = ((p0.s - p1.s) - a * (p0.x - p1.x)) / (p0.z - p1.z);
+    d = ((p0.t - p1.t) * r - (p0.t - p2.t)) / div;
+    e = ((p0.t - p1.t) - d * (p0.x - p1.x)) / (p0.z - p1.z);
+  } else {
+    const float q = (p0.x - p2.x) / (p0.x - p1.x);
+    const float div = q * (p0.z - p1.z) - (p0.z - p2.z);
+    b = ((p0.s - p1.s) * q - (p0.s - p2.s)) / div;
+    a = ((p0.s - p1.s) - b * (p0.z - p1.z)) / (p0.x - p1.x);
+    e = ((p0.t - p1.t) * q - (p0.t - p2.t)) / div;
+    d = ((p0.t - p1.t) - e * (p0.z - p1.z)) / (p0.x - p1.x);
+  }
+  const float c = (p0.s - a * p0.x) - b * p0.z, f = (p0.t - d * p0.x) - e * p0.z;
+  const uint8_t color[] = {guest::load<uint8_t>(rdram, v + 0xC), guest::load<uint8_t>(rdram, v + 0xD),
+                           guest::load<uint8_t>(rdram, v + 0xE)};
+
+  guest::Frame frame(rdram);
+  const guest::addr_t out = frame.bytes(12);
+  gfx_vertex_range_scan(rdram, list, out, out + 4, out + 8, base);
+  const int32_t count = guest::load<int32_t>(rdram, out);
+  const guest::addr_t first = guest::load<uint32_t>(rdram, out + 4);
+  const FloatMatrix m(rdram, matrix);
+  for (int32_t i = 0; i < count; ++i) {
+    const guest::addr_t vertex = first + 16u * static_cast<uint32_t>(i);
+    const float x = static_cast<float>(guest::load<int16_t>(rdram, vertex));
+    const float y = static_cast<float>(guest::load<int16_t>(rdram, vertex + 2));
+    const float z = static_cast<float>(guest::load<int16_t>(rdram, vertex + 4));
+    float xp = x, zp = z;
+    if (matrix != 0) {
+      xp = ((m.entry(0) * x + m.entry(4) * y) + m.entry(8) * z) + m.entry(12);
+      zp = ((m.entry(2) * x + m.entry(6) * y) + m.entry(10) * z) + m.entry(14);
+    }
+    guest::store<int16_t>(rdram, vertex + 8, rounded_coordinate(c + (zp * b + xp * a)));
+    guest::store<int16_t>(rdram, vertex + 10, rounded_coordinate((zp * e + xp * d) + f));
+    for (uint32_t k = 0; k < 3; ++k)
+      guest::store<uint8_t>(rdram, vertex + 0xC + k, color[k]);
+  }
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011C32C, model_project_tex_coords)
 
 }  // namespace game
