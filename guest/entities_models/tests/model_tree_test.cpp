@@ -269,5 +269,43 @@ TEST_F(ModelTreeTest, ExtentsCentreAndSizeAndClones) {
   EXPECT_EQ(guest::load<uint8_t>(rdram, destination + 32), 0);
 }
 
+TEST_F(ModelTreeTest, RenderSettingsFollowTheCurrentSetAndTintModesTheSubtree) {
+  // root { g { a, b }, c }: a and b in slots 0 and 1, c in slot 2.
+  const ModelNode g = tree.group(1, {tree.shape(), tree.shape()});
+  build(tree.group(1, {g, tree.shape()}));
+  for (int32_t i = 0; i < 3; ++i)
+    model_lookup(rdram, i).selectors() = 0x35;
+  model_group_set_tint_modes(rdram, 2, -1, 2, 0);
+  EXPECT_EQ((std::vector<int>{model_lookup(rdram, 0).selectors(), model_lookup(rdram, 1).selectors(),
+                              model_lookup(rdram, 2).selectors()}),
+            (std::vector<int>{0x25, 0x25, 0x35}));
+  model_group_set_tint_modes(rdram, 2, 4, -1, 1);
+  EXPECT_EQ(model_lookup(rdram, 2).selectors(), 0x34) << "others: every model outside the group";
+  EXPECT_EQ(model_lookup(rdram, 0).selectors(), 0x25);
+  model_group_set_tint_modes(rdram, 3, 1, 1, 0);
+  EXPECT_EQ(model_lookup(rdram, 2).selectors(), 0x11) << "a single model";
+
+  // The fog setters act on the current set's record only.
+  const addr_t out = 0x80510000;
+  fog_distances_set(rdram, 950, 1000);
+  status.in_battle() = 1;
+  models_select_lists(rdram);
+  fog_distances_set(rdram, 10, 20);
+  fog_switch_on(rdram);
+  fog_distances_read(rdram, out, out + 4);
+  EXPECT_EQ(guest::load<int32_t>(rdram, out), 10);
+  status.in_battle() = 0;
+  models_select_lists(rdram);
+  fog_distances_read(rdram, out, out + 4);
+  EXPECT_EQ(guest::load<int32_t>(rdram, out), 950);
+  EXPECT_EQ(guest::load<int32_t>(rdram, out + 4), 1000);
+  EXPECT_EQ(fog_active(rdram), 0);
+
+  set_model_tint_color_b(rdram, 1, 2, 3, 4, 5, 6);
+  get_model_tint_color_b(rdram, out, out + 1, out + 2, out + 3, out + 4, out + 5);
+  for (uint32_t i = 0; i < 6; ++i)
+    EXPECT_EQ(guest::load<uint8_t>(rdram, out + i), i + 1);
+}
+
 }  // namespace
 }  // namespace game

@@ -40,6 +40,25 @@ inline constexpr guest::GlobalArray<uint8_t, 3> model_tint_b_env{0x8014B763};
 gbi::Command fog_range(int32_t near, int32_t far);
 
 void fog_color_set(guest::Rdram rdram, int32_t red, int32_t green, int32_t blue, int32_t alpha);
+void fog_switch_on(guest::Rdram rdram);
+void fog_switch_off(guest::Rdram rdram);
+void fog_distances_set(guest::Rdram rdram, int32_t near, int32_t far);
+void fog_distances_read(guest::Rdram rdram, guest::addr_t near, guest::addr_t far);
+void fog_color_read(guest::Rdram rdram, guest::addr_t red, guest::addr_t green, guest::addr_t blue,
+                    guest::addr_t alpha);
+void model_set_tex_pan_unit(guest::Rdram rdram, Model model, uint8_t unit);
+void set_custom_gfx_builders(guest::Rdram rdram, int32_t unit, guest::addr_t pre, guest::addr_t post);
+void get_model_tint_color_c(guest::Rdram rdram, guest::addr_t red, guest::addr_t green, guest::addr_t blue,
+                            guest::addr_t alpha, guest::addr_t fog_red, guest::addr_t fog_green, guest::addr_t fog_blue,
+                            guest::addr_t near, guest::addr_t far);
+void set_model_tint_color_b(guest::Rdram rdram, uint8_t prim_red, uint8_t prim_green, uint8_t prim_blue,
+                            uint8_t env_red, uint8_t env_green, uint8_t env_blue);
+void get_model_tint_color_b(guest::Rdram rdram, guest::addr_t prim_red, guest::addr_t prim_green,
+                            guest::addr_t prim_blue, guest::addr_t env_red, guest::addr_t env_green,
+                            guest::addr_t env_blue);
+// The selectors of the models of a tree position (others 0) or of every other model;
+// -1 keeps the unit or the mode.
+void model_group_set_tint_modes(guest::Rdram rdram, uint16_t id, int32_t unit, int32_t mode, int32_t others);
 int32_t fog_active(guest::Rdram rdram);
 // The texture-pan setters: the value of one unit's entry in one table.
 void tex_pan_unit_set_u0(guest::Rdram rdram, int32_t unit, int32_t value);

@@ -222,6 +222,14 @@ void model_tree_init_transforms(guest::Rdram rdram, ModelNode root, uint32_t arc
 void model_tree_create_models(guest::Rdram rdram, ModelNode node, ModelNode parent, FloatMatrix parent_matrix,
                               int32_t depth);
 int32_t model_index_for_id(guest::Rdram rdram, int32_t id);
+// The list indices of the models of the node at a tree position (its own, or for a group
+// its descendants'): from the lowest to the highest, empty when it has none.
+struct ModelRange {
+  int32_t first = kModelSlots;
+  int32_t last = -1;
+  bool contains(int32_t index) const { return index >= first && index <= last; }
+};
+ModelRange model_subtree_range(guest::Rdram rdram, int32_t position);
 void model_group_set_flags(guest::Rdram rdram, int32_t position, int32_t bits, int32_t mode);
 
 }  // namespace game

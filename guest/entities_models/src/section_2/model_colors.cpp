@@ -133,4 +133,96 @@ guest::addr_t model_buffer_fit(guest::Rdram rdram, uint32_t size) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011D7E4, model_buffer_fit)
 
+void fog_switch_on(guest::Rdram rdram) { fog_settings(rdram).enabled() = 1; }
+GUEST_FUNCTION(guest::kSection2, 0x8011BB50, fog_switch_on)
+
+void fog_switch_off(guest::Rdram rdram) { fog_settings(rdram).enabled() = 0; }
+GUEST_FUNCTION(guest::kSection2, 0x8011BB64, fog_switch_off)
+
+void fog_distances_set(guest::Rdram rdram, int32_t near, int32_t far) {
+  fog_settings(rdram).near() = near;
+  fog_settings(rdram).far() = far;
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011BB74, fog_distances_set)
+
+void fog_distances_read(guest::Rdram rdram, guest::addr_t near, guest::addr_t far) {
+  guest::store<int32_t>(rdram, near, fog_settings(rdram).near());
+  guest::store<int32_t>(rdram, far, fog_settings(rdram).far());
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011BBB4, fog_distances_read)
+
+void fog_color_read(guest::Rdram rdram, guest::addr_t red, guest::addr_t green, guest::addr_t blue,
+                    guest::addr_t alpha) {
+  const FogSettings fog = fog_settings(rdram);
+  guest::store<int32_t>(rdram, red, fog.red());
+  guest::store<int32_t>(rdram, green, fog.green());
+  guest::store<int32_t>(rdram, blue, fog.blue());
+  guest::store<int32_t>(rdram, alpha, fog.alpha());
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011BBD8, fog_color_read)
+
+void model_set_tex_pan_unit(guest::Rdram, Model model, uint8_t unit) { model.texture_pan_unit() = unit; }
+GUEST_FUNCTION(guest::kSection2, 0x8011BC14, model_set_tex_pan_unit)
+
+void set_custom_gfx_builders(guest::Rdram rdram, int32_t unit, guest::addr_t pre, guest::addr_t post) {
+  custom_word(rdram, current_custom_gfx_builders(rdram), 2 * unit) = pre;
+  custom_word(rdram, current_custom_gfx_builders(rdram), 2 * unit + 1) = post;
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011BCD0, set_custom_gfx_builders)
+
+void get_model_tint_color_c(guest::Rdram rdram, guest::addr_t red, guest::addr_t green, guest::addr_t blue,
+                            guest::addr_t alpha, guest::addr_t fog_red, guest::addr_t fog_green, guest::addr_t fog_blue,
+                            guest::addr_t near, guest::addr_t far) {
+  const guest::addr_t prim[] = {red, green, blue, alpha}, fog[] = {fog_red, fog_green, fog_blue};
+  for (int32_t i = 0; i < 4; ++i)
+    guest::store<uint8_t>(rdram, prim[i], model_tint_c_prim(rdram, i));
+  for (int32_t i = 0; i < 3; ++i)
+    guest::store<uint8_t>(rdram, fog[i], model_tint_c_fog(rdram, i));
+  guest::store<int32_t>(rdram, near, model_tint_c_fog_near(rdram));
+  guest::store<int32_t>(rdram, far, model_tint_c_fog_far(rdram));
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011BF14, get_model_tint_color_c)
+
+void set_model_tint_color_b(guest::Rdram rdram, uint8_t prim_red, uint8_t prim_green, uint8_t prim_blue,
+                            uint8_t env_red, uint8_t env_green, uint8_t env_blue) {
+  const uint8_t prim[] = {prim_red, prim_green, prim_blue}, env[] = {env_red, env_green, env_blue};
+  for (int32_t i = 0; i < 3; ++i) {
+    model_tint_b_prim(rdram, i) = prim[i];
+    model_tint_b_env(rdram, i) = env[i];
+  }
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011BF98, set_model_tint_color_b)
+
+void get_model_tint_color_b(guest::Rdram rdram, guest::addr_t prim_red, guest::addr_t prim_green,
+                            guest::addr_t prim_blue, guest::addr_t env_red, guest::addr_t env_green,
+                            guest::addr_t env_blue) {
+  const guest::addr_t prim[] = {prim_red, prim_green, prim_blue}, env[] = {env_red, env_green, env_blue};
+  for (int32_t i = 0; i < 3; ++i) {
+    guest::store<uint8_t>(rdram, prim[i], model_tint_b_prim(rdram, i));
+    guest::store<uint8_t>(rdram, env[i], model_tint_b_env(rdram, i));
+  }
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011BFD4, get_model_tint_color_b)
+
+// Units and modes above 15 carry into the other nibble, as the byte arithmetic does.
+void model_group_set_tint_modes(guest::Rdram rdram, uint16_t id, int32_t unit, int32_t mode, int32_t others) {
+  uint32_t keep = 0, value = 0;
+  if (unit < 0)
+    keep |= 0x0F;
+  else
+    value += static_cast<uint32_t>(unit);
+  if (mode < 0)
+    keep |= 0xF0;
+  else
+    value += static_cast<uint32_t>(mode) << 4;
+  const ModelRange range = model_subtree_range(rdram, id);
+  for (int32_t i = 0; i < kModelSlots; ++i) {
+    const Model model = model_lookup(rdram, i);
+    if (model.is_null() || range.contains(i) == (others != 0))
+      continue;
+    model.selectors() = static_cast<uint8_t>((model.selectors() & keep) + value);
+  }
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011B950, model_group_set_tint_modes)
+
 }  // namespace game

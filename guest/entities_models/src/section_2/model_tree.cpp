@@ -84,27 +84,29 @@ int32_t model_index_for_id(guest::Rdram rdram, int32_t id) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011B010, model_index_for_id)
 
+ModelRange model_subtree_range(guest::Rdram rdram, int32_t position) {
+  const ModelIdMapEntry node = model_id_map_entry(rdram, position);
+  if (node.model_index() != kNoModel)
+    return {node.model_index(), node.model_index()};
+  ModelRange range;
+  for (int32_t p = position - 1; p >= 0 && model_id_map_entry(rdram, p).depth() > node.depth(); --p) {
+    const uint8_t index = model_id_map_entry(rdram, p).model_index();
+    if (index == kNoModel)
+      continue;
+    if (range.last < 0)
+      range.last = index;
+    range.first = index;
+  }
+  return range;
+}
+
 // A group none of whose descendants has a model has an empty range: modes 0 and 1 change
 // nothing, modes 2 and 3 every model.
 void model_group_set_flags(guest::Rdram rdram, int32_t position, int32_t bits, int32_t mode) {
-  const int32_t pos = position & 0xFFFF;
-  const ModelIdMapEntry node = model_id_map_entry(rdram, pos);
-  int32_t first = kModelSlots, last = -1;
-  if (node.model_index() != kNoModel) {
-    first = last = node.model_index();
-  } else {
-    for (int32_t p = pos - 1; p >= 0 && model_id_map_entry(rdram, p).depth() > node.depth(); --p) {
-      const uint8_t index = model_id_map_entry(rdram, p).model_index();
-      if (index == kNoModel)
-        continue;
-      if (last < 0)
-        last = index;
-      first = index;
-    }
-  }
+  const ModelRange range = model_subtree_range(rdram, position & 0xFFFF);
   const uint16_t flag_bits = static_cast<uint16_t>(bits);
   for (int32_t i = 0; i < kModelSlots; ++i) {
-    const bool inside = i >= first && i <= last;
+    const bool inside = range.contains(i);
     const Model model = model_lookup(rdram, i);
     if (model.is_null() || inside != (mode == 0 || mode == 1))
       continue;
