@@ -334,6 +334,7 @@ TEST_F(AnimatorTest, StaticTreesBindModelsAndMeshTreesStepThroughTheirFrames) {
   EXPECT_EQ(n2.display_list(), s2.display_list()) << "a sibling hangs from its sibling's parent";
   EXPECT_NE(n1.flags() & kAnimatorNodeBoundToModel, 0);
   EXPECT_EQ(n1.key(), 4u);
+  EXPECT_EQ(animator_get_node_for_key(rdram, animator, 4).address(), n1.address());
   for (int32_t k = 1; k <= 3; ++k)
     EXPECT_EQ(animator.index_entry(k), k) << "script index " << k;
 

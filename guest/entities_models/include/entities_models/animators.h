@@ -126,9 +126,12 @@ void animator_set_render_callback(guest::Rdram rdram, int32_t id, uint32_t argum
 void delete_model_animator(guest::Rdram rdram, ModelAnimator animator);
 void clear_model_animator_nodes(guest::Rdram rdram, ModelAnimator animator);
 void animator_node_delete_tree(guest::Rdram rdram, AnimatorNode node);
+// Frees the nodes of a subtree, leaving their flags and child slots as they were.
+void animator_node_free_tree(guest::Rdram rdram, AnimatorNode node);
 AnimatorNode animator_add_node(guest::Rdram rdram, ModelAnimator animator, int32_t parent_id, AnimatorNodeDesc desc);
 AnimatorNode animator_find_node(guest::Rdram rdram, AnimatorNode node, int32_t id);
 AnimatorNode animator_find_node_by_key(guest::Rdram rdram, AnimatorNode node, int32_t key);
+AnimatorNode animator_get_node_for_key(guest::Rdram rdram, ModelAnimator animator, int32_t key);
 AnimatorNode animator_node_by_index(guest::Rdram rdram, ModelAnimator animator, int32_t index);
 
 // Scripts and updates.

@@ -122,6 +122,15 @@ void animator_node_delete_tree(guest::Rdram rdram, AnimatorNode node) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011E398, animator_node_delete_tree)
 
+void animator_node_free_tree(guest::Rdram rdram, AnimatorNode node) {
+  for (int32_t i = 0; i < kAnimatorChildSlots; ++i) {
+    if (node.child(i) != 0)
+      animator_node_free_tree(rdram, AnimatorNode(rdram, node.child(i)));
+  }
+  game_free(rdram, node.address());
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011E1C4, animator_node_free_tree)
+
 void clear_model_animator_nodes(guest::Rdram rdram, ModelAnimator animator) {
   animator.node_count() = 0;
   if (animator.root().is_null())
@@ -216,6 +225,11 @@ AnimatorNode animator_find_node_by_key(guest::Rdram rdram, AnimatorNode node, in
   return AnimatorNode(rdram, 0);
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011E150, animator_find_node_by_key)
+
+AnimatorNode animator_get_node_for_key(guest::Rdram rdram, ModelAnimator animator, int32_t key) {
+  return animator_find_node_by_key(rdram, animator.root(), key);
+}
+GUEST_FUNCTION(guest::kSection2, 0x8011FF98, animator_get_node_for_key)
 
 AnimatorNode animator_node_by_index(guest::Rdram rdram, ModelAnimator animator, int32_t index) {
   return animator_find_node(rdram, animator.root(), animator.index_entry(index));
