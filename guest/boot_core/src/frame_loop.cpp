@@ -33,7 +33,7 @@ namespace {
 // The game systems' per-step updates, in their fixed order (through the lookup: they
 // belong to other systems, most of them in the code copied in at start-up).
 constexpr guest::Step kSystemUpdates[] = {
-    guest::step<call::clear_model_frame_flags>,  guest::step<call::npc_list_idle_pass>,
+    guest::step<call::models_clear_frame_transform_flags>, guest::step<call::npc_list_idle_pass>,
     guest::step<call::render_hooks_update>,      guest::step<call::update_triggers>,
     guest::step<call::update_scripts_frame>,     guest::step<call::update_messages>,
     guest::step<call::hud_elements_update_all>,  guest::step<call::step_game_mode_slots>,

@@ -310,14 +310,17 @@ TEST(GuestBoot, TheGameBootsItsThreadsAndDrawsFrames) {
       ASSERT_GE(main.words.size(), 8u);
       EXPECT_EQ(main.words[0], 0xDA380003u);
       EXPECT_EQ(main.words[1], 0x800741A8u);
-      EXPECT_EQ(main.words[2], 0xDC080008u);  // camera 0's viewport, then its scissor
-      EXPECT_EQ(main.words[3], 0x800B1D80u + 0xA0);
-      EXPECT_EQ(main.words[12], 0xED0A0050u);
-      EXPECT_EQ(main.words[13], 0x00460370u);
-      EXPECT_EQ(main.words[48], 0xDB0E0000u);
-      EXPECT_EQ(main.words[49], 0x40u);
-      EXPECT_EQ(main.words[50], 0xDA380007u);
-      EXPECT_EQ(main.words[51], pool + 0x30);
+      // The models' custom lists (none here) behind a branch over them.
+      EXPECT_EQ(main.words[2], 0xDE010000u);
+      EXPECT_EQ(main.words[3], main.list + 16);
+      EXPECT_EQ(main.words[4], 0xDC080008u);  // camera 0's viewport, then its scissor
+      EXPECT_EQ(main.words[5], 0x800B1D80u + 0xA0);
+      EXPECT_EQ(main.words[14], 0xED0A0050u);
+      EXPECT_EQ(main.words[15], 0x00460370u);
+      EXPECT_EQ(main.words[50], 0xDB0E0000u);
+      EXPECT_EQ(main.words[51], 0x40u);
+      EXPECT_EQ(main.words[52], 0xDA380007u);
+      EXPECT_EQ(main.words[53], pool + 0x30);
       EXPECT_EQ(main.words[main.words.size() - 4], 0xE9000000u);
       EXPECT_EQ(main.words[main.words.size() - 2], 0xDF000000u);
     }

@@ -552,7 +552,7 @@ TEST_F(StateFlowTest, ABattleSwapsTheFieldOutAndItsEndRestoresIt) {
                      kFieldSelects,
                      {"partner_request_change_quick(4)", "load_map_script_overlay()"},
                      kRoomReload,
-                     {"locate_asset_in_archive(0x800B0CF0, *", "load_model_textures(0x0, 0x0, *",
+                     {"locate_asset_in_archive(0x800B0CF0, *", "texture_archive_load_for_tree(0x0, 0x0, *",
                       "models_init_bounding_extents()", "npc_restore_sprites()", "set_time_freeze_mode(2)",
                       "switch_game_mode(4)", "status_bar_frame()", "draw_encounter_ui()", "step_deferred_frees()"}}));
   expect_mode(kModeField);

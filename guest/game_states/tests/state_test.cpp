@@ -7,6 +7,8 @@
 
 #include "boot_core/game_mode.h"
 #include "calls/boot_core.h"
+#include "entities_models/animators.h"
+#include "entities_models/models.h"
 #include "player_movement/player_frame.h"
 #include "system_library/frame_buffers.h"
 #include "system_library_testing/test_cartridge.h"
@@ -85,7 +87,7 @@ constexpr StandIn kStandIns[] = {
     // Entities, models, animators, the render queue and hooks.
     {0x80110CB8, "entities_init", "i", kReal},
     {0x80110E58, "entity_tables_select", "", kReal},
-    {0x80115C24, "load_model_textures", "xxx", kLogged},
+    {0x80115C24, "texture_archive_load_for_tree", "xxx", kLogged},
     {0x80115D44, "models_init", "", kLogged},
     {0x80115FE8, "models_select_lists", "", kLogged},
     {0x8011612C, "models_init_bounding_extents", "", kLogged},
@@ -283,6 +285,10 @@ void StateTest::SetUp() {
   recording.actions.clear();
   recording.real.clear();
   recording.test = this;
+  // The model and animator tables as the game's initialisation leaves them (their inits
+  // are logged stand-ins below, and the frame step walks the tables).
+  models_init(rdram);
+  animators_init(rdram);
   for (const StandIn& s : kStandIns) {
     if (s.runs_real)
       recording.real[s.address] = get_function(static_cast<int32_t>(s.address));

@@ -95,7 +95,7 @@ void restore_field_after_battle(guest::Rdram rdram, RoomSetupRecord config, Room
     guest::Frame frame(rdram);
     const guest::addr_t size = frame.bytes(4);
     const uint32_t textures = call::locate_asset_in_archive(rdram, kAreaTextureAssetName, size);
-    call::load_model_textures(rdram, config.model_tree(), textures, guest::load<uint32_t>(rdram, size));
+    call::texture_archive_load_for_tree(rdram, config.model_tree(), textures, guest::load<uint32_t>(rdram, size));
   }
   call::models_init_bounding_extents(rdram);
   call::npc_restore_sprites(rdram);

@@ -137,7 +137,7 @@ void state_init_file_select(guest::Rdram rdram) {
   call::general_heap_init(rdram);
   call::set_hud_graphics_buffer(rdram, 0, 0);
   call::hud_elements_init(rdram);
-  call::load_model_textures(rdram, 0, 0, 0);
+  call::texture_archive_load_for_tree(rdram, guest::addr_t{0}, 0, 0);
   set_up_picture_camera(rdram);
   game_flags(rdram) |= kFlagWindowsLate;
 }
