@@ -164,9 +164,13 @@ void setupFramebufferPipelines(const Builder& b, BuiltinShaderSet& s) {
 void setupComputePasses(const Builder& b, BuiltinShaderSet& s) {
   s.textureFilter.layout = b.layout(16, kCompute, {TextureFilterLayoutSpec(nullptr, s).self()});
   s.histogramAverage.layout = b.layout(20, kCompute, {HistogramAverageLayoutSpec().self()});
+  b.compute(s.histogramAverage, b.shader(BuiltinShader::HistogramAverage).get());
   s.histogramClear.layout = b.layout(0, 0, {HistogramClearLayoutSpec().self()});
+  b.compute(s.histogramClear, b.shader(BuiltinShader::HistogramClear).get());
   s.histogramSet.layout = b.layout(4, kCompute, {HistogramSetLayoutSpec().self()});
+  b.compute(s.histogramSet, b.shader(BuiltinShader::HistogramSet).get());
   s.luminanceHistogram.layout = b.layout(16, kCompute, {LuminanceHistogramLayoutSpec().self()});
+  b.compute(s.luminanceHistogram, b.shader(BuiltinShader::LuminanceHistogram).get());
   s.rspModify.layout = b.layout(4, kCompute, {RSPModifyLayoutSpec().self()});
   b.compute(s.rspModify, b.shader(BuiltinShader::RspModify).get());
   s.rspProcess.layout = b.layout(16, kCompute, {RSPProcessLayoutSpec().self()});

@@ -56,6 +56,10 @@ enum class BuiltinShader : uint32_t {
   RtCopyColorToDepthMS2,
   RtCopyColorToDepthMS4,
   RtCopyColorToDepthMS8,
+  HistogramClear,
+  HistogramSet,
+  LuminanceHistogram,
+  HistogramAverage,
   Count
 };
 
