@@ -131,6 +131,7 @@ namespace {
 // and reinterpretations, and the filters and compositing around them.
 void setupFramebufferPipelines(const Builder& b, BuiltinShaderSet& s) {
   s.bicubicScaling.layout = b.layout(16, kCompute, {BicubicLayoutSpec(nullptr, s).self()});
+  b.compute(s.bicubicScaling, b.shader(BuiltinShader::BicubicScaling).get());
   s.boxFilter.layout = b.layout(24, kCompute, {BoxFilterLayoutSpec().self()});
   b.compute(s.boxFilter, b.shader(BuiltinShader::BoxFilter).get());
   s.compose.layout = b.layout(0, 0, {ComposeLayoutSpec(nullptr, s).self()});

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bicubic_scaling_comp_spv.h"
 #include "box_filter_comp_spv.h"
 #include "fb_changes_clear_comp_spv.h"
 #include "fb_changes_draw_color_frag_spv.h"
@@ -108,8 +109,9 @@ std::vector<ShaderBlob> makeList() {
       blob("histogram_set.comp", histogram_set_comp_spv),
       blob("luminance_histogram.comp", luminance_histogram_comp_spv),
       blob("histogram_average.comp", histogram_average_comp_spv),
+      blob("bicubic_scaling.comp", bicubic_scaling_comp_spv),
   };
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 47);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 48);
   return list;
 }
 
@@ -117,7 +119,7 @@ std::vector<ShaderBlob> makeList() {
 
 std::vector<ShaderBlob>& shaderBlobList() {
   static std::vector<ShaderBlob> list = makeList();
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 47);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 48);
   return list;
 }
 

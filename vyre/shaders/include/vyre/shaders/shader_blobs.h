@@ -60,6 +60,7 @@ enum class BuiltinShader : uint32_t {
   HistogramSet,
   LuminanceHistogram,
   HistogramAverage,
+  BicubicScaling,
   Count
 };
 
