@@ -9,9 +9,11 @@
 #include "vyre/gui/debug_draw_shapes.h"
 #include "vyre/gui/debug_gizmos.h"
 
-namespace Vyre::gizmo {
+namespace Vyre::gizmo_handles {
 
 inline DebugDrawContext& context() { return *currentDebugDrawContext; }
+// The kit's length, named apart from the gizmos' own `length` parameters.
+inline float lengthOf(DebugVec3 v) { return Vyre::length(v); }
 inline bool selectHeld() { return context().keysNow[uint32_t(DebugKey::Select)]; }
 
 // The view vector at q: only its line matters.
@@ -62,6 +64,31 @@ inline void guideLine(DebugVec3 q, DebugVec3 axis, PackedColor color) {
 // The protocol of one handle: dragged while active and Select is held; made active when
 // Select goes down while it is hot; made hot when nothing is active and it is hit nearer
 // than the hot handle. Answers true when the drag ran.
+// The parameter along the line (q, a) of its point nearest the pointer's line.
+inline float axisParameter(DebugVec3 q, DebugVec3 a) {
+  const DebugRay& ray = context().frameInput.pointerRay;
+  const float k = dot(ray.direction, a);
+  const DebugVec3 w = ray.origin - q;
+  return 1 - k * k < kDebugEpsilon ? dot(a, w) : (dot(a, w) - dot(ray.direction, w) * k) / (1 - k * k);
+}
+
+// Whether the pointer ray passes within `radius` of the axis handle from q + 0.2 length a
+// to q + length a.
+inline bool axisHit(DebugVec3 q, DebugVec3 a, float length, float radius) {
+  const DebugRay& ray = context().frameInput.pointerRay;
+  float t;
+  const DebugVec3 nearest = raySegmentNearest(ray, {q + a * (0.2f * length), q + a * length}, t);
+  return radius * radius > lengthSquared(ray.origin + ray.direction * t - nearest);
+}
+
+// The columns of the matrix in force, each divided by its length over all four elements.
+inline void unitColumns(const DebugMat4& m, DebugVec3 (&axes)[3]) {
+  for (int i = 0; i < 3; i++) {
+    const DebugVec4 column = columnAt(m, i);
+    axes[i] = column.xyz() / length(column);
+  }
+}
+
 template <typename Drag, typename Grab>
 bool handle(DebugId h, bool hit, float depth, Drag&& drag, Grab&& grab) {
   DebugDrawContext& ctx = context();
@@ -87,4 +114,4 @@ bool handle(DebugId h, bool hit, float depth, Drag&& drag, Grab&& grab) {
   return false;
 }
 
-}  // namespace Vyre::gizmo
+}  // namespace Vyre::gizmo_handles

@@ -5,7 +5,7 @@ namespace Vyre {
 
 namespace {
 
-using namespace gizmo;
+using namespace gizmo_handles;
 
 DebugVec3 floorToStep(DebugVec3 p, float step) {
   return {std::floor(p.x / step) * step, std::floor(p.y / step) * step, std::floor(p.z / step) * step};
@@ -37,14 +37,8 @@ bool dragTranslationAxis(DebugId h, DebugVec3 q, DebugVec3 a, float step, float 
   if (h != ctx.hotHandleId && 1 - std::fabs(dot(viewVector(q), a)) < 0.01f) {
     return false;
   }
-  const DebugRay& ray = ctx.frameInput.pointerRay;
-  float t;
-  const DebugVec3 nearest = raySegmentNearest(ray, {q + a * (0.2f * length), q + a * length}, t);
-  const bool hit = radius * radius > lengthSquared(ray.origin + ray.direction * t - nearest);
-  // The parameter along the axis line of its point nearest the pointer's line.
-  const float k = dot(ray.direction, a);
-  const DebugVec3 w = ray.origin - q;
-  const float lambda = 1 - k * k < kDebugEpsilon ? dot(a, w) : (dot(a, w) - dot(ray.direction, w) * k) / (1 - k * k);
+  const bool hit = axisHit(q, a, length, radius);
+  const float lambda = axisParameter(q, a);
   return handle(
       h, hit, 0.0f,
       [&] {

@@ -15,4 +15,16 @@ constexpr PackedColor kGizmoGold = 0xFFD700FFu;
 // pushes the object's transform first).
 bool translationGizmo(DebugId id, DebugVec3* position, bool local);
 
+// Three rings about the axes and a view ring, centred at the translation of the matrix in
+// force; in local mode the rings turn about the columns of that matrix.
+bool rotationGizmo(DebugId id, DebugMat3* rotation, bool local);
+
+// Three axis handles along the columns of the matrix in force and a uniform centre handle.
+bool scaleGizmo(DebugId id, DebugVec3* scale);
+
+// The gizmo of the context's gizmoKind on the values given (any may be null: that
+// gizmo then draws nothing and answers false), or on one transform.
+bool gizmo(DebugId id, DebugVec3* position, DebugMat3* rotation, DebugVec3* scale);
+bool gizmoMatrix(DebugId id, DebugMat4* transform);
+
 }  // namespace Vyre
