@@ -187,6 +187,19 @@ void setupPresentPipelines(const Builder& b, BuiltinShaderSet& s, const RenderSh
   b.graphics(s.textureCopy, Builder::fullscreen(s.textureCopy, fullscreenVertexShader,
                                                 b.shader(BuiltinShader::TextureCopy).get(), s.colorFormat()));
   {
+    // The composed frame: 32-bit float RGBA, blended by its alpha, one sample.
+    const std::unique_ptr<RenderShader> composeShader = b.shader(BuiltinShader::Compose);
+    RenderGraphicsPipelineSpec compose = Builder::fullscreen(s.compose, fullscreenVertexShader, composeShader.get(),
+                                                             RenderPixelFormat::R32G32B32A32_FLOAT);
+    RenderBlendTarget& blend = compose.renderTargetBlend[0];
+    blend.blendEnabled = true;
+    blend.srcBlend = RenderBlendFactor::SRC_ALPHA;
+    blend.dstBlend = RenderBlendFactor::INV_SRC_ALPHA;
+    blend.srcBlendAlpha = RenderBlendFactor::ONE;
+    blend.dstBlendAlpha = RenderBlendFactor::INV_SRC_ALPHA;
+    b.graphics(s.compose, compose);
+  }
+  {
     DescriptorLayoutSpec decode;
     decode.addTextureAndStorage();
     s.textureDecode.layout = b.layout(32, kCompute, {&decode});

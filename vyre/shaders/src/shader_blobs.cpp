@@ -4,6 +4,7 @@
 
 #include "bicubic_scaling_comp_spv.h"
 #include "box_filter_comp_spv.h"
+#include "compose_frag_spv.h"
 #include "fb_changes_clear_comp_spv.h"
 #include "fb_changes_draw_color_frag_spv.h"
 #include "fb_changes_draw_depth_frag_spv.h"
@@ -110,8 +111,9 @@ std::vector<ShaderBlob> makeList() {
       blob("luminance_histogram.comp", luminance_histogram_comp_spv),
       blob("histogram_average.comp", histogram_average_comp_spv),
       blob("bicubic_scaling.comp", bicubic_scaling_comp_spv),
+      blob("compose.frag", compose_frag_spv),
   };
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 48);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 49);
   return list;
 }
 
@@ -119,7 +121,7 @@ std::vector<ShaderBlob> makeList() {
 
 std::vector<ShaderBlob>& shaderBlobList() {
   static std::vector<ShaderBlob> list = makeList();
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 48);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 49);
   return list;
 }
 

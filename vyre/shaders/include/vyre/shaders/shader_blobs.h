@@ -61,6 +61,7 @@ enum class BuiltinShader : uint32_t {
   LuminanceHistogram,
   HistogramAverage,
   BicubicScaling,
+  Compose,
   Count
 };
 
