@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "vyre/hle/format_message.h"
 #include "vyre/hle/rdp.h"
 #include "vyre/hle/state.h"
 
@@ -271,11 +272,9 @@ bool RDP::loadTLUTOperation(const TileDescriptor& tile, const ImageDescriptor& i
 void RDP::warnLoad(const char* format, uint32_t a, uint32_t b, uint32_t c) {
   Workload& w = state->workload();
   const uint32_t n = static_cast<uint32_t>(w.loadOperations.size());
-  char text[256];
-  std::snprintf(text, sizeof(text), format, n, a, b, c);
   WorkloadMessage message;
   message.kind = WorkloadMessageKind::LoadOperationMessage;
-  message.text = text;
+  message.text = formatMessage(format, n, a, b, c);
   message.indices[0] = n;
   w.messages.push_back(std::move(message));
 }

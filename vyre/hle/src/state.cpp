@@ -76,7 +76,7 @@ void State::setup(const StateSetup& refs) {
 }
 
 void State::resetDrawCall() {
-  attributesChanged_ = kAllDrawAttributes;
+  attributesChanged_.assign(kAllDrawAttributes);
   drawCall_ = DrawCall{};
 }
 
@@ -199,7 +199,7 @@ const uint8_t* State::popDisplayList() {
 }
 
 bool State::flushOnAttributeChange() {
-  if (attributesChanged_ == 0) {
+  if (!attributesChanged_.any()) {
     return false;
   }
   flushDrawCall();
@@ -207,8 +207,8 @@ bool State::flushOnAttributeChange() {
 }
 
 void State::updateDrawCall() {
-  const uint32_t changed = attributesChanged_;
-  auto marked = [changed](DrawAttribute attribute) { return (changed & drawAttributeBit(attribute)) != 0; };
+  const DrawAttributeSet changed = attributesChanged_;
+  auto marked = [changed](DrawAttribute attribute) { return changed.contains(attribute); };
   RDP& r = *rdp_;
   auto copy4 = [](float* dst, const std::array<float, 4>& src) {
     for (int i = 0; i < 4; ++i) {
@@ -278,7 +278,7 @@ void State::updateDrawCall() {
   if (marked(DrawAttribute::RdpExtendedFlags)) {
     drawCall_.rdpExtendedFlags = r.extendedFlags;
   }
-  attributesChanged_ = 0;
+  attributesChanged_.clear();
 }
 
 namespace {
@@ -440,7 +440,7 @@ void State::flushDrawCall() {
   drawCall_.cullBothMask = rsp_->cullBothMask;
   drawCall_.smoothMask = rsp_->smoothMask;
   drawCall_.noNearClipping = rsp_->noNearClipping;
-  drawCall_.attributesChanged = attributesChanged_;
+  drawCall_.attributesChanged = attributesChanged_.word();
   drawCall_.callIndex = static_cast<int32_t>(w.drawCallCounter++);
   const uint32_t pairIndex = w.currentFramebufferPairIndex();
   FramebufferPair& pair = w.framebufferPairs[pairIndex];

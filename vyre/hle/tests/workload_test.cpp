@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "hle_fixture.h"
+#include "vyre/hle/format_message.h"
 #include "vyre/hle/profiling_timer.h"
 #include "vyre/hle/workload_ring.h"
 
@@ -225,6 +226,34 @@ TEST(DrawAttributeNames, NamedBitsAndUnknownOnes) {
     EXPECT_STREQ(drawAttributeName(bit), name) << bit;
   }
   EXPECT_EQ(drawAttributeBit(DrawAttribute::RdpExtendedFlags), 1u << 27);
+}
+
+TEST(DrawAttributeNames, SetTakesBitNumbersModulo32) {
+  DrawAttributeSet set;
+  EXPECT_FALSE(set.any());
+  set.add(DrawAttribute::UID);
+  set.add(DrawAttribute::Lights);
+  EXPECT_TRUE(set.contains(33));  // bit 1
+  EXPECT_TRUE(set.contains(DrawAttribute::Lights));
+  EXPECT_FALSE(set.contains(2));
+  EXPECT_EQ(set.remove(33), 1u << 18);
+  EXPECT_EQ(set.remove(5), 1u << 18);  // clearing a clear bit changes nothing
+  set.assign(0x80000001u);
+  EXPECT_TRUE(set.contains(31));
+  EXPECT_TRUE(set.contains(64));
+  set.clear();
+  EXPECT_FALSE(set.any());
+}
+
+TEST(DrawAttributeNames, MessagesAreFormattedWhole) {
+  EXPECT_EQ(formatMessage("no conversions: 100%%"), "no conversions: 100%");
+  EXPECT_EQ(formatMessage("%s", ""), "");
+  EXPECT_EQ(formatMessage("Load %u: tile %u at 0x%X", 3u, 7u, 0xABCu), "Load 3: tile 7 at 0xABC");
+  // Longer than any fixed buffer: returned whole, compared with the host's own formatting.
+  const std::string long_text(5000, 'x');
+  const std::string formatted = formatMessage("[%s] %08u", long_text.c_str(), 42u);
+  ASSERT_EQ(formatted.size(), 5000u + 11u);
+  EXPECT_EQ(formatted, "[" + long_text + "] 00000042");
 }
 
 TEST_F(DrawCallTest, TileRecordsFollowTheBaseTileAndLevels) {

@@ -15,12 +15,35 @@ constexpr uint32_t kFirstDeveloperKey = 58;  // F1 to F4
 }  // namespace
 
 void Application::runDisplayLists(uint8_t* memory, uint32_t start, uint32_t end, bool displayListMode) {
-  if (displayListMode) {
+  if (state->debugger().paused) {
+    // The debugger replays the last workload: the task is not interpreted, but the guest
+    // still sees it finish.
+    state->signalDpInterrupt();
+    if (displayListMode) {
+      state->signalSpInterrupt();
+    }
+  } else if (displayListMode) {
     displayListTimer.lap();
     interpreter->runDL(start, memory + start);
     state->signalSpInterrupt();
   } else {
     interpreter->runRDP(start, memory + start, end != 0 ? memory + end : nullptr);
+  }
+  saveEditedConfiguration();
+}
+
+void Application::saveEditedConfiguration() {
+  if (!state->configurationEdited()) {
+    return;
+  }
+  bool applied;
+  {
+    std::lock_guard lock(sharedState->lock);
+    applied = sharedState->configurationApplied;
+  }
+  if (applied) {
+    saveUserConfiguration();
+    state->clearConfigurationEdited();
   }
 }
 

@@ -17,6 +17,7 @@ struct ApplicationProbe {
   static auto& textureCache(Application& app) { return app.textureCache; }
   static auto& textureResolver(Application& app) { return app.textureResolver; }
   static auto& paths(Application& app) { return app.paths; }
+  static auto& setupOptions(Application& app) { return app.setupOptions; }
   static auto& threadCount(Application& app) { return app.threadCount; }
   static auto& device(Application& app) { return app.device; }
   static auto& framebufferWorker(Application& app) { return app.framebufferWorker; }

@@ -131,6 +131,7 @@ namespace {
 // and reinterpretations, and the filters and compositing around them.
 void setupFramebufferPipelines(const Builder& b, BuiltinShaderSet& s) {
   s.bicubicScaling.layout = b.layout(16, kCompute, {BicubicLayoutSpec(nullptr, s).self()});
+  b.compute(s.bicubicScaling, b.shader(BuiltinShader::BicubicScaling).get());
   s.boxFilter.layout = b.layout(24, kCompute, {BoxFilterLayoutSpec().self()});
   b.compute(s.boxFilter, b.shader(BuiltinShader::BoxFilter).get());
   s.compose.layout = b.layout(0, 0, {ComposeLayoutSpec(nullptr, s).self()});
@@ -164,9 +165,13 @@ void setupFramebufferPipelines(const Builder& b, BuiltinShaderSet& s) {
 void setupComputePasses(const Builder& b, BuiltinShaderSet& s) {
   s.textureFilter.layout = b.layout(16, kCompute, {TextureFilterLayoutSpec(nullptr, s).self()});
   s.histogramAverage.layout = b.layout(20, kCompute, {HistogramAverageLayoutSpec().self()});
+  b.compute(s.histogramAverage, b.shader(BuiltinShader::HistogramAverage).get());
   s.histogramClear.layout = b.layout(0, 0, {HistogramClearLayoutSpec().self()});
+  b.compute(s.histogramClear, b.shader(BuiltinShader::HistogramClear).get());
   s.histogramSet.layout = b.layout(4, kCompute, {HistogramSetLayoutSpec().self()});
+  b.compute(s.histogramSet, b.shader(BuiltinShader::HistogramSet).get());
   s.luminanceHistogram.layout = b.layout(16, kCompute, {LuminanceHistogramLayoutSpec().self()});
+  b.compute(s.luminanceHistogram, b.shader(BuiltinShader::LuminanceHistogram).get());
   s.rspModify.layout = b.layout(4, kCompute, {RSPModifyLayoutSpec().self()});
   b.compute(s.rspModify, b.shader(BuiltinShader::RspModify).get());
   s.rspProcess.layout = b.layout(16, kCompute, {RSPProcessLayoutSpec().self()});
@@ -181,6 +186,19 @@ void setupPresentPipelines(const Builder& b, BuiltinShaderSet& s, const RenderSh
   s.textureCopy.layout = b.layout(16, kPixel, {TextureCopyLayoutSpec().self()});
   b.graphics(s.textureCopy, Builder::fullscreen(s.textureCopy, fullscreenVertexShader,
                                                 b.shader(BuiltinShader::TextureCopy).get(), s.colorFormat()));
+  {
+    // The composed frame: 32-bit float RGBA, blended by its alpha, one sample.
+    const std::unique_ptr<RenderShader> composeShader = b.shader(BuiltinShader::Compose);
+    RenderGraphicsPipelineSpec compose = Builder::fullscreen(s.compose, fullscreenVertexShader, composeShader.get(),
+                                                             RenderPixelFormat::R32G32B32A32_FLOAT);
+    RenderBlendTarget& blend = compose.renderTargetBlend[0];
+    blend.blendEnabled = true;
+    blend.srcBlend = RenderBlendFactor::SRC_ALPHA;
+    blend.dstBlend = RenderBlendFactor::INV_SRC_ALPHA;
+    blend.srcBlendAlpha = RenderBlendFactor::ONE;
+    blend.dstBlendAlpha = RenderBlendFactor::INV_SRC_ALPHA;
+    b.graphics(s.compose, compose);
+  }
   {
     DescriptorLayoutSpec decode;
     decode.addTextureAndStorage();

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "bicubic_scaling_comp_spv.h"
 #include "box_filter_comp_spv.h"
+#include "compose_frag_spv.h"
 #include "fb_changes_clear_comp_spv.h"
 #include "fb_changes_draw_color_frag_spv.h"
 #include "fb_changes_draw_depth_frag_spv.h"
@@ -13,7 +15,11 @@
 #include "fb_write_depth_comp_spv.h"
 #include "fb_write_depth_ms_comp_spv.h"
 #include "fullscreen_vert_spv.h"
+#include "histogram_average_comp_spv.h"
+#include "histogram_clear_comp_spv.h"
+#include "histogram_set_comp_spv.h"
 #include "idle_comp_spv.h"
+#include "luminance_histogram_comp_spv.h"
 #include "overlay_frag_spv.h"
 #include "overlay_vert_spv.h"
 #include "post_blend_add_frag_spv.h"
@@ -100,8 +106,14 @@ std::vector<ShaderBlob> makeList() {
       blob("rt_copy_color_to_depth_ms2.frag", rt_copy_color_to_depth_ms2_frag_spv),
       blob("rt_copy_color_to_depth_ms4.frag", rt_copy_color_to_depth_ms4_frag_spv),
       blob("rt_copy_color_to_depth_ms8.frag", rt_copy_color_to_depth_ms8_frag_spv),
+      blob("histogram_clear.comp", histogram_clear_comp_spv),
+      blob("histogram_set.comp", histogram_set_comp_spv),
+      blob("luminance_histogram.comp", luminance_histogram_comp_spv),
+      blob("histogram_average.comp", histogram_average_comp_spv),
+      blob("bicubic_scaling.comp", bicubic_scaling_comp_spv),
+      blob("compose.frag", compose_frag_spv),
   };
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 43);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 49);
   return list;
 }
 
@@ -109,7 +121,7 @@ std::vector<ShaderBlob> makeList() {
 
 std::vector<ShaderBlob>& shaderBlobList() {
   static std::vector<ShaderBlob> list = makeList();
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 43);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 49);
   return list;
 }
 

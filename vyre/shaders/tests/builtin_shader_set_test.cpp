@@ -16,8 +16,10 @@ struct BuiltinShaderSetTest : gputest::GpuFixture {
 };
 
 std::vector<const BuiltinPipeline*> builtPipelines(const BuiltinShaderSet& set) {
-  return {&set.boxFilter, &set.idleCompute, &set.fbReadAll,     &set.textureCopy,        &set.textureDecode,
-          &set.viNearest, &set.viLinear,    &set.viSharpLinear, &set.fbChangesDrawColor, &set.fbChangesDrawDepth};
+  return {&set.boxFilter,          &set.idleCompute,        &set.fbReadAll,      &set.textureCopy,
+          &set.textureDecode,      &set.viNearest,          &set.viLinear,       &set.viSharpLinear,
+          &set.fbChangesDrawColor, &set.fbChangesDrawDepth, &set.histogramClear, &set.histogramSet,
+          &set.luminanceHistogram, &set.histogramAverage,   &set.bicubicScaling, &set.compose};
 }
 
 std::vector<const BuiltinPipeline*> everyLayout(const BuiltinShaderSet& s) {

@@ -41,10 +41,11 @@ const std::string kSimpleBody = R"(
 // The modules the program carries are all accepted (the box filter's loop keeps its
 // counter in a variable, so it has no cycle either), but for the comparing framebuffer
 // decode, whose count of changed pixels needs an atomic add that the raster shaders
-// never use.
+// never use, and the two luminance passes, whose shared bins need group barriers too.
 TEST(SpirvProgram, AcceptsEveryEmbeddedModule) {
   for (const ShaderBlob& blob : shaderBlobList()) {
-    if (std::string(blob.name) == "fb_read_changes.comp") {
+    const std::string name = blob.name;
+    if (name == "fb_read_changes.comp" || name == "luminance_histogram.comp" || name == "histogram_average.comp") {
       continue;
     }
     SpirvProgram program;

@@ -48,6 +48,30 @@ inline constexpr uint32_t kAllDrawAttributes = 0x0FFFFFFF;
 // bits that have one, "Unknown" for every other bit number.
 const char* drawAttributeName(uint32_t bit);
 
+// The attributes changed since the pending call was last updated: bit n for attribute n.
+// Bit numbers are taken modulo 32.
+class DrawAttributeSet {
+ public:
+  constexpr DrawAttributeSet() = default;
+  constexpr explicit DrawAttributeSet(uint32_t word) : word_(word) {}
+
+  void assign(uint32_t word) { word_ = word; }
+  void clear() { word_ = 0; }
+  void add(DrawAttribute attribute) { word_ |= drawAttributeBit(attribute); }
+  // Clears bit n and answers the new word.
+  uint32_t remove(uint32_t n) {
+    word_ &= ~(1u << (n & 31));
+    return word_;
+  }
+  bool contains(uint32_t n) const { return (word_ >> (n & 31)) & 1; }
+  bool contains(DrawAttribute attribute) const { return contains(static_cast<uint32_t>(attribute)); }
+  bool any() const { return word_ != 0; }
+  uint32_t word() const { return word_; }
+
+ private:
+  uint32_t word_ = 0;
+};
+
 struct DrawCall {
   uint32_t reserved = 0;
   int32_t callIndex = 0;

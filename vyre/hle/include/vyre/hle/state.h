@@ -133,8 +133,8 @@ class State {
   // The pending draw call and the attributes changed since it was last updated.
   DrawCall& drawCall() { return drawCall_; }
   const DrawCall& drawCall() const { return drawCall_; }
-  void setDrawAttribute(DrawAttribute attribute) { attributesChanged_ |= drawAttributeBit(attribute); }
-  uint32_t changedAttributes() const { return attributesChanged_; }
+  void setDrawAttribute(DrawAttribute attribute) { attributesChanged_.add(attribute); }
+  uint32_t changedAttributes() const { return attributesChanged_.word(); }
   bool flushOnAttributeChange();
   void updateDrawCall();
   void flushDrawCall();
@@ -215,6 +215,11 @@ class State {
   void setExtendedAddressing(bool flag) { overrides_.extendedAddressing = flag; }
 
   DebuggerState& debugger() { return debugger_; }
+  // The inspector edited the user configuration: the application saves it once the
+  // workload thread has applied it.
+  void noteConfigurationEdited() { configurationEdited_ = true; }
+  bool configurationEdited() const { return configurationEdited_; }
+  void clearConfigurationEdited() { configurationEdited_ = false; }
   void fullSync();
   void updateScreen(const ViRegisters& vi, bool fromFullSync);
   void writeWorkloadIds(Workload& w, bool paused);
@@ -302,7 +307,7 @@ class State {
   std::unique_ptr<RDP> rdp_;
   FramebufferTracker framebufferTracker_;
   DrawCall drawCall_;
-  uint32_t attributesChanged_ = kAllDrawAttributes;
+  DrawAttributeSet attributesChanged_{kAllDrawAttributes};
   bool hasLights_ = false;
   bool vertexTestRegion_ = false;
   BackgroundGroup backgroundGroup_;
@@ -339,6 +344,7 @@ class State {
   uint64_t lastScreenHash_ = 0;
   StateTimers timers_;
   DebuggerState debugger_;
+  bool configurationEdited_ = false;
   bool highPrecisionColor_ = false;
   void (*present_)(void* context, const PresentEntry& entry) = nullptr;
   void* presentContext_ = nullptr;

@@ -177,6 +177,9 @@ class Application : public ApplicationWindow::Listener {
   // An antialiasing count that the colour or depth format lacks falls back to none.
   void settleAntialiasing(bool highPrecision);
   void readOrWriteConfigurationFile();
+  // Saves the user configuration when the inspector edited it and the workload thread has
+  // applied it; otherwise the edit waits for a later task.
+  void saveEditedConfiguration();
   std::unique_ptr<RenderInterface> makeInterface(GraphicsAPI api) const;
   // Releases what set-up made, threads first, the device before its interface.
   void releaseAll();

@@ -56,6 +56,12 @@ enum class BuiltinShader : uint32_t {
   RtCopyColorToDepthMS2,
   RtCopyColorToDepthMS4,
   RtCopyColorToDepthMS8,
+  HistogramClear,
+  HistogramSet,
+  LuminanceHistogram,
+  HistogramAverage,
+  BicubicScaling,
+  Compose,
   Count
 };
 
