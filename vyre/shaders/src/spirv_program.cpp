@@ -51,6 +51,7 @@ void SpirvProgram::clear() {
   inDegrees.clear();
   useCounts.clear();
   order.clear();
+  evaluated.clear();
   results.clear();
   specializations.clear();
   decorations.clear();
@@ -68,6 +69,7 @@ bool SpirvProgram::parse(const void* data, size_t byteSize) {
   words = static_cast<const uint32_t*>(data);
   wordCount = byteSize / 4;
   if (readInstructions() && buildGraph() && sortInstructions()) {
+    selectEvaluated();
     return true;
   }
   // A rejected module leaves an empty program, which specialisation refuses.
@@ -289,6 +291,32 @@ bool SpirvProgram::sortInstructions() {
   }
   std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return depth[a] < depth[b]; });
   return true;
+}
+
+void SpirvProgram::selectEvaluated() {
+  std::vector<bool> mayBeConstant(instructions.size(), false);
+  auto definedConstant = [&](uint32_t id) {
+    return id < results.size() && results[id] != kNone && mayBeConstant[results[id]];
+  };
+  for (uint32_t i : order) {
+    const uint32_t* inst = instructionWords(i);
+    const uint32_t op = opcodeOf(inst[0]), count = wordCountOf(inst[0]);
+    if (mayFold(op)) {
+      // A phi may come down to any one of its values once branches are decided.
+      bool operandsMay = op != OpPhi, anyMay = false;
+      forEachIdOperand(inst, count, [&](uint32_t id) {
+        const bool may = definedConstant(id);
+        operandsMay = operandsMay && may;
+        anyMay = anyMay || may;
+      });
+      if (op == OpPhi ? anyMay : operandsMay) {
+        mayBeConstant[i] = true;
+        evaluated.push_back(i);
+      }
+    } else if ((op == OpBranchConditional || op == OpSwitch) && definedConstant(inst[1])) {
+      evaluated.push_back(i);
+    }
+  }
 }
 
 }  // namespace Vyre
