@@ -11,85 +11,16 @@
 
 #include <time.h>
 
-#include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "allocation_counter.h"
 #include "display_list_frame.h"
 #include "vyre/render/ram_renderer.h"
 #include "vyre/render/workload_processor.h"
 #include "vyre/shaders/multisampling.h"
 #include "vyre/textures/guest_texture_cache.h"
 #include "vyre/textures/texture_request_tracker.h"
-
-namespace {
-
-std::atomic<uint64_t> allAllocations{0};
-std::atomic<uint64_t> countedAllocations{0};
-std::atomic<uint64_t> mallocCalls{0};
-thread_local bool countedThread = false;
-
-}  // namespace
-
-// Every call of the C allocation functions in the process, lavapipe's among them,
-// passed on to the C library's own.
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-
-void* malloc(size_t size) {
-  mallocCalls.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-  mallocCalls.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size) {
-  mallocCalls.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, size);
-}
-void* aligned_alloc(size_t alignment, size_t size) {
-  mallocCalls.fetch_add(1, std::memory_order_relaxed);
-  return __libc_memalign(alignment, size);
-}
-void* memalign(size_t alignment, size_t size) {
-  mallocCalls.fetch_add(1, std::memory_order_relaxed);
-  return __libc_memalign(alignment, size);
-}
-int posix_memalign(void** out, size_t alignment, size_t size) {
-  mallocCalls.fetch_add(1, std::memory_order_relaxed);
-  void* p = __libc_memalign(alignment, size);
-  if (p == nullptr) {
-    return ENOMEM;
-  }
-  *out = p;
-  return 0;
-}
-}
-
-// Counting the heap allocations of the process, those of the thread that renders apart:
-// operator new is served by malloc, so its deletes go back to free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (countedThread) {
-    countedAllocations.fetch_add(1, std::memory_order_relaxed);
-  }
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -211,21 +142,21 @@ void BM_RenderFrame(benchmark::State& bench) {
   double fullTime = 0, fillTime = 0, threadTime = 0, processTime = 0;
   uint64_t frames = 0, ownAllocations = 0, otherAllocations = 0, cAllocations = 0;
   for (auto _ : bench) {
-    const uint64_t allBefore = allAllocations.load(), countedBefore = countedAllocations.load();
-    const uint64_t mallocBefore = mallocCalls.load();
+    const Vyre::bench::AllocationCounts before = Vyre::bench::allocationCounts();
     const double threadBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const double processBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    countedThread = true;
+    Vyre::bench::countThisThread(true);
     const auto start = std::chrono::steady_clock::now();
     fullProcessor.renderFrame(full.slot, settings, FrameRequest{});
     const auto middle = std::chrono::steady_clock::now();
-    countedThread = false;
+    Vyre::bench::countThisThread(false);
     threadTime += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
     processTime += cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
-    const uint64_t counted = countedAllocations.load() - countedBefore;
+    const Vyre::bench::AllocationCounts after = Vyre::bench::allocationCounts();
+    const uint64_t counted = after.countedNewCalls - before.countedNewCalls;
     ownAllocations += counted;
-    otherAllocations += allAllocations.load() - allBefore - counted;
-    cAllocations += mallocCalls.load() - mallocBefore;
+    otherAllocations += after.newCalls - before.newCalls - counted;
+    cAllocations += after.cCalls - before.cCalls;
     fillProcessor.renderFrame(fill.slot, settings, FrameRequest{});
     fullTime += seconds(middle - start);
     fillTime += seconds(std::chrono::steady_clock::now() - middle);
