@@ -57,6 +57,8 @@ void SpirvProgram::clear() {
   decorations.clear();
   phis.clear();
   edges.clear();
+  operandStart.clear();
+  operandDefinitions.clear();
   switchReplacement = kNone;
 }
 
@@ -165,11 +167,13 @@ bool SpirvProgram::addInstructionEdges(uint32_t i) {
     }
   }
   bool valid = true;
+  operandStart.push_back(static_cast<uint32_t>(operandDefinitions.size()));
   forEachIdOperand(inst, length, [&](uint32_t id) {
     const uint32_t from = valid ? definitionOf(id, "SPIR-V Parsing error. Invalid Operand ID: %u.\n") : kNone;
     valid = valid && from != kNone;
     if (valid) {
       addEdge(from, i);
+      operandDefinitions.push_back(from);
     }
   });
   forEachBlockTarget(inst, length, [&](uint32_t label) {
@@ -235,6 +239,7 @@ bool SpirvProgram::buildGraph() {
     }
     hasSwitch = hasSwitch || opcode == OpSwitch;
   }
+  operandStart.push_back(static_cast<uint32_t>(operandDefinitions.size()));
   if (hasSwitch && switchReplacement == kNone) {
     std::fprintf(stderr,
                  "Unable to find an OpConstantInt to use as replacement for switches. Adding this instruction "

@@ -300,7 +300,7 @@ class Specializer {
       words[2] = target;
       w_.useCounts[p_.results[p_.switchReplacement]]++;
     }
-    w_.released.assign(1, selectorId);
+    w_.released.assign(1, p_.results[selectorId]);
     releaseValueUses(w_.released);
   }
 
@@ -322,7 +322,7 @@ class Specializer {
         }
         const uint32_t op = opcode(j), count = length(j);
         forEachBlockTarget(inst(j), count, [&](uint32_t target) { stack.push_back(target); });
-        forEachIdOperand(inst(j), count, [&](uint32_t id) { released.push_back(id); });
+        pushOperandDefinitions(j, released);
         erase(j);
         if (isTerminator(op)) {
           break;
@@ -332,9 +332,22 @@ class Specializer {
     releaseValueUses(released);
   }
 
+  // Adds the instructions defining the instruction's id operands, as it stands, to `list`.
+  void pushOperandDefinitions(uint32_t index, std::vector<uint32_t>& list) {
+    if (w_.fates[index] == Fate::Kept) {
+      for (uint32_t k = p_.operandStart[index]; k < p_.operandStart[index + 1]; k++) {
+        list.push_back(p_.operandDefinitions[k]);
+      }
+      return;
+    }
+    forEachIdOperand(inst(index), length(index), [&](uint32_t id) { list.push_back(p_.results[id]); });
+  }
+
+  // Releases one use of each instruction in `list` (by index); one left without uses is
+  // removed and releases its operands in turn.
   void releaseValueUses(std::vector<uint32_t>& list) {
     while (!list.empty()) {
-      const uint32_t index = p_.results[list.back()];
+      const uint32_t index = list.back();
       list.pop_back();
       if (erased(index) || w_.useCounts[index] == 0 || --w_.useCounts[index] > 0) {
         continue;
@@ -343,7 +356,7 @@ class Specializer {
       if (opcode(index) == OpFunction) {
         continue;
       }
-      forEachIdOperand(inst(index), length(index), [&](uint32_t id) { list.push_back(id); });
+      pushOperandDefinitions(index, list);
       erase(index);
     }
   }
@@ -380,7 +393,7 @@ class Specializer {
         rewritten[4 + 2 * kept] = parent;
         kept++;
       } else {
-        dropped.push_back(value);
+        dropped.push_back(p_.results[value]);
       }
     }
     rewritten[0] = firstWord(OpPhi, 3 + 2 * kept);

@@ -53,6 +53,10 @@ class SpirvProgram {
   std::vector<uint32_t> decorations;
   std::vector<uint32_t> phis;
   std::vector<Edge> edges;
+  // The instructions defining each instruction's id operands, in the order of the
+  // operands: those of instruction i from operandStart[i] to operandStart[i + 1].
+  std::vector<uint32_t> operandStart;
+  std::vector<uint32_t> operandDefinitions;
   uint32_t switchReplacement = kNone;  // an integer OpConstant's result id
 
   uint32_t bound() const { return static_cast<uint32_t>(results.size()); }
