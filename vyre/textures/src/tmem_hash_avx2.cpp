@@ -73,9 +73,12 @@ alignas(32) constexpr uint8_t kRowBits[4][32] = {
 // The set of byte values a scan has met, held in registers so that adding a value
 // never waits for a store: for each low nibble l, bit h of byte l stands for the value
 // h * 16 + l in `low` and 128 + h * 16 + l in `high` (both 128-bit halves alike), and
-// `both` holds the low table in its first half and the high one in its second.
+// `both` holds the low table in its first half and the high one in its second. Every
+// value below `limit` is met (the set may have grown past it since it was found); `last`
+// holds limit - 1 in every byte.
 struct MetSet {
-  __m256i both, low, high;
+  __m256i both, low, high, last;
+  uint32_t limit;
 };
 
 // The set of the values flagged in `flags` (values 32k to 32k + 31 in flags[k]).
@@ -91,6 +94,15 @@ struct MetSet {
   set.high =
       _mm256_broadcastsi128_si256(_mm_or_si128(_mm256_castsi256_si128(high), _mm256_extracti128_si256(high, 1)));
   set.both = _mm256_permute2x128_si256(set.low, set.high, 0x20);
+  set.limit = 256;
+  for (uint32_t k = 0; k < 8; ++k) {
+    const uint32_t unmet = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(flags[k], _mm256_setzero_si256())));
+    if (unmet != 0) {
+      set.limit = k * 32 + static_cast<uint32_t>(std::countr_zero(unmet));
+      break;
+    }
+  }
+  set.last = _mm256_set1_epi8(static_cast<char>(set.limit - 1));
   return set;
 }
 
@@ -179,11 +191,18 @@ constexpr ValueBits kValueBits;
   return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(met, _mm256_setzero_si256())));
 }
 
-// Adds the values of 64 bytes to the set. Each byte is tested against the whole set; a
-// block with nothing new changes nothing, one with a few new values adds them one by
-// one, and one with many goes through flags in `scratch` (256 bytes).
+// Adds the values of 64 bytes to the set. A block whose bytes all lie below the limit
+// changes nothing; otherwise each byte is tested against the whole set: a block with
+// nothing new changes nothing, one with a few new values adds them one by one, and one
+// with many goes through flags in `scratch` (256 bytes).
 [[VELT_AVX2, gnu::always_inline]] inline void addBlock(MetSet& set, const uint8_t* block, uint8_t* scratch) {
   const __m256i v0 = load32(block), v1 = load32(block + 32);
+  if (set.limit != 0) {
+    const __m256i top = _mm256_max_epu8(_mm256_max_epu8(v0, v1), set.last);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(top, set.last)) == -1) {
+      return;
+    }
+  }
   const uint64_t unmet = uint64_t{unmetOf(v0, set)} | uint64_t{unmetOf(v1, set)} << 32;
   if (unmet == 0) {
     return;
