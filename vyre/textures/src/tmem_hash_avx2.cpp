@@ -253,6 +253,98 @@ alignas(32) constexpr uint8_t kNibbleBits[2][32] = {
   return foldNibbleSets(low, high);
 }
 
+// The 32-byte vectors of `length` bytes (at least 1): whole ones in order, the last ending
+// at the end (so that it may repeat bytes before it), or for fewer than 32 bytes all of
+// them padded with copies of the first. Bytes met twice change no set.
+class Vectors {
+ public:
+  [[VELT_AVX2]] Vectors(const uint8_t* bytes, uint32_t length) : bytes_(bytes), length_(length) {
+    if (length < 32) {
+      std::memset(padded_, bytes[0], sizeof padded_);
+      std::memcpy(padded_, bytes, length);
+      bytes_ = padded_;
+      length_ = 32;
+    }
+  }
+  uint32_t count() const { return (length_ + 31) / 32; }
+  [[VELT_AVX2, gnu::always_inline]] __m256i operator[](uint32_t k) const {
+    return load32(bytes_ + std::min(k * 32, length_ - 32));
+  }
+
+ private:
+  const uint8_t* bytes_;
+  uint32_t length_;
+  alignas(32) uint8_t padded_[32];
+};
+
+// Adds to `used` the values of the bytes whose high nibble is one of the kRows rows in
+// `chosen`, comparing every byte's high nibble with each row's.
+template <uint32_t kRows>
+[[VELT_AVX2, gnu::always_inline]] inline void addRowValues(const Vectors& vectors, const uint32_t* chosen,
+                                                           uint64_t* used) {
+  const __m256i nibble = _mm256_set1_epi8(15);
+  const __m256i lowBits = load32(kNibbleBits[0]), highBits = load32(kNibbleBits[1]);
+  __m256i low[kRows], high[kRows], match[kRows];
+  for (uint32_t r = 0; r < kRows; ++r) {
+    low[r] = high[r] = _mm256_setzero_si256();
+    match[r] = _mm256_set1_epi8(static_cast<char>(chosen[r]));
+  }
+  for (uint32_t k = 0; k < vectors.count(); ++k) {
+    const __m256i v = vectors[k];
+    const __m256i value = _mm256_and_si256(v, nibble), row = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
+    const __m256i bitLow = _mm256_shuffle_epi8(lowBits, value), bitHigh = _mm256_shuffle_epi8(highBits, value);
+    for (uint32_t r = 0; r < kRows; ++r) {
+      const __m256i inRow = _mm256_cmpeq_epi8(row, match[r]);
+      low[r] = _mm256_or_si256(low[r], _mm256_and_si256(inRow, bitLow));
+      high[r] = _mm256_or_si256(high[r], _mm256_and_si256(inRow, bitHigh));
+    }
+  }
+  for (uint32_t r = 0; r < kRows; ++r) {
+    used[chosen[r] / 4] |= foldNibbleSets(low[r], high[r]) << (chosen[r] % 4 * 16);
+  }
+}
+
+// Adds the byte values of `length` bytes (1 to 256) to the words `used` when they lie in
+// at most four rows of 16 values (same high nibble), the common case of a texture that
+// names a range of its palette: the rows met are found first, then the values in one
+// pass that compares every byte's high nibble with each row's, with no branch that
+// depends on the bytes. False, with nothing added, when the bytes meet more rows.
+[[VELT_AVX2]] bool addFewRows(const uint8_t* bytes, uint32_t length, uint64_t* used) {
+  const Vectors vectors(bytes, length);
+  const __m256i nibble = _mm256_set1_epi8(15);
+  const __m256i lowBits = load32(kNibbleBits[0]), highBits = load32(kNibbleBits[1]);
+  __m256i rowsLow = _mm256_setzero_si256(), rowsHigh = _mm256_setzero_si256();
+  for (uint32_t k = 0; k < vectors.count(); ++k) {
+    const __m256i row = _mm256_and_si256(_mm256_srli_epi16(vectors[k], 4), nibble);
+    rowsLow = _mm256_or_si256(rowsLow, _mm256_shuffle_epi8(lowBits, row));
+    rowsHigh = _mm256_or_si256(rowsHigh, _mm256_shuffle_epi8(highBits, row));
+  }
+  uint64_t rows = foldNibbleSets(rowsLow, rowsHigh);
+  const uint32_t count = static_cast<uint32_t>(std::popcount(rows));
+  if (count > 4) {
+    return false;
+  }
+  uint32_t chosen[4];
+  for (uint32_t r = 0; r < count; ++r, rows &= rows - 1) {
+    chosen[r] = static_cast<uint32_t>(std::countr_zero(rows));
+  }
+  switch (count) {
+    case 1:
+      addRowValues<1>(vectors, chosen, used);
+      break;
+    case 2:
+      addRowValues<2>(vectors, chosen, used);
+      break;
+    case 3:
+      addRowValues<3>(vectors, chosen, used);
+      break;
+    default:
+      addRowValues<4>(vectors, chosen, used);
+      break;
+  }
+  return true;
+}
+
 }  // namespace
 
 [[VELT_AVX2]] void copyBytesAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size) {
@@ -280,21 +372,28 @@ alignas(32) constexpr uint8_t kNibbleBits[2][32] = {
   }
 }
 
-// The first bytes, where most values are new, flag their values in a table (a store per
-// byte, with no branch); the rest go in blocks of 64 against the set met so far, the last
-// one ending at the end (it may repeat bytes met before, which changes nothing). The scan
-// ends once every value is met.
+// The first bytes, where most values are new, go through addFewRows where they lie in a
+// few rows, else flag their values in a table (a store per byte, with no branch); the
+// rest go in blocks of 64 against the set met so far, the last one ending at the end (it
+// may repeat bytes met before, which changes nothing). The scan ends once every value
+// is met.
 [[VELT_AVX2]] void markBytesAvx2(const uint8_t* bytes, uint32_t length, uint64_t* used) {
   if (length == 0) {
     return;
   }
-  constexpr uint32_t kFlaggedHead = 64;
+  constexpr uint32_t kRowHead = 256, kFlaggedHead = 64;
   alignas(32) uint8_t scratch[256];
-  MetSet set = metSetOfWords(used);
-  storeFlags(set, scratch);
-  const uint32_t head = std::min(length, kFlaggedHead);
-  flagBytes(bytes, head, scratch);
-  set = metSetOf(scratch);
+  uint32_t head = std::min(length, kRowHead);
+  MetSet set;
+  if (addFewRows(bytes, head, used)) {
+    set = metSetOfWords(used);
+  } else {
+    head = std::min(length, kFlaggedHead);
+    set = metSetOfWords(used);
+    storeFlags(set, scratch);
+    flagBytes(bytes, head, scratch);
+    set = metSetOf(scratch);
+  }
   if (head < length) {
     for (uint32_t i = head;; i += 64) {
       if (complete(set)) {
