@@ -2,6 +2,7 @@
 // submitting and waiting for a list of such draws, in wall time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@ struct DrawScene {
   std::unique_ptr<RenderDevice> device;
   std::unique_ptr<RenderCommandQueue> queue;
   std::unique_ptr<RenderCommandList> list;
+  std::unique_ptr<RenderCommandList> emptyList;  // the baseline's: a pass with no draws
   std::unique_ptr<RenderCommandFence> fence;
   std::unique_ptr<RenderTexture> target;
   std::unique_ptr<RenderFramebuffer> framebuffer;
@@ -36,6 +38,7 @@ struct DrawScene {
     }
     queue = device->createCommandQueue(RenderQueueKind::DIRECT);
     list = queue->createCommandList(RenderQueueKind::DIRECT);
+    emptyList = queue->createCommandList(RenderQueueKind::DIRECT);
     fence = device->createCommandFence();
     target =
         device->createTexture(RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, 64, 64, 1, 1,
@@ -65,8 +68,10 @@ struct DrawScene {
     pipeline = device->createGraphicsPipeline(desc);
   }
 
-  // Records `draws` tiny draws (each covering one pixel) into the list.
-  void record(int64_t draws) {
+  // Records `draws` tiny draws (each covering one pixel) into the list, or into `into`.
+  void record(int64_t draws) { record(draws, *list); }
+  void record(int64_t draws, RenderCommandList& into) {
+    RenderCommandList* list = &into;
     list->begin();
     const RenderTextureTransition toWrite[] = {{target.get(), RenderTextureState::COLOR_WRITE}};
     list->barriers(RenderStageMask::GRAPHICS, nullptr, 0, toWrite, 1);
@@ -90,8 +95,9 @@ struct DrawScene {
     list->end();
   }
 
-  void submitAndWait() {
-    const RenderCommandList* lists[] = {list.get()};
+  void submitAndWait() { submitAndWait(*list); }
+  void submitAndWait(const RenderCommandList& which) {
+    const RenderCommandList* lists[] = {&which};
     queue->executeCommandLists(lists, 1, nullptr, 0, nullptr, 0, fence.get());
     queue->waitForCommandFence(fence.get());
   }
@@ -117,32 +123,33 @@ BENCHMARK(BM_RecordDraws)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMic
 
 // Submitting a recorded list and waiting for the GPU to finish it: the time is the
 // wall clock's (the calling thread mostly sleeps in the fence wait, so its CPU time
-// says nothing), per draw and as a multiple of submitting an empty list, measured in
-// the same run.
+// says nothing), per draw and as a multiple of submitting an empty list, each submit of
+// the draws followed by one of the empty list so that the machine's load weighs on both
+// alike.
 void BM_SubmitDraws(benchmark::State& state) {
   DrawScene& s = scene();
   const int64_t draws = state.range(0);
-  s.record(0);
-  const auto empty_start = std::chrono::steady_clock::now();
-  constexpr int kEmptySubmits = 20;
-  for (int i = 0; i < kEmptySubmits; i++) {
-    s.submitAndWait();
-  }
-  const double empty_seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - empty_start).count() / kEmptySubmits;
-  // The list stays recorded: each iteration submits the same draws again.
+  s.record(0, *s.emptyList);
+  // The lists stay recorded: each iteration submits the same draws again.
   s.record(draws);
-  const auto start = std::chrono::steady_clock::now();
+  const auto timed = [](const auto& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  double drawSeconds = 0.0, emptySeconds = 0.0;
   for (auto _ : state) {
-    s.submitAndWait();
+    const double seconds = timed([&] { s.submitAndWait(); });
+    state.SetIterationTime(seconds);
+    drawSeconds += seconds;
+    emptySeconds += timed([&] { s.submitAndWait(*s.emptyList); });
   }
-  const double per_submit =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+  const double n = double(std::max<int64_t>(state.iterations(), 1));
   state.SetItemsProcessed(state.iterations() * draws);
-  state.counters["ns_per_draw"] = per_submit * 1e9 / double(draws);
-  state.counters["empty_submit_us"] = empty_seconds * 1e6;
-  state.counters["times_empty_submit"] = per_submit / empty_seconds;
+  state.counters["ns_per_draw"] = drawSeconds / n * 1e9 / double(draws);
+  state.counters["empty_submit_us"] = emptySeconds / n * 1e6;
+  state.counters["times_empty_submit"] = emptySeconds > 0.0 ? drawSeconds / emptySeconds : 0.0;
 }
-BENCHMARK(BM_SubmitDraws)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SubmitDraws)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace

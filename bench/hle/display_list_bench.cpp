@@ -1,37 +1,16 @@
-// Commands, vertices and triangles per second through runDL on a synthetic frame, heap
-// allocations per frame once the workload slots have warmed up, and the time of the
-// full sync for a frame with a state change between every two triangles.
+// Commands, vertices and triangles per second through runDL on a synthetic frame and on
+// the renderer's goal frame, heap allocations per frame once the workload slots have
+// warmed up (every allocation function), and the time of the full sync for a frame with
+// a state change between every two triangles.
 #include <benchmark/benchmark.h>
 #include <xxhash.h>
 
-#include <atomic>
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
-#include <new>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "display_list_frame.h"
-
-namespace {
-
-std::atomic<uint64_t> allocations{0};
-
-}  // namespace
-
-// Counting every heap allocation of the process: operator new is served by malloc, so
-// its deletes go back to free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -39,8 +18,11 @@ using namespace Vyre;
 using Vyre::bench::Frame;
 using Vyre::bench::Renderer;
 
+// range(0): 0 for the benchmark's frame, 1 for the renderer's goal frame.
 void BM_RunDisplayListFrame(benchmark::State& bench) {
-  Frame frame;
+  const bool goal = bench.range(0) == 1;
+  bench.SetLabel(goal ? "goal frame" : "benchmark frame");
+  Frame frame = goal ? Frame(Vyre::bench::kGoalShape, true) : Frame();
   Renderer renderer(frame);
   State& state = renderer.state;
   auto runFrame = [&] {
@@ -50,13 +32,14 @@ void BM_RunDisplayListFrame(benchmark::State& bench) {
   for (int i = 0; i < 8; ++i) {  // every ring slot reaches its steady size
     runFrame();
   }
-  const uint64_t before = allocations.load();
+  const Vyre::bench::AllocationCounts before = Vyre::bench::allocationCounts();
   uint64_t frames = 0;
   for (auto _ : bench) {
     runFrame();
     frames += 1;
   }
-  const double perFrame = frames ? static_cast<double>(allocations.load() - before) / static_cast<double>(frames) : 0;
+  const Vyre::bench::AllocationCounts after = Vyre::bench::allocationCounts();
+  const double n = static_cast<double>(std::max<uint64_t>(frames, 1));
   bench.SetItemsProcessed(static_cast<int64_t>(frames) * frame.commands);
   bench.counters["commands/s"] =
       benchmark::Counter(static_cast<double>(frames) * frame.commands, benchmark::Counter::kIsRate);
@@ -64,10 +47,13 @@ void BM_RunDisplayListFrame(benchmark::State& bench) {
       benchmark::Counter(static_cast<double>(frames) * frame.vertices, benchmark::Counter::kIsRate);
   bench.counters["triangles/s"] =
       benchmark::Counter(static_cast<double>(frames) * frame.triangles, benchmark::Counter::kIsRate);
-  bench.counters["allocations/frame"] = perFrame;
+  bench.counters["commands"] = frame.commands;
+  // Every allocation function counts; operator new is one of them, shown apart.
+  bench.counters["allocations/frame"] = static_cast<double>(after.cCalls - before.cCalls) / n;
+  bench.counters["operator new/frame"] = static_cast<double>(after.newCalls - before.newCalls) / n;
   bench.counters["faults"] = state.faultReports();
 }
-BENCHMARK(BM_RunDisplayListFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunDisplayListFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Only the full sync is timed: the list that records the frame runs with the timer paused.
 void BM_FullSyncWithAStateChangePerTriangle(benchmark::State& bench) {

@@ -1,17 +1,26 @@
-// The workload thread's rendering of the display-list benchmark's frame (200 objects,
-// 2,800 triangles, texture rectangles) on lavapipe: draw calls per second through
-// renderFrame, and the time of one workload as a share of a 60 Hz frame (16.7 ms),
-// each against a workload of one fill measured in turn in the same run. And the full
-// sync of that frame with render to RAM on against the same full sync with it off.
+// The workload thread's rendering of the renderer's goal frame (about 5,000 commands,
+// 2,000 vertices, 1,000 textured triangles with a texture per object, texture
+// rectangles) on lavapipe, with the texture cache wired as the program wires it: draw
+// calls per second through renderFrame, the time of one workload on the calling thread
+// as a share of a 60 Hz frame (16.7 ms), each against a workload of one fill measured in
+// turn in the same run, and the heap allocations per steady frame by the calling thread
+// (the project's code) apart from those of every other thread (lavapipe's). And the full
+// sync of the display-list benchmark's frame with render to RAM on against the same full
+// sync with it off.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <memory>
 
+#include "allocation_counter.h"
 #include "display_list_frame.h"
 #include "vyre/render/ram_renderer.h"
 #include "vyre/render/workload_processor.h"
 #include "vyre/shaders/multisampling.h"
+#include "vyre/textures/guest_texture_cache.h"
+#include "vyre/textures/texture_request_tracker.h"
 
 namespace {
 
@@ -24,6 +33,9 @@ struct WorkloadRendering {
   std::unique_ptr<BuiltinShaderSet> shaderLibrary;
   std::unique_ptr<UberRasterPipelineSet> uber;
   std::unique_ptr<GpuWorker> worker;
+  std::unique_ptr<GpuWorker> textureDirect, textureCopy;
+  std::unique_ptr<GuestTextureCache> textureCache;
+  std::unique_ptr<CachedTextureResolver> textureResolver;
   WorkloadUploaders uploaders;
   SharedWindowState shared;
 
@@ -43,6 +55,10 @@ struct WorkloadRendering {
     for (auto& uploader : uploaders) {
       uploader = std::make_unique<StagingUploader>(device.get());
     }
+    textureDirect = std::make_unique<GpuWorker>(device.get(), "Texture Direct", RenderQueueKind::DIRECT);
+    textureCopy = std::make_unique<GpuWorker>(device.get(), "Texture Copy", RenderQueueKind::COPY);
+    textureCache = std::make_unique<GuestTextureCache>(textureDirect.get(), textureCopy.get(), 1, shaderLibrary.get());
+    textureResolver = std::make_unique<CachedTextureResolver>(*textureCache);
     shared.renderTargets.setMultisampling(multisampling);
     shared.userConfig.resolution = ResolutionMode::Manual;
     shared.userConfig.resolutionMultiplier = 2.0;
@@ -51,22 +67,34 @@ struct WorkloadRendering {
     shared.outputHeight = 960;
   }
   ~WorkloadRendering() {
+    textureResolver.reset();
+    textureCache.reset();
+    textureCopy.reset();
+    textureDirect.reset();
     for (auto& uploader : uploaders) {
       uploader.reset();
     }
   }
 
-  WorkloadRingSetup setup() { return makeWorkloadRingSetup(*worker, uploaders, shared, *uber, *shaderLibrary); }
+  // As the program sets up its workload thread: the draws sample the cache's textures.
+  WorkloadRingSetup setup() {
+    WorkloadRingSetup ring = makeWorkloadRingSetup(*worker, uploaders, shared, *uber, *shaderLibrary);
+    ring.textureCache = textureCache.get();
+    ring.palettes = cachedPalettes(textureCache.get());
+    return ring;
+  }
 };
 
-// A frame recorded once and kept in its ring slot, rendered again and again.
+// A frame recorded once, its textures resolved through the cache, and kept in its ring
+// slot, rendered again and again.
 struct RecordedFrame {
   bench::Frame frame;
-  bench::Renderer renderer{frame};
+  bench::Renderer renderer;
   uint32_t slot = 0;
   uint32_t drawCalls = 0;
 
-  explicit RecordedFrame(bool fillOnly) : frame(false, !fillOnly) {
+  RecordedFrame(bool fillOnly, TextureResolver& textures)
+      : frame(fillOnly ? bench::FrameShape{} : bench::kGoalShape, !fillOnly), renderer(frame, &textures) {
     if (fillOnly) {
       frame.at = 0x10000;
       frame.command(0xFF10013F, 0x00200000);  // colour image
@@ -88,13 +116,20 @@ struct RecordedFrame {
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Processor time in seconds: of the calling thread, or of the whole process.
+double cpuSeconds(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void BM_RenderFrame(benchmark::State& bench) {
   WorkloadRendering rendering;
   if (rendering.device == nullptr) {
     bench.SkipWithError("no Vulkan device");
     return;
   }
-  RecordedFrame full(false), fill(true);
+  RecordedFrame full(false, *rendering.textureResolver), fill(true, *rendering.textureResolver);
   WorkloadProcessor fullProcessor(full.renderer.ring), fillProcessor(fill.renderer.ring);
   fullProcessor.prepare(rendering.setup());
   fillProcessor.prepare(rendering.setup());
@@ -104,12 +139,24 @@ void BM_RenderFrame(benchmark::State& bench) {
     fullProcessor.renderFrame(full.slot, settings, FrameRequest{});
     fillProcessor.renderFrame(fill.slot, settings, FrameRequest{});
   }
-  double fullTime = 0, fillTime = 0;
-  uint64_t frames = 0;
+  double fullTime = 0, fillTime = 0, threadTime = 0, processTime = 0;
+  uint64_t frames = 0, ownAllocations = 0, otherAllocations = 0, cAllocations = 0;
   for (auto _ : bench) {
+    const Vyre::bench::AllocationCounts before = Vyre::bench::allocationCounts();
+    const double threadBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double processBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    Vyre::bench::countThisThread(true);
     const auto start = std::chrono::steady_clock::now();
     fullProcessor.renderFrame(full.slot, settings, FrameRequest{});
     const auto middle = std::chrono::steady_clock::now();
+    Vyre::bench::countThisThread(false);
+    threadTime += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
+    processTime += cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
+    const Vyre::bench::AllocationCounts after = Vyre::bench::allocationCounts();
+    const uint64_t counted = after.countedNewCalls - before.countedNewCalls;
+    ownAllocations += counted;
+    otherAllocations += after.newCalls - before.newCalls - counted;
+    cAllocations += after.cCalls - before.cCalls;
     fillProcessor.renderFrame(fill.slot, settings, FrameRequest{});
     fullTime += seconds(middle - start);
     fillTime += seconds(std::chrono::steady_clock::now() - middle);
@@ -117,6 +164,19 @@ void BM_RenderFrame(benchmark::State& bench) {
   }
   const double perFrame = fullTime / static_cast<double>(frames);
   const double perFill = fillTime / static_cast<double>(frames);
+  bench.counters["commands"] = full.frame.commands;
+  bench.counters["vertices"] = full.frame.vertices;
+  bench.counters["triangles"] = full.frame.triangles;
+  const double n = static_cast<double>(frames);
+  // The project's allocations: operator new on the thread that renders. Apart: operator
+  // new on the other threads, and the C allocation functions on every thread (the
+  // driver's, and the C library's behind operator new).
+  bench.counters["allocations/frame"] = static_cast<double>(ownAllocations) / n;
+  bench.counters["other threads' allocations/frame"] = static_cast<double>(otherAllocations) / n;
+  bench.counters["C allocations/frame, all threads"] = static_cast<double>(cAllocations) / n;
+  bench.counters["thread cpu ms"] = threadTime / n * 1e3;
+  bench.counters["thread share of 16.7 ms"] = threadTime / n / (1.0 / 60.0);
+  bench.counters["process cpu ms"] = processTime / n * 1e3;
   bench.counters["draw calls"] = full.drawCalls;
   bench.counters["draw calls/s"] = static_cast<double>(full.drawCalls) / perFrame;
   bench.counters["frame ms"] = perFrame * 1e3;

@@ -5,7 +5,8 @@
 // best of seven rounds measured in the same run, taking turns; the audio list and its
 // routines report `x_sample_by_sample`: the time of the routines' sample-by-sample
 // forms (the tests' reference) over their own. `best_realtime_multiple` is the real-time
-// multiple of the best of those rounds, less open to a busy machine than the mean.
+// multiple of the best of those rounds, less open to a busy machine than the mean. The
+// real-time multiples are taken over wall-clock time at the game's 32 kHz.
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +31,7 @@ using rsp::testing::CoreFixture;
 using rsp::testing::Engine;
 
 constexpr double kFramesPerTask = 184;  // one fixed buffer of stereo frames
-constexpr double kSampleRate = 48000;
+constexpr double kSampleRate = 32000;  // the game's output rate
 
 // Mixes eight voices of 184 samples in DMEM into one buffer, 8 samples at a time, and
 // writes it to guest memory.
@@ -133,7 +134,7 @@ void BM_RspAudioMixTask(benchmark::State& state) {
     state.counters["interpreter_best_realtime_multiple"] = kFramesPerTask / kSampleRate / seconds.interpreter;
   }
 }
-BENCHMARK(BM_RspAudioMixTask)->ArgName("jit")->Arg(1)->Arg(0);
+BENCHMARK(BM_RspAudioMixTask)->ArgName("jit")->Arg(1)->Arg(0)->UseRealTime();
 
 namespace reference = rsp::testing::scalar_audio;
 
@@ -208,7 +209,7 @@ void BM_AlistAudioTask(benchmark::State& state) {
   state.counters["x_sample_by_sample"] = reference_forms / block_forms;
   state.counters["best_realtime_multiple"] = kFramesPerTask / kSampleRate / block_forms;
 }
-BENCHMARK(BM_AlistAudioTask);
+BENCHMARK(BM_AlistAudioTask)->UseRealTime();
 
 // One routine of the audio commands on a fixed buffer of the task, against its
 // sample-by-sample form.

@@ -115,13 +115,20 @@ void access_benchmark(benchmark::State& state, const AddressTable& table) {
   state.counters["x_raw"] = seconds.form / seconds.raw;
 }
 
-// Addresses in the cached and the uncached 8 MiB windows.
+// Addresses in the cached and the uncached windows, over all of their 8 MiB (where the
+// host's cache misses weigh on both forms) or over 16 KiB (where they do not, and the
+// translation's own cost shows).
 void BM_WindowLoadStore(benchmark::State& state) {
   static const AddressTable cached(0x80000000, 0x800000);
   static const AddressTable uncached(0xA0000000, 0x800000);
-  access_benchmark(state, state.range(1) ? uncached : cached);
+  static const AddressTable cachedSmall(0x80000000, 0x4000);
+  static const AddressTable uncachedSmall(0xA0000000, 0x4000);
+  const bool small = state.range(2) != 0;
+  access_benchmark(state, state.range(1) ? (small ? uncachedSmall : uncached) : (small ? cachedSmall : cached));
 }
-BENCHMARK(BM_WindowLoadStore)->ArgNames({"form", "uncached"})->ArgsProduct({{0, 1, 2}, {0, 1}});
+BENCHMARK(BM_WindowLoadStore)
+    ->ArgNames({"form", "uncached", "small_span"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}});
 
 // Addresses in a 64 KiB mapped range held by table entry 0 or 31 (the other entries
 // valid elsewhere, so a scan of the table would pass them all).

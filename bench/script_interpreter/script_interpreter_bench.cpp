@@ -1,7 +1,7 @@
 // Interpreted script commands per second on a mix of the common commands, and the
-// scheduler's cost per frame with 128 live scripts. Each reports a ratio against a
-// baseline measured in the same run: the mix against the same operations done by host
-// code, the frames against the 1/30 s a game frame lasts.
+// scheduler's cost per frame with 128 live scripts, in real time. Each reports a ratio
+// against a baseline measured in the same run: the mix against the same operations done
+// by host code, timed in turn with it, the frames against a 60 Hz frame (16.7 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -102,36 +102,38 @@ int32_t host_mix(int32_t& w0, int32_t w1, int32_t& w2, int32_t& w3, bool& flag, 
   return w0;
 }
 
-double host_mix_seconds_per_round() {
-  int32_t w0 = 0, w2 = 1, w3 = 0;
-  bool flag = false;
-  float f = 0.0f;
-  constexpr int kRepeats = 20000;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kRepeats; ++i) {
-    benchmark::DoNotOptimize(host_mix(w0, i & 7, w2, w3, flag, f));
-    benchmark::ClobberMemory();
-  }
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  return elapsed.count() / (kRepeats * kMixRounds);
-}
+using Clock = std::chrono::steady_clock;
 
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Each iteration runs the interpreted mix (one frame) and then the host mix as many
+// times, timed apart, so that the machine's load weighs on both alike.
 void BM_CommandMix(benchmark::State& state) {
   Guest& g = guest_state();
   g.fresh_tables();
   const ScriptInstance script = launch_script(g.rdram, command_mix(g.rdram), 1, 0);
   script.localWords(1) = 7;
-  const double host_round = host_mix_seconds_per_round();
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state)
+  int32_t w0 = 0, w2 = 1, w3 = 0;
+  bool flag = false;
+  float f = 0.0f;
+  double interpreted = 0.0, host = 0.0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
     update_scripts_frame(g.rdram);
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const double frame = secondsSince(start);
+    state.SetIterationTime(frame);
+    interpreted += frame;
+    const auto hostStart = Clock::now();
+    benchmark::DoNotOptimize(host_mix(w0, static_cast<int32_t>(state.iterations() & 7), w2, w3, flag, f));
+    benchmark::ClobberMemory();
+    host += secondsSince(hostStart);
+  }
   const double rounds = static_cast<double>(state.iterations()) * kMixRounds;
   state.SetItemsProcessed(static_cast<int64_t>(rounds * kCommandsPerRound));
-  state.counters["commands/s"] = benchmark::Counter(rounds * kCommandsPerRound, benchmark::Counter::kIsRate);
-  state.counters["x_host_code"] = (elapsed.count() / rounds) / host_round;
+  state.counters["commands/s"] = rounds * kCommandsPerRound / interpreted;
+  state.counters["x_host_code"] = host > 0.0 ? interpreted / host : 0.0;
 }
-BENCHMARK(BM_CommandMix);
+BENCHMARK(BM_CommandMix)->UseManualTime();
 
 // 128 scripts of mixed priorities: each step adds to a local word, a context word and a
 // flag and yields (`waiting` instead parks half of them in a long wait).
@@ -158,13 +160,13 @@ void scheduler_frames(benchmark::State& state, bool waiting) {
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   const double per_frame = elapsed.count() / static_cast<double>(state.iterations());
   state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["x_game_frame"] = per_frame / (1.0 / 30.0);
+  state.counters["share_of_16.7_ms"] = per_frame / (1.0 / 60.0);
 }
 
 void BM_SchedulerFrame128Busy(benchmark::State& state) { scheduler_frames(state, false); }
-BENCHMARK(BM_SchedulerFrame128Busy);
+BENCHMARK(BM_SchedulerFrame128Busy)->UseRealTime();
 
 void BM_SchedulerFrame128HalfWaiting(benchmark::State& state) { scheduler_frames(state, true); }
-BENCHMARK(BM_SchedulerFrame128HalfWaiting);
+BENCHMARK(BM_SchedulerFrame128HalfWaiting)->UseRealTime();
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Specialising the raster modules for one key (vertex and pixel module, the store's
 // compile-thread work before pipeline creation), as a multiple of parsing those two
-// modules once (the per-set-up work the specialisation builds on), with the size of the
-// specialised modules as a share of the modules they come from.
+// modules once (the per-set-up work the specialisation builds on) timed in the same
+// rounds, with the size of the specialised modules as a share of the modules they come
+// from.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,47 +37,54 @@ const RasterModulePrograms& programs() {
   return parsed;
 }
 
-// Time of parsing one key's vertex and pixel module, in seconds.
-double parseSeconds(uint32_t sampleCount) {
-  const RasterModuleChoice choice = rasterModulesFor(0, sampleCount);
-  constexpr int kRounds = 20;
-  SpirvProgram program;
-  const auto start = std::chrono::steady_clock::now();
-  for (int n = 0; n < kRounds; n++) {
-    for (uint32_t slot : {choice.vertexSlot, choice.pixelSlot}) {
-      const ShaderBlob* blob = rasterModuleBlob(slot);
-      benchmark::DoNotOptimize(program.parse(blob->words, blob->byteSize));
-    }
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRounds;
-}
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// Each round specialises kKeysPerRound keys and then parses the two modules of a key,
+// timed apart, so that the machine's load weighs on both alike.
+constexpr int kKeysPerRound = 8;
 
 void BM_SpecializeRasterKey(benchmark::State& state) {
   const uint32_t sampleCount = static_cast<uint32_t>(state.range(0));
   const RasterModulePrograms& parsed = programs();
   const std::vector<RenderParams> keys = sampleKeys();
-  const double parse = parseSeconds(sampleCount);
+  const RasterModuleChoice parseChoice = rasterModulesFor(0, sampleCount);
+  SpirvProgram reparsed;
   std::vector<uint32_t> vertexWords, pixelWords;
   size_t next = 0, specialisedWords = 0, moduleWords = 0, built = 0;
-  const auto start = std::chrono::steady_clock::now();
+  double specialising = 0.0, parsing = 0.0;
   for (auto _ : state) {
-    const RenderParams& key = keys[next++ % keys.size()];
-    if (!specializeRasterModules(key, sampleCount, parsed, vertexWords, pixelWords)) {
-      state.SkipWithError("a key could not be specialised");
-      return;
+    const auto start = Clock::now();
+    for (int k = 0; k < kKeysPerRound; k++) {
+      const RenderParams& key = keys[next++ % keys.size()];
+      if (!specializeRasterModules(key, sampleCount, parsed, vertexWords, pixelWords)) {
+        state.SkipWithError("a key could not be specialised");
+        return;
+      }
+      const RasterModuleChoice choice = rasterModulesFor(key.flags, sampleCount);
+      specialisedWords += vertexWords.size() + pixelWords.size();
+      moduleWords += parsed[choice.vertexSlot].wordCount + parsed[choice.pixelSlot].wordCount;
+      built++;
     }
-    const RasterModuleChoice choice = rasterModulesFor(key.flags, sampleCount);
-    specialisedWords += vertexWords.size() + pixelWords.size();
-    moduleWords += parsed[choice.vertexSlot].wordCount + parsed[choice.pixelSlot].wordCount;
-    built++;
+    const double round = secondsSince(start);
+    specialising += round;
+    state.SetIterationTime(round);
+    const auto parseStart = Clock::now();
+    for (uint32_t slot : {parseChoice.vertexSlot, parseChoice.pixelSlot}) {
+      const ShaderBlob* blob = rasterModuleBlob(slot);
+      benchmark::DoNotOptimize(reparsed.parse(blob->words, blob->byteSize));
+    }
+    parsing += secondsSince(parseStart);
   }
-  const double perKey =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(built);
+  const double perKey = specialising / static_cast<double>(built);
+  const double parse = parsing / static_cast<double>(state.iterations());
   state.counters["ms_per_key"] = perKey * 1e3;
   state.counters["parse_ms"] = parse * 1e3;
   state.counters["ratio_to_parse"] = perKey / parse;
+  state.counters["module_words"] = static_cast<double>(moduleWords) / static_cast<double>(built);
   state.counters["size_share"] = static_cast<double>(specialisedWords) / static_cast<double>(moduleWords);
 }
-BENCHMARK(BM_SpecializeRasterKey)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpecializeRasterKey)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

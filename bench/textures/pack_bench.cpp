@@ -1,7 +1,8 @@
 // Texture packs: opening a pack of 1,000 replacements (a folder, and the same files as a
-// deflated zip), against reading every file of the pack once; and the latency of one
-// streamed image, from its request to its bytes on a stream thread, against reading the
-// same file on the calling thread.
+// deflated zip), against reading the same bytes from one file (the folder's files one
+// after another, the zip itself); and the latency of one streamed image, from its
+// request to its bytes on a stream thread, against reading the same file on the calling
+// thread. Each baseline is timed in turn with the case it measures.
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +47,10 @@ struct Pack {
       std::ofstream(temp / "folder" / file.name, std::ios::binary) << file.bytes;
     }
     platform::testing::write_python_zip(temp / "pack.vyz", files);
+    std::ofstream all(temp / "folder_bytes.bin", std::ios::binary);
+    for (const auto& file : files) {
+      all << file.bytes;
+    }
   }
 };
 
@@ -62,22 +67,17 @@ double secondsOf(F&& work, int repeats) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
 }
 
-// The baseline: every file of the folder listed and read once.
-void readEveryFile() {
-  std::vector<char> buffer;
-  for (const auto& entry : fs::recursive_directory_iterator(pack().temp / "folder")) {
-    if (!entry.is_regular_file())
-      continue;
-    std::ifstream stream(entry.path(), std::ios::binary);
-    buffer.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    benchmark::DoNotOptimize(buffer.data());
-  }
+// The baseline: one file read whole.
+void readWhole(const fs::path& path, std::vector<char>& buffer) {
+  std::ifstream stream(path, std::ios::binary);
+  buffer.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  benchmark::DoNotOptimize(buffer.data());
 }
 
-void measureOpening(benchmark::State& state, const fs::path& path) {
-  const double baseline = secondsOf(readEveryFile, 3);
-  double total = 0;
+void measureOpening(benchmark::State& state, const fs::path& path, const fs::path& sameBytes) {
+  double total = 0, baseline = 0;
   size_t resolved = 0;
+  std::vector<char> buffer;
   for (auto _ : state) {
     total += secondsOf(
         [&] {
@@ -85,17 +85,19 @@ void measureOpening(benchmark::State& state, const fs::path& path) {
           resolved = opened ? opened->packs[0].resolved.size() : 0;
         },
         1);
+    baseline += secondsOf([&] { readWhole(sameBytes, buffer); }, 1);
   }
   if (resolved != kEntries)
     state.SkipWithError("the pack did not resolve every entry");
   const double perRun = total / static_cast<double>(state.iterations());
   state.counters["ms_per_pack"] = perRun * 1e3;
-  state.counters["times_reading_every_file"] = perRun / baseline;
+  state.counters["times_reading_the_bytes"] = total / baseline;
 }
 
-void BM_OpenFolderPack(benchmark::State& state) { measureOpening(state, pack().temp / "folder"); }
-void BM_OpenZipPack(benchmark::State& state) { measureOpening(state, pack().temp / "pack.vyz"); }
-
+void BM_OpenFolderPack(benchmark::State& state) {
+  measureOpening(state, pack().temp / "folder", pack().temp / "folder_bytes.bin");
+}
+void BM_OpenZipPack(benchmark::State& state) { measureOpening(state, pack().temp / "pack.vyz", pack().temp / "pack.vyz"); }
 // One request at a time through the stream threads, timed until its bytes reach the
 // decoder; the baseline reads the same file on this thread.
 void BM_StreamedTextureLatency(benchmark::State& state) {
@@ -112,14 +114,14 @@ void BM_StreamedTextureLatency(benchmark::State& state) {
                              done.notify_all();
                            });
   std::vector<uint8_t> direct;
-  const double baseline = secondsOf(
-      [&] {
-        direct.resize(fileSystem->getSize(path));
-        fileSystem->load(path, direct.data(), direct.size());
-      },
-      200);
-  double total = 0;
+  double total = 0, baseline = 0;
   for (auto _ : state) {
+    baseline += secondsOf(
+        [&] {
+          direct.resize(fileSystem->getSize(path));
+          fileSystem->load(path, direct.data(), direct.size());
+        },
+        1);
     uint64_t target;
     {
       std::lock_guard lock(mutex);
@@ -133,7 +135,7 @@ void BM_StreamedTextureLatency(benchmark::State& state) {
   }
   const double perRequest = total / static_cast<double>(state.iterations());
   state.counters["us_per_streamed_image"] = perRequest * 1e6;
-  state.counters["times_direct_read"] = perRequest / baseline;
+  state.counters["times_direct_read"] = total / baseline;
 }
 
 BENCHMARK(BM_OpenFolderPack)->Unit(benchmark::kMillisecond);

@@ -1,14 +1,17 @@
 // The TMEM hash's throughput as a share of plain XXH3-64 over the bytes it reads, for
-// textures of the kinds games load (contiguous rows, padded rows, palettes), and the
+// textures of the kinds games load (contiguous rows, padded rows, palettes with few or
+// many colours, small tiles), in both forms of the hash, and the
 // latency of the upload pass for 64 new textures against that of one.
 #include <benchmark/benchmark.h>
 #include <xxhash.h>
 
 #include <algorithm>
+#include <bitset>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "vyre/textures/guest_texture_cache.h"
@@ -24,18 +27,24 @@ struct HashCase {
   uint16_t line;
   uint16_t width, height;
   uint32_t tlut;
-  uint32_t paletteIndices;  // distinct indices the texels name (colour-indexed cases)
-  uint32_t hashedBytes;     // texel and palette bytes the hash reads
+  uint32_t paletteIndices;  // colour-indexed: how many distinct indices the texels name
+  bool scattered;           // ... drawn from all 256 (else the first paletteIndices ones)
 };
 
-// 16-bit RGBA 32x32 (rows back to back), 16-bit 24x32 in 64-byte rows, 8-bit I 64x64,
-// 8-bit CI 32x32 naming 64 colours, 4-bit CI 64x32 naming all 16.
+// 16-bit RGBA 32x32 (rows back to back), 16-bit 24x32 in 64-byte rows, 8-bit I 64x64;
+// 8-bit CI 32x32 naming the first 64 colours, 64 colours scattered over the 256, or any
+// of the 256; 4-bit CI 64x32 naming all 16; and the small tiles of fonts and effects,
+// 4-bit CI 16x16 and 8-bit CI 16x16 naming 64 scattered colours.
 constexpr HashCase kCases[] = {
-    {"rgba16_32x32", 0, 2, 8, 32, 32, 0, 0, 2048},
-    {"rgba16_24x32_padded", 0, 2, 8, 24, 32, 0, 0, 32 * 48},
-    {"i8_64x64", 4, 1, 8, 64, 64, 0, 0, 4096},
-    {"ci8_32x32", 2, 1, 4, 32, 32, 0x8000, 64, 1024 + 64 * 8},
-    {"ci4_64x32", 2, 0, 4, 64, 32, 0x8000, 16, 1024 + 128},
+    {"rgba16_32x32", 0, 2, 8, 32, 32, 0, 0, false},
+    {"rgba16_24x32_padded", 0, 2, 8, 24, 32, 0, 0, false},
+    {"i8_64x64", 4, 1, 8, 64, 64, 0, 0, false},
+    {"ci8_32x32_first64", 2, 1, 4, 32, 32, 0x8000, 64, false},
+    {"ci8_32x32_scattered64", 2, 1, 4, 32, 32, 0x8000, 64, true},
+    {"ci8_32x32_all256", 2, 1, 4, 32, 32, 0x8000, 256, false},
+    {"ci4_64x32", 2, 0, 4, 64, 32, 0x8000, 16, false},
+    {"ci4_16x16", 2, 0, 1, 16, 16, 0x8000, 16, false},
+    {"ci8_16x16_scattered64", 2, 1, 2, 16, 16, 0x8000, 64, true},
 };
 
 std::vector<uint8_t> tmemFor(const HashCase& c) {
@@ -43,12 +52,34 @@ std::vector<uint8_t> tmemFor(const HashCase& c) {
   std::vector<uint8_t> tmem(kTmemBytes);
   for (uint8_t& b : tmem)
     b = static_cast<uint8_t>(random());
-  if (c.paletteIndices != 0) {
-    for (uint32_t i = 0; i < 2048; ++i) {
-      tmem[i] = c.siz == 0 ? static_cast<uint8_t>(random()) : static_cast<uint8_t>(random() % c.paletteIndices);
-    }
+  if (c.paletteIndices != 0 && c.siz == 1) {
+    std::vector<uint8_t> colours(256);
+    for (uint32_t i = 0; i < 256; ++i)
+      colours[i] = static_cast<uint8_t>(i);
+    if (c.scattered)
+      std::shuffle(colours.begin(), colours.end(), random);
+    for (uint32_t i = 0; i < 2048; ++i)
+      tmem[i] = colours[random() % c.paletteIndices];
   }
   return tmem;
+}
+
+// The bytes the hash reads: the texels, the palette entries they name (all 16 of a
+// 4-bit palette once every index is met) and the parameters.
+uint32_t hashedBytesOf(const HashCase& c, const std::vector<uint8_t>& tmem) {
+  const uint32_t texelBytes = (uint32_t{c.width} << c.siz) / 2 * c.height;
+  if (c.tlut == 0)
+    return texelBytes + 12;
+  std::bitset<256> used;
+  for (uint32_t i = 0; i < texelBytes; ++i) {
+    if (c.siz == 0) {
+      used.set(tmem[i] & 15);
+      used.set(tmem[i] >> 4);
+    } else {
+      used.set(tmem[i]);
+    }
+  }
+  return texelBytes + static_cast<uint32_t>(used.count()) * 8 + 12;
 }
 
 template <typename Work>
@@ -59,10 +90,15 @@ double secondsPer(int repeats, const Work& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
 }
 
+// Arguments: the case, and 1 for the AVX2 forms where the processor has them or 0 for
+// the SSE2 forms of processors without.
 void BM_TmemHash(benchmark::State& state) {
   const HashCase& c = kCases[state.range(0)];
-  state.SetLabel(c.name);
+  const bool avx2 = state.range(1) != 0;
+  state.SetLabel(std::string(c.name) + (avx2 ? "" : " sse2"));
+  useTmemHashAvx2(avx2);
   const std::vector<uint8_t> tmem = tmemFor(c);
+  const uint32_t hashedBytes = hashedBytesOf(c, tmem);
   TileDescriptor tile;
   tile.fmt = c.fmt;
   tile.siz = c.siz;
@@ -75,17 +111,19 @@ void BM_TmemHash(benchmark::State& state) {
   // weighs on both alike.
   uint64_t sink = 0;
   double raw = 1e9, hashed = 1e9;
+  const int repeats = std::max(2000, static_cast<int>(4'000'000 / hashedBytes));
   for (int round = 0; round < 9; ++round) {
-    raw = std::min(raw, secondsPer(20000, [&] { sink += XXH3_64bits(tmem.data(), c.hashedBytes + 12); }));
-    hashed = std::min(hashed, secondsPer(20000, [&] {
+    raw = std::min(raw, secondsPer(repeats, [&] { sink += XXH3_64bits(tmem.data(), hashedBytes); }));
+    hashed = std::min(hashed, secondsPer(repeats, [&] {
                         sink += computeTmemHash(tmem.data(), tile, c.width, c.height, c.tlut, kCurrentHashVersion);
                       }));
   }
   benchmark::DoNotOptimize(sink);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * c.hashedBytes);
+  useTmemHashAvx2(true);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * hashedBytes);
   state.counters["share_of_raw_xxh3"] = raw / hashed;
 }
-BENCHMARK(BM_TmemHash)->DenseRange(0, std::size(kCases) - 1);
+BENCHMARK(BM_TmemHash)->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kCases) - 1, 1), {1, 0}});
 
 struct UploadScene {
   std::unique_ptr<RenderInterface> renderInterface;

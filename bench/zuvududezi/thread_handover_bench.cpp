@@ -1,7 +1,11 @@
 // A guest-thread hand-over round trip: thread A sends to B and waits for B's answer,
-// so every round trip is two hand-overs between host threads.
+// so every round trip is two hand-overs between host threads; against the same round
+// trip between two plain host threads through a pair of semaphores, timed in turn with
+// it in the same run.
 
+#include <chrono>
 #include <semaphore>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -66,17 +70,52 @@ void start_threads() {
   guest_thread_start(rdram, kThreadA);
 }
 
-void BM_HandOverRoundTrip(benchmark::State& state) {
-  static const bool started = (start_threads(), true);
-  benchmark::DoNotOptimize(started);
-  for (auto _ : state) {
-    go.release();
-    done.acquire();
-  }
-  state.counters["round_trip"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+// The baseline: two host threads, the first handing to the second and waiting for it
+// to hand back, kBatch times per batch.
+std::binary_semaphore hostGo{0}, hostDone{0}, toSecond{0}, toFirst{0};
+
+void start_host_threads() {
+  std::thread([] {
+    for (;;) {
+      hostGo.acquire();
+      for (int i = 0; i < kBatch; ++i) {
+        toSecond.release();
+        toFirst.acquire();
+      }
+      hostDone.release();
+    }
+  }).detach();
+  std::thread([] {
+    for (;;) {
+      toSecond.acquire();
+      toFirst.release();
+    }
+  }).detach();
 }
-// The work happens on the guest threads, so the rate is taken over wall-clock time.
-BENCHMARK(BM_HandOverRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+double batchSeconds(std::binary_semaphore& start, std::binary_semaphore& finished) {
+  const auto begin = std::chrono::steady_clock::now();
+  start.release();
+  finished.acquire();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+void BM_HandOverRoundTrip(benchmark::State& state) {
+  static const bool started = (start_threads(), start_host_threads(), true);
+  benchmark::DoNotOptimize(started);
+  double guest = 0.0, host = 0.0;
+  for (auto _ : state) {
+    const double seconds = batchSeconds(go, done);
+    state.SetIterationTime(seconds);
+    guest += seconds;
+    host += batchSeconds(hostGo, hostDone);
+  }
+  const double roundTrips = static_cast<double>(state.iterations()) * kBatch;
+  state.counters["round_trip_us"] = guest / roundTrips * 1e6;
+  state.counters["host_round_trip_us"] = host / roundTrips * 1e6;
+  state.counters["times_host_threads"] = host > 0.0 ? guest / host : 0.0;
+}
+// The work happens on the other threads, so the times are the wall clock's.
+BENCHMARK(BM_HandOverRoundTrip)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace

@@ -205,7 +205,8 @@ void FramebufferRenderer::addFramebufferPair(const FramebufferPairParams& params
   PairResources& resources = bindPairResources(params);
   uberPipelines_ = params.uberPipelines;
   rebuildSharedViews(w, *params.buffers);
-  resources.runs.clear();
+  std::vector<uint32_t>& run = resources.run;
+  run.clear();
   resources.framebuffer = params.framebuffer;
 
   const FixedRect& area = pair.scissorArea;
@@ -224,7 +225,6 @@ void FramebufferRenderer::addFramebufferPair(const FramebufferPairParams& params
   tests.vertexCount = static_cast<uint32_t>(w.vertexWorld.size());
   tests.testCapacity = params.buffers->computeOutputs[6].capacity / 4;
 
-  std::vector<uint32_t> run;
   uint32_t instance = callsBefore(w, params.pairIndex);
   uint32_t processed = 0;
   for (uint32_t p = 0; p < pair.projectionCount && processed < params.drawCallBudget; p++) {
@@ -259,9 +259,6 @@ void FramebufferRenderer::addFramebufferPair(const FramebufferPairParams& params
       run.push_back(static_cast<uint32_t>(records_.size()));
       records_.push_back(record);
     }
-  }
-  if (!run.empty()) {
-    resources.runs.push_back(std::move(run));
   }
 }
 

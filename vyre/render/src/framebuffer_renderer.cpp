@@ -241,14 +241,8 @@ void FramebufferRenderer::recordFramebufferPair(GpuWorker& worker, uint32_t slot
                                static_cast<uint32_t>(transitions.size()));
   worker.commandList->setFramebuffer(entry.framebuffer.get());
   bool readOnlyDepth = false;
-  for (const std::vector<uint32_t>& run : resources.runs) {
-    if (readOnlyDepth) {
-      textureBarrier(worker, RenderStageMask::GRAPHICS, entry.depthTarget->texture.get(),
-                     RenderTextureState::DEPTH_WRITE);
-      worker.commandList->setFramebuffer(entry.framebuffer.get());
-      readOnlyDepth = false;
-    }
-    recordRun(worker, resources, run, readOnlyDepth);
+  if (!resources.run.empty()) {
+    recordRun(worker, resources, resources.run, readOnlyDepth);
   }
 }
 

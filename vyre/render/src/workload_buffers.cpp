@@ -28,7 +28,7 @@ void WorkloadBuffers::appendPlanRequests(const Workload& workload, uint32_t skip
     request.end = row.currentCount;
     request.stride = row.elementSize;
     request.usage = row.usage;
-    request.viewFormats.assign(row.formats.begin(), row.formats.begin() + row.formatCount);
+    request.viewFormats = ViewFormats(row.formats.data(), row.formatCount);
     request.target = &bufferPairs[row.destination];
   }
 }

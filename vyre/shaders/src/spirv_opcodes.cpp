@@ -122,6 +122,62 @@ void resultAndType(uint32_t opcode, bool& hasResult, bool& hasResultType) {
   spv::HasResultAndType(static_cast<spv::Op>(opcode), &hasResult, &hasResultType);
 }
 
+namespace {
+
+// The opcodes of mayFold.
+constexpr uint32_t kFoldable[] = {
+    OpSpecConstantTrue,
+    OpSpecConstantFalse,
+    OpSpecConstant,
+    OpConstantTrue,
+    OpConstantFalse,
+    OpConstant,
+    OpBitcast,
+    OpIAdd,
+    OpISub,
+    OpIMul,
+    OpUDiv,
+    OpSDiv,
+    OpLogicalEqual,
+    OpLogicalNotEqual,
+    OpLogicalOr,
+    OpLogicalAnd,
+    OpLogicalNot,
+    OpSelect,
+    OpIEqual,
+    OpINotEqual,
+    OpUGreaterThan,
+    OpSGreaterThan,
+    OpUGreaterThanEqual,
+    OpSGreaterThanEqual,
+    OpULessThan,
+    OpSLessThan,
+    OpULessThanEqual,
+    OpSLessThanEqual,
+    OpShiftRightLogical,
+    OpShiftRightArithmetic,
+    OpShiftLeftLogical,
+    OpBitwiseOr,
+    OpBitwiseXor,
+    OpBitwiseAnd,
+    OpNot,
+    OpPhi,
+};
+
+std::array<bool, kHighestSupported + 1> makeFoldable() {
+  std::array<bool, kHighestSupported + 1> table{};
+  for (uint32_t opcode : kFoldable) {
+    table[opcode] = true;
+  }
+  return table;
+}
+
+const std::array<bool, kHighestSupported + 1> kFoldableTable = makeFoldable();
+
+}  // namespace
+
+bool mayFold(uint32_t opcode) { return opcode <= kHighestSupported && kFoldableTable[opcode]; }
+
 const char* opcodeName(uint32_t opcode) {
   for (const SpirvOpcodeName& row : kSpirvOpcodeNames) {
     if (row.opcode == opcode) {

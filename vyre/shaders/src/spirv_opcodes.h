@@ -80,6 +80,9 @@ inline uint32_t firstWord(uint32_t opcode, uint32_t wordCount) { return wordCoun
 inline bool isTerminator(uint32_t opcode) { return opcode >= OpBranch && opcode <= OpUnreachable; }
 
 bool isSupported(uint32_t opcode);
+// Whether specialisation can find the opcode's result constant (given constant
+// operands): the operations it folds and the specialisation constants it sets.
+bool mayFold(uint32_t opcode);
 // Per the SPIR-V grammar: the result id is word 2 when there is a result type, else word 1.
 void resultAndType(uint32_t opcode, bool& hasResult, bool& hasResultType);
 // The SPIR-V name of the opcode, "Unknown" for a number it does not name.

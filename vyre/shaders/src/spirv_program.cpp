@@ -51,11 +51,14 @@ void SpirvProgram::clear() {
   inDegrees.clear();
   useCounts.clear();
   order.clear();
+  evaluated.clear();
   results.clear();
   specializations.clear();
   decorations.clear();
   phis.clear();
   edges.clear();
+  operandStart.clear();
+  operandDefinitions.clear();
   switchReplacement = kNone;
 }
 
@@ -68,6 +71,7 @@ bool SpirvProgram::parse(const void* data, size_t byteSize) {
   words = static_cast<const uint32_t*>(data);
   wordCount = byteSize / 4;
   if (readInstructions() && buildGraph() && sortInstructions()) {
+    selectEvaluated();
     return true;
   }
   // A rejected module leaves an empty program, which specialisation refuses.
@@ -163,11 +167,13 @@ bool SpirvProgram::addInstructionEdges(uint32_t i) {
     }
   }
   bool valid = true;
+  operandStart.push_back(static_cast<uint32_t>(operandDefinitions.size()));
   forEachIdOperand(inst, length, [&](uint32_t id) {
     const uint32_t from = valid ? definitionOf(id, "SPIR-V Parsing error. Invalid Operand ID: %u.\n") : kNone;
     valid = valid && from != kNone;
     if (valid) {
       addEdge(from, i);
+      operandDefinitions.push_back(from);
     }
   });
   forEachBlockTarget(inst, length, [&](uint32_t label) {
@@ -233,6 +239,7 @@ bool SpirvProgram::buildGraph() {
     }
     hasSwitch = hasSwitch || opcode == OpSwitch;
   }
+  operandStart.push_back(static_cast<uint32_t>(operandDefinitions.size()));
   if (hasSwitch && switchReplacement == kNone) {
     std::fprintf(stderr,
                  "Unable to find an OpConstantInt to use as replacement for switches. Adding this instruction "
@@ -289,6 +296,32 @@ bool SpirvProgram::sortInstructions() {
   }
   std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return depth[a] < depth[b]; });
   return true;
+}
+
+void SpirvProgram::selectEvaluated() {
+  std::vector<bool> mayBeConstant(instructions.size(), false);
+  auto definedConstant = [&](uint32_t id) {
+    return id < results.size() && results[id] != kNone && mayBeConstant[results[id]];
+  };
+  for (uint32_t i : order) {
+    const uint32_t* inst = instructionWords(i);
+    const uint32_t op = opcodeOf(inst[0]), count = wordCountOf(inst[0]);
+    if (mayFold(op)) {
+      // A phi may come down to any one of its values once branches are decided.
+      bool operandsMay = op != OpPhi, anyMay = false;
+      forEachIdOperand(inst, count, [&](uint32_t id) {
+        const bool may = definedConstant(id);
+        operandsMay = operandsMay && may;
+        anyMay = anyMay || may;
+      });
+      if (op == OpPhi ? anyMay : operandsMay) {
+        mayBeConstant[i] = true;
+        evaluated.push_back(i);
+      }
+    } else if ((op == OpBranchConditional || op == OpSwitch) && definedConstant(inst[1])) {
+      evaluated.push_back(i);
+    }
+  }
 }
 
 }  // namespace Vyre

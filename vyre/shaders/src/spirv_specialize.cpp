@@ -18,8 +18,15 @@ struct Value {
   uint32_t value = 0;
 };
 
+// What became of an instruction: kept as the module has it, rewritten (its words are
+// in Work::patched) or removed.
+enum class Fate : uint8_t { Kept = 0, Patched = 1, Erased = 2 };
+
 // The working arrays of one thread, reused from call to call.
 struct Work {
+  std::vector<Fate> fates;
+  std::vector<uint32_t> patchedAt;  // where a rewritten instruction's words start in `patched`
+  std::vector<uint32_t> patched;
   std::vector<uint32_t> inDegrees;
   std::vector<uint32_t> useCounts;
   std::vector<Value> values;
@@ -36,8 +43,11 @@ class Specializer {
   bool run(const SpirvSpecConstant* items, size_t itemCount, bool optimize) {
     w_.inDegrees = p_.inDegrees;
     w_.useCounts = p_.useCounts;
-    w_.values.assign(p_.bound(), Value{});
-    out_.assign(p_.words, p_.words + p_.wordCount);
+    // Results specialisation does not evaluate are never constant.
+    w_.values.assign(p_.bound(), Value{ValueState::NotConstant, 0});
+    w_.fates.assign(p_.instructions.size(), Fate::Kept);
+    w_.patchedAt.resize(p_.instructions.size());
+    w_.patched.clear();
     if (!patchSpecConstants(items, itemCount)) {
       return false;
     }
@@ -61,17 +71,27 @@ class Specializer {
   }
 
  private:
-  uint32_t* inst(uint32_t index) { return out_.data() + p_.instructions[index].wordOffset; }
-  bool erased(uint32_t index) { return inst(index)[0] == kErased; }
-  uint32_t length(uint32_t index) { return wordCountOf(inst(index)[0]); }
-  uint32_t opcode(uint32_t index) { return opcodeOf(inst(index)[0]); }
-
-  void erase(uint32_t index) { eraseWords(p_.instructions[index].wordOffset, length(index)); }
-  void eraseWords(size_t from, size_t count) {
-    for (size_t at = from; at < from + count && at < out_.size(); at++) {
-      out_[at] = kErased;
-    }
+  // The instruction's words as they stand: the module's, or its rewritten copy. A
+  // pointer stays valid until the next call of writable().
+  const uint32_t* inst(uint32_t index) const {
+    return w_.fates[index] == Fate::Patched ? w_.patched.data() + w_.patchedAt[index]
+                                            : p_.words + p_.instructions[index].wordOffset;
   }
+  // The instruction's words to rewrite in place (a rewrite never makes one longer).
+  uint32_t* writable(uint32_t index) {
+    if (w_.fates[index] != Fate::Patched) {
+      const uint32_t* words = p_.words + p_.instructions[index].wordOffset;
+      w_.patchedAt[index] = static_cast<uint32_t>(w_.patched.size());
+      w_.patched.insert(w_.patched.end(), words, words + wordCountOf(words[0]));
+      w_.fates[index] = Fate::Patched;
+    }
+    return w_.patched.data() + w_.patchedAt[index];
+  }
+  bool erased(uint32_t index) const { return w_.fates[index] == Fate::Erased; }
+  uint32_t length(uint32_t index) const { return wordCountOf(inst(index)[0]); }
+  uint32_t opcode(uint32_t index) const { return opcodeOf(inst(index)[0]); }
+
+  void erase(uint32_t index) { w_.fates[index] = Fate::Erased; }
 
   bool patchSpecConstants(const SpirvSpecConstant* items, size_t itemCount) {
     for (size_t n = 0; n < itemCount; n++) {
@@ -81,7 +101,7 @@ class Specializer {
         continue;
       }
       const SpirvProgram::Specialization& entry = p_.specializations[item.specId];
-      uint32_t* words = inst(entry.constantInstruction);
+      uint32_t* words = writable(entry.constantInstruction);
       const uint32_t op = opcodeOf(words[0]), count = wordCountOf(words[0]);
       if (op == OpSpecConstantTrue || op == OpSpecConstantFalse) {
         // Without a value the constant is false.
@@ -114,7 +134,7 @@ class Specializer {
   }
 
   bool evaluateProgram() {
-    for (uint32_t i : p_.order) {
+    for (uint32_t i : p_.evaluated) {
       if (erased(i)) {
         continue;
       }
@@ -170,7 +190,7 @@ class Specializer {
       case OpConstant: {
         const uint32_t type = p_.results[words[1]];
         const uint32_t* typeWords = inst(type);
-        const bool int32 = opcodeOf(typeWords[0]) == OpTypeInt && typeWords[2] == 32;
+        const bool int32 = !erased(type) && opcodeOf(typeWords[0]) == OpTypeInt && typeWords[2] == 32;
         return int32 ? constant(words[3]) : notConstant;
       }
       case OpBitcast:
@@ -248,21 +268,18 @@ class Specializer {
       return;
     }
     const uint32_t v = selector.value, selectorId = inst(i)[1], count = length(i);
-    const size_t end = p_.instructions[i].wordOffset + count;
     if (opcode(i) == OpBranchConditional) {
       const uint32_t kept = v != 0 ? inst(i)[2] : inst(i)[3], other = v != 0 ? inst(i)[3] : inst(i)[2];
       releaseBlockReference(other);
-      uint32_t start = i;
       // The selection merge right before the branch goes with it.
       if (i > 0 && !erased(i - 1) && opcode(i - 1) == OpSelectionMerge &&
           p_.instructions[i - 1].wordOffset + length(i - 1) == p_.instructions[i].wordOffset) {
         releaseBlockReference(inst(i - 1)[1]);
-        start = i - 1;
+        erase(i - 1);
       }
-      const size_t at = p_.instructions[start].wordOffset;
-      eraseWords(at, end - at);
-      out_[at] = firstWord(OpBranch, 2);
-      out_[at + 1] = kept;
+      uint32_t* words = writable(i);
+      words[0] = firstWord(OpBranch, 2);
+      words[1] = kept;
     } else {
       uint32_t target = kNone;
       for (uint32_t at = 3; at + 1 < count; at += 2) {
@@ -277,14 +294,13 @@ class Specializer {
       } else {
         target = inst(i)[2];
       }
-      const size_t at = p_.instructions[i].wordOffset;
-      eraseWords(at, count);
-      out_[at] = firstWord(OpSwitch, 3);
-      out_[at + 1] = p_.switchReplacement;
-      out_[at + 2] = target;
+      uint32_t* words = writable(i);
+      words[0] = firstWord(OpSwitch, 3);
+      words[1] = p_.switchReplacement;
+      words[2] = target;
       w_.useCounts[p_.results[p_.switchReplacement]]++;
     }
-    w_.released.assign(1, selectorId);
+    w_.released.assign(1, p_.results[selectorId]);
     releaseValueUses(w_.released);
   }
 
@@ -306,7 +322,7 @@ class Specializer {
         }
         const uint32_t op = opcode(j), count = length(j);
         forEachBlockTarget(inst(j), count, [&](uint32_t target) { stack.push_back(target); });
-        forEachIdOperand(inst(j), count, [&](uint32_t id) { released.push_back(id); });
+        pushOperandDefinitions(j, released);
         erase(j);
         if (isTerminator(op)) {
           break;
@@ -316,9 +332,22 @@ class Specializer {
     releaseValueUses(released);
   }
 
+  // Adds the instructions defining the instruction's id operands, as it stands, to `list`.
+  void pushOperandDefinitions(uint32_t index, std::vector<uint32_t>& list) {
+    if (w_.fates[index] == Fate::Kept) {
+      for (uint32_t k = p_.operandStart[index]; k < p_.operandStart[index + 1]; k++) {
+        list.push_back(p_.operandDefinitions[k]);
+      }
+      return;
+    }
+    forEachIdOperand(inst(index), length(index), [&](uint32_t id) { list.push_back(p_.results[id]); });
+  }
+
+  // Releases one use of each instruction in `list` (by index); one left without uses is
+  // removed and releases its operands in turn.
   void releaseValueUses(std::vector<uint32_t>& list) {
     while (!list.empty()) {
-      const uint32_t index = p_.results[list.back()];
+      const uint32_t index = list.back();
       list.pop_back();
       if (erased(index) || w_.useCounts[index] == 0 || --w_.useCounts[index] > 0) {
         continue;
@@ -327,7 +356,7 @@ class Specializer {
       if (opcode(index) == OpFunction) {
         continue;
       }
-      forEachIdOperand(inst(index), length(index), [&](uint32_t id) { list.push_back(id); });
+      pushOperandDefinitions(index, list);
       erase(index);
     }
   }
@@ -344,24 +373,30 @@ class Specializer {
       std::fprintf(stderr, "Unable to find a label before OpPhi.\n");
       return false;
     }
-    uint32_t* words = inst(phi);
+    const uint32_t* words = inst(phi);
     const uint32_t count = wordCountOf(words[0]);
+    bool allKept = true;
+    for (uint32_t at = 3; at + 1 < count && allKept; at += 2) {
+      allKept = namesBlock(p_.results[words[at + 1]], blockId);
+    }
+    if (allKept) {
+      return true;
+    }
+    uint32_t* rewritten = writable(phi);
     std::vector<uint32_t>& dropped = w_.dropped;
     dropped.clear();
     uint32_t kept = 0;
     for (uint32_t at = 3; at + 1 < count; at += 2) {
-      const uint32_t value = words[at], parent = words[at + 1];
+      const uint32_t value = rewritten[at], parent = rewritten[at + 1];
       if (namesBlock(p_.results[parent], blockId)) {
-        words[3 + 2 * kept] = value;
-        words[4 + 2 * kept] = parent;
+        rewritten[3 + 2 * kept] = value;
+        rewritten[4 + 2 * kept] = parent;
         kept++;
       } else {
-        dropped.push_back(value);
+        dropped.push_back(p_.results[value]);
       }
     }
-    const uint32_t newCount = 3 + 2 * kept;
-    eraseWords(p_.instructions[phi].wordOffset + newCount, count - newCount);
-    words[0] = firstWord(OpPhi, newCount);
+    rewritten[0] = firstWord(OpPhi, 3 + 2 * kept);
     releaseValueUses(dropped);
     return true;
   }
@@ -372,6 +407,9 @@ class Specializer {
       return false;
     }
     for (uint32_t j = parent; j < p_.instructions.size(); j++) {
+      if (erased(j)) {
+        continue;
+      }
       const uint32_t op = opcode(j);
       if (!isTerminator(op)) {
         continue;
@@ -385,23 +423,20 @@ class Specializer {
     return false;
   }
 
+  // The output: the module's header, then the instructions kept, as they stand.
   void compact(bool optimize) {
-    size_t to = 5;
+    out_.assign(p_.words, p_.words + 5);
     for (uint32_t i = 0; i < p_.instructions.size(); i++) {
       if (erased(i)) {
         continue;
       }
-      const uint32_t op = opcode(i), count = length(i);
+      const uint32_t* words = inst(i);
+      const uint32_t op = opcodeOf(words[0]);
       if (optimize && (op == OpSource || op == OpName || op == OpMemberName)) {
         continue;
       }
-      const size_t from = p_.instructions[i].wordOffset;
-      for (uint32_t k = 0; k < count; k++) {
-        out_[to + k] = out_[from + k];
-      }
-      to += count;
+      out_.insert(out_.end(), words, words + wordCountOf(words[0]));
     }
-    out_.resize(to);
   }
 
   const SpirvProgram& p_;

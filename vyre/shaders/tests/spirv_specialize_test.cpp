@@ -231,6 +231,45 @@ TEST(SpirvSpecialize, PhiLosesRemovedParentsAndFolds) {
   EXPECT_EQ(countOpcode(s.words, kOpBranchConditional), 2u);
 }
 
+// A phi between a constant and a value only the GPU knows is constant once the side with
+// the unknown value is removed, and decides the branch after it.
+TEST(SpirvSpecialize, PhiOfAConstantAndAnUnknownValueFoldsWhenTheUnknownSideGoes) {
+  const std::string body = R"(
+         %is = OpIEqual %bool %sc0 %u1
+               OpSelectionMerge %merge None
+               OpBranchConditional %is %then %else
+       %then = OpLabel
+               OpBranch %merge
+       %else = OpLabel
+         %in = OpLoad %v4 %input
+          %x = OpCompositeExtract %float %in 0
+     %loaded = OpConvertFToU %uint %x
+               OpBranch %merge
+      %merge = OpLabel
+          %p = OpPhi %uint %u2 %then %loaded %else
+        %big = OpUGreaterThan %bool %p %u2
+)" + testing::storeRedOrGreen("%big", "%a", "%b", "%merge2") +
+                           R"(
+               OpStore %word %p
+               OpReturn
+)";
+  Specialized taken;
+  specialize(taken, fragmentModule("", body, kBranchNames), values({{0, 1}}));
+  ASSERT_TRUE(taken.ok) << taken.message;
+  EXPECT_EQ(countOpcode(taken.words, kOpBranchConditional), 0u);
+  EXPECT_TRUE(storesId(taken.words, taken.id("green")));
+  EXPECT_FALSE(storesId(taken.words, taken.id("red")));
+  EXPECT_EQ(countOpcode(taken.words, kOpLoad), 0u);
+
+  // With the loaded value kept the second branch stays undecided.
+  Specialized other;
+  specialize(other, fragmentModule("", body, kBranchNames), values({{0, 0}}));
+  ASSERT_TRUE(other.ok) << other.message;
+  EXPECT_EQ(countOpcode(other.words, kOpBranchConditional), 1u);
+  EXPECT_TRUE(storesId(other.words, other.id("green")));
+  EXPECT_TRUE(storesId(other.words, other.id("red")));
+}
+
 // Without optimisation only the constants change: their decorations go, names stay.
 TEST(SpirvSpecialize, WithoutOptimisationOnlyPatches) {
   Specialized s;

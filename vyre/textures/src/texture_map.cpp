@@ -113,8 +113,12 @@ bool TextureMap::lookup(uint64_t hash, uint64_t stamp, TextureLookup& result) {
 }
 
 void TextureMap::touch(uint32_t slot, uint64_t stamp) {
-  if (recencyPositions[slot] != recency.end()) {
-    recency.erase(recencyPositions[slot]);
+  const auto position = recencyPositions[slot];
+  if (position != recency.end()) {
+    // A texture used again moves to the front with its entry: nothing is allocated.
+    recency.splice(recency.begin(), recency, position);
+    position->stamp = stamp;
+    return;
   }
   recencyPositions[slot] = recency.insert(recency.begin(), RecencyEntry{slot, stamp});
 }

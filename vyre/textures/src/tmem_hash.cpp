@@ -193,6 +193,41 @@ class TmemHasher {
     }
   }
 
+  // Feeds the 8-byte palette entries from `base` whose indices are set in the first
+  // `words` words of `used`, in the order of their indices; a word of 64 entries all
+  // used is one copy.
+  void paletteEntries(uint32_t base, const std::array<uint64_t, 4>& used, uint32_t words) {
+    if (words * 512 > sizeof buffer_ - fill_) [[unlikely]] {
+      for (uint32_t w = 0; w < words; ++w) {
+        for (uint64_t rest = used[w]; rest != 0;) {
+          const uint32_t first = static_cast<uint32_t>(std::countr_zero(rest));
+          const uint32_t run = static_cast<uint32_t>(std::countr_one(rest >> first));
+          feed(base + (w * 64 + first) * 8, run * 8);
+          rest = run + first == 64 ? 0 : rest & ~(((uint64_t{1} << run) - 1) << first);
+        }
+      }
+      return;
+    }
+    uint8_t* to = buffer_ + fill_;
+    const uint8_t* entries = tmem_ + base;
+    for (uint32_t w = 0; w < words; ++w, entries += 512) {
+      const uint64_t word = used[w];
+      if (word == ~uint64_t{0}) {
+        copyBytes(to, entries, 512, avx2_);
+        to += 512;
+        continue;
+      }
+      // One entry per index, without a branch that depends on where the runs end.
+      for (uint64_t rest = word; rest != 0; rest &= rest - 1) {
+        uint64_t entry;
+        std::memcpy(&entry, entries + std::countr_zero(rest) * 8, 8);
+        std::memcpy(to, &entry, 8);
+        to += 8;
+      }
+    }
+    fill_ = static_cast<size_t>(to - buffer_);
+  }
+
   // The parameters, as the 12 little-endian bytes of `low` and `high`.
   void parameters(uint64_t low, uint32_t high) {
     uint8_t bytes[12];
@@ -390,16 +425,7 @@ uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, u
       if (fourBit && usedIndices[0] == 0xFFFF) {
         hasher.feed(base, 128);
       } else {
-        const uint32_t words = fourBit ? 1 : 4;
-        for (uint32_t w = 0; w < words; ++w) {
-          // Entries used one after another are one range of their 8-byte pieces.
-          for (uint64_t rest = usedIndices[w]; rest != 0;) {
-            const uint32_t first = static_cast<uint32_t>(std::countr_zero(rest));
-            const uint32_t run = static_cast<uint32_t>(std::countr_one(rest >> first));
-            hasher.feed(base + (w * 64 + first) * 8, run * 8);
-            rest = run + first == 64 ? 0 : rest & ~(((uint64_t{1} << run) - 1) << first);
-          }
-        }
+        hasher.paletteEntries(base, usedIndices, fourBit ? 1 : 4);
       }
     }
   }

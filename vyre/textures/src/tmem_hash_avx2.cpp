@@ -74,27 +74,12 @@ alignas(32) constexpr uint8_t kRowBits[4][32] = {
 // never waits for a store: for each low nibble l, bit h of byte l stands for the value
 // h * 16 + l in `low` and 128 + h * 16 + l in `high` (both 128-bit halves alike), and
 // `both` holds the low table in its first half and the high one in its second. Every
-// value below `limit` is met; `last` holds limit - 1 in every byte.
+// value below `limit` is met (the set may have grown past it since it was found); `last`
+// holds limit - 1 in every byte.
 struct MetSet {
   __m256i both, low, high, last;
   uint32_t limit;
 };
-
-// Sets `limit` and `last` from the tables.
-[[VELT_AVX2, gnu::always_inline]] inline void findLimit(MetSet& set) {
-  set.limit = 256;
-  for (uint32_t k = 0; k < 8; ++k) {
-    const __m256i bits = _mm256_load_si256(reinterpret_cast<const __m256i*>(kRowBits[k & 3]));
-    const __m256i table = k < 4 ? set.low : set.high;
-    const uint32_t met =
-        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(table, bits), bits)));
-    if (met != ~0u) {
-      set.limit = k * 32 + static_cast<uint32_t>(std::countr_one(met));
-      break;
-    }
-  }
-  set.last = _mm256_set1_epi8(static_cast<char>(set.limit - 1));
-}
 
 // The set of the values flagged in `flags` (values 32k to 32k + 31 in flags[k]).
 [[VELT_AVX2, gnu::always_inline]] inline MetSet metSetOf(const __m256i (&flags)[8]) {
@@ -109,7 +94,15 @@ struct MetSet {
   set.high =
       _mm256_broadcastsi128_si256(_mm_or_si128(_mm256_castsi256_si128(high), _mm256_extracti128_si256(high, 1)));
   set.both = _mm256_permute2x128_si256(set.low, set.high, 0x20);
-  findLimit(set);
+  set.limit = 256;
+  for (uint32_t k = 0; k < 8; ++k) {
+    const uint32_t unmet = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(flags[k], _mm256_setzero_si256())));
+    if (unmet != 0) {
+      set.limit = k * 32 + static_cast<uint32_t>(std::countr_zero(unmet));
+      break;
+    }
+  }
+  set.last = _mm256_set1_epi8(static_cast<char>(set.limit - 1));
   return set;
 }
 
@@ -169,17 +162,20 @@ struct ValueBits {
 };
 constexpr ValueBits kValueBits;
 
-// Adds the value b to the set's tables; `low`, `high` and the limit follow at the next
-// refresh.
+// Adds the value b to the set's tables; `low` and `high` follow at the next refresh.
 [[VELT_AVX2, gnu::always_inline]] inline void addValue(MetSet& set, uint32_t b) {
   set.both = _mm256_or_si256(set.both, _mm256_load_si256(reinterpret_cast<const __m256i*>(kValueBits.bits[b])));
 }
 
-// Brings `low`, `high`, `limit` and `last` up to date with `both`.
+// Brings `low` and `high` up to date with `both`.
 [[VELT_AVX2, gnu::always_inline]] inline void refresh(MetSet& set) {
   set.low = _mm256_permute2x128_si256(set.both, set.both, 0x00);
   set.high = _mm256_permute2x128_si256(set.both, set.both, 0x11);
-  findLimit(set);
+}
+
+// Whether every value is met.
+[[VELT_AVX2, gnu::always_inline]] inline bool complete(const MetSet& set) {
+  return _mm256_testc_si256(set.both, _mm256_set1_epi8(-1)) != 0;
 }
 
 // The bytes of `v` (one bit each) whose values `set` has not met.
@@ -195,10 +191,10 @@ constexpr ValueBits kValueBits;
   return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(met, _mm256_setzero_si256())));
 }
 
-// Adds the values of 64 bytes to the set: a block whose bytes all lie below the run of
-// values met from 0, or in which a test against the whole set finds nothing new, is
-// passed over; a block with few new values adds them one by one, one with many goes
-// through flags in `scratch` (256 bytes).
+// Adds the values of 64 bytes to the set. A block whose bytes all lie below the limit
+// changes nothing; otherwise each byte is tested against the whole set: a block with
+// nothing new changes nothing, one with a few new values adds them one by one, and one
+// with many goes through flags in `scratch` (256 bytes).
 [[VELT_AVX2, gnu::always_inline]] inline void addBlock(MetSet& set, const uint8_t* block, uint8_t* scratch) {
   const __m256i v0 = load32(block), v1 = load32(block + 32);
   if (set.limit != 0) {
@@ -211,7 +207,7 @@ constexpr ValueBits kValueBits;
   if (unmet == 0) {
     return;
   }
-  if (std::popcount(unmet) > 24) {
+  if (std::popcount(unmet) > 12) {
     storeFlags(set, scratch);
     flagBytes(block, 64, scratch);
     set = metSetOf(scratch);
@@ -257,12 +253,12 @@ alignas(32) constexpr uint8_t kNibbleBits[2][32] = {
   return foldNibbleSets(low, high);
 }
 
-// The 32-byte pieces of `length` bytes (at least 1): whole ones in order, the last ending
+// The 32-byte vectors of `length` bytes (at least 1): whole ones in order, the last ending
 // at the end (so that it may repeat bytes before it), or for fewer than 32 bytes all of
 // them padded with copies of the first. Bytes met twice change no set.
-class Pieces {
+class Vectors {
  public:
-  [[VELT_AVX2]] Pieces(const uint8_t* bytes, uint32_t length) : bytes_(bytes), length_(length) {
+  [[VELT_AVX2]] Vectors(const uint8_t* bytes, uint32_t length) : bytes_(bytes), length_(length) {
     if (length < 32) {
       std::memset(padded_, bytes[0], sizeof padded_);
       std::memcpy(padded_, bytes, length);
@@ -284,7 +280,7 @@ class Pieces {
 // Adds to `used` the values of the bytes whose high nibble is one of the kRows rows in
 // `chosen`, comparing every byte's high nibble with each row's.
 template <uint32_t kRows>
-[[VELT_AVX2, gnu::always_inline]] inline void addRowValues(const Pieces& pieces, const uint32_t* chosen,
+[[VELT_AVX2, gnu::always_inline]] inline void addRowValues(const Vectors& vectors, const uint32_t* chosen,
                                                            uint64_t* used) {
   const __m256i nibble = _mm256_set1_epi8(15);
   const __m256i lowBits = load32(kNibbleBits[0]), highBits = load32(kNibbleBits[1]);
@@ -293,8 +289,8 @@ template <uint32_t kRows>
     low[r] = high[r] = _mm256_setzero_si256();
     match[r] = _mm256_set1_epi8(static_cast<char>(chosen[r]));
   }
-  for (uint32_t k = 0; k < pieces.count(); ++k) {
-    const __m256i v = pieces[k];
+  for (uint32_t k = 0; k < vectors.count(); ++k) {
+    const __m256i v = vectors[k];
     const __m256i value = _mm256_and_si256(v, nibble), row = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
     const __m256i bitLow = _mm256_shuffle_epi8(lowBits, value), bitHigh = _mm256_shuffle_epi8(highBits, value);
     for (uint32_t r = 0; r < kRows; ++r) {
@@ -308,41 +304,45 @@ template <uint32_t kRows>
   }
 }
 
-// Adds the byte values of `length` bytes (at least 1) to the words `used`, a row of 16
-// values (same high nibble) at a time: the rows met are found first, then the values of
-// up to four rows a pass. The cost follows the number of rows met, not the number of
-// values, and no branch depends on the bytes.
-[[VELT_AVX2]] void addRows(const uint8_t* bytes, uint32_t length, uint64_t* used) {
-  const Pieces pieces(bytes, length);
+// Adds the byte values of `length` bytes (1 to 256) to the words `used` when they lie in
+// at most four rows of 16 values (same high nibble), the common case of a texture that
+// names a range of its palette: the rows met are found first, then the values in one
+// pass that compares every byte's high nibble with each row's, with no branch that
+// depends on the bytes. False, with nothing added, when the bytes meet more rows.
+[[VELT_AVX2]] bool addFewRows(const uint8_t* bytes, uint32_t length, uint64_t* used) {
+  const Vectors vectors(bytes, length);
   const __m256i nibble = _mm256_set1_epi8(15);
   const __m256i lowBits = load32(kNibbleBits[0]), highBits = load32(kNibbleBits[1]);
   __m256i rowsLow = _mm256_setzero_si256(), rowsHigh = _mm256_setzero_si256();
-  for (uint32_t k = 0; k < pieces.count(); ++k) {
-    const __m256i row = _mm256_and_si256(_mm256_srli_epi16(pieces[k], 4), nibble);
+  for (uint32_t k = 0; k < vectors.count(); ++k) {
+    const __m256i row = _mm256_and_si256(_mm256_srli_epi16(vectors[k], 4), nibble);
     rowsLow = _mm256_or_si256(rowsLow, _mm256_shuffle_epi8(lowBits, row));
     rowsHigh = _mm256_or_si256(rowsHigh, _mm256_shuffle_epi8(highBits, row));
   }
-  for (uint64_t rows = foldNibbleSets(rowsLow, rowsHigh); rows != 0;) {
-    uint32_t chosen[4];
-    const uint32_t count = std::min(4, std::popcount(rows));
-    for (uint32_t r = 0; r < count; ++r, rows &= rows - 1) {
-      chosen[r] = static_cast<uint32_t>(std::countr_zero(rows));
-    }
-    switch (count) {
-      case 1:
-        addRowValues<1>(pieces, chosen, used);
-        break;
-      case 2:
-        addRowValues<2>(pieces, chosen, used);
-        break;
-      case 3:
-        addRowValues<3>(pieces, chosen, used);
-        break;
-      default:
-        addRowValues<4>(pieces, chosen, used);
-        break;
-    }
+  uint64_t rows = foldNibbleSets(rowsLow, rowsHigh);
+  const uint32_t count = static_cast<uint32_t>(std::popcount(rows));
+  if (count > 4) {
+    return false;
   }
+  uint32_t chosen[4];
+  for (uint32_t r = 0; r < count; ++r, rows &= rows - 1) {
+    chosen[r] = static_cast<uint32_t>(std::countr_zero(rows));
+  }
+  switch (count) {
+    case 1:
+      addRowValues<1>(vectors, chosen, used);
+      break;
+    case 2:
+      addRowValues<2>(vectors, chosen, used);
+      break;
+    case 3:
+      addRowValues<3>(vectors, chosen, used);
+      break;
+    default:
+      addRowValues<4>(vectors, chosen, used);
+      break;
+  }
+  return true;
 }
 
 }  // namespace
@@ -372,27 +372,39 @@ template <uint32_t kRows>
   }
 }
 
-// The first bytes go through addRows, which finds a texture's values at a cost that does
-// not grow with their number; the rest in blocks of 64 against the set found so far,
-// which passes over blocks with nothing new.
+// The first bytes, where most values are new, go through addFewRows where they lie in a
+// few rows, else flag their values in a table (a store per byte, with no branch); the
+// rest go in blocks of 64 against the set met so far, the last one ending at the end (it
+// may repeat bytes met before, which changes nothing). The scan ends once every value
+// is met.
 [[VELT_AVX2]] void markBytesAvx2(const uint8_t* bytes, uint32_t length, uint64_t* used) {
   if (length == 0) {
     return;
   }
-  const uint32_t head = std::min(length, 256u);
-  addRows(bytes, head, used);
-  if (head == length) {
-    return;
-  }
-  MetSet set = metSetOfWords(used);
+  constexpr uint32_t kRowHead = 256, kFlaggedHead = 64;
   alignas(32) uint8_t scratch[256];
-  uint32_t i = head;
-  for (; i + 64 <= length && set.limit != 256; i += 64) {
-    addBlock(set, bytes + i, scratch);
+  uint32_t head = std::min(length, kRowHead);
+  MetSet set;
+  if (addFewRows(bytes, head, used)) {
+    set = metSetOfWords(used);
+  } else {
+    head = std::min(length, kFlaggedHead);
+    set = metSetOfWords(used);
+    storeFlags(set, scratch);
+    flagBytes(bytes, head, scratch);
+    set = metSetOf(scratch);
   }
-  if (i < length && set.limit != 256) {
-    // The last 64 bytes, some of them met before.
-    addBlock(set, bytes + length - 64, scratch);
+  if (head < length) {
+    for (uint32_t i = head;; i += 64) {
+      if (complete(set)) {
+        break;
+      }
+      if (i + 64 >= length) {
+        addBlock(set, bytes + length - 64, scratch);
+        break;
+      }
+      addBlock(set, bytes + i, scratch);
+    }
   }
   storeWords(set, used);
 }

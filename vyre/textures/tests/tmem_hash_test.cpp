@@ -181,12 +181,23 @@ TEST_P(TmemHashForms, EveryVersionMatchesTheRulesOverRandomTiles) {
 TEST_P(TmemHashForms, PaletteIndicesOfEveryKindMatchTheRules) {
   struct Indices {
     const char* name;
-    uint32_t first, count, run;  // first + a random number below count, repeated run times
+    // first + step times a random number below count (modulo 256), repeated run times
+    uint32_t first, count, run, step = 1;
   };
-  const Indices kinds[] = {{"one", 7, 1, 1},          {"two", 0, 2, 1},      {"sixteen", 0, 16, 1},
-                           {"0 to 39", 0, 40, 1},     {"0 to 62", 0, 63, 1}, {"0 to 63", 0, 64, 1},
-                           {"0 to 64", 0, 65, 1},     {"0 to 95", 0, 96, 1}, {"all", 0, 256, 1},
-                           {"upper half", 128, 128, 1}, {"runs", 10, 40, 6}, {"200 to 255 in runs", 200, 56, 3}};
+  const Indices kinds[] = {{"one", 7, 1, 1},
+                           {"two", 0, 2, 1},
+                           {"sixteen", 0, 16, 1},
+                           {"0 to 39", 0, 40, 1},
+                           {"0 to 62", 0, 63, 1},
+                           {"0 to 63", 0, 64, 1},
+                           {"0 to 64", 0, 65, 1},
+                           {"0 to 95", 0, 96, 1},
+                           {"all", 0, 256, 1},
+                           {"upper half", 128, 128, 1},
+                           {"runs", 10, 40, 6},
+                           {"200 to 255 in runs", 200, 56, 3},
+                           {"64 scattered over all rows", 5, 64, 1, 37},
+                           {"200 scattered", 0, 200, 1, 111}};
   struct Tile {
     uint16_t width, height, line, tmemWord;
   };
@@ -197,7 +208,7 @@ TEST_P(TmemHashForms, PaletteIndicesOfEveryKindMatchTheRules) {
   for (const Indices& kind : kinds) {
     Tmem tmem = randomTmem(41);
     for (uint32_t i = 0; i < 2048;) {
-      const uint8_t index = uint8_t(kind.first + random() % kind.count);
+      const uint8_t index = uint8_t(kind.first + kind.step * (random() % kind.count));
       for (uint32_t r = 0; r < kind.run && i < 2048; ++r, ++i)
         tmem[i] = index;
     }

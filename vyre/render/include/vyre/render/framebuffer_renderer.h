@@ -161,7 +161,8 @@ class FramebufferRenderer {
     std::unique_ptr<FramebufferLayoutSpec> setWithDepth;
     std::unique_ptr<FramebufferLayoutSpec> setWithDummyDepth;
     FramebufferCacheEntry* framebuffer = nullptr;
-    std::vector<std::vector<uint32_t>> runs;
+    // The pair's draw records in order, kept from frame to frame with its capacity.
+    std::vector<uint32_t> run;
   };
   struct CachedState {
     DrawRecordKind kind = DrawRecordKind::None;

@@ -5,6 +5,10 @@
 // GPU copies into a worker's command list, and a default-heap buffer the shaders read.
 // The caller waits for the CPU copy before it executes the list. One caller at a time.
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -24,13 +28,33 @@ struct UploadBufferPair {
   uint64_t capacity = 0;  // bytes of each buffer: a multiple of 256, never shrinking
 };
 
+// The formats of a pair's formatted views, at most two (more are dropped), held without
+// an allocation.
+class ViewFormats {
+ public:
+  ViewFormats() = default;
+  ViewFormats(std::initializer_list<RenderPixelFormat> list) : ViewFormats(list.begin(), list.size()) {}
+  ViewFormats(const RenderPixelFormat* list, size_t count) : count_(static_cast<uint32_t>(std::min(count, kMost))) {
+    std::copy(list, list + count_, formats_.begin());
+  }
+
+  bool empty() const { return count_ == 0; }
+  const RenderPixelFormat* begin() const { return formats_.data(); }
+  const RenderPixelFormat* end() const { return formats_.data() + count_; }
+
+ private:
+  static constexpr size_t kMost = 2;
+  std::array<RenderPixelFormat, kMost> formats_ = {};
+  uint32_t count_ = 0;
+};
+
 struct BufferUploadRequest {
   const void* source = nullptr;  // null: nothing to upload
   uint64_t begin = 0;
   uint64_t end = 0;
   uint64_t stride = 0;
   RenderFlags usage = 0;
-  std::vector<RenderPixelFormat> viewFormats;
+  ViewFormats viewFormats;
   UploadBufferPair* target = nullptr;
 
   bool live() const { return source != nullptr && end > begin; }

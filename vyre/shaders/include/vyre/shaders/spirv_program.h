@@ -44,11 +44,19 @@ class SpirvProgram {
   std::vector<uint32_t> inDegrees;
   std::vector<uint32_t> useCounts;
   std::vector<uint32_t> order;
+  // The instructions of `order` whose result specialisation may find constant (operations
+  // it folds over such results, phis with such a value) and the branches they decide: the only ones it
+  // evaluates, since every other result is never constant, whatever the key.
+  std::vector<uint32_t> evaluated;
   std::vector<uint32_t> results;                // instruction defining each id below the bound, or kNone
   std::vector<Specialization> specializations;  // by SpecId
   std::vector<uint32_t> decorations;
   std::vector<uint32_t> phis;
   std::vector<Edge> edges;
+  // The instructions defining each instruction's id operands, in the order of the
+  // operands: those of instruction i from operandStart[i] to operandStart[i + 1].
+  std::vector<uint32_t> operandStart;
+  std::vector<uint32_t> operandDefinitions;
   uint32_t switchReplacement = kNone;  // an integer OpConstant's result id
 
   uint32_t bound() const { return static_cast<uint32_t>(results.size()); }
@@ -65,6 +73,7 @@ class SpirvProgram {
   bool addInstructionEdges(uint32_t i);
   bool recordSpecialization(uint32_t i);
   bool sortInstructions();
+  void selectEvaluated();
   void addEdge(uint32_t from, uint32_t to);
 };
 

@@ -1,0 +1,81 @@
+#include "allocation_counter.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<uint64_t> newCalls{0};
+std::atomic<uint64_t> countedNewCalls{0};
+std::atomic<uint64_t> cCalls{0};
+thread_local bool countedThread = false;
+
+void countC() { cCalls.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
+namespace Vyre::bench {
+
+AllocationCounts allocationCounts() { return {newCalls.load(), countedNewCalls.load(), cCalls.load()}; }
+
+void countThisThread(bool counted) { countedThread = counted; }
+
+}  // namespace Vyre::bench
+
+// The C library's own allocation functions, which these pass the calls on to.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+
+void* malloc(size_t size) {
+  countC();
+  return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+  countC();
+  return __libc_calloc(count, size);
+}
+void* realloc(void* p, size_t size) {
+  countC();
+  return __libc_realloc(p, size);
+}
+void* aligned_alloc(size_t alignment, size_t size) {
+  countC();
+  return __libc_memalign(alignment, size);
+}
+void* memalign(size_t alignment, size_t size) {
+  countC();
+  return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, size_t alignment, size_t size) {
+  countC();
+  void* p = __libc_memalign(alignment, size);
+  if (p == nullptr) {
+    return ENOMEM;
+  }
+  *out = p;
+  return 0;
+}
+}
+
+// operator new is served by malloc, so its deletes go back to free.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  newCalls.fetch_add(1, std::memory_order_relaxed);
+  if (countedThread) {
+    countedNewCalls.fetch_add(1, std::memory_order_relaxed);
+  }
+  if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    return p;
+  }
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
