@@ -32,6 +32,12 @@ inline std::vector<SoundCall>& sounds_started() {
   static std::vector<SoundCall> calls;
   return calls;
 }
+inline std::vector<int32_t> sounds_started_ids() {
+  std::vector<int32_t> ids;
+  for (const SoundCall& call : sounds_started())
+    ids.push_back(call.sound);
+  return ids;
+}
 inline void record_sound(uint8_t*, recomp_context* ctx) {
   sounds_started().push_back({static_cast<int32_t>(ctx->r4), static_cast<int32_t>(ctx->r5),
                               static_cast<int32_t>(ctx->r6), static_cast<int32_t>(ctx->r7)});

@@ -24,16 +24,16 @@ inline constexpr uint8_t kTextGlyphFE = 0xFE;
 inline constexpr uint8_t kTextFunction = 0xFF;     // f [arguments]
 
 // Codes of the print buffer. 0x00-0xEF and 0xFE are glyphs.
-inline constexpr uint8_t kPrintLineBreak = 0xF0;
-inline constexpr uint8_t kPrintMode0 = 0xF1;       // ...0xF4: glyph modes 0 to 3
-inline constexpr uint8_t kPrintNarrowSpace = 0xF5;
-inline constexpr uint8_t kPrintSpace = 0xF6;
-inline constexpr uint8_t kPrintHalfSpace = 0xF7;
-inline constexpr uint8_t kPrintStyle = 0xF8;       // s
-inline constexpr uint8_t kPrintNothing = 0xF9;
-inline constexpr uint8_t kPrintPageBreak = 0xFA;
-inline constexpr uint8_t kPrintEnd = 0xFB;
-inline constexpr uint8_t kPrintFunction = 0xFF;    // f [arguments]
+inline constexpr uint8_t kPrintedLineBreak = 0xF0;
+inline constexpr uint8_t kPrintedMode0 = 0xF1;       // ...0xF4: glyph modes 0 to 3
+inline constexpr uint8_t kPrintedNarrowSpace = 0xF5;
+inline constexpr uint8_t kPrintedSpace = 0xF6;
+inline constexpr uint8_t kPrintedHalfSpace = 0xF7;
+inline constexpr uint8_t kPrintedStyle = 0xF8;       // s
+inline constexpr uint8_t kPrintedNothing = 0xF9;
+inline constexpr uint8_t kPrintedPageBreak = 0xFA;
+inline constexpr uint8_t kPrintedEnd = 0xFB;
+inline constexpr uint8_t kPrintedFunction = 0xFF;    // f [arguments]
 
 inline constexpr bool is_glyph_code(uint8_t code) { return code < 0xF0 || code == 0xFE; }
 

@@ -91,7 +91,7 @@ class Parser {
     p_.print_pos() = static_cast<uint16_t>(w_);
     p_.read_pos() = static_cast<uint16_t>(r_);
     p_.copy_control() = 0;
-    p_.print_buffer(static_cast<int32_t>(w_)) = kPrintEnd;
+    p_.print_buffer(static_cast<int32_t>(w_)) = kPrintedEnd;
   }
 
  private:
@@ -144,7 +144,7 @@ class Parser {
     }
     switch (c) {
       case kTextLineBreak:
-        put(kPrintLineBreak);
+        put(kPrintedLineBreak);
         p_.page_lines() += static_cast<uint8_t>(static_cast<uint32_t>(guest::trunc_w(p_.line_scale().get())));
         break;
       case kTextWait:
@@ -162,7 +162,7 @@ class Parser {
         p_.flags() &= ~MessagePrinter::kTyping;
         break;
       case kTextInvisible:
-        put(kPrintNothing);
+        put(kPrintedNothing);
         --budget_;
         budget_test();
         break;
@@ -175,7 +175,7 @@ class Parser {
         stop_point();
         break;
       case kTextEnd:
-        put(kPrintEnd);
+        put(kPrintedEnd);
         if ((p_.flags() & MessagePrinter::kBoxOpen) != 0) {
           p_.state() = p_.style() == 10 || p_.style() == 11 ? kMessagePopupClosing : kMessageClosing;
           p_.close_step() = 0;
@@ -201,7 +201,7 @@ class Parser {
     p_.page_starts(page < 31 ? page : 31) = p_.scroll_low();
     if (page < 31)
       p_.page_count() = static_cast<uint8_t>(page + 1);
-    put(kPrintPageBreak);
+    put(kPrintedPageBreak);
     p_.state() = kMessageScrolling;
     stop();
     const int32_t line = message_font(rdram_, p_.font()).line_height() + message_style_spacing(rdram_, p_.style());
@@ -219,7 +219,7 @@ class Parser {
   }
 
   void box_style(uint8_t s) {
-    put(kPrintStyle);
+    put(kPrintedStyle);
     put(s);
     p_.style() = s;
     p_.open_step() = 0;
@@ -311,7 +311,7 @@ class Parser {
     };
     if (p_.var_pos() == 0) {
       p_.saved_mode() = p_.mode();
-      put(kPrintMode0);
+      put(kPrintedMode0);
     }
     uint8_t v = 0;
     r_ = code_start;
@@ -326,16 +326,16 @@ class Parser {
         emit(v);
       } else if (v == kTextLineBreak) {
         if (code_at(p_.var_pos()) != kTextEnd)
-          emit(kPrintLineBreak);
+          emit(kPrintedLineBreak);
       } else if (v >= kTextMode0 && v <= kTextMode0 + 3) {
         emit(static_cast<uint8_t>(v - 2));
         p_.mode() = static_cast<uint8_t>(v - kTextMode0);
       } else if (v == kTextNarrowSpace) {
-        emit(kPrintNarrowSpace);
+        emit(kPrintedNarrowSpace);
       } else if (v == kTextFunction) {
         const uint8_t d = code_at(p_.var_pos());
         p_.var_pos() += 1;
-        emit(kPrintFunction);
+        emit(kPrintedFunction);
         if (d == 0x24 || d == 0x25) {
           emit(d == 0x24 ? 0x1A : 0x1B);
         } else if (d == 0x05) {
@@ -350,7 +350,7 @@ class Parser {
         r_ = code_start + 3;
         p_.mode() = p_.saved_mode();
         p_.var_pos() = 0;
-        put(static_cast<uint8_t>(kPrintMode0 + p_.saved_mode()));
+        put(static_cast<uint8_t>(kPrintedMode0 + p_.saved_mode()));
         break;
       }
       if (!instant() && budget_ <= 0)
@@ -366,7 +366,7 @@ class Parser {
     const uint32_t a = r_;
     if (f == 0x26) {
       const uint8_t d = next();
-      put(kPrintFunction);
+      put(kPrintedFunction);
       put(0x1C);
       if (effect_has_argument(d)) {
         put(d);
@@ -382,7 +382,7 @@ class Parser {
     }
     r_ += rewrite.arguments;
     if (rewrite.print >= 0) {
-      put(kPrintFunction);
+      put(kPrintedFunction);
       put(static_cast<uint8_t>(rewrite.print));
       for (uint32_t i = 0; i < rewrite.copied; ++i)
         put(at(a + i));

@@ -27,7 +27,7 @@ struct SpaceCodes {
   bool contains(uint8_t code) const { return code == narrow || code == normal || code == half; }
 };
 constexpr SpaceCodes kTextSpaces{kTextNarrowSpace, kTextSpace, kTextHalfSpace, text_narrow_space_factor};
-constexpr SpaceCodes kPrintSpaces{kPrintNarrowSpace, kPrintSpace, kPrintHalfSpace, print_narrow_space_factor};
+constexpr SpaceCodes kPrintSpaces{kPrintedNarrowSpace, kPrintedSpace, kPrintedHalfSpace, print_narrow_space_factor};
 
 int32_t advance(guest::Rdram rdram, const SpaceCodes& spaces, uint8_t code, int32_t font, int32_t mode, float scale,
                 int32_t fixed, bool use_table) {
