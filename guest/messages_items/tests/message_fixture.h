@@ -14,6 +14,7 @@
 #include "boot_core_testing/game_data.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
+#include "calls/messages_items.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "messages_items/messages.h"
