@@ -17,6 +17,7 @@
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/box_render.h"
+#include "messages_items/image_blits.h"
 #include "messages_items/message_draw.h"
 #include "messages_items/messages.h"
 
@@ -36,13 +37,18 @@ constexpr guest::Global<double> dither_divisor{0x80150938};
 constexpr guest::Global<double> grow_factors[3] = {{0x80150940}, {0x80150948}, {0x80150950}};
 constexpr guest::Global<double> shrink_last_factor{0x80150958};
 constexpr guest::Global<double> portrait_shown_divisor{0x801509F8}, portrait_box_divisor{0x80150A00};
+// The opacity factors of translucent inline images, sprite rasters and the inline icon.
+constexpr guest::Global<double> image_alpha_factor{0x80150860}, sprite_alpha_factor{0x80150868},
+    icon_alpha_factor{0x80150870};
+constexpr int32_t kInlineIconSize = 32;
+constexpr int32_t kFormatColourIndexed = 2, kSize4Bit = 0;
 
 constexpr uint32_t kOpaqueRenderMode = 0x0F0A7008;
-constexpr gbi::Command kOpaqueCombine{0xFCFFFFFF, 0xFFFCF279};
-constexpr gbi::Command kTranslucentCombine{0xFCFF97FF, 0xFF2CFE7F};
-constexpr gbi::Command kShadowCombine{0xFCFF97FF, 0xFF2DFEFF};
-constexpr gbi::Command kNoiseCombine{0xFC70FEE1, 0xFFFFF3F9};
-constexpr gbi::Command kStaticCombine{0xFC72FEE5, 0x11FCF279};
+constexpr gbi::Command kOpaqueCombine = gbi::set_combine(0xFFFFFF'FFFCF279);
+constexpr gbi::Command kTranslucentCombine = gbi::set_combine(0xFF97FF'FF2CFE7F);
+constexpr gbi::Command kShadowCombine = gbi::set_combine(0xFF97FF'FF2DFEFF);
+constexpr gbi::Command kNoiseCombine = gbi::set_combine(0x70FEE1'FFFFF3F9);
+constexpr gbi::Command kStaticCombine = gbi::set_combine(0x72FEE5'11FCF279);
 
 void restore_render_state(guest::Rdram rdram) {
   gfx_append(rdram, gbi::pipe_sync());
@@ -211,11 +217,33 @@ class Walk {
       case 0x0A: s_.pen_x() += a; skip(3); break;
       case 0x0B: s_.pen_y() += a; skip(3); break;
       case 0x0C: s_.pen_y() -= a; skip(3); break;
-      // The images are blitted by the image blits, which are not drawn here yet; the
-      // codes keep their effect on the render state.
-      case 0x0E: set_flag(MessageDrawState::kReloadPalette | MessageDrawState::kResendState); skip(3); break;
-      case 0x0F: set_flag(MessageDrawState::kReloadPalette); skip(5); break;
-      case 0x10: set_flag(MessageDrawState::kReloadPalette); skip(2); break;
+      case 0x0E: {
+        const MessageImageEntry image = image_entry(a);
+        blit_at_pen(image.raster(), image.width(), image.height(), static_cast<int32_t>(image.format().get()),
+                    static_cast<int32_t>(image.texel_size().get()), image.palette(), image_alpha_factor);
+        set_flag(MessageDrawState::kReloadPalette | MessageDrawState::kResendState);
+        skip(3);
+        break;
+      }
+      case 0x0F: {
+        guest::Frame frame(rdram_);
+        const guest::addr_t info = frame.bytes(16);
+        if (call::player_sprite_describe_raster(rdram_, info, a * 256 + b, byte(i + 4)) != 0) {
+          const auto word = [&](uint32_t k) { return guest::load<uint32_t>(rdram_, info + 4 * k); };
+          blit_at_pen(word(0), static_cast<int32_t>(word(2)), static_cast<int32_t>(word(3)), kFormatColourIndexed,
+                      kSize4Bit, word(1), sprite_alpha_factor);
+        }
+        set_flag(MessageDrawState::kReloadPalette);
+        skip(5);
+        break;
+      }
+      case 0x10:
+        if (message_inline_icon(rdram_) != 0)
+          blit_at_pen(kMessageInlineIconImage, kInlineIconSize, kInlineIconSize, kFormatColourIndexed, kSize4Bit,
+                      kMessageInlineIconPalette, icon_alpha_factor);
+        set_flag(MessageDrawState::kReloadPalette);
+        skip(2);
+        break;
       case 0x11: animation(i, a, byte(i + 4)); break;
       case 0x12: skip(4); break;
       case 0x13: skip(3); break;
@@ -265,6 +293,19 @@ class Walk {
         skip(1);
         break;
     }
+  }
+
+  MessageImageEntry image_entry(int32_t n) const {
+    return MessageImageEntry(rdram_, message_image_table(rdram_) + static_cast<uint32_t>(n) * MessageImageEntry::kSize);
+  }
+  // An image at the pen, cut to the clip rectangle; translucent text scales its alpha.
+  void blit_at_pen(guest::addr_t raster, int32_t width, int32_t height, int32_t format, int32_t size,
+                   guest::addr_t palette, guest::Global<double> factor) {
+    const int32_t x = pos_x_ + p_.box_x() + s_.text_origin_x() + s_.pen_x() - offset_x_;
+    const int32_t y = pos_y_ + p_.box_y() + s_.text_origin_y() + s_.pen_y() - scroll_y_;
+    const int32_t alpha = opacity_ < 255 ? trunc_w(opacity_ * d(factor)) : opacity_;
+    blit_palettized_image(rdram_, raster, width, height, format, size, palette, x, y, s_.clip_left(), s_.clip_top(),
+                          s_.clip_right() - s_.clip_left(), s_.clip_bottom() - s_.clip_top(), alpha);
   }
 
   void effect_on(uint8_t e, uint8_t argument) {
@@ -571,12 +612,11 @@ class Walk {
     }
   }
 
-  // The portrait's fade and frame; the image itself is blitted by the image blits, which
-  // are not drawn here yet.
+  // The portrait: its fade by kind and state, its frame, and the image.
   void portrait() {
     if (p_.portrait_x() == 0 || message_image_table(rdram_) == 0)
       return;
-    const MessageImageEntry image(rdram_, message_image_table(rdram_) + p_.portrait_image() * MessageImageEntry::kSize);
+    const MessageImageEntry image = image_entry(p_.portrait_image());
     const int32_t full = p_.portrait_alpha();
     int32_t alpha = full;
     const int32_t kind = p_.portrait_kind();
@@ -608,9 +648,14 @@ class Walk {
           break;
       }
     }
-    if (alpha > 0 && kind == 1)
+    if (alpha <= 0)
+      return;
+    if (kind == 1)
       call::ui_box_render(rdram_, 0, 15, p_.portrait_x() - 7, p_.portrait_y() - 7, 0, image.width() + 15,
-                    image.height() + 14, alpha, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
+                          image.height() + 14, alpha, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
+    blit_palettized_image(rdram_, image.raster(), image.width(), image.height(),
+                          static_cast<int32_t>(image.format().get()), static_cast<int32_t>(image.texel_size().get()),
+                          image.palette(), p_.portrait_x(), p_.portrait_y(), 0, 0, 319, 239, alpha);
   }
 
   guest::Rdram rdram_;
