@@ -95,6 +95,15 @@ inline constexpr uint32_t kDrawFullScissor = 0x4;
 void appendGfx_message(guest::Rdram rdram, MessagePrinter printer, int32_t pos_x, int32_t pos_y, int32_t offset_x,
                        int32_t scroll_y, uint32_t options, int32_t initial_opacity);
 void msg_restore_render_state(guest::Rdram rdram);
+// Every printer in use and its indicator, once per frame.
+void msg_draw_all_printers(guest::Rdram rdram);
+void msg_draw_printer(guest::Rdram rdram, MessagePrinter printer);
+// The content callback of the popup box (a BoxDrawFn with the printer as its argument).
+void msg_draw_popup_contents(guest::Rdram rdram, MessagePrinter printer, int32_t x, int32_t y, int32_t width,
+                             int32_t height, int32_t opacity, int32_t darkening);
+void msg_update_rewind_arrow(guest::Rdram rdram, int32_t index);
+void msg_draw_blinking_arrow(guest::Rdram rdram, int32_t index);
+void msg_draw_option_pointer(guest::Rdram rdram, MessagePrinter printer);
 void msg_emit_glyph(guest::Rdram rdram, MessagePrinter printer, MessageDrawState state, int32_t code, int32_t palette,
                     int32_t x, int32_t y);
 

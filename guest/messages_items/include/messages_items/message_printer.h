@@ -193,10 +193,25 @@ struct MessageFont : guest::Record<MessageFont, 0x0C> {
   GUEST_FIELD(uint8_t, line_height, 0x03);
   GUEST_FIELD(uint16_t, glyph_bytes, 0x04);
   GUEST_POINTER(MessageFontMode, modes, 0x08);
-  MessageFontMode mode_entry(int32_t mode) const { return modes().at(mode); }
+  // Modes beyond the four a font has (bad text) read the entry of their low two bits.
+  MessageFontMode mode_entry(int32_t mode) const { return modes().at(mode & 3); }
 };
 inline constexpr guest::GlobalArray<uint32_t, 2> message_fonts{0x802EB5A8};
-inline MessageFont message_font(guest::Rdram rdram, int32_t font) { return MessageFont(rdram, message_fonts(rdram, font)); }
+inline MessageFont message_font(guest::Rdram rdram, int32_t font) {
+  return MessageFont(rdram, guest::load<uint32_t>(rdram, message_fonts.address + 4u * static_cast<uint32_t>(font)));
+}
+// A font whose record and mode table lie in RAM, as the cartridge's fonts do; text that
+// names another font (or fonts not loaded) measures 0 wide and draws nothing.
+inline bool message_font_present(guest::Rdram rdram, int32_t font) {
+  const auto in_ram = [](uint32_t a) { return a >= 0x80000000u && a < 0x80800000u; };
+  if (font < 0 || font > 255)
+    return false;
+  const MessageFont record = message_font(rdram, font);
+  return in_ram(record.address()) && in_ram(record.modes_ptr());
+}
+inline int32_t message_line_height(guest::Rdram rdram, int32_t font) {
+  return message_font_present(rdram, font) ? message_font(rdram, font).line_height() : 0;
+}
 // The extra line spacing of each box style.
 inline constexpr guest::GlobalArray<int16_t, 256> message_style_spacing{0x802EB644};
 // The typing-sound sets of FF 2F.

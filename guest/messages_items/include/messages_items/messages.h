@@ -12,7 +12,6 @@
 
 namespace game {
 
-void draw_messages(guest::Rdram rdram);
 void _render_transition_stencil(guest::Rdram rdram, int32_t type, float amount, guest::addr_t overlay);
 void item_entities_render(guest::Rdram rdram);
 void item_entities_init(guest::Rdram rdram);

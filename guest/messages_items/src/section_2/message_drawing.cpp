@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "boot_core/display_list.h"
+#include "boot_core/easing.h"
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/trigonometry.h"
@@ -36,6 +37,8 @@ constexpr guest::Global<double> global_wave_amplitude{0x80150920}, global_wave_a
 constexpr guest::Global<double> dither_divisor{0x80150938};
 constexpr guest::Global<double> grow_factors[3] = {{0x80150940}, {0x80150948}, {0x80150950}};
 constexpr guest::Global<double> shrink_last_factor{0x80150958};
+constexpr guest::Global<double> bubble_text_factor{0x801507B0}, box_grow_step{0x801507B8}, box_grow_base{0x801507C0},
+    box_grow_alpha{0x801507C8}, box_grow_text{0x801507D0}, box_fade_text{0x801507D8};
 constexpr guest::Global<double> portrait_shown_divisor{0x801509F8}, portrait_box_divisor{0x80150A00};
 // The opacity factors of translucent inline images, sprite rasters and the inline icon.
 constexpr guest::Global<double> image_alpha_factor{0x80150860}, sprite_alpha_factor{0x80150868},
@@ -158,7 +161,8 @@ class Walk {
       case kPrintedLineBreak:
         s_.pen_x() = 0;
         s_.pen_y() += static_cast<int16_t>(
-            trunc_w(s_.scale_y() * static_cast<float>(font().line_height()) + static_cast<float>(style_spacing())));
+            trunc_w(s_.scale_y() * static_cast<float>(message_line_height(rdram_, s_.font())) +
+                    static_cast<float>(style_spacing())));
         if (flag(MessageDrawState::kCentred))
           set_flag(MessageDrawState::kRecentre);
         skip(1);
@@ -395,37 +399,203 @@ class Walk {
     skip(1);
   }
 
-  // Box styles: the layout and drawing of the system box and the fixed text area. The
-  // other styles' boxes are not drawn here yet: the code is passed over.
+  // Box styles: each lays out its box, text origin, clip and arrow and steps its opening
+  // and closing once per drawn frame. The system box is drawn through the box renderer;
+  // the bubble, the textured boxes and the panels of the other styles are not drawn yet.
   void box_style(uint8_t n) {
-    if (n == 10 || n == 11) {
-      s_.text_origin_x() = 16;
-      s_.text_origin_y() = 4;
-      set_clip(0, 0, 319, 239);
-      s_.palette() = 0;
-      set_flag(MessageDrawState::kReloadPalette);
-      if (p_.state() == kMessagePopupOpening || p_.state() == kMessagePopupClosing) {
-        p_.box_x() = 0;
-        p_.box_y() = 0;
-      } else {
-        p_.box_x() = static_cast<int16_t>(160 - p_.box_width() / 2);
-        p_.box_y() = 56;
-        call::ui_box_render(rdram_, 0, 0, p_.box_x(), 56, 0, p_.box_width(), p_.box_height(), 255, 0, 0.0f, 0.0f, 0.0f,
-                      0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
-      }
-    } else if (n == 14) {
-      p_.box_x() = 60;
-      p_.box_y() = 110;
-      p_.box_width() = 200;
-      p_.box_height() = 50;
-      s_.text_origin_x() = 0;
-      s_.text_origin_y() = -2;
-      set_clip(60, 110, 260, 160);
-      p_.arrow_x() = 250;
-      p_.arrow_y() = 150;
+    switch (n) {
+      case 1: case 2: case 3: case 4: bubble_style(n); break;
+      case 5: textured_style(); break;
+      case 6: case 12: case 13: case 15:
+        origin(16, 3);
+        set_clip(p_.box_x() + 5, p_.box_y() + 4, p_.box_x() + p_.box_width() - 8, p_.box_y() + p_.box_height() - 5);
+        p_.arrow_x() = static_cast<uint16_t>(s_.clip_right() - 17);
+        p_.arrow_y() = static_cast<uint16_t>(s_.clip_bottom() - 17);
+        s_.palette() = 0;
+        fade_steps(48, 80, -40, -48, 4);
+        break;
+      case 7: case 8:
+        origin(18, 11);
+        p_.box_x() = 20;
+        p_.box_y() = 28;
+        p_.box_width() = 280;
+        if (n == 7)
+          p_.box_height() = 72;
+        s_.frame_palette() = 15;
+        s_.palette() = n == 7 ? 24 : 28;
+        set_clip(34, 40, 283, p_.box_height() + 17);
+        p_.arrow_x() = 267;
+        p_.arrow_y() = static_cast<uint16_t>(p_.box_height() + 8);
+        fade_steps(64, 80, -48, -48, 3);
+        break;
+      case 9:
+        origin(12, 5);
+        p_.box_x() = 40;
+        p_.box_y() = 28;
+        set_clip(45, 32, 272, 81);
+        p_.arrow_x() = 251;
+        p_.arrow_y() = 61;
+        s_.frame_palette() = 0;
+        s_.palette() = 0;
+        fade_steps(64, 80, -48, -48, 3);
+        break;
+      case 10: case 11:
+        origin(16, 4);
+        set_clip(0, 0, 319, 239);
+        s_.palette() = 0;
+        set_flag(MessageDrawState::kReloadPalette);
+        if (p_.state() == kMessagePopupOpening || p_.state() == kMessagePopupClosing) {
+          p_.box_x() = 0;
+          p_.box_y() = 0;
+        } else {
+          p_.box_x() = static_cast<int16_t>(160 - p_.box_width() / 2);
+          p_.box_y() = 56;
+          call::ui_box_render(rdram_, 0, 0, p_.box_x(), 56, 0, p_.box_width(), p_.box_height(), 255, 0, 0.0f, 0.0f,
+                              0.0f, 0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
+        }
+        break;
+      case 14:
+        p_.box_x() = 60;
+        p_.box_y() = 110;
+        p_.box_width() = 200;
+        p_.box_height() = 50;
+        origin(0, -2);
+        set_clip(60, 110, 260, 160);
+        p_.arrow_x() = 250;
+        p_.arrow_y() = 150;
+        break;
+      default:
+        break;
     }
     restore_render_state(rdram_);
     skip(2);
+    if (n == 5) {
+      s_.palette() = 10;
+      set_flag(MessageDrawState::kReloadPalette);
+    }
+  }
+  void origin(int16_t x, int16_t y) {
+    s_.text_origin_x() = x;
+    s_.text_origin_y() = y;
+  }
+
+  // Openings and closings of `frames` steps whose box alpha is a byte of k times a step
+  // plus a base (k the counter before its step), the text 48 below it.
+  void fade_steps(int32_t open_step, int32_t open_base, int32_t close_step, int32_t close_base, int32_t frames) {
+    int32_t a = 255;
+    if (p_.state() == kMessageOpening) {
+      const int32_t k = p_.open_step();
+      a = static_cast<uint8_t>(open_step * k + open_base);
+      opacity_ = static_cast<int16_t>(a - 48);
+      p_.open_step() = static_cast<uint8_t>(k + 1);
+      if (k + 1 >= frames)
+        p_.state() = kMessagePrinting;
+    } else if (p_.state() == kMessageClosing) {
+      const int32_t k = p_.close_step();
+      a = static_cast<uint8_t>(close_step * k + close_base);
+      opacity_ = static_cast<int16_t>(a - 48);
+      p_.close_step() = static_cast<uint8_t>(k + 1);
+      if (k + 1 >= frames)
+        p_.flags() |= MessagePrinter::kFree;
+    }
+    box_alpha_ = static_cast<int16_t>(a);
+  }
+
+  void bubble_style(uint8_t n) {
+    if (p_.state() == kMessageOpening && p_.open_step() == 0) {
+      p_.speaker_x() = p_.origin_x();
+      p_.speaker_y() = p_.origin_y();
+    }
+    const int32_t cx = trunc_w(p_.box_x() + p_.box_width() * 0.5), cy = trunc_w(p_.box_y() + p_.box_height() * 0.5);
+    s_.palette() = 10;
+    set_flag(MessageDrawState::kReloadPalette);
+    int32_t h = 68;
+    if (n <= 3) {
+      p_.box_x() = 22;
+      p_.box_y() = 13;
+      p_.box_width() = 296;
+      p_.box_height() = 68;
+      origin(26, 6);
+      p_.arrow_x() = 276;
+      p_.arrow_y() = 57;
+    } else {
+      const int32_t lines = p_.measured_page_lines();
+      int32_t cap = 32;
+      switch (lines) {
+        case 1: cap = 24; origin(18, 10); break;
+        case 2: cap = 28; origin(22, 6); break;
+        case 3: cap = 32; origin(26, 8); break;
+        default: origin(26, 6); break;
+      }
+      const int32_t middle = std::clamp<int32_t>(p_.measured_width(), 70, 256) - 12;
+      p_.box_width() = static_cast<uint16_t>(middle + 2 * cap);
+      h = std::clamp(14 * lines + 16, 36, 68);
+      p_.box_height() = static_cast<uint16_t>(h);
+      int32_t x = p_.speaker_x() - p_.box_width() / 2;
+      x = std::max(x, 18);
+      if (x + p_.box_width() > 302)
+        x = 302 - p_.box_width();
+      int32_t y = p_.speaker_y() - h - 38;
+      y = std::max(y, 20);
+      if (y + h > 170)
+        y = 170 - h;
+      p_.box_x() = static_cast<int16_t>(x);
+      p_.box_y() = static_cast<int16_t>(y);
+      p_.arrow_x() = static_cast<uint16_t>(x + p_.box_width() - 30);
+      p_.arrow_y() = static_cast<uint16_t>(y + h - 18);
+    }
+    if (p_.state() == kMessageRewinding || p_.state() == kMessageRewound)
+      s_.frame_palette() = 1;
+    if (p_.state() == kMessageOpening) {
+      p_.open_step() += 1;
+      if (p_.open_step() >= 7)
+        p_.state() = kMessagePrinting;
+    } else if (p_.state() == kMessageClosing) {
+      p_.close_step() += 1;
+      const int32_t k = p_.close_step();
+      const float sx = update_lerp(rdram_, 0, 1.0f, 0.6f, k, 5), sy = update_lerp(rdram_, 0, 1.0f, 0.8f, k, 5);
+      const float alpha = update_lerp(rdram_, 0, 255.0f, 64.0f, k, 5);
+      const double x0 = cx - p_.box_width() * sx / 2 + 0.5, x1 = cx + p_.box_width() * sx / 2 - 0.5;
+      const double y0 = cy - h * sy / 2 + 0.5, y1 = cy + h * sy / 2 - 0.5;
+      opacity_ = static_cast<int16_t>(trunc_w(alpha * d(bubble_text_factor)));
+      box_alpha_ = static_cast<int16_t>(trunc_w(alpha));
+      set_clip(trunc_w(x0 + s_.text_origin_x()), trunc_w(y0 + s_.text_origin_y()), trunc_w(x1 - s_.text_origin_x()),
+               trunc_w(y1 - s_.text_origin_y()));
+      if (k > 4)
+        p_.flags() |= MessagePrinter::kFree;
+      return;
+    }
+    const int32_t t = p_.screen_y() + s_.text_origin_y() + p_.box_y();
+    set_clip(20, t, 300, t + p_.box_height() - 16);
+  }
+
+  void textured_style() {
+    origin(12, 6);
+    s_.frame_palette() = 0;
+    int32_t x = p_.box_x(), y = p_.box_y(), w = p_.box_width(), h = p_.box_height(), a = 255;
+    if (p_.state() == kMessageOpening) {
+      p_.open_step() += 1;
+      const int32_t k = p_.open_step();
+      if (k >= 6)
+        p_.state() = kMessagePrinting;
+      const float q = static_cast<float>(d(box_grow_base) + k * d(box_grow_step));
+      w = std::max(trunc_w(p_.box_width() * q + 0.5), 24);
+      h = std::max(trunc_w(p_.box_height() * q + 0.5), 24);
+      x = trunc_w(p_.box_x() + p_.box_width() / 2 - p_.box_width() * q * 0.5 + 0.5);
+      y = trunc_w(p_.box_y() + p_.box_height() / 2 - p_.box_height() * q * 0.5 + 0.5);
+      const uint8_t b = static_cast<uint8_t>(trunc_w(q * d(box_grow_alpha)));
+      opacity_ = static_cast<int16_t>(trunc_w(b * d(box_grow_text)));
+    } else if (p_.state() == kMessageClosing) {
+      p_.close_step() += 1;
+      const int32_t k = p_.close_step();
+      if (k >= 5)
+        p_.flags() |= MessagePrinter::kFree;
+      a = static_cast<uint8_t>(255 - 46 * k);
+      const int32_t v = trunc_w(a * d(box_fade_text));
+      opacity_ = static_cast<int16_t>(v < 32 ? v : v - 32);
+    }
+    set_clip(x + 2, y + 2, x + w - 2, y + h - 2);
+    box_alpha_ = static_cast<int16_t>(a);
   }
   void set_clip(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     s_.clip_left() = left;
@@ -460,6 +630,8 @@ class Walk {
       s_.pen_x() += static_cast<int16_t>(s_.centre_x() - p_.measured_width() / 2);
       clear_flag(MessageDrawState::kRecentre);
     }
+    if (!message_font_present(rdram_, s_.font()))
+      return;
     const MessageFont f = font();
     const MessageFontMode mode = f.mode_entry(s_.mode());
     const int32_t origin_x = flag(MessageDrawState::kCentred) ? 0 : s_.text_origin_x();
@@ -688,6 +860,8 @@ GUEST_FUNCTION(guest::kSection2, 0x8012C2E0, msg_restore_render_state)
 
 void msg_emit_glyph(guest::Rdram rdram, MessagePrinter printer, MessageDrawState state, int32_t code, int32_t palette,
                     int32_t x, int32_t y) {
+  if (!message_font_present(rdram, state.font()))
+    return;
   const MessageFont font = message_font(rdram, state.font());
   const int32_t w = font.cell_width(), h = font.cell_height();
   const float sx = state.char_scale_x(), sy = state.char_scale_y();

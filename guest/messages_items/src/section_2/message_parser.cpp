@@ -204,7 +204,7 @@ class Parser {
     put(kPrintedPageBreak);
     p_.state() = kMessageScrolling;
     stop();
-    const int32_t line = message_font(rdram_, p_.font()).line_height() + message_style_spacing(rdram_, p_.style());
+    const int32_t line = message_line_height(rdram_, p_.font()) + message_style_spacing(rdram_, p_.style());
     p_.scroll_target() = static_cast<uint16_t>(lines * line + p_.scroll_low());
     p_.page_lines() = 0;
   }

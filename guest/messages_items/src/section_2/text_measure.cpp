@@ -35,6 +35,8 @@ int32_t advance(guest::Rdram rdram, const SpaceCodes& spaces, uint8_t code, int3
   if (code >= 0xF0 && !space)
     return 0;
   int32_t width = fixed;
+  if (width == 0 && !message_font_present(rdram, font))
+    return 0;
   if (width == 0) {
     const MessageFontMode entry = message_font(rdram, font).mode_entry(mode);
     if (use_table && entry.widths() != 0 && !space)
@@ -220,7 +222,7 @@ Measures measure(guest::Rdram rdram, guest::addr_t text, int32_t flags, int32_t 
   m.page_lines = page;
   if (page_count > 0)
     m.page_lines = *std::max_element(pages.begin(), pages.begin() + page_count);
-  m.height = message_font(rdram, font).line_height() * lines;
+  m.height = message_line_height(rdram, font) * lines;
   m.lines = lines;
   m.spaces = spaces;
   return m;
@@ -279,6 +281,9 @@ void get_msg_properties(guest::Rdram rdram, int32_t message, guest::addr_t heigh
   const LoadedText loaded = load_message(rdram, message);
   if (loaded.text == 0)
     return;
+  if (!message_font_present(rdram, flags & 1))
+    std::fprintf(stderr, "[WARN] The message fonts are not loaded; message %08X measures 0\n",
+                 static_cast<uint32_t>(message));
   const Measures m = measure(rdram, loaded.text, flags & 0xFFFF);
   release(rdram, loaded);
   const std::pair<guest::addr_t, int32_t> results[] = {{height, m.height},         {width, m.width},
