@@ -231,5 +231,64 @@ TEST_F(MessageDrawingTest, ImmediateDrawingPrintsAndDrawsAWholeMessage) {
   EXPECT_TRUE(list().empty());
 }
 
+TEST_F(MessageDrawingTest, BoxStylesLayOutTheirBoxesAndStepTheirOpenings) {
+  const auto draw_style = [&](uint8_t style, MessagePrinter p) {
+    p.print_buffer(0) = 0xF8;
+    p.print_buffer(1) = style;
+    p.print_buffer(2) = 0xFB;
+    display_list_head(rdram) = kList;
+    appendGfx_message(rdram, p, 0, 0, 0, 0, 0, 0);
+  };
+  const MessageDrawState state(rdram, kMessageDrawStateRecord);
+  // Style 4: a bubble above its speaker, sized by the lines of the text, kept on screen.
+  struct Bubble {
+    int16_t speaker_x;
+    uint8_t lines;
+    int16_t x, y;
+    uint16_t width, height;
+  };
+  const Bubble bubbles[] = {{10, 1, 18, 76, 136, 36}, {300, 1, 166, 76, 136, 36}, {160, 3, 84, 54, 152, 58},
+                            {160, 5, 84, 44, 152, 68}};
+  for (const Bubble& b : bubbles) {
+    const MessagePrinter p = printer_on({0xFD});
+    p.state() = kMessagePrinting;
+    p.speaker_x() = b.speaker_x;
+    p.speaker_y() = 150;
+    p.measured_width() = 100;
+    p.measured_page_lines() = b.lines;
+    draw_style(4, p);
+    EXPECT_EQ(p.box_x(), b.x) << b.speaker_x << " " << int{b.lines};
+    EXPECT_EQ(p.box_y(), b.y) << b.speaker_x << " " << int{b.lines};
+    EXPECT_EQ(p.box_width(), b.width) << int{b.lines};
+    EXPECT_EQ(p.box_height(), b.height) << int{b.lines};
+    EXPECT_EQ(p.arrow_x(), b.x + b.width - 30);
+    EXPECT_EQ(state.clip_left(), 20);
+    EXPECT_EQ(state.clip_right(), 300);
+    EXPECT_EQ(state.clip_top(), state.text_origin_y() + b.y);
+  }
+
+  // Style 6: four frames of opening, then open; its clip and arrow follow the box.
+  const MessagePrinter p = printer_on({0xFD});
+  p.box_x() = 20;
+  p.box_y() = 28;
+  p.box_width() = 280;
+  p.box_height() = 58;
+  p.state() = kMessageOpening;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(p.state(), kMessageOpening) << i;
+    draw_style(6, p);
+  }
+  EXPECT_EQ(p.state(), kMessagePrinting);
+  EXPECT_EQ(p.open_step(), 4);
+  EXPECT_EQ((std::array<int32_t, 4>{state.clip_left(), state.clip_top(), state.clip_right(), state.clip_bottom()}),
+            (std::array<int32_t, 4>{25, 32, 292, 81}));
+  EXPECT_EQ(p.arrow_x(), 292 - 17);
+  EXPECT_EQ(p.arrow_y(), 81 - 17);
+  p.state() = kMessageClosing;
+  for (int i = 0; i < 4; ++i)
+    draw_style(6, p);
+  EXPECT_NE(p.flags() & MessagePrinter::kFree, 0u) << "closed after four frames";
+}
+
 }  // namespace
 }  // namespace game
