@@ -103,8 +103,8 @@ class BoxRenderTest : public guest::testing::GuestTest {
 
   int32_t box(int32_t flags, int32_t style, int32_t x, int32_t y, int32_t w, int32_t h, int32_t opacity = 255,
               int32_t darkening = 0x30, guest::addr_t out = 0) {
-    return ui_box_render(rdram, flags, style, x, y, 7, w, h, opacity, darkening, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f,
-                         kContent, 0xA5, 0, 0, 0, out);
+    return ui_box_render(rdram, flags, style, x, y, 7, w, h, opacity, darkening, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, kContent,
+                         0xA5, 0, 0, 0, out);
   }
   Words list() const {
     Words words;
@@ -113,8 +113,8 @@ class BoxRenderTest : public guest::testing::GuestTest {
     return words;
   }
   static Words fixed_state(bool scissor, uint32_t combine0, uint32_t combine1) {
-    Words w = {{0xE7000000, 0},          {0xE3000A01, 0x00100000}, {0xF9000000, 0},
-               {0xF8000000, 0x30},       {0xE200001C, 0x84104240}};
+    Words w = {
+        {0xE7000000, 0}, {0xE3000A01, 0x00100000}, {0xF9000000, 0}, {0xF8000000, 0x30}, {0xE200001C, 0x84104240}};
     if (scissor)
       w.push_back({0xED000000, 0x005003C0});
     w.push_back({combine0, combine1});
@@ -122,7 +122,7 @@ class BoxRenderTest : public guest::testing::GuestTest {
     return w;
   }
   static Words texture_state(uint32_t alpha) {
-    return {{0xD7000002, 0xFFFFFFFF}, {0xE3001001, 0},          {0xE3000D01, 0}, {0xE3000F00, 0},
+    return {{0xD7000002, 0xFFFFFFFF},         {0xE3001001, 0},         {0xE3000D01, 0}, {0xE3000F00, 0},
             {0xFA000000, 0x0A141E00 | alpha}, {0xFB000000, 0x01020304}};
   }
   GameStatusRecord status{nullptr, 0};
@@ -211,10 +211,10 @@ TEST_F(BoxRenderTest, BoxesOutsideTheLimitsAreRejectedWithoutAWord) {
   struct Case {
     int32_t x, y, w, h, opacity;
   };
-  const Case rejected[] = {{0, 0, 0, 10, 255},    {0, 0, 10, 0, 255},   {0, 0, 10, 10, 0},  {0, 0, 10, 10, 0x100},
-                           {320, 0, 10, 10, 255}, {0, 240, 10, 10, 255}, {-768, 0, 800, 10, 255},
-                           {0, -768, 10, 800, 255}, {300, 0, 468, 10, 255}, {-20, 0, 20, 10, 255},
-                           {0, -20, 10, 20, 255}};
+  const Case rejected[] = {{0, 0, 0, 10, 255},      {0, 0, 10, 0, 255},      {0, 0, 10, 10, 0},
+                           {0, 0, 10, 10, 0x100},   {320, 0, 10, 10, 255},   {0, 240, 10, 10, 255},
+                           {-768, 0, 800, 10, 255}, {0, -768, 10, 800, 255}, {300, 0, 468, 10, 255},
+                           {-20, 0, 20, 10, 255},   {0, -20, 10, 20, 255}};
   for (const Case& c : rejected) {
     EXPECT_EQ(box(0, static_cast<int32_t>(kStyle), c.x, c.y, c.w, c.h, c.opacity), 1) << c.x << " " << c.y;
     EXPECT_EQ(display_list_head(rdram), kList) << c.x << " " << c.y;
@@ -227,8 +227,7 @@ TEST_F(BoxRenderTest, A3DBoxIsQuadsInItsVertexSlotThroughTheFixedPerspective) {
   euler_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
   box_vertex_ring_index(rdram) = 20;
   constexpr guest::addr_t kOut = 0x80603000;
-  ASSERT_EQ(box(BOX_FLAG_3D | BOX_FLAG_CULL_BACK, static_cast<int32_t>(kStyle), 100, 50, 15, 15, 255, 0x30, kOut),
-            0);
+  ASSERT_EQ(box(BOX_FLAG_3D | BOX_FLAG_CULL_BACK, static_cast<int32_t>(kStyle), 100, 50, 15, 15, 255, 0x30, kOut), 0);
   EXPECT_EQ(box_vertex_ring_index(rdram), 0) << "after slot 20 the ring starts again";
   EXPECT_EQ(matrix_slot_count(rdram), 2);
   const Words words = list();

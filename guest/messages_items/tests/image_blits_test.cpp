@@ -42,7 +42,8 @@ Words block_words(uint32_t format, uint32_t size, uint32_t width, const Block& b
     w = {{0xFD080000 | f | ((width - 1) & 0xFFF), kRaster},
          {0xF5080000 | f | line, 0x07014060},
          {0xE6000000, 0},
-         {0xF4000000 | (4 * b.s0 & 0xFFF) << 12 | (b.t0 & 0x3FF) << 2, 0x07000000 | (4 * b.s1 & 0xFFC) << 12 | (4 * b.t1 & 0xFFC)},
+         {0xF4000000 | (4 * b.s0 & 0xFFF) << 12 | (b.t0 & 0x3FF) << 2,
+          0x07000000 | (4 * b.s1 & 0xFFC) << 12 | (4 * b.t1 & 0xFFC)},
          {0xE7000000, 0},
          {0xF5080000 | f | line, 0x00014060}};
   } else {
@@ -50,12 +51,15 @@ Words block_words(uint32_t format, uint32_t size, uint32_t width, const Block& b
     w = {{0xFD080000 | f | (((width >> 1) - 1) & 0xFFF), kRaster},
          {0xF5080000 | f | line, 0x07014060},
          {0xE6000000, 0},
-         {0xF4000000 | (2 * b.s0 & 0xFFF) << 12 | (b.t0 & 0x3FF) << 2, 0x07000000 | (2 * b.s1 & 0xFFE) << 12 | (4 * b.t1 & 0xFFC)},
+         {0xF4000000 | (2 * b.s0 & 0xFFF) << 12 | (b.t0 & 0x3FF) << 2,
+          0x07000000 | (2 * b.s1 & 0xFFE) << 12 | (4 * b.t1 & 0xFFC)},
          {0xE7000000, 0},
          {0xF5000000 | f | line, 0x00014060}};
   }
-  w.push_back({0xF2000000 | (4 * b.s0 & 0xFFF) << 12 | (b.t0 & 0x3FF) << 2, (4 * b.s1 & 0xFFC) << 12 | (b.t1 & 0x3FF) << 2});
-  w.push_back({0xE4000000 | (b.right & 0x3FF) << 14 | (b.bottom & 0x3FF) << 2, (b.left & 0x3FF) << 14 | (b.top & 0x3FF) << 2});
+  w.push_back(
+      {0xF2000000 | (4 * b.s0 & 0xFFF) << 12 | (b.t0 & 0x3FF) << 2, (4 * b.s1 & 0xFFC) << 12 | (b.t1 & 0x3FF) << 2});
+  w.push_back(
+      {0xE4000000 | (b.right & 0x3FF) << 14 | (b.bottom & 0x3FF) << 2, (b.left & 0x3FF) << 14 | (b.top & 0x3FF) << 2});
   w.push_back({0xE1000000, b.skip_left << 21 | (b.skip_top << 5 & 0xFFE0)});
   w.push_back({0xF1000000, 0x04000400});
   return w;
@@ -76,13 +80,23 @@ TEST_F(ImageBlitsTest, AnImageIsDrawnInBlocksCutAtEachClipEdge) {
   };
   const Case cases[] = {
       {"whole",
-       0, 0, 0, 0, 320, 240,
+       0,
+       0,
+       0,
+       0,
+       320,
+       240,
        {{0, 63, 0, 31, 0, 0, 64, 32, 0, 0},
         {64, 99, 0, 31, 64, 0, 100, 32, 0, 0},
         {0, 63, 32, 39, 0, 32, 64, 40, 0, 0},
         {64, 99, 32, 39, 64, 32, 100, 40, 0, 0}}},
       {"cut left and top",
-       -10, -5, 0, 0, 320, 240,
+       -10,
+       -5,
+       0,
+       0,
+       320,
+       240,
        {{0, 63, 0, 31, 0, 0, 54, 27, 10, 5},
         {64, 99, 0, 31, 54, 0, 90, 27, 0, 5},
         {0, 63, 32, 39, 0, 27, 54, 35, 10, 0},

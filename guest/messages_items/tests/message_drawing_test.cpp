@@ -79,9 +79,8 @@ TEST_F(MessageDrawingTest, AGlyphLineIsOnePaletteLoadAndARectanglePerGlyph) {
   const MessagePrinter p = parsed({0x10, 0x11, 0xFD});
   appendGfx_message(rdram, p, 20, 30, 0, 0, 0, 0);
   const uint32_t second_x = 20 + testing::glyph_width(0, 0, 0x10);
-  Words expected = {{0xE7000000, 0}, {0xDE000000, 0x8014C500},
-                    {0xFD100000, 0x802F4560}, {0xE8000000, 0}, {0xF5000100, 0x07000000}, {0xE6000000, 0},
-                    {0xF0000000, 0x0703C000}, {0xE7000000, 0}};
+  Words expected = {{0xE7000000, 0},          {0xDE000000, 0x8014C500}, {0xFD100000, 0x802F4560}, {0xE8000000, 0},
+                    {0xF5000100, 0x07000000}, {0xE6000000, 0},          {0xF0000000, 0x0703C000}, {0xE7000000, 0}};
   for (const auto& w : glyph_words(kRasters + 128 * 0x10, 20, 30))
     expected.push_back(w);
   for (const auto& w : glyph_words(kRasters + 128 * 0x11, second_x, 30))
@@ -163,8 +162,8 @@ TEST_F(MessageDrawingTest, PenCodesMoveTheTextAndMarkOptions) {
   const uint32_t gw = testing::glyph_width(0, 0, 0x10);
   // Source codes: FF 10 (pen x), FF 11 (pen y), FF 1E (option mark), FF 29 (centring),
   // FF 0B (fixed advance).
-  const MessagePrinter p = parsed({0xFF, 0x10, 0x00, 0x28, 0x10, 0xFF, 0x11, 0x0C, 0x10, 0xF0, 0xFF, 0x1E, 0x05,
-                                   0xFF, 0x29, 0x02, 0x10, 0xFF, 0x0B, 0x04, 0x10, 0x10, 0xFD});
+  const MessagePrinter p = parsed({0xFF, 0x10, 0x00, 0x28, 0x10, 0xFF, 0x11, 0x0C, 0x10, 0xF0, 0xFF, 0x1E,
+                                   0x05, 0xFF, 0x29, 0x02, 0x10, 0xFF, 0x0B, 0x04, 0x10, 0x10, 0xFD});
   p.measured_width() = 10;
   appendGfx_message(rdram, p, 20, 0, 3, 2, 0, 0);
   const std::vector<Rect> rects = rectangles();
@@ -184,8 +183,8 @@ TEST_F(MessageDrawingTest, PenCodesMoveTheTextAndMarkOptions) {
 
 TEST_F(MessageDrawingTest, AnAnimationDrawsOnlyItsCurrentFrame) {
   const MessagePrinter p = printer_on({0xFD});
-  const Bytes buffer = {0xFF, 0x11, 0x00, 0x00, 0x02, 0x10, 0xFF, 0x11, 0x00, 0x01, 0x00,
-                        0x11, 0xFF, 0x12, 0x00, 0x00, 0x12, 0xFB};
+  const Bytes buffer = {0xFF, 0x11, 0x00, 0x00, 0x02, 0x10, 0xFF, 0x11, 0x00,
+                        0x01, 0x00, 0x11, 0xFF, 0x12, 0x00, 0x00, 0x12, 0xFB};
   for (size_t i = 0; i < buffer.size(); ++i)
     p.print_buffer(static_cast<int32_t>(i)) = buffer[i];
   p.print_pos() = static_cast<uint16_t>(buffer.size() - 1);
@@ -247,8 +246,8 @@ TEST_F(MessageDrawingTest, BoxStylesLayOutTheirBoxesAndStepTheirOpenings) {
     int16_t x, y;
     uint16_t width, height;
   };
-  const Bubble bubbles[] = {{10, 1, 18, 76, 136, 36}, {300, 1, 166, 76, 136, 36}, {160, 3, 84, 54, 152, 58},
-                            {160, 5, 84, 44, 152, 68}};
+  const Bubble bubbles[] = {
+      {10, 1, 18, 76, 136, 36}, {300, 1, 166, 76, 136, 36}, {160, 3, 84, 54, 152, 58}, {160, 5, 84, 44, 152, 68}};
   for (const Bubble& b : bubbles) {
     const MessagePrinter p = printer_on({0xFD});
     p.state() = kMessagePrinting;

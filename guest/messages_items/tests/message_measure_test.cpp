@@ -152,10 +152,11 @@ TEST_F(MessageMeasureTest, MeasuresFollowTheFunctionCodes) {
       {"FF 04 before the end stops", {0x10, 0xF0, 0x10, 0x10, 0xFF, 0x04, 0xFD}, g, 2},
       {"FF 29 0 stops", {0x10, 0x10, 0xF0, 0xFF, 0x29, 0x00, 0x10, 0xF0, 0x10, 0xFD}, 2 * g, 1},
       {"skipped arguments",
-       {0xF2, 0x40, 0xFC, 0x05, 0x50, 0x50, 0x50, 0x50, 0xFC, 0x09, 0x50, 0xFF, 0x16, 0x50, 0x50, 0x50, 0xFF, 0x18,
-        0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0xFF, 0x26, 0x05, 0x50, 0xFF, 0x2C, 0x50, 0x50, 0x50, 0x50, 0x50,
-        0x50, 0x50, 0x50, 0xFF, 0x29, 0x01, 0xFF, 0x04, 0x10, 0x10, 0xFD},
-       2 * g, 1},
+       {0xF2, 0x40, 0xFC, 0x05, 0x50, 0x50, 0x50, 0x50, 0xFC, 0x09, 0x50, 0xFF, 0x16, 0x50, 0x50, 0x50,
+        0xFF, 0x18, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0xFF, 0x26, 0x05, 0x50, 0xFF, 0x2C, 0x50,
+        0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0x50, 0xFF, 0x29, 0x01, 0xFF, 0x04, 0x10, 0x10, 0xFD},
+       2 * g,
+       1},
       {"a text variable adds its width", {0x10, 0xFF, 0x28, 0x01, 0xFD}, 3 * g, 1},
       {"a doubled scale", {0xFF, 0x0D, 0x00, 0x20, 0x10, 0xFF, 0x0E, 0x10, 0xFD}, 3 * g, 1},
       {"style 8's argument is measured as a glyph", {0xFC, 0x08, 0x10, 0xFD}, g, 1},
@@ -279,9 +280,18 @@ TEST_F(MessageMeasureTest, TheIntegerLogarithmCountsDivisions) {
     const int32_t value = static_cast<int32_t>(random() % (1u << (random() % 25)));
     EXPECT_EQ(int_log_ceil(rdram, value, base), host(value, base)) << value << " " << base;
   }
-  for (const auto& [value, base, count] : {std::tuple{1, 2u, 1}, {2, 2u, 1}, {3, 2u, 2}, {64, 2u, 6}, {65, 2u, 7},
-                                           {0, 2u, 1}, {100, 10u, 2}, {1000, 10u, 3}, {1001, 10u, 4}, {-5, 3u, 1},
-                                           {5, 1u, 1}, {5, 0u, 1}})
+  for (const auto& [value, base, count] : {std::tuple{1, 2u, 1},
+                                           {2, 2u, 1},
+                                           {3, 2u, 2},
+                                           {64, 2u, 6},
+                                           {65, 2u, 7},
+                                           {0, 2u, 1},
+                                           {100, 10u, 2},
+                                           {1000, 10u, 3},
+                                           {1001, 10u, 4},
+                                           {-5, 3u, 1},
+                                           {5, 1u, 1},
+                                           {5, 0u, 1}})
     EXPECT_EQ(int_log_ceil(rdram, value, base), count) << value << " " << base;
 }
 

@@ -132,13 +132,30 @@ TEST_F(MessagePrinterTest, AMessageRunsFromOpenToItsChosenOption) {
   };
   constexpr uint8_t kPrint = kMessagePrinting, kWait = kMessageWaiting, kScroll = kMessageScrolling;
   const Frame frames[] = {
-      {0, 0, kPrint, 1, 0},     {0, 0, kPrint, 2, 0},     {0, 0, kPrint, 4, 0},      {0, 0, kWait, 4, 0},
-      {0, 0, kWait, 4, 0},      {kA, 0, kScroll, 6, 0},   {0, 0, kScroll, 6, 6},     {0, 0, kScroll, 6, 12},
-      {0, 0, kScroll, 6, 18},   {0, 0, kScroll, 6, 24},   {0, 0, kScroll, 6, 30},    {0, 0, kPrint, 6, 32},
-      {0, 0, kPrint, 6, 32},    {0, 0, kPrint, 6, 32},    {0, 0, kPrint, 6, 32},     {0, 0, kPrint, 6, 32},
-      {0, 0, kPrint, 7, 32},    {0, 0, kMessageChoosing, 7, 32},                     {0, kNext, kMessageMoving, 7, 32},
-      {0, 0, kMessageMoving, 7, 32}, {0, 0, kMessageMoving, 7, 32},                 {0, 0, kMessageChoosing, 7, 32},
-      {0, kNext, kMessageChoosing, 7, 32},                                            {kA, 0, kMessageIdle, 8, 32},
+      {0, 0, kPrint, 1, 0},
+      {0, 0, kPrint, 2, 0},
+      {0, 0, kPrint, 4, 0},
+      {0, 0, kWait, 4, 0},
+      {0, 0, kWait, 4, 0},
+      {kA, 0, kScroll, 6, 0},
+      {0, 0, kScroll, 6, 6},
+      {0, 0, kScroll, 6, 12},
+      {0, 0, kScroll, 6, 18},
+      {0, 0, kScroll, 6, 24},
+      {0, 0, kScroll, 6, 30},
+      {0, 0, kPrint, 6, 32},
+      {0, 0, kPrint, 6, 32},
+      {0, 0, kPrint, 6, 32},
+      {0, 0, kPrint, 6, 32},
+      {0, 0, kPrint, 6, 32},
+      {0, 0, kPrint, 7, 32},
+      {0, 0, kMessageChoosing, 7, 32},
+      {0, kNext, kMessageMoving, 7, 32},
+      {0, 0, kMessageMoving, 7, 32},
+      {0, 0, kMessageMoving, 7, 32},
+      {0, 0, kMessageChoosing, 7, 32},
+      {0, kNext, kMessageChoosing, 7, 32},
+      {kA, 0, kMessageIdle, 8, 32},
   };
   int32_t n = 0;
   for (const Frame& f : frames) {
@@ -168,8 +185,9 @@ TEST_F(MessagePrinterTest, AMessageRunsFromOpenToItsChosenOption) {
 }
 
 TEST_F(MessagePrinterTest, ButtonsSpeedUpTypingOnlyOnceTheWaitsPressIsReleased) {
-  const MessagePrinter p(rdram, msg_open_printer(rdram, text({0xF1, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17,
-                                                              0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0xFD}),
+  const MessagePrinter p(rdram, msg_open_printer(rdram,
+                                                 text({0xF1, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19,
+                                                       0x1A, 0x1B, 0x1C, 0x1D, 0xFD}),
                                                  0));
   frame();
   frame();

@@ -27,7 +27,9 @@ std::vector<BoxCall>& box_calls() {
   return calls;
 }
 void record_box(uint8_t* rdram, recomp_context* ctx) {
-  const auto word = [&](uint32_t i) { return guest::load<uint32_t>(rdram, static_cast<uint32_t>(ctx->r29) + 16 + 4 * i); };
+  const auto word = [&](uint32_t i) {
+    return guest::load<uint32_t>(rdram, static_cast<uint32_t>(ctx->r29) + 16 + 4 * i);
+  };
   box_calls().push_back({static_cast<int32_t>(ctx->r4), static_cast<int32_t>(ctx->r6), static_cast<int32_t>(ctx->r7),
                          static_cast<int32_t>(word(1)), std::bit_cast<float>(word(5)), std::bit_cast<float>(word(9)),
                          word(10), word(11)});
@@ -58,7 +60,9 @@ class PrinterDrawingTest : public testing::MessageTest {
       n += w == std::pair{w0, w1} ? 1 : 0;
     return n;
   }
-  MessagePrinter open(const Bytes& codes) { return MessagePrinter(rdram, msg_open_printer(rdram, text(codes, next_text_ += 0x100), 0)); }
+  MessagePrinter open(const Bytes& codes) {
+    return MessagePrinter(rdram, msg_open_printer(rdram, text(codes, next_text_ += 0x100), 0));
+  }
   guest::addr_t next_text_ = kText;
 };
 
@@ -73,16 +77,15 @@ TEST_F(PrinterDrawingTest, TheProjectionIsSetOnceBeforeThePrintersInUse) {
   const Words words = list();
   ASSERT_GE(words.size(), 9u);
   const uint32_t projection = 0x80155CA0 + 64 - 0x80000000;
-  EXPECT_EQ(Words(words.begin(), words.begin() + 9),
-            (Words{{0xDC080008, 0x8014C280},
-                   {0xDA380007, projection},
-                   {0xE7000000, 0},
-                   {0xE3000A01, 0},
-                   {0xD9C0F9FB, 0},
-                   {0xD9FFFFFF, 0x00200004},
-                   {0xE7000000, 0},
-                   {0xDE000000, 0x8014C500},
-                   {0xED000000, 0x004FC3BC}}))
+  EXPECT_EQ(Words(words.begin(), words.begin() + 9), (Words{{0xDC080008, 0x8014C280},
+                                                            {0xDA380007, projection},
+                                                            {0xE7000000, 0},
+                                                            {0xE3000A01, 0},
+                                                            {0xD9C0F9FB, 0},
+                                                            {0xD9FFFFFF, 0x00200004},
+                                                            {0xE7000000, 0},
+                                                            {0xDE000000, 0x8014C500},
+                                                            {0xED000000, 0x004FC3BC}}))
       << "then the first printer re-sends the message render state and sets its full-screen scissor";
   EXPECT_EQ(count(0xDC080008, 0x8014C280), 1u);
   EXPECT_EQ(count(0xED000000, 0x004FC3BC), 2u) << "both printers drawn";
@@ -133,23 +136,22 @@ TEST_F(PrinterDrawingTest, TheRewindArrowGrowsRestsAndSwings) {
   const Words words = list();
   EXPECT_EQ(words[0], (std::pair<uint32_t, uint32_t>{0xE7000000, 0}));
   EXPECT_EQ(words[1], (std::pair<uint32_t, uint32_t>{0xDE000000, 0x8014C2D8}));
-  EXPECT_EQ(Words(words.end() - 16, words.end()),
-            (Words{{0xFD10000F, 0x802ED690},
-                   {0xF5100800, 0x07010140},
-                   {0xE6000000, 0},
-                   {0xF4000000, 0x0703C044},
-                   {0xE7000000, 0},
-                   {0xF5100800, 0x00010140},
-                   {0xF2000000, 0x0003C044},
-                   {0xFD880007, 0x802ED8D0},
-                   {0xF5880300, 0x07014140},
-                   {0xE6000000, 0},
-                   {0xF4000000, 0x0701E048},
-                   {0xE7000000, 0},
-                   {0xF5800300, 0x01014140},
-                   {0xF2000000, 0x0103C048},
-                   {0x01004008, 0x8014C298},
-                   {0x06000402, 0x00020406}}));
+  EXPECT_EQ(Words(words.end() - 16, words.end()), (Words{{0xFD10000F, 0x802ED690},
+                                                         {0xF5100800, 0x07010140},
+                                                         {0xE6000000, 0},
+                                                         {0xF4000000, 0x0703C044},
+                                                         {0xE7000000, 0},
+                                                         {0xF5100800, 0x00010140},
+                                                         {0xF2000000, 0x0003C044},
+                                                         {0xFD880007, 0x802ED8D0},
+                                                         {0xF5880300, 0x07014140},
+                                                         {0xE6000000, 0},
+                                                         {0xF4000000, 0x0701E048},
+                                                         {0xE7000000, 0},
+                                                         {0xF5800300, 0x01014140},
+                                                         {0xF2000000, 0x0103C048},
+                                                         {0x01004008, 0x8014C298},
+                                                         {0x06000402, 0x00020406}}));
   EXPECT_EQ(words[words.size() - 17].first, 0xDA380002u);
   // The tint of phase 3's first frames: white toward (224, 224, 208).
   for (int i = 0; i < 3; ++i) {

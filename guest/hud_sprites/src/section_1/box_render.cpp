@@ -56,14 +56,15 @@ void load_tile_image(guest::Rdram rdram, const TileImage& image, uint8_t tile, u
     return gbi::SetTileFields{format, s, static_cast<uint16_t>(line), tmem, t, 0, clamp, et, 0, clamp, es, 0};
   };
   const uint16_t lrs = static_cast<uint16_t>((w - 1) * (four_bit ? 2 : 4)), lrt = static_cast<uint16_t>((h - 1) * 4);
-  gfx_append(rdram, gbi::set_texture_image(format, load_size, static_cast<uint32_t>(four_bit ? w / 2 : w), image.raster));
+  gfx_append(rdram,
+             gbi::set_texture_image(format, load_size, static_cast<uint32_t>(four_bit ? w / 2 : w), image.raster));
   gfx_append(rdram, gbi::set_tile(tile_fields(load_size, 7)));
   gfx_append(rdram, gbi::load_sync());
   gfx_append(rdram, gbi::load_tile({7, 0, 0, lrs, lrt}));
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, gbi::set_tile(tile_fields(size, tile)));
-  gfx_append(rdram, gbi::set_tile_size(
-                        {tile, 0, 0, static_cast<uint16_t>((w - 1) * 4), static_cast<uint16_t>((h - 1) * 4)}));
+  gfx_append(rdram,
+             gbi::set_tile_size({tile, 0, 0, static_cast<uint16_t>((w - 1) * 4), static_cast<uint16_t>((h - 1) * 4)}));
 }
 
 // The box's colours and images, from a built-in style or one passed by address.
@@ -192,8 +193,8 @@ int32_t ui_box_render(guest::Rdram rdram, int32_t flags, int32_t style, int32_t 
   const uint8_t opacity_byte = static_cast<uint8_t>(opacity), darkening_byte = static_cast<uint8_t>(darkening);
   ResolvedStyle st = resolve_style(rdram, static_cast<uint32_t>(style));
   const uint8_t alpha = static_cast<uint8_t>(st.alpha * opacity_byte / 255);
-  if (width < 1 || height < 1 || opacity_byte == 0 || x < -767 || y < -767 || x > 319 || y > 239 ||
-      x + width > 767 || y + height > 767 || x + width < 1 || y + height < 1)
+  if (width < 1 || height < 1 || opacity_byte == 0 || x < -767 || y < -767 || x > 319 || y > 239 || x + width > 767 ||
+      y + height > 767 || x + width < 1 || y + height < 1)
     return 1;
 
   BoxDraw box(rdram, flags, x, y, width, height);
@@ -230,8 +231,7 @@ int32_t ui_box_render(guest::Rdram rdram, int32_t flags, int32_t style, int32_t 
       mtx_f_multiply(rdram, temp, m, m);
     }
     if (parent_matrix != 0) {
-      mtx_f_translate(rdram, temp, static_cast<float>(-(clip_width / 2)), static_cast<float>(-(clip_height / 2)),
-                      0.0f);
+      mtx_f_translate(rdram, temp, static_cast<float>(-(clip_width / 2)), static_cast<float>(-(clip_height / 2)), 0.0f);
       mtx_f_multiply(rdram, m, temp, m);
       mtx_f_multiply(rdram, m, FloatMatrix(rdram, parent_matrix), m);
     }
@@ -240,8 +240,8 @@ int32_t ui_box_render(guest::Rdram rdram, int32_t flags, int32_t style, int32_t 
         guest::store<float>(rdram, out_matrix + 4 * i, guest::load<float>(rdram, m.address() + 4 * i));
     mtx_f_translate(rdram, temp, -160.0f, -120.0f, -320.0f);
     mtx_f_multiply(rdram, m, temp, m);
-    gfx_append(rdram, gbi::clear_geometry_mode(gbi::kGeometryCullFront | gbi::kGeometryCullBack |
-                                               gbi::kGeometryLighting));
+    gfx_append(rdram,
+               gbi::clear_geometry_mode(gbi::kGeometryCullFront | gbi::kGeometryCullBack | gbi::kGeometryLighting));
     if ((flags & BOX_FLAG_CULL_BACK) != 0)
       gfx_append(rdram, gbi::set_geometry_mode(gbi::kGeometryCullBack));
     const FixedMatrix model = next_frame_matrix(rdram);

@@ -181,8 +181,8 @@ inline constexpr uint32_t kMessageFontRom = 0x10F1B0;
 // A font: four raster sets (modes) of 4-bit glyphs.
 struct MessageFontMode : guest::Record<MessageFontMode, 0x0C> {
   using Record::Record;
-  GUEST_FIELD(uint32_t, rasters, 0x00);       // glyph n at rasters + n * bytes per glyph
-  GUEST_FIELD(uint32_t, widths, 0x04);        // one byte per glyph; 0: none
+  GUEST_FIELD(uint32_t, rasters, 0x00);  // glyph n at rasters + n * bytes per glyph
+  GUEST_FIELD(uint32_t, widths, 0x04);   // one byte per glyph; 0: none
   GUEST_FIELD(uint8_t, fixed_advance, 0x08);
   GUEST_FIELD(int8_t, baseline_offset, 0x09);
 };

@@ -62,7 +62,7 @@ void load_block(guest::Rdram rdram, guest::addr_t raster, int32_t width, int32_t
   const gbi::TexelSize load_size = four_bit ? gbi::TexelSize::Bits8 : render_size;
   const uint32_t image_width = static_cast<uint32_t>(four_bit ? width >> 1 : width);
   const uint32_t texel_units = four_bit ? 2 : 4;
-  const int32_t line = four_bit ? (((s.last - s.first + 1) >> 1) + 7) >> 3
+  const int32_t line = four_bit    ? (((s.last - s.first + 1) >> 1) + 7) >> 3
                        : size == 1 ? (s.last - s.first + 8) >> 3
                                    : ((s.last - s.first) * 2 + 9) >> 3;
   const auto tile = [&](gbi::TexelSize texel_size, uint8_t index) {
@@ -74,9 +74,9 @@ void load_block(guest::Rdram rdram, guest::addr_t raster, int32_t width, int32_t
   gfx_append(rdram, gbi::set_texture_image(f, load_size, image_width, raster));
   gfx_append(rdram, gbi::set_tile(tile(load_size, 7)));
   gfx_append(rdram, gbi::load_sync());
-  gfx_append(rdram, gbi::load_tile({7, u12(texel_units * static_cast<uint32_t>(s.first)), ult,
-                                    u12(texel_units * static_cast<uint32_t>(s.last) & (four_bit ? 0xFFE : 0xFFC)),
-                                    lrt}));
+  gfx_append(rdram,
+             gbi::load_tile({7, u12(texel_units * static_cast<uint32_t>(s.first)), ult,
+                             u12(texel_units * static_cast<uint32_t>(s.last) & (four_bit ? 0xFFE : 0xFFC)), lrt}));
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, gbi::set_tile(tile(render_size, 0)));
   gfx_append(rdram, gbi::set_tile_size({0, u12(4u * static_cast<uint32_t>(s.first)), ult,
@@ -103,10 +103,9 @@ void blit_image_clipped(guest::Rdram rdram, guest::addr_t raster, int32_t width,
       s = next_span(s.first, s.start, kBlockColumns, x, width, cx, cx_end, first_block);
       load_block(rdram, raster, width, format, size, s, t);
       const auto screen = [](int32_t v) { return static_cast<uint16_t>((static_cast<uint32_t>(v) & 0x3FF) << 2); };
-      gfx_append(rdram, gbi::texture_rectangle(
-                            {0, screen(s.start), screen(t.start), screen(s.end), screen(t.end)},
-                            {static_cast<int16_t>(s.skip << 5), static_cast<int16_t>((t.skip << 5) & 0xFFE0),
-                             1024, 1024}));
+      gfx_append(rdram, gbi::texture_rectangle({0, screen(s.start), screen(t.start), screen(s.end), screen(t.end)},
+                                               {static_cast<int16_t>(s.skip << 5),
+                                                static_cast<int16_t>((t.skip << 5) & 0xFFE0), 1024, 1024}));
       if (s.final)
         break;
       s.first += kBlockColumns;

@@ -64,10 +64,21 @@ struct EffectCode {
   uint8_t bytes;
 };
 constexpr EffectCode kEffectCodes[15] = {
-    {kEffectShake, 3},       {kEffectWave, 3},          {kEffectNoise, 3},       {kEffectStatic, 4},
-    {0, 0},                  {kEffectBlur, 4},          {kEffectRainbow, 3},     {kEffectDither, 4},
-    {kEffectGlobalWave, 3},  {kEffectGlobalRainbow, 3}, {kEffectGrowAtEnd, 3},   {kEffectShrinkAtEnd, 3},
-    {kEffectSizeJitter, 3},  {kEffectSizePulse, 3},     {kEffectShadow, 3},
+    {kEffectShake, 3},
+    {kEffectWave, 3},
+    {kEffectNoise, 3},
+    {kEffectStatic, 4},
+    {0, 0},
+    {kEffectBlur, 4},
+    {kEffectRainbow, 3},
+    {kEffectDither, 4},
+    {kEffectGlobalWave, 3},
+    {kEffectGlobalRainbow, 3},
+    {kEffectGrowAtEnd, 3},
+    {kEffectShrinkAtEnd, 3},
+    {kEffectSizeJitter, 3},
+    {kEffectSizePulse, 3},
+    {kEffectShadow, 3},
 };
 
 // Palettes of text shown while a bubble's pages scroll.
@@ -75,11 +86,16 @@ int32_t scrolling_palette(int32_t g) {
   if (g == 0 || g == 7 || (g >= 16 && g <= 20))
     return g;
   switch (g) {
-    case 32: return 65;
-    case 34: return 66;
-    case 35: return 67;
-    case 37: return 68;
-    default: return 64;
+    case 32:
+      return 65;
+    case 34:
+      return 66;
+    case 35:
+      return 67;
+    case 37:
+      return 68;
+    default:
+      return 64;
   }
 }
 
@@ -87,8 +103,12 @@ class Walk {
  public:
   Walk(guest::Rdram rdram, MessagePrinter p, int32_t pos_x, int32_t pos_y, int32_t offset_x, int32_t scroll_y,
        uint32_t options, int32_t initial_opacity)
-      : rdram_(rdram), p_(p), s_(rdram, kMessageDrawStateRecord), pos_x_(static_cast<int16_t>(pos_x)),
-        pos_y_(static_cast<int16_t>(pos_y)), offset_x_(static_cast<uint16_t>(offset_x)),
+      : rdram_(rdram),
+        p_(p),
+        s_(rdram, kMessageDrawStateRecord),
+        pos_x_(static_cast<int16_t>(pos_x)),
+        pos_y_(static_cast<int16_t>(pos_y)),
+        offset_x_(static_cast<uint16_t>(offset_x)),
         scroll_y_(static_cast<uint16_t>(scroll_y)),
         opacity_((options & kDrawGivenOpacity) != 0 ? static_cast<uint8_t>(initial_opacity) : 255) {
     message_draw_state.pointer(rdram) = kMessageDrawStateRecord;
@@ -160,14 +180,16 @@ class Walk {
     switch (c) {
       case kPrintedLineBreak:
         s_.pen_x() = 0;
-        s_.pen_y() += static_cast<int16_t>(
-            trunc_w(s_.scale_y() * static_cast<float>(message_line_height(rdram_, s_.font())) +
-                    static_cast<float>(style_spacing())));
+        s_.pen_y() +=
+            static_cast<int16_t>(trunc_w(s_.scale_y() * static_cast<float>(message_line_height(rdram_, s_.font())) +
+                                         static_cast<float>(style_spacing())));
         if (flag(MessageDrawState::kCentred))
           set_flag(MessageDrawState::kRecentre);
         skip(1);
         break;
-      case kPrintedNarrowSpace: case kPrintedSpace: case kPrintedHalfSpace:
+      case kPrintedNarrowSpace:
+      case kPrintedSpace:
+      case kPrintedHalfSpace:
         s_.pen_x() += static_cast<int16_t>(char_advance(c));
         skip(1);
         break;
@@ -197,10 +219,24 @@ class Walk {
     const uint8_t a = byte(i + 2), b = byte(i + 3);
     const auto to_scale = [](uint8_t v) { return static_cast<float>(v >> 4) + static_cast<float>(v & 15) / 16.0f; };
     switch (f) {
-      case 0x00: s_.font() = a; set_flag(MessageDrawState::kReloadPalette); skip(3); break;
-      case 0x01: s_.mode() = a; skip(3); break;
-      case 0x04: s_.palette() = a; set_flag(MessageDrawState::kReloadPalette); skip(3); break;
-      case 0x05: s_.fixed_width() = a; skip(3); break;
+      case 0x00:
+        s_.font() = a;
+        set_flag(MessageDrawState::kReloadPalette);
+        skip(3);
+        break;
+      case 0x01:
+        s_.mode() = a;
+        skip(3);
+        break;
+      case 0x04:
+        s_.palette() = a;
+        set_flag(MessageDrawState::kReloadPalette);
+        skip(3);
+        break;
+      case 0x05:
+        s_.fixed_width() = a;
+        skip(3);
+        break;
       case 0x06:
         s_.scale_x() = to_scale(a);
         s_.scale_y() = to_scale(b);
@@ -216,11 +252,26 @@ class Walk {
         gfx_append(rdram_, gbi::set_texture_filter(gbi::TextureFilter::Average));
         skip(2);
         break;
-      case 0x08: s_.pen_x() = static_cast<int16_t>(a * 256 + b); skip(4); break;
-      case 0x09: s_.pen_y() = a; skip(3); break;
-      case 0x0A: s_.pen_x() += a; skip(3); break;
-      case 0x0B: s_.pen_y() += a; skip(3); break;
-      case 0x0C: s_.pen_y() -= a; skip(3); break;
+      case 0x08:
+        s_.pen_x() = static_cast<int16_t>(a * 256 + b);
+        skip(4);
+        break;
+      case 0x09:
+        s_.pen_y() = a;
+        skip(3);
+        break;
+      case 0x0A:
+        s_.pen_x() += a;
+        skip(3);
+        break;
+      case 0x0B:
+        s_.pen_y() += a;
+        skip(3);
+        break;
+      case 0x0C:
+        s_.pen_y() -= a;
+        skip(3);
+        break;
       case 0x0E: {
         const MessageImageEntry image = image_entry(a);
         blit_at_pen(image.raster(), image.width(), image.height(), static_cast<int32_t>(image.format().get()),
@@ -248,9 +299,15 @@ class Walk {
         set_flag(MessageDrawState::kReloadPalette);
         skip(2);
         break;
-      case 0x11: animation(i, a, byte(i + 4)); break;
-      case 0x12: skip(4); break;
-      case 0x13: skip(3); break;
+      case 0x11:
+        animation(i, a, byte(i + 4));
+        break;
+      case 0x12:
+        skip(4);
+        break;
+      case 0x13:
+        skip(3);
+        break;
       case 0x14:
         if (a < 6) {
           p_.option_x(a) = static_cast<int16_t>(s_.pen_x() + s_.text_origin_x() - offset_x_ - 6);
@@ -268,13 +325,35 @@ class Walk {
         }
         skip(3);
         break;
-      case 0x16: s_.frame_palette() = a; skip(3); break;
-      case 0x17: restore_render_state(rdram_); skip(2); break;
-      case 0x18: s_.saved_pen_x() = s_.pen_x(); s_.saved_pen_y() = s_.pen_y(); skip(2); break;
-      case 0x19: s_.pen_x() = s_.saved_pen_x(); s_.pen_y() = s_.saved_pen_y(); skip(2); break;
-      case 0x1A: s_.saved_palette() = static_cast<uint8_t>(s_.palette()); skip(2); break;
-      case 0x1B: s_.palette() = s_.saved_palette(); skip(2); break;
-      case 0x1C: effect_on(a, b); break;
+      case 0x16:
+        s_.frame_palette() = a;
+        skip(3);
+        break;
+      case 0x17:
+        restore_render_state(rdram_);
+        skip(2);
+        break;
+      case 0x18:
+        s_.saved_pen_x() = s_.pen_x();
+        s_.saved_pen_y() = s_.pen_y();
+        skip(2);
+        break;
+      case 0x19:
+        s_.pen_x() = s_.saved_pen_x();
+        s_.pen_y() = s_.saved_pen_y();
+        skip(2);
+        break;
+      case 0x1A:
+        s_.saved_palette() = static_cast<uint8_t>(s_.palette());
+        skip(2);
+        break;
+      case 0x1B:
+        s_.palette() = s_.saved_palette();
+        skip(2);
+        break;
+      case 0x1C:
+        effect_on(a, b);
+        break;
       case 0x1D:
         if (a < 15 && kEffectCodes[a].bit != 0) {
           s_.effects() &= ~kEffectCodes[a].bit;
@@ -404,9 +483,19 @@ class Walk {
   // the bubble, the textured boxes and the panels of the other styles are not drawn yet.
   void box_style(uint8_t n) {
     switch (n) {
-      case 1: case 2: case 3: case 4: bubble_style(n); break;
-      case 5: textured_style(); break;
-      case 6: case 12: case 13: case 15:
+      case 1:
+      case 2:
+      case 3:
+      case 4:
+        bubble_style(n);
+        break;
+      case 5:
+        textured_style();
+        break;
+      case 6:
+      case 12:
+      case 13:
+      case 15:
         origin(16, 3);
         set_clip(p_.box_x() + 5, p_.box_y() + 4, p_.box_x() + p_.box_width() - 8, p_.box_y() + p_.box_height() - 5);
         p_.arrow_x() = static_cast<uint16_t>(s_.clip_right() - 17);
@@ -414,7 +503,8 @@ class Walk {
         s_.palette() = 0;
         fade_steps(48, 80, -40, -48, 4);
         break;
-      case 7: case 8:
+      case 7:
+      case 8:
         origin(18, 11);
         p_.box_x() = 20;
         p_.box_y() = 28;
@@ -439,7 +529,8 @@ class Walk {
         s_.palette() = 0;
         fade_steps(64, 80, -48, -48, 3);
         break;
-      case 10: case 11:
+      case 10:
+      case 11:
         origin(16, 4);
         set_clip(0, 0, 319, 239);
         s_.palette() = 0;
@@ -522,10 +613,21 @@ class Walk {
       const int32_t lines = p_.measured_page_lines();
       int32_t cap = 32;
       switch (lines) {
-        case 1: cap = 24; origin(18, 10); break;
-        case 2: cap = 28; origin(22, 6); break;
-        case 3: cap = 32; origin(26, 8); break;
-        default: origin(26, 6); break;
+        case 1:
+          cap = 24;
+          origin(18, 10);
+          break;
+        case 2:
+          cap = 28;
+          origin(22, 6);
+          break;
+        case 3:
+          cap = 32;
+          origin(26, 8);
+          break;
+        default:
+          origin(26, 6);
+          break;
       }
       const int32_t middle = std::clamp<int32_t>(p_.measured_width(), 70, 256) - 12;
       p_.box_width() = static_cast<uint16_t>(middle + 2 * cap);
@@ -673,8 +775,8 @@ class Walk {
       y = trunc_w(y + sin_deg(b) * (d(wave_amplitude) + s_.scale_y() - 1.0f));
     }
     if ((effects & kEffectGlobalWave) != 0) {
-      const int16_t a = static_cast<int16_t>(trunc_w(20.0f - 5.0f * s) * message_wave_counter(rdram_) -
-                                             45 * s_.char_count());
+      const int16_t a =
+          static_cast<int16_t>(trunc_w(20.0f - 5.0f * s) * message_wave_counter(rdram_) - 45 * s_.char_count());
       x = trunc_w(x + sin_deg(a) * (d(global_wave_amplitude) + s));
       const int16_t b = static_cast<int16_t>(trunc_w(a + d(global_wave_angle_a) + d(global_wave_angle_b)));
       y = trunc_w(y + sin_deg(b) * (d(global_wave_amplitude) + s_.scale_y() - 1.0f));
@@ -728,8 +830,8 @@ class Walk {
       gfx_append(rdram_, gbi::set_prim_color(static_cast<uint32_t>(alpha) & 0xFF));
     } else if (old == 255 && alpha < 255) {
       gfx_append(rdram_, gbi::pipe_sync());
-      gfx_append(rdram_, gbi::set_render_mode((p_.flags() & MessagePrinter::kSecondRenderMode) != 0 ? 0x00504840
-                                                                                                    : 0x00504B40));
+      gfx_append(rdram_,
+                 gbi::set_render_mode((p_.flags() & MessagePrinter::kSecondRenderMode) != 0 ? 0x00504840 : 0x00504B40));
       gfx_append(rdram_, kTranslucentCombine);
       gfx_append(rdram_, gbi::set_prim_color(static_cast<uint32_t>(alpha) & 0xFF));
     } else if (old < 255 && alpha == 255) {
@@ -891,8 +993,8 @@ void msg_emit_glyph(guest::Rdram rdram, MessagePrinter printer, MessageDrawState
     gfx_append(rdram, gbi::load_tlut({7, 0, 0, 15 * 4, 0}));
     gfx_append(rdram, gbi::pipe_sync());
   }
-  const guest::addr_t raster = font.mode_entry(state.mode()).rasters() + font.glyph_bytes() * static_cast<uint32_t>(
-                                                                                                 code & 0xFF);
+  const guest::addr_t raster =
+      font.mode_entry(state.mode()).rasters() + font.glyph_bytes() * static_cast<uint32_t>(code & 0xFF);
   const uint16_t line = static_cast<uint16_t>((w / 2 + 7) / 8);
   if (w >= 16 && w % 16 == 0) {
     const uint32_t n = static_cast<uint32_t>(w / 16);
@@ -900,22 +1002,24 @@ void msg_emit_glyph(guest::Rdram rdram, MessagePrinter printer, MessageDrawState
     gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Ci, gbi::TexelSize::Bits16, 1, raster));
     gfx_append(rdram, gbi::set_tile({gbi::TexelFormat::Ci, gbi::TexelSize::Bits16, 0, 0, 7}));
     gfx_append(rdram, gbi::load_sync());
-    gfx_append(rdram, gbi::load_block({7, 0, 0, static_cast<uint16_t>(texels), static_cast<uint16_t>((n + 0x7FF) / n)}));
+    gfx_append(rdram,
+               gbi::load_block({7, 0, 0, static_cast<uint16_t>(texels), static_cast<uint16_t>((n + 0x7FF) / n)}));
   } else {
-    gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Ci, gbi::TexelSize::Bits8,
-                                             static_cast<uint32_t>(w / 2), raster));
+    gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Ci, gbi::TexelSize::Bits8, static_cast<uint32_t>(w / 2),
+                                             raster));
     gfx_append(rdram, gbi::set_tile({gbi::TexelFormat::Ci, gbi::TexelSize::Bits8, line, 0, 7}));
     gfx_append(rdram, gbi::load_sync());
-    gfx_append(rdram, gbi::load_tile({7, 0, 0, static_cast<uint16_t>((w - 1) * 2), static_cast<uint16_t>((h - 1) * 4)}));
+    gfx_append(rdram,
+               gbi::load_tile({7, 0, 0, static_cast<uint16_t>((w - 1) * 2), static_cast<uint16_t>((h - 1) * 4)}));
   }
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, gbi::set_tile({gbi::TexelFormat::Ci, gbi::TexelSize::Bits4, line, 0, 0}));
-  gfx_append(rdram, gbi::set_tile_size({0, 0, 0, static_cast<uint16_t>((w - 1) * 4), static_cast<uint16_t>((h - 1) * 4)}));
-  gfx_append(rdram, gbi::texture_rectangle(
-                        {0, static_cast<uint16_t>(left * 4), static_cast<uint16_t>(top * 4),
-                         static_cast<uint16_t>(right * 4), static_cast<uint16_t>(bottom * 4)},
-                        {static_cast<int16_t>(s), static_cast<int16_t>(t), static_cast<int16_t>(dsdx),
-                         static_cast<int16_t>(dtdy)}));
+  gfx_append(rdram,
+             gbi::set_tile_size({0, 0, 0, static_cast<uint16_t>((w - 1) * 4), static_cast<uint16_t>((h - 1) * 4)}));
+  gfx_append(rdram, gbi::texture_rectangle({0, static_cast<uint16_t>(left * 4), static_cast<uint16_t>(top * 4),
+                                            static_cast<uint16_t>(right * 4), static_cast<uint16_t>(bottom * 4)},
+                                           {static_cast<int16_t>(s), static_cast<int16_t>(t),
+                                            static_cast<int16_t>(dsdx), static_cast<int16_t>(dtdy)}));
 }
 GUEST_FUNCTION(guest::kSection2, 0x8012C324, msg_emit_glyph)
 

@@ -50,7 +50,9 @@ constexpr std::array<FunctionRewrite, kKnownFunctions> kFunctionRewrites = [] {
     t[static_cast<size_t>(f)] = {static_cast<int16_t>(print), static_cast<uint8_t>(arguments),
                                  static_cast<uint8_t>(arguments)};
   };
-  const auto consume = [&](int f, int arguments) { t[static_cast<size_t>(f)].arguments = static_cast<uint8_t>(arguments); };
+  const auto consume = [&](int f, int arguments) {
+    t[static_cast<size_t>(f)].arguments = static_cast<uint8_t>(arguments);
+  };
   pass(0x00, 0x00, 1), pass(0x01, 0x01, 1), pass(0x03, 0x17, 0), pass(0x05, 0x04, 1), pass(0x0B, 0x05, 1);
   pass(0x0D, 0x06, 2), pass(0x0E, 0x07, 0), pass(0x10, 0x08, 2), pass(0x11, 0x09, 1), pass(0x12, 0x0A, 1);
   pass(0x13, 0x0B, 1), pass(0x14, 0x0C, 1), pass(0x15, 0x0E, 1), pass(0x16, 0x0F, 3), pass(0x1A, 0x11, 3);
@@ -78,7 +80,8 @@ class Parser {
     const uint32_t start = r_;
     for (;;) {
       if (r_ - start >= kParseLimit) {
-        std::fprintf(stderr, "[WARN] The message at %08X has no end code in %u bytes\n", p_.source().get(), kParseLimit);
+        std::fprintf(stderr, "[WARN] The message at %08X has no end code in %u bytes\n", p_.source().get(),
+                     kParseLimit);
         break;
       }
       step(next());
@@ -234,7 +237,10 @@ class Parser {
       p_.box_height() = next();
     };
     switch (s) {
-      case 1: case 2: case 3: case 4:
+      case 1:
+      case 2:
+      case 3:
+      case 4:
         if (s <= 3)
           p_.measured_page_lines() = 3;
         p_.flags() |= MessagePrinter::kBoxOpen | MessagePrinter::kTyping | MessagePrinter::kTypingSounds;
@@ -247,7 +253,9 @@ class Parser {
         place();
         open(kMessageOpening);
         break;
-      case 6: case 13: case 15:
+      case 6:
+      case 13:
+      case 15:
         if (whole_)
           break;
         p_.box_x() = 20;
@@ -275,11 +283,11 @@ class Parser {
         p_.style_buffers(0) = load_image(kStyle9FrameRom, kStyle9FrameSize);
         p_.style_buffers(1) = load_image(kStyle9FramePaletteRom, kPaletteSize);
         p_.style_buffers(2) = load_image(kMessageFontRom + style9_image_offsets(rdram_, n), kStyle9ImageSize);
-        p_.style_buffers(3) =
-            load_image(kMessageFontRom + style9_palette_offsets(rdram_, n), kStyle9ImagePaletteSize);
+        p_.style_buffers(3) = load_image(kMessageFontRom + style9_palette_offsets(rdram_, n), kStyle9ImagePaletteSize);
         break;
       }
-      case 10: case 11:
+      case 10:
+      case 11:
         p_.box_height() = 40;
         p_.box_width() = static_cast<uint16_t>(p_.measured_width() + 32);
         p_.flags() |= MessagePrinter::kPopupText;
@@ -433,7 +441,8 @@ class Parser {
       case 0x17:
         load_inline_icon(static_cast<uint32_t>(at(a)) * 256 + at(a + 1));
         [[fallthrough]];
-      case 0x15: case 0x16:
+      case 0x15:
+      case 0x16:
         --budget_;
         p_.delay() = p_.char_delay();
         stop_point();

@@ -209,8 +209,7 @@ class Update {
   void work() {
     switch (p_.state()) {
       case kMessagePrinting:
-        if ((held(kButtonB) || pressed(kButtonA)) && !has(MessagePrinter::kOnlyA | MessagePrinter::kNoSkip) &&
-            !a_used_)
+        if ((held(kButtonB) || pressed(kButtonA)) && !has(MessagePrinter::kOnlyA | MessagePrinter::kNoSkip) && !a_used_)
           p_.flags() |= MessagePrinter::kFast;
         type();
         break;
@@ -253,8 +252,7 @@ class Update {
     if (pressed(kButtonA | kButtonB) && !has(MessagePrinter::kOnlyA | MessagePrinter::kNoSkip))
       p_.flags() |= MessagePrinter::kFast;
     p_.scroll() += p_.scroll_speed();
-    if (has(MessagePrinter::kFast) ||
-        (!has(MessagePrinter::kInputReleased | MessagePrinter::kOnlyA) && held(kButtonA)))
+    if (has(MessagePrinter::kFast) || (!has(MessagePrinter::kInputReleased | MessagePrinter::kOnlyA) && held(kButtonA)))
       p_.scroll() += 6;
     if (p_.scroll() < p_.scroll_target())
       return;

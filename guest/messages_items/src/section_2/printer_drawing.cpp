@@ -228,8 +228,7 @@ void msg_draw_blinking_arrow(guest::Rdram rdram, int32_t index) {
   const int16_t t = p.arrow_timer();
   if (t < 6)
     blit_palettized_image(rdram, kBlinkingArrow, 24, 24, kColourIndexed, kFourBit, kBlinkingArrowPalette,
-                          static_cast<int16_t>(p.arrow_x()), static_cast<int16_t>(p.arrow_y()), 10, 10, 300, 220,
-                          255);
+                          static_cast<int16_t>(p.arrow_x()), static_cast<int16_t>(p.arrow_y()), 10, 10, 300, 220, 255);
   p.arrow_timer() = static_cast<int16_t>(t + 1 >= 12 ? 0 : t + 1);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80126EAC, msg_draw_blinking_arrow)
@@ -251,8 +250,7 @@ void msg_draw_option_pointer(guest::Rdram rdram, MessagePrinter p) {
     x = trunc_w(static_cast<float>(base_x + option_x(from)) + static_cast<float>(option_x(to) - option_x(from)) * f);
     y = trunc_w(static_cast<float>(base_y + option_y(from)) + static_cast<float>(option_y(to) - option_y(from)) * f);
   }
-  const double bob =
-      pointer_bob(rdram) * 0.5 * (sine_of_int_degrees(rdram, static_cast<int16_t>(38 * a + 270)) + 1.0);
+  const double bob = pointer_bob(rdram) * 0.5 * (sine_of_int_degrees(rdram, static_cast<int16_t>(38 * a + 270)) + 1.0);
   const int32_t draw_x = trunc_w(x + bob) - 2, draw_y = y + 1;
   if ((p.flags() & MessagePrinter::kOptionPicked) != 0) {
     const int32_t n = p.close_step();
@@ -272,8 +270,8 @@ void msg_draw_option_pointer(guest::Rdram rdram, MessagePrinter p) {
   gfx_append(rdram, gbi::set_prim_color(0x28282800u | static_cast<uint32_t>(shadow_alpha)));
   blit_image_clipped(rdram, kOptionPointer, 16, 16, kColourIndexed, kFourBit, static_cast<int16_t>(draw_x + 2),
                      static_cast<int16_t>(draw_y + 2), 10, 10, 300, 220);
-  blit_palettized_image(rdram, kOptionPointer, 16, 16, kColourIndexed, kFourBit, kOptionPointerPalette, draw_x,
-                        draw_y, 20, 20, 300, 200, pointer_alpha);
+  blit_palettized_image(rdram, kOptionPointer, 16, 16, kColourIndexed, kFourBit, kOptionPointerPalette, draw_x, draw_y,
+                        20, 20, 300, 200, pointer_alpha);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80126F78, msg_draw_option_pointer)
 

@@ -274,8 +274,8 @@ int32_t msg_char_advance(guest::Rdram rdram, int32_t code, int32_t font, int32_t
 GUEST_FUNCTION(guest::kSection2, 0x80125DF4, msg_char_advance)
 
 void get_msg_properties(guest::Rdram rdram, int32_t message, guest::addr_t height, guest::addr_t width,
-                        guest::addr_t line_chars, guest::addr_t lines, guest::addr_t page_lines,
-                        guest::addr_t spaces, int32_t flags) {
+                        guest::addr_t line_chars, guest::addr_t lines, guest::addr_t page_lines, guest::addr_t spaces,
+                        int32_t flags) {
   if (message == 0)
     return;
   const LoadedText loaded = load_message(rdram, message);
