@@ -192,15 +192,15 @@ void draw_frame(guest::Rdram rdram) {
     render_cameras(rdram, 1);
   const uint32_t messages = flags & (kFlagMessagesLast | kFlagMessagesAfterFront);
   if (messages == 0)
-    call::draw_messages(rdram);
+    call::msg_draw_all_printers(rdram);
   call::render_hooks_draw_front(rdram);
   call::hud_elements_draw_front(rdram);
   call::screen_overlay_draw_front(rdram);
   if (messages == kFlagMessagesAfterFront)
-    call::draw_messages(rdram);
+    call::msg_draw_all_printers(rdram);
   stage_fx_draw(rdram);
   if ((flags & kFlagMessagesLast) != 0)
-    call::draw_messages(rdram);
+    call::msg_draw_all_printers(rdram);
   if ((flags & kFlagWindowsLate) != 0)
     call::windows_draw(rdram);
   call::draw_game_mode_slots_ui(rdram);

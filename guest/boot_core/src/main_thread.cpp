@@ -59,7 +59,7 @@ constexpr guest::Step kSystemInits[] = {
     guest::step<call::models_init>,
     guest::step<call::sprite_shading_init>,
     guest::step<call::background_clear>,
-    guest::step<call::msg_reset_marker>,
+    guest::step<call::msg_invalidate_font_set>,
     guest::step<call::msg_system_init>,
     guest::step<call::clear_game_mode_slots>,
     guest::step<call::reset_npc_list>,

@@ -30,6 +30,9 @@ class UiTasksTest : public EncounterTest {
     install<call::window_setup.address>();
     install<call::window_queue_update_fn.address>();
     install<call::msg_measure_width.address>();
+    // The texts are the cartridge's: every message is one line here.
+    recomp::overlays::replace_function(call::msg_count_lines.address,
+                                       [](uint8_t*, recomp_context* ctx) { ctx->r2 = 1; });
     install<call::hud_element_alloc.address>();
     install<call::hud_element_change_script.address>();
     install<call::hud_element_destroy.address>();

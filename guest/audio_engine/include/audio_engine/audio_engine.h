@@ -39,6 +39,9 @@ void sound_loops_restart_or_clear(guest::Rdram rdram, int32_t restart);
 void sound_set_mode(guest::Rdram rdram, int32_t mode);
 int32_t sound_get_mode(guest::Rdram rdram);
 void sound_start(guest::Rdram rdram, int32_t sound);
+// Starts a sound effect with a volume, a pan (64: the centre) and a pitch.
+void sound_start_ex(guest::Rdram rdram, int32_t sound, int32_t volume, int32_t pan, int32_t pitch);
+GUEST_PENDING(guest::kSection2, 0x80149AB8, sound_start_ex)
 void sound_halt(guest::Rdram rdram, int32_t sound);
 void sound_play_positional(guest::Rdram rdram, int32_t sound, uint32_t flags, float x, float y, float z);
 // Plays the sound effect at the player's position.

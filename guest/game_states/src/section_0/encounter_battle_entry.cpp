@@ -236,7 +236,7 @@ void draw_first_strike_banner(guest::Rdram rdram) {
   }
   const int32_t width = call::msg_measure_width(rdram, message, 0) + 24;
   const int32_t x = offset - width / 2 + 160;
-  call::ui_box_render(rdram, 0, style, x, 69, 0, width, 28, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 320, 240, 0);
+  call::ui_box_render(rdram, 0, style, x, 69, 0, width, 28, 255, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
   call::msg_draw_immediate(rdram, message, x + 11, 75, 255, 10, 0);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80041C5C, draw_first_strike_banner)

@@ -9,6 +9,7 @@
 #include "guest/global.h"
 #include "guest/record.h"
 #include "guest/resident_sections.h"
+#include "hud_sprites/box_render.h"
 
 namespace game {
 
@@ -109,10 +110,6 @@ void hud_element_change_script(guest::Rdram rdram, int32_t id, guest::addr_t scr
 void window_setup(guest::Rdram rdram, int32_t window, int16_t x, int16_t y, int16_t width, int16_t height,
                   uint8_t priority, guest::addr_t draw, guest::addr_t draw_argument, int8_t parent);
 void window_queue_update_fn(guest::Rdram rdram, int32_t window, int32_t function);
-void ui_box_render(guest::Rdram rdram, int32_t mode, int32_t style, int32_t x, int32_t y, int32_t fifth, int32_t width,
-                   int32_t height, int32_t opacity, int32_t ninth, int32_t tenth, int32_t eleventh, int32_t twelfth,
-                   int32_t thirteenth, int32_t fourteenth, int32_t fifteenth, int32_t sixteenth, int32_t seventeenth,
-                   int32_t clip_width, int32_t clip_height, int32_t twentieth);
 
 void hud_elements_update_all(guest::Rdram rdram);
 void hud_elements_draw_back(guest::Rdram rdram);

@@ -9,11 +9,18 @@
 // so that the sprite system is found wherever its functions are declared and a
 // replacement there is seen.
 
+#include "guest/call.h"
 #include "guest/function.h"
 #include "guest/global.h"
 #include "guest/record.h"
+#include "guest/resident_sections.h"
 
 namespace game {
+
+// Describes raster `raster` of player sprite `sprite` in the record at `info` (raster,
+// palette, width, height words); 1 when the sprite is loaded, else 0 (record untouched).
+int32_t player_sprite_describe_raster(guest::Rdram rdram, guest::addr_t info, int32_t sprite, int32_t raster);
+GUEST_PENDING(guest::kSection4, 0x802DE9D8, player_sprite_describe_raster)
 
 inline constexpr int32_t kNpcSpriteInstances = 51;
 inline constexpr int32_t kNpcSpriteIds = 234;

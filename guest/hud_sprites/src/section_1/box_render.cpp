@@ -1,13 +1,315 @@
-// The shared framed-box renderer. It grows here with the window system; until then a box
-// draws nothing.
+// The shared framed-box renderer: the fixed render state, the background pattern and the
+// four corners loaded as two tiles that the style's combiner mixes, drawn as texture
+// rectangles in 2D or as quads through a fixed perspective in 3D, then the content.
 
+#include "hud_sprites/box_render.h"
+
+#include "boot_core/display_list.h"
+#include "boot_core/game_status.h"
+#include "gbi/commands.h"
+#include "guest/call.h"
+#include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "hud_sprites/hud_sprites.h"
+#include "system_library/matrix.h"
+#include "system_library/projection.h"
+#include "system_library/rotation.h"
 
 namespace game {
 
-void ui_box_render(guest::Rdram, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                   int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+namespace {
+
+constexpr gbi::Command kBoxRenderMode = gbi::set_render_mode(0x84104240);
+constexpr uint16_t kFullStep = 1024;  // one texel a pixel, 5.10
+
+// The smallest e with 2^e >= n, at most 10.
+uint8_t mask_exponent(int32_t n) {
+  uint8_t e = 0;
+  while (e < 10 && (1 << e) < n)
+    ++e;
+  return e;
+}
+
+// An image loaded whole into texture memory as one tile.
+struct TileImage {
+  uint32_t raster;
+  uint8_t format;  // high nibble format, low nibble pixel size
+  int32_t width, height;
+};
+
+// Bytes of an image of the given pixel size.
+uint32_t image_bytes(uint8_t size, int32_t width, int32_t height) {
+  const uint32_t texels = static_cast<uint32_t>(width * height);
+  return size == 0 ? texels / 2 : texels << (size - 1);
+}
+
+void load_tile_image(guest::Rdram rdram, const TileImage& image, uint8_t tile, uint16_t tmem, uint8_t clamp) {
+  const uint32_t f = image.format >> 4, z = image.format & 0xF;
+  const int32_t w = image.width, h = image.height;
+  const bool four_bit = z == 0;
+  const uint32_t line = four_bit ? static_cast<uint32_t>((w / 2 + 7) >> 3)
+                        : z == 1 ? static_cast<uint32_t>((w + 7) >> 3)
+                                 : static_cast<uint32_t>((2 * w + 7) >> 3);
+  const uint8_t es = mask_exponent(w), et = mask_exponent(h);
+  const gbi::TexelFormat format = gbi::texel_format(f);
+  const gbi::TexelSize size = gbi::texel_size(z), load_size = four_bit ? gbi::TexelSize::Bits8 : size;
+  const auto tile_fields = [&](gbi::TexelSize s, uint8_t t) {
+    return gbi::SetTileFields{format, s, static_cast<uint16_t>(line), tmem, t, 0, clamp, et, 0, clamp, es, 0};
+  };
+  const uint16_t lrs = static_cast<uint16_t>((w - 1) * (four_bit ? 2 : 4)), lrt = static_cast<uint16_t>((h - 1) * 4);
+  gfx_append(rdram,
+             gbi::set_texture_image(format, load_size, static_cast<uint32_t>(four_bit ? w / 2 : w), image.raster));
+  gfx_append(rdram, gbi::set_tile(tile_fields(load_size, 7)));
+  gfx_append(rdram, gbi::load_sync());
+  gfx_append(rdram, gbi::load_tile({7, 0, 0, lrs, lrt}));
+  gfx_append(rdram, gbi::pipe_sync());
+  gfx_append(rdram, gbi::set_tile(tile_fields(size, tile)));
+  gfx_append(rdram,
+             gbi::set_tile_size({tile, 0, 0, static_cast<uint16_t>((w - 1) * 4), static_cast<uint16_t>((h - 1) * 4)}));
+}
+
+// The box's colours and images, from a built-in style or one passed by address.
+struct ResolvedStyle {
+  BoxBackgroundImage background{nullptr, 0};
+  BoxFrameImage frame{nullptr, 0};
+  gbi::Command opaque, translucent;
+  uint32_t prim_rgb = 0, env = 0;
+  uint8_t alpha = 0;
+};
+gbi::Command command_at(guest::Rdram rdram, guest::addr_t at) {
+  return {guest::load<uint32_t>(rdram, at), guest::load<uint32_t>(rdram, at + 4)};
+}
+template <class Style>
+uint32_t rgb_of(Style s) {
+  return uint32_t{s.prim_color(0)} << 24 | uint32_t{s.prim_color(1)} << 16 | uint32_t{s.prim_color(2)} << 8;
+}
+template <class Style>
+uint32_t env_of(Style s) {
+  return uint32_t{s.env_color(0)} << 24 | uint32_t{s.env_color(1)} << 16 | uint32_t{s.env_color(2)} << 8 |
+         s.env_color(3);
+}
+ResolvedStyle resolve_style(guest::Rdram rdram, uint32_t style) {
+  ResolvedStyle r;
+  uint8_t alpha = 0;
+  if (style < static_cast<uint32_t>(kBoxStyleEntries)) {
+    const BoxStyleEntry e = box_styles(rdram, static_cast<int32_t>(style));
+    r.background = box_backgrounds(rdram, e.background());
+    r.frame = box_frames(rdram, e.frame());
+    r.opaque = command_at(rdram, kBoxCombineModes + 8u * e.combine());
+    r.translucent = command_at(rdram, kBoxCombineModes + 8u * e.combine() + 16);
+    r.prim_rgb = rgb_of(e);
+    r.env = env_of(e);
+    alpha = e.prim_alpha();
+  } else {
+    const BoxStyle s(rdram, style);
+    r.background = s.background();
+    r.frame = s.frame();
+    r.opaque = command_at(rdram, s.address() + 0x20);
+    r.translucent = command_at(rdram, s.address() + 0x28);
+    r.prim_rgb = rgb_of(s);
+    r.env = env_of(s);
+    alpha = s.prim_alpha();
+  }
+  r.alpha = alpha;
+  return r;
+}
+
+// The next matrix of the frame's matrix area.
+FixedMatrix next_frame_matrix(guest::Rdram rdram) {
+  const uint16_t slot = matrix_slot_count(rdram);
+  matrix_slot_count(rdram) = static_cast<uint16_t>(slot + 1);
+  return FixedMatrix(rdram, display_list_pool(rdram) + kPoolMatrixSlots + 64u * slot);
+}
+
+// One vertex of the 16-byte format: position and texture coordinate (10.5).
+void store_vertex(guest::Rdram rdram, guest::addr_t at, int32_t x, int32_t y, int32_t s, int32_t t) {
+  guest::store<int16_t>(rdram, at, static_cast<int16_t>(x));
+  guest::store<int16_t>(rdram, at + 2, static_cast<int16_t>(y));
+  guest::store<int16_t>(rdram, at + 4, 0);
+  guest::store<int16_t>(rdram, at + 8, static_cast<int16_t>(s * 32));
+  guest::store<int16_t>(rdram, at + 10, static_cast<int16_t>(t * 32));
+}
+
+class BoxDraw {
+ public:
+  BoxDraw(guest::Rdram rdram, int32_t flags, int32_t x, int32_t y, int32_t width, int32_t height)
+      : rdram_(rdram), flags_(flags), x_(x), y_(y), w_(width), h_(height) {}
+
+  bool three_d() const { return (flags_ & BOX_FLAG_3D) != 0; }
+  void use_slot(guest::addr_t slot) { slot_ = slot; }
+
+  // The part of the box [left, right) x [top, bottom) in box-local pixels; the texture
+  // coordinates are the local position, so both tiles are sampled together.
+  void part(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t vertex_offset) {
+    if (three_d()) {
+      const guest::addr_t v = slot_ + vertex_offset;
+      const auto cx = [&](int32_t lx) { return lx - w_ / 2; };
+      const auto cy = [&](int32_t ly) { return ly == h_ ? h_ / 2 : ly - h_ / 2; };
+      store_vertex(rdram_, v, cx(left), cy(top), left, top);
+      store_vertex(rdram_, v + 16, cx(right), cy(top), right, top);
+      store_vertex(rdram_, v + 32, cx(left), cy(bottom), left, bottom);
+      store_vertex(rdram_, v + 48, cx(right), cy(bottom), right, bottom);
+      gfx_append(rdram_, gbi::vertex(v, 4, 0));
+      gfx_append(rdram_, gbi::two_triangles({0, 3, 1}, {0, 2, 3}));
+      return;
+    }
+    int32_t sx = x_ + left, sy = y_ + top, s = left, t = top;
+    const int32_t ex = x_ + right, ey = y_ + bottom;
+    // Nothing of a part left of or above the screen is drawn; one that starts there is cut.
+    if (ex <= 0 || ey <= 0)
+      return;
+    if (sx < 0) {
+      s -= sx;
+      sx = 0;
+    }
+    if (sy < 0) {
+      t -= sy;
+      sy = 0;
+    }
+    gfx_append(rdram_, gbi::texture_rectangle(
+                           {0, static_cast<uint16_t>(sx * 4), static_cast<uint16_t>(sy * 4),
+                            static_cast<uint16_t>(ex * 4), static_cast<uint16_t>(ey * 4)},
+                           {static_cast<int16_t>(s * 32), static_cast<int16_t>(t * 32), kFullStep, kFullStep}));
+  }
+
+ private:
+  guest::Rdram rdram_;
+  int32_t flags_, x_, y_, w_, h_;
+  guest::addr_t slot_ = 0;
+};
+
+void projection_3d(guest::Rdram rdram, FloatMatrix temp) {
+  mtx_f_frustum(rdram, temp, -80.0f, 80.0f, 60.0f, -60.0f, 160.0f, 480.0f, 1.0f);
+  const FixedMatrix projection = next_frame_matrix(rdram);
+  mtx_f_to_fixed(rdram, temp, projection);
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixProjection | gbi::kMatrixLoad | gbi::kMatrixNoPush, projection.address()));
+}
+
+}  // namespace
+
+int32_t ui_box_render(guest::Rdram rdram, int32_t flags, int32_t style, int32_t x, int32_t y, int32_t z, int32_t width,
+                      int32_t height, int32_t opacity, int32_t darkening, float scale_x, float scale_y,
+                      float rotation_x, float rotation_y, float rotation_z, guest::addr_t draw, uint32_t draw_argument,
+                      guest::addr_t parent_matrix, int32_t clip_width, int32_t clip_height, guest::addr_t out_matrix) {
+  const uint8_t opacity_byte = static_cast<uint8_t>(opacity), darkening_byte = static_cast<uint8_t>(darkening);
+  ResolvedStyle st = resolve_style(rdram, static_cast<uint32_t>(style));
+  const uint8_t alpha = static_cast<uint8_t>(st.alpha * opacity_byte / 255);
+  if (width < 1 || height < 1 || opacity_byte == 0 || x < -767 || y < -767 || x > 319 || y > 239 || x + width > 767 ||
+      y + height > 767 || x + width < 1 || y + height < 1)
+    return 1;
+
+  BoxDraw box(rdram, flags, x, y, width, height);
+  if (box.three_d()) {
+    int32_t index = box_vertex_ring_index(rdram) + 1;
+    if (index >= kBoxVertexSlots)
+      index = 0;
+    box_vertex_ring_index(rdram) = index;
+    box.use_slot(kBoxVertexRing + 256u * static_cast<uint32_t>(index));
+  }
+
+  gfx_append(rdram, gbi::pipe_sync());
+  gfx_append(rdram, gbi::set_cycle_type(gbi::CycleType::TwoCycle));
+  gfx_append(rdram, gbi::set_blend_color(0));
+  gfx_append(rdram, gbi::set_fog_color(darkening_byte));
+  gfx_append(rdram, kBoxRenderMode);
+  if ((flags & BOX_FLAG_KEEP_SCISSOR) == 0)
+    gfx_append(rdram, kFullScreenScissor);
+  gfx_append(rdram, alpha == 255 ? st.opaque : st.translucent);
+  gfx_append(rdram, gbi::set_texture_filter(gbi::TextureFilter::Point));
+
+  guest::Frame frame(rdram);
+  const FloatMatrix temp = frame.alloc<FloatMatrix>();
+  if (!box.three_d()) {
+    gfx_append(rdram, gbi::set_texture_perspective(false));
+  } else {
+    gfx_append(rdram, gbi::viewport(kBoxViewport));
+    projection_3d(rdram, temp);
+    const FloatMatrix m = frame.alloc<FloatMatrix>();
+    mtx_f_rotate_euler(rdram, m, rotation_x, rotation_y, rotation_z, 1.0f, static_cast<float>(x + width / 2),
+                       static_cast<float>(y + height / 2), static_cast<float>(z));
+    if (scale_x != 1.0f || scale_y != 1.0f) {
+      mtx_f_scale(rdram, temp, scale_x, scale_y, 1.0f);
+      mtx_f_multiply(rdram, temp, m, m);
+    }
+    if (parent_matrix != 0) {
+      mtx_f_translate(rdram, temp, static_cast<float>(-(clip_width / 2)), static_cast<float>(-(clip_height / 2)), 0.0f);
+      mtx_f_multiply(rdram, m, temp, m);
+      mtx_f_multiply(rdram, m, FloatMatrix(rdram, parent_matrix), m);
+    }
+    if (out_matrix != 0)
+      for (uint32_t i = 0; i < 16; ++i)
+        guest::store<float>(rdram, out_matrix + 4 * i, guest::load<float>(rdram, m.address() + 4 * i));
+    mtx_f_translate(rdram, temp, -160.0f, -120.0f, -320.0f);
+    mtx_f_multiply(rdram, m, temp, m);
+    gfx_append(rdram,
+               gbi::clear_geometry_mode(gbi::kGeometryCullFront | gbi::kGeometryCullBack | gbi::kGeometryLighting));
+    if ((flags & BOX_FLAG_CULL_BACK) != 0)
+      gfx_append(rdram, gbi::set_geometry_mode(gbi::kGeometryCullBack));
+    const FixedMatrix model = next_frame_matrix(rdram);
+    mtx_f_to_fixed(rdram, m, model);
+    gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, model.address()));
+    gfx_append(rdram, gbi::set_texture_perspective(true));
+    gfx_append(rdram, gbi::perspective_normalization(20));
+  }
+
+  gfx_append(rdram, gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}));
+  gfx_append(rdram, gbi::set_texture_lut(gbi::TlutType::None));
+  gfx_append(rdram, gbi::set_other_mode_h(gbi::kTextureDetail, 0));
+  gfx_append(rdram, gbi::set_other_mode_h(gbi::kTextureLod, 0));
+  gfx_append(rdram, gbi::set_prim_color(st.prim_rgb | alpha));
+  gfx_append(rdram, gbi::set_env_color(st.env));
+
+  const BoxBackgroundImage background = st.background;
+  if (background.raster() != 0) {
+    const TileImage image{background.raster(), background.format(), background.width(), background.height()};
+    load_tile_image(rdram, image, 0, 0, 0);
+    uint32_t s = static_cast<uint32_t>(width / 2) * 4, t = static_cast<uint32_t>(height / 2) * 4;
+    if ((flags & BOX_FLAG_SCROLL_BACKGROUND) != 0) {
+      const uint32_t c = (4u * game_status(rdram).step_counter()) & 0x1FF;
+      s += 0x1FF - c;
+      t += c;
+    }
+    gfx_append(rdram, gbi::set_tile_size({0, static_cast<uint16_t>(s), static_cast<uint16_t>(t),
+                                          static_cast<uint16_t>(s + (image.width - 1) * 4),
+                                          static_cast<uint16_t>(t + (image.height - 1) * 4)}));
+  }
+
+  const BoxFrameImage corners = st.frame;
+  const int32_t half_w = width / 2, half_h = height / 2;
+  if (corners.raster() != 0) {
+    uint32_t raster = corners.raster();
+    for (int32_t q = 0; q < 4; ++q) {
+      const bool right = (q & 1) != 0, bottom = (q & 2) != 0;
+      const TileImage image{raster, corners.format(), corners.corner_width(q), corners.corner_height(q)};
+      raster += image_bytes(image.format & 0xF, image.width, image.height);
+      load_tile_image(rdram, image, 1, 0x100, 2);
+      if (q != 0) {
+        const int32_t s0 = right ? width - image.width : 0, t0 = bottom ? height - image.height : 0;
+        const int32_t s1 = right ? width - 1 : image.width - 1, t1 = bottom ? height - 1 : image.height - 1;
+        gfx_append(rdram, gbi::set_tile_size({1, static_cast<uint16_t>(s0 * 4), static_cast<uint16_t>(t0 * 4),
+                                              static_cast<uint16_t>(s1 * 4), static_cast<uint16_t>(t1 * 4)}));
+      }
+      box.part(right ? half_w : 0, bottom ? half_h : 0, right ? width : half_w, bottom ? height : half_h,
+               64u * static_cast<uint32_t>(q));
+      gfx_append(rdram, gbi::pipe_sync());
+    }
+  } else if (background.raster() != 0) {
+    box.part(0, 0, width, height, 0);
+    gfx_append(rdram, gbi::pipe_sync());
+  }
+
+  gfx_append(rdram, gbi::set_texture_perspective(false));
+  gfx_append(rdram, gbi::set_cycle_type(gbi::CycleType::OneCycle));
+  // Content drawn off screen and mapped onto a 3D box is not built: a 3D box's content is
+  // left out.
+  if (draw != 0 && !box.three_d())
+    guest::call_pointer<BoxDrawFn>(rdram, draw, draw_argument, x, y, width, height, opacity, darkening);
+  if (box.three_d()) {
+    gfx_append(rdram, gbi::pop_matrix(1));
+    gfx_append(rdram, gbi::set_texture_perspective(false));
+    gfx_append(rdram, gbi::pipe_sync());
+  }
+  return 0;
+}
 GUEST_FUNCTION(guest::kSection1, 0x800F52E0, ui_box_render)
 
 }  // namespace game

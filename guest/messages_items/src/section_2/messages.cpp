@@ -1,20 +1,260 @@
+// The message system's reset, its per-frame step, the loading of texts and fonts from
+// the cartridge, and the operations on one printer.
+
 #include "messages_items/messages.h"
 
-#include "guest/global.h"
+#include <cstdio>
+
+#include "boot_core/heap.h"
+#include "boot_core/rom_loader.h"
+#include "guest/frame.h"
 #include "guest/resident_sections.h"
 
 namespace game {
 
 namespace {
-// The message system's marker halfword; -1 is none.
-constexpr guest::Global<int16_t> message_marker{0x80155C98};
+
+// The ranges of the two font sets within the font block, in load order.
+struct FontRange {
+  int32_t set;
+  uint32_t offset, size;
+  guest::addr_t destination;
+};
+constexpr FontRange kFontRanges[] = {
+    {0, 0x0000, 0x5100, 0x802EE8D0}, {0, 0x5300, 0x500, 0x802F4560}, {1, 0x5800, 0xF60, 0x802ED970},
+    {1, 0x6760, 0xB88, 0x802F39D0},  {1, 0x72E8, 0x80, 0x802F4560},
+};
+
+constexpr int32_t kScrollCounterPeriod = 2048;
+constexpr int32_t kScrollCounterStep = 12;
+
 }  // namespace
 
-void update_messages(guest::Rdram) {}
+void msg_invalidate_font_set(guest::Rdram rdram) { message_font_set(rdram) = -1; }
+GUEST_FUNCTION(guest::kSection2, 0x80123660, msg_invalidate_font_set)
+
+void msg_system_init(guest::Rdram rdram) {
+  for (int32_t i = 0; i < kMessagePrinters; ++i)
+    msg_printer_reset(rdram, message_printers(rdram, i));
+  message_scroll_forward(rdram) = 0;
+  message_scroll_backward(rdram) = 0;
+  for (int32_t n = kTextVariables - 1; n >= 0; --n)
+    guest::store<uint8_t>(rdram, text_variable(n), 0);
+  message_last_draw_end(rdram) = 0;
+  message_wave_counter(rdram) = 0;
+  msg_load_font_set(rdram, 0);
+}
+GUEST_FUNCTION(guest::kSection2, 0x80123674, msg_system_init)
+
+void msg_load_font_range(guest::Rdram rdram, uint32_t offset, uint32_t size, guest::addr_t destination) {
+  load_rom_range(rdram, kMessageFontRom + offset, kMessageFontRom + offset + size, destination);
+}
+GUEST_FUNCTION(guest::kSection2, 0x80123708, msg_load_font_range)
+
+// The marker is only compared here: the loads themselves do not set it.
+void msg_load_font_set(guest::Rdram rdram, int32_t set) {
+  if (set == message_font_set(rdram))
+    return;
+  for (const FontRange& range : kFontRanges)
+    if (range.set == set)
+      msg_load_font_range(rdram, range.offset, range.size, range.destination);
+}
+GUEST_FUNCTION(guest::kSection2, 0x80123734, msg_load_font_set)
+
+void update_messages(guest::Rdram rdram) {
+  const uint16_t wave = static_cast<uint16_t>(message_wave_counter(rdram) + 1);
+  message_wave_counter(rdram) = wave >= 360 ? 0 : wave;
+  for (int32_t i = 0; i < kMessagePrinters; ++i) {
+    const MessagePrinter printer = message_printers(rdram, i);
+    if ((printer.flags() & MessagePrinter::kInUse) != 0)
+      _update_message(rdram, printer);
+  }
+  int32_t forward = message_scroll_forward(rdram) + kScrollCounterStep;
+  if (forward >= kScrollCounterPeriod)
+    forward -= kScrollCounterPeriod;
+  message_scroll_forward(rdram) = forward;
+  int32_t backward = message_scroll_backward(rdram) - kScrollCounterStep;
+  if (backward < 0)
+    backward += kScrollCounterPeriod;
+  message_scroll_backward(rdram) = backward;
+}
 GUEST_FUNCTION(guest::kSection2, 0x801237D8, update_messages)
 
-void draw_messages(guest::Rdram) {}
-GUEST_FUNCTION(guest::kSection2, 0x80124204, draw_messages)
+void msg_printer_reset(guest::Rdram, MessagePrinter p) {
+  p.source() = 0;
+  p.print_pos() = 0;
+  p.message() = 0;
+  p.read_pos() = 0;
+  p.delay() = 0;
+  p.print_buffer(0) = 0xFB;
+  p.print_capacity() = MessagePrinter::kPrintCapacity;
+  p.frame_counter() = 0;
+  p.font() = 0;
+  p.mode() = 0;
+  p.screen_x() = 0;
+  p.screen_y() = 0;
+  p.box_x() = 0;
+  p.box_y() = 0;
+  p.char_delay() = 1;
+  p.chars_per_step() = 1;
+  p.scroll() = 0;
+  p.scroll_speed() = 6;
+  p.page_lines() = 0;
+  p.offset() = 0;
+  for (int32_t i = 0; i < 4; ++i) {
+    p.anim_frame(i) = 0;
+    p.anim_timer(i) = -1;
+  }
+  p.arrow_phase() = 0;
+  p.arrow_timer() = 0;
+  p.arrow_x() = 0;
+  p.arrow_y() = 0;
+  p.page_count() = 0;
+  p.shown_page() = 0;
+  p.option_count() = 0;
+  p.selected_option() = 0;
+  p.option_chosen() = 0;
+  p.cancel_option() = 255;
+  p.cursor_option() = 0;
+  p.state() = kMessageIdle;
+  p.flags() = 0;
+  p.copy_control() = 0;
+  p.done_word() = 0;
+  p.style() = 0;
+  p.open_step() = 0;
+  p.origin_x() = 160;
+  p.origin_y() = 40;
+  p.speaker_x() = 0;
+  p.speaker_y() = 0;
+  p.close_step() = 0;
+  p.box_width() = 0;
+  p.box_height() = 0;
+  p.sound_set() = 255;
+  p.char_volume() = 75;
+  p.char_pan() = 64;
+  p.char_pitch() = 0;
+  p.char_sound_odd() = 0;
+  p.char_sound_even() = 0;
+  p.var_pos() = 0;
+  p.portrait_image() = 0;
+  p.portrait_x() = 0;
+  p.portrait_y() = 0;
+  p.portrait_kind() = 0;
+  p.portrait_alpha() = 255;
+  p.portrait_fade_state() = 0;
+  p.portrait_fade_frames() = 0;
+  p.line_scale() = 1.0f;
+  for (int32_t i = 0; i < 4; ++i)
+    p.style_buffers(i) = 0;
+}
+GUEST_FUNCTION(guest::kSection2, 0x801256A4, msg_printer_reset)
+
+void msg_load_text(guest::Rdram rdram, int32_t message, guest::addr_t destination) {
+  const uint32_t id = static_cast<uint32_t>(message);
+  guest::Frame frame(rdram);
+  const guest::addr_t offsets = frame.bytes(8);
+  load_rom_range(rdram, kMessageBlockRom + (id >> 14), kMessageBlockRom + (id >> 14) + 4, offsets);
+  const uint32_t section = kMessageBlockRom + guest::load<uint32_t>(rdram, offsets) + 4 * (id & 0xFFFF);
+  load_rom_range(rdram, section, section + 8, offsets);
+  const uint32_t start = guest::load<uint32_t>(rdram, offsets), end = guest::load<uint32_t>(rdram, offsets + 4);
+  // The shared buffers and the measuring blocks hold 1024 bytes: a longer text (none of
+  // the game's) is cut there and ended, and a table whose end lies before its start
+  // loads nothing.
+  const uint32_t length = end > start ? end - start : 0u;
+  if (length <= kMessageTextBufferSize) {
+    load_rom_range(rdram, kMessageBlockRom + start, kMessageBlockRom + start + length, destination);
+    return;
+  }
+  std::fprintf(stderr, "[WARN] Message %08X is %u bytes long; its first 1023 are shown\n", id, length);
+  load_rom_range(rdram, kMessageBlockRom + start, kMessageBlockRom + start + kMessageTextBufferSize, destination);
+  guest::store<uint8_t>(rdram, destination + kMessageTextBufferSize - 1, kTextEnd);
+}
+GUEST_FUNCTION(guest::kSection2, 0x80125804, msg_load_text)
+
+guest::addr_t msg_load_text_shared(guest::Rdram rdram, int32_t message) {
+  const uint16_t index = message_text_buffer_index(rdram);
+  const guest::addr_t buffer = kMessageTextBuffers + index * kMessageTextBufferSize;
+  msg_load_text(rdram, message, buffer);
+  message_text_buffer_index(rdram) = index == 0 ? 1 : 0;
+  return buffer;
+}
+GUEST_FUNCTION(guest::kSection2, 0x8012588C, msg_load_text_shared)
+
+guest::addr_t msg_open_printer(guest::Rdram rdram, int32_t message, guest::addr_t done_word) {
+  return msg_open_printer_core(rdram, message, done_word, 0);
+}
+GUEST_FUNCTION(guest::kSection2, 0x80125900, msg_open_printer)
+
+guest::addr_t msg_open_printer_core(guest::Rdram rdram, int32_t message, guest::addr_t done_word, int32_t) {
+  if (message == 0)
+    return 0;
+  const guest::addr_t text =
+      is_message_id(message) ? msg_load_text_shared(rdram, message) : static_cast<guest::addr_t>(message);
+  int32_t i = 0;
+  while (i < kMessagePrinters && (message_printers(rdram, i).flags() & MessagePrinter::kInUse) != 0)
+    ++i;
+  if (i == kMessagePrinters)
+    return 0;
+  const MessagePrinter printer = message_printers(rdram, i);
+  msg_printer_reset(rdram, printer);
+  printer.state() = kMessageStarting;
+  printer.source() = text;
+  printer.message() = static_cast<uint32_t>(message);
+  printer.flags() |= MessagePrinter::kInUse;
+  {
+    guest::Frame frame(rdram);
+    const guest::addr_t results = frame.bytes(5 * 4);
+    get_msg_properties(rdram, message, results, results + 4, results + 8, results + 12, results + 16, 0, 0);
+    printer.measured_height() = static_cast<uint16_t>(guest::load<int32_t>(rdram, results));
+    printer.measured_width() = static_cast<uint16_t>(guest::load<int32_t>(rdram, results + 4));
+    printer.measured_line_chars() = static_cast<uint8_t>(guest::load<int32_t>(rdram, results + 8));
+    printer.measured_lines() = static_cast<uint8_t>(guest::load<int32_t>(rdram, results + 12));
+    printer.measured_page_lines() = static_cast<uint8_t>(guest::load<int32_t>(rdram, results + 16));
+  }
+  printer.done_word() = done_word;
+  if (done_word != 0)
+    guest::store<uint32_t>(rdram, done_word, 0);
+  return printer.address();
+}
+GUEST_FUNCTION(guest::kSection2, 0x8012591C, msg_open_printer_core)
+
+// The new text continues behind what is printed already.
+int32_t msg_printer_set_message(guest::Rdram rdram, int32_t message, MessagePrinter printer) {
+  printer.source() =
+      is_message_id(message) ? msg_load_text_shared(rdram, message) : static_cast<guest::addr_t>(message);
+  printer.read_pos() = 0;
+  printer.flags() &= ~MessagePrinter::kHeld;
+  return 1;
+}
+GUEST_FUNCTION(guest::kSection2, 0x80125A68, msg_printer_set_message)
+
+void msg_printer_set_origin(guest::Rdram, MessagePrinter printer, int32_t x, int32_t y) {
+  printer.origin_x() = static_cast<int16_t>(x);
+  if (printer.origin_x() < 0)
+    printer.origin_x() = 0;
+  printer.origin_y() = static_cast<int16_t>(y);
+  if (printer.origin_x() > 320)
+    printer.origin_x() = 320;
+  if (printer.origin_y() < 0)
+    printer.origin_y() = 0;
+  else if (printer.origin_y() > 220)
+    printer.origin_y() = 220;
+}
+GUEST_FUNCTION(guest::kSection2, 0x80125AB8, msg_printer_set_origin)
+
+int32_t msg_printer_close(guest::Rdram, MessagePrinter printer) {
+  if ((printer.flags() & MessagePrinter::kInUse) == 0)
+    return 0;
+  printer.flags() |= MessagePrinter::kFree;
+  return 1;
+}
+GUEST_FUNCTION(guest::kSection2, 0x80125B08, msg_printer_close)
+
+void msg_use_image_table(guest::Rdram rdram, guest::addr_t table) { message_image_table(rdram) = table; }
+GUEST_FUNCTION(guest::kSection2, 0x80125B2C, msg_use_image_table)
+
+void msg_printer_clear_flag_40(guest::Rdram, MessagePrinter printer) { printer.flags() &= ~MessagePrinter::kHeld; }
+GUEST_FUNCTION(guest::kSection2, 0x80125C70, msg_printer_clear_flag_40)
 
 // Draws a screen overlay of the given type and amount with its record.
 void _render_transition_stencil(guest::Rdram, int32_t, float, guest::addr_t) {}
@@ -22,12 +262,6 @@ GUEST_FUNCTION(guest::kSection2, 0x80136A80, _render_transition_stencil)
 
 void item_entities_render(guest::Rdram) {}
 GUEST_FUNCTION(guest::kSection2, 0x80132E54, item_entities_render)
-
-void msg_reset_marker(guest::Rdram rdram) { message_marker(rdram) = -1; }
-GUEST_FUNCTION(guest::kSection2, 0x80123660, msg_reset_marker)
-
-void msg_system_init(guest::Rdram) {}
-GUEST_FUNCTION(guest::kSection2, 0x80123674, msg_system_init)
 
 void item_entities_init(guest::Rdram) {}
 GUEST_FUNCTION(guest::kSection2, 0x80130FF0, item_entities_init)

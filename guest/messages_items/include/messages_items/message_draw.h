@@ -1,0 +1,110 @@
+#pragma once
+
+// Drawing a printer's print buffer: the draw state the walk keeps for one call, the
+// message image table, and the walk, glyph and render-state entries.
+
+#include "guest/function.h"
+#include "guest/global.h"
+#include "guest/record.h"
+#include "messages_items/message_printer.h"
+
+namespace game {
+
+struct MessageDrawState : guest::Record<MessageDrawState, 0x54> {
+  using Record::Record;
+  // `draw_flags`
+  static constexpr uint16_t kLoadPalette = 0x0001;
+  static constexpr uint16_t kResendState = 0x0002;
+  static constexpr uint16_t kReloadPalette = 0x0010;
+  static constexpr uint16_t kOptionHighlight = 0x0020;
+  static constexpr uint16_t kCentred = 0x0040;
+  static constexpr uint16_t kRecentre = 0x0080;
+  static constexpr uint16_t kPerGlyphWidths = 0x0100;
+
+  GUEST_FIELD(int32_t, clip_left, 0x00);
+  GUEST_FIELD(int32_t, clip_right, 0x04);
+  GUEST_FIELD(int32_t, clip_top, 0x08);
+  GUEST_FIELD(int32_t, clip_bottom, 0x0C);
+  GUEST_FIELD(float, scale_x, 0x10);
+  GUEST_FIELD(float, scale_y, 0x14);
+  GUEST_FIELD(float, char_scale_x, 0x18);
+  GUEST_FIELD(float, char_scale_y, 0x1C);
+  GUEST_FIELD(int32_t, read_index, 0x20);
+  GUEST_FIELD(int16_t, saved_pen_x, 0x24);
+  GUEST_FIELD(int16_t, saved_pen_y, 0x26);
+  GUEST_FIELD(uint8_t, saved_palette, 0x28);
+  GUEST_FIELD(uint8_t, fill_mode, 0x29);
+  GUEST_FIELD(uint8_t, frame_palette, 0x2B);
+  GUEST_FIELD(uint8_t, cleared_2c, 0x2C);
+  GUEST_FIELD(uint8_t, option_number, 0x2D);
+  GUEST_FIELD(uint8_t, centre_x, 0x2E);
+  GUEST_FIELD(int32_t, char_count, 0x30);
+  GUEST_FIELD(uint16_t, draw_flags, 0x34);
+  GUEST_FIELD(uint32_t, effects, 0x38);
+  GUEST_FIELD(int16_t, font, 0x3C);
+  GUEST_FIELD(int16_t, mode, 0x3E);
+  GUEST_FIELD(uint8_t, fixed_width, 0x40);
+  GUEST_FIELD(int16_t, pen_x, 0x42);
+  GUEST_FIELD(int16_t, pen_y, 0x44);
+  GUEST_FIELD(int16_t, text_origin_x, 0x46);
+  GUEST_FIELD(int16_t, text_origin_y, 0x48);
+  GUEST_FIELD(int16_t, palette, 0x4A);
+  GUEST_FIELD(uint32_t, print_buffer, 0x4C);
+  GUEST_FIELD(uint8_t, page_count, 0x50);
+};
+inline constexpr guest::addr_t kMessageDrawStateRecord = 0x80155D20;
+inline constexpr guest::GlobalPointer<MessageDrawState> message_draw_state{0x80155D74};
+
+// Text effects (`effects`), switched by FF 1C e and FF 1D e.
+inline constexpr uint32_t kEffectShake = 0x00001;
+inline constexpr uint32_t kEffectWave = 0x00002;
+inline constexpr uint32_t kEffectNoise = 0x00004;
+inline constexpr uint32_t kEffectBlur = 0x00020;
+inline constexpr uint32_t kEffectRainbow = 0x00040;
+inline constexpr uint32_t kEffectDither = 0x00080;
+inline constexpr uint32_t kEffectGlobalWave = 0x00200;
+inline constexpr uint32_t kEffectGlobalRainbow = 0x00400;
+inline constexpr uint32_t kEffectGrowAtEnd = 0x00800;
+inline constexpr uint32_t kEffectShrinkAtEnd = 0x01000;
+inline constexpr uint32_t kEffectSizeJitter = 0x02000;
+inline constexpr uint32_t kEffectSizePulse = 0x04000;
+inline constexpr uint32_t kEffectShadow = 0x08000;
+inline constexpr uint32_t kEffectStatic = 0x10000;
+
+// An image of the message image table.
+struct MessageImageEntry : guest::Record<MessageImageEntry, 0x14> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, raster, 0x00);
+  GUEST_FIELD(uint32_t, palette, 0x04);
+  GUEST_FIELD(uint16_t, width, 0x08);
+  GUEST_FIELD(uint16_t, height, 0x0A);
+  GUEST_FIELD(uint32_t, format, 0x0C);
+  GUEST_FIELD(uint32_t, texel_size, 0x10);
+};
+
+// The message render state, called again whenever other drawing came between.
+inline constexpr guest::addr_t kMessageRenderState = 0x8014C500;
+// The glyph palettes: palette p is 16 colours at + 16 p.
+inline constexpr guest::addr_t kGlyphPalettes = 0x802F4560;
+
+// `options` of appendGfx_message.
+inline constexpr uint32_t kDrawGivenOpacity = 0x1;
+inline constexpr uint32_t kDrawFont1 = 0x2;
+inline constexpr uint32_t kDrawFullScissor = 0x4;
+
+void appendGfx_message(guest::Rdram rdram, MessagePrinter printer, int32_t pos_x, int32_t pos_y, int32_t offset_x,
+                       int32_t scroll_y, uint32_t options, int32_t initial_opacity);
+void msg_restore_render_state(guest::Rdram rdram);
+// Every printer in use and its indicator, once per frame.
+void msg_draw_all_printers(guest::Rdram rdram);
+void msg_draw_printer(guest::Rdram rdram, MessagePrinter printer);
+// The content callback of the popup box (a BoxDrawFn with the printer as its argument).
+void msg_draw_popup_contents(guest::Rdram rdram, MessagePrinter printer, int32_t x, int32_t y, int32_t width,
+                             int32_t height, int32_t opacity, int32_t darkening);
+void msg_update_rewind_arrow(guest::Rdram rdram, int32_t index);
+void msg_draw_blinking_arrow(guest::Rdram rdram, int32_t index);
+void msg_draw_option_pointer(guest::Rdram rdram, MessagePrinter printer);
+void msg_emit_glyph(guest::Rdram rdram, MessagePrinter printer, MessageDrawState state, int32_t code, int32_t palette,
+                    int32_t x, int32_t y);
+
+}  // namespace game
