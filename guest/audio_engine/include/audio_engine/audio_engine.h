@@ -9,7 +9,6 @@
 
 namespace game {
 
-void audio_engine_init(guest::Rdram rdram);
 void bgm_update_music_control(guest::Rdram rdram);
 void ambient_sound_update(guest::Rdram rdram);
 void sound_loops_update(guest::Rdram rdram);

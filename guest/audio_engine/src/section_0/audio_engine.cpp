@@ -4,9 +4,6 @@
 
 namespace game {
 
-void audio_engine_init(guest::Rdram) {}
-GUEST_FUNCTION(guest::kMainSection, 0x8004AB00, audio_engine_init)
-
 void snd_output_stereo(guest::Rdram) {}
 GUEST_FUNCTION(guest::kMainSection, 0x8005615C, snd_output_stereo)
 
