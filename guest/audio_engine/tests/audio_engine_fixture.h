@@ -1,0 +1,53 @@
+#pragma once
+
+// Guest memory for the audio engine's tests: the engine's fixed places cleared, the game
+// data it reads (the pan law, the ramp fraction scale, the pitch limit) laid out, and
+// the synthesizer started on the audio heap as the engine's start-up starts it.
+
+#include <cmath>
+
+#include "audio_engine/driver.h"
+#include "audio_engine/synth.h"
+#include "calls/audio_engine.h"
+#include "guest/frame.h"
+#include "guest/testing/guest_test.h"
+
+namespace game::testing {
+
+// The test's pan law: full on the left at 0, silent at 127.
+inline uint32_t pan_law(int32_t i) {
+  return static_cast<uint32_t>(std::lround(32767.0 * std::cos(i / 127.0 * M_PI / 2.0)));
+}
+
+class AudioEngineTest : public guest::testing::GuestTest {
+ protected:
+  void SetUp() override {
+    GuestTest::SetUp();
+    for (const auto& [from, to] : {std::pair{0x80078000u, 0x80079000u}, std::pair{0x8009A5C0u, 0x8009A680u},
+                                   std::pair{0x800A0F00u, 0x800A4000u}, std::pair{0x800B91A0u, 0x800B91D0u},
+                                   std::pair{0x800D9248u, 0x800D9260u}, std::pair{0x80098900u, 0x800989A0u}})
+      for (uint32_t a = from; a < to; a += 4)
+        guest::store<uint32_t>(rdram, a, 0);
+    for (int32_t i = 0; i < 128; ++i)
+      au_pan_table(rdram, i) = static_cast<uint16_t>(pan_law(i));
+    au_ramp_fraction_scale(rdram) = 65536.0;
+    au_pitch_limit(rdram) = 2.0;
+    au_output_stereo(rdram) = 1;
+  }
+
+  // The synthesizer's start-up with the engine's configuration.
+  void start_synthesizer() {
+    au_heap_init(rdram, au_heap(rdram), 0x801AA000, 0x56000);
+    guest::Frame frame(rdram);
+    const SynthConfig config = frame.alloc<SynthConfig>();
+    config.voice_count() = 24;
+    config.bus_count() = 4;
+    config.output_rate() = 32000;
+    config.fx_type() = 0;
+    config.dma_setup() = call::au_sample_dma_new.address;
+    config.heap() = au_heap.address;
+    au_synth_init(rdram, au_synth_driver_record(rdram), config);
+  }
+};
+
+}  // namespace game::testing
