@@ -98,6 +98,9 @@ TEST_F(EngineTest, SampleDmaCacheServesWholeRequestsAndFreesBuffersTwoFramesOn) 
   au_sample_dma_release(rdram);  // 2 -> 3: last used in 0, freed
   EXPECT_EQ(state.in_use(), 0u);
   EXPECT_EQ(au_frame_counter(rdram), 3u);
+  // The transfers' completions reach the queue (which nothing reads) before the next test
+  // clears it.
+  call::osReceiveMessage_recomp(rdram, kSampleDmaQueue, 0, 0);
 }
 
 TEST_F(EngineTest, ResetFadeRampsTheMasterVolumeToSilenceOverTwentyFrames) {
@@ -143,6 +146,15 @@ TEST_F(EngineTest, VoiceRequestsReachTheSynthesizerAtTheNextUpdate) {
   ins.wave_type() = kWaveRaw16;
   const AuGlobals globals = au_globals(rdram);
   const AuVoice request = globals.voice(5);
+  // An attack of one segment: to level 127 at once.
+  for (const uint32_t script : {0x80320000u, 0x80320010u}) {
+    guest::store<uint8_t>(rdram, script, 0);
+    guest::store<uint8_t>(rdram, script + 1, 127);
+    guest::store<uint8_t>(rdram, script + 2, 0xFF);
+  }
+  request.attack_script() = 0x80320000;
+  request.release_script() = 0x80320010;
+  request.voice_volume() = 0x4000;
   request.instrument() = ins.address();
   request.pitch() = 0.75f;
   request.target_volume() = 0x4000;
@@ -156,6 +168,8 @@ TEST_F(EngineTest, VoiceRequestsReachTheSynthesizerAtTheNextUpdate) {
   EXPECT_EQ(v.play_state(), 1u);
   EXPECT_EQ(v.bus(), 2);
   EXPECT_EQ(v.pitch(), 0.75f);
+  EXPECT_EQ(request.target_volume(), (0x4000 * 127 * 128) >> 14);  // from the envelope
+  EXPECT_EQ(v.volume(), (0x3F80 * 0x3F80) >> 15);
   EXPECT_EQ(request.owner_priority(), 4);
   EXPECT_EQ(request.request_flags(), 0);
 

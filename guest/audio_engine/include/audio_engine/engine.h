@@ -19,8 +19,24 @@ struct AuVoice : guest::Record<AuVoice, 0x48> {
   GUEST_FIELD(uint8_t, pan, 0x0E);
   GUEST_FIELD(uint8_t, fx_amount, 0x0F);
   GUEST_FIELD(uint8_t, bus, 0x10);
-  GUEST_FIELD(uint32_t, envelope_read, 0x1C);  // the envelope's read position
-  GUEST_FIELD(uint8_t, player_volume, 0x40);
+  GUEST_FIELD(uint32_t, attack_script, 0x14);
+  GUEST_FIELD(uint32_t, release_script, 0x18);
+  GUEST_FIELD(uint32_t, envelope_read, 0x1C);  // 0 = no envelope running
+  GUEST_FIELD(uint32_t, envelope_word_20, 0x20);
+  GUEST_FIELD(int32_t, segment_duration, 0x24);  // microseconds
+  GUEST_FIELD(int32_t, segment_left, 0x28);      // microseconds; -1 = holding
+  GUEST_FIELD(float, segment_slope, 0x2C);       // level per microsecond
+  GUEST_FIELD(int32_t, envelope_scale, 0x30);    // 0 to 128
+  GUEST_FIELD(uint32_t, loop_start, 0x34);
+  GUEST_FIELD(uint8_t, loop_count, 0x38);
+  GUEST_FIELD(uint8_t, segment_level, 0x39);
+  GUEST_FIELD(uint8_t, segment_target, 0x3A);
+  GUEST_FIELD(uint8_t, time_code, 0x3B);
+  GUEST_FIELD(uint8_t, envelope_byte_3c, 0x3C);
+  GUEST_FIELD(uint8_t, envelope_flags, 0x3D);
+  GUEST_FIELD(uint8_t, relative_release, 0x3E);
+  GUEST_FIELD(uint8_t, level_scale, 0x3F);  // 128 = unity
+  GUEST_FIELD(int16_t, voice_volume, 0x40);  // written by the player
   GUEST_FIELD(uint8_t, stop_request, 0x42);
   GUEST_FIELD(uint8_t, request_flags, 0x43);
   GUEST_FIELD(uint8_t, start_priority, 0x44);
@@ -31,6 +47,12 @@ inline constexpr uint8_t kVoiceStartNote = 0x02;
 inline constexpr uint8_t kVoiceVolumeChanged = 0x04;
 inline constexpr uint8_t kVoicePitchChanged = 0x08;
 inline constexpr uint8_t kVoicePanFxChanged = 0x10;
+
+// Envelope flags.
+inline constexpr uint8_t kEnvReleasing = 0x01;
+inline constexpr uint8_t kEnvSplitPending = 0x02;
+inline constexpr uint8_t kEnvReleaseRequested = 0x10;
+inline constexpr uint8_t kEnvVolumeRequested = 0x20;
 
 // A volume fade (and, in a song player, the song level behind it).
 struct AuFade : guest::Record<AuFade, 0x20> {
@@ -130,6 +152,17 @@ void au_voice_release_owned(guest::Rdram rdram, AuVoice voice, uint8_t number);
 float au_cents_to_ratio(guest::Rdram rdram, int32_t cents);
 // Clears the request record's envelope position and owner: the players see the voice free.
 void au_engine_voice_free(guest::Rdram rdram, uint8_t voice);
+
+// Voice envelopes: byte scripts of segments that the update turns into targets and ramps.
+inline constexpr guest::GlobalArray<int32_t, 128> au_env_time_table{0x800785A0};  // microseconds
+void au_env_init_voices(guest::Rdram rdram, AuGlobals globals);
+void au_env_start(guest::Rdram rdram, AuVoice voice, uint32_t attack, uint32_t release);
+void au_env_update(guest::Rdram rdram, AuGlobals globals);
+int32_t au_env_time_to_samples(int32_t microseconds);
+uint8_t au_env_read_controls(guest::Rdram rdram, AuVoice voice);
+void au_env_finish_split(guest::Rdram rdram, AuVoice voice);
+void au_env_reclaim_ended_voices(guest::Rdram rdram, AuGlobals globals);
+void au_env_request_volume_update(guest::Rdram rdram, AuVoice voice);
 
 uint32_t au_get_player(guest::Rdram rdram, int32_t kind);
 void au_get_bgm_player(guest::Rdram rdram, int32_t index, uint32_t out_player);

@@ -18,6 +18,7 @@ void apply_voice_requests(guest::Rdram rdram, AuVoice request, uint8_t n) {
     request.owner_priority() = 0;
   }
   if (flags & kVoiceStartNote) {
+    au_env_start(rdram, request, request.attack_script(), request.release_script());
     au_synth_voice_start(rdram, n, request.bus(), request.instrument(), request.pitch(), request.target_volume(),
                          request.pan(), request.fx_amount(), request.ramp_samples());
     request.owner_priority() = request.start_priority().get();
@@ -94,6 +95,7 @@ void au_engine_globals_init(guest::Rdram rdram, int32_t rate) {
   au_load_archive_index(rdram, globals, kSoundArchiveRom, heap);
   for (int32_t i = 0; i < 3; ++i)
     globals.song_bank_buffers(i) = au_heap_alloc(rdram, heap, 1, kSongBankBytes);
+  au_env_init_voices(rdram, globals);
   au_load_resident_banks(rdram, globals, heap);
 
   ArchiveEntry entry{};
@@ -128,7 +130,11 @@ void au_update_frame(guest::Rdram rdram) {
     guest::call_pointer<void()>(rdram, globals.frame_callback());
 }
 
-void au_update_players(guest::Rdram rdram) { au_apply_engine_requests(rdram, au_globals(rdram)); }
+void au_update_players(guest::Rdram rdram) {
+  const AuGlobals globals = au_globals(rdram);
+  au_apply_engine_requests(rdram, globals);
+  au_env_update(rdram, globals);
+}
 
 void au_apply_engine_requests(guest::Rdram rdram, AuGlobals globals) {
   if (globals.delay_suspension() == 2) {
