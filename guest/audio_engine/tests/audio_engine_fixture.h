@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "audio_engine/driver.h"
+#include "audio_engine/engine.h"
+#include "audio_engine/sfx_player.h"
 #include "audio_engine/synth.h"
 #include "calls/audio_engine.h"
 #include "guest/frame.h"
@@ -47,6 +49,16 @@ class AudioEngineTest : public guest::testing::GuestTest {
     config.dma_setup() = call::au_sample_dma_new.address;
     config.heap() = au_heap.address;
     au_synth_init(rdram, au_synth_driver_record(rdram), config);
+  }
+
+  // Empty engine globals (no requests, no frame callback) and a started sound-effect
+  // player without data, as the frame and the updates need them.
+  void start_engine_records() {
+    const AuHeap heap = au_heap(rdram);
+    au_globals.pointer(rdram) = au_heap_alloc(rdram, heap, 1, AuGlobals::kSize);
+    au_globals(rdram).default_instrument() = au_heap_alloc(rdram, heap, 1, 0x30);
+    sfx_player.pointer(rdram) = au_heap_alloc(rdram, heap, 1, SfxPlayer::kSize);
+    au_sfxplayer_init(rdram, sfx_player(rdram), 4, 1, au_globals(rdram), 16);
   }
 };
 

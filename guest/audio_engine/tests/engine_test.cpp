@@ -26,7 +26,7 @@ class EngineTest : public testing::AudioEngineTest {
     AudioEngineTest::SetUp();
     game::testing::install_test_cartridge(rdram);
     start_synthesizer();
-    au_globals.pointer(rdram) = au_heap_alloc(rdram, au_heap(rdram), 1, AuGlobals::kSize);
+    start_engine_records();
   }
 };
 

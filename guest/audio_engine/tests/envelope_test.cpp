@@ -18,7 +18,7 @@ class EnvelopeTest : public testing::AudioEngineTest {
   void SetUp() override {
     AudioEngineTest::SetUp();
     start_synthesizer();
-    au_globals.pointer(rdram) = au_heap_alloc(rdram, au_heap(rdram), 1, AuGlobals::kSize);
+    start_engine_records();
     // Time code k lasts k updates.
     for (int32_t k = 0; k < 128; ++k)
       au_env_time_table(rdram, k) = 5750 * k;

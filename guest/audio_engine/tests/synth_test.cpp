@@ -37,8 +37,7 @@ class SynthTest : public testing::AudioEngineTest {
   void SetUp() override {
     AudioEngineTest::SetUp();
     start_synthesizer();
-    // The engine's globals, empty: no requests, no frame callback.
-    au_globals.pointer(rdram) = au_heap_alloc(rdram, au_heap(rdram), 1, AuGlobals::kSize);
+    start_engine_records();
     for (uint32_t i = 0; i < 0x4000; i += 4)
       guest::store<uint32_t>(rdram, kList + i, kUnchanged);
   }

@@ -1,5 +1,7 @@
 #include "audio_engine/effects.h"
 #include "audio_engine/engine.h"
+#include "audio_engine/sfx_player.h"
+#include "audio_engine/sound_interface.h"
 #include "audio_engine/sound_archive.h"
 #include "audio_engine/synth.h"
 #include "guest/call.h"
@@ -42,10 +44,10 @@ void au_engine_globals_init(guest::Rdram rdram, int32_t rate) {
   au_bgm_player_0(rdram) = au_heap_alloc(rdram, heap, 1, 2716);
   au_bgm_player_1(rdram) = au_heap_alloc(rdram, heap, 1, 2716);
   au_unused_song_player(rdram) = au_heap_alloc(rdram, heap, 1, 2716);
-  au_sfx_player(rdram) = au_heap_alloc(rdram, heap, 1, 1740);
+  sfx_player.pointer(rdram) = au_heap_alloc(rdram, heap, 1, SfxPlayer::kSize);
   au_seq2_player(rdram) = au_heap_alloc(rdram, heap, 1, 2100);
   const AuGlobals globals = au_globals(rdram);
-  guest::store<uint32_t>(rdram, au_bgm_player_0(rdram) + 4, au_sfx_player(rdram));
+  guest::store<uint32_t>(rdram, au_bgm_player_0(rdram) + 4, sfx_player.pointer(rdram));
   guest::store<uint32_t>(rdram, au_seq2_player(rdram), globals.address());
 
   const uint32_t block = au_heap_alloc(rdram, heap, 1, 0x8000);
@@ -95,12 +97,14 @@ void au_engine_globals_init(guest::Rdram rdram, int32_t rate) {
   au_load_archive_index(rdram, globals, kSoundArchiveRom, heap);
   for (int32_t i = 0; i < 3; ++i)
     globals.song_bank_buffers(i) = au_heap_alloc(rdram, heap, 1, kSongBankBytes);
+  au_sfxplayer_init(rdram, sfx_player(rdram), 4, 1, globals, 16);
   au_env_init_voices(rdram, globals);
   au_load_resident_banks(rdram, globals, heap);
 
   ArchiveEntry entry{};
   if (au_fetch_extra_file(rdram, globals, 0, kArchiveSfxData, entry) == kAuOk)
     au_read_rom(rdram, entry.address, globals.sfx_data(), entry.size & 0xFFFFFF);
+  au_sfxplayer_bind_tables(rdram, sfx_player(rdram));
   if (au_fetch_extra_file(rdram, globals, 1, kArchiveTable, entry) == kAuOk)
     au_load_drum_table(rdram, globals, entry.address);
   if (au_fetch_extra_file(rdram, globals, 2, kArchiveTable, entry) == kAuOk)
@@ -116,6 +120,7 @@ void au_engine_globals_init(guest::Rdram rdram, int32_t rate) {
   globals.delay_length() = 0;
   globals.delay_side() = 0;
   au_channel_delay_reset(rdram, 0);
+  au_sound_interface_init(rdram, heap.address());
 }
 
 void au_update_frame(guest::Rdram rdram) {
@@ -128,11 +133,22 @@ void au_update_frame(guest::Rdram rdram) {
   au_frame_callback_copy(rdram) = globals.frame_callback().get();
   if (globals.frame_callback() != 0)
     guest::call_pointer<void()>(rdram, globals.frame_callback());
+  au_sfxplayer_frame_update(rdram, sfx_player(rdram));
 }
 
 void au_update_players(guest::Rdram rdram) {
   const AuGlobals globals = au_globals(rdram);
   au_apply_engine_requests(rdram, globals);
+  const SfxPlayer sfx = sfx_player(rdram);
+  if (sfx.fade().remaining() != 0) {
+    au_fade_update(rdram, sfx.fade());
+    au_bus_set_scaled_gain(rdram, sfx.bus(), static_cast<int16_t>(sfx.fade().level() >> 16), sfx.fade().output_scale());
+  }
+  sfx.tick_counter() -= sfx.update_time();
+  if (sfx.tick_counter() <= 0) {
+    sfx.tick_counter() += sfx.tick_period();
+    sfx.tick_result() = au_sfxplayer_tick(rdram, sfx);
+  }
   au_env_update(rdram, globals);
 }
 
@@ -275,7 +291,7 @@ uint32_t au_get_player(guest::Rdram rdram, int32_t kind) {
     case 2:
       return au_bgm_player_1(rdram);
     case 4:
-      return au_sfx_player(rdram);
+      return sfx_player.pointer(rdram);
     default:
       return 0;
   }
