@@ -11,7 +11,7 @@ namespace game {
 
 void bgm_update_music_control(guest::Rdram rdram);
 void ambient_sound_update(guest::Rdram rdram);
-void sound_loops_update(guest::Rdram rdram);
+void sound_manager_update(guest::Rdram rdram);
 void sound_loops_stop_all(guest::Rdram rdram);
 void music_players_init(guest::Rdram rdram);
 void ambient_sound_init(guest::Rdram rdram);

@@ -15,8 +15,12 @@ int16_t request_volume_of(uint8_t v) { return v != 0 ? static_cast<int16_t>(v <<
 uint8_t request_pan_of(uint8_t p) { return (p & 0x80) ? uint8_t{127} : p; }
 int16_t clamped_shift(int16_t s) { return static_cast<int16_t>(std::clamp<int32_t>(s, -2400, 2400)); }
 
+// Before the engine has started there is no player: its requests are dropped.
+bool started(guest::Rdram rdram) { return sfx_player.pointer(rdram) != 0; }
+
 void push(guest::Rdram rdram, uint32_t id, int16_t volume, int16_t shift, uint8_t pan) {
-  au_sfxplayer_push_command(rdram, sfx_player(rdram), id, volume, shift, pan);
+  if (started(rdram))
+    au_sfxplayer_push_command(rdram, sfx_player(rdram), id, volume, shift, pan);
 }
 
 }  // namespace
@@ -72,14 +76,22 @@ void snd_set_music_volume_level(guest::Rdram rdram, uint32_t level) { au_set_vol
 void snd_set_sfx_volume_level(guest::Rdram rdram, uint32_t level) { au_set_volume_level(rdram, kLevelEffects, level); }
 
 uint8_t au_set_reverb_type(guest::Rdram rdram, uint32_t flags, uint8_t type) {
-  return (flags & kLevelEffects) ? au_sfxplayer_set_effect_type(rdram, sfx_player(rdram), type) : uint8_t{0};
+  if (!(flags & kLevelEffects) || !started(rdram))
+    return 0;
+  return au_sfxplayer_set_effect_type(rdram, sfx_player(rdram), type);
 }
 uint8_t snd_set_sfx_reverb_type(guest::Rdram rdram, uint8_t type) { return au_set_reverb_type(rdram, kLevelEffects, type); }
 
-void snd_enable_sfx(guest::Rdram rdram) { au_sfxplayer_set_blocked(rdram, sfx_player(rdram), 0); }
+void snd_enable_sfx(guest::Rdram rdram) {
+  if (started(rdram))
+    au_sfxplayer_set_blocked(rdram, sfx_player(rdram), 0);
+}
 GUEST_FUNCTION(guest::kMainSection, 0x80056204, snd_enable_sfx)
 
-void snd_disable_sfx(guest::Rdram rdram) { au_sfxplayer_set_blocked(rdram, sfx_player(rdram), 1); }
+void snd_disable_sfx(guest::Rdram rdram) {
+  if (started(rdram))
+    au_sfxplayer_set_blocked(rdram, sfx_player(rdram), 1);
+}
 GUEST_FUNCTION(guest::kMainSection, 0x80056228, snd_disable_sfx)
 
 void snd_stop_all_effects(guest::Rdram rdram) { sfx_player(rdram).stop_all() = 1; }
