@@ -132,7 +132,7 @@ void sound_spatialize(guest::Rdram rdram, float x, float y, float z, SoundPlacem
     out.volume = 0;
   } else {
     const int16_t minimum = (flags & 0x400000) ? 80 : (flags & 0x200000) ? 60 : (flags & 0x100000) ? 40 : 0;
-    if (out.volume < minimum)
+    if (minimum != 0 && out.volume < minimum)
       out.volume = minimum;
   }
   if (out.pan <= 0)
