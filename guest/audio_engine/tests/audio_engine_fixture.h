@@ -5,7 +5,9 @@
 // the synthesizer started on the audio heap as the engine's start-up starts it.
 
 #include <cmath>
+#include <tuple>
 
+#include "audio_engine/bgm_player.h"
 #include "audio_engine/driver.h"
 #include "audio_engine/engine.h"
 #include "audio_engine/sfx_player.h"
@@ -59,6 +61,13 @@ class AudioEngineTest : public guest::testing::GuestTest {
     au_globals(rdram).default_instrument() = au_heap_alloc(rdram, heap, 1, 0x30);
     sfx_player.pointer(rdram) = au_heap_alloc(rdram, heap, 1, SfxPlayer::kSize);
     au_sfxplayer_init(rdram, sfx_player(rdram), 4, 1, au_globals(rdram), 16);
+    for (const auto& [pointer, priority, bus] : {std::tuple{bgm_player_0, 1, 0}, std::tuple{bgm_player_1, 2, 2}}) {
+      pointer.pointer(rdram) = au_heap_alloc(rdram, heap, 1, SongPlayer::kSize);
+      au_bgm_player_setup(rdram, pointer(rdram), static_cast<uint8_t>(priority), static_cast<uint8_t>(bus),
+                          au_globals(rdram));
+    }
+    au_bgm_set_channel_buses(rdram, bgm_player_0(rdram), {0, 3, 0xFF, 0xFF});
+    au_bgm_set_channel_buses(rdram, bgm_player_1(rdram), {2, 0xFF, 0xFF, 0xFF});
   }
 };
 

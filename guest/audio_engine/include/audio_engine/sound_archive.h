@@ -4,6 +4,7 @@
 // extra-file table and resident-bank list, the bank files whose instruments fill the
 // instrument slots, and the drum and preset tables.
 
+#include "audio_engine/bgm_player.h"
 #include "audio_engine/engine.h"
 #include "audio_engine/instrument.h"
 #include "audio_engine/synth.h"
@@ -76,6 +77,8 @@ void au_relocate_instruments(guest::Rdram rdram, uint32_t sample_base, uint32_t 
 void au_clear_bank(guest::Rdram rdram, int32_t bank, int32_t bank_set);
 int32_t au_load_song_bank(guest::Rdram rdram, uint32_t rom, int32_t bank);
 uint32_t au_get_instrument(guest::Rdram rdram, AuGlobals globals, uint8_t selector, int32_t index, EnvelopePair& out);
+// The song's name word, or a result code of the load.
+uint32_t au_load_song_for_player(guest::Rdram rdram, int32_t song, uint32_t destination, SongPlayer player);
 int32_t au_load_song_files(guest::Rdram rdram, int32_t song, uint32_t destination);
 void au_load_resident_banks(guest::Rdram rdram, AuGlobals globals, AuHeap heap);
 void au_load_drum_table(guest::Rdram rdram, AuGlobals globals, uint32_t rom);

@@ -4,16 +4,11 @@
 // levels, the effects' reverb type and blocking, the music event list and the frame
 // callback. Each only writes requests the audio thread applies at its next frame or update.
 
+#include "audio_engine/bgm_player.h"
 #include "audio_engine/engine.h"
 #include "guest/global.h"
 
 namespace game {
-
-// The part of a BGM player these settings touch: its fade (with the output scale).
-struct SongPlayer : guest::Record<SongPlayer, 2716> {
-  using Record::Record;
-  GUEST_SUBRECORD(AuFade, fade, 0x2C);
-};
 
 inline constexpr guest::Global<uint16_t> au_packed_commands_enabled{0x80078DB4};
 inline constexpr guest::GlobalArray<uint16_t, 9> au_volume_levels{0x80078530};  // game data

@@ -1,3 +1,4 @@
+#include "audio_engine/bgm_player.h"
 #include "audio_engine/effects.h"
 #include "audio_engine/engine.h"
 #include "audio_engine/sfx_player.h"
@@ -34,6 +35,17 @@ void apply_voice_requests(guest::Rdram rdram, AuVoice request, uint8_t n) {
       au_synth_voice_set_pan_fx(rdram, n, request.pan(), request.fx_amount());
   }
   request.request_flags() = 0;
+}
+
+// A BGM player's share of an update: its play count and, when its counter runs out, a tick.
+void tick_song_player(guest::Rdram rdram, SongPlayer player) {
+  if (player.song_name() != 0)
+    player.play_count() += 1;
+  player.tick_counter() -= player.tick_step();
+  if (player.tick_counter() <= 0) {
+    player.tick_counter() += player.tick_period();
+    player.update_result() = au_bgm_player_audio_frame_update(rdram, player);
+  }
 }
 
 }  // namespace
@@ -97,6 +109,10 @@ void au_engine_globals_init(guest::Rdram rdram, int32_t rate) {
   au_load_archive_index(rdram, globals, kSoundArchiveRom, heap);
   for (int32_t i = 0; i < 3; ++i)
     globals.song_bank_buffers(i) = au_heap_alloc(rdram, heap, 1, kSongBankBytes);
+  au_bgm_player_setup(rdram, bgm_player_0(rdram), 1, 0, globals);
+  au_bgm_set_channel_buses(rdram, bgm_player_0(rdram), {0, 3, 0xFF, 0xFF});
+  au_bgm_player_setup(rdram, bgm_player_1(rdram), 2, 2, globals);
+  au_bgm_set_channel_buses(rdram, bgm_player_1(rdram), {2, 0xFF, 0xFF, 0xFF});
   au_sfxplayer_init(rdram, sfx_player(rdram), 4, 1, globals, 16);
   au_env_init_voices(rdram, globals);
   au_load_resident_banks(rdram, globals, heap);
@@ -133,6 +149,8 @@ void au_update_frame(guest::Rdram rdram) {
   au_frame_callback_copy(rdram) = globals.frame_callback().get();
   if (globals.frame_callback() != 0)
     guest::call_pointer<void()>(rdram, globals.frame_callback());
+  au_bgm_take_requests(rdram, bgm_player_0(rdram));
+  au_bgm_take_requests(rdram, bgm_player_1(rdram));
   au_sfxplayer_frame_update(rdram, sfx_player(rdram));
 }
 
@@ -148,6 +166,25 @@ void au_update_players(guest::Rdram rdram) {
   if (sfx.tick_counter() <= 0) {
     sfx.tick_counter() += sfx.tick_period();
     sfx.tick_result() = au_sfxplayer_tick(rdram, sfx);
+  }
+  if (au_bgm_busy(rdram) == 0) {
+    const SongPlayer second = bgm_player_1(rdram);
+    if (second.fade().remaining() != 0)
+      au_bgm_step_fade(rdram, second);
+    tick_song_player(rdram, second);
+  }
+  if (au_bgm_busy(rdram) == 0) {
+    const SongPlayer first = bgm_player_0(rdram);
+    if (first.fade().song_level_remaining() != 0) {
+      au_song_level_update(rdram, first.fade());
+      if (first.fade().remaining() != 0)
+        au_bgm_step_fade(rdram, first);
+      else
+        au_bgm_push_output_level(rdram, first);
+    } else if (first.fade().remaining() != 0) {
+      au_bgm_step_fade(rdram, first);
+    }
+    tick_song_player(rdram, first);
   }
   au_env_update(rdram, globals);
 }

@@ -189,6 +189,26 @@ uint32_t au_get_instrument(guest::Rdram rdram, AuGlobals globals, uint8_t select
   return instrument;
 }
 
+uint32_t au_load_song_for_player(guest::Rdram rdram, int32_t song, uint32_t destination, SongPlayer player) {
+  const AuGlobals globals = au_globals(rdram);
+  if (static_cast<uint32_t>(song) >= globals.song_count())
+    return kAuSongIndexOutOfRange;
+  const uint32_t entry = globals.song_table() + 8 * static_cast<uint32_t>(song);
+  const uint16_t file_index = guest::load<uint16_t>(rdram, entry);
+  ArchiveEntry file{};
+  const int32_t result = au_fetch_archive_entry(rdram, file_index, kArchiveSong, file);
+  if (result != kAuOk)
+    return static_cast<uint32_t>(result);
+  if (au_bgm_player_busy(rdram, player) == 1)
+    return kAuPlayerBusy;
+  au_read_rom(rdram, file.address, destination, file.size & 0xFFFFFF);
+  load_listed_banks(rdram, entry);
+  player.file_info() = file_index;
+  player.file_id() = static_cast<uint32_t>(song);
+  player.song_file() = destination;
+  return guest::load<uint32_t>(rdram, destination + 8);
+}
+
 int32_t au_load_song_files(guest::Rdram rdram, int32_t song, uint32_t destination) {
   const AuGlobals globals = au_globals(rdram);
   const uint32_t entry = globals.song_table() + 8 * static_cast<uint32_t>(song);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "audio_engine/sound_manager.h"
