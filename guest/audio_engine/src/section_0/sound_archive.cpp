@@ -180,7 +180,8 @@ uint32_t au_get_instrument(guest::Rdram rdram, AuGlobals globals, uint8_t select
       guest::load<uint32_t>(rdram, globals.instrument_groups(static_cast<int32_t>(group)) + 4 * static_cast<uint32_t>(index));
   const uint32_t table = Instrument(rdram, instrument).envelopes();
   const uint32_t variant = selector & 3;
-  if (variant < guest::load<uint8_t>(rdram, table)) {
+  // An instrument without an envelope table plays the default pair.
+  if (table != 0 && variant < guest::load<uint8_t>(rdram, table)) {
     out.attack = table + guest::load<uint16_t>(rdram, table + 4 + 4 * variant);
     out.release = table + guest::load<uint16_t>(rdram, table + 6 + 4 * variant);
   } else {
