@@ -222,6 +222,18 @@ int32_t bgm_start_song(guest::Rdram rdram, uint32_t name, int32_t variation);
 int32_t bgm_start_song_with_fade(guest::Rdram rdram, uint32_t name, int32_t variation, int32_t time, int32_t from,
                                  int32_t to);
 int32_t bgm_stop_song(guest::Rdram rdram, uint32_t name);
+int32_t bgm_fade_out_song(guest::Rdram rdram, uint32_t name, int32_t time, uint32_t callback);
+int32_t bgm_fade_out_and_suspend_song(guest::Rdram rdram, uint32_t name, int32_t time);
+int32_t bgm_suspend_song(guest::Rdram rdram, uint32_t name);
+int32_t bgm_snapshot_song(guest::Rdram rdram, uint32_t name);
+int32_t bgm_pause_song(guest::Rdram rdram, uint32_t name);
+int32_t bgm_is_song_playing(guest::Rdram rdram, uint32_t name);
+int32_t au_bgm_resume_song(guest::Rdram rdram, SongRequest request);
+// The deferred part of a resume, on the audio thread.
+void au_bgm_restore_suspended(guest::Rdram rdram, AuGlobals globals);
+int32_t bgm_resume_song(guest::Rdram rdram, uint32_t name);
+// The branch variation with level 0, 87 or 127 (the three mixes).
+void bgm_set_mix(guest::Rdram rdram, uint32_t name, uint32_t variation, uint32_t level);
 
 // The sequence commands, (player, track), at their guest addresses.
 void au_bgm_cmd_tempo(guest::Rdram rdram, SongPlayer player, SongTrack track);

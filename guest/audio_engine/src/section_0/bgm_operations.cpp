@@ -2,6 +2,7 @@
 
 #include "audio_engine/bgm_player.h"
 #include "audio_engine/sound_archive.h"
+#include "calls/audio_engine.h"
 #include "guest/frame.h"
 
 namespace game {
@@ -217,5 +218,133 @@ int32_t bgm_start_song_with_fade(guest::Rdram rdram, uint32_t name, int32_t vari
   return start_with(rdram, name, variation, time, from, to);
 }
 int32_t bgm_stop_song(guest::Rdram rdram, uint32_t name) { return au_bgm_stop_song(rdram, name); }
+
+}  // namespace game
+
+namespace game {
+
+namespace {
+
+int32_t fade_request(guest::Rdram rdram, uint32_t name, int32_t time, uint32_t callback, int32_t mode) {
+  guest::Frame frame(rdram);
+  const SongRequest request = frame.alloc<SongRequest>();
+  request.song_name() = name;
+  request.duration() = time;
+  request.start_volume() = 0;
+  request.end_volume() = 0;
+  request.argument() = static_cast<int32_t>(callback);
+  request.mode() = mode;
+  return au_bgm_fade_song(rdram, request);
+}
+
+int32_t suspend_request(guest::Rdram rdram, uint32_t name, int32_t mode, int32_t keep_playing) {
+  guest::Frame frame(rdram);
+  const SongRequest request = frame.alloc<SongRequest>();
+  for (uint32_t i = 0; i < SongRequest::kSize; i += 4)
+    guest::store<uint32_t>(rdram, request.address() + i, 0);
+  request.song_name() = name;
+  request.mode() = mode;
+  return au_bgm_suspend_song(rdram, request, keep_playing);
+}
+
+// The suspend slot's saved flag and priority in AuGlobals.
+guest::Field<uint8_t> saved_flag(AuGlobals globals, int32_t slot) {
+  return globals.field<uint8_t>(112 + 8 * static_cast<uint32_t>(slot));
+}
+guest::Field<uint8_t> saved_priority(AuGlobals globals, int32_t slot) {
+  return globals.field<uint8_t>(113 + 8 * static_cast<uint32_t>(slot));
+}
+
+}  // namespace
+
+int32_t bgm_fade_out_song(guest::Rdram rdram, uint32_t name, int32_t time, uint32_t callback) {
+  return fade_request(rdram, name, time, callback, 0);
+}
+int32_t bgm_fade_out_and_suspend_song(guest::Rdram rdram, uint32_t name, int32_t time) {
+  return fade_request(rdram, name, time, 0, 1);
+}
+int32_t bgm_suspend_song(guest::Rdram rdram, uint32_t name) { return suspend_request(rdram, name, 0, 0); }
+int32_t bgm_snapshot_song(guest::Rdram rdram, uint32_t name) { return suspend_request(rdram, name, 0, 1); }
+int32_t bgm_pause_song(guest::Rdram rdram, uint32_t name) { return suspend_request(rdram, name, 1, 0); }
+int32_t bgm_is_song_playing(guest::Rdram rdram, uint32_t name) { return au_bgm_song_is_playing(rdram, name); }
+
+int32_t au_bgm_resume_song(guest::Rdram rdram, SongRequest request) {
+  const uint32_t name = request.song_name();
+  if (name == 0)
+    return kBgmNoSong;
+  if (request.mode() != 0) {
+    const SongPlayer player = au_bgm_player_for_song(rdram, name);
+    if (player && player.song_name() == name && player.paused() != 0)
+      player.paused() = 0;
+    return 0;
+  }
+  const AuGlobals globals = au_globals(rdram);
+  const int32_t slot = request.argument();
+  const uint32_t buffer = au_get_suspend_buffer(rdram, slot);
+  if (buffer == 0 || saved_flag(globals, slot) != 1)
+    return kBgmBadTime;
+  const uint32_t kind = saved_priority(globals, slot);
+  const SongPlayer player(rdram, au_get_player(rdram, static_cast<int32_t>(kind)));
+  if (kind != 1 && kind != 2)
+    return 6;
+  if (au_bgm_player_busy(rdram, player) == 1)
+    return 7;
+  const SongPlayer saved(rdram, buffer);
+  const int32_t result = au_load_song_files(rdram, static_cast<int32_t>(saved.file_id()), saved.song_file());
+  int32_t time = request.duration();
+  if (time != 0)
+    time = std::clamp(time, 250, 10000);
+  globals.field<uint32_t>(116) = player.address();
+  globals.field<uint32_t>(120) = buffer;
+  globals.field<uint32_t>(124) = name;
+  globals.field<int32_t>(132) = time;
+  globals.field<int32_t>(136) = start_volume(request.start_volume());
+  globals.field<int32_t>(140) = end_volume(request.end_volume());
+  globals.restore_suspended() = 1;
+  return result;
+}
+
+void au_bgm_restore_suspended(guest::Rdram rdram, AuGlobals globals) {
+  const SongPlayer player(rdram, globals.field<uint32_t>(116));
+  au_copy_words(rdram, globals.field<uint32_t>(120), player.address(), SongPlayer::kSize);
+  if (player.song_name() == globals.field<uint32_t>(124)) {
+    for (int32_t i = 0; i < kSongTracks; ++i) {
+      const SongTrack t = player.track(i);
+      if (t.read_pos() == 0)
+        continue;
+      for (int32_t v = t.voice_first(); v < t.voice_end(); ++v)
+        player.note_slot(v).length() = 0;
+    }
+    for (int32_t channel = 0; channel < 4; ++channel) {
+      if (player.channel_bus(channel) == 0xFF)
+        continue;
+      player.cmd_args(0) = static_cast<uint8_t>(channel);
+      player.cmd_args(1) = player.channel_effect(channel).get();
+      call::au_bgm_cmd_channel_effect(rdram, player, player.track(0));
+    }
+    au_fade_init(rdram, player.fade(), globals.field<int32_t>(132), globals.field<int32_t>(136),
+                 globals.field<int32_t>(140));
+  }
+  globals.restore_suspended() = 0;
+}
+
+int32_t bgm_resume_song(guest::Rdram rdram, uint32_t name) {
+  guest::Frame frame(rdram);
+  const SongRequest request = frame.alloc<SongRequest>();
+  request.song_name() = name;
+  request.duration() = 2000;
+  request.start_volume() = 1;
+  request.end_volume() = 127;
+  request.argument() = 0;
+  request.mode() = 0;
+  au_bgm_busy(rdram) = 1;
+  const int32_t result = au_bgm_resume_song(rdram, request);
+  au_bgm_busy(rdram) = 0;
+  return result;
+}
+
+void bgm_set_mix(guest::Rdram rdram, uint32_t name, uint32_t variation, uint32_t level) {
+  au_bgm_set_branch_variation(rdram, name, (variation & 0xFF) + (level << 24));
+}
 
 }  // namespace game

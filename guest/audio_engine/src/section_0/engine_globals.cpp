@@ -174,6 +174,8 @@ void au_update_players(guest::Rdram rdram) {
     tick_song_player(rdram, second);
   }
   if (au_bgm_busy(rdram) == 0) {
+    if (globals.restore_suspended() != 0)
+      au_bgm_restore_suspended(rdram, globals);
     const SongPlayer first = bgm_player_0(rdram);
     if (first.fade().song_level_remaining() != 0) {
       au_song_level_update(rdram, first.fade());
