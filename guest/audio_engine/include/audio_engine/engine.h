@@ -128,6 +128,9 @@ inline constexpr guest::GlobalArray<float, 32> au_cents_coarse_up{0x80078930};
 inline constexpr guest::GlobalArray<float, 128> au_cents_fine_down{0x800789B0};
 inline constexpr guest::GlobalArray<float, 128> au_cents_coarse_down{0x80078BB0};
 
+// The engine's start-up has run: game code that asks for sound before it finds nothing to ask.
+inline bool au_engine_started(guest::Rdram rdram) { return au_globals.pointer(rdram) != 0; }
+
 // A time in milliseconds as a count of 184-sample updates.
 inline constexpr int16_t au_updates_for_ms(int32_t ms) { return static_cast<int16_t>(ms * 1000 / 5750); }
 

@@ -202,7 +202,7 @@ void au_bgm_set_branch_variation(guest::Rdram rdram, uint32_t name, uint32_t val
 uint32_t bgm_load_song(guest::Rdram rdram, int32_t song, int32_t slot) {
   guest::Frame frame(rdram);
   const guest::addr_t buffer = frame.bytes(4), player = frame.bytes(4);
-  if (slot != 0 && slot != 1 && slot != 2)
+  if ((slot != 0 && slot != 1 && slot != 2) || !au_engine_started(rdram))
     return kBgmNoSong;
   au_get_bgm_player_and_buffer(rdram, slot, buffer, player);
   return static_cast<uint32_t>(au_load_song_for_player(rdram, song, guest::load<uint32_t>(rdram, buffer),

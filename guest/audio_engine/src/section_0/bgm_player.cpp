@@ -113,6 +113,8 @@ void au_bgm_set_tick_rate(guest::Rdram, SongPlayer player, int32_t step, uint32_
 }
 
 SongPlayer au_bgm_player_for_song(guest::Rdram rdram, uint32_t song_name) {
+  if (!au_engine_started(rdram))
+    return SongPlayer(rdram, 0);
   const AuGlobals globals = au_globals(rdram);
   if (guest::load<uint32_t>(rdram, globals.song_buffer_0() + 8) == song_name)
     return bgm_player_0(rdram);

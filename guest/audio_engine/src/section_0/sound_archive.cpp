@@ -102,6 +102,9 @@ int32_t au_fetch_archive_entry(guest::Rdram rdram, uint32_t index, uint8_t kind,
 }
 
 int32_t au_fetch_extra_file(guest::Rdram rdram, AuGlobals globals, int32_t slot, uint8_t kind, ArchiveEntry& out) {
+  // An archive without a start-up file has no extra-file table: no such entry.
+  if (globals.extra_files() == 0)
+    return kAuArchiveIndexOutOfRange;
   const uint16_t index = guest::load<uint16_t>(rdram, globals.extra_files() + 2 * static_cast<uint32_t>(slot));
   return au_fetch_archive_entry(rdram, index, kind, out);
 }

@@ -60,12 +60,14 @@ void au_set_volume_level(guest::Rdram rdram, uint32_t flags, uint32_t level) {
   const uint16_t scale = au_volume_levels(rdram, static_cast<int32_t>(level));
   if (flags & kLevelMusic) {
     for (const uint32_t player : {au_bgm_player_0(rdram).get(), au_bgm_player_1(rdram).get()}) {
+      if (player == 0)
+        continue;  // the engine has not been started
       const AuFade fade = SongPlayer(rdram, player).fade();
       fade.output_scale() = scale;
       au_fade_refresh(rdram, fade);
     }
   }
-  if (flags & kLevelEffects) {
+  if ((flags & kLevelEffects) && started(rdram)) {
     const AuFade fade = sfx_player(rdram).fade();
     fade.output_scale() = scale;
     au_fade_refresh(rdram, fade);

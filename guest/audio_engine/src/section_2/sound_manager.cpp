@@ -223,6 +223,8 @@ void sound_manager_init(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection2, 0x80149618, sound_manager_init)
 
 void sound_manager_update(guest::Rdram rdram) {
+  if (sound_loop_bank(rdram) == 0)
+    return;  // the manager has not been started: no bank to refresh
   for (int32_t i = 0; i < kSoundLoopSlots; ++i) {
     const SoundLoopSlot slot = bank_slot(rdram, i);
     if ((slot.state() & SoundLoopSlot::kActive) == 0)
