@@ -14,7 +14,7 @@
 namespace game {
 namespace {
 
-constexpr uint32_t kSong = 0x80340000;     // song buffer 0
+constexpr uint32_t kSong = 0x80340000;  // song buffer 0
 constexpr uint32_t kSegments = kSong + 0x40;
 constexpr uint32_t kSlots = 0x80338000;
 constexpr uint32_t kInstrument = 0x80338100;
@@ -49,7 +49,8 @@ class BgmTest : public testing::AudioEngineTest {
     ins.envelopes() = 0;
     au_bgm_ticks_per_beat(rdram, 0) = 48;
     guest::store<uint8_t>(rdram, kBgmCommandArgCounts + kInstrumentCommand, 2);
-    guest::store<uint32_t>(rdram, kBgmCommandHandlers + 4 * (kInstrumentCommand - 0xE0u), call::au_bgm_cmd_instrument.address);
+    guest::store<uint32_t>(rdram, kBgmCommandHandlers + 4 * (kInstrumentCommand - 0xE0u),
+                           call::au_bgm_cmd_instrument.address);
     guest::store<uint8_t>(rdram, kBgmCommandArgCounts + kTempoCommand, 2);
     guest::store<uint32_t>(rdram, kBgmCommandHandlers, call::au_bgm_cmd_tempo.address);
     for (int32_t i = 0; i < 32; ++i)
@@ -189,9 +190,9 @@ TEST_F(BgmTest, SegmentJumpsCountLoopsAndNestFourDeep) {
 TEST_F(BgmTest, QueuedRequestsStartTheLastVariationAndRepeatsAreIgnored) {
   lay_out_song();
   guest::store<uint16_t>(rdram, kSong + 24, (kSegments - kSong) / 4 + 1);  // variation 2
-  player.request_queue(0) = 5;  // variation 1, start
-  player.request_queue(1) = 9;  // variation 2, start
-  player.request_queue(2) = 16; // ignored
+  player.request_queue(0) = 5;                                             // variation 1, start
+  player.request_queue(1) = 9;                                             // variation 2, start
+  player.request_queue(2) = 16;                                            // ignored
   player.request_count() = 3;
   player.request_write() = 3;
   au_bgm_take_requests(rdram, player);

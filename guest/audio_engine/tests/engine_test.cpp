@@ -50,7 +50,9 @@ TEST_F(EngineTest, RampRatesSplitTheStepPerEightSamples) {
     int16_t integer;
     double fraction;  // of 1
   };
-  const Case cases[] = {{1000, 3000, 184, 86, 0.956521}, {3000, 1000, 184, -87, 0.043478}, {1000, 3000, 0, 0x7FFF, -1},
+  const Case cases[] = {{1000, 3000, 184, 86, 0.956521},
+                        {3000, 1000, 184, -87, 0.043478},
+                        {1000, 3000, 0, 0x7FFF, -1},
                         {3000, 1000, 0, 0, 0}};
   for (const Case& c : cases) {
     const RampRate r = au_ramp_rate(rdram, c.start, c.target, c.samples);
@@ -215,10 +217,10 @@ class ArchiveTest : public EngineTest {
       globals.song_bank_buffers(i) = au_heap_alloc(rdram, au_heap(rdram), 1, kSongBankBytes);
     au_init_default_drum(rdram, globals.address() + kDefaultDrumOffset);
 
-    put_cartridge_word(kArchive + 0x10, 0x40);    // index
-    put_cartridge_word(kArchive + 0x14, 6);       // entries
-    put_cartridge_word(kArchive + 0x24, 0x100);   // start-up file
-    const uint32_t files[6][2] = {{0x100, 0x40000020}, {0x200, 0x30000000 | 0x70}, {0x300, 0x30000040},
+    put_cartridge_word(kArchive + 0x10, 0x40);   // index
+    put_cartridge_word(kArchive + 0x14, 6);      // entries
+    put_cartridge_word(kArchive + 0x24, 0x100);  // start-up file
+    const uint32_t files[6][2] = {{0x100, 0x40000020}, {0x200, 0x30000000 | 0x70},       {0x300, 0x30000040},
                                   {0x400, 0x10000013}, {0x500, 0x40000000 | (16 + 150)}, {0x700, 0x40000074}};
     for (uint32_t i = 0; i < 6; ++i) {
       put_cartridge_word(kArchive + 0x40 + 8 * i, files[i][0]);
@@ -319,7 +321,9 @@ TEST_F(ArchiveTest, CrBanksFillTheirSlotsAndRelocateOnceOtherKindsLoadNothing) {
 TEST_F(ArchiveTest, DrumTableKeepsWholeGroupsAndFillsTheRestWithTheDefault) {
   const AuGlobals globals = au_globals(rdram);
   au_load_drum_table(rdram, globals, kArchive + 0x500);
-  const auto entry_byte = [&](uint32_t entry, uint32_t k) { return guest::load<uint8_t>(rdram, globals.drum_table() + 12 * entry + k); };
+  const auto entry_byte = [&](uint32_t entry, uint32_t k) {
+    return guest::load<uint8_t>(rdram, globals.drum_table() + 12 * entry + k);
+  };
   EXPECT_EQ(entry_byte(0, 0), 1);
   EXPECT_EQ(entry_byte(11, 11), 144);
   for (const uint32_t e : {12u, 40u, 71u}) {

@@ -79,9 +79,9 @@ TEST_F(EnvelopeTest, ControlBytesLoopAndScale) {
   };
   const Case cases[] = {
       {{0xFC, 3, 0, 10, 0xFB, 0, 0, 20, 0xFF}, {10, 10, 10, 20, 20}, 128},  // the body three times
-      {{0xFC, 0, 0, 10, 0xFB, 0, 0xFF}, {10, 10, 10, 10, 10}, 128},           // for ever
-      {{0xFE, 10, 0xFD, 0xEC, 0, 100, 0xFF}, {100, 100}, 0},                 // 10 - 20 clamps at 0
-      {{0xFE, 200, 0x90, 1, 0, 100, 0xFF}, {100, 100}, 128},                 // 200 stored as 128
+      {{0xFC, 0, 0, 10, 0xFB, 0, 0xFF}, {10, 10, 10, 10, 10}, 128},         // for ever
+      {{0xFE, 10, 0xFD, 0xEC, 0, 100, 0xFF}, {100, 100}, 0},                // 10 - 20 clamps at 0
+      {{0xFE, 200, 0x90, 1, 0, 100, 0xFF}, {100, 100}, 128},                // 200 stored as 128
   };
   for (const Case& c : cases) {
     for (uint32_t i = 0; i < 16; ++i)

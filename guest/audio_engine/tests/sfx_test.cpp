@@ -15,7 +15,7 @@
 namespace game {
 namespace {
 
-constexpr uint32_t kFile = 0x80330000;  // the sound-effect data file
+constexpr uint32_t kFile = 0x80330000;   // the sound-effect data file
 constexpr uint32_t kSlots = 0x80338000;  // instrument group 0's slots
 constexpr uint32_t kInstrument = 0x80338100;
 constexpr uint32_t kEnvelopes = 0x80338200;
@@ -94,7 +94,8 @@ TEST_F(SfxTest, RequestsBecomeRingCommandsAsTheyAreConverted) {
     uint8_t pan;
   };
   const Case cases[] = {
-      {[](guest::Rdram r) { snd_start_effect_shifted(r, 0x00250123, 0x40, 0x90, 3000); }, 0x0123, 0x025, 0x40FF, 2400, 127},
+      {[](guest::Rdram r) { snd_start_effect_shifted(r, 0x00250123, 0x40, 0x90, 3000); }, 0x0123, 0x025, 0x40FF, 2400,
+       127},
       {[](guest::Rdram r) { snd_start_effect_shifted(r, 0x5, 0, 0, -3000); }, 0x5, 0, 0, -2400, 0},
       {[](guest::Rdram r) { snd_adjust_effect(r, 0x4123, 1, 5); }, 0x1123, 0, 0x01FF, 0, 5},
       {[](guest::Rdram r) { snd_cancel_effect(r, 0x0123); }, 0x8123, 0, 0, 0, 0},
@@ -192,7 +193,7 @@ TEST_F(SfxTest, ScriptNotesDelaysAndReleasesTickByTick) {
   EXPECT_EQ(ticks, 5);
   for (ticks = 0; c.read() != 0 && ticks < 20; ++ticks)
     au_sfxplayer_tick(rdram, player);
-  EXPECT_EQ(ticks, 5);  // ten ticks after the note
+  EXPECT_EQ(ticks, 5);                 // ten ticks after the note
   EXPECT_EQ(voice.stop_request(), 1);  // the end releases the voice it owns
 }
 
@@ -203,15 +204,15 @@ TEST_F(SfxTest, LongDelaysAndLengthsAndCommandsThroughTheHandlerTable) {
   handler(0xE3, call::au_sfxcmd_loop_end.address);
   handler(0xE4, call::au_sfxcmd_set_branch.address);
   handler(0xE5, call::au_sfxcmd_queue_raw_sound.address);
-  put(kFile + 0x300, {0x01, 0xE0, 0x40, 0xE1, 0xFE, 0xE4, 4, 0x12, 0x34, 0xE2, 3, 0x01, 0xE3, 0xC5, 0x00, 0xC1, 0x02,
-                      0x7A, 0x10, 0});
+  put(kFile + 0x300,
+      {0x01, 0xE0, 0x40, 0xE1, 0xFE, 0xE4, 4, 0x12, 0x34, 0xE2, 3, 0x01, 0xE3, 0xC5, 0x00, 0xC1, 0x02, 0x7A, 0x10, 0});
   snd_start_effect_with_params(rdram, 3, 0, 0);
   frame_and_tick();
   const SfxChannel c = player.channel(7);
   EXPECT_EQ(c.volume(), 0x40FF);
   EXPECT_EQ(c.transpose(), -200);
-  EXPECT_EQ(c.armed_branch(), 0u);  // mode 4 arms nothing
-  EXPECT_EQ(c.delay(), 1);          // inside the loop: delay 1 per pass
+  EXPECT_EQ(c.armed_branch(), 0u);           // mode 4 arms nothing
+  EXPECT_EQ(c.delay(), 1);                   // inside the loop: delay 1 per pass
   for (int32_t pass = 2; pass <= 4; ++pass)  // passes 2 and 3, then the loop is left
     au_sfxplayer_tick(rdram, player);
   EXPECT_EQ(c.loop_count(), 0);

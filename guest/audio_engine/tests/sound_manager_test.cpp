@@ -93,8 +93,9 @@ TEST_F(SoundManagerTest, PairsAndSequencesResolveTheirIds) {
   guest::store<int16_t>(rdram, kSoundSequences + 8 * 2 + 4, 3);
   for (int32_t i = 0; i < 4; ++i)
     sound_start_ex(rdram, static_cast<int32_t>(0xB0000002), 0x40, 0x90, 0);
-  EXPECT_EQ(pushed(), (std::vector<Pushed>{{0x55, 0, 0}, {0x11, 0x40FF, 127}, {0x22, 0x40FF, 127}, {0x33, 0x40FF, 127},
-                                           {0x11, 0x40FF, 127}}));
+  EXPECT_EQ(pushed(),
+            (std::vector<Pushed>{
+                {0x55, 0, 0}, {0x11, 0x40FF, 127}, {0x22, 0x40FF, 127}, {0x33, 0x40FF, 127}, {0x11, 0x40FF, 127}}));
 }
 
 TEST_F(SoundManagerTest, BanksStopRestartAndClear) {
@@ -126,9 +127,9 @@ TEST_F(SoundManagerTest, PositionsGiveVolumeAndPan) {
     int16_t volume, pan;
   };
   const Case cases[] = {
-      {400, 120, 0, 103, 96},         {-100, 120, 0, 97, 32},  {4000, 120, 0, 1, 1},
-      {160, 120, 0x10000, 0, 64},     {400, 120, 0x20002, -1, 1}, {400, 120, 0x120002, 40, 1},
-      {160, 400, 0x80002, -1, 1},     {160, 400, 0x40002, 15, 64},  // off the bottom: the least volume
+      {400, 120, 0, 103, 96},     {-100, 120, 0, 97, 32},      {4000, 120, 0, 1, 1},
+      {160, 120, 0x10000, 0, 64}, {400, 120, 0x20002, -1, 1},  {400, 120, 0x120002, 40, 1},
+      {160, 400, 0x80002, -1, 1}, {160, 400, 0x40002, 15, 64},  // off the bottom: the least volume
   };
   // The fall-off constants: the depth step starts at 5000, full volume 127, pan over 160.
   for (const auto& [k, value] : {std::pair{0, 5000.0}, std::pair{1, 127.0}, std::pair{2, 2.5}, std::pair{3, 127.0}})

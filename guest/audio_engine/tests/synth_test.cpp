@@ -104,8 +104,8 @@ TEST_F(SynthTest, OneRawVoiceOnBusZeroMakesTheFramesCommandsWordByWord) {
   const uint32_t left = (pan_law(30) * volume) >> 15, right = (pan_law(97) * volume) >> 15;
   Words expected;
   for (uint32_t u = 0; u < 3; ++u) {
-    Words voice = {0x04000000 | (376 << 12) | 0x170, phys(kSamples) + 368 * u,
-                   0x05000000 | phys(v.resampler_state()), (u == 0 ? 1u << 30 : 0) | 0x8000u << 14 | 0x170 << 2};
+    Words voice = {0x04000000 | (376 << 12) | 0x170, phys(kSamples) + 368 * u, 0x05000000 | phys(v.resampler_state()),
+                   (u == 0 ? 1u << 30 : 0) | 0x8000u << 14 | 0x170 << 2};
     if (u == 0) {
       append(voice, {0x09000000 | left, 0x7FFFFFFF, 0x09060000 | left, pan_law(20) << 16 | pan_law(107),
                      0x09040000 | right, 0x7FFFFFFF, 0x03010000 | right, phys(v.envelope_state())});
@@ -159,8 +159,8 @@ TEST_F(SynthTest, MasterVolumeAddsItsStageAndZeroIsSilence) {
   au_set_master_volume(rdram, 0);
   const uint32_t end = au_build_audio_frame(rdram, kList, kCount, phys(kOutput), 368);
   const Words words = list_words(end);
-  const Words master = {0x0A0004E0, 0x000002E0, 0x020004E0, 0x000002E0, 0x0C000000, 0x000004E0,
-                        0x0C000000, 0x01700650, 0x0D000000, kUnchanged};
+  const Words master = {0x0A0004E0, 0x000002E0, 0x020004E0, 0x000002E0, 0x0C000000,
+                        0x000004E0, 0x0C000000, 0x01700650, 0x0D000000, kUnchanged};
   ASSERT_GE(words.size(), 12u);
   EXPECT_EQ(Words(words.end() - 12, words.end() - 2), master);
   for (uint32_t i = 0; i < 368 * 2; ++i)
@@ -253,9 +253,14 @@ TEST_F(SynthTest, AnAdpcmVoiceDecodesTwelveFramesAndSkipsTheFirst32Bytes) {
   const SynthVoice v = au_synth_driver(rdram).voice(0);
   const Words words = list_words(au_pull_voice(rdram, v, kList));
   ASSERT_GE(words.size(), 10u);
-  const Words expected = {0x0B000020, 0x00310000, 0x04000000 | (112 << 12), phys(kSamples),
-                          0x01000000 | (v.decoder_state() & 0xFFFFFF), 1u << 28 | (384 << 16) | 0x170,
-                          0x05000000 | phys(v.resampler_state()), 1u << 30 | 0x8000u << 14 | (0x190 << 2)};
+  const Words expected = {0x0B000020,
+                          0x00310000,
+                          0x04000000 | (112 << 12),
+                          phys(kSamples),
+                          0x01000000 | (v.decoder_state() & 0xFFFFFF),
+                          1u << 28 | (384 << 16) | 0x170,
+                          0x05000000 | phys(v.resampler_state()),
+                          1u << 30 | 0x8000u << 14 | (0x190 << 2)};
   EXPECT_EQ(Words(words.begin(), words.begin() + 8), expected);
   EXPECT_EQ(v.read_address(), kSamples + 108);
   EXPECT_EQ(v.frame_phase(), 184u & 15);

@@ -176,7 +176,7 @@ inline constexpr guest::GlobalPointer<SongPlayer> bgm_player_1{0x8009A5FC};
 // Game data: ticks per beat by the song header's selector, command handlers and their
 // argument counts.
 inline constexpr guest::GlobalArray<uint8_t, 8> au_bgm_ticks_per_beat{0x80078510};
-inline constexpr guest::addr_t kBgmCommandHandlers = 0x80078470;  // 32 by (byte - 0xE0)
+inline constexpr guest::addr_t kBgmCommandHandlers = 0x80078470;   // 32 by (byte - 0xE0)
 inline constexpr guest::addr_t kBgmCommandArgCounts = 0x80078410;  // by the command byte
 inline constexpr guest::addr_t kBgmEnvelopeTimeCodes = 0x80078558;
 inline constexpr guest::Global<uint32_t> au_bgm_handler_called{0x800A3FD0};

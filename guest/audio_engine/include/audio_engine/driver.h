@@ -14,7 +14,7 @@ struct SampleDmaBuffer : guest::Record<SampleDmaBuffer, 0x14> {
   using Record::Record;
   GUEST_FIELD(uint32_t, next, 0x00);
   GUEST_FIELD(uint32_t, previous, 0x04);
-  GUEST_FIELD(uint32_t, start, 0x08);  // cartridge address, always even
+  GUEST_FIELD(uint32_t, start, 0x08);      // cartridge address, always even
   GUEST_FIELD(uint32_t, last_used, 0x0C);  // audio frame counter
   GUEST_FIELD(uint32_t, data, 0x10);
 };

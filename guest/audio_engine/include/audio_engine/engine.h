@@ -35,7 +35,7 @@ struct AuVoice : guest::Record<AuVoice, 0x48> {
   GUEST_FIELD(uint8_t, envelope_byte_3c, 0x3C);
   GUEST_FIELD(uint8_t, envelope_flags, 0x3D);
   GUEST_FIELD(uint8_t, relative_release, 0x3E);
-  GUEST_FIELD(uint8_t, level_scale, 0x3F);  // 128 = unity
+  GUEST_FIELD(uint8_t, level_scale, 0x3F);   // 128 = unity
   GUEST_FIELD(int16_t, voice_volume, 0x40);  // written by the player
   GUEST_FIELD(uint8_t, stop_request, 0x42);
   GUEST_FIELD(uint8_t, request_flags, 0x43);

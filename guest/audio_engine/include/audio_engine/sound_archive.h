@@ -26,7 +26,7 @@ inline constexpr uint8_t kArchiveSfxData = 0x20;
 inline constexpr uint8_t kArchiveBank = 0x30;
 inline constexpr uint8_t kArchiveTable = 0x40;
 
-inline constexpr uint32_t kDrumTableBytes = 864;  // 72 entries of 12 bytes
+inline constexpr uint32_t kDrumTableBytes = 864;    // 72 entries of 12 bytes
 inline constexpr uint32_t kPresetTableBytes = 512;  // 64 entries of 8 bytes
 inline constexpr uint32_t kSongBankBytes = 2112;
 inline constexpr uint32_t kDefaultDrumOffset = 0x08;  // in AuGlobals
@@ -56,8 +56,8 @@ struct BankHeader : guest::Record<BankHeader, 0x40> {
   GUEST_STRIDED_ARRAY(uint16_t, part_sizes, 0x32, 4, 4);
 };
 
-inline constexpr uint16_t kBankMagic = 0x424B;      // "BK"
-inline constexpr uint16_t kBankKindCr = 0x4352;     // "CR": the only kind loaded
+inline constexpr uint16_t kBankMagic = 0x424B;   // "BK"
+inline constexpr uint16_t kBankKindCr = 0x4352;  // "CR": the only kind loaded
 
 // The two envelope scripts an instrument plays with.
 struct EnvelopePair {

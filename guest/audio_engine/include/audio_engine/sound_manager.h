@@ -29,7 +29,7 @@ inline constexpr guest::addr_t kSoundLoopsBattle = 0x801599B8;
 inline constexpr guest::Global<uint32_t> sound_loop_bank{0x80159AD0};
 // Game data: the looping ids, the sound pairs and the cycling sequences.
 inline constexpr guest::GlobalArray<uint32_t, 256> sound_looping_ids{0x8014F2D0};
-inline constexpr guest::addr_t kSoundPairs = 0x8014F6B4;  // 8-byte rows of two ids
+inline constexpr guest::addr_t kSoundPairs = 0x8014F6B4;      // 8-byte rows of two ids
 inline constexpr guest::addr_t kSoundSequences = 0x8014F5A4;  // {list, s16 count, s16 position}
 inline constexpr guest::Global<int16_t> sound_pair_selector_1{0x80151340};
 inline constexpr guest::Global<int16_t> sound_pair_selector_2{0x80151308};

@@ -25,7 +25,7 @@ struct SynthVoice : guest::Record<SynthVoice, 0x7C> {
   GUEST_FIELD(uint32_t, decoder_state, 0x04);
   GUEST_FIELD(uint32_t, loop_state, 0x08);
   GUEST_FIELD(uint32_t, loop_start, 0x0C);
-  GUEST_FIELD(uint32_t, loop_end, 0x10);  // 0 = no loop
+  GUEST_FIELD(uint32_t, loop_end, 0x10);        // 0 = no loop
   GUEST_FIELD(int32_t, loops_remaining, 0x14);  // -1 = endless
   GUEST_FIELD(uint32_t, instrument, 0x18);
   GUEST_FIELD(uint32_t, codebook_size, 0x1C);

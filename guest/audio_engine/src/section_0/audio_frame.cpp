@@ -16,10 +16,9 @@ constexpr uint32_t kBusMainLeft = 0x4E0;
 constexpr uint32_t kBusMainRight = 0x650;
 constexpr uint32_t kBusFxLeft = 0x7C0;
 constexpr uint32_t kBusFxRight = 0x930;
-constexpr uint32_t kSideBytes = 0x170;      // 184 samples
-constexpr uint32_t kStereoBytes = 0x2E0;    // both sides
+constexpr uint32_t kSideBytes = 0x170;       // 184 samples
+constexpr uint32_t kStereoBytes = 0x2E0;     // both sides
 constexpr uint32_t kBusBufferBytes = 0x5C0;  // the four bus buffers
-
 
 // Files every voice on a valid bus under that bus for this update.
 void file_voices(guest::Rdram rdram, AuSynthDriver driver) {
@@ -146,10 +145,11 @@ void au_synth_init(guest::Rdram rdram, AuSynthDriver driver, SynthConfig config)
     v.play_state() = 0;
     v.ramp_elapsed() = 0;
     v.ramp_length() = 0;
-    for (const auto& one : {v.volume(), v.left_level(), v.right_level(), v.left_rate(), v.left_target(),
-                           v.right_rate(), v.right_target()})
+    for (const auto& one : {v.volume(), v.left_level(), v.right_level(), v.left_rate(), v.left_target(), v.right_rate(),
+                            v.right_target()})
       one = 1;
-    for (const auto& zero : {v.dry_gain(), v.wet_gain(), v.left_rate_fraction(), v.right_rate_fraction(), v.unused_74()})
+    for (const auto& zero :
+         {v.dry_gain(), v.wet_gain(), v.left_rate_fraction(), v.right_rate_fraction(), v.unused_74()})
       zero = 0;
     v.pan() = 0x0040;
     v.next() = 0;

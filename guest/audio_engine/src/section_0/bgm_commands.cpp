@@ -74,7 +74,8 @@ void special_trigger(guest::Rdram rdram, SongPlayer player, uint32_t a1) {
       continue;
     guest::store<uint8_t>(rdram, slot, static_cast<uint8_t>(a1));
     const AuFade fade = player.fade();
-    const uint32_t level = static_cast<uint16_t>(fade.level() >> 16) * static_cast<uint32_t>(static_cast<uint16_t>(fade.song_level() >> 16));
+    const uint32_t level = static_cast<uint16_t>(fade.level() >> 16) *
+                           static_cast<uint32_t>(static_cast<uint16_t>(fade.song_level() >> 16));
     guest::store<uint8_t>(rdram, slot + 3, static_cast<uint8_t>((level + 0x7FFF) >> 23));
     return;
   }
@@ -120,7 +121,8 @@ void au_bgm_ramp_track_level(guest::Rdram, SongPlayer, SongTrack t, uint32_t val
   }
   t.level_ticks() = static_cast<uint16_t>(ticks);
   t.level_target() = static_cast<uint16_t>(target);
-  t.level_step() = static_cast<int32_t>(static_cast<uint32_t>(target_level) - static_cast<uint32_t>(t.level().get())) / ticks;
+  t.level_step() =
+      static_cast<int32_t>(static_cast<uint32_t>(target_level) - static_cast<uint32_t>(t.level().get())) / ticks;
 }
 
 void au_bgm_clear_envelope(guest::Rdram rdram, SongPlayer player, int32_t n) {

@@ -13,7 +13,9 @@ constexpr int32_t kBgmNoSong = 3;
 constexpr int32_t kBgmNoPlayer = 2;
 constexpr int32_t kBgmBadTime = 4;
 
-int16_t start_volume(int32_t v) { return v >= 128 ? kFullScale : v == 0 ? int16_t{0} : static_cast<int16_t>(v << 8 | 0xFF); }
+int16_t start_volume(int32_t v) {
+  return v >= 128 ? kFullScale : v == 0 ? int16_t{0} : static_cast<int16_t>(v << 8 | 0xFF);
+}
 int16_t end_volume(int32_t v) { return v >= 128 || v == 0 ? kFullScale : static_cast<int16_t>(v << 8 | 0xFF); }
 
 // The start operations hold the audio thread off both BGM players while they rewrite one.
@@ -52,8 +54,7 @@ int32_t au_bgm_start_song(guest::Rdram rdram, SongRequest request) {
   au_fade_init(rdram, player.fade(), time, start_volume(request.start_volume()), end_volume(request.end_volume()));
   player.fade().song_level_target() = kFullScale;
   player.fade().song_level_remaining() = 1;
-  au_bgm_set_tick_rate(rdram, player, 156250,
-                       au_bgm_ticks_per_beat(rdram, guest::load<uint8_t>(rdram, file + 16) & 7));
+  au_bgm_set_tick_rate(rdram, player, 156250, au_bgm_ticks_per_beat(rdram, guest::load<uint8_t>(rdram, file + 16) & 7));
   const auto offset_of = [&](uint32_t v) { return uint32_t{guest::load<uint16_t>(rdram, file + 20 + 2 * v)}; };
   const uint32_t asked = static_cast<uint32_t>(request.argument());
   const uint32_t variation = asked < 4 && offset_of(asked) != 0 ? asked : 0;
@@ -111,7 +112,8 @@ int32_t au_bgm_fade_song(guest::Rdram, SongRequest request) {
     fade.target() = target;
     fade.remaining() = updates;
     fade.step() = static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(target)) << 16) -
-                                       static_cast<uint32_t>(fade.level().get())) / updates;
+                                       static_cast<uint32_t>(fade.level().get())) /
+                  updates;
     fade.end_callback() = static_cast<uint32_t>(request.argument());
     if (request.mode() == 1)
       player.suspend_after_fade() = name;
@@ -206,7 +208,7 @@ uint32_t bgm_load_song(guest::Rdram rdram, int32_t song, int32_t slot) {
     return kBgmNoSong;
   au_get_bgm_player_and_buffer(rdram, slot, buffer, player);
   return static_cast<uint32_t>(au_load_song_for_player(rdram, song, guest::load<uint32_t>(rdram, buffer),
-                                                      SongPlayer(rdram, guest::load<uint32_t>(rdram, player))));
+                                                       SongPlayer(rdram, guest::load<uint32_t>(rdram, player))));
 }
 
 int32_t bgm_start_song_default(guest::Rdram rdram, uint32_t name) { return start_with(rdram, name, 0, 0, 127, 127); }

@@ -40,19 +40,19 @@ void au_bgm_player_setup(guest::Rdram rdram, SongPlayer player, uint8_t priority
   player.master_volume() = kResetMasterVolume;
   for (int32_t i = 0; i < 8; ++i)
     player.voices_per_class(i) = kVoicesPerClass[i];
-  for (const auto& word : {player.frame_count(), player.play_count(), player.song_name(), player.suspend_after_fade(),
-                           player.segment_pos(), player.segment_list(), player.section_tracks(),
-                           player.pending_track_levels()})
+  for (const auto& word :
+       {player.frame_count(), player.play_count(), player.song_name(), player.suspend_after_fade(),
+        player.segment_pos(), player.segment_list(), player.section_tracks(), player.pending_track_levels()})
     word = 0;
   player.request_op() = 0;
   player.request_op_copy() = 0;
-  for (const auto& word : {player.tempo_step(), player.tempo_target(), player.tempo_ticks(), player.master_volume_step(),
-                           player.master_volume_target(), player.master_volume_ticks()})
+  for (const auto& word : {player.tempo_step(), player.tempo_target(), player.tempo_ticks(),
+                           player.master_volume_step(), player.master_volume_target(), player.master_volume_ticks()})
     word = 0;
   player.transpose() = 0;
   player.pitch_shift() = 0;
-  for (const auto& byte : {player.paused(), player.track_level_mode(), player.state(), player.reserved_546(),
-                           player.segment_flags()})
+  for (const auto& byte :
+       {player.paused(), player.track_level_mode(), player.state(), player.reserved_546(), player.segment_flags()})
     byte = 0;
   for (int32_t i = 0; i < 4; ++i)
     player.loop_count(i) = 0;
@@ -225,13 +225,15 @@ void au_bgm_step_fade(guest::Rdram rdram, SongPlayer player) {
 void au_bgm_push_output_level(guest::Rdram rdram, SongPlayer player) {
   const AuFade fade = player.fade();
   const uint32_t level = (static_cast<uint32_t>(static_cast<uint16_t>(fade.level() >> 16)) *
-                          static_cast<uint16_t>(fade.song_level() >> 16)) >> 15;
+                          static_cast<uint16_t>(fade.song_level() >> 16)) >>
+                         15;
   for (int32_t i = 0; i < 4 && (player.channel_bus(i) & 0x80) == 0; ++i)
     au_bus_set_scaled_gain(rdram, player.channel_bus(i), static_cast<int16_t>(level), fade.output_scale());
 }
 
 uint16_t au_bgm_player_audio_frame_update(guest::Rdram rdram, SongPlayer player) {
-  player.random_seed() = (player.random_seed() & 0xFFFF) + (player.play_count() & 0xFFFF) + (player.frame_count() & 0xFFFF);
+  player.random_seed() =
+      (player.random_seed() & 0xFFFF) + (player.play_count() & 0xFFFF) + (player.frame_count() & 0xFFFF);
   player.random_seed_2() = ((player.play_count() << 4) & 0xFFFF) + ((player.frame_count() >> 4) & 0xFFFF) +
                            (player.random_seed_2() & 0xFFFF);
   for (;;) {
@@ -280,10 +282,10 @@ void au_bgm_reset_for_song(guest::Rdram rdram, SongPlayer player) {
     t.patch() = 0;
     t.coarse_tune() = 0;
     t.fine_tune() = 0;
-    for (const auto& byte : {t.effect_send(), t.custom_envelope_no(), t.branch_release(), t.branch_level_pending(),
-                             t.level_when_full(), t.level_otherwise(), t.voice_count(), t.voice_class(),
-                             t.vibrato_rate(), t.vibrato_depth(), t.random_pan(), t.drum_track(), t.linked_to(),
-                             t.muted()})
+    for (const auto& byte :
+         {t.effect_send(), t.custom_envelope_no(), t.branch_release(), t.branch_level_pending(), t.level_when_full(),
+          t.level_otherwise(), t.voice_count(), t.voice_class(), t.vibrato_rate(), t.vibrato_depth(), t.random_pan(),
+          t.drum_track(), t.linked_to(), t.muted()})
       byte = 0;
     t.bus() = player.default_bus().get();
     t.index() = static_cast<uint8_t>(i);
@@ -302,8 +304,8 @@ void au_bgm_reset_for_song(guest::Rdram rdram, SongPlayer player) {
   player.bpm() = 156;
   player.reserved_542() = 128;
   player.master_volume() = kResetMasterVolume;
-  for (const auto& word : {player.suspend_after_fade(), player.reserved_116(), player.branch_request(),
-                           player.pending_track_levels()})
+  for (const auto& word :
+       {player.suspend_after_fade(), player.reserved_116(), player.branch_request(), player.pending_track_levels()})
     word = 0;
   for (const auto& word : {player.tempo_target(), player.master_volume_step(), player.master_volume_target(),
                            player.master_volume_ticks()})

@@ -145,11 +145,12 @@ void play_note(guest::Rdram rdram, SongPlayer player, SongTrack t, const TrackRe
     refresh_pitch(rdram, s, voice, s.pitch() + t.pitch_bend() + player.pitch_shift());
     voice.pan() = t.random_pan() != 0 ? random_pan(r, t.pan(), t.random_pan()) : t.pan().get();
     voice.fx_amount() = t.effect_send().get();
-    voice.attack_script() = t.custom_envelope_no() != 0 ? player.custom_envelope(t.custom_envelope_no() - 1)
-                                                        : t.envelope().get();
+    voice.attack_script() =
+        t.custom_envelope_no() != 0 ? player.custom_envelope(t.custom_envelope_no() - 1) : t.envelope().get();
     voice.release_script() = t.release_envelope().get();
   } else {
-    const uint32_t entry = n < 72 ? globals.drum_table() + 12 * static_cast<uint32_t>(n) : player.drum_entry(n - 72).get();
+    const uint32_t entry =
+        n < 72 ? globals.drum_table() + 12 * static_cast<uint32_t>(n) : player.drum_entry(n - 72).get();
     const auto byte = [&](uint32_t k) { return int32_t{guest::load<uint8_t>(rdram, entry + k)}; };
     EnvelopePair pair{};
     s.instrument() = au_get_instrument(rdram, globals, static_cast<uint8_t>(byte(0)), byte(1), pair);

@@ -4,10 +4,10 @@
 
 #include "audio_engine/engine.h"
 #include "audio_engine/synth.h"
+#include "audio_list.h"
 #include "calls/audio_engine.h"
 #include "calls/system_library.h"
 #include "calls/vivezuzor.h"
-#include "audio_list.h"
 #include "guest/call.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
@@ -28,9 +28,7 @@ constexpr uint16_t kMessageRetrace = 1;
 constexpr uint16_t kMessageReset = 2;
 constexpr int32_t kResetFadeFrames = 20;
 
-GfxTaskRecord task_record(guest::Rdram rdram, int32_t i) {
-  return GfxTaskRecord(rdram, kAudioTaskRecords).at(i);
-}
+GfxTaskRecord task_record(guest::Rdram rdram, int32_t i) { return GfxTaskRecord(rdram, kAudioTaskRecords).at(i); }
 
 void fill_task_record(GfxTaskRecord record) {
   record.next() = 0;
@@ -50,12 +48,11 @@ void fill_task_record(GfxTaskRecord record) {
   record.reply_message() = 0;
 }
 
-
 // Calls the reset callback, when there is one, with (kind, counter).
 void run_reset_callback(guest::Rdram rdram, int32_t kind) {
   if (au_reset_callback(rdram) != 0)
     guest::call_pointer<void(int32_t, int32_t)>(rdram, au_reset_callback(rdram), kind,
-                                                 int32_t{au_reset_counter(rdram)});
+                                                int32_t{au_reset_counter(rdram)});
 }
 
 }  // namespace
@@ -190,7 +187,8 @@ uint32_t au_sample_dma(guest::Rdram rdram, uint32_t address, int32_t length, uin
   for (SampleDmaBuffer b(rdram, state.in_use()); b; b = SampleDmaBuffer(rdram, b.next())) {
     if (b.start() > address)
       break;
-    if (static_cast<int32_t>(b.start() + kSampleDmaBytes) >= static_cast<int32_t>(address + static_cast<uint32_t>(length))) {
+    if (static_cast<int32_t>(b.start() + kSampleDmaBytes) >=
+        static_cast<int32_t>(address + static_cast<uint32_t>(length))) {
       b.last_used() = au_frame_counter(rdram).get();
       return au_physical(rdram, b.data() + (address - b.start()));
     }

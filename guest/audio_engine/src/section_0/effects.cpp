@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint32_t kFxBlockBytes = 0x170;
 
-
 // The parameter block of a preset number (only its low byte counts).
 uint32_t preset_block(guest::Rdram rdram, uint8_t preset) {
   switch (preset) {
@@ -103,7 +102,9 @@ void au_fx_load_preset(guest::Rdram rdram, FxUnit unit, uint8_t preset) {
     guest::store<uint32_t>(rdram, unit.line() + 4 * i, 0);
   for (int32_t i = 0; i < unit.tap_count(); ++i) {
     const FxTap tap = unit.tap(i);
-    const auto word = [&](uint32_t k) { return guest::load<uint32_t>(rdram, block + 8 + 32 * static_cast<uint32_t>(i) + 4 * k); };
+    const auto word = [&](uint32_t k) {
+      return guest::load<uint32_t>(rdram, block + 8 + 32 * static_cast<uint32_t>(i) + 4 * k);
+    };
     tap.input_delay() = word(0) * kUpdateSamples;
     tap.output_delay() = word(1) * kUpdateSamples;
     tap.feedback() = static_cast<int16_t>(word(2));

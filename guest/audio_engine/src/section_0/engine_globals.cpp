@@ -2,8 +2,8 @@
 #include "audio_engine/effects.h"
 #include "audio_engine/engine.h"
 #include "audio_engine/sfx_player.h"
-#include "audio_engine/sound_interface.h"
 #include "audio_engine/sound_archive.h"
+#include "audio_engine/sound_interface.h"
 #include "audio_engine/synth.h"
 #include "guest/call.h"
 
@@ -337,7 +337,7 @@ uint32_t au_get_player(guest::Rdram rdram, int32_t kind) {
 }
 
 void au_get_bgm_player(guest::Rdram rdram, int32_t index, uint32_t out_player) {
-  const uint32_t player = index == 1 ? au_bgm_player_1(rdram).get()
+  const uint32_t player = index == 1                 ? au_bgm_player_1(rdram).get()
                           : index == 0 || index == 2 ? au_bgm_player_0(rdram).get()
                                                      : 0;
   guest::store<uint32_t>(rdram, out_player, player);

@@ -113,7 +113,8 @@ void update_voice(guest::Rdram rdram, AuVoice v) {
     }
     return;
   }
-  const uint8_t code = script_byte(rdram, v.envelope_read()) == kEnvEnd ? uint8_t{kEnvEnd} : au_env_read_controls(rdram, v);
+  const uint8_t code =
+      script_byte(rdram, v.envelope_read()) == kEnvEnd ? uint8_t{kEnvEnd} : au_env_read_controls(rdram, v);
   if (code == kEnvEnd) {
     if (v.envelope_flags() & kEnvReleasing) {
       v.envelope_flags() = 0;
@@ -135,8 +136,8 @@ void update_voice(guest::Rdram rdram, AuVoice v) {
   v.segment_duration() = time_of(rdram, code);
   v.segment_left() = v.segment_duration().get();
   v.segment_slope() = v.segment_duration() == 0 ? 0.0f
-                                                 : static_cast<float>(v.segment_target() - v.segment_level()) /
-                                                       static_cast<float>(v.segment_duration());
+                                                : static_cast<float>(v.segment_target() - v.segment_level()) /
+                                                      static_cast<float>(v.segment_duration());
   send_segment(v);
 }
 
@@ -182,8 +183,8 @@ void au_env_start(guest::Rdram rdram, AuVoice voice, uint32_t attack, uint32_t r
       static_cast<int16_t>((voice.voice_volume() * voice.segment_target() * voice.envelope_scale()) >> 14);
   voice.ramp_samples() = au_env_time_to_samples(voice.segment_duration());
   voice.segment_slope() = voice.segment_duration() == 0 ? 0.0f
-                                                         : static_cast<float>(voice.segment_target()) /
-                                                               static_cast<float>(voice.segment_duration());
+                                                        : static_cast<float>(voice.segment_target()) /
+                                                              static_cast<float>(voice.segment_duration());
   voice.relative_release() = 0;
   voice.level_scale() = kFullEnvelopeScale;
 }
@@ -196,9 +197,7 @@ void au_env_update(guest::Rdram rdram, AuGlobals globals) {
   }
 }
 
-int32_t au_env_time_to_samples(int32_t microseconds) {
-  return microseconds / kUpdateMicroseconds * kUpdateSamples;
-}
+int32_t au_env_time_to_samples(int32_t microseconds) { return microseconds / kUpdateMicroseconds * kUpdateSamples; }
 
 // 0xFF when the script ends where a segment was due (the read position stays on the end).
 uint8_t au_env_read_controls(guest::Rdram rdram, AuVoice voice) {

@@ -55,9 +55,9 @@ SfxChannel channel_for_single(SfxPlayer player, SfxCommand command, uint16_t id,
     }
     return SfxChannel(player.rdram(), 0);
   };
-  for (const SfxChannel found : {first_of([&](SfxChannel c) { return c.sound_id() == (id & kSfxIdMask); }),
-                                 first_of([](SfxChannel c) { return idle(c); }),
-                                 first_of([&](SfxChannel c) { return c.priority() < p; })}) {
+  for (const SfxChannel found :
+       {first_of([&](SfxChannel c) { return c.sound_id() == (id & kSfxIdMask); }),
+        first_of([](SfxChannel c) { return idle(c); }), first_of([&](SfxChannel c) { return c.priority() < p; })}) {
     if (found)
       return found;
   }
@@ -363,8 +363,8 @@ void au_sfxplayer_start_channel(guest::Rdram rdram, SfxPlayer player, SfxChannel
   c.priority() = priority;
   c.group() = group;
   c.attack_override() = 0;
-  for (const auto& flag : {c.pitch_changed(), c.volume_changed(), c.pan_changed(), c.reverb_changed(),
-                           c.byte_a0(), c.pitch_random(), c.velocity_random(), c.pan_random()})
+  for (const auto& flag : {c.pitch_changed(), c.volume_changed(), c.pan_changed(), c.reverb_changed(), c.byte_a0(),
+                           c.pitch_random(), c.velocity_random(), c.pan_random()})
     flag = 0;
   c.expression() = 0x7FFFFFFF;
   c.ramp_ticks() = 0;

@@ -178,7 +178,8 @@ void au_sfxplayer_tick_script(guest::Rdram rdram, SfxPlayer player, SfxChannel c
       if (player.priority() >= voice.owner_priority()) {
         au_voice_release_owned(rdram, voice, index);
         au_sfxplayer_script_volume(rdram, voice, player, c);
-        start_voice_note(player, c, voice, c.attack_override() != 0 ? c.attack_override().get() : c.attack_script().get());
+        start_voice_note(player, c, voice,
+                         c.attack_override() != 0 ? c.attack_override().get() : c.attack_script().get());
         note_started = true;
         c.pitch_changed() = 1;
       }

@@ -179,8 +179,8 @@ int32_t au_load_song_bank(guest::Rdram rdram, uint32_t rom, int32_t bank) {
 
 uint32_t au_get_instrument(guest::Rdram rdram, AuGlobals globals, uint8_t selector, int32_t index, EnvelopePair& out) {
   const uint32_t group = (selector >> 4) & 7;
-  const uint32_t instrument =
-      guest::load<uint32_t>(rdram, globals.instrument_groups(static_cast<int32_t>(group)) + 4 * static_cast<uint32_t>(index));
+  const uint32_t instrument = guest::load<uint32_t>(
+      rdram, globals.instrument_groups(static_cast<int32_t>(group)) + 4 * static_cast<uint32_t>(index));
   const uint32_t table = Instrument(rdram, instrument).envelopes();
   const uint32_t variant = selector & 3;
   // An instrument without an envelope table plays the default pair.
@@ -236,7 +236,8 @@ void au_load_resident_banks(guest::Rdram rdram, AuGlobals globals, AuHeap) {
       break;
     ArchiveEntry found{};
     if (au_fetch_archive_entry(rdram, index, kArchiveBank, found) == kAuOk)
-      au_load_bank(rdram, found.address, 0, guest::load<uint8_t>(rdram, entry + 2), guest::load<uint8_t>(rdram, entry + 3));
+      au_load_bank(rdram, found.address, 0, guest::load<uint8_t>(rdram, entry + 2),
+                   guest::load<uint8_t>(rdram, entry + 3));
   }
 }
 

@@ -82,7 +82,9 @@ uint8_t au_set_reverb_type(guest::Rdram rdram, uint32_t flags, uint8_t type) {
     return 0;
   return au_sfxplayer_set_effect_type(rdram, sfx_player(rdram), type);
 }
-uint8_t snd_set_sfx_reverb_type(guest::Rdram rdram, uint8_t type) { return au_set_reverb_type(rdram, kLevelEffects, type); }
+uint8_t snd_set_sfx_reverb_type(guest::Rdram rdram, uint8_t type) {
+  return au_set_reverb_type(rdram, kLevelEffects, type);
+}
 
 void snd_enable_sfx(guest::Rdram rdram) {
   if (started(rdram))
@@ -125,7 +127,8 @@ void snd_get_music_events(guest::Rdram rdram, uint32_t out_list, uint32_t out_co
 void snd_reset_music_events(guest::Rdram rdram) { au_globals(rdram).music_event_reset() = 1; }
 
 void snd_set_frame_callback(guest::Rdram rdram, uint32_t callback, int32_t slot) {
-  guest::store<uint32_t>(rdram, au_globals(rdram).frame_callback().address() + 4 * static_cast<uint32_t>(slot), callback);
+  guest::store<uint32_t>(rdram, au_globals(rdram).frame_callback().address() + 4 * static_cast<uint32_t>(slot),
+                         callback);
 }
 
 void snd_start_effect_with_params(guest::Rdram rdram, uint32_t id, uint8_t volume, uint8_t pan) {
@@ -141,6 +144,8 @@ void snd_adjust_effect_shifted(guest::Rdram rdram, uint32_t id, uint8_t volume, 
   push(rdram, id | 0x1000, request_volume_of(volume), clamped_shift(shift), request_pan_of(pan));
 }
 void snd_cancel_effect(guest::Rdram rdram, uint32_t id) { push(rdram, id | 0x8000, 0, 0, 0); }
-void snd_queue_effect_command(guest::Rdram rdram, uint32_t id, int16_t a, int16_t b, uint8_t c) { push(rdram, id, a, b, c); }
+void snd_queue_effect_command(guest::Rdram rdram, uint32_t id, int16_t a, int16_t b, uint8_t c) {
+  push(rdram, id, a, b, c);
+}
 
 }  // namespace game

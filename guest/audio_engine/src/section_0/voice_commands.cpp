@@ -16,7 +16,6 @@ namespace {
 constexpr uint32_t kVoiceOutput = 0x170;  // decoded or raw samples start here
 constexpr uint32_t kDecoderLoops = 2;     // decoder flag: the frame follows the loop state
 
-
 // The sample fetch routine the voice holds: the physical address of the bytes.
 uint32_t fetch(guest::Rdram rdram, SynthVoice v, Instrument instrument, uint32_t address, int32_t bytes) {
   return guest::call_pointer<uint32_t(uint32_t, int32_t, uint32_t, uint32_t)>(
@@ -48,8 +47,8 @@ uint32_t adpcm_stage(guest::Rdram rdram, AudioList& list, SynthVoice v, Instrume
   const auto skip = [](int32_t ph) { return ph != 0 ? ph * 2 : 32; };
 
   if (!looping) {
-    int32_t overflow = static_cast<int32_t>(v.read_address() + static_cast<uint32_t>(frames * 9) -
-                                            (ins.sample() + ins.length()));
+    int32_t overflow =
+        static_cast<int32_t>(v.read_address() + static_cast<uint32_t>(frames * 9) - (ins.sample() + ins.length()));
     if (overflow >= 1)
       v.play_state() = 0;
     else
@@ -137,7 +136,8 @@ uint32_t raw_stage(guest::Rdram rdram, AudioList& list, SynthVoice v, Instrument
   }
 
   const int32_t bytes = n * 2;
-  int32_t overflow = static_cast<int32_t>(v.read_address() + static_cast<uint32_t>(bytes) - (ins.sample() + ins.length()));
+  int32_t overflow =
+      static_cast<int32_t>(v.read_address() + static_cast<uint32_t>(bytes) - (ins.sample() + ins.length()));
   if (overflow >= 1)
     v.play_state() = 0;
   else
@@ -174,7 +174,9 @@ void envelope_stage(guest::Rdram rdram, AudioList& list, SynthVoice v) {
     const RampRate right = au_ramp_rate(rdram, v.right_level(), targets.right, v.ramp_length());
     v.right_rate_fraction() = right.fraction;
     v.right_rate() = right.integer;
-    const auto rate_word = [](RampRate r) { return static_cast<uint32_t>(static_cast<uint16_t>(r.integer)) << 16 | r.fraction; };
+    const auto rate_word = [](RampRate r) {
+      return static_cast<uint32_t>(static_cast<uint16_t>(r.integer)) << 16 | r.fraction;
+    };
     list.op(kAudioSetVolume, static_cast<uint16_t>(targets.left), rate_word(left));
     list.op(kAudioSetVolume, 0x060000 | static_cast<uint16_t>(v.left_level()),
             static_cast<uint32_t>(v.dry_gain()) << 16 | v.wet_gain());
@@ -242,7 +244,8 @@ uint32_t au_pull_voice(guest::Rdram rdram, SynthVoice voice, uint32_t commands) 
   const Instrument ins(rdram, voice.instrument());
   uint32_t out = kVoiceOutput;
   if (n != 0)
-    out = ins.wave_type() == kWaveAdpcm ? adpcm_stage(rdram, list, voice, ins, n) : raw_stage(rdram, list, voice, ins, n);
+    out =
+        ins.wave_type() == kWaveAdpcm ? adpcm_stage(rdram, list, voice, ins, n) : raw_stage(rdram, list, voice, ins, n);
 
   const uint32_t pitch_word = static_cast<uint32_t>(guest::trunc_w(quantised * 32768.0f)) & 0xFFFF;
   list.op(kAudioResample, au_physical(rdram, voice.resampler_state()) & 0xFFFFFF,

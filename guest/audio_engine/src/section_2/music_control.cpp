@@ -29,7 +29,8 @@ int32_t end_old_song(guest::Rdram rdram, MusicPlayer m) {
   const int32_t fade = m.fade_out();
   const bool suspend = has(m, MusicPlayer::kSuspendOnReplace);
   if (fade >= 250)
-    return suspend ? bgm_fade_out_and_suspend_song(rdram, m.handle(), 250) : bgm_fade_out_song(rdram, m.handle(), fade, 0);
+    return suspend ? bgm_fade_out_and_suspend_song(rdram, m.handle(), 250)
+                   : bgm_fade_out_song(rdram, m.handle(), fade, 0);
   return suspend ? bgm_suspend_song(rdram, m.handle()) : bgm_stop_song(rdram, m.handle());
 }
 

@@ -19,9 +19,7 @@ constexpr uint32_t kSpecialId = 0x80000000;
 bool special(int32_t id) { return (static_cast<uint32_t>(id) & kSpecialId) != 0; }
 uint32_t kind_of(int32_t id) { return (static_cast<uint32_t>(id) >> 28) & 7; }
 
-SoundLoopSlot bank_slot(guest::Rdram rdram, int32_t i) {
-  return SoundLoopSlot(rdram, sound_loop_bank(rdram)).at(i);
-}
+SoundLoopSlot bank_slot(guest::Rdram rdram, int32_t i) { return SoundLoopSlot(rdram, sound_loop_bank(rdram)).at(i); }
 
 // The bank of the current game state: battle or world.
 void select_bank(guest::Rdram rdram) {
@@ -77,7 +75,8 @@ void sound_start_ex(guest::Rdram rdram, int32_t id, int32_t volume, int32_t pan,
       const guest::Field<int16_t> position(rdram, record + 6);
       if (position >= guest::load<int16_t>(rdram, record + 4))
         position = 0;
-      const uint32_t real = guest::load<uint32_t>(rdram, guest::load<uint32_t>(rdram, record) + 4 * static_cast<uint32_t>(position.get()));
+      const uint32_t real = guest::load<uint32_t>(
+          rdram, guest::load<uint32_t>(rdram, record) + 4 * static_cast<uint32_t>(position.get()));
       position += 1;
       start_plain(rdram, real, volume, pan, pitch);
       return;

@@ -84,7 +84,8 @@ void sound_spatialize_viewport(guest::Rdram rdram, float x, float y, float z, So
   volume = guest::trunc_w((1500.0f - distance) * static_cast<float>(volume) * 0.001f);
   volume = std::clamp(volume, 1, 127);
   // A zero width would divide by zero: the point is then taken at the centre.
-  const int32_t pan = width != 0 ? guest::trunc_w(static_cast<float>(p.x) * 64.0f / static_cast<float>(width) + 32.0f) : 64;
+  const int32_t pan =
+      width != 0 ? guest::trunc_w(static_cast<float>(p.x) * 64.0f / static_cast<float>(width) + 32.0f) : 64;
   out = {static_cast<int16_t>(volume), static_cast<int16_t>(pan)};
 }
 

@@ -24,9 +24,9 @@ inline uint32_t pan_law(int32_t i) {
 }
 
 inline void install_audio_game_data(guest::Rdram rdram) {
-  for (const auto& [from, to] : {std::pair{0x80078000u, 0x80079000u}, std::pair{0x8009A5C0u, 0x8009A680u},
-                                 std::pair{0x800A0F00u, 0x800A4000u}, std::pair{0x800B91A0u, 0x800B91D0u},
-                                 std::pair{0x800D9248u, 0x800D9260u}, std::pair{0x80098900u, 0x800989A0u}})
+  for (const auto& [from, to] :
+       {std::pair{0x80078000u, 0x80079000u}, std::pair{0x8009A5C0u, 0x8009A680u}, std::pair{0x800A0F00u, 0x800A4000u},
+        std::pair{0x800B91A0u, 0x800B91D0u}, std::pair{0x800D9248u, 0x800D9260u}, std::pair{0x80098900u, 0x800989A0u}})
     for (uint32_t a = from; a < to; a += 4)
       guest::store<uint32_t>(rdram, a, 0);
   for (int32_t i = 0; i < 128; ++i)
