@@ -8,6 +8,7 @@
 
 #include "audio_engine/bgm_player.h"
 #include "audio_engine/instrument.h"
+#include "audio_engine/sound_interface.h"
 #include "audio_engine_fixture.h"
 #include "calls/audio_engine.h"
 
@@ -206,6 +207,17 @@ TEST_F(BgmTest, QueuedRequestsStartTheLastVariationAndRepeatsAreIgnored) {
   player.request_write() = 4;
   au_bgm_take_requests(rdram, player);
   EXPECT_EQ(player.state(), kBgmPlaying);  // the same start again: ignored
+}
+
+TEST_F(BgmTest, PushedRequestsFillTheQueueAndTheNinthIsCounted) {
+  for (uint32_t i = 0; i < 9; ++i)
+    snd_push_bgm_request(rdram, (i + 1) << 4 | 1);
+  snd_push_bgm_request(rdram, 5 << 4 | 3);  // no such player: ignored
+  EXPECT_EQ(player.request_count(), 8);
+  EXPECT_EQ(player.request_overflow(), 1);
+  EXPECT_EQ(player.request_queue(7), 8u);
+  EXPECT_EQ(player.request_write(), 0);
+  EXPECT_EQ(bgm_player_1(rdram).request_count(), 0);
 }
 
 TEST_F(BgmTest, TheEngineTicksThePlayerOnItsScheduleExceptWhileBusy) {

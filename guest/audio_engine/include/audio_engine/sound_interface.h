@@ -28,5 +28,9 @@ void au_music_event_post(guest::Rdram rdram, uint32_t kind, uint32_t sub_kind, u
 void snd_get_music_events(guest::Rdram rdram, uint32_t out_list, uint32_t out_count);
 void snd_reset_music_events(guest::Rdram rdram);
 void snd_set_frame_callback(guest::Rdram rdram, uint32_t callback, int32_t slot);
+// A request word for a BGM player's queue: the low 4 bits pick the player (1 or 2).
+void snd_push_bgm_request(guest::Rdram rdram, uint32_t word);
+// A packed play command: low 4 bits 1 loads and starts a song, 4 starts a sound effect.
+void snd_play_command_word(guest::Rdram rdram, uint32_t word);
 
 }  // namespace game

@@ -131,6 +131,38 @@ void snd_set_frame_callback(guest::Rdram rdram, uint32_t callback, int32_t slot)
                          callback);
 }
 
+void snd_push_bgm_request(guest::Rdram rdram, uint32_t word) {
+  const uint32_t which = word & 0xF;
+  if ((which != 1 && which != 2) || !au_engine_started(rdram))
+    return;
+  const SongPlayer player = which == 1 ? bgm_player_0(rdram) : bgm_player_1(rdram);
+  if (player.request_count() < 8) {
+    player.request_queue(player.request_write()) = word >> 4;
+    player.request_write() = static_cast<uint8_t>((player.request_write() + 1) % 8);
+    player.request_count() += 1;
+  } else if (player.request_overflow() < 99) {
+    player.request_overflow() += 1;
+  }
+}
+
+void snd_play_command_word(guest::Rdram rdram, uint32_t word) {
+  if (au_packed_commands_enabled(rdram) != 1)
+    return;
+  switch (word & 0xF) {
+    case 1: {
+      const uint32_t result = bgm_load_song(rdram, static_cast<int32_t>((word >> 4) & 0xFF), 0);
+      if (result > 0x30202000)  // a song's name rather than an error code
+        bgm_start_song(rdram, result, static_cast<int32_t>((word >> 12) & 3));
+      break;
+    }
+    case 4:
+      snd_start_effect_shifted(rdram, word >> 4, 0, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
 void snd_start_effect_with_params(guest::Rdram rdram, uint32_t id, uint8_t volume, uint8_t pan) {
   push(rdram, id, request_volume_of(volume), 0, request_pan_of(pan));
 }
