@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -150,6 +151,86 @@ TEST_F(SynthTest, TheFramesSamplesMatchAnIndependentMixOfTheTone) {
   EXPECT_LT(worst, 6.0);
   EXPECT_GT(peak[0], 9000);  // about 10400 on the left, 3700 on the right
   EXPECT_GT(peak[1], 3000);
+}
+
+// An ADPCM note: random frames over a two-entry codebook, decoded here by the classic
+// second-order rule, resampled and mixed as the tone above.
+TEST_F(SynthTest, AnAdpcmNotesSamplesMatchAnIndependentDecodeAndMix) {
+  constexpr uint32_t kCodebook = 0x80310000;
+  constexpr uint32_t kFrames = 60;
+  // Entry 0 predicts nothing; entry 1 halves the previous sample (and the one before
+  // that counts a quarter), spread over the eight outputs of a half frame.
+  int16_t book[2][16] = {};
+  for (int32_t k = 0; k < 8; ++k) {
+    book[1][8 + k] = static_cast<int16_t>(1024 >> k);
+    book[1][k] = static_cast<int16_t>(-(256 >> k));
+  }
+  for (int32_t e = 0; e < 2; ++e)
+    for (int32_t k = 0; k < 16; ++k)
+      guest::store<int16_t>(rdram, kCodebook + 32 * static_cast<uint32_t>(e) + 2 * static_cast<uint32_t>(k),
+                            book[e][k]);
+  uint32_t seed = 12345;
+  const auto random = [&seed] {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 16) & 0xFF;
+  };
+  std::vector<int16_t> decoded;
+  int32_t prev2 = 0, prev1 = 0;
+  for (uint32_t f = 0; f < kFrames; ++f) {
+    const uint32_t scale = 6 + random() % 3, entry = random() & 1;
+    const uint32_t at = kSamples + 9 * f;
+    guest::store<uint8_t>(rdram, at, static_cast<uint8_t>(scale << 4 | entry));
+    int32_t r[16];
+    for (uint32_t b = 0; b < 8; ++b) {
+      const uint32_t byte = random();
+      guest::store<uint8_t>(rdram, at + 1 + b, static_cast<uint8_t>(byte));
+      r[2 * b] = static_cast<int8_t>(byte & 0xF0) / 16 * (1 << scale);
+      r[2 * b + 1] = static_cast<int8_t>((byte << 4) & 0xF0) / 16 * (1 << scale);
+    }
+    for (int32_t half = 0; half < 2; ++half) {
+      int32_t out[8];
+      for (int32_t k = 0; k < 8; ++k) {
+        int64_t acc = int64_t{book[entry][k]} * prev2 + int64_t{book[entry][8 + k]} * prev1 + 2048 * r[8 * half + k];
+        for (int32_t m = 0; m < k; ++m)
+          acc += int64_t{book[entry][8 + k - 1 - m]} * r[8 * half + m];
+        out[k] = std::clamp<int32_t>(static_cast<int32_t>(acc >> 11), -32768, 32767);
+      }
+      for (const int32_t v : out)
+        decoded.push_back(static_cast<int16_t>(v));
+      prev2 = out[6];
+      prev1 = out[7];
+    }
+  }
+  const Instrument ins(rdram, au_heap_alloc(rdram, au_heap(rdram), 1, Instrument::kSize));
+  ins.sample() = kSamples;
+  ins.length() = 9 * kFrames;
+  ins.codebook() = kCodebook;
+  ins.codebook_size() = 64;
+  ins.wave_type() = kWaveAdpcm;
+  ins.medium() = 0;
+  constexpr uint8_t kPan = 100, kFx = 0;
+  au_synth_voice_start(rdram, 0, 0, ins.address(), 1.0f, 0x7FFF, kPan, kFx, 0);
+  run_list(au_build_audio_frame(rdram, kList, kCount, phys(kOutput), 552));
+
+  const int16_t* taps = rsp::resample_row(0);
+  const double volume = ((0x7FFF * 0x7FFF) >> 15) / 32768.0;
+  const double sends = (pan_law(kFx) + pan_law(127 - kFx)) / 32768.0;
+  const double unity = 32767.0 / 32768.0;
+  const double gains[2] = {(pan_law(kPan) * volume) / 32768.0, (pan_law(127 - kPan) * volume) / 32768.0};
+  double worst = 0.0, energy = 0.0;
+  for (int32_t j = 0; j < 552; ++j) {
+    double resampled = 0.0;
+    for (int32_t k = 0; k < 4; ++k)
+      resampled += j + k - 4 >= 0 ? taps[k] / 32768.0 * decoded[static_cast<size_t>(j + k - 4)] : 0.0;
+    for (int32_t side = 0; side < 2; ++side) {
+      const double model = resampled * gains[side] * sends * unity * unity;
+      const int16_t got = guest::load<int16_t>(rdram, kOutput + 4 * static_cast<uint32_t>(j) + 2 * side);
+      worst = std::max(worst, std::fabs(got - model));
+      energy += model * model;
+    }
+  }
+  EXPECT_LT(worst, 6.0);
+  EXPECT_GT(energy / 1104, 200.0 * 200.0);  // a signal of about 500 r.m.s., not silence
 }
 
 TEST_F(SynthTest, MasterVolumeAddsItsStageAndZeroIsSilence) {
