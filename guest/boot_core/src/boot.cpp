@@ -100,7 +100,7 @@ void debug_halt(guest::Rdram rdram, int32_t value) {
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80025F44, debug_halt)
 
-void enter_audio_init(guest::Rdram rdram) { call::audio_engine_init(rdram); }
+void enter_audio_init(guest::Rdram rdram) { call::au_engine_init(rdram); }
 GUEST_FUNCTION(guest::kSection13, 0x802B2000, enter_audio_init)
 
 void enter_game_init(guest::Rdram rdram) { call::game_init(rdram); }

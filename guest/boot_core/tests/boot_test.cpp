@@ -39,7 +39,9 @@ using guest::addr_t;
 using Words = std::vector<uint32_t>;
 namespace fs = std::filesystem;
 
-constexpr size_t kImageSize = 0x330000;  // past the shared effect library the reset copies in
+// Past the shared effect library the reset copies in, and the header of the (empty)
+// sound archive the audio engine reads at start-up.
+constexpr size_t kImageSize = 0xF00040;
 constexpr addr_t kStatus = 0x80090000;
 constexpr addr_t kModeRecord = 0x80091000;
 constexpr addr_t kModeInit = 0x80400000, kModeDrawRoutine = 0x80400100;

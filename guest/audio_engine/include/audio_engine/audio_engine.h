@@ -11,19 +11,15 @@
 
 namespace game {
 
-void audio_engine_init(guest::Rdram rdram);
 void bgm_update_music_control(guest::Rdram rdram);
 void ambient_sound_update(guest::Rdram rdram);
-void sound_loops_update(guest::Rdram rdram);
+void sound_manager_update(guest::Rdram rdram);
 void sound_loops_stop_all(guest::Rdram rdram);
 void music_players_init(guest::Rdram rdram);
 void ambient_sound_init(guest::Rdram rdram);
 void sound_manager_init(guest::Rdram rdram);
 
-// The sound-effect manager (its record's byte +0xC0 refuses new sound effects while set)
-// and the sound and music settings the game states change and restore.
-inline constexpr guest::Global<uint32_t> sound_effect_manager{0x8009A640};
-inline constexpr uint32_t kSoundEffectsDisabled = 0xC0;  // byte offset in the manager
+// The sound and music settings the game states change and restore.
 inline constexpr guest::Global<uint32_t> sound_mode{0x80159AD4};
 inline constexpr guest::Global<uint16_t> music_volume{0x80159AE2};
 inline constexpr guest::Global<int16_t> music_volume_target{0x80159AE4};  // the music moves toward it
@@ -32,6 +28,7 @@ inline constexpr int16_t kMusicVolumeHalf = 4;
 
 void snd_output_stereo(guest::Rdram rdram);
 void snd_output_mono(guest::Rdram rdram);
+// New sound effects are played again, or ignored (the sound-effect player's blocked flag).
 void snd_enable_sfx(guest::Rdram rdram);
 void snd_disable_sfx(guest::Rdram rdram);
 // 1 restarts the sounds of the current looping-sound bank, 0 clears the bank.

@@ -20,6 +20,7 @@ struct RoomCatalogEntry : guest::Record<RoomCatalogEntry, 0x20> {
   GUEST_FIELD(uint32_t, background_name, 0x14);  // 0: none
   GUEST_FIELD(uint32_t, init, 0x18);             // the room's init routine, 0: none
   GUEST_FIELD(uint32_t, flags, 0x1C);            // bits 0-1 choose the audio mode
+  GUEST_FIELD(uint8_t, song_variation, 0x1E);    // bit 0: the variation of the songs that follow the room
 };
 
 struct AreaCatalogEntry : guest::Record<AreaCatalogEntry, 0x10> {

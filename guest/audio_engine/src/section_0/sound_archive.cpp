@@ -1,0 +1,315 @@
+#include <algorithm>
+
+#include "audio_engine/sound_archive.h"
+#include "calls/system_library.h"
+
+namespace game {
+
+namespace {
+
+constexpr uint32_t kArchiveHeaderBytes = 0x40;
+constexpr uint32_t kStartupHeaderBytes = 0x20;
+constexpr uint32_t kResidentBankLimit = 80;
+constexpr uint32_t kReadPiece = 0x2000;
+
+uint32_t round16(uint32_t value) { return (value + 15) & ~15u; }
+
+// Where each bank set's 16-slot banks start in AuGlobals; set 0 is none.
+constexpr uint32_t kBankSetOffsets[7] = {0, 0x4EC, 0x5EC, 0xEC, 0x9EC, 0xDEC, 0x11EC};
+
+// The bytes [at, at + size) of the cartridge, in a scratch block below the stack.
+struct RomHeader {
+  guest::Frame frame;
+  uint32_t address;
+  RomHeader(guest::Rdram rdram, uint32_t rom, uint32_t size) : frame(rdram), address(frame.bytes(size)) {
+    au_read_rom(rdram, rom, address, size);
+  }
+};
+
+// Step 5 of a song load: the song's three banks as banks 0 to 2 of bank set 1.
+int32_t load_listed_banks(guest::Rdram rdram, uint32_t entry) {
+  int32_t status = kAuOk;
+  for (int32_t i = 0; i < 3; ++i) {
+    const uint16_t bank = guest::load<uint16_t>(rdram, entry + 2 + 2 * static_cast<uint32_t>(i));
+    if (bank == 0)
+      continue;
+    ArchiveEntry found{};
+    const int32_t result = au_fetch_archive_entry(rdram, bank, kArchiveBank, found);
+    if (result == kAuOk)
+      au_load_song_bank(rdram, found.address, i);
+    else if (result == kAuArchiveWrongKind)
+      status = kAuArchiveWrongKind;
+  }
+  return status;
+}
+
+}  // namespace
+
+void au_read_rom(guest::Rdram rdram, uint32_t rom, uint32_t ram, uint32_t size) {
+  while (size > kReadPiece) {
+    call::rom_read(rdram, rom, ram, kReadPiece);
+    rom += kReadPiece;
+    ram += kReadPiece;
+    size -= kReadPiece;
+  }
+  if (size != 0)
+    call::rom_read(rdram, rom, ram, size);
+}
+
+void au_load_archive_index(guest::Rdram rdram, AuGlobals globals, uint32_t archive, AuHeap heap) {
+  const RomHeader header(rdram, archive, kArchiveHeaderBytes);
+  const auto word = [&](uint32_t offset) { return guest::load<uint32_t>(rdram, header.address + offset); };
+  globals.archive_address() = archive;
+  const uint32_t count = word(0x14);
+  globals.archive_count() = count;
+  globals.archive_index() = au_heap_alloc(rdram, heap, 1, count * 8);
+  au_read_rom(rdram, archive + word(0x10), globals.archive_index(), count * 8);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t entry = globals.archive_index() + 8 * i;
+    if ((guest::load<uint32_t>(rdram, entry) & 0xFFFFFF) == 0)
+      break;
+    guest::store<uint32_t>(rdram, entry + 4, round16(guest::load<uint32_t>(rdram, entry + 4)));
+  }
+  const uint32_t startup_offset = word(0x24);
+  if (startup_offset == 0)
+    return;
+  const uint32_t startup = archive + startup_offset;
+  const RomHeader file(rdram, startup, kStartupHeaderBytes);
+  const auto half = [&](uint32_t offset) { return guest::load<uint16_t>(rdram, file.address + offset); };
+  const auto load_table = [&](uint32_t offset_field) {
+    const uint32_t size = round16(half(offset_field + 2));
+    const uint32_t table = au_heap_alloc(rdram, heap, 1, size);
+    au_read_rom(rdram, startup + half(offset_field), table, size);
+    return table;
+  };
+  globals.song_table() = load_table(0x0C);
+  globals.extra_files() = load_table(0x10);
+  globals.resident_banks() = startup + half(0x08);
+  globals.resident_banks_size() = round16(half(0x0A));
+  globals.song_count() = static_cast<uint32_t>(static_cast<uint16_t>(half(0x0E)) >> 3) - 1;
+}
+
+int32_t au_fetch_archive_entry(guest::Rdram rdram, uint32_t index, uint8_t kind, ArchiveEntry& out) {
+  const AuGlobals globals = au_globals(rdram);
+  if (index >= globals.archive_count())
+    return kAuArchiveIndexOutOfRange;
+  const uint32_t entry = globals.archive_index() + 8 * index;
+  const uint32_t size = guest::load<uint32_t>(rdram, entry + 4);
+  if ((size >> 24) != kind)
+    return kAuArchiveWrongKind;
+  out = {globals.archive_address() + (guest::load<uint32_t>(rdram, entry) & 0xFFFFFF), size};
+  return kAuOk;
+}
+
+int32_t au_fetch_extra_file(guest::Rdram rdram, AuGlobals globals, int32_t slot, uint8_t kind, ArchiveEntry& out) {
+  // An archive without a start-up file has no extra-file table: no such entry.
+  if (globals.extra_files() == 0)
+    return kAuArchiveIndexOutOfRange;
+  const uint16_t index = guest::load<uint16_t>(rdram, globals.extra_files() + 2 * static_cast<uint32_t>(slot));
+  return au_fetch_archive_entry(rdram, index, kind, out);
+}
+
+uint32_t au_get_BK_instruments(guest::Rdram rdram, int32_t bank_set, int32_t bank) {
+  if (bank_set < 1 || bank_set > 6)
+    return 0;
+  return au_globals(rdram).address() + kBankSetOffsets[bank_set] + 64 * static_cast<uint32_t>(bank);
+}
+
+uint32_t au_load_bank(guest::Rdram rdram, uint32_t rom, uint32_t destination, int32_t bank, int32_t bank_set) {
+  const RomHeader scratch(rdram, rom, BankHeader::kSize);
+  const BankHeader header(rdram, scratch.address);
+  if (header.magic() != kBankMagic || header.size() == 0 || header.kind() != kBankKindCr)
+    return destination;
+  uint32_t total = BankHeader::kSize;
+  for (int32_t part = 0; part < 4; ++part)
+    total += round16(header.part_sizes(part));
+  if (destination == 0)
+    destination = au_heap_alloc(rdram, au_heap(rdram), 1, total);
+  au_read_rom(rdram, rom, destination, total);
+  const BankHeader loaded(rdram, destination);
+  const uint32_t slots = au_get_BK_instruments(rdram, bank_set, bank);
+  bool any = false;
+  for (int32_t i = 0; i < 16; ++i) {
+    const uint16_t offset = loaded.instruments(i);
+    guest::store<uint32_t>(rdram, slots + 4 * static_cast<uint32_t>(i), offset == 0 ? 0 : destination + offset);
+    any = any || offset != 0;
+  }
+  if (any)
+    au_relocate_instruments(rdram, rom, destination, slots, 16, 1);
+  return destination;
+}
+
+void au_relocate_instruments(guest::Rdram rdram, uint32_t sample_base, uint32_t bank, uint32_t slots, int32_t count,
+                             uint8_t medium) {
+  const BankHeader header(rdram, bank);
+  if (header.relocated() != 0)
+    return;
+  const AuGlobals globals = au_globals(rdram);
+  for (int32_t i = 0; i < count; ++i) {
+    const guest::Field<uint32_t> slot(rdram, slots + 4 * static_cast<uint32_t>(i));
+    if (slot == 0) {
+      slot = globals.default_instrument().get();
+      continue;
+    }
+    const Instrument instrument(rdram, slot);
+    const auto move = [](guest::Field<uint32_t> field, uint32_t base) {
+      if (field != 0)
+        field += base;
+    };
+    move(instrument.sample(), sample_base);
+    move(instrument.loop_state(), bank);
+    move(instrument.codebook(), bank);
+    move(instrument.envelopes(), bank);
+    instrument.tuning() = static_cast<float>(instrument.sample_rate().get()) / globals.output_rate();
+    instrument.medium() = medium;
+  }
+  header.relocated() = 1;
+}
+
+void au_clear_bank(guest::Rdram rdram, int32_t bank, int32_t bank_set) {
+  const uint32_t slots = au_get_BK_instruments(rdram, bank_set, bank);
+  for (uint32_t i = 0; i < 16; ++i)
+    guest::store<uint32_t>(rdram, slots + 4 * i, au_globals(rdram).default_instrument());
+}
+
+int32_t au_load_song_bank(guest::Rdram rdram, uint32_t rom, int32_t bank) {
+  au_load_bank(rdram, rom, au_globals(rdram).song_bank_buffers(bank), bank, 1);
+  return kAuOk;
+}
+
+uint32_t au_get_instrument(guest::Rdram rdram, AuGlobals globals, uint8_t selector, int32_t index, EnvelopePair& out) {
+  const uint32_t group = (selector >> 4) & 7;
+  const uint32_t instrument = guest::load<uint32_t>(
+      rdram, globals.instrument_groups(static_cast<int32_t>(group)) + 4 * static_cast<uint32_t>(index));
+  const uint32_t table = Instrument(rdram, instrument).envelopes();
+  const uint32_t variant = selector & 3;
+  // An instrument without an envelope table plays the default pair.
+  if (table != 0 && variant < guest::load<uint8_t>(rdram, table)) {
+    out.attack = table + guest::load<uint16_t>(rdram, table + 4 + 4 * variant);
+    out.release = table + guest::load<uint16_t>(rdram, table + 6 + 4 * variant);
+  } else {
+    out = {kDefaultAttackScript, kDefaultReleaseScript};
+  }
+  return instrument;
+}
+
+uint32_t au_load_song_for_player(guest::Rdram rdram, int32_t song, uint32_t destination, SongPlayer player) {
+  const AuGlobals globals = au_globals(rdram);
+  if (static_cast<uint32_t>(song) >= globals.song_count())
+    return kAuSongIndexOutOfRange;
+  const uint32_t entry = globals.song_table() + 8 * static_cast<uint32_t>(song);
+  const uint16_t file_index = guest::load<uint16_t>(rdram, entry);
+  ArchiveEntry file{};
+  const int32_t result = au_fetch_archive_entry(rdram, file_index, kArchiveSong, file);
+  if (result != kAuOk)
+    return static_cast<uint32_t>(result);
+  if (au_bgm_player_busy(rdram, player) == 1)
+    return kAuPlayerBusy;
+  au_read_rom(rdram, file.address, destination, file.size & 0xFFFFFF);
+  load_listed_banks(rdram, entry);
+  player.file_info() = file_index;
+  player.file_id() = static_cast<uint32_t>(song);
+  player.song_file() = destination;
+  return guest::load<uint32_t>(rdram, destination + 8);
+}
+
+int32_t au_load_song_files(guest::Rdram rdram, int32_t song, uint32_t destination) {
+  const AuGlobals globals = au_globals(rdram);
+  const uint32_t entry = globals.song_table() + 8 * static_cast<uint32_t>(song);
+  ArchiveEntry file{};
+  const int32_t result = au_fetch_archive_entry(rdram, guest::load<uint16_t>(rdram, entry), kArchiveSong, file);
+  if (result != kAuOk)
+    return result;
+  au_read_rom(rdram, file.address, destination, file.size & 0xFFFFFF);
+  return load_listed_banks(rdram, entry);
+}
+
+void au_load_resident_banks(guest::Rdram rdram, AuGlobals globals, AuHeap) {
+  const uint32_t size = globals.resident_banks_size();
+  if (size == 0)
+    return;
+  const RomHeader list(rdram, globals.resident_banks(), size);
+  for (uint32_t i = 0; i < kResidentBankLimit && 4 * i + 4 <= size; ++i) {
+    const uint32_t entry = list.address + 4 * i;
+    const uint16_t index = guest::load<uint16_t>(rdram, entry);
+    if (index == 0xFFFF)
+      break;
+    ArchiveEntry found{};
+    if (au_fetch_archive_entry(rdram, index, kArchiveBank, found) == kAuOk)
+      au_load_bank(rdram, found.address, 0, guest::load<uint8_t>(rdram, entry + 2),
+                   guest::load<uint8_t>(rdram, entry + 3));
+  }
+}
+
+void au_load_drum_table(guest::Rdram rdram, AuGlobals globals, uint32_t rom) {
+  const RomHeader header(rdram, rom, 16);
+  // The table holds 864 bytes: longer data is cut there rather than written past it.
+  const uint32_t n = std::min(guest::load<uint32_t>(rdram, header.address + 4) - 16, kDrumTableBytes);
+  au_read_rom(rdram, rom + 16, globals.drum_table(), n);
+  const uint32_t groups = n / 144;
+  if (groups >= 6)
+    return;
+  const uint32_t first = globals.drum_table() + 12 * 12 * groups;
+  au_copy_words(rdram, globals.address() + kDefaultDrumOffset, first, 12);
+  au_copy_words(rdram, first, first + 12, kDrumTableBytes - 12 * 12 * groups - 12);
+}
+
+void au_load_preset_table(guest::Rdram rdram, AuGlobals globals, uint32_t rom) {
+  const RomHeader header(rdram, rom, 16);
+  const uint32_t n = std::min(guest::load<uint32_t>(rdram, header.address + 4) - 16, kPresetTableBytes);
+  au_read_rom(rdram, rom + 16, globals.preset_table(), n);
+  const uint32_t entries = n / 8;
+  if (entries >= 64)
+    return;
+  const uint32_t first = globals.preset_table() + 8 * entries;
+  au_copy_words(rdram, globals.address() + kDefaultPresetOffset, first, 8);
+  au_copy_words(rdram, first, first + 8, kPresetTableBytes - 8 * entries - 8);
+}
+
+void au_copy_words(guest::Rdram rdram, uint32_t source, uint32_t destination, uint32_t bytes) {
+  if ((source & 3) != 0 || (destination & 3) != 0)
+    return;
+  // Forward, word by word: a copy onto the next entry repeats the first one.
+  for (uint32_t i = 0; i < bytes / 4; ++i)
+    guest::store<uint32_t>(rdram, destination + 4 * i, guest::load<uint32_t>(rdram, source + 4 * i));
+}
+
+void au_fill_bytes(guest::Rdram rdram, uint32_t destination, int32_t count, uint8_t value) {
+  for (int32_t i = 0; i < count; ++i)
+    guest::store<uint8_t>(rdram, destination + static_cast<uint32_t>(i), value);
+}
+
+void au_init_default_instrument(guest::Rdram, Instrument instrument) {
+  instrument.sample() = kDefaultSample;
+  instrument.length() = 190;
+  instrument.loop_state() = 0;
+  instrument.loop_start() = 0;
+  instrument.loop_end() = 0;
+  instrument.loop_count() = 0;
+  instrument.codebook() = kDefaultCodebook;
+  instrument.codebook_size() = 64;
+  instrument.key_base() = 4800;
+  instrument.tuning() = 0.5f;
+  instrument.wave_type() = kWaveAdpcm;
+  instrument.medium() = 0;
+  for (int32_t i = 0; i < 6; ++i)
+    instrument.unread(i) = 0;
+  instrument.envelopes() = kDefaultEnvelopes;
+}
+
+void au_init_default_drum(guest::Rdram rdram, uint32_t entry) {
+  guest::store<uint16_t>(rdram, entry, 0x2010);
+  guest::store<uint16_t>(rdram, entry + 2, 4800);
+  guest::store<uint8_t>(rdram, entry + 4, 127);
+  guest::store<uint8_t>(rdram, entry + 5, 64);
+  au_fill_bytes(rdram, entry + 6, 5, 0);
+}
+
+void au_init_default_preset(guest::Rdram rdram, uint32_t entry) {
+  guest::store<uint16_t>(rdram, entry, 0x2010);
+  guest::store<uint8_t>(rdram, entry + 2, 127);
+  guest::store<uint8_t>(rdram, entry + 3, 64);
+  au_fill_bytes(rdram, entry + 4, 3, 0);
+}
+
+}  // namespace game

@@ -1,0 +1,311 @@
+#include "audio_engine/music_control.h"
+
+#include "audio_engine/audio_engine.h"
+#include "audio_engine/bgm_player.h"
+#include "audio_engine/sound_interface.h"
+#include "boot_core/game_status.h"
+#include "effects_maps/room_loading.h"
+#include "guest/resident_sections.h"
+
+namespace game {
+
+namespace {
+
+constexpr int16_t kMusicIdle = 0;
+constexpr int16_t kMusicReplace = 1;
+constexpr int16_t kMusicWaitEnd = 2;
+constexpr int16_t kMusicGap1 = 3;
+constexpr int16_t kMusicGap2 = 4;
+constexpr int16_t kMusicStart = 5;
+
+bool demo(guest::Rdram rdram) { return game_status(rdram).demo_state() != 0; }
+
+void clear_flags(MusicPlayer m, uint16_t bits) { m.flags() &= static_cast<uint16_t>(~bits); }
+void set_flags(MusicPlayer m, uint16_t bits) { m.flags() |= bits; }
+bool has(MusicPlayer m, uint16_t bits) { return (m.flags() & bits) != 0; }
+
+// The song being replaced fades out, stops or is suspended; 0 once that has begun.
+int32_t end_old_song(guest::Rdram rdram, MusicPlayer m) {
+  const int32_t fade = m.fade_out();
+  const bool suspend = has(m, MusicPlayer::kSuspendOnReplace);
+  if (fade >= 250)
+    return suspend ? bgm_fade_out_and_suspend_song(rdram, m.handle(), 250)
+                   : bgm_fade_out_song(rdram, m.handle(), fade, 0);
+  return suspend ? bgm_suspend_song(rdram, m.handle()) : bgm_stop_song(rdram, m.handle());
+}
+
+void start_new_song(guest::Rdram rdram, MusicPlayer m, int32_t index) {
+  if (has(m, MusicPlayer::kResumeSaved)) {
+    if (has(m, MusicPlayer::kNothingToResume)) {
+      m.state() = kMusicIdle;
+      clear_flags(m, MusicPlayer::kResumeSaved | MusicPlayer::kNothingToResume);
+      return;
+    }
+    if (bgm_resume_song(rdram, m.saved_handle()) != 0)
+      return;
+    m.song() = m.saved_song().get();
+    m.variation() = m.saved_variation().get();
+    m.handle() = m.saved_handle().get();
+    m.state() = kMusicIdle;
+    m.flags() = static_cast<uint16_t>((m.flags() & ~0x09) | MusicPlayer::kPlaying);
+    return;
+  }
+  if (m.song() < 0) {
+    m.state() = kMusicIdle;
+    return;
+  }
+  const uint32_t handle = bgm_load_song(rdram, m.song(), index);
+  m.handle() = handle;
+  if (handle <= 0xFFFF)
+    return;
+  if (has(m, MusicPlayer::kFadeIn)) {
+    bgm_start_song_with_fade(rdram, handle, m.variation(), m.fade_in(), m.fade_in_from(), m.fade_in_to());
+    clear_flags(m, MusicPlayer::kFadeIn);
+  } else {
+    music_set_song_volume(rdram, music_requested_volume(rdram));
+  }
+  if (bgm_start_song(rdram, handle, m.variation()) != 0)
+    return;
+  set_flags(m, MusicPlayer::kPlaying);
+  m.state() = kMusicIdle;
+}
+
+void step_player(guest::Rdram rdram, MusicPlayer m, int32_t index) {
+  switch (m.state()) {
+    case kMusicReplace:
+      if (!has(m, MusicPlayer::kPlaying)) {
+        if (has(m, MusicPlayer::kSuspendOnReplace))
+          set_flags(m, MusicPlayer::kNothingToResume);
+        clear_flags(m, MusicPlayer::kSuspendOnReplace);
+        m.state() = kMusicStart;
+      } else if (end_old_song(rdram, m) == 0) {
+        m.state() = kMusicWaitEnd;
+      }
+      break;
+    case kMusicWaitEnd:
+      clear_flags(m, MusicPlayer::kSuspendOnReplace);
+      if (!has(m, MusicPlayer::kPlaying)) {
+        m.state() = kMusicStart;
+      } else if (bgm_is_song_playing(rdram, m.handle()) == 0) {
+        clear_flags(m, MusicPlayer::kPlaying);
+        m.state() = kMusicGap1;
+      }
+      break;
+    case kMusicGap1:
+      m.state() = kMusicGap2;
+      break;
+    case kMusicGap2:
+      m.state() = kMusicStart;
+      break;
+    case kMusicStart:
+      start_new_song(rdram, m, index);
+      break;
+    default:
+      break;
+  }
+}
+
+void ramp_volume(guest::Rdram rdram) {
+  if (music_ramp_countdown(rdram) != 0) {
+    music_ramp_countdown(rdram) -= 1;
+    return;
+  }
+  const int16_t target = std::min<int16_t>(static_cast<int16_t>(music_volume(rdram).get()), music_volume_target(rdram));
+  const int16_t applied = music_applied_volume(rdram);
+  if (applied == target)
+    return;
+  music_applied_volume(rdram) = static_cast<int16_t>(applied < target ? applied + 1 : applied - 1);
+  snd_set_music_volume_level(rdram, static_cast<uint32_t>(music_applied_volume(rdram).get()));
+  music_ramp_countdown(rdram) = 3;
+}
+
+}  // namespace
+
+int32_t music_get_room_variation(guest::Rdram rdram, int32_t song) {
+  for (int32_t i = 0; i < 6; ++i) {
+    if (music_room_songs(rdram, i) == song) {
+      const GameStatusRecord status = game_status(rdram);
+      const RoomCatalogEntry room = area_table(rdram).at(status.area()).room(status.room());
+      return room.song_variation() & 1;
+    }
+  }
+  return -1;
+}
+
+int32_t music_request_song(guest::Rdram rdram, int32_t player, int32_t song, int32_t variation, int32_t fade_ms,
+                           int32_t volume) {
+  const MusicPlayer m = music_players(rdram, player);
+  if (demo(rdram))
+    return 1;
+  if (game_status(rdram).music_enabled() == 0) {
+    bgm_stop_song(rdram, m.handle());
+    clear_flags(m, MusicPlayer::kPlaying);
+    return 1;
+  }
+  const int32_t room_variation = music_get_room_variation(rdram, song);
+  if (room_variation >= 0)
+    variation = room_variation;
+  if (m.song() == song && m.variation() == variation) {
+    music_volume(rdram) = static_cast<uint16_t>(volume);
+    if (has(m, MusicPlayer::kSuspendOnReplace)) {
+      bgm_snapshot_song(rdram, m.handle());
+      clear_flags(m, MusicPlayer::kSuspendOnReplace);
+    }
+    return 2;
+  }
+  music_requested_volume(rdram) = static_cast<int16_t>(volume);
+  m.song() = song;
+  m.variation() = variation;
+  m.fade_out() = fade_ms;
+  m.state() = kMusicReplace;
+  clear_flags(m, MusicPlayer::kMixControl);
+  return 1;
+}
+
+void music_set_song(guest::Rdram rdram, int32_t player, int32_t song, int32_t variation, int32_t fade_ms,
+                    int32_t volume) {
+  clear_flags(music_players(rdram, player), MusicPlayer::kResumeSaved);
+  music_request_song(rdram, player, song, variation, fade_ms, volume);
+}
+GUEST_FUNCTION(guest::kSection2, 0x8014A918, music_set_song)
+
+int32_t music_set_song_with_fade_in(guest::Rdram rdram, int32_t player, int32_t song, int32_t variation, int32_t time,
+                                    int32_t from, int32_t to) {
+  const MusicPlayer m = music_players(rdram, player);
+  if (demo(rdram))
+    return 1;
+  if (game_status(rdram).music_enabled() == 0) {
+    bgm_stop_song(rdram, m.handle());
+    clear_flags(m, MusicPlayer::kPlaying);
+    return 1;
+  }
+  const int32_t room_variation = music_get_room_variation(rdram, song);
+  if (room_variation >= 0)
+    variation = room_variation;
+  m.fade_in() = time;
+  m.fade_in_from() = static_cast<int16_t>(from);
+  m.fade_in_to() = static_cast<int16_t>(to);
+  m.song() = song;
+  m.variation() = variation;
+  m.state() = kMusicReplace;
+  set_flags(m, MusicPlayer::kFadeIn);
+  clear_flags(m, MusicPlayer::kMixControl);
+  return 1;
+}
+
+void music_stop_both(guest::Rdram rdram) {
+  for (int32_t player : {0, 1})
+    music_set_song(rdram, player, -1, 0, 250, kMusicVolumeFull);
+}
+GUEST_FUNCTION(guest::kSection2, 0x8014AC08, music_stop_both)
+
+void music_set_alternate_song(guest::Rdram rdram, int32_t song, int32_t variation) {
+  const MusicPlayer m = music_players(rdram, 0);
+  m.alternate_song() = song;
+  m.alternate_variation() = variation;
+}
+GUEST_FUNCTION(guest::kSection2, 0x8014AF8C, music_set_alternate_song)
+
+// The field song is kept for a resume while the alternate (battle) song plays.
+void music_switch_to_alternate_song(guest::Rdram rdram) {
+  if (demo(rdram) || (global_flag_word(rdram) & kNoAlternateSong))
+    return;
+  const MusicPlayer m = music_players(rdram, 0);
+  m.saved_song() = m.song().get();
+  m.saved_variation() = m.variation().get();
+  m.saved_handle() = m.handle().get();
+  set_flags(m, MusicPlayer::kSuspendOnReplace);
+  music_set_song(rdram, 0, m.alternate_song(), m.alternate_variation(), 500, kMusicVolumeFull);
+}
+GUEST_FUNCTION(guest::kSection2, 0x8014AEF8, music_switch_to_alternate_song)
+
+void music_restore_previous_song(guest::Rdram rdram) {
+  if (demo(rdram))
+    return;
+  if (global_flag_word(rdram) & kNoAlternateSong) {
+    global_flag_word(rdram) &= ~kNoAlternateSong;
+    return;
+  }
+  const MusicPlayer m = music_players(rdram, 0);
+  set_flags(m, MusicPlayer::kResumeSaved);
+  music_request_song(rdram, 0, m.saved_song(), m.saved_variation(), 0, kMusicVolumeFull);
+}
+GUEST_FUNCTION(guest::kSection2, 0x8014AE6C, music_restore_previous_song)
+
+void music_suspend_and_set_song(guest::Rdram rdram, int32_t song, int32_t variation) {
+  if (demo(rdram))
+    return;
+  const MusicPlayer m = music_players(rdram, 0);
+  m.saved_song() = m.song().get();
+  m.saved_variation() = m.variation().get();
+  m.saved_handle() = m.handle().get();
+  set_flags(m, MusicPlayer::kSuspendOnReplace);
+  music_set_song(rdram, 0, song, variation, 500, kMusicVolumeFull);
+}
+
+void music_resume_saved_song(guest::Rdram rdram) {
+  if (demo(rdram))
+    return;
+  const MusicPlayer m = music_players(rdram, 0);
+  set_flags(m, MusicPlayer::kResumeSaved);
+  music_request_song(rdram, 0, m.saved_song(), m.saved_variation(), 0, kMusicVolumeFull);
+}
+
+int32_t music_is_playing(guest::Rdram rdram) {
+  for (int32_t player : {0, 1}) {
+    const MusicPlayer m = music_players(rdram, player);
+    if (has(m, MusicPlayer::kPlaying) && bgm_is_song_playing(rdram, m.handle()) != 0)
+      return 1;
+  }
+  return 0;
+}
+
+int32_t music_player_control(guest::Rdram rdram, int32_t player, int32_t value, int16_t operation) {
+  const MusicPlayer m = music_players(rdram, player);
+  if (!has(m, MusicPlayer::kPlaying) || !has(m, MusicPlayer::kMixControl))
+    return 0;
+  constexpr uint32_t kMixLevels[3] = {0, 0x57, 0x7F};
+  if (operation >= 0 && operation < 3)
+    bgm_set_mix(rdram, m.handle(), static_cast<uint32_t>(value), kMixLevels[operation]);
+  return 1;
+}
+
+void music_set_song_volume(guest::Rdram rdram, int16_t level) { music_volume(rdram) = static_cast<uint16_t>(level); }
+
+void music_set_volume_limit(guest::Rdram rdram, int16_t level) {
+  music_volume(rdram) = kMusicVolumeFull;
+  music_volume_target(rdram) = level;
+}
+
+// Both limits back to full: the song volume and the cap.
+void music_volumes_init(guest::Rdram rdram) { music_set_volume_limit(rdram, kMusicVolumeFull); }
+GUEST_FUNCTION(guest::kSection2, 0x8014A52C, music_volumes_init)
+
+void music_volume_target_half(guest::Rdram rdram) { music_volume_target(rdram) = kMusicVolumeHalf; }
+GUEST_FUNCTION(guest::kSection2, 0x8014AC5C, music_volume_target_half)
+
+void music_volume_target_full(guest::Rdram rdram) { music_volume_target(rdram) = kMusicVolumeFull; }
+GUEST_FUNCTION(guest::kSection2, 0x8014AC70, music_volume_target_full)
+
+// The music control's start at boot: both records from the template, full volumes.
+void music_players_init(guest::Rdram rdram) {
+  for (int32_t player : {0, 1}) {
+    for (uint32_t i = 0; i < MusicPlayer::kSize; i += 4)
+      guest::store<uint32_t>(rdram, music_players(rdram, player).address() + i,
+                             guest::load<uint32_t>(rdram, kMusicPlayerTemplate + i));
+  }
+  music_volume(rdram) = kMusicVolumeFull;
+  music_volume_target(rdram) = kMusicVolumeFull;
+  music_applied_volume(rdram) = kMusicVolumeFull;
+  snd_set_music_volume_level(rdram, kMusicVolumeFull);
+}
+GUEST_FUNCTION(guest::kSection2, 0x8014A498, music_players_init)
+
+void bgm_update_music_control(guest::Rdram rdram) {
+  for (int32_t player : {0, 1})
+    step_player(rdram, music_players(rdram, player), player);
+  ramp_volume(rdram);
+}
+GUEST_FUNCTION(guest::kSection2, 0x8014A548, bgm_update_music_control)
+
+}  // namespace game

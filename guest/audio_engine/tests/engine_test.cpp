@@ -1,0 +1,341 @@
+// The engine's services around the synthesizer: the heap, ramps, the sample DMA cache,
+// the reset fade, the voice requests, the fades, and the sound archive read from a
+// synthetic cartridge.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "audio_engine/driver.h"
+#include "audio_engine/engine.h"
+#include "audio_engine/sound_archive.h"
+#include "audio_engine/synth.h"
+#include "audio_engine_fixture.h"
+#include "calls/vivezuzor.h"
+#include "system_library_testing/test_cartridge.h"
+
+namespace game {
+namespace {
+
+using game::testing::put_cartridge_bytes;
+using game::testing::put_cartridge_word;
+
+class EngineTest : public testing::AudioEngineTest {
+ protected:
+  void SetUp() override {
+    AudioEngineTest::SetUp();
+    game::testing::install_test_cartridge(rdram);
+    start_synthesizer();
+    start_engine_records();
+  }
+};
+
+TEST_F(EngineTest, HeapAlignsItsBaseAndRefusesWhatDoesNotFit) {
+  const AuHeap heap(rdram, 0x80400000);
+  au_heap_init(rdram, heap, 0x80500004, 0x100);
+  EXPECT_EQ(heap.base(), 0x80500010u);
+  EXPECT_EQ(heap.length(), 0x100u);
+  EXPECT_EQ(au_heap_alloc(rdram, heap, 3, 5), 0x80500010u);
+  EXPECT_EQ(heap.next_free(), 0x80500020u);
+  EXPECT_EQ(au_heap_alloc(rdram, heap, 1, 0xF1), 0u);  // one byte more than is left
+  EXPECT_EQ(heap.next_free(), 0x80500020u);
+  EXPECT_EQ(au_heap_alloc(rdram, heap, 1, 0xF0), 0x80500020u);  // ends at base + length
+  EXPECT_EQ(heap.next_free(), 0x80500110u);
+}
+
+TEST_F(EngineTest, RampRatesSplitTheStepPerEightSamples) {
+  struct Case {
+    double start, target;
+    int32_t samples;
+    int16_t integer;
+    double fraction;  // of 1
+  };
+  const Case cases[] = {{1000, 3000, 184, 86, 0.956521},
+                        {3000, 1000, 184, -87, 0.043478},
+                        {1000, 3000, 0, 0x7FFF, -1},
+                        {3000, 1000, 0, 0, 0}};
+  for (const Case& c : cases) {
+    const RampRate r = au_ramp_rate(rdram, c.start, c.target, c.samples);
+    EXPECT_EQ(r.integer, c.integer) << c.start << " " << c.target;
+    if (c.fraction < 0)
+      EXPECT_EQ(r.fraction, 0xFFFF);
+    else
+      EXPECT_NEAR(r.fraction / 65536.0, c.fraction, 1.0 / 65536.0);
+  }
+  EXPECT_EQ(au_ramp_value(500, 7, 86, 0x8000), 500);
+  EXPECT_EQ(au_ramp_value(500, 16, 86, 0x8000), 500 + 2 * 86 + 1);
+}
+
+TEST_F(EngineTest, SampleDmaCacheServesWholeRequestsAndFreesBuffersTwoFramesOn) {
+  call::osCreateMessageQueue_recomp(rdram, kSampleDmaQueue, kSampleDmaMessages, kSampleDmaBuffers);
+  std::vector<uint8_t> rom(0x3000);
+  for (size_t i = 0; i < rom.size(); ++i)
+    rom[i] = static_cast<uint8_t>(i * 7 + 3);
+  put_cartridge_bytes(0x100000, rom);
+  // Buffers as the start-up chains them (synthesizer start-up already made the state).
+  for (int32_t i = 0; i + 1 < kSampleDmaBuffers; ++i)
+    au_list_link(rdram, au_sample_dma_buffers(rdram, i + 1), au_sample_dma_buffers(rdram, i));
+  for (int32_t i = 0; i < kSampleDmaBuffers; ++i)
+    au_sample_dma_buffers(rdram, i).data() = au_heap_alloc(rdram, au_heap(rdram), 1, kSampleDmaBytes);
+  const SampleDmaState state = au_sample_dma_state(rdram);
+  const auto byte_at = [&](uint32_t physical) { return guest::load<uint8_t>(rdram, 0x80000000u | physical); };
+
+  EXPECT_EQ(au_sample_dma(rdram, 0x80123456, 8, 0, 0), 0x00123456u);  // already in RAM
+  const uint32_t odd = au_sample_dma(rdram, 0x100001, 1, 0, 1);
+  EXPECT_EQ(byte_at(odd), rom[1]);
+  EXPECT_EQ(au_sample_dma_count(rdram), 1);
+  const SampleDmaBuffer first(rdram, state.in_use());
+  EXPECT_EQ(first.start(), 0x100000u);
+  EXPECT_EQ(au_sample_dma(rdram, 0x100100, 0x400, 0, 1), odd - 1 + 0x100);  // inside: no transfer
+  EXPECT_EQ(au_sample_dma_count(rdram), 1);
+  const uint32_t straddle = au_sample_dma(rdram, 0x1004F0, 0x20, 0, 1);  // past its end
+  EXPECT_EQ(au_sample_dma_count(rdram), 2);
+  EXPECT_EQ(byte_at(straddle + 0x1F), rom[0x50F]);
+  EXPECT_EQ(SampleDmaBuffer(rdram, first.next()).start(), 0x1004F0u);  // sorted after the first
+
+  au_sample_dma_release(rdram);  // frame 0 -> 1: both were used in frame 0
+  EXPECT_EQ(state.in_use(), first.address());
+  au_sample_dma_release(rdram);  // 1 -> 2: still kept
+  EXPECT_EQ(state.in_use(), first.address());
+  au_sample_dma_release(rdram);  // 2 -> 3: last used in 0, freed
+  EXPECT_EQ(state.in_use(), 0u);
+  EXPECT_EQ(au_frame_counter(rdram), 3u);
+  // The transfers' completions reach the queue (which nothing reads) before the next test
+  // clears it.
+  call::osReceiveMessage_recomp(rdram, kSampleDmaQueue, 0, 0);
+}
+
+TEST_F(EngineTest, ResetFadeRampsTheMasterVolumeToSilenceOverTwentyFrames) {
+  au_output_enabled(rdram) = 1;
+  au_reset_fade(rdram, 2, 0);
+  EXPECT_EQ(au_master_volume_enabled(rdram), 1);
+  std::vector<int16_t> volumes;
+  for (int32_t frame = 1; frame <= 20; ++frame) {
+    au_reset_fade(rdram, 1, frame);
+    volumes.push_back(au_master_volume(rdram));
+  }
+  EXPECT_EQ(volumes[0], 29571);
+  EXPECT_EQ(volumes[1], 26541);
+  EXPECT_EQ(volumes[2], 23675);
+  EXPECT_EQ(volumes[18], 82);
+  EXPECT_EQ(volumes[19], 0);
+  EXPECT_EQ(au_output_enabled(rdram), 0);
+}
+
+TEST_F(EngineTest, FadesCountUpdatesFromMilliseconds) {
+  const AuFade fade(rdram, au_heap_alloc(rdram, au_heap(rdram), 1, AuFade::kSize));
+  au_fade_init(rdram, fade, 250, 0, 0x7FFF);
+  EXPECT_EQ(fade.remaining(), 43);
+  EXPECT_EQ(fade.step(), 49939956);
+  for (int32_t u = 0; u < 43; ++u)
+    au_fade_update(rdram, fade);
+  EXPECT_EQ(fade.level(), 0x7FFF << 16);
+  EXPECT_EQ(fade.remaining(), 0);
+  au_fade_init(rdram, fade, 5, 0x100, 0x200);  // less than one update: as time 0
+  EXPECT_EQ(fade.remaining(), 1);
+  EXPECT_EQ(fade.step(), 0);
+  au_song_level_set(rdram, fade, 0x4000);
+  au_song_level_ramp(rdram, fade, 200, 0);
+  EXPECT_EQ(fade.song_level_remaining(), 0);
+  au_song_level_ramp(rdram, fade, 1000, 0);
+  EXPECT_EQ(fade.song_level_remaining(), 1000 * 1000 / 5750);
+}
+
+TEST_F(EngineTest, VoiceRequestsReachTheSynthesizerAtTheNextUpdate) {
+  const Instrument ins(rdram, au_heap_alloc(rdram, au_heap(rdram), 1, Instrument::kSize));
+  ins.sample() = 0x80300000;
+  ins.length() = 0x1000;
+  ins.wave_type() = kWaveRaw16;
+  const AuGlobals globals = au_globals(rdram);
+  const AuVoice request = globals.voice(5);
+  // An attack of one segment: to level 127 at once.
+  for (const uint32_t script : {0x80320000u, 0x80320010u}) {
+    guest::store<uint8_t>(rdram, script, 0);
+    guest::store<uint8_t>(rdram, script + 1, 127);
+    guest::store<uint8_t>(rdram, script + 2, 0xFF);
+  }
+  request.attack_script() = 0x80320000;
+  request.release_script() = 0x80320010;
+  request.voice_volume() = 0x4000;
+  request.instrument() = ins.address();
+  request.pitch() = 0.75f;
+  request.target_volume() = 0x4000;
+  request.pan() = 10;
+  request.fx_amount() = 0;
+  request.bus() = 2;
+  request.start_priority() = 4;
+  request.request_flags() = kVoiceStartNote | kVoicePitchChanged;
+  au_apply_engine_requests(rdram, globals);
+  const SynthVoice v = au_synth_driver(rdram).voice(5);
+  EXPECT_EQ(v.play_state(), 1u);
+  EXPECT_EQ(v.bus(), 2);
+  EXPECT_EQ(v.pitch(), 0.75f);
+  EXPECT_EQ(request.target_volume(), (0x4000 * 127 * 128) >> 14);  // from the envelope
+  EXPECT_EQ(v.volume(), (0x3F80 * 0x3F80) >> 15);
+  EXPECT_EQ(request.owner_priority(), 4);
+  EXPECT_EQ(request.request_flags(), 0);
+
+  request.pitch() = 1.5f;
+  request.target_volume() = 0x2000;
+  request.ramp_samples() = 368;
+  request.request_flags() = kVoicePitchChanged | kVoiceVolumeChanged;
+  au_apply_engine_requests(rdram, globals);
+  EXPECT_EQ(v.pitch(), 1.5f);
+  EXPECT_EQ(v.volume(), (0x2000 * 0x2000) >> 15);
+  EXPECT_EQ(v.ramp_length(), 368);
+
+  request.pan() = 100;
+  request.request_flags() = kVoicePanFxChanged;
+  au_apply_engine_requests(rdram, globals);
+  EXPECT_EQ(v.pan_byte(), 100);
+
+  au_voice_release(rdram, request, 5);
+  au_apply_engine_requests(rdram, globals);
+  EXPECT_EQ(v.play_state(), 0u);
+  EXPECT_EQ(request.owner_priority(), 0);
+  EXPECT_EQ(request.stop_request(), 0);
+}
+
+// A sound archive: a header, an index of five files, a start-up file with a song table,
+// an extra-file table and a resident-bank list, a "CR" bank with two instruments, a
+// "DR" bank, a song file and a drum table.
+class ArchiveTest : public EngineTest {
+ protected:
+  static constexpr uint32_t kArchive = kSoundArchiveRom;
+
+  static void put_half(uint32_t at, uint16_t value) {
+    put_cartridge_bytes(at, {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)});
+  }
+
+  void SetUp() override {
+    EngineTest::SetUp();
+    const AuGlobals globals = au_globals(rdram);
+    globals.output_rate() = 32000.0f;
+    globals.default_instrument() = au_heap_alloc(rdram, au_heap(rdram), 1, Instrument::kSize);
+    globals.drum_table() = au_heap_alloc(rdram, au_heap(rdram), 1, kDrumTableBytes);
+    for (int32_t i = 0; i < 3; ++i)
+      globals.song_bank_buffers(i) = au_heap_alloc(rdram, au_heap(rdram), 1, kSongBankBytes);
+    au_init_default_drum(rdram, globals.address() + kDefaultDrumOffset);
+
+    put_cartridge_word(kArchive + 0x10, 0x40);   // index
+    put_cartridge_word(kArchive + 0x14, 6);      // entries
+    put_cartridge_word(kArchive + 0x24, 0x100);  // start-up file
+    const uint32_t files[6][2] = {{0x100, 0x40000020}, {0x200, 0x30000000 | 0x70},       {0x300, 0x30000040},
+                                  {0x400, 0x10000013}, {0x500, 0x40000000 | (16 + 150)}, {0x700, 0x40000074}};
+    for (uint32_t i = 0; i < 6; ++i) {
+      put_cartridge_word(kArchive + 0x40 + 8 * i, files[i][0]);
+      put_cartridge_word(kArchive + 0x44 + 8 * i, files[i][1]);
+    }
+    // Start-up file: resident banks at +0x20 (8 bytes), songs at +0x40 (3 entries), extras at +0x60.
+    put_half(kArchive + 0x108, 0x20);
+    put_half(kArchive + 0x10A, 8);
+    put_half(kArchive + 0x10C, 0x40);
+    put_half(kArchive + 0x10E, 24);
+    put_half(kArchive + 0x110, 0x60);
+    put_half(kArchive + 0x112, 6);
+    put_cartridge_bytes(kArchive + 0x120, {0, 1, 2, 3, 0xFF, 0xFF, 0, 0});  // bank 1 as bank 2 of set 3
+    put_cartridge_bytes(kArchive + 0x140, {0, 3, 0, 1, 0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF});
+    put_cartridge_bytes(kArchive + 0x160, {0, 0, 0, 4, 0, 5});
+    put_bank(kArchive + 0x200, 0x4352);
+    put_bank(kArchive + 0x300, 0x4452);
+    for (uint32_t i = 0; i < 150; ++i)
+      put_cartridge_bytes(kArchive + 0x510 + i, {static_cast<uint8_t>(i + 1)});
+    put_cartridge_word(kArchive + 0x504, 16 + 150);
+  }
+
+  // A bank with instruments 0 and 3: the header, two 48-byte instruments, an envelope table.
+  static void put_bank(uint32_t at, uint16_t kind) {
+    put_half(at, 0x424B);
+    put_cartridge_word(at + 4, 0x70);
+    put_half(at + 0x0C, kind);
+    put_half(at + 0x12, 0x40);      // instrument 0
+    put_half(at + 0x12 + 6, 0x70);  // instrument 3
+    put_half(at + 0x32, 0x60);      // part sizes: two instruments, then the table
+    put_half(at + 0x36, 0x10);
+    for (const uint32_t ins : {at + 0x40, at + 0x70}) {
+      put_cartridge_word(ins + 0x00, 0x1000);  // sample offset
+      put_cartridge_word(ins + 0x04, 900);
+      put_cartridge_word(ins + 0x18, 0xA0);  // codebook: after the instruments
+      put_cartridge_word(ins + 0x20, 16000);
+      put_cartridge_word(ins + 0x2C, 0xA0);  // envelope table
+    }
+    put_cartridge_bytes(at + 0xA0, {2, 0, 0, 0, 0, 0x0C, 0, 0x0E, 0, 0x10, 0, 0x12});
+  }
+};
+
+TEST_F(ArchiveTest, IndexEntriesAreFoundByKindAndEachResultCodeIsGiven) {
+  const AuGlobals globals = au_globals(rdram);
+  au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));
+  EXPECT_EQ(globals.archive_count(), 6u);
+  EXPECT_EQ(globals.song_count(), 2u);
+  ArchiveEntry entry{7, 7};
+  EXPECT_EQ(au_fetch_archive_entry(rdram, 3, kArchiveSong, entry), kAuOk);
+  EXPECT_EQ(entry.address, kArchive + 0x400);
+  EXPECT_EQ(entry.size & 0xFFFFFF, 0x20u);  // rounded up to 16
+  ArchiveEntry untouched{7, 7};
+  EXPECT_EQ(au_fetch_archive_entry(rdram, 3, kArchiveBank, untouched), kAuArchiveWrongKind);
+  EXPECT_EQ(untouched.address, 7u);
+  EXPECT_EQ(au_fetch_archive_entry(rdram, 6, kArchiveBank, untouched), kAuArchiveIndexOutOfRange);
+  EXPECT_EQ(au_load_song_files(rdram, 0, 0x80340000), kAuOk);
+  EXPECT_EQ(au_load_song_files(rdram, 1, 0x80340000), kAuArchiveIndexOutOfRange);  // song file 9
+  // A song whose bank entry is a song file: the song loads, the status says so.
+  put_cartridge_bytes(kArchive + 0x140, {0, 3, 0, 3});
+  au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));
+  EXPECT_EQ(au_load_song_files(rdram, 0, 0x80340000), kAuArchiveWrongKind);
+}
+
+TEST_F(ArchiveTest, CrBanksFillTheirSlotsAndRelocateOnceOtherKindsLoadNothing) {
+  const AuGlobals globals = au_globals(rdram);
+  au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));
+  au_load_resident_banks(rdram, globals, au_heap(rdram));
+  const uint32_t slots = au_get_BK_instruments(rdram, 3, 2);
+  EXPECT_EQ(slots, globals.address() + 0xEC + 128);
+  const uint32_t first = guest::load<uint32_t>(rdram, slots);
+  ASSERT_NE(first, 0u);
+  const Instrument ins(rdram, first);
+  const uint32_t bank = first - 0x40;
+  EXPECT_EQ(ins.sample(), kArchive + 0x200 + 0x1000);  // the cartridge is the sample base
+  EXPECT_EQ(ins.codebook(), bank + 0xA0);
+  EXPECT_EQ(ins.tuning(), 0.5f);
+  EXPECT_EQ(ins.medium(), 1);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, slots + 4), globals.default_instrument().get());  // empty slot
+  EXPECT_EQ(guest::load<uint32_t>(rdram, slots + 12), bank + 0x70);
+  EXPECT_EQ(BankHeader(rdram, bank).relocated(), 1);
+  au_relocate_instruments(rdram, kArchive + 0x200, bank, slots, 16, 1);  // already relocated
+  EXPECT_EQ(ins.sample(), kArchive + 0x200 + 0x1000);
+
+  EXPECT_EQ(au_load_bank(rdram, kArchive + 0x300, 0, 0, 4), 0u);  // "DR": nothing
+  EXPECT_EQ(guest::load<uint32_t>(rdram, au_get_BK_instruments(rdram, 4, 0)), 0u);
+  EXPECT_EQ(au_get_BK_instruments(rdram, 7, 0), 0u);
+
+  // Selector 0x33: group 3 (bank set 3), variant 3, beyond the table's 2 entries.
+  globals.instrument_groups(3) = au_get_BK_instruments(rdram, 3, 2);
+  EnvelopePair pair{};
+  EXPECT_EQ(au_get_instrument(rdram, globals, 0x33, 0, pair), first);
+  EXPECT_EQ(pair.attack, kDefaultAttackScript);
+  EXPECT_EQ(au_get_instrument(rdram, globals, 0x31, 3, pair), bank + 0x70);
+  EXPECT_EQ(pair.attack, bank + 0xA0 + 0x10);
+  EXPECT_EQ(pair.release, bank + 0xA0 + 0x12);
+}
+
+TEST_F(ArchiveTest, DrumTableKeepsWholeGroupsAndFillsTheRestWithTheDefault) {
+  const AuGlobals globals = au_globals(rdram);
+  au_load_drum_table(rdram, globals, kArchive + 0x500);
+  const auto entry_byte = [&](uint32_t entry, uint32_t k) {
+    return guest::load<uint8_t>(rdram, globals.drum_table() + 12 * entry + k);
+  };
+  EXPECT_EQ(entry_byte(0, 0), 1);
+  EXPECT_EQ(entry_byte(11, 11), 144);
+  for (const uint32_t e : {12u, 40u, 71u}) {
+    EXPECT_EQ(entry_byte(e, 0), 0x20) << e;
+    EXPECT_EQ(entry_byte(e, 2), 4800 >> 8) << e;
+    EXPECT_EQ(entry_byte(e, 4), 127) << e;
+    EXPECT_EQ(entry_byte(e, 5), 64) << e;
+  }
+  put_cartridge_word(kArchive + 0x504, 16 + 100);  // no whole group: every entry the default
+  au_load_drum_table(rdram, globals, kArchive + 0x500);
+  EXPECT_EQ(entry_byte(0, 4), 127);
+}
+
+}  // namespace
+}  // namespace game

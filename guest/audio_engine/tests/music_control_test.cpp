@@ -1,0 +1,134 @@
+// The game's music control over a song loaded from a synthetic cartridge, frame by
+// frame, with the audio thread's updates between the frames.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "audio_engine/audio_engine.h"
+#include "audio_engine/bgm_player.h"
+#include "audio_engine/music_control.h"
+#include "audio_engine/sound_archive.h"
+#include "audio_engine/sound_interface.h"
+#include "audio_engine_fixture.h"
+#include "boot_core/game_status.h"
+#include "boot_core_testing/game_data.h"
+#include "system_library_testing/test_cartridge.h"
+
+namespace game {
+namespace {
+
+using game::testing::put_cartridge_bytes;
+using game::testing::put_cartridge_word;
+
+constexpr uint32_t kArchive = kSoundArchiveRom;
+constexpr uint32_t kName = 0x534F4E47;  // the song file's name word
+
+class MusicControlTest : public testing::AudioEngineTest {
+ protected:
+  void SetUp() override {
+    AudioEngineTest::SetUp();
+    game::testing::install_test_cartridge(rdram);
+    start_synthesizer();
+    start_engine_records();
+    status = test_data::install_game_status(rdram);
+    status.music_enabled() = 1;
+    const AuGlobals globals = au_globals(rdram);
+    globals.output_rate() = 32000.0f;
+    globals.song_buffer_0() = au_heap_alloc(rdram, au_heap(rdram), 1, 0x5000);
+    globals.song_buffer_1() = au_heap_alloc(rdram, au_heap(rdram), 1, 0x2000);
+    // An archive of one song file: a header, a start-up file with a song table of one
+    // song and its terminator, and the song (a segment list that only ends).
+    put_cartridge_word(kArchive + 0x10, 0x40);
+    put_cartridge_word(kArchive + 0x14, 2);
+    put_cartridge_word(kArchive + 0x24, 0x100);
+    put_cartridge_word(kArchive + 0x40, 0x100);
+    put_cartridge_word(kArchive + 0x44, 0x40000020);
+    put_cartridge_word(kArchive + 0x48, 0x200);
+    put_cartridge_word(kArchive + 0x4C, 0x10000040);
+    put_cartridge_bytes(kArchive + 0x10C, {0x00, 0x20, 0x00, 0x10});
+    put_cartridge_bytes(kArchive + 0x120, {0, 1, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF});
+    put_cartridge_word(kArchive + 0x208, kName);
+    put_cartridge_bytes(kArchive + 0x214, {0, 8});  // variation 0's segment list at word 8
+    au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));
+    au_bgm_ticks_per_beat(rdram, 0) = 48;
+    for (int32_t level = 0; level < 9; ++level)
+      au_volume_levels(rdram, level) = static_cast<uint16_t>(0x1000 * level);
+    // The template: idle, silent (song -1).
+    for (uint32_t i = 0; i < MusicPlayer::kSize; i += 4)
+      guest::store<uint32_t>(rdram, kMusicPlayerTemplate + i, i == 0x10 ? 0xFFFFFFFF : 0);
+    for (int32_t i = 0; i < 6; ++i)
+      music_room_songs(rdram, i) = 100 + i;  // songs whose variation follows the room: not this one
+    music_ramp_countdown(rdram) = 0;
+    music_players_init(rdram);
+  }
+
+  // One game frame of the control, then the audio thread's updates of one frame.
+  void frame() {
+    bgm_update_music_control(rdram);
+    for (int32_t u = 0; u < 3; ++u)
+      au_update_players(rdram);
+  }
+
+  GameStatusRecord status{nullptr, 0};
+};
+
+TEST_F(MusicControlTest, ASongRequestLoadsAndStartsTheSongAndSilenceStopsIt) {
+  const MusicPlayer m = music_players(rdram, 0);
+  music_set_song(rdram, 0, 0, 0, 0, 6);
+  EXPECT_EQ(m.state(), 1);
+  frame();  // nothing plays: straight to the start
+  EXPECT_EQ(m.state(), 5);
+  frame();
+  EXPECT_EQ(m.state(), 0);
+  EXPECT_EQ(m.handle(), kName);
+  EXPECT_EQ(m.flags() & MusicPlayer::kPlaying, MusicPlayer::kPlaying);
+  EXPECT_EQ(music_volume(rdram), 6);
+  EXPECT_EQ(bgm_player_0(rdram).song_file(), au_globals(rdram).song_buffer_0().get());
+  // The song ends by itself (its list only ends) or is stopped; either way a request for
+  // silence gets through its states to idle.
+  EXPECT_EQ(music_request_song(rdram, 0, -1, 0, 249, 8), 1);
+  std::vector<int16_t> states;
+  for (int32_t f = 0; f < 8 && (m.state() != 0 || states.empty()); ++f) {
+    frame();
+    states.push_back(m.state());
+  }
+  EXPECT_EQ(states, (std::vector<int16_t>{2, 3, 4, 5, 0}));
+  EXPECT_EQ(m.flags() & MusicPlayer::kPlaying, 0);
+  EXPECT_EQ(bgm_player_0(rdram).song_name(), 0u);
+}
+
+TEST_F(MusicControlTest, TheSameSongAgainOnlyChangesTheVolume) {
+  const MusicPlayer m = music_players(rdram, 0);
+  music_set_song(rdram, 0, 0, 0, 0, 8);
+  frame();
+  frame();
+  EXPECT_EQ(music_request_song(rdram, 0, 0, 0, 0, 3), 2);
+  EXPECT_EQ(music_volume(rdram), 3);
+  EXPECT_EQ(m.state(), 0);
+}
+
+TEST_F(MusicControlTest, DemoAndDisabledMusicIgnoreRequests) {
+  const MusicPlayer m = music_players(rdram, 0);
+  status.demo_state() = 1;
+  EXPECT_EQ(music_request_song(rdram, 0, 0, 0, 0, 8), 1);
+  EXPECT_EQ(m.state(), 0);
+  status.demo_state() = 0;
+  status.music_enabled() = 0;
+  EXPECT_EQ(music_request_song(rdram, 0, 0, 0, 0, 8), 1);
+  EXPECT_EQ(m.song(), -1);
+}
+
+TEST_F(MusicControlTest, TheVolumeCreepsOneLevelEveryFourthFrame) {
+  music_volume_target_half(rdram);
+  std::vector<int16_t> applied;
+  for (int32_t f = 0; f < 16; ++f) {
+    bgm_update_music_control(rdram);
+    applied.push_back(music_applied_volume(rdram));
+  }
+  EXPECT_EQ(applied, (std::vector<int16_t>{7, 7, 7, 7, 6, 6, 6, 6, 5, 5, 5, 5, 4, 4, 4, 4}));
+  EXPECT_EQ(bgm_player_0(rdram).fade().output_scale(), 0x4000u);  // level 4 of the test's table
+}
+
+}  // namespace
+}  // namespace game
