@@ -37,13 +37,8 @@ void sound_set_mode(guest::Rdram rdram, int32_t mode);
 int32_t sound_get_mode(guest::Rdram rdram);
 void sound_start(guest::Rdram rdram, int32_t sound);
 // Starts a sound effect with a volume, a pan (64: the centre) and a pitch.
-void sound_start_ex(guest::Rdram rdram, int32_t sound, int32_t volume, int32_t pan, int32_t pitch);
-GUEST_PENDING(guest::kSection2, 0x80149AB8, sound_start_ex)
 void sound_halt(guest::Rdram rdram, int32_t sound);
 void sound_play_positional(guest::Rdram rdram, int32_t sound, uint32_t flags, float x, float y, float z);
-// Plays the sound effect at the player's position.
-void sound_play_near_player(guest::Rdram rdram, int32_t sound, int32_t flags);
-GUEST_PENDING(guest::kSection2, 0x80149CD8, sound_play_near_player)
 void music_restore_previous_song(guest::Rdram rdram);
 void music_switch_to_alternate_song(guest::Rdram rdram);
 void music_set_alternate_song(guest::Rdram rdram, int32_t song, int32_t variation);

@@ -86,6 +86,7 @@ void sound_start_ex(guest::Rdram rdram, int32_t id, int32_t volume, int32_t pan,
       return;
   }
 }
+GUEST_FUNCTION(guest::kSection2, 0x80149AB8, sound_start_ex)
 
 void sound_halt(guest::Rdram rdram, int32_t sound) {
   if (special(sound))
@@ -125,6 +126,7 @@ void sound_play_near_player(guest::Rdram rdram, int32_t id, uint32_t flags) {
   const PlayerRecord player = player_record(rdram);
   sound_play_positional(rdram, id, flags, player.pos_x(), player.pos_y(), player.pos_z());
 }
+GUEST_FUNCTION(guest::kSection2, 0x80149CD8, sound_play_near_player)
 
 void sound_play_at_npc(guest::Rdram rdram, int32_t id, uint32_t flags, int32_t npc_id) {
   const NpcRecord npc = call::find_npc_by_id_or_null(rdram, npc_id);
