@@ -5,6 +5,7 @@
 // phase; a talk request hands over to the talk phase.
 
 #include <cmath>
+#include <optional>
 
 #include "boot_core/camera.h"
 #include "boot_core/display_list.h"
@@ -21,13 +22,13 @@
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
+#include "player_data/abilities.h"
 #include "player_data/partner_action.h"
 #include "player_data/player_stats.h"
 #include "player_movement/collision_probes.h"
 #include "player_movement/player_record.h"
 #include "script_interpreter/script_tables.h"
 #include "script_interpreter/suspension.h"
-#include "player_data/abilities.h"
 
 namespace game {
 
@@ -51,7 +52,6 @@ constexpr uint32_t kPlayerContactBattle = 0x40000;
 constexpr uint32_t kPlayerAbilityTouchOn = 0x10000;
 constexpr uint32_t kPlayerAbilityTouched = 0x20000;
 constexpr uint32_t kPlayerTiltedPose = 0x1000000;
-
 
 float wrap(guest::Rdram rdram, float angle) { return wrap_angle_360(rdram, angle); }
 float camera_yaw(guest::Rdram rdram) { return cameras(rdram, current_camera_id(rdram)).yaw(); }
@@ -200,13 +200,9 @@ void set_current(guest::Rdram rdram, EncounterRecord encounter, EnemyRecord enem
 }
 
 // Steps 4.5 to 4.8: the contact tests of one enemy.
-Found test_contact(guest::Rdram rdram, EncounterRecord encounter, EnemyRecord enemy, NpcRecord npc, float facing) {
-  const EncounterStatusRecord status = encounter_status(rdram);
-  const PlayerRecord player = player_record(rdram);
-  if ((enemy.flags() & kEnemyNoPartnerContact) == 0 && call::partner_claims_enemy_contact(rdram, npc.address()) != 0) {
-    status.contact_kind() = kContactPartner;
-    return Found::Registered;
-  }
+// The enemy's body for the contact tests, its centre moved by the enemy's hit-centre
+// offset across the camera's view.
+Body contact_body(guest::Rdram rdram, EnemyRecord enemy, NpcRecord npc) {
   Body b{npc.pos().x(),
          npc.pos().y(),
          npc.pos().z(),
@@ -225,59 +221,93 @@ Found test_contact(guest::Rdram rdram, EncounterRecord encounter, EnemyRecord en
     b.x = guest::load<float>(rdram, x);
     b.z = guest::load<float>(rdram, z);
   }
-  const float py = player.pos_y();
-  float d = planar(b.x, b.z, player.pos_x(), player.pos_z());
-  const int8_t action = player.action_state();
+  return b;
+}
 
-  if (action == 18) {
-    float heading = wrap(rdram, player.sprite_rotation()) < 180.0f ? wrap(rdram, camera_yaw(rdram) - 90.0f)
-                                                              : wrap(rdram, camera_yaw(rdram) + 90.0f);
-    if ((player.sprite_anim() & kPlayerTiltedPose) != 0)
-      heading = wrap(rdram, wrap(rdram, player.sprite_rotation()) < 180.0f ? heading + 30.0f : heading - 30.0f);
-    guest::Frame frame(rdram);
-    const guest::addr_t hx = frame.bytes(4), hz = frame.bytes(4);
-    guest::store<float>(rdram, hx, player.pos_x());
-    guest::store<float>(rdram, hz, player.pos_z());
-    move_point_by_heading(rdram, hx, hz, kHammerReach, heading);
-    const float d_hammer = planar(b.x, b.z, guest::load<float>(rdram, hx), guest::load<float>(rdram, hz));
-    if ((enemy.flags() & kEnemyNoHammer) == 0 && (player.flags() & kPlayerHammerStrike) != 0 &&
-        d_hammer < b.r + kContactMargin && !(py > b.top) && !(b.y > py + kHammerTolerance) &&
-        path_clear(rdram, b, d_hammer)) {
-      if (enemy.fixed_centre_on() != 0) {
-        b.x = static_cast<float>(enemy.fixed_centre(0));
-        b.y = static_cast<float>(enemy.fixed_centre(1));
-        b.z = static_cast<float>(enemy.fixed_centre(2));
-      }
-      const float aim = angle_to_point(rdram, player.pos_x(), player.pos_z(), b.x, b.z);
-      if (std::fabs(signed_angle_difference(rdram, aim, facing)) < 90.0f) {
-        play_strike_sound(rdram);
-        status.contact_kind() = kContactHammer;
-        status.strike_kind() = player_stats(rdram).hammer_level();
-        return Found::Registered;
-      }
-    }
-  } else if (action == 3 || action == 4 || (action >= 8 && action <= 11) || (action >= 13 && action <= 16)) {
-    if ((enemy.flags() & kEnemyNoStomp) == 0) {
-      if (!(d < b.r + kContactMargin) || py > b.top || b.y > py + kVerticalReach)
-        return Found::Nothing;
-      const bool can_stomp = action >= 8;
-      if (path_clear(rdram, b, d) && b.top < py + kStompHeight && can_stomp &&
-          !(b.y + b.h * 0.5f > py + kVerticalReach)) {
-        if (player_stats(rdram).boots_level() < 0) {
-          status.contact_kind() = kContactTouch;
-          set_current(rdram, encounter, enemy, kContactTouch);
-          status.first_strike() = 0;
-          status.strike_kind() = 0;
-          return Found::EndPass;
-        }
-        status.contact_kind() = kContactStomp;
-        status.strike_kind() = static_cast<int8_t>(action == 13 || action == 14 ? 1 : action >= 15 ? 2 : 0);
-        play_strike_sound(rdram);
-        return Found::Registered;
-      }
-    }
+// A hammer swing (action 18) reaching the body in front of the player; nothing found
+// leaves the touch test to decide. A fixed centre replaces the body's for the aim and
+// for that test.
+std::optional<Found> hammer_contact(guest::Rdram rdram, EnemyRecord enemy, Body& b, float facing) {
+  const EncounterStatusRecord status = encounter_status(rdram);
+  const PlayerRecord player = player_record(rdram);
+  const float py = player.pos_y();
+  float heading = wrap(rdram, player.sprite_rotation()) < 180.0f ? wrap(rdram, camera_yaw(rdram) - 90.0f)
+                                                                 : wrap(rdram, camera_yaw(rdram) + 90.0f);
+  if ((player.sprite_anim() & kPlayerTiltedPose) != 0)
+    heading = wrap(rdram, wrap(rdram, player.sprite_rotation()) < 180.0f ? heading + 30.0f : heading - 30.0f);
+  guest::Frame frame(rdram);
+  const guest::addr_t hx = frame.bytes(4), hz = frame.bytes(4);
+  guest::store<float>(rdram, hx, player.pos_x());
+  guest::store<float>(rdram, hz, player.pos_z());
+  move_point_by_heading(rdram, hx, hz, kHammerReach, heading);
+  const float d_hammer = planar(b.x, b.z, guest::load<float>(rdram, hx), guest::load<float>(rdram, hz));
+  if ((enemy.flags() & kEnemyNoHammer) != 0 || (player.flags() & kPlayerHammerStrike) == 0 ||
+      !(d_hammer < b.r + kContactMargin) || py > b.top || b.y > py + kHammerTolerance ||
+      !path_clear(rdram, b, d_hammer))
+    return std::nullopt;
+  if (enemy.fixed_centre_on() != 0) {
+    b.x = static_cast<float>(enemy.fixed_centre(0));
+    b.y = static_cast<float>(enemy.fixed_centre(1));
+    b.z = static_cast<float>(enemy.fixed_centre(2));
   }
-  d = planar(b.x, b.z, player.pos_x(), player.pos_z());
+  const float aim = angle_to_point(rdram, player.pos_x(), player.pos_z(), b.x, b.z);
+  if (!(std::fabs(signed_angle_difference(rdram, aim, facing)) < 90.0f))
+    return std::nullopt;
+  play_strike_sound(rdram);
+  status.contact_kind() = kContactHammer;
+  status.strike_kind() = player_stats(rdram).hammer_level();
+  return Found::Registered;
+}
+
+// A jump or a fall onto the body from above: a stomp, or a touch without boots.
+std::optional<Found> stomp_contact(guest::Rdram rdram, EncounterRecord encounter, EnemyRecord enemy, const Body& b,
+                                   int8_t action) {
+  const EncounterStatusRecord status = encounter_status(rdram);
+  const PlayerRecord player = player_record(rdram);
+  const float py = player.pos_y();
+  const float d = planar(b.x, b.z, player.pos_x(), player.pos_z());
+  if ((enemy.flags() & kEnemyNoStomp) != 0)
+    return std::nullopt;
+  if (!(d < b.r + kContactMargin) || py > b.top || b.y > py + kVerticalReach)
+    return Found::Nothing;
+  const bool can_stomp = action >= 8;
+  if (!path_clear(rdram, b, d) || !(b.top < py + kStompHeight) || !can_stomp || b.y + b.h * 0.5f > py + kVerticalReach)
+    return std::nullopt;
+  if (player_stats(rdram).boots_level() < 0) {
+    status.contact_kind() = kContactTouch;
+    set_current(rdram, encounter, enemy, kContactTouch);
+    status.first_strike() = 0;
+    status.strike_kind() = 0;
+    return Found::EndPass;
+  }
+  status.contact_kind() = kContactStomp;
+  status.strike_kind() = static_cast<int8_t>(action == 13 || action == 14 ? 1 : action >= 15 ? 2 : 0);
+  play_strike_sound(rdram);
+  return Found::Registered;
+}
+
+bool stomping_action(int8_t action) {
+  return action == 3 || action == 4 || (action >= 8 && action <= 11) || (action >= 13 && action <= 16);
+}
+
+Found test_contact(guest::Rdram rdram, EncounterRecord encounter, EnemyRecord enemy, NpcRecord npc, float facing) {
+  const EncounterStatusRecord status = encounter_status(rdram);
+  const PlayerRecord player = player_record(rdram);
+  if ((enemy.flags() & kEnemyNoPartnerContact) == 0 && call::partner_claims_enemy_contact(rdram, npc.address()) != 0) {
+    status.contact_kind() = kContactPartner;
+    return Found::Registered;
+  }
+  Body b = contact_body(rdram, enemy, npc);
+  const int8_t action = player.action_state();
+  std::optional<Found> found;
+  if (action == 18)
+    found = hammer_contact(rdram, enemy, b, facing);
+  else if (stomping_action(action))
+    found = stomp_contact(rdram, encounter, enemy, b, action);
+  if (found)
+    return *found;
+  const float py = player.pos_y();
+  const float d = planar(b.x, b.z, player.pos_x(), player.pos_z());
   if ((enemy.flags() & kEnemyNoTouch) == 0 &&
       static_cast<double>(d) < static_cast<double>(b.r + kContactMargin) * touch_distance_factor(rdram) &&
       !(py > b.top) && !(b.y > py + kVerticalReach) && path_clear(rdram, b, d))
@@ -406,7 +436,7 @@ void update_encounters_neutral(guest::Rdram rdram) {
     status.bonus_item() = 0;
     status.flags() &= ~0x7u;
     const float facing = wrap(rdram, player.sprite_rotation()) < 180.0f ? wrap(rdram, camera_yaw(rdram) - 90.0f)
-                                                                   : wrap(rdram, camera_yaw(rdram) + 90.0f);
+                                                                        : wrap(rdram, camera_yaw(rdram) + 90.0f);
     if (status.grace_countdown() != 0) {
       if ((game_flags(rdram) & kFlagContactFreeze) == 0)
         status.grace_countdown() -= 1;

@@ -92,6 +92,135 @@ bool ability_takes_buttons(guest::Rdram rdram) {
 
 }  // namespace
 
+namespace {
+
+// What every state of the menu input reads: the player, the field menu and the
+// buttons of this frame (the partner's while its ability takes them).
+struct MenuInput {
+  guest::Rdram rdram;
+  PlayerRecord player;
+  PopupMenuRecord menu;
+  uint32_t held, pressed;
+};
+
+// 0: waiting for a button that opens a menu.
+void menu_input_idle(const MenuInput& in) {
+  guest::Rdram rdram = in.rdram;
+  if (menu_input_may_open(rdram, in.held, in.pressed) == 0)
+    return;
+  menu_input_kind(rdram) = kMenuItems;
+  if ((in.pressed & kCRight) != 0)
+    menu_input_kind(rdram) = kMenuPartners;
+  if ((in.pressed & kStart) != 0)
+    menu_input_kind(rdram) = kMenuPause;
+  menu_input_switched(rdram) = 0;
+  open_menu(rdram);
+}
+
+// 1: the short delay before the menu shows, given up when the player may not go on.
+void menu_input_delay(const MenuInput& in) {
+  guest::Rdram rdram = in.rdram;
+  if (menu_input_may_continue(rdram) == 0 || pickup_busy(rdram) ||
+      menu_input_lock_depth(rdram) < in.player.input_lock_count()) {
+    in.player.flags() &= ~PlayerRecord::kMenuOpen;
+    unlock_player_and_partner(rdram);
+    menu_input_state(rdram) = 0;
+    if (menu_input_switched(rdram) != 0)
+      close_menu(rdram);
+    return;
+  }
+  menu_input_timer(rdram) -= 1;
+  if (menu_input_timer(rdram) == 0) {
+    menu_input_state(rdram) = 2;
+    game_flags(rdram) |= kMenuFlag;
+  }
+}
+
+// 2: the pause menu's mode, or the popup menu opened with time frozen.
+void menu_input_show(const MenuInput& in) {
+  guest::Rdram rdram = in.rdram;
+  if (menu_input_kind(rdram) == kMenuPause) {
+    call::switch_game_mode(rdram, kPauseMode);
+    sound(rdram, kPauseSound);
+    menu_input_timer(rdram) = 10;
+    menu_input_state(rdram) = 10;
+    return;
+  }
+  call::popup_menu_open(rdram, in.menu);
+  call::set_time_freeze_mode(rdram, 3);
+  if (!ability_in_use(rdram))
+    player_change_action(rdram, 0);
+  menu_input_state(rdram) = 3;
+}
+
+// 3: waiting for the popup menu's result.
+void menu_input_choosing(const MenuInput& in) {
+  guest::Rdram rdram = in.rdram;
+  const int16_t result = in.menu.result();
+  if (result == PopupMenuRecord::kRefusalShown || result == PopupMenuRecord::kUndecided)
+    return;
+  menu_input_result(rdram) = result;
+  call::hide_popup_menu(rdram);
+  menu_input_timer(rdram) = 15;
+  menu_input_state(rdram) = 4;
+}
+
+// 4: once the menu has gone, the switch to the other menu or the choice carried out.
+void menu_input_closing(const MenuInput& in) {
+  guest::Rdram rdram = in.rdram;
+  menu_input_timer(rdram) -= 1;
+  if (menu_input_timer(rdram) != 0)
+    return;
+  call::popup_menu_free(rdram);
+  menu_input_state(rdram) = 0;
+  unlock_player_and_partner(rdram);
+  int16_t result = menu_input_result(rdram);
+  if (result == PopupMenuRecord::kSwitched) {
+    if (menu_fill_partners(rdram, in.menu) != 0 && menu_fill_items(rdram, in.menu) != 0) {
+      menu_input_kind(rdram) = menu_input_kind(rdram) == kMenuPartners ? kMenuItems : kMenuPartners;
+      menu_input_switched(rdram) = 1;
+      open_menu(rdram);
+      return;
+    }
+    result = PopupMenuRecord::kCancelled;
+    menu_input_result(rdram) = result;
+  }
+  if (result != PopupMenuRecord::kCancelled) {
+    const int32_t chosen = in.menu.entry_numbers(result - 1);
+    if (menu_input_kind(rdram) == kMenuPartners) {
+      call::partner_request_change(rdram, chosen);
+    } else {
+      call::field_use_item(rdram, chosen);
+      game_flags(rdram) |= kItemUsedFlag;
+    }
+  }
+  close_menu(rdram);
+}
+
+// 10: back from the pause menu.
+void menu_input_after_pause(const MenuInput& in) {
+  guest::Rdram rdram = in.rdram;
+  menu_input_timer(rdram) -= 1;
+  if (menu_input_timer(rdram) != 0)
+    return;
+  player_refresh_ability_imgfx(rdram);
+  in.player.flags() &= ~PlayerRecord::kMenuOpen;
+  menu_input_state(rdram) = 0;
+  game_flags(rdram) &= ~kMenuFlag;
+  unlock_player_and_partner(rdram);
+}
+
+struct MenuInputState {
+  int32_t state;
+  void (*run)(const MenuInput&);
+};
+constexpr MenuInputState kMenuInputStates[] = {
+    {0, menu_input_idle},     {1, menu_input_delay},   {2, menu_input_show},
+    {3, menu_input_choosing}, {4, menu_input_closing}, {10, menu_input_after_pause},
+};
+
+}  // namespace
+
 void check_input_open_menus(guest::Rdram rdram) {
   const GameStatusRecord status = game_status(rdram);
   if (status.freeze_state() != 0 || (status.character_flags() & 0x1) != 0 || save_byte_0(rdram) == -128)
@@ -104,101 +233,13 @@ void check_input_open_menus(guest::Rdram rdram) {
     held &= ~(kCLeft | kCRight);
     pressed &= ~(kCLeft | kCRight);
   }
-  const PopupMenuRecord menu = field_menu(rdram);
-  switch (menu_input_state(rdram)) {
-    case 0:
-      if (menu_input_may_open(rdram, held, pressed) == 0)
-        return;
-      menu_input_kind(rdram) = kMenuItems;
-      if ((pressed & kCRight) != 0)
-        menu_input_kind(rdram) = kMenuPartners;
-      if ((pressed & kStart) != 0)
-        menu_input_kind(rdram) = kMenuPause;
-      menu_input_switched(rdram) = 0;
-      open_menu(rdram);
-      return;
-    case 1:
-      if (menu_input_may_continue(rdram) == 0 || pickup_busy(rdram) ||
-          menu_input_lock_depth(rdram) < player.input_lock_count()) {
-        player.flags() &= ~PlayerRecord::kMenuOpen;
-        unlock_player_and_partner(rdram);
-        menu_input_state(rdram) = 0;
-        if (menu_input_switched(rdram) != 0)
-          close_menu(rdram);
-        return;
-      }
-      menu_input_timer(rdram) -= 1;
-      if (menu_input_timer(rdram) == 0) {
-        menu_input_state(rdram) = 2;
-        game_flags(rdram) |= kMenuFlag;
-      }
-      return;
-    case 2:
-      if (menu_input_kind(rdram) == kMenuPause) {
-        call::switch_game_mode(rdram, kPauseMode);
-        sound(rdram, kPauseSound);
-        menu_input_timer(rdram) = 10;
-        menu_input_state(rdram) = 10;
-        return;
-      }
-      call::popup_menu_open(rdram, menu);
-      call::set_time_freeze_mode(rdram, 3);
-      if (!ability_in_use(rdram))
-        player_change_action(rdram, 0);
-      menu_input_state(rdram) = 3;
-      return;
-    case 3: {
-      const int16_t result = menu.result();
-      if (result == PopupMenuRecord::kRefusalShown || result == PopupMenuRecord::kUndecided)
-        return;
-      menu_input_result(rdram) = result;
-      call::hide_popup_menu(rdram);
-      menu_input_timer(rdram) = 15;
-      menu_input_state(rdram) = 4;
+  const MenuInput in{rdram, player, field_menu(rdram), held, pressed};
+  const int32_t state = menu_input_state(rdram);
+  for (const MenuInputState& entry : kMenuInputStates) {
+    if (entry.state == state) {
+      entry.run(in);
       return;
     }
-    case 4: {
-      menu_input_timer(rdram) -= 1;
-      if (menu_input_timer(rdram) != 0)
-        return;
-      call::popup_menu_free(rdram);
-      menu_input_state(rdram) = 0;
-      unlock_player_and_partner(rdram);
-      int16_t result = menu_input_result(rdram);
-      if (result == PopupMenuRecord::kSwitched) {
-        if (menu_fill_partners(rdram, menu) != 0 && menu_fill_items(rdram, menu) != 0) {
-          menu_input_kind(rdram) = menu_input_kind(rdram) == kMenuPartners ? kMenuItems : kMenuPartners;
-          menu_input_switched(rdram) = 1;
-          open_menu(rdram);
-          return;
-        }
-        result = PopupMenuRecord::kCancelled;
-        menu_input_result(rdram) = result;
-      }
-      if (result != PopupMenuRecord::kCancelled) {
-        const int32_t chosen = menu.entry_numbers(result - 1);
-        if (menu_input_kind(rdram) == kMenuPartners) {
-          call::partner_request_change(rdram, chosen);
-        } else {
-          call::field_use_item(rdram, chosen);
-          game_flags(rdram) |= kItemUsedFlag;
-        }
-      }
-      close_menu(rdram);
-      return;
-    }
-    case 10:
-      menu_input_timer(rdram) -= 1;
-      if (menu_input_timer(rdram) != 0)
-        return;
-      player_refresh_ability_imgfx(rdram);
-      player.flags() &= ~PlayerRecord::kMenuOpen;
-      menu_input_state(rdram) = 0;
-      game_flags(rdram) &= ~kMenuFlag;
-      unlock_player_and_partner(rdram);
-      return;
-    default:
-      return;
   }
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E6CE4, check_input_open_menus)
