@@ -345,6 +345,75 @@ class TmemHasher {
   alignas(64) uint8_t buffer_[2 * kTmemBytes];
 };
 
+// Where a tile's texels lie in TMEM: the half (or whole) it addresses, its rows and
+// their stride, and how many halves an RGBA32 tile spreads over.
+struct TmemSpan {
+  uint32_t area, addressMask, rowBytes, stride, start, total, halves;
+  uint32_t upper(uint32_t half) const { return half == 0 ? 0 : area; }
+};
+
+// Rows that wrap at the end of the area or, from version 4, odd rows with their two
+// 32-bit halves of every 64-bit word swapped: row by row, piece by piece.
+void hashRowByRow(TmemHasher& hasher, const TmemSpan& span, uint16_t height, uint32_t version) {
+  for (uint32_t half = 0; half < span.halves; ++half) {
+    const uint32_t upper = span.upper(half);
+    for (uint32_t i = 0; i < height; ++i) {
+      uint32_t l = (span.start + i * span.stride) & span.addressMask;
+      uint32_t m = span.rowBytes;
+      if (l + m > span.area) {
+        hasher.texels(l | upper, span.area - l);
+        m = std::min(m - (span.area - l), l);
+        l = 0;
+      }
+      if ((i & 1) != 0 && version >= 4) {
+        const uint32_t n = (m / 8) * 8;
+        if (n > 0) {
+          hasher.texels(l | upper, n);
+          l += n;
+          m -= n;
+        }
+        if (m > 4) {
+          hasher.texels(l | upper, m - 4);
+          hasher.texels((l + 4) | upper, 4);
+        } else if (m >= 1) {
+          hasher.texels((l + 4) | upper, m);
+        }
+      } else {
+        hasher.texels(l | upper, m);
+      }
+    }
+  }
+}
+
+// The whole span as one run of bytes, wrapping once at the end of the area.
+void hashContiguous(TmemHasher& hasher, const TmemSpan& span) {
+  for (uint32_t half = 0; half < span.halves; ++half) {
+    const uint32_t upper = span.upper(half);
+    if (uint64_t{span.start} + span.total <= span.area) {
+      hasher.texels(span.start | upper, span.total);
+    } else {
+      hasher.texels(span.start | upper, span.area - span.start);
+      hasher.texels(upper, std::min(span.total - (span.area - span.start), span.start));
+    }
+  }
+}
+
+// One 16-bit palette entry per 8 bytes of the upper half: the whole palette before
+// version 5, from then on the entries the texels use.
+void hashPalette(TmemHasher& hasher, const TileDescriptor& tile, bool fourBit, uint32_t version) {
+  const uint32_t base = 2048 + (fourBit ? uint32_t{tile.palette} * 128 : 0);
+  if (version < 5) {
+    hasher.feed(base, fourBit ? 128 : 2048);
+    return;
+  }
+  const std::array<uint64_t, 4> usedIndices = hasher.usedIndices();
+  if (fourBit && usedIndices[0] == 0xFFFF) {
+    hasher.feed(base, 128);
+  } else {
+    hasher.paletteEntries(base, usedIndices, fourBit ? 1 : 4);
+  }
+}
+
 }  // namespace
 
 uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, uint16_t width, uint16_t height,
@@ -354,82 +423,35 @@ uint64_t computeTmemHash(const uint8_t* tmemImage, const TileDescriptor& tile, u
   const bool usesTlut = tlut != 0;
   const bool halfTmem = isRgba32 || (version >= 3 && usesTlut);
   const uint32_t area = halfTmem ? 2048 : 4096;
-  const uint32_t addressMask = area - 1;
   const uint32_t sizEff = isRgba32 ? 2 : tile.siz;
   const uint32_t rowBytes = std::max<uint32_t>((uint32_t{width} << sizEff) >> 1, 1);
   const uint32_t stride = uint32_t{tile.line} * 8;
-  const uint32_t start = (uint32_t{tile.tmem} * 8) & addressMask;
-  const uint32_t total = rowBytes + stride * (uint32_t{height} - 1);
+  const TmemSpan span{area,
+                      area - 1,
+                      rowBytes,
+                      stride,
+                      (uint32_t{tile.tmem} * 8) & (area - 1),
+                      rowBytes + stride * (uint32_t{height} - 1),
+                      isRgba32 ? 2u : 1u};
   TmemHasher hasher(tmemImage, version >= 5 && usesTlut, fourBit);
 
-  const uint32_t halves = isRgba32 ? 2 : 1;
   // Rows that neither wrap nor, on odd rows, end in a swapped half word are each one
   // piece at a fixed stride.
   const bool plainRows = height > 0 && (version < 4 || rowBytes % 8 == 0) &&
-                         uint64_t{start} + uint64_t{stride} * (height - 1u) + rowBytes <= area;
+                         uint64_t{span.start} + uint64_t{stride} * (height - 1u) + rowBytes <= area;
   if (version >= 2 && stride > rowBytes && plainRows) {
-    for (uint32_t half = 0; half < halves; ++half) {
-      hasher.rows(start + (half == 0 ? 0 : area), stride, rowBytes, height);
+    for (uint32_t half = 0; half < span.halves; ++half) {
+      hasher.rows(span.start + span.upper(half), stride, rowBytes, height);
     }
   } else if (version >= 2 && stride > rowBytes) {
-    for (uint32_t half = 0; half < halves; ++half) {
-      const uint32_t upper = half == 0 ? 0 : area;
-      for (uint32_t i = 0; i < height; ++i) {
-        uint32_t l = (start + i * stride) & addressMask;
-        uint32_t m = rowBytes;
-        if (l + m > area) {
-          hasher.texels(l | upper, area - l);
-          m = std::min(m - (area - l), l);
-          l = 0;
-        }
-        if ((i & 1) != 0 && version >= 4) {
-          // Odd rows hold the two 32-bit halves of every 64-bit word swapped.
-          const uint32_t n = (m / 8) * 8;
-          if (n > 0) {
-            hasher.texels(l | upper, n);
-            l += n;
-            m -= n;
-          }
-          if (m > 4) {
-            hasher.texels(l | upper, m - 4);
-            hasher.texels((l + 4) | upper, 4);
-          } else if (m >= 1) {
-            hasher.texels((l + 4) | upper, m);
-          }
-        } else {
-          hasher.texels(l | upper, m);
-        }
-      }
-    }
+    hashRowByRow(hasher, span, height, version);
   } else {
-    for (uint32_t half = 0; half < halves; ++half) {
-      const uint32_t upper = half == 0 ? 0 : area;
-      if (uint64_t{start} + total <= area) {
-        hasher.texels(start | upper, total);
-      } else {
-        hasher.texels(start | upper, area - start);
-        hasher.texels(upper, std::min(total - (area - start), start));
-      }
-    }
+    hashContiguous(hasher, span);
   }
-
   hasher.endTexels();
-
   if (usesTlut) {
-    // One 16-bit palette entry per 8 bytes of the upper half.
-    const uint32_t base = 2048 + (fourBit ? uint32_t{tile.palette} * 128 : 0);
-    if (version < 5) {
-      hasher.feed(base, fourBit ? 128 : 2048);
-    } else {
-      const std::array<uint64_t, 4> usedIndices = hasher.usedIndices();
-      if (fourBit && usedIndices[0] == 0xFFFF) {
-        hasher.feed(base, 128);
-      } else {
-        hasher.paletteEntries(base, usedIndices, fourBit ? 1 : 4);
-      }
-    }
+    hashPalette(hasher, tile, fourBit, version);
   }
-
   hasher.parameters(uint64_t{width} | uint64_t{height} << 16 | uint64_t{tlut} << 32,
                     uint32_t{tile.line} | uint32_t{tile.siz} << 16 | uint32_t{tile.fmt} << 24);
   return hasher.digest();
