@@ -67,42 +67,46 @@ guest::Field<uint32_t> custom_list(guest::Rdram rdram, int32_t word) {
   return guest::Field<uint32_t>(rdram, current_custom_gfx(rdram) + 4u * static_cast<uint32_t>(word));
 }
 
-}  // namespace
-
-void appendGfx_model(guest::Rdram rdram, Model model) {
-  const uint16_t flags = model.flags();
-  const ModelNode node = model.node();
-  const int8_t mode = model.render_mode();
-  const RenderModeRow& row = render_mode_row(mode);
-  const FogSettings fog = fog_settings(rdram);
-
-  // Texture.
+// The texture of a model: its handle when it names one with a set-up list, else null.
+TextureHandle appendGfx_model_texture(guest::Rdram rdram, Model model) {
   TextureHandle handle(rdram, 0);
   if (model.texture_index() != 0) {
     const TextureHandle candidate = texture_handles(rdram, model.texture_index() + model.texture_variant());
     if (candidate.setup_gfx() != 0)
       handle = candidate;
   }
-  const bool textured = !handle.is_null();
-  const uint8_t tile_mode = textured ? handle.header().tile_mode().get() : uint8_t{0};
+  return handle;
+}
 
-  // Variant and state index.
-  int32_t variant = 1, state = 0;
+// Which render-mode set-up a model takes and which combiner state goes with it.
+struct AppendModelVariant {
+  int32_t variant = 1;
+  int32_t state = 0;
+};
+
+AppendModelVariant appendGfx_model_fog_variant(uint16_t flags, int8_t mode, bool textured, uint8_t tile_mode,
+                                               const FogSettings& fog) {
+  AppendModelVariant v;
   if (textured && tile_mode >= kTextureMipmapped && tile_mode <= kTextureWithAux)
-    variant = 2;
+    v.variant = 2;
   if ((textured || mode < kFirstUnfoggedUntexturedMode) && fog.enabled() != 0 && (flags & kModelNoFog) == 0) {
-    variant = 3;
-    state = 1;
+    v.variant = 3;
+    v.state = 1;
   }
+  return v;
+}
+
+// The tint selector moves the variant on; tints C and B append their colours.
+void appendGfx_model_tint(guest::Rdram rdram, Model model, int8_t mode, AppendModelVariant& v) {
   switch (model.selectors() >> 4) {
     case 1:
-      variant += 3;
-      state = 2;
+      v.variant += 3;
+      v.state = 2;
       break;
     case 2:
       if (mode < kFirstUnfoggedUntexturedMode) {
-        variant += 9;
-        state = 3;
+        v.variant += 9;
+        v.state = 3;
         gfx_append(rdram, gbi::set_prim_color(rgba(model_tint_c_prim(rdram, 0), model_tint_c_prim(rdram, 1),
                                                    model_tint_c_prim(rdram, 2), model_tint_c_prim(rdram, 3))));
         gfx_append(rdram, gbi::set_fog_color(rgba(model_tint_c_fog(rdram, 0), model_tint_c_fog(rdram, 1),
@@ -111,8 +115,8 @@ void appendGfx_model(guest::Rdram rdram, Model model) {
       }
       break;
     case 3:
-      variant = 2;
-      state = 4;
+      v.variant = 2;
+      v.state = 4;
       gfx_append(rdram, gbi::set_prim_color(rgba(model_tint_b_prim(rdram, 0), model_tint_b_prim(rdram, 1),
                                                  model_tint_b_prim(rdram, 2), 255)));
       gfx_append(rdram, gbi::set_env_color(rgba(model_tint_b_env(rdram, 0), model_tint_b_env(rdram, 1),
@@ -121,9 +125,9 @@ void appendGfx_model(guest::Rdram rdram, Model model) {
     default:
       break;
   }
-  gfx_append(rdram, gbi::pipe_sync());
+}
 
-  // Lights.
+void appendGfx_model_lights(guest::Rdram rdram, Model model) {
   const ModelGroupData lights = model.lights();
   if (!lights.is_null() && lights.lights() != 0 && lights.light_count() < 8) {
     const uint32_t k = lights.light_count() == 0 ? 1u : lights.light_count().get();
@@ -132,8 +136,11 @@ void appendGfx_model(guest::Rdram rdram, Model model) {
       gfx_append(rdram, gbi::light(i, lights.lights() + 8 + 16 * (i - 1)));
     gfx_append(rdram, gbi::light(k + 1, lights.lights()));
   }
+}
 
-  // Texture set-up.
+// No texture, a texture tiled by the node's special property, or the texture's own list.
+void appendGfx_model_texture_setup(guest::Rdram rdram, ModelNode node, TextureHandle handle, bool textured,
+                                   uint8_t tile_mode) {
   if (!textured) {
     gfx_append(rdram, gbi::texture({}));
     gfx_append(rdram, gbi::set_combine(0xFFFFFFFFFFFE793Cull));
@@ -149,8 +156,10 @@ void appendGfx_model(guest::Rdram rdram, Model model) {
   } else {
     gfx_append(rdram, gbi::call_list(handle.setup_gfx()));
   }
+}
 
-  // Combine.
+void appendGfx_model_combine(guest::Rdram rdram, TextureHandle handle, bool textured, uint8_t tile_mode, int8_t mode,
+                             int32_t state) {
   const bool alt_table = mode == 13 || mode == 15;
   if (state != 0 || alt_table) {
     uint32_t combine_row = 0;
@@ -162,8 +171,40 @@ void appendGfx_model(guest::Rdram rdram, Model model) {
         (alt_table ? kCombineModeTableAlt : kCombineModeTable) + (combine_row * 5 + static_cast<uint32_t>(state)) * 8;
     gfx_append(rdram, gbi::Command{guest::load<uint32_t>(rdram, at), guest::load<uint32_t>(rdram, at + 4)});
   }
+}
 
-  // Render-mode set-up.
+// Tint mode 1 blends the fog towards the blend colour; false when the blend is full and
+// the model is not drawn further.
+bool appendGfx_model_tint_one(guest::Rdram rdram, const RenderModeRow& row, const FogSettings& fog) {
+  if (model_blend_amount(rdram) == 255)
+    return false;
+  gfx_append(rdram, gbi::call_list(guest::load<uint32_t>(rdram, kTintOneSetupList)));
+  if (row.tint1_render_mode != 0)
+    gfx_append(rdram, gbi::set_render_mode(row.tint1_render_mode));
+  gfx_append(rdram,
+             gbi::set_fog_color(rgba(static_cast<uint32_t>(fog.red().get()), static_cast<uint32_t>(fog.green().get()),
+                                     static_cast<uint32_t>(fog.blue().get()), model_blend_amount(rdram))));
+  gfx_append(rdram, gbi::set_blend_color(rgba(model_blend_color(rdram, 0), model_blend_color(rdram, 1),
+                                              model_blend_color(rdram, 2), 255)));
+  gfx_append(rdram, gbi::move_word(gbi::kMoveWordFog, 0, kTintOneFogRange));
+  return true;
+}
+
+// Tint mode 1 over fog mixes the fog colour and range towards the blend colour.
+void appendGfx_model_tint_one_fog(guest::Rdram rdram, const RenderModeRow& row, const FogSettings& fog) {
+  call_setup(rdram, row.fog);
+  const int32_t a = model_blend_amount(rdram), keep = 255 - a;
+  const auto mix = [&](int32_t from, int32_t to) { return guest::divide<int32_t>(from * keep + to * a, 255).quotient; };
+  gfx_append(rdram, gbi::set_fog_color(rgba(static_cast<uint32_t>(mix(fog.red(), model_blend_color(rdram, 0))),
+                                            static_cast<uint32_t>(mix(fog.green(), model_blend_color(rdram, 1))),
+                                            static_cast<uint32_t>(mix(fog.blue(), model_blend_color(rdram, 2))),
+                                            static_cast<uint32_t>(fog.alpha().get()))));
+  gfx_append(rdram, fog_range(mix(fog.near(), 900), mix(fog.far(), 1000)));
+}
+
+// False when the model is not drawn further.
+bool appendGfx_model_render_mode(guest::Rdram rdram, const RenderModeRow& row, int32_t variant,
+                                 const FogSettings& fog) {
   switch (variant) {
     case 1:
       call_setup(rdram, row.plain);
@@ -180,31 +221,10 @@ void appendGfx_model(guest::Rdram rdram, Model model) {
       break;
     case 4:
     case 5:
-      if (model_blend_amount(rdram) == 255)
-        return;
-      gfx_append(rdram, gbi::call_list(guest::load<uint32_t>(rdram, kTintOneSetupList)));
-      if (row.tint1_render_mode != 0)
-        gfx_append(rdram, gbi::set_render_mode(row.tint1_render_mode));
-      gfx_append(rdram, gbi::set_fog_color(rgba(static_cast<uint32_t>(fog.red().get()),
-                                                static_cast<uint32_t>(fog.green().get()),
-                                                static_cast<uint32_t>(fog.blue().get()), model_blend_amount(rdram))));
-      gfx_append(rdram, gbi::set_blend_color(rgba(model_blend_color(rdram, 0), model_blend_color(rdram, 1),
-                                                  model_blend_color(rdram, 2), 255)));
-      gfx_append(rdram, gbi::move_word(gbi::kMoveWordFog, 0, kTintOneFogRange));
+      return appendGfx_model_tint_one(rdram, row, fog);
+    case 6:
+      appendGfx_model_tint_one_fog(rdram, row, fog);
       break;
-    case 6: {
-      call_setup(rdram, row.fog);
-      const int32_t a = model_blend_amount(rdram), keep = 255 - a;
-      const auto mix = [&](int32_t from, int32_t to) {
-        return guest::divide<int32_t>(from * keep + to * a, 255).quotient;
-      };
-      gfx_append(rdram, gbi::set_fog_color(rgba(static_cast<uint32_t>(mix(fog.red(), model_blend_color(rdram, 0))),
-                                                static_cast<uint32_t>(mix(fog.green(), model_blend_color(rdram, 1))),
-                                                static_cast<uint32_t>(mix(fog.blue(), model_blend_color(rdram, 2))),
-                                                static_cast<uint32_t>(fog.alpha().get()))));
-      gfx_append(rdram, fog_range(mix(fog.near(), 900), mix(fog.far(), 1000)));
-      break;
-    }
     case 10:
     case 11:
       call_setup(rdram, row.tint2);
@@ -212,61 +232,94 @@ void appendGfx_model(guest::Rdram rdram, Model model) {
     default:
       break;
   }
+  return true;
+}
 
-  // Model matrix.
-  // Push 1 and load 2 as the model code counts them; the command's own bit 0 means no
-  // push.
+// Push 1 and load 2 as the model code counts them; the command's own bit 0 means no push.
+struct AppendModelMatrices {
   uint8_t push = 1, load = gbi::kMatrixLoad;
-  const auto matrix_params = [&] { return static_cast<uint8_t>((push | load) ^ gbi::kMatrixNoPush); };
+  uint8_t params() const { return static_cast<uint8_t>((push | load) ^ gbi::kMatrixNoPush); }
+};
+
+void appendGfx_model_matrix(guest::Rdram rdram, Model model, uint16_t flags, AppendModelMatrices& m) {
   if ((flags & kModelInGroup) != 0)
-    load = 0;
+    m.load = 0;
   if ((flags & kModelNoMatrix) == 0) {
-    gfx_append(rdram, gbi::matrix(matrix_params(), model.frame_matrix()));
-    push = 0;
-    load = 0;
+    gfx_append(rdram, gbi::matrix(m.params(), model.frame_matrix()));
+    m.push = 0;
+    m.load = 0;
   }
+}
+
+void appendGfx_model_texture_pan(guest::Rdram rdram, Model model, TextureHandle handle, uint8_t tile_mode) {
+  const int32_t p = model.texture_pan_unit();
+  const int32_t u0 = texture_pan_u0(rdram, p) >> 8, v0 = texture_pan_v0(rdram, p) >> 8;
+  const int32_t u1 = texture_pan_u1(rdram, p) >> 8, v1 = texture_pan_v1(rdram, p) >> 8;
+  const TextureHeader header = handle.header();
+  const int32_t w = header.main_width(), h = header.main_height();
+  const auto tile_size = [&](uint8_t tile, int32_t u, int32_t v, int32_t lrs, int32_t lrt) {
+    gfx_append(rdram, gbi::set_tile_size({.tile = tile,
+                                          .uls = static_cast<uint16_t>(u & 0xFFF),
+                                          .ult = static_cast<uint16_t>(v & 0xFFF),
+                                          .lrs = static_cast<uint16_t>(lrs & 0xFFF),
+                                          .lrt = static_cast<uint16_t>(lrt & 0xFFF)}));
+  };
+  if (tile_mode == kTextureTwoTiles) {
+    tile_size(0, u0, v0, u0 + 4 * (w - 1), v0 + 4 * (h >> 1) - 4);
+    tile_size(1, u1, v1, u1 + 4 * (w - 1), v1 + 4 * (h >> 1) - 4);
+  } else if (tile_mode == kTextureWithAux) {
+    tile_size(0, u0, v0, u0 + 4 * (w - 1), v0 + 4 * h - 4);
+    tile_size(1, u1, v1, u1 + 4 * (header.aux_width() - 1), v1 + 4 * header.aux_height() - 4);
+  } else {
+    tile_size(0, u0, v0, u0 + 4 * (w - 1), v0 + 4 * h - 4);
+  }
+}
+
+}  // namespace
+
+void appendGfx_model(guest::Rdram rdram, Model model) {
+  const uint16_t flags = model.flags();
+  const ModelNode node = model.node();
+  const int8_t mode = model.render_mode();
+  const RenderModeRow& row = render_mode_row(mode);
+  const FogSettings fog = fog_settings(rdram);
+
+  const TextureHandle handle = appendGfx_model_texture(rdram, model);
+  const bool textured = !handle.is_null();
+  const uint8_t tile_mode = textured ? handle.header().tile_mode().get() : uint8_t{0};
+
+  AppendModelVariant v = appendGfx_model_fog_variant(flags, mode, textured, tile_mode, fog);
+  appendGfx_model_tint(rdram, model, mode, v);
+  gfx_append(rdram, gbi::pipe_sync());
+
+  appendGfx_model_lights(rdram, model);
+  appendGfx_model_texture_setup(rdram, node, handle, textured, tile_mode);
+  appendGfx_model_combine(rdram, handle, textured, tile_mode, mode, v.state);
+  if (!appendGfx_model_render_mode(rdram, row, v.variant, fog))
+    return;
+
+  AppendModelMatrices matrices;
+  appendGfx_model_matrix(rdram, model, flags, matrices);
 
   // Custom pre list.
   const int32_t unit = model.selectors() & 0xF;
   if ((flags & kModelCustomGfx) != 0 && custom_list(rdram, 2 * unit) != 0)
     gfx_append(rdram, gbi::call_list(custom_list(rdram, 2 * unit)));
 
-  // Texture panning.
-  if (textured && (flags & kModelTexturePan) != 0) {
-    const int32_t p = model.texture_pan_unit();
-    const int32_t u0 = texture_pan_u0(rdram, p) >> 8, v0 = texture_pan_v0(rdram, p) >> 8;
-    const int32_t u1 = texture_pan_u1(rdram, p) >> 8, v1 = texture_pan_v1(rdram, p) >> 8;
-    const TextureHeader header = handle.header();
-    const int32_t w = header.main_width(), h = header.main_height();
-    const auto tile_size = [&](uint8_t tile, int32_t u, int32_t v, int32_t lrs, int32_t lrt) {
-      gfx_append(rdram, gbi::set_tile_size({.tile = tile,
-                                            .uls = static_cast<uint16_t>(u & 0xFFF),
-                                            .ult = static_cast<uint16_t>(v & 0xFFF),
-                                            .lrs = static_cast<uint16_t>(lrs & 0xFFF),
-                                            .lrt = static_cast<uint16_t>(lrt & 0xFFF)}));
-    };
-    if (tile_mode == kTextureTwoTiles) {
-      tile_size(0, u0, v0, u0 + 4 * (w - 1), v0 + 4 * (h >> 1) - 4);
-      tile_size(1, u1, v1, u1 + 4 * (w - 1), v1 + 4 * (h >> 1) - 4);
-    } else if (tile_mode == kTextureWithAux) {
-      tile_size(0, u0, v0, u0 + 4 * (w - 1), v0 + 4 * h - 4);
-      tile_size(1, u1, v1, u1 + 4 * (header.aux_width() - 1), v1 + 4 * header.aux_height() - 4);
-    } else {
-      tile_size(0, u0, v0, u0 + 4 * (w - 1), v0 + 4 * h - 4);
-    }
-  }
+  if (textured && (flags & kModelTexturePan) != 0)
+    appendGfx_model_texture_pan(rdram, model, handle, tile_mode);
 
   // Camera matrix.
   if ((flags & kModelCameraMatrix) != 0) {
-    gfx_append(rdram, gbi::matrix(matrix_params(), cameras(rdram, active_camera_index(rdram)).billboard_matrix()));
-    push = 0;
+    gfx_append(rdram, gbi::matrix(matrices.params(), cameras(rdram, active_camera_index(rdram)).billboard_matrix()));
+    matrices.push = 0;
   }
 
   if ((flags & kModelNoOwnList) == 0)
     gfx_append(rdram, gbi::call_list(node.display_data().display_list()));
   if ((flags & kModelCustomGfx) != 0 && custom_list(rdram, 2 * unit + 1) != 0)
     gfx_append(rdram, gbi::call_list(custom_list(rdram, 2 * unit + 1)));
-  if (push == 0)
+  if (matrices.push == 0)
     gfx_append(rdram, gbi::pop_matrix(1));
   gfx_append(rdram, gbi::pipe_sync());
 }
