@@ -104,128 +104,158 @@ constexpr std::array<int8_t, 0x30> kFunctionSkips = [] {
 // Text variables inserted into text variables are measured this many levels deep.
 constexpr int32_t kVariableDepth = 4;
 
-Measures measure(guest::Rdram rdram, guest::addr_t text, int32_t flags, int32_t depth = 0) {
-  int32_t font = (flags & 1) != 0 ? 1 : 0, mode = 0;
+// Where one measurement walk stands: the font, mode and scale in force, the lines and
+// pages seen so far and the read position.
+struct MeasureWalk {
+  guest::Rdram rdram;
+  guest::addr_t text;
+  int32_t depth;
+  int32_t font, mode = 0;
   float scale = 1.0f;
   std::array<int32_t, kMeasuredLines> line_widths{}, line_chars{};
   std::array<int32_t, kMeasuredPages> pages{};
   int32_t w = 0, k = 0, line = 0, lines = 0, page = 0, page_count = 0, spaces = 0;
   bool line_start = true, stop = false;
   uint32_t r = 0;
-  const auto next = [&] { return guest::load<uint8_t>(rdram, text + r++); };
-  const auto end_line = [&] {
+
+  uint8_t next() { return guest::load<uint8_t>(rdram, text + r++); }
+  void end_line() {
     line_widths[static_cast<size_t>(line)] = w;
     line_chars[static_cast<size_t>(line)] = k;
     ++line;
-  };
-  while (!stop) {
-    if (r >= kMeasureLimit) {
+  }
+};
+
+Measures measure(guest::Rdram rdram, guest::addr_t text, int32_t flags, int32_t depth = 0);
+
+// A glyph or a space: counted on its line, which it opens when it is the first.
+void measure_glyph(MeasureWalk& walk, uint8_t c) {
+  if (kTextSpaces.contains(c))
+    ++walk.spaces;
+  if (walk.line_start) {
+    ++walk.lines;
+    ++walk.page;
+    walk.line_start = false;
+  }
+  ++walk.k;
+  walk.w += msg_raw_char_advance(walk.rdram, c, walk.font, walk.mode, walk.scale, 0, 1);
+}
+
+// The function code FF f and its arguments.
+void measure_function(MeasureWalk& walk) {
+  const uint8_t f = walk.next();
+  const int32_t skip = f < kFunctionSkips.size() ? kFunctionSkips[f] : kStop;
+  if (skip == kStop) {
+    walk.stop = true;
+    return;
+  }
+  const uint8_t argument = guest::load<uint8_t>(walk.rdram, walk.text + walk.r);
+  switch (f) {
+    case 0x00:
+      walk.font = argument;
+      break;
+    case 0x04:
+      walk.stop = argument == kTextEnd;
+      break;
+    case 0x0D: {
+      const uint8_t b = guest::load<uint8_t>(walk.rdram, walk.text + walk.r + 1);
+      walk.scale = static_cast<float>(b >> 4) + static_cast<float>(b & 15) / 16.0f;
+      break;
+    }
+    case 0x0E:
+      walk.scale = 1.0f;
+      break;
+    case 0x26:
+      walk.r += argument == 3 || argument == 5 || argument == 7 ? 1 : 0;
+      break;
+    case 0x28:
+      // As msg_measure_width of the variable, which a variable naming itself
+      // would call without end.
+      if (walk.depth < kVariableDepth)
+        walk.w += measure(walk.rdram, text_variable(argument), 0, walk.depth + 1).width;
+      break;
+    case 0x29:
+      walk.stop = argument == 0;
+      break;
+    default:
+      break;
+  }
+  walk.r += static_cast<uint32_t>(skip);
+}
+
+// Every code other than a glyph or a space.
+void measure_control(MeasureWalk& walk, uint8_t c) {
+  switch (c) {
+    case kTextLineBreak:
+      walk.end_line();
+      if (walk.line > kMeasuredLines - 1) {
+        walk.stop = true;
+        break;
+      }
+      walk.w = walk.k = 0;
+      walk.line_start = true;
+      break;
+    case kTextEnd:
+      walk.end_line();
+      walk.stop = true;
+      break;
+    case kTextWait:
+    case kTextNextPage:
+      if (walk.page != 0) {
+        walk.pages[static_cast<size_t>(walk.page_count++)] = walk.page;
+        walk.stop = walk.page_count > kMeasuredPages - 1;
+        walk.page = 0;
+      }
+      break;
+    case kTextPause:
+      ++walk.r;
+      break;
+    case kTextInvisible:
+      break;
+    case kTextStyle: {
+      const uint8_t style = walk.next();
+      walk.r += style == 5 ? 4 : style == 9 ? 1 : 0;
+      break;
+    }
+    case kTextFunction:
+      measure_function(walk);
+      break;
+    default:  // the mode codes
+      walk.mode = c - kTextMode0;
+      break;
+  }
+}
+
+// The widest line, the longest page and the totals of a finished walk.
+Measures measure_result(const MeasureWalk& walk) {
+  Measures m;
+  for (int32_t i = 0; i < walk.line; ++i) {
+    m.width = std::max(m.width, walk.line_widths[static_cast<size_t>(i)]);
+    m.line_chars = std::max(m.line_chars, walk.line_chars[static_cast<size_t>(i)]);
+  }
+  m.page_lines = walk.page;
+  if (walk.page_count > 0)
+    m.page_lines = *std::max_element(walk.pages.begin(), walk.pages.begin() + walk.page_count);
+  m.height = message_line_height(walk.rdram, walk.font) * walk.lines;
+  m.lines = walk.lines;
+  m.spaces = walk.spaces;
+  return m;
+}
+
+Measures measure(guest::Rdram rdram, guest::addr_t text, int32_t flags, int32_t depth) {
+  MeasureWalk walk{.rdram = rdram, .text = text, .depth = depth, .font = (flags & 1) != 0 ? 1 : 0};
+  while (!walk.stop) {
+    if (walk.r >= kMeasureLimit) {
       std::fprintf(stderr, "[WARN] The message at %08X has no end code in %u bytes\n", text, kMeasureLimit);
       break;
     }
-    const uint8_t c = next();
-    if (is_glyph_code(c) || kTextSpaces.contains(c)) {
-      if (kTextSpaces.contains(c))
-        ++spaces;
-      if (line_start) {
-        ++lines;
-        ++page;
-        line_start = false;
-      }
-      ++k;
-      w += msg_raw_char_advance(rdram, c, font, mode, scale, 0, 1);
-      continue;
-    }
-    switch (c) {
-      case kTextLineBreak:
-        end_line();
-        if (line > kMeasuredLines - 1) {
-          stop = true;
-          break;
-        }
-        w = k = 0;
-        line_start = true;
-        break;
-      case kTextEnd:
-        end_line();
-        stop = true;
-        break;
-      case kTextWait:
-      case kTextNextPage:
-        if (page != 0) {
-          pages[static_cast<size_t>(page_count++)] = page;
-          stop = page_count > kMeasuredPages - 1;
-          page = 0;
-        }
-        break;
-      case kTextPause:
-        ++r;
-        break;
-      case kTextInvisible:
-        break;
-      case kTextStyle: {
-        const uint8_t style = next();
-        r += style == 5 ? 4 : style == 9 ? 1 : 0;
-        break;
-      }
-      case kTextFunction: {
-        const uint8_t f = next();
-        const int32_t skip = f < kFunctionSkips.size() ? kFunctionSkips[f] : kStop;
-        if (skip == kStop) {
-          stop = true;
-          break;
-        }
-        const uint8_t argument = guest::load<uint8_t>(rdram, text + r);
-        switch (f) {
-          case 0x00:
-            font = argument;
-            break;
-          case 0x04:
-            stop = argument == kTextEnd;
-            break;
-          case 0x0D: {
-            const uint8_t b = guest::load<uint8_t>(rdram, text + r + 1);
-            scale = static_cast<float>(b >> 4) + static_cast<float>(b & 15) / 16.0f;
-            break;
-          }
-          case 0x0E:
-            scale = 1.0f;
-            break;
-          case 0x26:
-            r += argument == 3 || argument == 5 || argument == 7 ? 1 : 0;
-            break;
-          case 0x28:
-            // As msg_measure_width of the variable, which a variable naming itself
-            // would call without end.
-            if (depth < kVariableDepth)
-              w += measure(rdram, text_variable(argument), 0, depth + 1).width;
-            break;
-          case 0x29:
-            stop = argument == 0;
-            break;
-          default:
-            break;
-        }
-        r += static_cast<uint32_t>(skip);
-        break;
-      }
-      default:  // the mode codes
-        mode = c - kTextMode0;
-        break;
-    }
+    const uint8_t c = walk.next();
+    if (is_glyph_code(c) || kTextSpaces.contains(c))
+      measure_glyph(walk, c);
+    else
+      measure_control(walk, c);
   }
-  Measures m;
-  for (int32_t i = 0; i < line; ++i) {
-    m.width = std::max(m.width, line_widths[static_cast<size_t>(i)]);
-    m.line_chars = std::max(m.line_chars, line_chars[static_cast<size_t>(i)]);
-  }
-  m.page_lines = page;
-  if (page_count > 0)
-    m.page_lines = *std::max_element(pages.begin(), pages.begin() + page_count);
-  m.height = message_line_height(rdram, font) * lines;
-  m.lines = lines;
-  m.spaces = spaces;
-  return m;
+  return measure_result(walk);
 }
 
 }  // namespace
