@@ -57,6 +57,121 @@ int32_t long_count(guest::Rdram rdram, SfxChannel c, uint8_t first, uint8_t mask
   return ((first & mask) << 8) + next_byte(rdram, c) + base;
 }
 
+// A pending start releases the voice the player owns; an armed branch taken on trigger 1;
+// the alternate volume on trigger 2.
+void tick_script_triggers(guest::Rdram rdram, SfxPlayer player, SfxChannel c, AuVoice voice, uint8_t index) {
+  if (c.start_pending() == 1) {
+    c.start_pending() = 0;
+    if (owned(player, voice))
+      au_voice_release(rdram, voice, index);
+  }
+  if (c.armed_branch() != 0 && c.trigger() == 1) {
+    c.read() = c.armed_branch().get();
+    c.armed_branch() = 0;
+    c.trigger() = 0;
+    c.delay() = 1;
+  }
+  if (c.trigger() == 2) {
+    c.volume() = c.alternate_volume().get();
+    c.volume_changed() = 1;
+  }
+}
+
+// A note op: pitch, velocity and length, and the note started when the player may take
+// the voice. True when it started.
+bool tick_script_note(guest::Rdram rdram, SfxPlayer player, SfxChannel c, AuVoice voice, uint8_t index, uint8_t op) {
+  int32_t pitch = (op & 0x7F) * 100;
+  if (c.pitch_random() != 0)
+    pitch = au_sfxplayer_random_pitch(player.random(), c.pitch_random(), pitch);
+  c.pitch() = pitch << 16;
+  uint8_t velocity = next_byte(rdram, c) & 0x7F;
+  if (c.velocity_random() != 0)
+    velocity = au_sfxplayer_random_velocity(player.random(), c.velocity_random(), velocity);
+  c.velocity() = velocity;
+  const uint8_t length = next_byte(rdram, c);
+  c.note_ticks() = static_cast<uint16_t>(length < 0xC0 ? length : long_count(rdram, c, length, 0x3F, 192));
+  if (player.priority() < voice.owner_priority())
+    return false;
+  au_voice_release_owned(rdram, voice, index);
+  au_sfxplayer_script_volume(rdram, voice, player, c);
+  start_voice_note(player, c, voice, c.attack_override() != 0 ? c.attack_override().get() : c.attack_script().get());
+  c.pitch_changed() = 1;
+  return true;
+}
+
+// Reads ops until one sets a delay. False when the script ended and the channel with it.
+bool tick_script_ops(guest::Rdram rdram, SfxPlayer player, SfxChannel c, AuVoice voice, uint8_t index,
+                     bool& note_started) {
+  while (c.delay() == 0) {
+    const uint8_t op = next_byte(rdram, c);
+    if (op == 0) {
+      if (owned(player, voice))
+        au_voice_release(rdram, voice, index);
+      end_channel(c);
+      c.group() = 0;
+      return false;
+    }
+    if (op < 0x78) {
+      c.delay() = op;
+    } else if (op < 0x80) {
+      c.delay() = static_cast<uint16_t>(long_count(rdram, c, op, 7, 120));
+    } else if (op < 0xD8) {
+      if (tick_script_note(rdram, player, c, voice, index, op))
+        note_started = true;
+    } else {
+      const uint32_t handler = guest::load<uint32_t>(rdram, kSfxHandlerTable + 4 * op);
+      au_sfx_handler_called(rdram) = handler;
+      guest::call_pointer<void(SfxPlayer, SfxChannel)>(rdram, handler, player, c);
+    }
+  }
+  return true;
+}
+
+// Between notes: the note's length runs out, the pitch slides and pan or reverb changes
+// reach the voice.
+void tick_script_held_note(SfxPlayer player, SfxChannel c, AuVoice voice) {
+  if (c.note_ticks() != 0) {
+    c.note_ticks() -= 1;
+    if (c.note_ticks() == 0 && owned(player, voice))
+      voice.envelope_flags() |= kEnvReleaseRequested;
+  }
+  if (c.slide_ticks() != 0) {
+    c.slide_ticks() -= 1;
+    if (c.slide_ticks() != 0)
+      c.pitch() += c.slide_step();
+    else
+      c.pitch() = c.slide_target() << 16;
+    c.pitch_changed() = 1;
+  }
+  if ((c.pan_changed() != 0 || c.reverb_changed() != 0) && owned(player, voice)) {
+    voice.pan() = voice_pan(c);
+    voice.request_flags() |= kVoicePanFxChanged;
+    voice.fx_amount() = c.reverb().get();
+  }
+}
+
+// Changed volume and pitch reach the voice; the change marks are cleared.
+void tick_script_apply_changes(guest::Rdram rdram, SfxPlayer player, SfxChannel c, AuVoice voice) {
+  if (c.volume_changed() != 0 && owned(player, voice)) {
+    au_sfxplayer_script_volume(rdram, voice, player, c);
+    voice.envelope_flags() |= kEnvVolumeRequested;
+  }
+  if (c.pitch_changed() != 0) {
+    const Instrument ins(rdram, c.instrument());
+    const int32_t cents = (c.pitch() >> 16) + c.transpose() - ins.key_base() + c.fine_tune();
+    const float ratio = ratio_for(rdram, c, cents);
+    c.ratio() = ratio;
+    if (owned(player, voice) && voice.pitch() != ratio) {
+      voice.request_flags() |= kVoicePitchChanged;
+      voice.pitch() = ratio;
+    }
+  }
+  c.pitch_changed() = 0;
+  c.volume_changed() = 0;
+  c.pan_changed() = 0;
+  c.reverb_changed() = 0;
+}
+
 }  // namespace
 
 int16_t au_sfxplayer_tick(guest::Rdram rdram, SfxPlayer player) {
@@ -134,61 +249,11 @@ void au_sfxplayer_tick_simple(guest::Rdram rdram, SfxPlayer player, SfxChannel c
 }
 
 void au_sfxplayer_tick_script(guest::Rdram rdram, SfxPlayer player, SfxChannel c, AuVoice voice, uint8_t index) {
-  if (c.start_pending() == 1) {
-    c.start_pending() = 0;
-    if (owned(player, voice))
-      au_voice_release(rdram, voice, index);
-  }
-  if (c.armed_branch() != 0 && c.trigger() == 1) {
-    c.read() = c.armed_branch().get();
-    c.armed_branch() = 0;
-    c.trigger() = 0;
-    c.delay() = 1;
-  }
-  if (c.trigger() == 2) {
-    c.volume() = c.alternate_volume().get();
-    c.volume_changed() = 1;
-  }
+  tick_script_triggers(rdram, player, c, voice, index);
   bool note_started = false;
   c.delay() -= 1;
-  while (c.delay() == 0) {
-    const uint8_t op = next_byte(rdram, c);
-    if (op == 0) {
-      if (owned(player, voice))
-        au_voice_release(rdram, voice, index);
-      end_channel(c);
-      c.group() = 0;
-      return;
-    }
-    if (op < 0x78) {
-      c.delay() = op;
-    } else if (op < 0x80) {
-      c.delay() = static_cast<uint16_t>(long_count(rdram, c, op, 7, 120));
-    } else if (op < 0xD8) {
-      int32_t pitch = (op & 0x7F) * 100;
-      if (c.pitch_random() != 0)
-        pitch = au_sfxplayer_random_pitch(player.random(), c.pitch_random(), pitch);
-      c.pitch() = pitch << 16;
-      uint8_t velocity = next_byte(rdram, c) & 0x7F;
-      if (c.velocity_random() != 0)
-        velocity = au_sfxplayer_random_velocity(player.random(), c.velocity_random(), velocity);
-      c.velocity() = velocity;
-      const uint8_t length = next_byte(rdram, c);
-      c.note_ticks() = static_cast<uint16_t>(length < 0xC0 ? length : long_count(rdram, c, length, 0x3F, 192));
-      if (player.priority() >= voice.owner_priority()) {
-        au_voice_release_owned(rdram, voice, index);
-        au_sfxplayer_script_volume(rdram, voice, player, c);
-        start_voice_note(player, c, voice,
-                         c.attack_override() != 0 ? c.attack_override().get() : c.attack_script().get());
-        note_started = true;
-        c.pitch_changed() = 1;
-      }
-    } else {
-      const uint32_t handler = guest::load<uint32_t>(rdram, kSfxHandlerTable + 4 * op);
-      au_sfx_handler_called(rdram) = handler;
-      guest::call_pointer<void(SfxPlayer, SfxChannel)>(rdram, handler, player, c);
-    }
-  }
+  if (!tick_script_ops(rdram, player, c, voice, index, note_started))
+    return;
   if (c.ramp_ticks() != 0) {
     c.ramp_ticks() -= 1;
     if (c.ramp_ticks() != 0)
@@ -197,44 +262,9 @@ void au_sfxplayer_tick_script(guest::Rdram rdram, SfxPlayer player, SfxChannel c
       c.expression() = c.ramp_target() << 16;
     c.volume_changed() = 1;
   }
-  if (!note_started) {
-    if (c.note_ticks() != 0) {
-      c.note_ticks() -= 1;
-      if (c.note_ticks() == 0 && owned(player, voice))
-        voice.envelope_flags() |= kEnvReleaseRequested;
-    }
-    if (c.slide_ticks() != 0) {
-      c.slide_ticks() -= 1;
-      if (c.slide_ticks() != 0)
-        c.pitch() += c.slide_step();
-      else
-        c.pitch() = c.slide_target() << 16;
-      c.pitch_changed() = 1;
-    }
-    if ((c.pan_changed() != 0 || c.reverb_changed() != 0) && owned(player, voice)) {
-      voice.pan() = voice_pan(c);
-      voice.request_flags() |= kVoicePanFxChanged;
-      voice.fx_amount() = c.reverb().get();
-    }
-  }
-  if (c.volume_changed() != 0 && owned(player, voice)) {
-    au_sfxplayer_script_volume(rdram, voice, player, c);
-    voice.envelope_flags() |= kEnvVolumeRequested;
-  }
-  if (c.pitch_changed() != 0) {
-    const Instrument ins(rdram, c.instrument());
-    const int32_t cents = (c.pitch() >> 16) + c.transpose() - ins.key_base() + c.fine_tune();
-    const float ratio = ratio_for(rdram, c, cents);
-    c.ratio() = ratio;
-    if (owned(player, voice) && voice.pitch() != ratio) {
-      voice.request_flags() |= kVoicePitchChanged;
-      voice.pitch() = ratio;
-    }
-  }
-  c.pitch_changed() = 0;
-  c.volume_changed() = 0;
-  c.pan_changed() = 0;
-  c.reverb_changed() = 0;
+  if (!note_started)
+    tick_script_held_note(player, c, voice);
+  tick_script_apply_changes(rdram, player, c, voice);
 }
 
 int16_t au_sfxplayer_simple_volume(guest::Rdram, SfxPlayer player, SfxChannel c) {
