@@ -62,71 +62,77 @@ float cosine_of(guest::Rdram rdram, float degrees) {
   return call::cosine_radians(rdram, degrees * kTwoPiBelow / 360.0f);
 }
 
-// The general move of the ordinary states.
-void general_move(guest::Rdram rdram, PlayerRecord player) {
-  const PlayerContactRecord contact = player_contact(rdram);
-  const uint32_t flags = player.flags();
-  if ((flags & PlayerRecord::kAirborneSuppressed) != 0)
-    return;
+// How far the stick nudges the move, by the jump, the action state and the slowdown.
+float general_move_nudge(PlayerRecord player, uint32_t flags, float stick_strength) {
+  float n = stick_strength * kStickNudge;
+  if ((flags & (PlayerRecord::kJumping | PlayerRecord::kFalling)) == 0)
+    n = static_cast<float>(static_cast<double>(n) * 0.25);
+  if (player.action_state() == kActionRiseToHeight)
+    n = static_cast<float>(static_cast<double>(n) * 1.5);
+  if ((flags & PlayerRecord::kEncounterSlowdown) != 0)
+    n *= 0.5f;
+  return n;
+}
+
+// The step of the frame: its length and heading.
+struct GeneralMoveStep {
   float length = 0.0f, angle = 0.0f;
-  if ((flags & (PlayerRecord::kInputLocked | PlayerRecord::kNoInputMove)) == 0) {
-    guest::Frame frame(rdram);
-    const guest::addr_t stick = frame.bytes(8);
-    call::player_get_stick_heading(rdram, stick, stick + 4);
-    const float stick_angle = guest::load<float>(rdram, stick), stick_strength = guest::load<float>(rdram, stick + 4);
-    const bool spin = (player.flags2() & PlayerRecord::kSpinActive) != 0;
-    float n = 0.0f;
-    if (!spin) {
-      n = stick_strength * kStickNudge;
-      if ((flags & (PlayerRecord::kJumping | PlayerRecord::kFalling)) == 0)
-        n = static_cast<float>(static_cast<double>(n) * 0.25);
-      if (player.action_state() == kActionRiseToHeight)
-        n = static_cast<float>(static_cast<double>(n) * 1.5);
-      if ((flags & PlayerRecord::kEncounterSlowdown) != 0)
-        n *= 0.5f;
-    }
-    const float s = sine_of(rdram, stick_angle), c = cosine_of(rdram, stick_angle);
-    float u = n * s, w = -n * c;
-    if (spin) {
-      u = w = 0.0f;
-    } else if (player.action_state() == kActionState20) {
-      if (std::fabs(s) > std::fabs(c))
-        w = 0.0f;
-      else
-        u = 0.0f;
-    }
-    float v = player.speed();
-    if ((flags & PlayerRecord::kEncounterSlowdown) != 0)
-      v *= 0.5f;
-    const float dx = u + v * sine_of(rdram, player.facing_heading());
-    const float dz = w - v * cosine_of(rdram, player.facing_heading());
-    angle = call::angle_to_point(rdram, 0.0f, 0.0f, dx, dz);
-    length = std::sqrt(dx * dx + dz * dz);
-    if ((flags & (PlayerRecord::kJumping | PlayerRecord::kFalling)) != 0 && length > player.run_speed())
-      length = player.run_speed();
+};
+
+// The speed along the facing heading and the stick's nudge, a jump's step no longer than
+// the run speed.
+GeneralMoveStep general_move_step(guest::Rdram rdram, PlayerRecord player, uint32_t flags) {
+  guest::Frame frame(rdram);
+  const guest::addr_t stick = frame.bytes(8);
+  call::player_get_stick_heading(rdram, stick, stick + 4);
+  const float stick_angle = guest::load<float>(rdram, stick), stick_strength = guest::load<float>(rdram, stick + 4);
+  const bool spin = (player.flags2() & PlayerRecord::kSpinActive) != 0;
+  const float n = spin ? 0.0f : general_move_nudge(player, flags, stick_strength);
+  const float s = sine_of(rdram, stick_angle), c = cosine_of(rdram, stick_angle);
+  float u = n * s, w = -n * c;
+  if (spin) {
+    u = w = 0.0f;
+  } else if (player.action_state() == kActionState20) {
+    if (std::fabs(s) > std::fabs(c))
+      w = 0.0f;
+    else
+      u = 0.0f;
   }
-  add_push(player, player.air_frames() == 0);
-  if (pushed(player))
-    copy_position_to_camera(rdram, player);
+  float v = player.speed();
+  if ((flags & PlayerRecord::kEncounterSlowdown) != 0)
+    v *= 0.5f;
+  const float dx = u + v * sine_of(rdram, player.facing_heading());
+  const float dz = w - v * cosine_of(rdram, player.facing_heading());
+  GeneralMoveStep step;
+  step.angle = call::angle_to_point(rdram, 0.0f, 0.0f, dx, dz);
+  step.length = std::sqrt(dx * dx + dz * dz);
+  if ((flags & (PlayerRecord::kJumping | PlayerRecord::kFalling)) != 0 && step.length > player.run_speed())
+    step.length = player.run_speed();
+  return step;
+}
+
+// The wall in front; standing still against none, the wall behind the screen heading.
+void general_move_facing_wall(guest::Rdram rdram, PlayerRecord player, PlayerContactRecord contact, float length) {
   const int32_t facing = facing_test(rdram, player, player.facing_heading());
   if (length != 0.0f || facing >= 0) {
     contact.facing_wall() = static_cast<int16_t>(facing);
-  } else {
-    const float h = screen_facing_heading(rdram, player);
-    const float w = static_cast<float>(player.collision_width());
-    const float s = sine_of(rdram, h + 180.0f), c = cosine_of(rdram, h + 180.0f);
-    guest::Frame frame(rdram);
-    const Vec3f point = frame.alloc<Vec3f>();
-    point.set(player.pos_x() + 0.5f * w * s, player.pos_y(), player.pos_z() - 0.5f * w * c);
-    contact.facing_wall() = static_cast<int16_t>(call::player_test_move_wall(
-        rdram, player, point.x().address(), point.y().address(), point.z().address(), w, h));
-  }
-  if ((player.flags() & PlayerRecord::kFacingOnly) != 0)
-    return;
-  if (length == 0.0f) {
-    call::collision_lateral_ring(rdram, 0, 0.0f);
     return;
   }
+  const float h = screen_facing_heading(rdram, player);
+  const float w = static_cast<float>(player.collision_width());
+  const float s = sine_of(rdram, h + 180.0f), c = cosine_of(rdram, h + 180.0f);
+  guest::Frame frame(rdram);
+  const Vec3f point = frame.alloc<Vec3f>();
+  point.set(player.pos_x() + 0.5f * w * s, player.pos_y(), player.pos_z() - 0.5f * w * c);
+  contact.facing_wall() = static_cast<int16_t>(
+      call::player_test_move_wall(rdram, player, point.x().address(), point.y().address(), point.z().address(), w, h));
+}
+
+// The step tested against walls ahead, then on both sides, the player taken to the side
+// that hit; then the ring, raised when the level one found nothing.
+void general_move_forward(guest::Rdram rdram, PlayerRecord player, PlayerContactRecord contact,
+                          const GeneralMoveStep& step) {
+  const float length = step.length, angle = step.angle;
   guest::Frame frame(rdram);
   const PositionCopy forward(rdram, frame, player);
   int32_t r;
@@ -157,6 +163,28 @@ void general_move(guest::Rdram rdram, PlayerRecord player) {
     return;
   if (call::collision_lateral_ring(rdram, 0, 0.0f) < 0)
     call::collision_lateral_ring(rdram, 1, static_cast<float>(player.collision_height()) * 0.75f);
+}
+
+// The general move of the ordinary states.
+void general_move(guest::Rdram rdram, PlayerRecord player) {
+  const PlayerContactRecord contact = player_contact(rdram);
+  const uint32_t flags = player.flags();
+  if ((flags & PlayerRecord::kAirborneSuppressed) != 0)
+    return;
+  GeneralMoveStep step;
+  if ((flags & (PlayerRecord::kInputLocked | PlayerRecord::kNoInputMove)) == 0)
+    step = general_move_step(rdram, player, flags);
+  add_push(player, player.air_frames() == 0);
+  if (pushed(player))
+    copy_position_to_camera(rdram, player);
+  general_move_facing_wall(rdram, player, contact, step.length);
+  if ((player.flags() & PlayerRecord::kFacingOnly) != 0)
+    return;
+  if (step.length == 0.0f) {
+    call::collision_lateral_ring(rdram, 0, 0.0f);
+    return;
+  }
+  general_move_forward(rdram, player, contact, step);
 }
 
 }  // namespace
