@@ -157,31 +157,96 @@ void reload_mesh_animator_tree(guest::Rdram rdram, ModelAnimator animator) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x80120678, reload_mesh_animator_tree)
 
-int32_t step_mesh_animator(guest::Rdram rdram, ModelAnimator animator) {
-  const guest::addr_t at = animator.script_position();
-  const int16_t op = guest::load<int16_t>(rdram, at);
-  const auto arg = [&](uint32_t i) { return guest::load<int16_t>(rdram, at + 2 + 2 * i); };
-  // The node of static number k: 255 skips the command; a node the current frame lacks
-  // moves on to the next frame and tries the command again then.
-  const auto with_node = [&](auto&& apply) {
-    animator.script_position() = at + 10;
-    const uint8_t index = animator.index_entry(arg(0));
-    if (index == kNoNodeIndex)
-      return 1;
-    const AnimatorNode node = animator_find_node(rdram, animator.root(), index);
-    if (node.is_null()) {
-      animator.script_position() = at;
-      animator.current_mesh_frame() += 1;
-      return 0;
-    }
-    apply(node);
-    return 1;
-  };
-  const auto angles = [&](guest::addr_t constants) {
+namespace {
+
+// One command of a mesh animator's script, at its position.
+struct MeshCommand {
+  guest::Rdram rdram;
+  ModelAnimator animator;
+  guest::addr_t at;
+
+  int16_t arg(uint32_t i) const { return guest::load<int16_t>(rdram, at + 2 + 2 * i); }
+  std::array<float, 3> angles(guest::addr_t constants) const {
     return std::array<float, 3>{animator_scaled_angle(rdram, arg(1), constants),
                                 animator_scaled_angle(rdram, arg(2), constants),
                                 animator_scaled_angle(rdram, arg(3), constants)};
-  };
+  }
+};
+
+// The node of static number k: 255 skips the command; a node the current frame lacks
+// moves on to the next frame and tries the command again then.
+template <typename Apply>
+int32_t step_mesh_with_node(const MeshCommand& cmd, Apply&& apply) {
+  cmd.animator.script_position() = cmd.at + 10;
+  const uint8_t index = cmd.animator.index_entry(cmd.arg(0));
+  if (index == kNoNodeIndex)
+    return 1;
+  const AnimatorNode node = animator_find_node(cmd.rdram, cmd.animator.root(), index);
+  if (node.is_null()) {
+    cmd.animator.script_position() = cmd.at;
+    cmd.animator.current_mesh_frame() += 1;
+    return 0;
+  }
+  apply(node);
+  return 1;
+}
+
+// The commands that set a node's rotation, position or scale or turn it further.
+int32_t step_mesh_transform(const MeshCommand& cmd, int16_t op) {
+  switch (op) {
+    case kMeshSetRotation:
+      return step_mesh_with_node(cmd, [&](AnimatorNode node) {
+        const auto a = cmd.angles(kMeshSetRotationScale);
+        node.rotation().set(a[0], a[1], a[2]);
+      });
+    case kMeshAddRotation:
+      return step_mesh_with_node(cmd, [&](AnimatorNode node) {
+        const auto a = cmd.angles(kMeshAddRotationScale);
+        node.rotation().set(node.rotation().x() + a[0], node.rotation().y() + a[1], node.rotation().z() + a[2]);
+      });
+    case kMeshSetPosition:
+      return step_mesh_with_node(cmd, [&](AnimatorNode node) {
+        node.position().set(static_cast<float>(cmd.arg(1)), static_cast<float>(cmd.arg(2)),
+                            static_cast<float>(cmd.arg(3)));
+      });
+    default:  // kMeshSetScale
+      return step_mesh_with_node(cmd, [&](AnimatorNode node) {
+        const auto a = cmd.angles(kMeshScaleScale);
+        node.scale().set(a[0], a[1], a[2]);
+      });
+  }
+}
+
+// Back to the loop's start and its frame; the loop that stops ends the step there, the
+// other rebuilds the tree of that frame.
+int32_t step_mesh_loop(const MeshCommand& cmd, int16_t op) {
+  cmd.animator.script_position() = cmd.animator.loop_start().get();
+  cmd.animator.current_mesh_frame() = cmd.animator.saved_mesh_frame().get();
+  if (op == kMeshLoopStop)
+    return 0;
+  reload_mesh_animator_tree(cmd.rdram, cmd.animator);
+  return 1;
+}
+
+int32_t step_mesh_node_flags(const MeshCommand& cmd, int16_t op) {
+  cmd.animator.script_position() = cmd.at + 6;
+  const AnimatorNode node = animator_find_node(cmd.rdram, cmd.animator.root(), cmd.animator.index_entry(cmd.arg(0)));
+  if (node.is_null())
+    return 1;  // a number that names no node of this frame changes nothing
+  const auto bits = static_cast<uint16_t>(cmd.arg(1));
+  if (op == kMeshSetNodeFlags)
+    node.flags() |= bits;
+  else
+    node.flags() &= static_cast<uint16_t>(~bits);
+  return 1;
+}
+
+}  // namespace
+
+int32_t step_mesh_animator(guest::Rdram rdram, ModelAnimator animator) {
+  const guest::addr_t at = animator.script_position();
+  const int16_t op = guest::load<int16_t>(rdram, at);
+  const MeshCommand cmd{rdram, animator, at};
   switch (op) {
     case kMeshEnd:
       return -1;
@@ -190,55 +255,26 @@ int32_t step_mesh_animator(guest::Rdram rdram, ModelAnimator animator) {
       return 1;
     case kMeshLoop:
     case kMeshLoopStop:
-      animator.script_position() = animator.loop_start().get();
-      animator.current_mesh_frame() = animator.saved_mesh_frame().get();
-      if (op == kMeshLoopStop)
-        return 0;
-      reload_mesh_animator_tree(rdram, animator);
-      return 1;
+      return step_mesh_loop(cmd, op);
     case kMeshSetRotation:
-      return with_node([&](AnimatorNode node) {
-        const auto a = angles(kMeshSetRotationScale);
-        node.rotation().set(a[0], a[1], a[2]);
-      });
     case kMeshAddRotation:
-      return with_node([&](AnimatorNode node) {
-        const auto a = angles(kMeshAddRotationScale);
-        node.rotation().set(node.rotation().x() + a[0], node.rotation().y() + a[1], node.rotation().z() + a[2]);
-      });
     case kMeshSetPosition:
-      return with_node([&](AnimatorNode node) {
-        node.position().set(static_cast<float>(arg(1)), static_cast<float>(arg(2)), static_cast<float>(arg(3)));
-      });
     case kMeshSetScale:
-      return with_node([&](AnimatorNode node) {
-        const auto a = angles(kMeshScaleScale);
-        node.scale().set(a[0], a[1], a[2]);
-      });
+      return step_mesh_transform(cmd, op);
     case kMeshLoopStart:
       animator.loop_start() = at + 2;
       animator.script_position() = at + 2;
       animator.saved_mesh_frame() = animator.current_mesh_frame().get();
       return 1;
     case kMeshSetFlags:
-      animator.flags() |= static_cast<uint16_t>(arg(0));
+      animator.flags() |= static_cast<uint16_t>(cmd.arg(0));
       animator.script_position() = at + 4;
       return 1;
     case kMeshSetNodeFlags:
-    case kMeshClearNodeFlags: {
-      animator.script_position() = at + 6;
-      const AnimatorNode node = animator_find_node(rdram, animator.root(), animator.index_entry(arg(0)));
-      if (node.is_null())
-        return 1;  // a number that names no node of this frame changes nothing
-      const auto bits = static_cast<uint16_t>(arg(1));
-      if (op == kMeshSetNodeFlags)
-        node.flags() |= bits;
-      else
-        node.flags() &= static_cast<uint16_t>(~bits);
-      return 1;
-    }
+    case kMeshClearNodeFlags:
+      return step_mesh_node_flags(cmd, op);
     case kMeshRenderMode:
-      animator.render_mode() = static_cast<int8_t>(arg(0) & 0xFF);
+      animator.render_mode() = static_cast<int8_t>(cmd.arg(0) & 0xFF);
       animator.script_position() = at + 4;
       return 1;
     case kMeshNoParentMatrix:
