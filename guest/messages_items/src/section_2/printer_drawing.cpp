@@ -129,13 +129,16 @@ void msg_draw_popup_contents(guest::Rdram rdram, MessagePrinter p, int32_t, int3
 }
 GUEST_FUNCTION(guest::kSection2, 0x80127B70, msg_draw_popup_contents)
 
-// Phases: 0 starts, 1 grows (4 frames), 2 rests (25), 3 and 4 tint and untint (15 each),
-// then 2 again; from phase 2 on the arrow swings.
-void msg_update_rewind_arrow(guest::Rdram rdram, int32_t index) {
-  const MessagePrinter p = message_printers(rdram, index);
-  gfx_append(rdram, gbi::pipe_sync());
-  gfx_append(rdram, gbi::call_list(kRewindArrowSetup));
-  float r = 255.0f, g = 255.0f, b = 255.0f, scale = 1.0f, wobble = 0.0f;
+namespace {
+
+// The arrow's tint and growth of this frame.
+struct RewindArrowLook {
+  float r = 255.0f, g = 255.0f, b = 255.0f, scale = 1.0f;
+};
+
+// Starts the phases when due and steps the current one on.
+RewindArrowLook rewind_arrow_phase(guest::Rdram rdram, MessagePrinter p) {
+  RewindArrowLook look;
   if (p.arrow_phase() == 0) {
     p.arrow_timer() = 0;
     p.arrow_angle() = 0;
@@ -150,13 +153,13 @@ void msg_update_rewind_arrow(guest::Rdram rdram, int32_t index) {
     }
   };
   const auto tint = [&](float r0, float r1, float b0, float b1) {
-    r = update_lerp(rdram, 0, r0, r1, t, 15);
-    g = update_lerp(rdram, 0, r0, r1, t, 15);
-    b = update_lerp(rdram, 0, b0, b1, t, 15);
+    look.r = update_lerp(rdram, 0, r0, r1, t, 15);
+    look.g = update_lerp(rdram, 0, r0, r1, t, 15);
+    look.b = update_lerp(rdram, 0, b0, b1, t, 15);
   };
   switch (p.arrow_phase()) {
     case 1:
-      scale = static_cast<float>(t * arrow_growth(rdram) + 0.5);
+      look.scale = static_cast<float>(t * arrow_growth(rdram) + 0.5);
       advance(4, 2);
       break;
     case 2:
@@ -173,13 +176,21 @@ void msg_update_rewind_arrow(guest::Rdram rdram, int32_t index) {
     default:
       break;
   }
-  const auto channel = [](float v) { return static_cast<uint32_t>(trunc_w(v)) & 0xFF; };
-  gfx_append(rdram, gbi::set_prim_color(channel(r) << 24 | channel(g) << 16 | channel(b) << 8 | 0xFF));
-  if (p.arrow_phase() >= 2 && p.arrow_phase() <= 4) {
-    const int16_t a = p.arrow_angle();
-    wobble = 30.0f * sine_of_int_degrees(rdram, a);
-    p.arrow_angle() = static_cast<int16_t>(a + 15 >= 360 ? a - 345 : a + 15);
-  }
+  return look;
+}
+
+// The swing of phases 2 to 4, in degrees; 0 before.
+float rewind_arrow_swing(guest::Rdram rdram, MessagePrinter p) {
+  if (p.arrow_phase() < 2 || p.arrow_phase() > 4)
+    return 0.0f;
+  const int16_t a = p.arrow_angle();
+  const float wobble = 30.0f * sine_of_int_degrees(rdram, a);
+  p.arrow_angle() = static_cast<int16_t>(a + 15 >= 360 ? a - 345 : a + 15);
+  return wobble;
+}
+
+// The arrow's place, turned by the swing and grown by the scale, loaded as the model matrix.
+void rewind_arrow_matrix(guest::Rdram rdram, MessagePrinter p, float wobble, float scale) {
   guest::Frame frame(rdram);
   const FloatMatrix m = frame.alloc<FloatMatrix>(), temp = frame.alloc<FloatMatrix>();
   mtx_f_translate(rdram, m, static_cast<float>(p.arrow_x() + 12), static_cast<float>(-12 - p.arrow_y()), 0.0f);
@@ -194,8 +205,11 @@ void msg_update_rewind_arrow(guest::Rdram rdram, int32_t index) {
   const FixedMatrix slot = next_matrix(rdram);
   mtx_f_to_fixed(rdram, m, slot);
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, physical(slot.address())));
-  // The colour texture (16 x 18, 16-bit) in tile 0 and the shade (16 x 19, 4-bit
-  // intensity loaded as 8-bit) in tile 1.
+}
+
+// The colour texture (16 x 18, 16-bit) in tile 0 and the shade (16 x 19, 4-bit
+// intensity loaded as 8-bit) in tile 1, then the arrow's quad.
+void rewind_arrow_quad(guest::Rdram rdram) {
   const gbi::SetTileFields colour{gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 4, 0, 7, 0, 0, 4, 0, 1, 4, 0};
   gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 16, kRewindArrowColour));
   gfx_append(rdram, gbi::set_tile(colour));
@@ -219,6 +233,22 @@ void msg_update_rewind_arrow(guest::Rdram rdram, int32_t index) {
   gfx_append(rdram, gbi::set_tile_size({1, 0, 0, 15 * 4, 18 * 4}));
   gfx_append(rdram, gbi::vertex(kRewindArrowQuad, 4, 0));
   gfx_append(rdram, gbi::two_triangles({0, 2, 1}, {1, 2, 3}));
+}
+
+}  // namespace
+
+// Phases: 0 starts, 1 grows (4 frames), 2 rests (25), 3 and 4 tint and untint (15 each),
+// then 2 again; from phase 2 on the arrow swings.
+void msg_update_rewind_arrow(guest::Rdram rdram, int32_t index) {
+  const MessagePrinter p = message_printers(rdram, index);
+  gfx_append(rdram, gbi::pipe_sync());
+  gfx_append(rdram, gbi::call_list(kRewindArrowSetup));
+  const RewindArrowLook look = rewind_arrow_phase(rdram, p);
+  const auto channel = [](float v) { return static_cast<uint32_t>(trunc_w(v)) & 0xFF; };
+  gfx_append(rdram, gbi::set_prim_color(channel(look.r) << 24 | channel(look.g) << 16 | channel(look.b) << 8 | 0xFF));
+  const float wobble = rewind_arrow_swing(rdram, p);
+  rewind_arrow_matrix(rdram, p, wobble, look.scale);
+  rewind_arrow_quad(rdram);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80126790, msg_update_rewind_arrow)
 
