@@ -48,10 +48,9 @@ void tick_song_player(guest::Rdram rdram, SongPlayer player) {
   }
 }
 
-}  // namespace
-
-void au_engine_globals_init(guest::Rdram rdram, int32_t rate) {
-  const AuHeap heap = au_heap(rdram);
+// The engine's record and its players, each a block of the audio heap; the first BGM
+// player and the sequence player learn where the sound player and the record are.
+AuGlobals engine_globals_alloc_players(guest::Rdram rdram, AuHeap heap) {
   au_globals.pointer(rdram) = au_heap_alloc(rdram, heap, 1, AuGlobals::kSize);
   au_bgm_player_0(rdram) = au_heap_alloc(rdram, heap, 1, 2716);
   au_bgm_player_1(rdram) = au_heap_alloc(rdram, heap, 1, 2716);
@@ -61,7 +60,11 @@ void au_engine_globals_init(guest::Rdram rdram, int32_t rate) {
   const AuGlobals globals = au_globals(rdram);
   guest::store<uint32_t>(rdram, au_bgm_player_0(rdram) + 4, sfx_player.pointer(rdram));
   guest::store<uint32_t>(rdram, au_seq2_player(rdram), globals.address());
+  return globals;
+}
 
+// The song buffers share one block; the other buffers and tables have their own.
+void engine_globals_alloc_buffers(guest::Rdram rdram, AuHeap heap, AuGlobals globals) {
   const uint32_t block = au_heap_alloc(rdram, heap, 1, 0x8000);
   globals.song_buffer_0() = block;
   globals.song_buffer_1() = block + 0x5000;
@@ -73,7 +76,11 @@ void au_engine_globals_init(guest::Rdram rdram, int32_t rate) {
   globals.drum_table() = au_heap_alloc(rdram, heap, 1, kDrumTableBytes);
   globals.preset_table() = au_heap_alloc(rdram, heap, 1, kPresetTableBytes);
   globals.music_events() = au_heap_alloc(rdram, heap, 1, 64);
+}
 
+// The output rate, the default instrument, drum and preset, and the event, callback and
+// bus effect state cleared.
+void engine_globals_init_defaults(guest::Rdram rdram, AuGlobals globals, int32_t rate) {
   globals.output_rate() = static_cast<float>(rate);
   au_init_default_instrument(rdram, Instrument(rdram, globals.default_instrument()));
   au_init_default_drum(rdram, globals.address() + kDefaultDrumOffset);
@@ -89,7 +96,10 @@ void au_engine_globals_init(guest::Rdram rdram, int32_t rate) {
     globals.bus_fx_preset(k) = 0;
     globals.bus_fx_pending(k) = 0;
   }
+}
 
+// Every synthesizer voice on bus 0 with the default instrument, its request cleared.
+void engine_globals_init_voices(guest::Rdram rdram, AuGlobals globals) {
   for (int32_t n = 0; n < kVoiceCount; ++n) {
     au_synth_voice_set_bus(rdram, static_cast<uint8_t>(n), 0);
     au_synth_voice_set_instrument(rdram, static_cast<uint8_t>(n), globals.default_instrument());
@@ -105,7 +115,11 @@ void au_engine_globals_init(guest::Rdram rdram, int32_t rate) {
     voice.start_priority() = 0;
     voice.owner_priority() = 0;
   }
+}
 
+// The archive index, the song bank buffers, the players set up on their buses, the
+// envelopes and the resident banks.
+void engine_globals_init_players(guest::Rdram rdram, AuGlobals globals, AuHeap heap) {
   au_load_archive_index(rdram, globals, kSoundArchiveRom, heap);
   for (int32_t i = 0; i < 3; ++i)
     globals.song_bank_buffers(i) = au_heap_alloc(rdram, heap, 1, kSongBankBytes);
@@ -116,7 +130,10 @@ void au_engine_globals_init(guest::Rdram rdram, int32_t rate) {
   au_sfxplayer_init(rdram, sfx_player(rdram), 4, 1, globals, 16);
   au_env_init_voices(rdram, globals);
   au_load_resident_banks(rdram, globals, heap);
+}
 
+// The sound data, drum table and preset table from the archive's extra files.
+void engine_globals_load_extra_files(guest::Rdram rdram, AuGlobals globals) {
   ArchiveEntry entry{};
   if (au_fetch_extra_file(rdram, globals, 0, kArchiveSfxData, entry) == kAuOk)
     au_read_rom(rdram, entry.address, globals.sfx_data(), entry.size & 0xFFFFFF);
@@ -125,12 +142,28 @@ void au_engine_globals_init(guest::Rdram rdram, int32_t rate) {
     au_load_drum_table(rdram, globals, entry.address);
   if (au_fetch_extra_file(rdram, globals, 2, kArchiveTable, entry) == kAuOk)
     au_load_preset_table(rdram, globals, entry.address);
+}
 
+// The instrument groups by the bank sets they come from; set 0 is the record's own group.
+void engine_globals_bind_instrument_groups(guest::Rdram rdram, AuGlobals globals) {
   constexpr int32_t kGroupSets[8] = {1, 2, 0, 3, 4, 5, 6, 1};
   for (int32_t group = 0; group < 8; ++group) {
     globals.instrument_groups(group) = kGroupSets[group] == 0 ? globals.address() + kInstrumentGroup2Offset
                                                               : au_get_BK_instruments(rdram, kGroupSets[group], 0);
   }
+}
+
+}  // namespace
+
+void au_engine_globals_init(guest::Rdram rdram, int32_t rate) {
+  const AuHeap heap = au_heap(rdram);
+  const AuGlobals globals = engine_globals_alloc_players(rdram, heap);
+  engine_globals_alloc_buffers(rdram, heap, globals);
+  engine_globals_init_defaults(rdram, globals, rate);
+  engine_globals_init_voices(rdram, globals);
+  engine_globals_init_players(rdram, globals, heap);
+  engine_globals_load_extra_files(rdram, globals);
+  engine_globals_bind_instrument_groups(rdram, globals);
   globals.delay_pending() = 0;
   globals.delay_bus() = 0;
   globals.delay_length() = 0;
