@@ -65,6 +65,7 @@ struct FunctionRow {
   const char* name;
   recomp_func_t* function;
   uint32_t size;
+  uintptr_t data = 0;  // a copy's own values (guest/copy.h); 0 for every other function
 };
 
 // Declaration objects; constructing one records its row.
@@ -76,7 +77,7 @@ class TestSection {
 class FunctionDeclaration {
  public:
   FunctionDeclaration(SectionNumber section, addr_t address, const char* name, recomp_func_t* function,
-                      uint32_t size = kSizeFromLayout);
+                      uint32_t size = kSizeFromLayout, uintptr_t data = 0);
 };
 
 // The assembled tables, in section-number order: owns the function lists the section

@@ -95,6 +95,7 @@ void ModManager::release_loaded_mods() {
       write_back_code(address, record.saved);
     table->clear();
   }
+  overlays::restore_section_functions();
   loaded_mods.clear();
   hook_slots.clear();
   hook_slot_in_mod_code.clear();
@@ -404,6 +405,11 @@ ModCodeFailure ModManager::link_mod_code(OpenedMod& mod, size_t mod_index, const
       parameter = game_function_text(replacement.base_section_offset, replacement.base_address);
       return ModCodeFailure::PatchedByBase;
     }
+    // A copy shares its host body with the other copies of its family: it is replaced
+    // in its own section's entry, never by a jump over the shared body.
+    if (replace_copy(replacement.base_section_offset, replacement.base_address,
+                     code.function_at(replacement.mod_function)))
+      continue;
     const uintptr_t entry = reinterpret_cast<uintptr_t>(replaced);
     if (auto earlier = patched_functions.find(entry); earlier != patched_functions.end()) {
       parameter = earlier->second.mod_id;
