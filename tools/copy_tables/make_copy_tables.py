@@ -270,10 +270,12 @@ def generate(texts):
         counts = read_counts(text, ranges)
         if not counts:
             raise Failure(f"{family['body']}: no count of its copies")
+        missing = [room for body, room in unresolved if body == family['body']]
         for count, statement in counts:
             if counted(copies, count) != count[3]:
                 raise Failure(f"{family['body']}: \"{statement}\" counts {count[3]}, the copies give "
-                              f"{counted(copies, count)}")
+                              f"{counted(copies, count)}"
+                              + (f" (no section for room {', '.join(missing)})" if missing else ''))
         size_match = re.search(r'(?:is|the same) ([\d,]+) bytes of guest code', text)
         size = int(size_match[1].replace(',', '')) if size_match else None
         others = [(m[0], reason) for pattern, bodies, reason in OTHER_COUNTS if family['body'] in bodies
