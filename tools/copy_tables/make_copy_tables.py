@@ -99,7 +99,7 @@ def blocks(texts):
 
 
 def title_of(heading):
-    """'Part 48.101: Texture-pan ...' -> 'Texture-pan ...'."""
+    """A heading without its number: 'Unit 4.2: Texture-pan ...' -> 'Texture-pan ...'."""
     return heading.split(':', 1)[1].strip() if ':' in heading else heading
 
 

@@ -19,9 +19,9 @@ import make_copy_tables as gen  # noqa: E402
 LISTED = {'body': 'ListedFn', 'heading': 'A listed function', 'reader': 'address_lists', 'values': []}
 TABLED = {'body': 'tabled_fn', 'heading': 'A tabled function', 'reader': 'table', 'values': ['Divisor']}
 
-LIST_TEXT = """# Overview
+LIST_TEXT = """# About the rooms
 Room overlays are sections 306 to 686, battle areas are sections 178 to 219.
-# Part 1.1: A listed function
+# Unit 1.1: A listed function
 **Copies.** The function is 1,024 bytes of guest code and exists in 6 copies in 4 overlays.
 5 copies lie in room overlays and 1 in battle areas; sections 400 and 401 carry two copies each.
 - at 0x80240100 (2 copies): sections 400, 402.
@@ -29,7 +29,7 @@ Room overlays are sections 306 to 686, battle areas are sections 178 to 219.
 - battle areas: section 190 at 0x80218040.
 """
 
-TABLE_TEXT = """# Part 1.2: A tabled function
+TABLE_TEXT = """# Unit 1.2: A tabled function
 It is room-overlay code: each of 3 room overlays carries its own copy.
 
 | Room | Guest address | Divisor | Called by |
@@ -38,7 +38,7 @@ It is room-overlay code: each of 3 room overlays carries its own copy.
 | abc_02 | 0x80240020 | 0x80242000 | `Root` |
 | abc_03 | 0x80240030 | 0x80243000 | `Root` |
 
-# Part 1.3: Rooms and sections
+# Unit 1.3: Rooms and sections
 | Room | Guest section | Guest address |
 |---|---|---|
 | abc_01 | 500 | 0x80240400 |
