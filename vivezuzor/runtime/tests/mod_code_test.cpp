@@ -401,6 +401,17 @@ TEST_F(ModCode, EveryFailureABrokenModCanReach) {
                         pack_quiet("main_mod.elf", kMainSpec));
        },
        ": Failed to load mod code (Conflicts with other mod:"},
+      {"two replacements of one copy",
+       [](const fs::path& c) {
+         const PackSpec spec = main_with([](PackSpec& s) {
+           s.replacements[0] = {"mod_scale", kFirstCopyRom, kCopyVram + 0x40, 0};
+         });
+         write_main(c, spec);
+         write_code_mod(c / "mods", "rival",
+                        manifest("rival", R"(, "native_libraries": {"mod_native": ["native_twice"]})"),
+                        pack_quiet("main_mod.elf", spec));
+       },
+       ": Failed to load mod code (Conflicts with other mod:"},
       {"missing hooked function",
        [](const fs::path& c) { write_main(c, main_with([](PackSpec& s) { s.hooks[0].vram = kGameVram + 0x24; })); },
        ": Failed to load mod code (Function to be hooked does not exist:section: 0x3f00000 func: 0x80400024)"},
@@ -428,6 +439,8 @@ TEST_F(ModCode, EveryFailureABrokenModCanReach) {
       EXPECT_EQ(call(kScale, 4), 8) << c.what;
       EXPECT_EQ(call(kAdd, 2, 5), 17) << c.what;
       EXPECT_EQ(guest::load<int32_t>(rdram, kLog), 0) << c.what;
+      recomp::overlays::load_overlays(kFirstCopyRom, static_cast<int32_t>(kCopyVram), 0x100);
+      EXPECT_EQ(call(kCopies[0].address, 5), 105) << c.what;
     });
     EXPECT_EQ(result.exit_code, 0) << c.what << "\n" << result.out << result.err;
   }
