@@ -42,7 +42,19 @@ FAMILIES = [
      'reader': 'address_lists', 'values': []},
     {'body': 'flying_ai_roam_step', 'heading': 'Flying roam step', 'reader': 'table',
      'values': ['Fixed-level climb factor', 'Floor climb factor']},
+    {'body': 'mtx_f_shear_xz_by_y', 'heading': 'Shear matrix builder', 'reader': 'section_lists', 'values': []},
+    # Each copy calls the shear builder's copy 0x70 bytes before it in its own section.
+    {'body': 'ShearModelAboutHeight', 'heading': 'Shearing a model about a pivot height',
+     'reader': 'section_lists', 'values': [], 'from_address': [('shear builder', -0x70)]},
 ]
+
+# Counts the texts write as words.
+WORDS = {'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
+         'eleven': 11, 'twelve': 12}
+
+
+def count_word(text):
+    return int(text) if text.isdigit() else WORDS[text.lower()]
 
 # Sentences that count a family's copies, and the counts they state. Each reader gives
 # (kind, first, last, count) tuples; `ranges` holds the section ranges the text names.
@@ -58,6 +70,12 @@ COUNT_READERS = [
     (r'sections (\d+) and (\d+) carry two copies each',
      lambda m, r: [('kInSection', int(m[1]), 0, 2), ('kInSection', int(m[2]), 0, 2)]),
     (r'at (' + HEX + r') \((\d+) copies\)', lambda m, r: [('kAtAddress', int(m[1], 16), 0, int(m[2]))]),
+    (r'exists as (\d+) copies', lambda m, r: [('kCopies', 0, 0, int(m[1]))]),
+    # One battle-area copy and the rest in room sections: the sections that hold one
+    # are the room sections and the battle area's.
+    (r'one in battle-area section (\d+) and (\d+) in (\d+) room sections, (\w+) of which hold two or four copies',
+     lambda m, r: [('kInSection', int(m[1]), 0, 1), ('kInSections', *r['room'], int(m[2])),
+                   ('kSections', 0, 0, int(m[3]) + 1), ('kSectionsWithSeveral', 0, 0, count_word(m[4]))]),
 ]
 
 # Statements about families' copies that count something other than their rows: the
@@ -190,6 +208,22 @@ def read_address_lists(family, text):
     return copies
 
 
+def read_section_lists(family, text):
+    """Copies from a list of the form 'Copies by section index (guest addresses):
+    179: 0x80218B10; 347: 0x80240000, 0x80240F20; ...'."""
+    listed = re.search(r'Copies by section index \(guest addresses\): ([^\n]*?)\.(?:\s|$)', text)
+    if not listed:
+        raise Failure(f"{family['body']}: no list of copies by section")
+    copies = []
+    for entry in listed[1].split(';'):
+        m = re.fullmatch(r'\s*(\d+): (' + HEX + r'(?:, ' + HEX + r')*)\s*', entry)
+        if not m:
+            raise Failure(f"{family['body']}: cannot read \"{entry.strip()}\"")
+        for address in m[2].split(', '):
+            copies.append((int(m[1]), int(address, 16), [], ''))
+    return copies
+
+
 def read_counts(text, ranges):
     counts = []
     for pattern, make in COUNT_READERS:
@@ -213,11 +247,15 @@ def counted(copies, count):
         return sum(1 for c in copies if first <= c[0] <= last)
     if kind == 'kInSection':
         return sum(1 for c in copies if c[0] == first)
+    if kind == 'kSectionsWithSeveral':
+        sections = [c[0] for c in copies]
+        return len({s for s in sections if sections.count(s) > 1})
     raise Failure(f'unknown count kind {kind}')
 
 
 def family_file(family, copies, counts, size, others):
-    columns = ', '.join(['section', 'guest address'] + [v.lower() for v in family['values']])
+    columns = ', '.join(['section', 'guest address'] + [v.lower() for v in family['values']] +
+                        [f'{name} (at the copy {offset:+#x})' for name, offset in family.get('from_address', [])])
     lines = textwrap.wrap(f"The copies of {family['body']}, one row each: {columns}.", 84, initial_indent='// ',
                           subsequent_indent='// ') + [
         '// Written by tools/copy_tables/make_copy_tables.py from the descriptions of the',
@@ -261,8 +299,12 @@ def generate(texts):
         text = found[0]
         if family['reader'] == 'table':
             copies = read_table(family, text, rooms, unresolved)
+        elif family['reader'] == 'section_lists':
+            copies = read_section_lists(family, text)
         else:
             copies = read_address_lists(family, text)
+        copies = [(section, address, values + [address + offset for _, offset in family.get('from_address', [])],
+                   room) for section, address, values, room in copies]
         copies.sort(key=lambda c: (c[0], c[1]))
         places = [(c[0], c[1]) for c in copies]
         if len(set(places)) != len(places):
@@ -276,7 +318,7 @@ def generate(texts):
                 raise Failure(f"{family['body']}: \"{statement}\" counts {count[3]}, the copies give "
                               f"{counted(copies, count)}"
                               + (f" (no section for room {', '.join(missing)})" if missing else ''))
-        size_match = re.search(r'(?:is|the same) ([\d,]+) bytes of guest code', text)
+        size_match = re.search(r'(?:is|the same|each) ([\d,]+) bytes of guest code', text)
         size = int(size_match[1].replace(',', '')) if size_match else None
         others = [(m[0], reason) for pattern, bodies, reason in OTHER_COUNTS if family['body'] in bodies
                   for m in re.finditer(pattern, whole)]

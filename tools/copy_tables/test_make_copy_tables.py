@@ -46,6 +46,15 @@ It is room-overlay code: each of 3 room overlays carries its own copy.
 | abc_03 | 502 | 0x80240400 |
 """
 
+SECTIONED = {'body': 'sectioned_fn', 'heading': 'A sectioned function', 'reader': 'section_lists', 'values': [],
+             'from_address': [('helper', -0x70)]}
+
+SECTION_TEXT = (
+    '# Unit 1.4: A sectioned function\n'
+    'The function exists as 7 copies of the same code, each 112 bytes of guest code: one in battle-area section 179 '
+    'and 6 in 3 room sections, two of which hold two or four copies. Copies by section index (guest addresses): '
+    '179: 0x80218B80; 308: 0x80240070, 0x80240100; 347: 0x80240200; 349: 0x80240300, 0x80240400, 0x80240500.\n')
+
 
 def run(texts, families):
     saved = gen.FAMILIES
@@ -83,6 +92,27 @@ class Generator(unittest.TestCase):
             run([LIST_TEXT.replace('(2 copies)', '(3 copies)')], [LISTED])
         with self.assertRaisesRegex(gen.Failure, 'listed twice'):
             run([LIST_TEXT.replace('section 400 at 0x80240180', 'section 400 at 0x80240100')], [LISTED])
+
+    def test_section_lists_give_each_copy_its_derived_values_and_counts(self):
+        files, _ = run([SECTION_TEXT], [SECTIONED])
+        text = files['sectioned_fn.inc']
+        rows = [line for line in text.splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(179, 0x80218B80, 0x80218B10)', 'COPY_ROW(308, 0x80240070, 0x80240000)',
+                                'COPY_ROW(308, 0x80240100, 0x80240090)', 'COPY_ROW(347, 0x80240200, 0x80240190)',
+                                'COPY_ROW(349, 0x80240300, 0x80240290)', 'COPY_ROW(349, 0x80240400, 0x80240390)',
+                                'COPY_ROW(349, 0x80240500, 0x80240490)'])
+        self.assertIn('COPY_SIZE(112)', text)
+        kinds = [line.split(',')[0] + ',' + line.split(',')[3] for line in text.splitlines()
+                 if line.startswith('COPY_COUNT')]
+        self.assertEqual(kinds, ['COPY_COUNT(kCopies, 7', 'COPY_COUNT(kInSection, 1', 'COPY_COUNT(kInSections, 6',
+                                 'COPY_COUNT(kSections, 4', 'COPY_COUNT(kSectionsWithSeveral, 2'])
+
+    def test_a_section_list_it_cannot_read_or_that_breaks_a_count_fails(self):
+        with self.assertRaisesRegex(gen.Failure, 'cannot read "347: 0x8024zz00"'):
+            run([SECTION_TEXT.replace('347: 0x80240200', '347: 0x8024zz00')], [SECTIONED])
+        with self.assertRaisesRegex(gen.Failure, 'two of which hold two or four copies" counts 2, the copies give 1'):
+            run([SECTION_TEXT.replace('308: 0x80240070, 0x80240100', '308: 0x80240070; 309: 0x80240100')
+                 .replace('in 3 room sections', 'in 4 room sections')], [SECTIONED])
 
     def test_rooms_without_a_section_resolve_through_the_pairs_or_are_named(self):
         files, review = run([TABLE_TEXT], [TABLED])

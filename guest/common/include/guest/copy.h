@@ -71,11 +71,12 @@ struct NoCopyValues {};
 
 // One count the descriptions state about a family's copies.
 enum class CopyCountKind {
-  kCopies,      // all copies
-  kSections,    // the sections that hold one or more
-  kAtAddress,   // the copies at guest address `first`
-  kInSections,  // the copies in sections `first` to `last`
-  kInSection,   // the copies in section `first`
+  kCopies,               // all copies
+  kSections,             // the sections that hold one or more
+  kAtAddress,            // the copies at guest address `first`
+  kInSections,           // the copies in sections `first` to `last`
+  kInSection,            // the copies in section `first`
+  kSectionsWithSeveral,  // the sections that hold two or more
 };
 
 struct CopyCount {
@@ -112,6 +113,15 @@ constexpr size_t counted(std::span<const CopyRow<Values>> rows, const CopyCount&
       case CopyCountKind::kInSection:
         n += row.section == count.first ? 1 : 0;
         break;
+      case CopyCountKind::kSectionsWithSeveral: {
+        bool first_of_section = true, another = false;
+        for (size_t j = 0; j < rows.size(); ++j) {
+          first_of_section = first_of_section && !(j < i && rows[j].section == row.section);
+          another = another || (j != i && rows[j].section == row.section);
+        }
+        n += first_of_section && another ? 1 : 0;
+        break;
+      }
     }
   }
   return n;
