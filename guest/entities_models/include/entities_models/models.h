@@ -22,9 +22,17 @@ struct Model : guest::Record<Model, 0xB0> {
 };
 
 inline constexpr guest::Global<uint32_t> current_model_list{0x801512CC};
+// The current list's id map: 4-byte entries by model id (below 256), whose first byte
+// is the model's list index (0xFF for none).
+inline constexpr guest::Global<uint32_t> current_model_id_map{0x8009A5F4};
 
 // The model in a slot of the current list (a null view for a free slot); the index is
 // not checked.
 Model model_lookup(guest::Rdram rdram, int32_t index);
+
+// The list index of the model with id `id`: through the id map for an id below 256
+// that it names, else the first filled slot whose model has the id; 0 (also a valid
+// index) when no model has it. A negative id is in no map and matches no model.
+int32_t model_index_for_id(guest::Rdram rdram, int32_t id);
 
 }  // namespace game
