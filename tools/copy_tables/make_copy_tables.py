@@ -40,6 +40,7 @@ FAMILIES = [
      'reader': 'address_lists', 'values': []},
     {'body': 'ScrollTexPanOffsets', 'heading': 'Texture-pan scrolling with step intervals',
      'reader': 'address_lists', 'values': []},
+    {'body': 'TestItemKindFlag40', 'heading': 'Item kind-flag test', 'reader': 'address_lists', 'values': []},
     {'body': 'flying_ai_roam_step', 'heading': 'Flying roam step', 'reader': 'table',
      'values': ['Fixed-level climb factor', 'Floor climb factor']},
     {'body': 'mtx_f_shear_xz_by_y', 'heading': 'Shear matrix builder', 'reader': 'section_lists', 'values': []},

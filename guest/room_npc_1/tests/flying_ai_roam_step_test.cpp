@@ -15,6 +15,7 @@
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
 #include "effects_maps/effect_spawn.h"
+#include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
 #include "player_movement/player_record.h"
@@ -32,8 +33,6 @@ constexpr addr_t kTerritory = 0x80300600;
 constexpr addr_t kNpc = 0x80300800;
 constexpr addr_t kSettings = 0x80300C00;
 constexpr addr_t kView = 0x80300C80;
-constexpr uint32_t kTestRom = 0x03F10000;
-constexpr uint32_t kTestSectionSize = 0x10000;  // between the test's own room images
 
 // What the stand-ins answer and what they saw.
 struct World {
@@ -262,30 +261,10 @@ class FlyingRoamStep : public guest::testing::GuestTest {
                                            AiTerritoryView(rdram, kView));
   }
 
-  // Binds a cartridge range of the test's own to every copy's room and returns its
-  // load address by section.
   static std::map<size_t, addr_t> bind_rooms() {
-    std::map<size_t, addr_t> addresses;
-    for (const auto& row : kFlyingAiRoamStepCopies) {
-      const size_t position = recomp::overlays::section_position(row.section);
-      const auto range = recomp::overlays::get_section_range(position);
-      addresses[row.section] = range.guest_address;
-      if (range.rom_address == kNoRomAddress || range.size == 0) {
-        const uint32_t rom = range.rom_address != kNoRomAddress
-                                 ? range.rom_address
-                                 : kTestRom + static_cast<uint32_t>(row.section) * kTestSectionSize;
-        // Room code up to the copy and a little past it: a range that fits before the
-        // next room where the table knows this room's start.
-        const uint32_t size = row.address - range.guest_address + 0x400;
-        EXPECT_TRUE(recomp::overlays::bind_section_rom(row.section, rom, size)) << row.section;
-      }
-    }
-    return addresses;
+    return guest::testing::bind_copy_sections(std::span<const guest::CopyRow<FlyingRoamCopy>>(kFlyingAiRoamStepCopies));
   }
-  static void make_resident(size_t section, addr_t address) {
-    const auto range = recomp::overlays::get_section_range(recomp::overlays::section_position(section));
-    recomp::overlays::load_overlays(range.rom_address, static_cast<int32_t>(address), range.size);
-  }
+  static void make_resident(size_t section, addr_t address) { guest::testing::make_section_resident(section, address); }
 };
 
 std::string describe(const State& s) {

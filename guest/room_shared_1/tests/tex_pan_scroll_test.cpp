@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "entities_models/tex_pan.h"
+#include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_1/tex_pan_scroll.h"
@@ -31,9 +32,6 @@ addr_t copy_in(Rows rows, size_t section) {
   EXPECT_NE(row, rows.end()) << section;
   return row->address;
 }
-// Cartridge ranges for the tests' own images of the sections, past the game's.
-constexpr uint32_t kTestRom = 0x03F10000;
-constexpr uint32_t kTestSectionSize = 0x10000;
 
 // The channels as the descriptions give them, apart from the code: four offsets, their
 // speeds and intervals, and the call counters of the stepping scroller.
@@ -99,34 +97,8 @@ class TexPanScroll : public guest::testing::GuestTest {
       EXPECT_EQ(script().localWords(9 + c).get(), model.offset[c]) << where << " channel " << c;
   }
 
-  // Gives every section of the rows that has none a cartridge range of the test's own
-  // (its rows' own start and size where the table knows them) and returns the load
-  // address by section.
-  static std::map<size_t, addr_t> bind(Rows rows) {
-    std::map<size_t, addr_t> addresses;
-    std::map<size_t, uint32_t> needed;
-    for (const auto& row : rows) {
-      const auto range = recomp::overlays::get_section_range(recomp::overlays::section_position(row.section));
-      addresses[row.section] = range.guest_address;
-      needed[row.section] = std::max(needed[row.section], row.address - range.guest_address + 0x400);
-    }
-    for (const auto& [section, size] : needed) {
-      const auto range = recomp::overlays::get_section_range(recomp::overlays::section_position(section));
-      const uint32_t rom = range.rom_address != kNoRomAddress
-                               ? range.rom_address
-                               : kTestRom + static_cast<uint32_t>(section) * kTestSectionSize;
-      if (range.rom_address == kNoRomAddress || range.size == 0) {
-        EXPECT_TRUE(recomp::overlays::bind_section_rom(section, rom, range.size != 0 ? range.size : size))
-            << "section " << section << " at " << range.rom_address << " size " << range.size;
-      }
-    }
-    return addresses;
-  }
-  // Brings a section in from its cartridge range, as the room's load does.
-  static void make_resident(size_t section, addr_t address) {
-    const auto range = recomp::overlays::get_section_range(recomp::overlays::section_position(section));
-    recomp::overlays::load_overlays(range.rom_address, static_cast<int32_t>(address), range.size);
-  }
+  static std::map<size_t, addr_t> bind(Rows rows) { return guest::testing::bind_copy_sections(rows); }
+  static void make_resident(size_t section, addr_t address) { guest::testing::make_section_resident(section, address); }
 };
 
 // Each copy of both families: its entry is the family's one body with the address of
