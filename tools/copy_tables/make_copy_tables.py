@@ -40,6 +40,8 @@ FAMILIES = [
      'reader': 'address_lists', 'values': []},
     {'body': 'ScrollTexPanOffsets', 'heading': 'Texture-pan scrolling with step intervals',
      'reader': 'address_lists', 'values': []},
+    {'body': 'RaiseAndBobItemEntity', 'heading': 'Item entity rise and bob', 'reader': 'address_lists',
+     'values': []},
     {'body': 'TestItemKindFlag40', 'heading': 'Item kind-flag test', 'reader': 'address_lists', 'values': []},
     {'body': 'flying_ai_roam_step', 'heading': 'Flying roam step', 'reader': 'table',
      'values': ['Fixed-level climb factor', 'Floor climb factor']},
