@@ -43,6 +43,7 @@ FAMILIES = [
     {'body': 'RaiseAndBobItemEntity', 'heading': 'Item entity rise and bob', 'reader': 'address_lists',
      'values': []},
     {'body': 'TestItemKindFlag40', 'heading': 'Item kind-flag test', 'reader': 'address_lists', 'values': []},
+    {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'flying_ai_roam_step', 'heading': 'Flying roam step', 'reader': 'table',
      'values': ['Fixed-level climb factor', 'Floor climb factor']},
     {'body': 'mtx_f_shear_xz_by_y', 'heading': 'Shear matrix builder', 'reader': 'section_lists', 'values': []},
@@ -73,6 +74,8 @@ COUNT_READERS = [
     (r'sections (\d+) and (\d+) carry two copies each',
      lambda m, r: [('kInSection', int(m[1]), 0, 2), ('kInSection', int(m[2]), 0, 2)]),
     (r'at (' + HEX + r') \((\d+) copies\)', lambda m, r: [('kAtAddress', int(m[1], 16), 0, int(m[2]))]),
+    (r'exists in (\d+) copies, in (\w+) room overlays',
+     lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, count_word(m[2]))]),
     (r'exists as (\d+) copies', lambda m, r: [('kCopies', 0, 0, int(m[1]))]),
     # One battle-area copy and the rest in room sections: the sections that hold one
     # are the room sections and the battle area's.
