@@ -44,6 +44,8 @@ FAMILIES = [
      'values': []},
     {'body': 'TestItemKindFlag40', 'heading': 'Item kind-flag test', 'reader': 'address_lists', 'values': []},
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
+    {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
+     'address': 'function', 'values': ['Stash word']},
     {'body': 'flying_ai_roam_step', 'heading': 'Flying roam step', 'reader': 'table',
      'values': ['Fixed-level climb factor', 'Floor climb factor']},
     {'body': 'mtx_f_shear_xz_by_y', 'heading': 'Shear matrix builder', 'reader': 'section_lists', 'values': []},
@@ -76,12 +78,18 @@ COUNT_READERS = [
     (r'at (' + HEX + r') \((\d+) copies\)', lambda m, r: [('kAtAddress', int(m[1], 16), 0, int(m[2]))]),
     (r'exists in (\d+) copies, in (\w+) room overlays',
      lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, count_word(m[2]))]),
+    (r'(\d+) room overlays carry, (\d+) copies in all: (\d+) rooms carry one copy, (\w+) rooms carry two and '
+     r'(\w+) rooms carry three',
+     lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])),
+                   ('kSectionsHolding', 2, 0, count_word(m[4]) + count_word(m[5])),
+                   ('kSectionsHolding', 3, 0, count_word(m[5])), ('kSectionsHolding', 4, 0, 0),
+                   ('kSections', 0, 0, int(m[3]) + count_word(m[4]) + count_word(m[5]))]),
     (r'exists as (\d+) copies', lambda m, r: [('kCopies', 0, 0, int(m[1]))]),
     # One battle-area copy and the rest in room sections: the sections that hold one
     # are the room sections and the battle area's.
     (r'one in battle-area section (\d+) and (\d+) in (\d+) room sections, (\w+) of which hold two or four copies',
      lambda m, r: [('kInSection', int(m[1]), 0, 1), ('kInSections', *r['room'], int(m[2])),
-                   ('kSections', 0, 0, int(m[3]) + 1), ('kSectionsWithSeveral', 0, 0, count_word(m[4]))]),
+                   ('kSections', 0, 0, int(m[3]) + 1), ('kSectionsHolding', 2, 0, count_word(m[4]))]),
 ]
 
 # Statements about families' copies that count something other than their rows: the
@@ -173,9 +181,10 @@ def read_table(family, text, rooms, unresolved):
     for table in markdown_tables(text):
         header = table[0]
         lowered = [h.lower() for h in header]
-        if 'guest address' not in lowered or not all(v in header for v in family['values']):
+        address_name = family.get('address', 'guest address')
+        if address_name not in lowered or not all(v in header for v in family['values']):
             continue
-        address_column = lowered.index('guest address')
+        address_column = lowered.index(address_name)
         section_column = next((i for i, h in enumerate(lowered) if h in ('guest section', 'section')), None)
         room_column = lowered.index('room') if 'room' in lowered else None
         copies = []
@@ -253,9 +262,9 @@ def counted(copies, count):
         return sum(1 for c in copies if first <= c[0] <= last)
     if kind == 'kInSection':
         return sum(1 for c in copies if c[0] == first)
-    if kind == 'kSectionsWithSeveral':
+    if kind == 'kSectionsHolding':
         sections = [c[0] for c in copies]
-        return len({s for s in sections if sections.count(s) > 1})
+        return len({s for s in sections if sections.count(s) >= first})
     raise Failure(f'unknown count kind {kind}')
 
 
@@ -324,7 +333,7 @@ def generate(texts):
                 raise Failure(f"{family['body']}: \"{statement}\" counts {count[3]}, the copies give "
                               f"{counted(copies, count)}"
                               + (f" (no section for room {', '.join(missing)})" if missing else ''))
-        size_match = re.search(r'(?:is|the same|each) ([\d,]+) bytes of guest code', text)
+        size_match = re.search(r'(?:is|the same|each) ([\d,]+) bytes(?: \(0x[0-9A-Fa-f]+\))? of guest code', text)
         size = int(size_match[1].replace(',', '')) if size_match else None
         others = [(m[0], reason) for pattern, bodies, reason in OTHER_COUNTS if family['body'] in bodies
                   for m in re.finditer(pattern, whole)]

@@ -105,7 +105,7 @@ class Generator(unittest.TestCase):
         kinds = [line.split(',')[0] + ',' + line.split(',')[3] for line in text.splitlines()
                  if line.startswith('COPY_COUNT')]
         self.assertEqual(kinds, ['COPY_COUNT(kCopies, 7', 'COPY_COUNT(kInSection, 1', 'COPY_COUNT(kInSections, 6',
-                                 'COPY_COUNT(kSections, 4', 'COPY_COUNT(kSectionsWithSeveral, 2'])
+                                 'COPY_COUNT(kSections, 4', 'COPY_COUNT(kSectionsHolding, 2'])
 
     def test_a_section_list_it_cannot_read_or_that_breaks_a_count_fails(self):
         with self.assertRaisesRegex(gen.Failure, 'cannot read "347: 0x8024zz00"'):

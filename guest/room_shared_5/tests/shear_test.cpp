@@ -342,8 +342,8 @@ TEST(ShearCopyCounts, AChangedDataSetFailsTheCheck) {
   };
   using enum guest::CopyCountKind;
   const Case cases[] = {
-      {"moved", moved, {kSections, kSectionsWithSeveral}},
-      {"twice", twice, {kCopies, kInSection, kSectionsWithSeveral}},
+      {"moved", moved, {kSections, kSectionsHolding}},
+      {"twice", twice, {kCopies, kInSection, kSectionsHolding}},
       {"battle", battle, {kInSections}},
   };
   for (const Case& c : cases) {

@@ -76,7 +76,7 @@ enum class CopyCountKind {
   kAtAddress,            // the copies at guest address `first`
   kInSections,           // the copies in sections `first` to `last`
   kInSection,            // the copies in section `first`
-  kSectionsWithSeveral,  // the sections that hold two or more
+  kSectionsHolding,      // the sections that hold `first` or more
 };
 
 struct CopyCount {
@@ -113,13 +113,14 @@ constexpr size_t counted(std::span<const CopyRow<Values>> rows, const CopyCount&
       case CopyCountKind::kInSection:
         n += row.section == count.first ? 1 : 0;
         break;
-      case CopyCountKind::kSectionsWithSeveral: {
-        bool first_of_section = true, another = false;
+      case CopyCountKind::kSectionsHolding: {
+        bool first_of_section = true;
+        size_t held = 0;
         for (size_t j = 0; j < rows.size(); ++j) {
           first_of_section = first_of_section && !(j < i && rows[j].section == row.section);
-          another = another || (j != i && rows[j].section == row.section);
+          held += rows[j].section == row.section ? 1 : 0;
         }
-        n += first_of_section && another ? 1 : 0;
+        n += first_of_section && held >= count.first ? 1 : 0;
         break;
       }
     }
