@@ -46,6 +46,7 @@ FAMILIES = [
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
+    {'body': 'GetBaseRecordWord', 'heading': 'Item name reader', 'reader': 'table', 'values': []},
     {'body': 'flying_ai_roam_step', 'heading': 'Flying roam step', 'reader': 'table',
      'values': ['Fixed-level climb factor', 'Floor climb factor']},
     {'body': 'mtx_f_shear_xz_by_y', 'heading': 'Shear matrix builder', 'reader': 'section_lists', 'values': []},
@@ -84,6 +85,9 @@ COUNT_READERS = [
                    ('kSectionsHolding', 2, 0, count_word(m[4]) + count_word(m[5])),
                    ('kSectionsHolding', 3, 0, count_word(m[5])), ('kSectionsHolding', 4, 0, 0),
                    ('kSections', 0, 0, int(m[3]) + count_word(m[4]) + count_word(m[5]))]),
+    (r'(\d+) rooms carry it, (\d+) copies in all: (\w+) rooms hold it two or three times',
+     lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])),
+                   ('kSectionsHolding', 2, 0, count_word(m[3])), ('kSectionsHolding', 4, 0, 0)]),
     (r'exists as (\d+) copies', lambda m, r: [('kCopies', 0, 0, int(m[1]))]),
     # One battle-area copy and the rest in room sections: the sections that hold one
     # are the room sections and the battle area's.
