@@ -56,12 +56,16 @@ FAMILIES = [
 ]
 
 # Counts the texts write as words.
-WORDS = {'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
+WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
          'eleven': 11, 'twelve': 12}
 
 
 def count_word(text):
-    return int(text) if text.isdigit() else WORDS[text.lower()]
+    if text.isdigit():
+        return int(text)
+    if text.lower() not in WORDS:
+        raise Failure(f'cannot read the count "{text}"')
+    return WORDS[text.lower()]
 
 # Sentences that count a family's copies, and the counts they state. Each reader gives
 # (kind, first, last, count) tuples; `ranges` holds the section ranges the text names.

@@ -55,6 +55,22 @@ SECTION_TEXT = (
     'and 6 in 3 room sections, two of which hold two or four copies. Copies by section index (guest addresses): '
     '179: 0x80218B80; 308: 0x80240070, 0x80240100; 347: 0x80240200; 349: 0x80240300, 0x80240400, 0x80240500.\n')
 
+STASHED = {'body': 'stashed_fn', 'heading': 'A stashed function', 'reader': 'table', 'address': 'function',
+           'values': ['Stash word']}
+
+STASH_TEXT = """# Unit 1.5: A stashed function
+A function that 3 room overlays carry, 6 copies in all: 1 rooms carry one copy, one rooms carry two and one rooms carry three.
+
+| Section | Function | Stash word |
+|---|---|---|
+| 400 | 0x80240010 | 0x80241000 |
+| 401 | 0x80240020 | 0x80242000 |
+| 401 | 0x80240120 | 0x80242004 |
+| 402 | 0x80240030 | 0x80243000 |
+| 402 | 0x80240130 | 0x80243004 |
+| 402 | 0x80240230 | 0x80243008 |
+"""
+
 
 def run(texts, families):
     saved = gen.FAMILIES
@@ -113,6 +129,18 @@ class Generator(unittest.TestCase):
         with self.assertRaisesRegex(gen.Failure, 'two of which hold two or four copies" counts 2, the copies give 1'):
             run([SECTION_TEXT.replace('308: 0x80240070, 0x80240100', '308: 0x80240070; 309: 0x80240100')
                  .replace('in 3 room sections', 'in 4 room sections')], [SECTIONED])
+
+    def test_a_table_names_its_address_column_and_rooms_holding_several_are_counted(self):
+        files, _ = run([STASH_TEXT], [STASHED])
+        text = files['stashed_fn.inc']
+        self.assertIn('COPY_ROW(402, 0x80240230, 0x80243008)', text)
+        counts = [line.split(', "')[0] for line in text.splitlines() if line.startswith('COPY_COUNT')]
+        self.assertEqual(counts, ['COPY_COUNT(kSections, 0, 0, 3', 'COPY_COUNT(kCopies, 0, 0, 6',
+                                  'COPY_COUNT(kSectionsHolding, 2, 0, 2', 'COPY_COUNT(kSectionsHolding, 3, 0, 1',
+                                  'COPY_COUNT(kSectionsHolding, 4, 0, 0'])
+        with self.assertRaisesRegex(gen.Failure, 'counts 1, the copies give 0'):
+            run([STASH_TEXT.replace('| 402 | 0x80240230 | 0x80243008 |\n', '')
+                 .replace('6 copies in all', '5 copies in all')], [STASHED])
 
     def test_rooms_without_a_section_resolve_through_the_pairs_or_are_named(self):
         files, review = run([TABLE_TEXT], [TABLED])
