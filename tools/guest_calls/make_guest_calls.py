@@ -10,10 +10,11 @@ guest/common/include/guest/pending/<owner>.h):
   GUEST_NATIVE_AS(section, address, name, call)  one native body at several addresses,
                                                  each called as call::<call>
   GUEST_SCRIPT_NATIVE(section, address, name)    a script native
-  GUEST_COPY(section, address, "name", (inst))   a copy (in the table, no call object)
   GUEST_PENDING(section, address, name)          a callee not written yet (headers only)
 
-and the prototypes in the owner's public headers. Writes, for every owner,
+and the prototypes in the owner's public headers. The copies of a shared body
+(GUEST_COPY_FAMILY) are rows of reviewed data, not declarations: they have no call
+objects, and hand-written code calls one with guest::call_copy. Writes, for every owner,
 calls/<owner>.h: one `call::<name>` object per row whose prototype a public header of
 the owner declares, typed with decltype from that prototype; and guest_symbols.tsv, the
 whole table. Files are rewritten only when their text changes, so an unchanged table
@@ -31,7 +32,7 @@ import re
 import sys
 
 REGISTRATION = re.compile(
-    r'\b(GUEST_FUNCTION|GUEST_NATIVE_AS|GUEST_NATIVE|GUEST_SCRIPT_NATIVE|GUEST_COPY|GUEST_PENDING)\s*\(\s*([\w:]+)\s*,'
+    r'\b(GUEST_FUNCTION|GUEST_NATIVE_AS|GUEST_NATIVE|GUEST_SCRIPT_NATIVE|GUEST_PENDING)\s*\(\s*([\w:]+)\s*,'
     r'\s*([\w:]+)\s*,\s*("[^"]*"|[\w:]+)(?:\s*,\s*(\w+)\s*\))?')
 SECTION = re.compile(r'\bGUEST_(?:TEST_)?SECTION\s*\(\s*(\w+)\s*,\s*(\d+)')
 CONSTANT = re.compile(r'\b(k\w+)\s*=\s*(0x[0-9A-Fa-f]+)u?\b')
@@ -254,7 +255,7 @@ def find_prototypes(root, owners, rows, texts):
                 key = (owner.name, (namespace + '::' if namespace else '') + m.group(1))
                 declared.setdefault(key, include)
     for row in rows:
-        if row.kind == 'GUEST_COPY' or row.namespace is None or '::' in row.name:
+        if row.namespace is None or '::' in row.name:
             continue
         full = (row.namespace + '::' if row.namespace else '') + row.name
         row.prototype_header = declared.get((row.owner, full))

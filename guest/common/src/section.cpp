@@ -50,8 +50,8 @@ TestSection::TestSection(SectionNumber number, uint32_t rom_address, addr_t addr
 }
 
 FunctionDeclaration::FunctionDeclaration(SectionNumber section, addr_t address, const char* name,
-                                         recomp_func_t* function, uint32_t size) {
-  declarations().functions.push_back(FunctionRow{section.value, address, name, function, size});
+                                         recomp_func_t* function, uint32_t size, uintptr_t data) {
+  declarations().functions.push_back(FunctionRow{section.value, address, name, function, size, data});
 }
 
 std::vector<SectionRow> game_section_rows() {
@@ -113,7 +113,7 @@ SectionTable assemble_section_table(const std::vector<SectionRow>& sections,
         continue;
       }
       const uint32_t size = f.size == kSizeFromLayout ? layout_size(functions, i, row) : f.size;
-      list[count++] = FuncEntry{f.function, f.address - row.address, size};
+      list[count++] = FuncEntry{f.function, f.address - row.address, size, f.data};
     }
     table.sections.push_back(SectionTableEntry{row.rom_address, row.address == kUnknown ? 0 : row.address,
                                                row.size == kUnknown ? 0 : row.size, list.get(), count, nullptr, 0,

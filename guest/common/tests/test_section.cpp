@@ -1,5 +1,7 @@
 #include "test_section.h"
 
+#include "guest/copy.h"
+
 #include <iterator>
 
 #include "guest/arith.h"
@@ -80,17 +82,7 @@ void ts_record_registers(uint8_t* rdram, recomp_context* ctx) {
 const guest::FunctionDeclaration record_registers{kTestSection, kRecordMix, "ts_record_mix", &ts_record_registers};
 
 // One body, two copies with their own constants.
-struct CopyValues {
-  int32_t base;
-};
-inline constexpr CopyValues kFirstCopy{1000};
-inline constexpr CopyValues kSecondCopy{2000};
-
-template <const CopyValues& C>
-int32_t ts_offset(guest::Rdram, int32_t x) {
-  return C.base + x;
-}
-GUEST_COPY(kTestSection, kCopy, "ts_offset", (ts_offset<kFirstCopy>))
-GUEST_COPY(kOtherSection, kCopy, "ts_offset_b", (ts_offset<kSecondCopy>))
+int32_t ts_offset(guest::Rdram, const CopyValues& copy, int32_t x) { return copy.base + x; }
+GUEST_COPY_FAMILY(kOffsetCopies, ts_offset)
 
 }  // namespace test_section

@@ -3,6 +3,7 @@
 // A small guest section for the toolkit's own tests.
 
 #include "guest/call.h"
+#include "guest/copy.h"
 #include "guest/function.h"
 #include "guest/record.h"
 #include "guest/section.h"
@@ -62,5 +63,13 @@ inline constexpr guest::Callee<decltype(&ts_wide)> wide{"ts_wide", 732, kWide};
 inline constexpr guest::Callee<decltype(&ts_sum_vec)> sum_vec{"ts_sum_vec", 732, kSumVec};
 inline constexpr guest::Callee<decltype(&ts_sum_words)> sum_words{"ts_sum_words", 732, kSumWords};
 inline constexpr guest::Callee<decltype(&ts_record_mix)> record_mix{"ts_record_mix", 732, kRecordMix};
+
+// A family of two copies at kCopy, one in each test section, each with its own base.
+struct CopyValues {
+  int32_t base;
+};
+int32_t ts_offset(guest::Rdram rdram, const CopyValues& copy, int32_t x);
+inline constexpr guest::CopyRow<CopyValues> kOffsetCopies[] = {{kTestSection.value, kCopy, {1000}},
+                                                               {kOtherSection.value, kCopy, {2000}}};
 
 }  // namespace test_section

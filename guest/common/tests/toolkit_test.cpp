@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "guest/frame.h"
 #include "guest/global.h"
@@ -22,11 +23,14 @@ class Toolkit : public ::testing::Test {
   static void SetUpTestSuite() {
     rdram = recomp::reserve_guest_memory();
     table = new guest::SectionTable(guest::assemble_section_table());
+    sections_by_number = new std::vector<SectionTableEntry>(table->sections);
   }
 
   void SetUp() override {
     ASSERT_NE(rdram, nullptr);
     ASSERT_TRUE(table->errors.empty());
+    // Registered afresh in number order: the runtime sorts the rows in place.
+    table->sections = *sections_by_number;
     ov::register_overlays(table->sections.data(), table->sections.size(), 200, {});
     ov::init_overlays();
     ov::load_overlays(kSectionRom, static_cast<int32_t>(kSectionAddress), 0x1000);
@@ -44,6 +48,7 @@ class Toolkit : public ::testing::Test {
 
   static inline uint8_t* rdram = nullptr;
   static inline guest::SectionTable* table = nullptr;
+  static inline std::vector<SectionTableEntry>* sections_by_number = nullptr;
   recomp_context ctx{};
 };
 
@@ -178,7 +183,31 @@ TEST_F(Toolkit, OneBodyServesCopiesInDifferentSections) {
   ov::load_overlays(kOtherSectionRom, static_cast<int32_t>(kSectionAddress), 0x800);
   EXPECT_EQ(run(kCopy), 2005u);
   EXPECT_EQ(run(kAddMany), static_cast<uint64_t>(5 + 2 * 0 + 0));  // only the other section's copy moved in
-  EXPECT_STREQ(guest::function_name(kOtherSection, kCopy), "ts_offset_b");
+  EXPECT_STREQ(guest::function_name(kOtherSection, kCopy), "ts_offset");
+  // Called by hand-written code: through the lookup at the copy's address, typed by the body.
+  guest::ContextScope scope(&ctx);
+  EXPECT_EQ(guest::call_copy<&ts_offset>(rdram, kCopy, 7), 2007);
+  ov::load_overlays(kSectionRom, static_cast<int32_t>(kSectionAddress), 0x1000);
+  EXPECT_EQ(guest::call_copy<&ts_offset>(rdram, kCopy, 7), 1007);
+}
+
+// Each copy's entry in its section's list is the family's one entry, with its own row's
+// values as its word; the entry reached without its lookup knows no values and ends the
+// process saying so.
+TEST_F(Toolkit, CopiesShareOneEntryAndCarryTheirOwnRows) {
+  for (const auto& row : kOffsetCopies) {
+    FuncEntry entry{};
+    ASSERT_TRUE(ov::find_function_entry(ov::section_position(row.section), kCopy - kSectionAddress, entry));
+    EXPECT_EQ(entry.function, &guest::copy_entry<&ts_offset>);
+    EXPECT_EQ(entry.data, reinterpret_cast<uintptr_t>(&row.values));
+  }
+  const platform::testing::ChildResult child = platform::testing::run_in_child([&] {
+    ov::take_lookup_data();
+    ctx.r4 = 1;
+    guest::copy_entry<&ts_offset>(rdram, &ctx);
+  });
+  EXPECT_EQ(child.exit_code, 1);
+  EXPECT_NE(child.err.find("was called without the lookup that names it"), std::string::npos) << child.err;
 }
 
 TEST_F(Toolkit, FramesHandOutAlignedStackSpaceAndGiveItBack) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "platform/error_report.h"
 #include "platform/fatal_exit.h"
@@ -31,7 +32,8 @@ struct OverlayState {
   FunctionMap functions;
   std::vector<LoadedSection> loaded;
   std::unordered_map<uint32_t, recomp_func_t*> manual_patch_symbols;
-  std::unordered_map<uint32_t, recomp_func_t*> replacements;  // the latest replace_function at each address
+  std::unordered_map<uint32_t, recomp_func_t*> replacements;        // the latest replace_function at each address
+  std::vector<std::pair<FuncEntry*, FuncEntry>> section_originals;  // entries replace_section_function changed
 
   SectionTable patch_sections;
   std::unordered_map<uint32_t, size_t> patch_sections_by_rom;
@@ -79,7 +81,10 @@ void load_section(size_t position, uint32_t address) {
   for (size_t i = 0; i < section.function_count; ++i) {
     const uint32_t at = address + section.functions[i].offset;
     const auto replaced = s.replacements.find(at);
-    s.functions.set(at, replaced != s.replacements.end() ? replaced->second : section.functions[i].function);
+    if (replaced != s.replacements.end())
+      s.functions.set(at, replaced->second);
+    else
+      s.functions.set(at, section.functions[i].function, section.functions[i].data);
   }
   // One record per section and address: an overlay that arrives in many transfers, or
   // a room entered again, moves its record to the end instead of adding one. Replaying
@@ -143,8 +148,7 @@ void register_manual_patch_symbols(std::span<const ManualPatchSymbol> symbols) {
     if (!state().manual_patch_symbols.emplace(symbol.guest_address, symbol.function).second) {
       std::fprintf(stderr, "Duplicate manual patch symbol address: %08X\n", symbol.guest_address);
       platform::report_error_message("Duplicate manual patch symbol address (syms.ld)!");
-      platform::exit_with_error_location("recomp::overlays::register_manual_patch_symbols",
-                                         1);
+      platform::exit_with_error_location("recomp::overlays::register_manual_patch_symbols", 1);
     }
   }
 }
@@ -171,6 +175,60 @@ void replace_function(uint32_t guest_address, recomp_func_t* function) {
   state().functions.set(guest_address, function);
   state().replacements.insert_or_assign(guest_address, function);
 }
+
+// Registers a section entry again wherever its section is loaded, unless an address
+// replacement stands there.
+void reregister_entry(size_t position, const FuncEntry& entry) {
+  OverlayState& s = state();
+  for (const LoadedSection& record : s.loaded) {
+    const uint32_t at = record.load_address + entry.offset;
+    if (record.position == position && s.replacements.count(at) == 0)
+      s.functions.set(at, entry.function, entry.data);
+  }
+}
+
+bool replace_section_function(size_t position, uint32_t offset, recomp_func_t* function) {
+  OverlayState& s = state();
+  if (position >= s.sections.count)
+    return false;
+  const SectionTableEntry& section = sections()[position];
+  for (size_t i = 0; i < section.function_count; ++i) {
+    FuncEntry& entry = section.functions[i];
+    if (entry.offset != offset)
+      continue;
+    const bool recorded = std::any_of(s.section_originals.begin(), s.section_originals.end(),
+                                      [&](const auto& original) { return original.first == &entry; });
+    if (!recorded)
+      s.section_originals.emplace_back(&entry, entry);
+    entry.function = function;
+    entry.data = 0;
+    reregister_entry(position, entry);
+    return true;
+  }
+  return false;
+}
+
+void restore_section_functions() {
+  OverlayState& s = state();
+  for (const auto& [entry, original] : s.section_originals)
+    *entry = original;
+  for (const auto& [entry, original] : s.section_originals) {
+    for (size_t position = 0; position < s.sections.count; ++position) {
+      const SectionTableEntry& section = sections()[position];
+      if (entry >= section.functions && entry < section.functions + section.function_count)
+        reregister_entry(position, *entry);
+    }
+  }
+  s.section_originals.clear();
+}
+
+namespace {
+// The per-copy word of this thread's latest lookup, until the called body takes it.
+thread_local uintptr_t lookup_data = 0;
+void set_lookup_data(uintptr_t data) { lookup_data = data; }
+}  // namespace
+
+uintptr_t take_lookup_data() { return std::exchange(lookup_data, 0); }
 
 size_t section_number(size_t position) {
   return position < state().numbers.size() ? state().numbers[position] : SIZE_MAX;
@@ -478,10 +536,12 @@ std::unordered_map<recomp_func_t*, PatchFunctionRef> get_patched_base_functions(
 }  // namespace recomp::overlays
 
 recomp_func_t* get_function(int32_t guest_address) {
-  recomp_func_t* function = recomp::overlays::state().functions.find(static_cast<uint32_t>(guest_address));
-  if (function == nullptr) {
+  const recomp::LookupEntry found =
+      recomp::overlays::state().functions.find_entry(static_cast<uint32_t>(guest_address));
+  if (found.function == nullptr) {
     std::fprintf(stderr, "Failed to find function at 0x%08X\n", static_cast<uint32_t>(guest_address));
     platform::fatal_exit(1);
   }
-  return function;
+  recomp::overlays::set_lookup_data(found.data);
+  return found.function;
 }

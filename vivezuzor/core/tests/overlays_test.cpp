@@ -273,3 +273,78 @@ TEST(Overlays, DuplicateManualPatchSymbolIsFatal) {
 }
 
 }  // namespace
+
+namespace copies {
+
+// One body for every copy: it answers with the word its lookup handed it.
+void shared_body(uint8_t*, recomp_context* ctx) { ctx->r2 = ov::take_lookup_data(); }
+
+struct CopyValues {
+  uint32_t id;
+};
+const CopyValues kFirst{0x111}, kSecond{0x222}, kThird{0x333};
+uintptr_t word(const CopyValues& values) { return reinterpret_cast<uintptr_t>(&values); }
+
+// Two overlays at one load address, each with copies of the shared body; the first
+// holds two.
+FuncEntry first_functions[] = {{shared_body, 0x0, 0x40, word(kFirst)}, {shared_body, 0x40, 0x40, word(kThird)}};
+FuncEntry second_functions[] = {{shared_body, 0x0, 0x40, word(kSecond)}, {fn<50>, 0x40, 0x40}};
+SectionTableEntry copy_sections[] = {
+    {0x20000, 0x80240000, 0x400, first_functions, 2, nullptr, 0, kNoSectionIndex},
+    {0x20400, 0x80240000, 0x400, second_functions, 2, nullptr, 0, kNoSectionIndex},
+};
+
+void boot_copies() {
+  ov::register_overlays(copy_sections, 2, 2, {});
+  ov::init_overlays();
+}
+
+void replaced(uint8_t*, recomp_context* ctx) { ctx->r2 = 0x999 + ov::take_lookup_data(); }
+
+}  // namespace copies
+
+TEST(Overlays, EachCopyReachesTheSharedBodyWithItsOwnWord) {
+  using namespace copies;
+  EXPECT_CHILD_OK([] {
+    boot_copies();
+    ov::load_overlays(0x20000, static_cast<int32_t>(0x80240000), 0x400);
+    EXPECT_EQ(call(0x80240000), word(kFirst));
+    EXPECT_EQ(call(0x80240040), word(kThird));
+    ov::load_overlays(0x20400, static_cast<int32_t>(0x80240000), 0x400);
+    EXPECT_EQ(call(0x80240000), word(kSecond));
+    EXPECT_EQ(call(0x80240040), 50u);
+    // The word is handed over once: a body called without a lookup of its own finds 0,
+    // and a lookup of a function that is no copy leaves 0 too.
+    recomp_context ctx{};
+    get_function(static_cast<int32_t>(0x80240000));
+    shared_body(nullptr, &ctx);
+    EXPECT_EQ(ctx.r2, word(kSecond));
+    shared_body(nullptr, &ctx);
+    EXPECT_EQ(ctx.r2, 0u);
+    get_function(static_cast<int32_t>(0x80240040));
+    shared_body(nullptr, &ctx);
+    EXPECT_EQ(ctx.r2, 0u);
+  });
+}
+
+TEST(Overlays, ReplacingOneCopyLeavesTheOtherCopiesOfItsBody) {
+  using namespace copies;
+  EXPECT_CHILD_OK([] {
+    boot_copies();
+    ov::load_overlays(0x20000, static_cast<int32_t>(0x80240000), 0x400);
+    const size_t first = ov::sections_by_rom().at(0x20000);
+    EXPECT_FALSE(ov::replace_section_function(first, 0x20, replaced));
+    ASSERT_TRUE(ov::replace_section_function(first, 0x0, replaced));
+    EXPECT_EQ(call(0x80240000), 0x999u);  // loaded: in force at once, with no copy word
+    EXPECT_EQ(call(0x80240040), word(kThird));
+    ov::load_overlays(0x20400, static_cast<int32_t>(0x80240000), 0x400);
+    EXPECT_EQ(call(0x80240000), word(kSecond));
+    ov::load_overlays(0x20000, static_cast<int32_t>(0x80240000), 0x400);
+    EXPECT_EQ(call(0x80240000), 0x999u);  // and on every later load of its section
+    ov::restore_section_functions();
+    EXPECT_EQ(call(0x80240000), word(kFirst));
+    ov::load_overlays(0x20400, static_cast<int32_t>(0x80240000), 0x400);
+    ov::load_overlays(0x20000, static_cast<int32_t>(0x80240000), 0x400);
+    EXPECT_EQ(call(0x80240000), word(kFirst));
+  });
+}

@@ -38,6 +38,17 @@ recomp_func_t* find_game_function(size_t section, uint32_t offset) {
   return overlays::get_function_by_section_offset(section, offset);
 }
 
+bool replace_copy(uint32_t section_rom, uint32_t guest_address, recomp_func_t* function) {
+  const auto section = overlays::sections_by_rom().find(section_rom);
+  if (section == overlays::sections_by_rom().end())
+    return false;
+  const uint32_t offset = guest_address - overlays::get_section_guest_address(section->second);
+  FuncEntry entry{};
+  if (!overlays::find_function_entry(section->second, offset, entry) || entry.data == 0)
+    return false;
+  return overlays::replace_section_function(section->second, offset, function);
+}
+
 std::string missing_reference_text(size_t section, uint32_t offset) {
   return "section: " + hex(static_cast<uint16_t>(section)) + " func offset: 0x" + hex(offset);
 }

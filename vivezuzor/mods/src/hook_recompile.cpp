@@ -30,6 +30,7 @@ struct HookRecompileSet {
     uint32_t offset;
     uint32_t size;
     recomp_func_t* replaced;  // the host function whose entry is redirected
+    bool copy;                // a copy of a shared body: its section's entry is replaced instead
   };
   struct BasePatchedHook {
     overlays::PatchFunctionRef patch;
@@ -94,7 +95,7 @@ std::vector<LoadFailureRecord> collect_hooked_functions(const std::vector<ModMan
       if (function_base_patched)
         patch = patched->second;
       else
-        set.functions.push_back({set.sections.size() - 1, entry.offset, entry.size, entry.function});
+        set.functions.push_back({set.sections.size() - 1, entry.offset, entry.size, entry.function, entry.data != 0});
       for (const RelocEntry& reloc : family.relocations(position)) {
         if (reloc.offset >= entry.offset && reloc.offset - entry.offset < entry.size)
           set.sections.back().relocations.push_back(reloc);
@@ -174,6 +175,14 @@ static std::unique_ptr<ModCodeHandle> compile_and_install_hooked_functions(
   if (!handle->is_valid() || handle->resolve_game_references(context, error) != ModCodeFailure::Good)
     return nullptr;
   for (size_t i = 0; i < set.functions.size(); ++i) {
+    const HookRecompileSet::Function& function = set.functions[i];
+    if (function.copy) {
+      // The other copies of the body keep it: only this section's entry changes.
+      if (!overlays::replace_section_function(set.sections[function.section].index, function.offset,
+                                              handle->function_at(i)))
+        return nullptr;
+      continue;
+    }
     const uintptr_t entry = reinterpret_cast<uintptr_t>(set.functions[i].replaced);
     if (redirects.count(entry) == 0) {
       PatchedFunction& record = redirects[entry];

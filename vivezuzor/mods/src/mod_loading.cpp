@@ -95,6 +95,8 @@ void ModManager::release_loaded_mods() {
       write_back_code(address, record.saved);
     table->clear();
   }
+  overlays::restore_section_functions();
+  replaced_copies.clear();
   loaded_mods.clear();
   hook_slots.clear();
   hook_slot_in_mod_code.clear();
@@ -447,6 +449,17 @@ ModCodeFailure ModManager::patch_replaced_functions(OpenedMod& mod, const BasePa
     if ((replacement.flags & kReplaceBasePatched) == 0 && base_patched.count(replaced) != 0) {
       parameter = game_function_text(replacement.base_section_offset, replacement.base_address);
       return ModCodeFailure::PatchedByBase;
+    }
+    // A copy shares its host body with the other copies of its family: it is replaced
+    // in its own section's entry, never by a jump over the shared body.
+    const std::pair<uint32_t, uint32_t> place{replacement.base_section_offset, replacement.base_address};
+    if (auto earlier = replaced_copies.find(place); earlier != replaced_copies.end()) {
+      parameter = earlier->second;
+      return ModCodeFailure::OtherModConflict;
+    }
+    if (replace_copy(place.first, place.second, code.function_at(replacement.mod_function))) {
+      replaced_copies.emplace(place, mod.mod_description.mod_id);
+      continue;
     }
     const uintptr_t entry = reinterpret_cast<uintptr_t>(replaced);
     if (auto earlier = patched_functions.find(entry); earlier != patched_functions.end()) {

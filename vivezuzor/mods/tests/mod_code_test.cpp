@@ -9,12 +9,14 @@
 #include <fstream>
 #include <functional>
 
+#include "guest/copy.h"
 #include "guest/testing/guest_test.h"
 #include "mod_code/mod_packer.h"
 #include "mod_fixture.h"
 #include "platform/testing/child_process.h"
 #include "recomp/heap.h"
 #include "recomp/mod_exports.h"
+#include "recomp/mods/code_handles.h"
 #include "recomp/mods/mod_calls.h"
 #include "recomp/overlays.h"
 
@@ -42,6 +44,21 @@ GUEST_FUNCTION(kGameSection, kTwice, game_twice)
 // A native service at a guest address: it has no guest code to recompile.
 void game_native(guest::Rdram) {}
 GUEST_NATIVE(kGameSection, kNative, game_native)
+
+// Two overlays at one load address, each with a copy of one body: a replacement of
+// one copy must leave the other.
+constexpr uint32_t kFirstCopyRom = 0x03F01000, kSecondCopyRom = 0x03F01100;
+constexpr addr_t kCopyVram = 0x80410000;
+GUEST_TEST_SECTION(kFirstCopySection, 733, kFirstCopyRom, kCopyVram, 0x100);
+GUEST_TEST_SECTION(kSecondCopySection, 734, kSecondCopyRom, kCopyVram, 0x100);
+struct CopyBase {
+  int32_t base;
+};
+int32_t game_copy(guest::Rdram, const CopyBase& copy, int32_t x) { return copy.base + x; }
+constexpr guest::CopyRow<CopyBase> kCopies[] = {{kFirstCopySection.value, kCopyVram + 0x40, {100}},
+                                                {kSecondCopySection.value, kCopyVram + 0x40, {200}}};
+GUEST_COPY_FAMILY(kCopies, game_copy, 0x40)
+void replaced_copy(uint8_t*, recomp_context* ctx) { ctx->r2 = 999; }
 
 std::vector<uint8_t> read_bytes(const std::string& name) {
   std::ifstream stream(std::string(VELT_MOD_CODE_DIR) + "/" + name, std::ios::binary);
@@ -384,6 +401,17 @@ TEST_F(ModCode, EveryFailureABrokenModCanReach) {
                         pack_quiet("main_mod.elf", kMainSpec));
        },
        ": Failed to load mod code (Conflicts with other mod:"},
+      {"two replacements of one copy",
+       [](const fs::path& c) {
+         const PackSpec spec = main_with([](PackSpec& s) {
+           s.replacements[0] = {"mod_scale", kFirstCopyRom, kCopyVram + 0x40, 0};
+         });
+         write_main(c, spec);
+         write_code_mod(c / "mods", "rival",
+                        manifest("rival", R"(, "native_libraries": {"mod_native": ["native_twice"]})"),
+                        pack_quiet("main_mod.elf", spec));
+       },
+       ": Failed to load mod code (Conflicts with other mod:"},
       {"missing hooked function",
        [](const fs::path& c) { write_main(c, main_with([](PackSpec& s) { s.hooks[0].vram = kGameVram + 0x24; })); },
        ": Failed to load mod code (Function to be hooked does not exist:section: 0x3f00000 func: 0x80400024)"},
@@ -411,6 +439,8 @@ TEST_F(ModCode, EveryFailureABrokenModCanReach) {
       EXPECT_EQ(call(kScale, 4), 8) << c.what;
       EXPECT_EQ(call(kAdd, 2, 5), 17) << c.what;
       EXPECT_EQ(guest::load<int32_t>(rdram, kLog), 0) << c.what;
+      recomp::overlays::load_overlays(kFirstCopyRom, static_cast<int32_t>(kCopyVram), 0x100);
+      EXPECT_EQ(call(kCopies[0].address, 5), 105) << c.what;
     });
     EXPECT_EQ(result.exit_code, 0) << c.what << "\n" << result.out << result.err;
   }
@@ -678,6 +708,25 @@ TEST_F(ModCode, ModCodeThatRunsPastItsFunctionsEndIsReported) {
   EXPECT_EQ(result.exit_code, 1) << result.out << result.err;
   EXPECT_NE(result.err.find("Mod hand: the function func_80A00008 at 0x80A00008 ran past its end"), std::string::npos)
       << result.err;
+}
+
+// A mod's replacement of one copy of a shared body is made in that copy's section entry:
+// the other copy keeps the body, and what unloading mods restores gives it back.
+TEST_F(ModCode, AReplacedCopyLeavesTheOtherCopiesOfItsBody) {
+  EXPECT_CHILD_OK([&] {
+    const addr_t copy = kCopies[0].address;
+    recomp::overlays::load_overlays(kFirstCopyRom, static_cast<int32_t>(kCopyVram), 0x100);
+    EXPECT_EQ(call(copy, 5), 105);
+    EXPECT_FALSE(replace_copy(kGameRom, kAdd, replaced_copy));  // no copy: a jump over its own code
+    ASSERT_TRUE(replace_copy(kFirstCopyRom, copy, replaced_copy));
+    EXPECT_EQ(call(copy, 5), 999);
+    recomp::overlays::load_overlays(kSecondCopyRom, static_cast<int32_t>(kCopyVram), 0x100);
+    EXPECT_EQ(call(copy, 5), 205);
+    recomp::overlays::load_overlays(kFirstCopyRom, static_cast<int32_t>(kCopyVram), 0x100);
+    EXPECT_EQ(call(copy, 5), 999);
+    recomp::overlays::restore_section_functions();
+    EXPECT_EQ(call(copy, 5), 105);
+  });
 }
 
 }  // namespace

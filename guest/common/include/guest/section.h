@@ -7,7 +7,6 @@
 //   GUEST_SECTION(kRoomSection, 306);
 //
 //   GUEST_FUNCTION(kMainSection, 0x8002921C, heap_free)
-//   GUEST_COPY(kRoomSection, 0x80240000, "texture_scroll", (texture_scroll<kRoomScroll>))
 //   GUEST_NATIVE(kMainSection, 0x80061AB0, osCreateThread_recomp)
 //
 // These declarations are the guest symbol table: the build reads them (with the
@@ -15,8 +14,8 @@
 // `call::heap_free(rdram, ...)` (guest/call.h). The address is written here and nowhere
 // else.
 //
-// A function copied into many sections is declared once per copy, each in its own
-// section; the rows themselves are never repeated. Different sections often hold
+// A function copied into many sections is one family (guest/copy.h): one body, and a
+// row per copy in its own section; the section rows themselves are never repeated. Different sections often hold
 // different copies at one address, so function lists are always per section; two
 // declarations of one address in one section are an error, and so is a function
 // outside its row's range.
@@ -65,6 +64,7 @@ struct FunctionRow {
   const char* name;
   recomp_func_t* function;
   uint32_t size;
+  uintptr_t data = 0;  // a copy's own values (guest/copy.h); 0 for every other function
 };
 
 // Declaration objects; constructing one records its row.
@@ -76,7 +76,7 @@ class TestSection {
 class FunctionDeclaration {
  public:
   FunctionDeclaration(SectionNumber section, addr_t address, const char* name, recomp_func_t* function,
-                      uint32_t size = kSizeFromLayout);
+                      uint32_t size = kSizeFromLayout, uintptr_t data = 0);
 };
 
 // The assembled tables, in section-number order: owns the function lists the section
@@ -119,10 +119,6 @@ const char* function_name(SectionNumber section, addr_t address);
 #define GUEST_FUNCTION(section, address, function)                                                                   \
   static const ::guest::FunctionDeclaration GUEST_CONCAT_(guest_function_, __COUNTER__){section, address, #function, \
                                                                                         &::guest::entry<&function>};
-
-#define GUEST_COPY(section, address, name, instance)                                                            \
-  static const ::guest::FunctionDeclaration GUEST_CONCAT_(guest_function_, __COUNTER__){section, address, name, \
-                                                                                        &::guest::entry<&instance>};
 
 // A native service of the runtime at a guest SDK routine's address: a typed function
 // like any guest function, with no guest code of its own (size 0).

@@ -221,6 +221,9 @@ int32_t mtx_is_identity(guest::Rdram rdram, guest::addr_t matrix);
 void model_tree_init_transforms(guest::Rdram rdram, ModelNode root, uint32_t archive_rom, uint32_t archive_size);
 void model_tree_create_models(guest::Rdram rdram, ModelNode node, ModelNode parent, FloatMatrix parent_matrix,
                               int32_t depth);
+// The list index of the model with id `id`: through the id map for an id from 0 to
+// 255 that it names, else the first filled slot whose model has the id (as 16 bits);
+// 0 (also a valid index) when no model has it.
 int32_t model_index_for_id(guest::Rdram rdram, int32_t id);
 // The list indices of the models of the node at a tree position (its own, or for a group
 // its descendants'): from the lowest to the highest, empty when it has none.

@@ -69,8 +69,9 @@ void model_tree_create_models(guest::Rdram rdram, ModelNode node, ModelNode pare
 }
 GUEST_FUNCTION(guest::kSection2, 0x8011ADC8, model_tree_create_models)
 
+// A negative id reads no map entry.
 int32_t model_index_for_id(guest::Rdram rdram, int32_t id) {
-  if (id < 256) {
+  if (id >= 0 && id < 256) {
     const uint8_t index = model_id_map_entry(rdram, id).model_index();
     if (index != kNoModel)
       return index;

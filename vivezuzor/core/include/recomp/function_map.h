@@ -8,6 +8,13 @@
 
 namespace recomp {
 
+// What the lookup finds at a guest address: the host function and its word of
+// per-copy data (0 for a function that is not one of many copies of one body).
+struct LookupEntry {
+  recomp_func_t* function;
+  uintptr_t data;
+};
+
 // Guest address → host function: open addressing with linear probing, sized to a
 // power of two and kept at most half full. Guest functions sit at word-aligned
 // addresses, so the odd key kEmpty never names one.
@@ -15,17 +22,19 @@ class FunctionMap {
  public:
   FunctionMap() { rehash(1024); }
 
-  recomp_func_t* find(uint32_t address) const {
+  recomp_func_t* find(uint32_t address) const { return find_entry(address).function; }
+
+  LookupEntry find_entry(uint32_t address) const {
     for (size_t slot = home(address);; slot = (slot + 1) & mask_) {
       const Entry& entry = entries_[slot];
       if (entry.address == address)
-        return entry.function;
+        return {entry.function, entry.data};
       if (entry.address == kEmpty)
-        return nullptr;
+        return {nullptr, 0};
     }
   }
 
-  void set(uint32_t address, recomp_func_t* function) {
+  void set(uint32_t address, recomp_func_t* function, uintptr_t data = 0) {
     if ((count_ + 1) * 2 > entries_.size())
       rehash(entries_.size() * 2);
     size_t slot = home(address);
@@ -33,7 +42,7 @@ class FunctionMap {
       slot = (slot + 1) & mask_;
     if (entries_[slot].address == kEmpty)
       ++count_;
-    entries_[slot] = Entry{address, function};
+    entries_[slot] = Entry{address, function, data};
   }
 
   void erase(uint32_t address) {
@@ -52,13 +61,13 @@ class FunctionMap {
         hole = next;
       }
     }
-    entries_[hole] = Entry{kEmpty, nullptr};
+    entries_[hole] = Entry{kEmpty, nullptr, 0};
     --count_;
   }
 
   void clear() {
     for (Entry& entry : entries_)
-      entry = Entry{kEmpty, nullptr};
+      entry = Entry{kEmpty, nullptr, 0};
     count_ = 0;
   }
 
@@ -69,6 +78,7 @@ class FunctionMap {
   struct Entry {
     uint32_t address;
     recomp_func_t* function;
+    uintptr_t data;
   };
 
   size_t home(uint32_t address) const {
@@ -77,7 +87,7 @@ class FunctionMap {
 
   void rehash(size_t capacity) {
     std::vector<Entry> old = std::move(entries_);
-    entries_.assign(capacity, Entry{kEmpty, nullptr});
+    entries_.assign(capacity, Entry{kEmpty, nullptr, 0});
     mask_ = capacity - 1;
     shift_ = 64;
     for (size_t c = capacity; c > 1; c >>= 1)
@@ -85,7 +95,7 @@ class FunctionMap {
     count_ = 0;
     for (const Entry& entry : old) {
       if (entry.address != kEmpty)
-        set(entry.address, entry.function);
+        set(entry.address, entry.function, entry.data);
     }
   }
 

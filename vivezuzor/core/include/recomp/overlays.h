@@ -13,14 +13,18 @@
 
 #include "recomp/context.h"
 
-// One function of a section: its host function, its offset in the section and the
-// size of its guest code (0 for native services placed at guest addresses).
+// One function of a section: its host function, its offset in the section, the size
+// of its guest code (0 for native services placed at guest addresses) and its word of
+// per-copy data. A body that the game copies into many sections is one host function
+// for all of them; each copy's entry carries the address of that copy's own values,
+// which the lookup hands the body (take_lookup_data). 0 for every other function.
 struct FuncEntry {
   recomp_func_t* function;
   uint32_t offset;
   uint32_t size;
+  uintptr_t data = 0;
 };
-static_assert(sizeof(FuncEntry) == 16);
+static_assert(sizeof(FuncEntry) == 24);
 
 struct RelocEntry {
   uint32_t offset;
@@ -49,7 +53,9 @@ struct SectionTableEntry {
 };
 
 // Looks a guest address up; a miss prints "Failed to find function at 0x%08X" and
-// ends the process with status 1. Imported by name by native mod libraries.
+// ends the process with status 1. Imported by name by native mod libraries. The found
+// entry's per-copy word is left for the function about to be called on this thread
+// (see take_lookup_data).
 extern "C" recomp_func_t* get_function(int32_t guest_address);
 
 namespace recomp::overlays {
@@ -79,6 +85,19 @@ void register_ext_base_export(const std::string& name, recomp_ext_func_t* functi
 void register_base_exports_by_address(std::span<const FunctionExportByAddress> exports);
 void register_base_events(std::span<const char* const> names);
 void replace_function(uint32_t guest_address, recomp_func_t* function);
+// Replaces one function of one section only (a copy whose body other sections share):
+// the section's entry takes the function and loses its per-copy word, so this and
+// every later load of the section registers the replacement, and the copies of the
+// other sections keep their body. False when the section has no function there.
+// restore_section_functions puts every such entry back as it was registered.
+bool replace_section_function(size_t position, uint32_t offset, recomp_func_t* function);
+void restore_section_functions();
+
+// The per-copy word of the entry that the latest get_function on this thread found,
+// handed over once: the word is cleared as it is taken, so a body called without its
+// own lookup finds 0 and never the word of an earlier copy. A shared body takes it
+// first thing on entry, before it looks anything up itself.
+uintptr_t take_lookup_data();
 
 // A section's registration number is its place in the table as registered (the
 // game's table registers its rows in section-number order). It names a section

@@ -107,6 +107,11 @@ class LiveRecompilerCodeHandle final : public ModCodeHandle {
 // The game function at (section position, offset), or the host function of a manual
 // patch symbol for section 0xFFFE; null when there is none.
 recomp_func_t* find_game_function(size_t section, uint32_t offset);
+// When the game function at (section's cartridge start, guest address) is one copy of a
+// body that other sections share, replaces that copy alone (in its section's entry,
+// so that the other copies keep the body) and says so; false, changing nothing, for
+// any other function, which a mod replaces by a jump over its own host code.
+bool replace_copy(uint32_t section_rom, uint32_t guest_address, recomp_func_t* function);
 // "section: <hex> func offset: 0x<hex>".
 std::string missing_reference_text(size_t section, uint32_t offset);
 // "section: 0x<hex> func: 0x<8 hex digits>": a game function by its section's cartridge

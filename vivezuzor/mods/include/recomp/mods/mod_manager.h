@@ -272,6 +272,9 @@ class ModManager {
   std::set<std::string> enabled_mods;
   std::set<std::string> auto_enabled_mods;
   std::map<uintptr_t, PatchedFunction> patched_functions;
+  // The copies of shared bodies that a mod replaced (section's cartridge start, guest
+  // address) and the mod: their section entries, not their host code, were changed.
+  std::map<std::pair<uint32_t, uint32_t>, std::string> replaced_copies;
   std::map<std::string, size_t> loaded_mods;
   std::unique_ptr<std::thread> config_saver_thread;
   moodycamel::BlockingConcurrentQueue<ModConfigQueueItem> config_queue;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "guest/testing/guest_session.h"
 
@@ -21,13 +22,19 @@ class GuestTest : public ::testing::Test {
   static void SetUpTestSuite() {
     if (rdram == nullptr)
       rdram = recomp::reserve_guest_memory();
-    if (table == nullptr)
+    if (table == nullptr) {
       table = new SectionTable(assemble_section_table());
+      sections_by_number = new std::vector<SectionTableEntry>(table->sections);
+    }
   }
 
   void SetUp() override {
     ASSERT_NE(rdram, nullptr);
     ASSERT_TRUE(table->errors.empty()) << table->errors.front();
+    // The runtime sorts the registered rows by cartridge start in place: every test
+    // registers them afresh in number order, so that a section's number stays its
+    // registration number.
+    table->sections = *sections_by_number;
     register_sections(*table);
     reset_with_stack(ctx);
     scope = std::make_unique<ContextScope>(&ctx);
@@ -49,6 +56,7 @@ class GuestTest : public ::testing::Test {
 
   static inline Rdram rdram = nullptr;
   static inline SectionTable* table = nullptr;
+  static inline std::vector<SectionTableEntry>* sections_by_number = nullptr;
   recomp_context ctx{};
   std::unique_ptr<ContextScope> scope;
 };

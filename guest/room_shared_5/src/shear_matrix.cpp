@@ -1,0 +1,17 @@
+// The shear builder, one shared source of the overlays that shear models.
+
+#include "room_shared_5/shear.h"
+
+namespace game {
+
+void mtx_f_shear_xz_by_y(guest::Rdram rdram, const guest::NoCopyValues&, FloatMatrix out, float factor, float x,
+                         float z) {
+  mtx_f_identity(rdram, out);
+  const float p = factor * x;
+  const float q = factor * z;
+  out.m(1, 1) = 1.0f;
+  out.m(1, 0) = p;
+  out.m(1, 2) = q;
+}
+
+}  // namespace game

@@ -1,0 +1,401 @@
+#!/usr/bin/env python3
+"""Writes the placements of the game's copied functions (guest/common/data/copies/).
+
+The game repeats one function body in many room and battle overlays; the written
+descriptions of its code tell each such family once, with a table or lists of its
+copies (section, guest address and the values in which a copy differs) and sentences
+that count them ("exists in 112 copies in 110 overlays", "(60 copies)"). This script
+reads the descriptions given on the command line (Markdown text), collects the copies
+of every family it knows (FAMILIES below) and writes one data file per family:
+
+    COPY_ROW(section, guest address[, values...])       one per copy
+    COPY_COUNT(kind, first, last, count, "statement")   one per count the text states
+    COPY_SIZE(bytes)                                    the guest code of each copy
+
+    python3 tools/copy_tables/make_copy_tables.py --out guest/common/data/copies TEXT...
+    python3 tools/copy_tables/make_copy_tables.py --out guest/common/data/copies --check TEXT...
+
+It prints a review: per family the copies and the counts found, the statements that
+count something other than the rows (with the reason), and the rooms that a table
+names without a section and no room/section pair resolves. It fails on a family it
+cannot find, a copy placed twice, a count its own rows contradict, or a value it cannot
+read. With --check it writes nothing and fails when a kept file differs from what the
+text gives. The output is reviewed and kept in the repository; the build never runs
+this script (the build checks the counts against the rows itself).
+"""
+
+import argparse
+import os
+import re
+import sys
+import textwrap
+
+HEX = r'0x[0-9A-Fa-f]+'
+
+# The families this table knows: the body's name (the owner's name for the function),
+# the heading of the description that tells it, how its copies are listed, and the
+# columns of its table that are per-copy values (in the order of the body's record).
+FAMILIES = [
+    {'body': 'ScrollTexPanOffsetsEveryStep', 'heading': 'Texture-pan scrolling without intervals',
+     'reader': 'address_lists', 'values': []},
+    {'body': 'ScrollTexPanOffsets', 'heading': 'Texture-pan scrolling with step intervals',
+     'reader': 'address_lists', 'values': []},
+    {'body': 'RaiseAndBobItemEntity', 'heading': 'Item entity rise and bob', 'reader': 'address_lists',
+     'values': []},
+    {'body': 'TestItemKindFlag40', 'heading': 'Item kind-flag test', 'reader': 'address_lists', 'values': []},
+    {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
+    {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
+     'address': 'function', 'values': ['Stash word']},
+    {'body': 'GetBaseRecordWord', 'heading': 'Item name reader', 'reader': 'table', 'values': []},
+    {'body': 'flying_ai_roam_step', 'heading': 'Flying roam step', 'reader': 'table',
+     'values': ['Fixed-level climb factor', 'Floor climb factor']},
+    {'body': 'mtx_f_shear_xz_by_y', 'heading': 'Shear matrix builder', 'reader': 'section_lists', 'values': []},
+    # Each copy calls the shear builder's copy 0x70 bytes before it in its own section.
+    {'body': 'ShearModelAboutHeight', 'heading': 'Shearing a model about a pivot height',
+     'reader': 'section_lists', 'values': [], 'from_address': [('shear builder', -0x70)]},
+]
+
+# Counts the texts write as words.
+WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
+         'eleven': 11, 'twelve': 12}
+
+
+def count_word(text):
+    if text.isdigit():
+        return int(text)
+    if text.lower() not in WORDS:
+        raise Failure(f'cannot read the count "{text}"')
+    return WORDS[text.lower()]
+
+# Sentences that count a family's copies, and the counts they state. Each reader gives
+# (kind, first, last, count) tuples; `ranges` holds the section ranges the text names.
+COUNT_READERS = [
+    (r'exists in (\d+) copies in (\d+) overlays',
+     lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[2]))]),
+    (r'exists in (\d+) copies, one in each of (\d+) room overlays',
+     lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[2]))]),
+    (r'each of (\d+) room overlays carries its own copy',
+     lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))]),
+    (r'(\d+) copies lie in room overlays and (\d+) in battle areas',
+     lambda m, r: [('kInSections', *r['room'], int(m[1])), ('kInSections', *r['battle'], int(m[2]))]),
+    (r'sections (\d+) and (\d+) carry two copies each',
+     lambda m, r: [('kInSection', int(m[1]), 0, 2), ('kInSection', int(m[2]), 0, 2)]),
+    (r'at (' + HEX + r') \((\d+) copies\)', lambda m, r: [('kAtAddress', int(m[1], 16), 0, int(m[2]))]),
+    (r'exists in (\d+) copies, in (\w+) room overlays',
+     lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, count_word(m[2]))]),
+    (r'(\d+) room overlays carry, (\d+) copies in all: (\d+) rooms carry one copy, (\w+) rooms carry two and '
+     r'(\w+) rooms carry three',
+     lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])),
+                   ('kSectionsHolding', 2, 0, count_word(m[4]) + count_word(m[5])),
+                   ('kSectionsHolding', 3, 0, count_word(m[5])), ('kSectionsHolding', 4, 0, 0),
+                   ('kSections', 0, 0, int(m[3]) + count_word(m[4]) + count_word(m[5]))]),
+    (r'(\d+) rooms carry it, (\d+) copies in all: (\w+) rooms hold it two or three times',
+     lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])),
+                   ('kSectionsHolding', 2, 0, count_word(m[3])), ('kSectionsHolding', 4, 0, 0)]),
+    (r'exists as (\d+) copies', lambda m, r: [('kCopies', 0, 0, int(m[1]))]),
+    # One battle-area copy and the rest in room sections: the sections that hold one
+    # are the room sections and the battle area's.
+    (r'one in battle-area section (\d+) and (\d+) in (\d+) room sections, (\w+) of which hold two or four copies',
+     lambda m, r: [('kInSection', int(m[1]), 0, 1), ('kInSections', *r['room'], int(m[2])),
+                   ('kSections', 0, 0, int(m[3]) + 1), ('kSectionsHolding', 2, 0, count_word(m[4]))]),
+]
+
+# Statements about families' copies that count something other than their rows: the
+# families they speak of and the reason; they are listed, never checked.
+OTHER_COUNTS = [
+    (r'112 copies each, in 109 room overlays and 3 battle areas',
+     ('ScrollTexPanOffsets', 'ScrollTexPanOffsetsEveryStep'),
+     'the 109 room copies of each lie in 107 room overlays (sections 450 and 452 hold two '
+     'of each), so 109 counts copies, not overlays'),
+]
+
+# Where the text names the sections of the overlay families (a fallback when it does not).
+RANGE_READERS = [
+    ('room', r'Room overlays are sections (\d+) to (\d+)'),
+    ('battle', r'battle areas are sections (\d+) to (\d+)'),
+]
+DEFAULT_RANGES = {'room': (306, 686), 'battle': (178, 219)}
+
+
+class Failure(Exception):
+    pass
+
+
+def blocks(texts):
+    """The headed blocks of the texts: (heading, body text), in order."""
+    out = []
+    for text in texts:
+        heading, lines = None, []
+        for line in text.splitlines():
+            if line.startswith('# '):
+                if heading is not None:
+                    out.append((heading, '\n'.join(lines)))
+                heading, lines = line[2:].strip(), []
+            else:
+                lines.append(line)
+        if heading is not None:
+            out.append((heading, '\n'.join(lines)))
+    return out
+
+
+def title_of(heading):
+    """A heading without its number: 'Unit 4.2: Texture-pan ...' -> 'Texture-pan ...'."""
+    return heading.split(':', 1)[1].strip() if ':' in heading else heading
+
+
+def markdown_tables(text):
+    """Every Markdown table of a text: a list of rows (lists of cell texts), header first."""
+    tables, current = [], []
+    for line in text.splitlines() + ['']:
+        stripped = line.strip()
+        if stripped.startswith('|') and stripped.endswith('|'):
+            cells = [c.strip() for c in stripped[1:-1].split('|')]
+            if not all(re.fullmatch(r':?-{3,}:?', c) for c in cells):
+                current.append(cells)
+        elif current:
+            tables.append(current)
+            current = []
+    return tables
+
+
+def number(cell, what):
+    cell = cell.strip('` ')
+    try:
+        return int(cell, 16) if cell.lower().startswith('0x') else int(cell)
+    except ValueError:
+        raise Failure(f'{what}: cannot read "{cell}"')
+
+
+def room_sections(all_blocks):
+    """Room name -> section, from every table that names both."""
+    pairs = {}
+    for _, text in all_blocks:
+        for table in markdown_tables(text):
+            header = [h.lower() for h in table[0]]
+            if 'room' not in header:
+                continue
+            section_column = next((i for i, h in enumerate(header) if h in ('guest section', 'section')), None)
+            if section_column is None:
+                continue
+            for row in table[1:]:
+                room, section = row[header.index('room')].strip('` '), row[section_column]
+                if re.fullmatch(r'\d+', section.strip()):
+                    pairs.setdefault(room, int(section))
+    return pairs
+
+
+def read_table(family, text, rooms, unresolved):
+    """Copies from the family's table of copies: one row each."""
+    for table in markdown_tables(text):
+        header = table[0]
+        lowered = [h.lower() for h in header]
+        address_name = family.get('address', 'guest address')
+        if address_name not in lowered or not all(v in header for v in family['values']):
+            continue
+        address_column = lowered.index(address_name)
+        section_column = next((i for i, h in enumerate(lowered) if h in ('guest section', 'section')), None)
+        room_column = lowered.index('room') if 'room' in lowered else None
+        copies = []
+        for row in table[1:]:
+            room = row[room_column].strip('` ') if room_column is not None else ''
+            if section_column is not None and row[section_column].strip():
+                section = number(row[section_column], family['body'] + ' section')
+            elif room in rooms:
+                section = rooms[room]
+            else:
+                unresolved.append((family['body'], room or row[address_column]))
+                continue
+            values = [number(row[header.index(v)], f"{family['body']} {v}") for v in family['values']]
+            copies.append((section, number(row[address_column], family['body'] + ' address'), values, room))
+        return copies
+    raise Failure(f"{family['body']}: no table of copies with the columns {family['values']}")
+
+
+def read_address_lists(family, text):
+    """Copies from lists of the form 'at ADDR (N copies): sections a, b, c.' and
+    'one copy each: section S at A; section S at A and at B; ...'."""
+    copies = []
+    for line in text.splitlines():
+        grouped = re.match(r'- at (' + HEX + r') \(\d+ copies\): sections ([\d, ]+)\.', line)
+        if grouped:
+            address = int(grouped[1], 16)
+            for section in grouped[2].split(','):
+                copies.append((int(section), address, [], ''))
+            continue
+        if re.match(r'- (one copy each|battle areas):', line):
+            for m in re.finditer(r'section (\d+) at (' + HEX + r')((?: and at ' + HEX + r')*)', line):
+                for address in [m[2]] + re.findall(HEX, m[3]):
+                    copies.append((int(m[1]), int(address, 16), [], ''))
+    if not copies:
+        raise Failure(f"{family['body']}: no lists of copies")
+    return copies
+
+
+def read_section_lists(family, text):
+    """Copies from a list of the form 'Copies by section index (guest addresses):
+    179: 0x80218B10; 347: 0x80240000, 0x80240F20; ...'."""
+    listed = re.search(r'Copies by section index \(guest addresses\): ([^\n]*?)\.(?:\s|$)', text)
+    if not listed:
+        raise Failure(f"{family['body']}: no list of copies by section")
+    copies = []
+    for entry in listed[1].split(';'):
+        m = re.fullmatch(r'\s*(\d+): (' + HEX + r'(?:, ' + HEX + r')*)\s*', entry)
+        if not m:
+            raise Failure(f"{family['body']}: cannot read \"{entry.strip()}\"")
+        for address in m[2].split(', '):
+            copies.append((int(m[1]), int(address, 16), [], ''))
+    return copies
+
+
+def read_counts(text, ranges):
+    counts = []
+    for pattern, make in COUNT_READERS:
+        for m in re.finditer(pattern, text):
+            for count in make(m, ranges):
+                statement = m[0]
+                if (count, statement) not in counts:
+                    counts.append((count, statement))
+    return counts
+
+
+def counted(copies, count):
+    kind, first, last, _ = count
+    if kind == 'kCopies':
+        return len(copies)
+    if kind == 'kSections':
+        return len({c[0] for c in copies})
+    if kind == 'kAtAddress':
+        return sum(1 for c in copies if c[1] == first)
+    if kind == 'kInSections':
+        return sum(1 for c in copies if first <= c[0] <= last)
+    if kind == 'kInSection':
+        return sum(1 for c in copies if c[0] == first)
+    if kind == 'kSectionsHolding':
+        sections = [c[0] for c in copies]
+        return len({s for s in sections if sections.count(s) >= first})
+    raise Failure(f'unknown count kind {kind}')
+
+
+def family_file(family, copies, counts, size, others):
+    columns = ', '.join(['section', 'guest address'] + [v.lower() for v in family['values']] +
+                        [f'{name} (at the copy {offset:+#x})' for name, offset in family.get('from_address', [])])
+    lines = textwrap.wrap(f"The copies of {family['body']}, one row each: {columns}.", 84, initial_indent='// ',
+                          subsequent_indent='// ') + [
+        '// Written by tools/copy_tables/make_copy_tables.py from the descriptions of the',
+        "// game's code, then reviewed. COPY_COUNT rows are the counts the descriptions state",
+        '// (kind, first, last, count, statement); the build holds the rows to each of them.',
+    ]
+    for statement, reason in others:
+        lines += textwrap.wrap(f'Not checked: "{statement}": {reason}.', 84, initial_indent='// ',
+                               subsequent_indent='// ')
+    lines.append('// clang-format off')
+    if size is not None:
+        lines += ['#ifdef COPY_SIZE', f'COPY_SIZE({size})', '#endif']
+    lines.append('#ifdef COPY_ROW')
+    for section, address, values, room in copies:
+        args = ', '.join([f'{section:3d}', f'0x{address:08X}'] + [f'0x{v:08X}' for v in values])
+        lines.append(f'COPY_ROW({args})' + (f'  // {room}' if room else ''))
+    lines += ['#endif', '#ifdef COPY_COUNT']
+    for (kind, first, last, count), statement in counts:
+        first_text = f'0x{first:08X}' if kind == 'kAtAddress' else str(first)
+        lines.append(f'COPY_COUNT({kind}, {first_text}, {last}, {count}, "{statement}")')
+    lines += ['#endif', '// clang-format on', '']
+    return '\n'.join(lines)
+
+
+def generate(texts):
+    """{file name: text} and the review lines."""
+    all_blocks = blocks(texts)
+    whole = '\n'.join(texts)
+    ranges = dict(DEFAULT_RANGES)
+    for name, pattern in RANGE_READERS:
+        m = re.search(pattern, whole)
+        if m:
+            ranges[name] = (int(m[1]), int(m[2]))
+    rooms = room_sections(all_blocks)
+    unresolved = []
+    files, review = {}, []
+    for family in FAMILIES:
+        found = [text for heading, text in all_blocks if title_of(heading) == family['heading']]
+        if len(found) != 1:
+            raise Failure(f"{family['body']}: {len(found)} descriptions headed \"{family['heading']}\"")
+        text = found[0]
+        if family['reader'] == 'table':
+            copies = read_table(family, text, rooms, unresolved)
+        elif family['reader'] == 'section_lists':
+            copies = read_section_lists(family, text)
+        else:
+            copies = read_address_lists(family, text)
+        copies = [(section, address, values + [address + offset for _, offset in family.get('from_address', [])],
+                   room) for section, address, values, room in copies]
+        copies.sort(key=lambda c: (c[0], c[1]))
+        places = [(c[0], c[1]) for c in copies]
+        if len(set(places)) != len(places):
+            raise Failure(f"{family['body']}: a copy is listed twice")
+        counts = read_counts(text, ranges)
+        if not counts:
+            raise Failure(f"{family['body']}: no count of its copies")
+        missing = [room for body, room in unresolved if body == family['body']]
+        for count, statement in counts:
+            if counted(copies, count) != count[3]:
+                raise Failure(f"{family['body']}: \"{statement}\" counts {count[3]}, the copies give "
+                              f"{counted(copies, count)}"
+                              + (f" (no section for room {', '.join(missing)})" if missing else ''))
+        size_match = re.search(r'(?:is|the same|each) ([\d,]+) bytes(?: \(0x[0-9A-Fa-f]+\))? of guest code', text)
+        size = int(size_match[1].replace(',', '')) if size_match else None
+        others = [(m[0], reason) for pattern, bodies, reason in OTHER_COUNTS if family['body'] in bodies
+                  for m in re.finditer(pattern, whole)]
+        files[family['body'] + '.inc'] = family_file(family, copies, counts, size, others)
+        review.append(f"{family['body']}: {len(copies)} copies in {len(set(p[0] for p in places))} sections, "
+                      f"{len(counts)} counts, each met")
+        for statement, reason in others:
+            review.append(f'{family["body"]}: not checked: "{statement}": {reason}')
+    for body, room in unresolved:
+        review.append(f'{body}: no section for room {room}')
+    if not unresolved:
+        review.append('every room resolved to its section')
+    return files, review
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--out', required=True, help='the folder of the data files')
+    parser.add_argument('--check', action='store_true', help='compare with the kept files instead of writing')
+    parser.add_argument('texts', nargs='+')
+    args = parser.parse_args(argv)
+    texts = []
+    for path in args.texts:
+        with open(path, encoding='utf-8') as f:
+            texts.append(f.read())
+    try:
+        files, review = generate(texts)
+    except Failure as failure:
+        print(f'copy tables: {failure}', file=sys.stderr)
+        return 1
+    for line in review:
+        print(f'copy tables: {line}')
+    differing = []
+    for name, text in sorted(files.items()):
+        path = os.path.join(args.out, name)
+        if args.check:
+            try:
+                with open(path, encoding='utf-8') as f:
+                    kept = f.read()
+            except OSError:
+                kept = None
+            if kept != text:
+                differing.append(name)
+            continue
+        os.makedirs(args.out, exist_ok=True)
+        temporary = path + '.tmp'
+        with open(temporary, 'w', encoding='utf-8') as f:
+            f.write(text)
+        os.replace(temporary, path)
+    if differing:
+        print('copy tables: differ from the text: ' + ', '.join(differing), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))

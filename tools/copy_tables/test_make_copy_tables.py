@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""Tests of the copy-table generator on small texts of its own, in the forms the
+descriptions use; with COPY_TABLE_TEXTS naming the folder of the descriptions, it also
+checks that they give the kept data files exactly."""
+
+import glob
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+
+import make_copy_tables as gen  # noqa: E402
+
+LISTED = {'body': 'ListedFn', 'heading': 'A listed function', 'reader': 'address_lists', 'values': []}
+TABLED = {'body': 'tabled_fn', 'heading': 'A tabled function', 'reader': 'table', 'values': ['Divisor']}
+
+LIST_TEXT = """# About the rooms
+Room overlays are sections 306 to 686, battle areas are sections 178 to 219.
+# Unit 1.1: A listed function
+**Copies.** The function is 1,024 bytes of guest code and exists in 6 copies in 4 overlays.
+5 copies lie in room overlays and 1 in battle areas; sections 400 and 401 carry two copies each.
+- at 0x80240100 (2 copies): sections 400, 402.
+- one copy each: section 401 at 0x80240200 and at 0x80240300; section 400 at 0x80240180.
+- battle areas: section 190 at 0x80218040.
+"""
+
+TABLE_TEXT = """# Unit 1.2: A tabled function
+It is room-overlay code: each of 3 room overlays carries its own copy.
+
+| Room | Guest address | Divisor | Called by |
+|---|---|---|---|
+| abc_01 | 0x80240010 | 0x80241000 | `Root` |
+| abc_02 | 0x80240020 | 0x80242000 | `Root` |
+| abc_03 | 0x80240030 | 0x80243000 | `Root` |
+
+# Unit 1.3: Rooms and sections
+| Room | Guest section | Guest address |
+|---|---|---|
+| abc_01 | 500 | 0x80240400 |
+| abc_02 | 501 | 0x80240400 |
+| abc_03 | 502 | 0x80240400 |
+"""
+
+SECTIONED = {'body': 'sectioned_fn', 'heading': 'A sectioned function', 'reader': 'section_lists', 'values': [],
+             'from_address': [('helper', -0x70)]}
+
+SECTION_TEXT = (
+    '# Unit 1.4: A sectioned function\n'
+    'The function exists as 7 copies of the same code, each 112 bytes of guest code: one in battle-area section 179 '
+    'and 6 in 3 room sections, two of which hold two or four copies. Copies by section index (guest addresses): '
+    '179: 0x80218B80; 308: 0x80240070, 0x80240100; 347: 0x80240200; 349: 0x80240300, 0x80240400, 0x80240500.\n')
+
+STASHED = {'body': 'stashed_fn', 'heading': 'A stashed function', 'reader': 'table', 'address': 'function',
+           'values': ['Stash word']}
+
+STASH_TEXT = """# Unit 1.5: A stashed function
+A function that 3 room overlays carry, 6 copies in all: 1 rooms carry one copy, one rooms carry two and one rooms carry three.
+
+| Section | Function | Stash word |
+|---|---|---|
+| 400 | 0x80240010 | 0x80241000 |
+| 401 | 0x80240020 | 0x80242000 |
+| 401 | 0x80240120 | 0x80242004 |
+| 402 | 0x80240030 | 0x80243000 |
+| 402 | 0x80240130 | 0x80243004 |
+| 402 | 0x80240230 | 0x80243008 |
+"""
+
+
+def run(texts, families):
+    saved = gen.FAMILIES
+    gen.FAMILIES = families
+    try:
+        return gen.generate(texts)
+    finally:
+        gen.FAMILIES = saved
+
+
+class Generator(unittest.TestCase):
+    def test_lists_give_each_copy_and_every_count(self):
+        files, _ = run([LIST_TEXT], [LISTED])
+        text = files['ListedFn.inc']
+        rows = [line for line in text.splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(190, 0x80218040)', 'COPY_ROW(400, 0x80240100)', 'COPY_ROW(400, 0x80240180)',
+                                'COPY_ROW(401, 0x80240200)', 'COPY_ROW(401, 0x80240300)',
+                                'COPY_ROW(402, 0x80240100)'])
+        self.assertIn('COPY_SIZE(1024)', text)
+        counts = [line for line in text.splitlines() if line.startswith('COPY_COUNT')]
+        self.assertEqual(counts, [
+            'COPY_COUNT(kCopies, 0, 0, 6, "exists in 6 copies in 4 overlays")',
+            'COPY_COUNT(kSections, 0, 0, 4, "exists in 6 copies in 4 overlays")',
+            'COPY_COUNT(kInSections, 306, 686, 5, "5 copies lie in room overlays and 1 in battle areas")',
+            'COPY_COUNT(kInSections, 178, 219, 1, "5 copies lie in room overlays and 1 in battle areas")',
+            'COPY_COUNT(kInSection, 400, 0, 2, "sections 400 and 401 carry two copies each")',
+            'COPY_COUNT(kInSection, 401, 0, 2, "sections 400 and 401 carry two copies each")',
+            'COPY_COUNT(kAtAddress, 0x80240100, 0, 2, "at 0x80240100 (2 copies)")',
+        ])
+
+    def test_a_count_the_rows_contradict_fails(self):
+        with self.assertRaisesRegex(gen.Failure, r'"exists in 7 copies in 4 overlays" counts 7, the copies give 6'):
+            run([LIST_TEXT.replace('exists in 6 copies', 'exists in 7 copies')], [LISTED])
+        with self.assertRaisesRegex(gen.Failure, r'"at 0x80240100 \(3 copies\)" counts 3, the copies give 2'):
+            run([LIST_TEXT.replace('(2 copies)', '(3 copies)')], [LISTED])
+        with self.assertRaisesRegex(gen.Failure, 'listed twice'):
+            run([LIST_TEXT.replace('section 400 at 0x80240180', 'section 400 at 0x80240100')], [LISTED])
+
+    def test_section_lists_give_each_copy_its_derived_values_and_counts(self):
+        files, _ = run([SECTION_TEXT], [SECTIONED])
+        text = files['sectioned_fn.inc']
+        rows = [line for line in text.splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(179, 0x80218B80, 0x80218B10)', 'COPY_ROW(308, 0x80240070, 0x80240000)',
+                                'COPY_ROW(308, 0x80240100, 0x80240090)', 'COPY_ROW(347, 0x80240200, 0x80240190)',
+                                'COPY_ROW(349, 0x80240300, 0x80240290)', 'COPY_ROW(349, 0x80240400, 0x80240390)',
+                                'COPY_ROW(349, 0x80240500, 0x80240490)'])
+        self.assertIn('COPY_SIZE(112)', text)
+        kinds = [line.split(',')[0] + ',' + line.split(',')[3] for line in text.splitlines()
+                 if line.startswith('COPY_COUNT')]
+        self.assertEqual(kinds, ['COPY_COUNT(kCopies, 7', 'COPY_COUNT(kInSection, 1', 'COPY_COUNT(kInSections, 6',
+                                 'COPY_COUNT(kSections, 4', 'COPY_COUNT(kSectionsHolding, 2'])
+
+    def test_a_section_list_it_cannot_read_or_that_breaks_a_count_fails(self):
+        with self.assertRaisesRegex(gen.Failure, 'cannot read "347: 0x8024zz00"'):
+            run([SECTION_TEXT.replace('347: 0x80240200', '347: 0x8024zz00')], [SECTIONED])
+        with self.assertRaisesRegex(gen.Failure, 'two of which hold two or four copies" counts 2, the copies give 1'):
+            run([SECTION_TEXT.replace('308: 0x80240070, 0x80240100', '308: 0x80240070; 309: 0x80240100')
+                 .replace('in 3 room sections', 'in 4 room sections')], [SECTIONED])
+
+    def test_a_table_names_its_address_column_and_rooms_holding_several_are_counted(self):
+        files, _ = run([STASH_TEXT], [STASHED])
+        text = files['stashed_fn.inc']
+        self.assertIn('COPY_ROW(402, 0x80240230, 0x80243008)', text)
+        counts = [line.split(', "')[0] for line in text.splitlines() if line.startswith('COPY_COUNT')]
+        self.assertEqual(counts, ['COPY_COUNT(kSections, 0, 0, 3', 'COPY_COUNT(kCopies, 0, 0, 6',
+                                  'COPY_COUNT(kSectionsHolding, 2, 0, 2', 'COPY_COUNT(kSectionsHolding, 3, 0, 1',
+                                  'COPY_COUNT(kSectionsHolding, 4, 0, 0'])
+        with self.assertRaisesRegex(gen.Failure, 'counts 1, the copies give 0'):
+            run([STASH_TEXT.replace('| 402 | 0x80240230 | 0x80243008 |\n', '')
+                 .replace('6 copies in all', '5 copies in all')], [STASHED])
+
+    def test_rooms_without_a_section_resolve_through_the_pairs_or_are_named(self):
+        files, review = run([TABLE_TEXT], [TABLED])
+        rows = [line for line in files['tabled_fn.inc'].splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(500, 0x80240010, 0x80241000)  // abc_01',
+                                'COPY_ROW(501, 0x80240020, 0x80242000)  // abc_02',
+                                'COPY_ROW(502, 0x80240030, 0x80243000)  // abc_03'])
+        self.assertIn('every room resolved to its section', review)
+        with self.assertRaisesRegex(gen.Failure, 'counts 3, the copies give 2 \\(no section for room abc_03\\)'):
+            run([TABLE_TEXT.replace('| abc_03 | 502 | 0x80240400 |\n', '')], [TABLED])
+
+    def test_a_missing_family_or_value_column_fails(self):
+        with self.assertRaisesRegex(gen.Failure, 'descriptions headed'):
+            run([LIST_TEXT], [LISTED, TABLED])
+        with self.assertRaisesRegex(gen.Failure, 'no table of copies'):
+            run([TABLE_TEXT], [dict(TABLED, values=['Speed'])])
+
+    def test_check_mode_compares_with_the_kept_files(self):
+        with tempfile.TemporaryDirectory() as out:
+            source = os.path.join(out, 'text.md')
+            with open(source, 'w') as f:
+                f.write(LIST_TEXT)
+            saved = gen.FAMILIES
+            gen.FAMILIES = [LISTED]
+            try:
+                self.assertEqual(gen.main(['--out', out, source]), 0)
+                self.assertEqual(gen.main(['--out', out, '--check', source]), 0)
+                kept = os.path.join(out, 'ListedFn.inc')
+                with open(kept, 'a') as f:
+                    f.write('// edited\n')
+                self.assertEqual(gen.main(['--out', out, '--check', source]), 1)
+            finally:
+                gen.FAMILIES = saved
+
+
+class KeptData(unittest.TestCase):
+    @unittest.skipUnless(os.environ.get('COPY_TABLE_TEXTS'), 'COPY_TABLE_TEXTS names no folder of descriptions')
+    def test_the_descriptions_give_the_kept_data_exactly(self):
+        texts = sorted(glob.glob(os.path.join(os.environ['COPY_TABLE_TEXTS'], '*.md')))
+        result = subprocess.run([sys.executable, os.path.join(HERE, 'make_copy_tables.py'), '--check', '--out',
+                                 os.path.join(ROOT, 'guest', 'common', 'data', 'copies')] + texts,
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+
+if __name__ == '__main__':
+    unittest.main()
