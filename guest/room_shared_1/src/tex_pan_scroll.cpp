@@ -2,7 +2,7 @@
 
 #include "room_shared_1/tex_pan_scroll.h"
 
-#include "entities_models/tex_pan.h"
+#include "entities_models/model_colors.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -36,7 +36,7 @@ void write_unit(guest::Rdram rdram, ScriptInstance script) {
                                                  tex_pan_unit_set_v1};
   for (int c = 0; c < kChannels; ++c) {
     const int32_t unit = script.localWords(kUnitWord);
-    if (unit >= 0 && unit < kTexPanUnits)
+    if (unit >= 0 && unit < kTexturePanUnits)
       kSetters[c](rdram, unit, script.localWords(kOffsetWords + c));
   }
 }

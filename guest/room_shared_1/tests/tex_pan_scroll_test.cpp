@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "entities_models/tex_pan.h"
+#include "entities_models/model_colors.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -76,11 +76,11 @@ class TexPanScroll : public guest::testing::GuestTest {
       script().localWords(5 + c) = model.interval[c];
       script().localWords(9 + c) = model.offset[c];
     }
-    for (int32_t unit = 0; unit < kTexPanUnits; ++unit) {
-      tex_pan_first_u(rdram, unit) = -1;
-      tex_pan_first_v(rdram, unit) = -1;
-      tex_pan_second_u(rdram, unit) = -1;
-      tex_pan_second_v(rdram, unit) = -1;
+    for (int32_t unit = 0; unit < kTexturePanUnits; ++unit) {
+      texture_pan_u0(rdram, unit) = -1;
+      texture_pan_v0(rdram, unit) = -1;
+      texture_pan_u1(rdram, unit) = -1;
+      texture_pan_v1(rdram, unit) = -1;
     }
   }
 
@@ -90,8 +90,8 @@ class TexPanScroll : public guest::testing::GuestTest {
   }
 
   void expect_unit(const Channels& model, const std::string& where) {
-    const std::array<int32_t, 4> written = {tex_pan_first_u(rdram, model.unit), tex_pan_first_v(rdram, model.unit),
-                                            tex_pan_second_u(rdram, model.unit), tex_pan_second_v(rdram, model.unit)};
+    const std::array<int32_t, 4> written = {texture_pan_u0(rdram, model.unit), texture_pan_v0(rdram, model.unit),
+                                            texture_pan_u1(rdram, model.unit), texture_pan_v1(rdram, model.unit)};
     EXPECT_EQ(written, model.offset) << where;
     for (int c = 0; c < 4; ++c)
       EXPECT_EQ(script().localWords(9 + c).get(), model.offset[c]) << where << " channel " << c;
@@ -130,7 +130,7 @@ TEST_F(TexPanScroll, EveryCopyIsItsFamilysBodyAtItsAddressInItsSection) {
 
         make_resident(row.section, addresses.at(row.section));
         Channels model;
-        model.unit = static_cast<int32_t>(checked % kTexPanUnits);
+        model.unit = static_cast<int32_t>(checked % kTexturePanUnits);
         model.speed = {0x100, -0x200, 0x300, 0x1000};
         model.interval = {1, 2, 3, 0};
         model.offset = {0x1000, 0x100, 0x1FF00, 0x1F800};
@@ -175,7 +175,7 @@ TEST_F(TexPanScroll, BothScrollersFollowTheModelOfTheirChannels) {
     const addr_t every_call = copy_in(kScrollTexPanOffsetsEveryStepCopies, 312);
     std::mt19937 random(63);
     std::uniform_int_distribution<int32_t> speed(-0x30000, 0x30000), interval(-2, 6), offset(-0x1000, 0x22000),
-        unit(0, kTexPanUnits - 1), restart(0, 9);
+        unit(0, kTexturePanUnits - 1), restart(0, 9);
     for (const auto& [address, every_step] : {std::pair{stepping, false}, std::pair{every_call, true}}) {
       for (int round = 0; round < 20; ++round) {
         Channels model;
@@ -224,7 +224,7 @@ TEST_F(TexPanScroll, OffsetsFoldOnceAndIntervalsPaceEachChannel) {
       preset(model);
       for (size_t n = 0; n < c.written.size(); ++n) {
         call(stepping, n == 0);
-        EXPECT_EQ(tex_pan_first_u(rdram, 0).get(), c.written[n]) << c.offset << " + " << c.speed << " call " << n;
+        EXPECT_EQ(texture_pan_u0(rdram, 0).get(), c.written[n]) << c.offset << " + " << c.speed << " call " << n;
       }
     }
     // Intervals 1 to 4: over 12 calls the channels step 12, 6, 4 and 3 times.
@@ -250,13 +250,13 @@ TEST_F(TexPanScroll, AUnitOutsideTheTablesWritesNothing) {
       model.unit = unit;
       model.speed = {0x10, 0x20, 0x30, 0x40};
       preset(model);
-      const uint32_t after = guest::load<uint32_t>(rdram, tex_pan_second_v.address + 4 * kTexPanUnits);
-      const uint32_t before = guest::load<uint32_t>(rdram, tex_pan_first_u.address - 4);
+      const uint32_t after = guest::load<uint32_t>(rdram, texture_pan_v1.address + 4 * kTexturePanUnits);
+      const uint32_t before = guest::load<uint32_t>(rdram, texture_pan_u0.address - 4);
       EXPECT_EQ(call(copy_in(kScrollTexPanOffsetsEveryStepCopies, 312), true), kScriptBlocked);
-      for (int32_t u = 0; u < kTexPanUnits; ++u)
-        EXPECT_EQ(tex_pan_first_u(rdram, u).get(), -1) << unit;
-      EXPECT_EQ(guest::load<uint32_t>(rdram, tex_pan_second_v.address + 4 * kTexPanUnits), after);
-      EXPECT_EQ(guest::load<uint32_t>(rdram, tex_pan_first_u.address - 4), before);
+      for (int32_t u = 0; u < kTexturePanUnits; ++u)
+        EXPECT_EQ(texture_pan_u0(rdram, u).get(), -1) << unit;
+      EXPECT_EQ(guest::load<uint32_t>(rdram, texture_pan_v1.address + 4 * kTexturePanUnits), after);
+      EXPECT_EQ(guest::load<uint32_t>(rdram, texture_pan_u0.address - 4), before);
       EXPECT_EQ(script().localWords(12).get(), 0x40);
     }
   });

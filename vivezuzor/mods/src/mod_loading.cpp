@@ -457,7 +457,7 @@ ModCodeFailure ModManager::patch_replaced_functions(OpenedMod& mod, const BasePa
       parameter = earlier->second;
       return ModCodeFailure::OtherModConflict;
     }
-    if (replace_copy(place.first, place.second, code.function_at(replacement.mod_function))) {
+    if (replace_copy(place.first, place.second, mod.code_handle->function_at(replacement.mod_function))) {
       replaced_copies.emplace(place, mod.mod_description.mod_id);
       continue;
     }
