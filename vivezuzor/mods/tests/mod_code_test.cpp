@@ -403,13 +403,13 @@ TEST_F(ModCode, EveryFailureABrokenModCanReach) {
        ": Failed to load mod code (Conflicts with other mod:"},
       {"two replacements of one copy",
        [](const fs::path& c) {
-         const PackSpec spec = main_with([](PackSpec& s) {
+         const PackSpec layout = main_with([](PackSpec& s) {
            s.replacements[0] = {"mod_scale", kFirstCopyRom, kCopyVram + 0x40, 0};
          });
-         write_main(c, spec);
+         write_main(c, layout);
          write_code_mod(c / "mods", "rival",
                         manifest("rival", R"(, "native_libraries": {"mod_native": ["native_twice"]})"),
-                        pack_quiet("main_mod.elf", spec));
+                        pack_quiet("main_mod.elf", layout));
        },
        ": Failed to load mod code (Conflicts with other mod:"},
       {"missing hooked function",
