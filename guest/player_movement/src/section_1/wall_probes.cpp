@@ -36,6 +36,30 @@ struct ProbePoint {
   }
 };
 
+// The ray of the wall tests: from half a radius behind the point along the heading,
+// reaching r + L ahead of it; the hit lives in the caller's frame.
+struct WallRay {
+  float s, c, reach;
+  ProbeHit hit;
+  int32_t id;
+};
+
+WallRay cast_wall_ray(guest::Rdram rdram, guest::Frame& frame, uint32_t mask, guest::addr_t x, guest::addr_t y,
+                      guest::addr_t z, float length, float yaw, float radius) {
+  const guest::addr_t sine = frame.bytes(4), cosine = frame.bytes(4);
+  sincos_radians(rdram, yaw * kTwoPiBelow / 360.0f, sine, cosine);
+  const float s = guest::load<float>(rdram, sine), c = guest::load<float>(rdram, cosine);
+  const float reach = radius + length + 0.5f * radius;
+  const ProbeHit hit = frame.alloc<ProbeHit>();
+  hit.distance() = reach;
+  const int32_t id =
+      cast_collision_ray(rdram, mask, guest::load<float>(rdram, x) - 0.5f * radius * s, guest::load<float>(rdram, y),
+                         guest::load<float>(rdram, z) + 0.5f * radius * c, s, 0.0f, -c, hit.point().x().address(),
+                         hit.point().y().address(), hit.point().z().address(), hit.distance().address(),
+                         hit.normal().x().address(), hit.normal().y().address(), hit.normal().z().address());
+  return {s, c, reach, hit, id};
+}
+
 }  // namespace
 
 void wall_slide_offset(guest::Rdram rdram, guest::addr_t out_x, guest::addr_t out_z, float vx, float vz, float nx,
@@ -52,17 +76,10 @@ GUEST_FUNCTION(guest::kSection1, 0x800DD5B4, wall_slide_offset)
 int32_t test_move_wall_slide(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
                              float length, float yaw, float radius) {
   guest::Frame frame(rdram);
-  const guest::addr_t sine = frame.bytes(4), cosine = frame.bytes(4);
-  sincos_radians(rdram, yaw * kTwoPiBelow / 360.0f, sine, cosine);
-  const float s = guest::load<float>(rdram, sine), c = guest::load<float>(rdram, cosine);
-  const float reach = radius + length + 0.5f * radius;
-  const ProbeHit hit = frame.alloc<ProbeHit>();
-  hit.distance() = reach;
-  const int32_t id =
-      cast_collision_ray(rdram, mask, guest::load<float>(rdram, x) - 0.5f * radius * s, guest::load<float>(rdram, y),
-                         guest::load<float>(rdram, z) + 0.5f * radius * c, s, 0.0f, -c, hit.point().x().address(),
-                         hit.point().y().address(), hit.point().z().address(), hit.distance().address(),
-                         hit.normal().x().address(), hit.normal().y().address(), hit.normal().z().address());
+  const WallRay ray = cast_wall_ray(rdram, frame, mask, x, y, z, length, yaw, radius);
+  const float s = ray.s, c = ray.c, reach = ray.reach;
+  const ProbeHit hit = ray.hit;
+  const int32_t id = ray.id;
   int32_t result = -1;
   bool steep = false;
   if (id >= 0 && reach >= hit.distance()) {
@@ -89,17 +106,10 @@ GUEST_FUNCTION(guest::kSection1, 0x800DD618, test_move_wall_slide)
 int32_t test_move_wall_stop(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
                             float length, float yaw, float radius) {
   guest::Frame frame(rdram);
-  const guest::addr_t sine = frame.bytes(4), cosine = frame.bytes(4);
-  sincos_radians(rdram, yaw * kTwoPiBelow / 360.0f, sine, cosine);
-  const float s = guest::load<float>(rdram, sine), c = guest::load<float>(rdram, cosine);
-  const float reach = radius + length + 0.5f * radius;
-  const ProbeHit hit = frame.alloc<ProbeHit>();
-  hit.distance() = reach;
-  const int32_t id =
-      cast_collision_ray(rdram, mask, guest::load<float>(rdram, x) - 0.5f * radius * s, guest::load<float>(rdram, y),
-                         guest::load<float>(rdram, z) + 0.5f * radius * c, s, 0.0f, -c, hit.point().x().address(),
-                         hit.point().y().address(), hit.point().z().address(), hit.distance().address(),
-                         hit.normal().x().address(), hit.normal().y().address(), hit.normal().z().address());
+  const WallRay ray = cast_wall_ray(rdram, frame, mask, x, y, z, length, yaw, radius);
+  const float s = ray.s, c = ray.c, reach = ray.reach;
+  const ProbeHit hit = ray.hit;
+  const int32_t id = ray.id;
   int32_t result = -1;
   if (id >= 0 && reach >= hit.distance()) {
     const float k = hit.distance() - reach;
