@@ -306,6 +306,88 @@ int16_t resampled(const int16_t* samples, const int16_t* row) {
   return sat16(acc >> 15);
 }
 
+// One run of the resampler: n outputs from first_out, output j reading the four samples
+// from first_in + (phase + j * pitch) >> 16 with the table row of bits 10 to 15 of that
+// sum's low half.
+struct ResampleRun {
+  uint16_t first_in;
+  uint16_t first_out;
+  uint32_t phase;
+  uint32_t pitch;
+  uint32_t n;
+
+  uint32_t advance(uint32_t j) const { return static_cast<uint32_t>((phase + uint64_t{j} * pitch) >> 16); }
+  const int16_t* row_of(uint32_t j) const {
+    return resample_row(static_cast<uint32_t>((phase + uint64_t{j} * pitch) >> 10));
+  }
+};
+
+// The outputs can be computed from a copy of the input when no output is written before a
+// later output reads its position: with d(j) the distance from the first output to the
+// first sample output j reads, no d(j) < j for j > 0. The reads advance by at most one
+// sample per output or by at least one, so j - d(j) is monotonic and only j = 1 and
+// j = n - 1 need a look, unless the distances wrap around DMEM.
+bool outputs_independent(const ResampleRun& run) {
+  const uint32_t n = run.n;
+  bool independent = n <= kMaxBlockOutputs && run.pitch < 0x20000;
+  const uint32_t base = (run.first_in - run.first_out) & 0x7FF;
+  if (independent && n > 1 && base + run.advance(n - 1) <= 0x7FC) {
+    return base + run.advance(1) >= 1 && base + run.advance(n - 1) >= n - 1;
+  }
+  for (uint32_t j = 0, total = run.phase; independent && j < n; ++j, total += run.pitch) {
+    const uint32_t d = (base + (total >> 16)) & 0x7FF;
+    independent = d >= j && !(d > 0x7FC && j > 0);
+  }
+  return independent;
+}
+
+// Eight outputs at a time from a copy of the input. The copy reaches seven outputs past the
+// last (each output advances less than two samples), which the last block computes in its
+// lanes past the end.
+void resample_blocks(uint8_t* dmem, const ResampleRun& run) {
+  alignas(16) int16_t window[2 * kMaxBlockOutputs + 32];
+  const uint32_t span = run.advance(run.n + 6) + 4;
+  for (uint32_t m = 0; m < span; m += 8)
+    _mm_store_si128(reinterpret_cast<V*>(window + m), load_block(dmem, sample_at(run.first_in + m)));
+  // The products of outputs a and b: lanes (a's taps 0 and 1, 2 and 3, b's 0 and 1, 2
+  // and 3), each output given by its 16.16 position.
+  auto pair = [&window](uint32_t a, uint32_t b) {
+    auto halves = [](const int16_t* low, const int16_t* high) {
+      return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const V*>(low)),
+                                _mm_loadl_epi64(reinterpret_cast<const V*>(high)));
+    };
+    const V samples = halves(window + (a >> 16), window + (b >> 16));
+    const V taps = halves(resample_row(a >> 10), resample_row(b >> 10));
+    return _mm_madd_epi16(samples, taps);
+  };
+  // Four outputs from the products of two pairs, summed in wrapping 32 bits.
+  auto quad = [](V x, V y) {
+    const __m128 fx = _mm_castsi128_ps(x), fy = _mm_castsi128_ps(y);
+    const V even = _mm_castps_si128(_mm_shuffle_ps(fx, fy, _MM_SHUFFLE(2, 0, 2, 0)));
+    const V odd = _mm_castps_si128(_mm_shuffle_ps(fx, fy, _MM_SHUFFLE(3, 1, 3, 1)));
+    return _mm_srai_epi32(_mm_add_epi32(even, odd), 15);
+  };
+  const uint32_t pitch = run.pitch;
+  uint32_t total = run.phase;
+  for (uint32_t j = 0; j < run.n; j += 8) {
+    const uint32_t t0 = total, t1 = t0 + pitch, t2 = t1 + pitch, t3 = t2 + pitch, t4 = t3 + pitch, t5 = t4 + pitch,
+                   t6 = t5 + pitch, t7 = t6 + pitch;
+    total = t7 + pitch;
+    const V low = quad(pair(t0, t1), pair(t2, t3)), high = quad(pair(t4, t5), pair(t6, t7));
+    store_block(dmem, sample_at(run.first_out + j), _mm_packs_epi32(low, high), std::min(8u, run.n - j));
+  }
+}
+
+// One output at a time, each reading what the ones before it wrote.
+void resample_serially(uint8_t* dmem, const ResampleRun& run) {
+  for (uint32_t j = 0; j < run.n; ++j) {
+    int16_t samples[4];
+    for (uint32_t tap = 0; tap < 4; ++tap)
+      samples[tap] = static_cast<int16_t>(image_u16(dmem, sample_at(run.first_in + run.advance(j) + tap)));
+    set_image_u16(dmem, sample_at(run.first_out + j), static_cast<uint16_t>(resampled(samples, run.row_of(j))));
+  }
+}
+
 }  // namespace
 
 bool alist_resample(AlistState& state, bool init, bool /*flag2*/, uint16_t output, uint16_t input, uint32_t count,
@@ -314,79 +396,21 @@ bool alist_resample(AlistState& state, bool init, bool /*flag2*/, uint16_t outpu
     return false;
   uint8_t* dmem = state.audio_dmem;
   // Positions are 16-bit; the input starts four samples early with the carried ones.
-  const uint16_t first_in = static_cast<uint16_t>(input / 2 - 4);
-  const uint16_t first_out = static_cast<uint16_t>(output / 2);
+  const uint32_t phase = init ? 0 : static_cast<uint16_t>(guest_s16(state, address + 8));
+  const ResampleRun run = {static_cast<uint16_t>(input / 2 - 4), static_cast<uint16_t>(output / 2), phase, pitch,
+                           count / 2};
   for (uint16_t k = 0; k < 4; ++k) {
     const int16_t value = init ? 0 : guest_s16(state, address + 2 * k);
-    set_image_u16(dmem, sample_at(first_in + k), static_cast<uint16_t>(value));
+    set_image_u16(dmem, sample_at(run.first_in + k), static_cast<uint16_t>(value));
   }
-  const uint32_t phase = init ? 0 : static_cast<uint16_t>(guest_s16(state, address + 8));
-  const uint32_t n = count / 2;
-  // Output j reads the four samples from first_in + (phase + j * pitch) >> 16 with the
-  // table row of bits 10 to 15 of that sum's low half.
-  auto advance = [&](uint32_t j) { return static_cast<uint32_t>((phase + uint64_t{j} * pitch) >> 16); };
-  auto row_of = [&](uint32_t j) { return resample_row(static_cast<uint32_t>((phase + uint64_t{j} * pitch) >> 10)); };
-  // The outputs can be computed from a copy of the input when no output is written
-  // before a later output reads its position: with d(j) the distance from the first
-  // output to the first sample output j reads, no d(j) < j for j > 0. The reads advance
-  // by at most one sample per output or by at least one, so j - d(j) is monotonic and
-  // only j = 1 and j = n - 1 need a look, unless the distances wrap around DMEM.
-  bool independent = n <= kMaxBlockOutputs && pitch < 0x20000;
-  const uint32_t base = (first_in - first_out) & 0x7FF;
-  if (independent && n > 1 && base + advance(n - 1) <= 0x7FC) {
-    independent = base + advance(1) >= 1 && base + advance(n - 1) >= n - 1;
-  } else {
-    for (uint32_t j = 0, total = phase; independent && j < n; ++j, total += pitch) {
-      const uint32_t d = (base + (total >> 16)) & 0x7FF;
-      independent = d >= j && !(d > 0x7FC && j > 0);
-    }
-  }
-  if (independent) {
-    // The copy reaches seven outputs past the last (each output advances less than two
-    // samples), which the last block computes in its lanes past the end.
-    alignas(16) int16_t window[2 * kMaxBlockOutputs + 32];
-    const uint32_t span = advance(n + 6) + 4;
-    for (uint32_t m = 0; m < span; m += 8)
-      _mm_store_si128(reinterpret_cast<V*>(window + m), load_block(dmem, sample_at(first_in + m)));
-    // The products of outputs a and b: lanes (a's taps 0 and 1, 2 and 3, b's 0 and 1, 2
-    // and 3), each output given by its 16.16 position.
-    auto pair = [&window](uint32_t a, uint32_t b) {
-      auto halves = [](const int16_t* low, const int16_t* high) {
-        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const V*>(low)),
-                                  _mm_loadl_epi64(reinterpret_cast<const V*>(high)));
-      };
-      const V samples = halves(window + (a >> 16), window + (b >> 16));
-      const V taps = halves(resample_row(a >> 10), resample_row(b >> 10));
-      return _mm_madd_epi16(samples, taps);
-    };
-    // Four outputs from the products of two pairs, summed in wrapping 32 bits.
-    auto quad = [](V x, V y) {
-      const __m128 fx = _mm_castsi128_ps(x), fy = _mm_castsi128_ps(y);
-      const V even = _mm_castps_si128(_mm_shuffle_ps(fx, fy, _MM_SHUFFLE(2, 0, 2, 0)));
-      const V odd = _mm_castps_si128(_mm_shuffle_ps(fx, fy, _MM_SHUFFLE(3, 1, 3, 1)));
-      return _mm_srai_epi32(_mm_add_epi32(even, odd), 15);
-    };
-    uint32_t total = phase;
-    for (uint32_t j = 0; j < n; j += 8) {
-      const uint32_t t0 = total, t1 = t0 + pitch, t2 = t1 + pitch, t3 = t2 + pitch, t4 = t3 + pitch, t5 = t4 + pitch,
-                     t6 = t5 + pitch, t7 = t6 + pitch;
-      total = t7 + pitch;
-      const V low = quad(pair(t0, t1), pair(t2, t3)), high = quad(pair(t4, t5), pair(t6, t7));
-      store_block(dmem, sample_at(first_out + j), _mm_packs_epi32(low, high), std::min(8u, n - j));
-    }
-  } else {
-    // One output at a time, each reading what the ones before it wrote.
-    for (uint32_t j = 0; j < n; ++j) {
-      int16_t samples[4];
-      for (uint32_t tap = 0; tap < 4; ++tap)
-        samples[tap] = static_cast<int16_t>(image_u16(dmem, sample_at(first_in + advance(j) + tap)));
-      set_image_u16(dmem, sample_at(first_out + j), static_cast<uint16_t>(resampled(samples, row_of(j))));
-    }
-  }
-  const uint32_t last = first_in + advance(n);
+  if (outputs_independent(run))
+    resample_blocks(dmem, run);
+  else
+    resample_serially(dmem, run);
+  const uint32_t last = run.first_in + run.advance(run.n);
   for (uint16_t k = 0; k < 4; ++k)
     set_guest_s16(state, address + 2 * k, static_cast<int16_t>(image_u16(dmem, sample_at(last + k))));
-  set_guest_s16(state, address + 8, static_cast<int16_t>((phase + uint64_t{n} * pitch) & 0xFFFF));
+  set_guest_s16(state, address + 8, static_cast<int16_t>((run.phase + uint64_t{run.n} * run.pitch) & 0xFFFF));
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "vyre/shaders/spirv_specialize.h"
 
+#include <array>
 #include <cstdio>
 #include <limits>
 
@@ -35,10 +36,60 @@ struct Work {
   std::vector<uint32_t> dropped;
 };
 
+// The integer operations that always fold, from their first two operands (a unary one
+// ignores the second); a comparison or a logical operation folds to 1 or 0.
+using IntegerFold = uint32_t (*)(uint32_t a, uint32_t b);
+
+struct IntegerFoldRule {
+  uint32_t op;
+  IntegerFold apply;
+};
+
+constexpr int32_t asSigned(uint32_t v) { return static_cast<int32_t>(v); }
+
+constexpr IntegerFoldRule kIntegerFolds[] = {
+    {OpBitcast, [](uint32_t a, uint32_t) { return a; }},
+    {OpIAdd, [](uint32_t a, uint32_t b) { return a + b; }},
+    {OpISub, [](uint32_t a, uint32_t b) { return a - b; }},
+    {OpIMul, [](uint32_t a, uint32_t b) { return a * b; }},
+    {OpLogicalEqual, [](uint32_t a, uint32_t b) -> uint32_t { return (a != 0) == (b != 0); }},
+    {OpLogicalNotEqual, [](uint32_t a, uint32_t b) -> uint32_t { return (a != 0) != (b != 0); }},
+    {OpLogicalOr, [](uint32_t a, uint32_t b) -> uint32_t { return a != 0 || b != 0; }},
+    {OpLogicalAnd, [](uint32_t a, uint32_t b) -> uint32_t { return a != 0 && b != 0; }},
+    {OpLogicalNot, [](uint32_t a, uint32_t) -> uint32_t { return a == 0; }},
+    {OpIEqual, [](uint32_t a, uint32_t b) -> uint32_t { return a == b; }},
+    {OpINotEqual, [](uint32_t a, uint32_t b) -> uint32_t { return a != b; }},
+    {OpUGreaterThan, [](uint32_t a, uint32_t b) -> uint32_t { return a > b; }},
+    {OpSGreaterThan, [](uint32_t a, uint32_t b) -> uint32_t { return asSigned(a) > asSigned(b); }},
+    {OpUGreaterThanEqual, [](uint32_t a, uint32_t b) -> uint32_t { return a >= b; }},
+    {OpSGreaterThanEqual, [](uint32_t a, uint32_t b) -> uint32_t { return asSigned(a) >= asSigned(b); }},
+    {OpULessThan, [](uint32_t a, uint32_t b) -> uint32_t { return a < b; }},
+    {OpSLessThan, [](uint32_t a, uint32_t b) -> uint32_t { return asSigned(a) < asSigned(b); }},
+    {OpULessThanEqual, [](uint32_t a, uint32_t b) -> uint32_t { return a <= b; }},
+    {OpSLessThanEqual, [](uint32_t a, uint32_t b) -> uint32_t { return asSigned(a) <= asSigned(b); }},
+    {OpShiftRightLogical, [](uint32_t a, uint32_t b) { return a >> (b & 31); }},
+    {OpShiftRightArithmetic, [](uint32_t a, uint32_t b) { return static_cast<uint32_t>(asSigned(a) >> (b & 31)); }},
+    {OpShiftLeftLogical, [](uint32_t a, uint32_t b) { return a << (b & 31); }},
+    {OpBitwiseOr, [](uint32_t a, uint32_t b) { return a | b; }},
+    {OpBitwiseXor, [](uint32_t a, uint32_t b) { return a ^ b; }},
+    {OpBitwiseAnd, [](uint32_t a, uint32_t b) { return a & b; }},
+    {OpNot, [](uint32_t a, uint32_t) { return ~a; }},
+};
+
+// The rules indexed by opcode (every opcode folded here is below 256).
+constexpr std::array<IntegerFold, 256> kIntegerFoldByOp = [] {
+  std::array<IntegerFold, 256> byOp{};
+  for (const IntegerFoldRule& rule : kIntegerFolds) {
+    byOp[rule.op] = rule.apply;
+  }
+  return byOp;
+}();
+
+IntegerFold integerFoldFor(uint32_t op) { return op < kIntegerFoldByOp.size() ? kIntegerFoldByOp[op] : nullptr; }
+
 class Specializer {
  public:
-  Specializer(const SpirvProgram& program, std::vector<uint32_t>& out, Work& work)
-      : p_(program), out_(out), w_(work) {}
+  Specializer(const SpirvProgram& program, std::vector<uint32_t>& out, Work& work) : p_(program), out_(out), w_(work) {}
 
   bool run(const SpirvSpecConstant* items, size_t itemCount, bool optimize) {
     w_.inDegrees = p_.inDegrees;
@@ -113,8 +164,9 @@ class Specializer {
           return false;
         }
         if (item.values.size() != count - 3) {
-          std::fprintf(stderr, "Optimization error. Value count for specialization constant %u differs from the "
-                               "expected size.\n",
+          std::fprintf(stderr,
+                       "Optimization error. Value count for specialization constant %u differs from the "
+                       "expected size.\n",
                        item.specId);
           return false;
         }
@@ -180,27 +232,21 @@ class Specializer {
     const uint32_t a = operand(3).value, b = operand(4).value;
     const int32_t sa = static_cast<int32_t>(a), sb = static_cast<int32_t>(b);
     auto constant = [](uint32_t v) { return Value{ValueState::Constant, v}; };
-    auto truth = [](bool v) { return Value{ValueState::Constant, v ? 1u : 0u}; };
     const Value notConstant{ValueState::NotConstant, 0};
+    if (const IntegerFold apply = integerFoldFor(op)) {
+      return constant(apply(a, b));
+    }
     switch (op) {
       case OpConstantTrue:
-        return truth(true);
+        return constant(1);
       case OpConstantFalse:
-        return truth(false);
+        return constant(0);
       case OpConstant: {
         const uint32_t type = p_.results[words[1]];
         const uint32_t* typeWords = inst(type);
         const bool int32 = !erased(type) && opcodeOf(typeWords[0]) == OpTypeInt && typeWords[2] == 32;
         return int32 ? constant(words[3]) : notConstant;
       }
-      case OpBitcast:
-        return constant(a);
-      case OpIAdd:
-        return constant(a + b);
-      case OpISub:
-        return constant(a - b);
-      case OpIMul:
-        return constant(a * b);
       case OpUDiv:
         // A division by zero is left to the GPU: it is no constant here.
         return b == 0 ? notConstant : constant(a / b);
@@ -209,52 +255,8 @@ class Specializer {
           return notConstant;
         }
         return constant(static_cast<uint32_t>(sa / sb));
-      case OpLogicalEqual:
-        return truth((a != 0) == (b != 0));
-      case OpLogicalNotEqual:
-        return truth((a != 0) != (b != 0));
-      case OpLogicalOr:
-        return truth(a != 0 || b != 0);
-      case OpLogicalAnd:
-        return truth(a != 0 && b != 0);
-      case OpLogicalNot:
-        return truth(a == 0);
       case OpSelect:
         return a != 0 ? operand(4) : operand(5);
-      case OpIEqual:
-        return truth(a == b);
-      case OpINotEqual:
-        return truth(a != b);
-      case OpUGreaterThan:
-        return truth(a > b);
-      case OpSGreaterThan:
-        return truth(sa > sb);
-      case OpUGreaterThanEqual:
-        return truth(a >= b);
-      case OpSGreaterThanEqual:
-        return truth(sa >= sb);
-      case OpULessThan:
-        return truth(a < b);
-      case OpSLessThan:
-        return truth(sa < sb);
-      case OpULessThanEqual:
-        return truth(a <= b);
-      case OpSLessThanEqual:
-        return truth(sa <= sb);
-      case OpShiftRightLogical:
-        return constant(a >> (b & 31));
-      case OpShiftRightArithmetic:
-        return constant(static_cast<uint32_t>(sa >> (b & 31)));
-      case OpShiftLeftLogical:
-        return constant(a << (b & 31));
-      case OpBitwiseOr:
-        return constant(a | b);
-      case OpBitwiseXor:
-        return constant(a ^ b);
-      case OpBitwiseAnd:
-        return constant(a & b);
-      case OpNot:
-        return constant(~a);
       case OpPhi:
         return count == 5 ? operand(3) : notConstant;
       default:

@@ -275,49 +275,67 @@ VulkanGraphicsPipeline::~VulkanGraphicsPipeline() {
   }
 }
 
-VulkanRaytracingPipeline::VulkanRaytracingPipeline(VulkanDevice* owner, const RenderRayPipelineSpec& desc)
-    : VulkanPipeline(owner, RenderPipelineKind::RAYTRACING) {
-  static constexpr VkShaderStageFlagBits kRayStages[] = {
-      VkShaderStageFlagBits(0),        VK_SHADER_STAGE_RAYGEN_BIT_KHR,
-      VK_SHADER_STAGE_MISS_BIT_KHR,    VK_SHADER_STAGE_CLOSEST_HIT_BIT_KHR,
-      VK_SHADER_STAGE_ANY_HIT_BIT_KHR, VK_SHADER_STAGE_INTERSECTION_BIT_KHR,
-      VK_SHADER_STAGE_CALLABLE_BIT_KHR};
-  // Each export has its own specialisation, alive until the pipeline is made.
-  struct ExportSpecialization {
-    std::vector<VkSpecializationMapEntry> entries;
-    std::vector<uint32_t> values;
-    VkSpecializationInfo info = {};
-  };
+namespace {
+
+// The stage of each ray shader type, by RenderRayShaderType's value.
+constexpr VkShaderStageFlagBits kRayStages[] = {VkShaderStageFlagBits(0),        VK_SHADER_STAGE_RAYGEN_BIT_KHR,
+                                                VK_SHADER_STAGE_MISS_BIT_KHR,    VK_SHADER_STAGE_CLOSEST_HIT_BIT_KHR,
+                                                VK_SHADER_STAGE_ANY_HIT_BIT_KHR, VK_SHADER_STAGE_INTERSECTION_BIT_KHR,
+                                                VK_SHADER_STAGE_CALLABLE_BIT_KHR};
+
+// Each export has its own specialisation, alive until the pipeline is made.
+struct ExportSpecialization {
+  std::vector<VkSpecializationMapEntry> entries;
+  std::vector<uint32_t> values;
+  VkSpecializationInfo info = {};
+};
+
+// The stages and groups of a ray tracing pipeline as they are gathered.
+struct RayPipelineParts {
   std::vector<ExportSpecialization> specializations;
   std::vector<VkPipelineShaderStageCreateInfo> stages;
   std::vector<VkRayTracingShaderGroupCreateInfoKHR> groups;
   std::unordered_map<std::string, uint32_t> stageOfProgram;
-  auto generalGroup = [](uint32_t stage) {
-    VkRayTracingShaderGroupCreateInfoKHR group = {VK_STRUCTURE_TYPE_RAY_TRACING_SHADER_GROUP_CREATE_INFO_KHR};
-    group.type = VK_RAY_TRACING_SHADER_GROUP_TYPE_GENERAL_KHR;
-    group.generalShader = stage;
-    group.closestHitShader = VK_SHADER_UNUSED_KHR;
-    group.anyHitShader = VK_SHADER_UNUSED_KHR;
-    group.intersectionShader = VK_SHADER_UNUSED_KHR;
-    return group;
-  };
+};
+
+VkRayTracingShaderGroupCreateInfoKHR generalGroup(uint32_t stage) {
+  VkRayTracingShaderGroupCreateInfoKHR group = {VK_STRUCTURE_TYPE_RAY_TRACING_SHADER_GROUP_CREATE_INFO_KHR};
+  group.type = VK_RAY_TRACING_SHADER_GROUP_TYPE_GENERAL_KHR;
+  group.generalShader = stage;
+  group.closestHitShader = VK_SHADER_UNUSED_KHR;
+  group.anyHitShader = VK_SHADER_UNUSED_KHR;
+  group.intersectionShader = VK_SHADER_UNUSED_KHR;
+  return group;
+}
+
+// The export's constants as consecutive 32-bit words; `specialization` stays where it is,
+// its info pointing into its own lists.
+void fillSpecialization(const RenderRayExport& rayExport, ExportSpecialization& specialization) {
+  for (uint32_t c = 0; c < rayExport.specConstantsCount; c++) {
+    specialization.entries.push_back({rayExport.specConstants[c].index, 4 * c, 4});
+    specialization.values.push_back(rayExport.specConstants[c].value);
+  }
+  specialization.info = {uint32_t(specialization.entries.size()), specialization.entries.data(),
+                         4 * specialization.values.size(), specialization.values.data()};
+}
+
+// One stage per export of every library; ray generation and miss shaders are also a
+// general group each, registered under their name in `programs`.
+void addExportStages(const RenderRayPipelineSpec& desc, RayPipelineParts& parts,
+                     std::unordered_map<std::string, uint32_t>& programs) {
   size_t exportCount = 0;
   for (uint32_t l = 0; l < desc.librariesCount; l++) {
     exportCount += desc.libraries[l].exportsCount;
   }
-  specializations.reserve(exportCount);
+  // Reserved up front: the stages point at the specialisations.
+  parts.specializations.reserve(exportCount);
   for (uint32_t l = 0; l < desc.librariesCount; l++) {
     const RenderRayLibrary& library = desc.libraries[l];
     const auto* module = static_cast<const VulkanShader*>(library.shader);
     for (uint32_t e = 0; e < library.exportsCount; e++) {
       const RenderRayExport& rayExport = library.exports[e];
-      ExportSpecialization& specialization = specializations.emplace_back();
-      for (uint32_t c = 0; c < rayExport.specConstantsCount; c++) {
-        specialization.entries.push_back({rayExport.specConstants[c].index, 4 * c, 4});
-        specialization.values.push_back(rayExport.specConstants[c].value);
-      }
-      specialization.info = {uint32_t(specialization.entries.size()), specialization.entries.data(),
-                             4 * specialization.values.size(), specialization.values.data()};
+      ExportSpecialization& specialization = parts.specializations.emplace_back();
+      fillSpecialization(rayExport, specialization);
       VkPipelineShaderStageCreateInfo stage = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO};
       const uint32_t type = uint32_t(rayExport.type);
       stage.stage = type < 7 ? kRayStages[type] : VkShaderStageFlagBits(0);
@@ -325,21 +343,27 @@ VulkanRaytracingPipeline::VulkanRaytracingPipeline(VulkanDevice* owner, const Re
       stage.pName = rayExport.importName;
       stage.pSpecializationInfo = specialization.entries.empty() ? nullptr : &specialization.info;
       const std::string name = rayExport.exportName != nullptr ? rayExport.exportName : rayExport.importName;
-      const uint32_t stageIndex = uint32_t(stages.size());
-      stageOfProgram[name] = stageIndex;
-      stages.push_back(stage);
+      const uint32_t stageIndex = uint32_t(parts.stages.size());
+      parts.stageOfProgram[name] = stageIndex;
+      parts.stages.push_back(stage);
       if (rayExport.type == RenderRayShaderType::RAYGEN || rayExport.type == RenderRayShaderType::MISS) {
-        programs[name] = uint32_t(groups.size());
-        groups.push_back(generalGroup(stageIndex));
+        programs[name] = uint32_t(parts.groups.size());
+        parts.groups.push_back(generalGroup(stageIndex));
       }
     }
   }
+}
+
+// One triangles hit group per desc hit group, its shaders found among the exports' stages
+// by name; registered under the group's name in `programs`.
+void addHitGroups(const RenderRayPipelineSpec& desc, RayPipelineParts& parts,
+                  std::unordered_map<std::string, uint32_t>& programs) {
   auto stageOf = [&](const char* name) {
     if (name == nullptr) {
       return VK_SHADER_UNUSED_KHR;
     }
-    const auto found = stageOfProgram.find(name);
-    return found != stageOfProgram.end() ? found->second : VK_SHADER_UNUSED_KHR;
+    const auto found = parts.stageOfProgram.find(name);
+    return found != parts.stageOfProgram.end() ? found->second : VK_SHADER_UNUSED_KHR;
   };
   for (uint32_t h = 0; h < desc.hitGroupsCount; h++) {
     const RenderHitGroup& hitGroup = desc.hitGroups[h];
@@ -348,20 +372,29 @@ VulkanRaytracingPipeline::VulkanRaytracingPipeline(VulkanDevice* owner, const Re
     group.closestHitShader = stageOf(hitGroup.closestHitName);
     group.anyHitShader = stageOf(hitGroup.anyHitName);
     group.intersectionShader = stageOf(hitGroup.intersectionName);
-    programs[hitGroup.hitGroupName] = uint32_t(groups.size());
-    groups.push_back(group);
+    programs[hitGroup.hitGroupName] = uint32_t(parts.groups.size());
+    parts.groups.push_back(group);
   }
+}
+
+}  // namespace
+
+VulkanRaytracingPipeline::VulkanRaytracingPipeline(VulkanDevice* owner, const RenderRayPipelineSpec& desc)
+    : VulkanPipeline(owner, RenderPipelineKind::RAYTRACING) {
+  RayPipelineParts parts;
+  addExportStages(desc, parts, programs);
+  addHitGroups(desc, parts, programs);
   VkRayTracingPipelineCreateInfoKHR info = {VK_STRUCTURE_TYPE_RAY_TRACING_PIPELINE_CREATE_INFO_KHR};
-  info.stageCount = uint32_t(stages.size());
-  info.pStages = stages.data();
-  info.groupCount = uint32_t(groups.size());
-  info.pGroups = groups.data();
+  info.stageCount = uint32_t(parts.stages.size());
+  info.pStages = parts.stages.data();
+  info.groupCount = uint32_t(parts.groups.size());
+  info.pGroups = parts.groups.data();
   info.maxPipelineRayRecursionDepth = desc.maxRecursionDepth;
   info.layout = static_cast<const VulkanPipelineLayout*>(desc.pipelineLayout)->layout;
   if (vkSucceeded("vkCreateRayTracingPipelinesKHR",
                   vkCreateRayTracingPipelinesKHR(device->device, VK_NULL_HANDLE, VK_NULL_HANDLE, 1, &info, nullptr,
                                                  &pipeline))) {
-    groupCount = uint32_t(groups.size());
+    groupCount = uint32_t(parts.groups.size());
   }
 }
 

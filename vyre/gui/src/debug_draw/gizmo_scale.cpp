@@ -50,76 +50,79 @@ bool dragScaleAxis(DebugId h, DebugVec3 q, DebugVec3 a, float step, float length
       });
 }
 
-}  // namespace
+// The measures of one scale gizmo call.
+struct ScaleCall {
+  DebugVec3 centre;
+  float size;       // the axes' length in world units
+  float lineWorld;  // the line width in world units, the pick radius of the axes
+};
 
-bool scaleGizmo(DebugId id, DebugVec3* scale) {
-  DebugDrawContext& ctx = context();
-  const DebugDrawInput& input = ctx.frameInput;
-  const DebugMat4 frame = ctx.stacks.matrices.back();
-  const DebugVec3 c = extractTranslation(frame);
-  const float s = ctx.screenToWorldSize(c, ctx.gizmoScreenHeight);
-  const float lineWorld = ctx.screenToWorldSize(c, ctx.gizmoLineWidth);
-  ctx.stacks.ids.pushBack(id);
-  ctx.gizmoId = id;
-  const DebugId axisIds[3] = {hashDrawId("axisX"), hashDrawId("axisY"), hashDrawId("axisZ")};
-  const DebugId uniformId = hashDrawId("uniform");
-  DebugVec3 axes[3];
+// The frame's unit axes; with flipGizmoAxes those pointing away from the viewer are turned
+// round.
+void placeScaleAxes(const DebugMat4& frame, DebugVec3 centre, bool flip, DebugVec3 (&axes)[3]) {
   unitColumns(frame, axes);
-  PackedColor colors[3] = {kDebugRed, kDebugGreen, kDebugBlue};
-  if (input.flipGizmoAxes) {
-    const DebugVec3 u = towardViewer(c);
-    for (DebugVec3& axis : axes) {
-      if (dot(u, axis) < 0) {
-        axis = -axis;
-      }
+  if (!flip) {
+    return;
+  }
+  const DebugVec3 u = towardViewer(centre);
+  for (int i = 0; i < 3; i++) {
+    if (dot(u, axes[i]) < 0) {
+      axes[i] = -axes[i];
     }
   }
-  const bool open = gateOpen(id, c, s);
-  bool changed = false;
-  ctx.pushSorting(true);
-  ctx.stacks.matrices.pushBack(DebugMat4::identity());
+}
 
+// The uniform handle: a ball around the centre, dragged in the plane facing the viewer;
+// the factor is measured from the centre, signed by the side of the grab point.
+bool dragUniformScale(const ScaleCall& call, DebugId uniformId, DebugVec3* scale) {
+  DebugDrawContext& ctx = context();
+  const DebugDrawInput& input = ctx.frameInput;
   const DebugRay& ray = input.pointerRay;
-  if (open) {
-    const float rho = ctx.screenToWorldSize(c, 4 * ctx.gizmoLineWidth);
-    const float t = dot(c - ray.origin, ray.direction);
-    const float delta2 = lengthSquared(c - ray.origin) - t * t;
-    const bool hit = t >= 0 && delta2 <= rho * rho;
-    const float entry = std::max(0.0f, t - std::sqrt(std::max(rho * rho - delta2, 0.0f)));
-    changed |= handle(
-        uniformId, hit, lengthSquared(c - input.eyePosition),
-        [&] {
-          // Measured from the centre, signed by the side of the grab point.
-          const DebugVec3 n = normalized(c - input.eyePosition);
-          const DebugVec3 h = ray.origin + ray.direction * ((dot(n, c) - dot(n, ray.origin)) / dot(n, ray.direction));
-          const DebugVec3 grab = {ctx.gizmoDragStart.m[0], ctx.gizmoDragStart.m[1], ctx.gizmoDragStart.m[2]};
-          float f = gizmo_handles::lengthOf(h - c) / s;
-          if (dot(grab - c, h - c) < 0) {
-            f = -f;
-          }
-          if (input.scaleStep > 0) {
-            f = std::floor(f / input.scaleStep) * input.scaleStep;
-          }
-          const float factor = std::max(0.0001f, 1 + f);
-          *scale = {factor * ctx.gizmoDragVector.x, factor * ctx.gizmoDragVector.y, factor * ctx.gizmoDragVector.z};
-        },
-        [&] {
-          ctx.gizmoDragVector = *scale;
-          const DebugVec3 entered = ray.origin + ray.direction * entry;
-          ctx.gizmoDragStart.m[0] = entered.x;
-          ctx.gizmoDragStart.m[1] = entered.y;
-          ctx.gizmoDragStart.m[2] = entered.z;
-        });
-  }
+  const DebugVec3 c = call.centre;
+  const float rho = ctx.screenToWorldSize(c, 4 * ctx.gizmoLineWidth);
+  const float t = dot(c - ray.origin, ray.direction);
+  const float delta2 = lengthSquared(c - ray.origin) - t * t;
+  const bool hit = t >= 0 && delta2 <= rho * rho;
+  const float entry = std::max(0.0f, t - std::sqrt(std::max(rho * rho - delta2, 0.0f)));
+  return handle(
+      uniformId, hit, lengthSquared(c - input.eyePosition),
+      [&] {
+        const DebugVec3 n = normalized(c - input.eyePosition);
+        const DebugVec3 h = ray.origin + ray.direction * ((dot(n, c) - dot(n, ray.origin)) / dot(n, ray.direction));
+        const DebugVec3 grab = {ctx.gizmoDragStart.m[0], ctx.gizmoDragStart.m[1], ctx.gizmoDragStart.m[2]};
+        float f = gizmo_handles::lengthOf(h - c) / call.size;
+        if (dot(grab - c, h - c) < 0) {
+          f = -f;
+        }
+        if (input.scaleStep > 0) {
+          f = std::floor(f / input.scaleStep) * input.scaleStep;
+        }
+        const float factor = std::max(0.0001f, 1 + f);
+        *scale = {factor * ctx.gizmoDragVector.x, factor * ctx.gizmoDragVector.y, factor * ctx.gizmoDragVector.z};
+      },
+      [&] {
+        ctx.gizmoDragVector = *scale;
+        const DebugVec3 entered = ray.origin + ray.direction * entry;
+        ctx.gizmoDragStart.m[0] = entered.x;
+        ctx.gizmoDragStart.m[1] = entered.y;
+        ctx.gizmoDragStart.m[2] = entered.z;
+      });
+}
+
+// The centre point; while the uniform handle is hot or active it is gold, ringed, and
+// lights the three axes.
+void drawUniformHandle(const ScaleCall& call, DebugId uniformId, PackedColor colors[3]) {
+  DebugDrawContext& ctx = context();
+  const DebugVec3 c = call.centre;
   const bool uniformLit = ctx.activeHandleId == uniformId || ctx.hotHandleId == uniformId;
   if (uniformLit) {
-    for (PackedColor& color : colors) {
-      color = kGizmoGold;
+    for (int i = 0; i < 3; i++) {
+      colors[i] = kGizmoGold;
     }
     ctx.stacks.colors.pushBack(kGizmoGold);
     ctx.stacks.alphas.pushBack(1);
     ctx.stacks.sizes.pushBack(2);
-    drawCircleOutline(c, normalized(c - input.eyePosition), 2 * lineWorld);
+    drawCircleOutline(c, normalized(c - ctx.frameInput.eyePosition), 2 * call.lineWorld);
     ctx.stacks.sizes.popBack();
     ctx.stacks.alphas.popBack();
     ctx.stacks.colors.popBack();
@@ -129,11 +132,39 @@ bool scaleGizmo(DebugId id, DebugVec3* scale) {
   ctx.addVertex(c, 2 * ctx.gizmoLineWidth, uniformLit ? kGizmoGold : kDebugWhite);
   ctx.closeShape();
   ctx.stacks.alphas.popBack();
+}
 
+}  // namespace
+
+bool scaleGizmo(DebugId id, DebugVec3* scale) {
+  DebugDrawContext& ctx = context();
+  const DebugDrawInput& input = ctx.frameInput;
+  const DebugMat4 frame = ctx.stacks.matrices.back();
+  ScaleCall call{};
+  call.centre = extractTranslation(frame);
+  call.size = ctx.screenToWorldSize(call.centre, ctx.gizmoScreenHeight);
+  call.lineWorld = ctx.screenToWorldSize(call.centre, ctx.gizmoLineWidth);
+  ctx.stacks.ids.pushBack(id);
+  ctx.gizmoId = id;
+  const DebugId axisIds[3] = {hashDrawId("axisX"), hashDrawId("axisY"), hashDrawId("axisZ")};
+  const DebugId uniformId = hashDrawId("uniform");
+  DebugVec3 axes[3];
+  placeScaleAxes(frame, call.centre, input.flipGizmoAxes, axes);
+  const bool open = gateOpen(id, call.centre, call.size);
+  bool changed = false;
+  ctx.pushSorting(true);
+  ctx.stacks.matrices.pushBack(DebugMat4::identity());
+
+  if (open) {
+    changed |= dragUniformScale(call, uniformId, scale);
+  }
+  PackedColor colors[3] = {kDebugRed, kDebugGreen, kDebugBlue};
+  drawUniformHandle(call, uniformId, colors);
   for (int i = 0; i < 3; i++) {
-    drawScaleAxis(axisIds[i], c, axes[i], s, colors[i]);
+    drawScaleAxis(axisIds[i], call.centre, axes[i], call.size, colors[i]);
     if (open) {
-      changed |= dragScaleAxis(axisIds[i], c, axes[i], input.scaleStep, s, lineWorld, scale->data() + i);
+      changed |= dragScaleAxis(axisIds[i], call.centre, axes[i], input.scaleStep, call.size, call.lineWorld,
+                               scale->data() + i);
     }
   }
   ctx.popSorting();

@@ -1,4 +1,6 @@
 // The translation gizmo: axis arrows, plane squares and a centre handle.
+#include <iterator>
+
 #include "gizmo_handles.h"
 
 namespace Vyre {
@@ -98,90 +100,121 @@ bool dragTranslationPlane(DebugId h, DebugVec3 q, DebugVec3 n, float step, float
       [&] { ctx.gizmoDragVector = *position - x; });
 }
 
-}  // namespace
+// The measures and the frame of one translation gizmo call.
+struct TranslationCall {
+  DebugVec3 centre;
+  float size;       // the arrows' length in world units
+  float lineWorld;  // the line width in world units, the pick radius of the handles
+  float step;
+  bool local;
+  DebugMat4 localFrame;  // the frame with unit axes, when local
+  DebugVec3 axes[3];
+  DebugVec3 offsets[3];  // the plane squares' centres, from the gizmo's centre
+  bool open;
+};
 
-bool translationGizmo(DebugId id, DebugVec3* position, bool local) {
-  DebugDrawContext& ctx = context();
-  const DebugDrawInput& input = ctx.frameInput;
-  const DebugVec3 c = *position;
-  const float s = ctx.screenToWorldSize(c, ctx.gizmoScreenHeight);
-  const float lineWorld = ctx.screenToWorldSize(c, ctx.gizmoLineWidth);
-  ctx.stacks.ids.pushBack(id);
-  ctx.gizmoId = id;
-  const DebugId axisIds[3] = {hashDrawId("axisX"), hashDrawId("axisY"), hashDrawId("axisZ")};
-  const DebugId planeIds[3] = {hashDrawId("planeYZ"), hashDrawId("planeXZ"), hashDrawId("planeXY")};
-  const DebugId viewPlaneId = hashDrawId("planeV");
+// The ids of the gizmo's handles, hashed under the gizmo's own id.
+struct TranslationHandleIds {
+  DebugId axes[3];
+  DebugId planes[3];  // YZ, XZ, XY: each named by the axes it contains
+  DebugId viewPlane;  // the centre handle, dragged in the plane facing the viewer
+};
 
-  DebugMat4 localFrame = ctx.stacks.matrices.back();
-  if (local) {
-    for (int i = 0; i < 3; i++) {
-      const DebugVec4 column = columnAt(localFrame, i);
-      const float norm = length(column);
-      replaceColumn(localFrame, i, {column.x / norm, column.y / norm, column.z / norm, column.w / norm});
-    }
-    ctx.stacks.matrices.pushBack(localFrame);
+TranslationHandleIds hashTranslationHandles() {
+  return {{hashDrawId("axisX"), hashDrawId("axisY"), hashDrawId("axisZ")},
+          {hashDrawId("planeYZ"), hashDrawId("planeXZ"), hashDrawId("planeXY")},
+          hashDrawId("planeV")};
+}
+
+// The frame with its three axis columns scaled to unit length.
+DebugMat4 unitAxesFrame(DebugMat4 frame) {
+  for (int i = 0; i < 3; i++) {
+    const DebugVec4 column = columnAt(frame, i);
+    const float norm = length(column);
+    replaceColumn(frame, i, {column.x / norm, column.y / norm, column.z / norm, column.w / norm});
   }
-  DebugVec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  PackedColor colors[3] = {kDebugRed, kDebugGreen, kDebugBlue};
-  const float half = 0.5f * s;
-  DebugVec3 offsets[3] = {{0, half, half}, {half, 0, half}, {half, half, 0}};
-  if (input.flipGizmoAxes) {
-    const DebugVec3 u = towardViewer(c);
-    for (int i = 0; i < 3; i++) {
-      const DebugVec3 tested = local ? columnAt(localFrame, i).xyz() : axes[i];
-      if (dot(u, tested) < 0) {
-        axes[i] = -axes[i];
-        for (DebugVec3& offset : offsets) {
-          offset.data()[i] = -offset.data()[i];
-        }
+  return frame;
+}
+
+// The unit axes and the plane squares' offsets; with flipGizmoAxes each axis pointing away
+// from the viewer is turned round and the squares move to its other side with it.
+void placeAxesAndPlanes(TranslationCall& call, bool flip) {
+  const float half = 0.5f * call.size;
+  const DebugVec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const DebugVec3 offsets[3] = {{0, half, half}, {half, 0, half}, {half, half, 0}};
+  std::copy(std::begin(axes), std::end(axes), call.axes);
+  std::copy(std::begin(offsets), std::end(offsets), call.offsets);
+  if (!flip) {
+    return;
+  }
+  const DebugVec3 u = towardViewer(call.centre);
+  for (int i = 0; i < 3; i++) {
+    const DebugVec3 tested = call.local ? columnAt(call.localFrame, i).xyz() : call.axes[i];
+    if (dot(u, tested) < 0) {
+      call.axes[i] = -call.axes[i];
+      for (DebugVec3& offset : call.offsets) {
+        offset.data()[i] = -offset.data()[i];
       }
     }
   }
-  const bool open = gateOpen(id, c, 1.5f * s);
+}
+
+// The plane squares in the local frame; the axes are carried into world space on the way.
+bool localPlanes(TranslationCall& call, const TranslationHandleIds& ids, DebugVec3* position) {
+  const float planeHalf = call.size / 4;
   bool changed = false;
-  ctx.pushSorting(true);
-
-  const float planeHalf = s / 4;
-  if (local) {
-    for (int p = 0; p < 3; p++) {
-      drawTranslationPlane(planeIds[p], offsets[p], axes[p], planeHalf, kGizmoGold);
-      axes[p] = upperTimes(localFrame, axes[p]);
-      if (open) {
-        changed |= dragTranslationPlane(planeIds[p], transformPoint(localFrame, offsets[p]), axes[p],
-                                        input.translationStep, planeHalf, position);
-      }
+  for (int p = 0; p < 3; p++) {
+    drawTranslationPlane(ids.planes[p], call.offsets[p], call.axes[p], planeHalf, kGizmoGold);
+    call.axes[p] = upperTimes(call.localFrame, call.axes[p]);
+    if (call.open) {
+      changed |= dragTranslationPlane(ids.planes[p], transformPoint(call.localFrame, call.offsets[p]), call.axes[p],
+                                      call.step, planeHalf, position);
     }
-  } else {
-    ctx.stacks.matrices.pushBack(DebugMat4::identity());
-    for (int p = 0; p < 3; p++) {
-      const DebugVec3 centre = c + offsets[p];
-      drawTranslationPlane(planeIds[p], centre, axes[p], planeHalf, kGizmoGold);
-      if (open) {
-        changed |= dragTranslationPlane(planeIds[p], centre, axes[p], input.translationStep, planeHalf, position);
-      }
-    }
-    ctx.stacks.matrices.popBack();
   }
+  return changed;
+}
 
+// The plane squares in world space, around the centre.
+bool worldPlanes(const TranslationCall& call, const TranslationHandleIds& ids, DebugVec3* position) {
+  DebugDrawContext& ctx = context();
+  const float planeHalf = call.size / 4;
+  bool changed = false;
   ctx.stacks.matrices.pushBack(DebugMat4::identity());
-  if (open) {
-    // The centre handle keeps the plane it had when the drag began.
-    const DebugVec3 startNormal = {ctx.gizmoDragStart.m[0], ctx.gizmoDragStart.m[1], ctx.gizmoDragStart.m[2]};
-    const DebugVec3 n = ctx.activeHandleId == viewPlaneId ? startNormal : input.eyeDirection;
-    const DebugId activeBefore = ctx.activeHandleId;
-    changed |= dragTranslationPlane(viewPlaneId, c, n, input.translationStep, lineWorld, position);
-    if (ctx.activeHandleId != activeBefore) {
-      ctx.gizmoDragStart.m[0] = n.x;
-      ctx.gizmoDragStart.m[1] = n.y;
-      ctx.gizmoDragStart.m[2] = n.z;
+  for (int p = 0; p < 3; p++) {
+    const DebugVec3 centre = call.centre + call.offsets[p];
+    drawTranslationPlane(ids.planes[p], centre, call.axes[p], planeHalf, kGizmoGold);
+    if (call.open) {
+      changed |= dragTranslationPlane(ids.planes[p], centre, call.axes[p], call.step, planeHalf, position);
     }
   }
-  // A hot plane square lights the axes it contains.
+  ctx.stacks.matrices.popBack();
+  return changed;
+}
+
+// The centre handle, dragged in the plane facing the viewer; it keeps the plane it had when
+// the drag began.
+bool dragViewPlane(const TranslationCall& call, DebugId viewPlaneId, DebugVec3* position) {
+  DebugDrawContext& ctx = context();
+  const DebugVec3 startNormal = {ctx.gizmoDragStart.m[0], ctx.gizmoDragStart.m[1], ctx.gizmoDragStart.m[2]};
+  const DebugVec3 n = ctx.activeHandleId == viewPlaneId ? startNormal : ctx.frameInput.eyeDirection;
+  const DebugId activeBefore = ctx.activeHandleId;
+  const bool changed = dragTranslationPlane(viewPlaneId, call.centre, n, call.step, call.lineWorld, position);
+  if (ctx.activeHandleId != activeBefore) {
+    ctx.gizmoDragStart.m[0] = n.x;
+    ctx.gizmoDragStart.m[1] = n.y;
+    ctx.gizmoDragStart.m[2] = n.z;
+  }
+  return changed;
+}
+
+// A hot plane square lights the axes it contains; the hot centre handle lights all three.
+void lightAxesOfHotPlane(const TranslationHandleIds& ids, PackedColor colors[3]) {
   static constexpr bool kLit[4][3] = {
       {false, true, true}, {true, false, true}, {true, true, false}, {true, true, true}};
-  const DebugId litBy[4] = {planeIds[0], planeIds[1], planeIds[2], viewPlaneId};
+  const DebugId hot = context().hotHandleId;
+  const DebugId litBy[4] = {ids.planes[0], ids.planes[1], ids.planes[2], ids.viewPlane};
   for (int k = 0; k < 4; k++) {
-    if (ctx.hotHandleId == litBy[k]) {
+    if (hot == litBy[k]) {
       for (int i = 0; i < 3; i++) {
         if (kLit[k][i]) {
           colors[i] = kGizmoGold;
@@ -189,15 +222,55 @@ bool translationGizmo(DebugId id, DebugVec3* position, bool local) {
       }
     }
   }
+}
+
+// The centre point, then the three arrows.
+bool drawAndDragAxes(const TranslationCall& call, const TranslationHandleIds& ids, const PackedColor colors[3],
+                     DebugVec3* position) {
+  DebugDrawContext& ctx = context();
   ctx.openShape(DebugShapeMode::PointList);
-  ctx.addVertex(c, 2 * ctx.gizmoLineWidth, ctx.hotHandleId == viewPlaneId ? kGizmoGold : kDebugWhite);
+  ctx.addVertex(call.centre, 2 * ctx.gizmoLineWidth, ctx.hotHandleId == ids.viewPlane ? kGizmoGold : kDebugWhite);
   ctx.closeShape();
+  bool changed = false;
   for (int i = 0; i < 3; i++) {
-    drawTranslationAxis(axisIds[i], c, axes[i], s, colors[i]);
-    if (open) {
-      changed |= dragTranslationAxis(axisIds[i], c, axes[i], input.translationStep, s, lineWorld, position);
+    drawTranslationAxis(ids.axes[i], call.centre, call.axes[i], call.size, colors[i]);
+    if (call.open) {
+      changed |=
+          dragTranslationAxis(ids.axes[i], call.centre, call.axes[i], call.step, call.size, call.lineWorld, position);
     }
   }
+  return changed;
+}
+
+}  // namespace
+
+bool translationGizmo(DebugId id, DebugVec3* position, bool local) {
+  DebugDrawContext& ctx = context();
+  TranslationCall call{};
+  call.centre = *position;
+  call.size = ctx.screenToWorldSize(call.centre, ctx.gizmoScreenHeight);
+  call.lineWorld = ctx.screenToWorldSize(call.centre, ctx.gizmoLineWidth);
+  call.step = ctx.frameInput.translationStep;
+  call.local = local;
+  ctx.stacks.ids.pushBack(id);
+  ctx.gizmoId = id;
+  const TranslationHandleIds ids = hashTranslationHandles();
+  if (local) {
+    call.localFrame = unitAxesFrame(ctx.stacks.matrices.back());
+    ctx.stacks.matrices.pushBack(call.localFrame);
+  }
+  placeAxesAndPlanes(call, ctx.frameInput.flipGizmoAxes);
+  call.open = gateOpen(id, call.centre, 1.5f * call.size);
+  ctx.pushSorting(true);
+
+  bool changed = local ? localPlanes(call, ids, position) : worldPlanes(call, ids, position);
+  ctx.stacks.matrices.pushBack(DebugMat4::identity());
+  if (call.open) {
+    changed |= dragViewPlane(call, ids.viewPlane, position);
+  }
+  PackedColor colors[3] = {kDebugRed, kDebugGreen, kDebugBlue};
+  lightAxesOfHotPlane(ids, colors);
+  changed |= drawAndDragAxes(call, ids, colors, position);
 
   ctx.popSorting();
   ctx.stacks.matrices.popBack();
