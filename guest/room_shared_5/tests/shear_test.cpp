@@ -154,15 +154,7 @@ TEST_F(Shear, EveryBuilderCopyIsTheBodyAtItsAddressInItsSection) {
     std::uniform_real_distribution<float> value(-4.0f, 4.0f);
     for (const auto& row : rows) {
       const std::string where = "section " + std::to_string(row.section) + " at " + std::to_string(row.address);
-      FuncEntry entry{};
-      ASSERT_TRUE(recomp::overlays::find_function_entry(recomp::overlays::section_position(row.section),
-                                                        row.address - addresses.at(row.section), entry))
-          << where;
-      EXPECT_EQ(entry.function, &guest::copy_entry<&mtx_f_shear_xz_by_y>) << where;
-      EXPECT_EQ(entry.data, reinterpret_cast<uintptr_t>(&row.values)) << where;
-      EXPECT_EQ(entry.size, kShearBuilderSize) << where;
-
-      make_section_resident(row.section, addresses.at(row.section));
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&mtx_f_shear_xz_by_y>(row, addresses, kShearBuilderSize));
       const float k = value(random), cx = value(random), cz = value(random);
       fill(kMatrix, 0x7F7FFFFF);
       build_in_registers(row.address, k, cx, cz);
@@ -223,15 +215,7 @@ TEST_F(ShearModel, EveryCopyShearsTheModelThroughItsSectionsBuilder) {
     const std::map<size_t, addr_t> addresses = bind_copy_sections(BuilderRows(kShearBuilderCopies));
     for (const auto& row : rows) {
       const std::string where = "section " + std::to_string(row.section) + " at " + std::to_string(row.address);
-      FuncEntry entry{};
-      ASSERT_TRUE(recomp::overlays::find_function_entry(recomp::overlays::section_position(row.section),
-                                                        row.address - addresses.at(row.section), entry))
-          << where;
-      EXPECT_EQ(entry.function, &guest::copy_entry<&ShearModelAboutHeight>) << where;
-      EXPECT_EQ(entry.data, reinterpret_cast<uintptr_t>(&row.values)) << where;
-      EXPECT_EQ(entry.size, kShearModelSize) << where;
-
-      make_section_resident(row.section, addresses.at(row.section));
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&ShearModelAboutHeight>(row, addresses, kShearModelSize));
       Model(rdram, kModels[2]).flags() = 0x0001;
       EXPECT_EQ(shear(row.address, 42, 0.5f, 1.0f, 10.0f, -2.0f), kScriptDoneGoOn) << where;
       expect_bits(transform(2), sheared({}, false, 0.5f, 1.0f, 10.0f, -2.0f), where);
