@@ -16,6 +16,7 @@
 #include "entities_models/models.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
+#include "guest/testing/matrix_product.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_5/shear.h"
 #include "script_interpreter/native.h"
@@ -27,6 +28,7 @@ namespace {
 using guest::addr_t;
 using guest::testing::bind_copy_sections;
 using guest::testing::make_section_resident;
+using guest::testing::multiply;
 using BuilderRows = std::span<const guest::CopyRow<guest::NoCopyValues>>;
 using ModelRows = std::span<const guest::CopyRow<ShearModelCopy>>;
 using Matrix = std::array<float, 16>;
@@ -42,20 +44,6 @@ Matrix shear_model(float k, float cx, float cz) {
   return m;
 }
 
-// The matrix product as the descriptions give it: element [i][j] summed over k in order,
-// each product and sum rounded to single precision.
-Matrix multiply(const Matrix& a, const Matrix& b) {
-  Matrix out{};
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      float sum = a[4 * i] * b[j];
-      for (int k = 1; k < 4; ++k)
-        sum = sum + a[4 * i + k] * b[4 * k + j];
-      out[4 * i + j] = sum;
-    }
-  }
-  return out;
-}
 Matrix translation_y(float y) {
   Matrix m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   m[13] = y;
