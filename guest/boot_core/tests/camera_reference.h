@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "camera_model.h"
+#include "guest/testing/matrix_product.h"
 
 namespace game::camera_model {
 
@@ -254,18 +255,7 @@ inline Matrix identity() {
   return m;
 }
 
-inline Matrix multiply(const Matrix& a, const Matrix& b) {
-  Matrix out;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      float sum = a[4 * i] * b[j];
-      for (int k = 1; k < 4; ++k)
-        sum = sum + a[4 * i + k] * b[4 * k + j];
-      out[4 * i + j] = sum;
-    }
-  }
-  return out;
-}
+using guest::testing::multiply;
 
 inline float normaliser(double k, float x, float y, float z) {
   return static_cast<float>(k / static_cast<double>(std::sqrt(x * x + y * y + z * z)));

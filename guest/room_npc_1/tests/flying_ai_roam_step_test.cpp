@@ -300,12 +300,7 @@ TEST_F(FlyingRoamStep, EveryCopyClimbsWithItsOwnRoomsFactors) {
     size_t i = 0;
     for (const auto& row : kFlyingAiRoamStepCopies) {
       const std::string where = "section " + std::to_string(row.section);
-      FuncEntry entry{};
-      ASSERT_TRUE(recomp::overlays::find_function_entry(recomp::overlays::section_position(row.section),
-                                                        row.address - addresses.at(row.section), entry));
-      EXPECT_EQ(entry.function, &guest::copy_entry<&flying_ai_roam_step>) << where;
-      EXPECT_EQ(entry.data, reinterpret_cast<uintptr_t>(&row.values)) << where;
-      make_resident(row.section, addresses.at(row.section));
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&flying_ai_roam_step>(row, addresses));
       for (const auto& other : kFlyingAiRoamStepCopies) {
         guest::store<double>(rdram, other.values.fixed_level_climb_factor, 100.0);
         guest::store<double>(rdram, other.values.floor_climb_factor, 100.0);

@@ -43,15 +43,7 @@ TEST_F(ButtonWait, EachCopyEndsOnlyOnItsOwnButtons) {
     ASSERT_EQ(rows.size(), room_masks.size());
     for (const auto& row : rows) {
       const std::string where = "section " + std::to_string(row.section);
-      FuncEntry entry{};
-      ASSERT_TRUE(recomp::overlays::find_function_entry(recomp::overlays::section_position(row.section),
-                                                        row.address - addresses.at(row.section), entry))
-          << where;
-      EXPECT_EQ(entry.function, &guest::copy_entry<&WaitForButtonPress>) << where;
-      EXPECT_EQ(entry.data, reinterpret_cast<uintptr_t>(&row.values)) << where;
-      EXPECT_EQ(entry.size, kWaitForButtonPressSize) << where;
-
-      guest::testing::make_section_resident(row.section, addresses.at(row.section));
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&WaitForButtonPress>(row, addresses, kWaitForButtonPressSize));
       const uint32_t mask = room_masks.at(row.section);
       for (const uint32_t pressed : {0u, kA, kB, kZ, kStart, kA | kZ, kB | kStart, 0xFFFF0FFFu}) {
         const int32_t want = (pressed & mask) != 0 ? kScriptDoneGoOn : kScriptBlocked;

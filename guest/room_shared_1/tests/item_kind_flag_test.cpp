@@ -49,15 +49,7 @@ TEST_F(ItemKindFlag, EveryCopyIsTheBodyAtItsAddressInItsSection) {
     size_t checked = 0;
     for (const auto& row : rows) {
       const std::string where = "section " + std::to_string(row.section) + " at " + std::to_string(row.address);
-      FuncEntry entry{};
-      ASSERT_TRUE(recomp::overlays::find_function_entry(recomp::overlays::section_position(row.section),
-                                                        row.address - addresses.at(row.section), entry))
-          << where;
-      EXPECT_EQ(entry.function, &guest::copy_entry<&TestItemKindFlag40>) << where;
-      EXPECT_EQ(entry.data, reinterpret_cast<uintptr_t>(&row.values)) << where;
-      EXPECT_EQ(entry.size, kTestItemKindFlag40Size) << where;
-
-      guest::testing::make_section_resident(row.section, addresses.at(row.section));
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&TestItemKindFlag40>(row, addresses, kTestItemKindFlag40Size));
       const int32_t item = 0x80 + static_cast<int32_t>(checked);
       for (const uint16_t flags : {uint16_t{0x0048}, uint16_t{0xFFBF}}) {
         set_kind_flags(item, flags);

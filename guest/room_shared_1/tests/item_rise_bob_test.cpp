@@ -76,15 +76,8 @@ TEST_F(ItemRiseBob, EveryCopyIsTheBodyAtItsAddressInItsSection) {
     size_t checked = 0;
     for (const auto& row : rows) {
       const std::string where = "section " + std::to_string(row.section) + " at " + std::to_string(row.address);
-      FuncEntry entry{};
-      ASSERT_TRUE(recomp::overlays::find_function_entry(recomp::overlays::section_position(row.section),
-                                                        row.address - addresses.at(row.section), entry))
-          << where;
-      EXPECT_EQ(entry.function, &guest::copy_entry<&RaiseAndBobItemEntity>) << where;
-      EXPECT_EQ(entry.data, reinterpret_cast<uintptr_t>(&row.values)) << where;
-      EXPECT_EQ(entry.size, kRaiseAndBobItemEntitySize) << where;
-
-      guest::testing::make_section_resident(row.section, addresses.at(row.section));
+      ASSERT_TRUE(
+          guest::testing::expect_copy_entry<&RaiseAndBobItemEntity>(row, addresses, kRaiseAndBobItemEntitySize));
       const float base = 10.0f * static_cast<float>(checked);
       item().position_y() = base;
       for (int n = 1; n <= 3; ++n) {

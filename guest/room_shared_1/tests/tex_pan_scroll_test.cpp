@@ -102,18 +102,20 @@ class TexPanScroll : public guest::testing::GuestTest {
 };
 
 // Each copy of both families: its entry is the family's one body with the address of
-// its own row as its word, and called through the lookup with its section resident it
-// behaves as its family does (the stepping scroller holds a channel with interval 2 on
-// the second call, the other steps it).
+// its own row as its word and the family's size as its size, and called through the
+// lookup with its section resident it behaves as its family does (the stepping scroller
+// holds a channel with interval 2 on the second call, the other steps it).
 TEST_F(TexPanScroll, EveryCopyIsItsFamilysBodyAtItsAddressInItsSection) {
   struct Family {
     Rows rows;
     recomp_func_t* entry;
+    uint32_t size;
     bool every_step;
   };
   const Family families[] = {
-      {kScrollTexPanOffsetsCopies, &guest::copy_entry<&ScrollTexPanOffsets>, false},
-      {kScrollTexPanOffsetsEveryStepCopies, &guest::copy_entry<&ScrollTexPanOffsetsEveryStep>, true},
+      {kScrollTexPanOffsetsCopies, &guest::copy_entry<&ScrollTexPanOffsets>, kScrollTexPanOffsetsSize, false},
+      {kScrollTexPanOffsetsEveryStepCopies, &guest::copy_entry<&ScrollTexPanOffsetsEveryStep>,
+       kScrollTexPanOffsetsEveryStepSize, true},
   };
   EXPECT_CHILD_OK([&] {
     size_t checked = 0;
@@ -121,14 +123,7 @@ TEST_F(TexPanScroll, EveryCopyIsItsFamilysBodyAtItsAddressInItsSection) {
       const std::map<size_t, addr_t> addresses = bind(family.rows);
       for (const auto& row : family.rows) {
         const std::string where = "section " + std::to_string(row.section) + " at " + std::to_string(row.address);
-        const size_t position = recomp::overlays::section_position(row.section);
-        FuncEntry entry{};
-        ASSERT_TRUE(recomp::overlays::find_function_entry(position, row.address - addresses.at(row.section), entry))
-            << where;
-        EXPECT_EQ(entry.function, family.entry) << where;
-        EXPECT_EQ(entry.data, reinterpret_cast<uintptr_t>(&row.values)) << where;
-
-        make_resident(row.section, addresses.at(row.section));
+        ASSERT_TRUE(guest::testing::expect_copy_entry(family.entry, row, addresses, family.size));
         Channels model;
         model.unit = static_cast<int32_t>(checked % kTexturePanUnits);
         model.speed = {0x100, -0x200, 0x300, 0x1000};

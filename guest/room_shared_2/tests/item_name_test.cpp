@@ -54,14 +54,7 @@ TEST_F(ItemName, EveryCopyIsTheBodyAtItsAddressInItsSection) {
     uint32_t item = 1;
     for (const auto& row : rows) {
       const std::string where = "section " + std::to_string(row.section) + " at " + std::to_string(row.address);
-      FuncEntry entry{};
-      ASSERT_TRUE(recomp::overlays::find_function_entry(recomp::overlays::section_position(row.section),
-                                                        row.address - addresses.at(row.section), entry))
-          << where;
-      EXPECT_EQ(entry.function, &guest::copy_entry<&GetBaseRecordWord>) << where;
-      EXPECT_EQ(entry.data, reinterpret_cast<uintptr_t>(&row.values)) << where;
-
-      guest::testing::make_section_resident(row.section, addresses.at(row.section));
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&GetBaseRecordWord>(row, addresses));
       EXPECT_EQ(read(row.address, kLocal2, static_cast<int32_t>(item)), kScriptDoneGoOn) << where;
       EXPECT_EQ(script().localWords(2).get(), name_of(item)) << where;
       EXPECT_EQ(script().argPointer().get(), kArgs) << where;

@@ -82,15 +82,7 @@ TEST_F(LocalsStash, EveryCopyStashesThroughItsOwnWord) {
     int32_t seed = 1;
     for (const auto& row : rows) {
       const std::string where = "section " + std::to_string(row.section) + " at " + std::to_string(row.address);
-      FuncEntry entry{};
-      ASSERT_TRUE(recomp::overlays::find_function_entry(recomp::overlays::section_position(row.section),
-                                                        row.address - addresses.at(row.section), entry))
-          << where;
-      EXPECT_EQ(entry.function, &guest::copy_entry<&SwapLocalsWithSaved>) << where;
-      EXPECT_EQ(entry.data, reinterpret_cast<uintptr_t>(&row.values)) << where;
-      EXPECT_EQ(entry.size, kSwapLocalsWithSavedSize) << where;
-
-      guest::testing::make_section_resident(row.section, addresses.at(row.section));
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&SwapLocalsWithSaved>(row, addresses, kSwapLocalsWithSavedSize));
       guest::store<uint32_t>(rdram, row.values.stash_word, 0);  // as the room's image holds it
       const Locals first = pattern(seed++), second = pattern(seed++);
       set_locals(0, first);

@@ -16,6 +16,7 @@
 #include "entities_models/models.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
+#include "guest/testing/matrix_product.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_5/shear.h"
 #include "script_interpreter/native.h"
@@ -27,6 +28,7 @@ namespace {
 using guest::addr_t;
 using guest::testing::bind_copy_sections;
 using guest::testing::make_section_resident;
+using guest::testing::multiply;
 using BuilderRows = std::span<const guest::CopyRow<guest::NoCopyValues>>;
 using ModelRows = std::span<const guest::CopyRow<ShearModelCopy>>;
 using Matrix = std::array<float, 16>;
@@ -42,20 +44,6 @@ Matrix shear_model(float k, float cx, float cz) {
   return m;
 }
 
-// The matrix product as the descriptions give it: element [i][j] summed over k in order,
-// each product and sum rounded to single precision.
-Matrix multiply(const Matrix& a, const Matrix& b) {
-  Matrix out{};
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      float sum = a[4 * i] * b[j];
-      for (int k = 1; k < 4; ++k)
-        sum = sum + a[4 * i + k] * b[4 * k + j];
-      out[4 * i + j] = sum;
-    }
-  }
-  return out;
-}
 Matrix translation_y(float y) {
   Matrix m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   m[13] = y;
@@ -154,15 +142,7 @@ TEST_F(Shear, EveryBuilderCopyIsTheBodyAtItsAddressInItsSection) {
     std::uniform_real_distribution<float> value(-4.0f, 4.0f);
     for (const auto& row : rows) {
       const std::string where = "section " + std::to_string(row.section) + " at " + std::to_string(row.address);
-      FuncEntry entry{};
-      ASSERT_TRUE(recomp::overlays::find_function_entry(recomp::overlays::section_position(row.section),
-                                                        row.address - addresses.at(row.section), entry))
-          << where;
-      EXPECT_EQ(entry.function, &guest::copy_entry<&mtx_f_shear_xz_by_y>) << where;
-      EXPECT_EQ(entry.data, reinterpret_cast<uintptr_t>(&row.values)) << where;
-      EXPECT_EQ(entry.size, kShearBuilderSize) << where;
-
-      make_section_resident(row.section, addresses.at(row.section));
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&mtx_f_shear_xz_by_y>(row, addresses, kShearBuilderSize));
       const float k = value(random), cx = value(random), cz = value(random);
       fill(kMatrix, 0x7F7FFFFF);
       build_in_registers(row.address, k, cx, cz);
@@ -223,15 +203,7 @@ TEST_F(ShearModel, EveryCopyShearsTheModelThroughItsSectionsBuilder) {
     const std::map<size_t, addr_t> addresses = bind_copy_sections(BuilderRows(kShearBuilderCopies));
     for (const auto& row : rows) {
       const std::string where = "section " + std::to_string(row.section) + " at " + std::to_string(row.address);
-      FuncEntry entry{};
-      ASSERT_TRUE(recomp::overlays::find_function_entry(recomp::overlays::section_position(row.section),
-                                                        row.address - addresses.at(row.section), entry))
-          << where;
-      EXPECT_EQ(entry.function, &guest::copy_entry<&ShearModelAboutHeight>) << where;
-      EXPECT_EQ(entry.data, reinterpret_cast<uintptr_t>(&row.values)) << where;
-      EXPECT_EQ(entry.size, kShearModelSize) << where;
-
-      make_section_resident(row.section, addresses.at(row.section));
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&ShearModelAboutHeight>(row, addresses, kShearModelSize));
       Model(rdram, kModels[2]).flags() = 0x0001;
       EXPECT_EQ(shear(row.address, 42, 0.5f, 1.0f, 10.0f, -2.0f), kScriptDoneGoOn) << where;
       expect_bits(transform(2), sheared({}, false, 0.5f, 1.0f, 10.0f, -2.0f), where);

@@ -10,6 +10,7 @@
 
 #include "boot_core_testing/game_data.h"
 #include "guest/testing/guest_test.h"
+#include "guest/testing/matrix_product.h"
 
 namespace game {
 namespace {
@@ -82,15 +83,7 @@ TEST_F(MatrixTest, IdentitiesAndConversionsMatchTheFixedLayout) {
 TEST_F(MatrixTest, ProductsMayWriteOverEitherOperand) {
   const std::array<float, 16> a = {1, 2, 3, 4, 0.5f, -1, 2, 0, 3, 1, -2, 1, 10, 20, 30, 1};
   const std::array<float, 16> b = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};
-  std::array<float, 16> expected;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      float sum = a[4 * i] * b[j];
-      for (int k = 1; k < 4; ++k)
-        sum = sum + a[4 * i + k] * b[4 * k + j];
-      expected[static_cast<size_t>(4 * i + j)] = sum;
-    }
-  }
+  const std::array<float, 16> expected = guest::testing::multiply(a, b);
   set(fm(kA), a);
   set(fm(kB), b);
   mtx_f_multiply(rdram, fm(kA), fm(kB), fm(kOut));

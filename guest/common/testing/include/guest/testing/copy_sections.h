@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <span>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,37 @@ std::map<size_t, addr_t> bind_copy_sections(std::span<const CopyRow<Values>> row
 inline void make_section_resident(size_t section, addr_t address) {
   const auto range = recomp::overlays::get_section_range(recomp::overlays::section_position(section));
   recomp::overlays::load_overlays(range.rom_address, static_cast<int32_t>(address), range.size);
+}
+
+// Checks the lookup entry of a copy at its offset in its section: the family's `entry`
+// with the address of the row's values as its word and, where the family states one,
+// `size` as its size; then brings the section in, so that the copy can be called.
+// Returns whether the section has an entry there (nothing is checked or loaded if not).
+template <class Values>
+bool expect_copy_entry(recomp_func_t* entry, const CopyRow<Values>& row, const std::map<size_t, addr_t>& addresses,
+                       std::optional<uint32_t> size = std::nullopt) {
+  const std::string where = "section " + std::to_string(row.section) + " at " + std::to_string(row.address);
+  const addr_t section_address = addresses.at(row.section);
+  FuncEntry found{};
+  if (!recomp::overlays::find_function_entry(recomp::overlays::section_position(row.section),
+                                             row.address - section_address, found)) {
+    ADD_FAILURE() << where << ": no function entry";
+    return false;
+  }
+  EXPECT_EQ(found.function, entry) << where;
+  EXPECT_EQ(found.data, reinterpret_cast<uintptr_t>(&row.values)) << where;
+  if (size) {
+    EXPECT_EQ(found.size, *size) << where;
+  }
+  make_section_resident(row.section, section_address);
+  return true;
+}
+
+// The same for a family registered with `Body`, whose entry is `copy_entry<Body>`.
+template <auto Body, class Values>
+bool expect_copy_entry(const CopyRow<Values>& row, const std::map<size_t, addr_t>& addresses,
+                       std::optional<uint32_t> size = std::nullopt) {
+  return expect_copy_entry(&copy_entry<Body>, row, addresses, size);
 }
 
 }  // namespace guest::testing
