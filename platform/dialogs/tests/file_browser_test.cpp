@@ -51,20 +51,20 @@ TEST(FileBrowser, ListsFoldersFirstThroughTheFilterWithoutDotEntries) {
 }
 
 TEST(FileBrowser, TypedAndPastedPathsAreTakenAsThePlayerMeantThem) {
-  const fs::path here = "/work/here";
+  const fs::path here = "/games/here";
   setenv("HOME", "/home/player", 1);
   const struct {
     std::string text;
     fs::path expected;
   } cases[] = {
       {"/roms/a.z64", "/roms/a.z64"},
-      {"  roms/a.z64\n", "/work/here/roms/a.z64"},
+      {"  roms/a.z64\n", "/games/here/roms/a.z64"},
       {"'/roms/with space.z64'", "/roms/with space.z64"},
       {"\"/roms/a.z64\"", "/roms/a.z64"},
       {"file:///roms/with%20space%2B.z64", "/roms/with space+.z64"},
       {"~/roms", "/home/player/roms"},
       {"~", "/home/player"},
-      {"~other", "/work/here/~other"},
+      {"~other", "/games/here/~other"},
       {"   ", ""},
   };
   for (const auto& c : cases)
