@@ -86,6 +86,8 @@ struct MessageImageEntry : guest::Record<MessageImageEntry, 0x14> {
 inline constexpr guest::addr_t kMessageRenderState = 0x8014C500;
 // The glyph palettes: palette p is 16 colours at + 16 p.
 inline constexpr guest::addr_t kGlyphPalettes = 0x802F4560;
+// Loads the 16-colour palette at `palette` to texture memory for 4-bit glyphs.
+void load_glyph_palette(guest::Rdram rdram, guest::addr_t palette);
 
 // `options` of appendGfx_message.
 inline constexpr uint32_t kDrawGivenOpacity = 0x1;

@@ -958,6 +958,15 @@ void appendGfx_message(guest::Rdram rdram, MessagePrinter printer, int32_t pos_x
 GUEST_FUNCTION(guest::kSection2, 0x80127D90, appendGfx_message)
 
 void msg_restore_render_state(guest::Rdram rdram) { restore_render_state(rdram); }
+
+void load_glyph_palette(guest::Rdram rdram, guest::addr_t palette) {
+  gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 1, palette));
+  gfx_append(rdram, gbi::tile_sync());
+  gfx_append(rdram, gbi::set_tile({gbi::TexelFormat::Rgba, gbi::TexelSize::Bits4, 0, 0x100, 7}));
+  gfx_append(rdram, gbi::load_sync());
+  gfx_append(rdram, gbi::load_tlut({7, 0, 0, 15 * 4, 0}));
+  gfx_append(rdram, gbi::pipe_sync());
+}
 GUEST_FUNCTION(guest::kSection2, 0x8012C2E0, msg_restore_render_state)
 
 void msg_emit_glyph(guest::Rdram rdram, MessagePrinter printer, MessageDrawState state, int32_t code, int32_t palette,
@@ -985,13 +994,7 @@ void msg_emit_glyph(guest::Rdram rdram, MessagePrinter printer, MessageDrawState
 
   if ((state.draw_flags() & (MessageDrawState::kLoadPalette | MessageDrawState::kReloadPalette)) != 0) {
     state.draw_flags() &= static_cast<uint16_t>(~(MessageDrawState::kLoadPalette | MessageDrawState::kReloadPalette));
-    gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 1,
-                                             kGlyphPalettes + 16u * static_cast<uint32_t>(palette)));
-    gfx_append(rdram, gbi::tile_sync());
-    gfx_append(rdram, gbi::set_tile({gbi::TexelFormat::Rgba, gbi::TexelSize::Bits4, 0, 0x100, 7}));
-    gfx_append(rdram, gbi::load_sync());
-    gfx_append(rdram, gbi::load_tlut({7, 0, 0, 15 * 4, 0}));
-    gfx_append(rdram, gbi::pipe_sync());
+    load_glyph_palette(rdram, kGlyphPalettes + 16u * static_cast<uint32_t>(palette));
   }
   const guest::addr_t raster =
       font.mode_entry(state.mode()).rasters() + font.glyph_bytes() * static_cast<uint32_t>(code & 0xFF);

@@ -289,12 +289,7 @@ void msg_draw_option_pointer(guest::Rdram rdram, MessagePrinter p) {
   }
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, gbi::set_texture_lut(gbi::TlutType::Rgba16));
-  gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 1, kOptionPointerPalette));
-  gfx_append(rdram, gbi::tile_sync());
-  gfx_append(rdram, gbi::set_tile({gbi::TexelFormat::Rgba, gbi::TexelSize::Bits4, 0, 0x100, 7}));
-  gfx_append(rdram, gbi::load_sync());
-  gfx_append(rdram, gbi::load_tlut({7, 0, 0, 15 * 4, 0}));
-  gfx_append(rdram, gbi::pipe_sync());
+  load_glyph_palette(rdram, kOptionPointerPalette);
   gfx_append(rdram, gbi::set_render_mode(0x00504240));
   gfx_append(rdram, gbi::set_combine(0xFF97FF'FF2DFEFF));
   gfx_append(rdram, gbi::set_prim_color(0x28282800u | static_cast<uint32_t>(shadow_alpha)));
