@@ -4,6 +4,7 @@
 // their texture wrap masks are sized with.
 
 #include "guest/function.h"
+#include "guest/global.h"
 
 namespace game {
 
@@ -17,6 +18,24 @@ void blit_image_clipped(guest::Rdram rdram, guest::addr_t raster, int32_t width,
 void blit_palettized_image(guest::Rdram rdram, guest::addr_t raster, int32_t width, int32_t height, int32_t format,
                            int32_t size, guest::addr_t palette, int32_t x, int32_t y, int32_t clip_x, int32_t clip_y,
                            int32_t clip_width, int32_t clip_height, int32_t opacity);
+
+// The smallest scales the scaled blits accept and the term added to the block widths
+// (ROM data).
+inline constexpr guest::Global<double> scaled_blocks_min_scale{0x80150A40};
+inline constexpr guest::Global<double> scaled_blocks_width_term{0x80150A48};
+inline constexpr guest::Global<double> scaled_bands_min_scale{0x80150A50};
+
+// The image scaled by (scale_x, scale_y) pixels a texel and cut to the clip rectangle,
+// in blocks of 64 x 32 texels (4- and 16-bit texels are loaded). 1 when drawn, 0 when
+// rejected with nothing appended.
+int32_t blit_image_scaled_blocks(guest::Rdram rdram, guest::addr_t raster, int32_t width, int32_t height,
+                                 int32_t format, int32_t size, int32_t x, int32_t y, int32_t clip_x, int32_t clip_y,
+                                 int32_t clip_width, int32_t clip_height, float scale_x, float scale_y);
+// The same in full-width bands of as many rows as texture memory holds, for every
+// texel size; bands overlap by a row per whole pixel of enlargement.
+int32_t blit_image_scaled_bands(guest::Rdram rdram, guest::addr_t raster, int32_t width, int32_t height,
+                                int32_t format, int32_t size, int32_t x, int32_t y, int32_t clip_x, int32_t clip_y,
+                                int32_t clip_width, int32_t clip_height, float scale_x, float scale_y);
 
 // The number of divisions by `base` that bring `value` to 1 or below (at least 1).
 int32_t int_log_ceil(guest::Rdram rdram, int32_t value, uint32_t base);
