@@ -334,5 +334,21 @@ TEST_F(ScaledBlitsTest, TheBandBlitLoadsFullWidthBandsThatOverlapWhenEnlarged) {
   }
 }
 
+TEST_F(ScaledBlitsTest, EveryBandMovesDownTheImageAndAStuckWalkIsRejected) {
+  // Five times as high with three rows a band: an overlap of five rows would walk back
+  // up the image for ever, so each band starts one row below the last one's start.
+  EXPECT_EQ(blit_image_scaled_bands(rdram, kRaster, 600, 8, 2, 1, 0, 0, 0, 0, 320, 240, 0.5f, 5.0f), 1);
+  std::vector<uint32_t> first_rows;
+  for (const auto& [w0, w1] : list())
+    if ((w0 >> 24) == 0xF4)
+      first_rows.push_back((w0 & 0xFFF) >> 2);
+  EXPECT_EQ(first_rows, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
+  // A scale too small to move a band down a pixel never reaches the clip rectangle.
+  scaled_blocks_min_scale(rdram) = 0.0;
+  display_list_head(rdram) = kList;
+  EXPECT_EQ(blit_image_scaled_blocks(rdram, kRaster, 16, 8000, 0, 2, 0, 10, 0, 50, 320, 100, 1.0f, 0.01f), 0);
+  EXPECT_TRUE(list().empty());
+}
+
 }  // namespace
 }  // namespace game
