@@ -38,26 +38,27 @@ Words block_load(uint32_t format, uint32_t size, uint32_t width, const Block& b)
   const uint32_t f = format << 21;
   if (size == 0) {
     const uint32_t line = ((((b.s1 - b.s0 + 1) >> 1) + 7) >> 3) << 9;
-    return {{0xFD080000 | f | (((width >> 1) - 1) & 0xFFF), kRaster},
-            {0xF5080000 | f | line, 0x07014060},
-            {0xE6000000, 0},
-            {0xF4000000 | (2 * b.s0 & 0xFFF) << 12 | (b.t0 & 0x3FF) << 2,
-             0x07000000 | (2 * b.s1 & 0xFFE) << 12 | (4 * b.t1 & 0xFFC)},
-            {0xE7000000, 0},
-            {0xF5000000 | f | line, 0x00014060},
-            {0xF2000000 | (4 * b.s0 & 0xFFF) << 12 | (b.t0 & 0x3FF) << 2,
-             (4 * b.s1 & 0xFFC) << 12 | (b.t1 & 0x3FF) << 2}};
+    return {
+        {0xFD080000 | f | (((width >> 1) - 1) & 0xFFF), kRaster},
+        {0xF5080000 | f | line, 0x07014060},
+        {0xE6000000, 0},
+        {0xF4000000 | (2 * b.s0 & 0xFFF) << 12 | (b.t0 & 0x3FF) << 2,
+         0x07000000 | (2 * b.s1 & 0xFFE) << 12 | (4 * b.t1 & 0xFFC)},
+        {0xE7000000, 0},
+        {0xF5000000 | f | line, 0x00014060},
+        {0xF2000000 | (4 * b.s0 & 0xFFF) << 12 | (b.t0 & 0x3FF) << 2, (4 * b.s1 & 0xFFC) << 12 | (b.t1 & 0x3FF) << 2}};
   }
   const uint32_t line = (size == 1 ? (b.s1 - b.s0 + 8) >> 3 : ((b.s1 - b.s0) * 2 + 9) >> 3) << 9;
   const uint32_t bits = size == 1 ? 0x080000 : 0x100000;
-  return {{0xFD000000 | bits | f | ((width - 1) & 0xFFF), kRaster},
-          {0xF5000000 | bits | f | line, 0x07014060},
-          {0xE6000000, 0},
-          {0xF4000000 | (4 * b.s0 & 0xFFF) << 12 | (b.t0 & 0x3FF) << 2,
-           0x07000000 | (4 * b.s1 & 0xFFC) << 12 | (4 * b.t1 & 0xFFC)},
-          {0xE7000000, 0},
-          {0xF5000000 | bits | f | line, 0x00014060},
-          {0xF2000000 | (4 * b.s0 & 0xFFF) << 12 | (b.t0 & 0x3FF) << 2, (4 * b.s1 & 0xFFC) << 12 | (b.t1 & 0x3FF) << 2}};
+  return {
+      {0xFD000000 | bits | f | ((width - 1) & 0xFFF), kRaster},
+      {0xF5000000 | bits | f | line, 0x07014060},
+      {0xE6000000, 0},
+      {0xF4000000 | (4 * b.s0 & 0xFFF) << 12 | (b.t0 & 0x3FF) << 2,
+       0x07000000 | (4 * b.s1 & 0xFFC) << 12 | (4 * b.t1 & 0xFFC)},
+      {0xE7000000, 0},
+      {0xF5000000 | bits | f | line, 0x00014060},
+      {0xF2000000 | (4 * b.s0 & 0xFFF) << 12 | (b.t0 & 0x3FF) << 2, (4 * b.s1 & 0xFFC) << 12 | (b.t1 & 0x3FF) << 2}};
 }
 // The load and rectangle of one block, one texel a pixel.
 Words block_words(uint32_t format, uint32_t size, uint32_t width, const Block& b) {
@@ -163,7 +164,6 @@ TEST_F(ImageBlitsTest, ThePalettizedBlitSetsTheStateForItsOpacity) {
   EXPECT_EQ(list(), modes) << "opacity 0: the modes and nothing more";
 }
 
-
 // The scaled blits, with the ROM's smallest scales and block-width term stored by the test.
 class ScaledBlitsTest : public ImageBlitsTest {
  protected:
@@ -197,33 +197,69 @@ TEST_F(ScaledBlitsTest, TheBlockBlitDrawsScaledBlocksCutAtTheClipEdges) {
   };
   const Case cases[] = {
       {"one texel a pixel, 16 bits",
-       0, 2, 0, 0, 0, 0, 320, 240, 1.0f, 1024,
+       0,
+       2,
+       0,
+       0,
+       0,
+       0,
+       320,
+       240,
+       1.0f,
+       1024,
        {{0, 63, 0, 31, 0, 0, 64, 32, 0, 0},
         {64, 99, 0, 31, 64, 0, 99, 32, 0, 0},
         {0, 63, 32, 39, 0, 32, 64, 40, 0, 0},
         {64, 99, 32, 39, 64, 32, 99, 40, 0, 0}}},
       {"doubled, 4 bits",
-       2, 0, 10, 20, 0, 0, 320, 240, 2.0f, 512,
+       2,
+       0,
+       10,
+       20,
+       0,
+       0,
+       320,
+       240,
+       2.0f,
+       512,
        {{0, 63, 0, 31, 10, 20, 138, 84, 0, 0},
         {64, 99, 0, 31, 138, 20, 209, 84, 0, 0},
         {0, 63, 32, 39, 10, 84, 138, 100, 0, 0},
         {64, 99, 32, 39, 138, 84, 209, 100, 0, 0}}},
       {"doubled, cut right and bottom",
-       2, 0, 10, 20, 0, 0, 150, 90, 2.0f, 512,
+       2,
+       0,
+       10,
+       20,
+       0,
+       0,
+       150,
+       90,
+       2.0f,
+       512,
        {{0, 63, 0, 31, 10, 20, 138, 84, 0, 0},
         {64, 99, 0, 31, 138, 20, 149, 84, 0, 0},
         {0, 63, 32, 39, 10, 84, 138, 90, 0, 0},
         {64, 99, 32, 39, 138, 84, 149, 90, 0, 0}}},
       {"doubled, cut left and top past a whole band",
-       0, 2, -30, -70, 0, 0, 320, 240, 2.0f, 512,
+       0,
+       2,
+       -30,
+       -70,
+       0,
+       0,
+       320,
+       240,
+       2.0f,
+       512,
        {{0, 63, 32, 39, 0, 0, 98, 10, 480, 1120}, {64, 99, 32, 39, 98, 0, 169, 10, 0, 1120}}},
   };
   for (const Case& c : cases) {
     display_list_head(rdram) = kList;
-    EXPECT_EQ(blit_image_scaled_blocks(rdram, kRaster, 100, 40, static_cast<int32_t>(c.format),
-                                       static_cast<int32_t>(c.size), c.x, c.y, c.clip_x, c.clip_y, c.clip_w, c.clip_h,
-                                       c.scale, c.scale),
-              1)
+    EXPECT_EQ(
+        blit_image_scaled_blocks(rdram, kRaster, 100, 40, static_cast<int32_t>(c.format), static_cast<int32_t>(c.size),
+                                 c.x, c.y, c.clip_x, c.clip_y, c.clip_w, c.clip_h, c.scale, c.scale),
+        1)
         << c.name;
     Words expected;
     for (const Piece& p : c.pieces) {
@@ -263,9 +299,8 @@ TEST_F(ScaledBlitsTest, RejectedImagesAppendNothing) {
   for (const Case& c : cases) {
     display_list_head(rdram) = kList;
     const auto blit = c.bands ? blit_image_scaled_bands : blit_image_scaled_blocks;
-    EXPECT_EQ(blit(rdram, kRaster, c.width, c.height, c.format, c.size, c.x, c.y, 50, 10, 100, 80, c.scale_x,
-                   c.scale_y),
-              0)
+    EXPECT_EQ(
+        blit(rdram, kRaster, c.width, c.height, c.format, c.size, c.x, c.y, 50, 10, 100, 80, c.scale_x, c.scale_y), 0)
         << c.name;
     EXPECT_TRUE(list().empty()) << c.name;
   }
@@ -303,11 +338,33 @@ TEST_F(ScaledBlitsTest, TheBandBlitLoadsFullWidthBandsThatOverlapWhenEnlarged) {
   };
   const Case cases[] = {
       {"a 64 x 64 intensity image in one band",
-       64, 64, 4, 1, 0, 0, 1.0f, 1.0f, 6, 6, 1024, 1024,
+       64,
+       64,
+       4,
+       1,
+       0,
+       0,
+       1.0f,
+       1.0f,
+       6,
+       6,
+       1024,
+       1024,
        {{0, 63, 0, 0, 64, 64, 0, 0}}},
       // 2048 / 600 = 3 rows a band; each band starts 2 rows and 5 pixels above the last one's end.
       {"600 wide, 2.5 times as high",
-       600, 8, 2, 1, 0, 0, 0.5f, 2.5f, 10, 3, 2048, 409,
+       600,
+       8,
+       2,
+       1,
+       0,
+       0,
+       0.5f,
+       2.5f,
+       10,
+       3,
+       2048,
+       409,
        {{0, 2, 0, 0, 300, 7, 0, 0},
         {1, 3, 0, 2, 300, 9, 0, 0},
         {2, 4, 0, 4, 300, 11, 0, 0},
@@ -315,14 +372,25 @@ TEST_F(ScaledBlitsTest, TheBandBlitLoadsFullWidthBandsThatOverlapWhenEnlarged) {
         {4, 6, 0, 8, 300, 15, 0, 0},
         {5, 7, 0, 10, 300, 17, 0, 0}}},
       {"16 bits, cut at the left and past a whole band at the top",
-       64, 64, 0, 2, -16, -40, 1.0f, 1.0f, 6, 6, 1024, 1024,
+       64,
+       64,
+       0,
+       2,
+       -16,
+       -40,
+       1.0f,
+       1.0f,
+       6,
+       6,
+       1024,
+       1024,
        {{32, 63, 0, 0, 48, 24, 512, 1280}}},
   };
   for (const Case& c : cases) {
     display_list_head(rdram) = kList;
     EXPECT_EQ(blit_image_scaled_bands(rdram, kRaster, static_cast<int32_t>(c.width), static_cast<int32_t>(c.height),
-                                      static_cast<int32_t>(c.format), static_cast<int32_t>(c.size), c.x, c.y, 0, 0,
-                                      320, 240, c.scale_x, c.scale_y),
+                                      static_cast<int32_t>(c.format), static_cast<int32_t>(c.size), c.x, c.y, 0, 0, 320,
+                                      240, c.scale_x, c.scale_y),
               1)
         << c.name;
     Words expected;

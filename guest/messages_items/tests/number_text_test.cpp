@@ -24,7 +24,8 @@ struct Style {
   uint8_t advance[10];
   uint8_t fixed;
 };
-constexpr Style kStyles[] = {{8, 10, 40, {6, 4, 7, 7, 8, 7, 7, 6, 7, 7}, 8}, {16, 16, 128, {9, 5, 9, 9, 10, 9, 9, 9, 9, 9}, 11}};
+constexpr Style kStyles[] = {{8, 10, 40, {6, 4, 7, 7, 8, 7, 7, 6, 7, 7}, 8},
+                             {16, 16, 128, {9, 5, 9, 9, 10, 9, 9, 9, 9, 9}, 11}};
 
 class NumberTextTest : public guest::testing::GuestTest {
  protected:
@@ -101,7 +102,8 @@ Words expected(int32_t value, int32_t x, int32_t y, uint32_t style, uint32_t pal
   Words w = {{0xDE000000, 0x8014C368}};
   if ((flags & 4) != 0)
     for (int i = 0; i < n; ++i) {
-      w.insert(w.end(), {{0xE7000000, 0}, {0xE200001C, 0x00504240}, {0xFCFF97FF, 0xFF2DFEFF}, {0xFA000000, 0x28282848}});
+      w.insert(w.end(),
+               {{0xE7000000, 0}, {0xE200001C, 0x00504240}, {0xFCFF97FF, 0xFF2DFEFF}, {0xFA000000, 0x28282848}});
       append_glyph(w, style, static_cast<uint32_t>(text[i] - '0'), positions[static_cast<size_t>(i)] + 2, y);
       w.push_back({0xE7000000, 0});
     }
@@ -130,9 +132,15 @@ TEST_F(NumberTextTest, ValuesAreDrawnAsPlacedDigitGlyphs) {
     uint32_t style, palette, opacity, flags;
   };
   const Case cases[] = {
-      {0, 20, 30, 0, 0, 255, 0},          {42, 100, 50, 0, 3, 255, 1},        {42, 100, 50, 0, 3, 255, 3},
-      {1234567890, 10, 2, 1, 1, 128, 4},  {2147483647, 300, 242, 0, 5, 200, 5}, {907, 0, 100, 0, 2, 255, 4},
-      {305, 318, 120, 1, 7, 128, 2},      {99, 12, 1, 0, 0, 255, 0},          {99, 12, 243, 0, 0, 255, 4},
+      {0, 20, 30, 0, 0, 255, 0},
+      {42, 100, 50, 0, 3, 255, 1},
+      {42, 100, 50, 0, 3, 255, 3},
+      {1234567890, 10, 2, 1, 1, 128, 4},
+      {2147483647, 300, 242, 0, 5, 200, 5},
+      {907, 0, 100, 0, 2, 255, 4},
+      {305, 318, 120, 1, 7, 128, 2},
+      {99, 12, 1, 0, 0, 255, 0},
+      {99, 12, 243, 0, 0, 255, 4},
       {86420, 1, 200, 1, 4, 0, 7},
   };
   for (const Case& c : cases) {

@@ -33,9 +33,9 @@ int32_t blit_image_scaled_blocks(guest::Rdram rdram, guest::addr_t raster, int32
                                  int32_t clip_width, int32_t clip_height, float scale_x, float scale_y);
 // The same in full-width bands of as many rows as texture memory holds, for every
 // texel size; bands overlap by a row per whole pixel of enlargement.
-int32_t blit_image_scaled_bands(guest::Rdram rdram, guest::addr_t raster, int32_t width, int32_t height,
-                                int32_t format, int32_t size, int32_t x, int32_t y, int32_t clip_x, int32_t clip_y,
-                                int32_t clip_width, int32_t clip_height, float scale_x, float scale_y);
+int32_t blit_image_scaled_bands(guest::Rdram rdram, guest::addr_t raster, int32_t width, int32_t height, int32_t format,
+                                int32_t size, int32_t x, int32_t y, int32_t clip_x, int32_t clip_y, int32_t clip_width,
+                                int32_t clip_height, float scale_x, float scale_y);
 
 // The number of divisions by `base` that bring `value` to 1 or below (at least 1).
 int32_t int_log_ceil(guest::Rdram rdram, int32_t value, uint32_t base);

@@ -215,8 +215,7 @@ int32_t blit_image_scaled_blocks(guest::Rdram rdram, guest::addr_t raster, int32
   const int16_t cx = static_cast<int16_t>(clip_x16), cy = static_cast<int16_t>(clip_y16);
   const int16_t cx_end = static_cast<int16_t>(cx + static_cast<int16_t>(clip_width16));
   const int16_t cy_end = static_cast<int16_t>(cy + static_cast<int16_t>(clip_height16));
-  if (!scaled_visible(x, y, cx, cy, cx_end, cy_end, width, height, scale_x, scale_y,
-                      scaled_blocks_min_scale(rdram)))
+  if (!scaled_visible(x, y, cx, cy, cx_end, cy_end, width, height, scale_x, scale_y, scaled_blocks_min_scale(rdram)))
     return 0;
   const double term = scaled_blocks_width_term(rdram);
   const double band_height = 32.0 * static_cast<double>(scale_y) + 0.5;
@@ -331,20 +330,13 @@ void load_band(guest::Rdram rdram, guest::addr_t raster, int32_t width, uint8_t 
   const bool four_bit = size == 0;
   const gbi::TexelSize render_size = gbi::texel_size(size);
   const gbi::TexelSize load_size = four_bit ? gbi::TexelSize::Bits8 : render_size;
-  const int32_t line = four_bit ? ((width >> 1) + 7) >> 3 : size == 1 ? (width - 1 + 8) >> 3 : ((width - 1) * 2 + 9) >> 3;
+  const int32_t line = four_bit    ? ((width >> 1) + 7) >> 3
+                       : size == 1 ? (width - 1 + 8) >> 3
+                                   : ((width - 1) * 2 + 9) >> 3;
   const auto tile = [&](gbi::TexelSize texel_size, uint8_t index) {
-    return gbi::SetTileFields{f,
-                              texel_size,
-                              static_cast<uint16_t>(line & 0x1FF),
-                              0,
-                              index,
-                              0,
-                              0,
-                              static_cast<uint8_t>(masks_t & 15),
-                              0,
-                              0,
-                              static_cast<uint8_t>(masks_s & 15),
-                              0};
+    return gbi::SetTileFields{
+        f, texel_size, static_cast<uint16_t>(line & 0x1FF), 0, index, 0, 0, static_cast<uint8_t>(masks_t & 15),
+        0, 0,          static_cast<uint8_t>(masks_s & 15),  0};
   };
   const auto u12 = [](int32_t v) { return static_cast<uint16_t>(static_cast<uint32_t>(v) & 0xFFF); };
   const uint16_t ult = u12((t0 & 0x3FF) << 2);
@@ -362,10 +354,9 @@ void load_band(guest::Rdram rdram, guest::addr_t raster, int32_t width, uint8_t 
 // A width of 0 or less (the guest would divide by zero) is rejected like an image
 // outside the clip rectangle; an overlap as deep as the band is cut to leave every band
 // one new row, where the guest would walk back up the image for ever.
-int32_t blit_image_scaled_bands(guest::Rdram rdram, guest::addr_t raster, int32_t width, int32_t height,
-                                int32_t format, int32_t size, int32_t x16, int32_t y16, int32_t clip_x16,
-                                int32_t clip_y16, int32_t clip_width16, int32_t clip_height16, float scale_x,
-                                float scale_y) {
+int32_t blit_image_scaled_bands(guest::Rdram rdram, guest::addr_t raster, int32_t width, int32_t height, int32_t format,
+                                int32_t size, int32_t x16, int32_t y16, int32_t clip_x16, int32_t clip_y16,
+                                int32_t clip_width16, int32_t clip_height16, float scale_x, float scale_y) {
   const int16_t x = static_cast<int16_t>(x16), y = static_cast<int16_t>(y16);
   const int16_t cx = static_cast<int16_t>(clip_x16), cy = static_cast<int16_t>(clip_y16);
   const int16_t cx_end = static_cast<int16_t>(cx + static_cast<int16_t>(clip_width16));

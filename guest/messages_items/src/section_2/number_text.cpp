@@ -39,21 +39,21 @@ void msg_draw_number_glyph(guest::Rdram rdram, guest::addr_t image, int32_t styl
   const auto u12 = [](int32_t v) { return static_cast<uint16_t>(static_cast<uint32_t>(v) & 0xFFF); };
   // The 4-bit image is loaded as 8-bit texels of half its width.
   const uint16_t line = static_cast<uint16_t>((((w >> 1) + 7) >> 3) & 0x1FF);
-  gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Ci, gbi::TexelSize::Bits8,
-                                           static_cast<uint32_t>(w >> 1), image));
+  gfx_append(rdram,
+             gbi::set_texture_image(gbi::TexelFormat::Ci, gbi::TexelSize::Bits8, static_cast<uint32_t>(w >> 1), image));
   gfx_append(rdram, gbi::set_tile({gbi::TexelFormat::Ci, gbi::TexelSize::Bits8, line, 0, 7}));
   gfx_append(rdram, gbi::load_sync());
   gfx_append(rdram, gbi::load_tile({7, 0, 0, u12(2 * (w - 1)), u12(4 * (h - 1))}));
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, gbi::set_tile({gbi::TexelFormat::Ci, gbi::TexelSize::Bits4, line, 0, 0}));
   gfx_append(rdram, gbi::set_tile_size({0, 0, 0, u12(4 * (w - 1)), u12(4 * (h - 1))}));
-  gfx_append(rdram,
-             gbi::texture_rectangle({0, u12(4 * x), u12(4 * y), u12(4 * (x + w)), u12(4 * (y + h))}, {0, 0, 1024, 1024}));
+  gfx_append(rdram, gbi::texture_rectangle({0, u12(4 * x), u12(4 * y), u12(4 * (x + w)), u12(4 * (y + h))},
+                                           {0, 0, 1024, 1024}));
 }
 GUEST_FUNCTION(guest::kSection2, 0x801274C0, msg_draw_number_glyph)
 
-void msg_draw_number_text(guest::Rdram rdram, int32_t value, int32_t x, int32_t y, int32_t style_index,
-                          int32_t palette, int32_t opacity, int32_t flags) {
+void msg_draw_number_text(guest::Rdram rdram, int32_t value, int32_t x, int32_t y, int32_t style_index, int32_t palette,
+                          int32_t opacity, int32_t flags) {
   if (static_cast<uint32_t>(y - 2) >= 241)
     return;
   const NumberStyle style = number_style(rdram, style_index);
