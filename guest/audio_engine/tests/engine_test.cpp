@@ -471,7 +471,7 @@ TEST_F(WholeBankTest, BadBanksLoadNothingAndLeaveTheSlotsAsTheyWere) {
       {"size 0", 0x04, 0, kGiven, 0, 2, kGiven},
       {"kind DR", 0x0C, 0x44520000, 0, 0, 2, 0},
       {"shorter than its header", 0x04, 0x20, kGiven, 0, 2, kGiven},
-      {"larger than the heap", 0x04, 0x00100000, 0, 0, 2, 0},
+      {"larger than the heap", 0x04, 0x00100000, kGiven, 0, 2, kGiven},
       {"no instruments", 0x10, 0, kGiven, 0, 2, kGiven},  // offsets 0 and ...
       {"instrument past the file", 0x14, 0x00F00000, kGiven, 0, 2, kGiven},
       {"bank past its set", 0x00, 0x424B0000, kGiven, 4, 1, kGiven},
