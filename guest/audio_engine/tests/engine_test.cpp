@@ -534,6 +534,12 @@ TEST_F(ArchiveTest, SongBankScanEndsAtTheTerminatorOrTheTableEnd) {
   au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));
   ASSERT_EQ(globals.extra_files(), globals.song_table() + 16);
   EXPECT_EQ(au_load_song_banks(rdram, 0), kAuOk);
+  // A table shorter than one entry holds no song: every song index is out of range.
+  put_half(kArchive + 0x10E, 4);
+  au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));
+  EXPECT_EQ(globals.song_count(), 0u);
+  EXPECT_EQ(au_load_song_for_player(rdram, 5, 0x80340000, bgm_player_0(rdram)),
+            static_cast<uint32_t>(kAuSongIndexOutOfRange));
 }
 
 }  // namespace

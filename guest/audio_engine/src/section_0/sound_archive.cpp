@@ -120,7 +120,9 @@ void au_load_archive_index(guest::Rdram rdram, AuGlobals globals, uint32_t archi
   globals.extra_files() = load_table(0x10);
   globals.resident_banks() = startup + half(0x08);
   globals.resident_banks_size() = round16(half(0x0A));
-  globals.song_count() = static_cast<uint32_t>(static_cast<uint16_t>(half(0x0E)) >> 3) - 1;
+  // The last entry is the terminator; a table shorter than one entry holds no song.
+  const uint32_t entries = static_cast<uint32_t>(static_cast<uint16_t>(half(0x0E)) >> 3);
+  globals.song_count() = entries == 0 ? 0 : entries - 1;
 }
 
 int32_t au_fetch_archive_entry(guest::Rdram rdram, uint32_t index, uint8_t kind, ArchiveEntry& out) {
