@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "audio_engine/driver.h"
@@ -335,6 +337,209 @@ TEST_F(ArchiveTest, DrumTableKeepsWholeGroupsAndFillsTheRestWithTheDefault) {
   put_cartridge_word(kArchive + 0x504, 16 + 100);  // no whole group: every entry the default
   au_load_drum_table(rdram, globals, kArchive + 0x500);
   EXPECT_EQ(entry_byte(0, 4), 127);
+}
+
+TEST_F(ArchiveTest, ByteCopyCopiesForwardAtAnyAlignment) {
+  constexpr uint32_t kBase = 0x80300000;
+  struct Case {
+    uint32_t source, destination;  // offsets from kBase
+    int32_t count;
+  };
+  // Apart, unaligned; onto the next byte (a forward copy repeats the first); none.
+  const Case cases[] = {{0x01, 0x42, 7}, {0x10, 0x11, 6}, {0x20, 0x60, 0}, {0x20, 0x60, -3}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> model(0x80);
+    for (uint32_t i = 0; i < model.size(); ++i) {
+      model[i] = static_cast<uint8_t>(i * 13 + 5);
+      guest::store<uint8_t>(rdram, kBase + i, model[i]);
+    }
+    for (int32_t i = 0; i < c.count; ++i)
+      model[c.destination + static_cast<uint32_t>(i)] = model[c.source + static_cast<uint32_t>(i)];
+    au_byte_copy(rdram, kBase + c.source, kBase + c.destination, c.count);
+    for (uint32_t i = 0; i < model.size(); ++i)
+      ASSERT_EQ(guest::load<uint8_t>(rdram, kBase + i), model[i]) << c.source << " " << c.count << " at " << i;
+  }
+}
+
+// A whole bank file with its samples: the header, instruments 0 and 3, an envelope table
+// and 96 bytes of sample data, laid out byte by byte.
+class WholeBankTest : public ArchiveTest {
+ protected:
+  static constexpr uint32_t kRom = kArchive + 0x800;
+  static constexpr uint32_t kSize = 0x110;
+  static constexpr uint32_t kSample = 0xB0;
+
+  std::vector<uint8_t> file = std::vector<uint8_t>(kSize);
+
+  void put16(uint32_t at, uint16_t value) {
+    file[at] = static_cast<uint8_t>(value >> 8);
+    file[at + 1] = static_cast<uint8_t>(value);
+  }
+  void put32(uint32_t at, uint32_t value) {
+    put16(at, static_cast<uint16_t>(value >> 16));
+    put16(at + 2, static_cast<uint16_t>(value));
+  }
+
+  void SetUp() override {
+    ArchiveTest::SetUp();
+    lay_out();
+  }
+
+  void lay_out() {
+    file.assign(kSize, 0);
+    put16(0x00, kBankMagic);
+    put32(0x04, kSize);
+    put16(0x0C, kBankKindCr);
+    put16(0x12, 0x40);
+    put16(0x12 + 6, 0x70);
+    for (const auto& [ins, rate] : {std::pair{0x40u, 16000u}, std::pair{0x70u, 8000u}}) {
+      put32(ins + 0x00, kSample);
+      put32(ins + 0x04, kSize - kSample);
+      put32(ins + 0x18, 0xA0);
+      put16(ins + 0x1C, 16);
+      put32(ins + 0x20, rate);
+      put32(ins + 0x2C, 0xA0);
+    }
+    put32(0x70 + 0x08, 0xA0);  // instrument 3 has loop predictor state
+    const uint8_t table[] = {2, 0, 0, 0, 0, 0x0C, 0, 0x0E, 0, 0x10, 0, 0x12};
+    std::copy(std::begin(table), std::end(table), file.begin() + 0xA0);
+    for (uint32_t i = kSample; i < kSize; ++i)
+      file[i] = static_cast<uint8_t>(i * 7 + 1);
+  }
+
+  uint32_t load(uint32_t destination, int32_t bank, int32_t bank_set) {
+    put_cartridge_bytes(kRom, file);
+    guest::Frame frame(rdram);
+    const uint32_t word = frame.bytes(4);
+    guest::store<uint32_t>(rdram, word, kRom);
+    return au_load_bank_whole(rdram, word, destination, bank, bank_set);
+  }
+};
+
+TEST_F(WholeBankTest, LoadsTheFileWithItsSamplesAndRelocatesIntoRam) {
+  const AuHeap heap = au_heap(rdram);
+  const uint32_t block = heap.next_free();
+  const uint32_t bank = load(0, 5, 2);
+  EXPECT_EQ(bank, block);
+  EXPECT_EQ(heap.next_free(), block + kSize);
+  // The bytes the relocation leaves alone are the file's.
+  for (const auto& [from, to] : {std::pair{0u, 0x0Eu}, std::pair{0x0Fu, 0x40u}, std::pair{0xA0u, kSize}})
+    for (uint32_t i = from; i < to; ++i)
+      ASSERT_EQ(guest::load<uint8_t>(rdram, bank + i), file[i]) << i;
+  EXPECT_EQ(BankHeader(rdram, bank).relocated(), 1);
+  const uint32_t slots = au_get_BK_instruments(rdram, 2, 5);
+  struct Expected {
+    int32_t slot;
+    uint32_t record, loop_state;
+    float tuning;
+  };
+  for (const Expected& e : {Expected{0, 0x40, 0, 0.5f}, Expected{3, 0x70, bank + 0xA0, 0.25f}}) {
+    const uint32_t at = guest::load<uint32_t>(rdram, slots + 4 * static_cast<uint32_t>(e.slot));
+    ASSERT_EQ(at, bank + e.record) << e.slot;
+    const Instrument ins(rdram, at);
+    EXPECT_EQ(ins.sample(), bank + kSample);  // the samples are in the loaded file
+    EXPECT_EQ(ins.length(), kSize - kSample);
+    EXPECT_EQ(ins.loop_state(), e.loop_state);
+    EXPECT_EQ(ins.codebook(), bank + 0xA0);
+    EXPECT_EQ(ins.codebook_size(), 16);
+    EXPECT_EQ(ins.envelopes(), bank + 0xA0);
+    EXPECT_EQ(ins.tuning(), e.tuning);
+    EXPECT_EQ(ins.medium(), 0);
+  }
+  EXPECT_EQ(guest::load<uint32_t>(rdram, slots + 4), au_globals(rdram).default_instrument().get());
+  // Its samples play from RAM: the first sample bytes are the file's.
+  EXPECT_EQ(guest::load<uint8_t>(rdram, Instrument(rdram, bank + 0x40).sample()), file[kSample]);
+
+  const uint32_t given = 0x80340000;  // into a given destination, no heap block taken
+  EXPECT_EQ(load(given, 1, 3), given);
+  EXPECT_EQ(heap.next_free(), block + kSize);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, au_get_BK_instruments(rdram, 3, 1)), given + 0x40);
+}
+
+TEST_F(WholeBankTest, BadBanksLoadNothingAndLeaveTheSlotsAsTheyWere) {
+  constexpr uint32_t kGiven = 0x80340000;
+  constexpr uint32_t kHeld = 0x12345678;
+  struct Case {
+    const char* what;
+    uint32_t at, value;  // one word of the file changed
+    uint32_t destination;
+    int32_t bank, bank_set;
+    uint32_t result;
+  };
+  const Case cases[] = {
+      {"not BK", 0x00, 0x424C0000, kGiven, 0, 2, kGiven},
+      {"size 0", 0x04, 0, kGiven, 0, 2, kGiven},
+      {"kind DR", 0x0C, 0x44520000, 0, 0, 2, 0},
+      {"shorter than its header", 0x04, 0x20, kGiven, 0, 2, kGiven},
+      {"larger than the heap", 0x04, 0x00100000, kGiven, 0, 2, kGiven},
+      {"no instruments", 0x10, 0, kGiven, 0, 2, kGiven},  // offsets 0 and ...
+      {"instrument past the file", 0x14, 0x00F00000, kGiven, 0, 2, kGiven},
+      {"bank past its set", 0x00, 0x424B0000, kGiven, 4, 1, kGiven},
+  };
+  for (const Case& c : cases) {
+    lay_out();
+    put32(c.at, c.value);
+    if (std::string(c.what) == "no instruments")
+      put32(0x18, 0);  // ... 3 cleared
+    const uint32_t slots = au_get_BK_instruments(rdram, c.bank_set, c.bank);
+    for (uint32_t i = 0; i < 16; ++i)
+      guest::store<uint32_t>(rdram, slots + 4 * i, kHeld);
+    guest::store<uint8_t>(rdram, kGiven + 0x0E, 0);
+    const uint32_t next_free = au_heap(rdram).next_free();
+    EXPECT_EQ(load(c.destination, c.bank, c.bank_set), c.result) << c.what;
+    for (uint32_t i = 0; i < 16; ++i)
+      ASSERT_EQ(guest::load<uint32_t>(rdram, slots + 4 * i), kHeld) << c.what << " slot " << i;
+    EXPECT_EQ(BankHeader(rdram, kGiven).relocated(), 0) << c.what;
+    EXPECT_EQ(au_heap(rdram).next_free(), next_free) << c.what;
+  }
+}
+
+TEST_F(ArchiveTest, SongBanksLoadForTheFirstSongOfAFile) {
+  const AuGlobals globals = au_globals(rdram);
+  au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));
+  const uint32_t slots = au_get_BK_instruments(rdram, 1, 0);
+  EXPECT_EQ(au_load_song_banks(rdram, 4), kAuOk);  // no song uses file 4
+  EXPECT_EQ(guest::load<uint32_t>(rdram, slots), 0u);
+
+  EXPECT_EQ(au_load_song_banks(rdram, 3), kAuOk);  // song 0: archive file 1 as bank 0
+  const uint32_t buffer = globals.song_bank_buffers(0);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, slots), buffer + 0x40);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, slots + 12), buffer + 0x70);
+  const Instrument ins(rdram, buffer + 0x40);
+  EXPECT_EQ(ins.sample(), kArchive + 0x200 + 0x1000);
+  EXPECT_EQ(ins.medium(), 1);
+  for (uint32_t i = 0; i < 0x40; ++i) {
+    const uint8_t expected = i == 0x0E ? 1 : game::testing::test_cartridge()[kArchive + 0x200 + i];
+    ASSERT_EQ(guest::load<uint8_t>(rdram, buffer + i), expected) << i;
+  }
+
+  // A listed bank of another kind: the others still load, the status says so.
+  put_cartridge_bytes(kArchive + 0x140, {0, 3, 0, 3, 0, 1});
+  au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));
+  EXPECT_EQ(au_load_song_banks(rdram, 3), kAuArchiveWrongKind);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, au_get_BK_instruments(rdram, 1, 1)), globals.song_bank_buffers(1) + 0x40);
+}
+
+TEST_F(ArchiveTest, SongBankScanEndsAtTheTerminatorOrTheTableEnd) {
+  const AuGlobals globals = au_globals(rdram);
+  // A song of file 4 after the terminator is not found.
+  put_half(kArchive + 0x10E, 32);
+  put_cartridge_bytes(kArchive + 0x158, {0, 4, 0, 1});
+  au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));
+  EXPECT_EQ(au_load_song_banks(rdram, 4), kAuOk);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, au_get_BK_instruments(rdram, 1, 0)), 0u);
+  // A table without a terminator: the extra-file table that follows it in the heap
+  // ({0, 4, 5}: file 0 with two banks of kind 0x40) is not read as a song.
+  put_half(kArchive + 0x10E, 16);
+  au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));
+  ASSERT_EQ(globals.extra_files(), globals.song_table() + 16);
+  EXPECT_EQ(au_load_song_banks(rdram, 0), kAuOk);
+  // A table shorter than one entry holds no song: every song index is out of range.
+  put_half(kArchive + 0x10E, 4);
+  au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));
+  EXPECT_EQ(globals.song_count(), 0u);
+  EXPECT_EQ(au_load_song_for_player(rdram, 5, 0x80340000, bgm_player_0(rdram)),
+            static_cast<uint32_t>(kAuSongIndexOutOfRange));
 }
 
 }  // namespace

@@ -72,6 +72,9 @@ int32_t au_fetch_archive_entry(guest::Rdram rdram, uint32_t index, uint8_t kind,
 int32_t au_fetch_extra_file(guest::Rdram rdram, AuGlobals globals, int32_t slot, uint8_t kind, ArchiveEntry& out);
 uint32_t au_get_BK_instruments(guest::Rdram rdram, int32_t bank_set, int32_t bank);
 uint32_t au_load_bank(guest::Rdram rdram, uint32_t rom, uint32_t destination, int32_t bank, int32_t bank_set);
+// The whole bank file, samples included, from the cartridge address held at `rom_word`.
+uint32_t au_load_bank_whole(guest::Rdram rdram, uint32_t rom_word, uint32_t destination, int32_t bank,
+                            int32_t bank_set);
 void au_relocate_instruments(guest::Rdram rdram, uint32_t sample_base, uint32_t bank, uint32_t slots, int32_t count,
                              uint8_t medium);
 void au_clear_bank(guest::Rdram rdram, int32_t bank, int32_t bank_set);
@@ -80,11 +83,14 @@ uint32_t au_get_instrument(guest::Rdram rdram, AuGlobals globals, uint8_t select
 // The song's name word, or a result code of the load.
 uint32_t au_load_song_for_player(guest::Rdram rdram, int32_t song, uint32_t destination, SongPlayer player);
 int32_t au_load_song_files(guest::Rdram rdram, int32_t song, uint32_t destination);
+// The banks the first song of that song file lists; 0 when no song uses the file.
+int32_t au_load_song_banks(guest::Rdram rdram, uint32_t file_index);
 void au_load_resident_banks(guest::Rdram rdram, AuGlobals globals, AuHeap heap);
 void au_load_drum_table(guest::Rdram rdram, AuGlobals globals, uint32_t rom);
 void au_load_preset_table(guest::Rdram rdram, AuGlobals globals, uint32_t rom);
 void au_copy_words(guest::Rdram rdram, uint32_t source, uint32_t destination, uint32_t bytes);
 void au_fill_bytes(guest::Rdram rdram, uint32_t destination, int32_t count, uint8_t value);
+void au_byte_copy(guest::Rdram rdram, uint32_t source, uint32_t destination, int32_t count);
 void au_init_default_instrument(guest::Rdram rdram, Instrument instrument);
 void au_init_default_drum(guest::Rdram rdram, uint32_t entry);
 void au_init_default_preset(guest::Rdram rdram, uint32_t entry);

@@ -26,6 +26,40 @@ struct RomHeader {
   }
 };
 
+// How many 16-slot banks each bank set holds; set 0 is none.
+constexpr int32_t kBankSetBanks[7] = {0, 4, 16, 16, 16, 16, 4};
+
+// The header's checks shared by both bank loads: a "BK" file of kind "CR" with a size.
+bool loadable_bank(const BankHeader& header) {
+  return header.magic() == kBankMagic && header.size() != 0 && header.kind() == kBankKindCr;
+}
+
+// Steps 4 and 5 of a bank load on the `loaded` bytes at `destination`: the bank's slots
+// point at its instruments, which are then relocated. A bank that lists no instrument, an
+// instrument whose record runs past the loaded bytes, or a bank outside its set's slots is
+// not loaded: the slots keep what they held.
+void fill_bank_slots(guest::Rdram rdram, uint32_t destination, uint32_t loaded, int32_t bank, int32_t bank_set,
+                     uint32_t sample_base, uint8_t medium) {
+  if (bank_set < 1 || bank_set > 6 || bank < 0 || bank >= kBankSetBanks[bank_set])
+    return;
+  const BankHeader header(rdram, destination);
+  bool any = false;
+  for (int32_t i = 0; i < 16; ++i) {
+    const uint16_t offset = header.instruments(i);
+    if (offset != 0 && offset + Instrument::kSize > loaded)
+      return;
+    any = any || offset != 0;
+  }
+  if (!any)
+    return;
+  const uint32_t slots = au_get_BK_instruments(rdram, bank_set, bank);
+  for (int32_t i = 0; i < 16; ++i) {
+    const uint16_t offset = header.instruments(i);
+    guest::store<uint32_t>(rdram, slots + 4 * static_cast<uint32_t>(i), offset == 0 ? 0 : destination + offset);
+  }
+  au_relocate_instruments(rdram, sample_base, destination, slots, 16, medium);
+}
+
 // Step 5 of a song load: the song's three banks as banks 0 to 2 of bank set 1.
 int32_t load_listed_banks(guest::Rdram rdram, uint32_t entry) {
   int32_t status = kAuOk;
@@ -86,7 +120,9 @@ void au_load_archive_index(guest::Rdram rdram, AuGlobals globals, uint32_t archi
   globals.extra_files() = load_table(0x10);
   globals.resident_banks() = startup + half(0x08);
   globals.resident_banks_size() = round16(half(0x0A));
-  globals.song_count() = static_cast<uint32_t>(static_cast<uint16_t>(half(0x0E)) >> 3) - 1;
+  // The last entry is the terminator; a table shorter than one entry holds no song.
+  const uint32_t entries = static_cast<uint32_t>(static_cast<uint16_t>(half(0x0E)) >> 3);
+  globals.song_count() = entries == 0 ? 0 : entries - 1;
 }
 
 int32_t au_fetch_archive_entry(guest::Rdram rdram, uint32_t index, uint8_t kind, ArchiveEntry& out) {
@@ -118,24 +154,39 @@ uint32_t au_get_BK_instruments(guest::Rdram rdram, int32_t bank_set, int32_t ban
 uint32_t au_load_bank(guest::Rdram rdram, uint32_t rom, uint32_t destination, int32_t bank, int32_t bank_set) {
   const RomHeader scratch(rdram, rom, BankHeader::kSize);
   const BankHeader header(rdram, scratch.address);
-  if (header.magic() != kBankMagic || header.size() == 0 || header.kind() != kBankKindCr)
+  if (!loadable_bank(header))
     return destination;
   uint32_t total = BankHeader::kSize;
   for (int32_t part = 0; part < 4; ++part)
     total += round16(header.part_sizes(part));
   if (destination == 0)
     destination = au_heap_alloc(rdram, au_heap(rdram), 1, total);
+  // A heap that cannot hold the bank loads nothing.
+  if (destination == 0)
+    return 0;
   au_read_rom(rdram, rom, destination, total);
-  const BankHeader loaded(rdram, destination);
-  const uint32_t slots = au_get_BK_instruments(rdram, bank_set, bank);
-  bool any = false;
-  for (int32_t i = 0; i < 16; ++i) {
-    const uint16_t offset = loaded.instruments(i);
-    guest::store<uint32_t>(rdram, slots + 4 * static_cast<uint32_t>(i), offset == 0 ? 0 : destination + offset);
-    any = any || offset != 0;
-  }
-  if (any)
-    au_relocate_instruments(rdram, rom, destination, slots, 16, 1);
+  fill_bank_slots(rdram, destination, total, bank, bank_set, rom, 1);
+  return destination;
+}
+
+uint32_t au_load_bank_whole(guest::Rdram rdram, uint32_t rom_word, uint32_t destination, int32_t bank,
+                            int32_t bank_set) {
+  const uint32_t rom = guest::load<uint32_t>(rdram, rom_word);
+  const RomHeader scratch(rdram, rom, BankHeader::kSize);
+  const BankHeader header(rdram, scratch.address);
+  if (!loadable_bank(header))
+    return destination;
+  // The whole file, samples included: no bank of this engine is shorter than its header
+  // or larger than the audio heap.
+  const uint32_t size = header.size();
+  if (size < BankHeader::kSize || size > au_heap(rdram).length())
+    return destination;
+  if (destination == 0)
+    destination = au_heap_alloc(rdram, au_heap(rdram), 1, size);
+  if (destination == 0)
+    return 0;
+  au_read_rom(rdram, rom, destination, size);
+  fill_bank_slots(rdram, destination, size, bank, bank_set, destination, 0);
   return destination;
 }
 
@@ -224,6 +275,23 @@ int32_t au_load_song_files(guest::Rdram rdram, int32_t song, uint32_t destinatio
   return load_listed_banks(rdram, entry);
 }
 
+int32_t au_load_song_banks(guest::Rdram rdram, uint32_t file_index) {
+  const AuGlobals globals = au_globals(rdram);
+  if (globals.song_table() == 0)
+    return kAuOk;
+  // The scan stops at the terminator, and at the table's end when a table lacks one.
+  const uint32_t entries = globals.song_count() + 1;
+  for (uint32_t i = 0; i < entries; ++i) {
+    const uint32_t entry = globals.song_table() + 8 * i;
+    const uint16_t file = guest::load<uint16_t>(rdram, entry);
+    if (file == 0xFFFF)
+      break;
+    if (file == file_index)
+      return load_listed_banks(rdram, entry);
+  }
+  return kAuOk;
+}
+
 void au_load_resident_banks(guest::Rdram rdram, AuGlobals globals, AuHeap) {
   const uint32_t size = globals.resident_banks_size();
   if (size == 0)
@@ -277,6 +345,12 @@ void au_copy_words(guest::Rdram rdram, uint32_t source, uint32_t destination, ui
 void au_fill_bytes(guest::Rdram rdram, uint32_t destination, int32_t count, uint8_t value) {
   for (int32_t i = 0; i < count; ++i)
     guest::store<uint8_t>(rdram, destination + static_cast<uint32_t>(i), value);
+}
+
+void au_byte_copy(guest::Rdram rdram, uint32_t source, uint32_t destination, int32_t count) {
+  for (int32_t i = 0; i < count; ++i)
+    guest::store<uint8_t>(rdram, destination + static_cast<uint32_t>(i),
+                          guest::load<uint8_t>(rdram, source + static_cast<uint32_t>(i)));
 }
 
 void au_init_default_instrument(guest::Rdram, Instrument instrument) {
