@@ -53,6 +53,10 @@ FAMILIES = [
     # Each copy calls the shear builder's copy 0x70 bytes before it in its own section.
     {'body': 'ShearModelAboutHeight', 'heading': 'Shearing a model about a pivot height',
      'reader': 'section_lists', 'values': [], 'from_address': [('shear builder', -0x70)]},
+    {'body': 'FillRoomWordList', 'heading': 'Room word list', 'reader': 'table', 'address': 'function',
+     'values': ['`room_word_list`']},
+    {'body': 'FillRoomHighWordList', 'heading': 'Room high word list', 'reader': 'table', 'address': 'function',
+     'values': ['`room_high_word_list`']},
 ]
 
 # Counts the texts write as words.
@@ -93,6 +97,14 @@ COUNT_READERS = [
      lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])),
                    ('kSectionsHolding', 2, 0, count_word(m[3])), ('kSectionsHolding', 4, 0, 0)]),
     (r'exists as (\d+) copies', lambda m, r: [('kCopies', 0, 0, int(m[1]))]),
+    (r'(\d+) room overlays carry, (\d+) copies in all: sections (\d+) and (\d+) hold two copies each and section '
+     r'(\d+) holds three',
+     lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])), ('kInSection', int(m[3]), 0, 2),
+                   ('kInSection', int(m[4]), 0, 2), ('kInSection', int(m[5]), 0, 3),
+                   ('kSectionsHolding', 2, 0, 3), ('kSectionsHolding', 4, 0, 0)]),
+    (r'(\d+) room overlays carry it, one copy each',
+     lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))]),
+    (r'Copies: (\d+), one row each', lambda m, r: [('kCopies', 0, 0, int(m[1]))]),
     # One battle-area copy and the rest in room sections: the sections that hold one
     # are the room sections and the battle area's.
     (r'one in battle-area section (\d+) and (\d+) in (\d+) room sections, (\w+) of which hold two or four copies',
