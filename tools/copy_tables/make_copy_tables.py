@@ -53,19 +53,27 @@ FAMILIES = [
     # Each copy calls the shear builder's copy 0x70 bytes before it in its own section.
     {'body': 'ShearModelAboutHeight', 'heading': 'Shearing a model about a pivot height',
      'reader': 'section_lists', 'values': [], 'from_address': [('shear builder', -0x70)]},
+    {'body': 'FillRoomWordList', 'heading': 'Room word list', 'reader': 'table', 'address': 'function',
+     'values': ['`room_word_list`']},
+    {'body': 'FillRoomHighWordList', 'heading': 'Room high word list', 'reader': 'table', 'address': 'function',
+     'values': ['`room_high_word_list`']},
+    {'body': 'CopyArgsToLocals', 'heading': 'Script argument copy', 'reader': 'table', 'address': '`copyargstolocals`',
+     'values': []},
 ]
 
 # Counts the texts write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
-         'eleven': 11, 'twelve': 12}
+         'eleven': 11, 'twelve': 12, 'twenty': 20, 'thirty': 30, 'forty': 40}
 
 
 def count_word(text):
+    """A count in digits or words ('27', 'six', 'Twenty-six')."""
     if text.isdigit():
         return int(text)
-    if text.lower() not in WORDS:
+    parts = text.lower().split('-')
+    if not all(part in WORDS for part in parts):
         raise Failure(f'cannot read the count "{text}"')
-    return WORDS[text.lower()]
+    return sum(WORDS[part] for part in parts)
 
 # Sentences that count a family's copies, and the counts they state. Each reader gives
 # (kind, first, last, count) tuples; `ranges` holds the section ranges the text names.
@@ -93,6 +101,18 @@ COUNT_READERS = [
      lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])),
                    ('kSectionsHolding', 2, 0, count_word(m[3])), ('kSectionsHolding', 4, 0, 0)]),
     (r'exists as (\d+) copies', lambda m, r: [('kCopies', 0, 0, int(m[1]))]),
+    (r'(\d+) room overlays carry, (\d+) copies in all: sections (\d+) and (\d+) hold two copies each and section '
+     r'(\d+) holds three',
+     lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])), ('kInSection', int(m[3]), 0, 2),
+                   ('kInSection', int(m[4]), 0, 2), ('kInSection', int(m[5]), 0, 3),
+                   ('kSectionsHolding', 2, 0, 3), ('kSectionsHolding', 4, 0, 0)]),
+    (r'(\d+) room overlays carry it, one copy each',
+     lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))]),
+    (r'Copies: (\d+), one row each', lambda m, r: [('kCopies', 0, 0, int(m[1]))]),
+    # Every overlay carries one copy and the one named two: one copy more than overlays.
+    (r'([\w-]+) room overlays carry a copy; section (\d+) \(\w+\) carries two',
+     lambda m, r: [('kSections', 0, 0, count_word(m[1])), ('kCopies', 0, 0, count_word(m[1]) + 1),
+                   ('kInSection', int(m[2]), 0, 2), ('kSectionsHolding', 2, 0, 1)]),
     # One battle-area copy and the rest in room sections: the sections that hold one
     # are the room sections and the battle area's.
     (r'one in battle-area section (\d+) and (\d+) in (\d+) room sections, (\w+) of which hold two or four copies',

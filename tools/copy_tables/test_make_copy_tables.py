@@ -101,6 +101,28 @@ class Generator(unittest.TestCase):
             'COPY_COUNT(kAtAddress, 0x80240100, 0, 2, "at 0x80240100 (2 copies)")',
         ])
 
+    def test_count_sentences_give_their_counts(self):
+        cases = [
+            ('43 room overlays carry, 47 copies in all: sections 307 and 451 hold two copies each and section 437 '
+             'holds three.',
+             [('kSections', 0, 0, 43), ('kCopies', 0, 0, 47), ('kInSection', 307, 0, 2), ('kInSection', 451, 0, 2),
+              ('kInSection', 437, 0, 3), ('kSectionsHolding', 2, 0, 3), ('kSectionsHolding', 4, 0, 0)]),
+            ('27 room overlays carry it, one copy each.', [('kCopies', 0, 0, 27), ('kSections', 0, 0, 27)]),
+            ('- Copies: 27, one row each, with the guest section.', [('kCopies', 0, 0, 27)]),
+            ('Twenty-six room overlays carry a copy; section 307 (mac_00) carries two.',
+             [('kSections', 0, 0, 26), ('kCopies', 0, 0, 27), ('kInSection', 307, 0, 2),
+              ('kSectionsHolding', 2, 0, 1)]),
+        ]
+        for text, expected in cases:
+            with self.subTest(text=text):
+                self.assertEqual([count for count, _ in gen.read_counts(text, gen.DEFAULT_RANGES)], expected)
+
+    def test_counts_in_words(self):
+        for text, expected in [('27', 27), ('six', 6), ('Twenty-six', 26), ('forty-two', 42), ('twelve', 12)]:
+            self.assertEqual(gen.count_word(text), expected)
+        with self.assertRaisesRegex(gen.Failure, 'cannot read the count "twenty-umpteen"'):
+            gen.count_word('twenty-umpteen')
+
     def test_a_count_the_rows_contradict_fails(self):
         with self.assertRaisesRegex(gen.Failure, r'"exists in 7 copies in 4 overlays" counts 7, the copies give 6'):
             run([LIST_TEXT.replace('exists in 6 copies', 'exists in 7 copies')], [LISTED])
