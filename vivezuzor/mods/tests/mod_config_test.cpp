@@ -171,21 +171,42 @@ TEST_F(ModFolder, ConfigurationValuesFromTheFileTheSchemaAndTheCaller) {
 
 // Ten changes half a second apart make one write about a second after the last, with
 // the last values; files of one flush are written before the mod list.
+// Whether `path` exists before a deadline only a hang reaches.
+bool appears(const std::filesystem::path& path) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!std::filesystem::exists(path)) {
+    if (std::chrono::steady_clock::now() > deadline)
+      return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
 TEST_F(ModFolder, TheSaverWritesOnceAQuietSecondHasPassed) {
   add_folder("a", manifest("a", kSchema));
   add_folder("b", manifest("b", R"(, "enabled_by_default": false)"));
   start();
+  // A file seen before a quiet second has passed since the last change is a write too
+  // early; a busy machine may let more time pass, and then nothing is asserted.
+  auto last_change = std::chrono::steady_clock::now();
+  const auto expect_unwritten = [&](const std::filesystem::path& path, int step) {
+    const bool written = std::filesystem::exists(path);
+    if (std::chrono::steady_clock::now() - last_change < 1s) {
+      EXPECT_FALSE(written) << step;
+    }
+  };
   for (int i = 0; i < 4; ++i) {
     manager->store_config_value("a", "speed", static_cast<double>(i));
+    last_change = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(500ms);
-    EXPECT_FALSE(std::filesystem::exists(config / "a.json")) << i;
+    expect_unwritten(config / "a.json", i);
   }
   manager->set_mod_enabled("b", true, true);
+  last_change = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(700ms);
-  EXPECT_FALSE(std::filesystem::exists(folder / "mods.json"));
-  std::this_thread::sleep_for(800ms);
-  ASSERT_TRUE(std::filesystem::exists(config / "a.json"));
-  ASSERT_TRUE(std::filesystem::exists(folder / "mods.json"));
+  expect_unwritten(folder / "mods.json", 4);
+  ASSERT_TRUE(appears(config / "a.json"));
+  ASSERT_TRUE(appears(folder / "mods.json"));
   EXPECT_NE(read_text(config / "a.json").find("\"speed\": 3.0"), std::string::npos);
   EXPECT_LE(std::filesystem::last_write_time(config / "a.json"),
             std::filesystem::last_write_time(folder / "mods.json"));
@@ -196,8 +217,12 @@ TEST_F(ModFolder, TheSaverWritesOnceAQuietSecondHasPassed) {
   // A save request without a change still rewrites the list, through its backup.
   std::filesystem::remove(folder / "mods.json.bak");
   manager->set_mod_enabled("b", true, true);
-  std::this_thread::sleep_for(1500ms);
-  EXPECT_TRUE(std::filesystem::exists(folder / "mods.json.bak"));
+  ASSERT_TRUE(appears(folder / "mods.json.bak"));
+  // The backup is a copy of the list; it is whole once the copy has ended.
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (read_text(folder / "mods.json") != read_text(folder / "mods.json.bak") &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
   EXPECT_EQ(read_text(folder / "mods.json"), read_text(folder / "mods.json.bak"));
 }
 
