@@ -43,6 +43,7 @@ FAMILIES = [
     {'body': 'RaiseAndBobItemEntity', 'heading': 'Item entity rise and bob', 'reader': 'address_lists',
      'values': []},
     {'body': 'TestItemKindFlag40', 'heading': 'Item kind-flag test', 'reader': 'address_lists', 'values': []},
+    {'body': 'MonitorPlayerOrbiting', 'heading': 'Player orbit monitor', 'reader': 'section_items', 'values': []},
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
@@ -267,6 +268,15 @@ def read_section_lists(family, text):
     return copies
 
 
+def read_section_items(family, text):
+    """Copies from a list of the form '- section S at A (...);', one copy a line."""
+    copies = [(int(m[1]), int(m[2], 16), [], '')
+              for m in re.finditer(r'^- section (\d+) at (' + HEX + r')\b', text, re.MULTILINE)]
+    if not copies:
+        raise Failure(f"{family['body']}: no list of copies by section")
+    return copies
+
+
 def read_counts(text, ranges):
     counts = []
     for pattern, make in COUNT_READERS:
@@ -344,6 +354,8 @@ def generate(texts):
             copies = read_table(family, text, rooms, unresolved)
         elif family['reader'] == 'section_lists':
             copies = read_section_lists(family, text)
+        elif family['reader'] == 'section_items':
+            copies = read_section_items(family, text)
         else:
             copies = read_address_lists(family, text)
         copies = [(section, address, values + [address + offset for _, offset in family.get('from_address', [])],
