@@ -71,6 +71,14 @@ A function that 3 room overlays carry, 6 copies in all: 1 rooms carry one copy, 
 | 402 | 0x80240230 | 0x80243008 |
 """
 
+ITEMIZED = {'body': 'itemized_fn', 'heading': 'An itemized function', 'reader': 'section_items', 'values': []}
+
+ITEM_TEXT = """# Unit 1.6: An itemized function
+**Copies.** The function is 1,344 bytes of guest code and exists in 2 copies, in two room overlays.
+- section 411 at 0x80242858 (jump table at 0x8024df80);
+- section 442 at 0x80240e20 (jump table at 0x80242220).
+"""
+
 
 def run(texts, families):
     saved = gen.FAMILIES
@@ -151,6 +159,17 @@ class Generator(unittest.TestCase):
         with self.assertRaisesRegex(gen.Failure, 'two of which hold two or four copies" counts 2, the copies give 1'):
             run([SECTION_TEXT.replace('308: 0x80240070, 0x80240100', '308: 0x80240070; 309: 0x80240100')
                  .replace('in 3 room sections', 'in 4 room sections')], [SECTIONED])
+
+    def test_items_give_one_copy_a_line(self):
+        files, _ = run([ITEM_TEXT], [ITEMIZED])
+        text = files['itemized_fn.inc']
+        rows = [line for line in text.splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(411, 0x80242858)', 'COPY_ROW(442, 0x80240E20)'])
+        self.assertIn('COPY_SIZE(1344)', text)
+        with self.assertRaisesRegex(gen.Failure, 'counts 2, the copies give 1'):
+            run([ITEM_TEXT.replace('- section 442 at 0x80240e20 (jump table at 0x80242220).\n', '')], [ITEMIZED])
+        with self.assertRaisesRegex(gen.Failure, 'no list of copies by section'):
+            run([ITEM_TEXT.replace('- section', '- room')], [ITEMIZED])
 
     def test_a_table_names_its_address_column_and_rooms_holding_several_are_counted(self):
         files, _ = run([STASH_TEXT], [STASHED])
