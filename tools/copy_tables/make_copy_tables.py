@@ -44,6 +44,10 @@ FAMILIES = [
      'values': []},
     {'body': 'TestItemKindFlag40', 'heading': 'Item kind-flag test', 'reader': 'address_lists', 'values': []},
     {'body': 'MonitorPlayerOrbiting', 'heading': 'Player orbit monitor', 'reader': 'section_items', 'values': []},
+    {'body': 'WaitWhileGlobalEquals', 'heading': 'Wait while a global equals a value', 'reader': 'table',
+     'values': ['global', 'width', 'value'], 'cells': {'global': 'address_in_text', 'width': 'signed_width'}},
+    {'body': 'GetPlayerDistanceFromOrigin', 'heading': 'Player distance from the room origin', 'reader': 'table',
+     'values': []},
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
@@ -110,6 +114,10 @@ COUNT_READERS = [
     (r'(\d+) room overlays carry it, one copy each',
      lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))]),
     (r'Copies: (\d+), one row each', lambda m, r: [('kCopies', 0, 0, int(m[1]))]),
+    (r'(\w+) room overlays carry it, each with its own',
+     lambda m, r: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))]),
+    (r'The (\w+) room overlays hold the same guest routine',
+     lambda m, r: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))]),
     # Every overlay carries one copy and the one named two: one copy more than overlays.
     (r'([\w-]+) room overlays carry a copy; section (\d+) \(\w+\) carries two',
      lambda m, r: [('kSections', 0, 0, count_word(m[1])), ('kCopies', 0, 0, count_word(m[1]) + 1),
@@ -187,6 +195,26 @@ def number(cell, what):
         raise Failure(f'{what}: cannot read "{cell}"')
 
 
+def address_in_text(cell, what):
+    """The one guest address a cell names among its words ('player floor collider, guest 0x8015A552')."""
+    found = re.findall(HEX, cell)
+    if len(found) != 1:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return int(found[0], 16)
+
+
+def signed_width(cell, what):
+    """The bytes of a signed width ('s16' -> 2)."""
+    m = re.fullmatch(r'`?s(8|16|32)`?', cell.strip())
+    if not m:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return int(m[1]) // 8
+
+
+# Readers of value cells that are not plain numbers, by the name a family gives them.
+CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width}
+
+
 def room_sections(all_blocks):
     """Room name -> section, from every table that names both."""
     pairs = {}
@@ -219,6 +247,7 @@ def read_table(family, text, rooms, unresolved):
         copies = []
         for row in table[1:]:
             room = row[room_column].strip('` ') if room_column is not None else ''
+            room = '' if room == '-' else room  # a room the table does not name
             if section_column is not None and row[section_column].strip():
                 section = number(row[section_column], family['body'] + ' section')
             elif room in rooms:
@@ -226,7 +255,9 @@ def read_table(family, text, rooms, unresolved):
             else:
                 unresolved.append((family['body'], room or row[address_column]))
                 continue
-            values = [number(row[header.index(v)], f"{family['body']} {v}") for v in family['values']]
+            cells = family.get('cells', {})
+            values = [CELL_READERS[cells[v]](row[header.index(v)], f"{family['body']} {v}") if v in cells else
+                      number(row[header.index(v)], f"{family['body']} {v}") for v in family['values']]
             copies.append((section, number(row[address_column], family['body'] + ' address'), values, room))
         return copies
     raise Failure(f"{family['body']}: no table of copies with the columns {family['values']}")
@@ -373,7 +404,9 @@ def generate(texts):
                 raise Failure(f"{family['body']}: \"{statement}\" counts {count[3]}, the copies give "
                               f"{counted(copies, count)}"
                               + (f" (no section for room {', '.join(missing)})" if missing else ''))
-        size_match = re.search(r'(?:is|the same|each) ([\d,]+) bytes(?: \(0x[0-9A-Fa-f]+\))? of guest code', text)
+        size_match = (re.search(r'(?:is|the same|each) ([\d,]+) bytes(?: \(0x[0-9A-Fa-f]+\))? of guest code', text) or
+                      re.search(r'the same (\d+)-byte guest routine', text) or
+                      re.search(r'Guest code size (\d+) bytes', text))
         size = int(size_match[1].replace(',', '')) if size_match else None
         others = [(m[0], reason) for pattern, bodies, reason in OTHER_COUNTS if family['body'] in bodies
                   for m in re.finditer(pattern, whole)]

@@ -117,6 +117,10 @@ class Generator(unittest.TestCase):
               ('kInSection', 437, 0, 3), ('kSectionsHolding', 2, 0, 3), ('kSectionsHolding', 4, 0, 0)]),
             ('27 room overlays carry it, one copy each.', [('kCopies', 0, 0, 27), ('kSections', 0, 0, 27)]),
             ('- Copies: 27, one row each, with the guest section.', [('kCopies', 0, 0, 27)]),
+            ('Two room overlays carry it, each with its own global and value.',
+             [('kCopies', 0, 0, 2), ('kSections', 0, 0, 2)]),
+            ('The three room overlays hold the same guest routine at the same guest address.',
+             [('kCopies', 0, 0, 3), ('kSections', 0, 0, 3)]),
             ('Twenty-six room overlays carry a copy; section 307 (mac_00) carries two.',
              [('kSections', 0, 0, 26), ('kCopies', 0, 0, 27), ('kInSection', 307, 0, 2),
               ('kSectionsHolding', 2, 0, 1)]),
@@ -124,6 +128,14 @@ class Generator(unittest.TestCase):
         for text, expected in cases:
             with self.subTest(text=text):
                 self.assertEqual([count for count, _ in gen.read_counts(text, gen.DEFAULT_RANGES)], expected)
+
+    def test_value_cells_in_words(self):
+        self.assertEqual(gen.address_in_text('player floor collider, guest 0x8015A552', 'global'), 0x8015A552)
+        self.assertEqual([gen.signed_width(w, 'width') for w in ('s8', 's16', '`s32`')], [1, 2, 4])
+        with self.assertRaisesRegex(gen.Failure, 'cannot read "guest 0x1 or 0x2"'):
+            gen.address_in_text('guest 0x1 or 0x2', 'global')
+        with self.assertRaisesRegex(gen.Failure, 'cannot read "u16"'):
+            gen.signed_width('u16', 'width')
 
     def test_counts_in_words(self):
         for text, expected in [('27', 27), ('six', 6), ('Twenty-six', 26), ('forty-two', 42), ('twelve', 12)]:
