@@ -117,6 +117,7 @@ class Generator(unittest.TestCase):
               ('kInSection', 437, 0, 3), ('kSectionsHolding', 2, 0, 3), ('kSectionsHolding', 4, 0, 0)]),
             ('27 room overlays carry it, one copy each.', [('kCopies', 0, 0, 27), ('kSections', 0, 0, 27)]),
             ('- Copies: 27, one row each, with the guest section.', [('kCopies', 0, 0, 27)]),
+            ('Two room overlays carry a copy; both behave alike.', [('kCopies', 0, 0, 2), ('kSections', 0, 0, 2)]),
             ('Two room overlays carry it, each with its own global and value.',
              [('kCopies', 0, 0, 2), ('kSections', 0, 0, 2)]),
             ('The three room overlays hold the same guest routine at the same guest address.',
