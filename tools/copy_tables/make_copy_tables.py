@@ -50,6 +50,13 @@ FAMILIES = [
      'values': []},
     {'body': 'GetAButtonPressed', 'heading': 'Button press query', 'reader': 'table', 'address': '`getabuttonpressed`',
      'values': []},
+    # Functions told once with their placements: the placements are the whole count.
+    *[{'body': name, 'heading': "Waits on the player's position and action", 'reader': 'placements', 'values': []}
+      for name in ('WaitUntilPlayerBelowMinus50', 'WaitUntilPlayerBelowMinus10', 'WaitUntilPlayerAtOrBelowMinus60',
+                   'WaitUntilPlayerAtOrBelowMinus270', 'WaitUntilPlayerXAtLeast100', 'WaitUntilPlayerXAtLeast850')],
+    {'body': 'WaitWhileActingOnListedFloor', 'heading': "Waits on the player's position and action",
+     'reader': 'placements', 'values': ['listed colliders'],
+     'section_values': r'section (\d+): from (' + HEX + r')'},
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
@@ -312,6 +319,53 @@ def read_section_items(family, text):
     return copies
 
 
+def placements_in(cell, what):
+    """(section, address) pairs of a placement text: '556 at 0x80240910, 557 at 0x80240770',
+    '253 and 258 at 0x802A123C'."""
+    pairs = []
+    for m in re.finditer(r'(\d+(?:(?:, | and )\d+)*) at (' + HEX + r')', cell):
+        for section in re.split(r', | and ', m[1]):
+            pairs.append((int(section), int(m[2], 16)))
+    if not pairs:
+        raise Failure(f'{what}: cannot read the placements "{cell.strip()}"')
+    return pairs
+
+
+def read_placements(family, text):
+    """Copies of one function from its row of a table with a placements column, or from
+    the line that names it and says 'Placed in sections ...'. Values the text gives per
+    section are read with the family's 'section_values' pattern (section, value)."""
+    name = family.get('name', family['body'])
+    what = family['body']
+    pairs = None
+    for table in markdown_tables(text):
+        lowered = [h.lower() for h in table[0]]
+        place_column = next((i for i, h in enumerate(lowered)
+                             if h.startswith('placed in sections') or h.startswith('placements')), None)
+        name_column = next((i for i, h in enumerate(lowered) if h in ('function', 'name')), None)
+        if place_column is None or name_column is None:
+            continue
+        for row in table[1:]:
+            if row[name_column].strip('` ') == name:
+                pairs = placements_in(row[place_column], what)
+    if pairs is None:
+        for line in text.splitlines():
+            if f'`{name}`' in line and 'Placed in sections' in line:
+                pairs = placements_in(line.split('Placed in sections', 1)[1], what)
+                break
+    if pairs is None:
+        raise Failure(f"{what}: no placements of `{name}`")
+    values = {}
+    if 'section_values' in family:
+        values = {int(m[1]): int(m[2], 16) for m in re.finditer(family['section_values'], text)}
+    copies = []
+    for section, address in pairs:
+        if 'section_values' in family and section not in values:
+            raise Failure(f"{what}: no value for section {section}")
+        copies.append((section, address, [values[section]] if section in values else [], ''))
+    return copies
+
+
 def read_counts(text, ranges):
     counts = []
     for pattern, make in COUNT_READERS:
@@ -391,6 +445,8 @@ def generate(texts):
             copies = read_section_lists(family, text)
         elif family['reader'] == 'section_items':
             copies = read_section_items(family, text)
+        elif family['reader'] == 'placements':
+            copies = read_placements(family, text)
         else:
             copies = read_address_lists(family, text)
         copies = [(section, address, values + [address + offset for _, offset in family.get('from_address', [])],
@@ -399,8 +455,8 @@ def generate(texts):
         places = [(c[0], c[1]) for c in copies]
         if len(set(places)) != len(places):
             raise Failure(f"{family['body']}: a copy is listed twice")
-        counts = read_counts(text, ranges)
-        if not counts:
+        counts = read_counts(text, ranges) if family['reader'] != 'placements' else []
+        if not counts and family['reader'] != 'placements':
             raise Failure(f"{family['body']}: no count of its copies")
         missing = [room for body, room in unresolved if body == family['body']]
         for count, statement in counts:
@@ -415,8 +471,8 @@ def generate(texts):
         others = [(m[0], reason) for pattern, bodies, reason in OTHER_COUNTS if family['body'] in bodies
                   for m in re.finditer(pattern, whole)]
         files[family['body'] + '.inc'] = family_file(family, copies, counts, size, others)
-        review.append(f"{family['body']}: {len(copies)} copies in {len(set(p[0] for p in places))} sections, "
-                      f"{len(counts)} counts, each met")
+        review.append(f"{family['body']}: {len(copies)} copies in {len(set(p[0] for p in places))} sections, " +
+                      (f"{len(counts)} counts, each met" if counts else "placed as listed, no count stated"))
         for statement, reason in others:
             review.append(f'{family["body"]}: not checked: "{statement}": {reason}')
     for body, room in unresolved:

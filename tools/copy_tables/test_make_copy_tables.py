@@ -79,6 +79,22 @@ ITEM_TEXT = """# Unit 1.6: An itemized function
 - section 442 at 0x80240e20 (jump table at 0x80242220).
 """
 
+PLACED = [{'body': 'TableFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []},
+          {'body': 'ListFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': ['list'],
+           'section_values': r'section (\d+): from (0x[0-9A-Fa-f]+)'},
+          {'body': 'prose_fn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []}]
+
+PLACED_TEXT = """# Unit 1.7: Placed functions
+- Lists: four words of the room (section 320: from 0x802449B0; section 316: from 0x80242930).
+
+| Function | Returns 2 when | Placed in sections |
+|---|---|---|
+| `TableFn` | y < 0 | 556 at 0x80240910, 557 at 0x80240770 |
+| `ListFn` | see below | 316 at 0x80240960, 320 at 0x80241390 |
+
+- `prose_fn`: a callback. Placed in sections 253 and 258 at 0x802A123C.
+"""
+
 
 def run(texts, families):
     saved = gen.FAMILIES
@@ -183,6 +199,20 @@ class Generator(unittest.TestCase):
             run([ITEM_TEXT.replace('- section 442 at 0x80240e20 (jump table at 0x80242220).\n', '')], [ITEMIZED])
         with self.assertRaisesRegex(gen.Failure, 'no list of copies by section'):
             run([ITEM_TEXT.replace('- section', '- room')], [ITEMIZED])
+
+    def test_placements_give_each_place_of_a_function(self):
+        files, review = run([PLACED_TEXT], PLACED)
+        rows = {name: [line for line in text.splitlines() if line.startswith('COPY_ROW')]
+                for name, text in files.items()}
+        self.assertEqual(rows['TableFn.inc'], ['COPY_ROW(556, 0x80240910)', 'COPY_ROW(557, 0x80240770)'])
+        self.assertEqual(rows['ListFn.inc'], ['COPY_ROW(316, 0x80240960, 0x80242930)',
+                                              'COPY_ROW(320, 0x80241390, 0x802449B0)'])
+        self.assertEqual(rows['prose_fn.inc'], ['COPY_ROW(253, 0x802A123C)', 'COPY_ROW(258, 0x802A123C)'])
+        self.assertIn('TableFn: 2 copies in 2 sections, placed as listed, no count stated', review)
+        with self.assertRaisesRegex(gen.Failure, 'no value for section 320'):
+            run([PLACED_TEXT.replace('section 320: from 0x802449B0; ', '')], PLACED)
+        with self.assertRaisesRegex(gen.Failure, 'no placements of `TableFn`'):
+            run([PLACED_TEXT.replace('`TableFn`', '`OtherFn`')], PLACED)
 
     def test_a_table_names_its_address_column_and_rooms_holding_several_are_counted(self):
         files, _ = run([STASH_TEXT], [STASHED])

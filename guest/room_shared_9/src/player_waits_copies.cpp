@@ -1,0 +1,15 @@
+// The placements of the waits on the player's position and action.
+
+#include "room_shared_9/player_waits.h"
+
+namespace game {
+
+GUEST_COPY_FAMILY(kWaitUntilPlayerBelowMinus50Copies, WaitUntilPlayerBelowMinus50)
+GUEST_COPY_FAMILY(kWaitUntilPlayerBelowMinus10Copies, WaitUntilPlayerBelowMinus10)
+GUEST_COPY_FAMILY(kWaitUntilPlayerAtOrBelowMinus60Copies, WaitUntilPlayerAtOrBelowMinus60)
+GUEST_COPY_FAMILY(kWaitUntilPlayerAtOrBelowMinus270Copies, WaitUntilPlayerAtOrBelowMinus270)
+GUEST_COPY_FAMILY(kWaitUntilPlayerXAtLeast100Copies, WaitUntilPlayerXAtLeast100)
+GUEST_COPY_FAMILY(kWaitUntilPlayerXAtLeast850Copies, WaitUntilPlayerXAtLeast850)
+GUEST_COPY_FAMILY(kWaitWhileActingOnListedFloorCopies, WaitWhileActingOnListedFloor)
+
+}  // namespace game
