@@ -57,6 +57,9 @@ FAMILIES = [
     {'body': 'WaitWhileActingOnListedFloor', 'heading': "Waits on the player's position and action",
      'reader': 'placements', 'values': ['listed colliders'],
      'section_values': r'section (\d+): from (' + HEX + r')'},
+    *[{'body': name, 'heading': 'Enemy record lookups', 'reader': 'placements', 'values': []}
+      for name in ('GetEnemyRecordOfNpc0', 'GetEnemyRecordOfNpc2', 'HasEnemyNpc1', 'HasEnemyNpc6',
+                   'find_free_enemy_50_to_53', 'find_free_enemy_50_to_59', 'find_free_enemy_50_to_55')],
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
