@@ -60,6 +60,19 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Enemy record lookups', 'reader': 'placements', 'values': []}
       for name in ('GetEnemyRecordOfNpc0', 'GetEnemyRecordOfNpc2', 'HasEnemyNpc1', 'HasEnemyNpc6',
                    'find_free_enemy_50_to_53', 'find_free_enemy_50_to_59', 'find_free_enemy_50_to_55')],
+    *[{'body': name, 'heading': 'Flag and switch setters', 'reader': 'placements', 'values': []}
+      for name in ('EnableEntityDrawFilter', 'DisableEntityDrawFilter', 'SetEquipmentByte0To1', 'ClearHammerLevel',
+                   'SetPlayerDataByte0ATo1', 'SetCurrentPartnerTo1', 'ClearCurrentPartner',
+                   'SetCurrentPartnerFromLocal', 'SetBattleRecordByte8BTo2', 'SetOwnerEnemyPendingState3',
+                   'ClearGlobalFlag80', 'ClearGlobalFlag40000', 'SetGameStatusFlag4', 'SetGameStatusFlag8',
+                   'SetGameStatusFlag10', 'ClearGameStatusFlag10', 'SetCamera0Flag1000', 'ClearCamera0Flag1000',
+                   'SetCamera0SecondFlag1', 'ClearCamera0SecondFlag1', 'SetCamera0FieldOfView35',
+                   'HoldCamera0BlendComplete', 'ClearScratchWord1', 'ClearScratchWord3')],
+    # Each overlay's own flag word, named beside the function's effect.
+    {'body': 'SetOverlayFlagWord', 'heading': 'Flag and switch setters', 'reader': 'placements',
+     'values': ['flag word'], 'section_values': r'section (\d+): word (' + HEX + r')'},
+    {'body': 'ClearOverlayFlagWord', 'heading': 'Flag and switch setters', 'reader': 'placements',
+     'values': ['flag word'], 'section_values': r'(\d+): (' + HEX + r')[;)]'},
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
@@ -192,7 +205,7 @@ def markdown_tables(text):
     for line in text.splitlines() + ['']:
         stripped = line.strip()
         if stripped.startswith('|') and stripped.endswith('|'):
-            cells = [c.strip() for c in stripped[1:-1].split('|')]
+            cells = [c.strip().replace('\\|', '|') for c in re.split(r'(?<!\\)\|', stripped[1:-1])]
             if not all(re.fullmatch(r':?-{3,}:?', c) for c in cells):
                 current.append(cells)
         elif current:

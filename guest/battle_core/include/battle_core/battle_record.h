@@ -20,6 +20,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(uint32_t, flags2, 0x004);
   GUEST_FIELD(uint8_t, coin_bonus, 0x07B);      // handed to the encounter when the battle ends
   GUEST_FIELD(int8_t, turn_bonus_kind, 0x08A);  // the armed turn bonus
+  GUEST_FIELD(int8_t, room_set_byte, 0x08B);    // set by one move overlay's script, read by battle code
   GUEST_FIELD(int8_t, fade_step, 0x08D);        // added to the end-of-battle fade each frame
   GUEST_FIELD(uint32_t, running_script, 0x0BC);
   GUEST_FIELD(int32_t, running_script_id, 0x0C0);

@@ -1,0 +1,34 @@
+// The placements of the flag and switch setters.
+
+#include "room_shared_9/switch_setters.h"
+
+namespace game {
+
+GUEST_COPY_FAMILY(kEnableEntityDrawFilterCopies, EnableEntityDrawFilter)
+GUEST_COPY_FAMILY(kDisableEntityDrawFilterCopies, DisableEntityDrawFilter)
+GUEST_COPY_FAMILY(kSetEquipmentByte0To1Copies, SetEquipmentByte0To1)
+GUEST_COPY_FAMILY(kClearHammerLevelCopies, ClearHammerLevel)
+GUEST_COPY_FAMILY(kSetPlayerDataByte0ATo1Copies, SetPlayerDataByte0ATo1)
+GUEST_COPY_FAMILY(kSetCurrentPartnerTo1Copies, SetCurrentPartnerTo1)
+GUEST_COPY_FAMILY(kClearCurrentPartnerCopies, ClearCurrentPartner)
+GUEST_COPY_FAMILY(kSetCurrentPartnerFromLocalCopies, SetCurrentPartnerFromLocal)
+GUEST_COPY_FAMILY(kSetBattleRecordByte8BTo2Copies, SetBattleRecordByte8BTo2)
+GUEST_COPY_FAMILY(kSetOwnerEnemyPendingState3Copies, SetOwnerEnemyPendingState3)
+GUEST_COPY_FAMILY(kClearGlobalFlag80Copies, ClearGlobalFlag80)
+GUEST_COPY_FAMILY(kClearGlobalFlag40000Copies, ClearGlobalFlag40000)
+GUEST_COPY_FAMILY(kSetGameStatusFlag4Copies, SetGameStatusFlag4)
+GUEST_COPY_FAMILY(kSetGameStatusFlag8Copies, SetGameStatusFlag8)
+GUEST_COPY_FAMILY(kSetGameStatusFlag10Copies, SetGameStatusFlag10)
+GUEST_COPY_FAMILY(kClearGameStatusFlag10Copies, ClearGameStatusFlag10)
+GUEST_COPY_FAMILY(kSetCamera0Flag1000Copies, SetCamera0Flag1000)
+GUEST_COPY_FAMILY(kClearCamera0Flag1000Copies, ClearCamera0Flag1000)
+GUEST_COPY_FAMILY(kSetCamera0SecondFlag1Copies, SetCamera0SecondFlag1)
+GUEST_COPY_FAMILY(kClearCamera0SecondFlag1Copies, ClearCamera0SecondFlag1)
+GUEST_COPY_FAMILY(kSetCamera0FieldOfView35Copies, SetCamera0FieldOfView35)
+GUEST_COPY_FAMILY(kHoldCamera0BlendCompleteCopies, HoldCamera0BlendComplete)
+GUEST_COPY_FAMILY(kClearScratchWord1Copies, ClearScratchWord1)
+GUEST_COPY_FAMILY(kClearScratchWord3Copies, ClearScratchWord3)
+GUEST_COPY_FAMILY(kSetOverlayFlagWordCopies, SetOverlayFlagWord)
+GUEST_COPY_FAMILY(kClearOverlayFlagWordCopies, ClearOverlayFlagWord)
+
+}  // namespace game
