@@ -82,7 +82,8 @@ ITEM_TEXT = """# Unit 1.6: An itemized function
 PLACED = [{'body': 'TableFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []},
           {'body': 'ListFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': ['list'],
            'section_values': r'section (\d+): from (0x[0-9A-Fa-f]+)'},
-          {'body': 'prose_fn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []}]
+          {'body': 'prose_fn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []},
+          {'body': 'BarFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []}]
 
 PLACED_TEXT = """# Unit 1.7: Placed functions
 - Lists: four words of the room (section 320: from 0x802449B0; section 316: from 0x80242930).
@@ -91,6 +92,7 @@ PLACED_TEXT = """# Unit 1.7: Placed functions
 |---|---|---|
 | `TableFn` | y < 0 | 556 at 0x80240910, 557 at 0x80240770 |
 | `ListFn` | see below | 316 at 0x80240960, 320 at 0x80241390 |
+| `BarFn` | flags \\|= 0x04 | 505 at 0x80240384 |
 
 - `prose_fn`: a callback. Placed in sections 253 and 258 at 0x802A123C.
 """
@@ -208,6 +210,7 @@ class Generator(unittest.TestCase):
         self.assertEqual(rows['ListFn.inc'], ['COPY_ROW(316, 0x80240960, 0x80242930)',
                                               'COPY_ROW(320, 0x80241390, 0x802449B0)'])
         self.assertEqual(rows['prose_fn.inc'], ['COPY_ROW(253, 0x802A123C)', 'COPY_ROW(258, 0x802A123C)'])
+        self.assertEqual(rows['BarFn.inc'], ['COPY_ROW(505, 0x80240384)'])  # an escaped bar stays in its cell
         self.assertIn('TableFn: 2 copies in 2 sections, placed as listed, no count stated', review)
         with self.assertRaisesRegex(gen.Failure, 'no value for section 320'):
             run([PLACED_TEXT.replace('section 320: from 0x802449B0; ', '')], PLACED)
