@@ -73,6 +73,16 @@ FAMILIES = [
      'values': ['flag word'], 'section_values': r'section (\d+): word (' + HEX + r')'},
     {'body': 'ClearOverlayFlagWord', 'heading': 'Flag and switch setters', 'reader': 'placements',
      'values': ['flag word'], 'section_values': r'(\d+): (' + HEX + r')[;)]'},
+    *[{'body': name, 'heading': 'Local-word queries and transfers', 'reader': 'placements', 'values': []}
+      for name in ('GetFloorCollider', 'GetCoinCount', 'GetCoinCountToLocal10', 'TestCollisionSlot18',
+                   'TestFloorOrSlot4For64', 'TestFloorOrSlot4For28', 'GetAbilityKindToLocal9', 'GetAbilityKind',
+                   'IsAbilityKind3InUse', 'IsAbilityKind8ToLocal9', 'IsAbilityKind9', 'IsAbilityKind6ToLocal1',
+                   'IsAbilityKind6ToLocal9', 'IsCurrentPartner3', 'TestButtons8000Or4000',
+                   'TestButtons8000Or4000ToLocal8', 'IsPlayerAction14Or16', 'GetEntryId',
+                   'SetPlayerCameraHeadingFromLocal', 'SetPlayerMotionParams', 'StampPlayTimeA', 'StampPlayTimeB',
+                   'IsWithinMinutesOfStampA', 'ArePointsWithin60', 'WrapCounter720AndScale')],
+    {'body': 'GetOverlayWord', 'heading': 'Local-word queries and transfers', 'reader': 'placements',
+     'values': ['overlay word'], 'section_values': r'sections? (\d+(?: and \d+)*): (' + HEX + r')'},
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
@@ -373,7 +383,9 @@ def read_placements(family, text):
         raise Failure(f"{what}: no placements of `{name}`")
     values = {}
     if 'section_values' in family:
-        values = {int(m[1]): int(m[2], 16) for m in re.finditer(family['section_values'], text)}
+        for m in re.finditer(family['section_values'], text):
+            for section in re.split(r', | and ', m[1]):
+                values[int(section)] = int(m[2], 16)
     copies = []
     for section, address in pairs:
         if 'section_values' in family and section not in values:

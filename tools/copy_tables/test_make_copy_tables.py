@@ -86,12 +86,12 @@ PLACED = [{'body': 'TableFn', 'heading': 'Placed functions', 'reader': 'placemen
           {'body': 'BarFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []}]
 
 PLACED_TEXT = """# Unit 1.7: Placed functions
-- Lists: four words of the room (section 320: from 0x802449B0; section 316: from 0x80242930).
+- Lists: four words of the room (section 320: from 0x802449B0; sections 316 and 317: from 0x80242930).
 
 | Function | Returns 2 when | Placed in sections |
 |---|---|---|
 | `TableFn` | y < 0 | 556 at 0x80240910, 557 at 0x80240770 |
-| `ListFn` | see below | 316 at 0x80240960, 320 at 0x80241390 |
+| `ListFn` | see below | 316 at 0x80240960, 317 at 0x80240960, 320 at 0x80241390 |
 | `BarFn` | flags \\|= 0x04 | 505 at 0x80240384 |
 
 - `prose_fn`: a callback. Placed in sections 253 and 258 at 0x802A123C.
@@ -208,6 +208,7 @@ class Generator(unittest.TestCase):
                 for name, text in files.items()}
         self.assertEqual(rows['TableFn.inc'], ['COPY_ROW(556, 0x80240910)', 'COPY_ROW(557, 0x80240770)'])
         self.assertEqual(rows['ListFn.inc'], ['COPY_ROW(316, 0x80240960, 0x80242930)',
+                                              'COPY_ROW(317, 0x80240960, 0x80242930)',
                                               'COPY_ROW(320, 0x80241390, 0x802449B0)'])
         self.assertEqual(rows['prose_fn.inc'], ['COPY_ROW(253, 0x802A123C)', 'COPY_ROW(258, 0x802A123C)'])
         self.assertEqual(rows['BarFn.inc'], ['COPY_ROW(505, 0x80240384)'])  # an escaped bar stays in its cell

@@ -53,6 +53,8 @@ struct PlayerStatsRecord : guest::Record<PlayerStatsRecord, 0x428> {
   GUEST_FIELD(int16_t, room_counter_b, 0x2C2);
   GUEST_ARRAY(int32_t, partner_party_frames, 0x2C4, 12);  // by partner number
   GUEST_ARRAY(int32_t, partner_field_frames, 0x2F4, 12);
+  GUEST_FIELD(int32_t, play_time_stamp_a, 0x324);  // play time saved by a room
+  GUEST_FIELD(int32_t, play_time_stamp_b, 0x328);
   GUEST_FIELD(int16_t, pickup_counter_total, 0x32C);
 };
 

@@ -1,0 +1,34 @@
+// The placements of the local-word queries and transfers.
+
+#include "room_shared_9/local_word_queries.h"
+
+namespace game {
+
+GUEST_COPY_FAMILY(kGetFloorColliderCopies, GetFloorCollider)
+GUEST_COPY_FAMILY(kGetCoinCountCopies, GetCoinCount)
+GUEST_COPY_FAMILY(kGetCoinCountToLocal10Copies, GetCoinCountToLocal10)
+GUEST_COPY_FAMILY(kTestCollisionSlot18Copies, TestCollisionSlot18)
+GUEST_COPY_FAMILY(kTestFloorOrSlot4For64Copies, TestFloorOrSlot4For64)
+GUEST_COPY_FAMILY(kTestFloorOrSlot4For28Copies, TestFloorOrSlot4For28)
+GUEST_COPY_FAMILY(kGetAbilityKindToLocal9Copies, GetAbilityKindToLocal9)
+GUEST_COPY_FAMILY(kGetAbilityKindCopies, GetAbilityKind)
+GUEST_COPY_FAMILY(kIsAbilityKind3InUseCopies, IsAbilityKind3InUse)
+GUEST_COPY_FAMILY(kIsAbilityKind8ToLocal9Copies, IsAbilityKind8ToLocal9)
+GUEST_COPY_FAMILY(kIsAbilityKind9Copies, IsAbilityKind9)
+GUEST_COPY_FAMILY(kIsAbilityKind6ToLocal1Copies, IsAbilityKind6ToLocal1)
+GUEST_COPY_FAMILY(kIsAbilityKind6ToLocal9Copies, IsAbilityKind6ToLocal9)
+GUEST_COPY_FAMILY(kIsCurrentPartner3Copies, IsCurrentPartner3)
+GUEST_COPY_FAMILY(kTestButtons8000Or4000Copies, TestButtons8000Or4000)
+GUEST_COPY_FAMILY(kTestButtons8000Or4000ToLocal8Copies, TestButtons8000Or4000ToLocal8)
+GUEST_COPY_FAMILY(kIsPlayerAction14Or16Copies, IsPlayerAction14Or16)
+GUEST_COPY_FAMILY(kGetEntryIdCopies, GetEntryId)
+GUEST_COPY_FAMILY(kSetPlayerCameraHeadingFromLocalCopies, SetPlayerCameraHeadingFromLocal)
+GUEST_COPY_FAMILY(kSetPlayerMotionParamsCopies, SetPlayerMotionParams)
+GUEST_COPY_FAMILY(kStampPlayTimeACopies, StampPlayTimeA)
+GUEST_COPY_FAMILY(kStampPlayTimeBCopies, StampPlayTimeB)
+GUEST_COPY_FAMILY(kIsWithinMinutesOfStampACopies, IsWithinMinutesOfStampA)
+GUEST_COPY_FAMILY(kArePointsWithin60Copies, ArePointsWithin60)
+GUEST_COPY_FAMILY(kWrapCounter720AndScaleCopies, WrapCounter720AndScale)
+GUEST_COPY_FAMILY(kGetOverlayWordCopies, GetOverlayWord)
+
+}  // namespace game
