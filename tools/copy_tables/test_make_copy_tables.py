@@ -81,7 +81,7 @@ ITEM_TEXT = """# Unit 1.6: An itemized function
 
 PLACED = [{'body': 'TableFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []},
           {'body': 'ListFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': ['list'],
-           'section_values': r'section (\d+): from (0x[0-9A-Fa-f]+)'},
+           'section_values': r'sections? (\d+(?: and \d+)*): from (0x[0-9A-Fa-f]+)'},
           {'body': 'prose_fn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []},
           {'body': 'BarFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []}]
 
