@@ -101,6 +101,7 @@ inline constexpr addr_t partner_set_follow_mode_40 = 0x800EF300, partner_set_fol
 inline constexpr addr_t partner_set_follow_substate = 0x800EF3D4;
 inline constexpr addr_t player_sprite_apply_imgfx_simple = 0x802DDFF8;
 inline constexpr addr_t set_time_freeze_mode = 0x80027088, switch_game_mode = 0x800334F0;
+inline constexpr addr_t find_enemy_by_npc_id = 0x8003ECE8;
 }  // namespace at
 
 inline constexpr addr_t kRecordedStandIns[] = {at::sound_play_positional,
@@ -165,6 +166,7 @@ inline constexpr addr_t kProxy = 0x80700000;
 inline constexpr addr_t kNpcRecords = 0x80701000;  // 0x340 bytes each
 inline constexpr addr_t kPrinters = 0x80710000;    // 0x558 bytes each
 inline constexpr addr_t kMapConfig = 0x80712000, kMapEntries = 0x80712100;
+inline constexpr addr_t kEnemy = 0x80713000;  // the enemy record of every NPC
 
 // What the answering stand-ins answer.
 struct StandInAnswers {
@@ -208,6 +210,10 @@ inline void walk_off_stand_in(uint8_t* rdram, recomp_context* ctx) {
   record(rdram, ctx, at::player_can_walk_off);
   ctx->r2 = answers().can_walk_off;
 }
+inline void enemy_stand_in(uint8_t* rdram, recomp_context* ctx) {
+  record(rdram, ctx, at::find_enemy_by_npc_id);
+  ctx->r2 = recomp::sign_extend32(kEnemy);
+}
 inline void map_config_stand_in(uint8_t* rdram, recomp_context* ctx) {
   record(rdram, ctx, at::get_loaded_map_config);
   ctx->r2 = recomp::sign_extend32(kMapConfig);
@@ -243,6 +249,7 @@ class ScriptApiTest : public ScriptTest {
     recomp::overlays::replace_function(at::player_can_walk_off, walk_off_stand_in);
     recomp::overlays::replace_function(at::get_loaded_map_config, map_config_stand_in);
     recomp::overlays::replace_function(at::create_npc_basic, create_npc_stand_in);
+    recomp::overlays::replace_function(at::find_enemy_by_npc_id, enemy_stand_in);
     recomp::overlays::replace_function(at::delete_npc_by_index, delete_npc_by_index_stand_in);
     recomp::overlays::replace_function(at::delete_npc, delete_npc_stand_in);
     for (int32_t i = 0; i < kNpcSlots; ++i)
@@ -296,9 +303,5 @@ inline void create_npc_stand_in(uint8_t* rdram, recomp_context* ctx) {
   active_npc_slot(rdram, slot) = npc.address();
   ctx->r2 = slot;
 }
-
-// Frames of a script, the native's status after each read back from the script's
-// position: true while the command is still being repeated.
-inline bool command_pending(ScriptInstance script, addr_t command) { return script.currentCommand() == command; }
 
 }  // namespace game::testing
