@@ -252,14 +252,17 @@ class ScriptApiTest : public ScriptTest {
     recomp::overlays::replace_function(at::find_enemy_by_npc_id, enemy_stand_in);
     recomp::overlays::replace_function(at::delete_npc_by_index, delete_npc_by_index_stand_in);
     recomp::overlays::replace_function(at::delete_npc, delete_npc_stand_in);
-    for (int32_t i = 0; i < kNpcSlots; ++i)
-      field_npc_slots(rdram, i) = 0;
+    clear_npcs();
     active_npc_list(rdram) = field_npc_slots.address;
     zero(player_record.address, PlayerRecord::kSize);
     zero(kProxy, NpcRecord::kSize);
     playerProxy.pointer(rdram) = kProxy;
   }
 
+  void clear_npcs() {
+    for (int32_t i = 0; i < kNpcSlots; ++i)
+      field_npc_slots(rdram, i) = 0;
+  }
   void zero(addr_t address, uint32_t size) {
     for (uint32_t i = 0; i < size; i += 4)
       guest::store<uint32_t>(rdram, address + i, 0);
