@@ -22,6 +22,13 @@ inline constexpr guest::Global<int32_t> partner_entry_mode{0x8010CFC4};
 // Kept across frames and rooms.
 inline constexpr guest::GlobalRecord<Vec3f> partner_saved_pos{0x800F833C};
 
+// The partner kinds' nine animation ids each (cartridge data), by partner kind.
+struct PartnerAnimRow : guest::Record<PartnerAnimRow, 0x24> {
+  using Record::Record;
+  GUEST_ARRAY(uint32_t, animation, 0x00, 9);
+};
+inline constexpr guest::GlobalRecordArray<PartnerAnimRow, 12> partner_anim_table{0x800F8348};
+
 // Commands of the command machine that a change request writes.
 inline constexpr int32_t kPartnerCommandSwapQuick = 2;
 inline constexpr int32_t kPartnerCommandPutAway = 4;
@@ -51,5 +58,26 @@ GUEST_PENDING(guest::kSection1, 0x800EB3E0, partner_permits_player)
 // Starts the current partner's field ability when it may start now.
 void partner_try_use_ability(guest::Rdram rdram);
 GUEST_PENDING(guest::kSection1, 0x800EB314, partner_try_use_ability)
+
+// The follow machine's entries scripts steer it with.
+void partner_clear_follow_state(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800EF43C, partner_clear_follow_state)
+// 1 when word +0x0C of the current descriptor is 0, else 0.
+int32_t partner_descriptor_flag_clear(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800EA5A4, partner_descriptor_flag_clear)
+// 1 when the current descriptor's permission routine refuses the partner NPC, else 0.
+int32_t partner_permit_refused(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800EB42C, partner_permit_refused)
+// Fills the follow trail with the NPC's position.
+void partner_reset_follow_trail(guest::Rdram rdram, guest::addr_t npc);
+GUEST_PENDING(guest::kSection1, 0x800EF45C, partner_reset_follow_trail)
+void partner_resume_following(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800EF328, partner_resume_following)
+void partner_set_follow_mode_15(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800EF3E4, partner_set_follow_mode_15)
+void partner_set_follow_mode_40(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800EF300, partner_set_follow_mode_40)
+void partner_set_follow_mode_50(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800EF314, partner_set_follow_mode_50)
 
 }  // namespace game

@@ -28,4 +28,15 @@ void status_bar_restore(guest::Rdram rdram);
 void status_bar_resume(guest::Rdram rdram);
 GUEST_PENDING(guest::kSection1, 0x800E9B30, status_bar_resume)
 
+// Byte +0x45 := 0 / 1 (the bar takes / ignores changes), the stay flag set, and the
+// suspend counter raised.
+void status_bar_accept_changes(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E983C, status_bar_accept_changes)
+void status_bar_ignore_changes(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E984C, status_bar_ignore_changes)
+void status_bar_pin(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E9894, status_bar_pin)
+void status_bar_suspend(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E9B54, status_bar_suspend)
+
 }  // namespace game
