@@ -213,6 +213,8 @@ int32_t hud_element_alloc(guest::Rdram rdram, guest::addr_t script) {
 GUEST_FUNCTION(guest::kSection2, 0x801414A4, hud_element_alloc)
 
 void hud_elements_step(guest::Rdram rdram) {
+  if (hud_element_table(rdram) == 0)
+    return;  // no table selected yet: nothing to step
   for (int32_t i = 0; i < kHudElementSlots; ++i) {
     const guest::addr_t record = guest::load<uint32_t>(rdram, hud_element_slot(rdram, i));
     if (record == 0)

@@ -31,6 +31,8 @@ inline constexpr uint64_t kCombineIntensityAlpha = 0x0011B223FF67FFFFull;
 template <class Selected>
 inline int32_t collect_sorted(guest::Rdram rdram, std::array<int32_t, kHudElementSlots>& list, Selected selected) {
   int32_t n = 0;
+  if (hud_element_table(rdram) == 0)
+    return 0;
   for (int32_t i = 0; i < kHudElementSlots; ++i) {
     const guest::addr_t record = guest::load<uint32_t>(rdram, hud_element_slot(rdram, i));
     if (record == 0)
