@@ -238,6 +238,20 @@ TEST_F(HudScriptsTest, AScriptChangeRestartsTheElementAndKeepsItsLook) {
   EXPECT_EQ(hud_element_current_script(rdram, id), next);
 }
 
+TEST_F(HudScriptsTest, AScriptThatNeverWaitsEndsItsTurnAndGoesOnNextFrame) {
+  ::testing::internal::CaptureStderr();
+  const int32_t id = hud_element_alloc(rdram, script(kScripts, {kHudOpMark, kHudOpNudgeX, 1, kHudOpJump}));
+  const std::string line = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(line.find("runs 4096 commands without waiting"), std::string::npos) << line;
+  // 4096 commands: 2048 nudges (wrapping in 8 bits) and as many jumps.
+  EXPECT_EQ(element(id).nudgeX(), static_cast<int8_t>(2048));
+  EXPECT_EQ(element(id).waitFrames(), 1);
+  ::testing::internal::CaptureStderr();
+  hud_elements_step(rdram);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(element(id).nudgeX(), static_cast<int8_t>(4096));
+}
+
 // The cache's loads: the cartridge's bytes at the HUD image area plus the key.
 class HudCacheTest : public HudScriptsTest {
  protected:

@@ -206,6 +206,11 @@ void hud_graphics_reset(guest::Rdram rdram);
 void hud_element_load_script(guest::Rdram rdram, HudElement element, guest::addr_t script);
 int32_t hud_element_update(guest::Rdram rdram, HudElement element);
 void hud_element_change_script(guest::Rdram rdram, int32_t id, guest::addr_t script);
+// Runs commands until one waits. A script that never waits (a loop without an image or a
+// wait) would hold the frame for ever; after kHudCommandsPerTurn commands its turn ends
+// with a line, and it goes on at the next frame.
+inline constexpr int32_t kHudCommandsPerTurn = 4096;
+void hud_element_run_turn(guest::Rdram rdram, HudElement element);
 
 // Accessors and setters.
 guest::addr_t hud_element_current_script(guest::Rdram rdram, int32_t id);

@@ -345,6 +345,15 @@ int32_t hud_element_update(guest::Rdram rdram, HudElement e) {
   return 1;
 }
 
+void hud_element_run_turn(guest::Rdram rdram, HudElement e) {
+  for (int32_t n = 0; n < kHudCommandsPerTurn; ++n) {
+    if (hud_element_update(rdram, e) == 0)
+      return;
+  }
+  std::fprintf(stderr, "[WARN] HUD element script at 0x%08X runs %d commands without waiting; it goes on next frame\n",
+               e.scriptCursor().get(), kHudCommandsPerTurn);
+}
+
 void hud_element_change_script(guest::Rdram rdram, int32_t id, guest::addr_t script) {
   const guest::addr_t record = hud_element_get_record(rdram, id);
   if (record == 0) {
@@ -369,8 +378,7 @@ void hud_element_change_script(guest::Rdram rdram, int32_t id, guest::addr_t scr
                  HudElement::kRescaled);
   e.scale() = 1.0f;
   hud_element_load_script(rdram, e, script);
-  while (hud_element_update(rdram, e) != 0) {
-  }
+  hud_element_run_turn(rdram, e);
 }
 GUEST_FUNCTION(guest::kSection2, 0x801447FC, hud_element_change_script)
 

@@ -206,8 +206,7 @@ int32_t hud_element_alloc(guest::Rdram rdram, guest::addr_t script) {
     e.flags() |= HudElement::kBattle;
   }
   hud_element_load_script(rdram, e, e.scriptCursor());
-  while (hud_element_update(rdram, e) != 0) {
-  }
+  hud_element_run_turn(rdram, e);
   return index;
 }
 GUEST_FUNCTION(guest::kSection2, 0x801414A4, hud_element_alloc)
@@ -231,8 +230,7 @@ void hud_elements_step(guest::Rdram rdram) {
       return;
     e.waitFrames() = static_cast<uint8_t>(e.waitFrames() - 1);
     if (e.waitFrames() == 0) {
-      while (hud_element_update(rdram, e) != 0) {
-      }
+      hud_element_run_turn(rdram, e);
     }
     if ((e.flags() & HudElement::kSizeTween) != 0) {
       e.tweenW() = e.tweenW() + e.tweenStepW();
