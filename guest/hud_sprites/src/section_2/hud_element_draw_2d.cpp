@@ -24,7 +24,6 @@ constexpr uint16_t kPaletteTmem = 256;
 // The HUD's set-up lists of the two passes (game data).
 constexpr guest::addr_t kHudBackSetupList = 0x8014F078;
 constexpr guest::addr_t kHudFrontSetupList = 0x8014F0A0;
-constexpr uint32_t physical(guest::addr_t address) { return address - 0x80000000u; }
 
 constexpr std::array<gbi::Command, 12> kHudRenderState = {
     gbi::pipe_sync(),
@@ -348,7 +347,7 @@ GUEST_FUNCTION(guest::kSection2, 0x801447C4, hud_element_draw_batched)
 void hud_elements_draw_back(guest::Rdram rdram) {
   const int32_t frame = hud_frame_counter(rdram) + 1;
   hud_frame_counter(rdram) = frame > kHudFrameSets - 1 ? 0 : frame;
-  gfx_append(rdram, gbi::call_list(physical(kHudBackSetupList)));
+  gfx_append(rdram, gbi::call_list(hud_physical(kHudBackSetupList)));
   constexpr uint32_t kSkipped = HudElement::kFrozen | HudElement::kLatePass | HudElement::kManual |
                                 HudElement::kHasTransform | HudElement::kHidden | HudElement::kMasked |
                                 HudElement::kCamera1;
@@ -364,7 +363,7 @@ void hud_elements_draw_back(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection2, 0x80142210, hud_elements_draw_back)
 
 void hud_elements_draw_front(guest::Rdram rdram) {
-  gfx_append(rdram, gbi::call_list(physical(kHudFrontSetupList)));
+  gfx_append(rdram, gbi::call_list(hud_physical(kHudFrontSetupList)));
   constexpr uint32_t kSkipped =
       HudElement::kFrozen | HudElement::kManual | HudElement::kHasTransform | HudElement::kHidden | HudElement::kMasked;
   std::array<int32_t, kHudElementSlots> list;

@@ -237,7 +237,7 @@ void hud_element_emit_3d(guest::Rdram rdram, HudElement e) {
   const uint16_t slot = matrix_slot_count(rdram);
   const FixedMatrix fixed(rdram, display_list_pool(rdram) + kPoolMatrixSlots + 64u * slot);
   call::mtx_f_to_fixed(rdram, m, fixed);
-  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, fixed.address() - 0x80000000u));
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, hud_physical(fixed.address())));
   matrix_slot_count(rdram) = static_cast<uint16_t>(slot + 1);
 
   if ((flags & HudElement::kFormatIA8) != 0) {

@@ -11,6 +11,10 @@
 
 namespace game {
 
+// The physical address a display list names for a guest address of the direct-mapped
+// window.
+constexpr uint32_t hud_physical(guest::addr_t address) { return address - 0x80000000u; }
+
 // The scissor inset of the HUD: (12, 20)-(308, 220).
 inline constexpr gbi::Command kHudScissor = gbi::set_scissor({0, 12 * 4, 20 * 4, 308 * 4, 220 * 4});
 // Render modes of tinted images: opaque, with anti-aliased edges, translucent, both.
