@@ -252,6 +252,15 @@ TEST_F(HudScriptsTest, AScriptThatNeverWaitsEndsItsTurnAndGoesOnNextFrame) {
   EXPECT_EQ(element(id).nudgeX(), static_cast<int8_t>(4096));
 }
 
+TEST_F(HudScriptsTest, AFullTableStopsTheThreadAndAFreedSlotIsTakenAgain) {
+  for (uint32_t i = 0; i < kHudElementSlots; ++i)
+    guest::store<uint32_t>(rdram, kWorldTable + 4 * i, 0x80600000 + 0x60 * i);
+  const platform::testing::ChildResult r = test_data::run_until_parked(ctx, [&] { hud_element_alloc(rdram, 0); });
+  EXPECT_EQ(r.exit_code, 0) << "the call came back";
+  guest::store<uint32_t>(rdram, kWorldTable + 4 * 200, 0);
+  EXPECT_EQ(hud_element_alloc(rdram, 0), 200);
+}
+
 // The cache's loads: the cartridge's bytes at the HUD image area plus the key.
 class HudCacheTest : public HudScriptsTest {
  protected:
