@@ -3,6 +3,7 @@
 // the image-effect path), and the passes' selection and order. The words expected are
 // written out from the command layouts, apart from the encoders the code uses.
 
+#include <cmath>
 #include <numbers>
 
 #include "boot_core/camera.h"
@@ -454,6 +455,37 @@ TEST_F(Hud3dTest, AnIntensityAlphaElementIsAQuadOfTheSceneThroughCamera3) {
   EXPECT_EQ(m.integer_word(6), 0x0067FFCEu);  // 103, -50
   EXPECT_EQ(m.integer_word(7), 0xFFFE0001u);  // -2, 1
   EXPECT_EQ(m.fraction_word(7), 0u);
+}
+
+// An entry of a fixed-point matrix as a number.
+double fixed_entry(FixedMatrix m, int r, int c) {
+  const int word = 2 * r + c / 2, shift = c % 2 == 0 ? 16 : 0;
+  const int16_t integer = static_cast<int16_t>(m.integer_word(word) >> shift);
+  const uint16_t fraction = static_cast<uint16_t>(m.fraction_word(word) >> shift);
+  return integer + fraction / 65536.0;
+}
+
+TEST_F(Hud3dTest, TheMatrixScalesThenTurnsAboutThePivotThenMoves) {
+  const int32_t id = make_3d(2, HudElement::kFormatIA8);
+  hud_element_pivot_at(rdram, id, 4, 6);
+  hud_element_turn(rdram, id, 0.0f, 0.0f, 90.0f);
+  hud_element_stretch(rdram, id, 2.0f, 1.0f, 1.0f);
+  hud_element_draw_3d_batched(rdram, id);
+  // The turn as the maths library builds it, applied to the pivot.
+  guest::Frame frame(rdram);
+  const FloatMatrix r = frame.alloc<FloatMatrix>();
+  mtx_f_rotate_axis(rdram, r, 90.0f, 0.0f, 0.0f, 1.0f);
+  const double px = 4.0, py = -6.0;
+  const double moved[2] = {px * r.m(0, 0) + py * r.m(1, 0), px * r.m(0, 1) + py * r.m(1, 1)};
+  const FixedMatrix m(rdram, kPool + 0x11630);
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_NEAR(fixed_entry(m, 0, c), 2.0 * r.m(0, c), 1e-4) << c;  // scaled before the turn
+    EXPECT_NEAR(fixed_entry(m, 1, c), r.m(1, c), 1e-4) << c;
+  }
+  EXPECT_NEAR(fixed_entry(m, 3, 0), moved[0] - 4.0 + 100.0, 1e-3);
+  EXPECT_NEAR(fixed_entry(m, 3, 1), moved[1] + 6.0 - 50.0, 1e-3);
+  EXPECT_NEAR(fixed_entry(m, 3, 3), 1.0, 1e-4);
+  EXPECT_GT(std::abs(r.m(0, 1)), 0.99f) << "a quarter turn";
 }
 
 TEST_F(Hud3dTest, TheExplicitDrawsFollowTheCameraAndTheElementsFlags) {
