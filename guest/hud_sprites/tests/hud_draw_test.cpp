@@ -20,7 +20,7 @@ namespace {
 
 constexpr uint32_t kRaster = 0x80500000, kPalette = 0x80508000;
 
-// The words of the Part's tables.
+// The HUD's render-state words, written out from the command layouts.
 const Words kScissorWords = {{0xED030050, 0x004D0370}};
 const Words kHudStateWords = {{0xE7000000, 0},          {0xE3000A01, 0},          {0xE3000C00, 0},
                               {0xE3000F00, 0},          {0xE3000D01, 0},          {0xE3001402, 0x00000C00},
