@@ -33,16 +33,22 @@ namespace {
 // The game systems' per-step updates, in their fixed order (through the lookup: they
 // belong to other systems, most of them in the code copied in at start-up).
 constexpr guest::Step kSystemUpdates[] = {
-    guest::step<call::models_clear_frame_transform_flags>, guest::step<call::npc_list_idle_pass>,
-    guest::step<call::render_hooks_update>,      guest::step<call::update_triggers>,
-    guest::step<call::update_scripts_frame>,     guest::step<call::update_messages>,
-    guest::step<call::hud_elements_update_all>,  guest::step<call::step_game_mode_slots>,
-    guest::step<call::entities_step_all>,        guest::step<call::screen_overlays_frame_update>,
-    guest::step<call::bgm_update_music_control>, guest::step<call::ambient_sound_update>,
-    guest::step<call::sound_manager_update>,     guest::step<call::windows_update>,
+    guest::step<call::models_clear_frame_transform_flags>,
+    guest::step<call::npc_list_idle_pass>,
+    guest::step<call::render_hooks_update>,
+    guest::step<call::update_triggers>,
+    guest::step<call::update_scripts_frame>,
+    guest::step<call::update_messages>,
+    guest::step<call::hud_elements_step>,
+    guest::step<call::step_game_mode_slots>,
+    guest::step<call::entities_step_all>,
+    guest::step<call::screen_overlays_frame_update>,
+    guest::step<call::bgm_update_music_control>,
+    guest::step<call::ambient_sound_update>,
+    guest::step<call::sound_manager_update>,
+    guest::step<call::windows_start_queued_updates>,
     guest::step<call::empty_frame_hook>,
 };
-
 
 guest::addr_t current_pool(guest::Rdram rdram) { return display_list_pool_address(display_list_pool_index(rdram)); }
 
@@ -187,7 +193,7 @@ void draw_frame(guest::Rdram rdram) {
   call::draw_effects_ui(rdram);
   call::draw_game_mode_slots(rdram);
   if ((flags & kFlagWindowsLate) == 0)
-    call::windows_draw(rdram);
+    call::windows_draw_all(rdram);
   if ((flags & kFlagSkipWorldRender) == 0 && game_status(rdram).freeze_state() == 0)
     render_cameras(rdram, 1);
   const uint32_t messages = flags & (kFlagMessagesLast | kFlagMessagesAfterFront);
@@ -202,7 +208,7 @@ void draw_frame(guest::Rdram rdram) {
   if ((flags & kFlagMessagesLast) != 0)
     call::msg_draw_all_printers(rdram);
   if ((flags & kFlagWindowsLate) != 0)
-    call::windows_draw(rdram);
+    call::windows_draw_all(rdram);
   call::draw_game_mode_slots_ui(rdram);
   if ((flags & kFlagFadeToRestart) != 0 && (restart_fade_phase(rdram) == 0 || restart_fade_phase(rdram) == 1))
     call::_render_transition_stencil(rdram, 7, static_cast<float>(restart_fade_level(rdram)), 0);

@@ -110,7 +110,7 @@ void render_cameras(guest::Rdram rdram, int32_t which) {
       mtx_f_ortho(rdram, camera.projection(), 0.0f, 320.0f, -240.0f, 0.0f, -1000.0f, 1000.0f, 1.0f);
       mtx_f_to_fixed(rdram, camera.projection(), FixedMatrix(rdram, projection_slot));
       gfx_append(rdram, load_projection(projection_slot));
-      call::hud_elements_draw_world(rdram);
+      call::hud_elements_draw_3d_pass(rdram);
       call::item_entities_render(rdram);
     } else {
       if ((pass_flags & kCameraSkipEntities) == 0)
@@ -122,7 +122,7 @@ void render_cameras(guest::Rdram rdram, int32_t which) {
       call::render_hooks_draw_world(rdram);
       call::draw_effects_world(rdram);
       call::render_queue_execute(rdram);
-      call::hud_elements_draw_world(rdram);
+      call::hud_elements_draw_3d_pass(rdram);
     }
     if (const uint32_t after = camera.after_draw_routine(); after != 0)
       guest::call_pointer<void(guest::addr_t)>(rdram, after, camera.address());

@@ -60,10 +60,10 @@ Texts join(std::initializer_list<Texts> parts) {
 
 // The field's tables selected again without clearing, after a battle or a menu.
 const Texts kFieldSelects = {
-    "models_select_lists()",    "sprite_shading_select_profiles()", "entity_models_reselect()",
-    "animators_select_table()", "render_hook_list_select()",        "set_hud_graphics_buffer(0x0, 0x0)",
-    "hud_elements_select()",    "item_entities_reselect()",         "select_script_tables()",
-    "select_npc_list()",        "entity_tables_select()",           "trigger_list_select()",
+    "models_select_lists()",       "sprite_shading_select_profiles()", "entity_models_reselect()",
+    "animators_select_table()",    "render_hook_list_select()",        "hud_elements_set_battle_buffer(0x0, 0x0)",
+    "hud_elements_switch_table()", "item_entities_reselect()",         "select_script_tables()",
+    "select_npc_list()",           "entity_tables_select()",           "trigger_list_select()",
 };
 // The tables cleared for a menu or a battle, with the HUD graphics buffer they are given
 // and the entity tables they select.
@@ -74,7 +74,7 @@ Texts cleared_tables(const char* hud_buffer, int entities) {
           "entity_models_init()",
           "animators_init()",
           "render_hook_list_init()",
-          std::string("set_hud_graphics_buffer(") + hud_buffer + ")",
+          std::string("hud_elements_set_battle_buffer(") + hud_buffer + ")",
           "hud_elements_init()",
           "status_bar_restore()",
           "item_entities_init()",
@@ -199,7 +199,7 @@ TEST_F(StateFlowTest, FromTheStartUpThroughTheTitleAndTheFileSelectIntoTheField)
   EXPECT_EQ(map_transition_kind(rdram), 8u);
   EXPECT_EQ(game_flags(rdram) & kFlagWindowsLate, 0u);
   // A window of the menu still updating holds the exit.
-  ui_windows(rdram, 50).flags() = UiWindow::kUpdateQueued;
+  ui_windows(rdram, 50).flags() = WINDOW_FLAG_TRANSITION;
   ui_windows(rdram, 50).parent() = 44;
   frames(3);
   EXPECT_EQ(menu_substate(rdram), 0);
@@ -527,7 +527,15 @@ TEST_F(StateFlowTest, ABattleSwapsTheFieldOutAndItsEndRestoresIt) {
   frames(3);
   EXPECT_TRUE(take_texts().empty());
   frame();
-  expect_calls(take_texts(), join({{"gfx_set_frame_buffers(0x800778A0, 2)", "si_post_request_305()", "sound_loops_stop_all()", "npc_stub_empty()", "save_collider_flags()", "create_battle_heap()", "sound_loops_restart_or_clear(0)", "sprites_init(5)"}, cleared_tables("0x0, 0x0", 1), {"load_rom_range(0x16C8E0, 0x1CC310, 0x8023E000)", "btl_init_battle()", "btl_save_field_state()", "setup_battle()", "set_time_freeze_mode(0)", "update_encounters()", "btl_update()", "step_all_npcs()", "update_item_entities()", "update_effects_frame()", "models_frame_step()", "update_cameras()", "draw_encounter_ui()", "btl_draw_ui()"}}));
+  expect_calls(take_texts(),
+               join({{"gfx_set_frame_buffers(0x800778A0, 2)", "si_post_request_305()", "sound_loops_stop_all()",
+                      "npc_stub_empty()", "save_collider_flags()", "create_battle_heap()",
+                      "sound_loops_restart_or_clear(0)", "sprites_init(5)"},
+                     cleared_tables("0x0, 0x0", 1),
+                     {"load_rom_range(0x16C8E0, 0x1CC310, 0x8023E000)", "btl_init_battle()", "btl_save_field_state()",
+                      "setup_battle()", "set_time_freeze_mode(0)", "update_encounters()", "btl_update()",
+                      "step_all_npcs()", "update_item_entities()", "update_effects_frame()", "models_frame_step()",
+                      "update_cameras()", "draw_encounter_ui()", "btl_draw_ui()"}}));
   EXPECT_EQ(status.in_battle(), kContextBattle);
   EXPECT_FALSE(frozen());
   EXPECT_EQ(battle_state_byte(rdram), kBattleRunning);

@@ -66,7 +66,7 @@ const Texts kStartupReset = {
     "general_heap_init()",      "render_queue_init()",    "render_hook_list_init()",
     "reset_script_tables()",    "init_all_cameras()",     "sprites_init(0)",
     "entity_models_init()",     "animators_init()",       "models_init()",
-    "sprite_shading_init()",    "background_clear()",     "set_hud_graphics_buffer(0x0, 0x0)",
+    "sprite_shading_init()",    "background_clear()",     "hud_elements_set_battle_buffer(0x0, 0x0)",
     "hud_elements_init()",      "trigger_list_init()",    "msg_system_init()",
     "entities_init(0)",         "screen_overlays_init()", "clear_player_record()",
     "reset_npc_list()",         "player_data_reset()",    "clear_battle_state()",

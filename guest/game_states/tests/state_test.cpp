@@ -115,8 +115,8 @@ constexpr StandIn kStandIns[] = {
     // HUD elements, windows and sprites.
     {0x8013A6E8, "step_deferred_frees", "", kLogged},
     {0x80141100, "hud_elements_init", "", kLogged},
-    {0x80141300, "hud_elements_select", "", kLogged},
-    {0x801452E8, "set_hud_graphics_buffer", "xx", kReal},
+    {0x80141300, "hud_elements_switch_table", "", kLogged},
+    {0x801452E8, "hud_elements_set_battle_buffer", "xx", kReal},
     {0x801473F0, "windows_reset", "", kLogged},
     {0x80147EC4, "windows_select_group", "i", kLogged},
     {0x80148040, "sprite_shading_init", "", kLogged},

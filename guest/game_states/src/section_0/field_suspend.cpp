@@ -62,7 +62,8 @@ void suspend_field(guest::Rdram rdram, FieldMenu menu) {
   if (pause)
     call::si_post_reset_request(rdram);
   run_calls(rdram, kMenuTableResets);
-  call::set_hud_graphics_buffer(rdram, kMenuHudGraphics, pause ? kPauseHudGraphicsSize : kLanguageHudGraphicsSize);
+  call::hud_elements_set_battle_buffer(rdram, kMenuHudGraphics,
+                                       pause ? kPauseHudGraphicsSize : kLanguageHudGraphicsSize);
   run_calls(rdram, kMenuObjectResets);
   if (pause) {
     pause_saved_sound_mode(rdram) = call::sound_get_mode(rdram);

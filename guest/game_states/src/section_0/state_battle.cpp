@@ -42,7 +42,7 @@ constexpr guest::Step kBattleTableResets[] = {
     guest::step<call::entity_models_init>,
     guest::step<call::animators_init>,
     guest::step<call::render_hook_list_init>,
-    guest::step<call::set_hud_graphics_buffer, 0, 0>,
+    guest::step<call::hud_elements_set_battle_buffer, 0, 0>,
     guest::step<call::hud_elements_init>,
     guest::step<call::status_bar_restore>,
     guest::step<call::item_entities_init>,

@@ -46,12 +46,12 @@ const guest::Step kPictureScreenResets[11] = {
 };
 
 const guest::Step kFieldTableSelects[12] = {
-    guest::step<call::models_select_lists>,     guest::step<call::sprite_shading_select_profiles>,
-    guest::step<call::entity_models_reselect>,  guest::step<call::animators_select_table>,
-    guest::step<call::render_hook_list_select>, guest::step<call::set_hud_graphics_buffer, 0, 0>,
-    guest::step<call::hud_elements_select>,     guest::step<call::item_entities_reselect>,
-    guest::step<call::select_script_tables>,    guest::step<call::select_npc_list>,
-    guest::step<call::entity_tables_select>,    guest::step<call::trigger_list_select>,
+    guest::step<call::models_select_lists>,       guest::step<call::sprite_shading_select_profiles>,
+    guest::step<call::entity_models_reselect>,    guest::step<call::animators_select_table>,
+    guest::step<call::render_hook_list_select>,   guest::step<call::hud_elements_set_battle_buffer, 0, 0>,
+    guest::step<call::hud_elements_switch_table>, guest::step<call::item_entities_reselect>,
+    guest::step<call::select_script_tables>,      guest::step<call::select_npc_list>,
+    guest::step<call::entity_tables_select>,      guest::step<call::trigger_list_select>,
 };
 
 }  // namespace game::states

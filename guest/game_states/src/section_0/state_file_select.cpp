@@ -61,7 +61,7 @@ bool file_menu_windows_busy(guest::Rdram rdram) {
   for (int32_t i = kFirstFileMenuWindow; i <= kLastFileMenuWindow; ++i) {
     const UiWindow window = ui_windows(rdram, i);
     if (window.parent() == kFirstFileMenuWindow || window.parent() == -1)
-      queued += window.flags() & UiWindow::kUpdateQueued;
+      queued += window.flags() & WINDOW_FLAG_TRANSITION;
   }
   return queued != 0;
 }
@@ -135,7 +135,7 @@ void state_init_file_select(guest::Rdram rdram) {
   call::player_begin_input_lock(rdram);
   call::set_time_freeze_mode(rdram, 2);
   call::general_heap_init(rdram);
-  call::set_hud_graphics_buffer(rdram, 0, 0);
+  call::hud_elements_set_battle_buffer(rdram, 0, 0);
   call::hud_elements_init(rdram);
   call::texture_archive_load_for_tree(rdram, guest::addr_t{0}, 0, 0);
   set_up_picture_camera(rdram);

@@ -23,7 +23,7 @@ namespace {
 constexpr int8_t kStartupWaitSteps = 3;
 
 // The start-up's own resets around the full reset's two parts.
-constexpr guest::Step kStartupHudBuffer[] = {guest::step<call::set_hud_graphics_buffer, 0, 0>};
+constexpr guest::Step kStartupHudBuffer[] = {guest::step<call::hud_elements_set_battle_buffer, 0, 0>};
 constexpr guest::Step kStartupSoundAndMenuResets[] = {
     guest::step<call::music_stop_both>,     guest::step<call::windows_reset>,
     guest::step<call::partner_state_reset>, guest::step<call::sound_manager_init>,
