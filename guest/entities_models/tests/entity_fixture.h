@@ -15,6 +15,7 @@
 #include "boot_core/heap.h"
 #include "calls/entities_models.h"
 #include "entities_models/entities.h"
+#include "entities_models/entity_kind_data.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/entity_pending.h"
 #include "entities_models/render_hooks.h"
@@ -102,6 +103,10 @@ class EntityTest : public ScriptTest {
   void select_mode(bool battle) {
     status.in_battle() = battle ? 1 : 0;
     entities_init(rdram, 0);
+    for (int32_t i = 0; i < kFieldKindDataKinds; ++i)
+      field_kind_data_list(rdram, i) = 0;
+    for (int32_t i = 0; i < kBattleKindDataKinds; ++i)
+      battle_kind_data_list(rdram, i) = 0;
     entity_models_init(rdram);
     render_hook_list_init(rdram);
   }
