@@ -10,6 +10,7 @@
 #include <string>
 
 #include "calls/script_interpreter.h"
+#include "entities_models/animators.h"
 #include "entities_models/entity_kind_data.h"
 #include "entities_models/entity_update.h"
 #include "entity_fixture.h"
@@ -38,6 +39,14 @@ bool holds_range(guest::Rdram rdram, addr_t at, uint32_t size, uint8_t seed) {
 class EntityKindData : public EntityTest {
  protected:
   static constexpr addr_t kLocations = 0x80680000;
+
+  void TearDown() override {
+    recomp::overlays::replace_function(call::animator_create_with_base.address,
+                                       guest::entry<&animator_create_with_base>);
+    recomp::overlays::replace_function(call::animator_load_tree.address, guest::entry<&animator_load_tree>);
+    recomp::overlays::replace_function(call::update_model_animator.address, guest::entry<&update_model_animator>);
+    EntityTest::TearDown();
+  }
 
   // An ordinary kind whose data is the cartridge range [start, start + size).
   EntityKindDescriptor kind(int index, uint32_t start, uint32_t size, uint8_t seed) {

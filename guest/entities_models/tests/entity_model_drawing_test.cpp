@@ -38,6 +38,10 @@ class EntityModelDrawing : public EntityTest {
     static constexpr uint32_t kRecorded[] = {call::render_queue_push.address, call::imgfx_render_image.address};
     stand_in_at<kRecorded>();
   }
+  void TearDown() override {
+    recomp::overlays::replace_function(call::render_queue_push.address, guest::entry<&render_queue_push>);
+    EntityTest::TearDown();
+  }
 
   // A model whose matrix is a translation by (3, -2, 37.75) with x scaled by 2.
   EntityModel model_with_list(uint32_t extra_flags = 0) {
