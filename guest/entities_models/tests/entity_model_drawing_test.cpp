@@ -12,7 +12,10 @@
 #include "entities_models/entity_model_drawing.h"
 #include "entities_models/render_queue.h"
 #include "entity_fixture.h"
+#include "entities_models/animators.h"
+#include "entities_models/entity_update.h"
 #include "guest/frame.h"
+#include "player_movement/player_record.h"
 #include "system_library/matrix.h"
 
 namespace game::testing {
@@ -330,6 +333,143 @@ TEST_F(EntityModelDrawing, BattleIdsCarryTheirBitAndOnlyTheyAreQueuedInBattle) {
   EXPECT_EQ(plain.flags() & 0xF, 0x8u);
   // The field's table kept its model.
   EXPECT_NE(guest::load<uint32_t>(rdram, kFieldEntityModelTable), 0u);
+}
+
+class EntityQueueing : public EntityModelDrawing {
+ protected:
+  static constexpr uint32_t kAnimatorQueueing[] = {call::animators_queue_render.address,
+                                                   call::animators_queue_render_segment.address,
+                                                   call::animator_set_render_callback.address};
+  void SetUp() override {
+    EntityModelDrawing::SetUp();
+    stand_in_at<kAnimatorQueueing>();
+    stand_in_results()[call::render_queue_push.address] = [this](const StandInCall& c) {
+      pushed.push_back(DrawQueueRequest(rdram, c.a0).argument());
+      return 0u;
+    };
+    active_camera_index(rdram) = 0;
+    guest::store<uint32_t>(rdram, player_record_ptr.address, player_record.address);
+  }
+  void TearDown() override {
+    recomp::overlays::replace_function(call::animators_queue_render.address, guest::entry<&animators_queue_render>);
+    recomp::overlays::replace_function(call::animators_queue_render_segment.address,
+                                       guest::entry<&animators_queue_render_segment>);
+    recomp::overlays::replace_function(call::animator_set_render_callback.address,
+                                       guest::entry<&animator_set_render_callback>);
+    EntityModelDrawing::TearDown();
+  }
+  Entity with_model(int32_t slot, float x = 0, float z = 0) {
+    const Entity e = place_entity(slot, blueprint(slot, 5), x, 0, z);
+    e.model_id() = static_cast<int16_t>(entity_model_create(rdram, 0));
+    entity_model_lookup(rdram, e.model_id()).setup_callback() = 0x80669999;
+    return e;
+  }
+  EntityModel model_of(Entity e) { return entity_model_lookup(rdram, e.model_id()); }
+  std::vector<uint32_t> pushed;
+};
+
+TEST_F(EntityQueueing, EntitiesQueueTheirModelsWithTheirSetUpThenTheShadows) {
+  const Entity with_data = with_model(0);
+  with_data.kind_data() = 0x80250000;
+  with_data.segment() = 10;
+  with_data.render_setup() = 0x80660300;
+  const Entity plain = with_model(1);
+  plain.segment() = 10;  // no kind data: the plain routine all the same
+  const Entity hidden = with_model(2);
+  hidden.flags() |= kEntityHidden;
+  const Entity animated = place_entity(3, blueprint(3, 5));
+  animated.flags() |= kEntityAnimatorModel;
+  animated.model_id() = 4;
+  animated.kind_data() = 0x80251000;
+  animated.segment() = 10;
+  entity_alpha(rdram) = 255;
+  entities_queue_render(rdram);
+  EXPECT_EQ(model_of(with_data).setup_callback(), 0x80660300u);
+  EXPECT_EQ(model_of(with_data).setup_argument(), 0u);
+  EXPECT_EQ(model_of(with_data).segment_base(), 0x80250000u);
+  EXPECT_EQ(entity_model_segment_number(rdram), 10);
+  EXPECT_EQ(pushed, (std::vector<uint32_t>{model_of(with_data).address()}));
+  EXPECT_EQ(model_of(plain).setup_callback(), 0u);
+  EXPECT_EQ(model_of(hidden).setup_callback(), 0x80669999u);
+  const std::vector<StandInCall> plain_queued = calls_to(call::entity_model_queue_draw.address);
+  ASSERT_EQ(plain_queued.size(), 1u);
+  EXPECT_EQ(plain_queued[0].a0, static_cast<uint32_t>(plain.model_id()));
+  EXPECT_EQ(plain_queued[0].a1, plain.transform().address());
+  const std::vector<StandInCall> animator_queued = calls_to(call::animators_queue_render_segment.address);
+  ASSERT_EQ(animator_queued.size(), 1u);
+  EXPECT_EQ(animator_queued[0], (StandInCall{call::animators_queue_render_segment.address, 4,
+                                             animated.transform().address(), 10, 0x80251000}));
+  EXPECT_TRUE(calls_to(call::animator_set_render_callback.address).empty());
+
+  // Below full alpha every model takes the default set-up with its slot.
+  entity_alpha(rdram) = 100;
+  entities_queue_render(rdram);
+  EXPECT_EQ(model_of(with_data).setup_callback(), call::entity_default_render_setup.address);
+  EXPECT_EQ(model_of(plain).setup_callback(), call::entity_default_render_setup.address);
+  EXPECT_EQ(model_of(plain).setup_argument(), 1u);
+  const StandInCall animator_setup = calls_to(call::animator_set_render_callback.address).at(0);
+  EXPECT_EQ(animator_setup.a1, 3u);
+  EXPECT_EQ(animator_setup.a2, call::entity_default_render_setup.address);
+}
+
+// The field's visibility modes: near the player (unless the entity ignores distance)
+// and of the mode's group; battle filters nothing.
+TEST_F(EntityQueueing, TheVisibilityModesFilterByDistanceAndGroup) {
+  player_record(rdram).pos_x() = 0;
+  player_record(rdram).pos_z() = 0;
+  const struct {
+    float x;
+    uint32_t flags;
+    bool mode1, mode2;
+  } cases[] = {{100, kEntityFilterGroup1, true, false},
+               {300, kEntityFilterGroup1, false, false},
+               {300, kEntityFilterGroup1 | kEntityNoDistanceFilter, true, false},
+               {100, kEntityFilterGroup2, false, true},
+               {100, 0, false, false}};
+  for (int32_t i = 0; i < 5; ++i)
+    with_model(i, cases[i].x, 0).flags() |= cases[i].flags;
+  for (const int32_t mode : {1, 2}) {
+    entity_visibility_mode(rdram) = mode;
+    stand_in_calls().clear();
+    entities_queue_render(rdram);
+    for (int32_t i = 0; i < 5; ++i) {
+      const Entity e = call::entity_lookup(rdram, i);
+      bool queued = false;
+      for (const StandInCall& c : calls_to(call::entity_model_queue_draw.address))
+        queued = queued || c.a0 == static_cast<uint32_t>(e.model_id());
+      EXPECT_EQ(queued, mode == 1 ? cases[i].mode1 : cases[i].mode2) << mode << " " << i;
+    }
+  }
+  status.in_battle() = 1;
+  stand_in_calls().clear();
+  entities_queue_render(rdram);
+  EXPECT_EQ(calls_to(call::entity_model_queue_draw.address).size(), 5u);
+}
+
+TEST_F(EntityQueueing, ShadowsFadeWhileHiddenAndDrawWithTheirAlpha) {
+  const int32_t fading = create_shadow_type(rdram, 0, 0, 0, 0);
+  const Shadow f = shadow_lookup(rdram, fading);
+  f.flags() |= kShadowHidden | kShadowFadingOut;
+  const int32_t drawn = create_shadow_type(rdram, 0, 0, 0, 0);
+  const Shadow d = shadow_lookup(rdram, drawn);
+  d.alpha() = 90;
+  const std::vector<int> alphas = {108, 88, 68, 48, 28, 8};
+  for (size_t i = 0; i < alphas.size(); ++i) {
+    shadows_queue_render(rdram);
+    EXPECT_EQ(f.alpha(), alphas[i]);
+    EXPECT_EQ((f.flags() & kShadowDelete) != 0, i == alphas.size() - 1) << i;
+  }
+  const EntityModel model = entity_model_lookup(rdram, d.model());
+  EXPECT_EQ(model.setup_callback(), call::shadow_gfx_setup.address);
+  EXPECT_EQ(model.setup_argument(), 90u);
+  EXPECT_EQ(calls_to(call::entity_model_queue_draw.address).size(), alphas.size());
+  EXPECT_EQ(calls_to(call::entity_model_queue_draw.address)[0].a1, d.transform().address());
+  // With a segment base the segment routine queues it.
+  d.segment() = 11;
+  d.draw_word() = 0x80252000;
+  shadows_queue_render(rdram);
+  EXPECT_EQ(pushed, (std::vector<uint32_t>{model.address()}));
+  EXPECT_EQ(entity_model_segment_number(rdram), 11);
 }
 
 }  // namespace
