@@ -72,13 +72,20 @@ inline std::vector<StandInCall> calls_to(uint32_t address) {
 
 // The entity routines built beside this code, all recorded.
 inline constexpr uint32_t kEntityCompanions[] = {
-    call::entity_collect_contacts.address, call::entity_build_transform.address,
-    call::entity_calc_unrotate_radius.address, call::entity_shadow_follow.address,
-    call::entity_destroy.address, call::step_entity_commandlist.address,
-    call::shadows_step_all.address, call::entity_data_release.address,
-    call::entity_data_reload_all.address, call::entity_split_data_relocate.address,
-    call::entity_model_tick.address, call::entity_model_queue_draw.address,
-    call::shadow_gfx_setup.address, call::entity_type_of.address,
+    call::entity_collect_contacts.address,
+    call::entity_build_transform.address,
+    call::entity_calc_unrotate_radius.address,
+    call::entity_shadow_follow.address,
+    call::entity_destroy.address,
+    call::step_entity_commandlist.address,
+    call::shadows_step_all.address,
+    call::entity_data_release.address,
+    call::entity_data_reload_all.address,
+    call::entity_split_data_relocate.address,
+    call::entity_model_tick.address,
+    call::entity_model_queue_draw.address,
+    call::shadow_gfx_setup.address,
+    call::entity_type_of.address,
 };
 
 class EntityTest : public ScriptTest {

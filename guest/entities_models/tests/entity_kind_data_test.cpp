@@ -252,8 +252,11 @@ TEST_F(EntityKindData, TheAreaChoosesItsKindOverlayWhichLoadsOnce) {
 }
 
 TEST_F(EntityKindData, TheTablesSelectedAgainFollowTheMode) {
+  const Entity field = place_entity(4, blueprint(0, 5));
   battle_kind_data_list(rdram, 2) = 0x80111111;
   select_mode(true);
+  EXPECT_TRUE(entity_lookup(rdram, 4).is_null());  // the battle's own table
+  const Entity battle = place_entity(4, blueprint(1, 5));
   battle_kind_data_list(rdram, 2) = 0x80111111;
   current_entity_table(rdram) = 0;
   entity_step_count(rdram) = 3;
@@ -267,6 +270,7 @@ TEST_F(EntityKindData, TheTablesSelectedAgainFollowTheMode) {
   EXPECT_EQ(entity_step_count(rdram), 0);
   EXPECT_EQ(shadow_step_count(rdram), 0);
   EXPECT_TRUE(calls_to(call::entity_data_reload_all.address).empty());
+  EXPECT_EQ(entity_lookup(rdram, 0x804).address(), battle.address());  // only the low 12 bits name the slot
 
   status.in_battle() = 0;
   entity_tables_select(rdram);
@@ -275,6 +279,7 @@ TEST_F(EntityKindData, TheTablesSelectedAgainFollowTheMode) {
   EXPECT_EQ(entity_data_area_start(rdram), kFieldSplitArea);
   EXPECT_EQ(entity_data_area_end(rdram), kFieldKindDataTop);
   EXPECT_EQ(calls_to(call::entity_data_reload_all.address).size(), 1u);
+  EXPECT_EQ(entity_lookup(rdram, 4).address(), field.address());
 }
 
 // Only other entities of the kind's data keep it in use.

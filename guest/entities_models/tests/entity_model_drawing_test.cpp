@@ -9,11 +9,11 @@
 
 #include "boot_core/camera.h"
 #include "calls/hud_sprites.h"
+#include "entities_models/animators.h"
 #include "entities_models/entity_model_drawing.h"
+#include "entities_models/entity_update.h"
 #include "entities_models/render_queue.h"
 #include "entity_fixture.h"
-#include "entities_models/animators.h"
-#include "entities_models/entity_update.h"
 #include "guest/frame.h"
 #include "player_movement/player_record.h"
 #include "system_library/matrix.h"
@@ -83,9 +83,10 @@ TEST_F(EntityModelDrawing, AModelDrawsItsMatrixStateAndListAsTheConsoleCommands)
   matrix_slot_count(rdram) = 3;
   const EntityModel m = model_with_list();
   const std::vector<Command> plain = {
-      {0xDA380002, kSlot0 + 3 * 64}, {0xE7000000, 0},          {0xE200001C, 0x0F0A7008}, {0xFA000000, 0xFFFFFFFF},
-      {0xFC119623, 0xFF2FFFFF},      {0xE2001E01, 0},          {0xE3000A11, 0x00000CF0}, {0xDE000000, 0x8014B7F8},
-      {0xD9FDFFFF, 0},               {0xFC121824, 0xFF33FFFF}, {0xE7000000, 0},          {0xE7000000, 0},
+      {0xDA380002, kSlot0 + 3 * 64}, {0xE7000000, 0},          {0xE200001C, 0x0F0A7008},
+      {0xFA000000, 0xFFFFFFFF},      {0xFC119623, 0xFF2FFFFF}, {0xE2001E01, 0},
+      {0xE3000A11, 0x00000CF0},      {0xDE000000, 0x8014B7F8}, {0xD9FDFFFF, 0},
+      {0xFC121824, 0xFF33FFFF},      {0xE7000000, 0},          {0xE7000000, 0},
       {0xDE000000, kModelList},      {0xD8380002, 0x40},       {0xE7000000, 0},
   };
   EXPECT_EQ(draw(m), plain);
@@ -132,8 +133,8 @@ TEST_F(EntityModelDrawing, OwnStateSegmentCallbackAndMirrorAddTheirCommands) {
   entity_model_segment_number(rdram) = 10;
   entity_model_set_render_setup(rdram, 0, 7, kMarkerCallback);
   const std::vector<Command> own = {
-      {0xDA380002, kSlot0},     {0xDB060028, 0x80123000}, {0xE7000000, 0}, {kMarker, 7}, {0xE7000000, 0},
-      {0xDE000000, kModelList}, {0xD8380002, 0x40},       {0xE7000000, 0},
+      {0xDA380002, kSlot0}, {0xDB060028, 0x80123000}, {0xE7000000, 0},    {kMarker, 7},
+      {0xE7000000, 0},      {0xDE000000, kModelList}, {0xD8380002, 0x40}, {0xE7000000, 0},
   };
   EXPECT_EQ(draw(m), own);
 
@@ -142,9 +143,15 @@ TEST_F(EntityModelDrawing, OwnStateSegmentCallbackAndMirrorAddTheirCommands) {
   m.segment_base() = 0;
   entity_model_set_render_setup(rdram, 0, 0, 0);
   const std::vector<Command> mirrored = {
-      {0xDA380002, kSlot0 + 64},  {0xE7000000, 0},          {0xE7000000, 0},
-      {0xDE000000, kModelList},   {0xD8380002, 0x40},       {0xE7000000, 0},
-      {0xDA380002, kSlot0 + 128}, {0xDE000000, kModelList}, {0xD8380002, 0x40},
+      {0xDA380002, kSlot0 + 64},
+      {0xE7000000, 0},
+      {0xE7000000, 0},
+      {0xDE000000, kModelList},
+      {0xD8380002, 0x40},
+      {0xE7000000, 0},
+      {0xDA380002, kSlot0 + 128},
+      {0xDE000000, kModelList},
+      {0xD8380002, 0x40},
       {0xE7000000, 0},
   };
   EXPECT_EQ(draw(m), mirrored);
@@ -183,15 +190,24 @@ TEST_F(EntityModelDrawing, AnImageModelDrawsItsRasterThroughTheImageEffects) {
   f.m(3, 1) = 12.5f;
   mtx_f_to_fixed(rdram, f, m.transform());
   const std::vector<Command> expected = {
-      {0xDA380002, kSlot0},     {0xE7000000, 0},          {0xD9C0F9FA, 0},          {0xD9FFFFFF, 0x00220005},
-      {0xDB020000, 0x18},       {0xDC08060A, 0x8014C270}, {0xDC08090A, 0x8014C268}, {0xD7000002, 0xFFFFFFFF},
-      {0xE2001E01, 0},          {0xE3000A11, 0x00082CF0}, {kMarker, 0},             {0xD8380002, 0x40},
+      {0xDA380002, kSlot0},
+      {0xE7000000, 0},
+      {0xD9C0F9FA, 0},
+      {0xD9FFFFFF, 0x00220005},
+      {0xDB020000, 0x18},
+      {0xDC08060A, 0x8014C270},
+      {0xDC08090A, 0x8014C268},
+      {0xD7000002, 0xFFFFFFFF},
+      {0xE2001E01, 0},
+      {0xE3000A11, 0x00082CF0},
+      {kMarker, 0},
+      {0xD8380002, 0x40},
       {0xE7000000, 0},
   };
   EXPECT_EQ(draw(m), expected);
   // Raster, palette, width 31, height 20, x offset -15, y offset 10, alpha 255.
-  const std::vector<uint8_t> words = {0x80, 0x66, 0x00, 0x00, 0x80, 0x66, 0x10, 0x00, 0x00, 0x1F, 0x00, 0x14,
-                                      0xFF, 0xF1, 0x00, 0x0A, 0xFF};
+  const std::vector<uint8_t> words = {0x80, 0x66, 0x00, 0x00, 0x80, 0x66, 0x10, 0x00, 0x00,
+                                      0x1F, 0x00, 0x14, 0xFF, 0xF1, 0x00, 0x0A, 0xFF};
   EXPECT_EQ(descriptor, words);
   EXPECT_EQ(placed, (std::vector<float>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 12.5f, 0, 1}));
   EXPECT_NE(raster, 0u);
@@ -261,7 +277,7 @@ TEST_F(EntityModelDrawing, TheQueueRoutinesTakeLiveModelsOfTheCameraAndTheMode) 
     return 0u;
   };
   const EntityModel m = model_with_list(0x3000);  // depth bias 0x30
-  m.render_mode() = 0xFE;                          // sign-extended
+  m.render_mode() = 0xFE;                         // sign-extended
   guest::Frame frame(rdram);
   const FixedMatrix matrix = frame.alloc<FixedMatrix>();
   for (uint32_t i = 0; i < 64; i += 4)

@@ -83,7 +83,8 @@ TEST_F(EntityUpdate, EachEntityRunsItsPartsInOrderByItsFlags) {
       {0, false, {contacts, kUpdateCallback, transform, bounds, tick, follow, shadows}},
       {kEntityNoTransform, false, {contacts, kUpdateCallback, bounds, tick, follow, shadows}},
       {kEntityNoBounds, false, {contacts, kUpdateCallback, transform, tick, follow, shadows}},
-      {kEntityAnimatorModel, false,
+      {kEntityAnimatorModel,
+       false,
        {contacts, kUpdateCallback, transform, bounds, call::update_model_animator.address, follow, shadows}},
       {0, true, {contacts, transform, bounds, tick, follow, shadows}},
       {kEntitySkipped, false, {shadows}},
@@ -281,7 +282,8 @@ TEST_F(EntityUpdate, PartnerInteractionsMarkTheKindsOfTheirPartner) {
 TEST_F(EntityUpdate, AssignEntityScriptBindsTheCurrentScriptEntity) {
   const Entity e = place_entity(9, kind);
   current_script_entity(rdram) = 9;
-  start(bytecode().op(op::ASSIGN, LW(1), 0x80671230)
+  start(bytecode()
+            .op(op::ASSIGN, LW(1), 0x80671230)
             .op(op::CALL_NATIVE, ADDR(call::AssignEntityScript.address), LW(1))
             .op(op::FINISH)
             .end());

@@ -14,9 +14,18 @@ inline constexpr guest::addr_t kEntityBoxTriangleTable = 0x8008FF70;
 inline constexpr guest::addr_t kEntityBoxNormalTable = 0x8008FFB8;
 
 // Two triangles a face, corners ordered so that (P2 - P1) x (P3 - P1) points out.
-inline constexpr std::array<std::array<int16_t, 3>, 12> kEntityBoxTriangles{
-    {{0, 1, 2}, {0, 2, 3}, {4, 6, 5}, {4, 7, 6}, {0, 4, 5}, {0, 5, 1}, {3, 2, 6}, {3, 6, 7}, {0, 3, 7}, {0, 7, 4},
-     {1, 5, 6}, {1, 6, 2}}};
+inline constexpr std::array<std::array<int16_t, 3>, 12> kEntityBoxTriangles{{{0, 1, 2},
+                                                                             {0, 2, 3},
+                                                                             {4, 6, 5},
+                                                                             {4, 7, 6},
+                                                                             {0, 4, 5},
+                                                                             {0, 5, 1},
+                                                                             {3, 2, 6},
+                                                                             {3, 6, 7},
+                                                                             {0, 3, 7},
+                                                                             {0, 7, 4},
+                                                                             {1, 5, 6},
+                                                                             {1, 6, 2}}};
 inline constexpr std::array<std::array<float, 3>, 12> kEntityBoxNormals{{{0, -1, 0},
                                                                          {0, -1, 0},
                                                                          {0, 1, 0},
