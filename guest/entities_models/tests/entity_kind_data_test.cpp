@@ -270,7 +270,7 @@ TEST_F(EntityKindData, TheTablesSelectedAgainFollowTheMode) {
   EXPECT_EQ(entity_step_count(rdram), 0);
   EXPECT_EQ(shadow_step_count(rdram), 0);
   EXPECT_TRUE(calls_to(call::entity_data_reload_all.address).empty());
-  EXPECT_EQ(entity_lookup(rdram, 0x804).address(), battle.address());  // only the low 12 bits name the slot
+  EXPECT_EQ(entity_lookup(rdram, 0x4004).address(), battle.address());  // a collider id names its slot
 
   status.in_battle() = 0;
   entity_tables_select(rdram);

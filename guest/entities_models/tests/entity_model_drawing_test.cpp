@@ -214,14 +214,23 @@ TEST_F(EntityModelDrawing, AnImageModelDrawsItsRasterThroughTheImageEffects) {
   EXPECT_NE(matrix, 0u);
 }
 
+// The default set-up draws the entity alpha: opaque at 255 and above, else blended
+// with the alpha's low byte.
 TEST_F(EntityModelDrawing, TheAlphaRenderStatesFollowTheEntityAlpha) {
-  entity_alpha(rdram) = 255;
-  entity_default_render_setup(rdram, 99);
-  EXPECT_EQ(commands_since(), (std::vector<Command>{{0xE200001C, 0x00552078}, {0xFC121824, 0xFF33FFFF}}));
-  display_list_head(rdram) = kList;
-  entity_alpha(rdram) = 0x1A0;  // below 255 only by the test: the low byte is the alpha
-  entity_emit_alpha_render_state(rdram, 0, 0x80);
-  EXPECT_EQ(commands_since(), (std::vector<Command>{{0xFCFFB3FF, 0xFF2CFE7F}, {0xFA000000, 0x80}}));
+  const std::vector<Command> opaque = {{0xE200001C, 0x00552078}, {0xFC121824, 0xFF33FFFF}};
+  const struct {
+    int32_t alpha;
+    std::vector<Command> commands;
+  } cases[] = {{255, opaque},
+               {0x180, opaque},
+               {0x80, {{0xFCFFB3FF, 0xFF2CFE7F}, {0xFA000000, 0x80}}},
+               {0, {{0xFCFFB3FF, 0xFF2CFE7F}, {0xFA000000, 0}}}};
+  for (const auto& c : cases) {
+    display_list_head(rdram) = kList;
+    entity_alpha(rdram) = c.alpha;
+    entity_default_render_setup(rdram, 99);
+    EXPECT_EQ(commands_since(), c.commands) << c.alpha;
+  }
 }
 
 // The command list: each opcode's effect, the waits, the restart point and the end.
