@@ -35,7 +35,7 @@ namespace {
 constexpr guest::Step kSystemUpdates[] = {
     guest::step<call::models_clear_frame_transform_flags>,
     guest::step<call::npc_list_idle_pass>,
-    guest::step<call::render_hooks_update>,
+    guest::step<call::render_hooks_update_all>,
     guest::step<call::update_triggers>,
     guest::step<call::update_scripts_frame>,
     guest::step<call::update_messages>,
@@ -199,7 +199,7 @@ void draw_frame(guest::Rdram rdram) {
   const uint32_t messages = flags & (kFlagMessagesLast | kFlagMessagesAfterFront);
   if (messages == 0)
     call::msg_draw_all_printers(rdram);
-  call::render_hooks_draw_front(rdram);
+  call::render_hooks_draw_front_ui(rdram);
   call::hud_elements_draw_front(rdram);
   call::screen_overlay_draw_front(rdram);
   if (messages == kFlagMessagesAfterFront)

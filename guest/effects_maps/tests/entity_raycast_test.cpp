@@ -8,6 +8,7 @@
 
 #include "boot_core_testing/game_data.h"
 #include "effects_maps/collision.h"
+#include "effects_maps_testing/entity_box_tables.h"
 #include "entities_models/entities.h"
 #include "script_interpreter_testing/script_test.h"
 #include "system_library/matrix.h"
@@ -20,47 +21,13 @@ using guest::addr_t;
 constexpr addr_t kOut = 0x80640000;
 constexpr addr_t kTable = 0x80641000;
 constexpr addr_t kEntities = 0x80642000;
-constexpr addr_t kTriangleTable = 0x8008FF70;
-constexpr addr_t kNormalTable = 0x8008FFB8;
-
-// Two triangles a face, corners ordered so that (P2 - P1) x (P3 - P1) points out.
-constexpr std::array<std::array<int16_t, 3>, 12> kBoxTriangles{{{0, 1, 2},
-                                                                 {0, 2, 3},
-                                                                 {4, 6, 5},
-                                                                 {4, 7, 6},
-                                                                 {0, 4, 5},
-                                                                 {0, 5, 1},
-                                                                 {3, 2, 6},
-                                                                 {3, 6, 7},
-                                                                 {0, 3, 7},
-                                                                 {0, 7, 4},
-                                                                 {1, 5, 6},
-                                                                 {1, 6, 2}}};
-constexpr std::array<std::array<float, 3>, 12> kBoxNormals{{{0, -1, 0},
-                                                             {0, -1, 0},
-                                                             {0, 1, 0},
-                                                             {0, 1, 0},
-                                                             {0, 0, 1},
-                                                             {0, 0, 1},
-                                                             {0, 0, -1},
-                                                             {0, 0, -1},
-                                                             {1, 0, 0},
-                                                             {1, 0, 0},
-                                                             {-1, 0, 0},
-                                                             {-1, 0, 0}}};
-
 class EntityRaycast : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
     test_data::install_trigonometry_tables(rdram);
     rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
-    for (int k = 0; k < 12; ++k) {
-      for (int c = 0; c < 3; ++c) {
-        guest::store<int16_t>(rdram, kTriangleTable + 6u * k + 2u * c, kBoxTriangles[k][c]);
-        guest::store<float>(rdram, kNormalTable + 12u * k + 4u * c, kBoxNormals[k][c]);
-      }
-    }
+    collision_testing::install_entity_box_tables(rdram);
     current_entity_table(rdram) = kTable;
     for (int slot = 0; slot < kEntitySlots; ++slot)
       guest::store<uint32_t>(rdram, kTable + 4u * slot, 0);

@@ -62,7 +62,7 @@ TEST_F(RenderHooksTest, EachPassDrawsTheHooksOfItsLayerInSlotOrder) {
   render_hooks_draw_world(rdram);
   EXPECT_EQ(calls(), (std::vector<addr_t>{draw_of(0), draw_of(2)}));
   calls().clear();
-  render_hooks_draw_front(rdram);
+  render_hooks_draw_front_ui(rdram);
   EXPECT_EQ(calls(), (std::vector<addr_t>{draw_of(1), draw_of(3)}));
   calls().clear();
   render_hooks_draw_back(rdram);
@@ -70,7 +70,7 @@ TEST_F(RenderHooksTest, EachPassDrawsTheHooksOfItsLayerInSlotOrder) {
 
   // The update clears every hook's skip bit, so the skipped hook draws again.
   calls().clear();
-  render_hooks_update(rdram);
+  render_hooks_update_all(rdram);
   EXPECT_EQ(calls(), (std::vector<addr_t>{update_of(0), update_of(1), update_of(2), update_of(3), update_of(4)}));
   calls().clear();
   render_hooks_draw_back(rdram);
@@ -94,6 +94,46 @@ TEST_F(RenderHooksTest, TheModeSelectsItsTableAndTheInitEmptiesIt) {
   for (addr_t i = 0; i < kDrawHookSlots; ++i)
     EXPECT_EQ(guest::load<uint32_t>(rdram, kFieldDrawHooks + 4 * i), 0u) << i;
   EXPECT_EQ(guest::load<uint32_t>(rdram, kBattleDrawHooks), 0x80500000u);
+}
+
+// What each routine is handed: the update its hook's record, the draw its flags word.
+std::vector<std::pair<addr_t, uint32_t>>& arguments() {
+  static std::vector<std::pair<addr_t, uint32_t>> log;
+  return log;
+}
+template <addr_t Address>
+void argument_routine(uint8_t*, recomp_context* ctx) {
+  arguments().push_back({Address, static_cast<uint32_t>(ctx->r4)});
+}
+
+TEST_F(RenderHooksTest, UpdatesTakeTheirRecordDrawsTheFlagsAndNewHooksWaitForAnUpdate) {
+  recomp::overlays::replace_function(update_of(0), argument_routine<update_of(0)>);
+  recomp::overlays::replace_function(draw_of(0), argument_routine<draw_of(0)>);
+  recomp::overlays::replace_function(draw_of(2), argument_routine<draw_of(2)>);
+  const DrawHook plain(rdram, guest::load<uint32_t>(rdram, kTable));
+  plain.flags() = 0x3;  // new: not drawn before its first update
+  const DrawHook back(rdram, guest::load<uint32_t>(rdram, kTable + 4 * 5));
+  back.flags() = 0xB;
+  arguments().clear();
+  render_hooks_draw_world(rdram);
+  EXPECT_TRUE(arguments().empty());
+  render_hooks_update_all(rdram);
+  EXPECT_EQ(arguments(), (std::vector<std::pair<addr_t, uint32_t>>{{update_of(0), plain.address()}}));
+  EXPECT_EQ(plain.flags(), 0x1u);
+  EXPECT_EQ(back.flags(), 0x9u);
+  arguments().clear();
+  render_hooks_draw_world(rdram);  // the back hook draws in the world pass too
+  EXPECT_EQ(arguments(), (std::vector<std::pair<addr_t, uint32_t>>{{draw_of(0), 0x1}, {draw_of(2), 0x9}}));
+  install(std::make_index_sequence<5>{});
+}
+
+// The lookup masks the battle bit; ids of both tables reach the current one.
+TEST_F(RenderHooksTest, TheLookupTakesTheSlotOfTheCurrentList) {
+  EXPECT_EQ(render_hook_lookup(rdram, 5).address(), guest::load<uint32_t>(rdram, kTable + 4 * 5));
+  EXPECT_EQ(render_hook_lookup(rdram, 0x805).address(), guest::load<uint32_t>(rdram, kTable + 4 * 5));
+  EXPECT_EQ(render_hook_lookup(rdram, 0x80F).address(), guest::load<uint32_t>(rdram, kTable + 4 * 15));
+  EXPECT_TRUE(render_hook_lookup(rdram, 1).is_null());
+  render_noop(rdram);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "calls/messages_items.h"
 #include "entities_models/entities.h"
 #include "entities_models/entity_models.h"
+#include "entities_models/entity_update.h"
 #include "game_states/state_battle.h"
 #include "game_states/state_file_select.h"
 #include "game_states/state_map.h"
@@ -141,7 +142,11 @@ class StateFlowTest : public StateTest {
   }
   // An entity of the field's table, which the menus and battles must leave in place.
   static constexpr guest::addr_t kFieldEntity = 0x806C0000;
-  void place_field_entity() { guest::store<uint32_t>(rdram, kFieldEntityTable, kFieldEntity); }
+  // An entity the field keeps; skipped and hidden, so that its frames do nothing with it.
+  void place_field_entity() {
+    Entity(rdram, kFieldEntity).flags() = 0x80000000 | kEntitySkipped | kEntityHidden;
+    guest::store<uint32_t>(rdram, kFieldEntityTable, kFieldEntity);
+  }
   void expect_field_entity() {
     EXPECT_EQ(current_entity_table(rdram), kFieldEntityTable);
     EXPECT_EQ(guest::load<uint32_t>(rdram, kFieldEntityTable), kFieldEntity);

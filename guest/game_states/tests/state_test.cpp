@@ -7,7 +7,9 @@
 
 #include "boot_core/game_mode.h"
 #include "calls/boot_core.h"
+#include "calls/entities_models.h"
 #include "entities_models/animators.h"
+#include "entities_models/entities.h"
 #include "entities_models/models.h"
 #include "player_movement/player_frame.h"
 #include "system_library/frame_buffers.h"
@@ -289,6 +291,10 @@ void StateTest::SetUp() {
   // are logged stand-ins below, and the frame step walks the tables).
   models_init(rdram);
   animators_init(rdram);
+  entities_init(rdram, 0);
+  // The entity routines the frame reaches that are built later do nothing.
+  for (const addr_t later : {call::shadows_step_all.address, call::entity_data_reload_all.address})
+    recomp::overlays::replace_function(later, [](uint8_t*, recomp_context*) {});
   for (const StandIn& s : kStandIns) {
     if (s.runs_real)
       recording.real[s.address] = get_function(static_cast<int32_t>(s.address));

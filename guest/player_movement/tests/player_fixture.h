@@ -117,7 +117,7 @@ class PlayerRoom : public guest::testing::GuestTest {
          {call::handle_floor_behavior.address, call::check_input_status_bar.address,
           call::check_for_interactables.address, call::update_npc_icon.address, call::update_pulse_icon.address,
           call::update_ispy_icon.address, call::shadow_scale_by_height.address,
-          call::shadow_scale_alt_character.address, call::partner_try_use_ability.address})
+          call::shadow_scale_for_player.address, call::partner_try_use_ability.address})
       replace_function(idle, [](uint8_t*, recomp_context*) {});
     rom_loads().clear();
     sounds().clear();

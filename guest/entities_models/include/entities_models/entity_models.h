@@ -4,6 +4,7 @@
 // battle code show, in the 256 slots of the current entity-model table. An id is the
 // slot, plus 0x800 when the model was made in battle.
 
+#include "entities_models/entities.h"
 #include "guest/function.h"
 #include "guest/global.h"
 #include "guest/record.h"
@@ -15,6 +16,22 @@ inline constexpr int32_t kEntityModelSlots = 256;
 inline constexpr uint32_t kEntityModelMirroredZ = 0x200;  // a second copy drawn mirrored in z
 inline constexpr uint32_t kEntityModelImage = 0x400;      // display_list holds its image record
 inline constexpr uint32_t kEntityModelCreated = 0x17;     // cameras 0 to 2, and bit 0x10
+inline constexpr uint32_t kEntityModelCameraMask = 0xF;   // bit n: camera n draws it
+inline constexpr uint32_t kEntityModelInactive = 0x20;    // neither updated nor drawn
+inline constexpr uint32_t kEntityModelNotQueued = 0x40;
+inline constexpr uint32_t kEntityModelHiddenOnce = 0x100;  // until the next update
+inline constexpr uint32_t kEntityModelNoFog = 0x800;
+inline constexpr uint32_t kEntityModelOwnState = 0x10000;  // the set-up callback provides the render state
+inline constexpr uint32_t kEntityModelBattleId = 0x800;
+
+// The image record of the image variant.
+struct EntityModelImage : guest::Record<EntityModelImage, 0x10> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, raster, 0x0);
+  GUEST_FIELD(uint32_t, palette, 0x4);
+  GUEST_FIELD(int32_t, width, 0x8);
+  GUEST_FIELD(int32_t, height, 0xC);
+};
 
 struct EntityModel : guest::Record<EntityModel, 0x68> {
   using Record::Record;
@@ -49,5 +66,22 @@ void entity_model_destroy(guest::Rdram rdram, int32_t id);
 void entity_models_init(guest::Rdram rdram);
 // Selects the table of the current mode again without emptying it.
 void entity_models_reselect(guest::Rdram rdram);
+
+int32_t entity_model_create_image(guest::Rdram rdram, guest::addr_t commands);
+// Runs one command of the model's list: 1 when the next one runs now.
+int32_t step_entity_model_commandlist(guest::Rdram rdram, EntityModel model);
+void entity_model_free_record(guest::Rdram rdram, EntityModel model);
+void entity_model_set_commandlist(guest::Rdram rdram, int32_t id, guest::addr_t commands);
+void entity_set_model_commandlist(guest::Rdram rdram, Entity entity, guest::addr_t commands);
+void entity_model_add_flags(guest::Rdram rdram, int32_t id, uint32_t bits);
+void entity_model_remove_flags(guest::Rdram rdram, int32_t id, uint32_t bits);
+void entity_model_or_flags(guest::Rdram rdram, int32_t id, uint32_t bits);
+void entity_model_set_camera_mask(guest::Rdram rdram, int32_t id, uint32_t mask);
+void entity_model_set_render_setup(guest::Rdram rdram, int32_t id, uint32_t argument, guest::addr_t callback);
+void entity_model_fog_distances_set(guest::Rdram rdram, int32_t near, int32_t far);
+void entity_model_fog_distances_get(guest::Rdram rdram, guest::addr_t near, guest::addr_t far);
+void entity_model_fog_color_get(guest::Rdram rdram, guest::addr_t red, guest::addr_t green, guest::addr_t blue,
+                                guest::addr_t alpha);
+int32_t entity_model_fog_is_enabled(guest::Rdram rdram);
 
 }  // namespace game

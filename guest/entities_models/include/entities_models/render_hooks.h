@@ -24,12 +24,16 @@ inline constexpr guest::Global<uint32_t> draw_hook_table{0x80154420};
 // The field's and the battle's tables.
 inline constexpr guest::addr_t kFieldDrawHooks = 0x801543A0, kBattleDrawHooks = 0x801543E0;
 
-void render_hooks_update(guest::Rdram rdram);
+void render_hooks_update_all(guest::Rdram rdram);
 int32_t render_hook_add_world(guest::Rdram rdram, guest::addr_t update, guest::addr_t draw);
 void render_hooks_draw_world(guest::Rdram rdram);
 void render_hooks_draw_back(guest::Rdram rdram);
-void render_hooks_draw_front(guest::Rdram rdram);
+void render_hooks_draw_front_ui(guest::Rdram rdram);
 void render_hook_list_init(guest::Rdram rdram);
 void render_hook_list_select(guest::Rdram rdram);
+// The hook of slot id & ~0x800 of the current list, or a null view.
+DrawHook render_hook_lookup(guest::Rdram rdram, int32_t id);
+// Does nothing; a hook routine for hooks with nothing to do.
+void render_noop(guest::Rdram rdram);
 
 }  // namespace game

@@ -5,11 +5,13 @@
 // its look is an entity model made from one of the game's shadow blueprints. Owners
 // create a shadow, keep its id (its slot), move it and free it.
 
+#include "entities_models/entities.h"
 #include "guest/call.h"
 #include "guest/function.h"
 #include "guest/global.h"
-#include "guest/resident_sections.h"
 #include "guest/record.h"
+#include "guest/resident_sections.h"
+#include "script_interpreter/script_instance.h"
 #include "system_library/matrix.h"
 
 namespace game {
@@ -19,6 +21,10 @@ inline constexpr int32_t kShadowSlots = 60;
 inline constexpr uint32_t kShadowHidden = 0x00000001;
 inline constexpr uint32_t kShadowAnimatorModel = 0x00000008;
 inline constexpr uint32_t kShadowFixedSize = 0x00000200;
+inline constexpr uint32_t kShadowUpdateOnce = 0x00400000;   // the owner's next update places it
+inline constexpr uint32_t kShadowEntityAlpha = 0x00800000;  // alpha 160 instead of 128
+inline constexpr uint32_t kShadowFadingOut = 0x10000000;    // its owner is gone
+inline constexpr uint32_t kShadowDelete = 0x20000000;       // the shadow step deletes it
 inline constexpr uint32_t kShadowInUse = 0x80000000;
 
 struct Shadow : guest::Record<Shadow, 0x78> {
@@ -28,7 +34,8 @@ struct Shadow : guest::Record<Shadow, 0x78> {
   GUEST_FIELD(uint8_t, alpha, 0x05);
   GUEST_FIELD(uint8_t, byte_06, 0x06);
   GUEST_FIELD(int16_t, model, 0x08);  // entity model, or model animator with kShadowAnimatorModel
-  GUEST_FIELD(uint32_t, draw_word, 0x0C);
+  GUEST_FIELD(int16_t, segment, 0x0A);
+  GUEST_FIELD(uint32_t, draw_word, 0x0C);  // the segment's base, 0 none
   GUEST_SUBRECORD(Vec3f, pos, 0x10);
   GUEST_SUBRECORD(Vec3f, scale, 0x1C);
   GUEST_SUBRECORD(Vec3f, rotation, 0x28);  // degrees about x, y and z
@@ -55,6 +62,14 @@ inline constexpr guest::addr_t kShadowBlueprintThird = 0x802E98E0;
 inline constexpr guest::Global<double> npc_shadow_field_base{0x8014F968};
 inline constexpr guest::Global<double> npc_shadow_battle_base{0x8014F970};
 inline constexpr guest::Global<double> npc_shadow_floor{0x8014F978};
+// The general rule's and the player rule's (the game's data).
+inline constexpr guest::Global<double> shadow_field_base{0x8014F950};
+inline constexpr guest::Global<double> shadow_battle_base{0x8014F958};
+inline constexpr guest::Global<double> shadow_floor{0x8014F960};
+inline constexpr guest::Global<double> player_pose_shadow_floor{0x8014F980};
+inline constexpr guest::Global<double> player_shadow_floor{0x8014F988};
+// Ground of this entity kind counts only where it faces straight up.
+inline constexpr uint8_t kEntityTypeFlatGroundOnly = 12;
 
 Shadow shadow_lookup(guest::Rdram rdram, int32_t id);
 guest::addr_t shadow_table_for_mode(guest::Rdram rdram);
@@ -68,8 +83,11 @@ int32_t shadow_find_ground(guest::Rdram rdram, guest::addr_t x, guest::addr_t y,
 void shadow_scale_for_npc(guest::Rdram rdram, Shadow shadow, float height, float width);
 // The player's shadow scaled by its height above the floor.
 void shadow_scale_by_height(guest::Rdram rdram, Shadow shadow, float height);
-GUEST_PENDING(guest::kSection2, 0x8011285C, shadow_scale_by_height)
-void shadow_scale_alt_character(guest::Rdram rdram, Shadow shadow, float height);
-GUEST_PENDING(guest::kSection2, 0x801129D4, shadow_scale_alt_character)
+// The player's shadow, by its height and, in the field, by its pose.
+void shadow_scale_for_player(guest::Rdram rdram, Shadow shadow, float height);
+// The shadow of the entity's blueprint under it; its id, also kept by the entity.
+int32_t entity_create_shadow(guest::Rdram rdram, Entity entity, float x, float y, float z);
+// (on): whether the current script entity's shadow follows it every frame.
+int32_t SetEntityShadowTracking(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 
 }  // namespace game

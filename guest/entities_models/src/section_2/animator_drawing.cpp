@@ -4,6 +4,7 @@
 
 #include "boot_core/display_list.h"
 #include "boot_core/heap.h"
+#include "calls/entities_models.h"
 #include "entities_models/animators.h"
 #include "entities_models/model_colors.h"
 #include "gbi/commands.h"

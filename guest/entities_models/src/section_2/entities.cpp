@@ -4,6 +4,9 @@
 #include "entities_models/entities.h"
 
 #include "boot_core/game_status.h"
+#include "calls/entities_models.h"
+#include "entities_models/entity_kind_data.h"
+#include "entities_models/entity_pending.h"
 #include "entities_models/shadows.h"
 #include "guest/resident_sections.h"
 
@@ -55,10 +58,23 @@ void entities_init(guest::Rdram rdram, int32_t keep) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x80110CB8, entities_init)
 
-// The kind-data areas of a resumed scene come with the entity system.
+// Back from a menu: the battle starts its kind data afresh, the field loads the data of
+// its listed kinds again to their places.
 void entity_tables_select(guest::Rdram rdram) {
+  if (game_status(rdram).in_battle() != 0) {
+    for (int32_t i = 0; i < kBattleKindDataKinds; ++i)
+      battle_kind_data_list(rdram, i) = 0;
+    entity_data_area_start(rdram) = kBattleSplitArea;
+    entity_data_area_end(rdram) = kBattleKindDataTop;
+  } else {
+    entity_data_area_start(rdram) = kFieldSplitArea;
+    entity_data_area_end(rdram) = kFieldKindDataTop;
+    call::entity_data_reload_all(rdram);
+  }
   current_entity_table(rdram) = entity_table_for_mode(rdram);
   current_shadow_table(rdram) = shadow_table_for_mode(rdram);
+  entity_step_count(rdram) = 0;
+  shadow_step_count(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80110E58, entity_tables_select)
 

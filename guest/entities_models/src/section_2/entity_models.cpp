@@ -5,8 +5,10 @@
 
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
+#include "calls/boot_core.h"
 #include "guest/resident_sections.h"
 #include "system_library/sdk.h"
+#include "system_library/thread_stop.h"
 
 namespace game {
 
@@ -18,31 +20,51 @@ guest::Field<uint32_t> model_slot(guest::Rdram rdram, int32_t id) {
 
 }  // namespace
 
-// No free slot, or no memory, stops the calling thread for good.
-int32_t entity_model_create(guest::Rdram rdram, guest::addr_t commands) {
+namespace {
+
+// The record in the first free slot, counted; no free slot or no memory stops the
+// calling thread for good (the count already raised when the memory runs out).
+int32_t create_entity_model(guest::Rdram rdram, guest::addr_t commands, bool image) {
   int32_t slot = 0;
   while (slot < kEntityModelSlots && model_slot(rdram, slot) != 0)
     ++slot;
   if (slot == kEntityModelSlots)
-    sdk::pause_self(rdram);
-  const EntityModel model(rdram, game_alloc(rdram, EntityModel::kSize));
+    stop_guest_thread(rdram, "entity models", "all %d slots of the entity-model table are in use", kEntityModelSlots);
+  const EntityModel model(rdram, call::game_alloc(rdram, EntityModel::kSize));
   model_slot(rdram, slot) = model.address();
   entity_model_count(rdram) += 1;
   if (model.is_null())
-    sdk::pause_self(rdram);
+    stop_guest_thread(rdram, "entity models", "no memory for an entity model");
+  if (image) {
+    model.display_list() = call::game_alloc(rdram, EntityModelImage::kSize);
+    if (model.display_list() == 0)
+      stop_guest_thread(rdram, "entity models", "no memory for an entity model's image record");
+  }
   const guest::addr_t list = commands != 0 ? commands : kDefaultEntityModelCommands;
-  model.flags() = kEntityModelCreated;
+  model.flags() = image ? kEntityModelCreated | kEntityModelImage : kEntityModelCreated;
   model.render_mode() = 1;
-  model.display_list() = 0;
+  if (!image)
+    model.display_list() = 0;
   model.command_position() = list;
   model.time_left() = 1.0f;
   model.speed() = 1.0f;
   model.segment_base() = 0;
   model.setup_callback() = 0;
   model.restart_position() = list;
-  return game_status(rdram).in_battle() != 0 ? slot | 0x800 : slot;
+  return game_status(rdram).in_battle() != 0 ? slot | kEntityModelBattleId : slot;
+}
+
+}  // namespace
+
+int32_t entity_model_create(guest::Rdram rdram, guest::addr_t commands) {
+  return create_entity_model(rdram, commands, false);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80120CE0, entity_model_create)
+
+int32_t entity_model_create_image(guest::Rdram rdram, guest::addr_t commands) {
+  return create_entity_model(rdram, commands, true);
+}
+GUEST_FUNCTION(guest::kSection2, 0x80120DE4, entity_model_create_image)
 
 EntityModel entity_model_lookup(guest::Rdram rdram, int32_t id) { return EntityModel(rdram, model_slot(rdram, id)); }
 GUEST_FUNCTION(guest::kSection2, 0x80122DDC, entity_model_lookup)

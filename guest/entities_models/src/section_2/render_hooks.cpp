@@ -10,7 +10,8 @@ namespace game {
 
 namespace {
 
-// Calls the draw routine of every hook in use whose flags pass the test.
+// Calls the draw routine of every hook in use whose flags pass the test, in slot order,
+// with the hook's flags word in a0; a new hook is not drawn before its first update.
 template <class Test>
 void draw_hooks(guest::Rdram rdram, Test test) {
   const guest::addr_t table = draw_hook_table(rdram);
@@ -19,13 +20,15 @@ void draw_hooks(guest::Rdram rdram, Test test) {
   for (uint32_t i = 0; i < kDrawHookSlots; ++i) {
     const DrawHook hook(rdram, guest::load<uint32_t>(rdram, table + 4 * i));
     if (!hook.is_null() && (hook.flags() & kDrawHookSkip) == 0 && test(hook.flags()))
-      guest::call_pointer<void()>(rdram, hook.draw());
+      guest::call_pointer<void(uint32_t)>(rdram, hook.draw(), hook.flags().get());
   }
 }
 
 }  // namespace
 
-void render_hooks_update(guest::Rdram rdram) {
+// Each hook in use loses its new mark and runs its update with a0 = its record; an
+// update word of 0 names no routine and is passed over.
+void render_hooks_update_all(guest::Rdram rdram) {
   const guest::addr_t table = draw_hook_table(rdram);
   if (table == 0)
     return;
@@ -35,20 +38,20 @@ void render_hooks_update(guest::Rdram rdram) {
       continue;
     hook.flags() &= ~kDrawHookSkip;
     if (hook.update() != 0)
-      guest::call_pointer<void()>(rdram, hook.update());
+      guest::call_pointer<void(DrawHook)>(rdram, hook.update(), hook);
   }
 }
-GUEST_FUNCTION(guest::kSection2, 0x80123404, render_hooks_update)
+GUEST_FUNCTION(guest::kSection2, 0x80123404, render_hooks_update_all)
 
 void render_hooks_draw_world(guest::Rdram rdram) {
   draw_hooks(rdram, [](uint32_t flags) { return (flags & kDrawHookFront) == 0; });
 }
 GUEST_FUNCTION(guest::kSection2, 0x80123470, render_hooks_draw_world)
 
-void render_hooks_draw_front(guest::Rdram rdram) {
+void render_hooks_draw_front_ui(guest::Rdram rdram) {
   draw_hooks(rdram, [](uint32_t flags) { return (flags & kDrawHookFront) != 0; });
 }
-GUEST_FUNCTION(guest::kSection2, 0x801234E0, render_hooks_draw_front)
+GUEST_FUNCTION(guest::kSection2, 0x801234E0, render_hooks_draw_front_ui)
 
 void render_hooks_draw_back(guest::Rdram rdram) {
   draw_hooks(rdram, [](uint32_t flags) { return (flags & kDrawHookBack) != 0; });

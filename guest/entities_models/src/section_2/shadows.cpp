@@ -6,12 +6,16 @@
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/entities_models.h"
 #include "effects_maps/collision.h"
 #include "entities_models/entity_models.h"
 #include "guest/call.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "system_library/sdk.h"
+#include "system_library/thread_stop.h"
 
 namespace game {
 
@@ -52,16 +56,17 @@ void shadow_update_transform(guest::Rdram rdram, Shadow shadow) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x80110374, shadow_update_transform)
 
-// The first free slot of the current table (none stops the thread for good) gets a
-// fresh record. A blueprint that asks for a model animator gets no model until the
-// animator system exists (its model id stays -1).
+// The first free slot of the current table gets a fresh record; a full table or no
+// memory for the record stops the thread for good.
 int32_t shadow_create(guest::Rdram rdram, ShadowBlueprint blueprint, float x, float y, float z) {
   int32_t slot = 0;
   while (slot < kShadowSlots && shadow_slot(rdram, slot) != 0)
     ++slot;
   if (slot == kShadowSlots)
-    sdk::pause_self(rdram);
-  const Shadow shadow(rdram, game_alloc(rdram, Shadow::kSize));
+    stop_guest_thread(rdram, "shadows", "all %d slots of the shadow table are in use", kShadowSlots);
+  const Shadow shadow(rdram, call::game_alloc(rdram, Shadow::kSize));
+  if (!shadow)
+    stop_guest_thread(rdram, "shadows", "no memory for a shadow");
   shadow_slot(rdram, slot) = shadow.address();
   for (uint32_t i = 0; i < Shadow::kSize; i += 4)
     guest::store<uint32_t>(rdram, shadow.address() + i, 0);
@@ -77,9 +82,11 @@ int32_t shadow_create(guest::Rdram rdram, ShadowBlueprint blueprint, float x, fl
   shadow.scale().z() = 1.0f;
   if (blueprint.animator_data() != 0) {
     shadow.flags() |= kShadowAnimatorModel;
-    shadow.model() = -1;
+    const int32_t id = call::create_model_animator(rdram, blueprint.model_commands());
+    shadow.model() = static_cast<int16_t>(id);
+    call::animator_load_static_tree(rdram, id, blueprint.animator_data());
   } else {
-    shadow.model() = static_cast<int16_t>(entity_model_create(rdram, blueprint.model_commands()));
+    shadow.model() = static_cast<int16_t>(call::entity_model_create(rdram, blueprint.model_commands()));
   }
   if (blueprint.init() != 0)
     guest::call_pointer<void(guest::addr_t)>(rdram, blueprint.init(), shadow.address());
@@ -115,20 +122,31 @@ GUEST_FUNCTION(guest::kSection2, 0x8011085C, shadow_destroy)
 void shadow_free(guest::Rdram rdram, int32_t id) { shadow_destroy(rdram, id); }
 GUEST_FUNCTION(guest::kSection2, 0x80112328, shadow_free)
 
-// Straight down through the world's colliders (the entity boxes join once the entity
-// system has them); on a hit y becomes the ground's height, the distance the height
-// above it and the two rotations the ground's slope.
+// Straight down through the entity boxes, then through the world's colliders within
+// the nearest box hit; on a hit y becomes the ground's height, the distance the height
+// above it and the two rotations the ground's slope. A box of the flat-ground kind
+// counts only where it faces straight up, but limits the world search all the same.
 int32_t shadow_find_ground(guest::Rdram rdram, guest::addr_t x, guest::addr_t y, guest::addr_t z,
                            guest::addr_t rotation_x, guest::addr_t rotation_z, guest::addr_t distance) {
   guest::store<float>(rdram, distance, kGroundReach);
   guest::Frame frame(rdram);
   const Vec3f hit = frame.alloc<Vec3f>(), normal = frame.alloc<Vec3f>();
   const guest::addr_t depth = frame.bytes(4);
+  const float ox = guest::load<float>(rdram, x), oy = guest::load<float>(rdram, y), oz = guest::load<float>(rdram, z);
   guest::store<float>(rdram, depth, kGroundReach);
-  const int32_t id = raycast_world_colliders(rdram, kGroundRayMask, guest::load<float>(rdram, x),
-                                             guest::load<float>(rdram, y), guest::load<float>(rdram, z), 0.0f, -1.0f,
-                                             0.0f, hit.x().address(), hit.y().address(), hit.z().address(), depth,
-                                             normal.x().address(), normal.y().address(), normal.z().address());
+  int32_t id = call::raycast_entity_colliders(rdram, ox, oy, oz, 0.0f, -1.0f, 0.0f, hit.x().address(),
+                                              hit.y().address(), hit.z().address(), depth, normal.x().address(),
+                                              normal.y().address(), normal.z().address());
+  if (id >= 0) {
+    const bool flat = normal.x() == 0.0f && normal.y() == 1.0f && normal.z() == 0.0f;
+    const bool counts = call::entity_lookup(rdram, id).blueprint().type() != kEntityTypeFlatGroundOnly || flat;
+    id = counts ? (id | kEntityColliderBit) : -1;
+  }
+  const int32_t world = call::raycast_world_colliders(rdram, kGroundRayMask, ox, oy, oz, 0.0f, -1.0f, 0.0f,
+                                                      hit.x().address(), hit.y().address(), hit.z().address(), depth,
+                                                      normal.x().address(), normal.y().address(), normal.z().address());
+  if (world >= 0)
+    id = world;
   if (id < 0) {
     guest::store<float>(rdram, rotation_x, 0.0f);
     guest::store<float>(rdram, rotation_z, 0.0f);

@@ -307,7 +307,7 @@ void update_player_shadow(guest::Rdram rdram) {
   shadow.pos().y() = hit_y;
   shadow.alpha() = static_cast<uint8_t>(static_cast<int32_t>(player.alpha() * 0.5f));
   if ((game_status(rdram).character_flags() & 0x1) != 0)
-    call::shadow_scale_alt_character(rdram, shadow, guest::load<float>(rdram, length));
+    call::shadow_scale_for_player(rdram, shadow, guest::load<float>(rdram, length));
   else
     call::shadow_scale_by_height(rdram, shadow, guest::load<float>(rdram, length));
 }
