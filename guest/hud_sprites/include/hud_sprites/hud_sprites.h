@@ -27,11 +27,6 @@ GUEST_PENDING(guest::kSection4, 0x802DDEE4, player_sprite_apply_imgfx)
 void player_sprite_apply_imgfx_simple(guest::Rdram rdram, int32_t first, int32_t effect, int32_t a, int32_t b,
                                       int32_t c, int32_t d, int32_t e);
 GUEST_PENDING(guest::kSection4, 0x802DDFF8, player_sprite_apply_imgfx_simple)
-// Draws the raster its descriptor names through an image-effect instance, placed by a
-// float matrix, at the display-list head.
-int32_t imgfx_render_image(guest::Rdram rdram, int32_t instance, guest::addr_t raster, uint32_t flags,
-                           guest::addr_t matrix);
-GUEST_PENDING(guest::kSection2, 0x8013AF70, imgfx_render_image)
 void sprite_shading_init(guest::Rdram rdram);
 void sprite_shading_select_profiles(guest::Rdram rdram);
 // Heap blocks the image effects retire are freed a few frames late, so that a display list
