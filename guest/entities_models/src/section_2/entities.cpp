@@ -39,10 +39,14 @@ void entities_init(guest::Rdram rdram, int32_t keep) {
   entity_alpha(rdram) = 255;
   if (battle) {
     battle_kind_words_used(rdram) = 0;
+    for (int32_t i = 0; i < static_cast<int32_t>(battle_kind_blueprints.kCount); ++i)
+      battle_kind_blueprints(rdram, i) = 0;
     entity_data_area_start(rdram) = 0x801A7000;
     entity_data_area_end(rdram) = 0x801AA000;
   } else {
     field_kind_words_used(rdram) = 0;
+    for (int32_t i = 0; i < static_cast<int32_t>(field_kind_blueprints.kCount); ++i)
+      field_kind_blueprints(rdram, i) = 0;
     entity_data_area_start(rdram) = 0x80250000;
     entity_data_area_end(rdram) = 0x80267FF0;
   }

@@ -7,6 +7,7 @@
 #include "boot_core/heap.h"
 #include "boot_core/trigonometry.h"
 #include "effects_maps/collision.h"
+#include "entities_models/animators.h"
 #include "entities_models/entity_models.h"
 #include "guest/call.h"
 #include "guest/frame.h"
@@ -105,7 +106,9 @@ GUEST_FUNCTION(guest::kSection2, 0x80112260, create_shadow_type)
 
 void shadow_destroy(guest::Rdram rdram, int32_t id) {
   const Shadow shadow = shadow_lookup(rdram, id);
-  if ((shadow.flags() & kShadowAnimatorModel) == 0)
+  if ((shadow.flags() & kShadowAnimatorModel) != 0)
+    delete_model_animator(rdram, animator_lookup(rdram, shadow.model()));
+  else
     entity_model_destroy(rdram, shadow.model());
   game_free(rdram, shadow.address());
   shadow_slot(rdram, id) = 0;

@@ -158,4 +158,19 @@ void imgfx_deferred_free_tick(guest::Rdram rdram);
 // The frame's call of the tick.
 void step_deferred_frees(guest::Rdram rdram);
 
+// An image drawn through an image effect: raster and palette, size, offset and alpha.
+struct ImgFxImage : guest::Record<ImgFxImage, 0x14> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, raster, 0x00);
+  GUEST_FIELD(uint32_t, palette, 0x04);
+  GUEST_FIELD(uint16_t, width, 0x08);
+  GUEST_FIELD(uint16_t, height, 0x0A);
+  GUEST_FIELD(int16_t, x_offset, 0x0C);
+  GUEST_FIELD(int16_t, y_offset, 0x0E);
+  GUEST_FIELD(uint8_t, alpha, 0x10);
+};
+// Builds the image's mesh for an image-effect instance and appends it to the display list.
+void imgfx_render_image(guest::Rdram rdram, int32_t instance, ImgFxImage image, uint32_t flags, guest::addr_t matrix);
+GUEST_PENDING(guest::kSection2, 0x8013AF70, imgfx_render_image)
+
 }  // namespace game
