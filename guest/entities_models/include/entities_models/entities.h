@@ -100,13 +100,13 @@ inline constexpr uint8_t kEntityFlag4000Types[] = {7, 8, 46, 47, 49};
 inline constexpr uint8_t kEntityTypeNoShadow = 1;
 
 // Contact bits: which of the player's contacts touch an entity this frame.
-inline constexpr uint32_t kContactFloor = 0x01;
-inline constexpr uint32_t kContactShellToss = 0x04;
-inline constexpr uint32_t kContactInteract = 0x08;
-inline constexpr uint32_t kContactWallAhead = 0x10;
-inline constexpr uint32_t kContactHammer = 0x40;
-inline constexpr uint32_t kContactHitRequest = 0x80;
-inline constexpr uint32_t kContactTakeoff = 0x100;  // above the 8 bits the entity keeps
+inline constexpr uint32_t kEntityContactFloor = 0x01;
+inline constexpr uint32_t kEntityContactShellToss = 0x04;
+inline constexpr uint32_t kEntityContactInteract = 0x08;
+inline constexpr uint32_t kEntityContactWallAhead = 0x10;
+inline constexpr uint32_t kEntityContactHammer = 0x40;
+inline constexpr uint32_t kEntityContactHitRequest = 0x80;
+inline constexpr uint32_t kEntityContactTakeoff = 0x100;  // above the 8 bits the entity keeps
 
 // Entities left out of the ray casts.
 inline constexpr uint32_t kEntityNoRaycast = 0x20 | 0x40000000;

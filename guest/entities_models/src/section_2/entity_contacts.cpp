@@ -20,11 +20,11 @@ struct ContactSource {
   uint32_t bit;
 };
 constexpr ContactSource kContactSources[] = {
-    {&PlayerContactRecord::floor_collider, kContactFloor},
-    {&PlayerContactRecord::ceiling_collider, kContactShellToss},
-    {&PlayerContactRecord::pushing_wall, kContactWallAhead},
-    {&PlayerContactRecord::hammer_collider, kContactHammer},
-    {&PlayerContactRecord::takeoff_collider, kContactTakeoff},
+    {&PlayerContactRecord::floor_collider, kEntityContactFloor},
+    {&PlayerContactRecord::ceiling_collider, kEntityContactShellToss},
+    {&PlayerContactRecord::pushing_wall, kEntityContactWallAhead},
+    {&PlayerContactRecord::hammer_collider, kEntityContactHammer},
+    {&PlayerContactRecord::takeoff_collider, kEntityContactTakeoff},
 };
 
 bool names_entity(int16_t collider, Entity entity) {
@@ -71,14 +71,14 @@ uint32_t entity_collect_contacts(guest::Rdram rdram, Entity entity) {
   uint32_t set = 0;
   if ((entity.flags() & kEntityHitRequest) != 0) {
     entity.flags() &= ~kEntityHitRequest;
-    set = kContactHitRequest;
+    set = kEntityContactHitRequest;
   }
   const PlayerContactRecord contact = player_contact(rdram);
   for (const ContactSource& source : kContactSources)
     if (names_entity((contact.*source.collider)(), entity))
       set |= source.bit;
   if (names_entity(contact.facing_wall(), entity) && (player_record_ptr(rdram).buttons_pressed() & kButtonA) != 0)
-    set |= kContactInteract;
+    set |= kEntityContactInteract;
   return set;
 }
 GUEST_FUNCTION(guest::kSection2, 0x801108B8, entity_collect_contacts)

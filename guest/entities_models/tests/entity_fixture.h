@@ -1,0 +1,139 @@
+#pragma once
+
+// Entities in a test: the entity, shadow and entity-model tables set up as a room's
+// set-up leaves them, blueprints and command lists written by the test, and recording
+// stand-ins at the services the entity code reaches through the lookup (the kind code
+// and data loaders, the entity shadow, the model command lists, sounds, the image
+// effect), each recording its address and its four argument words.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "boot_core/game_status.h"
+#include "boot_core/heap.h"
+#include "boot_core_testing/game_data.h"
+#include "calls/audio_engine.h"
+#include "calls/entities_models.h"
+#include "calls/hud_sprites.h"
+#include "entities_models/entities.h"
+#include "entities_models/entity_models.h"
+#include "entities_models/entity_services.h"
+#include "entities_models/render_queue.h"
+#include "entities_models/shadows.h"
+#include "guest/resident_sections.h"
+#include "guest/testing/guest_test.h"
+#include "system_library/matrix.h"
+
+namespace game::entity_testing {
+
+using guest::addr_t;
+
+struct Call {
+  addr_t address;
+  uint32_t a0, a1, a2, a3;
+  bool operator==(const Call&) const = default;
+};
+
+inline std::vector<Call>& calls() {
+  static std::vector<Call> log;
+  return log;
+}
+inline std::vector<addr_t> called_addresses() {
+  std::vector<addr_t> out;
+  for (const Call& c : calls())
+    out.push_back(c.address);
+  return out;
+}
+
+// Records the call and returns `Result`.
+template <addr_t Address, int32_t Result = 0>
+void record(uint8_t*, recomp_context* ctx) {
+  calls().push_back({Address, static_cast<uint32_t>(ctx->r4), static_cast<uint32_t>(ctx->r5),
+                     static_cast<uint32_t>(ctx->r6), static_cast<uint32_t>(ctx->r7)});
+  ctx->r2 = Result;
+}
+template <const auto& Callee, int32_t Result = 0>
+void stand_in() {
+  recomp::overlays::replace_function(Callee.address, &record<Callee.address, Result>);
+}
+
+// Guest functions of the test's own: callbacks named by blueprints and command lists.
+inline constexpr addr_t kTestFunctions = 0x80480000;
+constexpr addr_t test_function(int i) { return kTestFunctions + 0x10 * static_cast<addr_t>(i); }
+template <size_t... I>
+void install_test_functions(std::index_sequence<I...>) {
+  (recomp::overlays::replace_function(test_function(I), &record<test_function(I)>), ...);
+}
+
+inline constexpr addr_t kBlueprints = 0x80420000, kLists = 0x80430000;
+
+struct BlueprintFields {
+  uint16_t flags = 0;
+  uint16_t data_size = 0;
+  uint32_t model_commands = 0;
+  uint32_t init = 0;
+  uint32_t commands = 0;
+  uint32_t contact_handler = 0;
+  uint32_t data_start = 0, data_end = 0;
+  uint8_t type = 0, size_x = 0, height = 0, size_z = 0;
+};
+
+inline EntityKindDescriptor write_blueprint(guest::Rdram rdram, addr_t at, const BlueprintFields& f) {
+  const EntityKindDescriptor b(rdram, at);
+  b.flags() = f.flags;
+  b.data_size() = f.data_size;
+  b.model_commands() = f.model_commands;
+  b.split_parts() = 0;
+  b.init() = f.init;
+  b.commands() = f.commands;
+  b.contact_handler() = f.contact_handler;
+  b.data_start() = f.data_start;
+  b.data_end() = f.data_end;
+  b.type() = f.type;
+  b.box_size_x() = f.size_x;
+  b.box_height() = f.height;
+  b.box_size_z() = f.size_z;
+  return b;
+}
+
+inline void write_words(guest::Rdram rdram, addr_t at, const std::vector<uint32_t>& words) {
+  for (size_t i = 0; i < words.size(); ++i)
+    guest::store<uint32_t>(rdram, at + 4 * static_cast<addr_t>(i), words[i]);
+}
+
+class EntityTest : public guest::testing::GuestTest {
+ protected:
+  void SetUp() override {
+    GuestTest::SetUp();
+    load_section(guest::kSection2);
+    status = test_data::install_game_status(rdram);
+    general_heap_init(rdram);
+    battle_heap_init(rdram);
+    test_data::install_trigonometry_tables(rdram);
+    rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+    calls().clear();
+    install_test_functions(std::make_index_sequence<8>{});
+    stand_in<call::entity_variant_overlay_load>();
+    stand_in<call::entity_load_kind_data>();
+    stand_in<call::load_split_entity_data>();
+    stand_in<call::entity_create_shadow>();
+    stand_in<call::step_entity_model_commandlist>();
+    stand_in<call::sound_start>();
+    stand_in<call::imgfx_render_image>();
+    stand_in<call::render_noop>();
+    entities_init(rdram, 0);
+    entity_models_init(rdram);
+  }
+
+  // Creates an entity through the lookup, as kind code does.
+  int32_t create(EntityKindDescriptor blueprint, int32_t x = 0, int32_t y = 0, int32_t z = 0, int32_t ry = 0) {
+    return call::create_entity(rdram, blueprint, x, y, z, ry, 0x80000000u);
+  }
+
+  GameStatusRecord status{nullptr, 0};
+};
+
+}  // namespace game::entity_testing
