@@ -4,16 +4,22 @@
 // set-up leaves them, blueprints and command lists written by the test, and recording
 // stand-ins at the services the entity code reaches through the lookup (the kind code
 // and data loaders, the entity shadow, the model command lists, sounds, the image
-// effect), each recording its address and its four argument words.
+// effect), each recording its address and its four argument words. A stand-in stays
+// for the whole process: a test that stands in for a function this program links puts
+// the function back when it ends.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
+#include "boot_core_testing/fatal_halt.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/audio_engine.h"
 #include "calls/entities_models.h"
@@ -102,6 +108,15 @@ inline EntityKindDescriptor write_blueprint(guest::Rdram rdram, addr_t at, const
 inline void write_words(guest::Rdram rdram, addr_t at, const std::vector<uint32_t>& words) {
   for (size_t i = 0; i < words.size(); ++i)
     guest::store<uint32_t>(rdram, at + 4 * static_cast<addr_t>(i), words[i]);
+}
+
+// The call, made on a thread of a child process, parks for good after printing one line
+// that holds `text`.
+inline void expect_stops_with(recomp_context& ctx, const std::function<void()>& call, const std::string& text) {
+  const platform::testing::ChildResult child = test_data::run_until_parked(ctx, call);
+  EXPECT_EQ(child.exit_code, 0) << "the call came back";
+  EXPECT_NE(child.err.find(text), std::string::npos) << child.err;
+  EXPECT_EQ(std::count(child.err.begin(), child.err.end(), '\n'), 1) << child.err;
 }
 
 class EntityTest : public guest::testing::GuestTest {

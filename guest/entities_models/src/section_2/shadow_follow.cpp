@@ -3,6 +3,7 @@
 
 #include "boot_core/camera.h"
 #include "boot_core/display_list.h"
+#include "calls/entities_models.h"
 #include "entities_models/animators.h"
 #include "entities_models/entities.h"
 #include "entities_models/entity_models.h"
@@ -32,7 +33,7 @@ GroundProbe probe_ground(guest::Rdram rdram, Entity entity) {
   const guest::addr_t pitch = frame.bytes(4), roll = frame.bytes(4), distance = frame.bytes(4);
   at.set(entity.pos());
   const int32_t hit =
-      shadow_find_ground(rdram, at.x().address(), at.y().address(), at.z().address(), pitch, roll, distance);
+      call::shadow_find_ground(rdram, at.x().address(), at.y().address(), at.z().address(), pitch, roll, distance);
   return {at.y(), guest::load<float>(rdram, pitch), guest::load<float>(rdram, roll),
           guest::load<float>(rdram, distance), hit != 0};
 }
