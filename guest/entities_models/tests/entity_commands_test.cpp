@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "entities_models/entity_commands.h"
 #include "entity_fixture.h"
 
@@ -125,6 +128,31 @@ TEST_F(EntityCommandsTest, StartingTheScriptNeedsBytecodeAndACallMayMoveTheList)
   run_entity_commandlist(rdram, entity);
   EXPECT_EQ(calls(), (std::vector<Call>{with_entity(test_function(1))}));
   EXPECT_EQ(entity.wait_counter(), 7);
+}
+
+// Broken lists (cartridge data the game trusts) neither overwrite the entity nor hang:
+// a label outside 0 to 2 is skipped, a run that never waits is cut off, each warned of.
+TEST_F(EntityCommandsTest, ABrokenListIsWarnedOfAndCutShort) {
+  const addr_t blueprint = entity.blueprint_ptr();
+  write_words(rdram, kList, {kLabel, 3, kGoto, 7, kWait, 4, 0});
+  ::testing::internal::CaptureStderr();
+  frame();
+  const std::string labels = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(entity.blueprint_ptr(), blueprint);
+  EXPECT_EQ(entity.wait_counter(), 4);
+  EXPECT_EQ(entity.command_position(), kList + 28);
+  EXPECT_EQ(labels,
+            "[WARN] Entity 0: the command at 0x80430000 names label 3; the command is skipped\n"
+            "[WARN] Entity 0: the command at 0x80430008 names label 7; the command is skipped\n");
+
+  write_words(rdram, kOther, {kSet, 0x10, kJump, kOther});
+  entity.command_position() = kOther;
+  ::testing::internal::CaptureStderr();
+  run_entity_commandlist(rdram, entity);
+  const std::string loop = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(loop.find("[WARN] Entity 0: its command list ran 10000 commands without a wait"), std::string::npos)
+      << loop;
+  EXPECT_EQ(std::count(loop.begin(), loop.end(), '\n'), 1);
 }
 
 }  // namespace

@@ -206,6 +206,15 @@ TEST_F(EntityCreationTest, DestructionFreesTheRecordItsDataAndModelAndFadesItsSh
   ASSERT_FALSE(shadow.is_null());
   EXPECT_NE(shadow.flags() & kShadowFading, 0u);
 
+  // An empty slot, or one past the table, destroys nothing (the game does not test).
+  entity_destroy(rdram, slot);
+  entity_destroy(rdram, 31);
+  EXPECT_EQ(entity_model_count(rdram), 1);
+  shadow_free(rdram, 59);
+  shadow_free(rdram, 0x1FF);
+  entity_model_destroy(rdram, 300);
+  EXPECT_EQ(entity_model_count(rdram), 1);
+
   // Nothing to free: no data buffer, no model, no shadow.
   const int32_t bare = create(write_blueprint(rdram, kBlueprints, {.type = 3}));
   entity_destroy(rdram, bare);
@@ -215,6 +224,8 @@ TEST_F(EntityCreationTest, DestructionFreesTheRecordItsDataAndModelAndFadesItsSh
 
 TEST_F(EntityCreationTest, TheKindTypeOfASlotIsItsBlueprintsOrMinusOne) {
   EXPECT_EQ(entity_type_of(rdram, 4), -1);
+  EXPECT_EQ(entity_type_of(rdram, 30), -1);
+  EXPECT_EQ(entity_type_of(rdram, 0xFFF), -1);
   const int32_t slot = create(write_blueprint(rdram, kBlueprints, {.type = 0x2A}));
   EXPECT_EQ(entity_type_of(rdram, slot), 0x2A);
   EXPECT_EQ(call::entity_type_of(rdram, slot), 0x2A);

@@ -26,7 +26,6 @@
 #include "calls/hud_sprites.h"
 #include "entities_models/entities.h"
 #include "entities_models/entity_models.h"
-#include "entities_models/entity_services.h"
 #include "entities_models/render_queue.h"
 #include "entities_models/shadows.h"
 #include "guest/resident_sections.h"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "boot_core/camera.h"
@@ -135,6 +136,22 @@ TEST_F(EntityModelFrameTest, ATickStepsTheListWhenTheCountdownRunsOut) {
   }
   entity_model_tick(rdram, -1);
   entity_model_tick(rdram, 300);
+  entity_model_queue_draw(rdram, 300, kMatrix);
+  draw_entity_model_E(rdram, 300, kMatrix);
+  EXPECT_TRUE(pushed().empty());
+  EXPECT_EQ(display_list_head(rdram), kList);
+
+  // A list that never stops in one tick is cut off with a warning.
+  m.flags() = kEntityModelCreated;
+  stand_in<call::step_entity_model_commandlist, 1>();
+  ::testing::internal::CaptureStderr();
+  entity_model_tick(rdram, id);
+  const std::string warning = ::testing::internal::GetCapturedStderr();
+  stand_in<call::step_entity_model_commandlist>();
+  EXPECT_EQ(calls().size(), 10000u);
+  EXPECT_EQ(warning, "[WARN] Entity model " + std::to_string(id) +
+                         ": its command list ran 10000 commands in one tick; it stops there\n");
+  calls().clear();
   // In battle only ids with 0x800 count.
   m.flags() = kEntityModelCreated;
   status.in_battle() = 1;

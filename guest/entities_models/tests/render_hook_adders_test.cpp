@@ -78,7 +78,8 @@ TEST_F(RenderHookAddersTest, RemovalFreesTheRecordAndInBattleNeedsTheBattleBit) 
   render_hook_remove(rdram, a | 0x800);  // outside battle the bit is ignored
   EXPECT_EQ(guest::load<uint32_t>(rdram, kFieldDrawHooks), 0u);
   EXPECT_EQ(HeapBlockHeader(rdram, record - HeapBlockHeader::kSize).in_use(), 0);
-  render_hook_remove(rdram, a);  // already removed: nothing
+  render_hook_remove(rdram, a);   // already removed: nothing
+  render_hook_remove(rdram, 20);  // no slot: nothing
   EXPECT_NE(guest::load<uint32_t>(rdram, kFieldDrawHooks + 4), 0u);
   EXPECT_EQ(render_hook_add_world(rdram, 0, 0), a);  // the slot is free again
 
@@ -90,6 +91,12 @@ TEST_F(RenderHookAddersTest, RemovalFreesTheRecordAndInBattleNeedsTheBattleBit) 
   render_hook_remove(rdram, c);
   EXPECT_EQ(guest::load<uint32_t>(rdram, kBattleDrawHooks), 0u);
   (void)b;
+}
+
+TEST_F(RenderHookAddersTest, WithoutATableNothingIsInstalledOrRemoved) {
+  draw_hook_table(rdram) = 0;
+  EXPECT_EQ(render_hook_add_world(rdram, 0, 0), -1);
+  render_hook_remove(rdram, 0);
 }
 
 TEST_F(RenderHookAddersTest, TheSeventeenthHookStopsTheThreadNamingTheTable) {

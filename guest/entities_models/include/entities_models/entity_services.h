@@ -1,8 +1,9 @@
 #pragma once
 
-// Entity services that the creation, shadow, entity-model and data-area code call
+// Entity services that the creation, render-hook, entity-model and data-area code call
 // while their bodies are being written elsewhere in this library: their prototypes
-// and pending rows. A row goes as soon as its function is declared.
+// and pending rows. Callers reach them through their typed calls only, so a row and its
+// prototype go as soon as the function is declared, and the file once it is empty.
 
 #include "entities_models/entities.h"
 #include "entities_models/entity_models.h"

@@ -1,7 +1,11 @@
-// The entity command-list interpreter. Lists are cartridge data and are trusted as the
-// game trusts them: labels 0 to 2 only, every loop through a wait or an end.
+// The entity command-list interpreter. Lists are cartridge data; the game trusts them to
+// name labels 0 to 2 only and to pass a wait or an end in every loop. Here a label
+// outside 0 to 2 is skipped and a run that never stops is cut off, each with a warning,
+// so that a broken list can neither overwrite the entity nor hang the game.
 
 #include "entities_models/entity_commands.h"
+
+#include <cstdio>
 
 #include "audio_engine/audio_engine.h"
 #include "calls/audio_engine.h"
@@ -9,6 +13,22 @@
 #include "guest/resident_sections.h"
 
 namespace game {
+
+namespace {
+
+constexpr uint32_t kEntityLabels = 3;
+// Far more commands than any list runs between two waits.
+constexpr int32_t kEntityCommandsPerRun = 10000;
+
+bool label_in_range(Entity entity, guest::addr_t at, uint32_t label) {
+  if (label < kEntityLabels)
+    return true;
+  std::fprintf(stderr, "[WARN] Entity %u: the command at 0x%08X names label %u; the command is skipped\n",
+               entity.slot().get(), at, label);
+  return false;
+}
+
+}  // namespace
 
 int32_t step_entity_commandlist(guest::Rdram rdram, Entity entity) {
   const guest::addr_t at = entity.command_position();
@@ -34,10 +54,12 @@ int32_t step_entity_commandlist(guest::Rdram rdram, Entity entity) {
       entity.command_position() = at + 12;
       return 0;
     case EntityCommand::GotoLabel:
-      entity.command_position() = entity.labels(static_cast<int32_t>(operand(1)));
+      entity.command_position() =
+          label_in_range(entity, at, operand(1)) ? entity.labels(static_cast<int32_t>(operand(1))).get() : at + 8;
       return 1;
     case EntityCommand::SetLabel:
-      entity.labels(static_cast<int32_t>(operand(1))) = at + 8;
+      if (label_in_range(entity, at, operand(1)))
+        entity.labels(static_cast<int32_t>(operand(1))) = at + 8;
       entity.command_position() = at + 8;
       return 1;
     case EntityCommand::StartScript:
@@ -64,7 +86,12 @@ int32_t step_entity_commandlist(guest::Rdram rdram, Entity entity) {
 GUEST_FUNCTION(guest::kSection2, 0x8010FBD8, step_entity_commandlist)
 
 void run_entity_commandlist(guest::Rdram rdram, Entity entity) {
-  while (step_entity_commandlist(rdram, entity) != 0) {
+  for (int32_t n = 1; step_entity_commandlist(rdram, entity) != 0; ++n) {
+    if (n == kEntityCommandsPerRun) {
+      std::fprintf(stderr, "[WARN] Entity %u: its command list ran %d commands without a wait; it stops at 0x%08X\n",
+                   entity.slot().get(), kEntityCommandsPerRun, entity.command_position().get());
+      return;
+    }
   }
 }
 GUEST_FUNCTION(guest::kSection2, 0x8010FD68, run_entity_commandlist)

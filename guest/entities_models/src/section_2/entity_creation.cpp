@@ -9,7 +9,6 @@
 #include "entities_models/entities.h"
 #include "entities_models/entity_contacts.h"
 #include "entities_models/entity_models.h"
-#include "entities_models/entity_services.h"
 #include "entities_models/shadows.h"
 #include "guest/resident_sections.h"
 #include "system_library/thread_stop.h"
@@ -31,6 +30,11 @@ guest::addr_t zeroed_entity_block(guest::Rdram rdram, uint32_t size, const char*
     stop_guest_thread(rdram, "entities", "no memory for %s", what);
   fill_zero(rdram, block, static_cast<int32_t>(size));
   return block;
+}
+
+// The entity of a slot (id & 0xFFF, as the lookup takes it); a null view past the table.
+Entity entity_in_slot(guest::Rdram rdram, int32_t slot) {
+  return (slot & 0xFFF) < kEntitySlots ? entity_lookup(rdram, slot) : Entity(rdram, 0);
 }
 
 }  // namespace
@@ -104,9 +108,12 @@ int32_t create_entity(guest::Rdram rdram, EntityKindDescriptor blueprint, int32_
 }
 GUEST_FUNCTION(guest::kSection2, 0x801118C4, create_entity)
 
-// The shadow is not freed here: it fades out and goes by itself.
+// The shadow is not freed here: it fades out and goes by itself. A slot that holds no
+// entity (the game does not test) destroys nothing.
 void entity_destroy(guest::Rdram rdram, int32_t slot) {
-  const Entity entity = entity_lookup(rdram, slot);
+  const Entity entity = entity_in_slot(rdram, slot);
+  if (entity.is_null())
+    return;
   if (entity.data_buffer() != 0)
     game_free(rdram, entity.data_buffer());
   if (entity.model_id() >= 0) {
@@ -123,7 +130,7 @@ void entity_destroy(guest::Rdram rdram, int32_t slot) {
 GUEST_FUNCTION(guest::kSection2, 0x801106D0, entity_destroy)
 
 int32_t entity_type_of(guest::Rdram rdram, int32_t slot) {
-  const Entity entity = entity_lookup(rdram, slot);
+  const Entity entity = entity_in_slot(rdram, slot);
   return entity.is_null() ? -1 : entity.blueprint().type();
 }
 GUEST_FUNCTION(guest::kSection2, 0x801106A4, entity_type_of)

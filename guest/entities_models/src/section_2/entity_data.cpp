@@ -6,7 +6,6 @@
 #include "boot_core/rom_loader.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
-#include "entities_models/entity_services.h"
 #include "guest/resident_sections.h"
 
 namespace game {

@@ -1,13 +1,14 @@
 // An entity model's frame: its tick, the queueing of its draw with a matrix, its
 // immediate drawing, and the entity-model fog switches.
 
+#include <cstdio>
+
 #include "boot_core/camera.h"
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
 #include "entities_models/entity_models.h"
-#include "entities_models/entity_services.h"
 #include "entities_models/model_colors.h"
 #include "entities_models/render_queue.h"
 #include "guest/arith.h"
@@ -51,7 +52,17 @@ constexpr uint32_t kImageGeometryOn =
 constexpr gbi::OtherModeField kImageOtherModeRange{4, 18};
 constexpr uint32_t kImageOtherModes = 0x00082CF0;
 
+// Far more commands than any model's list runs in one tick.
+constexpr int32_t kModelCommandsPerTick = 10000;
+
 bool in_battle(guest::Rdram rdram) { return game_status(rdram).in_battle() != 0; }
+
+// The model of an id (with or without the battle bit); a null view for ids of no slot,
+// which the game does not test for.
+EntityModel model_of(guest::Rdram rdram, int32_t id) {
+  id &= ~kBattleEntityModelBit;
+  return id >= 0 && id < kEntityModelSlots ? entity_model_lookup(rdram, id) : EntityModel(rdram, 0);
+}
 
 bool drawable(EntityModel model) {
   return !model.is_null() && model.flags() != 0 &&
@@ -131,23 +142,27 @@ void entity_model_tick(guest::Rdram rdram, int32_t id) {
   if (in_battle(rdram) && (id & kBattleEntityModelBit) == 0)
     return;
   id &= ~kBattleEntityModelBit;
-  if (id < 0 || id >= kEntityModelSlots)
-    return;
-  const EntityModel model = entity_model_lookup(rdram, id);
+  const EntityModel model = model_of(rdram, id);
   if (model.is_null() || model.flags() == 0 || (model.flags() & (kEntityModelStopped | kEntityModelFrozen)) != 0)
     return;
   model.flags() &= ~kEntityModelHiddenUntilTick;
   model.time_left() = model.time_left() - model.speed();
-  if (model.time_left() <= 0.0f)
-    while (call::step_entity_model_commandlist(rdram, model) != 0) {
+  if (model.time_left() > 0.0f)
+    return;
+  for (int32_t n = 1; call::step_entity_model_commandlist(rdram, model) != 0; ++n) {
+    if (n == kModelCommandsPerTick) {
+      std::fprintf(stderr, "[WARN] Entity model %d: its command list ran %d commands in one tick; it stops there\n", id,
+                   kModelCommandsPerTick);
+      return;
     }
+  }
 }
 GUEST_FUNCTION(guest::kSection2, 0x80120F04, entity_model_tick)
 
 void entity_model_queue_draw(guest::Rdram rdram, int32_t id, guest::addr_t matrix) {
   if (in_battle(rdram) && (id & kBattleEntityModelBit) == 0)
     return;
-  const EntityModel model = entity_model_lookup(rdram, id & ~kBattleEntityModelBit);
+  const EntityModel model = model_of(rdram, id);
   if (!drawable(model) || (model.flags() & (1u << (active_camera_index(rdram) & 31))) == 0)
     return;
   copy_matrix(rdram, matrix, model.transform().address());
@@ -164,7 +179,7 @@ void entity_model_queue_draw(guest::Rdram rdram, int32_t id, guest::addr_t matri
 GUEST_FUNCTION(guest::kSection2, 0x80121CE8, entity_model_queue_draw)
 
 void draw_entity_model_E(guest::Rdram rdram, int32_t id, guest::addr_t matrix) {
-  const EntityModel model = entity_model_lookup(rdram, id & ~kBattleEntityModelBit);
+  const EntityModel model = model_of(rdram, id);
   if (!drawable(model) || (model.flags() & kEntityModelImmediate) == 0)
     return;
   copy_matrix(rdram, matrix, model.transform().address());

@@ -47,7 +47,10 @@ GUEST_FUNCTION(guest::kSection2, 0x80120CE0, entity_model_create)
 EntityModel entity_model_lookup(guest::Rdram rdram, int32_t id) { return EntityModel(rdram, model_slot(rdram, id)); }
 GUEST_FUNCTION(guest::kSection2, 0x80122DDC, entity_model_lookup)
 
+// An id of no slot (the game does not test) destroys nothing.
 void entity_model_destroy(guest::Rdram rdram, int32_t id) {
+  if ((id & ~0x800) < 0 || (id & ~0x800) >= kEntityModelSlots)
+    return;
   const EntityModel model = entity_model_lookup(rdram, id);
   if (model.is_null() || model.flags() == 0)
     return;

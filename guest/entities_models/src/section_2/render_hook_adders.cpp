@@ -3,7 +3,6 @@
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "calls/entities_models.h"
-#include "entities_models/entity_services.h"
 #include "entities_models/render_hooks.h"
 #include "guest/resident_sections.h"
 #include "system_library/thread_stop.h"
@@ -16,7 +15,11 @@ guest::Field<uint32_t> hook_slot(guest::Rdram rdram, uint32_t slot) {
   return guest::Field<uint32_t>(rdram, draw_hook_table(rdram) + 4 * slot);
 }
 
+// Before any table is selected nothing is installed and the id is -1 (the game always
+// selects one first).
 int32_t add_render_hook(guest::Rdram rdram, uint32_t flags, guest::addr_t update, guest::addr_t draw) {
+  if (draw_hook_table(rdram) == 0)
+    return -1;
   uint32_t slot = 0;
   while (slot < kDrawHookSlots && hook_slot(rdram, slot) != 0)
     ++slot;
@@ -49,12 +52,12 @@ int32_t render_hook_add_back_ui(guest::Rdram rdram, guest::addr_t update, guest:
 }
 GUEST_FUNCTION(guest::kSection2, 0x80123320, render_hook_add_back_ui)
 
-// The id's range is not checked: ids come from the adders.
+// Ids come from the adders; one of no slot (the game does not test) removes nothing.
 void render_hook_remove(guest::Rdram rdram, int32_t id) {
   if (game_status(rdram).in_battle() != 0 && (id & kBattleDrawHookBit) == 0)
     return;
   const uint32_t slot = static_cast<uint32_t>(id & ~kBattleDrawHookBit);
-  if (hook_slot(rdram, slot) == 0)
+  if (draw_hook_table(rdram) == 0 || slot >= kDrawHookSlots || hook_slot(rdram, slot) == 0)
     return;
   game_free(rdram, hook_slot(rdram, slot));
   hook_slot(rdram, slot) = 0;

@@ -105,7 +105,9 @@ int32_t create_shadow_type(guest::Rdram rdram, int32_t kind, float x, float y, f
 GUEST_FUNCTION(guest::kSection2, 0x80112260, create_shadow_type)
 
 void shadow_destroy(guest::Rdram rdram, int32_t id) {
-  const Shadow shadow = shadow_lookup(rdram, id);
+  const Shadow shadow = (id & 0xFFF) < kShadowSlots ? shadow_lookup(rdram, id) : Shadow(rdram, 0);
+  if (shadow.is_null())
+    return;  // no shadow there (the game does not test)
   if ((shadow.flags() & kShadowAnimatorModel) != 0)
     delete_model_animator(rdram, animator_lookup(rdram, shadow.model()));
   else
