@@ -222,6 +222,40 @@ TEST_F(EntityCreationTest, DestructionFreesTheRecordItsDataAndModelAndFadesItsSh
   EXPECT_EQ(shadow_lookup(rdram, 0).flags() & kShadowFree, 0u);
 }
 
+// With flag 0x8 the entity's and the shadow's model ids name model animators, which go
+// with them.
+TEST_F(EntityCreationTest, AnimatorModelsGoWithTheirEntityAndShadow) {
+  animators_init(rdram);
+  const auto animator_with_a_node = [&] {
+    const int32_t id = create_model_animator(rdram, 0);
+    const AnimatorNodeDesc desc(rdram, 0x80434000);
+    desc.display_list() = 0;
+    desc.base_position().set(0.0f, 0.0f, 0.0f);
+    desc.rotation().set(0.0f, 0.0f, 0.0f);
+    animator_add_node(rdram, animator_lookup(rdram, id), 0, desc);
+    return id;
+  };
+  const int32_t slot = create(write_blueprint(rdram, kBlueprints, {.type = 3}));
+  const Entity e = entity_lookup(rdram, slot);
+  e.flags() |= kEntityAnimatorModel;
+  e.model_id() = static_cast<int16_t>(animator_with_a_node());
+  const int32_t kept = animator_with_a_node();
+  ASSERT_EQ(animator_count(rdram), 2);
+  entity_destroy(rdram, slot);
+  EXPECT_EQ(animator_count(rdram), 1);
+  EXPECT_TRUE(animator_lookup(rdram, e.model_id()).is_null());
+  EXPECT_FALSE(animator_lookup(rdram, kept).is_null());
+
+  ShadowBlueprint(rdram, kShadowBlueprintRound).model_commands() = kModelList;
+  const Shadow shadow = shadow_lookup(rdram, create_shadow_type(rdram, 0, 0.0f, 0.0f, 0.0f));
+  entity_model_destroy(rdram, shadow.model());
+  shadow.flags() |= kShadowAnimatorModel;
+  shadow.model() = static_cast<int16_t>(kept);
+  shadow_free(rdram, shadow.slot());
+  EXPECT_EQ(animator_count(rdram), 0);
+  EXPECT_TRUE(shadow_lookup(rdram, 0).is_null());
+}
+
 TEST_F(EntityCreationTest, TheKindTypeOfASlotIsItsBlueprintsOrMinusOne) {
   EXPECT_EQ(entity_type_of(rdram, 4), -1);
   EXPECT_EQ(entity_type_of(rdram, 30), -1);
