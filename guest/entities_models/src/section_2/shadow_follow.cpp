@@ -8,6 +8,7 @@
 #include "entities_models/entities.h"
 #include "entities_models/entity_models.h"
 #include "entities_models/shadows.h"
+#include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 
@@ -107,7 +108,7 @@ void entity_shadow_follow(guest::Rdram rdram, Entity entity) {
 GUEST_FUNCTION(guest::kSection2, 0x80112344, entity_shadow_follow)
 
 int32_t entity_ground_distance(guest::Rdram rdram, Entity entity) {
-  const int32_t d = static_cast<int32_t>(probe_ground(rdram, entity).distance);
+  const int32_t d = guest::trunc_w(probe_ground(rdram, entity).distance);
   return d == 32767 ? 0 : d;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80112B20, entity_ground_distance)
