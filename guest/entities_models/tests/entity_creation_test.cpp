@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <string>
 
 #include "boot_core/heap.h"
 #include "entities_models/animators.h"
@@ -254,6 +255,60 @@ TEST_F(EntityCreationTest, AnimatorModelsGoWithTheirEntityAndShadow) {
   shadow_free(rdram, shadow.slot());
   EXPECT_EQ(animator_count(rdram), 0);
   EXPECT_TRUE(shadow_lookup(rdram, 0).is_null());
+}
+
+// The set-up resets the bookkeeping, the blueprint list and the data area of its mode
+// and empties the mode's entity and shadow tables without freeing their records.
+TEST_F(EntityCreationTest, TheSetUpResetsTheBookkeepingOfItsMode) {
+  struct Case {
+    bool battle;
+    int32_t keep;
+  };
+  for (const Case c : {Case{false, 0}, Case{false, 1}, Case{true, 0}, Case{true, 1}}) {
+    for (const guest::Global<int32_t>& g :
+         {entities_flag_16fc, entity_step_count, shadow_step_count, entity_step_counter, entity_visibility_mode,
+          entity_kind_code_loaded, entity_alpha, field_kind_words_used, battle_kind_words_used})
+      g(rdram) = 77;
+    entities_word_1304(rdram) = 77;
+    entities_word_1344(rdram) = 77;
+    for (int32_t i = 0; i < 30; ++i)
+      field_kind_blueprints(rdram, i) = 0x80420000;
+    for (int32_t i = 0; i < 4; ++i)
+      battle_kind_blueprints(rdram, i) = 0x80420000;
+    for (addr_t a = 0; a < 4; ++a)
+      guest::store<uint8_t>(rdram, kEntitySharedBytes + a, 9);
+    const addr_t entities = c.battle ? kBattleEntityTable : kFieldEntityTable;
+    const addr_t shadows = c.battle ? kBattleShadowTable : kFieldShadowTable;
+    guest::store<uint32_t>(rdram, entities + 4 * 29, 0x80421000);
+    guest::store<uint32_t>(rdram, shadows + 4 * 59, 0x80421000);
+    status.in_battle() = c.battle ? 1 : 0;
+    entities_init(rdram, c.keep);
+
+    const std::string what = std::string(c.battle ? "battle" : "field") + " keep " + std::to_string(c.keep);
+    EXPECT_EQ(entities_flag_16fc(rdram), 1) << what;
+    EXPECT_EQ(entity_step_count(rdram), 0) << what;
+    EXPECT_EQ(shadow_step_count(rdram), 0) << what;
+    EXPECT_EQ(entity_step_counter(rdram), 0) << what;
+    EXPECT_EQ(entities_word_1304(rdram), 0u) << what;
+    EXPECT_EQ(entity_visibility_mode(rdram), c.battle ? 77 : 0) << what;
+    EXPECT_EQ(entity_kind_code_loaded(rdram), 0) << what;
+    EXPECT_EQ(entities_word_1344(rdram), c.keep != 0 ? 77u : 0u) << what;
+    EXPECT_EQ(entity_alpha(rdram), 255) << what;
+    EXPECT_EQ(guest::load<uint8_t>(rdram, kEntitySharedBytes + 0), 9) << what;
+    EXPECT_EQ(guest::load<uint8_t>(rdram, kEntitySharedBytes + 1), 0) << what;
+    EXPECT_EQ(guest::load<uint8_t>(rdram, kEntitySharedBytes + 2), 0) << what;
+    EXPECT_EQ(guest::load<uint8_t>(rdram, kEntitySharedBytes + 3), 9) << what;
+    EXPECT_EQ(field_kind_words_used(rdram), c.battle ? 77 : 0) << what;
+    EXPECT_EQ(battle_kind_words_used(rdram), c.battle ? 0 : 77) << what;
+    EXPECT_EQ(field_kind_blueprints(rdram, 29), c.battle ? 0x80420000u : 0u) << what;
+    EXPECT_EQ(battle_kind_blueprints(rdram, 3), c.battle ? 0u : 0x80420000u) << what;
+    EXPECT_EQ(entity_data_area_start(rdram), c.battle ? 0x801A7000u : 0x80250000u) << what;
+    EXPECT_EQ(entity_data_area_end(rdram), c.battle ? 0x801AA000u : 0x80267FF0u) << what;
+    EXPECT_EQ(current_entity_table(rdram), entities) << what;
+    EXPECT_EQ(current_shadow_table(rdram), shadows) << what;
+    EXPECT_EQ(guest::load<uint32_t>(rdram, entities + 4 * 29), 0u) << what;
+    EXPECT_EQ(guest::load<uint32_t>(rdram, shadows + 4 * 59), 0u) << what;
+  }
 }
 
 TEST_F(EntityCreationTest, TheKindTypeOfASlotIsItsBlueprintsOrMinusOne) {
