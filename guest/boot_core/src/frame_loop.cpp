@@ -188,7 +188,7 @@ void draw_frame(guest::Rdram rdram) {
   call::player_draw_prep(rdram);
   call::visit_scripts_draw(rdram);
   call::screen_overlay_draw_back(rdram);
-  call::render_hooks_draw_back(rdram);
+  call::render_hooks_draw_back_ui(rdram);
   call::hud_elements_draw_back(rdram);
   call::draw_effects_ui(rdram);
   call::draw_game_mode_slots(rdram);

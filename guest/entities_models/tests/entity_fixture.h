@@ -1,158 +1,153 @@
 #pragma once
 
-// A room of entities for the tests: the script fixture's state (heaps, script tables,
-// the game status), the entity, shadow, entity-model and hook tables of the mode
-// selected and emptied, an empty test cartridge, the frame's display list, entities
-// and blueprints laid out by the tests, and recording stand-ins for the routines that
-// the entity code reaches through the lookup.
+// Entities in a test: the entity, shadow and entity-model tables set up as a room's
+// set-up leaves them, blueprints and command lists written by the test, and recording
+// stand-ins at the services the entity code reaches through the lookup (the kind code
+// and data loaders, the entity shadow, the model command lists, sounds, the image
+// effect), each recording its address and its four argument words. A stand-in stays
+// for the whole process: a test that stands in for a function this program links puts
+// the function back when it ends.
 
-#include <cstring>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <functional>
-#include <map>
+#include <numbers>
+#include <string>
 #include <vector>
 
-#include "boot_core/display_list.h"
+#include "boot_core/game_status.h"
 #include "boot_core/heap.h"
+#include "boot_core_testing/fatal_halt.h"
+#include "boot_core_testing/game_data.h"
+#include "calls/audio_engine.h"
 #include "calls/entities_models.h"
+#include "calls/hud_sprites.h"
 #include "entities_models/entities.h"
-#include "entities_models/entity_kind_data.h"
 #include "entities_models/entity_models.h"
-#include "entities_models/entity_pending.h"
-#include "entities_models/render_hooks.h"
+#include "entities_models/render_queue.h"
 #include "entities_models/shadows.h"
-#include "gbi/commands.h"
-#include "recomp/overlays.h"
-#include "script_interpreter_testing/script_test.h"
-#include "system_library_testing/test_cartridge.h"
+#include "guest/resident_sections.h"
+#include "guest/testing/guest_test.h"
+#include "system_library/matrix.h"
 
-namespace game::testing {
+namespace game::entity_testing {
 
-// One call a stand-in took: its address and argument words a0 to a3.
-struct StandInCall {
-  uint32_t address;
+using guest::addr_t;
+
+struct Call {
+  addr_t address;
   uint32_t a0, a1, a2, a3;
-  bool operator==(const StandInCall&) const = default;
+  bool operator==(const Call&) const = default;
 };
 
-inline std::vector<StandInCall>& stand_in_calls() {
-  static std::vector<StandInCall> calls;
-  return calls;
+inline std::vector<Call>& calls() {
+  static std::vector<Call> log;
+  return log;
 }
-// What a stand-in answers in v0, by address (0 when none is set).
-inline std::map<uint32_t, std::function<uint32_t(const StandInCall&)>>& stand_in_results() {
-  static std::map<uint32_t, std::function<uint32_t(const StandInCall&)>> results;
-  return results;
-}
-
-template <uint32_t Address>
-void recording_stand_in(uint8_t*, recomp_context* ctx) {
-  const StandInCall call{Address, static_cast<uint32_t>(ctx->r4), static_cast<uint32_t>(ctx->r5),
-                         static_cast<uint32_t>(ctx->r6), static_cast<uint32_t>(ctx->r7)};
-  stand_in_calls().push_back(call);
-  const auto result = stand_in_results().find(Address);
-  ctx->r2 = result == stand_in_results().end() ? 0 : static_cast<int32_t>(result->second(call));
-}
-
-template <const auto& Addresses>
-void stand_in_at() {
-  [&]<size_t... I>(std::index_sequence<I...>) {
-    (recomp::overlays::replace_function(Addresses[I], &recording_stand_in<Addresses[I]>), ...);
-  }
-  (std::make_index_sequence<std::size(Addresses)>{});
-}
-
-// The calls a stand-in at `address` took, in order.
-inline std::vector<StandInCall> calls_to(uint32_t address) {
-  std::vector<StandInCall> out;
-  for (const StandInCall& c : stand_in_calls())
-    if (c.address == address)
-      out.push_back(c);
+inline std::vector<addr_t> called_addresses() {
+  std::vector<addr_t> out;
+  for (const Call& c : calls())
+    out.push_back(c.address);
   return out;
 }
 
-// The entity routines built beside this code, all recorded.
-inline constexpr uint32_t kEntityCompanions[] = {
-    call::entity_collect_contacts.address,
-    call::entity_build_transform.address,
-    call::entity_calc_unrotate_radius.address,
-    call::entity_shadow_follow.address,
-    call::entity_destroy.address,
-    call::step_entity_commandlist.address,
-    call::shadows_step_all.address,
-    call::entity_data_release.address,
-    call::entity_data_reload_all.address,
-    call::entity_split_data_relocate.address,
-    call::entity_model_tick.address,
-    call::entity_model_queue_draw.address,
-    call::shadow_gfx_setup.address,
-    call::entity_type_of.address,
+// Records the call and returns `Result`.
+template <addr_t Address, int32_t Result = 0>
+void record(uint8_t*, recomp_context* ctx) {
+  calls().push_back({Address, static_cast<uint32_t>(ctx->r4), static_cast<uint32_t>(ctx->r5),
+                     static_cast<uint32_t>(ctx->r6), static_cast<uint32_t>(ctx->r7)});
+  ctx->r2 = Result;
+}
+template <const auto& Callee, int32_t Result = 0>
+void stand_in() {
+  recomp::overlays::replace_function(Callee.address, &record<Callee.address, Result>);
+}
+
+// Guest functions of the test's own: callbacks named by blueprints and command lists.
+inline constexpr addr_t kTestFunctions = 0x80480000;
+constexpr addr_t test_function(int i) { return kTestFunctions + 0x10 * static_cast<addr_t>(i); }
+template <size_t... I>
+void install_test_functions(std::index_sequence<I...>) {
+  (recomp::overlays::replace_function(test_function(I), &record<test_function(I)>), ...);
+}
+
+inline constexpr addr_t kBlueprints = 0x80420000, kLists = 0x80430000;
+
+struct BlueprintFields {
+  uint16_t flags = 0;
+  uint16_t data_size = 0;
+  uint32_t model_commands = 0;
+  uint32_t init = 0;
+  uint32_t commands = 0;
+  uint32_t contact_handler = 0;
+  uint32_t data_start = 0, data_end = 0;
+  uint8_t type = 0, size_x = 0, height = 0, size_z = 0;
 };
 
-class EntityTest : public ScriptTest {
- public:
-  static constexpr guest::addr_t kBlueprints = 0x80610000;  // 0x40 bytes apart
-  static constexpr guest::addr_t kList = 0x80620000, kPool = 0x80630000;
+inline EntityKindDescriptor write_blueprint(guest::Rdram rdram, addr_t at, const BlueprintFields& f) {
+  const EntityKindDescriptor b(rdram, at);
+  b.flags() = f.flags;
+  b.data_size() = f.data_size;
+  b.model_commands() = f.model_commands;
+  b.split_parts() = 0;
+  b.init() = f.init;
+  b.commands() = f.commands;
+  b.contact_handler() = f.contact_handler;
+  b.data_start() = f.data_start;
+  b.data_end() = f.data_end;
+  b.type() = f.type;
+  b.box_size_x() = f.size_x;
+  b.box_height() = f.height;
+  b.box_size_z() = f.size_z;
+  return b;
+}
 
+inline void write_words(guest::Rdram rdram, addr_t at, const std::vector<uint32_t>& words) {
+  for (size_t i = 0; i < words.size(); ++i)
+    guest::store<uint32_t>(rdram, at + 4 * static_cast<addr_t>(i), words[i]);
+}
+
+// The call, made on a thread of a child process, parks for good after printing one line
+// that holds `text`.
+inline void expect_stops_with(recomp_context& ctx, const std::function<void()>& call, const std::string& text) {
+  const platform::testing::ChildResult child = test_data::run_until_parked(ctx, call);
+  EXPECT_EQ(child.exit_code, 0) << "the call came back";
+  EXPECT_NE(child.err.find(text), std::string::npos) << child.err;
+  EXPECT_EQ(std::count(child.err.begin(), child.err.end(), '\n'), 1) << child.err;
+}
+
+class EntityTest : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
-    ScriptTest::SetUp();
-    stand_in_calls().clear();
-    stand_in_results().clear();
-    stand_in_at<kEntityCompanions>();
-    install_test_cartridge(rdram);
-    select_mode(false);
-    display_list_head(rdram) = kList;
-    display_list_pool(rdram) = kPool;
-    matrix_slot_count(rdram) = 0;
-  }
-
-  // Selects the field's or the battle's tables and empties them.
-  void select_mode(bool battle) {
-    status.in_battle() = battle ? 1 : 0;
+    GuestTest::SetUp();
+    load_section(guest::kSection2);
+    status = test_data::install_game_status(rdram);
+    general_heap_init(rdram);
+    battle_heap_init(rdram);
+    test_data::install_trigonometry_tables(rdram);
+    rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+    calls().clear();
+    install_test_functions(std::make_index_sequence<8>{});
+    stand_in<call::entity_variant_overlay_load>();
+    stand_in<call::entity_load_kind_data>();
+    stand_in<call::load_split_entity_data>();
+    stand_in<call::entity_create_shadow>();
+    stand_in<call::step_entity_model_commandlist>();
+    stand_in<call::sound_start>();
+    stand_in<call::imgfx_render_image>();
+    stand_in<call::render_noop>();
     entities_init(rdram, 0);
-    for (int32_t i = 0; i < kFieldKindDataKinds; ++i)
-      field_kind_data_list(rdram, i) = 0;
-    for (int32_t i = 0; i < kBattleKindDataKinds; ++i)
-      battle_kind_data_list(rdram, i) = 0;
     entity_models_init(rdram);
-    render_hook_list_init(rdram);
   }
 
-  EntityKindDescriptor blueprint(int index, uint8_t type, uint16_t flags = 0) {
-    const EntityKindDescriptor b(rdram, kBlueprints + 0x40u * static_cast<guest::addr_t>(index));
-    for (uint32_t i = 0; i < EntityKindDescriptor::kSize; i += 4)
-      guest::store<uint32_t>(rdram, b.address() + i, 0);
-    b.flags() = flags;
-    b.type() = type;
-    return b;
+  // Creates an entity through the lookup, as kind code does.
+  int32_t create(EntityKindDescriptor blueprint, int32_t x = 0, int32_t y = 0, int32_t z = 0, int32_t ry = 0) {
+    return call::create_entity(rdram, blueprint, x, y, z, ry, 0x80000000u);
   }
 
-  // An entity record of the kind in a slot of the current table, as creation leaves
-  // it: no model, no shadow, scale 1.
-  Entity place_entity(int32_t slot, EntityKindDescriptor kind, float x = 0, float y = 0, float z = 0) {
-    const Entity e(rdram, game_alloc(rdram, Entity::kSize));
-    for (uint32_t i = 0; i < Entity::kSize; i += 4)
-      guest::store<uint32_t>(rdram, e.address() + i, 0);
-    e.flags() = 0x80000000;
-    e.slot() = static_cast<uint8_t>(slot);
-    e.model_id() = -1;
-    e.shadow_index() = -1;
-    e.blueprint_ptr() = kind.address();
-    e.pos().set(x, y, z);
-    e.field<float>(0x54) = 1.0f;
-    e.field<float>(0x58) = 1.0f;
-    e.field<float>(0x5C) = 1.0f;
-    guest::store<uint32_t>(rdram, current_entity_table(rdram) + 4u * static_cast<uint32_t>(slot), e.address());
-    return e;
-  }
-
-  // The commands appended since the head was at `from`.
-  std::vector<gbi::Command> commands_since(guest::addr_t from = kList) {
-    std::vector<gbi::Command> out;
-    for (guest::addr_t at = from; at < display_list_head(rdram); at += 8)
-      out.push_back({guest::load<uint32_t>(rdram, at), guest::load<uint32_t>(rdram, at + 4)});
-    return out;
-  }
+  GameStatusRecord status{nullptr, 0};
 };
 
-}  // namespace game::testing
+}  // namespace game::entity_testing

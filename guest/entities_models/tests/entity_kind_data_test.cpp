@@ -13,7 +13,7 @@
 #include "entities_models/animators.h"
 #include "entities_models/entity_kind_data.h"
 #include "entities_models/entity_update.h"
-#include "entity_fixture.h"
+#include "entity_frame_fixture.h"
 #include "guest/frame.h"
 #include "guest/section_table.h"
 #include "platform/testing/child_process.h"
@@ -51,8 +51,8 @@ class EntityKindData : public EntityTest {
   // An ordinary kind whose data is the cartridge range [start, start + size).
   EntityKindDescriptor kind(int index, uint32_t start, uint32_t size, uint8_t seed) {
     const EntityKindDescriptor b = blueprint(index, 5);
-    b.kind_data_start() = start;
-    b.kind_data_end() = start + size;
+    b.data_start() = start;
+    b.data_end() = start + size;
     put_range(start, size, seed);
     return b;
   }
@@ -66,9 +66,9 @@ class EntityKindData : public EntityTest {
     l.end_b() = start + 0x1000 + size_b;
     put_range(start, size_a, 0x11);
     put_range(start + 0x1000, size_b, 0x77);
-    b.kind_data_start() = l.address();
+    b.data_start() = l.address();
     b.model_commands() = 0x80690000;
-    b.node_list_offset() = 0x20;
+    b.split_parts() = 0x20;
     return b;
   }
   Entity load(int32_t slot, EntityKindDescriptor b) {
@@ -95,7 +95,7 @@ TEST_F(EntityKindData, EachKindLoadsOnceBelowTheKindsBeforeIt) {
   const EntityKindDescriptor first = kind(0, 0x00A00000, 0x40, 0x30);
   const EntityKindDescriptor second = kind(1, 0x00A10000, 0x22, 0x90);  // not whole words
   const Entity a = load(0, first);
-  EXPECT_EQ(a.segment(), 10);
+  EXPECT_EQ(a.data_segment(), 10);
   EXPECT_EQ(a.kind_data(), kFieldKindDataTop - 0x40);
   EXPECT_TRUE(holds_range(rdram, a.kind_data(), 0x40, 0x30));
   EXPECT_EQ(field_kind_words_used(rdram), 0x10);
@@ -113,15 +113,15 @@ TEST_F(EntityKindData, EachKindLoadsOnceBelowTheKindsBeforeIt) {
   EXPECT_TRUE(holds_range(rdram, c.kind_data(), 0x22, 0x90));
   EXPECT_EQ(field_kind_words_used(rdram), 0x18);
   EXPECT_EQ(load(3, second).kind_data(), c.kind_data());
-  EXPECT_EQ(field_kind_data_list(rdram, 0), first.address());
-  EXPECT_EQ(field_kind_data_list(rdram, 1), second.address());
-  EXPECT_EQ(field_kind_data_list(rdram, 2), 0u);
+  EXPECT_EQ(field_kind_blueprints(rdram, 0), first.address());
+  EXPECT_EQ(field_kind_blueprints(rdram, 1), second.address());
+  EXPECT_EQ(field_kind_blueprints(rdram, 2), 0u);
 
   // In battle the battle's list and counter take the kinds.
   select_mode(true);
   const Entity d = load(0, second);
   EXPECT_EQ(d.kind_data(), kBattleKindDataTop - 0x20);
-  EXPECT_EQ(battle_kind_data_list(rdram, 0), second.address());
+  EXPECT_EQ(battle_kind_blueprints(rdram, 0), second.address());
   EXPECT_EQ(battle_kind_words_used(rdram), 8);
 }
 
@@ -152,7 +152,7 @@ TEST_F(EntityKindData, SplitKindsLoadBothRangesAndMakeAnAnimatorOverTheSecond) {
   EXPECT_EQ(relocated.a0, fixed.address());
   EXPECT_EQ(relocated.a1, kFieldSplitArea + 0x6F00 + 0x100);
   EXPECT_EQ(relocated.a2, kFieldSplitArea + 0x6F00);
-  EXPECT_EQ(field_kind_data_list(rdram, 0), 0u);  // only type 0x43 is listed
+  EXPECT_EQ(field_kind_blueprints(rdram, 0), 0u);  // only type 0x43 is listed
   EXPECT_EQ(field_kind_words_used(rdram), 0);
 
   // Another split kind goes to the kind-data area: A from the top, B right below it; a
@@ -182,7 +182,7 @@ TEST_F(EntityKindData, AKindListedAfterAFixedSlotKindIsFoundWhereItWasLoaded) {
   stand_in_at<kAnimatorCalls>();
   const EntityKindDescriptor fixed = split_kind(0, 0x43, 0x00B00000, 0x100, 0x40);
   load_split_entity_data(rdram, place_entity(0, fixed), fixed);
-  EXPECT_EQ(field_kind_data_list(rdram, 0), fixed.address());
+  EXPECT_EQ(field_kind_blueprints(rdram, 0), fixed.address());
   const EntityKindDescriptor ordinary = kind(1, 0x00A00000, 0x40, 0x30);
   const Entity first = load(1, ordinary);
   EXPECT_EQ(first.kind_data(), kFieldKindDataTop - 0x40);
@@ -213,11 +213,11 @@ TEST_F(EntityKindData, KindDataPastTheAreaAndKindsPastTheListStopTheThread) {
   // The 30th kind keeps the list without an end marker, so that the battle's list is
   // left alone.
   field_kind_words_used(rdram) = 0;
-  battle_kind_data_list(rdram, 0) = 0x80123450;
+  battle_kind_blueprints(rdram, 0) = 0x80123450;
   for (int i = 1; i < 30; ++i)
     load(i % kEntitySlots, kind(i, 0x00A00000 + 0x100u * static_cast<uint32_t>(i), 4, 0));
-  EXPECT_EQ(field_kind_data_list(rdram, 29), kBlueprints + 0x40u * 29);
-  EXPECT_EQ(battle_kind_data_list(rdram, 0), 0x80123450u);
+  EXPECT_EQ(field_kind_blueprints(rdram, 29), kBlueprints + 0x40u * 29);
+  EXPECT_EQ(battle_kind_blueprints(rdram, 0), 0x80123450u);
 }
 
 TEST_F(EntityKindData, TheAreaChoosesItsKindOverlayWhichLoadsOnce) {
@@ -253,18 +253,18 @@ TEST_F(EntityKindData, TheAreaChoosesItsKindOverlayWhichLoadsOnce) {
 
 TEST_F(EntityKindData, TheTablesSelectedAgainFollowTheMode) {
   const Entity field = place_entity(4, blueprint(0, 5));
-  battle_kind_data_list(rdram, 2) = 0x80111111;
+  battle_kind_blueprints(rdram, 2) = 0x80111111;
   select_mode(true);
   EXPECT_TRUE(entity_lookup(rdram, 4).is_null());  // the battle's own table
   const Entity battle = place_entity(4, blueprint(1, 5));
-  battle_kind_data_list(rdram, 2) = 0x80111111;
+  battle_kind_blueprints(rdram, 2) = 0x80111111;
   current_entity_table(rdram) = 0;
   entity_step_count(rdram) = 3;
   shadow_step_count(rdram) = 4;
   entity_tables_select(rdram);
   EXPECT_EQ(current_entity_table(rdram), kBattleEntityTable);
   EXPECT_EQ(current_shadow_table(rdram), kBattleShadowTable);
-  EXPECT_EQ(battle_kind_data_list(rdram, 2), 0u);
+  EXPECT_EQ(battle_kind_blueprints(rdram, 2), 0u);
   EXPECT_EQ(entity_data_area_start(rdram), kBattleSplitArea);
   EXPECT_EQ(entity_data_area_end(rdram), kBattleKindDataTop);
   EXPECT_EQ(entity_step_count(rdram), 0);

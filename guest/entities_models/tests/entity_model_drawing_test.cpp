@@ -13,7 +13,7 @@
 #include "entities_models/entity_model_drawing.h"
 #include "entities_models/entity_update.h"
 #include "entities_models/render_queue.h"
-#include "entity_fixture.h"
+#include "entity_frame_fixture.h"
 #include "guest/frame.h"
 #include "player_movement/player_record.h"
 #include "system_library/matrix.h"
@@ -312,12 +312,12 @@ TEST_F(EntityModelDrawing, TheQueueRoutinesTakeLiveModelsOfTheCameraAndTheMode) 
   active_camera_index(rdram) = 3;
   entity_model_queue_render_segment(rdram, 0, matrix.address(), 9, 1);
   active_camera_index(rdram) = 0;
-  for (const uint32_t flag : {kEntityModelHiddenOnce, kEntityModelInactive}) {
+  for (const uint32_t flag : {kEntityModelHiddenUntilTick, kEntityModelStopped}) {
     m.flags() |= flag;
     entity_model_queue_render_segment(rdram, 0, matrix.address(), 9, 1);
     m.flags() &= ~flag;
   }
-  m.flags() |= kEntityModelNotQueued;
+  m.flags() |= kEntityModelNotDrawn;
   entity_model_queue_render_mirrored(rdram, 0, matrix.address());
   EXPECT_TRUE(pushed.empty());
   entity_model_queue_render_segment(rdram, 0, matrix.address(), 9, 1);
@@ -396,17 +396,17 @@ class EntityQueueing : public EntityModelDrawing {
 TEST_F(EntityQueueing, EntitiesQueueTheirModelsWithTheirSetUpThenTheShadows) {
   const Entity with_data = with_model(0);
   with_data.kind_data() = 0x80250000;
-  with_data.segment() = 10;
+  with_data.data_segment() = 10;
   with_data.render_setup() = 0x80660300;
   const Entity plain = with_model(1);
-  plain.segment() = 10;  // no kind data: the plain routine all the same
+  plain.data_segment() = 10;  // no kind data: the plain routine all the same
   const Entity hidden = with_model(2);
   hidden.flags() |= kEntityHidden;
   const Entity animated = place_entity(3, blueprint(3, 5));
   animated.flags() |= kEntityAnimatorModel;
   animated.model_id() = 4;
   animated.kind_data() = 0x80251000;
-  animated.segment() = 10;
+  animated.data_segment() = 10;
   entity_alpha(rdram) = 255;
   entities_queue_render(rdram);
   EXPECT_EQ(model_of(with_data).setup_callback(), 0x80660300u);
@@ -446,10 +446,10 @@ TEST_F(EntityQueueing, TheVisibilityModesFilterByDistanceAndGroup) {
     float x;
     uint32_t flags;
     bool mode1, mode2;
-  } cases[] = {{100, kEntityFilterGroup1, true, false},
-               {300, kEntityFilterGroup1, false, false},
-               {300, kEntityFilterGroup1 | kEntityNoDistanceFilter, true, false},
-               {100, kEntityFilterGroup2, false, true},
+  } cases[] = {{100, kEntityVisibilityGroup1, true, false},
+               {300, kEntityVisibilityGroup1, false, false},
+               {300, kEntityVisibilityGroup1 | kEntityNeverCulled, true, false},
+               {100, kEntityVisibilityGroup2, false, true},
                {100, 0, false, false}};
   for (int32_t i = 0; i < 5; ++i)
     with_model(i, cases[i].x, 0).flags() |= cases[i].flags;
@@ -474,7 +474,7 @@ TEST_F(EntityQueueing, TheVisibilityModesFilterByDistanceAndGroup) {
 TEST_F(EntityQueueing, ShadowsFadeWhileHiddenAndDrawWithTheirAlpha) {
   const int32_t fading = create_shadow_type(rdram, 0, 0, 0, 0);
   const Shadow f = shadow_lookup(rdram, fading);
-  f.flags() |= kShadowHidden | kShadowFadingOut;
+  f.flags() |= kShadowHidden | kShadowFading;
   const int32_t drawn = create_shadow_type(rdram, 0, 0, 0, 0);
   const Shadow d = shadow_lookup(rdram, drawn);
   d.alpha() = 90;
@@ -482,7 +482,7 @@ TEST_F(EntityQueueing, ShadowsFadeWhileHiddenAndDrawWithTheirAlpha) {
   for (size_t i = 0; i < alphas.size(); ++i) {
     shadows_queue_render(rdram);
     EXPECT_EQ(f.alpha(), alphas[i]);
-    EXPECT_EQ((f.flags() & kShadowDelete) != 0, i == alphas.size() - 1) << i;
+    EXPECT_EQ((f.flags() & kShadowFree) != 0, i == alphas.size() - 1) << i;
   }
   const EntityModel model = entity_model_lookup(rdram, d.model());
   EXPECT_EQ(model.setup_callback(), call::shadow_gfx_setup.address);

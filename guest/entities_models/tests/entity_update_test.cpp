@@ -12,7 +12,7 @@
 #include "calls/entities_models.h"
 #include "entities_models/animators.h"
 #include "entities_models/entity_update.h"
-#include "entity_fixture.h"
+#include "entity_frame_fixture.h"
 #include "player_data/player_stats.h"
 #include "player_movement/player_record.h"
 
@@ -30,7 +30,7 @@ class EntityUpdate : public EntityTest {
     EntityTest::SetUp();
     stand_in_at<kKindRoutines>();
     kind = blueprint(0, 5);
-    kind.collision_handler() = kHandler;
+    kind.contact_handler() = kHandler;
   }
   void TearDown() override {
     recomp::overlays::replace_function(call::update_model_animator.address, guest::entry<&update_model_animator>);
@@ -59,7 +59,7 @@ TEST_F(EntityUpdate, EachEntityRunsItsPartsInOrderByItsFlags) {
   const Entity e = place_entity(4, kind);
   e.model_id() = 9;
   e.shadow_index() = 2;
-  e.update_callback() = kUpdateCallback;
+  e.update_function() = kUpdateCallback;
   e.command_position() = 0x80670000;
   e.wait_counter() = 1;
   int steps = 0;
@@ -99,7 +99,7 @@ TEST_F(EntityUpdate, EachEntityRunsItsPartsInOrderByItsFlags) {
   status.freeze_state() = 0;
   e.flags() = 0x80000000;
   e.shadow_index() = -1;
-  e.update_callback() = 0;
+  e.update_function() = 0;
   entities_step_all(rdram);
   EXPECT_EQ(reached(), (std::vector<uint32_t>{contacts, transform, bounds, tick, shadows}));
 }
@@ -130,39 +130,39 @@ TEST_F(EntityUpdate, AcceptedContactsCoolDownForTenSteps) {
   entities_step_all(rdram);
   EXPECT_EQ(calls_to(kHandler).size(), 1u);
   EXPECT_EQ(calls_to(kHandler)[0].a0, e.address());
-  EXPECT_EQ(e.collision_bits(), 0x04);
-  EXPECT_EQ(e.collision_cooldown(), 10);
+  EXPECT_EQ(e.contact_set(), 0x04);
+  EXPECT_EQ(e.contact_timer(), 10);
   EXPECT_NE(e.flags() & kEntityCollisionAccepted, 0u);
   for (int i = 0; i < 9; ++i) {
     if (i == 4)
-      e.flags() |= kEntityPartnerPending;  // dropped when the cool-down ends
+      e.flags() |= kEntityHitRequest;  // dropped when the cool-down ends
     entities_step_all(rdram);
   }
-  EXPECT_EQ(e.collision_cooldown(), 1);
+  EXPECT_EQ(e.contact_timer(), 1);
   EXPECT_EQ(calls_to(call::entity_collect_contacts.address).size(), 1u);
-  EXPECT_EQ(e.collision_bits(), 0x04);
+  EXPECT_EQ(e.contact_set(), 0x04);
   entities_step_all(rdram);  // the cool-down ends; nothing is taken in that step
-  EXPECT_EQ(e.collision_cooldown(), 0);
-  EXPECT_EQ(e.collision_bits(), 0);
-  EXPECT_EQ(e.flags() & (kEntityCollisionAccepted | kEntityPartnerPending), 0u);
+  EXPECT_EQ(e.contact_timer(), 0);
+  EXPECT_EQ(e.contact_set(), 0);
+  EXPECT_EQ(e.flags() & (kEntityCollisionAccepted | kEntityHitRequest), 0u);
   EXPECT_EQ(calls_to(call::entity_collect_contacts.address).size(), 1u);
   // A refused contact leaves the entity idle, so the handler is asked again.
   handler_accepts(false);
   entities_step_all(rdram);
   entities_step_all(rdram);
   EXPECT_EQ(calls_to(kHandler).size(), 3u);
-  EXPECT_EQ(e.collision_cooldown(), 0);
+  EXPECT_EQ(e.contact_timer(), 0);
   // No contact, or no handler: no call.
   contacts(0);
   entities_step_all(rdram);
   contacts(0x10);
-  kind.collision_handler() = 0;
+  kind.contact_handler() = 0;
   entities_step_all(rdram);
   EXPECT_EQ(calls_to(kHandler).size(), 3u);
-  EXPECT_EQ(e.collision_bits(), 0x10);
+  EXPECT_EQ(e.contact_set(), 0x10);
 
   // In hold mode the cool-down holds the bounds and keeps the bits at its end.
-  kind.collision_handler() = kHandler;
+  kind.contact_handler() = kHandler;
   handler_accepts(true);
   entities_step_all(rdram);
   e.flags() |= kEntityCooldownHold;
@@ -173,7 +173,7 @@ TEST_F(EntityUpdate, AcceptedContactsCoolDownForTenSteps) {
   entities_step_all(rdram);
   EXPECT_EQ(e.flags() & (kEntityCooldownHold | kEntityNoBounds), 0u);
   EXPECT_NE(e.flags() & kEntityCollisionAccepted, 0u);
-  EXPECT_EQ(e.collision_bits(), 0x10);
+  EXPECT_EQ(e.contact_set(), 0x10);
   entity_clear_collision_cooldown(rdram, e);
   EXPECT_EQ(e.flags() & kEntityCollisionAccepted, 0u);
 }
@@ -184,16 +184,16 @@ TEST_F(EntityUpdate, ABoundScriptHoldsItsEntityUntilItEnds) {
   const Bytecode script = bytecode().op(op::PAUSE_FRAMES, 2).op(op::FINISH).end();
   const Entity e = place_entity(1, kind);
   EXPECT_EQ(entity_mark_if_bound(rdram, e), 0);
-  e.bound_script() = script.start();
+  e.bound_script_source() = script.start();
   EXPECT_EQ(entity_mark_if_bound(rdram, e), 1);
   contacts(0x01);
   handler_accepts(false);
   entities_step_all(rdram);
-  EXPECT_EQ(e.flags() & kEntityLaunchScript, 0u);
+  EXPECT_EQ(e.flags() & kEntityStartScript, 0u);
   EXPECT_NE(e.flags() & kEntityWaitsForScript, 0u);
-  EXPECT_NE(e.bound_script_instance(), 0u);
-  EXPECT_EQ(ScriptInstance(rdram, e.bound_script_instance()).runPriority(), 10);
-  EXPECT_EQ(ScriptInstance(rdram, e.bound_script_instance()).nextCommand(), script.start());
+  EXPECT_NE(e.bound_script(), 0u);
+  EXPECT_EQ(ScriptInstance(rdram, e.bound_script()).runPriority(), 10);
+  EXPECT_EQ(ScriptInstance(rdram, e.bound_script()).nextCommand(), script.start());
   reached();
   int held = 0;
   while ((e.flags() & kEntityWaitsForScript) != 0 && held < 10) {
@@ -220,7 +220,7 @@ TEST_F(EntityUpdate, ABoundScriptHoldsItsEntityUntilItEnds) {
 
 TEST_F(EntityUpdate, DeletionFreesTheEntityOnceAtTheEndOfItsStep) {
   const Entity plain = place_entity(2, kind);
-  plain.flags() |= kEntityDelete | kEntityDeleteReleasing;
+  plain.flags() |= kEntityDestroy | kEntityDeleteReleasing;
   entities_step_all(rdram);
   EXPECT_EQ(calls_to(call::entity_destroy.address).size(), 1u);
   EXPECT_EQ(calls_to(call::entity_destroy.address)[0].a0, 2u);
@@ -244,7 +244,7 @@ TEST_F(EntityUpdate, DeletionFreesTheEntityOnceAtTheEndOfItsStep) {
   EXPECT_TRUE(call::entity_lookup(rdram, 5).is_null());
   EXPECT_TRUE(entity_model_lookup(rdram, 0).is_null());
   EXPECT_EQ(entity_model_count(rdram), models - 1);
-  EXPECT_NE(shadow_lookup(rdram, 0).flags() & kShadowFadingOut, 0u);
+  EXPECT_NE(shadow_lookup(rdram, 0).flags() & kShadowFading, 0u);
   ASSERT_EQ(calls_to(call::entity_data_release.address).size(), 1u);
   EXPECT_EQ(calls_to(call::entity_data_release.address)[0].a0, kind.address());
   EXPECT_TRUE(emptied_before_release);
@@ -264,18 +264,18 @@ TEST_F(EntityUpdate, PartnerInteractionsMarkTheKindsOfTheirPartner) {
       e.flags() = 0x80000000;
       const bool expected = (partner == 2 && second.count(type) != 0) || (partner == 3 && third.count(type) != 0);
       EXPECT_EQ(entity_try_partner_interaction_trigger(rdram, 6), expected ? 1 : 0) << int{partner} << " " << type;
-      EXPECT_EQ((e.flags() & kEntityPartnerPending) != 0, expected);
+      EXPECT_EQ((e.flags() & kEntityHitRequest) != 0, expected);
     }
   }
   EXPECT_EQ(calls_to(call::entity_type_of.address).back().a0, 6u);
   // The mark is a contact at the next step.
-  e.flags() = 0x80000000 | kEntityPartnerPending;
+  e.flags() = 0x80000000 | kEntityHitRequest;
   stand_in_results()[call::entity_collect_contacts.address] = [&](const StandInCall&) {
-    return (e.flags() & kEntityPartnerPending) != 0 ? 0x80u : 0u;
+    return (e.flags() & kEntityHitRequest) != 0 ? 0x80u : 0u;
   };
   handler_accepts(true);
   entities_step_all(rdram);
-  EXPECT_EQ(e.collision_bits(), 0x80);
+  EXPECT_EQ(e.contact_set(), 0x80);
   EXPECT_EQ(calls_to(kHandler).size(), 1u);
 }
 
@@ -288,7 +288,7 @@ TEST_F(EntityUpdate, AssignEntityScriptBindsTheCurrentScriptEntity) {
             .op(op::FINISH)
             .end());
   frames(1);
-  EXPECT_EQ(e.bound_script(), 0x80671230u);
+  EXPECT_EQ(e.bound_script_source(), 0x80671230u);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(RenderHooksTest, EachPassDrawsTheHooksOfItsLayerInSlotOrder) {
   render_hooks_draw_front_ui(rdram);
   EXPECT_EQ(calls(), (std::vector<addr_t>{draw_of(1), draw_of(3)}));
   calls().clear();
-  render_hooks_draw_back(rdram);
+  render_hooks_draw_back_ui(rdram);
   EXPECT_EQ(calls(), (std::vector<addr_t>{draw_of(2), draw_of(3)}));
 
   // The update clears every hook's skip bit, so the skipped hook draws again.
@@ -73,7 +73,7 @@ TEST_F(RenderHooksTest, EachPassDrawsTheHooksOfItsLayerInSlotOrder) {
   render_hooks_update_all(rdram);
   EXPECT_EQ(calls(), (std::vector<addr_t>{update_of(0), update_of(1), update_of(2), update_of(3), update_of(4)}));
   calls().clear();
-  render_hooks_draw_back(rdram);
+  render_hooks_draw_back_ui(rdram);
   EXPECT_EQ(calls(), (std::vector<addr_t>{draw_of(2), draw_of(3), draw_of(4)}));
 }
 

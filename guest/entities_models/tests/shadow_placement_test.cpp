@@ -13,7 +13,7 @@
 #include "effects_maps_testing/collision_fixture.h"
 #include "effects_maps_testing/entity_box_tables.h"
 #include "entities_models/entity_update.h"
-#include "entity_fixture.h"
+#include "entity_frame_fixture.h"
 #include "guest/frame.h"
 #include "player_movement/player_record.h"
 #include "system_library/matrix.h"
@@ -159,7 +159,7 @@ TEST_F(ShadowPlacement, AnEntityShadowIsChosenByItsBlueprintAndLaidOnTheGround) 
     const int32_t id = entity_create_shadow(rdram, e, 10, 50, 10);
     EXPECT_EQ(e.shadow_index(), id);
     const Shadow s = shadow_lookup(rdram, id);
-    EXPECT_EQ(s.flags(), cases[i].shadow_flags | kShadowUpdateOnce | kShadowEntityAlpha | kShadowInUse) << i;
+    EXPECT_EQ(s.flags(), cases[i].shadow_flags | kShadowPlaceOnce | kShadowDark | kShadowInUse) << i;
     EXPECT_EQ(s.pos().y(), 50.0f);
   }
   shadow_field_base(rdram) = 0.2;
@@ -233,21 +233,21 @@ TEST_F(ShadowPlacement, ScriptsSwitchTheShadowTrackingOfTheirEntity) {
   const Entity e = place_entity(7, blueprint(7, 5), 0, 10, 0);
   entity_create_shadow(rdram, e, 0, 10, 0);
   const Shadow s = shadow_lookup(rdram, e.shadow_index());
-  s.flags() &= ~kShadowUpdateOnce;
+  s.flags() &= ~kShadowPlaceOnce;
   const Entity bare = place_entity(8, blueprint(8, 5));
   current_script_entity(rdram) = 7;
   start(bytecode().op(op::CALL_NATIVE, ADDR(call::SetEntityShadowTracking.address), 1).op(op::FINISH).end());
   frames(1);
-  EXPECT_NE(e.flags() & kEntityShadowTracking, 0u);
-  EXPECT_NE(s.flags() & kShadowUpdateOnce, 0u);
+  EXPECT_NE(e.flags() & kEntityShadowFollows, 0u);
+  EXPECT_NE(s.flags() & kShadowPlaceOnce, 0u);
   start(bytecode(0x100).op(op::CALL_NATIVE, ADDR(call::SetEntityShadowTracking.address), 0).op(op::FINISH).end());
   frames(1);
-  EXPECT_EQ(e.flags() & kEntityShadowTracking, 0u);
+  EXPECT_EQ(e.flags() & kEntityShadowFollows, 0u);
   // An entity without a shadow takes the flag alone.
   current_script_entity(rdram) = 8;
   start(bytecode(0x200).op(op::CALL_NATIVE, ADDR(call::SetEntityShadowTracking.address), 1).op(op::FINISH).end());
   frames(1);
-  EXPECT_NE(bare.flags() & kEntityShadowTracking, 0u);
+  EXPECT_NE(bare.flags() & kEntityShadowFollows, 0u);
 }
 
 // Shadows are reached through the current table: the battle's are apart from the

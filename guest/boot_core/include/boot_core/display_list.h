@@ -38,6 +38,13 @@ inline guest::addr_t display_list_pool_address(uint32_t index) {
   return kDisplayListPools + index * kDisplayListPoolSize;
 }
 
+// The frame's next 64-byte matrix slot.
+inline guest::addr_t take_matrix_slot(guest::Rdram rdram) {
+  const uint16_t slot = matrix_slot_count(rdram);
+  matrix_slot_count(rdram) = static_cast<uint16_t>(slot + 1);
+  return display_list_pool(rdram) + kPoolMatrixSlots + 64u * slot;
+}
+
 // Stores one command at a guest address (a list built in place).
 inline void gfx_store(guest::Rdram rdram, guest::addr_t at, gbi::Command command) {
   guest::store<uint32_t>(rdram, at, command.w0);

@@ -20,9 +20,9 @@ inline constexpr int16_t kKindDataSegment = 10;
 inline constexpr int32_t kKindDataWords = 24573;
 inline constexpr int32_t kFieldKindDataKinds = 30, kBattleKindDataKinds = 4;
 
-// Blueprints whose data is loaded, in load order, ended by 0.
-inline constexpr guest::GlobalArray<uint32_t, kFieldKindDataKinds> field_kind_data_list{0x80151668};
-inline constexpr guest::GlobalArray<uint32_t, kBattleKindDataKinds> battle_kind_data_list{0x801516E8};
+// The blueprints whose data is loaded, in load order, ended by 0, are
+// `field_kind_blueprints` and `battle_kind_blueprints` (entities.h).
+static_assert(field_kind_blueprints.kCount == kFieldKindDataKinds && battle_kind_blueprints.kCount == kBattleKindDataKinds);
 inline constexpr guest::addr_t kFieldKindDataTop = 0x80267FF0, kBattleKindDataTop = 0x801AA000;
 inline constexpr guest::addr_t kFieldSplitArea = 0x80250000, kBattleSplitArea = 0x801A7000;
 // Where the second of the fixed split kinds' slots starts in the split area.

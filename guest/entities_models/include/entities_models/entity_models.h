@@ -16,22 +16,16 @@ inline constexpr int32_t kEntityModelSlots = 256;
 inline constexpr uint32_t kEntityModelMirroredZ = 0x200;  // a second copy drawn mirrored in z
 inline constexpr uint32_t kEntityModelImage = 0x400;      // display_list holds its image record
 inline constexpr uint32_t kEntityModelCreated = 0x17;     // cameras 0 to 2, and bit 0x10
-inline constexpr uint32_t kEntityModelCameraMask = 0xF;   // bit n: camera n draws it
-inline constexpr uint32_t kEntityModelInactive = 0x20;    // neither updated nor drawn
-inline constexpr uint32_t kEntityModelNotQueued = 0x40;
-inline constexpr uint32_t kEntityModelHiddenOnce = 0x100;  // until the next update
+inline constexpr uint32_t kEntityModelCameraMask = 0xF;   // bit n: drawn for camera n
+inline constexpr uint32_t kEntityModelImmediate = 0x8;    // drawn by draw_entity_model_E
+inline constexpr uint32_t kEntityModelStopped = 0x20;     // neither ticked nor drawn
+inline constexpr uint32_t kEntityModelNotDrawn = 0x40;
+inline constexpr uint32_t kEntityModelHiddenUntilTick = 0x100;
 inline constexpr uint32_t kEntityModelNoFog = 0x800;
+inline constexpr uint32_t kEntityModelFrozen = 0x20000;  // not ticked
+inline constexpr int32_t kBattleEntityModelBit = 0x800;
 inline constexpr uint32_t kEntityModelOwnState = 0x10000;  // the set-up callback provides the render state
-inline constexpr uint32_t kEntityModelBattleId = 0x800;
 
-// The image record of the image variant.
-struct EntityModelImage : guest::Record<EntityModelImage, 0x10> {
-  using Record::Record;
-  GUEST_FIELD(uint32_t, raster, 0x0);
-  GUEST_FIELD(uint32_t, palette, 0x4);
-  GUEST_FIELD(int32_t, width, 0x8);
-  GUEST_FIELD(int32_t, height, 0xC);
-};
 
 struct EntityModel : guest::Record<EntityModel, 0x68> {
   using Record::Record;
@@ -54,6 +48,17 @@ inline constexpr guest::Global<uint32_t> current_entity_model_table{0x80154370};
 inline constexpr guest::Global<int32_t> entity_model_count{0x80151318};
 inline constexpr guest::addr_t kDefaultEntityModelCommands = 0x8014C260;
 
+// An image model's image (where display_list points with kEntityModelImage).
+struct EntityModelImage : guest::Record<EntityModelImage, 0x10> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, raster, 0x0);
+  GUEST_FIELD(uint32_t, palette, 0x4);
+  GUEST_FIELD(int32_t, width, 0x8);
+  GUEST_FIELD(int32_t, height, 0xC);
+};
+// The two light records image models are lit by (the game's data).
+inline constexpr guest::addr_t kEntityModelImageLight1 = 0x8014C270, kEntityModelImageLight2 = 0x8014C268;
+
 // The entity models' fog.
 inline constexpr guest::Global<int32_t> entity_model_fog_enabled{0x80154378};
 inline constexpr guest::GlobalArray<int32_t, 4> entity_model_fog_color{0x8015437C};
@@ -66,6 +71,15 @@ void entity_model_destroy(guest::Rdram rdram, int32_t id);
 void entity_models_init(guest::Rdram rdram);
 // Selects the table of the current mode again without emptying it.
 void entity_models_reselect(guest::Rdram rdram);
+// One frame of a model's command list (ids without 0x800 are left alone in battle).
+void entity_model_tick(guest::Rdram rdram, int32_t id);
+// Queues the model's draw for the camera being drawn, with the given fixed-point matrix.
+void entity_model_queue_draw(guest::Rdram rdram, int32_t id, guest::addr_t matrix);
+// Appends the model's commands to the display list at once.
+void draw_entity_model_E(guest::Rdram rdram, int32_t id, guest::addr_t matrix);
+void entity_model_fog_switch_on(guest::Rdram rdram);
+void entity_model_fog_switch_off(guest::Rdram rdram);
+void entity_model_fog_color_set(guest::Rdram rdram, int32_t r, int32_t g, int32_t b, int32_t a);
 
 int32_t entity_model_create_image(guest::Rdram rdram, guest::addr_t commands);
 // Runs one command of the model's list: 1 when the next one runs now.

@@ -19,15 +19,24 @@ inline constexpr uint32_t kDrawHookSkip = 0x2;  // every draw pass passes it ove
 inline constexpr uint32_t kDrawHookFront = 0x4;
 inline constexpr uint32_t kDrawHookBack = 0x8;
 inline constexpr uint32_t kDrawHookSlots = 16;
+inline constexpr uint32_t kDrawHookWorld = 0x3;  // in use, not yet updated
+inline constexpr int32_t kBattleDrawHookBit = 0x800;
 // The address of the current table of 16 record addresses (0 = a free slot).
 inline constexpr guest::Global<uint32_t> draw_hook_table{0x80154420};
 // The field's and the battle's tables.
 inline constexpr guest::addr_t kFieldDrawHooks = 0x801543A0, kBattleDrawHooks = 0x801543E0;
 
 void render_hooks_update_all(guest::Rdram rdram);
+// Hooks in the first free slot of the current table, drawn in the world pass, the
+// front-UI pass or the back-UI pass (and the world pass); a missing function is the
+// empty one. The id is the slot, with 0x800 in battle; a full table stops the thread.
 int32_t render_hook_add_world(guest::Rdram rdram, guest::addr_t update, guest::addr_t draw);
+int32_t render_hook_add_front_ui(guest::Rdram rdram, guest::addr_t update, guest::addr_t draw);
+int32_t render_hook_add_back_ui(guest::Rdram rdram, guest::addr_t update, guest::addr_t draw);
+// Frees the hook of an id; in battle only ids with 0x800.
+void render_hook_remove(guest::Rdram rdram, int32_t id);
 void render_hooks_draw_world(guest::Rdram rdram);
-void render_hooks_draw_back(guest::Rdram rdram);
+void render_hooks_draw_back_ui(guest::Rdram rdram);
 void render_hooks_draw_front_ui(guest::Rdram rdram);
 void render_hook_list_init(guest::Rdram rdram);
 void render_hook_list_select(guest::Rdram rdram);

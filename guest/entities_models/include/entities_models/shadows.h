@@ -21,10 +21,12 @@ inline constexpr int32_t kShadowSlots = 60;
 inline constexpr uint32_t kShadowHidden = 0x00000001;
 inline constexpr uint32_t kShadowAnimatorModel = 0x00000008;
 inline constexpr uint32_t kShadowFixedSize = 0x00000200;
-inline constexpr uint32_t kShadowUpdateOnce = 0x00400000;   // the owner's next update places it
-inline constexpr uint32_t kShadowEntityAlpha = 0x00800000;  // alpha 160 instead of 128
-inline constexpr uint32_t kShadowFadingOut = 0x10000000;    // its owner is gone
-inline constexpr uint32_t kShadowDelete = 0x20000000;       // the shadow step deletes it
+inline constexpr uint32_t kShadowFacesCamera = 0x00002000;
+inline constexpr uint32_t kShadowPlaceOnce = 0x00400000;  // placed once even when its entity does not move it
+inline constexpr uint32_t kShadowDark = 0x00800000;       // alpha 160 under an opaque entity, not 128
+inline constexpr uint32_t kShadowFading = 0x10000000;
+inline constexpr uint32_t kShadowFree = 0x20000000;       // freed in the next step
+inline constexpr uint32_t kShadowSuspended = 0x40000000;  // ground above its entity: not stepped
 inline constexpr uint32_t kShadowInUse = 0x80000000;
 
 struct Shadow : guest::Record<Shadow, 0x78> {
@@ -58,6 +60,9 @@ inline constexpr guest::addr_t kShadowBlueprintRound = 0x802E98BC;
 inline constexpr guest::addr_t kShadowBlueprintSquare = 0x802E9904;
 inline constexpr guest::addr_t kShadowBlueprintThird = 0x802E98E0;
 
+// The distance rule of entity shadows (the game's data).
+inline constexpr guest::Global<double> entity_shadow_distance_offset{0x8014F940};
+inline constexpr guest::Global<double> entity_shadow_distance_scale{0x8014F948};
 // The distance rule of NPC shadows (the game's data).
 inline constexpr guest::Global<double> npc_shadow_field_base{0x8014F968};
 inline constexpr guest::Global<double> npc_shadow_battle_base{0x8014F970};
@@ -80,6 +85,13 @@ void shadow_destroy(guest::Rdram rdram, int32_t id);
 void shadow_update_transform(guest::Rdram rdram, Shadow shadow);
 int32_t shadow_find_ground(guest::Rdram rdram, guest::addr_t x, guest::addr_t y, guest::addr_t z,
                            guest::addr_t rotation_x, guest::addr_t rotation_z, guest::addr_t distance);
+void shadows_step_all(guest::Rdram rdram);
+// Moves, scales, tilts and fades the entity's shadow after the entity.
+void entity_shadow_follow(guest::Rdram rdram, Entity entity);
+// The entity's height above the ground, 0 when there is none below it.
+int32_t entity_ground_distance(guest::Rdram rdram, Entity entity);
+// A shadow's draw set-up: black at the given alpha (low 8 bits) over its texture's alpha.
+void shadow_gfx_setup(guest::Rdram rdram, uint32_t alpha);
 void shadow_scale_for_npc(guest::Rdram rdram, Shadow shadow, float height, float width);
 // The player's shadow scaled by its height above the floor.
 void shadow_scale_by_height(guest::Rdram rdram, Shadow shadow, float height);

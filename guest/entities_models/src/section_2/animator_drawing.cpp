@@ -33,12 +33,6 @@ constexpr AnimatorRenderMode kAnimatorRenderModes[] = {
     {38, 0x8014B8E8, 0x8014BF68},
 };
 
-guest::addr_t take_matrix_slot(guest::Rdram rdram) {
-  const uint16_t slot = matrix_slot_count(rdram);
-  matrix_slot_count(rdram) = static_cast<uint16_t>(slot + 1);
-  return display_list_pool(rdram) + kPoolMatrixSlots + 64u * slot;
-}
-
 // A copy of the node's list whose vertex loads read this frame's vertex buffers; the
 // copy is freed three animator updates later.
 guest::addr_t vertex_list_copy(guest::Rdram rdram, ModelAnimator animator, AnimatorNode node) {

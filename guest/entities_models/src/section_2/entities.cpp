@@ -6,7 +6,6 @@
 #include "boot_core/game_status.h"
 #include "calls/entities_models.h"
 #include "entities_models/entity_kind_data.h"
-#include "entities_models/entity_pending.h"
 #include "entities_models/shadows.h"
 #include "guest/resident_sections.h"
 
@@ -42,10 +41,14 @@ void entities_init(guest::Rdram rdram, int32_t keep) {
   entity_alpha(rdram) = 255;
   if (battle) {
     battle_kind_words_used(rdram) = 0;
+    for (int32_t i = 0; i < static_cast<int32_t>(battle_kind_blueprints.kCount); ++i)
+      battle_kind_blueprints(rdram, i) = 0;
     entity_data_area_start(rdram) = 0x801A7000;
     entity_data_area_end(rdram) = 0x801AA000;
   } else {
     field_kind_words_used(rdram) = 0;
+    for (int32_t i = 0; i < static_cast<int32_t>(field_kind_blueprints.kCount); ++i)
+      field_kind_blueprints(rdram, i) = 0;
     entity_data_area_start(rdram) = 0x80250000;
     entity_data_area_end(rdram) = 0x80267FF0;
   }
@@ -63,7 +66,7 @@ GUEST_FUNCTION(guest::kSection2, 0x80110CB8, entities_init)
 void entity_tables_select(guest::Rdram rdram) {
   if (game_status(rdram).in_battle() != 0) {
     for (int32_t i = 0; i < kBattleKindDataKinds; ++i)
-      battle_kind_data_list(rdram, i) = 0;
+      battle_kind_blueprints(rdram, i) = 0;
     entity_data_area_start(rdram) = kBattleSplitArea;
     entity_data_area_end(rdram) = kBattleKindDataTop;
   } else {

@@ -7,7 +7,6 @@
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/script_interpreter.h"
-#include "entities_models/entity_pending.h"
 #include "entities_models/entity_update.h"
 #include "guest/frame.h"
 #include "guest/section_table.h"
@@ -27,13 +26,13 @@ struct KindDataList {
 };
 KindDataList current_kind_data_list(guest::Rdram rdram) {
   if (game_status(rdram).in_battle() != 0)
-    return {battle_kind_data_list.address, kBattleKindDataKinds, battle_kind_words_used(rdram), "battle"};
-  return {field_kind_data_list.address, kFieldKindDataKinds, field_kind_words_used(rdram), "field"};
+    return {battle_kind_blueprints.address, kBattleKindDataKinds, battle_kind_words_used(rdram), "battle"};
+  return {field_kind_blueprints.address, kFieldKindDataKinds, field_kind_words_used(rdram), "field"};
 }
 
 bool is_split(EntityKindDescriptor blueprint) { return (blueprint.flags() & kBlueprintSplitData) != 0; }
 SplitKindLocation location_of(EntityKindDescriptor blueprint) {
-  return SplitKindLocation(blueprint.rdram(), blueprint.kind_data_start());
+  return SplitKindLocation(blueprint.rdram(), blueprint.data_start());
 }
 int32_t words_between(uint32_t start, uint32_t end) { return static_cast<int32_t>(end - start) / 4; }
 int32_t words_of_a(EntityKindDescriptor blueprint) {
@@ -53,7 +52,7 @@ bool has_fixed_slot(uint8_t type) { return type >= 0x43 && type <= 0x4A; }
 // they were loaded.
 int32_t area_words(EntityKindDescriptor entry) {
   if (!is_split(entry))
-    return words_between(entry.kind_data_start(), entry.kind_data_end());
+    return words_between(entry.data_start(), entry.data_end());
   return has_fixed_slot(entry.type()) ? 0 : words_of_a(entry) + words_of_b(entry);
 }
 
@@ -101,7 +100,7 @@ int32_t entity_kind_data_offset(guest::Rdram rdram, uint32_t, EntityKindDescript
     const guest::Field<uint32_t> slot(rdram, list.entries + 4u * static_cast<uint32_t>(i));
     const EntityKindDescriptor entry(rdram, slot);
     const bool added = entry.is_null();
-    if (!added && entry.kind_data_start() != blueprint.kind_data_start()) {
+    if (!added && entry.data_start() != blueprint.data_start()) {
       words += area_words(entry);
       continue;
     }
@@ -120,10 +119,10 @@ int32_t entity_kind_data_offset(guest::Rdram rdram, uint32_t, EntityKindDescript
 GUEST_FUNCTION(guest::kSection2, 0x8011115C, entity_kind_data_offset)
 
 void entity_load_kind_data(guest::Rdram rdram, Entity entity, EntityKindDescriptor blueprint) {
-  entity.segment() = kKindDataSegment;
+  entity.data_segment() = kKindDataSegment;
   const KindDataList list = current_kind_data_list(rdram);
   int32_t used = list.used;
-  const uint32_t bytes = blueprint.kind_data_end() - blueprint.kind_data_start();
+  const uint32_t bytes = blueprint.data_end() - blueprint.data_start();
   const int32_t words = static_cast<int32_t>(bytes) / 4;
   const guest::addr_t top = entity_data_area_end(rdram);
   guest::Frame frame(rdram);
@@ -132,7 +131,7 @@ void entity_load_kind_data(guest::Rdram rdram, Entity entity, EntityKindDescript
     if (words + used >= kKindDataWords)
       kind_data_full(rdram, blueprint, words, used);
     entity.kind_data() = top - 4u * static_cast<uint32_t>(used) - (bytes & ~3u);
-    used += static_cast<int32_t>(call::load_rom_range(rdram, blueprint.kind_data_start(), blueprint.kind_data_end(),
+    used += static_cast<int32_t>(call::load_rom_range(rdram, blueprint.data_start(), blueprint.data_end(),
                                                       entity.kind_data())) /
             4;
   } else {
@@ -145,7 +144,7 @@ GUEST_FUNCTION(guest::kSection2, 0x801112A4, entity_load_kind_data)
 // Range A, then range B; the model is a model animator over range B.
 void load_split_entity_data(guest::Rdram rdram, Entity entity, EntityKindDescriptor blueprint) {
   const SplitKindLocation where = location_of(blueprint);
-  entity.segment() = kKindDataSegment;
+  entity.data_segment() = kKindDataSegment;
   const uint32_t bytes_b = where.end_b() - where.start_b();
   const int32_t words_a = words_of_a(blueprint), words_b = words_of_b(blueprint);
   guest::Frame frame(rdram);
@@ -181,7 +180,7 @@ void load_split_entity_data(guest::Rdram rdram, Entity entity, EntityKindDescrip
     call::entity_split_data_relocate(rdram, blueprint, b, a);
   const int32_t id = call::animator_create_with_base(rdram, blueprint.model_commands(), b);
   entity.model_id() = static_cast<int16_t>(id);
-  call::animator_load_tree(rdram, id, b + blueprint.node_list_offset());
+  call::animator_load_tree(rdram, id, b + blueprint.split_parts());
   call::update_model_animator(rdram, id);
   entity.flags() |= kEntityAnimatorModel;
 }
@@ -192,7 +191,7 @@ GUEST_FUNCTION(guest::kSection2, 0x80111408, load_split_entity_data)
 int32_t entity_kind_data_in_use(guest::Rdram rdram, EntityKindDescriptor blueprint) {
   for (int32_t slot = 0; slot < kEntitySlots; ++slot) {
     const Entity entity = call::entity_lookup(rdram, slot);
-    if (entity && entity.blueprint() && entity.blueprint().kind_data_start() == blueprint.kind_data_start())
+    if (entity && entity.blueprint() && entity.blueprint().data_start() == blueprint.data_start())
       return 1;
   }
   return 0;

@@ -9,7 +9,6 @@
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/hud_sprites.h"
-#include "entities_models/entity_pending.h"
 #include "entities_models/entity_update.h"
 #include "entities_models/model_colors.h"
 #include "entities_models/render_queue.h"
@@ -74,15 +73,15 @@ guest::addr_t entity_model_matrix_slot(guest::Rdram rdram, FixedMatrix matrix) {
 // null view: in battle only ids made there, live, shown, active, and for this camera.
 EntityModel queueable_entity_model(guest::Rdram rdram, int32_t id, bool honour_not_queued) {
   const EntityModel none(rdram, 0);
-  if (game_status(rdram).in_battle() != 0 && (static_cast<uint32_t>(id) & kEntityModelBattleId) == 0)
+  if (game_status(rdram).in_battle() != 0 && (id & kBattleEntityModelBit) == 0)
     return none;
   const EntityModel model = call::entity_model_lookup(rdram, id);
   if (!model)
     return none;
   const uint32_t flags = model.flags();
-  uint32_t refused = kEntityModelHiddenOnce | kEntityModelInactive;
+  uint32_t refused = kEntityModelHiddenUntilTick | kEntityModelStopped;
   if (honour_not_queued)
-    refused |= kEntityModelNotQueued;
+    refused |= kEntityModelNotDrawn;
   if (flags == 0 || (flags & refused) != 0 || (flags & (1u << (active_camera_index(rdram) & 31))) == 0)
     return none;
   return model;
@@ -126,11 +125,11 @@ void queue_entity_model(guest::Rdram rdram, int32_t id, guest::addr_t matrix, bo
 // A hidden or fading shadow loses 20 of its alpha per queueing; at 20 or less it is
 // marked for deletion.
 void fade_shadow(Shadow shadow) {
-  if ((shadow.flags() & kShadowFadingOut) == 0)
+  if ((shadow.flags() & kShadowFading) == 0)
     return;
   shadow.alpha() = static_cast<uint8_t>(shadow.alpha() - 20);
   if (shadow.alpha() <= 20)
-    shadow.flags() |= kShadowDelete;
+    shadow.flags() |= kShadowFree;
 }
 
 // The distance and group filters of the field's visibility modes.
@@ -139,13 +138,13 @@ bool filtered_out(guest::Rdram rdram, Entity entity) {
   if (game_status(rdram).in_battle() != 0 || mode == 0)
     return false;
   const uint32_t flags = entity.flags();
-  if ((flags & kEntityNoDistanceFilter) == 0) {
+  if ((flags & kEntityNeverCulled) == 0) {
     const PlayerRecord player = player_record_ptr(rdram);
     if (call::planar_distance(rdram, entity.pos().x(), entity.pos().z(), player.pos_x(), player.pos_z()) >
         kEntityFilterDistance)
       return true;
   }
-  return (mode == 1 && (flags & kEntityFilterGroup1) == 0) || (mode == 2 && (flags & kEntityFilterGroup2) == 0);
+  return (mode == 1 && (flags & kEntityVisibilityGroup1) == 0) || (mode == 2 && (flags & kEntityVisibilityGroup2) == 0);
 }
 
 }  // namespace
@@ -170,9 +169,9 @@ void entities_queue_render(guest::Rdram rdram) {
     const guest::addr_t transform = entity.transform().address();
     if (entity.kind_data() != 0) {
       if (animator)
-        call::animators_queue_render_segment(rdram, id, transform, entity.segment(), entity.kind_data());
+        call::animators_queue_render_segment(rdram, id, transform, entity.data_segment(), entity.kind_data());
       else
-        call::entity_model_queue_render_segment(rdram, id, transform, entity.segment(), entity.kind_data());
+        call::entity_model_queue_render_segment(rdram, id, transform, entity.data_segment(), entity.kind_data());
     } else if (animator) {
       call::animators_queue_render(rdram, id, transform);
     } else {

@@ -51,7 +51,7 @@ int32_t create_entity_model(guest::Rdram rdram, guest::addr_t commands, bool ima
   model.segment_base() = 0;
   model.setup_callback() = 0;
   model.restart_position() = list;
-  return game_status(rdram).in_battle() != 0 ? slot | kEntityModelBattleId : slot;
+  return game_status(rdram).in_battle() != 0 ? slot | kBattleEntityModelBit : slot;
 }
 
 }  // namespace
@@ -69,7 +69,10 @@ GUEST_FUNCTION(guest::kSection2, 0x80120DE4, entity_model_create_image)
 EntityModel entity_model_lookup(guest::Rdram rdram, int32_t id) { return EntityModel(rdram, model_slot(rdram, id)); }
 GUEST_FUNCTION(guest::kSection2, 0x80122DDC, entity_model_lookup)
 
+// An id of no slot (the game does not test) destroys nothing.
 void entity_model_destroy(guest::Rdram rdram, int32_t id) {
+  if ((id & ~0x800) < 0 || (id & ~0x800) >= kEntityModelSlots)
+    return;
   const EntityModel model = entity_model_lookup(rdram, id);
   if (model.is_null() || model.flags() == 0)
     return;

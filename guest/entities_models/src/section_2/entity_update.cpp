@@ -12,7 +12,6 @@
 #include "calls/entities_models.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
-#include "entities_models/entity_pending.h"
 #include "entities_models/shadows.h"
 #include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
@@ -46,34 +45,34 @@ void face_camera(guest::Rdram rdram, Entity entity) {
 // The cool-down counts down and no contact is taken while it runs; otherwise this
 // frame's contacts go to the kind's handler, whose acceptance starts a cool-down.
 void take_contacts(guest::Rdram rdram, Entity entity) {
-  if (entity.collision_cooldown() != 0) {
-    entity.collision_cooldown() -= 1;
-    const bool ended = entity.collision_cooldown() == 0;
+  if (entity.contact_timer() != 0) {
+    entity.contact_timer() -= 1;
+    const bool ended = entity.contact_timer() == 0;
     if ((entity.flags() & kEntityCooldownHold) != 0) {
       if (ended)
         entity.flags() &= ~(kEntityCooldownHold | kEntityNoBounds);
       else
         entity.flags() |= kEntityNoBounds;
     } else if (ended) {
-      entity.flags() &= ~(kEntityCollisionAccepted | kEntityPartnerPending);
-      entity.collision_bits() = 0;
+      entity.flags() &= ~(kEntityCollisionAccepted | kEntityHitRequest);
+      entity.contact_set() = 0;
     }
     return;
   }
-  entity.collision_bits() = static_cast<uint8_t>(call::entity_collect_contacts(rdram, entity));
-  const guest::addr_t handler = entity.blueprint().collision_handler();
-  if (entity.collision_bits() == 0 || handler == 0)
+  entity.contact_set() = static_cast<uint8_t>(call::entity_collect_contacts(rdram, entity));
+  const guest::addr_t handler = entity.blueprint().contact_handler();
+  if (entity.contact_set() == 0 || handler == 0)
     return;
   if (guest::call_pointer<int32_t(Entity)>(rdram, handler, entity) != 0) {
-    entity.collision_cooldown() = kEntityCollisionCooldown;
+    entity.contact_timer() = kEntityCollisionCooldown;
     entity.flags() |= kEntityCollisionAccepted;
   }
 }
 
 // The per-frame callback, then the command list once its wait runs out.
 void run_behaviour(guest::Rdram rdram, Entity entity) {
-  if (entity.update_callback() != 0)
-    guest::call_pointer<void(Entity)>(rdram, entity.update_callback(), entity);
+  if (entity.update_function() != 0)
+    guest::call_pointer<void(Entity)>(rdram, entity.update_function(), entity);
   if (entity.command_position() == 0 || entity.wait_counter() == 0)
     return;
   entity.wait_counter() -= 1;
@@ -86,15 +85,15 @@ void run_behaviour(guest::Rdram rdram, Entity entity) {
 void step_entity(guest::Rdram rdram, int32_t slot, Entity entity) {
   if ((entity.flags() & kEntitySkipped) != 0)
     return;
-  if ((entity.flags() & kEntityLaunchScript) != 0) {
-    entity.flags() &= ~kEntityLaunchScript;
+  if ((entity.flags() & kEntityStartScript) != 0) {
+    entity.flags() &= ~kEntityStartScript;
     if ((entity.flags() & kEntityScriptBeside) == 0)
       entity.flags() |= kEntityWaitsForScript;
-    entity.bound_script_instance() =
-        call::launch_script(rdram, entity.bound_script(), kBoundScriptPriority, kBoundScriptState).address();
+    entity.bound_script() =
+        call::launch_script(rdram, entity.bound_script_source(), kBoundScriptPriority, kBoundScriptState).address();
   }
   if ((entity.flags() & kEntityWaitsForScript) != 0) {
-    const ScriptInstance script(rdram, entity.bound_script_instance());
+    const ScriptInstance script(rdram, entity.bound_script());
     if (call::is_script_id_live(rdram, script.scriptId()) != 0) {
       step_entity_model(rdram, entity);
       face_camera(rdram, entity);
@@ -115,7 +114,7 @@ void step_entity(guest::Rdram rdram, int32_t slot, Entity entity) {
   step_entity_model(rdram, entity);
   if (entity.shadow_index() >= 0)
     call::entity_shadow_follow(rdram, entity);
-  if ((entity.flags() & kEntityDelete) != 0)
+  if ((entity.flags() & kEntityDestroy) != 0)
     call::entity_destroy(rdram, slot);
   else if ((entity.flags() & kEntityDeleteReleasing) != 0)
     call::entity_free_with_kind_data(rdram, slot);
@@ -146,7 +145,7 @@ int32_t entity_try_partner_interaction_trigger(guest::Rdram rdram, int32_t slot)
   const int32_t partner = call::player_current_partner(rdram);
   for (const PartnerTriggers& row : kPartnerTriggers) {
     if (row.partner == partner && std::find(row.types.begin(), row.types.end(), type) != row.types.end()) {
-      call::entity_lookup(rdram, slot).flags() |= kEntityPartnerPending;
+      call::entity_lookup(rdram, slot).flags() |= kEntityHitRequest;
       return 1;
     }
   }
@@ -155,15 +154,15 @@ int32_t entity_try_partner_interaction_trigger(guest::Rdram rdram, int32_t slot)
 GUEST_FUNCTION(guest::kSection2, 0x801109DC, entity_try_partner_interaction_trigger)
 
 int32_t entity_mark_if_bound(guest::Rdram, Entity entity) {
-  if (entity.bound_script() == 0)
+  if (entity.bound_script_source() == 0)
     return 0;
-  entity.flags() |= kEntityLaunchScript;
+  entity.flags() |= kEntityStartScript;
   return 1;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80110678, entity_mark_if_bound)
 
 void entity_clear_collision_cooldown(guest::Rdram, Entity entity) {
-  entity.collision_cooldown() = 0;
+  entity.contact_timer() = 0;
   entity.flags() &= ~kEntityCollisionAccepted;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80110BF8, entity_clear_collision_cooldown)
@@ -180,7 +179,7 @@ void entity_free_with_kind_data(guest::Rdram rdram, int32_t slot) {
   else
     call::entity_model_destroy(rdram, entity.model_id());
   if (entity.shadow_index() >= 0)
-    call::shadow_lookup(rdram, entity.shadow_index()).flags() |= kShadowFadingOut;
+    call::shadow_lookup(rdram, entity.shadow_index()).flags() |= kShadowFading;
   guest::store<uint32_t>(rdram, current_entity_table(rdram) + 4u * static_cast<uint32_t>(slot), 0);
   call::entity_data_release(rdram, entity.blueprint());
   call::game_free(rdram, entity.address());
@@ -190,7 +189,7 @@ GUEST_FUNCTION(guest::kSection2, 0x80110790, entity_free_with_kind_data)
 int32_t AssignEntityScript(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   if (isInitialCall) {
     ScriptArgs args(script);
-    call::entity_lookup(rdram, current_script_entity(rdram)).bound_script() = static_cast<uint32_t>(args.next_int());
+    call::entity_lookup(rdram, current_script_entity(rdram)).bound_script_source() = static_cast<uint32_t>(args.next_int());
   }
   return kScriptDoneGoOn;
 }

@@ -53,32 +53,10 @@ void render_hooks_draw_front_ui(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kSection2, 0x801234E0, render_hooks_draw_front_ui)
 
-void render_hooks_draw_back(guest::Rdram rdram) {
+void render_hooks_draw_back_ui(guest::Rdram rdram) {
   draw_hooks(rdram, [](uint32_t flags) { return (flags & kDrawHookBack) != 0; });
 }
-GUEST_FUNCTION(guest::kSection2, 0x80123550, render_hooks_draw_back)
-
-// Installs a world hook in the first free slot of the current list: flags 3 (in use,
-// skipped until its first update), the update routine (0 for none) and the draw routine.
-int32_t render_hook_add_world(guest::Rdram rdram, guest::addr_t update, guest::addr_t draw) {
-  const guest::addr_t table = draw_hook_table(rdram);
-  if (table == 0)
-    return -1;  // no list yet: nothing is installed
-  for (uint32_t i = 0; i < kDrawHookSlots; ++i) {
-    if (guest::load<uint32_t>(rdram, table + 4 * i) != 0)
-      continue;
-    const DrawHook hook(rdram, general_heap_alloc(rdram, DrawHook::kSize));
-    if (!hook)
-      stop_guest_thread(rdram, "render hooks", "no memory for a render hook");
-    hook.flags() = 3;
-    hook.update() = update;
-    hook.draw() = draw;
-    guest::store<uint32_t>(rdram, table + 4 * i, hook.address());
-    return static_cast<int32_t>(i) | (game_status(rdram).in_battle() != 0 ? 0x800 : 0);
-  }
-  stop_guest_thread(rdram, "render hooks", "all %u render hooks are in use", kDrawHookSlots);
-}
-GUEST_FUNCTION(guest::kSection2, 0x80123158, render_hook_add_world)
+GUEST_FUNCTION(guest::kSection2, 0x80123550, render_hooks_draw_back_ui)
 
 // Points the table word at the field's or the battle's table by the context byte and
 // empties its slots (the records they held are not freed).

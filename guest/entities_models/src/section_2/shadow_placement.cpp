@@ -60,7 +60,7 @@ int32_t entity_create_shadow(guest::Rdram rdram, Entity entity, float x, float y
   const int32_t kind = (flags & 0x200) != 0 ? (round ? 2 : 3) : (round ? 0 : 1);
   const int32_t id = call::create_shadow_type(rdram, kind, x, y, z);
   entity.shadow_index() = static_cast<int16_t>(id);
-  call::shadow_lookup(rdram, id).flags() |= kShadowUpdateOnce | kShadowEntityAlpha;
+  call::shadow_lookup(rdram, id).flags() |= kShadowPlaceOnce | kShadowDark;
   return id;
 }
 GUEST_FUNCTION(guest::kSection2, 0x801121CC, entity_create_shadow)
@@ -70,11 +70,11 @@ int32_t SetEntityShadowTracking(guest::Rdram rdram, ScriptInstance script, bool)
   ScriptArgs args(script);
   const Entity entity = call::entity_lookup(rdram, current_script_entity(rdram));
   if (args.next_int() != 0) {
-    entity.flags() |= kEntityShadowTracking;
+    entity.flags() |= kEntityShadowFollows;
     if (entity.shadow_index() >= 0)
-      call::shadow_lookup(rdram, entity.shadow_index()).flags() |= kShadowUpdateOnce;
+      call::shadow_lookup(rdram, entity.shadow_index()).flags() |= kShadowPlaceOnce;
   } else {
-    entity.flags() &= ~kEntityShadowTracking;
+    entity.flags() &= ~kEntityShadowFollows;
   }
   return kScriptDoneGoOn;
 }

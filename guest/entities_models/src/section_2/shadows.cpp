@@ -10,6 +10,7 @@
 #include "calls/effects_maps.h"
 #include "calls/entities_models.h"
 #include "effects_maps/collision.h"
+#include "entities_models/animators.h"
 #include "entities_models/entity_models.h"
 #include "guest/call.h"
 #include "guest/frame.h"
@@ -111,8 +112,12 @@ int32_t create_shadow_type(guest::Rdram rdram, int32_t kind, float x, float y, f
 GUEST_FUNCTION(guest::kSection2, 0x80112260, create_shadow_type)
 
 void shadow_destroy(guest::Rdram rdram, int32_t id) {
-  const Shadow shadow = shadow_lookup(rdram, id);
-  if ((shadow.flags() & kShadowAnimatorModel) == 0)
+  const Shadow shadow = (id & 0xFFF) < kShadowSlots ? shadow_lookup(rdram, id) : Shadow(rdram, 0);
+  if (shadow.is_null())
+    return;  // no shadow there (the game does not test)
+  if ((shadow.flags() & kShadowAnimatorModel) != 0)
+    delete_model_animator(rdram, animator_lookup(rdram, shadow.model()));
+  else
     entity_model_destroy(rdram, shadow.model());
   game_free(rdram, shadow.address());
   shadow_slot(rdram, id) = 0;

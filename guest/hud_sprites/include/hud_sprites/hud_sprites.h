@@ -49,4 +49,5 @@ void imgfx_deferred_free_tick(guest::Rdram rdram);
 // The frame's call of the tick.
 void step_deferred_frees(guest::Rdram rdram);
 
+
 }  // namespace game

@@ -43,6 +43,13 @@ struct FixedMatrix : guest::Record<FixedMatrix, 0x40> {
   using Record::Record;
   GUEST_ARRAY(uint32_t, integer_word, 0x0, 8);
   GUEST_ARRAY(uint32_t, fraction_word, 0x20, 8);
+
+  // Element [r][c] as a float.
+  float element(int r, int c) const {
+    const uint32_t i = integer_word(2 * r + c / 2), f = fraction_word(2 * r + c / 2);
+    const uint32_t v = c % 2 == 0 ? (i & 0xFFFF0000u) | (f >> 16) : (i << 16) | (f & 0xFFFFu);
+    return static_cast<float>(static_cast<int32_t>(v)) * 0x1p-16f;
+  }
 };
 
 void mtx_identity(guest::Rdram rdram, FixedMatrix out);
