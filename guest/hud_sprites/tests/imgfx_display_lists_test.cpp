@@ -279,6 +279,21 @@ TEST_F(ImgFxRenderSetUpTest, AnOpaqueTypeDrawnFadedTakesItsFadedForm) {
                                  {0xFA000000, 128}}));
   EXPECT_EQ(instance.color_param(3), 255);
   EXPECT_EQ(instance.other_mode_l(), 0x00104B50u);
+  // Every opaque type below 12 drawn faded takes its faded combiner.
+  instance.color_param(3) = 255;
+  for (const auto& [type, combine] : {std::pair<uint8_t, uint32_t>{1, 0xFC119623},
+                                      {2, 0xFCFF97FF},
+                                      {3, 0xFC119623},
+                                      {4, 0xFC119623},
+                                      {5, 0xFC6096C1},
+                                      {6, 0xFC127E24},
+                                      {8, 0xFC121824},
+                                      {9, 0xFC6098C1},
+                                      {10, 0xFC6098C1},
+                                      {11, 0xFCFF97FF},
+                                      {13, 0xFCFFFFFF}}) {
+    EXPECT_EQ(set_up(type, false, 128)[4].w0, combine) << int{type};
+  }
   // Translucent types use parameter 4 as it is; opaque ones get depth updates too.
   instance.color_param(3) = 77;
   EXPECT_EQ(head(set_up(2, true, 128), 6)[5], (Command{0xFA000000, 77}));
@@ -343,6 +358,69 @@ TEST_F(ImgFxRenderSetUpTest, LitKeyframeColoursFollowTheCameraYaw) {
   }
   // Without keyframe colours type 11 draws the texels as they are.
   EXPECT_EQ(set_up(11, false, 255)[4], (Command{0xFCFFFFFF, 0xFFFCF279}));
+}
+
+TEST_F(ImgFxDisplayListsTest, AnAnimatedMeshLoadsTheWholeImageAndCallsItsPatchedList) {
+  make_current(16, 16, -8, 16);
+  // No buffers for this frame's parity: nothing.
+  instance.anim_vertices(1) = 0x80430000;
+  instance.anim_list(1) = 0x80431000;
+  imgfx_draw_anim_mesh(rdram, instance, kMatrix);
+  EXPECT_TRUE(commands().empty());
+  instance.anim_vertices(0) = 0x80432000;
+  instance.anim_list(0) = 0x80433000;
+  instance.other_mode_l() = 0x00104B50;
+  instance.color_param(3) = 90;
+  guest::store<uint16_t>(rdram, kProfile, kShadingOn);
+  struct Case {
+    uint8_t render_type;
+    uint32_t flags;
+    bool shaded;
+    int32_t opacity;
+  };
+  const Case cases[] = {{0, 0x80000, true, 255},  {2, 0x100000, true, 90}, {7, 0x80000, true, -1},
+                        {11, 0x80000, true, 255}, {1, 0x80000, false, 0},  {0, 0, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.render_type});
+    display_list_head(rdram) = kList;
+    matrix_slot_count(rdram) = 2;
+    shading_calls().clear();
+    instance.render_type() = c.render_type;
+    instance.flags() = kImgFxInUse | c.flags;
+    imgfx_draw_anim_mesh(rdram, instance, kMatrix);
+    const addr_t matrix = kPool + kPoolMatrixSlots + 2 * 64;
+    List expected = {{0xDA380000, matrix - 0x80000000}};
+    add(expected, palette_load());
+    add(expected, {{0xFD480007, kRaster},
+                   {0xF5480200, 0x070A0280},
+                   {0xE6000000, 0},
+                   {0xF4000000, 0x07000000 | 30 << 12 | 60},
+                   {0xE7000000, 0}});
+    const uint32_t corner = 0x43C << 12 | 0x43C;
+    if (c.shaded) {
+      add(expected, {{0xF5400200, 0x010A0280},
+                     {0xF2400400, 0x01000000 | corner},
+                     {0xF5400200, 0x001A0280},
+                     {0xF5100900, 0x02000000},
+                     {0xF2000000, 0x020FC000}});
+    } else {
+      add(expected, {{0xF5400200, 0x000A0280}, {0xF2400400, corner}});
+    }
+    add(expected, {{0xDE000000, 0x80433000}, {0xD8380002, 0x40}});
+    expect_list(expected);
+    EXPECT_EQ(matrix_slot_count(rdram), 3);
+    if (c.shaded) {
+      EXPECT_EQ(shading_calls(), (std::vector<ShadingCall>{{kMatrix, 0, 0, 16, 16, c.opacity, 0x00104B50}}));
+    } else {
+      EXPECT_TRUE(shading_calls().empty());
+    }
+  }
+  // The caller's own textures: the matrix and the list alone.
+  display_list_head(rdram) = kList;
+  matrix_slot_count(rdram) = 0;
+  instance.flags() = kImgFxInUse | kImgFxNoTextures;
+  imgfx_draw_anim_mesh(rdram, instance, kMatrix);
+  expect_list({{0xDA380000, kPool + kPoolMatrixSlots - 0x80000000}, {0xDE000000, 0x80433000}, {0xD8380002, 0x40}});
 }
 
 TEST_F(ImgFxDisplayListsTest, AnOverlayScrollsByItsStepAndWrapsAtItsSize) {

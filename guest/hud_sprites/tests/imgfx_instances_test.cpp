@@ -218,7 +218,12 @@ TEST_F(ImgFxInstancesTest, TheFrameStartResetsTheScratchInstanceAndDropsUnusedAn
     other.anim_list(i) = blocks[2 + i];
   }
   other.anim_header_rom() = 0x24B800;
+  // A released instance keeps its buffers until it is reused.
+  const int32_t released = imgfx_alloc(rdram, 1);
+  imgfx_get_instance(rdram, released).anim_list(0) = 0x80420000;
+  imgfx_free(rdram, static_cast<uint32_t>(released));
   imgfx_frame_update(rdram);
+  EXPECT_EQ(imgfx_get_instance(rdram, released).anim_list(0), 0x80420000u);
   EXPECT_EQ(scratch.flags(), kImgFxInUse);
   EXPECT_EQ(scratch.render_type(), 0);
   EXPECT_EQ(scratch.color_kind(), 0);

@@ -88,6 +88,19 @@ TEST_F(ImgFxMeshesTest, AGridPlacesItsLastColumnAndRowExactlyOnTheImageEdges) {
   EXPECT_EQ(instance.first_vertex(), 7);
   EXPECT_EQ(instance.last_vertex(), 31);
   EXPECT_EQ(imgfx_vertex_count(rdram), 32);
+  // 7 / 6 summed six times in single precision falls short of 7: the edges are set, not summed.
+  instance.columns() = 6;
+  instance.rows() = 6;
+  make_current(7, 7, 0, 7);
+  ASSERT_TRUE(imgfx_build_grid(rdram, instance));
+  for (const uint32_t edge : {32u + 6u, 32u + 48u}) {
+    SCOPED_TRACE(edge);
+    EXPECT_EQ(vertex(edge).x(), 7);
+    EXPECT_EQ(vertex(edge).s(), (7 + 256) * 32);
+  }
+  EXPECT_EQ(vertex(32 + 42).y(), 0);
+  EXPECT_EQ(vertex(32 + 42).t(), (7 + 256) * 32);
+  EXPECT_EQ(vertex(32 + 5).x(), 5);
 }
 
 TEST_F(ImgFxMeshesTest, AMeshThatDoesNotFitTheFramesBudgetIsNotBuiltNorDrawn) {
