@@ -433,9 +433,12 @@ TEST_F(ImgFxDisplayListsTest, AnOverlayScrollsByItsStepAndWrapsAtItsSize) {
   overlay.scroll_s() = 8;
   overlay.scroll_t() = -4;
   overlay.gfx() = 0x80504000;
-  instance.color_param(0) = static_cast<int32_t>(kOverlay);
   instance.render_type() = 14;
   make_current(50, 20, 0, 0);
+  instance.color_param(0) = 0;  // no pattern: nothing to draw
+  imgfx_draw_overlay_pass(rdram, instance, kMatrix);
+  EXPECT_TRUE(commands().empty());
+  instance.color_param(0) = static_cast<int32_t>(kOverlay);
   imgfx_draw_overlay_pass(rdram, instance, kMatrix);
   const addr_t matrix = kPool + kPoolMatrixSlots;
   List expected = {

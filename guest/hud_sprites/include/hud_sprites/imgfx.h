@@ -16,7 +16,6 @@
 #include "guest/global.h"
 #include "guest/record.h"
 #include "guest/resident_sections.h"
-#include "system_library/matrix.h"
 
 namespace game {
 

@@ -279,6 +279,8 @@ void imgfx_draw_anim_mesh(guest::Rdram rdram, ImgFxInstance instance, guest::add
 
 void imgfx_draw_overlay_pass(guest::Rdram rdram, ImgFxInstance instance, guest::addr_t) {
   const ImgFxOverlay overlay(rdram, static_cast<uint32_t>(instance.color_param(0).get()));
+  if (overlay.is_null())
+    return;  // an overlay effect set without its pattern has nothing to lay over the image
   const ImgFxCurrentImage image = imgfx_current_image(rdram);
   const int32_t ow = overlay.width(), oh = overlay.height();
   const auto ms = static_cast<uint32_t>(call::int_log_ceil(rdram, ow, 2));
