@@ -1,5 +1,5 @@
 // The display lists of image effects, compared word for word with lists written out from
-// the command layouts: the strip and grid builders' palette and per-piece texel loads,
+// the command layouts: the strip and grid builders' palette and per-band and per-cell texel loads,
 // plain and shaded, and the render set-up of the render types.
 
 #include "imgfx_fixture.h"

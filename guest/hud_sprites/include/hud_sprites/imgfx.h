@@ -294,7 +294,7 @@ void imgfx_anim_vertices(guest::Rdram rdram, ImgFxInstance instance);
 void imgfx_draw_anim_mesh(guest::Rdram rdram, ImgFxInstance instance, guest::addr_t matrix);
 void imgfx_draw_overlay_pass(guest::Rdram rdram, ImgFxInstance instance, guest::addr_t matrix);
 
-// The sprite shading of one piece of a sprite or image (the sprite system's): the model
+// The sprite shading of one band, cell or quad of a sprite or image (the sprite system's): the model
 // matrix, the texel rectangle drawn, its opacity and the second-cycle render mode.
 void sprite_shading_apply(guest::Rdram rdram, guest::addr_t matrix, int32_t left, int32_t top, int32_t right,
                           int32_t bottom, int32_t opacity, uint32_t render_mode);

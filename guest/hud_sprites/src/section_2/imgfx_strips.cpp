@@ -1,6 +1,6 @@
 // The display lists of the regular meshes: bands across the image (strips) and cells of
 // a grid. Texture memory holds only part of a large raster, so every band or cell loads
-// exactly the texels it shows before its triangles; under sprite shading eligible pieces
+// exactly the texels it shows before its triangles; under sprite shading eligible bands and cells
 // are lit, and the strips can first draw a dark silhouette through a second viewport.
 
 #include "boot_core/camera.h"
@@ -24,15 +24,15 @@ ImgFxVertex mesh_vertex(guest::Rdram rdram, uint32_t index) {
 // A texel column or row of a vertex, without the mesh's 256-texel bias.
 int32_t texel_of(int16_t coordinate) { return (coordinate >> 5) - 256; }
 
-// The texel rectangle a piece shows, from its top-left and bottom-right vertices.
-struct Piece {
+// The texel rectangle a band or cell shows, from its top-left and bottom-right vertices.
+struct MeshCell {
   int32_t left, top, right, bottom;
   uint16_t line;         // the row of the 4-bit texels loaded as 8-bit ones, in 64-bit words
   gbi::TileFields size;  // tile 0's corners (the grid's come from the raw coordinates)
 };
 
-Piece piece_of(ImgFxVertex top_left, ImgFxVertex bottom_right, bool raw_corners) {
-  Piece p{
+MeshCell cell_of(ImgFxVertex top_left, ImgFxVertex bottom_right, bool raw_corners) {
+  MeshCell p{
       texel_of(top_left.s()), texel_of(top_left.t()), texel_of(bottom_right.s()), texel_of(bottom_right.t()), 0, {}};
   p.line = static_cast<uint16_t>(((((p.right - p.left) >> 1) + 7) >> 3) & 0x1FF);
   if (raw_corners) {
@@ -47,8 +47,8 @@ Piece piece_of(ImgFxVertex top_left, ImgFxVertex bottom_right, bool raw_corners)
   return p;
 }
 
-// The piece's texels: tile 0 alone, or with the shaded path's tiles.
-void append_piece_texels(guest::Rdram rdram, const Piece& p, bool shaded) {
+// The band or cell's texels: tile 0 alone, or with the shaded path's tiles.
+void append_cell_texels(guest::Rdram rdram, const MeshCell& p, bool shaded) {
   const ImgFxCurrentImage image = imgfx_current_image(rdram);
   append_texel_rows(rdram, image.raster(), image.width(), p.line,
                     {7, static_cast<uint16_t>(2 * p.left), static_cast<uint16_t>(4 * p.top),
@@ -60,7 +60,7 @@ void append_piece_texels(guest::Rdram rdram, const Piece& p, bool shaded) {
 }
 
 // The opacity the shading and the environment colours take: -1 takes the texture's alpha.
-int32_t piece_opacity(ImgFxInstance instance, bool strips) {
+int32_t cell_opacity(ImgFxInstance instance, bool strips) {
   switch (instance.render_type()) {
     case 2:
       return instance.color_param(3);
@@ -153,11 +153,11 @@ void imgfx_appendGfx_strips(guest::Rdram rdram, ImgFxInstance instance, guest::a
   const bool silhouette = (shading_flags(rdram) & kShadingSilhouette) != 0 &&
                           imgfx_get_instance(rdram, 0).index() != 0 && (instance.flags() & kImgFxShaded) != 0;
   const bool shaded = shading_eligible(rdram, instance, true);
-  const int32_t opacity = piece_opacity(instance, true);
+  const int32_t opacity = cell_opacity(instance, true);
   for (uint32_t v = instance.first_vertex();; v += 2) {
-    const Piece p = piece_of(mesh_vertex(rdram, v), mesh_vertex(rdram, v + 3), false);
+    const MeshCell p = cell_of(mesh_vertex(rdram, v), mesh_vertex(rdram, v + 3), false);
     if (textures) {
-      append_piece_texels(rdram, p, shaded);
+      append_cell_texels(rdram, p, shaded);
       if (silhouette)
         append_silhouette(rdram, instance, v, shaded, opacity);
       if (shaded)
@@ -181,14 +181,14 @@ void imgfx_appendGfx_grid(guest::Rdram rdram, ImgFxInstance instance, guest::add
   if (rows == 0 || cols == 0)
     return;
   const bool shaded = shading_eligible(rdram, instance, false);
-  const int32_t opacity = piece_opacity(instance, false);
+  const int32_t opacity = cell_opacity(instance, false);
   const guest::addr_t buffer = imgfx_vertex_buffer(rdram);
   for (uint32_t r = 0; r < rows; ++r) {
     for (uint32_t c = 0; c < cols; ++c) {
       const uint32_t top_left = first + r * (cols + 1) + c, bottom_left = first + (r + 1) * (cols + 1) + c;
-      const Piece p = piece_of(mesh_vertex(rdram, top_left), mesh_vertex(rdram, bottom_left + 1), true);
+      const MeshCell p = cell_of(mesh_vertex(rdram, top_left), mesh_vertex(rdram, bottom_left + 1), true);
       if (textures) {
-        append_piece_texels(rdram, p, shaded);
+        append_cell_texels(rdram, p, shaded);
         if (shaded)
           call::sprite_shading_apply(rdram, matrix, p.left, p.top, p.right, p.bottom, opacity,
                                      instance.other_mode_l().get());
