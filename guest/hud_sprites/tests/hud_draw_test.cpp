@@ -11,7 +11,7 @@
 #include "calls/hud_sprites.h"
 #include "calls/vivezuzor.h"
 #include "hud_fixture.h"
-#include "hud_sprites/hud_imgfx_calls.h"
+#include "hud_sprites/imgfx.h"
 #include "system_library/frame_buffers.h"
 #include "system_library/matrix.h"
 

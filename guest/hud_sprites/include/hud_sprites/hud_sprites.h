@@ -12,6 +12,7 @@
 #include "hud_sprites/box_render.h"
 #include "hud_sprites/hud_elements.h"
 #include "hud_sprites/ui_windows.h"
+#include "hud_sprites/imgfx.h"
 
 namespace game {
 
@@ -29,25 +30,6 @@ void player_sprite_apply_imgfx_simple(guest::Rdram rdram, int32_t first, int32_t
 GUEST_PENDING(guest::kSection4, 0x802DDFF8, player_sprite_apply_imgfx_simple)
 void sprite_shading_init(guest::Rdram rdram);
 void sprite_shading_select_profiles(guest::Rdram rdram);
-// Heap blocks the image effects retire are freed a few frames late, so that a display list
-// the renderer still reads never points at freed memory.
-struct ImgFxDeferredFree : guest::Record<ImgFxDeferredFree, 8> {
-  using Record::Record;
-  GUEST_FIELD(uint32_t, block, 0x0);     // 0: the entry is free
-  GUEST_FIELD(uint8_t, countdown, 0x4);  // frames left
-  GUEST_FIELD(uint8_t, heap, 0x5);       // 0: the general heap; otherwise game_alloc's heap
-};
-inline constexpr int32_t kImgFxDeferredFrees = 8;
-inline constexpr guest::GlobalRecordArray<ImgFxDeferredFree, kImgFxDeferredFrees> imgfx_deferred_frees{0x80156F20};
-inline constexpr uint8_t kImgFxDeferFrames = 4;
-
-// Queues `block` for release four ticks later; with all eight entries busy it is dropped
-// (and never freed).
-void imgfx_defer_free(guest::Rdram rdram, guest::addr_t block, uint8_t heap);
-// Counts down the queued blocks and frees those that are due.
-void imgfx_deferred_free_tick(guest::Rdram rdram);
-// The frame's call of the tick.
-void step_deferred_frees(guest::Rdram rdram);
 
 
 }  // namespace game

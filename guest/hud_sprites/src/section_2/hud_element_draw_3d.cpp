@@ -17,7 +17,7 @@
 #include "guest/resident_sections.h"
 #include "hud_gfx.h"
 #include "hud_sprites/hud_elements.h"
-#include "hud_sprites/hud_imgfx_calls.h"
+#include "hud_sprites/imgfx.h"
 #include "system_library/frame_buffers.h"
 #include "system_library/matrix.h"
 
@@ -247,7 +247,7 @@ void hud_element_emit_3d(guest::Rdram rdram, HudElement e) {
     if ((flags & HudElement::kTranslucent) == 0)
       call::imgfx_update(rdram, instance, kImgFxReset, 0, 0, 0, 0, 0);
     else
-      call::imgfx_update(rdram, instance, kImgFxTintFade, 255, 255, 255, e.opacity(), 0);
+      call::imgfx_update(rdram, instance, kImgFxTint2, 255, 255, 255, e.opacity(), 0);
     const ImgFxImage image = frame.alloc<ImgFxImage>();
     image.raster() = e.raster();
     image.palette() = e.palette();

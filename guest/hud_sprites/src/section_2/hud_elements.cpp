@@ -11,7 +11,7 @@
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/hud_elements.h"
-#include "hud_sprites/hud_imgfx_calls.h"
+#include "hud_sprites/imgfx.h"
 #include "system_library/sdk.h"
 
 namespace game {

@@ -16,14 +16,14 @@ constexpr uint8_t kRenderModeOpaque = 13, kRenderModeTranslucent = 22;
 // How each image-effect kind reads its parameters: the render mode it sets, the number
 // of further integer arguments, the parameters p1..p4 where no argument goes, and the
 // first parameter the arguments fill.
-struct ImgFxKind {
+struct PlayerImgFxRow {
   int32_t render_mode;
   int32_t arguments;
   int32_t fixed[4];
   int32_t first_argument;
   bool second_call;
 };
-constexpr ImgFxKind kImgFxKinds[] = {
+constexpr PlayerImgFxRow kImgFxKinds[] = {
     {kRenderModeOpaque, 0, {0, 0, 0, 0}, 0, true},             // 0
     {kRenderModeKeep, 0, {0, 0, 0, 0}, 0, true},               // 1
     {kRenderModeOpaque, 0, {0, 0, 0, 0}, 0, true},             // 2
@@ -56,7 +56,7 @@ int32_t UpdatePlayerImgFX(guest::Rdram rdram, ScriptInstance script, bool) {
   call::player_sprite_apply_imgfx_simple(rdram, first, 0, 0, 0, 0, 0, 0);
   const int32_t kind = args.next_int();
   if (kind >= 0 && kind < static_cast<int32_t>(std::size(kImgFxKinds)) && kImgFxKinds[kind].second_call) {
-    const ImgFxKind& row = kImgFxKinds[kind];
+    const PlayerImgFxRow& row = kImgFxKinds[kind];
     if (row.render_mode != kRenderModeKeep)
       player_record(rdram).render_mode() = static_cast<uint8_t>(row.render_mode);
     int32_t p[4] = {row.fixed[0], row.fixed[1], row.fixed[2], row.fixed[3]};
