@@ -10,6 +10,9 @@
 #include "guest/record.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/box_render.h"
+#include "hud_sprites/map_background.h"
+#include "hud_sprites/sprite_shading.h"
+#include "hud_sprites/sprites.h"
 
 namespace game {
 
@@ -117,24 +120,10 @@ void hud_elements_draw_front(guest::Rdram rdram);
 void hud_elements_draw_world(guest::Rdram rdram);
 void windows_update(guest::Rdram rdram);
 void windows_draw(guest::Rdram rdram);
-void sprites_frame_begin(guest::Rdram rdram);
-void appendGfx_background_texture(guest::Rdram rdram);
-void sprites_init(guest::Rdram rdram, int32_t player_sprite_set);
-// Applies image effect `effect` with its five value words to one component (-1: every
-// component) of a player sprite; effect 0 clears it.
-void player_sprite_apply_imgfx(guest::Rdram rdram, int32_t slot, int32_t component, int32_t effect, int32_t a,
-                               int32_t b, int32_t c, int32_t d, int32_t e);
-GUEST_PENDING(guest::kSection4, 0x802DDEE4, player_sprite_apply_imgfx)
-// The same on player sprite slot 0, every component.
-void player_sprite_apply_imgfx_simple(guest::Rdram rdram, int32_t first, int32_t effect, int32_t a, int32_t b,
-                                      int32_t c, int32_t d, int32_t e);
-GUEST_PENDING(guest::kSection4, 0x802DDFF8, player_sprite_apply_imgfx_simple)
-void sprite_shading_init(guest::Rdram rdram);
 void hud_elements_init(guest::Rdram rdram);
 void hud_elements_select(guest::Rdram rdram);
 // A null buffer keeps the default size, whatever `size` says.
 void set_hud_graphics_buffer(guest::Rdram rdram, guest::addr_t buffer, uint32_t size);
-void sprite_shading_select_profiles(guest::Rdram rdram);
 void windows_reset(guest::Rdram rdram);
 // Shows the UI windows of group n's index range and hides the others.
 void windows_select_group(guest::Rdram rdram, int32_t group);

@@ -60,15 +60,6 @@ GUEST_FUNCTION(guest::kSection2, 0x80147414, windows_update)
 void windows_draw(guest::Rdram) {}
 GUEST_FUNCTION(guest::kSection2, 0x80147AC4, windows_draw)
 
-void appendGfx_background_texture(guest::Rdram) {}
-GUEST_FUNCTION(guest::kSection2, 0x80145EC0, appendGfx_background_texture)
-
-void sprite_shading_init(guest::Rdram) {}
-GUEST_FUNCTION(guest::kSection2, 0x80148040, sprite_shading_init)
-
-void sprite_shading_select_profiles(guest::Rdram) {}
-GUEST_FUNCTION(guest::kSection2, 0x801480F0, sprite_shading_select_profiles)
-
 namespace {
 
 const HudElementMode& hud_mode(guest::Rdram rdram) {
