@@ -63,10 +63,10 @@ void sprite_shading_set_light(guest::Rdram rdram, int32_t index, int32_t flags, 
 // render-mode word of the second blender cycle.
 void sprite_shading_apply(guest::Rdram rdram, guest::addr_t matrix, int32_t s0, int32_t t0, int32_t s1, int32_t t1,
                           int32_t alpha, uint32_t blend);
-void sprite_shading_append_gfx(guest::Rdram rdram, guest::addr_t matrix, int32_t s0, int32_t t0, int32_t s1,
-                               int32_t t1, int32_t alpha, float dir_x, float dir_y, float dir_z, int32_t light_r,
-                               int32_t light_g, int32_t light_b, int32_t ambient_r, int32_t ambient_g,
-                               int32_t ambient_b, int32_t strength, uint32_t blend);
+void sprite_shading_append_gfx(guest::Rdram rdram, guest::addr_t matrix, int32_t s0, int32_t t0, int32_t s1, int32_t t1,
+                               int32_t alpha, float dir_x, float dir_y, float dir_z, int32_t light_r, int32_t light_g,
+                               int32_t light_b, int32_t ambient_r, int32_t ambient_g, int32_t ambient_b,
+                               int32_t strength, uint32_t blend);
 void sprite_shading_append_unlit(guest::Rdram rdram, guest::addr_t matrix, int32_t s0, int32_t t0, int32_t s1,
                                  int32_t t1, int32_t alpha);
 

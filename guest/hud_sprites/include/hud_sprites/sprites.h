@@ -41,9 +41,7 @@ struct SpriteData : guest::Record<SpriteData, 0x14> {
   GUEST_FIELD(int32_t, component_count, 0x08);
   GUEST_FIELD(int32_t, palettes_per_set, 0x0C);
   // Animation i's track list; the list ends with kSpriteListEnd.
-  guest::Field<uint32_t> animation(int32_t i) const {
-    return field<uint32_t>(0x10 + 4 * static_cast<uint32_t>(i));
-  }
+  guest::Field<uint32_t> animation(int32_t i) const { return field<uint32_t>(0x10 + 4 * static_cast<uint32_t>(i)); }
 };
 
 struct SpriteRaster : guest::Record<SpriteRaster, 8> {
@@ -209,7 +207,7 @@ inline constexpr guest::addr_t kSpriteSilhouetteViewport = 0x802DF3E0;
 // Sprite-word bits of the render calls.
 inline constexpr uint32_t kSpriteTranslucent = 0x80000000;
 inline constexpr uint32_t kSpriteYawIsRelative = 0x40000000;
-inline constexpr uint32_t kSpriteOwnPalettes = 0x20000000;  // the palette list argument is used
+inline constexpr uint32_t kSpriteOwnPalettes = 0x20000000;   // the palette list argument is used
 inline constexpr uint32_t kSpriteReverseDepth = 0x10000000;  // player sprites only
 // Draw-flag bit of a component draw: the rasters are player rasters, from the cache.
 inline constexpr uint32_t kSpritePlayerRasters = 0x08000000;
@@ -263,8 +261,8 @@ int32_t sign_extend_16(guest::Rdram rdram, uint32_t word);
 void sprite_component_step(guest::Rdram rdram, SpriteAnimComponent component, guest::addr_t track);
 void sprite_component_finish_update(guest::Rdram rdram, SpriteAnimComponent component, guest::addr_t components,
                                     guest::addr_t rasters, int32_t palette_override);
-int32_t sprite_update_components(guest::Rdram rdram, int32_t signal, guest::addr_t components,
-                                 guest::addr_t animation, guest::addr_t rasters, int32_t palette_override);
+int32_t sprite_update_components(guest::Rdram rdram, int32_t signal, guest::addr_t components, guest::addr_t animation,
+                                 guest::addr_t rasters, int32_t palette_override);
 void sprite_component_init(guest::Rdram rdram, SpriteAnimComponent component, guest::addr_t track);
 void sprite_start_animation(guest::Rdram rdram, guest::addr_t components, guest::addr_t animation);
 void sprite_set_time_step(guest::Rdram rdram, float timescale);
@@ -274,8 +272,8 @@ int32_t player_sprite_animate(guest::Rdram rdram, uint32_t slot, uint32_t animat
 // The whole-unit position of component `n` of an NPC instance (its track's base offset
 // plus its final position) into three words: 0; -1 when the list has no component n, 255
 // when the instance has no animation (nothing written then).
-int32_t npc_sprite_component_position(guest::Rdram rdram, int32_t instance, int32_t n, guest::addr_t x,
-                                      guest::addr_t y, guest::addr_t z);
+int32_t npc_sprite_component_position(guest::Rdram rdram, int32_t instance, int32_t n, guest::addr_t x, guest::addr_t y,
+                                      guest::addr_t z);
 
 // Drawing.
 int32_t npc_sprite_render(guest::Rdram rdram, uint32_t sprite, int32_t yaw, int32_t alpha, guest::addr_t palettes,

@@ -169,10 +169,10 @@ GUEST_FUNCTION(guest::kSection2, 0x801481C4, sprite_shading_apply)
 // Renders the 16-entry palette of the light and ambient-side colours into the palette
 // buffer, loads it back as palette 1 and sets up the two-cycle combine, with tile 0
 // moved toward the light in quarter texels.
-void sprite_shading_append_gfx(guest::Rdram rdram, guest::addr_t matrix, int32_t s0, int32_t t0, int32_t s1,
-                               int32_t t1, int32_t alpha, float dir_x, float dir_y, float dir_z, int32_t light_r,
-                               int32_t light_g, int32_t light_b, int32_t ambient_r, int32_t ambient_g,
-                               int32_t ambient_b, int32_t strength, uint32_t blend) {
+void sprite_shading_append_gfx(guest::Rdram rdram, guest::addr_t matrix, int32_t s0, int32_t t0, int32_t s1, int32_t t1,
+                               int32_t alpha, float dir_x, float dir_y, float dir_z, int32_t light_r, int32_t light_g,
+                               int32_t light_b, int32_t ambient_r, int32_t ambient_g, int32_t ambient_b,
+                               int32_t strength, uint32_t blend) {
   const FloatMatrix m(rdram, matrix);
   const CameraRecord camera = current_camera(rdram);
   const float cx = camera.projection().m(0, 2), cz = camera.projection().m(2, 2);
@@ -189,8 +189,9 @@ void sprite_shading_append_gfx(guest::Rdram rdram, guest::addr_t matrix, int32_t
   const auto root = [](float x) { return x == 0.0f ? 0.0f : std::sqrt(x); };
   const float side = cz * m.m(2, 2) - m.m(0, 2) * cx < 0.0f ? 1.0f : -1.0f;
   const float u = (n[2] * cx - cz * n[0]) * static_cast<float>(strength);
-  const float v = -(m.m(1, 1) * n[1] + root(m.m(0, 1) * m.m(0, 1) + m.m(2, 1) * m.m(2, 1)) * root(n[0] * n[0] + n[2] * n[2])) *
-                  static_cast<float>(strength);
+  const float v =
+      -(m.m(1, 1) * n[1] + root(m.m(0, 1) * m.m(0, 1) + m.m(2, 1) * m.m(2, 1)) * root(n[0] * n[0] + n[2] * n[2])) *
+      static_cast<float>(strength);
   const int32_t ds = guest::trunc_w(u * side), dt = guest::trunc_w(v);
   const uint32_t light = rgb_word(std::min(light_r, 255), std::min(light_g, 255), std::min(light_b, 255));
   const uint32_t ambient = rgb_word(std::min(ambient_r, 255), std::min(ambient_g, 255), std::min(ambient_b, 255));
@@ -223,13 +224,12 @@ void sprite_shading_append_gfx(guest::Rdram rdram, guest::addr_t matrix, int32_t
   gfx_append(rdram, gbi::set_env_color(kShadeGrey));
   gfx_append(rdram, gbi::set_combine(alpha == 255 ? kShadedOpaqueCombine : kShadedCombine));
   const auto corner = [](int32_t texel, int32_t shift) { return static_cast<uint16_t>((texel * 4 + shift) & 0xFFF); };
-  gfx_append(rdram, gbi::set_tile_size({0, corner(s0 + 256, ds), corner(t0 + 256, dt), corner(s1 + 255, ds),
-                                        corner(t1 + 255, dt)}));
+  gfx_append(rdram, gbi::set_tile_size(
+                        {0, corner(s0 + 256, ds), corner(t0 + 256, dt), corner(s1 + 255, ds), corner(t1 + 255, dt)}));
 }
 GUEST_FUNCTION(guest::kSection2, 0x801489B8, sprite_shading_append_gfx)
 
-void sprite_shading_append_unlit(guest::Rdram rdram, guest::addr_t, int32_t, int32_t, int32_t, int32_t,
-                                 int32_t alpha) {
+void sprite_shading_append_unlit(guest::Rdram rdram, guest::addr_t, int32_t, int32_t, int32_t, int32_t, int32_t alpha) {
   gfx_append(rdram, gbi::set_prim_color(static_cast<uint32_t>(alpha & 0xFF)));
   gfx_append(rdram, gbi::set_combine(alpha == 255 ? kUnlitOpaqueCombine : kUnlitCombine));
 }

@@ -215,12 +215,11 @@ void sprite_component_finish_update(guest::Rdram rdram, SpriteAnimComponent c, g
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DD634, sprite_component_finish_update)
 
-int32_t sprite_update_components(guest::Rdram rdram, int32_t signal, guest::addr_t components,
-                                 guest::addr_t animation, guest::addr_t rasters, int32_t palette_override) {
+int32_t sprite_update_components(guest::Rdram rdram, int32_t signal, guest::addr_t components, guest::addr_t animation,
+                                 guest::addr_t rasters, int32_t palette_override) {
   sprite_signal(rdram) = signal;
-  for_each_component(rdram, components, animation, [&](SpriteAnimComponent c, uint32_t track) {
-    call::sprite_component_step(rdram, c, track);
-  });
+  for_each_component(rdram, components, animation,
+                     [&](SpriteAnimComponent c, uint32_t track) { call::sprite_component_step(rdram, c, track); });
   for_each_component(rdram, components, 0, [&](SpriteAnimComponent c, uint32_t) {
     call::sprite_component_finish_update(rdram, c, components, rasters, palette_override);
   });
@@ -250,9 +249,8 @@ void sprite_component_init(guest::Rdram rdram, SpriteAnimComponent k, guest::add
 GUEST_FUNCTION(guest::kSection4, 0x802DD7B0, sprite_component_init)
 
 void sprite_start_animation(guest::Rdram rdram, guest::addr_t components, guest::addr_t animation) {
-  for_each_component(rdram, components, animation, [&](SpriteAnimComponent c, uint32_t track) {
-    call::sprite_component_init(rdram, c, track);
-  });
+  for_each_component(rdram, components, animation,
+                     [&](SpriteAnimComponent c, uint32_t track) { call::sprite_component_init(rdram, c, track); });
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DD820, sprite_start_animation)
 
@@ -314,8 +312,8 @@ int32_t npc_sprite_animate(guest::Rdram rdram, uint32_t instance_word, uint32_t 
     instance.signal() = 0;
   }
   if ((instance_word & kSpriteRecordOnly) == 0)
-    instance.signal() =
-        call::sprite_update_components(rdram, instance.signal(), instance.components(), animation, data.rasters(), palette);
+    instance.signal() = call::sprite_update_components(rdram, instance.signal(), instance.components(), animation,
+                                                       data.rasters(), palette);
   return instance.signal();
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DE2AC, npc_sprite_animate)
@@ -348,7 +346,8 @@ int32_t player_sprite_animate(guest::Rdram rdram, uint32_t slot_word, uint32_t i
   }
   slot.animation() = static_cast<int32_t>(id);
   if ((slot_word & kSpriteRecordOnly) == 0)
-    slot.signal() = call::sprite_update_components(rdram, slot.signal(), slot.components(), animation, data.rasters(), 0);
+    slot.signal() =
+        call::sprite_update_components(rdram, slot.signal(), slot.components(), animation, data.rasters(), 0);
   return slot.signal();
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DDA8C, player_sprite_animate)

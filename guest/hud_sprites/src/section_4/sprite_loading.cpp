@@ -109,7 +109,8 @@ GUEST_FUNCTION(guest::kSection4, 0x802DEB0C, sprite_load_data)
 void sprite_relocate_animations(guest::Rdram rdram, uint32_t, uint32_t base, SpriteData data) {
   const uint32_t delta = (data.address() & ~3u) - (base & ~3u);
   relocate_list(rdram, data.animation(0).address(), delta, [&](guest::addr_t animation) {
-    relocate_list(rdram, animation, delta, [&](guest::addr_t track) { SpriteAnimTrack(rdram, track).commands() += delta; });
+    relocate_list(rdram, animation, delta,
+                  [&](guest::addr_t track) { SpriteAnimTrack(rdram, track).commands() += delta; });
   });
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DEAA0, sprite_relocate_animations)
@@ -207,18 +208,27 @@ void npc_sprite_keep_used_rasters(guest::Rdram rdram, SpriteData data, guest::ad
               used[c & 0xFF] = true;
             i += 1;
             break;
-          case 0x3000: i += 4; break;
-          case 0x4000: i += 3; break;
+          case 0x3000:
+            i += 4;
+            break;
+          case 0x4000:
+            i += 3;
+            break;
           case 0x5000:
-          case 0x7000: i += 2; break;
-          default: i += 1; break;
+          case 0x7000:
+            i += 2;
+            break;
+          default:
+            i += 1;
+            break;
         }
       }
     }
   }
   const guest::addr_t list = data.rasters();
   int32_t length = 0;
-  while (length < kCompactedRasters && guest::load<uint32_t>(rdram, list + 4 * static_cast<uint32_t>(length)) != kSpriteListEnd)
+  while (length < kCompactedRasters &&
+         guest::load<uint32_t>(rdram, list + 4 * static_cast<uint32_t>(length)) != kSpriteListEnd)
     ++length;
   if (length == 0)
     return;

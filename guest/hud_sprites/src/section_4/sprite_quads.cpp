@@ -22,7 +22,7 @@ namespace {
 using gbi::TexelFormat;
 using gbi::TexelSize;
 
-constexpr uint16_t kTexelOrigin = 256 * 4;  // tiles start at texel 256, in 10.2
+constexpr uint16_t kTexelOrigin = 256 * 4;   // tiles start at texel 256, in 10.2
 constexpr int16_t kVertexOrigin = 256 * 32;  // and vertices at texel 256, in 10.5
 // Clamp and mask 8 in s and t.
 constexpr gbi::SetTileFields kClamped{.cmt = 2, .maskt = 8, .cms = 2, .masks = 8};
@@ -130,7 +130,8 @@ guest::addr_t sprite_quad_cache_take(guest::Rdram rdram, int32_t n) {
 guest::addr_t sprite_quad_for_size(guest::Rdram rdram, guest::addr_t hint, int32_t width, int32_t height) {
   if (width * height / 2 > kSpriteQuadMaxBytes)
     return 0;
-  const int32_t key = static_cast<int32_t>(static_cast<uint32_t>(width) << 24 | static_cast<uint32_t>(height & 0xFF) << 16);
+  const int32_t key =
+      static_cast<int32_t>(static_cast<uint32_t>(width) << 24 | static_cast<uint32_t>(height & 0xFF) << 16);
   const auto size_of = [&](int32_t n) { return sprite_quad_keys(rdram, n) & static_cast<int32_t>(0xFFFF0000); };
   const guest::Field<int32_t> remembered(rdram, hint);
   if (remembered != -1 && remembered >= 0 && remembered < kSpriteQuads && size_of(remembered) == key)
@@ -189,7 +190,8 @@ void sprite_draw_raster_flat(guest::Rdram rdram, guest::addr_t quad, guest::addr
     const int32_t texels = std::min((w * h + 3) / 4 - 1, 0x7FF);
     const int32_t words = w / 16;
     const int32_t dxt = words >= 1 ? (0x7FF + words) / words : 0x800;
-    gfx_append(rdram, gbi::load_block({kSpriteLoadTile, 0, 0, static_cast<uint16_t>(texels), static_cast<uint16_t>(dxt)}));
+    gfx_append(rdram,
+               gbi::load_block({kSpriteLoadTile, 0, 0, static_cast<uint16_t>(texels), static_cast<uint16_t>(dxt)}));
     gfx_append(rdram, gbi::pipe_sync());
     gfx_append(rdram, tile(TexelFormat::Ci, TexelSize::Bits4, line, 0, 0, 0));
     gfx_append(rdram, raster_tile_size(0, w, h));

@@ -88,7 +88,8 @@ void player_sprite_load(guest::Rdram rdram, int32_t id) {
 // One block: the n component addresses and -1, then the n 80-byte components.
 guest::addr_t sprite_alloc_components(guest::Rdram rdram, int32_t count) {
   const uint32_t n = static_cast<uint32_t>(count);
-  const guest::addr_t block = heap_alloc_best_fit(rdram, component_heap(rdram), (n + 1) * 4 + n * SpriteAnimComponent::kSize);
+  const guest::addr_t block =
+      heap_alloc_best_fit(rdram, component_heap(rdram), (n + 1) * 4 + n * SpriteAnimComponent::kSize);
   for (uint32_t i = 0; i < n; ++i)
     guest::store<uint32_t>(rdram, block + 4 * i, block + (n + 1) * 4 + i * SpriteAnimComponent::kSize);
   guest::store<uint32_t>(rdram, block + 4 * n, kSpriteListEnd);
