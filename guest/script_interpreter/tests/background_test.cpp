@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "boot_core/heap.h"
+#include "boot_core_testing/fatal_halt.h"
 #include "effects_maps/asset_archive.h"
+#include "effects_maps_testing/asset_archive_fixture.h"
 #include "script_interpreter/background.h"
 #include "script_interpreter_testing/script_test.h"
-#include "boot_core_testing/fatal_halt.h"
-#include "effects_maps_testing/asset_archive_fixture.h"
 #include "system_library_testing/test_cartridge.h"
 
 namespace game::testing {
@@ -60,14 +60,14 @@ TEST_F(Background, StateFieldsAndBlend) {
   EXPECT_EQ(status.background_height(), 50);
   EXPECT_EQ(status.background_x(), -3);
   EXPECT_EQ(status.background_y(), 7);
-  background_draw_word(rdram) = 5;
-  background_draw_byte(rdram) = 5;
+  background_last_scroll(rdram) = 5.0f;
+  background_wave_enabled(rdram) = 5;
   status.background_flags() = 0xFFFF;
   background_clear(rdram);
   EXPECT_EQ(status.background_flags(), 0x00F0);
   EXPECT_EQ(status.background_status(), 180);
-  EXPECT_EQ(background_draw_word(rdram), 0u);
-  EXPECT_EQ(background_draw_byte(rdram), 0);
+  EXPECT_EQ(background_last_scroll(rdram), 0.0f);
+  EXPECT_EQ(background_wave_enabled(rdram), 0);
 
   struct Blend {
     int32_t from, to, weight;
@@ -112,8 +112,9 @@ TEST_F(Background, ArchiveComparesWholeNamesAndReportsAMissingOne) {
   // A prefix of two names matches neither: the search ends after the table's last
   // entry, says so once and stops the thread.
   guest::write_string(rdram, kName, "bg_da");
-  for (const auto& read : {+[](guest::Rdram r, guest::addr_t n, guest::addr_t s) { read_asset_from_archive(r, n, s); },
-                           +[](guest::Rdram r, guest::addr_t n, guest::addr_t s) { locate_asset_in_archive(r, n, s); }}) {
+  for (const auto& read :
+       {+[](guest::Rdram r, guest::addr_t n, guest::addr_t s) { read_asset_from_archive(r, n, s); },
+        +[](guest::Rdram r, guest::addr_t n, guest::addr_t s) { locate_asset_in_archive(r, n, s); }}) {
     const auto result = test_data::run_until_parked(ctx, [&] { read(rdram, kName, size); });
     EXPECT_EQ(result.exit_code, 0) << "the read came back";
     EXPECT_EQ(result.err, "[WARN] The asset archive holds no asset named \"bg_da\"\n");

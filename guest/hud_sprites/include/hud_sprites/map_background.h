@@ -11,8 +11,6 @@
 namespace game {
 
 inline constexpr guest::GlobalArray<uint16_t, 256> background_tinted_palette{0x801593A0};
-inline constexpr guest::Global<float> background_last_scroll{0x801595A0};
-inline constexpr guest::Global<int8_t> background_wave_enabled{0x8014F12F};
 inline constexpr guest::Global<uint16_t> background_row_offset{0x8014F130};
 inline constexpr guest::Global<float> background_wave_phase{0x8014F134};
 // Background flag: the palette is drawn from the recoloured copy.
