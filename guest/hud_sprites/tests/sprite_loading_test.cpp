@@ -148,6 +148,54 @@ TEST_F(SpriteLoadingTest, AnNpcFileIsDecompressedAndRelocated) {
   EXPECT_EQ(data.animation(1), kSpriteListEnd);
 }
 
+TEST_F(SpriteLoadingTest, SpritesInitRebuildsTheHeapInItsOrder) {
+  put_file(kPlayerTable, 0, compress(npc_file(0).bytes));
+  File bigger = npc_file(2);
+  bigger.word(0x08, 3);  // three components
+  put_file(kPlayerTable, 1, compress(bigger.bytes));
+  // Set 4 preloads ids 1 and 2 (bit 0 names no sprite); the second character forces it.
+  const PlayerSpriteSetEntry set = player_sprite_sets(rdram, kSecondCharacterSpriteSet);
+  set.cache_entries() = 3;
+  set.cache_buffer_size() = 0x80;
+  set.preload_mask() = 0x7;
+  status.character_flags() = 1;
+  player_sprite_slots(rdram, 1).signal() = 9;
+  npc_sprite_instances(rdram, 7).sprite_id() = 12;
+  sprites_init(rdram, 1);
+  EXPECT_EQ(testing::recorded_calls().front().address, call::imgfx_init.address);
+  EXPECT_EQ(player_raster_cache_count(rdram), 3);
+  const guest::addr_t cache = player_raster_cache(rdram, 0).buffer();
+  const guest::addr_t first = player_sprite_table(rdram, 0), second = player_sprite_table(rdram, 1);
+  EXPECT_NE(first, 0u);
+  EXPECT_NE(second, 0u);
+  EXPECT_EQ(player_sprite_table(rdram, 2), 0u);
+  EXPECT_LT(cache, first);
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, sprite_quad_block(rdram));
+  EXPECT_EQ(player_component_count(rdram), 3);
+  EXPECT_EQ(player_raster_word_count(rdram), 5u);  // 2 words of sprite 1, 3 of sprite 2
+  EXPECT_EQ(player_sprite_slots(rdram, 1).animation(), -1);
+  EXPECT_EQ(player_sprite_slots(rdram, 1).signal(), 9);  // kept
+  EXPECT_EQ(npc_sprite_instances(rdram, 7).sprite_id(), 0);
+  EXPECT_EQ(sprite_quad_keys(rdram, 21), -1);
+}
+
+TEST_F(SpriteLoadingTest, AFileWithoutASpriteIsRefused) {
+  // File 2 is empty; file 3 decodes to fewer bytes than a sprite header.
+  testing::put_cartridge_word(kBank + kNpcTable + 8, 0x100);
+  testing::put_cartridge_word(kBank + kNpcTable + 12, 0x100);
+  put_file(kNpcTable, 3, compress(std::vector<uint8_t>(8, 0)));
+  const uint32_t sprite_heap_free = HeapBlockHeader(rdram, kSpriteHeap).size();
+  for (const uint32_t id : {3u, 4u}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(npc_sprite_instantiate(rdram, id << 16, 0), -1);
+    EXPECT_EQ(npc_sprite_counts(rdram, static_cast<int32_t>(id)), 0);
+    EXPECT_EQ(npc_sprite_table(rdram, static_cast<int32_t>(id)), 0u);
+    EXPECT_EQ(npc_sprite_instances(rdram, 0).sprite_id(), 0);
+  }
+  EXPECT_EQ(HeapBlockHeader(rdram, kSpriteHeap).size(), sprite_heap_free);
+}
+
 TEST_F(SpriteLoadingTest, PlayerFilesGatherTheirRasterWordsAndKeepTheirImages) {
   put_file(kPlayerTable, 1, compress(npc_file(1).bytes));
   const SpriteData first = sprite_load_data(rdram, 1, 1, 0);

@@ -257,7 +257,8 @@ GUEST_FUNCTION(guest::kSection4, 0x802DD820, sprite_start_animation)
 void sprite_set_time_step(guest::Rdram rdram, float timescale) { sprite_time_step(rdram) = timescale * 2.0f; }
 GUEST_FUNCTION(guest::kSection4, 0x802DD88C, sprite_set_time_step)
 
-// A sprite id outside 1..233 is refused like a full table: -1, nothing loaded.
+// A sprite id outside 1..233, or one whose file holds no sprite, is refused like a full
+// table: -1, nothing loaded.
 int32_t npc_sprite_instantiate(guest::Rdram rdram, uint32_t id_word, guest::addr_t animations) {
   const int32_t id = static_cast<int32_t>((id_word >> 16) & 0x7FFF);
   int32_t slot = 0;
@@ -276,8 +277,10 @@ int32_t npc_sprite_instantiate(guest::Rdram rdram, uint32_t id_word, guest::addr
   if (!data.is_null()) {
     npc_sprite_counts(rdram, id) += 1;
   } else {
-    npc_sprite_counts(rdram, id) = 1;
     data = call::sprite_load_data(rdram, id - 1, 0, static_cast<int32_t>(id_word >> 31));
+    if (data.is_null())
+      return -1;
+    npc_sprite_counts(rdram, id) = 1;
     npc_sprite_table(rdram, id) = data.address();
     if (animations != 0)
       call::npc_sprite_keep_used_rasters(rdram, data, animations);

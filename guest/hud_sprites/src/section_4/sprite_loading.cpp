@@ -20,29 +20,36 @@ namespace game {
 
 namespace {
 
-// No list of a sprite file is longer than this; a longer one is taken as unterminated.
-constexpr uint32_t kSpriteListLimit = 0x1000;
+// No list a compaction walks is longer than this; a longer one is taken as unterminated.
+constexpr uint32_t kListLimit = 0x1000;
 // NPC rasters that a compaction can keep, and the palettes it copies.
 constexpr int32_t kCompactedRasters = 100;
+// The header of a sprite file, up to its first animation entry.
+constexpr uint32_t kSpriteHeaderSize = 0x14;
 
 HeapBlockHeader loading_heap(guest::Rdram rdram) { return HeapBlockHeader(rdram, kSpriteHeap); }
 
+// The end of the heap block that holds `data`: every list of a sprite file lies in it.
+guest::addr_t block_end(guest::Rdram rdram, guest::addr_t data) {
+  return data + HeapBlockHeader(rdram, data - HeapBlockHeader::kSize).size();
+}
+
 // Adds `delta` to every entry of the list at `list` up to its end marker; `each` then
-// sees every relocated entry.
+// sees every relocated entry. A list that runs past `end` is cut there.
 template <class Each>
-void relocate_list(guest::Rdram rdram, guest::addr_t list, uint32_t delta, Each&& each) {
-  for (uint32_t i = 0; i < kSpriteListLimit; ++i) {
-    const guest::Field<uint32_t> entry(rdram, list + 4 * i);
+void relocate_list(guest::Rdram rdram, guest::addr_t list, uint32_t delta, guest::addr_t end, Each&& each) {
+  for (guest::addr_t at = list; at >= list && at + 4 <= end; at += 4) {
+    const guest::Field<uint32_t> entry(rdram, at);
     if (entry == kSpriteListEnd)
       return;
     entry = entry + delta;
     each(entry.get());
   }
-  std::fprintf(stderr, "[WARN] sprite list at 0x%08X has no end marker\n", list);
+  std::fprintf(stderr, "[WARN] sprite list at 0x%08X has no end marker in its file\n", list);
 }
 
-void relocate_list(guest::Rdram rdram, guest::addr_t list, uint32_t delta) {
-  relocate_list(rdram, list, delta, [](uint32_t) {});
+void relocate_list(guest::Rdram rdram, guest::addr_t list, uint32_t delta, guest::addr_t end) {
+  relocate_list(rdram, list, delta, end, [](uint32_t) {});
 }
 
 guest::addr_t checked(guest::Rdram rdram, guest::addr_t block) {
@@ -79,26 +86,36 @@ SpriteData sprite_load_data(guest::Rdram rdram, int32_t file, int32_t player, in
   load_rom_range(rdram, entry, entry + 8, kSpriteFileOffsets);
   const uint32_t start = guest::load<uint32_t>(rdram, kSpriteFileOffsets);
   const uint32_t end = guest::load<uint32_t>(rdram, kSpriteFileOffsets + 4);
+  if (end < start + LzAssetHeader::kSize) {
+    std::fprintf(stderr, "[WARN] sprite file %d of %s sprites is empty\n", file, player != 0 ? "player" : "NPC");
+    return SpriteData(rdram, 0);
+  }
   const uint32_t size = (end - start + 7) & ~7u;
   const guest::addr_t packed = checked(rdram, general_heap_alloc(rdram, size));
   load_rom_range(rdram, table + start, table + start + size, packed);
   const LzAssetHeader asset(rdram, packed);
   const uint32_t decoded = asset.decoded_size();
+  if (decoded < kSpriteHeaderSize) {
+    std::fprintf(stderr, "[WARN] sprite file %d decodes to %u bytes, no sprite\n", file, decoded);
+    general_heap_free(rdram, packed);
+    return SpriteData(rdram, 0);
+  }
   const guest::addr_t base = checked(rdram, from_top != 0 ? heap_alloc_from_top(rdram, loading_heap(rdram), decoded)
                                                           : heap_alloc_best_fit(rdram, loading_heap(rdram), decoded));
   decode_lz_asset(rdram, asset, base);
   general_heap_free(rdram, packed);
 
   const SpriteData data(rdram, base);
+  const guest::addr_t end_of_data = block_end(rdram, base);
   data.rasters() += base;
-  relocate_list(rdram, data.rasters(), base, [&](uint32_t raster) {
-    if (player == 0)
+  relocate_list(rdram, data.rasters(), base, end_of_data, [&](uint32_t raster) {
+    if (player == 0 && raster >= base && raster + SpriteRaster::kSize <= end_of_data)
       SpriteRaster(rdram, raster).image() += base;
   });
   if (player != 0)
     gather_player_raster_words(rdram, file);
   data.palettes() += base;
-  relocate_list(rdram, data.palettes(), base);
+  relocate_list(rdram, data.palettes(), base, end_of_data);
   call::sprite_relocate_animations(rdram, 0, 0, data);
   return data;
 }
@@ -108,9 +125,12 @@ GUEST_FUNCTION(guest::kSection4, 0x802DEB0C, sprite_load_data)
 // offset `base` to the data's address.
 void sprite_relocate_animations(guest::Rdram rdram, uint32_t, uint32_t base, SpriteData data) {
   const uint32_t delta = (data.address() & ~3u) - (base & ~3u);
-  relocate_list(rdram, data.animation(0).address(), delta, [&](guest::addr_t animation) {
-    relocate_list(rdram, animation, delta,
-                  [&](guest::addr_t track) { SpriteAnimTrack(rdram, track).commands() += delta; });
+  const guest::addr_t end = block_end(rdram, data.address());
+  relocate_list(rdram, data.animation(0).address(), delta, end, [&](guest::addr_t animation) {
+    relocate_list(rdram, animation, delta, end, [&](guest::addr_t track) {
+      if (track >= data.address() && track + SpriteAnimTrack::kSize <= end)
+        SpriteAnimTrack(rdram, track).commands() += delta;
+    });
   });
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DEAA0, sprite_relocate_animations)
@@ -185,16 +205,16 @@ void player_raster_cache_age(guest::Rdram rdram) {
 void npc_sprite_keep_used_rasters(guest::Rdram rdram, SpriteData data, guest::addr_t animations) {
   bool used[kCompactedRasters + 1] = {};
   int32_t animation_count = 0;
-  while (animation_count < static_cast<int32_t>(kSpriteListLimit) && data.animation(animation_count) != kSpriteListEnd)
+  while (animation_count < static_cast<int32_t>(kListLimit) && data.animation(animation_count) != kSpriteListEnd)
     ++animation_count;
-  for (uint32_t a = 0; a < kSpriteListLimit; ++a) {
+  for (uint32_t a = 0; a < kListLimit; ++a) {
     const uint32_t word = guest::load<uint32_t>(rdram, animations + 4 * a);
     if (word == kSpriteListEnd)
       break;
     if (static_cast<int32_t>(word & 0xFF) >= animation_count)
       continue;
     const guest::addr_t tracks = data.animation(static_cast<int32_t>(word & 0xFF));
-    for (uint32_t t = 0; t < kSpriteListLimit; ++t) {
+    for (uint32_t t = 0; t < kListLimit; ++t) {
       const uint32_t track_address = guest::load<uint32_t>(rdram, tracks + 4 * t);
       if (track_address == kSpriteListEnd)
         break;

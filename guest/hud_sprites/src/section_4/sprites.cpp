@@ -80,6 +80,8 @@ GUEST_FUNCTION(guest::kSection4, 0x802DDA60, sprites_frame_update)
 
 void player_sprite_load(guest::Rdram rdram, int32_t id) {
   const SpriteData data = call::sprite_load_data(rdram, id - 1, 1, 0);
+  if (data.is_null())
+    return;  // an empty file: the sprite stays unloaded
   player_sprite_table(rdram, id - 1) = data.address();
   if (data.component_count() > player_component_count(rdram))
     player_component_count(rdram) = data.component_count();
