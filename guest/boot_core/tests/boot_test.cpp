@@ -39,9 +39,10 @@ using guest::addr_t;
 using Words = std::vector<uint32_t>;
 namespace fs = std::filesystem;
 
-// Past the shared effect library the reset copies in, and the header of the (empty)
-// sound archive the audio engine reads at start-up.
-constexpr size_t kImageSize = 0xF00040;
+// Past the shared effect library the reset copies in, the header of the (empty) sound
+// archive the audio engine reads at start-up, and the (empty) sprite bank's directory
+// and player raster tables the sprite system reads.
+constexpr size_t kImageSize = 0x1944000;
 constexpr addr_t kStatus = 0x80090000;
 constexpr addr_t kModeRecord = 0x80091000;
 constexpr addr_t kModeInit = 0x80400000, kModeDrawRoutine = 0x80400100;
@@ -49,12 +50,12 @@ constexpr addr_t kFrameBuffers[3] = {0x80300000, 0x80325800, 0x8034B000};
 
 // Routines the boot reaches through the lookup that belong to systems built later.
 constexpr uint32_t kExternal[] = {
-    0x8002B84C, 0x80028838, 0x80028874, 0x80028F8C, 0x80028EE0, 0x8011D890, 0x801230B8, 0x802C31DC,
-    0x8002DEF4, 0x800DFC50, 0x80120BB0, 0x8011E224, 0x80115D44, 0x80145DF8, 0x80112B98, 0x800384BC,
-    0x80145680, 0x80110CB8, 0x800E73A0, 0x8003E338, 0x80059C9C, 0x80145320, 0x800334F0, 0x80033528,
-    0x8011BAE8, 0x8003857C, 0x80123404, 0x80145860, 0x802C3D74, 0x80112E78, 0x8010F6D0, 0x800E0178,
-    0x800E0260, 0x802C3EE4, 0x80123550, 0x80059F94, 0x80112F58, 0x801234E0, 0x80112FC4, 0x80116698,
-    0x80123470, 0x8011D9B8, 0x8010FEB4, 0x80116B90, 0x800E1138, 0x8003A7F0, 0x80059EF4, 0x80149838,
+    0x8002B84C, 0x80028838, 0x80028874, 0x80028F8C, 0x80028EE0, 0x8011D890, 0x801230B8, 0x802C31DC, 0x8002DEF4,
+    0x800DFC50, 0x80120BB0, 0x8011E224, 0x80115D44, 0x80145DF8, 0x80112B98, 0x800384BC, 0x80145680, 0x80110CB8,
+    0x800E73A0, 0x8003E338, 0x80059C9C, 0x80145320, 0x800334F0, 0x80033528, 0x8011BAE8, 0x8003857C, 0x80123404,
+    0x80145860, 0x802C3D74, 0x80112E78, 0x8010F6D0, 0x800E0178, 0x800E0260, 0x802C3EE4, 0x80123550, 0x80059F94,
+    0x80112F58, 0x801234E0, 0x80112FC4, 0x80116698, 0x80123470, 0x8011D9B8, 0x8010FEB4, 0x80116B90, 0x800E1138,
+    0x8003A7F0, 0x80059EF4, 0x80149838, 0x8013A37C, 0x8013A704, 0x8013A854, 0x8013AA9C, 0x8013AF70,
 };
 
 struct Task {
