@@ -175,8 +175,8 @@ TEST_F(SpriteRasterDrawTest, RunningEffectDrawsThroughTheImageEffect) {
   EXPECT_EQ(desc.palette(), kPalette);
   EXPECT_EQ(desc.width(), 16);
   EXPECT_EQ(desc.height(), 8);
-  EXPECT_EQ(desc.x_offset(), -8);
-  EXPECT_EQ(desc.y_offset(), 8);
+  EXPECT_EQ(desc.x(), -8);
+  EXPECT_EQ(desc.y(), 8);
   EXPECT_EQ(desc.alpha(), 255);
   // The effect ended with this draw.
   EXPECT_EQ(sprite_draw_effect(rdram), 5u);

@@ -235,10 +235,10 @@ void sprite_draw_raster(guest::Rdram rdram, SpriteRaster raster, float x, float 
     desc.palette() = palette;
     desc.width() = raster.width();
     desc.height() = raster.height();
-    desc.x_offset() = static_cast<int16_t>(-(raster.width() >> 1));
-    desc.y_offset() = raster.height();
+    desc.x() = static_cast<int16_t>(-(raster.width() >> 1));
+    desc.y() = raster.height();
     desc.alpha() = static_cast<uint8_t>(alpha);
-    if (call::imgfx_render_image(rdram, static_cast<int32_t>(sprite_draw_effect(rdram) & 0xFF), desc, kImgFxSpriteFlags,
+    if (call::imgfx_render_image(rdram, sprite_draw_effect(rdram) & 0xFF, desc, kImgFxSpriteFlags,
                                  w.address()) == 1)
       sprite_draw_effect(rdram) &= ~kSpriteEffectRunning;
   }
