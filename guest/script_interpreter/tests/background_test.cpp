@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "boot_core/heap.h"
-#include "boot_core_testing/fatal_halt.h"
 #include "effects_maps/asset_archive.h"
-#include "effects_maps_testing/asset_archive_fixture.h"
 #include "script_interpreter/background.h"
 #include "script_interpreter_testing/script_test.h"
+#include "boot_core_testing/fatal_halt.h"
+#include "effects_maps_testing/asset_archive_fixture.h"
 #include "system_library_testing/test_cartridge.h"
 
 namespace game::testing {
@@ -112,9 +112,8 @@ TEST_F(Background, ArchiveComparesWholeNamesAndReportsAMissingOne) {
   // A prefix of two names matches neither: the search ends after the table's last
   // entry, says so once and stops the thread.
   guest::write_string(rdram, kName, "bg_da");
-  for (const auto& read :
-       {+[](guest::Rdram r, guest::addr_t n, guest::addr_t s) { read_asset_from_archive(r, n, s); },
-        +[](guest::Rdram r, guest::addr_t n, guest::addr_t s) { locate_asset_in_archive(r, n, s); }}) {
+  for (const auto& read : {+[](guest::Rdram r, guest::addr_t n, guest::addr_t s) { read_asset_from_archive(r, n, s); },
+                           +[](guest::Rdram r, guest::addr_t n, guest::addr_t s) { locate_asset_in_archive(r, n, s); }}) {
     const auto result = test_data::run_until_parked(ctx, [&] { read(rdram, kName, size); });
     EXPECT_EQ(result.exit_code, 0) << "the read came back";
     EXPECT_EQ(result.err, "[WARN] The asset archive holds no asset named \"bg_da\"\n");

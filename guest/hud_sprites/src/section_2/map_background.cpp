@@ -15,6 +15,7 @@
 #include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
 #include "calls/entities_models.h"
+#include "calls/script_interpreter.h"
 #include "entities_models/models.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
@@ -44,12 +45,6 @@ struct Rgb {
   int32_t r, g, b;
 };
 
-// The Part 0.12 blend of one 5-bit component toward a target by amount / 256.
-uint16_t blend_component(int32_t component, int32_t target, int32_t amount) {
-  const int32_t c = component & 0xFFFF;
-  return static_cast<uint16_t>(c + (target - c) * amount / 256);
-}
-
 uint16_t pack(int32_t r, int32_t g, int32_t b) { return static_cast<uint16_t>(r << 11 | g << 6 | b << 1 | 1); }
 
 void rebuild_palette(guest::Rdram rdram, guest::addr_t palette, bool blend, Rgb target, int32_t amount, Rgb multiply,
@@ -62,9 +57,9 @@ void rebuild_palette(guest::Rdram rdram, guest::addr_t palette, bool blend, Rgb 
     const uint16_t entry = guest::load<uint16_t>(rdram, palette + 2 * static_cast<uint32_t>(i));
     int32_t r = entry >> 11, g = (entry >> 6) & 31, b = (entry >> 1) & 31;
     if (blend) {
-      b = blend_component(b, target.b >> 3, amount);
-      g = blend_component(g, target.g >> 3, amount);
-      r = blend_component(r, target.r >> 3, amount);
+      b = call::blend_u16_by_256(rdram, b, target.b >> 3, amount);
+      g = call::blend_u16_by_256(rdram, g, target.g >> 3, amount);
+      r = call::blend_u16_by_256(rdram, r, target.r >> 3, amount);
     } else {
       const auto tint = [](int32_t c, int32_t mul, int32_t plus) {
         return std::min(((c * mul) >> 8) + (plus >> 3), 31);
