@@ -182,7 +182,7 @@ void draw_frame(guest::Rdram rdram) {
     return;
   }
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad | gbi::kMatrixNoPush, kMainListMatrix));  // model-view
-  call::sprites_frame_begin(rdram);
+  call::sprites_frame_update(rdram);
   if ((flags & kFlagSkipWorldRender) == 0)
     render_cameras(rdram, 0);
   call::player_draw_prep(rdram);

@@ -39,9 +39,10 @@ using guest::addr_t;
 using Words = std::vector<uint32_t>;
 namespace fs = std::filesystem;
 
-// Past the shared effect library the reset copies in, and the header of the (empty)
-// sound archive the audio engine reads at start-up.
-constexpr size_t kImageSize = 0xF00040;
+// Past the shared effect library the reset copies in, the header of the (empty) sound
+// archive the audio engine reads at start-up, and the (empty) sprite bank's directory
+// and player raster tables the sprite system reads.
+constexpr size_t kImageSize = 0x1944000;
 constexpr addr_t kStatus = 0x80090000;
 constexpr addr_t kModeRecord = 0x80091000;
 constexpr addr_t kModeInit = 0x80400000, kModeDrawRoutine = 0x80400100;
@@ -56,6 +57,7 @@ constexpr uint32_t kExternal[] = {
     0x80112F58, 0x801234E0, 0x80112FC4, 0x80116698, 0x80123470, 0x8011D9B8, 0x8010FEB4, 0x80116B90, 0x800E1138,
     0x8003A7F0, 0x80059EF4, 0x80149838, 0x8010FA98,
     0x801230B0,
+    0x8013A37C, 0x8013A704, 0x8013A854, 0x8013AA9C, 0x8013AF70,
 };
 
 struct Task {

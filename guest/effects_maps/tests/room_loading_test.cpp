@@ -9,6 +9,7 @@
 #include "audio_engine/audio_engine.h"
 #include "boot_core/camera.h"
 #include "calls/boot_core.h"
+#include "calls/hud_sprites.h"
 #include "effects_maps/room_loading.h"
 #include "hud_sprites/hud_sprites.h"
 #include "script_interpreter_testing/script_test.h"
@@ -36,6 +37,9 @@ int32_t room_init(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(kRoomTestSection, kRoutines, room_init)
 
+// The image effects the sprite system's reset reaches.
+void imgfx_stand_in(uint8_t*, recomp_context* ctx) { ctx->r2 = 0; }
+
 // The save record's restore is not built yet: the stand-in puts a destination in.
 void restore_stand_in(uint8_t* rdram, recomp_context*) {
   calls.push_back("restore from save");
@@ -50,6 +54,7 @@ class RoomLoadingTest : public ScriptTest {
     load_section(guest::kSection4);
     recomp::overlays::load_overlays(0x03F30000, static_cast<int32_t>(kRoutines), 0x100);
     recomp::overlays::replace_function(call::apply_game_save.address, restore_stand_in);
+    recomp::overlays::replace_function(call::imgfx_init.address, imgfx_stand_in);
     install_test_cartridge(rdram);
     hud_graphics_buffer_size(rdram) = kHudGraphicsDefaultSize;  // the game's data: the HUD takes its buffer
     calls.clear();

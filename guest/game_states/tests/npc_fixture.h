@@ -88,6 +88,31 @@ inline std::vector<RecordedCall> calls_to(addr_t address) {
   return out;
 }
 
+// The NPC code's view of a sprite instance, for tests that lay out no sprite files: the
+// lowest free instance takes the id (and the data when a test planted it), counted per
+// id, with no component list.
+inline void stand_in_npc_sprite_instantiate(uint8_t* rdram, recomp_context* ctx) {
+  const int32_t id = static_cast<int32_t>((static_cast<uint32_t>(ctx->r4) >> 16) & 0x7FFF);
+  int32_t slot = 0;
+  while (slot < kNpcSpriteInstances && npc_sprite_instances(rdram, slot).sprite_id() != 0)
+    ++slot;
+  if (slot > npc_sprite_highest_instance(rdram))
+    npc_sprite_highest_instance(rdram) = slot;
+  ctx->r2 = static_cast<uint32_t>(-1);
+  if (slot == kNpcSpriteInstances || id >= kNpcSpriteIds)
+    return;
+  const NpcSpriteInstance instance = npc_sprite_instances(rdram, slot);
+  npc_sprite_counts(rdram, id) += 1;
+  instance.sprite_id() = id;
+  instance.data() = npc_sprite_table(rdram, id);
+  instance.components() = 0;
+  instance.animation() = -1;
+  ctx->r2 = static_cast<uint32_t>(slot);
+}
+
+// The image-effect entries and the cartridge reads of the sprite system: nothing loaded.
+inline void stand_in_sprite_service(uint8_t*, recomp_context* ctx) { ctx->r2 = 0; }
+
 // Stand-in entry routines of the effects, reached through the spawn entry points by the
 // catalogue: each records its call; those whose callers keep the instance get one (from
 // the general heap, with a zeroed data block, in the instance table), through the
@@ -178,6 +203,11 @@ class NpcTest : public guest::testing::GuestTest {
     for (int32_t i = 0; i < kEffectInstances; ++i)
       effect_instances(rdram, i) = 0;
     guest::store<int16_t>(rdram, 0x800B42E0 + 0xC, 0);  // no colliders
+    // No sprite bank: the sprite system's reads of it and its image effects are stand-ins.
+    for (const addr_t address : {call::sprite_rom_init.address, call::sprite_load_data.address,
+                                 call::imgfx_init.address, call::imgfx_alloc.address, call::imgfx_free.address,
+                                 call::imgfx_update.address, call::imgfx_render_image.address})
+      recomp::overlays::replace_function(address, stand_in_sprite_service);
     select_context(0);
     // Camera 0 looks along -z: its yaw 0, its matrix the identity.
     const CameraRecord camera = cameras(rdram, 0);
@@ -189,6 +219,7 @@ class NpcTest : public guest::testing::GuestTest {
     current_camera_id(rdram) = 0;
 
     recorded_calls().clear();
+    recomp::overlays::replace_function(call::npc_sprite_instantiate.address, stand_in_npc_sprite_instantiate);
     recomp::overlays::replace_function(call::npc_sprite_animate.address,
                                        &record_call<call::npc_sprite_animate.address, -1>);
     recomp::overlays::replace_function(call::npc_sprite_render.address,

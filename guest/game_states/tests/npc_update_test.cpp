@@ -165,7 +165,7 @@ TEST_F(NpcUpdate, AFailedCreationIsAskedForAgainAndNeverTakesAnotherNpcsInstance
   const NpcRecord other = make_npc();
   ASSERT_EQ(other.sprite_instance(), 0);
   for (int32_t i = 1; i < kNpcSpriteInstances; ++i)
-    npc_sprite_instantiate(rdram, 0x00030000, 0);
+    call::npc_sprite_instantiate(rdram, 0x00030000, 0);
   const NpcRecord npc = make_npc();
   ASSERT_EQ(npc.sprite_instance(), -1) << "no instance was free";
   step_all_npcs(rdram);
@@ -176,7 +176,7 @@ TEST_F(NpcUpdate, AFailedCreationIsAskedForAgainAndNeverTakesAnotherNpcsInstance
   EXPECT_EQ(npc.sprite_instance(), 7);
   // A countdown whose instance cannot be made stops the thread.
   npc.sprite_instance() = -2;
-  npc_sprite_instantiate(rdram, 0x00030000, 0);
+  call::npc_sprite_instantiate(rdram, 0x00030000, 0);
   expect_stops_with(
       ctx, [&] { step_all_npcs(rdram); }, "no sprite instance for animation 0x00050001");
 }

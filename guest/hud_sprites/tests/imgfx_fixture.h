@@ -62,7 +62,7 @@ class ImgFxTest : public guest::testing::GuestTest {
     status = test_data::install_game_status(rdram);
     test_data::install_trigonometry_tables(rdram);
     general_heap_init(rdram);
-    heap_create(rdram, sprite_heap, 0x40000);
+    heap_create(rdram, kSpriteHeap, 0x40000);
     imgfx_vertex_budget(rdram) = kBudget;
     display_list_pool_index(rdram) = 0;
     display_list_pool(rdram) = kPool;
@@ -71,7 +71,7 @@ class ImgFxTest : public guest::testing::GuestTest {
     imgfx_color_alpha_divisor(rdram) = 255.0;
     imgfx_image_alpha_divisor(rdram) = 255.0;
     guest::store<uint16_t>(rdram, kProfile, 0);
-    shading_profile_current(rdram) = kProfile;
+    shading_profile_current.pointer(rdram) = kProfile;
     imgfx_init(rdram);
     display_list_head(rdram) = kList;
     shading_calls().clear();

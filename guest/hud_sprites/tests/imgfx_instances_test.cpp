@@ -9,8 +9,8 @@ namespace {
 using ImgFxInstancesTest = ImgFxTest;
 
 TEST_F(ImgFxInstancesTest, TheStartUpTakesItsMemoryFromTheSpriteHeap) {
-  const addr_t heap_start = sprite_heap + HeapBlockHeader::kSize;
-  const addr_t heap_end = sprite_heap + 0x40000;
+  const addr_t heap_start = kSpriteHeap + HeapBlockHeader::kSize;
+  const addr_t heap_end = kSpriteHeap + 0x40000;
   const addr_t blocks[] = {imgfx_vertex_buffers(rdram, 0), imgfx_vertex_buffers(rdram, 1), imgfx_instance_table(rdram)};
   for (const addr_t block : blocks) {
     EXPECT_GE(block, heap_start);

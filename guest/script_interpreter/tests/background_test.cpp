@@ -60,14 +60,14 @@ TEST_F(Background, StateFieldsAndBlend) {
   EXPECT_EQ(status.background_height(), 50);
   EXPECT_EQ(status.background_x(), -3);
   EXPECT_EQ(status.background_y(), 7);
-  background_draw_word(rdram) = 5;
-  background_draw_byte(rdram) = 5;
+  background_last_scroll(rdram) = 5.0f;
+  background_wave_enabled(rdram) = 5;
   status.background_flags() = 0xFFFF;
   background_clear(rdram);
   EXPECT_EQ(status.background_flags(), 0x00F0);
   EXPECT_EQ(status.background_status(), 180);
-  EXPECT_EQ(background_draw_word(rdram), 0u);
-  EXPECT_EQ(background_draw_byte(rdram), 0);
+  EXPECT_EQ(background_last_scroll(rdram), 0.0f);
+  EXPECT_EQ(background_wave_enabled(rdram), 0);
 
   struct Blend {
     int32_t from, to, weight;

@@ -133,6 +133,7 @@ struct GameStatusRecord : guest::Record<GameStatusRecord, 0x16C> {
   GUEST_FIELD(int16_t, background_y, 0x14C);
   GUEST_FIELD(int16_t, background_width, 0x14E);
   GUEST_FIELD(int16_t, background_height, 0x150);
+  GUEST_FIELD(int16_t, background_scroll, 0x152);  // horizontal offset, 0 to width - 1
   GUEST_FIELD(uint32_t, background_pixels, 0x154);
   GUEST_FIELD(uint32_t, background_palette, 0x158);
   GUEST_FIELD(int16_t, background_status, 0x15C);  // 180 after background_clear

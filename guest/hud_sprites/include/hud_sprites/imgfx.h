@@ -16,12 +16,11 @@
 #include "guest/global.h"
 #include "guest/record.h"
 #include "guest/resident_sections.h"
+#include "hud_sprites/sprite_shading.h"
+#include "hud_sprites/sprites.h"
 
 namespace game {
 
-// The sprite system's heap (re-created by every sprites_init), which holds the image
-// effects' table and vertex buffers.
-inline constexpr guest::addr_t sprite_heap = 0x8034F800;
 
 inline constexpr int32_t kImgFxInstances = 90;
 
@@ -237,10 +236,9 @@ inline constexpr guest::Global<double> imgfx_wave_phase_limit{0x80151130};
 inline constexpr guest::GlobalRecord<CameraViewport> imgfx_fixed_viewport{0x8014EE40};
 inline constexpr guest::GlobalRecord<CameraViewport> imgfx_fixed_silhouette_viewport{0x8014EE50};
 
-// The sprite shading the drawers consult: the current profile's flag halfword.
-inline constexpr guest::Global<uint32_t> shading_profile_current{0x80151328};
-inline constexpr uint16_t kShadingOn = 0x1;
-inline constexpr uint16_t kShadingSilhouette = 0x2;  // a dark silhouette through an offset viewport first
+// The sprite shading the drawers consult: the current profile's flags (sprite_shading.h).
+inline constexpr uint16_t kShadingOn = ShadingProfile::kShaded;
+inline constexpr uint16_t kShadingSilhouette = ShadingProfile::kSilhouette;
 
 // Set-up, instances and the deferred frees.
 void imgfx_init(guest::Rdram rdram);
@@ -294,10 +292,5 @@ void imgfx_anim_vertices(guest::Rdram rdram, ImgFxInstance instance);
 void imgfx_draw_anim_mesh(guest::Rdram rdram, ImgFxInstance instance, guest::addr_t matrix);
 void imgfx_draw_overlay_pass(guest::Rdram rdram, ImgFxInstance instance, guest::addr_t matrix);
 
-// The sprite shading of one band, cell or quad of a sprite or image (the sprite system's): the model
-// matrix, the texel rectangle drawn, its opacity and the second-cycle render mode.
-void sprite_shading_apply(guest::Rdram rdram, guest::addr_t matrix, int32_t left, int32_t top, int32_t right,
-                          int32_t bottom, int32_t opacity, uint32_t render_mode);
-GUEST_PENDING(guest::kSection2, 0x801481C4, sprite_shading_apply)
 
 }  // namespace game

@@ -13,7 +13,7 @@
 namespace game {
 
 void imgfx_init(guest::Rdram rdram) {
-  const HeapBlockHeader heap(rdram, sprite_heap);
+  const HeapBlockHeader heap(rdram, kSpriteHeap);
   const uint32_t buffer_size = uint32_t{imgfx_vertex_budget(rdram)} * ImgFxVertex::kSize;
   imgfx_vertex_buffers(rdram, 0) = call::heap_alloc_best_fit(rdram, heap, buffer_size);
   imgfx_vertex_buffers(rdram, 1) = call::heap_alloc_best_fit(rdram, heap, buffer_size);

@@ -80,8 +80,8 @@ inline gbi::Command push_matrix(guest::addr_t matrix) { return gbi::matrix(0, ma
 
 // The current sprite shading profile's flags (0 when no profile is selected).
 inline uint16_t shading_flags(guest::Rdram rdram) {
-  const guest::addr_t profile = shading_profile_current(rdram);
-  return profile == 0 ? 0 : guest::load<uint16_t>(rdram, profile);
+  const ShadingProfile profile = shading_profile_current(rdram);
+  return profile ? profile.flags().get() : 0;
 }
 
 }  // namespace game::imgfx_gfx

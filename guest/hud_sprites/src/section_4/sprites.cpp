@@ -1,25 +1,57 @@
-// The sprite system's tables and its services for the player and the NPCs. First
-// forms: the sprite heap, the sprite files and their drawing come with the sprite
-// system; until then no sprite data is ever loaded, so the tables, the instances and
-// their reference counts are kept, animations are recorded, and nothing is drawn.
+// The sprite system: the sprite heap and its start-up, the loaded player and NPC
+// sprites, the player slots, the NPC instances and their release, the component lists,
+// the per-frame ageing of the caches and the small accessors other subsystems call.
 
 #include "hud_sprites/sprites.h"
 
+#include "boot_core/game_status.h"
+#include "boot_core/heap.h"
+#include "calls/hud_sprites.h"
 #include "guest/resident_sections.h"
-#include "hud_sprites/hud_sprites.h"
+#include "hud_sprites/imgfx.h"
 
 namespace game {
 
 namespace {
 
-int32_t sprite_id_of(uint32_t animation) { return static_cast<int32_t>((animation >> 16) & 0x7FFF); }
+HeapBlockHeader sprite_heap(guest::Rdram rdram) { return HeapBlockHeader(rdram, kSpriteHeap); }
+
+// The heap component lists come from while the switch is as it is now.
+HeapBlockHeader component_heap(guest::Rdram rdram) {
+  return sprite_component_heap_switch(rdram) != 0 ? HeapBlockHeader(rdram, kGeneralHeap) : sprite_heap(rdram);
+}
+
+bool is_player_sprite_id(int32_t id) { return id >= 1 && id <= kPlayerSpriteIds; }
+
+// Fills `info` from raster `n` of `data`, all but the image.
+SpriteRaster describe_raster(guest::Rdram rdram, SpriteData data, SpriteRasterInfo info, int32_t n) {
+  const SpriteRaster raster(rdram, guest::load<uint32_t>(rdram, data.rasters() + 4 * static_cast<uint32_t>(n)));
+  info.width() = raster.width();
+  info.height() = raster.height();
+  info.palette() = guest::load<uint32_t>(rdram, data.palettes() + 4 * static_cast<uint32_t>(raster.default_palette()));
+  return raster;
+}
 
 }  // namespace
 
-// Empties the player slots, the NPC sprite table and its counts, and every instance.
-void sprites_init(guest::Rdram rdram, int32_t) {
+// Re-creates the sprite heap and everything in it, in this order: the image-effect
+// records, the player raster cache, the preloaded player sprites, the quad cache.
+void sprites_init(guest::Rdram rdram, int32_t player_sprite_set) {
+  sprite_component_heap_switch(rdram) = 0;
+  heap_create(rdram, kSpriteHeap, kSpriteHeapSize);
+  call::imgfx_init(rdram);
   for (int32_t i = 0; i < kPlayerSpriteIds; ++i)
     player_sprite_table(rdram, i) = 0;
+  player_component_count(rdram) = 0;
+  if ((game_status(rdram).character_flags() & 1) != 0)
+    player_sprite_set = kSecondCharacterSpriteSet;
+  const PlayerSpriteSetEntry set = player_sprite_sets(rdram, player_sprite_set);
+  call::sprite_rom_init(rdram, set.cache_entries(), set.cache_buffer_size());
+  const uint32_t mask = set.preload_mask();
+  for (int32_t id = 1; id <= kPlayerSpriteIds; ++id) {
+    if ((mask >> id & 1) != 0)
+      player_sprite_load(rdram, id);
+  }
   for (int32_t i = 0; i < kPlayerSpriteSlots; ++i) {
     player_sprite_slots(rdram, i).components() = 0;
     player_sprite_slots(rdram, i).animation() = -1;
@@ -36,48 +68,44 @@ void sprites_init(guest::Rdram rdram, int32_t) {
     instance.animation() = -1;
     instance.signal() = 0;
   }
+  call::sprite_quad_cache_init(rdram);
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DD8F8, sprites_init)
 
-// Takes the lowest free instance (-1 when all are in use) and counts it for its
-// sprite id; the sprite's data is shared with the instances already showing it.
-int32_t npc_sprite_instantiate(guest::Rdram rdram, uint32_t animation, guest::addr_t) {
-  const int32_t id = sprite_id_of(animation);
-  for (int32_t i = 0; i < kNpcSpriteInstances; ++i) {
-    const NpcSpriteInstance instance = npc_sprite_instances(rdram, i);
-    if (instance.sprite_id() != 0)
-      continue;
-    if (id < kNpcSpriteIds)
-      npc_sprite_counts(rdram, id) += 1;
-    instance.data() = id < kNpcSpriteIds ? npc_sprite_table(rdram, id).get() : 0;
-    instance.components() = 0;
-    instance.sprite_id() = id;
-    instance.animation() = -1;
-    if (i > npc_sprite_highest_instance(rdram))
-      npc_sprite_highest_instance(rdram) = i;
-    return i;
-  }
-  return -1;
+void sprites_frame_update(guest::Rdram rdram) {
+  player_raster_cache_age(rdram);
+  sprite_quad_cache_age(rdram);
 }
-GUEST_FUNCTION(guest::kSection4, 0x802DE0EC, npc_sprite_instantiate)
+GUEST_FUNCTION(guest::kSection4, 0x802DDA60, sprites_frame_update)
 
-// Records the animation word (palette override and animation index); the animation's
-// commands run once the sprite's data is loaded.
-uint32_t npc_sprite_animate(guest::Rdram rdram, int32_t instance, uint32_t animation, float) {
-  const NpcSpriteInstance record = npc_sprite_instances(rdram, instance & 0xFF);
-  record.animation() = static_cast<int32_t>(animation & 0xFFFF);
-  return 0;
+void player_sprite_load(guest::Rdram rdram, int32_t id) {
+  const SpriteData data = call::sprite_load_data(rdram, id - 1, 1, 0);
+  if (data.is_null())
+    return;  // an empty file: the sprite stays unloaded
+  player_sprite_table(rdram, id - 1) = data.address();
+  if (data.component_count() > player_component_count(rdram))
+    player_component_count(rdram) = data.component_count();
 }
-GUEST_FUNCTION(guest::kSection4, 0x802DE2AC, npc_sprite_animate)
 
-// Draws nothing without loaded sprite data: 0.
-int32_t npc_sprite_render(guest::Rdram, uint32_t, int32_t, int32_t, guest::addr_t, guest::addr_t) { return 0; }
-GUEST_FUNCTION(guest::kSection4, 0x802DE3D8, npc_sprite_render)
+// One block: the n component addresses and -1, then the n 80-byte components.
+guest::addr_t sprite_alloc_components(guest::Rdram rdram, int32_t count) {
+  const uint32_t n = static_cast<uint32_t>(count);
+  const guest::addr_t block =
+      heap_alloc_best_fit(rdram, component_heap(rdram), (n + 1) * 4 + n * SpriteAnimComponent::kSize);
+  for (uint32_t i = 0; i < n; ++i)
+    guest::store<uint32_t>(rdram, block + 4 * i, block + (n + 1) * 4 + i * SpriteAnimComponent::kSize);
+  guest::store<uint32_t>(rdram, block + 4 * n, kSpriteListEnd);
+  return block;
+}
+GUEST_FUNCTION(guest::kSection4, 0x802DF2D8, sprite_alloc_components)
 
 int32_t npc_sprite_get_signal(guest::Rdram rdram, int32_t instance) {
   return npc_sprite_instances(rdram, instance).signal();
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DE5C8, npc_sprite_get_signal)
+
+int32_t player_sprite_get_signal(guest::Rdram rdram, int32_t slot) { return player_sprite_slots(rdram, slot).signal(); }
+GUEST_FUNCTION(guest::kSection4, 0x802DDEC4, player_sprite_get_signal)
 
 // 0 once released; a free instance, or one of an id past the table, is left alone and
 // its index returned. So is an index outside the 51 instances (a negative one is an NPC's
@@ -90,8 +118,18 @@ int32_t npc_sprite_release(guest::Rdram rdram, int32_t index) {
   if (id == 0 || id >= kNpcSpriteIds)
     return index;
   npc_sprite_counts(rdram, id) -= 1;
-  if (npc_sprite_counts(rdram, id) == 0)
+  if (const guest::addr_t list = instance.components(); list != 0) {
+    for (guest::addr_t entry = list; guest::load<uint32_t>(rdram, entry) != kSpriteListEnd; entry += 4) {
+      const SpriteAnimComponent component(rdram, guest::load<uint32_t>(rdram, entry));
+      call::imgfx_free(rdram, component.effect() & 0xFF);
+    }
+  }
+  if (npc_sprite_counts(rdram, id) == 0) {
+    heap_free(rdram, sprite_heap(rdram), npc_sprite_table(rdram, id));
     npc_sprite_table(rdram, id) = 0;
+  }
+  if (instance.components() != 0)
+    heap_free(rdram, component_heap(rdram), instance.components());
   instance.sprite_id() = 0;
   instance.components() = 0;
   instance.data() = 0;
@@ -100,36 +138,36 @@ int32_t npc_sprite_release(guest::Rdram rdram, int32_t index) {
 }
 GUEST_FUNCTION(guest::kSection4, 0x802DE5E8, npc_sprite_release)
 
-// The image effects come with the image-effect system.
-void npc_sprite_apply_imgfx_simple(guest::Rdram, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
-GUEST_FUNCTION(guest::kSection4, 0x802DE894, npc_sprite_apply_imgfx_simple)
-
-guest::addr_t sprite_palette_list(guest::Rdram rdram, int32_t sprite_id) {
-  const SpriteData data(rdram, npc_sprite_table(rdram, sprite_id));
+guest::addr_t player_sprite_palette_list(guest::Rdram rdram, int32_t sprite_id) {
+  if (!is_player_sprite_id(sprite_id))
+    return 0;
+  const SpriteData data(rdram, player_sprite_table(rdram, sprite_id - 1));
   return data.is_null() ? 0 : data.palettes().get();
 }
-GUEST_FUNCTION(guest::kSection4, 0x802DEA40, sprite_palette_list)
+GUEST_FUNCTION(guest::kSection4, 0x802DE0C0, player_sprite_palette_list)
 
-int32_t sprite_palette_count(guest::Rdram rdram, int32_t sprite_id) {
+// An id outside the table is not loaded.
+int32_t npc_sprite_get_raster_info(guest::Rdram rdram, SpriteRasterInfo info, int32_t sprite_id, int32_t raster) {
+  if (sprite_id < 0 || sprite_id >= kNpcSpriteIds)
+    return 0;
   const SpriteData data(rdram, npc_sprite_table(rdram, sprite_id));
-  return data.is_null() ? -1 : data.palettes_per_set().get();
+  if (data.is_null())
+    return 0;
+  info.image() = describe_raster(rdram, data, info, raster).image();
+  return 1;
 }
-GUEST_FUNCTION(guest::kSection4, 0x802DEA6C, sprite_palette_count)
+GUEST_FUNCTION(guest::kSection4, 0x802DE9D8, npc_sprite_get_raster_info)
 
-// Remembers the sprite the raster cache serves and the time step; with the sprite not
-// loaded (player sprites come with the sprite files) nothing more happens and 0 is
-// returned.
-int32_t player_sprite_animate(guest::Rdram rdram, int32_t, uint32_t animation, float speed) {
-  current_player_sprite(rdram) = static_cast<int32_t>((animation >> 16) & 0xFF) - 1;
-  sprite_time_step(rdram) = speed * 2.0f;
-  return 0;
+// The image is the cache buffer that holds it for now (0 when the cache is full).
+void player_sprite_get_raster_info(guest::Rdram rdram, SpriteRasterInfo info, int32_t sprite_id, int32_t raster) {
+  if (!is_player_sprite_id(sprite_id))
+    return;
+  const SpriteData data(rdram, player_sprite_table(rdram, sprite_id - 1));
+  if (data.is_null())
+    return;
+  describe_raster(rdram, data, info, raster);
+  info.image() = player_raster_cache_get(rdram, raster, sprite_id - 1);
 }
-GUEST_FUNCTION(guest::kSection4, 0x802DDA8C, player_sprite_animate)
-
-int32_t player_sprite_render(guest::Rdram, uint32_t, int32_t, int32_t, guest::addr_t, guest::addr_t) { return 0; }
-GUEST_FUNCTION(guest::kSection4, 0x802DDC40, player_sprite_render)
-
-int32_t player_sprite_get_signal(guest::Rdram rdram, int32_t slot) { return player_sprite_slots(rdram, slot).signal(); }
-GUEST_FUNCTION(guest::kSection4, 0x802DDEC4, player_sprite_get_signal)
+GUEST_FUNCTION(guest::kSection4, 0x802DE044, player_sprite_get_raster_info)
 
 }  // namespace game

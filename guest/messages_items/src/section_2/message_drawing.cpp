@@ -283,7 +283,7 @@ class Walk {
       case 0x0F: {
         guest::Frame frame(rdram_);
         const guest::addr_t info = frame.bytes(16);
-        if (call::player_sprite_describe_raster(rdram_, info, a * 256 + b, byte(i + 4)) != 0) {
+        if (call::npc_sprite_get_raster_info(rdram_, info, a * 256 + b, byte(i + 4)) != 0) {
           const auto word = [&](uint32_t k) { return guest::load<uint32_t>(rdram_, info + 4 * k); };
           blit_at_pen(word(0), static_cast<int32_t>(word(2)), static_cast<int32_t>(word(3)), kFormatColourIndexed,
                       kSize4Bit, word(1), sprite_alpha_factor);

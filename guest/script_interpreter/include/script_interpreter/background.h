@@ -20,9 +20,10 @@ struct BackgroundDescriptor : guest::Record<BackgroundDescriptor, 0x10> {
 };
 
 inline constexpr guest::addr_t kBackgroundImage = 0x80200000;  // where a loaded image is unpacked
-// State of the background drawing that a clear resets.
-inline constexpr guest::Global<uint32_t> background_draw_word{0x801595A0};
-inline constexpr guest::Global<uint8_t> background_draw_byte{0x8014F12F};
+// State of the background drawing that a clear resets: the scroll value last accepted
+// and the wave switch.
+inline constexpr guest::Global<float> background_last_scroll{0x801595A0};
+inline constexpr guest::Global<int8_t> background_wave_enabled{0x8014F12F};
 
 void background_load(guest::Rdram rdram, guest::addr_t name);
 void background_clear(guest::Rdram rdram);

@@ -1,12 +1,12 @@
 // The background image state in the game-status record.
 
+#include "script_interpreter/background.h"
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "effects_maps/asset_archive.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "script_interpreter/arguments.h"
-#include "script_interpreter/background.h"
 #include "system_library/string_lz.h"
 
 namespace game {
@@ -41,8 +41,8 @@ void background_load(guest::Rdram rdram, guest::addr_t name) {
 GUEST_FUNCTION(guest::kSection2, 0x80145D70, background_load)
 
 void background_clear(guest::Rdram rdram) {
-  background_draw_word(rdram) = 0;
-  background_draw_byte(rdram) = 0;
+  background_last_scroll(rdram) = 0.0f;
+  background_wave_enabled(rdram) = 0;
   const GameStatusRecord status = game_status(rdram);
   status.background_status() = kClearedStatus;
   status.background_flags() &= kCaptureStateMask;  // the screen-capture state survives
