@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "audio_engine/sound_archive.h"
+
+#include "audio_engine/seq2_player.h"
 #include "calls/system_library.h"
 
 namespace game {
@@ -11,6 +13,9 @@ constexpr uint32_t kArchiveHeaderBytes = 0x40;
 constexpr uint32_t kStartupHeaderBytes = 0x20;
 constexpr uint32_t kResidentBankLimit = 80;
 constexpr uint32_t kReadPiece = 0x2000;
+constexpr uint32_t kSingleSequenceBytes = 0x1000;
+constexpr uint32_t kSequenceSetBytes = 0x2000;
+constexpr uint32_t kSequenceSetGap = 64;
 
 uint32_t round16(uint32_t value) { return (value + 15) & ~15u; }
 
@@ -75,6 +80,17 @@ int32_t load_listed_banks(guest::Rdram rdram, uint32_t entry) {
       status = kAuArchiveWrongKind;
   }
   return status;
+}
+
+// A slot the second sequence player is not playing: its data may be replaced.
+bool seq2_slot_idle(Seq2Player player, int32_t slot) { return player.slot(slot).playing() == 0; }
+
+// The bytes a bank load reads: the header and its four parts, each rounded up to 16.
+uint32_t bank_total(const BankHeader& header) {
+  uint32_t total = BankHeader::kSize;
+  for (int32_t part = 0; part < 4; ++part)
+    total += round16(header.part_sizes(part));
+  return total;
 }
 
 }  // namespace
@@ -156,9 +172,7 @@ uint32_t au_load_bank(guest::Rdram rdram, uint32_t rom, uint32_t destination, in
   const BankHeader header(rdram, scratch.address);
   if (!loadable_bank(header))
     return destination;
-  uint32_t total = BankHeader::kSize;
-  for (int32_t part = 0; part < 4; ++part)
-    total += round16(header.part_sizes(part));
+  const uint32_t total = bank_total(header);
   if (destination == 0)
     destination = au_heap_alloc(rdram, au_heap(rdram), 1, total);
   // A heap that cannot hold the bank loads nothing.
@@ -224,6 +238,12 @@ void au_clear_bank(guest::Rdram rdram, int32_t bank, int32_t bank_set) {
 }
 
 int32_t au_load_song_bank(guest::Rdram rdram, uint32_t rom, int32_t bank) {
+  // A bank larger than its buffer is not loaded rather than written past the buffer.
+  {
+    const RomHeader scratch(rdram, rom, BankHeader::kSize);
+    if (bank_total(BankHeader(rdram, scratch.address)) > kSongBankBytes)
+      return kAuOk;
+  }
   au_load_bank(rdram, rom, au_globals(rdram).song_bank_buffers(bank), bank, 1);
   return kAuOk;
 }
@@ -332,6 +352,43 @@ void au_load_preset_table(guest::Rdram rdram, AuGlobals globals, uint32_t rom) {
   const uint32_t first = globals.preset_table() + 8 * entries;
   au_copy_words(rdram, globals.address() + kDefaultPresetOffset, first, 8);
   au_copy_words(rdram, first, first + 8, kPresetTableBytes - 8 * entries - 8);
+}
+
+int32_t au_seq2_load_files(guest::Rdram rdram, int32_t index) {
+  const AuGlobals globals = au_globals(rdram);
+  const Seq2Player player = au_seq2_player(rdram);
+  ArchiveEntry file{};
+  const auto fetch = [&](int32_t entry, uint8_t kind) {
+    return au_fetch_extra_file(rdram, globals, au_seq2_file_table(rdram, entry), kind, file) == kAuOk;
+  };
+  if (index >= 0 && index < kSeq2SetIndex) {
+    // A file larger than the buffer is not loaded rather than written past it.
+    if (!seq2_slot_idle(player, 0) || !fetch(index, kArchiveTable) || (file.size & 0xFFFFFF) > kSingleSequenceBytes)
+      return kAuOk;
+    au_read_rom(rdram, file.address, globals.single_sequence_buffer(), file.size & 0xFFFFFF);
+    player.files(0) = globals.single_sequence_buffer().get();
+    for (int32_t k = 1; k < kSeq2Slots; ++k)
+      player.files(k) = 0;
+    player.slot_count() = 1;
+    return kAuOk;
+  }
+  if (index != kSeq2SetIndex || !seq2_slot_idle(player, 0) || !seq2_slot_idle(player, 1) || !seq2_slot_idle(player, 2))
+    return kAuOk;
+  player.slot_count() = 0;
+  for (int32_t k = 0; k < kSeq2Slots; ++k)
+    player.files(k) = 0;
+  uint32_t at = 0;
+  for (int32_t k = 0; k < kSeq2Slots; ++k) {
+    if (!fetch(kSeq2SetIndex + k, kArchiveTable) || at + (file.size & 0xFFFFFF) > kSequenceSetBytes)
+      return kAuOk;
+    au_read_rom(rdram, file.address, globals.sequence_set_buffer() + at, file.size & 0xFFFFFF);
+    player.files(k) = globals.sequence_set_buffer() + at;
+    at += (file.size + kSequenceSetGap) & 0xFFFFFF;
+  }
+  player.slot_count() = kSeq2Slots;
+  if (fetch(kSeq2SetIndex + kSeq2Slots, kArchiveBank))
+    au_load_song_bank(rdram, file.address, 2);
+  return kAuOk;
 }
 
 void au_copy_words(guest::Rdram rdram, uint32_t source, uint32_t destination, uint32_t bytes) {
