@@ -11,9 +11,11 @@
 #include "audio_engine/driver.h"
 #include "audio_engine/engine.h"
 #include "audio_engine/sound_archive.h"
+#include "audio_engine/sound_interface.h"
 #include "audio_engine/synth.h"
 #include "audio_engine_fixture.h"
 #include "calls/vivezuzor.h"
+#include "guest/frame.h"
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
@@ -196,6 +198,33 @@ TEST_F(EngineTest, VoiceRequestsReachTheSynthesizerAtTheNextUpdate) {
   EXPECT_EQ(v.play_state(), 0u);
   EXPECT_EQ(request.owner_priority(), 0);
   EXPECT_EQ(request.stop_request(), 0);
+}
+
+TEST_F(EngineTest, MusicEventsKeepTheFirstSixteenUntilAResetAtTheNextFrame) {
+  const AuGlobals globals = au_globals(rdram);
+  globals.music_events() = au_heap_alloc(rdram, au_heap(rdram), 1, 64);
+  au_music_events_reset(rdram);
+  for (uint32_t i = 0; i < 17; ++i)
+    au_music_event_post(rdram, 3, 0x15, 0x123456 + i);  // the sub-kind keeps its low 4 bits
+  guest::Frame frame(rdram);
+  const uint32_t out = frame.bytes(8);
+  snd_get_music_events(rdram, out, out + 4);
+  const uint32_t list = guest::load<uint32_t>(rdram, out);
+  EXPECT_EQ(list, globals.music_events());
+  EXPECT_EQ(guest::load<int32_t>(rdram, out + 4), 16);
+  for (uint32_t i = 0; i < 16; ++i)
+    EXPECT_EQ(guest::load<uint32_t>(rdram, list + 4 * i), 0x35123456u + i) << i;
+  EXPECT_EQ(globals.music_event_write(), list + 64);
+
+  snd_reset_music_events(rdram);
+  EXPECT_EQ(globals.music_event_count(), 16);  // until the next audio frame
+  au_update_frame(rdram);
+  EXPECT_EQ(globals.music_event_count(), 0);
+  for (uint32_t i = 0; i < 16; ++i)
+    EXPECT_EQ(guest::load<uint32_t>(rdram, list + 4 * i), 0u) << i;
+  au_music_event_post(rdram, 1, 0, 7);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, list), 0x10000007u);
+  EXPECT_EQ(globals.music_event_count(), 1);
 }
 
 // A sound archive: a header, an index of five files, a start-up file with a song table,
