@@ -315,6 +315,33 @@ TEST_F(ArchiveTest, IndexEntriesAreFoundByKindAndEachResultCodeIsGiven) {
   EXPECT_EQ(au_load_song_files(rdram, 0, 0x80340000), kAuArchiveWrongKind);
 }
 
+TEST_F(ArchiveTest, DataLargerThanItsBufferOrTheHeapIsNotRead) {
+  const AuGlobals globals = au_globals(rdram);
+  put_cartridge_word(kArchive + 0x14, 0x20000000);  // an index of 4 GiB
+  au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));
+  EXPECT_EQ(globals.archive_count(), 0u);
+  ArchiveEntry entry{};
+  EXPECT_EQ(au_fetch_archive_entry(rdram, 0, kArchiveTable, entry), kAuArchiveIndexOutOfRange);
+
+  put_cartridge_word(kArchive + 0x14, 6);
+  put_cartridge_word(kArchive + 0x5C, 0x10002010);  // song file 3: past song buffer 1
+  au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));
+  globals.song_buffer_0() = au_heap_alloc(rdram, au_heap(rdram), 1, 0x5000);
+  globals.song_buffer_1() = au_heap_alloc(rdram, au_heap(rdram), 1, 0x2000);
+  guest::store<uint32_t>(rdram, globals.song_buffer_1(), 0x12345678);
+  EXPECT_EQ(au_load_song_files(rdram, 0, globals.song_buffer_1()), kAuArchiveWrongKind);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, globals.song_buffer_1()), 0x12345678u);
+  EXPECT_EQ(au_load_song_files(rdram, 0, globals.song_buffer_0()), kAuOk);  // song buffer 0 holds it
+  EXPECT_EQ(guest::load<uint32_t>(rdram, globals.song_buffer_0() + 8), 0u);
+
+  // A song bank whose parts pass its 2112-byte buffer leaves the bank's slots alone.
+  put_half(kArchive + 0x200 + 0x3A, 0x800);
+  const uint32_t slots = au_get_BK_instruments(rdram, 1, 1);
+  guest::store<uint32_t>(rdram, slots, 0xABCD0000);
+  EXPECT_EQ(au_load_song_bank(rdram, kArchive + 0x200, 1), kAuOk);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, slots), 0xABCD0000u);
+}
+
 TEST_F(ArchiveTest, CrBanksFillTheirSlotsAndRelocateOnceOtherKindsLoadNothing) {
   const AuGlobals globals = au_globals(rdram);
   au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));

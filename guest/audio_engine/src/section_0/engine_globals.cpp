@@ -72,7 +72,7 @@ void engine_globals_alloc_buffers(guest::Rdram rdram, AuHeap heap, AuGlobals glo
   globals.single_sequence_buffer() = block + 0x7000;
   globals.sequence_set_buffer() = block + 0x5000;
   globals.suspend_buffer() = au_heap_alloc(rdram, heap, 1, 2716);
-  globals.sfx_data() = au_heap_alloc(rdram, heap, 1, 0x5200);
+  globals.sfx_data() = au_heap_alloc(rdram, heap, 1, kSfxDataBytes);
   globals.default_instrument() = au_heap_alloc(rdram, heap, 1, Instrument::kSize);
   globals.drum_table() = au_heap_alloc(rdram, heap, 1, kDrumTableBytes);
   globals.preset_table() = au_heap_alloc(rdram, heap, 1, kPresetTableBytes);
@@ -135,7 +135,9 @@ void engine_globals_init_players(guest::Rdram rdram, AuGlobals globals, AuHeap h
 // The sound data, drum table and preset table from the archive's extra files.
 void engine_globals_load_extra_files(guest::Rdram rdram, AuGlobals globals) {
   ArchiveEntry entry{};
-  if (au_fetch_extra_file(rdram, globals, 0, kArchiveSfxData, entry) == kAuOk)
+  // Sound-effect data larger than its buffer is not read.
+  if (au_fetch_extra_file(rdram, globals, 0, kArchiveSfxData, entry) == kAuOk &&
+      (entry.size & 0xFFFFFF) <= kSfxDataBytes)
     au_read_rom(rdram, entry.address, globals.sfx_data(), entry.size & 0xFFFFFF);
   au_sfxplayer_bind_tables(rdram, sfx_player(rdram));
   if (au_fetch_extra_file(rdram, globals, 1, kArchiveTable, entry) == kAuOk)

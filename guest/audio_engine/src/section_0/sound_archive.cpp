@@ -13,6 +13,8 @@ constexpr uint32_t kArchiveHeaderBytes = 0x40;
 constexpr uint32_t kStartupHeaderBytes = 0x20;
 constexpr uint32_t kResidentBankLimit = 80;
 constexpr uint32_t kReadPiece = 0x2000;
+constexpr uint32_t kSongBuffer0Bytes = 0x5000;
+constexpr uint32_t kSongBuffer1Bytes = 0x2000;
 constexpr uint32_t kSingleSequenceBytes = 0x1000;
 constexpr uint32_t kSequenceSetBytes = 0x2000;
 constexpr uint32_t kSequenceSetGap = 64;
@@ -93,6 +95,13 @@ uint32_t bank_total(const BankHeader& header) {
   return total;
 }
 
+// A song file is read only into a buffer that holds it: 0x5000 bytes for song buffer 0
+// (and any other destination), 0x2000 for song buffer 1.
+bool fits_song_buffer(AuGlobals globals, uint32_t destination, uint32_t size_word) {
+  const uint32_t capacity = destination == globals.song_buffer_1() ? kSongBuffer1Bytes : kSongBuffer0Bytes;
+  return (size_word & 0xFFFFFF) <= capacity;
+}
+
 }  // namespace
 
 void au_read_rom(guest::Rdram rdram, uint32_t rom, uint32_t ram, uint32_t size) {
@@ -110,10 +119,14 @@ void au_load_archive_index(guest::Rdram rdram, AuGlobals globals, uint32_t archi
   const RomHeader header(rdram, archive, kArchiveHeaderBytes);
   const auto word = [&](uint32_t offset) { return guest::load<uint32_t>(rdram, header.address + offset); };
   globals.archive_address() = archive;
+  // An index larger than the heap is not read: the archive then has no entries.
   const uint32_t count = word(0x14);
-  globals.archive_count() = count;
-  globals.archive_index() = au_heap_alloc(rdram, heap, 1, count * 8);
-  au_read_rom(rdram, archive + word(0x10), globals.archive_index(), count * 8);
+  const uint32_t index = count <= heap.length() / 8 ? au_heap_alloc(rdram, heap, 1, count * 8) : 0;
+  globals.archive_count() = index == 0 ? 0 : count;
+  globals.archive_index() = index;
+  if (index == 0)
+    return;
+  au_read_rom(rdram, archive + word(0x10), index, count * 8);
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t entry = globals.archive_index() + 8 * i;
     if ((guest::load<uint32_t>(rdram, entry) & 0xFFFFFF) == 0)
@@ -129,7 +142,8 @@ void au_load_archive_index(guest::Rdram rdram, AuGlobals globals, uint32_t archi
   const auto load_table = [&](uint32_t offset_field) {
     const uint32_t size = round16(half(offset_field + 2));
     const uint32_t table = au_heap_alloc(rdram, heap, 1, size);
-    au_read_rom(rdram, startup + half(offset_field), table, size);
+    if (table != 0)  // a table the heap cannot hold is left out
+      au_read_rom(rdram, startup + half(offset_field), table, size);
     return table;
   };
   globals.song_table() = load_table(0x0C);
@@ -138,7 +152,7 @@ void au_load_archive_index(guest::Rdram rdram, AuGlobals globals, uint32_t archi
   globals.resident_banks_size() = round16(half(0x0A));
   // The last entry is the terminator; a table shorter than one entry holds no song.
   const uint32_t entries = static_cast<uint32_t>(static_cast<uint16_t>(half(0x0E)) >> 3);
-  globals.song_count() = entries == 0 ? 0 : entries - 1;
+  globals.song_count() = entries == 0 || globals.song_table() == 0 ? 0 : entries - 1;
 }
 
 int32_t au_fetch_archive_entry(guest::Rdram rdram, uint32_t index, uint8_t kind, ArchiveEntry& out) {
@@ -276,6 +290,8 @@ uint32_t au_load_song_for_player(guest::Rdram rdram, int32_t song, uint32_t dest
     return static_cast<uint32_t>(result);
   if (au_bgm_player_busy(rdram, player) == 1)
     return kAuPlayerBusy;
+  if (!fits_song_buffer(globals, destination, file.size))
+    return kAuArchiveWrongKind;
   au_read_rom(rdram, file.address, destination, file.size & 0xFFFFFF);
   load_listed_banks(rdram, entry);
   player.file_info() = file_index;
@@ -291,6 +307,8 @@ int32_t au_load_song_files(guest::Rdram rdram, int32_t song, uint32_t destinatio
   const int32_t result = au_fetch_archive_entry(rdram, guest::load<uint16_t>(rdram, entry), kArchiveSong, file);
   if (result != kAuOk)
     return result;
+  if (!fits_song_buffer(globals, destination, file.size))
+    return kAuArchiveWrongKind;
   au_read_rom(rdram, file.address, destination, file.size & 0xFFFFFF);
   return load_listed_banks(rdram, entry);
 }
@@ -313,7 +331,8 @@ int32_t au_load_song_banks(guest::Rdram rdram, uint32_t file_index) {
 }
 
 void au_load_resident_banks(guest::Rdram rdram, AuGlobals globals, AuHeap) {
-  const uint32_t size = globals.resident_banks_size();
+  // At most 80 entries are read, however long the list says it is.
+  const uint32_t size = std::min(globals.resident_banks_size().get(), 4 * kResidentBankLimit);
   if (size == 0)
     return;
   const RomHeader list(rdram, globals.resident_banks(), size);
