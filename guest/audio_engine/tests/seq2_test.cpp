@@ -851,6 +851,28 @@ TEST_F(Seq2FilesTest, ALoadedSequencePlaysFromItsBuffer) {
   EXPECT_EQ(snd_seq2_get_state(rdram, 0), 0);
 }
 
+TEST_F(Seq2FilesTest, TheEngineStartUpSetsThePlayerUpOnItsOwnBuffers) {
+  au_engine_globals_init(rdram, 32000);
+  const AuGlobals started = au_globals(rdram);
+  const Seq2Player p = au_seq2_player(rdram);
+  EXPECT_EQ(p.globals_ptr(), started.address());
+  EXPECT_EQ(p.priority(), kPriority);
+  EXPECT_EQ(p.bus(), 1);
+  EXPECT_EQ(p.tick_step(), 1);
+  EXPECT_EQ(p.tick_period(), 2);
+  EXPECT_EQ(p.tick_counter(), 2);
+  EXPECT_EQ(p.slot_count(), 0);
+  for (int32_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(p.slot(k).index(), k);
+    EXPECT_EQ(p.slot(k).delay(), 1);
+    EXPECT_EQ(p.slot(k).volume(), 0x7F000000);
+  }
+  EXPECT_EQ(au_seq2_load_files(rdram, 16), kAuOk);
+  EXPECT_EQ(p.files(0), started.song_buffer_1());  // the set shares BGM player 1's song buffer
+  EXPECT_EQ(au_seq2_load_files(rdram, 3), kAuOk);
+  EXPECT_EQ(p.files(0), started.song_buffer_0() + 0x7000);
+}
+
 // The game-side control over the archive's single sequence.
 class Seq2ControlTest : public Seq2FilesTest {
  protected:
@@ -916,6 +938,13 @@ TEST_F(Seq2ControlTest, AShortFadeStopsAtOnceAndMusicOffStopsWithoutARequest) {
   EXPECT_EQ(seq2_request(rdram).sequence(), 3);  // not stored
   EXPECT_EQ(seq2_request(rdram).flags() & Seq2Request::kOwnsSlot0, 0);
   EXPECT_EQ(player.slot(0).read_pos(), kSeq2StopSequence);
+}
+
+TEST_F(Seq2ControlTest, TheDemoLeavesTheRequestAlone) {
+  status.demo_state() = 1;
+  EXPECT_EQ(sound_seq2_request(rdram, 3, 250), 1);
+  EXPECT_EQ(seq2_request(rdram).state(), kSeq2RequestIdle);
+  EXPECT_EQ(seq2_request(rdram).sequence(), -1);
 }
 
 }  // namespace
