@@ -426,6 +426,16 @@ TEST_F(Seq2Test, LoopsRepeatTheirSectionAndTwoByteDelaysWaitTheirTicks) {
   }
 }
 
+TEST_F(Seq2Test, AnInstrumentFromAnEmptySlotIsTheDefaultOne) {
+  globals.instrument_groups(2) = globals.address() + kInstrumentGroup2Offset;  // no loader fills it
+  load({0xC0, 0x20, 3, 0x90, 60, 100, 0x7F, 0xFF, 0x00}, 0);
+  ASSERT_EQ(snd_seq2_play(rdram, 0, 0), kSeq2Started);
+  tick();
+  EXPECT_EQ(player.slot(0).channel(0).instrument(), globals.default_instrument());
+  EXPECT_EQ(globals.voice(0).instrument(), globals.default_instrument());
+  EXPECT_EQ(globals.voice(0).attack_script(), kDefaultAttackScript);
+}
+
 TEST_F(Seq2Test, ALoopWithoutADelayEndsTheSequenceInsteadOfSpinning) {
   load({0xB0, 102, 0, 0xB0, 103, 0x00, 0x00}, 0);
   ASSERT_EQ(snd_seq2_play(rdram, 0, 0), kSeq2Started);

@@ -264,8 +264,12 @@ int32_t au_load_song_bank(guest::Rdram rdram, uint32_t rom, int32_t bank) {
 
 uint32_t au_get_instrument(guest::Rdram rdram, AuGlobals globals, uint8_t selector, int32_t index, EnvelopePair& out) {
   const uint32_t group = (selector >> 4) & 7;
-  const uint32_t instrument = guest::load<uint32_t>(
+  uint32_t instrument = guest::load<uint32_t>(
       rdram, globals.instrument_groups(static_cast<int32_t>(group)) + 4 * static_cast<uint32_t>(index));
+  // A slot no bank has filled (group 2, or a bank not loaded) plays the default instrument
+  // rather than a record at address 0.
+  if (instrument == 0)
+    instrument = globals.default_instrument();
   const uint32_t table = Instrument(rdram, instrument).envelopes();
   const uint32_t variant = selector & 3;
   // An instrument without an envelope table plays the default pair.
