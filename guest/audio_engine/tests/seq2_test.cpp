@@ -182,7 +182,7 @@ class SequenceModel {
     int32_t volume = 0x7FFF, pitch = 0;
     uint8_t pan = 64, send = 0;
     bool sustain = false;
-    uint32_t instrument, attack = 0, release = 0;  // a slot starts without scripts
+    uint32_t instrument, attack = kDefaultAttackScript, release = kDefaultReleaseScript;
   };
 
   SequenceModel(guest::Rdram rdram, uint32_t default_instrument, int32_t first) : rdram_(rdram), first_(first) {

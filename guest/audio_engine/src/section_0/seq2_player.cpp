@@ -4,6 +4,7 @@
 
 #include "audio_engine/instrument.h"
 #include "audio_engine/sound_archive.h"
+#include "guest/arith.h"
 
 namespace game {
 
@@ -346,7 +347,7 @@ void SlotRun::step_ramps() const {
       if (ch.pitch_ticks() == 0)
         ch.pitch() = shifted_16(ch.pitch_end());
       else
-        ch.pitch() += ch.pitch_step();
+        ch.pitch() = guest::add32(ch.pitch(), ch.pitch_step());
       if (c != kSeq2DrumChannel)
         for_channel_voices(channel, [&](int32_t v) {
           voice(v).pitch() = voice_pitch(v, true);
@@ -361,7 +362,7 @@ void SlotRun::step_ramps() const {
       if (ch.volume_ticks() == 0)
         ch.volume() = shifted_16(ch.volume_end());
       else
-        ch.volume() += ch.volume_step();
+        ch.volume() = guest::add32(ch.volume(), ch.volume_step());
       for_channel_voices(static_cast<uint32_t>(c), [&](int32_t v) { request_volume(v); });
     }
   }
@@ -374,7 +375,7 @@ void SlotRun::tick() {
   }
   bool volume_changed = false;
   if (slot_.fade_ticks() != 0) {
-    slot_.volume() += slot_.volume_step();
+    slot_.volume() = guest::add32(slot_.volume(), slot_.volume_step());
     slot_.fade_ticks() -= 1;
     volume_changed = true;
     if (slot_.fade_ticks() == 0) {
@@ -570,6 +571,9 @@ void au_seq2_slot_reset(guest::Rdram rdram, Seq2Player player, uint32_t file, ui
   for (int32_t c = 0; c < kSeq2Channels; ++c) {
     const Seq2Channel ch = record.channel(c);
     ch.instrument() = instrument;
+    // Notes before the channel's first instrument event play the default envelopes.
+    ch.attack_script() = kDefaultAttackScript;
+    ch.release_script() = kDefaultReleaseScript;
     ch.volume() = 0x7FFFFFFF;
     ch.pan() = 64;
   }
