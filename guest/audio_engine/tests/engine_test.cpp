@@ -11,9 +11,11 @@
 #include "audio_engine/driver.h"
 #include "audio_engine/engine.h"
 #include "audio_engine/sound_archive.h"
+#include "audio_engine/sound_interface.h"
 #include "audio_engine/synth.h"
 #include "audio_engine_fixture.h"
 #include "calls/vivezuzor.h"
+#include "guest/frame.h"
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
@@ -198,6 +200,33 @@ TEST_F(EngineTest, VoiceRequestsReachTheSynthesizerAtTheNextUpdate) {
   EXPECT_EQ(request.stop_request(), 0);
 }
 
+TEST_F(EngineTest, MusicEventsKeepTheFirstSixteenUntilAResetAtTheNextFrame) {
+  const AuGlobals globals = au_globals(rdram);
+  globals.music_events() = au_heap_alloc(rdram, au_heap(rdram), 1, 64);
+  au_music_events_reset(rdram);
+  for (uint32_t i = 0; i < 17; ++i)
+    au_music_event_post(rdram, 3, 0x15, 0x123456 + i);  // the sub-kind keeps its low 4 bits
+  guest::Frame frame(rdram);
+  const uint32_t out = frame.bytes(8);
+  snd_get_music_events(rdram, out, out + 4);
+  const uint32_t list = guest::load<uint32_t>(rdram, out);
+  EXPECT_EQ(list, globals.music_events());
+  EXPECT_EQ(guest::load<int32_t>(rdram, out + 4), 16);
+  for (uint32_t i = 0; i < 16; ++i)
+    EXPECT_EQ(guest::load<uint32_t>(rdram, list + 4 * i), 0x35123456u + i) << i;
+  EXPECT_EQ(globals.music_event_write(), list + 64);
+
+  snd_reset_music_events(rdram);
+  EXPECT_EQ(globals.music_event_count(), 16);  // until the next audio frame
+  au_update_frame(rdram);
+  EXPECT_EQ(globals.music_event_count(), 0);
+  for (uint32_t i = 0; i < 16; ++i)
+    EXPECT_EQ(guest::load<uint32_t>(rdram, list + 4 * i), 0u) << i;
+  au_music_event_post(rdram, 1, 0, 7);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, list), 0x10000007u);
+  EXPECT_EQ(globals.music_event_count(), 1);
+}
+
 // A sound archive: a header, an index of five files, a start-up file with a song table,
 // an extra-file table and a resident-bank list, a "CR" bank with two instruments, a
 // "DR" bank, a song file and a drum table.
@@ -284,6 +313,33 @@ TEST_F(ArchiveTest, IndexEntriesAreFoundByKindAndEachResultCodeIsGiven) {
   put_cartridge_bytes(kArchive + 0x140, {0, 3, 0, 3});
   au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));
   EXPECT_EQ(au_load_song_files(rdram, 0, 0x80340000), kAuArchiveWrongKind);
+}
+
+TEST_F(ArchiveTest, DataLargerThanItsBufferOrTheHeapIsNotRead) {
+  const AuGlobals globals = au_globals(rdram);
+  put_cartridge_word(kArchive + 0x14, 0x20000000);  // an index of 4 GiB
+  au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));
+  EXPECT_EQ(globals.archive_count(), 0u);
+  ArchiveEntry entry{};
+  EXPECT_EQ(au_fetch_archive_entry(rdram, 0, kArchiveTable, entry), kAuArchiveIndexOutOfRange);
+
+  put_cartridge_word(kArchive + 0x14, 6);
+  put_cartridge_word(kArchive + 0x5C, 0x10002010);  // song file 3: past song buffer 1
+  au_load_archive_index(rdram, globals, kArchive, au_heap(rdram));
+  globals.song_buffer_0() = au_heap_alloc(rdram, au_heap(rdram), 1, 0x5000);
+  globals.song_buffer_1() = au_heap_alloc(rdram, au_heap(rdram), 1, 0x2000);
+  guest::store<uint32_t>(rdram, globals.song_buffer_1(), 0x12345678);
+  EXPECT_EQ(au_load_song_files(rdram, 0, globals.song_buffer_1()), kAuArchiveWrongKind);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, globals.song_buffer_1()), 0x12345678u);
+  EXPECT_EQ(au_load_song_files(rdram, 0, globals.song_buffer_0()), kAuOk);  // song buffer 0 holds it
+  EXPECT_EQ(guest::load<uint32_t>(rdram, globals.song_buffer_0() + 8), 0u);
+
+  // A song bank whose parts pass its 2112-byte buffer leaves the bank's slots alone.
+  put_half(kArchive + 0x200 + 0x3A, 0x800);
+  const uint32_t slots = au_get_BK_instruments(rdram, 1, 1);
+  guest::store<uint32_t>(rdram, slots, 0xABCD0000);
+  EXPECT_EQ(au_load_song_bank(rdram, kArchive + 0x200, 1), kAuOk);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, slots), 0xABCD0000u);
 }
 
 TEST_F(ArchiveTest, CrBanksFillTheirSlotsAndRelocateOnceOtherKindsLoadNothing) {

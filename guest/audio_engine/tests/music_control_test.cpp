@@ -8,6 +8,7 @@
 #include "audio_engine/audio_engine.h"
 #include "audio_engine/bgm_player.h"
 #include "audio_engine/music_control.h"
+#include "audio_engine/seq2_player.h"
 #include "audio_engine/sound_archive.h"
 #include "audio_engine/sound_interface.h"
 #include "audio_engine_fixture.h"
@@ -128,6 +129,41 @@ TEST_F(MusicControlTest, TheVolumeCreepsOneLevelEveryFourthFrame) {
   }
   EXPECT_EQ(applied, (std::vector<int16_t>{7, 7, 7, 7, 6, 6, 6, 6, 5, 5, 5, 5, 4, 4, 4, 4}));
   EXPECT_EQ(bgm_player_0(rdram).fade().output_scale(), 0x4000u);  // level 4 of the test's table
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(MusicControlTest, TheAlternateSongPausesTheSecondPlayersFirstSlotAndTheRestoreResumesIt) {
+  constexpr uint32_t kSequence = 0x80300000;
+  const Seq2Player seq2 = au_seq2_player(rdram);
+  guest::store<uint32_t>(rdram, kSequence + 8, 1);
+  guest::store<uint16_t>(rdram, kSequence + 0x10, 0x20);
+  guest::store<uint8_t>(rdram, kSequence + 0x20, 0x7F);  // a long wait, then the end
+  guest::store<uint8_t>(rdram, kSequence + 0x21, 0xFF);
+  seq2.files(0) = kSequence;
+  seq2.slot_count() = 1;
+  ASSERT_EQ(snd_seq2_play(rdram, 0, 0), kSeq2Started);
+  music_set_alternate_song(rdram, 0, 0);
+  music_switch_to_alternate_song(rdram);
+  int32_t frames = 0;
+  while (snd_seq2_get_state(rdram, 0) == 1 && frames < 100) {
+    frame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 14);  // 250 ms: 21 ticks of two updates, three updates a frame
+  EXPECT_EQ(seq2.slot(0).run_state(), kSeq2PauseRequested);
+  frame();
+  EXPECT_EQ(seq2.slot(0).run_state(), kSeq2Paused);
+  music_restore_previous_song(rdram);
+  EXPECT_EQ(snd_seq2_get_state(rdram, 0), 2);
+  frame();
+  EXPECT_EQ(snd_seq2_get_state(rdram, 0), 1);
+  EXPECT_EQ(seq2.slot(0).fade_end_volume(), 127);
+  EXPECT_GT(seq2.slot(0).fade_ticks(), 18);  // fading in over 21 ticks
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ constexpr guest::Step kSystemUpdates[] = {
     guest::step<call::entities_step_all>,
     guest::step<call::screen_overlays_frame_update>,
     guest::step<call::bgm_update_music_control>,
-    guest::step<call::ambient_sound_update>,
+    guest::step<call::sound_seq2_update>,
     guest::step<call::sound_manager_update>,
     guest::step<call::windows_start_queued_updates>,
     guest::step<call::empty_frame_hook>,

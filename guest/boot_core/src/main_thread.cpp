@@ -73,7 +73,7 @@ constexpr guest::Step kSystemInits[] = {
     guest::step<call::save_vars_clear>,
     guest::step<call::item_entities_init>,
     guest::step<call::music_players_init>,
-    guest::step<call::ambient_sound_init>,
+    guest::step<call::sound_seq2_init>,
     guest::step<call::sound_manager_init>,
     guest::step<call::windows_reset>,
     guest::step<call::stage_fx_reset>,

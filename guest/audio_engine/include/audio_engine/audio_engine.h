@@ -12,11 +12,12 @@
 namespace game {
 
 void bgm_update_music_control(guest::Rdram rdram);
-void ambient_sound_update(guest::Rdram rdram);
+// The second sequence player's game-side control: its per-frame step and its reset.
+void sound_seq2_update(guest::Rdram rdram);
 void sound_manager_update(guest::Rdram rdram);
 void sound_loops_stop_all(guest::Rdram rdram);
 void music_players_init(guest::Rdram rdram);
-void ambient_sound_init(guest::Rdram rdram);
+void sound_seq2_init(guest::Rdram rdram);
 void sound_manager_init(guest::Rdram rdram);
 
 // The sound and music settings the game states change and restore.

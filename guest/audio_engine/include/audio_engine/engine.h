@@ -117,7 +117,6 @@ inline constexpr guest::GlobalPointer<AuGlobals> au_globals{0x8009A5C0};
 inline constexpr guest::Global<uint32_t> au_bgm_player_0{0x8009A664};
 inline constexpr guest::Global<uint32_t> au_bgm_player_1{0x8009A5FC};
 inline constexpr guest::Global<uint32_t> au_unused_song_player{0x8009A5CC};
-inline constexpr guest::Global<uint32_t> au_seq2_player{0x8009A628};
 // 1 while a BGM start or resume on the main thread rewrites a player record: the audio
 // thread then leaves both BGM players alone.
 inline constexpr guest::Global<uint32_t> au_bgm_busy{0x80078DB0};

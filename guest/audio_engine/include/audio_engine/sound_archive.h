@@ -29,6 +29,7 @@ inline constexpr uint8_t kArchiveTable = 0x40;
 inline constexpr uint32_t kDrumTableBytes = 864;    // 72 entries of 12 bytes
 inline constexpr uint32_t kPresetTableBytes = 512;  // 64 entries of 8 bytes
 inline constexpr uint32_t kSongBankBytes = 2112;
+inline constexpr uint32_t kSfxDataBytes = 0x5200;
 inline constexpr uint32_t kDefaultDrumOffset = 0x08;  // in AuGlobals
 inline constexpr uint32_t kDefaultPresetOffset = 0x14;
 inline constexpr uint32_t kInstrumentGroup2Offset = 0xAC;

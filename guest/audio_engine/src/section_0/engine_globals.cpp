@@ -1,6 +1,7 @@
 #include "audio_engine/bgm_player.h"
 #include "audio_engine/effects.h"
 #include "audio_engine/engine.h"
+#include "audio_engine/seq2_player.h"
 #include "audio_engine/sfx_player.h"
 #include "audio_engine/sound_archive.h"
 #include "audio_engine/sound_interface.h"
@@ -56,10 +57,10 @@ AuGlobals engine_globals_alloc_players(guest::Rdram rdram, AuHeap heap) {
   au_bgm_player_1(rdram) = au_heap_alloc(rdram, heap, 1, 2716);
   au_unused_song_player(rdram) = au_heap_alloc(rdram, heap, 1, 2716);
   sfx_player.pointer(rdram) = au_heap_alloc(rdram, heap, 1, SfxPlayer::kSize);
-  au_seq2_player(rdram) = au_heap_alloc(rdram, heap, 1, 2100);
+  au_seq2_player.pointer(rdram) = au_heap_alloc(rdram, heap, 1, Seq2Player::kSize);
   const AuGlobals globals = au_globals(rdram);
   guest::store<uint32_t>(rdram, au_bgm_player_0(rdram) + 4, sfx_player.pointer(rdram));
-  guest::store<uint32_t>(rdram, au_seq2_player(rdram), globals.address());
+  au_seq2_player(rdram).globals_ptr() = globals.address();
   return globals;
 }
 
@@ -71,7 +72,7 @@ void engine_globals_alloc_buffers(guest::Rdram rdram, AuHeap heap, AuGlobals glo
   globals.single_sequence_buffer() = block + 0x7000;
   globals.sequence_set_buffer() = block + 0x5000;
   globals.suspend_buffer() = au_heap_alloc(rdram, heap, 1, 2716);
-  globals.sfx_data() = au_heap_alloc(rdram, heap, 1, 0x5200);
+  globals.sfx_data() = au_heap_alloc(rdram, heap, 1, kSfxDataBytes);
   globals.default_instrument() = au_heap_alloc(rdram, heap, 1, Instrument::kSize);
   globals.drum_table() = au_heap_alloc(rdram, heap, 1, kDrumTableBytes);
   globals.preset_table() = au_heap_alloc(rdram, heap, 1, kPresetTableBytes);
@@ -85,9 +86,7 @@ void engine_globals_init_defaults(guest::Rdram rdram, AuGlobals globals, int32_t
   au_init_default_instrument(rdram, Instrument(rdram, globals.default_instrument()));
   au_init_default_drum(rdram, globals.address() + kDefaultDrumOffset);
   au_init_default_preset(rdram, globals.address() + kDefaultPresetOffset);
-  globals.music_event_write() = globals.music_events().get();
-  globals.music_event_count() = 0;
-  globals.music_event_reset() = 0;
+  au_music_events_reset(rdram);
   globals.frame_callback() = 0;
   globals.second_callback() = 0;
   globals.suspend_byte_70() = 0;
@@ -128,6 +127,7 @@ void engine_globals_init_players(guest::Rdram rdram, AuGlobals globals, AuHeap h
   au_bgm_player_setup(rdram, bgm_player_1(rdram), 2, 2, globals);
   au_bgm_set_channel_buses(rdram, bgm_player_1(rdram), {2, 0xFF, 0xFF, 0xFF});
   au_sfxplayer_init(rdram, sfx_player(rdram), 4, 1, globals, 16);
+  au_seq2_init(rdram, au_seq2_player(rdram), 6, 1, globals);
   au_env_init_voices(rdram, globals);
   au_load_resident_banks(rdram, globals, heap);
 }
@@ -135,7 +135,9 @@ void engine_globals_init_players(guest::Rdram rdram, AuGlobals globals, AuHeap h
 // The sound data, drum table and preset table from the archive's extra files.
 void engine_globals_load_extra_files(guest::Rdram rdram, AuGlobals globals) {
   ArchiveEntry entry{};
-  if (au_fetch_extra_file(rdram, globals, 0, kArchiveSfxData, entry) == kAuOk)
+  // Sound-effect data larger than its buffer is not read.
+  if (au_fetch_extra_file(rdram, globals, 0, kArchiveSfxData, entry) == kAuOk &&
+      (entry.size & 0xFFFFFF) <= kSfxDataBytes)
     au_read_rom(rdram, entry.address, globals.sfx_data(), entry.size & 0xFFFFFF);
   au_sfxplayer_bind_tables(rdram, sfx_player(rdram));
   if (au_fetch_extra_file(rdram, globals, 1, kArchiveTable, entry) == kAuOk)
@@ -174,11 +176,8 @@ void au_engine_globals_init(guest::Rdram rdram, int32_t rate) {
 
 void au_update_frame(guest::Rdram rdram) {
   const AuGlobals globals = au_globals(rdram);
-  if (globals.music_event_reset() != 0) {
-    globals.music_event_write() = globals.music_events().get();
-    globals.music_event_count() = 0;
-    globals.music_event_reset() = 0;
-  }
+  if (globals.music_event_reset() != 0)
+    au_music_events_reset(rdram);
   au_frame_callback_copy(rdram) = globals.frame_callback().get();
   if (globals.frame_callback() != 0)
     guest::call_pointer<void()>(rdram, globals.frame_callback());
@@ -190,6 +189,12 @@ void au_update_frame(guest::Rdram rdram) {
 void au_update_players(guest::Rdram rdram) {
   const AuGlobals globals = au_globals(rdram);
   au_apply_engine_requests(rdram, globals);
+  const Seq2Player seq2 = au_seq2_player(rdram);
+  seq2.tick_counter() -= seq2.tick_step();
+  if (seq2.tick_counter() <= 0) {
+    seq2.tick_counter() += seq2.tick_period();
+    au_seq2_tick(rdram, seq2);
+  }
   const SfxPlayer sfx = sfx_player(rdram);
   if (sfx.fade().remaining() != 0) {
     au_fade_update(rdram, sfx.fade());

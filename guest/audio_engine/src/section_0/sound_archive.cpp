@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "audio_engine/sound_archive.h"
+
+#include "audio_engine/seq2_player.h"
 #include "calls/system_library.h"
 
 namespace game {
@@ -11,6 +13,11 @@ constexpr uint32_t kArchiveHeaderBytes = 0x40;
 constexpr uint32_t kStartupHeaderBytes = 0x20;
 constexpr uint32_t kResidentBankLimit = 80;
 constexpr uint32_t kReadPiece = 0x2000;
+constexpr uint32_t kSongBuffer0Bytes = 0x5000;
+constexpr uint32_t kSongBuffer1Bytes = 0x2000;
+constexpr uint32_t kSingleSequenceBytes = 0x1000;
+constexpr uint32_t kSequenceSetBytes = 0x2000;
+constexpr uint32_t kSequenceSetGap = 64;
 
 uint32_t round16(uint32_t value) { return (value + 15) & ~15u; }
 
@@ -77,6 +84,24 @@ int32_t load_listed_banks(guest::Rdram rdram, uint32_t entry) {
   return status;
 }
 
+// A slot the second sequence player is not playing: its data may be replaced.
+bool seq2_slot_idle(Seq2Player player, int32_t slot) { return player.slot(slot).playing() == 0; }
+
+// The bytes a bank load reads: the header and its four parts, each rounded up to 16.
+uint32_t bank_total(const BankHeader& header) {
+  uint32_t total = BankHeader::kSize;
+  for (int32_t part = 0; part < 4; ++part)
+    total += round16(header.part_sizes(part));
+  return total;
+}
+
+// A song file is read only into a buffer that holds it: 0x5000 bytes for song buffer 0
+// (and any other destination), 0x2000 for song buffer 1.
+bool fits_song_buffer(AuGlobals globals, uint32_t destination, uint32_t size_word) {
+  const uint32_t capacity = destination == globals.song_buffer_1() ? kSongBuffer1Bytes : kSongBuffer0Bytes;
+  return (size_word & 0xFFFFFF) <= capacity;
+}
+
 }  // namespace
 
 void au_read_rom(guest::Rdram rdram, uint32_t rom, uint32_t ram, uint32_t size) {
@@ -94,10 +119,14 @@ void au_load_archive_index(guest::Rdram rdram, AuGlobals globals, uint32_t archi
   const RomHeader header(rdram, archive, kArchiveHeaderBytes);
   const auto word = [&](uint32_t offset) { return guest::load<uint32_t>(rdram, header.address + offset); };
   globals.archive_address() = archive;
+  // An index larger than the heap is not read: the archive then has no entries.
   const uint32_t count = word(0x14);
-  globals.archive_count() = count;
-  globals.archive_index() = au_heap_alloc(rdram, heap, 1, count * 8);
-  au_read_rom(rdram, archive + word(0x10), globals.archive_index(), count * 8);
+  const uint32_t index = count <= heap.length() / 8 ? au_heap_alloc(rdram, heap, 1, count * 8) : 0;
+  globals.archive_count() = index == 0 ? 0 : count;
+  globals.archive_index() = index;
+  if (index == 0)
+    return;
+  au_read_rom(rdram, archive + word(0x10), index, count * 8);
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t entry = globals.archive_index() + 8 * i;
     if ((guest::load<uint32_t>(rdram, entry) & 0xFFFFFF) == 0)
@@ -113,7 +142,8 @@ void au_load_archive_index(guest::Rdram rdram, AuGlobals globals, uint32_t archi
   const auto load_table = [&](uint32_t offset_field) {
     const uint32_t size = round16(half(offset_field + 2));
     const uint32_t table = au_heap_alloc(rdram, heap, 1, size);
-    au_read_rom(rdram, startup + half(offset_field), table, size);
+    if (table != 0)  // a table the heap cannot hold is left out
+      au_read_rom(rdram, startup + half(offset_field), table, size);
     return table;
   };
   globals.song_table() = load_table(0x0C);
@@ -122,7 +152,7 @@ void au_load_archive_index(guest::Rdram rdram, AuGlobals globals, uint32_t archi
   globals.resident_banks_size() = round16(half(0x0A));
   // The last entry is the terminator; a table shorter than one entry holds no song.
   const uint32_t entries = static_cast<uint32_t>(static_cast<uint16_t>(half(0x0E)) >> 3);
-  globals.song_count() = entries == 0 ? 0 : entries - 1;
+  globals.song_count() = entries == 0 || globals.song_table() == 0 ? 0 : entries - 1;
 }
 
 int32_t au_fetch_archive_entry(guest::Rdram rdram, uint32_t index, uint8_t kind, ArchiveEntry& out) {
@@ -156,9 +186,7 @@ uint32_t au_load_bank(guest::Rdram rdram, uint32_t rom, uint32_t destination, in
   const BankHeader header(rdram, scratch.address);
   if (!loadable_bank(header))
     return destination;
-  uint32_t total = BankHeader::kSize;
-  for (int32_t part = 0; part < 4; ++part)
-    total += round16(header.part_sizes(part));
+  const uint32_t total = bank_total(header);
   if (destination == 0)
     destination = au_heap_alloc(rdram, au_heap(rdram), 1, total);
   // A heap that cannot hold the bank loads nothing.
@@ -224,14 +252,24 @@ void au_clear_bank(guest::Rdram rdram, int32_t bank, int32_t bank_set) {
 }
 
 int32_t au_load_song_bank(guest::Rdram rdram, uint32_t rom, int32_t bank) {
+  // A bank larger than its buffer is not loaded rather than written past the buffer.
+  {
+    const RomHeader scratch(rdram, rom, BankHeader::kSize);
+    if (bank_total(BankHeader(rdram, scratch.address)) > kSongBankBytes)
+      return kAuOk;
+  }
   au_load_bank(rdram, rom, au_globals(rdram).song_bank_buffers(bank), bank, 1);
   return kAuOk;
 }
 
 uint32_t au_get_instrument(guest::Rdram rdram, AuGlobals globals, uint8_t selector, int32_t index, EnvelopePair& out) {
   const uint32_t group = (selector >> 4) & 7;
-  const uint32_t instrument = guest::load<uint32_t>(
+  uint32_t instrument = guest::load<uint32_t>(
       rdram, globals.instrument_groups(static_cast<int32_t>(group)) + 4 * static_cast<uint32_t>(index));
+  // A slot no bank has filled (group 2, or a bank not loaded) plays the default instrument
+  // rather than a record at address 0.
+  if (instrument == 0)
+    instrument = globals.default_instrument();
   const uint32_t table = Instrument(rdram, instrument).envelopes();
   const uint32_t variant = selector & 3;
   // An instrument without an envelope table plays the default pair.
@@ -256,6 +294,8 @@ uint32_t au_load_song_for_player(guest::Rdram rdram, int32_t song, uint32_t dest
     return static_cast<uint32_t>(result);
   if (au_bgm_player_busy(rdram, player) == 1)
     return kAuPlayerBusy;
+  if (!fits_song_buffer(globals, destination, file.size))
+    return kAuArchiveWrongKind;
   au_read_rom(rdram, file.address, destination, file.size & 0xFFFFFF);
   load_listed_banks(rdram, entry);
   player.file_info() = file_index;
@@ -271,6 +311,8 @@ int32_t au_load_song_files(guest::Rdram rdram, int32_t song, uint32_t destinatio
   const int32_t result = au_fetch_archive_entry(rdram, guest::load<uint16_t>(rdram, entry), kArchiveSong, file);
   if (result != kAuOk)
     return result;
+  if (!fits_song_buffer(globals, destination, file.size))
+    return kAuArchiveWrongKind;
   au_read_rom(rdram, file.address, destination, file.size & 0xFFFFFF);
   return load_listed_banks(rdram, entry);
 }
@@ -293,7 +335,8 @@ int32_t au_load_song_banks(guest::Rdram rdram, uint32_t file_index) {
 }
 
 void au_load_resident_banks(guest::Rdram rdram, AuGlobals globals, AuHeap) {
-  const uint32_t size = globals.resident_banks_size();
+  // At most 80 entries are read, however long the list says it is.
+  const uint32_t size = std::min(globals.resident_banks_size().get(), 4 * kResidentBankLimit);
   if (size == 0)
     return;
   const RomHeader list(rdram, globals.resident_banks(), size);
@@ -332,6 +375,43 @@ void au_load_preset_table(guest::Rdram rdram, AuGlobals globals, uint32_t rom) {
   const uint32_t first = globals.preset_table() + 8 * entries;
   au_copy_words(rdram, globals.address() + kDefaultPresetOffset, first, 8);
   au_copy_words(rdram, first, first + 8, kPresetTableBytes - 8 * entries - 8);
+}
+
+int32_t au_seq2_load_files(guest::Rdram rdram, int32_t index) {
+  const AuGlobals globals = au_globals(rdram);
+  const Seq2Player player = au_seq2_player(rdram);
+  ArchiveEntry file{};
+  const auto fetch = [&](int32_t entry, uint8_t kind) {
+    return au_fetch_extra_file(rdram, globals, au_seq2_file_table(rdram, entry), kind, file) == kAuOk;
+  };
+  if (index >= 0 && index < kSeq2SetIndex) {
+    // A file larger than the buffer is not loaded rather than written past it.
+    if (!seq2_slot_idle(player, 0) || !fetch(index, kArchiveTable) || (file.size & 0xFFFFFF) > kSingleSequenceBytes)
+      return kAuOk;
+    au_read_rom(rdram, file.address, globals.single_sequence_buffer(), file.size & 0xFFFFFF);
+    player.files(0) = globals.single_sequence_buffer().get();
+    for (int32_t k = 1; k < kSeq2Slots; ++k)
+      player.files(k) = 0;
+    player.slot_count() = 1;
+    return kAuOk;
+  }
+  if (index != kSeq2SetIndex || !seq2_slot_idle(player, 0) || !seq2_slot_idle(player, 1) || !seq2_slot_idle(player, 2))
+    return kAuOk;
+  player.slot_count() = 0;
+  for (int32_t k = 0; k < kSeq2Slots; ++k)
+    player.files(k) = 0;
+  uint32_t at = 0;
+  for (int32_t k = 0; k < kSeq2Slots; ++k) {
+    if (!fetch(kSeq2SetIndex + k, kArchiveTable) || at + (file.size & 0xFFFFFF) > kSequenceSetBytes)
+      return kAuOk;
+    au_read_rom(rdram, file.address, globals.sequence_set_buffer() + at, file.size & 0xFFFFFF);
+    player.files(k) = globals.sequence_set_buffer() + at;
+    at += (file.size + kSequenceSetGap) & 0xFFFFFF;
+  }
+  player.slot_count() = kSeq2Slots;
+  if (fetch(kSeq2SetIndex + kSeq2Slots, kArchiveBank))
+    au_load_song_bank(rdram, file.address, 2);
+  return kAuOk;
 }
 
 void au_copy_words(guest::Rdram rdram, uint32_t source, uint32_t destination, uint32_t bytes) {

@@ -2,6 +2,7 @@
 
 #include "audio_engine/audio_engine.h"
 #include "audio_engine/bgm_player.h"
+#include "audio_engine/seq2_player.h"
 #include "audio_engine/sound_interface.h"
 #include "boot_core/game_status.h"
 #include "effects_maps/room_loading.h"
@@ -210,6 +211,7 @@ GUEST_FUNCTION(guest::kSection2, 0x8014AF8C, music_set_alternate_song)
 void music_switch_to_alternate_song(guest::Rdram rdram) {
   if (demo(rdram) || (global_flag_word(rdram) & kNoAlternateSong))
     return;
+  snd_seq2_pause(rdram, 0, 250);
   const MusicPlayer m = music_players(rdram, 0);
   m.saved_song() = m.song().get();
   m.saved_variation() = m.variation().get();
@@ -229,6 +231,7 @@ void music_restore_previous_song(guest::Rdram rdram) {
   const MusicPlayer m = music_players(rdram, 0);
   set_flags(m, MusicPlayer::kResumeSaved);
   music_request_song(rdram, 0, m.saved_song(), m.saved_variation(), 0, kMusicVolumeFull);
+  snd_seq2_resume(rdram, 0, 250);
 }
 GUEST_FUNCTION(guest::kSection2, 0x8014AE6C, music_restore_previous_song)
 

@@ -11,6 +11,7 @@
 #include "audio_engine/bgm_player.h"
 #include "audio_engine/driver.h"
 #include "audio_engine/engine.h"
+#include "audio_engine/seq2_player.h"
 #include "audio_engine/sfx_player.h"
 #include "audio_engine/synth.h"
 #include "calls/audio_engine.h"
@@ -50,14 +51,17 @@ inline void start_synthesizer(guest::Rdram rdram) {
   au_synth_init(rdram, au_synth_driver_record(rdram), config);
 }
 
-// Empty engine globals (no requests, no frame callback), a started sound-effect player
-// and two BGM players without data, as the frame and the updates need them.
+// Empty engine globals (no requests, no frame callback), a started sound-effect player,
+// two BGM players and a second sequence player without data, as the frame and the
+// updates need them.
 inline void start_engine_records(guest::Rdram rdram) {
   const AuHeap heap = au_heap(rdram);
   au_globals.pointer(rdram) = au_heap_alloc(rdram, heap, 1, AuGlobals::kSize);
   au_globals(rdram).default_instrument() = au_heap_alloc(rdram, heap, 1, 0x30);
   sfx_player.pointer(rdram) = au_heap_alloc(rdram, heap, 1, SfxPlayer::kSize);
   au_sfxplayer_init(rdram, sfx_player(rdram), 4, 1, au_globals(rdram), 16);
+  au_seq2_player.pointer(rdram) = au_heap_alloc(rdram, heap, 1, Seq2Player::kSize);
+  au_seq2_init(rdram, au_seq2_player(rdram), 6, 1, au_globals(rdram));
   for (const auto& [pointer, priority, bus] : {std::tuple{bgm_player_0, 1, 0}, std::tuple{bgm_player_1, 2, 2}}) {
     pointer.pointer(rdram) = au_heap_alloc(rdram, heap, 1, SongPlayer::kSize);
     au_bgm_player_setup(rdram, pointer(rdram), static_cast<uint8_t>(priority), static_cast<uint8_t>(bus),

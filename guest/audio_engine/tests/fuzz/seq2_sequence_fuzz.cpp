@@ -1,0 +1,101 @@
+// The second sequence player on arbitrary sequence files: the file is made slot 0's,
+// started, its ramp presets triggered, and the engine's updates run until the sequence
+// ends or a bound of updates is reached. Whatever the bytes, the player stays inside its
+// records and the voice requests (guard bands around the audio heap stay untouched, it
+// allocates nothing), takes only the voices of the file's range, and a slot that ends
+// clears its read position and its playing marker together.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "audio_engine/engine.h"
+#include "audio_engine/instrument.h"
+#include "audio_engine/seq2_player.h"
+#include "audio_engine/sound_archive.h"
+#include "audio_engine/synth.h"
+#include "audio_engine_testing/engine_setup.h"
+#include "guest/testing/guest_session.h"
+
+namespace {
+
+using namespace game;
+
+constexpr uint32_t kHeapStart = 0x801AA000;
+constexpr uint32_t kHeapEnd = 0x80200000;
+constexpr uint32_t kGuard = 0x2000;
+constexpr uint32_t kGuardWord = 0xA5C3E1F0;
+constexpr uint32_t kStackTop = 0x80280000;
+constexpr uint32_t kFile = 0x80300000;
+constexpr uint32_t kFileArea = 0x20000;  // the file and everything its offsets reach
+constexpr int32_t kUpdates = 800;
+constexpr uint8_t kPriority = 6;
+
+guest::testing::GuestSession* session = nullptr;
+
+void require(bool property) {
+  if (!property)
+    std::abort();
+}
+
+void fill(guest::Rdram rdram, uint32_t from, uint32_t to, uint32_t word) {
+  for (uint32_t a = from; a < to; a += 4)
+    guest::store<uint32_t>(rdram, a, word);
+}
+
+bool guard_intact(guest::Rdram rdram, uint32_t from) {
+  for (uint32_t a = from; a < from + kGuard; a += 4)
+    if (guest::load<uint32_t>(rdram, a) != kGuardWord)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  session = new guest::testing::GuestSession();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const guest::Rdram rdram = session->rdram;
+  session->ctx.r29 = recomp::sign_extend32(kStackTop);
+  game::testing::install_audio_game_data(rdram);
+  fill(rdram, kHeapStart, kHeapEnd, 0);
+  fill(rdram, kHeapStart - kGuard, kHeapStart, kGuardWord);
+  fill(rdram, kHeapEnd, kHeapEnd + kGuard, kGuardWord);
+  fill(rdram, kFile, kFile + kFileArea, 0);
+  for (size_t i = 0; i < std::min<size_t>(size, 0x1000); ++i)
+    guest::store<uint8_t>(rdram, kFile + static_cast<uint32_t>(i), data[i]);
+  game::testing::start_synthesizer(rdram);
+  game::testing::start_engine_records(rdram);
+  const AuGlobals globals = au_globals(rdram);
+  const AuHeap heap = au_heap(rdram);
+  globals.output_rate() = 32000.0f;
+  au_init_default_instrument(rdram, Instrument(rdram, globals.default_instrument()));
+  globals.drum_table() = au_heap_alloc(rdram, heap, 1, kDrumTableBytes);
+  for (int32_t group = 0; group < 8; ++group)  // empty slots: the default instrument
+    globals.instrument_groups(group) = au_get_BK_instruments(rdram, 3, 0);
+  const uint32_t allocated = heap.next_free();
+
+  const Seq2Player player = au_seq2_player(rdram);
+  player.files(0) = kFile;
+  player.slot_count() = 1;
+  require(snd_seq2_play(rdram, 0, 0) == kSeq2Started);
+  const Seq2Slot slot = player.slot(0);
+  const int32_t first = slot.first_voice();
+  const int32_t end = std::min(first + kSeq2RangeVoices, kVoiceCount);
+  snd_seq2_trigger_ramps(rdram, 0, 1);
+  for (int32_t u = 0; u < kUpdates && slot.read_pos() != 0; ++u) {
+    au_update_players(rdram);
+    for (int32_t v = 0; v < kVoiceCount; ++v)
+      if (v < first || v >= end)
+        require(globals.voice(v).owner_priority() != kPriority && globals.voice(v).start_priority() != kPriority);
+  }
+  if (slot.read_pos() == 0)
+    require(slot.playing() == 0);
+  require(heap.next_free() == allocated);
+  require(guard_intact(rdram, kHeapStart - kGuard));
+  require(guard_intact(rdram, kHeapEnd));
+  return 0;
+}
