@@ -15,10 +15,10 @@
 #include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/effects_maps.h"
-#include "calls/vivezuzor.h"
 #include "effects_maps/effect_passes.h"
 #include "effects_maps/effect_spawn.h"
 #include "effects_maps/effects.h"
+#include "effects_maps_testing/overlay_cartridge.h"
 #include "guest/frame.h"
 #include "guest/testing/guest_test.h"
 #include "recomp/memory.h"
@@ -87,15 +87,6 @@ void test_effect_main(guest::Rdram rdram, int32_t variant, float x, float y, flo
 }
 GUEST_FUNCTION(kEffectOverlaySection, kLink, test_effect_main)
 
-// The test cartridge served as the runtime's transfers serve the game's: an overlay
-// that a transfer covers becomes callable before its bytes are copied.
-void serve_cartridge_with_overlays(uint8_t* rdram, recomp_context* ctx) {
-  const recomp::PiRequest request(rdram, static_cast<uint32_t>(ctx->r5));
-  recomp::overlays::load_overlays(request.device_address(), static_cast<int32_t>(request.ram_address()),
-                                  request.size());
-  testing::serve_test_cartridge(rdram, ctx);
-}
-
 constexpr addr_t kInstanceWord = 0x80500000;
 constexpr addr_t kList = 0x80510000;
 
@@ -103,8 +94,7 @@ class EffectOverlay : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
-    testing::install_test_cartridge(rdram);
-    recomp::overlays::replace_function(call::osStartPiDma_recomp.address, serve_cartridge_with_overlays);
+    testing::install_overlay_cartridge(rdram);
     test_data::install_game_status(rdram);
     // Garbage in the heap's memory shows what the code leaves unwritten.
     for (addr_t a = kGeneralHeap; a < kGeneralHeap + 0x8000; a += 4)
@@ -259,17 +249,20 @@ TEST_F(EffectOverlay, ASpawnOfAnEffectWithoutCodeGetsAnInstanceThatDoesNothing) 
   // Effect 0x3B's overlay is on the cartridge, but its entry routine has no code here.
   catalogue(0x3B, 0xE0130000, 0x03F61000, 0x80, 0xE0130000);
   catalogue(0x52, 0xE0132000, 0x03F61000, 0x80, 0xE0132000);
+  catalogue(0x20, 0xE0134000, 0x03F61000, 0x80, 0xE0134000);
   catalogue(0x2A, 0, 0, 0, 0);  // a catalogue entry that names no code at all
   guest::store<uint32_t>(rdram, kInstanceWord, 0);
   ::testing::internal::CaptureStderr();
   effects::spawn_effect_3b(rdram, 2, 1.0f, 2.0f, 3.0f, 4.0f, kInstanceWord);
   effects::spawn_effect_3b(rdram, 2, 1.0f, 2.0f, 3.0f, 4.0f, kInstanceWord + 4);
   const addr_t wave = effects::spawn_energy_orb_wave(rdram, 0, 1.0f, 2.0f, 3.0f, 0.4f, 0);
+  effects::spawn_effect_20(rdram, 0, 1.0f, 2.0f, 3.0f, 4.0f, 0);  // no word for the instance
   guest::testing::GuestTest::run(effect_spawn_address(0x2A));
   const std::string reports = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(reports,
             "[WARN] Effect 0x3B has no code: its spawns get instances that do nothing\n"
             "[WARN] Effect 0x52 has no code: its spawns get instances that do nothing\n"
+            "[WARN] Effect 0x20 has no code: its spawns get instances that do nothing\n"
             "[WARN] Effect 0x2A has no code: its spawns get instances that do nothing\n");
 
   // Each spawn made its own live instance, handed back where the callers look for it.
@@ -278,7 +271,8 @@ TEST_F(EffectOverlay, ASpawnOfAnEffectWithoutCodeGetsAnInstanceThatDoesNothing) 
   EXPECT_EQ(effect_instances(rdram, 0), first);
   EXPECT_EQ(effect_instances(rdram, 1), second);
   EXPECT_EQ(effect_instances(rdram, 2), wave);
-  EXPECT_EQ(effect_instances(rdram, 3), static_cast<uint32_t>(ctx.r2));
+  EXPECT_NE(effect_instances(rdram, 3), 0u);
+  EXPECT_EQ(effect_instances(rdram, 4), static_cast<uint32_t>(ctx.r2));
   for (const addr_t address : {first, second, wave}) {
     const EffectObject instance(rdram, address);
     ASSERT_NE(address, 0u);
@@ -294,7 +288,7 @@ TEST_F(EffectOverlay, ASpawnOfAnEffectWithoutCodeGetsAnInstanceThatDoesNothing) 
   EXPECT_EQ(EffectObject(rdram, first).effect_id(), 0x3B);
   EXPECT_EQ(EffectObject(rdram, wave).effect_id(), 0x52);
   // The entry that names no code maps nothing for its slot.
-  EXPECT_EQ(recomp::mapped_range_table()[2].valid, 0);
+  EXPECT_EQ(recomp::mapped_range_table()[3].valid, 0);
 
   // They update and draw as nothing, and free like any other instance.
   update_effects_frame(rdram);

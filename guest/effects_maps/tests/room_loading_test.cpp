@@ -27,6 +27,7 @@
 #include "effects_maps/room_loading.h"
 #include "effects_maps_testing/asset_archive_fixture.h"
 #include "effects_maps_testing/collision_asset.h"
+#include "effects_maps_testing/overlay_cartridge.h"
 #include "hud_sprites/hud_sprites.h"
 #include "player_movement/player_record.h"
 #include "recomp/memory.h"
@@ -50,11 +51,20 @@ constexpr uint32_t kOverlayRom = 0x03F40000;
 constexpr addr_t kBackgroundName = 0x80613000;
 constexpr addr_t kShapeRoot = 0x80210040;  // inside the unpacked shape
 
+// The init routine of a resident room, and of room 1's overlay, which its load brings in.
 constexpr addr_t kRoutines = 0x80430000;
 GUEST_TEST_SECTION(kRoomTestSection, 734, 0x03F30000, kRoutines, 0x100);
+GUEST_TEST_SECTION(kRoomOverlaySection, 737, kOverlayRom, kOverlay, 0x100);
+constexpr addr_t kOverlayInit = kOverlay + 0x80;
+std::vector<std::string> calls;
 int32_t init_result = 0;
 int32_t room_init(guest::Rdram) { return init_result; }
 GUEST_FUNCTION(kRoomTestSection, kRoutines, room_init)
+int32_t overlay_room_init(guest::Rdram) {
+  calls.push_back("the overlay's init");
+  return init_result;
+}
+GUEST_FUNCTION(kRoomOverlaySection, kOverlayInit, overlay_room_init)
 
 // What load_room calls, in the order it calls them; each call is logged with as many
 // argument words as given, and the real function runs after it where one is named.
@@ -106,7 +116,6 @@ constexpr Watched kWatched[] = {
     {call::launch_script_in_group.address, "launch_script_in_group", 0, true},
 };
 
-std::vector<std::string> calls;
 std::array<recomp_func_t*, std::size(kWatched)> real_functions{};
 float player_yaw_at_init = 0.0f;
 
@@ -147,7 +156,7 @@ class RoomLoadingTest : public ScriptTest {
       (recomp::overlays::replace_function(kWatched[I].address, &watched<I>), ...);
     }
     (std::make_index_sequence<std::size(kWatched)>{});
-    install_test_cartridge(rdram);
+    install_overlay_cartridge(rdram);
     hud_graphics_buffer_size(rdram) = kHudGraphicsDefaultSize;
     calls.clear();
     init_result = 0;
@@ -248,10 +257,10 @@ TEST_F(RoomLoadingTest, ARoomLoadsItsOverlayAndAssetsAndResetsTheWorldInOrder) {
   // Room 1 of area 0 comes with an overlay that holds its setup record.
   const RoomCatalogEntry entry = area_table(rdram).at(0).room(1);
   entry.overlay_rom_start() = kOverlayRom;
-  entry.overlay_rom_end() = kOverlayRom + 0x40;
+  entry.overlay_rom_end() = kOverlayRom + 0x100;
   entry.overlay_address() = kOverlay;
   entry.setup_record() = kOverlay;
-  entry.init() = kRoutines;
+  entry.init() = kOverlayInit;
   entry.flags() = 2;
   guest::write_string(rdram, kBackgroundName, "kmr_bg");
   entry.background_name() = kBackgroundName;
@@ -281,6 +290,7 @@ TEST_F(RoomLoadingTest, ARoomLoadsItsOverlayAndAssetsAndResetsTheWorldInOrder) {
                        "reset_script_tables",
                        "clear_area_save_flags",
                        "load_map_script_overlay",
+                       "the overlay's init",
                        "background_load(800D9668)",
                        "general_heap_init",
                        "sound_loops_restart_or_clear(0)",
@@ -325,6 +335,7 @@ TEST_F(RoomLoadingTest, ARoomLoadsItsOverlayAndAssetsAndResetsTheWorldInOrder) {
   EXPECT_EQ(text_at(kAreaTextureAssetName), "kmr_tex");
   EXPECT_EQ(text_at(kRoomBackgroundName), "kmr_bg");
   EXPECT_EQ(loaded_room_entry(rdram), entry.address());
+  EXPECT_NE(recomp::overlays::find_function(kOverlayInit), nullptr) << "the overlay's code is callable";
   const RoomSetupRecord setup = get_loaded_map_config(rdram);
   EXPECT_EQ(setup.address(), 0x800A41E8u);
   EXPECT_EQ(setup.main_script(), main_script);

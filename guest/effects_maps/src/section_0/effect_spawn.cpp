@@ -119,10 +119,10 @@ void spawn_stand_in(guest::Rdram rdram, recomp_context* ctx, int32_t id) {
   instance.part_count() = 1;
   instance.data() = data;
   for (const InstanceWord& word : kInstanceWords) {
-    if (word.id == id)
-      guest::store<uint32_t>(rdram,
-                             guest::load<uint32_t>(rdram, static_cast<guest::addr_t>(ctx->r29) + word.stack_offset),
-                             instance.address());
+    const guest::addr_t at =
+        word.id == id ? guest::load<uint32_t>(rdram, static_cast<guest::addr_t>(ctx->r29) + word.stack_offset) : 0;
+    if (at != 0)  // a caller that wants no instance back passes none
+      guest::store<uint32_t>(rdram, at, instance.address());
   }
   ctx->r2 = static_cast<int32_t>(instance.address());
 }
