@@ -11,6 +11,19 @@
 
 namespace game {
 
+namespace {
+
+// The slot that holds the id's code, or kEffectCodeSlots when none does.
+int32_t resident_slot(guest::Rdram rdram, int32_t id) {
+  int32_t index = 0;
+  while (index < kEffectCodeSlots && ((effect_code_slots(rdram, index).flags() & kEffectSlotInUse) == 0 ||
+                                      effect_code_slots(rdram, index).effect_id() != id))
+    ++index;
+  return index;
+}
+
+}  // namespace
+
 void effect_noop(guest::Rdram) {}
 GUEST_FUNCTION(guest::kMainSection, 0x80059C80, effect_noop)
 
@@ -30,10 +43,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x80059D48, effects_empty_stub)
 // its slot without a mapping or a copy: nothing is mapped at a link address of 0.
 int32_t load_effect_code(guest::Rdram rdram, int32_t id) {
   const EffectCatalogEntry c = effect_catalog(rdram, id);
-  int32_t index = 0;
-  while (index < kEffectCodeSlots && ((effect_code_slots(rdram, index).flags() & kEffectSlotInUse) == 0 ||
-                                      effect_code_slots(rdram, index).effect_id() != id))
-    ++index;
+  int32_t index = resident_slot(rdram, id);
   if (index == kEffectCodeSlots) {
     index = 0;
     while (index < kEffectCodeSlots && (effect_code_slots(rdram, index).flags() & kEffectSlotInUse) != 0)
@@ -77,13 +87,10 @@ EffectObject create_effect_object(guest::Rdram rdram, EffectDescriptor descripto
   const EffectObject instance(rdram, address);
   instance.flags() = kEffectLive;
   instance.effect_id() = descriptor.effect_id();
-  int32_t s = 0;
-  while (s < kEffectCodeSlots && ((effect_code_slots(rdram, s).flags() & kEffectSlotInUse) == 0 ||
-                                  effect_code_slots(rdram, s).effect_id() != descriptor.effect_id()))
-    ++s;
-  if (s == kEffectCodeSlots)
+  const int32_t holder = resident_slot(rdram, descriptor.effect_id());
+  if (holder == kEffectCodeSlots)
     sdk::pause_self(rdram);
-  const EffectCodeSlot slot = effect_code_slots(rdram, s);
+  const EffectCodeSlot slot = effect_code_slots(rdram, holder);
   if (slot.instances_created() == 0) {
     const auto or_noop = [](uint32_t routine) { return routine != 0 ? routine : call::effect_noop.address; };
     slot.update() = or_noop(descriptor.update());
