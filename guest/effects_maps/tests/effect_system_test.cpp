@@ -9,6 +9,7 @@
 #include "boot_core/heap.h"
 #include "boot_core_testing/fatal_halt.h"
 #include "boot_core_testing/game_data.h"
+#include "calls/effects_maps.h"
 #include "effects_maps/effect_passes.h"
 #include "effects_maps/effects.h"
 #include "guest/testing/guest_test.h"
@@ -148,6 +149,50 @@ TEST_F(EffectSystemTest, TheResetFreesEverySlotAndMapsTheLibrary) {
   EXPECT_EQ(library.physical_start, 0x1A6000u);
   EXPECT_EQ(guest::load<uint32_t>(rdram, 0xE0200000 + 0x93C), 0x11B0093Cu);
   EXPECT_EQ(guest::load<uint32_t>(rdram, 0x801A6000), 0x11B00000u);
+}
+
+// An init routine that notes the instance it was given.
+constexpr addr_t kInit = 0xE0146000;
+addr_t initialised = 0;
+void note_init(uint8_t*, recomp_context* ctx) { initialised = static_cast<addr_t>(ctx->r4); }
+
+TEST_F(EffectSystemTest, InstancesTakeTheLowestFreeEntryAndTheirSlotsRoutinesFromTheFirstDescriptor) {
+  recomp::overlays::replace_function(kInit, note_init);
+  catalogue(0x24, 0xE0048000, 0);
+  load_effect_code(rdram, 0x24);
+  const EffectCodeSlot slot = effect_code_slots(rdram, 0);
+  const EffectDescriptor d(rdram, 0x80500000);
+  d.effect_id() = 0x24;
+  d.init() = kInit;
+  d.update() = 0;  // no update and no UI drawing: the empty routine stands in
+  d.render_world() = 0xE0048100;
+  d.render_ui() = 0;
+  effect_instances(rdram, 0) = 0x80300000;  // taken
+  initialised = 0;
+  const EffectObject first = create_effect_object(rdram, d);
+  EXPECT_EQ(effect_instances(rdram, 1), first.address());
+  EXPECT_EQ(initialised, first.address());
+  EXPECT_EQ(first.flags(), kEffectLive);
+  EXPECT_EQ(first.effect_id(), 0x24);
+  EXPECT_EQ(first.code_slot(), slot.address());
+  EXPECT_EQ(slot.update(), call::effect_noop.address);
+  EXPECT_EQ(slot.render_world(), 0xE0048100u);
+  EXPECT_EQ(slot.render_ui(), call::effect_noop.address);
+  EXPECT_EQ(slot.instances_created(), 1);
+  // A second instance without a new load request keeps the slot's routines; in battle
+  // it is a battle instance.
+  d.update() = 0xE0048200;
+  d.init() = 0;
+  status.in_battle() = 1;
+  const EffectObject second = create_effect_object(rdram, d);
+  status.in_battle() = 0;
+  EXPECT_EQ(effect_instances(rdram, 2), second.address());
+  EXPECT_EQ(second.flags(), kEffectLive | kEffectInBattle);
+  EXPECT_EQ(slot.update(), call::effect_noop.address);
+  EXPECT_EQ(slot.instances_created(), 2);
+  // An id without a resident slot stops the thread.
+  d.effect_id() = 0x25;
+  test_data::expect_parks(ctx, [&] { create_effect_object(rdram, d); });
 }
 
 TEST_F(EffectSystemTest, ThePurgeFreesTheBattleInstancesOnly) {

@@ -78,13 +78,16 @@ constexpr StandIn kStandIns[] = {
     // The player, the partner and the status bar.
     {0x800DF740, "update_player", "", kLogged},
     {0x800DFC50, "clear_player_record", "", kReal},
+    {0x800DFC74, "init_player", "", kLogged},
     {0x800E0178, "player_begin_input_lock", "", kReal},
     {0x800E01A4, "player_end_input_lock", "", kReal},
     {0x800E73A0, "player_data_reset", "", kLogged},
     {0x800E973C, "status_bar_frame", "", kLogged},
     {0x800E98C4, "status_bar_unpin", "", kLogged},
+    {0x800E7934, "status_bar_init", "", kLogged},
     {0x800E9BB0, "status_bar_restore", "", kLogged},
     {0x800EB200, "partner_request_change_quick", "i", kLogged},
+    {0x800EB474, "partner_room_init", "", kLogged},
     {0x800EB580, "partner_state_reset", "", kLogged},
     // Entities, models, animators, the render queue and hooks.
     {0x80110CB8, "entities_init", "i", kReal},
@@ -142,6 +145,7 @@ constexpr StandIn kStandIns[] = {
     {0x80056180, "snd_output_mono", "", kLogged},
     {0x80056204, "snd_enable_sfx", "", kLogged},
     {0x80056228, "snd_disable_sfx", "", kLogged},
+    {0x80149600, "clear_room_script_halfwords", "", kLogged},
     {0x80149618, "sound_manager_init", "", kLogged},
     {0x80149670, "sound_loops_restart_or_clear", "i", kLogged},
     {0x801497FC, "sound_set_mode", "i", kReal},
@@ -277,6 +281,11 @@ constexpr ModeFunctions kModes[] = {
 
 constexpr addr_t kFrameBuffers[3] = {0x80300000, 0x80325800, 0x8034B000};
 
+// The init routine of the tests' rooms: each brings its own geometry, so room loading
+// reads no shape, collision or textures for it.
+constexpr addr_t kRoomOwnGeometry = 0x80694000;
+void room_own_geometry(uint8_t*, recomp_context* ctx) { ctx->r2 = 1; }
+
 }  // namespace
 
 void StateTest::SetUp() {
@@ -304,6 +313,7 @@ void StateTest::SetUp() {
   }
   (std::make_index_sequence<std::size(kStandInAddresses)>{});
   recomp::overlays::replace_function(0x80028874, read_test_pad);
+  recomp::overlays::replace_function(kRoomOwnGeometry, room_own_geometry);
   // The asset archive's reads give a block of the heap of their own, as the real ones
   // do, with a size of 0x20.
   on_call(0x8005ACE8, [this](recomp_context* ctx) {
@@ -341,6 +351,7 @@ RoomCatalogEntry StateTest::add_room(int16_t area, int16_t room, const std::stri
   guest::write_string(rdram, kRoomNames + 0x20 * index, name);
   entry.name() = kRoomNames + 0x20 * index;
   entry.setup_record() = kRoomSetups + RoomSetupRecord::kSize * index;
+  entry.init() = kRoomOwnGeometry;
   for (uint32_t i = 0; i < RoomSetupRecord::kSize; i += 4)
     guest::store<uint32_t>(rdram, entry.setup_record() + i, 0);
   set_main_script(area, room,

@@ -432,6 +432,8 @@ bool find_patch_function_entry(size_t position, uint32_t offset, FuncEntry& out)
   return entry != nullptr;
 }
 
+recomp_func_t* find_function(uint32_t guest_address) { return state().functions.find(guest_address); }
+
 uint32_t get_section_guest_address(size_t position) { return sections()[position].guest_address; }
 
 SectionRange get_section_range(size_t position) {

@@ -3,7 +3,8 @@
 // The resident entry points through which game code starts a visual effect: the one of
 // effect id N (at 0x8006F890 + 0x60 N) makes the effect's code resident and passes the
 // caller's arguments, untouched, to the effect's entry routine named in the catalogue;
-// what the entry routine returns is what the caller gets. The arguments are the
+// what the entry routine returns is what the caller gets. An effect whose entry routine
+// has no code in this program gets an instance that does nothing (reported once per id). The arguments are the
 // effect's own; the typed calls below give each the form its callers use.
 
 #include "guest/call.h"
@@ -11,6 +12,9 @@
 namespace game {
 
 constexpr guest::addr_t effect_spawn_address(int32_t id) { return 0x8006F890 + 0x60 * static_cast<guest::addr_t>(id); }
+
+// The data block of the instance that a spawn of an effect without code gets.
+inline constexpr uint32_t kEffectStandInDataSize = 0x200;
 
 namespace effects {
 

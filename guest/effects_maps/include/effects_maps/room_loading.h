@@ -44,6 +44,15 @@ struct RoomSetupRecord : guest::Record<RoomSetupRecord, 0x40> {
   GUEST_FIELD(uint32_t, description, 0x3C);
 };
 
+// The unpacked shape asset at kMapShapeAddress: the model tree's root, a word not
+// copied, three words the setup record takes, then the tree.
+struct ShapeAssetHeader : guest::Record<ShapeAssetHeader, 0x14> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, model_tree, 0x00);
+  GUEST_ARRAY(uint32_t, setup_words, 0x08, 3);
+};
+inline constexpr guest::addr_t kMapShapeAddress = 0x80210000;
+
 // One entry per area, indexed by area number; an entry without rooms ends the table.
 inline constexpr guest::GlobalRecord<AreaCatalogEntry> area_table{0x800934F0};
 inline constexpr guest::Global<uint32_t> loaded_room_entry{0x800A41E0};
@@ -52,6 +61,11 @@ inline constexpr guest::addr_t kMapShapeAssetName = 0x800D9230;
 inline constexpr guest::addr_t kMapCollisionAssetName = 0x800D91E0;
 inline constexpr guest::addr_t kAreaTextureAssetName = 0x800B0CF0;
 inline constexpr guest::addr_t kRoomBackgroundName = 0x800D9668;
+// The formats of the three asset names (game data): shape and collision from the room's
+// name, texture from its first three characters.
+inline constexpr guest::addr_t kShapeNameFormat = 0x80098A10;
+inline constexpr guest::addr_t kCollisionNameFormat = 0x80098A1C;
+inline constexpr guest::addr_t kTextureNameFormat = 0x80098A24;
 // Four audio modes, chosen by bits 0-1 of a room's flags (game data).
 inline constexpr guest::GlobalArray<uint32_t, 4> audio_mode_table{0x8008FF60};
 

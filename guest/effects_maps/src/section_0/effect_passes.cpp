@@ -1,10 +1,13 @@
 #include "effects_maps/effect_passes.h"
 
+#include "boot_core/camera.h"
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
+#include "calls/effects_maps.h"
 #include "effects_maps/effects.h"
+#include "guest/arith.h"
 #include "guest/call.h"
 #include "guest/main_section.h"
 #include "system_library/sdk.h"
@@ -19,6 +22,37 @@ constexpr uint32_t kEffectsFrozen = 0x400 | 0x800;
 // Whether an instance belongs to the mode the game is in (battle or field).
 bool of_current_mode(guest::Rdram rdram, EffectObject instance) {
   return ((instance.flags() & kEffectInBattle) != 0) == (game_status(rdram).in_battle() != 0);
+}
+
+// Live, updated once, and of the current mode.
+bool drawn(guest::Rdram rdram, EffectObject instance) {
+  return (instance.flags() & (kEffectLive | kEffectUpdated)) == (kEffectLive | kEffectUpdated) &&
+         of_current_mode(rdram, instance);
+}
+
+void append_ui_camera_setup(guest::Rdram rdram) {
+  const int32_t index = current_camera_id(rdram);
+  const CameraRecord camera = cameras(rdram, index);
+  const auto quarter = [](int32_t v) {
+    return static_cast<uint16_t>(static_cast<uint32_t>(guest::trunc_w(static_cast<float>(v) * 4.0f)) & 0xFFF);
+  };
+  const int32_t x = camera.screen_x(), y = camera.screen_y();
+  const gbi::Command start[] = {
+      gbi::pipe_sync(),
+      gbi::viewport(camera.viewport().address()),
+      gbi::clear_geometry_mode(0xFFFFFF),
+      gbi::set_geometry_mode(gbi::kGeometryZBuffer | gbi::kGeometryShade | gbi::kGeometryCullBack |
+                             gbi::kGeometryShadingSmooth),
+      gbi::set_scissor(
+          {0, quarter(x), quarter(y), quarter(x + camera.screen_width()), quarter(y + camera.screen_height())}),
+  };
+  gfx_append(rdram, start);
+  gfx_append(rdram, gbi::clip_ratio(2));
+  if ((camera.flags() & kCameraOrthographic) != 0)
+    return;
+  gfx_append(rdram, gbi::perspective_normalization(camera.perspective_norm()));
+  gfx_append(rdram,
+             load_projection(display_list_pool(rdram) + kPoolCameraProjection + 64u * static_cast<uint32_t>(index)));
 }
 
 }  // namespace
@@ -81,10 +115,38 @@ void update_effects_frame(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kMainSection, 0x80059D50, update_effects_frame)
 
-void draw_effects_world(guest::Rdram) {}
+void draw_effects_world(guest::Rdram rdram) {
+  for (int32_t i = 0; i < kEffectInstances; ++i) {
+    const guest::addr_t address = effect_instances(rdram, i);
+    if (address == 0 || !drawn(rdram, EffectObject(rdram, address)))
+      continue;
+    const EffectObject instance(rdram, address);
+    guest::call_pointer<void(EffectObject)>(rdram, EffectCodeSlot(rdram, instance.code_slot()).render_world(),
+                                            instance);
+  }
+}
 GUEST_FUNCTION(guest::kMainSection, 0x80059EF4, draw_effects_world)
 
-void draw_effects_ui(guest::Rdram) {}
+// The screen-space pass: the current camera's viewport, scissor, clip ratios and (for a
+// perspective camera) projection come first, once, before the first instance that draws
+// in screen space; a frame without one emits nothing.
+void draw_effects_ui(guest::Rdram rdram) {
+  bool set_up = false;
+  for (int32_t i = 0; i < kEffectInstances; ++i) {
+    const guest::addr_t address = effect_instances(rdram, i);
+    if (address == 0 || !drawn(rdram, EffectObject(rdram, address)))
+      continue;
+    const EffectObject instance(rdram, address);
+    const guest::addr_t render = EffectCodeSlot(rdram, instance.code_slot()).render_ui();
+    if (render == call::effect_noop.address)
+      continue;
+    if (!set_up) {
+      append_ui_camera_setup(rdram);
+      set_up = true;
+    }
+    guest::call_pointer<void(EffectObject)>(rdram, render, instance);
+  }
+}
 GUEST_FUNCTION(guest::kMainSection, 0x80059F94, draw_effects_ui)
 
 }  // namespace game

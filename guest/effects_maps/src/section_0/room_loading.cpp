@@ -18,10 +18,12 @@
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
+#include "calls/system_library.h"
+#include "effects_maps/collision.h"
+#include "guest/frame.h"
 #include "guest/main_section.h"
 #include "player_movement/player_record.h"
 #include "script_interpreter/script_instance.h"
-#include "system_library/string_lz.h"
 
 namespace game {
 
@@ -33,8 +35,52 @@ constexpr guest::Step kWorldResets[] = {
     guest::step<call::hud_elements_init>,   guest::step<call::trigger_list_init>,  guest::step<call::models_init>,
     guest::step<call::sprite_shading_init>, guest::step<call::background_clear>,
 };
-constexpr guest::Step kLateResets[] = {guest::step<call::msg_system_init>, guest::step<call::item_entities_init>};
+// Then, after the room's collision, the game's state around the player.
+constexpr guest::Step kStateResets[] = {
+    guest::step<call::clear_battle_state>,  guest::step<call::reset_encounters_for_room>,
+    guest::step<call::entities_init, 0>,    guest::step<call::reset_effect_system>,
+    guest::step<call::clear_player_record>, guest::step<call::init_player>,
+    guest::step<call::partner_room_init>,   guest::step<call::msg_system_init>,
+    guest::step<call::item_entities_init>,
+};
 constexpr uint32_t kFlagsClearedByALoad = 0xC0;
+constexpr uint32_t kTexturePrefixLength = 3;
+
+// The three asset names, formatted from the room's name.
+void format_asset_names(guest::Rdram rdram, guest::addr_t room_name) {
+  call::format_to_buffer(rdram, kMapShapeAssetName, kShapeNameFormat, room_name);
+  call::format_to_buffer(rdram, kMapCollisionAssetName, kCollisionNameFormat, room_name);
+  guest::Frame frame(rdram);
+  const guest::addr_t prefix = frame.bytes(kTexturePrefixLength + 1);
+  for (uint32_t i = 0; i < kTexturePrefixLength; ++i)
+    guest::store<uint8_t>(rdram, prefix + i, guest::load<uint8_t>(rdram, room_name + i));
+  guest::store<uint8_t>(rdram, prefix + kTexturePrefixLength, 0);
+  call::format_to_buffer(rdram, kAreaTextureAssetName, kTextureNameFormat, prefix);
+}
+
+// The room's shape, unpacked at its fixed place; its header fills the setup record.
+void load_shape(guest::Rdram rdram, RoomSetupRecord setup) {
+  guest::addr_t packed = 0;
+  {
+    guest::Frame frame(rdram);
+    packed = call::read_asset_from_archive(rdram, kMapShapeAssetName, frame.bytes(4));
+  }
+  call::decode_lz_asset(rdram, packed, kMapShapeAddress);
+  call::general_heap_free(rdram, packed);
+  const ShapeAssetHeader shape(rdram, kMapShapeAddress);
+  setup.model_tree() = shape.model_tree();
+  for (int32_t i = 0; i < 3; ++i)
+    setup.shape_words(i) = shape.setup_words(i);
+}
+
+// The model tree, built with the area's textures.
+void build_model_tree(guest::Rdram rdram, RoomSetupRecord setup) {
+  guest::Frame frame(rdram);
+  const guest::addr_t size = frame.bytes(4);
+  const uint32_t rom = call::locate_asset_in_archive(rdram, kAreaTextureAssetName, size);
+  if (setup.model_tree() != 0)
+    call::model_tree_init_transforms(rdram, setup.model_tree(), rom, guest::load<uint32_t>(rdram, size));
+}
 
 }  // namespace
 
@@ -44,15 +90,14 @@ void load_map_script_overlay(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kMainSection, 0x8005A6C0, load_map_script_overlay)
 
 // Neither area nor room is range-tested: callers pass the destination the game status
-// holds. The room's geometry, collision and texture assets come with the asset loaders
-// of the collision and model systems; what is built here loads the room's code and
-// setup record, runs its init, resets the world around it and starts its main script.
+// holds. A room whose init routine answers non-zero supplies its own geometry: its
+// shape, collision and textures are not loaded.
 void load_room(guest::Rdram rdram, int16_t area, int16_t room, int16_t load_type) {
   const GameStatusRecord status = game_status(rdram);
   call::sound_loops_stop_all(rdram);
   game_flags(rdram) &= ~kFlagsClearedByALoad;
   status.battle_sprite_set() = 0;
-  general_heap_init(rdram);
+  call::general_heap_init(rdram);
   call::render_queue_init(rdram);
   call::render_hook_list_init(rdram);
   call::reset_script_tables(rdram);
@@ -69,21 +114,23 @@ void load_room(guest::Rdram rdram, int16_t area, int16_t room, int16_t load_type
   status.shop() = 0;
 
   const RoomCatalogEntry entry = area_table(rdram).at(area).room(room);
+  format_asset_names(rdram, entry.name());
   loaded_room_entry(rdram) = entry.address();
   if (entry.background_name() != 0)
-    copy_string(rdram, kRoomBackgroundName, entry.background_name());
-  load_map_script_overlay(rdram);
+    call::copy_string(rdram, kRoomBackgroundName, entry.background_name());
+  call::load_map_script_overlay(rdram);
   if (entry.overlay_rom_start() != 0)
     load_rom_range(rdram, entry.overlay_rom_start(), entry.overlay_rom_end(), entry.overlay_address());
   const RoomSetupRecord setup = loaded_room_setup(rdram);
   for (uint32_t i = 0; i < RoomSetupRecord::kSize; i += 4)
     guest::store<uint32_t>(rdram, setup.address() + i, guest::load<uint32_t>(rdram, entry.setup_record() + i));
-  if (entry.init() != 0)
-    guest::call_pointer<void()>(rdram, entry.init());
+  const bool own_geometry = entry.init() != 0 && guest::call_pointer<int32_t()>(rdram, entry.init()) != 0;
+  if (!own_geometry)
+    load_shape(rdram, setup);
   if (entry.background_name() != 0)
     call::background_load(rdram, kRoomBackgroundName);
 
-  general_heap_init(rdram);
+  call::general_heap_init(rdram);
   call::sound_loops_restart_or_clear(rdram, 0);
   call::render_hook_list_init(rdram);
   call::reset_script_tables(rdram);
@@ -93,15 +140,17 @@ void load_room(guest::Rdram rdram, int16_t area, int16_t room, int16_t load_type
     reset(rdram);
   if (status.intro_chapter() == -1)
     call::screen_overlay_clear_back_amount(rdram);
-  call::clear_battle_state(rdram);
-  call::reset_encounters_for_room(rdram);
-  call::entities_init(rdram, 0);
-  call::reset_effect_system(rdram);
-  call::clear_player_record(rdram);
-  for (const guest::Step reset : kLateResets)
+  if (!own_geometry) {
+    call::reset_collision_heap(rdram);
+    load_collision_assets(rdram);
+  }
+  for (const guest::Step reset : kStateResets)
     reset(rdram);
   player_record(rdram).facing_heading() = player_record(rdram).yaw();
   call::sound_set_mode(rdram, audio_mode_table(rdram, static_cast<int32_t>(entry.flags() & 3)));
+  call::clear_room_script_halfwords(rdram);
+  if (!own_geometry)
+    build_model_tree(rdram, setup);
 
   if (setup.background() != 0)
     call::background_set_image(rdram, setup.background());
@@ -114,7 +163,7 @@ void load_room(guest::Rdram rdram, int16_t area, int16_t room, int16_t load_type
     call::camera_build_viewport(rdram, 0, 12, 20, 296, 200);
   else
     call::camera_build_viewport(rdram, 0, 29, 28, 262, 162);
-  call::status_bar_restore(rdram);
+  call::status_bar_init(rdram);
   status.set_90() = 1000;
   status.set_92() = 1000;
   const ScriptInstance script = call::launch_script_in_group(rdram, setup.main_script(), 0, 0, 0);

@@ -58,6 +58,9 @@ GUEST_PENDING(guest::kSection1, 0x800EB3E0, partner_permits_player)
 // Starts the current partner's field ability when it may start now.
 void partner_try_use_ability(guest::Rdram rdram);
 GUEST_PENDING(guest::kSection1, 0x800EB314, partner_try_use_ability)
+// Sets the partner up for a new room, after the room's own set-up.
+void partner_room_init(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800EB474, partner_room_init)
 
 // The follow machine's entries scripts steer it with.
 void partner_clear_follow_state(guest::Rdram rdram);

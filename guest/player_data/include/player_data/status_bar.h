@@ -27,6 +27,10 @@ void status_bar_restore(guest::Rdram rdram);
 // show and hide logic does not run.
 void status_bar_resume(guest::Rdram rdram);
 GUEST_PENDING(guest::kSection1, 0x800E9B30, status_bar_resume)
+// The bar's first set-up for a room: hidden, off-screen, its values from the player data
+// and a fresh set of its HUD elements.
+void status_bar_init(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E7934, status_bar_init)
 
 // Byte +0x45 := 0 / 1 (the bar takes / ignores changes), the stay flag set, and the
 // suspend counter raised.

@@ -143,6 +143,9 @@ bool is_manual_patch_symbol(uint32_t guest_address);
 recomp_func_t* get_function_by_section_offset(size_t position, uint32_t offset);
 recomp_func_t* get_function_by_rom(uint32_t rom, uint32_t guest_address);
 bool find_function_entry(size_t position, uint32_t offset, FuncEntry& out);
+// The function the lookup holds at a guest address now, or null: a probe that reports
+// nothing, never ends the process and leaves no per-copy word.
+recomp_func_t* find_function(uint32_t guest_address);
 bool find_patch_function_entry(size_t position, uint32_t offset, FuncEntry& out);
 uint32_t get_section_guest_address(size_t position);
 // Where a section lies: its cartridge range and link address (the position must be valid).
