@@ -41,7 +41,7 @@ inline constexpr guest::Global<int16_t> music_ramp_countdown{0x8014F738};
 // Game data: the records' template and the six songs whose variation follows the room.
 inline constexpr guest::addr_t kMusicPlayerTemplate = 0x8014F6F0;
 inline constexpr guest::GlobalArray<int32_t, 6> music_room_songs{0x8014F720};
-inline constexpr guest::Global<uint32_t> global_flag_word{0x8009A650};
+// A bit of the game's flags word (`game_flags`): no alternate song.
 inline constexpr uint32_t kNoAlternateSong = 0x20000;
 
 int32_t music_request_song(guest::Rdram rdram, int32_t player, int32_t song, int32_t variation, int32_t fade_ms,

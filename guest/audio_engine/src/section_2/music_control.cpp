@@ -4,6 +4,7 @@
 #include "audio_engine/bgm_player.h"
 #include "audio_engine/seq2_player.h"
 #include "audio_engine/sound_interface.h"
+#include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
 #include "effects_maps/room_loading.h"
 #include "guest/resident_sections.h"
@@ -209,7 +210,7 @@ GUEST_FUNCTION(guest::kSection2, 0x8014AF8C, music_set_alternate_song)
 
 // The field song is kept for a resume while the alternate (battle) song plays.
 void music_switch_to_alternate_song(guest::Rdram rdram) {
-  if (demo(rdram) || (global_flag_word(rdram) & kNoAlternateSong))
+  if (demo(rdram) || (game_flags(rdram) & kNoAlternateSong))
     return;
   snd_seq2_pause(rdram, 0, 250);
   const MusicPlayer m = music_players(rdram, 0);
@@ -224,8 +225,8 @@ GUEST_FUNCTION(guest::kSection2, 0x8014AEF8, music_switch_to_alternate_song)
 void music_restore_previous_song(guest::Rdram rdram) {
   if (demo(rdram))
     return;
-  if (global_flag_word(rdram) & kNoAlternateSong) {
-    global_flag_word(rdram) &= ~kNoAlternateSong;
+  if (game_flags(rdram) & kNoAlternateSong) {
+    game_flags(rdram) &= ~kNoAlternateSong;
     return;
   }
   const MusicPlayer m = music_players(rdram, 0);
