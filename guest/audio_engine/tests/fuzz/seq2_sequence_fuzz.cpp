@@ -15,16 +15,14 @@
 #include "audio_engine/sound_archive.h"
 #include "audio_engine/synth.h"
 #include "audio_engine_testing/engine_setup.h"
+#include "audio_engine_testing/heap_guards.h"
 #include "guest/testing/guest_session.h"
 
 namespace {
 
 using namespace game;
+using game::testing::require;
 
-constexpr uint32_t kHeapStart = 0x801AA000;
-constexpr uint32_t kHeapEnd = 0x80200000;
-constexpr uint32_t kGuard = 0x2000;
-constexpr uint32_t kGuardWord = 0xA5C3E1F0;
 constexpr uint32_t kStackTop = 0x80280000;
 constexpr uint32_t kFile = 0x80300000;
 constexpr uint32_t kFileArea = 0x20000;  // the file and everything its offsets reach
@@ -32,23 +30,6 @@ constexpr int32_t kUpdates = 800;
 constexpr uint8_t kPriority = 6;
 
 guest::testing::GuestSession* session = nullptr;
-
-void require(bool property) {
-  if (!property)
-    std::abort();
-}
-
-void fill(guest::Rdram rdram, uint32_t from, uint32_t to, uint32_t word) {
-  for (uint32_t a = from; a < to; a += 4)
-    guest::store<uint32_t>(rdram, a, word);
-}
-
-bool guard_intact(guest::Rdram rdram, uint32_t from) {
-  for (uint32_t a = from; a < from + kGuard; a += 4)
-    if (guest::load<uint32_t>(rdram, a) != kGuardWord)
-      return false;
-  return true;
-}
 
 }  // namespace
 
@@ -61,10 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const guest::Rdram rdram = session->rdram;
   session->ctx.r29 = recomp::sign_extend32(kStackTop);
   game::testing::install_audio_game_data(rdram);
-  fill(rdram, kHeapStart, kHeapEnd, 0);
-  fill(rdram, kHeapStart - kGuard, kHeapStart, kGuardWord);
-  fill(rdram, kHeapEnd, kHeapEnd + kGuard, kGuardWord);
-  fill(rdram, kFile, kFile + kFileArea, 0);
+  game::testing::place_heap_guards(rdram);
+  game::testing::fill_words(rdram, kFile, kFile + kFileArea, 0);
   for (size_t i = 0; i < std::min<size_t>(size, 0x1000); ++i)
     guest::store<uint8_t>(rdram, kFile + static_cast<uint32_t>(i), data[i]);
   game::testing::start_synthesizer(rdram);
@@ -95,7 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (slot.read_pos() == 0)
     require(slot.playing() == 0);
   require(heap.next_free() == allocated);
-  require(guard_intact(rdram, kHeapStart - kGuard));
-  require(guard_intact(rdram, kHeapEnd));
+  require(game::testing::heap_guards_intact(rdram));
   return 0;
 }

@@ -16,37 +16,18 @@
 #include "audio_engine/sound_archive.h"
 #include "audio_engine/synth.h"
 #include "audio_engine_testing/engine_setup.h"
+#include "audio_engine_testing/heap_guards.h"
 #include "guest/testing/guest_session.h"
 #include "system_library_testing/test_cartridge.h"
 
 namespace {
 
 using namespace game;
+using game::testing::require;
 
-constexpr uint32_t kHeapStart = 0x801AA000;
-constexpr uint32_t kHeapEnd = 0x80200000;
-constexpr uint32_t kGuard = 0x2000;
-constexpr uint32_t kGuardWord = 0xA5C3E1F0;
 constexpr uint32_t kStackTop = 0x80280000;
 
 guest::testing::GuestSession* session = nullptr;
-
-void require(bool property) {
-  if (!property)
-    std::abort();
-}
-
-void fill(guest::Rdram rdram, uint32_t from, uint32_t to, uint32_t word) {
-  for (uint32_t a = from; a < to; a += 4)
-    guest::store<uint32_t>(rdram, a, word);
-}
-
-bool guard_intact(guest::Rdram rdram, uint32_t from) {
-  for (uint32_t a = from; a < from + kGuard; a += 4)
-    if (guest::load<uint32_t>(rdram, a) != kGuardWord)
-      return false;
-  return true;
-}
 
 }  // namespace
 
@@ -63,9 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   game::testing::install_audio_game_data(rdram);
   for (int32_t i = 0; i < 21; ++i)  // sequence i from extra file i
     au_seq2_file_table(rdram, i) = static_cast<uint8_t>(i);
-  fill(rdram, kHeapStart, kHeapEnd, 0);
-  fill(rdram, kHeapStart - kGuard, kHeapStart, kGuardWord);
-  fill(rdram, kHeapEnd, kHeapEnd + kGuard, kGuardWord);
+  game::testing::place_heap_guards(rdram);
   game::testing::start_synthesizer(rdram);
   au_engine_globals_init(rdram, 32000);
 
@@ -94,7 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const AuHeap heap = au_heap(rdram);
   require(heap.next_free() <= heap.base() + heap.length());
-  require(guard_intact(rdram, kHeapStart - kGuard));
-  require(guard_intact(rdram, kHeapEnd));
+  require(game::testing::heap_guards_intact(rdram));
   return 0;
 }
