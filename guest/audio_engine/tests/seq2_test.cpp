@@ -167,7 +167,7 @@ class Seq2Test : public testing::AudioEngineTest {
   Seq2Player player{nullptr, 0};
 };
 
-// What the Part says each event does, on voice requests kept apart from the guest's.
+// An independent model of what each event does, on voice requests kept apart from the guest's.
 class SequenceModel {
  public:
   struct Voice {
