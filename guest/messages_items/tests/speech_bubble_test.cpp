@@ -186,6 +186,23 @@ TEST_F(SpeechBubbleTest, TheTailPointsFromTheBottomEdgeTowardTheSpeaker) {
     EXPECT_EQ(guest::load<int16_t>(rdram, 0x8014C4C0), 0) << "the other context's set is left alone";
     EXPECT_EQ(first_matrix(), (std::array<float, 16>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
   }
+
+  // A search step of 0 never reaches its limit: the search gives up and the tail stays
+  // at its first fraction (0.3: x 88) instead of hanging the frame.
+  guest::store<double>(rdram, 0x80150A28, 0.0);
+  clear_list();
+  const MessagePrinter p = printer_on({0xFD});
+  p.style() = 2;
+  p.box_x() = 40;
+  p.box_y() = 50;
+  p.box_width() = 160;
+  p.box_height() = 36;
+  p.speaker_x() = 250;
+  p.speaker_y() = 150;
+  p.origin_x() = 88;
+  p.origin_y() = 182;
+  msg_bubble_tail_draw(rdram, p);
+  EXPECT_EQ(guest::load<int16_t>(rdram, 0x8014C480 + 32), 88);
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ constexpr guest::addr_t kBubbleLeftCapImage = 0x802EB670, kBubbleMiddleImage = 0
 constexpr guest::Global<double> tail_left_start{0x80150A20}, tail_left_step{0x80150A28}, tail_left_limit{0x80150A30};
 constexpr guest::Global<double> tail_right_start{0x80150A08}, tail_right_step{0x80150A10}, tail_right_limit{0x80150A18};
 
+// More tries than any fraction step of the game's data takes across the box.
+constexpr int32_t kTailSearchSteps = 256;
+
 constexpr gbi::TexelFormat kCi = gbi::TexelFormat::Ci;
 constexpr gbi::TexelSize k4 = gbi::TexelSize::Bits4, k8 = gbi::TexelSize::Bits8;
 constexpr uint8_t kClamp = 2;
@@ -155,10 +158,11 @@ void msg_bubble_tail_draw(guest::Rdram rdram, MessagePrinter printer) {
   const bool left = style == 2 || (style != 3 && speaker_x <= 159);
 
   // Slides the tail along the bottom edge until the speaker is seen less than 45 degrees
-  // from it, or the fraction passes its limit.
+  // from it, or the fraction passes its limit. A step that never reaches the limit (the
+  // fractions are cartridge data) ends the search after kTailSearchSteps tries.
   const auto search = [&](float f, double step, bool (*past)(float, double), double limit) {
     int32_t x = 0;
-    for (;;) {
+    for (int32_t tries = 0; tries < kTailSearchSteps; ++tries) {
       x = trunc_w(static_cast<float>(bx) + static_cast<float>(width) * f);
       const float a = call::angle_to_point(rdram, static_cast<float>(speaker_x), static_cast<float>(speaker_y),
                                            static_cast<float>(x), static_cast<float>(base_y));
