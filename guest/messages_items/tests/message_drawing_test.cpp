@@ -21,6 +21,9 @@ class MessageDrawingTest : public testing::MessageTest {
   void SetUp() override {
     MessageTest::SetUp();
     display_list_head(rdram) = kList;
+    display_list_pool(rdram) = display_list_pool_address(0);
+    display_list_pool_index(rdram) = 0;
+    matrix_slot_count(rdram) = 0;
     message_last_draw_end(rdram) = 0;
   }
   Words list() const {

@@ -109,4 +109,41 @@ void msg_draw_option_pointer(guest::Rdram rdram, MessagePrinter printer);
 void msg_emit_glyph(guest::Rdram rdram, MessagePrinter printer, MessageDrawState state, int32_t code, int32_t palette,
                     int32_t x, int32_t y);
 
+// The speech bubble of box styles 1-4: two end caps of `cap_width` and a middle of
+// `middle_width`, `height` high, under a matrix that places its top-left corner at (x, y)
+// and scales it about that corner; and its tail toward the speaker.
+void msg_bubble_box_draw(guest::Rdram rdram, MessagePrinter printer, int16_t x, int16_t y, int16_t middle_width,
+                         int32_t cap_width, int32_t height, float scale_x, float scale_y, uint8_t alpha);
+void msg_bubble_tail_draw(guest::Rdram rdram, MessagePrinter printer);
+
+// Kinds of the textured message box: a flat background, or the scrolling pattern.
+inline constexpr int32_t kTexturedBoxFlat = 5;
+inline constexpr int32_t kTexturedBoxPattern = 6;
+// The frame palettes of the message boxes: palette n is 16 colours at + 32 n.
+inline constexpr guest::addr_t kMessageBoxPalettes = 0x802EC3F0;
+// The rectangular message box: its background (unless animating with a background alpha
+// of 0) and its sixteen 8 x 8 frame pieces.
+void msg_draw_textured_box(guest::Rdram rdram, int32_t x, int32_t y, int32_t width, int32_t height, int32_t kind,
+                           int32_t frame_palette, int32_t animating, int32_t background_alpha, int32_t frame_alpha);
+
+// One glyph of a message font described as an image.
+struct MessageGlyphInfo : guest::Record<MessageGlyphInfo, 0x0C> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, raster, 0x00);
+  GUEST_FIELD(uint32_t, palette, 0x04);
+  GUEST_FIELD(uint8_t, cell_width, 0x08);
+  GUEST_FIELD(uint8_t, cell_height, 0x09);
+  GUEST_FIELD(uint8_t, advance, 0x0A);
+  GUEST_FIELD(uint8_t, cell_height_2, 0x0B);
+};
+void msg_describe_glyph(guest::Rdram rdram, int32_t font, int32_t mode, int32_t code, int32_t palette,
+                        MessageGlyphInfo out);
+
+// A rectangle filled with a primitive colour, by corner and size or by two corners; the
+// message combine mode of `fill_mode` is set again afterwards.
+void msg_prim_rect_at(guest::Rdram rdram, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int16_t x, int16_t y,
+                      int16_t width, int16_t height);
+void msg_prim_rect_fill(guest::Rdram rdram, uint8_t r, uint8_t g, uint8_t b, uint8_t a, int16_t x0, int16_t y0,
+                        int16_t x1, int16_t y1);
+
 }  // namespace game

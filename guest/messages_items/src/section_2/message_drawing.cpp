@@ -13,11 +13,13 @@
 #include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
 #include "gbi/commands.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/box_render.h"
+#include "message_gfx.h"
 #include "messages_items/image_blits.h"
 #include "messages_items/message_draw.h"
 #include "messages_items/messages.h"
@@ -44,7 +46,7 @@ constexpr guest::Global<double> portrait_shown_divisor{0x801509F8}, portrait_box
 constexpr guest::Global<double> image_alpha_factor{0x80150860}, sprite_alpha_factor{0x80150868},
     icon_alpha_factor{0x80150870};
 constexpr int32_t kInlineIconSize = 32;
-constexpr int32_t kFormatColourIndexed = 2, kSize4Bit = 0;
+constexpr int32_t kFormatColourIndexed = 2, kSize4Bit = 0, kSize8Bit = 1;
 
 constexpr uint32_t kOpaqueRenderMode = 0x0F0A7008;
 constexpr gbi::Command kOpaqueCombine = gbi::set_combine(0xFFFFFF'FFFCF279);
@@ -478,9 +480,9 @@ class Walk {
     skip(1);
   }
 
-  // Box styles: each lays out its box, text origin, clip and arrow and steps its opening
-  // and closing once per drawn frame. The system box is drawn through the box renderer;
-  // the bubble, the textured boxes and the panels of the other styles are not drawn yet.
+  // Box styles: each lays out its box, text origin, clip and arrow, steps its opening
+  // and closing once per drawn frame and draws its box: the speech bubble, the textured
+  // box, the framed panel, the panel with two pictures or the system box.
   void box_style(uint8_t n) {
     switch (n) {
       case 1:
@@ -501,7 +503,7 @@ class Walk {
         p_.arrow_x() = static_cast<uint16_t>(s_.clip_right() - 17);
         p_.arrow_y() = static_cast<uint16_t>(s_.clip_bottom() - 17);
         s_.palette() = 0;
-        fade_steps(48, 80, -40, -48, 4);
+        textured_box(p_.box_x(), p_.box_y(), p_.box_width(), p_.box_height(), fade_steps(48, 80, -40, -48, 4));
         break;
       case 7:
       case 8:
@@ -517,6 +519,7 @@ class Walk {
         p_.arrow_x() = 267;
         p_.arrow_y() = static_cast<uint16_t>(p_.box_height() + 8);
         fade_steps(64, 80, -48, -48, 3);
+        draw_message_panel(rdram_, n, p_.box_height(), static_cast<uint8_t>(box_alpha_));
         break;
       case 9:
         origin(12, 5);
@@ -527,7 +530,8 @@ class Walk {
         p_.arrow_y() = 61;
         s_.frame_palette() = 0;
         s_.palette() = 0;
-        fade_steps(64, 80, -48, -48, 3);
+        textured_box(40, 28, 240, 58, fade_steps(64, 80, -48, -48, 3));
+        pictures();
         break;
       case 10:
       case 11:
@@ -571,9 +575,11 @@ class Walk {
   }
 
   // Openings and closings of `frames` steps whose box alpha is a byte of k times a step
-  // plus a base (k the counter before its step), the text 48 below it.
-  void fade_steps(int32_t open_step, int32_t open_base, int32_t close_step, int32_t close_base, int32_t frames) {
+  // plus a base (k the counter before its step), the text 48 below it; true while one
+  // runs.
+  bool fade_steps(int32_t open_step, int32_t open_base, int32_t close_step, int32_t close_base, int32_t frames) {
     int32_t a = 255;
+    const bool animating = p_.state() == kMessageOpening || p_.state() == kMessageClosing;
     if (p_.state() == kMessageOpening) {
       const int32_t k = p_.open_step();
       a = static_cast<uint8_t>(open_step * k + open_base);
@@ -590,6 +596,20 @@ class Walk {
         p_.flags() |= MessagePrinter::kFree;
     }
     box_alpha_ = static_cast<int16_t>(a);
+    return animating;
+  }
+  // The pattern box at the walk's box alpha.
+  void textured_box(int32_t x, int32_t y, int32_t w, int32_t h, bool animating) {
+    call::msg_draw_textured_box(rdram_, x, y, w, h, kTexturedBoxPattern, s_.frame_palette(), animating ? 1 : 0,
+                                box_alpha_, box_alpha_);
+  }
+  // Style 9's two pictures below its panel: a 4-bit and an 8-bit colour-indexed image with
+  // their palettes, from the blocks the parser loaded.
+  void pictures() {
+    call::blit_palettized_image(rdram_, p_.style_buffers(0), 150, 105, kFormatColourIndexed, kSize4Bit,
+                                p_.style_buffers(1), 85, 97, 10, 10, 300, 220, box_alpha_);
+    call::blit_palettized_image(rdram_, p_.style_buffers(2), 70, 95, kFormatColourIndexed, kSize8Bit,
+                                p_.style_buffers(3), 160, 102, 10, 10, 300, 220, box_alpha_);
   }
 
   void bubble_style(uint8_t n) {
@@ -600,7 +620,7 @@ class Walk {
     const int32_t cx = trunc_w(p_.box_x() + p_.box_width() * 0.5), cy = trunc_w(p_.box_y() + p_.box_height() * 0.5);
     s_.palette() = 10;
     set_flag(MessageDrawState::kReloadPalette);
-    int32_t h = 68;
+    int32_t h = 68, cap = 32, middle = 218;
     if (n <= 3) {
       p_.box_x() = 22;
       p_.box_y() = 13;
@@ -611,7 +631,6 @@ class Walk {
       p_.arrow_y() = 57;
     } else {
       const int32_t lines = p_.measured_page_lines();
-      int32_t cap = 32;
       switch (lines) {
         case 1:
           cap = 24;
@@ -629,7 +648,7 @@ class Walk {
           origin(26, 6);
           break;
       }
-      const int32_t middle = std::clamp<int32_t>(p_.measured_width(), 70, 256) - 12;
+      middle = std::clamp<int32_t>(p_.measured_width(), 70, 256) - 12;
       p_.box_width() = static_cast<uint16_t>(middle + 2 * cap);
       h = std::clamp(14 * lines + 16, 36, 68);
       p_.box_height() = static_cast<uint16_t>(h);
@@ -648,11 +667,28 @@ class Walk {
     }
     if (p_.state() == kMessageRewinding || p_.state() == kMessageRewound)
       s_.frame_palette() = 1;
+    const auto bubble = [&](double x, double y, float sx, float sy, uint8_t alpha) {
+      call::msg_bubble_box_draw(rdram_, p_, static_cast<int16_t>(trunc_w(x)), static_cast<int16_t>(trunc_w(y)),
+                                static_cast<int16_t>(middle), cap, h, sx, sy, alpha);
+    };
     if (p_.state() == kMessageOpening) {
+      // The bubble grows out of the speaker toward its place.
+      const int32_t k = p_.open_step();
+      const float sx = call::update_lerp(rdram_, 0, 0.07f, 1.0f, k, 7);
+      const float sy = call::update_lerp(rdram_, 0, 0.3f, 1.0f, k, 7);
+      const float alpha = call::update_lerp(rdram_, 0, 96.0f, 200.0f, k, 7);
+      const float py = call::update_lerp(rdram_, 11, static_cast<float>(p_.speaker_y()), static_cast<float>(cy), k, 7);
+      const float px = call::update_lerp(rdram_, 11, static_cast<float>(p_.speaker_x()), static_cast<float>(cx), k, 7);
+      bubble(px - p_.box_width() * sx * 0.5 + 0.5, py - h * sy * 0.5 + 0.5, sx, sy,
+             static_cast<uint8_t>(trunc_w(alpha)));
       p_.open_step() += 1;
       if (p_.open_step() >= 7)
         p_.state() = kMessagePrinting;
-    } else if (p_.state() == kMessageClosing) {
+    } else if (p_.state() != kMessageClosing) {
+      bubble(pos_x_ + p_.box_x(), pos_y_ + p_.box_y(), 1.0f, 1.0f, 255);
+      if (p_.speaker_x() >= 20 && p_.speaker_x() <= 300 && p_.speaker_y() < 221)
+        call::msg_bubble_tail_draw(rdram_, p_);
+    } else {
       p_.close_step() += 1;
       const int32_t k = p_.close_step();
       const float sx = update_lerp(rdram_, 0, 1.0f, 0.6f, k, 5), sy = update_lerp(rdram_, 0, 1.0f, 0.8f, k, 5);
@@ -663,6 +699,7 @@ class Walk {
       box_alpha_ = static_cast<int16_t>(trunc_w(alpha));
       set_clip(trunc_w(x0 + s_.text_origin_x()), trunc_w(y0 + s_.text_origin_y()), trunc_w(x1 - s_.text_origin_x()),
                trunc_w(y1 - s_.text_origin_y()));
+      bubble(x0, y0, sx, sy, static_cast<uint8_t>(trunc_w(alpha)));
       if (k > 4)
         p_.flags() |= MessagePrinter::kFree;
       return;
@@ -675,6 +712,7 @@ class Walk {
     origin(12, 6);
     s_.frame_palette() = 0;
     int32_t x = p_.box_x(), y = p_.box_y(), w = p_.box_width(), h = p_.box_height(), a = 255;
+    bool animating = false;
     if (p_.state() == kMessageOpening) {
       p_.open_step() += 1;
       const int32_t k = p_.open_step();
@@ -693,10 +731,12 @@ class Walk {
       if (k >= 5)
         p_.flags() |= MessagePrinter::kFree;
       a = static_cast<uint8_t>(255 - 46 * k);
+      animating = true;
       const int32_t v = trunc_w(a * d(box_fade_text));
       opacity_ = static_cast<int16_t>(v < 32 ? v : v - 32);
     }
     set_clip(x + 2, y + 2, x + w - 2, y + h - 2);
+    call::msg_draw_textured_box(rdram_, x, y, w, h, kTexturedBoxFlat, s_.frame_palette(), animating ? 1 : 0, a, a);
     box_alpha_ = static_cast<int16_t>(a);
   }
   void set_clip(int32_t left, int32_t top, int32_t right, int32_t bottom) {

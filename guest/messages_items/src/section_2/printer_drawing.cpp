@@ -13,6 +13,7 @@
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/box_render.h"
+#include "message_gfx.h"
 #include "messages_items/image_blits.h"
 #include "messages_items/message_draw.h"
 #include "messages_items/messages.h"
@@ -37,19 +38,12 @@ constexpr guest::Global<double> arrow_growth{0x80150710}, pointer_bob{0x80150718
 
 constexpr int32_t kColourIndexed = 2, kFourBit = 0;
 
-uint32_t physical(guest::addr_t address) { return address - 0x80000000u; }
-
-FixedMatrix next_matrix(guest::Rdram rdram) {
-  const uint16_t slot = matrix_slot_count(rdram);
-  matrix_slot_count(rdram) = static_cast<uint16_t>(slot + 1);
-  return FixedMatrix(rdram, display_list_pool(rdram) + kPoolMatrixSlots + 64u * slot);
-}
-
 void projection(guest::Rdram rdram) {
   gfx_append(rdram, gbi::viewport(kMessageViewport));
   const FixedMatrix m(rdram, kMessageProjections + 64u * display_list_pool_index(rdram));
   mtx_ortho(rdram, m, 0.0f, 319.0f, -240.0f, 0.0f, -500.0f, 500.0f, 1.0f);
-  gfx_append(rdram, gbi::matrix(gbi::kMatrixProjection | gbi::kMatrixLoad | gbi::kMatrixNoPush, physical(m.address())));
+  gfx_append(rdram,
+             gbi::matrix(gbi::kMatrixProjection | gbi::kMatrixLoad | gbi::kMatrixNoPush, gfx_physical(m.address())));
   gfx_append(rdram, gbi::pipe_sync());
   gfx_append(rdram, gbi::set_cycle_type(gbi::CycleType::OneCycle));
   gfx_append(rdram, gbi::geometry_mode(0xC0F9FB, 0));
@@ -202,9 +196,9 @@ void rewind_arrow_matrix(guest::Rdram rdram, MessagePrinter p, float wobble, flo
     mtx_f_scale(rdram, temp, scale, scale, 1.0f);
     mtx_f_multiply(rdram, temp, m, m);
   }
-  const FixedMatrix slot = next_matrix(rdram);
+  const FixedMatrix slot = next_message_matrix(rdram);
   mtx_f_to_fixed(rdram, m, slot);
-  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, physical(slot.address())));
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, gfx_physical(slot.address())));
 }
 
 // The colour texture (16 x 18, 16-bit) in tile 0 and the shade (16 x 19, 4-bit

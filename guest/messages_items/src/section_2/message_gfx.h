@@ -1,0 +1,25 @@
+#pragma once
+
+// Helpers the message drawing files share: the physical address a display list names,
+// and the next matrix slot of the frame.
+
+#include "boot_core/display_list.h"
+#include "guest/memory.h"
+#include "system_library/matrix.h"
+
+namespace game {
+
+inline uint32_t gfx_physical(guest::addr_t address) { return address - 0x80000000u; }
+
+// Takes the next 64-byte matrix slot of the frame's pool.
+inline FixedMatrix next_message_matrix(guest::Rdram rdram) {
+  const uint16_t slot = matrix_slot_count(rdram);
+  matrix_slot_count(rdram) = static_cast<uint16_t>(slot + 1);
+  return FixedMatrix(rdram, display_list_pool(rdram) + kPoolMatrixSlots + 64u * slot);
+}
+
+// Draws the full-width framed panel of box styles 7 and 8 at (20, 28), 280 wide and
+// `height` high: four corners, then the edges and the fill between them.
+void draw_message_panel(guest::Rdram rdram, int32_t style, int32_t height, uint8_t alpha);
+
+}  // namespace game
