@@ -13,6 +13,7 @@
 
 #include "entities_models/entity_models.h"
 #include "entities_models/render_hooks.h"
+#include "root_transform_model.h"
 #include "script_api_fixture.h"
 
 namespace game::testing {
@@ -38,7 +39,7 @@ constexpr addr_t kCommands = 0x80650000;
 // The 16.16 matrix handed to a draw, decoded.
 struct Drawn {
   int32_t id;
-  double m[4][4];
+  FixedRows m;
 };
 std::vector<Drawn>& drawn() {
   static std::vector<Drawn> d;
@@ -47,15 +48,7 @@ std::vector<Drawn>& drawn() {
 template <addr_t Address>
 void draw_stand_in(uint8_t* rdram, recomp_context* ctx) {
   const Recorded call = record(rdram, ctx, Address);
-  Drawn d{call.arg(0), {}};
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) {
-      const uint32_t word = 2 * r + c / 2, shift = c % 2 == 0 ? 16 : 0;
-      const auto whole = static_cast<int16_t>(guest::load<uint32_t>(rdram, call.word[1] + 4 * word) >> shift);
-      const auto part = static_cast<uint16_t>(guest::load<uint32_t>(rdram, call.word[1] + 0x20 + 4 * word) >> shift);
-      d.m[r][c] = (static_cast<double>(whole) * 65536.0 + part) / 65536.0;
-    }
-  drawn().push_back(d);
+  drawn().push_back(Drawn{call.arg(0), decode_fixed(rdram, call.word[1])});
 }
 // The image form makes an ordinary model with flag 0x400 added.
 void create_image_stand_in(uint8_t* rdram, recomp_context* ctx) {
@@ -199,25 +192,6 @@ TEST_F(VirtualEntityTest, TheBattleListIsSeparateAndTheFieldListComesBackUntouch
   EXPECT_EQ(slot(0).position().y(), 5.0f);
 }
 
-// Scale, then turn about z, x and y (counter-clockwise seen down each axis), then move.
-std::array<double, 3> transform_point(std::array<double, 3> p, const double s[3], const double a[3],
-                                      const double t[3]) {
-  for (int i = 0; i < 3; ++i)
-    p[i] *= s[i];
-  const auto turn = [&p](int u, int v, double degrees) {
-    const double r = degrees * std::numbers::pi / 180.0, c = std::cos(r), sn = std::sin(r);
-    const double pu = p[u], pv = p[v];
-    p[u] = pu * c - pv * sn;
-    p[v] = pu * sn + pv * c;
-  };
-  turn(0, 1, a[2]);  // z: x toward y
-  turn(1, 2, a[0]);  // x: y toward z
-  turn(2, 0, a[1]);  // y: z toward x
-  for (int i = 0; i < 3; ++i)
-    p[i] += t[i];
-  return p;
-}
-
 TEST_F(VirtualEntityTest, EachDrawPassDrawsItsOwnSlotsWithTheScaledTurnedAndMovedMatrix) {
   Bytecode code = bytecode();
   code.op(op::CALL_NATIVE, ADDR(ve::make), ADDR(kCommands), LW(0))
@@ -242,14 +216,10 @@ TEST_F(VirtualEntityTest, EachDrawPassDrawsItsOwnSlotsWithTheScaledTurnedAndMove
   ASSERT_EQ(drawn().size(), 1u);
   EXPECT_EQ(calls_to(ve::model_queue_render)[0].arg(0), slot(0).modelId());
   const double s[3] = {2, 0.5, 1.5}, a[3] = {30, 45.5, -60}, t[3] = {30.25, -12.5, 7};
-  for (const std::array<double, 3> p : {std::array<double, 3>{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {3, -2, 5}}) {
-    const auto want = transform_point(p, s, a, t);
-    for (int c = 0; c < 3; ++c) {
-      double got = drawn()[0].m[3][c];
-      for (int r = 0; r < 3; ++r)
-        got += p[r] * drawn()[0].m[r][c];
-      EXPECT_NEAR(got, want[c], 2e-2) << p[0] << " " << p[1] << " " << p[2] << " axis " << c;
-    }
+  for (const Point p : {Point{1, 0, 0}, Point{0, 1, 0}, Point{0, 0, 1}, Point{3, -2, 5}}) {
+    const auto want = transform_point(p, s, a, t), got = apply_fixed(drawn()[0].m, p);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(got[c], want[c], 2e-2) << p[0] << " " << p[1] << " " << p[2] << " axis " << c;
   }
   EXPECT_NEAR(drawn()[0].m[3][3], 1.0, 1e-6);
 

@@ -7,6 +7,7 @@
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "script_api/virtual_entities.h"
+#include "root_transform.h"
 #include "system_library/sdk.h"
 
 namespace game {
@@ -34,25 +35,6 @@ int32_t first_empty_slot(guest::Rdram rdram) {
 }
 
 
-// S x Rz x Rx x Ry x T, in that grouping, converted to 16.16.
-void build_transform(guest::Rdram rdram, VirtualEntityRecord record, FixedMatrix out) {
-  guest::Frame frame(rdram);
-  const FloatMatrix translate = frame.alloc<FloatMatrix>(), rx = frame.alloc<FloatMatrix>();
-  const FloatMatrix ry = frame.alloc<FloatMatrix>(), rz = frame.alloc<FloatMatrix>();
-  const FloatMatrix scale = frame.alloc<FloatMatrix>(), product = frame.alloc<FloatMatrix>();
-  const Vec3f p = record.position(), a = record.angles(), s = record.scaling();
-  call::mtx_f_translate(rdram, translate, p.x(), p.y(), p.z());
-  call::mtx_f_rotate_axis(rdram, rx, a.x(), 1.0f, 0.0f, 0.0f);
-  call::mtx_f_rotate_axis(rdram, ry, a.y(), 0.0f, 1.0f, 0.0f);
-  call::mtx_f_rotate_axis(rdram, rz, a.z(), 0.0f, 0.0f, 1.0f);
-  call::mtx_f_scale(rdram, scale, s.x(), s.y(), s.z());
-  call::mtx_f_multiply(rdram, rz, rx, product);
-  call::mtx_f_multiply(rdram, product, ry, product);
-  call::mtx_f_multiply(rdram, scale, product, product);
-  call::mtx_f_multiply(rdram, product, translate, product);
-  call::mtx_f_to_fixed(rdram, product, out);
-}
-
 // Walks the occupied slots whose model's back-UI flag is `back_ui` with their matrix.
 template <class Draw>
 void draw_pass(guest::Rdram rdram, bool back_ui, Draw draw) {
@@ -65,7 +47,7 @@ void draw_pass(guest::Rdram rdram, bool back_ui, Draw draw) {
       continue;
     guest::Frame frame(rdram);
     const FixedMatrix matrix = frame.alloc<FixedMatrix>();
-    build_transform(rdram, record, matrix);
+    build_root_transform(rdram, record.position(), record.angles(), record.scaling(), matrix);
     draw(record.modelId(), matrix);
   }
 }

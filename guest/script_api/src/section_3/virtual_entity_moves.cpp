@@ -16,7 +16,7 @@ constexpr float kTwoPi = 6.28318f;
 
 // (index, x, y, z as floats) into one of the record's vectors.
 template <class Pick>
-int32_t set_vector(guest::Rdram rdram, ScriptInstance script, Pick pick) {
+int32_t set_entity_vector(guest::Rdram rdram, ScriptInstance script, Pick pick) {
   ScriptArgs args(script);
   const VirtualEntityRecord record = virtual_entity_slot_record(rdram, args.next_int());
   const float x = args.next_float();
@@ -89,17 +89,17 @@ void virtual_entity_resize(guest::Rdram rdram, int32_t index, float x, float y, 
 GUEST_FUNCTION(guest::kSection3, 0x802D43AC, virtual_entity_resize)
 
 int32_t PlaceVirtualEntity(guest::Rdram rdram, ScriptInstance script, bool) {
-  return set_vector(rdram, script, [](VirtualEntityRecord r) { return r.position(); });
+  return set_entity_vector(rdram, script, [](VirtualEntityRecord r) { return r.position(); });
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D36E0, PlaceVirtualEntity)
 
 int32_t OrientVirtualEntity(guest::Rdram rdram, ScriptInstance script, bool) {
-  return set_vector(rdram, script, [](VirtualEntityRecord r) { return r.angles(); });
+  return set_entity_vector(rdram, script, [](VirtualEntityRecord r) { return r.angles(); });
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D3840, OrientVirtualEntity)
 
 int32_t ResizeVirtualEntity(guest::Rdram rdram, ScriptInstance script, bool) {
-  return set_vector(rdram, script, [](VirtualEntityRecord r) { return r.scaling(); });
+  return set_entity_vector(rdram, script, [](VirtualEntityRecord r) { return r.scaling(); });
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D38EC, ResizeVirtualEntity)
 
