@@ -1,5 +1,6 @@
 #include "script_api/camera_natives.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "boot_core/camera.h"
