@@ -367,7 +367,7 @@ TEST_F(CameraNativesTest, BlendsWaitForTheCameraUpdateToFinishThem) {
   to_point.op(op::CALL_NATIVE, ADDR(cam::blend_to_point), 1, FX(0.125), 10, 20, 30, FX(-1), FX(2), FX(9));
   const ScriptInstance script = run(to_point);
   frames(1);
-  EXPECT_EQ(script.localWords(9), 0);  // the initial call waits even at progress 1
+  EXPECT_EQ(script.localWords(9), 0);   // the initial call waits even at progress 1
   EXPECT_EQ(settings_word(0), 100.0f);  // the zone's record...
   EXPECT_EQ(settings_word(1), -1.0f);   // ... with the three values over it
   EXPECT_EQ(settings_word(2), 2.0f);
@@ -381,7 +381,7 @@ TEST_F(CameraNativesTest, BlendsWaitForTheCameraUpdateToFinishThem) {
   frames(2);
   EXPECT_EQ(script.localWords(9), 0);
   camera().blend_weight() = 1.0f;
-  EXPECT_EQ(frames_until_done(script), 1);  // done, and the next command at once
+  EXPECT_EQ(frames_until_done(script), 1);    // done, and the next command at once
   EXPECT_EQ(camera().use_own_settings(), 1);  // left set
 
   player_record(rdram).pos_x() = 50.0f;

@@ -69,8 +69,11 @@ TEST_F(ColliderNativesTest, FlagModesReachTheColliderAndItsDescendantsOnly) {
     int32_t mode;
     uint32_t bits, want;
   };
-  for (const Case c : {Case{0, 0x80, 0x00100085}, {1, 0x00100001, 0x00000004}, {2, 0x42, 0x42},
-                       {3, 0x1234, 0x00100034}, {4, 0xFF, 0x00100005}}) {
+  for (const Case c : {Case{0, 0x80, 0x00100085},
+                       {1, 0x00100001, 0x00000004},
+                       {2, 0x42, 0x42},
+                       {3, 0x1234, 0x00100034},
+                       {4, 0xFF, 0x00100005}}) {
     lay_out_sets();
     Bytecode code = bytecode();
     code.op(op::CALL_NATIVE, ADDR(cn::change_flags), c.mode, 0, c.bits);
@@ -167,8 +170,8 @@ TEST_F(ColliderNativesTest, TheSafeGroundWatchRecordsTheMarkedFloorAndGivesTheRe
     float x;
   };
   // Stand on 6; an entity collider keeps it; 3 (marked, not listed) gives 0; 1 gives its point.
-  for (const Step s : {Step{6, 6, 1, 60}, Step{0x4003, 6, 1, 60}, Step{2, 6, 1, 60}, Step{3, 3, 0, 60},
-                       Step{1, 1, 1, 10}}) {
+  for (const Step s :
+       {Step{6, 6, 1, 60}, Step{0x4003, 6, 1, 60}, Step{2, 6, 1, 60}, Step{3, 3, 0, 60}, Step{1, 1, 1, 10}}) {
     player_contact(rdram).floor_collider() = s.floor;
     frames(1);
     EXPECT_EQ(script.localWords(9), 0);  // never finishes

@@ -130,7 +130,8 @@ TEST_F(ScriptMathTest, TheWaitsOnThePlayersDistanceAreStrict) {
   near.op(op::CALL_NATIVE, ADDR(sm::await_near), LW(4), 0, 5);
   near.op(op::CALL_NATIVE, ADDR(sm::is_near), 20, 0, 5, LW(5));
   near.op(op::CALL_NATIVE, ADDR(sm::await_away), 20, 0, 5);
-  ScriptInstance script = launch_script(rdram, near.op(op::ASSIGN, LW(9), 1).op(op::PAUSE_FRAMES, 99).end().start(), 10, 0);
+  ScriptInstance script =
+      launch_script(rdram, near.op(op::ASSIGN, LW(9), 1).op(op::PAUSE_FRAMES, 99).end().start(), 10, 0);
   script.localWords(4) = 20;
   place_player(10, 0);
   frames(1);

@@ -70,11 +70,16 @@ struct SplineModel {
 // The easings; the cosine one with the guest's table-based cosine, which the native uses.
 double eased(guest::Rdram rdram, int kind, int e, int n) {
   switch (kind) {
-    case 0: return static_cast<double>(e) / n;
-    case 1: return static_cast<double>(e) * e / (static_cast<double>(n) * n);
-    case 4: return 1 - static_cast<double>(n - e) * (n - e) / (static_cast<double>(n) * n);
-    case 10: return (1 - cosine_radians(rdram, 3.141592f / static_cast<float>(n) * static_cast<float>(e))) / 2;
-    default: return 0;
+    case 0:
+      return static_cast<double>(e) / n;
+    case 1:
+      return static_cast<double>(e) * e / (static_cast<double>(n) * n);
+    case 4:
+      return 1 - static_cast<double>(n - e) * (n - e) / (static_cast<double>(n) * n);
+    case 10:
+      return (1 - cosine_radians(rdram, 3.141592f / static_cast<float>(n) * static_cast<float>(e))) / 2;
+    default:
+      return 0;
   }
 }
 
@@ -159,7 +164,10 @@ TEST_F(SplinePathTest, EdgeCases) {
   // A coordinate of 0.01 keeps 1/64 of a unit in the fixed-point word.
   Bytecode code = bytecode(0x1000);
   lay_out({{0.01, 0, 0}, {10, 0, 0}, {20, 0, 0}});
-  code.op(op::CALL_NATIVE, ADDR(kStart), 2, ADDR(kPoints), 3, 0).op(op::CALL_NATIVE, ADDR(kStep)).op(op::PAUSE_FRAMES, 99).end();
+  code.op(op::CALL_NATIVE, ADDR(kStart), 2, ADDR(kPoints), 3, 0)
+      .op(op::CALL_NATIVE, ADDR(kStep))
+      .op(op::PAUSE_FRAMES, 99)
+      .end();
   const ScriptInstance script = start(code);
   frames(1);
   EXPECT_EQ(script.localWords(1), -229999984);

@@ -63,8 +63,8 @@ class VirtualEntityTest : public ScriptApiTest {
   void SetUp() override {
     ScriptApiTest::SetUp();
     drawn().clear();
-    for (const addr_t a : {ve::model_tick, ve::model_set_commandlist, ve::model_add_flags, ve::model_remove_flags,
-                           ve::hook_add_back_ui})
+    for (const addr_t a :
+         {ve::model_tick, ve::model_set_commandlist, ve::model_add_flags, ve::model_remove_flags, ve::hook_add_back_ui})
       recomp::overlays::replace_function(a, recorder_for(a));
     recomp::overlays::replace_function(ve::model_create_image, create_image_stand_in);
     recomp::overlays::replace_function(ve::model_queue_render, draw_stand_in<ve::model_queue_render>);
@@ -76,11 +76,16 @@ class VirtualEntityTest : public ScriptApiTest {
   }
   static recomp_func_t* recorder_for(addr_t a) {
     switch (a) {
-      case ve::model_tick: return &recorder<ve::model_tick>;
-      case ve::model_set_commandlist: return &recorder<ve::model_set_commandlist>;
-      case ve::model_add_flags: return &recorder<ve::model_add_flags>;
-      case ve::model_remove_flags: return &recorder<ve::model_remove_flags>;
-      default: return &recorder<ve::hook_add_back_ui>;
+      case ve::model_tick:
+        return &recorder<ve::model_tick>;
+      case ve::model_set_commandlist:
+        return &recorder<ve::model_set_commandlist>;
+      case ve::model_add_flags:
+        return &recorder<ve::model_add_flags>;
+      case ve::model_remove_flags:
+        return &recorder<ve::model_remove_flags>;
+      default:
+        return &recorder<ve::hook_add_back_ui>;
     }
   }
   VirtualEntityRecord slot(int32_t i) { return VirtualEntityRecord(rdram, virtual_entity_slot(rdram, i)); }

@@ -33,7 +33,8 @@ inline constexpr guest::Global<uint32_t> current_anim_slots{0x802DAE30};
 inline AnimSlot anim_slot(guest::Rdram rdram, int32_t index) {
   if (index < 0 || index >= kAnimSlots)
     return AnimSlot(rdram, 0);
-  return AnimSlot(rdram, guest::load<uint32_t>(rdram, current_anim_slots(rdram) + 4 * static_cast<guest::addr_t>(index)));
+  return AnimSlot(rdram,
+                  guest::load<uint32_t>(rdram, current_anim_slots(rdram) + 4 * static_cast<guest::addr_t>(index)));
 }
 
 void anim_slots_init(guest::Rdram rdram);

@@ -81,8 +81,8 @@ int32_t read_node(guest::Rdram rdram, ScriptInstance script, bool position) {
   guest::Frame frame(rdram);
   const Vec3f value = frame.alloc<Vec3f>();
   if (position)
-    call::mtx_transform_point(rdram, slot.rootMatrix(), node.position().x(), node.position().y(),
-                              node.position().z(), value.x().address(), value.y().address(), value.z().address());
+    call::mtx_transform_point(rdram, slot.rootMatrix(), node.position().x(), node.position().y(), node.position().z(),
+                              value.x().address(), value.y().address(), value.z().address());
   else
     value.set(node.rotation());
   out[0].set_int(guest::trunc_w(value.x().get()));
@@ -94,7 +94,8 @@ int32_t read_node(guest::Rdram rdram, ScriptInstance script, bool position) {
 }  // namespace
 
 void anim_slots_select(guest::Rdram rdram) {
-  current_anim_slots(rdram) = game_status(rdram).in_battle() != 0 ? battle_anim_slots.address : field_anim_slots.address;
+  current_anim_slots(rdram) =
+      game_status(rdram).in_battle() != 0 ? battle_anim_slots.address : field_anim_slots.address;
 }
 GUEST_FUNCTION(guest::kSection3, 0x802CD57C, anim_slots_select)
 
@@ -201,7 +202,8 @@ int32_t ReadAnimSlotPosition(guest::Rdram rdram, ScriptInstance script, bool) {
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802CD090, ReadAnimSlotPosition)
 
 int32_t ShiftAnimSlot(guest::Rdram rdram, ScriptInstance script, bool) {
-  return set_slot_vector(rdram, script, [](AnimSlot s) { return s.rootPosition(); }, true);
+  return set_slot_vector(
+      rdram, script, [](AnimSlot s) { return s.rootPosition(); }, true);
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802CD12C, ShiftAnimSlot)
 

@@ -32,9 +32,9 @@ void probe_zone_settings(guest::Rdram rdram, CameraRecord camera, float x, float
   const Vec3f hit = frame.alloc<Vec3f>(), normal = frame.alloc<Vec3f>();
   const guest::addr_t length = frame.bytes(4);
   guest::store<float>(rdram, length, kProbeLength);
-  const int32_t zone = call::raycast_zones(rdram, x, y + kProbeLift, z, 0.0f, -1.0f, 0.0f, hit.x().address(),
-                                           hit.y().address(), hit.z().address(), length, normal.x().address(),
-                                           normal.y().address(), normal.z().address());
+  const int32_t zone =
+      call::raycast_zones(rdram, x, y + kProbeLift, z, 0.0f, -1.0f, 0.0f, hit.x().address(), hit.y().address(),
+                          hit.z().address(), length, normal.x().address(), normal.y().address(), normal.z().address());
   if (zone < 0)
     return;
   copy_settings(rdram, camera, zone_set(rdram).entry(zone).box());

@@ -21,11 +21,20 @@ enum ZoneMode : int32_t { kZoneSkip = 0, kZoneCast = 1 };
 
 void apply_flag_mode(ColliderEntry entry, uint32_t bits, int32_t mode) {
   switch (mode) {
-    case kFlagsOr: entry.flags() |= bits; break;
-    case kFlagsClear: entry.flags() &= ~bits; break;
-    case kFlagsReplace: entry.flags() = bits; break;
-    case kFlagsSurface: entry.flags() = (entry.flags() & 0xFFFFFF00u) | (bits & 0xFFu); break;
-    default: break;
+    case kFlagsOr:
+      entry.flags() |= bits;
+      break;
+    case kFlagsClear:
+      entry.flags() &= ~bits;
+      break;
+    case kFlagsReplace:
+      entry.flags() = bits;
+      break;
+    case kFlagsSurface:
+      entry.flags() = (entry.flags() & 0xFFFFFF00u) | (bits & 0xFFu);
+      break;
+    default:
+      break;
   }
 }
 

@@ -91,8 +91,9 @@ void for_each_model_in_tree(guest::Rdram rdram, guest::addr_t native, ScriptInst
 GUEST_FUNCTION(guest::kSection3, 0x802C95A0, for_each_model_in_tree)
 
 int32_t ApplyGroupTranslation(guest::Rdram rdram, ScriptInstance script, bool) {
-  return group_or_tree<3>(rdram, script, call::ApplyModelTranslation.address,
-                          [rdram](FloatMatrix out, const float* v) { call::mtx_f_translate(rdram, out, v[0], v[1], v[2]); });
+  return group_or_tree<3>(rdram, script, call::ApplyModelTranslation.address, [rdram](FloatMatrix out, const float* v) {
+    call::mtx_f_translate(rdram, out, v[0], v[1], v[2]);
+  });
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802C97B4, ApplyGroupTranslation)
 
@@ -104,8 +105,9 @@ int32_t ApplyGroupRotation(guest::Rdram rdram, ScriptInstance script, bool) {
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802C98D8, ApplyGroupRotation)
 
 int32_t ApplyGroupScaling(guest::Rdram rdram, ScriptInstance script, bool) {
-  return group_or_tree<3>(rdram, script, call::ApplyModelScaling.address,
-                          [rdram](FloatMatrix out, const float* v) { call::mtx_f_scale(rdram, out, v[0], v[1], v[2]); });
+  return group_or_tree<3>(rdram, script, call::ApplyModelScaling.address, [rdram](FloatMatrix out, const float* v) {
+    call::mtx_f_scale(rdram, out, v[0], v[1], v[2]);
+  });
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802C9A1C, ApplyGroupScaling)
 

@@ -65,9 +65,9 @@ GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802D45B0, StartLocalInterpolation)
 int32_t StepLocalInterpolation(guest::Rdram rdram, ScriptInstance script, bool) {
   const int32_t elapsed = script.localWords(kLerpElapsed);
   const int32_t duration = script.localWords(kLerpDuration);
-  const float value = call::update_lerp(rdram, script.localWords(kLerpEasing),
-                                        static_cast<float>(script.localWords(kLerpStart).get()),
-                                        static_cast<float>(script.localWords(kLerpEnd).get()), elapsed, duration);
+  const float value =
+      call::update_lerp(rdram, script.localWords(kLerpEasing), static_cast<float>(script.localWords(kLerpStart).get()),
+                        static_cast<float>(script.localWords(kLerpEnd).get()), elapsed, duration);
   script.localWords(kLerpValue) = guest::trunc_w(value);
   script.localWords(kLerpRunning) = elapsed < duration ? 1 : 0;
   script.localWords(kLerpElapsed) = elapsed + 1;

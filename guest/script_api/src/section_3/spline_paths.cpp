@@ -76,8 +76,8 @@ void spline_path_prepare(guest::Rdram rdram, int32_t n, guest::addr_t t, guest::
 }
 GUEST_FUNCTION(guest::kSection3, 0x802D4DAC, spline_path_prepare)
 
-void spline_path_evaluate(guest::Rdram rdram, float u, guest::addr_t out, int32_t n, guest::addr_t t,
-                          guest::addr_t p, guest::addr_t s) {
+void spline_path_evaluate(guest::Rdram rdram, float u, guest::addr_t out, int32_t n, guest::addr_t t, guest::addr_t p,
+                          guest::addr_t s) {
   int32_t lo = 0, hi = n - 1;
   while (lo < hi) {
     const int32_t mid = (lo + hi) / 2;
@@ -139,13 +139,20 @@ int32_t StepSplinePath(guest::Rdram rdram, ScriptInstance script, bool) {
   const int32_t e = path.elapsed(), n = path.duration();
   float u = 0.0f;
   switch (path.easing()) {
-    case kSplineLinear: u = (1.0f / static_cast<float>(n)) * static_cast<float>(e); break;
-    case kSplineEaseIn: u = static_cast<float>(e * e) * (1.0f / static_cast<float>(n * n)); break;
-    case kSplineEaseOut: u = 1.0f - static_cast<float>((n - e) * (n - e)) / static_cast<float>(n * n); break;
+    case kSplineLinear:
+      u = (1.0f / static_cast<float>(n)) * static_cast<float>(e);
+      break;
+    case kSplineEaseIn:
+      u = static_cast<float>(e * e) * (1.0f / static_cast<float>(n * n));
+      break;
+    case kSplineEaseOut:
+      u = 1.0f - static_cast<float>((n - e) * (n - e)) / static_cast<float>(n * n);
+      break;
     case kSplineCosine:
       u = (1.0f - call::cosine_radians(rdram, (kPi / static_cast<float>(n)) * static_cast<float>(e))) * 0.5f;
       break;
-    default: break;
+    default:
+      break;
   }
   guest::Frame frame(rdram);
   const guest::addr_t position = frame.bytes(12);

@@ -6,8 +6,8 @@
 #include "entities_models/entity_model_pending.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
-#include "script_api/virtual_entities.h"
 #include "root_transform.h"
+#include "script_api/virtual_entities.h"
 #include "system_library/sdk.h"
 
 namespace game {
@@ -33,7 +33,6 @@ int32_t first_empty_slot(guest::Rdram rdram) {
       return i;
   return -1;
 }
-
 
 // Walks the occupied slots whose model's back-UI flag is `back_ui` with their matrix.
 template <class Draw>

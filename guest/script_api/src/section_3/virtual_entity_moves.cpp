@@ -13,7 +13,6 @@ namespace {
 enum MoverPhase : uint32_t { kMoverSetUp = 0, kMoverRunning = 1 };
 constexpr float kTwoPi = 6.28318f;
 
-
 // (index, x, y, z as floats) into one of the record's vectors.
 template <class Pick>
 int32_t set_entity_vector(guest::Rdram rdram, ScriptInstance script, Pick pick) {
