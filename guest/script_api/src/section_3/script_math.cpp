@@ -32,6 +32,8 @@ PointTest player_point_test(guest::Rdram rdram, ScriptInstance script, ScriptArg
     script.scratch(0) = static_cast<uint32_t>(args.next_int());
     script.scratch(1) = static_cast<uint32_t>(args.next_int());
     script.scratch(2) = static_cast<uint32_t>(args.next_int());
+  } else {
+    args.skip(3);  // the cursor stays on the words after the point
   }
   const PlayerRecord player = player_record(rdram);
   const auto x = static_cast<float>(static_cast<int32_t>(script.scratch(0).get()));
