@@ -211,6 +211,7 @@ void link_collider_to_model(guest::Rdram rdram, int16_t id, int16_t model) {
   }
   collision_heap_free(rdram, list);
 }
+GUEST_FUNCTION(guest::kMainSection, 0x8005B780, link_collider_to_model)
 
 void update_collider_from_model(guest::Rdram rdram, int16_t id) {
   const ColliderEntry entry = collider_set(rdram).entry(id);

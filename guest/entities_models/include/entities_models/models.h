@@ -118,6 +118,8 @@ struct ModelAssembly : guest::Record<ModelAssembly, 0xA0> {
 inline constexpr uint16_t kAssemblyInUse = 0x0001;
 inline constexpr uint16_t kAssemblyHidden = 0x0002;
 inline constexpr uint16_t kAssemblyDisabled = 0x0004;
+inline constexpr uint16_t kAssemblyUserTransform = 0x0400;     // the script transforms multiply onto it
+inline constexpr uint16_t kAssemblyTransformChanged = 0x1000;  // as a model's
 inline constexpr uint16_t kAssemblyNoMatrix = 0x2000;
 
 inline constexpr uint8_t kNoModel = 255;
