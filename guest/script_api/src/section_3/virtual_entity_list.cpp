@@ -3,7 +3,6 @@
 #include "calls/entities_models.h"
 #include "calls/script_api.h"
 #include "calls/system_library.h"
-#include "entities_models/entity_model_pending.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "root_transform.h"
@@ -134,12 +133,12 @@ GUEST_FUNCTION(guest::kSection3, 0x802D2FCC, virtual_entities_step)
 
 void virtual_entities_queue_world(guest::Rdram rdram) {
   draw_pass(rdram, false,
-            [rdram](int32_t id, FixedMatrix matrix) { call::entity_model_queue_render(rdram, id, matrix); });
+            [rdram](int32_t id, FixedMatrix matrix) { call::entity_model_queue_draw(rdram, id, matrix.address()); });
 }
 GUEST_FUNCTION(guest::kSection3, 0x802D3028, virtual_entities_queue_world)
 
 void virtual_entities_draw_back_ui(guest::Rdram rdram) {
-  draw_pass(rdram, true, [rdram](int32_t id, FixedMatrix matrix) { call::draw_entity_model_E(rdram, id, matrix); });
+  draw_pass(rdram, true, [rdram](int32_t id, FixedMatrix matrix) { call::draw_entity_model_E(rdram, id, matrix.address()); });
 }
 GUEST_FUNCTION(guest::kSection3, 0x802D31E0, virtual_entities_draw_back_ui)
 

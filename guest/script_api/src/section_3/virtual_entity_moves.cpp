@@ -1,7 +1,6 @@
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/script_api.h"
-#include "entities_models/entity_model_pending.h"
 #include "guest/arith.h"
 #include "guest/resident_sections.h"
 #include "script_api/virtual_entities.h"
