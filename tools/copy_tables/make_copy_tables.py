@@ -83,6 +83,15 @@ FAMILIES = [
                    'IsWithinMinutesOfStampA', 'ArePointsWithin60', 'WrapCounter720AndScale')],
     {'body': 'GetOverlayWord', 'heading': 'Local-word queries and transfers', 'reader': 'placements',
      'values': ['overlay word'], 'section_values': r'sections? (\d+(?: and \d+)*): (' + HEX + r')'},
+    # The values of each placement follow it in brackets.
+    {'body': 'SetRoomWord', 'heading': 'Script values, waits and room words', 'reader': 'placements',
+     'values': ['room word'], 'bracketed': True, 'counted': True},
+    {'body': 'WanderTowardRoomTargets', 'heading': 'Script values, waits and room words', 'reader': 'placements',
+     'values': ['target table'], 'bracketed': True},
+    {'body': 'SetOrAddRoomVector', 'heading': 'Script values, waits and room words', 'reader': 'placements',
+     'values': ['room x', 'room y', 'room z'], 'bracketed': True},
+    *[{'body': name, 'heading': 'Script values, waits and room words', 'reader': 'placements', 'values': []}
+      for name in ('WaitWhileScriptLive', 'WatchPlayerSavedHeight', 'TenthOfDifference')],
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
@@ -149,6 +158,9 @@ COUNT_READERS = [
     (r'(\d+) room overlays carry it, one copy each',
      lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))]),
     (r'Copies: (\d+), one row each', lambda m, r: [('kCopies', 0, 0, int(m[1]))]),
+    (r'Rooms (\d+), (\d+) and (\d+) carry two copies, each with its own',
+     lambda m, r: [('kInSection', int(m[1]), 0, 2), ('kInSection', int(m[2]), 0, 2), ('kInSection', int(m[3]), 0, 2),
+                   ('kSectionsHolding', 2, 0, 3)]),
     (r'(\w+) room overlays carry a copy; both',
      lambda m, r: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))]),
     (r'(\w+) room overlays carry it, each with its own',
@@ -346,12 +358,14 @@ def read_section_items(family, text):
 
 
 def placements_in(cell, what):
-    """(section, address) pairs of a placement text: '556 at 0x80240910, 557 at 0x80240770',
-    '253 and 258 at 0x802A123C'."""
+    """(section, address, bracketed values) of a placement text: '556 at 0x80240910, 557 at
+    0x80240770', '253 and 258 at 0x802A123C', '308 at 0x80245488 (0x80258404)'."""
     pairs = []
-    for m in re.finditer(r'(\d+(?:(?:, | and )\d+)*) at (' + HEX + r')', cell):
+    pattern = (r'(\d+(?:(?:, | and )\d+)*) at (' + HEX + r')(?: \((' + HEX + r'(?:, ' + HEX + r')*)\))?')
+    for m in re.finditer(pattern, cell):
+        values = [int(v, 16) for v in re.findall(HEX, m[3])] if m[3] else []
         for section in re.split(r', | and ', m[1]):
-            pairs.append((int(section), int(m[2], 16)))
+            pairs.append((int(section), int(m[2], 16), values))
     if not pairs:
         raise Failure(f'{what}: cannot read the placements "{cell.strip()}"')
     return pairs
@@ -375,9 +389,17 @@ def read_placements(family, text):
             if row[name_column].strip('` ') == name:
                 pairs = placements_in(row[place_column], what)
     if pairs is None:
-        for line in text.splitlines():
-            if f'`{name}`' in line and 'Placed in sections' in line:
-                pairs = placements_in(line.split('Placed in sections', 1)[1], what)
+        lines = text.splitlines()
+        for i, line in enumerate(lines):
+            # The line that names the function, or the one after it ('1. `Name` (...)' then
+            # '   Placed in sections ...').
+            if f'`{name}`' not in line:
+                continue
+            for candidate in (line, lines[i + 1] if i + 1 < len(lines) else ''):
+                if 'Placed in sections' in candidate:
+                    pairs = placements_in(candidate.split('Placed in sections', 1)[1], what)
+                    break
+            if pairs is not None:
                 break
     if pairs is None:
         raise Failure(f"{what}: no placements of `{name}`")
@@ -387,7 +409,13 @@ def read_placements(family, text):
             for section in re.split(r', | and ', m[1]):
                 values[int(section)] = int(m[2], 16)
     copies = []
-    for section, address in pairs:
+    for section, address, bracketed in pairs:
+        if family.get('bracketed'):
+            if len(bracketed) != len(family['values']):
+                raise Failure(f"{what}: section {section} at 0x{address:08X} gives {len(bracketed)} values in "
+                              f"brackets, not {len(family['values'])}")
+            copies.append((section, address, bracketed, ''))
+            continue
         if 'section_values' in family and section not in values:
             raise Failure(f"{what}: no value for section {section}")
         copies.append((section, address, [values[section]] if section in values else [], ''))
@@ -483,7 +511,9 @@ def generate(texts):
         places = [(c[0], c[1]) for c in copies]
         if len(set(places)) != len(places):
             raise Failure(f"{family['body']}: a copy is listed twice")
-        counts = read_counts(text, ranges) if family['reader'] != 'placements' else []
+        # A Part of placements tells several functions: its count sentences are read only
+        # for the family that says they are its own.
+        counts = read_counts(text, ranges) if family['reader'] != 'placements' or family.get('counted') else []
         if not counts and family['reader'] != 'placements':
             raise Failure(f"{family['body']}: no count of its copies")
         missing = [room for body, room in unresolved if body == family['body']]

@@ -97,6 +97,14 @@ PLACED_TEXT = """# Unit 1.7: Placed functions
 - `prose_fn`: a callback. Placed in sections 253 and 258 at 0x802A123C.
 """
 
+BRACKETED = {'body': 'SetWordFn', 'heading': 'Bracketed values', 'reader': 'placements', 'values': ['room word'],
+             'bracketed': True, 'counted': True}
+
+BRACKET_TEXT = """# Unit 1.8: Bracketed values
+1. `SetWordFn` (one integer argument). Stores it in the placement's room word.
+   Placed in sections (room word in brackets): 308 at 0x80245488 (0x80258404), 439 at 0x8024051C (0x80241438), 439 at 0x80240548 (0x8024143C), 446 at 0x80240C08 (0x80241C2C), 446 at 0x80240C84 (0x80241C30), 450 at 0x80245718 (0x8024DCCC), 450 at 0x80245794 (0x8024DCD0). Rooms 439, 446 and 450 carry two copies, each with its own word.
+"""
+
 
 def run(texts, families):
     saved = gen.FAMILIES
@@ -217,6 +225,16 @@ class Generator(unittest.TestCase):
             run([PLACED_TEXT.replace('section 320: from 0x802449B0; ', '')], PLACED)
         with self.assertRaisesRegex(gen.Failure, 'no placements of `TableFn`'):
             run([PLACED_TEXT.replace('`TableFn`', '`OtherFn`')], PLACED)
+
+    def test_bracketed_values_follow_each_placement_and_a_counted_family_keeps_its_counts(self):
+        files, _ = run([BRACKET_TEXT], [BRACKETED])
+        text = files['SetWordFn.inc']
+        self.assertIn('COPY_ROW(439, 0x80240548, 0x8024143C)', text)
+        self.assertIn('COPY_COUNT(kSectionsHolding, 2, 0, 3', text)
+        with self.assertRaisesRegex(gen.Failure, 'gives 0 values in brackets, not 1'):
+            run([BRACKET_TEXT.replace(' (0x80258404)', '')], [BRACKETED])
+        with self.assertRaisesRegex(gen.Failure, 'counts 2, the copies give 1'):
+            run([BRACKET_TEXT.replace(', 450 at 0x80245794 (0x8024DCD0)', '')], [BRACKETED])
 
     def test_a_table_names_its_address_column_and_rooms_holding_several_are_counted(self):
         files, _ = run([STASH_TEXT], [STASHED])
