@@ -86,6 +86,15 @@ FAMILIES = [
     # The values of each placement follow it in brackets.
     {'body': 'SetRoomWord', 'heading': 'Script values, waits and room words', 'reader': 'placements',
      'values': ['room word'], 'bracketed': True, 'counted': True},
+    *[{'body': name, 'heading': 'Player and camera script values', 'reader': 'placements', 'values': []}
+      for name in ('SetPlayerByte0D', 'SetPlayerYOnFloorCollider', 'GetPlayerAngles', 'SetCamera0FieldOfView',
+                   'SetCamera0ControlParam', 'SetCurrentPartnerByte', 'SetSceneAlphaHalfword', 'SineTimes20',
+                   'WatchPlayerHeightBandsLow', 'WatchPlayerHeightBandsHigh')],
+    *[{'body': name, 'heading': 'Encounter, flag and item script values', 'reader': 'placements',
+       'values': ['room table'], 'bracketed': True}
+      for name in ('SetFlagForMatchingLocal0', 'SetEncounterBattleFromTable')],
+    *[{'body': name, 'heading': 'Encounter, flag and item script values', 'reader': 'placements', 'values': []}
+      for name in ('CountLiveEnemies', 'GetItemTypeFlag80')],
     {'body': 'WanderTowardRoomTargets', 'heading': 'Script values, waits and room words', 'reader': 'placements',
      'values': ['target table'], 'bracketed': True},
     {'body': 'SetOrAddRoomVector', 'heading': 'Script values, waits and room words', 'reader': 'placements',
@@ -361,7 +370,8 @@ def placements_in(cell, what):
     """(section, address, bracketed values) of a placement text: '556 at 0x80240910, 557 at
     0x80240770', '253 and 258 at 0x802A123C', '308 at 0x80245488 (0x80258404)'."""
     pairs = []
-    pattern = (r'(\d+(?:(?:, | and )\d+)*) at (' + HEX + r')(?: \((' + HEX + r'(?:, ' + HEX + r')*)\))?')
+    pattern = (r'(\d+(?:(?:, | and )\d+)*) at (' + HEX + r')(?: \((?:[a-z]+(?: at)? )?(' + HEX + r'(?:, ' + HEX +
+               r')*)\))?')
     for m in re.finditer(pattern, cell):
         values = [int(v, 16) for v in re.findall(HEX, m[3])] if m[3] else []
         for section in re.split(r', | and ', m[1]):

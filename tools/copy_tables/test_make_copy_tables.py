@@ -103,6 +103,10 @@ BRACKETED = {'body': 'SetWordFn', 'heading': 'Bracketed values', 'reader': 'plac
 BRACKET_TEXT = """# Unit 1.8: Bracketed values
 1. `SetWordFn` (one integer argument). Stores it in the placement's room word.
    Placed in sections (room word in brackets): 308 at 0x80245488 (0x80258404), 439 at 0x8024051C (0x80241438), 439 at 0x80240548 (0x8024143C), 446 at 0x80240C08 (0x80241C2C), 446 at 0x80240C84 (0x80241C30), 450 at 0x80245718 (0x8024DCCC), 450 at 0x80245794 (0x8024DCD0). Rooms 439, 446 and 450 carry two copies, each with its own word.
+
+| name | effect | placements (section at guest address) |
+|---|---|---|
+| `TableFn` | reads its table | 451 at 0x802424CC (table at 0x80245EEC), 314 at 0x80240A30 (table 0x80242B7C) |
 """
 
 
@@ -227,7 +231,9 @@ class Generator(unittest.TestCase):
             run([PLACED_TEXT.replace('`TableFn`', '`OtherFn`')], PLACED)
 
     def test_bracketed_values_follow_each_placement_and_a_counted_family_keeps_its_counts(self):
-        files, _ = run([BRACKET_TEXT], [BRACKETED])
+        files, _ = run([BRACKET_TEXT], [BRACKETED, dict(BRACKETED, body='TableFn', values=['table'], counted=False)])
+        self.assertIn('COPY_ROW(314, 0x80240A30, 0x80242B7C)', files['TableFn.inc'])
+        self.assertIn('COPY_ROW(451, 0x802424CC, 0x80245EEC)', files['TableFn.inc'])
         text = files['SetWordFn.inc']
         self.assertIn('COPY_ROW(439, 0x80240548, 0x8024143C)', text)
         self.assertIn('COPY_COUNT(kSectionsHolding, 2, 0, 3', text)
