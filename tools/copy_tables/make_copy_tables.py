@@ -93,6 +93,13 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Encounter, flag and item script values', 'reader': 'placements',
        'values': ['room table'], 'bracketed': True}
       for name in ('SetFlagForMatchingLocal0', 'SetEncounterBattleFromTable')],
+    *[{'body': name, 'heading': 'Room tattle-message selectors', 'reader': 'placements', 'values': []}
+      for name in ('tattle_by_flag1556_190164', 'tattle_by_flag1556_190162', 'tattle_by_flag1556_190160',
+                   'tattle_by_save_byte0_190119', 'tattle_by_save_byte0_1900F0', 'tattle_by_save_byte0_1900F2',
+                   'tattle_by_save_byte0_19012B', 'tattle_by_save_byte0_19010F')],
+    *[{'body': name, 'heading': 'One-call game, player and partner controls', 'reader': 'placements', 'values': []}
+      for name in ('AddOneCoin', 'SetFadeStep10', 'SetFadeStep5', 'SetFadeStep1', 'SetAllModelsTintMode3',
+                   'ChooseMapTransition4', 'SetStageFxTargetA2')],
     *[{'body': name, 'heading': 'Encounter, flag and item script values', 'reader': 'placements', 'values': []}
       for name in ('CountLiveEnemies', 'GetItemTypeFlag80')],
     {'body': 'WanderTowardRoomTargets', 'heading': 'Script values, waits and room words', 'reader': 'placements',
@@ -391,7 +398,7 @@ def read_placements(family, text):
     for table in markdown_tables(text):
         lowered = [h.lower() for h in table[0]]
         place_column = next((i for i, h in enumerate(lowered)
-                             if h.startswith('placed in sections') or h.startswith('placements')), None)
+                             if h.startswith('placed in sections') or h.startswith('placement')), None)
         name_column = next((i for i, h in enumerate(lowered) if h in ('function', 'name')), None)
         if place_column is None or name_column is None:
             continue
