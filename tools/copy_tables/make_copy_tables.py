@@ -93,6 +93,15 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Encounter, flag and item script values', 'reader': 'placements',
        'values': ['room table'], 'bracketed': True}
       for name in ('SetFlagForMatchingLocal0', 'SetEncounterBattleFromTable')],
+    *[{'body': name, 'heading': 'Room utility functions', 'reader': 'placements', 'values': []}
+      for name in ('step_toward_target_capped', 'SetLocalEffectColors')],
+    {'body': 'FillRoomListWith128To218', 'heading': 'Room utility functions', 'reader': 'placements',
+     'values': ['room list'], 'section_values': r'section (\d+): (' + HEX + r')[;.]'},
+    *[{'body': name, 'heading': 'Effect and room-record setters', 'reader': 'placements', 'values': []}
+      for name in ('SetEffectDataPosition04', 'SetEffectDataPosition38', 'SetEffectDataWord18', 'SetEffectDataWord38',
+                   'SetEffectDataFloat10')],
+    {'body': 'SetRoomRecordVector', 'heading': 'Effect and room-record setters', 'reader': 'placements',
+     'values': ['x', 'y', 'z'], 'bracketed': True},
     *[{'body': name, 'heading': 'Room tattle-message selectors', 'reader': 'placements', 'values': []}
       for name in ('tattle_by_flag1556_190164', 'tattle_by_flag1556_190162', 'tattle_by_flag1556_190160',
                    'tattle_by_save_byte0_190119', 'tattle_by_save_byte0_1900F0', 'tattle_by_save_byte0_1900F2',
@@ -375,14 +384,18 @@ def read_section_items(family, text):
 
 def placements_in(cell, what):
     """(section, address, bracketed values) of a placement text: '556 at 0x80240910, 557 at
-    0x80240770', '253 and 258 at 0x802A123C', '308 at 0x80245488 (0x80258404)'."""
+    0x80240770', '253 and 258 at 0x802A123C', '308 at 0x80245488 (0x80258404)', '422 at
+    0x80241BEC (...) and at 0x80241CA0 (...)' (the last sections again)."""
     pairs = []
-    pattern = (r'(\d+(?:(?:, | and )\d+)*) at (' + HEX + r')(?: \((?:[a-z]+(?: at)? )?(' + HEX + r'(?:, ' + HEX +
-               r')*)\))?')
+    pattern = (r'(?:(\d+(?:(?:, | and )\d+)*) at|(and at)) (' + HEX + r')(?: \((?:[a-z]+(?: at)? )?(' + HEX +
+               r'(?:, ' + HEX + r')*)\))?')
+    sections = []
     for m in re.finditer(pattern, cell):
-        values = [int(v, 16) for v in re.findall(HEX, m[3])] if m[3] else []
-        for section in re.split(r', | and ', m[1]):
-            pairs.append((int(section), int(m[2], 16), values))
+        if m[1]:
+            sections = [int(section) for section in re.split(r', | and ', m[1])]
+        values = [int(v, 16) for v in re.findall(HEX, m[4])] if m[4] else []
+        for section in sections:
+            pairs.append((section, int(m[3], 16), values))
     if not pairs:
         raise Failure(f'{what}: cannot read the placements "{cell.strip()}"')
     return pairs

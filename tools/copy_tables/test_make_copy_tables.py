@@ -106,7 +106,7 @@ BRACKET_TEXT = """# Unit 1.8: Bracketed values
 
 | name | effect | placements (section at guest address) |
 |---|---|---|
-| `TableFn` | reads its table | 451 at 0x802424CC (table at 0x80245EEC), 314 at 0x80240A30 (table 0x80242B7C) |
+| `TableFn` | reads its table | 451 at 0x802424CC (table at 0x80245EEC), 314 at 0x80240A30 (table 0x80242B7C); 422 at 0x80241BEC (0x80242AD0) and at 0x80241CA0 (0x80242ADC) |
 """
 
 
@@ -234,6 +234,7 @@ class Generator(unittest.TestCase):
         files, _ = run([BRACKET_TEXT], [BRACKETED, dict(BRACKETED, body='TableFn', values=['table'], counted=False)])
         self.assertIn('COPY_ROW(314, 0x80240A30, 0x80242B7C)', files['TableFn.inc'])
         self.assertIn('COPY_ROW(451, 0x802424CC, 0x80245EEC)', files['TableFn.inc'])
+        self.assertIn('COPY_ROW(422, 0x80241CA0, 0x80242ADC)', files['TableFn.inc'])  # 'and at' keeps the section
         text = files['SetWordFn.inc']
         self.assertIn('COPY_ROW(439, 0x80240548, 0x8024143C)', text)
         self.assertIn('COPY_COUNT(kSectionsHolding, 2, 0, 3', text)
