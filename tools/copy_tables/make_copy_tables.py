@@ -102,6 +102,12 @@ FAMILIES = [
                    'SetEffectDataFloat10')],
     {'body': 'SetRoomRecordVector', 'heading': 'Effect and room-record setters', 'reader': 'placements',
      'values': ['x', 'y', 'z'], 'bracketed': True},
+    *[{'body': name, 'heading': 'Player, camera and point geometry', 'reader': 'placements', 'values': []}
+      for name in ('SetCameraFieldOfView', 'SetPlayerSpriteRoll', 'GetPointAheadOfPlayer', 'SelectByHeading425Or325',
+                   'SelectByHeading165Or70', 'SelectByHeading150Or95', 'TestPlayerPastLine', 'TestPointInSphere',
+                   'GetPlayerDistanceToLocalPoint', 'SnapLocalPointToFloor', 'GetPointsAcrossCamera')],
+    {'body': 'GetRoomEllipseOffsets', 'heading': 'Player, camera and point geometry', 'reader': 'placements',
+     'values': ['d1', 'd2'], 'section_values': r'section (\d+): D1 at (' + HEX + r'), D2 at (' + HEX + r')'},
     *[{'body': name, 'heading': 'Room tattle-message selectors', 'reader': 'placements', 'values': []}
       for name in ('tattle_by_flag1556_190164', 'tattle_by_flag1556_190162', 'tattle_by_flag1556_190160',
                    'tattle_by_save_byte0_190119', 'tattle_by_save_byte0_1900F0', 'tattle_by_save_byte0_1900F2',
@@ -437,7 +443,7 @@ def read_placements(family, text):
     if 'section_values' in family:
         for m in re.finditer(family['section_values'], text):
             for section in re.split(r', | and ', m[1]):
-                values[int(section)] = int(m[2], 16)
+                values[int(section)] = [int(v, 16) for v in m.groups()[1:]]
     copies = []
     for section, address, bracketed in pairs:
         if family.get('bracketed'):
@@ -448,7 +454,7 @@ def read_placements(family, text):
             continue
         if 'section_values' in family and section not in values:
             raise Failure(f"{what}: no value for section {section}")
-        copies.append((section, address, [values[section]] if section in values else [], ''))
+        copies.append((section, address, values.get(section, []), ''))
     return copies
 
 

@@ -83,16 +83,20 @@ PLACED = [{'body': 'TableFn', 'heading': 'Placed functions', 'reader': 'placemen
           {'body': 'ListFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': ['list'],
            'section_values': r'sections? (\d+(?: and \d+)*): from (0x[0-9A-Fa-f]+)'},
           {'body': 'prose_fn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []},
-          {'body': 'BarFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []}]
+          {'body': 'BarFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []},
+          {'body': 'TwoValueFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': ['d1', 'd2'],
+           'section_values': r'section (\d+): D1 at (0x[0-9A-Fa-f]+), D2 at (0x[0-9A-Fa-f]+)'}]
 
 PLACED_TEXT = """# Unit 1.7: Placed functions
 - Lists: four words of the room (section 320: from 0x802449B0; sections 316 and 317: from 0x80242930).
+- Constants: section 593: D1 at 0x80242000, D2 at 0x80242008.
 
 | Function | Returns 2 when | Placed in sections |
 |---|---|---|
 | `TableFn` | y < 0 | 556 at 0x80240910, 557 at 0x80240770 |
 | `ListFn` | see below | 316 at 0x80240960, 317 at 0x80240960, 320 at 0x80241390 |
 | `BarFn` | flags \\|= 0x04 | 505 at 0x80240384 |
+| `TwoValueFn` | reads two doubles | 593 at 0x802404EC |
 
 - `prose_fn`: a callback. Placed in sections 253 and 258 at 0x802A123C.
 """
@@ -224,6 +228,7 @@ class Generator(unittest.TestCase):
                                               'COPY_ROW(320, 0x80241390, 0x802449B0)'])
         self.assertEqual(rows['prose_fn.inc'], ['COPY_ROW(253, 0x802A123C)', 'COPY_ROW(258, 0x802A123C)'])
         self.assertEqual(rows['BarFn.inc'], ['COPY_ROW(505, 0x80240384)'])  # an escaped bar stays in its cell
+        self.assertEqual(rows['TwoValueFn.inc'], ['COPY_ROW(593, 0x802404EC, 0x80242000, 0x80242008)'])
         self.assertIn('TableFn: 2 copies in 2 sections, placed as listed, no count stated', review)
         with self.assertRaisesRegex(gen.Failure, 'no value for section 320'):
             run([PLACED_TEXT.replace('section 320: from 0x802449B0; ', '')], PLACED)
