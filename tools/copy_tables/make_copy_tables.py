@@ -108,6 +108,12 @@ FAMILIES = [
                    'GetPlayerDistanceToLocalPoint', 'SnapLocalPointToFloor', 'GetPointsAcrossCamera')],
     {'body': 'GetRoomEllipseOffsets', 'heading': 'Player, camera and point geometry', 'reader': 'placements',
      'values': ['d1', 'd2'], 'section_values': r'section (\d+): D1 at (' + HEX + r'), D2 at (' + HEX + r')'},
+    *[{'body': name, 'heading': 'Model tint and blend colours', 'reader': 'placements', 'values': []}
+      for name in ('DarkenRoomExceptGroup269', 'DarkenRoomExceptGroup156', 'DarkenRoomExceptGroup158',
+                   'DarkenRoomExceptGroup138', 'FadeRoomDarknessExceptGroup', 'SetModelTintColorC')],
+    {'body': 'FadeModelTintColorB', 'heading': 'Model tint and blend colours', 'reader': 'placements',
+     'values': ['fade statics'],
+     'section_values': r'(?:guest )?(' + HEX + r')(?: \([^)]*\))? in section (\d+)', 'value_first': True},
     *[{'body': name, 'heading': 'Room tattle-message selectors', 'reader': 'placements', 'values': []}
       for name in ('tattle_by_flag1556_190164', 'tattle_by_flag1556_190162', 'tattle_by_flag1556_190160',
                    'tattle_by_save_byte0_190119', 'tattle_by_save_byte0_1900F0', 'tattle_by_save_byte0_1900F2',
@@ -427,11 +433,16 @@ def read_placements(family, text):
     if pairs is None:
         lines = text.splitlines()
         for i, line in enumerate(lines):
-            # The line that names the function, or the one after it ('1. `Name` (...)' then
-            # '   Placed in sections ...').
+            # The line that names the function or a later one of its paragraphs ('1. `Name`
+            # (...)' then '   Placed in sections ...'), before the next function's paragraph.
             if f'`{name}`' not in line:
                 continue
-            for candidate in (line, lines[i + 1] if i + 1 < len(lines) else ''):
+            for j in range(i, len(lines)):
+                candidate = lines[j]
+                # A line that opens with a name not called at once ('`Name`:', '2. `Name` (') is
+                # the next function's; a step that calls one ('4. `name`(...)') is not.
+                if j > i and (candidate.startswith('#') or re.match(r'(?:\d+\. )?`\w+`(?!\()', candidate)):
+                    break
                 if 'Placed in sections' in candidate:
                     pairs = placements_in(candidate.split('Placed in sections', 1)[1], what)
                     break
@@ -442,8 +453,12 @@ def read_placements(family, text):
     values = {}
     if 'section_values' in family:
         for m in re.finditer(family['section_values'], text):
-            for section in re.split(r', | and ', m[1]):
-                values[int(section)] = [int(v, 16) for v in m.groups()[1:]]
+            # Most texts name the section first; some give the value and then 'in section N'.
+            groups = list(m.groups())
+            if family.get('value_first'):
+                groups = groups[-1:] + groups[:-1]
+            for section in re.split(r', | and ', groups[0]):
+                values[int(section)] = [int(v, 16) for v in groups[1:]]
     copies = []
     for section, address, bracketed in pairs:
         if family.get('bracketed'):
