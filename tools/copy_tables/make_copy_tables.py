@@ -129,6 +129,19 @@ FAMILIES = [
      'values': ['room x', 'room y', 'room z'], 'bracketed': True},
     *[{'body': name, 'heading': 'Script values, waits and room words', 'reader': 'placements', 'values': []}
       for name in ('WaitWhileScriptLive', 'WatchPlayerSavedHeight', 'TenthOfDifference')],
+    # Each room's shear function calls its own room's shear builder; both read the room's K.
+    {'body': 'ShearModel', 'heading': 'Model shear', 'reader': 'placements', 'values': ['shear builder'],
+     'columns': ['`mtx_shear_x_by_y` at']},
+    {'body': 'mtx_shear_x_by_y', 'heading': 'Model shear', 'reader': 'placements', 'values': ['k'],
+     'columns': ['K at']},
+    *[{'body': name, 'heading': 'Room fog set-ups', 'reader': 'placements', 'values': []}
+      for name in ('TurnOnRoomFog', 'SetupBlackFog', 'SetupDarkBlueFog')],
+    *[{'body': name, 'heading': 'Single-call script functions', 'reader': 'placements', 'values': []}
+      for name in ('PinStatusBar', 'ResumePartnerActionScript', 'CloseCoinCounterNow', 'SyncStatusBarValues',
+                   'SetPartnerFollowMode40', 'ResetPartnerFollowParam', 'HideStatusBar', 'UnpinStatusBar',
+                   'SuspendStatusBar', 'ResumeStatusBar', 'AddStarPowerBar', 'StartStatusBarBlinkB',
+                   'StopStatusBarBlinkB', 'UseMainMusicTracks', 'SilenceMusicTrackSet0', 'UseMusicTrackVolumes0',
+                   'AwaitPlayerFlag20AndAbilityOff', 'AwaitMusicSilence')],
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
@@ -397,9 +410,10 @@ def read_section_items(family, text):
 def placements_in(cell, what):
     """(section, address, bracketed values) of a placement text: '556 at 0x80240910, 557 at
     0x80240770', '253 and 258 at 0x802A123C', '308 at 0x80245488 (0x80258404)', '422 at
-    0x80241BEC (...) and at 0x80241CA0 (...)' (the last sections again)."""
+    0x80241BEC (...) and at 0x80241CA0 (...)', '547 at 0x80240000 and 0x80240070' (the last
+    sections again)."""
     pairs = []
-    pattern = (r'(?:(\d+(?:(?:, | and )\d+)*) at|(and at)) (' + HEX + r')(?: \((?:[a-z]+(?: at)? )?(' + HEX +
+    pattern = (r'(?:(\d+(?:(?:, | and )\d+)*) at|(and(?: at)?)) (' + HEX + r')(?: \((?:[a-z]+(?: at)? )?(' + HEX +
                r'(?:, ' + HEX + r')*)\))?')
     sections = []
     for m in re.finditer(pattern, cell):
@@ -422,6 +436,17 @@ def read_placements(family, text):
     pairs = None
     for table in markdown_tables(text):
         lowered = [h.lower() for h in table[0]]
+        # A table of rooms, one column of the function's addresses ('`Name` at') and the
+        # family's value columns: one copy a row.
+        at_column = f'`{name}` at'.lower()
+        section_column = next((i for i, h in enumerate(lowered) if h in ('room section', 'section')), None)
+        if at_column in lowered and section_column is not None:
+            columns = [c.lower() for c in family.get('columns', [])]
+            if not all(c in lowered for c in columns):
+                raise Failure(f"{what}: no columns {family['columns']} beside `{name}`")
+            pairs = [(number(row[section_column], what + ' section'), number(row[lowered.index(at_column)], what),
+                      [number(row[lowered.index(c)], f'{what} {c}') for c in columns]) for row in table[1:]]
+            continue
         place_column = next((i for i, h in enumerate(lowered)
                              if h.startswith('placed in sections') or h.startswith('placement')), None)
         name_column = next((i for i, h in enumerate(lowered) if h in ('function', 'name')), None)
@@ -461,7 +486,7 @@ def read_placements(family, text):
                 values[int(section)] = [int(v, 16) for v in groups[1:]]
     copies = []
     for section, address, bracketed in pairs:
-        if family.get('bracketed'):
+        if family.get('bracketed') or 'columns' in family:
             if len(bracketed) != len(family['values']):
                 raise Failure(f"{what}: section {section} at 0x{address:08X} gives {len(bracketed)} values in "
                               f"brackets, not {len(family['values'])}")

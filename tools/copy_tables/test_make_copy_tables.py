@@ -114,6 +114,24 @@ BRACKET_TEXT = """# Unit 1.8: Bracketed values
 """
 
 
+COLUMNED = [{'body': 'OuterFn', 'heading': 'Columned values', 'reader': 'placements', 'values': ['helper', 'k'],
+             'columns': ['`inner_fn` at', 'K at']},
+            {'body': 'inner_fn', 'heading': 'Columned values', 'reader': 'placements', 'values': ['k'],
+             'columns': ['K at']},
+            {'body': 'TwiceFn', 'heading': 'Columned values', 'reader': 'placements', 'values': []}]
+
+COLUMN_TEXT = """# Unit 1.9: Columned values
+| room section | `OuterFn` at | `inner_fn` at | K at |
+|---|---|---|---|
+| 526 | 0x80240738 | 0x802406DC | 0x80247A20 |
+| 533 | 0x802401CC | 0x80240170 | 0x802433B0 |
+
+| name | calls | placements (section at guest address) |
+|---|---|---|
+| `TwiceFn` | one | 541 at 0x80240000, 547 at 0x80240000 and 0x80240070 |
+"""
+
+
 def run(texts, families):
     saved = gen.FAMILIES
     gen.FAMILIES = families
@@ -247,6 +265,22 @@ class Generator(unittest.TestCase):
             run([BRACKET_TEXT.replace(' (0x80258404)', '')], [BRACKETED])
         with self.assertRaisesRegex(gen.Failure, 'counts 2, the copies give 1'):
             run([BRACKET_TEXT.replace(', 450 at 0x80245794 (0x8024DCD0)', '')], [BRACKETED])
+
+    def test_a_table_of_rooms_gives_each_function_its_column_and_values(self):
+        files, _ = run([COLUMN_TEXT], COLUMNED)
+        rows = {name: [line for line in text.splitlines() if line.startswith('COPY_ROW')]
+                for name, text in files.items()}
+        self.assertEqual(rows['OuterFn.inc'], ['COPY_ROW(526, 0x80240738, 0x802406DC, 0x80247A20)',
+                                               'COPY_ROW(533, 0x802401CC, 0x80240170, 0x802433B0)'])
+        self.assertEqual(rows['inner_fn.inc'], ['COPY_ROW(526, 0x802406DC, 0x80247A20)',
+                                                'COPY_ROW(533, 0x80240170, 0x802433B0)'])
+        # 'and' without 'at' keeps the section for a second address.
+        self.assertEqual(rows['TwiceFn.inc'], ['COPY_ROW(541, 0x80240000)', 'COPY_ROW(547, 0x80240000)',
+                                               'COPY_ROW(547, 0x80240070)'])
+        with self.assertRaisesRegex(gen.Failure, 'no columns'):
+            run([COLUMN_TEXT.replace('K at', 'J at')], COLUMNED[:1])
+        with self.assertRaisesRegex(gen.Failure, 'cannot read "0x8024ZZ"'):
+            run([COLUMN_TEXT.replace('0x802433B0', '0x8024ZZ')], COLUMNED[:1])
 
     def test_a_table_names_its_address_column_and_rooms_holding_several_are_counted(self):
         files, _ = run([STASH_TEXT], [STASHED])
