@@ -135,7 +135,7 @@ FAMILIES = [
     {'body': 'mtx_shear_x_by_y', 'heading': 'Model shear', 'reader': 'placements', 'values': ['k'],
      'columns': ['K at']},
     *[{'body': name, 'heading': 'Room fog set-ups', 'reader': 'placements', 'values': []}
-      for name in ('TurnOnRoomFog', 'SetupBlackFog', 'SetupDarkBlueFog')],
+      for name in ('TurnOnRoomFog', 'SetupDarkBlueFog')],
     *[{'body': name, 'heading': 'Single-call script functions', 'reader': 'placements', 'values': []}
       for name in ('PinStatusBar', 'ResumePartnerActionScript', 'CloseCoinCounterNow', 'SyncStatusBarValues',
                    'SetPartnerFollowMode40', 'ResetPartnerFollowParam', 'HideStatusBar', 'UnpinStatusBar',
