@@ -137,11 +137,8 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Room fog set-ups', 'reader': 'placements', 'values': []}
       for name in ('TurnOnRoomFog', 'SetupDarkBlueFog')],
     *[{'body': name, 'heading': 'Single-call script functions', 'reader': 'placements', 'values': []}
-      for name in ('PinStatusBar', 'ResumePartnerActionScript', 'CloseCoinCounterNow', 'SyncStatusBarValues',
-                   'SetPartnerFollowMode40', 'ResetPartnerFollowParam', 'HideStatusBar', 'UnpinStatusBar',
-                   'SuspendStatusBar', 'ResumeStatusBar', 'AddStarPowerBar', 'StartStatusBarBlinkB',
-                   'StopStatusBarBlinkB', 'UseMainMusicTracks', 'SilenceMusicTrackSet0', 'UseMusicTrackVolumes0',
-                   'AwaitPlayerFlag20AndAbilityOff', 'AwaitMusicSilence')],
+      for name in ('CloseCoinCounterNow', 'SyncStatusBarValues', 'ResetPartnerFollowParam', 'HideStatusBar',
+                   'UnpinStatusBar', 'ResumeStatusBar', 'StopStatusBarBlinkB', 'UseMusicTrackVolumes0')],
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
