@@ -138,7 +138,14 @@ FAMILIES = [
       for name in ('TurnOnRoomFog', 'SetupDarkBlueFog')],
     *[{'body': name, 'heading': 'Single-call script functions', 'reader': 'placements', 'values': []}
       for name in ('CloseCoinCounterNow', 'SyncStatusBarValues', 'ResetPartnerFollowParam', 'HideStatusBar',
-                   'UnpinStatusBar', 'ResumeStatusBar', 'StopStatusBarBlinkB', 'UseMusicTrackVolumes0')],
+                   'UnpinStatusBar', 'ResumeStatusBar', 'StopStatusBarBlinkB', 'UseMusicTrackVolumes0',
+                   'AddStarPowerBar')],
+    *[{'body': name, 'heading': 'Player stats, coins and status-bar script functions', 'reader': 'placements',
+       'values': []}
+      for name in (*[f'RefillAndSetStarPowerBars{n}' for n in range(1, 8)], 'RefillAllAndSetByte292To2',
+                   'RefillAllAndSetByte292To1', 'ReleaseStatusBar', 'ReleaseStatusBarTimed', 'BlinkHpAndFp',
+                   'StopBlinkHpAndFp', 'AddStarPower32', 'TakeHundredCoins', 'PayTenCoinsCountPlayA',
+                   'PayTenCoinsCountPlayB', 'AdvanceIntroPage')],
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},

@@ -52,6 +52,11 @@ int32_t StopStatusBarBlinkB(guest::Rdram rdram, const NoCopy&, ScriptInstance, b
   return kScriptDoneGoOn;
 }
 
+int32_t AddStarPowerBar(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
+  call::player_star_power_bar_add(rdram);
+  return kScriptDoneGoOn;
+}
+
 int32_t UseMusicTrackVolumes0(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
   call::music_player_use_track_volumes(rdram, kMusicPlayer0, kTrackVolumeSet0);
   return kScriptDoneGoOn;

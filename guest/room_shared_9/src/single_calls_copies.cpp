@@ -12,5 +12,6 @@ GUEST_COPY_FAMILY(kUnpinStatusBarCopies, UnpinStatusBar)
 GUEST_COPY_FAMILY(kResumeStatusBarCopies, ResumeStatusBar)
 GUEST_COPY_FAMILY(kStopStatusBarBlinkBCopies, StopStatusBarBlinkB)
 GUEST_COPY_FAMILY(kUseMusicTrackVolumes0Copies, UseMusicTrackVolumes0)
+GUEST_COPY_FAMILY(kAddStarPowerBarCopies, AddStarPowerBar)
 
 }  // namespace game

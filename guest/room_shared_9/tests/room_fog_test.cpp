@@ -55,7 +55,7 @@ class RoomFog : public ScriptTest {
     return fog;
   }
   std::array<int32_t, 7> entity_fog() {
-    return {entity_model_fog_enabled(rdram), entity_model_fog_color(rdram, 0), entity_model_fog_color(rdram, 1),
+    return {entity_model_fog_enabled(rdram),  entity_model_fog_color(rdram, 0), entity_model_fog_color(rdram, 1),
             entity_model_fog_color(rdram, 2), entity_model_fog_color(rdram, 3), entity_model_fog_near(rdram),
             entity_model_fog_far(rdram)};
   }
@@ -63,8 +63,8 @@ class RoomFog : public ScriptTest {
   int32_t run(Rows rows, const guest::CopyRow<guest::NoCopyValues>& row, recomp_func_t* entry) {
     const auto sections = guest::testing::bind_copy_sections(rows);
     EXPECT_TRUE(guest::testing::expect_copy_entry(entry, row, sections));
-    const ScriptInstance script =
-        start(bytecode().op(op::CALL_NATIVE, ADDR(row.address)).op(op::ASSIGN, LW(1), 7).op(op::PAUSE_FRAMES, 100).end());
+    const ScriptInstance script = start(
+        bytecode().op(op::CALL_NATIVE, ADDR(row.address)).op(op::ASSIGN, LW(1), 7).op(op::PAUSE_FRAMES, 100).end());
     frames(1);
     return script.localWords(1);
   }

@@ -12,6 +12,7 @@
 #include "calls/player_data.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
+#include "player_data/player_stats.h"
 #include "player_data/status_bar.h"
 #include "room_shared_9/single_calls.h"
 #include "script_interpreter/native.h"
@@ -70,14 +71,16 @@ TEST_F(SingleCalls, EveryCopyMakesItsOneCallAndGoesOn) {
          call::partner_reset_follow_param.address, &stand_in<2>, -1, -1},
         {"HideStatusBar", kHideStatusBarCopies, &guest::copy_entry<&HideStatusBar>, call::status_bar_hide.address,
          &stand_in<3>, -1, -1},
-        {"UnpinStatusBar", kUnpinStatusBarCopies, &guest::copy_entry<&UnpinStatusBar>,
-         call::status_bar_unpin.address, &stand_in<4>, -1, -1},
+        {"UnpinStatusBar", kUnpinStatusBarCopies, &guest::copy_entry<&UnpinStatusBar>, call::status_bar_unpin.address,
+         &stand_in<4>, -1, -1},
         {"ResumeStatusBar", kResumeStatusBarCopies, &guest::copy_entry<&ResumeStatusBar>,
          call::status_bar_resume.address, &stand_in<5>, -1, -1},
         {"StopStatusBarBlinkB", kStopStatusBarBlinkBCopies, &guest::copy_entry<&StopStatusBarBlinkB>,
          call::status_bar_blink_b_stop.address, &stand_in<6>, -1, -1},
         {"UseMusicTrackVolumes0", kUseMusicTrackVolumes0Copies, &guest::copy_entry<&UseMusicTrackVolumes0>,
          call::music_player_use_track_volumes.address, &stand_in<7>, 0, 0},
+        {"AddStarPowerBar", kAddStarPowerBarCopies, &guest::copy_entry<&AddStarPowerBar>,
+         call::player_star_power_bar_add.address, &stand_in<8>, -1, -1},
     };
     for (const Family& f : families)
       recomp::overlays::replace_function(f.callee, f.stand_in);
@@ -99,10 +102,18 @@ TEST_F(SingleCalls, EveryCopyMakesItsOneCallAndGoesOn) {
   });
 }
 
-// With the status bar's own body, unpinning clears its stay flag; a second call keeps
-// it clear.
-TEST_F(SingleCalls, UnpinningClearsTheStayFlag) {
+// Where the callee has its body: unpinning clears the status bar's stay flag (a second
+// call keeps it clear), and a bar added is a full one.
+TEST_F(SingleCalls, CalleesWithTheirBodiesAct) {
   EXPECT_CHILD_OK([&] {
+    for (const auto& row : kAddStarPowerBarCopies) {
+      player_stats(rdram).star_power_bars() = 2;
+      player_stats(rdram).star_power() = 10;
+      EXPECT_EQ(run(kAddStarPowerBarCopies, row, &guest::copy_entry<&AddStarPowerBar>), 7);
+      EXPECT_EQ(player_stats(rdram).star_power_bars(), 3);
+      EXPECT_EQ(player_stats(rdram).star_power(), 768);
+      reset_game_state();
+    }
     for (const auto& row : kUnpinStatusBarCopies) {
       status_bar(rdram).pinned() = 1;
       EXPECT_EQ(run(kUnpinStatusBarCopies, row, &guest::copy_entry<&UnpinStatusBar>), 7);

@@ -10,8 +10,7 @@
 namespace game {
 
 // Switches the map-model fog on as it stands. Returns 2.
-int32_t TurnOnRoomFog(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
-                      bool isInitialCall);
+int32_t TurnOnRoomFog(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
 // Map-model fog red 15, green 5, blue 55, alpha 255 over 980..1000, switched on; the
 // entity models' fog stays as it is. Returns 2.
 int32_t SetupDarkBlueFog(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,

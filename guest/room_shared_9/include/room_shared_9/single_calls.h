@@ -17,12 +17,12 @@ int32_t SyncStatusBarValues(guest::Rdram rdram, const guest::NoCopyValues& copy,
 int32_t ResetPartnerFollowParam(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                 bool isInitialCall);
 int32_t HideStatusBar(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
-int32_t UnpinStatusBar(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
-                       bool isInitialCall);
-int32_t ResumeStatusBar(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
-                        bool isInitialCall);
+int32_t UnpinStatusBar(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
+int32_t ResumeStatusBar(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
 int32_t StopStatusBarBlinkB(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                             bool isInitialCall);
+// One star-power bar more, all bars full.
+int32_t AddStarPowerBar(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
 // Music player 0 applies track-volume set 0.
 int32_t UseMusicTrackVolumes0(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                               bool isInitialCall);
@@ -52,6 +52,9 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kStopStatusBarBlinkBCopies[
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kUseMusicTrackVolumes0Copies[] = {
 #include "copies/UseMusicTrackVolumes0.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kAddStarPowerBarCopies[] = {
+#include "copies/AddStarPowerBar.inc"
 };
 #undef COPY_ROW
 
