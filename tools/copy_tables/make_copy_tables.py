@@ -146,6 +146,13 @@ FAMILIES = [
                    'RefillAllAndSetByte292To1', 'ReleaseStatusBar', 'ReleaseStatusBarTimed', 'BlinkHpAndFp',
                    'StopBlinkHpAndFp', 'AddStarPower32', 'TakeHundredCoins', 'PayTenCoinsCountPlayA',
                    'PayTenCoinsCountPlayB', 'AdvanceIntroPage')],
+    *[{'body': name, 'heading': 'Screen overlay fades', 'reader': 'placements', 'values': []}
+      for name in ('FadeInGreyFrontOverlay', 'FadeInFrontOverlayBy10', 'FadeInFrontOverlayBy16',
+                   'FadeOutFrontOverlayBy10', 'FadeOutFrontOverlayBy16')],
+    *[{'body': name, 'heading': 'Room load callbacks', 'reader': 'placements', 'values': []}
+      for name in ('room_init_sprite_set_1', 'room_init_sprite_set_2', 'room_init_sprite_set_3')],
+    {'body': 'UseRoomMessageImageTable', 'heading': 'Message image set-up', 'reader': 'placements',
+     'values': ['image table'], 'section_values': r'section (\d+) at (' + HEX + r')'},
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
