@@ -153,6 +153,10 @@ FAMILIES = [
       for name in ('room_init_sprite_set_1', 'room_init_sprite_set_2', 'room_init_sprite_set_3')],
     {'body': 'UseRoomMessageImageTable', 'heading': 'Message image set-up', 'reader': 'placements',
      'values': ['image table'], 'section_values': r'section (\d+) at (' + HEX + r')'},
+    # One function at two places under two names; its statics are a column per section.
+    {'body': 'hos_05_UpdateIntroMessages', 'heading': 'Story-book intro messages', 'reader': 'placements',
+     'values': ['state', 'alpha', 'entry', 'timer'],
+     'section_rows': ['state', 'caption alpha', 'pointer to the current list entry', 'hold or pause timer']},
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
@@ -438,6 +442,24 @@ def placements_in(cell, what):
     return pairs
 
 
+def section_columns(family, text, what):
+    """Values from a table with one column per section ('| role | width | section 450 |
+    section 449 |'): the rows whose first cell begins with each of the family's
+    'section_rows', in that order."""
+    for table in markdown_tables(text):
+        columns = {i: int(m[1]) for i, h in enumerate(table[0]) if (m := re.fullmatch(r'section (\d+)', h.lower()))}
+        if not columns:
+            continue
+        rows = []
+        for role in family['section_rows']:
+            found = [row for row in table[1:] if row[0].lower().startswith(role.lower())]
+            if len(found) != 1:
+                raise Failure(f'{what}: {len(found)} rows of "{role}" in its table of sections')
+            rows.append(found[0])
+        return {section: [number(row[i], f'{what} {section}') for row in rows] for i, section in columns.items()}
+    raise Failure(f'{what}: no table with a column per section')
+
+
 def read_placements(family, text):
     """Copies of one function from its row of a table with a placements column, or from
     the line that names it and says 'Placed in sections ...'. Values the text gives per
@@ -495,6 +517,8 @@ def read_placements(family, text):
                 groups = groups[-1:] + groups[:-1]
             for section in re.split(r', | and ', groups[0]):
                 values[int(section)] = [int(v, 16) for v in groups[1:]]
+    if 'section_rows' in family:
+        values.update(section_columns(family, text, what))
     copies = []
     for section, address, bracketed in pairs:
         if family.get('bracketed') or 'columns' in family:
@@ -503,7 +527,7 @@ def read_placements(family, text):
                               f"brackets, not {len(family['values'])}")
             copies.append((section, address, bracketed, ''))
             continue
-        if 'section_values' in family and section not in values:
+        if ('section_values' in family or 'section_rows' in family) and section not in values:
             raise Failure(f"{what}: no value for section {section}")
         copies.append((section, address, values.get(section, []), ''))
     return copies

@@ -132,6 +132,20 @@ COLUMN_TEXT = """# Unit 1.9: Columned values
 """
 
 
+STATICS = {'body': 'StaticsFn', 'heading': 'Statics by section', 'reader': 'placements', 'values': ['state', 'timer'],
+           'section_rows': ['state', 'hold or pause timer']}
+
+STATICS_TEXT = """# Unit 1.10: Statics by section
+| role | width | section 450 | section 449 |
+|---|---|---|---|
+| state (0 fade in, 1 hold) | word | 0x8024DA90 | 0x80243250 |
+| caption alpha | word | 0x8024DA94 | 0x80243254 |
+| hold or pause timer, frames | word | 0x8024F570 | 0x80243380 |
+
+`StaticsFn`(a0 = a table): no result. Placed in sections: 450 at 0x802449F0 (`StaticsFn`), 449 at 0x80240BD0 (`OtherName`).
+"""
+
+
 def run(texts, families):
     saved = gen.FAMILIES
     gen.FAMILIES = families
@@ -281,6 +295,16 @@ class Generator(unittest.TestCase):
             run([COLUMN_TEXT.replace('K at', 'J at')], COLUMNED[:1])
         with self.assertRaisesRegex(gen.Failure, 'cannot read "0x8024ZZ"'):
             run([COLUMN_TEXT.replace('0x802433B0', '0x8024ZZ')], COLUMNED[:1])
+
+    def test_a_table_with_a_column_per_section_gives_each_copy_its_rows(self):
+        files, _ = run([STATICS_TEXT], [STATICS])
+        rows = [line for line in files['StaticsFn.inc'].splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(449, 0x80240BD0, 0x80243250, 0x80243380)',
+                                'COPY_ROW(450, 0x802449F0, 0x8024DA90, 0x8024F570)'])
+        with self.assertRaisesRegex(gen.Failure, 'no value for section 449'):
+            run([STATICS_TEXT.replace('section 449 |', 'section 448 |')], [STATICS])
+        with self.assertRaisesRegex(gen.Failure, '0 rows of "hold or pause timer"'):
+            run([STATICS_TEXT.replace('hold or pause', 'wait')], [STATICS])
 
     def test_a_table_names_its_address_column_and_rooms_holding_several_are_counted(self):
         files, _ = run([STASH_TEXT], [STASHED])
