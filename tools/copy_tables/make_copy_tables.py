@@ -157,6 +157,10 @@ FAMILIES = [
     {'body': 'hos_05_UpdateIntroMessages', 'heading': 'Story-book intro messages', 'reader': 'placements',
      'values': ['state', 'alpha', 'entry', 'timer'],
      'section_rows': ['state', 'caption alpha', 'pointer to the current list entry', 'hold or pause timer']},
+    *[{'body': name, 'heading': 'One-argument forwarding script functions', 'reader': 'placements', 'values': []}
+      for name in ('RequestPartnerChange', 'SetStageOverlayMode', 'CheckNpcById')],
+    *[{'body': name, 'heading': 'Player and partner placement', 'reader': 'placements', 'values': []}
+      for name in ('MovePlayerAlongSegment', 'SnapPlayerToFloor', 'TestPlayerPushingCollider')],
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
@@ -506,6 +510,11 @@ def read_placements(family, text):
                     break
             if pairs is not None:
                 break
+    if pairs is None:
+        # An item of a list of placements: '- `Name`: 540 at 0x80241168, 586 at 0x80242EF8.'
+        m = re.search(r'^- `' + re.escape(name) + r'`: (\d+ at ' + HEX + r'.*)$', text, re.MULTILINE)
+        if m:
+            pairs = placements_in(m[1], what)
     if pairs is None:
         raise Failure(f"{what}: no placements of `{name}`")
     values = {}

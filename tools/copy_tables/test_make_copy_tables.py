@@ -143,6 +143,10 @@ STATICS_TEXT = """# Unit 1.10: Statics by section
 | hold or pause timer, frames | word | 0x8024F570 | 0x80243380 |
 
 `StaticsFn`(a0 = a table): no result. Placed in sections: 450 at 0x802449F0 (`StaticsFn`), 449 at 0x80240BD0 (`OtherName`).
+
+Placements:
+- `ItemFn`: 540 at 0x80241168, 586 at 0x80242EF8.
+- `OtherFn` (section at guest address: counter word): 437 at 0x802438D0: 0x802523B4.
 """
 
 
@@ -305,6 +309,13 @@ class Generator(unittest.TestCase):
             run([STATICS_TEXT.replace('section 449 |', 'section 448 |')], [STATICS])
         with self.assertRaisesRegex(gen.Failure, '0 rows of "hold or pause timer"'):
             run([STATICS_TEXT.replace('hold or pause', 'wait')], [STATICS])
+        # A list item of placements.
+        item = {'body': 'ItemFn', 'heading': 'Statics by section', 'reader': 'placements', 'values': []}
+        files, _ = run([STATICS_TEXT], [item])
+        self.assertEqual([line for line in files['ItemFn.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(540, 0x80241168)', 'COPY_ROW(586, 0x80242EF8)'])
+        with self.assertRaisesRegex(gen.Failure, 'no placements of `OtherFn`'):
+            run([STATICS_TEXT], [dict(item, body='OtherFn')])
 
     def test_a_table_names_its_address_column_and_rooms_holding_several_are_counted(self):
         files, _ = run([STASH_TEXT], [STASHED])

@@ -14,7 +14,7 @@ void mtx_shear_x_by_y(guest::Rdram rdram, const ShearBuilderCopy& copy, FloatMat
   out.m(1, 0) = static_cast<float>(static_cast<double>(amount) * guest::load<double>(rdram, copy.k));
 }
 
-int32_t ShearModel(guest::Rdram rdram, const ShearModelCopy& copy, ScriptInstance script, bool) {
+int32_t ShearModel(guest::Rdram rdram, const RoomShearCopy& copy, ScriptInstance script, bool) {
   ScriptArgs args(script);
   const int32_t index = model_index_for_id(rdram, args.next_int());
   const float amount = args.next_float();

@@ -84,7 +84,7 @@ class ModelShear : public ScriptTest {
   // Binds every room of both families and makes `section` resident with its K set.
   void bind() {
     addresses = guest::testing::bind_copy_sections(std::span<const guest::CopyRow<ShearBuilderCopy>>(kShearXByYCopies));
-    guest::testing::bind_copy_sections(std::span<const guest::CopyRow<ShearModelCopy>>(kShearModelCopies));
+    guest::testing::bind_copy_sections(std::span<const guest::CopyRow<RoomShearCopy>>(kRoomShearCopies));
   }
   void make_resident(size_t section, double k) {
     guest::testing::make_section_resident(section, addresses.at(section));
@@ -133,7 +133,7 @@ TEST_F(ModelShear, EveryBuilderCopyScalesByItsRoomsFactor) {
 TEST_F(ModelShear, EveryCopyShearsThroughItsRoomsBuilder) {
   EXPECT_CHILD_OK([&] {
     bind();
-    for (const auto& row : kShearModelCopies) {
+    for (const auto& row : kRoomShearCopies) {
       const std::string where = "section " + std::to_string(row.section);
       ASSERT_TRUE(guest::testing::expect_copy_entry<&ShearModel>(row, addresses));
       const double k = 1.0 + 0.01 * static_cast<double>(row.section);

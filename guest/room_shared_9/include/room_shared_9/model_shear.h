@@ -19,13 +19,13 @@ struct ShearBuilderCopy {
 void mtx_shear_x_by_y(guest::Rdram rdram, const ShearBuilderCopy& copy, FloatMatrix out, float amount);
 
 // What a copy of ShearModel has of its own: its room's copy of the builder.
-struct ShearModelCopy {
+struct RoomShearCopy {
   guest::addr_t shear_builder;
 };
 // Script arguments: model id, amount. The first transform of the model since its
 // transform was reset replaces the transform with the shear; a later one puts the shear
 // in front of it. Returns 2.
-int32_t ShearModel(guest::Rdram rdram, const ShearModelCopy& copy, ScriptInstance script, bool isInitialCall);
+int32_t ShearModel(guest::Rdram rdram, const RoomShearCopy& copy, ScriptInstance script, bool isInitialCall);
 
 // The placements, from the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, k) {section, address, {k}},
@@ -34,7 +34,7 @@ inline constexpr guest::CopyRow<ShearBuilderCopy> kShearXByYCopies[] = {
 };
 #undef COPY_ROW
 #define COPY_ROW(section, address, shear_builder) {section, address, {shear_builder}},
-inline constexpr guest::CopyRow<ShearModelCopy> kShearModelCopies[] = {
+inline constexpr guest::CopyRow<RoomShearCopy> kRoomShearCopies[] = {
 #include "copies/ShearModel.inc"
 };
 #undef COPY_ROW
