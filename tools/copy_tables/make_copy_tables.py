@@ -161,6 +161,9 @@ FAMILIES = [
       for name in ('RequestPartnerChange', 'SetStageOverlayMode', 'CheckNpcById')],
     *[{'body': name, 'heading': 'Player and partner placement', 'reader': 'placements', 'values': []}
       for name in ('MovePlayerAlongSegment', 'SnapPlayerToFloor', 'TestPlayerPushingCollider')],
+    *[{'body': name, 'heading': 'Point tests and enemy actions', 'reader': 'placements', 'values': []}
+      for name in ('GetAngleBetweenPoints', 'TestPlayerActionNearPoint', 'GetPlayerDistanceBand',
+                   'ai_pause_start_face_270')],
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
