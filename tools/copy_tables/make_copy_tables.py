@@ -164,6 +164,10 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Point tests and enemy actions', 'reader': 'placements', 'values': []}
       for name in ('GetAngleBetweenPoints', 'TestPlayerActionNearPoint', 'GetPlayerDistanceBand',
                    'ai_pause_start_face_270')],
+    *[{'body': name, 'heading': 'Player, partner and NPC movement functions', 'reader': 'placements', 'values': []}
+      for name in ('PushAlongXOnColliders', 'PushAlongXOnCollider', 'GetColliderBelowPartner',
+                   'WaitForPartnerNpcFlag1000', 'BobOwnerNpcSlow', 'BobOwnerNpcFast', 'SetNpcShadowScale',
+                   'DisableOwnerNpcShadow', 'GetYawBetweenLocalPoints')],
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
@@ -505,11 +509,13 @@ def read_placements(family, text):
             for j in range(i, len(lines)):
                 candidate = lines[j]
                 # A line that opens with a name not called at once ('`Name`:', '2. `Name` (') is
-                # the next function's; a step that calls one ('4. `name`(...)') is not.
-                if j > i and (candidate.startswith('#') or re.match(r'(?:\d+\. )?`\w+`(?!\()', candidate)):
+                # the next function's; a step that calls one ('4. `name`(...)', '5. `name` the
+                # variable ...') is not.
+                if j > i and (candidate.startswith('#') or
+                              re.match(r'(?:\d+\. )?`\w+`(?!\()(?! [a-z])', candidate)):
                     break
-                if 'Placed in sections' in candidate:
-                    pairs = placements_in(candidate.split('Placed in sections', 1)[1], what)
+                if 'Placed in section' in candidate:  # 'sections: ...' or 'section 631 at ...'
+                    pairs = placements_in(candidate.split('Placed in section', 1)[1], what)
                     break
             if pairs is not None:
                 break

@@ -147,6 +147,14 @@ STATICS_TEXT = """# Unit 1.10: Statics by section
 Placements:
 - `ItemFn`: 540 at 0x80241168, 586 at 0x80242EF8.
 - `OtherFn` (section at guest address: counter word): 437 at 0x802438D0: 0x802523B4.
+
+`StepFn` (argument: a variable to store into):
+1. p = `find_it`(-4).
+2. `store_it` the variable := p.
+
+Placed in sections: 312 at 0x802430B4.
+
+`SingleFn`: the same. Placed in section 631 at 0x80240000.
 """
 
 
@@ -316,6 +324,11 @@ class Generator(unittest.TestCase):
                          ['COPY_ROW(540, 0x80241168)', 'COPY_ROW(586, 0x80242EF8)'])
         with self.assertRaisesRegex(gen.Failure, 'no placements of `OtherFn`'):
             run([STATICS_TEXT], [dict(item, body='OtherFn')])
+        # A step that names a callee stays in its function's paragraph; one placement in
+        # 'section' singular.
+        files, _ = run([STATICS_TEXT], [dict(item, body='StepFn'), dict(item, body='SingleFn')])
+        self.assertIn('COPY_ROW(312, 0x802430B4)', files['StepFn.inc'])
+        self.assertIn('COPY_ROW(631, 0x80240000)', files['SingleFn.inc'])
 
     def test_a_table_names_its_address_column_and_rooms_holding_several_are_counted(self):
         files, _ = run([STASH_TEXT], [STASHED])
