@@ -83,6 +83,91 @@ FAMILIES = [
                    'IsWithinMinutesOfStampA', 'ArePointsWithin60', 'WrapCounter720AndScale')],
     {'body': 'GetOverlayWord', 'heading': 'Local-word queries and transfers', 'reader': 'placements',
      'values': ['overlay word'], 'section_values': r'sections? (\d+(?: and \d+)*): (' + HEX + r')'},
+    # The values of each placement follow it in brackets.
+    {'body': 'SetRoomWord', 'heading': 'Script values, waits and room words', 'reader': 'placements',
+     'values': ['room word'], 'bracketed': True, 'counted': True},
+    *[{'body': name, 'heading': 'Player and camera script values', 'reader': 'placements', 'values': []}
+      for name in ('SetPlayerByte0D', 'SetPlayerYOnFloorCollider', 'GetPlayerAngles', 'SetCamera0FieldOfView',
+                   'SetCamera0ControlParam', 'SetCurrentPartnerByte', 'SetSceneAlphaHalfword', 'SineTimes20',
+                   'WatchPlayerHeightBandsLow', 'WatchPlayerHeightBandsHigh')],
+    *[{'body': name, 'heading': 'Encounter, flag and item script values', 'reader': 'placements',
+       'values': ['room table'], 'bracketed': True}
+      for name in ('SetFlagForMatchingLocal0', 'SetEncounterBattleFromTable')],
+    *[{'body': name, 'heading': 'Room utility functions', 'reader': 'placements', 'values': []}
+      for name in ('step_toward_target_capped', 'SetLocalEffectColors')],
+    {'body': 'FillRoomListWith128To218', 'heading': 'Room utility functions', 'reader': 'placements',
+     'values': ['room list'], 'section_values': r'section (\d+): (' + HEX + r')[;.]'},
+    *[{'body': name, 'heading': 'Effect and room-record setters', 'reader': 'placements', 'values': []}
+      for name in ('SetEffectDataPosition04', 'SetEffectDataPosition38', 'SetEffectDataWord18', 'SetEffectDataWord38',
+                   'SetEffectDataFloat10')],
+    {'body': 'SetRoomRecordVector', 'heading': 'Effect and room-record setters', 'reader': 'placements',
+     'values': ['x', 'y', 'z'], 'bracketed': True},
+    *[{'body': name, 'heading': 'Player, camera and point geometry', 'reader': 'placements', 'values': []}
+      for name in ('SetCameraFieldOfView', 'SetPlayerSpriteRoll', 'GetPointAheadOfPlayer', 'SelectByHeading425Or325',
+                   'SelectByHeading165Or70', 'SelectByHeading150Or95', 'TestPlayerPastLine', 'TestPointInSphere',
+                   'GetPlayerDistanceToLocalPoint', 'SnapLocalPointToFloor', 'GetPointsAcrossCamera')],
+    {'body': 'GetRoomEllipseOffsets', 'heading': 'Player, camera and point geometry', 'reader': 'placements',
+     'values': ['d1', 'd2'], 'section_values': r'section (\d+): D1 at (' + HEX + r'), D2 at (' + HEX + r')'},
+    *[{'body': name, 'heading': 'Model tint and blend colours', 'reader': 'placements', 'values': []}
+      for name in ('DarkenRoomExceptGroup269', 'DarkenRoomExceptGroup156', 'DarkenRoomExceptGroup158',
+                   'DarkenRoomExceptGroup138', 'FadeRoomDarknessExceptGroup', 'SetModelTintColorC')],
+    {'body': 'FadeModelTintColorB', 'heading': 'Model tint and blend colours', 'reader': 'placements',
+     'values': ['fade statics'],
+     'section_values': r'(?:guest )?(' + HEX + r')(?: \([^)]*\))? in section (\d+)', 'value_first': True},
+    *[{'body': name, 'heading': 'Room tattle-message selectors', 'reader': 'placements', 'values': []}
+      for name in ('tattle_by_flag1556_190164', 'tattle_by_flag1556_190162', 'tattle_by_flag1556_190160',
+                   'tattle_by_save_byte0_190119', 'tattle_by_save_byte0_1900F0', 'tattle_by_save_byte0_1900F2',
+                   'tattle_by_save_byte0_19012B', 'tattle_by_save_byte0_19010F')],
+    *[{'body': name, 'heading': 'One-call game, player and partner controls', 'reader': 'placements', 'values': []}
+      for name in ('AddOneCoin', 'SetFadeStep10', 'SetFadeStep5', 'SetFadeStep1', 'SetAllModelsTintMode3',
+                   'ChooseMapTransition4', 'SetStageFxTargetA2')],
+    *[{'body': name, 'heading': 'Encounter, flag and item script values', 'reader': 'placements', 'values': []}
+      for name in ('CountLiveEnemies', 'GetItemTypeFlag80')],
+    {'body': 'WanderTowardRoomTargets', 'heading': 'Script values, waits and room words', 'reader': 'placements',
+     'values': ['target table'], 'bracketed': True},
+    {'body': 'SetOrAddRoomVector', 'heading': 'Script values, waits and room words', 'reader': 'placements',
+     'values': ['room x', 'room y', 'room z'], 'bracketed': True},
+    *[{'body': name, 'heading': 'Script values, waits and room words', 'reader': 'placements', 'values': []}
+      for name in ('WaitWhileScriptLive', 'WatchPlayerSavedHeight', 'TenthOfDifference')],
+    # Each room's shear function calls its own room's shear builder; both read the room's K.
+    {'body': 'ShearModel', 'heading': 'Model shear', 'reader': 'placements', 'values': ['shear builder'],
+     'columns': ['`mtx_shear_x_by_y` at']},
+    {'body': 'mtx_shear_x_by_y', 'heading': 'Model shear', 'reader': 'placements', 'values': ['k'],
+     'columns': ['K at']},
+    *[{'body': name, 'heading': 'Room fog set-ups', 'reader': 'placements', 'values': []}
+      for name in ('TurnOnRoomFog', 'SetupDarkBlueFog')],
+    *[{'body': name, 'heading': 'Single-call script functions', 'reader': 'placements', 'values': []}
+      for name in ('CloseCoinCounterNow', 'SyncStatusBarValues', 'ResetPartnerFollowParam', 'HideStatusBar',
+                   'UnpinStatusBar', 'ResumeStatusBar', 'StopStatusBarBlinkB', 'UseMusicTrackVolumes0',
+                   'AddStarPowerBar')],
+    *[{'body': name, 'heading': 'Player stats, coins and status-bar script functions', 'reader': 'placements',
+       'values': []}
+      for name in (*[f'RefillAndSetStarPowerBars{n}' for n in range(1, 8)], 'RefillAllAndSetByte292To2',
+                   'RefillAllAndSetByte292To1', 'ReleaseStatusBar', 'ReleaseStatusBarTimed', 'BlinkHpAndFp',
+                   'StopBlinkHpAndFp', 'AddStarPower32', 'TakeHundredCoins', 'PayTenCoinsCountPlayA',
+                   'PayTenCoinsCountPlayB', 'AdvanceIntroPage')],
+    *[{'body': name, 'heading': 'Screen overlay fades', 'reader': 'placements', 'values': []}
+      for name in ('FadeInGreyFrontOverlay', 'FadeInFrontOverlayBy10', 'FadeInFrontOverlayBy16',
+                   'FadeOutFrontOverlayBy10', 'FadeOutFrontOverlayBy16')],
+    *[{'body': name, 'heading': 'Room load callbacks', 'reader': 'placements', 'values': []}
+      for name in ('room_init_sprite_set_1', 'room_init_sprite_set_2', 'room_init_sprite_set_3')],
+    {'body': 'UseRoomMessageImageTable', 'heading': 'Message image set-up', 'reader': 'placements',
+     'values': ['image table'], 'section_values': r'section (\d+) at (' + HEX + r')'},
+    # One function at two places under two names; its statics are a column per section.
+    {'body': 'hos_05_UpdateIntroMessages', 'heading': 'Story-book intro messages', 'reader': 'placements',
+     'values': ['state', 'alpha', 'entry', 'timer'],
+     'section_rows': ['state', 'caption alpha', 'pointer to the current list entry', 'hold or pause timer']},
+    *[{'body': name, 'heading': 'One-argument forwarding script functions', 'reader': 'placements', 'values': []}
+      for name in ('RequestPartnerChange', 'SetStageOverlayMode', 'CheckNpcById')],
+    *[{'body': name, 'heading': 'Player and partner placement', 'reader': 'placements', 'values': []}
+      for name in ('MovePlayerAlongSegment', 'SnapPlayerToFloor', 'TestPlayerPushingCollider')],
+    *[{'body': name, 'heading': 'Point tests and enemy actions', 'reader': 'placements', 'values': []}
+      for name in ('GetAngleBetweenPoints', 'TestPlayerActionNearPoint', 'GetPlayerDistanceBand',
+                   'ai_pause_start_face_270')],
+    *[{'body': name, 'heading': 'Player, partner and NPC movement functions', 'reader': 'placements', 'values': []}
+      for name in ('PushAlongXOnColliders', 'PushAlongXOnCollider', 'GetColliderBelowPartner',
+                   'WaitForPartnerNpcFlag1000', 'BobOwnerNpcSlow', 'BobOwnerNpcFast', 'SetNpcShadowScale',
+                   'DisableOwnerNpcShadow', 'GetYawBetweenLocalPoints')],
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
@@ -149,6 +234,9 @@ COUNT_READERS = [
     (r'(\d+) room overlays carry it, one copy each',
      lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))]),
     (r'Copies: (\d+), one row each', lambda m, r: [('kCopies', 0, 0, int(m[1]))]),
+    (r'Rooms (\d+), (\d+) and (\d+) carry two copies, each with its own',
+     lambda m, r: [('kInSection', int(m[1]), 0, 2), ('kInSection', int(m[2]), 0, 2), ('kInSection', int(m[3]), 0, 2),
+                   ('kSectionsHolding', 2, 0, 3)]),
     (r'(\w+) room overlays carry a copy; both',
      lambda m, r: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))]),
     (r'(\w+) room overlays carry it, each with its own',
@@ -346,15 +434,41 @@ def read_section_items(family, text):
 
 
 def placements_in(cell, what):
-    """(section, address) pairs of a placement text: '556 at 0x80240910, 557 at 0x80240770',
-    '253 and 258 at 0x802A123C'."""
+    """(section, address, bracketed values) of a placement text: '556 at 0x80240910, 557 at
+    0x80240770', '253 and 258 at 0x802A123C', '308 at 0x80245488 (0x80258404)', '422 at
+    0x80241BEC (...) and at 0x80241CA0 (...)', '547 at 0x80240000 and 0x80240070' (the last
+    sections again)."""
     pairs = []
-    for m in re.finditer(r'(\d+(?:(?:, | and )\d+)*) at (' + HEX + r')', cell):
-        for section in re.split(r', | and ', m[1]):
-            pairs.append((int(section), int(m[2], 16)))
+    pattern = (r'(?:(\d+(?:(?:, | and )\d+)*) at|(and(?: at)?)) (' + HEX + r')(?: \((?:[a-z]+(?: at)? )?(' + HEX +
+               r'(?:, ' + HEX + r')*)\))?')
+    sections = []
+    for m in re.finditer(pattern, cell):
+        if m[1]:
+            sections = [int(section) for section in re.split(r', | and ', m[1])]
+        values = [int(v, 16) for v in re.findall(HEX, m[4])] if m[4] else []
+        for section in sections:
+            pairs.append((section, int(m[3], 16), values))
     if not pairs:
         raise Failure(f'{what}: cannot read the placements "{cell.strip()}"')
     return pairs
+
+
+def section_columns(family, text, what):
+    """Values from a table with one column per section ('| role | width | section 450 |
+    section 449 |'): the rows whose first cell begins with each of the family's
+    'section_rows', in that order."""
+    for table in markdown_tables(text):
+        columns = {i: int(m[1]) for i, h in enumerate(table[0]) if (m := re.fullmatch(r'section (\d+)', h.lower()))}
+        if not columns:
+            continue
+        rows = []
+        for role in family['section_rows']:
+            found = [row for row in table[1:] if row[0].lower().startswith(role.lower())]
+            if len(found) != 1:
+                raise Failure(f'{what}: {len(found)} rows of "{role}" in its table of sections')
+            rows.append(found[0])
+        return {section: [number(row[i], f'{what} {section}') for row in rows] for i, section in columns.items()}
+    raise Failure(f'{what}: no table with a column per section')
 
 
 def read_placements(family, text):
@@ -366,8 +480,19 @@ def read_placements(family, text):
     pairs = None
     for table in markdown_tables(text):
         lowered = [h.lower() for h in table[0]]
+        # A table of rooms, one column of the function's addresses ('`Name` at') and the
+        # family's value columns: one copy a row.
+        at_column = f'`{name}` at'.lower()
+        section_column = next((i for i, h in enumerate(lowered) if h in ('room section', 'section')), None)
+        if at_column in lowered and section_column is not None:
+            columns = [c.lower() for c in family.get('columns', [])]
+            if not all(c in lowered for c in columns):
+                raise Failure(f"{what}: no columns {family['columns']} beside `{name}`")
+            pairs = [(number(row[section_column], what + ' section'), number(row[lowered.index(at_column)], what),
+                      [number(row[lowered.index(c)], f'{what} {c}') for c in columns]) for row in table[1:]]
+            continue
         place_column = next((i for i, h in enumerate(lowered)
-                             if h.startswith('placed in sections') or h.startswith('placements')), None)
+                             if h.startswith('placed in sections') or h.startswith('placement')), None)
         name_column = next((i for i, h in enumerate(lowered) if h in ('function', 'name')), None)
         if place_column is None or name_column is None:
             continue
@@ -375,22 +500,54 @@ def read_placements(family, text):
             if row[name_column].strip('` ') == name:
                 pairs = placements_in(row[place_column], what)
     if pairs is None:
-        for line in text.splitlines():
-            if f'`{name}`' in line and 'Placed in sections' in line:
-                pairs = placements_in(line.split('Placed in sections', 1)[1], what)
+        lines = text.splitlines()
+        for i, line in enumerate(lines):
+            # The line that names the function or a later one of its paragraphs ('1. `Name`
+            # (...)' then '   Placed in sections ...'), before the next function's paragraph.
+            if f'`{name}`' not in line:
+                continue
+            for j in range(i, len(lines)):
+                candidate = lines[j]
+                # A line that opens with a name not called at once ('`Name`:', '2. `Name` (') is
+                # the next function's; a step that calls one ('4. `name`(...)', '5. `name` the
+                # variable ...') is not.
+                if j > i and (candidate.startswith('#') or
+                              re.match(r'(?:\d+\. )?`\w+`(?!\()(?! [a-z])', candidate)):
+                    break
+                if 'Placed in section' in candidate:  # 'sections: ...' or 'section 631 at ...'
+                    pairs = placements_in(candidate.split('Placed in section', 1)[1], what)
+                    break
+            if pairs is not None:
                 break
+    if pairs is None:
+        # An item of a list of placements: '- `Name`: 540 at 0x80241168, 586 at 0x80242EF8.'
+        m = re.search(r'^- `' + re.escape(name) + r'`: (\d+ at ' + HEX + r'.*)$', text, re.MULTILINE)
+        if m:
+            pairs = placements_in(m[1], what)
     if pairs is None:
         raise Failure(f"{what}: no placements of `{name}`")
     values = {}
     if 'section_values' in family:
         for m in re.finditer(family['section_values'], text):
-            for section in re.split(r', | and ', m[1]):
-                values[int(section)] = int(m[2], 16)
+            # Most texts name the section first; some give the value and then 'in section N'.
+            groups = list(m.groups())
+            if family.get('value_first'):
+                groups = groups[-1:] + groups[:-1]
+            for section in re.split(r', | and ', groups[0]):
+                values[int(section)] = [int(v, 16) for v in groups[1:]]
+    if 'section_rows' in family:
+        values.update(section_columns(family, text, what))
     copies = []
-    for section, address in pairs:
-        if 'section_values' in family and section not in values:
+    for section, address, bracketed in pairs:
+        if family.get('bracketed') or 'columns' in family:
+            if len(bracketed) != len(family['values']):
+                raise Failure(f"{what}: section {section} at 0x{address:08X} gives {len(bracketed)} values in "
+                              f"brackets, not {len(family['values'])}")
+            copies.append((section, address, bracketed, ''))
+            continue
+        if ('section_values' in family or 'section_rows' in family) and section not in values:
             raise Failure(f"{what}: no value for section {section}")
-        copies.append((section, address, [values[section]] if section in values else [], ''))
+        copies.append((section, address, values.get(section, []), ''))
     return copies
 
 
@@ -483,7 +640,9 @@ def generate(texts):
         places = [(c[0], c[1]) for c in copies]
         if len(set(places)) != len(places):
             raise Failure(f"{family['body']}: a copy is listed twice")
-        counts = read_counts(text, ranges) if family['reader'] != 'placements' else []
+        # A Part of placements tells several functions: its count sentences are read only
+        # for the family that says they are its own.
+        counts = read_counts(text, ranges) if family['reader'] != 'placements' or family.get('counted') else []
         if not counts and family['reader'] != 'placements':
             raise Failure(f"{family['body']}: no count of its copies")
         missing = [room for body, room in unresolved if body == family['body']]

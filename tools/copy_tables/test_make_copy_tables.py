@@ -83,18 +83,78 @@ PLACED = [{'body': 'TableFn', 'heading': 'Placed functions', 'reader': 'placemen
           {'body': 'ListFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': ['list'],
            'section_values': r'sections? (\d+(?: and \d+)*): from (0x[0-9A-Fa-f]+)'},
           {'body': 'prose_fn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []},
-          {'body': 'BarFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []}]
+          {'body': 'BarFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []},
+          {'body': 'TwoValueFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': ['d1', 'd2'],
+           'section_values': r'section (\d+): D1 at (0x[0-9A-Fa-f]+), D2 at (0x[0-9A-Fa-f]+)'}]
 
 PLACED_TEXT = """# Unit 1.7: Placed functions
 - Lists: four words of the room (section 320: from 0x802449B0; sections 316 and 317: from 0x80242930).
+- Constants: section 593: D1 at 0x80242000, D2 at 0x80242008.
 
 | Function | Returns 2 when | Placed in sections |
 |---|---|---|
 | `TableFn` | y < 0 | 556 at 0x80240910, 557 at 0x80240770 |
 | `ListFn` | see below | 316 at 0x80240960, 317 at 0x80240960, 320 at 0x80241390 |
 | `BarFn` | flags \\|= 0x04 | 505 at 0x80240384 |
+| `TwoValueFn` | reads two doubles | 593 at 0x802404EC |
 
 - `prose_fn`: a callback. Placed in sections 253 and 258 at 0x802A123C.
+"""
+
+BRACKETED = {'body': 'SetWordFn', 'heading': 'Bracketed values', 'reader': 'placements', 'values': ['room word'],
+             'bracketed': True, 'counted': True}
+
+BRACKET_TEXT = """# Unit 1.8: Bracketed values
+1. `SetWordFn` (one integer argument). Stores it in the placement's room word.
+   Placed in sections (room word in brackets): 308 at 0x80245488 (0x80258404), 439 at 0x8024051C (0x80241438), 439 at 0x80240548 (0x8024143C), 446 at 0x80240C08 (0x80241C2C), 446 at 0x80240C84 (0x80241C30), 450 at 0x80245718 (0x8024DCCC), 450 at 0x80245794 (0x8024DCD0). Rooms 439, 446 and 450 carry two copies, each with its own word.
+
+| name | effect | placements (section at guest address) |
+|---|---|---|
+| `TableFn` | reads its table | 451 at 0x802424CC (table at 0x80245EEC), 314 at 0x80240A30 (table 0x80242B7C); 422 at 0x80241BEC (0x80242AD0) and at 0x80241CA0 (0x80242ADC) |
+"""
+
+
+COLUMNED = [{'body': 'OuterFn', 'heading': 'Columned values', 'reader': 'placements', 'values': ['helper', 'k'],
+             'columns': ['`inner_fn` at', 'K at']},
+            {'body': 'inner_fn', 'heading': 'Columned values', 'reader': 'placements', 'values': ['k'],
+             'columns': ['K at']},
+            {'body': 'TwiceFn', 'heading': 'Columned values', 'reader': 'placements', 'values': []}]
+
+COLUMN_TEXT = """# Unit 1.9: Columned values
+| room section | `OuterFn` at | `inner_fn` at | K at |
+|---|---|---|---|
+| 526 | 0x80240738 | 0x802406DC | 0x80247A20 |
+| 533 | 0x802401CC | 0x80240170 | 0x802433B0 |
+
+| name | calls | placements (section at guest address) |
+|---|---|---|
+| `TwiceFn` | one | 541 at 0x80240000, 547 at 0x80240000 and 0x80240070 |
+"""
+
+
+STATICS = {'body': 'StaticsFn', 'heading': 'Statics by section', 'reader': 'placements', 'values': ['state', 'timer'],
+           'section_rows': ['state', 'hold or pause timer']}
+
+STATICS_TEXT = """# Unit 1.10: Statics by section
+| role | width | section 450 | section 449 |
+|---|---|---|---|
+| state (0 fade in, 1 hold) | word | 0x8024DA90 | 0x80243250 |
+| caption alpha | word | 0x8024DA94 | 0x80243254 |
+| hold or pause timer, frames | word | 0x8024F570 | 0x80243380 |
+
+`StaticsFn`(a0 = a table): no result. Placed in sections: 450 at 0x802449F0 (`StaticsFn`), 449 at 0x80240BD0 (`OtherName`).
+
+Placements:
+- `ItemFn`: 540 at 0x80241168, 586 at 0x80242EF8.
+- `OtherFn` (section at guest address: counter word): 437 at 0x802438D0: 0x802523B4.
+
+`StepFn` (argument: a variable to store into):
+1. p = `find_it`(-4).
+2. `store_it` the variable := p.
+
+Placed in sections: 312 at 0x802430B4.
+
+`SingleFn`: the same. Placed in section 631 at 0x80240000.
 """
 
 
@@ -212,11 +272,63 @@ class Generator(unittest.TestCase):
                                               'COPY_ROW(320, 0x80241390, 0x802449B0)'])
         self.assertEqual(rows['prose_fn.inc'], ['COPY_ROW(253, 0x802A123C)', 'COPY_ROW(258, 0x802A123C)'])
         self.assertEqual(rows['BarFn.inc'], ['COPY_ROW(505, 0x80240384)'])  # an escaped bar stays in its cell
+        self.assertEqual(rows['TwoValueFn.inc'], ['COPY_ROW(593, 0x802404EC, 0x80242000, 0x80242008)'])
         self.assertIn('TableFn: 2 copies in 2 sections, placed as listed, no count stated', review)
         with self.assertRaisesRegex(gen.Failure, 'no value for section 320'):
             run([PLACED_TEXT.replace('section 320: from 0x802449B0; ', '')], PLACED)
         with self.assertRaisesRegex(gen.Failure, 'no placements of `TableFn`'):
             run([PLACED_TEXT.replace('`TableFn`', '`OtherFn`')], PLACED)
+
+    def test_bracketed_values_follow_each_placement_and_a_counted_family_keeps_its_counts(self):
+        files, _ = run([BRACKET_TEXT], [BRACKETED, dict(BRACKETED, body='TableFn', values=['table'], counted=False)])
+        self.assertIn('COPY_ROW(314, 0x80240A30, 0x80242B7C)', files['TableFn.inc'])
+        self.assertIn('COPY_ROW(451, 0x802424CC, 0x80245EEC)', files['TableFn.inc'])
+        self.assertIn('COPY_ROW(422, 0x80241CA0, 0x80242ADC)', files['TableFn.inc'])  # 'and at' keeps the section
+        text = files['SetWordFn.inc']
+        self.assertIn('COPY_ROW(439, 0x80240548, 0x8024143C)', text)
+        self.assertIn('COPY_COUNT(kSectionsHolding, 2, 0, 3', text)
+        with self.assertRaisesRegex(gen.Failure, 'gives 0 values in brackets, not 1'):
+            run([BRACKET_TEXT.replace(' (0x80258404)', '')], [BRACKETED])
+        with self.assertRaisesRegex(gen.Failure, 'counts 2, the copies give 1'):
+            run([BRACKET_TEXT.replace(', 450 at 0x80245794 (0x8024DCD0)', '')], [BRACKETED])
+
+    def test_a_table_of_rooms_gives_each_function_its_column_and_values(self):
+        files, _ = run([COLUMN_TEXT], COLUMNED)
+        rows = {name: [line for line in text.splitlines() if line.startswith('COPY_ROW')]
+                for name, text in files.items()}
+        self.assertEqual(rows['OuterFn.inc'], ['COPY_ROW(526, 0x80240738, 0x802406DC, 0x80247A20)',
+                                               'COPY_ROW(533, 0x802401CC, 0x80240170, 0x802433B0)'])
+        self.assertEqual(rows['inner_fn.inc'], ['COPY_ROW(526, 0x802406DC, 0x80247A20)',
+                                                'COPY_ROW(533, 0x80240170, 0x802433B0)'])
+        # 'and' without 'at' keeps the section for a second address.
+        self.assertEqual(rows['TwiceFn.inc'], ['COPY_ROW(541, 0x80240000)', 'COPY_ROW(547, 0x80240000)',
+                                               'COPY_ROW(547, 0x80240070)'])
+        with self.assertRaisesRegex(gen.Failure, 'no columns'):
+            run([COLUMN_TEXT.replace('K at', 'J at')], COLUMNED[:1])
+        with self.assertRaisesRegex(gen.Failure, 'cannot read "0x8024ZZ"'):
+            run([COLUMN_TEXT.replace('0x802433B0', '0x8024ZZ')], COLUMNED[:1])
+
+    def test_a_table_with_a_column_per_section_gives_each_copy_its_rows(self):
+        files, _ = run([STATICS_TEXT], [STATICS])
+        rows = [line for line in files['StaticsFn.inc'].splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(449, 0x80240BD0, 0x80243250, 0x80243380)',
+                                'COPY_ROW(450, 0x802449F0, 0x8024DA90, 0x8024F570)'])
+        with self.assertRaisesRegex(gen.Failure, 'no value for section 449'):
+            run([STATICS_TEXT.replace('section 449 |', 'section 448 |')], [STATICS])
+        with self.assertRaisesRegex(gen.Failure, '0 rows of "hold or pause timer"'):
+            run([STATICS_TEXT.replace('hold or pause', 'wait')], [STATICS])
+        # A list item of placements.
+        item = {'body': 'ItemFn', 'heading': 'Statics by section', 'reader': 'placements', 'values': []}
+        files, _ = run([STATICS_TEXT], [item])
+        self.assertEqual([line for line in files['ItemFn.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(540, 0x80241168)', 'COPY_ROW(586, 0x80242EF8)'])
+        with self.assertRaisesRegex(gen.Failure, 'no placements of `OtherFn`'):
+            run([STATICS_TEXT], [dict(item, body='OtherFn')])
+        # A step that names a callee stays in its function's paragraph; one placement in
+        # 'section' singular.
+        files, _ = run([STATICS_TEXT], [dict(item, body='StepFn'), dict(item, body='SingleFn')])
+        self.assertIn('COPY_ROW(312, 0x802430B4)', files['StepFn.inc'])
+        self.assertIn('COPY_ROW(631, 0x80240000)', files['SingleFn.inc'])
 
     def test_a_table_names_its_address_column_and_rooms_holding_several_are_counted(self):
         files, _ = run([STASH_TEXT], [STASHED])

@@ -5,8 +5,10 @@
 // start the new one), the music volume creeps toward its limit, and an alternate song
 // plays around battles while the field song is suspended.
 
+#include "guest/call.h"
 #include "guest/function.h"
 #include "guest/global.h"
+#include "guest/resident_sections.h"
 
 namespace game {
 
@@ -53,6 +55,10 @@ void music_suspend_and_set_song(guest::Rdram rdram, int32_t song, int32_t variat
 void music_resume_saved_song(guest::Rdram rdram);
 int32_t music_is_playing(guest::Rdram rdram);
 int32_t music_player_control(guest::Rdram rdram, int32_t player, int32_t value, int16_t operation);
+// Applies a track-volume set to the song of an active music player; the engine's status,
+// or 0 when the player is not active.
+int32_t music_player_use_track_volumes(guest::Rdram rdram, int32_t player, int16_t set);
+GUEST_PENDING(guest::kSection2, 0x8014AB0C, music_player_use_track_volumes)
 void music_set_song_volume(guest::Rdram rdram, int16_t level);
 void music_set_volume_limit(guest::Rdram rdram, int16_t level);
 

@@ -45,6 +45,9 @@ int32_t partner_claims_enemy_contact(guest::Rdram rdram, guest::addr_t npc);
 void partner_halt_for_battle(guest::Rdram rdram);
 void partner_resume_after_battle(guest::Rdram rdram);
 void partner_set_follow_substate(guest::Rdram rdram, int16_t value);
+// Puts the partner follow parameter back to 40.0.
+void partner_reset_follow_param(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800EF3A4, partner_reset_follow_param)
 void partner_action_lock(guest::Rdram rdram);
 void partner_action_unlock(guest::Rdram rdram);
 

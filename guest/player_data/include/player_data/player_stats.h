@@ -56,6 +56,8 @@ struct PlayerStatsRecord : guest::Record<PlayerStatsRecord, 0x428> {
   GUEST_FIELD(int32_t, play_time_stamp_a, 0x324);  // play time saved by a room
   GUEST_FIELD(int32_t, play_time_stamp_b, 0x328);
   GUEST_FIELD(int16_t, pickup_counter_total, 0x32C);
+  GUEST_FIELD(int16_t, play_counter_a, 0x32E);  // plays of a room's pay-to-play game
+  GUEST_FIELD(int16_t, play_counter_b, 0x336);
 };
 
 inline constexpr guest::GlobalRecord<PlayerStatsRecord> player_stats{0x8010F290};

@@ -21,6 +21,27 @@ inline constexpr guest::GlobalRecord<StatusBarRecord> status_bar{0x8010EF58};
 void status_bar_frame(guest::Rdram rdram);
 void status_bar_hide(guest::Rdram rdram);
 void status_bar_hide_immediately(guest::Rdram rdram);
+// Copies the player's current counters into the bar's shown values at once.
+void status_bar_sync_values(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E9B6C, status_bar_sync_values)
+// Stops the blinking of the star-power display.
+void status_bar_blink_b_stop(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E9A94, status_bar_blink_b_stop)
+// Makes an open coin counter close on the next frame unless its close countdown runs.
+void coin_counter_close_now(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E96C8, coin_counter_close_now)
+// Shows a hiding bar for 210 frames, after which it hides again.
+void status_bar_show_timed(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E9760, status_bar_show_timed)
+// Start and stop the blinking of the HP display and of the FP display (channel A).
+void status_bar_blink_hp_start(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E9920, status_bar_blink_hp_start)
+void status_bar_blink_hp_stop(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E9964, status_bar_blink_hp_stop)
+void status_bar_blink_a_start(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E998C, status_bar_blink_a_start)
+void status_bar_blink_a_stop(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E99D0, status_bar_blink_a_stop)
 void status_bar_unpin(guest::Rdram rdram);
 void status_bar_restore(guest::Rdram rdram);
 // Lowers the suspend counter when it is positive; while it is non-zero the bar's own

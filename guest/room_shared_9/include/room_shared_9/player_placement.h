@@ -1,0 +1,39 @@
+#pragma once
+
+// Player and partner placement: script functions with which rooms carry the player along
+// a straight segment, snap the player onto the floor after a scripted move and tell a
+// script whether the player pushes a given wall collider.
+
+#include "guest/copy.h"
+#include "script_interpreter/script_instance.h"
+
+namespace game {
+
+// The segment (x0, y0, z0, x1, y1, z1) whose address array word 0 holds, LVar0 the
+// progress in thousandths: LVar5..7 := the offsets along it; with argument 0 the player
+// goes to LVar2..4 plus the offsets, facing along the segment, the partner with it.
+int32_t MovePlayerAlongSegment(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                               bool isInitialCall);
+// LVar0 as the player's x (LVar5 = 0) or z, then the player onto the floor below a point
+// 10 above it, or left 10 higher without one.
+int32_t SnapPlayerToFloor(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                          bool isInitialCall);
+// Argument: a collider id. LVar0 := 1 while the player walks or runs (or pushes) into it
+// unhindered, else 0; a player pushing elsewhere or locked is stopped.
+int32_t TestPlayerPushingCollider(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                  bool isInitialCall);
+
+// The placements, from the game's data (guest/common/data/copies).
+#define COPY_ROW(section, address) {section, address, {}},
+inline constexpr guest::CopyRow<guest::NoCopyValues> kMovePlayerAlongSegmentCopies[] = {
+#include "copies/MovePlayerAlongSegment.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kSnapPlayerToFloorCopies[] = {
+#include "copies/SnapPlayerToFloor.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kTestPlayerPushingColliderCopies[] = {
+#include "copies/TestPlayerPushingCollider.inc"
+};
+#undef COPY_ROW
+
+}  // namespace game

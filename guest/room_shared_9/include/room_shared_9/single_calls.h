@@ -1,0 +1,61 @@
+#pragma once
+
+// Single-call script functions: rooms reach a base operation that has no script
+// function of its own (the status bar, the coin counter, the partner's follow parameter,
+// a music player's track volumes) through a script function of their own that makes the
+// one call and returns 2.
+
+#include "guest/copy.h"
+#include "script_interpreter/script_instance.h"
+
+namespace game {
+
+int32_t CloseCoinCounterNow(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                            bool isInitialCall);
+int32_t SyncStatusBarValues(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                            bool isInitialCall);
+int32_t ResetPartnerFollowParam(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                bool isInitialCall);
+int32_t HideStatusBar(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
+int32_t UnpinStatusBar(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
+int32_t ResumeStatusBar(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
+int32_t StopStatusBarBlinkB(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                            bool isInitialCall);
+// One star-power bar more, all bars full.
+int32_t AddStarPowerBar(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
+// Music player 0 applies track-volume set 0.
+int32_t UseMusicTrackVolumes0(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                              bool isInitialCall);
+
+// The placements, from the game's data (guest/common/data/copies).
+#define COPY_ROW(section, address) {section, address, {}},
+inline constexpr guest::CopyRow<guest::NoCopyValues> kCloseCoinCounterNowCopies[] = {
+#include "copies/CloseCoinCounterNow.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kSyncStatusBarValuesCopies[] = {
+#include "copies/SyncStatusBarValues.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kResetPartnerFollowParamCopies[] = {
+#include "copies/ResetPartnerFollowParam.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kHideStatusBarCopies[] = {
+#include "copies/HideStatusBar.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kUnpinStatusBarCopies[] = {
+#include "copies/UnpinStatusBar.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kResumeStatusBarCopies[] = {
+#include "copies/ResumeStatusBar.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kStopStatusBarBlinkBCopies[] = {
+#include "copies/StopStatusBarBlinkB.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kUseMusicTrackVolumes0Copies[] = {
+#include "copies/UseMusicTrackVolumes0.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kAddStarPowerBarCopies[] = {
+#include "copies/AddStarPowerBar.inc"
+};
+#undef COPY_ROW
+
+}  // namespace game

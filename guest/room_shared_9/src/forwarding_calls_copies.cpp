@@ -1,0 +1,11 @@
+// The placements of the one-argument forwarding script functions.
+
+#include "room_shared_9/forwarding_calls.h"
+
+namespace game {
+
+GUEST_COPY_FAMILY(kRequestPartnerChangeCopies, RequestPartnerChange)
+GUEST_COPY_FAMILY(kSetStageOverlayModeCopies, SetStageOverlayMode)
+GUEST_COPY_FAMILY(kCheckNpcByIdCopies, CheckNpcById)
+
+}  // namespace game

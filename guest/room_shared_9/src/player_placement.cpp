@@ -1,0 +1,98 @@
+// Player and partner placement, shared by the rooms that move the player from scripts.
+
+#include "room_shared_9/player_placement.h"
+
+#include "calls/boot_core.h"
+#include "calls/game_states.h"
+#include "calls/player_movement.h"
+#include "game_states/npc_record.h"
+#include "guest/frame.h"
+#include "player_movement/player_actions.h"
+#include "player_movement/player_record.h"
+#include "script_interpreter/native.h"
+
+namespace game {
+
+namespace {
+
+using NoCopy = guest::NoCopyValues;
+
+constexpr int32_t kPartnerNpc = -4;
+constexpr float kWholeSegment = 1000.0f;
+constexpr float kPartnerBelow = 10.0f, kPartnerBehind = 5.0f;
+constexpr float kProbeAbove = 10.0f, kProbeLength = 40.0f;
+constexpr uint32_t kEveryCollider = 0;
+
+// The segment's six floats: start x, y, z, then end x, y, z.
+struct Segment : guest::Record<Segment, 0x18> {
+  using Record::Record;
+  GUEST_SUBRECORD(Vec3f, start, 0x00);
+  GUEST_SUBRECORD(Vec3f, end, 0x0C);
+};
+
+int32_t offset_along(float start, float end, float progress) {
+  return static_cast<int32_t>((end - start) / kWholeSegment * progress);
+}
+
+}  // namespace
+
+int32_t MovePlayerAlongSegment(guest::Rdram rdram, const NoCopy&, ScriptInstance script, bool) {
+  const int32_t mode = ScriptArgs(script).next_int();
+  const Segment segment(rdram, guest::load<uint32_t>(rdram, script.arrayAddress()));
+  const auto progress = static_cast<float>(script.localWords(0).get());
+  script.localWords(5) = offset_along(segment.start().x(), segment.end().x(), progress);
+  script.localWords(6) = offset_along(segment.start().y(), segment.end().y(), progress);
+  script.localWords(7) = offset_along(segment.start().z(), segment.end().z(), progress);
+  if (mode != 0)
+    return kScriptDoneGoOn;
+  const NpcRecord partner = call::find_npc_by_id_or_null(rdram, kPartnerNpc);
+  const PlayerRecord player = player_record(rdram);
+  player.pos_x() = static_cast<float>(script.localWords(2) + script.localWords(5));
+  player.pos_y() = static_cast<float>(script.localWords(3) + script.localWords(6));
+  player.pos_z() = static_cast<float>(script.localWords(4) + script.localWords(7));
+  player.facing_heading() =
+      call::angle_to_point(rdram, segment.start().x(), segment.start().z(), segment.end().x(), segment.end().z());
+  if (partner)
+    partner.pos().set(player.pos_x(), player.pos_y() - kPartnerBelow, player.pos_z() - kPartnerBehind);
+  return kScriptDoneGoOn;
+}
+
+int32_t SnapPlayerToFloor(guest::Rdram rdram, const NoCopy&, ScriptInstance script, bool) {
+  const PlayerRecord player = player_record(rdram);
+  const auto along = static_cast<float>(script.localWords(0).get());
+  if (script.localWords(5) == 0)
+    player.pos_x() = along;
+  else
+    player.pos_z() = along;
+  guest::Frame frame(rdram);
+  const Vec3f probe = frame.alloc<Vec3f>();
+  const guest::addr_t length = frame.bytes(4);
+  probe.set(player.pos_x(), player.pos_y() + kProbeAbove, player.pos_z());
+  guest::store<float>(rdram, length, kProbeLength);
+  call::test_floor_two_rays(rdram, kEveryCollider, probe.x().address(), probe.y().address(), probe.z().address(),
+                            length);
+  player.pos_x() = probe.x();
+  player.pos_y() = probe.y();
+  player.pos_z() = probe.z();
+  return kScriptDoneGoOn;
+}
+
+int32_t TestPlayerPushingCollider(guest::Rdram rdram, const NoCopy&, ScriptInstance script, bool) {
+  const int32_t collider = ScriptArgs(script).next_int();
+  const PlayerRecord player = player_record(rdram);
+  const int32_t pushing = player_contact(rdram).pushing_wall();
+  const int32_t action = player.action_state();
+  const bool locked = player.action_lock_count() != 0 || player.input_lock_count() != 0;
+  if ((pushing != collider && action == kActionState20) || locked) {
+    call::player_change_action(rdram, kActionStanding);
+    script.localWords(0) = 0;
+  } else if (pushing == collider) {
+    const bool moving = action == kActionState20 || action == kActionWalking || action == kActionRunning;
+    script.localWords(0) = moving && (player.flags2() & PlayerRecord::kCarryPoseA) == 0 ? 1 : 0;
+  } else {
+    script.localWords(0) = 0;
+  }
+  return kScriptDoneGoOn;
+}
+
+}  // namespace game

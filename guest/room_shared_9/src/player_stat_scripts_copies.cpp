@@ -1,0 +1,26 @@
+// The placements of the player stats, coins and status-bar script functions.
+
+#include "room_shared_9/player_stat_scripts.h"
+
+namespace game {
+
+GUEST_COPY_FAMILY(kRefillAndSetStarPowerBars1Copies, RefillAndSetStarPowerBars1)
+GUEST_COPY_FAMILY(kRefillAndSetStarPowerBars2Copies, RefillAndSetStarPowerBars2)
+GUEST_COPY_FAMILY(kRefillAndSetStarPowerBars3Copies, RefillAndSetStarPowerBars3)
+GUEST_COPY_FAMILY(kRefillAndSetStarPowerBars4Copies, RefillAndSetStarPowerBars4)
+GUEST_COPY_FAMILY(kRefillAndSetStarPowerBars5Copies, RefillAndSetStarPowerBars5)
+GUEST_COPY_FAMILY(kRefillAndSetStarPowerBars6Copies, RefillAndSetStarPowerBars6)
+GUEST_COPY_FAMILY(kRefillAndSetStarPowerBars7Copies, RefillAndSetStarPowerBars7)
+GUEST_COPY_FAMILY(kRefillAllAndSetByte292To2Copies, RefillAllAndSetByte292To2)
+GUEST_COPY_FAMILY(kRefillAllAndSetByte292To1Copies, RefillAllAndSetByte292To1)
+GUEST_COPY_FAMILY(kReleaseStatusBarCopies, ReleaseStatusBar)
+GUEST_COPY_FAMILY(kReleaseStatusBarTimedCopies, ReleaseStatusBarTimed)
+GUEST_COPY_FAMILY(kBlinkHpAndFpCopies, BlinkHpAndFp)
+GUEST_COPY_FAMILY(kStopBlinkHpAndFpCopies, StopBlinkHpAndFp)
+GUEST_COPY_FAMILY(kAddStarPower32Copies, AddStarPower32)
+GUEST_COPY_FAMILY(kTakeHundredCoinsCopies, TakeHundredCoins)
+GUEST_COPY_FAMILY(kPayTenCoinsCountPlayACopies, PayTenCoinsCountPlayA)
+GUEST_COPY_FAMILY(kPayTenCoinsCountPlayBCopies, PayTenCoinsCountPlayB)
+GUEST_COPY_FAMILY(kAdvanceIntroPageCopies, AdvanceIntroPage)
+
+}  // namespace game

@@ -1,0 +1,20 @@
+// The placements of the player, camera and point geometry functions.
+
+#include "room_shared_9/point_geometry.h"
+
+namespace game {
+
+GUEST_COPY_FAMILY(kSetCameraFieldOfViewCopies, SetCameraFieldOfView)
+GUEST_COPY_FAMILY(kSetPlayerSpriteRollCopies, SetPlayerSpriteRoll)
+GUEST_COPY_FAMILY(kGetPointAheadOfPlayerCopies, GetPointAheadOfPlayer)
+GUEST_COPY_FAMILY(kSelectByHeading425Or325Copies, SelectByHeading425Or325)
+GUEST_COPY_FAMILY(kSelectByHeading165Or70Copies, SelectByHeading165Or70)
+GUEST_COPY_FAMILY(kSelectByHeading150Or95Copies, SelectByHeading150Or95)
+GUEST_COPY_FAMILY(kTestPlayerPastLineCopies, TestPlayerPastLine)
+GUEST_COPY_FAMILY(kTestPointInSphereCopies, TestPointInSphere)
+GUEST_COPY_FAMILY(kGetPlayerDistanceToLocalPointCopies, GetPlayerDistanceToLocalPoint)
+GUEST_COPY_FAMILY(kSnapLocalPointToFloorCopies, SnapLocalPointToFloor)
+GUEST_COPY_FAMILY(kGetPointsAcrossCameraCopies, GetPointsAcrossCamera)
+GUEST_COPY_FAMILY(kGetRoomEllipseOffsetsCopies, GetRoomEllipseOffsets)
+
+}  // namespace game

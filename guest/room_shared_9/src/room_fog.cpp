@@ -1,0 +1,32 @@
+// Room fog set-ups, shared by the rooms and battle areas that fog their map models.
+
+#include "room_shared_9/room_fog.h"
+
+#include "calls/entities_models.h"
+#include "script_interpreter/native.h"
+
+namespace game {
+
+namespace {
+
+struct FogSetup {
+  int32_t near, far;
+  int32_t red, green, blue, alpha;
+};
+constexpr FogSetup kDarkBlue{980, 1000, 15, 5, 55, 255};
+
+}  // namespace
+
+int32_t TurnOnRoomFog(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance, bool) {
+  call::fog_switch_on(rdram);
+  return kScriptDoneGoOn;
+}
+
+int32_t SetupDarkBlueFog(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance, bool) {
+  call::fog_distances_set(rdram, kDarkBlue.near, kDarkBlue.far);
+  call::fog_color_set(rdram, kDarkBlue.red, kDarkBlue.green, kDarkBlue.blue, kDarkBlue.alpha);
+  call::fog_switch_on(rdram);
+  return kScriptDoneGoOn;
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+// The placements of the room tattle-message selectors.
+
+#include "room_shared_9/tattle_selectors.h"
+
+namespace game {
+
+GUEST_COPY_FAMILY(kTattleByFlag1556_190164Copies, tattle_by_flag1556_190164)
+GUEST_COPY_FAMILY(kTattleByFlag1556_190162Copies, tattle_by_flag1556_190162)
+GUEST_COPY_FAMILY(kTattleByFlag1556_190160Copies, tattle_by_flag1556_190160)
+GUEST_COPY_FAMILY(kTattleBySaveByte0_190119Copies, tattle_by_save_byte0_190119)
+GUEST_COPY_FAMILY(kTattleBySaveByte0_1900F0Copies, tattle_by_save_byte0_1900F0)
+GUEST_COPY_FAMILY(kTattleBySaveByte0_1900F2Copies, tattle_by_save_byte0_1900F2)
+GUEST_COPY_FAMILY(kTattleBySaveByte0_19012BCopies, tattle_by_save_byte0_19012B)
+GUEST_COPY_FAMILY(kTattleBySaveByte0_19010FCopies, tattle_by_save_byte0_19010F)
+
+}  // namespace game

@@ -1,0 +1,129 @@
+// Single-call script functions: every placement run by a script through the lookup with
+// its section resident, each making its one call (seen by a stand-in at the callee's
+// address, with the arguments it passes) and letting the script go on at once.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "calls/audio_engine.h"
+#include "calls/player_data.h"
+#include "guest/testing/copy_sections.h"
+#include "platform/testing/child_process.h"
+#include "player_data/player_stats.h"
+#include "player_data/status_bar.h"
+#include "room_shared_9/single_calls.h"
+#include "script_interpreter/native.h"
+#include "script_interpreter_testing/script_test.h"
+
+namespace game {
+namespace {
+
+using guest::addr_t;
+using namespace game::testing;
+using Rows = std::span<const guest::CopyRow<guest::NoCopyValues>>;
+
+struct Call {
+  int callee;
+  int32_t a0, a1;
+  bool operator==(const Call&) const = default;
+};
+std::vector<Call> calls;
+
+// The stand-in for callee I: logs the call and gives a result the caller must not act on.
+template <int I>
+void stand_in(uint8_t*, recomp_context* ctx) {
+  calls.push_back({I, static_cast<int32_t>(ctx->r4), static_cast<int32_t>(ctx->r5)});
+  ctx->r2 = 11;
+}
+
+class SingleCalls : public ScriptTest {
+ protected:
+  // Runs the copy from a script that sets local word 1 once the call is done.
+  int32_t run(Rows rows, const guest::CopyRow<guest::NoCopyValues>& row, recomp_func_t* entry) {
+    const auto sections = guest::testing::bind_copy_sections(rows);
+    EXPECT_TRUE(guest::testing::expect_copy_entry(entry, row, sections));
+    const ScriptInstance script = start(
+        bytecode().op(op::CALL_NATIVE, ADDR(row.address)).op(op::ASSIGN, LW(1), 7).op(op::PAUSE_FRAMES, 100).end());
+    frames(1);
+    return script.localWords(1);
+  }
+};
+
+TEST_F(SingleCalls, EveryCopyMakesItsOneCallAndGoesOn) {
+  EXPECT_CHILD_OK([&] {
+    struct Family {
+      const char* name;
+      Rows rows;
+      recomp_func_t* entry;
+      addr_t callee;
+      recomp_func_t* stand_in;
+      int32_t a0, a1;  // the arguments passed, where the callee takes them
+    };
+    const Family families[] = {
+        {"CloseCoinCounterNow", kCloseCoinCounterNowCopies, &guest::copy_entry<&CloseCoinCounterNow>,
+         call::coin_counter_close_now.address, &stand_in<0>, -1, -1},
+        {"SyncStatusBarValues", kSyncStatusBarValuesCopies, &guest::copy_entry<&SyncStatusBarValues>,
+         call::status_bar_sync_values.address, &stand_in<1>, -1, -1},
+        {"ResetPartnerFollowParam", kResetPartnerFollowParamCopies, &guest::copy_entry<&ResetPartnerFollowParam>,
+         call::partner_reset_follow_param.address, &stand_in<2>, -1, -1},
+        {"HideStatusBar", kHideStatusBarCopies, &guest::copy_entry<&HideStatusBar>, call::status_bar_hide.address,
+         &stand_in<3>, -1, -1},
+        {"UnpinStatusBar", kUnpinStatusBarCopies, &guest::copy_entry<&UnpinStatusBar>, call::status_bar_unpin.address,
+         &stand_in<4>, -1, -1},
+        {"ResumeStatusBar", kResumeStatusBarCopies, &guest::copy_entry<&ResumeStatusBar>,
+         call::status_bar_resume.address, &stand_in<5>, -1, -1},
+        {"StopStatusBarBlinkB", kStopStatusBarBlinkBCopies, &guest::copy_entry<&StopStatusBarBlinkB>,
+         call::status_bar_blink_b_stop.address, &stand_in<6>, -1, -1},
+        {"UseMusicTrackVolumes0", kUseMusicTrackVolumes0Copies, &guest::copy_entry<&UseMusicTrackVolumes0>,
+         call::music_player_use_track_volumes.address, &stand_in<7>, 0, 0},
+        {"AddStarPowerBar", kAddStarPowerBarCopies, &guest::copy_entry<&AddStarPowerBar>,
+         call::player_star_power_bar_add.address, &stand_in<8>, -1, -1},
+    };
+    for (const Family& f : families)
+      recomp::overlays::replace_function(f.callee, f.stand_in);
+    int index = 0;
+    for (const Family& f : families) {
+      for (const auto& row : f.rows) {
+        const std::string where = std::string(f.name) + " in section " + std::to_string(row.section);
+        calls.clear();
+        EXPECT_EQ(run(f.rows, row, f.entry), 7) << where;
+        ASSERT_EQ(calls.size(), 1u) << where;
+        EXPECT_EQ(calls[0].callee, index) << where;
+        if (f.a0 >= 0) {
+          EXPECT_EQ(calls[0], (Call{index, f.a0, f.a1})) << where;
+        }
+        reset_game_state();
+      }
+      ++index;
+    }
+  });
+}
+
+// Where the callee has its body: unpinning clears the status bar's stay flag (a second
+// call keeps it clear), and a bar added is a full one.
+TEST_F(SingleCalls, CalleesWithTheirBodiesAct) {
+  EXPECT_CHILD_OK([&] {
+    for (const auto& row : kAddStarPowerBarCopies) {
+      player_stats(rdram).star_power_bars() = 2;
+      player_stats(rdram).star_power() = 10;
+      EXPECT_EQ(run(kAddStarPowerBarCopies, row, &guest::copy_entry<&AddStarPowerBar>), 7);
+      EXPECT_EQ(player_stats(rdram).star_power_bars(), 3);
+      EXPECT_EQ(player_stats(rdram).star_power(), 768);
+      reset_game_state();
+    }
+    for (const auto& row : kUnpinStatusBarCopies) {
+      status_bar(rdram).pinned() = 1;
+      EXPECT_EQ(run(kUnpinStatusBarCopies, row, &guest::copy_entry<&UnpinStatusBar>), 7);
+      EXPECT_EQ(status_bar(rdram).pinned(), 0);
+      reset_game_state();
+      EXPECT_EQ(run(kUnpinStatusBarCopies, row, &guest::copy_entry<&UnpinStatusBar>), 7);
+      EXPECT_EQ(status_bar(rdram).pinned(), 0);
+    }
+  });
+}
+
+}  // namespace
+}  // namespace game
