@@ -189,20 +189,23 @@ TEST_F(ModFolder, TheSaverWritesOnceAQuietSecondHasPassed) {
   // A file seen before a quiet second has passed since the last change is a write too
   // early; a busy machine may let more time pass, and then nothing is asserted.
   auto last_change = std::chrono::steady_clock::now();
+  // The times are taken before the change is made and before the file is looked for, so
+  // that the saver's own quiet second can only end later than the one measured here.
   const auto expect_unwritten = [&](const std::filesystem::path& path, int step) {
+    const auto looked = std::chrono::steady_clock::now();
     const bool written = std::filesystem::exists(path);
-    if (std::chrono::steady_clock::now() - last_change < 1s) {
+    if (looked - last_change < 1s) {
       EXPECT_FALSE(written) << step;
     }
   };
   for (int i = 0; i < 4; ++i) {
-    manager->store_config_value("a", "speed", static_cast<double>(i));
     last_change = std::chrono::steady_clock::now();
+    manager->store_config_value("a", "speed", static_cast<double>(i));
     std::this_thread::sleep_for(500ms);
     expect_unwritten(config / "a.json", i);
   }
-  manager->set_mod_enabled("b", true, true);
   last_change = std::chrono::steady_clock::now();
+  manager->set_mod_enabled("b", true, true);
   std::this_thread::sleep_for(700ms);
   expect_unwritten(folder / "mods.json", 4);
   ASSERT_TRUE(appears(config / "a.json"));
