@@ -1,6 +1,7 @@
 // The shared box renderer: the display-list words of a framed box in 2D and 3D, of each
-// box flag, of a built-in style, and the boxes it rejects; the words expected are written
-// out from the command layouts, apart from the encoders the code uses.
+// box flag, of a built-in style, of a 3D box's content drawn off screen and mapped onto
+// it, and the boxes it rejects; the words expected are written out from the command
+// layouts, apart from the encoders the code uses.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,13 @@
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
+#include "entities_models/model_textures.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "hud_sprites/box_render.h"
 #include "recomp/overlays.h"
+#include "system_library/frame_buffers.h"
+#include "system_library/matrix.h"
 #include "system_library/rotation.h"
 
 namespace game {
@@ -24,6 +28,10 @@ using Words = std::vector<std::pair<uint32_t, uint32_t>>;
 
 constexpr guest::addr_t kList = 0x80400000, kPool = 0x80420000, kStyle = 0x80600000;
 constexpr guest::addr_t kBackground = 0x80601000, kCorners = 0x80602000, kContent = 0x80700000;
+constexpr guest::addr_t kModelBuffer = 0x80500000, kFrameBuffer = 0x80300000;
+constexpr uint32_t kModelBufferBytes = 0x28000;
+// The words the content callback appends, so that the list shows where it ran.
+constexpr std::pair<uint32_t, uint32_t> kContentWords{0x00000000, 0xC0DEC0DE};
 
 struct ContentCall {
   uint32_t argument;
@@ -40,6 +48,7 @@ void record_content(uint8_t* rdram, recomp_context* ctx) {
   content_calls().push_back({static_cast<uint32_t>(ctx->r4), static_cast<int32_t>(ctx->r5),
                              static_cast<int32_t>(ctx->r6), static_cast<int32_t>(ctx->r7), stack(0), stack(1),
                              stack(2)});
+  gfx_append(rdram, gbi::Command{kContentWords.first, kContentWords.second});
 }
 
 // The tile-load sequence of a whole image: format f, pixel size z, w x h texels, render
@@ -71,11 +80,15 @@ class BoxRenderTest : public guest::testing::GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     load_section(guest::kSection1);
+    load_section(guest::kSection2);
     status = test_data::install_game_status(rdram);
     display_list_head(rdram) = kList;
     display_list_pool(rdram) = kPool;
     matrix_slot_count(rdram) = 0;
     content_calls().clear();
+    model_buffer_base(rdram) = kModelBuffer;
+    texture_cursor(rdram) = kModelBuffer;
+    drawn_frame_buffer(rdram) = kFrameBuffer;
     recomp::overlays::replace_function(kContent, record_content);
     // A style with a 32 x 16 16-bit background and 8 x 8 4-bit intensity corners.
     const BoxStyle s(rdram, kStyle);
@@ -152,7 +165,9 @@ TEST_F(BoxRenderTest, AFramedBoxIsFourQuartersOverItsBackground) {
   }
   expected.push_back({0xE3000C00, 0});
   expected.push_back({0xE3000A01, 0});
+  expected.push_back(kContentWords);
   EXPECT_EQ(list(), expected);
+  EXPECT_EQ(texture_cursor(rdram), kModelBuffer) << "a 2D box renders nothing off screen";
   ASSERT_EQ(content_calls().size(), 1u);
   const ContentCall c = content_calls()[0];
   EXPECT_EQ(c.argument, 0xA5u);
@@ -176,6 +191,7 @@ TEST_F(BoxRenderTest, AScrollingTranslucentBackgroundKeepsTheScissor) {
   expected.push_back({0xE7000000, 0});
   expected.push_back({0xE3000C00, 0});
   expected.push_back({0xE3000A01, 0});
+  expected.push_back(kContentWords);
   EXPECT_EQ(list(), expected);
 }
 
@@ -226,6 +242,7 @@ TEST_F(BoxRenderTest, BoxesOutsideTheLimitsAreRejectedWithoutAWord) {
 TEST_F(BoxRenderTest, A3DBoxIsQuadsInItsVertexSlotThroughTheFixedPerspective) {
   euler_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
   box_vertex_ring_index(rdram) = 20;
+  texture_cursor(rdram) = kModelBuffer + kModelBufferBytes;  // no room: the content is left out
   constexpr guest::addr_t kOut = 0x80603000;
   ASSERT_EQ(box(BOX_FLAG_3D | BOX_FLAG_CULL_BACK, static_cast<int32_t>(kStyle), 100, 50, 15, 15, 255, 0x30, kOut), 0);
   EXPECT_EQ(box_vertex_ring_index(rdram), 0) << "after slot 20 the ring starts again";
@@ -272,7 +289,7 @@ TEST_F(BoxRenderTest, A3DBoxIsQuadsInItsVertexSlotThroughTheFixedPerspective) {
   EXPECT_EQ(vertex(2, 2), (std::array<int16_t, 5>{-7, 7, 0, 0, 15 * 32}));
   const Words end(words.end() - 3, words.end());
   EXPECT_EQ(end, (Words{{0xD8380002, 0x00000040}, {0xE3000C00, 0}, {0xE7000000, 0}}));
-  EXPECT_TRUE(content_calls().empty()) << "3D content is not drawn";
+  EXPECT_TRUE(content_calls().empty()) << "without room for its image the content is left out";
 
   // Without culling no back-face command; the next 3D box takes slot 1.
   display_list_head(rdram) = kList;
@@ -280,6 +297,121 @@ TEST_F(BoxRenderTest, A3DBoxIsQuadsInItsVertexSlotThroughTheFixedPerspective) {
   EXPECT_EQ(box_vertex_ring_index(rdram), 1);
   for (const auto& word : list())
     EXPECT_NE(word.first, 0xD9FFFFFFu);
+}
+
+// The words of a 3D box's content for a w x h box whose image is at `image`: the image
+// filled with the primitive colour (10, 20, 30) in 5-5-5-1 inside a one-pixel border,
+// the callback's words, the restored frame state, the move to the top edge, and one
+// strip of six rows (seven when a next row exists) for each whole six rows.
+Words content_words(uint32_t w, uint32_t h, guest::addr_t image) {
+  const uint32_t fill = 1 << 11 | 2 << 6 | 3 << 1;
+  const uint32_t projection = kPool + kPoolMatrixSlots, top_edge = kPool + kPoolMatrixSlots + 128;
+  Words words = {{0xFF100000 | (w - 1), image - 0x80000000},
+                 {0xED000000, (w * 4) << 12 | h * 4},
+                 {0xE3000A01, 0x00300000},
+                 {0xF7000000, fill << 16 | fill},
+                 {0xE200001C, 0},
+                 {0xF6000000 | ((w - 1) * 4) << 12 | (h - 1) * 4, 0},
+                 {0xE7000000, 0},
+                 {0xED000000 | 4 << 12 | 4, ((w - 1) * 4) << 12 | (h - 1) * 4},
+                 {0xE3000A01, 0},
+                 kContentWords,
+                 {0xE7000000, 0},
+                 {0xFF10013F, kFrameBuffer - 0x80000000},
+                 {0xED000000, 0x005003C0},
+                 {0xDC080008, kBoxViewport},
+                 {0xDA380007, projection},
+                 {0xD7000002, 0xFFFFFFFF},
+                 {0xE3000A01, 0},
+                 {0xE3001001, 0},
+                 {0xFCFFFFFF, 0xFFFCF279},
+                 {0xE200001C, 0x00404340},
+                 {0xE3000C00, 0x00080000},
+                 {0xE3001201, 0x00002000},
+                 {0xDA380001, top_edge}};
+  const uint32_t line = (2 * w + 7) >> 3, clamp = 2 << 18 | 3 << 14 | 2 << 8 | 9 << 4;
+  for (uint32_t first = 0; first + 6 <= h; first += 6) {
+    const uint32_t rows = first + 6 < h ? 7 : 6;
+    append(words, {{0xFD100000 | (w - 1), image},
+                   {0xF5100000 | line << 9, 0x07000000 | clamp},
+                   {0xE6000000, 0},
+                   {0xF4000000 | first * 4, 0x07000000 | ((w - 1) * 4) << 12 | (first + rows - 1) * 4},
+                   {0xE7000000, 0},
+                   {0xF5100000 | line << 9, clamp},
+                   {0xF2000000 | ((160 - w / 2) * 4) << 12, ((159 + w - w / 2) * 4) << 12 | (rows - 1) * 4},
+                   {0x01004008, 0x8010BBC8},
+                   {0x06000602, 0x00000406},
+                   {0xDA380001, 0x8010BC08}});
+  }
+  return words;
+}
+
+TEST_F(BoxRenderTest, A3DBoxsContentIsDrawnOffScreenAndMappedOntoItInStripsOfSixRows) {
+  euler_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+  struct Case {
+    int32_t width, height;
+    uint32_t cursor;  // bytes of the model buffer in use
+    guest::addr_t image;
+  };
+  // 32 x 18 needs 1152 bytes, 20 x 20 800 bytes: a used count is rounded up to 64 bytes,
+  // and an image that fits exactly is drawn.
+  const Case cases[] = {{32, 18, 0x41, kModelBuffer + 0x80},
+                        {20, 20, kModelBufferBytes - 832, kModelBuffer + kModelBufferBytes - 832},
+                        {32, 18, kModelBufferBytes - 1152, kModelBuffer + kModelBufferBytes - 1152}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " with " << c.cursor << " bytes in use");
+    // The same box without content: its words are the box part and the end.
+    texture_cursor(rdram) = kModelBuffer + c.cursor;
+    display_list_head(rdram) = kList;
+    matrix_slot_count(rdram) = 0;
+    box_vertex_ring_index(rdram) = 0;
+    ASSERT_EQ(ui_box_render(rdram, BOX_FLAG_3D, static_cast<int32_t>(kStyle), 100, 50, 7, c.width, c.height, 200, 0x30,
+                            1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0, 0xA5, 0, 0, 0, 0),
+              0);
+    const Words plain = list();
+    ASSERT_GT(plain.size(), 3u);
+
+    display_list_head(rdram) = kList;
+    matrix_slot_count(rdram) = 0;
+    box_vertex_ring_index(rdram) = 0;
+    content_calls().clear();
+    ASSERT_EQ(box(BOX_FLAG_3D, static_cast<int32_t>(kStyle), 100, 50, c.width, c.height, 200, 0x30), 0);
+    Words expected(plain.begin(), plain.end() - 3);
+    append(expected, content_words(static_cast<uint32_t>(c.width), static_cast<uint32_t>(c.height), c.image));
+    expected.insert(expected.end(), plain.end() - 3, plain.end());
+    EXPECT_EQ(list(), expected);
+
+    ASSERT_EQ(content_calls().size(), 1u);
+    const ContentCall call = content_calls()[0];
+    EXPECT_EQ(call.argument, 0xA5u);
+    EXPECT_EQ((std::array<int32_t, 6>{call.x, call.y, call.width, call.height, call.opacity, call.darkening}),
+              (std::array<int32_t, 6>{0, 0, c.width, c.height, 200, 0x30}));
+    // Each strip moves the next one six rows down; the first starts at the top edge.
+    EXPECT_EQ(box_strip_step(rdram).element(3, 1), 6.0f);
+    EXPECT_EQ(box_strip_step(rdram).element(3, 0), 0.0f);
+    EXPECT_EQ(box_strip_step(rdram).element(1, 1), 1.0f);
+    const FixedMatrix top(rdram, kPool + kPoolMatrixSlots + 128);
+    EXPECT_EQ(top.element(3, 1), static_cast<float>(-(c.height / 2)));
+    EXPECT_EQ(matrix_slot_count(rdram), 3);
+  }
+}
+
+TEST_F(BoxRenderTest, A3DBoxsContentIsLeftOutWhenTheModelBufferHasNoRoomForItsImage) {
+  euler_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+  // 32 x 18 needs 1152 bytes; one byte more in use leaves 1088 after the rounding.
+  texture_cursor(rdram) = kModelBuffer + kModelBufferBytes - 1152 + 1;
+  box_vertex_ring_index(rdram) = 0;
+  ASSERT_EQ(ui_box_render(rdram, BOX_FLAG_3D, static_cast<int32_t>(kStyle), 100, 50, 7, 32, 18, 255, 0x30, 1.0f, 1.0f,
+                          0.0f, 0.0f, 0.0f, 0, 0xA5, 0, 0, 0, 0),
+            0);
+  const Words plain = list();
+  display_list_head(rdram) = kList;
+  matrix_slot_count(rdram) = 0;
+  box_vertex_ring_index(rdram) = 0;
+  ASSERT_EQ(box(BOX_FLAG_3D, static_cast<int32_t>(kStyle), 100, 50, 32, 18), 0);
+  EXPECT_EQ(list(), plain) << "the box is drawn as without content";
+  EXPECT_TRUE(content_calls().empty());
+  EXPECT_EQ(matrix_slot_count(rdram), 2);
 }
 
 }  // namespace

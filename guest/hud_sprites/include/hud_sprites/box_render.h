@@ -7,6 +7,7 @@
 #include "guest/function.h"
 #include "guest/global.h"
 #include "guest/record.h"
+#include "system_library/matrix.h"
 
 namespace game {
 
@@ -63,11 +64,15 @@ inline constexpr guest::GlobalRecordArray<BoxFrameImage, 9> box_frames{0x8010BB0
 // Combiner k: the opaque command at 8 k, the translucent one 16 bytes further.
 inline constexpr guest::addr_t kBoxCombineModes = 0x8010BB90;
 // 21 slots of 16 vertices for the boxes drawn in 3D, the slot used last, and the
-// viewport of the 3D path.
+// viewport of the 3D path. A 3D box's content is drawn into an off-screen image and
+// mapped onto the box six rows at a time: each strip is the four vertices of
+// box_strip_quad, moved down by box_strip_step after it is drawn.
 inline constexpr int32_t kBoxVertexSlots = 21;
 inline constexpr guest::addr_t kBoxVertexRing = 0x8010D6B0;
 inline constexpr guest::Global<int32_t> box_vertex_ring_index{0x8010BBB0};
 inline constexpr guest::addr_t kBoxViewport = 0x8010BBB8;
+inline constexpr guest::addr_t kBoxStripQuad = 0x8010BBC8;
+inline constexpr guest::GlobalRecord<FixedMatrix> box_strip_step{0x8010BC08};
 
 // 0 when drawn, 1 when rejected (nothing written).
 int32_t ui_box_render(guest::Rdram rdram, int32_t flags, int32_t style, int32_t x, int32_t y, int32_t z, int32_t width,

@@ -6,10 +6,13 @@
 
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
+#include "calls/entities_models.h"
+#include "calls/vivezuzor.h"
 #include "gbi/commands.h"
 #include "guest/call.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
+#include "system_library/frame_buffers.h"
 #include "system_library/matrix.h"
 #include "system_library/projection.h"
 #include "system_library/rotation.h"
@@ -177,11 +180,90 @@ class BoxDraw {
   guest::addr_t slot_ = 0;
 };
 
-void projection_3d(guest::Rdram rdram, FloatMatrix temp) {
+// The fixed perspective of the 3D path; its matrix's address.
+guest::addr_t projection_3d(guest::Rdram rdram, FloatMatrix temp) {
   mtx_f_frustum(rdram, temp, -80.0f, 80.0f, 60.0f, -60.0f, 160.0f, 480.0f, 1.0f);
   const FixedMatrix projection = next_frame_matrix(rdram);
   mtx_f_to_fixed(rdram, temp, projection);
-  gfx_append(rdram, gbi::matrix(gbi::kMatrixProjection | gbi::kMatrixLoad | gbi::kMatrixNoPush, projection.address()));
+  gfx_append(rdram, load_projection(projection.address()));
+  return projection.address();
+}
+
+constexpr int32_t kStripRows = 6;
+// The off-screen image is mapped with the colours of its texels as they are.
+constexpr gbi::Command kContentCombine = gbi::set_combine(0x00FFFFFFFFFCF279);
+constexpr uint32_t kContentRenderMode = 0x00404340;
+
+gbi::TileFields tile_box(uint8_t tile, int32_t s0, int32_t t0, int32_t s1, int32_t t1) {
+  return {tile, static_cast<uint16_t>(s0 * 4), static_cast<uint16_t>(t0 * 4), static_cast<uint16_t>(s1 * 4),
+          static_cast<uint16_t>(t1 * 4)};
+}
+
+// The content of a 3D box: drawn by its callback into a 16-bit image of the box's size
+// that keeps a one-pixel border of the primitive colour, then mapped onto the box in
+// strips of six rows (seven where a next row exists, so that the filter has it), from
+// the top edge down. Without room for the image the content is left out.
+void content_3d(guest::Rdram rdram, guest::Frame& frame, guest::addr_t draw, uint32_t draw_argument, int32_t width,
+                int32_t height, int32_t opacity, int32_t darkening, uint32_t prim_rgb, guest::addr_t projection) {
+  const guest::addr_t image =
+      call::model_buffer_fit(rdram, static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 2);
+  if (image == 0)
+    return;
+  const uint32_t w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
+  const uint32_t fill = (prim_rgb >> 27) << 11 | ((prim_rgb >> 19) & 0x1F) << 6 | ((prim_rgb >> 11) & 0x1F) << 1;
+  gfx_append(rdram, gbi::set_color_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, w,
+                                         call::osVirtualToPhysical_recomp(rdram, image)));
+  gfx_append(rdram, gbi::set_scissor({0, 0, 0, static_cast<uint16_t>(w * 4), static_cast<uint16_t>(h * 4)}));
+  gfx_append(rdram, gbi::set_cycle_type(gbi::CycleType::Fill));
+  gfx_append(rdram, gbi::set_fill_color(fill << 16 | fill));
+  gfx_append(rdram, gbi::set_render_mode(0));
+  gfx_append(rdram, gbi::fill_rectangle(0, 0, (w - 1) * 4, (h - 1) * 4));
+  gfx_append(rdram, gbi::pipe_sync());
+  gfx_append(rdram,
+             gbi::set_scissor({0, 4, 4, static_cast<uint16_t>((w - 1) * 4), static_cast<uint16_t>((h - 1) * 4)}));
+  gfx_append(rdram, gbi::set_cycle_type(gbi::CycleType::OneCycle));
+  guest::call_pointer<BoxDrawFn>(rdram, draw, draw_argument, 0, 0, width, height, opacity, darkening);
+
+  gfx_append(rdram, gbi::pipe_sync());
+  gfx_append(rdram, frame_color_image(call::osVirtualToPhysical_recomp(rdram, drawn_frame_buffer(rdram))));
+  gfx_append(rdram, kFullScreenScissor);
+  gfx_append(rdram, gbi::viewport(kBoxViewport));
+  gfx_append(rdram, load_projection(projection));
+  gfx_append(rdram, gbi::texture({0, 0, 1, 0xFFFF, 0xFFFF}));
+  gfx_append(rdram, gbi::set_cycle_type(gbi::CycleType::OneCycle));
+  gfx_append(rdram, gbi::set_texture_lut(gbi::TlutType::None));
+  gfx_append(rdram, kContentCombine);
+  gfx_append(rdram, gbi::set_render_mode(kContentRenderMode));
+  gfx_append(rdram, gbi::set_texture_perspective(true));
+  gfx_append(rdram, gbi::set_texture_filter(gbi::TextureFilter::Bilinear));
+
+  const FloatMatrix temp = frame.alloc<FloatMatrix>();
+  mtx_f_translate(rdram, temp, 0.0f, static_cast<float>(kStripRows), 0.0f);
+  mtx_f_to_fixed(rdram, temp, box_strip_step(rdram));
+  mtx_f_translate(rdram, temp, 0.0f, static_cast<float>(-(height / 2)), 0.0f);
+  const FixedMatrix top = next_frame_matrix(rdram);
+  mtx_f_to_fixed(rdram, temp, top);
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixNoPush, top.address()));
+
+  const uint16_t line = static_cast<uint16_t>((2 * w + 7) >> 3);
+  const auto strip_tile = [&](uint8_t tile) {
+    return gbi::SetTileFields{gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, line, 0, tile, 0, 2, 3, 0, 2, 9, 0};
+  };
+  const int32_t strips = height / kStripRows;
+  for (int32_t i = 0; i < strips; ++i) {
+    const int32_t first = kStripRows * i;
+    const int32_t last = first + kStripRows < height ? first + kStripRows : first + kStripRows - 1;
+    gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, w, image));
+    gfx_append(rdram, gbi::set_tile(strip_tile(7)));
+    gfx_append(rdram, gbi::load_sync());
+    gfx_append(rdram, gbi::load_tile(tile_box(7, 0, first, width - 1, last)));
+    gfx_append(rdram, gbi::pipe_sync());
+    gfx_append(rdram, gbi::set_tile(strip_tile(0)));
+    gfx_append(rdram, gbi::set_tile_size(tile_box(0, 160 - width / 2, 0, 159 + width - width / 2, last - first)));
+    gfx_append(rdram, gbi::vertex(kBoxStripQuad, 4, 0));
+    gfx_append(rdram, gbi::two_triangles({0, 3, 1}, {0, 2, 3}));
+    gfx_append(rdram, gbi::matrix(gbi::kMatrixNoPush, box_strip_step.address));
+  }
 }
 
 }  // namespace
@@ -218,11 +300,12 @@ int32_t ui_box_render(guest::Rdram rdram, int32_t flags, int32_t style, int32_t 
 
   guest::Frame frame(rdram);
   const FloatMatrix temp = frame.alloc<FloatMatrix>();
+  guest::addr_t projection = 0;
   if (!box.three_d()) {
     gfx_append(rdram, gbi::set_texture_perspective(false));
   } else {
     gfx_append(rdram, gbi::viewport(kBoxViewport));
-    projection_3d(rdram, temp);
+    projection = projection_3d(rdram, temp);
     const FloatMatrix m = frame.alloc<FloatMatrix>();
     mtx_f_rotate_euler(rdram, m, rotation_x, rotation_y, rotation_z, 1.0f, static_cast<float>(x + width / 2),
                        static_cast<float>(y + height / 2), static_cast<float>(z));
@@ -299,10 +382,10 @@ int32_t ui_box_render(guest::Rdram rdram, int32_t flags, int32_t style, int32_t 
 
   gfx_append(rdram, gbi::set_texture_perspective(false));
   gfx_append(rdram, gbi::set_cycle_type(gbi::CycleType::OneCycle));
-  // Content drawn off screen and mapped onto a 3D box is not built: a 3D box's content is
-  // left out.
   if (draw != 0 && !box.three_d())
     guest::call_pointer<BoxDrawFn>(rdram, draw, draw_argument, x, y, width, height, opacity, darkening);
+  else if (draw != 0)
+    content_3d(rdram, frame, draw, draw_argument, width, height, opacity, darkening, st.prim_rgb, projection);
   if (box.three_d()) {
     gfx_append(rdram, gbi::pop_matrix(1));
     gfx_append(rdram, gbi::set_texture_perspective(false));
