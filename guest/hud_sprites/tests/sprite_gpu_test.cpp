@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -114,7 +115,7 @@ class SpriteGpuTest : public SpriteTest {
         quad.at(v).color(c) = c < 3 ? kShade : 255;
     display_list_head(rdram) = kList;
     sprite_draw_raster_flat(rdram, quad.address(), raster.image(), palette, kWidth, kHeight, 0.0f, kMatrix, 255);
-    gfx_append(rdram, {0xDF000000, 0});
+    gfx_append(rdram, gbi::end_list());
 
     Vyre::Testing::GuestMemory& memory = gpu->hle.memory;
     // Guest memory, past the renderer's microcode segments at its start.
@@ -129,7 +130,7 @@ class SpriteGpuTest : public SpriteTest {
     auto& w = gpu->writer;
     w(0xED000000, (320u * 4) << 12 | 240u * 4);
     w(0xE3000A01, 3u << 20);  // fill
-    w(0xFF10013F, kDepth);  // the depth image cleared to the farthest depth
+    w(0xFF10013F, kDepth);    // the depth image cleared to the farthest depth
     w(0xF7000000, 0xFFFCFFFC);
     w(0xF64FC3BC, 0);
     w(0xE7000000, 0);

@@ -134,8 +134,9 @@ TEST_P(RamRendererSamplesTest, EveryPairIsWrittenBackAndNotTakenForACpuWrite) {
   drawRectangle(kCompareAndUpdate, kShade | kZBuffer, 3, 6, -200);
   runAndSync();
   EXPECT_EQ(ramRenderer->readbackCount(), 3u) << "two colour images and one depth image";
-  EXPECT_EQ(ramRenderer->renderTargets().get({kSecond, kWidth, 3, RenderTarget::kColor}, false).multisampling.sampleCount,
-            GetParam());
+  EXPECT_EQ(
+      ramRenderer->renderTargets().get({kSecond, kWidth, 3, RenderTarget::kColor}, false).multisampling.sampleCount,
+      GetParam());
 
   const uint16_t loadedDepth = model::depthWordOf(static_cast<float>(model::depthBits(0xEEEE)) / 262143.0f);
   const uint16_t depthInside = half(kDepthImage + (60 * kWidth + 100) * 2);
