@@ -38,21 +38,7 @@ bool rowDrawn(uint32_t y) { return y > kTop && y < kBottom; }
 struct RamRendererTest : WorkloadRenderTest {
   void SetUp() override {
     WorkloadRenderTest::SetUp();
-    uber = std::make_unique<UberRasterPipelineSet>(device.get(), RenderShaderEncoding::SPIRV, multisampling,
-                                                   *shaderLibrary, 2);
-    framebufferWorker = std::make_unique<GpuWorker>(device.get(), "Framebuffer Graphics", RenderQueueKind::DIRECT);
-    renderer = std::make_unique<GpuRamRenderer>(
-        hle.ring, *framebufferWorker, makeWorkloadRingSetup(*worker, uploaders, *shared, *uber, *shaderLibrary),
-        multisampling, false);
-    StateSetup setup = hle.baseSetup();
-    setup.ramRenderer = renderer.get();
-    hle.state->setup(setup);
-    hle.emulator.renderToRAM = true;
-  }
-  void TearDown() override {
-    renderer.reset();
-    framebufferWorker.reset();
-    WorkloadRenderTest::TearDown();
+    startRenderingToRam(hle.baseSetup());
   }
 
   void fillMarker(uint32_t address, uint32_t bytes) {
@@ -81,9 +67,6 @@ struct RamRendererTest : WorkloadRenderTest {
   }
   uint16_t half(uint32_t address) { return recomp::guest_half(hle.memory.base(), address); }
   uint32_t word(uint32_t address) { return recomp::guest_word(hle.memory.base(), address); }
-
-  std::unique_ptr<GpuWorker> framebufferWorker;
-  std::unique_ptr<GpuRamRenderer> renderer;
 };
 
 // Each RGB dither pattern of the draw picks the dither of the 16-bit encoding: inside
@@ -100,9 +83,9 @@ TEST_F(RamRendererTest, DrawnRowsReachGuestMemoryWithEachDitherPattern) {
     colourImage(2, kWidth, address);
     scissor(kWidth, kHeight);
     drawRectangle(0, kShade, pattern, 0, 0);
-    const uint32_t seed = renderer->readbackCount();
+    const uint32_t seed = ramRenderer->readbackCount();
     runAndSync();
-    ASSERT_EQ(renderer->readbackCount(), seed + 1);
+    ASSERT_EQ(ramRenderer->readbackCount(), seed + 1);
     uint32_t inside = 0;
     for (uint32_t y = 0; y < kHeight; y++) {
       for (uint32_t x = 0; x < kWidth; x++) {
@@ -150,9 +133,10 @@ TEST_P(RamRendererSamplesTest, EveryPairIsWrittenBackAndNotTakenForACpuWrite) {
   writer(0xFE000000u, kDepthImage);
   drawRectangle(kCompareAndUpdate, kShade | kZBuffer, 3, 6, -200);
   runAndSync();
-  EXPECT_EQ(renderer->readbackCount(), 3u) << "two colour images and one depth image";
-  EXPECT_EQ(renderer->renderTargets().get({kSecond, kWidth, 3, RenderTarget::kColor}, false).multisampling.sampleCount,
-            GetParam());
+  EXPECT_EQ(ramRenderer->readbackCount(), 3u) << "two colour images and one depth image";
+  EXPECT_EQ(
+      ramRenderer->renderTargets().get({kSecond, kWidth, 3, RenderTarget::kColor}, false).multisampling.sampleCount,
+      GetParam());
 
   const uint16_t loadedDepth = model::depthWordOf(static_cast<float>(model::depthBits(0xEEEE)) / 262143.0f);
   const uint16_t depthInside = half(kDepthImage + (60 * kWidth + 100) * 2);
@@ -196,7 +180,7 @@ TEST_P(RamRendererSamplesTest, EveryPairIsWrittenBackAndNotTakenForACpuWrite) {
   scissor(kWidth, kHeight);
   drawRectangle(0, kShade, 3, 0, 0);
   runAndSync();
-  EXPECT_EQ(renderer->readbackCount(), 3u);
+  EXPECT_EQ(ramRenderer->readbackCount(), 3u);
   for (uint32_t at = 0; at < kWidth * kHeight * 2; at += 4) {
     ASSERT_EQ(word(kUnrendered + at), kMarker) << at;
   }
@@ -223,7 +207,7 @@ TEST_F(RamRendererTest, AnImageDrawnOverIsLoadedAgainWithTheEarlierPairsWrittenB
   colourImage(2, kWidth, kColorImage);
   fillRectangle(kBlue << 16 | kBlue, 0, 0, 9, 99);
   runAndSync();
-  EXPECT_EQ(renderer->readbackCount(), 3u);
+  EXPECT_EQ(ramRenderer->readbackCount(), 3u);
   for (uint32_t y = 0; y < kHeight; y++) {
     for (uint32_t x = 0; x < kWidth; x++) {
       const uint32_t want = x < 10 && y < 100 ? kBlue : y >= 50 && y < 60 ? kGreen : kRed;

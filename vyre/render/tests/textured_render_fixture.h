@@ -13,6 +13,7 @@ namespace Vyre::testing {
 
 class TexturedRenderTest : public WorkloadRenderTest {
  protected:
+  explicit TexturedRenderTest(uint32_t familyId = 2) : WorkloadRenderTest(familyId) {}
   void SetUp() override {
     WorkloadRenderTest::SetUp();
     direct = std::make_unique<GpuWorker>(device.get(), "Texture Direct", RenderQueueKind::DIRECT);

@@ -19,6 +19,8 @@ void WorkloadRenderTest::SetUp() {
 }
 
 void WorkloadRenderTest::TearDown() {
+  ramRenderer.reset();
+  framebufferWorker.reset();
   processor.reset();
   shared.reset();
   for (auto& uploader : uploaders) {
@@ -59,6 +61,21 @@ void WorkloadRenderTest::startProcessing(uint32_t uberThreads, SpecializedShader
   setup.textureCache = textureCache;
   setup.palettes = cachedPalettes(textureCache);
   processor->start(setup);
+}
+
+void WorkloadRenderTest::startRenderingToRam(StateSetup setup) {
+  if (uber == nullptr) {
+    uber = std::make_unique<UberRasterPipelineSet>(device.get(), RenderShaderEncoding::SPIRV, multisampling,
+                                                   *shaderLibrary, 2);
+  }
+  framebufferWorker = std::make_unique<GpuWorker>(device.get(), "Framebuffer Graphics", RenderQueueKind::DIRECT);
+  WorkloadRingSetup ringSetup = makeWorkloadRingSetup(*worker, uploaders, *shared, *uber, *shaderLibrary);
+  ringSetup.textureCache = textureCache;
+  ringSetup.palettes = cachedPalettes(textureCache);
+  ramRenderer = std::make_unique<GpuRamRenderer>(hle.ring, *framebufferWorker, ringSetup, multisampling, false);
+  setup.ramRenderer = ramRenderer.get();
+  hle.state->setup(setup);
+  hle.emulator.renderToRAM = true;
 }
 
 void WorkloadRenderTest::colourImage(uint8_t siz, uint32_t width, uint32_t address) {

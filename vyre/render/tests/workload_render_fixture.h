@@ -15,6 +15,7 @@
 
 #include "gpu_fixture.h"
 #include "hle_fixture.h"
+#include "vyre/render/ram_renderer.h"
 #include "vyre/render/workload_processor.h"
 #include "vyre/shaders/multisampling.h"
 #include "vyre/shaders/specialized_shader_store.h"
@@ -56,6 +57,8 @@ struct ScreenVertex {
 
 class WorkloadRenderTest : public gputest::GpuFixture {
  protected:
+  // The State's display lists are read with the microcode family given.
+  explicit WorkloadRenderTest(uint32_t familyId = 2) : hle(familyId) {}
   void SetUp() override;
   void TearDown() override;
 
@@ -88,6 +91,11 @@ class WorkloadRenderTest : public gputest::GpuFixture {
   // list's full sync hands over after `edit` has changed it.
   void prepareProcessing();
   void renderTaken(const std::function<void(Workload&)>& edit);
+  // Rendering to RAM: each full sync renders the workload's pairs on a framebuffer
+  // worker and writes their drawn rows back to guest memory, a pair that an earlier
+  // pair's drawing feeds only after that pair reached guest memory. The State takes
+  // `setup` with the RAM renderer added; the draws sample the texture cache, if any.
+  void startRenderingToRam(StateSetup setup);
   ReadPixels readColour(uint32_t address = kColorImage, uint32_t width = 320, uint8_t siz = 2);
   RenderTarget& colourTarget(uint32_t address = kColorImage, uint32_t width = 320, uint8_t siz = 2);
   std::vector<Float4> readScreenPositions(uint32_t slot, uint32_t count);
@@ -105,6 +113,8 @@ class WorkloadRenderTest : public gputest::GpuFixture {
   uint32_t sampleCount = 1;  // of the render targets and raster pipelines, set before SetUp
   // The draws' textures, when a test sets one up before it starts processing.
   GuestTextureCache* textureCache = nullptr;
+  std::unique_ptr<GpuWorker> framebufferWorker;  // rendering to RAM
+  std::unique_ptr<GpuRamRenderer> ramRenderer;
 };
 
 }  // namespace Vyre::testing
