@@ -357,5 +357,68 @@ TEST_F(BgmSongControlsTest, MixesSetTheBranchLevelAndARepeatChangesNothing) {
   EXPECT_EQ(player.track(3).branch_release(), 1);
 }
 
+TEST_F(BgmSongControlsTest, StartsFallBackToVariationZeroAndTreatEndVolumeZeroAsFull) {
+  guest::store<uint16_t>(rdram, kSong + 22, (kSegments - kSong) / 4 + 2);  // variation 1 only
+  ASSERT_EQ(bgm_start_song(rdram, kName, 3), 0);
+  EXPECT_EQ(player.variation(), 0u);
+  EXPECT_EQ(player.segment_list(), kSegments);
+  ASSERT_EQ(bgm_start_song(rdram, kName, 1), 0);
+  EXPECT_EQ(player.variation(), 1u);
+  EXPECT_EQ(player.segment_list(), kSegments + 8);
+  ASSERT_EQ(bgm_start_song_with_fade(rdram, kName, 0, 100, 127, 0), 0);
+  EXPECT_EQ(player.fade().target(), 0x7FFF);
+  EXPECT_EQ(player.fade().remaining(), 250 * 1000 / 5750);  // the time is raised to 250 ms
+  EXPECT_EQ(bgm_start_song(rdram, 0, 0), 3);
+  EXPECT_EQ(bgm_start_song(rdram, kUnknown, 0), 2);
+}
+
+TEST_F(BgmSongControlsTest, FadeOutTimesOutsideTheirRangeReturnFourAndOthersOnlyTheirOwnSong) {
+  start_and_open();
+  au_update_players(rdram);  // the start's one-update fade to full volume
+  ASSERT_EQ(player.fade().remaining(), 0);
+  struct Case {
+    uint32_t name;
+    int32_t time;
+    int32_t result;
+    int16_t updates;  // of the fade afterwards
+  };
+  for (const Case c : {Case{kName, 200, 4, 0}, Case{kName, 10001, 4, 0}, Case{0, 1000, 3, 0},
+                       Case{kUnknown, 1000, 2, 0}, Case{kOtherName, 1000, 0, 0}, Case{kName, 250, 0, 43}}) {
+    EXPECT_EQ(bgm_fade_out_song(rdram, c.name, c.time, 0), c.result) << c.name << " " << c.time;
+    EXPECT_EQ(player.fade().remaining(), c.updates) << c.name << " " << c.time;
+  }
+}
+
+TEST_F(BgmSongControlsTest, AResumeWaitsForItsPlayerAndRestoresTheSnapshotWithItsFade) {
+  const uint32_t table = au_heap_alloc(rdram, au_heap(rdram), 1, 16);
+  au_globals(rdram).song_table() = table;  // the reload finds no archive entry
+  start_and_open();
+  player.note_slot(0).length() = 30;
+  ASSERT_EQ(bgm_suspend_song(rdram, kName), 0);
+  EXPECT_EQ(bgm_resume_song(rdram, kName), 7);  // still stopping
+  au_bgm_complete_stop(rdram, player);
+  EXPECT_EQ(bgm_resume_song(rdram, kUnknown), 101);  // the slot, not the name, picks the song
+  au_globals(rdram).restore_suspended() = 0;
+
+  // Another song on the same player: busy until it stops.
+  guest::store<uint32_t>(rdram, kSong + 8, kOtherName + 1);
+  ASSERT_EQ(bgm_start_song_default(rdram, kOtherName + 1), 0);
+  EXPECT_EQ(bgm_resume_song(rdram, kName), 7);
+  EXPECT_EQ(au_globals(rdram).restore_suspended(), 0u);
+  au_bgm_complete_stop(rdram, player);
+  guest::store<uint32_t>(rdram, kSong + 8, kName);
+
+  EXPECT_EQ(bgm_resume_song(rdram, kName), 101);  // the failed reload is reported
+  EXPECT_EQ(au_bgm_busy(rdram), 0u);
+  ASSERT_EQ(au_globals(rdram).restore_suspended(), 1u);
+  au_update_players(rdram);
+  EXPECT_EQ(au_globals(rdram).restore_suspended(), 0u);
+  EXPECT_EQ(player.song_name(), kName);
+  EXPECT_EQ(player.note_slot(0).length(), 0);  // no note sounds on
+  EXPECT_EQ(player.fade().target(), 0x7FFF);
+  EXPECT_EQ(player.fade().remaining() + 1, 2000 * 1000 / 5750);  // one update already stepped
+  EXPECT_EQ(player.fade().level(), (0x01FF << 16) + player.fade().step());
+}
+
 }  // namespace
 }  // namespace game
