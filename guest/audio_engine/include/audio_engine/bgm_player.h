@@ -179,6 +179,8 @@ inline constexpr guest::GlobalArray<uint8_t, 8> au_bgm_ticks_per_beat{0x80078510
 inline constexpr guest::addr_t kBgmCommandHandlers = 0x80078470;   // 32 by (byte - 0xE0)
 inline constexpr guest::addr_t kBgmCommandArgCounts = 0x80078410;  // by the command byte
 inline constexpr guest::addr_t kBgmEnvelopeTimeCodes = 0x80078558;
+// Game data: the short release a note gets when its track is switched off.
+inline constexpr guest::addr_t kBgmShortReleaseEnvelope = 0x80078554;
 inline constexpr guest::Global<uint32_t> au_bgm_handler_called{0x800A3FD0};
 
 void au_bgm_player_setup(guest::Rdram rdram, SongPlayer player, uint8_t priority, uint8_t bus, AuGlobals globals);
@@ -203,7 +205,13 @@ void au_bgm_complete_stop(guest::Rdram rdram, SongPlayer player);
 
 void au_bgm_play_tick(guest::Rdram rdram, SongPlayer player);
 
-// The song operations the game's main thread calls.
+// The song operations the game's main thread calls, and their results besides 0 and the
+// song loader's.
+inline constexpr int32_t kBgmSongNotLoaded = 1;
+inline constexpr int32_t kBgmNoPlayer = 2;
+inline constexpr int32_t kBgmNoSong = 3;  // name 0, or a bad slot for loading
+inline constexpr int32_t kBgmBadTime = 4;  // also: no suspend buffer, nothing suspended
+inline constexpr int32_t kBgmNoTrackVolumeSet = 11;
 int32_t au_bgm_start_song(guest::Rdram rdram, SongRequest request);
 int32_t au_bgm_stop_song(guest::Rdram rdram, uint32_t name);
 void au_bgm_stop_all(guest::Rdram rdram);
@@ -211,8 +219,9 @@ int32_t au_bgm_song_is_playing(guest::Rdram rdram, uint32_t name);
 int32_t au_bgm_player_busy(guest::Rdram rdram, SongPlayer player);
 int32_t au_bgm_fade_song(guest::Rdram rdram, SongRequest request);
 int32_t au_bgm_suspend_song(guest::Rdram rdram, SongRequest request, int32_t keep_playing);
-// The suspend of a song whose fade has ended with `suspend_after_fade` set.
-void au_bgm_suspend_after_fade(guest::Rdram rdram, SongPlayer player);
+// The suspend of the song of that name with a request holding only the name (a fade that
+// ends with `suspend_after_fade` set).
+int32_t au_bgm_suspend_song_now(guest::Rdram rdram, uint32_t name);
 void au_bgm_set_tempo_scale(guest::Rdram rdram, SongPlayer player, float scale);
 void au_bgm_set_pitch_shift(guest::Rdram rdram, SongPlayer player, int32_t cents);
 void au_bgm_set_branch_variation(guest::Rdram rdram, uint32_t name, uint32_t value);
@@ -221,7 +230,9 @@ int32_t bgm_start_song_default(guest::Rdram rdram, uint32_t name);
 int32_t bgm_start_song(guest::Rdram rdram, uint32_t name, int32_t variation);
 int32_t bgm_start_song_with_fade(guest::Rdram rdram, uint32_t name, int32_t variation, int32_t time, int32_t from,
                                  int32_t to);
+int32_t bgm_fade_in_song(guest::Rdram rdram, uint32_t name, int32_t time, int32_t from, int32_t to);
 int32_t bgm_stop_song(guest::Rdram rdram, uint32_t name);
+void bgm_stop_all_songs(guest::Rdram rdram);
 int32_t bgm_fade_out_song(guest::Rdram rdram, uint32_t name, int32_t time, uint32_t callback);
 int32_t bgm_fade_out_and_suspend_song(guest::Rdram rdram, uint32_t name, int32_t time);
 int32_t bgm_suspend_song(guest::Rdram rdram, uint32_t name);
@@ -232,8 +243,33 @@ int32_t au_bgm_resume_song(guest::Rdram rdram, SongRequest request);
 // The deferred part of a resume, on the audio thread.
 void au_bgm_restore_suspended(guest::Rdram rdram, AuGlobals globals);
 int32_t bgm_resume_song(guest::Rdram rdram, uint32_t name);
-// The branch variation with level 0, 87 or 127 (the three mixes).
-void bgm_set_mix(guest::Rdram rdram, uint32_t name, uint32_t variation, uint32_t level);
+int32_t bgm_unpause_song(guest::Rdram rdram, uint32_t name);
+
+// The controls of a playing song. Those that take a name look the song up in the two
+// song buffers (`bgm_find_song`) or in the players.
+int32_t bgm_find_song(guest::Rdram rdram, uint32_t name, guest::addr_t out_file, guest::addr_t out_player);
+int32_t au_bgm_set_song_level(guest::Rdram rdram, SongRequest request);
+int32_t bgm_lower_song_level(guest::Rdram rdram, uint32_t name);
+int32_t bgm_restore_song_level(guest::Rdram rdram, uint32_t name);
+int32_t au_bgm_switch_linked_tracks(guest::Rdram rdram, SongRequest request);
+int32_t bgm_switch_linked_tracks(guest::Rdram rdram, uint32_t name, int32_t value);
+void au_bgm_fade_track_volume(guest::Rdram rdram, SongPlayer player, int32_t track, int32_t ticks, uint8_t level);
+// The (track number, level) list the next tick fades the tracks by: to their levels
+// (mode 1) or to silence (mode 0).
+void au_bgm_queue_track_levels(guest::Rdram rdram, SongPlayer player, uint32_t list, uint8_t mode);
+uint32_t snd_song_get_track_volumes_set_000312B4(guest::Rdram rdram, int32_t set);
+int32_t bgm_use_track_volumes(guest::Rdram rdram, uint32_t name, int32_t set);
+int32_t bgm_mute_track_volumes(guest::Rdram rdram, uint32_t name, int32_t set);
+int32_t bgm_fade_track(guest::Rdram rdram, uint32_t name, int32_t track, int32_t level);
+int32_t bgm_track_off(guest::Rdram rdram, uint32_t name, int32_t track);
+int32_t bgm_track_half(guest::Rdram rdram, uint32_t name, int32_t track);
+int32_t bgm_track_full(guest::Rdram rdram, uint32_t name, int32_t track);
+int32_t bgm_set_tempo_scale(guest::Rdram rdram, uint32_t name, float scale);
+int32_t bgm_set_pitch_shift(guest::Rdram rdram, uint32_t name, int32_t cents);
+// The branch variation with level 0, 87 or 127.
+void bgm_set_mix_0(guest::Rdram rdram, uint32_t name, uint32_t variation);
+void bgm_set_mix_1(guest::Rdram rdram, uint32_t name, uint32_t variation);
+void bgm_set_mix_2(guest::Rdram rdram, uint32_t name, uint32_t variation);
 
 // The sequence commands, (player, track), at their guest addresses.
 void au_bgm_cmd_tempo(guest::Rdram rdram, SongPlayer player, SongTrack track);

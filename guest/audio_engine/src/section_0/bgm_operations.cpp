@@ -9,10 +9,6 @@ namespace game {
 
 namespace {
 
-constexpr int32_t kBgmNoSong = 3;
-constexpr int32_t kBgmNoPlayer = 2;
-constexpr int32_t kBgmBadTime = 4;
-
 int16_t start_volume(int32_t v) {
   return v >= 128 ? kFullScale : v == 0 ? int16_t{0} : static_cast<int16_t>(v << 8 | 0xFF);
 }
@@ -162,13 +158,13 @@ int32_t au_bgm_suspend_song(guest::Rdram rdram, SongRequest request, int32_t kee
   return 0;
 }
 
-void au_bgm_suspend_after_fade(guest::Rdram rdram, SongPlayer player) {
+int32_t au_bgm_suspend_song_now(guest::Rdram rdram, uint32_t name) {
   guest::Frame frame(rdram);
   const SongRequest request = frame.alloc<SongRequest>();
   for (uint32_t i = 0; i < SongRequest::kSize; i += 4)
     guest::store<uint32_t>(rdram, request.address() + i, 0);
-  request.song_name() = player.suspend_after_fade().get();
-  au_bgm_suspend_song(rdram, request, 0);
+  request.song_name() = name;
+  return au_bgm_suspend_song(rdram, request, 0);
 }
 
 void au_bgm_set_tempo_scale(guest::Rdram rdram, SongPlayer player, float scale) {
@@ -219,7 +215,11 @@ int32_t bgm_start_song_with_fade(guest::Rdram rdram, uint32_t name, int32_t vari
                                  int32_t to) {
   return start_with(rdram, name, variation, time, from, to);
 }
+int32_t bgm_fade_in_song(guest::Rdram rdram, uint32_t name, int32_t time, int32_t from, int32_t to) {
+  return start_with(rdram, name, 0, time, from, to);
+}
 int32_t bgm_stop_song(guest::Rdram rdram, uint32_t name) { return au_bgm_stop_song(rdram, name); }
+void bgm_stop_all_songs(guest::Rdram rdram) { au_bgm_stop_all(rdram); }
 
 }  // namespace game
 
@@ -345,8 +345,14 @@ int32_t bgm_resume_song(guest::Rdram rdram, uint32_t name) {
   return result;
 }
 
-void bgm_set_mix(guest::Rdram rdram, uint32_t name, uint32_t variation, uint32_t level) {
-  au_bgm_set_branch_variation(rdram, name, (variation & 0xFF) + (level << 24));
+int32_t bgm_unpause_song(guest::Rdram rdram, uint32_t name) {
+  guest::Frame frame(rdram);
+  const SongRequest request = frame.alloc<SongRequest>();
+  for (uint32_t i = 0; i < SongRequest::kSize; i += 4)
+    guest::store<uint32_t>(rdram, request.address() + i, 0);
+  request.song_name() = name;
+  request.mode() = 1;
+  return au_bgm_resume_song(rdram, request);
 }
 
 }  // namespace game

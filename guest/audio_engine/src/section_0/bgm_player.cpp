@@ -215,7 +215,7 @@ void au_bgm_step_fade(guest::Rdram rdram, SongPlayer player) {
     if (fade.end_callback() != 0)
       guest::call_pointer<void(SongPlayer)>(rdram, fade.end_callback(), player);
     if (player.suspend_after_fade() != 0)
-      au_bgm_suspend_after_fade(rdram, player);
+      au_bgm_suspend_song_now(rdram, player.suspend_after_fade());
     else if (fade.level() == 0)
       au_bgm_player_stop(rdram, player);
   }

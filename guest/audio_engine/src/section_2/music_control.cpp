@@ -268,9 +268,9 @@ int32_t music_player_control(guest::Rdram rdram, int32_t player, int32_t value, 
   const MusicPlayer m = music_players(rdram, player);
   if (!has(m, MusicPlayer::kPlaying) || !has(m, MusicPlayer::kMixControl))
     return 0;
-  constexpr uint32_t kMixLevels[3] = {0, 0x57, 0x7F};
+  constexpr void (*kMixes[3])(guest::Rdram, uint32_t, uint32_t) = {bgm_set_mix_0, bgm_set_mix_1, bgm_set_mix_2};
   if (operation >= 0 && operation < 3)
-    bgm_set_mix(rdram, m.handle(), static_cast<uint32_t>(value), kMixLevels[operation]);
+    kMixes[operation](rdram, m.handle(), static_cast<uint32_t>(value));
   return 1;
 }
 
