@@ -99,6 +99,30 @@ TEST_F(MusicControlTest, ASongRequestLoadsAndStartsTheSongAndSilenceStopsIt) {
   EXPECT_EQ(bgm_player_0(rdram).song_name(), 0u);
 }
 
+// The track operations reach the engine only for an active player, with its song, and
+// answer what the engine answers.
+TEST_F(MusicControlTest, TrackOperationsGoToTheActivePlayersSong) {
+  const MusicPlayer m = music_players(rdram, 0);
+  EXPECT_EQ(music_player_use_track_volumes(rdram, 0, 1), 0);
+  EXPECT_EQ(music_player_mute_track_volumes(rdram, 0, 1), 0);
+  EXPECT_EQ(music_player_switch_linked_tracks(rdram, 0, 1), 0);
+  music_set_song(rdram, 0, 0, 0, 0, 8);
+  frame();
+  frame();
+  ASSERT_EQ(m.flags() & MusicPlayer::kPlaying, MusicPlayer::kPlaying);
+  for (const int16_t set : {0, 1}) {
+    EXPECT_EQ(music_player_use_track_volumes(rdram, 0, set), bgm_use_track_volumes(rdram, kName, set));
+    EXPECT_EQ(music_player_mute_track_volumes(rdram, 0, set), bgm_mute_track_volumes(rdram, kName, set));
+    EXPECT_EQ(music_player_switch_linked_tracks(rdram, 0, set), bgm_switch_linked_tracks(rdram, kName, set));
+  }
+  // The player's own handle is the song asked for: one the engine has not loaded is
+  // refused by the engine, not by the control.
+  m.handle() = kName + 1;
+  EXPECT_EQ(music_player_use_track_volumes(rdram, 0, 1), kBgmSongNotLoaded);
+  EXPECT_EQ(music_player_mute_track_volumes(rdram, 0, 1), kBgmSongNotLoaded);
+  EXPECT_EQ(music_player_use_track_volumes(rdram, 1, 7), 0) << "player 1 is idle";
+}
+
 TEST_F(MusicControlTest, TheSameSongAgainOnlyChangesTheVolume) {
   const MusicPlayer m = music_players(rdram, 0);
   music_set_song(rdram, 0, 0, 0, 0, 8);

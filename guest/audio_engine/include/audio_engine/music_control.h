@@ -55,10 +55,12 @@ void music_suspend_and_set_song(guest::Rdram rdram, int32_t song, int32_t variat
 void music_resume_saved_song(guest::Rdram rdram);
 int32_t music_is_playing(guest::Rdram rdram);
 int32_t music_player_control(guest::Rdram rdram, int32_t player, int32_t value, int16_t operation);
-// Applies a track-volume set to the song of an active music player; the engine's status,
-// or 0 when the player is not active.
+// The track operations on the song of an active music player: a track-volume set applied
+// or muted, the linked tracks switched; the engine's status, or 0 when the player is not
+// active.
 int32_t music_player_use_track_volumes(guest::Rdram rdram, int32_t player, int16_t set);
-GUEST_PENDING(guest::kSection2, 0x8014AB0C, music_player_use_track_volumes)
+int32_t music_player_mute_track_volumes(guest::Rdram rdram, int32_t player, int16_t set);
+int32_t music_player_switch_linked_tracks(guest::Rdram rdram, int32_t player, int16_t value);
 void music_set_song_volume(guest::Rdram rdram, int16_t level);
 void music_set_volume_limit(guest::Rdram rdram, int16_t level);
 

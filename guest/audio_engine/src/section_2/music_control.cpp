@@ -274,6 +274,22 @@ int32_t music_player_control(guest::Rdram rdram, int32_t player, int32_t value, 
   return 1;
 }
 
+int32_t music_player_use_track_volumes(guest::Rdram rdram, int32_t player, int16_t set) {
+  const MusicPlayer m = music_players(rdram, player);
+  return has(m, MusicPlayer::kPlaying) ? bgm_use_track_volumes(rdram, m.handle(), set) : 0;
+}
+GUEST_FUNCTION(guest::kSection2, 0x8014AB0C, music_player_use_track_volumes)
+
+int32_t music_player_mute_track_volumes(guest::Rdram rdram, int32_t player, int16_t set) {
+  const MusicPlayer m = music_players(rdram, player);
+  return has(m, MusicPlayer::kPlaying) ? bgm_mute_track_volumes(rdram, m.handle(), set) : 0;
+}
+
+int32_t music_player_switch_linked_tracks(guest::Rdram rdram, int32_t player, int16_t value) {
+  const MusicPlayer m = music_players(rdram, player);
+  return has(m, MusicPlayer::kPlaying) ? bgm_switch_linked_tracks(rdram, m.handle(), value) : 0;
+}
+
 void music_set_song_volume(guest::Rdram rdram, int16_t level) { music_volume(rdram) = static_cast<uint16_t>(level); }
 
 void music_set_volume_limit(guest::Rdram rdram, int16_t level) {
