@@ -68,9 +68,10 @@ int32_t clipped_start(int32_t start, int32_t corner_value, int32_t step) {
 
 class TiledDraw {
  public:
-  TiledDraw(guest::Rdram rdram, HudElement e, int32_t tex_w, int32_t tex_h, int32_t draw_w, int32_t draw_h, bool clamp,
+  // The texture's height plays no part: the rows come from the drawn height.
+  TiledDraw(guest::Rdram rdram, HudElement e, int32_t tex_w, int32_t, int32_t draw_w, int32_t draw_h, bool clamp,
             bool shadow)
-      : rdram_(rdram), e_(e), flags_(e.flags()), tex_w_(tex_w), tex_h_(tex_h), shadow_(shadow) {
+      : rdram_(rdram), e_(e), flags_(e.flags()), tex_w_(tex_w), shadow_(shadow) {
     format_ = (flags_ & HudElement::kFormatIA8) != 0   ? RasterFormat::Ia8
               : (flags_ & HudElement::kFormatCI4) != 0 ? RasterFormat::Ci4
                                                        : RasterFormat::Rgba32;
@@ -185,7 +186,7 @@ class TiledDraw {
   guest::Rdram rdram_;
   HudElement e_;
   uint32_t flags_;
-  int32_t tex_w_, tex_h_;
+  int32_t tex_w_;
   bool shadow_;
   RasterFormat format_;
   uint8_t masks_, maskt_, cm_;
