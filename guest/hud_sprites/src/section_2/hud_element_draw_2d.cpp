@@ -68,8 +68,7 @@ int32_t clipped_start(int32_t start, int32_t corner_value, int32_t step) {
 
 class TiledDraw {
  public:
-  // The texture's height plays no part: the rows come from the drawn height.
-  TiledDraw(guest::Rdram rdram, HudElement e, int32_t tex_w, int32_t, int32_t draw_w, int32_t draw_h, bool clamp,
+  TiledDraw(guest::Rdram rdram, HudElement e, int32_t tex_w, int32_t tex_h, int32_t draw_w, int32_t draw_h, bool clamp,
             bool shadow)
       : rdram_(rdram), e_(e), flags_(e.flags()), tex_w_(tex_w), shadow_(shadow) {
     format_ = (flags_ & HudElement::kFormatIA8) != 0   ? RasterFormat::Ia8
