@@ -11,7 +11,9 @@
 #include "audio_engine_fixture.h"
 #include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
+#include "calls/audio_engine.h"
 #include "calls/boot_core.h"
+#include "guest/resident_sections.h"
 #include "recomp/overlays.h"
 
 namespace game {
@@ -96,6 +98,23 @@ TEST_F(SoundManagerTest, PairsAndSequencesResolveTheirIds) {
   EXPECT_EQ(pushed(),
             (std::vector<Pushed>{
                 {0x55, 0, 0}, {0x11, 0x40FF, 127}, {0x22, 0x40FF, 127}, {0x33, 0x40FF, 127}, {0x11, 0x40FF, 127}}));
+}
+
+// The room loader's reset of the selectors: both halfwords go to 0, their neighbours stay,
+// and a pair id then resolves to the pair's first sound.
+TEST_F(SoundManagerTest, TheRoomResetClearsBothPairSelectorsOnly) {
+  constexpr guest::addr_t kSelector1 = 0x80151340, kSelector2 = 0x80151308;
+  load_section(guest::kSection2);
+  guest::store<uint32_t>(rdram, kSelector1, 0x00010203);
+  guest::store<uint32_t>(rdram, kSelector2, 0x00040506);
+  call::clear_room_script_halfwords(rdram);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, kSelector1), 0x00000203u);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, kSelector2), 0x00000506u);
+  guest::store<uint32_t>(rdram, kSoundPairs + 4, 0x66);   // row 0, second id
+  guest::store<uint32_t>(rdram, kSoundPairs + 12, 0x77);  // row 1, where the old selector pointed
+  sound_start(rdram, static_cast<int32_t>(0x90000001));
+  sound_start(rdram, static_cast<int32_t>(0xA0000001));
+  EXPECT_EQ(pushed(), (std::vector<Pushed>{{0x66, 0, 0}, {0x66, 0, 0}}));
 }
 
 TEST_F(SoundManagerTest, BanksStopRestartAndClear) {

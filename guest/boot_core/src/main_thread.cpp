@@ -124,7 +124,7 @@ void game_init(guest::Rdram rdram) {
   status.set_7c() = 1;
   status.intro_chapter() = -1;
   status.battle_flags() = 0;
-  status.cleared_81() = 0;
+  status.partner_controller() = 0;
   status.screen_offset_x() = static_cast<int8_t>(0xF8);
   status.screen_offset_y() = 4;
   time_freeze_mode(rdram) = 0;

@@ -1,13 +1,25 @@
-// The partner manager's quick change requests and its reset.
+// The partner manager's quick change requests, its reset, its set-up for a room and the
+// command machine's input copy and command intake.
 
 #include "player_data/partner_state.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "boot_core/game_status.h"
+#include "boot_core/heap.h"
+#include "boot_core_testing/game_data.h"
+#include "calls/player_data.h"
+#include "entities_models/render_hooks.h"
+#include "game_states/npc_record.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "player_data/partner_action.h"
+#include "player_data/partner_npc.h"
+#include "player_data/player_stats.h"
 #include "player_movement/player_record.h"
+#include "recomp/overlays.h"
 
 namespace game {
 namespace {
@@ -91,6 +103,125 @@ TEST_F(PartnerStateTest, TheResetClearsTheManagerAndTheActionBytes) {
   EXPECT_EQ(partner_saved_pos(rdram).x(), 0.0f);
   EXPECT_EQ(action.stick_x(), 40);         // the inputs are not the reset's
   EXPECT_EQ(partner_requested(rdram), 6);  // nor the last request
+}
+
+// A stand-in for the partner's creation: the partner NPC at a fixed record, unscaled.
+constexpr guest::addr_t kPartnerNpc = 0x80300000;
+int partner_creations = 0;
+void fake_partner_load_and_create(uint8_t* rdram, recomp_context*) {
+  ++partner_creations;
+  partner_npc(rdram) = kPartnerNpc;
+  NpcRecord(rdram, kPartnerNpc).scale().set(0.0f, 0.0f, 0.0f);
+}
+
+class PartnerRoomInitTest : public PartnerStateTest {
+ protected:
+  void SetUp() override {
+    PartnerStateTest::SetUp();
+    load_section(guest::kSection2);
+    status = test_data::install_game_status(rdram);
+    general_heap_init(rdram);
+    render_hook_list_init(rdram);
+    recomp::overlays::replace_function(call::partner_load_and_create.address, fake_partner_load_and_create);
+    partner_creations = 0;
+    partner_npc(rdram) = 0;
+    for (uint32_t a = 0; a < PartnerActionRecord::kSize; a += 4)
+      guest::store<uint32_t>(rdram, partner_action.address + a, 0xA5A5A5A5);
+    partner_action(rdram).lock_count() = 0;
+    partner_descriptor(rdram) = 0x800F807C;
+    partner_saved_pos(rdram).set(9.0f, 9.0f, 9.0f);
+    partner_command(rdram) = 4;
+    partner_command_step(rdram) = 3;
+    // Controller 1 drives the partner.
+    status.partner_controller() = 1;
+    status.buttons_held(1) = 0x8000;
+    status.buttons_pressed(1) = 0x4000;
+    status.buttons_repeat(1) = 0x0010;
+    status.stick_x(1) = -20;
+    status.stick_y(1) = 35;
+    status.buttons_held(0) = 0x1234;
+  }
+  // The update routines of the hooks in the field's list.
+  std::vector<uint32_t> hook_updates() {
+    std::vector<uint32_t> out;
+    for (uint32_t i = 0; i < kDrawHookSlots; ++i) {
+      const guest::addr_t record = guest::load<uint32_t>(rdram, kFieldDrawHooks + 4 * i);
+      if (record != 0)
+        out.push_back(DrawHook(rdram, record).update());
+    }
+    return out;
+  }
+  GameStatusRecord status{nullptr, 0};
+};
+
+TEST_F(PartnerRoomInitTest, WithoutAPartnerTheRoomEndsTheCommandAtTheNextFrame) {
+  player_stats(rdram).current_partner() = 0;
+  partner_current(rdram) = 3;
+  call::partner_room_init(rdram);
+  for (uint32_t a = 0; a < PartnerActionRecord::kSize; ++a)
+    ASSERT_EQ(guest::load<uint8_t>(rdram, partner_action.address + a), 0) << a;
+  EXPECT_EQ(hook_updates(), std::vector<uint32_t>{call::_use_partner_ability.address});
+  EXPECT_EQ(partner_current(rdram), 0);
+  EXPECT_EQ(partner_change_pending(rdram), 1);
+  EXPECT_EQ(partner_command_request(rdram), 1);
+  EXPECT_EQ(partner_descriptor(rdram), 0u);
+  EXPECT_EQ(partner_saved_pos(rdram).x(), 1.5f);
+  EXPECT_EQ(partner_saved_pos(rdram).y(), -2.0f);
+  EXPECT_EQ(partner_saved_pos(rdram).z(), 30.0f);
+  EXPECT_EQ(partner_creations, 0);
+  EXPECT_EQ(partner_command(rdram), 4);  // the machine has not run yet
+
+  render_hooks_update_all(rdram);  // the next frame
+  EXPECT_EQ(partner_command(rdram), 1);
+  EXPECT_EQ(partner_command_step(rdram), 0);
+  EXPECT_EQ(partner_command_request(rdram), 0);
+  EXPECT_EQ(partner_change_pending(rdram), 0);
+  EXPECT_EQ(partner_action(rdram).held_buttons(), 0x8000u);
+}
+
+TEST_F(PartnerRoomInitTest, WithAPartnerItIsCreatedShownAndTakesTheRoomEntryCommand) {
+  player_stats(rdram).current_partner() = 4;
+  status.steed_state() = 1;  // an ability was in use when the last room was left
+  call::partner_room_init(rdram);
+  EXPECT_EQ(partner_creations, 1);
+  EXPECT_EQ(partner_current(rdram), 4);
+  const NpcRecord npc(rdram, kPartnerNpc);
+  EXPECT_EQ(npc.scale().x(), 1.0f);
+  EXPECT_EQ(npc.scale().y(), 1.0f);
+  EXPECT_EQ(npc.scale().z(), 1.0f);
+  EXPECT_EQ(partner_action(rdram).partner_ability_active(), 1);
+  EXPECT_EQ(status.steed_state(), 0);
+  // The machine ran once: it took the room entry into the command and still carries it out.
+  EXPECT_EQ(partner_command(rdram), 9);
+  EXPECT_EQ(partner_command_step(rdram), 0);
+  EXPECT_EQ(partner_command_request(rdram), 0);
+  EXPECT_EQ(partner_change_pending(rdram), 1);
+  EXPECT_EQ(partner_action(rdram).stick_x(), -20);
+  EXPECT_EQ(hook_updates().size(), 1u);
+}
+
+TEST_F(PartnerRoomInitTest, TheMachineCopiesThePartnersControllerUnlessLocked) {
+  call::_use_partner_ability(rdram);
+  const PartnerActionRecord action = partner_action(rdram);
+  EXPECT_EQ(action.stick_x(), -20);
+  EXPECT_EQ(action.stick_y(), 35);
+  EXPECT_EQ(action.held_buttons(), 0x8000u);
+  EXPECT_EQ(action.pressed_buttons(), 0x4000u);
+  EXPECT_EQ(action.repeat_buttons(), 0x0010u);
+  EXPECT_EQ(partner_command(rdram), 4);  // no request: the command goes on
+  EXPECT_EQ(partner_command_step(rdram), 3);
+
+  status.partner_controller() = 7;  // no such controller: the player's own
+  call::_use_partner_ability(rdram);
+  EXPECT_EQ(action.held_buttons(), 0x1234u);
+
+  action.lock_count() = 1;
+  call::_use_partner_ability(rdram);
+  EXPECT_EQ(action.stick_x(), 0);
+  EXPECT_EQ(action.stick_y(), 0);
+  EXPECT_EQ(action.held_buttons(), 0u);
+  EXPECT_EQ(action.pressed_buttons(), 0u);
+  EXPECT_EQ(action.repeat_buttons(), 0u);
 }
 
 }  // namespace

@@ -19,9 +19,8 @@ void sound_loops_stop_all(guest::Rdram rdram);
 void music_players_init(guest::Rdram rdram);
 void sound_seq2_init(guest::Rdram rdram);
 void sound_manager_init(guest::Rdram rdram);
-// Sets the two halfwords that script functions set (0x80151340 and 0x80151308) to 0.
+// Sets the two sound-pair selectors, which script functions set, to 0.
 void clear_room_script_halfwords(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection2, 0x80149600, clear_room_script_halfwords)
 
 // The sound and music settings the game states change and restore.
 inline constexpr guest::Global<uint32_t> sound_mode{0x80159AD4};

@@ -50,7 +50,6 @@ SoundLoopSlot sound_loop_find(guest::Rdram rdram, uint32_t id);
 void sound_loop_start(guest::Rdram rdram, uint32_t id, int32_t volume, int32_t pan, int32_t pitch);
 void sound_loop_start_at(guest::Rdram rdram, uint32_t id, uint32_t flags, float x, float y, float z);
 void sound_manager_update(guest::Rdram rdram);
-void sound_reset_pair_selectors(guest::Rdram rdram);
 
 // Volume and pan of a world position; volume -1: not to be played.
 struct SoundPlacement {

@@ -219,7 +219,7 @@ void sound_manager_init(guest::Rdram rdram) {
   clear_bank(rdram, kSoundLoopsBattle);
   sound_loop_bank(rdram) = kSoundLoopsWorld;
   sound_set_mode(rdram, 0);
-  sound_reset_pair_selectors(rdram);
+  clear_room_script_halfwords(rdram);
 }
 GUEST_FUNCTION(guest::kSection2, 0x80149618, sound_manager_init)
 
@@ -252,9 +252,11 @@ GUEST_FUNCTION(guest::kSection2, 0x801497FC, sound_set_mode)
 int32_t sound_get_mode(guest::Rdram rdram) { return static_cast<int32_t>(sound_mode(rdram)); }
 GUEST_FUNCTION(guest::kSection2, 0x80149828, sound_get_mode)
 
-void sound_reset_pair_selectors(guest::Rdram rdram) {
+// The room loader calls it too: the selectors that a room's scripts set start at 0.
+void clear_room_script_halfwords(guest::Rdram rdram) {
   sound_pair_selector_1(rdram) = 0;
   sound_pair_selector_2(rdram) = 0;
 }
+GUEST_FUNCTION(guest::kSection2, 0x80149600, clear_room_script_halfwords)
 
 }  // namespace game

@@ -77,7 +77,7 @@ struct GameStatusRecord : guest::Record<GameStatusRecord, 0x16C> {
   GUEST_FIELD(uint8_t, character_flags, 0x7E);  // bit 0 second character, bit 1 disguised
   GUEST_FIELD(int8_t, disguise_kind, 0x7F);     // restored at a room entry while disguised
   GUEST_FIELD(uint8_t, second_character_look, 0x80);
-  GUEST_FIELD(uint8_t, cleared_81, 0x81);        // 0 after game_init
+  GUEST_FIELD(uint8_t, partner_controller, 0x81);  // the controller that drives the partner (0 after game_init)
   GUEST_FIELD(int8_t, screen_offset_x, 0x82);    // quarter pixels, added to viewport B (0xF8 after game_init)
   GUEST_FIELD(int8_t, screen_offset_y, 0x83);    // (4 after game_init)
   GUEST_FIELD(int8_t, battle_sprite_set, 0x84);  // the player sprite set after a battle

@@ -14,9 +14,13 @@ struct PartnerActionRecord : guest::Record<PartnerActionRecord, 0x360> {
   GUEST_FIELD(uint8_t, ability_sub_flag, 0x01);        // cleared by the reset and by a change request
   GUEST_FIELD(uint8_t, follow_button_flag, 0x02);      // cleared by the follow updates
   GUEST_FIELD(uint8_t, partner_ability_id, 0x03);      // partner number of the ability in use
-  GUEST_FIELD(int16_t, stick_x, 0x04);                 // the partner's stick x, copied every frame
-  GUEST_FIELD(uint32_t, held_buttons, 0x08);           // the buttons while some partners' abilities run
+  // The inputs of the controller that drives the partner, copied every frame (0 while
+  // the action lock is held); some partners' abilities read them instead of the player's.
+  GUEST_FIELD(int16_t, stick_x, 0x04);
+  GUEST_FIELD(int16_t, stick_y, 0x06);
+  GUEST_FIELD(uint32_t, held_buttons, 0x08);
   GUEST_FIELD(uint32_t, pressed_buttons, 0x0C);
+  GUEST_FIELD(uint32_t, repeat_buttons, 0x10);
   GUEST_FIELD(int8_t, lock_count, 0x14);      // nesting count of the partner's action lock
   GUEST_FIELD(uint32_t, cleared_358, 0x358);  // cleared by the reset
 };

@@ -19,6 +19,9 @@ inline constexpr guest::Global<uint32_t> partner_descriptor{0x8010CFEC};
 inline constexpr guest::Global<int32_t> partner_ability_script_id{0x8010CFDC};
 inline constexpr guest::Global<int16_t> partner_follow_substate{0x8010CFCA};
 inline constexpr guest::Global<int32_t> partner_entry_mode{0x8010CFC4};
+// The command the command machine carries out, taken from the request word, and its step.
+inline constexpr guest::Global<int32_t> partner_command{0x8010CD30};
+inline constexpr guest::Global<int32_t> partner_command_step{0x8010CD34};
 // Kept across frames and rooms.
 inline constexpr guest::GlobalRecord<Vec3f> partner_saved_pos{0x800F833C};
 
@@ -29,10 +32,12 @@ struct PartnerAnimRow : guest::Record<PartnerAnimRow, 0x24> {
 };
 inline constexpr guest::GlobalRecordArray<PartnerAnimRow, 12> partner_anim_table{0x800F8348};
 
-// Commands of the command machine that a change request writes.
+// Commands of the command machine that a change request or a room load writes.
+inline constexpr int32_t kPartnerCommandDone = 1;  // no partner after a room load; ends a command
 inline constexpr int32_t kPartnerCommandSwapQuick = 2;
 inline constexpr int32_t kPartnerCommandPutAway = 4;
 inline constexpr int32_t kPartnerCommandBringOut = 6;
+inline constexpr int32_t kPartnerCommandRoomEntry = 9;
 
 // Requests the change to `partner` (0 puts the partner away) without the swap's
 // animation; returns the command written, 1 when the partner is already current.
@@ -63,7 +68,13 @@ void partner_try_use_ability(guest::Rdram rdram);
 GUEST_PENDING(guest::kSection1, 0x800EB314, partner_try_use_ability)
 // Sets the partner up for a new room, after the room's own set-up.
 void partner_room_init(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800EB474, partner_room_init)
+// The partner command machine, run every frame by the front-UI render hook the room's
+// set-up adds: copies the partner's controller inputs, takes a new command from the
+// request word and carries it out. So far it carries out only command 1 (end).
+void _use_partner_ability(guest::Rdram rdram);
+// Loads the current partner's overlay and creates its NPC, hidden.
+void partner_load_and_create(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800EA5D0, partner_load_and_create)
 
 // The follow machine's entries scripts steer it with.
 void partner_clear_follow_state(guest::Rdram rdram);

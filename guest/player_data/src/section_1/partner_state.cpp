@@ -1,9 +1,15 @@
 #include "player_data/partner_state.h"
 
+#include "boot_core/game_status.h"
+#include "calls/boot_core.h"
+#include "calls/entities_models.h"
+#include "calls/player_data.h"
 #include "calls/script_interpreter.h"
+#include "game_states/npc_record.h"
 #include "guest/resident_sections.h"
 #include "player_data/partner_action.h"
 #include "player_data/partner_npc.h"
+#include "player_data/player_stats.h"
 #include "player_movement/player_record.h"
 #include "script_interpreter/script_instance.h"
 
@@ -50,6 +56,31 @@ void partner_state_reset(guest::Rdram rdram) {
   partner_saved_pos(rdram).z() = 0.0f;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EB580, partner_state_reset)
+
+void partner_room_init(guest::Rdram rdram) {
+  call::fill_zero(rdram, partner_action.address, PartnerActionRecord::kSize);
+  call::render_hook_add_front_ui(rdram, call::_use_partner_ability.address, 0);
+  partner_change_pending(rdram) = 1;
+  partner_command_request(rdram) = kPartnerCommandRoomEntry;
+  partner_current(rdram) = player_stats(rdram).current_partner();
+  // A partner ability that was in use as the last room was left goes on in this one.
+  if (const GameStatusRecord status = game_status(rdram); status.steed_state() != 0) {
+    partner_action(rdram).partner_ability_active() = 1;
+    status.steed_state() = 0;
+  }
+  partner_descriptor(rdram) = 0;
+  const PlayerRecord player = player_record(rdram);
+  partner_saved_pos(rdram).set(player.pos_x(), player.pos_y(), player.pos_z());
+  if (partner_current(rdram) == 0) {
+    partner_command_request(rdram) = kPartnerCommandDone;
+    return;
+  }
+  call::partner_load_and_create(rdram);
+  if (const guest::addr_t npc = partner_npc(rdram); npc != 0)
+    NpcRecord(rdram, npc).scale().set(1.0f, 1.0f, 1.0f);
+  call::_use_partner_ability(rdram);
+}
+GUEST_FUNCTION(guest::kSection1, 0x800EB474, partner_room_init)
 
 namespace {
 
