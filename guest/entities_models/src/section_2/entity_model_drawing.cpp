@@ -18,39 +18,15 @@
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "player_movement/player_record.h"
+#include "entity_render_modes.h"
 
 namespace game {
 
 namespace {
 
-// The render-state lists by render mode (the game's data), without and with fog; 0
-// where a mode has none.
-struct EntityRenderModeLists {
-  uint8_t mode;
-  guest::addr_t plain, fog;
-};
-constexpr EntityRenderModeLists kEntityRenderModeLists[] = {
-    {1, 0x8014B7F8, 0x8014BE78}, {4, 0x8014BA48, 0},           {42, 0x8014BA48, 0}, {5, 0x8014B820, 0x8014BEA0},
-    {9, 0x8014B848, 0x8014BEC8}, {13, 0x8014B870, 0x8014BEF0}, {15, 0x8014B988, 0}, {16, 0x8014BA70, 0},
-    {43, 0x8014BA70, 0},         {17, 0x8014B898, 0x8014BF18}, {22, 0x8014B898, 0}, {34, 0x8014B898, 0},
-    {19, 0x8014B9B0, 0},         {20, 0x8014BA98, 0},          {44, 0x8014BA98, 0}, {26, 0x8014B8C0, 0x8014BF40},
-    {30, 0x8014B8C0, 0},         {28, 0x8014B9D8, 0},          {32, 0x8014B9D8, 0}, {38, 0x8014B8E8, 0x8014BF68},
-    {40, 0x8014BA00, 0},         {45, 0x8014BAE8, 0},
-};
-
-guest::addr_t render_mode_list(uint8_t mode, bool fog) {
-  for (const EntityRenderModeLists& row : kEntityRenderModeLists) {
-    if (row.mode == mode)
-      return fog ? row.fog : row.plain;
-  }
-  return 0;
-}
-
 // The other-mode bits the entity models set in the high word: bits 4 to 21.
 constexpr gbi::OtherModeField kEntityModelModeBits{4, 18};
 constexpr uint64_t kEntityModelCombine = 0x00119623FF2FFFFFull;
-constexpr uint64_t kEntityModelShadeCombine = 0x00121824FF33FFFFull;
-constexpr uint64_t kEntityModelFogCombine = 0x00121E04FFFFF3F8ull;
 constexpr uint64_t kEntityAlphaCombine = 0x00FFB3FFFF2CFE7Full;
 constexpr uint32_t kEntityModelRenderMode = 0x0F0A7008;
 constexpr uint32_t kEntityOpaqueRenderMode = 0x00552078;
@@ -238,7 +214,7 @@ void appendGfx_entity_model(guest::Rdram rdram, EntityModel model) {
       gfx_append(rdram, gbi::set_combine(kEntityModelCombine));
       gfx_append(rdram, gbi::set_other_mode_l(gbi::kAlphaCompare, 0));
       gfx_append(rdram, gbi::set_other_mode_h(kEntityModelModeBits, 0xCF0));
-      if (const guest::addr_t list = render_mode_list(model.render_mode(), fog); list != 0)
+      if (const guest::addr_t list = entity_render_modes::mode_list(model.render_mode(), fog); list != 0)
         gfx_append(rdram, gbi::call_list(list));
       if (fog) {
         const auto low = [&](int32_t i) { return static_cast<uint32_t>(entity_model_fog_color(rdram, i)) & 0xFF; };
@@ -246,7 +222,7 @@ void appendGfx_entity_model(guest::Rdram rdram, EntityModel model) {
         gfx_append(rdram, fog_range(entity_model_fog_near(rdram), entity_model_fog_far(rdram)));
       }
       gfx_append(rdram, gbi::clear_geometry_mode(gbi::kGeometryLighting));
-      gfx_append(rdram, gbi::set_combine(fog ? kEntityModelFogCombine : kEntityModelShadeCombine));
+      gfx_append(rdram, gbi::set_combine(fog ? entity_render_modes::kFogCombine : entity_render_modes::kShadeCombine));
     }
     if (model.segment_base() != 0) {
       gfx_append(rdram,
@@ -316,7 +292,7 @@ GUEST_FUNCTION(guest::kSection2, 0x8010FE44, entity_default_render_setup)
 void entity_emit_alpha_render_state(guest::Rdram rdram, uint32_t, int32_t alpha) {
   if (alpha >= 255) {
     gfx_append(rdram, gbi::set_render_mode(kEntityOpaqueRenderMode));
-    gfx_append(rdram, gbi::set_combine(kEntityModelShadeCombine));
+    gfx_append(rdram, gbi::set_combine(entity_render_modes::kShadeCombine));
   } else {
     gfx_append(rdram, gbi::set_combine(kEntityAlphaCombine));
     gfx_append(rdram, gbi::set_prim_color(static_cast<uint32_t>(alpha) & 0xFF));

@@ -15,28 +15,12 @@
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "hud_sprites/hud_sprites.h"
+#include "entity_render_modes.h"
 
 namespace game {
 
 namespace {
 
-// The set-up lists of the render modes (the game's data): `plain` without fog, `fog`
-// with it; 0 where a mode has none.
-struct EntityModelSetup {
-  int8_t mode;
-  guest::addr_t plain, fog;
-};
-constexpr EntityModelSetup kEntityModelSetups[] = {
-    {1, 0x8014B7F8, 0x8014BE78},  {4, 0x8014BA48, 0},  {5, 0x8014B820, 0x8014BEA0}, {9, 0x8014B848, 0x8014BEC8},
-    {13, 0x8014B870, 0x8014BEF0}, {15, 0x8014B988, 0}, {16, 0x8014BA70, 0},         {17, 0x8014B898, 0x8014BF18},
-    {19, 0x8014B9B0, 0},          {20, 0x8014BA98, 0}, {22, 0x8014B898, 0},         {26, 0x8014B8C0, 0x8014BF40},
-    {28, 0x8014B9D8, 0},          {30, 0x8014B8C0, 0}, {32, 0x8014B9D8, 0},         {34, 0x8014B898, 0},
-    {38, 0x8014B8E8, 0x8014BF68}, {40, 0x8014BA00, 0}, {42, 0x8014BA48, 0},         {43, 0x8014BA70, 0},
-    {44, 0x8014BA98, 0},          {45, 0x8014BAE8, 0},
-};
-
-constexpr uint64_t kEntityModelCombine = 0x121824FF33FFFFull;
-constexpr uint64_t kEntityModelFogCombine = 0x121E04FFFFF3F8ull;
 constexpr uint32_t kNoLightingClear = gbi::kGeometryLighting;
 
 // The image models' render state: z-buffer, shade, lighting and smooth shading on;
@@ -108,19 +92,15 @@ void draw_image_model(guest::Rdram rdram, EntityModel model) {
 
 void draw_display_list_model(guest::Rdram rdram, EntityModel model) {
   const bool fog = entity_model_fog_enabled(rdram) != 0 && (model.flags() & kEntityModelNoFog) == 0;
-  const int8_t mode = static_cast<int8_t>(model.render_mode());
-  for (const EntityModelSetup& row : kEntityModelSetups) {
-    const guest::addr_t list = fog ? row.fog : row.plain;
-    if (row.mode == mode && list != 0)
-      gfx_append(rdram, gbi::call_list(list));
-  }
+  if (const guest::addr_t list = entity_render_modes::mode_list(model.render_mode(), fog); list != 0)
+    gfx_append(rdram, gbi::call_list(list));
   if (fog) {
     const auto low = [&](int32_t i) { return static_cast<uint32_t>(entity_model_fog_color(rdram, i)) & 0xFF; };
     gfx_append(rdram, gbi::set_fog_color(low(0) << 24 | low(1) << 16 | low(2) << 8 | low(3)));
     gfx_append(rdram, fog_range(entity_model_fog_near(rdram), entity_model_fog_far(rdram)));
   }
   gfx_append(rdram, gbi::clear_geometry_mode(kNoLightingClear));
-  gfx_append(rdram, gbi::set_combine(fog ? kEntityModelFogCombine : kEntityModelCombine));
+  gfx_append(rdram, gbi::set_combine(fog ? entity_render_modes::kFogCombine : entity_render_modes::kShadeCombine));
   gfx_append(rdram, gbi::call_list(model.display_list()));
   gfx_append(rdram, gbi::pop_matrix(1));
   gfx_append(rdram, gbi::pipe_sync());
