@@ -1,5 +1,7 @@
 #include "audio_engine/bgm_player.h"
 
+#include <algorithm>
+
 #include "audio_engine/synth.h"
 #include "guest/call.h"
 

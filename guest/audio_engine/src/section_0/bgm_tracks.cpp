@@ -3,6 +3,7 @@
 #include "audio_engine/bgm_player.h"
 #include "audio_engine/instrument.h"
 #include "audio_engine/sound_archive.h"
+#include "calls/audio_engine.h"
 #include "guest/call.h"
 
 namespace game {

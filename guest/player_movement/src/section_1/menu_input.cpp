@@ -15,6 +15,7 @@
 #include "player_data/abilities.h"
 #include "player_data/partner_action.h"
 #include "player_data/player_stats.h"
+#include "player_movement/player_actions.h"
 #include "player_movement/player_frame.h"
 #include "player_movement/player_record.h"
 
