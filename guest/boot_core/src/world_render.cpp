@@ -90,9 +90,7 @@ void render_cameras(guest::Rdram rdram, int32_t which) {
       append_standard_setup(rdram, camera, projection_slot);
 
     // The billboard matrix: a rotation by the negated mode yaw about the vertical axis.
-    const uint16_t slot = matrix_slot_count(rdram);
-    const guest::addr_t billboard = pool + kPoolMatrixSlots + 64 * static_cast<guest::addr_t>(slot);
-    matrix_slot_count(rdram) = static_cast<uint16_t>(slot + 1);
+    const guest::addr_t billboard = take_matrix_slot(rdram);
     camera.billboard_matrix() = billboard;
     mtx_rotate_axis(rdram, FixedMatrix(rdram, billboard), -camera.mode_yaw(), 0.0f, 1.0f, 0.0f);
 

@@ -38,9 +38,7 @@ void copy_fixed_matrix(guest::Rdram rdram, guest::addr_t from, guest::addr_t to)
 
 // The frame's next matrix slot, filled with a copy of the matrix.
 guest::addr_t entity_model_matrix_slot(guest::Rdram rdram, FixedMatrix matrix) {
-  const uint16_t slot = matrix_slot_count(rdram);
-  matrix_slot_count(rdram) = static_cast<uint16_t>(slot + 1);
-  const guest::addr_t at = display_list_pool(rdram) + kPoolMatrixSlots + 64u * slot;
+  const guest::addr_t at = take_matrix_slot(rdram);
   copy_fixed_matrix(rdram, matrix.address(), at);
   return at;
 }

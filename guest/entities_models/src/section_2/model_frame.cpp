@@ -18,11 +18,6 @@ namespace {
 
 constexpr int32_t kMaxModelDepth = 10000;
 
-guest::addr_t take_frame_matrix(guest::Rdram rdram) {
-  const uint16_t slot = matrix_slot_count(rdram);
-  matrix_slot_count(rdram) = static_cast<uint16_t>(slot + 1);
-  return display_list_pool(rdram) + kPoolMatrixSlots + 64u * slot;
-}
 
 void copy_matrix_bytes(guest::Rdram rdram, guest::addr_t from, guest::addr_t to) {
   for (uint32_t i = 0; i < FixedMatrix::kSize; i += 4)
@@ -45,7 +40,7 @@ void update_frame_matrix(guest::Rdram rdram, const FrameMatrixRecord& r) {
   if ((r.flags & kModelTransformChanged) != 0) {
     r.hold = 2;
     r.flags &= static_cast<uint16_t>(~kModelTransformChanged);
-    const guest::addr_t slot = take_frame_matrix(rdram);
+    const guest::addr_t slot = take_matrix_slot(rdram);
     guest::Frame frame(rdram);
     FloatMatrix f = r.transform;
     if (r.own != 0) {
@@ -74,7 +69,7 @@ void update_frame_matrix(guest::Rdram rdram, const FrameMatrixRecord& r) {
   r.hold = static_cast<uint8_t>(hold - 1);
   if (hold == 1)
     copy_matrix_bytes(rdram, r.frame_matrix, r.stored);
-  const guest::addr_t slot = take_frame_matrix(rdram);
+  const guest::addr_t slot = take_matrix_slot(rdram);
   copy_matrix_bytes(rdram, r.frame_matrix, slot);
   r.frame_matrix = slot;
 }

@@ -110,10 +110,8 @@ void render_queue_execute(guest::Rdram rdram) {
     // The mirror: y negated ahead of the projection.
     const FloatMatrix flip = frame.alloc<FloatMatrix>();
     mtx_f_scale(rdram, flip, 1.0f, -1.0f, 1.0f);
-    const uint16_t slot = matrix_slot_count(rdram);
-    const guest::addr_t mirror = display_list_pool(rdram) + kPoolMatrixSlots + 64u * slot;
+    const guest::addr_t mirror = take_matrix_slot(rdram);
     mtx_f_to_fixed(rdram, flip, FixedMatrix(rdram, mirror));
-    matrix_slot_count(rdram) = static_cast<uint16_t>(slot + 1);
     for (int32_t k = 0; k < n; ++k) {
       const DrawQueueEntry entry = entry_in_order(k);
       const guest::addr_t start = display_list_head(rdram);

@@ -118,9 +118,7 @@ ResolvedStyle resolve_style(guest::Rdram rdram, uint32_t style) {
 
 // The next matrix of the frame's matrix area.
 FixedMatrix next_frame_matrix(guest::Rdram rdram) {
-  const uint16_t slot = matrix_slot_count(rdram);
-  matrix_slot_count(rdram) = static_cast<uint16_t>(slot + 1);
-  return FixedMatrix(rdram, display_list_pool(rdram) + kPoolMatrixSlots + 64u * slot);
+  return FixedMatrix(rdram, take_matrix_slot(rdram));
 }
 
 // One vertex of the 16-byte format: position and texture coordinate (10.5).

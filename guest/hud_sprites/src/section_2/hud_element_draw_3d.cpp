@@ -234,11 +234,9 @@ void hud_element_emit_3d(guest::Rdram rdram, HudElement e) {
   call::mtx_f_multiply(rdram, b, q, a);
   call::mtx_f_multiply(rdram, a, tr, m);
 
-  const uint16_t slot = matrix_slot_count(rdram);
-  const FixedMatrix fixed(rdram, display_list_pool(rdram) + kPoolMatrixSlots + 64u * slot);
+  const FixedMatrix fixed(rdram, take_matrix_slot(rdram));
   call::mtx_f_to_fixed(rdram, m, fixed);
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, hud_physical(fixed.address())));
-  matrix_slot_count(rdram) = static_cast<uint16_t>(slot + 1);
 
   if ((flags & HudElement::kFormatIA8) != 0) {
     append_quad(rdram, e, t, w, h);

@@ -250,7 +250,7 @@ void imgfx_draw_anim_mesh(guest::Rdram rdram, ImgFxInstance instance, guest::add
   const guest::addr_t vertices = instance.anim_vertices(parity), list = instance.anim_list(parity);
   if (vertices == 0 || list == 0)
     return;
-  const guest::addr_t scale = take_matrix(rdram);
+  const guest::addr_t scale = take_matrix_slot(rdram);
   call::mtx_scale(rdram, scale, 0.1f, 0.1f, 0.1f);
   gfx_append(rdram, push_matrix(scale));
   if ((instance.flags() & kImgFxNoTextures) == 0) {
@@ -285,7 +285,7 @@ void imgfx_draw_overlay_pass(guest::Rdram rdram, ImgFxInstance instance, guest::
   const int32_t ow = overlay.width(), oh = overlay.height();
   const auto ms = static_cast<uint32_t>(call::int_log_ceil(rdram, ow, 2));
   const auto mt = static_cast<uint32_t>(call::int_log_ceil(rdram, oh, 2));
-  const guest::addr_t scale = take_matrix(rdram);
+  const guest::addr_t scale = take_matrix_slot(rdram);
   call::mtx_scale(rdram, scale, static_cast<float>(image.width() / 100.0), static_cast<float>(image.height() / 100.0),
                   1.0f);
   gfx_append(rdram, push_matrix(scale));

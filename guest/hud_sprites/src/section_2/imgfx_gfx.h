@@ -69,12 +69,6 @@ inline void append_shaded_tiles(guest::Rdram rdram, uint16_t line, gbi::TileFiel
   gfx_append(rdram, commands);
 }
 
-// The next matrix of the frame's pool, taken.
-inline guest::addr_t take_matrix(guest::Rdram rdram) {
-  const uint16_t slot = matrix_slot_count(rdram);
-  matrix_slot_count(rdram) = static_cast<uint16_t>(slot + 1);
-  return display_list_pool(rdram) + kPoolMatrixSlots + 64u * slot;
-}
 // A matrix pushed and multiplied onto the model view.
 inline gbi::Command push_matrix(guest::addr_t matrix) { return gbi::matrix(0, matrix - 0x80000000u); }
 

@@ -203,9 +203,7 @@ void sprite_draw_raster(guest::Rdram rdram, SpriteRaster raster, float x, float 
     mtx_f_scale(rdram, step, scale_x, scale_y, scale_z);
     mtx_f_multiply(rdram, step, w, w);
   }
-  const uint16_t slot = matrix_slot_count(rdram);
-  matrix_slot_count(rdram) = static_cast<uint16_t>(slot + 1);
-  const guest::addr_t fixed = display_list_pool(rdram) + kPoolMatrixSlots + FixedMatrix::kSize * slot;
+  const guest::addr_t fixed = take_matrix_slot(rdram);
   mtx_f_to_fixed(rdram, w, FixedMatrix(rdram, fixed));
   gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, fixed - 0x80000000));
 

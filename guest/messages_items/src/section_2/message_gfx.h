@@ -13,9 +13,7 @@ inline uint32_t gfx_physical(guest::addr_t address) { return address - 0x8000000
 
 // Takes the next 64-byte matrix slot of the frame's pool.
 inline FixedMatrix next_message_matrix(guest::Rdram rdram) {
-  const uint16_t slot = matrix_slot_count(rdram);
-  matrix_slot_count(rdram) = static_cast<uint16_t>(slot + 1);
-  return FixedMatrix(rdram, display_list_pool(rdram) + kPoolMatrixSlots + 64u * slot);
+  return FixedMatrix(rdram, take_matrix_slot(rdram));
 }
 
 // Draws the full-width framed panel of box styles 7 and 8 at (20, 28), 280 wide and
