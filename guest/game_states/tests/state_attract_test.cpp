@@ -25,14 +25,32 @@ using Texts = std::vector<std::string>;
 
 // The full reset the intro and the demo run before the title screen.
 const Texts kFullReset = {
-    "general_heap_init()",    "render_queue_init()",   "render_hook_list_init()",
-    "reset_script_tables()",  "init_all_cameras()",    "sprites_init(0)",
-    "entity_models_init()",   "animators_init()",      "models_init()",
-    "sprite_shading_init()",  "background_clear()",    "hud_elements_init()",
-    "trigger_list_init()",    "msg_system_init()",     "entities_init(0)",
-    "screen_overlays_init()", "clear_player_record()", "reset_npc_list()",
-    "player_data_reset()",    "clear_battle_state()",  "reset_encounter_status()",
-    "reset_effect_system()",  "item_entities_init()",  "save_vars_clear()",
+    "general_heap_init()",
+    "render_queue_init()",
+    "render_hook_list_init()",
+    "reset_script_tables()",
+    "virtual_entity_list_setup()",
+    "anim_slots_init()",
+    "init_all_cameras()",
+    "sprites_init(0)",
+    "entity_models_init()",
+    "animators_init()",
+    "models_init()",
+    "sprite_shading_init()",
+    "background_clear()",
+    "hud_elements_init()",
+    "trigger_list_init()",
+    "msg_system_init()",
+    "entities_init(0)",
+    "screen_overlays_init()",
+    "clear_player_record()",
+    "reset_npc_list()",
+    "player_data_reset()",
+    "clear_battle_state()",
+    "reset_encounter_status()",
+    "reset_effect_system()",
+    "item_entities_init()",
+    "save_vars_clear()",
     "reset_collision_heap()",
 };
 
@@ -381,8 +399,9 @@ TEST_F(DemoTest, EachEntryStartsTheNextSceneAndTheLastOneRepeats) {
   switch_game_mode(rdram, kModeDemo);
   EXPECT_EQ(status.demo_state(), kDemoRunning);
   EXPECT_EQ(status.demo_scene(), 0);
-  EXPECT_EQ(take_texts(), (Texts{"snd_disable_sfx()", "choose_map_transition(2)", "screen_overlay_set_front(0, 255)",
-                                 "save_vars_clear()", "reset_script_tables()"}));
+  EXPECT_EQ(take_texts(),
+            (Texts{"snd_disable_sfx()", "choose_map_transition(2)", "screen_overlay_set_front(0, 255)",
+                   "save_vars_clear()", "reset_script_tables()", "virtual_entity_list_setup()", "anim_slots_init()"}));
 
   // Scene 0: a room by its name, entered through the room-loading mode.
   frame();

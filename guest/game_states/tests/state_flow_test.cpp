@@ -61,10 +61,13 @@ Texts join(std::initializer_list<Texts> parts) {
 
 // The field's tables selected again without clearing, after a battle or a menu.
 const Texts kFieldSelects = {
-    "models_select_lists()",       "sprite_shading_select_profiles()", "entity_models_reselect()",
-    "animators_select_table()",    "render_hook_list_select()",        "hud_elements_set_battle_buffer(0x0, 0x0)",
-    "hud_elements_switch_table()", "item_entities_reselect()",         "select_script_tables()",
-    "select_npc_list()",           "entity_tables_select()",           "trigger_list_select()",
+    "models_select_lists()",       "sprite_shading_select_profiles()",
+    "entity_models_reselect()",    "animators_select_table()",
+    "render_hook_list_select()",   "hud_elements_set_battle_buffer(0x0, 0x0)",
+    "hud_elements_switch_table()", "item_entities_reselect()",
+    "select_script_tables()",      "virtual_entity_list_select()",
+    "anim_slots_select()",         "select_npc_list()",
+    "entity_tables_select()",      "trigger_list_select()",
 };
 // The tables cleared for a menu or a battle, with the HUD graphics buffer they are given
 // and the entity tables they select.
@@ -80,6 +83,8 @@ Texts cleared_tables(const char* hud_buffer, int entities) {
           "status_bar_restore()",
           "item_entities_init()",
           "reset_script_tables()",
+          "virtual_entity_list_setup()",
+          "anim_slots_init()",
           "reset_npc_list()",
           "entities_init(" + std::to_string(entities) + ")",
           "trigger_list_init()"};

@@ -63,24 +63,49 @@ TEST_F(StartupTest, TheBackdropFadesReportTheirEndOneCallLate) {
 
 // The full reset of every system, as the start-up runs it.
 const Texts kStartupReset = {
-    "general_heap_init()",      "render_queue_init()",    "render_hook_list_init()",
-    "reset_script_tables()",    "init_all_cameras()",     "sprites_init(0)",
-    "entity_models_init()",     "animators_init()",       "models_init()",
-    "sprite_shading_init()",    "background_clear()",     "hud_elements_set_battle_buffer(0x0, 0x0)",
-    "hud_elements_init()",      "trigger_list_init()",    "msg_system_init()",
-    "entities_init(0)",         "screen_overlays_init()", "clear_player_record()",
-    "reset_npc_list()",         "player_data_reset()",    "clear_battle_state()",
-    "reset_encounter_status()", "reset_effect_system()",  "item_entities_init()",
-    "save_vars_clear()",        "reset_collision_heap()", "music_stop_both()",
-    "windows_reset()",          "partner_state_reset()",  "sound_manager_init()",
-    "music_volumes_init()",     "stage_fx_reset()",
+    "general_heap_init()",
+    "render_queue_init()",
+    "render_hook_list_init()",
+    "reset_script_tables()",
+    "virtual_entity_list_setup()",
+    "anim_slots_init()",
+    "init_all_cameras()",
+    "sprites_init(0)",
+    "entity_models_init()",
+    "animators_init()",
+    "models_init()",
+    "sprite_shading_init()",
+    "background_clear()",
+    "hud_elements_set_battle_buffer(0x0, 0x0)",
+    "hud_elements_init()",
+    "trigger_list_init()",
+    "msg_system_init()",
+    "entities_init(0)",
+    "screen_overlays_init()",
+    "clear_player_record()",
+    "reset_npc_list()",
+    "player_data_reset()",
+    "clear_battle_state()",
+    "reset_encounter_status()",
+    "reset_effect_system()",
+    "item_entities_init()",
+    "save_vars_clear()",
+    "reset_collision_heap()",
+    "music_stop_both()",
+    "windows_reset()",
+    "partner_state_reset()",
+    "sound_manager_init()",
+    "music_volumes_init()",
+    "stage_fx_reset()",
 };
 
 // The systems the logos (and the title screen) start afresh.
 const Texts kPictureResets = {
-    "reset_script_tables()", "render_hook_list_init()", "render_queue_init()",   "sprites_init(0)",
-    "animators_init()",      "entity_models_init()",    "reset_npc_list()",      "hud_elements_init()",
-    "background_clear()",    "entities_init(1)",        "reset_effect_system()",
+    "reset_script_tables()",   "virtual_entity_list_setup()", "anim_slots_init()",
+    "render_hook_list_init()", "render_queue_init()",         "sprites_init(0)",
+    "animators_init()",        "entity_models_init()",        "reset_npc_list()",
+    "hud_elements_init()",     "background_clear()",          "entities_init(1)",
+    "reset_effect_system()",
 };
 
 TEST_F(StartupTest, TheStartUpWaitsThreeFramesResetsEverythingAndHandsOverToTheLogos) {
@@ -125,8 +150,8 @@ TEST_F(StartupTest, TheStartUpWaitsThreeFramesResetsEverythingAndHandsOverToTheL
     EXPECT_EQ(logos_init[3], "si_post_reset_request()");
     EXPECT_EQ(logos_init[4], "init_all_cameras()");
     EXPECT_EQ(logos_init[5], "camera_build_viewport(0, 12, 28, 296, 184)");
-    EXPECT_EQ(Texts(logos_init.begin() + 6, logos_init.begin() + 17), kPictureResets);
-    EXPECT_EQ(Texts(logos_init.begin() + 17, logos_init.end()),
+    EXPECT_EQ(Texts(logos_init.begin() + 6, logos_init.begin() + 19), kPictureResets);
+    EXPECT_EQ(Texts(logos_init.begin() + 19, logos_init.end()),
               (Texts{"screen_overlay_set_front(0, 255)", "screen_overlay_set_rgb(0, 0, 0, 0)"}));
     EXPECT_EQ(logo_image_second(rdram), logo_images_block(rdram) + 0x15000);
     EXPECT_EQ(logo_image_third(rdram), logo_images_block(rdram) + 0x7000);

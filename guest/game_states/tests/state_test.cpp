@@ -66,6 +66,11 @@ constexpr StandIn kStandIns[] = {
     // The script interpreter.
     {0x802C31DC, "reset_script_tables", "", kReal},
     {0x802C32EC, "select_script_tables", "", kReal},
+    // The script API's per-context state, which the tables' reset and reselect switch.
+    {0x802CD4B4, "anim_slots_init", "", kLogged},
+    {0x802CD57C, "anim_slots_select", "", kLogged},
+    {0x802D4488, "virtual_entity_list_setup", "", kLogged},
+    {0x802D4560, "virtual_entity_list_select", "", kLogged},
     {0x802C8098, "evt_store_int", "xii", kReal},
     {0x80145320, "save_vars_clear", "", kReal},
     {0x80145390, "clear_area_save_flags", "", kReal},

@@ -14,7 +14,9 @@
 #include "entities_models/entity_models.h"
 #include "entities_models/render_hooks.h"
 #include "root_transform_model.h"
+#include "script_api/anim_slots.h"
 #include "script_api_fixture.h"
+#include "script_interpreter/script_tables.h"
 
 namespace game::testing {
 namespace {
@@ -195,6 +197,39 @@ TEST_F(VirtualEntityTest, TheBattleListIsSeparateAndTheFieldListComesBackUntouch
   EXPECT_EQ(virtual_entity_slot(rdram, 0), field_record);
   EXPECT_EQ(slot(0).modelId(), 0);
   EXPECT_EQ(slot(0).position().y(), 5.0f);
+}
+
+// The script tables carry the API's per-context state with them: a reset gives the
+// context fresh virtual entities and animated model slots, a reselect switches both lists
+// with the context and leaves the other context's records as they were.
+TEST_F(VirtualEntityTest, TheScriptTablesResetAndReselectCarryTheListsWithTheContext) {
+  virtual_entity_make(rdram, kCommands);
+  const addr_t field_record = virtual_entity_slot(rdram, 0);
+  ASSERT_EQ(slot(0).modelId(), 0);
+  reset_script_tables(rdram);
+  EXPECT_NE(virtual_entity_slot(rdram, 0), field_record);
+  EXPECT_EQ(slot(0).modelId(), -1);
+  const addr_t fresh_field_record = virtual_entity_slot(rdram, 0);
+  virtual_entity_make(rdram, kCommands);
+  const int32_t field_model = slot(0).modelId();
+  ASSERT_GE(field_model, 0);
+  const addr_t field_anim_slot = guest::load<uint32_t>(rdram, current_anim_slots(rdram));
+  EXPECT_EQ(AnimSlot(rdram, field_anim_slot).animatorId(), -1);
+
+  status.in_battle() = 1;
+  select_script_tables(rdram);
+  EXPECT_EQ(current_virtual_entities(rdram), battle_virtual_entities.address);
+  EXPECT_EQ(current_anim_slots(rdram), battle_anim_slots.address);
+  reset_script_tables(rdram);  // the battle's own records
+  EXPECT_EQ(slot(0).modelId(), -1);
+
+  status.in_battle() = 0;
+  select_script_tables(rdram);
+  EXPECT_EQ(current_virtual_entities(rdram), field_virtual_entities.address);
+  EXPECT_EQ(current_anim_slots(rdram), field_anim_slots.address);
+  EXPECT_EQ(virtual_entity_slot(rdram, 0), fresh_field_record);
+  EXPECT_EQ(slot(0).modelId(), field_model);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, current_anim_slots(rdram)), field_anim_slot);
 }
 
 TEST_F(VirtualEntityTest, EachDrawPassDrawsItsOwnSlotsWithTheScaledTurnedAndMovedMatrix) {

@@ -1,6 +1,7 @@
 #include "script_interpreter/script_tables.h"
 
 #include "boot_core/game_status.h"
+#include "calls/script_api.h"
 #include "guest/resident_sections.h"
 
 namespace game {
@@ -24,8 +25,8 @@ ContextSet select_context(guest::Rdram rdram) {
 
 }  // namespace
 
-// The script API's per-context state (its virtual entities and animated models) is reset
-// and reselected with the tables once that API exists.
+// The script API keeps per-context state of its own (virtual entities, animated model
+// slots): a reset starts it afresh with the tables, a reselect switches it with them.
 void reset_script_tables(guest::Rdram rdram) {
   const ContextSet set = select_context(rdram);
   const ScriptSlotTable table(rdram, set.table);
@@ -37,12 +38,16 @@ void reset_script_tables(guest::Rdram rdram) {
     guest::store<int32_t>(rdram, set.words + 4 * i, 0);
   for (int i = 0; i < kContextFlagWords; ++i)
     guest::store<uint32_t>(rdram, set.flags + 4 * i, 0);
+  call::virtual_entity_list_setup(rdram);
+  call::anim_slots_init(rdram);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C31DC, reset_script_tables)
 
 void select_script_tables(guest::Rdram rdram) {
   select_context(rdram);
   schedulerActive(rdram) = 0;
+  call::virtual_entity_list_select(rdram);
+  call::anim_slots_select(rdram);
 }
 GUEST_FUNCTION(guest::kSection3, 0x802C32EC, select_script_tables)
 
