@@ -17,12 +17,19 @@ if [ -z "$components" ]; then
   exit 1
 fi
 status=0
-for component in $components; do
-  name=${component//\//_}
-  if ! cmake -S "$source_dir" -B "$work/$name" -G Ninja -DVELT_COMPONENTS="$component" \
-    >"$work/$name.log" 2>&1; then
+# The configures are independent: they run side by side, and each is waited for.
+configure() {
+  cmake -S "$source_dir" -B "$work/${1//\//_}" -G Ninja -DVELT_COMPONENTS="$1" >"$work/${1//\//_}.log" 2>&1
+}
+declare -A configuring
+for component in $components vivezuzor; do
+  configure "$component" &
+  configuring[$component]=$!
+done
+for component in "${!configuring[@]}"; do
+  if ! wait "${configuring[$component]}"; then
     echo "VELT_COMPONENTS=$component does not configure:" >&2
-    cat "$work/$name.log" >&2
+    cat "$work/${component//\//_}.log" >&2
     status=1
   fi
 done
@@ -44,11 +51,6 @@ expect_closure guest/common "platform vivezuzor/core guest/common"
 expect_closure OrvRecomp "platform vivezuzor/core OrvRecomp"
 
 # A folder that holds components names all of them.
-cmake -S "$source_dir" -B "$work/vivezuzor" -G Ninja -DVELT_COMPONENTS=vivezuzor >"$work/vivezuzor.log" 2>&1 || {
-  echo "VELT_COMPONENTS=vivezuzor does not configure:" >&2
-  cat "$work/vivezuzor.log" >&2
-  status=1
-}
 expect_closure vivezuzor "platform vivezuzor/core guest/common OrvRecomp zuvududezi vivezuzor/runtime vivezuzor/mods rsp vivezuzor/start"
 
 if cmake -S "$source_dir" -B "$work/unknown" -G Ninja -DVELT_COMPONENTS=no_such_folder >"$work/unknown.log" 2>&1 ||
