@@ -234,10 +234,9 @@ TEST_F(SpriteGpuShadingTest, TheRenderedPaletteReachesGuestMemoryAndLightsTheNex
 }
 
 // Within one list: the palette load that follows the palette's rendering reads what the
-// RDP has just drawn there. The renderer does not yet render the palette's pair to guest
-// memory before a later pair's palette load reads it (nor copy it into the palette on the
-// GPU), so the load reads the buffer as it was before the list; enable this once it does.
-TEST_F(SpriteGpuShadingTest, DISABLED_TheFirstDrawLoadsThePaletteItsListRendered) {
+// RDP has just drawn there, not the buffer as it was before the list, and the quad after
+// it is depth-tested against the depth image the list filled first.
+TEST_F(SpriteGpuShadingTest, TheFirstDrawLoadsThePaletteItsListRendered) {
   draw(true);
   expect_lit_palette();
   expect_shaded_quad();

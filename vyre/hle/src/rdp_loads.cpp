@@ -232,6 +232,10 @@ bool RDP::loadTLUTOperation(const TileDescriptor& tile, const ImageDescriptor& i
   const uint32_t first = static_cast<uint32_t>(start);
   if (recordOnly) {
     checkFramebufferPairRead(first, static_cast<uint32_t>(end));
+    const Framebuffer* drawn = state->framebufferTracker().findFramebuffer(first, static_cast<uint32_t>(end));
+    if (drawn != nullptr && drawn->drawnThisWorkload) {
+      state->requirePaletteSync();
+    }
     const uint32_t tmemWords = ((t1 - t0) * uint32_t{tile.line} * 32 + (entries << (rgba32 ? 0 : 1))) >> 3;
     const uint32_t mask = rgba32 ? 255 : 511;
     state->framebufferTracker().clearTmemRange(tile.tmem, tmemWords, mask);

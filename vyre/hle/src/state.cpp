@@ -444,6 +444,10 @@ void State::flushDrawCall() {
   drawCall_.callIndex = static_cast<int32_t>(w.drawCallCounter++);
   const uint32_t pairIndex = w.currentFramebufferPairIndex();
   FramebufferPair& pair = w.framebufferPairs[pairIndex];
+  if (paletteSyncRequired_) {
+    pair.syncRequired = 1;
+    paletteSyncRequired_ = false;
+  }
   if (pair.projectionCount == 0) {
     pair.addProjection(0, ProjectionType::Unknown);
   }

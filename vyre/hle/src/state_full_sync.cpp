@@ -169,6 +169,7 @@ void State::resetForNextWorkload() {
   overrides_.extendedAddressing = false;
   rsp_->resetExtended();
   rdp_->resetAlignments();
+  paletteSyncRequired_ = false;
   resetDrawCall();
 }
 

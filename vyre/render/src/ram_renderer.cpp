@@ -49,7 +49,7 @@ void GpuRamRenderer::storeUnloadedImages(const State& state, Workload& w, uint32
       continue;
     }
     const uint32_t rows = pairRows(pair);
-    const auto store = [&](uint32_t address, uint8_t siz, uint8_t sync) {
+    const auto store = [&](uint32_t address, uint8_t siz, uint8_t sync, uint32_t kind) {
       FramebufferRecord* record = tracker.find(address);
       if (record != nullptr && sync != 0) {
         // The image changed its size or another image was drawn over its bytes: what the
@@ -58,7 +58,11 @@ void GpuRamRenderer::storeUnloadedImages(const State& state, Workload& w, uint32
         record->clearTarget();
         record->loadedHeight = 0;
       }
-      if (record != nullptr && record->width == pair.colorWidth && record->siz == siz && record->loadedHeight >= rows) {
+      // Rows held by a target of the other kind (an image filled as colour and now read as
+      // depth) are not held by the target this pair loads: it takes them from guest memory,
+      // which an earlier run of pairs of this workload may have written since.
+      if (record != nullptr && record->width == pair.colorWidth && record->siz == siz && record->loadedHeight >= rows &&
+          !record->targetKindDiffers(static_cast<int32_t>(kind))) {
         return;
       }
       const std::vector<FramebufferStorage::Entry>& entries = w.framebufferStorage.entries;
@@ -70,10 +74,10 @@ void GpuRamRenderer::storeUnloadedImages(const State& state, Workload& w, uint32
       w.framebufferStorage.store(j, address, state.rdram(), state.rdramSize(), bytes);
     };
     if (pair.colorAddress != pair.depthAddress) {
-      store(pair.colorAddress, pair.colorSize, pair.colorSync);
+      store(pair.colorAddress, pair.colorSize, pair.colorSync, RenderTarget::kColor);
     }
     if (usesDepth(pair)) {
-      store(pair.depthAddress, 2, pair.depthSync);
+      store(pair.depthAddress, 2, pair.depthSync, RenderTarget::kDepth);
     }
   }
 }

@@ -202,6 +202,10 @@ class State {
   bool rdramCheckPending() const { return rdramCheckPending_; }
   void checkRdramFramebuffers();
   PendingFramebufferWork& pendingFramebufferWork() { return pendingFramebufferWork_; }
+  // A palette load read guest memory that a pair of this workload draws: the pair of the
+  // next draw call needs the earlier pairs rendered to guest memory before its loads
+  // are replayed (a palette has no GPU copy to sample instead).
+  void requirePaletteSync() { paletteSyncRequired_ = true; }
   void signalSpInterrupt();
   void signalDpInterrupt();
 
@@ -309,6 +313,7 @@ class State {
   DrawCall drawCall_;
   DrawAttributeSet attributesChanged_{kAllDrawAttributes};
   bool hasLights_ = false;
+  bool paletteSyncRequired_ = false;
   bool vertexTestRegion_ = false;
   BackgroundGroup backgroundGroup_;
   uint32_t half1_ = 0, half2_ = 0;
