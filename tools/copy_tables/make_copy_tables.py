@@ -184,6 +184,19 @@ FAMILIES = [
      'values': ['`room_high_word_list`']},
     {'body': 'CopyArgsToLocals', 'heading': 'Script argument copy', 'reader': 'table', 'address': '`copyargstolocals`',
      'values': []},
+    # The alpha word of a routine placed once is its row's cell; the copies of the second
+    # routine each name their own.
+    *[{'body': name, 'heading': 'Display-list alpha routines and the fade state machine', 'reader': 'placements',
+       'values': ['alpha word'], 'value_first': True,
+       'section_values': r'`' + name + r'` \|[^|]*\|[^|]*\| (' + HEX + r') \| (\d+) at'}
+      for name in ('dl_prim_alpha_combine_a', 'dl_prim_alpha_combine_c')],
+    {'body': 'dl_prim_alpha_combine_b', 'heading': 'Display-list alpha routines and the fade state machine',
+     'reader': 'placements', 'values': ['alpha word'], 'copy_values': r'(\d+) at (' + HEX + r') uses (' + HEX + r')'},
+    {'body': 'dl_prim_alpha_combine_b_shared', 'heading': 'Display-list alpha routines and the fade state machine',
+     'reader': 'placements', 'values': []},
+    *[{'body': name, 'heading': 'Display-list alpha routines and the fade state machine', 'reader': 'placements',
+       'values': ['fade record'], 'section_values': r'[Ss]ection (\d+): (' + HEX + r')'}
+      for name in ('fade_step_and_set_dl_hold50', 'fade_step_and_set_dl_hold20')],
 ]
 
 # Counts the texts write as words.
@@ -537,8 +550,18 @@ def read_placements(family, text):
                 values[int(section)] = [int(v, 16) for v in groups[1:]]
     if 'section_rows' in family:
         values.update(section_columns(family, text, what))
+    # Values the text gives per copy, where one section holds copies that differ: the
+    # family's 'copy_values' pattern reads (section, address, value...).
+    by_copy = {}
+    for m in re.finditer(family.get('copy_values', r'(?!)'), text):
+        by_copy[(int(m[1]), int(m[2], 16))] = [int(v, 16) for v in m.groups()[2:]]
     copies = []
     for section, address, bracketed in pairs:
+        if 'copy_values' in family:
+            if (section, address) not in by_copy:
+                raise Failure(f"{what}: no value for the copy in section {section} at 0x{address:08X}")
+            copies.append((section, address, by_copy[(section, address)], ''))
+            continue
         if family.get('bracketed') or 'columns' in family:
             if len(bracketed) != len(family['values']):
                 raise Failure(f"{what}: section {section} at 0x{address:08X} gives {len(bracketed)} values in "

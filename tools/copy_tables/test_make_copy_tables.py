@@ -85,7 +85,9 @@ PLACED = [{'body': 'TableFn', 'heading': 'Placed functions', 'reader': 'placemen
           {'body': 'prose_fn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []},
           {'body': 'BarFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []},
           {'body': 'TwoValueFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': ['d1', 'd2'],
-           'section_values': r'section (\d+): D1 at (0x[0-9A-Fa-f]+), D2 at (0x[0-9A-Fa-f]+)'}]
+           'section_values': r'section (\d+): D1 at (0x[0-9A-Fa-f]+), D2 at (0x[0-9A-Fa-f]+)'},
+          {'body': 'EachCopyFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': ['word'],
+           'copy_values': r'(\d+) at (0x[0-9A-Fa-f]+) uses (0x[0-9A-Fa-f]+)'}]
 
 PLACED_TEXT = """# Unit 1.7: Placed functions
 - Lists: four words of the room (section 320: from 0x802449B0; sections 316 and 317: from 0x80242930).
@@ -97,6 +99,7 @@ PLACED_TEXT = """# Unit 1.7: Placed functions
 | `ListFn` | see below | 316 at 0x80240960, 317 at 0x80240960, 320 at 0x80241390 |
 | `BarFn` | flags \\|= 0x04 | 505 at 0x80240384 |
 | `TwoValueFn` | reads two doubles | 593 at 0x802404EC |
+| `EachCopyFn` | per copy: section 446 at 0x80240BB8 uses 0x80241C2C; 446 at 0x80240C34 uses 0x80241C30 | 446 at 0x80240BB8, 446 at 0x80240C34 |
 
 - `prose_fn`: a callback. Placed in sections 253 and 258 at 0x802A123C.
 """
@@ -273,7 +276,12 @@ class Generator(unittest.TestCase):
         self.assertEqual(rows['prose_fn.inc'], ['COPY_ROW(253, 0x802A123C)', 'COPY_ROW(258, 0x802A123C)'])
         self.assertEqual(rows['BarFn.inc'], ['COPY_ROW(505, 0x80240384)'])  # an escaped bar stays in its cell
         self.assertEqual(rows['TwoValueFn.inc'], ['COPY_ROW(593, 0x802404EC, 0x80242000, 0x80242008)'])
+        # Two copies in one section, each with its own value.
+        self.assertEqual(rows['EachCopyFn.inc'], ['COPY_ROW(446, 0x80240BB8, 0x80241C2C)',
+                                                  'COPY_ROW(446, 0x80240C34, 0x80241C30)'])
         self.assertIn('TableFn: 2 copies in 2 sections, placed as listed, no count stated', review)
+        with self.assertRaisesRegex(gen.Failure, 'no value for the copy in section 446 at 0x80240C34'):
+            run([PLACED_TEXT.replace('446 at 0x80240C34 uses', '446 at 0x80240C38 uses')], PLACED)
         with self.assertRaisesRegex(gen.Failure, 'no value for section 320'):
             run([PLACED_TEXT.replace('section 320: from 0x802449B0; ', '')], PLACED)
         with self.assertRaisesRegex(gen.Failure, 'no placements of `TableFn`'):
