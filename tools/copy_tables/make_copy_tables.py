@@ -197,6 +197,10 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Display-list alpha routines and the fade state machine', 'reader': 'placements',
        'values': ['fade record'], 'section_values': r'[Ss]ection (\d+): (' + HEX + r')'}
       for name in ('fade_step_and_set_dl_hold50', 'fade_step_and_set_dl_hold20')],
+    {'body': 'sample_spline_path_3x', 'heading': 'Spline path sampling and its draw hook', 'reader': 'placements',
+     'values': []},
+    {'body': 'queue_curve_draw_task', 'heading': 'Spline path sampling and its draw hook', 'reader': 'placements',
+     'values': ['draw routine'], 'bracketed': True},
 ]
 
 # Counts the texts write as words.
