@@ -105,12 +105,9 @@ struct StandIn {
   recomp_func_t* function;
 };
 const StandIn kStandIns[] = {
-    {call::create_npc_basic.address, stand_in_create_npc},
-    {call::npc_by_list_index.address, stand_in_npc_by_index},
-    {call::delete_npc_by_index.address, stand_in_delete_npc},
-    {call::player_begin_input_lock.address, stand_in_lock},
-    {call::player_end_input_lock.address, stand_in_unlock},
-    {call::sound_start.address, stand_in_sound},
+    {call::create_npc_basic.address, stand_in_create_npc},    {call::npc_by_list_index.address, stand_in_npc_by_index},
+    {call::delete_npc_by_index.address, stand_in_delete_npc}, {call::player_begin_input_lock.address, stand_in_lock},
+    {call::player_end_input_lock.address, stand_in_unlock},   {call::sound_start.address, stand_in_sound},
     {call::set_time_freeze_mode.address, stand_in_freeze},
 };
 
@@ -276,8 +273,8 @@ TEST_F(PartnerManagerTest, ASwapWithAnimationReplacesTheOverlayBetweenItsTwoScri
   while (running_script() == put_away)
     frame();
   frame();
-  EXPECT_EQ(events, (std::vector<std::string>{"lock", "sound 13", "freeze 1", "freeze 0", "delete 7",
-                                              creation(kAnimB), "sound 14", "init B", "freeze 1"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"lock", "sound 13", "freeze 1", "freeze 0", "delete 7", creation(kAnimB),
+                                              "sound 14", "init B", "freeze 1"}));
   EXPECT_EQ(running_script(), take_out + 0x400) << "the new partner's take-out script";
   EXPECT_EQ(partner_current(rdram), kPartnerB);
   events.clear();
@@ -409,8 +406,8 @@ TEST_F(PartnerManagerTest, TheDescriptorCallbacksSeeThePartnerNpc) {
   partner_post_battle(rdram);
   EXPECT_EQ(running_script(), update);
   EXPECT_EQ(partner_command_request(rdram), kPartnerCommandDone);
-  EXPECT_EQ(events, (std::vector<std::string>{"can act A", "can use A", "enemy test A", "pre battle A",
-                                              "post battle A"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"can act A", "can use A", "enemy test A", "pre battle A", "post battle A"}));
 
   // Partner B has no callbacks: the tests pass without calling anything.
   bring_out_now(kPartnerB);

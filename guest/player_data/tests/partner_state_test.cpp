@@ -126,6 +126,7 @@ class PartnerRoomInitTest : public PartnerStateTest {
     status = test_data::install_game_status(rdram);
     general_heap_init(rdram);
     render_hook_list_init(rdram);
+    real_load_and_create = get_function(static_cast<int32_t>(call::partner_load_and_create.address));
     recomp::overlays::replace_function(call::partner_load_and_create.address, fake_partner_load_and_create);
     partner_creations = 0;
     partner_npc(rdram) = 0;
@@ -145,6 +146,10 @@ class PartnerRoomInitTest : public PartnerStateTest {
     status.stick_y(1) = 35;
     status.buttons_held(0) = 0x1234;
   }
+  void TearDown() override {
+    recomp::overlays::replace_function(call::partner_load_and_create.address, real_load_and_create);
+    PartnerStateTest::TearDown();
+  }
   // The update routines of the hooks in the field's list.
   std::vector<uint32_t> hook_updates() {
     std::vector<uint32_t> out;
@@ -156,6 +161,7 @@ class PartnerRoomInitTest : public PartnerStateTest {
     return out;
   }
   GameStatusRecord status{nullptr, 0};
+  recomp_func_t* real_load_and_create = nullptr;
 };
 
 TEST_F(PartnerRoomInitTest, WithoutAPartnerTheRoomEndsTheCommandAtTheNextFrame) {

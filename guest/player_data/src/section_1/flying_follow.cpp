@@ -112,9 +112,9 @@ void fly_jump_in_flight(guest::Rdram rdram, NpcRecord npc) {
   npc.vertical_speed() = 0.0f;
   npc.animation() = anims.land();
   npc.yaw() = npc_angle_to_player(rdram, npc);
-  partner_follow_state(rdram) =
-      npc_distance_to(rdram, npc, origin.x(), origin.z()) < partner_follow_distance(rdram) ? kFollowStepBehind
-                                                                                            : kFollowTrail;
+  partner_follow_state(rdram) = npc_distance_to(rdram, npc, origin.x(), origin.z()) < partner_follow_distance(rdram)
+                                    ? kFollowStepBehind
+                                    : kFollowTrail;
 }
 
 void fly_wait_near_player(guest::Rdram rdram, NpcRecord npc) {
@@ -138,8 +138,8 @@ void fly_wait_near_player(guest::Rdram rdram, NpcRecord npc) {
       partner_follow_substate(rdram) = 0;
   };
   if (partner_follow_substate(rdram) == 0) {
-    const float middle = player.pos_y() + static_cast<float>(player.collision_height()) -
-                         static_cast<float>(npc.collision_height() / 2);
+    const float middle =
+        player.pos_y() + static_cast<float>(player.collision_height()) - static_cast<float>(npc.collision_height() / 2);
     npc.pos().y() += (middle - npc.pos().y()) * 0.03125f;
     fly_idle(rdram, npc);
     if (player.action_state() == 12)
@@ -181,9 +181,9 @@ void fly_behind_player(guest::Rdram rdram, NpcRecord npc) {
   const guest::Field<int16_t> counter = partner_move_step(rdram);
   if (counter == 0) {
     const float facing = call::player_calc_sprite_yaw(rdram);
-    const GroundPoint behind = moved_point(rdram, player.pos_x(), player.pos_z(),
-                                           static_cast<float>(player.collision_width()),
-                                           call::wrap_angle_360(rdram, facing + 180.0f));
+    const GroundPoint behind =
+        moved_point(rdram, player.pos_x(), player.pos_z(), static_cast<float>(player.collision_width()),
+                    call::wrap_angle_360(rdram, facing + 180.0f));
     const float speed =
         npc_distance_to(rdram, npc, behind.x, behind.z) / static_cast<float>(partner_move_frames(rdram).get());
     partner_move_speed(rdram) = speed;

@@ -46,16 +46,15 @@ struct FloorHit {
   float y;         // the floor where hit, else the start
   float distance;  // of the hit below the start
 };
-inline FloorHit probe_floor(guest::Rdram rdram, NpcRecord npc, uint32_t mask, float x, float y, float z,
-                            float length) {
+inline FloorHit probe_floor(guest::Rdram rdram, NpcRecord npc, uint32_t mask, float x, float y, float z, float length) {
   guest::Frame frame(rdram);
   const Vec3f point = frame.alloc<Vec3f>();
   const guest::Field<float> reach(rdram, frame.bytes(4));
   point.set(x, y, z);
   reach = length;
-  const bool hit = call::test_floor_three_rays(rdram, mask, point.x().address(), point.y().address(),
-                                               point.z().address(), reach.address(), npc.yaw(),
-                                               static_cast<float>(npc.collision_diameter())) != 0;
+  const bool hit =
+      call::test_floor_three_rays(rdram, mask, point.x().address(), point.y().address(), point.z().address(),
+                                  reach.address(), npc.yaw(), static_cast<float>(npc.collision_diameter())) != 0;
   return {hit, point.y(), reach};
 }
 // The landing probe of a falling NPC: from |vertical speed| + 11 above down as far, a

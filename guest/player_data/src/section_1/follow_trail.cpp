@@ -249,8 +249,8 @@ void partner_avoid_player(guest::Rdram rdram, NpcRecord npc) {
   const Vec3f a = frame.alloc<Vec3f>(), b = frame.alloc<Vec3f>();
   const guest::Field<float> w = guest::Field<float>(rdram, frame.bytes(4));
   const FloatMatrix view = cameras(rdram, 0).projection();
-  call::transform_point_homogeneous(rdram, view, player.pos_x(), player.pos_y(), player.pos_z(), 1.0f,
-                                    a.x().address(), a.y().address(), a.z().address(), w.address());
+  call::transform_point_homogeneous(rdram, view, player.pos_x(), player.pos_y(), player.pos_z(), 1.0f, a.x().address(),
+                                    a.y().address(), a.z().address(), w.address());
   call::transform_point_homogeneous(rdram, view, npc.pos().x(), npc.pos().y(), npc.pos().z(), 1.0f, b.x().address(),
                                     b.y().address(), b.z().address(), w.address());
   const float dx = std::fabs(a.x() - b.x()), dy = std::fabs(a.y() - b.y()), dz = std::fabs(a.z() - b.z());

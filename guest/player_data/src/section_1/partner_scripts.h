@@ -25,8 +25,7 @@ Result call_partner_slot(guest::Rdram rdram, uint32_t slot, Args... args) {
 // Starts `source` as the partner's script: priority 20, state flags 0x20, group 10, the
 // partner NPC as its second owner word.
 inline void start_partner_script(guest::Rdram rdram, guest::addr_t source) {
-  const ScriptInstance script =
-      call::launch_script(rdram, source, kPartnerScriptPriority, kPartnerScriptState);
+  const ScriptInstance script = call::launch_script(rdram, source, kPartnerScriptPriority, kPartnerScriptState);
   partner_script(rdram) = script.address();
   script.ownerNpcId() = static_cast<int32_t>(partner_npc(rdram).get());
   partner_script_id(rdram) = script.scriptId();
@@ -36,6 +35,8 @@ inline void start_partner_script(guest::Rdram rdram, guest::addr_t source) {
 inline bool partner_script_alive(guest::Rdram rdram) {
   return call::is_script_id_live(rdram, partner_script_id(rdram).get()) != 0;
 }
-inline void stop_partner_script(guest::Rdram rdram) { call::stop_scripts_with_id(rdram, partner_script_id(rdram).get()); }
+inline void stop_partner_script(guest::Rdram rdram) {
+  call::stop_scripts_with_id(rdram, partner_script_id(rdram).get());
+}
 
 }  // namespace game

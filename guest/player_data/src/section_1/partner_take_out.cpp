@@ -41,8 +41,9 @@ int32_t partner_emerge_step(guest::Rdram rdram, NpcRecord npc) {
   switch (partner_follow_state(rdram).get()) {
     case kHopSetUp: {
       const float camera_yaw = current_camera_yaw(rdram);
-      const float side = call::wrap_angle_360(
-          rdram, call::wrap_angle_360(rdram, player.sprite_rotation()) < 180.0f ? camera_yaw + 90.0f : camera_yaw - 90.0f);
+      const float side = call::wrap_angle_360(rdram, call::wrap_angle_360(rdram, player.sprite_rotation()) < 180.0f
+                                                         ? camera_yaw + 90.0f
+                                                         : camera_yaw - 90.0f);
       npc.yaw() = side;
       const Vec3f target = npc.target();
       target.set(player.pos_x(), player.pos_y(), player.pos_z());
@@ -58,12 +59,10 @@ int32_t partner_emerge_step(guest::Rdram rdram, NpcRecord npc) {
           target.z() = player.pos_z();
         }
       }
-      npc.pos().set(player.pos_x(), player.pos_y() + static_cast<float>(player.collision_height() / 2),
-                    player.pos_z());
+      npc.pos().set(player.pos_x(), player.pos_y() + static_cast<float>(player.collision_height() / 2), player.pos_z());
       npc.move_speed() = 4.0f;
       npc.jump_scale() = 1.2f;
-      const float distance =
-          call::planar_distance(rdram, player.pos_x(), player.pos_z(), target.x(), target.z());
+      const float distance = call::planar_distance(rdram, player.pos_x(), player.pos_z(), target.x(), target.z());
       npc.jump_distance() = distance;
       npc.yaw() = call::angle_to_point(rdram, player.pos_x(), player.pos_z(), target.x(), target.z());
       int32_t frames = static_cast<int32_t>(distance / 4.0f);

@@ -144,8 +144,7 @@ void jump_in_flight(guest::Rdram rdram, NpcRecord npc) {
     // A jump that ended where it began puts the partner beside the player.
     const PlayerRecord player = player_record(rdram);
     npc.pos().set(player.pos_x(), player.pos_y(), player.pos_z());
-    const float side =
-        call::wrap_angle_360(rdram, cameras(rdram, 0).yaw() + 90.0f - player.sprite_rotation());
+    const float side = call::wrap_angle_360(rdram, cameras(rdram, 0).yaw() + 90.0f - player.sprite_rotation());
     const GroundPoint beside = moved_point(rdram, npc.pos().x(), npc.pos().z(), 5.0f, side);
     npc.pos().x() = beside.x;
     npc.pos().z() = beside.z;
@@ -161,8 +160,7 @@ void jump_start(guest::Rdram rdram, NpcRecord npc) {
   if (trail_used_up(rdram)) {
     if (!slippery)
       return;
-    const GroundPoint toward =
-        moved_point(rdram, npc.pos().x(), npc.pos().z(), 6.0f, npc_angle_to_player(rdram, npc));
+    const GroundPoint toward = moved_point(rdram, npc.pos().x(), npc.pos().z(), 6.0f, npc_angle_to_player(rdram, npc));
     tx = toward.x;
     ty = player.pos_y();
     tz = toward.z;
@@ -250,9 +248,9 @@ void wait_near_player(guest::Rdram rdram, NpcRecord npc) {
       end_side_walk(rdram);
     }
     move_with_dust(rdram, npc);
-    const FloorHit ahead = probe_floor(rdram, npc, npc.collision_mask(), npc.pos().x(),
-                                       npc.pos().y() + static_cast<float>(npc.collision_height()), npc.pos().z(),
-                                       1000.0f);
+    const FloorHit ahead =
+        probe_floor(rdram, npc, npc.collision_mask(), npc.pos().x(),
+                    npc.pos().y() + static_cast<float>(npc.collision_height()), npc.pos().z(), 1000.0f);
     if (!ahead.hit)
       return;
     if (slippery_collider(rdram, last_collider_hit(rdram))) {
@@ -281,9 +279,9 @@ void step_behind_player(guest::Rdram rdram, NpcRecord npc) {
   const guest::Field<int16_t> counter = partner_move_step(rdram);
   if (counter == 0) {
     const float facing = call::player_calc_sprite_yaw(rdram);
-    const GroundPoint behind = moved_point(rdram, player.pos_x(), player.pos_z(),
-                                           static_cast<float>(player.collision_width()),
-                                           call::wrap_angle_360(rdram, facing + 180.0f));
+    const GroundPoint behind =
+        moved_point(rdram, player.pos_x(), player.pos_z(), static_cast<float>(player.collision_width()),
+                    call::wrap_angle_360(rdram, facing + 180.0f));
     const float speed =
         npc_distance_to(rdram, npc, behind.x, behind.z) / static_cast<float>(partner_move_frames(rdram).get());
     partner_move_speed(rdram) = speed;
