@@ -471,6 +471,46 @@ TEST_F(PartnerFollowTest, TheTakeOutHopGrowsThePartnerOnItsWayToThePlayersSide) 
   }
 }
 
+// The hop back into the player: one set-up call, 16 in flight, the landing on the 18th.
+TEST_F(PartnerFollowTest, ThePutAwayHopShrinksThePartnerIntoThePlayer) {
+  place_player(0.0f, 0.0f, 0.0f);
+  player.collision_height() = 37;
+  npc.pos().set(30.0f, 0.0f, 0.0f);
+  npc.flags() = kNpcInUse | kNpcGravity | kNpcNoDropToFloor;
+  npc.scale().set(1.0f, 1.0f, 1.0f);
+  call::partner_put_away_init(rdram, npc);
+  EXPECT_EQ(npc.collision_mask(), 0x10000u);
+  EXPECT_EQ(partner_follow_state(rdram), 0);
+  const double target_y = 18.0, gravity = 1.6;
+  double vy = (target_y - 0.0 + 0.5 * gravity * 15 * 15) / 15, y = 0.0, x = 30.0;
+  int counter = 15;
+  for (int call = 1; call <= 18; ++call) {
+    SCOPED_TRACE(call);
+    const int32_t result = call::partner_put_away_update(rdram, npc);
+    EXPECT_EQ(result, call == 18 ? 1 : 0);
+    if (call == 1) {
+      EXPECT_EQ(npc.flags() & (kNpcGravity | kNpcNoDropToFloor), 0u);
+      EXPECT_EQ(partner_saved_pos(rdram).x(), 30.0f);
+      EXPECT_NEAR(npc.vertical_speed(), vy, 1e-4);
+      EXPECT_NEAR(npc.move_speed(), 2.0f, 1e-5);
+      EXPECT_EQ(npc.animation(), kJump);
+    } else if (call < 18) {
+      vy -= gravity;
+      y += vy;
+      x -= 2.0;
+      EXPECT_NEAR(npc.scale().z(), std::min(counter, 10) / 10.0, 1e-6);
+      --counter;
+      EXPECT_NEAR(npc.pos().y(), y, 1e-3);
+      EXPECT_NEAR(npc.pos().x(), x, 1e-3);
+    } else {
+      EXPECT_EQ(npc.pos().y(), 18.0f);
+      EXPECT_EQ(npc.animation(), kLand);
+      EXPECT_EQ(npc.vertical_speed(), 0.0f);
+    }
+  }
+  EXPECT_EQ(npc.scale().x(), 0.0f);
+}
+
 TEST_F(PartnerFollowTest, AWalkingPartnerWithoutAFloorAtItsSideHopsOntoThePlayer) {
   place_player(0.0f, 5000.0f, 0.0f);  // the floor is more than 100 below the landing spot
   player.collision_width() = 30;

@@ -419,6 +419,49 @@ TEST_F(PartnerManagerTest, TheDescriptorCallbacksSeeThePartnerNpc) {
   partner_post_battle(rdram);
   EXPECT_EQ(partner_command_request(rdram), 0) << "nothing at all without a partner";
   EXPECT_TRUE(events.empty());
+  // Without a descriptor the two unguarded questions answer as for a partner without
+  // callbacks instead of reading guest address 0.
+  partner_descriptor(rdram) = 0;
+  EXPECT_EQ(partner_is_walker(rdram), 1);
+  EXPECT_EQ(partner_ability_refused(rdram), 0);
+}
+
+TEST_F(PartnerManagerTest, TheFieldItemUseLoadsItsOverlayAndStartsItsScript) {
+  constexpr uint32_t kItemRom = 0x03F60000;
+  for (uint32_t i = 0; i < 0x40; i += 4)
+    put_cartridge_word(kItemRom + i, 0xA1100000 | i);
+  const FieldItemOverlay overlay = field_item_overlay(rdram);
+  overlay.rom_start() = kItemRom;
+  overlay.rom_end() = kItemRom + 0x40;
+  overlay.use_script() = ability;
+  player_stats(rdram).items(3) = 0x8A;
+  const int32_t id = call::field_use_item(rdram, 3);
+  EXPECT_EQ(used_item_index(rdram), 3);
+  for (uint32_t i = 0; i < 0x40; i += 4)
+    ASSERT_EQ(guest::load<uint32_t>(rdram, kFieldItemOverlayAddress + i), 0xA1100000 | i) << i;
+  const ScriptInstance script = find_script_by_id(rdram, id);
+  ASSERT_FALSE(script.is_null());
+  EXPECT_EQ(script.firstCommand(), ability);
+  EXPECT_EQ(script.localWords(10), 0x8A);
+  EXPECT_EQ(script.runPriority(), 1);
+}
+
+TEST_F(PartnerManagerTest, TheAbilityMayStartOnlyInTheActionsThatAllowIt) {
+  struct Case {
+    uint32_t flags;
+    int8_t action;
+    int32_t partner, result;
+  } cases[] = {
+      {0, 0, 6, 1},  {0, 2, 6, 1},     {0, 3, 6, 0},      {0, 33, 9, 1}, {0, 33, 4, 1},
+      {0, 33, 6, 0}, {0x800, 0, 9, 0}, {0x800, 33, 9, 0}, {0, -1, 9, 0},  // 255 as an unsigned byte
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.action << " " << c.partner);
+    player_record(rdram).flags() = c.flags;
+    player_record(rdram).action_state() = c.action;
+    EXPECT_EQ(call::partner_can_start_ability(rdram, c.partner), c.result);
+  }
+  EXPECT_EQ(call::callback_always_true(rdram), 1);
 }
 
 TEST_F(PartnerManagerTest, TheRoomEntryStartsTheUpdateScriptUnlessAnAbilityCarriesOver) {

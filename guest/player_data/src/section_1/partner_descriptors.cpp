@@ -47,7 +47,11 @@ int32_t partner_can_start_ability(guest::Rdram rdram, int32_t partner) {
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EA52C, partner_can_start_ability)
 
-int32_t partner_is_walker(guest::Rdram rdram) { return current_partner_descriptor(rdram).is_flying() == 0 ? 1 : 0; }
+// The callers ask only with a partner out; without one there is no descriptor to read,
+// and the answer is that of a partner without a flying follow or a refusal.
+int32_t partner_is_walker(guest::Rdram rdram) {
+  return partner_descriptor(rdram) == 0 || current_partner_descriptor(rdram).is_flying() == 0 ? 1 : 0;
+}
 GUEST_FUNCTION(guest::kSection1, 0x800EA5A4, partner_is_walker)
 
 int32_t partner_permits_player(guest::Rdram rdram) {
@@ -59,6 +63,8 @@ int32_t partner_permits_player(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection1, 0x800EB3E0, partner_permits_player)
 
 int32_t partner_ability_refused(guest::Rdram rdram) {
+  if (partner_descriptor(rdram) == 0)
+    return 0;
   const uint32_t can_use = current_partner_descriptor(rdram).can_use_ability();
   return can_use != 0 && call_partner_slot<int32_t>(rdram, can_use) == 0 ? 1 : 0;
 }
