@@ -397,6 +397,107 @@ TEST_F(PartnerFollowTest, AWalkingJumpIsPlannedFromItsDistance) {
   }
 }
 
+// Flying jumps end at the height they started from; their plan by the larger of the
+// distance and the rise.
+TEST_F(PartnerFollowTest, AFlyingJumpIsPlannedByDistanceAndRise) {
+  PartnerDescriptor(rdram, kDescriptor).is_flying() = 1;
+  struct Case {
+    int16_t state;
+    float distance, rise, speed_before;
+    int16_t state_after;
+    float speed, vertical_speed;
+  } cases[] = {
+      // Full jump: T = 45 / 6 = 7 raised to 10; speed 4.5; (0 + 0.5 * 1.3 * 100) / 10.
+      {kFollowJumpStart, 45.0f, 0.0f, 0.0f, kFollowJumping, 4.5f, 6.5f},
+      // The rise decides: L = 120, T = 20, speed 30 / 20; (120 + 260) / 20.
+      {kFollowJumpStart, 30.0f, 120.0f, 0.0f, kFollowJumping, 1.5f, 19.0f},
+      // L = 200, T = 33: (200 + 0.65 * 1089) / 33 is capped at 20.
+      {kFollowJumpStart, 10.0f, 200.0f, 0.0f, kFollowJumping, 10.0f / 33.0f, 20.0f},
+      // Too short either way: cancelled into waiting.
+      {kFollowJumpStart, 30.0f, 10.0f, 0.0f, kFollowWait, 6.0f, 0.0f},
+      // A downward jump keeps its negative vertical speed.
+      {kFollowJumpStart, 48.0f, -100.0f, 0.0f, kFollowJumping, 4.8f, -3.5f},
+      // The short jump keeps its speed and plans over 10 frames whatever the distance.
+      {kFollowShortJumpStart, 5.0f, 0.0f, 2.5f, kFollowJumping, 2.5f, 6.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rise);
+    npc.pos().set(0.0f, 50.0f, 0.0f);
+    npc.move_speed() = c.speed_before;
+    npc.vertical_speed() = 1.0f;
+    place_player(0.0f, 0.0f, -300.0f);
+    partner_trail_read(rdram) = 0;
+    partner_trail_write(rdram) = 3;
+    const FollowTrailPoint target = partner_trail(rdram, 1);
+    target.x() = c.distance;
+    target.y() = 50.0f + c.rise;
+    target.z() = 0.0f;
+    partner_follow_state(rdram) = c.state;
+    call::partner_flying_follow_player(rdram, npc);
+    EXPECT_EQ(partner_follow_state(rdram), c.state_after);
+    EXPECT_NEAR(npc.move_speed(), c.speed, 1e-5);
+    EXPECT_NEAR(npc.vertical_speed(), c.vertical_speed, 1e-4);
+    if (c.state_after == kFollowJumping) {
+      EXPECT_EQ(npc.target().y(), 50.0f) << "the origin";
+    }
+  }
+
+  // In flight: down past the origin's height it lands; near its origin it steps behind
+  // the player.
+  npc.pos().set(0.0f, 50.5f, 0.0f);
+  npc.target().set(10.0f, 50.0f, 0.0f);
+  npc.vertical_speed() = 0.0f;
+  npc.jump_scale() = 1.3f;
+  npc.move_speed() = 1.0f;
+  npc.yaw() = 90.0f;
+  partner_follow_state(rdram) = kFollowJumping;
+  call::partner_flying_follow_player(rdram, npc);
+  EXPECT_EQ(npc.pos().y(), 50.0f);
+  EXPECT_EQ(npc.animation(), kLand);
+  EXPECT_EQ(partner_follow_state(rdram), kFollowStepBehind);
+}
+
+// A walking jump in flight lands on the floor, or, landing where it began, beside the
+// player.
+TEST_F(PartnerFollowTest, AWalkingJumpLandsOnTheFloor) {
+  struct Case {
+    float origin_x;
+    int16_t state_after;
+  } cases[] = {{-40.0f, kFollowTrail}, {2.0f, kFollowWait}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.origin_x);
+    place_player(100.0f, 0.0f, 0.0f);
+    player.sprite_rotation() = 0.0f;
+    npc.pos().set(0.0f, 4.0f, 0.0f);
+    npc.target().set(c.origin_x, 0.0f, 0.0f);
+    npc.flags() = kNpcInUse | 0x800;
+    npc.vertical_speed() = -1.0f;
+    npc.jump_scale() = 3.0f;
+    npc.move_speed() = 4.0f;
+    surface_fx.clear();
+    partner_follow_state(rdram) = kFollowJumping;
+    call::partner_walking_follow_player(rdram, npc);
+    EXPECT_EQ(partner_follow_state(rdram), c.state_after);
+    EXPECT_EQ(npc.flags() & 0x800u, 0u);
+    EXPECT_EQ(npc.vertical_speed(), 0.0f);
+    EXPECT_EQ(npc.animation(), kLand);
+    EXPECT_EQ(surface_fx, std::vector<int32_t>{2});
+    if (c.state_after == kFollowTrail) {
+      EXPECT_EQ(npc.pos().x(), 0.0f) << "no move on the landing frame";
+      EXPECT_NEAR(npc.yaw(), 90.0f, 0.1f);
+    } else {
+      EXPECT_NEAR(npc.pos().x(), 105.0f, 1e-3) << "5 along camera yaw + 90 from the player";
+    }
+  }
+  // Fallen out of the world: back on the player.
+  npc.pos().set(0.0f, -1990.0f, 0.0f);
+  npc.vertical_speed() = -20.0f;
+  partner_follow_state(rdram) = kFollowJumping;
+  call::partner_walking_follow_player(rdram, npc);
+  EXPECT_EQ(npc.pos().x(), 100.0f);
+  EXPECT_EQ(partner_follow_state(rdram), kFollowWait);
+}
+
 TEST_F(PartnerFollowTest, ModeOneWithAnEmptyTrailWaitsAndHigherStatesDoNothing) {
   npc.pos().set(5.0f, 0.0f, 5.0f);
   partner_trail_read(rdram) = 9;
