@@ -82,6 +82,8 @@ void record_surface_fx(uint8_t* rdram, recomp_context* ctx) {
   surface_fx.push_back(static_cast<int32_t>(guest::abi::read_word(rdram, ctx, 1)));
 }
 void no_effect(uint8_t*, recomp_context*) {}
+// The player faces +x on screen.
+void facing_east(uint8_t*, recomp_context* ctx) { ctx->f0.fl = 90.0f; }
 
 struct StandIn {
   addr_t address;
@@ -90,7 +92,7 @@ struct StandIn {
 const StandIn kStandIns[] = {
     {call::test_floor_three_rays.address, flat_floor},     {call::collision_ray_test.address, nothing_hit},
     {call::npc_drop_to_floor.address, drop_to_flat_floor}, {call::npc_surface_spawn_fx.address, record_surface_fx},
-    {call::npc_resolve_wall_contacts.address, no_effect},
+    {call::npc_resolve_wall_contacts.address, no_effect},  {call::player_calc_sprite_yaw.address, facing_east},
 };
 
 constexpr addr_t kNpc = 0x80300000;
@@ -496,6 +498,118 @@ TEST_F(PartnerFollowTest, AWalkingJumpLandsOnTheFloor) {
   call::partner_walking_follow_player(rdram, npc);
   EXPECT_EQ(npc.pos().x(), 100.0f);
   EXPECT_EQ(partner_follow_state(rdram), kFollowWait);
+}
+
+// State 15: 16 frames to the spot behind the player, then 30 frames standing, then the
+// trail again.
+TEST_F(PartnerFollowTest, StepBehindThePlayerTakesItsFramesAndThenRests) {
+  place_player(0.0f, 0.0f, 0.0f);
+  player.collision_width() = 24;
+  player.sprite_rotation() = 40.0f;
+  cameras(rdram, 0).yaw() = 10.0f;
+  npc.pos().set(-60.0f, 0.0f, 30.0f);
+  npc.flags() = kNpcInUse | kNpcOnFloor;
+  npc.jump_scale() = 0.0f;
+  partner_move_frames(rdram) = 16;
+  partner_move_step(rdram) = 0;
+  partner_follow_state(rdram) = kFollowStepBehind;
+  partner_follow_substate(rdram) = 2;
+  const double speed = ground_distance(-60.0, 30.0, -24.0, 0.0) / 16.0;
+  for (int frame = 1; frame <= 48; ++frame) {
+    SCOPED_TRACE(frame);
+    call::partner_walking_follow_player(rdram, npc);
+    if (frame <= 16) {
+      ASSERT_NEAR(npc.move_speed(), speed, 1e-4);
+      ASSERT_EQ(npc.animation(), speed >= 4.0 ? kWalk : 0x300004u);
+      ASSERT_EQ(partner_move_frames(rdram), 16 - frame);
+    } else if (frame == 17) {
+      EXPECT_NEAR(npc.pos().x(), -24.0f, 0.05f);
+      EXPECT_NEAR(npc.pos().z(), 0.0f, 0.05f);
+      EXPECT_EQ(npc.move_speed(), 0.0f);
+      EXPECT_EQ(npc.animation(), kIdle);
+      EXPECT_NEAR(npc.yaw(), 240.0f, 1e-4) << "camera yaw + 270 - facing";
+      EXPECT_EQ(partner_trail(rdram, 20).x(), npc.pos().x());
+      EXPECT_EQ(partner_move_step(rdram), 2);
+    }
+    ASSERT_EQ(partner_follow_state(rdram), frame < 48 ? kFollowStepBehind : kFollowTrail);
+  }
+  EXPECT_EQ(partner_follow_substate(rdram), 0);
+  EXPECT_EQ(partner_move_step(rdram), 0);
+}
+
+// State 40 drops the partner at gravity 3 until the landing probe finds the floor.
+TEST_F(PartnerFollowTest, DropAndStopFallsOntoTheFloorAndRests) {
+  place_player(0.0f, 0.0f, 50.0f);
+  npc.pos().set(0.0f, 10.0f, 0.0f);
+  npc.flags() = kNpcInUse;
+  npc.vertical_speed() = 0.0f;
+  surface_fx.clear();
+  partner_follow_state(rdram) = kFollowDropAndStop;
+  const float heights[] = {7.0f, 1.0f, 0.0f};
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    call::partner_walking_follow_player(rdram, npc);
+    EXPECT_EQ(npc.pos().y(), heights[frame]);
+    EXPECT_EQ(partner_follow_state(rdram), frame < 2 ? kFollowDropAndStop : kFollowSuspended);
+  }
+  EXPECT_EQ(npc.animation(), kIdle);
+  EXPECT_EQ(npc.vertical_speed(), 0.0f);
+  EXPECT_NEAR(npc.yaw(), 180.0f, 0.1f) << "toward the player";
+  EXPECT_EQ(surface_fx, std::vector<int32_t>{2});
+
+  // Standing on an ordinary floor it just rests.
+  npc.flags() = kNpcInUse | kNpcOnFloor;
+  partner_follow_state(rdram) = kFollowDropAndStop;
+  call::partner_walking_follow_player(rdram, npc);
+  EXPECT_EQ(partner_follow_state(rdram), kFollowSuspended);
+}
+
+// A flying partner's height each frame, by where it is against the floor and the player.
+TEST_F(PartnerFollowTest, AFlyingPartnerKeepsItsHoverHeight) {
+  PartnerDescriptor(rdram, kDescriptor).is_flying() = 1;
+  struct Case {
+    float y, player_y, player_speed, step;
+  } cases[] = {
+      {4.0f, 0.0f, 0.0f, 1.5f},        // low, the player standing: (0 + 10 - 4) / 4
+      {4.0f, 0.0f, 1.0f, 1.0f},        // low, the player moving: (10 + 0 + 2 - 4) / 8
+      {30.0f, 0.0f, 0.0f, 0.8125f},    // above, the floor under the player's head: (38 + 5 - 30) / 16
+      {30.0f, -100.0f, 0.0f, -1.25f},  // the floor above the player's head: (0 + 20 - 30) / 8
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    place_player(0.0f, c.player_y, 0.0f);
+    player.speed() = c.player_speed;
+    npc.pos().set(100.0f, c.y, 0.0f);
+    partner_follow_state(rdram) = kFollowDropAndStop;  // the follow machine only sets the idle pose
+    call::partner_flying_update(rdram, npc);
+    EXPECT_EQ(partner_ceiling_hit(rdram), 0);
+    EXPECT_NEAR(partner_vertical_step(rdram), c.step, 1e-5);
+    EXPECT_NEAR(npc.pos().y(), c.y + c.step, 1e-5);
+    EXPECT_EQ(partner_saved_pos(rdram).y(), npc.pos().y());
+  }
+  partner_follow_state(rdram) = kFollowSuspended;
+  npc.pos().y() = 4.0f;
+  call::partner_flying_update(rdram, npc);
+  EXPECT_EQ(npc.pos().y(), 4.0f) << "no height change while following is suspended";
+}
+
+// The push that keeps the partner from covering the player on screen.
+TEST_F(PartnerFollowTest, ThePartnerStepsAsideWhereItCoversThePlayer) {
+  const FloatMatrix view = cameras(rdram, 0).projection();
+  for (uint32_t i = 0; i < 16; ++i)
+    guest::store<float>(rdram, view.address() + 4 * i, i % 5 == 0 ? 1.0f : 0.0f);
+  place_player(0.0f, 0.0f, 0.0f);
+  struct Case {
+    float x, z;
+    bool pushed;
+  } cases[] = {{5.0f, 0.0f, true}, {44.0f, 0.0f, false}, {5.0f, 4.5f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    npc.pos().set(c.x, 0.0f, c.z);
+    call::partner_avoid_player(rdram, npc);
+    EXPECT_NEAR(npc.pos().x(), c.pushed ? c.x + 1.0f : c.x, 1e-3);
+    EXPECT_NEAR(npc.pos().z(), c.pushed ? c.z - 2.0f : c.z, 1e-3);
+  }
 }
 
 TEST_F(PartnerFollowTest, ModeOneWithAnEmptyTrailWaitsAndHigherStatesDoNothing) {
