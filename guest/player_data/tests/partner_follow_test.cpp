@@ -12,6 +12,7 @@
 
 #include "boot_core/camera.h"
 #include "boot_core/game_status.h"
+#include "boot_core/heap.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/game_states.h"
 #include "calls/player_data.h"
@@ -107,6 +108,7 @@ class PartnerFollowTest : public guest::testing::GuestTest {
     load_section(guest::kSection1);
     test_data::install_game_status(rdram);
     test_data::install_trigonometry_tables(rdram);
+    general_heap_init(rdram);  // the put-away hop's motion trail
     for (const StandIn& s : kStandIns) {
       originals.push_back({s.address, get_function(static_cast<int32_t>(s.address))});
       recomp::overlays::replace_function(s.address, s.function);
@@ -133,6 +135,14 @@ class PartnerFollowTest : public guest::testing::GuestTest {
     anims.land() = kLand;
     partner_entry_mode(rdram) = 0;
     partner_action(rdram).lock_count() = 0;
+    partner_follow_distance(rdram) = kDefaultFollowDistance;
+    partner_follow_state(rdram) = kFollowTrail;
+    partner_follow_substate(rdram) = 0;
+    partner_move_step(rdram) = 0;
+    partner_trail_read(rdram) = 0;
+    partner_trail_write(rdram) = 0;
+    partner_blocked_frames(rdram) = 0;
+    partner_ceiling_hit(rdram) = 0;
     current_camera_id(rdram) = 0;
     cameras(rdram, 0).yaw() = 0.0f;
     player.flags() = 0;
@@ -535,6 +545,44 @@ TEST_F(PartnerFollowTest, StepBehindThePlayerTakesItsFramesAndThenRests) {
   }
   EXPECT_EQ(partner_follow_substate(rdram), 0);
   EXPECT_EQ(partner_move_step(rdram), 0);
+}
+
+// Waiting with a sub-state: the walk to the spot beside the player, or giving up against
+// a wall after 11 blocked frames.
+TEST_F(PartnerFollowTest, WaitingWithASubStateWalksToThePlayersSide) {
+  for (const bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked);
+    place_player(0.0f, 0.0f, 0.0f);
+    player.sprite_rotation() = 0.0f;  // the side is camera yaw + 90: +x
+    player.facing_heading() = 33.0f;
+    npc.pos().set(0.0f, 0.0f, -10.0f);
+    npc.flags() = kNpcInUse | kNpcOnFloor | (blocked ? kNpcFrontWallHit : 0u);
+    partner_follow_state(rdram) = kFollowWait;
+    partner_follow_substate(rdram) = 2;
+    partner_blocked_frames(rdram) = 0;
+    partner_follow_distance(rdram) = 40.0f;
+    const int last = blocked ? 11 : 16;  // 15 steps of 2 leave 1.6 of the 31.6 to the spot
+    for (int frame = 1; frame <= last; ++frame) {
+      SCOPED_TRACE(frame);
+      call::partner_walking_follow_player(rdram, npc);
+      if (frame < last) {
+        ASSERT_EQ(npc.move_speed(), 2.0f);
+        ASSERT_EQ(npc.animation(), kWalk);
+        ASSERT_EQ(partner_follow_substate(rdram), 2);
+      }
+    }
+    EXPECT_EQ(npc.move_speed(), 0.0f);
+    EXPECT_EQ(npc.animation(), kIdle);
+    EXPECT_EQ(partner_follow_substate(rdram), 0);
+    EXPECT_EQ(partner_follow_state(rdram), kFollowWait);
+    if (blocked) {
+      EXPECT_EQ(partner_blocked_frames(rdram), 11);
+      EXPECT_EQ(npc.yaw(), 33.0f) << "the player's heading";
+    } else {
+      EXPECT_NEAR(npc.pos().x(), 30.0f, 2.0f);
+      EXPECT_NEAR(npc.yaw(), 270.0f, 5.0f) << "turned to the player";
+    }
+  }
 }
 
 // State 40 drops the partner at gravity 3 until the landing probe finds the floor.

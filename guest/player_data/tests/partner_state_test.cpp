@@ -189,6 +189,18 @@ TEST_F(PartnerRoomInitTest, WithoutAPartnerTheRoomEndsTheCommandAtTheNextFrame) 
   EXPECT_EQ(partner_action(rdram).held_buttons(), 0x8000u);
 }
 
+TEST_F(PartnerRoomInitTest, APartnerNumberPastTheTableStartsTheRoomWithoutAPartner) {
+  for (const int8_t saved : {int8_t{12}, int8_t{-3}}) {
+    SCOPED_TRACE(saved);
+    player_stats(rdram).current_partner() = saved;
+    call::partner_room_init(rdram);
+    EXPECT_EQ(partner_creations, 0);
+    EXPECT_EQ(partner_current(rdram), 0);
+    EXPECT_EQ(player_stats(rdram).current_partner(), 0);
+    EXPECT_EQ(partner_command_request(rdram), 1);
+  }
+}
+
 TEST_F(PartnerRoomInitTest, WithAPartnerItIsCreatedShownAndTakesTheRoomEntryCommand) {
   player_stats(rdram).current_partner() = 4;
   status.steed_state() = 1;  // an ability was in use when the last room was left

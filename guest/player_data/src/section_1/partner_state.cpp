@@ -4,6 +4,8 @@
 
 #include "player_data/partner_state.h"
 
+#include <cstdio>
+
 #include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
@@ -127,6 +129,12 @@ void partner_room_init(guest::Rdram rdram) {
   call::render_hook_add_front_ui(rdram, call::_use_partner_ability.address, 0);
   partner_change_pending(rdram) = 1;
   partner_command_request(rdram) = kPartnerCommandRoomEntry;
+  // A partner number past the descriptor table (a damaged save) would load whatever
+  // follows the table as an overlay: the room starts without a partner instead.
+  if (const int8_t saved = player_stats(rdram).current_partner(); saved < 0 || saved >= kPartnerDescriptorCount) {
+    std::fprintf(stderr, "[WARN] partner %d has no descriptor; the room starts without a partner\n", saved);
+    player_stats(rdram).current_partner() = 0;
+  }
   partner_current(rdram) = player_stats(rdram).current_partner();
   // A partner ability that was in use as the last room was left goes on in this one.
   if (const GameStatusRecord status = game_status(rdram); status.steed_state() != 0) {
