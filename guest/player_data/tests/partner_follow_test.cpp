@@ -641,6 +641,53 @@ TEST_F(PartnerFollowTest, AFlyingPartnerKeepsItsHoverHeight) {
   EXPECT_EQ(npc.pos().y(), 4.0f) << "no height change while following is suspended";
 }
 
+void ceiling_hit(uint8_t*, recomp_context* ctx) { ctx->r2 = 1; }
+
+// A ceiling over a flying partner stops its push and its height for the frame, and the
+// next frame's follow still runs while the player is held.
+TEST_F(PartnerFollowTest, AFlyingPartnerUnderACeilingHoldsItsHeight) {
+  PartnerDescriptor(rdram, kDescriptor).is_flying() = 1;
+  recomp::overlays::replace_function(call::collision_ray_test.address, ceiling_hit);
+  place_player(0.0f, 0.0f, 0.0f);
+  npc.pos().set(100.0f, 4.0f, 0.0f);
+  partner_follow_state(rdram) = kFollowDropAndStop;
+  npc.animation() = 0;
+  call::partner_flying_update(rdram, npc);
+  EXPECT_EQ(partner_ceiling_hit(rdram), 1);
+  EXPECT_EQ(npc.pos().y(), 4.0f);
+  EXPECT_EQ(partner_saved_pos(rdram).x(), 100.0f);
+  EXPECT_EQ(npc.animation(), kIdle) << "the follow machine ran";
+
+  // Held (player flag 0x800 in the second word): with the ceiling hit left from the last
+  // frame the follow machine does not run.
+  player.flags2() = 0x800;
+  npc.animation() = 0;
+  call::partner_flying_update(rdram, npc);
+  EXPECT_EQ(npc.animation(), 0u);
+  recomp::overlays::replace_function(call::collision_ray_test.address, nothing_hit);
+  call::partner_flying_update(rdram, npc);  // this frame's follow still saw last frame's hit
+  EXPECT_EQ(npc.animation(), 0u);
+  call::partner_flying_update(rdram, npc);
+  EXPECT_EQ(npc.animation(), kIdle);
+}
+
+TEST_F(PartnerFollowTest, AFlyingPartnersTrailRisesAboveAHoldingPlayer) {
+  PartnerDescriptor(rdram, kDescriptor).is_flying() = 1;
+  partner_trail(rdram, 0).x() = 0.0f;
+  for (const int8_t action : {int8_t{0x15}, int8_t{0x17}, int8_t{3}}) {
+    SCOPED_TRACE(action);
+    player.action_state() = action;
+    player.safe_pos_y() = 50;
+    player.flags() = 0x2;  // airborne is never recorded for a flying partner
+    place_player(static_cast<float>(action), 7.0f, 0.0f);
+    call::partner_flying_record_trail(rdram, npc);
+    const FollowTrailPoint newest = partner_trail(rdram, partner_trail_write(rdram));
+    EXPECT_EQ(newest.x(), static_cast<float>(action));
+    EXPECT_EQ(newest.y(), action == 3 ? 7.0f : 75.0f) << "held: +0x18 + NPC height + 5";
+    EXPECT_EQ(newest.airborne(), 0);
+  }
+}
+
 // The push that keeps the partner from covering the player on screen.
 TEST_F(PartnerFollowTest, ThePartnerStepsAsideWhereItCoversThePlayer) {
   const FloatMatrix view = cameras(rdram, 0).projection();
