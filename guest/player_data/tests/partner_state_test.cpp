@@ -105,12 +105,16 @@ TEST_F(PartnerStateTest, TheResetClearsTheManagerAndTheActionBytes) {
   EXPECT_EQ(partner_requested(rdram), 6);  // nor the last request
 }
 
-// A stand-in for the partner's creation: the partner NPC at a fixed record, unscaled.
+// A stand-in for the partner's creation: the partner NPC at a fixed record, unscaled,
+// and a descriptor whose init slot is a harmless resident routine.
 constexpr guest::addr_t kPartnerNpc = 0x80300000;
+constexpr guest::addr_t kTestDescriptor = 0x80301000;
 int partner_creations = 0;
 void fake_partner_load_and_create(uint8_t* rdram, recomp_context*) {
   ++partner_creations;
   partner_npc(rdram) = kPartnerNpc;
+  partner_descriptor(rdram) = kTestDescriptor;
+  PartnerDescriptor(rdram, kTestDescriptor).init() = call::callback_always_true.address;
   NpcRecord(rdram, kPartnerNpc).scale().set(0.0f, 0.0f, 0.0f);
 }
 
@@ -122,6 +126,7 @@ class PartnerRoomInitTest : public PartnerStateTest {
     status = test_data::install_game_status(rdram);
     general_heap_init(rdram);
     render_hook_list_init(rdram);
+    real_load_and_create = get_function(static_cast<int32_t>(call::partner_load_and_create.address));
     recomp::overlays::replace_function(call::partner_load_and_create.address, fake_partner_load_and_create);
     partner_creations = 0;
     partner_npc(rdram) = 0;
@@ -141,6 +146,10 @@ class PartnerRoomInitTest : public PartnerStateTest {
     status.stick_y(1) = 35;
     status.buttons_held(0) = 0x1234;
   }
+  void TearDown() override {
+    recomp::overlays::replace_function(call::partner_load_and_create.address, real_load_and_create);
+    PartnerStateTest::TearDown();
+  }
   // The update routines of the hooks in the field's list.
   std::vector<uint32_t> hook_updates() {
     std::vector<uint32_t> out;
@@ -152,6 +161,7 @@ class PartnerRoomInitTest : public PartnerStateTest {
     return out;
   }
   GameStatusRecord status{nullptr, 0};
+  recomp_func_t* real_load_and_create = nullptr;
 };
 
 TEST_F(PartnerRoomInitTest, WithoutAPartnerTheRoomEndsTheCommandAtTheNextFrame) {
@@ -171,12 +181,24 @@ TEST_F(PartnerRoomInitTest, WithoutAPartnerTheRoomEndsTheCommandAtTheNextFrame) 
   EXPECT_EQ(partner_creations, 0);
   EXPECT_EQ(partner_command(rdram), 4);  // the machine has not run yet
 
-  render_hooks_update_all(rdram);  // the next frame
-  EXPECT_EQ(partner_command(rdram), 1);
+  render_hooks_update_all(rdram);  // the next frame: the command ends at once
+  EXPECT_EQ(partner_command(rdram), 0);
   EXPECT_EQ(partner_command_step(rdram), 0);
   EXPECT_EQ(partner_command_request(rdram), 0);
   EXPECT_EQ(partner_change_pending(rdram), 0);
   EXPECT_EQ(partner_action(rdram).held_buttons(), 0x8000u);
+}
+
+TEST_F(PartnerRoomInitTest, APartnerNumberPastTheTableStartsTheRoomWithoutAPartner) {
+  for (const int8_t saved : {int8_t{12}, int8_t{-3}}) {
+    SCOPED_TRACE(saved);
+    player_stats(rdram).current_partner() = saved;
+    call::partner_room_init(rdram);
+    EXPECT_EQ(partner_creations, 0);
+    EXPECT_EQ(partner_current(rdram), 0);
+    EXPECT_EQ(player_stats(rdram).current_partner(), 0);
+    EXPECT_EQ(partner_command_request(rdram), 1);
+  }
 }
 
 TEST_F(PartnerRoomInitTest, WithAPartnerItIsCreatedShownAndTakesTheRoomEntryCommand) {
@@ -191,9 +213,11 @@ TEST_F(PartnerRoomInitTest, WithAPartnerItIsCreatedShownAndTakesTheRoomEntryComm
   EXPECT_EQ(npc.scale().z(), 1.0f);
   EXPECT_EQ(partner_action(rdram).partner_ability_active(), 1);
   EXPECT_EQ(status.steed_state(), 0);
-  // The machine ran once: it took the room entry into the command and still carries it out.
+  // The machine ran once: it took the room entry into the command, called the partner's
+  // init and stepped on to the step that finishes the entry on the next frame.
   EXPECT_EQ(partner_command(rdram), 9);
-  EXPECT_EQ(partner_command_step(rdram), 0);
+  EXPECT_EQ(partner_command_step(rdram), 2);
+  EXPECT_EQ(partner_entry_mode(rdram), 1);
   EXPECT_EQ(partner_command_request(rdram), 0);
   EXPECT_EQ(partner_change_pending(rdram), 1);
   EXPECT_EQ(partner_action(rdram).stick_x(), -20);

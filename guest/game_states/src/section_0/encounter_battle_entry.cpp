@@ -77,12 +77,12 @@ void enter(guest::Rdram rdram) {
   };
   if ((current.flags() & kEnemyNeverFights) != 0 && status.no_skip() == 0) {
     settle(0, 3);
-    call::partner_halt_for_battle(rdram);
+    call::partner_interrupt(rdram);
     return;
   }
   if (game_status(rdram).saved_flag_74() == 2) {
     settle(10, 2);
-    call::partner_halt_for_battle(rdram);
+    call::partner_interrupt(rdram);
     return;
   }
   if ((kind != kContactTouch && kind != kContactAbilityTouch && ability_settles(rdram, kAbilitySkipStrikes)) ||
@@ -106,7 +106,7 @@ void enter(guest::Rdram rdram) {
 void start_battle_now(guest::Rdram rdram) {
   const EncounterStatusRecord status = encounter_status(rdram);
   stop_contact_scripts(rdram);
-  call::partner_halt_for_battle(rdram);
+  call::partner_interrupt(rdram);
   status.modifier_kind(0) = 0;
   status.modifier_value(0) = 0;
   status.enemy_battle_byte() = status.current_enemy_record().battle_byte();

@@ -293,7 +293,7 @@ bool stomping_action(int8_t action) {
 Found test_contact(guest::Rdram rdram, EncounterRecord encounter, EnemyRecord enemy, NpcRecord npc, float facing) {
   const EncounterStatusRecord status = encounter_status(rdram);
   const PlayerRecord player = player_record(rdram);
-  if ((enemy.flags() & kEnemyNoPartnerContact) == 0 && call::partner_claims_enemy_contact(rdram, npc.address()) != 0) {
+  if ((enemy.flags() & kEnemyNoPartnerContact) == 0 && call::partner_test_enemy_collision(rdram, npc.address()) != 0) {
     status.contact_kind() = kContactPartner;
     return Found::Registered;
   }

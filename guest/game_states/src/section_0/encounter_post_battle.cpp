@@ -166,7 +166,7 @@ bool leave_battle(guest::Rdram rdram) {
     ability_touch_battle(rdram) = 1;
   status.contact_kind() = 0;
   if (battle_skipped_flag(rdram) == 0)
-    call::partner_resume_after_battle(rdram);
+    call::partner_post_battle(rdram);
   skip_post_battle_pose(rdram) = 0;
   if (partner_action(rdram).ability_sub_flag() != 0) {
     skip_post_battle_pose(rdram) = 1;

@@ -1,12 +1,16 @@
 #pragma once
 
-// The partner manager's state words and the entries of it that the game states call.
-// It grows here with the partner manager.
+// The partner manager's state words, its records and its entries: the change requests,
+// the partner NPC's creation, the set-up at room entry, the command machine that carries
+// the requests out frame by frame, and the callbacks into the current partner's overlay.
 
+#include "game_states/npc_record.h"
 #include "guest/call.h"
 #include "guest/function.h"
 #include "guest/global.h"
 #include "guest/resident_sections.h"
+#include "player_data/partner_descriptors.h"
+#include "player_data/partner_follow.h"
 #include "system_library/matrix.h"
 
 namespace game {
@@ -15,86 +19,86 @@ inline constexpr guest::Global<int32_t> partner_current{0x8010CFD8};  // partner
 inline constexpr guest::Global<int32_t> partner_change_pending{0x8010CFE0};
 inline constexpr guest::Global<int32_t> partner_requested{0x8010CFE4};
 inline constexpr guest::Global<int32_t> partner_command_request{0x8010CFE8};  // non-zero: a new command
-inline constexpr guest::Global<uint32_t> partner_descriptor{0x8010CFEC};
-inline constexpr guest::Global<int32_t> partner_ability_script_id{0x8010CFDC};
-inline constexpr guest::Global<int16_t> partner_follow_substate{0x8010CFCA};
+inline constexpr guest::Global<uint32_t> partner_descriptor{0x8010CFEC};      // its PartnerDescriptor, 0 = none
+inline constexpr guest::Global<int32_t> partner_npc_index{0x8010CFD0};
+inline constexpr guest::Global<uint32_t> partner_script{0x8010CFD4};  // its ScriptInstance
+inline constexpr guest::Global<int32_t> partner_script_id{0x8010CFDC};
+// How the partner enters for the next follow set-up: 1 room entry, 2 brought out without
+// animation, 3 swapped in, 0 otherwise.
 inline constexpr guest::Global<int32_t> partner_entry_mode{0x8010CFC4};
+inline constexpr int32_t kEntryRoom = 1, kEntryQuick = 2, kEntrySwap = 3;
 // The command the command machine carries out, taken from the request word, and its step.
 inline constexpr guest::Global<int32_t> partner_command{0x8010CD30};
 inline constexpr guest::Global<int32_t> partner_command_step{0x8010CD34};
-// Kept across frames and rooms.
+// Where a recreated partner NPC is placed; kept up to date by the follow updates.
 inline constexpr guest::GlobalRecord<Vec3f> partner_saved_pos{0x800F833C};
 
 // The partner kinds' nine animation ids each (cartridge data), by partner kind.
 struct PartnerAnimRow : guest::Record<PartnerAnimRow, 0x24> {
   using Record::Record;
   GUEST_ARRAY(uint32_t, animation, 0x00, 9);
+  GUEST_FIELD(uint32_t, slow_walk, 0x04);  // steps slower than 4.0 a frame
+  GUEST_FIELD(uint32_t, jump, 0x08);
+  GUEST_FIELD(uint32_t, fall, 0x0C);
+  GUEST_FIELD(uint32_t, land, 0x10);
+  GUEST_FIELD(uint32_t, idle, 0x14);
+  GUEST_FIELD(uint32_t, walk, 0x18);
+  GUEST_FIELD(uint32_t, slippery_jump, 0x20);  // a jump taken from a floor of collider flags 2 or 3
 };
 inline constexpr guest::GlobalRecordArray<PartnerAnimRow, 12> partner_anim_table{0x800F8348};
 
-// Commands of the command machine that a change request or a room load writes.
-inline constexpr int32_t kPartnerCommandDone = 1;  // no partner after a room load; ends a command
+// The commands of the command machine (the request word names the one to enter next).
+inline constexpr int32_t kPartnerCommandIdle = 0;
+inline constexpr int32_t kPartnerCommandDone = 1;  // ends a command
 inline constexpr int32_t kPartnerCommandSwapQuick = 2;
+inline constexpr int32_t kPartnerCommandSwap = 3;
 inline constexpr int32_t kPartnerCommandPutAway = 4;
+inline constexpr int32_t kPartnerCommandPutAwayQuick = 5;
 inline constexpr int32_t kPartnerCommandBringOut = 6;
+inline constexpr int32_t kPartnerCommandBringOutQuick = 7;
+inline constexpr int32_t kPartnerCommandUseAbility = 8;
 inline constexpr int32_t kPartnerCommandRoomEntry = 9;
+inline constexpr int32_t kPartnerCommandSilence = 10;
 
-// Requests the change to `partner` (0 puts the partner away) without the swap's
-// animation; returns the command written, 1 when the partner is already current.
+// Partner scripts run at this priority with these state flags, in this group.
+inline constexpr int32_t kPartnerScriptPriority = 20;
+inline constexpr int32_t kPartnerScriptState = 0x20;
+inline constexpr uint8_t kPartnerScriptGroup = 10;
+
+// Change requests: `partner` 0 puts the partner away. Each returns the command written,
+// 1 when the partner is already current (then nothing changes).
+int32_t partner_request_change(guest::Rdram rdram, int32_t partner);
+int32_t partner_request_change_alt(guest::Rdram rdram, int32_t partner);
 int32_t partner_request_change_quick(guest::Rdram rdram, int32_t partner);
+// Requests the partner's field ability when it may start now; 1 when requested.
+int32_t partner_try_use_ability(guest::Rdram rdram);
 // The world start's reset of the partner state.
 void partner_state_reset(guest::Rdram rdram);
-// The partner's part in encounters: taking over a contact with an enemy, halting for a
-// battle and starting again after it.
-int32_t partner_claims_enemy_contact(guest::Rdram rdram, guest::addr_t npc);
-void partner_halt_for_battle(guest::Rdram rdram);
-void partner_resume_after_battle(guest::Rdram rdram);
-void partner_set_follow_substate(guest::Rdram rdram, int16_t value);
-// Puts the partner follow parameter back to 40.0.
-void partner_reset_follow_param(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800EF3A4, partner_reset_follow_param)
-void partner_action_lock(guest::Rdram rdram);
-void partner_action_unlock(guest::Rdram rdram);
-
-// Requests the change to `partner` (0 puts the partner away) with the swap's animation;
-// returns 1 when the partner is already current.
-int32_t partner_request_change(guest::Rdram rdram, int32_t partner);
-GUEST_PENDING(guest::kSection1, 0x800EB168, partner_request_change)
-// 0 when a partner is out whose descriptor forbids the player to act now, else 1.
-int32_t partner_permits_player(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800EB3E0, partner_permits_player)
-// Starts the current partner's field ability when it may start now.
-void partner_try_use_ability(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800EB314, partner_try_use_ability)
 // Sets the partner up for a new room, after the room's own set-up.
 void partner_room_init(guest::Rdram rdram);
-// The partner command machine, run every frame by the front-UI render hook the room's
-// set-up adds: copies the partner's controller inputs, takes a new command from the
-// request word and carries it out. So far it carries out only command 1 (end).
+// The command machine, run every frame by the front-UI render hook the room's set-up adds.
 void _use_partner_ability(guest::Rdram rdram);
-// Loads the current partner's overlay and creates its NPC, hidden.
+// Loads the current partner's overlay and creates its NPC, hidden below the room.
 void partner_load_and_create(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800EA5D0, partner_load_and_create)
+void partner_delete_npc(guest::Rdram rdram);
 
-// The follow machine's entries scripts steer it with.
-void partner_clear_follow_state(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800EF43C, partner_clear_follow_state)
-// 1 when word +0x0C of the current descriptor is 0, else 0.
-int32_t partner_descriptor_flag_clear(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800EA5A4, partner_descriptor_flag_clear)
-// 1 when the current descriptor's permission routine refuses the partner NPC, else 0.
-int32_t partner_permit_refused(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800EB42C, partner_permit_refused)
-// Fills the follow trail with the NPC's position.
-void partner_reset_follow_trail(guest::Rdram rdram, guest::addr_t npc);
-GUEST_PENDING(guest::kSection1, 0x800EF45C, partner_reset_follow_trail)
-void partner_resume_following(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800EF328, partner_resume_following)
-void partner_set_follow_mode_15(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800EF3E4, partner_set_follow_mode_15)
-void partner_set_follow_mode_40(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800EF300, partner_set_follow_mode_40)
-void partner_set_follow_mode_50(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800EF314, partner_set_follow_mode_50)
+// The current descriptor and its callbacks.
+int32_t partner_ability_not_active(guest::Rdram rdram);
+int32_t partner_is_walker(guest::Rdram rdram);  // a partner must be out
+int32_t partner_permits_player(guest::Rdram rdram);
+int32_t partner_ability_refused(guest::Rdram rdram);  // a partner must be out
+uint32_t partner_descriptor_word_3c(guest::Rdram rdram);
+int32_t partner_test_enemy_collision(guest::Rdram rdram, NpcRecord enemy);
+void partner_interrupt(guest::Rdram rdram);
+void partner_post_battle(guest::Rdram rdram);
+void partner_stop_ability(guest::Rdram rdram);
+void partner_suspend_script(guest::Rdram rdram);
+void partner_resume_script(guest::Rdram rdram);
+void partner_action_lock(guest::Rdram rdram);
+void partner_action_unlock(guest::Rdram rdram);
+// Whether the player may start partner `partner`'s ability in its present action.
+int32_t partner_can_start_ability(guest::Rdram rdram, int32_t partner);
+int32_t callback_always_true(guest::Rdram rdram);
+void partner_empty_hook(guest::Rdram rdram);
 
 }  // namespace game

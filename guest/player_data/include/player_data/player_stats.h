@@ -98,6 +98,5 @@ int32_t player_spend_counter_add(guest::Rdram rdram, int32_t delta);
 // Uses the item in slot `slot` (0 to 9) of the player's item list from the field: loads
 // the item-use code and starts its script; returns the started script's id.
 int32_t field_use_item(guest::Rdram rdram, int32_t slot);
-GUEST_PENDING(guest::kSection1, 0x800EA400, field_use_item)
 
 }  // namespace game

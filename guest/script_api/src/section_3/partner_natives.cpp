@@ -61,7 +61,7 @@ int32_t RestartPartnerFollowing(guest::Rdram rdram, ScriptInstance, bool) {
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802CF52C, RestartPartnerFollowing)
 
 int32_t ClearPartnerFollowState(guest::Rdram rdram, ScriptInstance, bool) {
-  call::partner_clear_follow_state(rdram);
+  call::partner_clear_follow_mode(rdram);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802CF54C, ClearPartnerFollowState)
@@ -84,14 +84,14 @@ int32_t ReadCurrentPartnerId(guest::Rdram rdram, ScriptInstance script, bool) {
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802CFC74, ReadCurrentPartnerId)
 
 int32_t ReadPartnerPermitRefusal(guest::Rdram rdram, ScriptInstance script, bool) {
-  ScriptArgs(script).next_var().set_int(call::partner_permit_refused(rdram));
+  ScriptArgs(script).next_var().set_int(call::partner_ability_refused(rdram));
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kSection3, 0x802CFCA0, ReadPartnerPermitRefusal)
 
 // Without a partner descriptor the answer is 0.
 int32_t ReadPartnerDescriptorFlagClear(guest::Rdram rdram, ScriptInstance script, bool) {
-  const int32_t clear = partner_descriptor(rdram) != 0 ? call::partner_descriptor_flag_clear(rdram) : 0;
+  const int32_t clear = partner_descriptor(rdram) != 0 ? call::partner_is_walker(rdram) : 0;
   ScriptArgs(script).next_var().set_int(clear);
   return kScriptDoneGoOn;
 }
