@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
 #include "call_recorder.h"
@@ -125,6 +126,24 @@ TEST_F(PopupMenuTest, AFieldMenuOpensScrollsChoosesHidesAndCloses) {
   EXPECT_EQ(popup_top_row(rdram), 4);
   EXPECT_EQ(popup_end_row(rdram), 10);
   EXPECT_EQ(sounds(), (std::vector<int32_t>{199, 199, 199}));
+  // Stepping down onto the page's last row scrolls one row, keeping a row below the cursor.
+  popup_cursor(rdram) = 4;
+  popup_top_row(rdram) = 0;
+  popup_end_row(rdram) = 6;
+  EXPECT_EQ(frame(kDown, kDown), 0);
+  EXPECT_EQ(popup_cursor(rdram), 5);
+  EXPECT_EQ(popup_top_row(rdram), 1);
+  EXPECT_EQ(popup_end_row(rdram), 7);
+  EXPECT_EQ(frame(kUp, kUp), 0);  // and back up: the row above stays in view
+  EXPECT_EQ(popup_top_row(rdram), 1);
+  EXPECT_EQ(frame(kUp, kUp), 0);
+  EXPECT_EQ(popup_cursor(rdram), 3);
+  EXPECT_EQ(popup_top_row(rdram), 1);
+  EXPECT_EQ(frame(kUp, kUp), 0);
+  EXPECT_EQ(popup_top_row(rdram), 1);
+  EXPECT_EQ(frame(kUp, kUp), 0);
+  EXPECT_EQ(popup_cursor(rdram), 1);
+  EXPECT_EQ(popup_top_row(rdram), 0);
 
   // A greyed entry is refused with a sound; an enabled one is chosen.
   popup_cursor(rdram) = 3;
@@ -275,6 +294,71 @@ TEST_F(PopupMenuTest, CancellingAVariantMenuAsksFirst) {
       EXPECT_EQ(popup_text_palette(rdram), 10);
     }
   }
+}
+
+TEST_F(PopupMenuTest, TheListEasesToItsPageAndShowsArrowsOnlyForLongLists) {
+  for (const uint32_t address : {call::msg_draw_immediate.address, call::msg_draw_number_text.address,
+                                 call::hud_element_set_screen_pos.address, call::hud_element_set_opacity.address,
+                                 call::hud_element_draw_keep_scissor.address, call::hud_element_draw_batched.address})
+    recorder.stand_in(address);
+  display_list_head(rdram) = 0x80330000;
+  const PopupMenuRecord menu = fill(0, 10);
+  open_and_settle(menu);
+  popup_top_row(rdram) = 1;
+  popup_end_row(rdram) = 7;
+  std::vector<int16_t> scroll;
+  for (int n = 0; n < 6; ++n) {
+    call::popup_draw_menu_content(rdram, 0, 20, 72, 145, 104, 255, 0);
+    scroll.push_back(popup_scroll_y(rdram));
+  }
+  EXPECT_EQ(scroll, (std::vector<int16_t>{-6, -9, -11, -12, -13, -13}));
+  // Back from the last page of a long list: two-thirds steps while the distance is 130 or
+  // more, then halves.
+  popup_scroll_y(rdram) = -13 * 27;
+  popup_top_row(rdram) = 0;
+  call::popup_draw_menu_content(rdram, 0, 20, 72, 145, 104, 255, 0);
+  EXPECT_EQ(popup_scroll_y(rdram), -351 + 351 * 100 / 150);
+
+  const auto arrows_drawn = [&](int32_t count, int8_t top) {
+    menu.entry_count() = count;
+    popup_top_row(rdram) = top;
+    popup_end_row(rdram) = static_cast<int8_t>(top + 6);
+    recorder.clear();
+    call::popup_draw_menu_content(rdram, 0, 20, 72, 145, 104, 255, 0);
+    std::vector<int32_t> drawn;
+    for (const Call& c : recorder.calls_to(call::hud_element_draw_keep_scissor.address))
+      if (c.arg(0) == popup_hud_arrow_up(rdram) || c.arg(0) == popup_hud_arrow_down(rdram) ||
+          c.arg(0) == popup_hud_list_mark(rdram))
+        drawn.push_back(c.arg(0));
+    return drawn;
+  };
+  EXPECT_TRUE(arrows_drawn(6, 0).empty());
+  EXPECT_EQ(arrows_drawn(10, 0), (std::vector<int32_t>{popup_hud_list_mark(rdram), popup_hud_arrow_down(rdram)}));
+  EXPECT_EQ(arrows_drawn(10, 4), (std::vector<int32_t>{popup_hud_list_mark(rdram), popup_hud_arrow_up(rdram)}));
+  // Nothing is drawn before the set-up or after the free.
+  popup_state(rdram) = 0;
+  recorder.clear();
+  call::popup_draw_menu_content(rdram, 0, 20, 72, 145, 104, 255, 0);
+  EXPECT_TRUE(recorder.calls().empty());
+}
+
+TEST_F(PopupMenuTest, TitlesByModeShowTheirCountAndPage) {
+  recorder.stand_in(call::msg_draw_immediate.address);
+  recorder.stand_in(call::msg_draw_number_text.address);
+  const PopupMenuRecord menu = fill(0, 4);
+  popup_menu(rdram) = kMenu;
+  popup_opacity(rdram) = 255;
+  menu.title_mode() = 2;
+  menu.title_count() = 1;
+  call::popup_draw_title_content(rdram, 0, 10, 20, 0, 0, 0, 0);
+  const std::vector<Call> texts = recorder.calls_to(call::msg_draw_immediate.address);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ((std::vector<int32_t>{texts[0].arg(0), texts[0].arg(1), texts[0].arg(2), texts[0].arg(4)}),
+            (std::vector<int32_t>{0x1D0042, 16, 22, 50}));
+  const std::vector<Call> numbers = recorder.calls_to(call::msg_draw_number_text.address);
+  ASSERT_EQ(numbers.size(), 2u);
+  EXPECT_EQ((std::vector<int32_t>{numbers[0].arg(0), numbers[0].arg(1), numbers[1].arg(0), numbers[1].arg(1)}),
+            (std::vector<int32_t>{1, 104, 3, 124}));
 }
 
 }  // namespace
