@@ -94,7 +94,7 @@ TEST_F(FloorEffectsTest, EachFloorKindSpawnsItsStepEffectAtItsCadence) {
       {8, 2, 0, {0x0C, 0x0C}},                    // kind 8 likewise
       {9, 1, 0, {0x2C, 0x2C}},                    // kind 9
       {6, 1, 0, {0x09, 0x09, 0x09, 0x09, 0x09}},  // kind 6: every second frame
-      {7, 2, 0, std::vector<int32_t>(10, 0x0B)},  // kind 7: a piece every frame
+      {7, 2, 0, std::vector<int32_t>(10, 0x0B)},  // kind 7: a fragment every frame
       {12, 2, 0, {0x07, 0x07}},                   // a kind above 9 is the default
       {1, 26, 1, {}},                             // state 26 with a sub-state counts as standing
       {8, 0, 0, {}},                              // standing

@@ -65,10 +65,10 @@ void step_effect(guest::Rdram rdram, PlayerRecord player, float ring_radius) {
 }
 
 // A random offset of -5 to 4 and the drop that goes with the pair.
-struct Piece {
+struct Fragment {
   float rx, rz, dy;
 };
-Piece random_piece(guest::Rdram rdram) {
+Fragment random_fragment(guest::Rdram rdram) {
   const float rx = static_cast<float>(call::random_number(rdram, 10) - 5);
   const float rz = static_cast<float>(call::random_number(rdram, 10) - 5);
   return {rx, rz, -2.0f - (rx * rx + rz * rz) / 5.0f};
@@ -180,19 +180,19 @@ void floor_behavior_kind_7(guest::Rdram rdram) {
                              floor7_landing_angle(rdram));
     floor7_landing_angle(rdram) = call::wrap_angle_360(rdram, floor7_landing_angle(rdram) + 35.0f);
     for (int32_t a = 0; a < 360; a += 90) {
-      const Piece piece = random_piece(rdram);
+      const Fragment fragment = random_fragment(rdram);
       const PolarOffset p = polar_offset(rdram, static_cast<float>(a) - player.yaw());
-      effects::spawn_effect_0b(rdram, 0, (r * p.s) * -0.3f + player.pos_x() + piece.rx,
-                               15.5f + player.pos_y() + piece.dy, -0.3f * (r * p.c) + player.pos_z() + piece.rz);
+      effects::spawn_effect_0b(rdram, 0, (r * p.s) * -0.3f + player.pos_x() + fragment.rx,
+                               15.5f + player.pos_y() + fragment.dy, -0.3f * (r * p.c) + player.pos_z() + fragment.rz);
     }
     return;
   }
   if (!player_is_walking(player))
     return;
-  const Piece piece = random_piece(rdram);
+  const Fragment fragment = random_fragment(rdram);
   const PolarOffset p = polar_offset(rdram, -player.yaw());
-  effects::spawn_effect_0b(rdram, 1, player.pos_x() + (r * p.s) * -0.3f + piece.rx, 15.5f + player.pos_y() + piece.dy,
-                           (r * p.c) * -0.3f + player.pos_z() + piece.rz);
+  effects::spawn_effect_0b(rdram, 1, player.pos_x() + (r * p.s) * -0.3f + fragment.rx,
+                           15.5f + player.pos_y() + fragment.dy, (r * p.c) * -0.3f + player.pos_z() + fragment.rz);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800F0490, floor_behavior_kind_7)
 
