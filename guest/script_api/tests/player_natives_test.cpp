@@ -44,7 +44,7 @@ TEST_F(PlayerNativesTest, TheCutsceneLockCallsItsServicesInOrder) {
   lock.op(op::CALL_NATIVE, ADDR(0x802D0E28), 1);
   run(lock);
   EXPECT_EQ(recorded_addresses(), (std::vector<addr_t>{at::player_begin_input_lock, at::partner_action_lock,
-                                                       at::status_bar_hide, at::status_bar_ignore_changes}));
+                                                       at::status_bar_hide, at::status_bar_disable_toggle}));
   EXPECT_EQ(player.flags2() & PlayerRecord::kFlag2_40000, PlayerRecord::kFlag2_40000);
   EXPECT_EQ(game_flags(rdram), 0x41u);
   recorded().clear();
@@ -52,7 +52,7 @@ TEST_F(PlayerNativesTest, TheCutsceneLockCallsItsServicesInOrder) {
   unlock.op(op::CALL_NATIVE, ADDR(0x802D0E28), 0);
   run(unlock);
   EXPECT_EQ(recorded_addresses(), (std::vector<addr_t>{at::player_end_input_lock, at::partner_action_unlock,
-                                                       at::player_apply_deferred_flag, at::status_bar_accept_changes}));
+                                                       at::player_apply_deferred_flag, at::status_bar_clear_input_hold}));
   EXPECT_EQ(game_flags(rdram), 0x1u);
 }
 

@@ -90,8 +90,8 @@ inline constexpr addr_t player_begin_action_lock = 0x800E0114, player_end_action
 inline constexpr addr_t player_apply_deferred_flag = 0x800E01DC, player_hide_shadow = 0x800E00E4;
 inline constexpr addr_t player_show_shadow = 0x800E00B0;
 inline constexpr addr_t partner_action_lock = 0x800EF628, partner_action_unlock = 0x800EF600;
-inline constexpr addr_t status_bar_hide = 0x800E97B8, status_bar_ignore_changes = 0x800E984C;
-inline constexpr addr_t status_bar_accept_changes = 0x800E983C, status_bar_pin = 0x800E9894;
+inline constexpr addr_t status_bar_hide = 0x800E97B8, status_bar_disable_toggle = 0x800E984C;
+inline constexpr addr_t status_bar_clear_input_hold = 0x800E983C, status_bar_pin = 0x800E9894;
 inline constexpr addr_t status_bar_unpin = 0x800E98C4, status_bar_suspend = 0x800E9B54;
 inline constexpr addr_t status_bar_resume = 0x800E9B30;
 inline constexpr addr_t partner_clear_follow_state = 0x800EF43C, partner_descriptor_flag_clear = 0x800EA5A4;
@@ -142,8 +142,8 @@ inline constexpr addr_t kRecordedStandIns[] = {at::sound_play_positional,
                                                at::partner_action_lock,
                                                at::partner_action_unlock,
                                                at::status_bar_hide,
-                                               at::status_bar_ignore_changes,
-                                               at::status_bar_accept_changes,
+                                               at::status_bar_disable_toggle,
+                                               at::status_bar_clear_input_hold,
                                                at::status_bar_pin,
                                                at::status_bar_unpin,
                                                at::status_bar_suspend,

@@ -151,7 +151,7 @@ bool leave_battle(guest::Rdram rdram) {
   status.battle_done() = 0;
   player.blink_timer() = 0;
   status.no_skip() = 0;
-  call::status_bar_hide_immediately(rdram);
+  call::status_bar_hide_now(rdram);
   for (int32_t i = 0; i < 4; ++i) {
     status.modifier_kind(i) = 0;
     status.modifier_value(i) = 0;

@@ -55,7 +55,7 @@ struct PlayerStatsRecord : guest::Record<PlayerStatsRecord, 0x428> {
   GUEST_ARRAY(int32_t, partner_field_frames, 0x2F4, 12);
   GUEST_FIELD(int32_t, play_time_stamp_a, 0x324);  // play time saved by a room
   GUEST_FIELD(int32_t, play_time_stamp_b, 0x328);
-  GUEST_FIELD(int16_t, pickup_counter_total, 0x32C);
+  GUEST_FIELD(uint16_t, pickup_counter_total, 0x32C);
   GUEST_FIELD(int16_t, play_counter_a, 0x32E);  // plays of a room's pay-to-play game
   GUEST_FIELD(int16_t, play_counter_b, 0x336);
 };
@@ -94,6 +94,19 @@ int32_t player_restore_fp(guest::Rdram rdram, int32_t amount);
 int32_t player_restore_hp(guest::Rdram rdram, int32_t amount);
 int32_t player_hp_is_full(guest::Rdram rdram);
 int32_t player_spend_counter_add(guest::Rdram rdram, int32_t delta);
+// The second item list's used and free slots.
+int32_t player_count_item_list2_used(guest::Rdram rdram);
+int32_t player_count_item_list2_free(guest::Rdram rdram);
+// Adds to the collectible counter (0 to 222); gains also count into its total.
+int32_t player_collectibles_add(guest::Rdram rdram, int32_t amount);
+// Adds to the star power, up to its bars, and starts the status bar's gain flash.
+void player_gauge_add(guest::Rdram rdram, int32_t amount);
+// Takes HP, never below 1; a negative amount leaves exactly 1.
+void player_lose_hp(guest::Rdram rdram, int32_t amount);
+int32_t player_fp_is_full(guest::Rdram rdram);
+// Takes from the spend counter, not below 0; returns the new value.
+int32_t player_special_count_sub(guest::Rdram rdram, int32_t amount);
+int32_t player_special_count_get(guest::Rdram rdram);
 
 // Uses the item in slot `slot` (0 to 9) of the player's item list from the field: loads
 // the item-use code and starts its script; returns the started script's id.

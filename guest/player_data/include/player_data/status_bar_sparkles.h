@@ -1,7 +1,8 @@
 #pragma once
 
-// The sparkle burst drawn over the status bar: one record, whose first slot is the
-// emitter. It grows here with the burst's update and drawing.
+// The sparkle burst drawn over the status bar: one record of 57 slots of 28 bytes, whose
+// slot 0 is the emitter and slots 1 to 56 the particles. The burst draws itself straight
+// into the frame's display list with its own orthographic projection.
 
 #include "guest/call.h"
 #include "guest/function.h"
@@ -11,14 +12,47 @@
 
 namespace game {
 
+struct SparkleParticle : guest::Record<SparkleParticle, 0x1C> {
+  using Record::Record;
+  GUEST_ARRAY(uint8_t, color, 0x03, 4);  // red, green, blue, alpha
+  GUEST_FIELD(int8_t, age, 0x07);        // -1 not started, 0 to 29 alive, -31 retired
+  GUEST_FIELD(float, x, 0x08);
+  GUEST_FIELD(float, y, 0x0C);
+  GUEST_FIELD(float, vel_x, 0x10);
+  GUEST_FIELD(float, vel_y, 0x14);
+  GUEST_FIELD(float, scale, 0x18);
+};
+
 struct SparkleBurstRecord : guest::Record<SparkleBurstRecord, 0x63C> {
   using Record::Record;
+  static constexpr int32_t kParticles = 56;
   GUEST_FIELD(uint8_t, active, 0x00);  // 1 while the burst runs
   GUEST_FIELD(int8_t, life, 0x01);     // frames left
+  GUEST_FIELD(float, x, 0x08);         // the burst's centre on the screen
+  GUEST_FIELD(float, y, 0x0C);
+  GUEST_FIELD(float, scale, 0x18);
+  // Slot 0 is the emitter; particle k is slot k, 1 to 56.
+  GUEST_SUBRECORDS(SparkleParticle, slot, 0x00, kParticles + 1);
 };
 inline constexpr guest::GlobalRecord<SparkleBurstRecord> status_bar_sparkles{0x8010D000};
 
+// Game data the burst reads: a velocity pair (x, y signed bytes) per particle, the scale
+// by age, the three factors (doubles), and its viewport and two display lists.
+inline constexpr guest::addr_t kSparkleVelocities = 0x80109820;
+inline constexpr guest::addr_t kSparkleScaleCurve = 0x80109800;
+inline constexpr guest::Global<double> sparkle_speed_factor{0x8010C310};
+inline constexpr guest::Global<double> sparkle_drag{0x8010C318};
+inline constexpr guest::Global<double> sparkle_scale_factor{0x8010C320};
+inline constexpr guest::addr_t kSparkleViewport = 0x801096B0;
+inline constexpr guest::addr_t kSparkleSetupList = 0x80109710;
+inline constexpr guest::addr_t kSparkleList = 0x801097D8;
+
+// Starts a burst (only index 0 exists) at a point of the screen.
+void status_bar_sparkle_spawn(guest::Rdram rdram, int32_t index, float x, float y, float scale);
 // Stops every burst.
 void status_bar_sparkle_clear(guest::Rdram rdram);
+void status_bar_sparkle_update(guest::Rdram rdram);
+// Appends the burst's projection and set-up, then every live particle.
+void status_bar_sparkle_draw(guest::Rdram rdram);
 
 }  // namespace game

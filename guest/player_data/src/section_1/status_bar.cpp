@@ -90,16 +90,12 @@ void status_bar_init(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E7934, status_bar_init)
 
-// Updates and draws the status bar for this frame.
-void status_bar_frame(guest::Rdram) {}
+void status_bar_frame(guest::Rdram rdram) {
+  call::status_bar_update_and_draw(rdram);
+  call::coin_counter_update(rdram);
+}
 GUEST_FUNCTION(guest::kSection1, 0x800E973C, status_bar_frame)
 
-// Clears the status bar's stay flag.
-void status_bar_unpin(guest::Rdram rdram) { status_bar(rdram).pinned() = 0; }
-GUEST_FUNCTION(guest::kSection1, 0x800E98C4, status_bar_unpin)
-
-// Starts hiding the status bar unless it is already hiding; it hides only once the player
-// has moved.
 void status_bar_hide(guest::Rdram rdram) {
   const StatusBarRecord bar = status_bar(rdram);
   if (bar.state() == kStatusBarHidden)
@@ -110,12 +106,27 @@ void status_bar_hide(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E97B8, status_bar_hide)
 
-// Puts the status bar straight into its hidden state.
-void status_bar_hide_immediately(guest::Rdram) {}
-GUEST_FUNCTION(guest::kSection1, 0x800E97E4, status_bar_hide_immediately)
-
-// Resets the status-bar record: hidden, off-screen, counters cleared.
-void status_bar_restore(guest::Rdram) {}
+void status_bar_restore(guest::Rdram rdram) {
+  const StatusBarRecord bar = status_bar(rdram);
+  bar.pos_x() = kStatusBarX;
+  bar.pos_y() = kStatusBarHiddenY;
+  bar.state() = kStatusBarShown;
+  bar.timer() = 210;
+  bar.wait_for_move() = 0;
+  bar.shown_by_idle() = 0;
+  bar.pinned() = 0;
+  bar.toggle_disabled() = 0;
+  bar.force_show() = 0;
+  bar.suspend_count() = 0;
+  for (uint32_t offset = 0x4A; offset <= 0x56; ++offset)
+    bar.field<uint8_t>(offset) = 0;
+  bar.coin_counter_saved_pin() = -1;
+  status_bar_sync_values(rdram);
+  for (const StatusBarElementRow& row : kStatusBarElements) {
+    const int32_t id = (bar.*row.element)();
+    call::hud_element_copy_slot(rdram, id, id);
+  }
+}
 GUEST_FUNCTION(guest::kSection1, 0x800E9BB0, status_bar_restore)
 
 }  // namespace game

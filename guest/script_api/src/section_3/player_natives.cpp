@@ -73,7 +73,7 @@ int32_t SetPlayerCutsceneLock(guest::Rdram rdram, ScriptInstance script, bool) {
     call::player_begin_input_lock(rdram);
     call::partner_action_lock(rdram);
     call::status_bar_hide(rdram);
-    call::status_bar_ignore_changes(rdram);
+    call::status_bar_disable_toggle(rdram);
     if (player.action_state() == kActionStateSpinning)
       player.flags2() |= PlayerRecord::kFlag2_40000;
     game_flags(rdram) |= kCutsceneGameFlag;
@@ -82,7 +82,7 @@ int32_t SetPlayerCutsceneLock(guest::Rdram rdram, ScriptInstance script, bool) {
     call::partner_action_unlock(rdram);
     call::player_mark_interaction_used(rdram);
     game_flags(rdram) &= ~kCutsceneGameFlag;
-    call::status_bar_accept_changes(rdram);
+    call::status_bar_clear_input_hold(rdram);
   }
   return kScriptDoneGoOn;
 }
