@@ -146,6 +146,22 @@ TEST_F(HudElementsTest, TheModeChangeEmptiesOrKeepsTheTableOfTheMode) {
   EXPECT_EQ(hud_image_buffer(rdram), world_buffer);
 }
 
+// The slot copy takes the field table's record pointer into the battle table, ids with
+// or without the battle bit alike; an id past the tables changes nothing.
+TEST_F(HudElementsTest, TheSlotCopyPutsAFieldElementIntoTheBattleTable) {
+  constexpr guest::addr_t kBattleTable = 0x80157460;
+  guest::store<uint32_t>(rdram, kWorldTable + 4 * 7, 0x80412340);
+  guest::store<uint32_t>(rdram, kBattleTable + 4 * 9, 0);
+  hud_element_copy_slot(rdram, 7, 0x800 | 9);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, kBattleTable + 4 * 9), 0x80412340u);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, kWorldTable + 4 * 7), 0x80412340u);
+  const uint32_t after_table = guest::load<uint32_t>(rdram, kBattleTable + 4 * 320);
+  hud_element_copy_slot(rdram, 7, 320);
+  hud_element_copy_slot(rdram, -1, 9);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, kBattleTable + 4 * 320), after_table);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, kBattleTable + 4 * 9), 0x80412340u);
+}
+
 TEST_F(HudElementsTest, SettersChangeTheirFieldsByIdInEitherTable) {
   for (const auto& [n, w, h] : {std::tuple{1, 16, 16}, {3, 32, 32}}) {
     hud_size_presets(rdram, n).width() = static_cast<int16_t>(w);

@@ -228,9 +228,8 @@ void hud_element_set_flag_nibble(guest::Rdram rdram, int32_t id, uint32_t value)
 void hud_element_set_opacity(guest::Rdram rdram, int32_t id, int32_t opacity);
 void hud_element_tint(guest::Rdram rdram, int32_t id, int32_t r, int32_t g, int32_t b);
 // Copies element a's record pointer from the field table into slot b of the battle table
-// (bit 0x800 of both ids ignored).
+// (bit 0x800 of both ids ignored); an id past the tables changes nothing.
 void hud_element_copy_slot(guest::Rdram rdram, int32_t a, int32_t b);
-GUEST_PENDING(guest::kSection2, 0x801452B4, hud_element_copy_slot)
 void hud_element_place(guest::Rdram rdram, int32_t id, float x, float y, float z);
 void hud_element_turn(guest::Rdram rdram, int32_t id, float x, float y, float z);
 void hud_element_stretch(guest::Rdram rdram, int32_t id, float x, float y, float z);

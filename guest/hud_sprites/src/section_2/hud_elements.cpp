@@ -417,6 +417,15 @@ void hud_element_pivot_at(guest::Rdram rdram, int32_t id, int32_t x, int32_t y) 
 }
 GUEST_FUNCTION(guest::kSection2, 0x80145274, hud_element_pivot_at)
 
+void hud_element_copy_slot(guest::Rdram rdram, int32_t a, int32_t b) {
+  const int32_t from = a & ~kHudElementBattleId, to = b & ~kHudElementBattleId;
+  if (from < 0 || from >= kHudElementSlots || to < 0 || to >= kHudElementSlots)
+    return;
+  guest::store<uint32_t>(rdram, kHudBattleMode.table + 4 * static_cast<guest::addr_t>(to),
+                         guest::load<uint32_t>(rdram, kHudWorldMode.table + 4 * static_cast<guest::addr_t>(from)));
+}
+GUEST_FUNCTION(guest::kSection2, 0x801452B4, hud_element_copy_slot)
+
 void hud_element_add_transform(guest::Rdram rdram, int32_t id) {
   const std::optional<HudElement> e = live_element(rdram, id, "hud_element_add_transform");
   if (!e)
