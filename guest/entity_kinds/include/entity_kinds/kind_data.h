@@ -11,4 +11,7 @@ Data data_of(Entity entity) {
   return Data(entity.rdram(), entity.data_buffer());
 }
 
+// The player stands on the entity this frame.
+inline bool player_stands_on(Entity entity) { return (entity.contact_set() & kEntityContactFloor) != 0; }
+
 }  // namespace game::kinds
