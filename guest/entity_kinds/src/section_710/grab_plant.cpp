@@ -53,8 +53,7 @@ GUEST_FUNCTION(kEntityKindOverlay710, 0x802BC0B8, entity_GrabPlant_grab_player)
 void entity_GrabPlant_aim_player(guest::Rdram rdram, Entity plant) {
   const GrabPlantData data = grab_data(plant);
   const PlayerRecord player = player_record(rdram);
-  const float distance =
-      call::planar_distance(rdram, plant.pos().x(), plant.pos().z(), player.pos_x(), player.pos_z());
+  const float distance = call::planar_distance(rdram, plant.pos().x(), plant.pos().z(), player.pos_x(), player.pos_z());
   data.pull_step() = static_cast<float>(std::fabs(static_cast<double>(distance) * 0.25));
   data.pull_heading() = call::angle_to_point(rdram, player.pos_x(), player.pos_z(), plant.pos().x(), plant.pos().z());
 }

@@ -39,9 +39,9 @@ void react(guest::Rdram rdram, Entity plant, uint32_t script) {
 
 void entity_StrikePlant_init(guest::Rdram rdram, Entity plant) {
   call::animator_lookup(rdram, plant.model_id()).render_mode() = kStrikePlantRenderMode;
-  const int32_t slot = call::create_entity(rdram, EntityKindDescriptor(rdram, kStrikeFlashBlueprint),
-                                           guest::trunc_w(plant.pos().x()), guest::trunc_w(plant.pos().y()),
-                                           guest::trunc_w(plant.pos().z()), 0, 0x80000000u);
+  const int32_t slot =
+      call::create_entity(rdram, EntityKindDescriptor(rdram, kStrikeFlashBlueprint), guest::trunc_w(plant.pos().x()),
+                          guest::trunc_w(plant.pos().y()), guest::trunc_w(plant.pos().z()), 0, 0x80000000u);
   kinds::data_of<StrikePlantData>(plant).flash() = static_cast<int16_t>(slot);
   const Entity flash = call::entity_lookup(rdram, slot);
   const auto flash_data = kinds::data_of<StrikeFlashData>(flash);
