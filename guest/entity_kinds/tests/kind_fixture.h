@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <map>
+#include <numbers>
 #include <vector>
 
 #include "boot_core/camera.h"
@@ -18,6 +19,7 @@
 #include "entity_frame_fixture.h"
 #include "player_movement/player_record.h"
 #include "recomp/overlays.h"
+#include "system_library/matrix.h"
 
 namespace game::kind_testing {
 
@@ -83,6 +85,7 @@ class KindTest : public testing::EntityTest {
     EntityTest::SetUp();
     load_section(guest::kSection5);
     test_data::install_trigonometry_tables(rdram);
+    rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
     taken().clear();
     answers().clear();
     const PlayerRecord player = player_record(rdram);
