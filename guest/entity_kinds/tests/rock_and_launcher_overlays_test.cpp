@@ -21,6 +21,7 @@
 #include "kind_fixture.h"
 #include "messages_items/messages.h"
 #include "player_data/partner_action.h"
+#include "player_movement/collision_probes.h"
 #include "player_movement/player_actions.h"
 #include "player_movement/player_frame.h"
 
@@ -345,6 +346,36 @@ TEST_F(Launcher, StandingOnItWithTheHammerReadyTestsOnlyWhatIsAhead) {
   e.contact_set() = 0x40;
   call::entity_StarBoxLauncher_check_trigger(rdram, e);
   EXPECT_EQ(went_on(), 0u) << "nothing ahead, and the hammer bit is not looked at";
+}
+
+TEST_F(Launcher, StandingOnItWithTheHammerReadyAndALaunchTargetAheadTriggersIt) {
+  stand_in<call::test_floor_two_rays.address>();
+  struct Case {
+    uint32_t floor_found;
+    int32_t hit;
+    uint32_t type;
+    bool triggers;
+  };
+  const Case cases[] = {
+      {1, 0x4000 | 7, 0x31, true}, {1, 0x4000 | 7, 0x30, false}, {1, 7, 0x31, false}, {0, 0x4000 | 7, 0x31, false}};
+  for (const Case& c : cases) {
+    taken().clear();
+    const Entity e = launcher();
+    wait_on(e, call::entity_StarBoxLauncher_check_trigger.address);
+    answers()[call::test_floor_two_rays.address] = c.floor_found;
+    last_collider_hit(rdram) = c.hit;
+    const uint32_t type = c.type;
+    testing::stand_in_results()[call::entity_type_of.address] = [type](const testing::StandInCall&) { return type; };
+    player_contact(rdram).floor_collider() = static_cast<int16_t>(0x4000 | 4);
+    player_record(rdram).action_state() = kActionHammer;
+    call::entity_StarBoxLauncher_check_trigger(rdram, e);
+    EXPECT_EQ(went_on(), c.triggers ? 1u : 0u) << c.hit << " " << c.type;
+    EXPECT_EQ((StarBoxLauncherData(rdram, e.data_buffer()).flags() & kLauncherLanded) != 0, c.triggers);
+    const auto probe = taken_by(call::test_floor_two_rays.address);
+    ASSERT_EQ(probe.size(), 1u);
+    EXPECT_EQ(probe[0].a0, 0x10000u);
+  }
+  testing::stand_in_results().erase(call::entity_type_of.address);
 }
 
 TEST_F(Launcher, ItShakesRisesBobsSettlesPausesAndDropsBack) {
