@@ -45,9 +45,15 @@ inline constexpr guest::Callee<void(float, float, float, float, float)> spawn_ef
 inline constexpr guest::Callee<void(int32_t, guest::addr_t, int32_t, float, float, float, float, int32_t,
                                     guest::addr_t)>
     spawn_effect_10{"spawn_effect_10", 0, effect_spawn_address(0x10)};
+// 0, position, size
+inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_sparkles{"spawn_sparkles", 0,
+                                                                                       effect_spawn_address(0x11)};
 // kind, position, a direction and a count
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, float, int32_t)> spawn_damage_stars{
     "spawn_damage_stars", 0, effect_spawn_address(0x18)};
+// 0, position, a direction in degrees, a distance and a count
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, int32_t)> spawn_effect_21{
+    "spawn_effect_21", 0, effect_spawn_address(0x21)};
 // variant (above 3 taken as 3), position, scale and the word that receives the instance
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_20{
     "spawn_effect_20", 0, effect_spawn_address(0x20)};

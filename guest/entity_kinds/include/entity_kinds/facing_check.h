@@ -1,0 +1,17 @@
+#pragma once
+
+// The per-frame callback of the kinds the player inspects from the front: the entity is
+// inspectable while the player stands on the ground within 40 degrees of the direction
+// it faces, and an inspect of it marks its bound script.
+
+#include "entities_models/entities.h"
+
+namespace game {
+
+// The entity flag the player's inspect looks for.
+inline constexpr uint32_t kEntityInspectable = 0x1000;
+inline constexpr float kFacingHalfAngle = 40.0f;
+
+void entity_check_facing_interaction(guest::Rdram rdram, Entity entity);
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+
+// Reading an entity's data buffer as the kind's own record.
+
+#include "entities_models/entities.h"
+
+namespace game::kinds {
+
+template <class Data>
+Data data_of(Entity entity) {
+  return Data(entity.rdram(), entity.data_buffer());
+}
+
+// The player stands on the entity this frame.
+inline bool player_stands_on(Entity entity) { return (entity.contact_set() & kEntityContactFloor) != 0; }
+
+}  // namespace game::kinds
