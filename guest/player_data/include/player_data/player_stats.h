@@ -93,9 +93,6 @@ void player_star_power_bars_set(guest::Rdram rdram, int32_t bars);
 int32_t player_restore_fp(guest::Rdram rdram, int32_t amount);
 int32_t player_restore_hp(guest::Rdram rdram, int32_t amount);
 int32_t player_hp_is_full(guest::Rdram rdram);
-// Takes `amount` HP but never leaves less than 1.
-void player_lose_hp(guest::Rdram rdram, int32_t amount);
-GUEST_PENDING(guest::kSection1, 0x800EA334, player_lose_hp)
 int32_t player_spend_counter_add(guest::Rdram rdram, int32_t delta);
 // The second item list's used and free slots.
 int32_t player_count_item_list2_used(guest::Rdram rdram);
