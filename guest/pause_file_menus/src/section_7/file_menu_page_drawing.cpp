@@ -15,7 +15,7 @@ namespace game {
 namespace {
 
 void text_at(guest::Rdram rdram, int32_t id, int32_t x, int32_t y, int32_t flags = 0) {
-  filemenu_draw_message(rdram, filemenu_get_menu_message(rdram, id), x, y, 255, 0, flags);
+  call::filemenu_draw_message(rdram, filemenu_get_menu_message(rdram, id), x, y, 255, 0, flags);
 }
 void number_at(guest::Rdram rdram, int32_t value, int32_t x, int32_t y) {
   call::msg_draw_number_text(rdram, value, x, y, 0, 0, 255, 3);
@@ -94,7 +94,7 @@ void draw_grid_cells(guest::Rdram rdram, MenuPageDesc page, int32_t layer, int32
       if (value == kNameCellSpace || value == kNameCellBack || value == kNameCellEnd)
         ty -= 1;
     }
-    filemenu_draw_message(rdram, value, tx, ty, 255, under_cursor ? 0 : 10, under_cursor ? 8 : 0);
+    call::filemenu_draw_message(rdram, value, tx, ty, 255, under_cursor ? 0 : 10, under_cursor ? 8 : 0);
   }
 }
 

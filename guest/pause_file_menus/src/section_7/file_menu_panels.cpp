@@ -18,7 +18,7 @@ inline constexpr int32_t kNumberStyle = 1, kNumberFlags = 2;
 inline constexpr uint32_t kShownPlayTimeLimit = 21599999;  // 99:59:59.98
 
 void draw_text(guest::Rdram rdram, int32_t id, int32_t x, int32_t y, int32_t palette, int32_t flags) {
-  filemenu_draw_message(rdram, filemenu_get_menu_message(rdram, id), x, y, 255, palette, flags);
+  call::filemenu_draw_message(rdram, filemenu_get_menu_message(rdram, id), x, y, 255, palette, flags);
 }
 void draw_number(guest::Rdram rdram, int32_t value, int32_t x, int32_t y, int32_t palette) {
   call::msg_draw_number_text(rdram, value, x, y, kNumberStyle, palette, 255, kNumberFlags);

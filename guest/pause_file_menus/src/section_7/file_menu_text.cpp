@@ -156,7 +156,7 @@ void filemenu_draw_file_name(guest::Rdram rdram, guest::addr_t name, int32_t len
   for (int32_t i = 0; i < length; ++i, x += advance) {
     const uint8_t c = guest::load<uint8_t>(rdram, name + static_cast<guest::addr_t>(i));
     if (c != kNameBlank)
-      filemenu_draw_message(rdram, c, x, y, 0, palette, flags);
+      call::filemenu_draw_message(rdram, c, x, y, 0, palette, flags);
   }
 }
 
