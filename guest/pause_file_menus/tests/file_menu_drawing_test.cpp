@@ -2,11 +2,15 @@
 // numbers and progress icons for empty, unplayed, long-played and short-played files; the
 // title line's name; the glyph drawer's set-up, palette and colour-variant rules.
 
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <ostream>
+#include <tuple>
 
 #include "file_menu_fixture.h"
 #include "gbi/commands.h"
+#include "system_library/matrix.h"
 
 namespace game::testing {
 namespace {
@@ -150,6 +154,57 @@ TEST_F(FileMenuDrawingTest, ATitleLineShowsTheFileNumberAndAValidFilesName) {
   save_file_present(rdram, 0) = 0;
   call::filemenu_draw_file0_title(rdram, 0, 10, 20, 140, 16, 255, 0);
   EXPECT_EQ(drawn().size(), 2u) << "no name on an empty file";
+}
+
+TEST_F(FileMenuDrawingTest, TheCopyArrowRunsFromTheSourcePanelToTheTargetWhileATargetIsChosen) {
+  test_data::install_trigonometry_tables(rdram);
+  rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
+  constexpr guest::addr_t kPool = 0x80500000;
+  display_list_pool(rdram) = kPool;
+  const auto draw = [&] {
+    display_list_head(rdram) = kList;
+    matrix_slot_count(rdram) = 0;
+    filemenu_draw_copy_arrow(rdram, 0, 0, 0, 320, 240, 255, 0);
+  };
+  filemenu_copy_source(rdram) = 0;
+  for (const auto& [state, selected, page] :
+       {std::tuple{3, 3, 0}, std::tuple{4, 0, 0}, std::tuple{4, 5, 0}, std::tuple{4, 3, 2}}) {
+    main().page_state() = static_cast<int8_t>(state);
+    main().selected() = static_cast<uint8_t>(selected);
+    filemenu_current_page(rdram) = static_cast<uint8_t>(page);
+    draw();
+    EXPECT_EQ(display_list_head(rdram), kList) << state << " " << selected << " " << page;
+  }
+  main().page_state() = kFileMenuCopyTarget;
+  main().selected() = 3;
+  filemenu_current_page(rdram) = kFileMenuMainPage;
+  status.step_counter() = 70;  // head offset 70 mod 15 = 10, tile at 8 x 70 mod 512 = 48
+  for (int32_t i = 0; i < 15; ++i)
+    guest::store<float>(rdram, 0x80249D70 + 4u * static_cast<uint32_t>(i), static_cast<float>(i));
+  draw();
+  std::vector<uint32_t> w0;
+  for (guest::addr_t a = kList; a < display_list_head(rdram); a += 8)
+    w0.push_back(guest::load<uint32_t>(rdram, a));
+  const std::vector<uint32_t> body = {0xDA380002, 0xDE000000, 0xD8380002, 0xDA380002, 0xF2000000 | 48 << 12,
+                                      0xDE000000, 0xD8380002};
+  std::vector<uint32_t> expected = {0xDC080008, 0xDA380007, 0xDE000000, 0xFA000000, 0xFB000000};
+  expected.insert(expected.end(), body.begin(), body.end());
+  expected.insert(expected.end(), {0xFA000000, 0xFB000000});
+  expected.insert(expected.end(), body.begin(), body.end());
+  EXPECT_EQ(w0, expected);
+  EXPECT_EQ(guest::load<uint32_t>(rdram, kList + 8 * 9 + 4), 0x01000000u | (48 + 60) << 12) << "tile 1's size";
+  EXPECT_EQ(matrix_slot_count(rdram), 5) << "projection and two matrices per body";
+  // The shadow's body sits 4 pixels down and right of the source's point (130, 90): its
+  // first matrix takes the origin there; the head's matrix adds the slide first.
+  const FloatMatrix m(rdram, 0x80510000);
+  mtx_fixed_to_f(rdram, m, FixedMatrix(rdram, kPool + kPoolMatrixSlots + 64));
+  EXPECT_NEAR(m.m(3, 0), 134.0f, 0.01f);
+  EXPECT_NEAR(m.m(3, 1), 94.0f, 0.01f);
+  // The arrow points from panel 0 (130, 90) to panel 3 (190, 150): its x axis, turned by
+  // -angle - 90 and mirrored, runs along that direction.
+  const float length = std::hypot(m.m(0, 0), m.m(0, 1));
+  EXPECT_NEAR(m.m(0, 0) / length, std::sqrt(0.5f), 0.01f);
+  EXPECT_NEAR(m.m(0, 1) / length, std::sqrt(0.5f), 0.01f);
 }
 
 // The glyph drawer's commands over a font of the test's own.

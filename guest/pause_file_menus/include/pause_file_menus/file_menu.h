@@ -303,6 +303,10 @@ void filemenu_draw_contents_title(guest::Rdram rdram, uint32_t arg, int32_t x, i
                                   int32_t opacity, int32_t darkening);
 void filemenu_draw_contents_cancel(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width,
                                    int32_t height, int32_t opacity, int32_t darkening);
+// While a copy target is chosen: the animated arrow from the source's panel to the
+// target's.
+void filemenu_draw_copy_arrow(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width, int32_t height,
+                              int32_t opacity, int32_t darkening);
 void filemenu_draw_contents_stereo(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width,
                                    int32_t height, int32_t opacity, int32_t darkening);
 void filemenu_draw_file0_info(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width, int32_t height,

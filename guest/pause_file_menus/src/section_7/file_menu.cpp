@@ -154,9 +154,11 @@ void filemenu_step(guest::Rdram rdram) {
   filemenu_pressed_buttons(rdram) = b_wins(pressed);
   filemenu_repeat_buttons(rdram) = b_wins(repeat);
 
-  const MenuPageDesc current = filemenu_page(rdram, filemenu_current_page(rdram));
-  if (current.enabled() != 0)
-    call_page(rdram, current, current.handle_input());
+  if (filemenu_current_page(rdram) < kFileMenuPages) {
+    const MenuPageDesc current = filemenu_page(rdram, filemenu_current_page(rdram));
+    if (current.enabled() != 0)
+      call_page(rdram, current, current.handle_input());
+  }
   for (int32_t i = 0; i < kFileMenuPages; ++i) {
     const MenuPageDesc page = filemenu_page(rdram, i);
     if (page.enabled() != 0)

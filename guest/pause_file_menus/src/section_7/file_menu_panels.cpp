@@ -3,11 +3,17 @@
 
 #include <algorithm>
 
+#include "boot_core/display_list.h"
 #include "boot_core/game_save.h"
 #include "boot_core/game_status.h"
+#include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
+#include "calls/system_library.h"
 #include "file_menu_layout.h"
+#include "gbi/commands.h"
+#include "guest/frame.h"
+#include "system_library/matrix.h"
 
 namespace game {
 
@@ -163,5 +169,76 @@ FILE_PANEL_WRAPPER(filemenu_draw_file1_title, filemenu_draw_file_title, 1)
 FILE_PANEL_WRAPPER(filemenu_draw_file2_title, filemenu_draw_file_title, 2)
 FILE_PANEL_WRAPPER(filemenu_draw_file3_title, filemenu_draw_file_title, 3)
 #undef FILE_PANEL_WRAPPER
+
+namespace {
+
+// The copy arrow's overlay data: its viewport, its three display lists and the 15 offsets
+// of its sliding head.
+inline constexpr guest::addr_t kArrowViewport = 0x80249D60;
+inline constexpr guest::GlobalArray<float, 15> copy_arrow_head_offsets{0x80249D70};
+inline constexpr guest::addr_t kArrowSetupList = 0x8024B600;
+inline constexpr guest::addr_t kArrowBaseList = 0x8024B6F0;
+inline constexpr guest::addr_t kArrowHeadList = 0x8024B708;
+struct PanelPoint {
+  float x, y;
+};
+inline constexpr PanelPoint kPanelPoints[4] = {{130, 90}, {190, 90}, {130, 150}, {190, 150}};
+
+// The frame's next matrix slot holding a float matrix.
+guest::addr_t fixed_matrix(guest::Rdram rdram, FloatMatrix m) {
+  const guest::addr_t slot = take_matrix_slot(rdram);
+  call::mtx_f_to_fixed(rdram, m, FixedMatrix(rdram, slot));
+  return slot;
+}
+
+void draw_arrow_body(guest::Rdram rdram, guest::Frame& frame, float turn, float px, float py) {
+  const FloatMatrix rotation = frame.alloc<FloatMatrix>(), scale = frame.alloc<FloatMatrix>(),
+                    place = frame.alloc<FloatMatrix>(), m = frame.alloc<FloatMatrix>(),
+                    slide = frame.alloc<FloatMatrix>();
+  call::mtx_f_rotate_axis(rdram, rotation, turn, 0.0f, 0.0f, 1.0f);
+  call::mtx_f_scale(rdram, scale, -1.0f, 1.0f, 1.0f);
+  call::mtx_f_translate(rdram, place, px, py, 0.0f);
+  call::mtx_f_multiply(rdram, rotation, scale, m);
+  call::mtx_f_multiply(rdram, m, place, m);
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, fixed_matrix(rdram, m)));
+  gfx_append(rdram, gbi::call_list(kArrowBaseList));
+  gfx_append(rdram, gbi::pop_matrix(1));
+  // The head slides along the arrow in a 15-frame cycle while tile 1 scrolls.
+  const int32_t c = game_status(rdram).step_counter();
+  call::mtx_f_translate(rdram, slide, copy_arrow_head_offsets(rdram, c % 15), 0.0f, 0.0f);
+  call::mtx_f_multiply(rdram, slide, m, m);
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, fixed_matrix(rdram, m)));
+  const auto u = static_cast<uint16_t>((8 * c) % 512);
+  gfx_append(rdram, gbi::set_tile_size({.tile = 1, .uls = u, .lrs = static_cast<uint16_t>(u + 60)}));
+  gfx_append(rdram, gbi::call_list(kArrowHeadList));
+  gfx_append(rdram, gbi::pop_matrix(1));
+}
+
+}  // namespace
+
+// While a copy target is chosen: an arrow from the source's panel to the one under the
+// cursor, with its shadow.
+void filemenu_draw_copy_arrow(guest::Rdram rdram, uint32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+  const MenuPageDesc page = main_page(rdram);
+  const int32_t source = filemenu_copy_source(rdram), target = page.selected();
+  if (page.page_state() != kFileMenuCopyTarget || target >= 4 || target == source || source < 0 || source >= 4 ||
+      filemenu_current_page(rdram) == kFileMenuInfoPage)
+    return;
+  const PanelPoint s = kPanelPoints[source], t = kPanelPoints[target];
+  const float turn = -call::angle_to_point(rdram, s.x, s.y, t.x, t.y) - 90.0f;
+  guest::Frame frame(rdram);
+  const FloatMatrix projection = frame.alloc<FloatMatrix>();
+  call::mtx_f_ortho(rdram, projection, 0.0f, 320.0f, 240.0f, 0.0f, -100.0f, 100.0f, 1.0f);
+  gfx_append(rdram, gbi::viewport(kArrowViewport));
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixProjection | gbi::kMatrixLoad | gbi::kMatrixNoPush,
+                                fixed_matrix(rdram, projection)));
+  gfx_append(rdram, gbi::call_list(kArrowSetupList));
+  gfx_append(rdram, gbi::set_prim_color(0x00000080));
+  gfx_append(rdram, gbi::set_env_color(0x00000000));
+  draw_arrow_body(rdram, frame, turn, s.x + 4.0f, s.y + 4.0f);
+  gfx_append(rdram, gbi::set_prim_color(0xE6E6E6FF));
+  gfx_append(rdram, gbi::set_env_color(0xE828A000));
+  draw_arrow_body(rdram, frame, turn, s.x, s.y);
+}
 
 }  // namespace game
