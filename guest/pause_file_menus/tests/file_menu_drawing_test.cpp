@@ -207,6 +207,33 @@ TEST_F(FileMenuDrawingTest, TheCopyArrowRunsFromTheSourcePanelToTheTargetWhileAT
   EXPECT_NEAR(m.m(0, 1) / length, std::sqrt(0.5f), 0.01f);
 }
 
+TEST_F(FileMenuDrawingTest, TheNameQuestionCentresTheTypedNameOnItsLastCharacter) {
+  const MenuPageDesc yes_no = menu_page(kFileMenuYesNoPage);
+  yes_no.page_state() = kAskName;
+  struct Case {
+    std::string name;
+    int32_t left;  // (147 - 11 n) / 2 for the last character n that is not blank
+  };
+  for (const Case& c : {Case{"ABCDEFGH", 35}, Case{"A", 73}, Case{"__A", 62}, Case{"AB_C", 57}, Case{"", 73}}) {
+    SCOPED_TRACE(c.name);
+    const std::array<uint8_t, 8> codes = name_codes(c.name);
+    for (int32_t i = 0; i < 8; ++i)
+      filemenu_name_buffer(rdram, i) = codes[static_cast<size_t>(i)];
+    drawn().clear();
+    filemenu_yesno_draw_prompt_contents(rdram, yes_no.address(), 100, 60, 164, 62, 255, 0);
+    std::vector<Drawn> expected = {{text(19), 110, 66, 0, 0}, {text(21), 170, 98, 0, 0}};
+    int32_t last = 0;
+    for (int32_t i = 0; i < 8; ++i)
+      if (codes[static_cast<size_t>(i)] != kNameBlank)
+        last = i;
+    for (int32_t i = 0; i <= last; ++i)
+      if (codes[static_cast<size_t>(i)] != kNameBlank)
+        expected.push_back({"text " + std::to_string(codes[static_cast<size_t>(i)]), 100 + c.left + 11 * i, 82, 0, 8});
+    expected.push_back({text(20), 100 + c.left + 11 * (last + 1), 82, 0, 0});
+    EXPECT_EQ(drawn(), expected);
+  }
+}
+
 // The glyph drawer's commands over a font of the test's own.
 class GlyphTest : public FileMenuTest {
  protected:
