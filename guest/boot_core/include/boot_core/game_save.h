@@ -19,6 +19,7 @@ struct SaveSummary : guest::Record<SaveSummary, 0x18> {
   GUEST_FIELD(uint32_t, play_time, 0x0);
   GUEST_FIELD(uint8_t, story_stage, 0x4);  // story_progress_stage()
   GUEST_FIELD(uint8_t, level, 0x6);        // the player's level
+  GUEST_ARRAY(uint8_t, name, 0x7, 8);      // message character codes, 247 a blank
 };
 
 // The checksum is the wrapping sum of all the record's words while +0x30 holds 0 and
@@ -33,7 +34,8 @@ struct GlobalSettingsRecord : guest::Record<GlobalSettingsRecord, 0x80> {
   GUEST_FIELD(uint32_t, checksum_not, kChecksumNotOffset);
   // From +0x38: the game's 72 bytes of settings, read and written in place by other
   // systems.
-  GUEST_FIELD(uint32_t, mono_output, 0x38);  // non-zero: mono sound (the start-up reads it)
+  GUEST_FIELD(uint32_t, mono_output, 0x38);    // non-zero: mono sound (the start-up reads it)
+  GUEST_FIELD(int32_t, last_file_slot, 0x3C);  // the file menu opens on it (its low byte)
 };
 
 struct GameSaveRecord : guest::Record<GameSaveRecord, 0x1380> {
