@@ -10,6 +10,7 @@
 #include "entity_kinds/blocks.h"
 #include "guest/resident_sections.h"
 #include "player_data/player_stats.h"
+#include "player_movement/player_actions.h"
 #include "player_movement/player_record.h"
 
 namespace game {
@@ -18,7 +19,6 @@ namespace {
 
 constexpr uint32_t kPlayerHammerLanded = 0x01000000;
 constexpr uint32_t kPlayerBlockLaunch = 0x00800000;
-constexpr int32_t kActionBlockLaunch = 8;
 
 // A breakable kind breaks when the jump level (from above) or the hammer level (hammer)
 // reaches its own; the strongest kind needs the hammer level on both paths.
@@ -58,9 +58,9 @@ int32_t entity_block_handle_collision(guest::Rdram rdram, Entity entity) {
   bool from_above = false;
   if ((contact & kEntityContactFloor) != 0) {
     const int32_t action = player.action_state();
-    if (action == 13 || action == 15)
+    if (action == kActionSpinJump || action == kActionTornadoJump)
       return 0;
-    if (action != 14 && action != 16)
+    if (action != kActionSpinJumpImpact && action != kActionTornadoJumpImpact)
       return 1;
     from_above = true;
   } else if ((contact & kEntityContactHammer) == 0 || (player.flags() & kPlayerHammerLanded) == 0) {
@@ -131,7 +131,7 @@ void entity_block_launch_player(guest::Rdram rdram, Entity) {
   const PlayerRecord player = player_record(rdram);
   player.flags() |= kPlayerBlockLaunch;
   player.speed() = 0.0f;
-  call::player_change_action(rdram, kActionBlockLaunch);
+  call::player_change_action(rdram, kActionFalling);
   call::player_init_jump_integrator(rdram);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E44F8, entity_block_launch_player)
