@@ -24,9 +24,11 @@
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/entity_kinds.h"
+#include "calls/game_states.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
+#include "calls/script_api.h"
 #include "effects_maps/effect_spawn.h"
 #include "effects_maps_testing/collision_fixture.h"
 #include "entities_models/entities.h"
@@ -109,6 +111,12 @@ inline constexpr addr_t kWriteSave = call::write_game_save.address;
 inline constexpr addr_t kRestoreHp = call::player_restore_hp.address;
 inline constexpr addr_t kRestoreFp = call::player_restore_fp.address;
 inline constexpr addr_t kAnimatorScript = call::animator_start_script.address;
+inline constexpr addr_t kAbilityActive = call::is_ability_active.address;
+inline constexpr addr_t kNpcOnEntity = call::npc_slot_standing_on_entity.address;
+inline constexpr addr_t kNpcByIndex = call::npc_by_list_index.address;
+inline constexpr addr_t kBuiltinScript = call::launch_builtin_script_3i1f.address;
+inline constexpr addr_t kProjectTexCoords = call::model_project_tex_coords.address;
+inline constexpr addr_t kModelDrawInto = call::model_draw_into.address;
 
 inline constexpr addr_t kBlueprints = 0x80420000, kLists = 0x80430000, kWorld = 0x80440000;
 
@@ -137,7 +145,8 @@ class KindTest : public guest::testing::GuestTest {
     results().clear();
     stand_in_at<call::entity_variant_overlay_load.address, kSoundPositional, kSoundStart, kEffect6F, kSparkles,
                 kStarsShimmer, kItemSpawn, kMakeItem, kMessageOpen, kMessageSet, kMessageClear40, kTimeFreeze,
-                kChangeAction, kJumpIntegrator, kWriteSave, kRestoreHp, kRestoreFp, kAnimatorScript,
+                kChangeAction, kJumpIntegrator, kWriteSave, kRestoreHp, kRestoreFp, kAnimatorScript, kAbilityActive,
+                kNpcOnEntity, kNpcByIndex, kBuiltinScript, kProjectTexCoords, kModelDrawInto,
                 test_function(0), test_function(1), test_function(2), test_function(3)>();
     entities_init(rdram, 0);
     entity_models_init(rdram);

@@ -7,6 +7,7 @@
 
 #include "entities_models/entities.h"
 #include "entity_kinds/block_data.h"
+#include "game_states/enemy_drops.h"
 #include "guest/function.h"
 #include "guest/global.h"
 
@@ -45,8 +46,7 @@ inline constexpr uint32_t kBlockSinkActive = 0x00200000;
 inline constexpr uint32_t kBlockCopiedFlags = 0x00040000 | 0x00000004;
 inline constexpr uint32_t kBlockReplaced = 0x20000020;  // no bounds refresh, deleted after its step
 
-// The coin and the item spawns of the block contents.
-inline constexpr int32_t kCoinItem = 0x157;
+// The multi-coin block's coins (kCoinItem) and window.
 inline constexpr int32_t kMultiCoinCount = 10, kMultiCoinWindow = 123;
 
 // Collision and hits.
