@@ -29,6 +29,7 @@
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_api.h"
+#include "calls/script_interpreter.h"
 #include "effects_maps/effect_spawn.h"
 #include "effects_maps_testing/collision_fixture.h"
 #include "entities_models/entities.h"
@@ -117,6 +118,12 @@ inline constexpr addr_t kNpcByIndex = call::npc_by_list_index.address;
 inline constexpr addr_t kBuiltinScript = call::launch_builtin_script_3i1f.address;
 inline constexpr addr_t kProjectTexCoords = call::model_project_tex_coords.address;
 inline constexpr addr_t kModelDrawInto = call::model_draw_into.address;
+inline constexpr addr_t kPartnerMode15 = call::partner_set_follow_mode_15.address;
+inline constexpr addr_t kItemMoveTo = call::item_entity_move_to.address;
+inline constexpr addr_t kLaunchScript = call::launch_script.address;
+inline constexpr addr_t kRadialShimmer = effects::spawn_radial_shimmer.address;
+inline constexpr addr_t kEffect1B = effects::spawn_effect_1b.address;
+inline constexpr addr_t kSetAnimHeld = call::player_set_anim_held.address;
 
 inline constexpr addr_t kBlueprints = 0x80420000, kLists = 0x80430000, kWorld = 0x80440000;
 
@@ -146,7 +153,8 @@ class KindTest : public guest::testing::GuestTest {
     stand_in_at<call::entity_variant_overlay_load.address, kSoundPositional, kSoundStart, kEffect6F, kSparkles,
                 kStarsShimmer, kItemSpawn, kMakeItem, kMessageOpen, kMessageSet, kMessageClear40, kTimeFreeze,
                 kChangeAction, kJumpIntegrator, kWriteSave, kRestoreHp, kRestoreFp, kAnimatorScript, kAbilityActive,
-                kNpcOnEntity, kNpcByIndex, kBuiltinScript, kProjectTexCoords, kModelDrawInto,
+                kNpcOnEntity, kNpcByIndex, kBuiltinScript, kProjectTexCoords, kModelDrawInto, kPartnerMode15,
+                kItemMoveTo, kLaunchScript, kRadialShimmer, kEffect1B, kSetAnimHeld,
                 test_function(0), test_function(1), test_function(2), test_function(3)>();
     entities_init(rdram, 0);
     entity_models_init(rdram);

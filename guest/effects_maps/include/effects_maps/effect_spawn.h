@@ -51,6 +51,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_
 // kind, position, a direction and a count
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, float, int32_t)> spawn_damage_stars{
     "spawn_damage_stars", 0, effect_spawn_address(0x18)};
+// (variant, x, y, z, scale, word that receives the instance)
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_1b{
+    "spawn_effect_1b", 0, effect_spawn_address(0x1B)};
 // variant (above 3 taken as 3), position, scale and the word that receives the instance
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_20{
     "spawn_effect_20", 0, effect_spawn_address(0x20)};
@@ -66,6 +69,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float)> spawn_effect_
 // ... parts, and the word that receives the new instance
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t, guest::addr_t)> spawn_effect_2f{
     "spawn_effect_2f", 0, effect_spawn_address(0x2F)};
+// (kind, x, y, z, scale, duration)
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_radial_shimmer{
+    "spawn_radial_shimmer", 0, effect_spawn_address(0x33)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_3b{
     "spawn_effect_3b", 0, effect_spawn_address(0x3B)};
 // A duration below 1 lasts until the wave is freed; v0 = the new instance.
