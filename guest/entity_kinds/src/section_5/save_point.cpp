@@ -3,6 +3,7 @@
 
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
+#include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/entity_kinds.h"
