@@ -206,13 +206,8 @@ TEST_F(Shattering, FragmentsDrawOpaqueUntilTheFadeStarts) {
         words.push_back(guest::load<uint32_t>(rdram, a));
       const std::vector<uint32_t> look =
           opacity == 255 ? std::vector<uint32_t>{0xE200001C, 0x00552078, 0xFC121824, 0xFF33FFFF}
-                         : std::vector<uint32_t>{0xFCFFC3FF & 0xFFFFFFFF, 0, 0, 0};
-      if (opacity == 255) {
-        EXPECT_EQ(std::vector<uint32_t>(words.begin(), words.begin() + 4), look) << i;
-      } else {
-        EXPECT_EQ(words[0], 0xFCFFB3FFu) << i;
-        EXPECT_EQ(words[3], 247u) << i;
-      }
+                         : std::vector<uint32_t>{0xFCFFC3FF, 0xFF30FE7F, 0xFA000000, 247};
+      EXPECT_EQ(std::vector<uint32_t>(words.begin(), words.begin() + 4), look) << i;
       EXPECT_EQ(words[4], 0xDA380000u);
       EXPECT_EQ(words[5], pool + 0x11630 + 64 * i);
       EXPECT_EQ(words[6], 0xDE000000u);

@@ -35,6 +35,8 @@ constexpr int32_t kSoundShatter = 0x158;
 constexpr uint32_t kWallMask = 0x40000;
 constexpr float kFallFloorSpeed = -12.2f, kWallGlance = 8.0f, kFallReach = 200.0f;
 constexpr int16_t kFadeDelay = 10, kFadeStep = 8;
+// The fading fragments: the texture's colour, its alpha times the primitive alpha.
+constexpr gbi::Command kFragmentFadeCombine = gbi::set_combine(0x00FFC3FFFF30FE7Full);
 
 const ShatterKind* shatter_kind(int32_t kind) {
   for (const ShatterKind& k : kShatterKinds)
@@ -216,7 +218,7 @@ void entity_shattering_block_draw_fragments(guest::Rdram rdram, int32_t slot) {
       gfx_append(rdram, kKindOpaqueMode);
       gfx_append(rdram, kKindOpaqueCombine);
     } else {
-      gfx_append(rdram, kKindAlphaCombine);
+      gfx_append(rdram, kFragmentFadeCombine);
       gfx_append(rdram, gbi::set_prim_color(static_cast<uint8_t>(data.opacity())));
     }
     call::mtx_f_rotate_axis(rdram, turn, static_cast<float>(data.rotation_x(i)) * 360.0f * 0.00390625f, 1.0f, 0.0f,
