@@ -156,6 +156,7 @@ class KindTest : public guest::testing::GuestTest {
                 kNpcOnEntity, kNpcByIndex, kBuiltinScript, kProjectTexCoords, kModelDrawInto, kPartnerMode15,
                 kItemMoveTo, kLaunchScript, kRadialShimmer, kEffect1B, kSetAnimHeld,
                 test_function(0), test_function(1), test_function(2), test_function(3)>();
+    collision_testing::CollisionFixture(rdram, kWorld).install();  // no colliders until a test adds them
     entities_init(rdram, 0);
     entity_models_init(rdram);
     for (uint32_t i = 0; i < PlayerRecord::kSize; i += 4)

@@ -170,7 +170,8 @@ TEST_F(Shattering, FragmentsFallBounceSinkAndFade) {
 }
 
 TEST_F(Shattering, AFragmentFarBelowItsBaseCountsAsLanded) {
-  const Entity e = shattering(21, 40, 0x31E0, 0x1508);  // no floor anywhere
+  floor_at(0.0f);  // far above the fragment
+  const Entity e = shattering(21, 40, 0x31E0, 0x1508);
   const ShatteringBlockData d = shattering_data(rdram, e);
   d.y(0) = 40.0f - 199.0f;
   d.vertical_speed(0) = -5.0f;
