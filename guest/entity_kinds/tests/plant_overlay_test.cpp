@@ -23,11 +23,11 @@
 #include "entity_kinds/spinning_flower.h"
 #include "entity_kinds/strike_plants.h"
 #include "gbi/commands.h"
-#include "kind_fixture.h"
+#include "overlay_kind_fixture.h"
 #include "messages_items/messages.h"
 #include "player_data/partner_action.h"
 
-namespace game::kind_testing {
+namespace game::overlay_kind_testing {
 namespace {
 
 constexpr uint32_t kPlantServices[] = {
@@ -626,4 +626,4 @@ TEST_F(AngledPart, AnInspectMarksItsScriptUnlessThePlayerIsPosed) {
 }
 
 }  // namespace
-}  // namespace game::kind_testing
+}  // namespace game::overlay_kind_testing

@@ -18,14 +18,14 @@
 #include "entity_kinds/star_box_launcher.h"
 #include "entity_kinds/whirlwind.h"
 #include "gbi/commands.h"
-#include "kind_fixture.h"
+#include "overlay_kind_fixture.h"
 #include "messages_items/messages.h"
 #include "player_data/partner_action.h"
 #include "player_movement/collision_probes.h"
 #include "player_movement/player_actions.h"
 #include "player_movement/player_frame.h"
 
-namespace game::kind_testing {
+namespace game::overlay_kind_testing {
 namespace {
 
 constexpr uint32_t kOverlayServices[] = {
@@ -698,4 +698,4 @@ TEST_F(Whirlwind, ItsTextureTableLoopsAndItDrawsBothFunnelsAndItsBody) {
 }
 
 }  // namespace
-}  // namespace game::kind_testing
+}  // namespace game::overlay_kind_testing

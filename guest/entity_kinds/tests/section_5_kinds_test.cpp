@@ -22,11 +22,11 @@
 #include "entity_kinds/fragments.h"
 #include "entity_kinds/sink_warp.h"
 #include "gbi/commands.h"
-#include "kind_fixture.h"
+#include "overlay_kind_fixture.h"
 #include "player_movement/player_actions.h"
 #include "script_interpreter/save_vars.h"
 
-namespace game::kind_testing {
+namespace game::overlay_kind_testing {
 namespace {
 
 // ---- Chests ---------------------------------------------------------------------
@@ -574,4 +574,4 @@ TEST_F(BurstBox, TheItemIsGivenUnlessThereIsNoneOrItsFlagIsSet) {
 }
 
 }  // namespace
-}  // namespace game::kind_testing
+}  // namespace game::overlay_kind_testing

@@ -45,18 +45,24 @@ inline constexpr guest::Callee<void(float, float, float, float, float)> spawn_ef
 inline constexpr guest::Callee<void(int32_t, guest::addr_t, int32_t, float, float, float, float, int32_t,
                                     guest::addr_t)>
     spawn_effect_10{"spawn_effect_10", 0, effect_spawn_address(0x10)};
-// 0, position, size
+// (kind, x, y, z, scale)
 inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_sparkles{"spawn_sparkles", 0,
-                                                                                       effect_spawn_address(0x11)};
+                                                                                         effect_spawn_address(0x11)};
 // kind, position, a direction and a count
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, float, int32_t)> spawn_damage_stars{
     "spawn_damage_stars", 0, effect_spawn_address(0x18)};
+// (variant, x, y, z, scale, word that receives the instance)
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_1b{
+    "spawn_effect_1b", 0, effect_spawn_address(0x1B)};
 // 0, position, a direction in degrees, a distance and a count
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, int32_t)> spawn_effect_21{
     "spawn_effect_21", 0, effect_spawn_address(0x21)};
 // variant (above 3 taken as 3), position, scale and the word that receives the instance
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_20{
     "spawn_effect_20", 0, effect_spawn_address(0x20)};
+// (kind, x, y, z, size, spread, count, duration)
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, int32_t, int32_t)> spawn_stars_shimmer{
+    "spawn_stars_shimmer", 0, effect_spawn_address(0x22)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_effect_23{"spawn_effect_23", 0,
                                                                                           effect_spawn_address(0x23)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, int32_t)> spawn_effect_28{
@@ -66,6 +72,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float)> spawn_effect_
 // ... parts, and the word that receives the new instance
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t, guest::addr_t)> spawn_effect_2f{
     "spawn_effect_2f", 0, effect_spawn_address(0x2F)};
+// (kind, x, y, z, scale, duration)
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_radial_shimmer{
+    "spawn_radial_shimmer", 0, effect_spawn_address(0x33)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_3b{
     "spawn_effect_3b", 0, effect_spawn_address(0x3B)};
 // A duration below 1 lasts until the wave is freed; v0 = the new instance.
@@ -74,6 +83,9 @@ inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float
 // kind, position, scale, duration in frames
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_energy_in_out{
     "spawn_energy_in_out", 0, effect_spawn_address(0x6B)};
+// (variant, x, y, z, scale, duration): the instance
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_6f{
+    "spawn_effect_6f", 0, effect_spawn_address(0x6F)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, float, int32_t, int32_t)>
     spawn_effect_72{"spawn_effect_72", 0, effect_spawn_address(0x72)};
 

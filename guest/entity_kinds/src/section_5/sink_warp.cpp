@@ -183,7 +183,7 @@ void entity_SinkWarp_setup_gfx(guest::Rdram rdram, int32_t slot) {
   call::mtx_f_scale(rdram, s, warp.scale().x(), warp.scale().y(), warp.scale().z());
   call::mtx_f_translate(rdram, t, warp.pos().x(), data.base_height() + 1.0f, warp.pos().z());
   call::mtx_f_multiply(rdram, s, t, s);
-  kinds::draw_part(rdram, s, kinds::kPartLoad, kSinkWarpRimList);
+  kinds::draw_part(rdram, s, kKindMatrixLoad, kSinkWarpRimList);
 }
 GUEST_FUNCTION(guest::kSection5, 0x802E8E4C, entity_SinkWarp_setup_gfx)
 

@@ -16,6 +16,7 @@
 #include "entities_models/entity_commands.h"
 #include "entities_models/entity_update.h"
 #include "entity_kinds/kind_data.h"
+#include "entity_kinds/kind_angles.h"
 #include "entity_kinds/kind_drawing.h"
 #include "guest/frame.h"
 #include "player_movement/player_record.h"
@@ -77,7 +78,7 @@ void entity_Padlock_slide_player(guest::Rdram rdram, Entity padlock) {
   if (data.slide_speed() == 0.0f)
     call::player_set_anim(rdram, kSlideAnim);
   data.slide_speed() = std::min(plus(data.slide_speed(), kSlideStep), kSlideTop);
-  const float a = kinds::radians(180.0f - padlock.rotation().y());
+  const float a = kind_radians(180.0f - padlock.rotation().y());
   player.pos_x() = player.pos_x() + data.slide_speed() * call::sine_radians(rdram, a);
   player.pos_z() = player.pos_z() - data.slide_speed() * call::cosine_radians(rdram, a);
 }
@@ -197,7 +198,7 @@ void entity_Padlock_setup_render(guest::Rdram rdram, int32_t slot) {
   call::mtx_f_multiply(rdram, b, t, b);
   call::mtx_f_translate(rdram, t, padlock.pos().x(), padlock.pos().y(), padlock.pos().z());
   call::mtx_f_multiply(rdram, b, t, b);
-  kinds::draw_part(rdram, b, kinds::kPartLoad, data.top_list());
+  kinds::draw_part(rdram, b, kKindMatrixLoad, data.top_list());
 }
 GUEST_FUNCTION(kEntityKindOverlay709, 0x802BAE00, entity_Padlock_setup_render)
 

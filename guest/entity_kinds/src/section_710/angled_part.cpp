@@ -37,7 +37,7 @@ void entity_AngledPart_setup_render(guest::Rdram rdram, int32_t slot) {
   call::mtx_fixed_to_f(rdram, p, FixedMatrix(rdram, part.kind_data() + kPartMatrix));
   call::mtx_f_rotate_axis(rdram, r, call::wrap_angle_360(rdram, data.angle() - 90.0f), 0.0f, 0.0f, 1.0f);
   call::mtx_f_multiply(rdram, r, p, p);
-  kinds::draw_part(rdram, p, kinds::kPartMultiply, part.kind_data() + kPartList);
+  kinds::draw_part(rdram, p, kKindMatrixMultiply, part.kind_data() + kPartList);
 }
 GUEST_FUNCTION(kEntityKindOverlay710, 0x802BC4B0, entity_AngledPart_setup_render)
 

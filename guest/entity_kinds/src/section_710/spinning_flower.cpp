@@ -138,7 +138,7 @@ void entity_SpinningFlower_setup_render(guest::Rdram rdram, int32_t slot) {
   call::mtx_f_multiply(rdram, r, t, r);
   call::mtx_f_multiply(rdram, r, p, p);
   call::mtx_f_to_fixed(rdram, p, data.head_matrix());
-  kinds::draw_fixed_part(rdram, data.head_matrix(), kinds::kPartMultiply, base + kHeadList);
+  kinds::draw_fixed_part(rdram, data.head_matrix(), kKindMatrixMultiply, base + kHeadList);
 }
 GUEST_FUNCTION(kEntityKindOverlay710, 0x802BAE00, entity_SpinningFlower_setup_render)
 

@@ -15,6 +15,7 @@
 #include "entities_models/entity_commands.h"
 #include "entities_models/entity_update.h"
 #include "entity_kinds/kind_data.h"
+#include "entity_kinds/kind_angles.h"
 #include "entity_kinds/kind_drawing.h"
 #include "entity_kinds/kind_textures.h"
 #include "guest/frame.h"
@@ -40,8 +41,8 @@ uint8_t table(guest::Rdram rdram, int32_t i) {
   return guest::load<uint8_t>(rdram, kLauncherTextureTable + static_cast<uint32_t>(i));
 }
 
-float launcher_sin(guest::Rdram rdram, float degrees) { return call::sine_radians(rdram, kinds::radians(degrees)); }
-float launcher_cos(guest::Rdram rdram, float degrees) { return call::cosine_radians(rdram, kinds::radians(degrees)); }
+float launcher_sin(guest::Rdram rdram, float degrees) { return call::sine_radians(rdram, kind_radians(degrees)); }
+float launcher_cos(guest::Rdram rdram, float degrees) { return call::cosine_radians(rdram, kind_radians(degrees)); }
 
 // Adds the step and takes 360 once when that reaches it.
 float advance(float phase, float step) {
@@ -228,7 +229,7 @@ void entity_StarBoxLauncher_setup_gfx(guest::Rdram rdram, int32_t slot) {
   call::mtx_f_identity(rdram, m);
   call::mtx_f_translate(rdram, t, box.pos().x(), data.base_y(), box.pos().z());
   call::mtx_f_multiply(rdram, m, t, m);
-  kinds::draw_part(rdram, m, kinds::kPartLoad, box.kind_data() + kBaseList);
+  kinds::draw_part(rdram, m, kKindMatrixLoad, box.kind_data() + kBaseList);
   gfx_append(rdram, kinds::ci4_texture_setup(kLauncherFace));
   gfx_append(rdram, kinds::scrolled_tile(data.texture_offset()));
 }

@@ -15,6 +15,7 @@
 #include "calls/system_library.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/kind_data.h"
+#include "entity_kinds/kind_angles.h"
 #include "entity_kinds/kind_drawing.h"
 #include "entity_kinds/kind_textures.h"
 #include "game_states/npc_record.h"
@@ -84,7 +85,7 @@ void draw_funnel_part(guest::Rdram rdram, int32_t slot, uint32_t matrix, float a
   call::mtx_f_rotate_axis(rdram, r, angle, 0.0f, 1.0f, 0.0f);
   call::mtx_f_multiply(rdram, r, l, l);
   call::mtx_f_to_fixed(rdram, l, keep);
-  kinds::draw_fixed_part(rdram, keep, kinds::kPartMultiply, wind.kind_data() + list);
+  kinds::draw_fixed_part(rdram, keep, kKindMatrixMultiply, wind.kind_data() + list);
 }
 
 void spin_ramp(guest::Rdram rdram, WhirlwindData data) {
@@ -186,7 +187,7 @@ void entity_Whirlwind_move(guest::Rdram rdram, Entity wind) {
     turn = -0.01f;
   }
   data.heading() = call::wrap_angle_360(rdram, data.heading() + turn);
-  const float r = kinds::radians(data.heading());
+  const float r = kind_radians(data.heading());
   wind.pos().x() = wind.pos().x() + call::sine_radians(rdram, r);
   wind.pos().z() = wind.pos().z() - call::cosine_radians(rdram, r);
   if (entity_Whirlwind_near_target(rdram, wind) != 0)

@@ -14,6 +14,7 @@ inline constexpr int32_t kItemEntitySlots = 256;
 // The fields other subsystems use so far.
 struct ItemEntity : guest::Record<ItemEntity, 0x14> {
   using Record::Record;
+  GUEST_FIELD(uint32_t, flags, 0x0);  // 0x10: resting on the ground
   GUEST_FIELD(float, position_x, 0x8);
   GUEST_FIELD(float, position_y, 0xC);  // its height in world units
   GUEST_FIELD(float, position_z, 0x10);

@@ -27,12 +27,14 @@ int32_t make_item_entity(guest::Rdram rdram, int32_t item, float x, float y, flo
                          int32_t timing, int32_t angle, int32_t flag);
 int32_t item_entity_spawn_ex(guest::Rdram rdram, int32_t item, float x, float y, float z, int32_t spawn_kind, int32_t a,
                              int32_t b);
-// make_item_entity with timing 0 and angle -1; the new item entity's index.
+// make_item_entity with timing 0 and angle -1 (pickup flag -1: none); the new index.
 int32_t item_entity_spawn(guest::Rdram rdram, int32_t item, float x, float y, float z, int32_t spawn_kind,
                           int32_t flag);
 GUEST_PENDING(guest::kSection2, 0x80131A94, item_entity_spawn)
 void remove_item_entity_by_index(guest::Rdram rdram, int32_t index);
 GUEST_PENDING(guest::kSection2, 0x801339FC, remove_item_entity_by_index)
+void item_entity_move_to(guest::Rdram rdram, int32_t index, float x, float y, float z);
+GUEST_PENDING(guest::kSection2, 0x8013420C, item_entity_move_to)
 // A pickup sequence runs; a collection is pending. The pickup is busy while either is set.
 inline constexpr guest::Global<int16_t> item_pickup_active{0x801565A4};
 inline constexpr guest::Global<int16_t> item_pending_collect{0x801565A8};
