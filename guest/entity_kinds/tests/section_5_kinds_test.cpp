@@ -31,9 +31,9 @@ namespace {
 
 // ---- Chests ---------------------------------------------------------------------
 
-using Chests = KindTest;
+using ChestCallbacks = KindTest;
 
-TEST_F(Chests, InitsFillTheItemAndTheLidDrawingAndTheGiantChestIsSmaller) {
+TEST_F(ChestCallbacks, InitsFillTheItemAndTheLidDrawingAndTheGiantChestIsSmaller) {
   struct Case {
     uint32_t init;
     uint32_t item;
@@ -57,7 +57,7 @@ TEST_F(Chests, InitsFillTheItemAndTheLidDrawingAndTheGiantChestIsSmaller) {
   }
 }
 
-TEST_F(Chests, TheItemSceneLockEndsOnlyWhenTheChestHadAnItem) {
+TEST_F(ChestCallbacks, TheItemSceneLockEndsOnlyWhenTheChestHadAnItem) {
   const Entity e = kind_entity(2);
   const ChestItemFields d(rdram, e.data_buffer());
   for (const int32_t item : {0, -1, 0x80}) {
@@ -77,7 +77,7 @@ TEST_F(Chests, TheItemSceneLockEndsOnlyWhenTheChestHadAnItem) {
 
 constexpr uint32_t kChestServices[] = {call::player_set_anim.address};
 
-TEST_F(Chests, TheGiantChestWaitsForTheMapScriptThenTakesTheItemAway) {
+TEST_F(ChestCallbacks, TheGiantChestWaitsForTheMapScriptThenTakesTheItemAway) {
   stand_ins<kChestServices>();
   stand_in_unbuilt<call::remove_item_entity_by_index.address>();
   const Entity e = kind_entity(4);

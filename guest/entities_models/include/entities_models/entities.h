@@ -90,6 +90,7 @@ inline constexpr uint32_t kEntityCooldownHold = 0x00000040;
 inline constexpr uint32_t kEntityShadow = 0x00000100;
 inline constexpr uint32_t kEntityFixedShadow = 0x00000200;
 inline constexpr uint32_t kEntityShadowOnGround = 0x00000400;  // the shadow stays visible at distance 0
+inline constexpr uint32_t kEntityInspectable = 0x00001000;     // the player's inspect looks for it
 inline constexpr uint32_t kEntityFacesCamera = 0x00002000;
 inline constexpr uint32_t kEntityKindFlag4000 = 0x00004000;
 inline constexpr uint32_t kEntityScriptBeside = 0x00008000;

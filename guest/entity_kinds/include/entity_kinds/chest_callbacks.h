@@ -24,10 +24,6 @@ struct ChestItemFields : guest::Record<ChestItemFields, 0x34> {
 inline constexpr uint16_t kChestNoSaveFlag = 0xFFFF;
 inline constexpr float kGiantChestScale = 0.56f;
 
-// The chest's lid drawing, its render set-up.
-void entity_Chest_setup_render(guest::Rdram rdram, int32_t slot);
-GUEST_PENDING(guest::kSection5, 0x802E6ED8, entity_Chest_setup_render)
-
 void entity_Chest_setup_data(guest::Rdram rdram, Entity chest);
 void entity_Chest_init(guest::Rdram rdram, Entity chest);
 void entity_GiantChest_init(guest::Rdram rdram, Entity chest);

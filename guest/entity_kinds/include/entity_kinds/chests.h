@@ -15,14 +15,14 @@ struct ChestData : guest::Record<ChestData, 0x38> {
   using Record::Record;
   GUEST_FIELD(uint16_t, save_flag, 0x00);
   GUEST_FIELD(uint16_t, scene_timer, 0x02);
-  GUEST_FIELD(uint8_t, substate, 0x04);     // the giant chest's item scene, then the closing
-  GUEST_FIELD(uint8_t, open_state, 0x05);   // 0 to 5
+  GUEST_FIELD(uint8_t, substate, 0x04);    // the giant chest's item scene, then the closing
+  GUEST_FIELD(uint8_t, open_state, 0x05);  // 0 to 5
   GUEST_FIELD(uint8_t, lid_timer, 0x06);
-  GUEST_FIELD(uint8_t, giant, 0x07);        // the end of the opening continues the list
-  GUEST_FIELD(float, lid_angle, 0x08);      // degrees about the hinge; negative is open
-  GUEST_FIELD(float, lid_phase, 0x0C);      // degrees
-  GUEST_FIELD(int32_t, item, 0x10);         // 0 empty, -1 taken or already open
-  GUEST_FIELD(int32_t, item_index, 0x14);   // the giant chest's shown item entity
+  GUEST_FIELD(uint8_t, giant, 0x07);       // the end of the opening continues the list
+  GUEST_FIELD(float, lid_angle, 0x08);     // degrees about the hinge; negative is open
+  GUEST_FIELD(float, lid_phase, 0x0C);     // degrees
+  GUEST_FIELD(int32_t, item, 0x10);        // 0 empty, -1 taken or already open
+  GUEST_FIELD(int32_t, item_index, 0x14);  // the giant chest's shown item entity
   GUEST_FIELD(float, item_x, 0x18);
   GUEST_FIELD(float, item_y, 0x1C);
   GUEST_FIELD(float, item_z, 0x20);
@@ -36,7 +36,6 @@ struct ChestData : guest::Record<ChestData, 0x38> {
 inline constexpr guest::addr_t kChestOpenedList = 0x802EAD7C;
 inline constexpr guest::Global<double> giant_chest_rise_slowdown{0x802EB320};
 inline constexpr guest::Global<double> giant_chest_descent_threshold{0x802EB328};
-inline constexpr uint32_t kEntityInspectable = 0x1000;
 
 void entity_GiantChest_start_area_script(guest::Rdram rdram, Entity entity);
 void entity_GiantChest_start_area_script_b(guest::Rdram rdram, Entity entity);

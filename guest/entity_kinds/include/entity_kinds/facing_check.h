@@ -8,8 +8,6 @@
 
 namespace game {
 
-// The entity flag the player's inspect looks for.
-inline constexpr uint32_t kEntityInspectable = 0x1000;
 inline constexpr float kFacingHalfAngle = 40.0f;
 
 void entity_check_facing_interaction(guest::Rdram rdram, Entity entity);

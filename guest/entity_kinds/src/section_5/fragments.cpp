@@ -11,6 +11,7 @@
 #include "calls/player_movement.h"
 #include "calls/system_library.h"
 #include "entities_models/entity_commands.h"
+#include "entity_kinds/kind_angles.h"
 #include "entity_kinds/kind_drawing.h"
 #include "gbi/commands.h"
 #include "guest/frame.h"
@@ -112,8 +113,8 @@ void update_fragments(guest::Rdram rdram, Entity entity, const FragmentLayout& l
       f.vy() = kFallFloor;
     f.y() = f.y() + f.vy();
     float degrees = byte_degrees(f.heading());
-    f.x() = f.x() + call::sine_radians(rdram, radians(degrees)) * h;
-    f.z() = f.z() + call::cosine_radians(rdram, radians(degrees)) * h;
+    f.x() = f.x() + call::sine_radians(rdram, kind_radians(degrees)) * h;
+    f.z() = f.z() + call::cosine_radians(rdram, kind_radians(degrees)) * h;
     guest::Frame frame(rdram);
     const guest::addr_t px = frame.bytes(4), py = frame.bytes(4), pz = frame.bytes(4), length = frame.bytes(4);
     guest::store<float>(rdram, px, f.x());
@@ -126,8 +127,8 @@ void update_fragments(guest::Rdram rdram, Entity entity, const FragmentLayout& l
       f.z() = guest::load<float>(rdram, pz);
       f.heading() = static_cast<uint8_t>(f.heading() + 0x80);
       degrees = byte_degrees(f.heading());
-      f.x() = f.x() + call::sine_radians(rdram, radians(degrees)) * kWallStep;
-      f.z() = f.z() + call::cosine_radians(rdram, radians(degrees)) * kWallStep;
+      f.x() = f.x() + call::sine_radians(rdram, kind_radians(degrees)) * kWallStep;
+      f.z() = f.z() + call::cosine_radians(rdram, kind_radians(degrees)) * kWallStep;
     }
     // The floor under it: a floor, or none this far below the base, lands it.
     guest::store<float>(rdram, px, f.x());
@@ -174,7 +175,7 @@ void draw_fragments(guest::Rdram rdram, Entity entity, const FragmentLayout& lay
     call::mtx_f_translate(rdram, t, f.x(), f.y(), f.z());
     call::mtx_f_multiply(rdram, m, t, m);
     const uint32_t list = guest::load<uint32_t>(rdram, lists + 4u * static_cast<uint32_t>(i)) & 0xFFFF;
-    draw_part(rdram, m, kPartMultiply, base + list);
+    draw_part(rdram, m, kKindMatrixMultiply, base + list);
   }
 }
 
