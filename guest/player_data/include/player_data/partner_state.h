@@ -97,4 +97,33 @@ GUEST_PENDING(guest::kSection1, 0x800EF300, partner_set_follow_mode_40)
 void partner_set_follow_mode_50(guest::Rdram rdram);
 GUEST_PENDING(guest::kSection1, 0x800EF314, partner_set_follow_mode_50)
 
+// The partner's hops out of and back into the player, and the walking and flying
+// follow, which the partner overlays run (the NPC is the partner's).
+void partner_emerge_begin(guest::Rdram rdram, guest::addr_t npc);
+GUEST_PENDING(guest::kSection1, 0x800EECC4, partner_emerge_begin)
+int32_t partner_emerge_step(guest::Rdram rdram, guest::addr_t npc);
+GUEST_PENDING(guest::kSection1, 0x800EECE8, partner_emerge_step)
+void partner_retreat_begin(guest::Rdram rdram, guest::addr_t npc);
+GUEST_PENDING(guest::kSection1, 0x800EE994, partner_retreat_begin)
+int32_t partner_retreat_step(guest::Rdram rdram, guest::addr_t npc);
+GUEST_PENDING(guest::kSection1, 0x800EE9B8, partner_retreat_step)
+void partner_walking_init(guest::Rdram rdram, guest::addr_t npc, int32_t first);
+GUEST_PENDING(guest::kSection1, 0x800EB8A8, partner_walking_init)
+void partner_walking_trail_record(guest::Rdram rdram, guest::addr_t npc);
+GUEST_PENDING(guest::kSection1, 0x800EBA3C, partner_walking_trail_record)
+void partner_walking_update(guest::Rdram rdram, guest::addr_t npc);
+GUEST_PENDING(guest::kSection1, 0x800EBB40, partner_walking_update)
+void partner_flying_init(guest::Rdram rdram, guest::addr_t npc, int32_t first);
+GUEST_PENDING(guest::kSection1, 0x800ED310, partner_flying_init)
+void partner_flying_trail_record(guest::Rdram rdram, guest::addr_t npc);
+GUEST_PENDING(guest::kSection1, 0x800ED4B8, partner_flying_trail_record)
+void partner_flying_update(guest::Rdram rdram, guest::addr_t npc);
+GUEST_PENDING(guest::kSection1, 0x800ED5D0, partner_flying_update)
+// 1 when the player may start partner `partner`'s ability now, else 0.
+int32_t partner_can_start_ability(guest::Rdram rdram, int32_t partner);
+GUEST_PENDING(guest::kSection1, 0x800EA52C, partner_can_start_ability)
+// Turns the player to face across the screen; the side it chose (0 or 1).
+int32_t player_turn_sideways(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800EF4E0, player_turn_sideways)
+
 }  // namespace game

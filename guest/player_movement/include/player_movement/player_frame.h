@@ -77,7 +77,8 @@ GUEST_PENDING(guest::kSection1, 0x800E636C, player_set_disguise_anim)
 // Disguise and icon words the reset clears.
 inline constexpr guest::Global<int32_t> disguise_npc_index{0x8010C96C};
 inline constexpr guest::Global<int32_t> disguise_countdown{0x8010C92C};
-inline constexpr guest::Global<uint32_t> partner_aux_word{0x8010C954};
+// The world entity whose whirl has caught the partner, 0 when none.
+inline constexpr guest::Global<uint32_t> partner_whirl_entity{0x8010C954};
 inline constexpr guest::Global<uint32_t> reset_word_c920{0x8010C920};
 inline constexpr guest::Global<uint32_t> field_icon_word_c940{0x8010C940};
 inline constexpr guest::Global<uint32_t> field_icon_word_c958{0x8010C958};
