@@ -7,6 +7,7 @@
 
 #include "boot_core/trigonometry.h"
 #include "calls/boot_core.h"
+#include "calls/effects_maps.h"
 #include "calls/player_data.h"
 #include "entities_models/entities.h"
 #include "guest/frame.h"
@@ -18,6 +19,22 @@
 namespace game::partners {
 
 enum class Follow { kWalking, kFlying };
+
+// The partner NPC's id, at which partner sounds are played.
+inline constexpr int32_t kPartnerNpcId = -4;
+// The probes' ignore mask that leaves out the entities.
+inline constexpr uint32_t kMaskMapOnly = 0x10000;
+
+// Surface types 2 and 3 hurt.
+inline bool is_hazard_surface(guest::Rdram rdram, int32_t collider) {
+  const uint32_t surface = call::collider_flags_of(rdram, collider) & 0xFF;
+  return surface == 2 || surface == 3;
+}
+
+// The heading across the player toward the side `player_turn_sideways` chose.
+inline float side_heading(guest::Rdram rdram, float heading, int32_t side) {
+  return call::wrap_angle_360(rdram, side == 0 ? heading + 90.0f : heading - 90.0f);
+}
 
 struct OverlayShape {
   Follow follow;

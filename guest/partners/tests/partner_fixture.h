@@ -19,9 +19,11 @@
 #include "boot_core/time_freeze.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
+#include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
+#include "calls/script_api.h"
 #include "effects_maps/effect_spawn.h"
 #include "effects_maps_testing/collision_fixture.h"
 #include "game_states/encounter_records.h"
@@ -97,6 +99,12 @@ inline constexpr uint32_t kStandIns[] = {
     call::player_remove_used_item.address,
     effects::spawn_sparkles.address,
     effects::spawn_effect_40.address,
+    effects::spawn_effect_19.address,
+    call::launch_builtin_script_3i.address,
+    call::random_number.address,
+    call::entity_try_partner_interaction_trigger.address,
+    call::npc_separate_from_npcs.address,
+    call::npc_drop_to_floor.address,
 };
 
 class PartnerRoom : public testing::ScriptTest {

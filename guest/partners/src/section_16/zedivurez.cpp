@@ -26,13 +26,15 @@ namespace game {
 
 namespace {
 
+using partners::is_hazard_surface;
+using partners::kMaskMapOnly;
+using partners::kPartnerNpcId;
+
 constexpr partners::OverlayShape kZedivurez{partners::Follow::kFlying, 4, zedivurez_whirl_record.address,
                                             zedivurez_whirl_step_increment.address};
 
 constexpr int32_t kPartnerId = 4;
-constexpr int32_t kPartnerNpcId = -4;
 constexpr int32_t kWingSound = 0x2009;
-constexpr uint32_t kMaskMapOnly = 0x10000;
 constexpr uint32_t kEndButtons = 0xC004, kJumpButton = 0x8000;
 constexpr uint32_t kPlayerHazard = 0x800, kPlayerFallen = 0x800000;
 constexpr uint32_t kPlayer2Refuses = 0x100000, kPlayer2StopsCarry = 0x8000;
@@ -55,11 +57,6 @@ struct Carry {
 bool player_knocked(PlayerRecord player) {
   const int8_t action = player.action_state();
   return action == kActionHazardKnockback || action == kActionHazardWhileBlinking || action == kActionHitHazardFloor;
-}
-
-bool is_hazard_surface(guest::Rdram rdram, int32_t collider) {
-  const uint32_t surface = call::collider_flags_of(rdram, collider) & 0xFF;
-  return surface == 2 || surface == 3;
 }
 
 // Every sixth frame the wings beat.
@@ -166,10 +163,9 @@ void swoop(const Carry& c) {
     return;
   }
   call::player_set_anim(c.rdram, 0x10002);
-  const float side_heading =
-      zedivurez_side(c.rdram) == 0 ? c.player.facing_heading() + 90.0f : c.player.facing_heading() - 90.0f;
   partners::ProbePoint target(c.rdram, c.player.pos_x(), c.player.pos_y() + kCarryHeight, c.player.pos_z());
-  call::move_point_by_heading(c.rdram, target.x_at, target.z_at, 5.0f, call::wrap_angle_360(c.rdram, side_heading));
+  call::move_point_by_heading(c.rdram, target.x_at, target.z_at, 5.0f,
+                              partners::side_heading(c.rdram, c.player.facing_heading(), zedivurez_side(c.rdram)));
   c.npc.animation() = 0x40003;
   const float n = c.npc.state_timer();
   c.npc.pos().x() += (target.x() - c.npc.pos().x()) / n;
