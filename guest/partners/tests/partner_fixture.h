@@ -19,11 +19,13 @@
 #include "boot_core/time_freeze.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
+#include "calls/effects_maps.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "calls/script_api.h"
+#include "calls/script_interpreter.h"
 #include "effects_maps/effect_spawn.h"
 #include "effects_maps_testing/collision_fixture.h"
 #include "game_states/encounter_records.h"
@@ -105,6 +107,14 @@ inline constexpr uint32_t kStandIns[] = {
     call::entity_try_partner_interaction_trigger.address,
     call::npc_separate_from_npcs.address,
     call::npc_drop_to_floor.address,
+    call::entity_type_of.address,
+    call::entity_lookup.address,
+    call::find_npc_by_id.address,
+    call::find_enemy_by_npc_id.address,
+    call::trigger_in_slot.address,
+    call::get_loaded_map_config.address,
+    call::status_bar_hide.address,
+    call::dismiss_current_message.address,
 };
 
 class PartnerRoom : public testing::ScriptTest {
