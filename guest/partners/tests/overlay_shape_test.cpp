@@ -6,7 +6,9 @@
 #include <numbers>
 
 #include "partner_fixture.h"
+#include "partners/burster.h"
 #include "partners/partner_overlays.h"
+#include "partners/vovedizez.h"
 #include "partners/zedivurez.h"
 
 namespace game::partner_testing {
@@ -19,14 +21,16 @@ constexpr addr_t kEntity = 0x80651000;
 struct Overlay {
   const char* name;
   guest::SectionNumber section;
-  addr_t take_out, update, put_away;
+  addr_t init, take_out, update, put_away;
   int16_t height, diameter;
 };
 constexpr Overlay kOverlays[] = {
-    {"zedivurez", kZedivurezSection, 0x802BD148, 0x802BD180, 0x802BE8D4, 37, 40},
-    {"ambler", kAmblerSection, 0x802BD114, 0x802BD14C, 0x802BD52C, 24, 20},
-    {"plodder", kPlodderSection, 0x802BD114, 0x802BD14C, 0x802BD1B4, 24, 20},
-    {"floater", kFloaterSection, 0x802BD110, 0x802BD148, 0x802BD1B0, 20, 20},
+    {"vovedizez", kVovedizezSection, 0x802BD174, 0x802BD188, 0x802BD1D0, 0x802BDB84, 24, 20},
+    {"burster", kBursterSection, 0x802BD2D8, 0x802BD300, 0x802BD338, 0x802BE4E8, 28, 24},
+    {"zedivurez", kZedivurezSection, 0x802BD100, 0x802BD148, 0x802BD180, 0x802BE8D4, 37, 40},
+    {"ambler", kAmblerSection, 0x802BD100, 0x802BD114, 0x802BD14C, 0x802BD52C, 24, 20},
+    {"plodder", kPlodderSection, 0x802BD100, 0x802BD114, 0x802BD14C, 0x802BD1B4, 24, 20},
+    {"floater", kFloaterSection, 0x802BD100, 0x802BD110, 0x802BD148, 0x802BD1B0, 20, 20},
 };
 
 class OverlayShape : public PartnerRoom {};
@@ -38,7 +42,7 @@ TEST_F(OverlayShape, OnlyTheResidentOverlaysFunctionsAreReachable) {
   for (const Overlay& o : kOverlays) {
     recomp::overlays::unload_overlays(static_cast<int32_t>(kPartnerOverlayAddress), kPartnerRangeSize);
     load_section(o.section);
-    run_npc_function(kPartnerOverlayAddress);
+    run_npc_function(o.init);
     EXPECT_EQ(npc().collision_height(), o.height) << o.name;
     EXPECT_EQ(npc().collision_diameter(), o.diameter) << o.name;
     for (const Overlay& other : kOverlays) {
@@ -95,6 +99,8 @@ struct FollowCase {
   bool counts_first;
 };
 constexpr FollowCase kFollowCases[] = {
+    {"vovedizez", kVovedizezSection, 0x802BD1D0, false, 1, true},
+    {"burster", kBursterSection, 0x802BD338, false, 3, true},
     {"zedivurez", kZedivurezSection, 0x802BD180, true, 4, true},
     {"ambler", kAmblerSection, 0x802BD14C, false, 5, true},
     {"plodder", kPlodderSection, 0x802BD14C, false, 10, false},
@@ -102,17 +108,19 @@ constexpr FollowCase kFollowCases[] = {
 };
 
 TEST_F(OverlayShape, UpdateFollowsAndCountsItsOwnFrames) {
-  guest::store<uint32_t>(rdram, zedivurez_whirl_record.address, kWhirlRecord);
-  guest::store<uint32_t>(rdram, ambler_whirl_record.address, kWhirlRecord);
   for (const FollowCase& f : kFollowCases) {
     load_section(f.section);
-    // Zedivurez's and the ambler's pointer words are data of their own sections.
-    if (f.section.value == kZedivurezSection.value)
-      guest::store<uint32_t>(rdram, zedivurez_whirl_record.address, kWhirlRecord);
-    if (f.section.value == kAmblerSection.value)
-      guest::store<uint32_t>(rdram, ambler_whirl_record.address, kWhirlRecord);
+    // The whirl record's pointer word is data of each overlay with a whirl.
+    for (const auto& [section, pointer] :
+         {std::pair{kVovedizezSection, vovedizez_whirl_record.address},
+          std::pair{kBursterSection, burster_whirl_record.address},
+          std::pair{kZedivurezSection, zedivurez_whirl_record.address},
+          std::pair{kAmblerSection, ambler_whirl_record.address}})
+      if (f.section.value == section.value)
+        guest::store<uint32_t>(rdram, pointer, kWhirlRecord);
     for (int i = 0; i < 12; ++i)
       player_stats(rdram).partner_field_frames(i) = 100;
+    npc().flags() = 0;
     const uint32_t init = f.flying ? call::partner_flying_init.address : call::partner_walking_init.address;
     const uint32_t trail =
         f.flying ? call::partner_flying_trail_record.address : call::partner_walking_trail_record.address;
@@ -130,6 +138,8 @@ TEST_F(OverlayShape, UpdateFollowsAndCountsItsOwnFrames) {
     EXPECT_EQ(calls().front().a1, 1u) << f.name;
     const int32_t first = f.counts_first ? 101 : 100;
     EXPECT_EQ(seen, (std::vector<int32_t>{first, first + 1, first + 2})) << f.name;
+    // The burster marks its NPC on every call.
+    EXPECT_EQ((npc().flags() & 0x10000u) != 0, f.section.value == kBursterSection.value) << f.name;
     for (int i = 0; i < 12; ++i)
       EXPECT_EQ(player_stats(rdram).partner_field_frames(i), i == f.counter ? 103 : 100) << f.name << " " << i;
     results().erase(follow);
