@@ -111,11 +111,10 @@ TEST_F(OverlayShape, UpdateFollowsAndCountsItsOwnFrames) {
   for (const FollowCase& f : kFollowCases) {
     load_section(f.section);
     // The whirl record's pointer word is data of each overlay with a whirl.
-    for (const auto& [section, pointer] :
-         {std::pair{kVovedizezSection, vovedizez_whirl_record.address},
-          std::pair{kBursterSection, burster_whirl_record.address},
-          std::pair{kZedivurezSection, zedivurez_whirl_record.address},
-          std::pair{kAmblerSection, ambler_whirl_record.address}})
+    for (const auto& [section, pointer] : {std::pair{kVovedizezSection, vovedizez_whirl_record.address},
+                                           std::pair{kBursterSection, burster_whirl_record.address},
+                                           std::pair{kZedivurezSection, zedivurez_whirl_record.address},
+                                           std::pair{kAmblerSection, ambler_whirl_record.address}})
       if (f.section.value == section.value)
         guest::store<uint32_t>(rdram, pointer, kWhirlRecord);
     for (int i = 0; i < 12; ++i)

@@ -115,6 +115,12 @@ inline constexpr uint32_t kStandIns[] = {
     call::get_loaded_map_config.address,
     call::status_bar_hide.address,
     call::dismiss_current_message.address,
+    effects::spawn_effect_73.address,
+    call::partner_stop_ability.address,
+    call::npc_set_palswap_mode.address,
+    call::encounter_blocks_actions.address,
+    call::player_force_move.address,
+    call::player_set_anim_direct.address,
 };
 
 class PartnerRoom : public testing::ScriptTest {

@@ -80,6 +80,10 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, float, int32_t, int32_t)>
     spawn_effect_72{"spawn_effect_72", 0, effect_spawn_address(0x72)};
 
+// (0, x, y, z, size, segments, 0) -> the effect instance
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t, int32_t)> spawn_effect_73{
+    "spawn_effect_73", 0, effect_spawn_address(0x73)};
+
 }  // namespace effects
 
 }  // namespace game

@@ -122,6 +122,9 @@ GUEST_PENDING(guest::kSection1, 0x800ED5D0, partner_flying_update)
 // 1 when the player may start partner `partner`'s ability now, else 0.
 int32_t partner_can_start_ability(guest::Rdram rdram, int32_t partner);
 GUEST_PENDING(guest::kSection1, 0x800EA52C, partner_can_start_ability)
+// Asks the manager to stop the partner's ability and stops the partner's script.
+void partner_stop_ability(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800EB7CC, partner_stop_ability)
 // Turns the player to face across the screen; the side it chose (0 or 1).
 int32_t player_turn_sideways(guest::Rdram rdram);
 GUEST_PENDING(guest::kSection1, 0x800EF4E0, player_turn_sideways)
