@@ -184,5 +184,40 @@ TEST_F(Glimmer, ThePlayerUpdatePlacesThePartnerOnlyDuringTheAbility) {
   expect_beside(player(), npc(), 30.0f);
 }
 
+TEST_F(Glimmer, ForceWalkBesideWalksThePlayerWithThePartnerAtItsSide) {
+  constexpr addr_t kForceWalk = 0x802BDE88;
+  results()[call::find_npc_by_id.address] = [](recomp_context* c) {
+    EXPECT_EQ(static_cast<int32_t>(c->r4), -4);
+    return kNpc;
+  };
+  for (const bool keep_on : {true, false}) {
+    calls().clear();
+    glimmer_glow(rdram) = 0;
+    partner_action(rdram).partner_ability_active() = 0;
+    script().localWords(1) = 0;  // toward (0, -40): straight to -z
+    script().localWords(3) = -40;
+    script().localWords(4) = 3;  // frames
+    script().localWords(5) = static_cast<int32_t>(std::bit_cast<uint32_t>(1.5f));
+    script().localWords(12) = keep_on ? 1 : 0;
+    EXPECT_EQ(run_script_function(kForceWalk, true), 0);
+    EXPECT_EQ(player().facing_heading(), 0.0f);
+    EXPECT_EQ(player().move_heading(), 0.0f);
+    EXPECT_EQ(player().flags2() & 3u, 3u);
+    EXPECT_EQ(game_status(rdram).steed_state(), 1);
+    EXPECT_EQ(count_calls(call::player_force_move.address), 1u);
+    for (const Call& c : calls())
+      if (c.address == call::player_force_move.address) {
+        EXPECT_EQ(c.a0, 3u);
+      }
+    EXPECT_EQ(glimmer_glow(rdram) != 0, keep_on);
+    EXPECT_EQ(count_calls(call::partner_stop_ability.address), keep_on ? 0u : 1u);
+    EXPECT_EQ(run_script_function(kForceWalk, false), 0);
+    expect_beside(player(), npc(), 0.0f);  // the first call placed it before the ability was on
+    EXPECT_EQ(run_script_function(kForceWalk, false), 0);
+    EXPECT_EQ(run_script_function(kForceWalk, false), 2) << "done once the frames are counted down";
+    EXPECT_EQ(count_calls(call::partner_try_use_ability.address), keep_on ? 1u : 0u);
+  }
+}
+
 }  // namespace
 }  // namespace game::partner_testing
