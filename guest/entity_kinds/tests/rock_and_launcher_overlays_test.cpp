@@ -624,9 +624,9 @@ TEST_F(Whirlwind, WhileItHoldsThePlayerItRecordsAMarkedNpcNearby) {
   const addr_t npc = 0x806E1000;
   guest::store<uint32_t>(rdram, npc, 0x04000000);
   answers()[call::npc_nearest_flagged_in_radius.address] = npc;
-  partner_aux_word(rdram) = 0;
+  partner_whirl_entity(rdram) = 0;
   call::entity_Whirlwind_idle(rdram, e);
-  EXPECT_EQ(partner_aux_word(rdram), e.address());
+  EXPECT_EQ(partner_whirl_entity(rdram), e.address());
   const auto asked = taken_by(call::npc_nearest_flagged_in_radius.address);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_FLOAT_EQ(asked[0].a(3), 50.0f);

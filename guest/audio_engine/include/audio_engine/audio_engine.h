@@ -42,6 +42,9 @@ void sound_start(guest::Rdram rdram, int32_t sound);
 // Starts a sound effect with a volume, a pan (64: the centre) and a pitch.
 void sound_halt(guest::Rdram rdram, int32_t sound);
 void sound_play_positional(guest::Rdram rdram, int32_t sound, uint32_t flags, float x, float y, float z);
+// Plays `sound` at the position of the NPC with id `npc_id` (nothing when there is none).
+void sound_start_at_npc(guest::Rdram rdram, int32_t sound, int32_t flags, int32_t npc_id);
+GUEST_PENDING(guest::kSection2, 0x80149D08, sound_start_at_npc)
 void music_restore_previous_song(guest::Rdram rdram);
 void music_switch_to_alternate_song(guest::Rdram rdram);
 void music_set_alternate_song(guest::Rdram rdram, int32_t song, int32_t variation);

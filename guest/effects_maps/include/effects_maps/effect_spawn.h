@@ -24,6 +24,15 @@ inline constexpr guest::Callee<void(float, float, float)> spawn_effect_01{"spawn
 // variant, position, angle in degrees
 inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_landing_dust{
     "spawn_landing_dust", 0, effect_spawn_address(0x06)};
+// (0, x, y, z, size)
+inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_sparkles{"spawn_sparkles", 0,
+                                                                                         effect_spawn_address(0x11)};
+// (variant, x, y, z)
+inline constexpr guest::Callee<void(int32_t, float, float, float)> spawn_effect_19{"spawn_effect_19", 0,
+                                                                                   effect_spawn_address(0x19)};
+// (kind 0 or 1, x, y, z, count)
+inline constexpr guest::Callee<void(int32_t, float, float, float, int32_t)> spawn_effect_40{"spawn_effect_40", 0,
+                                                                                            effect_spawn_address(0x40)};
 // variant, position, the sine and cosine of a direction
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float)> spawn_effect_07{
     "spawn_effect_07", 0, effect_spawn_address(0x07)};
@@ -88,6 +97,10 @@ inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float
     "spawn_effect_6f", 0, effect_spawn_address(0x6F)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, float, int32_t, int32_t)>
     spawn_effect_72{"spawn_effect_72", 0, effect_spawn_address(0x72)};
+
+// (0, x, y, z, size, segments, 0) -> the effect instance
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t, int32_t)> spawn_effect_73{
+    "spawn_effect_73", 0, effect_spawn_address(0x73)};
 
 }  // namespace effects
 

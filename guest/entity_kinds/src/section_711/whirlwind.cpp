@@ -159,7 +159,7 @@ void entity_Whirlwind_idle(guest::Rdram rdram, Entity wind) {
     const NpcRecord npc =
         call::npc_nearest_flagged_in_radius(rdram, wind.pos().x(), wind.pos().y(), wind.pos().z(), kWhirlwindReach);
     if (npc && (npc.flags() & kNpcMarked) != 0)
-      partner_aux_word(rdram) = wind.address();
+      partner_whirl_entity(rdram) = wind.address();
   }
   if (call::item_pickup_busy(rdram) != 0 || menu_open || player.action_state() == kActionCarriedByWhirl ||
       player.blink_timer() != 0)

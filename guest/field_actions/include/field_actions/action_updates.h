@@ -16,6 +16,9 @@ GUEST_SECTION(kJumpingSection, 693);
 GUEST_SECTION(kSteppingUpSection, 694);
 GUEST_SECTION(kLandingSection, 695);
 
+// The word of the resident action overlay that points at the NPC the player talks to.
+inline constexpr guest::Global<uint32_t> talk_npc_pointer{0x802B79A8};
+
 // Standing (state 0).
 void action_update_standing(guest::Rdram rdram);
 void action_update_standing_alt(guest::Rdram rdram);

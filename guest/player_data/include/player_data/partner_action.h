@@ -21,7 +21,9 @@ struct PartnerActionRecord : guest::Record<PartnerActionRecord, 0x360> {
   GUEST_FIELD(uint32_t, held_buttons, 0x08);
   GUEST_FIELD(uint32_t, pressed_buttons, 0x0C);
   GUEST_FIELD(uint32_t, repeat_buttons, 0x10);
-  GUEST_FIELD(int8_t, lock_count, 0x14);      // nesting count of the partner's action lock
+  GUEST_FIELD(int8_t, lock_count, 0x14);  // nesting count of the partner's action lock
+  // A copy of the partner NPC's record that an ability keeps across a battle.
+  GUEST_ARRAY(uint32_t, saved_npc_words, 0x18, 0x340 / 4);
   GUEST_FIELD(uint32_t, cleared_358, 0x358);  // cleared by the reset
 };
 

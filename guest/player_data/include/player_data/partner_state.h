@@ -101,4 +101,5 @@ int32_t partner_can_start_ability(guest::Rdram rdram, int32_t partner);
 int32_t callback_always_true(guest::Rdram rdram);
 void partner_empty_hook(guest::Rdram rdram);
 
+
 }  // namespace game

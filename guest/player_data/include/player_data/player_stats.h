@@ -69,6 +69,8 @@ inline constexpr guest::addr_t kItemTable = 0x800878E0;
 inline constexpr uint32_t kItemRecordSize = 0x20;
 inline constexpr uint32_t kItemTypeFlags = 0x18;  // u16
 inline constexpr uint32_t kItemMoveId = 0x1A;     // u8: the move a badge grants
+inline constexpr uint32_t kItemHpValue = 0x1B;    // s8
+inline constexpr uint32_t kItemFpValue = 0x1C;    // s8
 inline constexpr uint16_t kItemTypeKey = 0x08, kItemTypeBadge = 0x40;
 
 inline constexpr guest::Global<int16_t> coin_counter_shown{0x8010CD10};

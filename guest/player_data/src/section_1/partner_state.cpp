@@ -117,7 +117,7 @@ void partner_load_and_create(guest::Rdram rdram) {
   npc.collision_height() = 10;
   npc.pos().set(0.0f, -1000.0f, 0.0f);
   npc.scale().set(0.0f, 0.0f, 0.0f);  // the command machine shows it
-  partner_aux_word(rdram) = 0;
+  partner_whirl_entity(rdram) = 0;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800EA5D0, partner_load_and_create)
 

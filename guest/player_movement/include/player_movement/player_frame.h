@@ -77,7 +77,8 @@ GUEST_PENDING(guest::kSection1, 0x800E636C, player_set_disguise_anim)
 // Disguise and icon words the reset clears.
 inline constexpr guest::Global<int32_t> disguise_npc_index{0x8010C96C};
 inline constexpr guest::Global<int32_t> disguise_countdown{0x8010C92C};
-inline constexpr guest::Global<uint32_t> partner_aux_word{0x8010C954};
+// The world entity whose whirl has caught the partner, 0 when none.
+inline constexpr guest::Global<uint32_t> partner_whirl_entity{0x8010C954};
 // The entity that holds the player (a whirlwind's catch), read by the field actions.
 inline constexpr guest::Global<uint32_t> player_holding_entity{0x8010C934};
 inline constexpr guest::Global<uint32_t> reset_word_c920{0x8010C920};

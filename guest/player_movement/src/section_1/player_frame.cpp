@@ -6,12 +6,11 @@
 
 #include "boot_core/camera.h"
 #include "boot_core/game_status.h"
-#include "calls/field_partners.h"
 #include "calls/game_states.h"
+#include "calls/partners.h"
 #include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "game_states/npc_record.h"
-#include "guest/pending/field_partners.h"
 #include "guest/resident_sections.h"
 #include "player_data/partner_action.h"
 #include "player_data/player_stats.h"
@@ -151,7 +150,7 @@ void player_step_normal(guest::Rdram rdram) {
       call::player_check_floor_contact(rdram);
   }
   if ((player.flags2() & PlayerRecord::kPartnerRide) != 0)
-    call::partner_ride_step(rdram);
+    call::world_glimmer_place_beside_player(rdram);
   copy_position_to_camera(rdram, player);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800DFAAC, player_step_normal)

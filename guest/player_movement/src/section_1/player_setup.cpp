@@ -101,7 +101,7 @@ void reset_player_state(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);
   const GameStatusRecord status = game_status(rdram);
   disguise_npc_index(rdram) = -1;
-  partner_aux_word(rdram) = 0;
+  partner_whirl_entity(rdram) = 0;
   reset_word_c920(rdram) = 0;
   field_icon_word_c940(rdram) = 0;
   field_icon_word_c958(rdram) = 0;
