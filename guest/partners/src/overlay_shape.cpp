@@ -104,7 +104,7 @@ void end_whirl(guest::Rdram rdram, const OverlayShape& shape, NpcRecord npc) {
   npc.flags() = whirl.saved_flags().get();
   partner_whirl_entity(rdram) = 0;
   whirl.state() = PartnerWhirlState::kIdle;
-  call::partner_reset_follow_trail(rdram, npc.address());
+  call::partner_reset_follow_trail(rdram, npc);
 }
 
 }  // namespace game::partners

@@ -87,19 +87,19 @@ inline void count_frame(guest::Rdram rdram, const OverlayShape& shape) {
 
 inline void follow_init(guest::Rdram rdram, Follow follow, NpcRecord npc) {
   if (follow == Follow::kWalking)
-    call::partner_walking_init(rdram, npc.address(), 1);
+    call::partner_walking_init(rdram, npc, 1);
   else
-    call::partner_flying_init(rdram, npc.address(), 1);
+    call::partner_flying_init(rdram, npc, 1);
 }
 
 // The trail record and the follow step of one frame.
 inline void follow_step(guest::Rdram rdram, Follow follow, NpcRecord npc) {
   if (follow == Follow::kWalking) {
-    call::partner_walking_record_trail(rdram, npc.address());
-    call::partner_walking_update(rdram, npc.address());
+    call::partner_walking_record_trail(rdram);
+    call::partner_walking_update(rdram, npc);
   } else {
-    call::partner_flying_record_trail(rdram, npc.address());
-    call::partner_flying_update(rdram, npc.address());
+    call::partner_flying_record_trail(rdram, npc);
+    call::partner_flying_update(rdram, npc);
   }
 }
 
@@ -107,16 +107,16 @@ inline void follow_step(guest::Rdram rdram, Follow follow, NpcRecord npc) {
 inline int32_t take_out(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   const NpcRecord npc = script_npc(rdram, script);
   if (isInitialCall)
-    call::partner_emerge_begin(rdram, npc.address());
-  return call::partner_emerge_step(rdram, npc.address()) != 0 ? 1 : 0;
+    call::partner_emerge_begin(rdram, npc);
+  return call::partner_emerge_step(rdram, npc) != 0 ? 1 : 0;
 }
 
 // PutAway: the hop back into the player; 1 once it is done.
 inline int32_t put_away(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   const NpcRecord npc = script_npc(rdram, script);
   if (isInitialCall)
-    call::partner_put_away_init(rdram, npc.address());
-  return call::partner_put_away_update(rdram, npc.address()) != 0 ? 1 : 0;
+    call::partner_put_away_init(rdram, npc);
+  return call::partner_put_away_update(rdram, npc) != 0 ? 1 : 0;
 }
 
 // The first call of an Update with a whirl: the follow set up, the whirl cleared.

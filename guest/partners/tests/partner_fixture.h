@@ -130,6 +130,8 @@ class PartnerRoom : public testing::ScriptTest {
   static constexpr addr_t kWorld = 0x80200000;
 
   void SetUp() override {
+    if (scope)
+      TearDown();  // a test that starts its room afresh for each of its cases
     ScriptTest::SetUp();
     test_data::install_trigonometry_tables(rdram);
     [&]<size_t... I>(std::index_sequence<I...>) {
@@ -184,6 +186,7 @@ class PartnerRoom : public testing::ScriptTest {
     for (const auto& [address, original] : originals_)
       if (original != nullptr)
         recomp::overlays::replace_function(address, original);
+    originals_.clear();
     ScriptTest::TearDown();
   }
 

@@ -24,9 +24,6 @@ inline constexpr guest::Callee<void(float, float, float)> spawn_effect_01{"spawn
 // variant, position, angle in degrees
 inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_landing_dust{
     "spawn_landing_dust", 0, effect_spawn_address(0x06)};
-// (0, x, y, z, size)
-inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_sparkles{"spawn_sparkles", 0,
-                                                                                         effect_spawn_address(0x11)};
 // (variant, x, y, z)
 inline constexpr guest::Callee<void(int32_t, float, float, float)> spawn_effect_19{"spawn_effect_19", 0,
                                                                                    effect_spawn_address(0x19)};

@@ -268,7 +268,7 @@ void world_vovedizez_pre_battle(guest::Rdram rdram, NpcRecord npc) {
     call::player_end_input_lock(rdram);
     vovedizez_input_locked(rdram) = 0;
     call::dismiss_current_message(rdram, guest::addr_t{0}, false);
-    call::partner_reset_follow_trail(rdram, npc.address());
+    call::partner_reset_follow_trail(rdram, npc);
     action.partner_ability_active() = 0;
     action.partner_ability_id() = 0;
     call::npc_disable_motion_trail(rdram, npc);

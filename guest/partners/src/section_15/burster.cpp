@@ -448,7 +448,7 @@ int32_t world_burster_UseAbility(guest::Rdram rdram, ScriptInstance script, bool
     land_beside(a);
   else
     return kScriptBlocked;
-  call::partner_reset_follow_trail(rdram, a.npc.address());
+  call::partner_reset_follow_trail(rdram, a.npc);
   halt_run_sound(rdram);
   return kScriptDoneGoOn;
 }
@@ -487,7 +487,7 @@ void world_burster_pre_battle(guest::Rdram rdram, NpcRecord npc) {
   npc.vertical_speed() = 0.0f;
   npc.flags() &= ~0x800u;
   call::player_change_action(rdram, kActionStanding);
-  call::partner_reset_follow_trail(rdram, npc.address());
+  call::partner_reset_follow_trail(rdram, npc);
   action.partner_ability_active() = 0;
   action.partner_ability_id() = 0;
   place_beside(rdram, npc, player);
@@ -496,7 +496,7 @@ void world_burster_pre_battle(guest::Rdram rdram, NpcRecord npc) {
   npc.rotation().z() = 0.0f;
   npc.animation() = 0x30003;
   npc.pos().y() = player.pos_y().get();
-  call::partner_reset_follow_trail(rdram, npc.address());
+  call::partner_reset_follow_trail(rdram, npc);
   call::npc_disable_motion_trail(rdram, npc);
   halt_run_sound(rdram);
 }

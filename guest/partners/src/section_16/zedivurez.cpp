@@ -371,7 +371,7 @@ void finish(const Carry& c) {
   c.npc.vertical_speed() = 0.0f;
   c.npc.flags() &= ~0x800u;
   c.npc.animation_speed() = 1.0f;
-  call::partner_reset_follow_trail(c.rdram, c.npc.address());
+  call::partner_reset_follow_trail(c.rdram, c.npc);
   partner_action(c.rdram).partner_ability_id() = 0;
   partner_action(c.rdram).partner_ability_active() = 0;
   call::partner_resume_following(c.rdram);
@@ -525,7 +525,7 @@ void world_zedivurez_pre_battle(guest::Rdram rdram, NpcRecord npc) {
     call::player_change_action(rdram, kActionStanding);
     partners::save_npc(rdram, npc);
     action.ability_sub_flag() = 1;
-    call::partner_reset_follow_trail(rdram, npc.address());
+    call::partner_reset_follow_trail(rdram, npc);
   }
   action.partner_ability_id() = kPartnerId;
 }
@@ -543,7 +543,7 @@ void world_zedivurez_post_battle(guest::Rdram rdram, NpcRecord npc) {
   partners::restore_npc(rdram, npc);
   action.partner_ability_id() = 0;
   action.partner_ability_active() = 0;
-  call::partner_reset_follow_trail(rdram, npc.address());
+  call::partner_reset_follow_trail(rdram, npc);
   call::partner_try_use_ability(rdram);
 }
 GUEST_FUNCTION(kZedivurezSection, 0x802BE9D0, world_zedivurez_post_battle)

@@ -122,7 +122,7 @@ void stay_beside(guest::Rdram rdram, ScriptInstance script, PlayerRecord player,
 void end_ability(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::Field<int32_t> s) {
   player.flags2() &= ~(kPlayer2Ability | kPlayer2Beside);
   npc.animation() = 0x60001;
-  call::partner_reset_follow_trail(rdram, npc.address());
+  call::partner_reset_follow_trail(rdram, npc);
   glimmer_beside(rdram) = 0;
   partner_action(rdram).partner_ability_id() = 0;
   partner_action(rdram).partner_ability_active() = 0;
@@ -285,14 +285,14 @@ int32_t world_glimmer_PutAway(guest::Rdram rdram, ScriptInstance script, bool is
   const NpcRecord npc = partners::script_npc(rdram, script);
   if (isInitialCall) {
     world_glimmer_end_glow(rdram);
-    call::partner_put_away_init(rdram, npc.address());
+    call::partner_put_away_init(rdram, npc);
     call::player_set_anim_direct(rdram, 0x10002);
     partner_action(rdram).partner_ability_id() = 0;
     partner_action(rdram).partner_ability_active() = 0;
     player_record(rdram).flags2() &= ~(kPlayer2Ability | kPlayer2Beside);
     game_status(rdram).steed_state() = 0;
   }
-  return call::partner_put_away_update(rdram, npc.address()) != 0 ? 1 : 0;
+  return call::partner_put_away_update(rdram, npc) != 0 ? 1 : 0;
 }
 GUEST_SCRIPT_NATIVE(kGlimmerSection, 0x802BDD0C, world_glimmer_PutAway)
 
@@ -300,7 +300,7 @@ void world_glimmer_pre_battle(guest::Rdram rdram, NpcRecord npc) {
   if (glimmer_beside(rdram) != 0) {
     partners::save_npc(rdram, npc);
     partner_action(rdram).ability_sub_flag() = 1;
-    call::partner_reset_follow_trail(rdram, npc.address());
+    call::partner_reset_follow_trail(rdram, npc);
   }
   world_glimmer_end_glow(rdram);
 }
