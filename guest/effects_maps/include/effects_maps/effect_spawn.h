@@ -40,6 +40,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float)> spawn_effect_
 // position, a yaw, 0.0 or 1.0
 inline constexpr guest::Callee<void(float, float, float, float, float)> spawn_effect_0c{"spawn_effect_0c", 0,
                                                                                         effect_spawn_address(0x0C)};
+// The sparkles after an HP or FP gain: a count, position and a spread
+inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_sparkles{"spawn_sparkles", 0,
+                                                                                         effect_spawn_address(0x11)};
 // The emote: kind, the NPC, 0, its height, three placement values, the duration in frames
 // and the word that receives the instance.
 inline constexpr guest::Callee<void(int32_t, guest::addr_t, int32_t, float, float, float, float, int32_t,
@@ -57,6 +60,12 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, 
     "spawn_effect_28", 0, effect_spawn_address(0x28)};
 inline constexpr guest::Callee<void(int32_t, float, float, float)> spawn_effect_2c{"spawn_effect_2c", 0,
                                                                                    effect_spawn_address(0x2C)};
+// variant (0 after an HP gain, 1 after an FP gain), position, a value
+inline constexpr guest::Callee<void(int32_t, float, float, float, int32_t)> spawn_effect_40{"spawn_effect_40", 0,
+                                                                                            effect_spawn_address(0x40)};
+// where an item is collected: variant, position, scale, a value
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_49{
+    "spawn_effect_49", 0, effect_spawn_address(0x49)};
 // ... parts, and the word that receives the new instance
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t, guest::addr_t)> spawn_effect_2f{
     "spawn_effect_2f", 0, effect_spawn_address(0x2F)};
