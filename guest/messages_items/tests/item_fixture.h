@@ -61,6 +61,7 @@ struct Dice {
 struct Recorded {
   Dice dice;
   std::vector<int32_t> shadows_freed;
+  std::vector<addr_t> freed;  // heap blocks
   std::vector<std::pair<int32_t, float>> shadow_heights;  // shadow id, height
   std::vector<int32_t> sounds;
   std::vector<std::string> effects;
@@ -102,6 +103,10 @@ inline void effect_40_stand_in(guest::Rdram, int32_t variant, float, float, floa
 }
 inline void sparkles_stand_in(guest::Rdram, int32_t, float, float, float, float) {
   recorded.effects.push_back("sparkles");
+}
+inline int32_t game_free_stand_in(guest::Rdram rdram, addr_t block) {
+  recorded.freed.push_back(block);
+  return general_heap_free(rdram, block);
 }
 inline int32_t hook_stand_in(guest::Rdram, addr_t, addr_t) { return 0; }
 
@@ -166,6 +171,7 @@ class ItemTest : public guest::testing::GuestTest {
     replace_function(call::shadow_lookup.address, &guest::entry<&shadow_lookup_stand_in>);
     replace_function(call::shadow_free.address, &guest::entry<&shadow_free_stand_in>);
     replace_function(call::shadow_scale_by_height.address, &guest::entry<&shadow_scale_stand_in>);
+    replace_function(call::game_free.address, &guest::entry<&game_free_stand_in>);
     replace_function(call::sound_play_positional.address, &guest::entry<&sound_stand_in>);
     replace_function(call::rom_read.address, &guest::entry<&rom_read_stand_in>);
     recomp::overlays::replace_function(call::update_item_entity_pickup.address, &guest::entry<&pickup_stand_in>);
