@@ -10,10 +10,10 @@
 #include "messages_items/message_draw.h"
 #include "messages_items/message_printer.h"
 #include "messages_items/message_text.h"
+#include "messages_items/screen_overlays.h"
 
 namespace game {
 
-void _render_transition_stencil(guest::Rdram rdram, int32_t type, float amount, guest::addr_t overlay);
 // Prints and draws a whole message at once: flags bit 0 font 1, bit 1 the global wave,
 // bit 2 the global rainbow, bit 3 the shadow; a negative palette keeps the text's own.
 void msg_draw_immediate(guest::Rdram rdram, int32_t message, int32_t x, int32_t y, int32_t opacity, int32_t palette,

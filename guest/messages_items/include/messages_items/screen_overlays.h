@@ -6,9 +6,11 @@
 // two screen points and an opacity. Nothing here animates them: callers set a new
 // amount every frame. A type of -1 or an amount of -1.0 switches an overlay off.
 
+#include "guest/call.h"
 #include "guest/function.h"
 #include "guest/global.h"
 #include "guest/record.h"
+#include "guest/resident_sections.h"
 
 namespace game {
 
@@ -46,5 +48,35 @@ void screen_overlay_clear_back_amount(guest::Rdram rdram);
 void screen_overlays_frame_update(guest::Rdram rdram);
 void screen_overlay_draw_front(guest::Rdram rdram);
 void screen_overlay_draw_back(guest::Rdram rdram);
+
+// The overlay types the transition stencil draws; 14 and above draw nothing.
+inline constexpr int32_t kStencilFillScreen = 0, kStencilFillViewport = 1, kStencilTwinShapes = 2,
+                         kStencilMask1Point = 3, kStencilMask2Centre = 4, kStencilMask3Centre = 5,
+                         kStencilMask1PointScreen = 6, kStencilMask2CentreScreen = 7, kStencilMask3CentreScreen = 8,
+                         kStencilTwinShapesPoints = 9, kStencilShapePointBlend = 10, kStencilPatternPoint1 = 11,
+                         kStencilBlendRect = 12, kStencilPatternPoint0 = 13, kStencilNone = 14;
+// The stencil's display lists and constants (the game's data).
+inline constexpr guest::addr_t kStencilMask1List = 0x8014E618, kStencilMask2List = 0x8014E670,
+                               kStencilMask3List = 0x8014E6C0, kStencilPatternSetupList = 0x8014E718,
+                               kStencilShapeList = 0x8014E8F0, kStencilCoverTintedList = 0x8014E9A8,
+                               kStencilCoverList = 0x8014EA48;
+inline constexpr guest::Global<double> stencil_scale_twin{0x80150ED8};
+inline constexpr guest::Global<double> stencil_scale_points{0x80150EE0};
+inline constexpr guest::Global<double> stencil_scale_blend{0x80150EE8};
+inline constexpr guest::Global<double> stencil_mask_min_zoom{0x80150FA0};
+
+// Draws a screen overlay of the given type (low byte) and amount with its record (0: none).
+void _render_transition_stencil(guest::Rdram rdram, int32_t type, float amount, guest::addr_t overlay);
+// The textured mask over the rectangle of camera `camera` (negative: the whole screen),
+// its texel (32, 32) on the centre; it grows as the amount falls.
+void draw_stencil_mask_rect(guest::Rdram rdram, int32_t x, int32_t y, float amount, int32_t r, int32_t g, int32_t b,
+                            int32_t alpha, int32_t camera);
+// The previous frame buffer drawn over the rectangle with an alpha; the corners in any
+// order, clamped to the screen.
+void draw_previous_frame_rect(guest::Rdram rdram, int32_t x0, int32_t y0, int32_t x1, int32_t y1, float alpha);
+void copy_previous_frame_strips(guest::Rdram rdram, int32_t x0, int32_t y0, int32_t x1, int32_t y1, float alpha);
+// The moving pattern of the pattern types, at a point, zoomed by the opacity and as strong as the amount.
+void draw_stencil_pattern(guest::Rdram rdram, int32_t mode, int32_t x, int32_t y, float opacity, float amount);
+GUEST_PENDING(guest::kSection2, 0x80138E54, draw_stencil_pattern)
 
 }  // namespace game
