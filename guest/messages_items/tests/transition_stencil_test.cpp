@@ -11,6 +11,7 @@
 #include "boot_core/camera.h"
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
+#include "boot_core/graphics.h"
 #include "boot_core_testing/game_data.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
@@ -267,6 +268,105 @@ TEST_F(TransitionStencil, ThePreviousFrameIsCopiedInStripsOfSixRows) {
   reset_list();
   draw_previous_frame_rect(rdram, 0, 0, 4, 4, 255.0f);
   EXPECT_EQ(words()[12].second, 0u) << "no listed buffer: address 0";
+}
+
+// The pattern at one frame, word by word: the three shapes into the off-screen image,
+// its four bands turned to intensity, the texture load, the clear and the dark layer.
+TEST_F(TransitionStencil, ThePatternRendersConvertsLoadsClearsAndDarkens) {
+  depth_buffer(rdram) = 0x80000400;
+  status.step_counter() = 10;
+  stencil_pattern_pulse_base(rdram) = 1.0;
+  stencil_pattern_pulse_depth_0(rdram) = 0.25;
+  stencil_pattern_pulse_depth_1(rdram) = 0.5;
+  stencil_pattern_min_zoom(rdram) = 0.25;
+  draw_stencil_pattern(rdram, 1, 100, 80, 255.0f, 100.0f);
+  const auto slot = [](uint32_t n) { return kOrtho + 64 * n; };
+  Words expected = {{0xDA380007, kOrtho},      {0xE3001A01, 0},          {0xE3001201, 0},
+                    {0xE3000C00, 0x00080000},  {0xFF18003F, 0x400},      {0xED000000, 0x00100100},
+                    {0xDC080008, 0x0014ED98},  {0xFCFFFFFF, 0xFFFF7DBE}, {0xDA380002, slot(1)},
+                    {0xDE000000, 0x0014EDE8},  {0xD8380002, 0x40},       {0xE7000000, 0},
+                    {0xFCFFB7FF, 0xFF6F9FCF}};
+  for (uint32_t i = 0; i < 2; ++i)
+    append(expected, Words{{0xFA000000, 0xFFFFFFFF},
+                           {0xDA380002, slot(2 + 2 * i)},
+                           {0xDA380001, slot(3 + 2 * i)},
+                           {0xDE000000, 0x0014EDE8},
+                           {0xD8380002, 0x40}});
+  append(expected, Words{{0xE7000000, 0}, {0xE3000C00, 0}, {0xFF88003F, 0x400}, {0xED000000, 0x00100100},
+                         {0xFCFFFFFF, 0xFFFCFC7E}});
+  for (uint32_t k = 0; k < 4; ++k)
+    append(expected, Words{{0xFD18003F, 0x400 + 0x1000 * k},
+                           {0xF5182000, 0x07000000},
+                           {0xE6000000, 0},
+                           {0xF4000000, 0x070FC03C},
+                           {0xE7000000, 0},
+                           {0xF5182000, 0},
+                           {0xF2000000, 0x000FC03C},
+                           {0xE7000000, 0},
+                           {0xE4000000 | (256 << 12) | (16 * k + 16) * 4, 16 * k * 4},
+                           {0xE1000000, 0},
+                           {0xF1000000, 0x04000400},
+                           {0xE7000000, 0}});
+  append(expected, Words{{0xFD88003F, 0x400}, {0xF5881000, 0x070DBF6F}, {0xE6000000, 0}, {0xF4000000, 0x070FC0FC},
+                         {0xE7000000, 0},     {0xF5881000, 0x000DBF6F}, {0xF2000000, 0x000FC0FC},
+                         {0xF2000000, 0x001FC1FC}, {0xE7000000, 0}});
+  append(expected, Words{{0xE3000A01, 0x00300000}, {0xE200001C, 0}, {0xFF18003F, 0x400}, {0xF7000000, 0xFFFCFFFC},
+                         {0xF60FC0FC, 0}, {0xE7000000, 0}});
+  // Mode 1 at P 255: centre (100, 80), d 0.5; alphas 25 and 75.
+  append(expected, Words{{0xFF10013F, 0x00300000}, {0xED000000, 0x005003C0}, {0xE3000A01, 0}, {0xE3001801, 0},
+                         {0xE3001A01, 0},          {0xE3001201, 0x00003000}, {0xE200001C, 0x00504340},
+                         {0xFC619AC3, 0x1137F7FB}, {0xFA000000, 25},         {0xFB000000, 0xFFFFFF00 | 75},
+                         {0xE4000000 | (440 << 12) | 280, (40 << 12) | 80},
+                         {0xE1000000, uint32_t{static_cast<uint16_t>(-4800)} << 16 | static_cast<uint16_t>(-2048)},
+                         {0xF1000000, 0x08000800}});
+  EXPECT_EQ(words(), expected);
+  EXPECT_EQ(matrix_slot_count(rdram), 6);
+  const double pi = std::numbers::pi;
+  EXPECT_NEAR(slot_entry(3, 0), 1.0 - 0.25 * std::sin(10.0 * pi / 180.0), 2e-3) << "the pulses: sin 10 and sin 60";
+  EXPECT_NEAR(slot_entry(5, 0), 1.0 - 0.5 * std::sin(60.0 * pi / 180.0), 2e-3);
+  EXPECT_NEAR(slot_entry(4, 0), std::cos(70.0 * pi / 180.0), 2e-3);
+
+  // Mode 0 at P 255 darkens evenly; P 200 and A 100 give alphas 19 and 80.
+  reset_list();
+  draw_stencil_pattern(rdram, 0, 100, 80, 255.0f, 100.0f);
+  Words w = words();
+  EXPECT_EQ(w[w.size() - 6], (std::pair<uint32_t, uint32_t>{0xFCFFEBFF, 0xFFD7F7FB}));
+  // d = 0.25: s = (12 - 100) x 128 + 16 + 1024, t = (19 - 80) x 128 + 16 + 1024.
+  EXPECT_EQ(w.back().second, 0x10001000u);
+  EXPECT_EQ(w[w.size() - 2].second,
+            uint32_t{static_cast<uint16_t>(-88 * 128 + 1040)} << 16 | static_cast<uint16_t>(-61 * 128 + 1040));
+  reset_list();
+  draw_stencil_pattern(rdram, 1, 0, 0, 200.0f, 100.0f);
+  w = words();
+  EXPECT_EQ(w[w.size() - 5].second, 19u);
+  EXPECT_EQ(w[w.size() - 4].second, 0xFFFFFF00u | 80);
+  // Near P 0 the centre moves to the viewport's middle (50, 25): d = 9.5 x 254 / 255 + 0.5.
+  reset_list();
+  draw_stencil_pattern(rdram, 1, 0, 0, 1.0f, 100.0f);
+  const float d = 254.0f * 9.5f / 255.0f + 0.5f;
+  const int32_t cx = static_cast<int32_t>(50.0f * 254.0f / 255.0f), cy = static_cast<int32_t>(25.0f * 254.0f / 255.0f);
+  EXPECT_EQ(words().back().second >> 16, static_cast<uint32_t>(static_cast<int32_t>(1024.0f / d)));
+  EXPECT_EQ(words()[words().size() - 2].second,
+            uint32_t{static_cast<uint16_t>(static_cast<int32_t>(static_cast<float>((9 - cx) * 32) / d + 1024.0f))}
+                    << 16 |
+                static_cast<uint16_t>(static_cast<int32_t>(static_cast<float>((32 - cy) * 32) / d + 1024.0f)));
+  reset_list();
+  draw_stencil_pattern(rdram, 1, 0, 0, 0.0f, 100.0f);
+  EXPECT_TRUE(words().empty());
+  EXPECT_EQ(matrix_slot_count(rdram), 0);
+}
+
+TEST_F(TransitionStencil, ThePatternTypesCallTheSetUpListThenThePatternAtTheirPoint) {
+  depth_buffer(rdram) = 0x80000400;
+  record(0, 0, 0, 10, 20, 30, 40, 255.0f);
+  _render_transition_stencil(rdram, 11, 100.0f, kRecord);
+  Words w = words();
+  EXPECT_EQ(w[1], (std::pair<uint32_t, uint32_t>{0xDE000000, kStencilPatternSetupList - 0x80000000}));
+  EXPECT_EQ(w.back(), (std::pair<uint32_t, uint32_t>{0xDA380007, kCameraTwoProjection}));
+  EXPECT_EQ(w[w.size() - 3].second >> 16,
+            static_cast<uint16_t>(static_cast<int32_t>(static_cast<float>((9 - 30) * 32) / 0.5f + 1024.0f)))
+      << "point 1";
+  EXPECT_EQ(matrix_slot_count(rdram), 7);
 }
 
 // A map exit of kind 0 drawn every step: the viewport fill's alpha follows the counter

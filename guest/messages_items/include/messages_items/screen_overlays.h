@@ -77,6 +77,11 @@ void draw_previous_frame_rect(guest::Rdram rdram, int32_t x0, int32_t y0, int32_
 void copy_previous_frame_strips(guest::Rdram rdram, int32_t x0, int32_t y0, int32_t x1, int32_t y1, float alpha);
 // The moving pattern of the pattern types, at a point, zoomed by the opacity and as strong as the amount.
 void draw_stencil_pattern(guest::Rdram rdram, int32_t mode, int32_t x, int32_t y, float opacity, float amount);
-GUEST_PENDING(guest::kSection2, 0x80138E54, draw_stencil_pattern)
+// The pattern's shape list, its off-screen viewport record and its constants (the game's data).
+inline constexpr guest::addr_t kStencilPatternShapeList = 0x8014EDE8, kStencilPatternViewport = 0x8014ED98;
+inline constexpr guest::Global<double> stencil_pattern_min_zoom{0x80150F80};
+inline constexpr guest::Global<double> stencil_pattern_pulse_base{0x80150F88};
+inline constexpr guest::Global<double> stencil_pattern_pulse_depth_0{0x80150F90};
+inline constexpr guest::Global<double> stencil_pattern_pulse_depth_1{0x80150F98};
 
 }  // namespace game
