@@ -186,9 +186,15 @@ void update_item_entity_expiry_blink(guest::Rdram rdram, ItemEntity entity);
 void update_item_entity_pickup(guest::Rdram rdram, ItemEntity entity);
 GUEST_PENDING(guest::kSection2, 0x801356DC, update_item_entity_pickup)
 
-// The render hooks' draw functions.
+// Drawing: the world hook's queueing, the render task's draw of one entity, the coin's
+// sparkle and the UI hook's pass. The display lists and lights are the game's data.
+inline constexpr guest::addr_t kItemStateList = 0x8014B870, kItemShadedStateList = 0x8014BBD8,
+                               kItemCommonStateList = 0x8014C620, kItemQuadList = 0x8014C678,
+                               kItemLargeQuadList = 0x8014C6A0, kItemSparkleLightA = 0x8014C6D0,
+                               kItemSparkleLightB = 0x8014C6C8;
 void queue_item_entities_world(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection2, 0x80132C80, queue_item_entities_world)
+void draw_item_entity_world(guest::Rdram rdram, ItemEntity entity);
+void draw_item_entity_sparkle(guest::Rdram rdram, ItemEntity entity);
 void draw_ui_item_entities(guest::Rdram rdram);
 // The entities kept out of the world pass, for a camera with an orthographic projection.
 void item_entities_render(guest::Rdram rdram);
