@@ -51,6 +51,9 @@ inline constexpr guest::Callee<void(int32_t, guest::addr_t, int32_t, float, floa
 // kind, position, a direction and a count
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, float, int32_t)> spawn_damage_stars{
     "spawn_damage_stars", 0, effect_spawn_address(0x18)};
+// the held item's glow: variant, position, a value and the word that receives the instance
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_1b{
+    "spawn_effect_1b", 0, effect_spawn_address(0x1B)};
 // variant (above 3 taken as 3), position, scale and the word that receives the instance
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_20{
     "spawn_effect_20", 0, effect_spawn_address(0x20)};

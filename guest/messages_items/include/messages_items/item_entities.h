@@ -182,9 +182,22 @@ void draw_item_entity_touch_ui(guest::Rdram rdram, ItemEntity entity);
 void draw_item_entity_static_ui(guest::Rdram rdram, ItemEntity entity);
 void update_item_entity_motion(guest::Rdram rdram, ItemEntity entity);
 void update_item_entity_expiry_blink(guest::Rdram rdram, ItemEntity entity);
-// The pickup sequence of spawn kind 28.
+// The pickup sequence of spawn kind 28, its windows and their content callbacks (the
+// window's draw argument, then the box's screen x and y).
 void update_item_entity_pickup(guest::Rdram rdram, ItemEntity entity);
-GUEST_PENDING(guest::kSection2, 0x801356DC, update_item_entity_pickup)
+void item_pickup_setup_windows(guest::Rdram rdram, ItemEntity entity);
+void draw_content_pickup_item_header(guest::Rdram rdram, ItemEntity entity, int32_t x, int32_t y);
+void draw_content_pickup_no_room(guest::Rdram rdram, ItemEntity entity, int32_t x, int32_t y);
+void draw_content_pickup_item_desc(guest::Rdram rdram, ItemEntity entity, int32_t x, int32_t y);
+// The sequence's state (one pickup runs at a time); the menu is a PopupMenuRecord.
+inline constexpr guest::Global<uint32_t> item_pickup_menu{0x801565B0};
+inline constexpr guest::Global<int32_t> item_pickup_hud_element{0x801568E0};
+inline constexpr guest::Global<int32_t> item_pickup_timer{0x801568E4};
+inline constexpr guest::Global<int32_t> item_pickup_choice{0x801568E8};
+inline constexpr guest::Global<int32_t> item_pickup_dropped_item{0x801568EC};
+inline constexpr guest::Global<uint32_t> item_pickup_effect{0x801568F0};
+inline constexpr guest::Global<uint32_t> item_pickup_printer{0x801568F4};
+inline constexpr guest::Global<int32_t> item_pickup_printer_done{0x801568F8};
 
 // Drawing: the world hook's queueing, the render task's draw of one entity, the coin's
 // sparkle and the UI hook's pass. The display lists and lights are the game's data.
