@@ -369,6 +369,22 @@ TEST_F(TransitionStencil, ThePatternTypesCallTheSetUpListThenThePatternAtTheirPo
   EXPECT_EQ(matrix_slot_count(rdram), 7);
 }
 
+TEST_F(TransitionStencil, AWorldPointIsProjectedOntoTheCurrentViewport) {
+  const FloatMatrix projection = cameras(rdram, 2).projection();
+  for (int32_t i = 0; i < 16; ++i)
+    projection.entry(i) = i == 0 || i == 5 ? 0.01f : i == 10 || i == 15 ? 1.0f : 0.0f;
+  const ScreenOverlay back = screen_overlays(rdram, kScreenOverlayBack);
+  screen_overlay_set_point_from_world(rdram, kScreenOverlayBack, 0, 0, 0, 0);
+  EXPECT_EQ(std::make_pair(back.point0_x().get(), back.point0_y().get()), std::make_pair(60, 45)) << "the viewport's centre";
+  screen_overlay_set_point_from_world(rdram, kScreenOverlayBack, 1, 50, 20, 7);
+  EXPECT_EQ(std::make_pair(back.point1_x().get(), back.point1_y().get()), std::make_pair(85, 40)) << "y grows downward";
+  screen_overlay_set_point_from_world(rdram, kScreenOverlayBack, 1, -99, 0, 0);
+  EXPECT_EQ(back.point1_x(), 10) << "10.5 truncates to 10";
+  screen_overlay_set_point_from_world(rdram, kScreenOverlayBack, 2, 50, 50, 0);
+  screen_overlay_set_point_from_world(rdram, 3, 0, 50, 50, 0);
+  EXPECT_EQ(std::make_pair(back.point0_x().get(), back.point0_y().get()), std::make_pair(60, 45)) << "nothing stored";
+}
+
 // A map exit of kind 0 drawn every step: the viewport fill's alpha follows the counter
 // from nothing to opaque.
 TEST_F(TransitionStencil, AMapExitDrawsItsFillStepByStep) {

@@ -42,6 +42,9 @@ void screen_overlay_set_back(guest::Rdram rdram, int32_t type, float amount);
 void screen_overlay_query(guest::Rdram rdram, int32_t which, guest::addr_t type_out, guest::addr_t amount_out);
 void screen_overlay_set_rgb(guest::Rdram rdram, int32_t which, int32_t r, int32_t g, int32_t b);
 void screen_overlay_set_point(guest::Rdram rdram, int32_t which, int32_t point, int32_t x, int32_t y);
+// (which, point, x, y, z): the point of a world position on the current camera's viewport.
+void screen_overlay_set_point_from_world(guest::Rdram rdram, int32_t which, int32_t point, int32_t x, int32_t y,
+                                         int32_t z);
 void screen_overlay_set_opacity(guest::Rdram rdram, int32_t which, float opacity);
 void screen_overlays_init(guest::Rdram rdram);
 void screen_overlay_clear_back_amount(guest::Rdram rdram);
