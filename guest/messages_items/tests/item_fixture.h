@@ -174,7 +174,7 @@ class ItemTest : public guest::testing::GuestTest {
     replace_function(call::game_free.address, &guest::entry<&game_free_stand_in>);
     replace_function(call::sound_play_positional.address, &guest::entry<&sound_stand_in>);
     replace_function(call::rom_read.address, &guest::entry<&rom_read_stand_in>);
-    recomp::overlays::replace_function(call::update_item_entity_pickup.address, &guest::entry<&pickup_stand_in>);
+    replace_function(call::update_item_entity_pickup.address, &guest::entry<&pickup_stand_in>);
     replace_function(call::render_hook_add_world.address, &guest::entry<&hook_stand_in>);
     replace_function(call::render_hook_add_front_ui.address, &guest::entry<&hook_stand_in>);
     replace_function(effects::spawn_effect_49.address, &guest::entry<&effect_49_stand_in>);
