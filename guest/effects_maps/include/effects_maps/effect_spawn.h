@@ -51,18 +51,12 @@ inline constexpr guest::Callee<void(float, float, float, float, float)> spawn_ef
 inline constexpr guest::Callee<void(int32_t, guest::addr_t, int32_t, float, float, float, float, int32_t,
                                     guest::addr_t)>
     spawn_effect_10{"spawn_effect_10", 0, effect_spawn_address(0x10)};
-// (kind, x, y, z, scale)
+// (kind or count, x, y, z, scale or spread): the sparkles of a hit, or after an HP or FP gain
 inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_sparkles{"spawn_sparkles", 0,
                                                                                          effect_spawn_address(0x11)};
 // kind, position, a direction and a count
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, float, int32_t)> spawn_damage_stars{
     "spawn_damage_stars", 0, effect_spawn_address(0x18)};
-// (variant, x, y, z, scale, word that receives the instance)
-inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_1b{
-    "spawn_effect_1b", 0, effect_spawn_address(0x1B)};
-// 0, position, a direction in degrees, a distance and a count
-inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, int32_t)> spawn_effect_21{
-    "spawn_effect_21", 0, effect_spawn_address(0x21)};
 // variant (above 3 taken as 3), position, scale and the word that receives the instance
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_20{
     "spawn_effect_20", 0, effect_spawn_address(0x20)};
@@ -75,6 +69,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, 
     "spawn_effect_28", 0, effect_spawn_address(0x28)};
 inline constexpr guest::Callee<void(int32_t, float, float, float)> spawn_effect_2c{"spawn_effect_2c", 0,
                                                                                    effect_spawn_address(0x2C)};
+// where an item is collected: variant, position, scale, a value
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_49{
+    "spawn_effect_49", 0, effect_spawn_address(0x49)};
 // ... parts, and the word that receives the new instance
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t, guest::addr_t)> spawn_effect_2f{
     "spawn_effect_2f", 0, effect_spawn_address(0x2F)};

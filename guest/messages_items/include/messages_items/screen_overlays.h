@@ -6,9 +6,11 @@
 // two screen points and an opacity. Nothing here animates them: callers set a new
 // amount every frame. A type of -1 or an amount of -1.0 switches an overlay off.
 
+#include "guest/call.h"
 #include "guest/function.h"
 #include "guest/global.h"
 #include "guest/record.h"
+#include "guest/resident_sections.h"
 
 namespace game {
 
@@ -40,11 +42,49 @@ void screen_overlay_set_back(guest::Rdram rdram, int32_t type, float amount);
 void screen_overlay_query(guest::Rdram rdram, int32_t which, guest::addr_t type_out, guest::addr_t amount_out);
 void screen_overlay_set_rgb(guest::Rdram rdram, int32_t which, int32_t r, int32_t g, int32_t b);
 void screen_overlay_set_point(guest::Rdram rdram, int32_t which, int32_t point, int32_t x, int32_t y);
+// (which, point, x, y, z): the point of a world position on the current camera's viewport.
+void screen_overlay_set_point_from_world(guest::Rdram rdram, int32_t which, int32_t point, int32_t x, int32_t y,
+                                         int32_t z);
 void screen_overlay_set_opacity(guest::Rdram rdram, int32_t which, float opacity);
 void screen_overlays_init(guest::Rdram rdram);
 void screen_overlay_clear_back_amount(guest::Rdram rdram);
 void screen_overlays_frame_update(guest::Rdram rdram);
 void screen_overlay_draw_front(guest::Rdram rdram);
 void screen_overlay_draw_back(guest::Rdram rdram);
+
+// The overlay types the transition stencil draws; 14 and above draw nothing.
+inline constexpr int32_t kStencilFillScreen = 0, kStencilFillViewport = 1, kStencilTwinShapes = 2,
+                         kStencilMask1Point = 3, kStencilMask2Centre = 4, kStencilMask3Centre = 5,
+                         kStencilMask1PointScreen = 6, kStencilMask2CentreScreen = 7, kStencilMask3CentreScreen = 8,
+                         kStencilTwinShapesPoints = 9, kStencilShapePointBlend = 10, kStencilPatternPoint1 = 11,
+                         kStencilBlendRect = 12, kStencilPatternPoint0 = 13, kStencilNone = 14;
+// The stencil's display lists and constants (the game's data).
+inline constexpr guest::addr_t kStencilMask1List = 0x8014E618, kStencilMask2List = 0x8014E670,
+                               kStencilMask3List = 0x8014E6C0, kStencilPatternSetupList = 0x8014E718,
+                               kStencilShapeList = 0x8014E8F0, kStencilCoverTintedList = 0x8014E9A8,
+                               kStencilCoverList = 0x8014EA48;
+inline constexpr guest::Global<double> stencil_scale_twin{0x80150ED8};
+inline constexpr guest::Global<double> stencil_scale_points{0x80150EE0};
+inline constexpr guest::Global<double> stencil_scale_blend{0x80150EE8};
+inline constexpr guest::Global<double> stencil_mask_min_zoom{0x80150FA0};
+
+// Draws a screen overlay of the given type (low byte) and amount with its record (0: none).
+void _render_transition_stencil(guest::Rdram rdram, int32_t type, float amount, guest::addr_t overlay);
+// The textured mask over the rectangle of camera `camera` (negative: the whole screen),
+// its texel (32, 32) on the centre; it grows as the amount falls.
+void draw_stencil_mask_rect(guest::Rdram rdram, int32_t x, int32_t y, float amount, int32_t r, int32_t g, int32_t b,
+                            int32_t alpha, int32_t camera);
+// The previous frame buffer drawn over the rectangle with an alpha; the corners in any
+// order, clamped to the screen.
+void draw_previous_frame_rect(guest::Rdram rdram, int32_t x0, int32_t y0, int32_t x1, int32_t y1, float alpha);
+void copy_previous_frame_strips(guest::Rdram rdram, int32_t x0, int32_t y0, int32_t x1, int32_t y1, float alpha);
+// The moving pattern of the pattern types, at a point, zoomed by the opacity and as strong as the amount.
+void draw_stencil_pattern(guest::Rdram rdram, int32_t mode, int32_t x, int32_t y, float opacity, float amount);
+// The pattern's shape list, its off-screen viewport record and its constants (the game's data).
+inline constexpr guest::addr_t kStencilPatternShapeList = 0x8014EDE8, kStencilPatternViewport = 0x8014ED98;
+inline constexpr guest::Global<double> stencil_pattern_min_zoom{0x80150F80};
+inline constexpr guest::Global<double> stencil_pattern_pulse_base{0x80150F88};
+inline constexpr guest::Global<double> stencil_pattern_pulse_depth_0{0x80150F90};
+inline constexpr guest::Global<double> stencil_pattern_pulse_depth_1{0x80150F98};
 
 }  // namespace game

@@ -256,20 +256,4 @@ GUEST_FUNCTION(guest::kSection2, 0x80125B2C, msg_use_image_table)
 void msg_printer_clear_flag_40(guest::Rdram, MessagePrinter printer) { printer.flags() &= ~MessagePrinter::kHeld; }
 GUEST_FUNCTION(guest::kSection2, 0x80125C70, msg_printer_clear_flag_40)
 
-// Draws a screen overlay of the given type and amount with its record.
-void _render_transition_stencil(guest::Rdram, int32_t, float, guest::addr_t) {}
-GUEST_FUNCTION(guest::kSection2, 0x80136A80, _render_transition_stencil)
-
-void item_entities_render(guest::Rdram) {}
-GUEST_FUNCTION(guest::kSection2, 0x80132E54, item_entities_render)
-
-void item_entities_init(guest::Rdram) {}
-GUEST_FUNCTION(guest::kSection2, 0x80130FF0, item_entities_init)
-
-void item_entities_reselect(guest::Rdram) {}
-GUEST_FUNCTION(guest::kSection2, 0x801310CC, item_entities_reselect)
-
-void update_item_entities(guest::Rdram) {}
-GUEST_FUNCTION(guest::kSection2, 0x80131EEC, update_item_entities)
-
 }  // namespace game

@@ -1,6 +1,11 @@
 #include "messages_items/screen_overlays.h"
 
+#include "boot_core/camera.h"
 #include "boot_core/game_status.h"
+#include "boot_core/utilities.h"
+#include "calls/boot_core.h"
+#include "guest/arith.h"
+#include "guest/frame.h"
 #include "guest/resident_sections.h"
 #include "messages_items/messages.h"
 
@@ -63,6 +68,27 @@ void screen_overlay_set_point(guest::Rdram rdram, int32_t which, int32_t point, 
   (point == 0 ? overlay.point0_y() : overlay.point1_y()) = y;
 }
 GUEST_FUNCTION(guest::kSection2, 0x80137E4C, screen_overlay_set_point)
+
+// The world point projected through the current camera onto its viewport.
+void screen_overlay_set_point_from_world(guest::Rdram rdram, int32_t which, int32_t point, int32_t x, int32_t y,
+                                         int32_t z) {
+  if (!is_overlay(which))
+    return;
+  const CameraRecord camera = cameras(rdram, current_camera_id(rdram));
+  guest::Frame frame(rdram);
+  const guest::addr_t out = frame.bytes(16);
+  call::transform_point_homogeneous(rdram, camera.projection(), static_cast<float>(x), static_cast<float>(y),
+                                    static_cast<float>(z), 1.0f, out, out + 4, out + 8, out + 12);
+  const float r = 1.0f / guest::load<float>(rdram, out + 12);
+  const float nx = guest::load<float>(rdram, out) * r;
+  const float ny = -r * guest::load<float>(rdram, out + 4);
+  const float w = camera.screen_width(), h = camera.screen_height();
+  const float sx = static_cast<float>(static_cast<double>(w * nx + w) * 0.5 + camera.screen_x());
+  const float sy = static_cast<float>(static_cast<double>(h * ny + h) * 0.5 + camera.screen_y());
+  if (point == 0 || point == 1)
+    screen_overlay_set_point(rdram, which, point, guest::trunc_w(sx), guest::trunc_w(sy));
+}
+GUEST_FUNCTION(guest::kSection2, 0x80137EC0, screen_overlay_set_point_from_world)
 
 void screen_overlay_set_opacity(guest::Rdram rdram, int32_t which, float opacity) {
   if (is_overlay(which))
