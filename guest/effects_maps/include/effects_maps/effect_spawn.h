@@ -57,6 +57,12 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_
 // kind, position, a direction and a count
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, float, int32_t)> spawn_damage_stars{
     "spawn_damage_stars", 0, effect_spawn_address(0x18)};
+// (variant, x, y, z, scale, word that receives the instance): also the held item's glow
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_1b{
+    "spawn_effect_1b", 0, effect_spawn_address(0x1B)};
+// 0, position, a direction in degrees, a distance and a count
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, int32_t)> spawn_effect_21{
+    "spawn_effect_21", 0, effect_spawn_address(0x21)};
 // variant (above 3 taken as 3), position, scale and the word that receives the instance
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_20{
     "spawn_effect_20", 0, effect_spawn_address(0x20)};

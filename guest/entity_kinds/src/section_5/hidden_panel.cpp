@@ -48,7 +48,6 @@ constexpr int32_t kPanelReach = 100, kFullFlipReach = 60;
 constexpr float kFullFlip = 10.0f, kBump = 0.5f;
 constexpr double kItemOnPanelReach = 34.0;
 constexpr uint32_t kNpcOnPanelKeep = 0x208, kNpcFlag8 = 0x8, kNpcFlag200 = 0x200;
-constexpr uint32_t kItemEntityResting = 0x10;
 constexpr uint32_t kPlayerFlag2PanelFlips = 0x800;
 constexpr int32_t kSoundPanelFlip = 0x20AB, kSoundPanelLand = 0x20AC;
 constexpr int32_t kSpawnPanelItem = 5;
@@ -108,7 +107,7 @@ int32_t entity_HiddenPanel_item_on_panel(guest::Rdram rdram, Entity entity) {
   if (data.item_index() < 0)
     return 0;
   const ItemEntity item = call::item_entity_lookup(rdram, data.item_index());
-  if (item.is_null() || (item.flags() & kItemEntityResting) == 0)
+  if (item.is_null() || (item.flags() & kItemEntityGrounded) == 0)
     return 0;
   const double dx = static_cast<double>(entity.pos().x() - static_cast<float>(data.item_rest(0)));
   const double dz = static_cast<double>(entity.pos().z() - static_cast<float>(data.item_rest(2)));
@@ -277,7 +276,7 @@ void entity_HiddenPanel_flip_over(guest::Rdram rdram, Entity entity) {
   const ItemEntity item = call::item_entity_lookup(rdram, data.item_index());
   if (item.is_null()) {
     data.item_index() = -1;
-  } else if ((item.flags() & kItemEntityResting) != 0) {
+  } else if ((item.flags() & kItemEntityGrounded) != 0) {
     data.item_rest(0) = guest::trunc_w(item.position_x().get());
     data.item_rest(1) = guest::trunc_w(item.position_y().get());
     data.item_rest(2) = guest::trunc_w(item.position_z().get());

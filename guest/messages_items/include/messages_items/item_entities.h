@@ -66,8 +66,8 @@ struct ItemPhysics : guest::Record<ItemPhysics, 0x24> {
   GUEST_FIELD(int32_t, collectable, 0x20);
 };
 
-inline constexpr uint32_t kItemEntityCameras = 0x00000007;  // drawn by cameras 0 to 2
-inline constexpr uint32_t kItemEntityBit4 = 0x00000010;
+inline constexpr uint32_t kItemEntityCameras = 0x00000007;   // drawn by cameras 0 to 2
+inline constexpr uint32_t kItemEntityGrounded = 0x00000010;  // set at creation; a hidden panel lifts only such an item
 inline constexpr uint32_t kItemEntityHidden = 0x00000040;
 inline constexpr uint32_t kItemEntityGrace = 0x00000080;
 inline constexpr uint32_t kItemEntityForceCollect = 0x00000100;

@@ -49,8 +49,8 @@ constexpr int32_t kScriptSaveFlagLimit = -120000000;
 constexpr int32_t kRenderGroupEvery = 5;
 constexpr int16_t kNoLastPosition = -9999;
 constexpr int16_t kGraceFrames = 30;
-constexpr uint32_t kCreationFlags = kItemEntityCameras | kItemEntityBit4 | kItemEntityGrace;
-constexpr uint32_t kAtPlayerFlags = kItemEntityCameras | kItemEntityBit4 | kItemEntityAtPlayer;
+constexpr uint32_t kCreationFlags = kItemEntityCameras | kItemEntityGrounded | kItemEntityGrace;
+constexpr uint32_t kAtPlayerFlags = kItemEntityCameras | kItemEntityGrounded | kItemEntityAtPlayer;
 
 // The first free slot, given a fresh record; the game stops when none is free.
 ItemEntity allocate_entity(guest::Rdram rdram, int32_t& slot) {
