@@ -94,6 +94,10 @@ int32_t player_restore_fp(guest::Rdram rdram, int32_t amount);
 int32_t player_restore_hp(guest::Rdram rdram, int32_t amount);
 int32_t player_hp_is_full(guest::Rdram rdram);
 int32_t player_spend_counter_add(guest::Rdram rdram, int32_t delta);
+// Collectibles := collectibles + amount within 0..222; a gain also adds to the halfword
+// +0x32C. Returns the new count.
+int32_t player_collectibles_add(guest::Rdram rdram, int32_t amount);
+GUEST_PENDING(guest::kSection1, 0x800EA170, player_collectibles_add)
 
 // Uses the item in slot `slot` (0 to 9) of the player's item list from the field: loads
 // the item-use code and starts its script; returns the started script's id.

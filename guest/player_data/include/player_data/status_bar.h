@@ -84,6 +84,12 @@ GUEST_PENDING(guest::kSection1, 0x800E9A94, status_bar_blink_b_stop)
 // Makes an open coin counter close on the next frame unless its close countdown runs.
 void coin_counter_close_now(guest::Rdram rdram);
 GUEST_PENDING(guest::kSection1, 0x800E96C8, coin_counter_close_now)
+// Opens the coin counter's window and sets its open flag.
+void coin_counter_open(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E9518, coin_counter_open)
+// Clears the status bar's force-show flag.
+void status_bar_force_show_off(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E9900, status_bar_force_show_off)
 // Shows a hiding bar for 210 frames, after which it hides again.
 void status_bar_show_timed(guest::Rdram rdram);
 GUEST_PENDING(guest::kSection1, 0x800E9760, status_bar_show_timed)
