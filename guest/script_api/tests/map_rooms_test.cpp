@@ -14,8 +14,8 @@
 #include "entities_models/entities.h"
 #include "guest/section.h"
 #include "recomp/overlays.h"
+#include "room_overlay_fixture.h"
 #include "script_api/partner_natives.h"
-#include "script_api_fixture.h"
 #include "script_interpreter/event_trigger.h"
 
 namespace game::testing {
@@ -39,19 +39,15 @@ GUEST_TEST_SECTION(kOtherOverlaySection, 732, kOtherRom, 0x80280000, 0x6520);
 int32_t other_code(guest::Rdram) { return 0x5A; }
 GUEST_FUNCTION(kOtherOverlaySection, 0x80282324, other_code)
 
-class MapRoomsTest : public ScriptApiTest {
+class MapRoomsTest : public RoomOverlayTest {
  protected:
   void SetUp() override {
-    ScriptApiTest::SetUp();
+    RoomOverlayTest::SetUp();
     // The model services record their calls here, and are put back afterwards.
     for (int i = 0; i < 2; ++i)
       real_models[i] = get_function(static_cast<int32_t>(kModelServices[i]));
     recomp::overlays::replace_function(kSetTintModes, &recorder<kSetTintModes>);
     recomp::overlays::replace_function(kSetBlendColor, &recorder<kSetBlendColor>);
-    // The door's geometry comes from the real collider services (other tests stand in there).
-    recomp::overlays::replace_function(call::get_collider_midpoint.address, &guest::entry<&get_collider_midpoint>);
-    install_overlay_cartridge(rdram);
-    call::load_map_script_overlay(rdram);
     const CameraRecord camera = cameras(rdram, 0);
     camera.background_color(0) = 255;
     camera.background_color(1) = 128;
@@ -61,7 +57,7 @@ class MapRoomsTest : public ScriptApiTest {
   void TearDown() override {
     for (int i = 0; i < 2; ++i)
       recomp::overlays::replace_function(kModelServices[i], real_models[i]);
-    ScriptApiTest::TearDown();
+    RoomOverlayTest::TearDown();
   }
 
   // A door wall facing +z centred on (100, 200), and a second collider.

@@ -90,6 +90,9 @@ GUEST_PENDING(guest::kSection1, 0x800E9518, coin_counter_open)
 // Clears the status bar's force-show flag.
 void status_bar_force_show_off(guest::Rdram rdram);
 GUEST_PENDING(guest::kSection1, 0x800E9900, status_bar_force_show_off)
+// Sets the status bar's force-show flag.
+void status_bar_force_show_on(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E98EC, status_bar_force_show_on)
 // Shows a hiding bar for 210 frames, after which it hides again.
 void status_bar_show_timed(guest::Rdram rdram);
 GUEST_PENDING(guest::kSection1, 0x800E9760, status_bar_show_timed)
