@@ -41,6 +41,10 @@ int32_t sound_get_mode(guest::Rdram rdram);
 void sound_start(guest::Rdram rdram, int32_t sound);
 // Starts a sound effect with a volume, a pan (64: the centre) and a pitch.
 void sound_halt(guest::Rdram rdram, int32_t sound);
+// Asks for the background sound loop (-1: none) with a fade time: 2 when that loop is
+// already current, 1 when the change was taken; with the audio off, stops the loop at once.
+int32_t background_loop_request(guest::Rdram rdram, int32_t sound, int32_t fade);
+GUEST_PENDING(guest::kSection2, 0x80147368, background_loop_request)
 void sound_play_positional(guest::Rdram rdram, int32_t sound, uint32_t flags, float x, float y, float z);
 void music_restore_previous_song(guest::Rdram rdram);
 void music_switch_to_alternate_song(guest::Rdram rdram);

@@ -155,6 +155,7 @@ void sound_loop_stop(guest::Rdram rdram, uint32_t id, int32_t keep_playing) {
   if (keep_playing == 0)
     snd_cancel_effect(rdram, id);
 }
+GUEST_FUNCTION(guest::kSection2, 0x80149A6C, sound_loop_stop)
 
 SoundLoopSlot sound_loop_find(guest::Rdram rdram, uint32_t id) {
   for (int32_t i = 0; i < kSoundLoopSlots; ++i) {
