@@ -51,10 +51,16 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, 
 // variant (above 3 taken as 3), position, scale and the word that receives the instance
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_20{
     "spawn_effect_20", 0, effect_spawn_address(0x20)};
+// mode, position, two sizes, a count and a duration
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, int32_t, int32_t)> spawn_stars_shimmer{
+    "spawn_stars_shimmer", 0, effect_spawn_address(0x22)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_effect_23{"spawn_effect_23", 0,
                                                                                           effect_spawn_address(0x23)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, int32_t)> spawn_effect_28{
     "spawn_effect_28", 0, effect_spawn_address(0x28)};
+// kind, position, size, a float and the word that receives the instance
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, guest::addr_t)> spawn_effect_29{
+    "spawn_effect_29", 0, effect_spawn_address(0x29)};
 inline constexpr guest::Callee<void(int32_t, float, float, float)> spawn_effect_2c{"spawn_effect_2c", 0,
                                                                                    effect_spawn_address(0x2C)};
 // ... parts, and the word that receives the new instance
