@@ -98,6 +98,11 @@ int32_t player_spend_counter_add(guest::Rdram rdram, int32_t delta);
 // +0x32C. Returns the new count.
 int32_t player_collectibles_add(guest::Rdram rdram, int32_t amount);
 GUEST_PENDING(guest::kSection1, 0x800EA170, player_collectibles_add)
+// The stored list: its non-empty entries, and 32 less that.
+int32_t player_count_stored_items(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E7814, player_count_stored_items)
+int32_t player_count_store_free(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E7848, player_count_store_free)
 
 // Uses the item in slot `slot` (0 to 9) of the player's item list from the field: loads
 // the item-use code and starts its script; returns the started script's id.

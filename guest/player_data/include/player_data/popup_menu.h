@@ -30,6 +30,9 @@ struct PopupMenuRecord : guest::Record<PopupMenuRecord, 0x330> {
 // Opens a field menu on the record, holding the status bar on screen.
 void popup_menu_open(guest::Rdram rdram, PopupMenuRecord menu);
 GUEST_PENDING(guest::kSection1, 0x800F4E40, popup_menu_open)
+// Opens a menu as popup_menu_open does, without holding the status bar.
+void popup_menu_open_unpinned(guest::Rdram rdram, PopupMenuRecord menu);
+GUEST_PENDING(guest::kSection1, 0x800F4FC4, popup_menu_open_unpinned)
 // Starts hiding the open menu's windows.
 void hide_popup_menu(guest::Rdram rdram);
 GUEST_PENDING(guest::kSection1, 0x800F13B0, hide_popup_menu)

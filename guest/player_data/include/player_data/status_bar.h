@@ -93,6 +93,12 @@ GUEST_PENDING(guest::kSection1, 0x800E9900, status_bar_force_show_off)
 // Sets the status bar's force-show flag.
 void status_bar_force_show_on(guest::Rdram rdram);
 GUEST_PENDING(guest::kSection1, 0x800E98EC, status_bar_force_show_on)
+// Closes the coin counter 60 frames from now unless a close countdown runs.
+void coin_counter_close_later(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E9698, coin_counter_close_later)
+// Starts showing a hiding status bar.
+void status_bar_show(guest::Rdram rdram);
+GUEST_PENDING(guest::kSection1, 0x800E978C, status_bar_show)
 // Shows a hiding bar for 210 frames, after which it hides again.
 void status_bar_show_timed(guest::Rdram rdram);
 GUEST_PENDING(guest::kSection1, 0x800E9760, status_bar_show_timed)

@@ -85,10 +85,16 @@ int32_t shop_talk_b_with_count(guest::Rdram rdram, int32_t n, int32_t number);
 int32_t shop_talk_c(guest::Rdram rdram, int32_t n);
 int32_t shop_talk_plain(guest::Rdram rdram);
 int32_t shop_price_for_item(guest::Rdram rdram, int32_t item);
+// The shop's item popup: mode 0 sells and 1 stores carried items, any other mode takes
+// stored items back.
+void shop_open_item_popup(guest::Rdram rdram, int32_t mode);
+int32_t shop_poll_item_popup(guest::Rdram rdram, guest::addr_t result);
+void shop_close_item_popup(guest::Rdram rdram);
 
 int32_t SetShopkeeper(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t FocusShelfItem(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t TestPlayerReadyToShop(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t PurchaseShelfItem(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t OpenShopkeeperMenu(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 
 }  // namespace game
