@@ -200,6 +200,69 @@ TEST_F(ShopsTest, AFocusedShelfStartsOneShelfItemScriptAndBlocksUntilItEnds) {
   EXPECT_EQ(calls_to(at::player_end_action_lock).size(), 1u);
 }
 
+// The shopkeeper's menu: sell one item for the shop's price, decline another sale and
+// say goodbye; the popup lists the carried items with their prices.
+TEST_F(ShopsTest, SellingThroughTheShopkeepersMenu) {
+  constexpr addr_t kOpenMenu = 0x80280BD0, kPricesAt = 0x80763000;
+  constexpr addr_t kPopupPending[] = {0x800F4FC4, 0x800F13B0, 0x800F1538, 0x800E978C, 0x800E9698};
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (recomp::overlays::replace_function(kPopupPending[I], &recorder<kPopupPending[I]>), ...);
+  }
+  (std::make_index_sequence<std::size(kPopupPending)>{});
+  const ShopPrice price(rdram, kPricesAt);
+  price.itemId() = 130;
+  price.price() = 12;
+  guest::store<int32_t>(rdram, kPricesAt + 12, 0);
+  const Shop shop = current_shop(rdram);
+  shop.prices() = kPricesAt;
+  shop.priceCount() = 1;
+  shop.shopkeeper_ptr() = kKeeperAt;
+  const addr_t farewell = bytecode(0x3800).op(op::ASSIGN, CW(6), 1).op(op::FINISH).end().start();
+  Shopkeeper(rdram, kKeeperAt).farewellScript() = farewell;
+  guest::store<int16_t>(rdram, kItemTableAt + 0x20 * 131 + 0x0C, 7);
+  const PlayerStatsRecord stats = player_stats(rdram);
+  stats.coins() = 50;
+  stats.items(4) = 130;
+  stats.items(6) = 131;
+
+  Bytecode code = bytecode();
+  code.op(op::CALL_NATIVE, ADDR(kOpenMenu)).op(op::ASSIGN, LW(5), 1).op(op::PAUSE_FRAMES, 99).end();
+  const ScriptInstance script = start(code);
+  int frame = 0;
+  // Answers the n-th question (0x1E000q) with an option once it is open.
+  const auto answer = [&](size_t n, int32_t question, uint8_t option) {
+    while (calls_to(at::msg_open_printer).size() < n && frame++ < 200)
+      frames(1);
+    ASSERT_EQ(calls_to(at::msg_open_printer).size(), n);
+    EXPECT_EQ(calls_to(at::msg_open_printer).back().arg(0), question);
+    MessagePrinter(rdram, kPrinters).selected_option() = option;
+    guest::store<int32_t>(rdram, answers().done_word, 1);
+  };
+  answer(1, 0x1E0003, 1);  // sell
+  while (calls_to(kPopupPending[0]).empty() && frame++ < 200)
+    frames(1);
+  const PopupMenuRecord menu = shop.popupMenu();
+  EXPECT_EQ(menu.menu_type(), 5);
+  EXPECT_EQ(menu.entry_count(), 2);
+  EXPECT_EQ((std::array<int32_t, 4>{menu.entry_numbers(0), menu.entry_values(0), menu.entry_numbers(1),
+                                    menu.entry_values(1)}),
+            (std::array<int32_t, 4>{4, 12, 6, 7}));
+  menu.result() = 1;       // the first entry: slot 4
+  answer(2, 0x1E0002, 0);  // sell it
+  answer(3, 0x1E0004, 1);  // no more
+  while (script.localWords(5) == 0 && frame++ < 200)
+    frames(1);
+  EXPECT_EQ(script.localWords(5), 1);
+  EXPECT_EQ(stats.coins(), 62);
+  EXPECT_EQ(stats.items(4), 0);
+  EXPECT_EQ(stats.items(6), 131);
+  EXPECT_EQ(shop.popupChoice(), 4);
+  EXPECT_EQ(evt_resolve_int(rdram, script, CW(5)), 0x5016);  // the last talk: message 22
+  frames(1);
+  EXPECT_EQ(evt_resolve_int(rdram, script, CW(6)), 1);  // the farewell script ran
+  EXPECT_EQ(calls_to(kPopupPending[2]).size(), 1u);     // the popup was freed
+}
+
 TEST_F(ShopsTest, ThePlayerIsReadyToShopOutsideTwoStatesAndWithoutTheFlag) {
   struct Case {
     int8_t state;
