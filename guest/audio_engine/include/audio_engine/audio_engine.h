@@ -41,6 +41,10 @@ int32_t sound_get_mode(guest::Rdram rdram);
 void sound_start(guest::Rdram rdram, int32_t sound);
 // Starts a sound effect with a volume, a pan (64: the centre) and a pitch.
 void sound_halt(guest::Rdram rdram, int32_t sound);
+// Asks for the background sound loop (-1: none) with a fade time: 2 when that loop is
+// already current, 1 when the change was taken; with the audio off, stops the loop at once.
+int32_t background_loop_request(guest::Rdram rdram, int32_t sound, int32_t fade);
+GUEST_PENDING(guest::kSection2, 0x80147368, background_loop_request)
 void sound_play_positional(guest::Rdram rdram, int32_t sound, uint32_t flags, float x, float y, float z);
 // Plays `sound` at the position of the NPC with id `npc_id` (nothing when there is none).
 void sound_start_at_npc(guest::Rdram rdram, int32_t sound, int32_t flags, int32_t npc_id);

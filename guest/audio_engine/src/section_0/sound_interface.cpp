@@ -123,8 +123,10 @@ void snd_get_music_events(guest::Rdram rdram, uint32_t out_list, uint32_t out_co
   guest::store<uint32_t>(rdram, out_list, globals.music_events());
   guest::store<int32_t>(rdram, out_count, globals.music_event_count());
 }
+GUEST_FUNCTION(guest::kMainSection, 0x8005608C, snd_get_music_events)
 
 void snd_reset_music_events(guest::Rdram rdram) { au_globals(rdram).music_event_reset() = 1; }
+GUEST_FUNCTION(guest::kMainSection, 0x800560A8, snd_reset_music_events)
 
 void snd_set_frame_callback(guest::Rdram rdram, uint32_t callback, int32_t slot) {
   guest::store<uint32_t>(rdram, au_globals(rdram).frame_callback().address() + 4 * static_cast<uint32_t>(slot),

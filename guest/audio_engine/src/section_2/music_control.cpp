@@ -194,6 +194,7 @@ int32_t music_set_song_with_fade_in(guest::Rdram rdram, int32_t player, int32_t 
   clear_flags(m, MusicPlayer::kMixControl);
   return 1;
 }
+GUEST_FUNCTION(guest::kSection2, 0x8014A964, music_set_song_with_fade_in)
 
 void music_stop_both(guest::Rdram rdram) {
   for (int32_t player : {0, 1})
@@ -246,6 +247,7 @@ void music_suspend_and_set_song(guest::Rdram rdram, int32_t song, int32_t variat
   set_flags(m, MusicPlayer::kSuspendOnReplace);
   music_set_song(rdram, 0, song, variation, 500, kMusicVolumeFull);
 }
+GUEST_FUNCTION(guest::kSection2, 0x8014ADF8, music_suspend_and_set_song)
 
 void music_resume_saved_song(guest::Rdram rdram) {
   if (demo(rdram))
@@ -254,6 +256,7 @@ void music_resume_saved_song(guest::Rdram rdram) {
   set_flags(m, MusicPlayer::kResumeSaved);
   music_request_song(rdram, 0, m.saved_song(), m.saved_variation(), 0, kMusicVolumeFull);
 }
+GUEST_FUNCTION(guest::kSection2, 0x8014ADA4, music_resume_saved_song)
 
 int32_t music_is_playing(guest::Rdram rdram) {
   for (int32_t player : {0, 1}) {
@@ -273,6 +276,7 @@ int32_t music_player_control(guest::Rdram rdram, int32_t player, int32_t value, 
     kMixes[operation](rdram, m.handle(), static_cast<uint32_t>(value));
   return 1;
 }
+GUEST_FUNCTION(guest::kSection2, 0x8014AA54, music_player_control)
 
 int32_t music_player_use_track_volumes(guest::Rdram rdram, int32_t player, int16_t set) {
   const MusicPlayer m = music_players(rdram, player);

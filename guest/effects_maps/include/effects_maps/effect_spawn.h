@@ -73,6 +73,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_
                                                                                           effect_spawn_address(0x23)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, int32_t)> spawn_effect_28{
     "spawn_effect_28", 0, effect_spawn_address(0x28)};
+// kind, position, size, a float and the word that receives the instance
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, guest::addr_t)> spawn_effect_29{
+    "spawn_effect_29", 0, effect_spawn_address(0x29)};
 inline constexpr guest::Callee<void(int32_t, float, float, float)> spawn_effect_2c{"spawn_effect_2c", 0,
                                                                                    effect_spawn_address(0x2C)};
 // where an item is collected: variant, position, scale, a value

@@ -260,6 +260,7 @@ void get_collider_normal(guest::Rdram rdram, int32_t id, guest::addr_t x, guest:
   guest::store<float>(rdram, y, normal.y());
   guest::store<float>(rdram, z, normal.z());
 }
+GUEST_FUNCTION(guest::kMainSection, 0x8005BDD8, get_collider_normal)
 
 void get_collider_midpoint(guest::Rdram rdram, int32_t id, guest::addr_t x, guest::addr_t y, guest::addr_t z) {
   const ColliderEntry entry = collider_set(rdram).entry(id);

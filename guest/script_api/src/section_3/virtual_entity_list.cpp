@@ -138,7 +138,8 @@ void virtual_entities_queue_world(guest::Rdram rdram) {
 GUEST_FUNCTION(guest::kSection3, 0x802D3028, virtual_entities_queue_world)
 
 void virtual_entities_draw_back_ui(guest::Rdram rdram) {
-  draw_pass(rdram, true, [rdram](int32_t id, FixedMatrix matrix) { call::draw_entity_model_E(rdram, id, matrix.address()); });
+  draw_pass(rdram, true,
+            [rdram](int32_t id, FixedMatrix matrix) { call::draw_entity_model_E(rdram, id, matrix.address()); });
 }
 GUEST_FUNCTION(guest::kSection3, 0x802D31E0, virtual_entities_draw_back_ui)
 

@@ -1,0 +1,100 @@
+#pragma once
+
+// Shops: items for sale on shelves, the price display over them, and the conversations
+// of buying a shelf's item and of the shopkeeper's menu (selling, storing and taking back
+// items). The shop record is reached through the game status; the talk scripts are
+// bytecode of the overlay's data, started with a message of the shopkeeper's table.
+
+#include "guest/record.h"
+#include "player_data/popup_menu.h"
+#include "script_api/room_overlay.h"
+#include "script_interpreter/native.h"
+
+namespace game {
+
+struct ShopItem : guest::Record<ShopItem, 0x0C> {
+  using Record::Record;
+  GUEST_FIELD(int32_t, itemId, 0x00);  // 0 ends the list
+  GUEST_FIELD(int32_t, price, 0x04);
+  GUEST_FIELD(int32_t, descriptionMsg, 0x08);
+};
+
+struct ShopPrice : guest::Record<ShopPrice, 0x0C> {
+  using Record::Record;
+  GUEST_FIELD(int32_t, itemId, 0x00);  // 0 ends the list
+  GUEST_FIELD(int32_t, price, 0x04);   // what the shop pays
+};
+
+struct Shopkeeper : guest::Record<Shopkeeper, 0x1C> {
+  using Record::Record;
+  GUEST_ARRAY(int32_t, talkWords, 0x00, 3);  // handed to the talk scripts
+  GUEST_FIELD(uint32_t, purchaseScript, 0x0C);
+  GUEST_FIELD(uint32_t, farewellScript, 0x14);
+  GUEST_FIELD(uint32_t, messages, 0x18);  // message ids by the index of what is said
+};
+
+struct Shop : guest::Record<Shop, 0x35C> {
+  using Record::Record;
+  static constexpr uint16_t kPriceDisplayOn = 0x1, kShelfItemScriptRuns = 0x8;
+  GUEST_FIELD(uint16_t, flags, 0x000);
+  GUEST_FIELD(int16_t, itemCount, 0x002);
+  GUEST_FIELD(int16_t, priceCount, 0x004);
+  GUEST_FIELD(int32_t, selectedSlot, 0x008);
+  GUEST_FIELD(int32_t, popupChoice, 0x00C);
+  GUEST_POINTER(Shopkeeper, shopkeeper, 0x010);
+  GUEST_FIELD(uint32_t, slots, 0x014);
+  GUEST_FIELD(uint32_t, items, 0x018);
+  GUEST_FIELD(uint32_t, prices, 0x01C);
+  GUEST_FIELD(uint32_t, pointerHud, 0x020);
+  GUEST_FIELD(uint32_t, itemIdFlags, 0x024);
+  GUEST_SUBRECORD(PopupMenuRecord, popupMenu, 0x028);
+  GUEST_FIELD(int32_t, displayCountdown, 0x358);
+
+  ShopItem item(int32_t i) const {
+    return ShopItem(rdram(), items() + static_cast<guest::addr_t>(i) * ShopItem::kSize);
+  }
+  ShopPrice price(int32_t i) const {
+    return ShopPrice(rdram(), prices() + static_cast<guest::addr_t>(i) * ShopPrice::kSize);
+  }
+};
+
+// The talk scripts of the overlay's data and the scripts the shelves start.
+inline constexpr guest::addr_t kShopTalkScript = 0x80283E80, kShopTalkScriptB = 0x80283EB0;
+inline constexpr guest::addr_t kShopTalkScriptC = 0x80283EE0, kShopTalkScriptPlain = 0x80283F2C;
+inline constexpr guest::addr_t kShelfItemScript = 0x80284034;
+// The unit words of a count: one, and any other number.
+inline constexpr guest::addr_t kUnitTextOne = 0x8014C294, kUnitTextMany = 0x8014C290;
+// Signed bytes 20 apart: the cost of each badge (by the item's badge index).
+inline constexpr guest::addr_t kBadgeCosts = 0x8008F072;
+// The questions the shop asks.
+inline constexpr int32_t kPurchaseQuestion = 0x1E0001, kSaleQuestion = 0x1E0002, kShopkeeperQuestion = 0x1E0003;
+inline constexpr int32_t kSellAnotherQuestion = 0x1E0004, kStoreAnotherQuestion = 0x1E0005;
+// Items of these ids are bought even with a full item list: they go through the badge
+// and item service and set the save flag.
+inline constexpr int32_t kFirstListFreeItem = 224, kLastListFreeItem = 340, kListFreePurchaseFlag = 368;
+// The purchase results handed to the shopkeeper's purchase script.
+inline constexpr int32_t kPurchaseTooFewCoins = 0, kPurchaseBought = 1, kPurchaseDeclined = 3, kPurchaseNoRoom = 5;
+
+Shop current_shop(guest::Rdram rdram);
+
+// The launch functions of the talk scripts; each returns the started script's id.
+int32_t shop_talk(guest::Rdram rdram, int32_t n);
+int32_t shop_talk_with_values(guest::Rdram rdram, int32_t n, int32_t text, int32_t number, int32_t second);
+int32_t shop_talk_b(guest::Rdram rdram, int32_t n);
+int32_t shop_talk_b_with_count(guest::Rdram rdram, int32_t n, int32_t number);
+int32_t shop_talk_c(guest::Rdram rdram, int32_t n);
+int32_t shop_talk_plain(guest::Rdram rdram);
+int32_t shop_price_for_item(guest::Rdram rdram, int32_t item);
+// The shop's item popup: mode 0 sells and 1 stores carried items, any other mode takes
+// stored items back.
+void shop_open_item_popup(guest::Rdram rdram, int32_t mode);
+int32_t shop_poll_item_popup(guest::Rdram rdram, guest::addr_t result);
+void shop_close_item_popup(guest::Rdram rdram);
+
+int32_t SetShopkeeper(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t FocusShelfItem(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t TestPlayerReadyToShop(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t PurchaseShelfItem(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t OpenShopkeeperMenu(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+
+}  // namespace game
