@@ -62,7 +62,7 @@ TEST_F(PartnerNativesTest, FollowControlReachesItsEntries) {
   again.op(op::CALL_NATIVE, ADDR(0x802CF52C)).op(op::CALL_NATIVE, ADDR(0x802CFCE8), LW(0));
   run(again);
   EXPECT_EQ(recorded_addresses(),
-            (std::vector<addr_t>{at::partner_resume_following, at::partner_descriptor_flag_clear}));
+            (std::vector<addr_t>{at::partner_resume_following, at::partner_is_walker}));
 }
 
 TEST_F(PartnerNativesTest, PartnerQueries) {

@@ -94,7 +94,7 @@ inline constexpr addr_t status_bar_hide = 0x800E97B8, status_bar_disable_toggle 
 inline constexpr addr_t status_bar_clear_input_hold = 0x800E983C, status_bar_pin = 0x800E9894;
 inline constexpr addr_t status_bar_unpin = 0x800E98C4, status_bar_suspend = 0x800E9B54;
 inline constexpr addr_t status_bar_resume = 0x800E9B30;
-inline constexpr addr_t partner_clear_follow_state = 0x800EF43C, partner_descriptor_flag_clear = 0x800EA5A4;
+inline constexpr addr_t partner_clear_follow_state = 0x800EF43C, partner_is_walker = 0x800EA5A4;
 inline constexpr addr_t partner_permit_refused = 0x800EB42C, partner_reset_follow_trail = 0x800EF45C;
 inline constexpr addr_t partner_resume_following = 0x800EF328, partner_set_follow_mode_15 = 0x800EF3E4;
 inline constexpr addr_t partner_set_follow_mode_40 = 0x800EF300, partner_set_follow_mode_50 = 0x800EF314;
@@ -149,7 +149,7 @@ inline constexpr addr_t kRecordedStandIns[] = {at::sound_play_positional,
                                                at::status_bar_suspend,
                                                at::status_bar_resume,
                                                at::partner_clear_follow_state,
-                                               at::partner_descriptor_flag_clear,
+                                               at::partner_is_walker,
                                                at::partner_permit_refused,
                                                at::partner_reset_follow_trail,
                                                at::partner_resume_following,

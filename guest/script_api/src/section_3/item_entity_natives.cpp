@@ -95,7 +95,7 @@ int32_t PresentItemToPlayer(guest::Rdram rdram, ScriptInstance script, bool isIn
       ScriptArgs args(script);
       const int32_t item = args.next_int(), variant = args.next_int();
       const int32_t extra = args.next_raw();
-      script.scratch(1) = static_cast<uint32_t>(call::item_entity_spawn_at_player(rdram, item, variant, extra));
+      script.scratch(1) = static_cast<uint32_t>(call::make_item_entity_at_player(rdram, item, variant, extra));
       script.scratch(0) = 1;
       return kScriptBlocked;
     }

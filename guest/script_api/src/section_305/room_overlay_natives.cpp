@@ -65,7 +65,7 @@ int32_t PlacePartnerOnPlayer(guest::Rdram rdram, ScriptInstance, bool) {
   const NpcRecord npc = partner_npc(rdram);
   npc.pos().x() = player.pos_x();
   npc.pos().z() = player.pos_z();
-  if (call::partner_descriptor_flag_clear(rdram) == 1)
+  if (call::partner_is_walker(rdram) == 1)
     npc.pos().y() = player.pos_y();
   call::npc_set_angle_and_facing(rdram, npc, player.facing_heading());
   call::partner_reset_follow_trail(rdram, npc.address());

@@ -43,10 +43,10 @@ void shop_open_item_popup(guest::Rdram rdram, int32_t mode) {
   menu.menu_type() = kPopupTypes[stored ? 2 : mode];
   menu.entry_count() = k;
   menu.initial_index() = 0;
-  call::popup_menu_open_unpinned(rdram, menu);
+  call::popup_menu_open_no_status_bar(rdram, menu);
   call::status_bar_pin(rdram);
   call::status_bar_force_show_on(rdram);
-  call::status_bar_show(rdram);
+  call::status_bar_show_timed_short(rdram);
 }
 GUEST_FUNCTION(kRoomOverlaySection, 0x80280954, shop_open_item_popup)
 
@@ -149,13 +149,13 @@ void answer_menu(guest::Rdram rdram, const Conversation& c) {
     case 2:
       if (call::player_count_item_slots_used(rdram) == 0)
         c.talk(call::shop_talk_b(rdram, 12), kEnd);
-      else if (call::player_count_store_free(rdram) == 0)
+      else if (call::player_count_item_list2_free(rdram) == 0)
         c.talk(call::shop_talk_b(rdram, 13), kEnd);
       else
-        c.talk(call::shop_talk_b_with_count(rdram, 14, call::player_count_store_free(rdram)), kStoreOpen);
+        c.talk(call::shop_talk_b_with_count(rdram, 14, call::player_count_item_list2_free(rdram)), kStoreOpen);
       break;
     case 3:
-      if (call::player_count_stored_items(rdram) == 0)
+      if (call::player_count_item_list2_used(rdram) == 0)
         c.talk(call::shop_talk_b(rdram, 17), kEnd);
       else if (call::player_count_item_slots_free(rdram) == 0)
         c.talk(call::shop_talk_b(rdram, 18), kEnd);
@@ -206,7 +206,7 @@ int32_t OpenShopkeeperMenu(guest::Rdram rdram, ScriptInstance script, bool isIni
       const Shopkeeper keeper = shop.shopkeeper();
       if (keeper && keeper.farewellScript() != 0)
         call::launch_script(rdram, keeper.farewellScript(), 1, 0);
-      call::status_bar_show(rdram);
+      call::status_bar_show_timed_short(rdram);
       return kScriptDone;
     }
     case kSellOpen:
@@ -252,13 +252,13 @@ int32_t OpenShopkeeperMenu(guest::Rdram rdram, ScriptInstance script, bool isIni
         stats.items(choice) = 0;
         if (call::player_count_item_slots_used(rdram) == 0) {
           c.talk(call::shop_talk_c(rdram, 11), kEnd);
-          call::coin_counter_close_later(rdram);
+          call::coin_counter_close_delayed(rdram);
         } else {
           c.talk(call::shop_talk_c(rdram, 10), kSellAgain);
         }
       } else {
         c.talk(call::shop_talk_c(rdram, 9), kSellAgain);
-        call::coin_counter_close_later(rdram);
+        call::coin_counter_close_delayed(rdram);
       }
       break;
     case kSellAgain:
@@ -281,7 +281,7 @@ int32_t OpenShopkeeperMenu(guest::Rdram rdram, ScriptInstance script, bool isIni
       }
       if (call::player_stored_item_list_add(rdram, stats.items(choice)) >= 0)
         stats.items(choice) = 0;
-      if (call::player_count_item_slots_used(rdram) == 0 || call::player_count_store_free(rdram) == 0)
+      if (call::player_count_item_slots_used(rdram) == 0 || call::player_count_item_list2_free(rdram) == 0)
         c.talk(call::shop_talk(rdram, 15), kEnd);
       else
         c.talk(call::shop_talk(rdram, 16), kStoreAgain);
@@ -306,7 +306,7 @@ int32_t OpenShopkeeperMenu(guest::Rdram rdram, ScriptInstance script, bool isIni
       }
       if (call::player_item_list_add(rdram, stats.stored_items(choice)) >= 0)
         stats.stored_items(choice) = 0;
-      if (call::player_count_item_slots_free(rdram) == 0 || call::player_count_stored_items(rdram) == 0)
+      if (call::player_count_item_slots_free(rdram) == 0 || call::player_count_item_list2_used(rdram) == 0)
         c.talk(call::shop_talk(rdram, 20), kEnd);
       else
         c.talk(call::shop_talk(rdram, 21), kTakeAgain);
