@@ -20,25 +20,6 @@ namespace {
 
 using testing::SpriteTest;
 
-// The renderer reading display lists of the game's microcode family, its draws sampling
-// the texture cache and rendered to RAM at each full sync.
-struct SpriteRenderer : Vyre::testing::TexturedRenderTest {
-  SpriteRenderer() : TexturedRenderTest(7) {}
-  void TestBody() override {}
-  void SetUp() override {
-    TexturedRenderTest::SetUp();
-    Vyre::StateSetup setup = hle.baseSetup();
-    setup.textureResolver = resolver.get();
-    startRenderingToRam(setup);
-  }
-  void TearDown() override {
-    ramRenderer.reset();  // before the texture cache its draws sample
-    TexturedRenderTest::TearDown();
-  }
-  using TexturedRenderTest::hle;
-  using TexturedRenderTest::writer;
-};
-
 constexpr uint32_t kWidth = 32, kHeight = 16;  // the raster, CI4
 constexpr guest::addr_t kMatrix = 0x80623000;
 constexpr uint32_t kFrame = 0x200000, kDepth = 0x240000, kPaletteBuffer = 0x159880;  // physical
@@ -73,7 +54,7 @@ class SpriteGpuTest : public SpriteTest {
  protected:
   void SetUp() override {
     SpriteTest::SetUp();
-    gpu = std::make_unique<SpriteRenderer>();
+    gpu = std::make_unique<Vyre::testing::GuestListRenderer>();
     gpu->SetUp();
     drawn_frame_buffer(rdram) = 0x80000000 + kFrame;
     // Camera 0 sees the whole frame: the shading restores the scissor to its viewport.
@@ -173,7 +154,7 @@ class SpriteGpuTest : public SpriteTest {
   }
 
   static constexpr uint8_t kShade = 200;  // the vertices' grey
-  std::unique_ptr<SpriteRenderer> gpu;
+  std::unique_ptr<Vyre::testing::GuestListRenderer> gpu;
   SpriteRaster raster{nullptr, 0};
   guest::addr_t palette = 0;
 };

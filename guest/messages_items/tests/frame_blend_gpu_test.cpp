@@ -22,28 +22,10 @@ namespace {
 
 using guest::addr_t;
 
-// The renderer reading lists of the game's microcode family, rendered to RAM at each full sync.
-struct BlendRenderer : Vyre::testing::TexturedRenderTest {
-  BlendRenderer() : TexturedRenderTest(7) {}
-  void TestBody() override {}
-  void SetUp() override {
-    TexturedRenderTest::SetUp();
-    Vyre::StateSetup setup = hle.baseSetup();
-    setup.textureResolver = resolver.get();
-    startRenderingToRam(setup);
-  }
-  void TearDown() override {
-    ramRenderer.reset();
-    TexturedRenderTest::TearDown();
-  }
-  using TexturedRenderTest::hle;
-  using TexturedRenderTest::writer;
-};
-
 constexpr addr_t kList = 0x80700000;
 constexpr addr_t kBufferList = 0x80701000;
 constexpr uint32_t kFrame = 0x200000, kPrevious = 0x260000;  // physical
-constexpr uint16_t kBackground = 0x0843;                       // RGBA 5-5-5-1
+constexpr uint16_t kBackground = 0x0843;                     // RGBA 5-5-5-1
 
 using Rgb = std::array<int, 3>;
 Rgb channels(uint16_t word) { return {word >> 11 & 31, word >> 6 & 31, word >> 1 & 31}; }
@@ -57,7 +39,7 @@ class FrameBlendGpuTest : public guest::testing::GuestTest {
   void SetUp() override {
     GuestTest::SetUp();
     load_section(guest::kSection2);
-    gpu = std::make_unique<BlendRenderer>();
+    gpu = std::make_unique<Vyre::testing::GuestListRenderer>();
     gpu->SetUp();
     guest::store<uint32_t>(rdram, kBufferList, 0x80000000 + kFrame);
     guest::store<uint32_t>(rdram, kBufferList + 4, 0x80000000 + kPrevious);
@@ -101,7 +83,7 @@ class FrameBlendGpuTest : public guest::testing::GuestTest {
     return recomp::guest_half(gpu->hle.memory.base(), kFrame + 2 * (y * 320 + x));
   }
 
-  std::unique_ptr<BlendRenderer> gpu;
+  std::unique_ptr<Vyre::testing::GuestListRenderer> gpu;
 };
 
 TEST_F(FrameBlendGpuTest, AnOpaqueBlendCopiesThePreviousFrameIntoTheWidenedRectangle) {

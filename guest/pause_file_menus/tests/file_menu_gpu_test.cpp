@@ -20,23 +20,6 @@
 namespace game::testing {
 namespace {
 
-struct MenuRenderer : Vyre::testing::TexturedRenderTest {
-  MenuRenderer() : TexturedRenderTest(7) {}
-  void TestBody() override {}
-  void SetUp() override {
-    TexturedRenderTest::SetUp();
-    Vyre::StateSetup setup = hle.baseSetup();
-    setup.textureResolver = resolver.get();
-    startRenderingToRam(setup);
-  }
-  void TearDown() override {
-    ramRenderer.reset();
-    TexturedRenderTest::TearDown();
-  }
-  using TexturedRenderTest::hle;
-  using TexturedRenderTest::writer;
-};
-
 constexpr uint32_t kFrame = 0x200000, kDepth = 0x240000, kViewport = 0x300000;  // physical
 constexpr uint16_t kBackground = 0x4A53;                                        // RGBA 5-5-5-1: (9, 9, 9), opaque
 constexpr guest::addr_t kFonts = 0x802EB5A8, kPalettes = 0x802F4560, kSetupList = 0x8024B760;
@@ -52,7 +35,7 @@ class FileMenuGpuTest : public FileMenuTest {
  protected:
   void SetUp() override {
     FileMenuTest::SetUp();
-    gpu = std::make_unique<MenuRenderer>();
+    gpu = std::make_unique<Vyre::testing::GuestListRenderer>();
     gpu->SetUp();
     drawn_frame_buffer(rdram) = 0x80000000 + kFrame;
     plant_fonts();
@@ -167,7 +150,7 @@ class FileMenuGpuTest : public FileMenuTest {
   }
 
   static constexpr guest::addr_t kTestList = 0x00400000;  // kList, physical
-  std::unique_ptr<MenuRenderer> gpu;
+  std::unique_ptr<Vyre::testing::GuestListRenderer> gpu;
 };
 
 TEST_F(FileMenuGpuTest, TheShadeDarkensTheScreenAndTheGlyphsShowTheirPalettes) {

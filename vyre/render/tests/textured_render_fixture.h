@@ -42,4 +42,24 @@ class TexturedRenderTest : public WorkloadRenderTest {
   std::unique_ptr<CachedTextureResolver> resolver;
 };
 
+// The renderer as a guest-code test drives it outside a test of its own: display lists of
+// the game's microcode family, draws sampling the texture cache, every full sync's
+// workload rendered to guest memory.
+struct GuestListRenderer : TexturedRenderTest {
+  GuestListRenderer() : TexturedRenderTest(7) {}
+  void TestBody() override {}
+  void SetUp() override {
+    TexturedRenderTest::SetUp();
+    StateSetup setup = hle.baseSetup();
+    setup.textureResolver = resolver.get();
+    startRenderingToRam(setup);
+  }
+  void TearDown() override {
+    ramRenderer.reset();  // before the texture cache its draws sample
+    TexturedRenderTest::TearDown();
+  }
+  using TexturedRenderTest::hle;
+  using TexturedRenderTest::writer;
+};
+
 }  // namespace Vyre::testing

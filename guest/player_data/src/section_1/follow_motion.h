@@ -87,6 +87,26 @@ inline float player_side_angle(guest::Rdram rdram) {
   return call::wrap_angle_360(rdram, player_record(rdram).sprite_rotation() < 180.0f ? yaw + 90.0f : yaw - 90.0f);
 }
 
+// The first frame of a step behind the player: the point a collision width behind the
+// way the player faces, the speed that reaches it in the move's frames (walking or slow
+// walking by that speed) and the heading to it.
+inline void aim_behind_player(guest::Rdram rdram, NpcRecord npc) {
+  const PlayerRecord player = player_record(rdram);
+  const float facing = call::player_calc_sprite_yaw(rdram);
+  const GroundPoint behind =
+      moved_point(rdram, player.pos_x(), player.pos_z(), static_cast<float>(player.collision_width()),
+                  call::wrap_angle_360(rdram, facing + 180.0f));
+  const float speed =
+      npc_distance_to(rdram, npc, behind.x, behind.z) / static_cast<float>(partner_move_frames(rdram).get());
+  partner_move_speed(rdram) = speed;
+  npc.move_speed() = speed;
+  const PartnerAnimRow anims = partner_anims(rdram);
+  npc.animation() = speed >= 4.0f ? anims.walk() : anims.slow_walk();
+  const float heading = npc_angle_to(rdram, npc, behind.x, behind.z);
+  partner_move_yaw(rdram) = heading;
+  npc.yaw() = heading;
+}
+
 inline bool trail_used_up(guest::Rdram rdram) { return partner_trail_read(rdram) == partner_trail_write(rdram); }
 inline FollowTrailPoint trail_point(guest::Rdram rdram) { return partner_trail(rdram, partner_trail_read(rdram)); }
 inline FollowTrailPoint advance_trail(guest::Rdram rdram) {

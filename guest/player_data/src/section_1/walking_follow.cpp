@@ -278,18 +278,7 @@ void step_behind_player(guest::Rdram rdram, NpcRecord npc) {
   const PartnerAnimRow anims = partner_anims(rdram);
   const guest::Field<int16_t> counter = partner_move_step(rdram);
   if (counter == 0) {
-    const float facing = call::player_calc_sprite_yaw(rdram);
-    const GroundPoint behind =
-        moved_point(rdram, player.pos_x(), player.pos_z(), static_cast<float>(player.collision_width()),
-                    call::wrap_angle_360(rdram, facing + 180.0f));
-    const float speed =
-        npc_distance_to(rdram, npc, behind.x, behind.z) / static_cast<float>(partner_move_frames(rdram).get());
-    partner_move_speed(rdram) = speed;
-    npc.move_speed() = speed;
-    npc.animation() = speed >= 4.0f ? anims.walk() : anims.slow_walk();
-    const float heading = npc_angle_to(rdram, npc, behind.x, behind.z);
-    partner_move_yaw(rdram) = heading;
-    npc.yaw() = heading;
+    aim_behind_player(rdram, npc);
     counter = 1;
   }
   if (counter == 1) {
