@@ -46,7 +46,7 @@ TEST_F(ChestCallbacks, InitsFillTheItemAndTheLidDrawingAndTheGiantChestIsSmaller
     const Entity e = kind_entity(3);
     entity_creation_arguments(rdram, 0) = c.item;
     guest::call_pointer<void(Entity)>(rdram, c.init, e);
-    const ChestItemFields d(rdram, e.data_buffer());
+    const ChestData d(rdram, e.data_buffer());
     EXPECT_EQ(d.item(), static_cast<int32_t>(c.item));
     EXPECT_EQ(d.save_flag(), 0xFFFF);
     EXPECT_EQ(d.giant(), c.giant);
@@ -59,7 +59,7 @@ TEST_F(ChestCallbacks, InitsFillTheItemAndTheLidDrawingAndTheGiantChestIsSmaller
 
 TEST_F(ChestCallbacks, TheItemSceneLockEndsOnlyWhenTheChestHadAnItem) {
   const Entity e = kind_entity(2);
-  const ChestItemFields d(rdram, e.data_buffer());
+  const ChestData d(rdram, e.data_buffer());
   for (const int32_t item : {0, -1, 0x80}) {
     d.item() = item;
     player_record(rdram).input_lock_count() = 3;
@@ -81,7 +81,7 @@ TEST_F(ChestCallbacks, TheGiantChestWaitsForTheMapScriptThenTakesTheItemAway) {
   stand_ins<kChestServices>();
   stand_in_unbuilt<call::remove_item_entity_by_index.address>();
   const Entity e = kind_entity(4);
-  const ChestItemFields d(rdram, e.data_buffer());
+  const ChestData d(rdram, e.data_buffer());
   // No item: the list goes on at once.
   wait_on(e, call::entity_GiantChest_await_item_taken.address);
   call::entity_GiantChest_await_item_taken(rdram, e);
@@ -89,13 +89,13 @@ TEST_F(ChestCallbacks, TheGiantChestWaitsForTheMapScriptThenTakesTheItemAway) {
 
   taken().clear();
   d.item() = 0x55;
-  d.item_entity() = 7;
+  d.item_index() = 7;
   player_record(rdram).input_lock_count() = 1;
   wait_on(e, call::entity_GiantChest_await_item_taken.address);
   for (int frame = 0; frame < 5; ++frame)
     call::entity_GiantChest_await_item_taken(rdram, e);
   EXPECT_TRUE(taken().empty());
-  d.item_released() = 1;
+  d.item_may_be_taken() = 1;
   call::entity_GiantChest_await_item_taken(rdram, e);
   ASSERT_EQ(taken().size(), 3u);
   EXPECT_EQ(taken()[0].address, marker(0));

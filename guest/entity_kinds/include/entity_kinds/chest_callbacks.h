@@ -5,21 +5,12 @@
 // the end of the item scene's input lock, and the giant chest's wait for a map script.
 
 #include "entities_models/entities.h"
+#include "entity_kinds/chests.h"
 #include "guest/call.h"
 #include "guest/record.h"
 #include "guest/resident_sections.h"
 
 namespace game {
-
-// The fields of a chest's data buffer that its set-up and item callbacks touch.
-struct ChestItemFields : guest::Record<ChestItemFields, 0x34> {
-  using Record::Record;
-  GUEST_FIELD(uint16_t, save_flag, 0x00);     // 0xFFFF none
-  GUEST_FIELD(uint8_t, giant, 0x07);          // 1: the opening continues the command list
-  GUEST_FIELD(int32_t, item, 0x10);           // 0 none, -1 taken
-  GUEST_FIELD(int32_t, item_entity, 0x14);    // the item shown above the giant chest
-  GUEST_FIELD(uint8_t, item_released, 0x30);  // set by a map script: the item scene may end
-};
 
 inline constexpr uint16_t kChestNoSaveFlag = 0xFFFF;
 inline constexpr float kGiantChestScale = 0.56f;
