@@ -200,7 +200,11 @@ FAMILIES = [
     {'body': 'sample_spline_path_3x', 'heading': 'Spline path sampling and its draw hook', 'reader': 'placements',
      'values': []},
     {'body': 'queue_curve_draw_task', 'heading': 'Spline path sampling and its draw hook', 'reader': 'placements',
-     'values': ['draw routine'], 'bracketed': True},
+     'values': ['draw routine'], 'bracketed': True},    *[{'body': name, 'heading': 'Item, effect, NPC and encounter script functions', 'reader': 'placements',
+       'values': []}
+      for name in ('SetItemEntityScale06', 'SetItemEntityScale08', 'EnableItemEntityOpacity', 'SetEffectDataPosition8',
+                   'SetEffectDataPosition4', 'CopyNpcCollisionSize', 'SetEncounterBattleByZeroCount',
+                   'SetEncounterStageByPlayerArea')],
 ]
 
 # Counts the texts write as words.
