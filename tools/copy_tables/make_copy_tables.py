@@ -205,6 +205,14 @@ FAMILIES = [
       for name in ('SetItemEntityScale06', 'SetItemEntityScale08', 'EnableItemEntityOpacity', 'SetEffectDataPosition8',
                    'SetEffectDataPosition4', 'CopyNpcCollisionSize', 'SetEncounterBattleByZeroCount',
                    'SetEncounterStageByPlayerArea')],
+    # Each registering copy names its room's draw callback, the function right after it.
+    *[{'body': name, 'heading': 'Room render hooks and hook callbacks', 'reader': 'placements',
+       'values': ['draw callback'], 'bracketed': True}
+      for name in ('AddRoomWorldDrawHook', 'AddRoomFrontUIDrawHook')],
+    {'body': 'hook_update_room_animator', 'heading': 'Room render hooks and hook callbacks', 'reader': 'placements',
+     'values': ['animator id word'], 'section_values': r'model-animator id \(section (\d+), guest (' + HEX + r')\)'},
+    {'body': 'hook_draw_room_hud_element', 'heading': 'Room render hooks and hook callbacks', 'reader': 'placements',
+     'values': ['HUD element id word'], 'section_values': r'HUD element id \(section (\d+), guest (' + HEX + r')\)'},
 ]
 
 # Counts the texts write as words.
@@ -514,12 +522,14 @@ def read_placements(family, text):
             continue
         place_column = next((i for i, h in enumerate(lowered)
                              if h.startswith('placed in sections') or h.startswith('placement')), None)
-        name_column = next((i for i, h in enumerate(lowered) if h in ('function', 'name')), None)
+        name_column = next((i for i, h in enumerate(lowered) if h in ('function', 'name', 'registering function')),
+                           None)
         if place_column is None or name_column is None:
             continue
-        for row in table[1:]:
-            if row[name_column].strip('` ') == name:
-                pairs = placements_in(row[place_column], what)
+        # A function can have several rows of one table (its copies grouped by what they do).
+        rows = [placements_in(row[place_column], what) for row in table[1:] if row[name_column].strip('` ') == name]
+        if rows:
+            pairs = [pair for placed in rows for pair in placed]
     if pairs is None:
         lines = text.splitlines()
         for i, line in enumerate(lines):

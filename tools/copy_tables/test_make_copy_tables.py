@@ -86,6 +86,8 @@ PLACED = [{'body': 'TableFn', 'heading': 'Placed functions', 'reader': 'placemen
           {'body': 'BarFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []},
           {'body': 'TwoValueFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': ['d1', 'd2'],
            'section_values': r'section (\d+): D1 at (0x[0-9A-Fa-f]+), D2 at (0x[0-9A-Fa-f]+)'},
+          {'body': 'TwoRowFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': ['next'],
+           'bracketed': True},
           {'body': 'EachCopyFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': ['word'],
            'copy_values': r'(\d+) at (0x[0-9A-Fa-f]+) uses (0x[0-9A-Fa-f]+)'}]
 
@@ -102,6 +104,11 @@ PLACED_TEXT = """# Unit 1.7: Placed functions
 | `EachCopyFn` | per copy: section 446 at 0x80240BB8 uses 0x80241C2C; 446 at 0x80240C34 uses 0x80241C30 | 446 at 0x80240BB8, 446 at 0x80240C34 |
 
 - `prose_fn`: a callback. Placed in sections 253 and 258 at 0x802A123C.
+
+| registering function | placed in sections (the next function in brackets) | what it registers |
+|---|---|---|
+| `TwoRowFn` | 632, 633 at 0x802400EC (next 0x80240128); 637 at 0x8024011C (next 0x80240158) | one thing |
+| `TwoRowFn` | 642 at 0x802413D0 (next 0x8024140C) | another |
 """
 
 BRACKETED = {'body': 'SetWordFn', 'heading': 'Bracketed values', 'reader': 'placements', 'values': ['room word'],
@@ -276,6 +283,11 @@ class Generator(unittest.TestCase):
         self.assertEqual(rows['prose_fn.inc'], ['COPY_ROW(253, 0x802A123C)', 'COPY_ROW(258, 0x802A123C)'])
         self.assertEqual(rows['BarFn.inc'], ['COPY_ROW(505, 0x80240384)'])  # an escaped bar stays in its cell
         self.assertEqual(rows['TwoValueFn.inc'], ['COPY_ROW(593, 0x802404EC, 0x80242000, 0x80242008)'])
+        # One function's rows of one table together.
+        self.assertEqual(rows['TwoRowFn.inc'], ['COPY_ROW(632, 0x802400EC, 0x80240128)',
+                                                'COPY_ROW(633, 0x802400EC, 0x80240128)',
+                                                'COPY_ROW(637, 0x8024011C, 0x80240158)',
+                                                'COPY_ROW(642, 0x802413D0, 0x8024140C)'])
         # Two copies in one section, each with its own value.
         self.assertEqual(rows['EachCopyFn.inc'], ['COPY_ROW(446, 0x80240BB8, 0x80241C2C)',
                                                   'COPY_ROW(446, 0x80240C34, 0x80241C30)'])
