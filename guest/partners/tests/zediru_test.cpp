@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "boot_core/game_status.h"
+#include "calls/game_states.h"
 #include "calls/hud_sprites.h"
+#include "calls/player_movement.h"
 #include "calls/partners.h"
 #include "partner_fixture.h"
 #include "partners/zediru.h"
@@ -298,6 +300,9 @@ TEST_F(Zediru, TheRideStartsOnlyAtTheWatersEdgeOrWhenEnteredRiding) {
   // A map entered riding goes straight to the ride.
   SetUp();
   pool();
+  StandIn<call::player_hide_shadow.address> player_shadow;
+  StandIn<call::npc_disable_shadow.address> partner_shadow;
+  StandIn<call::npc_set_imgfx_params.address> partner_effect;
   game_status(rdram).steed_state() = 1;
   npc().pos().set(5.0f, -12.0f, 5.0f);
   player().run_speed() = 2.5f;
