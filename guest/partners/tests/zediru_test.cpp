@@ -330,6 +330,88 @@ TEST_F(Zediru, TheRideStartsOnlyAtTheWatersEdgeOrWhenEnteredRiding) {
   }
 }
 
+// The player's fall onto the land past x 100 (floor at y 10), nothing below elsewhere.
+void fall_onto_land(uint8_t* rdram, recomp_context* ctx) {
+  const PlayerRecord player = player_record(rdram);
+  const float next = player.pos_y() + ctx->f12.fl;
+  const bool lands = player.pos_x() >= 100.0f && next <= 10.0f;
+  guest::store<int32_t>(rdram, static_cast<addr_t>(ctx->r5), lands ? 1 : -1);
+  ctx->f0.fl = lands ? 10.0f : next;
+}
+
+TEST_F(Zediru, AtTheFarEdgeThePlayerJumpsToLandAndThePartnerFollows) {
+  world->add_floor(-300.0f, -300.0f, 100.0f, 300.0f, kSurface);
+  const int32_t edge = world->add_wall_x(100.0f, -100.0f, 100.0f, -20.0f, 60.0f, true, 4);
+  world->add_floor(100.0f, -300.0f, 300.0f, 300.0f, 10.0f);
+  world->install();
+  guest::store<double>(rdram, zediru_landing_scale.address, 1.5);
+  StandIn<call::player_hide_shadow.address> hide;
+  StandIn<call::player_show_shadow.address> show;
+  StandIn<call::npc_disable_shadow.address> partner_hide;
+  StandIn<call::npc_enable_shadow.address> partner_show;
+  StandIn<call::npc_set_imgfx_params.address> partner_effect;
+  StandIn<call::player_sprite_apply_imgfx_simple.address> player_effect;
+  recomp_func_t* const original_fall = recomp::overlays::find_function(call::player_test_vertical_move.address);
+  recomp::overlays::replace_function(call::player_test_vertical_move.address, &fall_onto_land);
+  game_status(rdram).steed_state() = 1;
+  npc().pos().set(80.0f, kSurface - 12.0f, 0.0f);
+  npc().yaw() = 90.0f;
+  player().pos_x() = 80.0f;
+  player().pos_z() = 0.0f;
+  player().input_lock_count() = 1;  // taken when the ride began
+  player().action_lock_count() = 1;
+  ASSERT_EQ(run_script_function(kUseAbility, true), 0);
+  ASSERT_EQ(static_cast<int32_t>(script().scratch(0).get()), kRiding);
+  // The dismount button with the water's edge right ahead.
+  partner_action(rdram).pressed_buttons() = 0x4000;
+  EXPECT_EQ(run_script_function(kUseAbility, false), 0);
+  partner_action(rdram).pressed_buttons() = 0;
+  EXPECT_EQ(static_cast<int32_t>(script().scratch(0).get()), kRideJumpOff);
+  EXPECT_EQ(npc().wall_collider(), edge);
+  // The landing point: 1.5 times the way to the edge's middle, on the land's floor.
+  EXPECT_NEAR(npc().target().x(), 110.0f, 0.05f);
+  EXPECT_NEAR(npc().target().y(), 10.0f, 0.01f);
+  EXPECT_EQ(npc().state_timer(), 16);
+  const float start_y = player().pos_y();
+  EXPECT_FLOAT_EQ(npc().vertical_speed(), 5.0f + (10.0f - start_y) / 16.0f);
+  EXPECT_EQ(player().flags() & 0x400000u, 0x400000u);
+  // The jump: 16 steps along +x, the height by the vertical speed until it falls to land.
+  float y = start_y, v = npc().vertical_speed(), x = 80.0f;
+  int jump = 0;
+  while (static_cast<int32_t>(script().scratch(0).get()) != kRideClimbOut && jump < 60) {
+    EXPECT_EQ(run_script_function(kUseAbility, false), 0);
+    if (v <= 0.0f)
+      y = (x >= 100.0f && y + v <= 10.0f) ? 10.0f : y + v;
+    else
+      y += v;
+    v -= 0.6f;
+    if (jump < 16)
+      x += 30.0f / 16.0f;
+    EXPECT_NEAR(player().pos_y(), y, 1e-3f) << jump;
+    EXPECT_NEAR(player().pos_x(), x, 0.1f) << jump;
+    ++jump;
+  }
+  EXPECT_GE(jump, 17) << "16 steps, then falls on until it stands on the land";
+  EXPECT_EQ(y, 10.0f);
+  EXPECT_EQ(player().pos_y(), 10.0f);
+  EXPECT_EQ(player().flags() & 0x400000u, 0u);
+  // The partner jumps out over 17 calls, half the player's width past the landing point.
+  const float reach = (110.0f - 80.0f + 12.0f) / 16.0f;
+  int32_t result = 0;
+  int out = 0;
+  for (; out < 40 && result == 0; ++out)
+    result = run_script_function(kUseAbility, false);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(out, 17);
+  EXPECT_NEAR(npc().pos().x(), 80.0f + 17.0f * reach, 0.2f);
+  EXPECT_EQ(zediru_riding(rdram), 0);
+  EXPECT_EQ(player().input_lock_count(), 0);
+  EXPECT_EQ(player().action_lock_count(), 0);
+  EXPECT_EQ(partner_action(rdram).partner_ability_active(), 0);
+  EXPECT_EQ(npc().flags() & 0x248u, 0x200u);
+  recomp::overlays::replace_function(call::player_test_vertical_move.address, original_fall);
+}
+
 TEST_F(Zediru, ABattleDuringTheRideSavesThePartnerAndAsksForTheRideAgain) {
   run_npc_function(kPreBattle);
   EXPECT_TRUE(calls().empty()) << "not riding";
