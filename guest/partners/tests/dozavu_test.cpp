@@ -19,9 +19,10 @@ constexpr addr_t kWhirlRecord = 0x80650000, kEnemy = 0x80644000, kItem = 0x80652
 constexpr double kFloor = 1.0, kReturnGain = 1.5, kRadiusScale = 0.5;
 
 // The item entities and the stars stand in too; the wall probe only where a test hits an entity.
-constexpr uint32_t kItemStandIns[] = {call::item_entity_find_near_point.address, call::item_entity_add_flags.address,
-                                      call::item_entity_lookup.address, call::item_entity_mark_collected.address,
-                                      effects::spawn_damage_stars.address, call::npc_test_move_wall_twice.address};
+constexpr uint32_t kItemStandIns[] = {
+    call::item_entity_find_near_point.address, call::item_entity_add_flags.address,
+    call::item_entity_lookup.address,          call::item_entity_mark_collected.address,
+    effects::spawn_damage_stars.address,       call::npc_test_move_wall_twice.address};
 constexpr size_t kWallProbe = std::size(kItemStandIns) - 1;
 
 class Dozavu : public PartnerRoom {
@@ -342,10 +343,11 @@ TEST_F(Dozavu, TheEnemyTestHitsOnlyAnOutShellWithinReachAndInTheClear) {
     int32_t hit;
   };
   // The hit radius: (0.5 * 20)^2 + (0.5 * 24)^2 = 244, about 15.6 units.
-  for (const Case c : {Case{"shell in", 0, 10.0f, 0.0f, false, 0}, Case{"close", 1, 10.0f, 0.0f, false, 1},
-                       Case{"just inside", 1, 15.5f, 0.0f, false, 1}, Case{"just outside", 1, 15.7f, 0.0f, false, 0},
-                       Case{"enemy above", 1, 10.0f, 40.0f, false, 0}, Case{"partner above", 1, 10.0f, -21.0f, false, 0},
-                       Case{"wall between", 1, 10.0f, 0.0f, true, 0}}) {
+  for (const Case c :
+       {Case{"shell in", 0, 10.0f, 0.0f, false, 0}, Case{"close", 1, 10.0f, 0.0f, false, 1},
+        Case{"just inside", 1, 15.5f, 0.0f, false, 1}, Case{"just outside", 1, 15.7f, 0.0f, false, 0},
+        Case{"enemy above", 1, 10.0f, 40.0f, false, 0}, Case{"partner above", 1, 10.0f, -21.0f, false, 0},
+        Case{"wall between", 1, 10.0f, 0.0f, true, 0}}) {
     SetUp();
     world->add_floor(-1000.0f, -1000.0f, 1000.0f, 1000.0f, -50.0f);
     if (c.wall)

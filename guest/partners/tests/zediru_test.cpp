@@ -8,8 +8,8 @@
 #include "boot_core/game_status.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
-#include "calls/player_movement.h"
 #include "calls/partners.h"
+#include "calls/player_movement.h"
 #include "partner_fixture.h"
 #include "partners/zediru.h"
 #include "player_movement/collision_probes.h"
@@ -410,6 +410,47 @@ TEST_F(Zediru, AtTheFarEdgeThePlayerJumpsToLandAndThePartnerFollows) {
   EXPECT_EQ(partner_action(rdram).partner_ability_active(), 0);
   EXPECT_EQ(npc().flags() & 0x248u, 0x200u);
   recomp::overlays::replace_function(call::player_test_vertical_move.address, original_fall);
+}
+
+TEST_F(Zediru, BeginRideCarriesThePlayerOnTheBackForTwentyFiveFrames) {
+  constexpr addr_t kBeginRide = 0x802BFAB8;
+  for (const int32_t keep_riding : {1, 0}) {
+    SetUp();
+    pool();
+    StandIn<call::player_hide_shadow.address> hide;
+    StandIn<call::npc_disable_shadow.address> partner_hide;
+    results()[call::find_npc_by_id.address] = [](recomp_context*) { return static_cast<uint32_t>(kNpc); };
+    player().pos_x() = 10.0f;
+    player().pos_y() = 3.0f;
+    player().pos_z() = 0.0f;
+    player().sprite_rotation() = 0.0f;
+    script().localWords(1) = 110;  // the point it swims toward: +x
+    script().localWords(3) = 0;
+    script().localWords(12) = keep_riding;
+    EXPECT_EQ(run_script_function(kBeginRide, true), 0);
+    EXPECT_EQ(game_status(rdram).steed_state(), 1);
+    EXPECT_EQ(player().input_lock_count(), 1);
+    EXPECT_EQ(player().action_lock_count(), 1);
+    EXPECT_EQ(npc().pos().y(), kSurface - 12.0f) << "floating half its height under the surface found";
+    EXPECT_NEAR(npc().yaw(), 90.0f, 0.01f);
+    EXPECT_EQ(count_calls(call::partner_stop_ability.address), keep_riding != 0 ? 0u : 1u);
+    if (keep_riding != 0) {
+      EXPECT_EQ(npc().facing_target(), 90);
+      EXPECT_EQ(npc().facing_side(), 1);
+    }
+    int32_t result = 0;
+    int frames = 0;
+    for (; frames < 40 && result == 0; ++frames)
+      result = run_script_function(kBeginRide, false);
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(frames, 25);
+    EXPECT_NEAR(npc().pos().x(), 10.0f + 25.0f * 3.0f, 0.5f);
+    EXPECT_EQ(player().pos_x(), npc().pos().x()) << "on the partner's back";
+    EXPECT_EQ(player().pos_y(), npc().pos().y() + 16.0f);
+    EXPECT_EQ(count_calls(call::partner_try_use_ability.address), keep_riding == 1 ? 1u : 0u);
+    EXPECT_EQ(player().input_lock_count(), keep_riding == 1 ? 1 : 0) << "kept for the ride, or given back";
+    TearDown();
+  }
 }
 
 TEST_F(Zediru, ABattleDuringTheRideSavesThePartnerAndAsksForTheRideAgain) {

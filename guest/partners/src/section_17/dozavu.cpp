@@ -33,20 +33,20 @@ constexpr partners::OverlayShape kDozavu{partners::Follow::kWalking, 2, dozavu_w
                                          dozavu_whirl_step_increment.address};
 
 constexpr uint8_t kDozavuId = 2;
-constexpr uint8_t kAbilityStarted = 1, kShellLaunched = 2;
-constexpr uint32_t kEntityCollider = 0x4000;
-constexpr uint32_t kProbeMask = 0x8000;
-constexpr uint32_t kPushedByNpc = 0x2000000;  // set by the NPC separation when it pushed the partner
-constexpr uint32_t kPlayerHopping = 0x2, kPlayerAirborne = 0x2 | 0x4;
-constexpr uint32_t kPlayer2NoToss = 0x100000;
-constexpr uint32_t kGameFlagItemTaken = 0x40;
-constexpr uint32_t kItemPickedUp = 0x200000;
-constexpr uint16_t kCameraFollowRise = 0x0001;
-constexpr int32_t kSoundStop = 0, kHopSound = 0x2081, kLaunchSound = 0x283, kSlideSound = 0x284,
-                  kItemSound = 0x286, kBumpSound = 0x10C;
-constexpr float kMostSpeed = 14.0f, kTurnBackDistance = 140.0f, kBrakeDistance = 105.0f;
+constexpr uint8_t kTossAbilityStarted = 1, kTossShellLaunched = 2;
+constexpr uint32_t kTossEntityCollider = 0x4000;
+constexpr uint32_t kTossProbeMask = 0x8000;
+constexpr uint32_t kTossPushedByNpc = 0x2000000;  // set by the NPC separation when it pushed the partner
+constexpr uint32_t kTossPlayerHopping = 0x2, kTossPlayerAirborne = 0x2 | 0x4;
+constexpr uint32_t kTossPlayer2NoToss = 0x100000;
+constexpr uint32_t kTossGameFlagItemTaken = 0x40;
+constexpr uint32_t kTossItemPickedUp = 0x200000;
+constexpr uint16_t kTossCameraFollowRise = 0x0001;
+constexpr int32_t kTossSoundStop = 0, kTossHopSound = 0x2081, kTossLaunchSound = 0x283, kTossSlideSound = 0x284,
+                  kTossItemSound = 0x286, kTossBumpSound = 0x10C;
+constexpr float kTossMostSpeed = 14.0f, kTossTurnBackDistance = 140.0f, kTossBrakeDistance = 105.0f;
 
-bool knocked_back(PlayerRecord player, bool with_23) {
+bool toss_knocked_back(PlayerRecord player, bool with_23) {
   const int8_t action = player.action_state();
   return action == 21 || action == 22 || (with_23 && action == 23);
 }
@@ -59,16 +59,16 @@ void release_toss_lock(guest::Rdram rdram) {
 }
 
 // One wall probe from the partner's position; true on a wall, the probe's point in `at`.
-bool probe_wall(guest::Rdram rdram, NpcRecord npc, const partners::ProbePoint& at, float length, float yaw,
+bool toss_probe(guest::Rdram rdram, NpcRecord npc, const partners::ProbePoint& at, float length, float yaw,
                 float diameter) {
-  return call::npc_test_move_wall_twice(rdram, kProbeMask, at.x_at, at.y_at, at.z_at, length, yaw,
+  return call::npc_test_move_wall_twice(rdram, kTossProbeMask, at.x_at, at.y_at, at.z_at, length, yaw,
                                         static_cast<float>(npc.collision_height()), diameter) != 0;
 }
 
-void move_to(NpcRecord npc, const partners::ProbePoint& at) { npc.pos().set(at.x(), at.y(), at.z()); }
+void place_at_probe(NpcRecord npc, const partners::ProbePoint& at) { npc.pos().set(at.x(), at.y(), at.z()); }
 
 // Braking: the speed less `loss`, or a crawl that still runs the distance up.
-void brake(NpcRecord npc, double loss, double floor) {
+void toss_brake(NpcRecord npc, double loss, double floor) {
   const double slowed = static_cast<double>(npc.move_speed()) - loss;
   if (floor > slowed) {
     npc.move_speed() = 0.01f;
@@ -78,13 +78,13 @@ void brake(NpcRecord npc, double loss, double floor) {
   }
 }
 
-void stars_along(guest::Rdram rdram, NpcRecord npc, float heading, int32_t count) {
+void toss_stars(guest::Rdram rdram, NpcRecord npc, float heading, int32_t count) {
   effects::spawn_damage_stars(rdram, 3, npc.pos().x(), npc.pos().y() + static_cast<float>(npc.collision_height()),
                               npc.pos().z(), call::sine_degrees(rdram, heading), -1.0f,
                               -call::cosine_degrees(rdram, heading), count);
 }
 
-struct Toss {
+struct DozavuToss {
   guest::Rdram rdram;
   NpcRecord npc;
   PlayerRecord player;
@@ -93,13 +93,13 @@ struct Toss {
   void go(int32_t next) const { state = static_cast<uint32_t>(next); }
 };
 
-void turn_back(const Toss& t) {
+void turn_back(const DozavuToss& t) {
   t.go(kTossReturn);
   t.npc.move_speed() = 0.0f;
-  call::sound_start_at_npc(t.rdram, kSoundStop, 0, kPartnerNpcId);
+  call::sound_start_at_npc(t.rdram, kTossSoundStop, 0, kPartnerNpcId);
 }
 
-void start(const Toss& t) {
+void start(const DozavuToss& t) {
   call::player_begin_input_lock(t.rdram);
   t.seen_locks = t.player.input_lock_count();
   dozavu_input_locked(t.rdram) = 1;
@@ -107,7 +107,7 @@ void start(const Toss& t) {
   dozavu_item_carried(t.rdram) = 0;
   t.npc.flags() = (t.npc.flags() & ~0xA08u) | 0x140u;
   partner_action(t.rdram).partner_ability_id() = kDozavuId;
-  partner_action(t.rdram).partner_ability_active() = kAbilityStarted;
+  partner_action(t.rdram).partner_ability_active() = kTossAbilityStarted;
   dozavu_side(t.rdram) = call::player_turn_sideways(t.rdram);
   call::npc_enable_motion_trail(t.rdram, t.npc);
   t.npc.state_timer() = 4;
@@ -116,9 +116,9 @@ void start(const Toss& t) {
 }
 
 // Steps beside the player over four frames; true once the hop has begun.
-bool step_to_player(const Toss& t) {
+bool step_to_player(const DozavuToss& t) {
   const guest::Rdram rdram = t.rdram;
-  if (knocked_back(t.player, true) || t.player.air_frames() != 0) {
+  if (toss_knocked_back(t.player, true) || t.player.air_frames() != 0) {
     call::player_set_anim(rdram, 0x10002);
     t.go(kTossFinish);
     return false;
@@ -145,7 +145,7 @@ bool step_to_player(const Toss& t) {
     return false;
   call::npc_disable_motion_trail(rdram, t.npc);
   if (static_cast<int32_t>(t.seen_locks.get()) < t.player.input_lock_count()) {
-    call::player_set_anim(rdram, (t.player.flags2() & kPlayer2NoToss) != 0 ? 0x10005 : 0x10002);
+    call::player_set_anim(rdram, (t.player.flags2() & kTossPlayer2NoToss) != 0 ? 0x10005 : 0x10002);
     t.go(kTossFinish);
     return false;
   }
@@ -156,39 +156,39 @@ bool step_to_player(const Toss& t) {
   t.npc.jump_scale() = 3.0f;
   t.npc.target().y() = t.player.pos_y().get();
   t.npc.target().z() = t.player.pos_y() + static_cast<float>(t.player.collision_height() / 3);
-  cameras(rdram, 0).mode_control() |= kCameraFollowRise;
-  t.player.flags() |= kPlayerHopping;
+  cameras(rdram, 0).mode_control() |= kTossCameraFollowRise;
+  t.player.flags() |= kTossPlayerHopping;
   call::player_set_anim(rdram, 0x10007);
   dozavu_falling_anim_set(rdram) = 0;
-  call::sound_start_at_npc(rdram, kHopSound, 0, kPartnerNpcId);
+  call::sound_start_at_npc(rdram, kTossHopSound, 0, kPartnerNpcId);
   t.go(kTossHop);
   return true;
 }
 
-void launch(const Toss& t) {
+void launch(const DozavuToss& t) {
   const guest::Rdram rdram = t.rdram;
   t.npc.flags() &= ~0x100u;
   partner_action(rdram).partner_ability_id() = kDozavuId;
-  partner_action(rdram).partner_ability_active() = kShellLaunched;
+  partner_action(rdram).partner_ability_active() = kTossShellLaunched;
   t.npc.rotation().z() = 0.0f;
   t.npc.jump_distance() = 0.0f;
   t.npc.move_speed() = 8.0f;
   t.npc.animation() = 0x20009;
   dozavu_shell_state(rdram) = 1;
-  stars_along(rdram, t.npc, t.player.facing_heading(), 3);
+  toss_stars(rdram, t.npc, t.player.facing_heading(), 3);
   call::player_start_partner_hop(rdram);
   release_toss_lock(rdram);
   t.go(kTossOut);
-  cameras(rdram, 0).mode_control() |= kCameraFollowRise;
+  cameras(rdram, 0).mode_control() |= kTossCameraFollowRise;
   dozavu_falling_anim_set(rdram) = 0;
-  call::sound_start_at_npc(rdram, kLaunchSound, 0, kPartnerNpcId);
-  call::sound_start_at_npc(rdram, kSlideSound, 0, kPartnerNpcId);
+  call::sound_start_at_npc(rdram, kTossLaunchSound, 0, kPartnerNpcId);
+  call::sound_start_at_npc(rdram, kTossSlideSound, 0, kPartnerNpcId);
 }
 
 // The player's hop over the partner; the shell leaves once the player comes back down.
-void hop(const Toss& t) {
+void hop(const DozavuToss& t) {
   const guest::Rdram rdram = t.rdram;
-  if (knocked_back(t.player, true)) {
+  if (toss_knocked_back(t.player, true)) {
     t.go(kTossFinish);
     return;
   }
@@ -214,10 +214,10 @@ void hop(const Toss& t) {
     launch(t);
 }
 
-void shell_out(const Toss& t) {
+void shell_out(const DozavuToss& t) {
   const guest::Rdram rdram = t.rdram;
   const NpcRecord npc = t.npc;
-  if (knocked_back(t.player, false)) {
+  if (toss_knocked_back(t.player, false)) {
     t.go(kTossFinish);
     return;
   }
@@ -226,63 +226,63 @@ void shell_out(const Toss& t) {
   bool wall = false;
   for (const float turn : {-20.0f, 20.0f, 0.0f}) {
     partners::ProbePoint probe(rdram, npc.pos().x(), npc.pos().y(), npc.pos().z());
-    wall = probe_wall(rdram, npc, probe, speed, npc.yaw() + turn, half_diameter);
+    wall = toss_probe(rdram, npc, probe, speed, npc.yaw() + turn, half_diameter);
     if (wall)
       break;
     if (turn == 0.0f)
-      move_to(npc, probe);  // the straight probe's point, once the sides are clear
+      place_at_probe(npc, probe);  // the straight probe's point, once the sides are clear
   }
   if (wall) {
     if (world_dozavu_try_entity_trigger(rdram) == 0)
-      call::sound_start_at_npc(rdram, kBumpSound, 0, kPartnerNpcId);
-    stars_along(rdram, npc, npc.yaw(), 1);
-    call::sound_start_at_npc(rdram, kSoundStop, 0, kPartnerNpcId);
+      call::sound_start_at_npc(rdram, kTossBumpSound, 0, kPartnerNpcId);
+    toss_stars(rdram, npc, npc.yaw(), 1);
+    call::sound_start_at_npc(rdram, kTossSoundStop, 0, kPartnerNpcId);
     t.go(kTossReturn);
     return;
   }
   npc.jump_distance() += speed;
   call::npc_surface_spawn_fx(rdram, npc, 1);
-  npc.move_speed() = std::min(speed + 2.0f, kMostSpeed);
-  if (call::npc_drop_to_floor(rdram, npc, 6.0f) == 0 && (t.player.flags() & kPlayerAirborne) == 0)
+  npc.move_speed() = std::min(speed + 2.0f, kTossMostSpeed);
+  if (call::npc_drop_to_floor(rdram, npc, 6.0f) == 0 && (t.player.flags() & kTossPlayerAirborne) == 0)
     npc.pos().y() += (t.player.pos_y() - npc.pos().y()) / 10.0f;
   call::npc_separate_from_npcs(rdram, npc);
-  if ((npc.flags() & kPushedByNpc) != 0) {
+  if ((npc.flags() & kTossPushedByNpc) != 0) {
     turn_back(t);
   } else if (world_dozavu_grab_item(rdram, npc) != 0) {
-    call::sound_start_at_npc(rdram, kItemSound, 0, kPartnerNpcId);
-    stars_along(rdram, npc, npc.yaw(), 1);
-    call::sound_start_at_npc(rdram, kSoundStop, 0, kPartnerNpcId);
+    call::sound_start_at_npc(rdram, kTossItemSound, 0, kPartnerNpcId);
+    toss_stars(rdram, npc, npc.yaw(), 1);
+    call::sound_start_at_npc(rdram, kTossSoundStop, 0, kPartnerNpcId);
     t.go(kTossCarry);
     dozavu_countdown(rdram) = 8;
-    brake(npc, 4.0, dozavu_brake_floor_out(rdram));
+    toss_brake(npc, 4.0, dozavu_brake_floor_out(rdram));
   } else if (dozavu_shell_state(rdram) == 2) {
-    call::sound_start_at_npc(rdram, kSoundStop, 0, kPartnerNpcId);
+    call::sound_start_at_npc(rdram, kTossSoundStop, 0, kPartnerNpcId);
     t.go(kTossRest);
     dozavu_countdown(rdram) = 30;
     npc.move_speed() = 0.0f;
-  } else if (npc.jump_distance() > kTurnBackDistance) {
+  } else if (npc.jump_distance() > kTossTurnBackDistance) {
     turn_back(t);
-  } else if (npc.jump_distance() > kBrakeDistance) {
-    brake(npc, 4.0, dozavu_brake_floor_far(rdram));
+  } else if (npc.jump_distance() > kTossBrakeDistance) {
+    toss_brake(npc, 4.0, dozavu_brake_floor_far(rdram));
   }
 }
 
-void carry(const Toss& t) {
+void carry(const DozavuToss& t) {
   const guest::Rdram rdram = t.rdram;
   const NpcRecord npc = t.npc;
   const float speed = npc.move_speed();
   partners::ProbePoint probe(rdram, npc.pos().x(), npc.pos().y(), npc.pos().z());
-  probe_wall(rdram, npc, probe, speed, npc.yaw(), static_cast<float>(npc.collision_diameter() / 2));
-  move_to(npc, probe);
+  toss_probe(rdram, npc, probe, speed, npc.yaw(), static_cast<float>(npc.collision_diameter() / 2));
+  place_at_probe(npc, probe);
   npc.jump_distance() += speed;
   call::npc_surface_spawn_fx(rdram, npc, 1);
-  brake(npc, 6.0, dozavu_brake_floor_carry(rdram));
+  toss_brake(npc, 6.0, dozavu_brake_floor_carry(rdram));
   if (dozavu_countdown(rdram) == 0)
     t.go(kTossReturn);
   dozavu_countdown(rdram) -= 1;
 }
 
-void rest(const Toss& t) {
+void rest(const DozavuToss& t) {
   if (dozavu_countdown(t.rdram) != 0)
     dozavu_countdown(t.rdram) -= 1;
   else
@@ -290,30 +290,30 @@ void rest(const Toss& t) {
 }
 
 // Slides backwards toward where the toss began, the item riding beside the partner.
-void slide_back(const Toss& t) {
+void slide_back(const DozavuToss& t) {
   const guest::Rdram rdram = t.rdram;
   const NpcRecord npc = t.npc;
   npc.flags() |= 0x100u;
-  if (knocked_back(t.player, false)) {
+  if (toss_knocked_back(t.player, false)) {
     t.go(kTossFinish);
     return;
   }
-  const float toward = call::angle_to_point(rdram, dozavu_return_x(rdram), dozavu_return_z(rdram), npc.pos().x(),
-                                            npc.pos().z());
+  const float toward =
+      call::angle_to_point(rdram, dozavu_return_x(rdram), dozavu_return_z(rdram), npc.pos().x(), npc.pos().z());
   npc.yaw() = toward + call::signed_angle_difference(rdram, npc.yaw(), toward) * 0.125f;
   call::npc_move_along_heading(rdram, npc, -npc.move_speed(), npc.yaw());
   npc.jump_distance() -= npc.move_speed();
   call::npc_surface_spawn_fx(rdram, npc, 1);
-  npc.move_speed() =
-      std::min(static_cast<float>(static_cast<double>(npc.move_speed()) + dozavu_return_speed_gain(rdram)), kMostSpeed);
+  npc.move_speed() = std::min(
+      static_cast<float>(static_cast<double>(npc.move_speed()) + dozavu_return_speed_gain(rdram)), kTossMostSpeed);
   if (call::npc_drop_to_floor(rdram, npc, 6.0f) == 0)
     npc.pos().y() += (t.player.pos_y() - npc.pos().y()) / 10.0f;
   partners::ProbePoint probe(rdram, npc.pos().x(), npc.pos().y(), npc.pos().z());
-  if (probe_wall(rdram, npc, probe, npc.move_speed(), call::wrap_angle_360(rdram, npc.yaw() + 180.0f),
+  if (toss_probe(rdram, npc, probe, npc.move_speed(), call::wrap_angle_360(rdram, npc.yaw() + 180.0f),
                  static_cast<float>(npc.collision_diameter()))) {
-    move_to(npc, probe);
-    call::sound_start_at_npc(rdram, kBumpSound, 0, kPartnerNpcId);
-    stars_along(rdram, npc, npc.yaw() + 180.0f, 1);
+    place_at_probe(npc, probe);
+    call::sound_start_at_npc(rdram, kTossBumpSound, 0, kPartnerNpcId);
+    toss_stars(rdram, npc, npc.yaw() + 180.0f, 1);
     t.go(kTossFinish);
     return;
   }
@@ -335,7 +335,7 @@ void slide_back(const Toss& t) {
     npc.move_speed() = std::max(npc.move_speed() - 4.0f, 4.0f);
 }
 
-void finish(const Toss& t) {
+void finish(const DozavuToss& t) {
   const guest::Rdram rdram = t.rdram;
   const NpcRecord npc = t.npc;
   release_toss_lock(rdram);
@@ -346,7 +346,7 @@ void finish(const Toss& t) {
   npc.vertical_speed() = 0.0f;
   npc.collision_height() = 24;
   npc.animation() = 0x20004;
-  call::sound_halt(rdram, kSlideSound);
+  call::sound_halt(rdram, kTossSlideSound);
   call::npc_disable_motion_trail(rdram, npc);
   if (dozavu_item_carried(rdram) != 0) {
     call::item_entity_mark_collected(rdram, dozavu_item_index(rdram));
@@ -357,15 +357,15 @@ void finish(const Toss& t) {
 }
 
 // The first call: refusals, or the state the toss starts (or resumes) in; false to refuse.
-bool begin(const Toss& t) {
+bool begin(const DozavuToss& t) {
   const guest::Rdram rdram = t.rdram;
   world_dozavu_end_whirl(rdram, t.npc);
-  if ((t.player.flags2() & kPlayer2NoToss) != 0)
+  if ((t.player.flags2() & kTossPlayer2NoToss) != 0)
     return false;
   if (dozavu_resume(rdram) != 0) {
     const PartnerActionRecord action = partner_action(rdram);
     if (action.partner_ability_active() == 0) {
-      action.partner_ability_active() = kAbilityStarted;
+      action.partner_ability_active() = kTossAbilityStarted;
       action.partner_ability_id() = kDozavuId;
       t.go(kTossRest);
       t.npc.animation() = 0x20009;
@@ -383,16 +383,16 @@ bool begin(const Toss& t) {
 
 int32_t world_dozavu_try_entity_trigger(guest::Rdram rdram) {
   const int32_t collider = last_collider_hit(rdram);
-  if (collider >= 0 && (collider & kEntityCollider) != 0)
-    return call::entity_try_partner_interaction_trigger(rdram, collider & ~static_cast<int32_t>(kEntityCollider));
+  if (collider >= 0 && (collider & kTossEntityCollider) != 0)
+    return call::entity_try_partner_interaction_trigger(rdram, collider & ~static_cast<int32_t>(kTossEntityCollider));
   return 0;
 }
 GUEST_FUNCTION(kDozavuSection, 0x802BD100, world_dozavu_try_entity_trigger)
 
 void world_dozavu_touch_entity(guest::Rdram rdram) {
   const int32_t collider = last_collider_hit(rdram);
-  if (collider >= 0 && (collider & kEntityCollider) != 0)
-    call::entity_try_partner_interaction_trigger(rdram, collider & ~static_cast<int32_t>(kEntityCollider));
+  if (collider >= 0 && (collider & kTossEntityCollider) != 0)
+    call::entity_try_partner_interaction_trigger(rdram, collider & ~static_cast<int32_t>(kTossEntityCollider));
 }
 GUEST_FUNCTION(kDozavuSection, 0x802BD144, world_dozavu_touch_entity)
 
@@ -403,8 +403,8 @@ int32_t world_dozavu_grab_item(guest::Rdram rdram, NpcRecord npc) {
   if (index < 0)
     return 0;
   dozavu_item_carried(rdram) = 1;
-  game_flags(rdram) |= kGameFlagItemTaken;
-  call::item_entity_add_flags(rdram, index, kItemPickedUp);
+  game_flags(rdram) |= kTossGameFlagItemTaken;
+  call::item_entity_add_flags(rdram, index, kTossItemPickedUp);
   return 1;
 }
 GUEST_FUNCTION(kDozavuSection, 0x802BD17C, world_dozavu_grab_item)
@@ -433,8 +433,8 @@ GUEST_FUNCTION(kDozavuSection, 0x802BD5F4, world_dozavu_end_whirl)
 int32_t world_dozavu_UseAbility(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   if (encounter_status(rdram).battle_done() != 0)
     return kScriptBlocked;
-  const Toss t{rdram, partners::script_npc(rdram, script), player_record(rdram), script.scratch(0),
-               script.scratch(2)};
+  const DozavuToss t{rdram, partners::script_npc(rdram, script), player_record(rdram), script.scratch(0),
+                     script.scratch(2)};
   if (isInitialCall && !begin(t))
     return kScriptDoneGoOn;
   switch (t.s()) {
@@ -479,8 +479,7 @@ GUEST_SCRIPT_NATIVE(kDozavuSection, 0x802BE7E0, world_dozavu_PutAway)
 int32_t world_dozavu_test_enemy_collision(guest::Rdram rdram, NpcRecord npc, NpcRecord enemy) {
   if (dozavu_shell_state(rdram) == 0)
     return 0;
-  const float toward =
-      call::angle_to_point(rdram, enemy.pos().x(), enemy.pos().z(), npc.pos().x(), npc.pos().z());
+  const float toward = call::angle_to_point(rdram, enemy.pos().x(), enemy.pos().z(), npc.pos().x(), npc.pos().z());
   const float reach = call::planar_distance(rdram, enemy.pos().x(), enemy.pos().z(), npc.pos().x(), npc.pos().z());
   const double enemy_radius = dozavu_enemy_radius_scale(rdram) * static_cast<double>(enemy.collision_diameter());
   const double own_radius = dozavu_partner_radius_scale(rdram) * static_cast<double>(npc.collision_diameter());
@@ -505,14 +504,14 @@ void world_dozavu_pre_battle(guest::Rdram rdram, NpcRecord npc) {
   const PartnerActionRecord action = partner_action(rdram);
   if (action.partner_ability_active() == 0)
     return;
-  if (action.partner_ability_active() == kShellLaunched)
+  if (action.partner_ability_active() == kTossShellLaunched)
     dozavu_resume(rdram) = 1;
   release_toss_lock(rdram);
   dozavu_shell_state(rdram) = 0;
-  player_record(rdram).flags() &= ~kPlayerHopping;
+  player_record(rdram).flags() &= ~kTossPlayerHopping;
   npc.vertical_speed() = 0.0f;
   npc.flags() &= ~0x840u;
-  call::sound_halt(rdram, kSlideSound);
+  call::sound_halt(rdram, kTossSlideSound);
   call::player_change_action(rdram, 0);
   call::partner_reset_follow_trail(rdram, npc);
   call::npc_disable_motion_trail(rdram, npc);

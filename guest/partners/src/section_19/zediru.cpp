@@ -37,37 +37,38 @@ constexpr partners::OverlayShape kZediru{partners::Follow::kWalking, 0, zediru_w
 
 constexpr uint8_t kZediruId = 7;
 constexpr int32_t kZediruFrames = 7;  // index of its per-partner frame counter
-constexpr uint32_t kEntityBit = 0x4000;
-constexpr uint32_t kDiveButton = 0x0004, kDismountButtons = 0x4004;
-constexpr uint32_t kPlayerJumping = 0x400000, kPlayer2Riding = 0x400000, kPlayer2PutAway = 0x10000 | 0x400000;
-constexpr uint32_t kWaterMask = 0x80000, kSwimMask = 0x10000;
-constexpr int32_t kActionRiding = 33;
-constexpr uint8_t kDrawnUnderWater = 13;
-constexpr float kTurnRadians = 6.28318f;
-constexpr int32_t kEdgeFramesToDismount = 30;
+constexpr uint32_t kZediruEntityBit = 0x4000;
+constexpr uint32_t kZediruDiveButton = 0x0004, kZediruDismountButtons = 0x4004;
+constexpr uint32_t kZediruPlayerJumping = 0x400000, kZediruPlayer2Riding = 0x400000,
+                   kZediruPlayer2PutAway = 0x10000 | 0x400000;
+constexpr uint32_t kZediruWaterMask = 0x80000, kZediruSwimMask = 0x10000;
+constexpr int32_t kZediruActionRiding = 33;
+constexpr uint8_t kZediruDrawnUnderWater = 13;
+constexpr float kZediruTurnRadians = 6.28318f;
+constexpr int32_t kZediruEdgeFramesToDismount = 30;
 
 bool is_water_edge(guest::Rdram rdram, int32_t collider) {
   return (call::collider_flags_of(rdram, collider) & 0xFF) == 4;
 }
 
-void splash(guest::Rdram rdram, NpcRecord npc) {
+void zediru_splash(guest::Rdram rdram, NpcRecord npc) {
   effects::spawn_effect_23(rdram, 0, npc.pos().x(),
                            npc.target().y() + static_cast<float>(npc.collision_height()) * 0.5f, npc.pos().z(), 0.0f);
 }
 
 // A bubble puff from the partner's middle up to the surface.
-void bubbles(guest::Rdram rdram, NpcRecord npc) {
+void zediru_bubbles(guest::Rdram rdram, NpcRecord npc) {
   const float from = npc.target().y() + static_cast<float>(npc.collision_height()) * 0.5f;
   effects::spawn_effect_23(rdram, 0, npc.pos().x(), from, npc.pos().z(), zediru_surface(rdram) - from);
 }
 
-void camera_target(guest::Rdram rdram, float x, float y, float z) { cameras(rdram, 0).focus().set(x, y, z); }
+void focus_camera_on(guest::Rdram rdram, float x, float y, float z) { cameras(rdram, 0).focus().set(x, y, z); }
 
 // The stick's yaw and speed through the overlay's own read.
-struct Stick {
+struct ZediruStick {
   float yaw, speed;
 };
-Stick read_stick(guest::Rdram rdram) {
+ZediruStick zediru_stick_read(guest::Rdram rdram) {
   guest::Frame frame(rdram);
   const guest::addr_t out = frame.bytes(8);
   call::world_zediru_read_stick(rdram, out, out + 4);
@@ -127,7 +128,7 @@ void swim_move(guest::Rdram rdram, NpcRecord npc, float speed, float yaw) {
   }
 }
 
-void image_effects(guest::Rdram rdram, NpcRecord npc, int32_t type, int32_t p1) {
+void zediru_image_effects(guest::Rdram rdram, NpcRecord npc, int32_t type, int32_t p1) {
   call::player_sprite_apply_imgfx_simple(rdram, 0, type, p1, 0, 0, 0, 0);
   call::npc_set_imgfx_params(rdram, npc, type, p1, 0, 0, 0, 0);
 }
@@ -145,17 +146,17 @@ void dive(guest::Rdram rdram, NpcRecord npc, float h, float d, float player_h) {
   }
   const int32_t frames = zediru_dive_frames(rdram);
   if (frames % 6 == 0)
-    bubbles(rdram, npc);
+    zediru_bubbles(rdram, npc);
   if (frames == 1) {
     call::player_set_anim_held(rdram, 0x80010);
     npc.animation() = 0x7000A;
   }
   if (zediru_under_water(rdram) == 0 && surface > player.pos_y() + player_h * 0.5f) {
     zediru_under_water(rdram) = 1;
-    player.render_mode() = kDrawnUnderWater;
-    image_effects(rdram, npc, 4, 2);
+    player.render_mode() = kZediruDrawnUnderWater;
+    zediru_image_effects(rdram, npc, 4, 2);
   }
-  const bool held = (partner_action(rdram).held_buttons() & kDiveButton) != 0;
+  const bool held = (partner_action(rdram).held_buttons() & kZediruDiveButton) != 0;
   if (frames > 9 && (!held || frames > 29)) {
     npc.animation() = 0x7000C;
     call::sound_start_at_npc(rdram, 0x694, 0, kPartnerNpcId);
@@ -173,7 +174,7 @@ void under_ceiling(guest::Rdram rdram, NpcRecord npc, float h, float d, float pl
   if (blocked) {
     npc.target().y() = base + (above.length() + (base - above.y()) - clearance) * 0.2f;
     if (puff)
-      bubbles(rdram, npc);
+      zediru_bubbles(rdram, npc);
     return;
   }
   if (zediru_dive_mode(rdram) != kDiveRising)
@@ -184,12 +185,12 @@ void under_ceiling(guest::Rdram rdram, NpcRecord npc, float h, float d, float pl
   zediru_rise_speed(rdram) = rise;
   npc.target().y() += rise;
   if (puff)
-    bubbles(rdram, npc);
+    zediru_bubbles(rdram, npc);
   const float surface = zediru_surface(rdram);
   if (surface - npc.target().y() - h * 0.5f <= 0.0f) {
     if (zediru_under_water(rdram) != 0) {
       zediru_under_water(rdram) = 0;
-      image_effects(rdram, npc, 0, 0);
+      zediru_image_effects(rdram, npc, 0, 0);
     }
     npc.animation() = 0x7000A;
     call::player_set_anim_held(rdram, 0x8000F);
@@ -199,7 +200,7 @@ void under_ceiling(guest::Rdram rdram, NpcRecord npc, float h, float d, float pl
 }
 
 // A jump of the player (or the partner) to the target in k frames along the partner's direction.
-void start_jump(NpcRecord npc, float distance, float from_y, float up, float gravity) {
+void zediru_jump(NpcRecord npc, float distance, float from_y, float up, float gravity) {
   const int32_t k = static_cast<int32_t>(2.0f * up / gravity);
   npc.vertical_speed() = up;
   npc.jump_scale() = gravity;
@@ -208,7 +209,7 @@ void start_jump(NpcRecord npc, float distance, float from_y, float up, float gra
   npc.vertical_speed() = up + (npc.target().y() - from_y) / static_cast<float>(k);
 }
 
-struct Ride {
+struct ZediruRide {
   guest::Rdram rdram;
   NpcRecord npc;
   PlayerRecord player;
@@ -217,21 +218,21 @@ struct Ride {
   void go(int32_t next) const { state = static_cast<uint32_t>(next); }
 };
 
-void enter_riding(const Ride& r) {
+void enter_riding(const ZediruRide& r) {
   zediru_dive_mode(r.rdram) = kDiveSurface;
   zediru_dive_frames(r.rdram) = 0;
   r.bob = 0;
   r.go(kRiding);
 }
 
-void mark_mounted(guest::Rdram rdram) {
+void zediru_mounted(guest::Rdram rdram) {
   partner_action(rdram).partner_ability_active() = 1;
   game_status(rdram).steed_state() = 0;
   partner_action(rdram).partner_ability_id() = kZediruId;
 }
 
 // State 0: riding at once after a map entered riding, else the start at the water's edge.
-int32_t start(const Ride& r) {
+int32_t start(const ZediruRide& r) {
   const guest::Rdram rdram = r.rdram;
   const NpcRecord npc = r.npc;
   if (game_status(rdram).steed_state() != 0) {
@@ -246,19 +247,19 @@ int32_t start(const Ride& r) {
     npc.animation() = 0x7000A;
     npc.jump_scale() = 0.0f;
     npc.move_speed() = r.player.run_speed().get();
-    mark_mounted(rdram);
+    zediru_mounted(rdram);
     enter_riding(r);
     return 0;
   }
   const int32_t contact = player_contact(rdram).facing_wall();
-  if (contact >= 0 && (contact & kEntityBit) == 0 && is_water_edge(rdram, contact)) {
+  if (contact >= 0 && (contact & kZediruEntityBit) == 0 && is_water_edge(rdram, contact)) {
     r.go(kRideFindWater);
     return 0;
   }
   return 1;
 }
 
-int32_t find_water(const Ride& r) {
+int32_t find_water(const ZediruRide& r) {
   const guest::Rdram rdram = r.rdram;
   const NpcRecord npc = r.npc;
   const int32_t contact = player_contact(rdram).facing_wall();
@@ -278,10 +279,10 @@ int32_t find_water(const Ride& r) {
     return 1;
   const float a = guest::load<float>(rdram, yaw);
   zediru_riding(rdram) = 1;
-  call::player_change_action(rdram, kActionRiding);
+  call::player_change_action(rdram, kZediruActionRiding);
   call::player_begin_action_lock(rdram);
   call::player_begin_input_lock(rdram);
-  npc.collision_mask() = kWaterMask;
+  npc.collision_mask() = kZediruWaterMask;
   npc.target().set(r.player.pos_x(), r.player.pos_y(), r.player.pos_z());
   npc.yaw() = a;
   r.player.facing_heading() = a;
@@ -289,7 +290,7 @@ int32_t find_water(const Ride& r) {
   call::move_point_by_heading(rdram, npc.target().x().address(), npc.target().z().address(), 40.0f, a);
   {
     partners::ProbePoint floor(rdram, npc.target().x(), npc.target().y(), npc.target().z(), 100.0f);
-    call::test_floor_three_rays(rdram, kWaterMask, floor.x_at, floor.y_at, floor.z_at, floor.length_at, a,
+    call::test_floor_three_rays(rdram, kZediruWaterMask, floor.x_at, floor.y_at, floor.z_at, floor.length_at, a,
                                 static_cast<float>(npc.collision_diameter()));
     npc.target().x() = floor.x();
     npc.target().z() = floor.z();
@@ -302,7 +303,7 @@ int32_t find_water(const Ride& r) {
   return 0;
 }
 
-int32_t jump_in(const Ride& r) {
+int32_t jump_in(const ZediruRide& r) {
   const guest::Rdram rdram = r.rdram;
   const NpcRecord npc = r.npc;
   const float n = static_cast<float>(npc.state_timer());
@@ -317,21 +318,21 @@ int32_t jump_in(const Ride& r) {
     }
     return 0;
   }
-  npc.collision_mask() = kSwimMask;
+  npc.collision_mask() = kZediruSwimMask;
   npc.flags() = (npc.flags() & ~0x240u) | 0x8u;
   call::npc_disable_shadow(rdram, npc);
   call::npc_set_imgfx_params(rdram, npc, 4, 2, 0, 0, 0, 0);
   npc.animation() = 0x7000A;
-  r.player.flags() |= kPlayerJumping;
+  r.player.flags() |= kZediruPlayerJumping;
   const float d = call::planar_distance(rdram, r.player.pos_x(), r.player.pos_z(), npc.target().x(), npc.target().z());
-  start_jump(npc, d, r.player.pos_y(), 5.0f, 0.6f);
+  zediru_jump(npc, d, r.player.pos_y(), 5.0f, 0.6f);
   call::player_set_anim(rdram, 0x10007);
   r.go(22);
-  splash(rdram, npc);
+  zediru_splash(rdram, npc);
   return 0;
 }
 
-int32_t jump_on(const Ride& r) {
+int32_t jump_on(const ZediruRide& r) {
   const guest::Rdram rdram = r.rdram;
   const NpcRecord npc = r.npc;
   r.player.pos_y() += npc.vertical_speed();
@@ -340,14 +341,14 @@ int32_t jump_on(const Ride& r) {
                               npc.yaw());
   if (npc.vertical_speed() <= 0.0f)
     call::player_set_anim(rdram, 0x10008);
-  camera_target(rdram, r.player.pos_x(), r.player.pos_y(), r.player.pos_z());
+  focus_camera_on(rdram, r.player.pos_x(), r.player.pos_y(), r.player.pos_z());
   if (npc.state_timer() != 0) {
     npc.state_timer() -= 1;
     return 0;
   }
-  call::player_change_action(rdram, kActionRiding);
+  call::player_change_action(rdram, kZediruActionRiding);
   call::player_hide_shadow(rdram);
-  r.player.flags() &= ~kPlayerJumping;
+  r.player.flags() &= ~kZediruPlayerJumping;
   call::player_set_anim_held(rdram, 0x8000F);
   call::sound_start_at_npc(rdram, 0x2013, 0, kPartnerNpcId);
   r.player.pos_x() = npc.pos().x().get();
@@ -355,13 +356,13 @@ int32_t jump_on(const Ride& r) {
   r.player.pos_z() = npc.pos().z().get();
   r.player.facing_heading() = npc.yaw().get();
   npc.move_speed() = 3.0f;
-  mark_mounted(rdram);
+  zediru_mounted(rdram);
   enter_riding(r);
   return 0;
 }
 
 // Where the player lands past the water's edge ahead; false without a floor there.
-bool find_landing(const Ride& r) {
+bool find_landing(const ZediruRide& r) {
   const guest::Rdram rdram = r.rdram;
   const NpcRecord npc = r.npc;
   partners::ProbePoint p(rdram, npc.pos().x(), npc.target().y() + 100.0f, npc.pos().z(), 100.0f);
@@ -376,7 +377,7 @@ bool find_landing(const Ride& r) {
   {
     guest::Frame frame(rdram);
     const guest::addr_t out = frame.bytes(8);
-    call::sincos_radians(rdram, b * kTurnRadians / 360.0f, out, out + 4);
+    call::sincos_radians(rdram, b * kZediruTurnRadians / 360.0f, out, out + 4);
     sine = guest::load<float>(rdram, out);
     cosine = guest::load<float>(rdram, out + 4);
   }
@@ -391,10 +392,10 @@ bool find_landing(const Ride& r) {
   return true;
 }
 
-int32_t riding(const Ride& r) {
+int32_t riding(const ZediruRide& r) {
   const guest::Rdram rdram = r.rdram;
   const NpcRecord npc = r.npc;
-  r.player.flags2() |= kPlayer2Riding;
+  r.player.flags2() |= kZediruPlayer2Riding;
   call::world_zediru_swim_step(rdram, npc);
   const uint16_t clock = game_status(rdram).step_counter();
   if (zediru_dive_mode(rdram) != kDiveSurface) {
@@ -406,12 +407,12 @@ int32_t riding(const Ride& r) {
     r.bob = static_cast<uint32_t>(bob);
     npc.pos().y() = npc.target().y() + static_cast<float>(std::abs(bob)) * 0.125f;
     if (bob == 5) {
-      const Stick stick = read_stick(rdram);
+      const ZediruStick stick = zediru_stick_read(rdram);
       if (zediru_dive_mode(rdram) == kDiveSurface)
         call::sound_start_at_npc(rdram, stick.speed != 0.0f ? 0x2015 : 0x2014, 0, kPartnerNpcId);
     }
     if (zediru_swim_speed(rdram) == 0.0f && clock % 10 == 0)
-      splash(rdram, npc);
+      zediru_splash(rdram, npc);
   }
   if (zediru_dive_mode(rdram) == kDiveAsked) {
     if (clock % 19 == 0)
@@ -419,11 +420,11 @@ int32_t riding(const Ride& r) {
                                npc.target().y() + static_cast<float>(npc.collision_height()) * 0.5f, npc.pos().z(),
                                zediru_surface(rdram) - npc.pos().y());
   } else if (zediru_dive_mode(rdram) == kDiveSurface && zediru_swim_speed(rdram) != 0.0f && clock % 7 == 0) {
-    splash(rdram, npc);
+    zediru_splash(rdram, npc);
   }
-  camera_target(rdram, npc.pos().x(), zediru_surface(rdram), npc.pos().z());
-  if ((partner_action(rdram).pressed_buttons() & kDismountButtons) == 0 &&
-      zediru_edge_frames(rdram) < kEdgeFramesToDismount)
+  focus_camera_on(rdram, npc.pos().x(), zediru_surface(rdram), npc.pos().z());
+  if ((partner_action(rdram).pressed_buttons() & kZediruDismountButtons) == 0 &&
+      zediru_edge_frames(rdram) < kZediruEdgeFramesToDismount)
     return 0;
   if (zediru_under_water(rdram) != 0)
     return 0;
@@ -440,7 +441,7 @@ int32_t riding(const Ride& r) {
     }
   }
   const int32_t edge = npc.wall_collider();
-  if (edge < 0 || (edge & kEntityBit) != 0 || !is_water_edge(rdram, edge)) {
+  if (edge < 0 || (edge & kZediruEntityBit) != 0 || !is_water_edge(rdram, edge)) {
     if (zediru_dive_mode(rdram) == kDiving && zediru_dive_frames(rdram) == 1)
       call::sound_start_at_npc(rdram, 0x294, 0, kPartnerNpcId);
     return 0;
@@ -448,21 +449,20 @@ int32_t riding(const Ride& r) {
   zediru_edge_frames(rdram) = 0;
   if (!find_landing(r))
     return 0;
-  const float a =
-      call::angle_to_point(rdram, r.player.pos_x(), r.player.pos_z(), npc.target().x(), npc.target().z());
+  const float a = call::angle_to_point(rdram, r.player.pos_x(), r.player.pos_z(), npc.target().x(), npc.target().z());
   r.player.facing_heading() = a;
   npc.yaw() = a;
   const float d = call::planar_distance(rdram, r.player.pos_x(), r.player.pos_z(), npc.target().x(), npc.target().z());
-  start_jump(npc, d, r.player.pos_y(), 5.0f, 0.6f);
+  zediru_jump(npc, d, r.player.pos_y(), 5.0f, 0.6f);
   call::sound_start_at_npc(rdram, 0x2081, 0, kPartnerNpcId);
   call::player_set_anim(rdram, 0x10006);
   call::player_show_shadow(rdram);
-  r.player.flags() |= kPlayerJumping;
+  r.player.flags() |= kZediruPlayerJumping;
   r.go(kRideJumpOff);
   return 0;
 }
 
-int32_t land(const Ride& r) {
+int32_t land(const ZediruRide& r) {
   const guest::Rdram rdram = r.rdram;
   const NpcRecord npc = r.npc;
   const float v = npc.vertical_speed();
@@ -479,7 +479,7 @@ int32_t land(const Ride& r) {
     r.player.pos_y() += v;
   }
   npc.vertical_speed() -= npc.jump_scale();
-  camera_target(rdram, r.player.pos_x(), r.player.pos_y(), r.player.pos_z());
+  focus_camera_on(rdram, r.player.pos_x(), r.player.pos_y(), r.player.pos_z());
   if (npc.state_timer() != 0) {
     call::move_point_by_heading(rdram, r.player.pos_x().address(), r.player.pos_z().address(), npc.move_speed(),
                                 npc.yaw());
@@ -488,17 +488,17 @@ int32_t land(const Ride& r) {
   }
   if (floor < 0)
     return 0;
-  r.player.flags() &= ~kPlayerJumping;
+  r.player.flags() &= ~kZediruPlayerJumping;
   call::player_set_anim(rdram, 0x10002);
   npc.flags() |= 0x40u;
   const float d = call::planar_distance(rdram, npc.pos().x(), npc.pos().z(), npc.target().x(), npc.target().z()) +
                   static_cast<float>(r.player.collision_width()) * 0.5f;
-  start_jump(npc, d, npc.pos().y(), 8.0f, 1.0f);
+  zediru_jump(npc, d, npc.pos().y(), 8.0f, 1.0f);
   r.go(kRideClimbOut);
   return 0;
 }
 
-int32_t climb_out(const Ride& r) {
+int32_t climb_out(const ZediruRide& r) {
   const guest::Rdram rdram = r.rdram;
   const NpcRecord npc = r.npc;
   npc.pos().y() += npc.vertical_speed();
@@ -518,7 +518,7 @@ int32_t climb_out(const Ride& r) {
   game_status(rdram).steed_state() = 0;
   partner_action(rdram).partner_ability_active() = 0;
   partner_action(rdram).partner_ability_id() = 0;
-  image_effects(rdram, npc, 0, 0);
+  zediru_image_effects(rdram, npc, 0, 0);
   return 1;
 }
 
@@ -533,7 +533,7 @@ void world_zediru_place_player_on_back(guest::Rdram rdram) {
   player.facing_heading() = npc.yaw().get();
   const float facing = player.sprite_rotation();
   const float offset = facing >= 90.0f && facing <= 270.0f ? 8.0f : -8.0f;
-  const float angle = (cameras(rdram, 0).yaw() + facing - 90.0f + offset) * kTurnRadians / 360.0f;
+  const float angle = (cameras(rdram, 0).yaw() + facing - 90.0f + offset) * kZediruTurnRadians / 360.0f;
   player.pos_z() += 4.0f * call::cosine_radians(rdram, angle);
 }
 GUEST_FUNCTION(kZediruSection, 0x802BD100, world_zediru_place_player_on_back)
@@ -543,8 +543,9 @@ void world_zediru_read_stick(guest::Rdram rdram, guest::addr_t yaw, guest::addr_
   const float sx = static_cast<float>(action.stick_x()), sy = static_cast<float>(action.stick_y());
   zediru_stick_x(rdram) = sx;
   zediru_stick_y(rdram) = -sy;
-  guest::store<float>(rdram, yaw,
-                      call::wrap_angle_360(rdram, cameras(rdram, 0).yaw() + call::angle_to_point(rdram, 0.0f, 0.0f, sx, -sy)));
+  guest::store<float>(
+      rdram, yaw,
+      call::wrap_angle_360(rdram, cameras(rdram, 0).yaw() + call::angle_to_point(rdram, 0.0f, 0.0f, sx, -sy)));
   const float reach = call::planar_distance(rdram, 0.0f, 0.0f, sx, sy);
   float demand = 0.0f;
   if (reach >= 1.0f)
@@ -568,15 +569,15 @@ int32_t world_zediru_probe_floor(guest::Rdram rdram, uint32_t mode, float x, flo
 GUEST_FUNCTION(kZediruSection, 0x802BD368, world_zediru_probe_floor)
 
 void world_zediru_swim_step(guest::Rdram rdram, NpcRecord npc) {
-  const Stick stick = read_stick(rdram);
+  const ZediruStick stick = zediru_stick_read(rdram);
   const float ramp = zediru_dive_mode(rdram) != 0 ? 80.0f : 32.0f;
   float yaw = 0.0f;
   if (stick.speed != 0.0f) {
     smooth_axis(zediru_smoothed_x(rdram), zediru_stick_x(rdram));
     smooth_axis(zediru_smoothed_y(rdram), zediru_stick_y(rdram));
-    yaw = call::wrap_angle_360(rdram, cameras(rdram, 0).yaw() + call::angle_to_point(rdram, 0.0f, 0.0f,
-                                                                                      zediru_smoothed_x(rdram),
-                                                                                      -zediru_smoothed_y(rdram)));
+    yaw = call::wrap_angle_360(
+        rdram, cameras(rdram, 0).yaw() +
+                   call::angle_to_point(rdram, 0.0f, 0.0f, zediru_smoothed_x(rdram), -zediru_smoothed_y(rdram)));
     const float v = zediru_swim_speed(rdram);
     float next = v + (stick.speed - v) / ramp;
     if (stick.speed >= v)
@@ -600,17 +601,17 @@ void world_zediru_swim_step(guest::Rdram rdram, NpcRecord npc) {
   const float player_h = static_cast<float>(player_record(rdram).collision_height());
   const PartnerActionRecord action = partner_action(rdram);
   if (zediru_dive_mode(rdram) == kDiveSurface) {
-    call::world_zediru_probe_floor(rdram, npc.collision_mask(), npc.pos().x(), npc.pos().y(), npc.pos().z(),
-                                   npc.yaw(), d * 0.5f);
+    call::world_zediru_probe_floor(rdram, npc.collision_mask(), npc.pos().x(), npc.pos().y(), npc.pos().z(), npc.yaw(),
+                                   d * 0.5f);
     npc.target().y() = zediru_surface(rdram) - h * 0.5f;
     npc.move_speed() = 3.0f;
     zediru_dive_frames(rdram) = 0;
-    if ((action.pressed_buttons() & kDiveButton) == 0)
+    if ((action.pressed_buttons() & kZediruDiveButton) == 0)
       return;
     zediru_dive_mode(rdram) = kDiveAsked;
     npc.move_speed() = 2.0f;
   }
-  if (zediru_dive_mode(rdram) == kDiveAsked && (action.held_buttons() & kDiveButton) != 0 &&
+  if (zediru_dive_mode(rdram) == kDiveAsked && (action.held_buttons() & kZediruDiveButton) != 0 &&
       zediru_dive_frames(rdram) == 0)
     zediru_dive_mode(rdram) = kDiving;
   zediru_dive_frames(rdram) += 1;
@@ -620,11 +621,11 @@ void world_zediru_swim_step(guest::Rdram rdram, NpcRecord npc) {
 }
 GUEST_FUNCTION(kZediruSection, 0x802BD414, world_zediru_swim_step)
 
-int32_t world_zediru_probe_wall_normal(guest::Rdram rdram, int32_t, guest::addr_t x, guest::addr_t y,
-                                       guest::addr_t z, float reach_a, float reach_b, guest::addr_t yaw) {
+int32_t world_zediru_probe_wall_normal(guest::Rdram rdram, int32_t, guest::addr_t x, guest::addr_t y, guest::addr_t z,
+                                       float reach_a, float reach_b, guest::addr_t yaw) {
   guest::Frame frame(rdram);
   const guest::addr_t sc = frame.bytes(8), hit = frame.bytes(16), normal = frame.bytes(12);
-  call::sincos_radians(rdram, guest::load<float>(rdram, yaw) * kTurnRadians / 360.0f, sc, sc + 4);
+  call::sincos_radians(rdram, guest::load<float>(rdram, yaw) * kZediruTurnRadians / 360.0f, sc, sc + 4);
   guest::store<float>(rdram, hit + 12, reach_a + reach_b);
   const int32_t found = call::raycast_world_colliders(
       rdram, 0x10000, guest::load<float>(rdram, x), guest::load<float>(rdram, y), guest::load<float>(rdram, z),
@@ -639,7 +640,8 @@ int32_t world_zediru_probe_wall_normal(guest::Rdram rdram, int32_t, guest::addr_
 GUEST_FUNCTION(kZediruSection, 0x802BE280, world_zediru_probe_wall_normal)
 
 int32_t world_zediru_UseAbility(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
-  const Ride r{rdram, partners::script_npc(rdram, script), player_record(rdram), script.scratch(0), script.scratch(2)};
+  const ZediruRide r{rdram, partners::script_npc(rdram, script), player_record(rdram), script.scratch(0),
+                     script.scratch(2)};
   if (isInitialCall) {
     world_zediru_end_whirl(rdram, r.npc);
     zediru_swim_yaw(rdram) = 0.0f;
@@ -648,7 +650,7 @@ int32_t world_zediru_UseAbility(guest::Rdram rdram, ScriptInstance script, bool 
     r.go(kRideStart);
   }
   player_stats(rdram).partner_field_frames(kZediruFrames) += 1;
-  r.player.flags2() &= ~kPlayer2Riding;
+  r.player.flags2() &= ~kZediruPlayer2Riding;
   switch (r.s()) {
     case kRideStart:
       return start(r);
@@ -657,7 +659,7 @@ int32_t world_zediru_UseAbility(guest::Rdram rdram, ScriptInstance script, bool 
     case kRideJumpIn:
       return jump_in(r);
     case 23:
-      splash(rdram, r.npc);
+      zediru_splash(rdram, r.npc);
       [[fallthrough]];
     case 22:
     case 24:
@@ -718,7 +720,7 @@ GUEST_FUNCTION(kZediruSection, 0x802BF920, world_zediru_end_whirl)
 
 int32_t world_zediru_PutAway(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   if (isInitialCall)
-    PlayerRecord(rdram, player_record_ptr.pointer(rdram).get()).flags2() &= ~kPlayer2PutAway;
+    PlayerRecord(rdram, player_record_ptr.pointer(rdram).get()).flags2() &= ~kZediruPlayer2PutAway;
   return partners::put_away(rdram, script, isInitialCall);
 }
 GUEST_SCRIPT_NATIVE(kZediruSection, 0x802BF964, world_zediru_PutAway)
@@ -787,12 +789,12 @@ int32_t world_zediru_BeginRide(guest::Rdram rdram, ScriptInstance script, bool i
   call::npc_move_along_heading(rdram, npc, npc.move_speed(), npc.yaw());
   call::world_zediru_place_player_on_back(rdram);
   if (timer % 4 == 0)
-    splash(rdram, npc);
+    zediru_splash(rdram, npc);
   timer -= 1;
   if (timer != 0)
     return kScriptBlocked;
   if (keep_riding == 1) {
-    call::player_change_action(rdram, kActionRiding);
+    call::player_change_action(rdram, kZediruActionRiding);
     call::partner_try_use_ability(rdram);
   } else {
     call::player_end_action_lock(rdram);
