@@ -412,6 +412,52 @@ TEST_F(Zediru, AtTheFarEdgeThePlayerJumpsToLandAndThePartnerFollows) {
   recomp::overlays::replace_function(call::player_test_vertical_move.address, original_fall);
 }
 
+TEST_F(Zediru, ThePartnerJumpsInOverTwelveStepsAndThePlayerJumpsOnInSixteen) {
+  pool();
+  StandIn<call::player_hide_shadow.address> hide;
+  StandIn<call::npc_disable_shadow.address> partner_hide;
+  StandIn<call::npc_set_imgfx_params.address> partner_effect;
+  run_script_function(kUseAbility, true);  // refused: nothing touched; sets the state word up
+  script().scratch(0) = kRideJumpIn;
+  npc().pos().set(-20.0f, 0.0f, 0.0f);
+  npc().target().set(28.0f, -12.0f, 0.0f);
+  npc().yaw() = 90.0f;
+  npc().state_timer() = 12;
+  player().pos_x() = -12.0f;
+  player().pos_y() = 0.0f;
+  float x = -20.0f;
+  for (int n = 12; n >= 1; --n) {
+    calls().clear();
+    EXPECT_EQ(run_script_function(kUseAbility, false), 0);
+    x += (28.0f - x) / static_cast<float>(n);
+    EXPECT_NEAR(npc().pos().x(), x, 1e-3f) << n;
+    EXPECT_EQ(count_calls(call::sound_start_at_npc.address), n == 3 ? 1u : 0u) << "the jump sound as 2 steps are left";
+  }
+  EXPECT_EQ(static_cast<int32_t>(script().scratch(0).get()), 22);
+  EXPECT_EQ(npc().state_timer(), 16);
+  EXPECT_EQ(npc().collision_mask(), 0x10000u);
+  const float speed = 40.0f / 16.0f;
+  EXPECT_FLOAT_EQ(npc().move_speed(), speed);
+  EXPECT_FLOAT_EQ(npc().vertical_speed(), 5.0f + (-12.0f - 0.0f) / 16.0f);
+  float y = 0.0f, v = npc().vertical_speed();
+  int jumps = 0;
+  while (static_cast<int32_t>(script().scratch(0).get()) != kRiding && jumps < 40) {
+    EXPECT_EQ(run_script_function(kUseAbility, false), 0);
+    y += v;
+    v -= 0.6f;
+    ++jumps;
+    if (static_cast<int32_t>(script().scratch(0).get()) != kRiding) {
+      EXPECT_NEAR(player().pos_y(), y, 1e-3f) << jumps;
+      EXPECT_NEAR(player().pos_x(), -12.0f + speed * static_cast<float>(jumps), 0.05f) << jumps;
+    }
+  }
+  EXPECT_EQ(jumps, 17) << "16 steps and the landing";
+  EXPECT_EQ(player().pos_x(), npc().pos().x()) << "on the partner's back";
+  EXPECT_EQ(zediru_riding(rdram), 0) << "set only where the ride began";
+  EXPECT_EQ(partner_action(rdram).partner_ability_id(), 7);
+  EXPECT_EQ(npc().move_speed(), 3.0f);
+}
+
 TEST_F(Zediru, BeginRideCarriesThePlayerOnTheBackForTwentyFiveFrames) {
   constexpr addr_t kBeginRide = 0x802BFAB8;
   for (const int32_t keep_riding : {1, 0}) {
