@@ -3,6 +3,7 @@
 // ride's movement along the floor, into a wall and off an edge, the dismount jump, the
 // battle hooks, the rider's placement and the carry to a point.
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -14,7 +15,7 @@ namespace game::partner_testing {
 namespace {
 
 constexpr addr_t kCarryRider = 0x802BD100, kInit = 0x802BD21C, kReadStick = 0x802BD6BC, kCanDismount = 0x802BD7DC,
-                 kUseAbility = 0x802BE724, kPreBattle = 0x802BFA00, kPostBattle = 0x802BFAA8,
+                 kUseAbility = 0x802BE724, kPutAway = 0x802BF4F0, kPreBattle = 0x802BFA00, kPostBattle = 0x802BFAA8,
                  kCarryToPoint = 0x802BFBA0;
 constexpr addr_t kWhirlRecord = 0x80650000, kOut = 0x80660000;
 
@@ -232,8 +233,6 @@ TEST_F(Steed, TheDismountJumpsOntoTheFloorAndEndsTheRide) {
   world->add_floor(-500.0f, -500.0f, 500.0f, 500.0f, 0.0f);
   world->install();
   mount();
-  // A refused request is heard; the quiet bit silences one.
-  world->install();
   partner_action(rdram).pressed_buttons() = 0x4000;
   calls().clear();
   ASSERT_EQ(ride_frame(), 0);
@@ -281,6 +280,46 @@ TEST_F(Steed, AHurtRiderIsThrownOffAndARefusedDismountIsHeard) {
       last_action = c.a0;
   }
   EXPECT_EQ(last_action, 21u) << "thrown off";
+}
+
+TEST_F(Steed, PutAwayJumpsTheRiderOffFirst) {
+  world->add_floor(-500.0f, -500.0f, 500.0f, 500.0f, 0.0f);
+  world->install();
+  results()[call::partner_put_away_update.address] = [](recomp_context*) { return 1u; };
+  // Nobody rides: straight to the clean-up, the player's floor looked at.
+  EXPECT_EQ(run_script_function(kPutAway, true), 0);
+  EXPECT_EQ(steed_put_away_step(rdram), 4);
+  EXPECT_EQ(count_calls(call::player_check_floor_contact.address), 1u);
+  EXPECT_EQ(run_script_function(kPutAway, false), 0);
+  EXPECT_EQ(run_script_function(kPutAway, false), 1);
+  EXPECT_EQ(count_calls(call::partner_put_away_init.address), 1u);
+
+  // Ridden high above the floor: the jump falls no faster than 10 and lands on the floor.
+  SetUp();
+  world->add_floor(-500.0f, -500.0f, 500.0f, 500.0f, 0.0f);
+  world->install();
+  results()[call::partner_put_away_update.address] = [](recomp_context*) { return 1u; };
+  mount();
+  player().pos_y() = 300.0f;
+  calls().clear();
+  EXPECT_EQ(run_script_function(kPutAway, true), 0);
+  EXPECT_EQ(steed_put_away_step(rdram), 1);
+  EXPECT_EQ(npc().vertical_speed(), 6.0f);
+  float slowest = 0.0f;
+  int frames = 0;
+  while (steed_put_away_step(rdram) < 3 && frames++ < 200) {
+    EXPECT_EQ(run_script_function(kPutAway, false), 0);
+    slowest = std::min(slowest, npc().vertical_speed().get());
+  }
+  EXPECT_EQ(slowest, -10.0f);
+  EXPECT_EQ(player().pos_y(), 0.0f) << "on the floor";
+  EXPECT_EQ(player().flags() & 0x4u, 0x4u);
+  EXPECT_EQ(steed_put_away_step(rdram), 4) << "the landing call also hands the player its falling action";
+  EXPECT_EQ(run_script_function(kPutAway, false), 0);
+  EXPECT_EQ(steed_ridden(rdram), 0);
+  EXPECT_EQ(player().input_lock_count(), 0);
+  EXPECT_EQ(player().action_lock_count(), 0);
+  EXPECT_EQ(run_script_function(kPutAway, false), 1);
 }
 
 TEST_F(Steed, TheBattleHooksKeepTheRideAcrossABattle) {
