@@ -323,6 +323,8 @@ TEST_F(Steed, PutAwayJumpsTheRiderOffFirst) {
 }
 
 TEST_F(Steed, TheBattleHooksKeepTheRideAcrossABattle) {
+  world->add_floor(-500.0f, -500.0f, 500.0f, 500.0f, 4.0f);
+  world->install();
   run_npc_function(kPreBattle);
   EXPECT_EQ(partner_action(rdram).partner_ability_id(), 8) << "also when nobody rides";
   EXPECT_EQ(partner_action(rdram).ability_sub_flag(), 0);
