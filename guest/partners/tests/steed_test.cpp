@@ -63,10 +63,10 @@ TEST_F(Steed, TheStickGivesAHeadingAndOneOfThreeSpeeds) {
     float camera_yaw;
     float heading, speed;
   };
-  for (const Case& c : {Case{0, 0, 0.0f, 0.0f, 0.0f}, Case{0, 60, 0.0f, 0.0f, 6.0f}, Case{0, 55, 0.0f, 0.0f, 3.0f},
-                        Case{33, 44, 0.0f, -1.0f, 3.0f}, Case{34, 44, 0.0f, -1.0f, 6.0f},
-                        Case{20, 0, 30.0f, 120.0f, 3.0f}, Case{-1, 0, 0.0f, 270.0f, 3.0f},
-                        Case{0, -70, 90.0f, 270.0f, 6.0f}}) {
+  for (const Case& c :
+       {Case{0, 0, 0.0f, 0.0f, 0.0f}, Case{0, 60, 0.0f, 0.0f, 6.0f}, Case{0, 55, 0.0f, 0.0f, 3.0f},
+        Case{33, 44, 0.0f, -1.0f, 3.0f}, Case{34, 44, 0.0f, -1.0f, 6.0f}, Case{20, 0, 30.0f, 120.0f, 3.0f},
+        Case{-1, 0, 0.0f, 270.0f, 3.0f}, Case{0, -70, 90.0f, 270.0f, 6.0f}}) {
     partner_action(rdram).stick_x() = c.sx;
     partner_action(rdram).stick_y() = c.sy;
     cameras(rdram, 0).yaw() = c.camera_yaw;

@@ -164,8 +164,8 @@ TEST_F(Veiler, AWallBehindThePushedPlayerKeepsTheVeil) {
     float push_x, push_z;
     int32_t expected;
   };
-  for (const Case& c : {Case{16, 1.0f, 0.0f, wall}, Case{15, 1.0f, 0.0f, -1}, Case{16, 0.0f, 0.0f, -1},
-                        Case{16, 0.0f, 1.0f, -1}}) {
+  for (const Case& c :
+       {Case{16, 1.0f, 0.0f, wall}, Case{15, 1.0f, 0.0f, -1}, Case{16, 0.0f, 0.0f, -1}, Case{16, 0.0f, 1.0f, -1}}) {
     game_status(rdram).area() = c.area;
     player().push_x() = c.push_x;
     player().push_z() = c.push_z;

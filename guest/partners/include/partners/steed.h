@@ -24,7 +24,8 @@ inline constexpr guest::Global<int32_t> steed_ridden{0x802BFF0C};       // 1 whi
 // While non-zero, the moving ride step reports the wall it meets as the player's.
 inline constexpr guest::Global<int32_t> steed_wall_report{0x802BFF10};
 inline constexpr guest::Global<int32_t> steed_ride_state{0x802BFF14};
-inline constexpr guest::Global<int32_t> steed_bob{0x802BFF18};  // -8..9 while riding; the rider sits 0.34 × |bob| higher
+inline constexpr guest::Global<int32_t> steed_bob{
+    0x802BFF18};  // -8..9 while riding; the rider sits 0.34 × |bob| higher
 inline constexpr guest::Global<int32_t> steed_engine_frames{0x802BFF1C};
 inline constexpr guest::Global<int32_t> steed_engine_phase{0x802BFF20};  // 0..119
 inline constexpr guest::Global<int32_t> steed_ground_step{0x802BFF24};   // last step found under the rider

@@ -22,8 +22,8 @@ inline constexpr guest::Global<int32_t> veiler_input_lock{0x802BE0C4};  // 1 whi
 inline constexpr guest::GlobalArray<int32_t, 3> veiler_offset{0x802BE0E4};
 
 // Ability states.
-inline constexpr int32_t kVeilerFade = 1, kVeilerVeiled = 2, kVeilerEnding = 3, kVeilerSetUp = 20,
-                         kVeilerApproach = 21, kVeilerWaitFree = 40, kVeilerSettle = 41;
+inline constexpr int32_t kVeilerFade = 1, kVeilerVeiled = 2, kVeilerEnding = 3, kVeilerSetUp = 20, kVeilerApproach = 21,
+                         kVeilerWaitFree = 40, kVeilerSettle = 41;
 
 void world_veiler_init(guest::Rdram rdram, NpcRecord npc);
 int32_t world_veiler_TakeOut(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

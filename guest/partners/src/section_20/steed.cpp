@@ -32,10 +32,9 @@ constexpr partners::OverlayShape kSteed{partners::Follow::kFlying, 8, steed_whir
                                         steed_whirl_step_increment.address};
 
 constexpr int32_t kSteedId = 8;
-constexpr uint32_t kPlayerForcedMove = 0x4000,
-                   kPlayerSlowMove = 0x40000, kPlayerHeldAnim = 0x10000000, kPlayerFalling = 0x4;
-constexpr uint32_t kPlayer2Riding = 0x400000,
-                   kPlayer2DismountFree = 0x20000000, kPlayer2QuietRefusal = 0x40000000;
+constexpr uint32_t kPlayerForcedMove = 0x4000, kPlayerSlowMove = 0x40000, kPlayerHeldAnim = 0x10000000,
+                   kPlayerFalling = 0x4;
+constexpr uint32_t kPlayer2Riding = 0x400000, kPlayer2DismountFree = 0x20000000, kPlayer2QuietRefusal = 0x40000000;
 constexpr uint32_t kNpcSteedFlag = 0x10000, kNpcMounted = 0x400100, kNpcRideClear = 0x400048;
 constexpr uint32_t kDismountButtons = 0x4004, kReportWallButton = 0x8000;
 constexpr int32_t kSoundMount = 0x2081, kSoundRefused = 541, kSoundEngine = 661;
@@ -193,9 +192,7 @@ void glide(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::Field<
   }
 }
 
-bool dismount_asked(guest::Rdram rdram) {
-  return (partner_action(rdram).pressed_buttons() & kDismountButtons) != 0;
-}
+bool dismount_asked(guest::Rdram rdram) { return (partner_action(rdram).pressed_buttons() & kDismountButtons) != 0; }
 
 void ride(guest::Rdram rdram, NpcRecord npc, PlayerRecord player, guest::Field<int32_t> s) {
   world_steed_ride_step(rdram, npc);
@@ -314,8 +311,8 @@ void world_steed_carry_rider(guest::Rdram rdram) {
     npc.yaw() = player.facing_heading().get();
   }
   player.pos_x() = npc.pos().x();
-  player.pos_y() = static_cast<float>(static_cast<double>(npc.pos().y()) + kRiderHeight +
-                                      std::abs(steed_bob(rdram).get()) * 0.34);
+  player.pos_y() =
+      static_cast<float>(static_cast<double>(npc.pos().y()) + kRiderHeight + std::abs(steed_bob(rdram).get()) * 0.34);
   player.pos_z() = npc.pos().z();
   world_steed_nudge_rider(rdram, kNudge);
 }
@@ -432,12 +429,14 @@ void world_steed_push_out_of_walls(guest::Rdram rdram, NpcRecord npc) {
     bool twice;
     float offset;
   };
-  for (const Side side : {Side{true, 45.0f}, Side{true, -45.0f}, Side{false, 45.0f + 180.0f}, Side{false, -45.0f + 180.0f}}) {
+  for (const Side side :
+       {Side{true, 45.0f}, Side{true, -45.0f}, Side{false, 45.0f + 180.0f}, Side{false, -45.0f + 180.0f}}) {
     const partners::ProbePoint point(rdram, npc.pos().x(), npc.target().y(), npc.pos().z());
     const float yaw = call::wrap_angle_360(rdram, dir + side.offset);
-    const int32_t hit = side.twice ? move_test(rdram, call::npc_test_move_wall_twice, npc, point, 0.0f, yaw, height, diameter)
-                                   : call::npc_test_move_wall(rdram, npc.collision_mask(), point.x_at, point.y_at,
-                                                              point.z_at, 0.0f, yaw, height, diameter);
+    const int32_t hit = side.twice
+                            ? move_test(rdram, call::npc_test_move_wall_twice, npc, point, 0.0f, yaw, height, diameter)
+                            : call::npc_test_move_wall(rdram, npc.collision_mask(), point.x_at, point.y_at, point.z_at,
+                                                       0.0f, yaw, height, diameter);
     if (hit != 0) {
       npc.flags() |= 0x2000u;
       npc.pos().x() = point.x();

@@ -7,10 +7,10 @@
 #include "../overlay_shape.h"
 #include "boot_core/camera.h"
 #include "boot_core/game_status.h"
-#include "calls/game_states.h"
-#include "calls/player_movement.h"
 #include "calls/audio_engine.h"
 #include "calls/entities_models.h"
+#include "calls/game_states.h"
+#include "calls/player_movement.h"
 #include "entities_models/shadows.h"
 #include "player_movement/player_actions.h"
 #include "player_movement/player_record.h"
@@ -59,7 +59,8 @@ void keep_on_player(NpcRecord npc, PlayerRecord player, guest::Rdram rdram) {
 }
 
 // Returns the ability's result, or -1 while it runs on.
-int32_t set_up(guest::Rdram rdram, ScriptInstance script, NpcRecord npc, PlayerRecord player, guest::Field<uint32_t> s) {
+int32_t set_up(guest::Rdram rdram, ScriptInstance script, NpcRecord npc, PlayerRecord player,
+               guest::Field<uint32_t> s) {
   if ((player.flags() & kPlayerHurt) != 0) {
     player.flags() &= ~kPlayerInAbility;
     release_lock(rdram);
@@ -224,9 +225,8 @@ int32_t world_veiler_test_push_wall(guest::Rdram rdram) {
     return -1;
   const float a = call::angle_to_point(rdram, 0.0f, 0.0f, player.push_x(), player.push_z());
   const float diameter = static_cast<float>(player.collision_width());
-  const partners::ProbePoint point(rdram, player.pos_x(),
-                                   player.pos_y() + static_cast<float>(player.collision_height()) / 2.0f,
-                                   player.pos_z());
+  const partners::ProbePoint point(
+      rdram, player.pos_x(), player.pos_y() + static_cast<float>(player.collision_height()) / 2.0f, player.pos_z());
   call::move_point_by_heading(rdram, point.x_at, point.z_at, diameter * 0.5f, call::wrap_angle_360(rdram, a + 180.0f));
   return call::player_test_lateral(rdram, 0, player, point.x_at, point.y_at, point.z_at, diameter, a);
 }
