@@ -25,6 +25,11 @@ inline constexpr int32_t kPartnerNpcId = -4;
 // The probes' ignore mask that leaves out the entities.
 inline constexpr uint32_t kMaskMapOnly = 0x10000;
 
+// Player flags an ability sets or watches: the ability holds the player, the player is
+// hurt; second flags: abilities are refused, the ability starts without the wait.
+inline constexpr uint32_t kPlayerInAbility = 0x100, kPlayerHurt = 0x800;
+inline constexpr uint32_t kPlayer2Refused = 0x100000, kPlayer2Straight = 0x200000;
+
 // Surface types 2 and 3 hurt.
 inline bool is_hazard_surface(guest::Rdram rdram, int32_t collider) {
   const uint32_t surface = call::collider_flags_of(rdram, collider) & 0xFF;

@@ -97,6 +97,14 @@ inline constexpr uint32_t kStandIns[] = {
     call::npc_enable_motion_trail.address,
     call::npc_disable_motion_trail.address,
     call::npc_surface_spawn_fx.address,
+    call::shadow_lookup.address,
+    call::npc_set_imgfx_params.address,
+    call::sound_start_ex.address,
+    call::player_hide_shadow.address,
+    call::player_show_shadow.address,
+    call::collision_lateral_ring_level.address,
+    call::player_check_floor_contact.address,
+    call::partner_set_follow_substate.address,
     call::set_time_freeze_mode.address,
     call::player_remove_used_item.address,
     effects::spawn_sparkles.address,
@@ -128,6 +136,7 @@ class PartnerRoom : public testing::ScriptTest {
   static constexpr addr_t kNpc = 0x80640000;
   static constexpr addr_t kScript = 0x80642000;
   static constexpr addr_t kWorld = 0x80200000;
+  static constexpr addr_t kShadow = 0x80644000;  // what the shadow lookup's stand-in finds
 
   void SetUp() override {
     if (scope)
@@ -144,7 +153,7 @@ class PartnerRoom : public testing::ScriptTest {
     results().clear();
     results()[call::player_begin_input_lock.address] = [this](recomp_context*) {
       player().input_lock_count() += 1;
-      return 0u;
+      return static_cast<uint32_t>(player().input_lock_count());  // the count it leaves, as the real one
     };
     results()[call::player_end_input_lock.address] = [this](recomp_context*) {
       player().input_lock_count() -= 1;
@@ -160,6 +169,7 @@ class PartnerRoom : public testing::ScriptTest {
     };
     results()[call::partner_can_start_ability.address] = [](recomp_context*) { return 1u; };
     results()[call::phys_adjust_cam_on_landing.address] = [](recomp_context*) { return 1u; };
+    results()[call::shadow_lookup.address] = [](recomp_context*) { return kShadow; };
     for (addr_t a = 0; a < PlayerRecord::kSize; a += 4)
       guest::store<uint32_t>(rdram, player_record.address + a, 0);
     for (addr_t a = 0; a < PlayerStatsRecord::kSize; a += 4)
