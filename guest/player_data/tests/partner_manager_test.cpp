@@ -216,6 +216,32 @@ std::string creation(uint32_t anim) {
   return text;
 }
 
+// Partner B's overlay, loaded over A's, leaves none of A's functions reachable: not even
+// at the addresses where B has none of its own.
+TEST_F(PartnerManagerTest, AnOverlayLoadedOverAnotherLeavesNoneOfTheOldOneReachable) {
+  const addr_t only_a[] = {kCanUse, kCanAct, kPreBattle, kPostBattle, kEnemyTest};
+  partner_current(rdram) = kPartnerA;
+  partner_load_and_create(rdram);
+  for (const addr_t a : only_a)
+    EXPECT_NE(recomp::overlays::find_function(a), nullptr) << std::hex << a;
+  guest::call_pointer<void(NpcRecord)>(rdram, kInit, NpcRecord(rdram, kNpc));
+
+  partner_current(rdram) = kPartnerB;
+  partner_load_and_create(rdram);
+  for (const addr_t a : only_a)
+    EXPECT_EQ(recomp::overlays::find_function(a), nullptr) << std::hex << a;
+  ASSERT_NE(recomp::overlays::find_function(kInit), nullptr);
+  guest::call_pointer<void(NpcRecord)>(rdram, kInit, NpcRecord(rdram, kNpc));
+
+  // And back: A's functions are found again.
+  partner_current(rdram) = kPartnerA;
+  partner_load_and_create(rdram);
+  for (const addr_t a : only_a)
+    EXPECT_NE(recomp::overlays::find_function(a), nullptr) << std::hex << a;
+  EXPECT_EQ(events, (std::vector<std::string>{creation(kAnimA), "init A", creation(kAnimB), "init B",
+                                              creation(kAnimA)}));
+}
+
 TEST_F(PartnerManagerTest, BringingOutWithAnimationWaitsForTheTakeOutScript) {
   EXPECT_EQ(partner_request_change(rdram, kPartnerA), kPartnerCommandBringOut);
   EXPECT_EQ(partner_saved_pos(rdram).x(), 10.0f);

@@ -7,6 +7,9 @@
 
 #include "boot_core/camera.h"
 #include "effects_maps/room_loading.h"
+#include "player_data/partner_action.h"
+#include "player_data/partner_follow.h"
+#include "player_data/partner_state.h"
 #include "player_data/player_stats.h"
 #include "player_movement/player_record.h"
 #include "room_overlay_fixture.h"
@@ -20,6 +23,9 @@ constexpr addr_t kPackOneInList = 0x80283D00, kPackTwoInList = 0x80283D6C, kPack
 constexpr addr_t kPackTwoPerList = 0x80283E2C, kWalkForFrames = 0x80283BD0, kRaiseAtEntry = 0x80283A50;
 constexpr addr_t kReadMapEntry = 0x80283C34, kIsInState = 0x802831DC, kIsSourceRunning = 0x80283240;
 constexpr addr_t kPlacePartner = 0x8028387C;
+constexpr addr_t kSendPartnerToPoint = 0x80281C20, kFollowParam20 = 0x80283B88, kReadAbilityState = 0x80283810;
+constexpr addr_t kFollowState = 0x8010CFC8, kFollowParam = 0x8010CFC0, kTargetX = 0x800F8024, kTargetZ = 0x800F8028;
+constexpr addr_t kAbilityInUse = 0x8010EBB0, kCurrentDescriptor = 0x8010CFEC, kDescriptorAt = 0x80763000;
 constexpr addr_t kListOne = 0x802DBD28, kListTwo = 0x802DBC7C;
 
 using RoomOverlayNativesTest = RoomOverlayTest;
@@ -165,6 +171,64 @@ TEST_F(RoomOverlayNativesTest, ThePartnerIsPlacedOnThePlayerOnlyWhenThereIsOne) 
   EXPECT_EQ(partner.pos().z(), 70.0f);
   ASSERT_EQ(calls_to(at::partner_reset_follow_trail).size(), 1u);
   EXPECT_EQ(calls_to(at::partner_reset_follow_trail)[0].word[0], partner.address());
+}
+
+TEST_F(RoomOverlayNativesTest, PartnerFollowNativesSetTheFollowWords) {
+  guest::store<int16_t>(rdram, kFollowState, 0);
+  guest::store<float>(rdram, kFollowParam, 40.0f);
+  Bytecode code = bytecode();
+  code.op(op::CALL_NATIVE, ADDR(kSendPartnerToPoint), -35, 120)
+      .op(op::ASSIGN, LW(0), 1)
+      .op(op::PAUSE_FRAMES, 2)
+      .op(op::CALL_NATIVE, ADDR(kFollowParam20))
+      .op(op::PAUSE_FRAMES, 99)
+      .end();
+  const ScriptInstance script = start(code);
+  frames(1);
+  ASSERT_EQ(script.localWords(0), 1);
+  EXPECT_EQ(guest::load<int16_t>(rdram, kFollowState), 20);
+  EXPECT_EQ(guest::load<int32_t>(rdram, kTargetX), -35);
+  EXPECT_EQ(guest::load<int32_t>(rdram, kTargetZ), 120);
+  EXPECT_EQ(guest::load<float>(rdram, kFollowParam), 0.0f);
+  frames(4);
+  EXPECT_EQ(guest::load<float>(rdram, kFollowParam), 20.0f);
+  EXPECT_EQ(guest::load<int16_t>(rdram, kFollowState), 20);  // the parameter alone changes
+}
+
+TEST_F(RoomOverlayNativesTest, PartnerAbilityStateIsReadOnlyWithAnAbilityScriptInUse) {
+  struct Case {
+    const char* what;
+    bool descriptor;
+    uint32_t ability_script;
+    uint8_t in_use;
+    int32_t lw10, lw11, lw13;
+  };
+  // Local words 11 and 13 start at 7 and keep it unless the state is read.
+  const Case cases[] = {
+      {"ability script in use", true, 0x80290040, 1, 1, static_cast<int32_t>(0x80290040), 271},
+      {"ability not in use", true, 0x80290040, 0, 0, 7, 7},
+      {"no ability script", true, 0, 1, 0, 7, 7},
+      {"no partner descriptor", false, 0x80290040, 1, 0, 7, 7},
+  };
+  for (const Case& c : cases) {
+    zero(kDescriptorAt, 0x40);
+    guest::store<uint32_t>(rdram, kDescriptorAt + 0x3C, c.ability_script);
+    guest::store<uint32_t>(rdram, kCurrentDescriptor, c.descriptor ? kDescriptorAt : 0);
+    guest::store<uint8_t>(rdram, kAbilityInUse, c.in_use);
+    player_record(rdram).facing_heading() = 271.9f;
+    Bytecode code = bytecode();
+    code.op(op::ASSIGN, LW(10), 7)
+        .op(op::ASSIGN, LW(11), 7)
+        .op(op::ASSIGN, LW(13), 7)
+        .op(op::CALL_NATIVE, ADDR(kReadAbilityState))
+        .op(op::PAUSE_FRAMES, 9)
+        .end();
+    const ScriptInstance script = start(code);
+    frames(1);
+    EXPECT_EQ(script.localWords(10), c.lw10) << c.what;
+    EXPECT_EQ(script.localWords(11), c.lw11) << c.what;
+    EXPECT_EQ(script.localWords(13), c.lw13) << c.what;
+  }
 }
 
 }  // namespace

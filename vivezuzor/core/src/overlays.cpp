@@ -355,6 +355,18 @@ void unload_overlays(int32_t guest_address, uint32_t size) {
   }
 }
 
+void unload_overlays_overlapping(int32_t guest_address, uint32_t size) {
+  const uint64_t ram = static_cast<uint32_t>(guest_address);
+  for (size_t record = 0; record < state().loaded.size();) {
+    const LoadedSection loaded = state().loaded[record];
+    const uint64_t start = loaded.load_address, stop = start + sections()[loaded.position].size;
+    if (ram < stop && start < ram + size)
+      unload_record(record);
+    else
+      ++record;
+  }
+}
+
 void load_overlay_by_number(size_t number, int32_t guest_address) {
   if (number >= state().overlay_numbers.size())
     return;

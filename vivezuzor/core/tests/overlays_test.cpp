@@ -83,6 +83,25 @@ TEST(Overlays, LaterOverlayOverwritesOnlyWhatItDefines) {
   });
 }
 
+// A range replaced whole: every section touching it goes, the longer one too, and what
+// lies outside it stays.
+TEST(Overlays, UnloadingAnOverlappedRangeRemovesEverySectionTouchingIt) {
+  EXPECT_CHILD_OK([] {
+    boot();
+    ov::load_overlays(0x10000, static_cast<int32_t>(0x80200000), 0x800);
+    ov::load_overlays(0x10800, static_cast<int32_t>(0x80400000), 0x400);
+    ov::unload_overlays_overlapping(static_cast<int32_t>(0x80200040), 0x10);  // inside the first only
+    EXPECT_EQ(ov::find_function(0x80200000), nullptr);
+    EXPECT_EQ(ov::find_function(0x80200040), nullptr);
+    EXPECT_EQ(call(0x80400080), 21u);
+    ov::unload_overlays_overlapping(static_cast<int32_t>(0x80400400), 0x100);  // starts at its end
+    EXPECT_EQ(call(0x80400000), 20u);
+    ov::unload_overlays_overlapping(static_cast<int32_t>(0x803FFFF0), 0x20);
+    EXPECT_EQ(ov::find_function(0x80400080), nullptr);
+    EXPECT_TRUE(ov::loaded_sections().empty());
+  });
+}
+
 TEST(Overlays, ReplaceFunctionMakesAnUnloadedAddressResolvable) {
   EXPECT_CHILD_OK([] {
     boot();

@@ -21,6 +21,7 @@
 #include "player_data/player_stats.h"
 #include "player_movement/player_frame.h"
 #include "player_movement/player_record.h"
+#include "recomp/overlays.h"
 
 namespace game {
 
@@ -101,6 +102,11 @@ GUEST_FUNCTION(guest::kSection1, 0x800EB314, partner_try_use_ability)
 void partner_load_and_create(guest::Rdram rdram) {
   const PartnerDescriptor descriptor = partner_descriptor_table(rdram, partner_current(rdram));
   partner_descriptor(rdram) = descriptor.address();
+  // The new overlay is copied over the old one: the old partner's code goes whole, also
+  // at the addresses where the new overlay has no function of its own.
+  if (descriptor.rom_end() > descriptor.rom_start())
+    recomp::overlays::unload_overlays_overlapping(static_cast<int32_t>(descriptor.load_address().get()),
+                                                  descriptor.rom_end() - descriptor.rom_start());
   call::load_rom_range(rdram, descriptor.rom_start(), descriptor.rom_end(), descriptor.load_address());
   guest::Frame frame(rdram);
   const NpcCreateInfo blueprint = frame.alloc<NpcCreateInfo>();

@@ -17,9 +17,12 @@ inline constexpr guest::GlobalArray<int32_t, 3> wordListTwo{0x802DBC7C};
 // Set on the player while it rises at the entrance.
 inline constexpr uint32_t kPlayerRisingAtEntry = 0x4000000;
 
+int32_t SendPartnerToPoint(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t SetPartnerFollowState15(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t SetPartnerFollowParam20(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t ResetPartnerFollowParam(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t PlacePartnerOnPlayer(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t ReadPartnerAbilityState(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t ReturnPlayerToSavedSpot(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t RaisePlayerAtEntry(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t WalkPlayerForFrames(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

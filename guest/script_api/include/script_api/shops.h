@@ -12,6 +12,22 @@
 
 namespace game {
 
+// One per item, in the order of the item list.
+struct ShopSlot : guest::Record<ShopSlot, 0x04> {
+  using Record::Record;
+  GUEST_FIELD(uint16_t, markerModel, 0x00);  // the model the item stands on (switched off)
+  GUEST_FIELD(uint16_t, floorCollider, 0x02);  // the floor in front of the shelf
+};
+
+// Where each item stands: its item entity and the marker's centre raised a little.
+struct ShopMarker : guest::Record<ShopMarker, 0x10> {
+  using Record::Record;
+  GUEST_FIELD(int32_t, itemEntity, 0x00);
+  GUEST_FIELD(float, x, 0x04);
+  GUEST_FIELD(float, y, 0x08);
+  GUEST_FIELD(float, z, 0x0C);
+};
+
 struct ShopItem : guest::Record<ShopItem, 0x0C> {
   using Record::Record;
   GUEST_FIELD(int32_t, itemId, 0x00);  // 0 ends the list
@@ -53,6 +69,9 @@ struct Shop : guest::Record<Shop, 0x35C> {
   ShopItem item(int32_t i) const {
     return ShopItem(rdram(), items() + static_cast<guest::addr_t>(i) * ShopItem::kSize);
   }
+  ShopSlot slot(int32_t i) const {
+    return ShopSlot(rdram(), slots() + static_cast<guest::addr_t>(i) * ShopSlot::kSize);
+  }
   ShopPrice price(int32_t i) const {
     return ShopPrice(rdram(), prices() + static_cast<guest::addr_t>(i) * ShopPrice::kSize);
   }
@@ -61,7 +80,11 @@ struct Shop : guest::Record<Shop, 0x35C> {
 // The talk scripts of the overlay's data and the scripts the shelves start.
 inline constexpr guest::addr_t kShopTalkScript = 0x80283E80, kShopTalkScriptB = 0x80283EB0;
 inline constexpr guest::addr_t kShopTalkScriptC = 0x80283EE0, kShopTalkScriptPlain = 0x80283F2C;
-inline constexpr guest::addr_t kShelfItemScript = 0x80284034;
+inline constexpr guest::addr_t kShelfItemScript = 0x80284034, kShelfScript = 0x80283F58;
+// The pointer over the item in focus.
+inline constexpr guest::addr_t kShopPointerHudScript = 0x80080868;
+// The windows of the name and the description of the item in focus.
+inline constexpr int32_t kShopNameWindow = 10, kShopDescriptionWindow = 11;
 // The unit words of a count: one, and any other number.
 inline constexpr guest::addr_t kUnitTextOne = 0x8014C294, kUnitTextMany = 0x8014C290;
 // Signed bytes 20 apart: the cost of each badge (by the item's badge index).
@@ -76,6 +99,7 @@ inline constexpr int32_t kFirstListFreeItem = 224, kLastListFreeItem = 340, kLis
 inline constexpr int32_t kPurchaseTooFewCoins = 0, kPurchaseBought = 1, kPurchaseDeclined = 3, kPurchaseNoRoom = 5;
 
 Shop current_shop(guest::Rdram rdram);
+ShopMarker shop_marker(guest::Rdram rdram, int32_t i);
 
 // The launch functions of the talk scripts; each returns the started script's id.
 int32_t shop_talk(guest::Rdram rdram, int32_t n);
@@ -91,6 +115,12 @@ void shop_open_item_popup(guest::Rdram rdram, int32_t mode);
 int32_t shop_poll_item_popup(guest::Rdram rdram, guest::addr_t result);
 void shop_close_item_popup(guest::Rdram rdram);
 
+// The front-UI draw of the prices and the pointer, and the two windows' contents.
+void shop_draw_overlay(guest::Rdram rdram);
+void shop_draw_item_name(guest::Rdram rdram, int32_t argument, int32_t x, int32_t y);
+void shop_draw_item_description(guest::Rdram rdram, int32_t argument, int32_t x, int32_t y);
+
+int32_t SetUpShop(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t SetShopkeeper(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t FocusShelfItem(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t TestPlayerReadyToShop(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

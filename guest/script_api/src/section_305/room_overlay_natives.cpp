@@ -13,6 +13,7 @@
 #include "game_states/npc_record.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
+#include "player_data/partner_action.h"
 #include "player_data/player_stats.h"
 #include "player_movement/player_record.h"
 #include "script_api/partner_natives.h"
@@ -25,6 +26,8 @@ namespace {
 
 // How far below the entrance the player starts to rise.
 constexpr int32_t kRiseDepth = 40;
+// The follow distance the room scripts set for a partner kept close.
+constexpr float kNearFollowDistance = 20.0f;
 
 bool partner_present(guest::Rdram rdram) { return player_stats(rdram).current_partner() != 0; }
 NpcRecord partner_npc(guest::Rdram rdram) { return call::find_npc_by_id(rdram, kPartnerNpcId); }
@@ -43,12 +46,29 @@ void hand_over_lists(ScriptInstance script) {
 
 }  // namespace
 
+// (x, z): the partner walks or flies to the point and stays there.
+int32_t SendPartnerToPoint(guest::Rdram rdram, ScriptInstance script, bool) {
+  ScriptArgs args(script);
+  const int32_t x = args.next_int();
+  const int32_t z = args.next_int();
+  call::partner_start_move_to(rdram, x, z);
+  call::partner_set_follow_param(rdram, 0.0f);
+  return kScriptDoneGoOn;
+}
+GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x80281C20, SendPartnerToPoint)
+
 int32_t SetPartnerFollowState15(guest::Rdram rdram, ScriptInstance, bool) {
   call::partner_set_follow_mode_15(rdram);
   call::partner_reset_follow_param(rdram);  // the default parameter, 40
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x80281C84, SetPartnerFollowState15)
+
+int32_t SetPartnerFollowParam20(guest::Rdram rdram, ScriptInstance, bool) {
+  call::partner_set_follow_param(rdram, kNearFollowDistance);
+  return kScriptDoneGoOn;
+}
+GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x80283B88, SetPartnerFollowParam20)
 
 int32_t ResetPartnerFollowParam(guest::Rdram rdram, ScriptInstance, bool) {
   call::partner_reset_follow_param(rdram);
@@ -72,6 +92,20 @@ int32_t PlacePartnerOnPlayer(guest::Rdram rdram, ScriptInstance, bool) {
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x8028387C, PlacePartnerOnPlayer)
+
+// Local word 10 := 1 while the partner's field ability with an ability script runs; then
+// local word 11 := that script and local word 13 := the player's heading.
+int32_t ReadPartnerAbilityState(guest::Rdram rdram, ScriptInstance script, bool) {
+  script.localWords(10) = 0;
+  const uint32_t ability_script = call::partner_descriptor_word_3c(rdram);
+  if (ability_script != 0 && partner_action(rdram).partner_ability_active() != 0) {
+    script.localWords(10) = 1;
+    script.localWords(11) = static_cast<int32_t>(ability_script);
+    script.localWords(13) = guest::trunc_w(player_record(rdram).facing_heading());
+  }
+  return kScriptDoneGoOn;
+}
+GUEST_SCRIPT_NATIVE(kRoomOverlaySection, 0x80283810, ReadPartnerAbilityState)
 
 // The player goes back to the position the game status keeps; the partner stands beside
 // it, on the side the player's sprite faces away from.

@@ -124,6 +124,9 @@ void run_section_binder(std::span<const uint8_t> rom);
 void init_overlays();
 void load_overlays(uint32_t rom, int32_t guest_address, uint32_t size);
 void unload_overlays(int32_t guest_address, uint32_t size);
+// Unloads, whole, every loaded section that overlaps the range: what a new overlay
+// copied over a shared range leaves of the old one is no longer its code.
+void unload_overlays_overlapping(int32_t guest_address, uint32_t size);
 void load_overlay_by_number(size_t number, int32_t guest_address);
 void unload_overlay_by_number(size_t number);
 void load_patch_blob(uint8_t* rdram, int32_t guest_address);
