@@ -6,6 +6,7 @@
 
 #include "guest/function.h"
 #include "guest/global.h"
+#include "guest/record.h"
 #include "guest/section.h"
 
 namespace game {
@@ -15,6 +16,9 @@ GUEST_SECTION(kWalkingSection, 692);
 GUEST_SECTION(kJumpingSection, 693);
 GUEST_SECTION(kSteppingUpSection, 694);
 GUEST_SECTION(kLandingSection, 695);
+GUEST_SECTION(kBounceToSafePosSection, 703);
+GUEST_SECTION(kMunchwortSection, 705);
+GUEST_SECTION(kWhirlRideSection, 707);
 
 // The word of the resident action overlay that points at the NPC the player talks to.
 inline constexpr guest::Global<uint32_t> talk_npc_pointer{0x802B79A8};
@@ -53,5 +57,31 @@ void action_update_landing(guest::Rdram rdram);
 void action_update_step_landing(guest::Rdram rdram);
 void action_update_landing_alt(guest::Rdram rdram);
 void action_update_step_landing_alt(guest::Rdram rdram);
+
+// The bounce back to the safe position after a hazard (38); its heading in degrees,
+// fixed on entry (overlay data).
+void action_update_bounce_to_safe_pos(guest::Rdram rdram);
+inline constexpr guest::Global<float> bounce_heading{0x802B6240};
+
+// The release from a munchwort (30) and its throw (overlay data).
+void action_update_use_munchwort(guest::Rdram rdram);
+inline constexpr guest::Global<float> munchwort_velocity{0x802B62D0};
+inline constexpr guest::Global<float> munchwort_step{0x802B62D4};
+inline constexpr guest::Global<float> munchwort_gravity{0x802B62D8};
+inline constexpr guest::Global<float> munchwort_heading{0x802B62DC};
+
+// The ride around a whirling entity (31). The overlay's data holds the address of the
+// ride's block and the angular acceleration.
+void action_update_whirl_ride(guest::Rdram rdram);
+struct WhirlBlock : guest::Record<WhirlBlock, 0x1C> {
+  using Record::Record;
+  GUEST_FIELD(int32_t, frames, 0x00);  // frames left
+  GUEST_FIELD(float, radius, 0x0C);
+  GUEST_FIELD(float, angle, 0x10);          // of the player around the entity, degrees
+  GUEST_FIELD(float, angular_speed, 0x14);  // degrees per frame
+  GUEST_FIELD(float, lift, 0x18);           // degrees; its sine scales the climb
+};
+inline constexpr guest::Global<uint32_t> whirl_block_pointer{0x802B6350};
+inline constexpr guest::Global<double> whirl_angular_accel{0x802B6360};
 
 }  // namespace game
