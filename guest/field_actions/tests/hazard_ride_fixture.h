@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "../../player_movement/tests/player_fixture.h"
+#include "calls/script_api.h"
 
 namespace game::player_testing {
 
@@ -32,7 +33,15 @@ class RideRoom : public PlayerRoom {
       entry.rom_start() = binding.rom_start;
       entry.rom_end() = binding.rom_end;
     }
+    // The landing pose's dust puff is a built-in script of the script API's section.
+    builtin_scripts = 0;
+    recomp::overlays::replace_function(call::launch_builtin_script_3i.address,
+                                       [](uint8_t*, recomp_context* ctx) {
+                                         builtin_scripts += 1;
+                                         ctx->r2 = 0;
+                                       });
   }
+  static inline int builtin_scripts = 0;
 };
 
 // Degrees to radians as the game turns them.
