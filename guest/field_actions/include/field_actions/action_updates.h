@@ -17,6 +17,7 @@ GUEST_SECTION(kJumpingSection, 693);
 GUEST_SECTION(kSteppingUpSection, 694);
 GUEST_SECTION(kLandingSection, 695);
 GUEST_SECTION(kBounceToSafePosSection, 703);
+GUEST_SECTION(kPartnerAbilitySection, 704);
 GUEST_SECTION(kMunchwortSection, 705);
 GUEST_SECTION(kWhirlRideSection, 707);
 
@@ -62,6 +63,20 @@ void action_update_step_landing_alt(guest::Rdram rdram);
 // fixed on entry (overlay data).
 void action_update_bounce_to_safe_pos(guest::Rdram rdram);
 inline constexpr guest::Global<float> bounce_heading{0x802B6240};
+
+// The partner-ability state (33), the slope slide, the contact hit (27), the pose held
+// while `hold_pose` is set (28) and the short, face-stick and fixed poses. The slide's
+// minimum step thresholds and its heading, fixed on entry, are overlay data.
+void action_update_partner_ability(guest::Rdram rdram);
+void action_update_slope_slide(guest::Rdram rdram);
+void action_update_short_pause(guest::Rdram rdram);
+void action_update_contact_hit(guest::Rdram rdram);
+void action_update_hold_pose_while_flag(guest::Rdram rdram);
+void action_update_face_stick_pose(guest::Rdram rdram);
+void action_update_fixed_pose(guest::Rdram rdram);
+inline constexpr guest::Global<double> slope_slide_min_step{0x802B6760};
+inline constexpr guest::Global<double> slope_slide_min_step_z{0x802B6768};
+inline constexpr guest::Global<float> slope_slide_heading{0x802B6770};
 
 // The release from a munchwort (30) and its throw (overlay data).
 void action_update_use_munchwort(guest::Rdram rdram);
