@@ -19,6 +19,7 @@ GUEST_SECTION(kLandingSection, 695);
 GUEST_SECTION(kBounceToSafePosSection, 703);
 GUEST_SECTION(kPartnerAbilitySection, 704);
 GUEST_SECTION(kMunchwortSection, 705);
+GUEST_SECTION(kSpinningFlowerSection, 706);
 GUEST_SECTION(kWhirlRideSection, 707);
 
 // The word of the resident action overlay that points at the NPC the player talks to.
@@ -84,6 +85,25 @@ inline constexpr guest::Global<float> munchwort_velocity{0x802B62D0};
 inline constexpr guest::Global<float> munchwort_step{0x802B62D4};
 inline constexpr guest::Global<float> munchwort_gravity{0x802B62D8};
 inline constexpr guest::Global<float> munchwort_heading{0x802B62DC};
+
+// The ride on a spinning flower (29) and the floor probe under the player it uses; the
+// ride's minimum stick step, drift acceleration and gravity are overlay data, its
+// variables follow the overlay's image.
+int32_t spinning_flower_probe_floor(guest::Rdram rdram);
+void action_update_use_spinning_flower(guest::Rdram rdram);
+inline constexpr guest::Global<double> flower_min_stick_step{0x802B6E90};
+inline constexpr guest::Global<double> flower_drift_accel{0x802B6E98};
+inline constexpr guest::Global<double> flower_drop_gravity{0x802B6EA0};
+inline constexpr guest::Global<int32_t> flower_index{0x802B6ED0};  // the flower's entity, -1 none
+inline constexpr guest::Global<float> flower_step_x{0x802B6ED4};
+inline constexpr guest::Global<float> flower_step_z{0x802B6ED8};
+inline constexpr guest::Global<float> flower_drift_speed{0x802B6EDC};
+inline constexpr guest::Global<float> flower_lift{0x802B6EE0};  // degrees; its sine scales the climb
+inline constexpr guest::Global<float> flower_spin{0x802B6EE4};
+inline constexpr guest::Global<float> flower_bob_phase{0x802B6EE8};
+inline constexpr guest::Global<float> flower_orbit_angle{0x802B6EEC};  // from the flower; the flight heading
+inline constexpr guest::Global<float> flower_drop_speed{0x802B6EF0};
+inline constexpr guest::Global<float> flower_base_height{0x802B6EF4};
 
 // The ride around a whirling entity (31). The overlay's data holds the address of the
 // ride's block and the angular acceleration.

@@ -5,11 +5,12 @@
 // keeps encounters away, all released only at the end.
 
 #include "../action_common.h"
+#include "../camera_follow.h"
 #include "boot_core/display_list.h"
-#include "entity_kinds/block_content.h"
 #include "calls/audio_engine.h"
 #include "calls/boot_core.h"
 #include "calls/player_movement.h"
+#include "entity_kinds/block_content.h"
 #include "field_actions/action_updates.h"
 
 namespace game {
@@ -28,13 +29,6 @@ void throw_step(guest::Rdram rdram, PlayerRecord player) {
   munchwort_velocity(rdram) -= munchwort_gravity(rdram);
   call::move_point_by_heading(rdram, player.pos_x().address(), player.pos_z().address(), munchwort_step(rdram),
                               munchwort_heading(rdram));
-}
-
-void follow_with_camera(guest::Rdram rdram, PlayerRecord player) {
-  const Vec3f target = cameras(rdram, 0).focus();
-  target.x() = player.pos_x().get();
-  target.y() = player.pos_y().get();
-  target.z() = player.pos_z().get();
 }
 
 }  // namespace
@@ -59,13 +53,13 @@ void action_update_use_munchwort(guest::Rdram rdram) {
       break;
     case kRising:
       throw_step(rdram, player);
-      follow_with_camera(rdram, player);
+      actions::camera_target_to_player(rdram, player);
       if (munchwort_velocity(rdram) <= 0.0f)
         player.action_substate() = kFalling;
       break;
     case kFalling: {
       throw_step(rdram, player);
-      follow_with_camera(rdram, player);
+      actions::camera_target_to_player(rdram, player);
       guest::Frame frame(rdram);
       const guest::addr_t collider = frame.bytes(4);
       const float y = call::player_test_vertical_move(rdram, munchwort_velocity(rdram), collider);

@@ -23,7 +23,7 @@ enum WhirlPhase : int8_t { kWhirling = 0, kRelease = 1 };
 
 constexpr int32_t kWhirlFrames = 120;
 constexpr float kStartAngularSpeed = 6.0f, kMaxAngularSpeed = 40.0f;
-constexpr float kStartLift = 50.0f, kLiftStep = 3.0f, kMaxLift = 150.0f, kClimbScale = 3.0f;
+constexpr float kStartLift = 50.0f, kWhirlLiftStep = 3.0f, kWhirlMaxLift = 150.0f, kClimbScale = 3.0f;
 constexpr float kOuterRadius = 20.0f, kInnerRadius = 19.0f;
 constexpr int16_t kBlinkFrames = 50;
 constexpr uint32_t kWhirlAnim = 0x8001F;
@@ -57,9 +57,9 @@ void whirl_step(guest::Rdram rdram, PlayerRecord player, WhirlBlock block, Entit
   else if (block.radius() < kInnerRadius)
     block.radius() += 1.0f;
   const float climb = actions::sine_of_degrees(rdram, block.lift());
-  block.lift() += kLiftStep;
-  if (block.lift() > kMaxLift)
-    block.lift() = kMaxLift;
+  block.lift() += kWhirlLiftStep;
+  if (block.lift() > kWhirlMaxLift)
+    block.lift() = kWhirlMaxLift;
   player.pos_y() += kClimbScale * climb;
   player.sprite_rotation() = call::wrap_angle_360(rdram, 360.0f - block.angle());
   float speed = static_cast<float>(static_cast<double>(block.angular_speed()) + whirl_angular_accel(rdram));
