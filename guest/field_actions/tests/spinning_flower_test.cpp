@@ -207,3 +207,41 @@ TEST_F(SpinningFlower, TheLaunchChargesClimbsAndFliesToTheTargetInSixtyFourSteps
 
 }  // namespace
 }  // namespace game::player_testing
+
+namespace game::player_testing {
+namespace {
+
+TEST_F(SpinningFlower, ALaunchOnTheFrameThePlayerStepsOffStillLaunches) {
+  call_with();
+  player.pos_x() = 40.0f;
+  call_with(0x2000);
+  EXPECT_EQ(player.action_substate(), 3) << "the launch wins over the drop-off";
+  EXPECT_EQ(counts().commands, 1);
+}
+
+TEST_F(SpinningFlower, WithTheTargetNearTheClimbEndsInAShortClimbAndAFall) {
+  const SpinningFlowerTarget target = spinning_flower_target(rdram);
+  target.x() = 10;
+  target.y() = 0;
+  target.z() = 10;
+  call_with(0x2000);
+  int calls = 1;
+  while (player.action_state() == kActionSpinningFlower && calls < 200) {
+    const int8_t phase = player.action_substate();
+    call_with();
+    ++calls;
+    EXPECT_NE(player.action_substate(), 5) << "no flight to a target within 40 units";
+    if (phase == 4 && player.action_substate() == 10) {
+      EXPECT_EQ(player.action_timer(), 20);
+    }
+  }
+  // 30 charge calls, 31 climb calls (the 30 frames the charge left, then the switch),
+  // 21 short-climb calls: the end falls on the last of them.
+  EXPECT_EQ(calls, 1 + 30 + 31 + 21);
+  EXPECT_EQ(player.action_state(), kActionFalling);
+  EXPECT_EQ(player.action_lock_count(), 0);
+  EXPECT_EQ(counts().resumed, 1);
+}
+
+}  // namespace
+}  // namespace game::player_testing
