@@ -21,7 +21,14 @@ constexpr uint32_t kTornadoRom = 0xE26710, kSpinJumpRom = 0xE26DE0, kSlidingRom 
 constexpr addr_t kHazardStandIn = 0x80001000;
 
 int hazard_frames = 0;
-void hazard_stand_in(uint8_t*, recomp_context*) { ++hazard_frames; }
+int8_t hazard_kind_seen = -1;  // at the hazard state's first frame
+// Takes its first frame as the hazard floor does: the player's own fall stays off.
+void hazard_stand_in(uint8_t* rdram, recomp_context*) {
+  const PlayerRecord player = player_record(rdram);
+  if (hazard_frames++ == 0)
+    hazard_kind_seen = player.hazard_kind();
+  player.flags() = (player.flags() & ~PlayerRecord::kActionChanged) | PlayerRecord::kAirborneSuppressed;
+}
 
 // The shakes asked for: the camera script's arguments and the vibration's.
 std::vector<std::vector<int32_t>>& shakes() {
@@ -32,7 +39,14 @@ std::vector<std::vector<int32_t>>& shakes() {
 // The vertical integrator's cubic, one frame at a time.
 struct Curve {
   float v0, v1, v2, v3;
+  bool slowed = false;  // the encounter slow-down takes each term by 1.7
   float step() {
+    if (slowed) {
+      v2 = static_cast<float>(v2 + v3 / 1.7);
+      v1 = static_cast<float>(v1 + v2 / 1.7);
+      v0 = static_cast<float>(v0 + v1 / 1.7);
+      return v0;
+    }
     v2 += v3;
     v1 += v2;
     v0 += v1;
@@ -60,6 +74,7 @@ class AirSpinAndHazard : public PlayerRoom {
       entry.rom_end() = binding.rom_end;
     }
     hazard_frames = 0;
+    hazard_kind_seen = -1;
     recomp::overlays::replace_function(kHazardStandIn, &hazard_stand_in);
     shakes().clear();
     recomp::overlays::replace_function(call::launch_builtin_script_3i.address, [](uint8_t*, recomp_context* ctx) {
@@ -192,9 +207,8 @@ TEST_P(HazardLandings, APlungeOntoAHazardFloorHandsOverToTheHazardState) {
   }
   ASSERT_EQ(hazard_frames, 1) << "the hazard state ran once, in the landing frame";
   EXPECT_EQ(player.action_state(), kActionHitHazardFloor);
-  EXPECT_EQ(player.hazard_kind(), c.hazard_kind);
+  EXPECT_EQ(hazard_kind_seen, c.hazard_kind);
   EXPECT_EQ((player.flags() & PlayerRecord::kHazardRefused) != 0, c.refused);
-  EXPECT_EQ(player.flags() & PlayerRecord::kAirborneSuppressed, 0u);
   EXPECT_EQ(player_contact(rdram).ground_impact(), 0) << "no heavy impact on a hazard";
   EXPECT_EQ(player.flags() & PlayerRecord::kFlag400, 0u);
   EXPECT_TRUE(shakes().empty());
@@ -329,7 +343,7 @@ TEST_P(Knockbacks, TheKnockbackThrowsThePlayerToTheSafePositionForOneHp) {
     const double distance = std::hypot(36.0, 72.0);
     const double heading = std::atan2(36.0, 72.0);
     const double step = distance / 18.0 * (slowed ? 0.5 : 1.0);
-    Curve curve{18.3473f, -3.738f, 0.8059f, -0.0987f};
+    Curve curve{18.3473f, -3.738f, 0.8059f, -0.0987f, slowed};
     float y = 0.0f;
     bool falling = false;
     int frames = 0;
