@@ -71,6 +71,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, 
     "spawn_stars_shimmer", 0, effect_spawn_address(0x22)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_effect_23{"spawn_effect_23", 0,
                                                                                           effect_spawn_address(0x23)};
+// (variant, x, y, z, scale, duration): the hazard's splash and trail
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_27{
+    "spawn_effect_27", 0, effect_spawn_address(0x27)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, int32_t)> spawn_effect_28{
     "spawn_effect_28", 0, effect_spawn_address(0x28)};
 // kind, position, size, a float and the word that receives the instance
