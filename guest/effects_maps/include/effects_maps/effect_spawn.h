@@ -71,6 +71,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, 
     "spawn_stars_shimmer", 0, effect_spawn_address(0x22)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_effect_23{"spawn_effect_23", 0,
                                                                                           effect_spawn_address(0x23)};
+// (variant, x, y, z, scale, duration): the hazard's splash and trail
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_27{
+    "spawn_effect_27", 0, effect_spawn_address(0x27)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, int32_t)> spawn_effect_28{
     "spawn_effect_28", 0, effect_spawn_address(0x28)};
 // kind, position, size, a float and the word that receives the instance
@@ -89,6 +92,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t
     "spawn_radial_shimmer", 0, effect_spawn_address(0x33)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_3b{
     "spawn_effect_3b", 0, effect_spawn_address(0x3B)};
+// (variant, the record it follows, scale, duration in frames): the instance
+inline constexpr guest::Callee<guest::addr_t(int32_t, guest::addr_t, float, int32_t)> spawn_effect_46{
+    "spawn_effect_46", 0, effect_spawn_address(0x46)};
 // A duration below 1 lasts until the wave is freed; v0 = the new instance.
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_energy_orb_wave{
     "spawn_energy_orb_wave", 0, effect_spawn_address(0x52)};

@@ -72,9 +72,20 @@ struct SpinStateRecord : guest::Record<SpinStateRecord, 0x34> {
   using Record::Record;
   GUEST_FIELD(uint8_t, spin_countdown, 0x00);
   GUEST_FIELD(uint8_t, spin_requested, 0x01);
+  GUEST_FIELD(uint8_t, wall_frames, 0x02);
+  GUEST_FIELD(int8_t, countdown, 0x03);
   GUEST_FIELD(int32_t, spin_resume_action, 0x04);
   GUEST_FIELD(int32_t, spin_param_a, 0x08);
   GUEST_FIELD(int32_t, spin_param_b, 0x0C);
+  GUEST_FIELD(float, dash_speed, 0x10);
+  GUEST_FIELD(float, dash_vel_x, 0x14);
+  GUEST_FIELD(float, dash_vel_z, 0x18);
+  GUEST_FIELD(float, stick_magnitude, 0x1C);
+  GUEST_FIELD(float, rotation_rate, 0x20);
+  GUEST_FIELD(float, dash_factor, 0x24);
+  GUEST_FIELD(float, decel_step, 0x28);
+  GUEST_FIELD(uint16_t, countdown_length, 0x2C);
+  GUEST_FIELD(int16_t, dash_frames, 0x2E);
   GUEST_FIELD(int32_t, spin_sound, 0x30);  // halted when the spin ends; 0 none
 };
 inline constexpr guest::GlobalRecord<SpinStateRecord> spin_state{0x8010F250};
