@@ -47,15 +47,11 @@ void player_get_stick_heading(guest::Rdram rdram, guest::addr_t heading, guest::
 void player_get_raw_stick_heading(guest::Rdram rdram, guest::addr_t heading, guest::addr_t magnitude);
 
 
-// The player's systems the update calls that are not written yet.
+// The status-bar toggle and the disguise steps the update and the dispatch loop call.
 void check_input_status_bar(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800E728C, check_input_status_bar)
 void player_update_disguise(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800E6428, player_update_disguise)
 void player_sync_disguise_npc(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800E6500, player_sync_disguise_npc)
 void player_set_disguise_anim(guest::Rdram rdram, uint32_t anim);
-GUEST_PENDING(guest::kSection1, 0x800E636C, player_set_disguise_anim)
 
 // Disguise words the reset clears.
 inline constexpr guest::Global<int32_t> disguise_npc_index{0x8010C96C};
