@@ -100,8 +100,6 @@ int32_t sweep(guest::Rdram rdram, PlayerRecord player, Probed probed) {
   return sweep_once(rdram, player, retry_aim(rdram, player), probed);
 }
 
-bool is_entity(int32_t id) { return id >= 0 && (id & kEntityColliderBit) != 0; }
-
 // The entity reacts to the hammer at once.
 void clear_cooldown(guest::Rdram rdram, int32_t id) { call::entity_lookup(rdram, id).contact_timer() = 0; }
 
@@ -186,7 +184,7 @@ int32_t action_hammer_test_swing_collision(guest::Rdram rdram) {
     hit.hit_y() = y;
     hit.hit_z() = z;
   });
-  return is_entity(r) ? filter_reach(rdram, player, r) : r;
+  return is_entity_collider(r) ? filter_reach(rdram, player, r) : r;
 }
 GUEST_FUNCTION(kHammerSection, 0x802B62A4, action_hammer_test_swing_collision)
 
@@ -230,7 +228,7 @@ void action_hammer_update_swing(guest::Rdram rdram) {
     if (hit.struck() != 0)
       return;
     contact.hammer_collider() = static_cast<int16_t>(probe);
-    if (is_entity(probe))
+    if (is_entity_collider(probe))
       clear_cooldown(rdram, probe);
   });
   if (hit.frame_counter() == 2) {
@@ -239,7 +237,7 @@ void action_hammer_update_swing(guest::Rdram rdram) {
     call::action_hammer_play_hit_fx(rdram, hit.first_test_result());
     const int32_t touched = contact.hammer_collider();
     bool impact = hit.first_test_result() < 0;
-    if (is_entity(touched)) {
+    if (is_entity_collider(touched)) {
       clear_cooldown(rdram, touched);
       impact = true;
     }

@@ -32,6 +32,14 @@ inline constexpr FieldIconOverlay kNpcIconOverlay{0xE20EB0, 0xE21870, 0x802B70B4
 inline constexpr FieldIconOverlay kPulseIconOverlay{0xE21870, 0xE225B0, 0x802B7140};
 inline constexpr FieldIconOverlay kSpyIconOverlay{0xE225B0, 0xE23260, 0x802B72C0};
 
+// An NPC talked to through the inspect icon (its flags word), an entity whose top shows
+// the inspect icon (its flags word), and the entity kinds underfoot that never do.
+inline constexpr uint32_t kNpcTalksThroughInspect = 0x10000000;
+inline constexpr uint32_t kEntityInspectFromAbove = 0x1000;
+inline constexpr int32_t kUninspectableFloorKinds[] = {3, 4, 5, 6, 12, 50, 51};
+// A target id naming an NPC by its id byte.
+inline constexpr int32_t kNpcTargetBit = 0x2000;
+
 // The per-frame steps the player update calls, after the interactable check.
 void update_npc_icon(guest::Rdram rdram);
 void update_pulse_icon(guest::Rdram rdram);

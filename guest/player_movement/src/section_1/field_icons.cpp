@@ -17,7 +17,6 @@ namespace game {
 namespace {
 
 constexpr int16_t kPulseArea = 10;
-constexpr uint32_t kNpcTalksThroughInspect = 0x10000000;
 constexpr uint32_t kOtherIconBits = PlayerRecord::kInspectIconOn | PlayerRecord::kNpcIconOn;
 
 PlayerRecord player_of(guest::Rdram rdram) { return player_record_ptr(rdram); }

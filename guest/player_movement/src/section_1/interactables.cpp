@@ -20,15 +20,8 @@ namespace game {
 
 namespace {
 
-constexpr uint32_t kNpcTalksThroughInspect = 0x10000000;
-constexpr uint32_t kEntityInspectFromAbove = 0x1000;
-constexpr int32_t kNpcTargetBit = 0x2000;
 constexpr int32_t kNoTarget = -1;
 constexpr int32_t kSignEntityKind = 12;
-// Entity kinds underfoot that never make a target.
-constexpr int32_t kFloorKindsIgnored[] = {3, 4, 5, 6, 12, 50, 51};
-
-bool is_entity(int32_t id) { return id >= 0 && (id & kEntityColliderBit) != 0; }
 
 // The touched NPC is one talked to through the inspect icon.
 bool inspect_npc_touched(guest::Rdram rdram, PlayerRecord player) {
@@ -68,7 +61,7 @@ Choice choose_target(guest::Rdram rdram, PlayerRecord player) {
   const PlayerContactRecord contact = player_contact(rdram);
   const int32_t wall = contact.facing_wall();
   const int32_t floor = contact.floor_collider();
-  if (is_entity(wall)) {
+  if (is_entity_collider(wall)) {
     if (call::player_interaction_allowed(rdram) == 0)
       return {false, false, kNoTarget, true};
     return {true, false, wall, true};
@@ -78,9 +71,9 @@ Choice choose_target(guest::Rdram rdram, PlayerRecord player) {
       return {false, false, kNoTarget, false};
     return {true, false, wall, false};
   }
-  if (is_entity(floor)) {
+  if (is_entity_collider(floor)) {
     const int32_t kind = call::entity_type_of(rdram, floor);
-    for (const int32_t ignored : kFloorKindsIgnored)
+    for (const int32_t ignored : kUninspectableFloorKinds)
       if (kind == ignored)
         return {true, false, kNoTarget, true};
     return {true, false, floor, true};
@@ -140,7 +133,7 @@ int32_t player_check_interactable_ahead(guest::Rdram rdram) {
     player.interact_target() = kNoTarget;
     return 1;
   }
-  if (is_entity(wall)) {
+  if (is_entity_collider(wall)) {
     if (call::player_interaction_allowed(rdram) == 0) {
       player.interact_target() = kNoTarget;
       return 0;
