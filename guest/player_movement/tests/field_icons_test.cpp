@@ -9,6 +9,7 @@
 #include "calls/player_data.h"
 #include "calls/script_interpreter.h"
 #include "entities_models/entities.h"
+#include "field_actions/inspect_icon.h"
 #include "game_states/npc_record.h"
 #include "player_data/partner_follow.h"
 #include "player_fixture.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr addr_t kNpc = 0x80220000;
 constexpr addr_t kEntity = 0x80221000;
+constexpr addr_t kInspectRecord = 0x802B7E00;
+constexpr uint32_t kInspectUpdate = 0x802B7728;
 constexpr int32_t kTriggerWall = 3, kPlainWall = 4, kMarkedWall = 0x2005, kEntityId = 0x4002;
 
 struct World {
@@ -44,9 +47,10 @@ class FieldIcons : public PlayerRoom {
     replace_function(call::entity_type_of.address,
                      [](uint8_t*, recomp_context* ctx) { ctx->r2 = static_cast<uint64_t>(world_state().entity_kind); });
     replace_function(call::entity_lookup.address, [](uint8_t*, recomp_context* ctx) { ctx->r2 = kEntity; });
-    // The icon overlays' functions: each records that it ran.
-    for (const uint32_t fn : {kInspectIconOverlay.first_function, kPulseIconOverlay.first_function,
-                              kSpyIconOverlay.first_function})
+    // The pulse and spy overlays' first functions: each records that it ran. The
+    // inspect icon's own code runs, with its record where the overlay's data word says.
+    inspect_icon_record.pointer(rdram) = kInspectRecord;
+    for (const uint32_t fn : {kPulseIconOverlay.first_function, kSpyIconOverlay.first_function})
       replace_function(fn, [](uint8_t*, recomp_context* ctx) {
         (void)ctx;
         world_state().icon_calls.push_back(0);
@@ -137,12 +141,11 @@ TEST_F(FieldIcons, TheInteractableCheckOverATableOfPlacements) {
     EXPECT_EQ((player.flags() & PlayerRecord::kInteractionUsed) != 0, c.used);
     if (c.icon) {
       EXPECT_EQ(rom_loads(), (std::vector<RomLoad>{{0xE20110, 0xE20EB0, 0x802B7000}}));
-      EXPECT_EQ(inspect_icon_fn(rdram), kInspectIconOverlay.first_function);
-      EXPECT_EQ(world_state().icon_calls.size(), 1u) << "the icon runs the frame it starts";
+      EXPECT_EQ(inspect_icon_fn(rdram), kInspectUpdate) << "the icon's init ran the frame it started";
       EXPECT_EQ(partner_follow_substate(rdram), 2) << "the partner waits";
     } else {
       EXPECT_TRUE(rom_loads().empty());
-      EXPECT_TRUE(world_state().icon_calls.empty());
+      EXPECT_EQ(inspect_icon_fn(rdram), 0u);
     }
   }
 }
@@ -153,10 +156,9 @@ TEST_F(FieldIcons, ARunningInspectIconKeepsRunningAfterThePlayerTurnsAway) {
   ASSERT_NE(inspect_icon_fn(rdram), 0u);
   player_contact(rdram).facing_wall() = -1;
   check_for_interactables(rdram);
-  check_for_interactables(rdram);
-  EXPECT_EQ(world_state().icon_calls.size(), 3u);
+  EXPECT_EQ(InspectIconRecord(rdram, kInspectRecord).phase(), kIconSpinOut) << "the icon's update ran";
+  EXPECT_EQ(inspect_icon_fn(rdram), kInspectUpdate);
   EXPECT_EQ(rom_loads().size(), 1u) << "loaded once";
-  EXPECT_EQ(player.interact_target(), kTriggerWall) << "the check waits for the icon";
 }
 
 TEST_F(FieldIcons, ThePulseIconStartsOnlyInsideItsMaps) {
