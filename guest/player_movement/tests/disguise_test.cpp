@@ -12,6 +12,7 @@
 #include "calls/player_data.h"
 #include "game_states/npc_record.h"
 #include "player_fixture.h"
+#include "player_data/status_bar.h"
 #include "player_movement/disguise.h"
 
 namespace game::player_testing {
@@ -165,7 +166,7 @@ TEST_F(Disguise, EndingRestoresTheSecondCharactersBox) {
 }
 
 TEST_F(Disguise, TheSideClearanceStopsAtTheFirstTestThatMeetsAWall) {
-  recomp::overlays::replace_function(call::player_test_lateral.address, [](uint8_t* mem, recomp_context* ctx) {
+  stand_in<&player_test_lateral>(call::player_test_lateral.address, [](uint8_t* mem, recomp_context* ctx) {
     calls().probe_x.push_back(guest::load<float>(mem, static_cast<uint32_t>(ctx->r6)));
     const size_t i = calls().probe_x.size() - 1;
     ctx->r2 = static_cast<uint64_t>(static_cast<int64_t>(i < calls().lateral_results.size() ? calls().lateral_results[i]
@@ -193,11 +194,15 @@ TEST_F(Disguise, TheSideClearanceStopsAtTheFirstTestThatMeetsAWall) {
 
 TEST_F(Disguise, CUpTogglesTheStatusBar) {
   using recomp::overlays::replace_function;
-  replace_function(call::status_bar_can_toggle.address, [](uint8_t*, recomp_context* ctx) { ctx->r2 = 1; });
-  replace_function(call::status_bar_is_shown.address,
-                   [](uint8_t*, recomp_context* ctx) { ctx->r2 = static_cast<uint64_t>(calls().shown); });
-  replace_function(call::status_bar_hide.address, [](uint8_t*, recomp_context*) { calls().bar.push_back(0); });
-  replace_function(call::status_bar_show_timed.address, [](uint8_t*, recomp_context*) { calls().bar.push_back(1); });
+  stand_in<&status_bar_can_toggle>(call::status_bar_can_toggle.address,
+                                    [](uint8_t*, recomp_context* ctx) { ctx->r2 = 1; });
+  stand_in<&status_bar_is_shown>(call::status_bar_is_shown.address, [](uint8_t*, recomp_context* ctx) {
+    ctx->r2 = static_cast<uint64_t>(calls().shown);
+  });
+  stand_in<&status_bar_hide>(call::status_bar_hide.address,
+                             [](uint8_t*, recomp_context*) { calls().bar.push_back(0); });
+  stand_in<&status_bar_show_timed>(call::status_bar_show_timed.address,
+                                   [](uint8_t*, recomp_context*) { calls().bar.push_back(1); });
   replace_function(call::sound_start.address, [](uint8_t*, recomp_context* ctx) {
     calls().started_sounds.push_back(static_cast<int32_t>(ctx->r4));
   });

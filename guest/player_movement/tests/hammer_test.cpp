@@ -202,7 +202,7 @@ TEST_F(Hammer, TheWindUpHoldsWhileTheEncounterSlowsThePlayer) {
 
 TEST_F(Hammer, TheReachTestPassesEntitiesTheHammerLevelHandles) {
   // The probes meet an entity (id 0x4000) wherever they go.
-  recomp::overlays::replace_function(call::player_test_lateral.address,
+  stand_in<&player_test_lateral>(call::player_test_lateral.address,
                                      [](uint8_t*, recomp_context* ctx) { ctx->r2 = 0x4000; });
   struct Case {
     int32_t kind;
@@ -229,7 +229,7 @@ TEST_F(Hammer, TheReachTestPassesEntitiesTheHammerLevelHandles) {
 }
 
 TEST_F(Hammer, ASwingThatMeetsAnEntityLetsItReactAtOnce) {
-  recomp::overlays::replace_function(call::player_test_lateral.address,
+  stand_in<&player_test_lateral>(call::player_test_lateral.address,
                                      [](uint8_t*, recomp_context* ctx) { ctx->r2 = 0x4000; });
   entity_kind() = 21;  // broken by any hammer: not in reach on the first frame
   world->install();
