@@ -45,8 +45,7 @@ void update_npc_icon(guest::Rdram rdram);
 void update_pulse_icon(guest::Rdram rdram);
 void update_ispy_icon(guest::Rdram rdram);
 int32_t player_npc_icon_allowed(guest::Rdram rdram);
-// The frame draw's entry: each running icon draws itself.
-void draw_field_icons(guest::Rdram rdram);
+// Each running icon draws itself (the frame draw's entry is still player_draw_prep).
 void draw_npc_icon(guest::Rdram rdram);
 void draw_inspect_icon(guest::Rdram rdram);
 void draw_pulse_icon(guest::Rdram rdram);

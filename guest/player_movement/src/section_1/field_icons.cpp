@@ -97,13 +97,6 @@ void update_ispy_icon(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E0294, update_ispy_icon)
 
-void draw_field_icons(guest::Rdram rdram) {
-  call::draw_npc_icon(rdram);
-  call::draw_inspect_icon(rdram);
-  call::draw_pulse_icon(rdram);
-  call::draw_ispy_icon(rdram);
-}
-GUEST_FUNCTION(guest::kSection1, 0x800E0260, draw_field_icons)
 
 namespace {
 bool icon_shows(guest::Rdram rdram, guest::Global<uint32_t> word, uint32_t bit) {
