@@ -212,3 +212,60 @@ TEST_F(MenuInputTest, ALockTakenWhileOpeningCancelsTheOpening) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(MenuInputTest, NoMenuOpensWhileThePlayerIsLockedBusyOrInTheAir) {
+  struct Case {
+    const char* what;
+    uint32_t flags, flags2, held, pressed, game_flag_bits;
+    int8_t state;
+    int32_t save, busy;
+    uint8_t freeze;
+    bool opens;
+    std::vector<Call> log;
+  };
+  constexpr uint32_t kStartButton = 0x1000, kCLeftButton = 0x2;
+  const std::vector<Call> kRefused{{kSound, 0x21D}};
+  const Case cases[] = {
+      {"START on the ground", 0, 0, 0, kStartButton, 0, 0, 0, 0, 0, true, {{kLock, 0}}},
+      {"C-left while running", 0, 0, 0, kCLeftButton, 0, 2, 0, 0, 0, false, {}},  // an empty item list
+      {"the action lock", PlayerRecord::kActionLocked, 0, 0, kStartButton, 0, 0, 0, 0, 0, false, {}},
+      {"in a jump", 0, 0, 0, kStartButton, 0, 3, 0, 0, 0, false, {}},
+      {"Z held", 0, 0, 0x2000, kStartButton, 0, 0, 0, 0, 0, false, {}},
+      {"R held", 0, 0, 0x10, kStartButton, 0, 0, 0, 0, 0, false, {}},
+      {"a script moves the player", 0, PlayerRecord::kFlag2_100000, 0, kStartButton, 0, 0, 0, 0, 0, false, {}},
+      {"menus blocked by the room", 0, 0, 0, kStartButton, 0x40000, 0, 0, 0, 0, false, {}},
+      {"an item pickup shows", 0, 0, 0, kStartButton, 0, 0, 0, 1, 0, false, {}},
+      {"restricted actions refuse with a sound", 0, PlayerRecord::kRestrictedActions, 0, kStartButton, 0, 0, 0, 0, 0,
+       false, kRefused},
+      {"late in the story the C buttons are gone", 0, 0, 0, kCLeftButton, 0, 0, 96, 0, 0, false, {}},
+      {"but START still opens", 0, 0, 0, kStartButton, 0, 0, 96, 0, 0, true, {{kLock, 0}}},
+      {"the game is frozen", 0, 0, 0, kStartButton, 0, 0, 0, 0, 1, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls().clear();
+    clear_player_record(rdram);
+    menu_input_reset(rdram);
+    const PlayerRecord player = player_record(rdram);
+    player.flags() = c.flags;
+    player.flags2() = c.flags2;
+    player.action_state() = c.state;
+    player.buttons_held() = c.held;
+    game_flags(rdram) = c.game_flag_bits;
+    save_byte = c.save;
+    pickup = c.busy;
+    status.freeze_state() = c.freeze;
+    frame(c.pressed);
+    EXPECT_EQ(menu_input_state(rdram), c.opens ? 1 : 0);
+    EXPECT_EQ(player.input_lock_count(), c.opens ? 1 : 0) << "a lock only with a menu";
+    EXPECT_EQ((player.flags() & PlayerRecord::kMenuOpen) != 0, c.opens);
+    EXPECT_EQ(calls(), c.log);
+  }
+  status.freeze_state() = 0;
+}
+
+}  // namespace
+}  // namespace game

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +159,21 @@ class PlayerRoom : public guest::testing::GuestTest {
     world = std::make_unique<CollisionFixture>(rdram, kWorld);
   }
 
+  void TearDown() override {
+    for (const auto& restore : restores)
+      restore();
+    restores.clear();
+    GuestTest::TearDown();
+  }
+
+  // A stand-in for one of the player's own guest functions, for this test only: the
+  // function itself is put back when the test ends.
+  template <auto Function>
+  void stand_in(addr_t address, recomp_func_t* replacement) {
+    recomp::overlays::replace_function(address, replacement);
+    restores.push_back([address] { recomp::overlays::replace_function(address, &guest::entry<Function>); });
+  }
+
   // The player standing at (x, y, z) at the start of a room.
   PlayerRecord place_player(float x, float y, float z) {
     clear_player_record(rdram);
@@ -181,6 +197,7 @@ class PlayerRoom : public guest::testing::GuestTest {
 
   GameStatusRecord status{nullptr, 0};
   std::unique_ptr<CollisionFixture> world;
+  std::vector<std::function<void()>> restores;
 };
 
 }  // namespace game::player_testing

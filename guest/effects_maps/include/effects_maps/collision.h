@@ -170,6 +170,8 @@ void compute_triangle_edges(ColliderTriangle triangle);
 
 // Collider ids with this bit name an entity (its slot), not a map collider.
 inline constexpr int32_t kEntityColliderBit = 0x4000;
+// A probe's result that names an entity (not a world collider, not -1).
+inline constexpr bool is_entity_collider(int32_t id) { return id >= 0 && (id & kEntityColliderBit) != 0; }
 
 // 1 when the triangle is hit nearer than the state's distance (which it then lowers,
 // with the hit point and normal): along the state's direction, straight down (the

@@ -61,6 +61,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, 
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_1b{
     "spawn_effect_1b", 0, effect_spawn_address(0x1B)};
 // 0, position, a direction in degrees, a distance and a count
+// 0, position, a count, a style, 0 and a duration: the hammer's impact
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t, int32_t, int32_t)> spawn_effect_1d{
+    "spawn_effect_1d", 0, effect_spawn_address(0x1D)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, int32_t)> spawn_effect_21{
     "spawn_effect_21", 0, effect_spawn_address(0x21)};
 // variant (above 3 taken as 3), position, scale and the word that receives the instance

@@ -46,44 +46,22 @@ void player_get_buttons_packed(guest::Rdram rdram, guest::addr_t out);
 void player_get_stick_heading(guest::Rdram rdram, guest::addr_t heading, guest::addr_t magnitude);
 void player_get_raw_stick_heading(guest::Rdram rdram, guest::addr_t heading, guest::addr_t magnitude);
 
+
 void player_draw_prep(guest::Rdram rdram);
 
-// The player's systems the update calls that are not written yet.
-void check_for_interactables(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800E0818, check_for_interactables)
-void update_npc_icon(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800E0580, update_npc_icon)
-void update_pulse_icon(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800E0398, update_pulse_icon)
-void update_ispy_icon(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800E0294, update_ispy_icon)
-void reset_inspect_icon(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800E0B14, reset_inspect_icon)
-void reset_npc_icon(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800E069C, reset_npc_icon)
-void reset_pulse_icon(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800E0514, reset_pulse_icon)
-void reset_ispy_icon(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800E0374, reset_ispy_icon)
+// The status-bar toggle and the disguise steps the update and the dispatch loop call.
 void check_input_status_bar(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800E728C, check_input_status_bar)
 void player_update_disguise(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800E6428, player_update_disguise)
 void player_sync_disguise_npc(guest::Rdram rdram);
-GUEST_PENDING(guest::kSection1, 0x800E6500, player_sync_disguise_npc)
 void player_set_disguise_anim(guest::Rdram rdram, uint32_t anim);
-GUEST_PENDING(guest::kSection1, 0x800E636C, player_set_disguise_anim)
 
-// Disguise and icon words the reset clears.
+// Disguise words the reset clears.
 inline constexpr guest::Global<int32_t> disguise_npc_index{0x8010C96C};
 inline constexpr guest::Global<int32_t> disguise_countdown{0x8010C92C};
 // The world entity whose whirl has caught the partner, 0 when none.
 inline constexpr guest::Global<uint32_t> partner_whirl_entity{0x8010C954};
 // The entity that holds the player (a whirlwind's catch), read by the field actions.
 inline constexpr guest::Global<uint32_t> player_holding_entity{0x8010C934};
-inline constexpr guest::Global<uint32_t> reset_word_c920{0x8010C920};
-inline constexpr guest::Global<uint32_t> field_icon_word_c940{0x8010C940};
-inline constexpr guest::Global<uint32_t> field_icon_word_c958{0x8010C958};
 inline constexpr guest::Global<int32_t> sprite_flip_side{0x8010C95C};
 inline constexpr guest::Global<float> player_floor_yaw{0x8010C938};
 inline constexpr guest::Global<float> player_floor_slope{0x8010C990};

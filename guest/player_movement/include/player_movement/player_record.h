@@ -34,6 +34,7 @@ struct PlayerRecord : guest::Record<PlayerRecord, 0x288> {
   static constexpr uint32_t kHammerSwing = 0x200000;
   static constexpr uint32_t kFacingOnly = 0x400000;
   static constexpr uint32_t kNoInputMove = 0x800000;
+  static constexpr uint32_t kHammerImpact = 0x1000000;  // one frame: the swing's impact
   static constexpr uint32_t kNpcContact = 0x2000000;
   static constexpr uint32_t kCameraDetached = 0x4000000;
   static constexpr uint32_t kInteractionUsed = 0x8000000;
@@ -48,6 +49,9 @@ struct PlayerRecord : guest::Record<PlayerRecord, 0x288> {
   static constexpr uint32_t kForceAbilityPress = 0x8;
   static constexpr uint32_t kInspectIconOn = 0x10;
   static constexpr uint32_t kNpcIconOn = 0x20;
+  static constexpr uint32_t kPulseIconOn = 0x40;
+  static constexpr uint32_t kPulseIconB = 0x80;
+  static constexpr uint32_t kSpyIconOn = 0x100;
   static constexpr uint32_t kHoldPose = 0x200;
   static constexpr uint32_t kImgfxRequest = 0x400;
   static constexpr uint32_t kAltCharacter = 0x1000;

@@ -15,6 +15,7 @@
 #include "player_data/abilities.h"
 #include "player_data/partner_action.h"
 #include "player_data/player_stats.h"
+#include "player_data/status_bar.h"
 #include "player_movement/player_actions.h"
 #include "player_movement/player_frame.h"
 #include "player_movement/player_record.h"
@@ -23,11 +24,11 @@ namespace game {
 
 namespace {
 
-constexpr uint32_t kStart = 0x1000, kZ = 0x2000, kR = 0x10, kCLeft = 0x2, kCRight = 0x1;
+constexpr uint32_t kStart = 0x1000, kZ = 0x2000, kR = 0x10, kCUp = 0x8, kCLeft = 0x2, kCRight = 0x1;
 constexpr uint32_t kMenuFlag = 0x40;          // game flags: a field menu or the pause switch is in progress
 constexpr uint32_t kItemUsedFlag = 0x200000;  // game flags: an item was used from the menu
 constexpr uint32_t kMenusBlocked = 0x40000;   // game flags
-constexpr int32_t kRefusalSound = 0x21D, kPauseSound = 0xC5;
+constexpr int32_t kRefusalSound = 0x21D, kPauseSound = 0xC5, kShowSound = 3, kHideSound = 4;
 constexpr int32_t kPauseMode = 10;
 constexpr int32_t kPartnerAbilityAction = 33;
 constexpr int32_t kPartnerNpcId = -4;
@@ -367,6 +368,24 @@ void player_refresh_ability_imgfx(guest::Rdram rdram) {
   player.applied_alpha() = 0;
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E6860, player_refresh_ability_imgfx)
+
+void check_input_status_bar(guest::Rdram rdram) {
+  if (save_byte_0(rdram) >= 96)
+    return;
+  const PlayerRecord player = player_record(rdram);
+  const uint32_t pressed =
+      player.action_state() == kPartnerAbilityAction ? game_status(rdram).buttons_pressed(0) : player.buttons_pressed();
+  if ((player.buttons_held() & (kZ | kR)) != 0 || (pressed & kCUp) == 0 || call::status_bar_can_toggle(rdram) == 0)
+    return;
+  const bool shown = call::status_bar_is_shown(rdram) != 0;
+  if (shown)
+    call::status_bar_hide(rdram);
+  else
+    call::status_bar_show_timed(rdram);
+  if (!pickup_busy(rdram))
+    sound(rdram, shown ? kHideSound : kShowSound);
+}
+GUEST_FUNCTION(guest::kSection1, 0x800E728C, check_input_status_bar)
 
 void menu_input_reset(guest::Rdram rdram) { menu_input_state(rdram) = 0; }
 GUEST_FUNCTION(guest::kSection1, 0x800E6B68, menu_input_reset)

@@ -17,6 +17,7 @@
 #include "player_data/partner_action.h"
 #include "player_movement/menu_input.h"
 #include "player_movement/player_actions.h"
+#include "player_movement/field_icons.h"
 #include "player_movement/player_frame.h"
 #include "player_movement/player_physics.h"
 #include "player_movement/player_record.h"
@@ -102,9 +103,9 @@ void reset_player_state(guest::Rdram rdram) {
   const GameStatusRecord status = game_status(rdram);
   disguise_npc_index(rdram) = -1;
   partner_whirl_entity(rdram) = 0;
-  reset_word_c920(rdram) = 0;
-  field_icon_word_c940(rdram) = 0;
-  field_icon_word_c958(rdram) = 0;
+  pulse_icon_fn(rdram) = 0;
+  npc_icon_fn(rdram) = 0;
+  inspect_icon_fn(rdram) = 0;
   disguise_countdown(rdram) = 0;
   sprite_flip_side(rdram) = 0;
   sprite_facing_hold(rdram) = 0;

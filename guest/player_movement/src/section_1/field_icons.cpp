@@ -1,0 +1,143 @@
+// The field icons' per-frame steps, draw entries and resets: each step loads its icon's
+// overlay into the shared region when the icon may start, and calls the function its
+// word holds while it runs. A step refuses to start while another icon holds the region.
+
+#include "player_movement/field_icons.h"
+
+#include "boot_core/game_status.h"
+#include "calls/boot_core.h"
+#include "calls/player_movement.h"
+#include "game_states/npc_record.h"
+#include "guest/call.h"
+#include "guest/resident_sections.h"
+#include "player_movement/player_record.h"
+
+namespace game {
+
+namespace {
+
+constexpr int16_t kPulseArea = 10;
+constexpr uint32_t kOtherIconBits = PlayerRecord::kInspectIconOn | PlayerRecord::kNpcIconOn;
+
+PlayerRecord player_of(guest::Rdram rdram) { return player_record_ptr(rdram); }
+
+void load_icon(guest::Rdram rdram, const FieldIconOverlay& overlay, guest::Global<uint32_t> word) {
+  call::load_rom_range(rdram, overlay.rom_start, overlay.rom_end, kFieldIconRegion);
+  word(rdram) = overlay.first_function;
+}
+
+void run_icon(guest::Rdram rdram, guest::Global<uint32_t> word) { guest::call_pointer<void()>(rdram, word(rdram)); }
+
+// The maps of the pulse area: q + |r - 2| < 6 for m = 7q + r, q truncated toward zero.
+bool in_pulse_maps(int16_t map) {
+  const auto q = static_cast<int16_t>(map / 7);
+  const int32_t r = map - 7 * q;
+  return q + (r - 2 < 0 ? 2 - r : r - 2) < 6;
+}
+
+void reset_icon(guest::Rdram rdram, guest::Global<uint32_t> word, uint32_t bit) {
+  word(rdram) = 0;
+  player_of(rdram).flags2() &= ~bit;
+}
+
+}  // namespace
+
+int32_t player_npc_icon_allowed(guest::Rdram rdram) {
+  const PlayerRecord player = player_record(rdram);
+  const uint32_t npc = player.encounter_npc();
+  if (npc == 0 || (NpcRecord(rdram, npc).flags() & kNpcTalksThroughInspect) != 0)
+    return 0;
+  return (player.flags() & (PlayerRecord::kNpcContact | PlayerRecord::kInputLocked)) == PlayerRecord::kNpcContact ? 1
+                                                                                                                 : 0;
+}
+GUEST_FUNCTION(guest::kSection1, 0x800E0538, player_npc_icon_allowed)
+
+void update_npc_icon(guest::Rdram rdram) {
+  const PlayerRecord player = player_record(rdram);
+  if ((player.flags2() & PlayerRecord::kSpyIconOn) != 0 || inspect_icon_fn(rdram) != 0 || pulse_icon_fn(rdram) != 0)
+    return;
+  if (npc_icon_fn(rdram) != 0) {
+    run_icon(rdram, npc_icon_fn);
+    return;
+  }
+  if (player.input_lock_count() != 0 || (player.flags() & PlayerRecord::kMenuOpen) != 0 ||
+      call::player_npc_icon_allowed(rdram) != 1)
+    return;
+  load_icon(rdram, kNpcIconOverlay, npc_icon_fn);
+  run_icon(rdram, npc_icon_fn);
+}
+GUEST_FUNCTION(guest::kSection1, 0x800E0580, update_npc_icon)
+
+void update_pulse_icon(guest::Rdram rdram) {
+  if (pulse_icon_fn(rdram) != 0) {
+    run_icon(rdram, pulse_icon_fn);
+    return;
+  }
+  const PlayerRecord player = player_record(rdram);
+  const GameStatusRecord status = game_status(rdram);
+  if ((player.flags2() & PlayerRecord::kSpyIconOn) != 0 || status.area() != kPulseArea || status.in_battle() != 0 ||
+      !in_pulse_maps(status.room()) ||
+      (player.flags2() & (PlayerRecord::kPulseIconOn | PlayerRecord::kPulseIconB)) == 0 ||
+      (player.flags() & PlayerRecord::kMenuOpen) != 0 || player.input_lock_count() != 0)
+    return;
+  if ((player.flags2() & kOtherIconBits) == 0)
+    load_icon(rdram, kPulseIconOverlay, pulse_icon_fn);
+  if (pulse_icon_fn(rdram) != 0)
+    run_icon(rdram, pulse_icon_fn);
+}
+GUEST_FUNCTION(guest::kSection1, 0x800E0398, update_pulse_icon)
+
+void update_ispy_icon(guest::Rdram rdram) {
+  const PlayerRecord player = player_record(rdram);
+  if (player_contact(rdram).ispy_trigger() != 0 && ispy_icon_fn(rdram) == 0 &&
+      (player.flags2() & kOtherIconBits) == 0)
+    load_icon(rdram, kSpyIconOverlay, ispy_icon_fn);
+  if (ispy_icon_fn(rdram) != 0)
+    run_icon(rdram, ispy_icon_fn);
+}
+GUEST_FUNCTION(guest::kSection1, 0x800E0294, update_ispy_icon)
+
+
+namespace {
+bool icon_shows(guest::Rdram rdram, guest::Global<uint32_t> word, uint32_t bit) {
+  return (player_of(rdram).flags2() & bit) != 0 && word(rdram) != 0;
+}
+}  // namespace
+
+void draw_npc_icon(guest::Rdram rdram) {
+  if (icon_shows(rdram, npc_icon_fn, PlayerRecord::kNpcIconOn))
+    call::appendGfx_npc_icon(rdram);
+}
+GUEST_FUNCTION(guest::kSection1, 0x800E0658, draw_npc_icon)
+
+void draw_inspect_icon(guest::Rdram rdram) {
+  if (icon_shows(rdram, inspect_icon_fn, PlayerRecord::kInspectIconOn))
+    call::appendGfx_inspect_icon(rdram);
+}
+GUEST_FUNCTION(guest::kSection1, 0x800E0AD0, draw_inspect_icon)
+
+void draw_pulse_icon(guest::Rdram rdram) {
+  if (icon_shows(rdram, pulse_icon_fn, PlayerRecord::kPulseIconOn))
+    call::appendGfx_pulse_stone_icon(rdram);
+}
+GUEST_FUNCTION(guest::kSection1, 0x800E04D0, draw_pulse_icon)
+
+void draw_ispy_icon(guest::Rdram rdram) {
+  if (icon_shows(rdram, ispy_icon_fn, PlayerRecord::kSpyIconOn))
+    call::appendGfx_ispy_icon(rdram);
+}
+GUEST_FUNCTION(guest::kSection1, 0x800E0330, draw_ispy_icon)
+
+void reset_inspect_icon(guest::Rdram rdram) { reset_icon(rdram, inspect_icon_fn, PlayerRecord::kInspectIconOn); }
+GUEST_FUNCTION(guest::kSection1, 0x800E0B14, reset_inspect_icon)
+
+void reset_npc_icon(guest::Rdram rdram) { reset_icon(rdram, npc_icon_fn, PlayerRecord::kNpcIconOn); }
+GUEST_FUNCTION(guest::kSection1, 0x800E069C, reset_npc_icon)
+
+void reset_pulse_icon(guest::Rdram rdram) { reset_icon(rdram, pulse_icon_fn, PlayerRecord::kPulseIconOn); }
+GUEST_FUNCTION(guest::kSection1, 0x800E0514, reset_pulse_icon)
+
+void reset_ispy_icon(guest::Rdram rdram) { reset_icon(rdram, ispy_icon_fn, PlayerRecord::kSpyIconOn); }
+GUEST_FUNCTION(guest::kSection1, 0x800E0374, reset_ispy_icon)
+
+}  // namespace game
