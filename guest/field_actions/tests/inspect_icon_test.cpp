@@ -6,10 +6,10 @@
 
 #include <set>
 
+#include "../../player_movement/tests/player_fixture.h"
 #include "calls/script_interpreter.h"
 #include "field_actions/inspect_icon.h"
 #include "player_data/partner_follow.h"
-#include "player_fixture.h"
 
 namespace game::player_testing {
 namespace {
@@ -41,9 +41,8 @@ class InspectIcon : public PlayerRoom {
 
 TEST_F(InspectIcon, TheShadeOfTheSpinningSignByItsAngle) {
   call::load_rom_range(rdram, kInspectIconOverlay.rom_start, kInspectIconOverlay.rom_end, kFieldIconRegion);
-  const std::pair<float, int32_t> cases[] = {{0.0f, 255},   {45.0f, 165},  {90.0f, 75},   {135.5f, 167},
-                                             {180.0f, 255}, {200.0f, 215}, {270.0f, 75},  {300.0f, 135},
-                                             {359.0f, 253}, {89.9f, 77}};
+  const std::pair<float, int32_t> cases[] = {{0.0f, 255},   {45.0f, 165}, {90.0f, 75},   {135.5f, 167}, {180.0f, 255},
+                                             {200.0f, 215}, {270.0f, 75}, {300.0f, 135}, {359.0f, 253}, {89.9f, 77}};
   for (const auto& [angle, shade] : cases)
     EXPECT_EQ(inspect_icon_shade_for_angle(rdram, angle), shade) << angle;
 }

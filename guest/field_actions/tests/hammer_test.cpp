@@ -6,19 +6,19 @@
 #include <bit>
 #include <vector>
 
+#include "../../player_movement/tests/player_fixture.h"
 #include "calls/player_data.h"
 #include "calls/script_api.h"
 #include "effects_maps/effect_spawn.h"
 #include "entities_models/entities.h"
 #include "field_actions/hammer.h"
-#include "player_fixture.h"
 
 namespace game::player_testing {
 namespace {
 
 constexpr uint32_t kHammerRom = 0xE24ED0, kHammerRomEnd = 0xE24ED0 + 0xE90;
 constexpr addr_t kHitRecord = 0x802B6E90;  // the overlay's variables after its image
-constexpr addr_t kEntity = 0x80210100;  // entity 0
+constexpr addr_t kEntity = 0x80210100;     // entity 0
 
 struct Effect {
   float x, y, z;
@@ -61,9 +61,8 @@ class Hammer : public PlayerRoom {
     animation_finished() = 0;
     replace_function(call::player_sprite_animate.address,
                      [](uint8_t*, recomp_context* ctx) { ctx->r2 = animation_finished(); });
-    replace_function(call::entity_lookup.address, [](uint8_t*, recomp_context* ctx) {
-      ctx->r2 = (ctx->r4 & 0xFFF) == 0 ? kEntity : 0;
-    });
+    replace_function(call::entity_lookup.address,
+                     [](uint8_t*, recomp_context* ctx) { ctx->r2 = (ctx->r4 & 0xFFF) == 0 ? kEntity : 0; });
     world->add_floor(-200, -200, 200, 200, 0.0f);
   }
 
@@ -144,9 +143,8 @@ TEST_F(Hammer, ASwingAtNothingPulsesAndALevelTwoHammerMarksAGroundImpact) {
     int32_t swing_sound, hit_sound;
     bool ground_impact;
   };
-  const Case cases[] = {{0, 0x60010, 0x2115, 0x2118, false},
-                        {1, 0x60014, 0x2116, 0x2119, false},
-                        {2, 0x60018, 0x2117, 0x211A, true}};
+  const Case cases[] = {
+      {0, 0x60010, 0x2115, 0x2118, false}, {1, 0x60014, 0x2116, 0x2119, false}, {2, 0x60018, 0x2117, 0x211A, true}};
   world->install();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
@@ -203,7 +201,7 @@ TEST_F(Hammer, TheWindUpHoldsWhileTheEncounterSlowsThePlayer) {
 TEST_F(Hammer, TheReachTestPassesEntitiesTheHammerLevelHandles) {
   // The probes meet an entity (id 0x4000) wherever they go.
   stand_in<&player_test_lateral>(call::player_test_lateral.address,
-                                     [](uint8_t*, recomp_context* ctx) { ctx->r2 = 0x4000; });
+                                 [](uint8_t*, recomp_context* ctx) { ctx->r2 = 0x4000; });
   struct Case {
     int32_t kind;
     int8_t level;
@@ -211,9 +209,9 @@ TEST_F(Hammer, TheReachTestPassesEntitiesTheHammerLevelHandles) {
     bool imgfx;
   };
   const Case cases[] = {
-      {7, 2, -1, false},      {8, 0, -1, false},      {13, 1, -1, false},     {21, 0, -1, false},
-      {24, -1, 0x4000, true}, {22, 0, 0x4000, true},  {25, 1, -1, false},     {23, 1, 0x4000, true},
-      {26, 2, -1, false},     {36, 2, 0x4000, true},  {38, 0, 0x4000, true},  {40, 0, 0x4000, false},
+      {7, 2, -1, false},      {8, 0, -1, false},     {13, 1, -1, false},    {21, 0, -1, false},
+      {24, -1, 0x4000, true}, {22, 0, 0x4000, true}, {25, 1, -1, false},    {23, 1, 0x4000, true},
+      {26, 2, -1, false},     {36, 2, 0x4000, true}, {38, 0, 0x4000, true}, {40, 0, 0x4000, false},
   };
   world->install();
   const PlayerRecord player = place_player(0.0f, 0.0f, 0.0f);
@@ -230,7 +228,7 @@ TEST_F(Hammer, TheReachTestPassesEntitiesTheHammerLevelHandles) {
 
 TEST_F(Hammer, ASwingThatMeetsAnEntityLetsItReactAtOnce) {
   stand_in<&player_test_lateral>(call::player_test_lateral.address,
-                                     [](uint8_t*, recomp_context* ctx) { ctx->r2 = 0x4000; });
+                                 [](uint8_t*, recomp_context* ctx) { ctx->r2 = 0x4000; });
   entity_kind() = 21;  // broken by any hammer: not in reach on the first frame
   world->install();
   const PlayerRecord player = stand(0);
@@ -247,7 +245,7 @@ TEST_F(Hammer, ASwingThatMeetsAnEntityLetsItReactAtOnce) {
 }
 
 TEST_F(Hammer, OnlyBackFacingAnimationsSwingAway) {
-  const std::pair<uint32_t, int32_t> cases[] = {{0x60010, 0}, {0x60011, 1}, {0x6001A, 0}, {0x6001B, 1},
+  const std::pair<uint32_t, int32_t> cases[] = {{0x60010, 0}, {0x60011, 1}, {0x6001A, 0},   {0x6001B, 1},
                                                 {0x6001C, 0}, {0x60013, 1}, {0x1060010, 1}, {0x10003, 0}};
   call::load_rom_range(rdram, kHammerRom, kHammerRomEnd, 0x802B6000);
   for (const auto& [anim, away] : cases)
