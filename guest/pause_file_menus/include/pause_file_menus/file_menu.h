@@ -58,17 +58,6 @@ inline constexpr uint8_t kNameCellEnd = 202;
 inline constexpr uint8_t kNameBlank = 247;  // a blank character of the message font
 inline constexpr int32_t kFileNameLength = 8;
 
-// Menu buttons as the menu sees them.
-inline constexpr uint32_t kMenuButtonA = 0x8000;
-inline constexpr uint32_t kMenuButtonB = 0x4000;
-inline constexpr uint32_t kMenuButtonZ = 0x2000;
-inline constexpr uint32_t kMenuButtonStart = 0x1000;
-inline constexpr uint32_t kMenuButtonR = 0x0010;
-inline constexpr uint32_t kMenuStickUp = 0x10000;
-inline constexpr uint32_t kMenuStickDown = 0x20000;
-inline constexpr uint32_t kMenuStickLeft = 0x40000;
-inline constexpr uint32_t kMenuStickRight = 0x80000;
-
 // Sounds.
 inline constexpr int32_t kFileMenuSoundMove = 0x2101;
 inline constexpr int32_t kFileMenuSoundAudioMode = 200;

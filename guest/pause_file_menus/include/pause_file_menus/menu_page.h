@@ -29,6 +29,20 @@ struct MenuPageDesc : guest::Record<MenuPageDesc, 0x1C> {
   }
 };
 
+// Menu buttons as both menus see them: the pad's buttons in the low 16 bits and the stick
+// folded in as four more bits.
+inline constexpr uint32_t kMenuButtonA = 0x8000;
+inline constexpr uint32_t kMenuButtonB = 0x4000;
+inline constexpr uint32_t kMenuButtonZ = 0x2000;
+inline constexpr uint32_t kMenuButtonStart = 0x1000;
+inline constexpr uint32_t kMenuButtonR = 0x0010;
+inline constexpr uint32_t kMenuButtonCUp = 0x0008;
+inline constexpr uint32_t kMenuButtonCDown = 0x0004;
+inline constexpr uint32_t kMenuStickUp = 0x10000;
+inline constexpr uint32_t kMenuStickDown = 0x20000;
+inline constexpr uint32_t kMenuStickLeft = 0x40000;
+inline constexpr uint32_t kMenuStickRight = 0x80000;
+
 // The callback form of a page's init, input, update and clean-up functions.
 using MenuPageFn = void(MenuPageDesc);
 
