@@ -110,12 +110,12 @@ TEST_F(FrameBlendGpuTest, AHalfBlendMixesThePreviousFrameWithTheFrame) {
     }
 }
 
-// A short last strip (rows 236 to 238 here): the renderer samples part of its second row
-// from the row above (from column 19 on, on lavapipe) and also fills the row below it
-// (row 239, which the rectangle's lower edge leaves out), though the list loads and maps
-// the rows as the six-row strips do, which it draws exactly. Enable this once the
-// renderer draws the short strip exactly too.
-TEST_F(FrameBlendGpuTest, DISABLED_TheShortLastStripCopiesItsRows) {
+// A short last strip (rows 236 to 238 here) ends one row above the scissor's lower edge.
+// The renderer's "Fix LR with Scissor" enhancement (on by default) moves such an edge onto
+// the scissor's and stretches the strip over row 239; with it off, the strip is drawn as
+// the console draws it.
+TEST_F(FrameBlendGpuTest, TheShortLastStripCopiesItsRows) {
+  gpu->enhancement.fixRectLR = false;
   draw(0, 200, 319, 239, 255.0f);
   for (uint32_t y = 200; y < 239; ++y)
     for (uint32_t x = 0; x < 320; ++x) {

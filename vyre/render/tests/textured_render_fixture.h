@@ -52,6 +52,7 @@ struct GuestListRenderer : TexturedRenderTest {
     TexturedRenderTest::SetUp();
     StateSetup setup = hle.baseSetup();
     setup.textureResolver = resolver.get();
+    setup.enhancementConfiguration = &enhancement;
     startRenderingToRam(setup);
   }
   void TearDown() override {
@@ -60,6 +61,8 @@ struct GuestListRenderer : TexturedRenderTest {
   }
   using TexturedRenderTest::hle;
   using TexturedRenderTest::writer;
+  // The enhancements the State renders with (the defaults unless a test changes them).
+  EnhancementConfiguration enhancement;
 };
 
 }  // namespace Vyre::testing
