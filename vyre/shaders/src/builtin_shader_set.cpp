@@ -164,6 +164,7 @@ void setupFramebufferPipelines(const Builder& b, BuiltinShaderSet& s) {
 // The texture filter, the histogram passes and the RSP passes.
 void setupComputePasses(const Builder& b, BuiltinShaderSet& s) {
   s.textureFilter.layout = b.layout(16, kCompute, {TextureFilterLayoutSpec(nullptr, s).self()});
+  b.compute(s.textureFilter, b.shader(BuiltinShader::TextureFilter).get());
   s.histogramAverage.layout = b.layout(20, kCompute, {HistogramAverageLayoutSpec().self()});
   b.compute(s.histogramAverage, b.shader(BuiltinShader::HistogramAverage).get());
   s.histogramClear.layout = b.layout(0, 0, {HistogramClearLayoutSpec().self()});
@@ -177,6 +178,7 @@ void setupComputePasses(const Builder& b, BuiltinShaderSet& s) {
   s.rspProcess.layout = b.layout(16, kCompute, {RSPProcessLayoutSpec().self()});
   b.compute(s.rspProcess, b.shader(BuiltinShader::RspProcess).get());
   s.rspSmoothNormal.layout = b.layout(8, kCompute, {RSPSmoothNormalLayoutSpec().self()});
+  b.compute(s.rspSmoothNormal, b.shader(BuiltinShader::RspSmoothNormal).get());
   s.rspWorld.layout = b.layout(16, kCompute, {RSPWorldLayoutSpec().self()});
   b.compute(s.rspWorld, b.shader(BuiltinShader::RspWorld).get());
 }

@@ -35,6 +35,7 @@
 #include "rsp_process_comp_spv.h"
 #include "rsp_vertex_test_z_comp_spv.h"
 #include "rsp_vertex_test_z_ms_comp_spv.h"
+#include "rsp_smooth_normal_comp_spv.h"
 #include "rsp_world_comp_spv.h"
 #include "rt_copy_color_to_depth_frag_spv.h"
 #include "rt_copy_color_to_depth_ms2_frag_spv.h"
@@ -49,6 +50,7 @@
 #include "texture_copy_ms4_frag_spv.h"
 #include "texture_copy_ms8_frag_spv.h"
 #include "texture_decode_comp_spv.h"
+#include "texture_filter_comp_spv.h"
 #include "video_interface_frag_spv.h"
 #include "video_interface_sharp_frag_spv.h"
 
@@ -112,8 +114,10 @@ std::vector<ShaderBlob> makeList() {
       blob("histogram_average.comp", histogram_average_comp_spv),
       blob("bicubic_scaling.comp", bicubic_scaling_comp_spv),
       blob("compose.frag", compose_frag_spv),
+      blob("texture_filter.comp", texture_filter_comp_spv),
+      blob("rsp_smooth_normal.comp", rsp_smooth_normal_comp_spv),
   };
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 49);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 51);
   return list;
 }
 
@@ -121,7 +125,7 @@ std::vector<ShaderBlob> makeList() {
 
 std::vector<ShaderBlob>& shaderBlobList() {
   static std::vector<ShaderBlob> list = makeList();
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 49);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 51);
   return list;
 }
 

@@ -19,7 +19,8 @@ std::vector<const BuiltinPipeline*> builtPipelines(const BuiltinShaderSet& set) 
   return {&set.boxFilter,          &set.idleCompute,        &set.fbReadAll,      &set.textureCopy,
           &set.textureDecode,      &set.viNearest,          &set.viLinear,       &set.viSharpLinear,
           &set.fbChangesDrawColor, &set.fbChangesDrawDepth, &set.histogramClear, &set.histogramSet,
-          &set.luminanceHistogram, &set.histogramAverage,   &set.bicubicScaling, &set.compose};
+          &set.luminanceHistogram, &set.histogramAverage,   &set.bicubicScaling, &set.compose,
+          &set.textureFilter,      &set.rspSmoothNormal};
 }
 
 std::vector<const BuiltinPipeline*> everyLayout(const BuiltinShaderSet& s) {

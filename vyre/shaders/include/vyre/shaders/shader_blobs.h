@@ -62,6 +62,8 @@ enum class BuiltinShader : uint32_t {
   HistogramAverage,
   BicubicScaling,
   Compose,
+  TextureFilter,
+  RspSmoothNormal,
   Count
 };
 
