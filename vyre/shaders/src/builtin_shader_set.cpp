@@ -80,6 +80,16 @@ struct Builder {
   }
 };
 
+// Blended by the source's alpha, the alpha kept over what the target held.
+void alphaBlend(RenderGraphicsPipelineSpec& pipelineSpec) {
+  RenderBlendTarget& blend = pipelineSpec.renderTargetBlend[0];
+  blend.blendEnabled = true;
+  blend.srcBlend = RenderBlendFactor::SRC_ALPHA;
+  blend.dstBlend = RenderBlendFactor::INV_SRC_ALPHA;
+  blend.srcBlendAlpha = RenderBlendFactor::ONE;
+  blend.dstBlendAlpha = RenderBlendFactor::INV_SRC_ALPHA;
+}
+
 // Depth written whatever was there: the target takes the decoded or converted depth.
 void writeDepthAlways(RenderGraphicsPipelineSpec& pipelineSpec) {
   pipelineSpec.depthEnabled = true;
@@ -193,12 +203,7 @@ void setupPresentPipelines(const Builder& b, BuiltinShaderSet& s, const RenderSh
     const std::unique_ptr<RenderShader> composeShader = b.shader(BuiltinShader::Compose);
     RenderGraphicsPipelineSpec compose = Builder::fullscreen(s.compose, fullscreenVertexShader, composeShader.get(),
                                                              RenderPixelFormat::R32G32B32A32_FLOAT);
-    RenderBlendTarget& blend = compose.renderTargetBlend[0];
-    blend.blendEnabled = true;
-    blend.srcBlend = RenderBlendFactor::SRC_ALPHA;
-    blend.dstBlend = RenderBlendFactor::INV_SRC_ALPHA;
-    blend.srcBlendAlpha = RenderBlendFactor::ONE;
-    blend.dstBlendAlpha = RenderBlendFactor::INV_SRC_ALPHA;
+    alphaBlend(compose);
     b.graphics(s.compose, compose);
   }
   {
@@ -321,6 +326,14 @@ void BuiltinShaderSet::setupMultisampled(RenderInterface* renderInterface, Rende
     }
   }
   postProcess.layout = b.layout(0, 0, {PostProcessLayoutSpec(nullptr, *this).self()});
+  {
+    const std::unique_ptr<RenderShader> shader = b.shader(BuiltinShader::PostProcess);
+    RenderGraphicsPipelineSpec spec =
+        Builder::fullscreen(postProcess, fullscreenVertexShader.get(), shader.get(), colorFormat());
+    alphaBlend(spec);
+    spec.multisampling = multisampling;
+    b.graphics(postProcess, spec);
+  }
   {
     const RenderDataLayoutSpec renderData(nullptr, *this, device->getCapabilities().raytracing);
     const TextureArrayLayoutSpec textures(nullptr, 0);

@@ -31,6 +31,7 @@
 #include "raster_uber_frag_spv.h"
 #include "raster_uber_ms_frag_spv.h"
 #include "raster_uber_vert_spv.h"
+#include "post_process_frag_spv.h"
 #include "rsp_modify_comp_spv.h"
 #include "rsp_process_comp_spv.h"
 #include "rsp_vertex_test_z_comp_spv.h"
@@ -116,8 +117,9 @@ std::vector<ShaderBlob> makeList() {
       blob("compose.frag", compose_frag_spv),
       blob("texture_filter.comp", texture_filter_comp_spv),
       blob("rsp_smooth_normal.comp", rsp_smooth_normal_comp_spv),
+      blob("post_process.frag", post_process_frag_spv),
   };
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 51);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 52);
   return list;
 }
 
@@ -125,7 +127,7 @@ std::vector<ShaderBlob> makeList() {
 
 std::vector<ShaderBlob>& shaderBlobList() {
   static std::vector<ShaderBlob> list = makeList();
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 51);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 52);
   return list;
 }
 

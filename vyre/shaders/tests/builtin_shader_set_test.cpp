@@ -20,7 +20,7 @@ std::vector<const BuiltinPipeline*> builtPipelines(const BuiltinShaderSet& set) 
           &set.textureDecode,      &set.viNearest,          &set.viLinear,       &set.viSharpLinear,
           &set.fbChangesDrawColor, &set.fbChangesDrawDepth, &set.histogramClear, &set.histogramSet,
           &set.luminanceHistogram, &set.histogramAverage,   &set.bicubicScaling, &set.compose,
-          &set.textureFilter,      &set.rspSmoothNormal};
+          &set.textureFilter,      &set.rspSmoothNormal,    &set.postProcess};
 }
 
 std::vector<const BuiltinPipeline*> everyLayout(const BuiltinShaderSet& s) {

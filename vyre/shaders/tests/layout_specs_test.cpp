@@ -234,7 +234,8 @@ TEST(ShaderBlobs, EveryModulePassesTheValidator) {
 
 // The modules carry no debug names or source text, no loops (but those of compute
 // programs whose bounds are push constants or data: the box filter, the vertex lights,
-// the vertex test's indices, the smooth normals' faces) and no dynamically indexed vectors: the program's own
+// the vertex test's indices, the smooth normals' faces, the
+// motion blur's samples) and no dynamically indexed vectors: the program's own
 // analysis reads them.
 TEST(ShaderBlobs, DebugInformationLoopsAndDynamicVectorIndexingAreLeftOut) {
   constexpr uint32_t kOpSource = 3, kOpName = 5, kOpMemberName = 6, kOpString = 7, kOpLine = 8;
@@ -243,7 +244,8 @@ TEST(ShaderBlobs, DebugInformationLoopsAndDynamicVectorIndexingAreLeftOut) {
     const ShaderBlob& blob = builtinShader(static_cast<BuiltinShader>(i));
     const std::string name = blob.name;
     const bool mayLoop = name == "box_filter.comp" || name == "rsp_process.comp" || name == "rsp_vertex_test_z.comp" ||
-                         name == "rsp_vertex_test_z_ms.comp" || name == "rsp_smooth_normal.comp";
+                         name == "rsp_vertex_test_z_ms.comp" || name == "rsp_smooth_normal.comp" ||
+                         name == "post_process.frag";
     const size_t words = blob.byteSize / 4;
     for (size_t at = 5; at < words;) {
       const uint32_t opcode = blob.words[at] & 0xFFFF, length = blob.words[at] >> 16;

@@ -64,6 +64,7 @@ enum class BuiltinShader : uint32_t {
   Compose,
   TextureFilter,
   RspSmoothNormal,
+  PostProcess,
   Count
 };
 
