@@ -339,6 +339,12 @@ void BuiltinShaderSet::setupMultisampled(RenderInterface* renderInterface, Rende
     const TextureArrayLayoutSpec textures(nullptr, 0);
     const FramebufferLayoutSpec framebuffer;
     debugVisualization.layout = b.layout(0, 0, {&renderData, &textures, &textures, &framebuffer});
+    const std::unique_ptr<RenderShader> shader = b.shader(BuiltinShader::DebugVisualization);
+    RenderGraphicsPipelineSpec spec =
+        Builder::fullscreen(debugVisualization, fullscreenVertexShader.get(), shader.get(), colorFormat());
+    alphaBlend(spec);
+    spec.multisampling = multisampling;
+    b.graphics(debugVisualization, spec);
   }
   {
     const RSPVertexTestZLayoutSpec test;

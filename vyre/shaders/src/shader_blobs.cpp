@@ -5,6 +5,7 @@
 #include "bicubic_scaling_comp_spv.h"
 #include "box_filter_comp_spv.h"
 #include "compose_frag_spv.h"
+#include "debug_visualization_frag_spv.h"
 #include "fb_changes_clear_comp_spv.h"
 #include "fb_changes_draw_color_frag_spv.h"
 #include "fb_changes_draw_depth_frag_spv.h"
@@ -118,8 +119,9 @@ std::vector<ShaderBlob> makeList() {
       blob("texture_filter.comp", texture_filter_comp_spv),
       blob("rsp_smooth_normal.comp", rsp_smooth_normal_comp_spv),
       blob("post_process.frag", post_process_frag_spv),
+      blob("debug_visualization.frag", debug_visualization_frag_spv),
   };
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 52);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 53);
   return list;
 }
 
@@ -127,7 +129,7 @@ std::vector<ShaderBlob> makeList() {
 
 std::vector<ShaderBlob>& shaderBlobList() {
   static std::vector<ShaderBlob> list = makeList();
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 52);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 53);
   return list;
 }
 

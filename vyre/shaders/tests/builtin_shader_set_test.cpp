@@ -20,7 +20,8 @@ std::vector<const BuiltinPipeline*> builtPipelines(const BuiltinShaderSet& set) 
           &set.textureDecode,      &set.viNearest,          &set.viLinear,       &set.viSharpLinear,
           &set.fbChangesDrawColor, &set.fbChangesDrawDepth, &set.histogramClear, &set.histogramSet,
           &set.luminanceHistogram, &set.histogramAverage,   &set.bicubicScaling, &set.compose,
-          &set.textureFilter,      &set.rspSmoothNormal,    &set.postProcess};
+          &set.textureFilter,      &set.rspSmoothNormal,    &set.postProcess,
+          &set.debugVisualization};
 }
 
 std::vector<const BuiltinPipeline*> everyLayout(const BuiltinShaderSet& s) {

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <random>
 
-#include "gpu_fixture.h"
+#include "fullscreen_pass_fixture.h"
 #include "vyre/shaders/builtin_shader_set.h"
 #include "vyre/shaders/layout_specs.h"
 
 namespace Vyre {
 namespace {
 
-using ComposeTest = gputest::GpuFixture;
+using ComposeTest = gputest::FullscreenPassTest;
 
 constexpr uint32_t kWidth = 8, kHeight = 6;
 constexpr RenderPixelFormat kFormat = RenderPixelFormat::R32G32B32A32_FLOAT;
@@ -45,39 +45,13 @@ TEST_F(ComposeTest, LitDiffuseBlendedByItsAlphaPlusTheLayers) {
                              descriptors.gReflection, descriptors.gRefraction,  descriptors.gTransparent};
   std::vector<std::unique_ptr<RenderTexture>> textures;
   for (size_t i = 0; i < images.size(); i++) {
-    textures.push_back(device->createTexture(
-        RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, kWidth, kHeight, 1, 1, kFormat, 0)));
-    std::vector<uint8_t> bytes(images[i].size() * 4);
-    std::memcpy(bytes.data(), images[i].data(), bytes.size());
-    uploadTexture(*textures.back(), bytes, kWidth, kHeight, kFormat, RenderTextureState::SHADER_READ);
+    textures.push_back(texture(images[i], kWidth, kHeight, kFormat));
     descriptors.descriptorSet()->setTexture(slots[i], textures.back().get(), RenderTextureState::SHADER_READ);
   }
   // The unread input is bound too: every descriptor of the set is valid.
   descriptors.descriptorSet()->setTexture(descriptors.unreadInput, textures[0].get(), RenderTextureState::SHADER_READ);
-
-  auto target = device->createTexture(RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, kWidth, kHeight, 1, 1,
-                                                        kFormat, RenderTextureUsage::RENDER_TARGET));
-  const RenderTexture* attachments[] = {target.get()};
-  RenderFramebufferSpec framebufferSpec;
-  framebufferSpec.colorAttachments = attachments;
-  framebufferSpec.colorAttachmentsCount = 1;
-  auto framebuffer = device->createFramebuffer(framebufferSpec);
-  const RenderTextureTransition toWrite[] = {{target.get(), RenderTextureState::COLOR_WRITE}};
-  list->barriers(RenderStageMask::GRAPHICS, nullptr, 0, toWrite, 1);
-  list->setFramebuffer(framebuffer.get());
-  const RenderViewport viewport = {0, 0, float(kWidth), float(kHeight), 0, 1};
-  const RenderRect scissor = {0, 0, int32_t(kWidth), int32_t(kHeight)};
-  list->setViewports(&viewport, 1);
-  list->setScissors(&scissor, 1);
-  const float clear[4] = {0, 0, 0, 0};
-  list->clearColor(0, clear);
-  list->setPipeline(set.compose.pipeline.get());
-  list->setGraphicsPipelineLayout(set.compose.layout.get());
-  list->setGraphicsDescriptorSet(descriptors.descriptorSet(), 0);
-  list->drawInstanced(3, 1, 0, 0);
-  submitAndWait();
-  begin();
-  const std::vector<uint8_t> result = readTexture(*target, kWidth, kHeight, kFormat);
+  const std::vector<uint8_t> result = drawFullscreen(set.compose, descriptors.descriptorSet(), kWidth, kHeight, kFormat);
+  ASSERT_EQ(result.size(), size_t{kWidth} * kHeight * 16);
 
   for (uint32_t p = 0; p < kWidth * kHeight; p++) {
     auto texel = [&](int image, int c) { return double(images[size_t(image)][p * 4 + size_t(c)]); };

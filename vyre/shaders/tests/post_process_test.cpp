@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "gpu_fixture.h"
+#include "fullscreen_pass_fixture.h"
 #include "vyre/shaders/builtin_shader_set.h"
 #include "vyre/shaders/layout_specs.h"
 #include "vyre/shaders/multisampling.h"
@@ -20,92 +20,32 @@ namespace {
 constexpr uint32_t kWidth = 12, kHeight = 6;
 constexpr RenderPixelFormat kInputFormat = RenderPixelFormat::R32G32B32A32_FLOAT;
 
-// The frame parameters the pass reads, at their offsets in the constant buffer.
-struct Params {
-  float matrices[6][16];
-  float vectors[9][4];  // camera U, V, W, viewport, resolution, four colours
-  float pixelJitter[2];
-  float fovRadians, nearDist, farDist, giDiffuseStrength, giBackgroundStrength, motionBlurStrength, tonemapExposure,
-      tonemapWhite, tonemapBlack;
-  uint32_t diSamples, giSamples, diReproject, giReproject, binaryLockMask, maxLights, motionBlurSamples, lightsCount,
-      interleavedRastersCount;
-  int32_t visualizationMode;
-};
-static_assert(offsetof(Params, vectors) == 384 && offsetof(Params, pixelJitter) == 528 &&
-              offsetof(Params, motionBlurStrength) == 556 && offsetof(Params, motionBlurSamples) == 596 &&
-              sizeof(Params) == 612);
+using gputest::RtParamsBlock;
 
-struct PostProcessTest : gputest::GpuFixture {
-  std::unique_ptr<RenderTexture> texture(const std::vector<float>& texels, uint32_t width, uint32_t height,
-                                         RenderPixelFormat format) {
-    auto t = device->createTexture(RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, width, height, 1, 1, format, 0));
-    std::vector<uint8_t> bytes(texels.size() * 4);
-    std::memcpy(bytes.data(), texels.data(), bytes.size());
-    uploadTexture(*t, bytes, width, height, format, RenderTextureState::SHADER_READ);
-    return t;
-  }
-
+struct PostProcessTest : gputest::FullscreenPassTest {
   // Draws the pass over the input and flow with the average luminance; the target's
   // pixels as floats.
-  std::vector<float> draw(const Params& params, const std::vector<float>& input, const std::vector<float>& flow,
+  std::vector<float> draw(const RtParamsBlock& params, const std::vector<float>& input, const std::vector<float>& flow,
                           float luminance) {
     BuiltinShaderSet set(true, false);
     set.setupCommon(renderInterface.get(), device.get());
     set.setupMultisampled(renderInterface.get(), device.get(), makeMultisampling(1, false));
-    EXPECT_NE(set.postProcess.pipeline, nullptr);
-    if (set.postProcess.pipeline == nullptr) {
-      return {};
-    }
     auto inputTexture = texture(input, kWidth, kHeight, kInputFormat);
     auto flowTexture = texture(flow, kWidth, kHeight, kInputFormat);
-    auto lumaTexture = texture({luminance}, 1, 1, RenderPixelFormat::R32_FLOAT);
-    auto constants = device->createBuffer({sizeof(Params), RenderHeapKind::UPLOAD, RenderBufferUsage::CONSTANT, false});
-    std::memcpy(constants->map(), &params, sizeof(Params));
-    constants->unmap();
-
+    auto lumaTexture = texture(std::vector<float>{luminance}, 1, 1, RenderPixelFormat::R32_FLOAT);
+    auto block = constants(params);
     PostProcessLayoutSpec descriptors(device.get(), set);
-    descriptors.descriptorSet()->setBuffer(descriptors.RtParams, constants.get(), sizeof(Params));
+    descriptors.descriptorSet()->setBuffer(descriptors.RtParams, block.get(), sizeof(RtParamsBlock));
     descriptors.descriptorSet()->setTexture(descriptors.gInput, inputTexture.get(), RenderTextureState::SHADER_READ);
     descriptors.descriptorSet()->setTexture(descriptors.gFlow, flowTexture.get(), RenderTextureState::SHADER_READ);
     descriptors.descriptorSet()->setTexture(descriptors.gLumaAvg, lumaTexture.get(), RenderTextureState::SHADER_READ);
-
-    const RenderPixelFormat format = set.colorFormat();
-    auto target = device->createTexture(
-        RenderTextureDesc(RenderTextureDimension::TEXTURE_2D, kWidth, kHeight, 1, 1, format, RenderTextureUsage::RENDER_TARGET));
-    const RenderTexture* attachments[] = {target.get()};
-    RenderFramebufferSpec framebufferSpec;
-    framebufferSpec.colorAttachments = attachments;
-    framebufferSpec.colorAttachmentsCount = 1;
-    auto framebuffer = device->createFramebuffer(framebufferSpec);
-    const RenderTextureTransition toWrite[] = {{target.get(), RenderTextureState::COLOR_WRITE}};
-    list->barriers(RenderStageMask::GRAPHICS, nullptr, 0, toWrite, 1);
-    list->setFramebuffer(framebuffer.get());
-    const RenderViewport viewport = {0, 0, float(kWidth), float(kHeight), 0, 1};
-    const RenderRect scissor = {0, 0, int32_t(kWidth), int32_t(kHeight)};
-    list->setViewports(&viewport, 1);
-    list->setScissors(&scissor, 1);
-    const float clear[4] = {0, 0, 0, 0};
-    list->clearColor(0, clear);
-    list->setPipeline(set.postProcess.pipeline.get());
-    list->setGraphicsPipelineLayout(set.postProcess.layout.get());
-    list->setGraphicsDescriptorSet(descriptors.descriptorSet(), 0);
-    list->drawInstanced(3, 1, 0, 0);
-    submitAndWait();
-    begin();
-    const std::vector<uint8_t> bytes = readTexture(*target, kWidth, kHeight, format);
-    begin();
-    std::vector<float> pixels(size_t{kWidth} * kHeight * 4);
-    for (size_t i = 0; i < pixels.size(); i++) {
-      uint16_t unorm;
-      std::memcpy(&unorm, &bytes[2 * i], 2);
-      pixels[i] = float(unorm) / 65535.0f;
-    }
-    return pixels;
+    return gputest::unorm16Channels(
+        drawFullscreen(set.postProcess, descriptors.descriptorSet(), kWidth, kHeight, set.colorFormat()));
   }
 };
 
-Params baseParams() {
-  Params p{};
+RtParamsBlock baseParams() {
+  RtParamsBlock p{};
   p.vectors[4][0] = float(kWidth);  // resolution
   p.vectors[4][1] = float(kHeight);
   p.tonemapExposure = 1.5f;
@@ -116,7 +56,7 @@ Params baseParams() {
 
 // The pass as written: flow in pixels, blur samples landing on whole texels (the test
 // picks flows and a strength for which they do), clamped at the edges.
-std::array<double, 4> model(const Params& p, const std::vector<float>& input, const std::vector<float>& flow,
+std::array<double, 4> model(const RtParamsBlock& p, const std::vector<float>& input, const std::vector<float>& flow,
                             float luminance, uint32_t x, uint32_t y) {
   auto texel = [&](int64_t tx, int64_t ty, int c) {
     tx = std::clamp<int64_t>(tx, 0, kWidth - 1);
@@ -159,7 +99,7 @@ TEST_F(PostProcessTest, ExposureToneMapAndMotionBlurAlongTheFlowBlendedByAlpha) 
   }
   for (const bool blur : {false, true}) {
     SCOPED_TRACE(blur ? "motion blur" : "no motion blur");
-    Params params = baseParams();
+    RtParamsBlock params = baseParams();
     params.motionBlurStrength = blur ? 2.0f : 0.0f;
     params.motionBlurSamples = 4;
     const float luminance = 0.75f;

@@ -65,6 +65,7 @@ enum class BuiltinShader : uint32_t {
   TextureFilter,
   RspSmoothNormal,
   PostProcess,
+  DebugVisualization,
   Count
 };
 
