@@ -32,9 +32,9 @@ TEST_F(DebuggerStateTest, WorkloadsCarryTheInitialValues) {
   EXPECT_EQ(w.interpolationWeight, 1.0f);
   EXPECT_FALSE(w.freeCamera.enabled);
   EXPECT_EQ(w.freeCamera.projectionIndex, 0u);
-  EXPECT_EQ(w.freeCamera.view, identity4());
-  EXPECT_EQ(w.freeCamera.inverseView, Matrix4{});
-  EXPECT_EQ(w.freeCamera.projection, Matrix4{});
+  EXPECT_EQ(w.freeCamera.viewMatrix, identity4());
+  EXPECT_EQ(w.freeCamera.cameraMatrix, Matrix4{});
+  EXPECT_EQ(w.freeCamera.projectionMatrix, Matrix4{});
   EXPECT_EQ(w.freeCamera.nearPlane, 1.0f);
   EXPECT_EQ(w.freeCamera.farPlane, 1000.0f);
   EXPECT_EQ(w.freeCamera.fieldOfView, 0.75f);

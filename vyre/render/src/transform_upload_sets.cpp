@@ -74,8 +74,8 @@ void TransformUploadSets::runProjections(const TransformSetContext& context) {
         const float f = widened ? 1.0f / context.horizontalStretch : 1.0f;
         const FreeCamera& camera = w.freeCamera;
         const bool freeCamera = camera.enabled && perspective && k == camera.projectionIndex;
-        l.viewCurrent[t] = freeCamera ? camera.view : w.viewTransforms[t];
-        l.projectionCurrent[t] = freeCamera ? camera.projection : w.projTransforms[t];
+        l.viewCurrent[t] = freeCamera ? camera.viewMatrix : w.viewTransforms[t];
+        l.projectionCurrent[t] = freeCamera ? camera.projectionMatrix : w.projTransforms[t];
         widen(l.projectionCurrent[t], f);
         const WorkloadInterpolation& records = frame.perWorkload[ref.slot];
         const TransformInterpolation* r = records.hasPrevious && !camera.enabled && t < records.projectionRecords.size()

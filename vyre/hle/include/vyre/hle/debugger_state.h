@@ -24,15 +24,39 @@ struct DebugLimits {
 };
 static_assert(sizeof(DebugLimits) == 16);
 
+// What the free camera's update reads of the inspector frame's input: the middle button,
+// the left Alt and Ctrl keys (the right ones do not count), and whether the pointer is
+// over an inspector window.
+struct FreeCameraInput {
+  bool middleDown = false, leftAlt = false, leftCtrl = false, wantCaptureMouse = false;
+};
+
+// A camera the developer moves with the pointer in place of the game's view. Matrices are
+// in the row-vector convention (a point is p x M); `cameraMatrix` is the inverse of
+// `viewMatrix`, its rows the right, up and back axes and the position, once the debugger
+// has filled the camera from one of the game's projections.
 struct FreeCamera {
   bool enabled = false;
   uint32_t projectionIndex = 0;
-  Matrix4 view = identity4();
-  Matrix4 inverseView{};
-  Matrix4 projection{};
+  Matrix4 viewMatrix = identity4();
+  Matrix4 cameraMatrix{};
+  Matrix4 projectionMatrix{};
   float nearPlane = 1.0f;
   float farPlane = 1000.0f;
   float fieldOfView = 0.75f;
+
+  // One inspector frame: a middle-button drag pans, with Left Ctrl dollies, with Left Alt
+  // turns; `lastPointer` follows the pointer whatever happened. Pointer and display size
+  // are (x, y, 0, 0) in pixels.
+  void update(int32_t (&lastPointer)[4], const int32_t (&pointer)[4], const int32_t (&displaySize)[4],
+              const FreeCameraInput& input);
+  // Offsets every point's view-space position by `offset`.
+  void translate(float x, float y, float z);
+  // Turns about the camera's own position: yaw about the world's vertical axis first,
+  // then pitch about the camera's right axis (radians).
+  void rotate(float yaw, float pitch);
+  // Looks from `eye` toward `target`, the world's vertical axis up.
+  void lookAt(const Float4& eye, const Float4& target);
 };
 
 struct PickedCall {
