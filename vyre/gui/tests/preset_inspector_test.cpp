@@ -3,33 +3,14 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include "imgui_frames.h"
+
 namespace {
 
 using namespace Vyre;
 using NameState = PresetLibraryInspector::NameState;
 
-// A Dear ImGui context without a window: frames are built and rendered to nothing.
-struct ImGuiFrames : ::testing::Test {
-  ImGuiFrames() {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 600);
-    io.IniFilename = nullptr;
-    unsigned char* pixels;
-    int width, height;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-  }
-  ~ImGuiFrames() override { ImGui::DestroyContext(); }
-  template <class F>
-  void frame(F&& body) {
-    ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
-    ImGui::NewFrame();
-    ImGui::Begin("Presets");
-    body();
-    ImGui::End();
-    ImGui::Render();
-  }
-};
+using Vyre::testing::ImGuiFrames;
 
 void setName(PresetLibraryInspector& inspector, const char* name) {
   std::snprintf(inspector.nameBuffer, sizeof(inspector.nameBuffer), "%s", name);

@@ -39,8 +39,8 @@ TEST_F(DebuggerStateTest, WorkloadsCarryTheInitialValues) {
   EXPECT_EQ(w.freeCamera.farPlane, 1000.0f);
   EXPECT_EQ(w.freeCamera.fieldOfView, 0.75f);
   const DebuggerState fresh;
-  EXPECT_EQ(fresh.selectedLoad, 0xFFFFFFFFu);
-  EXPECT_TRUE(fresh.pickedCalls.empty());
+  EXPECT_EQ(fresh.focusLoadOperation, -1);
+  EXPECT_TRUE(fresh.callCandidates.empty());
   EXPECT_FALSE(fresh.paused);
 }
 

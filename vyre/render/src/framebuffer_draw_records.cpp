@@ -238,6 +238,7 @@ void FramebufferRenderer::addFramebufferPair(const FramebufferPairParams& params
       indices.faceIndicesStart = static_cast<int32_t>(stored.vertexStart);
       indices.rdpTileIndex = call.tileStart;
       indices.rdpTileCount = call.tileCount;
+      indices.highlightColor = stored.highlightColor;
       FramebufferDrawRecord record;
       record.params = stored.params;
       if (call.otherMode.cycleType() == CycleType::Fill) {

@@ -59,18 +59,22 @@ struct FreeCamera {
   void lookAt(const Float4& eye, const Float4& target);
 };
 
-struct PickedCall {
+// A draw call of a workload by its framebuffer pair, projection and index.
+struct CallCandidate {
   uint32_t pair = 0, projection = 0, call = 0;
-  bool operator==(const PickedCall&) const = default;
+  bool operator==(const CallCandidate&) const = default;
 };
 
+inline constexpr uint32_t kNoCall = 0xFFFFFFFF;
+
 struct DebuggerState {
-  uint32_t selectedLoad = 0xFFFFFFFF;
-  uint32_t selectedTile = 0xFFFFFFFF;
-  uint32_t selectedPair = 0, selectedProjection = 0, selectedCall = 0;
-  uint32_t hoveredPair = 0, hoveredProjection = 0, hoveredCall = 0;
-  bool revealSelection = false;
-  std::vector<PickedCall> pickedCalls;
+  int32_t focusLoadOperation = -1;  // a load operation to open and scroll to; -1 none
+  int32_t focusTextureTile = -1;    // a texture tile to open and scroll to; -1 none
+  uint32_t focusPair = 0, focusProjection = 0, focusCall = 0;
+  // The call hovered in the call-candidate popup this frame, which keeps its tint.
+  uint32_t popupHoverPair = kNoCall, popupHoverProjection = kNoCall, popupHoverCall = kNoCall;
+  bool focusPending = false;  // applied and cleared by the next debugger draw
+  std::vector<CallCandidate> callCandidates;
   bool paused = false;
   DebugLimits debugLimits;
   float interpolationWeight = 1.0f;

@@ -121,6 +121,7 @@ struct StoredDrawCall {
   uint32_t vertexStart = 0;
   float gpuFloat = 0.0f;
   uint8_t gpuFlag = 0;
+  uint32_t highlightColor = 0;  // packed RGBA8 the renderer tints the call with, set by the inspector; 0 none
 };
 
 struct DrawCallTile {
