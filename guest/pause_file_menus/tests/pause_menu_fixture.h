@@ -188,12 +188,12 @@ class PauseMenuTest : public FileMenuTest {
         }
       });
       replace_function(kPageFns + 0x40 * k + 8, [](uint8_t* rdram, recomp_context* ctx) {
-        pause_recorder().page_calls.push_back("update " +
-                                              std::to_string(page_number(MenuPageDesc(rdram, static_cast<uint32_t>(ctx->r4)))));
+        pause_recorder().page_calls.push_back(
+            "update " + std::to_string(page_number(MenuPageDesc(rdram, static_cast<uint32_t>(ctx->r4)))));
       });
       replace_function(kPageFns + 0x40 * k + 12, [](uint8_t* rdram, recomp_context* ctx) {
-        pause_recorder().page_calls.push_back("cleanup " +
-                                              std::to_string(page_number(MenuPageDesc(rdram, static_cast<uint32_t>(ctx->r4)))));
+        pause_recorder().page_calls.push_back(
+            "cleanup " + std::to_string(page_number(MenuPageDesc(rdram, static_cast<uint32_t>(ctx->r4)))));
       });
     }
   }
@@ -201,7 +201,9 @@ class PauseMenuTest : public FileMenuTest {
     return static_cast<int32_t>((page.address() - kPausePageRecords) / 0x20);
   }
 
-  MenuPageDesc pause_record(int32_t k) const { return MenuPageDesc(rdram, kPausePageRecords + 0x20u * static_cast<uint32_t>(k)); }
+  MenuPageDesc pause_record(int32_t k) const {
+    return MenuPageDesc(rdram, kPausePageRecords + 0x20u * static_cast<uint32_t>(k));
+  }
 
   // A page with the test's functions, or with zero pointers (a page not built).
   void test_page(int32_t k, bool with_functions) {
@@ -243,9 +245,9 @@ class PauseMenuTest : public FileMenuTest {
     WindowSetupDesc(rdram, kPauseFrameWindows + 108).draw_fn() = call::pause_cursor_draw.address;
 
     // The tab bar: tabs 25-30 (placed by the menu), the highlight 43.
-    const uint32_t tab_draws[kPauseTabs] = {
-        call::pause_tabs_draw_tab_0.address, call::pause_tabs_draw_tab_1.address, call::pause_tabs_draw_tab_2.address,
-        call::pause_tabs_draw_tab_3.address, call::pause_tabs_draw_tab_4.address, call::pause_tabs_draw_tab_5.address};
+    const uint32_t tab_draws[kPauseTabs] = {call::pause_tabs_draw_tab_0.address, call::pause_tabs_draw_tab_1.address,
+                                            call::pause_tabs_draw_tab_2.address, call::pause_tabs_draw_tab_3.address,
+                                            call::pause_tabs_draw_tab_4.address, call::pause_tabs_draw_tab_5.address};
     for (int32_t k = 0; k < kPauseTabs; ++k) {
       const guest::addr_t d = kPauseTabWindowDescs + 36u * static_cast<uint32_t>(k);
       window_desc(d, static_cast<int8_t>(kPauseFirstTabWindow + k), 0, 10, 40, 20, -1,
@@ -283,7 +285,7 @@ class PauseMenuTest : public FileMenuTest {
       pause_interp_steps(rdram, d) = static_cast<uint8_t>((d + 1) / 2);
       pause_ease_steps_20(rdram, d) = static_cast<uint8_t>((d + 2) / 3);
     }
-    const uint32_t masks[kPauseTutorialSteps] = {kMenuButtonA, kMenuButtonR, kMenuButtonA, kMenuButtonCDown,
+    const uint32_t masks[kPauseTutorialSteps] = {kMenuButtonA, kMenuButtonR,     kMenuButtonA,    kMenuButtonCDown,
                                                  kMenuButtonB, kMenuButtonStart, kMenuButtonStart};
     for (int32_t s = 0; s < kPauseTutorialSteps; ++s) {
       pause_tutorial_masks(rdram, s) = masks[s];
@@ -332,7 +334,9 @@ class PauseMenuTest : public FileMenuTest {
     std::string moving;
     for (int32_t i = kPauseFirstWindow; i <= kPauseCursorWindow; ++i)
       if ((ui_windows(rdram, i).flags() & (WINDOW_FLAG_TRANSITION | WINDOW_FLAG_UPDATE_PENDING)) != 0)
-        moving += " " + std::to_string(i) + ":" + std::to_string(ui_windows(rdram, i).update()) + "/" + std::to_string(ui_windows(rdram, i).queued_update()) + "/" + std::to_string(ui_windows(rdram, i).flags());
+        moving += " " + std::to_string(i) + ":" + std::to_string(ui_windows(rdram, i).update()) + "/" +
+                  std::to_string(ui_windows(rdram, i).queued_update()) + "/" +
+                  std::to_string(ui_windows(rdram, i).flags());
     ASSERT_FALSE(pause_windows_moving()) << "the windows never settled:" << moving;
   }
   const DrawnWindow* drawn(int32_t window) const {

@@ -268,8 +268,7 @@ TEST_F(PauseMenuFlowTest, TeardownFreesWhatTheEnabledPagesHoldAndPutsTheWindowsA
 TEST_F(PauseMenuFlowTest, TheTutorialShowsItsWindowAndCharactersAndFiltersEachStep) {
   pause_recorder().tutorial = true;
   open();
-  EXPECT_EQ(pause_recorder().sprites,
-            (std::vector<std::string>{"new 10485760", "new 10485761", "new 10485762"}));
+  EXPECT_EQ(pause_recorder().sprites, (std::vector<std::string>{"new 10485760", "new 10485761", "new 10485762"}));
   EXPECT_EQ(update_of(24), static_cast<uint32_t>(kWindowUpdateShow));
   EXPECT_EQ(take_sounds(), Sounds{9});
   pause_settle();

@@ -67,7 +67,8 @@ TEST_F(PauseFrameTest, TheHelpBoxScrollsTwoLinesAtATimeWithinTheMessage) {
     uint32_t message;
     int32_t lines, max;
   };
-  const Case cases[] = {{0, 0, 0}, {0x300, 1, 0}, {0x301, 2, 0}, {0x302, 3, 2}, {0x303, 4, 2}, {0x304, 5, 4}, {0x305, 8, 6}};
+  const Case cases[] = {{0, 0, 0},     {0x300, 1, 0}, {0x301, 2, 0}, {0x302, 3, 2},
+                        {0x303, 4, 2}, {0x304, 5, 4}, {0x305, 8, 6}};
   for (const Case& c : cases) {
     pause_recorder().message_lines[c.message] = c.lines;
     pause_page_index(rdram) = 1;  // a page that leaves the help message alone
@@ -245,8 +246,8 @@ TEST_F(PauseFrameTest, TheDimmingAndRestoringUpdatesFollowTheirFrames) {
     EXPECT_EQ((v.window_flags & WINDOW_FLAG_TRANSITION) != 0, f < 10) << f;
   }
   for (int32_t f = 0; f < 3; ++f) {
-    const Values v = run_update(call::pause_update_window_restore.address, f,
-                                WINDOW_FLAG_IN_USE | WINDOW_FLAG_TRANSITION);
+    const Values v =
+        run_update(call::pause_update_window_restore.address, f, WINDOW_FLAG_IN_USE | WINDOW_FLAG_TRANSITION);
     EXPECT_EQ(v.darkening, 0);
     EXPECT_EQ((v.window_flags & WINDOW_FLAG_TRANSITION) != 0, f != 0) << f;
   }
@@ -276,7 +277,8 @@ TEST_F(PauseFrameTest, TheFlipsTurnByTheirTablesAndEndShownOrHidden) {
       const Values v = run_update(flip.update, f, flags);
       flags = v.window_flags;
       const int32_t entry = f < frames ? f : frames - 1;
-      EXPECT_EQ(v.rotation_x, static_cast<float>(guest::load<int16_t>(rdram, flip.angles + 2u * static_cast<uint32_t>(entry))))
+      EXPECT_EQ(v.rotation_x,
+                static_cast<float>(guest::load<int16_t>(rdram, flip.angles + 2u * static_cast<uint32_t>(entry))))
           << f;
       const int32_t flag_entry = f < frames ? f : (flip.in ? 5 : 4);
       EXPECT_EQ(v.box_flags, (flip.in ? 10 : 20) + flag_entry) << f;
@@ -298,10 +300,14 @@ std::vector<gbi::Command> texrect_model(int32_t ulx, int32_t uly, int32_t lrx, i
     return step < 0 ? v - (std::max(p, 0) >> 7) : v - (p >> 7);
   };
   const uint32_t w0 = 0xE4000000u | (static_cast<uint32_t>(lrx) & 0xFFF) << 12 | (static_cast<uint32_t>(lry) & 0xFFF);
-  const uint32_t w1 = (static_cast<uint32_t>(tile) & 7) << 24 | (ulx > 0 ? (static_cast<uint32_t>(ulx) & 0xFFF) << 12 : 0) |
+  const uint32_t w1 = (static_cast<uint32_t>(tile) & 7) << 24 |
+                      (ulx > 0 ? (static_cast<uint32_t>(ulx) & 0xFFF) << 12 : 0) |
                       (uly > 0 ? static_cast<uint32_t>(uly) & 0xFFF : 0);
-  const uint32_t st = static_cast<uint32_t>(start(ulx, s, dsdx)) << 16 | (static_cast<uint32_t>(start(uly, t, dtdy)) & 0xFFFF);
-  return {{w0, w1}, {0xE1000000, st}, {0xF1000000, static_cast<uint32_t>(dsdx) << 16 | (static_cast<uint32_t>(dtdy) & 0xFFFF)}};
+  const uint32_t st =
+      static_cast<uint32_t>(start(ulx, s, dsdx)) << 16 | (static_cast<uint32_t>(start(uly, t, dtdy)) & 0xFFFF);
+  return {{w0, w1},
+          {0xE1000000, st},
+          {0xF1000000, static_cast<uint32_t>(dsdx) << 16 | (static_cast<uint32_t>(dtdy) & 0xFFFF)}};
 }
 
 TEST_F(PauseFrameTest, TheClippedRectangleMatchesAModelOfTheCommand) {
@@ -322,7 +328,8 @@ TEST_F(PauseFrameTest, TheClippedRectangleMatchesAModelOfTheCommand) {
     const int32_t ulx = coordinate(random), uly = coordinate(random), lrx = coordinate(random),
                   lry = coordinate(random), tile = i % 9, s = texel(random), t = texel(random), dsdx = step(random),
                   dtdy = step(random);
-    EXPECT_EQ(draw(ulx, uly, lrx, lry, tile, s, t, dsdx, dtdy), texrect_model(ulx, uly, lrx, lry, tile, s, t, dsdx, dtdy))
+    EXPECT_EQ(draw(ulx, uly, lrx, lry, tile, s, t, dsdx, dtdy),
+              texrect_model(ulx, uly, lrx, lry, tile, s, t, dsdx, dtdy))
         << ulx << " " << uly << " " << lrx << " " << lry << " " << dsdx << " " << dtdy;
   }
 }
@@ -385,8 +392,10 @@ TEST_F(PauseFrameTest, TheTutorialWindowDrawsOnlyWhileTheFlagIsSet) {
   // Title, caption 13 below the top, instruction beside the icon.
   ASSERT_EQ(pause_recorder().texts.size(), 3u);
   EXPECT_EQ(pause_recorder().texts[0], (std::array<int32_t, 7>{int32_t(kHelpMessageBase + 1), 110, 40, 255, 0, 1, 0}));
-  EXPECT_EQ(pause_recorder().texts[1], (std::array<int32_t, 7>{int32_t(kHelpMessageBase + 30), 110, 53, 255, 10, 1, 0}));
-  EXPECT_EQ(pause_recorder().texts[2], (std::array<int32_t, 7>{int32_t(kHelpMessageBase + 40), 170, 84, 255, 10, 0, 0}));
+  EXPECT_EQ(pause_recorder().texts[1],
+            (std::array<int32_t, 7>{int32_t(kHelpMessageBase + 30), 110, 53, 255, 10, 1, 0}));
+  EXPECT_EQ(pause_recorder().texts[2],
+            (std::array<int32_t, 7>{int32_t(kHelpMessageBase + 40), 170, 84, 255, 10, 0, 0}));
   // The next step's caption starts 140 lower and slides up as the scroll catches up.
   pause_tutorial_step(rdram) = 1;
   int32_t scroll = 0;

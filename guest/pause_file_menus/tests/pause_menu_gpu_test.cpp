@@ -50,7 +50,8 @@ TEST_F(PauseMenuGpuTest, TheTutorialWindowShowsItsTitleBarAndPanel) {
       expect_colour(px, py, five(185));
   }
   const Rgb background = channels(MenuScreen::kBackground);
-  for (const auto& [px, py] : std::array<std::pair<uint32_t, uint32_t>, 4>{{{59, 100}, {260, 100}, {100, 49}, {100, 150}}})
+  for (const auto& [px, py] :
+       std::array<std::pair<uint32_t, uint32_t>, 4>{{{59, 100}, {260, 100}, {100, 49}, {100, 150}}})
     EXPECT_EQ(channels(screen.pixel(px, py)), background) << px << "," << py;
 }
 

@@ -64,9 +64,11 @@ inline constexpr int32_t kPauseTutorialSteps = 7;
 inline constexpr guest::Global<int32_t> pause_tutorial_step{0x8024F018};
 inline constexpr guest::Global<int32_t> pause_tutorial_state{0x8024F01C};
 inline constexpr guest::GlobalArray<uint32_t, kPauseTutorialSteps> pause_tutorial_masks{0x8024F020};
-inline constexpr guest::GlobalArray<int32_t, kPauseTutorialSteps> pause_tutorial_captions{0x8024F03C};      // text numbers
-inline constexpr guest::GlobalArray<int32_t, kPauseTutorialSteps> pause_tutorial_instructions{0x8024F058};  // text numbers
-inline constexpr guest::GlobalArray<int32_t, kPauseTutorialSteps> pause_tutorial_icons{0x8024F090};  // pause_hud_ids entries
+inline constexpr guest::GlobalArray<int32_t, kPauseTutorialSteps> pause_tutorial_captions{0x8024F03C};  // text numbers
+inline constexpr guest::GlobalArray<int32_t, kPauseTutorialSteps> pause_tutorial_instructions{
+    0x8024F058};  // text numbers
+inline constexpr guest::GlobalArray<int32_t, kPauseTutorialSteps> pause_tutorial_icons{
+    0x8024F090};  // pause_hud_ids entries
 inline constexpr guest::GlobalArray<uint8_t, 16> pause_interp_steps{0x8024F0AC};
 inline constexpr guest::GlobalArray<uint8_t, 16> pause_ease_steps_20{0x8024F0BC};
 inline constexpr guest::Global<int32_t> pause_tutorial_scroll{0x8024F110};  // pixels, eased toward 140 a step
@@ -101,7 +103,9 @@ inline constexpr int32_t kPauseSoundBack = 202;
 inline constexpr int32_t kPauseSoundRefused = 541;
 inline constexpr int32_t kPauseSoundTutorial = 9;
 
-inline MenuPageDesc pause_page(guest::Rdram rdram, int32_t index) { return MenuPageDesc(rdram, pause_pages(rdram, index)); }
+inline MenuPageDesc pause_page(guest::Rdram rdram, int32_t index) {
+  return MenuPageDesc(rdram, pause_pages(rdram, index));
+}
 // Save flag 94: the tutorial runs over the menu.
 bool pause_tutorial_active(guest::Rdram rdram);
 

@@ -58,27 +58,34 @@ void pause_tabs_draw_tab_5(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t 
 
 // Window updates (window, then the addresses of box flags, x, y, z, scale x and y,
 // rotations about x, y and z, darkening and opacity).
-void pause_update_window_dimmed(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t x, guest::addr_t y,
-    guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y, guest::addr_t rotation_x, guest::addr_t rotation_y,
-    guest::addr_t rotation_z, guest::addr_t darkening, guest::addr_t opacity);
-void pause_window_tab_deselect(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t x, guest::addr_t y,
-    guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y, guest::addr_t rotation_x, guest::addr_t rotation_y,
-    guest::addr_t rotation_z, guest::addr_t darkening, guest::addr_t opacity);
-void pause_update_window_restore(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t x, guest::addr_t y,
-    guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y, guest::addr_t rotation_x, guest::addr_t rotation_y,
-    guest::addr_t rotation_z, guest::addr_t darkening, guest::addr_t opacity);
-void pause_window_flip_open_a(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t x, guest::addr_t y,
-    guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y, guest::addr_t rotation_x, guest::addr_t rotation_y,
-    guest::addr_t rotation_z, guest::addr_t darkening, guest::addr_t opacity);
-void pause_update_tab_flip_in_next(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t x, guest::addr_t y,
-    guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y, guest::addr_t rotation_x, guest::addr_t rotation_y,
-    guest::addr_t rotation_z, guest::addr_t darkening, guest::addr_t opacity);
-void pause_update_tab_flip_out_next(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t x, guest::addr_t y,
-    guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y, guest::addr_t rotation_x, guest::addr_t rotation_y,
-    guest::addr_t rotation_z, guest::addr_t darkening, guest::addr_t opacity);
-void pause_window_flip_close_a(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t x, guest::addr_t y,
-    guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y, guest::addr_t rotation_x, guest::addr_t rotation_y,
-    guest::addr_t rotation_z, guest::addr_t darkening, guest::addr_t opacity);
+void pause_update_window_dimmed(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t x,
+                                guest::addr_t y, guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y,
+                                guest::addr_t rotation_x, guest::addr_t rotation_y, guest::addr_t rotation_z,
+                                guest::addr_t darkening, guest::addr_t opacity);
+void pause_window_tab_deselect(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t x,
+                               guest::addr_t y, guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y,
+                               guest::addr_t rotation_x, guest::addr_t rotation_y, guest::addr_t rotation_z,
+                               guest::addr_t darkening, guest::addr_t opacity);
+void pause_update_window_restore(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t x,
+                                 guest::addr_t y, guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y,
+                                 guest::addr_t rotation_x, guest::addr_t rotation_y, guest::addr_t rotation_z,
+                                 guest::addr_t darkening, guest::addr_t opacity);
+void pause_window_flip_open_a(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t x,
+                              guest::addr_t y, guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y,
+                              guest::addr_t rotation_x, guest::addr_t rotation_y, guest::addr_t rotation_z,
+                              guest::addr_t darkening, guest::addr_t opacity);
+void pause_update_tab_flip_in_next(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t x,
+                                   guest::addr_t y, guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y,
+                                   guest::addr_t rotation_x, guest::addr_t rotation_y, guest::addr_t rotation_z,
+                                   guest::addr_t darkening, guest::addr_t opacity);
+void pause_update_tab_flip_out_next(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t x,
+                                    guest::addr_t y, guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y,
+                                    guest::addr_t rotation_x, guest::addr_t rotation_y, guest::addr_t rotation_z,
+                                    guest::addr_t darkening, guest::addr_t opacity);
+void pause_window_flip_close_a(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t x,
+                               guest::addr_t y, guest::addr_t z, guest::addr_t scale_x, guest::addr_t scale_y,
+                               guest::addr_t rotation_x, guest::addr_t rotation_y, guest::addr_t rotation_z,
+                               guest::addr_t darkening, guest::addr_t opacity);
 // Two functions of the overlay that return at once; nothing calls them.
 void pause_nothing_a(guest::Rdram rdram);
 void pause_nothing_b(guest::Rdram rdram);

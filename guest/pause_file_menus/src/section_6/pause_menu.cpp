@@ -16,9 +16,9 @@
 #include "calls/system_library.h"
 #include "guest/frame.h"
 #include "hud_sprites/ui_windows.h"
+#include "pause_detail.h"
 #include "pause_file_menus/file_menu.h"
 #include "pause_file_menus/pause_tabs.h"
-#include "pause_detail.h"
 #include "script_interpreter/script_arg_word.h"
 
 namespace game {
@@ -202,9 +202,10 @@ void pause_menu_step(guest::Rdram rdram, uint32_t pressed, uint32_t repeat) {
   if ((held & kMenuButtonCUp) != 0)
     pause_help_scroll_target(rdram) = std::max(pause_help_scroll_target(rdram) - 2, 0);
   if ((held & kMenuButtonCDown) != 0)
-    pause_help_scroll_target(rdram) = std::min<int32_t>(pause_help_scroll_target(rdram) + 2, pause_help_max_scroll(rdram));
-  pause_help_scroll_pos(rdram) += pause_interp_step(
-      rdram, pause_help_scroll_target(rdram) * kHelpLinePixels - pause_help_scroll_pos(rdram));
+    pause_help_scroll_target(rdram) =
+        std::min<int32_t>(pause_help_scroll_target(rdram) + 2, pause_help_max_scroll(rdram));
+  pause_help_scroll_pos(rdram) +=
+      pause_interp_step(rdram, pause_help_scroll_target(rdram) * kHelpLinePixels - pause_help_scroll_pos(rdram));
 
   if (current.enabled() != 0)
     pause_detail::call_page(rdram, current, current.handle_input());

@@ -126,8 +126,7 @@ void pause_tabs_update(guest::Rdram rdram, MenuPageDesc page) {
   const int32_t selected = page.col();
   const int32_t prev = pause_tabs_prev_tab(rdram);
   const bool forward = !(prev == 0 && selected == kPauseTabs - 1) && (prev < selected || (prev == 5 && selected == 0));
-  const uint32_t show =
-      forward ? call::pause_update_tab_flip_in_next.address : call::pause_window_flip_open_a.address;
+  const uint32_t show = forward ? call::pause_update_tab_flip_in_next.address : call::pause_window_flip_open_a.address;
   const uint32_t hide =
       forward ? call::pause_update_tab_flip_out_next.address : call::pause_window_flip_close_a.address;
 

@@ -118,8 +118,9 @@ void pause_tutorial_draw_contents(guest::Rdram rdram, uint32_t, int32_t x, int32
     call::hud_element_set_screen_pos(rdram, second, centre + 1, y + 50);
     call::hud_element_draw_keep_scissor(rdram, second);
   }
-  call::msg_draw_immediate(rdram, static_cast<int32_t>(call::pause_get_menu_msg(rdram, pause_tutorial_instructions(rdram, step))),
-                           centre + 10, y + 44, 255, kTextPalette, 0);
+  call::msg_draw_immediate(
+      rdram, static_cast<int32_t>(call::pause_get_menu_msg(rdram, pause_tutorial_instructions(rdram, step))),
+      centre + 10, y + 44, 255, kTextPalette, 0);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x802437F4, pause_tutorial_draw_contents)
 

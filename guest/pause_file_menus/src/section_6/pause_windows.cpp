@@ -96,17 +96,16 @@ void pause_update_window_restore(guest::Rdram rdram, int32_t window, guest::addr
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80243090, pause_update_window_restore)
 
-void pause_window_flip_open_a(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t,
-                              guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t rotation_x,
-                              guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t) {
+void pause_window_flip_open_a(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t, guest::addr_t,
+                              guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t rotation_x, guest::addr_t,
+                              guest::addr_t, guest::addr_t, guest::addr_t) {
   flip_in(rdram, pause_flip_in_prev_angles, window, box_flags, rotation_x);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80243188, pause_window_flip_open_a)
 
 void pause_update_tab_flip_in_next(guest::Rdram rdram, int32_t window, guest::addr_t box_flags, guest::addr_t,
-                                   guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t,
-                                   guest::addr_t rotation_x, guest::addr_t, guest::addr_t, guest::addr_t,
-                                   guest::addr_t) {
+                                   guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t rotation_x,
+                                   guest::addr_t, guest::addr_t, guest::addr_t, guest::addr_t) {
   flip_in(rdram, pause_flip_in_next_angles, window, box_flags, rotation_x);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80243238, pause_update_tab_flip_in_next)

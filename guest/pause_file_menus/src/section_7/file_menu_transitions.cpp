@@ -5,10 +5,10 @@
 
 #include <cmath>
 
+#include "../menu_texrect.h"
 #include "boot_core/display_list.h"
 #include "file_menu_layout.h"
 #include "gbi/commands.h"
-#include "../menu_texrect.h"
 
 namespace game {
 
