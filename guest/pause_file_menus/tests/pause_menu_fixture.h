@@ -112,6 +112,12 @@ class PauseMenuTest : public FileMenuTest {
     matrix_slot_count(rdram) = 0;
   }
 
+  void TearDown() override {
+    // The file menu's tests load their own overlay at the same place.
+    recomp::overlays::unload_overlays(static_cast<int32_t>(kMenuOverlay), kPauseOverlaySize);
+    FileMenuTest::TearDown();
+  }
+
   static constexpr guest::addr_t kPool = 0x80420000;
 
   void set_window_presets() {
