@@ -59,28 +59,87 @@ inline constexpr guest::Global<int32_t> pause_cursor_target_y{0x8024EFAC};
 inline constexpr guest::Global<int32_t> pause_cursor_visible{0x8024EFB0};  // this frame's show request
 inline constexpr guest::Global<int32_t> pause_cursor_snap{0x8024EFB4};     // while set, every placement snaps
 
+// Overlay data of the menu's frame.
+inline constexpr int32_t kPauseTutorialSteps = 7;
+inline constexpr guest::Global<int32_t> pause_tutorial_step{0x8024F018};
+inline constexpr guest::Global<int32_t> pause_tutorial_state{0x8024F01C};
+inline constexpr guest::GlobalArray<uint32_t, kPauseTutorialSteps> pause_tutorial_masks{0x8024F020};
+inline constexpr guest::GlobalArray<int32_t, kPauseTutorialSteps> pause_tutorial_captions{0x8024F03C};  // text numbers
+inline constexpr guest::GlobalArray<int32_t, kPauseTutorialSteps> pause_tutorial_instructions{
+    0x8024F058};  // text numbers
+inline constexpr guest::GlobalArray<int32_t, kPauseTutorialSteps> pause_tutorial_icons{
+    0x8024F090};  // pause_hud_ids entries
+inline constexpr guest::GlobalArray<uint8_t, 16> pause_interp_steps{0x8024F0AC};
+inline constexpr guest::GlobalArray<uint8_t, 16> pause_ease_steps_20{0x8024F0BC};
+inline constexpr guest::Global<int32_t> pause_tutorial_scroll{0x8024F110};  // pixels, eased toward 140 a step
+inline constexpr guest::addr_t kPauseTutorialViewport = 0x8024F100;
+inline constexpr guest::addr_t kPauseFrameWindows = 0x8024F114;  // 4 window set-up descriptors
+inline constexpr int32_t kPauseFrameWindowCount = 4;
+
+// A tutorial character: the sprite and the animation it plays.
+struct PauseTutorialSprite : guest::Record<PauseTutorialSprite, 0x10> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, sprite, 0x00);
+  GUEST_FIELD(uint32_t, animation, 0x04);
+};
+inline constexpr int32_t kPauseTutorialSpriteCount = 3;
+inline constexpr guest::GlobalRecordArray<PauseTutorialSprite, kPauseTutorialSpriteCount> pause_tutorial_sprite_records{
+    0x8024F0CC};
+
+// The menu's windows: 22 to 43 its own, 24 the tutorial, 24 + k the tab of page k, 43 the
+// tab highlight, 44 the cursor's.
+inline constexpr int32_t kPauseFirstWindow = 22;
+inline constexpr int32_t kPauseLastWindow = 43;
+inline constexpr int32_t kPauseTutorialWindow = 24;
+inline constexpr int32_t kPauseTabHighlightWindow = 43;
+inline constexpr int32_t kPauseCursorWindow = 44;
+
+// Sounds of the menu.
+inline constexpr int32_t kPauseSoundClosed = 198;
+inline constexpr int32_t kPauseSoundCursor = 199;
+inline constexpr int32_t kPauseSoundTab = 200;
+inline constexpr int32_t kPauseSoundEnter = 201;
+inline constexpr int32_t kPauseSoundBack = 202;
+inline constexpr int32_t kPauseSoundRefused = 541;
+inline constexpr int32_t kPauseSoundTutorial = 9;
+
+inline MenuPageDesc pause_page(guest::Rdram rdram, int32_t index) {
+  return MenuPageDesc(rdram, pause_pages(rdram, index));
+}
+// Save flag 94: the tutorial runs over the menu.
+bool pause_tutorial_active(guest::Rdram rdram);
+
 void pause_menu_init(guest::Rdram rdram);
 // One frame of the menu with the buttons newly pressed and the auto-repeat buttons; the
 // menu closes itself with the switch to the leave-pause mode.
 void pause_menu_step(guest::Rdram rdram, uint32_t pressed, uint32_t repeat);
+// The menu's close, reached through the lookup by the state that leaves the pause.
 void pause_cleanup(guest::Rdram rdram);
+// Filters the two button words in place while the tutorial runs.
+void pause_tutorial_input(guest::Rdram rdram, guest::addr_t pressed, guest::addr_t repeat);
 
 // What every page uses: the cursor, the easing steps, the message table and the clipped
 // textured rectangle of the page drawers.
 void pause_set_cursor_visible(guest::Rdram rdram, int32_t request);
-GUEST_PENDING(kPauseMenuSection, 0x80242BA0, pause_set_cursor_visible)
 void pause_set_cursor_pos_immediate(guest::Rdram rdram, int32_t window, int32_t x, int32_t y);
-GUEST_PENDING(kPauseMenuSection, 0x80242BAC, pause_set_cursor_pos_immediate)
 void pause_set_cursor_pos(guest::Rdram rdram, int32_t window, int32_t x, int32_t y);
-GUEST_PENDING(kPauseMenuSection, 0x80242D04, pause_set_cursor_pos)
+void pause_cursor_update(guest::Rdram rdram);
 int32_t pause_interp_step(guest::Rdram rdram, int32_t distance);
-GUEST_PENDING(kPauseMenuSection, 0x80243418, pause_interp_step)
 int32_t pause_ease_step_20(guest::Rdram rdram, int32_t distance);
-GUEST_PENDING(kPauseMenuSection, 0x8024346C, pause_ease_step_20)
 void pause_draw_texrect(guest::Rdram rdram, int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int32_t tile, int32_t s,
                         int32_t t, int32_t dsdx, int32_t dtdy);
-GUEST_PENDING(kPauseMenuSection, 0x80244858, pause_draw_texrect)
 uint32_t pause_get_menu_msg(guest::Rdram rdram, int32_t n);
-GUEST_PENDING(kPauseMenuSection, 0x8024EE80, pause_get_menu_msg)
+// One of the nine caption images at screen (x, y); one frame of the map's arrow strip.
+void pause_draw_menu_label(guest::Rdram rdram, int32_t label, int32_t x, int32_t y);
+void pause_map_draw_arrow(guest::Rdram rdram, int32_t direction, int32_t x, int32_t y);
+
+// Window draw callbacks of the frame (argument word, x, y, width, height, opacity,
+// darkening).
+void pause_cursor_draw(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width, int32_t height,
+                       int32_t opacity, int32_t darkening);
+void pause_help_box_draw_contents(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width, int32_t height,
+                                  int32_t opacity, int32_t darkening);
+void pause_tutorial_draw_contents(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width, int32_t height,
+                                  int32_t opacity, int32_t darkening);
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "../menu_texrect.h"
 #include "boot_core/display_list.h"
 #include "file_menu_layout.h"
 #include "gbi/commands.h"
@@ -225,24 +226,7 @@ GUEST_FUNCTION(kFileMenuSection, 0x80248170, filemenu_update_wait_then_show)
 
 void filemenu_draw_rect(guest::Rdram rdram, int32_t ulx, int32_t uly, int32_t lrx, int32_t lry, int32_t tile, int32_t s,
                         int32_t t, int32_t dsdx, int32_t dtdy) {
-  if (ulx < -2687 || uly < -2687 || lrx <= 0 || lry <= 0 || ulx >= 1280 || uly >= 960 || lrx >= 2688 || lry >= 2688)
-    return;
-  // A corner left of or above the screen is cut at 0, the texture moved past the part cut
-  // off.
-  const auto clipped = [](int32_t coordinate, int32_t start, int32_t step) {
-    if (coordinate >= 0)
-      return start;
-    const int32_t d = step * coordinate;
-    if ((step >= 0 && d < 128) || (step < 0 && d >= 0))
-      return start - (d >> 7);
-    return start;
-  };
-  const auto u12 = [](int32_t v) { return static_cast<uint16_t>(v & 0xFFF); };
-  gfx_append(rdram,
-             gbi::texture_rectangle(
-                 {static_cast<uint8_t>(tile & 7), u12(std::max(ulx, 0)), u12(std::max(uly, 0)), u12(lrx), u12(lry)},
-                 {static_cast<int16_t>(clipped(ulx, s, dsdx)), static_cast<int16_t>(clipped(uly, t, dtdy)),
-                  static_cast<int16_t>(dsdx), static_cast<int16_t>(dtdy)}));
+  menus::draw_clipped_texrect(rdram, ulx, uly, lrx, lry, tile, s, t, dsdx, dtdy);
 }
 GUEST_FUNCTION(kFileMenuSection, 0x80242BA0, filemenu_draw_rect)
 
