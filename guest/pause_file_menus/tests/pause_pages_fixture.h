@@ -89,6 +89,8 @@ class PausePageTest : public guest::testing::GuestTest {
       ui_windows(rdram, i).height() = 0;
   }
   void TearDown() override {
+    for (const auto& [address, function] : originals())
+      recomp::overlays::replace_function(address, function);
     recomp::overlays::restore_section_functions();
     GuestTest::TearDown();
   }
@@ -98,8 +100,20 @@ class PausePageTest : public guest::testing::GuestTest {
       guest::store<uint32_t>(rdram, at + i, 0);
   }
 
+  // The functions as registered before any stand-in, put back when each test ends so
+  // that the other tests of the program see the real ones.
+  static std::map<uint32_t, recomp_func_t*>& originals() {
+    static std::map<uint32_t, recomp_func_t*> functions;
+    return functions;
+  }
+  static void replace_function(uint32_t address, recomp_func_t* function) {
+    if (originals().find(address) == originals().end())
+      if (recomp_func_t* original = recomp::overlays::find_function(address))
+        originals()[address] = original;
+    recomp::overlays::replace_function(address, function);
+  }
+
   static void stand_in() {
-    using recomp::overlays::replace_function;
     replace_function(call::sound_start.address,
                      [](uint8_t*, recomp_context* ctx) { rec().sounds.push_back(static_cast<int32_t>(ctx->r4)); });
     replace_function(call::hud_element_alloc.address, [](uint8_t*, recomp_context* ctx) {

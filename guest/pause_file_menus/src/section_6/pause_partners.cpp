@@ -7,6 +7,7 @@
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "calls/hud_sprites.h"
+#include "calls/pause_file_menus.h"
 #include "calls/system_library.h"
 #include "guest/frame.h"
 #include "hud_sprites/ui_windows.h"
@@ -133,7 +134,7 @@ void pause_partners_init(guest::Rdram rdram, MenuPageDesc page) {
   // The buffers may hold anything since the menu was last open: both are read anew.
   pause_partner_portrait_cached(rdram, 0) = pause_partners::kNoPortrait;
   pause_partner_portrait_cached(rdram, 1) = pause_partners::kNoPortrait;
-  pause_partners_load_portraits(rdram, 0);
+  call::pause_partners_load_portraits(rdram, 0);
   page.enabled() = 1;
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x8024C0E0, pause_partners_init)
