@@ -203,3 +203,128 @@ TEST_F(PauseMapTest, HelpAndTitleNameTheSelectedLocation) {
 }
 
 }  // namespace game::testing::pause_map_test
+
+namespace game::testing::pause_map_test {
+
+class PauseMapDrawingTest : public PauseMapTest {
+ protected:
+  static constexpr int32_t kX = 10, kY = 20, kW = 288, kH = 150;
+  static constexpr guest::addr_t kRoutes = 0x80630000;
+  void SetUp() override {
+    PauseMapTest::SetUp();
+    for (int32_t i = 0; i < 12; ++i)
+      pause_map_arrow_bob(rdram, i) = i % 4;
+    pause_map_hud(rdram) = 150;
+  }
+  void draw() { call::pause_map_draw_contents(rdram, 0, kX, kY, kW, kH, 255, 0); }
+  // A route from one location to another in n steps, as the route-step rule lays them
+  // out: points at i / (n + 1) of the way, truncated toward zero, as offsets each from
+  // the one before.
+  void route(int32_t from, int32_t to, uint8_t n, guest::addr_t at) {
+    const PauseMapLocation a = pause_map_locations(rdram, from), b = pause_map_locations(rdram, to);
+    int32_t px = 0, py = 0;
+    for (int32_t i = 1; i <= n; ++i) {
+      const int32_t x = i * (b.x() - a.x()) / (n + 1), y = i * (b.y() - a.y()) / (n + 1);
+      guest::store<int8_t>(rdram, at + 2u * static_cast<uint32_t>(i - 1), static_cast<int8_t>(x - px));
+      guest::store<int8_t>(rdram, at + 2u * static_cast<uint32_t>(i - 1) + 1, static_cast<int8_t>(y - py));
+      px = x;
+      py = y;
+    }
+    a.route_target() = static_cast<uint8_t>(to);
+    a.route_steps() = n;
+    a.route() = at;
+  }
+  std::vector<Call> rects_of_tile(int32_t tile) const {
+    std::vector<Call> out;
+    for (size_t i = 0; i < rec().rects.size(); ++i)
+      if (rec().rect_texels[i].a == tile && rec().rects[i].c - rec().rects[i].a == 16)
+        out.push_back(rec().rects[i]);
+    return out;
+  }
+};
+
+TEST_F(PauseMapDrawingTest, MapImageBandsFollowTheScroll) {
+  pause_map_scroll_x(rdram) = -30.7f;
+  pause_map_scroll_y(rdram) = -100.2f;
+  draw();
+  // 28 bands of 4 rows, the last of 3, each from the map's scrolled place.
+  std::vector<Call> want, want_texels;
+  for (int32_t m = 0; m < 111; m += 4) {
+    const int32_t h = m == 108 ? 3 : 4;
+    want.push_back({kX + 26, kY + 22 + m, kX + 260, kY + 22 + m + h});
+    want_texels.push_back({0, 30, m + 100, 1024});
+  }
+  ASSERT_GE(rec().rects.size(), want.size());
+  EXPECT_EQ(std::vector<Call>(rec().rects.begin(), rec().rects.begin() + 28), want);
+  EXPECT_EQ(std::vector<Call>(rec().rect_texels.begin(), rec().rect_texels.begin() + 28), want_texels);
+}
+
+TEST_F(PauseMapDrawingTest, VisitedLocationsShowMarkersAndTheirRoutesDots) {
+  location(2, 100, 100, true);
+  location(3, 140, 60, false);
+  location(4, 50, 50, false);
+  route(2, 3, 3, kRoutes);       // visited, to an unvisited location: drawn
+  route(4, 2, 2, kRoutes + 16);  // from an unvisited location: not drawn
+  draw();
+  const int32_t ox = kX + 26, oy = kY + 22;
+  EXPECT_EQ(rects_of_tile(0), (std::vector<Call>{{ox + 100 - 8, oy + 100 - 8, ox + 100 + 8, oy + 100 + 8}}));
+  // Three dots at a quarter, a half and three quarters of the way; none on the ends.
+  EXPECT_EQ(rects_of_tile(1), (std::vector<Call>{{ox + 110 - 8, oy + 90 - 8, ox + 110 + 8, oy + 90 + 8},
+                                                 {ox + 120 - 8, oy + 80 - 8, ox + 120 + 8, oy + 80 + 8},
+                                                 {ox + 130 - 8, oy + 70 - 8, ox + 130 + 8, oy + 70 + 8}}));
+}
+
+TEST_F(PauseMapDrawingTest, SelectedMarkerPulsesWithAPeriodOfTwelveFrames) {
+  location(2, 100, 100, true);
+  location(5, 120, 100, true);
+  pause_map_selected(rdram) = 5;
+  for (uint16_t frame : {0, 1, 7, 11, 12, 13}) {
+    SCOPED_TRACE(frame);
+    display_list_head(rdram) = kList;
+    status.step_counter() = frame;
+    draw();
+    std::vector<uint32_t> prims;
+    for (const gbi::Command& c : commands())
+      if (c.w0 >> 24 == (gbi::set_prim_color(0u).w0 >> 24))
+        prims.push_back(c.w1);
+    const uint32_t c = (10u * frame) % 120;
+    EXPECT_EQ(prims, (std::vector<uint32_t>{0xDC501EFF, 0xE6BEB4FF, (c + 120) << 24 | (c + 120) << 16 | c << 8 | 0xFF,
+                                            0xE6BEB4FF}));
+  }
+}
+
+TEST_F(PauseMapDrawingTest, ArrowsRestAtTheEdgesTheMapCannotScrollPast) {
+  pause_page_index(rdram) = kPauseMapPage;
+  struct Case {
+    float sx, sy;
+    std::array<bool, 4> open;  // left, right, up, down
+  };
+  const Case cases[] = {{0.0f, 0.0f, {false, true, false, true}},
+                        {-86.0f, -210.0f, {true, false, true, false}},
+                        {-40.0f, -100.0f, {true, true, true, true}}};
+  for (const Case& c : cases) {
+    for (uint16_t frame = 0; frame < 12; ++frame) {
+      SCOPED_TRACE(::testing::Message() << c.sx << "," << c.sy << " frame " << frame);
+      rec().arrows.clear();
+      status.step_counter() = frame;
+      pause_map_scroll_x(rdram) = c.sx;
+      pause_map_scroll_y(rdram) = c.sy;
+      draw();
+      const int32_t b = frame % 4;
+      auto bob = [&](int32_t i) { return c.open[static_cast<size_t>(i)] ? b : 0; };
+      EXPECT_EQ(rec().arrows, (std::vector<Call>{{0, kX + 26 - bob(0), kY + kH / 2 - 8, 0},
+                                                 {1, kX + kW - 50 + bob(1), kY + kH / 2 - 8, 0},
+                                                 {2, kX + kW / 2 - 8, kY + 24 - bob(2), 0},
+                                                 {3, kX + kW / 2 - 8, kY + kH - 44 + bob(3), 0}}));
+    }
+  }
+  // Off the page: no arrows and no cursor.
+  pause_page_index(rdram) = kPauseStatsPage;
+  rec().arrows.clear();
+  rec().cursor.clear();
+  draw();
+  EXPECT_TRUE(rec().arrows.empty());
+  EXPECT_TRUE(rec().cursor.empty());
+}
+
+}  // namespace game::testing::pause_map_test

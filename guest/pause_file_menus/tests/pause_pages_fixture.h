@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/audio_engine.h"
@@ -22,6 +23,7 @@
 #include "guest/testing/guest_test.h"
 #include "hud_sprites/ui_windows.h"
 #include "pause_file_menus/menu_page.h"
+#include "pause_file_menus/pause_map.h"
 #include "pause_file_menus/pause_menu.h"
 #include "player_data/player_stats.h"
 #include "recomp/overlays.h"
@@ -47,6 +49,9 @@ struct PageRecorder {
   std::vector<Call> sprites_made, sprite_anims, sprites_released;
   std::vector<Call> window_setups, window_updates;
   std::vector<Call> texts, numbers, cursor, labels, boxes;
+  std::vector<Call> rects;       // corners in pixels, from the clipped rectangle's quarter pixels
+  std::vector<Call> rect_texels;  // tile, s and t in texels, and the s step
+  std::vector<Call> arrows;
   std::map<int32_t, int32_t> save_words;
   std::map<int32_t, int32_t> widths;  // measured width by message; 40 otherwise
 };
@@ -87,6 +92,16 @@ class PausePageTest : public guest::testing::GuestTest {
     stand_in();
     for (int32_t i = 0; i < kUiWindows; ++i)
       ui_windows(rdram, i).height() = 0;
+    display_list_head(rdram) = kList;
+  }
+  static constexpr guest::addr_t kList = 0x80400000;
+
+  // The commands appended to the frame's list since the test began.
+  std::vector<gbi::Command> commands() const {
+    std::vector<gbi::Command> out;
+    for (guest::addr_t a = kList; a < display_list_head(rdram); a += 8)
+      out.push_back({guest::load<uint32_t>(rdram, a), guest::load<uint32_t>(rdram, a + 4)});
+    return out;
   }
   void TearDown() override {
     for (const auto& [address, function] : originals())
@@ -172,6 +187,13 @@ class PausePageTest : public guest::testing::GuestTest {
     });
     replace_function(call::pause_set_cursor_pos.address, [](uint8_t* r, recomp_context* ctx) {
       rec().cursor.push_back({arg(r, ctx, 0), arg(r, ctx, 1), arg(r, ctx, 2), 0});
+    });
+    replace_function(call::pause_draw_texrect.address, [](uint8_t* r, recomp_context* ctx) {
+      rec().rects.push_back({arg(r, ctx, 0) / 4, arg(r, ctx, 1) / 4, arg(r, ctx, 2) / 4, arg(r, ctx, 3) / 4});
+      rec().rect_texels.push_back({arg(r, ctx, 4), arg(r, ctx, 5) / 32, arg(r, ctx, 6) / 32, arg(r, ctx, 7)});
+    });
+    replace_function(call::pause_map_draw_arrow.address, [](uint8_t* r, recomp_context* ctx) {
+      rec().arrows.push_back({arg(r, ctx, 0), arg(r, ctx, 1), arg(r, ctx, 2), 0});
     });
     replace_function(call::pause_draw_menu_label.address, [](uint8_t* r, recomp_context* ctx) {
       rec().labels.push_back({arg(r, ctx, 0), arg(r, ctx, 1), arg(r, ctx, 2), 0});

@@ -32,6 +32,12 @@ inline constexpr guest::Global<double> pause_map_centre_y{0x802700A0};
 inline constexpr guest::Global<double> pause_map_right_bound{0x802700A8};
 inline constexpr guest::Global<double> pause_map_left_bound{0x802700B0};
 inline constexpr guest::Global<double> pause_map_left_correction{0x802700B8};
+inline constexpr guest::addr_t kPauseMapImage = 0x802510B0;  // 8-bit colour indices, 320 a row
+inline constexpr guest::addr_t kPauseMapImageRenderState = 0x8026F118;
+inline constexpr guest::addr_t kPauseMapMarkerRenderState = 0x8026F1B8;  // marker in tile 0, route dot in 1
+inline constexpr guest::addr_t kPauseMapArrowRenderState = 0x8026F2A0;
+inline constexpr guest::addr_t kPauseMapBoxStyle = 0x8026FEE8;
+inline constexpr guest::GlobalArray<int32_t, 12> pause_map_arrow_bob{0x80250560};
 
 // The page's state.
 inline constexpr guest::Global<int32_t> pause_map_hud{0x80270700};
@@ -53,7 +59,13 @@ void pause_map_init(guest::Rdram rdram, MenuPageDesc page);
 void pause_map_handle_input(guest::Rdram rdram, MenuPageDesc page);
 void pause_map_update(guest::Rdram rdram, MenuPageDesc page);
 void pause_map_cleanup(guest::Rdram rdram, MenuPageDesc page);
+void pause_map_draw_contents(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width, int32_t height,
+                             int32_t opacity, int32_t darkening);
 void pause_map_draw_title(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width, int32_t height,
                           int32_t opacity, int32_t darkening);
+
+// The scroll arrows (kinds 0 left, 1 right, 2 up, 3 down), 16 x 16 at a screen position.
+void pause_map_draw_arrow(guest::Rdram rdram, int32_t kind, int32_t x, int32_t y);
+GUEST_PENDING(kPauseMenuSection, 0x8024DA28, pause_map_draw_arrow)
 
 }  // namespace game
