@@ -26,10 +26,14 @@ inline constexpr guest::GlobalArray<int32_t, kPausePartnerSlots> pause_partner_i
 inline constexpr guest::GlobalArray<uint32_t, kPausePartnerSlots> pause_partner_help{0x8024F6D0};
 inline constexpr guest::GlobalArray<int32_t, kPausePartnerSlots> pause_partner_first_move{0x8024F6F0};
 inline constexpr guest::GlobalArray<uint32_t, kPausePartnerSlots> pause_partner_portrait_names{0x8024F718};
-inline constexpr guest::GlobalArray<uint32_t, 2> pause_partner_portrait_images{0x8024F73C};
-inline constexpr guest::GlobalArray<uint32_t, 2> pause_partner_portrait_buffers{0x8024F744};  // where each is unpacked
+inline constexpr guest::GlobalArray<uint32_t, 2> pause_partner_portrait_images{0x8024F73C};   // 150 x 106, 8-bit
+inline constexpr guest::GlobalArray<uint32_t, 2> pause_partner_portrait_buffers{0x8024F744};  // unpacked; the palette
 inline constexpr guest::GlobalArray<int32_t, 2> pause_partner_portrait_cached{0x8024F7C0};    // slot held by each
 inline constexpr guest::addr_t kPausePartnerWindows = 0x8024F7C8;                              // five descriptors
+inline constexpr guest::addr_t kPausePartnerViewport = 0x8024F620;
+inline constexpr guest::addr_t kPausePartnerPortraitRenderState = 0x8024F750;
+inline constexpr guest::addr_t kPausePartnerBoxStyle = 0x8026FD98;
+inline constexpr guest::Global<double> pause_partner_portrait_scale{0x80270040};  // pixels a unit of progress
 inline constexpr guest::GlobalArray<uint8_t, 16> pause_partner_turn_steps{0x8024F87C};  // by whole degrees left
 inline constexpr guest::Global<double> pause_partner_turn_fraction{0x80270048};
 
@@ -50,6 +54,8 @@ void pause_partners_init(guest::Rdram rdram, MenuPageDesc page);
 void pause_partners_handle_input(guest::Rdram rdram, MenuPageDesc page);
 void pause_partners_update(guest::Rdram rdram, MenuPageDesc page);
 void pause_partners_load_portraits(guest::Rdram rdram, int32_t slot);
+void pause_partners_draw_contents(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width,
+                                  int32_t height, int32_t opacity, int32_t darkening);
 void pause_partners_draw_title(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width, int32_t height,
                                int32_t opacity, int32_t darkening);
 void pause_partners_draw_movelist(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width,

@@ -44,6 +44,8 @@ void pause_collection_init(guest::Rdram rdram, MenuPageDesc page);
 void pause_roster_handle_input(guest::Rdram rdram, MenuPageDesc page);
 void pause_roster_update(guest::Rdram rdram, MenuPageDesc page);
 void pause_roster_cleanup(guest::Rdram rdram, MenuPageDesc page);
+void pause_collection_draw_contents(guest::Rdram rdram, MenuPageDesc page, int32_t x, int32_t y, int32_t width,
+                                    int32_t height, int32_t opacity, int32_t darkening);
 void pause_roster_draw_title(guest::Rdram rdram, MenuPageDesc page, int32_t x, int32_t y, int32_t width,
                              int32_t height, int32_t opacity, int32_t darkening);
 

@@ -6,9 +6,13 @@
 
 #include <optional>
 
+#include "guest/frame.h"
+
 #include "boot_core/display_list.h"
 #include "calls/pause_file_menus.h"
+#include "calls/system_library.h"
 #include "gbi/commands.h"
+#include "system_library/matrix.h"
 
 namespace game::pause_page_drawing {
 
@@ -42,8 +46,9 @@ struct RowLoad {
   uint8_t cms = 0, masks = 0;
 };
 inline void load_rows(guest::Rdram rdram, const RowLoad& l) {
-  const uint16_t line = static_cast<uint16_t>(
-      (l.size == gbi::TexelSize::Bits4 ? l.width / 2 : l.width * (1u << (static_cast<uint32_t>(l.size) - 1))) / 8);
+  const uint32_t row_bytes =
+      l.size == gbi::TexelSize::Bits4 ? l.width / 2u : l.width * (1u << (static_cast<uint32_t>(l.size) - 1));
+  const auto line = static_cast<uint16_t>((row_bytes + 7) / 8);
   // 4-bit images are loaded as 8-bit ones of half the width.
   const bool half = l.size == gbi::TexelSize::Bits4;
   const uint16_t load_width = half ? static_cast<uint16_t>(l.width / 2) : l.width;
@@ -62,6 +67,33 @@ inline void load_rows(guest::Rdram rdram, const RowLoad& l) {
                                    .cms = l.cms,
                                    .masks = l.masks}));
   gfx_append(rdram, gbi::set_tile_size({0, 0, ult, static_cast<uint16_t>(4 * (l.width - 1)), lrt}));
+}
+
+// A 256-colour palette of 16-bit colours into the upper half of texture memory.
+inline void load_palette(guest::Rdram rdram, uint32_t palette) {
+  gfx_append(rdram, gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 1, palette));
+  gfx_append(rdram, gbi::set_tile({.tmem = 256, .tile = 7}));
+  gfx_append(rdram, gbi::load_sync());
+  gfx_append(rdram, gbi::load_tlut({7, 0, 0, 255 << 2, 0}));
+  gfx_append(rdram, gbi::pipe_sync());
+}
+
+// The frame's next matrix slot holding a float matrix, as the renderer reads it.
+inline guest::addr_t fixed_matrix(guest::Rdram rdram, FloatMatrix m) {
+  const guest::addr_t slot = take_matrix_slot(rdram);
+  call::mtx_f_to_fixed(rdram, m, FixedMatrix(rdram, slot));
+  return slot;
+}
+
+// An orthographic projection of the 320 x 240 screen with the given depth range, and an
+// identity modelview pushed, for sprites placed by their own model matrices.
+inline void screen_projection(guest::Rdram rdram, guest::Frame& frame, float near, float far) {
+  const FloatMatrix projection = frame.alloc<FloatMatrix>(), view = frame.alloc<FloatMatrix>();
+  call::mtx_f_ortho(rdram, projection, 0.0f, 320.0f, 240.0f, 0.0f, near, far, 1.0f);
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixProjection | gbi::kMatrixLoad | gbi::kMatrixNoPush,
+                                fixed_matrix(rdram, projection)));
+  call::mtx_f_translate(rdram, view, 0.0f, 0.0f, 0.0f);
+  gfx_append(rdram, gbi::matrix(gbi::kMatrixLoad, fixed_matrix(rdram, view)));
 }
 
 }  // namespace game::pause_page_drawing
