@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <map>
+#include <numbers>
 #include <vector>
 
 #include "boot_core/display_list.h"
@@ -27,6 +29,7 @@
 #include "pause_file_menus/pause_menu.h"
 #include "player_data/player_stats.h"
 #include "recomp/overlays.h"
+#include "system_library/matrix.h"
 
 namespace game::testing::pause_pages {
 
@@ -52,6 +55,13 @@ struct PageRecorder {
   std::vector<Call> rects;       // corners in pixels, from the clipped rectangle's quarter pixels
   std::vector<Call> rect_texels;  // tile, s and t in texels, and the s step
   std::vector<Call> arrows;
+  std::vector<Call> imgfx;  // instance, type, first parameter, alpha
+  struct Render {
+    int32_t sprite;
+    std::array<float, 16> matrix;
+  };
+  std::vector<Render> renders;
+  std::vector<int32_t> portrait_loads;
   std::map<int32_t, int32_t> save_words;
   std::map<int32_t, int32_t> widths;  // measured width by message; 40 otherwise
 };
@@ -93,8 +103,12 @@ class PausePageTest : public guest::testing::GuestTest {
     for (int32_t i = 0; i < kUiWindows; ++i)
       ui_windows(rdram, i).height() = 0;
     display_list_head(rdram) = kList;
+    display_list_pool(rdram) = kPool;
+    matrix_slot_count(rdram) = 0;
+    test_data::install_trigonometry_tables(rdram);
+    rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
   }
-  static constexpr guest::addr_t kList = 0x80400000;
+  static constexpr guest::addr_t kList = 0x80400000, kPool = 0x80680000;
 
   // The commands appended to the frame's list since the test began.
   std::vector<gbi::Command> commands() const {
@@ -194,6 +208,17 @@ class PausePageTest : public guest::testing::GuestTest {
     });
     replace_function(call::pause_map_draw_arrow.address, [](uint8_t* r, recomp_context* ctx) {
       rec().arrows.push_back({arg(r, ctx, 0), arg(r, ctx, 1), arg(r, ctx, 2), 0});
+    });
+    replace_function(call::npc_sprite_apply_imgfx_simple.address, [](uint8_t* r, recomp_context* ctx) {
+      rec().imgfx.push_back({arg(r, ctx, 0), arg(r, ctx, 1), arg(r, ctx, 2), arg(r, ctx, 5)});
+    });
+    replace_function(call::npc_sprite_render.address, [](uint8_t* r, recomp_context* ctx) {
+      PageRecorder::Render render{arg(r, ctx, 0), {}};
+      const guest::addr_t m = static_cast<guest::addr_t>(arg(r, ctx, 4));
+      for (uint32_t i = 0; i < 16; ++i)
+        render.matrix[i] = guest::load<float>(r, m + 4 * i);
+      rec().renders.push_back(render);
+      ctx->r2 = 0;
     });
     replace_function(call::pause_draw_menu_label.address, [](uint8_t* r, recomp_context* ctx) {
       rec().labels.push_back({arg(r, ctx, 0), arg(r, ctx, 1), arg(r, ctx, 2), 0});

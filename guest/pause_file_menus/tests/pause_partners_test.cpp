@@ -349,3 +349,120 @@ TEST_F(PausePartnerWindowsTest, MoveListShowsTheRankMovesTheirCostsAndTheCursor)
 }
 
 }  // namespace game::testing::pause_partners_test
+
+namespace game::testing::pause_partners_test {
+
+class PauseCarouselTest : public PausePartnersTest {
+ protected:
+  static constexpr int32_t kX = 20, kY = 30;
+  void SetUp() override {
+    PausePartnersTest::SetUp();
+    pause_partner_portrait_scale(rdram) = 0.01;  // 150 pixels a step
+    pause_partner_portrait_images(rdram, 0) = 0x80640000;
+    pause_partner_portrait_images(rdram, 1) = 0x80644000;
+  }
+  void draw() {
+    rec().renders.clear();
+    rec().imgfx.clear();
+    rec().rects.clear();
+    rec().portrait_loads.clear();
+    call::pause_partners_draw_contents(rdram, 0, kX, kY, 280, 140, 255, 0);
+  }
+  // The partner of list index i as the carousel's arithmetic places it, from the angle's
+  // sine and cosine.
+  struct Placed {
+    float x, y, z, k;
+    int32_t shade;
+  };
+  Placed placed(int32_t i, int32_t n, float angle) {
+    const float theta = static_cast<float>(i * 360 / n) - angle;
+    const float s = call::sine_degrees(rdram, theta), c = call::cosine_degrees(rdram, theta);
+    const float d = 30.0f - 30.0f * c;
+    return {static_cast<float>(kX + 64) + s * static_cast<float>(3 * n + 17), static_cast<float>(kY + 81) + 20.0f * c,
+            30.0f * c - 30.0f, static_cast<float>(30.0 / (90.0 - 30.0 * c) + 0.5),
+            d <= 8.0f ? 255 - static_cast<int32_t>(d * 95.0f * 0.125f) : 160};
+  }
+};
+
+TEST_F(PauseCarouselTest, PartnersAreDrawnBackToFrontScaledAndShadedByDepth) {
+  open({{1, 0}, {4, 0}, {6, 0}});
+  replace_function(call::pause_partners_load_portraits.address, [](uint8_t*, recomp_context* ctx) {
+    rec().portrait_loads.push_back(static_cast<int32_t>(ctx->r4));
+  });
+  for (const float angle : {10.0f, 0.0f, 200.0f, -50.0f}) {
+    SCOPED_TRACE(angle);
+    pause_partner_angle(rdram) = angle;
+    draw();
+    ASSERT_EQ(rec().renders.size(), 3u);
+    // Back to front: the depth keys 20 cos θ ascending.
+    float last = -100.0f;
+    for (size_t n = 0; n < 3; ++n) {
+      const pause_pages::PageRecorder::Render& r = rec().renders[n];
+      const int32_t i = r.sprite == 201 ? 0 : r.sprite == 204 ? 1 : 2;
+      ASSERT_EQ(r.sprite, 200 + pause_partner_slots(rdram, i));
+      const Placed p = placed(i, 3, angle);
+      const float key = (p.y - static_cast<float>(kY + 81));
+      EXPECT_GE(key, last);
+      last = key;
+      // scale (k, k, 1), then a half turn about z, then the place.
+      EXPECT_NEAR(r.matrix[0], -p.k, 1e-5);
+      EXPECT_NEAR(r.matrix[5], -p.k, 1e-5);
+      EXPECT_NEAR(r.matrix[10], 1.0f, 1e-6);
+      EXPECT_FLOAT_EQ(r.matrix[12], p.x);
+      EXPECT_FLOAT_EQ(r.matrix[13], p.y);
+      EXPECT_NEAR(r.matrix[14], p.z, 1e-4);
+      EXPECT_EQ(rec().imgfx[n], (Call{r.sprite, 6, p.shade, 255}));
+    }
+  }
+  // Exactly in front: drawn last at full size and brightness.
+  pause_partner_angle(rdram) = 120.0f;
+  draw();
+  EXPECT_EQ(rec().renders.back().sprite, 204);
+  EXPECT_NEAR(rec().renders.back().matrix[0], -1.0f, 1e-6);
+  EXPECT_EQ(rec().imgfx.back().c, 255);
+}
+
+TEST_F(PauseCarouselTest, PortraitStripAdvancesOnePortraitAStep) {
+  open({{0, 0}, {2, 0}, {3, 0}, {5, 0}});
+  replace_function(call::pause_partners_load_portraits.address, [](uint8_t*, recomp_context* ctx) {
+    rec().portrait_loads.push_back(static_cast<int32_t>(ctx->r4));
+  });
+  struct Case {
+    float angle;
+    int32_t portrait, offset;
+  };
+  // P = (A + 360) * 15000 * 4 / 360; index (P div 15000) mod 4; offset (15000 q - P) / 100.
+  const Case cases[] = {{0.0f, 0, 0}, {45.0f, 0, -75}, {90.0f, 1, 0}, {300.0f, 3, -50}, {-90.0f, 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    pause_partner_angle(rdram) = c.angle;
+    draw();
+    EXPECT_EQ(rec().portrait_loads, std::vector<int32_t>{c.portrait});
+    // Nine bands of 12 rows and one of 10 per portrait, the second 150 pixels on.
+    std::vector<Call> strip;
+    for (const Call& r : rec().rects)
+      if (r.c - r.a == 150)
+        strip.push_back(r);
+    ASSERT_EQ(strip.size(), 18u);
+    EXPECT_EQ(strip[0], (Call{kX + 130 + c.offset, kY + 24, kX + 280 + c.offset, kY + 36}));
+    EXPECT_EQ(strip[8], (Call{kX + 130 + c.offset, kY + 24 + 96, kX + 280 + c.offset, kY + 24 + 106}));
+    EXPECT_EQ(strip[9].a, kX + 280 + c.offset);
+  }
+}
+
+TEST_F(PauseCarouselTest, CursorAndLabelOnlyOnTheCarousel) {
+  open({{0, 0}, {2, 0}});
+  pause_page_index(rdram) = kPausePartnerPage;
+  draw();
+  EXPECT_EQ(rec().cursor, (std::vector<Call>{{kPausePartnerWindow, kX + 42, kY + 88, 0}}));
+  EXPECT_EQ(rec().labels, (std::vector<Call>{{8, 18, 158, 0}}));
+  rec().cursor.clear();
+  pause_partner_focus(rdram) = kPausePartnerMoveList;
+  draw();
+  pause_partner_focus(rdram) = kPausePartnerCarousel;
+  pause_page_index(rdram) = kPauseMapPage;
+  draw();
+  EXPECT_TRUE(rec().cursor.empty());
+}
+
+}  // namespace game::testing::pause_partners_test

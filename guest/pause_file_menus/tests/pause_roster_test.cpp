@@ -154,3 +154,88 @@ TEST_F(PauseRosterTest, OnlyTheSelectedCollectedFigureOnThePagePlaysItsSelectedA
 }
 
 }  // namespace game::testing::pause_roster_test
+
+namespace game::testing::pause_roster_test {
+
+class PauseRosterDrawingTest : public PauseRosterTest {
+ protected:
+  static constexpr int32_t kX = 16, kY = 24;
+  void SetUp() override {
+    PauseRosterTest::SetUp();
+    const int32_t order[7] = {3, 0, 6, 1, 5, 2, 4};
+    for (int32_t i = 0; i < kPauseRosterFigures; ++i) {
+      pause_roster_draw_order(rdram, i) = order[i];
+      pause_roster_places(rdram, i).x() = 30 * i;
+      pause_roster_places(rdram, i).y() = 5 * i;
+      pause_roster_cursor_places(rdram, i).x() = 30 * i + 3;
+      pause_roster_cursor_places(rdram, i).y() = 40;
+    }
+    for (int32_t c = 0; c < 5; ++c)
+      pause_roster_bob(rdram, c) = 0.5 + 0.25 * c;
+  }
+  void draw() {
+    rec().renders.clear();
+    rec().imgfx.clear();
+    rec().rects.clear();
+    rec().cursor.clear();
+    call::pause_collection_draw_contents(rdram, page(), kX, kY, 290, 150, 255, 0);
+  }
+  // The bob as the page's arithmetic gives it, from the game's sine.
+  float bob(int32_t e, double f) {
+    const double c1 = 0.5, c2 = 0.75, c3 = 1.0, c4 = 1.25, c5 = 1.5;
+    const auto p1 = static_cast<float>(e * e * e + c1 * f + (c3 + c2 * e) * f);
+    const auto p2 = static_cast<float>(f + 0.25 * e + (c5 - c4 * e) * f);
+    return 5.0f * call::sine_degrees(rdram, p1) * call::sine_degrees(rdram, p2);
+  }
+};
+
+TEST_F(PauseRosterDrawingTest, CollectedFiguresAreLitAndBobTheOthersAreSilhouettes) {
+  for (const int8_t collected : {int8_t{0}, int8_t{3}, int8_t{7}, int8_t{9}}) {
+    for (const uint16_t frame : {uint16_t{0}, uint16_t{37}}) {
+      SCOPED_TRACE(::testing::Message() << int{collected} << " collected, frame " << frame);
+      player_stats(rdram).star_power_bars() = collected;
+      status.step_counter() = frame;
+      draw();
+      ASSERT_EQ(rec().renders.size(), 7u);
+      for (size_t i = 0; i < 7; ++i) {
+        const int32_t e = pause_roster_draw_order(rdram, static_cast<int32_t>(i));
+        const bool lit = e < collected;
+        const pause_pages::PageRecorder::Render& r = rec().renders[i];
+        EXPECT_EQ(r.sprite, 200 + e);  // in drawing order: later ones over earlier ones
+        EXPECT_EQ(rec().imgfx[i], (Call{200 + e, 8, lit ? 255 : 0, lit ? 255 : 128}));
+        const bool mirrored = e >= 1 && e <= 3;
+        EXPECT_NEAR(r.matrix[0], mirrored ? 0.9f : -0.9f, 1e-5) << e;
+        EXPECT_NEAR(r.matrix[5], -0.9f, 1e-5);
+        EXPECT_FLOAT_EQ(r.matrix[12], static_cast<float>(kX + 22 + 30 * e));
+        EXPECT_FLOAT_EQ(r.matrix[13],
+                        static_cast<float>(kY + 77 + 5 * e) + (lit ? bob(e, 4.0 * frame) : 0.0f));
+      }
+    }
+  }
+}
+
+TEST_F(PauseRosterDrawingTest, BackdropIsFiveMirroredBandsAndTheCursorShowsOnlyOnThePage) {
+  draw();
+  ASSERT_EQ(rec().rects.size(), 5u);
+  for (int32_t k = 0; k < 5; ++k) {
+    EXPECT_EQ(rec().rects[static_cast<size_t>(k)], (Call{kX + 15, kY + 22 + 22 * k, kX + 271, kY + 44 + 22 * k}));
+    EXPECT_EQ(rec().rect_texels[static_cast<size_t>(k)], (Call{0, 0, 22 * k, 1024}));
+  }
+  // The render tile mirrors at 128 texels across and clamps down.
+  bool mirrored = false;
+  for (const gbi::Command& c : commands()) {
+    if (c.w0 >> 24 != (gbi::set_tile({}).w0 >> 24))
+      continue;
+    const gbi::SetTileFields t = gbi::decode_set_tile(c);
+    if (t.tile == 0)
+      mirrored = t.cms == 1 && t.masks == 7 && t.maskt == 0 && t.size == gbi::TexelSize::Bits4;
+  }
+  EXPECT_TRUE(mirrored);
+  EXPECT_TRUE(rec().cursor.empty());
+  pause_page_index(rdram) = kPauseCollectionPage;
+  page().selected() = 4;
+  draw();
+  EXPECT_EQ(rec().cursor, (std::vector<Call>{{kPauseRosterWindow, kX + 123, kY + 40, 0}}));
+}
+
+}  // namespace game::testing::pause_roster_test
