@@ -60,10 +60,10 @@ TEST_F(PauseMapTest, InitStartsAtTheAreaLocationWithTheScrollClamped) {
     float scroll_x, scroll_y;
   };
   const Case cases[] = {
-      {150, 100, true, -33.0f, -45.0f},  // -(150 - 117), -(100 - 55)
-      {50, 20, true, 0.0f, 0.0f},        // positive scrolls become 0
+      {150, 100, true, -33.0f, -45.0f},   // -(150 - 117), -(100 - 55)
+      {50, 20, true, 0.0f, 0.0f},         // positive scrolls become 0
       {315, 307, true, -85.0f, -209.0f},  // far ones stop short of the input's limits
-      {200, 150, false, 0.0f, 0.0f},     // no match: (0, 0)
+      {200, 150, false, 0.0f, 0.0f},      // no match: (0, 0)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
@@ -114,8 +114,8 @@ TEST_F(PauseMapTest, CursorAndScrollStayWithinTheirLimitsOverStickInputs) {
     int8_t x, y;
     int32_t frames;
   };
-  const Hold holds[] = {{80, 0, 120},  {0, -80, 300}, {127, -127, 200}, {-128, 127, 400},
-                        {-40, 0, 30},  {0, 60, 50},   {3, -3, 10},      {0, 0, 5}};
+  const Hold holds[] = {{80, 0, 120}, {0, -80, 300}, {127, -127, 200}, {-128, 127, 400},
+                        {-40, 0, 30}, {0, 60, 50},   {3, -3, 10},      {0, 0, 5}};
   open(999);
   MapModel model{pause_map_cursor_x(rdram), pause_map_cursor_y(rdram), pause_map_scroll_x(rdram),
                  pause_map_scroll_y(rdram)};

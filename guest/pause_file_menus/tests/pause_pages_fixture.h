@@ -52,7 +52,7 @@ struct PageRecorder {
   std::vector<Call> sprites_made, sprite_anims, sprites_released;
   std::vector<Call> window_setups, window_updates;
   std::vector<Call> texts, numbers, cursor, labels, boxes;
-  std::vector<Call> rects;       // corners in pixels, from the clipped rectangle's quarter pixels
+  std::vector<Call> rects;        // corners in pixels, from the clipped rectangle's quarter pixels
   std::vector<Call> rect_texels;  // tile, s and t in texels, and the s step
   std::vector<Call> arrows;
   std::vector<Call> imgfx;  // instance, type, first parameter, alpha
@@ -196,9 +196,8 @@ class PausePageTest : public guest::testing::GuestTest {
     replace_function(call::msg_draw_number_text.address, [](uint8_t* r, recomp_context* ctx) {
       rec().numbers.push_back({arg(r, ctx, 0), arg(r, ctx, 1), arg(r, ctx, 2), arg(r, ctx, 6)});
     });
-    replace_function(call::pause_get_menu_msg.address, [](uint8_t*, recomp_context* ctx) {
-      ctx->r2 = kMenuMsgBase + static_cast<uint32_t>(ctx->r4);
-    });
+    replace_function(call::pause_get_menu_msg.address,
+                     [](uint8_t*, recomp_context* ctx) { ctx->r2 = kMenuMsgBase + static_cast<uint32_t>(ctx->r4); });
     replace_function(call::pause_set_cursor_pos.address, [](uint8_t* r, recomp_context* ctx) {
       rec().cursor.push_back({arg(r, ctx, 0), arg(r, ctx, 1), arg(r, ctx, 2), 0});
     });

@@ -158,15 +158,15 @@ TEST_F(PausePartnersTest, MoveListOpensMovesAndClosesFrameByFrame) {
   const uint32_t first0 = 20, first2 = 40;
   const Frame frames[] = {
       {0, 0, 0, 0, 0, 56, {}, 0x1D0100u},
-      {kMenuButtonA, 0, 0, 1, 0, 56, {201}, 0x1D0100u},                         // opens; the help stays
-      {0, kMenuStickDown, 0, 1, 1, 56, {199}, 0x1D6000u + first0 + 3},          // row 1: first + 3
-      {0, kMenuStickDown, 0, 1, 0, 56, {199}, 0x1D6000u + first0},              // wraps at 2
-      {0, kMenuStickUp, 0, 1, 1, 56, {199}, 0},                                 // and back
-      {0, kMenuStickRight, 0, 1, 1, 56, {}, 0},                                 // the stick does not turn
-      {0, kMenuButtonR, 1, 1, 0, 82, {199}, 0x1D6000u + first2},                // R does, from the top
+      {kMenuButtonA, 0, 0, 1, 0, 56, {201}, 0x1D0100u},                          // opens; the help stays
+      {0, kMenuStickDown, 0, 1, 1, 56, {199}, 0x1D6000u + first0 + 3},           // row 1: first + 3
+      {0, kMenuStickDown, 0, 1, 0, 56, {199}, 0x1D6000u + first0},               // wraps at 2
+      {0, kMenuStickUp, 0, 1, 1, 56, {199}, 0},                                  // and back
+      {0, kMenuStickRight, 0, 1, 1, 56, {}, 0},                                  // the stick does not turn
+      {0, kMenuButtonR, 1, 1, 0, 82, {199}, 0x1D6000u + first2},                 // R does, from the top
       {kMenuButtonA, kMenuStickUp, 1, 1, 3, 82, {199}, 0x1D6000u + first2 + 5},  // A in the list: nothing
-      {kMenuButtonB, 0, 1, 0, 3, 82, {202}, 0},                                 // closes
-      {kMenuButtonB, 0, 1, 0, 3, 82, {202}, 0},                                 // leaves the page
+      {kMenuButtonB, 0, 1, 0, 3, 82, {202}, 0},                                  // closes
+      {kMenuButtonB, 0, 1, 0, 3, 82, {202}, 0},                                  // leaves the page
   };
   int32_t n = 0;
   for (const Frame& f : frames) {
@@ -192,7 +192,9 @@ float next_angle(float angle, int32_t target, double k, const std::array<uint8_t
   const float diff = static_cast<float>(target) - angle;
   const int32_t d = static_cast<int32_t>(diff);
   if (std::abs(d) < 16)
-    return std::trunc(angle) + static_cast<float>(steps[static_cast<size_t>(std::abs(d))] * (d > 0 ? 1 : d < 0 ? -1 : 0));
+    return std::trunc(angle) + static_cast<float>(steps[static_cast<size_t>(std::abs(d))] * (d > 0   ? 1
+                                                                                             : d < 0 ? -1
+                                                                                                     : 0));
   return static_cast<float>(angle + diff * k);
 }
 
@@ -325,8 +327,9 @@ TEST_F(PausePartnerWindowsTest, MoveListShowsTheRankMovesTheirCostsAndTheCursor)
                                             {0x1D5000 + 43, kX + 21, kY + 35, 1},
                                             {0x1D5000 + 44, kX + 21, kY + 48, 1},
                                             {0x1D5000 + 45, kX + 21, kY + 61, 1}}));
-  EXPECT_EQ(rec().numbers, (std::vector<Call>{{43 % 7, kX + 125, kY + 35, 3}, {-3, kX + 125, kY + 48, 3},
-                                              {45 % 7, kX + 125, kY + 61, 3}}));
+  EXPECT_EQ(
+      rec().numbers,
+      (std::vector<Call>{{43 % 7, kX + 125, kY + 35, 3}, {-3, kX + 125, kY + 48, 3}, {45 % 7, kX + 125, kY + 61, 3}}));
   // Move icons 4 to 7 on every row; the FP icon only beside the positive costs.
   EXPECT_EQ(rec().hud_positions, (std::vector<Call>{{104, kX + 12, kY + 28, 0},
                                                     {105, kX + 12, kY + 41, 0},

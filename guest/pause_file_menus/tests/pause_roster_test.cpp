@@ -63,14 +63,14 @@ TEST_F(PauseRosterTest, CursorMovesOverTheGridAndItsFixedPlaces) {
     uint8_t want;
   };
   const Case cases[] = {
-      {2, 0, kMenuStickLeft, 0, 0, 1},                   // over both cells of the wide figure
-      {0, 0, kMenuStickLeft, 0, 0, 1},                   // the left edge
-      {3, 0, kMenuStickRight, 3, 0, 2},                  // the right edge
-      {3, 1, kMenuStickUp, 3, 0, 2},                     // figure 2 by its fixed places
+      {2, 0, kMenuStickLeft, 0, 0, 1},   // over both cells of the wide figure
+      {0, 0, kMenuStickLeft, 0, 0, 1},   // the left edge
+      {3, 0, kMenuStickRight, 3, 0, 2},  // the right edge
+      {3, 1, kMenuStickUp, 3, 0, 2},     // figure 2 by its fixed places
       {3, 0, kMenuStickDown, 3, 1, 2},
-      {0, 1, kMenuStickUp, 1, 0, 0},                     // from 5 up: (1, 0)
-      {0, 1, kMenuStickDown, 1, 1, 4},                   // from 5 down: (1, 1), figure 4
-      {2, 0, kMenuStickDown, 1, 1, 4},                   // landing on 4 snaps to (1, 1)
+      {0, 1, kMenuStickUp, 1, 0, 0},                      // from 5 up: (1, 0)
+      {0, 1, kMenuStickDown, 1, 1, 4},                    // from 5 down: (1, 1), figure 4
+      {2, 0, kMenuStickDown, 1, 1, 4},                    // landing on 4 snaps to (1, 1)
       {0, 0, kMenuStickRight | kMenuStickDown, 1, 1, 4},  // right, then down from where it was
   };
   for (const Case& c : cases) {
@@ -207,8 +207,7 @@ TEST_F(PauseRosterDrawingTest, CollectedFiguresAreLitAndBobTheOthersAreSilhouett
         EXPECT_NEAR(r.matrix[0], mirrored ? 0.9f : -0.9f, 1e-5) << e;
         EXPECT_NEAR(r.matrix[5], -0.9f, 1e-5);
         EXPECT_FLOAT_EQ(r.matrix[12], static_cast<float>(kX + 22 + 30 * e));
-        EXPECT_FLOAT_EQ(r.matrix[13],
-                        static_cast<float>(kY + 77 + 5 * e) + (lit ? bob(e, 4.0 * frame) : 0.0f));
+        EXPECT_FLOAT_EQ(r.matrix[13], static_cast<float>(kY + 77 + 5 * e) + (lit ? bob(e, 4.0 * frame) : 0.0f));
       }
     }
   }

@@ -44,12 +44,12 @@ TEST_F(PauseStatsTest, CursorStepsOverEntriesAndStopsAtTheEdges) {
     bool sound;
   };
   const Case cases[] = {
-      {0, 0, kMenuStickRight, 1, 0, true},                   // onto the two-cell entry
-      {1, 0, kMenuStickRight, 3, 0, true},                   // over both its cells in one press
-      {3, 0, kMenuStickLeft, 2, 0, true},                    // back onto it at its nearer cell
-      {2, 0, kMenuStickLeft, 0, 0, true},                    // and off it past the other
-      {3, 1, kMenuStickRight, 3, 1, false},                  // the edge: no move, no sound
-      {0, 0, kMenuStickUp, 0, 0, false},                     // no wrap
+      {0, 0, kMenuStickRight, 1, 0, true},   // onto the two-cell entry
+      {1, 0, kMenuStickRight, 3, 0, true},   // over both its cells in one press
+      {3, 0, kMenuStickLeft, 2, 0, true},    // back onto it at its nearer cell
+      {2, 0, kMenuStickLeft, 0, 0, true},    // and off it past the other
+      {3, 1, kMenuStickRight, 3, 1, false},  // the edge: no move, no sound
+      {0, 0, kMenuStickUp, 0, 0, false},     // no wrap
       {1, 2, kMenuStickDown, 1, 2, false},
       {0, 0, kMenuStickRight | kMenuStickDown, 1, 1, true},  // both, right first
       {3, 2, kMenuStickUp | kMenuStickLeft, 2, 1, true},
@@ -79,13 +79,13 @@ TEST_F(PauseStatsTest, HelpTextFollowsTheEquipmentLevelsAndTheSaveFlag) {
     int32_t want;
   };
   const Case cases[] = {
-      {0, -1, -1, 0, 37}, {0, 0, -1, 0, 37}, {0, 1, -1, 0, 38}, {0, 2, -1, 0, 39}, {0, 5, -1, 0, 39},
-      {1, -1, -1, 0, 40}, {1, -1, 0, 0, 41},  {1, 0, 1, 0, 42},  {1, 0, 2, 0, 43},  {1, 0, 9, 0, 43},
-      {3, 0, 0, 0, 47},   {3, 0, 0, 1, 48},
+      {0, -1, -1, 0, 37}, {0, 0, -1, 0, 37},  {0, 1, -1, 0, 38}, {0, 2, -1, 0, 39},
+      {0, 5, -1, 0, 39},  {1, -1, -1, 0, 40}, {1, -1, 0, 0, 41}, {1, 0, 1, 0, 42},
+      {1, 0, 2, 0, 43},   {1, 0, 9, 0, 43},   {3, 0, 0, 0, 47},  {3, 0, 0, 1, 48},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "column " << int{c.col} << " boots " << int{c.boots} << " hammer "
-                                    << int{c.hammer} << " flag " << c.flag);
+                                      << int{c.hammer} << " flag " << c.flag);
     player_stats(rdram).boots_level() = c.boots;
     player_stats(rdram).hammer_level() = c.hammer;
     rec().save_words[-129999899] = c.flag;
@@ -169,11 +169,11 @@ class PauseStatsDrawingTest : public PauseStatsTest {
       const int32_t bar = c / 8, place = c % 8;
       const bool full = c < filled;
       if (place == 7)
-        want.push_back({full ? 0x80510000u + static_cast<uint32_t>(bar) : 0x801084F0u, kX + 152 + 20 * bar, kY + 77,
-                        c != 0});
+        want.push_back(
+            {full ? 0x80510000u + static_cast<uint32_t>(bar) : 0x801084F0u, kX + 152 + 20 * bar, kY + 77, c != 0});
       else
-        want.push_back({full ? 0x80500000u + static_cast<uint32_t>(bar) : 0x801083B0u,
-                        kX + 140 + 20 * bar + 2 * place, kY + 75, c != 0});
+        want.push_back({full ? 0x80500000u + static_cast<uint32_t>(bar) : 0x801083B0u, kX + 140 + 20 * bar + 2 * place,
+                        kY + 75, c != 0});
     }
     return want;
   }
@@ -276,9 +276,11 @@ TEST_F(PauseStatsDrawingTest, NumbersAndEquipmentComeFromThePlayerData) {
   EXPECT_EQ(number_at(78, 85), 3);
   EXPECT_EQ(number_at(105, 85), 5);
   EXPECT_EQ(number_at(78, 119), 6);
-  EXPECT_EQ(std::count(rec().hud_scripts_changed.begin(), rec().hud_scripts_changed.end(), Call{101, static_cast<int32_t>(0x80520000u), 0, 0}),
+  EXPECT_EQ(std::count(rec().hud_scripts_changed.begin(), rec().hud_scripts_changed.end(),
+                       Call{101, static_cast<int32_t>(0x80520000u), 0, 0}),
             1);
-  EXPECT_EQ(std::count(rec().hud_scripts_changed.begin(), rec().hud_scripts_changed.end(), Call{102, static_cast<int32_t>(0x80530003u), 0, 0}),
+  EXPECT_EQ(std::count(rec().hud_scripts_changed.begin(), rec().hud_scripts_changed.end(),
+                       Call{102, static_cast<int32_t>(0x80530003u), 0, 0}),
             1);
   bool boots_name = false, hammer_name = false;
   for (const Call& t : rec().texts) {

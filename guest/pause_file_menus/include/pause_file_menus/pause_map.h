@@ -23,7 +23,7 @@ inline constexpr int32_t kPauseMapLocations = 34;
 // Overlay data.
 inline constexpr guest::GlobalArray<uint32_t, 1> pause_map_hud_scripts{0x8024FA30};
 inline constexpr guest::GlobalRecordArray<PauseMapLocation, kPauseMapLocations> pause_map_locations{0x802502B8};
-inline constexpr guest::addr_t kPauseMapWindows = 0x80250590;  // seven descriptors
+inline constexpr guest::addr_t kPauseMapWindows = 0x80250590;         // seven descriptors
 inline constexpr guest::Global<double> pause_map_view_x{0x80270080};  // the initial view's offsets
 inline constexpr guest::Global<double> pause_map_view_y{0x80270088};
 inline constexpr guest::Global<double> pause_map_glide{0x80270090};     // fraction a frame onto the location
@@ -52,8 +52,7 @@ inline constexpr guest::Global<int32_t> pause_map_selected{0x8027071C};  // -1: 
 inline constexpr float kPauseMapScrollMinX = -86.0f, kPauseMapScrollMinY = -210.0f;
 inline constexpr int32_t kPauseMapNames = 0x1D00F2;  // + 3 * location; the descriptions follow
 // The save words read: the area the player is in, the story's progress, location 0 visited.
-inline constexpr int32_t kSaveAreaWord = -169999575, kSaveProgressWord = -170000000,
-                         kSaveMapVisitedWord = -129998038;
+inline constexpr int32_t kSaveAreaWord = -169999575, kSaveProgressWord = -170000000, kSaveMapVisitedWord = -129998038;
 
 void pause_map_init(guest::Rdram rdram, MenuPageDesc page);
 void pause_map_handle_input(guest::Rdram rdram, MenuPageDesc page);

@@ -29,11 +29,11 @@ inline constexpr guest::GlobalArray<uint32_t, kPausePartnerSlots> pause_partner_
 inline constexpr guest::GlobalArray<uint32_t, 2> pause_partner_portrait_images{0x8024F73C};   // 150 x 106, 8-bit
 inline constexpr guest::GlobalArray<uint32_t, 2> pause_partner_portrait_buffers{0x8024F744};  // unpacked; the palette
 inline constexpr guest::GlobalArray<int32_t, 2> pause_partner_portrait_cached{0x8024F7C0};    // slot held by each
-inline constexpr guest::addr_t kPausePartnerWindows = 0x8024F7C8;                              // five descriptors
+inline constexpr guest::addr_t kPausePartnerWindows = 0x8024F7C8;                             // five descriptors
 inline constexpr guest::addr_t kPausePartnerViewport = 0x8024F620;
 inline constexpr guest::addr_t kPausePartnerPortraitRenderState = 0x8024F750;
 inline constexpr guest::addr_t kPausePartnerBoxStyle = 0x8026FD98;
-inline constexpr guest::Global<double> pause_partner_portrait_scale{0x80270040};  // pixels a unit of progress
+inline constexpr guest::Global<double> pause_partner_portrait_scale{0x80270040};        // pixels a unit of progress
 inline constexpr guest::GlobalArray<uint8_t, 16> pause_partner_turn_steps{0x8024F87C};  // by whole degrees left
 inline constexpr guest::Global<double> pause_partner_turn_fraction{0x80270048};
 
@@ -43,7 +43,7 @@ inline constexpr guest::GlobalArray<int32_t, kPausePartnerSlots> pause_partner_s
 inline constexpr guest::GlobalArray<int32_t, kPausePartnerSlots> pause_partner_slots{0x80270680};    // recruited
 inline constexpr guest::Global<int32_t> pause_partner_selected{0x802706A0};  // index into the slots
 inline constexpr guest::Global<int32_t> pause_partner_move_row{0x802706A4};
-inline constexpr guest::Global<float> pause_partner_angle{0x802706A8};  // degrees
+inline constexpr guest::Global<float> pause_partner_angle{0x802706A8};    // degrees
 inline constexpr guest::Global<int32_t> pause_partner_focus{0x802706AC};  // 0 the carousel, 1 the move list
 inline constexpr guest::Global<int32_t> pause_partner_count{0x802706B0};
 
@@ -54,16 +54,18 @@ void pause_partners_init(guest::Rdram rdram, MenuPageDesc page);
 void pause_partners_handle_input(guest::Rdram rdram, MenuPageDesc page);
 void pause_partners_update(guest::Rdram rdram, MenuPageDesc page);
 void pause_partners_load_portraits(guest::Rdram rdram, int32_t slot);
-void pause_partners_draw_contents(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width,
-                                  int32_t height, int32_t opacity, int32_t darkening);
+void pause_partners_draw_contents(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width, int32_t height,
+                                  int32_t opacity, int32_t darkening);
 void pause_partners_draw_title(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width, int32_t height,
                                int32_t opacity, int32_t darkening);
-void pause_partners_draw_movelist(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width,
-                                  int32_t height, int32_t opacity, int32_t darkening);
+void pause_partners_draw_movelist(guest::Rdram rdram, uint32_t arg, int32_t x, int32_t y, int32_t width, int32_t height,
+                                  int32_t opacity, int32_t darkening);
 
 // The number of moves a partner of the given rank lists (any rank past 2 is its own
 // count), and the move of a list row: the two moves after the first are never listed.
 constexpr int32_t pause_partner_move_count(int32_t rank) { return rank >= 0 && rank <= 2 ? rank + 2 : rank; }
-constexpr int32_t pause_partner_move(int32_t first_move, int32_t row) { return row == 0 ? first_move : first_move + row + 2; }
+constexpr int32_t pause_partner_move(int32_t first_move, int32_t row) {
+  return row == 0 ? first_move : first_move + row + 2;
+}
 
 }  // namespace game

@@ -22,8 +22,7 @@ inline constexpr guest::addr_t kPauseRosterViewport = 0x8024F8B0;
 inline constexpr guest::GlobalRecordArray<PauseSpriteAnims, kPauseRosterFigures> pause_roster_anims{0x8024F8C0};
 inline constexpr guest::GlobalRecordArray<PauseRosterPlace, kPauseRosterFigures> pause_roster_places{0x8024F93C};
 inline constexpr guest::GlobalArray<int32_t, kPauseRosterFigures> pause_roster_draw_order{0x8024F974};
-inline constexpr guest::GlobalRecordArray<PauseRosterPlace, kPauseRosterFigures> pause_roster_cursor_places{
-    0x8024F990};
+inline constexpr guest::GlobalRecordArray<PauseRosterPlace, kPauseRosterFigures> pause_roster_cursor_places{0x8024F990};
 inline constexpr guest::addr_t kPauseRosterWindows = 0x8024F9C8;  // two descriptors
 inline constexpr guest::addr_t kPauseRosterBackdrop = 0x8026A2B0;
 inline constexpr guest::addr_t kPauseRosterRenderState = 0x8026F5A0;
@@ -46,7 +45,7 @@ void pause_roster_update(guest::Rdram rdram, MenuPageDesc page);
 void pause_roster_cleanup(guest::Rdram rdram, MenuPageDesc page);
 void pause_collection_draw_contents(guest::Rdram rdram, MenuPageDesc page, int32_t x, int32_t y, int32_t width,
                                     int32_t height, int32_t opacity, int32_t darkening);
-void pause_roster_draw_title(guest::Rdram rdram, MenuPageDesc page, int32_t x, int32_t y, int32_t width,
-                             int32_t height, int32_t opacity, int32_t darkening);
+void pause_roster_draw_title(guest::Rdram rdram, MenuPageDesc page, int32_t x, int32_t y, int32_t width, int32_t height,
+                             int32_t opacity, int32_t darkening);
 
 }  // namespace game

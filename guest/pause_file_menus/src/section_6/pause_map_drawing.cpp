@@ -49,8 +49,8 @@ void locations(guest::Rdram rdram, int32_t ox, int32_t oy, uint16_t frame) {
       continue;
     const PauseMapLocation l = pause_map_locations(rdram, k);
     const uint32_t c = static_cast<uint32_t>((10 * frame) % 120);
-    gfx_append(rdram, gbi::set_prim_color(k == selected ? (c + 120) << 24 | (c + 120) << 16 | c << 8 | 0xFF
-                                                        : kMarkerColor));
+    gfx_append(rdram,
+               gbi::set_prim_color(k == selected ? (c + 120) << 24 | (c + 120) << 16 | c << 8 | 0xFF : kMarkerColor));
     marker(rdram, ox + l.x(), oy + l.y(), 0);
     gfx_append(rdram, gbi::set_prim_color(kRouteColor));
     if (l.route() == 0)
@@ -82,14 +82,15 @@ void arrows(guest::Rdram rdram, int32_t x, int32_t y, int32_t width, int32_t hei
 void pause_map_draw_contents(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t width, int32_t height,
                              int32_t opacity, int32_t darkening) {
   using namespace pause_map_drawing;
-  const int32_t ix = static_cast<int32_t>(pause_map_scroll_x(rdram)), iy = static_cast<int32_t>(pause_map_scroll_y(rdram));
+  const int32_t ix = static_cast<int32_t>(pause_map_scroll_x(rdram)),
+                iy = static_cast<int32_t>(pause_map_scroll_y(rdram));
   const int32_t ox = x + kViewLeft + ix, oy = y + kViewTop + iy;
   const uint16_t frame = game_status(rdram).step_counter();
   map_image(rdram, x, y, ix, iy);
 
   gfx_append(rdram, gbi::call_list(kPauseMapMarkerRenderState));
   if (const auto box = pause_page_drawing::clip_box(x + kViewLeft, y + kViewTop, x + kViewLeft + kViewWidth,
-                                                   y + kViewTop + kViewHeight - 1)) {
+                                                    y + kViewTop + kViewHeight - 1)) {
     pause_page_drawing::scissor(rdram, *box);
     locations(rdram, ox, oy, frame);
     call::hud_element_set_screen_pos(rdram, pause_map_hud(rdram), ox + pause_map_home_x(rdram),

@@ -36,8 +36,8 @@ int32_t selected_move_count(guest::Rdram rdram) { return pause_partner_move_coun
 // the angle a whole circle so that the carousel keeps turning the short way.
 void turn(guest::Rdram rdram, uint32_t repeat) {
   const int32_t count = pause_partner_count(rdram);
-  if (count < 2 || (pause_partner_focus(rdram) != kPausePartnerCarousel &&
-                    (repeat & (kMenuButtonZ | kMenuButtonR)) == 0))
+  if (count < 2 ||
+      (pause_partner_focus(rdram) != kPausePartnerCarousel && (repeat & (kMenuButtonZ | kMenuButtonR)) == 0))
     return;
   int32_t delta = 0;
   if ((repeat & kMenuStickLeft) != 0)
@@ -89,7 +89,8 @@ void load_portrait(guest::Rdram rdram, int32_t buffer, int32_t slot) {
   pause_partner_portrait_cached(rdram, buffer) = slot;
   guest::Frame frame(rdram);
   const guest::addr_t unpacked_size = frame.bytes(4);
-  const guest::addr_t packed = call::read_asset_from_archive(rdram, pause_partner_portrait_names(rdram, slot), unpacked_size);
+  const guest::addr_t packed =
+      call::read_asset_from_archive(rdram, pause_partner_portrait_names(rdram, slot), unpacked_size);
   call::decode_lz_asset(rdram, LzAssetHeader(rdram, packed), pause_partner_portrait_buffers(rdram, buffer));
   call::general_heap_free(rdram, packed);
 }

@@ -41,8 +41,7 @@ std::vector<int32_t> draw_order(guest::Rdram rdram, int32_t n, float angle) {
   return out;
 }
 
-void partner_sprite(guest::Rdram rdram, guest::Frame& frame, int32_t x, int32_t y, int32_t i, int32_t n,
-                    float angle) {
+void partner_sprite(guest::Rdram rdram, guest::Frame& frame, int32_t x, int32_t y, int32_t i, int32_t n, float angle) {
   const float theta = slot_angle(i, n, angle);
   const float s = call::sine_degrees(rdram, theta), c = call::cosine_degrees(rdram, theta);
   const float px = static_cast<float>(x + 64) + s * static_cast<float>(3 * n + 17);
@@ -91,8 +90,8 @@ void portrait_strip(guest::Rdram rdram, int32_t x, int32_t y, int32_t n, float a
 
 }  // namespace pause_partners_carousel
 
-void pause_partners_draw_contents(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t,
-                                  int32_t opacity, int32_t darkening) {
+void pause_partners_draw_contents(guest::Rdram rdram, uint32_t, int32_t x, int32_t y, int32_t, int32_t, int32_t opacity,
+                                  int32_t darkening) {
   using namespace pause_partners_carousel;
   const int32_t n = pause_partner_count(rdram);
   if (n < 1)

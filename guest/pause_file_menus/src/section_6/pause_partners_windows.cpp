@@ -41,7 +41,8 @@ void pause_partners_draw_title(guest::Rdram rdram, uint32_t, int32_t x, int32_t 
                                int32_t) {
   using namespace pause_partner_windows;
   const Selected p = selected(rdram);
-  const int32_t name = static_cast<int32_t>(guest::load<uint32_t>(rdram, kPartnerTexts + 16u * static_cast<uint32_t>(p.id)));
+  const int32_t name =
+      static_cast<int32_t>(guest::load<uint32_t>(rdram, kPartnerTexts + 16u * static_cast<uint32_t>(p.id)));
   int32_t w = call::msg_measure_width(rdram, name, 0);
   int32_t allowance = 0;
   if (p.rank == 1 || p.rank == 2) {

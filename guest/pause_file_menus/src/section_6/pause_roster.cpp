@@ -27,7 +27,7 @@ bool collected(guest::Rdram rdram, int32_t figure) {
 // The figure a selection shows; -1 for a cell value past the seven.
 int32_t figure_of(guest::Rdram rdram, int32_t selected) {
   return selected < pause_roster_count(rdram) && selected < kPauseRosterFigures ? pause_roster_entries(rdram, selected)
-                                                                                  : -1;
+                                                                                : -1;
 }
 // A figure's name or description, menu text 86 for one not yet collected.
 int32_t text_of(guest::Rdram rdram, int32_t figure, int32_t base) {
@@ -113,8 +113,7 @@ void pause_roster_draw_title(guest::Rdram rdram, MenuPageDesc page, int32_t x, i
                              int32_t, int32_t) {
   if (pause_page_index(rdram) != kPauseCollectionPage)
     return;
-  const int32_t text =
-      pause_roster::text_of(rdram, pause_roster::figure_of(rdram, page.selected()), kPauseRosterNames);
+  const int32_t text = pause_roster::text_of(rdram, pause_roster::figure_of(rdram, page.selected()), kPauseRosterNames);
   const int32_t w = call::msg_measure_width(rdram, text, 0);
   call::msg_draw_immediate(rdram, text, x + ((width - w) >> 1), y + 1, 255, 0, 0);
 }

@@ -9,8 +9,8 @@
 #include "calls/pause_file_menus.h"
 #include "calls/script_interpreter.h"
 #include "hud_sprites/ui_windows.h"
-#include "pause_grid.h"
 #include "pause_file_menus/pause_stats.h"
+#include "pause_grid.h"
 #include "player_data/player_stats.h"
 #include "script_interpreter/script_instance.h"
 

@@ -63,12 +63,9 @@ constexpr Step kCounterSteps[] = {
     {Kind::Text, 53, 155, 133, 10, 1},
 };
 constexpr Step kLevelSteps[] = {
-    {Kind::Hud, 0, 61, 21},
-    {Kind::Text, 67, 16, 14, 0, 1},
-    {Kind::Text, 68, 67, 14, 0, 1},
-    {Kind::Number, kLevel, 106, 14, 0, kFixed},
-    {Kind::Label, 3, 137, 10},
-    {Kind::Label, 4, 137, 35},
+    {Kind::Hud, 0, 61, 21},         {Kind::Text, 67, 16, 14, 0, 1},
+    {Kind::Text, 68, 67, 14, 0, 1}, {Kind::Number, kLevel, 106, 14, 0, kFixed},
+    {Kind::Label, 3, 137, 10},      {Kind::Label, 4, 137, 35},
 };
 constexpr Step kGaugeLabelSteps[] = {
     {Kind::Label, 6, 130, 69},
@@ -147,8 +144,8 @@ void play_time(guest::Rdram rdram, int32_t x0, int32_t y0) {
 
 void level_box(guest::Rdram rdram, int32_t x0, int32_t y0) {
   const int32_t width = player_stats(rdram).level() >= 10 ? 121 : 113;
-  call::ui_box_render(rdram, 4, static_cast<int32_t>(kPauseStatsBoxStyle), x0 + 7, y0 + 12, 0, width, 17, 255, 0,
-                      0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
+  call::ui_box_render(rdram, 4, static_cast<int32_t>(kPauseStatsBoxStyle), x0 + 7, y0 + 12, 0, width, 17, 255, 0, 0.0f,
+                      0.0f, 0.0f, 0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
 }
 
 void equipment(guest::Rdram rdram, int32_t x0, int32_t y0) {
