@@ -102,6 +102,13 @@ TEST_F(PausePartnersTest, WithNoPartnerThePageIsDisabledAndItsWindowClosed) {
   EXPECT_EQ(rec().window_updates, (std::vector<Call>{{kPausePartnerWindow, kWindowUpdateHide, 0, 0}}));
   EXPECT_TRUE(rec().sprites_made.empty());
   EXPECT_TRUE(rec().hud_scripts.empty());
+  // Reached anyway, the update and the portrait loader find nothing to do.
+  replace_function(call::pause_partners_load_portraits.address, &guest::entry<&pause_partners_load_portraits>);
+  pause_partner_portrait_cached(rdram, 0) = 7;
+  call::pause_partners_update(rdram, page());
+  call::pause_partners_load_portraits(rdram, 0);
+  EXPECT_TRUE(rec().sprite_anims.empty());
+  EXPECT_EQ(pause_partner_portrait_cached(rdram, 0), 7);
 }
 
 TEST_F(PausePartnersTest, TurningWrapsAndTurnsTheAngleAWholeCircle) {

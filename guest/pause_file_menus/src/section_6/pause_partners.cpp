@@ -177,6 +177,8 @@ GUEST_FUNCTION(kPauseMenuSection, 0x8024C338, pause_partners_handle_input)
 
 void pause_partners_update(guest::Rdram rdram, MenuPageDesc) {
   const int32_t count = pause_partner_count(rdram);
+  if (count < 1)  // a page without partners is never enabled; nothing to turn toward
+    return;
   const int32_t target = pause_partner_selected(rdram) * 360 / count;
   const float angle = pause_partner_angle(rdram);
   const float diff = static_cast<float>(target) - angle;
@@ -200,6 +202,8 @@ GUEST_FUNCTION(kPauseMenuSection, 0x8024C7A4, pause_partners_update)
 
 void pause_partners_load_portraits(guest::Rdram rdram, int32_t slot) {
   const int32_t count = pause_partner_count(rdram);
+  if (count < 1 || slot < 0 || slot >= count)
+    return;
   pause_partners::load_portrait(rdram, 0, pause_partner_slots(rdram, slot));
   pause_partners::load_portrait(rdram, 1, pause_partner_slots(rdram, (slot + 1) % count));
 }
