@@ -1,8 +1,9 @@
-// The map page's and the roster page's windows rendered by the renderer on the GPU: the
-// map image seen through the viewport at a scroll, and the roster's backdrop mirrored past
-// its 128 texels, the pixels read back from guest memory and compared with the palette
-// colours of the texels the scroll and the mirror select. The pictures are written as
-// pause_map_screen.png and pause_roster_screen.png beside the test.
+// The map, roster and partner pages' windows rendered by the renderer on the GPU: the map
+// image seen through the viewport at a scroll, the roster's backdrop mirrored past its 128
+// texels and the partner portraits sliding through their clip box, the pixels read back
+// from guest memory and compared with the palette colours of the texels the scroll, the
+// mirror and the slide select. The pictures are written as pause_map_screen.png,
+// pause_roster_screen.png and pause_partner_screen.png beside the test.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "pause_file_menus/pause_map.h"
+#include "pause_file_menus/pause_partners.h"
 #include "pause_file_menus/pause_roster.h"
 #include "pause_pages_fixture.h"
 #include "recomp/rdram.h"
@@ -183,6 +185,45 @@ TEST_F(PausePagesGpuTest, RosterBackdropMirrorsPastItsWidth) {
     }
   EXPECT_EQ(channels(pixel(kX + 14, kY + 60)), channels(kBackground));
   EXPECT_EQ(channels(pixel(kX + 100, kY + 132)), channels(kBackground));
+}
+
+TEST_F(PausePagesGpuTest, PartnerPortraitsSlideThroughTheirClipBox) {
+  // Two portraits of 150 x 106 texels, each with its own 256-colour palette (the second
+  // one's colours in reverse order).
+  constexpr guest::addr_t kImages[2] = {0x80650000, 0x80658000}, kPalettes[2] = {0x80660000, 0x80660200};
+  for (int32_t p = 0; p < 2; ++p) {
+    pause_partner_portrait_images(rdram, p) = kImages[p];
+    pause_partner_portrait_buffers(rdram, p) = kPalettes[p];
+    for (int32_t i = 0; i < 256; ++i)
+      guest::store<uint16_t>(rdram, kPalettes[p] + 2u * static_cast<uint32_t>(i),
+                             colour(p == 0 ? i % 16 : 15 - i % 16));
+    for (int32_t y = 0; y < 106; ++y)
+      for (int32_t x = 0; x < 150; ++x)
+        guest::store<uint8_t>(rdram, kImages[p] + static_cast<guest::addr_t>(y * 150 + x), map_index(x, y));
+  }
+  render_state(kPausePartnerPortraitRenderState);
+  for (uint32_t i = 0; i < 8; ++i)
+    guest::store<uint16_t>(rdram, kPausePartnerViewport + 2 * i, guest::load<uint16_t>(rdram, kTestViewport + 2 * i));
+  replace_function(call::pause_partners_load_portraits.address, [](uint8_t*, recomp_context*) {});
+  pause_partner_count(rdram) = 2;
+  pause_partner_slots(rdram, 0) = 0;
+  pause_partner_slots(rdram, 1) = 3;
+  pause_partner_portrait_scale(rdram) = 0.01;
+  // 45 degrees of a two-partner carousel: a quarter step, the strip 37 pixels to the left.
+  pause_partner_angle(rdram) = 45.0f;
+  call::pause_partners_draw_contents(rdram, 0, kX, kY, 280, 140, 255, 0);
+  render();
+  write_png("pause_partner_screen.png");
+
+  const int32_t left = kX + 130 - 37;
+  for (int32_t r = 0; r < 104; r += 3)
+    for (int32_t sx = kX + 130; sx < kX + 279; sx += 3) {
+      const int32_t p = (sx - left) / 150, c = (sx - left) % 150;
+      const uint8_t index = map_index(c, r);
+      ASSERT_EQ(channels(pixel(sx, kY + 24 + r)), channels(colour(p == 0 ? index : 15 - index))) << sx << "," << r;
+    }
+  EXPECT_EQ(channels(pixel(kX + 129, kY + 60)), channels(kBackground)) << "left of the clip box";
+  EXPECT_EQ(channels(pixel(kX + 281, kY + 60)), channels(kBackground)) << "right of the clip box";
 }
 
 }  // namespace game::testing::pause_pages_gpu_test
