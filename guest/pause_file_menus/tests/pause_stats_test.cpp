@@ -71,7 +71,7 @@ TEST_F(PauseStatsTest, HelpTextFollowsTheEquipmentLevelsAndTheSaveFlag) {
   // Entries 0, 1 and 2 carry the texts that follow the player's progress.
   pause_stats_entries(rdram, 0).help_text() = kPauseTextBoots;
   pause_stats_entries(rdram, 1).help_text() = kPauseTextHammer;
-  pause_stats_entries(rdram, 2).help_text() = kPauseTextStarPieces;
+  pause_stats_entries(rdram, 2).help_text() = kPauseTextBySaveFlag;
   struct Case {
     int8_t col;
     int8_t boots, hammer;

@@ -38,7 +38,7 @@ inline constexpr guest::GlobalArray<int32_t, kPauseStatsHuds> pause_stats_hud{0x
 
 inline constexpr int32_t kPauseStatsWindow = 31;
 // Help texts that depend on the player's progress.
-inline constexpr int32_t kPauseTextHammer = 40, kPauseTextBoots = 37, kPauseTextStarPieces = 47;
+inline constexpr int32_t kPauseTextHammer = 40, kPauseTextBoots = 37, kPauseTextBySaveFlag = 47;
 inline constexpr int32_t kPlayTimeMax = 21599999;  // 99:59:59 at 60 frames a second
 
 void pause_stats_init(guest::Rdram rdram, MenuPageDesc page);

@@ -20,7 +20,7 @@ namespace pause_stats {
 
 constexpr int32_t kSoundMove = 199, kSoundBack = 202;
 constexpr uint32_t kHudFlagMenu = 0x80;
-constexpr int32_t kSaveStarPiecesFlagWord = -129999899;  // save flag 101
+constexpr int32_t kSaveHelpFlagWord = -129999899;  // save flag 101
 
 int32_t level_index(int8_t level) { return std::clamp(level + 1, 0, 3); }
 
@@ -34,8 +34,8 @@ int32_t help_offset(guest::Rdram rdram, int32_t text) {
       const int32_t e = level_index(stats.boots_level());
       return e >= 2 ? e - 1 : 0;
     }
-    case kPauseTextStarPieces:
-      return call::evt_resolve_int(rdram, ScriptInstance(rdram, 0), kSaveStarPiecesFlagWord) != 0 ? 1 : 0;
+    case kPauseTextBySaveFlag:
+      return call::evt_resolve_int(rdram, ScriptInstance(rdram, 0), kSaveHelpFlagWord) != 0 ? 1 : 0;
     default:
       return 0;
   }
