@@ -95,7 +95,7 @@ int32_t pause_badges_sort_equipped(guest::Rdram rdram) {
 GUEST_FUNCTION(kPauseMenuSection, 0x802470B0, pause_badges_sort_equipped)
 
 int32_t pause_badges_get_pos_x(guest::Rdram rdram, int32_t section, int32_t index) {
-  return index % pause_badge_sections(rdram, section).columns() * kBadgePitch;
+  return pause_list::col_of(index, pause_badge_sections(rdram, section).columns()) * kBadgePitch;
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x8024710C, pause_badges_get_pos_x)
 
@@ -105,13 +105,13 @@ int32_t pause_badges_entry_y(guest::Rdram rdram, int32_t section, int32_t index)
 GUEST_FUNCTION(kPauseMenuSection, 0x80247168, pause_badges_entry_y)
 
 int32_t pause_badges_entry_col(guest::Rdram rdram, int32_t section, int32_t index) {
-  return index % pause_badge_sections(rdram, section).columns();
+  return pause_list::col_of(index, pause_badge_sections(rdram, section).columns());
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x802471D8, pause_badges_entry_col)
 
 int32_t pause_badges_entry_row(guest::Rdram rdram, int32_t section, int32_t index) {
   const ListSection s = pause_badge_sections(rdram, section);
-  return s.first_row() + index / s.columns();
+  return s.first_row() + pause_list::row_of(index, s.columns());
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80247220, pause_badges_entry_row)
 

@@ -73,8 +73,8 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
   using namespace pause_badges_drawing;
   const int32_t group_index = pause_badge_section(rdram);
   const ListSection group = pause_badge_sections(rdram, group_index);
-  const int32_t cursor_row = pause_badge_cursor(rdram) / group.columns();
-  const int32_t cursor_col = pause_badge_cursor(rdram) % group.columns();
+  const int32_t cursor_row = pause_list::row_of(pause_badge_cursor(rdram), group.columns());
+  const int32_t cursor_col = pause_list::col_of(pause_badge_cursor(rdram), group.columns());
   const bool has_input = pause_page_index(rdram) == kPauseBadgePage;
   const bool in_list = has_input && pause_badge_focus(rdram) == 1;
   const PlayerStatsRecord stats = player_stats(rdram);
@@ -102,7 +102,8 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
       n.visible = call::pause_badges_is_row_visible(rdram, row_y) != 0;
       n.none = id == kListNoEntry;
       n.is_equipped = !n.none && equipped(rdram, id);
-      n.cursor = in_list && e % s.columns() == cursor_col && s.first_row() + e / s.columns() == cursor_row;
+      n.cursor = in_list && pause_list::col_of(e, s.columns()) == cursor_col &&
+                 s.first_row() + pause_list::row_of(e, s.columns()) == cursor_row;
       if (!n.none) {
         n.cost = cost_of(rdram, id);
         n.too_expensive = available < n.cost;

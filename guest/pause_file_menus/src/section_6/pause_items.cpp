@@ -32,7 +32,7 @@ int32_t pause_items_compare(guest::Rdram rdram, guest::addr_t a, guest::addr_t b
 GUEST_FUNCTION(kPauseMenuSection, 0x802497B0, pause_items_compare)
 
 int32_t pause_items_get_pos_x(guest::Rdram rdram, int32_t section, int32_t index) {
-  return index % pause_item_sections(rdram, section).columns() * kItemPitch;
+  return pause_list::col_of(index, pause_item_sections(rdram, section).columns()) * kItemPitch;
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x802497D0, pause_items_get_pos_x)
 
@@ -42,13 +42,13 @@ int32_t pause_items_get_pos_y(guest::Rdram rdram, int32_t section, int32_t index
 GUEST_FUNCTION(kPauseMenuSection, 0x80249828, pause_items_get_pos_y)
 
 int32_t pause_items_get_column(guest::Rdram rdram, int32_t section, int32_t index) {
-  return index % pause_item_sections(rdram, section).columns();
+  return pause_list::col_of(index, pause_item_sections(rdram, section).columns());
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80249898, pause_items_get_column)
 
 int32_t pause_items_get_row(guest::Rdram rdram, int32_t section, int32_t index) {
   const ListSection s = pause_item_sections(rdram, section);
-  return s.first_row() + index / s.columns();
+  return s.first_row() + pause_list::row_of(index, s.columns());
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x802498E0, pause_items_get_row)
 

@@ -37,8 +37,8 @@ void pause_items_draw(guest::Rdram rdram, MenuPageDesc, int32_t x, int32_t y, in
   const bool has_input = pause_page_index(rdram) == kPauseItemPage;
   const bool in_list = has_input && pause_item_focus(rdram) == 1;
   const ListSection current = pause_item_sections(rdram, pause_item_section(rdram));
-  const int32_t cursor_row = pause_item_cursor(rdram) / current.columns();
-  const int32_t cursor_col = pause_item_cursor(rdram) % current.columns();
+  const int32_t cursor_row = pause_list::row_of(pause_item_cursor(rdram), current.columns());
+  const int32_t cursor_col = pause_list::col_of(pause_item_cursor(rdram), current.columns());
 
   box(rdram, kItemListBox, x + 68, y, width - 68, height, 0);
   pause_list::set_clip(rdram, x + 1, y + 7, x + width - 1, y + height - 7);

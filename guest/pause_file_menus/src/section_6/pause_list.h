@@ -8,6 +8,7 @@
 #include <span>
 
 #include "calls/audio_engine.h"
+#include "guest/arith.h"
 #include "pause_file_menus/pause_badges.h"
 
 namespace game::pause_list {
@@ -36,9 +37,14 @@ inline constexpr Words kBadges{pause_badge_list.address, kBadgeListSize,        
                                pause_badge_count,        pause_badge_scroll_pos, pause_badge_scroll_target,
                                pause_badge_first_row};
 
+// Rows and columns of a list index: the guest's division, so a section without columns
+// (which the builders never make) gives the guest's quotient instead of a host fault.
+inline int32_t row_of(int32_t index, int32_t columns) { return guest::divide(index, columns).quotient; }
+inline int32_t col_of(int32_t index, int32_t columns) { return guest::divide(index, columns).remainder; }
+
 // y of entry i of section s in list pixels: a gap before every section, 16 a row.
 inline int32_t entry_y(ListSection s, int32_t index, int32_t section) {
-  return kSectionGap * (section + 1) + kRowPitch * (s.first_row() + index / s.columns());
+  return kSectionGap * (section + 1) + kRowPitch * (s.first_row() + row_of(index, s.columns()));
 }
 
 // Lays the ids out as the list (the single no-entry entry when there are none), fills the
@@ -80,7 +86,7 @@ inline void fill(guest::Rdram rdram, const Words& w, std::span<const int16_t> id
 // of margin above and below. Stored and returned.
 inline int32_t keep_in_view(guest::Rdram rdram, const Words& w) {
   const ListSection s = w.current(rdram);
-  const int32_t r = w.cursor(rdram) / s.columns() - s.first_row();
+  const int32_t r = row_of(w.cursor(rdram), s.columns()) - s.first_row();
   int32_t top = w.first_row(rdram);
   if (r < 2 || s.rows() < kListSectionRows + 1)
     top = 0;
@@ -99,8 +105,8 @@ inline int32_t keep_in_view(guest::Rdram rdram, const Words& w) {
 // sound when the index changes; the id under the cursor kept.
 inline void move_cursor(guest::Rdram rdram, const Words& w, uint32_t held) {
   const ListSection start = w.current(rdram);
-  int32_t row = w.cursor(rdram) / start.columns();
-  int32_t col = w.cursor(rdram) % start.columns();
+  int32_t row = row_of(w.cursor(rdram), start.columns());
+  int32_t col = col_of(w.cursor(rdram), start.columns());
   if ((held & (kMenuStickUp | kMenuButtonZ)) != 0) {
     --row;
     if ((held & kMenuStickUp) != 0) {
