@@ -358,5 +358,41 @@ TEST_F(PauseBadgesTest, TheWindowDrawsCostPipsSummaryRowsAndPlacesTheCursor) {
   EXPECT_NE(std::find(calls.begin(), calls.end(), "cursor 32 20 46"), calls.end()) << "on the owned kind";
 }
 
+TEST_F(PauseBadgesTest, ThePipsTheCursorsBadgeWouldTakeBlinkWhenItIsAffordable) {
+  badge(1, 1, 3);
+  badge(2, 2, 4);
+  badge(3, 3, 20);
+  own({1, 2, 3});
+  equip({2});
+  player_stats(rdram).max_bp() = 10;
+  open();
+  game_status(rdram).step_counter() = 0;  // the sine's phase 0: alpha 255 x (0.5 + K)
+  pause_badge_pip_pulse(rdram) = 0.2;
+  step(kMenuButtonA);
+  struct Case {
+    int32_t cursor;
+    int32_t blinking;
+  };
+  const Case cases[] = {{0, 3}, {1, 0}, {2, 0}};  // affordable, equipped, too expensive
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cursor);
+    pause_badge_cursor(rdram) = c.cursor;
+    log().rects.clear();
+    display_list_head(rdram) = kList;
+    call::pause_badges_draw_contents(rdram, page(), 0, 0, 300, 160, 255, 0);
+    guest::addr_t blink = 0;
+    for (guest::addr_t a = kList; a < display_list_head(rdram); a += 8)
+      if (guest::load<uint32_t>(rdram, a) == 0xFA000000 && guest::load<uint32_t>(rdram, a + 4) == 0x00FF64B2)
+        blink = a;
+    EXPECT_EQ(blink != 0, c.blinking != 0);
+    int32_t steady = 0, blinking = 0;
+    for (const auto& r : log().rects)
+      if (r[1] / 4 >= 92 && r[1] / 4 < 108 && r[0] / 4 < 80 && r[6] == 512)  // the summary's lit pips
+        ++(blink != 0 && static_cast<guest::addr_t>(r[9]) > blink ? blinking : steady);
+    EXPECT_EQ(blinking, c.blinking);
+    EXPECT_EQ(steady + blinking, 6) << "10 points, 4 taken";
+  }
+}
+
 }  // namespace pause_badges_test
 }  // namespace game::testing

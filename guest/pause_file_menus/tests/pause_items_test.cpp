@@ -120,6 +120,9 @@ TEST_F(PauseItemsTest, TheLayoutAndTheOrdersComparison) {
   EXPECT_EQ(call::pause_items_get_row(rdram, 2, 4), 17);
   EXPECT_EQ(call::pause_items_get_pos_y(rdram, 2, 0), 289);
   EXPECT_EQ(call::pause_items_get_pos_y(rdram, 2, 3), 305);
+  s.columns() = 0;  // never built so; the guest's division, no host fault
+  EXPECT_EQ(call::pause_items_get_row(rdram, 2, 4), 15);
+  EXPECT_EQ(call::pause_items_get_column(rdram, 2, 4), 4);
   pause_item_scroll_pos(rdram) = 50;
   EXPECT_EQ(call::pause_items_scroll_offset_y(rdram, 80), 30);
   EXPECT_TRUE(pause_items_visible(rdram, 18));

@@ -38,8 +38,8 @@ inline constexpr guest::addr_t kBadgeInit = 0x80700100, kBadgeCleanup = 0x807001
 // What the stand-ins saw, in call order where order matters.
 struct Log {
   std::vector<int32_t> sounds;
-  std::vector<std::string> calls;  // cursor placements, label images, the HP/FP refresh
-  std::vector<std::array<int32_t, 9>> rects;
+  std::vector<std::string> calls;              // cursor placements, label images, the HP/FP refresh
+  std::vector<std::array<int32_t, 10>> rects;  // the arguments and the list head at the call
   std::vector<guest::addr_t> window_setups;
   std::vector<int32_t> huds_destroyed;
   int32_t next_hud = 300;
@@ -70,6 +70,7 @@ class PauseListsTest : public guest::testing::GuestTest {
     ASSERT_TRUE(recomp::overlays::bind_section_rom(kPauseMenuSection.value, kMenuTestRom, kPauseOverlaySize));
     recomp::overlays::load_overlays(kMenuTestRom, static_cast<int32_t>(kMenuOverlay), kPauseOverlaySize);
     log() = {};
+    test_data::install_game_status(rdram);
     for (guest::addr_t a = 0x80270000; a < 0x80270800; a += 4)
       guest::store<uint32_t>(rdram, a, 0);
     for (uint32_t i = 0; i < PlayerStatsRecord::kSize; i += 4)
@@ -127,9 +128,10 @@ class PauseListsTest : public guest::testing::GuestTest {
     replace_function(call::pause_set_cursor_visible.address,
                      [](uint8_t*, recomp_context* ctx) { record("visible " + std::to_string(arg(ctx, 0))); });
     replace_function(call::pause_draw_texrect.address, [](uint8_t*, recomp_context* ctx) {
-      std::array<int32_t, 9> r;
+      std::array<int32_t, 10> r;
       for (int32_t i = 0; i < 9; ++i)
         r[static_cast<size_t>(i)] = arg(ctx, i);
+      r[9] = static_cast<int32_t>(display_list_head(guest::testing::GuestTest::rdram).get());
       log().rects.push_back(r);
     });
     for (const uint32_t idle : {call::hud_element_add_flags.address, call::hud_element_remove_flags.address,
