@@ -36,14 +36,12 @@ int32_t sort_slots(guest::Rdram rdram, guest::addr_t first, int32_t count) {
 
 }  // namespace pause_badge_list_rules
 
-using namespace pause_badge_list_rules;
-
 int32_t pause_get_equipped_bp_cost(guest::Rdram rdram) {
   const PlayerStatsRecord stats = player_stats(rdram);
   int32_t sum = 0;
   for (int32_t slot = 0; slot < kEquippedBadgeSlots; ++slot)
     if (const int16_t id = stats.equipped_badges(slot); id != 0)
-      sum += badge_cost(rdram, id);
+      sum += pause_badge_list_rules::badge_cost(rdram, id);
   return sum;
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x802447F4, pause_get_equipped_bp_cost)
@@ -78,24 +76,26 @@ void pause_sort_item_list(guest::Rdram rdram, guest::addr_t ids, uint32_t count,
 GUEST_FUNCTION(kPauseMenuSection, 0x80244A4C, pause_sort_item_list)
 
 int32_t pause_badges_compare(guest::Rdram rdram, guest::addr_t a, guest::addr_t b) {
-  const int16_t ka = sort_key(rdram, guest::load<int16_t>(rdram, a));
-  const int16_t kb = sort_key(rdram, guest::load<int16_t>(rdram, b));
+  const int16_t ka = pause_badge_list_rules::sort_key(rdram, guest::load<int16_t>(rdram, a));
+  const int16_t kb = pause_badge_list_rules::sort_key(rdram, guest::load<int16_t>(rdram, b));
   return ka == kb ? 0 : ka < kb ? -1 : 1;
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80246FE0, pause_badges_compare)
 
 int32_t pause_badges_sort_owned(guest::Rdram rdram) {
-  return sort_slots(rdram, player_stats(rdram).badges(0).address(), kBadgeSlots);
+  return pause_badge_list_rules::sort_slots(rdram, player_stats(rdram).badges(0).address(), kBadgeSlots);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80247054, pause_badges_sort_owned)
 
 int32_t pause_badges_sort_equipped(guest::Rdram rdram) {
-  return sort_slots(rdram, player_stats(rdram).equipped_badges(0).address(), kEquippedBadgeSlots);
+  return pause_badge_list_rules::sort_slots(rdram, player_stats(rdram).equipped_badges(0).address(),
+                                            kEquippedBadgeSlots);
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x802470B0, pause_badges_sort_equipped)
 
 int32_t pause_badges_get_pos_x(guest::Rdram rdram, int32_t section, int32_t index) {
-  return pause_list::col_of(index, pause_badge_sections(rdram, section).columns()) * kBadgePitch;
+  return pause_list::col_of(index, pause_badge_sections(rdram, section).columns()) *
+         pause_badge_list_rules::kBadgePitch;
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x8024710C, pause_badges_get_pos_x)
 
@@ -150,7 +150,7 @@ int32_t pause_badges_try_equip(guest::Rdram rdram, int16_t id) {
   for (int32_t i = 0; i < kEquippedBadgeSlots; ++i)
     if (stats.equipped_badges(i) == id)
       return kEquipAlready;
-  if (call::pause_get_equipped_bp_cost(rdram) + badge_cost(rdram, id) > stats.max_bp())
+  if (call::pause_get_equipped_bp_cost(rdram) + pause_badge_list_rules::badge_cost(rdram, id) > stats.max_bp())
     return kEquipRefused;
   for (int32_t i = 0; i < kEquippedBadgeSlots; ++i)
     if (stats.equipped_badges(i) == 0) {

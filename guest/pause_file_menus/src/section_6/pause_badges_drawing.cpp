@@ -4,6 +4,7 @@
 // would take, the kind boxes, the cursor and the refusal popup.
 
 #include <algorithm>
+#include <vector>
 
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
@@ -28,16 +29,7 @@ constexpr int32_t kPointsLabel = 7;
 constexpr int32_t kPipSteady = 0, kPipAvailable = 1, kPipEquipped = 2;
 constexpr uint32_t kPipGrey = 0xE3E3E3FF, kPipGreen = 0x00FF64FF, kPipAvailableColour = 0x00FF6480;
 constexpr uint32_t kPipBlendMode = 0x00504340;
-constexpr float kIconZoom = 0.670816f;
 
-void box(guest::Rdram rdram, guest::addr_t style, int32_t x, int32_t y, int32_t w, int32_t h, int32_t darkening) {
-  call::ui_box_render(rdram, BOX_FLAG_KEEP_SCISSOR, static_cast<int32_t>(style), x, y, 0, w, h, 255, darkening, 0.0f,
-                      0.0f, 0.0f, 0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
-}
-void text(guest::Rdram rdram, int32_t n, int32_t x, int32_t y, int32_t opacity, int32_t palette, int32_t flags) {
-  call::msg_draw_immediate(rdram, static_cast<int32_t>(call::pause_get_menu_msg(rdram, n)), x, y, opacity, palette,
-                           flags);
-}
 void hud_at(guest::Rdram rdram, int32_t id, int32_t x, int32_t y) {
   call::hud_element_set_screen_pos(rdram, id, x, y);
   call::hud_element_draw_keep_scissor(rdram, id);
@@ -79,7 +71,7 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
   const bool in_list = has_input && pause_badge_focus(rdram) == 1;
   const PlayerStatsRecord stats = player_stats(rdram);
 
-  box(rdram, kBadgeListBox, x + 84, y, width - 84, height, 0);
+  pause_list::box(rdram, kBadgeListBox, x + 84, y, width - 84, height, 0);
   hud_at(rdram, pause_badge_hud_ids(rdram, kBadgeHudHeader), x + 241, y + 11);
   if (!pause_list::set_clip(rdram, x + 1, y + 14, x + width - 1, y + height - 9))
     return;
@@ -122,11 +114,12 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
     const int32_t palette = !n.none && !n.is_equipped && n.too_expensive ? kPaletteTooExpensive : kPaletteNormal;
     const int32_t style = n.cursor ? 9 : 1;
     if (n.is_equipped)
-      box(rdram, kBadgeEquippedBox, x + 119 + n.column_x - 20, y + 17 + n.screen_y, 200, 13, 0);
+      pause_list::box(rdram, kBadgeEquippedBox, x + 119 + n.column_x - 20, y + 17 + n.screen_y, 200, 13, 0);
     if (!n.visible)
       continue;
     if (n.none) {
-      text(rdram, kTextNoBadge, x + 119 + n.column_x + d, y + 17 + n.screen_y + d, 255, palette, style);
+      pause_list::menu_text(rdram, kTextNoBadge, x + 119 + n.column_x + d, y + 17 + n.screen_y + d, 255, palette,
+                            style);
       continue;
     }
     const int32_t name = item_record(rdram, n.id).name_msg();
@@ -152,7 +145,7 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
       }
       call::hud_element_change_script(rdram, element,
                                       !n.is_equipped && n.too_expensive ? icon.greyed_script() : icon.script());
-      call::hud_element_set_zoom(rdram, element, kIconZoom);
+      call::hud_element_set_zoom(rdram, element, pause_list::kIconZoom);
     }
     const int32_t d = n.cursor ? -1 : 0;
     call::hud_element_set_screen_pos(rdram, element, x + n.column_x + 107 + d, y + 23 + n.screen_y + d);
@@ -203,7 +196,7 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
   // The points summary.
   const int32_t max_bp = stats.max_bp();
   hud_at(rdram, pause_badge_hud_ids(rdram, kBadgeHudPoints), x + 43, y + 81);
-  text(rdram, kTextPoints, x + 16, y + 74, 255, kPaletteNormal, 1);
+  pause_list::menu_text(rdram, kTextPoints, x + 16, y + 74, 255, kPaletteNormal, 1);
   call::msg_draw_number_text(rdram, max_bp, x + 69, y + 74, 1, kPaletteNormal, 255, 3);
   available = max_bp - call::pause_get_equipped_bp_cost(rdram);
   const int32_t sum_y = y + 100 + 8 * ((max_bp - 1) / 10);
@@ -237,11 +230,13 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
 
   // The kind boxes.
   const bool equipped_kind = pause_badge_kind(rdram) == 1;
-  box(rdram, kBadgeKindBox, equipped_kind ? x : x + 9, y + 7, 91, 34, equipped_kind ? 128 : 0);
-  box(rdram, kBadgeKindBox, equipped_kind ? x + 9 : x, y + 37, 91, 34, equipped_kind ? 0 : 128);
-  text(rdram, kTextOwned, equipped_kind ? x + 10 : x + 19, y + 17, equipped_kind ? 191 : 255, 0, 1);
-  text(rdram, kTextEquipped1, equipped_kind ? x + 21 : x + 12, y + 42, equipped_kind ? 255 : 191, 0, 1);
-  text(rdram, kTextEquipped2, equipped_kind ? x + 35 : x + 26, y + 52, equipped_kind ? 255 : 191, 0, 1);
+  pause_list::box(rdram, kBadgeKindBox, equipped_kind ? x : x + 9, y + 7, 91, 34, equipped_kind ? 128 : 0);
+  pause_list::box(rdram, kBadgeKindBox, equipped_kind ? x + 9 : x, y + 37, 91, 34, equipped_kind ? 0 : 128);
+  pause_list::menu_text(rdram, kTextOwned, equipped_kind ? x + 10 : x + 19, y + 17, equipped_kind ? 191 : 255, 0, 1);
+  pause_list::menu_text(rdram, kTextEquipped1, equipped_kind ? x + 21 : x + 12, y + 42, equipped_kind ? 255 : 191, 0,
+                        1);
+  pause_list::menu_text(rdram, kTextEquipped2, equipped_kind ? x + 35 : x + 26, y + 52, equipped_kind ? 255 : 191, 0,
+                        1);
 
   if (has_input) {
     if (pause_badge_focus(rdram) == 0) {
@@ -260,8 +255,9 @@ void pause_badges_draw_contents(guest::Rdram rdram, MenuPageDesc, int32_t x, int
 
   if (const int32_t popup = pause_badge_popup(rdram); popup != 0) {
     call::pause_set_cursor_visible(rdram, 0);
-    box(rdram, kBadgeKindBox, x + 67, y + 60, popup == 1 ? 137 : 173, 26, 0);
-    text(rdram, popup == 1 ? kTextTooFewPoints : kTextNoSlot, popup == 1 ? x + 86 : x + 90, y + 66, 255, 0, 1);
+    pause_list::box(rdram, kBadgeKindBox, x + 67, y + 60, popup == 1 ? 137 : 173, 26, 0);
+    pause_list::menu_text(rdram, popup == 1 ? kTextTooFewPoints : kTextNoSlot, popup == 1 ? x + 86 : x + 90, y + 66,
+                          255, 0, 1);
   }
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x80247508, pause_badges_draw_contents)

@@ -24,15 +24,13 @@ constexpr int32_t kTextItemsHelp = 81, kTextKeyItemsHelp = 82;
 
 }  // namespace pause_item_rules
 
-using namespace pause_item_rules;
-
 int32_t pause_items_compare(guest::Rdram rdram, guest::addr_t a, guest::addr_t b) {
   return guest::load<int16_t>(rdram, a) > guest::load<int16_t>(rdram, b) ? 1 : -1;
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x802497B0, pause_items_compare)
 
 int32_t pause_items_get_pos_x(guest::Rdram rdram, int32_t section, int32_t index) {
-  return pause_list::col_of(index, pause_item_sections(rdram, section).columns()) * kItemPitch;
+  return pause_list::col_of(index, pause_item_sections(rdram, section).columns()) * pause_item_rules::kItemPitch;
 }
 GUEST_FUNCTION(kPauseMenuSection, 0x802497D0, pause_items_get_pos_x)
 
@@ -64,13 +62,14 @@ int32_t pause_identity(int32_t value) { return value; }
 
 void pause_items_build_list(guest::Rdram rdram, int32_t kind) {
   const PlayerStatsRecord stats = player_stats(rdram);
-  const guest::addr_t slots = kind == kKindItems ? stats.items(0).address() : stats.key_items(0).address();
-  const int32_t count = kind == kKindItems ? kItemSlots : kKeyItemSlots;
+  const guest::addr_t slots =
+      kind == pause_item_rules::kKindItems ? stats.items(0).address() : stats.key_items(0).address();
+  const int32_t count = kind == pause_item_rules::kKindItems ? kItemSlots : kKeyItemSlots;
   std::vector<int16_t> ids;
   for (int32_t i = 0; i < count; ++i)
     if (const int16_t id = guest::load<int16_t>(rdram, slots + 2 * static_cast<guest::addr_t>(i)); id != 0)
       ids.push_back(id);
-  pause_list::fill(rdram, kItems, ids);
+  pause_list::fill(rdram, pause_item_rules::kItems, ids);
   if (!ids.empty())
     call::pause_sort_item_list(rdram, pause_item_list.address, static_cast<uint32_t>(ids.size()),
                                call::pause_items_compare.address);
@@ -80,7 +79,7 @@ GUEST_FUNCTION(kPauseMenuSection, 0x8024A4DC, pause_items_build_list)
 
 void pause_items_update(guest::Rdram rdram, MenuPageDesc) {
   const int32_t section = pause_item_section(rdram);
-  const int32_t top = pause_list::keep_in_view(rdram, kItems);
+  const int32_t top = pause_list::keep_in_view(rdram, pause_item_rules::kItems);
   const int32_t target =
       call::pause_items_get_pos_y(rdram, section, pause_item_sections(rdram, section).columns() * top);
   pause_item_scroll_target(rdram) = target;
@@ -90,8 +89,8 @@ GUEST_FUNCTION(kPauseMenuSection, 0x8024AC54, pause_items_update)
 
 void pause_items_init(guest::Rdram rdram, MenuPageDesc page) {
   pause_item_focus(rdram) = 0;
-  pause_item_kind(rdram) = kKindKeyItems;
-  call::pause_items_build_list(rdram, kKindKeyItems);
+  pause_item_kind(rdram) = pause_item_rules::kKindKeyItems;
+  call::pause_items_build_list(rdram, pause_item_rules::kKindKeyItems);
   for (int32_t i = 0; i < kItemHuds; ++i) {
     const int32_t id = call::hud_element_alloc(rdram, pause_item_hud_scripts(rdram, i));
     pause_item_hud_ids(rdram, i) = id;
@@ -106,24 +105,27 @@ void pause_items_handle_input(guest::Rdram rdram, MenuPageDesc) {
   const uint32_t pressed = pause_pressed_buttons(rdram), held = pause_repeat_buttons(rdram);
   if ((pressed & kMenuButtonA) != 0 && pause_item_focus(rdram) == 0) {
     if (pause_item_list(rdram, pause_item_cursor(rdram)) == kListNoEntry) {
-      call::sound_start(rdram, kSoundRefused);
+      call::sound_start(rdram, pause_item_rules::kSoundRefused);
     } else {
       pause_item_focus(rdram) = 1;
-      call::sound_start(rdram, kSoundEnter);
+      call::sound_start(rdram, pause_item_rules::kSoundEnter);
     }
     return;
   }
   if (pause_item_focus(rdram) == 0) {
     if ((held & (kMenuStickUp | kMenuStickDown)) != 0) {
-      pause_item_kind(rdram) = pause_item_kind(rdram) == kKindKeyItems ? kKindItems : kKindKeyItems;
-      call::sound_start(rdram, kSoundKind);
+      pause_item_kind(rdram) = pause_item_kind(rdram) == pause_item_rules::kKindKeyItems
+                                   ? pause_item_rules::kKindItems
+                                   : pause_item_rules::kKindKeyItems;
+      call::sound_start(rdram, pause_item_rules::kSoundKind);
       call::pause_items_build_list(rdram, pause_item_kind(rdram));
     }
-    pause_help_msg(rdram) =
-        call::pause_get_menu_msg(rdram, pause_item_kind(rdram) == kKindItems ? kTextItemsHelp : kTextKeyItemsHelp);
+    pause_help_msg(rdram) = call::pause_get_menu_msg(rdram, pause_item_kind(rdram) == pause_item_rules::kKindItems
+                                                                ? pause_item_rules::kTextItemsHelp
+                                                                : pause_item_rules::kTextKeyItemsHelp);
     pause_help_icon(rdram) = 0;
   } else {
-    pause_list::move_cursor(rdram, kItems, held);
+    pause_list::move_cursor(rdram, pause_item_rules::kItems, held);
     const int32_t id = pause_item_selected(rdram);
     if (id == 0 || id == kListNoEntry || id == kListFiller) {
       pause_help_msg(rdram) = 0;
@@ -133,7 +135,7 @@ void pause_items_handle_input(guest::Rdram rdram, MenuPageDesc) {
     }
   }
   if ((pressed & kMenuButtonB) != 0) {
-    call::sound_start(rdram, kSoundBack);
+    call::sound_start(rdram, pause_item_rules::kSoundBack);
     if (pause_item_focus(rdram) == 0)
       pause_page_index(rdram) = kPauseTabBar;
     else

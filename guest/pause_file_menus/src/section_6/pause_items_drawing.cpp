@@ -18,16 +18,6 @@ namespace game {
 namespace pause_items_drawing {
 
 constexpr int32_t kTextNoItem = 78, kTextKeyItems = 79, kTextItems = 80;
-constexpr float kIconZoom = 0.670816f;
-
-void box(guest::Rdram rdram, guest::addr_t style, int32_t x, int32_t y, int32_t w, int32_t h, int32_t darkening) {
-  call::ui_box_render(rdram, BOX_FLAG_KEEP_SCISSOR, static_cast<int32_t>(style), x, y, 0, w, h, 255, darkening, 0.0f,
-                      0.0f, 0.0f, 0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
-}
-void text(guest::Rdram rdram, int32_t n, int32_t x, int32_t y, int32_t opacity, int32_t palette, int32_t flags) {
-  call::msg_draw_immediate(rdram, static_cast<int32_t>(call::pause_get_menu_msg(rdram, n)), x, y, opacity, palette,
-                           flags);
-}
 
 }  // namespace pause_items_drawing
 
@@ -40,7 +30,7 @@ void pause_items_draw(guest::Rdram rdram, MenuPageDesc, int32_t x, int32_t y, in
   const int32_t cursor_row = pause_list::row_of(pause_item_cursor(rdram), current.columns());
   const int32_t cursor_col = pause_list::col_of(pause_item_cursor(rdram), current.columns());
 
-  box(rdram, kItemListBox, x + 68, y, width - 68, height, 0);
+  pause_list::box(rdram, kItemListBox, x + 68, y, width - 68, height, 0);
   pause_list::set_clip(rdram, x + 1, y + 7, x + width - 1, y + height - 7);
   int32_t drawn = 0;
   for (int32_t pass = 0; pass < 2; ++pass) {
@@ -61,7 +51,7 @@ void pause_items_draw(guest::Rdram rdram, MenuPageDesc, int32_t x, int32_t y, in
         if (pass == 0) {
           const int32_t style = cursor ? 9 : 1;
           if (id == kListNoEntry) {
-            text(rdram, kTextNoItem, x + 119 + offset + d, y + 17 + v + d, 255, 10, style);
+            pause_list::menu_text(rdram, kTextNoItem, x + 119 + offset + d, y + 17 + v + d, 255, 10, style);
           } else if (const int32_t name = item_record(rdram, id).name_msg(); name > 0) {
             call::msg_draw_immediate(rdram, name, x + 119 + offset + d, y + 17 + v + d, 255, 10, style);
           }
@@ -75,7 +65,7 @@ void pause_items_draw(guest::Rdram rdram, MenuPageDesc, int32_t x, int32_t y, in
         } else {
           const uint32_t script = item_icon(rdram, item_record(rdram, id).icon()).script();
           call::hud_element_change_script(rdram, element, script);
-          call::hud_element_set_zoom(rdram, element, kIconZoom);
+          call::hud_element_set_zoom(rdram, element, pause_list::kIconZoom);
           if (cursor) {
             call::hud_element_add_flags(rdram, element, 0x20000000);
             pause_help_icon(rdram) = script;
@@ -109,9 +99,9 @@ void pause_items_draw(guest::Rdram rdram, MenuPageDesc, int32_t x, int32_t y, in
   const int32_t kind = pause_item_kind(rdram);
   for (int32_t k = 0; k < 2; ++k) {
     const bool chosen = k == kind;
-    box(rdram, kItemKindBox, chosen ? x + 9 : x, y + 7 + 32 * k, 91, 34, chosen ? 0 : 128);
-    text(rdram, k == 0 ? kTextKeyItems : kTextItems, (chosen ? x + 21 : x + 12) + 13 * k, y + 17 + 32 * k,
-         chosen ? 255 : 191, 0, 1);
+    pause_list::box(rdram, kItemKindBox, chosen ? x + 9 : x, y + 7 + 32 * k, 91, 34, chosen ? 0 : 128);
+    pause_list::menu_text(rdram, k == 0 ? kTextKeyItems : kTextItems, (chosen ? x + 21 : x + 12) + 13 * k,
+                          y + 17 + 32 * k, chosen ? 255 : 191, 0, 1);
   }
 
   if (!has_input)

@@ -8,13 +8,18 @@
 #include <span>
 
 #include "calls/audio_engine.h"
+#include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
+#include "calls/pause_file_menus.h"
 #include "guest/arith.h"
+#include "hud_sprites/box_render.h"
 #include "pause_file_menus/pause_badges.h"
 
 namespace game::pause_list {
 
 inline constexpr int32_t kSoundCursor = 199;
 inline constexpr int32_t kSectionGap = 11, kRowPitch = 16;
+inline constexpr float kIconZoom = 0.670816f;  // the list icons' size
 
 // The words of one list.
 struct Words {
@@ -149,6 +154,19 @@ inline void move_cursor(guest::Rdram rdram, const Words& w, uint32_t held) {
     call::sound_start(rdram, kSoundCursor);
   w.cursor(rdram) = cursor;
   w.selected(rdram) = w.entry(rdram, cursor);
+}
+
+// A box of the pages' own style records, keeping the caller's scissor.
+inline void box(guest::Rdram rdram, guest::addr_t style, int32_t x, int32_t y, int32_t width, int32_t height,
+                int32_t darkening) {
+  call::ui_box_render(rdram, BOX_FLAG_KEEP_SCISSOR, static_cast<int32_t>(style), x, y, 0, width, height, 255, darkening,
+                      0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, 0, 0, 320, 240, 0);
+}
+// Menu message n of the pause menu's table.
+inline void menu_text(guest::Rdram rdram, int32_t n, int32_t x, int32_t y, int32_t opacity, int32_t palette,
+                      int32_t flags) {
+  call::msg_draw_immediate(rdram, static_cast<int32_t>(call::pause_get_menu_msg(rdram, n)), x, y, opacity, palette,
+                           flags);
 }
 
 // The scissor of a list's window: the corners raised to (1, 1) and lowered to
