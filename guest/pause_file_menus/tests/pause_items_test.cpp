@@ -3,6 +3,7 @@
 // driven frame by frame by button words.
 
 #include <algorithm>
+#include <string>
 
 #include "pause_lists_fixture.h"
 
@@ -218,6 +219,35 @@ TEST_F(PauseItemsTest, TheWindowPlacesTheCursorOnTheKindOrJumpsWithTheScroll) {
   log().calls.clear();
   call::pause_items_draw(rdram, page(), x, y, 300, 160, 255, 0);
   EXPECT_EQ(log().calls.back(), "cursor 33 95 43");
+}
+
+std::vector<std::string>& texts() {
+  static std::vector<std::string> t;
+  return t;
+}
+
+TEST_F(PauseItemsTest, TheWindowDrawsNamesAndIconsWithTheCursorsEntryRaisedAndItsIconAsHelp) {
+  recomp::overlays::replace_function(call::msg_draw_immediate.address, [](uint8_t*, recomp_context* ctx) {
+    texts().push_back(std::to_string(arg(ctx, 0)) + " " + std::to_string(arg(ctx, 1)) + " " +
+                      std::to_string(arg(ctx, 2)) + " " + std::to_string(arg(ctx, 3)) + " " +
+                      std::to_string(arg(ctx, 5)));
+  });
+  texts().clear();
+  carry(0, {40, 20});
+  item_icon(rdram, 40).script() = 0x80301234;
+  open();
+  pause_item_focus(rdram) = 1;
+  pause_item_cursor(rdram) = 1;
+  constexpr int32_t x = 10, y = 20;
+  call::pause_items_draw(rdram, page(), x, y, 300, 160, 255, 0);
+  const auto message = [](uint32_t id) { return std::to_string(static_cast<int32_t>(id)); };
+  EXPECT_EQ(texts(), (std::vector<std::string>{
+                         message(0x3000 + 20) + " 129 37 255 1",  // list y 11 at the scroll's top
+                         message(0x3000 + 40) + " 128 52 255 9",  // the cursor's, one pixel up and left
+                         message(kMessageBase + 79) + " 31 37 255 1",
+                         message(kMessageBase + 80) + " 35 69 191 1",
+                     }));
+  EXPECT_EQ(pause_help_icon(rdram), 0x80301234u);
 }
 
 }  // namespace pause_items_test
