@@ -5,6 +5,7 @@
 // input-locked, the partner's actions are locked and time is frozen.
 
 #include "guest/global.h"
+#include "player_data/item_table.h"
 #include "player_data/popup_menu.h"
 
 namespace game {
@@ -25,7 +26,6 @@ inline constexpr guest::GlobalArray<int32_t, 12> partner_menu_position{0x8008EEF
 inline constexpr guest::addr_t kPartnerTexts = 0x8008EF20;                           // 16 bytes by partner
 inline constexpr guest::GlobalArray<uint32_t, 12> partner_icon_scripts{0x800F7F00};
 inline constexpr guest::GlobalArray<uint32_t, 12> partner_current_icon_scripts{0x800F7F40};
-inline constexpr guest::addr_t kItemIconScripts = 0x8008A680;  // 8 bytes by icon
 
 void check_input_open_menus(guest::Rdram rdram);
 int32_t menu_input_may_open(guest::Rdram rdram, uint32_t held, uint32_t pressed);

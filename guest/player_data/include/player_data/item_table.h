@@ -1,0 +1,38 @@
+#pragma once
+
+// The game's item table (one 32-byte record per item id: items, key items and badges)
+// and the icon table its records index, read by the menus for names, icons, help texts,
+// sort order and a badge's move.
+
+#include "guest/record.h"
+#include "player_data/player_stats.h"
+
+namespace game {
+
+struct ItemRecord : guest::Record<ItemRecord, kItemRecordSize> {
+  using Record::Record;
+  GUEST_FIELD(int32_t, name_msg, 0x00);
+  GUEST_FIELD(int16_t, icon, 0x04);      // index into the icon table
+  GUEST_FIELD(int16_t, sort_key, 0x06);  // the badge lists' order
+  GUEST_FIELD(int32_t, description_msg, 0x10);
+  GUEST_FIELD(uint16_t, type_flags, kItemTypeFlags);
+  GUEST_FIELD(uint8_t, move_id, kItemMoveId);  // a badge's move
+};
+
+inline ItemRecord item_record(guest::Rdram rdram, int32_t item) {
+  return ItemRecord(rdram, kItemTable + kItemRecordSize * static_cast<uint32_t>(static_cast<uint16_t>(item)));
+}
+
+// The icon table: 8-byte records by icon number, the HUD scripts of the normal and the
+// greyed look.
+inline constexpr guest::addr_t kItemIconScripts = 0x8008A680;
+struct ItemIconRecord : guest::Record<ItemIconRecord, 0x08> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, script, 0x00);
+  GUEST_FIELD(uint32_t, greyed_script, 0x04);
+};
+inline ItemIconRecord item_icon(guest::Rdram rdram, int32_t icon) {
+  return ItemIconRecord(rdram, kItemIconScripts + ItemIconRecord::kSize * static_cast<uint32_t>(icon));
+}
+
+}  // namespace game
