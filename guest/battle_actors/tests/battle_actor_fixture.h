@@ -314,6 +314,14 @@ class BattleActorTest : public testing::ScriptTest {
 
   BattleRecord battle() { return battle_record(rdram); }
 
+  // The player, created with its built-in animation table written.
+  BattleActor setup_player() {
+    write_sound_row(0);
+    table_at(kPlayerAnimTable, {{1, 0x00010002}});
+    call::spawn_player_actor(rdram);
+    return BattleActor(rdram, battle().player_actor());
+  }
+
  private:
   addr_t next_data_ = kTestData;
   std::vector<std::function<void()>> restores_;
