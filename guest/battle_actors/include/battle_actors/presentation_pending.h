@@ -36,6 +36,10 @@ GUEST_PENDING(kBattleSection, 0x802591EC, render_with_adjusted_palettes)
 void _add_part_decoration(guest::Rdram rdram, ActorPartRecord part);
 GUEST_PENDING(kBattleSection, 0x8025CEC8, _add_part_decoration)
 
+// The identity with the y axis negated.
+void mtx_f_flip_y(guest::Rdram rdram, FloatMatrix out);
+GUEST_PENDING(kBattleSection, 0x80254288, mtx_f_flip_y)
+
 int32_t actor_side_has_ability(guest::Rdram rdram, BattleActor actor, int32_t ability);
 GUEST_PENDING(kBattleSection, 0x802672AC, actor_side_has_ability)
 
