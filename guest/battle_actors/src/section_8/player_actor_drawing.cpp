@@ -17,8 +17,8 @@ namespace {
 using drawing::Anchor;
 using drawing::Matrices;
 
-constexpr int32_t kPaletteNone = 0, kPaletteFrozen = 4, kPalettePoison = 6, kPaletteParalyze = 7,
-                  kPaletteAbility21 = 8, kPaletteFaded = 12, kPaletteFadedPoison = 13;
+constexpr int32_t kPaletteNone = 0, kPaletteFrozen = 4, kPalettePoison = 6, kPaletteParalyze = 7, kPaletteAbility21 = 8,
+                  kPaletteFaded = 12, kPaletteFadedPoison = 13;
 constexpr int32_t kEffectNone = 0, kEffectBoost = 11;
 constexpr int8_t kSleep = 3, kDizzy = 4, kParalyze = 5, kStop = 6, kStatus7 = 7, kStatus8 = 8, kPoison = 9,
                  kShrink = 10, kLasting = 11, kStatus12 = 12, kTransparent = 14;
@@ -89,8 +89,9 @@ void player_icons(guest::Rdram rdram, BattleActor player) {
 bool faded_look(guest::Rdram rdram, BattleActor player) {
   const BattleRecord battle = battle_record(rdram);
   const BattleActor partner(rdram, battle.partner_actor());
-  const bool asked = ((battle.flags2() & (BattleRecord::kPlayerFaded | 0x8)) == BattleRecord::kPlayerFaded && partner) ||
-                     battle.player_dimmed() > 0;
+  const bool asked =
+      ((battle.flags2() & (BattleRecord::kPlayerFaded | 0x8)) == BattleRecord::kPlayerFaded && partner) ||
+      battle.player_dimmed() > 0;
   return asked && (player.flags() & BattleActor::kNoFade) == 0 &&
          (!partner || (partner.flags() & BattleActor::kBlocksPlayerFade) == 0) &&
          (battle.flags2() & BattleRecord::kPlayerNeverFaded) == 0;
@@ -237,8 +238,8 @@ void btl_draw_player_actor(guest::Rdram rdram) {
   const Anchor at{pos.x() + static_cast<float>(player.draw_offset(0)),
                   pos.y() + static_cast<float>(player.draw_offset(1)) + static_cast<float>(player.extra_height()),
                   pos.z() + static_cast<float>(player.draw_offset(2))};
-  const bool presented = (battle.flags1() & BattleRecord::kStatusHidden) == 0 &&
-                         (player.flags() & BattleActor::kStatusShown) != 0;
+  const bool presented =
+      (battle.flags1() & BattleRecord::kStatusHidden) == 0 && (player.flags() & BattleActor::kStatusShown) != 0;
   const bool shown = (battle.flags1() & BattleRecord::kRevived) != 0 || presented;
 
   drawing::place_status_display(rdram, player, at, s0, presented);
@@ -296,14 +297,14 @@ void btl_draw_player_actor_mirror(guest::Rdram rdram) {
   part.yaw() = player.yaw();
   const Vec3f pos = player.position();
   Matrices m(rdram);
-  const FloatMatrix t = m.translate(
-      pos.x() + static_cast<float>(player.draw_offset(0)) + static_cast<float>(part.draw_offset(0)),
-      pos.y() + static_cast<float>(player.draw_offset(1)) + static_cast<float>(part.draw_offset(1)),
-      ((pos.z() + static_cast<float>(player.draw_offset(2))) - 5.0f) - 1.0f);
+  const FloatMatrix t =
+      m.translate(pos.x() + static_cast<float>(player.draw_offset(0)) + static_cast<float>(part.draw_offset(0)),
+                  pos.y() + static_cast<float>(player.draw_offset(1)) + static_cast<float>(part.draw_offset(1)),
+                  ((pos.z() + static_cast<float>(player.draw_offset(2))) - 5.0f) - 1.0f);
   const FloatMatrix flip = m.make();
   call::mtx_f_flip_y(rdram, flip);
-  const FloatMatrix matrix = m.product(
-      {player_matrix(m, player, part, player.size_factor(), player_actor_mirror_scale(rdram), t), flip});
+  const FloatMatrix matrix =
+      m.product({player_matrix(m, player, part, player.size_factor(), player_actor_mirror_scale(rdram), t), flip});
   const int32_t yaw = static_cast<int32_t>(call::wrap_angle_360(rdram, player.yaw() + 180.0f));
   call::step_part_image_effect(rdram, 0, part, yaw, 1);
   call::step_part_flash(rdram, 0, part, yaw, 1);

@@ -72,8 +72,7 @@ FloatMatrix part_layer(Matrices& m, ActorPartRecord part, float s, bool upside_d
   FloatMatrix minus = m.make(), plus = m.make();
   m.pivot(part.pivot(0), part.pivot(1), part.pivot(2), s, upside_down, minus, plus);
   const Vec3f scale = part.scale();
-  const FloatMatrix spart =
-      m.scale(scale.x(), static_cast<float>(part.vertical_scale()) * scale.y(), scale.z());
+  const FloatMatrix spart = m.scale(scale.x(), static_cast<float>(part.vertical_scale()) * scale.y(), scale.z());
   const FloatMatrix rotation = m.rotate(part.rotation().x(), part.rotation().y(), part.rotation().z());
   return m.product({spart, minus, rotation, plus});
 }
@@ -226,12 +225,11 @@ void btl_draw_sprite_actor(guest::Rdram rdram, int32_t is_partner, int32_t slot)
   const bool shown = status_shown(rdram, actor);
 
   drawing::place_status_display(rdram, actor, raised, s0, shown);
-  drawing::place_status_7_effect(rdram, actor, raised,
-                                 (battle.flags1() & BattleRecord::kRevived) != 0 || shown);
+  drawing::place_status_7_effect(rdram, actor, raised, (battle.flags1() & BattleRecord::kRevived) != 0 || shown);
   const ActorBlueprint blueprint = actor.blueprint();
   const auto icon_offset = [&](int32_t i) {
-    return static_cast<int32_t>(
-        static_cast<float>(actor.status_icon_correction(i) + blueprint.status_icon_offset(i)) * s0);
+    return static_cast<int32_t>(static_cast<float>(actor.status_icon_correction(i) + blueprint.status_icon_offset(i)) *
+                                s0);
   };
   call::status_icon_set_position(rdram, actor.status_icons(), raised.x, raised.y, raised.z, icon_offset(0),
                                  icon_offset(1), icon_offset(2), icon_offset(3));
@@ -307,11 +305,10 @@ void btl_draw_sprite_actor_mirror(guest::Rdram rdram, int32_t is_partner, Battle
     const FloatMatrix placed = own ? scaled(pm, actor, k, 1.0f) : a;
     const FloatMatrix flip = pm.make();
     call::mtx_f_flip_y(rdram, flip);
-    const FloatMatrix matrix = pm.product(
-        {part_layer(pm, part, s, upside_down), placed,
-         pm.translate(p.x + static_cast<float>(part.draw_offset(0)), p.y + static_cast<float>(part.draw_offset(1)),
-                      p.z - 1.0f),
-         flip});
+    const FloatMatrix matrix = pm.product({part_layer(pm, part, s, upside_down), placed,
+                                           pm.translate(p.x + static_cast<float>(part.draw_offset(0)),
+                                                        p.y + static_cast<float>(part.draw_offset(1)), p.z - 1.0f),
+                                           flip});
     const int32_t yaw = draw_yaw(rdram, partner, p.yaw, true);
     call::step_part_image_effect(rdram, 1, part, yaw, 1);
     call::step_part_flash(rdram, 1, part, yaw, 1);
