@@ -19,7 +19,7 @@ inline CameraRecord battle_camera(guest::Rdram rdram) { return cameras(rdram, kB
 
 // Camera 1's settings the battle camera writes (CameraRecord::setting).
 enum BattleCamSetting : int32_t {
-  kCamSettingNoBoom = 0,      // non-zero: the base update leaves the eye and look-at alone
+  kCamSettingNoBoom = 0,  // non-zero: the base update leaves the eye and look-at alone
   kCamSettingBoomLength = 1,
   kCamSettingZoom = 2,
   kCamSettingBoomPitch = 3,   // degrees

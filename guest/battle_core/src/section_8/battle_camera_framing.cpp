@@ -31,8 +31,7 @@ struct Framed {
 
 // The pair modes' height point: y + (h >> 1) + (h >> 2).
 Framed framed_pair(Vec3f position, int32_t w, int32_t h) {
-  return {position.x(), position.y(), position.z(), w, h,
-          position.y() + static_cast<float>((h >> 1) + (h >> 2))};
+  return {position.x(), position.y(), position.z(), w, h, position.y() + static_cast<float>((h >> 1) + (h >> 2))};
 }
 
 // The single-actor modes' height point: y + (h >> 1), the player's by its own height.
@@ -141,8 +140,8 @@ int32_t frame_actors(guest::Rdram rdram, Framing mode, bool first) {
 
   if (first) {
     if (mode != Framing::Goal)
-      btl_cam_goal_boom_length(rdram) = static_cast<int16_t>(guest::trunc_w(static_cast<float>(
-          btl_cam_goal_boom_length(rdram).get() + max0(subject_w - 24) + max0(subject_h - 24))));
+      btl_cam_goal_boom_length(rdram) = static_cast<int16_t>(guest::trunc_w(
+          static_cast<float>(btl_cam_goal_boom_length(rdram).get() + max0(subject_w - 24) + max0(subject_h - 24))));
     if (pair && btl_cam_instant(rdram) != 0) {
       const CameraRecord camera = battle_camera(rdram);
       camera.follow().set(aim.x, aim.y, aim.z);

@@ -127,8 +127,8 @@ void btl_cam_blend_angles(guest::Rdram rdram, float w) {
   camera.setting(kCamSettingLookHeight) = to_halfword(
       btl_cam_blend(w, btl_cam_start_look_height(rdram), static_cast<float>(btl_cam_goal_look_height(rdram).get())) *
       256.0f);
-  camera.setting(kCamSettingBoomYaw) =
-      to_halfword(btl_cam_blend(w, btl_cam_start_boom_yaw(rdram), static_cast<float>(btl_cam_goal_boom_yaw(rdram).get())));
+  camera.setting(kCamSettingBoomYaw) = to_halfword(
+      btl_cam_blend(w, btl_cam_start_boom_yaw(rdram), static_cast<float>(btl_cam_goal_boom_yaw(rdram).get())));
   camera.setting(kCamSettingBoomPitch) = to_halfword(
       btl_cam_blend(w, btl_cam_start_boom_pitch(rdram), static_cast<float>(btl_cam_goal_boom_pitch(rdram).get())));
 }
