@@ -38,46 +38,47 @@ struct HintKind {
 
 // The HUD scripts of the base code's data.
 constexpr guest::addr_t kA = 0x80108B28, kAOn = 0x80108BBC, kAOnB = 0x80108B80, kAAlt = 0x80108B54;
-constexpr guest::addr_t kStick = 0x80108E1C, kStickOn = 0x80108F90, kStickOnB = 0x80108F30,
-                        kStickOnC = 0x80108E80, kStickOnD = 0x80108D6C, kStickOnE = 0x801091E4;
+constexpr guest::addr_t kStick = 0x80108E1C, kStickOn = 0x80108F90, kStickOnB = 0x80108F30, kStickOnC = 0x80108E80,
+                        kStickOnD = 0x80108D6C, kStickOnE = 0x801091E4;
 // The battle code's own.
 constexpr guest::addr_t kBar = 0x80292788, kBarOn = 0x802927B4, kStar = 0x802936D4, kStarB = 0x8029369C;
 constexpr guest::addr_t kC = 0x8029231C, kCOn = 0x802923B0, kCOnB = 0x802923FC, kCOnC = 0x80292374;
 
 constexpr HintKind kHints[21] = {
-    {{{kA, kShown, false, kAOn}}, {{1, 65, 14, 0.5f, false}}},                                   // 46
-    {{{kStick, kShown, false, kStickOn}, {kBar, kOwn, false, kBarOn}},                            // 47
+    {{{kA, kShown, false, kAOn}}, {{1, 65, 14, 0.5f, false}}},          // 46
+    {{{kStick, kShown, false, kStickOn}, {kBar, kOwn, false, kBarOn}},  // 47
      {{1, 55, 14, 0.6f, false}, {2, 73, 31, 0.0f, false}}},
-    {{{kA, kShown, false, kAOn}}, {{1, 64, 14, 0.5f, false}}},                                   // 48
-    {{{kA, kShown, false, kAOnB}}, {{1, 67, 14, 0.5f, false}}},                                  // 49
-    {{{kStick, kShown, false, kStickOnB}}, {{1, 56, 14, 0.6f, false}}},                          // 50
-    {{{kStick, kShown, false, kStickOn}, {kStar, kShown, true, kStar}},                           // 51
+    {{{kA, kShown, false, kAOn}}, {{1, 64, 14, 0.5f, false}}},           // 48
+    {{{kA, kShown, false, kAOnB}}, {{1, 67, 14, 0.5f, false}}},          // 49
+    {{{kStick, kShown, false, kStickOnB}}, {{1, 56, 14, 0.6f, false}}},  // 50
+    {{{kStick, kShown, false, kStickOn}, {kStar, kShown, true, kStar}},  // 51
      {{1, 65, 13, 0.6f, false}, {2, 146, 32, 0.8f, true}}},
-    {{{0x8029259C, kShown, false, 0x802925F4},                                                    // 52
+    {{{0x8029259C, kShown, false, 0x802925F4},  // 52
       {0x80292630, kOwn, false, 0x80292688},
       {0x80292438, kOwn, false, 0x80292490},
       {0x802924CC, kOwn, false, 0x80292524}},
      {}},
-    {{{kStick, kShown, false, kStickOnC}}, {}},                                                   // 53
+    {{{kStick, kShown, false, kStickOnC}}, {}},                                                        // 53
     {{{kA, kShown, false, kAOn}, {kC, kShown, false, kCOn}, {0x80292630, kShown, false, 0x802926C4}},  // 54
      {{1, 86, 13, 0.5f, false}, {2, 64, 13, 0.5f, false}, {3, 108, 13, 0.5f, false}}},
-    {{{kStick, kShown, false, kStickOnD}}, {}},                                                   // 55
-    {{{kBar, kOwn, false, kBarOn}, {kA, kShown, false, kAOnB}},                                   // 56
+    {{{kStick, kShown, false, kStickOnD}}, {}},                  // 55
+    {{{kBar, kOwn, false, kBarOn}, {kA, kShown, false, kAOnB}},  // 56
      {{1, 105, 13, 0.0f, false}, {2, 65, 14, 0.5f, false}}},
-    {{{kA, kShown, false, kAOnB}, {kC, kShown, false, kCOnB}}, {}},                               // 57
-    {{{kA, kShown, false, kAOnB}, {kC, kShown, false, kCOnC}},                                    // 58
+    {{{kA, kShown, false, kAOnB}, {kC, kShown, false, kCOnB}}, {}},  // 57
+    {{{kA, kShown, false, kAOnB}, {kC, kShown, false, kCOnC}},       // 58
      {{1, 63, 14, 0.5f, false}, {2, 84, 14, 0.5f, false}}},
-    {{{kA, kShown, false, kAOnB}}, {}},                                                           // 59
-    {{{kA, kShown, false, kAOn}}, {{1, 124, 14, 0.5f, false}}},                                  // 60
-    {{{kBar, kOwn, false, kBarOn}, {kAAlt, kShown, false, kAOn}},                                 // 61
+    {{{kA, kShown, false, kAOnB}}, {}},                            // 59
+    {{{kA, kShown, false, kAOn}}, {{1, 124, 14, 0.5f, false}}},    // 60
+    {{{kBar, kOwn, false, kBarOn}, {kAAlt, kShown, false, kAOn}},  // 61
      {{1, 56, 31, 0.0f, false}, {2, 53, 14, 0.5f, false}}},
-    {{{kStick, kShown, false, kStickOnE}, {kStar, kShown, true, 0},            // 62
+    {{{kStick, kShown, false, kStickOnE},
+      {kStar, kShown, true, 0},  // 62
       {kStarB, kShown, true, 0}},
      {{1, 107, 13, 0.6f, false}, {2, 210, 15, 0.8f, true}, {3, 56, 15, 0.8f, true}}},
-    {{{kA, kShown, false, kAOnB}}, {}},                                                           // 63
-    {{{kA, kShown, false, kAOn}}, {{1, 64, 13, 0.5f, false}}},                                   // 64
-    {{{kA, kShown, false, kAOn}}, {{1, 64, 13, 0.5f, false}}},                                   // 65
-    {{{kA, kShown, false, kAOn}}, {}},                                                            // 66
+    {{{kA, kShown, false, kAOnB}}, {}},                         // 63
+    {{{kA, kShown, false, kAOn}}, {{1, 64, 13, 0.5f, false}}},  // 64
+    {{{kA, kShown, false, kAOn}}, {{1, 64, 13, 0.5f, false}}},  // 65
+    {{{kA, kShown, false, kAOn}}, {}},                          // 66
 };
 
 const HintKind& hint_kind(BattleMessagePopup popup) { return kHints[popup.message() - kFirstHint]; }

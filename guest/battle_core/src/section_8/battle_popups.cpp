@@ -68,8 +68,7 @@ void store_popup_value(guest::Rdram rdram, PopupKind kind) {
 
 void update_icon_popup(guest::Rdram rdram, BattleMessagePopup popup) {
   if (popup.state() == 0) {
-    const guest::addr_t script =
-        kIconScripts + kIconScriptStride * static_cast<guest::addr_t>(popup.message() - 73);
+    const guest::addr_t script = kIconScripts + kIconScriptStride * static_cast<guest::addr_t>(popup.message() - 73);
     const int32_t id = call::hud_element_alloc(rdram, script);
     call::hud_element_add_flags(rdram, id, kOwnerDrawn);
     call::hud_element_set_screen_pos(rdram, id, kPopupOffScreen, kPopupOffScreen);
@@ -220,7 +219,8 @@ void btl_show_message_popup(guest::Rdram rdram, BattleMessagePopup popup) {
     btl_hint_popup_setup(rdram, popup, width, lines);
     return;
   }
-  const int16_t height = kind == PopupKind::Icon ? kIconWindowHeight : btl_popup_window_heights(rdram, line_index(lines)).get();
+  const int16_t height =
+      kind == PopupKind::Icon ? kIconWindowHeight : btl_popup_window_heights(rdram, line_index(lines)).get();
   call::window_setup(rdram, kBattlePopupWindow, static_cast<int16_t>(160 - width / 2), kPopupWindowY,
                      static_cast<int16_t>(width), height, 0, call::btl_message_popup_draw_content.address,
                      popup.address(), -1);
