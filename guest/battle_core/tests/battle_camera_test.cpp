@@ -14,7 +14,9 @@
 #include "battle_core/battle_record.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/battle_core.h"
+#include "calls/boot_core.h"
 #include "player_movement/player_record.h"
+#include "recomp/overlays.h"
 #include "script_interpreter_testing/script_test.h"
 
 namespace game {
@@ -658,6 +660,133 @@ TEST_F(BattleCameraTest, InstantPairStartsAtTheGoal) {
   EXPECT_EQ(setting(kCamSettingBoomYaw), 0);
   EXPECT_EQ(setting(kCamSettingBoomPitch), 8);
   EXPECT_EQ(setting(kCamSettingLookHeight), 30 * 256);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// ---- follow modes and the waiting preset ----------------------------------------------
+
+int32_t screen_x = 160, screen_y = 120;
+
+class BattleCameraFollowTest : public BattleCameraTest {
+ protected:
+  void SetUp() override {
+    BattleCameraTest::SetUp();
+    recomp::overlays::replace_function(call::project_to_screen.address, [](uint8_t* rdram, recomp_context* ctx) {
+      const addr_t sp = static_cast<addr_t>(ctx->r29);
+      guest::store<int32_t>(rdram, guest::load<uint32_t>(rdram, sp + 16), screen_x);
+      guest::store<int32_t>(rdram, guest::load<uint32_t>(rdram, sp + 20), screen_y);
+    });
+    btl_cam_follow_height_snap(rdram) = 2.0;
+    btl_cam_follow_snap(rdram, 0) = 1.0;
+    btl_cam_follow_snap(rdram, 1) = 4.0;
+    btl_cam_follow_snap(rdram, 2) = 0.5;
+    set_sides();
+    player_record(rdram).collision_height() = 41;
+    btl_cam_target_actor(rdram) = 0x000;
+  }
+};
+
+// A fifth of the gap a frame, onto the target below the threshold.
+double approach(double present, double target, double snap) {
+  const double d = target - present;
+  return std::fabs(d) >= snap ? present + d / 5 : target;
+}
+
+TEST_F(BattleCameraFollowTest, FollowApproachesTheActorByFifths) {
+  struct Case {
+    int32_t sx, sy;
+    P3 actor;
+  };
+  const Case cases[] = {
+      {150, 150, {80, 100, 10}},  // in the middle of the screen
+      {50, 150, {-80, 100, 10}},  // the left edge: never left of where the mode started
+      {230, 60, {90, 0, -10}},    // the right edge and the top
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sx);
+    screen_x = c.sx;
+    screen_y = c.sy;
+    place_actor(0, c.actor, 24, 24, 0x200);
+    place_camera({5, 30, 0}, 300, 8, 0, 0);
+    preset(BTL_CAM_FOLLOW);
+    double x = 5, y = 30, z = 0;
+    double tx = c.actor.x, ty = c.actor.y + 20, tz = c.actor.z;
+    if (c.sy < 100)
+      ty += 25;
+    ty = std::max(ty, 30.0);
+    if (c.sx < 100)
+      tx -= 25;
+    tx = std::max(tx, 5.0);
+    if (c.sx >= 221)
+      tx += 25;
+    for (int frame = 0; frame < 30; ++frame) {
+      frames(1);
+      x = approach(x, tx, 1.0);
+      y = approach(y, ty, 4.0);
+      z = approach(z, tz, 0.5);
+      EXPECT_NEAR(look_at().x, x, 1e-3) << frame;
+      EXPECT_NEAR(look_at().y, y, 1e-3) << frame;
+      EXPECT_NEAR(look_at().z, z, 1e-3) << frame;
+    }
+    EXPECT_EQ(setting(kCamSettingBoomLength), 300) << "the follow modes leave the boom alone";
+  }
+}
+
+TEST_F(BattleCameraFollowTest, FollowHeightSteersYAloneAndAMissingActorHolds) {
+  screen_y = 150;
+  place_actor(1, {60, 80, 0}, 24, 30, 0x200);
+  btl_cam_target_actor(rdram) = 0x100;
+  place_camera({5, 30, 7}, 300, 8, 0, 0);
+  preset(BTL_CAM_FOLLOW_HEIGHT);
+  double y = 30;
+  for (int frame = 0; frame < 20; ++frame) {
+    frames(1);
+    y = approach(y, 80, 2.0);  // the partner is aimed at its position
+    EXPECT_NEAR(look_at().y, y, 1e-3) << frame;
+  }
+  EXPECT_EQ(look_at().x, 5.0f);
+  EXPECT_EQ(look_at().z, 7.0f);
+  EXPECT_EQ(btl_cam_move_done(rdram).get(), 0);
+  // The partner's place empties: the camera holds still and the mode keeps running.
+  battle_record(rdram).partner_actor() = 0;
+  place_camera({1, 2, 3}, 300, 8, 0, 0);
+  frames(3);
+  EXPECT_EQ(look_at().y, 2.0f);
+  EXPECT_EQ(live_scripts(), 1);
+}
+
+TEST_F(BattleCameraTest, UseBattleCamPresetWaitEndsWithTheMove) {
+  Bytecode code = bytecode();
+  code.op(op::CALL_NATIVE, 0x8024E6B4, BTL_CAM_POINT_300).op(op::ASSIGN, LW(0), 1).op(op::FINISH).end();
+  const ScriptInstance script = start(code);
+  int frame = 0;
+  while (script.localWords(0) == 0 && frame < 40) {
+    frames(1);
+    ++frame;
+    if (script.localWords(0) == 0) {
+      EXPECT_LT(frame, 13) << "still waiting after the move";
+    }
+  }
+  EXPECT_GE(frame, 11) << "a move of 10 frames ends on its 11th call";
+  EXPECT_EQ(btl_cam_move_done(rdram).get(), 1);
+
+  // Preset 2 again while it is current: nothing is applied and the finished move ends the wait.
+  preset(BTL_CAM_VIEW_CENTER);
+  btl_cam_move_done(rdram) = 1;
+  const uint32_t camera_script = battle_record(rdram).camera_script();
+  Bytecode again = bytecode(0x400);
+  again.op(op::CALL_NATIVE, 0x8024E6B4, BTL_CAM_VIEW_CENTER).op(op::ASSIGN, LW(0), 1).op(op::FINISH).end();
+  const ScriptInstance second = start(again);
+  frames(1);
+  EXPECT_EQ(second.localWords(0).get(), 0);
+  frames(1);
+  EXPECT_EQ(second.localWords(0).get(), 1);
+  EXPECT_EQ(battle_record(rdram).camera_script().get(), camera_script);
 }
 
 }  // namespace
