@@ -47,7 +47,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(int8_t, turn_bonus_kind, 0x08A);  // the armed turn bonus
   GUEST_FIELD(int8_t, room_set_byte, 0x08B);    // turns of a battle-wide player effect; scripts set it
   GUEST_FIELD(uint8_t, hold_counter, 0x08C);
-  GUEST_FIELD(int8_t, fade_step, 0x08D);  // added to the end-of-battle fade each frame
+  GUEST_FIELD(int8_t, fade_step, 0x08D);      // added to the end-of-battle fade each frame
   GUEST_FIELD(uint16_t, frames_since_burst, 0x090);
   GUEST_FIELD(uint8_t, mirror_flags, 0x092);  // bit 0: every actor drawn a second time, mirrored
   GUEST_FIELD(uint8_t, actor_serial, 0x093);  // the next actor's serial
