@@ -31,12 +31,6 @@ inline constexpr guest::Global<int32_t> btl_fade_amount{0x80280A30};  // 0 to 25
 inline constexpr guest::addr_t kBtlDefeatMapName = 0x8029CAAC;
 void btl_state_update_end_battle(guest::Rdram rdram);
 
-// The battle camera's lock: `btl_cam_unlock` always clears it; a preset asked for while
-// it is held does nothing.
-void btl_cam_unlock(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x8024E600, btl_cam_unlock)
-void btl_cam_use_preset_unless_locked(guest::Rdram rdram, int32_t preset);
-GUEST_PENDING(kBattleSection, 0x8024E40C, btl_cam_use_preset_unless_locked)
 // Free an actor with everything hanging off it: the partner's or an enemy's (whose slot
 // in the battle record is cleared), and the player's.
 void btl_delete_actor(guest::Rdram rdram, guest::addr_t actor);

@@ -48,6 +48,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(int8_t, room_set_byte, 0x08B);    // turns of a battle-wide player effect; scripts set it
   GUEST_FIELD(uint8_t, hold_counter, 0x08C);
   GUEST_FIELD(int8_t, fade_step, 0x08D);      // added to the end-of-battle fade each frame
+  GUEST_FIELD(uint16_t, frames_since_burst, 0x090);
   GUEST_FIELD(uint8_t, mirror_flags, 0x092);  // bit 0: every actor drawn a second time, mirrored
   GUEST_FIELD(uint8_t, actor_serial, 0x093);  // the next actor's serial
   GUEST_FIELD(int8_t, state_23_detour, 0x094);
@@ -65,6 +66,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(uint32_t, running_script, 0x0BC);
   GUEST_FIELD(int32_t, running_script_id, 0x0C0);
   GUEST_FIELD(uint32_t, camera_script, 0x0C4);
+  GUEST_FIELD(int32_t, camera_script_id, 0x0C8);
   GUEST_SUBRECORD(Vec3f, camera_look_at, 0xCC);  // of every camera updated in the zoom-orbit mode
   GUEST_FIELD(uint32_t, player_actor, 0x0D8);
   GUEST_FIELD(uint32_t, partner_actor, 0x0DC);              // 0: none

@@ -87,6 +87,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float)> spawn_effect_
 // where an item is collected: variant, position, scale, a value
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_49{
     "spawn_effect_49", 0, effect_spawn_address(0x49)};
+// (0, x, y, z, width, height): the mark over one part of a battle actor
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, float)> spawn_effect_4a{
+    "spawn_effect_4a", 0, effect_spawn_address(0x4A)};
 // ... parts, and the word that receives the new instance
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t, guest::addr_t)> spawn_effect_2f{
     "spawn_effect_2f", 0, effect_spawn_address(0x2F)};
