@@ -17,6 +17,7 @@
 #include "battle_core/actor_part.h"
 #include "battle_core/battle_core.h"
 #include "guest/global.h"
+#include "system_library/matrix.h"
 
 namespace game {
 
@@ -58,7 +59,7 @@ inline constexpr guest::Global<uint32_t> palette_sequence_c_table{0x80284120};
 // Draws the part through its palette mode (its own palettes when it has no render
 // record); returns 0.
 int32_t render_with_adjusted_palettes(guest::Rdram rdram, int32_t npc_sprite, ActorPartRecord part, int32_t yaw,
-                                      guest::addr_t matrix, int32_t no_advance);
+                                      FloatMatrix matrix, int32_t no_advance);
 
 // The draws every mode ends in: with the sprite's own palettes, or with the record's
 // palettes-to-draw list; both show white copies while the white flag is set.

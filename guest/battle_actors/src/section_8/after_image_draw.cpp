@@ -151,7 +151,7 @@ void player_trail_draw(guest::Rdram rdram, BattleActor actor) {
     multiply_chain(rdram, m, {s, p1, r, p2, t});
     const int16_t own = part.opacity();
     part.opacity() = static_cast<int16_t>(opacity.base - copy.number * opacity.step);
-    render_with_adjusted_palettes(rdram, 0, part, turned_yaw(rdram, e.yaw), m.address(), 1);
+    render_with_adjusted_palettes(rdram, 0, part, turned_yaw(rdram, e.yaw), m, 1);
     part.opacity() = own;
   });
 }

@@ -82,7 +82,8 @@ guest::addr_t adjusted_list(guest::Rdram rdram, ActorPartRecord part) {
 }  // namespace
 
 int32_t render_with_adjusted_palettes(guest::Rdram rdram, int32_t npc_sprite, ActorPartRecord part, int32_t yaw,
-                                      guest::addr_t matrix, int32_t no_advance) {
+                                      FloatMatrix transform, int32_t no_advance) {
+  const guest::addr_t matrix = transform.address();
   if ((part.flags() & ActorPartRecord::kNoRender) != 0) {
     DrawOpacity o = palette_work::draw_opacity(part);
     if (o.alpha == 255)
