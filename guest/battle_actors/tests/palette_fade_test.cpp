@@ -61,7 +61,7 @@ class PaletteFadeTest : public testing::PartTest {
 // blends toward set 2, then set 2; the palettes past the first set keep their copies.
 TEST_F(PaletteFadeTest, TheBaseSetFadesIntoSetTwoAfterTenDraws) {
   const std::vector<int> weights = {25, 51, 76, 102, 128, 153, 179, 204, 230, 255};
-  set_palette_mode(kPaletteFadeBaseToSet2);
+  set_palette_mode(palette_mode::kFadeBaseToSet2);
   for (int frame = 0; frame < 24; ++frame) {
     draw();
     const int w = frame < 10 ? 0 : frame < 20 ? weights[static_cast<size_t>(frame - 10)] : 255;
@@ -80,7 +80,7 @@ TEST_F(PaletteFadeTest, TheBaseSetFadesIntoSetTwoAfterTenDraws) {
 }
 
 TEST_F(PaletteFadeTest, SetOneFadesIntoSetTwoWithTheAlphaBitsOfSetTwo) {
-  set_palette_mode(kPaletteFadeSet1ToSet2);
+  set_palette_mode(palette_mode::kFadeSet1ToSet2);
   for (int frame = 0; frame < 10; ++frame) {
     draw();
     ASSERT_EQ(drawn(1), sprite_palette(4)) << frame;
@@ -94,8 +94,8 @@ TEST_F(PaletteFadeTest, ThePlayerSpriteTakesSixPalettesASetOrFourInASpecialModeB
   set_palettes(18, fade_colour);
   for (const bool special : {false, true}) {
     battle_record(rdram).flags2() = special ? BattleRecord::kSpecialMode : 0;
-    set_palette_mode(kPaletteNone);
-    set_palette_mode(kPaletteFadeBaseToSet2);
+    set_palette_mode(palette_mode::kNone);
+    set_palette_mode(palette_mode::kFadeBaseToSet2);
     for (int frame = 0; frame < 20; ++frame)
       draw(0);
     const int32_t n = special ? 4 : 6;
@@ -109,7 +109,7 @@ TEST_F(PaletteFadeTest, ThePlayerSpriteTakesSixPalettesASetOrFourInASpecialModeB
 // A draw that does not advance shows the current weight (0 during the delay: the
 // starting colours with set 2's alpha bits) and never moves the timer.
 TEST_F(PaletteFadeTest, NonAdvancingDrawsHoldTheFade) {
-  set_palette_mode(kPaletteFadeBaseToSet2);
+  set_palette_mode(palette_mode::kFadeBaseToSet2);
   for (int frame = 0; frame < 5; ++frame)
     draw(1, 1);
   EXPECT_EQ(drawn(0), model_blend(sprite_palette(0), sprite_palette(6), 0));
@@ -126,7 +126,7 @@ TEST_F(PaletteFadeTest, NonAdvancingDrawsHoldTheFade) {
 // draw; only slot 0 changes.
 TEST_F(PaletteFadeTest, TheTimedPairCyclesSlotZeroBetweenTwoPalettes) {
   set_cycle(3, 5, {1, 1, 1, 1});
-  set_palette_mode(kPaletteCyclePairTimed);
+  set_palette_mode(palette_mode::kCyclePairTimed);
   const Palette a = sprite_palette(3), b = sprite_palette(5);
   const std::vector<Palette> expected = {sprite_palette(0), model_blend(a, b, 255), model_blend(b, a, 255),
                                          model_blend(b, a, 255), model_blend(a, b, 255), model_blend(b, a, 255)};
@@ -140,7 +140,7 @@ TEST_F(PaletteFadeTest, TheTimedPairCyclesSlotZeroBetweenTwoPalettes) {
 // Mode 14 moves its one duration into the other three phases and holds phase 0 for none.
 TEST_F(PaletteFadeTest, ThePairWithOneDurationFadesOverItAndHoldsForIt) {
   set_cycle(3, 5, {2});
-  set_palette_mode(kPaletteCyclePair);
+  set_palette_mode(palette_mode::kCyclePair);
   const Palette a = sprite_palette(3), b = sprite_palette(5);
   const std::vector<Palette> expected = {model_blend(a, b, 128), model_blend(a, b, 255), model_blend(a, b, 255),
                                          model_blend(b, a, 128), model_blend(b, a, 255), model_blend(a, b, 128)};
@@ -155,7 +155,7 @@ TEST_F(PaletteFadeTest, ThePairWithOneDurationFadesOverItAndHoldsForIt) {
 // A fade over three draws steps by 25600 / 3 and reaches full weight on the third.
 TEST_F(PaletteFadeTest, AStepThatOvershootsIsLimitedToFullWeight) {
   set_cycle(3, 5, {0, 3, 9, 9});
-  set_palette_mode(kPaletteCyclePairTimed);
+  set_palette_mode(palette_mode::kCyclePairTimed);
   const Palette a = sprite_palette(3), b = sprite_palette(5);
   for (const int w : {85, 170, 255}) {
     draw();
@@ -168,7 +168,7 @@ TEST_F(PaletteFadeTest, AStepThatOvershootsIsLimitedToFullWeight) {
 // Mode 16 fades the first set from set A toward set B in both fades.
 TEST_F(PaletteFadeTest, TheSetPairFadesTowardSetBInBothFades) {
   set_cycle(0, 1, {1, 2, 1, 2});
-  set_palette_mode(kPaletteCycleSetPair);
+  set_palette_mode(palette_mode::kCycleSetPair);
   const std::vector<int> weights = {-1, 128, 255, 128, 255};
   for (size_t frame = 0; frame < weights.size(); ++frame) {
     draw();
@@ -184,13 +184,13 @@ TEST_F(PaletteFadeTest, TheSetPairFadesTowardSetBInBothFades) {
 // palettes are missing keeps its buffer instead of reading address 0.
 TEST_F(PaletteFadeTest, AZeroDurationAndMissingPalettesAreHarmless) {
   set_cycle(3, 5, {0, 0, 0, 0});
-  set_palette_mode(kPaletteCyclePairTimed);
+  set_palette_mode(palette_mode::kCyclePairTimed);
   draw();
   EXPECT_EQ(drawn(0), model_blend(sprite_palette(5), sprite_palette(3), 255)) << "both fades complete in the draw";
   EXPECT_EQ(render().palette_step(), 0);
   set_palettes(9, fade_colour, {5});
-  set_palette_mode(kPaletteNone);
-  set_palette_mode(kPaletteCyclePairTimed);
+  set_palette_mode(palette_mode::kNone);
+  set_palette_mode(palette_mode::kCyclePairTimed);
   draw();
   EXPECT_EQ(drawn(0), sprite_palette(0)) << "the restart's copy stays";
 }

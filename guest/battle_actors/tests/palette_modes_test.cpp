@@ -120,8 +120,8 @@ TEST_F(PaletteModeTest, RestartingModeZeroPutsTheTwitchOffsetsBack) {
   part().vertical_scale() = -1;
   draw();
   EXPECT_EQ(part().draw_offset(0), 5) << "no restart yet";
-  set_palette_mode(kPaletteHalveShiftX);
-  set_palette_mode(kPaletteNone);
+  set_palette_mode(palette_mode::kHalveShiftX);
+  set_palette_mode(palette_mode::kNone);
   draw();
   EXPECT_EQ(part().draw_offset(0), 0);
   EXPECT_EQ(part().draw_offset(1), 0);
@@ -133,7 +133,7 @@ TEST_F(PaletteModeTest, AnEmptyPaletteListWritesNoBuffer) {
   PartWorld::palette_list_count = 0;
   render().adjusted_palette(0) = 0x1234;
   render().draw_palettes(0) = 0x5678;
-  set_palette_mode(kPaletteScaleB);
+  set_palette_mode(palette_mode::kScaleB);
   draw();
   EXPECT_EQ(render().palette_count(), 0);
   EXPECT_EQ(render().adjusted_palette(0), 0x1234);
@@ -147,7 +147,7 @@ TEST_F(PaletteModeTest, TheScaleModesMultiplyEveryChannelByTheirFactors) {
     palette_scale_a_factors(rdram, i) = a[i];
     palette_scale_b_factors(rdram, i) = b[i];
   }
-  for (const auto& [mode, factors] : {std::pair{kPaletteScaleA, a}, std::pair{kPaletteScaleB, b}}) {
+  for (const auto& [mode, factors] : {std::pair{palette_mode::kScaleA, a}, std::pair{palette_mode::kScaleB, b}}) {
     set_palette_mode(mode);
     draw();
     for (int32_t i = 0; i < 21; ++i) {
@@ -162,7 +162,7 @@ TEST_F(PaletteModeTest, TheScaleModesMultiplyEveryChannelByTheirFactors) {
 TEST_F(PaletteModeTest, ModeFiveHalvesTheChannelsAndTwitchesSideways) {
   write_table(palette_shift_x_table.address, {3, -3, 2, 255});
   PartWorld::random_result = 5;
-  set_palette_mode(kPaletteHalveShiftX);
+  set_palette_mode(palette_mode::kHalveShiftX);
   std::vector<int16_t> offsets;
   for (int frame = 0; frame < 40; ++frame) {
     draw();
@@ -179,7 +179,7 @@ TEST_F(PaletteModeTest, ModeFiveHalvesTheChannelsAndTwitchesSideways) {
 TEST_F(PaletteModeTest, ATwitchTableThatStartsWithItsEndOnlyReloadsThePause) {
   write_table(palette_shift_y_table.address, {255});
   PartWorld::random_result = 0;
-  set_palette_mode(kPaletteBlinkShiftY);
+  set_palette_mode(palette_mode::kBlinkShiftY);
   for (int frame = 0; frame < 70; ++frame) {
     draw();
     ASSERT_EQ(part().draw_offset(1), 0) << frame;
@@ -191,7 +191,7 @@ TEST_F(PaletteModeTest, ATwitchTableThatStartsWithItsEndOnlyReloadsThePause) {
 // a restart, then two of every thirteen; the other draws show the own palettes.
 TEST_F(PaletteModeTest, ModeSevenBlinksBrighterTwoDrawsInThirteen) {
   write_table(palette_shift_y_table.address, {1, 2, 255});
-  set_palette_mode(kPaletteBlinkShiftY);
+  set_palette_mode(palette_mode::kBlinkShiftY);
   std::vector<int> bright;
   for (int frame = 0; frame < 30; ++frame) {
     draw();
@@ -208,7 +208,7 @@ TEST_F(PaletteModeTest, ModeSevenBlinksBrighterTwoDrawsInThirteen) {
 }
 
 TEST_F(PaletteModeTest, ModeSevenWithoutAdvancingKeepsItsCounter) {
-  set_palette_mode(kPaletteBlinkShiftY);
+  set_palette_mode(palette_mode::kBlinkShiftY);
   write_table(palette_shift_y_table.address, {255});
   for (int frame = 0; frame < 5; ++frame) {
     draw(1, 1);
@@ -223,13 +223,13 @@ TEST_F(PaletteModeTest, ModeSevenWithoutAdvancingKeepsItsCounter) {
 }
 
 TEST_F(PaletteModeTest, ModeSixShowsSetOneInPlaceOfTheBaseSet) {
-  set_palette_mode(kPaletteUseSet1);
+  set_palette_mode(palette_mode::kUseSet1);
   draw();
   for (int32_t i = 0; i < 21; ++i)
     ASSERT_EQ(drawn(i), sprite_palette(i < 3 ? 3 + i : i)) << i;
   PartWorld::palettes_per_set = 0;
-  set_palette_mode(kPaletteNone);
-  set_palette_mode(kPaletteUseSet1);
+  set_palette_mode(palette_mode::kNone);
+  set_palette_mode(palette_mode::kUseSet1);
   draw();
   EXPECT_EQ(drawn(0), sprite_palette(0)) << "no sets: the plain copies";
 }
@@ -238,7 +238,7 @@ TEST_F(PaletteModeTest, ModeSixShowsSetOneInPlaceOfTheBaseSet) {
 // selectors 1 and 2 show sets 5 and 6, another keeps the previous step's set.
 TEST_F(PaletteModeTest, SequencesStepThroughTheirTables) {
   write_bytes(palette_sequence_b_table.address, {0, 4, 1, 5, 2, 2, 7, 2, 0xFF, 9});
-  set_palette_mode(kPaletteSequenceB);
+  set_palette_mode(palette_mode::kSequenceB);
   const std::vector<int32_t> sets = {0, 0, 5, 5, 6, 6, 0, 0, 5};
   for (size_t frame = 0; frame < sets.size(); ++frame) {
     draw();
@@ -251,7 +251,7 @@ TEST_F(PaletteModeTest, SequencesStepThroughTheirTables) {
 TEST_F(PaletteModeTest, SequenceAShowsSetThreeAndTheScaledBaseSet) {
   palette_sequence_a_factor(rdram) = 0.5;
   write_bytes(palette_sequence_a_table.address, {1, 2, 2, 2, 0, 2, 0xFF, 0});
-  set_palette_mode(kPaletteSequenceA);
+  set_palette_mode(palette_mode::kSequenceA);
   draw();
   EXPECT_EQ(drawn(1), sprite_palette(10));
   draw();
@@ -266,7 +266,7 @@ TEST_F(PaletteModeTest, SequenceAShowsSetThreeAndTheScaledBaseSet) {
 // A duration byte of 0 or 1 holds its step until the 16-bit timer comes round.
 TEST_F(PaletteModeTest, AShortDurationHoldsItsStep) {
   write_bytes(palette_sequence_c_table.address, {1, 1, 2, 4, 0xFF, 0});
-  set_palette_mode(kPaletteSequenceC);
+  set_palette_mode(palette_mode::kSequenceC);
   for (int frame = 0; frame < 50; ++frame)
     draw();
   EXPECT_EQ(drawn(0), sprite_palette(15));

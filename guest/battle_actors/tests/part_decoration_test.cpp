@@ -45,7 +45,7 @@ TEST_F(PartDecorationTest, AGlowFollowsThePartWithItsParameters) {
   EXPECT_EQ(spawn.ints, (std::vector<int32_t>{3}));
   EXPECT_EQ(spawn.floats, (std::vector<float>{10.0f, 20.0f, 30.0f, 0.4f}));
   EXPECT_EQ(render().decoration_effect(1), spawn.instance);
-  EXPECT_EQ(render().decoration_state(1), kDecorationRunning);
+  EXPECT_EQ(render().decoration_state(1), part_decoration::kRunning);
   EXPECT_EQ(render().decoration_restart(1), 1);
   EXPECT_EQ(data_float(spawn.instance, 0x1C), 0.0f) << "not placed in the spawning call";
   param(1, 0) = 150;
@@ -60,7 +60,7 @@ TEST_F(PartDecorationTest, AGlowFollowsThePartWithItsParameters) {
   EXPECT_EQ(PartWorld::spawns.size(), 1u);
   call::detach_part_decoration(rdram, part(), 1);
   EXPECT_EQ(data_word(spawn.instance, 0x2C), 5);
-  EXPECT_EQ(render().decoration_kind(1), kDecorationNone);
+  EXPECT_EQ(render().decoration_kind(1), part_decoration::kNone);
 }
 
 // Kind 2 spawns above the part every 12 frames, leaning by the part's yaw at each spawn.
@@ -204,7 +204,7 @@ TEST_F(PartDecorationTest, PartsWithoutARenderRecordAndUnknownKindsAreLeftAlone)
 // A slot whose effect was never spawned has nothing to end.
 TEST_F(PartDecorationTest, RemovingAnUnspawnedSlotTouchesNoEffect) {
   render().decoration_kind(0) = 1;
-  render().decoration_state(0) = kDecorationToSpawn;
+  render().decoration_state(0) = part_decoration::kToSpawn;
   render().decoration_effect(0) = 0;
   call::_remove_part_decoration(rdram, part(), 0);
   EXPECT_EQ(render().decoration_kind(0), 0);

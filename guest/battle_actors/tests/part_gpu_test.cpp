@@ -99,7 +99,7 @@ Rgb blended(uint16_t from, uint16_t to, int w) {
 }
 
 TEST_F(PartGpuTest, AFadingPartShowsTheBlendOfItsSets) {
-  call::apply_palette_mode_to_part(rdram, part, kPaletteFadeBaseToSet2);
+  call::apply_palette_mode_to_part(rdram, part, palette_mode::kFadeBaseToSet2);
   for (int frame = 0; frame < 14; ++frame)
     draw_part();
   drawing_frame = true;

@@ -131,17 +131,17 @@ TEST_F(PartLookTest, ModeZeroTakesTheEffectOffOncePerModeChange) {
 }
 
 TEST_F(PartLookTest, ASetterRestartsOnlyOnAChangeOfMode) {
-  call::apply_palette_mode_to_part(rdram, part(), kPaletteHalveShiftX);
-  EXPECT_EQ(render().palette_mode(), kPaletteHalveShiftX);
+  call::apply_palette_mode_to_part(rdram, part(), palette_mode::kHalveShiftX);
+  EXPECT_EQ(render().palette_mode(), palette_mode::kHalveShiftX);
   EXPECT_EQ(render().palette_step(), 0);
   EXPECT_EQ(render().palette_restart(), 1);
   render().palette_restart() = 0;
   render().palette_step() = 4;
-  call::apply_palette_mode_to_part(rdram, part(), kPaletteHalveShiftX);
+  call::apply_palette_mode_to_part(rdram, part(), palette_mode::kHalveShiftX);
   EXPECT_EQ(render().palette_restart(), 0);
   EXPECT_EQ(render().palette_step(), 4);
   call::reset_part_palette_mode(rdram, part());
-  EXPECT_EQ(render().palette_mode(), kPaletteNone);
+  EXPECT_EQ(render().palette_mode(), palette_mode::kNone);
   EXPECT_EQ(render().palette_restart(), 0) << "a reset writes the mode alone";
 }
 
@@ -160,7 +160,7 @@ TEST_F(PartLookTest, ActorWideSettersSkipTheExcludedParts) {
         out.push_back(i);
     return out;
   };
-  call::apply_palette_mode_to_actor(rdram, actor(), kPaletteUseSet1);
+  call::apply_palette_mode_to_actor(rdram, actor(), palette_mode::kUseSet1);
   EXPECT_EQ(reached([](PartRenderRecord rr) { return int{rr.palette_mode()}; }), (std::vector<int>{0, 1}));
   call::apply_image_effect_to_actor(rdram, actor(), kImageEffectColourCycle);
   EXPECT_EQ(reached([](PartRenderRecord rr) { return int{rr.image_effect_mode()}; }), (std::vector<int>{0}));
@@ -173,15 +173,15 @@ TEST_F(PartLookTest, ActorWideSettersSkipTheExcludedParts) {
 
 TEST_F(PartLookTest, ResettingTheActorsPaletteModesKeepsTheCyclingPairs) {
   set_parts(3);
-  render(0).palette_mode() = kPaletteCyclePair;
-  render(1).palette_mode() = kPaletteHalveShiftX;
+  render(0).palette_mode() = palette_mode::kCyclePair;
+  render(1).palette_mode() = palette_mode::kHalveShiftX;
   render(1).palette_restart() = 1;
-  render(2).palette_mode() = kPaletteCyclePairTimed;
+  render(2).palette_mode() = palette_mode::kCyclePairTimed;
   call::reset_actor_palette_modes(rdram, actor());
-  EXPECT_EQ(render(0).palette_mode(), kPaletteCyclePair);
-  EXPECT_EQ(render(1).palette_mode(), kPaletteNone);
+  EXPECT_EQ(render(0).palette_mode(), palette_mode::kCyclePair);
+  EXPECT_EQ(render(1).palette_mode(), palette_mode::kNone);
   EXPECT_EQ(render(1).palette_restart(), 1);
-  EXPECT_EQ(render(2).palette_mode(), kPaletteCyclePairTimed);
+  EXPECT_EQ(render(2).palette_mode(), palette_mode::kCyclePairTimed);
 }
 
 struct ShadowCall {

@@ -22,23 +22,23 @@
 namespace game {
 
 // The modes of `PartRenderRecord::palette_mode`.
-enum PaletteMode : int8_t {
-  kPaletteNone = 0,
-  kPaletteScaleA = 3,
-  kPaletteSequenceA = 4,
-  kPaletteHalveShiftX = 5,
-  kPaletteUseSet1 = 6,
-  kPaletteBlinkShiftY = 7,
-  kPaletteScaleB = 8,
-  kPaletteSequenceB = 9,
-  kPaletteSequenceC = 10,
-  kPaletteFadeBaseToSet2 = 12,
-  kPaletteFadeSet1ToSet2 = 13,
-  kPaletteCyclePair = 14,
-  kPaletteCyclePairTimed = 15,
-  kPaletteCycleSetPair = 16,
-};
-inline constexpr int8_t kPaletteModeCount = 17;
+namespace palette_mode {
+inline constexpr int8_t kNone = 0;
+inline constexpr int8_t kScaleA = 3;
+inline constexpr int8_t kSequenceA = 4;
+inline constexpr int8_t kHalveShiftX = 5;
+inline constexpr int8_t kUseSet1 = 6;
+inline constexpr int8_t kBlinkShiftY = 7;
+inline constexpr int8_t kScaleB = 8;
+inline constexpr int8_t kSequenceB = 9;
+inline constexpr int8_t kSequenceC = 10;
+inline constexpr int8_t kFadeBaseToSet2 = 12;
+inline constexpr int8_t kFadeSet1ToSet2 = 13;
+inline constexpr int8_t kCyclePair = 14;
+inline constexpr int8_t kCyclePairTimed = 15;
+inline constexpr int8_t kCycleSetPair = 16;
+inline constexpr int8_t kCount = 17;
+}  // namespace palette_mode
 
 // `PartRenderRecord::palette_params`: the palettes or sets A and B of the cycles, then
 // the four phase durations.

@@ -10,13 +10,13 @@
 
 namespace game {
 
-enum DecorationKind : int8_t {
-  kDecorationNone = 0,
-  kDecorationKindCount = 12,
-};
+namespace part_decoration {
+inline constexpr int8_t kNone = 0;  // kinds 0..11
+inline constexpr int8_t kKinds = 12;
 // `PartRenderRecord::decoration_state`
-inline constexpr int8_t kDecorationToSpawn = 0;
-inline constexpr int8_t kDecorationRunning = 1;
+inline constexpr int8_t kToSpawn = 0;
+inline constexpr int8_t kRunning = 1;
+}  // namespace part_decoration
 
 // The battle code's data the decorations read (the game's values).
 inline constexpr guest::Global<uint32_t> decoration_sparkle_periods{0x80284134};  // s16 by p0; negative: off

@@ -95,24 +95,24 @@ int32_t render_with_adjusted_palettes(guest::Rdram rdram, int32_t npc_sprite, Ac
     return 0;
   }
   switch (part.render().palette_mode()) {
-    case kPaletteNone: adjust_palettes_none(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    case kPaletteScaleA: adjust_palettes_scale_a(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    case kPaletteSequenceA: adjust_palettes_sequence_a(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    case kPaletteHalveShiftX: adjust_palettes_halve_shift_x(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    case kPaletteUseSet1: adjust_palettes_use_set1(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    case kPaletteBlinkShiftY: adjust_palettes_blink_shift_y(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    case kPaletteScaleB: adjust_palettes_scale_b(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    case kPaletteSequenceB: adjust_palettes_sequence_b(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    case kPaletteSequenceC: adjust_palettes_sequence_c(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
-    case kPaletteFadeBaseToSet2:
+    case palette_mode::kNone: adjust_palettes_none(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
+    case palette_mode::kScaleA: adjust_palettes_scale_a(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
+    case palette_mode::kSequenceA: adjust_palettes_sequence_a(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
+    case palette_mode::kHalveShiftX: adjust_palettes_halve_shift_x(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
+    case palette_mode::kUseSet1: adjust_palettes_use_set1(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
+    case palette_mode::kBlinkShiftY: adjust_palettes_blink_shift_y(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
+    case palette_mode::kScaleB: adjust_palettes_scale_b(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
+    case palette_mode::kSequenceB: adjust_palettes_sequence_b(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
+    case palette_mode::kSequenceC: adjust_palettes_sequence_c(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
+    case palette_mode::kFadeBaseToSet2:
       adjust_palettes_fade_to_set2(rdram, npc_sprite, part, yaw, matrix, no_advance, 0);
       break;
-    case kPaletteFadeSet1ToSet2:
+    case palette_mode::kFadeSet1ToSet2:
       adjust_palettes_fade_to_set2(rdram, npc_sprite, part, yaw, matrix, no_advance, 1);
       break;
-    case kPaletteCyclePair: adjust_palettes_cycle_pair(rdram, npc_sprite, part, yaw, 0, matrix, no_advance); break;
-    case kPaletteCyclePairTimed: adjust_palettes_cycle_pair(rdram, npc_sprite, part, yaw, 1, matrix, no_advance); break;
-    case kPaletteCycleSetPair: adjust_palettes_cycle_set_pair(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
+    case palette_mode::kCyclePair: adjust_palettes_cycle_pair(rdram, npc_sprite, part, yaw, 0, matrix, no_advance); break;
+    case palette_mode::kCyclePairTimed: adjust_palettes_cycle_pair(rdram, npc_sprite, part, yaw, 1, matrix, no_advance); break;
+    case palette_mode::kCycleSetPair: adjust_palettes_cycle_set_pair(rdram, npc_sprite, part, yaw, matrix, no_advance); break;
     default: break;  // 1, 2, 11 and values outside 0..16 draw nothing
   }
   return 0;

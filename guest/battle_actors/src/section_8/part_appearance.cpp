@@ -51,15 +51,15 @@ GUEST_FUNCTION(kBattleSection, 0x80266DAC, apply_palette_mode_to_actor)
 
 void reset_part_palette_mode(guest::Rdram, ActorPartRecord part) {
   if (qualifies(part))
-    part.render().palette_mode() = kPaletteNone;
+    part.render().palette_mode() = palette_mode::kNone;
 }
 GUEST_FUNCTION(kBattleSection, 0x80266E14, reset_part_palette_mode)
 
 void reset_actor_palette_modes(guest::Rdram, BattleActor actor) {
   for_each_part(actor, kWalkExcluded, [](ActorPartRecord part) {
     const guest::Field<int8_t> mode = part.render().palette_mode();
-    if (mode != kPaletteCyclePair && mode != kPaletteCyclePairTimed)
-      mode = kPaletteNone;
+    if (mode != palette_mode::kCyclePair && mode != palette_mode::kCyclePairTimed)
+      mode = palette_mode::kNone;
   });
 }
 GUEST_FUNCTION(kBattleSection, 0x80266E40, reset_actor_palette_modes)
@@ -122,7 +122,7 @@ void attach_part_decoration(guest::Rdram rdram, ActorPartRecord part, int32_t sl
   const PartRenderRecord rr = part.render();
   rr.decoration_kind(slot) = static_cast<int8_t>(kind);
   rr.decoration_restart(slot) = 1;
-  rr.decoration_state(slot) = kDecorationToSpawn;
+  rr.decoration_state(slot) = part_decoration::kToSpawn;
   _add_part_decoration(rdram, part);
 }
 GUEST_FUNCTION(kBattleSection, 0x80267114, attach_part_decoration)

@@ -48,7 +48,7 @@ struct DecorationSlot {
       guest::store<int32_t>(rdram(), data() + offset, value);
   }
   // An effect the slot spawned; a slot whose effect was never spawned has none to end.
-  bool has_effect() const { return state() != kDecorationToSpawn && effect() != 0; }
+  bool has_effect() const { return state() != part_decoration::kToSpawn && effect() != 0; }
   void end_by_life() const {
     if (has_effect())
       put_word(kDataLife, kLifeEnding);
@@ -71,12 +71,12 @@ void place_xyz(const DecorationSlot& d, uint32_t ox, uint32_t oy, uint32_t oz, f
 // state-1 step in the same call; a running slot runs the step.
 template <class Spawn, class Step>
 void run_decoration(const DecorationSlot& d, bool at_once, Spawn spawn, Step step) {
-  if (d.state() == kDecorationToSpawn) {
+  if (d.state() == part_decoration::kToSpawn) {
     spawn();
-    d.state() = kDecorationRunning;
+    d.state() = part_decoration::kRunning;
     if (at_once)
       step();
-  } else if (d.state() == kDecorationRunning) {
+  } else if (d.state() == part_decoration::kRunning) {
     step();
   }
 }
@@ -123,13 +123,13 @@ void _add_part_decoration(guest::Rdram rdram, ActorPartRecord part) {
   if ((part.flags() & ActorPartRecord::kNoRender) != 0)
     return;
   using Add = void (*)(guest::Rdram, ActorPartRecord, int32_t);
-  static constexpr Add kAdd[kDecorationKindCount] = {
+  static constexpr Add kAdd[part_decoration::kKinds] = {
       _add_part_decoration_0, _add_part_decoration_1, _add_part_decoration_2,  _add_part_decoration_3,
       _add_part_decoration_4, _add_part_decoration_5, _add_part_decoration_6,  _add_part_decoration_7,
       _add_part_decoration_8, _add_part_decoration_9, _add_part_decoration_10, _add_part_decoration_11};
   for (int32_t slot = 0; slot < PartRenderRecord::kDecorationSlots; ++slot) {
     const uint8_t kind = static_cast<uint8_t>(part.render().decoration_kind(slot).get());
-    if (kind < kDecorationKindCount)
+    if (kind < part_decoration::kKinds)
       kAdd[kind](rdram, part, slot);
   }
 }
@@ -137,15 +137,15 @@ GUEST_FUNCTION(kBattleSection, 0x8025CEC8, _add_part_decoration)
 
 void _remove_part_decoration(guest::Rdram rdram, ActorPartRecord part, int32_t slot) {
   using Remove = void (*)(guest::Rdram, ActorPartRecord, int32_t);
-  static constexpr Remove kRemove[kDecorationKindCount] = {
+  static constexpr Remove kRemove[part_decoration::kKinds] = {
       _remove_part_decoration_0, _remove_part_decoration_1, _remove_part_decoration_2,  _remove_part_decoration_3,
       _remove_part_decoration_4, _remove_part_decoration_5, _remove_part_decoration_6,  _remove_part_decoration_7,
       _remove_part_decoration_8, _remove_part_decoration_9, _remove_part_decoration_10, _remove_part_decoration_11};
   const PartRenderRecord rr = part.render();
   const uint8_t kind = static_cast<uint8_t>(rr.decoration_kind(slot).get());
-  if (kind < kDecorationKindCount)
+  if (kind < part_decoration::kKinds)
     kRemove[kind](rdram, part, slot);
-  rr.decoration_kind(slot) = kDecorationNone;
+  rr.decoration_kind(slot) = part_decoration::kNone;
 }
 GUEST_FUNCTION(kBattleSection, 0x8025D03C, _remove_part_decoration)
 
@@ -187,7 +187,7 @@ void _add_part_decoration_2(guest::Rdram rdram, ActorPartRecord part, int32_t sl
       },
       [&] {
         if (d.timer() == 0)
-          d.state() = kDecorationToSpawn;
+          d.state() = part_decoration::kToSpawn;
         else
           d.timer() -= 1;
       });

@@ -100,6 +100,9 @@ inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float
     "spawn_effect_65", 0, effect_spawn_address(0x65)};
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_67{
     "spawn_effect_67", 0, effect_spawn_address(0x67)};
+// (0, x, y, z, a word): a battle actor's status display, the instance
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, int32_t)> spawn_effect_41{
+    "spawn_effect_41", 0, effect_spawn_address(0x41)};
 // (variant, the record it follows, scale, duration in frames): the instance
 inline constexpr guest::Callee<guest::addr_t(int32_t, guest::addr_t, float, int32_t)> spawn_effect_46{
     "spawn_effect_46", 0, effect_spawn_address(0x46)};

@@ -1,0 +1,57 @@
+#pragma once
+
+// Drawing the battle's actors: each drawn part through a transformation built from the
+// actor's and the part's position, pivot, rotation and scale, with the status
+// presentation kept current on the way (the status display and the effects that follow the
+// actor, the status icons, the change of size, the palette adjustment, image effect and
+// animation a status calls for), and the mirrored drawing in the floor.
+
+#include "battle_core/battle_actor.h"
+#include "battle_core/battle_core.h"
+#include "guest/function.h"
+#include "guest/global.h"
+#include "guest/record.h"
+
+namespace game {
+
+// Sprite scales and the size the shrinking status moves toward (battle code data).
+inline constexpr guest::Global<double> sprite_actor_shrunk_scale{0x8029D368};
+inline constexpr guest::Global<double> sprite_actor_sprite_scale{0x8029D370};
+inline constexpr guest::Global<double> sprite_actor_own_part_scale{0x8029D378};
+inline constexpr guest::Global<double> sprite_actor_mirror_scale{0x8029D380};
+inline constexpr guest::Global<double> player_actor_shrunk_scale{0x8029D388};
+inline constexpr guest::Global<double> player_actor_sprite_scale{0x8029D390};
+inline constexpr guest::Global<double> player_actor_mirror_scale{0x8029D398};
+
+// The data of the actor's status display effect.
+struct StatusDisplayData : guest::Record<StatusDisplayData, 0x38> {
+  using Record::Record;
+  GUEST_SUBRECORD(Vec3f, position, 0x08);
+  GUEST_FIELD(float, scale, 0x34);
+};
+// The data of the status-7 effect and of the two battle effects that follow the player.
+struct FollowingEffectData : guest::Record<FollowingEffectData, 0x24> {
+  using Record::Record;
+  GUEST_SUBRECORD(Vec3f, position, 0x04);
+  GUEST_FIELD(float, follow_scale, 0x10);  // the second effect on the player
+  GUEST_FIELD(float, scale, 0x20);         // the status-7 effect
+};
+// The data of the effect that shows the battle-wide player effects.
+struct PlayerEffectsDisplayData : guest::Record<PlayerEffectsDisplayData, 0x4> {
+  using Record::Record;
+  GUEST_FIELD(int16_t, shown, 0x02);
+};
+// An effect instance's first word: setting this bit makes the effect system remove it.
+inline constexpr uint32_t kEffectRemove = 0x10;
+
+void btl_actor_draw_noop(guest::Rdram rdram);
+void btl_draw_enemy_task(guest::Rdram rdram, int32_t slot);
+void btl_draw_partner_task(guest::Rdram rdram, int32_t ignored);
+void btl_draw_enemy_mirror_task(guest::Rdram rdram, BattleActor actor);
+void btl_draw_partner_mirror_task(guest::Rdram rdram, int32_t ignored);
+void btl_draw_sprite_actor(guest::Rdram rdram, int32_t is_partner, int32_t slot);
+void btl_draw_sprite_actor_mirror(guest::Rdram rdram, int32_t is_partner, BattleActor actor);
+void btl_draw_player_actor(guest::Rdram rdram);
+void btl_draw_player_actor_mirror(guest::Rdram rdram);
+
+}  // namespace game
