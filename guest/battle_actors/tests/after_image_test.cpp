@@ -26,8 +26,6 @@ class AfterImageTest : public testing::PartTest {
     trail_player_scale(rdram) = 1.0;
     trail_actor_scale(rdram) = 1.0;
     trail_own_part_scale(rdram) = 1.0;
-    for (int32_t i = 0; i < 3; ++i)
-      render(i).trail_copies() = 3;
   }
   // History entry i of part 0 at x = 100 + i, y = 2 i, z = -i.
   void number_entries(int8_t write_index) {

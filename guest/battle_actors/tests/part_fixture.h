@@ -222,6 +222,7 @@ class PartTest : public guest::testing::GuestTest {
       const addr_t rr = kRenderRecords + 0x1000u * static_cast<uint32_t>(i);
       clear(rr, PartRenderRecord::kSize);
       p.render_ptr() = rr;
+      p.render().trail_copies() = 3;  // as actor creation sets it
       p.anim_table() = 0x80650000;
       p.opacity() = 255;
       p.anim() = kSpriteId << 16 | 3;
