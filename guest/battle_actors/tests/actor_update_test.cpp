@@ -225,6 +225,14 @@ TEST_F(ActorUpdateTest, TrailsAreRecordedForActorsThatHaveThem) {
   EXPECT_TRUE(calls_to(call::partner_trail_record.address).empty());
 }
 
+TEST_F(ActorUpdateTest, BeforeThePlayerExistsThePlayerSideUpdateDoesNothing) {
+  const BattleActor enemy = spawn_enemy(0);
+  battle().partner_actor() = 0;
+  frame();
+  EXPECT_TRUE(calls_to(call::player_sprite_animate.address).empty());
+  EXPECT_EQ(enemy.render_mode(), BattleActor::kRenderOpaque);
+}
+
 TEST_F(ActorUpdateTest, ThePlayersShadowIsFaintWhileTheBattleSaysSo) {
   setup_player();
   const BattleActor player(rdram, battle().player_actor());

@@ -249,7 +249,7 @@ class BattleActorTest : public testing::ScriptTest {
     return at;
   }
 
-  struct PartSpec {
+  struct PartShape {
     uint32_t flags = 0;
     int8_t index = 1;
     std::array<int8_t, 3> offset{};
@@ -258,7 +258,7 @@ class BattleActorTest : public testing::ScriptTest {
     addr_t anim_table = 0;
     addr_t defence_table = 0;
   };
-  struct ActorSpec {
+  struct ActorShape {
     uint32_t flags = 0;
     uint8_t type = 0;
     uint8_t max_hp = 5;
@@ -266,24 +266,24 @@ class BattleActorTest : public testing::ScriptTest {
     int8_t status_x = 0, status_y = 0;
     addr_t init_script = 0;
     addr_t status_table = 0;
-    std::vector<PartSpec> parts;
+    std::vector<PartShape> parts;
   };
 
-  ActorBlueprint blueprint(const ActorSpec& spec, addr_t at = 0) {
+  ActorBlueprint blueprint(const ActorShape& shape, addr_t at = 0) {
     const ActorBlueprint b(rdram, at != 0 ? at : alloc(ActorBlueprint::kSize));
-    b.flags() = spec.flags;
-    b.type() = spec.type;
-    b.max_hp() = spec.max_hp;
-    b.part_count() = static_cast<int16_t>(spec.parts.size());
-    b.parts() = alloc(PartBlueprint::kSize * static_cast<uint32_t>(spec.parts.size()));
-    b.init_script() = spec.init_script;
-    b.status_table() = spec.status_table;
-    b.size_x() = spec.size_x;
-    b.size_y() = spec.size_y;
-    b.status_point_x() = spec.status_x;
-    b.status_point_y() = spec.status_y;
-    for (size_t i = 0; i < spec.parts.size(); ++i) {
-      const PartSpec& p = spec.parts[i];
+    b.flags() = shape.flags;
+    b.type() = shape.type;
+    b.max_hp() = shape.max_hp;
+    b.part_count() = static_cast<int16_t>(shape.parts.size());
+    b.parts() = alloc(PartBlueprint::kSize * static_cast<uint32_t>(shape.parts.size()));
+    b.init_script() = shape.init_script;
+    b.status_table() = shape.status_table;
+    b.size_x() = shape.size_x;
+    b.size_y() = shape.size_y;
+    b.status_point_x() = shape.status_x;
+    b.status_point_y() = shape.status_y;
+    for (size_t i = 0; i < shape.parts.size(); ++i) {
+      const PartShape& p = shape.parts[i];
       const PartBlueprint pb = b.part(static_cast<int32_t>(i));
       pb.flags() = p.flags;
       pb.index() = p.index;

@@ -139,6 +139,9 @@ GUEST_FUNCTION(kBattleSection, 0x802559BC, btl_update_sprite_actor)
 void btl_update_player_actor(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
   const BattleActor player(rdram, battle.player_actor());
+  // Before the player exists there is nothing to update (the guest would read a null actor).
+  if (!player)
+    return;
   const ActorPartRecord part = player.first_part();
   part.anim_result() = static_cast<uint32_t>(
       call::player_sprite_animate(rdram, 0u, static_cast<uint32_t>(part.anim()), part.anim_rate().get()));
