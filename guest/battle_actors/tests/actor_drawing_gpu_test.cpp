@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "battle_actors/actor_drawing.h"
-#include "battle_actors/presentation_pending.h"
+#include "battle_actors/palette_adjust.h"
 #include "battle_core/battle_record.h"
 #include "boot_core/display_list.h"
 #include "calls/battle_actors.h"

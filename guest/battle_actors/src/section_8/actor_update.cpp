@@ -1,6 +1,12 @@
 #include "battle_actors/actor_update.h"
 
-#include "battle_actors/presentation_pending.h"
+#include "battle_actors/after_image.h"
+#include "battle_actors/battle_utilities.h"
+#include "battle_actors/palette_adjust.h"
+#include "battle_actors/part_appearance.h"
+#include "battle_actors/part_decoration.h"
+#include "battle_actors/part_flash.h"
+#include "battle_actors/part_image_effect.h"
 #include "battle_core/battle_record.h"
 #include "boot_core/camera.h"
 #include "calls/battle_actors.h"

@@ -98,6 +98,11 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t
     "spawn_radial_shimmer", 0, effect_spawn_address(0x33)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_3b{
     "spawn_effect_3b", 0, effect_spawn_address(0x3B)};
+// (variant, x, y, z, scale, a word): the instance; flag kEffectEndRequest closes it
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_65{
+    "spawn_effect_65", 0, effect_spawn_address(0x65)};
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_67{
+    "spawn_effect_67", 0, effect_spawn_address(0x67)};
 // (0, x, y, z, a word): a battle actor's status display, the instance
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, int32_t)> spawn_effect_41{
     "spawn_effect_41", 0, effect_spawn_address(0x41)};
@@ -107,8 +112,8 @@ inline constexpr guest::Callee<guest::addr_t(int32_t, guest::addr_t, float, int3
 // A duration below 1 lasts until the wave is freed; v0 = the new instance.
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_energy_orb_wave{
     "spawn_energy_orb_wave", 0, effect_spawn_address(0x52)};
-// kind, position, scale, duration in frames
-inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_energy_in_out{
+// kind, position, scale, duration in frames: the instance
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_energy_in_out{
     "spawn_energy_in_out", 0, effect_spawn_address(0x6B)};
 // (variant, x, y, z, scale, duration): the instance
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_6f{
