@@ -23,8 +23,6 @@ namespace {
 using drawing::Anchor;
 using drawing::Matrices;
 
-constexpr int32_t kPaletteNone = 0, kPaletteFrozen = 4, kPalettePoison = 6, kPaletteParalyze = 7, kPaletteAbility21 = 8,
-                  kPaletteFaded = 12, kPaletteFadedPoison = 13;
 constexpr int32_t kEffectNone = 0, kEffectBoost = 11;
 constexpr int8_t kSleep = 3, kDizzy = 4, kParalyze = 5, kStop = 6, kStatus7 = 7, kStatus8 = 8, kPoison = 9,
                  kShrink = 10, kLasting = 11, kStatus12 = 12, kTransparent = 14;
@@ -121,7 +119,8 @@ void present_player_status(guest::Rdram rdram, BattleActor player, ActorPartReco
       play(rdram, part, plookup(rdram, key));
       chosen.anim = true;
     }
-    call::apply_palette_mode_to_actor(rdram, player, status == kPoison ? kPaletteFadedPoison : kPaletteFaded);
+    call::apply_palette_mode_to_actor(rdram, player,
+                                      status == kPoison ? palette_mode::kFadeSet1ToSet2 : palette_mode::kFadeBaseToSet2);
     call::apply_image_effect_to_actor(rdram, player, kEffectNone);
     chosen.palette = chosen.effect = true;
   }
@@ -129,7 +128,7 @@ void present_player_status(guest::Rdram rdram, BattleActor player, ActorPartReco
     play(rdram, part, plookup(rdram, kStatus12));
     chosen.anim = true;
     if (!chosen.palette)
-      call::apply_palette_mode_to_actor(rdram, player, kPaletteNone);
+      call::apply_palette_mode_to_actor(rdram, player, palette_mode::kNone);
     call::apply_image_effect_to_actor(rdram, player, kEffectNone);
     hide_groups(rdram, icons);
     chosen.palette = chosen.effect = chosen.icons = true;
@@ -141,10 +140,10 @@ void present_player_status(guest::Rdram rdram, BattleActor player, ActorPartReco
   const struct {
     bool applies;
     int32_t mode;
-  } palettes[] = {{ability(rdram, kAbility21), kPaletteAbility21},
-                  {status == kPoison, kPalettePoison},
-                  {status == kParalyze, kPaletteParalyze},
-                  {player.status_key_11() == kLasting, kPaletteFrozen}};
+  } palettes[] = {{ability(rdram, kAbility21), palette_mode::kScaleB},
+                  {status == kPoison, palette_mode::kUseSet1},
+                  {status == kParalyze, palette_mode::kBlinkShiftY},
+                  {player.status_key_11() == kLasting, palette_mode::kSequenceA}};
   for (const auto& p : palettes) {
     if (p.applies && !chosen.palette) {
       call::apply_palette_mode_to_actor(rdram, player, p.mode);
@@ -157,11 +156,11 @@ void present_player_status(guest::Rdram rdram, BattleActor player, ActorPartReco
   }
   const bool lasting_ability = ability(rdram, kAbilityLasting);
   if (lasting_ability && !chosen.palette) {
-    call::apply_palette_mode_to_actor(rdram, player, kPaletteFrozen);
+    call::apply_palette_mode_to_actor(rdram, player, palette_mode::kSequenceA);
     chosen.palette = true;
   }
   if (!chosen.palette)
-    call::apply_palette_mode_to_actor(rdram, player, kPaletteNone);
+    call::apply_palette_mode_to_actor(rdram, player, palette_mode::kNone);
   if (!chosen.effect)
     call::apply_image_effect_to_actor(rdram, player, kEffectNone);
 

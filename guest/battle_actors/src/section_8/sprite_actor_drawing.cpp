@@ -21,9 +21,7 @@ namespace {
 using drawing::Anchor;
 using drawing::Matrices;
 
-// Palette-adjustment and image-effect modes the drawing asks for.
-constexpr int32_t kPaletteNone = 0, kPaletteFrozen = 4, kPaletteSleep = 5, kPalettePoison = 6, kPaletteParalyze = 7,
-                  kPaletteShadowPartner = 9, kPaletteFaded = 12;
+// Image-effect modes the drawing asks for (its palette modes are palette_mode's).
 constexpr int32_t kEffectNone = 0, kEffectBoost = 11;
 // Status keys.
 constexpr int8_t kSleep = 3, kDizzy = 4, kParalyze = 5, kStop = 6, kStatus7 = 7, kStatus8 = 8, kPoison = 9,
@@ -111,12 +109,12 @@ void present_status(guest::Rdram rdram, BattleActor actor, ActorPartRecord part,
                                    static_cast<uint32_t>(part.anim()), part.anim_rate().get());
         chosen.anim = true;
       }
-      call::apply_palette_mode_to_actor(rdram, actor, kPaletteFaded);
+      call::apply_palette_mode_to_actor(rdram, actor, palette_mode::kFadeBaseToSet2);
       call::apply_image_effect_to_actor(rdram, actor, kEffectNone);
       chosen.palette = chosen.effect = true;
     }
     if (player_stats(rdram).current_partner() == kShadowPartnerId && !chosen.palette) {
-      call::apply_palette_mode_to_actor(rdram, actor, kPaletteShadowPartner);
+      call::apply_palette_mode_to_actor(rdram, actor, palette_mode::kSequenceB);
       chosen.palette = true;
     }
   }
@@ -127,10 +125,10 @@ void present_status(guest::Rdram rdram, BattleActor actor, ActorPartRecord part,
   const struct {
     bool applies;
     int32_t mode;
-  } palettes[] = {{status == kPoison, kPalettePoison},
-                  {status == kParalyze, kPaletteParalyze},
-                  {status == kSleep, kPaletteSleep},
-                  {actor.status_key_11() == kLasting, kPaletteFrozen}};
+  } palettes[] = {{status == kPoison, palette_mode::kUseSet1},
+                  {status == kParalyze, palette_mode::kBlinkShiftY},
+                  {status == kSleep, palette_mode::kHalveShiftX},
+                  {actor.status_key_11() == kLasting, palette_mode::kSequenceA}};
   for (const auto& p : palettes) {
     if (p.applies && !chosen.palette) {
       call::apply_palette_mode_to_actor(rdram, actor, p.mode);
@@ -139,7 +137,7 @@ void present_status(guest::Rdram rdram, BattleActor actor, ActorPartRecord part,
   }
   const bool keeps = (part.flags() & ActorPartRecord::kKeepsAppearance) != 0;
   if (!chosen.palette && !keeps)
-    call::apply_palette_mode_to_actor(rdram, actor, kPaletteNone);
+    call::apply_palette_mode_to_actor(rdram, actor, palette_mode::kNone);
   if (!chosen.effect && !keeps)
     call::apply_image_effect_to_actor(rdram, actor, kEffectNone);
 
