@@ -209,6 +209,10 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Room render hooks and hook callbacks', 'reader': 'placements',
        'values': ['draw callback'], 'bracketed': True}
       for name in ('AddRoomWorldDrawHook', 'AddRoomFrontUIDrawHook')],
+    *[{'body': name, 'heading': 'Effect-spawning script functions', 'reader': 'placements', 'values': []}
+      for name in ('SpawnPersistentEffect82Kind1', 'SpawnPersistentEffect82Kind0', 'SpawnEffect45Particles',
+                   'SpawnEffect01AtPoint', 'SpawnSparklesKindAt', 'SpawnEffect1AAt', 'SpawnEffect19WithBuiltinScript',
+                   'SpawnEffect23At', 'SpawnFireFlowerAt', 'SpawnEffect3DKeepHandle', 'StopEffectRespawn')],
     {'body': 'hook_update_room_animator', 'heading': 'Room render hooks and hook callbacks', 'reader': 'placements',
      'values': ['animator id word'], 'section_values': r'model-animator id \(section (\d+), guest (' + HEX + r')\)'},
     {'body': 'hook_draw_room_hud_element', 'heading': 'Room render hooks and hook callbacks', 'reader': 'placements',
@@ -465,18 +469,22 @@ def read_section_items(family, text):
 def placements_in(cell, what):
     """(section, address, bracketed values) of a placement text: '556 at 0x80240910, 557 at
     0x80240770', '253 and 258 at 0x802A123C', '308 at 0x80245488 (0x80258404)', '422 at
-    0x80241BEC (...) and at 0x80241CA0 (...)', '547 at 0x80240000 and 0x80240070' (the last
-    sections again)."""
+    0x80241BEC (...) and at 0x80241CA0 (...)', '547 at 0x80240000 and 0x80240070' or '209 at
+    0x80219DA8, 0x8021A0C8' (the last sections again), '230 (a move overlay) at 0x802A123C'."""
     pairs = []
-    pattern = (r'(?:(\d+(?:(?:, | and )\d+)*) at|(and(?: at)?)) (' + HEX + r')(?: \((?:[a-z]+(?: at)? )?(' + HEX +
-               r'(?:, ' + HEX + r')*)\))?')
-    sections = []
+    pattern = (r'(?:(\d+(?:(?:, | and )\d+)*)(?: \([^()]*\))? at|(and(?: at)?)|(,)) (' + HEX +
+               r')(?: \((?:[a-z]+(?: at)? )?(' + HEX + r'(?:, ' + HEX + r')*)\))?')
+    sections, end = [], None
     for m in re.finditer(pattern, cell):
+        # A bare ', 0x...' adds an address only right after the placement before it.
+        if m[3] and m.start() != end:
+            continue
+        end = m.end()
         if m[1]:
             sections = [int(section) for section in re.split(r', | and ', m[1])]
-        values = [int(v, 16) for v in re.findall(HEX, m[4])] if m[4] else []
+        values = [int(v, 16) for v in re.findall(HEX, m[5])] if m[5] else []
         for section in sections:
-            pairs.append((section, int(m[3], 16), values))
+            pairs.append((section, int(m[4], 16), values))
     if not pairs:
         raise Failure(f'{what}: cannot read the placements "{cell.strip()}"')
     return pairs
