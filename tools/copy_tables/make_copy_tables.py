@@ -213,6 +213,12 @@ FAMILIES = [
       for name in ('SpawnPersistentEffect82Kind1', 'SpawnPersistentEffect82Kind0', 'SpawnEffect45Particles',
                    'SpawnEffect01AtPoint', 'SpawnSparklesKindAt', 'SpawnEffect1AAt', 'SpawnEffect19WithBuiltinScript',
                    'SpawnEffect23At', 'SpawnFireFlowerAt', 'SpawnEffect3DKeepHandle', 'StopEffectRespawn')],
+    *[{'body': name, 'heading': 'Positional and looping sounds of rooms', 'reader': 'placements', 'values': []}
+      for name in ('SetLoopingSoundPosition194', 'SetLoopingSoundPosition52', 'SetLoopingSoundPosition9E',
+                   'SetLoopingSoundPositionIf185', 'SetLoopingSoundPositionIf168', 'SetLoopingSoundPositionIf4E',
+                   'TrackLoopingSound23DOnNpc1', 'ai_teleport_to_player_with_sound')],
+    {'body': 'entity_bounce_step', 'heading': 'Positional and looping sounds of rooms', 'reader': 'placements',
+     'values': ['bounce table'], 'bracketed': True},
     {'body': 'hook_update_room_animator', 'heading': 'Room render hooks and hook callbacks', 'reader': 'placements',
      'values': ['animator id word'], 'section_values': r'model-animator id \(section (\d+), guest (' + HEX + r')\)'},
     {'body': 'hook_draw_room_hud_element', 'heading': 'Room render hooks and hook callbacks', 'reader': 'placements',

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "effects_maps/effect_spawn.h"
+#include "entities_models/render_hooks.h"
 #include "effects_maps/effects.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
@@ -67,6 +68,9 @@ class EffectSpawners : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
+    // The script tables' reset adds a render hook each time; the tests of one program
+    // share guest memory, so the table is emptied again.
+    render_hook_list_init(rdram);
     replace_spawn_entries<0x01, 0x11, 0x19, 0x1A, 0x23, 0x3D, 0x3F, 0x45, 0x82>();
     // The built-in script waits, so that the test finds it and its local words.
     bytecode(kBuiltinScript3i - kBytecode).op(op::PAUSE_FRAMES, 100).end();
