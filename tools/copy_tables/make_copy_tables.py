@@ -120,7 +120,8 @@ FAMILIES = [
                    'tattle_by_save_byte0_19012B', 'tattle_by_save_byte0_19010F')],
     *[{'body': name, 'heading': 'One-call game, player and partner controls', 'reader': 'placements', 'values': []}
       for name in ('AddOneCoin', 'SetFadeStep10', 'SetFadeStep5', 'SetFadeStep1', 'SetAllModelsTintMode3',
-                   'ChooseMapTransition4', 'SetStageFxTargetA2')],
+                   'ChooseMapTransition4', 'SetStageFxTargetA2', 'LoseOneHp', 'SwitchToGameMode10', 'EndProxyNpc',
+                   'SetPartnerFollowParam20')],
     *[{'body': name, 'heading': 'Encounter, flag and item script values', 'reader': 'placements', 'values': []}
       for name in ('CountLiveEnemies', 'GetItemTypeFlag80')],
     {'body': 'WanderTowardRoomTargets', 'heading': 'Script values, waits and room words', 'reader': 'placements',
@@ -139,7 +140,7 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Single-call script functions', 'reader': 'placements', 'values': []}
       for name in ('CloseCoinCounterNow', 'SyncStatusBarValues', 'ResetPartnerFollowParam', 'HideStatusBar',
                    'UnpinStatusBar', 'ResumeStatusBar', 'StopStatusBarBlinkB', 'UseMusicTrackVolumes0',
-                   'AddStarPowerBar')],
+                   'AddStarPowerBar', 'PinStatusBar', 'SetPartnerFollowMode40', 'SuspendStatusBar')],
     *[{'body': name, 'heading': 'Player stats, coins and status-bar script functions', 'reader': 'placements',
        'values': []}
       for name in (*[f'RefillAndSetStarPowerBars{n}' for n in range(1, 8)], 'RefillAllAndSetByte292To2',
