@@ -136,7 +136,7 @@ FAMILIES = [
     {'body': 'mtx_shear_x_by_y', 'heading': 'Model shear', 'reader': 'placements', 'values': ['k'],
      'columns': ['K at']},
     *[{'body': name, 'heading': 'Room fog set-ups', 'reader': 'placements', 'values': []}
-      for name in ('TurnOnRoomFog', 'SetupDarkBlueFog')],
+      for name in ('TurnOnRoomFog', 'SetupDarkBlueFog', 'SetupBlackFog')],
     *[{'body': name, 'heading': 'Single-call script functions', 'reader': 'placements', 'values': []}
       for name in ('CloseCoinCounterNow', 'SyncStatusBarValues', 'ResetPartnerFollowParam', 'HideStatusBar',
                    'UnpinStatusBar', 'ResumeStatusBar', 'StopStatusBarBlinkB', 'UseMusicTrackVolumes0',
