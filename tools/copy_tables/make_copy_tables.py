@@ -149,7 +149,7 @@ FAMILIES = [
                    'PayTenCoinsCountPlayB', 'AdvanceIntroPage')],
     *[{'body': name, 'heading': 'Screen overlay fades', 'reader': 'placements', 'values': []}
       for name in ('FadeInGreyFrontOverlay', 'FadeInFrontOverlayBy10', 'FadeInFrontOverlayBy16',
-                   'FadeOutFrontOverlayBy10', 'FadeOutFrontOverlayBy16')],
+                   'FadeOutFrontOverlayBy10', 'FadeOutFrontOverlayBy16', 'SuspendStatusBarAndDarkenBack')],
     *[{'body': name, 'heading': 'Room load callbacks', 'reader': 'placements', 'values': []}
       for name in ('room_init_sprite_set_1', 'room_init_sprite_set_2', 'room_init_sprite_set_3')],
     {'body': 'UseRoomMessageImageTable', 'heading': 'Message image set-up', 'reader': 'placements',
