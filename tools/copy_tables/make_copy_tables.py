@@ -146,7 +146,7 @@ FAMILIES = [
       for name in (*[f'RefillAndSetStarPowerBars{n}' for n in range(1, 8)], 'RefillAllAndSetByte292To2',
                    'RefillAllAndSetByte292To1', 'ReleaseStatusBar', 'ReleaseStatusBarTimed', 'BlinkHpAndFp',
                    'StopBlinkHpAndFp', 'AddStarPower32', 'TakeHundredCoins', 'PayTenCoinsCountPlayA',
-                   'PayTenCoinsCountPlayB', 'AdvanceIntroPage')],
+                   'PayTenCoinsCountPlayB', 'AdvanceIntroPage', 'SetGlobalFlag40000HideStatusBar')],
     *[{'body': name, 'heading': 'Screen overlay fades', 'reader': 'placements', 'values': []}
       for name in ('FadeInGreyFrontOverlay', 'FadeInFrontOverlayBy10', 'FadeInFrontOverlayBy16',
                    'FadeOutFrontOverlayBy10', 'FadeOutFrontOverlayBy16', 'SuspendStatusBarAndDarkenBack')],
