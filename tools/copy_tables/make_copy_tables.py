@@ -159,7 +159,7 @@ FAMILIES = [
      'values': ['state', 'alpha', 'entry', 'timer'],
      'section_rows': ['state', 'caption alpha', 'pointer to the current list entry', 'hold or pause timer']},
     *[{'body': name, 'heading': 'One-argument forwarding script functions', 'reader': 'placements', 'values': []}
-      for name in ('RequestPartnerChange', 'SetStageOverlayMode', 'CheckNpcById')],
+      for name in ('RequestPartnerChange', 'SetStageOverlayMode', 'CheckNpcById', 'DestroyHudElementById')],
     *[{'body': name, 'heading': 'Player and partner placement', 'reader': 'placements', 'values': []}
       for name in ('MovePlayerAlongSegment', 'SnapPlayerToFloor', 'TestPlayerPushingCollider')],
     *[{'body': name, 'heading': 'Point tests and enemy actions', 'reader': 'placements', 'values': []}
