@@ -67,7 +67,8 @@ FAMILIES = [
                    'ClearGlobalFlag80', 'ClearGlobalFlag40000', 'SetGameStatusFlag4', 'SetGameStatusFlag8',
                    'SetGameStatusFlag10', 'ClearGameStatusFlag10', 'SetCamera0Flag1000', 'ClearCamera0Flag1000',
                    'SetCamera0SecondFlag1', 'ClearCamera0SecondFlag1', 'SetCamera0FieldOfView35',
-                   'HoldCamera0BlendComplete', 'ClearScratchWord1', 'ClearScratchWord3')],
+                   'HoldCamera0BlendComplete', 'ClearScratchWord1', 'ClearScratchWord3', 'TurnOffSpriteLights7',
+                   'TurnOffSpriteLights2')],
     # Each overlay's own flag word, named beside the function's effect.
     {'body': 'SetOverlayFlagWord', 'heading': 'Flag and switch setters', 'reader': 'placements',
      'values': ['flag word'], 'section_values': r'section (\d+): word (' + HEX + r')'},
