@@ -103,6 +103,12 @@ FAMILIES = [
                    'SetEffectDataFloat10')],
     {'body': 'SetRoomRecordVector', 'heading': 'Effect and room-record setters', 'reader': 'placements',
      'values': ['x', 'y', 'z'], 'bracketed': True},
+    # Each copy's row of the table after its Algorithms: the record, the offsets of its
+    # position and scale, and the room's constant K.
+    {'body': 'SetRoomRecordPositionLifted', 'heading': 'Effect and room-record setters', 'reader': 'placements',
+     'values': ['record', 'position', 'scale', 'k'],
+     'copy_values': r'\| (\d+) at (' + HEX + r') \| (' + HEX + r') \| \+(' + HEX + r'), \+' + HEX + r', \+' + HEX +
+                    r' \| \+(' + HEX + r') \| (' + HEX + r') \|'},
     *[{'body': name, 'heading': 'Player, camera and point geometry', 'reader': 'placements', 'values': []}
       for name in ('SetCameraFieldOfView', 'SetPlayerSpriteRoll', 'GetPointAheadOfPlayer', 'SelectByHeading425Or325',
                    'SelectByHeading165Or70', 'SelectByHeading150Or95', 'TestPlayerPastLine', 'TestPointInSphere',
@@ -221,6 +227,14 @@ FAMILIES = [
                    'TrackLoopingSound23DOnNpc1', 'ai_teleport_to_player_with_sound')],
     {'body': 'entity_bounce_step', 'heading': 'Positional and looping sounds of rooms', 'reader': 'placements',
      'values': ['bounce table'], 'bracketed': True},
+    *[{'body': name, 'heading': 'Entity script functions', 'part': '56.109', 'reader': 'placements', 'values': []}
+      for name in ('SetEntityFlag100000', 'MarkEntityForRemoval', 'SetEntityPositionInt', 'SetEntityPositionFromLocals',
+                   'SetEntityDataByte30', 'StartEntityAnimatorScript', 'StartGlobalWordEntityAnimatorScript',
+                   'StartEntity0AnimatorScript')],
+    # The room constant K of each grow-and-spin copy, by its section.
+    *[{'body': name, 'heading': 'Entity script functions', 'part': '56.109', 'reader': 'placements', 'values': ['k'],
+       'section_values': r'section (\d+): (?:high word at guest )?(' + HEX + r')(?:,| and)'}
+      for name in ('GrowSpinEntity', 'GrowSpinEntityQuarter')],
     {'body': 'hook_update_room_animator', 'heading': 'Room render hooks and hook callbacks', 'reader': 'placements',
      'values': ['animator id word'], 'section_values': r'model-animator id \(section (\d+), guest (' + HEX + r')\)'},
     {'body': 'hook_draw_room_hud_element', 'heading': 'Room render hooks and hook callbacks', 'reader': 'placements',
@@ -677,7 +691,9 @@ def generate(texts):
     unresolved = []
     files, review = {}, []
     for family in FAMILIES:
-        found = [text for heading, text in all_blocks if title_of(heading) == family['heading']]
+        # Two descriptions of one title are told apart by their number ('part').
+        found = [text for heading, text in all_blocks if title_of(heading) == family['heading'] and
+                 ('part' not in family or heading.startswith(f"Part {family['part']}:"))]
         if len(found) != 1:
             raise Failure(f"{family['body']}: {len(found)} descriptions headed \"{family['heading']}\"")
         text = found[0]

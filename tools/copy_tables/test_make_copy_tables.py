@@ -312,6 +312,16 @@ class Generator(unittest.TestCase):
         with self.assertRaisesRegex(gen.Failure, 'no placements of `TableFn`'):
             run([PLACED_TEXT.replace('`TableFn`', '`OtherFn`')], PLACED)
 
+    def test_two_descriptions_of_one_title_are_told_apart_by_their_number(self):
+        texts = ['# Part 1.5: Shared title\n- `NumberedFn`: 300 at 0x80240000.\n',
+                 '# Part 2.5: Shared title\n- `NumberedFn`: 400 at 0x80240010.\n']
+        family = {'body': 'NumberedFn', 'heading': 'Shared title', 'reader': 'placements', 'values': []}
+        files, _ = run(texts, [dict(family, part='2.5')])
+        self.assertIn('COPY_ROW(400, 0x80240010)', files['NumberedFn.inc'])
+        self.assertNotIn('COPY_ROW(300', files['NumberedFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, '2 descriptions headed'):
+            run(texts, [family])
+
     def test_bracketed_values_follow_each_placement_and_a_counted_family_keeps_its_counts(self):
         files, _ = run([BRACKET_TEXT], [BRACKETED, dict(BRACKETED, body='TableFn', values=['table'], counted=False)])
         self.assertIn('COPY_ROW(314, 0x80240A30, 0x80242B7C)', files['TableFn.inc'])
