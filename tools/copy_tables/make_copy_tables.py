@@ -67,7 +67,8 @@ FAMILIES = [
                    'ClearGlobalFlag80', 'ClearGlobalFlag40000', 'SetGameStatusFlag4', 'SetGameStatusFlag8',
                    'SetGameStatusFlag10', 'ClearGameStatusFlag10', 'SetCamera0Flag1000', 'ClearCamera0Flag1000',
                    'SetCamera0SecondFlag1', 'ClearCamera0SecondFlag1', 'SetCamera0FieldOfView35',
-                   'HoldCamera0BlendComplete', 'ClearScratchWord1', 'ClearScratchWord3')],
+                   'HoldCamera0BlendComplete', 'ClearScratchWord1', 'ClearScratchWord3', 'TurnOffSpriteLights7',
+                   'TurnOffSpriteLights2')],
     # Each overlay's own flag word, named beside the function's effect.
     {'body': 'SetOverlayFlagWord', 'heading': 'Flag and switch setters', 'reader': 'placements',
      'values': ['flag word'], 'section_values': r'section (\d+): word (' + HEX + r')'},
@@ -102,6 +103,12 @@ FAMILIES = [
                    'SetEffectDataFloat10')],
     {'body': 'SetRoomRecordVector', 'heading': 'Effect and room-record setters', 'reader': 'placements',
      'values': ['x', 'y', 'z'], 'bracketed': True},
+    # Each copy's row of the table after its Algorithms: the record, the offsets of its
+    # position and scale, and the room's constant K.
+    {'body': 'SetRoomRecordPositionLifted', 'heading': 'Effect and room-record setters', 'reader': 'placements',
+     'values': ['record', 'position', 'scale', 'k'],
+     'copy_values': r'\| (\d+) at (' + HEX + r') \| (' + HEX + r') \| \+(' + HEX + r'), \+' + HEX + r', \+' + HEX +
+                    r' \| \+(' + HEX + r') \| (' + HEX + r') \|'},
     *[{'body': name, 'heading': 'Player, camera and point geometry', 'reader': 'placements', 'values': []}
       for name in ('SetCameraFieldOfView', 'SetPlayerSpriteRoll', 'GetPointAheadOfPlayer', 'SelectByHeading425Or325',
                    'SelectByHeading165Or70', 'SelectByHeading150Or95', 'TestPlayerPastLine', 'TestPointInSphere',
@@ -120,7 +127,8 @@ FAMILIES = [
                    'tattle_by_save_byte0_19012B', 'tattle_by_save_byte0_19010F')],
     *[{'body': name, 'heading': 'One-call game, player and partner controls', 'reader': 'placements', 'values': []}
       for name in ('AddOneCoin', 'SetFadeStep10', 'SetFadeStep5', 'SetFadeStep1', 'SetAllModelsTintMode3',
-                   'ChooseMapTransition4', 'SetStageFxTargetA2')],
+                   'ChooseMapTransition4', 'SetStageFxTargetA2', 'LoseOneHp', 'SwitchToGameMode10', 'EndProxyNpc',
+                   'SetPartnerFollowParam20')],
     *[{'body': name, 'heading': 'Encounter, flag and item script values', 'reader': 'placements', 'values': []}
       for name in ('CountLiveEnemies', 'GetItemTypeFlag80')],
     {'body': 'WanderTowardRoomTargets', 'heading': 'Script values, waits and room words', 'reader': 'placements',
@@ -135,20 +143,20 @@ FAMILIES = [
     {'body': 'mtx_shear_x_by_y', 'heading': 'Model shear', 'reader': 'placements', 'values': ['k'],
      'columns': ['K at']},
     *[{'body': name, 'heading': 'Room fog set-ups', 'reader': 'placements', 'values': []}
-      for name in ('TurnOnRoomFog', 'SetupDarkBlueFog')],
+      for name in ('TurnOnRoomFog', 'SetupDarkBlueFog', 'SetupBlackFog')],
     *[{'body': name, 'heading': 'Single-call script functions', 'reader': 'placements', 'values': []}
       for name in ('CloseCoinCounterNow', 'SyncStatusBarValues', 'ResetPartnerFollowParam', 'HideStatusBar',
                    'UnpinStatusBar', 'ResumeStatusBar', 'StopStatusBarBlinkB', 'UseMusicTrackVolumes0',
-                   'AddStarPowerBar')],
+                   'AddStarPowerBar', 'PinStatusBar', 'SetPartnerFollowMode40', 'SuspendStatusBar')],
     *[{'body': name, 'heading': 'Player stats, coins and status-bar script functions', 'reader': 'placements',
        'values': []}
       for name in (*[f'RefillAndSetStarPowerBars{n}' for n in range(1, 8)], 'RefillAllAndSetByte292To2',
                    'RefillAllAndSetByte292To1', 'ReleaseStatusBar', 'ReleaseStatusBarTimed', 'BlinkHpAndFp',
                    'StopBlinkHpAndFp', 'AddStarPower32', 'TakeHundredCoins', 'PayTenCoinsCountPlayA',
-                   'PayTenCoinsCountPlayB', 'AdvanceIntroPage')],
+                   'PayTenCoinsCountPlayB', 'AdvanceIntroPage', 'SetGlobalFlag40000HideStatusBar')],
     *[{'body': name, 'heading': 'Screen overlay fades', 'reader': 'placements', 'values': []}
       for name in ('FadeInGreyFrontOverlay', 'FadeInFrontOverlayBy10', 'FadeInFrontOverlayBy16',
-                   'FadeOutFrontOverlayBy10', 'FadeOutFrontOverlayBy16')],
+                   'FadeOutFrontOverlayBy10', 'FadeOutFrontOverlayBy16', 'SuspendStatusBarAndDarkenBack')],
     *[{'body': name, 'heading': 'Room load callbacks', 'reader': 'placements', 'values': []}
       for name in ('room_init_sprite_set_1', 'room_init_sprite_set_2', 'room_init_sprite_set_3')],
     {'body': 'UseRoomMessageImageTable', 'heading': 'Message image set-up', 'reader': 'placements',
@@ -158,7 +166,7 @@ FAMILIES = [
      'values': ['state', 'alpha', 'entry', 'timer'],
      'section_rows': ['state', 'caption alpha', 'pointer to the current list entry', 'hold or pause timer']},
     *[{'body': name, 'heading': 'One-argument forwarding script functions', 'reader': 'placements', 'values': []}
-      for name in ('RequestPartnerChange', 'SetStageOverlayMode', 'CheckNpcById')],
+      for name in ('RequestPartnerChange', 'SetStageOverlayMode', 'CheckNpcById', 'DestroyHudElementById')],
     *[{'body': name, 'heading': 'Player and partner placement', 'reader': 'placements', 'values': []}
       for name in ('MovePlayerAlongSegment', 'SnapPlayerToFloor', 'TestPlayerPushingCollider')],
     *[{'body': name, 'heading': 'Point tests and enemy actions', 'reader': 'placements', 'values': []}
@@ -209,6 +217,24 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Room render hooks and hook callbacks', 'reader': 'placements',
        'values': ['draw callback'], 'bracketed': True}
       for name in ('AddRoomWorldDrawHook', 'AddRoomFrontUIDrawHook')],
+    *[{'body': name, 'heading': 'Effect-spawning script functions', 'reader': 'placements', 'values': []}
+      for name in ('SpawnPersistentEffect82Kind1', 'SpawnPersistentEffect82Kind0', 'SpawnEffect45Particles',
+                   'SpawnEffect01AtPoint', 'SpawnSparklesKindAt', 'SpawnEffect1AAt', 'SpawnEffect19WithBuiltinScript',
+                   'SpawnEffect23At', 'SpawnFireFlowerAt', 'SpawnEffect3DKeepHandle', 'StopEffectRespawn')],
+    *[{'body': name, 'heading': 'Positional and looping sounds of rooms', 'reader': 'placements', 'values': []}
+      for name in ('SetLoopingSoundPosition194', 'SetLoopingSoundPosition52', 'SetLoopingSoundPosition9E',
+                   'SetLoopingSoundPositionIf185', 'SetLoopingSoundPositionIf168', 'SetLoopingSoundPositionIf4E',
+                   'TrackLoopingSound23DOnNpc1', 'ai_teleport_to_player_with_sound')],
+    {'body': 'entity_bounce_step', 'heading': 'Positional and looping sounds of rooms', 'reader': 'placements',
+     'values': ['bounce table'], 'bracketed': True},
+    *[{'body': name, 'heading': 'Entity script functions', 'part': '56.109', 'reader': 'placements', 'values': []}
+      for name in ('SetEntityFlag100000', 'MarkEntityForRemoval', 'SetEntityPositionInt', 'SetEntityPositionFromLocals',
+                   'SetEntityDataByte30', 'StartEntityAnimatorScript', 'StartGlobalWordEntityAnimatorScript',
+                   'StartEntity0AnimatorScript')],
+    # The room constant K of each grow-and-spin copy, by its section.
+    *[{'body': name, 'heading': 'Entity script functions', 'part': '56.109', 'reader': 'placements', 'values': ['k'],
+       'section_values': r'section (\d+): (?:high word at guest )?(' + HEX + r')(?:,| and)'}
+      for name in ('GrowSpinEntity', 'GrowSpinEntityQuarter')],
     {'body': 'hook_update_room_animator', 'heading': 'Room render hooks and hook callbacks', 'reader': 'placements',
      'values': ['animator id word'], 'section_values': r'model-animator id \(section (\d+), guest (' + HEX + r')\)'},
     {'body': 'hook_draw_room_hud_element', 'heading': 'Room render hooks and hook callbacks', 'reader': 'placements',
@@ -465,18 +491,22 @@ def read_section_items(family, text):
 def placements_in(cell, what):
     """(section, address, bracketed values) of a placement text: '556 at 0x80240910, 557 at
     0x80240770', '253 and 258 at 0x802A123C', '308 at 0x80245488 (0x80258404)', '422 at
-    0x80241BEC (...) and at 0x80241CA0 (...)', '547 at 0x80240000 and 0x80240070' (the last
-    sections again)."""
+    0x80241BEC (...) and at 0x80241CA0 (...)', '547 at 0x80240000 and 0x80240070' or '209 at
+    0x80219DA8, 0x8021A0C8' (the last sections again), '230 (a move overlay) at 0x802A123C'."""
     pairs = []
-    pattern = (r'(?:(\d+(?:(?:, | and )\d+)*) at|(and(?: at)?)) (' + HEX + r')(?: \((?:[a-z]+(?: at)? )?(' + HEX +
-               r'(?:, ' + HEX + r')*)\))?')
-    sections = []
+    pattern = (r'(?:(\d+(?:(?:, | and )\d+)*)(?: \([^()]*\))? at|(and(?: at)?)|(,)) (' + HEX +
+               r')(?: \((?:[a-z]+(?: at)? )?(' + HEX + r'(?:, ' + HEX + r')*)\))?')
+    sections, end = [], None
     for m in re.finditer(pattern, cell):
+        # A bare ', 0x...' adds an address only right after the placement before it.
+        if m[3] and m.start() != end:
+            continue
+        end = m.end()
         if m[1]:
             sections = [int(section) for section in re.split(r', | and ', m[1])]
-        values = [int(v, 16) for v in re.findall(HEX, m[4])] if m[4] else []
+        values = [int(v, 16) for v in re.findall(HEX, m[5])] if m[5] else []
         for section in sections:
-            pairs.append((section, int(m[3], 16), values))
+            pairs.append((section, int(m[4], 16), values))
     if not pairs:
         raise Failure(f'{what}: cannot read the placements "{cell.strip()}"')
     return pairs
@@ -661,7 +691,9 @@ def generate(texts):
     unresolved = []
     files, review = {}, []
     for family in FAMILIES:
-        found = [text for heading, text in all_blocks if title_of(heading) == family['heading']]
+        # Two descriptions of one title are told apart by their number ('part').
+        found = [text for heading, text in all_blocks if title_of(heading) == family['heading'] and
+                 ('part' not in family or heading.startswith(f"Part {family['part']}:"))]
         if len(found) != 1:
             raise Failure(f"{family['body']}: {len(found)} descriptions headed \"{family['heading']}\"")
         text = found[0]

@@ -89,7 +89,9 @@ PLACED = [{'body': 'TableFn', 'heading': 'Placed functions', 'reader': 'placemen
           {'body': 'TwoRowFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': ['next'],
            'bracketed': True},
           {'body': 'EachCopyFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': ['word'],
-           'copy_values': r'(\d+) at (0x[0-9A-Fa-f]+) uses (0x[0-9A-Fa-f]+)'}]
+           'copy_values': r'(\d+) at (0x[0-9A-Fa-f]+) uses (0x[0-9A-Fa-f]+)'},
+          {'body': 'ListedOnFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []},
+          {'body': 'RemarkFn', 'heading': 'Placed functions', 'reader': 'placements', 'values': []}]
 
 PLACED_TEXT = """# Unit 1.7: Placed functions
 - Lists: four words of the room (section 320: from 0x802449B0; sections 316 and 317: from 0x80242930).
@@ -104,6 +106,11 @@ PLACED_TEXT = """# Unit 1.7: Placed functions
 | `EachCopyFn` | per copy: section 446 at 0x80240BB8 uses 0x80241C2C; 446 at 0x80240C34 uses 0x80241C30 | 446 at 0x80240BB8, 446 at 0x80240C34 |
 
 - `prose_fn`: a callback. Placed in sections 253 and 258 at 0x802A123C.
+- `RemarkFn`: a spawner. Placed in section 230 (a move overlay) at 0x802A1000.
+
+| name | what it does | placements (section at guest address) |
+|---|---|---|
+| `ListedOnFn` | spawns sixteen | battle areas: 180 at 0x80219C38; 209 at 0x80219DA8, 0x8021A0C8 and 0x8021A3E8; 212 at 0x802188B8 (size: 32, 0x20 bytes) |
 
 | registering function | placed in sections (the next function in brackets) | what it registers |
 |---|---|---|
@@ -291,6 +298,12 @@ class Generator(unittest.TestCase):
         # Two copies in one section, each with its own value.
         self.assertEqual(rows['EachCopyFn.inc'], ['COPY_ROW(446, 0x80240BB8, 0x80241C2C)',
                                                   'COPY_ROW(446, 0x80240C34, 0x80241C30)'])
+        # Addresses listed on right after a placement keep its section (a ', 0x...' elsewhere is no
+        # placement); a remark may stand before 'at'.
+        self.assertEqual(rows['ListedOnFn.inc'], ['COPY_ROW(180, 0x80219C38)', 'COPY_ROW(209, 0x80219DA8)',
+                                                  'COPY_ROW(209, 0x8021A0C8)', 'COPY_ROW(209, 0x8021A3E8)',
+                                                  'COPY_ROW(212, 0x802188B8)'])
+        self.assertEqual(rows['RemarkFn.inc'], ['COPY_ROW(230, 0x802A1000)'])
         self.assertIn('TableFn: 2 copies in 2 sections, placed as listed, no count stated', review)
         with self.assertRaisesRegex(gen.Failure, 'no value for the copy in section 446 at 0x80240C34'):
             run([PLACED_TEXT.replace('446 at 0x80240C34 uses', '446 at 0x80240C38 uses')], PLACED)
@@ -298,6 +311,16 @@ class Generator(unittest.TestCase):
             run([PLACED_TEXT.replace('section 320: from 0x802449B0; ', '')], PLACED)
         with self.assertRaisesRegex(gen.Failure, 'no placements of `TableFn`'):
             run([PLACED_TEXT.replace('`TableFn`', '`OtherFn`')], PLACED)
+
+    def test_two_descriptions_of_one_title_are_told_apart_by_their_number(self):
+        texts = ['# Part 1.5: Shared title\n- `NumberedFn`: 300 at 0x80240000.\n',
+                 '# Part 2.5: Shared title\n- `NumberedFn`: 400 at 0x80240010.\n']
+        family = {'body': 'NumberedFn', 'heading': 'Shared title', 'reader': 'placements', 'values': []}
+        files, _ = run(texts, [dict(family, part='2.5')])
+        self.assertIn('COPY_ROW(400, 0x80240010)', files['NumberedFn.inc'])
+        self.assertNotIn('COPY_ROW(300', files['NumberedFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, '2 descriptions headed'):
+            run(texts, [family])
 
     def test_bracketed_values_follow_each_placement_and_a_counted_family_keeps_its_counts(self):
         files, _ = run([BRACKET_TEXT], [BRACKETED, dict(BRACKETED, body='TableFn', values=['table'], counted=False)])

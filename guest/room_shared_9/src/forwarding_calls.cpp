@@ -5,6 +5,7 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "calls/hud_sprites.h"
 #include "calls/player_data.h"
 #include "script_interpreter/native.h"
 
@@ -22,6 +23,11 @@ int32_t SetStageOverlayMode(guest::Rdram rdram, const guest::NoCopyValues&, Scri
 
 int32_t CheckNpcById(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, bool) {
   call::find_npc_by_id_or_null(rdram, ScriptArgs(script).next_int());
+  return kScriptDoneGoOn;
+}
+
+int32_t DestroyHudElementById(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, bool) {
+  call::hud_element_destroy(rdram, ScriptArgs(script).next_int());
   return kScriptDoneGoOn;
 }
 

@@ -7,5 +7,6 @@ namespace game {
 GUEST_COPY_FAMILY(kRequestPartnerChangeCopies, RequestPartnerChange)
 GUEST_COPY_FAMILY(kSetStageOverlayModeCopies, SetStageOverlayMode)
 GUEST_COPY_FAMILY(kCheckNpcByIdCopies, CheckNpcById)
+GUEST_COPY_FAMILY(kDestroyHudElementByIdCopies, DestroyHudElementById)
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "calls/game_states.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
+#include "calls/player_movement.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -44,6 +45,26 @@ int32_t ChooseMapTransition4(guest::Rdram rdram, const guest::NoCopyValues&, Scr
 
 int32_t SetStageFxTargetA2(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance, bool) {
   call::stage_fx_set_target_a(rdram, 2.0f);
+  return kScriptDoneGoOn;
+}
+
+int32_t LoseOneHp(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance, bool) {
+  call::player_lose_hp(rdram, 1);
+  return kScriptDoneGoOn;
+}
+
+int32_t SwitchToGameMode10(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance, bool) {
+  call::switch_game_mode(rdram, int16_t{10});
+  return kScriptDone;
+}
+
+int32_t EndProxyNpc(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance, bool) {
+  call::player_end_proxy_npc(rdram, 0);
+  return kScriptDoneGoOn;
+}
+
+int32_t SetPartnerFollowParam20(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance, bool) {
+  call::partner_set_follow_param(rdram, 20.0f);
   return kScriptDoneGoOn;
 }
 

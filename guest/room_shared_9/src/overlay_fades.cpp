@@ -3,6 +3,7 @@
 #include "room_shared_9/overlay_fades.h"
 
 #include "calls/messages_items.h"
+#include "calls/player_data.h"
 #include "messages_items/screen_overlays.h"
 #include "script_interpreter/native.h"
 
@@ -77,6 +78,12 @@ int32_t FadeOutFrontOverlayBy10(guest::Rdram rdram, const NoCopy&, ScriptInstanc
 
 int32_t FadeOutFrontOverlayBy16(guest::Rdram rdram, const NoCopy&, ScriptInstance script, bool isInitialCall) {
   return fade_out(rdram, script, isInitialCall, 16);
+}
+
+int32_t SuspendStatusBarAndDarkenBack(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
+  call::status_bar_suspend(rdram);
+  call::screen_overlay_set_back(rdram, kPlainKind, static_cast<float>(kOpaque));
+  return kScriptDoneGoOn;
 }
 
 }  // namespace game

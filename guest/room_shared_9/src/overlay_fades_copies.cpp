@@ -9,5 +9,6 @@ GUEST_COPY_FAMILY(kFadeInFrontOverlayBy10Copies, FadeInFrontOverlayBy10)
 GUEST_COPY_FAMILY(kFadeInFrontOverlayBy16Copies, FadeInFrontOverlayBy16)
 GUEST_COPY_FAMILY(kFadeOutFrontOverlayBy10Copies, FadeOutFrontOverlayBy10)
 GUEST_COPY_FAMILY(kFadeOutFrontOverlayBy16Copies, FadeOutFrontOverlayBy16)
+GUEST_COPY_FAMILY(kSuspendStatusBarAndDarkenBackCopies, SuspendStatusBarAndDarkenBack)
 
 }  // namespace game

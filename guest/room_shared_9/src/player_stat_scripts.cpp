@@ -3,6 +3,7 @@
 
 #include "room_shared_9/player_stat_scripts.h"
 
+#include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/game_states.h"
@@ -92,6 +93,14 @@ int32_t RefillAllAndSetByte292To1(guest::Rdram rdram, const NoCopy&, ScriptInsta
 int32_t ReleaseStatusBar(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
   call::status_bar_unpin(rdram);
   call::status_bar_sync_values(rdram);
+  return kScriptDoneGoOn;
+}
+
+int32_t SetGlobalFlag40000HideStatusBar(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
+  constexpr uint32_t kGlobalFlag40000 = 0x40000;
+  game_flags(rdram) |= kGlobalFlag40000;
+  call::status_bar_pin(rdram);
+  call::status_bar_hide(rdram);
   return kScriptDoneGoOn;
 }
 

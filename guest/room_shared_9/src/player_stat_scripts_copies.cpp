@@ -22,5 +22,6 @@ GUEST_COPY_FAMILY(kTakeHundredCoinsCopies, TakeHundredCoins)
 GUEST_COPY_FAMILY(kPayTenCoinsCountPlayACopies, PayTenCoinsCountPlayA)
 GUEST_COPY_FAMILY(kPayTenCoinsCountPlayBCopies, PayTenCoinsCountPlayB)
 GUEST_COPY_FAMILY(kAdvanceIntroPageCopies, AdvanceIntroPage)
+GUEST_COPY_FAMILY(kSetGlobalFlag40000HideStatusBarCopies, SetGlobalFlag40000HideStatusBar)
 
 }  // namespace game

@@ -6,5 +6,6 @@ namespace game {
 
 GUEST_COPY_FAMILY(kTurnOnRoomFogCopies, TurnOnRoomFog)
 GUEST_COPY_FAMILY(kSetupDarkBlueFogCopies, SetupDarkBlueFog)
+GUEST_COPY_FAMILY(kSetupBlackFogCopies, SetupBlackFog)
 
 }  // namespace game

@@ -120,4 +120,18 @@ int32_t SetRoomRecordVector(guest::Rdram rdram, const RoomRecordVectorCopy& copy
   return kScriptDoneGoOn;
 }
 
+// The lift is worked in double precision: the record's single S, the room's double K.
+int32_t SetRoomRecordPositionLifted(guest::Rdram rdram, const RoomRecordLiftCopy& copy, ScriptInstance script, bool) {
+  ScriptArgs args(script);
+  const float x = args.next_float(), y = args.next_float(), z = args.next_float();
+  const int32_t whole_x = guest::trunc_w(x), whole_y = guest::trunc_w(y), whole_z = guest::trunc_w(z);
+  const double scale = guest::load<float>(rdram, copy.record + copy.scale);
+  const double lift = scale * guest::load<double>(rdram, copy.lift_constant) * 0.5;
+  const guest::addr_t at = copy.record + copy.position;
+  guest::store<float>(rdram, at, static_cast<float>(whole_x));
+  guest::store<float>(rdram, at + 4, static_cast<float>(static_cast<double>(whole_y) + lift));
+  guest::store<float>(rdram, at + 8, static_cast<float>(whole_z));
+  return kScriptDoneGoOn;
+}
+
 }  // namespace game

@@ -13,5 +13,6 @@ GUEST_COPY_FAMILY(kSetEffectDataWord18Copies, SetEffectDataWord18)
 GUEST_COPY_FAMILY(kSetEffectDataWord38Copies, SetEffectDataWord38)
 GUEST_COPY_FAMILY(kSetEffectDataFloat10Copies, SetEffectDataFloat10)
 GUEST_COPY_FAMILY(kSetRoomRecordVectorCopies, SetRoomRecordVector)
+GUEST_COPY_FAMILY(kSetRoomRecordPositionLiftedCopies, SetRoomRecordPositionLifted)
 
 }  // namespace game

@@ -57,6 +57,21 @@ int32_t AddStarPowerBar(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool)
   return kScriptDoneGoOn;
 }
 
+int32_t PinStatusBar(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
+  call::status_bar_pin(rdram);
+  return kScriptDoneGoOn;
+}
+
+int32_t SuspendStatusBar(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
+  call::status_bar_suspend(rdram);
+  return kScriptDoneGoOn;
+}
+
+int32_t SetPartnerFollowMode40(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
+  call::partner_set_follow_mode_40(rdram);
+  return kScriptDoneGoOn;
+}
+
 int32_t UseMusicTrackVolumes0(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
   call::music_player_use_track_volumes(rdram, kMusicPlayer0, kTrackVolumeSet0);
   return kScriptDoneGoOn;

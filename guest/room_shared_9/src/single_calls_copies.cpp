@@ -13,5 +13,8 @@ GUEST_COPY_FAMILY(kResumeStatusBarCopies, ResumeStatusBar)
 GUEST_COPY_FAMILY(kStopStatusBarBlinkBCopies, StopStatusBarBlinkB)
 GUEST_COPY_FAMILY(kUseMusicTrackVolumes0Copies, UseMusicTrackVolumes0)
 GUEST_COPY_FAMILY(kAddStarPowerBarCopies, AddStarPowerBar)
+GUEST_COPY_FAMILY(kPinStatusBarCopies, PinStatusBar)
+GUEST_COPY_FAMILY(kSuspendStatusBarCopies, SuspendStatusBar)
+GUEST_COPY_FAMILY(kSetPartnerFollowMode40Copies, SetPartnerFollowMode40)
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "boot_core/game_status.h"
 #include "entities_models/entities.h"
 #include "game_states/encounter_records.h"
+#include "hud_sprites/sprite_shading.h"
 #include "player_data/player_stats.h"
 #include "script_interpreter/native.h"
 
@@ -26,6 +27,13 @@ constexpr float kBlendComplete = 1.0f;
 
 CameraRecord camera0(guest::Rdram rdram) { return cameras(rdram, 0); }
 auto status_flags(guest::Rdram rdram) { return game_status(rdram).character_flags(); }
+
+// The profile pointer is read again for every light; only the light's kind byte changes.
+int32_t turn_off_sprite_lights(guest::Rdram rdram, int32_t count) {
+  for (int32_t i = 0; i < count; ++i)
+    shading_profile_current(rdram).light(i).flags() = 0;
+  return kScriptDoneGoOn;
+}
 
 }  // namespace
 
@@ -160,6 +168,14 @@ int32_t ClearScratchWord1(guest::Rdram, const NoCopy&, ScriptInstance script, bo
 int32_t ClearScratchWord3(guest::Rdram, const NoCopy&, ScriptInstance script, bool) {
   script.scratch(3) = 0;
   return kScriptDoneGoOn;
+}
+
+int32_t TurnOffSpriteLights7(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
+  return turn_off_sprite_lights(rdram, kShadingLights);
+}
+
+int32_t TurnOffSpriteLights2(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
+  return turn_off_sprite_lights(rdram, 2);
 }
 
 }  // namespace game

@@ -28,6 +28,8 @@ GUEST_COPY_FAMILY(kSetCamera0FieldOfView35Copies, SetCamera0FieldOfView35)
 GUEST_COPY_FAMILY(kHoldCamera0BlendCompleteCopies, HoldCamera0BlendComplete)
 GUEST_COPY_FAMILY(kClearScratchWord1Copies, ClearScratchWord1)
 GUEST_COPY_FAMILY(kClearScratchWord3Copies, ClearScratchWord3)
+GUEST_COPY_FAMILY(kTurnOffSpriteLights7Copies, TurnOffSpriteLights7)
+GUEST_COPY_FAMILY(kTurnOffSpriteLights2Copies, TurnOffSpriteLights2)
 GUEST_COPY_FAMILY(kSetOverlayFlagWordCopies, SetOverlayFlagWord)
 GUEST_COPY_FAMILY(kClearOverlayFlagWordCopies, ClearOverlayFlagWord)
 

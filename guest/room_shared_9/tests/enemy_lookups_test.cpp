@@ -53,18 +53,28 @@ class EnemyLookups : public guest::testing::GuestTest {
     return out;
   }
 
+  // The family's one copy, its section bound and its entry checked.
   template <auto Body>
-  addr_t placed(Rows rows) {
+  const guest::CopyRow<guest::NoCopyValues>& placed(Rows rows) {
     const auto sections = guest::testing::bind_copy_sections(rows);
     EXPECT_EQ(rows.size(), 1u);
     EXPECT_TRUE(guest::testing::expect_copy_entry<Body>(rows[0], sections));
-    return rows[0].address;
+    return rows[0];
   }
 
-  int32_t native(addr_t address) {
+  // The copy's address with its section the one last brought in: the room overlays
+  // share one address range, and another room's code at the same address (rooms 490 and
+  // 609 both start with a function) is what the lookup finds while that room is in.
+  static addr_t resident(const guest::CopyRow<guest::NoCopyValues>& row) {
+    const auto range = recomp::overlays::get_section_range(recomp::overlays::section_position(row.section));
+    guest::testing::make_section_resident(row.section, range.guest_address);
+    return row.address;
+  }
+
+  int32_t native(const guest::CopyRow<guest::NoCopyValues>& row) {
     ScriptInstance(rdram, kScript).localWords(0) = -77;
     EXPECT_EQ(
-        guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address, ScriptInstance(rdram, kScript), true),
+        guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, resident(row), ScriptInstance(rdram, kScript), true),
         kScriptDoneGoOn);
     return ScriptInstance(rdram, kScript).localWords(0);
   }
@@ -72,10 +82,10 @@ class EnemyLookups : public guest::testing::GuestTest {
 
 TEST_F(EnemyLookups, ScriptFunctionsHandOverTheRecordOrItsPresence) {
   EXPECT_CHILD_OK([&] {
-    const addr_t record0 = placed<&GetEnemyRecordOfNpc0>(kGetEnemyRecordOfNpc0Copies);
-    const addr_t record2 = placed<&GetEnemyRecordOfNpc2>(kGetEnemyRecordOfNpc2Copies);
-    const addr_t has1 = placed<&HasEnemyNpc1>(kHasEnemyNpc1Copies);
-    const addr_t has6 = placed<&HasEnemyNpc6>(kHasEnemyNpc6Copies);
+    const auto& record0 = placed<&GetEnemyRecordOfNpc0>(kGetEnemyRecordOfNpc0Copies);
+    const auto& record2 = placed<&GetEnemyRecordOfNpc2>(kGetEnemyRecordOfNpc2Copies);
+    const auto& has1 = placed<&HasEnemyNpc1>(kHasEnemyNpc1Copies);
+    const auto& has6 = placed<&HasEnemyNpc6>(kHasEnemyNpc6Copies);
     auto enemies = lay_out({5, 2, 1, 0});
     EXPECT_EQ(native(record0), static_cast<int32_t>(enemies.at(0).address()));
     EXPECT_EQ(native(record2), static_cast<int32_t>(enemies.at(2).address()));
@@ -93,7 +103,7 @@ TEST_F(EnemyLookups, PoolLookupsGiveTheLowestFreeMemberOrMinusOne) {
   EXPECT_CHILD_OK([&] {
     struct Pool {
       const char* name;
-      addr_t address;
+      const guest::CopyRow<guest::NoCopyValues>& row;
       int32_t last;
       int32_t word;  // the enemy var that marks a member in use
     };
@@ -107,7 +117,7 @@ TEST_F(EnemyLookups, PoolLookupsGiveTheLowestFreeMemberOrMinusOne) {
       for (int32_t id = 50; id <= pool.last; ++id)
         ids.push_back(id);
       auto enemies = lay_out(ids);
-      const auto free_one = [&] { return guest::call_pointer<int32_t()>(rdram, pool.address); };
+      const auto free_one = [&] { return guest::call_pointer<int32_t()>(rdram, resident(pool.row)); };
       EXPECT_EQ(free_one(), 50) << pool.name;
       enemies.at(50).vars(pool.word) = 1;
       enemies.at(51).vars(pool.word) = 0x100;

@@ -10,6 +10,7 @@
 
 #include "boot_core/stage_fx.h"
 #include "calls/game_states.h"
+#include "calls/hud_sprites.h"
 #include "calls/player_data.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
@@ -50,6 +51,7 @@ TEST_F(ForwardingCalls, EachCopyPassesItsResolvedArgumentOn) {
   EXPECT_CHILD_OK([&] {
     recomp::overlays::replace_function(call::partner_request_change.address, stand_in);
     recomp::overlays::replace_function(call::find_npc_by_id_or_null.address, stand_in);
+    recomp::overlays::replace_function(call::hud_element_destroy.address, stand_in);
     struct Family {
       const char* name;
       Rows rows;
@@ -60,6 +62,7 @@ TEST_F(ForwardingCalls, EachCopyPassesItsResolvedArgumentOn) {
         {"RequestPartnerChange", kRequestPartnerChangeCopies, &guest::copy_entry<&RequestPartnerChange>, false},
         {"SetStageOverlayMode", kSetStageOverlayModeCopies, &guest::copy_entry<&SetStageOverlayMode>, true},
         {"CheckNpcById", kCheckNpcByIdCopies, &guest::copy_entry<&CheckNpcById>, false},
+        {"DestroyHudElementById", kDestroyHudElementByIdCopies, &guest::copy_entry<&DestroyHudElementById>, false},
     };
     for (const Family& f : families) {
       const auto sections = guest::testing::bind_copy_sections(f.rows);

@@ -10,6 +10,7 @@
 #include "guest/testing/copy_sections.h"
 #include "messages_items/screen_overlays.h"
 #include "platform/testing/child_process.h"
+#include "player_data/status_bar.h"
 #include "room_shared_9/overlay_fades.h"
 #include "script_interpreter/native.h"
 #include "script_interpreter_testing/script_test.h"
@@ -91,6 +92,40 @@ TEST_F(OverlayFades, EachFadeShowsItsAmountsAndEndsOnItsLastCall) {
         }
         reset_game_state();
       }
+    }
+  });
+}
+
+// Done in one call: the back overlay dark, the front one untouched, and the status bar
+// suspended once more by each call.
+TEST_F(OverlayFades, SuspendingTheStatusBarDarkensTheBackAtOnce) {
+  EXPECT_CHILD_OK([&] {
+    const Rows rows(kSuspendStatusBarAndDarkenBackCopies);
+    const auto sections = guest::testing::bind_copy_sections(rows);
+    for (const auto& row : rows) {
+      const std::string where = "section " + std::to_string(row.section) + " at " + std::to_string(row.address);
+      ASSERT_TRUE(guest::testing::expect_copy_entry(&guest::copy_entry<&SuspendStatusBarAndDarkenBack>, row, sections));
+      screen_overlay_back_type(rdram) = -1;
+      screen_overlay_back_amount(rdram) = 3.0f;
+      screen_overlay_front_type(rdram) = -1;
+      screen_overlay_front_amount(rdram) = -1.0f;
+      status_bar(rdram).suspend_count() = 0;
+      const ScriptInstance script = start(bytecode()
+                                              .op(op::CALL_NATIVE, ADDR(row.address))
+                                              .op(op::ASSIGN, LW(1), 7)
+                                              .op(op::CALL_NATIVE, ADDR(row.address))
+                                              .op(op::ASSIGN, LW(2), 7)
+                                              .op(op::PAUSE_FRAMES, 100)
+                                              .end());
+      frames(1);
+      EXPECT_EQ(script.localWords(1), 7) << where;
+      EXPECT_EQ(script.localWords(2), 7) << where;
+      EXPECT_EQ(screen_overlay_back_type(rdram), 0) << where;
+      EXPECT_EQ(screen_overlay_back_amount(rdram), 255.0f) << where;
+      EXPECT_EQ(screen_overlay_front_type(rdram), -1) << where;
+      EXPECT_EQ(screen_overlay_front_amount(rdram), -1.0f) << where;
+      EXPECT_EQ(status_bar(rdram).suspend_count(), 2) << where;
+      reset_game_state();
     }
   });
 }

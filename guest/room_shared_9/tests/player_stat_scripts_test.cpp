@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/game_states.h"
@@ -27,7 +28,7 @@ using guest::addr_t;
 using namespace game::testing;
 using Rows = std::span<const guest::CopyRow<guest::NoCopyValues>>;
 
-enum Callee { kSync, kShowTimed, kHpStart, kAStart, kHpStop, kAStop, kSound, kIntroSetup };
+enum Callee { kSync, kShowTimed, kHpStart, kAStart, kHpStop, kAStop, kSound, kIntroSetup, kPin, kHide };
 struct Call {
   Callee callee;
   int32_t a0;
@@ -54,6 +55,8 @@ class PlayerStatScripts : public ScriptTest {
     replace_function(call::status_bar_blink_a_stop.address, &stand_in<kAStop>);
     replace_function(call::sound_start.address, &stand_in<kSound>);
     replace_function(call::state_init_intro.address, &stand_in<kIntroSetup>);
+    replace_function(call::status_bar_pin.address, &stand_in<kPin>);
+    replace_function(call::status_bar_hide.address, &stand_in<kHide>);
   }
   PlayerStatsRecord stats() { return player_stats(rdram); }
   // A player at 3 of 10 HP, 1 of 5 FP, with 5 star-power bars and 100/256 of one.
@@ -147,6 +150,17 @@ TEST_F(PlayerStatScripts, StatusBarReleasesAndBlinks) {
     EXPECT_EQ(calls, (std::vector<Call>{{kHpStart, 0, 0}, {kAStart, 0, 0}}));
     EXPECT_EQ(run(kStopBlinkHpAndFpCopies, entry<&StopBlinkHpAndFp>()), 7);
     EXPECT_EQ(calls, (std::vector<Call>{{kHpStop, 0, 0}, {kAStop, 0, 0}}));
+    // The flag goes up beside the others, then the bar is pinned and hidden, in that order.
+    for (const auto& row : kSetGlobalFlag40000HideStatusBarCopies) {
+      game_flags(rdram) = 0x81;
+      calls.clear();
+      const ScriptInstance script =
+          start_copy(kSetGlobalFlag40000HideStatusBarCopies, row, entry<&SetGlobalFlag40000HideStatusBar>());
+      frames(1);
+      EXPECT_EQ(script.localWords(1), 7) << "section " << row.section;
+      EXPECT_EQ(game_flags(rdram), 0x40081u) << "section " << row.section;
+      EXPECT_EQ(calls, (std::vector<Call>{{kPin, 0, 0}, {kHide, 0, 0}})) << "section " << row.section;
+    }
   });
 }
 

@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "boot_core/stage_fx.h"
+#include "calls/boot_core.h"
+#include "calls/player_data.h"
+#include "calls/player_movement.h"
 #include "entities_models/models.h"
 #include "guest/testing/copy_sections.h"
 #include "messages_items/map_transitions.h"
 #include "platform/testing/child_process.h"
+#include "player_data/player_stats.h"
 #include "room_shared_9/one_call_controls.h"
 #include "room_shared_9/tattle_selectors.h"
 #include "script_interpreter/native.h"
@@ -88,8 +93,8 @@ TEST_F(RoomControls, OneCallControlsMakeTheirCall) {
       std::vector<addr_t> out;
       for (const auto& row : rows) {
         EXPECT_TRUE(guest::testing::expect_copy_entry(body, row, sections));  // brings the section in
-        EXPECT_EQ(guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, row.address, ScriptInstance(rdram, 0x80420000),
-                                                                     true),
+        EXPECT_EQ(guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, row.address,
+                                                                     ScriptInstance(rdram, 0x80420000), true),
                   kScriptDoneGoOn)
             << "section " << row.section;
         out.push_back(row.address);
@@ -104,10 +109,9 @@ TEST_F(RoomControls, OneCallControlsMakeTheirCall) {
         EXPECT_EQ(guest::load<int16_t>(rdram, kCoins), after) << "section " << row.section;
       }
     }
-    for (const auto& [rows, body, step] :
-         {std::tuple{Rows(kSetFadeStep10Copies), entry<&SetFadeStep10>(), 10},
-          std::tuple{Rows(kSetFadeStep5Copies), entry<&SetFadeStep5>(), 5},
-          std::tuple{Rows(kSetFadeStep1Copies), entry<&SetFadeStep1>(), 1}}) {
+    for (const auto& [rows, body, step] : {std::tuple{Rows(kSetFadeStep10Copies), entry<&SetFadeStep10>(), 10},
+                                           std::tuple{Rows(kSetFadeStep5Copies), entry<&SetFadeStep5>(), 5},
+                                           std::tuple{Rows(kSetFadeStep1Copies), entry<&SetFadeStep1>(), 1}}) {
       guest::store<int16_t>(rdram, kFadeStep, 20);
       run(rows, body);
       EXPECT_EQ(guest::load<int16_t>(rdram, kFadeStep), step);
@@ -129,6 +133,74 @@ TEST_F(RoomControls, OneCallControlsMakeTheirCall) {
     stage_fx_target_a(rdram) = 0.5f;
     run(kSetStageFxTargetA2Copies, entry<&SetStageFxTargetA2>());
     EXPECT_EQ(stage_fx_target_a(rdram), 2.0f);
+  });
+}
+
+// The calls a stand-in sees: its callee, a0 and the bits of f12.
+struct SeenCall {
+  int callee;
+  int32_t a0;
+  uint32_t f12;
+  bool operator==(const SeenCall&) const = default;
+};
+std::vector<SeenCall> seen_calls;
+template <int I>
+void control_stand_in(uint8_t*, recomp_context* ctx) {
+  seen_calls.push_back({I, static_cast<int32_t>(ctx->r4), std::bit_cast<uint32_t>(ctx->f12.fl)});
+}
+
+TEST_F(RoomControls, GameModePartnerAndProxyControlsPassTheirConstants) {
+  EXPECT_CHILD_OK([&] {
+    recomp::overlays::replace_function(call::switch_game_mode.address, &control_stand_in<0>);
+    recomp::overlays::replace_function(call::player_end_proxy_npc.address, &control_stand_in<1>);
+    recomp::overlays::replace_function(call::partner_set_follow_param.address, &control_stand_in<2>);
+    struct Case {
+      const char* name;
+      Rows rows;
+      recomp_func_t* body;
+      int callee;
+      int32_t a0;    // -1: not read
+      float f12;     // 0: not read
+      int32_t done;  // the status returned
+    };
+    const Case cases[] = {
+        {"SwitchToGameMode10", kSwitchToGameMode10Copies, entry<&SwitchToGameMode10>(), 0, 10, 0.0f, kScriptDone},
+        {"EndProxyNpc", kEndProxyNpcCopies, entry<&EndProxyNpc>(), 1, 0, 0.0f, kScriptDoneGoOn},
+        {"SetPartnerFollowParam20", kSetPartnerFollowParam20Copies, entry<&SetPartnerFollowParam20>(), 2, -1, 20.0f,
+         kScriptDoneGoOn},
+    };
+    for (const Case& c : cases) {
+      const auto sections = guest::testing::bind_copy_sections(c.rows);
+      for (const auto& row : c.rows) {
+        const std::string where = std::string(c.name) + " in section " + std::to_string(row.section);
+        ASSERT_TRUE(guest::testing::expect_copy_entry(c.body, row, sections)) << where;
+        seen_calls.clear();
+        EXPECT_EQ(guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, row.address,
+                                                                     ScriptInstance(rdram, 0x80420000), true),
+                  c.done)
+            << where;
+        ASSERT_EQ(seen_calls.size(), 1u) << where;
+        EXPECT_EQ(seen_calls[0].callee, c.callee) << where;
+        if (c.a0 >= 0) {
+          EXPECT_EQ(seen_calls[0].a0, c.a0) << where;
+        }
+        if (c.f12 != 0.0f) {
+          EXPECT_EQ(seen_calls[0].f12, std::bit_cast<uint32_t>(c.f12)) << where;
+        }
+      }
+    }
+    // One HP less, never below 1.
+    const auto sections = guest::testing::bind_copy_sections(Rows(kLoseOneHpCopies));
+    for (const auto& row : kLoseOneHpCopies) {
+      ASSERT_TRUE(guest::testing::expect_copy_entry(entry<&LoseOneHp>(), row, sections));
+      for (const auto& [hp, after] : {std::pair<int8_t, int8_t>{5, 4}, {2, 1}, {1, 1}}) {
+        player_stats(rdram).hp() = hp;
+        EXPECT_EQ(guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, row.address,
+                                                                     ScriptInstance(rdram, 0x80420000), true),
+                  kScriptDoneGoOn);
+        EXPECT_EQ(player_stats(rdram).hp(), after) << "section " << row.section << " from " << int{hp};
+      }
+    }
   });
 }
 

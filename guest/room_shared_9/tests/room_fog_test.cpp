@@ -12,6 +12,7 @@
 #include "entities_models/entity_models.h"
 #include "entities_models/model_colors.h"
 #include "entities_models/models.h"
+#include "entities_models/render_hooks.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_9/room_fog.h"
@@ -35,6 +36,7 @@ class RoomFog : public ScriptTest {
   // the other record and the entity models' fog hold sentinels.
   void load(bool battle) {
     reset_game_state();
+    render_hook_list_init(rdram);  // the script tables' reset adds a hook each time
     write(battle ? kFieldFog : kBattleFog, {7, 7, 7, 7, 7, 7, 7});
     game_status(rdram).in_battle() = battle ? 1 : 0;
     models_init(rdram);
@@ -99,6 +101,23 @@ TEST_F(RoomFog, DarkBlueFogGoesToTheRecordInUseAndSparesEntityModels) {
       EXPECT_EQ(read(battle ? kBattleFog : kFieldFog), (Fog{1, 15, 5, 55, 255, 980, 1000})) << where;
       EXPECT_EQ(read(battle ? kFieldFog : kBattleFog), (Fog{7, 7, 7, 7, 7, 7, 7})) << where;
       EXPECT_EQ(entity_fog(), entities) << where;
+    }
+  });
+}
+
+// Both fogs black and opaque over the last 1% of the depth range, in the record in use;
+// a second call changes nothing.
+TEST_F(RoomFog, BlackFogCoversMapAndEntityModelsAlike) {
+  EXPECT_CHILD_OK([&] {
+    for (const auto& row : kSetupBlackFogCopies) {
+      const std::string where = "section " + std::to_string(row.section) + " at " + std::to_string(row.address);
+      load(false);
+      for (int call = 0; call < 2; ++call) {
+        EXPECT_EQ(run(kSetupBlackFogCopies, row, &guest::copy_entry<&SetupBlackFog>), 7) << where;
+        EXPECT_EQ(read(kFieldFog), (Fog{1, 0, 0, 0, 255, 990, 1000})) << where;
+        EXPECT_EQ(read(kBattleFog), (Fog{7, 7, 7, 7, 7, 7, 7})) << where;
+        EXPECT_EQ(entity_fog(), (std::array<int32_t, 7>{1, 0, 0, 0, 255, 990, 1000})) << where;
+      }
     }
   });
 }

@@ -130,6 +130,28 @@ TEST_F(RoomUtilities, RoomListEffectColoursAndSetters) {
       EXPECT_NEAR(guest::load<float>(rdram, row.values.z), -2.7f, 1.0f / 1024.0f);
       reset_game_state();
     }
+    // Each copy's own record, scale and K, with sentinels around them; the lift in double
+    // precision (0.1 is no single-precision value, so a float K or S x K would differ).
+    for (const auto& row : placed<&SetRoomRecordPositionLifted>(kSetRoomRecordPositionLiftedCopies)) {
+      const std::string where = "section " + std::to_string(row.section);
+      const RoomRecordLiftCopy& c = row.values;
+      for (const auto& [scale, k] : {std::pair{3.0f, 0.1}, std::pair{0.0f, 12345.0}, std::pair{-1.5f, 7.25}}) {
+        for (addr_t a = 0; a < 0x50; a += 4)
+          guest::store<uint32_t>(rdram, c.record + a, 0xDEADBEEF);
+        guest::store<float>(rdram, c.record + c.scale, scale);
+        guest::store<double>(rdram, c.lift_constant, k);
+        run(row, FX(-2.7), FX(10.9), FX(99.5));
+        const addr_t at = c.record + c.position;
+        EXPECT_EQ(guest::load<float>(rdram, at), -2.0f) << where;
+        EXPECT_EQ(guest::load<float>(rdram, at + 4), static_cast<float>(10.0 + static_cast<double>(scale) * k * 0.5))
+            << where << " scale " << scale;
+        EXPECT_EQ(guest::load<float>(rdram, at + 8), 99.0f) << where;
+        EXPECT_EQ(guest::load<uint32_t>(rdram, at - 4), 0xDEADBEEFu) << where;
+        EXPECT_EQ(guest::load<uint32_t>(rdram, at + 12), 0xDEADBEEFu) << where;
+        EXPECT_EQ(guest::load<float>(rdram, c.record + c.scale), scale) << where;
+        reset_game_state();
+      }
+    }
   });
 }
 

@@ -81,6 +81,12 @@ TEST_F(SingleCalls, EveryCopyMakesItsOneCallAndGoesOn) {
          call::music_player_use_track_volumes.address, &stand_in<7>, 0, 0},
         {"AddStarPowerBar", kAddStarPowerBarCopies, &guest::copy_entry<&AddStarPowerBar>,
          call::player_star_power_bar_add.address, &stand_in<8>, -1, -1},
+        {"PinStatusBar", kPinStatusBarCopies, &guest::copy_entry<&PinStatusBar>, call::status_bar_pin.address,
+         &stand_in<9>, -1, -1},
+        {"SuspendStatusBar", kSuspendStatusBarCopies, &guest::copy_entry<&SuspendStatusBar>,
+         call::status_bar_suspend.address, &stand_in<10>, -1, -1},
+        {"SetPartnerFollowMode40", kSetPartnerFollowMode40Copies, &guest::copy_entry<&SetPartnerFollowMode40>,
+         call::partner_set_follow_mode_40.address, &stand_in<11>, -1, -1},
     };
     for (const Family& f : families)
       recomp::overlays::replace_function(f.callee, f.stand_in);

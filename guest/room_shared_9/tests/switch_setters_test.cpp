@@ -14,6 +14,7 @@
 #include "boot_core_testing/game_data.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
+#include "hud_sprites/sprite_shading.h"
 #include "platform/testing/child_process.h"
 #include "room_shared_9/switch_setters.h"
 #include "script_interpreter/native.h"
@@ -75,51 +76,144 @@ TEST_F(SwitchSetters, EachSetterStoresItsValueIntoItsTargetAlone) {
     const auto status_byte = [](addr_t s) { return s + 0x7E; };
     const uint32_t fov50 = 0x42480000, fov35 = 0x420C0000, half = 0x3F000000, one = 0x3F800000;
     const std::vector<Setter> setters = {
-        {"EnableEntityDrawFilter", entry<&EnableEntityDrawFilter>(), kEnableEntityDrawFilterCopies,
-         fixed(0x80151310), 4, {{0, 1}, {1, 1}, {2, 1}}},
-        {"DisableEntityDrawFilter", entry<&DisableEntityDrawFilter>(), kDisableEntityDrawFilterCopies,
-         fixed(0x80151310), 4, {{1, 0}, {0, 0}, {0xFFFFFFFF, 0}}},
-        {"SetEquipmentByte0To1", entry<&SetEquipmentByte0To1>(), kSetEquipmentByte0To1Copies, fixed(0x8010F290), 1,
+        {"EnableEntityDrawFilter",
+         entry<&EnableEntityDrawFilter>(),
+         kEnableEntityDrawFilterCopies,
+         fixed(0x80151310),
+         4,
+         {{0, 1}, {1, 1}, {2, 1}}},
+        {"DisableEntityDrawFilter",
+         entry<&DisableEntityDrawFilter>(),
+         kDisableEntityDrawFilterCopies,
+         fixed(0x80151310),
+         4,
+         {{1, 0}, {0, 0}, {0xFFFFFFFF, 0}}},
+        {"SetEquipmentByte0To1",
+         entry<&SetEquipmentByte0To1>(),
+         kSetEquipmentByte0To1Copies,
+         fixed(0x8010F290),
+         1,
          {{0, 1}, {2, 1}}},
-        {"ClearHammerLevel", entry<&ClearHammerLevel>(), kClearHammerLevelCopies, fixed(0x8010F291), 1,
+        {"ClearHammerLevel",
+         entry<&ClearHammerLevel>(),
+         kClearHammerLevelCopies,
+         fixed(0x8010F291),
+         1,
          {{2, 0}, {0xFF, 0}}},
-        {"SetPlayerDataByte0ATo1", entry<&SetPlayerDataByte0ATo1>(), kSetPlayerDataByte0ATo1Copies,
-         fixed(0x8010F29A), 1, {{0, 1}}},
-        {"SetCurrentPartnerTo1", entry<&SetCurrentPartnerTo1>(), kSetCurrentPartnerTo1Copies, fixed(0x8010F2A2), 1,
+        {"SetPlayerDataByte0ATo1",
+         entry<&SetPlayerDataByte0ATo1>(),
+         kSetPlayerDataByte0ATo1Copies,
+         fixed(0x8010F29A),
+         1,
+         {{0, 1}}},
+        {"SetCurrentPartnerTo1",
+         entry<&SetCurrentPartnerTo1>(),
+         kSetCurrentPartnerTo1Copies,
+         fixed(0x8010F2A2),
+         1,
          {{0, 1}, {5, 1}}},
-        {"ClearCurrentPartner", entry<&ClearCurrentPartner>(), kClearCurrentPartnerCopies, fixed(0x8010F2A2), 1,
+        {"ClearCurrentPartner",
+         entry<&ClearCurrentPartner>(),
+         kClearCurrentPartnerCopies,
+         fixed(0x8010F2A2),
+         1,
          {{3, 0}}},
-        {"SetBattleRecordByte8BTo2", entry<&SetBattleRecordByte8BTo2>(), kSetBattleRecordByte8BTo2Copies,
-         fixed(0x800DC0FB), 1, {{0, 2}, {0x80, 2}}},
-        {"SetOwnerEnemyPendingState3", entry<&SetOwnerEnemyPendingState3>(), kSetOwnerEnemyPendingState3Copies,
-         fixed(kEnemy + 0xB5), 1, {{0, 3}, {7, 3}}},
-        {"ClearGlobalFlag80", entry<&ClearGlobalFlag80>(), kClearGlobalFlag80Copies, fixed(0x8009A650), 4,
+        {"SetBattleRecordByte8BTo2",
+         entry<&SetBattleRecordByte8BTo2>(),
+         kSetBattleRecordByte8BTo2Copies,
+         fixed(0x800DC0FB),
+         1,
+         {{0, 2}, {0x80, 2}}},
+        {"SetOwnerEnemyPendingState3",
+         entry<&SetOwnerEnemyPendingState3>(),
+         kSetOwnerEnemyPendingState3Copies,
+         fixed(kEnemy + 0xB5),
+         1,
+         {{0, 3}, {7, 3}}},
+        {"ClearGlobalFlag80",
+         entry<&ClearGlobalFlag80>(),
+         kClearGlobalFlag80Copies,
+         fixed(0x8009A650),
+         4,
          {{0xFFFFFFFF, 0xFFFFFF7F}, {0x80, 0}, {0x7F, 0x7F}}},
-        {"ClearGlobalFlag40000", entry<&ClearGlobalFlag40000>(), kClearGlobalFlag40000Copies, fixed(0x8009A650), 4,
+        {"ClearGlobalFlag40000",
+         entry<&ClearGlobalFlag40000>(),
+         kClearGlobalFlag40000Copies,
+         fixed(0x8009A650),
+         4,
          {{0x00040081, 0x00000081}, {0, 0}}},
-        {"SetGameStatusFlag4", entry<&SetGameStatusFlag4>(), kSetGameStatusFlag4Copies, status_byte, 1,
+        {"SetGameStatusFlag4",
+         entry<&SetGameStatusFlag4>(),
+         kSetGameStatusFlag4Copies,
+         status_byte,
+         1,
          {{0, 0x04}, {0x04, 0x04}, {0x13, 0x17}}},
-        {"SetGameStatusFlag8", entry<&SetGameStatusFlag8>(), kSetGameStatusFlag8Copies, status_byte, 1,
+        {"SetGameStatusFlag8",
+         entry<&SetGameStatusFlag8>(),
+         kSetGameStatusFlag8Copies,
+         status_byte,
+         1,
          {{0, 0x08}, {0x13, 0x1B}}},
-        {"SetGameStatusFlag10", entry<&SetGameStatusFlag10>(), kSetGameStatusFlag10Copies, status_byte, 1,
+        {"SetGameStatusFlag10",
+         entry<&SetGameStatusFlag10>(),
+         kSetGameStatusFlag10Copies,
+         status_byte,
+         1,
          {{0x01, 0x11}}},
-        {"ClearGameStatusFlag10", entry<&ClearGameStatusFlag10>(), kClearGameStatusFlag10Copies, status_byte, 1,
+        {"ClearGameStatusFlag10",
+         entry<&ClearGameStatusFlag10>(),
+         kClearGameStatusFlag10Copies,
+         status_byte,
+         1,
          {{0x1F, 0x0F}, {0x0F, 0x0F}}},
-        {"SetCamera0Flag1000", entry<&SetCamera0Flag1000>(), kSetCamera0Flag1000Copies, fixed(0x800B1D80), 2,
+        {"SetCamera0Flag1000",
+         entry<&SetCamera0Flag1000>(),
+         kSetCamera0Flag1000Copies,
+         fixed(0x800B1D80),
+         2,
          {{0x0001, 0x1001}, {0x1000, 0x1000}}},
-        {"ClearCamera0Flag1000", entry<&ClearCamera0Flag1000>(), kClearCamera0Flag1000Copies, fixed(0x800B1D80), 2,
+        {"ClearCamera0Flag1000",
+         entry<&ClearCamera0Flag1000>(),
+         kClearCamera0Flag1000Copies,
+         fixed(0x800B1D80),
+         2,
          {{0xFFFF, 0xEFFF}}},
-        {"SetCamera0SecondFlag1", entry<&SetCamera0SecondFlag1>(), kSetCamera0SecondFlag1Copies, fixed(0x800B1D82),
-         2, {{0x0100, 0x0101}}},
-        {"ClearCamera0SecondFlag1", entry<&ClearCamera0SecondFlag1>(), kClearCamera0SecondFlag1Copies,
-         fixed(0x800B1D82), 2, {{0xFFFF, 0xFFFE}, {0, 0}}},
-        {"SetCamera0FieldOfView35", entry<&SetCamera0FieldOfView35>(), kSetCamera0FieldOfView35Copies,
-         fixed(0x800B1D98), 4, {{fov50, fov35}}},
-        {"HoldCamera0BlendComplete", entry<&HoldCamera0BlendComplete>(), kHoldCamera0BlendCompleteCopies,
-         fixed(0x800B2218), 4, {{half, one}, {one, one}}, kScriptBlocked},
-        {"ClearScratchWord1", entry<&ClearScratchWord1>(), kClearScratchWord1Copies, fixed(kScript + 0x74), 4,
+        {"SetCamera0SecondFlag1",
+         entry<&SetCamera0SecondFlag1>(),
+         kSetCamera0SecondFlag1Copies,
+         fixed(0x800B1D82),
+         2,
+         {{0x0100, 0x0101}}},
+        {"ClearCamera0SecondFlag1",
+         entry<&ClearCamera0SecondFlag1>(),
+         kClearCamera0SecondFlag1Copies,
+         fixed(0x800B1D82),
+         2,
+         {{0xFFFF, 0xFFFE}, {0, 0}}},
+        {"SetCamera0FieldOfView35",
+         entry<&SetCamera0FieldOfView35>(),
+         kSetCamera0FieldOfView35Copies,
+         fixed(0x800B1D98),
+         4,
+         {{fov50, fov35}}},
+        {"HoldCamera0BlendComplete",
+         entry<&HoldCamera0BlendComplete>(),
+         kHoldCamera0BlendCompleteCopies,
+         fixed(0x800B2218),
+         4,
+         {{half, one}, {one, one}},
+         kScriptBlocked},
+        {"ClearScratchWord1",
+         entry<&ClearScratchWord1>(),
+         kClearScratchWord1Copies,
+         fixed(kScript + 0x74),
+         4,
          {{7, 0}}},
-        {"ClearScratchWord3", entry<&ClearScratchWord3>(), kClearScratchWord3Copies, fixed(kScript + 0x7C), 4,
+        {"ClearScratchWord3",
+         entry<&ClearScratchWord3>(),
+         kClearScratchWord3Copies,
+         fixed(kScript + 0x7C),
+         4,
          {{0xFFFFFFFF, 0}}},
     };
     ScriptInstance(rdram, kScript).ownerActorId() = static_cast<int32_t>(kEnemy);
@@ -191,6 +285,40 @@ TEST_F(SwitchSetters, CurrentPartnerFromTheLowByteOfLocalWord0) {
         EXPECT_EQ(call(row.address), kScriptDoneGoOn);
         EXPECT_EQ(guest::load<uint8_t>(rdram, 0x8010F2A2), partner) << "section " << row.section;
         EXPECT_EQ(guest::load<uint8_t>(rdram, status_byte), 0x12);
+      }
+    }
+  });
+}
+
+// Only the kind byte of each light turned off (at +4 and every 0x18 bytes on from the
+// profile's start) changes; the other lights, colours, positions and the ambient stay.
+TEST_F(SwitchSetters, SpriteLightsGoOffInTheCurrentProfile) {
+  EXPECT_CHILD_OK([&] {
+    constexpr addr_t kProfile = 0x80430000, kOtherProfile = 0x80431000;
+    struct Family {
+      const char* name;
+      recomp_func_t* entry;
+      Rows rows;
+      int lights;
+    };
+    for (const Family& f :
+         {Family{"TurnOffSpriteLights7", entry<&TurnOffSpriteLights7>(), kTurnOffSpriteLights7Copies, 7},
+          Family{"TurnOffSpriteLights2", entry<&TurnOffSpriteLights2>(), kTurnOffSpriteLights2Copies, 2}}) {
+      const std::map<size_t, addr_t> sections = guest::testing::bind_copy_sections(f.rows);
+      for (const auto& row : f.rows) {
+        const std::string where = std::string(f.name) + " in section " + std::to_string(row.section);
+        ASSERT_TRUE(guest::testing::expect_copy_entry(f.entry, row, sections)) << where;
+        for (addr_t i = 0; i < 0xB0; ++i) {
+          guest::store<uint8_t>(rdram, kProfile + i, 0xC5);
+          guest::store<uint8_t>(rdram, kOtherProfile + i, 0xC5);
+        }
+        guest::store<uint32_t>(rdram, 0x80151328, kProfile);
+        EXPECT_EQ(call(row.address), kScriptDoneGoOn) << where;
+        for (addr_t i = 0; i < 0xB0; ++i) {
+          const bool off = i >= 4 && (i - 4) % 0x18 == 0 && (i - 4) / 0x18 < static_cast<addr_t>(f.lights);
+          EXPECT_EQ(guest::load<uint8_t>(rdram, kProfile + i), off ? 0 : 0xC5) << where << " byte " << i;
+          EXPECT_EQ(guest::load<uint8_t>(rdram, kOtherProfile + i), 0xC5) << where;
+        }
       }
     }
   });

@@ -146,6 +146,7 @@ int32_t sound_loop_set_position(guest::Rdram rdram, uint32_t id, uint32_t flags,
   slot.state() |= SoundLoopSlot::kActive | SoundLoopSlot::kPositional;
   return 1;
 }
+GUEST_FUNCTION(guest::kSection2, 0x801499EC, sound_loop_set_position)
 
 void sound_loop_stop(guest::Rdram rdram, uint32_t id, int32_t keep_playing) {
   const SoundLoopSlot slot = sound_loop_find(rdram, id);

@@ -27,6 +27,22 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_
 // (variant, x, y, z)
 inline constexpr guest::Callee<void(int32_t, float, float, float)> spawn_effect_19{"spawn_effect_19", 0,
                                                                                    effect_spawn_address(0x19)};
+// (kind 0, x, y, z, duration in frames)
+inline constexpr guest::Callee<void(int32_t, float, float, float, int32_t)> spawn_effect_1a{"spawn_effect_1a", 0,
+                                                                                            effect_spawn_address(0x1A)};
+// (kind, x, y, z, three floats of a direction it normalises, a flag, the word that
+// receives the instance)
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, float, int32_t, guest::addr_t)>
+    spawn_effect_3d{"spawn_effect_3d", 0, effect_spawn_address(0x3D)};
+// (0, x, y, z, 0.0)
+inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_fire_flower{
+    "spawn_fire_flower", 0, effect_spawn_address(0x3F)};
+// (kind 0, count): particles at random around the camera
+inline constexpr guest::Callee<void(int32_t, int32_t)> spawn_effect_45{"spawn_effect_45", 0,
+                                                                        effect_spawn_address(0x45)};
+// (kind, x, y, z, a word the instance keeps, duration: 0 or less lasts until freed)
+inline constexpr guest::Callee<void(int32_t, float, float, float, int32_t, int32_t)> spawn_effect_82{
+    "spawn_effect_82", 0, effect_spawn_address(0x82)};
 // (kind 0 or 1, x, y, z, count)
 inline constexpr guest::Callee<void(int32_t, float, float, float, int32_t)> spawn_effect_40{"spawn_effect_40", 0,
                                                                                             effect_spawn_address(0x40)};

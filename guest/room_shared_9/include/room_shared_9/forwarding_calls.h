@@ -16,6 +16,10 @@ int32_t SetStageOverlayMode(guest::Rdram rdram, const guest::NoCopyValues& copy,
 // The lookup's result is dropped: the call has no lasting effect.
 int32_t CheckNpcById(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
 
+// The HUD element of the argument's id is destroyed.
+int32_t DestroyHudElementById(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                              bool isInitialCall);
+
 // The placements, from the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kRequestPartnerChangeCopies[] = {
@@ -26,6 +30,9 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kSetStageOverlayModeCopies[
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kCheckNpcByIdCopies[] = {
 #include "copies/CheckNpcById.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kDestroyHudElementByIdCopies[] = {
+#include "copies/DestroyHudElementById.inc"
 };
 #undef COPY_ROW
 

@@ -23,6 +23,10 @@ int32_t FadeOutFrontOverlayBy16(guest::Rdram rdram, const guest::NoCopyValues& c
                                 bool isInitialCall);
 
 // The placements, from the game's data (guest/common/data/copies).
+// The status bar suspended and the back overlay fully dark, at once.
+int32_t SuspendStatusBarAndDarkenBack(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                      bool isInitialCall);
+
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kFadeInGreyFrontOverlayCopies[] = {
 #include "copies/FadeInGreyFrontOverlay.inc"
@@ -38,6 +42,9 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kFadeOutFrontOverlayBy10Cop
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kFadeOutFrontOverlayBy16Copies[] = {
 #include "copies/FadeOutFrontOverlayBy16.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kSuspendStatusBarAndDarkenBackCopies[] = {
+#include "copies/SuspendStatusBarAndDarkenBack.inc"
 };
 #undef COPY_ROW
 

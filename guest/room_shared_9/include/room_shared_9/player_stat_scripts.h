@@ -47,6 +47,9 @@ int32_t PayTenCoinsCountPlayA(guest::Rdram rdram, const guest::NoCopyValues& cop
 int32_t PayTenCoinsCountPlayB(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                               bool isInitialCall);
 // Below chapter 5: the next chapter of the story intro, set up. Returns 1.
+// Global flag 0x40000 set, then the status bar pinned and hidden.
+int32_t SetGlobalFlag40000HideStatusBar(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                        bool isInitialCall);
 int32_t AdvanceIntroPage(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                          bool isInitialCall);
 
@@ -105,6 +108,9 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kPayTenCoinsCountPlayBCopie
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kAdvanceIntroPageCopies[] = {
 #include "copies/AdvanceIntroPage.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kSetGlobalFlag40000HideStatusBarCopies[] = {
+#include "copies/SetGlobalFlag40000HideStatusBar.inc"
 };
 #undef COPY_ROW
 

@@ -17,12 +17,18 @@ int32_t SetupDarkBlueFog(guest::Rdram rdram, const guest::NoCopyValues& copy, Sc
                          bool isInitialCall);
 
 // The placements, from the game's data (guest/common/data/copies).
+// Map models and entity models alike: black, opaque, over 990 to 1000.
+int32_t SetupBlackFog(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
+
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kTurnOnRoomFogCopies[] = {
 #include "copies/TurnOnRoomFog.inc"
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kSetupDarkBlueFogCopies[] = {
 #include "copies/SetupDarkBlueFog.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kSetupBlackFogCopies[] = {
+#include "copies/SetupBlackFog.inc"
 };
 #undef COPY_ROW
 

@@ -45,6 +45,18 @@ struct RoomRecordVectorCopy {
 int32_t SetRoomRecordVector(guest::Rdram rdram, const RoomRecordVectorCopy& copy,
                             ScriptInstance script, bool isInitialCall);
 
+// What a lifted-position setter's copy has of its own: its room's record, the offsets of
+// the record's position (x, y, z in a row) and scale S, and the room's double constant K.
+struct RoomRecordLiftCopy {
+  guest::addr_t record;
+  uint32_t position;
+  uint32_t scale;
+  guest::addr_t lift_constant;
+};
+// Arguments: floats x, y, z; the record takes them as whole numbers, y lifted by S x K / 2.
+int32_t SetRoomRecordPositionLifted(guest::Rdram rdram, const RoomRecordLiftCopy& copy, ScriptInstance script,
+                                    bool isInitialCall);
+
 // The placements, from the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kStepTowardTargetCappedCopies[] = {
@@ -77,6 +89,11 @@ inline constexpr guest::CopyRow<RoomListCopy> kFillRoomListWith128To218Copies[] 
 #define COPY_ROW(section, address, x, y, z) {section, address, {x, y, z}},
 inline constexpr guest::CopyRow<RoomRecordVectorCopy> kSetRoomRecordVectorCopies[] = {
 #include "copies/SetRoomRecordVector.inc"
+};
+#undef COPY_ROW
+#define COPY_ROW(section, address, record, position, scale, k) {section, address, {record, position, scale, k}},
+inline constexpr guest::CopyRow<RoomRecordLiftCopy> kSetRoomRecordPositionLiftedCopies[] = {
+#include "copies/SetRoomRecordPositionLifted.inc"
 };
 #undef COPY_ROW
 

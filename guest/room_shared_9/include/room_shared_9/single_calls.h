@@ -23,6 +23,11 @@ int32_t StopStatusBarBlinkB(guest::Rdram rdram, const guest::NoCopyValues& copy,
                             bool isInitialCall);
 // One star-power bar more, all bars full.
 int32_t AddStarPowerBar(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
+int32_t PinStatusBar(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
+int32_t SuspendStatusBar(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                         bool isInitialCall);
+int32_t SetPartnerFollowMode40(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                               bool isInitialCall);
 // Music player 0 applies track-volume set 0.
 int32_t UseMusicTrackVolumes0(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                               bool isInitialCall);
@@ -55,6 +60,15 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kUseMusicTrackVolumes0Copie
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kAddStarPowerBarCopies[] = {
 #include "copies/AddStarPowerBar.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kPinStatusBarCopies[] = {
+#include "copies/PinStatusBar.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kSuspendStatusBarCopies[] = {
+#include "copies/SuspendStatusBar.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kSetPartnerFollowMode40Copies[] = {
+#include "copies/SetPartnerFollowMode40.inc"
 };
 #undef COPY_ROW
 

@@ -11,64 +11,69 @@
 
 namespace game {
 
-int32_t EnableEntityDrawFilter(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                               ScriptInstance script, bool isInitialCall);
-int32_t DisableEntityDrawFilter(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                ScriptInstance script, bool isInitialCall);
-int32_t SetEquipmentByte0To1(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                             ScriptInstance script, bool isInitialCall);
-int32_t ClearHammerLevel(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                         ScriptInstance script, bool isInitialCall);
-int32_t SetPlayerDataByte0ATo1(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                               ScriptInstance script, bool isInitialCall);
-int32_t SetCurrentPartnerTo1(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                             ScriptInstance script, bool isInitialCall);
-int32_t ClearCurrentPartner(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                            ScriptInstance script, bool isInitialCall);
-int32_t SetCurrentPartnerFromLocal(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                   ScriptInstance script, bool isInitialCall);
-int32_t SetBattleRecordByte8BTo2(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                 ScriptInstance script, bool isInitialCall);
-int32_t SetOwnerEnemyPendingState3(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                   ScriptInstance script, bool isInitialCall);
-int32_t ClearGlobalFlag80(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                          ScriptInstance script, bool isInitialCall);
-int32_t ClearGlobalFlag40000(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                             ScriptInstance script, bool isInitialCall);
-int32_t SetGameStatusFlag4(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                           ScriptInstance script, bool isInitialCall);
-int32_t SetGameStatusFlag8(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                           ScriptInstance script, bool isInitialCall);
-int32_t SetGameStatusFlag10(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                            ScriptInstance script, bool isInitialCall);
-int32_t ClearGameStatusFlag10(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                              ScriptInstance script, bool isInitialCall);
-int32_t SetCamera0Flag1000(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                           ScriptInstance script, bool isInitialCall);
-int32_t ClearCamera0Flag1000(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                             ScriptInstance script, bool isInitialCall);
-int32_t SetCamera0SecondFlag1(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                              ScriptInstance script, bool isInitialCall);
-int32_t ClearCamera0SecondFlag1(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                ScriptInstance script, bool isInitialCall);
-int32_t SetCamera0FieldOfView35(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                ScriptInstance script, bool isInitialCall);
-int32_t HoldCamera0BlendComplete(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                                 ScriptInstance script, bool isInitialCall);
-int32_t ClearScratchWord1(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                          ScriptInstance script, bool isInitialCall);
-int32_t ClearScratchWord3(guest::Rdram rdram, const guest::NoCopyValues& copy,
-                          ScriptInstance script, bool isInitialCall);
+int32_t EnableEntityDrawFilter(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                               bool isInitialCall);
+int32_t DisableEntityDrawFilter(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                bool isInitialCall);
+int32_t SetEquipmentByte0To1(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                             bool isInitialCall);
+int32_t ClearHammerLevel(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                         bool isInitialCall);
+int32_t SetPlayerDataByte0ATo1(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                               bool isInitialCall);
+int32_t SetCurrentPartnerTo1(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                             bool isInitialCall);
+int32_t ClearCurrentPartner(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                            bool isInitialCall);
+int32_t SetCurrentPartnerFromLocal(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                   bool isInitialCall);
+int32_t SetBattleRecordByte8BTo2(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                 bool isInitialCall);
+int32_t SetOwnerEnemyPendingState3(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                   bool isInitialCall);
+int32_t ClearGlobalFlag80(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                          bool isInitialCall);
+int32_t ClearGlobalFlag40000(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                             bool isInitialCall);
+int32_t SetGameStatusFlag4(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                           bool isInitialCall);
+int32_t SetGameStatusFlag8(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                           bool isInitialCall);
+int32_t SetGameStatusFlag10(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                            bool isInitialCall);
+int32_t ClearGameStatusFlag10(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                              bool isInitialCall);
+int32_t SetCamera0Flag1000(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                           bool isInitialCall);
+int32_t ClearCamera0Flag1000(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                             bool isInitialCall);
+int32_t SetCamera0SecondFlag1(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                              bool isInitialCall);
+int32_t ClearCamera0SecondFlag1(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                bool isInitialCall);
+int32_t SetCamera0FieldOfView35(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                bool isInitialCall);
+int32_t HoldCamera0BlendComplete(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                 bool isInitialCall);
+int32_t ClearScratchWord1(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                          bool isInitialCall);
+int32_t ClearScratchWord3(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                          bool isInitialCall);
+// The first seven or two lights of the world's current sprite-shading profile off.
+int32_t TurnOffSpriteLights7(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                             bool isInitialCall);
+int32_t TurnOffSpriteLights2(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                             bool isInitialCall);
 
 // What a copy of the overlay flag-word setters has of its own: the word in its overlay's
 // data that the overlay's other functions read.
 struct OverlayFlagWordCopy {
   guest::addr_t flag_word;
 };
-int32_t SetOverlayFlagWord(guest::Rdram rdram, const OverlayFlagWordCopy& copy,
-                           ScriptInstance script, bool isInitialCall);
-int32_t ClearOverlayFlagWord(guest::Rdram rdram, const OverlayFlagWordCopy& copy,
-                             ScriptInstance script, bool isInitialCall);
+int32_t SetOverlayFlagWord(guest::Rdram rdram, const OverlayFlagWordCopy& copy, ScriptInstance script,
+                           bool isInitialCall);
+int32_t ClearOverlayFlagWord(guest::Rdram rdram, const OverlayFlagWordCopy& copy, ScriptInstance script,
+                             bool isInitialCall);
 
 // The placements, from the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
@@ -143,6 +148,12 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kClearScratchWord1Copies[] 
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kClearScratchWord3Copies[] = {
 #include "copies/ClearScratchWord3.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kTurnOffSpriteLights7Copies[] = {
+#include "copies/TurnOffSpriteLights7.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kTurnOffSpriteLights2Copies[] = {
+#include "copies/TurnOffSpriteLights2.inc"
 };
 #undef COPY_ROW
 #define COPY_ROW(section, address, flag_word) {section, address, {flag_word}},

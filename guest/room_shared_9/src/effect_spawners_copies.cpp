@@ -1,0 +1,19 @@
+// The placements of the effect-spawning script functions.
+
+#include "room_shared_9/effect_spawners.h"
+
+namespace game {
+
+GUEST_COPY_FAMILY(kSpawnPersistentEffect82Kind1Copies, SpawnPersistentEffect82Kind1)
+GUEST_COPY_FAMILY(kSpawnPersistentEffect82Kind0Copies, SpawnPersistentEffect82Kind0)
+GUEST_COPY_FAMILY(kSpawnEffect45ParticlesCopies, SpawnEffect45Particles)
+GUEST_COPY_FAMILY(kSpawnEffect01AtPointCopies, SpawnEffect01AtPoint)
+GUEST_COPY_FAMILY(kSpawnSparklesKindAtCopies, SpawnSparklesKindAt)
+GUEST_COPY_FAMILY(kSpawnEffect1AAtCopies, SpawnEffect1AAt)
+GUEST_COPY_FAMILY(kSpawnEffect19WithBuiltinScriptCopies, SpawnEffect19WithBuiltinScript)
+GUEST_COPY_FAMILY(kSpawnEffect23AtCopies, SpawnEffect23At)
+GUEST_COPY_FAMILY(kSpawnFireFlowerAtCopies, SpawnFireFlowerAt)
+GUEST_COPY_FAMILY(kSpawnEffect3DKeepHandleCopies, SpawnEffect3DKeepHandle)
+GUEST_COPY_FAMILY(kStopEffectRespawnCopies, StopEffectRespawn)
+
+}  // namespace game

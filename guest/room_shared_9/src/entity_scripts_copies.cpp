@@ -1,0 +1,18 @@
+// The placements of the entity script functions.
+
+#include "room_shared_9/entity_scripts.h"
+
+namespace game {
+
+GUEST_COPY_FAMILY(kSetEntityFlag100000Copies, SetEntityFlag100000)
+GUEST_COPY_FAMILY(kMarkEntityForRemovalCopies, MarkEntityForRemoval)
+GUEST_COPY_FAMILY(kSetEntityPositionIntCopies, SetEntityPositionInt)
+GUEST_COPY_FAMILY(kSetEntityPositionFromLocalsCopies, SetEntityPositionFromLocals)
+GUEST_COPY_FAMILY(kSetEntityDataByte30Copies, SetEntityDataByte30)
+GUEST_COPY_FAMILY(kStartEntityAnimatorScriptCopies, StartEntityAnimatorScript)
+GUEST_COPY_FAMILY(kStartGlobalWordEntityAnimatorScriptCopies, StartGlobalWordEntityAnimatorScript)
+GUEST_COPY_FAMILY(kStartEntity0AnimatorScriptCopies, StartEntity0AnimatorScript)
+GUEST_COPY_FAMILY(kGrowSpinEntityCopies, GrowSpinEntity)
+GUEST_COPY_FAMILY(kGrowSpinEntityQuarterCopies, GrowSpinEntityQuarter)
+
+}  // namespace game

@@ -1,0 +1,17 @@
+// The placements of the rooms' positional and looping sounds.
+
+#include "room_shared_9/room_sounds.h"
+
+namespace game {
+
+GUEST_COPY_FAMILY(kSetLoopingSoundPosition194Copies, SetLoopingSoundPosition194)
+GUEST_COPY_FAMILY(kSetLoopingSoundPosition52Copies, SetLoopingSoundPosition52)
+GUEST_COPY_FAMILY(kSetLoopingSoundPosition9ECopies, SetLoopingSoundPosition9E)
+GUEST_COPY_FAMILY(kSetLoopingSoundPositionIf185Copies, SetLoopingSoundPositionIf185)
+GUEST_COPY_FAMILY(kSetLoopingSoundPositionIf168Copies, SetLoopingSoundPositionIf168)
+GUEST_COPY_FAMILY(kSetLoopingSoundPositionIf4ECopies, SetLoopingSoundPositionIf4E)
+GUEST_COPY_FAMILY(kTrackLoopingSound23DOnNpc1Copies, TrackLoopingSound23DOnNpc1)
+GUEST_COPY_FAMILY(kAiTeleportToPlayerWithSoundCopies, ai_teleport_to_player_with_sound)
+GUEST_COPY_FAMILY(kEntityBounceStepCopies, entity_bounce_step)
+
+}  // namespace game
