@@ -9,6 +9,7 @@
 #include "boot_core/heap.h"
 #include "boot_core/time_freeze.h"
 #include "boot_core_testing/game_data.h"
+#include "calls/entities_models.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "script_interpreter/arguments.h"
@@ -44,6 +45,9 @@ class ScriptTest : public guest::testing::GuestTest {
       fieldScriptTable(rdram).slots(i) = 0;
       battleScriptTable(rdram).slots(i) = 0;
     }
+    // The reset of the script tables registers render hooks of its own, as a room's load
+    // does after the hook list is emptied: a test that resets many times stays inside it.
+    call::render_hook_list_init(rdram);
     reset_script_tables(rdram);
     trigger_list_init(rdram);
     save_vars_clear(rdram);
