@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stb/stb_image_write.h>
-
 #include <array>
 #include <cstring>
 #include <memory>
@@ -16,6 +14,7 @@
 #include "pause_file_menus/pause_map.h"
 #include "pause_file_menus/pause_partners.h"
 #include "pause_file_menus/pause_roster.h"
+#include "menu_gpu_screen.h"
 #include "pause_pages_fixture.h"
 #include "recomp/rdram.h"
 #include "system_library/frame_buffers.h"
@@ -23,13 +22,10 @@
 
 namespace game::testing::pause_pages_gpu_test {
 
-constexpr uint32_t kFrame = 0x200000, kDepth = 0x240000, kViewport = 0x300000;  // physical
-constexpr uint16_t kBackground = 0x4A53;                                        // RGBA 5-5-5-1: (9, 9, 9), opaque
+constexpr uint16_t kBackground = MenuScreen::kBackground;
 constexpr guest::addr_t kPalette = 0x80640000, kTestViewport = 0x80641000;
 constexpr int32_t kX = 20, kY = 40;
 
-using Rgb = std::array<int, 3>;
-Rgb channels(uint16_t word) { return {word >> 11 & 31, word >> 6 & 31, word >> 1 & 31}; }
 // Sixteen opaque colours apart from the background and from each other.
 uint16_t colour(int32_t index) {
   const auto i = static_cast<uint16_t>(index);
@@ -40,9 +36,7 @@ class PausePagesGpuTest : public pause_pages::PausePageTest {
  protected:
   void SetUp() override {
     PausePageTest::SetUp();
-    gpu = std::make_unique<Vyre::testing::GuestListRenderer>();
-    gpu->SetUp();
-    drawn_frame_buffer(rdram) = 0x80000000 + kFrame;
+    screen.SetUp(rdram);
     // The menu's clipped rectangle as one texture rectangle (every corner here is on screen).
     replace_function(call::pause_draw_texrect.address, [](uint8_t* r, recomp_context* ctx) {
       using pause_pages::arg;
@@ -60,8 +54,7 @@ class PausePagesGpuTest : public pause_pages::PausePageTest {
       guest::store<uint16_t>(rdram, kTestViewport + 2 * i, viewport[i]);
   }
   void TearDown() override {
-    gpu->TearDown();
-    gpu.reset();
+    screen.TearDown();
     PausePageTest::TearDown();
   }
 
@@ -88,52 +81,13 @@ class PausePagesGpuTest : public pause_pages::PausePageTest {
   }
   void empty_list(guest::addr_t at) { gfx_store(rdram, at, gbi::end_list()); }
 
-  // Renders the guest list at kList after a list of the test's own that clears the frame.
-  void render() {
-    gfx_append(rdram, gbi::end_list());
-    Vyre::Testing::GuestMemory& memory = gpu->hle.memory;
-    std::memcpy(memory.base() + 0x4000, rdram + 0x4000, recomp::kRamSize - 0x4000);
-    const uint16_t viewport[8] = {640, 480, 511, 0, 640, 480, 511, 0};
-    for (uint32_t i = 0; i < 8; ++i)
-      memory.half(kViewport + 2 * i, viewport[i]);
-    auto& w = gpu->writer;
-    w(0xED000000, (320u * 4) << 12 | 240u * 4);
-    w(0xE3000A01, 3u << 20);  // fill
-    w(0xFF10013F, kDepth);
-    w(0xF7000000, 0xFFFCFFFC);
-    w(0xF64FC3BC, 0);
-    w(0xE7000000, 0);
-    w(0xFF10013F, kFrame);
-    w(0xF7000000, uint32_t{kBackground} << 16 | kBackground);
-    w(0xF64FC3BC, 0);
-    w(0xE7000000, 0);
-    w(0xDC080008, kViewport);
-    w(0xE3000A01, 0);  // one cycle
-    w(0xDE000000, kList & 0x00FFFFFF);
-    w(0xE9000000, 0);
-    w(0xDF000000, 0);
-    gpu->hle.run(Vyre::testing::kList);
-    gpu->writer.address = Vyre::testing::kList;
-    gpu->hle.ring.waitForProcessed(gpu->hle.state->lastWorkloadId());
-    gpu->hle.startTask();
+  void render() { screen.render(rdram, kList); }
+  uint16_t pixel(int32_t x, int32_t y) const {
+    return screen.pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
   }
-  uint16_t pixel(int32_t x, int32_t y) {
-    return recomp::guest_half(gpu->hle.memory.base(), kFrame + 2 * static_cast<uint32_t>(y * 320 + x));
-  }
-  void write_png(const char* name) {
-    std::vector<uint8_t> rgba(320 * 240 * 4);
-    for (int32_t y = 0; y < 240; ++y)
-      for (int32_t x = 0; x < 320; ++x) {
-        const Rgb c = channels(pixel(x, y));
-        const size_t at = static_cast<size_t>(y * 320 + x) * 4;
-        for (size_t i = 0; i < 3; ++i)
-          rgba[at + i] = static_cast<uint8_t>(c[i] << 3 | c[i] >> 2);
-        rgba[at + 3] = 255;
-      }
-    EXPECT_NE(stbi_write_png(name, 320, 240, 4, rgba.data(), 320 * 4), 0);
-  }
+  void write_png(const char* name) const { screen.write_png(name); }
 
-  std::unique_ptr<Vyre::testing::GuestListRenderer> gpu;
+  MenuScreen screen;
 };
 
 // The map's texel colour index: 8 x 8 squares in a pattern that repeats every 16 squares.

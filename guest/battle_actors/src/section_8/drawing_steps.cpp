@@ -11,7 +11,6 @@ namespace {
 constexpr int8_t kStatusDisplayDelay = 10;
 constexpr float kOutOfSight = -1000.0f;
 constexpr double kStatusDisplayScale = 0.75;
-constexpr int8_t kShrinkStatus = 10, kStatus7 = 7;
 constexpr double kSizeSteps = 6.0;
 
 }  // namespace
@@ -93,7 +92,7 @@ void place_status_7_effect(guest::Rdram rdram, BattleActor actor, Anchor at, boo
 
 float step_size_factor(BattleActor actor, double shrunk) {
   const double s = actor.size_factor();
-  const double target = actor.status_key() == kShrinkStatus ? shrunk : 1.0;
+  const double target = actor.status_key() == kShrink ? shrunk : 1.0;
   actor.size_factor() = static_cast<float>(s + (target - s) / kSizeSteps);
   return actor.size_factor();
 }

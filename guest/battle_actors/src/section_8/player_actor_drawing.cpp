@@ -22,10 +22,10 @@ namespace {
 
 using drawing::Anchor;
 using drawing::Matrices;
+using drawing::kDizzy, drawing::kEffectBoost, drawing::kEffectNone, drawing::kLasting, drawing::kParalyze,
+    drawing::kPoison, drawing::kShrink, drawing::kSleep, drawing::kStatus12, drawing::kStatus7, drawing::kStatus8,
+    drawing::kStop, drawing::kTransparent, drawing::kPartnerKey13;
 
-constexpr int32_t kEffectNone = 0, kEffectBoost = 11;
-constexpr int8_t kSleep = 3, kDizzy = 4, kParalyze = 5, kStop = 6, kStatus7 = 7, kStatus8 = 8, kPoison = 9,
-                 kShrink = 10, kLasting = 11, kStatus12 = 12, kTransparent = 14;
 constexpr int32_t kAbilityLasting = 19, kAbility21 = 21;
 constexpr int32_t kKeyNormal = 1, kKeyFaded = 18, kKeyFadedAbility = 19, kKeyFadedStop = 21, kKeyFadedDizzy = 24,
                   kKeySideAbility = 16, kKeyBattleEffect = 25;

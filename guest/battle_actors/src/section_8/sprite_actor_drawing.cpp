@@ -20,12 +20,10 @@ namespace {
 
 using drawing::Anchor;
 using drawing::Matrices;
+using drawing::kDizzy, drawing::kEffectBoost, drawing::kEffectNone, drawing::kLasting, drawing::kParalyze,
+    drawing::kPoison, drawing::kShrink, drawing::kSleep, drawing::kStatus12, drawing::kStatus7, drawing::kStatus8,
+    drawing::kStop, drawing::kTransparent, drawing::kPartnerKey13;
 
-// Image-effect modes the drawing asks for (its palette modes are palette_mode's).
-constexpr int32_t kEffectNone = 0, kEffectBoost = 11;
-// Status keys.
-constexpr int8_t kSleep = 3, kDizzy = 4, kParalyze = 5, kStop = 6, kStatus7 = 7, kStatus8 = 8, kPoison = 9,
-                 kShrink = 10, kLasting = 11, kPartnerKey13 = 13, kTransparent = 14;
 constexpr uint32_t kNormalKey = 1, kPartnerFadedKey = 18;
 constexpr int8_t kShadowPartnerId = 6;
 constexpr uint32_t kPartnerFadeTest = BattleRecord::kPartnerFaded | 0x10;
