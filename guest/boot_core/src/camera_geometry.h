@@ -1,15 +1,12 @@
 #pragma once
 
-// Steps the camera modes share: degrees to radians as the modes form them, placing
-// the eye at a pitch, yaw and distance from the look-at point, and deriving the
-// camera's yaw and pitch from its eye and look-at point.
+// Steps the camera modes share: placing the eye at a pitch, yaw and distance from the
+// look-at point, and deriving the camera's yaw and pitch from its eye and look-at point.
 
 #include "boot_core/camera.h"
 #include "boot_core/trigonometry.h"
 
 namespace game::camera_geometry {
-
-inline float radians(float degrees) { return degrees * kTwoPiBelow / 360.0f; }
 
 struct Offset {
   float x, y, z;

@@ -12,7 +12,7 @@ namespace game {
 namespace camera_geometry {
 
 Offset eye_offset(guest::Rdram rdram, float pitch, float yaw, float distance) {
-  const float p = radians(pitch), y = radians(yaw);
+  const float p = degrees_to_radians(pitch), y = degrees_to_radians(yaw);
   const float up = distance * sine_radians(rdram, p);
   const float along = distance * cosine_radians(rdram, p);
   return {-along * sine_radians(rdram, y), up, along * cosine_radians(rdram, y)};

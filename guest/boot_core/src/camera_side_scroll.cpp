@@ -63,7 +63,7 @@ void side_scroll_camera_follow(guest::Rdram rdram, CameraRecord c, float rate, f
     s = cap;
   at.x() = at.x() + s;
   eye.x() = at.x();
-  const float p = camera_geometry::radians(c.pitch_setting());
+  const float p = degrees_to_radians(c.pitch_setting());
   at.z() = at.z() + (f.z() - at.z()) * rate;
   eye.z() = at.z() + c.distance() * cosine_radians(rdram, p);
   if (static_cast<int16_t>(freeze) == 0) {

@@ -185,7 +185,7 @@ void draw_frame(guest::Rdram rdram) {
   call::sprites_frame_update(rdram);
   if ((flags & kFlagSkipWorldRender) == 0)
     render_cameras(rdram, 0);
-  call::player_draw_prep(rdram);
+  call::draw_field_icons(rdram);
   call::visit_scripts_draw(rdram);
   call::screen_overlay_draw_back(rdram);
   call::render_hooks_draw_back_ui(rdram);

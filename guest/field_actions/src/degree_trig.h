@@ -14,8 +14,6 @@ struct SinCos {
   float cosine;
 };
 
-inline float degrees_to_radians(float degrees) { return degrees * kTwoPiBelow / 360.0f; }
-
 inline SinCos sincos_of_degrees(guest::Rdram rdram, float degrees) {
   guest::Frame frame(rdram);
   const guest::addr_t out = frame.bytes(8);

@@ -53,15 +53,15 @@ class PartnerAbilityAndPoses : public RideRoom {
       entry.rom_end() = binding.rom_end;
     }
     using recomp::overlays::replace_function;
-    replace_function(call::player_set_anim.address,
+    stand_in<&player_set_anim>(call::player_set_anim.address,
                      [](uint8_t*, recomp_context* ctx) { anims().push_back({static_cast<uint32_t>(ctx->r4), 'p'}); });
-    replace_function(call::player_set_anim_held.address,
+    stand_in<&player_set_anim_held>(call::player_set_anim_held.address,
                      [](uint8_t*, recomp_context* ctx) { anims().push_back({static_cast<uint32_t>(ctx->r4), 'h'}); });
-    replace_function(call::player_set_disguise_anim.address,
+    stand_in<&player_set_disguise_anim>(call::player_set_disguise_anim.address,
                      [](uint8_t*, recomp_context* ctx) { anims().push_back({static_cast<uint32_t>(ctx->r4), 'd'}); });
     // The standing state the poses end in updates the second character's disguise.
-    replace_function(call::player_update_disguise.address, [](uint8_t*, recomp_context*) {});
-    replace_function(call::player_sync_disguise_npc.address, [](uint8_t*, recomp_context*) {});
+    stand_in<&player_update_disguise>(call::player_update_disguise.address, [](uint8_t*, recomp_context*) {});
+    stand_in<&player_sync_disguise_npc>(call::player_sync_disguise_npc.address, [](uint8_t*, recomp_context*) {});
     replace_function(kPartnerOverlayAddress, [](uint8_t*, recomp_context*) { partner_calls() += 1; });
     anims().clear();
     partner_calls() = 0;

@@ -62,17 +62,16 @@ class SpinningFlower : public RideRoom {
     entry.handler() = 0x802B60A4;
     entry.rom_start() = kFlowerRom;
     entry.rom_end() = kFlowerRomEnd;
-    using recomp::overlays::replace_function;
-    replace_function(call::player_probe_floor_facing.address, probe_model);
-    replace_function(call::run_entity_commandlist.address, [](uint8_t*, recomp_context* ctx) {
+    stand_in<&player_probe_floor_facing>(call::player_probe_floor_facing.address, probe_model);
+    stand_in<&run_entity_commandlist>(call::run_entity_commandlist.address, [](uint8_t*, recomp_context* ctx) {
       EXPECT_EQ(static_cast<addr_t>(ctx->r4), kFlowerEntity);
       counts().commands += 1;
     });
-    replace_function(call::partner_set_follow_mode_40.address,
+    stand_in<&partner_set_follow_mode_40>(call::partner_set_follow_mode_40.address,
                      [](uint8_t*, recomp_context*) { counts().follow_mode_40 += 1; });
-    replace_function(call::partner_resume_following.address,
+    stand_in<&partner_resume_following>(call::partner_resume_following.address,
                      [](uint8_t*, recomp_context*) { counts().resumed += 1; });
-    replace_function(call::collision_lateral_probe_fan.address, [](uint8_t*, recomp_context*) {});
+    stand_in<&collision_lateral_probe_fan>(call::collision_lateral_probe_fan.address, [](uint8_t*, recomp_context*) {});
     counts() = {};
     for (uint32_t i = 0; i < Entity::kSize; i += 4)
       guest::store<uint32_t>(rdram, kFlowerEntity + i, 0);

@@ -13,6 +13,8 @@ namespace game {
 // The game's single-precision 6.28318 (just below 2 pi), with which its code turns
 // degrees into radians as degrees * 6.28318 / 360.
 inline const float kTwoPiBelow = std::bit_cast<float>(0x40C90FD0u);
+// Degrees in radians, in the game's own order: the product first, then the division.
+inline float degrees_to_radians(float degrees) { return degrees * kTwoPiBelow / 360.0f; }
 
 // The sine tables: a quarter turn of 16-bit sines, the sines of whole degrees 0 to
 // 90, and the arc-tangent corrections of the heading routine.

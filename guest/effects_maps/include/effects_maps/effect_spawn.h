@@ -85,6 +85,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, 
 // variant (above 3 taken as 3), position, scale and the word that receives the instance
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_20{
     "spawn_effect_20", 0, effect_spawn_address(0x20)};
+// (kind, x, y, z, scale, angle in degrees): the parasol's effect on the NPC it copies
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, float)> spawn_effect_84{
+    "spawn_effect_84", 0, effect_spawn_address(0x84)};
 // (kind, x, y, z, size, spread, count, duration)
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, int32_t, int32_t)> spawn_stars_shimmer{
     "spawn_stars_shimmer", 0, effect_spawn_address(0x22)};

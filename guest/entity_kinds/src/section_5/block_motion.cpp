@@ -8,7 +8,7 @@
 #include "calls/script_interpreter.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/blocks.h"
-#include "entity_kinds/kind_angles.h"
+#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_shadows.h"
 #include "entity_kinds/kind_spawning.h"
 #include "guest/resident_sections.h"
@@ -124,7 +124,7 @@ void entity_block_bounce_update(guest::Rdram rdram, Entity entity) {
   const BlockData data = block_data(rdram, entity);
   const float angle = data.bounce_angle();
   entity.pos().y() = static_cast<float>(static_cast<double>(entity.pos().y()) +
-                                        2.0 * call::sine_radians(rdram, kind_radians(angle)));
+                                        2.0 * call::sine_radians(rdram, degrees_to_radians(angle)));
   const float next = angle + 60.0f;
   if (next > 450.0f) {
     data.bounce_angle() = call::wrap_angle_360(rdram, next);
@@ -139,7 +139,7 @@ void entity_block_bump_update(guest::Rdram rdram, Entity entity) {
   call::entity_multi_coin_block_tick_timer(rdram, entity);
   const BlockData data = block_data(rdram, entity);
   const float angle = data.bounce_angle();
-  entity.pos().y() += call::sine_radians(rdram, kind_radians(angle));
+  entity.pos().y() += call::sine_radians(rdram, degrees_to_radians(angle));
   const float next = angle + 60.0f;
   if (next >= 360.0f) {
     data.bounce_angle() = 0.0f;

@@ -20,7 +20,7 @@
 #include "effects_maps/effects.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/chests.h"
-#include "entity_kinds/kind_angles.h"
+#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
 #include "guest/frame.h"
 #include "guest/resident_sections.h"
@@ -59,9 +59,9 @@ struct Equipment {
 constexpr Equipment kEquipment[] = {{1, false, 0}, {2, false, 1}, {3, false, 2},
                                     {4, true, 0},  {5, true, 1},  {6, true, 2}};
 
-float sine_degrees_of(guest::Rdram rdram, float degrees) { return call::sine_radians(rdram, kind_radians(degrees)); }
+float sine_degrees_of(guest::Rdram rdram, float degrees) { return call::sine_radians(rdram, degrees_to_radians(degrees)); }
 float cosine_degrees_of(guest::Rdram rdram, float degrees) {
-  return call::cosine_radians(rdram, kind_radians(degrees));
+  return call::cosine_radians(rdram, degrees_to_radians(degrees));
 }
 
 float toward_player(guest::Rdram rdram, Entity entity) {
@@ -268,7 +268,7 @@ void entity_GiantChest_present_item(guest::Rdram rdram, Entity entity) {
         data.item_y() -= giant_chest_descent_threshold(rdram) >= m ? 0.4f : m;
       }
       const float s = sine_degrees_of(rdram, data.sweep_angle());
-      const float d = kind_radians(toward_player(rdram, entity));
+      const float d = degrees_to_radians(toward_player(rdram, entity));
       const float k = game_status(rdram).area() == kAreaWithSlowCarry ? 3.0f : 4.0f;
       data.item_x() += k * call::sine_radians(rdram, d) * s;
       data.item_z() -= k * call::cosine_radians(rdram, d) * s;
@@ -282,7 +282,7 @@ void entity_GiantChest_present_item(guest::Rdram rdram, Entity entity) {
           call::player_set_anim_held(rdram, kAnimHoldItemUp);
           guest::Frame frame(rdram);
           const guest::addr_t out = frame.bytes(8);
-          call::sincos_radians(rdram, kind_radians(180.0f - cameras(rdram, 0).yaw()), out, out + 4);
+          call::sincos_radians(rdram, degrees_to_radians(180.0f - cameras(rdram, 0).yaw()), out, out + 4);
           const float sine = guest::load<float>(rdram, out), cosine = guest::load<float>(rdram, out + 4);
           const float px = data.item_x() - 4.0f * sine, py = data.item_y() + 12.0f, pz = data.item_z() + 4.0f * cosine;
           effects::spawn_radial_shimmer(rdram, 0, px, py, pz, 1.0f, 100);

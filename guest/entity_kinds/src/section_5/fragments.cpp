@@ -11,7 +11,7 @@
 #include "calls/player_movement.h"
 #include "calls/system_library.h"
 #include "entities_models/entity_commands.h"
-#include "entity_kinds/kind_angles.h"
+#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
 #include "gbi/commands.h"
 #include "guest/frame.h"
@@ -113,8 +113,8 @@ void update_fragments(guest::Rdram rdram, Entity entity, const FragmentLayout& l
       f.vy() = kFallFloor;
     f.y() = f.y() + f.vy();
     float degrees = byte_degrees(f.heading());
-    f.x() = f.x() + call::sine_radians(rdram, kind_radians(degrees)) * h;
-    f.z() = f.z() + call::cosine_radians(rdram, kind_radians(degrees)) * h;
+    f.x() = f.x() + call::sine_radians(rdram, degrees_to_radians(degrees)) * h;
+    f.z() = f.z() + call::cosine_radians(rdram, degrees_to_radians(degrees)) * h;
     guest::Frame frame(rdram);
     const guest::addr_t px = frame.bytes(4), py = frame.bytes(4), pz = frame.bytes(4), length = frame.bytes(4);
     guest::store<float>(rdram, px, f.x());
@@ -127,8 +127,8 @@ void update_fragments(guest::Rdram rdram, Entity entity, const FragmentLayout& l
       f.z() = guest::load<float>(rdram, pz);
       f.heading() = static_cast<uint8_t>(f.heading() + 0x80);
       degrees = byte_degrees(f.heading());
-      f.x() = f.x() + call::sine_radians(rdram, kind_radians(degrees)) * kWallStep;
-      f.z() = f.z() + call::cosine_radians(rdram, kind_radians(degrees)) * kWallStep;
+      f.x() = f.x() + call::sine_radians(rdram, degrees_to_radians(degrees)) * kWallStep;
+      f.z() = f.z() + call::cosine_radians(rdram, degrees_to_radians(degrees)) * kWallStep;
     }
     // The floor under it: a floor, or none this far below the base, lands it.
     guest::store<float>(rdram, px, f.x());

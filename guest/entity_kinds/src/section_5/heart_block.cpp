@@ -16,7 +16,7 @@
 #include "effects_maps/effect_spawn.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/block_content.h"
-#include "entity_kinds/kind_angles.h"
+#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_spawning.h"
 #include "guest/resident_sections.h"
 #include "player_data/player_stats.h"
@@ -33,7 +33,7 @@ constexpr float kOrbitFloor = 20.0f, kOrbitRadiusMax = 10.0f, kSpinMax = 30.0f;
 
 // The heart bobs half a unit on a phase that turns back 30 degrees a frame.
 void heart_bob(guest::Rdram rdram, Entity entity, BlockContentData data) {
-  entity.pos().y() += 0.5f * call::sine_radians(rdram, kind_radians(data.bob_phase()));
+  entity.pos().y() += 0.5f * call::sine_radians(rdram, degrees_to_radians(data.bob_phase()));
   float phase = data.bob_phase() - 30.0f;
   if (phase < 0.0f)
     phase += 360.0f;
@@ -102,7 +102,7 @@ void entity_HeartBlockContent__anim_heal(guest::Rdram rdram, Entity entity, int3
       if (angle >= 360.0f)
         angle -= 360.0f;
       data.orbit_angle() = angle;
-      const float a = kind_radians(angle), r = data.orbit_radius(), h = data.orbit_height();
+      const float a = degrees_to_radians(angle), r = data.orbit_radius(), h = data.orbit_height();
       data.orbit_height() = static_cast<float>(static_cast<double>(h) - heart_orbit_descent(rdram));
       if ((data.orbit_sparkle_counter() & 1) != 0)
         effects::spawn_sparkles(rdram, 3, player.pos_x() + r * call::sine_radians(rdram, a), player.pos_y() + h,

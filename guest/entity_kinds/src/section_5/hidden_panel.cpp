@@ -18,7 +18,7 @@
 #include "calls/system_library.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/hidden_panel.h"
-#include "entity_kinds/kind_angles.h"
+#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
 #include "game_states/npc_record.h"
 #include "guest/arith.h"
@@ -165,7 +165,7 @@ void entity_HiddenPanel_flip_over(guest::Rdram rdram, Entity entity) {
   float r = axis;
   const float rest = data.rest_y();
   const auto lift = [&] {
-    entity.pos().y() += data.strength() * call::sine_radians(rdram, kind_radians(data.flip_angle()));
+    entity.pos().y() += data.strength() * call::sine_radians(rdram, degrees_to_radians(data.flip_angle()));
   };
   switch (data.state()) {
     case kPanelFlipStart:

@@ -156,7 +156,7 @@ void entity_shattering_block_update_fragments(guest::Rdram rdram, Entity entity)
     data.y(i) += fall;
 
     const float heading = fragment_heading(rdram, data.heading(i));
-    const SineCosine travel = sincos_of(rdram, heading * 6.28318f / 360.0f);
+    const SineCosine travel = sincos_of(rdram, degrees_to_radians(heading));
     data.z(i) += travel.cosine * speed;
     data.x(i) += travel.sine * speed;
 

@@ -16,7 +16,7 @@
 #include "entities_models/entity_commands.h"
 #include "entities_models/entity_update.h"
 #include "entity_kinds/kind_data.h"
-#include "entity_kinds/kind_angles.h"
+#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
 #include "guest/frame.h"
 #include "player_movement/player_record.h"
@@ -78,7 +78,7 @@ void entity_Padlock_slide_player(guest::Rdram rdram, Entity padlock) {
   if (data.slide_speed() == 0.0f)
     call::player_set_anim(rdram, kSlideAnim);
   data.slide_speed() = std::min(plus(data.slide_speed(), kSlideStep), kSlideTop);
-  const float a = kind_radians(180.0f - padlock.rotation().y());
+  const float a = degrees_to_radians(180.0f - padlock.rotation().y());
   player.pos_x() = player.pos_x() + data.slide_speed() * call::sine_radians(rdram, a);
   player.pos_z() = player.pos_z() - data.slide_speed() * call::cosine_radians(rdram, a);
 }

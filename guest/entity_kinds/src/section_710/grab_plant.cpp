@@ -14,7 +14,7 @@
 #include "calls/player_movement.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/kind_data.h"
-#include "entity_kinds/kind_angles.h"
+#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
 #include "player_movement/player_record.h"
 
@@ -80,7 +80,7 @@ GUEST_FUNCTION(kEntityKindOverlay710, 0x802BC3CC, entity_GrabPlant_start_bob)
 void entity_GrabPlant_bob_player(guest::Rdram rdram, Entity plant) {
   const GrabPlantData data = grab_data(plant);
   player_record(rdram).pos_y() =
-      data.bob_base() + kBobHeight * call::sine_radians(rdram, kind_radians(data.bob_phase()));
+      data.bob_base() + kBobHeight * call::sine_radians(rdram, degrees_to_radians(data.bob_phase()));
   data.bob_phase() = data.bob_phase() + kBobStep;
   if (data.bob_phase() > 360.0f)
     data.bob_phase() = data.bob_phase() - 360.0f;

@@ -7,7 +7,7 @@
 #include "calls/messages_items.h"
 #include "effects_maps/effect_spawn.h"
 #include "entity_kinds/kind_data.h"
-#include "entity_kinds/kind_angles.h"
+#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
 #include "messages_items/messages.h"
 
@@ -24,7 +24,7 @@ struct Mouth {
 
 // 62 up and offset along the plant's facing.
 Mouth mouth_of(guest::Rdram rdram, Entity plant) {
-  const float theta = kind_radians(call::wrap_angle_360(rdram, plant.rotation().y()));
+  const float theta = degrees_to_radians(call::wrap_angle_360(rdram, plant.rotation().y()));
   const float dx = static_cast<float>(static_cast<double>(call::cosine_radians(rdram, theta)) * -26.0);
   const float dz = static_cast<float>(static_cast<double>(call::sine_radians(rdram, theta)) * 6.0);
   return {plant.pos().x() + dx, plant.pos().y() + kMouthHeight, plant.pos().z() + dz};

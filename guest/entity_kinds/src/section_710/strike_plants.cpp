@@ -12,7 +12,7 @@
 #include "entities_models/animators.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/kind_data.h"
-#include "entity_kinds/kind_angles.h"
+#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
 #include "guest/frame.h"
 #include "player_movement/player_record.h"
@@ -126,7 +126,7 @@ void entity_StrikeFlash_setup_render(guest::Rdram rdram, int32_t slot) {
   call::mtx_fixed_to_f(rdram, p, FixedMatrix(rdram, flash.kind_data() + kFlashMatrix));
   p.m(3, 1) = p.m(3, 1) + 10.0f;
   p.m(3, 2) = p.m(3, 2) - 10.0f;
-  call::sincos_radians(rdram, kind_radians(cameras(rdram, 0).yaw() + 180.0f), sine, cosine);
+  call::sincos_radians(rdram, degrees_to_radians(cameras(rdram, 0).yaw() + 180.0f), sine, cosine);
   const float s = guest::load<float>(rdram, sine), c = guest::load<float>(rdram, cosine);
   call::mtx_f_multiply(rdram, a, p, a);
   call::mtx_f_rotate_axis(rdram, t, flash.rotation().z(), 0.0f, 0.0f, 1.0f);

@@ -15,7 +15,7 @@
 #include "entities_models/entity_commands.h"
 #include "entities_models/entity_update.h"
 #include "entity_kinds/kind_data.h"
-#include "entity_kinds/kind_angles.h"
+#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
 #include "entity_kinds/kind_textures.h"
 #include "guest/frame.h"
@@ -41,8 +41,8 @@ uint8_t table(guest::Rdram rdram, int32_t i) {
   return guest::load<uint8_t>(rdram, kLauncherTextureTable + static_cast<uint32_t>(i));
 }
 
-float launcher_sin(guest::Rdram rdram, float degrees) { return call::sine_radians(rdram, kind_radians(degrees)); }
-float launcher_cos(guest::Rdram rdram, float degrees) { return call::cosine_radians(rdram, kind_radians(degrees)); }
+float launcher_sin(guest::Rdram rdram, float degrees) { return call::sine_radians(rdram, degrees_to_radians(degrees)); }
+float launcher_cos(guest::Rdram rdram, float degrees) { return call::cosine_radians(rdram, degrees_to_radians(degrees)); }
 
 // Adds the step and takes 360 once when that reaches it.
 float advance(float phase, float step) {

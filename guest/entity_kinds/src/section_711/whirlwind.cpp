@@ -15,7 +15,7 @@
 #include "calls/system_library.h"
 #include "entities_models/entity_commands.h"
 #include "entity_kinds/kind_data.h"
-#include "entity_kinds/kind_angles.h"
+#include "boot_core/trigonometry.h"
 #include "entity_kinds/kind_drawing.h"
 #include "entity_kinds/kind_textures.h"
 #include "game_states/npc_record.h"
@@ -187,7 +187,7 @@ void entity_Whirlwind_move(guest::Rdram rdram, Entity wind) {
     turn = -0.01f;
   }
   data.heading() = call::wrap_angle_360(rdram, data.heading() + turn);
-  const float r = kind_radians(data.heading());
+  const float r = degrees_to_radians(data.heading());
   wind.pos().x() = wind.pos().x() + call::sine_radians(rdram, r);
   wind.pos().z() = wind.pos().z() - call::cosine_radians(rdram, r);
   if (entity_Whirlwind_near_target(rdram, wind) != 0)

@@ -34,6 +34,7 @@ inline constexpr uint8_t kIconAppear = 0, kIconHold = 1, kIconSpin = 2, kIconSpi
 // The shade of a spinning icon: 255 facing the camera or turned away, 75 edge-on.
 int32_t inspect_icon_shade_for_angle(guest::Rdram rdram, float angle);
 void inspect_icon_init(guest::Rdram rdram);
+void appendGfx_inspect_icon(guest::Rdram rdram);
 int32_t should_continue_inspect(guest::Rdram rdram);
 void inspect_icon_follow_player(guest::Rdram rdram);
 void inspect_icon_update(guest::Rdram rdram);

@@ -4,6 +4,7 @@
 
 #include "field_actions/inspect_icon.h"
 
+#include "../field_icon_common.h"
 #include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
@@ -21,19 +22,14 @@ namespace game {
 namespace {
 
 constexpr uint32_t kUpdate = 0x802B7728, kFinish = 0x802B79C8;
+// The icon's display list and 32 x 32 image in the overlay's data.
+constexpr icons::Look kInspectIconLook{0x802B7C40, 0x802B7A20, 32, -16, 26, 0};
+constexpr uint32_t kInspectIconPalette = 0x802B7C20;
 
 float head_offset(PlayerRecord player) { return (player.flags2() & PlayerRecord::kAltCharacter) != 0 ? 2.0f : 8.0f; }
 
-float camera_yaw(guest::Rdram rdram) { return cameras(rdram, current_camera_id(rdram)).yaw(); }
-
-float spin(float yaw, float step) {
-  yaw += step;
-  if (yaw >= 360.0f)
-    yaw -= 360.0f;
-  return yaw;
-}
-
-bool edge_on(float yaw) { return (yaw >= 70.0f && yaw <= 110.0f) || (yaw >= 250.0f && yaw <= 290.0f); }
+using icons::edge_on;
+using icons::spin;
 
 // Keeps the target c current: 1 to go on, 0 when it was acted on already.
 int32_t keep_candidate(PlayerRecord player, int32_t c) {
@@ -52,16 +48,7 @@ int32_t lose_target(PlayerRecord player) {
 
 }  // namespace
 
-int32_t inspect_icon_shade_for_angle(guest::Rdram, float angle) {
-  float folded = angle;
-  if (angle >= 270.0f)
-    folded = 360.0f - angle;
-  else if (angle >= 180.0f)
-    folded = angle - 180.0f;
-  else if (angle >= 90.0f)
-    folded = 180.0f - angle;
-  return 255 - 2 * static_cast<int32_t>(folded);
-}
+int32_t inspect_icon_shade_for_angle(guest::Rdram, float angle) { return icons::shade_for_angle(angle); }
 GUEST_FUNCTION(kInspectIconSection, 0x802B7000, inspect_icon_shade_for_angle)
 
 void inspect_icon_init(guest::Rdram rdram) {
@@ -75,12 +62,24 @@ void inspect_icon_init(guest::Rdram rdram) {
   icon.z() = player.pos_z();
   icon.scale() = 0.4f;
   icon.phase() = kIconAppear;
-  icon.yaw() = -camera_yaw(rdram);
+  icon.yaw() = -icons::current_camera_yaw(rdram);
   icon.shade() = 255;
   inspect_trigger_flag(rdram) = -1;
   inspect_icon_fn(rdram) = kUpdate;
 }
 GUEST_FUNCTION(kInspectIconSection, 0x802B70B4, inspect_icon_init)
+
+void appendGfx_inspect_icon(guest::Rdram rdram) {
+  if ((player_record(rdram).flags2() & PlayerRecord::kInspectIconOn) == 0)
+    return;
+  const InspectIconRecord icon = inspect_icon_record(rdram);
+  const icons::Place place{icon.x(), icon.y(), icon.z(), icon.yaw() - icons::current_camera_yaw(rdram), icon.scale()};
+  icons::append_icon(rdram, place, kInspectIconLook, [&] {
+    icons::shade_effect(rdram, icon.shade(), 0x448);
+    return kInspectIconPalette;
+  });
+}
+GUEST_FUNCTION(kInspectIconSection, 0x802B71E8, appendGfx_inspect_icon)
 
 int32_t should_continue_inspect(guest::Rdram rdram) {
   const PlayerRecord player = player_record(rdram);

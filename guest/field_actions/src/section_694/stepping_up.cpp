@@ -36,7 +36,7 @@ void action_update_stepping_up(guest::Rdram rdram) {
   call::phys_step_vertical(rdram);
   guest::Frame frame(rdram);
   const guest::addr_t out = frame.bytes(12);
-  call::sincos_radians(rdram, player.facing_heading() * kTwoPiBelow / 360.0f, out, out + 4);
+  call::sincos_radians(rdram, degrees_to_radians(player.facing_heading()), out, out + 4);
   player.pos_x() += kStepUpForward * guest::load<float>(rdram, out);
   player.pos_z() -= kStepUpForward * guest::load<float>(rdram, out + 4);
   guest::store<int32_t>(rdram, out + 8, -1);

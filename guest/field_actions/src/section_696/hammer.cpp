@@ -75,7 +75,7 @@ int32_t sweep_once(guest::Rdram rdram, PlayerRecord player, float yaw, Probed pr
   guest::Frame frame(rdram);
   const guest::addr_t sine = frame.bytes(4), cosine = frame.bytes(4);
   const guest::addr_t px = frame.bytes(4), py = frame.bytes(4), pz = frame.bytes(4);
-  call::sincos_radians(rdram, yaw * kTwoPiBelow / 360.0f, sine, cosine);
+  call::sincos_radians(rdram, degrees_to_radians(yaw), sine, cosine);
   const float s = guest::load<float>(rdram, sine), c = guest::load<float>(rdram, cosine);
   int32_t r = -1;
   for (int32_t i = 1; i <= kSweepSteps; ++i) {
@@ -148,8 +148,8 @@ void action_hammer_play_hit_fx(guest::Rdram rdram, int32_t collider) {
   const HammerHitRecord hit = hammer_hit_record(rdram);
   const LevelFeel& feel = level_feel(hammer_level(rdram));
   const float yaw = call::player_calc_sprite_yaw(rdram);
-  const float dx = 25.0f * call::sine_radians(rdram, yaw * kTwoPiBelow / 360.0f);
-  const float dz = -25.0f * call::cosine_radians(rdram, yaw * kTwoPiBelow / 360.0f);
+  const float dx = 25.0f * call::sine_radians(rdram, degrees_to_radians(yaw));
+  const float dz = -25.0f * call::cosine_radians(rdram, degrees_to_radians(yaw));
   float x, y, z;
   int32_t count, style;
   if (collider >= 0) {

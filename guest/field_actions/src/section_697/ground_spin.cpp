@@ -31,7 +31,7 @@ float camera_relative(guest::Rdram rdram, PlayerRecord player) {
 }
 
 void set_dash_velocity(guest::Rdram rdram, PlayerRecord player, SpinStateRecord spin) {
-  const float radians = camera_relative(rdram, player) * kTwoPiBelow / 360.0f;
+  const float radians = degrees_to_radians(camera_relative(rdram, player));
   spin.dash_vel_x() = call::sine_radians(rdram, radians) * spin.dash_speed();
   spin.dash_vel_z() = -call::cosine_radians(rdram, radians) * spin.dash_speed();
 }

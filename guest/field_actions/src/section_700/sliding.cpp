@@ -96,7 +96,7 @@ void slide(guest::Rdram rdram, PlayerRecord player) {
   player.action_substate() = abrupt ? kHop : kBraking;
   guest::Frame frame(rdram);
   const guest::addr_t out = frame.bytes(8);
-  call::sincos_radians(rdram, slide_slope(rdram) * kTwoPiBelow / 360.0f, out, out + 4);
+  call::sincos_radians(rdram, degrees_to_radians(slide_slope(rdram)), out, out + 4);
   const float tangent = guest::load<float>(rdram, out) / guest::load<float>(rdram, out + 4);
   player.pos_y() = player.pos_y() + std::fabs(tangent * player.speed());
   snd_cancel_effect(rdram, kSlideSound);

@@ -43,7 +43,7 @@ void action_update_hazard_knockback(guest::Rdram rdram) {
   {
     guest::Frame frame(rdram);
     const guest::addr_t out = frame.bytes(8);
-    call::sincos_radians(rdram, knockback_yaw(rdram) * kTwoPiBelow / 360.0f, out, out + 4);
+    call::sincos_radians(rdram, degrees_to_radians(knockback_yaw(rdram)), out, out + 4);
     const float sine = guest::load<float>(rdram, out), cosine = guest::load<float>(rdram, out + 4);
     float step = player.speed();
     if ((player.flags() & PlayerRecord::kEncounterSlowdown) != 0)

@@ -57,7 +57,7 @@ bool count_down(PlayerRecord player, int16_t end) {
 
 void fly_over(guest::Rdram rdram, PlayerRecord player) {
   aim(rdram, player);
-  const float radians = lava_travel_yaw(rdram) * kTwoPiBelow / 360.0f;
+  const float radians = degrees_to_radians(lava_travel_yaw(rdram));
   const float target_x = player.safe_pos_x(), target_z = player.safe_pos_z();
   const float dx = player.speed() * call::sine_radians(rdram, radians);
   player.pos_x() = player.pos_x() + dx;
@@ -107,7 +107,7 @@ void run_substate(guest::Rdram rdram, PlayerRecord player) {
         player.action_substate() = kChooseTarget;
         return;
       }
-      const float step = 16.0f * call::sine_radians(rdram, lava_rise_angle(rdram) * kTwoPiBelow / 360.0f);
+      const float step = 16.0f * call::sine_radians(rdram, degrees_to_radians(lava_rise_angle(rdram)));
       lava_rise_step(rdram) = std::max(step, -1.0f);
       player.pos_y() = player.pos_y() + lava_rise_step(rdram);
       lava_rise_angle(rdram) = lava_rise_angle(rdram) + 3.0f;

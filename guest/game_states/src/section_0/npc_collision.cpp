@@ -16,7 +16,6 @@ namespace game {
 
 namespace {
 
-float radians_of(float degrees) { return degrees * kTwoPiBelow / 360.0f; }
 
 
 using WallProbe = int32_t (*)(guest::Rdram, uint32_t, guest::addr_t, guest::addr_t, guest::addr_t, float, float, float,
@@ -146,7 +145,7 @@ int32_t npc_push_player_away(guest::Rdram rdram, NpcRecord npc) {
   const float previous_x = npc.previous_pos().x(), previous_z = npc.previous_pos().z();
   const float overlap = reach - planar_distance(rdram, px, pz, previous_x, previous_z);
   const float angle = angle_to_point(rdram, px, pz, previous_x, previous_z);
-  const float a = radians_of(angle);
+  const float a = degrees_to_radians(angle);
   const float push_x = overlap * sine_radians(rdram, a), push_z = -overlap * cosine_radians(rdram, a);
   const bool head_on = std::fabs(signed_angle_difference(rdram, angle, player.facing_heading())) < 45.0f;
   float factor;
@@ -190,7 +189,7 @@ void npc_separate_from_npcs(guest::Rdram rdram, NpcRecord npc) {
       continue;
     const bool large = ((npc.flags() | other.flags()) & kNpcLargeBody) != 0;
     if (!(large && ability_in_use)) {
-      const float a = radians_of(angle_to_point(rdram, other.pos().x(), other.pos().z(), x, z));
+      const float a = degrees_to_radians(angle_to_point(rdram, other.pos().x(), other.pos().z(), x, z));
       const float overlap = radius + other_radius - d;
       x += 0.1f * overlap * sine_radians(rdram, a);
       z += -0.1f * overlap * cosine_radians(rdram, a);
@@ -204,7 +203,7 @@ GUEST_FUNCTION(guest::kMainSection, 0x8003900C, npc_separate_from_npcs)
 
 // Heading 0 moves toward -z, 90 toward +x.
 void npc_move_along_heading(guest::Rdram rdram, NpcRecord npc, float distance, float heading) {
-  const float a = radians_of(heading);
+  const float a = degrees_to_radians(heading);
   npc.pos().x() += distance * sine_radians(rdram, a);
   npc.pos().z() += -distance * cosine_radians(rdram, a);
 }

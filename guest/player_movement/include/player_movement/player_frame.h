@@ -47,8 +47,6 @@ void player_get_stick_heading(guest::Rdram rdram, guest::addr_t heading, guest::
 void player_get_raw_stick_heading(guest::Rdram rdram, guest::addr_t heading, guest::addr_t magnitude);
 
 
-void player_draw_prep(guest::Rdram rdram);
-
 // The status-bar toggle and the disguise steps the update and the dispatch loop call.
 void check_input_status_bar(guest::Rdram rdram);
 void player_update_disguise(guest::Rdram rdram);

@@ -54,7 +54,7 @@ int32_t ceiling_ray_with_mask(guest::Rdram rdram, uint32_t mask, guest::addr_t x
 // stopping at the first hit; the point is left at the last ray's origin.
 int32_t four_ceiling_rays(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
                           guest::addr_t length, float yaw, float radius, bool player) {
-  const float angle = yaw * kTwoPiBelow / 360.0f;
+  const float angle = degrees_to_radians(yaw);
   const float s = call::sine_radians(rdram, angle), c = call::cosine_radians(rdram, angle);
   const float ox = guest::load<float>(rdram, x), oy = guest::load<float>(rdram, y), oz = guest::load<float>(rdram, z);
   const float r = radius;

@@ -122,7 +122,7 @@ int32_t player_test_side_clearance(guest::Rdram rdram) {
   guest::Frame frame(rdram);
   const guest::addr_t sine = frame.bytes(4), cosine = frame.bytes(4);
   const guest::addr_t px = frame.bytes(4), py = frame.bytes(4), pz = frame.bytes(4);
-  call::sincos_radians(rdram, yaw * kTwoPiBelow / 360.0f, sine, cosine);
+  call::sincos_radians(rdram, degrees_to_radians(yaw), sine, cosine);
   const float s = guest::load<float>(rdram, sine), c = guest::load<float>(rdram, cosine);
   int32_t r = -1;
   for (float d = 2.0f; d <= 20.0f; d += 18.0f) {

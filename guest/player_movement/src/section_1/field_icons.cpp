@@ -28,12 +28,9 @@ void load_icon(guest::Rdram rdram, const FieldIconOverlay& overlay, guest::Globa
 
 void run_icon(guest::Rdram rdram, guest::Global<uint32_t> word) { guest::call_pointer<void()>(rdram, word(rdram)); }
 
-// The maps of the pulse area: q + |r - 2| < 6 for m = 7q + r, q truncated toward zero.
-bool in_pulse_maps(int16_t map) {
-  const auto q = static_cast<int16_t>(map / 7);
-  const int32_t r = map - 7 * q;
-  return q + (r - 2 < 0 ? 2 - r : r - 2) < 6;
-}
+void run_draw(guest::Rdram rdram, const FieldIconOverlay& overlay) { guest::call_pointer<void()>(rdram, overlay.draw); }
+
+bool in_pulse_maps(int16_t map) { return pulse_map_distance(map) < kPulseMapReach; }
 
 void reset_icon(guest::Rdram rdram, guest::Global<uint32_t> word, uint32_t bit) {
   word(rdram) = 0;
@@ -97,34 +94,43 @@ void update_ispy_icon(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E0294, update_ispy_icon)
 
-
 namespace {
+// The word first: an idle icon never reaches the player record, which a frame drawn
+// before the field has set up (the boot's first frames) does not have yet.
 bool icon_shows(guest::Rdram rdram, guest::Global<uint32_t> word, uint32_t bit) {
-  return (player_of(rdram).flags2() & bit) != 0 && word(rdram) != 0;
+  return word(rdram) != 0 && (player_of(rdram).flags2() & bit) != 0;
 }
 }  // namespace
 
+void draw_field_icons(guest::Rdram rdram) {
+  call::draw_npc_icon(rdram);
+  call::draw_inspect_icon(rdram);
+  call::draw_pulse_icon(rdram);
+  call::draw_ispy_icon(rdram);
+}
+GUEST_FUNCTION(guest::kSection1, 0x800E0260, draw_field_icons)
+
 void draw_npc_icon(guest::Rdram rdram) {
   if (icon_shows(rdram, npc_icon_fn, PlayerRecord::kNpcIconOn))
-    call::appendGfx_npc_icon(rdram);
+    run_draw(rdram, kNpcIconOverlay);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E0658, draw_npc_icon)
 
 void draw_inspect_icon(guest::Rdram rdram) {
   if (icon_shows(rdram, inspect_icon_fn, PlayerRecord::kInspectIconOn))
-    call::appendGfx_inspect_icon(rdram);
+    run_draw(rdram, kInspectIconOverlay);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E0AD0, draw_inspect_icon)
 
 void draw_pulse_icon(guest::Rdram rdram) {
   if (icon_shows(rdram, pulse_icon_fn, PlayerRecord::kPulseIconOn))
-    call::appendGfx_pulse_stone_icon(rdram);
+    run_draw(rdram, kPulseIconOverlay);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E04D0, draw_pulse_icon)
 
 void draw_ispy_icon(guest::Rdram rdram) {
   if (icon_shows(rdram, ispy_icon_fn, PlayerRecord::kSpyIconOn))
-    call::appendGfx_ispy_icon(rdram);
+    run_draw(rdram, kSpyIconOverlay);
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E0330, draw_ispy_icon)
 

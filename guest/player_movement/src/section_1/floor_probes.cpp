@@ -17,7 +17,6 @@ namespace {
 constexpr float kLowestFloor = -32767.0f;
 
 // Radians of a heading: degrees × 6.28318 / 360.
-float radians_of(float degrees) { return degrees * kTwoPiBelow / 360.0f; }
 
 int32_t cast_into(guest::Rdram rdram, uint32_t mask, float x, float y, float z, float reach, ProbeHit hit,
                   bool entities) {
@@ -46,7 +45,7 @@ struct FloorRays {
     guest::Frame frame(rdram);
     const Vec3f point = frame.alloc<Vec3f>();
     const guest::addr_t reach = frame.bytes(4);
-    const float a = radians_of(wrap_angle_360(rdram, angle));
+    const float a = degrees_to_radians(wrap_angle_360(rdram, angle));
     point.x() = x + radius * sine_radians(rdram, a);
     point.y() = y;
     point.z() = z - radius * cosine_radians(rdram, a);

@@ -57,9 +57,9 @@ int32_t facing_test(guest::Rdram rdram, PlayerRecord player, float heading) {
   return copy.move_wall(player, static_cast<float>(player.collision_width()) * 0.5f, heading);
 }
 
-float sine_of(guest::Rdram rdram, float degrees) { return call::sine_radians(rdram, degrees * kTwoPiBelow / 360.0f); }
+float sine_of(guest::Rdram rdram, float degrees) { return call::sine_radians(rdram, degrees_to_radians(degrees)); }
 float cosine_of(guest::Rdram rdram, float degrees) {
-  return call::cosine_radians(rdram, degrees * kTwoPiBelow / 360.0f);
+  return call::cosine_radians(rdram, degrees_to_radians(degrees));
 }
 
 // How far the stick nudges the move, by the jump, the action state and the slowdown.

@@ -237,7 +237,4 @@ void count_partner_party_frames(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(guest::kSection1, 0x800E0B38, count_partner_party_frames)
 
-void player_draw_prep(guest::Rdram) {}
-GUEST_FUNCTION(guest::kSection1, 0x800E0260, player_draw_prep)
-
 }  // namespace game

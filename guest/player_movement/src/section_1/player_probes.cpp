@@ -64,7 +64,7 @@ struct Direction {
 Direction direction_of(guest::Rdram rdram, float yaw) {
   guest::Frame frame(rdram);
   const guest::addr_t sine = frame.bytes(4), cosine = frame.bytes(4);
-  call::sincos_radians(rdram, yaw * kTwoPiBelow / 360.0f, sine, cosine);
+  call::sincos_radians(rdram, degrees_to_radians(yaw), sine, cosine);
   return {guest::load<float>(rdram, sine), guest::load<float>(rdram, cosine)};
 }
 

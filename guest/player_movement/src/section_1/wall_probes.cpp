@@ -47,7 +47,7 @@ struct WallRay {
 WallRay cast_wall_ray(guest::Rdram rdram, guest::Frame& frame, uint32_t mask, guest::addr_t x, guest::addr_t y,
                       guest::addr_t z, float length, float yaw, float radius) {
   const guest::addr_t sine = frame.bytes(4), cosine = frame.bytes(4);
-  sincos_radians(rdram, yaw * kTwoPiBelow / 360.0f, sine, cosine);
+  sincos_radians(rdram, degrees_to_radians(yaw), sine, cosine);
   const float s = guest::load<float>(rdram, sine), c = guest::load<float>(rdram, cosine);
   const float reach = radius + length + 0.5f * radius;
   const ProbeHit hit = frame.alloc<ProbeHit>();
