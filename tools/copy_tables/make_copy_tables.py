@@ -227,12 +227,12 @@ FAMILIES = [
                    'TrackLoopingSound23DOnNpc1', 'ai_teleport_to_player_with_sound')],
     {'body': 'entity_bounce_step', 'heading': 'Positional and looping sounds of rooms', 'reader': 'placements',
      'values': ['bounce table'], 'bracketed': True},
-    *[{'body': name, 'heading': 'Entity script functions', 'part': '56.109', 'reader': 'placements', 'values': []}
+    *[{'body': name, 'heading': 'Entity script functions', 'number': '56.109', 'reader': 'placements', 'values': []}
       for name in ('SetEntityFlag100000', 'MarkEntityForRemoval', 'SetEntityPositionInt', 'SetEntityPositionFromLocals',
                    'SetEntityDataByte30', 'StartEntityAnimatorScript', 'StartGlobalWordEntityAnimatorScript',
                    'StartEntity0AnimatorScript')],
     # The room constant K of each grow-and-spin copy, by its section.
-    *[{'body': name, 'heading': 'Entity script functions', 'part': '56.109', 'reader': 'placements', 'values': ['k'],
+    *[{'body': name, 'heading': 'Entity script functions', 'number': '56.109', 'reader': 'placements', 'values': ['k'],
        'section_values': r'section (\d+): (?:high word at guest )?(' + HEX + r')(?:,| and)'}
       for name in ('GrowSpinEntity', 'GrowSpinEntityQuarter')],
     {'body': 'hook_update_room_animator', 'heading': 'Room render hooks and hook callbacks', 'reader': 'placements',
@@ -691,9 +691,9 @@ def generate(texts):
     unresolved = []
     files, review = {}, []
     for family in FAMILIES:
-        # Two descriptions of one title are told apart by their number ('part').
+        # Two descriptions of one title are told apart by their number ('number').
         found = [text for heading, text in all_blocks if title_of(heading) == family['heading'] and
-                 ('part' not in family or heading.startswith(f"Part {family['part']}:"))]
+                 ('number' not in family or heading.split(':')[0].split()[-1] == family['number'])]
         if len(found) != 1:
             raise Failure(f"{family['body']}: {len(found)} descriptions headed \"{family['heading']}\"")
         text = found[0]

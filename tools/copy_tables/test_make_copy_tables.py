@@ -313,10 +313,10 @@ class Generator(unittest.TestCase):
             run([PLACED_TEXT.replace('`TableFn`', '`OtherFn`')], PLACED)
 
     def test_two_descriptions_of_one_title_are_told_apart_by_their_number(self):
-        texts = ['# Part 1.5: Shared title\n- `NumberedFn`: 300 at 0x80240000.\n',
-                 '# Part 2.5: Shared title\n- `NumberedFn`: 400 at 0x80240010.\n']
+        texts = ['# Unit 1.5: Shared title\n- `NumberedFn`: 300 at 0x80240000.\n',
+                 '# Unit 2.5: Shared title\n- `NumberedFn`: 400 at 0x80240010.\n']
         family = {'body': 'NumberedFn', 'heading': 'Shared title', 'reader': 'placements', 'values': []}
-        files, _ = run(texts, [dict(family, part='2.5')])
+        files, _ = run(texts, [dict(family, number='2.5')])
         self.assertIn('COPY_ROW(400, 0x80240010)', files['NumberedFn.inc'])
         self.assertNotIn('COPY_ROW(300', files['NumberedFn.inc'])
         with self.assertRaisesRegex(gen.Failure, '2 descriptions headed'):

@@ -328,11 +328,11 @@ void BuiltinShaderSet::setupMultisampled(RenderInterface* renderInterface, Rende
   postProcess.layout = b.layout(0, 0, {PostProcessLayoutSpec(nullptr, *this).self()});
   {
     const std::unique_ptr<RenderShader> shader = b.shader(BuiltinShader::PostProcess);
-    RenderGraphicsPipelineSpec spec =
+    RenderGraphicsPipelineSpec pipeline =
         Builder::fullscreen(postProcess, fullscreenVertexShader.get(), shader.get(), colorFormat());
-    alphaBlend(spec);
-    spec.multisampling = multisampling;
-    b.graphics(postProcess, spec);
+    alphaBlend(pipeline);
+    pipeline.multisampling = multisampling;
+    b.graphics(postProcess, pipeline);
   }
   {
     const RenderDataLayoutSpec renderData(nullptr, *this, device->getCapabilities().raytracing);
@@ -340,11 +340,11 @@ void BuiltinShaderSet::setupMultisampled(RenderInterface* renderInterface, Rende
     const FramebufferLayoutSpec framebuffer;
     debugVisualization.layout = b.layout(0, 0, {&renderData, &textures, &textures, &framebuffer});
     const std::unique_ptr<RenderShader> shader = b.shader(BuiltinShader::DebugVisualization);
-    RenderGraphicsPipelineSpec spec =
+    RenderGraphicsPipelineSpec pipeline =
         Builder::fullscreen(debugVisualization, fullscreenVertexShader.get(), shader.get(), colorFormat());
-    alphaBlend(spec);
-    spec.multisampling = multisampling;
-    b.graphics(debugVisualization, spec);
+    alphaBlend(pipeline);
+    pipeline.multisampling = multisampling;
+    b.graphics(debugVisualization, pipeline);
   }
   {
     const RSPVertexTestZLayoutSpec test;
