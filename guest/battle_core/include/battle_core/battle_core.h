@@ -7,6 +7,8 @@
 #include "guest/function.h"
 #include "guest/global.h"
 #include "guest/section.h"
+#include "boot_core/camera.h"
+#include "system_library/matrix.h"
 
 namespace game {
 
@@ -15,6 +17,14 @@ GUEST_SECTION(kBattleSection, 8);
 inline constexpr uint32_t kBattleCodeRomStart = 0x16C8E0;
 inline constexpr uint32_t kBattleCodeRomEnd = 0x1CC310;
 inline constexpr guest::addr_t kBattleCodeAddress = 0x8023E000;
+
+// The field's state while a battle borrows it: the four cameras, the field player's
+// position, the game flag word and the partner at the battle's start.
+inline constexpr guest::GlobalRecordArray<CameraRecord, 4> btl_saved_cameras{0x8029DA50};
+inline constexpr guest::GlobalRecord<Vec3f> btl_saved_player_pos{0x8029EFB0};
+inline constexpr guest::Global<uint32_t> btl_saved_global_flags{0x8029DA34};
+inline constexpr guest::Global<int32_t> btl_saved_partner{0x8029DA30};
+inline constexpr uint32_t kBattleKeptGameFlag = 0x80;  // off for the length of a battle
 
 void btl_init_battle(guest::Rdram rdram);
 void btl_update(guest::Rdram rdram);
