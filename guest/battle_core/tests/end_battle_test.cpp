@@ -100,7 +100,8 @@ class EndBattleTest : public guest::testing::GuestTest {
     battle_state(rdram) = kBattleStateEndBattle;
     battle_substate(rdram) = 0;
   }
-  void frame() { btl_update(rdram); }
+  // The state's own step; the state machine's dispatch to it is tested with the machine.
+  void frame() { btl_state_update_end_battle(rdram); }
   GameStatusRecord status{nullptr, 0};
 };
 

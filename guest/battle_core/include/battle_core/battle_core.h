@@ -26,7 +26,16 @@ inline constexpr guest::Global<uint32_t> btl_saved_global_flags{0x8029DA34};
 inline constexpr guest::Global<int32_t> btl_saved_partner{0x8029DA30};
 inline constexpr uint32_t kBattleKeptGameFlag = 0x80;  // off for the length of a battle
 
+// The states run from -1 to 35; 0 is no battle.
+inline constexpr int32_t kBattleStateCount = 36;
+inline constexpr int32_t kBattleStateNormalStart = 1;
+inline constexpr int32_t kBattleStateEndDemoBattle = 35;
+// -1: none; 0 to 255 while a demo battle fades out. Its start value is in the section's image.
+inline constexpr guest::Global<int16_t> demo_battle_fade_level{0x802809F6};
+
 void btl_init_battle(guest::Rdram rdram);
+void btl_calc_stick_angle_and_magnitude(guest::Rdram rdram, guest::addr_t angle, guest::addr_t magnitude);
+void btl_update_actors(guest::Rdram rdram);
 void btl_update(guest::Rdram rdram);
 void btl_draw_ui(guest::Rdram rdram);
 void btl_save_field_state(guest::Rdram rdram);

@@ -14,6 +14,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   static constexpr uint32_t kActorsLive = 0x1;              // `flags1`
   static constexpr uint32_t kStatusHidden = 0x4;            // `flags1`
   static constexpr uint32_t kRevived = 0x8;                 // `flags1`
+  static constexpr uint32_t kSecondControllerInput = 0x80000;  // `flags1`, with the game status's partner controller
   static constexpr uint32_t kPartnerInFront = 0x100000;     // `flags1`
   static constexpr uint32_t kDefeatIsNotOver = 0x800000;    // `flags1`: a defeat does not end the game
   static constexpr uint32_t kPlayerFaded = 0x2;             // `flags2`
@@ -62,6 +63,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(uint32_t, player_follow_a, 0x0A0);
   GUEST_FIELD(int8_t, player_follow_b_turns, 0x0A4);
   GUEST_FIELD(uint32_t, player_follow_b, 0x0A8);
+  GUEST_FIELD(uint32_t, update_callback, 0x0B4);  // called each frame after the input; 0: none
   GUEST_FIELD(uint32_t, frame_callback, 0x0B8);
   GUEST_FIELD(uint32_t, running_script, 0x0BC);
   GUEST_FIELD(int32_t, running_script_id, 0x0C0);
@@ -99,7 +101,12 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(uint32_t, buttons_held, 0x210);
   GUEST_FIELD(uint32_t, buttons_pressed, 0x214);
   GUEST_FIELD(uint32_t, buttons_repeated, 0x218);
+  GUEST_FIELD(int32_t, stick_x, 0x21C);
+  GUEST_FIELD(int32_t, stick_y, 0x220);
   GUEST_FIELD(int32_t, input_mask, 0x224);  // -1: the input words are not refreshed
+  GUEST_FIELD(int32_t, stick_angle, 0x228);      // degrees, 0 up, 90 right
+  GUEST_FIELD(int32_t, stick_magnitude, 0x22C);  // 0 to 60
+  GUEST_ARRAY(uint32_t, held_history, 0x230, kButtonHistory);
   GUEST_ARRAY(uint32_t, button_history, 0x330, kButtonHistory);
   GUEST_FIELD(int8_t, button_history_index, 0x431);
   GUEST_FIELD(int8_t, darkness, 0x432);

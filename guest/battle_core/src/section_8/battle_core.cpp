@@ -1,7 +1,26 @@
 #include "battle_core/battle_core.h"
 
+#include <algorithm>
+
 #include "battle_core/battle_launch.h"
+#include "battle_actors/actor_timers.h"
+#include "battle_actors/actor_update.h"
+#include "battle_core/battle_menu_states.h"
+#include "battle_core/battle_popups.h"
 #include "battle_core/battle_record.h"
+#include "battle_core/battle_states.h"
+#include "battle_core/model_bursts.h"
+#include "boot_core/game_status.h"
+#include "boot_core/trigonometry.h"
+#include "calls/battle_actors.h"
+#include "calls/battle_core.h"
+#include "calls/boot_core.h"
+#include "calls/game_states.h"
+#include "calls/messages_items.h"
+#include "game_states/state_startup.h"
+#include "guest/arith.h"
+#include "guest/frame.h"
+#include "messages_items/screen_overlays.h"
 #include "boot_core/camera.h"
 #include "boot_core/display_list.h"
 #include "player_movement/player_record.h"
@@ -13,10 +32,201 @@ namespace game {
 void btl_init_battle(guest::Rdram) {}
 GUEST_FUNCTION(kBattleSection, 0x8023E130, btl_init_battle)
 
-// One frame of the battle state machine. Of its states, so far the end of the battle.
+namespace {
+
+// The update function of each state, by state number; none for 0 and 31.
+constexpr guest::Step kStateUpdates[kBattleStateCount] = {
+    nullptr,
+    guest::step<call::btl_state_update_normal_start>,
+    guest::step<call::btl_state_update_player_opening_strike>,
+    guest::step<call::btl_state_update_partner_opening_strike>,
+    guest::step<call::btl_state_update_enemy_opening_strike>,
+    guest::step<call::btl_state_update_begin_turn>,
+    guest::step<call::btl_state_update_end_turn>,
+    guest::step<call::btl_state_update_begin_player_turn>,
+    guest::step<call::btl_state_update_begin_partner_turn>,
+    guest::step<call::btl_state_update_end_player_turn>,
+    guest::step<call::btl_state_update_switch_to_player>,
+    guest::step<call::btl_state_update_switch_to_partner>,
+    guest::step<call::btl_state_update_prepare_menu>,
+    guest::step<call::btl_state_update_player_menu>,
+    guest::step<call::btl_state_update_partner_menu>,
+    guest::step<call::btl_state_update_quenby_menu>,
+    guest::step<call::btl_state_update_sparkit_menu>,
+    guest::step<call::btl_state_update_select_target>,
+    guest::step<call::btl_state_update_player_move>,
+    guest::step<call::btl_state_update_partner_move>,
+    guest::step<call::btl_state_update_choose_acting_enemy>,
+    guest::step<call::btl_state_update_enemy_move>,
+    guest::step<call::btl_state_update_after_player_move>,
+    guest::step<call::btl_state_update_after_partner_move>,
+    guest::step<call::btl_state_update_run_away>,
+    guest::step<call::btl_state_update_player_guard>,
+    guest::step<call::btl_state_update_victory>,
+    guest::step<call::btl_state_update_defeat>,
+    guest::step<call::btl_state_update_return_to_menu>,
+    guest::step<call::btl_state_update_change_partner>,
+    guest::step<call::btl_state_update_scripted_end>,
+    nullptr,
+    guest::step<call::btl_state_update_end_battle>,
+    guest::step<call::btl_state_update_celebration>,
+    guest::step<call::btl_state_update_nop>,
+    guest::step<call::btl_state_update_end_demo_battle>,
+};
+
+// The per-frame services that follow every state, in their order.
+constexpr guest::Step kFrameServices[] = {
+    guest::step<call::btl_expire_timed_effects>, guest::step<call::btl_tick_actor_effect_timers>,
+    guest::step<call::btl_tick_actor_timed_states>, guest::step<call::btl_popups_update>,
+    guest::step<call::btl_update_actors>,
+};
+
+constexpr int32_t kBurstFadeFrames = 40;
+constexpr float kBackOverlayMax = 215.0f, kBackOverlayStep = 10.0f;
+constexpr int8_t kBackOverlaySkip = -2;
+constexpr int32_t kDimmingPartner = 6;  // this partner lightens the back overlay instead
+constexpr int16_t kNoDemoFade = -1;
+constexpr int16_t kDemoFadeFull = 255;
+constexpr uint8_t kOverlayOff = 255;
+
+void capture_input(guest::Rdram rdram, BattleRecord battle) {
+  const uint32_t mask = static_cast<uint32_t>(battle.input_mask());
+  if (mask == 0xFFFFFFFFu) return;
+  const GameStatusRecord status = game_status(rdram);
+  const int32_t slot =
+      (battle.flags1() & BattleRecord::kSecondControllerInput) && status.partner_controller() != 0 ? 1 : 0;
+  battle.buttons_held() = status.buttons_held(slot) & mask;
+  battle.buttons_pressed() = status.buttons_pressed(slot) & mask;
+  battle.buttons_repeated() = status.buttons_repeat(slot) & mask;
+  battle.stick_x() = status.stick_x(slot);
+  battle.stick_y() = status.stick_y(slot);
+}
+
+void record_history(BattleRecord battle) {
+  const int32_t i = battle.button_history_index();
+  battle.button_history(i) = battle.buttons_pressed();
+  battle.held_history(i) = battle.buttons_held();
+  const int32_t next = i + 1;
+  battle.button_history_index() = static_cast<int8_t>(next == BattleRecord::kButtonHistory ? 0 : next);
+}
+
+// Darkens the scene behind the actors, or lightens it back to nothing.
+void control_back_overlay(guest::Rdram rdram, BattleRecord battle, int8_t darkness, bool had_partner) {
+  guest::Frame frame(rdram);
+  const guest::addr_t type = frame.bytes(4), amount_at = frame.bytes(4);
+  call::screen_overlay_query(rdram, 1, type, amount_at);
+  const float amount = guest::load<float>(rdram, amount_at);
+  if (darkness > 0) {
+    call::screen_overlay_set_rgb(rdram, 1, 0, 0, 0);
+    float next = kBackOverlayMax;
+    if (had_partner) {
+      if (player_stats(rdram).current_partner() == kDimmingPartner)
+        next = std::max(amount - kBackOverlayStep, 0.0f);
+      else
+        next = std::min(amount + kBackOverlayStep, kBackOverlayMax);
+    }
+    call::screen_overlay_set_back(rdram, 0, next);
+  } else if (darkness < 0) {
+    const float next = amount - kBackOverlayStep;
+    if (next < 0.0f) {
+      call::screen_overlay_set_back(rdram, kOverlayOff, -1.0f);
+      battle.darkness() = 0;
+    } else {
+      call::screen_overlay_set_back(rdram, 0, next);
+    }
+  }
+}
+
+// The grey fade out of a demo battle that the player leaves, then its end state.
+void step_demo_fade(guest::Rdram rdram, bool may_start) {
+  const int16_t level = demo_battle_fade_level(rdram);
+  if (level == kNoDemoFade) {
+    if (!may_start || game_status(rdram).demo_state() != kDemoInterrupted) return;
+    guest::Frame frame(rdram);
+    const guest::addr_t type = frame.bytes(4), amount = frame.bytes(4);
+    call::screen_overlay_query(rdram, 0, type, amount);
+    if (guest::load<uint8_t>(rdram, type) == kOverlayOff) {
+      demo_battle_fade_level(rdram) = 0;
+      call::screen_overlay_set_front(rdram, 0, 0.0f);
+    }
+    return;
+  }
+  if (level == kDemoFadeFull) {
+    if (battle_state(rdram) != kBattleStateEndDemoBattle) call::btl_enter_state(rdram, kBattleStateEndDemoBattle);
+    return;
+  }
+  const int16_t next = static_cast<int16_t>(std::min(level + 10, static_cast<int>(kDemoFadeFull)));
+  demo_battle_fade_level(rdram) = next;
+  call::screen_overlay_set_front(rdram, 0, static_cast<float>(next));
+  call::screen_overlay_set_rgb(rdram, 0, 208, 208, 208);
+  call::set_backdrop_level(rdram, 255);
+  call::set_backdrop_rgb(rdram, 224);
+}
+
+}  // namespace
+
+// The battle input's direction: the stick, or the d-pad where one of its buttons is held.
+void btl_calc_stick_angle_and_magnitude(guest::Rdram rdram, guest::addr_t angle, guest::addr_t magnitude) {
+  const BattleRecord battle = battle_record(rdram);
+  float x = static_cast<float>(battle.stick_x());
+  float y = static_cast<float>(battle.stick_y());
+  const uint32_t held = battle.buttons_held() & 0xFFFF;
+  if (held & 0x0F00) {
+    x = 0.0f;
+    y = (held & 0x0800) ? 60.0f : 0.0f;
+    if (held & 0x0400) y = -60.0f;
+    if (held & 0x0200) x = -60.0f;
+    if (held & 0x0100) x = 60.0f;
+  }
+  guest::store<float>(rdram, magnitude, std::min(call::planar_distance(rdram, 0.0f, 0.0f, x, -y), 60.0f));
+  guest::store<float>(rdram, angle, call::angle_to_point(rdram, 0.0f, 0.0f, x, -y));
+}
+GUEST_FUNCTION(kBattleSection, 0x8023E000, btl_calc_stick_angle_and_magnitude)
+
+void btl_update_actors(guest::Rdram rdram) {
+  if (!(battle_record(rdram).flags1() & BattleRecord::kActorsLive)) return;
+  call::btl_update_enemy_actors(rdram);
+  call::btl_update_player_side_actors(rdram);
+}
+GUEST_FUNCTION(kBattleSection, 0x8023E404, btl_update_actors)
+
+// One frame of the battle: the input, the current state's update (unless a script awaits
+// that state), the per-frame services, the back overlay and the demo battle's exit fade.
 void btl_update(guest::Rdram rdram) {
-  if (battle_state(rdram) == kBattleStateEndBattle)
-    btl_state_update_end_battle(rdram);
+  BattleRecord battle = battle_record(rdram);
+  const bool had_partner = battle.partner_actor() != 0;
+  capture_input(rdram, battle);
+  {
+    guest::Frame frame(rdram);
+    const guest::addr_t angle = frame.bytes(4), magnitude = frame.bytes(4);
+    call::btl_calc_stick_angle_and_magnitude(rdram, angle, magnitude);
+    battle.stick_angle() = guest::trunc_w(guest::load<float>(rdram, angle));
+    battle.stick_magnitude() = guest::trunc_w(guest::load<float>(rdram, magnitude));
+  }
+  record_history(battle);
+  if (const guest::addr_t callback = battle.update_callback(); callback != 0)
+    guest::call_pointer<void()>(rdram, callback);
+
+  bool fade_may_start = true;
+  const int32_t state = battle_state(rdram);
+  const int8_t awaited = battle.awaited_state();
+  if (awaited == 0 || awaited != state) {
+    if (state == -1 || state == 0) return;
+    if (state > 0 && state < kBattleStateCount && kStateUpdates[state] != nullptr) {
+      if (state == kBattleStateNormalStart || state == kBattleStateEndDemoBattle) fade_may_start = false;
+      kStateUpdates[state](rdram);
+    }
+  }
+
+  battle.frames_since_burst() = static_cast<uint16_t>(battle.frames_since_burst() + 1);
+  if (battle.frames_since_burst() == kBurstFadeFrames) call::btl_fade_out_model_bursts(rdram);
+  for (const guest::Step service : kFrameServices)
+    service(rdram);
+
+  const int8_t darkness = battle.darkness();
+  if (darkness == kBackOverlaySkip) return;
+  control_back_overlay(rdram, battle, darkness, had_partner);
+  step_demo_fade(rdram, fade_may_start);
 }
 GUEST_FUNCTION(kBattleSection, 0x8023E438, btl_update)
 
