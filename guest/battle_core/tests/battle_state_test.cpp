@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "battle_actor_fixture.h"
 #include "battle_core/battle_core.h"
@@ -11,6 +16,8 @@
 #include "battle_core/battle_record.h"
 #include "boot_core/camera.h"
 #include "boot_core/display_list.h"
+#include "boot_core/game_status.h"
+#include "boot_core_testing/game_data.h"
 #include "calls/battle_core.h"
 #include "player_data/player_stats.h"
 #include "player_movement/player_record.h"
@@ -19,8 +26,295 @@ namespace game {
 namespace {
 
 using battle_testing::BattleActorTest;
+using guest::addr_t;
 
-class BattleStateTest : public BattleActorTest {};
+using battle_testing::calls_to;
+using battle_testing::recorded;
+using battle_testing::record_only;
+
+// The addresses of the stand-ins, and the order in which one frame reaches them.
+constexpr addr_t kNormalStart = 0x80241218, kBeginTurn = 0x80241B14, kBeginPlayerTurn = 0x80242024,
+                 kEndDemo = 0x80248B08, kExpire = 0x80266684, kEffectTimers = 0x80266978,
+                 kTimedStates = 0x80266B14, kPopups = 0x8024EE48, kEnemies = 0x80255F5C, kAllies = 0x80255FAC,
+                 kBurstFade = 0x8024F7C8, kQuery = 0x80137DC0, kSetFront = 0x80137D88, kSetBack = 0x80137DA4,
+                 kSetRgb = 0x80137E10, kBackdropLevel = 0x800337D0, kBackdropRgb = 0x800337E0,
+                 kCallback = 0x80190F00;
+constexpr addr_t kServices[] = {kExpire, kEffectTimers, kTimedStates, kPopups, kEnemies, kAllies};
+
+// What the screen overlays answer to a query, by overlay (0 front, 1 back).
+struct Overlay {
+  uint8_t type = 255;
+  float amount = 0.0f;
+};
+Overlay overlays[2];
+void stand_in_query(uint8_t* rdram, recomp_context* ctx) {
+  battle_testing::record(rdram, ctx, kQuery);
+  const Overlay& o = overlays[ctx->r4 & 1];
+  guest::store<uint8_t>(rdram, static_cast<addr_t>(ctx->r5), o.type);
+  guest::store<float>(rdram, static_cast<addr_t>(ctx->r6), o.amount);
+}
+// The normal start's handler goes on to the start of a turn, as the real one does at its end.
+void stand_in_normal_start(uint8_t* rdram, recomp_context* ctx) {
+  battle_testing::record(rdram, ctx, kNormalStart);
+  call::btl_enter_state(rdram, 5);
+}
+
+class BattleStateTest : public BattleActorTest {
+ protected:
+  void SetUp() override {
+    BattleActorTest::SetUp();
+    status = test_data::install_game_status(rdram);
+    for (const addr_t at : {kBeginTurn, kBeginPlayerTurn, kEndDemo, kExpire, kEffectTimers, kTimedStates,
+                            kPopups, kEnemies, kAllies, kBurstFade, kSetFront, kSetBack, kSetRgb,
+                            kBackdropLevel, kBackdropRgb, kCallback})
+      stand_in(at, recorder(at));
+    stand_in(kQuery, stand_in_query);
+    stand_in(kNormalStart, stand_in_normal_start);
+    overlays[0] = overlays[1] = Overlay{};
+    battle().flags1() = BattleRecord::kActorsLive;
+    battle().input_mask() = -1;
+    battle().frames_since_burst() = 1;
+    demo_battle_fade_level(rdram) = -1;
+    battle_state(rdram) = 5;
+  }
+
+  static recomp_func_t* recorder(addr_t at) {
+    static std::map<addr_t, recomp_func_t*> table = {
+        {kBeginTurn, record_only<kBeginTurn>}, {kBeginPlayerTurn, record_only<kBeginPlayerTurn>},
+        {kEndDemo, record_only<kEndDemo>}, {kExpire, record_only<kExpire>},
+        {kEffectTimers, record_only<kEffectTimers>}, {kTimedStates, record_only<kTimedStates>},
+        {kPopups, record_only<kPopups>}, {kEnemies, record_only<kEnemies>}, {kAllies, record_only<kAllies>},
+        {kBurstFade, record_only<kBurstFade>}, {kSetFront, record_only<kSetFront>},
+        {kSetBack, record_only<kSetBack>}, {kSetRgb, record_only<kSetRgb>},
+        {kBackdropLevel, record_only<kBackdropLevel>}, {kBackdropRgb, record_only<kBackdropRgb>},
+        {kCallback, record_only<kCallback>}};
+    return table.at(at);
+  }
+
+  // The addresses reached since the last look, in order.
+  std::vector<addr_t> frame() {
+    recorded().clear();
+    call::btl_update(rdram);
+    std::vector<addr_t> out;
+    for (const auto& c : recorded())
+      out.push_back(c.address);
+    return out;
+  }
+  static std::vector<addr_t> with_services(std::initializer_list<addr_t> first) {
+    std::vector<addr_t> out(first);
+    out.insert(out.end(), std::begin(kServices), std::end(kServices));
+    out.push_back(kQuery);  // the back overlay is read every frame it is not skipped
+    return out;
+  }
+
+  GameStatusRecord status{nullptr, 0};
+};
+
+TEST_F(BattleStateTest, EachFrameRunsTheStateThenTheServicesInOrder) {
+  struct Case {
+    const char* what;
+    int32_t state;
+    int8_t awaited;
+    uint32_t callback;
+    std::vector<addr_t> calls;
+  };
+  const Case cases[] = {
+      {"a state's update", 5, 0, 0, with_services({kBeginTurn})},
+      {"the awaited state is held", 5, 5, 0, with_services({})},
+      {"another state is awaited", 5, 7, 0, with_services({kBeginTurn})},
+      {"the frame callback first", 7, 0, kCallback, with_services({kCallback, kBeginPlayerTurn})},
+      {"state 31 has no update", 31, 0, 0, with_services({})},
+      {"a state past the table", 40, 0, 0, with_services({})},
+      {"a negative state past the table", -5, 0, 0, with_services({})},
+      {"no battle", 0, 0, 0, {}},
+      {"no state", -1, 0, 0, {}},
+      {"a held state -1 still runs the services", -1, -1, 0, with_services({})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    battle_state(rdram) = c.state;
+    battle().awaited_state() = c.awaited;
+    battle().update_callback() = c.callback;
+    EXPECT_EQ(frame(), c.calls);
+    EXPECT_EQ(battle_state(rdram), c.state);
+  }
+  battle().flags1() = 0;  // no live actors: their update is left out
+  battle().awaited_state() = 0;
+  battle().update_callback() = 0;
+  battle_state(rdram) = 5;
+  EXPECT_EQ(frame(), (std::vector<addr_t>{kBeginTurn, kExpire, kEffectTimers, kTimedStates, kPopups, kQuery}));
+  battle().darkness() = -2;  // the overlays are left alone this frame
+  EXPECT_EQ(frame(), (std::vector<addr_t>{kBeginTurn, kExpire, kEffectTimers, kTimedStates, kPopups}));
+}
+
+// The normal start enters the turn start, whose update runs from the next frame on with its
+// first step; a script awaiting state 5 holds it there while the services go on.
+TEST_F(BattleStateTest, StatesChangeOverFramesAndAnAwaitedStateHolds) {
+  call::btl_enter_state(rdram, 1);
+  battle_substate(rdram) = 3;
+  EXPECT_EQ(frame(), with_services({kNormalStart}));
+  EXPECT_EQ(battle_state(rdram), 5);
+  EXPECT_EQ(battle_substate(rdram), 0);
+  battle().awaited_state() = 5;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(frame(), with_services({}));
+  battle().awaited_state() = 0;
+  EXPECT_EQ(frame(), with_services({kBeginTurn}));
+}
+
+TEST_F(BattleStateTest, TheBurstsFadeOnTheFortiethFrameSinceTheLastBurst) {
+  battle().frames_since_burst() = 38;
+  EXPECT_EQ(frame(), with_services({kBeginTurn}));
+  EXPECT_EQ(frame(), (std::vector<addr_t>{kBeginTurn, kBurstFade, kExpire, kEffectTimers, kTimedStates, kPopups,
+                                          kEnemies, kAllies, kQuery}));
+  EXPECT_EQ(battle().frames_since_burst(), 40);
+  EXPECT_EQ(frame(), with_services({kBeginTurn}));
+}
+
+// The masked input of the chosen controller, its ring of 64 frames, and the words kept
+// while the capture is off.
+TEST_F(BattleStateTest, InputIsCapturedMaskedIntoItsRing) {
+  for (int32_t slot = 0; slot < 2; ++slot) {
+    status.buttons_held(slot) = 0x1234u + static_cast<uint32_t>(slot);
+    status.buttons_pressed(slot) = 0x0F0Fu << slot;
+    status.buttons_repeat(slot) = 0xFFFFu;
+    // The battle reads the second controller's stick bytes right after the first's.
+    guest::store<int8_t>(rdram, status.stick_x(0).address() + static_cast<uint32_t>(slot), static_cast<int8_t>(-100 + slot));
+    guest::store<int8_t>(rdram, status.stick_y(0).address() + static_cast<uint32_t>(slot), static_cast<int8_t>(50 + slot));
+  }
+  battle().buttons_held() = 0xAAAA;
+  frame();
+  EXPECT_EQ(battle().buttons_held(), 0xAAAAu) << "the capture is off";
+  battle().input_mask() = 0x00F0F0F0;
+  battle().button_history_index() = 63;
+  frame();
+  EXPECT_EQ(battle().buttons_held(), 0x1234u & 0xF0F0u);
+  EXPECT_EQ(battle().buttons_pressed(), 0x0F0Fu & 0xF0F0u);
+  EXPECT_EQ(battle().buttons_repeated(), 0xF0F0u);
+  EXPECT_EQ(battle().stick_x(), -100);
+  EXPECT_EQ(battle().stick_y(), 50);
+  EXPECT_EQ(battle().held_history(63), 0x1234u & 0xF0F0u);
+  EXPECT_EQ(battle().button_history(63), 0x0F0Fu & 0xF0F0u);
+  EXPECT_EQ(battle().button_history_index(), 0);
+
+  struct Case {
+    uint32_t flags;
+    uint8_t partner_controller;
+    int32_t slot;
+  };
+  for (const Case& c : {Case{BattleRecord::kSecondControllerInput, 1, 1}, Case{BattleRecord::kSecondControllerInput, 0, 0},
+                        Case{0, 1, 0}}) {
+    battle().flags1() = c.flags;
+    status.partner_controller() = c.partner_controller;
+    battle().input_mask() = -2;  // every bit but the lowest
+    frame();
+    EXPECT_EQ(battle().buttons_held(), (0x1234u + static_cast<uint32_t>(c.slot)) & ~1u) << c.flags;
+    EXPECT_EQ(battle().stick_x(), -100 + c.slot);
+  }
+}
+
+// The stick's direction in whole degrees and its strength up to 60; the d-pad, where one of
+// its buttons is held, stands for a full stick (later buttons win).
+TEST_F(BattleStateTest, TheStickDirectionComesFromTheStickOrTheDpad) {
+  struct Case {
+    uint32_t held;
+    int32_t x, y;
+    int32_t angle, magnitude;
+  };
+  const Case cases[] = {
+      {0, 0, 60, 0, 60},       {0, 60, 0, 90, 60},      {0, 0, -60, 180, 60}, {0, -60, 0, 270, 60},
+      {0, 30, 40, 36, 50},     {0, 127, 127, 45, 60},   {0x0800, -80, 0, 0, 60}, {0x0100, 0, 0, 90, 60},
+      {0x0400, 0, 60, 180, 60}, {0x0200, 0, 0, 270, 60}, {0x0A00, 0, 0, 315, 60}, {0x0300, 0, 0, 90, 60},
+  };
+  battle().input_mask() = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "held " << c.held << " stick " << c.x << "," << c.y);
+    battle().buttons_held() = c.held;
+    battle().stick_x() = c.x;
+    battle().stick_y() = c.y;
+    frame();
+    // The guest's trigonometry comes from its tables: within a degree of the host's.
+    EXPECT_NEAR(battle().stick_angle(), c.angle, 1);
+    EXPECT_NEAR(battle().stick_magnitude(), c.magnitude, 1);
+  }
+}
+
+// The back overlay darkens to 215 at once without a partner, by 10 a frame with one (and
+// the other way with partner 6), and lightens back by 10 a frame until it is off.
+TEST_F(BattleStateTest, TheBackOverlayDarkensAndLightens) {
+  struct Case {
+    int8_t darkness;
+    bool partner;
+    int8_t partner_id;
+    float amount;
+    std::optional<std::pair<int32_t, float>> set;  // type and amount
+    int8_t darkness_after;
+  };
+  const Case cases[] = {
+      {1, false, 1, 100.0f, std::pair{0, 215.0f}, 1},  {1, true, 1, 100.0f, std::pair{0, 110.0f}, 1},
+      {1, true, 1, 210.0f, std::pair{0, 215.0f}, 1},   {1, true, 6, 100.0f, std::pair{0, 90.0f}, 1},
+      {1, true, 6, 4.0f, std::pair{0, 0.0f}, 1},       {-1, true, 1, 100.0f, std::pair{0, 90.0f}, -1},
+      {-1, true, 1, 10.0f, std::pair{0, 0.0f}, -1},    {-1, true, 1, 9.0f, std::pair{255, -1.0f}, 0},
+      {0, true, 1, 100.0f, std::nullopt, 0},           {-2, true, 1, 100.0f, std::nullopt, -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "darkness " << int{c.darkness} << " amount " << c.amount);
+    battle().darkness() = c.darkness;
+    battle().partner_actor() = c.partner ? 0x80190000u : 0u;
+    player_stats(rdram).current_partner() = c.partner_id;
+    overlays[1].amount = c.amount;
+    frame();
+    const auto sets = calls_to(kSetBack);
+    if (c.set) {
+      ASSERT_EQ(sets.size(), 1u);
+      EXPECT_EQ(sets[0].arg(0), c.set->first);
+      EXPECT_FLOAT_EQ(sets[0].farg(1), c.set->second);
+    } else {
+      EXPECT_TRUE(sets.empty());
+    }
+    EXPECT_EQ(calls_to(kSetRgb).size(), c.darkness > 0 ? 1u : 0u);
+    EXPECT_EQ(battle().darkness(), c.darkness_after);
+  }
+}
+
+// A player leaving a demo battle starts the grey fade at 0 (front overlay off), raises it 10
+// a frame to 255 and then enters the demo battle's end; a frame that runs the normal start
+// never starts the fade.
+TEST_F(BattleStateTest, LeavingADemoBattleFadesOutThenEndsIt) {
+  status.demo_state() = kDemoInterrupted;
+  battle_state(rdram) = 1;
+  stand_in(kNormalStart, record_only<kNormalStart>);
+  frame();
+  EXPECT_EQ(demo_battle_fade_level(rdram), -1) << "the normal start ran";
+  battle().awaited_state() = 1;
+  frame();
+  EXPECT_EQ(demo_battle_fade_level(rdram), 0) << "a held normal start does not block the fade";
+  ASSERT_EQ(calls_to(kSetFront).size(), 1u);
+  EXPECT_FLOAT_EQ(calls_to(kSetFront)[0].farg(1), 0.0f);
+  battle().awaited_state() = 0;
+  battle_state(rdram) = 5;
+  for (int level = 10; level <= 260; level += 10) {
+    frame();
+    ASSERT_EQ(demo_battle_fade_level(rdram), std::min(level, 255));
+    EXPECT_FLOAT_EQ(calls_to(kSetFront).at(0).farg(1), static_cast<float>(std::min(level, 255)));
+    EXPECT_EQ(calls_to(kBackdropLevel).at(0).arg(0), 255);
+    EXPECT_EQ(calls_to(kBackdropRgb).at(0).arg(0), 224);
+    EXPECT_EQ(calls_to(kSetRgb).at(0).arg(1), 208);
+    EXPECT_EQ(battle_state(rdram), 5);
+  }
+  battle_substate(rdram) = 4;
+  frame();
+  EXPECT_EQ(battle_state(rdram), 35);
+  EXPECT_EQ(battle_substate(rdram), 0);
+  EXPECT_EQ(frame(), with_services({kEndDemo}));
+
+  // An overlay already on keeps the fade from starting.
+  demo_battle_fade_level(rdram) = -1;
+  overlays[0].type = 0;
+  battle_state(rdram) = 5;
+  frame();
+  EXPECT_EQ(demo_battle_fade_level(rdram), -1);
+}
 
 TEST_F(BattleStateTest, EnteringAStateStartsItsFirstStepAndSpecialModeSwapsTurnsAndMenus) {
   struct Case {

@@ -98,8 +98,9 @@ void capture_input(guest::Rdram rdram, BattleRecord battle) {
   battle.buttons_held() = status.buttons_held(slot) & mask;
   battle.buttons_pressed() = status.buttons_pressed(slot) & mask;
   battle.buttons_repeated() = status.buttons_repeat(slot) & mask;
-  battle.stick_x() = status.stick_x(slot);
-  battle.stick_y() = status.stick_y(slot);
+  // The second controller's stick bytes follow the first's directly here.
+  battle.stick_x() = guest::load<int8_t>(rdram, status.stick_x(0).address() + static_cast<uint32_t>(slot));
+  battle.stick_y() = guest::load<int8_t>(rdram, status.stick_y(0).address() + static_cast<uint32_t>(slot));
 }
 
 void record_history(BattleRecord battle) {
