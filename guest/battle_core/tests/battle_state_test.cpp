@@ -18,7 +18,11 @@
 #include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
+#include "calls/battle_actors.h"
 #include "calls/battle_core.h"
+#include "calls/entities_models.h"
+#include "calls/hud_sprites.h"
+#include "calls/player_data.h"
 #include "player_data/player_stats.h"
 #include "player_movement/player_record.h"
 
@@ -380,6 +384,113 @@ TEST_F(BattleStateTest, FieldStateSavedAndRestoredRoundTrip) {
     game_flags(rdram) = 0x80;
     call::btl_restore_field_state(rdram);
     EXPECT_EQ(game_flags(rdram), 0u);
+  }
+}
+
+// The start condition: the record's words, the UI's HUD elements in their groups, camera
+// 2's callbacks, the count of battles (stopping at 9999) and, in special mode, partner 11
+// for the battle and the old one back afterwards; the flag bit 0x80 stays off meanwhile.
+TEST_F(BattleStateTest, TheBattleStartsFromItsStartCondition) {
+  static int32_t next_hud;
+  next_hud = 100;
+  stand_in(call::hud_element_alloc.address, [](uint8_t* rdram, recomp_context* ctx) {
+    battle_testing::record(rdram, ctx, call::hud_element_alloc.address);
+    ctx->r2 = next_hud++;
+  });
+  const std::pair<addr_t, recomp_func_t*> recorders[] = {
+      {call::render_hook_add_world.address, record_only<call::render_hook_add_world.address>},
+      {call::btl_popups_clear.address, record_only<call::btl_popups_clear.address>},
+      {call::action_command_init.address, record_only<call::action_command_init.address>},
+      {call::windows_select_group.address, record_only<call::windows_select_group.address>},
+      {call::hud_element_add_flags.address, record_only<call::hud_element_add_flags.address>},
+      {call::hud_element_set_byte_44.address, record_only<call::hud_element_set_byte_44.address>},
+      {call::status_bar_suspend.address, record_only<call::status_bar_suspend.address>},
+  };
+  for (const auto& [at, recorder] : recorders)
+    stand_in(at, recorder);
+  struct Case {
+    bool special;
+    int16_t fought_before, fought_after;
+  };
+  for (const Case& c : {Case{false, 5, 6}, Case{false, 9998, 9999}, Case{true, 9999, 9999}}) {
+    SCOPED_TRACE(::testing::Message() << (c.special ? "special " : "normal ") << c.fought_before);
+    recorded().clear();
+    next_hud = 100;
+    const BattleRecord b = battle();
+    for (uint32_t i = 0; i < BattleRecord::kSize; i += 4)
+      guest::store<uint32_t>(rdram, b.address() + i, 0x5A5A5A5Au);
+    status.character_flags() = c.special ? 1 : 2;
+    game_flags(rdram) = 0x81;
+    player_stats(rdram).current_partner() = 3;
+    player_stats(rdram).stat_counters(7) = c.fought_before;
+
+    call::btl_init_battle(rdram);
+    EXPECT_EQ(b.flags1(), 0u);
+    EXPECT_EQ(b.flags2(), c.special ? BattleRecord::kSpecialMode : 0u);
+    EXPECT_EQ(b.input_mask(), -1);
+    EXPECT_EQ(game_flags(rdram), 0x01u);
+    EXPECT_EQ(btl_saved_global_flags(rdram), 0x81u);
+    for (int32_t i = 0; i < 64; ++i) {
+      EXPECT_EQ(b.button_history(i), i < 16 ? 0u : 0x5A5A5A5Au) << i;
+      EXPECT_EQ(b.held_history(i), 0x5A5A5A5Au) << i;
+    }
+    EXPECT_EQ(b.button_history_index(), 0);
+    EXPECT_EQ(b.history_byte(), 0);
+    EXPECT_EQ(b.awaited_state(), 0);
+    EXPECT_EQ(b.player_actor(), 0u);
+    EXPECT_EQ(b.partner_actor(), 0u);
+    for (int32_t i = 0; i < BattleRecord::kEnemySlots; ++i)
+      EXPECT_EQ(b.enemy_actors(i), 0u);
+    for (int32_t i = 0; i < 16; ++i) {
+      EXPECT_EQ(b.slot_bytes_a(i), 0xFF);
+      EXPECT_EQ(b.slot_bytes_b(i), 0xFF);
+    }
+    for (int32_t i = 0; i < 32; ++i)
+      EXPECT_EQ(b.seen_types(i), i < 28 ? 0 : 0x5A) << i;
+    EXPECT_EQ(b.frames_since_burst(), 0x5A5A) << "left to the normal start";
+
+    EXPECT_EQ(calls_to(call::status_bar_suspend.address).size(), c.special ? 1u : 0u);
+    const auto hooks = calls_to(call::render_hook_add_world.address);
+    ASSERT_EQ(hooks.size(), 1u);
+    EXPECT_EQ(hooks[0].arg(0), 0);
+    EXPECT_EQ(static_cast<addr_t>(hooks[0].arg(1)), 0x8023ED5Cu);
+    EXPECT_EQ(calls_to(call::btl_popups_clear.address).size(), 1u);
+    EXPECT_EQ(calls_to(call::action_command_init.address).size(), 1u);
+    ASSERT_EQ(calls_to(call::windows_select_group.address).size(), 1u);
+    EXPECT_EQ(calls_to(call::windows_select_group.address)[0].arg(0), 1);
+
+    const auto allocs = calls_to(call::hud_element_alloc.address);
+    ASSERT_EQ(allocs.size(), 31u);
+    EXPECT_EQ(static_cast<addr_t>(allocs[0].arg(0)), 0x80291F80u);
+    EXPECT_EQ(btl_hp_bar_hud_id(rdram), 100);
+    const addr_t scripts[] = {0x80080FF0, 0x80104BEC, 0x800810C8};
+    for (int32_t i = 0; i < 30; ++i) {
+      EXPECT_EQ(static_cast<addr_t>(allocs[static_cast<size_t>(i + 1)].arg(0)), scripts[i / 10]) << i;
+      EXPECT_EQ(btl_digit_hud_ids(rdram, i), 101 + i);
+      EXPECT_EQ(guest::load<int32_t>(rdram, 0x8029EFC0 + 0x28 * static_cast<uint32_t>(i / 10) + 4 * static_cast<uint32_t>(i % 10)),
+                101 + i);
+    }
+    const auto flags = calls_to(call::hud_element_add_flags.address);
+    ASSERT_EQ(flags.size(), 31u);
+    EXPECT_EQ(flags[0].arg(0), 100);
+    EXPECT_EQ(flags[0].arg(1), 0x80);
+    for (size_t i = 1; i < flags.size(); ++i)
+      EXPECT_EQ(flags[i].arg(1), 0x82);
+    const auto bytes = calls_to(call::hud_element_set_byte_44.address);
+    ASSERT_EQ(bytes.size(), 30u);
+    EXPECT_EQ(bytes[29].arg(0), 130);
+    EXPECT_EQ(bytes[29].arg(1), 20);
+
+    EXPECT_EQ(cameras(rdram, 2).setup_routine(), 0x8023F088u);
+    EXPECT_EQ(cameras(rdram, 2).after_draw_routine(), 0x8023FF84u);
+    EXPECT_EQ(player_stats(rdram).stat_counters(7), c.fought_after);
+    EXPECT_EQ(btl_saved_partner(rdram), 3);
+    EXPECT_EQ(player_stats(rdram).current_partner(), c.special ? 11 : 3);
+
+    call::btl_save_field_state(rdram);
+    call::btl_restore_field_state(rdram);
+    EXPECT_EQ(player_stats(rdram).current_partner(), 3);
+    EXPECT_EQ(game_flags(rdram), 0x81u);
   }
 }
 

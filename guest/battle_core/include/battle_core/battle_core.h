@@ -33,7 +33,23 @@ inline constexpr int32_t kBattleStateEndDemoBattle = 35;
 // -1: none; 0 to 255 while a demo battle fades out. Its start value is in the section's image.
 inline constexpr guest::Global<int16_t> demo_battle_fade_level{0x802809F6};
 
+// The HUD elements of the battle UI, made at the battle's start: one for every enemy's HP
+// bar, and the point counter's three groups of ten.
+inline constexpr guest::Global<int32_t> btl_hp_bar_hud_id{0x8029EFBC};
+inline constexpr int32_t kCounterGroups = 3, kCounterGroupElements = 10;
+inline constexpr guest::GlobalArray<int32_t, kCounterGroups * kCounterGroupElements> btl_digit_hud_ids{0x8029EFC0};
+inline constexpr guest::addr_t kHpBarHudScript = 0x80291F80;
+inline constexpr guest::addr_t kCounterGroupScripts[kCounterGroups] = {0x80080FF0, 0x80104BEC, 0x800810C8};
+inline constexpr int8_t kSpecialModePartner = 11;  // the partner of a special-mode battle
+
 void btl_init_battle(guest::Rdram rdram);
+// The battle's world drawing and the stage background around camera 2's world pass.
+void btl_draw_world(guest::Rdram rdram);
+GUEST_PENDING(kBattleSection, 0x8023ED5C, btl_draw_world)
+void btl_cam2_pre_draw(guest::Rdram rdram, guest::addr_t camera);
+GUEST_PENDING(kBattleSection, 0x8023F088, btl_cam2_pre_draw)
+void btl_cam2_post_draw(guest::Rdram rdram, guest::addr_t camera);
+GUEST_PENDING(kBattleSection, 0x8023FF84, btl_cam2_post_draw)
 void btl_calc_stick_angle_and_magnitude(guest::Rdram rdram, guest::addr_t angle, guest::addr_t magnitude);
 void btl_update_actors(guest::Rdram rdram);
 void btl_update(guest::Rdram rdram);

@@ -27,10 +27,14 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   static constexpr int32_t kScriptWords = 16;
   static constexpr int32_t kMoveListEntries = 24;
   static constexpr int32_t kButtonHistory = 64;
+  static constexpr int32_t kSlotBytes = 16;
+  static constexpr int32_t kKnownKindBytes = 28;  // of `seen_types`, cleared at the start
   GUEST_FIELD(uint32_t, flags1, 0x000);
   GUEST_FIELD(uint32_t, flags2, 0x004);
   GUEST_ARRAY(int32_t, script_words, 0x008, kScriptWords);
   GUEST_FIELD(int8_t, celebration_choice, 0x048);
+  GUEST_ARRAY(uint8_t, slot_bytes_a, 0x04C, kSlotBytes);  // 0xFF each at the start
+  GUEST_ARRAY(uint8_t, slot_bytes_b, 0x05C, kSlotBytes);  // 0xFF each at the start
   GUEST_FIELD(int16_t, control_half, 0x070);
   GUEST_FIELD(int32_t, control_word, 0x074);
   GUEST_FIELD(int8_t, reward_count, 0x078);
@@ -108,6 +112,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(int32_t, stick_magnitude, 0x22C);  // 0 to 60
   GUEST_ARRAY(uint32_t, held_history, 0x230, kButtonHistory);
   GUEST_ARRAY(uint32_t, button_history, 0x330, kButtonHistory);
+  GUEST_FIELD(uint8_t, history_byte, 0x430);  // 0 at the start
   GUEST_FIELD(int8_t, button_history_index, 0x431);
   GUEST_FIELD(int8_t, darkness, 0x432);
   GUEST_FIELD(uint32_t, command_word, 0x434);

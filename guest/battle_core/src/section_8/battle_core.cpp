@@ -2,34 +2,103 @@
 
 #include <algorithm>
 
-#include "battle_core/battle_launch.h"
 #include "battle_actors/actor_timers.h"
 #include "battle_actors/actor_update.h"
+#include "battle_core/battle_launch.h"
 #include "battle_core/battle_menu_states.h"
 #include "battle_core/battle_popups.h"
 #include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
 #include "battle_core/model_bursts.h"
+#include "boot_core/camera.h"
+#include "boot_core/display_list.h"
 #include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
+#include "calls/entities_models.h"
 #include "calls/game_states.h"
+#include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
+#include "calls/player_data.h"
+#include "entities_models/render_hooks.h"
 #include "game_states/state_startup.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
+#include "hud_sprites/hud_elements.h"
+#include "hud_sprites/ui_windows.h"
 #include "messages_items/screen_overlays.h"
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "player_movement/player_record.h"
 #include "player_data/player_stats.h"
+#include "player_data/status_bar.h"
+#include "player_movement/player_record.h"
 
 namespace game {
+namespace {
 
-// The battle's start: HUD elements, windows and render hooks of the battle.
-void btl_init_battle(guest::Rdram) {}
+constexpr int32_t kClearedPressedHistory = 16;  // of the ring's 64 entries
+constexpr int32_t kStageCamera = 2;
+constexpr int32_t kBattlesFoughtCounter = 7;  // of the player's counters
+constexpr int16_t kBattlesFoughtMax = 9999;
+
+}  // namespace
+
+// The battle's start: the record's start condition, the special mode, the world-draw hook,
+// the popups and action commands, the UI's HUD elements, camera 2's background callbacks
+// and the count of battles fought.
+void btl_init_battle(guest::Rdram rdram) {
+  BattleRecord battle = battle_record(rdram);
+  battle.flags1() = 0;
+  battle.flags2() = 0;
+  battle.input_mask() = -1;
+  btl_saved_global_flags(rdram) = game_flags(rdram);
+  game_flags(rdram) = game_flags(rdram) & ~kBattleKeptGameFlag;
+  for (int32_t i = 0; i < kClearedPressedHistory; ++i)
+    battle.button_history(i) = 0;
+  battle.button_history_index() = 0;
+  battle.history_byte() = 0;
+  battle.awaited_state() = 0;
+  for (int32_t i = 0; i < BattleRecord::kEnemySlots; ++i)
+    battle.enemy_actors(i) = 0;
+  battle.player_actor() = 0;
+  battle.partner_actor() = 0;
+  for (int32_t i = 0; i < BattleRecord::kSlotBytes; ++i) {
+    battle.slot_bytes_a(i) = 0xFF;
+    battle.slot_bytes_b(i) = 0xFF;
+  }
+  for (int32_t i = 0; i < BattleRecord::kKnownKindBytes; ++i)
+    battle.seen_types(i) = 0;
+  if (game_status(rdram).character_flags() & 1) {
+    battle.flags2() = battle.flags2() | BattleRecord::kSpecialMode;
+    call::status_bar_suspend(rdram);
+  } else {
+    battle.flags2() = battle.flags2() & ~BattleRecord::kSpecialMode;
+  }
+  call::render_hook_add_world(rdram, 0, call::btl_draw_world.address);
+  call::btl_popups_clear(rdram);
+  call::action_command_init(rdram);
+  call::windows_select_group(rdram, 1);
+
+  btl_hp_bar_hud_id(rdram) = call::hud_element_alloc(rdram, kHpBarHudScript);
+  call::hud_element_add_flags(rdram, btl_hp_bar_hud_id(rdram), 0x80);
+  for (int32_t group = 0; group < kCounterGroups; ++group) {
+    for (int32_t i = 0; i < kCounterGroupElements; ++i) {
+      const int32_t element = call::hud_element_alloc(rdram, kCounterGroupScripts[group]);
+      btl_digit_hud_ids(rdram, group * kCounterGroupElements + i) = element;
+      call::hud_element_add_flags(rdram, element, 0x82);  // hidden until the counter shows it
+      call::hud_element_set_byte_44(rdram, element, 20);
+    }
+  }
+  const CameraRecord stage_camera = cameras(rdram, kStageCamera);
+  stage_camera.setup_routine() = call::btl_cam2_pre_draw.address;
+  stage_camera.after_draw_routine() = call::btl_cam2_post_draw.address;
+
+  PlayerStatsRecord stats = player_stats(rdram);
+  if (stats.stat_counters(kBattlesFoughtCounter) < kBattlesFoughtMax)
+    stats.stat_counters(kBattlesFoughtCounter) = static_cast<int16_t>(stats.stat_counters(kBattlesFoughtCounter) + 1);
+  btl_saved_partner(rdram) = stats.current_partner();
+  if (battle.flags2() & BattleRecord::kSpecialMode) stats.current_partner() = kSpecialModePartner;
+}
 GUEST_FUNCTION(kBattleSection, 0x8023E130, btl_init_battle)
 
 namespace {
