@@ -24,10 +24,11 @@ inline constexpr guest::Global<double> player_actor_sprite_scale{0x8029D390};
 inline constexpr guest::Global<double> player_actor_mirror_scale{0x8029D398};
 
 // The data of the actor's status display effect.
-struct StatusDisplayData : guest::Record<StatusDisplayData, 0x38> {
+struct StatusDisplayData : guest::Record<StatusDisplayData, 0x40> {
   using Record::Record;
   GUEST_SUBRECORD(Vec3f, position, 0x08);
   GUEST_FIELD(float, scale, 0x34);
+  GUEST_FIELD(int32_t, turn_count, 0x3C);  // the count the display shows
 };
 // The data of the status-7 effect and of the two battle effects that follow the player.
 struct FollowingEffectData : guest::Record<FollowingEffectData, 0x24> {

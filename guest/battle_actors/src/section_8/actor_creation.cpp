@@ -1,5 +1,6 @@
 #include "battle_actors/actor_creation.h"
 
+#include "battle_actors/status_infliction.h"
 #include "battle_core/battle_record.h"
 #include "boot_core/game_status.h"
 #include "calls/battle_actors.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int32_t kInitScriptPriority = 10;
 constexpr uint8_t kSpecialBattleStatusBit = 0x2;  // game status `battle_flags`
 constexpr int32_t kAbilityLastingStatus = 19;
-constexpr int8_t kLastingStatusKey = 11, kLastingStatusTurns = 127;
+constexpr int8_t kLastingStatusTurns = 127;
 constexpr int8_t kFullHpBar = 25;
 constexpr int8_t kTrailCopies = 3;
 constexpr uint32_t kPartnerSpriteBit = 0x80000000u;
@@ -297,7 +298,7 @@ void spawn_player_actor(guest::Rdram rdram) {
 
   finish(rdram, actor);
   if (call::is_ability_active(rdram, kAbilityLastingStatus) != 0) {
-    actor.status_key_11() = kLastingStatusKey;
+    actor.status_key_11() = status::kLasting;
     actor.status_turns_11() = kLastingStatusTurns;
   }
 }

@@ -76,7 +76,7 @@ void place_status_7_effect(guest::Rdram rdram, BattleActor actor, Anchor at, boo
   const EffectObject effect(rdram, actor.status_7_effect());
   if (!effect)
     return;
-  if (actor.status_key() != kStatus7) {
+  if (actor.status_key() != status::kStatus7) {
     effect.flags() |= kEffectRemove;
     actor.status_7_effect() = 0;
     return;
@@ -92,7 +92,7 @@ void place_status_7_effect(guest::Rdram rdram, BattleActor actor, Anchor at, boo
 
 float step_size_factor(BattleActor actor, double shrunk) {
   const double s = actor.size_factor();
-  const double target = actor.status_key() == kShrink ? shrunk : 1.0;
+  const double target = actor.status_key() == status::kShrink ? shrunk : 1.0;
   actor.size_factor() = static_cast<float>(s + (target - s) / kSizeSteps);
   return actor.size_factor();
 }

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "battle_actors/actor_drawing.h"
+#include "battle_actors/status_infliction.h"
 #include "battle_core/battle_actor.h"
 #include "guest/frame.h"
 #include "system_library/matrix.h"
@@ -15,9 +16,6 @@ namespace game::drawing {
 
 // Image-effect modes the drawing asks for (its palette modes are palette_mode's).
 inline constexpr int32_t kEffectNone = 0, kEffectBoost = 11;
-// The status keys the drawing reads.
-inline constexpr int8_t kSleep = 3, kDizzy = 4, kParalyze = 5, kStop = 6, kStatus7 = 7, kStatus8 = 8, kPoison = 9,
-                        kShrink = 10, kLasting = 11, kStatus12 = 12, kPartnerKey13 = 13, kTransparent = 14;
 
 struct Anchor {
   float x, y, z;

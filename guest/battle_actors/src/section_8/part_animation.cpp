@@ -1,5 +1,6 @@
 #include "battle_actors/part_animation.h"
 
+#include "battle_actors/status_infliction.h"
 #include "battle_core/battle_record.h"
 #include "calls/battle_actors.h"
 #include "calls/hud_sprites.h"
@@ -12,7 +13,7 @@ namespace {
 
 constexpr int32_t kAuxScriptPriority = 10;
 constexpr int8_t kLowHp = 6;
-constexpr int8_t kRemapStatusKey = 9, kDizzyStatusKey = 4;
+constexpr int8_t kRemapStatusKey = status::kPoison;
 
 // The part an id-based animation or rate change reaches: the partner falls back to its
 // first part for index 0 and for an index none of its parts carries.
@@ -129,7 +130,7 @@ uint32_t player_anim_for_key(guest::Rdram rdram, int32_t key) {
       key = low_key(key);
     if (player.status_key() == kRemapStatusKey)
       key = low_key(key);
-    if (player.status_key() == kDizzyStatusKey && key == 18)
+    if (player.status_key() == status::kDizzy && key == 18)
       key = 24;
   }
   return call::anim_table_lookup(rdram, table, static_cast<uint32_t>(key));

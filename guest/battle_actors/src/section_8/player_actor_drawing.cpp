@@ -22,9 +22,9 @@ namespace {
 
 using drawing::Anchor;
 using drawing::Matrices;
-using drawing::kDizzy, drawing::kEffectBoost, drawing::kEffectNone, drawing::kLasting, drawing::kParalyze,
-    drawing::kPoison, drawing::kShrink, drawing::kSleep, drawing::kStatus12, drawing::kStatus7, drawing::kStatus8,
-    drawing::kStop, drawing::kTransparent, drawing::kPartnerKey13;
+using drawing::kEffectBoost, drawing::kEffectNone, status::kDizzy, status::kLasting, status::kParalyze,
+    status::kPoison, status::kShrink, status::kSleep, status::kStatus12, status::kStatus7, status::kStatus8,
+    status::kStop, status::kTransparent, status::kPartnerKey13;
 
 constexpr int32_t kAbilityLasting = 19, kAbility21 = 21;
 constexpr int32_t kKeyNormal = 1, kKeyFaded = 18, kKeyFadedAbility = 19, kKeyFadedStop = 21, kKeyFadedDizzy = 24,

@@ -20,9 +20,9 @@ namespace {
 
 using drawing::Anchor;
 using drawing::Matrices;
-using drawing::kDizzy, drawing::kEffectBoost, drawing::kEffectNone, drawing::kLasting, drawing::kParalyze,
-    drawing::kPoison, drawing::kShrink, drawing::kSleep, drawing::kStatus12, drawing::kStatus7, drawing::kStatus8,
-    drawing::kStop, drawing::kTransparent, drawing::kPartnerKey13;
+using drawing::kEffectBoost, drawing::kEffectNone, status::kDizzy, status::kLasting, status::kParalyze,
+    status::kPoison, status::kShrink, status::kSleep, status::kStatus12, status::kStatus7, status::kStatus8,
+    status::kStop, status::kTransparent, status::kPartnerKey13;
 
 constexpr uint32_t kNormalKey = 1, kPartnerFadedKey = 18;
 constexpr int8_t kShadowPartnerId = 6;

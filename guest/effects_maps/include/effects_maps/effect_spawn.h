@@ -140,6 +140,28 @@ inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, float, int32_t, int32_t)>
     spawn_effect_72{"spawn_effect_72", 0, effect_spawn_address(0x72)};
 
+// The battle's hits, damage counts, ratings and status effects:
+// (0, x, y, z, scale, size 0..3): the hit of a plain attack
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_43{
+    "spawn_effect_43", 0, effect_spawn_address(0x43)};
+// (0, x, y, z, scale, duration): the hit of an attack with element bit 0x2
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_24{
+    "spawn_effect_24", 0, effect_spawn_address(0x24)};
+// (kind, x, y, z, scale, duration)
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_5f{
+    "spawn_effect_5f", 0, effect_spawn_address(0x5F)};
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_5a{
+    "spawn_effect_5a", 0, effect_spawn_address(0x5A)};
+// (0, x, y, z, size, offset, shown value, the word that receives the instance): a damage count
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, int32_t, guest::addr_t)>
+    spawn_effect_1e{"spawn_effect_1e", 0, effect_spawn_address(0x1E)};
+// (rating type 0..4, x, y, z, scale, duration): the action rating, the instance
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_48{
+    "spawn_effect_48", 0, effect_spawn_address(0x48)};
+// (0, x, y, z, scale, 0): the effect of status key 7, the instance
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_81{
+    "spawn_effect_81", 0, effect_spawn_address(0x81)};
+
 // (0, x, y, z, size, segments, 0) -> the effect instance
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t, int32_t)> spawn_effect_73{
     "spawn_effect_73", 0, effect_spawn_address(0x73)};
