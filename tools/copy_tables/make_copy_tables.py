@@ -242,6 +242,9 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Reflections and room render tasks', 'reader': 'placements', 'values': [what],
        'bracketed': True} for name, what in (('RemoveStoredRenderHook', 'hook id word'),
                                              ('FreeStoredEffect', 'effect word'))],
+    *[{'body': name, 'heading': 'Reflections and room render tasks', 'reader': 'placements',
+       'values': ['draw function'], 'bracketed': True}
+      for name in ('queue_room_draw_task', 'queue_room_draw_task_mode13')],
 ]
 
 # Counts the texts write as words.
