@@ -245,6 +245,8 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Reflections and room render tasks', 'reader': 'placements',
        'values': ['draw function'], 'bracketed': True}
       for name in ('queue_room_draw_task', 'queue_room_draw_task_mode13')],
+    {'body': 'RestartPartnerFollow', 'heading': 'Player and partner placement', 'reader': 'placements',
+     'values': ['counter word'], 'bracketed': True},
 ]
 
 # Counts the texts write as words.
@@ -588,8 +590,9 @@ def read_placements(family, text):
             if pairs is not None:
                 break
     if pairs is None:
-        # An item of a list of placements: '- `Name`: 540 at 0x80241168, 586 at 0x80242EF8.'
-        m = re.search(r'^- `' + re.escape(name) + r'`: (\d+ at ' + HEX + r'.*)$', text, re.MULTILINE)
+        # An item of a list of placements: '- `Name`: 540 at 0x80241168, 586 at 0x80242EF8.', or
+        # with a remark on its values: '- `Name` (section at guest address: word): 437 at ...'.
+        m = re.search(r'^- `' + re.escape(name) + r'`(?: \([^()]*\))?: (\d+ at ' + HEX + r'.*)$', text, re.MULTILINE)
         if m:
             pairs = placements_in(m[1], what)
     if pairs is None:

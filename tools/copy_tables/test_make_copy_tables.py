@@ -371,8 +371,12 @@ class Generator(unittest.TestCase):
         files, _ = run([STATICS_TEXT], [item])
         self.assertEqual([line for line in files['ItemFn.inc'].splitlines() if line.startswith('COPY_ROW')],
                          ['COPY_ROW(540, 0x80241168)', 'COPY_ROW(586, 0x80242EF8)'])
-        with self.assertRaisesRegex(gen.Failure, 'no placements of `OtherFn`'):
-            run([STATICS_TEXT], [dict(item, body='OtherFn')])
+        # One with a remark on its values before the colon, each value after its copy's address.
+        files, _ = run([STATICS_TEXT], [dict(item, body='OtherFn', values=['counter word'], bracketed=True)])
+        self.assertEqual([line for line in files['OtherFn.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(437, 0x802438D0, 0x802523B4)'])
+        with self.assertRaisesRegex(gen.Failure, 'no placements of `AbsentFn`'):
+            run([STATICS_TEXT], [dict(item, body='AbsentFn')])
         # A step that names a callee stays in its function's paragraph; one placement in
         # 'section' singular.
         files, _ = run([STATICS_TEXT], [dict(item, body='StepFn'), dict(item, body='SingleFn')])

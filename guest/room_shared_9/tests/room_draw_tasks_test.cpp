@@ -11,10 +11,10 @@
 #include "calls/entities_models.h"
 #include "entities_models/render_queue.h"
 #include "guest/testing/copy_sections.h"
+#include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
 #include "room_shared_9/room_draw_tasks.h"
-#include "guest/testing/guest_test.h"
 
 namespace game {
 namespace {

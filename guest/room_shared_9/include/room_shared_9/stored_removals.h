@@ -17,8 +17,7 @@ int32_t RemoveStoredRenderHook(guest::Rdram rdram, const StoredRemovalCopy& copy
                                bool isInitialCall);
 // Frees the effect instance whose address the word holds; returns 2. The word is left as
 // it is.
-int32_t FreeStoredEffect(guest::Rdram rdram, const StoredRemovalCopy& copy, ScriptInstance script,
-                         bool isInitialCall);
+int32_t FreeStoredEffect(guest::Rdram rdram, const StoredRemovalCopy& copy, ScriptInstance script, bool isInitialCall);
 
 // The placements, from the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, stored_word) {section, address, {stored_word}},
