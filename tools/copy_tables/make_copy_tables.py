@@ -247,6 +247,8 @@ FAMILIES = [
       for name in ('queue_room_draw_task', 'queue_room_draw_task_mode13')],
     {'body': 'RestartPartnerFollow', 'heading': 'Player and partner placement', 'reader': 'placements',
      'values': ['counter word'], 'bracketed': True},
+    *[{'body': name, 'heading': 'Ring and crossing NPCs', 'reader': 'placements', 'values': []}
+      for name in ('InitRingNpc', 'LinkNpcToNpcZero', 'clear_ring_npcs_effect_param')],
 ]
 
 # Counts the texts write as words.
