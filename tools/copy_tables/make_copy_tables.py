@@ -248,7 +248,8 @@ FAMILIES = [
     {'body': 'RestartPartnerFollow', 'heading': 'Player and partner placement', 'reader': 'placements',
      'values': ['counter word'], 'bracketed': True},
     *[{'body': name, 'heading': 'Ring and crossing NPCs', 'reader': 'placements', 'values': []}
-      for name in ('InitRingNpc', 'LinkNpcToNpcZero', 'clear_ring_npcs_effect_param')],
+      for name in ('InitRingNpc', 'LinkNpcToNpcZero', 'clear_ring_npcs_effect_param', 'StepCrossingNpc',
+                   'StepCrossingNpcNear')],
 ]
 
 # Counts the texts write as words.

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "boot_core_testing/game_data.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "game_states/npc_record.h"
@@ -123,6 +125,109 @@ TEST_F(RingNpcs, ClearingTheEffectsReachesNpcsOneToEightInOrder) {
         const bool ring = id >= 1 && id <= 8;
         EXPECT_EQ(guest::load<uint16_t>(rdram, npc.address() + 0xA2), ring ? 0 : 0x0001) << where << " NPC " << id;
         EXPECT_EQ(guest::load<uint16_t>(rdram, npc.address() + 0xA0), 0x3F80) << where << ": the halfword only";
+      }
+    }
+  });
+}
+
+// The crossing step's randomness: each asked bound logged, the results given in order.
+std::vector<int32_t> bounds_asked;
+std::deque<int32_t> randoms;
+void random_stand_in(uint8_t*, recomp_context* ctx) {
+  bounds_asked.push_back(static_cast<int32_t>(ctx->r4));
+  ctx->r2 = randoms.front();
+  randoms.pop_front();
+}
+void fraction_stand_in(uint8_t*, recomp_context* ctx) { ctx->f0.fl = 0.5f; }
+addr_t crossing_npc = kNpcs;
+void find_or_null_stand_in(uint8_t*, recomp_context* ctx) {
+  lookups.push_back(static_cast<int32_t>(ctx->r4));
+  ctx->r2 = static_cast<int32_t>(crossing_npc);
+}
+
+// A crossing NPC sets up from the randomness in its lane, waits out its timer, crosses at
+// its speed until it is past x = +-280 and sets up again from the other side; without
+// its NPC the step does nothing.
+TEST_F(RingNpcs, ACrossingNpcSetsUpWaitsAndCrossesInItsLane) {
+  EXPECT_CHILD_OK([&] {
+    test_data::install_trigonometry_tables(rdram);
+    recomp::overlays::replace_function(call::random_number.address, random_stand_in);
+    recomp::overlays::replace_function(call::random_fraction.address, fraction_stand_in);
+    recomp::overlays::replace_function(call::find_npc_by_id_or_null.address, find_or_null_stand_in);
+    struct Lane {
+      std::span<const Row> rows;
+      recomp_func_t* entry;
+      float z, lowest;
+    };
+    const Lane lanes[] = {{kStepCrossingNpcCopies, &guest::copy_entry<&StepCrossingNpc>, -430.0f, 40.0f},
+                          {kStepCrossingNpcNearCopies, &guest::copy_entry<&StepCrossingNpcNear>, -300.0f, 80.0f}};
+    for (const Lane& lane : lanes) {
+      const auto sections = guest::testing::bind_copy_sections(lane.rows);
+      for (const Row& row : lane.rows) {
+        const std::string where = "section " + std::to_string(row.section);
+        ASSERT_TRUE(guest::testing::expect_copy_entry(lane.entry, row, sections)) << where;
+        scribble();
+        crossing_npc = npc_address(5);
+        const NpcRecord npc(rdram, crossing_npc);
+        // One call a frame, counted in LVar0.
+        const ScriptInstance script = start(bytecode()
+                                                .op(op::LABEL_MARK, 1)
+                                                .op(op::CALL_NATIVE, ADDR(row.address))
+                                                .op(op::ADD_INT, LW(0), 1)
+                                                .op(op::PAUSE_FRAMES, 1)
+                                                .op(op::GO_TO_LABEL, 1)
+                                                .end());
+        script.ownerNpcId() = 5;
+        const auto call_once = [&] {
+          const int32_t before = script.localWords(0);
+          for (int frame = 0; frame < 10 && script.localWords(0) == before; ++frame)
+            frames(1);
+          ASSERT_EQ(script.localWords(0), before + 1) << where << ": one call";
+        };
+        bounds_asked.clear();
+        randoms = {2, 20, 10, 0, 49, 60};
+        call_once();
+        EXPECT_EQ(bounds_asked, (std::vector<int32_t>{180, 50, 100})) << where;
+        EXPECT_EQ(lookups.back(), 5) << where;
+        EXPECT_EQ(script.scratch(1), 1u) << where;
+        EXPECT_EQ(npc.state_timer(), 32) << where;
+        EXPECT_EQ(npc.pos().z(), lane.z) << where;
+        EXPECT_EQ(npc.pos().y(), lane.lowest + 20.0f) << where;
+        EXPECT_EQ(npc.move_speed(), 3.0f) << where;
+        EXPECT_EQ(npc.pos().x(), 270.0f) << where;
+        EXPECT_EQ(npc.yaw(), 270.0f) << where;
+        for (int wait = 1; wait <= 32; ++wait) {
+          call_once();
+          EXPECT_EQ(npc.state_timer(), 32 - wait) << where;
+          EXPECT_EQ(script.scratch(1), wait < 32 ? 1u : 2u) << where << " wait " << wait;
+        }
+        EXPECT_EQ(npc.pos().x(), 270.0f) << where << ": no move while waiting";
+        float last = npc.pos().x();
+        int moves = 0;
+        while (script.scratch(1) == 2u && moves < 400) {
+          last = npc.pos().x();
+          call_once();
+          ++moves;
+          EXPECT_NEAR(npc.pos().x(), last - 3.0f, 1e-3f) << where << " move " << moves;
+          EXPECT_NEAR(npc.pos().z(), lane.z, 1e-3f) << where;
+        }
+        EXPECT_EQ(script.scratch(1), 0u) << where;
+        EXPECT_GE(last, -280.0f) << where;
+        EXPECT_LT(npc.pos().x(), -280.0f) << where << ": sets up again once past -280";
+        EXPECT_EQ(bounds_asked.size(), 3u) << where << ": nothing random while crossing";
+        call_once();  // the other side: 60 is not below 50
+        EXPECT_EQ(npc.pos().x(), -270.0f) << where;
+        EXPECT_EQ(npc.yaw(), 90.0f) << where;
+        EXPECT_EQ(npc.state_timer(), 30) << where;
+        EXPECT_EQ(npc.pos().y(), lane.lowest + 49.0f) << where;
+        // Without its NPC the step does nothing and goes on.
+        crossing_npc = 0;
+        script.scratch(1) = 0;
+        bounds_asked.clear();
+        call_once();
+        EXPECT_TRUE(bounds_asked.empty()) << where;
+        EXPECT_EQ(script.scratch(1), 0u) << where;
+        reset_game_state();
       }
     }
   });

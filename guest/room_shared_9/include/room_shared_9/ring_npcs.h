@@ -1,8 +1,9 @@
 #pragma once
 
-// Ring NPCs: the set-up script functions of the eight NPCs (ids 1 to 8) that a room's own
-// update turns around the room's origin, and the clearing of their image effects when
-// the ring's descent ends.
+// Ring and crossing NPCs: the set-up script functions of the eight NPCs (ids 1 to 8) that
+// a room's own update turns around the room's origin, the clearing of their image effects
+// when the ring's descent ends, and the step of an NPC that crosses the room on its own
+// timer.
 
 #include "guest/copy.h"
 #include "script_interpreter/script_instance.h"
@@ -18,6 +19,13 @@ int32_t LinkNpcToNpcZero(guest::Rdram rdram, const guest::NoCopyValues& copy, Sc
                          bool isInitialCall);
 // Image-effect parameter 0 for NPCs 1 to 8.
 void clear_ring_npcs_effect_param(guest::Rdram rdram, const guest::NoCopyValues& copy);
+// One step a frame of the script's NPC crossing the room along x in the far lane (z =
+// -430, 40..90 high) or the near one (z = -300, 80..130 high): set up at a random side,
+// height, speed and wait (working word 1 = 0), wait (1), cross until past x = +-280 (2),
+// then set up again. Returns 2; nothing without the NPC.
+int32_t StepCrossingNpc(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
+int32_t StepCrossingNpcNear(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                            bool isInitialCall);
 
 // The placements, from the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
@@ -29,6 +37,12 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kLinkNpcToNpcZeroCopies[] =
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kClearRingNpcsEffectParamCopies[] = {
 #include "copies/clear_ring_npcs_effect_param.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kStepCrossingNpcCopies[] = {
+#include "copies/StepCrossingNpc.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kStepCrossingNpcNearCopies[] = {
+#include "copies/StepCrossingNpcNear.inc"
 };
 #undef COPY_ROW
 
