@@ -250,6 +250,9 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Ring and crossing NPCs', 'reader': 'placements', 'values': []}
       for name in ('InitRingNpc', 'LinkNpcToNpcZero', 'clear_ring_npcs_effect_param', 'StepCrossingNpc',
                    'StepCrossingNpcNear')],
+    {'body': 'SpinCameraRoll', 'heading': 'Display-list animation, camera roll and model shadow',
+     'reader': 'placements', 'values': ['end angle'],
+     'copy_values': r'\| `SpinCameraRoll` \| (\d+) at (' + HEX + r') \| none \| end angle: double at (' + HEX + r') \|'},
 ]
 
 # Counts the texts write as words.
