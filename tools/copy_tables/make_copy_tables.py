@@ -239,6 +239,20 @@ FAMILIES = [
      'values': ['animator id word'], 'section_values': r'model-animator id \(section (\d+), guest (' + HEX + r')\)'},
     {'body': 'hook_draw_room_hud_element', 'heading': 'Room render hooks and hook callbacks', 'reader': 'placements',
      'values': ['HUD element id word'], 'section_values': r'HUD element id \(section (\d+), guest (' + HEX + r')\)'},
+    *[{'body': name, 'heading': 'Reflections and room render tasks', 'reader': 'placements', 'values': [what],
+       'bracketed': True} for name, what in (('RemoveStoredRenderHook', 'hook id word'),
+                                             ('FreeStoredEffect', 'effect word'))],
+    *[{'body': name, 'heading': 'Reflections and room render tasks', 'reader': 'placements',
+       'values': ['draw function'], 'bracketed': True}
+      for name in ('queue_room_draw_task', 'queue_room_draw_task_mode13')],
+    {'body': 'RestartPartnerFollow', 'heading': 'Player and partner placement', 'reader': 'placements',
+     'values': ['counter word'], 'bracketed': True},
+    *[{'body': name, 'heading': 'Ring and crossing NPCs', 'reader': 'placements', 'values': []}
+      for name in ('InitRingNpc', 'LinkNpcToNpcZero', 'clear_ring_npcs_effect_param', 'StepCrossingNpc',
+                   'StepCrossingNpcNear')],
+    {'body': 'SpinCameraRoll', 'heading': 'Display-list animation, camera roll and model shadow',
+     'reader': 'placements', 'values': ['end angle'],
+     'copy_values': r'\| `SpinCameraRoll` \| (\d+) at (' + HEX + r') \| none \| end angle: double at (' + HEX + r') \|'},
 ]
 
 # Counts the texts write as words.
@@ -492,10 +506,11 @@ def placements_in(cell, what):
     """(section, address, bracketed values) of a placement text: '556 at 0x80240910, 557 at
     0x80240770', '253 and 258 at 0x802A123C', '308 at 0x80245488 (0x80258404)', '422 at
     0x80241BEC (...) and at 0x80241CA0 (...)', '547 at 0x80240000 and 0x80240070' or '209 at
-    0x80219DA8, 0x8021A0C8' (the last sections again), '230 (a move overlay) at 0x802A123C'."""
+    0x80219DA8, 0x8021A0C8' (the last sections again), '230 (a move overlay) at 0x802A123C',
+    '189 at 0x80218A98: 0x80224D80, at 0x80218B08: 0x80224D90' (a value after the colon)."""
     pairs = []
-    pattern = (r'(?:(\d+(?:(?:, | and )\d+)*)(?: \([^()]*\))? at|(and(?: at)?)|(,)) (' + HEX +
-               r')(?: \((?:[a-z]+(?: at)? )?(' + HEX + r'(?:, ' + HEX + r')*)\))?')
+    pattern = (r'(?:(\d+(?:(?:, | and )\d+)*)(?: \([^()]*\))? at|(and(?: at)?|, at)|(,)) (' + HEX +
+               r')(?: \((?:[a-z]+(?: at)? )?(' + HEX + r'(?:, ' + HEX + r')*)\)|: (' + HEX + r'))?')
     sections, end = [], None
     for m in re.finditer(pattern, cell):
         # A bare ', 0x...' adds an address only right after the placement before it.
@@ -504,7 +519,7 @@ def placements_in(cell, what):
         end = m.end()
         if m[1]:
             sections = [int(section) for section in re.split(r', | and ', m[1])]
-        values = [int(v, 16) for v in re.findall(HEX, m[5])] if m[5] else []
+        values = [int(v, 16) for v in re.findall(HEX, m[5] or m[6] or '')]
         for section in sections:
             pairs.append((section, int(m[4], 16), values))
     if not pairs:
@@ -581,8 +596,9 @@ def read_placements(family, text):
             if pairs is not None:
                 break
     if pairs is None:
-        # An item of a list of placements: '- `Name`: 540 at 0x80241168, 586 at 0x80242EF8.'
-        m = re.search(r'^- `' + re.escape(name) + r'`: (\d+ at ' + HEX + r'.*)$', text, re.MULTILINE)
+        # An item of a list of placements: '- `Name`: 540 at 0x80241168, 586 at 0x80242EF8.', or
+        # with a remark on its values: '- `Name` (section at guest address: word): 437 at ...'.
+        m = re.search(r'^- `' + re.escape(name) + r'`(?: \([^()]*\))?: (\d+ at ' + HEX + r'.*)$', text, re.MULTILINE)
         if m:
             pairs = placements_in(m[1], what)
     if pairs is None:

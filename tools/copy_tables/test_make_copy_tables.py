@@ -128,6 +128,7 @@ BRACKET_TEXT = """# Unit 1.8: Bracketed values
 | name | effect | placements (section at guest address) |
 |---|---|---|
 | `TableFn` | reads its table | 451 at 0x802424CC (table at 0x80245EEC), 314 at 0x80240A30 (table 0x80242B7C); 422 at 0x80241BEC (0x80242AD0) and at 0x80241CA0 (0x80242ADC) |
+| `ColonFn` | frees what its word holds | 189 at 0x80218A98: 0x80224D80, at 0x80218B08: 0x80224D90; 349 at 0x80240B20: 0x8025B2A8 |
 """
 
 
@@ -327,6 +328,11 @@ class Generator(unittest.TestCase):
         self.assertIn('COPY_ROW(314, 0x80240A30, 0x80242B7C)', files['TableFn.inc'])
         self.assertIn('COPY_ROW(451, 0x802424CC, 0x80245EEC)', files['TableFn.inc'])
         self.assertIn('COPY_ROW(422, 0x80241CA0, 0x80242ADC)', files['TableFn.inc'])  # 'and at' keeps the section
+        # A value after a colon, and ', at' that keeps the section.
+        colon, _ = run([BRACKET_TEXT], [dict(BRACKETED, body='ColonFn', values=['word'], counted=False)])
+        self.assertEqual([line for line in colon['ColonFn.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(189, 0x80218A98, 0x80224D80)', 'COPY_ROW(189, 0x80218B08, 0x80224D90)',
+                          'COPY_ROW(349, 0x80240B20, 0x8025B2A8)'])
         text = files['SetWordFn.inc']
         self.assertIn('COPY_ROW(439, 0x80240548, 0x8024143C)', text)
         self.assertIn('COPY_COUNT(kSectionsHolding, 2, 0, 3', text)
@@ -365,8 +371,12 @@ class Generator(unittest.TestCase):
         files, _ = run([STATICS_TEXT], [item])
         self.assertEqual([line for line in files['ItemFn.inc'].splitlines() if line.startswith('COPY_ROW')],
                          ['COPY_ROW(540, 0x80241168)', 'COPY_ROW(586, 0x80242EF8)'])
-        with self.assertRaisesRegex(gen.Failure, 'no placements of `OtherFn`'):
-            run([STATICS_TEXT], [dict(item, body='OtherFn')])
+        # One with a remark on its values before the colon, each value after its copy's address.
+        files, _ = run([STATICS_TEXT], [dict(item, body='OtherFn', values=['counter word'], bracketed=True)])
+        self.assertEqual([line for line in files['OtherFn.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(437, 0x802438D0, 0x802523B4)'])
+        with self.assertRaisesRegex(gen.Failure, 'no placements of `AbsentFn`'):
+            run([STATICS_TEXT], [dict(item, body='AbsentFn')])
         # A step that names a callee stays in its function's paragraph; one placement in
         # 'section' singular.
         files, _ = run([STATICS_TEXT], [dict(item, body='StepFn'), dict(item, body='SingleFn')])

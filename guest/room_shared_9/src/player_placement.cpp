@@ -4,9 +4,11 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "game_states/npc_record.h"
 #include "guest/frame.h"
+#include "player_data/partner_npc.h"
 #include "player_movement/player_actions.h"
 #include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
@@ -22,6 +24,8 @@ constexpr float kWholeSegment = 1000.0f;
 constexpr float kPartnerBelow = 10.0f, kPartnerBehind = 5.0f;
 constexpr float kProbeAbove = 10.0f, kProbeLength = 40.0f;
 constexpr uint32_t kEveryCollider = 0;
+constexpr int32_t kRestartAfterCalls = 3;
+constexpr float kRestartYaw = 90.0f;
 
 // The segment's six floats: start x, y, z, then end x, y, z.
 struct Segment : guest::Record<Segment, 0x18> {
@@ -92,6 +96,28 @@ int32_t TestPlayerPushingCollider(guest::Rdram rdram, const NoCopy&, ScriptInsta
   } else {
     script.localWords(0) = 0;
   }
+  return kScriptDoneGoOn;
+}
+
+int32_t RestartPartnerFollow(guest::Rdram rdram, const PartnerRestartCopy& copy, ScriptInstance, bool) {
+  const int32_t calls = guest::load<int32_t>(rdram, copy.counter_word);
+  if (calls != kRestartAfterCalls) {
+    // A counter outside 0..3 stays as it is, and the script waits for good.
+    if (calls >= 0 && calls < kRestartAfterCalls)
+      guest::store<int32_t>(rdram, copy.counter_word, calls + 1);
+    return kScriptBlocked;
+  }
+  const NpcRecord partner(rdram, partner_npc(rdram));
+  const PlayerRecord player = player_record(rdram);
+  if (partner)
+    call::partner_reset_follow_trail(rdram, partner);
+  call::partner_set_follow_target(rdram, static_cast<int32_t>(player.pos_x()), static_cast<int32_t>(player.pos_z()));
+  call::partner_set_follow_substate(rdram, 0);
+  if (partner)
+    call::npc_set_angle_and_facing(rdram, partner, kRestartYaw);
+  player.facing_heading() = kRestartYaw;
+  player.yaw() = kRestartYaw;
+  player.sprite_rotation() = 0.0f;
   return kScriptDoneGoOn;
 }
 

@@ -7,5 +7,6 @@ namespace game {
 GUEST_COPY_FAMILY(kMovePlayerAlongSegmentCopies, MovePlayerAlongSegment)
 GUEST_COPY_FAMILY(kSnapPlayerToFloorCopies, SnapPlayerToFloor)
 GUEST_COPY_FAMILY(kTestPlayerPushingColliderCopies, TestPlayerPushingCollider)
+GUEST_COPY_FAMILY(kRestartPartnerFollowCopies, RestartPartnerFollow)
 
 }  // namespace game

@@ -10,10 +10,13 @@
 
 #include "boot_core/trigonometry.h"
 #include "calls/game_states.h"
+#include "calls/player_data.h"
 #include "calls/player_movement.h"
 #include "game_states/npc_record.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
+#include "player_data/partner_follow.h"
+#include "player_data/partner_npc.h"
 #include "player_movement/player_record.h"
 #include "room_shared_9/player_placement.h"
 #include "script_interpreter/native.h"
@@ -205,6 +208,75 @@ TEST_F(PlayerPlacement, PushingAColliderCountsOnlyUnhinderedMoves) {
         EXPECT_EQ(actions, c.stopped ? std::vector<int32_t>{0} : std::vector<int32_t>{}) << where;
         reset_game_state();
       }
+    }
+  });
+}
+
+std::vector<addr_t> trails_reset;
+void trail_stand_in(uint8_t*, recomp_context* ctx) { trails_reset.push_back(static_cast<addr_t>(ctx->r4)); }
+
+// Each copy waits three calls on its own room word, then points the partner's follow at
+// the player (truncated), turns partner and player to 90 and goes on; without a partner
+// out only the follow and the player are set; a counter outside 0..3 never lets go.
+TEST_F(PlayerPlacement, RestartingThePartnerWaitsThreeCallsOnItsRoomsCounter) {
+  EXPECT_CHILD_OK([&] {
+    recomp::overlays::replace_function(call::partner_reset_follow_trail.address, trail_stand_in);
+    const auto sections = guest::testing::bind_copy_sections(
+        std::span<const guest::CopyRow<PartnerRestartCopy>>(kRestartPartnerFollowCopies));
+    for (const auto& row : kRestartPartnerFollowCopies) {
+      for (const addr_t partner : {kPartner, addr_t{0}}) {
+        const std::string where = "section " + std::to_string(row.section) + (partner ? "" : " without a partner");
+        ASSERT_TRUE(guest::testing::expect_copy_entry<&RestartPartnerFollow>(row, sections)) << where;
+        const addr_t counter = row.values.counter_word;
+        // Every counter of the room starts at 0; the copy counts on its own.
+        for (const auto& other : kRestartPartnerFollowCopies)
+          if (other.section == row.section) {
+            guest::store<int32_t>(rdram, other.values.counter_word, 0);
+          }
+        partner_npc(rdram) = partner;
+        NpcRecord(rdram, kPartner).yaw() = 0.0f;
+        player().pos_x() = -12.75f;
+        player().pos_z() = 30.5f;
+        player().facing_heading() = player().yaw() = player().sprite_rotation() = 45.0f;
+        partner_target_x(rdram) = partner_target_z(rdram) = 99;
+        partner_follow_substate(rdram) = 4;
+        trails_reset.clear();
+        const ScriptInstance script = start(
+            bytecode().op(op::CALL_NATIVE, ADDR(row.address)).op(op::ASSIGN, LW(8), 7).op(op::PAUSE_FRAMES, 100).end());
+        for (int32_t call = 1; call <= 3; ++call) {
+          frames(1);
+          EXPECT_EQ(guest::load<int32_t>(rdram, counter), call) << where;
+          EXPECT_NE(script.localWords(8), 7) << where << ": waits at call " << call;
+        }
+        EXPECT_EQ(partner_follow_substate(rdram), 4) << where << ": nothing set while waiting";
+        frames(1);
+        EXPECT_EQ(script.localWords(8), 7) << where << ": the fourth call goes on";
+        EXPECT_EQ(guest::load<int32_t>(rdram, counter), 3) << where;
+        for (const auto& other : kRestartPartnerFollowCopies)
+          if (other.section == row.section && other.address != row.address) {
+            EXPECT_EQ(guest::load<int32_t>(rdram, other.values.counter_word), 0) << where;
+          }
+        EXPECT_EQ(partner_target_x(rdram), -12) << where;
+        EXPECT_EQ(partner_target_z(rdram), 30) << where;
+        EXPECT_EQ(partner_follow_substate(rdram), 0) << where;
+        EXPECT_EQ(trails_reset, partner ? std::vector<addr_t>{kPartner} : std::vector<addr_t>{}) << where;
+        EXPECT_EQ(NpcRecord(rdram, kPartner).yaw(), partner ? 90.0f : 0.0f) << where;
+        EXPECT_EQ(player().facing_heading(), 90.0f) << where;
+        EXPECT_EQ(player().yaw(), 90.0f) << where;
+        EXPECT_EQ(player().sprite_rotation(), 0.0f) << where;
+        reset_game_state();  // the script ends with the room
+      }
+    }
+    // A counter the room set outside the wait stays, and the script never goes on.
+    const auto& row = kRestartPartnerFollowCopies[0];
+    for (const int32_t stuck : {-1, 4}) {
+      guest::store<int32_t>(rdram, row.values.counter_word, stuck);
+      const ScriptInstance script = start(
+          bytecode().op(op::CALL_NATIVE, ADDR(row.address)).op(op::ASSIGN, LW(8), 7).op(op::PAUSE_FRAMES, 100).end());
+      frames(5);
+      EXPECT_NE(script.localWords(8), 7) << stuck;
+      EXPECT_EQ(guest::load<int32_t>(rdram, row.values.counter_word), stuck);
+      reset_game_state();
     }
   });
 }

@@ -23,6 +23,17 @@ int32_t SnapPlayerToFloor(guest::Rdram rdram, const guest::NoCopyValues& copy, S
 int32_t TestPlayerPushingCollider(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                   bool isInitialCall);
 
+// What a partner restart has of its own: its room's call counter (signed word), which
+// the room's image starts at 0.
+struct PartnerRestartCopy {
+  guest::addr_t counter_word;
+};
+// Returns 0 for the first three calls of a room visit; from the fourth on places the
+// partner's follow target at the player, with sub-state 0, turns the partner (when out)
+// and the player to 90 degrees, and returns 2.
+int32_t RestartPartnerFollow(guest::Rdram rdram, const PartnerRestartCopy& copy, ScriptInstance script,
+                             bool isInitialCall);
+
 // The placements, from the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
 inline constexpr guest::CopyRow<guest::NoCopyValues> kMovePlayerAlongSegmentCopies[] = {
@@ -33,6 +44,11 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kSnapPlayerToFloorCopies[] 
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kTestPlayerPushingColliderCopies[] = {
 #include "copies/TestPlayerPushingCollider.inc"
+};
+#undef COPY_ROW
+#define COPY_ROW(section, address, counter_word) {section, address, {counter_word}},
+inline constexpr guest::CopyRow<PartnerRestartCopy> kRestartPartnerFollowCopies[] = {
+#include "copies/RestartPartnerFollow.inc"
 };
 #undef COPY_ROW
 

@@ -1,0 +1,49 @@
+#pragma once
+
+// Ring and crossing NPCs: the set-up script functions of the eight NPCs (ids 1 to 8) that
+// a room's own update turns around the room's origin, the clearing of their image effects
+// when the ring's descent ends, and the step of an NPC that crosses the room on its own
+// timer.
+
+#include "guest/copy.h"
+#include "script_interpreter/script_instance.h"
+
+namespace game {
+
+// The script's NPC gets a zeroed 4-byte block for the ring update, angle 0 at (0, -875,
+// 0), timer 60 and ring radius 125; the script's working word 1 := 0. Returns 2.
+int32_t InitRingNpc(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
+// The script's NPC points at NPC 0's record and keeps its facing; the script's working
+// words: 1 := 0, 2 := its id * 45 (its angle on the ring). Returns 2.
+int32_t LinkNpcToNpcZero(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                         bool isInitialCall);
+// Image-effect parameter 0 for NPCs 1 to 8.
+void clear_ring_npcs_effect_param(guest::Rdram rdram, const guest::NoCopyValues& copy);
+// One step a frame of the script's NPC crossing the room along x in the far lane (z =
+// -430, 40..90 high) or the near one (z = -300, 80..130 high): set up at a random side,
+// height, speed and wait (working word 1 = 0), wait (1), cross until past x = +-280 (2),
+// then set up again. Returns 2; nothing without the NPC.
+int32_t StepCrossingNpc(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, bool isInitialCall);
+int32_t StepCrossingNpcNear(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                            bool isInitialCall);
+
+// The placements, from the game's data (guest/common/data/copies).
+#define COPY_ROW(section, address) {section, address, {}},
+inline constexpr guest::CopyRow<guest::NoCopyValues> kInitRingNpcCopies[] = {
+#include "copies/InitRingNpc.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kLinkNpcToNpcZeroCopies[] = {
+#include "copies/LinkNpcToNpcZero.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kClearRingNpcsEffectParamCopies[] = {
+#include "copies/clear_ring_npcs_effect_param.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kStepCrossingNpcCopies[] = {
+#include "copies/StepCrossingNpc.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kStepCrossingNpcNearCopies[] = {
+#include "copies/StepCrossingNpcNear.inc"
+};
+#undef COPY_ROW
+
+}  // namespace game

@@ -1,0 +1,13 @@
+// The placements of the ring NPCs' functions.
+
+#include "room_shared_9/ring_npcs.h"
+
+namespace game {
+
+GUEST_COPY_FAMILY(kInitRingNpcCopies, InitRingNpc)
+GUEST_COPY_FAMILY(kLinkNpcToNpcZeroCopies, LinkNpcToNpcZero)
+GUEST_COPY_FAMILY(kClearRingNpcsEffectParamCopies, clear_ring_npcs_effect_param)
+GUEST_COPY_FAMILY(kStepCrossingNpcCopies, StepCrossingNpc)
+GUEST_COPY_FAMILY(kStepCrossingNpcNearCopies, StepCrossingNpcNear)
+
+}  // namespace game
