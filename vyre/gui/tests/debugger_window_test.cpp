@@ -162,7 +162,16 @@ TEST_F(DebuggerWindowTest, TheFreeCameraStartsFromTheLastPairsPerspective) {
 }
 
 TEST_F(DebuggerWindowTest, AFocusRequestOpensItsPairClosesTheOthersAndIsCleared) {
+  // The opened pair shows its operations of every kind and its perspective's transforms.
+  FramebufferPair& second = workload.framebufferPairs[1];
+  second.startOperations.resize(4);
+  second.startOperations[1].kind = FramebufferOperationKind::WriteChanges;
+  second.startOperations[2].kind = FramebufferOperationKind::CreateTileCopy;
+  second.startOperations[3].kind = FramebufferOperationKind::ReinterpretTile;
+  second.endOperations = second.startOperations;
+  workload.viewports.resize(1);  // transform 1 has none
   debugger.focusPair = 1;
+  debugger.focusProjection = 1;
   debugger.focusPending = true;
   draw();
   EXPECT_FALSE(debugger.focusPending);

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <iterator>
 #include <string>
 
+#include "vyre/gui/gbi_names.h"
 #include "vyre/hle/color_packing.h"
 #include "vyre/hle/draw_call_picking.h"
 #include "vyre/hle/transform_math.h"
@@ -307,6 +310,94 @@ void drawRecordLists(const Workload& workload) {
   }
 }
 
+void drawFramebufferOperation(const FramebufferOperation& op) {
+  switch (op.kind) {
+    case FramebufferOperationKind::WriteChanges:
+      ImGui::Text("Address: 0x%08X", op.address);
+      ImGui::Text("Tile ID: %llu", static_cast<unsigned long long>(op.tileId));
+      break;
+    case FramebufferOperationKind::CreateTileCopy:
+      ImGui::Text("Address (Operation): 0x%08X", op.address);
+      ImGui::Text("Tile ID: %llu", static_cast<unsigned long long>(op.tileId));
+      ImGui::Text("Address (Tile): 0x%08X", op.region.address);
+      ImGui::Text("Left: %u", static_cast<uint32_t>(op.region.left));
+      ImGui::Text("Top: %u", static_cast<uint32_t>(op.region.top));
+      ImGui::Text("Right: %u", static_cast<uint32_t>(op.region.right));
+      ImGui::Text("Bottom: %u", static_cast<uint32_t>(op.region.bottom));
+      showPixelSize("Pixel Size:", op.region.siz);
+      showImageFormat("Pixel Format:", op.region.fmt);
+      break;
+    case FramebufferOperationKind::ReinterpretTile:
+      ImGui::Text("Source Tile ID: %llu", static_cast<unsigned long long>(op.tileId));
+      showPixelSize("Source Pixel Size:", op.sourceSiz);
+      showImageFormat("Source Pixel Format:", op.sourceFmt);
+      ImGui::Text("Destination Tile ID: %llu", static_cast<unsigned long long>(op.destinationTileId));
+      showPixelSize("Destination Pixel Size:", op.destinationSiz);
+      showImageFormat("Destination Pixel Format:", op.destinationFmt);
+      ImGui::Text("UL Scale S: %d", op.ulScaleS);
+      ImGui::Text("UL Scale T: %d", op.ulScaleT);
+      ImGui::Text("Texel Shift: %u %u", op.texelShift[0], op.texelShift[1]);
+      ImGui::Text("Texel Mask: 0x%X 0x%X", op.texelMask[0], op.texelMask[1]);
+      ImGui::Text("TLUT Hash: 0x%016llx", static_cast<unsigned long long>(op.tlutHash));
+      break;
+    default:
+      ImGui::Text("Unknown");
+      break;
+  }
+}
+
+void drawFramebufferOperations(const std::vector<FramebufferOperation>& operations, const char* label) {
+  static constexpr const char* kKindNames[] = {"Unknown", "WriteChanges", "CreateTileCopy", "ReinterpretTile"};
+  if (operations.empty() || !ImGui::TreeNode(label)) {
+    return;
+  }
+  for (size_t j = 0; j < operations.size(); j++) {
+    const FramebufferOperation& op = operations[j];
+    const uint32_t kind = static_cast<uint32_t>(op.kind);
+    const bool open = ImGui::TreeNode(reinterpret_cast<void*>(j), "Operation #%zu", j);
+    ImGui::SameLine();
+    ImGui::Text("%s", kKindNames[kind < std::size(kKindNames) ? kind : 0]);
+    if (open) {
+      ImGui::Indent();
+      drawFramebufferOperation(op);
+      ImGui::Unindent();
+      ImGui::TreePop();
+    }
+  }
+  ImGui::TreePop();
+}
+
+// A viewport's rectangle in quarter pixels, each edge rounded half away from zero.
+int32_t quarterPixels(float v) { return static_cast<int32_t>(std::lround(v * 4.0f)); }
+
+void drawProjectionTransforms(const Workload& workload, uint32_t n) {
+  ImGui::NewLine();
+  if (n < workload.viewports.size()) {
+    const Viewport& v = workload.viewports[n];
+    ImGui::Text("Viewport Scale: %f %f %f", static_cast<double>(v.scale[0]), static_cast<double>(v.scale[1]),
+                static_cast<double>(v.scale[2]));
+    ImGui::Text("Viewport Translate: %f %f %f", static_cast<double>(v.translate[0]),
+                static_cast<double>(v.translate[1]), static_cast<double>(v.translate[2]));
+    const float sx = std::fabs(v.scale[0]), sy = std::fabs(v.scale[1]);
+    ImGui::Text("Viewport Rect: %d %d %d %d", quarterPixels(v.translate[0] - sx), quarterPixels(v.translate[1] - sy),
+                quarterPixels(v.translate[0] + sx), quarterPixels(v.translate[1] + sy));
+  }
+  ImGui::NewLine();
+  if (n < workload.viewTransforms.size()) {
+    showMatrix("View (estimate):", workload.viewTransforms[n]);
+  }
+  ImGui::NewLine();
+  if (n < workload.projTransforms.size()) {
+    showMatrix("Projection (estimate):", workload.projTransforms[n]);
+  }
+  ImGui::NewLine();
+  if (n < workload.viewProjTransforms.size()) {
+    showMatrix("Merged projection (RSP):", workload.viewProjTransforms[n]);
+  }
+  ImGui::NewLine();
+  ImGui::NewLine();
+}
+
 void drawCalls(DebuggerState& debugger, Workload& workload, uint32_t f, uint32_t p, bool parentHovered) {
   Projection& projection = workload.framebufferPairs[f].projections[p];
   const bool focused = debugger.focusPair == f && debugger.focusProjection == p;
@@ -346,6 +437,9 @@ void drawProjections(DebuggerState& debugger, Workload& workload, uint32_t f, bo
       const FixedRect& s = projection.scissorArea;
       ImGui::Text("Scissor: %d %d %d %d", s.ulx, s.uly, s.lrx, s.lry);
       ImGui::NewLine();
+      if (isPerspectiveOrOrtho(projection.type)) {
+        drawProjectionTransforms(workload, projection.transformIndex);
+      }
       drawCalls(debugger, workload, f, p, hovered);
     } else if (hovered) {
       highlightCalls(projection, kHoverHighlightColor);
@@ -390,6 +484,8 @@ void drawFramebufferPairs(DebuggerState& debugger, Workload& workload) {
     ImGui::Text("Color:");
     ImGui::Indent();
     ImGui::Text("Address: %u / 0x%X", pair.colorAddress, pair.colorAddress);
+    showImageFormat("Color format:", pair.colorFormat);
+    showPixelSize("Pixel size:", pair.colorSize);
     ImGui::Text("Width: %u", pair.colorWidth);
     ImGui::Unindent();
     ImGui::Text("Depth:");
@@ -403,6 +499,12 @@ void drawFramebufferPairs(DebuggerState& debugger, Workload& workload) {
     ImGui::Text("Draw Color Area: %d %d %d %d", c.ulx, c.uly, c.lrx, c.lry);
     ImGui::Text("Draw Depth Area: %d %d %d %d", d.ulx, d.uly, d.lrx, d.lry);
     ImGui::NewLine();
+    ImGui::PushID(0);
+    drawFramebufferOperations(pair.startOperations, "Framebuffer Operations(Start)");
+    ImGui::PopID();
+    ImGui::PushID(1);
+    drawFramebufferOperations(pair.endOperations, "Framebuffer Operations(End)");
+    ImGui::PopID();
     drawProjections(debugger, workload, f, hovered);
     ImGui::Unindent();
     ImGui::PopID();
