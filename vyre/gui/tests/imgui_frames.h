@@ -19,6 +19,8 @@ struct ImGuiFrames : ::testing::Test {
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
   }
   ~ImGuiFrames() override { ImGui::DestroyContext(); }
+  // When set, the window is placed at the origin with this size.
+  ImVec2 windowSize{0, 0};
   // One frame inside a window; the pointer where it is and the left button as given.
   template <class F>
   void frame(F&& body, ImVec2 pointer = ImVec2(-1, -1), bool leftDown = false) {
@@ -26,6 +28,10 @@ struct ImGuiFrames : ::testing::Test {
     ImGui::GetIO().MousePos = pointer;
     ImGui::GetIO().MouseDown[0] = leftDown;
     ImGui::NewFrame();
+    if (windowSize.x > 0) {
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(windowSize);
+    }
     ImGui::Begin("Presets");
     body();
     ImGui::End();

@@ -1,7 +1,6 @@
 #include "vyre/render/pixel_conversions.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace Vyre {
@@ -9,17 +8,6 @@ namespace Vyre {
 namespace {
 
 float expandFive(uint32_t field) { return static_cast<float>((field << 3) | (field >> 2)) / 255.0f; }
-
-// trunc(v) + trunc(fraction * the float just below 2): above one half rounds up. A NaN
-// counts as 0, so no NaN is ever converted to an integer.
-uint32_t roundChannel(float c) {
-  const float scaled = c * 255.0f;
-  const float v = scaled >= 0.0f ? std::min(scaled, 255.0f) : 0.0f;
-  const float whole = std::trunc(v);
-  const float justBelowTwo = std::bit_cast<float>(0x3FFFFFFFu);
-  const uint32_t n = static_cast<uint32_t>(whole) + static_cast<uint32_t>(std::trunc((v - whole) * justBelowTwo));
-  return std::min(n, 255u);
-}
 
 }  // namespace
 
@@ -38,11 +26,6 @@ std::array<float, 4> unpackRGBA5551(uint16_t word) {
 std::array<float, 4> unpackRGBA8(uint32_t word) {
   return {static_cast<float>(word >> 24) / 255.0f, static_cast<float>((word >> 16) & 0xFF) / 255.0f,
           static_cast<float>((word >> 8) & 0xFF) / 255.0f, static_cast<float>(word & 0xFF) / 255.0f};
-}
-
-uint32_t packColorRGBA8(const std::array<float, 4>& colour) {
-  return (roundChannel(colour[0]) << 24) | (roundChannel(colour[1]) << 16) | (roundChannel(colour[2]) << 8) |
-         roundChannel(colour[3]);
 }
 
 }  // namespace Vyre

@@ -7,14 +7,13 @@
 #include <array>
 #include <cstdint>
 
+#include "vyre/hle/color_packing.h"
+
 namespace Vyre {
 
 // A 16-bit compressed depth word to a depth in [0, 1]; its low two bits are not used.
 float decodeCompressedDepth(uint16_t word);
 std::array<float, 4> unpackRGBA5551(uint16_t word);
 std::array<float, 4> unpackRGBA8(uint32_t word);
-// Each channel times 255, clamped, with a fraction above one half rounded up (exactly
-// one half rounds down); red in the top byte.
-uint32_t packColorRGBA8(const std::array<float, 4>& colour);
 
 }  // namespace Vyre
