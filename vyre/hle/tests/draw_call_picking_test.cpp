@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vyre/hle/color_packing.h"
+
 namespace Vyre {
 namespace {
 
@@ -89,7 +91,7 @@ TEST(DrawCallPicking, LabelsAndTheHoverTint) {
   EXPECT_FALSE(hasCall(f.w, {1, 0, 0}));
   highlightDrawCall(f.w, 0, 1, 0);
   highlightDrawCall(f.w, 0, 1, 7);  // no such call: nothing
-  EXPECT_EQ(perspective.drawCalls[0].highlightColor, 0xFF00FF80u);
+  EXPECT_EQ(perspective.drawCalls[0].highlightColor, packColorRGBA8({1.0f, 0.0f, 1.0f, 0.5f}));
 }
 
 }  // namespace

@@ -12,8 +12,9 @@
 
 namespace Vyre {
 
-// The tint of a hovered call: RGBA (1, 0, 1, 0.5), red in the top byte.
-inline constexpr uint32_t kHoverHighlightColor = 0xFF00FF80;
+// The tint of a hovered call: RGBA (1, 0, 1, 0.5) packed as the colour packer packs it (the
+// half rounds down), red in the top byte.
+inline constexpr uint32_t kHoverHighlightColor = 0xFF00FF7F;
 
 // Every call covering (x, y), nearest first, each once at its nearest depth. Rectangle
 // calls cover their rectangle (bounds inclusive, in quarter pixels) at a depth that falls
