@@ -1,20 +1,14 @@
 #pragma once
 
-// The per-frame timers of the battle: the timed effects, the actors' effect timers and the
-// actors' timed states, which the state machine steps once a frame after the state; and the
-// action commands' set-up at the battle's start.
+// The action commands' set-up at the battle's start (the per-frame timers the state machine
+// steps are the status infliction's and the hit presentation's).
 
+#include "battle_actors/hit_presentation.h"
+#include "battle_actors/status_infliction.h"
 #include "battle_core/battle_core.h"
 #include "guest/function.h"
 
 namespace game {
-
-void btl_expire_timed_effects(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80266684, btl_expire_timed_effects)
-void btl_tick_actor_effect_timers(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80266978, btl_tick_actor_effect_timers)
-void btl_tick_actor_timed_states(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80266B14, btl_tick_actor_timed_states)
 
 // Registers the action commands' per-frame hook for the battle.
 void action_command_init(guest::Rdram rdram);

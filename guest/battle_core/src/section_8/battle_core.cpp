@@ -145,7 +145,7 @@ constexpr guest::Step kStateUpdates[kBattleStateCount] = {
 
 // The per-frame services that follow every state, in their order.
 constexpr guest::Step kFrameServices[] = {
-    guest::step<call::btl_expire_timed_effects>, guest::step<call::btl_tick_actor_effect_timers>,
+    guest::step<call::btl_tick_damage_counts>, guest::step<call::btl_tick_rating_effects>,
     guest::step<call::btl_tick_actor_timed_states>, guest::step<call::btl_popups_update>,
     guest::step<call::btl_update_actors>,
 };
