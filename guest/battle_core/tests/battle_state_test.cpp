@@ -21,7 +21,9 @@
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/entities_models.h"
+#include "calls/game_states.h"
 #include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
 #include "calls/player_data.h"
 #include "player_data/player_stats.h"
 #include "player_movement/player_record.h"
@@ -37,12 +39,18 @@ using battle_testing::recorded;
 using battle_testing::record_only;
 
 // The addresses of the stand-ins, and the order in which one frame reaches them.
-constexpr addr_t kNormalStart = 0x80241218, kBeginTurn = 0x80241B14, kBeginPlayerTurn = 0x80242024,
-                 kEndDemo = 0x80248B08, kExpire = 0x80266684, kEffectTimers = 0x80266978,
-                 kTimedStates = 0x80266B14, kPopups = 0x8024EE48, kEnemies = 0x80255F5C, kAllies = 0x80255FAC,
-                 kBurstFade = 0x8024F7C8, kQuery = 0x80137DC0, kSetFront = 0x80137D88, kSetBack = 0x80137DA4,
-                 kSetRgb = 0x80137E10, kBackdropLevel = 0x800337D0, kBackdropRgb = 0x800337E0,
-                 kCallback = 0x80190F00;
+constexpr addr_t kNormalStart = call::btl_state_update_normal_start.address,
+                 kBeginTurn = call::btl_state_update_begin_turn.address,
+                 kBeginPlayerTurn = call::btl_state_update_begin_player_turn.address,
+                 kEndDemo = call::btl_state_update_end_demo_battle.address,
+                 kExpire = call::btl_tick_damage_counts.address, kEffectTimers = call::btl_tick_rating_effects.address,
+                 kTimedStates = call::btl_tick_actor_timed_states.address, kPopups = call::btl_popups_update.address,
+                 kEnemies = call::btl_update_enemy_actors.address, kAllies = call::btl_update_player_side_actors.address,
+                 kBurstFade = call::btl_fade_out_model_bursts.address, kQuery = call::screen_overlay_query.address,
+                 kSetFront = call::screen_overlay_set_front.address, kSetBack = call::screen_overlay_set_back.address,
+                 kSetRgb = call::screen_overlay_set_rgb.address, kBackdropLevel = call::set_backdrop_level.address,
+                 kBackdropRgb = call::set_backdrop_rgb.address,
+                 kCallback = 0x80190F00;  // the test's own callback
 constexpr addr_t kServices[] = {kExpire, kEffectTimers, kTimedStates, kPopups, kEnemies, kAllies};
 
 // What the screen overlays answer to a query, by overlay (0 front, 1 back).
