@@ -1,7 +1,9 @@
 // The settings file with any bytes in it: loading never fails outward, and whatever
 // values it leaves in force, saving them and loading the saved file leaves the same
-// values (the second save writes the same text as the first).
+// values (the second save writes the same text as the first). Every save flushes its
+// file to the disk, so the files live in memory where the system allows.
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +27,7 @@ std::string read_text(const fs::path& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static const platform::testing::TempFolder temp;
+  static const platform::testing::TempFolder temp(platform::testing::memory_backed_temp_base());
   folder = temp.path();
   return 0;
 }
@@ -36,10 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   frontend::load_settings_file(input);
   const fs::path first = folder / "first.json", second = folder / "second.json";
-  if (!frontend::save_settings_file(first))
+  if (!frontend::save_settings_file(first)) {
+    std::fprintf(stderr, "the first save failed\n");
     std::abort();
+  }
   frontend::load_settings_file(first);
-  if (!frontend::save_settings_file(second) || read_text(first) != read_text(second))
+  if (!frontend::save_settings_file(second)) {
+    std::fprintf(stderr, "the second save failed\n");
     std::abort();
+  }
+  if (const std::string a = read_text(first), b = read_text(second); a != b) {
+    std::fprintf(stderr, "the saves differ:\n%s\n----\n%s\n", a.c_str(), b.c_str());
+    std::abort();
+  }
   return 0;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-// A fresh folder under the system's temporary folder, removed with its contents when
-// the object goes. Every test and benchmark that needs files makes its own, so runs
-// side by side never share one.
+// A fresh folder under the system's temporary folder (or under a given one), removed
+// with its contents when the object goes. Every test and benchmark that needs files
+// makes its own, so runs side by side never share one.
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,10 +14,22 @@
 
 namespace platform::testing {
 
+// The shared-memory folder where the system has one, else the temporary folder. A
+// test that flushes files to the disk thousands of times works there: a flush to
+// memory returns at once, where one to a disk busy with other writers can take seconds.
+inline std::filesystem::path memory_backed_temp_base() {
+  std::error_code error;
+  const std::filesystem::path shm = "/dev/shm";
+  if (std::filesystem::is_directory(shm, error) && access(shm.c_str(), W_OK | X_OK) == 0)
+    return shm;
+  return std::filesystem::temp_directory_path();
+}
+
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velt-test-XXXXXX").string();
+  TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+  explicit TempFolder(const std::filesystem::path& base) {
+    std::string pattern = (base / "velt-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr)
       throw std::runtime_error("mkdtemp failed for " + pattern);
     path_ = pattern;
