@@ -29,7 +29,7 @@ set(velt_layers
   "vyre/presets=platform"
   "vyre/hle=vyre/gpu/types,vyre/presets"
   "vyre/textures=vyre/hle,vyre/shaders"
-  "vyre/gui=vyre/hle"
+  "vyre/gui=vyre/textures"
   "vyre/render=vyre/textures,vyre/gui"
   # The front end joins the OS services, the guest code and the renderer.
   "frontend=guest,vivezuzor/start,vyre/render"

@@ -78,7 +78,7 @@ struct DebuggerWindowTest : testing::ImGuiFrames {
     return {tint(0, 0, 0), tint(0, 0, 1), tint(1, 0, 0), tint(1, 1, 0)};
   }
   void draw(ImVec2 pointer = ImVec2(-1, -1)) {
-    frame([&] { drawDebugger(debugger, vi, workload, nullptr, filter, create); }, pointer);
+    frame([&] { drawDebugger(debugger, vi, workload, {}, nullptr, {}, filter, create); }, pointer);
   }
   // Whether the debugger's collapsing header of a framebuffer pair is open.
   bool pairOpen(uint32_t pair) {

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
+
+#include <optional>
+#include <string>
 
 namespace Vyre::testing {
 
@@ -36,6 +40,40 @@ struct ImGuiFrames : ::testing::Test {
     body();
     ImGui::End();
     ImGui::Render();
+  }
+  // The text one frame of the body writes, with every tree node and header open.
+  template <class F>
+  std::string text(F&& body) {
+    std::string out;
+    frame([&] {
+      ImGui::LogToBuffer(64);
+      body();
+      out = GImGui->LogBuffer.c_str();
+      ImGui::LogFinish();
+    });
+    return out;
+  }
+  // Where the pointer hovers the item of `id` (taken inside the body), found by moving
+  // the pointer over the top left of the window; none when no point does.
+  template <class F>
+  std::optional<ImVec2> locate(F&& body, const ImGuiID& id, float width = 500, float height = 300) {
+    frame(body);
+    for (float y = 2; y < height; y += 3) {
+      for (float x = 2; x < width; x += 6) {
+        frame(body, ImVec2(x, y));
+        if (GImGui->HoveredId != 0 && GImGui->HoveredId == id) {
+          return ImVec2(x, y);
+        }
+      }
+    }
+    return std::nullopt;
+  }
+  // A press and release of the left button at `at`.
+  template <class F>
+  void click(F&& body, ImVec2 at) {
+    frame(body, at);
+    frame(body, at, true);
+    frame(body, at, false);
   }
 };
 

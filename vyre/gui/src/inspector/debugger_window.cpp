@@ -25,10 +25,6 @@ constexpr std::array<float, 4> kGroupUnsetBaseColor = {0.0f, 0.0f, 0.25f, 0.5f};
 constexpr std::array<float, 4> kGroupBaseColor = {0.25f, 0.0f, 0.0f, 0.5f};
 constexpr uint32_t kGroupUnset = 0xFFFFFFFF;
 
-bool isPerspectiveOrOrtho(ProjectionType type) {
-  return type == ProjectionType::Perspective || type == ProjectionType::Orthographic;
-}
-
 void highlightCalls(Projection& projection, uint32_t color) {
   for (uint32_t c = 0; c < projection.drawCallCount; c++) {
     projection.drawCalls[c].highlightColor = color;
@@ -74,7 +70,7 @@ FrameStats recolour(DebuggerState& debugger, Workload& workload) {
         }
         if (debugger.viewNativeSamplers) {
           stored.highlightColor = nativeSamplerTint(workload, stored.call);
-        } else if (debugger.viewTransformGroups && isPerspectiveOrOrtho(projection.type)) {
+        } else if (debugger.viewTransformGroups && isPerspectiveOrOrthographic(projection.type)) {
           stored.highlightColor = transformGroupTint(workload, stored.call);
         } else {
           stored.highlightColor = 0;
@@ -242,10 +238,17 @@ void drawMessages(DebuggerState& debugger, const Workload& workload) {
   ImGui::Unindent();
 }
 
-// Where the texture-replacement panel of a texture's hash is drawn (not built yet).
-void drawTextureReplacementPanel(uint64_t /*hash*/, uint32_t /*defaultShift*/) {}
+// What the call views of one debugger draw share.
+struct CallViewInputs {
+  const TileCopyLookup& tileCopies;
+  TextureReplacementPanel& panel;
+  GuestTextureCache* textureCache;
+  const FileDialogs& dialogs;
+  DrawCallFilter& filterOut;
+  bool& createDrawCallPreset;
+};
 
-void drawBackgroundGroups(Workload& workload) {
+void drawBackgroundGroups(Workload& workload, TextureReplacementPanel& panel) {
   if (workload.backgroundGroups.empty()) {
     return;
   }
@@ -268,7 +271,7 @@ void drawBackgroundGroups(Workload& workload) {
       highlightBackgroundGroup(workload, group);
     }
     if (commandOpen) {
-      drawTextureReplacementPanel(group.key, 2);
+      panel.draw(group.key, static_cast<uint32_t>(ReplacementShift::Auto));
     }
     ImGui::PopID();
   }
@@ -398,7 +401,8 @@ void drawProjectionTransforms(const Workload& workload, uint32_t n) {
   ImGui::NewLine();
 }
 
-void drawCalls(DebuggerState& debugger, Workload& workload, uint32_t f, uint32_t p, bool parentHovered) {
+void drawCalls(DebuggerState& debugger, Workload& workload, uint32_t f, uint32_t p, bool parentHovered,
+               const CallViewInputs& inputs) {
   Projection& projection = workload.framebufferPairs[f].projections[p];
   const bool focused = debugger.focusPair == f && debugger.focusProjection == p;
   ImGui::Indent();
@@ -416,13 +420,18 @@ void drawCalls(DebuggerState& debugger, Workload& workload, uint32_t f, uint32_t
     if (parentHovered || ImGui::IsItemHovered()) {
       highlightDrawCall(workload, f, p, c);
     }
-    (void)open;  // the call's detail view is drawn here once it exists
+    if (open) {
+      drawDrawCallView({debugger, workload, workload.framebufferPairs[f], projection, projection.drawCalls[c],
+                        inputs.tileCopies, inputs.panel, inputs.textureCache, inputs.dialogs, inputs.filterOut,
+                        inputs.createDrawCallPreset});
+    }
     ImGui::PopID();
   }
   ImGui::Unindent();
 }
 
-void drawProjections(DebuggerState& debugger, Workload& workload, uint32_t f, bool pairHovered) {
+void drawProjections(DebuggerState& debugger, Workload& workload, uint32_t f, bool pairHovered,
+                     const CallViewInputs& inputs) {
   FramebufferPair& pair = workload.framebufferPairs[f];
   ImGui::Indent();
   for (uint32_t p = 0; p < pair.projectionCount; p++) {
@@ -437,10 +446,10 @@ void drawProjections(DebuggerState& debugger, Workload& workload, uint32_t f, bo
       const FixedRect& s = projection.scissorArea;
       ImGui::Text("Scissor: %d %d %d %d", s.ulx, s.uly, s.lrx, s.lry);
       ImGui::NewLine();
-      if (isPerspectiveOrOrtho(projection.type)) {
+      if (isPerspectiveOrOrthographic(projection.type)) {
         drawProjectionTransforms(workload, projection.transformIndex);
       }
-      drawCalls(debugger, workload, f, p, hovered);
+      drawCalls(debugger, workload, f, p, hovered, inputs);
     } else if (hovered) {
       highlightCalls(projection, kHoverHighlightColor);
     }
@@ -449,7 +458,7 @@ void drawProjections(DebuggerState& debugger, Workload& workload, uint32_t f, bo
   ImGui::Unindent();
 }
 
-void drawFramebufferPairs(DebuggerState& debugger, Workload& workload) {
+void drawFramebufferPairs(DebuggerState& debugger, Workload& workload, const CallViewInputs& inputs) {
   static constexpr const char* kFlushReasons[] = {
       "No valid reason provided.",
       "The next framebuffer pair samples from this color image.",
@@ -505,7 +514,7 @@ void drawFramebufferPairs(DebuggerState& debugger, Workload& workload) {
     ImGui::PushID(1);
     drawFramebufferOperations(pair.endOperations, "Framebuffer Operations(End)");
     ImGui::PopID();
-    drawProjections(debugger, workload, f, hovered);
+    drawProjections(debugger, workload, f, hovered, inputs);
     ImGui::Unindent();
     ImGui::PopID();
   }
@@ -578,9 +587,12 @@ void initFreeCameraFromProjection(DebuggerState& debugger, const Workload& workl
   }
 }
 
-void drawDebugger(DebuggerState& debugger, const ViRegisters& vi, Workload& workload, GuestTextureCache* /*textureCache*/,
-                  DrawCallFilter& /*filterOut*/, bool& createDrawCallPreset) {
+void drawDebugger(DebuggerState& debugger, const ViRegisters& vi, Workload& workload, const TileCopyLookup& tileCopies,
+                  GuestTextureCache* textureCache, const FileDialogs& dialogs, DrawCallFilter& filterOut,
+                  bool& createDrawCallPreset) {
   createDrawCallPreset = false;
+  TextureReplacementPanel panel(textureCache, dialogs);
+  const CallViewInputs inputs{tileCopies, panel, textureCache, dialogs, filterOut, createDrawCallPreset};
   ImGui::BeginChild("##debugger", ImVec2(0, 0), false, 0);
   drawControls(debugger, workload);
   const FrameStats stats = recolour(debugger, workload);
@@ -597,9 +609,9 @@ void drawDebugger(DebuggerState& debugger, const ViRegisters& vi, Workload& work
     drawViRegisters(vi);
   }
   drawMessages(debugger, workload);
-  drawBackgroundGroups(workload);
+  drawBackgroundGroups(workload, panel);
   drawRecordLists(workload);
-  drawFramebufferPairs(debugger, workload);
+  drawFramebufferPairs(debugger, workload, inputs);
   ImGui::EndChild();
   debugger.focusPending = false;
 }

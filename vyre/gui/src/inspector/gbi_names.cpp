@@ -26,6 +26,11 @@ std::string pixelSizeName(uint32_t size) {
   return nameOrUnknown(kNames, std::size(kNames), size);
 }
 
+std::string clampModeName(uint32_t mode) {
+  static constexpr const char* kNames[] = {"G_TX_WRAP", "G_TX_MIRROR", "G_TX_CLAMP", "G_TX_MIRROR | G_TX_CLAMP"};
+  return nameOrUnknown(kNames, std::size(kNames), mode);
+}
+
 void showImageFormat(const char* label, uint32_t format) {
   ImGui::Text("%s", label);
   ImGui::SameLine();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "vyre/gui/draw_call_view.h"
 #include "vyre/hle/debugger_state.h"
 #include "vyre/hle/vi_registers.h"
 #include "vyre/hle/workload.h"
@@ -36,10 +37,12 @@ void initFreeCameraFromProjection(DebuggerState& debugger, const Workload& workl
 void focusWorkloadMessage(DebuggerState& debugger, const Workload& workload, const WorkloadMessage& message);
 
 // Draws the tab's content. The workload is written only in its calls' highlightColor;
-// textureCache serves the texture-replacement panels (none without one);
-// createDrawCallPreset is cleared first and set, with filterOut filled, when the
-// developer asks for a draw-call preset of the inspected call.
-void drawDebugger(DebuggerState& debugger, const ViRegisters& vi, Workload& workload, GuestTextureCache* textureCache,
-                  DrawCallFilter& filterOut, bool& createDrawCallPreset);
+// tileCopies names the framebuffer tile copies the calls sample; textureCache serves
+// the texture-replacement panels and the TMEM dumps (none without one); the dialogs are
+// the host's. createDrawCallPreset is cleared first and set, with filterOut filled, when
+// the developer asks for a draw-call preset of the inspected call.
+void drawDebugger(DebuggerState& debugger, const ViRegisters& vi, Workload& workload, const TileCopyLookup& tileCopies,
+                  GuestTextureCache* textureCache, const FileDialogs& dialogs, DrawCallFilter& filterOut,
+                  bool& createDrawCallPreset);
 
 }  // namespace Vyre

@@ -14,6 +14,8 @@ namespace Vyre {
 std::string imageFormatName(uint32_t format);
 // "G_IM_SIZ_4b" to "G_IM_SIZ_32b", else "Unknown (n)".
 std::string pixelSizeName(uint32_t size);
+// "G_TX_WRAP", "G_TX_MIRROR", "G_TX_CLAMP", "G_TX_MIRROR | G_TX_CLAMP", else "Unknown (n)".
+std::string clampModeName(uint32_t mode);
 
 // The label, then on its line the name.
 void showImageFormat(const char* label, uint32_t format);

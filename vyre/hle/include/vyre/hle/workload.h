@@ -66,6 +66,11 @@ static_assert(sizeof(MatrixGroup) == 16);
 MaterialAttributes callMaterialDefaults();
 
 enum class ProjectionType : uint32_t { Unknown = 0, Perspective = 1, Orthographic = 2, Rectangle = 3, Triangle = 4 };
+// The projections whose calls draw the RSP's transformed vertices (the others draw
+// the RDP's own rectangles and triangles).
+inline bool isPerspectiveOrOrthographic(ProjectionType type) {
+  return type == ProjectionType::Perspective || type == ProjectionType::Orthographic;
+}
 
 struct ProjectionLights {
   std::vector<RspLight> lights;
