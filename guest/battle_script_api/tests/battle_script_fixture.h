@@ -67,6 +67,10 @@ class BattleScriptTest : public BattleActorTest {
   // and then waits.
   ScriptInstance call_script(addr_t native, std::initializer_list<int32_t> words, int32_t owner = kOwner,
                              uint32_t at = 0) {
+    return call_script(native, std::vector<int32_t>(words), owner, at);
+  }
+  ScriptInstance call_script(addr_t native, const std::vector<int32_t>& words, int32_t owner = kOwner,
+                             uint32_t at = 0) {
     std::vector<int32_t> command{testing::ADDR(native)};
     command.insert(command.end(), words.begin(), words.end());
     testing::Bytecode code = bytecode(at);
