@@ -77,7 +77,6 @@ class ActorMessagesTest : public BattleScriptTest {
   BattleActor speaker{nullptr, 0};
 };
 
-
 // The anchor over the actor: its position plus draw offset, lifted by its height.
 struct Origin {
   int32_t x, y;
@@ -152,17 +151,16 @@ TEST_F(ActorMessagesTest, TheAnchorUsesHalfTheHeightForHalfHeightActors) {
 TEST_F(ActorMessagesTest, AHeldMessageHandsBackAndContinuesAtAnotherActorWithAChoice) {
   const BattleActor other = add_actor(actor_id::enemy(4), {1});
   other.position().set(-20.0f, 0.0f, 0.0f);
-  const ScriptInstance script = start(bytecode()
-                                          .op(testing::op::CALL_NATIVE, ADDR(call::ShowMessageAtActor.address), 7,
-                                              -127, 2, 5, 6)
-                                          .op(testing::op::ASSIGN, LW(1), 1)
-                                          .op(testing::op::CALL_NATIVE, ADDR(call::AskChoiceInMessage.address), 8)
-                                          .op(testing::op::ASSIGN, LW(2), 1)
-                                          .op(testing::op::CALL_NATIVE, ADDR(call::ContinueMessageAtActor.address),
-                                              actor_id::enemy(4), 1, -1, 9)
-                                          .op(testing::op::ASSIGN, LW(3), 1)
-                                          .op(testing::op::PAUSE_FRAMES, 1000)
-                                          .end());
+  const ScriptInstance script =
+      start(bytecode()
+                .op(testing::op::CALL_NATIVE, ADDR(call::ShowMessageAtActor.address), 7, -127, 2, 5, 6)
+                .op(testing::op::ASSIGN, LW(1), 1)
+                .op(testing::op::CALL_NATIVE, ADDR(call::AskChoiceInMessage.address), 8)
+                .op(testing::op::ASSIGN, LW(2), 1)
+                .op(testing::op::CALL_NATIVE, ADDR(call::ContinueMessageAtActor.address), actor_id::enemy(4), 1, -1, 9)
+                .op(testing::op::ASSIGN, LW(3), 1)
+                .op(testing::op::PAUSE_FRAMES, 1000)
+                .end());
   script.ownerActorId() = kOwner;
   printer().flags() = MessagePrinter::kHeld;
   frames(1);  // opens, finds the printer waiting: hands back at once

@@ -44,15 +44,30 @@ TEST_F(ActorPositionsTest, SettersWriteTheirTripleOnly) {
       {"location", call::PutActorLocation.address, {40, LW(1), -15}, {position}, {40.0f, 7.0f, -15.0f}},
       {"station", call::PutActorStation.address, {40, LW(1), -15}, {home}, {40.0f, 7.0f, -15.0f}},
       {"plant", call::PlantActor.address, {40, 0, -15}, {position, home}, {40.0f, 0.0f, -15.0f}},
-      {"nudge location", call::NudgeActorLocation.address, {FX(1.5), LW(1), FX(-0.25)}, {position},
+      {"nudge location",
+       call::NudgeActorLocation.address,
+       {FX(1.5), LW(1), FX(-0.25)},
+       {position},
        {2.5f, 9.0f, 2.75f}},
-      {"nudge destination", call::NudgeActorDestination.address, {FX(1.5), LW(1), FX(-0.25)}, {goal},
+      {"nudge destination",
+       call::NudgeActorDestination.address,
+       {FX(1.5), LW(1), FX(-0.25)},
+       {goal},
        {2.5f, 9.0f, 2.75f}},
-      {"destination, keep x and z", call::PutActorDestination.address, {kKeepDestination, 30, kKeepDestination},
-       {goal}, {1.0f, 30.0f, 3.0f}},
-      {"destination from a variable holding the marker", call::PutActorDestination.address, {LW(2), LW(1), 5},
-       {goal}, {-12345678.0f, 7.0f, 5.0f}},
-      {"aux destination", call::PutActorAuxDestination.address, {kKeepDestination, kKeepDestination, -8}, {aux},
+      {"destination, keep x and z",
+       call::PutActorDestination.address,
+       {kKeepDestination, 30, kKeepDestination},
+       {goal},
+       {1.0f, 30.0f, 3.0f}},
+      {"destination from a variable holding the marker",
+       call::PutActorDestination.address,
+       {LW(2), LW(1), 5},
+       {goal},
+       {-12345678.0f, 7.0f, 5.0f}},
+      {"aux destination",
+       call::PutActorAuxDestination.address,
+       {kKeepDestination, kKeepDestination, -8},
+       {aux},
        {1.0f, 2.0f, -8.0f}},
   };
   for (const auto& c : cases) {
@@ -70,6 +85,40 @@ TEST_F(ActorPositionsTest, SettersWriteTheirTripleOnly) {
       const bool changed = std::find(c.changed.begin(), c.changed.end(), s) != c.changed.end();
       EXPECT_EQ(of(s(actor)), changed ? c.expected : (Triple{1.0f, 2.0f, 3.0f}));
     }
+  }
+}
+
+// The actor argument: -127 as written or held by a variable is the script's owner; other
+// ids name their actor as they stand, and ids of no actor change nothing.
+TEST_F(ActorPositionsTest, TheActorArgumentNamesTheOwnerForMinus127) {
+  const BattleActor other = add_actor(actor_id::enemy(4));
+  const BattleActor player = add_actor(actor_id::kPlayer);
+  const struct {
+    const char* name;
+    int32_t word, owner;
+    BattleActor* moved;
+  } cases[] = {
+      {"literal", -127, kOwner, &actor},
+      {"variable", LW(2), kOwner, &actor},
+      {"owned by the player", LW(2), actor_id::kPlayer, nullptr},
+      {"another enemy", actor_id::enemy(4), kOwner, nullptr},
+      {"-126", -126, kOwner, nullptr},
+      {"an empty slot", actor_id::enemy(6), kOwner, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const BattleActor a : {actor, other, player})
+      a.position().set(0.0f, 0.0f, 0.0f);
+    const ScriptInstance script = call_script(call::PutActorLocation.address, {c.word, 1, 2, 3}, c.owner);
+    script.localWords(2) = -127;
+    frames(1);
+    EXPECT_EQ(script.localWords(kAfterCall), 1);
+    const BattleActor expected = c.moved != nullptr             ? *c.moved
+                                 : c.word == actor_id::enemy(4) ? other
+                                 : c.owner == actor_id::kPlayer ? player
+                                                                : BattleActor(rdram, 0);
+    for (const BattleActor a : {actor, other, player})
+      EXPECT_EQ(of(a.position()), a.address() == expected.address() ? (Triple{1.0f, 2.0f, 3.0f}) : (Triple{}));
   }
 }
 

@@ -53,7 +53,11 @@ TEST_F(AimingPointsTest, PartsAimByTheirPlacementTheActorsSizeAndItsOrientation)
       {"relative, upside down", BattleActor::kUpsideDown, 0, 0, {115.0f, -37.5f, 5.0f}, {115.0f, -37.5f, -5.0f}},
       // On its own: x not scaled, y lifted by the scaled aim, z as placed.
       {"own", 0, ActorPartRecord::kPlacedOnItsOwn, 4, {54.0f, 67.5f, 80.0f}, {54.0f, 67.5f, 70.0f}},
-      {"own, upside down", BattleActor::kUpsideDown, ActorPartRecord::kPlacedOnItsOwn, 0, {50.0f, 52.5f, 80.0f},
+      {"own, upside down",
+       BattleActor::kUpsideDown,
+       ActorPartRecord::kPlacedOnItsOwn,
+       0,
+       {50.0f, 52.5f, 80.0f},
        {50.0f, 52.5f, 70.0f}},
   };
   for (const auto& c : cases) {
@@ -74,7 +78,7 @@ TEST_F(AimingPointsTest, ThePlayerAimsAtItsFirstPartAndDropsUnderTheLowStatus) {
   player.size_factor() = 2.0f;
   part(player, 0).offset(0) = 3;
   part(player, 0).offset(1) = 30;
-  part(player, 0).aim_offset(1) = 100;  // not used for the player
+  part(player, 0).aim_offset(1) = 100;        // not used for the player
   player.flags() = BattleActor::kUpsideDown;  // not used either
   call::aim_movement_at_part(rdram, mover, actor_id::kPlayer, 2);
   EXPECT_EQ(goal(), (std::array<float, 3>{-44.0f, 60.0f, 22.0f}));
@@ -122,8 +126,8 @@ TEST_F(AimingPointsTest, CellsSplitAtTheirBordersAndIgnoreDepth) {
   const struct {
     float x, y;
     int32_t cell;
-  } cases[] = {{24.99f, 0.0f, 0},  {25.0f, 0.0f, 1},   {64.9f, 39.9f, 1}, {65.0f, 40.0f, 6},  {104.9f, 84.9f, 6},
-               {105.0f, 85.0f, 11}, {70.0f, 90.0f, 10}, {0.0f, 99.9f, 8},   {-300.0f, 100.0f, 12}, {500.0f, 500.0f, 15}};
+  } cases[] = {{24.99f, 0.0f, 0},   {25.0f, 0.0f, 1},   {64.9f, 39.9f, 1}, {65.0f, 40.0f, 6},     {104.9f, 84.9f, 6},
+               {105.0f, 85.0f, 11}, {70.0f, 90.0f, 10}, {0.0f, 99.9f, 8},  {-300.0f, 100.0f, 12}, {500.0f, 500.0f, 15}};
   const BattleActor actor = add_actor(kOwner);
   for (const auto& c : cases) {
     EXPECT_EQ(call::battle_cell_from_position(rdram, c.x, c.y, 1000.0f), c.cell) << c.x << "," << c.y;

@@ -51,9 +51,9 @@ TEST_F(BattleSceneTest, AreaDataGoesToEachEntrysAddressOrToTheOverride) {
   battle().area() = kArea + 1;  // an area without a list copies nothing
   run(call::CopyAreaData.address, {0});
   run(call::CopyAreaData.address, {2});
-  EXPECT_EQ(copies(), (std::vector<std::array<uint32_t, 3>>{{0x102000, 0x102800, 0x80200000},
-                                                             {0x100000, 0x100800, 0x80230000},
-                                                             {0x101000, 0x101800, 0x80230100}}));
+  EXPECT_EQ(copies(),
+            (std::vector<std::array<uint32_t, 3>>{
+                {0x102000, 0x102800, 0x80200000}, {0x100000, 0x100800, 0x80230000}, {0x101000, 0x101800, 0x80230100}}));
 }
 
 TEST_F(BattleSceneTest, SecondPassSetsAndClearsBothBits) {
@@ -112,11 +112,11 @@ TEST_F(BattleSceneTest, StageModelsRumbleAndTheSuddenEndCallTheirServices) {
   std::vector<addr_t> order;
   for (const Recorded& c : recorded())
     order.push_back(c.address);
-  EXPECT_EQ(order, (std::vector<addr_t>{call::btl_stage_hide_listed_models.address,
-                                        call::btl_stage_show_listed_models.address,
-                                        call::btl_stage_hide_listed_models_to_end.address,
-                                        call::btl_stage_show_listed_models_to_end.address,
-                                        call::start_rumble_type.address, call::btl_enter_state.address}));
+  EXPECT_EQ(order,
+            (std::vector<addr_t>{call::btl_stage_hide_listed_models.address, call::btl_stage_show_listed_models.address,
+                                 call::btl_stage_hide_listed_models_to_end.address,
+                                 call::btl_stage_show_listed_models_to_end.address, call::start_rumble_type.address,
+                                 call::btl_enter_state.address}));
   EXPECT_EQ(calls_to(call::start_rumble_type.address)[0].arg(0), 6);
   EXPECT_EQ(calls_to(call::btl_enter_state.address)[0].arg(0), 32);
   EXPECT_EQ(encounter_status(rdram).battle_outcome(), 3);

@@ -29,11 +29,11 @@ TEST_F(ValueFunctionsTest, ScalingUsesTheOwnActorsSizeFactorInOrder) {
   const struct {
     addr_t native;
     int32_t count;
-  } cases[] = {{call::ScaleByOwnActor.address, 1}, {call::ScaleByOwnActor2.address, 2},
-               {call::ScaleByOwnActor3.address, 3}};
+  } cases[] = {
+      {call::ScaleByOwnActor.address, 1}, {call::ScaleByOwnActor2.address, 2}, {call::ScaleByOwnActor3.address, 3}};
   for (const auto& c : cases) {
-    const ScriptInstance script = call_script(
-        c.native, {LW(0), LW(1), LW(2)});  // the words past the count are never read
+    const ScriptInstance script =
+        call_script(c.native, {LW(0), LW(1), LW(2)});  // the words past the count are never read
     for (int32_t i = 0; i < 3; ++i)
       script.localWords(i) = FX(10.0 * (i + 1));
     frames(1);

@@ -12,7 +12,7 @@ namespace game {
 
 inline constexpr guest::Global<uint32_t> btl_message_printer{0x8029FA60};
 inline constexpr guest::Global<uint32_t> btl_choice_printer{0x8029FA64};
-inline constexpr guest::Global<int32_t> btl_message_done{0x8029FA68};  // 1 once the message has ended
+inline constexpr guest::Global<int32_t> btl_message_done{0x8029FA68};       // 1 once the message has ended
 inline constexpr guest::Global<int32_t> btl_message_talk_anim{0x8029FA6C};  // negative: none
 inline constexpr guest::Global<int32_t> btl_message_idle_anim{0x8029FA70};  // negative: none
 inline constexpr guest::Global<uint32_t> btl_message_actor{0x8029FA74};

@@ -10,8 +10,8 @@
 
 namespace game {
 
-inline constexpr float kAimDepthLift = 10.0f;       // toward the camera, for actor movers
-inline constexpr float kAimLowStatusDrop = 5.0f;    // the player under status 12, per unit of size
+inline constexpr float kAimDepthLift = 10.0f;     // toward the camera, for actor movers
+inline constexpr float kAimLowStatusDrop = 5.0f;  // the player under status 12, per unit of size
 inline constexpr int8_t kAimLowStatus = 12;
 
 // `motion` is an `ActorMotion` or a `PartMotion`: both keep their goal at the same place.

@@ -18,9 +18,8 @@ constexpr int32_t kBattleCamera = 1;
 // Moves the open message's box to the screen point over the speaking actor.
 void follow_actor(guest::Rdram rdram) {
   const BattleActor actor(rdram, btl_message_actor(rdram));
-  const float height = static_cast<float>((actor.flags() & BattleActor::kHalfHeightAnchors) != 0
-                                              ? actor.size_y() >> 1
-                                              : actor.size_y());
+  const float height =
+      static_cast<float>((actor.flags() & BattleActor::kHalfHeightAnchors) != 0 ? actor.size_y() >> 1 : actor.size_y());
   const float x = actor.position().x() + static_cast<float>(actor.draw_offset(0));
   const float y = (actor.position().y() + static_cast<float>(actor.draw_offset(1))) + height;
   const float z = actor.position().z() + static_cast<float>(actor.draw_offset(2));
@@ -57,7 +56,7 @@ int32_t step(guest::Rdram rdram, ScriptInstance script) {
     return kScriptDone;
   }
   animate_speaker(rdram, (printer.flags() & MessagePrinter::kTyping) != 0 ? btl_message_talk_anim(rdram)
-                                                                         : btl_message_idle_anim(rdram));
+                                                                          : btl_message_idle_anim(rdram));
   if (btl_message_done(rdram) == 1) {
     call::status_bar_resume(rdram);
     game_flags(rdram) = game_flags(rdram) & ~kActorMessageOpen;

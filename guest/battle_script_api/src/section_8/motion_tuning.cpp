@@ -46,7 +46,8 @@ int32_t put_part_float(ScriptInstance script, PartField field) {
 enum class Change { kPut, kAdd };
 
 void change(guest::Field<int32_t> variable, Change how, int32_t value) {
-  variable = how == Change::kPut ? value : static_cast<int32_t>(static_cast<uint32_t>(variable) + static_cast<uint32_t>(value));
+  variable = how == Change::kPut ? value
+                                 : static_cast<int32_t>(static_cast<uint32_t>(variable) + static_cast<uint32_t>(value));
 }
 
 int32_t change_actor_variable(ScriptInstance script, Change how) {

@@ -41,8 +41,8 @@ ActorAndPart actor_and_part(BattleScriptArgs& args) {
   const int32_t id = args.next_actor_id();
   const int32_t index = args.next_int();
   const BattleActor actor = call::actor_from_id(args.script().rdram(), id);
-  const ActorPartRecord part =
-      actor ? call::actor_part_by_index(args.script().rdram(), actor, index) : ActorPartRecord(args.script().rdram(), 0);
+  const ActorPartRecord part = actor ? call::actor_part_by_index(args.script().rdram(), actor, index)
+                                     : ActorPartRecord(args.script().rdram(), 0);
   return {id, index, actor, part};
 }
 

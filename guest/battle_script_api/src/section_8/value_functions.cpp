@@ -46,7 +46,9 @@ int32_t ComposeIdFlagged(guest::Rdram, ScriptInstance script, bool) {
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80253B94, ComposeIdFlagged)
 
-int32_t ScaleByOwnActor(guest::Rdram, ScriptInstance script, bool) { return value_functions::scale_variables(script, 1); }
+int32_t ScaleByOwnActor(guest::Rdram, ScriptInstance script, bool) {
+  return value_functions::scale_variables(script, 1);
+}
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80253FDC, ScaleByOwnActor)
 
 int32_t ScaleByOwnActor2(guest::Rdram, ScriptInstance script, bool) {
