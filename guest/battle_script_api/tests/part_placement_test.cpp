@@ -93,23 +93,39 @@ TEST_F(PartPlacementTest, ShiftsAndDrawOffsetsTruncateToSixteenBits) {
   EXPECT_EQ((Triple{actor.draw_offset(0), actor.draw_offset(1), actor.draw_offset(2)}), (Triple{3, -3, -25536}));
 }
 
-TEST_F(PartPlacementTest, AnimationsGoThroughTheActorAccessorsAndAMissingPartKeepsTheOutput) {
-  stand_in(call::change_actor_part_anim.address, record_only<call::change_actor_part_anim.address>);
-  run(call::PlayPartAnimation.address, {-127, 2, 0x10004});
-  const std::vector<Recorded> played = calls_to(call::change_actor_part_anim.address);
-  ASSERT_EQ(played.size(), 1u);
-  EXPECT_EQ(played[0].arg(0), kOwner);
-  EXPECT_EQ(played[0].arg(1), 2);
-  EXPECT_EQ(played[0].arg(2), 0x10004);
-  relative.anim() = 0x10009;
-  EXPECT_EQ(run(call::FetchPartAnimation.address, {-127, 2, LW(0)}).localWords(0), 0x10009);
+TEST_F(PartPlacementTest, AnimationsChangeOnlyForANewIdAndAMissingPartKeepsTheOutput) {
+  relative.sprite_instance() = 3;
+  const struct {
+    int32_t anim_word;
+    int32_t anim;
+    size_t sprite_calls;
+  } cases[] = {{0x10004, 0x10004, 1}, {0x10004, 0x10004, 1}, {-1, 0x10004, 1}, {LW(1), 0x10007, 2}};
+  for (const auto& c : cases) {
+    const ScriptInstance script = call_script(call::PlayPartAnimation.address, {-127, 2, c.anim_word});
+    script.localWords(1) = 0x10007;
+    frames(1);
+    EXPECT_EQ(relative.anim(), c.anim);
+    EXPECT_EQ(calls_to(call::npc_sprite_animate.address).size(), c.sprite_calls);
+  }
+  EXPECT_EQ(calls_to(call::npc_sprite_animate.address).back().arg(0), 3);
+  EXPECT_EQ(own.anim(), 0);
+  EXPECT_EQ(run(call::FetchPartAnimation.address, {-127, 2, LW(0)}).localWords(0), 0x10007);
   const ScriptInstance missing = call_script(call::FetchPartAnimation.address, {-127, 9, LW(0)});
   missing.localWords(0) = 55;
   frames(1);
   EXPECT_EQ(missing.localWords(0), 55);
+}
+
+TEST_F(PartPlacementTest, AnimationRatesReachThePartAndThePartnersFirstPartForAMissingIndex) {
+  const BattleActor partner = add_actor(actor_id::kPartner, {1, 2});
   run(call::PutPartAnimationSpeed.address, {-127, 2, FX(1.5)});
   EXPECT_EQ(relative.anim_rate(), 1.5f);
   EXPECT_EQ(own.anim_rate(), 0.0f);
+  run(call::PutPartAnimationSpeed.address, {-127, 9, FX(2.0)});  // an enemy's missing part: nothing
+  EXPECT_EQ(own.anim_rate(), 0.0f);
+  run(call::PutPartAnimationSpeed.address, {actor_id::kPartner, 9, FX(0.5)});
+  EXPECT_EQ(part(partner, 0).anim_rate(), 0.5f);
+  EXPECT_EQ(part(partner, 1).anim_rate(), 0.0f);
 }
 
 TEST_F(PartPlacementTest, FacingIsWholeDegreesInAndTruncatedOut) {
