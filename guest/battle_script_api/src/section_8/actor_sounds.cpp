@@ -11,8 +11,10 @@ void play_at(guest::Rdram rdram, int32_t sound, Vec3f at) {
   call::sound_play_positional(rdram, sound, 0u, at.x(), at.y(), at.z());
 }
 
-// The actor's looping-sound slot; slots past its two are ignored.
-bool has_slot(int32_t slot) { return slot >= 0 && slot < 2; }
+// An actor has two looping-sound slots; the words past them belong to other fields, so
+// other slot numbers are ignored.
+constexpr int32_t kLoopSlots = 2;
+bool has_slot(int32_t slot) { return slot >= 0 && slot < kLoopSlots; }
 
 }  // namespace actor_sounds
 
