@@ -6,6 +6,7 @@
 
 #include "guest/function.h"
 #include "guest/global.h"
+#include "guest/record.h"
 
 namespace game {
 
@@ -23,6 +24,15 @@ inline constexpr guest::Global<uint32_t> current_battle_stage_entry{0x800DC064};
 // 32-byte rows (game data): +4, +8, +12 the area overlay's cartridge start, end and load
 // address, +16 its formation table (20-byte entries), +20 its stage table (8-byte entries).
 inline constexpr guest::addr_t kBattleAreaTable = 0x80095A30;
+struct BattleAreaEntry : guest::Record<BattleAreaEntry, 0x20> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, rom_start, 0x04);
+  GUEST_FIELD(uint32_t, rom_end, 0x08);
+  GUEST_FIELD(uint32_t, load_address, 0x0C);
+  GUEST_FIELD(uint32_t, formations, 0x10);
+  GUEST_FIELD(uint32_t, stages, 0x14);
+  GUEST_FIELD(uint32_t, data_copies, 0x1C);  // the area's data-copy list; 0: none
+};
 
 // The battle flags of the game status (+0xAA).
 inline constexpr uint8_t kBattleFlagDemo = 0x01;

@@ -20,8 +20,11 @@ class BattleScriptArgs : public ScriptArgs {
   int32_t next_actor_id() { return resolve_actor_id(script_, next_int()); }
   // The actor of an actor argument (a null view when the id names nothing).
   BattleActor next_actor();
-  // The part of `actor` that a part argument's index names.
+  // The part of `actor` that a part argument's index names (a null view for a null actor,
+  // whose index word is still read).
   ActorPartRecord next_part(BattleActor actor);
+
+  ScriptInstance script() const { return script_; }
 
  private:
   ScriptInstance script_;

@@ -15,7 +15,8 @@ int32_t resolve_actor_id(ScriptInstance script, int32_t id) { return id == kOwnA
 BattleActor BattleScriptArgs::next_actor() { return call::actor_from_id(script_.rdram(), next_actor_id()); }
 
 ActorPartRecord BattleScriptArgs::next_part(BattleActor actor) {
-  return call::actor_part_by_index(script_.rdram(), actor, next_int());
+  const int32_t index = next_int();
+  return actor ? call::actor_part_by_index(script_.rdram(), actor, index) : ActorPartRecord(script_.rdram(), 0);
 }
 
 }  // namespace game

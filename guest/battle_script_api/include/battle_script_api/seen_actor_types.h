@@ -1,0 +1,24 @@
+#pragma once
+
+// Which kinds of enemy the player has learned about: a bit per actor type in the save
+// data and a second set in the battle record for this battle. Learning a type learns its
+// whole group; one ability makes every type count as learned.
+
+#include "battle_core/battle_actor.h"
+#include "battle_core/battle_core.h"
+#include "guest/function.h"
+
+namespace game {
+
+inline constexpr int32_t kSeenTypesSaveByte = 0x16D;  // bit (type & 7) of byte + (type >> 3)
+inline constexpr int32_t kAbilityAllTypesSeen = 54;
+// Battle code data: guest addresses of type-byte lists ended by 0xFF, the list ended by 0.
+inline constexpr guest::addr_t kActorTypeGroups = 0x80284044;
+inline constexpr uint8_t kActorTypeGroupEnd = 0xFF;
+
+int32_t actor_type_seen_for_actor(guest::Rdram rdram, BattleActor actor);
+int32_t actor_type_seen(guest::Rdram rdram, int32_t type);
+void record_actor_type_seen(guest::Rdram rdram, int32_t type);
+void mark_actor_type_seen_in_battle(guest::Rdram rdram, int32_t type);
+
+}  // namespace game
