@@ -3,7 +3,7 @@
 // The fixture of the battle script function tests: the battle actor fixture with a player
 // actor laid out by the test, scripts that call one function and then count one in a
 // local word (so a test sees in which frame the script went past the call), and
-// answers queued for the random draws.
+// answers queued for the random draws, the screen projection and the HUD elements.
 
 #include <deque>
 
@@ -25,6 +25,26 @@ inline int32_t stand_in_random_number(guest::Rdram, int32_t n) {
   return draw;
 }
 
+// Screen projections land at one point; HUD elements get ids from 60 on.
+inline constexpr int32_t kProjectedX = 100, kProjectedY = 80, kFirstHudElement = 60;
+inline int32_t& next_hud_element() {
+  static int32_t next = kFirstHudElement;
+  return next;
+}
+inline void stand_in_project(guest::Rdram rdram, int32_t camera, float x, float y, float z, addr_t screen_x,
+                             addr_t screen_y, addr_t depth) {
+  recorded().push_back({call::project_to_screen.address,
+                        {static_cast<uint32_t>(camera), std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(y),
+                         std::bit_cast<uint32_t>(z)}});
+  guest::store<int32_t>(rdram, screen_x, kProjectedX);
+  guest::store<int32_t>(rdram, screen_y, kProjectedY);
+  guest::store<int32_t>(rdram, depth, 7);
+}
+inline int32_t stand_in_hud_alloc(guest::Rdram, addr_t script) {
+  recorded().push_back({call::hud_element_alloc.address, {script}});
+  return next_hud_element()++;
+}
+
 class BattleNativeTest : public BattleActorTest {
  protected:
   static constexpr int32_t kPassedLocal = 15;  // counts the steps past the call
@@ -32,7 +52,12 @@ class BattleNativeTest : public BattleActorTest {
   void SetUp() override {
     BattleActorTest::SetUp();
     queued_draws().clear();
+    next_hud_element() = kFirstHudElement;
     stand_in(call::random_number.address, guest::entry<&stand_in_random_number>);
+    stand_in(call::project_to_screen.address, guest::entry<&stand_in_project>);
+    stand_in(call::hud_element_alloc.address, guest::entry<&stand_in_hud_alloc>);
+    stand_in(call::hud_element_set_screen_pos.address, record_only<call::hud_element_set_screen_pos.address>);
+    stand_in(call::hud_element_destroy.address, record_only<call::hud_element_destroy.address>);
     player_address_ = alloc(BattleActor::kSize);
     battle().player_actor() = player_address_;
   }

@@ -15,12 +15,8 @@
 namespace game::battle_testing {
 namespace {
 
-constexpr int32_t kScreenX = 100, kScreenY = 80;
-constexpr int32_t kFirstIcon = 60;
-
 struct ResourceWorld {
   static inline std::vector<std::vector<int16_t>> lists_at_compact;
-  static inline int32_t next_icon = kFirstIcon;
 };
 
 void stand_in_compact(guest::Rdram rdram) {
@@ -29,35 +25,17 @@ void stand_in_compact(guest::Rdram rdram) {
     items.push_back(player_stats(rdram).items(i));
   ResourceWorld::lists_at_compact.push_back(items);
 }
-void stand_in_project(guest::Rdram rdram, int32_t camera, float x, float y, float z, addr_t screen_x, addr_t screen_y,
-                      addr_t depth) {
-  recorded().push_back({call::project_to_screen.address,
-                        {static_cast<uint32_t>(camera), std::bit_cast<uint32_t>(x), std::bit_cast<uint32_t>(y),
-                         std::bit_cast<uint32_t>(z)}});
-  guest::store<int32_t>(rdram, screen_x, kScreenX);
-  guest::store<int32_t>(rdram, screen_y, kScreenY);
-  guest::store<int32_t>(rdram, depth, 7);
-}
-int32_t stand_in_hud_alloc(guest::Rdram, addr_t script) {
-  recorded().push_back({call::hud_element_alloc.address, {script}});
-  return ResourceWorld::next_icon++;
-}
 
 class PlayerResourceNativesTest : public BattleNativeTest {
  protected:
   void SetUp() override {
     BattleNativeTest::SetUp();
     ResourceWorld::lists_at_compact.clear();
-    ResourceWorld::next_icon = kFirstIcon;
     stand_in(call::player_item_list_compact.address, guest::entry<&stand_in_compact>);
     stand_in(call::deduct_move_fp_cost.address, record_only<call::deduct_move_fp_cost.address>);
     stand_in(call::change_actor_part_anim.address, record_only<call::change_actor_part_anim.address>);
     stand_in(call::make_item_entity.address, record_only<call::make_item_entity.address>);
     stand_in(call::player_coins_add.address, record_only<call::player_coins_add.address>);
-    stand_in(call::project_to_screen.address, guest::entry<&stand_in_project>);
-    stand_in(call::hud_element_alloc.address, guest::entry<&stand_in_hud_alloc>);
-    stand_in(call::hud_element_set_screen_pos.address, record_only<call::hud_element_set_screen_pos.address>);
-    stand_in(call::hud_element_destroy.address, record_only<call::hud_element_destroy.address>);
     for (int32_t i = 0; i < kItemSlots; ++i)
       stats().items(i) = 0;
   }
@@ -244,8 +222,8 @@ TEST_F(PlayerResourceNativesTest, TheCoinBonusDropsThreeQuartersOfTheItemsValueR
       EXPECT_EQ(calls_to(call::hud_element_alloc.address)[0].word[0], 0x80108A64u);
       ASSERT_EQ(icons.size(), 1u);
       EXPECT_EQ(icons[0].arg(0), btl_coin_bonus_icon(rdram).get());
-      EXPECT_EQ(icons[0].arg(1), kScreenX + 36);
-      EXPECT_EQ(icons[0].arg(2), kScreenY - 63);
+      EXPECT_EQ(icons[0].arg(1), kProjectedX + 36);
+      EXPECT_EQ(icons[0].arg(2), kProjectedY - 63);
     }
 
     // The removal with the same item selected takes down the icon that was shown.
