@@ -12,6 +12,9 @@ namespace game {
 
 inline constexpr guest::Global<int32_t> battle_state{0x800DC068};  // 0: no battle running
 inline constexpr guest::Global<int32_t> battle_substate{0x800DC4DC};
+// The state and sub-state the player-down interruption left, put back after a revival.
+inline constexpr guest::Global<int32_t> battle_state_before_down{0x800DC4E4};
+inline constexpr guest::Global<int32_t> battle_substate_before_down{0x800DC4D8};
 inline constexpr guest::Global<int32_t> battle_state_drawn{0x800DC4D0};  // the state the UI draw saw last
 inline constexpr guest::Global<int32_t> current_battle_id{0x800DC4E8};   // area in bits 8-15, formation 0-7
 inline constexpr guest::Global<uint8_t> current_battle_area{0x800DC4EA};

@@ -1,0 +1,32 @@
+#pragma once
+
+// The script functions that change the player's HP and FP in battle: single points, the
+// revival item's heal and the return to the battle state the player-down state
+// interrupted, paying a move's FP with the player's second animation table, and the
+// coin bonus an ability adds to an item with the icon that shows it.
+
+#include "battle_core/battle_core.h"
+#include "guest/call.h"
+#include "guest/function.h"
+#include "guest/global.h"
+
+namespace game {
+
+inline constexpr int16_t kReviveItem = 0x95;
+// The player's animation table while a move's FP are paid.
+inline constexpr guest::addr_t kPlayerPaidMoveAnims = 0x802832D4;
+inline constexpr int32_t kPlayerPaidMoveAnim = 0x10014;
+// The bonus icon: its HUD element and script.
+inline constexpr guest::Global<int32_t> btl_coin_bonus_icon{0x8029FBA0};
+inline constexpr guest::addr_t kCoinBonusIconScript = 0x80108A64;
+inline constexpr int32_t kAbilityItemCoinBonus = 0x1D;
+// The low-HP abilities whose danger marks the revival sets again.
+inline constexpr int32_t kAbilityDangerMark1 = 20, kAbilityDangerMark2 = 30;
+inline constexpr uint32_t kBattleFlags1PaidMove = 0x400000;
+inline constexpr uint32_t kBattleFlags2InDanger = 0x08000000;
+
+// Takes the FP cost of the selected move off the player's FP (the move lists' code).
+void deduct_move_fp_cost(guest::Rdram rdram);
+GUEST_PENDING(kBattleSection, 0x80263BC8, deduct_move_fp_cost)
+
+}  // namespace game
