@@ -17,7 +17,7 @@ inline constexpr int8_t kUsable = 1, kTooLittleFp = 0, kNoTarget = -2, kHiddenBy
 }  // namespace move_state
 // A command's state (+0x7C..+0x80): some entry has a target, none has, not offered.
 inline constexpr int8_t kCommandUsable = 1, kCommandRefused = 0, kCommandWithoutTargets = -1;
-inline constexpr int8_t kCommandNotOffered = 0;   // a gear command without the gear
+inline constexpr int8_t kCommandNotOffered = 0;  // a gear command without the gear
 inline constexpr int8_t kPartnerSwapNotOffered = -1;
 
 // `BattleRecord` +0x178: the kind of action being tested.
@@ -41,9 +41,9 @@ inline constexpr int32_t kPartnerTableEntries = 12;
 // The badge move that counts as a damage bonus.
 inline constexpr int8_t kBonusBadgeCategory = 7;
 inline constexpr int32_t kBonusBadgeMove = 0x3B;
-inline constexpr uint32_t kBonusBadgeBattleFlag = 0x10;   // `BattleRecord` flags 1
-inline constexpr int32_t kBonusBadgeAttackFlag = 0x80;    // the attack's flags
-inline constexpr uint8_t kBonusBadgesOff = 0x1;           // game status +0x7E
+inline constexpr uint32_t kBonusBadgeBattleFlag = 0x10;  // `BattleRecord` flags 1
+inline constexpr int32_t kBonusBadgeAttackFlag = 0x80;   // the attack's flags
+inline constexpr uint8_t kBonusBadgesOff = 0x1;          // game status +0x7E
 
 void btl_compute_partner_swap_state(guest::Rdram rdram);
 void btl_count_usable_items(guest::Rdram rdram);

@@ -15,25 +15,25 @@ namespace game {
 // The targeting flags (`BattleRecord` +0x184). The removal rules apply to enemy entries
 // only; r and c are the row and column of the acting actor's cell (+0x197).
 namespace targeting {
-inline constexpr int32_t kRowZeroOnly = 0x4;            // entries whose row is not 0 are removed
-inline constexpr int32_t kPlayer = 0x8;                 // the player is put in; no enemy is
-inline constexpr int32_t kRowsBelowTwo = 0x10;          // rows 2 and 3 are removed
-inline constexpr int32_t kNoActorFlag200 = 0x20;        // actors with flag 0x200 are removed
-inline constexpr int32_t kNotRowZero = 0x40;            // row 0 is removed
-inline constexpr int32_t kPartner = 0x100;              // the partner is put in; no enemy is
-inline constexpr int32_t kNoUpsideDown = 0x400;         // actors with flag 0x800 are removed
-inline constexpr int32_t kNoPartFlags2Bit1 = 0x800;     // parts whose flags 2 have 0x1 are removed
-inline constexpr int32_t kNoPartFlags2Bit2 = 0x1000;    // parts whose flags 2 have 0x2 are removed
-inline constexpr int32_t kFrontOfRowOnly = 0x2000;      // only the smallest column of a row and band stays
-inline constexpr int32_t kTopOfColumnOnly = 0x4000;     // only the greatest row of a column and band stays
-inline constexpr int32_t kSingleTargetParts = 0x8000;   // only parts with flag 0x800000, neither hidden (0x40)
-inline constexpr int32_t kKeepIntangible = 0x10000;     // actors with flag 0x4000 are kept
-inline constexpr int32_t kNoFlag80 = 0x20000;           // the actor or the part with flag 0x80 is removed
-inline constexpr int32_t kNoUpsideDownToo = 0x40000;    // actors with flag 0x800 are removed
-inline constexpr int32_t kRowAtOrAbove = 0x100000;      // row r + 1 and rows below r are removed
-inline constexpr int32_t kRowAtOrBelow = 0x200000;      // row r - 1 and rows above r are removed
-inline constexpr int32_t kColumnAtOrBelow = 0x400000;   // column c - 1 and columns above c are removed
-inline constexpr int32_t kColumnAtOrAbove = 0x800000;   // column c + 1 and columns below c are removed
+inline constexpr int32_t kRowZeroOnly = 0x4;           // entries whose row is not 0 are removed
+inline constexpr int32_t kPlayer = 0x8;                // the player is put in; no enemy is
+inline constexpr int32_t kRowsBelowTwo = 0x10;         // rows 2 and 3 are removed
+inline constexpr int32_t kNoActorFlag200 = 0x20;       // actors with flag 0x200 are removed
+inline constexpr int32_t kNotRowZero = 0x40;           // row 0 is removed
+inline constexpr int32_t kPartner = 0x100;             // the partner is put in; no enemy is
+inline constexpr int32_t kNoUpsideDown = 0x400;        // actors with flag 0x800 are removed
+inline constexpr int32_t kNoPartFlags2Bit1 = 0x800;    // parts whose flags 2 have 0x1 are removed
+inline constexpr int32_t kNoPartFlags2Bit2 = 0x1000;   // parts whose flags 2 have 0x2 are removed
+inline constexpr int32_t kFrontOfRowOnly = 0x2000;     // only the smallest column of a row and band stays
+inline constexpr int32_t kTopOfColumnOnly = 0x4000;    // only the greatest row of a column and band stays
+inline constexpr int32_t kSingleTargetParts = 0x8000;  // only parts with flag 0x800000, neither hidden (0x40)
+inline constexpr int32_t kKeepIntangible = 0x10000;    // actors with flag 0x4000 are kept
+inline constexpr int32_t kNoFlag80 = 0x20000;          // the actor or the part with flag 0x80 is removed
+inline constexpr int32_t kNoUpsideDownToo = 0x40000;   // actors with flag 0x800 are removed
+inline constexpr int32_t kRowAtOrAbove = 0x100000;     // row r + 1 and rows below r are removed
+inline constexpr int32_t kRowAtOrBelow = 0x200000;     // row r - 1 and rows above r are removed
+inline constexpr int32_t kColumnAtOrBelow = 0x400000;  // column c - 1 and columns above c are removed
+inline constexpr int32_t kColumnAtOrAbove = 0x800000;  // column c + 1 and columns below c are removed
 inline constexpr int32_t kRefused = static_cast<int32_t>(0x80000000);  // no list: the count is -1
 }  // namespace targeting
 

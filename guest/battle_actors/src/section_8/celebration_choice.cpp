@@ -53,8 +53,8 @@ void btl_celebration_choice_text_draw(guest::Rdram rdram, int32_t, int32_t x, in
       std::end(kCelebrationTextSubstates))
     return;
   const int32_t c = current_choice(rdram);
-  const int32_t text = btl_celebration_second_text(rdram, c) != 0 ? kCelebrationSecondTexts[c]
-                                                                   : kCelebrationChoiceTexts[c];
+  const int32_t text =
+      btl_celebration_second_text(rdram, c) != 0 ? kCelebrationSecondTexts[c] : kCelebrationChoiceTexts[c];
   call::msg_draw_immediate(rdram, text, x + 26, y, kTextOpacity, kChoicePalette, 0);
 }
 GUEST_FUNCTION(kBattleSection, 0x80260948, btl_celebration_choice_text_draw)

@@ -40,9 +40,7 @@ int32_t test_action(guest::Rdram rdram, BattleActor acting, int8_t kind, int16_t
   return acting.target_count();
 }
 
-bool hidden_by_darkness(guest::Rdram rdram) {
-  return (battle_record(rdram).flags2() & kTargetsHiddenByDarkness) != 0;
-}
+bool hidden_by_darkness(guest::Rdram rdram) { return (battle_record(rdram).flags2() & kTargetsHiddenByDarkness) != 0; }
 
 void clear_move_ids(BattleRecord battle) {
   for (int32_t i = 0; i < BattleRecord::kMoveListEntries; ++i)
@@ -149,14 +147,14 @@ void btl_count_usable_items(guest::Rdram rdram) {
 GUEST_FUNCTION(kBattleSection, 0x80263300, btl_count_usable_items)
 
 void btl_list_gear1_moves(guest::Rdram rdram) {
-  battle_record(rdram).first_gear_state() = move_lists::list_gear_moves(
-      rdram, {0, kFirstGearMoveBase, kFirstGearCategory, action_kind::kFirstGearMove});
+  battle_record(rdram).first_gear_state() =
+      move_lists::list_gear_moves(rdram, {0, kFirstGearMoveBase, kFirstGearCategory, action_kind::kFirstGearMove});
 }
 GUEST_FUNCTION(kBattleSection, 0x802634B8, btl_list_gear1_moves)
 
 void btl_list_gear2_moves(guest::Rdram rdram) {
-  battle_record(rdram).second_gear_state() = move_lists::list_gear_moves(
-      rdram, {1, kSecondGearMoveBase, kSecondGearCategory, action_kind::kSecondGearMove});
+  battle_record(rdram).second_gear_state() =
+      move_lists::list_gear_moves(rdram, {1, kSecondGearMoveBase, kSecondGearCategory, action_kind::kSecondGearMove});
 }
 GUEST_FUNCTION(kBattleSection, 0x802636E4, btl_list_gear2_moves)
 
@@ -182,8 +180,9 @@ void btl_list_partner_moves(guest::Rdram rdram) {
   for (int32_t k = 0; k < n; ++k) {
     const int32_t move = battle.move_ids(k);
     const int32_t cost = move_lists::fp_cost(rdram, move);
-    const int32_t count = move_lists::test_action(rdram, partner, action_kind::kPartnerMove,
-                                                  static_cast<int16_t>(level), move_table(rdram, move).targeting_flags());
+    const int32_t count =
+        move_lists::test_action(rdram, partner, action_kind::kPartnerMove, static_cast<int16_t>(level),
+                                move_table(rdram, move).targeting_flags());
     int8_t state = move_state::kNoTarget;
     if (count != 0) {
       state = move_state::kUsable;

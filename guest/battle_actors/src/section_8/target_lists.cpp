@@ -65,8 +65,8 @@ void put_enemy_entry(TargetEntry entry, BattleActor actor, ActorPartRecord part,
   entry.point(1) = s16_of(target_y);
   entry.point(2) = s16_of(z);
   const uint32_t raise = actor.flags() & (BattleActor::kIntangible | BattleActor::kNoPriorityRaise);
-  const int8_t priority = static_cast<int8_t>(
-      static_cast<uint8_t>((raise == BattleActor::kIntangible ? kIntangibleTargetPriority : 0) + part.target_priority()));
+  const int8_t priority = static_cast<int8_t>(static_cast<uint8_t>(
+      (raise == BattleActor::kIntangible ? kIntangibleTargetPriority : 0) + part.target_priority()));
   entry.priority() = priority;
   entry.column_key() = s16_of(base_x + static_cast<float>(100 * priority));
   entry.base_y() = s16_of(base_y);
@@ -131,39 +131,66 @@ bool another_entry(BattleActor actor, int32_t i, int32_t n, Pick pick) {
   return false;
 }
 
-bool removed_by_rules(BattleActor actor, int32_t i, int32_t n, int32_t flags, int32_t r, int32_t c,
-                      const Looked& l) {
-  using namespace targeting;
+// What a removal rule sees of one entry.
+struct RuleInput {
+  BattleActor actor;  // the acting actor, whose list is tested
+  int32_t i, n;       // the entry and the list's current length
+  int32_t row, column, r, c;
+  Looked l;
+};
+
+bool covered_in_column(const RuleInput& x) {
+  return (x.l.part_flags & ActorPartRecord::kTopOfColumnExempt) == 0 &&
+         another_entry(x.actor, x.i, x.n, [](TargetEntry a, TargetEntry b) {
+           return b.depth_band() == a.depth_band() && b.column() == a.column() && b.row() > a.row();
+         });
+}
+bool behind_in_row(const RuleInput& x) {
+  return another_entry(x.actor, x.i, x.n, [](TargetEntry a, TargetEntry b) {
+    return b.row() == a.row() && b.depth_band() == a.depth_band() && b.column() < a.column();
+  });
+}
+
+// The rules in the order they are tried; `when_clear` rules apply while their bit is clear.
+struct RemovalRule {
+  int32_t bit;
+  bool (*applies)(const RuleInput&);
+  bool when_clear = false;
+};
+constexpr RemovalRule kRemovalRules[] = {
+    {targeting::kNoPartFlags2Bit1, [](const RuleInput& x) { return (x.l.part_flags2 & 0x1) != 0; }},
+    {targeting::kNoPartFlags2Bit2, [](const RuleInput& x) { return (x.l.part_flags2 & 0x2) != 0; }},
+    {targeting::kNoFlag80,
+     [](const RuleInput& x) {
+       return ((x.l.actor_flags | x.l.part_flags) & BattleActor::kExcludedByTargeting20000) != 0;
+     }},
+    {targeting::kNoUpsideDown, [](const RuleInput& x) { return (x.l.actor_flags & BattleActor::kUpsideDown) != 0; }},
+    {targeting::kKeepIntangible, [](const RuleInput& x) { return (x.l.actor_flags & BattleActor::kIntangible) != 0; },
+     true},
+    {targeting::kNoUpsideDownToo, [](const RuleInput& x) { return (x.l.actor_flags & BattleActor::kUpsideDown) != 0; }},
+    {targeting::kRowZeroOnly, [](const RuleInput& x) { return x.row != 0; }},
+    {targeting::kRowsBelowTwo, [](const RuleInput& x) { return x.row >= 2; }},
+    {targeting::kNotRowZero, [](const RuleInput& x) { return x.row == 0; }},
+    {targeting::kTopOfColumnOnly, covered_in_column},
+    {targeting::kFrontOfRowOnly, behind_in_row},
+    {targeting::kNoActorFlag200,
+     [](const RuleInput& x) { return (x.l.actor_flags & BattleActor::kExcludedByTargeting20) != 0; }},
+    {targeting::kRowAtOrAbove, [](const RuleInput& x) { return x.row == x.r + 1; }},
+    {targeting::kRowAtOrBelow, [](const RuleInput& x) { return x.row == x.r - 1; }},
+    {targeting::kColumnAtOrBelow, [](const RuleInput& x) { return x.column == x.c - 1; }},
+    {targeting::kColumnAtOrAbove, [](const RuleInput& x) { return x.column == x.c + 1; }},
+    {targeting::kRowAtOrAbove, [](const RuleInput& x) { return x.row < x.r; }},
+    {targeting::kRowAtOrBelow, [](const RuleInput& x) { return x.row > x.r; }},
+    {targeting::kColumnAtOrBelow, [](const RuleInput& x) { return x.column > x.c; }},
+    {targeting::kColumnAtOrAbove, [](const RuleInput& x) { return x.column < x.c; }},
+};
+
+bool removed_by_rules(BattleActor actor, int32_t i, int32_t n, int32_t flags, int32_t r, int32_t c, const Looked& l) {
   const TargetEntry e = actor.target(i);
-  const int32_t row = e.row(), column = e.column();
-  const auto has = [flags](int32_t bit) { return (flags & bit) != 0; };
-  if (has(kNoPartFlags2Bit1) && (l.part_flags2 & 0x1) != 0) return true;
-  if (has(kNoPartFlags2Bit2) && (l.part_flags2 & 0x2) != 0) return true;
-  if (has(kNoFlag80) && ((l.actor_flags | l.part_flags) & BattleActor::kExcludedByTargeting20000) != 0) return true;
-  if (has(kNoUpsideDown) && (l.actor_flags & BattleActor::kUpsideDown) != 0) return true;
-  if (!has(kKeepIntangible) && (l.actor_flags & BattleActor::kIntangible) != 0) return true;
-  if (has(kNoUpsideDownToo) && (l.actor_flags & BattleActor::kUpsideDown) != 0) return true;
-  if (has(kRowZeroOnly) && row != 0) return true;
-  if (has(kRowsBelowTwo) && row >= 2) return true;
-  if (has(kNotRowZero) && row == 0) return true;
-  if (has(kTopOfColumnOnly) && (l.part_flags & ActorPartRecord::kTopOfColumnExempt) == 0 &&
-      another_entry(actor, i, n, [](TargetEntry a, TargetEntry b) {
-        return b.depth_band() == a.depth_band() && b.column() == a.column() && b.row() > a.row();
-      }))
-    return true;
-  if (has(kFrontOfRowOnly) && another_entry(actor, i, n, [](TargetEntry a, TargetEntry b) {
-        return b.row() == a.row() && b.depth_band() == a.depth_band() && b.column() < a.column();
-      }))
-    return true;
-  if (has(kNoActorFlag200) && (l.actor_flags & BattleActor::kExcludedByTargeting20) != 0) return true;
-  if (has(kRowAtOrAbove) && row == r + 1) return true;
-  if (has(kRowAtOrBelow) && row == r - 1) return true;
-  if (has(kColumnAtOrBelow) && column == c - 1) return true;
-  if (has(kColumnAtOrAbove) && column == c + 1) return true;
-  if (has(kRowAtOrAbove) && row < r) return true;
-  if (has(kRowAtOrBelow) && row > r) return true;
-  if (has(kColumnAtOrBelow) && column > c) return true;
-  if (has(kColumnAtOrAbove) && column < c) return true;
+  const RuleInput input{actor, i, n, e.row(), e.column(), r, c, l};
+  for (const RemovalRule& rule : kRemovalRules)
+    if (((flags & rule.bit) != 0) != rule.when_clear && rule.applies(input))
+      return true;
   return false;
 }
 
