@@ -180,6 +180,17 @@ TEST_F(TargetListTest, EnemyPartPointsScaleOffsetsUnlessPlacedOnTheirOwn) {
   }
 }
 
+TEST_F(TargetListTest, TheCurrentAndHomeFormsBuildFromTheirPositions) {
+  const BattleActor a = add_enemy({0, 0, {{1, 0, 0}}});
+  a.position().set(3.0f, 0.0f, 0.0f);
+  a.home().set(7.0f, 0.0f, 0.0f);
+  battle().targeting_flags() = 0;
+  call::build_target_list_current(rdram, acting_);
+  EXPECT_EQ(acting_.target(0).point(0), 13);
+  call::build_target_list_home(rdram, acting_);
+  EXPECT_EQ(acting_.target(0).point(0), 17);
+}
+
 TEST_F(TargetListTest, APriorityByteAbove127CountsAsNegative) {
   add_enemy({0, 0, {{1, 3, 0, 1, 0, 0, 200}, {2, 0, 0}}});
   build(0);
