@@ -230,7 +230,8 @@ TEST_F(TargetListTest, DarknessHidesEnemiesAndSaysSo) {
       {0, 255.0f, 0, 0, 3, false},
       {-1, 255.0f, 0, 0, 3, false},
       {1, 255.0f, kDarknessHidesNothing, 0, 3, false},
-      {1, 255.0f, 0, 0x8, 1, false},  // the player is never hidden
+      {1, 255.0f, 0, 0x8, 1, false},     // the player is never hidden
+      {1, 255.0f, 0, 0x8000, 0, true},   // darkness is tested before the single-target rule
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << int{c.darkness} << " " << c.amount << " " << c.flags2 << " " << c.flags);
