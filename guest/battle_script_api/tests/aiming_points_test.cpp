@@ -5,7 +5,7 @@
 
 #include "battle_script_api/aiming_points.h"
 
-#include "battle_actors/target_list_build.h"
+#include "battle_actors/target_lists.h"
 #include "battle_script_fixture.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_script_api.h"

@@ -25,8 +25,4 @@ inline constexpr int32_t kAbilityDangerMark1 = 20, kAbilityDangerMark2 = 30;
 inline constexpr uint32_t kBattleFlags1PaidMove = 0x400000;
 inline constexpr uint32_t kBattleFlags2InDanger = 0x08000000;
 
-// Takes the FP cost of the selected move off the player's FP (the move lists' code).
-void deduct_move_fp_cost(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80263BC8, deduct_move_fp_cost)
-
 }  // namespace game

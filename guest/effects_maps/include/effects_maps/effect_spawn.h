@@ -141,6 +141,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, 
     spawn_effect_72{"spawn_effect_72", 0, effect_spawn_address(0x72)};
 
 // The battle's hits, damage counts, ratings and status effects:
+// (variant, x, y, z, scale, duration): the confetti of a won battle
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_confetti{
+    "spawn_confetti", 0, effect_spawn_address(0x44)};
 // (0, x, y, z, scale, size 0..3): the hit of a plain attack
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_43{
     "spawn_effect_43", 0, effect_spawn_address(0x43)};

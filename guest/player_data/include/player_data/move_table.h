@@ -11,7 +11,9 @@ namespace game {
 struct MoveRecord : guest::Record<MoveRecord, 0x14> {
   using Record::Record;
   GUEST_FIELD(uint32_t, name_msg, 0x00);
+  GUEST_FIELD(int32_t, targeting_flags, 0x04);  // the battle's targeting flags for the move
   GUEST_FIELD(uint32_t, help_msg, 0x0C);
+  GUEST_FIELD(int8_t, category, 0x10);  // which battle command lists the move
   GUEST_FIELD(int8_t, fp_cost, 0x11);
   GUEST_FIELD(int8_t, bp_cost, 0x12);  // a badge's cost
 };

@@ -71,7 +71,7 @@ inline constexpr uint32_t kItemTypeFlags = 0x18;  // u16
 inline constexpr uint32_t kItemMoveId = 0x1A;     // u8: the move a badge grants
 inline constexpr uint32_t kItemHpValue = 0x1B;    // s8
 inline constexpr uint32_t kItemFpValue = 0x1C;    // s8
-inline constexpr uint16_t kItemTypeKey = 0x08, kItemTypeBadge = 0x40;
+inline constexpr uint16_t kItemTypeBattleUsable = 0x02, kItemTypeKey = 0x08, kItemTypeBadge = 0x40;
 
 inline constexpr guest::Global<int16_t> coin_counter_shown{0x8010CD10};
 inline constexpr guest::Global<int16_t> coin_counter_just_closed{0x8010CD12};
