@@ -234,5 +234,26 @@ TEST_F(AfterPlayerMoveTest, TheGuardAndTheReturnToTheMenus) {
   EXPECT_EQ(args_to(call::btl_cam_use_preset_unless_locked.address), std::vector<int32_t>{2});
 }
 
+// A player without a partner: the move, its close, the partner's turn passed, the end of the
+// allies' part and the enemies' phase scripts, one state after another over the frames.
+TEST_F(AfterPlayerMoveTest, APlayerAloneHandsTheTurnToTheEnemies) {
+  write_action_scripts(false);
+  fresh_battle(18);
+  const BattleActor enemy = add_enemy(0);
+  enemy.script_source(3) = brief_script();
+  std::vector<int32_t> states{battle_state(rdram)};
+  for (int i = 0; i < 20 && battle_state(rdram) != 20; ++i) {
+    frame();
+    if (battle_state(rdram) != states.back())
+      states.push_back(battle_state(rdram));
+  }
+  EXPECT_EQ(states, (std::vector<int32_t>{18, 22, 8, 9, 20}));
+  EXPECT_EQ(battle().flags2() & 0x6, 0u) << "the allies' turn bits are cleared for the enemies' part";
+  ASSERT_EQ(world().launches.size(), 2u);
+  EXPECT_EQ(world().launches[0].cue, 0);
+  EXPECT_EQ(world().launches[1].cue, 13);
+  EXPECT_EQ(world().launches[1].source, enemy.script_source(3).get());
+}
+
 }  // namespace
 }  // namespace game
