@@ -49,6 +49,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_ARRAY(int8_t, command_bytes, 0x084, 3);
   GUEST_FIELD(int8_t, guard_result, 0x087);
   GUEST_FIELD(int8_t, refuse_statuses, 0x088);
+  GUEST_FIELD(int8_t, bonus_amount, 0x089);  // a recovery kept for the end of the player's move
   GUEST_FIELD(int8_t, turn_bonus_kind, 0x08A);  // the armed turn bonus
   GUEST_FIELD(int8_t, room_set_byte, 0x08B);    // turns of a battle-wide player effect; scripts set it
   GUEST_FIELD(uint8_t, hold_counter, 0x08C);
@@ -67,6 +68,8 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(uint32_t, player_follow_a, 0x0A0);
   GUEST_FIELD(int8_t, player_follow_b_turns, 0x0A4);
   GUEST_FIELD(uint32_t, player_follow_b, 0x0A8);
+  GUEST_FIELD(uint8_t, bonus_shown_a, 0x0AC);  // 3 once the turn bonus of kind 1 is spent
+  GUEST_FIELD(uint8_t, bonus_shown_b, 0x0AD);  // 3 once the turn bonus of kind 2 plays
   GUEST_FIELD(uint32_t, update_callback, 0x0B4);  // called each frame after the input; 0: none
   GUEST_FIELD(uint32_t, frame_callback, 0x0B8);
   GUEST_FIELD(uint32_t, running_script, 0x0BC);

@@ -8,6 +8,19 @@
 
 namespace game {
 
+// Words that several states share: a frame countdown, a flag for a state's own use, the
+// frames a turn state still waits after a status counted out or struck, and the number of
+// enemies spawned at the start.
+inline constexpr guest::Global<int32_t> btl_state_timer{0x8029F248};
+inline constexpr guest::Global<int32_t> btl_state_flag{0x8029F254};
+inline constexpr guest::Global<int32_t> btl_status_change_delay{0x8029F258};
+inline constexpr guest::Global<int32_t> btl_enemy_count{0x8029F240};
+
+// The scripts through which the player acts (the special mode's player has its own); the
+// action cue chooses what they do. Both are data of the battle code.
+inline constexpr guest::addr_t btl_player_action_script = 0x80284EBC;
+inline constexpr guest::addr_t btl_quenby_action_script = 0x80285010;
+
 void btl_state_update_normal_start(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80241218, btl_state_update_normal_start)
 void btl_state_update_player_opening_strike(guest::Rdram rdram);
@@ -19,13 +32,10 @@ GUEST_PENDING(kBattleSection, 0x80248660, btl_state_update_enemy_opening_strike)
 void btl_state_update_begin_turn(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80241B14, btl_state_update_begin_turn)
 void btl_state_update_end_turn(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x802439D8, btl_state_update_end_turn)
 void btl_state_update_begin_player_turn(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80242024, btl_state_update_begin_player_turn)
 void btl_state_update_begin_partner_turn(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80242BB0, btl_state_update_begin_partner_turn)
 void btl_state_update_end_player_turn(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80242FE0, btl_state_update_end_player_turn)
 void btl_state_update_switch_to_player(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80242AC8, btl_state_update_switch_to_player)
 void btl_state_update_switch_to_partner(guest::Rdram rdram);
@@ -33,27 +43,22 @@ GUEST_PENDING(kBattleSection, 0x80242F00, btl_state_update_switch_to_partner)
 void btl_state_update_prepare_menu(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80243918, btl_state_update_prepare_menu)
 void btl_state_update_player_move(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80245AD0, btl_state_update_player_move)
 void btl_state_update_partner_move(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80246B34, btl_state_update_partner_move)
 void btl_state_update_choose_acting_enemy(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x802472AC, btl_state_update_choose_acting_enemy)
 void btl_state_update_enemy_move(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80247570, btl_state_update_enemy_move)
 void btl_state_update_after_player_move(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80246450, btl_state_update_after_player_move)
 void btl_state_update_after_partner_move(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x8024721C, btl_state_update_after_partner_move)
 void btl_state_update_run_away(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80244F00, btl_state_update_run_away)
 void btl_state_update_player_guard(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80244E38, btl_state_update_player_guard)
 void btl_state_update_victory(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80244008, btl_state_update_victory)
 void btl_state_update_defeat(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80245440, btl_state_update_defeat)
 void btl_state_update_return_to_menu(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80243FDC, btl_state_update_return_to_menu)
 void btl_state_update_change_partner(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x802456F8, btl_state_update_change_partner)
 void btl_state_update_scripted_end(guest::Rdram rdram);

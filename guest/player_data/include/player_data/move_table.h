@@ -16,6 +16,7 @@ struct MoveRecord : guest::Record<MoveRecord, 0x14> {
   GUEST_FIELD(int8_t, category, 0x10);  // which battle command lists the move
   GUEST_FIELD(int8_t, fp_cost, 0x11);
   GUEST_FIELD(int8_t, bp_cost, 0x12);  // a badge's cost
+  GUEST_FIELD(int8_t, hint_popup, 0x13);  // the action-hint popup after the turn bonus; negative: none
 };
 
 inline constexpr int32_t kMoveCount = 185;

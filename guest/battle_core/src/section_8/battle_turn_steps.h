@@ -1,0 +1,208 @@
+#pragma once
+
+// What the turn and move states share: the bits of the battle record's and the actors'
+// flags they test and change, the actors' script slots with the waits on them and the
+// launch with an action cue and an owner, the allies' walk past each other, the status
+// display's turn count and the shared countdown.
+
+#include "battle_actors/actor_drawing.h"
+#include "battle_core/battle_actor.h"
+#include "battle_core/battle_record.h"
+#include "battle_core/battle_states.h"
+#include "boot_core/trigonometry.h"
+#include "calls/boot_core.h"
+#include "calls/script_interpreter.h"
+#include "effects_maps/effects.h"
+#include "script_interpreter/script_instance.h"
+
+namespace game::turn_steps {
+
+// Battle flags 1.
+inline constexpr uint32_t kAllHpBarsShown = 0x2;
+inline constexpr uint32_t kEventRemap = 0x20;  // a damage-over-time status struck
+inline constexpr uint32_t kMoveRuns = 0x100;
+inline constexpr uint32_t kAutoCommands = 0x1000;
+inline constexpr uint32_t kHintWaits = 0x4000;
+inline constexpr uint32_t kCommandOver = 0x10000;
+inline constexpr uint32_t kPartnerActs = BattleRecord::kSecondControllerInput;  // the partner is the acting ally
+inline constexpr uint32_t kGoOnWithScripts = 0x200000;  // a move script lets the state go on
+inline constexpr uint32_t kPlayerAnimsSwapped = 0x400000;
+inline constexpr uint32_t kExtraActions = 0x4000000;
+inline constexpr uint32_t kChainF = 0x10000000, kChainE = 0x20000000;  // keep the two chain counters
+inline constexpr uint32_t kPartnerByte = 0x40000000;
+// Battle flags 2: the turns used, the moves under way, the allies' turn marks.
+inline constexpr uint32_t kPlayerTurnUsed = BattleRecord::kPlayerFaded;
+inline constexpr uint32_t kPartnerTurnUsed = BattleRecord::kPartnerFaded;
+inline constexpr uint32_t kPlayerMoves = 0x8;
+inline constexpr uint32_t kPartnerMoves = 0x10;
+inline constexpr uint32_t kAlliesTurnBits = 0x1E;
+inline constexpr uint32_t kPartnerTurnStarts = BattleRecord::kPlayerNeverFaded;
+inline constexpr uint32_t kKeepBonusAmount = 0x4000000;
+// Actor flags: the two turn marks.
+inline constexpr uint32_t kTurnMarks = BattleActor::kStatusAnims | BattleActor::kStatusShown;
+
+// The actors' script slots and the priority the states launch them with; the owners.
+inline constexpr int32_t kTurnSlot = 1, kEventSlot = 2, kPhaseSlot = 3;
+inline constexpr int32_t kActorScriptPriority = 10;
+inline constexpr int32_t kPlayerOwner = actor_id::kPlayer, kPartnerOwner = actor_id::kPartner;
+
+// The action cues the states write before an actor's script starts.
+namespace cue {
+inline constexpr int8_t kMove = 0, kGuard = 6, kTurnEnd = 11, kPartnerPhase = 12, kEnemyPhase = 13, kBonusMove = 20,
+                        kBonusTurnEnd = 21, kRecovery = 30;
+}  // namespace cue
+
+inline constexpr int32_t kStageView = 2;  // the camera preset between actions
+
+// The states the turn and move states hand over to.
+namespace state {
+inline constexpr int32_t kBeginTurn = 5, kEndTurn = 6, kBeginPartnerTurn = 8, kEndAlliesTurn = 9,
+                         kSwitchToPlayer = 10, kSwitchToPartner = 11, kPrepareMenu = 12,
+                         kChooseActingEnemy = 20, kAfterPlayerMove = 22, kAfterPartnerMove = 23;
+}  // namespace state
+
+inline BattleActor player_actor(guest::Rdram rdram) { return BattleActor(rdram, battle_record(rdram).player_actor()); }
+inline BattleActor partner_actor(guest::Rdram rdram) { return BattleActor(rdram, battle_record(rdram).partner_actor()); }
+inline BattleActor enemy_actor(guest::Rdram rdram, int32_t slot) {
+  return BattleActor(rdram, battle_record(rdram).enemy_actors(slot).get());
+}
+
+// Every present enemy, in slot order.
+template <class F>
+void for_each_enemy(guest::Rdram rdram, F&& f) {
+  for (int32_t slot = 0; slot < BattleRecord::kEnemySlots; ++slot)
+    if (const BattleActor enemy = enemy_actor(rdram, slot))
+      f(enemy, slot);
+}
+
+// True while the slot's script still runs; once it has ended the slot is cleared.
+inline bool script_runs(guest::Rdram rdram, BattleActor actor, int32_t slot) {
+  if (actor.script(slot) != 0 && call::is_script_id_live(rdram, actor.script_id(slot)) != 0)
+    return true;
+  actor.script(slot) = 0;
+  return false;
+}
+
+// Every enemy's script of one slot: the ended ones are cleared; true while any still runs.
+inline bool enemy_scripts_run(guest::Rdram rdram, int32_t slot) {
+  bool any = false;
+  for_each_enemy(rdram, [&](BattleActor enemy, int32_t) { any = script_runs(rdram, enemy, slot) || any; });
+  return any;
+}
+
+// True while an actor with a phase script still has it running (read by its id alone).
+inline bool phase_script_live(guest::Rdram rdram, BattleActor actor) {
+  return actor && actor.script_source(kPhaseSlot) != 0 && call::is_script_id_live(rdram, actor.script_id(kPhaseSlot)) != 0;
+}
+
+// Starts a script for an actor in one of its slots, with the cue it reads and its owner.
+inline void launch_actor_script(guest::Rdram rdram, BattleActor actor, int32_t slot, guest::addr_t source, int8_t action_cue,
+                                int32_t owner) {
+  battle_record(rdram).situation() = action_cue;
+  const ScriptInstance script = call::launch_script(rdram, source, kActorScriptPriority, 0);
+  actor.script(slot) = script.address();
+  actor.script_id(slot) = script.scriptId();
+  script.ownerActorId() = owner;
+}
+
+// The phase script of every enemy that has one, in slot order, owned by its slot.
+inline void launch_enemy_phase_scripts(guest::Rdram rdram, int8_t action_cue) {
+  for_each_enemy(rdram, [&](BattleActor enemy, int32_t slot) {
+    if (enemy.script_source(kPhaseSlot) != 0)
+      launch_actor_script(rdram, enemy, kPhaseSlot, enemy.script_source(kPhaseSlot), action_cue, actor_id::enemy(slot));
+  });
+}
+
+inline bool enemy_phase_scripts_live(guest::Rdram rdram) {
+  bool any = false;
+  for_each_enemy(rdram, [&](BattleActor enemy, int32_t) { any = any || phase_script_live(rdram, enemy); });
+  return any;
+}
+
+// The turn mark that shows a status or an acting enemy taken off, the other put on.
+inline void mark_waiting(BattleActor actor) {
+  if (actor)
+    actor.flags() = (actor.flags() & ~BattleActor::kStatusShown) | BattleActor::kStatusAnims;
+}
+
+// The turn count that an actor's status display shows; an actor without one shows none.
+inline void show_status_turns(guest::Rdram rdram, BattleActor actor, int32_t turns) {
+  const EffectObject display(rdram, actor.status_display());
+  if (display)
+    StatusDisplayData(rdram, display.data()).turn_count() = turns;
+}
+
+// Counts the shared countdown down a frame; true once it has run out.
+inline bool state_timer_ran_out(guest::Rdram rdram) {
+  if (btl_state_timer(rdram) > 0)
+    btl_state_timer(rdram) -= 1;
+  return btl_state_timer(rdram) <= 0;
+}
+
+// The allies' walk past each other, four steps and a snap: the walker's movement record
+// holds both goals (goal 1 at its +0, goal 2 at its goal), the frames left and the angle.
+// The walker heads for goal 2 and the other ally for goal 1 by a share of what is left;
+// the player sways 16 units up in z and the partner down on the sine of the angle, which
+// turns by 90 degrees a frame, and both face it (its opposite when the player walks).
+inline constexpr int16_t kWalkFrames = 4;
+inline constexpr float kWalkSway = 16.0f, kWalkTurn = 90.0f;
+
+inline void start_ally_walk(BattleActor walker, float goal1_x, float goal1_z, float goal2_x, float goal2_z) {
+  const ActorMotion motion = walker.motion();
+  motion.position().x() = goal1_x;
+  motion.position().z() = goal1_z;
+  motion.goal().x() = goal2_x;
+  motion.goal().z() = goal2_z;
+  motion.move_time() = kWalkFrames;
+  motion.heading() = 0.0f;
+}
+
+// One frame of the walk; true on the frame that snaps both allies to their goals.
+inline bool step_ally_walk(guest::Rdram rdram, BattleActor walker, BattleActor other, bool walker_is_player) {
+  const ActorMotion motion = walker.motion();
+  const int16_t left = motion.move_time();
+  const float angle = motion.heading();
+  const Vec3f to_walker = motion.goal(), to_other = motion.position();
+  const Vec3f at_walker = walker.position(), at_other = other.position();
+  if (left != 0) {
+    const float n = static_cast<float>(left);
+    at_walker.x() += (to_walker.x() - at_walker.x()) / n;
+    at_walker.z() += (to_walker.z() - at_walker.z()) / n;
+    at_other.x() += (to_other.x() - at_other.x()) / n;
+    at_other.z() += (to_other.z() - at_other.z()) / n;
+  }
+  const float sway = call::sine_radians(rdram, degrees_to_radians(angle)) * kWalkSway;
+  at_walker.z() += walker_is_player ? sway : -sway;
+  at_other.z() += walker_is_player ? -sway : sway;
+  const float facing = call::wrap_angle_360(rdram, walker_is_player ? -angle : angle);
+  walker.yaw() = facing;
+  other.yaw() = facing;
+  motion.heading() = angle + kWalkTurn;
+  if (left != 0) {
+    motion.move_time() = static_cast<int16_t>(left - 1);
+    return false;
+  }
+  at_walker.x() = to_walker.x();
+  at_walker.z() = to_walker.z();
+  at_other.x() = to_other.x();
+  at_other.z() = to_other.z();
+  return true;
+}
+
+// An actor's home becomes where it stands.
+inline void settle_home(BattleActor actor) {
+  actor.home().x() = actor.position().x();
+  actor.home().z() = actor.position().z();
+}
+
+// The wait that closes a move: the acting ally's action script (unless a move script lets
+// the state go on), its event script and the other ally's, every enemy's action and event
+// scripts, then the hold count. True while the state must wait.
+bool move_scripts_run(guest::Rdram rdram, BattleActor acting, BattleActor other);
+// The first enemy with an inflicted status still to announce: the camera, the sound and
+// the popup with that status's message; every enemy's mark cleared. False with none.
+bool report_enemy_status(guest::Rdram rdram);
+// After the status reports: once the popup is gone, the stage view and a countdown of 10.
+bool popup_closed_then_view_stage(guest::Rdram rdram);
+
+}  // namespace game::turn_steps
