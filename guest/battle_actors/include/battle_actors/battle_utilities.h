@@ -14,7 +14,7 @@ namespace game {
 // The battle code's data these read (the game's values).
 inline constexpr guest::Global<uint32_t> actor_default_sounds{0x80281468};  // ActorSoundSet by actor type
 inline constexpr guest::Global<int32_t> btl_rumble_script_id{0x802939C0};   // 0: none ran yet
-inline constexpr guest::addr_t kBtlScreenRectSetup = 0x80293970;          // display list
+inline constexpr guest::addr_t kBtlScreenRectSetup = 0x80293970;            // display list
 inline constexpr int32_t kRumbleTypes = 12;
 
 // The stage record +0x18: its list of stage model ids, words ended by 0.
@@ -22,6 +22,9 @@ inline constexpr uint32_t kStageModelListOffset = 0x18;
 
 void restore_default_actor_sounds(guest::Rdram rdram, BattleActor actor);
 int32_t actor_side_has_ability(guest::Rdram rdram, BattleActor actor, int32_t ability);
+// The chosen partner move's FP cost, lowered by the cost-saving abilities, leaves the player's FP.
+void btl_pay_partner_move_cost(guest::Rdram rdram);
+GUEST_PENDING(kBattleSection, 0x80263BC8, btl_pay_partner_move_cost)
 // Hide or show every listed model; the plain forms skip negative ids, the to-end forms
 // stop at the first.
 void btl_stage_hide_listed_models(guest::Rdram rdram);
