@@ -14,7 +14,7 @@ namespace game {
 // The battle code's data these read (the game's values).
 inline constexpr guest::Global<uint32_t> actor_default_sounds{0x80281468};  // ActorSoundSet by actor type
 inline constexpr guest::Global<int32_t> btl_rumble_script_id{0x802939C0};   // 0: none ran yet
-inline constexpr guest::addr_t kBtlScreenRectSetup = 0x80293970;            // display list
+inline constexpr guest::addr_t kBtlScreenRectSetup = 0x80293970;          // display list
 inline constexpr int32_t kRumbleTypes = 12;
 
 // The stage record +0x18: its list of stage model ids, words ended by 0.

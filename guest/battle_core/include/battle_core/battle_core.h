@@ -3,11 +3,11 @@
 // The battle code: a section loaded at 0x8023E000 for the length of a battle. The game
 // states reach it through the lookup only. Its entries grow here with the battle core.
 
-#include "boot_core/camera.h"
 #include "guest/call.h"
 #include "guest/function.h"
 #include "guest/global.h"
 #include "guest/section.h"
+#include "boot_core/camera.h"
 #include "system_library/matrix.h"
 
 namespace game {

@@ -11,25 +11,25 @@ namespace game {
 
 struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   using Record::Record;
-  static constexpr uint32_t kActorsLive = 0x1;                 // `flags1`
-  static constexpr uint32_t kEnemyHpBarsShown = 0x2;           // `flags1`
-  static constexpr uint32_t kStatusHidden = 0x4;               // `flags1`
-  static constexpr uint32_t kRevived = 0x8;                    // `flags1`
+  static constexpr uint32_t kActorsLive = 0x1;              // `flags1`
+  static constexpr uint32_t kEnemyHpBarsShown = 0x2;        // `flags1`
+  static constexpr uint32_t kStatusHidden = 0x4;            // `flags1`
+  static constexpr uint32_t kRevived = 0x8;                 // `flags1`
   static constexpr uint32_t kSecondControllerInput = 0x80000;  // `flags1`, with the game status's partner controller
-  static constexpr uint32_t kNoCelebration = 0x20000;          // `flags1`
-  static constexpr uint32_t kOutcomeByScript = 0x40000;        // `flags1`; also an escape's success mark
-  static constexpr uint32_t kPartnerInFront = 0x100000;        // `flags1`
-  static constexpr uint32_t kDefeatIsNotOver = 0x800000;       // `flags1`: a defeat does not end the game
+  static constexpr uint32_t kNoCelebration = 0x20000;       // `flags1`
+  static constexpr uint32_t kOutcomeByScript = 0x40000;     // `flags1`; also an escape's success mark
+  static constexpr uint32_t kPartnerInFront = 0x100000;     // `flags1`
+  static constexpr uint32_t kDefeatIsNotOver = 0x800000;    // `flags1`: a defeat does not end the game
   static constexpr uint32_t kDropOutcomeByScript = 0x1000000;  // `flags1`
-  static constexpr uint32_t kPlayerFaded = 0x2;                // `flags2`
-  static constexpr uint32_t kPartnerFaded = 0x4;               // `flags2`
-  static constexpr uint32_t kTurnMarks = 0x1E;                 // `flags2`: the turns used and the partner's marks
-  static constexpr uint32_t kPartnerChanging = 0x10;           // `flags2`
-  static constexpr uint32_t kSpecialMode = 0x40;               // `flags2`
-  static constexpr uint32_t kPlayerEffectHidden = 0x10000;     // `flags2`
-  static constexpr uint32_t kPlayerNeverFaded = 0x100000;      // `flags2`
-  static constexpr uint32_t kKeepMusic = 0x2000000;            // `flags2`
-  static constexpr uint32_t kBonusItemEarned = 0x10000000;     // `flags2`
+  static constexpr uint32_t kPlayerFaded = 0x2;             // `flags2`
+  static constexpr uint32_t kPartnerFaded = 0x4;            // `flags2`
+  static constexpr uint32_t kTurnMarks = 0x1E;              // `flags2`: the turns used and their marks
+  static constexpr uint32_t kPartnerChanging = 0x10;        // `flags2`
+  static constexpr uint32_t kSpecialMode = 0x40;            // `flags2`
+  static constexpr uint32_t kPlayerEffectHidden = 0x10000;  // `flags2`
+  static constexpr uint32_t kPlayerNeverFaded = 0x100000;   // `flags2`
+  static constexpr uint32_t kKeepMusic = 0x2000000;         // `flags2`
+  static constexpr uint32_t kBonusItemEarned = 0x10000000;  // `flags2`
   static constexpr int32_t kEnemySlots = 24;
   static constexpr int32_t kScriptWords = 16;
   static constexpr int32_t kMoveListEntries = 24;
@@ -61,7 +61,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(int8_t, turn_bonus_kind, 0x08A);  // the armed turn bonus
   GUEST_FIELD(int8_t, room_set_byte, 0x08B);    // turns of a battle-wide player effect; scripts set it
   GUEST_FIELD(uint8_t, hold_counter, 0x08C);
-  GUEST_FIELD(int8_t, fade_step, 0x08D);  // added to the end-of-battle fade each frame
+  GUEST_FIELD(int8_t, fade_step, 0x08D);      // added to the end-of-battle fade each frame
   GUEST_FIELD(uint16_t, frames_since_burst, 0x090);
   GUEST_FIELD(uint8_t, mirror_flags, 0x092);  // bit 0: every actor drawn a second time, mirrored
   GUEST_FIELD(uint8_t, actor_serial, 0x093);  // the next actor's serial
@@ -117,7 +117,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(uint32_t, buttons_repeated, 0x218);
   GUEST_FIELD(int32_t, stick_x, 0x21C);
   GUEST_FIELD(int32_t, stick_y, 0x220);
-  GUEST_FIELD(int32_t, input_mask, 0x224);       // -1: the input words are not refreshed
+  GUEST_FIELD(int32_t, input_mask, 0x224);  // -1: the input words are not refreshed
   GUEST_FIELD(int32_t, stick_angle, 0x228);      // degrees, 0 up, 90 right
   GUEST_FIELD(int32_t, stick_magnitude, 0x22C);  // 0 to 60
   GUEST_ARRAY(uint32_t, held_history, 0x230, kButtonHistory);
