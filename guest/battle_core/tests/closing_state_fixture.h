@@ -106,6 +106,10 @@ inline void escape_native(uint8_t* rdram, recomp_context* ctx) {
 }
 
 class ClosingStateTest : public battle_testing::BattleActorTest {
+ public:
+  // Where the test's script of a tag lives, apart from the battle code's own scripts.
+  static addr_t script_at(int32_t tag) { return kBytecode + 0x40u * static_cast<uint32_t>(tag); }
+
  protected:
   static constexpr addr_t kStage = 0x80510000, kStageEntry = 0x80510100;
 
@@ -172,8 +176,6 @@ class ClosingStateTest : public battle_testing::BattleActorTest {
     SetUp();
   }
 
-  // Where the test's script of a tag lives, apart from the battle code's own scripts.
-  static addr_t script_at(int32_t tag) { return kBytecode + 0x40u * static_cast<uint32_t>(tag); }
   void write_script(addr_t at, int32_t tag, bool may_escape = false) {
     testing::Bytecode code(rdram, at);
     code.op(op::CALL_NATIVE, static_cast<int32_t>(kSawNative), tag)
