@@ -35,8 +35,8 @@ using battle_testing::BattleActorTest;
 using guest::addr_t;
 
 using battle_testing::calls_to;
-using battle_testing::record_only;
 using battle_testing::recorded;
+using battle_testing::record_only;
 
 // The addresses of the stand-ins, and the order in which one frame reaches them.
 constexpr addr_t kNormalStart = call::btl_state_update_normal_start.address,
@@ -45,8 +45,7 @@ constexpr addr_t kNormalStart = call::btl_state_update_normal_start.address,
                  kEndDemo = call::btl_state_update_end_demo_battle.address,
                  kExpire = call::btl_tick_damage_counts.address, kEffectTimers = call::btl_tick_rating_effects.address,
                  kTimedStates = call::btl_tick_actor_timed_states.address, kPopups = call::btl_popups_update.address,
-                 kEnemies = call::btl_update_enemy_actors.address,
-                 kAllies = call::btl_update_player_side_actors.address,
+                 kEnemies = call::btl_update_enemy_actors.address, kAllies = call::btl_update_player_side_actors.address,
                  kBurstFade = call::btl_fade_out_model_bursts.address, kQuery = call::screen_overlay_query.address,
                  kSetFront = call::screen_overlay_set_front.address, kSetBack = call::screen_overlay_set_back.address,
                  kSetRgb = call::screen_overlay_set_rgb.address, kBackdropLevel = call::set_backdrop_level.address,
@@ -77,9 +76,9 @@ class BattleStateTest : public BattleActorTest {
   void SetUp() override {
     BattleActorTest::SetUp();
     status = test_data::install_game_status(rdram);
-    for (const addr_t at :
-         {kBeginTurn, kBeginPlayerTurn, kEndDemo, kExpire, kEffectTimers, kTimedStates, kPopups, kEnemies, kAllies,
-          kBurstFade, kSetFront, kSetBack, kSetRgb, kBackdropLevel, kBackdropRgb, kCallback})
+    for (const addr_t at : {kBeginTurn, kBeginPlayerTurn, kEndDemo, kExpire, kEffectTimers, kTimedStates,
+                            kPopups, kEnemies, kAllies, kBurstFade, kSetFront, kSetBack, kSetRgb,
+                            kBackdropLevel, kBackdropRgb, kCallback})
       stand_in(at, recorder(at));
     stand_in(kQuery, stand_in_query);
     stand_in(kNormalStart, stand_in_normal_start);
@@ -92,22 +91,15 @@ class BattleStateTest : public BattleActorTest {
   }
 
   static recomp_func_t* recorder(addr_t at) {
-    static std::map<addr_t, recomp_func_t*> table = {{kBeginTurn, record_only<kBeginTurn>},
-                                                     {kBeginPlayerTurn, record_only<kBeginPlayerTurn>},
-                                                     {kEndDemo, record_only<kEndDemo>},
-                                                     {kExpire, record_only<kExpire>},
-                                                     {kEffectTimers, record_only<kEffectTimers>},
-                                                     {kTimedStates, record_only<kTimedStates>},
-                                                     {kPopups, record_only<kPopups>},
-                                                     {kEnemies, record_only<kEnemies>},
-                                                     {kAllies, record_only<kAllies>},
-                                                     {kBurstFade, record_only<kBurstFade>},
-                                                     {kSetFront, record_only<kSetFront>},
-                                                     {kSetBack, record_only<kSetBack>},
-                                                     {kSetRgb, record_only<kSetRgb>},
-                                                     {kBackdropLevel, record_only<kBackdropLevel>},
-                                                     {kBackdropRgb, record_only<kBackdropRgb>},
-                                                     {kCallback, record_only<kCallback>}};
+    static std::map<addr_t, recomp_func_t*> table = {
+        {kBeginTurn, record_only<kBeginTurn>}, {kBeginPlayerTurn, record_only<kBeginPlayerTurn>},
+        {kEndDemo, record_only<kEndDemo>}, {kExpire, record_only<kExpire>},
+        {kEffectTimers, record_only<kEffectTimers>}, {kTimedStates, record_only<kTimedStates>},
+        {kPopups, record_only<kPopups>}, {kEnemies, record_only<kEnemies>}, {kAllies, record_only<kAllies>},
+        {kBurstFade, record_only<kBurstFade>}, {kSetFront, record_only<kSetFront>},
+        {kSetBack, record_only<kSetBack>}, {kSetRgb, record_only<kSetRgb>},
+        {kBackdropLevel, record_only<kBackdropLevel>}, {kBackdropRgb, record_only<kBackdropRgb>},
+        {kCallback, record_only<kCallback>}};
     return table.at(at);
   }
 
@@ -199,10 +191,8 @@ TEST_F(BattleStateTest, InputIsCapturedMaskedIntoItsRing) {
     status.buttons_pressed(slot) = 0x0F0Fu << slot;
     status.buttons_repeat(slot) = 0xFFFFu;
     // The battle reads the second controller's stick bytes right after the first's.
-    guest::store<int8_t>(rdram, status.stick_x(0).address() + static_cast<uint32_t>(slot),
-                         static_cast<int8_t>(-100 + slot));
-    guest::store<int8_t>(rdram, status.stick_y(0).address() + static_cast<uint32_t>(slot),
-                         static_cast<int8_t>(50 + slot));
+    guest::store<int8_t>(rdram, status.stick_x(0).address() + static_cast<uint32_t>(slot), static_cast<int8_t>(-100 + slot));
+    guest::store<int8_t>(rdram, status.stick_y(0).address() + static_cast<uint32_t>(slot), static_cast<int8_t>(50 + slot));
   }
   battle().buttons_held() = 0xAAAA;
   frame();
@@ -224,8 +214,8 @@ TEST_F(BattleStateTest, InputIsCapturedMaskedIntoItsRing) {
     uint8_t partner_controller;
     int32_t slot;
   };
-  for (const Case& c : {Case{BattleRecord::kSecondControllerInput, 1, 1},
-                        Case{BattleRecord::kSecondControllerInput, 0, 0}, Case{0, 1, 0}}) {
+  for (const Case& c : {Case{BattleRecord::kSecondControllerInput, 1, 1}, Case{BattleRecord::kSecondControllerInput, 0, 0},
+                        Case{0, 1, 0}}) {
     battle().flags1() = c.flags;
     status.partner_controller() = c.partner_controller;
     battle().input_mask() = -2;  // every bit but the lowest
@@ -244,8 +234,8 @@ TEST_F(BattleStateTest, TheStickDirectionComesFromTheStickOrTheDpad) {
     int32_t angle, magnitude;
   };
   const Case cases[] = {
-      {0, 0, 60, 0, 60},        {0, 60, 0, 90, 60},      {0, 0, -60, 180, 60},    {0, -60, 0, 270, 60},
-      {0, 30, 40, 36, 50},      {0, 127, 127, 45, 60},   {0x0800, -80, 0, 0, 60}, {0x0100, 0, 0, 90, 60},
+      {0, 0, 60, 0, 60},       {0, 60, 0, 90, 60},      {0, 0, -60, 180, 60}, {0, -60, 0, 270, 60},
+      {0, 30, 40, 36, 50},     {0, 127, 127, 45, 60},   {0x0800, -80, 0, 0, 60}, {0x0100, 0, 0, 90, 60},
       {0x0400, 0, 60, 180, 60}, {0x0200, 0, 0, 270, 60}, {0x0A00, 0, 0, 315, 60}, {0x0300, 0, 0, 90, 60},
   };
   battle().input_mask() = -1;
@@ -273,11 +263,11 @@ TEST_F(BattleStateTest, TheBackOverlayDarkensAndLightens) {
     int8_t darkness_after;
   };
   const Case cases[] = {
-      {1, false, 1, 100.0f, std::pair{0, 215.0f}, 1}, {1, true, 1, 100.0f, std::pair{0, 110.0f}, 1},
-      {1, true, 1, 210.0f, std::pair{0, 215.0f}, 1},  {1, true, 6, 100.0f, std::pair{0, 90.0f}, 1},
-      {1, true, 6, 4.0f, std::pair{0, 0.0f}, 1},      {-1, true, 1, 100.0f, std::pair{0, 90.0f}, -1},
-      {-1, true, 1, 10.0f, std::pair{0, 0.0f}, -1},   {-1, true, 1, 9.0f, std::pair{255, -1.0f}, 0},
-      {0, true, 1, 100.0f, std::nullopt, 0},          {-2, true, 1, 100.0f, std::nullopt, -2},
+      {1, false, 1, 100.0f, std::pair{0, 215.0f}, 1},  {1, true, 1, 100.0f, std::pair{0, 110.0f}, 1},
+      {1, true, 1, 210.0f, std::pair{0, 215.0f}, 1},   {1, true, 6, 100.0f, std::pair{0, 90.0f}, 1},
+      {1, true, 6, 4.0f, std::pair{0, 0.0f}, 1},       {-1, true, 1, 100.0f, std::pair{0, 90.0f}, -1},
+      {-1, true, 1, 10.0f, std::pair{0, 0.0f}, -1},    {-1, true, 1, 9.0f, std::pair{255, -1.0f}, 0},
+      {0, true, 1, 100.0f, std::nullopt, 0},           {-2, true, 1, 100.0f, std::nullopt, -2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "darkness " << int{c.darkness} << " amount " << c.amount);
@@ -343,8 +333,8 @@ TEST_F(BattleStateTest, EnteringAStateStartsItsFirstStepAndSpecialModeSwapsTurns
     int32_t state;
     int32_t normal, special;
   };
-  const Case cases[] = {{7, 7, 8},    {8, 8, 7}, {13, 13, 15}, {14, 14, 16}, {15, 15, 15},
-                        {16, 16, 16}, {1, 1, 1}, {32, 32, 32}, {0, 0, 0},    {-1, -1, -1}};
+  const Case cases[] = {{7, 7, 8}, {8, 8, 7}, {13, 13, 15}, {14, 14, 16},
+                        {15, 15, 15}, {16, 16, 16}, {1, 1, 1}, {32, 32, 32}, {0, 0, 0}, {-1, -1, -1}};
   for (const bool special : {false, true}) {
     battle().flags2() = special ? BattleRecord::kSpecialMode | 0x4u : 0x4u;
     for (const Case& c : cases) {
@@ -485,8 +475,7 @@ TEST_F(BattleStateTest, TheBattleStartsFromItsStartCondition) {
     for (int32_t i = 0; i < 30; ++i) {
       EXPECT_EQ(static_cast<addr_t>(allocs[static_cast<size_t>(i + 1)].arg(0)), scripts[i / 10]) << i;
       EXPECT_EQ(btl_digit_hud_ids(rdram, i), 101 + i);
-      EXPECT_EQ(guest::load<int32_t>(
-                    rdram, 0x8029EFC0 + 0x28 * static_cast<uint32_t>(i / 10) + 4 * static_cast<uint32_t>(i % 10)),
+      EXPECT_EQ(guest::load<int32_t>(rdram, 0x8029EFC0 + 0x28 * static_cast<uint32_t>(i / 10) + 4 * static_cast<uint32_t>(i % 10)),
                 101 + i);
     }
     const auto flags = calls_to(call::hud_element_add_flags.address);
