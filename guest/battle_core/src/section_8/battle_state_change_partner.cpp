@@ -18,7 +18,11 @@ namespace game {
 
 namespace change_partner {
 
-using namespace state_scripts;
+using enum state_scripts::ActorScriptSlot;
+using state_scripts::launch_actor_script;
+using state_scripts::partner_actor;
+using state_scripts::player_actor;
+using state_scripts::script_live;
 
 constexpr int32_t kFrameFrames = 10;
 constexpr float kNewPartnerScale = 0.1f;
@@ -140,29 +144,28 @@ void finish(guest::Rdram rdram) {
 }  // namespace change_partner
 
 void btl_state_update_change_partner(guest::Rdram rdram) {
-  using namespace change_partner;
   switch (battle_substate(rdram)) {
     case 0:
-      frame_the_scene(rdram);
-      old_partner_leaves(rdram);
+      change_partner::frame_the_scene(rdram);
+      change_partner::old_partner_leaves(rdram);
       return;
     case 2:
-      old_partner_leaves(rdram);
+      change_partner::old_partner_leaves(rdram);
       return;
     case 3:
-      new_partner_comes(rdram);
+      change_partner::new_partner_comes(rdram);
       return;
     case 4:
-      partner_arrives(rdram);
+      change_partner::partner_arrives(rdram);
       return;
     case 5:
-      after_arrival(rdram);
+      change_partner::after_arrival(rdram);
       return;
     case 6:
-      after_phase(rdram);
+      change_partner::after_phase(rdram);
       return;
     case 7:
-      finish(rdram);
+      change_partner::finish(rdram);
       return;
     default:
       return;

@@ -20,7 +20,13 @@ namespace game {
 
 namespace defeat {
 
-using namespace state_scripts;
+using enum state_scripts::ActorScriptSlot;
+using state_scripts::clear_status_display;
+using state_scripts::fade_out_music;
+using state_scripts::launch_actor_script;
+using state_scripts::partner_actor;
+using state_scripts::player_actor;
+using state_scripts::script_live;
 
 constexpr int8_t kCueDefeat = 4, kCueRevival = 8;
 constexpr int8_t kStatusWithEffect = 7;
@@ -80,16 +86,15 @@ void after_defeat_script(guest::Rdram rdram) {
 }  // namespace defeat
 
 void btl_state_update_defeat(guest::Rdram rdram) {
-  using namespace defeat;
   switch (battle_substate(rdram)) {
     case 0:
-      begin(rdram);
+      defeat::begin(rdram);
       break;
     case 1:
-      after_defeat_script(rdram);
+      defeat::after_defeat_script(rdram);
       break;
     case 2:
-      if (!player_script_or_hold(rdram))
+      if (!defeat::player_script_or_hold(rdram))
         battle_substate(rdram) = 10;
       break;
     default:
@@ -97,8 +102,8 @@ void btl_state_update_defeat(guest::Rdram rdram) {
   }
   if (battle_substate(rdram) != 10)
     return;
-  encounter_status(rdram).battle_outcome() = kOutcomeLost;
-  fade_out_music(rdram);
+  encounter_status(rdram).battle_outcome() = defeat::kOutcomeLost;
+  state_scripts::fade_out_music(rdram);
   call::btl_enter_state(rdram, kBattleStateEndBattle);
 }
 GUEST_FUNCTION(kBattleSection, 0x80245440, btl_state_update_defeat)

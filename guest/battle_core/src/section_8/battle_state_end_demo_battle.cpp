@@ -55,18 +55,17 @@ void clean_up(guest::Rdram rdram) {
 }  // namespace end_demo_battle
 
 void btl_state_update_end_demo_battle(guest::Rdram rdram) {
-  using namespace end_demo_battle;
   switch (battle_substate(rdram)) {
     case 0:
       btl_fade_amount(rdram) = 0;
-      if (demo_battle_fade_level(rdram) == kNoExitFade && btl_demo_end_timer(rdram) != 0) {
+      if (demo_battle_fade_level(rdram) == end_demo_battle::kNoExitFade && btl_demo_end_timer(rdram) != 0) {
         btl_demo_end_timer(rdram) = static_cast<uint16_t>(btl_demo_end_timer(rdram) - 1);
         return;
       }
       battle_substate(rdram) = 1;
       return;
     case 1:
-      fade_out(rdram);
+      end_demo_battle::fade_out(rdram);
       return;
     case 2:
       battle_end::start_post_battle_script(rdram);
@@ -75,10 +74,10 @@ void btl_state_update_end_demo_battle(guest::Rdram rdram) {
       if (battle_end::post_battle_script_runs(rdram))
         return;
       battle_substate(rdram) = 4;
-      clean_up(rdram);
+      end_demo_battle::clean_up(rdram);
       return;
     case 4:
-      clean_up(rdram);
+      end_demo_battle::clean_up(rdram);
       return;
     default:
       return;

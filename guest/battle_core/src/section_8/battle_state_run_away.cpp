@@ -20,7 +20,12 @@ namespace game {
 
 namespace run_away {
 
-using namespace state_scripts;
+using enum state_scripts::ActorScriptSlot;
+using state_scripts::fade_out_music;
+using state_scripts::launch_actor_script;
+using state_scripts::partner_actor;
+using state_scripts::player_actor;
+using state_scripts::script_live;
 
 constexpr int8_t kCueAttempt = 3, kCueFailed = 7;
 constexpr int32_t kNextAllyState = 9;

@@ -18,7 +18,15 @@ namespace game {
 
 namespace victory {
 
-using namespace state_scripts;
+using enum state_scripts::ActorScriptSlot;
+using state_scripts::clear_status_display;
+using state_scripts::fade_out_music;
+using state_scripts::launch_actor_script;
+using state_scripts::partner_actor;
+using state_scripts::player_actor;
+using state_scripts::script_live;
+using state_scripts::slot_script_runs;
+using state_scripts::step_swap_walk;
 
 constexpr int32_t kCelebrationState = 33;
 constexpr int8_t kCuePartnerVictory = 12, kCuePointsBonus = 22;
@@ -215,13 +223,12 @@ void scripted_end_count(guest::Rdram rdram) {
 }  // namespace victory
 
 void btl_state_update_victory(guest::Rdram rdram) {
-  using namespace victory;
   switch (battle_substate(rdram)) {
     case 0:
-      begin(rdram);
+      victory::begin(rdram);
       break;
     case 1:
-      if (partner_phase_runs(rdram))
+      if (victory::partner_phase_runs(rdram))
         return;
       battle_record(rdram).player_dimmed() = 0;
       battle_substate(rdram) = 5;
@@ -231,24 +238,24 @@ void btl_state_update_victory(guest::Rdram rdram) {
   }
   switch (battle_substate(rdram)) {
     case 5:
-      clean_up_statuses(rdram, true);
+      victory::clean_up_statuses(rdram, true);
       break;
     case 10:
-      await_events(rdram);
+      victory::await_events(rdram);
       break;
     default:
       break;
   }
   if (battle_substate(rdram) == 11)
-    plan_walk_back(rdram);
+    victory::plan_walk_back(rdram);
   if (battle_substate(rdram) == 12)
-    walk_back(rdram);
+    victory::walk_back(rdram);
   if (battle_substate(rdram) == 2)
-    settle_bonus(rdram);
+    victory::settle_bonus(rdram);
   if (battle_substate(rdram) == 3)
-    await_bonus(rdram);
+    victory::await_bonus(rdram);
   if (battle_substate(rdram) == 4)
-    record_win(rdram);
+    victory::record_win(rdram);
 }
 GUEST_FUNCTION(kBattleSection, 0x80244008, btl_state_update_victory)
 
@@ -256,23 +263,22 @@ void btl_state_draw_victory(guest::Rdram) {}
 GUEST_FUNCTION(kBattleSection, 0x80244708, btl_state_draw_victory)
 
 void btl_state_update_scripted_end(guest::Rdram rdram) {
-  using namespace victory;
   switch (battle_substate(rdram)) {
     case 0:
-      clean_up_statuses(rdram, false);
+      victory::clean_up_statuses(rdram, false);
       break;
     case 10:
-      await_events(rdram);
+      victory::await_events(rdram);
       break;
     default:
       break;
   }
   switch (battle_substate(rdram)) {
     case 11:
-      scripted_end_phase(rdram);
+      victory::scripted_end_phase(rdram);
       break;
     case 12:
-      if (partner_phase_runs(rdram))
+      if (victory::partner_phase_runs(rdram))
         return;
       battle_record(rdram).player_dimmed() = 0;
       battle_substate(rdram) = 13;
@@ -283,11 +289,11 @@ void btl_state_update_scripted_end(guest::Rdram rdram) {
   switch (battle_substate(rdram)) {
     case 13:
       call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_VIEW_CENTER);
-      btl_state_timer(rdram) = kScriptedEndFrames;
+      btl_state_timer(rdram) = victory::kScriptedEndFrames;
       battle_substate(rdram) = 14;
       break;
     case 14:
-      scripted_end_count(rdram);
+      victory::scripted_end_count(rdram);
       break;
     default:
       break;

@@ -73,12 +73,11 @@ void clean_up(guest::Rdram rdram) {
 }  // namespace end_battle
 
 void btl_state_update_end_battle(guest::Rdram rdram) {
-  using namespace end_battle;
   const BattleRecord battle = battle_record(rdram);
   switch (battle_substate(rdram)) {
     case 0:
-      btl_fade_amount(rdram) = game_status(rdram).saved_flag_74() == kStartsBlack ? 255 : 0;
-      if (real_defeat(rdram)) {
+      btl_fade_amount(rdram) = game_status(rdram).saved_flag_74() == end_battle::kStartsBlack ? 255 : 0;
+      if (end_battle::real_defeat(rdram)) {
         call::btl_cam_unlock(rdram);
         call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_HOLD);
         call::screen_overlay_set_rgb(rdram, 0, 0, 0, 0);
@@ -102,10 +101,10 @@ void btl_state_update_end_battle(guest::Rdram rdram) {
       if (battle_end::post_battle_script_runs(rdram))
         return;
       battle_substate(rdram) = 4;
-      clean_up(rdram);
+      end_battle::clean_up(rdram);
       return;
     case 4:
-      clean_up(rdram);
+      end_battle::clean_up(rdram);
       return;
     default:
       return;
@@ -116,11 +115,10 @@ GUEST_FUNCTION(kBattleSection, 0x80244A50, btl_state_update_end_battle)
 // The fade stays on the screen; after a defeat that ends the game it is the defeat's own
 // overlay and the camera rises while it darkens.
 void btl_state_draw_end_battle(guest::Rdram rdram) {
-  using namespace end_battle;
-  int32_t type = kOverlayFade;
-  if (real_defeat(rdram)) {
-    type = kOverlayDefeat;
-    cameras(rdram, current_camera_id(rdram)).setting(kCamSettingLookHeight) += kDefeatCameraRise;
+  int32_t type = end_battle::kOverlayFade;
+  if (end_battle::real_defeat(rdram)) {
+    type = end_battle::kOverlayDefeat;
+    cameras(rdram, current_camera_id(rdram)).setting(kCamSettingLookHeight) += end_battle::kDefeatCameraRise;
   }
   call::screen_overlay_set_front(rdram, type, static_cast<float>(btl_fade_amount(rdram)));
 }
