@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <utility>
 #include <vector>
 
@@ -37,11 +38,21 @@ void stand_in_spawn_partner(uint8_t* rdram, recomp_context* ctx) {
   battle_record(rdram).partner_actor() = kNewPartner;
 }
 
+// The camera point asked for: x and y travel in the float registers, z in the third word.
+float camera_point[3];
+void stand_in_set_point(uint8_t* rdram, recomp_context* ctx) {
+  battle_testing::record(rdram, ctx, call::btl_cam_set_point.address);
+  camera_point[0] = ctx->f12.fl;
+  camera_point[1] = ctx->f14.fl;
+  camera_point[2] = std::bit_cast<float>(guest::abi::read_word(rdram, ctx, 2));
+}
+
 class ChangePartnerTest : public ClosingStateTest {
  protected:
   void SetUp() override {
     ClosingStateTest::SetUp();
     stand_in(call::spawn_partner_actor.address, stand_in_spawn_partner);
+    stand_in(call::btl_cam_set_point.address, stand_in_set_point);
     world().new_partner_phase = script_at(kNewPartnerPhase);
     player = add_player();
     old_partner = add_partner();
@@ -75,6 +86,9 @@ TEST_F(ChangePartnerTest, TheOldPartnerLeavesAndTheNewOneFliesToItsPlace) {
   EXPECT_EQ(calls[0].address, call::btl_cam_use_preset_unless_locked.address);
   EXPECT_EQ(calls[0].arg(0), 19);
   EXPECT_EQ(calls[1].address, call::btl_cam_set_point.address);
+  EXPECT_EQ(camera_point[0], -89.0f);
+  EXPECT_EQ(camera_point[1], 40.0f);
+  EXPECT_EQ(camera_point[2], -99.0f);
   EXPECT_EQ(calls[2].address, call::btl_cam_set_boom_length.address);
   EXPECT_EQ(calls[2].arg(0), 372);
   EXPECT_EQ(calls[3].address, call::btl_cam_set_boom_pitch.address);
