@@ -179,6 +179,8 @@ TEST_F(RunAwayTest, WithTheAbilityTheBattlesPointsBecomeStarPoints) {
     battle().reward_count() = c.points;
     player_stats(rdram).star_points() = c.star_points;
     btl_fade_amount(rdram) = 77;
+    btl_points_transfer_word_a(rdram) = 5;
+    btl_points_transfer_word_b(rdram) = 6;
     frame();
     release(kPlayerScript);
     frame();
