@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "battle_actor_fixture.h"
-#include "battle_actors/turn_checks.h"
+#include "battle_actors/battle_outcome.h"
+#include "battle_actors/move_lists.h"
 #include "battle_core/battle_actor.h"
 #include "battle_core/battle_camera.h"
 #include "battle_core/battle_core.h"

@@ -1,147 +1,71 @@
 // The state that ends a battle in the field: the fade, the stage's post-battle script, the
 // clean-up in its order and the switch back to the field or, after a defeat that ends the
-// game, to the battle code's defeat map. Every routine of another system is a recording
-// stand-in at its guest address.
+// game, to the battle code's defeat map; and its draw, which keeps the fade on the screen.
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-#include <string>
+#include <utility>
 #include <vector>
 
-#include "battle_core/battle_core.h"
-#include "battle_core/battle_launch.h"
-#include "battle_core/battle_record.h"
-#include "boot_core/game_status.h"
-#include "boot_core_testing/game_data.h"
-#include "game_states/encounter_records.h"
-#include "guest/testing/guest_test.h"
-#include "recomp/overlays.h"
+#include "battle_core/battle_camera.h"
+#include "boot_core/camera.h"
+#include "closing_state_fixture.h"
 
 namespace game {
 namespace {
 
 using guest::addr_t;
+using namespace closing_testing;
 
-struct Call {
-  std::string name;
-  uint32_t a0;
-  bool operator==(const Call&) const = default;
-  friend std::ostream& operator<<(std::ostream& out, const Call& c) { return out << c.name << "(" << c.a0 << ")"; }
-};
-std::vector<Call>& calls() {
-  static std::vector<Call> log;
-  return log;
-}
-int32_t script_live = 1;
-constexpr addr_t kScriptRecord = 0x80500000, kStage = 0x80510000, kStageEntry = 0x80510100;
+constexpr addr_t kEnemy2 = 0x801BD000, kEnemy5 = 0x801BD800, kPartner = 0x801BC000;
 
-template <const char* Name>
-void record(uint8_t*, recomp_context* ctx) {
-  calls().push_back({Name, static_cast<uint32_t>(ctx->r4)});
-}
-// A routine without arguments.
-template <const char* Name>
-void record_call(uint8_t*, recomp_context*) {
-  calls().push_back({Name, 0});
-}
-constexpr char kUnlock[] = "btl_cam_unlock", kPreset[] = "btl_cam_use_preset_unless_locked",
-               kRgb[] = "screen_overlay_set_rgb", kPoint[] = "screen_overlay_set_point",
-               kTerminate[] = "terminate_all_scripts", kDelete[] = "btl_delete_actor",
-               kDeletePlayer[] = "btl_delete_player_actor", kPurge[] = "purge_battle_effects",
-               kGroup[] = "windows_select_group", kResume[] = "status_bar_resume",
-               kDone[] = "set_encounter_battle_done", kMode[] = "switch_game_mode", kLaunch[] = "launch_script",
-               kFind[] = "find_map_indices_by_name";
-
-class EndBattleTest : public guest::testing::GuestTest {
+class EndBattleTest : public ClosingStateTest {
  protected:
   void SetUp() override {
-    GuestTest::SetUp();
-    status = test_data::install_game_status(rdram);
-    using recomp::overlays::replace_function;
-    replace_function(0x8024E600, record_call<kUnlock>);
-    replace_function(0x8024E40C, record<kPreset>);
-    replace_function(0x80137E10, record<kRgb>);
-    replace_function(0x80137E4C, record<kPoint>);
-    replace_function(0x802C4114, record_call<kTerminate>);
-    replace_function(0x80240BBC, record<kDelete>);
-    replace_function(0x80240D68, record<kDeletePlayer>);
-    replace_function(0x8005A4E0, record_call<kPurge>);
-    replace_function(0x80147EC4, record<kGroup>);
-    replace_function(0x800E9B30, record_call<kResume>);
-    replace_function(0x8003E514, record<kDone>);
-    replace_function(0x800334F0, record<kMode>);
-    replace_function(0x802C33E0, [](uint8_t* rdram, recomp_context* ctx) {
-      calls().push_back({kLaunch, static_cast<uint32_t>(ctx->r4)});
-      guest::store<int32_t>(rdram, kScriptRecord + 0x144, 77);  // the script's id
-      ctx->r2 = static_cast<int32_t>(kScriptRecord);
-    });
-    replace_function(0x802C4164, [](uint8_t*, recomp_context* ctx) { ctx->r2 = script_live; });
-    replace_function(0x8005ABF8, [](uint8_t* rdram, recomp_context* ctx) {
-      calls().push_back({kFind, static_cast<uint32_t>(ctx->r4)});
-      guest::store<int16_t>(rdram, static_cast<addr_t>(ctx->r5), 3);
-      guest::store<int16_t>(rdram, static_cast<addr_t>(ctx->r6), 4);
-      ctx->r2 = 1;
-    });
-    calls().clear();
-    script_live = 1;
-    const BattleRecord battle = battle_record(rdram);
-    for (addr_t i = 0; i < BattleRecord::kSize; i += 4)
-      guest::store<uint32_t>(rdram, battle.address() + i, 0);
-    battle.flags1() = BattleRecord::kActorsLive;
-    battle.fade_step() = 100;
-    battle.player_actor() = 0x80600000;
-    battle.enemy_actors(2) = 0x80600200;
-    battle.enemy_actors(5) = 0x80600500;
-    current_battle_stage_entry(rdram) = kStageEntry;
-    guest::store<uint32_t>(rdram, kStageEntry + 4, kStage);
-    guest::store<uint32_t>(rdram, kStage + 0x10, 0x80520000);
-    encounter_status(rdram).battle_outcome() = 0;
-    battle_state(rdram) = kBattleStateEndBattle;
-    battle_substate(rdram) = 0;
+    ClosingStateTest::SetUp();
+    player = add_player();
+    battle().fade_step() = 100;
+    battle().enemy_actors(2) = kEnemy2;
+    battle().enemy_actors(5) = kEnemy5;
+    guest::store<uint32_t>(rdram, kStage + 0x10, script_at(kPostBattle));
+    enter(kBattleStateEndBattle);
   }
-  // The state's own step; the state machine's dispatch to it is tested with the machine.
-  void frame() { btl_state_update_end_battle(rdram); }
-  GameStatusRecord status{nullptr, 0};
+  BattleActor player{nullptr, 0};
 };
 
 TEST_F(EndBattleTest, AWonBattleFadesOutRunsThePostBattleScriptAndReturnsToTheField) {
-  const BattleRecord battle = battle_record(rdram);
-  battle.coin_bonus() = 6;
-  battle.turn_bonus_kind() = 4;
+  battle().coin_bonus() = 6;
+  battle().turn_bonus_kind() = 4;
   frame();
   EXPECT_EQ(btl_fade_amount(rdram), 0);
   EXPECT_EQ(battle_substate(rdram), 1);
   std::vector<int32_t> fades;
-  while (battle_substate(rdram) == 1) {
+  while (battle_substate(rdram) == 1 && fades.size() < 100) {
     frame();
     fades.push_back(btl_fade_amount(rdram));
   }
   EXPECT_EQ(fades, (std::vector<int32_t>{100, 200, 255, 255}));
-  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(recorded().empty());
   frame();
   EXPECT_EQ(battle_substate(rdram), 3);
-  EXPECT_EQ(battle.flags1() & BattleRecord::kActorsLive, 0u);
-  EXPECT_EQ(battle.running_script(), kScriptRecord);
-  EXPECT_EQ(battle.running_script_id(), 77);
-  EXPECT_EQ(calls(), (std::vector<Call>{{kLaunch, 0x80520000}}));
-  frame();
+  EXPECT_EQ(battle().flags1() & BattleRecord::kActorsLive, 0u);
+  EXPECT_EQ(ScriptInstance(rdram, battle().running_script()).scriptId(), battle().running_script_id());
+  EXPECT_EQ(take_seen(), (std::vector<Seen>{{kPostBattle, -1, 0}}));
+  frames(2);
   EXPECT_EQ(battle_substate(rdram), 3);  // the script still runs
-  calls().clear();
-  script_live = 0;
-  frame();
-  EXPECT_EQ(calls(), (std::vector<Call>{{kTerminate, 0},
-                                        {kDelete, 0x80600200},
-                                        {kDelete, 0x80600500},
-                                        {kDeletePlayer, 0x80600000},
-                                        {kPurge, 0},
-                                        {kGroup, 0},
-                                        {kDone, 1},
-                                        {kMode, 9}}));
+  release(kPostBattle);
+  frames(2);
+  EXPECT_EQ(take_calls(),
+            (std::vector<addr_t>{call::btl_delete_actor.address, call::btl_delete_actor.address,
+                                 call::btl_delete_player_actor.address, call::purge_battle_effects.address,
+                                 call::windows_select_group.address, call::set_encounter_battle_done.address,
+                                 call::switch_game_mode.address}));
+  EXPECT_EQ(live_scripts(), 0);
   const EncounterStatusRecord encounter = encounter_status(rdram);
   EXPECT_EQ(encounter.coin_triple(), 1);
-  EXPECT_EQ(battle.turn_bonus_kind(), 0);
+  EXPECT_EQ(battle().turn_bonus_kind(), 0);
   EXPECT_EQ(encounter.coin_bonus(), 6);
+  EXPECT_EQ(encounter.bonus_item(), 0);
   EXPECT_EQ(battle_state(rdram), 0);
   EXPECT_EQ(battle_substate(rdram), 0);
   EXPECT_EQ(battle_state_drawn(rdram), 0);
@@ -149,38 +73,107 @@ TEST_F(EndBattleTest, AWonBattleFadesOutRunsThePostBattleScriptAndReturnsToTheFi
 
 TEST_F(EndBattleTest, ADefeatThatEndsTheGameGoesToTheDefeatMap) {
   encounter_status(rdram).battle_outcome() = 1;
-  battle_record(rdram).flags2() = BattleRecord::kSpecialMode;
+  battle().flags2() = BattleRecord::kSpecialMode | BattleRecord::kBonusItemEarned;
   guest::store<uint32_t>(rdram, kStage + 0x10, 0);  // no post-battle script
-  battle_record(rdram).partner_actor() = 0x80600100;
+  battle().partner_actor() = kPartner;
   frame();
-  EXPECT_EQ(calls(), (std::vector<Call>{{kUnlock, 0}, {kPreset, 1}, {kRgb, 0}, {kPoint, 0}}));
-  calls().clear();
+  EXPECT_EQ(take_calls(),
+            (std::vector<addr_t>{call::btl_cam_unlock.address, call::btl_cam_use_preset_unless_locked.address,
+                                 call::screen_overlay_set_rgb.address, call::screen_overlay_set_point.address}));
   btl_fade_amount(rdram) = 255;
   frame();
   frame();
   EXPECT_EQ(battle_substate(rdram), 4);
-  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(recorded().empty());
   frame();
-  EXPECT_EQ(calls(), (std::vector<Call>{{kTerminate, 0},
-                                        {kDelete, 0x80600200},
-                                        {kDelete, 0x80600500},
-                                        {kDelete, 0x80600100},
-                                        {kDeletePlayer, 0x80600000},
-                                        {kPurge, 0},
-                                        {kGroup, 0},
-                                        {kResume, 0},
-                                        {kFind, kBtlDefeatMapName},
-                                        {kMode, 6}}));
+  const std::vector<battle_testing::Recorded> calls = recorded();
+  std::vector<std::pair<addr_t, int32_t>> seen_calls;
+  for (const auto& c : calls) {
+    const bool no_arguments =
+        c.address == call::purge_battle_effects.address || c.address == call::status_bar_resume.address;
+    seen_calls.push_back({c.address, no_arguments ? 0 : c.arg(0)});
+  }
+  EXPECT_EQ(seen_calls, (std::vector<std::pair<addr_t, int32_t>>{
+                            {call::btl_delete_actor.address, static_cast<int32_t>(kEnemy2)},
+                            {call::btl_delete_actor.address, static_cast<int32_t>(kEnemy5)},
+                            {call::btl_delete_actor.address, static_cast<int32_t>(kPartner)},
+                            {call::btl_delete_player_actor.address, static_cast<int32_t>(player.address())},
+                            {call::purge_battle_effects.address, 0},
+                            {call::windows_select_group.address, 0},
+                            {call::status_bar_resume.address, 0},
+                            {call::find_map_indices_by_name.address, static_cast<int32_t>(kBtlDefeatMapName)},
+                            {call::switch_game_mode.address, 6}}));
   EXPECT_EQ(status.area(), 3);
   EXPECT_EQ(status.room(), 4);
   EXPECT_EQ(status.entry(), 0);
+  EXPECT_EQ(encounter_status(rdram).bonus_item(), 1);
+}
 
-  // A defeat the battle marks as not ending the game goes back to the field.
-  SetUp();
+TEST_F(EndBattleTest, ADefeatThatDoesNotEndTheGameReturnsToTheFieldLikeAWin) {
   encounter_status(rdram).battle_outcome() = 1;
-  battle_record(rdram).flags1() |= BattleRecord::kDefeatIsNotOver;
+  battle().flags1() |= BattleRecord::kDefeatIsNotOver;
   frame();
-  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(recorded().empty());
+  call::btl_state_draw_end_battle(rdram);
+  EXPECT_EQ(take_calls(), (std::vector<addr_t>{call::screen_overlay_set_front.address}));
+  enter(kBattleStateEndBattle, 4);
+  frame();
+  const auto mode = calls_to(call::switch_game_mode.address);
+  ASSERT_EQ(mode.size(), 1u);
+  EXPECT_EQ(mode[0].arg(0), 9);
+}
+
+TEST_F(EndBattleTest, TheFadeSpeedAndABlackStart) {
+  struct Case {
+    int8_t step;
+    uint8_t mode_74;
+    int calls_to_black;
+  };
+  // From 0 a step of 20 reaches 255 in 13 calls (260 is cut); 2 in the game status starts black.
+  for (const Case c : {Case{20, 0, 13}, Case{100, 0, 3}, Case{1, 0, 255}, Case{20, 2, 0}}) {
+    SCOPED_TRACE(::testing::Message() << int{c.step} << " " << int{c.mode_74});
+    restart();
+    battle().fade_step() = c.step;
+    status.saved_flag_74() = c.mode_74;
+    frame();
+    int calls = 0;
+    while (btl_fade_amount(rdram) != 255 && calls < 1000) {
+      frame();
+      ++calls;
+    }
+    EXPECT_EQ(calls, c.calls_to_black);
+    EXPECT_EQ(battle_substate(rdram), 1);
+    frame();
+    EXPECT_EQ(battle_substate(rdram), 2);
+  }
+}
+
+// Every frame of the state the draw hands the fade to the front overlay: the defeat's own
+// overlay after a defeat that ends the game, while the camera's look height rises a unit.
+TEST_F(EndBattleTest, TheDrawKeepsTheFadeOnTheScreen) {
+  current_camera_id(rdram) = 1;
+  const CameraRecord camera = cameras(rdram, 1);
+  camera.setting(kCamSettingLookHeight) = 512;
+  struct Case {
+    uint8_t outcome;
+    uint32_t flags1;
+    int32_t type;
+    int16_t height_after;
+  };
+  for (const Case c :
+       {Case{1, 0, 7, 768}, Case{1, BattleRecord::kDefeatIsNotOver, 0, 512}, Case{0, 0, 0, 512}, Case{2, 0, 0, 512}}) {
+    SCOPED_TRACE(int{c.outcome});
+    camera.setting(kCamSettingLookHeight) = 512;
+    encounter_status(rdram).battle_outcome() = c.outcome;
+    battle().flags1() = c.flags1;
+    btl_fade_amount(rdram) = 120;
+    take_calls();
+    call::btl_state_draw_end_battle(rdram);
+    const auto front = calls_to(call::screen_overlay_set_front.address);
+    ASSERT_EQ(front.size(), 1u);
+    EXPECT_EQ(front[0].arg(0), c.type);
+    EXPECT_EQ(camera.setting(kCamSettingLookHeight), c.height_after);
+  }
 }
 
 }  // namespace

@@ -57,6 +57,11 @@ void btl_draw_ui(guest::Rdram rdram);
 void btl_save_field_state(guest::Rdram rdram);
 void btl_restore_field_state(guest::Rdram rdram);
 void btl_enter_state(guest::Rdram rdram, int32_t state);
+// The point counter's blinking (the battle UI's).
+void btl_counter_start_blink(guest::Rdram rdram);
+GUEST_PENDING(kBattleSection, 0x8023E104, btl_counter_start_blink)
+void btl_counter_stop_blink(guest::Rdram rdram);
+GUEST_PENDING(kBattleSection, 0x8023E11C, btl_counter_stop_blink)
 
 // The state that closes a battle ending in the field: the fade out, the stage's post-battle
 // script, the clean-up and the switch back to the field (or, after a defeat that ends the
@@ -65,6 +70,7 @@ inline constexpr int32_t kBattleStateEndBattle = 32;
 inline constexpr guest::Global<int32_t> btl_fade_amount{0x80280A30};  // 0 to 255
 inline constexpr guest::addr_t kBtlDefeatMapName = 0x8029CAAC;
 void btl_state_update_end_battle(guest::Rdram rdram);
+void btl_state_draw_end_battle(guest::Rdram rdram);
 
 // Free an actor with everything hanging off it: the partner's or an enemy's (whose slot
 // in the battle record is cleared), and the player's.

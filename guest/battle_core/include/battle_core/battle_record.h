@@ -12,16 +12,23 @@ namespace game {
 struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   using Record::Record;
   static constexpr uint32_t kActorsLive = 0x1;              // `flags1`
+  static constexpr uint32_t kEnemyHpBarsShown = 0x2;        // `flags1`
   static constexpr uint32_t kStatusHidden = 0x4;            // `flags1`
   static constexpr uint32_t kRevived = 0x8;                 // `flags1`
   static constexpr uint32_t kSecondControllerInput = 0x80000;  // `flags1`, with the game status's partner controller
+  static constexpr uint32_t kNoCelebration = 0x20000;       // `flags1`
+  static constexpr uint32_t kOutcomeByScript = 0x40000;     // `flags1`; also an escape's success mark
   static constexpr uint32_t kPartnerInFront = 0x100000;     // `flags1`
   static constexpr uint32_t kDefeatIsNotOver = 0x800000;    // `flags1`: a defeat does not end the game
+  static constexpr uint32_t kDropOutcomeByScript = 0x1000000;  // `flags1`
   static constexpr uint32_t kPlayerFaded = 0x2;             // `flags2`
   static constexpr uint32_t kPartnerFaded = 0x4;            // `flags2`
+  static constexpr uint32_t kTurnMarks = 0x1E;              // `flags2`: the turns used and their marks
+  static constexpr uint32_t kPartnerChanging = 0x10;        // `flags2`
   static constexpr uint32_t kSpecialMode = 0x40;            // `flags2`
   static constexpr uint32_t kPlayerEffectHidden = 0x10000;  // `flags2`
   static constexpr uint32_t kPlayerNeverFaded = 0x100000;   // `flags2`
+  static constexpr uint32_t kKeepMusic = 0x2000000;         // `flags2`
   static constexpr uint32_t kBonusItemEarned = 0x10000000;  // `flags2`
   static constexpr int32_t kEnemySlots = 24;
   static constexpr int32_t kScriptWords = 16;
@@ -37,7 +44,9 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_ARRAY(uint8_t, slot_bytes_b, 0x05C, kSlotBytes);  // 0xFF each at the start
   GUEST_FIELD(int16_t, control_half, 0x070);
   GUEST_FIELD(int32_t, control_word, 0x074);
-  GUEST_FIELD(int8_t, reward_count, 0x078);
+  GUEST_FIELD(int8_t, reward_count, 0x078);    // star points earned and not yet awarded
+  GUEST_FIELD(int8_t, points_pending, 0x079);  // still to be ticked into the point counter
+  GUEST_FIELD(int8_t, tally_timer, 0x07A);
   GUEST_FIELD(uint8_t, coin_bonus, 0x07B);  // handed to the encounter when the battle ends
   GUEST_FIELD(int8_t, change_partner_state, 0x07C);
   GUEST_FIELD(int8_t, usable_items, 0x07D);
@@ -101,6 +110,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(int8_t, hit_target_part, 0x1A6);
   GUEST_FIELD(int8_t, situation, 0x1A7);
   GUEST_FIELD(int16_t, hit_source, 0x1A8);
+  GUEST_FIELD(uint8_t, new_partner, 0x1AC);  // the partner a change brings in
   GUEST_ARRAY(uint16_t, move_badges, 0x1AE, kMoveListEntries);
   GUEST_ARRAY(uint8_t, move_ids, 0x1DE, kMoveListEntries);
   GUEST_ARRAY(int8_t, move_states, 0x1F6, kMoveListEntries);

@@ -5,21 +5,40 @@
 // is declared with the battle core; the others are rows here until their bodies land.
 
 #include "battle_core/battle_core.h"
+#include "guest/global.h"
+#include "script_interpreter/native.h"
 
 namespace game {
 
-// Words that several states share: a frame countdown, a flag for a state's own use, the
-// frames a turn state still waits after a status counted out or struck, and the number of
-// enemies spawned at the start.
+// Words that several states share: a frame countdown a state sets and counts down
+// before it goes on, a flag for a state's own use, the frames a turn state still waits
+// after a status counted out or struck, and the number of enemies spawned at the start.
 inline constexpr guest::Global<int32_t> btl_state_timer{0x8029F248};
 inline constexpr guest::Global<int32_t> btl_state_flag{0x8029F254};
 inline constexpr guest::Global<int32_t> btl_status_change_delay{0x8029F258};
 inline constexpr guest::Global<int32_t> btl_enemy_count{0x8029F240};
 
 // The scripts through which the player acts (the special mode's player has its own); the
-// action cue chooses what they do. Both are data of the battle code.
+// action cue (`BattleRecord::situation`) chooses what they do. Both are data of the
+// battle code.
 inline constexpr guest::addr_t btl_player_action_script = 0x80284EBC;
 inline constexpr guest::addr_t btl_quenby_action_script = 0x80285010;
+// Every actor script a state starts runs at this priority.
+inline constexpr int32_t kBattleStateScriptPriority = 10;
+
+// The escape's move of the battle's points into the player's star points, in hundredths.
+inline constexpr guest::Global<int32_t> btl_points_transfer_timer{0x8029F250};
+inline constexpr guest::Global<int32_t> btl_points_transfer_left{0x8029F25C};
+inline constexpr guest::Global<int32_t> btl_points_transfer_step{0x8029F260};
+inline constexpr guest::Global<int32_t> btl_points_transfer_word_a{0x8029F24C};  // 0 when a transfer starts
+inline constexpr guest::Global<int32_t> btl_points_transfer_word_b{0x8029F264};  // 0 when a transfer starts
+
+// The scripts of a partner change (battle code data).
+inline constexpr guest::addr_t kBtlPartnerLeaveScript = 0x80280A34;
+inline constexpr guest::addr_t kBtlPartnerArriveScript = 0x80280B6C;
+
+// Frames a demo battle still plays before it fades out; a script of the demo's area sets it.
+inline constexpr guest::Global<uint16_t> btl_demo_end_timer{0x802809F8};
 
 void btl_state_update_normal_start(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80241218, btl_state_update_normal_start)
@@ -52,20 +71,24 @@ void btl_state_update_after_player_move(guest::Rdram rdram);
 void btl_state_update_after_partner_move(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x8024721C, btl_state_update_after_partner_move)
 void btl_state_update_run_away(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80244F00, btl_state_update_run_away)
+void btl_state_draw_run_away(guest::Rdram rdram);
 void btl_state_update_player_guard(guest::Rdram rdram);
 void btl_state_update_victory(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80244008, btl_state_update_victory)
+void btl_state_draw_victory(guest::Rdram rdram);
 void btl_state_update_defeat(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80245440, btl_state_update_defeat)
+void btl_state_draw_defeat(guest::Rdram rdram);
 void btl_state_update_return_to_menu(guest::Rdram rdram);
 void btl_state_update_change_partner(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x802456F8, btl_state_update_change_partner)
+void btl_state_draw_change_partner(guest::Rdram rdram);
 void btl_state_update_scripted_end(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80244710, btl_state_update_scripted_end)
+void btl_state_draw_scripted_end(guest::Rdram rdram);
 void btl_state_update_celebration(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x8025E190, btl_state_update_celebration)
 void btl_state_update_end_demo_battle(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80248B08, btl_state_update_end_demo_battle)
+void btl_state_draw_end_demo_battle(guest::Rdram rdram);
+
+// The script functions that switch the partner's after-image trail on and off.
+int32_t EnablePartnerAfterImage(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t DisablePartnerAfterImage(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 
 }  // namespace game

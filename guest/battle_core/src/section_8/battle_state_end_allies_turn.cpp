@@ -3,7 +3,8 @@
 // their own places, a turn bonus of kind 2 plays, every enemy's phase script reacts, and
 // the enemies' part begins.
 
-#include "battle_actors/turn_checks.h"
+#include "battle_actors/battle_outcome.h"
+#include "battle_actors/move_lists.h"
 #include "battle_core/battle_camera.h"
 #include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"

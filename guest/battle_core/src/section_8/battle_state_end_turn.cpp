@@ -3,7 +3,8 @@
 // refilled, the enemies' and the partner's phase scripts at the turn's end, and the next
 // turn's start.
 
-#include "battle_actors/turn_checks.h"
+#include "battle_actors/battle_outcome.h"
+#include "battle_actors/move_lists.h"
 #include "battle_core/battle_camera.h"
 #include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"

@@ -2,7 +2,8 @@
 // disabling status, its phase script's reaction to its turn, and then the partner's menu
 // or, when it cannot act, the end of the allies' part.
 
-#include "battle_actors/turn_checks.h"
+#include "battle_actors/battle_outcome.h"
+#include "battle_actors/move_lists.h"
 #include "battle_core/battle_camera.h"
 #include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"

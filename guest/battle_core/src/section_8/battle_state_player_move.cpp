@@ -5,7 +5,8 @@
 
 #include "battle_actors/battle_utilities.h"
 #include "battle_actors/status_infliction.h"
-#include "battle_actors/turn_checks.h"
+#include "battle_actors/battle_outcome.h"
+#include "battle_actors/move_lists.h"
 #include "battle_core/battle_camera.h"
 #include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"

@@ -1,6 +1,13 @@
+// Battle state 32: a battle that ends in the field fades out, runs the stage's post-battle
+// script, removes its actors, hands its results to the encounter record and goes back to
+// the field, or after a defeat that ends the game to the battle code's defeat map.
+
+#include "battle_core/battle_camera.h"
 #include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_record.h"
+#include "battle_end_steps.h"
+#include "boot_core/camera.h"
 #include "boot_core/game_status.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
@@ -9,46 +16,29 @@
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/player_data.h"
-#include "calls/script_interpreter.h"
 #include "game_states/encounter_records.h"
 #include "guest/frame.h"
-#include "script_interpreter/script_instance.h"
 
 namespace game {
 
-namespace {
+namespace end_battle {
 
-constexpr int32_t kCameraHold = 1;
-constexpr int32_t kPostBattlePriority = 10;
 constexpr int16_t kFieldMode = 9, kDefeatMapMode = 6;
 constexpr uint8_t kOutcomeDefeat = 1;
 constexpr int8_t kTurnBonusCoins = 4;
+constexpr uint8_t kStartsBlack = 2;  // the game status's +0x74: the fade starts opaque
+constexpr int32_t kOverlayFade = 0, kOverlayDefeat = 7;
+constexpr int16_t kDefeatCameraRise = 256;  // of the look height a frame
 
 bool real_defeat(guest::Rdram rdram) {
   return encounter_status(rdram).battle_outcome() == kOutcomeDefeat &&
          (battle_record(rdram).flags1() & BattleRecord::kDefeatIsNotOver) == 0;
 }
 
-// The stage's post-battle script: from the stage entry when the battle has one, else from
-// the formation's stage.
-guest::addr_t post_battle_script(guest::Rdram rdram) {
-  const guest::addr_t stage_entry = current_battle_stage_entry(rdram);
-  const guest::addr_t stage = stage_entry != 0
-                                  ? guest::load<uint32_t>(rdram, stage_entry + 4)
-                                  : guest::load<uint32_t>(rdram, current_battle_formation_entry(rdram) + 0x0C);
-  return guest::load<uint32_t>(rdram, stage + 0x10);
-}
-
 void clean_up(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
   const EncounterStatusRecord encounter = encounter_status(rdram);
-  call::terminate_all_scripts(rdram);
-  for (int32_t i = 0; i < BattleRecord::kEnemySlots; ++i)
-    if (const guest::addr_t enemy = battle.enemy_actors(i); enemy != 0)
-      call::btl_delete_actor(rdram, enemy);
-  if (const guest::addr_t partner = battle.partner_actor(); partner != 0)
-    call::btl_delete_actor(rdram, partner);
-  call::btl_delete_player_actor(rdram, battle.player_actor());
+  battle_end::remove_scripts_and_actors(rdram);
   if (battle.turn_bonus_kind() == kTurnBonusCoins) {
     encounter.coin_triple() = 1;
     battle.turn_bonus_kind() = 0;
@@ -80,16 +70,16 @@ void clean_up(guest::Rdram rdram) {
   call::switch_game_mode(rdram, kDefeatMapMode);
 }
 
-}  // namespace
+}  // namespace end_battle
 
 void btl_state_update_end_battle(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
   switch (battle_substate(rdram)) {
     case 0:
-      btl_fade_amount(rdram) = game_status(rdram).saved_flag_74() == 2 ? 255 : 0;
-      if (real_defeat(rdram)) {
+      btl_fade_amount(rdram) = game_status(rdram).saved_flag_74() == end_battle::kStartsBlack ? 255 : 0;
+      if (end_battle::real_defeat(rdram)) {
         call::btl_cam_unlock(rdram);
-        call::btl_cam_use_preset_unless_locked(rdram, kCameraHold);
+        call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_HOLD);
         call::screen_overlay_set_rgb(rdram, 0, 0, 0, 0);
         call::screen_overlay_set_point(rdram, 0, 0, 160, 120);
       }
@@ -104,33 +94,34 @@ void btl_state_update_end_battle(guest::Rdram rdram) {
       if (btl_fade_amount(rdram) >= 256)
         btl_fade_amount(rdram) = 255;
       return;
-    case 2: {
-      btl_fade_amount(rdram) = 255;
-      battle.flags1() &= ~BattleRecord::kActorsLive;
-      const guest::addr_t script = post_battle_script(rdram);
-      if (script == 0) {
-        battle_substate(rdram) = 4;
-        return;
-      }
-      const ScriptInstance instance = call::launch_script(rdram, script, kPostBattlePriority, 0);
-      battle.running_script() = instance.address();
-      battle.running_script_id() = instance.scriptId();
-      battle_substate(rdram) = 3;
+    case 2:
+      battle_end::start_post_battle_script(rdram);
       return;
-    }
     case 3:
-      if (call::is_script_id_live(rdram, battle.running_script_id()) != 0)
+      if (battle_end::post_battle_script_runs(rdram))
         return;
       battle_substate(rdram) = 4;
-      clean_up(rdram);
+      end_battle::clean_up(rdram);
       return;
     case 4:
-      clean_up(rdram);
+      end_battle::clean_up(rdram);
       return;
     default:
       return;
   }
 }
 GUEST_FUNCTION(kBattleSection, 0x80244A50, btl_state_update_end_battle)
+
+// The fade stays on the screen; after a defeat that ends the game it is the defeat's own
+// overlay and the camera rises while it darkens.
+void btl_state_draw_end_battle(guest::Rdram rdram) {
+  int32_t type = end_battle::kOverlayFade;
+  if (end_battle::real_defeat(rdram)) {
+    type = end_battle::kOverlayDefeat;
+    cameras(rdram, current_camera_id(rdram)).setting(kCamSettingLookHeight) += end_battle::kDefeatCameraRise;
+  }
+  call::screen_overlay_set_front(rdram, type, static_cast<float>(btl_fade_amount(rdram)));
+}
+GUEST_FUNCTION(kBattleSection, 0x80244D90, btl_state_draw_end_battle)
 
 }  // namespace game

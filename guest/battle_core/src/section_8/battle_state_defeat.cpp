@@ -1,0 +1,114 @@
+// Battle state 27: the player has fallen. The player's status ends, the action script plays
+// the defeat (with the partner's turn script beside it) and, when the player carries the
+// revival item, the revival; a revival that resumes the battle leaves this state behind,
+// otherwise the battle is lost.
+
+#include "battle_core/battle_actor.h"
+#include "battle_core/battle_camera.h"
+#include "battle_core/battle_launch.h"
+#include "battle_core/battle_record.h"
+#include "battle_core/battle_states.h"
+#include "battle_state_scripts.h"
+#include "calls/audio_engine.h"
+#include "calls/battle_core.h"
+#include "calls/game_states.h"
+#include "calls/player_data.h"
+#include "effects_maps/effects.h"
+#include "game_states/encounter_records.h"
+
+namespace game {
+
+namespace defeat {
+
+using enum state_scripts::ActorScriptSlot;
+using state_scripts::clear_status_display;
+using state_scripts::fade_out_music;
+using state_scripts::launch_actor_script;
+using state_scripts::partner_actor;
+using state_scripts::player_actor;
+using state_scripts::script_live;
+
+constexpr int8_t kCueDefeat = 4, kCueRevival = 8;
+constexpr int8_t kStatusWithEffect = 7;
+constexpr int32_t kStatusEffectEndSound = 0xE7;
+constexpr int32_t kRevivalItem = 149;
+constexpr uint8_t kOutcomeLost = 1;
+
+void end_player_status(guest::Rdram rdram, BattleActor player) {
+  if (player.status_key() == 0)
+    return;
+  if (player.status_key() == kStatusWithEffect) {
+    call::sound_start(rdram, kStatusEffectEndSound);
+    if (player.status_7_effect() != 0)
+      EffectObject(rdram, player.status_7_effect()).flags() |= kEffectEndRequest;
+    player.status_7_effect() = 0;
+  }
+  player.status_key() = 0;
+  player.status_turns() = 0;
+  call::status_icon_end_group_a(rdram, player.status_icons());
+  player.status_key_13() = 0;
+  player.status_turns_13() = 0;
+  clear_status_display(rdram, player);
+}
+
+void begin(guest::Rdram rdram) {
+  const BattleRecord battle = battle_record(rdram);
+  const BattleActor player = player_actor(rdram);
+  battle.flags1() &= ~BattleRecord::kRevived;
+  battle.hold_counter() = 0;
+  battle.flags2() &= ~BattleRecord::kTurnMarks;
+  end_player_status(rdram, player);
+  call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_PLAYER_POINT_266);
+  call::btl_cam_set_target_actor(rdram, actor_id::kPlayer);
+  battle.situation() = kCueDefeat;
+  launch_actor_script(rdram, player, kTurnSlot, btl_player_action_script, actor_id::kPlayer);
+  if (const BattleActor partner = partner_actor(rdram); !partner.is_null())
+    launch_actor_script(rdram, partner, kTurnSlot, partner.script_source(kTurnSlot), actor_id::kPartner);
+  battle_substate(rdram) = 1;
+}
+
+bool player_script_or_hold(guest::Rdram rdram) {
+  return script_live(rdram, player_actor(rdram).script_id(kTurnSlot)) || battle_record(rdram).hold_counter() != 0;
+}
+
+void after_defeat_script(guest::Rdram rdram) {
+  if (player_script_or_hold(rdram))
+    return;
+  if (call::player_locate_item(rdram, kRevivalItem) < 0) {
+    battle_substate(rdram) = 10;
+    return;
+  }
+  battle_record(rdram).situation() = kCueRevival;
+  launch_actor_script(rdram, player_actor(rdram), kTurnSlot, btl_player_action_script, actor_id::kPlayer);
+  battle_substate(rdram) = 2;
+}
+
+}  // namespace defeat
+
+void btl_state_update_defeat(guest::Rdram rdram) {
+  switch (battle_substate(rdram)) {
+    case 0:
+      defeat::begin(rdram);
+      break;
+    case 1:
+      defeat::after_defeat_script(rdram);
+      break;
+    case 2:
+      if (!defeat::player_script_or_hold(rdram))
+        battle_substate(rdram) = 10;
+      break;
+    default:
+      break;
+  }
+  if (battle_substate(rdram) != 10)
+    return;
+  encounter_status(rdram).battle_outcome() = defeat::kOutcomeLost;
+  state_scripts::fade_out_music(rdram);
+  call::btl_enter_state(rdram, kBattleStateEndBattle);
+}
+GUEST_FUNCTION(kBattleSection, 0x80245440, btl_state_update_defeat)
+
+void btl_state_draw_defeat(guest::Rdram) {}
+GUEST_FUNCTION(kBattleSection, 0x802456B0, btl_state_draw_defeat)
+
+}  // namespace game

@@ -1,0 +1,307 @@
+// Battle states 26 and 30: the won battle and the battle a script ends. Both end every
+// status of the player and the partner and let the partner play its phase script; the
+// victory also walks swapped allies back, settles a turn bonus that acts on the battle's
+// points and waits for the point counter before the celebration or the end of the battle.
+
+#include "battle_core/battle_actor.h"
+#include "battle_core/battle_camera.h"
+#include "battle_core/battle_launch.h"
+#include "battle_core/battle_record.h"
+#include "battle_core/battle_states.h"
+#include "battle_state_scripts.h"
+#include "calls/battle_core.h"
+#include "calls/battle_damage.h"
+#include "game_states/encounter_records.h"
+#include "player_data/player_stats.h"
+
+namespace game {
+
+namespace victory {
+
+using enum state_scripts::ActorScriptSlot;
+using state_scripts::clear_status_display;
+using state_scripts::fade_out_music;
+using state_scripts::launch_actor_script;
+using state_scripts::partner_actor;
+using state_scripts::player_actor;
+using state_scripts::script_live;
+using state_scripts::slot_script_runs;
+using state_scripts::step_swap_walk;
+
+constexpr int32_t kCelebrationState = 33;
+constexpr int8_t kCuePartnerVictory = 12, kCuePointsBonus = 22;
+constexpr int8_t kStatusSlot13 = 13;
+constexpr int32_t kStatusEndedEvent = 52;
+constexpr int8_t kPointsBonus = 3;  // the turn bonus kind that acts on the battle's points
+constexpr int8_t kBonusTallyFrames = 20;
+constexpr uint32_t kAllyTurnMarks = BattleActor::kStatusAnims | BattleActor::kStatusShown;
+constexpr int32_t kWinsCounter = 8, kScriptedEndsCounter = 11;  // of the player's counters
+constexpr uint16_t kCounterMax = 9999;
+constexpr uint8_t kOutcomeWon = 0, kOutcomeByScript = 3;
+constexpr int32_t kScriptedEndFrames = 30;
+
+void drop_turn_marks(guest::Rdram rdram) {
+  player_actor(rdram).flags() &= ~kAllyTurnMarks;
+  if (const BattleActor partner = partner_actor(rdram); !partner.is_null())
+    partner.flags() &= ~kAllyTurnMarks;
+}
+
+// An ally's statuses end; one whose display copy is up is told so, and the state then
+// waits for its event script.
+void end_statuses(guest::Rdram rdram, BattleActor actor, void (*send_event)(guest::Rdram, int32_t)) {
+  if (actor.status_key_13() == kStatusSlot13) {
+    send_event(rdram, kStatusEndedEvent);
+    battle_substate(rdram) = 10;
+  }
+  actor.status_key() = 0;
+  actor.status_key_11() = 0;
+  actor.status_key_12() = 0;
+  actor.transparency_key() = 0;
+  actor.status_key_13() = 0;
+  actor.status_turns_13() = 0;
+  clear_status_display(rdram, actor);
+}
+
+void send_event_to_player(guest::Rdram rdram, int32_t event) { call::send_event_to_player(rdram, event); }
+void send_event_to_partner(guest::Rdram rdram, int32_t event) { call::send_event_to_partner(rdram, event); }
+
+void clean_up_statuses(guest::Rdram rdram, bool victory) {
+  const BattleRecord battle = battle_record(rdram);
+  drop_turn_marks(rdram);
+  battle.flags2() &= ~BattleRecord::kTurnMarks;
+  if (victory)
+    battle.flags1() &= ~BattleRecord::kRevived;
+  battle_substate(rdram) = 11;
+  end_statuses(rdram, player_actor(rdram), send_event_to_player);
+  if (const BattleActor partner = partner_actor(rdram); !partner.is_null())
+    end_statuses(rdram, partner, send_event_to_partner);
+}
+
+// Waits for the event scripts the clean-up started, then goes on to sub-state 11.
+void await_events(guest::Rdram rdram) {
+  const BattleActor player = player_actor(rdram), partner = partner_actor(rdram);
+  if (script_live(rdram, player.script_id(kEventSlot)))
+    return;
+  if (!partner.is_null() && script_live(rdram, partner.script_id(kEventSlot)))
+    return;
+  player.script(kEventSlot) = 0;
+  if (!partner.is_null())
+    partner.script(kEventSlot) = 0;
+  battle_substate(rdram) = 11;
+}
+
+// The partner's phase script with the victory cue, when the battle asks for it.
+bool launch_partner_phase(guest::Rdram rdram, int32_t next) {
+  const BattleRecord battle = battle_record(rdram);
+  const BattleActor partner = partner_actor(rdram);
+  if (battle.player_dimmed() == 0 || partner.is_null())
+    return false;
+  battle.situation() = kCuePartnerVictory;
+  launch_actor_script(rdram, partner, kPhaseSlot, partner.script_source(kPhaseSlot), actor_id::kPartner);
+  battle_substate(rdram) = next;
+  return true;
+}
+
+bool partner_phase_runs(guest::Rdram rdram) {
+  const BattleActor partner = partner_actor(rdram);
+  return !partner.is_null() && script_live(rdram, partner.script_id(kPhaseSlot));
+}
+
+void bump_counter(guest::Rdram rdram, int32_t counter) {
+  const PlayerStatsRecord stats = player_stats(rdram);
+  if (static_cast<uint16_t>(stats.stat_counters(counter)) < kCounterMax)
+    stats.stat_counters(counter) = static_cast<int16_t>(stats.stat_counters(counter) + 1);
+}
+
+void begin(guest::Rdram rdram) {
+  const BattleRecord battle = battle_record(rdram);
+  drop_turn_marks(rdram);
+  battle.hold_counter() = 0;
+  if (battle.player_dimmed() > 0)
+    btl_state_flag(rdram) = 1;
+  if (!launch_partner_phase(rdram, 1))
+    battle_substate(rdram) = 5;
+}
+
+// Allies that stand swapped walk back, the partner leading: it heads for the player's
+// place while the player heads for the partner's.
+void plan_walk_back(guest::Rdram rdram) {
+  const BattleActor player = player_actor(rdram), partner = partner_actor(rdram);
+  if (partner.is_null() || (battle_record(rdram).flags1() & BattleRecord::kPartnerInFront) == 0) {
+    battle_substate(rdram) = 2;
+    return;
+  }
+  const ActorMotion walk = partner.motion();
+  walk.position().x() = partner.position().x().get();
+  walk.position().z() = partner.position().z().get();
+  walk.goal().x() = player.position().x().get();
+  walk.goal().z() = player.position().z().get();
+  walk.move_time() = 4;
+  walk.heading() = 0.0f;
+  battle_substate(rdram) = 12;
+}
+
+void walk_back(guest::Rdram rdram) {
+  if (!step_swap_walk(rdram, partner_actor(rdram), player_actor(rdram)))
+    return;
+  battle_substate(rdram) = 2;
+  battle_record(rdram).flags1() &= ~BattleRecord::kPartnerInFront;
+}
+
+// A points bonus with points gathered plays its script; without any it goes back to the
+// player's pending bonuses.
+void settle_bonus(guest::Rdram rdram) {
+  const BattleRecord battle = battle_record(rdram);
+  call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_VIEW_CENTER);
+  if (battle.turn_bonus_kind() == kPointsBonus) {
+    if (battle.reward_count() != 0) {
+      battle.situation() = kCuePointsBonus;
+      launch_actor_script(rdram, player_actor(rdram), kTurnSlot, btl_player_action_script, actor_id::kPlayer);
+    } else {
+      const PlayerStatsRecord stats = player_stats(rdram);
+      battle.turn_bonus_kind() = 0;
+      stats.coinless_victory_word() = 0;
+      stats.coinless_victories() = static_cast<int8_t>(stats.coinless_victories() + 1);
+    }
+  }
+  battle_substate(rdram) = 3;
+  btl_state_timer(rdram) = 0;
+  battle.flags1() &= ~BattleRecord::kEnemyHpBarsShown;
+}
+
+void await_bonus(guest::Rdram rdram) {
+  const BattleRecord battle = battle_record(rdram);
+  if (btl_state_timer(rdram) != 0) {
+    btl_state_timer(rdram) -= 1;
+    return;
+  }
+  if (slot_script_runs(rdram, player_actor(rdram), kTurnSlot))
+    return;
+  if (battle.turn_bonus_kind() == kPointsBonus) {
+    battle.tally_timer() = kBonusTallyFrames;
+    battle.turn_bonus_kind() = 0;
+    battle.points_pending() = static_cast<int8_t>(battle.reward_count() + 2 * battle.points_pending());
+  }
+  battle_substate(rdram) = 4;
+}
+
+void record_win(guest::Rdram rdram) {
+  const BattleRecord battle = battle_record(rdram);
+  if (battle.points_pending() > 0)
+    return;
+  if ((battle.flags1() & BattleRecord::kDropOutcomeByScript) != 0)
+    battle.flags1() &= ~BattleRecord::kOutcomeByScript;
+  bump_counter(rdram, kWinsCounter);
+  encounter_status(rdram).battle_outcome() =
+      (battle.flags1() & BattleRecord::kOutcomeByScript) != 0 ? kOutcomeByScript : kOutcomeWon;
+  if ((battle.flags1() & BattleRecord::kNoCelebration) == 0) {
+    call::btl_enter_state(rdram, kCelebrationState);
+    return;
+  }
+  fade_out_music(rdram);
+  call::btl_enter_state(rdram, kBattleStateEndBattle);
+}
+
+void scripted_end_phase(guest::Rdram rdram) {
+  const BattleRecord battle = battle_record(rdram);
+  battle.hold_counter() = 0;
+  battle.flags2() &= ~BattleRecord::kTurnMarks;
+  if (!launch_partner_phase(rdram, 12))
+    battle_substate(rdram) = 13;
+}
+
+void scripted_end_count(guest::Rdram rdram) {
+  btl_state_timer(rdram) -= 1;
+  if (btl_state_timer(rdram) != 0)
+    return;
+  bump_counter(rdram, kScriptedEndsCounter);
+  encounter_status(rdram).battle_outcome() = kOutcomeByScript;
+  fade_out_music(rdram);
+  call::btl_enter_state(rdram, kBattleStateEndBattle);
+}
+
+}  // namespace victory
+
+void btl_state_update_victory(guest::Rdram rdram) {
+  switch (battle_substate(rdram)) {
+    case 0:
+      victory::begin(rdram);
+      break;
+    case 1:
+      if (victory::partner_phase_runs(rdram))
+        return;
+      battle_record(rdram).player_dimmed() = 0;
+      battle_substate(rdram) = 5;
+      break;
+    default:
+      break;
+  }
+  switch (battle_substate(rdram)) {
+    case 5:
+      victory::clean_up_statuses(rdram, true);
+      break;
+    case 10:
+      victory::await_events(rdram);
+      break;
+    default:
+      break;
+  }
+  if (battle_substate(rdram) == 11)
+    victory::plan_walk_back(rdram);
+  if (battle_substate(rdram) == 12)
+    victory::walk_back(rdram);
+  if (battle_substate(rdram) == 2)
+    victory::settle_bonus(rdram);
+  if (battle_substate(rdram) == 3)
+    victory::await_bonus(rdram);
+  if (battle_substate(rdram) == 4)
+    victory::record_win(rdram);
+}
+GUEST_FUNCTION(kBattleSection, 0x80244008, btl_state_update_victory)
+
+void btl_state_draw_victory(guest::Rdram) {}
+GUEST_FUNCTION(kBattleSection, 0x80244708, btl_state_draw_victory)
+
+void btl_state_update_scripted_end(guest::Rdram rdram) {
+  switch (battle_substate(rdram)) {
+    case 0:
+      victory::clean_up_statuses(rdram, false);
+      break;
+    case 10:
+      victory::await_events(rdram);
+      break;
+    default:
+      break;
+  }
+  switch (battle_substate(rdram)) {
+    case 11:
+      victory::scripted_end_phase(rdram);
+      break;
+    case 12:
+      if (victory::partner_phase_runs(rdram))
+        return;
+      battle_record(rdram).player_dimmed() = 0;
+      battle_substate(rdram) = 13;
+      break;
+    default:
+      break;
+  }
+  switch (battle_substate(rdram)) {
+    case 13:
+      call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_VIEW_CENTER);
+      btl_state_timer(rdram) = victory::kScriptedEndFrames;
+      battle_substate(rdram) = 14;
+      break;
+    case 14:
+      victory::scripted_end_count(rdram);
+      break;
+    default:
+      break;
+  }
+}
+GUEST_FUNCTION(kBattleSection, 0x80244710, btl_state_update_scripted_end)
+
+void btl_state_draw_scripted_end(guest::Rdram) {}
+GUEST_FUNCTION(kBattleSection, 0x80244A48, btl_state_draw_scripted_end)
+
+}  // namespace game
