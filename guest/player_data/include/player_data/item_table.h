@@ -14,6 +14,7 @@ struct ItemRecord : guest::Record<ItemRecord, kItemRecordSize> {
   GUEST_FIELD(int32_t, name_msg, 0x00);
   GUEST_FIELD(int16_t, icon, 0x04);      // index into the icon table
   GUEST_FIELD(int16_t, sort_key, 0x06);  // the badge lists' order
+  GUEST_FIELD(uint32_t, targeting_flags, 0x08);  // in battle
   GUEST_FIELD(int32_t, description_msg, 0x10);
   GUEST_FIELD(uint16_t, type_flags, kItemTypeFlags);
   GUEST_FIELD(uint8_t, move_id, kItemMoveId);  // a badge's move

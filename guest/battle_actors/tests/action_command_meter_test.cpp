@@ -1,0 +1,1 @@
+#include "battle_actor_fixture.h"
