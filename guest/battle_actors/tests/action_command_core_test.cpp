@@ -200,12 +200,13 @@ TEST_F(ActionCommandCoreTest, TheLoaderCopiesTheRowOfTheIdAndEvictsWhatHeldTheRa
   }
   load_overlay(kAllEntriesRom);
   ASSERT_NE(recomp::overlays::find_function(0x802A9234), nullptr);
-  const ScriptInstance script = start(bytecode()
-                                          .op(testing::op::ASSIGN, testing::LW(3), 3)
-                                          .op(testing::op::CALL_NATIVE, testing::ADDR(0x802681C0), testing::LW(3))
-                                          .op(testing::op::ASSIGN, testing::LW(1), 1)
-                                          .op(testing::op::PAUSE_FRAMES, 100)
-                                          .end());
+  const ScriptInstance script =
+      start(bytecode()
+                .op(testing::op::ASSIGN, testing::LW(3), 3)
+                .op(testing::op::CALL_NATIVE, testing::ADDR(call::load_action_command_overlay.address), testing::LW(3))
+                .op(testing::op::ASSIGN, testing::LW(1), 1)
+                .op(testing::op::PAUSE_FRAMES, 100)
+                .end());
   frames(1);
   EXPECT_EQ(script.localWords(1), 1);  // done, and the next command ran in the same step
   const auto loads = calls_to(call::load_rom_range.address);
