@@ -408,7 +408,7 @@ TEST_F(BattleStateTest, TheBattleStartsFromItsStartCondition) {
   const std::pair<addr_t, recomp_func_t*> recorders[] = {
       {call::render_hook_add_world.address, record_only<call::render_hook_add_world.address>},
       {call::btl_popups_clear.address, record_only<call::btl_popups_clear.address>},
-      {call::action_command_install_hook.address, record_only<call::action_command_init.address>},
+      {call::action_command_install_hook.address, record_only<call::action_command_install_hook.address>},
       {call::windows_select_group.address, record_only<call::windows_select_group.address>},
       {call::hud_element_add_flags.address, record_only<call::hud_element_add_flags.address>},
       {call::hud_element_set_byte_44.address, record_only<call::hud_element_set_byte_44.address>},
