@@ -90,7 +90,6 @@ class ActionCommandCoreTest : public BattleActorTest {
     recomp::overlays::unload_overlays_overlapping(static_cast<int32_t>(kCommandOverlay), kOverlaySize);
     clear(action_command_state.address, ActionCommandState::kSize);
     stand_in(call::random_number.address, stand_in_random);
-    stand_in(call::render_hook_add_front_ui.address, stand_in_add_hook);
     stand_in(call::btl_close_action_hint_popup.address, record_only<call::btl_close_action_hint_popup.address>);
     stand_in(call::btl_message_popup_set_time.address, record_only<call::btl_message_popup_set_time.address>);
   }
@@ -104,6 +103,7 @@ class ActionCommandCoreTest : public BattleActorTest {
 };
 
 TEST_F(ActionCommandCoreTest, TheHookIsInstalledWithTheUpdateAndTheDrawAndNoCommand) {
+  stand_in(call::render_hook_add_front_ui.address, stand_in_add_hook);
   state().command_id() = 9;
   call::action_command_install_hook(rdram);
   const auto hooks = calls_to(call::render_hook_add_front_ui.address);
@@ -112,6 +112,26 @@ TEST_F(ActionCommandCoreTest, TheHookIsInstalledWithTheUpdateAndTheDrawAndNoComm
   EXPECT_EQ(static_cast<addr_t>(hooks[0].arg(1)), 0x80268AF8u);
   EXPECT_EQ(state().hook_id(), kHookId);
   EXPECT_EQ(state().command_id(), 0);
+}
+
+TEST_F(ActionCommandCoreTest, TheHookRunsTheCommandEveryFrameUntilTheFreeFlag) {
+  load_overlay(kAllEntriesRom);
+  call::action_command_install_hook(rdram);
+  const auto frame = [&] {
+    entry_calls.clear();
+    call::render_hooks_update_all(rdram);
+    call::render_hooks_draw_front_ui(rdram);
+    return entry_calls;
+  };
+  EXPECT_TRUE(frame().empty());  // no command yet
+  state().command_id() = 13;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(frame(), (std::vector<uint64_t>{0x802A9278, 0x802A96EC})) << i;
+  battle().flags1() = kBattleFreeActionCommand;
+  EXPECT_EQ(frame(), (std::vector<uint64_t>{0x802A9810}));
+  EXPECT_EQ(state().command_id(), 0);
+  EXPECT_EQ(battle().flags1(), 0u);
+  EXPECT_TRUE(frame().empty());
 }
 
 TEST_F(ActionCommandCoreTest, EveryKindReachesItsOwnUpdateDrawAndFree) {
@@ -191,15 +211,13 @@ TEST_F(ActionCommandCoreTest, TheFreeFlagFreesTheCommandBeforeTheUpdateWhichThen
   EXPECT_EQ(entry_calls, (std::vector<uint64_t>{0x802A936C}));
 }
 
-TEST_F(ActionCommandCoreTest, TheLoaderCopiesTheRowOfTheIdAndEvictsWhatHeldTheRange) {
+TEST_F(ActionCommandCoreTest, TheLoaderCopiesTheRowOfTheScriptsId) {
   constexpr addr_t kTable = 0x802944C0;
   for (int32_t id = 0; id < 4; ++id) {
     guest::store<uint32_t>(rdram, kTable + 12 * id, 0x00420000u + 0x1000u * id);
     guest::store<uint32_t>(rdram, kTable + 12 * id + 4, 0x00420800u + 0x1000u * id);
     guest::store<uint32_t>(rdram, kTable + 12 * id + 8, kCommandOverlay);
   }
-  load_overlay(kAllEntriesRom);
-  ASSERT_NE(recomp::overlays::find_function(0x802A9234), nullptr);
   const ScriptInstance script =
       start(bytecode()
                 .op(testing::op::ASSIGN, testing::LW(3), 3)
@@ -214,7 +232,6 @@ TEST_F(ActionCommandCoreTest, TheLoaderCopiesTheRowOfTheIdAndEvictsWhatHeldTheRa
   EXPECT_EQ(static_cast<uint32_t>(loads[0].arg(0)), 0x00423000u);
   EXPECT_EQ(static_cast<uint32_t>(loads[0].arg(1)), 0x00423800u);
   EXPECT_EQ(static_cast<addr_t>(loads[0].arg(2)), kCommandOverlay);
-  EXPECT_EQ(recomp::overlays::find_function(0x802A9234), nullptr);
 }
 
 TEST_F(ActionCommandCoreTest, AutoSuccessFollowsTheAbilitiesTheDemoAndTheBattleFlag) {

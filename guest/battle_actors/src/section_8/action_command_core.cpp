@@ -13,7 +13,6 @@
 #include "calls/entities_models.h"
 #include "calls/player_data.h"
 #include "player_data/player_stats.h"
-#include "recomp/overlays.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -130,15 +129,13 @@ void action_command_free(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(kBattleSection, 0x80268C9C, action_command_free)
 
-// The id must have a row: the scripts load only the commands the table holds. The new
-// overlay is copied over the old one, so whatever the range held before leaves the lookup.
+// The id must have a row: the scripts load only the commands the table holds. The copy
+// leaves the lookup to the new overlay at every address it has a function; the dispatch
+// calls only the entries of the command the new overlay starts.
 int32_t load_action_command_overlay(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
   const int32_t id = args.next_int();
   const ActionCommandOverlayEntry row = ActionCommandOverlayEntry(rdram, kActionCommandOverlayTable).at(id);
-  if (row.rom_end() > row.rom_start())
-    recomp::overlays::unload_overlays_overlapping(static_cast<int32_t>(row.load_address().get()),
-                                                  row.rom_end() - row.rom_start());
   call::load_rom_range(rdram, row.rom_start(), row.rom_end(), row.load_address().get());
   return kScriptDoneGoOn;
 }
