@@ -234,6 +234,22 @@ TEST_F(ActionCommandCoreTest, TheLoaderCopiesTheRowOfTheScriptsId) {
   EXPECT_EQ(static_cast<addr_t>(loads[0].arg(2)), kCommandOverlay);
 }
 
+TEST_F(ActionCommandCoreTest, AnIdWithoutARowLoadsNothing) {
+  for (const int32_t id : {24, -1, 1000}) {
+    SCOPED_TRACE(id);
+    reset_game_state();
+    const ScriptInstance script =
+        start(bytecode()
+                  .op(testing::op::CALL_NATIVE, testing::ADDR(call::load_action_command_overlay.address), id)
+                  .op(testing::op::ASSIGN, testing::LW(1), 1)
+                  .op(testing::op::PAUSE_FRAMES, 100)
+                  .end());
+    frames(1);
+    EXPECT_EQ(script.localWords(1), 1);
+    EXPECT_TRUE(calls_to(call::load_rom_range.address).empty());
+  }
+}
+
 TEST_F(ActionCommandCoreTest, AutoSuccessFollowsTheAbilitiesTheDemoAndTheBattleFlag) {
   const struct {
     const char* name;

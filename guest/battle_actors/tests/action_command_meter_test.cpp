@@ -161,6 +161,36 @@ TEST_F(ActionCommandMeterTest, AHiddenMeterDrawsNothingAndKeepsItsFill) {
   EXPECT_EQ(state().meter_display(), 1234);
 }
 
+TEST_F(ActionCommandMeterTest, AMeterWithoutAScaleDrawsNothingAndADivisorBelowOneSnaps) {
+  const struct {
+    const char* name;
+    std::vector<int16_t> thresholds;
+    int8_t count;
+  } unscaled[] = {
+      {"no full value", {10, 0}, 2},
+      {"a negative full value", {10, -20}, 2},
+      {"no segments", {10, 20}, 0},
+      {"six segments", {1, 2, 3, 4, 5}, 6},
+  };
+  for (const auto& c : unscaled) {
+    SCOPED_TRACE(c.name);
+    recorded().clear();
+    thresholds(c.thresholds);
+    state().threshold_count() = c.count;
+    state().meter_display() = 1234;
+    call::draw_meter_standard(rdram, 100, 50, 15);
+    EXPECT_TRUE(rects().empty());
+    EXPECT_EQ(state().meter_display(), 1234);
+  }
+  thresholds({10, 20});
+  for (const int32_t divisor : {0, -3}) {
+    SCOPED_TRACE(divisor);
+    state().meter_display() = 0;
+    call::draw_meter_eased_by(rdram, 100, 50, 15, divisor);
+    EXPECT_EQ(state().meter_display(), 4500);
+  }
+}
+
 TEST_F(ActionCommandMeterTest, ThreeSegmentsHaveTwoSeparatorsInsideTheirEnds) {
   thresholds({10, 20, 30});
   state().meter_display() = 0;

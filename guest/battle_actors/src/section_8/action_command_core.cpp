@@ -1,6 +1,7 @@
 #include "battle_actors/action_command.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_popups.h"
@@ -129,12 +130,16 @@ void action_command_free(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(kBattleSection, 0x80268C9C, action_command_free)
 
-// The id must have a row: the scripts load only the commands the table holds. The copy
-// leaves the lookup to the new overlay at every address it has a function; the dispatch
-// calls only the entries of the command the new overlay starts.
+// The copy leaves the lookup to the new overlay at every address it has a function; the
+// dispatch calls only the entries of the command the new overlay starts. An id the table
+// has no row for loads nothing (its words would be taken for a cartridge range).
 int32_t load_action_command_overlay(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
   const int32_t id = args.next_int();
+  if (id < 0 || id > kActionCommandKinds) {
+    std::fprintf(stderr, "[WARN] load_action_command_overlay: there is no action command %d; nothing is loaded\n", id);
+    return kScriptDoneGoOn;
+  }
   const ActionCommandOverlayEntry row = ActionCommandOverlayEntry(rdram, kActionCommandOverlayTable).at(id);
   call::load_rom_range(rdram, row.rom_start(), row.rom_end(), row.load_address().get());
   return kScriptDoneGoOn;

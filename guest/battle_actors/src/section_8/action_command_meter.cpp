@@ -6,7 +6,6 @@
 #include "boot_core/game_status.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
-#include "guest/arith.h"
 
 namespace game {
 
@@ -28,37 +27,39 @@ void meter_rect(guest::Rdram rdram, int32_t x0, int32_t y0, int32_t x1, int32_t 
                         static_cast<int16_t>(y1), color.r, color.g, color.b, 255);
 }
 
-int32_t meter_div(int32_t a, int32_t b) { return guest::divide(a, b).quotient; }
-
 }  // namespace
 
-// A zero divisor or a zero full value (which the scripts never set) divides as the
-// guest's division without a trap does.
+// The scripts always set a positive full value and the entry points a positive divisor:
+// a meter without a full value (or with a segment count outside 1 to 5) has no scale and
+// draws nothing, and a divisor below 1 moves the fill onto its target at once.
 void draw_action_command_meter(guest::Rdram rdram, int32_t x, int32_t y, int32_t value, int32_t style) {
   const ActionCommandState state = action_command_state(rdram);
   if (state.show_hud() == 0)
     return;
   const int32_t n = state.threshold_count();
+  if (n < 1 || n >= ActionCommandState::kThresholds)
+    return;
   const auto threshold = [&](int32_t i) { return static_cast<int32_t>(state.meter_thresholds(i)); };
   const int32_t full = threshold(n);
-  const int32_t divisor = command_meter_catch_up_divisor(rdram);
+  if (full <= 0)
+    return;
+  const int32_t divisor = std::max(command_meter_catch_up_divisor(rdram).get(), 1);
   const int32_t left = x - 28, top = y - 4;
   const int32_t v = std::max(value, 0);
 
   int32_t target = 0;
   for (int32_t i = 1; i <= n; ++i) {
-    target = 100 * meter_div(std::min(v, threshold(i)) * kMeterWidth, full);
+    target = 100 * (std::min(v, threshold(i)) * kMeterWidth / full);
     if (v <= threshold(i))
       break;
   }
   const int32_t shown = state.meter_display();
   const int32_t d = target - shown;
-  const int32_t step_floor = static_cast<int32_t>(static_cast<uint32_t>(divisor) * 100u);  // wraps as the guest's
-  state.meter_display() = static_cast<int16_t>(std::abs(d) >= step_floor ? shown + meter_div(d, divisor) : target);
+  state.meter_display() = static_cast<int16_t>(std::abs(d) >= int64_t{divisor} * 100 ? shown + d / divisor : target);
 
   int32_t start = 0;
   for (int32_t i = 0; i < n; ++i) {
-    const int32_t end = meter_div(threshold(i + 1) * kMeterWidth, full);
+    const int32_t end = threshold(i + 1) * kMeterWidth / full;
     meter_rect(rdram, left + start, top, left + end, top + kMeterHeight,
                meter_color_row(rdram, kMeterBackgroundColors, i));
     if (i < n - 1)
@@ -67,11 +68,11 @@ void draw_action_command_meter(guest::Rdram rdram, int32_t x, int32_t y, int32_t
     start = end;
   }
 
-  const int32_t px = meter_div(state.meter_display(), 100);
+  const int32_t px = state.meter_display() / 100;
   const bool blink_lit = (game_status(rdram).step_counter() & 1) != 0;
   int32_t drawn = 0;
   for (int32_t i = 0; i < n; ++i) {
-    const int32_t seg_end = meter_div(std::min(v, threshold(i + 1)) * kMeterWidth, full);
+    const int32_t seg_end = std::min(v, threshold(i + 1)) * kMeterWidth / full;
     const int32_t rem = px - drawn;
     if (rem < 0)
       break;
