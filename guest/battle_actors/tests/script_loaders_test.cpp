@@ -33,6 +33,7 @@ struct TargetBuild {
   int32_t targeting_flags, attack_flags;
 };
 std::vector<TargetBuild> target_builds;
+int8_t built_place = 2;
 void stand_in_build_targets(uint8_t* rdram, recomp_context* ctx) {
   record(rdram, ctx, call::build_target_list_current.address);
   const BattleActor actor(rdram, static_cast<addr_t>(ctx->r4));
@@ -40,7 +41,7 @@ void stand_in_build_targets(uint8_t* rdram, recomp_context* ctx) {
       {actor.address(), battle_record(rdram).targeting_flags(), battle_record(rdram).attack_flags()});
   actor.target(2).actor() = 0x205;
   actor.target(2).part_index() = 0x0103;
-  actor.target_order(0) = 2;
+  actor.target_order(0) = built_place;
 }
 
 class ScriptLoadersTest : public BattleActorTest {
@@ -48,6 +49,7 @@ class ScriptLoadersTest : public BattleActorTest {
   void SetUp() override {
     BattleActorTest::SetUp();
     target_builds.clear();
+    built_place = 2;
     stand_in(call::build_target_list_current.address, stand_in_build_targets);
     stand_in(call::deduct_move_fp_cost.address, record_only<call::deduct_move_fp_cost.address>);
     stand_in(call::player_trail_start.address, record_only<call::player_trail_start.address>);
@@ -224,6 +226,21 @@ TEST_F(ScriptLoadersTest, AnItemOnATargetRecordsTheTargetAndStaysInTheInventory)
   EXPECT_EQ(inventory(), (std::vector<int16_t>{4, kItem}));
   expect_loaded(kItemRows, 2, script);
   EXPECT_TRUE(calls_to(call::deduct_move_fp_cost.address).empty());
+}
+
+TEST_F(ScriptLoadersTest, APlaceOutsideTheTargetListRecordsNoTarget) {
+  for (const int8_t place : {int8_t{-1}, int8_t{24}, int8_t{100}}) {
+    SCOPED_TRACE(int{place});
+    recorded().clear();
+    built_place = place;
+    battle().chosen_target() = 0x111;
+    battle().chosen_target_part() = 9;
+    battle().selected_item() = 0x90;
+    const ScriptInstance script = run_loader(call::ReadyItemScriptOnTarget.address);
+    EXPECT_EQ(battle().chosen_target(), 0x111);
+    EXPECT_EQ(battle().chosen_target_part(), 9);
+    expect_loaded(kItemRows, 2, script);
+  }
 }
 
 TEST_F(ScriptLoadersTest, AMoveLoadsItsRowPaysEveryTimeAndTrailsInDanger) {

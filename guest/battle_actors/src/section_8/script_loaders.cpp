@@ -68,7 +68,8 @@ int32_t ReadyItemScript(guest::Rdram rdram, ScriptInstance script, bool) {
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80267ED0, ReadyItemScript)
 
-// The item stays in the inventory.
+// The item stays in the inventory. The target is the entry the list's first place names;
+// a place outside the list (which an empty list leaves as it was) records none.
 int32_t ReadyItemScriptOnTarget(guest::Rdram rdram, ScriptInstance script, bool) {
   const BattleRecord battle = battle_record(rdram);
   const int16_t item = battle.selected_item();
@@ -76,9 +77,12 @@ int32_t ReadyItemScriptOnTarget(guest::Rdram rdram, ScriptInstance script, bool)
   battle.attack_flags() = 0;
   battle.targeting_flags() = static_cast<int32_t>(item_record(rdram, item).targeting_flags() | kItemTargetingChosen);
   call::build_target_list_current(rdram, player);
-  const TargetEntry entry = player.target(player.target_order(0));
-  battle.chosen_target() = static_cast<uint16_t>(entry.actor());
-  battle.chosen_target_part() = static_cast<uint8_t>(entry.part_index());
+  const int32_t place = player.target_order(0);
+  if (place >= 0 && place < BattleActor::kTargets) {
+    const TargetEntry entry = player.target(place);
+    battle.chosen_target() = static_cast<uint16_t>(entry.actor());
+    battle.chosen_target_part() = static_cast<uint8_t>(entry.part_index());
+  }
   load_script_overlay(rdram, script, item_overlay_row(rdram, item));
   script.localWords(1) = 1;
   return kScriptDoneGoOn;
