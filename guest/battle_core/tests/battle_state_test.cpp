@@ -408,7 +408,7 @@ TEST_F(BattleStateTest, TheBattleStartsFromItsStartCondition) {
   const std::pair<addr_t, recomp_func_t*> recorders[] = {
       {call::render_hook_add_world.address, record_only<call::render_hook_add_world.address>},
       {call::btl_popups_clear.address, record_only<call::btl_popups_clear.address>},
-      {call::action_command_init.address, record_only<call::action_command_init.address>},
+      {call::action_command_install_hook.address, record_only<call::action_command_install_hook.address>},
       {call::windows_select_group.address, record_only<call::windows_select_group.address>},
       {call::hud_element_add_flags.address, record_only<call::hud_element_add_flags.address>},
       {call::hud_element_set_byte_44.address, record_only<call::hud_element_set_byte_44.address>},
@@ -463,7 +463,7 @@ TEST_F(BattleStateTest, TheBattleStartsFromItsStartCondition) {
     EXPECT_EQ(hooks[0].arg(0), 0);
     EXPECT_EQ(static_cast<addr_t>(hooks[0].arg(1)), 0x8023ED5Cu);
     EXPECT_EQ(calls_to(call::btl_popups_clear.address).size(), 1u);
-    EXPECT_EQ(calls_to(call::action_command_init.address).size(), 1u);
+    EXPECT_EQ(calls_to(call::action_command_install_hook.address).size(), 1u);
     ASSERT_EQ(calls_to(call::windows_select_group.address).size(), 1u);
     EXPECT_EQ(calls_to(call::windows_select_group.address)[0].arg(0), 1);
 

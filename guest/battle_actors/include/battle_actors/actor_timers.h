@@ -1,17 +1,9 @@
 #pragma once
 
-// The action commands' set-up at the battle's start (the per-frame timers the state machine
-// steps are the status infliction's and the hit presentation's).
+// What the battle's start and its frame step call of the actor layer: the action commands'
+// hook (installed at the start) and the per-frame timers of the status infliction and the
+// hit presentation.
 
+#include "battle_actors/action_command.h"
 #include "battle_actors/hit_presentation.h"
 #include "battle_actors/status_infliction.h"
-#include "battle_core/battle_core.h"
-#include "guest/function.h"
-
-namespace game {
-
-// Registers the action commands' per-frame hook for the battle.
-void action_command_init(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80268E88, action_command_init)
-
-}  // namespace game

@@ -23,6 +23,5 @@ inline constexpr int32_t kAbilityItemCoinBonus = 0x1D;
 // The low-HP abilities whose danger marks the revival sets again.
 inline constexpr int32_t kAbilityDangerMark1 = 20, kAbilityDangerMark2 = 30;
 inline constexpr uint32_t kBattleFlags1PaidMove = 0x400000;
-inline constexpr uint32_t kBattleFlags2InDanger = 0x08000000;
 
 }  // namespace game

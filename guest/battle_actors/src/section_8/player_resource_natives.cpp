@@ -109,16 +109,16 @@ int32_t ResumeAfterRevive(guest::Rdram rdram, ScriptInstance, bool) {
   battle_state(rdram) = battle_state_before_down(rdram).get();
   battle_substate(rdram) = battle_substate_before_down(rdram).get();
   battle.flags1() |= BattleRecord::kRevived;
-  battle.flags2() &= ~kBattleFlags2InDanger;
+  battle.flags2() &= ~BattleRecord::kPlayerInDanger;
   if ((battle.flags2() & BattleRecord::kSpecialMode) != 0)
     return kScriptDoneGoOn;
   const int8_t hp = player_stats(rdram).hp();
   if (hp < 2 && call::is_ability_active(rdram, kAbilityDangerMark1) != 0) {
-    battle.flags2() |= kBattleFlags2InDanger;
+    battle.flags2() |= BattleRecord::kPlayerInDanger;
     battle.danger_marks() |= 1;
   }
   if (hp < 6 && call::is_ability_active(rdram, kAbilityDangerMark2) != 0 && (battle.danger_marks() & 1) == 0) {
-    battle.flags2() |= kBattleFlags2InDanger;
+    battle.flags2() |= BattleRecord::kPlayerInDanger;
     battle.danger_marks() |= 2;
   }
   return kScriptDoneGoOn;

@@ -76,7 +76,7 @@ void btl_init_battle(guest::Rdram rdram) {
   }
   call::render_hook_add_world(rdram, 0, call::btl_draw_world.address);
   call::btl_popups_clear(rdram);
-  call::action_command_init(rdram);
+  call::action_command_install_hook(rdram);
   call::windows_select_group(rdram, 1);
 
   btl_hp_bar_hud_id(rdram) = call::hud_element_alloc(rdram, kHpBarHudScript);

@@ -1,0 +1,198 @@
+#pragma once
+
+// The action-command overlays: 23 code sections, one per kind of command, all loaded at
+// 0x802A9000, so at most one is resident. Their entries are reached through the lookup at
+// their addresses, which finds the function of whichever overlay is loaded.
+
+#include "guest/call.h"
+#include "guest/section.h"
+
+namespace game {
+
+GUEST_SECTION(kActionCommandJumpSection, 155);
+GUEST_SECTION(kActionCommandHammerSection, 156);
+GUEST_SECTION(kActionCommandFleeSection, 157);
+GUEST_SECTION(kActionCommandBreakFreeSection, 158);
+GUEST_SECTION(kActionCommandWhirlwindSection, 159);
+GUEST_SECTION(kActionCommandStopLeechSection, 160);
+GUEST_SECTION(kActionCommandUnusedFleeSection, 161);
+GUEST_SECTION(kActionCommandDizzyShellSection, 162);
+GUEST_SECTION(kActionCommandFireShellSection, 163);
+GUEST_SECTION(kActionCommandUnusedMashASection, 164);
+GUEST_SECTION(kActionCommandBombSection, 165);
+GUEST_SECTION(kActionCommandBodySlamSection, 166);
+GUEST_SECTION(kActionCommandAirLiftSection, 167);
+GUEST_SECTION(kActionCommandAirRaidSection, 168);
+GUEST_SECTION(kActionCommandSquirtSection, 169);
+GUEST_SECTION(kActionCommandPowerShockSection, 172);
+GUEST_SECTION(kActionCommandMegaShockSection, 173);
+GUEST_SECTION(kActionCommandSmackSection, 174);
+GUEST_SECTION(kActionCommandSpikeSurgeSection, 175);
+GUEST_SECTION(kActionCommandHurricaneSection, 176);
+GUEST_SECTION(kActionCommandSpookSection, 177);
+GUEST_SECTION(kActionCommandThreeChancesSection, 170);
+GUEST_SECTION(kActionCommandTidalWaveSection, 171);
+
+// Command id 1.
+void action_command_jump_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandJumpSection, 0x802A9234, action_command_jump_update)
+void action_command_jump_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandJumpSection, 0x802A9544, action_command_jump_draw)
+void action_command_jump_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandJumpSection, 0x802A9590, action_command_jump_free)
+// Command id 2.
+void action_command_hammer_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandHammerSection, 0x802A936C, action_command_hammer_update)
+void action_command_hammer_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandHammerSection, 0x802A99D4, action_command_hammer_draw)
+void action_command_hammer_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandHammerSection, 0x802A9A30, action_command_hammer_free)
+// Command id 3.
+void action_command_flee_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandFleeSection, 0x802A9378, action_command_flee_update)
+void action_command_flee_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandFleeSection, 0x802A96F4, action_command_flee_draw)
+void action_command_flee_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandFleeSection, 0x802A9894, action_command_flee_free)
+// Command id 4.
+void action_command_break_free_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandBreakFreeSection, 0x802A92DC, action_command_break_free_update)
+void action_command_break_free_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandBreakFreeSection, 0x802A96B8, action_command_break_free_draw)
+void action_command_break_free_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandBreakFreeSection, 0x802A97FC, action_command_break_free_free)
+// Command id 5.
+void action_command_whirlwind_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandWhirlwindSection, 0x802A92F0, action_command_whirlwind_update)
+void action_command_whirlwind_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandWhirlwindSection, 0x802A9744, action_command_whirlwind_draw)
+void action_command_whirlwind_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandWhirlwindSection, 0x802A9898, action_command_whirlwind_free)
+// Command id 6.
+void action_command_stop_leech_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandStopLeechSection, 0x802A91F8, action_command_stop_leech_update)
+void action_command_stop_leech_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandStopLeechSection, 0x802A94A4, action_command_stop_leech_draw)
+void action_command_stop_leech_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandStopLeechSection, 0x802A9544, action_command_stop_leech_free)
+// Command id 7.
+void action_command_unused_flee_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandUnusedFleeSection, 0x802A9228, action_command_unused_flee_update)
+void action_command_unused_flee_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandUnusedFleeSection, 0x802A94D8, action_command_unused_flee_draw)
+void action_command_unused_flee_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandUnusedFleeSection, 0x802A959C, action_command_unused_flee_free)
+// Command id 8.
+void action_command_dizzy_shell_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandDizzyShellSection, 0x802A928C, action_command_dizzy_shell_update)
+void action_command_dizzy_shell_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandDizzyShellSection, 0x802A96DC, action_command_dizzy_shell_draw)
+void action_command_dizzy_shell_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandDizzyShellSection, 0x802A97BC, action_command_dizzy_shell_free)
+// Command id 9.
+void action_command_fire_shell_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandFireShellSection, 0x802A9294, action_command_fire_shell_update)
+void action_command_fire_shell_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandFireShellSection, 0x802A9834, action_command_fire_shell_draw)
+void action_command_fire_shell_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandFireShellSection, 0x802A9914, action_command_fire_shell_free)
+// Command id 10.
+void action_command_unused_mash_a_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandUnusedMashASection, 0x802A928C, action_command_unused_mash_a_update)
+void action_command_unused_mash_a_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandUnusedMashASection, 0x802A955C, action_command_unused_mash_a_draw)
+void action_command_unused_mash_a_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandUnusedMashASection, 0x802A963C, action_command_unused_mash_a_free)
+// Command id 11.
+void action_command_bomb_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandBombSection, 0x802A928C, action_command_bomb_update)
+void action_command_bomb_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandBombSection, 0x802A96EC, action_command_bomb_draw)
+void action_command_bomb_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandBombSection, 0x802A97CC, action_command_bomb_free)
+// Command id 12.
+void action_command_body_slam_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandBodySlamSection, 0x802A92D4, action_command_body_slam_update)
+void action_command_body_slam_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandBodySlamSection, 0x802A9664, action_command_body_slam_draw)
+void action_command_body_slam_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandBodySlamSection, 0x802A9708, action_command_body_slam_free)
+// Command id 13.
+void action_command_air_lift_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandAirLiftSection, 0x802A9278, action_command_air_lift_update)
+void action_command_air_lift_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandAirLiftSection, 0x802A96EC, action_command_air_lift_draw)
+void action_command_air_lift_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandAirLiftSection, 0x802A9810, action_command_air_lift_free)
+// Command id 14.
+void action_command_air_raid_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandAirRaidSection, 0x802A9294, action_command_air_raid_update)
+void action_command_air_raid_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandAirRaidSection, 0x802A984C, action_command_air_raid_draw)
+void action_command_air_raid_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandAirRaidSection, 0x802A992C, action_command_air_raid_free)
+// Command id 15.
+void action_command_squirt_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandSquirtSection, 0x802A9208, action_command_squirt_update)
+void action_command_squirt_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandSquirtSection, 0x802A9634, action_command_squirt_draw)
+void action_command_squirt_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandSquirtSection, 0x802A9720, action_command_squirt_free)
+// Command id 16.
+void action_command_power_shock_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandPowerShockSection, 0x802A9310, action_command_power_shock_update)
+void action_command_power_shock_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandPowerShockSection, 0x802A98D0, action_command_power_shock_draw)
+void action_command_power_shock_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandPowerShockSection, 0x802A9A54, action_command_power_shock_free)
+// Command id 17.
+void action_command_mega_shock_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandMegaShockSection, 0x802A92A0, action_command_mega_shock_update)
+void action_command_mega_shock_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandMegaShockSection, 0x802A97F8, action_command_mega_shock_draw)
+void action_command_mega_shock_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandMegaShockSection, 0x802A98E0, action_command_mega_shock_free)
+// Command id 18.
+void action_command_smack_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandSmackSection, 0x802A9298, action_command_smack_update)
+void action_command_smack_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandSmackSection, 0x802A98B0, action_command_smack_draw)
+void action_command_smack_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandSmackSection, 0x802A9990, action_command_smack_free)
+// Command id 19.
+void action_command_spike_surge_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandSpikeSurgeSection, 0x802A9254, action_command_spike_surge_update)
+void action_command_spike_surge_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandSpikeSurgeSection, 0x802A973C, action_command_spike_surge_draw)
+void action_command_spike_surge_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandSpikeSurgeSection, 0x802A981C, action_command_spike_surge_free)
+// Command id 20.
+void action_command_hurricane_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandHurricaneSection, 0x802A92A0, action_command_hurricane_update)
+void action_command_hurricane_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandHurricaneSection, 0x802A97AC, action_command_hurricane_draw)
+void action_command_hurricane_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandHurricaneSection, 0x802A9894, action_command_hurricane_free)
+// Command id 21.
+void action_command_spook_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandSpookSection, 0x802A9298, action_command_spook_update)
+void action_command_spook_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandSpookSection, 0x802A97FC, action_command_spook_draw)
+void action_command_spook_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandSpookSection, 0x802A98DC, action_command_spook_free)
+// Command id 22.
+void action_command_three_chances_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandThreeChancesSection, 0x802A948C, action_command_three_chances_update)
+void action_command_three_chances_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandThreeChancesSection, 0x802AA014, action_command_three_chances_draw)
+void action_command_three_chances_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandThreeChancesSection, 0x802AA0D8, action_command_three_chances_free)
+// Command id 23.
+void action_command_tidal_wave_update(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandTidalWaveSection, 0x802A9228, action_command_tidal_wave_update)
+void action_command_tidal_wave_draw(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandTidalWaveSection, 0x802A9718, action_command_tidal_wave_draw)
+void action_command_tidal_wave_free(guest::Rdram rdram);
+GUEST_PENDING(kActionCommandTidalWaveSection, 0x802A9764, action_command_tidal_wave_free)
+
+}  // namespace game
