@@ -37,4 +37,13 @@ void btl_fill_screen_rect(guest::Rdram rdram, int32_t red, int32_t green, int32_
 void btl_draw_screen_rect(guest::Rdram rdram, int32_t red, int32_t green, int32_t blue, int32_t alpha, int32_t x,
                           int32_t y, int32_t width, int32_t height);
 
+// The battle's outcome checks and its per-action reset: 1 (after entering state 27 or 26)
+// when the player is down or no enemy is left, else 0; the hit counters of every actor.
+int32_t btl_check_player_defeated(guest::Rdram rdram);
+GUEST_PENDING(kBattleSection, 0x80263464, btl_check_player_defeated)
+int32_t btl_check_enemies_defeated(guest::Rdram rdram);
+GUEST_PENDING(kBattleSection, 0x80263434, btl_check_enemies_defeated)
+void btl_reset_actor_hit_counters(guest::Rdram rdram);
+GUEST_PENDING(kBattleSection, 0x80263C60, btl_reset_actor_hit_counters)
+
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "guest/function.h"
 #include "guest/global.h"
+#include "guest/record.h"
 
 namespace game {
 
@@ -23,6 +24,32 @@ inline constexpr guest::Global<uint32_t> current_battle_stage_entry{0x800DC064};
 // 32-byte rows (game data): +4, +8, +12 the area overlay's cartridge start, end and load
 // address, +16 its formation table (20-byte entries), +20 its stage table (8-byte entries).
 inline constexpr guest::addr_t kBattleAreaTable = 0x80095A30;
+
+// The battle area's records that the selection points at: a formation (20 bytes), a stage
+// entry (8 bytes) and the stage it names.
+struct BattleFormation : guest::Record<BattleFormation, 0x14> {
+  using Record::Record;
+  GUEST_FIELD(int32_t, enemy_count, 0x04);
+  GUEST_FIELD(uint32_t, enemies, 0x08);  // FormationEntry list
+  GUEST_FIELD(uint32_t, stage, 0x0C);    // used when there is no stage entry
+  GUEST_FIELD(uint32_t, script, 0x10);   // run once the actors are set up; 0: none
+};
+struct BattleStageEntry : guest::Record<BattleStageEntry, 0x08> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, stage, 0x04);
+};
+struct BattleStage : guest::Record<BattleStage, 0x28> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, model_tree_name, 0x00);  // asset names
+  GUEST_FIELD(uint32_t, shape_name, 0x04);
+  GUEST_FIELD(uint32_t, collision_name, 0x08);   // 0: none
+  GUEST_FIELD(uint32_t, pre_battle_script, 0x0C);  // 0: none
+  GUEST_FIELD(uint32_t, post_battle_script, 0x10);
+  GUEST_FIELD(uint32_t, background_name, 0x14);  // 0: none
+  GUEST_FIELD(int32_t, extra_enemy_count, 0x1C);
+  GUEST_FIELD(uint32_t, extra_enemies, 0x20);  // FormationEntry list
+  GUEST_FIELD(int32_t, extra_chance, 0x24);    // 0 always, n > 0 one in n, negative never
+};
 
 // The battle flags of the game status (+0xAA).
 inline constexpr uint8_t kBattleFlagDemo = 0x01;

@@ -8,8 +8,19 @@
 
 namespace game {
 
+// Words of the battle code's data that several states share: a frame countdown, a flag of
+// the state's own, the frames a turn state still waits after a status change, and the
+// enemies spawned at the start.
+inline constexpr guest::Global<int32_t> btl_state_timer{0x8029F248};
+inline constexpr guest::Global<int32_t> btl_state_flag{0x8029F254};
+inline constexpr guest::Global<int32_t> btl_status_change_delay{0x8029F258};
+inline constexpr guest::Global<int32_t> btl_enemy_count{0x8029F240};
+
+// Every actor script a state starts runs at this priority, its owner the actor's id.
+inline constexpr int32_t kBattleStateScriptPriority = 10;
+
 void btl_state_update_normal_start(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80241218, btl_state_update_normal_start)
+void btl_state_draw_normal_start(guest::Rdram rdram);
 void btl_state_update_player_opening_strike(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80247B04, btl_state_update_player_opening_strike)
 void btl_state_update_partner_opening_strike(guest::Rdram rdram);
@@ -17,21 +28,21 @@ GUEST_PENDING(kBattleSection, 0x80248190, btl_state_update_partner_opening_strik
 void btl_state_update_enemy_opening_strike(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80248660, btl_state_update_enemy_opening_strike)
 void btl_state_update_begin_turn(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80241B14, btl_state_update_begin_turn)
+void btl_state_draw_begin_turn(guest::Rdram rdram);
 void btl_state_update_end_turn(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x802439D8, btl_state_update_end_turn)
 void btl_state_update_begin_player_turn(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80242024, btl_state_update_begin_player_turn)
+void btl_state_draw_begin_player_turn(guest::Rdram rdram);
 void btl_state_update_begin_partner_turn(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80242BB0, btl_state_update_begin_partner_turn)
 void btl_state_update_end_player_turn(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80242FE0, btl_state_update_end_player_turn)
 void btl_state_update_switch_to_player(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80242AC8, btl_state_update_switch_to_player)
+void btl_state_draw_switch_to_player(guest::Rdram rdram);
 void btl_state_update_switch_to_partner(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80242F00, btl_state_update_switch_to_partner)
+void btl_state_draw_switch_to_partner(guest::Rdram rdram);
 void btl_state_update_prepare_menu(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80243918, btl_state_update_prepare_menu)
+void btl_state_draw_prepare_menu(guest::Rdram rdram);
 void btl_state_update_player_move(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80245AD0, btl_state_update_player_move)
 void btl_state_update_partner_move(guest::Rdram rdram);
@@ -62,5 +73,10 @@ void btl_state_update_celebration(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x8025E190, btl_state_update_celebration)
 void btl_state_update_end_demo_battle(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80248B08, btl_state_update_end_demo_battle)
+
+// The turn bonus of the player data: counted down at every turn start (and at the player's
+// opening strike, which arms only kinds 3 and 4) and armed in the battle record.
+void btl_roll_turn_bonus(guest::Rdram rdram);
+void btl_roll_opening_strike_bonus(guest::Rdram rdram);
 
 }  // namespace game

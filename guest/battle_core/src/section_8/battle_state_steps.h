@@ -1,0 +1,57 @@
+#pragma once
+
+// What the battle states share: the actors of the battle record, starting a script into
+// one of an actor's slots with the actor's id as its owner, and asking whether it still
+// runs.
+
+#include "battle_core/battle_actor.h"
+#include "battle_core/battle_record.h"
+#include "battle_core/battle_states.h"
+#include "calls/script_interpreter.h"
+#include "script_interpreter/script_instance.h"
+
+namespace game::battle_state_steps {
+
+inline BattleActor player_actor(guest::Rdram rdram) { return BattleActor(rdram, battle_record(rdram).player_actor()); }
+// A null view when the battle has no partner.
+inline BattleActor partner_actor(guest::Rdram rdram) { return BattleActor(rdram, battle_record(rdram).partner_actor()); }
+inline BattleActor enemy_actor(guest::Rdram rdram, int32_t slot) {
+  return BattleActor(rdram, battle_record(rdram).enemy_actors(slot));
+}
+
+inline bool special_mode(guest::Rdram rdram) {
+  return (battle_record(rdram).flags2() & BattleRecord::kSpecialMode) != 0;
+}
+
+inline bool script_id_live(guest::Rdram rdram, int32_t id) { return call::is_script_id_live(rdram, id) != 0; }
+
+// Starts `source` at the states' priority into the actor's script slot `slot`.
+inline ScriptInstance launch_actor_script(guest::Rdram rdram, BattleActor actor, int32_t slot, guest::addr_t source,
+                                          int32_t owner) {
+  const ScriptInstance script = call::launch_script(rdram, source, kBattleStateScriptPriority, 0);
+  actor.script(slot) = script.address();
+  actor.script_id(slot) = script.scriptId();
+  script.ownerActorId() = owner;
+  return script;
+}
+
+// The actor's phase script with `cue` handed to it, unless the actor has none.
+inline void launch_phase_script(guest::Rdram rdram, BattleActor actor, int32_t owner, int8_t cue) {
+  const guest::addr_t source = actor.script_source(BattleActor::kPhaseScript);
+  if (source == 0) return;
+  battle_record(rdram).situation() = cue;
+  launch_actor_script(rdram, actor, BattleActor::kPhaseScript, source, owner);
+}
+
+// Whether the running script of a slot still runs; a slot found finished is cleared.
+inline bool slot_script_runs(guest::Rdram rdram, BattleActor actor, int32_t slot) {
+  if (actor.script(slot) != 0 && script_id_live(rdram, actor.script_id(slot))) return true;
+  actor.script(slot) = 0;
+  return false;
+}
+
+// The low-HP abilities of a turn start: with HP below 2 the first, else with HP below 6
+// the second, each marking its bit; never in special mode.
+void apply_low_hp_abilities(guest::Rdram rdram);
+
+}  // namespace game::battle_state_steps
