@@ -42,7 +42,7 @@ struct BattleStage : guest::Record<BattleStage, 0x28> {
   using Record::Record;
   GUEST_FIELD(uint32_t, model_tree_name, 0x00);  // asset names
   GUEST_FIELD(uint32_t, shape_name, 0x04);
-  GUEST_FIELD(uint32_t, collision_name, 0x08);   // 0: none
+  GUEST_FIELD(uint32_t, collision_name, 0x08);     // 0: none
   GUEST_FIELD(uint32_t, pre_battle_script, 0x0C);  // 0: none
   GUEST_FIELD(uint32_t, post_battle_script, 0x10);
   GUEST_FIELD(uint32_t, background_name, 0x14);  // 0: none

@@ -1,8 +1,8 @@
+#include "battle_actors/battle_utilities.h"
 #include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
-#include "battle_actors/battle_utilities.h"
 #include "battle_state_steps.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
@@ -35,9 +35,11 @@ void reset_for_action(guest::Rdram rdram) {
 // Marks the allies, the acting one and the waiting one, and every enemy, for the menus.
 void mark_for_menu(guest::Rdram rdram, uint32_t player_marks, uint32_t partner_marks) {
   player_actor(rdram).flags() |= player_marks;
-  if (const BattleActor partner = partner_actor(rdram)) partner.flags() |= partner_marks;
+  if (const BattleActor partner = partner_actor(rdram))
+    partner.flags() |= partner_marks;
   for (int32_t slot = 0; slot < BattleRecord::kEnemySlots; ++slot)
-    if (const BattleActor enemy = enemy_actor(rdram, slot)) enemy.flags() |= kEnemyMarks;
+    if (const BattleActor enemy = enemy_actor(rdram, slot))
+      enemy.flags() |= kEnemyMarks;
 }
 
 }  // namespace acting_ally_steps
@@ -45,7 +47,8 @@ void mark_for_menu(guest::Rdram rdram, uint32_t player_marks, uint32_t partner_m
 // The player is the acting ally.
 void btl_state_update_switch_to_player(guest::Rdram rdram) {
   using namespace acting_ally_steps;
-  if (battle_substate(rdram) != 0) return;
+  if (battle_substate(rdram) != 0)
+    return;
   BattleRecord battle = battle_record(rdram);
   battle.flags1() &= ~BattleRecord::kSecondControllerInput;
   reset_for_action(rdram);
@@ -61,7 +64,8 @@ GUEST_FUNCTION(kBattleSection, 0x80242BA8, btl_state_draw_switch_to_player)
 // The partner is the acting ally; the state is entered only when there is one.
 void btl_state_update_switch_to_partner(guest::Rdram rdram) {
   using namespace acting_ally_steps;
-  if (battle_substate(rdram) != 0) return;
+  if (battle_substate(rdram) != 0)
+    return;
   reset_for_action(rdram);
   BattleRecord battle = battle_record(rdram);
   battle.flags1() |= BattleRecord::kSecondControllerInput;
@@ -91,7 +95,8 @@ void btl_state_update_prepare_menu(guest::Rdram rdram) {
   }
   const bool resumed = battle_substate(rdram) == kResumedMenuStep;
   call::btl_enter_state(rdram, kStatePlayerMenu);
-  if (resumed) battle_substate(rdram) = kResumedMenuStep;
+  if (resumed)
+    battle_substate(rdram) = kResumedMenuStep;
 }
 GUEST_FUNCTION(kBattleSection, 0x80243918, btl_state_update_prepare_menu)
 

@@ -73,8 +73,10 @@ bool demo_battle(guest::Rdram rdram) { return (game_status(rdram).battle_flags()
 bool uncounted_type(guest::Rdram rdram, uint8_t type) {
   for (guest::addr_t at = kUncountedActorTypes;; at += 4) {
     const int32_t listed = guest::load<int32_t>(rdram, at);
-    if (listed == -1) return false;
-    if (listed == type) return true;
+    if (listed == -1)
+      return false;
+    if (listed == type)
+      return true;
   }
 }
 
@@ -99,7 +101,8 @@ void load_stage(guest::Rdram rdram, BattleStage stage) {
   call::general_heap_free(rdram, packed);
   const guest::addr_t root = ShapeAssetHeader(rdram, kMapShapeAddress).model_tree();
   const uint32_t rom = call::locate_asset_in_archive(rdram, stage.model_tree_name(), size);
-  if (root != 0) call::model_tree_init_transforms(rdram, root, rom, guest::load<uint32_t>(rdram, size));
+  if (root != 0)
+    call::model_tree_init_transforms(rdram, root, rom, guest::load<uint32_t>(rdram, size));
   call::load_collision_asset(rdram, stage.collision_name());
   if (stage.background_name() != 0) {
     call::background_load(rdram, stage.background_name());
@@ -127,7 +130,8 @@ void reset_battle_record(guest::Rdram rdram) {
   battle.command_input_mode() = 0;
   for (int32_t i = 0; i < 3; ++i)
     cameras(rdram, i).flags() |= kCameraStartFlag;
-  if (call::is_ability_active(rdram, kAbilityCommandInput) != 0) battle.command_input_mode() = 1;
+  if (call::is_ability_active(rdram, kAbilityCommandInput) != 0)
+    battle.command_input_mode() = 1;
   battle.command_result() = 0;
   battle.action_success_threshold() = 0;
   battle.control_half() = -1;
@@ -173,7 +177,8 @@ void load_and_reset(guest::Rdram rdram, BattleFormation formation, BattleStage s
   btl_enemy_count(rdram) = formation.enemy_count();
   call::screen_overlay_set_back(rdram, kOverlayOff, -1.0f);
   load_stage(rdram, stage);
-  if (demo_battle(rdram)) call::stage_fx_set_target_a(rdram, 1.0f);
+  if (demo_battle(rdram))
+    call::stage_fx_set_target_a(rdram, 1.0f);
   reset_battle_record(rdram);
   btl_fade_amount(rdram) = kFadeOpaque;
   battle.input_mask() = kInputMask;
@@ -187,17 +192,21 @@ void load_and_reset(guest::Rdram rdram, BattleFormation formation, BattleStage s
 }
 
 bool extra_enemies_come(guest::Rdram rdram, BattleStage stage) {
-  if (stage.extra_enemy_count() == 0) return false;
+  if (stage.extra_enemy_count() == 0)
+    return false;
   const int32_t chance = stage.extra_chance();
-  if (chance == 0) return true;
+  if (chance == 0)
+    return true;
   return chance > 0 && call::random_number(rdram, chance) == 0;
 }
 
 // The formation's enemies, by chance the stage's extra ones, the player and the partner.
 void spawn_actors(guest::Rdram rdram, BattleFormation formation, BattleStage stage) {
   BattleRecord battle = battle_record(rdram);
-  if (script_id_live(rdram, battle.camera_script_id())) return;
-  if (stage.pre_battle_script() != 0) launch_battle_script(rdram, stage.pre_battle_script());
+  if (script_id_live(rdram, battle.camera_script_id()))
+    return;
+  if (stage.pre_battle_script() != 0)
+    launch_battle_script(rdram, stage.pre_battle_script());
   status_bar(rdram).state() = kStatusBarShown;
   battle.flags1() |= BattleRecord::kActorsLive;
   for (int32_t i = 0; i < BattleRecord::kEnemySlots; ++i)
@@ -217,8 +226,10 @@ void spawn_actors(guest::Rdram rdram, BattleFormation formation, BattleStage sta
   for (; i < last(); ++i) {
     call::spawn_enemy_actor(rdram, formation.enemies() + FormationEntry::kSize * static_cast<uint32_t>(i));
     BattleActor enemy = enemy_actor(rdram, i);
-    if (!enemy) continue;
-    if (!uncounted_type(rdram, enemy.type())) battle.counted_enemies() = static_cast<uint8_t>(battle.counted_enemies() + 1);
+    if (!enemy)
+      continue;
+    if (!uncounted_type(rdram, enemy.type()))
+      battle.counted_enemies() = static_cast<uint8_t>(battle.counted_enemies() + 1);
     if (i == 0) {
       enemy.encounter_byte() = encounter.enemy_battle_byte();
       first_enemy_status(enemy);
@@ -231,9 +242,11 @@ void spawn_actors(guest::Rdram rdram, BattleFormation formation, BattleStage sta
     for (int32_t k = 0; i < last(); ++i, ++k) {
       call::spawn_enemy_actor(rdram, stage.extra_enemies() + FormationEntry::kSize * static_cast<uint32_t>(k));
       BattleActor enemy = enemy_actor(rdram, i);
-      if (!enemy) continue;
+      if (!enemy)
+        continue;
       enemy.encounter_byte() = 0;
-      if (i == 0) first_enemy_status(enemy);
+      if (i == 0)
+        first_enemy_status(enemy);
     }
   }
 
@@ -247,18 +260,23 @@ void spawn_actors(guest::Rdram rdram, BattleFormation formation, BattleStage sta
 // Whether the set-up script in an actor's turn slot still runs; a finished one's word is
 // cleared.
 bool setup_script_runs(guest::Rdram rdram, BattleActor actor) {
-  if (script_id_live(rdram, actor.script_id(BattleActor::kTurnScript))) return true;
+  if (script_id_live(rdram, actor.script_id(BattleActor::kTurnScript)))
+    return true;
   actor.script(BattleActor::kTurnScript) = 0;
   return false;
 }
 
 void start_play(guest::Rdram rdram, BattleFormation formation) {
   for (int32_t i = 0; i < std::min(btl_enemy_count(rdram).get(), BattleRecord::kEnemySlots); ++i)
-    if (const BattleActor enemy = enemy_actor(rdram, i); enemy && setup_script_runs(rdram, enemy)) return;
-  if (setup_script_runs(rdram, player_actor(rdram))) return;
-  if (const BattleActor partner = partner_actor(rdram); partner && setup_script_runs(rdram, partner)) return;
+    if (const BattleActor enemy = enemy_actor(rdram, i); enemy && setup_script_runs(rdram, enemy))
+      return;
+  if (setup_script_runs(rdram, player_actor(rdram)))
+    return;
+  if (const BattleActor partner = partner_actor(rdram); partner && setup_script_runs(rdram, partner))
+    return;
 
-  if (formation.script() != 0) launch_battle_script(rdram, formation.script());
+  if (formation.script() != 0)
+    launch_battle_script(rdram, formation.script());
   if (battle_record(rdram).darkness() > 0) {
     call::screen_overlay_set_rgb(rdram, 1, 0, 0, 0);
     call::screen_overlay_set_back(rdram, 0, 215.0f);
@@ -291,7 +309,8 @@ void fade_in(guest::Rdram rdram) {
     return;
   }
   btl_state_timer(rdram) += 1;
-  if (btl_state_timer(rdram) == kCenterPresetFrame) call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_VIEW_CENTER);
+  if (btl_state_timer(rdram) == kCenterPresetFrame)
+    call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_VIEW_CENTER);
   btl_fade_amount(rdram) = std::max(btl_fade_amount(rdram) - (demo_battle(rdram) ? kDemoFadeStep : kFadeStep), 0);
 }
 
@@ -319,7 +338,8 @@ void btl_state_update_normal_start(guest::Rdram rdram) {
       fade_in(rdram);
       return;
     case kAwaitHold:
-      if (battle_record(rdram).hold_counter() != 0) return;
+      if (battle_record(rdram).hold_counter() != 0)
+        return;
       call::screen_overlay_set_front(rdram, kOverlayOff, -1.0f);
       call::btl_enter_state(rdram, kStateBeginTurn);
       return;

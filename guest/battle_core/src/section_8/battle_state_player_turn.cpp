@@ -1,3 +1,4 @@
+#include "battle_actors/actor_drawing.h"
 #include "battle_actors/battle_utilities.h"
 #include "battle_core/battle_camera.h"
 #include "battle_core/battle_core.h"
@@ -16,7 +17,6 @@
 #include "calls/script_interpreter.h"
 #include "effects_maps/effect_spawn.h"
 #include "effects_maps/effects.h"
-#include "battle_actors/actor_drawing.h"
 #include "player_data/player_stats.h"
 
 namespace game {
@@ -103,7 +103,8 @@ void mark_ally(BattleActor ally) {
 }
 
 void reset_for_turn(guest::Rdram rdram) {
-  if (call::btl_cam_is_move_done(rdram) == 0) return;
+  if (call::btl_cam_is_move_done(rdram) == 0)
+    return;
   BattleRecord battle = battle_record(rdram);
   battle.flags1() &= ~BattleRecord::kSecondControllerInput;
   call::btl_reset_actor_hit_counters(rdram);
@@ -113,7 +114,8 @@ void reset_for_turn(guest::Rdram rdram) {
   battle.flags1() |= BattleRecord::kRevived;
   battle.flags2() &= ~kFlags2ActionCleared;
   mark_ally(player_actor(rdram));
-  if (const BattleActor partner = partner_actor(rdram)) mark_ally(partner);
+  if (const BattleActor partner = partner_actor(rdram))
+    mark_ally(partner);
   battle.hold_counter() = 0;
   btl_state_flag(rdram) = 0;
   btl_status_change_delay(rdram) = 0;
@@ -129,7 +131,8 @@ void reset_for_turn(guest::Rdram rdram) {
 }
 
 void await_early_phase(guest::Rdram rdram) {
-  if (script_id_live(rdram, partner_actor(rdram).script_id(BattleActor::kPhaseScript))) return;
+  if (script_id_live(rdram, partner_actor(rdram).script_id(BattleActor::kPhaseScript)))
+    return;
   BattleRecord battle = battle_record(rdram);
   battle.player_dimmed() = 0;
   battle.flags2() |= BattleRecord::kPartnerFaded;
@@ -153,8 +156,10 @@ void end_first_effect(guest::Rdram rdram) {
 
 void first_counter(guest::Rdram rdram) {
   BattleRecord battle = battle_record(rdram);
-  if (battle.hold_counter() != 0) return;
-  if (battle.player_follow_a_turns() == 0 || !counter_ran_out(battle.player_follow_a_turns(), effect_counts(rdram).first())) {
+  if (battle.hold_counter() != 0)
+    return;
+  if (battle.player_follow_a_turns() == 0 ||
+      !counter_ran_out(battle.player_follow_a_turns(), effect_counts(rdram).first())) {
     go(rdram, kSecondCounter);
     return;
   }
@@ -195,7 +200,8 @@ void third_counter(guest::Rdram rdram) {
 }
 
 void await_popup(guest::Rdram rdram, int32_t next) {
-  if (call::btl_message_popup_is_shown(rdram) == 0) go(rdram, next);
+  if (call::btl_message_popup_is_shown(rdram) == 0)
+    go(rdram, next);
 }
 
 void status_strike(guest::Rdram rdram) {
@@ -209,7 +215,9 @@ void status_strike(guest::Rdram rdram) {
 }
 
 // Whether the player's event script still runs; once it has ended its word is cleared.
-bool player_event_runs(guest::Rdram rdram) { return slot_script_runs(rdram, player_actor(rdram), BattleActor::kEventScript); }
+bool player_event_runs(guest::Rdram rdram) {
+  return slot_script_runs(rdram, player_actor(rdram), BattleActor::kEventScript);
+}
 
 void count_player_statuses(guest::Rdram rdram, BattleActor player) {
   if (call::is_ability_active(rdram, kAbilityAllStatusesEnd) != 0) {
@@ -218,7 +226,8 @@ void count_player_statuses(guest::Rdram rdram, BattleActor player) {
     const guest::Field<uint8_t> turns[] = {player.status_turns(), player.status_turns_11(), player.status_turns_12(),
                                            player.status_turns_13(), player.transparency_turns()};
     for (size_t i = 0; i < std::size(kinds); ++i)
-      if (kinds[i] != 0) turns[i] = 1;
+      if (kinds[i] != 0)
+        turns[i] = 1;
   }
   if (player.status_key_12() != 0) {
     if (lower(player.status_turns_12()) <= 0) {
@@ -243,7 +252,8 @@ void count_player_statuses(guest::Rdram rdram, BattleActor player) {
     }
   }
   if (const int8_t kind = player.status_key(); kind != 0) {
-    if (kind < kKindDamageOverTime) btl_state_flag(rdram) = 1;
+    if (kind < kKindDamageOverTime)
+      btl_state_flag(rdram) = 1;
     btl_status_change_delay(rdram) = kStatusChangeDelay;
     if (lower(player.status_turns()) <= 0) {
       int32_t event = kEventStatusEnded;
@@ -273,8 +283,10 @@ void count_player_statuses(guest::Rdram rdram, BattleActor player) {
 }
 
 void count_statuses(guest::Rdram rdram) {
-  if (player_event_runs(rdram)) return;
-  if (call::btl_check_player_defeated(rdram) == 1) return;
+  if (player_event_runs(rdram))
+    return;
+  if (call::btl_check_player_defeated(rdram) == 1)
+    return;
   btl_state_flag(rdram) = 0;
   BattleActor player = player_actor(rdram);
   player.status_display_delay() = 0;
@@ -282,7 +294,8 @@ void count_statuses(guest::Rdram rdram) {
   count_player_statuses(rdram, player);
   for (int32_t slot = 0; slot < BattleRecord::kEnemySlots; ++slot) {
     BattleActor enemy = enemy_actor(rdram, slot);
-    if (!enemy) continue;
+    if (!enemy)
+      continue;
     enemy.flags() |= kAllyTurnMarks;
     if (enemy.bonus_companion() != 0 && lower(enemy.bonus_companion()) == 0) {
       enemy.icon_group_d() = 0;
@@ -294,13 +307,16 @@ void count_statuses(guest::Rdram rdram) {
 }
 
 void fire_countdowns(guest::Rdram rdram) {
-  if (call::btl_check_enemies_defeated(rdram) == 1) return;
+  if (call::btl_check_enemies_defeated(rdram) == 1)
+    return;
   BattleRecord battle = battle_record(rdram);
   battle.hold_counter() = 0;
   int32_t stagger = 1;
   for (int32_t i = 0; i < 3; ++i) {
-    if (battle.script_countdowns(i) < 0) continue;
-    if (lower(battle.script_countdowns(i)) != -1) continue;
+    if (battle.script_countdowns(i) < 0)
+      continue;
+    if (lower(battle.script_countdowns(i)) != -1)
+      continue;
     const ScriptInstance script = launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnScript,
                                                       kCountdownEventScript, actor_id::kPlayer);
     script.localWords(0) = stagger;
@@ -312,8 +328,10 @@ void fire_countdowns(guest::Rdram rdram) {
 }
 
 void finish(guest::Rdram rdram) {
-  if (player_event_runs(rdram)) return;
-  if (call::btl_check_player_defeated(rdram) == 1 || call::btl_check_enemies_defeated(rdram) == 1) return;
+  if (player_event_runs(rdram))
+    return;
+  if (call::btl_check_player_defeated(rdram) == 1 || call::btl_check_enemies_defeated(rdram) == 1)
+    return;
   if (btl_status_change_delay(rdram) != 0) {
     btl_status_change_delay(rdram) -= 1;
     return;
@@ -334,7 +352,8 @@ void finish(guest::Rdram rdram) {
 // partner's turn when the player cannot act). Several steps can pass in one call.
 void btl_state_update_begin_player_turn(guest::Rdram rdram) {
   using namespace player_turn_steps;
-  if (substate(rdram) == kSettle) settle(rdram);
+  if (substate(rdram) == kSettle)
+    settle(rdram);
   if (substate(rdram) == kEarlyPhase)
     await_early_phase(rdram);
   else if (substate(rdram) == kCameraMove)
@@ -351,10 +370,14 @@ void btl_state_update_begin_player_turn(guest::Rdram rdram) {
     third_counter(rdram);
   else if (substate(rdram) == kThirdEndShown)
     await_popup(rdram, kStatusStrike);
-  if (substate(rdram) == kStatusStrike) status_strike(rdram);
-  if (substate(rdram) == kStatusCount) count_statuses(rdram);
-  if (substate(rdram) == kCountdownsFired) fire_countdowns(rdram);
-  if (substate(rdram) == kFinish) finish(rdram);
+  if (substate(rdram) == kStatusStrike)
+    status_strike(rdram);
+  if (substate(rdram) == kStatusCount)
+    count_statuses(rdram);
+  if (substate(rdram) == kCountdownsFired)
+    fire_countdowns(rdram);
+  if (substate(rdram) == kFinish)
+    finish(rdram);
 }
 GUEST_FUNCTION(kBattleSection, 0x80242024, btl_state_update_begin_player_turn)
 

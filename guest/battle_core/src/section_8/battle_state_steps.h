@@ -14,7 +14,9 @@ namespace game::battle_state_steps {
 
 inline BattleActor player_actor(guest::Rdram rdram) { return BattleActor(rdram, battle_record(rdram).player_actor()); }
 // A null view when the battle has no partner.
-inline BattleActor partner_actor(guest::Rdram rdram) { return BattleActor(rdram, battle_record(rdram).partner_actor()); }
+inline BattleActor partner_actor(guest::Rdram rdram) {
+  return BattleActor(rdram, battle_record(rdram).partner_actor());
+}
 inline BattleActor enemy_actor(guest::Rdram rdram, int32_t slot) {
   return BattleActor(rdram, battle_record(rdram).enemy_actors(slot));
 }
@@ -38,14 +40,16 @@ inline ScriptInstance launch_actor_script(guest::Rdram rdram, BattleActor actor,
 // The actor's phase script with `cue` handed to it, unless the actor has none.
 inline void launch_phase_script(guest::Rdram rdram, BattleActor actor, int32_t owner, int8_t cue) {
   const guest::addr_t source = actor.script_source(BattleActor::kPhaseScript);
-  if (source == 0) return;
+  if (source == 0)
+    return;
   battle_record(rdram).situation() = cue;
   launch_actor_script(rdram, actor, BattleActor::kPhaseScript, source, owner);
 }
 
 // Whether the running script of a slot still runs; a slot found finished is cleared.
 inline bool slot_script_runs(guest::Rdram rdram, BattleActor actor, int32_t slot) {
-  if (actor.script(slot) != 0 && script_id_live(rdram, actor.script_id(slot))) return true;
+  if (actor.script(slot) != 0 && script_id_live(rdram, actor.script_id(slot)))
+    return true;
   actor.script(slot) = 0;
   return false;
 }

@@ -38,7 +38,8 @@ bool bonus_rolls(guest::Rdram rdram, const TurnBonus& bonus) {
 int8_t choose_bonus_kind(guest::Rdram rdram) {
   const int32_t r = call::random_number(rdram, 100);
   const EnemyRecord enemy = encounter_status(rdram).current_enemy_record();
-  if (enemy && (enemy.flags() & kEncounterBonusOdds) != 0) return r <= 45 ? 1 : r <= 90 ? 2 : 3;
+  if (enemy && (enemy.flags() & kEncounterBonusOdds) != 0)
+    return r <= 45 ? 1 : r <= 90 ? 2 : 3;
   return r <= 30 ? 1 : r <= 60 ? 2 : r <= 80 ? 3 : 4;
 }
 
@@ -53,11 +54,11 @@ void arm_bonus(guest::Rdram rdram, const TurnBonus& bonus) {
 }
 
 constexpr uint32_t kFlags2TurnCleared = 0x1E, kFlags2TurnCleared2 = 0x1000000;
-constexpr uint32_t kRoomEffectTurns = 0x4000000;    // `flags1`: set every turn while +0x8B is non-zero
-constexpr uint32_t kOrderByHomeX = 0x8000000;       // `flags1`
+constexpr uint32_t kRoomEffectTurns = 0x4000000;  // `flags1`: set every turn while +0x8B is non-zero
+constexpr uint32_t kOrderByHomeX = 0x8000000;     // `flags1`
 constexpr uint32_t kKeepEffectF = 0x10000000, kKeepEffectE = 0x20000000;  // `flags1`
-constexpr uint32_t kLowHpBoost = 0x8000000;         // `flags2`
-constexpr uint8_t kLowHpLast = 1, kLowHpDanger = 2;  // `danger_marks`
+constexpr uint32_t kLowHpBoost = 0x8000000;                               // `flags2`
+constexpr uint8_t kLowHpLast = 1, kLowHpDanger = 2;                       // `danger_marks`
 constexpr int32_t kAbilityLastStand = 20, kAbilityDanger = 30;
 constexpr uint8_t kEnemiesOnlyEvent = 3, kRunEveryTurn = 4;  // of the game status's +0x74
 constexpr uint8_t kTurnStartEvent = 32;
@@ -67,7 +68,8 @@ enum BeginTurnStep : int32_t { kSetUp = 0, kAwaitPhaseScripts = 5, kAwaitEventSc
 
 // Whether actor `a` goes after actor `b` in the enemies' turn order.
 bool goes_after(guest::Rdram rdram, BattleActor a, BattleActor b) {
-  if (battle_record(rdram).flags1() & kOrderByHomeX) return a.home().x() > b.home().x();
+  if (battle_record(rdram).flags1() & kOrderByHomeX)
+    return a.home().x() > b.home().x();
   return a.turn_priority() < b.turn_priority();
 }
 
@@ -75,12 +77,14 @@ void build_turn_order(guest::Rdram rdram) {
   BattleRecord battle = battle_record(rdram);
   int32_t count = 0;
   for (int32_t slot = 0; slot < BattleRecord::kEnemySlots; ++slot)
-    if (battle.enemy_actors(slot) != 0) battle.turn_order(count++) = static_cast<int16_t>(actor_id::enemy(slot));
+    if (battle.enemy_actors(slot) != 0)
+      battle.turn_order(count++) = static_cast<int16_t>(actor_id::enemy(slot));
   battle.turn_count() = static_cast<int8_t>(count);
   const auto actor_of = [&](int32_t i) { return enemy_actor(rdram, battle.turn_order(i) & actor_id::kSlotMask); };
   for (int32_t i = 0; i < count - 1; ++i) {
     for (int32_t j = i + 1; j < count; ++j) {
-      if (!goes_after(rdram, actor_of(i), actor_of(j))) continue;
+      if (!goes_after(rdram, actor_of(i), actor_of(j)))
+        continue;
       const int16_t kept = battle.turn_order(i);
       battle.turn_order(i) = battle.turn_order(j);
       battle.turn_order(j) = kept;
@@ -101,13 +105,17 @@ void set_up_turn(guest::Rdram rdram) {
   battle.flags2() &= ~kFlags2TurnCleared;
   battle.flags2() &= ~kFlags2TurnCleared2;
   mark_ally_for_turn(player_actor(rdram));
-  if (const BattleActor partner = partner_actor(rdram)) mark_ally_for_turn(partner);
-  if (battle.room_set_byte() != 0) battle.flags1() |= kRoomEffectTurns;
+  if (const BattleActor partner = partner_actor(rdram))
+    mark_ally_for_turn(partner);
+  if (battle.room_set_byte() != 0)
+    battle.flags1() |= kRoomEffectTurns;
   build_turn_order(rdram);
   call::btl_roll_turn_bonus(rdram);
   apply_low_hp_abilities(rdram);
-  if (!(battle.flags1() & kKeepEffectE)) battle.player_effect_e_turns() = 0;
-  if (!(battle.flags1() & kKeepEffectF)) battle.player_effect_f_turns() = 0;
+  if (!(battle.flags1() & kKeepEffectE))
+    battle.player_effect_e_turns() = 0;
+  if (!(battle.flags1() & kKeepEffectF))
+    battle.player_effect_f_turns() = 0;
 
   const uint8_t mode = game_status(rdram).saved_flag_74();
   if (mode == kRunEveryTurn) {
@@ -117,9 +125,11 @@ void set_up_turn(guest::Rdram rdram) {
   if (mode == kEnemiesOnlyEvent) {
     for (int32_t slot = 0; slot < BattleRecord::kEnemySlots; ++slot) {
       BattleActor enemy = enemy_actor(rdram, slot);
-      if (!enemy) continue;
+      if (!enemy)
+        continue;
       const guest::addr_t source = enemy.script_source(BattleActor::kEventScript);
-      if (source == 0) continue;
+      if (source == 0)
+        continue;
       launch_actor_script(rdram, enemy, BattleActor::kEventScript, source, actor_id::enemy(slot));
       enemy.last_event() = kTurnStartEvent;
     }
@@ -127,8 +137,10 @@ void set_up_turn(guest::Rdram rdram) {
     return;
   }
   for (int32_t slot = 0; slot < BattleRecord::kEnemySlots; ++slot)
-    if (const BattleActor enemy = enemy_actor(rdram, slot)) launch_phase_script(rdram, enemy, actor_id::enemy(slot), kTurnStartCue);
-  if (const BattleActor partner = partner_actor(rdram)) launch_phase_script(rdram, partner, actor_id::kPartner, kTurnStartCue);
+    if (const BattleActor enemy = enemy_actor(rdram, slot))
+      launch_phase_script(rdram, enemy, actor_id::enemy(slot), kTurnStartCue);
+  if (const BattleActor partner = partner_actor(rdram))
+    launch_phase_script(rdram, partner, actor_id::kPartner, kTurnStartCue);
   battle_substate(rdram) = kAwaitPhaseScripts;
 }
 
@@ -139,9 +151,12 @@ bool sourced_script_runs(guest::Rdram rdram, BattleActor actor, int32_t slot) {
 
 void await_scripts(guest::Rdram rdram, int32_t slot, bool with_partner) {
   for (int32_t i = 0; i < BattleRecord::kEnemySlots; ++i)
-    if (sourced_script_runs(rdram, enemy_actor(rdram, i), slot)) return;
-  if (with_partner && sourced_script_runs(rdram, partner_actor(rdram), slot)) return;
-  if (call::btl_check_enemies_defeated(rdram) == 0) call::btl_enter_state(rdram, kStatePlayerTurn);
+    if (sourced_script_runs(rdram, enemy_actor(rdram, i), slot))
+      return;
+  if (with_partner && sourced_script_runs(rdram, partner_actor(rdram), slot))
+    return;
+  if (call::btl_check_enemies_defeated(rdram) == 0)
+    call::btl_enter_state(rdram, kStatePlayerTurn);
 }
 
 }  // namespace turn_start_steps
@@ -151,7 +166,8 @@ void battle_state_steps::apply_low_hp_abilities(guest::Rdram rdram) {
   BattleRecord battle = battle_record(rdram);
   battle.flags2() &= ~kLowHpBoost;
   battle.danger_marks() = 0;
-  if (special_mode(rdram)) return;
+  if (special_mode(rdram))
+    return;
   const int8_t hp = player_stats(rdram).hp();
   if (hp < 2 && call::is_ability_active(rdram, kAbilityLastStand) != 0) {
     battle.flags2() |= kLowHpBoost;
@@ -166,7 +182,8 @@ void battle_state_steps::apply_low_hp_abilities(guest::Rdram rdram) {
 void btl_roll_turn_bonus(guest::Rdram rdram) {
   using namespace turn_start_steps;
   const TurnBonus bonus{player_stats(rdram)};
-  if (!bonus_rolls(rdram, bonus)) return;
+  if (!bonus_rolls(rdram, bonus))
+    return;
   if (bonus.countdown() <= 0) {
     bonus.kind() = choose_bonus_kind(rdram);
     bonus.countdown() = static_cast<int16_t>(call::random_number(rdram, 10) + 6);
@@ -178,14 +195,16 @@ GUEST_FUNCTION(kBattleSection, 0x80240E60, btl_roll_turn_bonus)
 void btl_roll_opening_strike_bonus(guest::Rdram rdram) {
   using namespace turn_start_steps;
   const TurnBonus bonus{player_stats(rdram)};
-  if (!bonus_rolls(rdram, bonus)) return;
+  if (!bonus_rolls(rdram, bonus))
+    return;
   if (bonus.countdown() <= 0) {
     bonus.kind() = choose_bonus_kind(rdram);
     const int32_t countdown =
         bonus.kind() == kBonusFourth ? call::random_number(rdram, 8) + 5 : call::random_number(rdram, 5) + 5;
     bonus.countdown() = static_cast<int16_t>(countdown);
   }
-  if (bonus.kind() == kBonusCoins || bonus.kind() == kBonusFourth) arm_bonus(rdram, bonus);
+  if (bonus.kind() == kBonusCoins || bonus.kind() == kBonusFourth)
+    arm_bonus(rdram, bonus);
 }
 GUEST_FUNCTION(kBattleSection, 0x80240FDC, btl_roll_opening_strike_bonus)
 

@@ -4,6 +4,7 @@
 // set (the zones carry the camera's framing), their colliders and triangles, and the
 // downward cast through the zones.
 
+#include "guest/call.h"
 #include "guest/function.h"
 #include "guest/global.h"
 #include "guest/main_section.h"
