@@ -225,15 +225,18 @@ class BattleStatesTest : public BattleActorTest {
     return at;
   }
 
-  // An actor record of the test's own in the player's, the partner's or an enemy's place.
+  // An actor record of the test's own in the player's, the partner's or an enemy's place,
+  // with one part, at a place of its own for each id.
+  static constexpr addr_t kPlacedActors = 0x80680000;
+  static constexpr uint32_t kPlacedActorStride = 0x600;
   BattleActor place_actor(int32_t id) {
-    const BattleActor actor(rdram, alloc(BattleActor::kSize));
-    clear(actor.address(), BattleActor::kSize);
-    actor.id() = static_cast<int16_t>(id);
     const int32_t slot = id & actor_id::kSlotMask;
+    const int32_t index = actor_id::actor_class(id) == actor_id::kEnemy ? 2 + slot : actor_id::actor_class(id) >> 8;
+    const BattleActor actor(rdram, kPlacedActors + kPlacedActorStride * static_cast<uint32_t>(index));
+    clear(actor.address(), kPlacedActorStride);
+    actor.id() = static_cast<int16_t>(id);
     actor.slot() = static_cast<uint8_t>(slot);
-    const addr_t part = alloc(ActorPartRecord::kSize);
-    clear(part, ActorPartRecord::kSize);
+    const addr_t part = actor.address() + BattleActor::kSize + 4;
     actor.first_part_ptr() = part;
     actor.status_display() = make_effect(rdram);
     switch (actor_id::actor_class(id)) {
