@@ -80,6 +80,12 @@ int8_t lower(guest::Field<int8_t> turns) {
   return turns;
 }
 
+// Asks an effect to end itself; a counter or status whose effect is missing ends without.
+void end_effect(guest::Rdram rdram, guest::addr_t effect) {
+  if (effect != 0)
+    EffectObject(rdram, effect).flags() |= kEffectEndRequest;
+}
+
 TurnEffectCounts effect_counts(guest::Rdram rdram) {
   return TurnEffectCounts(rdram, EffectObject(rdram, battle_record(rdram).player_effects_display()).data());
 }
@@ -142,7 +148,7 @@ void await_early_phase(guest::Rdram rdram) {
 // The first counter's end: its effect ends, and sparkles rise around the player.
 void end_first_effect(guest::Rdram rdram) {
   BattleRecord battle = battle_record(rdram);
-  EffectObject(rdram, battle.player_follow_a()).flags() |= kEffectEndRequest;
+  end_effect(rdram, battle.player_follow_a());
   const Vec3f at = player_actor(rdram).position();
   const float x = at.x(), y = at.y(), z = at.z();
   effects::spawn_effect_5a(rdram, 1, x, y + 18.0f, z + 5.0f, 1.5f, 10);
@@ -174,7 +180,8 @@ void second_counter(guest::Rdram rdram) {
     go(rdram, kThirdCounter);
     return;
   }
-  call::free_effect_instance(rdram, battle.player_follow_b());
+  if (battle.player_follow_b() != 0)
+    call::free_effect_instance(rdram, battle.player_follow_b());
   battle.player_follow_b() = 0;
   call::btl_open_message_popup(rdram, kSecondEndMessage, kPopupTime);
   go(rdram, kSecondEndShown);
@@ -259,7 +266,7 @@ void count_player_statuses(guest::Rdram rdram, BattleActor player) {
       int32_t event = kEventStatusEnded;
       if (kind == kKindFrozenEffect) {
         call::sound_start(rdram, kFrozenEndSound);
-        EffectObject(rdram, player.status_7_effect()).flags() |= kEffectEndRequest;
+        end_effect(rdram, player.status_7_effect());
         player.status_7_effect() = 0;
         event = kEventFrozenEnded;
       }
