@@ -171,6 +171,12 @@ class BattleStatesTest : public BattleActorTest {
       call::btl_state_update_begin_partner_turn.address,
       call::btl_state_update_victory.address,
       call::btl_state_update_defeat.address,
+      call::restore_default_actor_sounds.address,
+      call::btl_refresh_status_turn_counters.address,
+      call::btl_cam_set_target_actor.address,
+      call::btl_state_update_end_turn.address,
+      call::btl_state_update_end_player_turn.address,
+      call::btl_state_update_end_demo_battle.address,
   };
 
   void SetUp() override {

@@ -96,6 +96,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(int8_t, turn_cursor, 0x170);
   GUEST_FIELD(int8_t, turn_count, 0x171);
   GUEST_FIELD(int16_t, turn_entry, 0x172);
+  GUEST_FIELD(uint32_t, acting_actor, 0x174);  // the enemy whose turn it is
   GUEST_FIELD(int8_t, action_kind, 0x178);
   GUEST_FIELD(int16_t, selected_item, 0x17A);  // item, gear or partner level, or star power
   GUEST_FIELD(int16_t, selected_move, 0x17C);

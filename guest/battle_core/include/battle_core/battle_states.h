@@ -15,6 +15,7 @@ inline constexpr guest::Global<int32_t> btl_state_timer{0x8029F248};
 inline constexpr guest::Global<int32_t> btl_state_flag{0x8029F254};
 inline constexpr guest::Global<int32_t> btl_status_change_delay{0x8029F258};
 inline constexpr guest::Global<int32_t> btl_enemy_count{0x8029F240};
+inline constexpr guest::Global<uint8_t> btl_acting_enemy_serial{0x8029F244};  // of the enemy chosen to act
 
 // Every actor script a state starts runs at this priority, its owner the actor's id.
 inline constexpr int32_t kBattleStateScriptPriority = 10;
@@ -48,13 +49,13 @@ GUEST_PENDING(kBattleSection, 0x80245AD0, btl_state_update_player_move)
 void btl_state_update_partner_move(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80246B34, btl_state_update_partner_move)
 void btl_state_update_choose_acting_enemy(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x802472AC, btl_state_update_choose_acting_enemy)
+void btl_state_draw_choose_acting_enemy(guest::Rdram rdram);
 void btl_state_update_enemy_move(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80247570, btl_state_update_enemy_move)
+void btl_state_draw_enemy_move(guest::Rdram rdram);
 void btl_state_update_after_player_move(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80246450, btl_state_update_after_player_move)
 void btl_state_update_after_partner_move(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x8024721C, btl_state_update_after_partner_move)
+void btl_state_draw_after_partner_move(guest::Rdram rdram);
 void btl_state_update_run_away(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80244F00, btl_state_update_run_away)
 void btl_state_update_player_guard(guest::Rdram rdram);

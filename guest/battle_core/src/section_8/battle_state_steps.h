@@ -12,6 +12,8 @@
 
 namespace game::battle_state_steps {
 
+inline constexpr int32_t kEventScriptState = 0x20;  // the state an event script starts in
+
 inline BattleActor player_actor(guest::Rdram rdram) { return BattleActor(rdram, battle_record(rdram).player_actor()); }
 // A null view when the battle has no partner.
 inline BattleActor partner_actor(guest::Rdram rdram) {
@@ -52,6 +54,42 @@ inline bool slot_script_runs(guest::Rdram rdram, BattleActor actor, int32_t slot
     return true;
   actor.script(slot) = 0;
   return false;
+}
+
+// Raises `event` on the actor: its event script starts (when it has one) with the actor as
+// its owner.
+inline void raise_event(guest::Rdram rdram, BattleActor actor, uint8_t event) {
+  const guest::addr_t source = actor.script_source(BattleActor::kEventScript);
+  if (source == 0)
+    return;
+  actor.last_event() = event;
+  const ScriptInstance script = call::launch_script(rdram, source, kBattleStateScriptPriority, kEventScriptState);
+  actor.script(BattleActor::kEventScript) = script.address();
+  actor.script_id(BattleActor::kEventScript) = script.scriptId();
+  script.ownerActorId() = actor.id();
+}
+
+// Starts the actor's turn script with its owner's id; an actor without one starts none.
+inline void start_turn_script(guest::Rdram rdram, BattleActor actor, int32_t owner) {
+  const guest::addr_t source = actor.script_source(BattleActor::kTurnScript);
+  if (source != 0) launch_actor_script(rdram, actor, BattleActor::kTurnScript, source, owner);
+}
+
+// Tests the script slot of every enemy in slot order, clearing the finished ones; true
+// while any still runs.
+inline bool enemy_scripts_run(guest::Rdram rdram, int32_t slot) {
+  bool running = false;
+  for (int32_t i = 0; i < BattleRecord::kEnemySlots; ++i)
+    if (const BattleActor enemy = enemy_actor(rdram, i); enemy && slot_script_runs(rdram, enemy, slot))
+      running = true;
+  return running;
+}
+
+// Clears `bits` of every enemy's actor flags.
+inline void clear_enemy_flags(guest::Rdram rdram, uint32_t bits) {
+  for (int32_t i = 0; i < BattleRecord::kEnemySlots; ++i)
+    if (const BattleActor enemy = enemy_actor(rdram, i))
+      enemy.flags() &= ~bits;
 }
 
 // The low-HP abilities of a turn start: with HP below 2 the first, else with HP below 6
