@@ -165,8 +165,6 @@ class BattleStatesTest : public BattleActorTest {
       call::btl_state_update_partner_menu.address,
       call::btl_state_update_quenby_menu.address,
       call::btl_state_update_sparkit_menu.address,
-      call::btl_state_update_player_opening_strike.address,
-      call::btl_state_update_enemy_opening_strike.address,
       call::btl_state_update_run_away.address,
       call::btl_state_update_begin_partner_turn.address,
       call::btl_state_update_victory.address,
@@ -177,6 +175,10 @@ class BattleStatesTest : public BattleActorTest {
       call::btl_state_update_end_turn.address,
       call::btl_state_update_end_player_turn.address,
       call::btl_state_update_end_demo_battle.address,
+      call::status_bar_suspend.address,
+      call::status_bar_resume.address,
+      call::build_target_list_current.address,
+      call::build_single_actor_target_list.address,
   };
 
   void SetUp() override {

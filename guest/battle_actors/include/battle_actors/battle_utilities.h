@@ -45,5 +45,10 @@ int32_t btl_check_enemies_defeated(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80263434, btl_check_enemies_defeated)
 void btl_reset_actor_hit_counters(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80263C60, btl_reset_actor_hit_counters)
+// An actor's target list: from the current positions, or the one target alone.
+void build_target_list_current(guest::Rdram rdram, BattleActor actor);
+GUEST_PENDING(kBattleSection, 0x8026302C, build_target_list_current)
+void build_single_actor_target_list(guest::Rdram rdram, BattleActor actor, BattleActor target);
+GUEST_PENDING(kBattleSection, 0x80263230, build_single_actor_target_list)
 
 }  // namespace game

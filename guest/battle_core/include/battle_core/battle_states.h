@@ -23,11 +23,11 @@ inline constexpr int32_t kBattleStateScriptPriority = 10;
 void btl_state_update_normal_start(guest::Rdram rdram);
 void btl_state_draw_normal_start(guest::Rdram rdram);
 void btl_state_update_player_opening_strike(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80247B04, btl_state_update_player_opening_strike)
+void btl_state_draw_player_opening_strike(guest::Rdram rdram);
 void btl_state_update_partner_opening_strike(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80248190, btl_state_update_partner_opening_strike)
+void btl_state_draw_partner_opening_strike(guest::Rdram rdram);
 void btl_state_update_enemy_opening_strike(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80248660, btl_state_update_enemy_opening_strike)
+void btl_state_draw_enemy_opening_strike(guest::Rdram rdram);
 void btl_state_update_begin_turn(guest::Rdram rdram);
 void btl_state_draw_begin_turn(guest::Rdram rdram);
 void btl_state_update_end_turn(guest::Rdram rdram);

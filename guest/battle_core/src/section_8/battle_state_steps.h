@@ -72,7 +72,8 @@ inline void raise_event(guest::Rdram rdram, BattleActor actor, uint8_t event) {
 // Starts the actor's turn script with its owner's id; an actor without one starts none.
 inline void start_turn_script(guest::Rdram rdram, BattleActor actor, int32_t owner) {
   const guest::addr_t source = actor.script_source(BattleActor::kTurnScript);
-  if (source != 0) launch_actor_script(rdram, actor, BattleActor::kTurnScript, source, owner);
+  if (source != 0)
+    launch_actor_script(rdram, actor, BattleActor::kTurnScript, source, owner);
 }
 
 // Tests the script slot of every enemy in slot order, clearing the finished ones; true
@@ -91,6 +92,11 @@ inline void clear_enemy_flags(guest::Rdram rdram, uint32_t bits) {
     if (const BattleActor enemy = enemy_actor(rdram, i))
       enemy.flags() &= ~bits;
 }
+
+// The enemies' turn order: every occupied slot, by descending turn priority (or, when
+// `by_home_x` and the battle asks for it, by ascending home x); equal keys are never
+// exchanged. The order's cursor goes back to its start.
+void build_turn_order(guest::Rdram rdram, bool by_home_x);
 
 // The low-HP abilities of a turn start: with HP below 2 the first, else with HP below 6
 // the second, each marking its bit; never in special mode.

@@ -67,13 +67,16 @@ constexpr int32_t kStateRunAway = 24, kStatePlayerTurn = 7;
 enum BeginTurnStep : int32_t { kSetUp = 0, kAwaitPhaseScripts = 5, kAwaitEventScripts = 10 };
 
 // Whether actor `a` goes after actor `b` in the enemies' turn order.
-bool goes_after(guest::Rdram rdram, BattleActor a, BattleActor b) {
-  if (battle_record(rdram).flags1() & kOrderByHomeX)
+bool goes_after(guest::Rdram rdram, BattleActor a, BattleActor b, bool by_home_x) {
+  if (by_home_x && (battle_record(rdram).flags1() & kOrderByHomeX))
     return a.home().x() > b.home().x();
   return a.turn_priority() < b.turn_priority();
 }
 
-void build_turn_order(guest::Rdram rdram) {
+}  // namespace turn_start_steps
+
+void battle_state_steps::build_turn_order(guest::Rdram rdram, bool by_home_x) {
+  using namespace turn_start_steps;
   BattleRecord battle = battle_record(rdram);
   int32_t count = 0;
   for (int32_t slot = 0; slot < BattleRecord::kEnemySlots; ++slot)
@@ -83,7 +86,7 @@ void build_turn_order(guest::Rdram rdram) {
   const auto actor_of = [&](int32_t i) { return enemy_actor(rdram, battle.turn_order(i) & actor_id::kSlotMask); };
   for (int32_t i = 0; i < count - 1; ++i) {
     for (int32_t j = i + 1; j < count; ++j) {
-      if (!goes_after(rdram, actor_of(i), actor_of(j)))
+      if (!goes_after(rdram, actor_of(i), actor_of(j), by_home_x))
         continue;
       const int16_t kept = battle.turn_order(i);
       battle.turn_order(i) = battle.turn_order(j);
@@ -92,6 +95,8 @@ void build_turn_order(guest::Rdram rdram) {
   }
   battle.turn_cursor() = 0;
 }
+
+namespace turn_start_steps {
 
 void mark_ally_for_turn(BattleActor ally) {
   ally.flags() |= BattleActor::kStatusShown | BattleActor::kStatusAnims;
@@ -109,7 +114,7 @@ void set_up_turn(guest::Rdram rdram) {
     mark_ally_for_turn(partner);
   if (battle.room_set_byte() != 0)
     battle.flags1() |= kRoomEffectTurns;
-  build_turn_order(rdram);
+  build_turn_order(rdram, true);
   call::btl_roll_turn_bonus(rdram);
   apply_low_hp_abilities(rdram);
   if (!(battle.flags1() & kKeepEffectE))
