@@ -480,6 +480,32 @@ TEST_F(NormalStartTest, PlayBeginsWithAnOpeningStrikeOrThePlayersEntrance) {
   }
 }
 
+// The states follow one another from the battle's start to the player's menu, and the
+// enemies' phase after the allies' part ends the turn and opens the next.
+TEST_F(NormalStartTest, ABattleRunsFromItsStartToThePlayersMenuAndThroughTheEnemyPhase) {
+  lay_out({.partner = false});
+  std::vector<int32_t> states{battle_state(rdram)};
+  for (int n = 0; n < 400 && battle_state(rdram) != 13; ++n) {
+    frame();
+    if (battle_state(rdram) != states.back())
+      states.push_back(battle_state(rdram));
+  }
+  EXPECT_EQ(states, (std::vector<int32_t>{1, 5, 7, 10, 12, 13}));
+  EXPECT_EQ(calls_to(call::btl_state_update_player_menu.address).size(), 0u) << "the menu runs from the next frame";
+  EXPECT_EQ(calls_to(call::load_rom_range.address).size(), 1u);
+  EXPECT_EQ(battle().turn_count(), 2);
+
+  // The enemies act in their order and the turn ends.
+  call::btl_enter_state(rdram, 20);
+  states = {20};
+  for (int n = 0; n < 400 && battle_state(rdram) != 6; ++n) {
+    frame();
+    if (battle_state(rdram) != states.back())
+      states.push_back(battle_state(rdram));
+  }
+  EXPECT_EQ(states, (std::vector<int32_t>{20, 21, 20, 21, 20, 6}));
+}
+
 TEST_F(NormalStartTest, TheDrawKeepsThePictureBlackUntilTheFadeFallsBelowItsTop) {
   const std::pair<int32_t, float> cases[] = {{305, 255.0f}, {256, 255.0f}, {255, 255.0f}, {100, 100.0f}, {0, 0.0f}};
   for (const auto& [amount, drawn] : cases) {

@@ -43,7 +43,8 @@ struct BattleActor : guest::Record<BattleActor, 0x444> {
   using Record::Record;
   static constexpr int32_t kVariables = 16;
   static constexpr int32_t kScriptSlots = 4;  // idle, turn, event handler, phase
-  static constexpr int32_t kTurnScript = 1, kEventScript = 2, kPhaseScript = 3;  // of the script slots
+  // Of the script slots.
+  static constexpr int32_t kTurnScript = 1, kEventScript = 2, kPhaseScript = 3;
   static constexpr int32_t kTargets = 24;
   static constexpr int16_t kRenderOpaque = 13;
   static constexpr int16_t kRenderTranslucent = 34;

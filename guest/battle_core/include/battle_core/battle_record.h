@@ -60,7 +60,8 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(int8_t, room_set_byte, 0x08B);    // turns of a battle-wide player effect; scripts set it
   GUEST_FIELD(uint8_t, hold_counter, 0x08C);
   GUEST_FIELD(int8_t, fade_step, 0x08D);      // added to the end-of-battle fade each frame
-  GUEST_FIELD(uint8_t, counted_enemies, 0x08E);  // formation enemies of a counted type
+  // The formation's enemies of a type that counts.
+  GUEST_FIELD(uint8_t, counted_enemies, 0x08E);
   GUEST_FIELD(uint16_t, frames_since_burst, 0x090);
   GUEST_FIELD(uint8_t, mirror_flags, 0x092);  // bit 0: every actor drawn a second time, mirrored
   GUEST_FIELD(uint8_t, actor_serial, 0x093);  // the next actor's serial
@@ -81,7 +82,8 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(uint32_t, player_follow_b, 0x0A8);
   GUEST_FIELD(int8_t, jump_bonus, 0x0AC);
   GUEST_FIELD(int8_t, player_defence_bonus, 0x0AD);
-  GUEST_ARRAY(int8_t, script_countdowns, 0x0AE, 3);  // -1: idle
+  // Turns until a battle script runs, -1 while idle.
+  GUEST_ARRAY(int8_t, script_countdowns, 0x0AE, 3);
   GUEST_FIELD(uint32_t, update_callback, 0x0B4);  // called each frame after the input; 0: none
   GUEST_FIELD(uint32_t, frame_callback, 0x0B8);
   GUEST_FIELD(uint32_t, running_script, 0x0BC);

@@ -97,8 +97,7 @@ void btl_init_battle(guest::Rdram rdram) {
   if (stats.stat_counters(kBattlesFoughtCounter) < kBattlesFoughtMax)
     stats.stat_counters(kBattlesFoughtCounter) = static_cast<int16_t>(stats.stat_counters(kBattlesFoughtCounter) + 1);
   btl_saved_partner(rdram) = stats.current_partner();
-  if (battle.flags2() & BattleRecord::kSpecialMode)
-    stats.current_partner() = kSpecialModePartner;
+  if (battle.flags2() & BattleRecord::kSpecialMode) stats.current_partner() = kSpecialModePartner;
 }
 GUEST_FUNCTION(kBattleSection, 0x8023E130, btl_init_battle)
 
@@ -146,7 +145,7 @@ constexpr guest::Step kStateUpdates[kBattleStateCount] = {
 
 // The per-frame services that follow every state, in their order.
 constexpr guest::Step kFrameServices[] = {
-    guest::step<call::btl_tick_damage_counts>,      guest::step<call::btl_tick_rating_effects>,
+    guest::step<call::btl_tick_damage_counts>, guest::step<call::btl_tick_rating_effects>,
     guest::step<call::btl_tick_actor_timed_states>, guest::step<call::btl_popups_update>,
     guest::step<call::btl_update_actors>,
 };
@@ -161,8 +160,7 @@ constexpr uint8_t kOverlayOff = 255;
 
 void capture_input(guest::Rdram rdram, BattleRecord battle) {
   const uint32_t mask = static_cast<uint32_t>(battle.input_mask());
-  if (mask == 0xFFFFFFFFu)
-    return;
+  if (mask == 0xFFFFFFFFu) return;
   const GameStatusRecord status = game_status(rdram);
   const int32_t slot =
       (battle.flags1() & BattleRecord::kSecondControllerInput) && status.partner_controller() != 0 ? 1 : 0;
@@ -213,8 +211,7 @@ void control_back_overlay(guest::Rdram rdram, BattleRecord battle, int8_t darkne
 void step_demo_fade(guest::Rdram rdram, bool may_start) {
   const int16_t level = demo_battle_fade_level(rdram);
   if (level == kNoDemoFade) {
-    if (!may_start || game_status(rdram).demo_state() != kDemoInterrupted)
-      return;
+    if (!may_start || game_status(rdram).demo_state() != kDemoInterrupted) return;
     guest::Frame frame(rdram);
     const guest::addr_t type = frame.bytes(4), amount = frame.bytes(4);
     call::screen_overlay_query(rdram, 0, type, amount);
@@ -225,8 +222,7 @@ void step_demo_fade(guest::Rdram rdram, bool may_start) {
     return;
   }
   if (level == kDemoFadeFull) {
-    if (battle_state(rdram) != kBattleStateEndDemoBattle)
-      call::btl_enter_state(rdram, kBattleStateEndDemoBattle);
+    if (battle_state(rdram) != kBattleStateEndDemoBattle) call::btl_enter_state(rdram, kBattleStateEndDemoBattle);
     return;
   }
   const int16_t next = static_cast<int16_t>(std::min(level + 10, static_cast<int>(kDemoFadeFull)));
@@ -248,12 +244,9 @@ void btl_calc_stick_angle_and_magnitude(guest::Rdram rdram, guest::addr_t angle,
   if (held & 0x0F00) {
     x = 0.0f;
     y = (held & 0x0800) ? 60.0f : 0.0f;
-    if (held & 0x0400)
-      y = -60.0f;
-    if (held & 0x0200)
-      x = -60.0f;
-    if (held & 0x0100)
-      x = 60.0f;
+    if (held & 0x0400) y = -60.0f;
+    if (held & 0x0200) x = -60.0f;
+    if (held & 0x0100) x = 60.0f;
   }
   guest::store<float>(rdram, magnitude, std::min(call::planar_distance(rdram, 0.0f, 0.0f, x, -y), 60.0f));
   guest::store<float>(rdram, angle, call::angle_to_point(rdram, 0.0f, 0.0f, x, -y));
@@ -261,8 +254,7 @@ void btl_calc_stick_angle_and_magnitude(guest::Rdram rdram, guest::addr_t angle,
 GUEST_FUNCTION(kBattleSection, 0x8023E000, btl_calc_stick_angle_and_magnitude)
 
 void btl_update_actors(guest::Rdram rdram) {
-  if (!(battle_record(rdram).flags1() & BattleRecord::kActorsLive))
-    return;
+  if (!(battle_record(rdram).flags1() & BattleRecord::kActorsLive)) return;
   call::btl_update_enemy_actors(rdram);
   call::btl_update_player_side_actors(rdram);
 }
@@ -289,24 +281,20 @@ void btl_update(guest::Rdram rdram) {
   const int32_t state = battle_state(rdram);
   const int8_t awaited = battle.awaited_state();
   if (awaited == 0 || awaited != state) {
-    if (state == -1 || state == 0)
-      return;
+    if (state == -1 || state == 0) return;
     if (state > 0 && state < kBattleStateCount && kStateUpdates[state] != nullptr) {
-      if (state == kBattleStateNormalStart || state == kBattleStateEndDemoBattle)
-        fade_may_start = false;
+      if (state == kBattleStateNormalStart || state == kBattleStateEndDemoBattle) fade_may_start = false;
       kStateUpdates[state](rdram);
     }
   }
 
   battle.frames_since_burst() = static_cast<uint16_t>(battle.frames_since_burst() + 1);
-  if (battle.frames_since_burst() == kBurstFadeFrames)
-    call::btl_fade_out_model_bursts(rdram);
+  if (battle.frames_since_burst() == kBurstFadeFrames) call::btl_fade_out_model_bursts(rdram);
   for (const guest::Step service : kFrameServices)
     service(rdram);
 
   const int8_t darkness = battle.darkness();
-  if (darkness == kBackOverlaySkip)
-    return;
+  if (darkness == kBackOverlaySkip) return;
   control_back_overlay(rdram, battle, darkness, had_partner);
   step_demo_fade(rdram, fade_may_start);
 }
@@ -356,8 +344,7 @@ void btl_restore_field_state(guest::Rdram rdram) {
   player.pos_x() = saved.x();
   player.pos_y() = saved.y();
   player.pos_z() = saved.z();
-  game_flags(rdram) =
-      (game_flags(rdram) & ~kBattleKeptGameFlag) | (btl_saved_global_flags(rdram) & kBattleKeptGameFlag);
+  game_flags(rdram) = (game_flags(rdram) & ~kBattleKeptGameFlag) | (btl_saved_global_flags(rdram) & kBattleKeptGameFlag);
   if (battle_record(rdram).flags2() & BattleRecord::kSpecialMode)
     player_stats(rdram).current_partner() = static_cast<int8_t>(btl_saved_partner(rdram));
 }
@@ -367,8 +354,7 @@ GUEST_FUNCTION(kBattleSection, 0x80240AA8, btl_restore_field_state)
 void btl_enter_state(guest::Rdram rdram, int32_t state) {
   battle_state(rdram) = state;
   battle_substate(rdram) = 0;
-  if (!(battle_record(rdram).flags2() & BattleRecord::kSpecialMode))
-    return;
+  if (!(battle_record(rdram).flags2() & BattleRecord::kSpecialMode)) return;
   for (const StateSwap& swap : kSpecialModeStates) {
     if (swap.from == state) {
       battle_state(rdram) = swap.to;
