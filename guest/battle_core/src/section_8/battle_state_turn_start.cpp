@@ -26,13 +26,14 @@ struct TurnBonus {
   guest::Field<int16_t> countdown() const { return stats.coinless_victory_word(); }
 };
 
-constexpr int8_t kBonusCoins = 3, kBonusFourth = 4;
+// Kinds 3 and 4 stay armed until a state consumes them; kind 4 triples the coins.
+constexpr int8_t kBonusThird = 3, kBonusCoins = 4;
 constexpr uint32_t kEncounterBonusOdds = 0x40000;  // of the current enemy's flags
 
 // Nothing rolls in special mode, while kind 3 or 4 waits armed, or without uses.
 bool bonus_rolls(guest::Rdram rdram, const TurnBonus& bonus) {
   const int8_t armed = battle_record(rdram).turn_bonus_kind();
-  return !special_mode(rdram) && armed != kBonusCoins && armed != kBonusFourth && bonus.uses() > 0;
+  return !special_mode(rdram) && armed != kBonusThird && armed != kBonusCoins && bonus.uses() > 0;
 }
 
 int8_t choose_bonus_kind(guest::Rdram rdram) {
@@ -205,10 +206,10 @@ void btl_roll_opening_strike_bonus(guest::Rdram rdram) {
   if (bonus.countdown() <= 0) {
     bonus.kind() = choose_bonus_kind(rdram);
     const int32_t countdown =
-        bonus.kind() == kBonusFourth ? call::random_number(rdram, 8) + 5 : call::random_number(rdram, 5) + 5;
+        bonus.kind() == kBonusCoins ? call::random_number(rdram, 8) + 5 : call::random_number(rdram, 5) + 5;
     bonus.countdown() = static_cast<int16_t>(countdown);
   }
-  if (bonus.kind() == kBonusCoins || bonus.kind() == kBonusFourth)
+  if (bonus.kind() == kBonusThird || bonus.kind() == kBonusCoins)
     arm_bonus(rdram, bonus);
 }
 GUEST_FUNCTION(kBattleSection, 0x80240FDC, btl_roll_opening_strike_bonus)
