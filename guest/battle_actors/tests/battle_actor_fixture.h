@@ -206,8 +206,9 @@ class BattleActorTest : public testing::ScriptTest {
   }
 
   void TearDown() override {
-    for (const auto& restore : restores_)
-      restore();
+    // Latest first, so that a function stood in for twice gets its original back.
+    for (auto restore = restores_.rbegin(); restore != restores_.rend(); ++restore)
+      (*restore)();
     restores_.clear();
     ScriptTest::TearDown();
   }

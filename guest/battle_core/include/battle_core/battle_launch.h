@@ -37,6 +37,32 @@ struct BattleAreaEntry : guest::Record<BattleAreaEntry, 0x20> {
   GUEST_FIELD(uint32_t, data_copies, 0x1C);  // the area's data-copy list; 0: none
 };
 
+// The battle area's records that the selection points at: a formation (20 bytes), a stage
+// entry (8 bytes) and the stage it names.
+struct BattleFormation : guest::Record<BattleFormation, 0x14> {
+  using Record::Record;
+  GUEST_FIELD(int32_t, enemy_count, 0x04);
+  GUEST_FIELD(uint32_t, enemies, 0x08);  // FormationEntry list
+  GUEST_FIELD(uint32_t, stage, 0x0C);    // used when there is no stage entry
+  GUEST_FIELD(uint32_t, script, 0x10);   // run once the actors are set up; 0: none
+};
+struct BattleStageEntry : guest::Record<BattleStageEntry, 0x08> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, stage, 0x04);
+};
+struct BattleStage : guest::Record<BattleStage, 0x28> {
+  using Record::Record;
+  GUEST_FIELD(uint32_t, model_tree_name, 0x00);  // asset names
+  GUEST_FIELD(uint32_t, shape_name, 0x04);
+  GUEST_FIELD(uint32_t, collision_name, 0x08);     // 0: none
+  GUEST_FIELD(uint32_t, pre_battle_script, 0x0C);  // 0: none
+  GUEST_FIELD(uint32_t, post_battle_script, 0x10);
+  GUEST_FIELD(uint32_t, background_name, 0x14);  // 0: none
+  GUEST_FIELD(int32_t, extra_enemy_count, 0x1C);
+  GUEST_FIELD(uint32_t, extra_enemies, 0x20);  // FormationEntry list
+  GUEST_FIELD(int32_t, extra_chance, 0x24);    // 0 always, n > 0 one in n, negative never
+};
+
 // The battle flags of the game status (+0xAA).
 inline constexpr uint8_t kBattleFlagDemo = 0x01;
 

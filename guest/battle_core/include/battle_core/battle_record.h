@@ -41,6 +41,9 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(uint32_t, flags2, 0x004);
   GUEST_ARRAY(int32_t, script_words, 0x008, kScriptWords);
   GUEST_FIELD(int8_t, celebration_choice, 0x048);
+  GUEST_FIELD(uint8_t, menu_move_index, 0x049);  // the menus' choices; cleared at the start
+  GUEST_FIELD(uint8_t, menu_strategy, 0x04A);
+  GUEST_FIELD(uint8_t, menu_move_entry, 0x04B);
   GUEST_ARRAY(uint8_t, slot_bytes_a, 0x04C, kSlotBytes);  // 0xFF each at the start
   GUEST_ARRAY(uint8_t, slot_bytes_b, 0x05C, kSlotBytes);  // 0xFF each at the start
   GUEST_FIELD(int16_t, control_half, 0x070);
@@ -55,6 +58,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(int8_t, second_gear_state, 0x07F);
   GUEST_FIELD(int8_t, partner_move_state, 0x080);
   GUEST_FIELD(int8_t, command_result, 0x081);  // 1 success, -1 failure
+  GUEST_FIELD(int8_t, action_success_threshold, 0x082);
   GUEST_FIELD(int8_t, command_input_mode, 0x083);
   GUEST_ARRAY(int8_t, command_bytes, 0x084, 3);
   GUEST_FIELD(int8_t, guard_result, 0x087);
@@ -64,6 +68,8 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(int8_t, room_set_byte, 0x08B);    // turns of a battle-wide player effect; scripts set it
   GUEST_FIELD(uint8_t, hold_counter, 0x08C);
   GUEST_FIELD(int8_t, fade_step, 0x08D);      // added to the end-of-battle fade each frame
+  // The formation's enemies of a type that counts.
+  GUEST_FIELD(uint8_t, counted_enemies, 0x08E);
   GUEST_FIELD(uint16_t, frames_since_burst, 0x090);
   GUEST_FIELD(uint8_t, mirror_flags, 0x092);  // bit 0: every actor drawn a second time, mirrored
   GUEST_FIELD(uint8_t, actor_serial, 0x093);  // the next actor's serial
@@ -71,15 +77,21 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(int8_t, awaited_state, 0x095);
   GUEST_FIELD(int8_t, player_effect_f_turns, 0x096);
   GUEST_FIELD(int8_t, player_effect_e_turns, 0x097);
+  GUEST_FIELD(int8_t, attack_up_mark, 0x098);
   GUEST_FIELD(uint8_t, danger_marks, 0x099);
   GUEST_FIELD(int8_t, player_dimmed, 0x09A);
   GUEST_FIELD(int8_t, player_effect_11_turns, 0x09B);
+  GUEST_FIELD(uint8_t, player_effect_11_mark, 0x09C);
   GUEST_FIELD(int8_t, player_follow_a_turns, 0x09D);
+  GUEST_FIELD(uint8_t, player_follow_a_mark, 0x09E);
   GUEST_FIELD(uint32_t, player_follow_a, 0x0A0);
   GUEST_FIELD(int8_t, player_follow_b_turns, 0x0A4);
+  GUEST_FIELD(uint8_t, player_follow_b_mark, 0x0A5);
   GUEST_FIELD(uint32_t, player_follow_b, 0x0A8);
   GUEST_FIELD(uint8_t, bonus_shown_a, 0x0AC);  // 3 once the turn bonus of kind 1 is spent
   GUEST_FIELD(uint8_t, bonus_shown_b, 0x0AD);  // 3 once the turn bonus of kind 2 plays
+  // Turns until a battle script runs, -1 while idle.
+  GUEST_ARRAY(int8_t, script_countdowns, 0x0AE, 3);
   GUEST_FIELD(uint32_t, update_callback, 0x0B4);  // called each frame after the input; 0: none
   GUEST_FIELD(uint32_t, frame_callback, 0x0B8);
   GUEST_FIELD(uint32_t, running_script, 0x0BC);
@@ -94,6 +106,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(int8_t, turn_cursor, 0x170);
   GUEST_FIELD(int8_t, turn_count, 0x171);
   GUEST_FIELD(int16_t, turn_entry, 0x172);
+  GUEST_FIELD(uint32_t, acting_actor, 0x174);  // the enemy whose turn it is
   GUEST_FIELD(int8_t, action_kind, 0x178);
   GUEST_FIELD(int16_t, selected_item, 0x17A);  // item, gear or partner level, or star power
   GUEST_FIELD(int16_t, selected_move, 0x17C);
@@ -129,6 +142,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(uint8_t, history_byte, 0x430);  // 0 at the start
   GUEST_FIELD(int8_t, button_history_index, 0x431);
   GUEST_FIELD(int8_t, darkness, 0x432);
+  GUEST_FIELD(uint8_t, byte_433, 0x433);  // 0xFF from the start
   GUEST_FIELD(uint32_t, command_word, 0x434);
   GUEST_FIELD(uint32_t, stage, 0x438);
   GUEST_FIELD(uint32_t, player_effects_display, 0x43C);

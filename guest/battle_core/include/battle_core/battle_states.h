@@ -18,6 +18,8 @@ inline constexpr guest::Global<int32_t> btl_state_flag{0x8029F254};
 inline constexpr guest::Global<int32_t> btl_status_change_delay{0x8029F258};
 inline constexpr guest::Global<int32_t> btl_enemy_count{0x8029F240};
 
+inline constexpr guest::Global<uint8_t> btl_acting_enemy_serial{0x8029F244};  // of the enemy chosen to act
+
 // The scripts through which the player acts (the special mode's player has its own); the
 // action cue (`BattleRecord::situation`) chooses what they do. Both are data of the
 // battle code.
@@ -41,35 +43,35 @@ inline constexpr guest::addr_t kBtlPartnerArriveScript = 0x80280B6C;
 inline constexpr guest::Global<uint16_t> btl_demo_end_timer{0x802809F8};
 
 void btl_state_update_normal_start(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80241218, btl_state_update_normal_start)
+void btl_state_draw_normal_start(guest::Rdram rdram);
 void btl_state_update_player_opening_strike(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80247B04, btl_state_update_player_opening_strike)
+void btl_state_draw_player_opening_strike(guest::Rdram rdram);
 void btl_state_update_partner_opening_strike(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80248190, btl_state_update_partner_opening_strike)
+void btl_state_draw_partner_opening_strike(guest::Rdram rdram);
 void btl_state_update_enemy_opening_strike(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80248660, btl_state_update_enemy_opening_strike)
+void btl_state_draw_enemy_opening_strike(guest::Rdram rdram);
 void btl_state_update_begin_turn(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80241B14, btl_state_update_begin_turn)
+void btl_state_draw_begin_turn(guest::Rdram rdram);
 void btl_state_update_end_turn(guest::Rdram rdram);
 void btl_state_update_begin_player_turn(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80242024, btl_state_update_begin_player_turn)
+void btl_state_draw_begin_player_turn(guest::Rdram rdram);
 void btl_state_update_begin_partner_turn(guest::Rdram rdram);
 void btl_state_update_end_player_turn(guest::Rdram rdram);
 void btl_state_update_switch_to_player(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80242AC8, btl_state_update_switch_to_player)
+void btl_state_draw_switch_to_player(guest::Rdram rdram);
 void btl_state_update_switch_to_partner(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80242F00, btl_state_update_switch_to_partner)
+void btl_state_draw_switch_to_partner(guest::Rdram rdram);
 void btl_state_update_prepare_menu(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80243918, btl_state_update_prepare_menu)
+void btl_state_draw_prepare_menu(guest::Rdram rdram);
 void btl_state_update_player_move(guest::Rdram rdram);
 void btl_state_update_partner_move(guest::Rdram rdram);
 void btl_state_update_choose_acting_enemy(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x802472AC, btl_state_update_choose_acting_enemy)
+void btl_state_draw_choose_acting_enemy(guest::Rdram rdram);
 void btl_state_update_enemy_move(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x80247570, btl_state_update_enemy_move)
+void btl_state_draw_enemy_move(guest::Rdram rdram);
 void btl_state_update_after_player_move(guest::Rdram rdram);
 void btl_state_update_after_partner_move(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x8024721C, btl_state_update_after_partner_move)
+void btl_state_draw_after_partner_move(guest::Rdram rdram);
 void btl_state_update_run_away(guest::Rdram rdram);
 void btl_state_draw_run_away(guest::Rdram rdram);
 void btl_state_update_player_guard(guest::Rdram rdram);
@@ -90,5 +92,10 @@ void btl_state_draw_end_demo_battle(guest::Rdram rdram);
 // The script functions that switch the partner's after-image trail on and off.
 int32_t EnablePartnerAfterImage(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t DisablePartnerAfterImage(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+
+// The turn bonus of the player data: counted down at every turn start (and at the player's
+// opening strike, which arms only kinds 3 and 4) and armed in the battle record.
+void btl_roll_turn_bonus(guest::Rdram rdram);
+void btl_roll_opening_strike_bonus(guest::Rdram rdram);
 
 }  // namespace game

@@ -4,8 +4,10 @@
 // set (the zones carry the camera's framing), their colliders and triangles, and the
 // downward cast through the zones.
 
+#include "guest/call.h"
 #include "guest/function.h"
 #include "guest/global.h"
+#include "guest/main_section.h"
 #include "guest/record.h"
 #include "system_library/matrix.h"
 
@@ -147,6 +149,9 @@ enum class CollisionSetKind : int32_t { Colliders = 0, Zones = 1 };
 // Loads the loaded room's collision asset (named at kMapCollisionAssetName) and builds
 // both sets from it.
 void load_collision_assets(guest::Rdram rdram);
+// Loads the named collision asset and builds the world's colliders from it; 0 leaves none.
+void load_collision_asset(guest::Rdram rdram, guest::addr_t name);
+GUEST_PENDING(guest::kMainSection, 0x8005B1A0, load_collision_asset)
 // Builds one set from an unpacked asset, through the section offsets the room's setup
 // record holds; a section offset of 0 leaves the set as it is.
 void parse_collision_section(guest::Rdram rdram, int32_t mode, guest::addr_t asset);

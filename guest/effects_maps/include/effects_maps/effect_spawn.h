@@ -155,6 +155,10 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t
     "spawn_effect_5f", 0, effect_spawn_address(0x5F)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_5a{
     "spawn_effect_5a", 0, effect_spawn_address(0x5A)};
+// (four words and two stack words, all 0 at the battle's start): the display of the player's
+// turn-limited effects, the instance; its data record shows their counts
+inline constexpr guest::Callee<guest::addr_t(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)> spawn_partner_buff{
+    "spawn_partner_buff", 0, effect_spawn_address(0x7F)};
 // (0, x, y, z, size, offset, shown value, the word that receives the instance): a damage count
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, int32_t, guest::addr_t)>
     spawn_effect_1e{"spawn_effect_1e", 0, effect_spawn_address(0x1E)};

@@ -24,5 +24,8 @@ GUEST_PENDING(kBattleSection, 0x8027DE80, send_event_to_partner)
 // Deals the damage to the actor and raises the event.
 int32_t deliver_damage_event_default(guest::Rdram rdram, BattleActor actor, int32_t damage, int32_t event);
 GUEST_PENDING(kBattleSection, 0x802788F8, deliver_damage_event_default)
+// Deals `damage` to the player and raises `event` through the player's damage routine.
+void btl_damage_player(guest::Rdram rdram, int32_t damage, int32_t event);
+GUEST_PENDING(kBattleSection, 0x8027337C, btl_damage_player)
 
 }  // namespace game
