@@ -69,8 +69,6 @@ void btl_state_update_end_battle(guest::Rdram rdram);
 // Free an actor with everything hanging off it: the partner's or an enemy's (whose slot
 // in the battle record is cleared), and the player's.
 void btl_delete_actor(guest::Rdram rdram, guest::addr_t actor);
-GUEST_PENDING(kBattleSection, 0x80240BBC, btl_delete_actor)
 void btl_delete_player_actor(guest::Rdram rdram, guest::addr_t actor);
-GUEST_PENDING(kBattleSection, 0x80240D68, btl_delete_player_actor)
 
 }  // namespace game
