@@ -3,11 +3,11 @@
 // The battle code: a section loaded at 0x8023E000 for the length of a battle. The game
 // states reach it through the lookup only. Its entries grow here with the battle core.
 
+#include "boot_core/camera.h"
 #include "guest/call.h"
 #include "guest/function.h"
 #include "guest/global.h"
 #include "guest/section.h"
-#include "boot_core/camera.h"
 #include "system_library/matrix.h"
 
 namespace game {
@@ -42,6 +42,15 @@ inline constexpr guest::addr_t kHpBarHudScript = 0x80291F80;
 inline constexpr guest::addr_t kCounterGroupScripts[kCounterGroups] = {0x80080FF0, 0x80104BEC, 0x800810C8};
 inline constexpr int8_t kSpecialModePartner = 11;  // the partner of a special-mode battle
 
+// The point counter: its blinking, the interval of its tally, its place on the screen and
+// the frames left of its move to the centre (6 at rest); the ten digit scripts of the HP bars.
+inline constexpr guest::Global<uint8_t> btl_counter_blink{0x802809F4};
+inline constexpr guest::Global<int8_t> btl_counter_blink_phase{0x802809F5};    // 0..12
+inline constexpr guest::Global<float> btl_counter_tally_interval{0x802809F0};  // 1.0..6.0 frames
+inline constexpr guest::GlobalArray<int32_t, 2> btl_counter_pos{0x8029DA40};
+inline constexpr guest::Global<int32_t> btl_counter_move_steps{0x8029DA48};
+inline constexpr guest::GlobalArray<uint32_t, 10> btl_digit_hud_scripts{0x802809FC};
+
 void btl_init_battle(guest::Rdram rdram);
 // The battle's world drawing and the stage background around camera 2's world pass.
 void btl_draw_world(guest::Rdram rdram);
@@ -53,7 +62,13 @@ GUEST_PENDING(kBattleSection, 0x8023FF84, btl_cam2_post_draw)
 void btl_calc_stick_angle_and_magnitude(guest::Rdram rdram, guest::addr_t angle, guest::addr_t magnitude);
 void btl_update_actors(guest::Rdram rdram);
 void btl_update(guest::Rdram rdram);
+// The battle's UI frame: the point counter, the enemies' HP bars, the current state's own
+// drawing, the popups and the status bar.
 void btl_draw_ui(guest::Rdram rdram);
+void btl_draw_point_counter(guest::Rdram rdram);
+void btl_draw_enemy_hp_bars(guest::Rdram rdram);
+void btl_counter_start_blink(guest::Rdram rdram);
+void btl_counter_stop_blink(guest::Rdram rdram);
 void btl_save_field_state(guest::Rdram rdram);
 void btl_restore_field_state(guest::Rdram rdram);
 void btl_enter_state(guest::Rdram rdram, int32_t state);

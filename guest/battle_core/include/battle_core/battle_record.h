@@ -23,6 +23,10 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   static constexpr uint32_t kPlayerEffectHidden = 0x10000;  // `flags2`
   static constexpr uint32_t kPlayerNeverFaded = 0x100000;   // `flags2`
   static constexpr uint32_t kBonusItemEarned = 0x10000000;  // `flags2`
+  // The point counter and the HP bars: every enemy's bar shown (`flags1`); the counter
+  // moves to the centre (`flags2`).
+  static constexpr uint32_t kEveryHpBarShown = 0x2;
+  static constexpr uint32_t kCounterCentred = 0x1;
   static constexpr int32_t kEnemySlots = 24;
   static constexpr int32_t kScriptWords = 16;
   static constexpr int32_t kMoveListEntries = 24;
@@ -38,6 +42,9 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(int16_t, control_half, 0x070);
   GUEST_FIELD(int32_t, control_word, 0x074);
   GUEST_FIELD(int8_t, reward_count, 0x078);
+  // The point total above, 0..100; the points still to add, and the frames to spread them over.
+  GUEST_FIELD(int8_t, pending_points, 0x079);
+  GUEST_FIELD(int8_t, tally_time, 0x07A);
   GUEST_FIELD(uint8_t, coin_bonus, 0x07B);  // handed to the encounter when the battle ends
   GUEST_FIELD(int8_t, change_partner_state, 0x07C);
   GUEST_FIELD(int8_t, usable_items, 0x07D);
