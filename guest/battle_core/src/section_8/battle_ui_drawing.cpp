@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "battle_core/battle_actor.h"
+#include "battle_core/battle_camera.h"
 #include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_record.h"
@@ -18,7 +19,7 @@
 
 namespace game {
 
-namespace {
+namespace ui_drawing {
 
 // The draw function of each state, by state number; none for 0 and 31.
 constexpr guest::Step kStateDraws[kBattleStateCount] = {
@@ -121,7 +122,7 @@ void tally_points(guest::Rdram rdram, BattleRecord battle) {
 
 int32_t move_toward(int32_t from, int32_t to, int32_t steps) { return from + guest::divide(to - from, steps).quotient; }
 
-}  // namespace
+}  // namespace ui_drawing
 
 void btl_counter_start_blink(guest::Rdram rdram) {
   btl_counter_blink(rdram) = 1;
@@ -143,53 +144,52 @@ void btl_draw_point_counter(guest::Rdram rdram) {
     return;
   const bool centred = battle.flags2() & BattleRecord::kCounterCentred;
   if (!centred) {
-    btl_counter_pos(rdram, 0) = kCounterRestX;
-    btl_counter_pos(rdram, 1) = kCounterRestY;
-    btl_counter_move_steps(rdram) = kCounterMoveFrames;
+    btl_counter_pos(rdram, 0) = ui_drawing::kCounterRestX;
+    btl_counter_pos(rdram, 1) = ui_drawing::kCounterRestY;
+    btl_counter_move_steps(rdram) = ui_drawing::kCounterMoveFrames;
   } else {
     const int32_t steps = btl_counter_move_steps(rdram);
-    btl_counter_pos(rdram, 0) = move_toward(btl_counter_pos(rdram, 0), kCounterCentreX, steps);
-    btl_counter_pos(rdram, 1) = move_toward(btl_counter_pos(rdram, 1), kCounterCentreY, steps);
+    btl_counter_pos(rdram, 0) = ui_drawing::move_toward(btl_counter_pos(rdram, 0), ui_drawing::kCounterCentreX, steps);
+    btl_counter_pos(rdram, 1) = ui_drawing::move_toward(btl_counter_pos(rdram, 1), ui_drawing::kCounterCentreY, steps);
     btl_counter_move_steps(rdram) = std::max(steps - 1, 1);
   }
-  if (!counter_visible(rdram))
+  if (!ui_drawing::counter_visible(rdram))
     return;
-  tally_points(rdram, battle);
+  ui_drawing::tally_points(rdram, battle);
 
   const int32_t x = btl_counter_pos(rdram, 0), y = btl_counter_pos(rdram, 1);
   const int32_t total = battle.reward_count();
   const int32_t tens = total / 10, ones = total - 10 * tens;
   for (int32_t i = 0; i < tens; ++i) {
-    show_counter_element(rdram, kTensGroup, i, x - 20 * i, y);
-    show_counter_element(rdram, kTensShadeGroup, i, x - 20 * i, y - 5);
+    ui_drawing::show_counter_element(rdram, ui_drawing::kTensGroup, i, x - 20 * i, y);
+    ui_drawing::show_counter_element(rdram, ui_drawing::kTensShadeGroup, i, x - 20 * i, y - 5);
   }
   for (int32_t i = std::max(tens, 0); i < kCounterGroupElements; ++i) {
-    hide_counter_element(rdram, kTensGroup, i);
-    hide_counter_element(rdram, kTensShadeGroup, i);
+    ui_drawing::hide_counter_element(rdram, ui_drawing::kTensGroup, i);
+    ui_drawing::hide_counter_element(rdram, ui_drawing::kTensShadeGroup, i);
   }
   const int32_t ones_y = y + 14;
   if (centred) {
     if (ones == 0) {
       for (int32_t i = 0; i < kCounterGroupElements; ++i)
-        hide_counter_element(rdram, kOnesGroup, i);
+        ui_drawing::hide_counter_element(rdram, ui_drawing::kOnesGroup, i);
       return;
     }
     call::ui_box_render(rdram, 0, 4, x - 100, y + 9, 0, 110, 12, 120, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, 0, 0, 320,
                         240, 0);
   }
   for (int32_t i = 0; i < ones; ++i)
-    show_counter_element(rdram, kOnesGroup, i, x - 10 * i, ones_y);
+    ui_drawing::show_counter_element(rdram, ui_drawing::kOnesGroup, i, x - 10 * i, ones_y);
   for (int32_t i = std::max(ones, 0); i < kCounterGroupElements; ++i)
-    hide_counter_element(rdram, kOnesGroup, i);
+    ui_drawing::hide_counter_element(rdram, ui_drawing::kOnesGroup, i);
 }
 GUEST_FUNCTION(kBattleSection, 0x802403BC, btl_draw_point_counter)
 
-namespace {
+namespace ui_drawing {
 
 constexpr int32_t kHpBarWidth = 25, kHpBarStep = 2;
 constexpr int16_t kLowestBarAnchor = -500;
 constexpr int32_t kHpBarDepthKey = 10;
-constexpr int32_t kBattleCamera = 1;
 
 // The shown width follows the HP two pixels a frame, whether or not the bar is drawn.
 int8_t step_bar_width(BattleActor enemy) {
@@ -254,7 +254,7 @@ void draw_hp_bar(guest::Rdram rdram, BattleActor enemy, int32_t shown) {
   call::btl_draw_screen_rect(rdram, 255, 0, 0, 255, sx + 11 - lost, y - 6, lost, 4);
 }
 
-}  // namespace
+}  // namespace ui_drawing
 
 void btl_draw_enemy_hp_bars(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
@@ -265,9 +265,9 @@ void btl_draw_enemy_hp_bars(guest::Rdram rdram) {
     if (address == 0)
       continue;
     const BattleActor enemy(rdram, address);
-    const int8_t shown = step_bar_width(enemy);
-    if (hp_bar_shown(rdram, battle, enemy))
-      draw_hp_bar(rdram, enemy, shown);
+    const int8_t shown = ui_drawing::step_bar_width(enemy);
+    if (ui_drawing::hp_bar_shown(rdram, battle, enemy))
+      ui_drawing::draw_hp_bar(rdram, enemy, shown);
   }
 }
 GUEST_FUNCTION(kBattleSection, 0x8023FFA0, btl_draw_enemy_hp_bars)
@@ -278,7 +278,7 @@ void btl_draw_ui(guest::Rdram rdram) {
   const int32_t state = battle_state(rdram);
   bool first_frame = false;
   if (state == battle_state_drawn(rdram)) {
-    if (state == kNoBattleState) {
+    if (state == ui_drawing::kNoBattleState) {
       call::btl_draw_point_counter(rdram);
       call::btl_draw_enemy_hp_bars(rdram);
       call::status_bar_frame(rdram);
@@ -292,8 +292,8 @@ void btl_draw_ui(guest::Rdram rdram) {
   }
   call::btl_draw_point_counter(rdram);
   call::btl_draw_enemy_hp_bars(rdram);
-  if (!first_frame && state > 0 && state < kBattleStateCount && kStateDraws[state] != nullptr)
-    kStateDraws[state](rdram);
+  if (!first_frame && state > 0 && state < kBattleStateCount && ui_drawing::kStateDraws[state] != nullptr)
+    ui_drawing::kStateDraws[state](rdram);
   call::btl_popups_draw_ui(rdram);
   call::status_bar_frame(rdram);
 }
