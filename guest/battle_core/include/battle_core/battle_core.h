@@ -52,13 +52,16 @@ inline constexpr guest::Global<int32_t> btl_counter_move_steps{0x8029DA48};
 inline constexpr guest::GlobalArray<uint32_t, 10> btl_digit_hud_scripts{0x802809FC};
 
 void btl_init_battle(guest::Rdram rdram);
-// The battle's world drawing and the stage background around camera 2's world pass.
+// The battle's world drawing and the stage background around camera 2's world pass: the
+// background palette tinted toward the fog, and the rows by which the image is shifted
+// down its bands (the section's static data; nothing writes it).
+inline constexpr guest::GlobalArray<uint16_t, 256> btl_tinted_palette{0x8029F038};
+inline constexpr guest::Global<uint16_t> btl_bg_row_offset{0x802809FA};
 void btl_draw_world(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x8023ED5C, btl_draw_world)
 void btl_cam2_pre_draw(guest::Rdram rdram, guest::addr_t camera);
-GUEST_PENDING(kBattleSection, 0x8023F088, btl_cam2_pre_draw)
 void btl_cam2_post_draw(guest::Rdram rdram, guest::addr_t camera);
-GUEST_PENDING(kBattleSection, 0x8023FF84, btl_cam2_post_draw)
+// channel + (target - channel) * weight / 256, rounded toward zero.
+uint16_t btl_blend_channel(guest::Rdram rdram, int32_t channel, int32_t target, int32_t weight);
 void btl_calc_stick_angle_and_magnitude(guest::Rdram rdram, guest::addr_t angle, guest::addr_t magnitude);
 void btl_update_actors(guest::Rdram rdram);
 void btl_update(guest::Rdram rdram);
