@@ -72,7 +72,6 @@ GUEST_PENDING(kBattleSection, 0x80244A48, btl_state_draw_scripted_end)
 void btl_state_draw_end_battle(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80244D90, btl_state_draw_end_battle)
 void btl_state_draw_celebration(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x802601BC, btl_state_draw_celebration)
 void btl_state_draw_nop(guest::Rdram rdram);
 GUEST_PENDING(kBattleMenuSection, 0x802AB338, btl_state_draw_nop)
 void btl_state_draw_end_demo_battle(guest::Rdram rdram);

@@ -59,7 +59,6 @@ GUEST_PENDING(kBattleSection, 0x802456F8, btl_state_update_change_partner)
 void btl_state_update_scripted_end(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80244710, btl_state_update_scripted_end)
 void btl_state_update_celebration(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x8025E190, btl_state_update_celebration)
 void btl_state_update_end_demo_battle(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80248B08, btl_state_update_end_demo_battle)
 
