@@ -14,6 +14,8 @@
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_state_draws.h"
 #include "battle_core/battle_states.h"
+#include "boot_core/game_status.h"
+#include "boot_core_testing/game_data.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
@@ -57,17 +59,65 @@ void stand_in_move_done(uint8_t* rdram, recomp_context* ctx) {
 }
 void stand_in_live(uint8_t*, recomp_context* ctx) { ctx->r2 = live_ids.contains(static_cast<int32_t>(ctx->r4)); }
 
+// The HUD elements as the level-up screen sees them.
+struct HudElementModel {
+  uint32_t script = 0;
+  int32_t x = 0, y = 0;
+  uint32_t flags = 0;
+  bool destroyed = false;
+};
+std::map<int32_t, HudElementModel> hud;
+int32_t next_hud = 1;
+void hud_alloc(uint8_t*, recomp_context* ctx) {
+  hud[next_hud] = {static_cast<uint32_t>(ctx->r4)};
+  ctx->r2 = next_hud++;
+}
+HudElementModel& element(recomp_context* ctx) { return hud.at(static_cast<int32_t>(ctx->r4)); }
+void hud_set_pos(uint8_t*, recomp_context* ctx) {
+  element(ctx).x = static_cast<int32_t>(ctx->r5);
+  element(ctx).y = static_cast<int32_t>(ctx->r6);
+}
+void hud_get_pos(uint8_t* rdram, recomp_context* ctx) {
+  guest::store<int32_t>(rdram, static_cast<addr_t>(ctx->r5), element(ctx).x);
+  guest::store<int32_t>(rdram, static_cast<addr_t>(ctx->r6), element(ctx).y);
+}
+void hud_add_flags(uint8_t*, recomp_context* ctx) { element(ctx).flags |= static_cast<uint32_t>(ctx->r5); }
+void hud_remove_flags(uint8_t*, recomp_context* ctx) { element(ctx).flags &= ~static_cast<uint32_t>(ctx->r5); }
+void hud_change_script(uint8_t*, recomp_context* ctx) { element(ctx).script = static_cast<uint32_t>(ctx->r5); }
+void hud_destroy(uint8_t*, recomp_context* ctx) { element(ctx).destroyed = true; }
+int32_t measured_width = 0;
+void stand_in_measure(uint8_t*, recomp_context* ctx) { ctx->r2 = measured_width; }
+
+constexpr addr_t kWindowSetup = call::window_setup.address, kWindowUpdate = call::window_queue_update_fn.address,
+                 kConfetti = effects::spawn_effect_44.address, kZoom = call::hud_element_set_zoom.address;
+
 class CelebrationTest : public BattleActorTest {
  protected:
   void SetUp() override {
     BattleActorTest::SetUp();
+    test_data::install_game_status(rdram);
     move_done = 1;
     live_ids.clear();
     next_script = 0;
-    for (const addr_t at :
-         {kSound, kMusic, kPreset, kStartMove, kSetParams, kStop, kNumbers, kTintMode, kBlend, kAnim, kFront})
+    for (const addr_t at : {kSound, kMusic, kPreset, kStartMove, kSetParams, kStop, kNumbers, kTintMode, kBlend, kAnim,
+                            kFront, kWindowSetup, kWindowUpdate, kConfetti, kZoom})
       stand_in(at, recorder(at));
     stand_in(kLaunch, stand_in_launch);
+    hud.clear();
+    next_hud = 1;
+    measured_width = 0;
+    stand_in(call::hud_element_alloc.address, hud_alloc);
+    stand_in(call::hud_element_set_screen_pos.address, hud_set_pos);
+    stand_in(call::hud_element_get_screen_pos.address, hud_get_pos);
+    stand_in(call::hud_element_add_flags.address, hud_add_flags);
+    stand_in(call::hud_element_remove_flags.address, hud_remove_flags);
+    stand_in(call::hud_element_change_script.address, hud_change_script);
+    stand_in(call::hud_element_destroy.address, hud_destroy);
+    stand_in(call::msg_measure_width.address, stand_in_measure);
+    for (const addr_t at :
+         {call::hud_element_add_transform.address, call::hud_element_tint.address, call::hud_element_pivot_at.address,
+          call::hud_element_turn.address, call::hud_element_stretch.address, call::hud_element_set_opacity.address})
+      stand_in(at, battle_testing::record_only<0>);
     stand_in(kMoveDone, stand_in_move_done);
     stand_in(kLive, stand_in_live);
     clear(kScripts, 0x2000);
@@ -81,11 +131,21 @@ class CelebrationTest : public BattleActorTest {
     stats().star_points() = 0;
   }
   static recomp_func_t* recorder(addr_t at) {
-    static const std::map<addr_t, recomp_func_t*> table = {
-        {kSound, record_only<kSound>},         {kMusic, record_only<kMusic>},         {kPreset, record_only<kPreset>},
-        {kStartMove, record_only<kStartMove>}, {kSetParams, record_only<kSetParams>}, {kStop, record_only<kStop>},
-        {kNumbers, record_only<kNumbers>},     {kTintMode, record_only<kTintMode>},   {kBlend, record_only<kBlend>},
-        {kAnim, record_only<kAnim>},           {kFront, record_only<kFront>}};
+    static const std::map<addr_t, recomp_func_t*> table = {{kSound, record_only<kSound>},
+                                                           {kMusic, record_only<kMusic>},
+                                                           {kPreset, record_only<kPreset>},
+                                                           {kStartMove, record_only<kStartMove>},
+                                                           {kSetParams, record_only<kSetParams>},
+                                                           {kStop, record_only<kStop>},
+                                                           {kNumbers, record_only<kNumbers>},
+                                                           {kTintMode, record_only<kTintMode>},
+                                                           {kBlend, record_only<kBlend>},
+                                                           {kAnim, record_only<kAnim>},
+                                                           {kFront, record_only<kFront>},
+                                                           {kWindowSetup, record_only<kWindowSetup>},
+                                                           {kWindowUpdate, record_only<kWindowUpdate>},
+                                                           {kConfetti, record_only<kConfetti>},
+                                                           {kZoom, record_only<kZoom>}};
     return table.at(at);
   }
   BattleActor make_actor(float x, float y, float z) {
@@ -97,6 +157,7 @@ class CelebrationTest : public BattleActorTest {
     return a;
   }
   PlayerStatsRecord stats() { return player_stats(rdram); }
+  GameStatusRecord status() { return game_status(rdram); }
   void frame() {
     call::btl_state_update_celebration(rdram);
     call::btl_state_draw_celebration(rdram);
@@ -325,6 +386,239 @@ TEST_F(CelebrationTest, ALevelUpRaisesTheLevelRefillsHpFpAndStarPowerAndDarkensT
   EXPECT_FLOAT_EQ(numbers[1].farg(2), 25.0f);
   EXPECT_EQ(numbers[1].arg(4), 15);
   EXPECT_EQ(args(kBlend, 3), (std::vector<int32_t>{16, 32, 48, 64, 80, 96, 112, 128, 144, 160}));
+}
+
+// The level-up screen, built from sub-state 6 at the end of its countdown.
+class LevelUpTest : public CelebrationTest {
+ protected:
+  void SetUp() override {
+    CelebrationTest::SetUp();
+    for (int d = 0; d < 10; ++d) {
+      guest::store<uint32_t>(rdram, 0x80284260 + 4 * d, 0x1100 + d);  // HP now
+      guest::store<uint32_t>(rdram, 0x802841E8 + 4 * d, 0x1200 + d);  // HP raised
+      guest::store<uint32_t>(rdram, 0x80284238 + 4 * d, 0x2100 + d);  // FP now
+      guest::store<uint32_t>(rdram, 0x802841C0 + 4 * d, 0x2200 + d);  // FP raised
+      guest::store<uint32_t>(rdram, 0x80284288 + 4 * d, 0x3100 + d);  // BP now
+      guest::store<uint32_t>(rdram, 0x80284210 + 4 * d, 0x3200 + d);  // BP raised
+    }
+    guest::store<uint32_t>(rdram, 0x802841B8, 0x1000);  // the labels
+    guest::store<uint32_t>(rdram, 0x802841B4, 0x2000);
+    guest::store<uint32_t>(rdram, 0x802841BC, 0x3000);
+    stats().max_hp() = 10;
+    stats().base_max_hp() = 10;
+    stats().hp() = 10;
+    stats().max_fp() = 5;
+    stats().base_max_fp() = 5;
+    stats().fp() = 2;
+    stats().max_bp() = 3;
+  }
+  void build() {
+    battle_substate(rdram) = 6;
+    btl_celebration_timer(rdram) = 0;
+    frame();
+    ASSERT_EQ(battle_substate(rdram), 7);
+  }
+  HudElementModel& slot(int row, int i) { return hud.at(btl_levelup_columns(rdram, row * 7 + i)); }
+  HudElementModel& header(int i) { return hud.at(btl_levelup_headers(rdram, i)); }
+  static constexpr int kFpRow = 0, kHpRow = 1, kBpRow = 2;
+  struct Shown {
+    uint32_t script;
+    int32_t x, y;
+    bool shown;
+    bool operator==(const Shown&) const = default;
+  };
+  Shown look(const HudElementModel& e) { return {e.script, e.x, e.y, (e.flags & 2) == 0}; }
+  void press(uint32_t pressed, uint32_t repeated = 0) {
+    battle().buttons_pressed() = pressed;
+    battle().buttons_repeated() = repeated;
+    frame();
+    battle().buttons_pressed() = 0;
+    battle().buttons_repeated() = 0;
+  }
+};
+
+TEST_F(LevelUpTest, TheScreenShowsEachStatNowAndRaisedAndSlidesIntoPlace) {
+  stand_ins().active_abilities = {12};  // the FP row gets its icon
+  guest::store<int16_t>(rdram, 0x800897E4, 3);
+  guest::store<uint32_t>(rdram, 0x8008A680 + 8 * 3, 0x4444);
+  build();
+  EXPECT_EQ(hud.size(), 27u);  // four headers, three rows of seven, the pointer and the banner
+  EXPECT_EQ(look(header(0)), (Shown{0x802A9F0C, 310, 140, true}));
+  EXPECT_EQ(look(header(1)), (Shown{0x802A9F5C, 158, 340, true}));
+  EXPECT_EQ(look(header(3)), (Shown{0x802A9F84, 158, 340, true}));
+  EXPECT_EQ(look(header(2)), (Shown{0x802A9FAC, 6, 140, true}));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(header(i).flags, 0x80u) << i;
+  // FP 5 rises to 10: no tens before the arrow.
+  EXPECT_EQ(look(slot(kFpRow, 0)), (Shown{0x2000, 160, 317, true}));
+  EXPECT_EQ(look(slot(kFpRow, 1)), (Shown{0x2100, 146, 363, false}));
+  EXPECT_EQ(look(slot(kFpRow, 2)), (Shown{0x2105, 152, 363, true}));
+  EXPECT_EQ(look(slot(kFpRow, 3)), (Shown{0x802AA320, 157, 363, true}));
+  EXPECT_EQ(look(slot(kFpRow, 4)), (Shown{0x2201, 163, 363, true}));
+  EXPECT_EQ(look(slot(kFpRow, 5)), (Shown{0x2200, 170, 363, true}));
+  EXPECT_EQ(look(slot(kFpRow, 6)), (Shown{0x4444, 177, 363, true}));
+  EXPECT_EQ(calls_to(kZoom).size(), 1u);
+  // HP 10 rises to 15; no icon without its ability.
+  EXPECT_EQ(look(slot(kHpRow, 1)), (Shown{0x1101, 298, 163, true}));
+  EXPECT_EQ(look(slot(kHpRow, 2)), (Shown{0x1100, 304, 163, true}));
+  EXPECT_EQ(look(slot(kHpRow, 4)), (Shown{0x1201, 315, 163, true}));
+  EXPECT_EQ(look(slot(kHpRow, 5)), (Shown{0x1205, 322, 163, true}));
+  EXPECT_EQ(look(slot(kHpRow, 6)), (Shown{0x1200, 312, 117, false}));
+  // BP 3 rises to 6.
+  EXPECT_EQ(look(slot(kBpRow, 2)), (Shown{0x3103, 0, 163, true}));
+  EXPECT_EQ(look(slot(kBpRow, 4)), (Shown{0x3200, 11, 163, false}));
+  EXPECT_EQ(look(slot(kBpRow, 5)), (Shown{0x3206, 18, 163, true}));
+  EXPECT_EQ(hud.at(btl_levelup_pointer(rdram)).flags, 0x8080u);
+  EXPECT_EQ(battle().celebration_choice(), 1);
+
+  for (int n = 0; n < 9; ++n)
+    frame();
+  EXPECT_EQ(battle_substate(rdram), 7);
+  EXPECT_TRUE(calls_to(kWindowSetup).empty());
+  frame();
+  EXPECT_EQ(battle_substate(rdram), 8);
+  EXPECT_EQ(look(header(0)), (Shown{0x802A9F0C, 110, 140, true}));
+  EXPECT_EQ(look(header(1)), (Shown{0x802A9F5C, 158, 140, true}));
+  EXPECT_EQ(look(header(3)), (Shown{0x802A9F84, 158, 140, true}));
+  EXPECT_EQ(look(header(2)), (Shown{0x802A9FAC, 206, 140, true}));
+  EXPECT_EQ(slot(kHpRow, 0).x, 112);
+  EXPECT_EQ(slot(kFpRow, 0).y, 117);
+  EXPECT_EQ(slot(kFpRow, 5).y, 163);
+  EXPECT_EQ(slot(kBpRow, 0).x, 208);
+  const auto window = calls_to(kWindowSetup);
+  ASSERT_EQ(window.size(), 1u);
+  EXPECT_EQ(std::vector<uint32_t>(window[0].word.begin(), window[0].word.begin() + 7),
+            (std::vector<uint32_t>{8, 20, 186, 280, 32, 20, call::btl_levelup_draw_choice_text.address}));
+  EXPECT_EQ(args(kWindowUpdate, 1), (std::vector<int32_t>{1}));
+}
+
+TEST_F(LevelUpTest, ACappedStatShowsItsValueAloneAndRefusesTheRaiseWithAMessage) {
+  stats().max_hp() = 50;
+  stats().base_max_hp() = 50;
+  build();
+  EXPECT_EQ(btl_levelup_stat_capped(rdram, 0), 1);
+  EXPECT_EQ(btl_levelup_stat_capped(rdram, 1), 0);
+  EXPECT_EQ(look(slot(kHpRow, 4)), (Shown{0x1205, 306, 163, true}));
+  EXPECT_EQ(look(slot(kHpRow, 5)), (Shown{0x1200, 314, 163, true}));
+  EXPECT_FALSE(look(slot(kHpRow, 3)).shown);  // no arrow
+  for (int n = 0; n < 10; ++n)
+    frame();
+  ASSERT_EQ(battle_substate(rdram), 8);
+
+  // Left from FP to HP; left again stays; both directions together leave it.
+  const struct {
+    uint32_t repeated;
+    int8_t choice;
+    size_t sounds;
+  } moves[] = {{0x40000, 0, 1}, {0x40000, 0, 0}, {0xC0000, 0, 0}};
+  for (const auto& m : moves) {
+    recorded().clear();
+    press(0, m.repeated);
+    EXPECT_EQ(battle().celebration_choice(), m.choice);
+    EXPECT_EQ(calls_to(kSound).size(), m.sounds);
+  }
+  recorded().clear();
+  press(0x8000);
+  EXPECT_EQ(args(kSound, 0), (std::vector<int32_t>{541}));
+  EXPECT_EQ(battle_substate(rdram), 15);
+  measured_width = 101;
+  frame();
+  EXPECT_EQ(battle_substate(rdram), 16);
+  const auto window = calls_to(kWindowSetup);
+  ASSERT_EQ(window.size(), 1u);
+  EXPECT_EQ(std::vector<uint32_t>(window[0].word.begin(), window[0].word.begin() + 7),
+            (std::vector<uint32_t>{9, 160 - 132 / 2, 80, 132, 28, 10, call::btl_levelup_draw_capped_text.address}));
+  // A held from the press closes the message in its first frame.
+  status().buttons_pressed(0) = 0x8000;
+  frame();
+  status().buttons_pressed(0) = 0;
+  EXPECT_EQ(battle_substate(rdram), 8);
+  EXPECT_EQ(args(kWindowUpdate, 0).back(), 9);
+  EXPECT_EQ(args(kWindowUpdate, 1).back(), 2);
+  EXPECT_EQ(stats().max_hp(), 50);
+}
+
+TEST_F(LevelUpTest, TheChosenStatRisesAndTheScreenFadesIntoTheEndOfTheBattle) {
+  const struct {
+    const char* name;
+    uint32_t moves;  // the repeat word of the one move before the confirmation (0: stay on FP)
+    int8_t max_hp, hp, max_fp, fp, max_bp;
+  } cases[] = {
+      {"HP near the cap", 0x40000, 75, 75, 5, 2, 29}, {"FP", 0, 72, 70, 10, 7, 29}, {"BP", 0x80000, 72, 70, 5, 2, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    stats().max_hp() = 72;
+    stats().base_max_hp() = 20;
+    stats().hp() = 70;
+    stats().max_fp() = 5;
+    stats().base_max_fp() = 5;
+    stats().fp() = 2;
+    stats().max_bp() = 29;
+    player.hp() = 0;
+    hud.clear();
+    build();
+    for (int n = 0; n < 10; ++n)
+      frame();
+    if (c.moves)
+      press(0, c.moves);
+    recorded().clear();
+    press(0x8000);
+    EXPECT_EQ(args(kSound, 0), (std::vector<int32_t>{201, 1865}));
+    ASSERT_EQ(battle_substate(rdram), 9);
+    frame();
+    EXPECT_TRUE(hud.at(btl_levelup_pointer(rdram)).destroyed);
+    EXPECT_EQ(stats().max_hp(), c.max_hp);
+    EXPECT_EQ(stats().hp(), c.hp);
+    EXPECT_EQ(stats().max_fp(), c.max_fp);
+    EXPECT_EQ(stats().fp(), c.fp);
+    EXPECT_EQ(stats().max_bp(), c.max_bp);
+    if (c.moves == 0x40000) {
+      EXPECT_EQ(stats().base_max_hp(), 25);
+      EXPECT_EQ(player.max_hp(), 75);
+      EXPECT_EQ(player.hp(), 75);
+    }
+    EXPECT_EQ(args(kAnim, 2), (std::vector<int32_t>{0x30009}));
+    EXPECT_EQ(args(kMusic, 3), (std::vector<int32_t>{2000}));
+
+    // The chosen header blinks with the frame counter's low bit while the fade rises by 10.
+    const int chosen = c.moves == 0x40000 ? 0 : c.moves == 0x80000 ? 2 : 1;
+    int frames = 0;
+    while (battle_substate(rdram) == 10 && frames < 40) {
+      status().step_counter() = static_cast<uint16_t>(frames);
+      frame();
+      EXPECT_EQ(look(header(chosen)).shown, frames % 2 == 0);
+      if (chosen == 1) {
+        EXPECT_EQ(look(header(3)).shown, frames % 2 == 0);
+      }
+      ++frames;
+    }
+    EXPECT_EQ(frames, 27);
+    EXPECT_TRUE(look(header(chosen == 0 ? 2 : 0)).shown);
+    frame();
+    int destroyed = 0;
+    for (const auto& [id, e] : hud)
+      destroyed += e.destroyed;
+    EXPECT_EQ(destroyed, 27);
+    EXPECT_EQ(battle_state(rdram), 32);
+    EXPECT_EQ(battle_substate(rdram), 2);
+  }
+}
+
+TEST_F(LevelUpTest, ConfettiFallsEveryFiftyOneFramesWhileThePlayerHesitates) {
+  build();
+  for (int n = 0; n < 10; ++n)
+    frame();
+  btl_celebration_frames(rdram) = 0;
+  recorded().clear();
+  for (int n = 0; n < 153; ++n)
+    frame();
+  const auto bursts = calls_to(kConfetti);
+  ASSERT_EQ(bursts.size(), 3u);
+  EXPECT_EQ(bursts[0].arg(0), 3);
+  EXPECT_FLOAT_EQ(bursts[0].farg(2), 100.0f);
+  EXPECT_FLOAT_EQ(bursts[0].farg(4), 1.0f);
+  EXPECT_EQ(bursts[0].arg(5), 120);
+  EXPECT_EQ(battle_substate(rdram), 8);
 }
 
 }  // namespace

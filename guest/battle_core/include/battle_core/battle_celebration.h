@@ -24,4 +24,14 @@ inline constexpr guest::Global<int32_t> btl_celebration_banner_speed{0x8029FB8C}
 // The victory animation of each partner, by partner id.
 inline constexpr guest::GlobalArray<int32_t, 12> btl_partner_victory_anims{0x80284154};
 
+// The level-up screen's HUD elements: the headers (+0 HP, +4 and +0xC FP, +8 BP), the rows
+// of seven slots (FP, HP, BP; slot 0 the label), the stats that cannot rise (HP, FP, BP),
+// the pointer over the chosen panel and the banner.
+inline constexpr guest::GlobalArray<int32_t, 4> btl_levelup_headers{0x8029FA80};
+inline constexpr int32_t kLevelUpRowSlots = 7;
+inline constexpr guest::GlobalArray<int32_t, 3 * kLevelUpRowSlots> btl_levelup_columns{0x8029FA90};
+inline constexpr guest::GlobalArray<int32_t, 3> btl_levelup_stat_capped{0x8029FB60};
+inline constexpr guest::Global<int32_t> btl_levelup_pointer{0x8029FAE8};
+inline constexpr guest::Global<int32_t> btl_levelup_banner{0x8029FB48};
+
 }  // namespace game

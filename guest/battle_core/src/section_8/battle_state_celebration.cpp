@@ -19,6 +19,7 @@
 #include "effects_maps/effect_spawn.h"
 #include "entities_models/models.h"
 #include "guest/arith.h"
+#include "levelup_screen.h"
 #include "player_data/player_stats.h"
 #include "script_interpreter/script_instance.h"
 
@@ -52,7 +53,13 @@ enum Step : int32_t {
   kLevelUp = 4,
   kStartLevelUpScript = 5,
   kRefill = 6,
-  kLevelUpScreen = 7,
+  kSlideIn = 7,
+  kChoose = 8,
+  kRaise = 9,
+  kBlinkAndFade = 10,
+  kCloseScreen = 11,
+  kShowCapped = 15,
+  kWaitCapped = 16,
   kWait = 20,
   kWalkOff = 21,
   kEnd = 22,
@@ -198,7 +205,7 @@ void refill(guest::Rdram rdram, BattleRecord battle) {
       call::set_model_blend_color(rdram, 0, 0, 0, static_cast<uint8_t>((10 - v) * 16));
     return;
   }
-  battle_substate(rdram) = kLevelUpScreen;
+  levelup::build_screen(rdram);
 }
 
 void wait_before_walk(guest::Rdram rdram, BattleRecord battle) {
@@ -250,7 +257,7 @@ void end(guest::Rdram rdram, BattleRecord battle) {
 
 }  // namespace celebration
 
-// The victory celebration, one step a frame; the level-up screen's steps follow the
+// The victory celebration, one step a frame, with the level-up screen's steps after the
 // refill.
 void btl_state_update_celebration(guest::Rdram rdram) {
   using namespace celebration;
@@ -277,6 +284,27 @@ void btl_state_update_celebration(guest::Rdram rdram) {
       break;
     case kRefill:
       refill(rdram, battle);
+      break;
+    case kSlideIn:
+      levelup::slide_in(rdram);
+      break;
+    case kChoose:
+      levelup::choose(rdram, battle);
+      break;
+    case kRaise:
+      levelup::raise(rdram, battle);
+      break;
+    case kBlinkAndFade:
+      levelup::blink_and_fade(rdram, battle);
+      break;
+    case kCloseScreen:
+      levelup::close_screen(rdram);
+      break;
+    case kShowCapped:
+      levelup::show_capped(rdram);
+      break;
+    case kWaitCapped:
+      levelup::wait_capped(rdram);
       break;
     case kWait:
       wait_before_walk(rdram, battle);
