@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle_actor_fixture.h"
+#include "battle_actors/levelup_drawing.h"
 #include "battle_core/battle_celebration.h"
 #include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"
@@ -21,6 +22,7 @@
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
+#include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/script_interpreter.h"
 #include "effects_maps/effect_spawn.h"
@@ -85,9 +87,24 @@ void hud_add_flags(uint8_t*, recomp_context* ctx) { element(ctx).flags |= static
 void hud_remove_flags(uint8_t*, recomp_context* ctx) { element(ctx).flags &= ~static_cast<uint32_t>(ctx->r5); }
 void hud_change_script(uint8_t*, recomp_context* ctx) { element(ctx).script = static_cast<uint32_t>(ctx->r5); }
 void hud_destroy(uint8_t*, recomp_context* ctx) { element(ctx).destroyed = true; }
+void hud_current_script(uint8_t*, recomp_context* ctx) { ctx->r2 = static_cast<int32_t>(element(ctx).script); }
+// The elements drawn, in order, with the tint each had.
+struct Drawn {
+  int32_t id, tint;
+  bool operator==(const Drawn&) const = default;
+};
+std::vector<Drawn> drawn;
+std::map<int32_t, int32_t> tints;
+void hud_tint(uint8_t*, recomp_context* ctx) { tints[static_cast<int32_t>(ctx->r4)] = static_cast<int32_t>(ctx->r5); }
+void hud_draw(uint8_t*, recomp_context* ctx) {
+  const int32_t id = static_cast<int32_t>(ctx->r4);
+  drawn.push_back({id, tints[id]});
+}
 int32_t measured_width = 0;
 void stand_in_measure(uint8_t*, recomp_context* ctx) { ctx->r2 = measured_width; }
 
+constexpr addr_t kBoxes = call::btl_levelup_draw_panel_boxes.address, kDraw3d = call::hud_element_draw_3d.address,
+                 kDraw3dBatched = call::hud_element_draw_3d_batched.address, kTurn = call::hud_element_turn.address;
 constexpr addr_t kWindowSetup = call::window_setup.address, kWindowUpdate = call::window_queue_update_fn.address,
                  kConfetti = effects::spawn_effect_44.address, kZoom = call::hud_element_set_zoom.address;
 
@@ -114,9 +131,15 @@ class CelebrationTest : public BattleActorTest {
     stand_in(call::hud_element_change_script.address, hud_change_script);
     stand_in(call::hud_element_destroy.address, hud_destroy);
     stand_in(call::msg_measure_width.address, stand_in_measure);
-    for (const addr_t at :
-         {call::hud_element_add_transform.address, call::hud_element_tint.address, call::hud_element_pivot_at.address,
-          call::hud_element_turn.address, call::hud_element_stretch.address, call::hud_element_set_opacity.address})
+    drawn.clear();
+    tints.clear();
+    stand_in(call::hud_element_current_script.address, hud_current_script);
+    stand_in(call::hud_element_tint.address, hud_tint);
+    stand_in(call::hud_element_draw.address, hud_draw);
+    for (const addr_t at : {kBoxes, kDraw3d, kDraw3dBatched, kTurn})
+      stand_in(at, recorder(at));
+    for (const addr_t at : {call::hud_element_add_transform.address, call::hud_element_pivot_at.address,
+                            call::hud_element_stretch.address, call::hud_element_set_opacity.address})
       stand_in(at, battle_testing::record_only<0>);
     stand_in(kMoveDone, stand_in_move_done);
     stand_in(kLive, stand_in_live);
@@ -145,7 +168,11 @@ class CelebrationTest : public BattleActorTest {
                                                            {kWindowSetup, record_only<kWindowSetup>},
                                                            {kWindowUpdate, record_only<kWindowUpdate>},
                                                            {kConfetti, record_only<kConfetti>},
-                                                           {kZoom, record_only<kZoom>}};
+                                                           {kZoom, record_only<kZoom>},
+                                                           {kBoxes, record_only<kBoxes>},
+                                                           {kDraw3d, record_only<kDraw3d>},
+                                                           {kDraw3dBatched, record_only<kDraw3dBatched>},
+                                                           {kTurn, record_only<kTurn>}};
     return table.at(at);
   }
   BattleActor make_actor(float x, float y, float z) {
@@ -619,6 +646,91 @@ TEST_F(LevelUpTest, ConfettiFallsEveryFiftyOneFramesWhileThePlayerHesitates) {
   EXPECT_FLOAT_EQ(bursts[0].farg(4), 1.0f);
   EXPECT_EQ(bursts[0].arg(5), 120);
   EXPECT_EQ(battle_substate(rdram), 8);
+}
+
+TEST_F(LevelUpTest, TheScreenDrawsItsPanelsLitByTheChoiceAndItsBouncingBanner) {
+  build();
+  // The slide-in: dim panels, headers HP, FP, FP, BP and then the FP, HP and BP rows.
+  drawn.clear();
+  recorded().clear();
+  call::btl_state_draw_celebration(rdram);
+  std::vector<Drawn> expected;
+  for (const int h : {0, 3, 1, 2})
+    expected.push_back({btl_levelup_headers(rdram, h), 128});
+  for (int i = 0; i < 21; ++i)
+    expected.push_back({btl_levelup_columns(rdram, i), 128});
+  expected.push_back({btl_levelup_banner(rdram), 0});
+  EXPECT_EQ(drawn, expected);
+  EXPECT_EQ(args(kBoxes, 0), (std::vector<int32_t>{0}));
+  for (int n = 0; n < 10; ++n)
+    frame();
+  ASSERT_EQ(battle_substate(rdram), 8);
+
+  // The choice: the chosen panel lit, the pointer turned over it.
+  const struct {
+    int8_t choice;
+    float angle;
+  } choices[] = {{1, 180.0f}, {0, 152.0f}, {2, 208.0f}};
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.choice);
+    battle().celebration_choice() = c.choice;
+    drawn.clear();
+    recorded().clear();
+    call::btl_state_draw_celebration(rdram);
+    const int lit_row = c.choice == 0 ? kHpRow : c.choice == 1 ? kFpRow : kBpRow;
+    for (int h = 0; h < 4; ++h) {
+      const bool lit = c.choice == 0 ? h == 0 : c.choice == 1 ? (h == 1 || h == 3) : h == 2;
+      EXPECT_EQ(tints[btl_levelup_headers(rdram, h)], lit ? 255 : 128) << h;
+    }
+    for (int i = 0; i < 21; ++i)
+      EXPECT_EQ(tints[btl_levelup_columns(rdram, i)], i / 7 == lit_row ? 255 : 128) << i;
+    EXPECT_EQ(args(kBoxes, 0), (std::vector<int32_t>{1}));
+    EXPECT_EQ(args(kDraw3d, 0), (std::vector<int32_t>{-1}));
+    ASSERT_EQ(calls_to(kTurn).size(), 1u);
+    EXPECT_FLOAT_EQ(calls_to(kTurn)[0].farg(3), c.angle);
+    EXPECT_EQ(args(kDraw3dBatched, 0), (std::vector<int32_t>{btl_levelup_pointer(rdram)}));
+    EXPECT_EQ(drawn.size(), 26u);
+    // Once HP has been shown chosen its header keeps the chosen look.
+    EXPECT_EQ(header(0).script, c.choice == 1 ? 0x802A9F0Cu : 0x802A9F34u);
+  }
+
+  // The banner falls in two pixels a frame faster and bounces to rest at 200.
+  btl_celebration_banner_x(rdram) = 0;
+  btl_celebration_banner_speed(rdram) = 0;
+  std::vector<int32_t> xs;
+  for (int n = 0; n < 60; ++n) {
+    call::btl_state_draw_celebration(rdram);
+    xs.push_back(btl_celebration_banner_x(rdram));
+  }
+  int speed = 0, x = 0;
+  for (int n = 0; n < 60; ++n) {
+    speed += 2;
+    x += speed;
+    if (x > 200) {
+      x = 200;
+      speed = -(speed / 3);
+    }
+    EXPECT_EQ(xs[static_cast<size_t>(n)], x) << n;
+  }
+  EXPECT_EQ(hud.at(btl_levelup_banner(rdram)).x, x - 43);
+  EXPECT_EQ(hud.at(btl_levelup_banner(rdram)).y, 176);
+
+  // The fade out: the screen as it stands under the front overlay; the banner leaves.
+  battle_substate(rdram) = 10;
+  btl_celebration_fade(rdram) = 70;
+  recorded().clear();
+  drawn.clear();
+  call::btl_state_draw_celebration(rdram);
+  EXPECT_EQ(calls_to(kFront).size(), 1u);
+  EXPECT_FLOAT_EQ(calls_to(kFront)[0].farg(1), 70.0f);
+  EXPECT_EQ(drawn.size(), 26u);
+  EXPECT_EQ(btl_celebration_banner_x(rdram), std::min(x + speed + 4, 500));
+  battle_substate(rdram) = 11;
+  recorded().clear();
+  drawn.clear();
+  call::btl_state_draw_celebration(rdram);
+  EXPECT_EQ(calls_to(kFront).size(), 1u);
+  EXPECT_TRUE(drawn.empty());
 }
 
 }  // namespace

@@ -322,9 +322,13 @@ void btl_state_update_celebration(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(kBattleSection, 0x8025E190, btl_state_update_celebration)
 
-// The walk-off's fade to black; the level-up screen draws in its own steps.
+// The level-up screen in its steps, and the walk-off's fade to black.
 void btl_state_draw_celebration(guest::Rdram rdram) {
-  if (battle_substate(rdram) == celebration::kWalkOff && btl_celebration_fade(rdram) != 0)
+  if (battle_substate(rdram) != celebration::kWalkOff) {
+    levelup::draw(rdram);
+    return;
+  }
+  if (btl_celebration_fade(rdram) != 0)
     call::screen_overlay_set_front(rdram, 0, static_cast<float>(btl_celebration_fade(rdram)));
 }
 GUEST_FUNCTION(kBattleSection, 0x802601BC, btl_state_draw_celebration)

@@ -305,4 +305,113 @@ void wait_capped(guest::Rdram rdram) {
   battle_substate(rdram) = 8;
 }
 
+namespace {
+
+// The headers in their drawing order: HP, both FP headers, BP.
+constexpr int32_t kHeaderDrawOrder[] = {0, 3, 1, 2};
+// The scripts of the headers once HP has been shown chosen, by header slot.
+constexpr guest::addr_t kHpChosenHeaderScripts[] = {0x802A9F34, 0x802A9F5C, 0x802A9FAC, 0x802A9F84};
+constexpr float kPointerAngles[] = {152.0f, 180.0f, 208.0f};  // over HP, FP, BP
+constexpr int32_t kDim = 128, kLit = 255;
+
+bool header_of(const StatPanel& p, int32_t h) { return p.headers[0] == h || p.headers[1] == h; }
+
+void tint(guest::Rdram rdram, int32_t id, int32_t level) { call::hud_element_tint(rdram, id, level, level, level); }
+
+void draw_headers_and_rows(guest::Rdram rdram, int32_t tint_level) {
+  for (const int32_t h : kHeaderDrawOrder) {
+    const int32_t id = btl_levelup_headers(rdram, h);
+    if (tint_level > 0)
+      tint(rdram, id, tint_level);
+    call::hud_element_draw(rdram, id);
+  }
+  for (const StatPanel& p : kPanels) {
+    for (int32_t i = 0; i < kLevelUpRowSlots; ++i) {
+      const int32_t id = slot(rdram, p, i);
+      if (tint_level > 0)
+        tint(rdram, id, tint_level);
+      call::hud_element_draw(rdram, id);
+    }
+  }
+}
+
+// The chosen panel lit and the others dimmed; choosing HP turns every header to the
+// scripts of the HP choice for good.
+void draw_choice(guest::Rdram rdram, int32_t choice) {
+  const StatPanel& chosen = panel_of(choice);
+  for (int32_t h = 0; h < 4; ++h)
+    tint(rdram, btl_levelup_headers(rdram, h), header_of(chosen, h) ? kLit : kDim);
+  for (const StatPanel& p : kPanels)
+    for (int32_t i = 0; i < kLevelUpRowSlots; ++i)
+      tint(rdram, slot(rdram, p, i), p.choice == choice ? kLit : kDim);
+  if (choice == kChoiceHp) {
+    for (const int32_t h : kHeaderDrawOrder) {
+      const int32_t id = btl_levelup_headers(rdram, h);
+      if (call::hud_element_current_script(rdram, id) != kHpChosenHeaderScripts[h])
+        call::hud_element_change_script(rdram, id, kHpChosenHeaderScripts[h]);
+    }
+  }
+  call::btl_levelup_draw_panel_boxes(rdram, 1);
+  draw_headers_and_rows(rdram, 0);
+  call::hud_element_draw_3d(rdram, -1);
+  const int32_t pointer = btl_levelup_pointer(rdram);
+  call::hud_element_turn(rdram, pointer, 0.0f, 0.0f, kPointerAngles[choice]);
+  call::hud_element_draw_3d_batched(rdram, pointer);
+}
+
+void draw_fade(guest::Rdram rdram) {
+  call::screen_overlay_set_front(rdram, 0, static_cast<float>(btl_celebration_fade(rdram)));
+}
+
+// The banner falls in and bounces to rest at 200, and leaves faster once the choice is made.
+void move_banner(guest::Rdram rdram, int32_t step) {
+  int32_t speed = btl_celebration_banner_speed(rdram), x = btl_celebration_banner_x(rdram);
+  if (step != 10) {
+    speed += 2;
+    x += speed;
+    if (x > 200) {
+      x = 200;
+      speed = -(speed / 3);
+    }
+  } else {
+    speed += 4;
+    x = std::min(x + speed, 500);
+  }
+  btl_celebration_banner_speed(rdram) = speed;
+  btl_celebration_banner_x(rdram) = x;
+  const int32_t banner = btl_levelup_banner(rdram);
+  call::hud_element_set_screen_pos(rdram, banner, x - 43, 176);
+  call::hud_element_draw(rdram, banner);
+}
+
+}  // namespace
+
+void draw(guest::Rdram rdram) {
+  const int32_t step = battle_substate(rdram);
+  switch (step) {
+    case 7:
+      call::btl_levelup_draw_panel_boxes(rdram, 0);
+      draw_headers_and_rows(rdram, kDim);
+      break;
+    case 8:
+    case 15:
+    case 16:
+      draw_choice(rdram, battle_record(rdram).celebration_choice());
+      break;
+    case 9:
+    case 10:
+      call::btl_levelup_draw_panel_boxes(rdram, 1);
+      draw_headers_and_rows(rdram, 0);
+      draw_fade(rdram);
+      break;
+    case 11:
+      draw_fade(rdram);
+      break;
+    default:
+      break;
+  }
+  if (step >= 7 && step <= 10)
+    move_banner(rdram, step);
+}
+
 }  // namespace game::levelup
