@@ -10,6 +10,7 @@
 #include "battle_actor_fixture.h"
 #include "battle_actors/actor_creation.h"
 #include "battle_core/battle_core.h"
+#include "boot_core_testing/fatal_halt.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
@@ -208,6 +209,12 @@ TEST_F(ActorDeletionTest, ThePlayerGivesBackItsBlocksWithoutTouchingSpritesOrSlo
   for (const Recorded& c : recorded())
     order.push_back(c.address);
   EXPECT_EQ(order, (std::vector<addr_t>{kDetach, kDetach, kShadowFree, kIconRemove, kEffectFree}));
+}
+
+TEST_F(ActorDeletionTest, ASpriteThatCannotBeReleasedStopsTheDeletionForGood) {
+  const BattleActor enemy = spawn_enemy();
+  sprite_release_result = 1;
+  test_data::expect_parks(ctx, [&] { call::btl_delete_actor(rdram, enemy.address()); });
 }
 
 }  // namespace
