@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "battle_core/battle_core.h"
@@ -12,10 +14,24 @@
 #include "boot_core/game_mode.h"
 #include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
+#include "call_log.h"
+#include "calls/battle_core.h"
+#include "calls/boot_core.h"
+#include "calls/effects_maps.h"
+#include "calls/entities_models.h"
+#include "calls/game_states.h"
+#include "calls/hud_sprites.h"
+#include "calls/messages_items.h"
+#include "calls/player_data.h"
+#include "calls/player_movement.h"
+#include "calls/script_interpreter.h"
+#include "effects_maps/demo_player_data.h"
+#include "game_states/encounter_records.h"
 #include "game_states/game_mode_slots.h"
 #include "guest/resident_sections.h"
 #include "guest/testing/guest_test.h"
 #include "messages_items/screen_overlays.h"
+#include "player_data/player_stats.h"
 #include "system_library_testing/test_cartridge.h"
 
 namespace game {
@@ -95,26 +111,136 @@ TEST_F(BattleLaunchTest, AStartSwitchesToTheBattleModeAndTheSetUpFollowsTheAreaT
   }
 }
 
-TEST_F(BattleLaunchTest, ADemoBattleStartsItsBattleFromACoveredScreen) {
+TEST_F(BattleLaunchTest, TheEncounterHandOverChoosesTheBattleAndItsSetUpEntersTheFirstState) {
+  // What the encounter hands over: no formation override, its stage and its battle id.
+  const addr_t row = kBattleAreaTable + 32 * 0x11;
+  const uint32_t words[] = {0, 0x03F60000, 0x03F60010, 0x80600000, 0x80601000, 0x80602000};
+  for (addr_t i = 0; i < 6; ++i)
+    guest::store<uint32_t>(rdram, row + 4 * i, words[i]);
+  battle_formation_override(rdram) = 0x80123450;
+  battle_state_drawn(rdram) = 6;
+  call::set_battle_formation_override(rdram, 0);
+  call::set_battle_stage(rdram, 4);
+  call::start_battle(rdram, 0x1103);
+  EXPECT_EQ(battle_formation_override(rdram), 0u);
+  EXPECT_EQ(get_game_mode(rdram), 8);
+  EXPECT_EQ(battle_state_drawn(rdram), 0);
+  EXPECT_EQ(current_battle_area(rdram), 0x11);
+  EXPECT_EQ(current_battle_formation(rdram), 3);
+  call::setup_battle(rdram);
+  EXPECT_EQ(current_battle_formation_entry(rdram), 0x80601000u + 3 * 20);
+  EXPECT_EQ(current_battle_stage_entry(rdram), 0x80602000u + 4 * 8);
+  EXPECT_EQ(battle_state(rdram), 1);
+  call::set_battle_extra_word(rdram, -5);
+  EXPECT_EQ(battle_extra_word(rdram), -5);
+}
+
+// The world's resets before a demo battle, each logged where it stands.
+constexpr addr_t kDemoResets[] = {
+    call::general_heap_init.address,   call::render_hook_list_init.address,
+    call::reset_script_tables.address, call::init_all_cameras.address,
+    call::sprites_init.address,        call::animators_init.address,
+    call::entity_models_init.address,  call::reset_npc_list.address,
+    call::hud_elements_init.address,   call::trigger_list_init.address,
+    call::models_init.address,         call::sprite_shading_init.address,
+    call::background_clear.address,    call::screen_overlay_clear_back_amount.address,
+    call::clear_battle_state.address,  call::reset_encounters_for_room.address,
+    call::entities_init.address,       call::reset_effect_system.address,
+    call::clear_player_record.address, call::msg_system_init.address,
+    call::item_entities_init.address,  call::player_data_reset.address,
+    call::status_bar_init.address,     call::load_demo_player_data.address,
+};
+
+class DemoBattleTest : public BattleLaunchTest {
+ protected:
+  void SetUp() override {
+    BattleLaunchTest::SetUp();
+    load_section(guest::kSection3);
+    for (const addr_t at : kDemoResets)
+      originals.push_back({at, recomp::overlays::find_function(at)});
+    testing::log_calls_to<kDemoResets>();
+    recomp::overlays::replace_function(call::load_demo_player_data.address, demo_player_data);
+    testing::call_log().clear();
+  }
+  void TearDown() override {
+    for (const auto& [at, original] : originals)
+      if (original != nullptr)
+        recomp::overlays::replace_function(at, original);
+    BattleLaunchTest::TearDown();
+  }
+  // The demo's player data, as a stand-in writes it.
+  static void demo_player_data(uint8_t* rdram, recomp_context* ctx) {
+    testing::log_call<call::load_demo_player_data.address>(rdram, ctx);
+    PlayerStatsRecord stats = player_stats(rdram);
+    stats.boots_level() = 2;
+    stats.current_partner() = 1;
+    stats.ability_6_granted() = 7;
+  }
+  std::vector<std::pair<addr_t, recomp_func_t*>> originals;
+};
+
+TEST_F(DemoBattleTest, ADemoBattleResetsTheWorldSetsUpItsPlayerAndEncounterAndStartsFromACoveredScreen) {
   struct Case {
     int32_t index, battle;
-  } cases[] = {{0, 0x2700}, {2, 0x2702}, {4, 0x2704}, {5, 0x2700}, {-1, 0x2700}};
+    int8_t partner, byte_0a;
+    uint8_t battle_flags;
+    uint8_t first_strike, contact_kind, strike_kind;
+  } cases[] = {
+      {0, 0x2700, 1, 0, 0x71, 0, 1, 0},  {1, 0x2701, 9, 7, 0x71, 0, 1, 0}, {2, 0x2702, 4, 7, 0x73, 0, 1, 0},
+      {3, 0x2703, 6, 7, 0x71, 0, 1, 0},  {4, 0x2704, 2, 7, 0x75, 0, 1, 0}, {5, 0x2700, 1, 7, 0x11, 1, 2, 2},
+      {-1, 0x2700, 1, 7, 0x11, 1, 2, 2},
+  };
+  std::vector<uint32_t> expected_calls(std::begin(kDemoResets), std::end(kDemoResets) - 1);
+  expected_calls.push_back(call::item_entities_init.address);  // once more, last
+  expected_calls.push_back(call::load_demo_player_data.address);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     status.battle_flags() = 0x80;
     status.area() = 3;
+    status.room() = 4;
     status.in_battle() = 1;
+    status.saved_flag_74() = 1;
+    status.set_7c() = 0;
+    const EncounterStatusRecord encounter = encounter_status(rdram);
+    encounter.first_strike() = 9;
+    encounter.contact_kind() = 9;
+    encounter.strike_kind() = 9;
+    encounter.battle_started() = 9;
+    encounter.enemy_battle_byte() = 9;
+    call::save_flag_clear(rdram, 1817);
     game_flags(rdram) = kFlagDrawNothing | kFlagSkipWorldRender;
-    load_demo_battle(rdram, c.index);
+    testing::call_log().clear();
+    call::load_demo_battle(rdram, c.index);
+    EXPECT_EQ(testing::logged_addresses(), expected_calls);
+    for (const testing::LoggedCall& logged : testing::call_log()) {
+      if (logged.address == call::sprites_init.address) {
+        EXPECT_EQ(logged.a0, 0u);
+      }
+      if (logged.address == call::entities_init.address) {
+        EXPECT_EQ(logged.a0, 1u);
+      }
+    }
     EXPECT_EQ(current_battle_id(rdram), c.battle);
     EXPECT_EQ(current_battle_stage(rdram), -1);
-    EXPECT_EQ(status.battle_flags(), kBattleFlagDemo);
+    EXPECT_EQ(status.battle_flags(), c.battle_flags);
     EXPECT_EQ(status.area(), 0);
+    EXPECT_EQ(status.room(), 0);
     EXPECT_EQ(status.in_battle(), kContextField);
+    EXPECT_EQ(status.saved_flag_74(), 0);
+    EXPECT_EQ(status.set_7c(), 1);
+    EXPECT_EQ(player_stats(rdram).current_partner(), c.partner);
+    EXPECT_EQ(player_stats(rdram).ability_6_granted(), c.byte_0a);
+    EXPECT_EQ(encounter.first_strike(), c.first_strike);
+    EXPECT_EQ(encounter.contact_kind(), c.contact_kind);
+    EXPECT_EQ(encounter.strike_kind(), c.strike_kind);
+    EXPECT_EQ(encounter.battle_started(), 0);
+    EXPECT_EQ(encounter.enemy_battle_byte(), 0);
+    EXPECT_EQ(call::save_flag_test(rdram, 1817), 1);
     EXPECT_EQ(game_flags(rdram), kFlagSkipWorldRender);
     EXPECT_EQ(screen_overlay_front_type(rdram), 9);
     EXPECT_EQ(screen_overlay_front_amount(rdram), 255.0f);
     EXPECT_EQ(get_game_mode(rdram), 8);
+    EXPECT_EQ(battle_state(rdram), 0);
   }
 }
 

@@ -174,6 +174,7 @@ constexpr StandIn kStandIns[] = {
     {0x80072B30, "clear_battle_state", "", kReal},
     {0x80072BDC, "setup_battle", "", kLogged},
     {0x80072E14, "load_demo_battle", "i", kReal},
+    {0x80072D2C, "load_demo_player_data", "", kLogged},
     {0x802B20B4, "create_battle_heap", "", kLogged},
     {0x8023E130, "btl_init_battle", "", kLogged},
     {0x8023E438, "btl_update", "", kLogged},

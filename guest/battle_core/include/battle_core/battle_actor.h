@@ -60,7 +60,8 @@ struct BattleActor : guest::Record<BattleActor, 0x444> {
   static constexpr uint32_t kIntangible = 0x4000;  // copied into every part
   static constexpr uint32_t kHalfHeightAnchors = 0x8000;
   static constexpr uint32_t kSkipsTurn = 0x10000;  // a primary status keeps it from acting
-  static constexpr uint32_t kTimedFlag = 0x80000;
+  static constexpr uint32_t kHpBarHidden = 0x40000;  // as is kIntangible
+  static constexpr uint32_t kTimedFlag = 0x80000;    // also: its HP bar is shown
   static constexpr uint32_t kBlocksPlayerFade = 0x200000;
   static constexpr uint32_t kNotCountedForClear = 0x400000;
   static constexpr uint32_t kStatusAnims = 0x4000000;

@@ -3,11 +3,11 @@
 // The battle code: a section loaded at 0x8023E000 for the length of a battle. The game
 // states reach it through the lookup only. Its entries grow here with the battle core.
 
+#include "boot_core/camera.h"
 #include "guest/call.h"
 #include "guest/function.h"
 #include "guest/global.h"
 #include "guest/section.h"
-#include "boot_core/camera.h"
 #include "system_library/matrix.h"
 
 namespace game {
@@ -42,18 +42,36 @@ inline constexpr guest::addr_t kHpBarHudScript = 0x80291F80;
 inline constexpr guest::addr_t kCounterGroupScripts[kCounterGroups] = {0x80080FF0, 0x80104BEC, 0x800810C8};
 inline constexpr int8_t kSpecialModePartner = 11;  // the partner of a special-mode battle
 
+// The point counter: its blinking, the interval of its tally, its place on the screen and
+// the frames left of its move to the centre (6 at rest); the ten digit scripts of the HP bars.
+inline constexpr guest::Global<uint8_t> btl_counter_blink{0x802809F4};
+inline constexpr guest::Global<int8_t> btl_counter_blink_phase{0x802809F5};    // 0..12
+inline constexpr guest::Global<float> btl_counter_tally_interval{0x802809F0};  // 1.0..6.0 frames
+inline constexpr guest::GlobalArray<int32_t, 2> btl_counter_pos{0x8029DA40};
+inline constexpr guest::Global<int32_t> btl_counter_move_steps{0x8029DA48};
+inline constexpr guest::GlobalArray<uint32_t, 10> btl_digit_hud_scripts{0x802809FC};
+
 void btl_init_battle(guest::Rdram rdram);
-// The battle's world drawing and the stage background around camera 2's world pass.
+// The battle's world drawing and the stage background around camera 2's world pass: the
+// background palette tinted toward the fog, and the rows by which the image is shifted
+// down its bands (the section's static data; nothing writes it).
+inline constexpr guest::GlobalArray<uint16_t, 256> btl_tinted_palette{0x8029F038};
+inline constexpr guest::Global<uint16_t> btl_bg_row_offset{0x802809FA};
 void btl_draw_world(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x8023ED5C, btl_draw_world)
 void btl_cam2_pre_draw(guest::Rdram rdram, guest::addr_t camera);
-GUEST_PENDING(kBattleSection, 0x8023F088, btl_cam2_pre_draw)
 void btl_cam2_post_draw(guest::Rdram rdram, guest::addr_t camera);
-GUEST_PENDING(kBattleSection, 0x8023FF84, btl_cam2_post_draw)
+// channel + (target - channel) * weight / 256, rounded toward zero.
+uint16_t btl_blend_channel(guest::Rdram rdram, int32_t channel, int32_t target, int32_t weight);
 void btl_calc_stick_angle_and_magnitude(guest::Rdram rdram, guest::addr_t angle, guest::addr_t magnitude);
 void btl_update_actors(guest::Rdram rdram);
 void btl_update(guest::Rdram rdram);
+// The battle's UI frame: the point counter, the enemies' HP bars, the current state's own
+// drawing, the popups and the status bar.
 void btl_draw_ui(guest::Rdram rdram);
+void btl_draw_point_counter(guest::Rdram rdram);
+void btl_draw_enemy_hp_bars(guest::Rdram rdram);
+void btl_counter_start_blink(guest::Rdram rdram);
+void btl_counter_stop_blink(guest::Rdram rdram);
 void btl_save_field_state(guest::Rdram rdram);
 void btl_restore_field_state(guest::Rdram rdram);
 void btl_enter_state(guest::Rdram rdram, int32_t state);
@@ -75,8 +93,6 @@ void btl_state_draw_end_battle(guest::Rdram rdram);
 // Free an actor with everything hanging off it: the partner's or an enemy's (whose slot
 // in the battle record is cleared), and the player's.
 void btl_delete_actor(guest::Rdram rdram, guest::addr_t actor);
-GUEST_PENDING(kBattleSection, 0x80240BBC, btl_delete_actor)
 void btl_delete_player_actor(guest::Rdram rdram, guest::addr_t actor);
-GUEST_PENDING(kBattleSection, 0x80240D68, btl_delete_player_actor)
 
 }  // namespace game

@@ -68,9 +68,9 @@ inline constexpr uint8_t kBattleFlagDemo = 0x01;
 
 void clear_battle_state(guest::Rdram rdram);
 void setup_battle(guest::Rdram rdram);
-void set_battle_setup_word(guest::Rdram rdram, int32_t value);
+void set_battle_extra_word(guest::Rdram rdram, int32_t value);
 void start_battle(guest::Rdram rdram, int32_t id);
-void set_battle_override_record(guest::Rdram rdram, guest::addr_t record);
+void set_battle_formation_override(guest::Rdram rdram, guest::addr_t formation);
 void set_battle_stage(guest::Rdram rdram, int32_t stage);
 void load_demo_battle(guest::Rdram rdram, int32_t index);
 

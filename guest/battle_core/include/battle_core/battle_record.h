@@ -31,6 +31,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   static constexpr uint32_t kKeepMusic = 0x2000000;         // `flags2`
   static constexpr uint32_t kPlayerInDanger = 0x08000000;   // `flags2`: his moves trail after-images
   static constexpr uint32_t kBonusItemEarned = 0x10000000;  // `flags2`
+  static constexpr uint32_t kCounterCentred = 0x1;          // `flags2`: the point counter moves to the centre
   static constexpr int32_t kEnemySlots = 24;
   static constexpr int32_t kScriptWords = 16;
   static constexpr int32_t kMoveListEntries = 24;

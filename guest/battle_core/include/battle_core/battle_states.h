@@ -5,6 +5,7 @@
 // is declared with the battle core; the others are rows here until their bodies land.
 
 #include "battle_core/battle_core.h"
+#include "battle_core/battle_state_draws.h"
 #include "guest/global.h"
 #include "script_interpreter/native.h"
 
@@ -43,51 +44,32 @@ inline constexpr guest::addr_t kBtlPartnerArriveScript = 0x80280B6C;
 inline constexpr guest::Global<uint16_t> btl_demo_end_timer{0x802809F8};
 
 void btl_state_update_normal_start(guest::Rdram rdram);
-void btl_state_draw_normal_start(guest::Rdram rdram);
 void btl_state_update_player_opening_strike(guest::Rdram rdram);
-void btl_state_draw_player_opening_strike(guest::Rdram rdram);
 void btl_state_update_partner_opening_strike(guest::Rdram rdram);
-void btl_state_draw_partner_opening_strike(guest::Rdram rdram);
 void btl_state_update_enemy_opening_strike(guest::Rdram rdram);
-void btl_state_draw_enemy_opening_strike(guest::Rdram rdram);
 void btl_state_update_begin_turn(guest::Rdram rdram);
-void btl_state_draw_begin_turn(guest::Rdram rdram);
 void btl_state_update_end_turn(guest::Rdram rdram);
 void btl_state_update_begin_player_turn(guest::Rdram rdram);
-void btl_state_draw_begin_player_turn(guest::Rdram rdram);
 void btl_state_update_begin_partner_turn(guest::Rdram rdram);
 void btl_state_update_end_player_turn(guest::Rdram rdram);
 void btl_state_update_switch_to_player(guest::Rdram rdram);
-void btl_state_draw_switch_to_player(guest::Rdram rdram);
 void btl_state_update_switch_to_partner(guest::Rdram rdram);
-void btl_state_draw_switch_to_partner(guest::Rdram rdram);
 void btl_state_update_prepare_menu(guest::Rdram rdram);
-void btl_state_draw_prepare_menu(guest::Rdram rdram);
 void btl_state_update_player_move(guest::Rdram rdram);
 void btl_state_update_partner_move(guest::Rdram rdram);
 void btl_state_update_choose_acting_enemy(guest::Rdram rdram);
-void btl_state_draw_choose_acting_enemy(guest::Rdram rdram);
 void btl_state_update_enemy_move(guest::Rdram rdram);
-void btl_state_draw_enemy_move(guest::Rdram rdram);
 void btl_state_update_after_player_move(guest::Rdram rdram);
 void btl_state_update_after_partner_move(guest::Rdram rdram);
-void btl_state_draw_after_partner_move(guest::Rdram rdram);
 void btl_state_update_run_away(guest::Rdram rdram);
-void btl_state_draw_run_away(guest::Rdram rdram);
 void btl_state_update_player_guard(guest::Rdram rdram);
 void btl_state_update_victory(guest::Rdram rdram);
-void btl_state_draw_victory(guest::Rdram rdram);
 void btl_state_update_defeat(guest::Rdram rdram);
-void btl_state_draw_defeat(guest::Rdram rdram);
 void btl_state_update_return_to_menu(guest::Rdram rdram);
 void btl_state_update_change_partner(guest::Rdram rdram);
-void btl_state_draw_change_partner(guest::Rdram rdram);
 void btl_state_update_scripted_end(guest::Rdram rdram);
-void btl_state_draw_scripted_end(guest::Rdram rdram);
 void btl_state_update_celebration(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x8025E190, btl_state_update_celebration)
 void btl_state_update_end_demo_battle(guest::Rdram rdram);
-void btl_state_draw_end_demo_battle(guest::Rdram rdram);
 
 // The script functions that switch the partner's after-image trail on and off.
 int32_t EnablePartnerAfterImage(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

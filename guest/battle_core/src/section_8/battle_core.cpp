@@ -300,9 +300,6 @@ void btl_update(guest::Rdram rdram) {
 }
 GUEST_FUNCTION(kBattleSection, 0x8023E438, btl_update)
 
-void btl_draw_ui(guest::Rdram) {}
-GUEST_FUNCTION(kBattleSection, 0x8023EA7C, btl_draw_ui)
-
 namespace {
 
 // A whole camera record, word by word, as the battle code copies it.

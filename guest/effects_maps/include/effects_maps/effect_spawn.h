@@ -46,6 +46,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, int32_t, int32
 // (kind 0 or 1, x, y, z, count)
 inline constexpr guest::Callee<void(int32_t, float, float, float, int32_t)> spawn_effect_40{"spawn_effect_40", 0,
                                                                                             effect_spawn_address(0x40)};
+// (kind, x, y, z, scale, duration in frames): a confetti burst
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_44{
+    "spawn_effect_44", 0, effect_spawn_address(0x44)};
 // variant, position, the sine and cosine of a direction
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float)> spawn_effect_07{
     "spawn_effect_07", 0, effect_spawn_address(0x07)};

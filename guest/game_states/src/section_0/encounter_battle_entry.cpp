@@ -117,7 +117,7 @@ void start_battle_now(guest::Rdram rdram) {
   for (const int32_t sound : kBattleSounds)
     call::sound_halt(rdram, sound);
   const EncounterRecord encounter = status.current_encounter_record();
-  call::set_battle_override_record(rdram, 0);
+  call::set_battle_formation_override(rdram, 0);
   call::set_battle_stage(rdram, static_cast<int32_t>(encounter.stage()));
   call::start_battle(rdram, static_cast<int32_t>(encounter.battle_id()));
   status.battle_started() = 1;

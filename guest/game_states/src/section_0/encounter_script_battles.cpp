@@ -96,7 +96,7 @@ GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x800441F0, CheckEncounterBlocksActions
 
 int32_t SetBattleSetupWord(guest::Rdram rdram, ScriptInstance script, bool) {
   ScriptArgs args(script);
-  call::set_battle_setup_word(rdram, args.next_int());
+  call::set_battle_extra_word(rdram, args.next_int());
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(guest::kMainSection, 0x80044238, SetBattleSetupWord)
