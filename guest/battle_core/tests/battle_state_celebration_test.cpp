@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle_actor_fixture.h"
-#include "battle_actors/levelup_drawing.h"
+#include "battle_actors/celebration_choice.h"
 #include "battle_core/battle_celebration.h"
 #include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"
@@ -103,7 +103,7 @@ void hud_draw(uint8_t*, recomp_context* ctx) {
 int32_t measured_width = 0;
 void stand_in_measure(uint8_t*, recomp_context* ctx) { ctx->r2 = measured_width; }
 
-constexpr addr_t kBoxes = call::btl_levelup_draw_panel_boxes.address, kDraw3d = call::hud_element_draw_3d.address,
+constexpr addr_t kBoxes = call::btl_draw_celebration_choice_boxes.address, kDraw3d = call::hud_element_draw_3d.address,
                  kDraw3dBatched = call::hud_element_draw_3d_batched.address, kTurn = call::hud_element_turn.address;
 constexpr addr_t kWindowSetup = call::window_setup.address, kWindowUpdate = call::window_queue_update_fn.address,
                  kConfetti = effects::spawn_effect_44.address, kZoom = call::hud_element_set_zoom.address;
@@ -515,7 +515,7 @@ TEST_F(LevelUpTest, TheScreenShowsEachStatNowAndRaisedAndSlidesIntoPlace) {
   const auto window = calls_to(kWindowSetup);
   ASSERT_EQ(window.size(), 1u);
   EXPECT_EQ(std::vector<uint32_t>(window[0].word.begin(), window[0].word.begin() + 7),
-            (std::vector<uint32_t>{8, 20, 186, 280, 32, 20, call::btl_levelup_draw_choice_text.address}));
+            (std::vector<uint32_t>{8, 20, 186, 280, 32, 20, call::btl_celebration_choice_text_draw.address}));
   EXPECT_EQ(args(kWindowUpdate, 1), (std::vector<int32_t>{1}));
 }
 
@@ -554,7 +554,7 @@ TEST_F(LevelUpTest, ACappedStatShowsItsValueAloneAndRefusesTheRaiseWithAMessage)
   const auto window = calls_to(kWindowSetup);
   ASSERT_EQ(window.size(), 1u);
   EXPECT_EQ(std::vector<uint32_t>(window[0].word.begin(), window[0].word.begin() + 7),
-            (std::vector<uint32_t>{9, 160 - 132 / 2, 80, 132, 28, 10, call::btl_levelup_draw_capped_text.address}));
+            (std::vector<uint32_t>{9, 160 - 132 / 2, 80, 132, 28, 10, call::btl_celebration_caption_draw.address}));
   // A held from the press closes the message in its first frame.
   status().buttons_pressed(0) = 0x8000;
   frame();

@@ -12,7 +12,7 @@
 #include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_state_draws.h"
-#include "battle_script_api/actor_hp_known.h"
+#include "battle_script_api/seen_actor_types.h"
 #include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
 #include "calls/battle_actors.h"
@@ -37,7 +37,7 @@ constexpr addr_t kCurrentScript = call::hud_element_current_script.address,
                  kSetPos = call::hud_element_set_screen_pos.address, kDraw = call::hud_element_draw.address,
                  kDrawBatched = call::hud_element_draw_batched.address, kByte44 = call::hud_element_set_byte_44.address,
                  kBox = call::ui_box_render.address, kRect = call::btl_draw_screen_rect.address,
-                 kProject = call::project_to_screen.address, kHpKnown = call::btl_actor_hp_known.address;
+                 kProject = call::project_to_screen.address, kHpKnown = call::actor_type_seen_for_actor.address;
 
 // The scripts the stand-ins' elements run, changed by hud_element_change_script.
 std::map<int32_t, uint32_t> element_scripts;

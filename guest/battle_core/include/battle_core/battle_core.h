@@ -75,11 +75,6 @@ void btl_counter_stop_blink(guest::Rdram rdram);
 void btl_save_field_state(guest::Rdram rdram);
 void btl_restore_field_state(guest::Rdram rdram);
 void btl_enter_state(guest::Rdram rdram, int32_t state);
-// The point counter's blinking (the battle UI's).
-void btl_counter_start_blink(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x8023E104, btl_counter_start_blink)
-void btl_counter_stop_blink(guest::Rdram rdram);
-GUEST_PENDING(kBattleSection, 0x8023E11C, btl_counter_stop_blink)
 
 // The state that closes a battle ending in the field: the fade out, the stage's post-battle
 // script, the clean-up and the switch back to the field (or, after a defeat that ends the

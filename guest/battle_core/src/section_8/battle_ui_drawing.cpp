@@ -6,7 +6,7 @@
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_record.h"
 #include "battle_core/battle_state_draws.h"
-#include "battle_script_api/actor_hp_known.h"
+#include "battle_script_api/seen_actor_types.h"
 #include "boot_core/game_status.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
@@ -209,7 +209,7 @@ bool hp_bar_shown(guest::Rdram rdram, BattleRecord battle, BattleActor enemy) {
     return false;
   if (!(battle.flags1() & BattleRecord::kEnemyHpBarsShown) && !(flags & BattleActor::kTimedFlag))
     return false;
-  if (call::btl_actor_hp_known(rdram, enemy) == 0)
+  if (call::actor_type_seen_for_actor(rdram, enemy) == 0)
     return false;
   return enemy.status_point(1) >= kLowestBarAnchor;
 }

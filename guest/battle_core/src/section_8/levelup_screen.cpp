@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "battle_actors/levelup_drawing.h"
+#include "battle_actors/celebration_choice.h"
 #include "battle_core/battle_actor.h"
 #include "battle_core/battle_celebration.h"
 #include "battle_core/battle_core.h"
@@ -199,7 +199,7 @@ void slide_in(guest::Rdram rdram) {
   btl_celebration_timer(rdram) = btl_celebration_timer(rdram) - 1;
   if (btl_celebration_timer(rdram) > 0)
     return;
-  call::window_setup(rdram, kChoiceWindow, 20, 186, 280, 32, 20, call::btl_levelup_draw_choice_text.address, 0, -1);
+  call::window_setup(rdram, kChoiceWindow, 20, 186, 280, 32, 20, call::btl_celebration_choice_text_draw.address, 0, -1);
   call::window_queue_update_fn(rdram, kChoiceWindow, kWindowOpen);
   battle_substate(rdram) = 8;
 }
@@ -288,7 +288,7 @@ void close_screen(guest::Rdram rdram) {
 void show_capped(guest::Rdram rdram) {
   const int32_t width = call::msg_measure_width(rdram, kCappedMessage, 0) + 31;
   call::window_setup(rdram, kCappedWindow, static_cast<int16_t>(160 - width / 2), 80, static_cast<int16_t>(width), 28,
-                     10, call::btl_levelup_draw_capped_text.address, 0, -1);
+                     10, call::btl_celebration_caption_draw.address, 0, -1);
   call::window_queue_update_fn(rdram, kCappedWindow, kWindowOpen);
   btl_celebration_timer(rdram) = 60;
   battle_substate(rdram) = 16;
@@ -351,7 +351,7 @@ void draw_choice(guest::Rdram rdram, int32_t choice) {
         call::hud_element_change_script(rdram, id, kHpChosenHeaderScripts[h]);
     }
   }
-  call::btl_levelup_draw_panel_boxes(rdram, 1);
+  call::btl_draw_celebration_choice_boxes(rdram, 1);
   draw_headers_and_rows(rdram, 0);
   call::hud_element_draw_3d(rdram, -1);
   const int32_t pointer = btl_levelup_pointer(rdram);
@@ -390,7 +390,7 @@ void draw(guest::Rdram rdram) {
   const int32_t step = battle_substate(rdram);
   switch (step) {
     case 7:
-      call::btl_levelup_draw_panel_boxes(rdram, 0);
+      call::btl_draw_celebration_choice_boxes(rdram, 0);
       draw_headers_and_rows(rdram, kDim);
       break;
     case 8:
@@ -400,7 +400,7 @@ void draw(guest::Rdram rdram) {
       break;
     case 9:
     case 10:
-      call::btl_levelup_draw_panel_boxes(rdram, 1);
+      call::btl_draw_celebration_choice_boxes(rdram, 1);
       draw_headers_and_rows(rdram, 0);
       draw_fade(rdram);
       break;
