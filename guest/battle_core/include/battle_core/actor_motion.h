@@ -15,6 +15,12 @@ struct ActorMotion : guest::Record<ActorMotion, 0x7C> {
   GUEST_SUBRECORD(Vec3f, position, 0x00);  // copied into the actor's position while moving
   GUEST_SUBRECORD(Vec3f, goal, 0x0C);
   GUEST_SUBRECORD(Vec3f, goal_copy, 0x18);  // the walks snap to it at their end
+  // The player's jumps: the arc angle and its step per frame (degrees), the goal height
+  // taken at the start, and the eased arcs' base line velocity per frame.
+  GUEST_FIELD(float, arc_angle, 0x24);
+  GUEST_FIELD(float, arc_angle_step, 0x28);
+  GUEST_FIELD(float, goal_y_copy, 0x2C);
+  GUEST_SUBRECORD(Vec3f, line_velocity, 0x30);
   GUEST_FIELD(float, gravity, 0x3C);        // subtracted from the vertical velocity each frame
   GUEST_FIELD(float, pace, 0x40);           // horizontal distance per frame
   GUEST_FIELD(float, vertical_velocity, 0x44);
