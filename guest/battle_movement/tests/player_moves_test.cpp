@@ -220,6 +220,22 @@ TEST_F(PlayerMoveTest, DropToGround) {
   EXPECT_EQ(exact.frames_until_next, 3);
 }
 
+// A drop with no frames to fall in lands on its first frame, on the goal, and leaves the
+// record's gravity finite for the moves that continue from it.
+TEST_F(PlayerMoveTest, DropWithNoFramesLandsAtOnce) {
+  player.position().set(0, 40, 0);
+  player.motion().goal().set(10, 0, 0);
+  player.motion().pace() = 25.0f;
+  recorded().clear();
+  const Run got = run(call_script(call::DropPlayerToGoal.address, {0}));
+  EXPECT_EQ(got.frames_until_next, 2);
+  EXPECT_EQ(point(player.position()).x, 10.0);
+  EXPECT_EQ(point(player.position()).y, 0.0);
+  EXPECT_TRUE(std::isfinite(player.motion().gravity()));
+  EXPECT_TRUE(std::isfinite(player.motion().vertical_velocity()));
+  EXPECT_EQ(sounds_heard(), (std::vector<int32_t>{0x148}));
+}
+
 // The landing kinds of the arc jump: the take-off and landing sounds and the dust.
 TEST_F(PlayerMoveTest, ArcJumpLandingKinds) {
   struct Case {

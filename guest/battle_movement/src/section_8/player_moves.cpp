@@ -122,7 +122,11 @@ int32_t DropPlayerToGoal(guest::Rdram rdram, ScriptInstance script, bool isIniti
     const float t = static_cast<float>(m.move_time());
     const float dy = m.goal().y() - actor.position().y();
     const float per_frame = dy / t - m.vertical_velocity();
-    m.gravity() = static_cast<float>(static_cast<double>(per_frame) / (static_cast<double>(-t) * 0.5));
+    // No frames (a preset speed beyond the distance): the drop lands on its first frame,
+    // and the record keeps a gravity of 0 rather than the quotient by zero.
+    m.gravity() = m.move_time() == 0
+                      ? 0.0f
+                      : static_cast<float>(static_cast<double>(per_frame) / (static_cast<double>(-t) * 0.5));
     anim(rdram, m.rise_anim());
     set_state(script, 1);
   }
