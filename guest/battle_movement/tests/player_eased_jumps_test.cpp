@@ -154,6 +154,45 @@ TEST_F(PlayerEasedJumpTest, EasedArcRebound) {
   }
 }
 
+// The rebound kinds of the flip (2) and the twirl (3): one frame from the last arc frame's
+// change of height with their own divisors, no hand-off, 1 or (on success) 2.
+TEST_F(PlayerEasedJumpTest, FlipAndTwirlRebounds) {
+  struct Case {
+    addr_t native;
+    int32_t kind;
+    K divisor, x_divisor;
+    uint32_t flags;
+    int frames_until_next;
+  };
+  const Case cases[] = {
+      {call::JumpPlayerEasedArcFlip.address, 2, K::kFlipReboundDivisor, K::kFlipReboundXDivisor, 0, 2},
+      {call::JumpPlayerEasedArcFlip.address, 2, K::kFlipReboundDivisor, K::kFlipReboundXDivisor, 0x2000, 1},
+      {call::JumpPlayerEasedArcTwirl.address, 3, K::kTwirlReboundDivisor, K::kTwirlReboundXDivisor, 0, 2},
+      {call::JumpPlayerEasedArcTwirl.address, 3, K::kTwirlReboundDivisor, K::kTwirlReboundXDivisor, 0x2000, 1},
+  };
+  for (const Case& cs : cases) {
+    battle().flags1() = cs.flags;
+    player.position().set(-5, 12, 3);
+    player.rotation().y() = 200.0f;
+    player.motion().goal_copy().x() = 20.0f;  // the last arc frame rose from 20 to 29
+    player.motion().goal_copy().y() = 29.0f;
+    player.motion().gravity() = 0.5f;
+    player.motion().vertical_velocity() = 7.0f;
+    recorded().clear();
+    const Run got = run(call_script(cs.native, {10, cs.kind}));
+    EXPECT_EQ(got.frames_until_next, cs.frames_until_next) << cs.kind;
+    const double h = 9.0 / c(cs.divisor);
+    EXPECT_NEAR(player.position().x(), -5 + h / c(cs.x_divisor), 1e-2);
+    EXPECT_NEAR(player.position().y(), 12 - h, 1e-2);
+    EXPECT_EQ(static_cast<float>(player.position().z()), 3.0f);
+    EXPECT_EQ(static_cast<float>(player.motion().gravity()), 0.5f) << "no hand-off";
+    if (cs.kind == 3) {
+      EXPECT_EQ(player.rotation().y(), 0.0f);
+      EXPECT_EQ(anims(), (std::vector<int32_t>{0x1000C}));
+    }
+  }
+}
+
 // The flip: a rising arc to about 45 (kind 4: 56.25) above the line's end, then eight
 // steps of 66 degrees about z in place, the last shown at -462 and then put back to 0.
 TEST_F(PlayerEasedJumpTest, FlipRisesAndTurnsInPlace) {
