@@ -78,6 +78,8 @@ void recorder(uint8_t* rdram, recomp_context* ctx) {
 struct Answers {
   int32_t next_hud = 0x801;
   int32_t popup_shown = 0;
+  int32_t message_width = 101;
+  int32_t message_lines = 2;
 };
 inline Answers& answers() {
   static Answers a;
@@ -110,6 +112,15 @@ inline void alloc_hud(uint8_t* rdram, recomp_context* ctx) {
 inline void popup_shown(uint8_t* rdram, recomp_context* ctx) {
   record_call(rdram, ctx, call::btl_message_popup_is_shown.address);
   ctx->r2 = answers().popup_shown;
+}
+
+inline void measure_message(uint8_t* rdram, recomp_context* ctx) {
+  record_call(rdram, ctx, call::msg_measure_width.address);
+  ctx->r2 = answers().message_width;
+}
+inline void count_lines(uint8_t* rdram, recomp_context* ctx) {
+  record_call(rdram, ctx, call::msg_count_lines.address);
+  ctx->r2 = answers().message_lines;
 }
 
 // The heading step: (x, y) += distance * (sin h, -cos h).
@@ -146,6 +157,9 @@ class BattleMenuTest : public testing::ScriptTest {
     stand_in(call::hud_element_alloc.address, alloc_hud);
     stand_in(call::btl_message_popup_is_shown.address, popup_shown);
     stand_in(call::move_point_by_heading.address, heading_step);
+    stand_in(call::msg_measure_width.address, measure_message);
+    stand_in(call::msg_count_lines.address, count_lines);
+    record<call::msg_draw_number_text.address>();
     record<call::hud_element_destroy.address>();
     record<call::hud_element_set_byte_44.address>();
     record<call::hud_element_add_flags.address>();
