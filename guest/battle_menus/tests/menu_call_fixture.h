@@ -148,12 +148,7 @@ class BattleMenuTest : public testing::ScriptTest {
     ScriptTest::SetUp();
     load_section(kBattleSection);
     load_section(kBattleMenuSection);
-    clear(battle_record.address, BattleRecord::kSize);
-    clear(kMenuData, kMenuDataEnd - kMenuData);
-    calls().clear();
-    answers() = Answers{};
-    clear(kHudTable, 0x1000);
-    hud_element_table(rdram) = kHudTable;
+    reset_menu_data();
     stand_in(call::hud_element_alloc.address, alloc_hud);
     stand_in(call::btl_message_popup_is_shown.address, popup_shown);
     stand_in(call::move_point_by_heading.address, heading_step);
@@ -205,6 +200,17 @@ class BattleMenuTest : public testing::ScriptTest {
   template <addr_t Address>
   void record() {
     stand_in(Address, recorder<Address>);
+  }
+
+  // A fresh battle record, menu data and HUD table, and no calls recorded (also between
+  // the cases of one test).
+  void reset_menu_data() {
+    clear(battle_record.address, BattleRecord::kSize);
+    clear(kMenuData, kMenuDataEnd - kMenuData);
+    calls().clear();
+    answers() = Answers{};
+    clear(kHudTable, 0x1000);
+    hud_element_table(rdram) = kHudTable;
   }
 
   void clear(addr_t at, uint32_t size) {

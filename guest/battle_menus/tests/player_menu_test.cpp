@@ -1,0 +1,485 @@
+// Battle state 13 driven by button words over frames with the real command wheel and
+// moves submenu: the wheel's options and their availability over a table of battle
+// states, the swap back, the choice delay, the commands without a list and with one, the
+// switch to the partner and its refusal, the automatic action and the quick strategies.
+
+#include <vector>
+
+#include "battle_core/battle_launch.h"
+#include "battle_menus/awaited_menu_parts.h"
+#include "battle_menus/command_wheel.h"
+#include "battle_menus/moves_submenu.h"
+#include "battle_menus/player_menu.h"
+#include "boot_core/game_status.h"
+#include "boot_core_testing/game_data.h"
+#include "calls/battle_menus.h"
+#include "menu_call_fixture.h"
+#include "player_data/move_table.h"
+#include "player_data/player_stats.h"
+
+namespace game::menu_testing {
+namespace {
+
+constexpr addr_t kPlayer = 0x801B8000, kPartner = 0x801B8800;
+
+struct MenuAnswers {
+  int32_t player_may_act = 1, partner_may_act = 1;
+  int32_t auto_ability = 0;
+  int8_t jump_state = 1, hammer_state = 1;
+  int32_t jump_entries = 1, hammer_entries = 1;
+  int8_t usable_items = 2;
+  int8_t targets = 1, hammer_targets = 1;
+  int32_t random = 0;
+};
+MenuAnswers& menu_answers() {
+  static MenuAnswers a;
+  return a;
+}
+
+template <bool Jump>
+void list_gear(uint8_t* rdram, recomp_context* ctx) {
+  record_call(rdram, ctx, Jump ? call::btl_list_gear1_moves.address : call::btl_list_gear2_moves.address);
+  const BattleRecord battle = battle_record(rdram);
+  const int32_t count = Jump ? menu_answers().jump_entries : menu_answers().hammer_entries;
+  for (int32_t i = 0; i < count; ++i) {
+    battle.move_ids(i) = static_cast<uint8_t>((Jump ? 26 : 3) + i);
+    battle.move_badges(i) = static_cast<uint16_t>(i == 0 ? 341 : 0x100 + i);
+    battle.move_states(i) = 1;
+  }
+  battle.move_count() = static_cast<uint8_t>(count);
+  if (Jump)
+    battle.first_gear_state() = menu_answers().jump_state;
+  else
+    battle.second_gear_state() = menu_answers().hammer_state;
+}
+void count_items(uint8_t* rdram, recomp_context* ctx) {
+  record_call(rdram, ctx, call::btl_count_usable_items.address);
+  battle_record(rdram).usable_items() = menu_answers().usable_items;
+}
+void player_may_act(uint8_t*, recomp_context* ctx) { ctx->r2 = menu_answers().player_may_act; }
+void partner_may_act(uint8_t*, recomp_context* ctx) { ctx->r2 = menu_answers().partner_may_act; }
+void has_ability(uint8_t*, recomp_context* ctx) {
+  ctx->r2 = static_cast<int32_t>(ctx->r5) == 21 ? menu_answers().auto_ability : 0;
+}
+void pose_anim(uint8_t*, recomp_context* ctx) { ctx->r2 = 0x100 + ctx->r4; }
+// The targets found: the hammer's flags (move 7's) give their own count.
+void target_list(uint8_t* rdram, recomp_context* ctx) {
+  record_call(rdram, ctx, call::build_target_list_current.address);
+  const BattleRecord battle = battle_record(rdram);
+  BattleActor(rdram, static_cast<addr_t>(ctx->r4)).target_count() =
+      battle.targeting_flags() == 0x1007 ? menu_answers().hammer_targets : menu_answers().targets;
+}
+void random_answer(uint8_t* rdram, recomp_context* ctx) {
+  record_call(rdram, ctx, call::random_number.address);
+  ctx->r2 = menu_answers().random;
+}
+
+class PlayerMenuTest : public BattleMenuTest {
+ protected:
+  void SetUp() override {
+    BattleMenuTest::SetUp();
+    test_data::install_trigonometry_tables(rdram);
+    stand_in(call::btl_menu_player_may_act.address, player_may_act);
+    stand_in(call::btl_menu_partner_may_act.address, partner_may_act);
+    stand_in(call::actor_side_has_ability.address, has_ability);
+    stand_in(call::player_anim_for_key.address, pose_anim);
+    stand_in(call::btl_list_gear1_moves.address, list_gear<true>);
+    stand_in(call::btl_list_gear2_moves.address, list_gear<false>);
+    stand_in(call::btl_count_usable_items.address, count_items);
+    stand_in(call::build_target_list_current.address, target_list);
+    stand_in(call::random_number.address, random_answer);
+    record<call::btl_enter_state.address>();
+    record<call::btl_compute_partner_swap_state.address>();
+    record<call::btl_cam_use_preset_unless_locked.address>();
+    record<call::btl_cam_start_move.address>();
+    record<call::change_actor_part_anim.address>();
+    record<call::btl_open_message_popup_with_value.address>();
+    record<call::btl_submenu_strats_open.address>();
+    record<call::btl_submenu_strats_update.address>();
+    record<call::btl_submenu_strats_conceal.address>();
+    record<call::btl_submenu_strats_free.address>();
+    record<call::btl_submenu_strats_reactivate.address>();
+    record<call::btl_submenu_strats_reshow.address>();
+    record<call::btl_submenu_strats_dim.address>();
+    fresh();
+  }
+
+  // A battle in its player's turn: actors, permissions, the section's tables and the
+  // player's data; also between the cases of one test.
+  void fresh() {
+    reset_menu_data();
+    menu_answers() = MenuAnswers{};
+    clear(kPlayer, 0x1000);
+    battle().player_actor() = kPlayer;
+    battle().partner_actor() = kPartner;
+    battle().control_half() = static_cast<int16_t>(0x1FF);
+    for (int32_t i = 0; i < 8; ++i)
+      battle().slot_bytes_a(i) = 0xFF;
+    for (int32_t i = 0; i < 3; ++i)
+      battle().menu_shown_disabled(i) = -1;
+    // Every word of the section's icon and title tables holds its own address.
+    for (addr_t at = 0x802AB340; at < 0x802AB520; at += 4)
+      guest::store<uint32_t>(rdram, at, at);
+    for (int32_t move = 0; move < 130; ++move) {
+      move_table(rdram, move).targeting_flags() = 0x1000 + move;
+      move_table(rdram, move).name_msg() = 0x1E0000u + static_cast<uint32_t>(move);
+      move_table(rdram, move).fp_cost() = 0;
+      move_table(rdram, move).bp_cost() = static_cast<int8_t>(move);  // the lists keep their order
+    }
+    const PlayerStatsRecord stats = player_stats(rdram);
+    stats.boots_level() = 1;
+    stats.hammer_level() = 0;
+    stats.current_partner() = 4;
+    stats.star_power_bars() = 0;
+    stats.cleared_292() = 0;
+    for (int32_t i = 0; i < kItemSlots; ++i)
+      stats.items(i) = 0;
+    for (int32_t i = 0; i < kEquippedBadgeSlots; ++i)
+      stats.equipped_badges(i) = 0;
+    game_status(rdram).buttons_pressed(0) = 0;
+    battle_substate(rdram) = 0;
+  }
+
+  void frame(uint32_t pressed = 0, uint32_t repeated = 0, uint32_t status_pressed = 0) {
+    press(pressed, repeated);
+    game_status(rdram).buttons_pressed(0) = status_pressed;
+    call::btl_state_update_player_menu(rdram);
+    call::btl_state_draw_player_menu(rdram);
+  }
+
+  std::vector<int32_t> entered() {
+    std::vector<int32_t> out;
+    for (const Call& c : calls_to(call::btl_enter_state.address))
+      out.push_back(c.arg(0));
+    return out;
+  }
+
+  // Up to the wheel taking input, past the choice delay.
+  void to_wheel() {
+    for (int i = 0; i < 14; ++i)
+      frame();
+    ASSERT_EQ(battle_substate(rdram), 1);
+    ASSERT_EQ(main_menu_state(rdram), kWheelInput);
+    ASSERT_EQ(battle_menu_choice_delay(rdram), 0);
+  }
+
+  // Turns the wheel to the option of `kind` and confirms it.
+  void choose(int32_t kind) {
+    int32_t option = -1;
+    for (int32_t i = 0; i < main_menu_option_count(rdram); ++i)
+      if (main_menu_option_kind(rdram, i) == kind)
+        option = i;
+    ASSERT_GE(option, 0);
+    while (main_menu_base_option(rdram) + main_menu_offset(rdram) != option) {
+      const bool forward = main_menu_base_option(rdram) + main_menu_offset(rdram) < option;
+      frame(0, forward ? 0x20000 : 0x10000);
+      while (main_menu_turning(rdram) != 0)
+        frame();
+    }
+    frame(0x8000);
+  }
+};
+
+TEST_F(PlayerMenuTest, TheWheelOffersEachCommandAsTheBattleAllows) {
+  struct Option {
+    int32_t kind, enabled;
+    addr_t icon;
+    int32_t error;
+  };
+  struct Case {
+    const char* name;
+    void (*setup)(guest::Rdram);
+    std::vector<Option> options;
+    int32_t initial;
+  };
+  const Case cases[] = {
+      {"all allowed", [](guest::Rdram) {},
+       {{7, 1, 0x802AB478, 0}, {2, 1, 0x802AB388, 0}, {0, 1, 0x802AB358, 0}, {1, 1, 0x802AB370, 0}}, 2},
+      {"no items usable",
+       [](guest::Rdram) { menu_answers().usable_items = 0; },
+       {{7, 1, 0x802AB478, 0}, {2, 0, 0x802AB38C, 69}, {0, 1, 0x802AB358, 0}, {1, 1, 0x802AB370, 0}}, 2},
+      {"items not offered", [](guest::Rdram) { menu_answers().usable_items = -1; },
+       {{7, 1, 0x802AB478, 0}, {0, 1, 0x802AB358, 0}, {1, 1, 0x802AB370, 0}}, 1},  // the jump, kind 0
+      {"no jump target, no hammer",
+       [](guest::Rdram r) {
+         menu_answers().jump_state = 0;
+         player_stats(r).hammer_level() = -1;
+       },
+       {{7, 1, 0x802AB478, 0}, {2, 1, 0x802AB388, 0}, {0, 0, 0x802AB348, 67}}, 2},
+      {"nothing permitted, star powers",
+       [](guest::Rdram r) {
+         battle_record(r).control_half() = 0;
+         menu_answers().hammer_state = 0;
+         player_stats(r).star_power_bars() = 2;
+       },
+       {{7, 0, 0x802AB47C, 72},
+        {2, 0, 0x802AB38C, 72},
+        {0, 0, 0x802AB34C, 72},
+        {1, 0, 0x802AB36C, 72},
+        {8, 0, 0x802AB394, 72}},
+       2},
+      {"greyed by the battle, last chose the hammer",
+       [](guest::Rdram r) {
+         battle_record(r).menu_shown_disabled(0) = 0;
+         battle_record(r).menu_shown_disabled(1) = 2;
+         battle_record(r).menu_shown_disabled(2) = 0;
+         battle_record(r).slot_bytes_a(0) = 1;
+         player_stats(r).hammer_level() = 2;
+         player_stats(r).boots_level() = 0;
+       },
+       {{7, 1, 0x802AB478, 0}, {2, 0, 0x802AB38C, 72}, {0, 0, 0x802AB34C, 72}, {1, 0, 0x802AB36C, 72}}, 3},
+      {"star powers blocked by permission only, last chose strategies",
+       [](guest::Rdram r) {
+         battle_record(r).control_half() = static_cast<int16_t>(0xFF);
+         battle_record(r).slot_bytes_a(0) = 7;
+         player_stats(r).star_power_bars() = 1;
+       },
+       {{7, 1, 0x802AB478, 0}, {2, 1, 0x802AB388, 0}, {0, 1, 0x802AB358, 0}, {1, 1, 0x802AB370, 0},
+        {8, 0, 0x802AB394, 72}},
+       0},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    c.setup(rdram);
+    frame();
+    ASSERT_EQ(battle_substate(rdram), 1) << c.name;
+    ASSERT_EQ(main_menu_option_count(rdram), static_cast<int32_t>(c.options.size())) << c.name;
+    for (size_t i = 0; i < c.options.size(); ++i) {
+      const int32_t o = static_cast<int32_t>(i);
+      EXPECT_EQ(main_menu_option_kind(rdram, o), c.options[i].kind) << c.name << " " << i;
+      EXPECT_EQ(main_menu_option_enabled(rdram, o), c.options[i].enabled) << c.name << " " << i;
+      EXPECT_EQ(main_menu_option_icon(rdram, o), c.options[i].icon) << c.name << " " << i;
+      EXPECT_EQ(main_menu_option_error(rdram, o), c.options[i].error) << c.name << " " << i;
+    }
+    EXPECT_EQ(main_menu_initial_option(rdram), c.initial) << c.name;
+    EXPECT_EQ(main_menu_turn_base(rdram), 2 - c.initial) << c.name;
+    EXPECT_EQ(main_menu_option_msg(rdram, 0), 0x802AB4DC) << c.name;
+  }
+}
+
+TEST_F(PlayerMenuTest, TheStrategiesTitleAndTheSwitchHintFollowTheBattle) {
+  battle().command_input_mode() = 2;
+  menu_answers().partner_may_act = 0;
+  frame();
+  EXPECT_EQ(main_menu_option_msg(rdram, 0), 0x1D0054);
+  EXPECT_EQ(main_menu_switch_shown(rdram), 0);
+  EXPECT_EQ(battle().flags1() & 0x2u, 0x2u);
+  EXPECT_EQ(BattleActor(rdram, kPlayer).flags() & 0xC000000u, 0x8000000u);
+  EXPECT_EQ(BattleActor(rdram, kPartner).flags() & 0xC000000u, 0xC000000u);
+  EXPECT_EQ(battle().action_kind(), -1);
+}
+
+TEST_F(PlayerMenuTest, APlayerWhoMayNotActEndsTheTurn) {
+  menu_answers().player_may_act = 0;
+  frame();
+  EXPECT_EQ(entered(), std::vector<int32_t>{22});
+  EXPECT_TRUE(calls_to(call::hud_element_alloc.address).empty());
+}
+
+TEST_F(PlayerMenuTest, SwappedActorsTradePlacesOverFiveUpdatesBeforeTheWheel) {
+  battle().flags1() = 0x100000;
+  const BattleActor player(rdram, kPlayer), partner(rdram, kPartner);
+  player.home().x() = -40.0f;
+  player.home().z() = 5.0f;
+  player.position().x() = -40.0f;
+  player.position().z() = 5.0f;
+  partner.home().x() = -80.0f;
+  partner.home().z() = -5.0f;
+  partner.position().x() = -80.0f;
+  partner.position().z() = -5.0f;
+  // The entry starts the swap; four moving frames and the placement follow.
+  for (int update = 0; update <= 5; ++update) {
+    frame();
+    EXPECT_EQ(battle_substate(rdram), update < 5 ? 300 : 1) << update;
+  }
+  EXPECT_EQ(partner.position().x(), -40.0f);
+  EXPECT_EQ(partner.position().z(), 5.0f);
+  EXPECT_EQ(player.position().x(), -80.0f);
+  EXPECT_EQ(player.position().z(), -5.0f);
+  EXPECT_EQ(partner.home().x(), -40.0f);
+  EXPECT_EQ(player.home().z(), -5.0f);
+  EXPECT_EQ(battle().flags1() & 0x100000u, 0u);
+  EXPECT_EQ(partner.yaw(), 0.0f);  // the fifth sway angle, 360, wraps to 0
+}
+
+TEST_F(PlayerMenuTest, ABasicJumpGoesStraightToTheTargetChoiceAndBackOnCancel) {
+  to_wheel();
+  choose(0);
+  EXPECT_EQ(battle_substate(rdram), 10);
+  EXPECT_EQ(battle().celebration_choice(), 0);
+  EXPECT_EQ(battle().slot_bytes_a(0), 0);
+  frame();
+  EXPECT_EQ(battle_substate(rdram), 11);
+  frame();  // the wheel concealed reports the choice
+  EXPECT_EQ(entered(), std::vector<int32_t>{17});
+  EXPECT_EQ(battle().action_kind(), 0);
+  EXPECT_EQ(battle().selected_item(), 1);
+  EXPECT_EQ(battle().selected_move(), 27);
+  EXPECT_EQ(battle().targeting_flags(), 0x1000 + 27);
+  EXPECT_EQ(battle().menu_resume_substate(), 13);
+  EXPECT_EQ(battle().menu_free_substate(), 14);
+  // The target choice hands a cancel back: the wheel is restored and takes input again.
+  battle_substate(rdram) = 13;
+  frame();
+  EXPECT_EQ(battle_substate(rdram), 12);
+  EXPECT_EQ(main_menu_state(rdram), kWheelRestore);
+  frame();
+  EXPECT_EQ(battle_substate(rdram), 12);  // restore reports nothing
+}
+
+TEST_F(PlayerMenuTest, AChoiceWithinTheFirstEightFramesIsIgnored) {
+  frame();
+  frame();  // the wheel's first frame builds it, the first of the eight
+  for (int i = 0; i < 7; ++i) {
+    main_menu_state(rdram) = kWheelChosen;  // a wheel that reports at once
+    frame();
+    EXPECT_EQ(battle_substate(rdram), 1) << i;
+  }
+  main_menu_state(rdram) = kWheelChosen;
+  frame();
+  EXPECT_NE(battle_substate(rdram), 1);
+}
+
+TEST_F(PlayerMenuTest, TheHammerListOpensTheMovesSubmenuAndCommitsTheChosenMove) {
+  menu_answers().hammer_entries = 3;
+  battle().slot_bytes_a(2) = 1;  // the hammer list's remembered row
+  to_wheel();
+  choose(1);
+  EXPECT_EQ(battle_substate(rdram), 2);
+  EXPECT_EQ(moves_menu_count(rdram), 3);
+  EXPECT_EQ(moves_menu_initial_row(rdram), 1);
+  EXPECT_EQ(moves_entry_name_msg(rdram, 2), 0x1E0005);
+  frame();  // the submenu builds
+  frame(0x10, 0x10);
+  EXPECT_EQ(moves_menu_row(rdram), 2);
+  frame(0x8000);  // chosen
+  frame();
+  EXPECT_EQ(battle_substate(rdram), 3);
+  EXPECT_EQ(battle().menu_list_entry(), 2);
+  EXPECT_EQ(battle().slot_bytes_a(2), 2);
+  frame();
+  EXPECT_EQ(entered(), std::vector<int32_t>{17});
+  EXPECT_EQ(battle().action_kind(), 1);
+  EXPECT_EQ(battle().selected_move(), 5);
+  EXPECT_EQ(battle().targeting_flags(), 0x1005);
+  EXPECT_EQ(battle().menu_resume_substate(), 5);
+  EXPECT_EQ(battle().menu_free_substate(), 6);
+  // Cancelling the list instead goes back to the wheel.
+  fresh();
+  menu_answers().hammer_entries = 2;
+  to_wheel();
+  choose(1);
+  frame();
+  frame(0x4000);
+  EXPECT_EQ(battle_substate(rdram), 2);
+  frame();
+  EXPECT_EQ(battle_substate(rdram), 1);
+  EXPECT_EQ(main_menu_state(rdram), kWheelInput);
+  EXPECT_EQ(battle_menu_switch_delay(rdram), 2);  // 4, counted down by the two updates
+}
+
+TEST_F(PlayerMenuTest, TheSwitchButtonHandsTheTurnToThePartnerOrIsRefused) {
+  to_wheel();
+  frame(0, 0, 0x2000);
+  EXPECT_EQ(entered(), std::vector<int32_t>{11});
+  EXPECT_EQ(sounds(), std::vector<int32_t>{15});
+  EXPECT_EQ(battle().slot_bytes_a(0), 0);  // the wheel rests on the jump
+  EXPECT_FALSE(calls_to(call::hud_element_destroy.address).empty());
+
+  struct Case {
+    uint32_t flags2;
+    int32_t message, value;
+  };
+  for (const Case& c : {Case{0, 81, 4}, Case{0x4, 80, 0}}) {
+    fresh();
+    menu_answers().partner_may_act = 0;
+    battle().flags2() = c.flags2;
+    to_wheel();
+    frame(0, 0, 0x2000);
+    EXPECT_EQ(sounds(), std::vector<int32_t>{541});
+    EXPECT_EQ(battle_substate(rdram), 8);
+    answers().popup_shown = 1;
+    frame();
+    const std::vector<Call> popup = calls_to(call::btl_open_message_popup_with_value.address);
+    ASSERT_EQ(popup.size(), 1u);
+    EXPECT_EQ(popup[0].arg(0), c.message);
+    EXPECT_EQ(popup[0].arg(1), 60);
+    EXPECT_EQ(popup[0].arg(2), c.value);
+    EXPECT_EQ(strats_menu_input_disabled(rdram), 1);
+    frame(0, 0, 0x2000);
+    EXPECT_EQ(battle_substate(rdram), 9);
+    answers().popup_shown = 0;
+    frame();
+    EXPECT_EQ(battle_substate(rdram), 1);
+    EXPECT_EQ(strats_menu_input_disabled(rdram), 0);
+    // The button is ignored for four frames.
+    for (int i = 0; i < 4; ++i)
+      frame(0, 0, 0x2000);
+    EXPECT_EQ(battle_substate(rdram), 1);
+    frame(0, 0, 0x2000);
+    EXPECT_EQ(battle_substate(rdram), 8);
+  }
+}
+
+TEST_F(PlayerMenuTest, TheAutomaticActionPicksAMoveWithTargets) {
+  struct Case {
+    int8_t boots, hammer;
+    int8_t jump_targets, hammer_targets;
+    int32_t random;
+    int32_t state, move, kind;
+  };
+  const Case cases[] = {
+      {1, 0, 2, 3, 49, 18, 30, 0}, {1, 0, 2, 3, 50, 18, 7, 1}, {1, 0, 0, 3, 0, 18, 7, 1},
+      {1, 0, 2, 0, 99, 18, 30, 0}, {1, -1, 2, 3, 99, 18, 30, 0}, {-1, 0, 2, 3, 0, 18, 7, 1},
+      {1, 0, 0, 0, 0, 22, 0, 9},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    menu_answers().auto_ability = 1;
+    menu_answers().targets = c.jump_targets;
+    menu_answers().hammer_targets = c.hammer_targets;
+    menu_answers().random = c.random;
+    player_stats(rdram).boots_level() = c.boots;
+    player_stats(rdram).hammer_level() = c.hammer;
+    frame();
+    EXPECT_EQ(battle_substate(rdram), 100);
+    EXPECT_TRUE(calls_to(call::hud_element_alloc.address).empty());
+    frame();
+    EXPECT_EQ(entered(), std::vector<int32_t>{c.state}) << c.random;
+    EXPECT_EQ(battle().action_kind(), c.kind) << c.random;
+    if (c.state == 18) {
+      EXPECT_EQ(battle().selected_move(), c.move);
+      EXPECT_EQ(battle().targeting_flags(), 0x1000 + c.move);
+      EXPECT_EQ(battle().selected_item(), c.kind == 0 ? c.boots : c.hammer);
+    } else {
+      EXPECT_EQ(battle().awaited_state(), 0);
+    }
+  }
+}
+
+TEST_F(PlayerMenuTest, QuickStrategiesCommitAtOnceAndOtherwiseOpenTheList) {
+  battle().command_input_mode() = 2;
+  to_wheel();
+  choose(7);
+  EXPECT_EQ(entered(), std::vector<int32_t>{18});
+  EXPECT_EQ(battle().action_kind(), 7);
+  EXPECT_EQ(battle().selected_move(), 0);
+
+  fresh();
+  battle().change_partner_state() = 0;  // offered, not allowed
+  to_wheel();
+  choose(7);
+  EXPECT_EQ(battle_substate(rdram), 201);
+  EXPECT_EQ(calls_to(call::btl_submenu_strats_open.address).size(), 1u);
+  EXPECT_EQ(strats_menu_count(rdram), 3);
+  const std::vector<int32_t> kinds = {strats_entry_kind(rdram, 0), strats_entry_kind(rdram, 1),
+                                      strats_entry_kind(rdram, 2)};
+  EXPECT_EQ(kinds, (std::vector<int32_t>{5, 9, 3}));
+  EXPECT_EQ(strats_entry_enabled(rdram, 0), 0);
+  EXPECT_EQ(strats_entry_icon_script(rdram, 0), 0x802AB438u + 16);
+  EXPECT_EQ(strats_entry_enabled(rdram, 2), 0);  // doing nothing needs its flag
+  EXPECT_EQ(strats_entry_error_kind(rdram, 2), 1);
+}
+
+}  // namespace
+}  // namespace game::menu_testing
