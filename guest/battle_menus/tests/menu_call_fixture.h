@@ -142,7 +142,7 @@ inline RingPoint ring_point(float angle) {
 
 class BattleMenuTest : public testing::ScriptTest {
  protected:
-  static constexpr addr_t kMenuData = 0x802AD000, kMenuDataEnd = 0x802AD700;
+  static constexpr addr_t kMenuData = 0x802ACC00, kMenuDataEnd = 0x802AD700;
 
   void SetUp() override {
     ScriptTest::SetUp();
