@@ -3,6 +3,7 @@
 // states, the swap back, the choice delay, the commands without a list and with one, the
 // switch to the partner and its refusal, the automatic action and the quick strategies.
 
+#include <algorithm>
 #include <vector>
 
 #include "player_menu_fixture.h"
@@ -309,6 +310,26 @@ TEST_F(PlayerMenuTest, QuickStrategiesCommitAtOnceAndOtherwiseOpenTheList) {
   EXPECT_EQ(strats_entry_icon_script(rdram, 0), 0x802AB438u + 16);
   EXPECT_EQ(strats_entry_enabled(rdram, 2), 0);  // doing nothing needs its flag
   EXPECT_EQ(strats_entry_error_kind(rdram, 2), 1);
+}
+
+}  // namespace
+}  // namespace game::menu_testing
+
+namespace game::menu_testing {
+namespace {
+
+TEST_F(PlayerMenuTest, TheDrawShowsTheWheelInTheSubStatesThatHaveIt) {
+  record<call::btl_main_menu_draw.address>();
+  const std::vector<int32_t> shown = {1,  2,  3,  4,  5,  10, 11, 12, 13, 20, 21, 22, 23, 24, 30,
+                                      31, 32, 33, 34, 40, 41, 42, 43, 44, 61, 62, 63, 64, 65, 200,
+                                      201, 202, 203, 204, 205};
+  for (int32_t substate = -1; substate <= 310; ++substate) {
+    calls().clear();
+    battle_substate(rdram) = substate;
+    call::btl_state_draw_player_menu(rdram);
+    const bool expected = std::find(shown.begin(), shown.end(), substate) != shown.end();
+    EXPECT_EQ(calls_to(call::btl_main_menu_draw.address).size(), expected ? 1u : 0u) << substate;
+  }
 }
 
 }  // namespace
