@@ -401,8 +401,17 @@ TEST_F(MovesSubmenuTest, DrawsTheVisibleRowsWithCostsUnderItsScissor) {
   EXPECT_EQ(cursor[0].arg(1), 30);
   EXPECT_EQ(cursor[0].arg(2), 94);
 
-  // The list offset eases halfway towards its target on each draw.
+  // Scrolled to the first row 2: the row above it is drawn too, and the up arrow.
   moves_menu_first_row(rdram) = 2;
+  calls().clear();
+  call::btl_menu_moves_draw_content(rdram, 0, 20, 68);
+  names.clear();
+  for (const Call& c : calls_to(call::msg_draw_immediate.address))
+    names.push_back(c.arg(0));
+  EXPECT_EQ(names, (std::vector<int32_t>{0x1D1001, 0x1D1002, 0x1D1004, 0x1D1005, 0x1D1006, 0x1D1007}));
+  EXPECT_EQ(calls_on(call::hud_element_draw.address, moves_menu_up_arrow_hud(rdram)).size(), 1u);
+
+  // The list offset eases halfway towards its target on each draw.
   moves_menu_list_offset(rdram) = 0;
   for (const int16_t offset : {-13, -19, -22, -24, -25, -26, -26}) {
     call::btl_menu_moves_draw_content(rdram, 0, 20, 68);
