@@ -145,7 +145,8 @@ int32_t build(guest::Rdram rdram) {
   transition_list(rdram, 1);
   call::window_queue_update_fn(rdram, kMovesDescWindow, 1);
 
-  // The opening scroll compares with the first row plus the end row, as the code did.
+  // The opening scroll compares the row with the first row plus the end row (their sum,
+  // not the end row alone as the input does).
   const int32_t end = moves_menu_end_row(rdram);
   while (moves_menu_row(rdram) >= moves_menu_first_row(rdram) + end - 1) {
     moves_menu_first_row(rdram) += 1;

@@ -617,7 +617,7 @@ void strategies(guest::Rdram rdram, int32_t substate) {
       break;
     }
     case 203:
-      // The wheel takes input again while the list stays up, as the code did.
+      // The wheel takes input again while the list stays up.
       call::btl_submenu_strats_update(rdram);
       wheel_takes_input_again(rdram);
       break;
