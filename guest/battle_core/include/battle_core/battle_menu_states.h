@@ -12,8 +12,8 @@ namespace game {
 
 GUEST_SECTION(kBattleMenuSection, 154);
 
-void btl_state_update_player_menu(guest::Rdram rdram);
-GUEST_PENDING(kBattleMenuSection, 0x802A5988, btl_state_update_player_menu)
+// The player's menu and the idle state are in the battle menus' folder
+// (battle_menus/player_menu.h).
 void btl_state_update_partner_menu(guest::Rdram rdram);
 GUEST_PENDING(kBattleMenuSection, 0x802A81C8, btl_state_update_partner_menu)
 void btl_state_update_quenby_menu(guest::Rdram rdram);
@@ -22,7 +22,5 @@ void btl_state_update_sparkit_menu(guest::Rdram rdram);
 GUEST_PENDING(kBattleMenuSection, 0x802AA0B8, btl_state_update_sparkit_menu)
 void btl_state_update_select_target(guest::Rdram rdram);
 GUEST_PENDING(kBattleMenuSection, 0x802AA688, btl_state_update_select_target)
-void btl_state_update_nop(guest::Rdram rdram);
-GUEST_PENDING(kBattleMenuSection, 0x802AB330, btl_state_update_nop)
 
 }  // namespace game

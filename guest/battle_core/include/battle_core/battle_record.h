@@ -41,12 +41,14 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(uint32_t, flags1, 0x000);
   GUEST_FIELD(uint32_t, flags2, 0x004);
   GUEST_ARRAY(int32_t, script_words, 0x008, kScriptWords);
-  GUEST_FIELD(int8_t, celebration_choice, 0x048);
+  GUEST_FIELD(int8_t, celebration_choice, 0x048);  // also the battle menus' chosen command kind
   GUEST_FIELD(uint8_t, menu_move_index, 0x049);  // the menus' choices; cleared at the start
   GUEST_FIELD(uint8_t, menu_strategy, 0x04A);
   GUEST_FIELD(uint8_t, menu_move_entry, 0x04B);
   GUEST_ARRAY(uint8_t, slot_bytes_a, 0x04C, kSlotBytes);  // 0xFF each at the start
   GUEST_ARRAY(uint8_t, slot_bytes_b, 0x05C, kSlotBytes);  // 0xFF each at the start
+  GUEST_FIELD(int16_t, menu_resume_substate, 0x06C);  // where a menu state resumes on a cancelled target
+  GUEST_FIELD(int16_t, menu_free_substate, 0x06E);    // the sub-state that frees its menus
   GUEST_FIELD(int16_t, control_half, 0x070);
   GUEST_FIELD(int32_t, control_word, 0x074);
   GUEST_FIELD(int8_t, reward_count, 0x078);    // star points earned and not yet awarded
@@ -91,7 +93,8 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(uint32_t, player_follow_b, 0x0A8);
   GUEST_FIELD(uint8_t, bonus_shown_a, 0x0AC);  // 3 once the turn bonus of kind 1 is spent
   GUEST_FIELD(uint8_t, bonus_shown_b, 0x0AD);  // 3 once the turn bonus of kind 2 plays
-  // Turns until a battle script runs, -1 while idle.
+  // Turns until a battle script runs, -1 while idle; while one of the first three runs,
+  // the player menu shows the hammer, jump or items command greyed.
   GUEST_ARRAY(int8_t, script_countdowns, 0x0AE, 3);
   GUEST_FIELD(uint32_t, update_callback, 0x0B4);  // called each frame after the input; 0: none
   GUEST_FIELD(uint32_t, frame_callback, 0x0B8);
@@ -125,6 +128,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(int8_t, hit_target_part, 0x1A6);
   GUEST_FIELD(int8_t, situation, 0x1A7);
   GUEST_FIELD(int16_t, hit_source, 0x1A8);
+  GUEST_FIELD(int16_t, selected_item_id, 0x1AA);
   GUEST_FIELD(uint8_t, new_partner, 0x1AC);  // the partner a change brings in
   GUEST_ARRAY(uint16_t, move_badges, 0x1AE, kMoveListEntries);
   GUEST_ARRAY(uint8_t, move_ids, 0x1DE, kMoveListEntries);

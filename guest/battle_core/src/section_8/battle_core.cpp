@@ -6,6 +6,7 @@
 #include "battle_actors/actor_update.h"
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_menu_states.h"
+#include "calls/battle_menus.h"
 #include "battle_core/battle_popups.h"
 #include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"

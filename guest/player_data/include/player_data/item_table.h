@@ -17,6 +17,7 @@ struct ItemRecord : guest::Record<ItemRecord, kItemRecordSize> {
   GUEST_FIELD(int32_t, targeting_flags, 0x08);  // the battle's targeting flags for the item
   GUEST_FIELD(int16_t, coin_value, 0x0C);  // what a coin bonus on the item is worked out from
   GUEST_FIELD(int32_t, description_msg, 0x10);
+  GUEST_FIELD(int32_t, battle_desc_msg, 0x14);  // the battle menus' description
   GUEST_FIELD(uint16_t, type_flags, kItemTypeFlags);
   GUEST_FIELD(uint8_t, move_id, kItemMoveId);  // a badge's move
   GUEST_FIELD(int8_t, hp_value, kItemHpValue);  // HP the item restores

@@ -12,6 +12,7 @@ struct MoveRecord : guest::Record<MoveRecord, 0x14> {
   using Record::Record;
   GUEST_FIELD(uint32_t, name_msg, 0x00);
   GUEST_FIELD(int32_t, targeting_flags, 0x04);  // the battle's targeting flags for the move
+  GUEST_FIELD(uint32_t, battle_desc_msg, 0x08);  // the battle menus' description
   GUEST_FIELD(uint32_t, help_msg, 0x0C);
   GUEST_FIELD(int8_t, category, 0x10);  // which battle command lists the move
   GUEST_FIELD(int8_t, fp_cost, 0x11);

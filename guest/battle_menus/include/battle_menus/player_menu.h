@@ -1,0 +1,33 @@
+#pragma once
+
+// Battle state 13, the player's turn menu: the swap back to the home places, the command
+// wheel with the player's commands, the switch to the partner, the commands that need no
+// list and the lists (jump, hammer, item command, items, further item uses, star powers,
+// strategies and the partner change), each leading to a chosen action and the next
+// battle state. Progress is the battle sub-state.
+
+#include "battle_core/battle_menu_states.h"
+#include "guest/global.h"
+#include "player_data/popup_menu.h"
+
+namespace game {
+
+// Frames during which the wheel's result is ignored, and before the switch button counts.
+inline constexpr guest::Global<int32_t> battle_menu_choice_delay{0x802ACC60};
+inline constexpr guest::Global<int32_t> battle_menu_switch_delay{0x802ACC6C};
+// The popup menu of the battle menus' item and partner lists.
+inline constexpr guest::GlobalRecord<PopupMenuRecord> btl_menu_popup{0x802ACCD0};
+
+// The battle menus' command kinds (`BattleRecord` +0x48 and the wheel options' kinds).
+namespace menu_command {
+inline constexpr int8_t kJump = 0, kHammer = 1, kItems = 2, kDoNothing = 3, kChangeMember = 5, kStrategies = 7,
+                        kStarPowers = 8, kDefend = 9, kRun = 10;
+}  // namespace menu_command
+
+void btl_state_update_player_menu(guest::Rdram rdram);
+void btl_state_draw_player_menu(guest::Rdram rdram);
+// The idle state's update and draw.
+void btl_state_update_nop(guest::Rdram rdram);
+void btl_state_draw_nop(guest::Rdram rdram);
+
+}  // namespace game
