@@ -21,8 +21,6 @@ void btl_state_draw_end_player_turn(guest::Rdram rdram);
 void btl_state_draw_switch_to_player(guest::Rdram rdram);
 void btl_state_draw_switch_to_partner(guest::Rdram rdram);
 void btl_state_draw_prepare_menu(guest::Rdram rdram);
-void btl_state_draw_player_menu(guest::Rdram rdram);
-GUEST_PENDING(kBattleMenuSection, 0x802A8180, btl_state_draw_player_menu)
 void btl_state_draw_partner_menu(guest::Rdram rdram);
 GUEST_PENDING(kBattleMenuSection, 0x802A9AE8, btl_state_draw_partner_menu)
 void btl_state_draw_quenby_menu(guest::Rdram rdram);
@@ -46,8 +44,6 @@ void btl_state_draw_change_partner(guest::Rdram rdram);
 void btl_state_draw_scripted_end(guest::Rdram rdram);
 void btl_state_draw_end_battle(guest::Rdram rdram);
 void btl_state_draw_celebration(guest::Rdram rdram);
-void btl_state_draw_nop(guest::Rdram rdram);
-GUEST_PENDING(kBattleMenuSection, 0x802AB338, btl_state_draw_nop)
 void btl_state_draw_end_demo_battle(guest::Rdram rdram);
 
 }  // namespace game
