@@ -55,6 +55,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(int8_t, second_gear_state, 0x07F);
   GUEST_FIELD(int8_t, partner_move_state, 0x080);
   GUEST_FIELD(int8_t, command_result, 0x081);  // 1 success, -1 failure
+  GUEST_FIELD(int8_t, command_success_threshold, 0x082);
   GUEST_FIELD(int8_t, command_input_mode, 0x083);
   GUEST_ARRAY(int8_t, command_bytes, 0x084, 3);
   GUEST_FIELD(int8_t, guard_result, 0x087);

@@ -35,18 +35,12 @@ GUEST_SECTION(kActionCommandTidalWaveSection, 171);
 
 // Command id 1.
 void action_command_jump_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandJumpSection, 0x802A9234, action_command_jump_update)
 void action_command_jump_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandJumpSection, 0x802A9544, action_command_jump_draw)
 void action_command_jump_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandJumpSection, 0x802A9590, action_command_jump_free)
 // Command id 2.
 void action_command_hammer_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandHammerSection, 0x802A936C, action_command_hammer_update)
 void action_command_hammer_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandHammerSection, 0x802A99D4, action_command_hammer_draw)
 void action_command_hammer_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandHammerSection, 0x802A9A30, action_command_hammer_free)
 // Command id 3.
 void action_command_flee_update(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandFleeSection, 0x802A9378, action_command_flee_update)
@@ -112,11 +106,8 @@ void action_command_bomb_free(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandBombSection, 0x802A97CC, action_command_bomb_free)
 // Command id 12.
 void action_command_body_slam_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandBodySlamSection, 0x802A92D4, action_command_body_slam_update)
 void action_command_body_slam_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandBodySlamSection, 0x802A9664, action_command_body_slam_draw)
 void action_command_body_slam_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandBodySlamSection, 0x802A9708, action_command_body_slam_free)
 // Command id 13.
 void action_command_air_lift_update(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandAirLiftSection, 0x802A9278, action_command_air_lift_update)
