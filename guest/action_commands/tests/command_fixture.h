@@ -30,7 +30,8 @@ struct CommandOverlay {
   uint32_t rom, size;
 };
 inline constexpr CommandOverlay kJumpOverlay{1, 0x4219F0, 0x610}, kHammerOverlay{2, 0x422000, 0xAD0},
-    kBodySlamOverlay{12, 0x4282E0, 0x790};
+    kBodySlamOverlay{12, 0x4282E0, 0x790}, kDizzyShellOverlay{8, 0x426170, 0x860},
+    kFireShellOverlay{9, 0x4269D0, 0x9E0}, kUnusedMashAOverlay{10, 0x4273B0, 0x6C0}, kBombOverlay{11, 0x427A70, 0x870};
 inline constexpr addr_t kCommandAddress = 0x802A9000;
 
 // One HUD element as the model keeps it.
@@ -126,7 +127,9 @@ class CommandTest : public BattleActorTest {
     stand_in(call::btl_message_popup_set_time.address, record_only<call::btl_message_popup_set_time.address>);
     stand_in(call::btl_close_action_hint_popup.address, record_only<call::btl_close_action_hint_popup.address>);
     stand_in(call::draw_meter_standard.address, record_only<call::draw_meter_standard.address>);
-    for (const CommandOverlay& o : {kJumpOverlay, kHammerOverlay, kBodySlamOverlay}) {
+    stand_in(call::draw_meter_blinking.address, record_only<call::draw_meter_blinking.address>);
+    for (const CommandOverlay& o : {kJumpOverlay, kHammerOverlay, kBodySlamOverlay, kDizzyShellOverlay,
+                                     kFireShellOverlay, kUnusedMashAOverlay, kBombOverlay}) {
       const ActionCommandOverlayEntry row = ActionCommandOverlayEntry(rdram, kActionCommandOverlayTable).at(o.id);
       row.rom_start() = o.rom;
       row.rom_end() = o.rom + o.size;

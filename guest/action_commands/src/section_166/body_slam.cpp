@@ -1,7 +1,7 @@
 // The body-slam command: A held while the meter fills at a fixed rate, let go shortly
 // after it is full; how late the release may come depends on the difficulty.
 
-#include "action_commands/command_frame.h"
+#include "action_commands/mash_meter.h"
 #include "audio_engine/sound_manager.h"
 #include "calls/action_commands.h"
 #include "calls/audio_engine.h"
@@ -27,7 +27,6 @@ constexpr guest::addr_t kBodySlamHoldScript = 0x80108B54, kBodySlamFullLightScri
 constexpr int16_t kBodySlamFillPerFrame = 154;
 constexpr int32_t kBodySlamLatestBase = 10309;  // the latest release with no allowance, in fill units
 constexpr int32_t kBodySlamFullSound = 0x234;
-constexpr int8_t kBodySlamSuccessThreshold = 100;
 
 bool body_slam_a_held(guest::Rdram rdram) { return (battle_record(rdram).buttons_held() & kCommandButtonA) != 0; }
 
@@ -73,24 +72,9 @@ void body_slam_hold(guest::Rdram rdram) {
 }  // namespace
 
 int32_t action_command_body_slam_init(guest::Rdram rdram, ScriptInstance, bool) {
-  const BattleRecord battle = battle_record(rdram);
-  battle.command_success_threshold() = kBodySlamSuccessThreshold;
-  battle.command_word() = kBodySlamLateness;
-  command_rating(battle) = kRatingPending;
-  if (command_mode_off(rdram))
+  if (!begin_meter_command_init(rdram, kBodySlamCommandId, kBodySlamLateness))
     return kScriptDoneGoOn;
-  call::action_command_prepare_auto_success(rdram);
   const ActionCommandState state = action_command_state(rdram);
-  state.show_hud() = 1;
-  state.command_id() = kBodySlamCommandId;
-  state.hud_x() = kCommandHudStartX;
-  state.hud_y() = kCommandHudY;
-  state.command_state() = kCommandShow;
-  state.early_press() = 0;
-  state.meter_fill() = 0;
-  state.meter_display() = 0;
-  state.meter_full() = 0;
-  battle.command_result() = 0;
   const int32_t x = state.hud_x(), y = state.hud_y();
   state.hud_element_ids(kBodySlamPrompt) = create_command_element(rdram, kBodySlamPromptScript, x, y);
   state.hud_element_ids(kBodySlamFrame) = create_command_element(rdram, kBodySlamFrameScript, x, y + kBodySlamMeterDy);
@@ -104,27 +88,7 @@ GUEST_SCRIPT_NATIVE(kActionCommandBodySlamSection, 0x802A9000, action_command_bo
 
 // (prepare time, longest hold, difficulty, variant)
 int32_t action_command_body_slam_start(guest::Rdram rdram, ScriptInstance script, bool) {
-  const BattleRecord battle = battle_record(rdram);
-  if (command_mode_off(rdram))
-    return kScriptDoneGoOn;
-  call::action_command_prepare_auto_success(rdram);
-  const ActionCommandState state = action_command_state(rdram);
-  ScriptArgs args(script);
-  state.prepare_time() = static_cast<int16_t>(args.next_int());
-  state.input_duration() = static_cast<int16_t>(args.next_int());
-  state.difficulty() = static_cast<int16_t>(call::lower_action_command_difficulty(rdram, args.next_int()));
-  state.variant() = static_cast<int16_t>(args.next_int());
-  state.early_press() = 0;
-  state.meter_fill() = 0;
-  state.meter_display() = 0;
-  battle.command_result() = 0;
-  command_rating(battle) = kRatingPending;
-  battle.flags1() = battle.flags1() & ~kBattleFreeActionCommand;
-  state.command_state() = kCommandPrepare;
-  battle.command_success_threshold() =
-      static_cast<int8_t>(state.meter_thresholds(state.threshold_count() - 1) & 0xFF);
-  call::record_action_command_attempt(rdram);
-  return kScriptDoneGoOn;
+  return start_meter_command(rdram, script);
 }
 GUEST_SCRIPT_NATIVE(kActionCommandBodySlamSection, 0x802A91B8, action_command_body_slam_start)
 

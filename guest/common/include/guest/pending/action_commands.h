@@ -78,32 +78,20 @@ void action_command_unused_flee_free(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandUnusedFleeSection, 0x802A959C, action_command_unused_flee_free)
 // Command id 8.
 void action_command_dizzy_shell_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandDizzyShellSection, 0x802A928C, action_command_dizzy_shell_update)
 void action_command_dizzy_shell_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandDizzyShellSection, 0x802A96DC, action_command_dizzy_shell_draw)
 void action_command_dizzy_shell_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandDizzyShellSection, 0x802A97BC, action_command_dizzy_shell_free)
 // Command id 9.
 void action_command_fire_shell_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandFireShellSection, 0x802A9294, action_command_fire_shell_update)
 void action_command_fire_shell_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandFireShellSection, 0x802A9834, action_command_fire_shell_draw)
 void action_command_fire_shell_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandFireShellSection, 0x802A9914, action_command_fire_shell_free)
 // Command id 10.
 void action_command_unused_mash_a_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandUnusedMashASection, 0x802A928C, action_command_unused_mash_a_update)
 void action_command_unused_mash_a_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandUnusedMashASection, 0x802A955C, action_command_unused_mash_a_draw)
 void action_command_unused_mash_a_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandUnusedMashASection, 0x802A963C, action_command_unused_mash_a_free)
 // Command id 11.
 void action_command_bomb_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandBombSection, 0x802A928C, action_command_bomb_update)
 void action_command_bomb_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandBombSection, 0x802A96EC, action_command_bomb_draw)
 void action_command_bomb_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandBombSection, 0x802A97CC, action_command_bomb_free)
 // Command id 12.
 void action_command_body_slam_update(guest::Rdram rdram);
 void action_command_body_slam_draw(guest::Rdram rdram);
