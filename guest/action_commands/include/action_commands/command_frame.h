@@ -44,8 +44,8 @@ inline constexpr int16_t kCommandMeterFull = 10000;
 inline guest::Field<int8_t> command_level(const BattleRecord& battle) { return battle.command_bytes(0); }
 inline guest::Field<int8_t> command_stage(const BattleRecord& battle) { return battle.command_bytes(1); }
 inline guest::Field<int8_t> command_rating(const BattleRecord& battle) { return battle.command_bytes(2); }
-inline constexpr int8_t kRatingGood = 1, kRatingFailed = -1, kRatingBelowGood = -2, kRatingNone = 0,
-                        kRatingPending = 127;
+inline constexpr int8_t kRatingGood = 1, kRatingFailed = -1, kRatingBelowGood = -2, kRatingFarBelowGood = -4,
+                        kRatingNone = 0, kRatingPending = 127;
 
 // True when action commands are off: the result is 0 and the slot does nothing more.
 bool command_mode_off(guest::Rdram rdram);

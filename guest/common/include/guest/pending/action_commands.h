@@ -126,11 +126,8 @@ void action_command_power_shock_free(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandPowerShockSection, 0x802A9A54, action_command_power_shock_free)
 // Command id 17.
 void action_command_mega_shock_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandMegaShockSection, 0x802A92A0, action_command_mega_shock_update)
 void action_command_mega_shock_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandMegaShockSection, 0x802A97F8, action_command_mega_shock_draw)
 void action_command_mega_shock_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandMegaShockSection, 0x802A98E0, action_command_mega_shock_free)
 // Command id 18.
 void action_command_smack_update(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandSmackSection, 0x802A9298, action_command_smack_update)
@@ -147,11 +144,8 @@ void action_command_spike_surge_free(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandSpikeSurgeSection, 0x802A981C, action_command_spike_surge_free)
 // Command id 20.
 void action_command_hurricane_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandHurricaneSection, 0x802A92A0, action_command_hurricane_update)
 void action_command_hurricane_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandHurricaneSection, 0x802A97AC, action_command_hurricane_draw)
 void action_command_hurricane_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandHurricaneSection, 0x802A9894, action_command_hurricane_free)
 // Command id 21.
 void action_command_spook_update(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandSpookSection, 0x802A9298, action_command_spook_update)
