@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "action_commands/mash_meter.h"
+#include "action_commands/press_meter.h"
 #include "audio_engine/sound_manager.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
@@ -15,16 +16,12 @@ namespace game {
 namespace {
 
 constexpr int32_t kPairPromptA = 0, kPairFrame = 1, kPairPromptB = 2, kPairFullMark = 4;
-constexpr int32_t kPairMeterDy = 28, kPairFullMarkDx = 50, kPairPromptADx = -17, kPairPromptBDx = 23;
+constexpr int32_t kPairMeterDy = 28, kPairPromptADx = -17, kPairPromptBDx = 23;
 constexpr guest::addr_t kPairPromptAScript = 0x80108B28, kPairPromptBScript = 0x8029231C,
                         kPairFrameScript = 0x80108AFC, kPairFullMarkScript = 0x80292974;
 constexpr guest::addr_t kPairMashAScript = 0x80108B80, kPairMashBScript = 0x80292374;
 constexpr uint32_t kPairButtonB = 0x4000;
 constexpr int8_t kPairSuccessThreshold = 5;
-constexpr int16_t kPairSlideDelay = 30;
-// Without strength a pair adds a fixed step up to a cap, and the meter drains a fixed
-// amount a frame.
-constexpr int32_t kPairWeakStep = 100, kPairWeakCap = 500, kPairWeakDrain = 10, kPairWeakLingerDrain = 100;
 
 // A and B both among the two newest pressed words; the two are cleared once counted, so
 // a pair counts once.
@@ -46,30 +43,9 @@ void button_pair_input_frame(guest::Rdram rdram, const ButtonPairCommand& comman
   const BattleRecord battle = battle_record(rdram);
   call::btl_message_popup_set_time(rdram, kCommandPopupKept);
   const int32_t strength = state.variant();
-  int32_t fill = state.meter_fill();
-  if (state.meter_full() == 0) {
-    int32_t drain = kPairWeakDrain;
-    if (strength != 0) {
-      const int32_t full = command_meter_scale(rdram).full;
-      const int32_t band = full > 0 ? fill / full / 20 : 0;
-      drain = guest::load<uint32_t>(rdram, command.drain_table + 4 * static_cast<uint32_t>(band)) & 0xFFFF;
-    }
-    fill = std::max(fill - drain, 0);
-  }
-  if (take_button_pair(rdram)) {
-    if (strength != 0)
-      fill += (command.gain_factor * strength) / 100 * command_table_entry(rdram) / 100;
-    else
-      fill = std::min(fill + kPairWeakStep, kPairWeakCap);
-  }
-  if (fill > kCommandMeterFull) {
-    fill = kCommandMeterFull;
-    state.meter_full() = 1;
-    place_command_element(rdram, kPairFullMark, kPairFullMarkDx, kPairMeterDy);
-    call::hud_element_remove_flags(rdram, state.hud_element_ids(kPairFullMark), kCommandElementHidden);
-  }
-  state.meter_fill() = static_cast<int16_t>(fill);
-  const int32_t percent = command_meter_percent(state);
+  const bool counted = take_button_pair(rdram);
+  const int32_t gain = (command.gain_factor * strength) / 100 * command_table_entry(rdram) / 100;
+  const int32_t percent = press_meter_step(rdram, strength, command.drain_table, counted, gain, kPairFullMark);
   command_level(battle) = static_cast<int8_t>(percent);
   if (command.looping_sound)
     sound_adjust(rdram, kCommandMeterSound, 0, 0, percent * kCommandMeterPitchPerPercent);
@@ -77,7 +53,7 @@ void button_pair_input_frame(guest::Rdram rdram, const ButtonPairCommand& comman
     state.phase_timer() -= 1;
     return;
   }
-  const int32_t result = strength == 0 || fill == 0 ? -1 : percent;
+  const int32_t result = strength == 0 || state.meter_fill() == 0 ? -1 : percent;
   battle.command_result() = static_cast<int8_t>(result);
   command_rating(battle) = percent > command_meter_scale(rdram).good / 2 ? kRatingGood : kRatingFarBelowGood;
   if (result == 100)
@@ -100,7 +76,7 @@ int32_t init_button_pair_command(guest::Rdram rdram, const ButtonPairCommand& co
   call::action_command_prepare_auto_success(rdram);
   const ActionCommandState state = action_command_state(rdram);
   state.command_id() = command.id;
-  state.slide_delay() = kPairSlideDelay;
+  state.slide_delay() = kPressMeterSlideDelay;
   state.hud_x() = kCommandHudStartX;
   state.hud_y() = kCommandHudY;
   state.command_state() = kCommandShow;
@@ -183,8 +159,7 @@ void update_button_pair_command(guest::Rdram rdram, const ButtonPairCommand& com
       button_pair_input_frame(rdram, command);
       break;
     case kCommandLinger:
-      if (state.variant() == 0)
-        state.meter_fill() = static_cast<int16_t>(std::max(state.meter_fill() - kPairWeakLingerDrain, 0));
+      press_meter_weak_linger(rdram, state.variant());
       linger_command(rdram);
       break;
     default:

@@ -32,7 +32,8 @@ struct CommandOverlay {
 inline constexpr CommandOverlay kJumpOverlay{1, 0x4219F0, 0x610}, kHammerOverlay{2, 0x422000, 0xAD0},
     kBodySlamOverlay{12, 0x4282E0, 0x790}, kDizzyShellOverlay{8, 0x426170, 0x860},
     kFireShellOverlay{9, 0x4269D0, 0x9E0}, kUnusedMashAOverlay{10, 0x4273B0, 0x6C0}, kBombOverlay{11, 0x427A70, 0x870},
-    kMegaShockOverlay{17, 0x42DA10, 0x990}, kHurricaneOverlay{20, 0x42F6E0, 0x940};
+    kMegaShockOverlay{17, 0x42DA10, 0x990}, kHurricaneOverlay{20, 0x42F6E0, 0x940},
+    kAirLiftOverlay{13, 0x428A70, 0x8B0}, kPowerShockOverlay{16, 0x42CF10, 0xB00};
 inline constexpr addr_t kCommandAddress = 0x802A9000;
 
 // One HUD element as the model keeps it.
@@ -129,9 +130,11 @@ class CommandTest : public BattleActorTest {
     stand_in(call::btl_close_action_hint_popup.address, record_only<call::btl_close_action_hint_popup.address>);
     stand_in(call::draw_meter_standard.address, record_only<call::draw_meter_standard.address>);
     stand_in(call::draw_meter_blinking.address, record_only<call::draw_meter_blinking.address>);
+    stand_in(call::draw_meter_eased_by.address, record_only<call::draw_meter_eased_by.address>);
+    stand_in(call::draw_meter_blinking_eased_by.address, record_only<call::draw_meter_blinking_eased_by.address>);
     for (const CommandOverlay& o : {kJumpOverlay, kHammerOverlay, kBodySlamOverlay, kDizzyShellOverlay,
                                      kFireShellOverlay, kUnusedMashAOverlay, kBombOverlay, kMegaShockOverlay,
-                                     kHurricaneOverlay}) {
+                                     kHurricaneOverlay, kAirLiftOverlay, kPowerShockOverlay}) {
       const ActionCommandOverlayEntry row = ActionCommandOverlayEntry(rdram, kActionCommandOverlayTable).at(o.id);
       row.rom_start() = o.rom;
       row.rom_end() = o.rom + o.size;

@@ -98,11 +98,8 @@ void action_command_body_slam_draw(guest::Rdram rdram);
 void action_command_body_slam_free(guest::Rdram rdram);
 // Command id 13.
 void action_command_air_lift_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandAirLiftSection, 0x802A9278, action_command_air_lift_update)
 void action_command_air_lift_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandAirLiftSection, 0x802A96EC, action_command_air_lift_draw)
 void action_command_air_lift_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandAirLiftSection, 0x802A9810, action_command_air_lift_free)
 // Command id 14.
 void action_command_air_raid_update(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandAirRaidSection, 0x802A9294, action_command_air_raid_update)
@@ -119,11 +116,8 @@ void action_command_squirt_free(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandSquirtSection, 0x802A9720, action_command_squirt_free)
 // Command id 16.
 void action_command_power_shock_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandPowerShockSection, 0x802A9310, action_command_power_shock_update)
 void action_command_power_shock_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandPowerShockSection, 0x802A98D0, action_command_power_shock_draw)
 void action_command_power_shock_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandPowerShockSection, 0x802A9A54, action_command_power_shock_free)
 // Command id 17.
 void action_command_mega_shock_update(guest::Rdram rdram);
 void action_command_mega_shock_draw(guest::Rdram rdram);
