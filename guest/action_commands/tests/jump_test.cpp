@@ -125,6 +125,16 @@ TEST_F(JumpCommandTest, InitCreatesHiddenElementsAndTheSlideBringsThemIn) {
   }
 }
 
+TEST_F(JumpCommandTest, AStartBeforeTheFirstUpdatePlacesThePromptItself) {
+  init();
+  start(10, 0);
+  EXPECT_EQ(hud(0).x, 50);
+  EXPECT_EQ(hud(0).flags & kCommandElementHidden, 0u);
+  EXPECT_EQ(state().command_state(), kCommandPrepare);  // the show and the slide are skipped
+  frame(0);
+  EXPECT_EQ(state().hud_x(), 50);
+}
+
 TEST_F(JumpCommandTest, WithoutTheHudNothingShowsYetTheOutcomeIsWritten) {
   stand_ins().active_abilities.insert(kAbilityAssistedCommands);  // hides the HUD; the roll fails
   stand_in(call::random_number.address, [](uint8_t*, recomp_context* ctx) { ctx->r2 = 50; });

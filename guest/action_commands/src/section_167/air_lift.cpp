@@ -12,7 +12,6 @@
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
-#include "guest/global.h"
 #include "guest/pending/action_commands.h"
 #include "script_interpreter/native.h"
 
@@ -22,8 +21,6 @@ namespace {
 
 constexpr int16_t kAirLiftCommandId = 13;
 constexpr guest::addr_t kAirLiftTable = 0x80294340, kAirLiftDrains = 0x802A9850;
-// 1 once the input phase has begun, until the next init: the meter follows faster then.
-constexpr guest::Global<int32_t> air_lift_input_started{0x802A98B0};
 constexpr int32_t kAirLiftPrompt = 0, kAirLiftFrame = 1, kAirLiftBadge = 2, kAirLiftElements = 3;
 constexpr int32_t kAirLiftMeterDy = 28;
 constexpr guest::addr_t kAirLiftPromptScript = 0x80108B28, kAirLiftFrameScript = 0x80108AFC,

@@ -11,7 +11,6 @@
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
-#include "guest/global.h"
 #include "guest/pending/action_commands.h"
 #include "script_interpreter/native.h"
 
@@ -21,8 +20,6 @@ namespace {
 
 constexpr int16_t kPowerShockCommandId = 16;
 constexpr guest::addr_t kPowerShockTable = 0x802943A0, kPowerShockDrains = 0x802A9AA0;
-// 1 once the input phase has begun, until the next init: the meter follows faster then.
-constexpr guest::Global<int32_t> power_shock_input_started{0x802A9B00};
 constexpr int32_t kPowerShockPrompt = 0, kPowerShockFrame = 1, kPowerShockBadge = 3, kPowerShockTarget = 4;
 constexpr int32_t kPowerShockMeterDy = 28;
 constexpr guest::addr_t kPowerShockPromptScript = 0x80108B28, kPowerShockFrameScript = 0x80108AFC,
