@@ -3,6 +3,8 @@
 // The action-command overlays: 23 code sections, one per kind of command, all loaded at
 // 0x802A9000, so at most one is resident. Their entries are reached through the lookup at
 // their addresses, which finds the function of whichever overlay is loaded.
+// The commands built so far are in action_commands/, a folder per section; the rows
+// below are the entries still to come.
 
 #include "guest/call.h"
 #include "guest/section.h"
@@ -35,18 +37,12 @@ GUEST_SECTION(kActionCommandTidalWaveSection, 171);
 
 // Command id 1.
 void action_command_jump_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandJumpSection, 0x802A9234, action_command_jump_update)
 void action_command_jump_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandJumpSection, 0x802A9544, action_command_jump_draw)
 void action_command_jump_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandJumpSection, 0x802A9590, action_command_jump_free)
 // Command id 2.
 void action_command_hammer_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandHammerSection, 0x802A936C, action_command_hammer_update)
 void action_command_hammer_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandHammerSection, 0x802A99D4, action_command_hammer_draw)
 void action_command_hammer_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandHammerSection, 0x802A9A30, action_command_hammer_free)
 // Command id 3.
 void action_command_flee_update(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandFleeSection, 0x802A9378, action_command_flee_update)
@@ -84,46 +80,28 @@ void action_command_unused_flee_free(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandUnusedFleeSection, 0x802A959C, action_command_unused_flee_free)
 // Command id 8.
 void action_command_dizzy_shell_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandDizzyShellSection, 0x802A928C, action_command_dizzy_shell_update)
 void action_command_dizzy_shell_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandDizzyShellSection, 0x802A96DC, action_command_dizzy_shell_draw)
 void action_command_dizzy_shell_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandDizzyShellSection, 0x802A97BC, action_command_dizzy_shell_free)
 // Command id 9.
 void action_command_fire_shell_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandFireShellSection, 0x802A9294, action_command_fire_shell_update)
 void action_command_fire_shell_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandFireShellSection, 0x802A9834, action_command_fire_shell_draw)
 void action_command_fire_shell_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandFireShellSection, 0x802A9914, action_command_fire_shell_free)
 // Command id 10.
 void action_command_unused_mash_a_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandUnusedMashASection, 0x802A928C, action_command_unused_mash_a_update)
 void action_command_unused_mash_a_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandUnusedMashASection, 0x802A955C, action_command_unused_mash_a_draw)
 void action_command_unused_mash_a_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandUnusedMashASection, 0x802A963C, action_command_unused_mash_a_free)
 // Command id 11.
 void action_command_bomb_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandBombSection, 0x802A928C, action_command_bomb_update)
 void action_command_bomb_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandBombSection, 0x802A96EC, action_command_bomb_draw)
 void action_command_bomb_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandBombSection, 0x802A97CC, action_command_bomb_free)
 // Command id 12.
 void action_command_body_slam_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandBodySlamSection, 0x802A92D4, action_command_body_slam_update)
 void action_command_body_slam_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandBodySlamSection, 0x802A9664, action_command_body_slam_draw)
 void action_command_body_slam_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandBodySlamSection, 0x802A9708, action_command_body_slam_free)
 // Command id 13.
 void action_command_air_lift_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandAirLiftSection, 0x802A9278, action_command_air_lift_update)
 void action_command_air_lift_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandAirLiftSection, 0x802A96EC, action_command_air_lift_draw)
 void action_command_air_lift_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandAirLiftSection, 0x802A9810, action_command_air_lift_free)
 // Command id 14.
 void action_command_air_raid_update(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandAirRaidSection, 0x802A9294, action_command_air_raid_update)
@@ -140,18 +118,12 @@ void action_command_squirt_free(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandSquirtSection, 0x802A9720, action_command_squirt_free)
 // Command id 16.
 void action_command_power_shock_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandPowerShockSection, 0x802A9310, action_command_power_shock_update)
 void action_command_power_shock_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandPowerShockSection, 0x802A98D0, action_command_power_shock_draw)
 void action_command_power_shock_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandPowerShockSection, 0x802A9A54, action_command_power_shock_free)
 // Command id 17.
 void action_command_mega_shock_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandMegaShockSection, 0x802A92A0, action_command_mega_shock_update)
 void action_command_mega_shock_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandMegaShockSection, 0x802A97F8, action_command_mega_shock_draw)
 void action_command_mega_shock_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandMegaShockSection, 0x802A98E0, action_command_mega_shock_free)
 // Command id 18.
 void action_command_smack_update(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandSmackSection, 0x802A9298, action_command_smack_update)
@@ -168,11 +140,8 @@ void action_command_spike_surge_free(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandSpikeSurgeSection, 0x802A981C, action_command_spike_surge_free)
 // Command id 20.
 void action_command_hurricane_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandHurricaneSection, 0x802A92A0, action_command_hurricane_update)
 void action_command_hurricane_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandHurricaneSection, 0x802A97AC, action_command_hurricane_draw)
 void action_command_hurricane_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandHurricaneSection, 0x802A9894, action_command_hurricane_free)
 // Command id 21.
 void action_command_spook_update(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandSpookSection, 0x802A9298, action_command_spook_update)
