@@ -13,5 +13,8 @@ namespace game {
 // Registers the action commands' per-frame hook for the battle.
 void action_command_init(guest::Rdram rdram);
 GUEST_PENDING(kBattleSection, 0x80268E88, action_command_init)
+// Non-zero when the defender's timed guard with one of the buttons of the mask succeeded.
+int32_t check_timed_guard_press(guest::Rdram rdram, int32_t buttons);
+GUEST_PENDING(kBattleSection, 0x80268ECC, check_timed_guard_press)
 
 }  // namespace game

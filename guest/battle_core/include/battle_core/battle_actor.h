@@ -43,6 +43,7 @@ struct BattleActor : guest::Record<BattleActor, 0x444> {
   using Record::Record;
   static constexpr int32_t kVariables = 16;
   static constexpr int32_t kScriptSlots = 4;  // idle, turn, event handler, phase
+  static constexpr int32_t kIdleSlot = 0, kTurnSlot = 1, kEventSlot = 2, kPhaseSlot = 3;
   static constexpr int32_t kTargets = 24;
   static constexpr int16_t kRenderOpaque = 13;
   static constexpr int16_t kRenderTranslucent = 34;
@@ -96,11 +97,13 @@ struct BattleActor : guest::Record<BattleActor, 0x444> {
   GUEST_ARRAY(uint32_t, script_source, 0x1C0, kScriptSlots);
   GUEST_ARRAY(uint32_t, script, 0x1D0, kScriptSlots);
   GUEST_ARRAY(int32_t, script_id, 0x1E0, kScriptSlots);
+  GUEST_FIELD(uint8_t, last_event, 0x1F0);
   GUEST_FIELD(int8_t, turn_priority, 0x1F1);
   GUEST_FIELD(uint8_t, slot, 0x1F2);
   GUEST_FIELD(int8_t, part_count, 0x1F3);
   GUEST_POINTER(ActorPartRecord, first_part, 0x1F4);
-  GUEST_ARRAY(int16_t, damage_sums, 0x1FA, 2);
+  GUEST_FIELD(int16_t, last_damage, 0x1F8);
+  GUEST_ARRAY(int16_t, damage_sums, 0x1FA, 2);  // pending HP change, damage counter
   GUEST_FIELD(uint32_t, rating_effect, 0x200);
   GUEST_FIELD(int8_t, rating_streak, 0x204);
   GUEST_FIELD(int8_t, rating_timer, 0x205);
