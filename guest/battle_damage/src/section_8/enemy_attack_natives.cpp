@@ -17,8 +17,8 @@ enum class Run { kProbe, kHit };
 
 int32_t finish(guest::Rdram rdram, ScriptInstance script, ScriptVar out, BattleActor attacker, Run run) {
   aim_attack_at_actor_target(rdram, attacker);
-  const int32_t outcome = run == Run::kProbe ? call::test_enemy_attack(rdram, attacker)
-                                             : call::resolve_enemy_attack(rdram, attacker);
+  const int32_t outcome =
+      run == Run::kProbe ? call::test_enemy_attack(rdram, attacker) : call::resolve_enemy_attack(rdram, attacker);
   if (outcome < 0)
     return kScriptEnded;
   out.set_int(outcome);

@@ -21,10 +21,9 @@ using namespace attack_steps;
 // Attack flags.
 constexpr uint32_t kNeverMisses = 0x10, kDoubleDefenceUp = 0x202, kReflectable = 0x200, kSpecialTouch = 0x800,
                    kReact13Flags = 0xC80, kReact14Flags = 0x4202, kSpread = 0x20000000 | 0x40, kOnType93 = 0x40,
-                   kUnblockable = 0x2000000, kNoContact = 0x10000000, kZeroKills = 0x40000000,
-                   kProbeEvent = 0x80000000;
-constexpr uint32_t kNoContactSecond = 0x8;      // second attack flags
-constexpr uint32_t kNoStatuses = 0x1000000;     // battle flags 2
+                   kUnblockable = 0x2000000, kNoContact = 0x10000000, kZeroKills = 0x40000000, kProbeEvent = 0x80000000;
+constexpr uint32_t kNoContactSecond = 0x8;       // second attack flags
+constexpr uint32_t kNoStatuses = 0x1000000;      // battle flags 2
 constexpr uint32_t kPlayerDefenceUp = 0x400000;  // battle flags 1
 constexpr uint32_t kHpKept = 0x2000000;          // battle flags 1
 // Part target flags.
@@ -48,9 +47,9 @@ constexpr int32_t kLuckyA = 8, kLuckyLowHp = 0x21, kLuckyB = 0x23, kFireShield =
 }  // namespace ability
 
 constexpr StatusTry kStatusTries[] = {
-    {0x80000, 10, 0x27}, {0x20000, 9, 0x25}, {0x100000, 12, 0x28}, {0x1000, 6, 0x20},
-    {0x40000, 4, 0x24},  {0x200000, 8, 0x29}, {0x2000, 11, 0x21},  {0x10000, 5, 0x26},
-    {0x8000, 3, 0x23},   {0x10000, 5, 0x26},  {0x40000, 4, 0x24},  {0x4000, 7, 0x22, 7},
+    {0x80000, 10, 0x27}, {0x20000, 9, 0x25},  {0x100000, 12, 0x28}, {0x1000, 6, 0x20},
+    {0x40000, 4, 0x24},  {0x200000, 8, 0x29}, {0x2000, 11, 0x21},   {0x10000, 5, 0x26},
+    {0x8000, 3, 0x23},   {0x10000, 5, 0x26},  {0x40000, 4, 0x24},   {0x4000, 7, 0x22, 7},
 };
 
 // The partner always counts as unhurt; the player's HP is its statistics' HP.
