@@ -419,5 +419,27 @@ TEST_F(EnemyAttackTest, HitModeSetsTheBattleFlags) {
   }
 }
 
+TEST_F(EnemyAttackTest, HittingAgainKeepsTheAttackContext) {
+  const BattleActor target = BattleActor(rdram, second_enemy_);
+  target.hp() = 30;
+  attacker().target_actor() = target.id();
+  answers().defence = 1;
+  run_once(call::EnemyHitTarget.address, actor_id::enemy(0), LW(1), 0x4, 0, 0, 6, 0x40);
+  EXPECT_EQ(target.hp(), 25);
+  EXPECT_EQ(battle().flags1(), 0x40u);
+  battle().flags1() |= 0x20;  // kept as it stands by the second hit
+  target.last_event() = 0;
+  recorded().clear();
+  const ScriptInstance again = run_once(call::EnemyHitTargetAgain.address, actor_id::enemy(0), LW(2));
+  EXPECT_TRUE(passed(again));
+  EXPECT_EQ(again.localWords(2), attack_outcome::kHit);
+  EXPECT_EQ(target.hp(), 20);
+  EXPECT_EQ(target.last_event(), battle_event::kHitLast);
+  EXPECT_EQ(battle().attack_power(), 6);
+  EXPECT_EQ(battle().attack_flags(), 0x4);
+  EXPECT_EQ(calls_to(effects::spawn_effect_5f.address).size(), 1u);
+  call::stop_scripts_with_id(rdram, target.script_id(BattleActor::kEventSlot));
+}
+
 }  // namespace
 }  // namespace game::battle_testing
