@@ -23,7 +23,8 @@ TEST_F(BattleEventsTest, AnEventReplacesTheReactionAndTheTurnOfEveryClass) {
   };
   for (const Case c : {Case{actor_id::kEnemy, true, false}, Case{actor_id::kEnemy, false, false},
                        Case{actor_id::kPartner, true, false}, Case{actor_id::kPartner, true, true},
-                       Case{actor_id::kPlayer, true, false}, Case{actor_id::kPlayer, true, true}}) {
+                       Case{actor_id::kPartner, false, false}, Case{actor_id::kPlayer, true, false},
+                       Case{actor_id::kPlayer, true, true}}) {
     SCOPED_TRACE(::testing::Message() << "class " << c.cls << " source " << c.has_source << " keep " << c.keep_turn);
     const BattleActor actor = actor_of_class(c.cls);
     if (!c.has_source)
@@ -50,7 +51,8 @@ TEST_F(BattleEventsTest, AnEventReplacesTheReactionAndTheTurnOfEveryClass) {
     EXPECT_EQ(call::is_script_live(rdram, turn) != 0, c.keep_turn);
     EXPECT_EQ(actor.script(BattleActor::kTurnSlot), c.keep_turn ? turn.address() : 0u);
     if (!c.has_source) {
-      EXPECT_EQ(actor.last_event(), 0);
+      // The partner's event byte is stored first, whatever its source.
+      EXPECT_EQ(actor.last_event(), c.cls == actor_id::kPartner ? 0x34 : 0);
       EXPECT_EQ(actor.script(BattleActor::kEventSlot), reaction.address());
       EXPECT_EQ(actor.script_id(BattleActor::kEventSlot), 7002);
     } else {

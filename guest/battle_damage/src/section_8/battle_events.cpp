@@ -31,14 +31,16 @@ void stop_turn_script(guest::Rdram rdram, BattleActor actor) {
   actor.script(BattleActor::kTurnSlot) = 0;
 }
 
-// The script started from a source, for the partner and the player, which start it without
-// looking at the source.
-void send_event_unconditionally(guest::Rdram rdram, BattleActor actor, int32_t event, guest::addr_t source,
-                                int32_t owner, bool stop_turn) {
+// The event of the partner and the player: the byte is stored before anything else.
+void send_ally_event(guest::Rdram rdram, BattleActor actor, int32_t event, guest::addr_t source, int32_t owner,
+                     bool stop_turn) {
   actor.last_event() = static_cast<uint8_t>(event);
   const uint32_t previous = actor.script(BattleActor::kEventSlot);
   const int32_t previous_id = actor.script_id(BattleActor::kEventSlot);
-  start_event_script(rdram, actor, source, owner);
+  // A partner without an event-handler source gets no script (there is no bytecode to run),
+  // but its turn and previous reaction are stopped as for any event.
+  if (source != 0)
+    start_event_script(rdram, actor, source, owner);
   if (stop_turn)
     stop_turn_script(rdram, actor);
   if (previous != 0)
@@ -97,27 +99,27 @@ GUEST_FUNCTION(kBattleSection, 0x80277160, send_event_to_actor)
 
 void send_event_to_partner(guest::Rdram rdram, int32_t event) {
   const BattleActor partner = battle_events::partner(rdram);
-  battle_events::send_event_unconditionally(rdram, partner, event, partner.script_source(BattleActor::kEventSlot),
-                                            actor_id::kPartner, true);
+  battle_events::send_ally_event(rdram, partner, event, partner.script_source(BattleActor::kEventSlot),
+                                 actor_id::kPartner, true);
 }
 GUEST_FUNCTION(kBattleSection, 0x8027DE80, send_event_to_partner)
 
 void send_event_to_partner_keep_turn(guest::Rdram rdram, int32_t event) {
   const BattleActor partner = battle_events::partner(rdram);
-  battle_events::send_event_unconditionally(rdram, partner, event, partner.script_source(BattleActor::kEventSlot),
-                                            actor_id::kPartner, false);
+  battle_events::send_ally_event(rdram, partner, event, partner.script_source(BattleActor::kEventSlot),
+                                 actor_id::kPartner, false);
 }
 GUEST_FUNCTION(kBattleSection, 0x8027DF0C, send_event_to_partner_keep_turn)
 
 void start_player_event_script(guest::Rdram rdram, int32_t event) {
-  battle_events::send_event_unconditionally(rdram, battle_events::player(rdram), event, kPlayerEventScript,
-                                            actor_id::kPlayer, true);
+  battle_events::send_ally_event(rdram, battle_events::player(rdram), event, kPlayerEventScript, actor_id::kPlayer,
+                                 true);
 }
 GUEST_FUNCTION(kBattleSection, 0x80271658, start_player_event_script)
 
 void start_player_event_script_keep_turn(guest::Rdram rdram, int32_t event) {
-  battle_events::send_event_unconditionally(rdram, battle_events::player(rdram), event, kPlayerEventScript,
-                                            actor_id::kPlayer, false);
+  battle_events::send_ally_event(rdram, battle_events::player(rdram), event, kPlayerEventScript, actor_id::kPlayer,
+                                 false);
 }
 GUEST_FUNCTION(kBattleSection, 0x802716E4, start_player_event_script_keep_turn)
 
