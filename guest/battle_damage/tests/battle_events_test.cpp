@@ -3,6 +3,7 @@
 // event, compared with a model of the delivery written here.
 
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "damage_fixture.h"
@@ -219,6 +220,32 @@ TEST_F(BattleEventsTest, DeliveryMatchesTheModel) {
       EXPECT_EQ(effects[0].farg(1), x);
       EXPECT_EQ(effects[0].arg(4), m.dealt);
     }
+    call::stop_scripts_with_id(rdram, actor.script_id(BattleActor::kEventSlot));
+  }
+}
+
+TEST_F(BattleEventsTest, RandomDeliveriesMatchTheModel) {
+  std::mt19937 random(69);
+  const int32_t events[] = {9, 10, 17, 23, 25, 47, 14};
+  for (int i = 0; i < 400; ++i) {
+    const auto hp = static_cast<int8_t>(std::uniform_int_distribution<int>(-20, 127)(random));
+    const int32_t amount = std::uniform_int_distribution<int>(-140, 140)(random);
+    const int32_t event = events[std::uniform_int_distribution<size_t>(0, std::size(events) - 1)(random)];
+    const bool last = (random() & 1) != 0;
+    SCOPED_TRACE(::testing::Message() << "hp " << int(hp) << " amount " << amount << " event " << event << " last "
+                                      << last);
+    const BattleActor actor = enemy();
+    actor.hp() = hp;
+    actor.damage_sums(kDamageCounter) = 0;
+    battle().flags1() = last ? hit_flag::kLast : 0;
+    recorded().clear();
+    const DeliveryModel m = model_delivery(hp, amount, event, last);
+    call::deliver_damage_event_at_goal(rdram, actor, amount, event);
+    EXPECT_EQ(actor.hp(), m.hp);
+    EXPECT_EQ(battle().hit_damage(), m.dealt);
+    EXPECT_EQ(actor.last_event(), m.event);
+    EXPECT_EQ(actor.damage_sums(kDamageCounter), static_cast<int16_t>(amount));
+    EXPECT_EQ(calls_to(call::apply_flash_mode_to_actor.address).size(), m.flashed ? 1u : 0u);
     call::stop_scripts_with_id(rdram, actor.script_id(BattleActor::kEventSlot));
   }
 }

@@ -2,6 +2,7 @@
 // defences, boosts, abilities, blocks, statuses and hit modes, against a model of the
 // damage routine written here; and the attack test's answers.
 
+#include <random>
 #include <set>
 #include <vector>
 
@@ -291,6 +292,46 @@ TEST_F(EnemyAttackTest, HitsMatchTheModel) {
     EXPECT_EQ(stacking.size(), c.cls == actor_id::kPartner && e.dealt > 0 && (c.mode & 0x20) != 0 ? 1u : 0u);
     call::stop_scripts_with_id(rdram, target.script_id(BattleActor::kEventSlot));
     call::stop_scripts_with_id(rdram, script.scriptId());  // the recoil leaves it to its actor's event
+  }
+}
+
+TEST_F(EnemyAttackTest, RandomHitsMatchTheModel) {
+  std::mt19937 random(1029);
+  const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  for (int i = 0; i < 300; ++i) {
+    Case c{"random", pick(0, 2) << 8, static_cast<int8_t>(pick(1, 99)), pick(-5, 130), pick(0, 12)};
+    c.mode = (random() & 1) != 0 ? 0x20u : 0u;
+    c.flags = (random() & 1) != 0 ? 0x2u : 0u;
+    c.attack_bonus = static_cast<int8_t>(pick(-3, 5));
+    c.defence_bonus = static_cast<int8_t>(pick(-2, 4));
+    c.attacker_key = (random() & 3) == 0 ? 10 : 0;
+    c.guard = (random() & 3) == 0;
+    if (c.cls == actor_id::kPlayer && (random() & 1) != 0)
+      c.abilities = {0x1B, 0x22, 0x20};
+    SCOPED_TRACE(::testing::Message() << "class " << c.cls << " hp " << int(c.hp) << " power " << c.power << " defence "
+                                      << c.defence << " mode " << c.mode << " guard " << c.guard);
+    recorded().clear();
+    answers() = {c.defence, c.guard, {}};
+    stand_ins().active_abilities = c.abilities;
+    const BattleActor target = target_of(c.cls);
+    target.hp() = c.hp;
+    target.defence_bonus() = c.defence_bonus;
+    target.last_event() = 0;
+    player_stats(rdram).hp() = c.hp;
+    attacker().attack_bonus() = c.attack_bonus;
+    attacker().status_key() = c.attacker_key;
+    attacker().target_actor() = target.id();
+    battle().flags1() = 0;
+    const Expected e = model(c);
+    const ScriptInstance script = run_once(call::EnemyHitTarget.address, actor_id::enemy(0), LW(1),
+                                           static_cast<int32_t>(c.flags), 0, 0, c.power, static_cast<int32_t>(c.mode));
+    EXPECT_EQ(script.localWords(1), e.outcome);
+    EXPECT_EQ(target.hp(), e.hp);
+    EXPECT_EQ(battle().hit_damage(), e.dealt);
+    EXPECT_EQ(target.last_event(), e.event);
+    EXPECT_EQ(sounds(), e.sounds);
+    call::stop_scripts_with_id(rdram, target.script_id(BattleActor::kEventSlot));
+    call::stop_scripts_with_id(rdram, script.scriptId());
   }
 }
 
