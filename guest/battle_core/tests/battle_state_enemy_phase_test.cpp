@@ -41,7 +41,7 @@ TEST_F(EnemyPhaseTest, TheChoiceSkipsTheEnemiesThatCannotActAndRunsThePhaseScrip
   asleep.status_key() = 4;
   const BattleActor acting = place_actor(actor_id::enemy(4));
   acting.serial() = 17;
-  acting.script_source(BattleActor::kPhaseScript) = wait_script(3);
+  acting.script_source(BattleActor::kPhaseSlot) = wait_script(3);
   const BattleActor partner = place_actor(actor_id::kPartner);
   player.flags() = BattleActor::kStatusShown;
   partner.flags() = BattleActor::kStatusShown;
@@ -71,7 +71,7 @@ TEST_F(EnemyPhaseTest, TheChoiceSkipsTheEnemiesThatCannotActAndRunsThePhaseScrip
   EXPECT_EQ(partner.flags(), BattleActor::kStatusAnims);
   EXPECT_EQ(btl_acting_enemy_serial(rdram), 17);
   EXPECT_EQ(battle().situation(), 12);
-  expect_actor_script(acting.script_id(BattleActor::kPhaseScript), 0x204, acting.script_source(3));
+  expect_actor_script(acting.script_id(BattleActor::kPhaseSlot), 0x204, acting.script_source(3));
 
   battle().hold_counter() = 1;
   for (int n = 0; n < 6; ++n)
@@ -125,7 +125,7 @@ TEST_F(EnemyPhaseTest, AnEnemyThatNeverActsIsPassedInTheSameFrame) {
 TEST_F(EnemyPhaseTest, AReplacedEnemyOrACutShortPhaseLeavesTheChoice) {
   const BattleActor e = place_actor(actor_id::enemy(1));
   e.serial() = 3;
-  e.script_source(BattleActor::kPhaseScript) = wait_script(50);
+  e.script_source(BattleActor::kPhaseSlot) = wait_script(50);
   place_actor(actor_id::enemy(2));
   order({0x201, 0x202});
   call::btl_enter_state(rdram, 20);
@@ -145,7 +145,7 @@ TEST_F(EnemyPhaseTest, AReplacedEnemyOrACutShortPhaseLeavesTheChoice) {
 
 TEST_F(EnemyPhaseTest, TheMoveRunsTheTurnScriptAndWaitsForWhatItCaused) {
   const BattleActor e = place_actor(actor_id::enemy(1));
-  e.script_source(BattleActor::kTurnScript) = wait_script(4);
+  e.script_source(BattleActor::kTurnSlot) = wait_script(4);
   e.flags() = BattleActor::kTimedFlag | BattleActor::kStatusShown;
   const BattleActor other = place_actor(actor_id::enemy(6));
   other.flags() = 0x400000 | BattleActor::kStatusShown | BattleActor::kTimedFlag;
@@ -163,8 +163,8 @@ TEST_F(EnemyPhaseTest, TheMoveRunsTheTurnScriptAndWaitsForWhatItCaused) {
   b.hold_counter() = 1;
   // The partner's event script outlasts the enemy's turn script.
   const ScriptInstance event = launch_script(rdram, wait_script(8), 10, 0);
-  partner.script(BattleActor::kEventScript) = event.address();
-  partner.script_id(BattleActor::kEventScript) = event.scriptId();
+  partner.script(BattleActor::kEventSlot) = event.address();
+  partner.script_id(BattleActor::kEventSlot) = event.scriptId();
   call::btl_enter_state(rdram, 21);
   frame();
   EXPECT_EQ(battle_substate(rdram), 2);
@@ -185,15 +185,15 @@ TEST_F(EnemyPhaseTest, TheMoveRunsTheTurnScriptAndWaitsForWhatItCaused) {
   EXPECT_EQ(b.situation(), 0);
   ASSERT_EQ(calls_to(call::restore_default_actor_sounds.address).size(), 1u);
   EXPECT_EQ(calls_to(call::restore_default_actor_sounds.address)[0].word[0], e.address());
-  expect_actor_script(e.script_id(BattleActor::kTurnScript), 0x201, e.script_source(1));
+  expect_actor_script(e.script_id(BattleActor::kTurnSlot), 0x201, e.script_source(1));
 
   const int frames = frames_until_change();
   EXPECT_GE(frames, 8) << "the partner's event script holds the move";
   EXPECT_EQ(battle_state(rdram), 20);
   EXPECT_EQ(b.flags1() & 0x100u, 0u);
   EXPECT_EQ(b.flags2() & 0x4000u, 0u);
-  EXPECT_EQ(partner.script(BattleActor::kEventScript), 0u);
-  EXPECT_EQ(e.script(BattleActor::kTurnScript), 0u);
+  EXPECT_EQ(partner.script(BattleActor::kEventSlot), 0u);
+  EXPECT_EQ(e.script(BattleActor::kTurnSlot), 0u);
   EXPECT_EQ(calls_to(call::btl_refresh_status_turn_counters.address).size(), 1u);
 }
 
@@ -215,7 +215,7 @@ TEST_F(EnemyPhaseTest, TheMoveStopsOnAnOutcomeOrEndsADemoBattle) {
     SCOPED_TRACE(c.what);
     next_case();
     const BattleActor e = place_actor(actor_id::enemy(0));
-    e.script_source(BattleActor::kTurnScript) = wait_script(50);
+    e.script_source(BattleActor::kTurnSlot) = wait_script(50);
     battle().acting_actor() = e.address();
     battle().turn_entry() = 0x200;
     game_status(rdram).battle_flags() = c.demo ? kBattleFlagDemo : 0;

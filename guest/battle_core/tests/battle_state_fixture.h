@@ -152,7 +152,7 @@ class BattleStatesTest : public BattleActorTest {
       call::status_icon_end_group_c.address,
       call::status_icon_end_group_d.address,
       call::btl_clear_actor_turn_counters.address,
-      call::send_event_to_player.address,
+      call::start_player_event_script.address,
       call::btl_damage_player.address,
       call::general_heap_free.address,
       call::model_tree_init_transforms.address,

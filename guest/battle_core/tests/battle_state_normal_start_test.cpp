@@ -276,8 +276,8 @@ TEST_F(NormalStartTest, TheActorsSpawnOnceTheCameraScriptEndsAndPlayBeginsWhenTh
   EXPECT_TRUE(calls_to(call::random_number.address).empty()) << "a chance of 0 draws nothing";
   const BattleActor player(rdram, b.player_actor());
   ASSERT_TRUE(player);
-  EXPECT_EQ(player.script(BattleActor::kTurnScript), find_script_by_id(rdram, player.script_id(1)).address());
-  expect_actor_script(player.script_id(BattleActor::kTurnScript), 0, kPlayerSetup);
+  EXPECT_EQ(player.script(BattleActor::kTurnSlot), find_script_by_id(rdram, player.script_id(1)).address());
+  expect_actor_script(player.script_id(BattleActor::kTurnSlot), 0, kPlayerSetup);
   ASSERT_NE(b.partner_actor(), 0u);
 
   // Play begins once every set-up script has ended: the enemies' waits of 4, 5 and 6 frames
@@ -290,9 +290,9 @@ TEST_F(NormalStartTest, TheActorsSpawnOnceTheCameraScriptEndsAndPlayBeginsWhenTh
   EXPECT_EQ(battle_substate(rdram), 7);
   EXPECT_GE(held, 10);
   for (int32_t i = 0; i < 3; ++i)
-    EXPECT_EQ(BattleActor(rdram, b.enemy_actors(i)).script(BattleActor::kTurnScript), 0u);
+    EXPECT_EQ(BattleActor(rdram, b.enemy_actors(i)).script(BattleActor::kTurnSlot), 0u);
   expect_actor_script(b.running_script_id(), -1, formation.script());
-  expect_actor_script(player.script_id(BattleActor::kTurnScript), 0, kPlayerIntro);
+  expect_actor_script(player.script_id(BattleActor::kTurnSlot), 0, kPlayerIntro);
   EXPECT_EQ(btl_fade_amount(rdram), 305);
   EXPECT_EQ(btl_state_timer(rdram), 0);
 }

@@ -35,7 +35,7 @@ class OpeningStrikeTest : public BattleStatesTest {
     player_stats(rdram).hp() = 10;
     player_stats(rdram).coinless_victories() = 0;
     target = place_actor(actor_id::enemy(0));
-    target.script_source(BattleActor::kEventScript) = wait_script(3);
+    target.script_source(BattleActor::kEventSlot) = wait_script(3);
     target.flags() = BattleActor::kTimedFlag;
     for (const int16_t move : {6, 29, 137, 138, 143, 144})
       move_table(rdram, move).targeting_flags() = 0x1000 + static_cast<int32_t>(move);
@@ -68,7 +68,7 @@ TEST_F(OpeningStrikeTest, ThePlayersStrikeRunsTheActionScriptAndEndsOnTheTarget)
   EXPECT_EQ(b.selected_item(), 2);
   EXPECT_EQ(b.targeting_flags(), 0x1006);
   EXPECT_EQ(target.last_event(), 56);
-  expect_actor_script(target.script_id(BattleActor::kEventScript), 0x200, target.script_source(2));
+  expect_actor_script(target.script_id(BattleActor::kEventSlot), 0x200, target.script_source(2));
 
   EXPECT_GE(frames_until_change(), 3) << "the struck enemy's event script runs first";
   EXPECT_EQ(battle_substate(rdram), 2);
@@ -81,7 +81,7 @@ TEST_F(OpeningStrikeTest, ThePlayersStrikeRunsTheActionScriptAndEndsOnTheTarget)
   EXPECT_EQ(calls_to(call::status_bar_suspend.address).size(), 1u);
   EXPECT_EQ(calls_to(call::btl_cam_use_preset_unless_locked.address)[0].arg(0), 10);
   EXPECT_EQ(calls_to(call::btl_cam_set_target_actor.address)[0].arg(0), 0);
-  expect_actor_script(player.script_id(BattleActor::kTurnScript), 0, kPlayerAction);
+  expect_actor_script(player.script_id(BattleActor::kTurnSlot), 0, kPlayerAction);
   EXPECT_EQ(btl_state_timer(rdram), 3);
 
   // The fade gate opens on the fourth frame; the action script of 5 frames holds the state.
@@ -142,15 +142,15 @@ TEST_F(OpeningStrikeTest, TheFieldHitChoosesTheMove) {
 
 TEST_F(OpeningStrikeTest, TheStrikeClosesWhileAScriptAsksAndWaitsForItBeforeTheTurn) {
   player.target_actor() = 0x200;
-  target.script_source(BattleActor::kEventScript) = 0;  // no event script at all
+  target.script_source(BattleActor::kEventSlot) = 0;  // no event script at all
   call::btl_enter_state(rdram, 2);
   frame();
   frame();
   ASSERT_EQ(battle_substate(rdram), 2);
   // A long action script that lets the strike go on.
   const ScriptInstance action = launch_script(rdram, wait_script(30), 10, 0);
-  player.script(BattleActor::kTurnScript) = action.address();
-  player.script_id(BattleActor::kTurnScript) = action.scriptId();
+  player.script(BattleActor::kTurnSlot) = action.address();
+  player.script_id(BattleActor::kTurnSlot) = action.scriptId();
   battle().flags1() |= 0x200000 | 0x100;
   frame();
   EXPECT_EQ(battle_substate(rdram), 3);
@@ -171,7 +171,7 @@ TEST_F(OpeningStrikeTest, TheClosingStepHoldsAndEndsOnAnOutcome) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     next_case();
-    target.script_source(BattleActor::kEventScript) = 0;
+    target.script_source(BattleActor::kEventSlot) = 0;
     game_status(rdram).battle_flags() = c.demo ? kBattleFlagDemo : 0;
     call::btl_enter_state(rdram, 2);
     frame();
@@ -205,7 +205,7 @@ TEST_F(OpeningStrikeTest, ThePartnersStrikeTakesItsMoveAndTarget) {
     const ActorBlueprint blueprint(rdram, alloc(ActorBlueprint::kSize));
     blueprint.level() = 1;
     partner.blueprint_ptr() = blueprint.address();
-    partner.script_source(BattleActor::kTurnScript) = wait_script(4);
+    partner.script_source(BattleActor::kTurnSlot) = wait_script(4);
     partner.target_order(0) = 1;
     partner.target(1).actor() = 0x200;
     partner.target(1).part_index() = 2;
@@ -226,7 +226,7 @@ TEST_F(OpeningStrikeTest, ThePartnersStrikeTakesItsMoveAndTarget) {
     EXPECT_EQ(partner.target_part(), 2);
     EXPECT_EQ(battle().flags1() & BattleRecord::kSecondControllerInput, BattleRecord::kSecondControllerInput);
     EXPECT_EQ(calls_to(call::btl_cam_set_target_actor.address)[0].arg(0), 0x100);
-    expect_actor_script(partner.script_id(BattleActor::kTurnScript), 0x100, partner.script_source(1));
+    expect_actor_script(partner.script_id(BattleActor::kTurnSlot), 0x100, partner.script_source(1));
     EXPECT_GT(run(), 0);
     EXPECT_EQ(battle_state(rdram), 5);
     EXPECT_EQ(target.last_event(), 53);
@@ -240,7 +240,7 @@ TEST_F(OpeningStrikeTest, TheAbleEnemyOfTheHighestPriorityStrikes) {
   away.flags() = 0x4000;
   const BattleActor striker = place_actor(actor_id::enemy(2));
   striker.turn_priority() = 5;
-  striker.script_source(BattleActor::kTurnScript) = wait_script(4);
+  striker.script_source(BattleActor::kTurnSlot) = wait_script(4);
   const BattleActor partner = place_actor(actor_id::kPartner);
   partner.flags() = BattleActor::kStatusShown | 1;
   player.flags() = BattleActor::kStatusShown;
@@ -260,7 +260,7 @@ TEST_F(OpeningStrikeTest, TheAbleEnemyOfTheHighestPriorityStrikes) {
   EXPECT_EQ(b.turn_cursor(), 2);
   EXPECT_EQ(b.situation(), 1);
   EXPECT_EQ(calls_to(call::btl_cam_set_target_actor.address)[0].arg(0), 0x202);
-  expect_actor_script(striker.script_id(BattleActor::kTurnScript), 0x202, striker.script_source(1));
+  expect_actor_script(striker.script_id(BattleActor::kTurnSlot), 0x202, striker.script_source(1));
   EXPECT_TRUE(calls_to(call::status_bar_suspend.address).empty());
   EXPECT_TRUE(calls_to(call::btl_cam_use_preset_unless_locked.address).empty());
   EXPECT_GE(run(), 4);

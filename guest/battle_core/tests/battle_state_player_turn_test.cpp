@@ -104,12 +104,12 @@ TEST_F(PlayerTurnTest, WithNothingToCountTheMenuOpensInTheFrameTheCameraSettles)
 
 TEST_F(PlayerTurnTest, ThePartnersEarlyPhaseScriptRunsFirstWhenAsked) {
   const BattleActor partner = place_actor(actor_id::kPartner);
-  partner.script_source(BattleActor::kPhaseScript) = wait_script(4);
+  partner.script_source(BattleActor::kPhaseSlot) = wait_script(4);
   battle().player_dimmed() = 1;
   frame();
   EXPECT_EQ(battle_substate(rdram), 20);
   EXPECT_EQ(battle().situation(), 12);
-  expect_actor_script(partner.script_id(BattleActor::kPhaseScript), 0x100, partner.script_source(3));
+  expect_actor_script(partner.script_id(BattleActor::kPhaseSlot), 0x100, partner.script_source(3));
   EXPECT_GE(run(), 4);
   EXPECT_EQ(battle_state(rdram), 10);
   EXPECT_EQ(battle().player_dimmed(), 0);
@@ -213,7 +213,7 @@ TEST_F(PlayerTurnTest, TheTurnLimitedCountersCountDownAndShowTheirEnds) {
 // A hold count raised while the partner's early phase script runs keeps the first counter.
 TEST_F(PlayerTurnTest, TheFirstCounterWaitsForTheHoldCount) {
   const BattleActor partner = place_actor(actor_id::kPartner);
-  partner.script_source(BattleActor::kPhaseScript) = wait_script(2);
+  partner.script_source(BattleActor::kPhaseSlot) = wait_script(2);
   battle().player_dimmed() = 1;
   battle().player_follow_a_turns() = 3;
   frame();
@@ -345,7 +345,7 @@ TEST_F(PlayerTurnTest, ThePlayersStatusesCountDown) {
     EXPECT_EQ(StatusDisplayData(rdram, EffectObject(rdram, player.status_display()).data()).turn_count(),
               c.display_after.turns);
     std::vector<int32_t> events;
-    for (const Recorded& r : calls_to(call::send_event_to_player.address))
+    for (const Recorded& r : calls_to(call::start_player_event_script.address))
       events.push_back(r.arg(0));
     EXPECT_EQ(events, c.events);
     std::vector<addr_t> icons;
@@ -445,19 +445,19 @@ TEST_F(PlayerTurnTest, TheScriptCountdownsStartTheirScriptsStaggered) {
   }
   std::sort(started.begin(), started.end());
   EXPECT_EQ(started, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {9, 2}}));
-  EXPECT_EQ(running_source(player.script_id(BattleActor::kTurnScript)), kCountdownScript);
+  EXPECT_EQ(running_source(player.script_id(BattleActor::kTurnSlot)), kCountdownScript);
   EXPECT_EQ(battle_state(rdram), 10) << "the hold count does not keep the last step";
 }
 
 TEST_F(PlayerTurnTest, TheStateWaitsForThePlayersEventScriptAndStopsOnAnOutcome) {
   const ScriptInstance event = launch_script(rdram, wait_script(5), 10, 0);
-  player.script(BattleActor::kEventScript) = event.address();
-  player.script_id(BattleActor::kEventScript) = event.scriptId();
+  player.script(BattleActor::kEventSlot) = event.address();
+  player.script_id(BattleActor::kEventSlot) = event.scriptId();
   frame();
   EXPECT_EQ(battle_substate(rdram), 22);
   EXPECT_GE(run(), 4);
   EXPECT_EQ(battle_state(rdram), 10);
-  EXPECT_EQ(player.script(BattleActor::kEventScript), 0u);
+  EXPECT_EQ(player.script(BattleActor::kEventSlot), 0u);
 
   next_case();
   world().player_defeated = true;

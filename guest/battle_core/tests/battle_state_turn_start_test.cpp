@@ -39,7 +39,7 @@ class TurnStartTest : public BattleStatesTest {
     const BattleActor e = place_actor(actor_id::enemy(slot));
     e.turn_priority() = priority;
     e.home().x() = home_x;
-    e.script_source(BattleActor::kPhaseScript) = phase;
+    e.script_source(BattleActor::kPhaseSlot) = phase;
     return e;
   }
   std::vector<int16_t> turn_order() {
@@ -195,18 +195,18 @@ TEST_F(TurnStartTest, ThePhaseScriptsRunToTheirEndBeforeTheAlliesTurn) {
     const BattleActor none = enemy(2, 2, 0.0f);
     const BattleActor d = enemy(5, 3, 0.0f, wait_script(6));
     const BattleActor partner = place_actor(actor_id::kPartner);
-    partner.script_source(BattleActor::kPhaseScript) = wait_script(9);
-    player.script_source(BattleActor::kPhaseScript) = wait_script(9);
+    partner.script_source(BattleActor::kPhaseSlot) = wait_script(9);
+    player.script_source(BattleActor::kPhaseSlot) = wait_script(9);
     world().enemies_defeated = c.defeated;
     frame();
     EXPECT_EQ(battle_substate(rdram), 5);
     EXPECT_EQ(battle().situation(), 10);
-    expect_actor_script(a.script_id(BattleActor::kPhaseScript), 0x200, a.script_source(3));
-    expect_actor_script(d.script_id(BattleActor::kPhaseScript), 0x205, d.script_source(3));
-    expect_actor_script(partner.script_id(BattleActor::kPhaseScript), 0x100, partner.script_source(3));
-    EXPECT_EQ(a.script(BattleActor::kPhaseScript), find_script_by_id(rdram, a.script_id(3)).address());
-    EXPECT_EQ(none.script(BattleActor::kPhaseScript), 0u);
-    EXPECT_EQ(player.script(BattleActor::kPhaseScript), 0u) << "the player gets none";
+    expect_actor_script(a.script_id(BattleActor::kPhaseSlot), 0x200, a.script_source(3));
+    expect_actor_script(d.script_id(BattleActor::kPhaseSlot), 0x205, d.script_source(3));
+    expect_actor_script(partner.script_id(BattleActor::kPhaseSlot), 0x100, partner.script_source(3));
+    EXPECT_EQ(a.script(BattleActor::kPhaseSlot), find_script_by_id(rdram, a.script_id(3)).address());
+    EXPECT_EQ(none.script(BattleActor::kPhaseSlot), 0u);
+    EXPECT_EQ(player.script(BattleActor::kPhaseSlot), 0u) << "the player gets none";
     // The partner's script is the longest: the state waits for it.
     int frames = 0;
     while (battle_state(rdram) == 5 && frames < 100) {
@@ -217,7 +217,7 @@ TEST_F(TurnStartTest, ThePhaseScriptsRunToTheirEndBeforeTheAlliesTurn) {
     EXPECT_GE(frames, 9);
     EXPECT_EQ(battle_state(rdram), c.state);
     EXPECT_EQ(calls_to(call::btl_finish_if_enemies_gone.address).size(), 1u);
-    EXPECT_NE(a.script(BattleActor::kPhaseScript), 0u) << "the wait leaves the running-script words";
+    EXPECT_NE(a.script(BattleActor::kPhaseSlot), 0u) << "the wait leaves the running-script words";
   }
 }
 
@@ -232,17 +232,17 @@ TEST_F(TurnStartTest, TheGameStatusModesRunAwayOrRaiseTheEnemiesEvent) {
   next_case();
   game_status(rdram).saved_flag_74() = 3;
   const BattleActor a = enemy(1, 1, 0.0f, wait_script(3));
-  a.script_source(BattleActor::kEventScript) = wait_script(5);
+  a.script_source(BattleActor::kEventSlot) = wait_script(5);
   const BattleActor b = enemy(4, 1, 0.0f);
   const BattleActor partner = place_actor(actor_id::kPartner);
-  partner.script_source(BattleActor::kPhaseScript) = wait_script(50);
+  partner.script_source(BattleActor::kPhaseSlot) = wait_script(50);
   frame();
   EXPECT_EQ(battle_substate(rdram), 10);
   EXPECT_EQ(a.last_event(), 32);
   EXPECT_EQ(b.last_event(), 0) << "an enemy without an event script gets no event";
-  expect_actor_script(a.script_id(BattleActor::kEventScript), 0x201, a.script_source(2));
-  EXPECT_EQ(a.script(BattleActor::kPhaseScript), 0u);
-  EXPECT_EQ(partner.script(BattleActor::kPhaseScript), 0u);
+  expect_actor_script(a.script_id(BattleActor::kEventSlot), 0x201, a.script_source(2));
+  EXPECT_EQ(a.script(BattleActor::kPhaseSlot), 0u);
+  EXPECT_EQ(partner.script(BattleActor::kPhaseSlot), 0u);
   EXPECT_GE(frames_until_change(), 5);
   EXPECT_EQ(battle_state(rdram), 7);
 }

@@ -79,7 +79,7 @@ TEST_F(VictoryTest, AWonBattleSettlesEverythingBeforeTheCelebration) {
   EXPECT_EQ(battle().flags1() & BattleRecord::kRevived, 0u);
   expect_statuses_ended(player);
   expect_statuses_ended(partner);
-  const auto events = calls_to(call::send_event_to_player.address);
+  const auto events = calls_to(call::start_player_event_script.address);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].arg(0), 52);
   EXPECT_TRUE(calls_to(call::send_event_to_partner.address).empty());
@@ -210,7 +210,7 @@ TEST_F(VictoryTest, ANegativeMarkAndThePartnersEventScript) {
   const auto events = calls_to(call::send_event_to_partner.address);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].arg(0), 52);
-  EXPECT_TRUE(calls_to(call::send_event_to_player.address).empty());
+  EXPECT_TRUE(calls_to(call::start_player_event_script.address).empty());
   frames(3);
   EXPECT_EQ(where(), std::make_pair(26, 10));
   release(kPartnerEvent);

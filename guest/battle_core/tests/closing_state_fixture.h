@@ -123,8 +123,8 @@ class ClosingStateTest : public battle_testing::BattleActorTest {
     stand_in(kEscapeNative, escape_native);
     for (const addr_t at : kRecorded)
       stand_in(at, recorder(at));
-    stand_in(call::send_event_to_player.address, [](uint8_t* rdram, recomp_context* ctx) {
-      battle_testing::record(rdram, ctx, call::send_event_to_player.address);
+    stand_in(call::start_player_event_script.address, [](uint8_t* rdram, recomp_context* ctx) {
+      battle_testing::record(rdram, ctx, call::start_player_event_script.address);
       start_event(rdram, BattleActor(rdram, battle_record(rdram).player_actor()), kPlayerEvent, actor_id::kPlayer);
     });
     stand_in(call::send_event_to_partner.address, [](uint8_t* rdram, recomp_context* ctx) {

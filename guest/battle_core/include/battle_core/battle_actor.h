@@ -44,7 +44,7 @@ struct BattleActor : guest::Record<BattleActor, 0x444> {
   static constexpr int32_t kVariables = 16;
   static constexpr int32_t kScriptSlots = 4;  // idle, turn, event handler, phase
   // Of the script slots.
-  static constexpr int32_t kTurnScript = 1, kEventScript = 2, kPhaseScript = 3;
+  static constexpr int32_t kIdleSlot = 0, kTurnSlot = 1, kEventSlot = 2, kPhaseSlot = 3;
   static constexpr int32_t kTargets = 24;
   static constexpr int16_t kRenderOpaque = 13;
   static constexpr int16_t kRenderTranslucent = 34;
@@ -104,7 +104,8 @@ struct BattleActor : guest::Record<BattleActor, 0x444> {
   GUEST_FIELD(uint8_t, slot, 0x1F2);
   GUEST_FIELD(int8_t, part_count, 0x1F3);
   GUEST_POINTER(ActorPartRecord, first_part, 0x1F4);
-  GUEST_ARRAY(int16_t, damage_sums, 0x1FA, 2);
+  GUEST_FIELD(int16_t, last_damage, 0x1F8);
+  GUEST_ARRAY(int16_t, damage_sums, 0x1FA, 2);  // pending HP change, damage counter
   GUEST_FIELD(uint32_t, rating_effect, 0x200);
   GUEST_FIELD(int8_t, rating_streak, 0x204);
   GUEST_FIELD(int8_t, rating_timer, 0x205);

@@ -89,7 +89,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(uint8_t, player_follow_a_mark, 0x09E);
   GUEST_FIELD(uint32_t, player_follow_a, 0x0A0);
   GUEST_FIELD(int8_t, player_follow_b_turns, 0x0A4);
-  GUEST_FIELD(uint8_t, player_follow_b_mark, 0x0A5);
+  GUEST_FIELD(int8_t, player_evade_chance, 0x0A5);  // percent, while +0xA4 is not 0
   GUEST_FIELD(uint32_t, player_follow_b, 0x0A8);
   GUEST_FIELD(uint8_t, bonus_shown_a, 0x0AC);  // 3 once the turn bonus of kind 1 is spent
   GUEST_FIELD(uint8_t, bonus_shown_b, 0x0AD);  // 3 once the turn bonus of kind 2 plays
@@ -114,13 +114,17 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(int8_t, action_kind, 0x178);
   GUEST_FIELD(int16_t, selected_item, 0x17A);  // item, gear or partner level, or star power
   GUEST_FIELD(int16_t, selected_move, 0x17C);
+  GUEST_FIELD(int16_t, attack_power, 0x17E);
   GUEST_FIELD(int16_t, hit_damage, 0x180);
   GUEST_FIELD(int32_t, targeting_flags, 0x184);
   GUEST_FIELD(int32_t, attack_flags, 0x188);
+  GUEST_FIELD(uint32_t, attack_flags2, 0x18C);  // counter suppression
   GUEST_FIELD(uint32_t, attack_status_flags, 0x190);
+  GUEST_FIELD(uint8_t, attack_status_base_chance, 0x193);  // the status word's low byte
   GUEST_FIELD(uint8_t, attack_status_chance, 0x194);  // 254: no roll
   GUEST_FIELD(int8_t, attack_status_turns, 0x195);
   GUEST_FIELD(uint8_t, acting_cell, 0x197);
+  GUEST_FIELD(uint8_t, status_inflicted, 0x199);  // 1 when the last hit inflicted a status
   GUEST_FIELD(uint8_t, script_byte, 0x19A);
   GUEST_FIELD(uint16_t, chosen_target, 0x1A0);
   GUEST_FIELD(uint8_t, chosen_target_part, 0x1A2);

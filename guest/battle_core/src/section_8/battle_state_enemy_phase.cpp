@@ -122,8 +122,8 @@ void await_phase_script(guest::Rdram rdram) {
     call::btl_enter_state(rdram, kStateChooseEnemy);
     return;
   }
-  if (enemy.script_source(BattleActor::kPhaseScript) != 0 &&
-      script_id_live(rdram, enemy.script_id(BattleActor::kPhaseScript)))
+  if (enemy.script_source(BattleActor::kPhaseSlot) != 0 &&
+      script_id_live(rdram, enemy.script_id(BattleActor::kPhaseSlot)))
     return;
   call::btl_enter_state(rdram, phase_cut_short(rdram) ? kStateEndTurn : kStateEnemyMove);
 }
@@ -193,17 +193,17 @@ void mark_allies_shown(guest::Rdram rdram) {
 void await_move(guest::Rdram rdram) {
   BattleRecord battle = battle_record(rdram);
   const BattleActor player = player_actor(rdram), partner = partner_actor(rdram);
-  if (slot_script_runs(rdram, player, BattleActor::kTurnScript))
+  if (slot_script_runs(rdram, player, BattleActor::kTurnSlot))
     return;
-  if (slot_script_runs(rdram, player, BattleActor::kEventScript))
+  if (slot_script_runs(rdram, player, BattleActor::kEventSlot))
     return;
-  if (partner && slot_script_runs(rdram, partner, BattleActor::kEventScript))
+  if (partner && slot_script_runs(rdram, partner, BattleActor::kEventSlot))
     return;
-  if (enemy_scripts_run(rdram, BattleActor::kEventScript))
+  if (enemy_scripts_run(rdram, BattleActor::kEventSlot))
     return;
   if (call::btl_finish_if_player_down(rdram) == 1)
     return;
-  if (enemy_scripts_run(rdram, BattleActor::kTurnScript) && !(battle.flags1() & kScriptGoesOn))
+  if (enemy_scripts_run(rdram, BattleActor::kTurnSlot) && !(battle.flags1() & kScriptGoesOn))
     return;
   battle.flags1() &= ~kMoveRunning;
   battle.flags2() &= ~kEnemyMoving;

@@ -154,7 +154,7 @@ void reset_battle_record(guest::Rdram rdram) {
   battle.player_follow_a_mark() = 0;
   battle.player_follow_a() = 0;
   battle.player_follow_b_turns() = 0;
-  battle.player_follow_b_mark() = 0;
+  battle.player_evade_chance() = 0;
   battle.player_follow_b() = 0;
   battle.mirror_flags() = 0;
   battle.player_effect_11_turns() = 0;
@@ -251,7 +251,7 @@ void spawn_actors(guest::Rdram rdram, BattleFormation formation, BattleStage sta
   }
 
   call::spawn_player_actor(rdram);
-  launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnScript,
+  launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnSlot,
                       special_mode(rdram) ? kQuenbySetupScript : kPlayerSetupScript, actor_id::kPlayer);
   call::spawn_partner_actor(rdram);
   battle_substate(rdram) = kStartPlay;
@@ -260,9 +260,9 @@ void spawn_actors(guest::Rdram rdram, BattleFormation formation, BattleStage sta
 // Whether the set-up script in an actor's turn slot still runs; a finished one's word is
 // cleared.
 bool setup_script_runs(guest::Rdram rdram, BattleActor actor) {
-  if (script_id_live(rdram, actor.script_id(BattleActor::kTurnScript)))
+  if (script_id_live(rdram, actor.script_id(BattleActor::kTurnSlot)))
     return true;
-  actor.script(BattleActor::kTurnScript) = 0;
+  actor.script(BattleActor::kTurnSlot) = 0;
   return false;
 }
 
@@ -293,11 +293,11 @@ void start_play(guest::Rdram rdram, BattleFormation formation) {
     return;
   }
   if (!demo_battle(rdram))
-    launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnScript,
+    launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnSlot,
                         special_mode(rdram) ? kQuenbyIntroScript : kPlayerIntroScript, actor_id::kPlayer);
   const EnemyRecord enemy = encounter.current_enemy_record();
   if (enemy && enemy.contact_kind() == kContactAbilityTouch && call::is_ability_active(rdram, kAbilityLeadEnemy) != 0)
-    launch_actor_script(rdram, enemy_actor(rdram, 0), BattleActor::kTurnScript, kLeadEnemyScript, actor_id::enemy(0));
+    launch_actor_script(rdram, enemy_actor(rdram, 0), BattleActor::kTurnSlot, kLeadEnemyScript, actor_id::enemy(0));
   btl_fade_amount(rdram) = kFadeStartAmount;
   btl_state_timer(rdram) = 0;
   battle_substate(rdram) = kFadeIn;

@@ -73,12 +73,12 @@ void clear_for_strike(guest::Rdram rdram) {
 }
 
 bool ally_event_runs(guest::Rdram rdram, BattleActor ally) {
-  return ally && slot_script_runs(rdram, ally, BattleActor::kEventScript);
+  return ally && slot_script_runs(rdram, ally, BattleActor::kEventSlot);
 }
 
 // The last waits of every strike: the enemies' turn scripts, then their event scripts.
 bool enemies_busy(guest::Rdram rdram) {
-  return enemy_scripts_run(rdram, BattleActor::kTurnScript) || enemy_scripts_run(rdram, BattleActor::kEventScript);
+  return enemy_scripts_run(rdram, BattleActor::kTurnSlot) || enemy_scripts_run(rdram, BattleActor::kEventSlot);
 }
 
 bool battle_over(guest::Rdram rdram) {
@@ -118,8 +118,8 @@ void player_choose(guest::Rdram rdram) {
 
 void player_start(guest::Rdram rdram) {
   const BattleActor target = enemy_actor(rdram, 0);
-  if (target.script_source(BattleActor::kEventScript) != 0 &&
-      slot_script_runs(rdram, target, BattleActor::kEventScript))
+  if (target.script_source(BattleActor::kEventSlot) != 0 &&
+      slot_script_runs(rdram, target, BattleActor::kEventSlot))
     return;
   const BattleActor player = player_actor(rdram);
   call::build_single_actor_target_list(rdram, player, target);
@@ -132,7 +132,7 @@ void player_start(guest::Rdram rdram) {
   call::btl_cam_set_target_actor(rdram, actor_id::kPlayer);
   call::btl_clear_actor_turn_counters(rdram);
   battle.situation() = kStrikeCue;
-  launch_actor_script(rdram, player, BattleActor::kTurnScript, kPlayerActionScript, actor_id::kPlayer);
+  launch_actor_script(rdram, player, BattleActor::kTurnSlot, kPlayerActionScript, actor_id::kPlayer);
   btl_state_timer(rdram) = kFadeGateFrames;
   go(rdram, kCloseStrike);
 }
@@ -141,7 +141,7 @@ void player_close(guest::Rdram rdram) {
   fade_gate(rdram);
   BattleRecord battle = battle_record(rdram);
   const BattleActor player = player_actor(rdram);
-  if (!(battle.flags1() & kScriptGoesOn) && slot_script_runs(rdram, player, BattleActor::kTurnScript))
+  if (!(battle.flags1() & kScriptGoesOn) && slot_script_runs(rdram, player, BattleActor::kTurnSlot))
     return;
   battle.flags1() &= ~kFlags1ActionDone;
   if (ally_event_runs(rdram, player) || ally_event_runs(rdram, partner_actor(rdram)))
@@ -163,9 +163,9 @@ void player_close(guest::Rdram rdram) {
 }
 
 void player_end(guest::Rdram rdram) {
-  if (enemy_scripts_run(rdram, BattleActor::kEventScript))
+  if (enemy_scripts_run(rdram, BattleActor::kEventSlot))
     return;
-  if (slot_script_runs(rdram, player_actor(rdram), BattleActor::kTurnScript))
+  if (slot_script_runs(rdram, player_actor(rdram), BattleActor::kTurnSlot))
     return;
   call::btl_enter_state(rdram, kStateBeginTurn);
 }
@@ -205,7 +205,7 @@ void partner_start(guest::Rdram rdram) {
 void partner_close(guest::Rdram rdram) {
   fade_gate(rdram);
   const BattleActor partner = partner_actor(rdram);
-  if (slot_script_runs(rdram, partner, BattleActor::kTurnScript) || ally_event_runs(rdram, partner) ||
+  if (slot_script_runs(rdram, partner, BattleActor::kTurnSlot) || ally_event_runs(rdram, partner) ||
       ally_event_runs(rdram, player_actor(rdram)) || enemies_busy(rdram))
     return;
   clear_enemy_flags(rdram, BattleActor::kTimedFlag);
@@ -258,7 +258,7 @@ void enemy_close(guest::Rdram rdram) {
   fade_gate(rdram);
   BattleRecord battle = battle_record(rdram);
   const BattleActor striker(rdram, battle.acting_actor());
-  if ((striker && slot_script_runs(rdram, striker, BattleActor::kTurnScript)) ||
+  if ((striker && slot_script_runs(rdram, striker, BattleActor::kTurnSlot)) ||
       ally_event_runs(rdram, player_actor(rdram)) || ally_event_runs(rdram, partner_actor(rdram)) ||
       enemies_busy(rdram))
     return;
@@ -335,7 +335,7 @@ void btl_state_update_partner_opening_strike(guest::Rdram rdram) {
       partner_close(rdram);
       return;
     case kEndStrike:
-      if (!enemy_scripts_run(rdram, BattleActor::kEventScript))
+      if (!enemy_scripts_run(rdram, BattleActor::kEventSlot))
         call::btl_enter_state(rdram, kStateBeginTurn);
       return;
     default:

@@ -130,7 +130,7 @@ void reset_for_turn(guest::Rdram rdram) {
   if (battle.player_dimmed() != 0) {
     battle.situation() = kEarlyPhaseCue;
     const BattleActor partner = partner_actor(rdram);
-    launch_actor_script(rdram, partner, BattleActor::kPhaseScript, partner.script_source(BattleActor::kPhaseScript),
+    launch_actor_script(rdram, partner, BattleActor::kPhaseSlot, partner.script_source(BattleActor::kPhaseSlot),
                         actor_id::kPartner);
     go(rdram, kEarlyPhase);
   } else {
@@ -139,7 +139,7 @@ void reset_for_turn(guest::Rdram rdram) {
 }
 
 void await_early_phase(guest::Rdram rdram) {
-  if (script_id_live(rdram, partner_actor(rdram).script_id(BattleActor::kPhaseScript)))
+  if (script_id_live(rdram, partner_actor(rdram).script_id(BattleActor::kPhaseSlot)))
     return;
   BattleRecord battle = battle_record(rdram);
   battle.player_dimmed() = 0;
@@ -225,7 +225,7 @@ void status_strike(guest::Rdram rdram) {
 
 // Whether the player's event script still runs; once it has ended its word is cleared.
 bool player_event_runs(guest::Rdram rdram) {
-  return slot_script_runs(rdram, player_actor(rdram), BattleActor::kEventScript);
+  return slot_script_runs(rdram, player_actor(rdram), BattleActor::kEventSlot);
 }
 
 void count_player_statuses(guest::Rdram rdram, BattleActor player) {
@@ -241,7 +241,7 @@ void count_player_statuses(guest::Rdram rdram, BattleActor player) {
   if (player.status_key_12() != 0) {
     if (lower(player.status_turns_12()) <= 0) {
       player.status_key_12() = 0;
-      call::send_event_to_player(rdram, kEventStatusEnded);
+      call::start_player_event_script(rdram, kEventStatusEnded);
     }
     return;
   }
@@ -272,7 +272,7 @@ void count_player_statuses(guest::Rdram rdram, BattleActor player) {
         player.status_7_effect() = 0;
         event = kEventFrozenEnded;
       }
-      call::send_event_to_player(rdram, event);
+      call::start_player_event_script(rdram, event);
       player.status_key() = 0;
       player.status_turns() = 0;
       call::status_icon_end_group_a(rdram, player.status_icons());
@@ -326,7 +326,7 @@ void fire_countdowns(guest::Rdram rdram) {
       continue;
     if (lower(battle.script_countdowns(i)) != -1)
       continue;
-    const ScriptInstance script = launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnScript,
+    const ScriptInstance script = launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnSlot,
                                                       kCountdownEventScript, actor_id::kPlayer);
     script.localWords(0) = stagger;
     script.localWords(10) = kCountdownMarks[i];

@@ -41,11 +41,11 @@ inline ScriptInstance launch_actor_script(guest::Rdram rdram, BattleActor actor,
 
 // The actor's phase script with `cue` handed to it, unless the actor has none.
 inline void launch_phase_script(guest::Rdram rdram, BattleActor actor, int32_t owner, int8_t cue) {
-  const guest::addr_t source = actor.script_source(BattleActor::kPhaseScript);
+  const guest::addr_t source = actor.script_source(BattleActor::kPhaseSlot);
   if (source == 0)
     return;
   battle_record(rdram).situation() = cue;
-  launch_actor_script(rdram, actor, BattleActor::kPhaseScript, source, owner);
+  launch_actor_script(rdram, actor, BattleActor::kPhaseSlot, source, owner);
 }
 
 // Whether the running script of a slot still runs; a slot found finished is cleared.
@@ -59,21 +59,21 @@ inline bool slot_script_runs(guest::Rdram rdram, BattleActor actor, int32_t slot
 // Raises `event` on the actor: its event script starts (when it has one) with the actor as
 // its owner.
 inline void raise_event(guest::Rdram rdram, BattleActor actor, uint8_t event) {
-  const guest::addr_t source = actor.script_source(BattleActor::kEventScript);
+  const guest::addr_t source = actor.script_source(BattleActor::kEventSlot);
   if (source == 0)
     return;
   actor.last_event() = event;
   const ScriptInstance script = call::launch_script(rdram, source, kBattleStateScriptPriority, kEventScriptState);
-  actor.script(BattleActor::kEventScript) = script.address();
-  actor.script_id(BattleActor::kEventScript) = script.scriptId();
+  actor.script(BattleActor::kEventSlot) = script.address();
+  actor.script_id(BattleActor::kEventSlot) = script.scriptId();
   script.ownerActorId() = actor.id();
 }
 
 // Starts the actor's turn script with its owner's id; an actor without one starts none.
 inline void start_turn_script(guest::Rdram rdram, BattleActor actor, int32_t owner) {
-  const guest::addr_t source = actor.script_source(BattleActor::kTurnScript);
+  const guest::addr_t source = actor.script_source(BattleActor::kTurnSlot);
   if (source != 0)
-    launch_actor_script(rdram, actor, BattleActor::kTurnScript, source, owner);
+    launch_actor_script(rdram, actor, BattleActor::kTurnSlot, source, owner);
 }
 
 // Tests the script slot of every enemy in slot order, clearing the finished ones; true

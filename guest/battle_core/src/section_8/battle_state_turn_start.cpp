@@ -135,10 +135,10 @@ void set_up_turn(guest::Rdram rdram) {
       BattleActor enemy = enemy_actor(rdram, slot);
       if (!enemy)
         continue;
-      const guest::addr_t source = enemy.script_source(BattleActor::kEventScript);
+      const guest::addr_t source = enemy.script_source(BattleActor::kEventSlot);
       if (source == 0)
         continue;
-      launch_actor_script(rdram, enemy, BattleActor::kEventScript, source, actor_id::enemy(slot));
+      launch_actor_script(rdram, enemy, BattleActor::kEventSlot, source, actor_id::enemy(slot));
       enemy.last_event() = kTurnStartEvent;
     }
     battle_substate(rdram) = kAwaitEventScripts;
@@ -226,10 +226,10 @@ void btl_state_update_begin_turn(guest::Rdram rdram) {
       set_up_turn(rdram);
       return;
     case kAwaitPhaseScripts:
-      await_scripts(rdram, BattleActor::kPhaseScript, true);
+      await_scripts(rdram, BattleActor::kPhaseSlot, true);
       return;
     case kAwaitEventScripts:
-      await_scripts(rdram, BattleActor::kEventScript, false);
+      await_scripts(rdram, BattleActor::kEventSlot, false);
       return;
     default:
       return;

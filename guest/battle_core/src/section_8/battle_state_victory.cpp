@@ -62,7 +62,7 @@ void end_statuses(guest::Rdram rdram, BattleActor actor, void (*send_event)(gues
   clear_status_display(rdram, actor);
 }
 
-void send_event_to_player(guest::Rdram rdram, int32_t event) { call::send_event_to_player(rdram, event); }
+void start_player_event_script(guest::Rdram rdram, int32_t event) { call::start_player_event_script(rdram, event); }
 void send_event_to_partner(guest::Rdram rdram, int32_t event) { call::send_event_to_partner(rdram, event); }
 
 void clean_up_statuses(guest::Rdram rdram, bool victory) {
@@ -72,7 +72,7 @@ void clean_up_statuses(guest::Rdram rdram, bool victory) {
   if (victory)
     battle.flags1() &= ~BattleRecord::kRevived;
   battle_substate(rdram) = 11;
-  end_statuses(rdram, player_actor(rdram), send_event_to_player);
+  end_statuses(rdram, player_actor(rdram), start_player_event_script);
   if (const BattleActor partner = partner_actor(rdram); !partner.is_null())
     end_statuses(rdram, partner, send_event_to_partner);
 }
