@@ -66,6 +66,7 @@ struct BattleActor : guest::Record<BattleActor, 0x444> {
   static constexpr uint32_t kTrailActive = 0x10000000;
   static constexpr uint32_t kNoFade = 0x20000000;
   GUEST_FIELD(uint32_t, flags, 0x000);
+  GUEST_FIELD(uint32_t, flags2, 0x004);
   GUEST_POINTER(ActorBlueprint, blueprint, 0x008);
   GUEST_SUBRECORD(ActorMotion, motion, 0x00C);
   GUEST_ARRAY(int32_t, variables, 0x088, kVariables);
@@ -96,11 +97,13 @@ struct BattleActor : guest::Record<BattleActor, 0x444> {
   GUEST_ARRAY(uint32_t, script_source, 0x1C0, kScriptSlots);
   GUEST_ARRAY(uint32_t, script, 0x1D0, kScriptSlots);
   GUEST_ARRAY(int32_t, script_id, 0x1E0, kScriptSlots);
+  GUEST_FIELD(uint8_t, last_event, 0x1F0);
   GUEST_FIELD(int8_t, turn_priority, 0x1F1);
   GUEST_FIELD(uint8_t, slot, 0x1F2);
   GUEST_FIELD(int8_t, part_count, 0x1F3);
   GUEST_POINTER(ActorPartRecord, first_part, 0x1F4);
-  GUEST_ARRAY(int16_t, damage_sums, 0x1FA, 2);
+  GUEST_FIELD(int16_t, last_damage, 0x1F8);
+  GUEST_ARRAY(int16_t, damage_sums, 0x1FA, 2);  // pending HP change, damage counter
   GUEST_FIELD(uint32_t, rating_effect, 0x200);
   GUEST_FIELD(int8_t, rating_streak, 0x204);
   GUEST_FIELD(int8_t, rating_timer, 0x205);
