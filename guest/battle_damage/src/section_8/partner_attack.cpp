@@ -442,7 +442,7 @@ int32_t Hit::resolve() {
         if ((status & row.bit) != 0 && call::roll_status_from_attack(rdram_, target_, row.kind, row.key) != 0)
           inflicted_ = effect_ = true;
       if ((status & kRollStatus) != 0)
-        chance_roll(battle_.attack_status_chance() * (target_.blueprint().partner_roll_factor() != 0 ? 100 : 0) / 100,
+        chance_roll(battle_.attack_status_chance() * (target_.blueprint().partner_chance_factor() != 0 ? 100 : 0) / 100,
                     result);
       if (inflicted_) {
         if (event_ == ev::kZeroDamage)
@@ -452,7 +452,7 @@ int32_t Hit::resolve() {
       }
     }
     if (element(el::kChanceRoll))
-      chance_roll(target_.blueprint().partner_roll_factor() * battle_.attack_status_chance() / 100, result);
+      chance_roll(target_.blueprint().partner_chance_factor() * battle_.attack_status_chance() / 100, result);
   }
 
   battle_.status_inflicted() = inflicted_ ? 1 : 0;
