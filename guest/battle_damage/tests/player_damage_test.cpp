@@ -143,8 +143,7 @@ TEST_F(PlayerDamageTest, AfterimageFunctionsPickTheTrailCall) {
   stand_in(call::player_trail_start.address, battle_testing::record_only<call::player_trail_start.address>);
   stand_in(call::player_trail_stop_now.address, battle_testing::record_only<call::player_trail_stop_now.address>);
   stand_in(call::player_trail_cancel.address, battle_testing::record_only<call::player_trail_cancel.address>);
-  stand_in(call::player_trail_cancel_now.address,
-           battle_testing::record_only<call::player_trail_cancel_now.address>);
+  stand_in(call::player_trail_cancel_now.address, battle_testing::record_only<call::player_trail_cancel_now.address>);
   for (const Case& c : cases) {
     battle_testing::recorded().clear();
     EXPECT_EQ(c.native(rdram, script_with_args({c.mode}), true), kScriptDoneGoOn);
