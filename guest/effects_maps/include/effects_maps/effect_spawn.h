@@ -155,7 +155,7 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t
     "spawn_effect_5f", 0, effect_spawn_address(0x5F)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_5a{
     "spawn_effect_5a", 0, effect_spawn_address(0x5A)};
-// (0, x, y, z, scale, duration): the burst of the player's hit with first-strike badges
+// (0, x, y, z, scale, duration): the burst of a player's hit for the badges that give it
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_7e{
     "spawn_effect_7e", 0, effect_spawn_address(0x7E)};
 // (0, x, y, z): the hit of an attack with element bit 0x8
