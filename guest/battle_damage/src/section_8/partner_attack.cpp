@@ -4,8 +4,8 @@
 
 #include "battle_core/battle_record.h"
 #include "battle_core/model_bursts.h"
+#include "battle_damage/attack_context.h"
 #include "battle_damage/battle_codes.h"
-#include "battle_damage/party_attack.h"
 #include "battle_script_api/battle_script_args.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"

@@ -1,4 +1,4 @@
-#include "battle_damage/party_attack.h"
+#include "battle_damage/attack_context.h"
 
 #include <cstdio>
 
@@ -11,7 +11,7 @@
 
 namespace game {
 
-namespace party_attack {
+namespace attack_context {
 
 constexpr uint32_t kNoDamageFlag = 0x800;
 // The battle flags that follow the hit mode's bits of the same value.
@@ -27,7 +27,7 @@ void apply_mode(BattleRecord battle, uint32_t mode) {
   battle.flags1() = flags;
 }
 
-}  // namespace party_attack
+}  // namespace attack_context
 
 PartyAttack read_party_attack(ScriptInstance script, AttackArgs shape) {
   ScriptArgs args(script);
@@ -52,11 +52,11 @@ void set_party_attack_context(guest::Rdram rdram, ScriptInstance script, const P
   battle.attack_status_flags() = attack.status;
   battle.attack_power() = static_cast<int16_t>(attack.power);
   battle.damage_bonus() = static_cast<int8_t>(attack.bonus);
-  party_attack::apply_mode(battle, attack.hit_mode);
+  attack_context::apply_mode(battle, attack.hit_mode);
   battle.chosen_target() = static_cast<uint16_t>(owner.target_actor());
   battle.chosen_target_part() = static_cast<uint8_t>(owner.target_part());
   const uint8_t chance = battle.attack_status_base_chance();
-  battle.attack_status_chance() = chance == party_attack::kChanceNone ? 0 : chance;
+  battle.attack_status_chance() = chance == attack_context::kChanceNone ? 0 : chance;
   battle.attack_status_turns() = static_cast<int8_t>((battle.attack_status_flags() >> 8) & 0xF);
 }
 
@@ -86,7 +86,7 @@ void start_status_scripts(guest::Rdram rdram, BattleActor target, float x, float
   for (const StatusScript& row : kStatusScripts) {
     if ((status & row.bit) == 0)
       continue;
-    const ScriptInstance script = call::launch_script(rdram, row.script, party_attack::kStatusScriptPriority, 0);
+    const ScriptInstance script = call::launch_script(rdram, row.script, attack_context::kStatusScriptPriority, 0);
     script.localWords(0) = guest::trunc_w(x);
     script.localWords(1) = guest::trunc_w(y);
     script.localWords(2) = guest::trunc_w(z);
