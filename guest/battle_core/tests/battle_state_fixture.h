@@ -153,7 +153,7 @@ class BattleStatesTest : public BattleActorTest {
       call::status_icon_end_group_d.address,
       call::btl_clear_actor_turn_counters.address,
       call::start_player_event_script.address,
-      call::btl_damage_player.address,
+      call::deliver_player_damage_event_default.address,
       call::general_heap_free.address,
       call::model_tree_init_transforms.address,
       call::load_collision_asset.address,

@@ -392,7 +392,7 @@ TEST_F(PlayerTurnTest, DamageOverTimeStrikesUnlessTheThirdStatusLasts) {
     player.status_key_12() = third;
     player.status_turns_12() = 3;
     frame();
-    const auto damage = calls_to(call::btl_damage_player.address);
+    const auto damage = calls_to(call::deliver_player_damage_event_default.address);
     ASSERT_EQ(damage.size(), third == 0 ? 1u : 0u);
     if (third == 0) {
       EXPECT_EQ(damage[0].arg(0), 1);

@@ -69,6 +69,7 @@ struct BattleActor : guest::Record<BattleActor, 0x444> {
   static constexpr uint32_t kTrailActive = 0x10000000;
   static constexpr uint32_t kNoFade = 0x20000000;
   GUEST_FIELD(uint32_t, flags, 0x000);
+  GUEST_FIELD(uint32_t, flags2, 0x004);
   GUEST_POINTER(ActorBlueprint, blueprint, 0x008);
   GUEST_SUBRECORD(ActorMotion, motion, 0x00C);
   GUEST_ARRAY(int32_t, variables, 0x088, kVariables);

@@ -80,7 +80,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(int8_t, awaited_state, 0x095);
   GUEST_FIELD(int8_t, player_effect_f_turns, 0x096);
   GUEST_FIELD(int8_t, player_effect_e_turns, 0x097);
-  GUEST_FIELD(int8_t, attack_up_mark, 0x098);
+  GUEST_FIELD(int8_t, player_attack_up_turns, 0x098);  // the player's attacks +2 while not 0
   GUEST_FIELD(uint8_t, danger_marks, 0x099);
   GUEST_FIELD(int8_t, player_dimmed, 0x09A);
   GUEST_FIELD(int8_t, player_effect_11_turns, 0x09B);
@@ -124,6 +124,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(uint8_t, attack_status_chance, 0x194);  // 254: no roll
   GUEST_FIELD(int8_t, attack_status_turns, 0x195);
   GUEST_FIELD(uint8_t, acting_cell, 0x197);
+  GUEST_FIELD(int8_t, damage_bonus, 0x198);
   GUEST_FIELD(uint8_t, status_inflicted, 0x199);  // 1 when the last hit inflicted a status
   GUEST_FIELD(uint8_t, script_byte, 0x19A);
   GUEST_FIELD(uint16_t, chosen_target, 0x1A0);

@@ -139,7 +139,7 @@ void reset_battle_record(guest::Rdram rdram) {
   battle.refuse_statuses() = 0;
   battle.player_effect_f_turns() = 0;
   battle.player_effect_e_turns() = 0;
-  battle.attack_up_mark() = 0;
+  battle.player_attack_up_turns() = 0;
   battle.bonus_amount() = 0;
   if (encounter_status(rdram).battle_mark() == 0)
     battle.flags2() |= kNoEncounterMark;

@@ -217,7 +217,7 @@ void status_strike(guest::Rdram rdram) {
   const BattleActor player = player_actor(rdram);
   if (player.status_key() == kKindDamageOverTime && player.status_key_12() == 0) {
     battle_record(rdram).flags1() |= kDamageOverTimeStruck;
-    call::btl_damage_player(rdram, 1, kDamageOverTimeEvent);
+    call::deliver_player_damage_event_default(rdram, 1, kDamageOverTimeEvent);
   }
   apply_low_hp_abilities(rdram);
   go(rdram, kStatusCount);
