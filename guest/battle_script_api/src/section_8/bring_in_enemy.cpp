@@ -30,7 +30,8 @@ int32_t compact(BattleRecord battle, int32_t from, int32_t n) {
 // During a cycle of enemy turns (the cursor past 0). A full list first loses its dropped
 // entries: those still to come, then those already passed (the cursor following them,
 // and never below the entry it has just passed), so that the live entries keep their
-// order; a list of 24 live entries takes no more.
+// order. A list still full takes the newcomer only ahead, into a dropped entry just
+// passed; otherwise it is left as it is.
 void insert_in_cycle(BattleRecord battle, BattleActor actor, bool ahead) {
   int32_t n = battle.turn_count();
   int32_t cursor = battle.turn_cursor();
@@ -50,6 +51,9 @@ void insert_in_cycle(BattleRecord battle, BattleActor actor, bool ahead) {
     cursor -= removed;
   }
   if (n >= BattleRecord::kEnemySlots) {
+    // Ahead of the cursor, a dropped entry just passed takes the newcomer in its place.
+    if (ahead && battle.turn_order(cursor - 1) == kDropped)
+      battle.turn_order(cursor - 1) = actor.id();
     battle.turn_count() = static_cast<int8_t>(n);
     battle.turn_cursor() = static_cast<int8_t>(cursor);
     return;
