@@ -104,6 +104,18 @@ TEST_F(BringInEnemyTest, TheEnemyIsCreatedOnceAndItsIdHandedOverWhenItsInitScrip
   }
 }
 
+TEST_F(BringInEnemyTest, NoEnemyMadeEndsTheCallWithTheOrderAndLocalWordUntouched) {
+  arrival().actor = 0;
+  set_order({e(0), e(1)}, 1);
+  script = call_script(call::BringInEnemy.address, {ADDR(kEntry), 0});
+  script.localWords(0) = 5;
+  frames(1);
+  EXPECT_EQ(script.localWords(kAfterCall), 1);
+  EXPECT_EQ(script.localWords(0), 5);
+  EXPECT_EQ(order(), (std::vector<int16_t>{e(0), e(1)}));
+  EXPECT_TRUE(calls_to(call::is_script_id_live.address).empty());
+}
+
 TEST_F(BringInEnemyTest, WithNoCycleTheOrderIsRebuiltByPriorityWithTheNewcomerFirstOrLast) {
   const struct {
     int32_t placement;

@@ -109,6 +109,9 @@ int32_t BringInEnemy(guest::Rdram rdram, ScriptInstance script, bool isInitialCa
       const BattleActor actor = call::spawn_enemy_actor(rdram, FormationEntry(rdram, entry));
       script.scratch(kActor) = actor.address();
       script.scratch(kPlacement) = static_cast<uint32_t>(args.next_int());
+      // No enemy made: nothing to wait for or to place, and local word 0 stays as it was.
+      if (!actor)
+        return kScriptDoneGoOn;
       script.scratch(kPhase) = 1;
       return kScriptBlocked;
     }
