@@ -118,6 +118,12 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t
 // (kind, x, y, z, scale, duration)
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_radial_shimmer{
     "spawn_radial_shimmer", 0, effect_spawn_address(0x33)};
+// (type, x, y, z, scale, duration): the rising marks of a battle boost
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_56{
+    "spawn_effect_56", 0, effect_spawn_address(0x56)};
+// (type, x, y, z, scale, duration)
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_57{
+    "spawn_effect_57", 0, effect_spawn_address(0x57)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_3b{
     "spawn_effect_3b", 0, effect_spawn_address(0x3B)};
 // (variant, x, y, z, scale, a word): the instance; flag kEffectEndRequest closes it
