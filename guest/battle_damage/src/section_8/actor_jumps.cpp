@@ -1,4 +1,4 @@
-#include "battle_movement/actor_jumps.h"
+#include "battle_damage/actor_jumps.h"
 
 #include "battle_script_api/battle_script_args.h"
 #include "movement_steps.h"

@@ -1,4 +1,4 @@
-#include "battle_movement/eased_movement.h"
+#include "battle_damage/eased_movement.h"
 
 #include <cmath>
 

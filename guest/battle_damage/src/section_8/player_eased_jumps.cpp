@@ -1,4 +1,4 @@
-#include "battle_movement/player_eased_jumps.h"
+#include "battle_damage/player_eased_jumps.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "battle_movement/eased_movement.h"
+#include "battle_damage/eased_movement.h"
 
 #include <cmath>
 #include <numbers>
 #include <random>
 
-#include "calls/battle_movement.h"
+#include "calls/battle_damage.h"
 #include "movement_fixture.h"
 
 namespace game::battle_testing {

@@ -1,4 +1,4 @@
-#include "battle_movement/player_moves.h"
+#include "battle_damage/player_moves.h"
 
 #include "player_move_steps.h"
 

@@ -1,11 +1,11 @@
-#include "battle_movement/player_eased_jumps.h"
+#include "battle_damage/player_eased_jumps.h"
 
 #include <bit>
 #include <cmath>
 #include <numbers>
 #include <random>
 
-#include "calls/battle_movement.h"
+#include "calls/battle_damage.h"
 #include "movement_fixture.h"
 
 namespace game::battle_testing {

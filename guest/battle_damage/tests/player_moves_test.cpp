@@ -1,10 +1,10 @@
-#include "battle_movement/player_moves.h"
+#include "battle_damage/player_moves.h"
 
 #include <cmath>
 #include <numbers>
 #include <random>
 
-#include "calls/battle_movement.h"
+#include "calls/battle_damage.h"
 #include "movement_fixture.h"
 
 namespace game::battle_testing {

@@ -1,8 +1,8 @@
-#include "battle_movement/part_jumps.h"
+#include "battle_damage/part_jumps.h"
 
 #include <random>
 
-#include "calls/battle_movement.h"
+#include "calls/battle_damage.h"
 #include "movement_fixture.h"
 
 namespace game::battle_testing {
