@@ -50,9 +50,7 @@ void go(guest::Rdram rdram, int32_t step) { battle_substate(rdram) = step; }
 
 // The fade in waits three frames of the strike.
 void fade_gate(guest::Rdram rdram) {
-  if (btl_state_timer(rdram) != 0)
-    btl_state_timer(rdram) -= 1;
-  else
+  if (!state_timer_runs(rdram))
     btl_state_flag(rdram) = 1;
 }
 
