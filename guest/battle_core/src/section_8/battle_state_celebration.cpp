@@ -140,8 +140,7 @@ void award(guest::Rdram rdram, BattleRecord battle) {
     partner.flags() = partner.flags() & ~kPoseClearedFlags;
   }
   btl_celebration_points_done(rdram) = 1;
-  battle.situation() = kVictoryPoseCue;
-  battle_state_steps::launch_actor_script(rdram, player, BattleActor::kTurnScript, kPlayerActionScript,
+  battle_state_steps::launch_actor_script(rdram, player, BattleActor::kTurnScript, kPlayerActionScript, kVictoryPoseCue,
                                           actor_id::kPlayer);
   if (battle.partner_actor() != 0) {
     const BattleActor partner(rdram, battle.partner_actor());

@@ -114,9 +114,8 @@ void after_arrival(guest::Rdram rdram) {
   if (change_script_runs(rdram))
     return;
   if (const BattleActor partner = partner_actor(rdram); has_phase_script(partner)) {
-    battle_record(rdram).situation() = kCueArrived;
     launch_actor_script(rdram, partner, BattleActor::kPhaseScript, partner.script_source(BattleActor::kPhaseScript),
-                        actor_id::kPartner);
+                        kCueArrived, actor_id::kPartner);
   }
   battle_substate(rdram) = 6;
 }

@@ -59,8 +59,7 @@ void begin(guest::Rdram rdram) {
   end_player_status(rdram, player);
   call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_PLAYER_POINT_266);
   call::btl_cam_set_target_actor(rdram, actor_id::kPlayer);
-  battle.situation() = kCueDefeat;
-  launch_actor_script(rdram, player, BattleActor::kTurnScript, btl_player_action_script, actor_id::kPlayer);
+  launch_actor_script(rdram, player, BattleActor::kTurnScript, btl_player_action_script, kCueDefeat, actor_id::kPlayer);
   if (const BattleActor partner = partner_actor(rdram); !partner.is_null())
     launch_actor_script(rdram, partner, BattleActor::kTurnScript, partner.script_source(BattleActor::kTurnScript),
                         actor_id::kPartner);
@@ -79,8 +78,7 @@ void after_defeat_script(guest::Rdram rdram) {
     battle_substate(rdram) = 10;
     return;
   }
-  battle_record(rdram).situation() = kCueRevival;
-  launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnScript, btl_player_action_script,
+  launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnScript, btl_player_action_script, kCueRevival,
                       actor_id::kPlayer);
   battle_substate(rdram) = 2;
 }

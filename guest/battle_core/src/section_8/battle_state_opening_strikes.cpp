@@ -129,8 +129,7 @@ void player_start(guest::Rdram rdram) {
   call::btl_cam_use_preset_unless_locked(rdram, kStrikePreset);
   call::btl_cam_set_target_actor(rdram, actor_id::kPlayer);
   call::btl_clear_actor_turn_counters(rdram);
-  battle.situation() = kStrikeCue;
-  launch_actor_script(rdram, player, BattleActor::kTurnScript, kPlayerActionScript, actor_id::kPlayer);
+  launch_actor_script(rdram, player, BattleActor::kTurnScript, kPlayerActionScript, kStrikeCue, actor_id::kPlayer);
   btl_state_timer(rdram) = kFadeGateFrames;
   go(rdram, kCloseStrike);
 }

@@ -63,8 +63,7 @@ int32_t escape_chance(guest::Rdram rdram) {
 // The player's action script with the cue, and the partner's turn script beside it while
 // the partner is free to act.
 void launch_scripts(guest::Rdram rdram, int8_t cue, int32_t next) {
-  battle_record(rdram).situation() = cue;
-  launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnScript, btl_player_action_script,
+  launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnScript, btl_player_action_script, cue,
                       actor_id::kPlayer);
   if (const BattleActor partner = partner_actor(rdram); !partner.is_null() && partner.status_key_13() == 0)
     launch_actor_script(rdram, partner, BattleActor::kTurnScript, partner.script_source(BattleActor::kTurnScript),

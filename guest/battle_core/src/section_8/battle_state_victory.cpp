@@ -99,9 +99,8 @@ bool launch_partner_phase(guest::Rdram rdram, int32_t next) {
   const BattleActor partner = partner_actor(rdram);
   if (battle.player_dimmed() == 0 || partner.is_null())
     return false;
-  battle.situation() = kCuePartnerVictory;
   launch_actor_script(rdram, partner, BattleActor::kPhaseScript, partner.script_source(BattleActor::kPhaseScript),
-                      actor_id::kPartner);
+                      kCuePartnerVictory, actor_id::kPartner);
   battle_substate(rdram) = next;
   return true;
 }
@@ -157,9 +156,8 @@ void settle_bonus(guest::Rdram rdram) {
   call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_VIEW_CENTER);
   if (battle.turn_bonus_kind() == kPointsBonus) {
     if (battle.reward_count() != 0) {
-      battle.situation() = kCuePointsBonus;
       launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnScript, btl_player_action_script,
-                          actor_id::kPlayer);
+                          kCuePointsBonus, actor_id::kPlayer);
     } else {
       const PlayerStatsRecord stats = player_stats(rdram);
       battle.turn_bonus_kind() = 0;
