@@ -20,6 +20,7 @@ namespace game {
 namespace change_partner {
 
 using battle_state_steps::launch_actor_script;
+using battle_state_steps::launch_battle_script;
 using battle_state_steps::partner_actor;
 using battle_state_steps::player_actor;
 using battle_state_steps::script_id_live;
@@ -34,11 +35,7 @@ constexpr int32_t kMenuState = 12, kAfterPlayerState = 22, kAfterPartnerState = 
 
 // Launches one of the change's own scripts as the partner's.
 void launch_change_script(guest::Rdram rdram, guest::addr_t source) {
-  const BattleRecord battle = battle_record(rdram);
-  const ScriptInstance script = call::launch_script(rdram, source, kBattleStateScriptPriority, 0);
-  battle.running_script() = script.address();
-  battle.running_script_id() = script.scriptId();
-  script.ownerActorId() = actor_id::kPartner;
+  launch_battle_script(rdram, source).ownerActorId() = actor_id::kPartner;
 }
 
 bool change_script_runs(guest::Rdram rdram) { return script_id_live(rdram, battle_record(rdram).running_script_id()); }

@@ -122,6 +122,16 @@ inline ScriptInstance launch_actor_script(guest::Rdram rdram, BattleActor actor,
   return launch_actor_script(rdram, actor, slot, source, owner);
 }
 
+// Starts `source` at the states' priority as the battle's own running script, recorded with
+// its id in the battle record.
+inline ScriptInstance launch_battle_script(guest::Rdram rdram, guest::addr_t source) {
+  const ScriptInstance script = call::launch_script(rdram, source, kBattleStateScriptPriority, 0);
+  const BattleRecord battle = battle_record(rdram);
+  battle.running_script() = script.address();
+  battle.running_script_id() = script.scriptId();
+  return script;
+}
+
 // The actor's phase script with `cue` handed to it, unless the actor has none.
 inline void launch_phase_script(guest::Rdram rdram, BattleActor actor, int32_t owner, int8_t cue) {
   const guest::addr_t source = actor.script_source(BattleActor::kPhaseScript);
