@@ -135,6 +135,21 @@ TEST_F(EndAlliesTurnTest, TheEnemiesStatusesCountDownAndStrike) {
   }
 }
 
+// A status display whose effect has no data yet shows no count: the status still counts down
+// and nothing is written through the missing data.
+TEST_F(EndAlliesTurnTest, AStatusDisplayWithoutItsDataShowsNoCount) {
+  battle().flags2() = kPlayerTurnUsed;
+  const BattleActor enemy = add_enemy(2);
+  enemy.status_key() = 3;
+  enemy.status_turns() = 2;
+  EffectObject(rdram, enemy.status_display()).data() = 0;
+  EXPECT_EQ(frames_until_state_change(), 1);
+  EXPECT_EQ(battle_state(rdram), 20);
+  EXPECT_EQ(enemy.status_turns(), 1);
+  EXPECT_EQ(enemy.status_turns_13(), 1);
+  EXPECT_EQ(EffectObject(rdram, enemy.status_display()).data(), 0u);
+}
+
 // The walk back of allies that stand in each other's places, against a model with the
 // host's sine: four frames of a quarter of what is left and a sway of 16 on the sine, then a
 // snap; the partner that keeps its place stops 5 behind it and gives up its home.

@@ -7,6 +7,7 @@
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
+#include "battle_state_steps.h"
 #include "calls/battle_core.h"
 #include "calls/script_interpreter.h"
 #include "guest/memory.h"
@@ -35,9 +36,7 @@ inline void start_post_battle_script(guest::Rdram rdram) {
     battle_substate(rdram) = 4;
     return;
   }
-  const ScriptInstance instance = call::launch_script(rdram, script, kBattleStateScriptPriority, 0);
-  battle.running_script() = instance.address();
-  battle.running_script_id() = instance.scriptId();
+  battle_state_steps::launch_battle_script(rdram, script);
   battle_substate(rdram) = 3;
 }
 

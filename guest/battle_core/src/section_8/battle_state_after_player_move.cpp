@@ -12,7 +12,7 @@
 #include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_states.h"
-#include "battle_turn_steps.h"
+#include "battle_state_steps.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
@@ -22,7 +22,7 @@ namespace game {
 
 namespace after_player_move {
 
-using namespace turn_steps;
+using namespace battle_state_steps;
 
 constexpr uint8_t kRepeatedCategory = 2;  // an action that repeats while repeats are left
 constexpr uint8_t kRepeatsForAnother = 2;
@@ -67,8 +67,9 @@ void roll_recoveries(guest::Rdram rdram) {
     c = call::is_ability_active(rdram, kRecoveryAbilityC);
   if (a + b + c == 0)
     return;
-  launch_actor_script(rdram, player, kTurnSlot, btl_player_action_script, cue::kRecovery, kPlayerOwner);
-  const ScriptInstance script(rdram, player.script(kTurnSlot));
+  launch_actor_script(rdram, player, BattleActor::kTurnSlot, btl_player_action_script, cue::kRecovery,
+                      actor_id::kPlayer);
+  const ScriptInstance script(rdram, player.script(BattleActor::kTurnSlot));
   script.localWords(kRecoveryWords) = std::min(a, kMostRecovery);
   script.localWords(kRecoveryWords + 1) = std::min(b, kMostRecovery);
   script.localWords(kRecoveryWords + 2) = std::min(c, kMostRecovery);
@@ -78,7 +79,7 @@ void roll_recoveries(guest::Rdram rdram) {
 void choose_swap(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
   const BattleActor player = player_actor(rdram), partner = partner_actor(rdram);
-  if (script_runs(rdram, player, kTurnSlot))
+  if (slot_script_runs(rdram, player, BattleActor::kTurnSlot))
     return;
   if ((battle.flags2() & BattleRecord::kSpecialMode) != 0 && (battle.flags1() & BattleRecord::kPartnerInFront) == 0 &&
       partner) {
@@ -91,7 +92,7 @@ void choose_swap(guest::Rdram rdram) {
 
 void swap_walk(guest::Rdram rdram) {
   const BattleActor player = player_actor(rdram), partner = partner_actor(rdram);
-  if (!step_ally_walk(rdram, player, partner, true))
+  if (!step_ally_walk(rdram, player, partner, AllyWalk::kWalkerLeads))
     return;
   settle_home(player);
   settle_home(partner);
@@ -163,16 +164,17 @@ void btl_state_update_after_player_move(guest::Rdram rdram) {
 GUEST_FUNCTION(kBattleSection, 0x80246450, btl_state_update_after_player_move)
 
 void btl_state_update_player_guard(guest::Rdram rdram) {
-  using namespace turn_steps;
+  using namespace battle_state_steps;
   const BattleActor player = player_actor(rdram);
   switch (battle_substate(rdram)) {
     case 0:
       battle_record(rdram).hold_counter() = 0;
-      launch_actor_script(rdram, player, kTurnSlot, btl_player_action_script, cue::kGuard, kPlayerOwner);
+      launch_actor_script(rdram, player, BattleActor::kTurnSlot, btl_player_action_script, cue::kGuard,
+                          actor_id::kPlayer);
       battle_substate(rdram) = 1;
       return;
     case 1:
-      if (script_runs(rdram, player, kTurnSlot) || battle_record(rdram).hold_counter() != 0)
+      if (slot_script_runs(rdram, player, BattleActor::kTurnSlot) || battle_record(rdram).hold_counter() != 0)
         return;
       call::btl_enter_state(rdram, state::kAfterPlayerMove);
       return;
@@ -183,8 +185,8 @@ void btl_state_update_player_guard(guest::Rdram rdram) {
 GUEST_FUNCTION(kBattleSection, 0x80244E38, btl_state_update_player_guard)
 
 void btl_state_update_return_to_menu(guest::Rdram rdram) {
-  call::btl_cam_use_preset_unless_locked(rdram, turn_steps::kStageView);
-  call::btl_enter_state(rdram, turn_steps::state::kPrepareMenu);
+  call::btl_cam_use_preset_unless_locked(rdram, battle_state_steps::kStageView);
+  call::btl_enter_state(rdram, battle_state_steps::state::kPrepareMenu);
 }
 GUEST_FUNCTION(kBattleSection, 0x80243FDC, btl_state_update_return_to_menu)
 

@@ -9,6 +9,7 @@
 #include "battle_core/battle_record.h"
 #include "battle_core/battle_state_draws.h"
 #include "battle_core/battle_states.h"
+#include "battle_state_steps.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
@@ -27,13 +28,11 @@ namespace game {
 
 namespace celebration {
 
-constexpr int32_t kScriptPriority = 10;
 constexpr guest::addr_t kStarPointScript = 0x802842B0, kPlayerActionScript = 0x80284EBC, kLevelUpScript = 0x80284880;
 // The celebration's graphics, copied to one place: first the star points', then the
 // level-up screen's over them.
 constexpr guest::addr_t kGraphics = 0x802A1000;
 constexpr uint32_t kStarPointGraphics[2] = {0x7A89A0, 0x7B5960}, kLevelUpGraphics[2] = {0x79EF40, 0x7A89A0};
-constexpr int32_t kTurnSlot = 1;
 constexpr uint32_t kPlayerHiddenStatus = 0x08000000, kPoseClearedFlags = 0x0C000000;
 constexpr uint32_t kKeepMusic = 0x2000000;  // battle flags 2
 constexpr uint32_t kButtonA = 0x8000, kButtonB = 0x4000;
@@ -43,7 +42,6 @@ constexpr int32_t kAwardFrames = 20, kPoseFrames = 40, kWaitBeforeWalk = 99;
 constexpr int32_t kWalkOffAnim = 0x10004, kPoseAnim = 0x30009;
 constexpr float kWalkStep = 4.0f;
 constexpr int32_t kFadeStep = 20, kFadeFull = 255;
-constexpr int32_t kPlayerId = 0, kPartnerId = 0x100;
 
 enum Step : int32_t {
   kStart = 0,
@@ -64,14 +62,6 @@ enum Step : int32_t {
   kWalkOff = 21,
   kEnd = 22,
 };
-
-// A script started in an actor's turn slot, owned by it.
-void launch_turn_script(guest::Rdram rdram, BattleActor actor, guest::addr_t source, int32_t owner) {
-  const ScriptInstance script = call::launch_script(rdram, source, kScriptPriority, 0);
-  actor.script(kTurnSlot) = script.address();
-  actor.script_id(kTurnSlot) = script.scriptId();
-  script.ownerActorId() = owner;
-}
 
 bool count_down(guest::Rdram rdram) {
   if (btl_celebration_timer(rdram) == 0)
@@ -105,7 +95,8 @@ void start_star_points(guest::Rdram rdram, BattleRecord battle) {
   if (count_down(rdram) || call::btl_cam_is_move_done(rdram) == 0)
     return;
   call::load_rom_range(rdram, kStarPointGraphics[0], kStarPointGraphics[1], kGraphics);
-  launch_turn_script(rdram, BattleActor(rdram, battle.player_actor()), kStarPointScript, kPlayerId);
+  battle_state_steps::launch_actor_script(rdram, BattleActor(rdram, battle.player_actor()), BattleActor::kTurnSlot,
+                                          kStarPointScript, actor_id::kPlayer);
   btl_celebration_points_step(rdram) = btl_celebration_points_left(rdram) / kAwardFrames;
   btl_celebration_points_done(rdram) = 0;
   btl_celebration_points_wait(rdram) = kAwardFrames;
@@ -149,11 +140,12 @@ void award(guest::Rdram rdram, BattleRecord battle) {
     partner.flags() = partner.flags() & ~kPoseClearedFlags;
   }
   btl_celebration_points_done(rdram) = 1;
-  battle.situation() = kVictoryPoseCue;
-  launch_turn_script(rdram, player, kPlayerActionScript, kPlayerId);
+  battle_state_steps::launch_actor_script(rdram, player, BattleActor::kTurnSlot, kPlayerActionScript, kVictoryPoseCue,
+                                          actor_id::kPlayer);
   if (battle.partner_actor() != 0) {
     const BattleActor partner(rdram, battle.partner_actor());
-    launch_turn_script(rdram, partner, partner.script_source(kTurnSlot), kPartnerId);
+    battle_state_steps::launch_actor_script(rdram, partner, BattleActor::kTurnSlot,
+                                            partner.script_source(BattleActor::kTurnSlot), actor_id::kPartner);
   }
   btl_celebration_timer(rdram) = kPoseFrames;
   battle_substate(rdram) = kPose;
@@ -173,7 +165,7 @@ void level_up(guest::Rdram rdram) {
 }
 
 void start_level_up_script(guest::Rdram rdram) {
-  const ScriptInstance script = call::launch_script(rdram, kLevelUpScript, kScriptPriority, 0);
+  const ScriptInstance script = call::launch_script(rdram, kLevelUpScript, kBattleStateScriptPriority, 0);
   btl_celebration_script(rdram) = script.address();
   btl_celebration_script_id(rdram) = script.scriptId();
   btl_celebration_timer(rdram) = 25;
@@ -217,9 +209,9 @@ void wait_before_walk(guest::Rdram rdram, BattleRecord battle) {
     call::music_set_song(rdram, 0, -1, 0, 1500, 8);
   call::btl_cam_set_params(rdram, 1, 270, 100, 8, 0, 9216, 0, 100);
   btl_celebration_fade(rdram) = 0;
-  call::change_actor_part_anim(rdram, kPlayerId, 0, kPoseAnim);
+  call::change_actor_part_anim(rdram, actor_id::kPlayer, 0, kPoseAnim);
   if (battle.partner_actor() != 0)
-    call::change_actor_part_anim(rdram, kPartnerId, 0,
+    call::change_actor_part_anim(rdram, actor_id::kPartner, 0,
                                  btl_partner_victory_anims(rdram, player_stats(rdram).current_partner()));
   btl_celebration_timer(rdram) = 6;
   battle_substate(rdram) = kWalkOff;
@@ -227,7 +219,7 @@ void wait_before_walk(guest::Rdram rdram, BattleRecord battle) {
 
 void walk_off(guest::Rdram rdram, BattleRecord battle) {
   if (count_down(rdram) && btl_celebration_timer(rdram) == 0)
-    call::change_actor_part_anim(rdram, kPlayerId, 0, kWalkOffAnim);
+    call::change_actor_part_anim(rdram, actor_id::kPlayer, 0, kWalkOffAnim);
   if (btl_celebration_timer(rdram) == 0) {
     for (const guest::addr_t address : {battle.player_actor(), battle.partner_actor()}) {
       if (address == 0)
@@ -248,8 +240,8 @@ void end(guest::Rdram rdram, BattleRecord battle) {
     if (address == 0)
       continue;
     const BattleActor actor(rdram, address);
-    if (call::is_script_id_live(rdram, actor.script_id(kTurnSlot)))
-      call::stop_scripts_with_id(rdram, actor.script_id(kTurnSlot));
+    if (call::is_script_id_live(rdram, actor.script_id(BattleActor::kTurnSlot)))
+      call::stop_scripts_with_id(rdram, actor.script_id(BattleActor::kTurnSlot));
   }
   call::btl_enter_state(rdram, kBattleStateEndBattle);
   battle_substate(rdram) = 2;  // past the end's own fade and script

@@ -3,14 +3,14 @@
 // player and flies to the old one's place, and its arrival and phase scripts run before the
 // menus come back or the ally's action ends.
 
-#include "battle_actors/move_lists.h"
 #include "battle_actors/battle_utilities.h"
+#include "battle_actors/move_lists.h"
 #include "battle_core/battle_actor.h"
 #include "battle_core/battle_camera.h"
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
-#include "battle_state_scripts.h"
+#include "battle_state_steps.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "player_data/player_stats.h"
@@ -19,11 +19,12 @@ namespace game {
 
 namespace change_partner {
 
-using enum state_scripts::ActorScriptSlot;
-using state_scripts::launch_actor_script;
-using state_scripts::partner_actor;
-using state_scripts::player_actor;
-using state_scripts::script_live;
+using battle_state_steps::launch_actor_script;
+using battle_state_steps::launch_battle_script;
+using battle_state_steps::partner_actor;
+using battle_state_steps::player_actor;
+using battle_state_steps::script_id_live;
+using battle_state_steps::state_timer_runs;
 
 constexpr int32_t kFrameFrames = 10;
 constexpr float kNewPartnerScale = 0.1f;
@@ -34,14 +35,10 @@ constexpr int32_t kMenuState = 12, kAfterPlayerState = 22, kAfterPartnerState = 
 
 // Launches one of the change's own scripts as the partner's.
 void launch_change_script(guest::Rdram rdram, guest::addr_t source) {
-  const BattleRecord battle = battle_record(rdram);
-  const ScriptInstance script = call::launch_script(rdram, source, kBattleStateScriptPriority, 0);
-  battle.running_script() = script.address();
-  battle.running_script_id() = script.scriptId();
-  script.ownerActorId() = actor_id::kPartner;
+  launch_battle_script(rdram, source).ownerActorId() = actor_id::kPartner;
 }
 
-bool change_script_runs(guest::Rdram rdram) { return script_live(rdram, battle_record(rdram).running_script_id()); }
+bool change_script_runs(guest::Rdram rdram) { return script_id_live(rdram, battle_record(rdram).running_script_id()); }
 
 void frame_the_scene(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
@@ -65,10 +62,8 @@ void frame_the_scene(guest::Rdram rdram) {
 
 // After the wait the move is paid and the old partner leaves; the player marks its place.
 void old_partner_leaves(guest::Rdram rdram) {
-  if (btl_state_timer(rdram) != 0) {
-    btl_state_timer(rdram) -= 1;
+  if (state_timer_runs(rdram))
     return;
-  }
   call::deduct_move_fp_cost(rdram);
   launch_change_script(rdram, kBtlPartnerLeaveScript);
   if (const BattleActor partner = partner_actor(rdram); !partner.is_null()) {
@@ -100,29 +95,31 @@ void new_partner_comes(guest::Rdram rdram) {
 
 void partner_arrives(guest::Rdram rdram) {
   if (const BattleActor partner = partner_actor(rdram); !partner.is_null()) {
-    if (script_live(rdram, partner.script_id(kTurnSlot)))
+    if (script_id_live(rdram, partner.script_id(BattleActor::kTurnSlot)))
       return;
-    partner.script(kTurnSlot) = 0;
+    partner.script(BattleActor::kTurnSlot) = 0;
   }
   launch_change_script(rdram, kBtlPartnerArriveScript);
   battle_substate(rdram) = 5;
 }
 
-bool has_phase_script(BattleActor partner) { return !partner.is_null() && partner.script_source(kPhaseSlot) != 0; }
+bool has_phase_script(BattleActor partner) {
+  return !partner.is_null() && partner.script_source(BattleActor::kPhaseSlot) != 0;
+}
 
 void after_arrival(guest::Rdram rdram) {
   if (change_script_runs(rdram))
     return;
   if (const BattleActor partner = partner_actor(rdram); has_phase_script(partner)) {
-    battle_record(rdram).situation() = kCueArrived;
-    launch_actor_script(rdram, partner, kPhaseSlot, partner.script_source(kPhaseSlot), actor_id::kPartner);
+    launch_actor_script(rdram, partner, BattleActor::kPhaseSlot, partner.script_source(BattleActor::kPhaseSlot),
+                        kCueArrived, actor_id::kPartner);
   }
   battle_substate(rdram) = 6;
 }
 
 void after_phase(guest::Rdram rdram) {
   if (const BattleActor partner = partner_actor(rdram);
-      has_phase_script(partner) && script_live(rdram, partner.script_id(kPhaseSlot)))
+      has_phase_script(partner) && script_id_live(rdram, partner.script_id(BattleActor::kPhaseSlot)))
     return;
   call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_VIEW_CENTER);
   battle_substate(rdram) = 7;

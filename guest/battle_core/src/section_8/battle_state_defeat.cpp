@@ -8,7 +8,7 @@
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
-#include "battle_state_scripts.h"
+#include "battle_state_steps.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_core.h"
 #include "calls/game_states.h"
@@ -20,13 +20,12 @@ namespace game {
 
 namespace defeat {
 
-using enum state_scripts::ActorScriptSlot;
-using state_scripts::clear_status_display;
-using state_scripts::fade_out_music;
-using state_scripts::launch_actor_script;
-using state_scripts::partner_actor;
-using state_scripts::player_actor;
-using state_scripts::script_live;
+using battle_state_steps::fade_out_music;
+using battle_state_steps::launch_actor_script;
+using battle_state_steps::partner_actor;
+using battle_state_steps::player_actor;
+using battle_state_steps::script_id_live;
+using battle_state_steps::show_status_turns;
 
 constexpr int8_t kCueDefeat = 4, kCueRevival = 8;
 constexpr int8_t kStatusWithEffect = 7;
@@ -48,7 +47,7 @@ void end_player_status(guest::Rdram rdram, BattleActor player) {
   call::status_icon_end_group_a(rdram, player.status_icons());
   player.status_key_13() = 0;
   player.status_turns_13() = 0;
-  clear_status_display(rdram, player);
+  show_status_turns(rdram, player, 0);
 }
 
 void begin(guest::Rdram rdram) {
@@ -60,15 +59,16 @@ void begin(guest::Rdram rdram) {
   end_player_status(rdram, player);
   call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_PLAYER_POINT_266);
   call::btl_cam_set_target_actor(rdram, actor_id::kPlayer);
-  battle.situation() = kCueDefeat;
-  launch_actor_script(rdram, player, kTurnSlot, btl_player_action_script, actor_id::kPlayer);
+  launch_actor_script(rdram, player, BattleActor::kTurnSlot, btl_player_action_script, kCueDefeat, actor_id::kPlayer);
   if (const BattleActor partner = partner_actor(rdram); !partner.is_null())
-    launch_actor_script(rdram, partner, kTurnSlot, partner.script_source(kTurnSlot), actor_id::kPartner);
+    launch_actor_script(rdram, partner, BattleActor::kTurnSlot, partner.script_source(BattleActor::kTurnSlot),
+                        actor_id::kPartner);
   battle_substate(rdram) = 1;
 }
 
 bool player_script_or_hold(guest::Rdram rdram) {
-  return script_live(rdram, player_actor(rdram).script_id(kTurnSlot)) || battle_record(rdram).hold_counter() != 0;
+  return script_id_live(rdram, player_actor(rdram).script_id(BattleActor::kTurnSlot)) ||
+         battle_record(rdram).hold_counter() != 0;
 }
 
 void after_defeat_script(guest::Rdram rdram) {
@@ -78,8 +78,8 @@ void after_defeat_script(guest::Rdram rdram) {
     battle_substate(rdram) = 10;
     return;
   }
-  battle_record(rdram).situation() = kCueRevival;
-  launch_actor_script(rdram, player_actor(rdram), kTurnSlot, btl_player_action_script, actor_id::kPlayer);
+  launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnSlot, btl_player_action_script, kCueRevival,
+                      actor_id::kPlayer);
   battle_substate(rdram) = 2;
 }
 
@@ -103,7 +103,7 @@ void btl_state_update_defeat(guest::Rdram rdram) {
   if (battle_substate(rdram) != 10)
     return;
   encounter_status(rdram).battle_outcome() = defeat::kOutcomeLost;
-  state_scripts::fade_out_music(rdram);
+  battle_state_steps::fade_out_music(rdram);
   call::btl_enter_state(rdram, kBattleStateEndBattle);
 }
 GUEST_FUNCTION(kBattleSection, 0x80245440, btl_state_update_defeat)

@@ -9,7 +9,7 @@
 #include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_states.h"
-#include "battle_turn_steps.h"
+#include "battle_state_steps.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/battle_damage.h"
@@ -19,7 +19,7 @@ namespace game {
 
 namespace end_allies_turn {
 
-using namespace turn_steps;
+using namespace battle_state_steps;
 
 constexpr int32_t kStatusCountedDelay = 20;
 constexpr int32_t kStatusEndedEvent = 49;
@@ -99,7 +99,7 @@ void decide(guest::Rdram rdram) {
 }
 
 void count_statuses(guest::Rdram rdram) {
-  if (enemy_scripts_run(rdram, kEventSlot))
+  if (enemy_scripts_run(rdram, BattleActor::kEventSlot))
     return;
   call::btl_clear_actor_turn_counters(rdram);
   for_each_enemy(rdram, [&](BattleActor enemy, int32_t) { count_enemy_statuses(rdram, enemy); });
@@ -122,9 +122,10 @@ void start_walk_back(guest::Rdram rdram, BattleActor player, BattleActor partner
 void after_statuses(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
   const BattleActor player = player_actor(rdram), partner = partner_actor(rdram);
-  if (script_runs(rdram, player, kEventSlot) || (partner && script_runs(rdram, partner, kEventSlot)))
+  if (slot_script_runs(rdram, player, BattleActor::kEventSlot) ||
+      (partner && slot_script_runs(rdram, partner, BattleActor::kEventSlot)))
     return;
-  if (enemy_scripts_run(rdram, kEventSlot))
+  if (enemy_scripts_run(rdram, BattleActor::kEventSlot))
     return;
   if (call::btl_finish_if_player_down(rdram) != 0 || call::btl_finish_if_enemies_gone(rdram) != 0)
     return;
@@ -141,7 +142,7 @@ void after_statuses(guest::Rdram rdram) {
 void walk_back(guest::Rdram rdram) {
   BattleRecord battle = battle_record(rdram);
   const BattleActor player = player_actor(rdram), partner = partner_actor(rdram);
-  if (!step_ally_walk(rdram, partner, player, false))
+  if (!step_ally_walk(rdram, partner, player, AllyWalk::kWalkerTrails))
     return;
   if (battle.player_dimmed() == 0)
     settle_home(partner);
@@ -160,7 +161,8 @@ void play_bonus(guest::Rdram rdram) {
   if (battle.turn_bonus_kind() == kBonusAtAlliesEnd) {
     battle.bonus_shown_b() = kBonusPlayed;
     battle.turn_bonus_kind() = 0;
-    launch_actor_script(rdram, player, kTurnSlot, btl_player_action_script, cue::kBonusTurnEnd, kPlayerOwner);
+    launch_actor_script(rdram, player, BattleActor::kTurnSlot, btl_player_action_script, cue::kBonusTurnEnd,
+                        actor_id::kPlayer);
   }
   battle.flags1() &= ~kAllHpBarsShown;
   mark_waiting(player);
@@ -170,7 +172,7 @@ void play_bonus(guest::Rdram rdram) {
 }
 
 void enemy_phases(guest::Rdram rdram) {
-  if (script_runs(rdram, player_actor(rdram), kTurnSlot))
+  if (slot_script_runs(rdram, player_actor(rdram), BattleActor::kTurnSlot))
     return;
   launch_enemy_phase_scripts(rdram, cue::kEnemyPhase);
   battle_substate(rdram) = 6;

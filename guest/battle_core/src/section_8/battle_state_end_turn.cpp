@@ -9,7 +9,7 @@
 #include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_states.h"
-#include "battle_turn_steps.h"
+#include "battle_state_steps.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "player_data/player_stats.h"
@@ -18,13 +18,13 @@ namespace game {
 
 namespace end_turn {
 
-using namespace turn_steps;
+using namespace battle_state_steps;
 
 constexpr int16_t kStarPowerRefill = 32;  // of the 256 in a bar
 constexpr int32_t kStarPowerBar = 256;
 
 void wait_for_enemies(guest::Rdram rdram) {
-  if (enemy_scripts_run(rdram, kEventSlot) || enemy_scripts_run(rdram, kTurnSlot))
+  if (enemy_scripts_run(rdram, BattleActor::kEventSlot) || enemy_scripts_run(rdram, BattleActor::kTurnSlot))
     return;
   call::btl_cam_use_preset_unless_locked(rdram, kStageView);
   battle_substate(rdram) = 1;
@@ -47,7 +47,7 @@ void choose_walk(guest::Rdram rdram) {
 void walk_back(guest::Rdram rdram) {
   BattleRecord battle = battle_record(rdram);
   const BattleActor player = player_actor(rdram), partner = partner_actor(rdram);
-  if (!step_ally_walk(rdram, partner, player, false))
+  if (!step_ally_walk(rdram, partner, player, AllyWalk::kWalkerTrails))
     return;
   for (const BattleActor& ally : {partner, player}) {
     settle_home(ally);
@@ -78,8 +78,9 @@ void reset_allies(guest::Rdram rdram) {
   if (limit < stats.star_power())
     stats.star_power() = static_cast<int16_t>(limit);
   launch_enemy_phase_scripts(rdram, cue::kTurnEnd);
-  if (partner && partner.script_source(kPhaseSlot) != 0)
-    launch_actor_script(rdram, partner, kPhaseSlot, partner.script_source(kPhaseSlot), cue::kTurnEnd, kPartnerOwner);
+  if (partner && partner.script_source(BattleActor::kPhaseSlot) != 0)
+    launch_actor_script(rdram, partner, BattleActor::kPhaseSlot, partner.script_source(BattleActor::kPhaseSlot),
+                        cue::kTurnEnd, actor_id::kPartner);
   battle_substate(rdram) = 2;
 }
 
@@ -96,7 +97,7 @@ void btl_state_update_end_turn(guest::Rdram rdram) {
   if (battle_substate(rdram) == 12)
     reset_allies(rdram);
   if (battle_substate(rdram) == 2) {
-    if (enemy_phase_scripts_live(rdram) || phase_script_live(rdram, partner_actor(rdram)))
+    if (enemy_phase_scripts_live(rdram) || sourced_script_runs(rdram, partner_actor(rdram), BattleActor::kPhaseSlot))
       return;
     call::btl_cam_use_preset_unless_locked(rdram, kStageView);
     battle_substate(rdram) = 3;

@@ -238,13 +238,6 @@ void return_after_popup(guest::Rdram rdram, int32_t next) {
   go(rdram, next);
 }
 
-bool pause_runs(guest::Rdram rdram) {
-  if (btl_state_timer(rdram) == 0)
-    return false;
-  btl_state_timer(rdram) -= 1;
-  return true;
-}
-
 void partner_status(guest::Rdram rdram) {
   const BattleActor partner = partner_actor(rdram);
   if (!partner || static_cast<int8_t>(partner.last_status_key().get()) != kPartnerAnnouncedStatus) {
@@ -316,7 +309,7 @@ void btl_state_update_enemy_move(guest::Rdram rdram) {
       return_after_popup(rdram, kPlayerStatusPause);
       break;
     case kPlayerStatusPause:
-      if (!pause_runs(rdram))
+      if (!state_timer_runs(rdram))
         go(rdram, kPartnerStatus);
       break;
     default:
@@ -332,7 +325,7 @@ void btl_state_update_enemy_move(guest::Rdram rdram) {
       return_after_popup(rdram, kPartnerStatusPause);
       break;
     case kPartnerStatusPause:
-      if (!pause_runs(rdram))
+      if (!state_timer_runs(rdram))
         go(rdram, kMoveDone);
       break;
     default:

@@ -80,13 +80,6 @@ bool uncounted_type(guest::Rdram rdram, uint8_t type) {
   }
 }
 
-void launch_battle_script(guest::Rdram rdram, guest::addr_t source) {
-  const ScriptInstance script = call::launch_script(rdram, source, kBattleStateScriptPriority, 0);
-  const BattleRecord battle = battle_record(rdram);
-  battle.running_script() = script.address();
-  battle.running_script_id() = script.scriptId();
-}
-
 // The stage's shape, model tree, collision and background.
 void load_stage(guest::Rdram rdram, BattleStage stage) {
   guest::Frame frame(rdram);

@@ -50,9 +50,7 @@ void go(guest::Rdram rdram, int32_t step) { battle_substate(rdram) = step; }
 
 // The fade in waits three frames of the strike.
 void fade_gate(guest::Rdram rdram) {
-  if (btl_state_timer(rdram) != 0)
-    btl_state_timer(rdram) -= 1;
-  else
+  if (!state_timer_runs(rdram))
     btl_state_flag(rdram) = 1;
 }
 
@@ -131,8 +129,7 @@ void player_start(guest::Rdram rdram) {
   call::btl_cam_use_preset_unless_locked(rdram, kStrikePreset);
   call::btl_cam_set_target_actor(rdram, actor_id::kPlayer);
   call::btl_clear_actor_turn_counters(rdram);
-  battle.situation() = kStrikeCue;
-  launch_actor_script(rdram, player, BattleActor::kTurnSlot, kPlayerActionScript, actor_id::kPlayer);
+  launch_actor_script(rdram, player, BattleActor::kTurnSlot, kPlayerActionScript, kStrikeCue, actor_id::kPlayer);
   btl_state_timer(rdram) = kFadeGateFrames;
   go(rdram, kCloseStrike);
 }

@@ -2,16 +2,16 @@
 // wait for every script it set off, the partner's own status and the enemies' inflicted
 // statuses reported, and the hand-over to the close of the partner's part.
 
-#include "battle_actors/battle_utilities.h"
-#include "battle_actors/status_infliction.h"
 #include "battle_actors/battle_outcome.h"
+#include "battle_actors/battle_utilities.h"
 #include "battle_actors/move_lists.h"
+#include "battle_actors/status_infliction.h"
 #include "battle_core/battle_camera.h"
 #include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_popups.h"
 #include "battle_core/battle_states.h"
-#include "battle_turn_steps.h"
+#include "battle_state_steps.h"
 #include "boot_core/game_status.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
@@ -22,7 +22,7 @@ namespace game {
 
 namespace partner_move {
 
-using namespace turn_steps;
+using namespace battle_state_steps;
 
 constexpr int8_t kNoChoiceYet = 127;
 constexpr int8_t kBoostingPartner = 1;     // its boost ends with any move but one
@@ -67,7 +67,8 @@ void run_move(guest::Rdram rdram) {
   battle.flags1() |= kMoveRuns;
   call::btl_clear_actor_turn_counters(rdram);
   call::restore_default_actor_sounds(rdram, partner);
-  launch_actor_script(rdram, partner, kTurnSlot, partner.script_source(kTurnSlot), cue::kMove, kPartnerOwner);
+  launch_actor_script(rdram, partner, BattleActor::kTurnSlot, partner.script_source(BattleActor::kTurnSlot),
+                      cue::kMove, actor_id::kPartner);
   battle_substate(rdram) = 3;
 }
 
@@ -148,7 +149,8 @@ void btl_state_update_partner_move(guest::Rdram rdram) {
   }
   if (battle_substate(rdram) != 30)
     return;
-  if (const BattleActor partner = partner_actor(rdram); partner && script_runs(rdram, partner, kTurnSlot))
+  if (const BattleActor partner = partner_actor(rdram);
+      partner && slot_script_runs(rdram, partner, BattleActor::kTurnSlot))
     return;
   call::btl_enter_state(rdram, state::kAfterPartnerMove);
 }

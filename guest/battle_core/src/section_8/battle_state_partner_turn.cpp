@@ -8,7 +8,7 @@
 #include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_states.h"
-#include "battle_turn_steps.h"
+#include "battle_state_steps.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/battle_damage.h"
@@ -17,7 +17,7 @@ namespace game {
 
 namespace partner_turn {
 
-using namespace turn_steps;
+using namespace battle_state_steps;
 
 constexpr int32_t kCameraMoveFrames = 5;
 constexpr int8_t kNoChoiceYet = 127;
@@ -77,7 +77,7 @@ void begin(guest::Rdram rdram) {
 }
 
 void after_event(guest::Rdram rdram) {
-  if (script_runs(rdram, partner_actor(rdram), kEventSlot))
+  if (slot_script_runs(rdram, partner_actor(rdram), BattleActor::kEventSlot))
     return;
   battle_record(rdram).flags2() &= ~kStatusEventRuns;
   if (call::btl_finish_if_player_down(rdram) != 0 || call::btl_finish_if_enemies_gone(rdram) != 0)
@@ -85,10 +85,8 @@ void after_event(guest::Rdram rdram) {
   battle_substate(rdram) = 8;
 }
 
-void launch_phase_script(guest::Rdram rdram) {
-  const BattleActor partner = partner_actor(rdram);
-  if (partner.script_source(kPhaseSlot) != 0)
-    launch_actor_script(rdram, partner, kPhaseSlot, partner.script_source(kPhaseSlot), cue::kPartnerPhase, kPartnerOwner);
+void start_phase_script(guest::Rdram rdram) {
+  launch_phase_script(rdram, partner_actor(rdram), actor_id::kPartner, cue::kPartnerPhase);
   battle_substate(rdram) = 9;
 }
 
@@ -118,9 +116,9 @@ void btl_state_update_begin_partner_turn(guest::Rdram rdram) {
   if (battle_substate(rdram) == 1)
     after_event(rdram);
   if (battle_substate(rdram) == 8)
-    launch_phase_script(rdram);
+    start_phase_script(rdram);
   if (battle_substate(rdram) == 9) {
-    if (phase_script_live(rdram, partner_actor(rdram)))
+    if (sourced_script_runs(rdram, partner_actor(rdram), BattleActor::kPhaseSlot))
       return;
     battle_substate(rdram) = 10;
   }

@@ -3,16 +3,16 @@
 // inflicted, and the hand-over to the close of the player's part. The wait and the enemy
 // status report close the partner's move too.
 
-#include "battle_actors/battle_utilities.h"
-#include "battle_actors/status_infliction.h"
 #include "battle_actors/battle_outcome.h"
+#include "battle_actors/battle_utilities.h"
 #include "battle_actors/move_lists.h"
+#include "battle_actors/status_infliction.h"
 #include "battle_core/battle_camera.h"
 #include "battle_core/battle_core.h"
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_popups.h"
 #include "battle_core/battle_states.h"
-#include "battle_turn_steps.h"
+#include "battle_state_steps.h"
 #include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
@@ -22,7 +22,7 @@
 
 namespace game {
 
-namespace turn_steps {
+namespace battle_state_steps {
 
 namespace {
 
@@ -45,12 +45,13 @@ int32_t status_message(const int32_t (&messages)[kReportedKinds], int32_t kind) 
 
 bool move_scripts_run(guest::Rdram rdram, BattleActor acting, BattleActor other) {
   const BattleRecord battle = battle_record(rdram);
-  if ((battle.flags1() & kGoOnWithScripts) == 0 && script_runs(rdram, acting, kTurnSlot))
+  if ((battle.flags1() & kGoOnWithScripts) == 0 && slot_script_runs(rdram, acting, BattleActor::kTurnSlot))
     return true;
   battle.flags1() &= ~kMoveRuns;
-  if (script_runs(rdram, acting, kEventSlot) || (other && script_runs(rdram, other, kEventSlot)))
+  if (slot_script_runs(rdram, acting, BattleActor::kEventSlot) ||
+      (other && slot_script_runs(rdram, other, BattleActor::kEventSlot)))
     return true;
-  if (enemy_scripts_run(rdram, kTurnSlot) || enemy_scripts_run(rdram, kEventSlot))
+  if (enemy_scripts_run(rdram, BattleActor::kTurnSlot) || enemy_scripts_run(rdram, BattleActor::kEventSlot))
     return true;
   for_each_enemy(rdram, [](BattleActor enemy, int32_t) { enemy.flags() &= ~BattleActor::kTimedFlag; });
   return battle.hold_counter() != 0;
@@ -81,11 +82,11 @@ bool popup_closed_then_view_stage(guest::Rdram rdram) {
   return true;
 }
 
-}  // namespace turn_steps
+}  // namespace battle_state_steps
 
 namespace player_move {
 
-using namespace turn_steps;
+using namespace battle_state_steps;
 
 constexpr int8_t kArmedBonusMove = 1;  // the turn bonus spent before a move
 constexpr uint8_t kBonusSpent = 3;
@@ -131,7 +132,8 @@ void start_move(guest::Rdram rdram) {
   if (static_cast<uint8_t>(battle.action_kind()) < kFirstNonGearCategory && battle.turn_bonus_kind() == kArmedBonusMove) {
     battle.bonus_shown_a() = kBonusSpent;
     battle.turn_bonus_kind() = 0;
-    launch_actor_script(rdram, player, kTurnSlot, btl_player_action_script, cue::kBonusMove, kPlayerOwner);
+    launch_actor_script(rdram, player, BattleActor::kTurnSlot, btl_player_action_script, cue::kBonusMove,
+                        actor_id::kPlayer);
     battle.flags1() |= kCommandOver;
     call::btl_close_action_hint_popup(rdram);
     battle_substate(rdram) = 1;
@@ -144,7 +146,7 @@ void start_move(guest::Rdram rdram) {
 // After the bonus script: the chosen move's action hint, unless an ability hides hints.
 void after_bonus(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
-  if (script_runs(rdram, player_actor(rdram), kTurnSlot))
+  if (slot_script_runs(rdram, player_actor(rdram), BattleActor::kTurnSlot))
     return;
   if (call::is_ability_active(rdram, kHintFreeAbility) == 0) {
     const int16_t move = battle.selected_move();
@@ -167,7 +169,7 @@ void run_move(guest::Rdram rdram) {
   call::restore_default_actor_sounds(rdram, player);
   const guest::addr_t script =
       (battle.flags2() & BattleRecord::kSpecialMode) != 0 ? btl_quenby_action_script : btl_player_action_script;
-  launch_actor_script(rdram, player, kTurnSlot, script, cue::kMove, kPlayerOwner);
+  launch_actor_script(rdram, player, BattleActor::kTurnSlot, script, cue::kMove, actor_id::kPlayer);
   battle_substate(rdram) = 4;
 }
 
@@ -271,7 +273,7 @@ void btl_state_update_player_move(guest::Rdram rdram) {
     default:
       break;
   }
-  if (battle_substate(rdram) == 30 && !script_runs(rdram, player_actor(rdram), kTurnSlot))
+  if (battle_substate(rdram) == 30 && !slot_script_runs(rdram, player_actor(rdram), BattleActor::kTurnSlot))
     call::btl_enter_state(rdram, state::kAfterPlayerMove);
 }
 GUEST_FUNCTION(kBattleSection, 0x80245AD0, btl_state_update_player_move)

@@ -128,10 +128,9 @@ void reset_for_turn(guest::Rdram rdram) {
   btl_state_flag(rdram) = 0;
   btl_status_change_delay(rdram) = 0;
   if (battle.player_dimmed() != 0) {
-    battle.situation() = kEarlyPhaseCue;
     const BattleActor partner = partner_actor(rdram);
     launch_actor_script(rdram, partner, BattleActor::kPhaseSlot, partner.script_source(BattleActor::kPhaseSlot),
-                        actor_id::kPartner);
+                        kEarlyPhaseCue, actor_id::kPartner);
     go(rdram, kEarlyPhase);
   } else {
     go(rdram, kFirstCounter);

@@ -7,7 +7,7 @@
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
-#include "battle_state_scripts.h"
+#include "battle_state_steps.h"
 #include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_core.h"
@@ -20,12 +20,12 @@ namespace game {
 
 namespace run_away {
 
-using enum state_scripts::ActorScriptSlot;
-using state_scripts::fade_out_music;
-using state_scripts::launch_actor_script;
-using state_scripts::partner_actor;
-using state_scripts::player_actor;
-using state_scripts::script_live;
+using battle_state_steps::fade_out_music;
+using battle_state_steps::launch_actor_script;
+using battle_state_steps::partner_actor;
+using battle_state_steps::player_actor;
+using battle_state_steps::script_id_live;
+using battle_state_steps::state_timer_runs;
 
 constexpr int8_t kCueAttempt = 3, kCueFailed = 7;
 constexpr int32_t kNextAllyState = 9;
@@ -63,10 +63,11 @@ int32_t escape_chance(guest::Rdram rdram) {
 // The player's action script with the cue, and the partner's turn script beside it while
 // the partner is free to act.
 void launch_scripts(guest::Rdram rdram, int8_t cue, int32_t next) {
-  battle_record(rdram).situation() = cue;
-  launch_actor_script(rdram, player_actor(rdram), kTurnSlot, btl_player_action_script, actor_id::kPlayer);
+  launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnSlot, btl_player_action_script, cue,
+                      actor_id::kPlayer);
   if (const BattleActor partner = partner_actor(rdram); !partner.is_null() && partner.status_key_13() == 0)
-    launch_actor_script(rdram, partner, kTurnSlot, partner.script_source(kTurnSlot), actor_id::kPartner);
+    launch_actor_script(rdram, partner, BattleActor::kTurnSlot, partner.script_source(BattleActor::kTurnSlot),
+                        actor_id::kPartner);
   battle_substate(rdram) = next;
 }
 
@@ -92,7 +93,7 @@ void attempt(guest::Rdram rdram) {
 
 void await_attempt(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
-  if (script_live(rdram, player_actor(rdram).script_id(kTurnSlot)) || battle.hold_counter() != 0)
+  if (script_id_live(rdram, player_actor(rdram).script_id(BattleActor::kTurnSlot)) || battle.hold_counter() != 0)
     return;
   if ((battle.flags1() & BattleRecord::kOutcomeByScript) == 0) {
     battle_substate(rdram) = 3;
@@ -150,14 +151,12 @@ void fled(guest::Rdram rdram) {
 }
 
 void await_failure(guest::Rdram rdram) {
-  if (btl_state_timer(rdram) != 0) {
-    btl_state_timer(rdram) -= 1;
+  if (state_timer_runs(rdram))
     return;
-  }
-  if (script_live(rdram, player_actor(rdram).script_id(kTurnSlot)))
+  if (script_id_live(rdram, player_actor(rdram).script_id(BattleActor::kTurnSlot)))
     return;
   if (const BattleActor partner = partner_actor(rdram);
-      !partner.is_null() && script_live(rdram, partner.script_id(kTurnSlot)))
+      !partner.is_null() && script_id_live(rdram, partner.script_id(BattleActor::kTurnSlot)))
     return;
   if (battle_record(rdram).hold_counter() != 0)
     return;

@@ -152,11 +152,6 @@ void set_up_turn(guest::Rdram rdram) {
   battle_substate(rdram) = kAwaitPhaseScripts;
 }
 
-// Whether an actor's script of `slot` still runs, for an actor with a source there.
-bool sourced_script_runs(guest::Rdram rdram, BattleActor actor, int32_t slot) {
-  return actor && actor.script_source(slot) != 0 && script_id_live(rdram, actor.script_id(slot));
-}
-
 void await_scripts(guest::Rdram rdram, int32_t slot, bool with_partner) {
   for (int32_t i = 0; i < BattleRecord::kEnemySlots; ++i)
     if (sourced_script_runs(rdram, enemy_actor(rdram, i), slot))

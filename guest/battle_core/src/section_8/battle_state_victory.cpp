@@ -8,7 +8,7 @@
 #include "battle_core/battle_launch.h"
 #include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
-#include "battle_state_scripts.h"
+#include "battle_state_steps.h"
 #include "calls/battle_core.h"
 #include "calls/battle_damage.h"
 #include "game_states/encounter_records.h"
@@ -18,15 +18,18 @@ namespace game {
 
 namespace victory {
 
-using enum state_scripts::ActorScriptSlot;
-using state_scripts::clear_status_display;
-using state_scripts::fade_out_music;
-using state_scripts::launch_actor_script;
-using state_scripts::partner_actor;
-using state_scripts::player_actor;
-using state_scripts::script_live;
-using state_scripts::slot_script_runs;
-using state_scripts::step_swap_walk;
+using battle_state_steps::AllyWalk;
+using battle_state_steps::fade_out_music;
+using battle_state_steps::launch_actor_script;
+using battle_state_steps::partner_actor;
+using battle_state_steps::player_actor;
+using battle_state_steps::script_id_live;
+using battle_state_steps::settle_home;
+using battle_state_steps::show_status_turns;
+using battle_state_steps::slot_script_runs;
+using battle_state_steps::start_ally_walk;
+using battle_state_steps::state_timer_runs;
+using battle_state_steps::step_ally_walk;
 
 constexpr int32_t kCelebrationState = 33;
 constexpr int8_t kCuePartnerVictory = 12, kCuePointsBonus = 22;
@@ -59,7 +62,7 @@ void end_statuses(guest::Rdram rdram, BattleActor actor, void (*send_event)(gues
   actor.transparency_key() = 0;
   actor.status_key_13() = 0;
   actor.status_turns_13() = 0;
-  clear_status_display(rdram, actor);
+  show_status_turns(rdram, actor, 0);
 }
 
 void start_player_event_script(guest::Rdram rdram, int32_t event) { call::start_player_event_script(rdram, event); }
@@ -80,13 +83,13 @@ void clean_up_statuses(guest::Rdram rdram, bool victory) {
 // Waits for the event scripts the clean-up started, then goes on to sub-state 11.
 void await_events(guest::Rdram rdram) {
   const BattleActor player = player_actor(rdram), partner = partner_actor(rdram);
-  if (script_live(rdram, player.script_id(kEventSlot)))
+  if (script_id_live(rdram, player.script_id(BattleActor::kEventSlot)))
     return;
-  if (!partner.is_null() && script_live(rdram, partner.script_id(kEventSlot)))
+  if (!partner.is_null() && script_id_live(rdram, partner.script_id(BattleActor::kEventSlot)))
     return;
-  player.script(kEventSlot) = 0;
+  player.script(BattleActor::kEventSlot) = 0;
   if (!partner.is_null())
-    partner.script(kEventSlot) = 0;
+    partner.script(BattleActor::kEventSlot) = 0;
   battle_substate(rdram) = 11;
 }
 
@@ -96,15 +99,15 @@ bool launch_partner_phase(guest::Rdram rdram, int32_t next) {
   const BattleActor partner = partner_actor(rdram);
   if (battle.player_dimmed() == 0 || partner.is_null())
     return false;
-  battle.situation() = kCuePartnerVictory;
-  launch_actor_script(rdram, partner, kPhaseSlot, partner.script_source(kPhaseSlot), actor_id::kPartner);
+  launch_actor_script(rdram, partner, BattleActor::kPhaseSlot, partner.script_source(BattleActor::kPhaseSlot),
+                      kCuePartnerVictory, actor_id::kPartner);
   battle_substate(rdram) = next;
   return true;
 }
 
 bool partner_phase_runs(guest::Rdram rdram) {
   const BattleActor partner = partner_actor(rdram);
-  return !partner.is_null() && script_live(rdram, partner.script_id(kPhaseSlot));
+  return !partner.is_null() && script_id_live(rdram, partner.script_id(BattleActor::kPhaseSlot));
 }
 
 void bump_counter(guest::Rdram rdram, int32_t counter) {
@@ -131,19 +134,17 @@ void plan_walk_back(guest::Rdram rdram) {
     battle_substate(rdram) = 2;
     return;
   }
-  const ActorMotion walk = partner.motion();
-  walk.position().x() = partner.position().x().get();
-  walk.position().z() = partner.position().z().get();
-  walk.goal().x() = player.position().x().get();
-  walk.goal().z() = player.position().z().get();
-  walk.move_time() = 4;
-  walk.heading() = 0.0f;
+  start_ally_walk(partner, partner.position().x(), partner.position().z(), player.position().x(),
+                  player.position().z());
   battle_substate(rdram) = 12;
 }
 
 void walk_back(guest::Rdram rdram) {
-  if (!step_swap_walk(rdram, partner_actor(rdram), player_actor(rdram)))
+  const BattleActor player = player_actor(rdram), partner = partner_actor(rdram);
+  if (!step_ally_walk(rdram, partner, player, AllyWalk::kWalkerLeads))
     return;
+  settle_home(partner);
+  settle_home(player);
   battle_substate(rdram) = 2;
   battle_record(rdram).flags1() &= ~BattleRecord::kPartnerInFront;
 }
@@ -155,8 +156,8 @@ void settle_bonus(guest::Rdram rdram) {
   call::btl_cam_use_preset_unless_locked(rdram, BTL_CAM_VIEW_CENTER);
   if (battle.turn_bonus_kind() == kPointsBonus) {
     if (battle.reward_count() != 0) {
-      battle.situation() = kCuePointsBonus;
-      launch_actor_script(rdram, player_actor(rdram), kTurnSlot, btl_player_action_script, actor_id::kPlayer);
+      launch_actor_script(rdram, player_actor(rdram), BattleActor::kTurnSlot, btl_player_action_script,
+                          kCuePointsBonus, actor_id::kPlayer);
     } else {
       const PlayerStatsRecord stats = player_stats(rdram);
       battle.turn_bonus_kind() = 0;
@@ -171,11 +172,9 @@ void settle_bonus(guest::Rdram rdram) {
 
 void await_bonus(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
-  if (btl_state_timer(rdram) != 0) {
-    btl_state_timer(rdram) -= 1;
+  if (state_timer_runs(rdram))
     return;
-  }
-  if (slot_script_runs(rdram, player_actor(rdram), kTurnSlot))
+  if (slot_script_runs(rdram, player_actor(rdram), BattleActor::kTurnSlot))
     return;
   if (battle.turn_bonus_kind() == kPointsBonus) {
     battle.tally_timer() = kBonusTallyFrames;

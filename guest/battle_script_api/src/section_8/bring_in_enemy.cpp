@@ -9,7 +9,6 @@ namespace game {
 namespace bring_in_enemy {
 
 enum Scratch { kPhase = 0, kActor = 1, kPlacement = 2 };
-constexpr int32_t kTurnScript = 1;  // the script slot actor creation starts the init script in
 constexpr int16_t kDropped = -1;
 constexpr int32_t kAheadKey = 1000;
 
@@ -117,7 +116,7 @@ int32_t BringInEnemy(guest::Rdram rdram, ScriptInstance script, bool isInitialCa
     }
     case 1: {
       const BattleActor actor(rdram, script.scratch(kActor));
-      if (call::is_script_id_live(rdram, actor.script_id(kTurnScript)) == 1)
+      if (call::is_script_id_live(rdram, actor.script_id(BattleActor::kTurnSlot)) == 1)
         return kScriptBlocked;
       const BattleRecord battle = battle_record(rdram);
       const bool ahead = script.scratch(kPlacement) == 0;
