@@ -47,6 +47,9 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(uint8_t, menu_move_entry, 0x04B);
   GUEST_ARRAY(uint8_t, slot_bytes_a, 0x04C, kSlotBytes);  // 0xFF each at the start
   GUEST_ARRAY(uint8_t, slot_bytes_b, 0x05C, kSlotBytes);  // 0xFF each at the start
+  // The menu state's sub-states when the target choice hands back: on cancel, on confirm.
+  GUEST_FIELD(int16_t, menu_resume_substate, 0x06C);
+  GUEST_FIELD(int16_t, menu_confirm_substate, 0x06E);
   GUEST_FIELD(int16_t, control_half, 0x070);
   GUEST_FIELD(int32_t, control_word, 0x074);
   GUEST_FIELD(int8_t, reward_count, 0x078);    // star points earned and not yet awarded

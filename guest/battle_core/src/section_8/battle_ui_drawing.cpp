@@ -10,6 +10,7 @@
 #include "boot_core/game_status.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
+#include "calls/battle_menus.h"
 #include "calls/battle_script_api.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
