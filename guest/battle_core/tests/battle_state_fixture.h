@@ -26,6 +26,7 @@
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
+#include "calls/battle_menus.h"
 #include "calls/battle_damage.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"

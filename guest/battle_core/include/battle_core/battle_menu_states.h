@@ -2,8 +2,8 @@
 
 // The battle states whose update functions live in the battle menus' code section: the
 // command menus, the special mode's two menus in their place, the target choice and the
-// idle state. The state machine calls them like its own. The target choice is declared
-// by the battle menus (battle_menus/battle_state_select_target.h).
+// idle state. The state machine calls them like its own. The target choice and the
+// special battle's menus are declared by the battle menus themselves.
 
 #include "guest/call.h"
 #include "guest/function.h"
@@ -17,10 +17,6 @@ void btl_state_update_player_menu(guest::Rdram rdram);
 GUEST_PENDING(kBattleMenuSection, 0x802A5988, btl_state_update_player_menu)
 void btl_state_update_partner_menu(guest::Rdram rdram);
 GUEST_PENDING(kBattleMenuSection, 0x802A81C8, btl_state_update_partner_menu)
-void btl_state_update_quenby_menu(guest::Rdram rdram);
-GUEST_PENDING(kBattleMenuSection, 0x802A9B44, btl_state_update_quenby_menu)
-void btl_state_update_sparkit_menu(guest::Rdram rdram);
-GUEST_PENDING(kBattleMenuSection, 0x802AA0B8, btl_state_update_sparkit_menu)
 void btl_state_update_nop(guest::Rdram rdram);
 GUEST_PENDING(kBattleMenuSection, 0x802AB330, btl_state_update_nop)
 

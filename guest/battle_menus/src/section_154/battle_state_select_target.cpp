@@ -21,6 +21,7 @@
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
+#include "calls/battle_menus.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
