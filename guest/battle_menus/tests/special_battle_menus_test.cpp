@@ -13,6 +13,7 @@
 #include "battle_menus/battle_menu_counters.h"
 #include "battle_menus/command_wheel.h"
 #include "battle_menus/special_battle_menus.h"
+#include "battle_menus/strategies_submenu.h"
 #include "battle_state_fixture.h"
 #include "calls/battle_menus.h"
 #include "player_data/move_table.h"

@@ -2,7 +2,7 @@
 
 // The frame counters the battle menu states share with the target choice: frames during
 // which a menu state ignores the command wheel's result, and frames before it honours the
-// switch between the player and the partner, and the strategies list's input lock.
+// switch between the player and the partner.
 
 #include <cstdint>
 
@@ -12,7 +12,5 @@ namespace game {
 
 inline constexpr guest::Global<int32_t> battle_menu_choice_delay{0x802ACC60};
 inline constexpr guest::Global<int32_t> battle_menu_switch_delay{0x802ACC6C};
-// 1 while a menu state's message popup shows: the strategies list takes no input.
-inline constexpr guest::Global<uint8_t> strats_menu_input_disabled{0x802AD607};
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "battle_menus/command_wheel.h"
 #include "battle_menus/menu_availability.h"
 #include "battle_menus/special_battle_menus.h"
+#include "battle_menus/strategies_submenu.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/battle_menus.h"
