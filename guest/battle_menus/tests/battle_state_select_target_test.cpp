@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <map>
 #include <random>
 #include <vector>
 
@@ -82,12 +81,15 @@ class TargetChoiceTest : public BattleStatesTest {
     stand_in(call::hud_element_current_script.address, stand_in_current_script);
     stand_in(call::project_to_screen.address, stand_in_project);
     stand_in(call::msg_measure_width.address, stand_in_measure);
-    for (addr_t at : {call::hud_element_set_byte_44.address, call::hud_element_set_screen_pos.address,
-                      call::hud_element_change_script.address, call::hud_element_destroy.address,
-                      call::hud_element_set_opacity.address, call::sound_start.address,
-                      call::btl_open_message_popup.address, call::ui_box_render.address,
-                      call::msg_draw_immediate.address})
-      stand_in(at, recorders_.at(at));
+    stand_in(call::hud_element_set_byte_44.address, record_only<call::hud_element_set_byte_44.address>);
+    stand_in(call::hud_element_set_screen_pos.address, record_only<call::hud_element_set_screen_pos.address>);
+    stand_in(call::hud_element_change_script.address, record_only<call::hud_element_change_script.address>);
+    stand_in(call::hud_element_destroy.address, record_only<call::hud_element_destroy.address>);
+    stand_in(call::hud_element_set_opacity.address, record_only<call::hud_element_set_opacity.address>);
+    stand_in(call::sound_start.address, record_only<call::sound_start.address>);
+    stand_in(call::btl_open_message_popup.address, record_only<call::btl_open_message_popup.address>);
+    stand_in(call::ui_box_render.address, record_only<call::ui_box_render.address>);
+    stand_in(call::msg_draw_immediate.address, record_only<call::msg_draw_immediate.address>);
     plant(false, 3);
   }
 
@@ -138,22 +140,6 @@ class TargetChoiceTest : public BattleStatesTest {
       out.push_back(r.arg(0));
     return out;
   }
-
-  template <addr_t A>
-  static void recorder(uint8_t* rdram, recomp_context* ctx) {
-    record_only<A>(rdram, ctx);
-  }
-  const std::map<addr_t, recomp_func_t*> recorders_ = {
-      {call::hud_element_set_byte_44.address, recorder<call::hud_element_set_byte_44.address>},
-      {call::hud_element_set_screen_pos.address, recorder<call::hud_element_set_screen_pos.address>},
-      {call::hud_element_change_script.address, recorder<call::hud_element_change_script.address>},
-      {call::hud_element_destroy.address, recorder<call::hud_element_destroy.address>},
-      {call::hud_element_set_opacity.address, recorder<call::hud_element_set_opacity.address>},
-      {call::sound_start.address, recorder<call::sound_start.address>},
-      {call::btl_open_message_popup.address, recorder<call::btl_open_message_popup.address>},
-      {call::ui_box_render.address, recorder<call::ui_box_render.address>},
-      {call::msg_draw_immediate.address, recorder<call::msg_draw_immediate.address>},
-  };
 
   BattleActor player{nullptr, 0}, partner{nullptr, 0}, actor{nullptr, 0};
   std::vector<BattleActor> enemies;

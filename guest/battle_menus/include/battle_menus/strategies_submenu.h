@@ -54,14 +54,15 @@ void btl_submenu_strats_reactivate(guest::Rdram rdram);
 void btl_submenu_strats_reshow(guest::Rdram rdram);
 void btl_submenu_strats_dim(guest::Rdram rdram);
 
-// The draw callbacks of its windows: the list, the title, the description, the message.
-void btl_menu_strats_draw_content(guest::Rdram rdram, guest::addr_t argument, int32_t x, int32_t y);
-GUEST_PENDING(kBattleMenuSection, 0x802A5290, btl_menu_strats_draw_content)
-void btl_menu_strats_draw_title(guest::Rdram rdram, guest::addr_t argument, int32_t x, int32_t y);
-GUEST_PENDING(kBattleMenuSection, 0x802A56F8, btl_menu_strats_draw_title)
-void btl_menu_strats_show_desc(guest::Rdram rdram, guest::addr_t argument, int32_t x, int32_t y);
-GUEST_PENDING(kBattleMenuSection, 0x802A5738, btl_menu_strats_show_desc)
-void btl_menu_strats_draw_error(guest::Rdram rdram, guest::addr_t argument, int32_t x, int32_t y);
-GUEST_PENDING(kBattleMenuSection, 0x802A57C8, btl_menu_strats_draw_error)
+// The draw callbacks of its windows: the list, the title, the description, the message;
+// they use the window's place alone.
+void btl_menu_strats_draw_content(guest::Rdram rdram, uint32_t argument, int32_t x, int32_t y, int32_t width, int32_t height,
+                                  int32_t opacity, int32_t darkening);
+void btl_menu_strats_draw_title(guest::Rdram rdram, uint32_t argument, int32_t x, int32_t y, int32_t width, int32_t height,
+                                int32_t opacity, int32_t darkening);
+void btl_menu_strats_show_desc(guest::Rdram rdram, uint32_t argument, int32_t x, int32_t y, int32_t width, int32_t height,
+                               int32_t opacity, int32_t darkening);
+void btl_menu_strats_draw_error(guest::Rdram rdram, uint32_t argument, int32_t x, int32_t y, int32_t width, int32_t height,
+                                int32_t opacity, int32_t darkening);
 
 }  // namespace game
