@@ -23,8 +23,6 @@ void btl_state_draw_switch_to_partner(guest::Rdram rdram);
 void btl_state_draw_prepare_menu(guest::Rdram rdram);
 void btl_state_draw_player_menu(guest::Rdram rdram);
 GUEST_PENDING(kBattleMenuSection, 0x802A8180, btl_state_draw_player_menu)
-void btl_state_draw_partner_menu(guest::Rdram rdram);
-GUEST_PENDING(kBattleMenuSection, 0x802A9AE8, btl_state_draw_partner_menu)
 void btl_state_draw_player_move(guest::Rdram rdram);
 void btl_state_draw_partner_move(guest::Rdram rdram);
 void btl_state_draw_choose_acting_enemy(guest::Rdram rdram);

@@ -22,6 +22,9 @@ inline constexpr guest::GlobalArray<int32_t, kWheelOptions> main_menu_option_ena
 inline constexpr guest::GlobalArray<int32_t, kWheelOptions> main_menu_option_error{0x802AD0E8};
 inline constexpr guest::Global<int32_t> main_menu_turn_base{0x802AD100};
 inline constexpr guest::Global<int32_t> main_menu_switch_shown{0x802AD104};
+// The option the wheel points at is the base option + the offset.
+inline constexpr guest::Global<int8_t> main_menu_offset{0x802AD002};
+inline constexpr guest::Global<int8_t> main_menu_base_option{0x802AD06B};
 
 void btl_command_wheel_begin(guest::Rdram rdram);
 GUEST_PENDING(kBattleMenuSection, 0x802A1000, btl_command_wheel_begin)
@@ -29,6 +32,8 @@ void btl_command_wheel_conceal(guest::Rdram rdram);
 GUEST_PENDING(kBattleMenuSection, 0x802A1030, btl_command_wheel_conceal)
 void btl_command_wheel_reopen(guest::Rdram rdram);
 GUEST_PENDING(kBattleMenuSection, 0x802A1050, btl_command_wheel_reopen)
+void btl_command_wheel_restore(guest::Rdram rdram);
+GUEST_PENDING(kBattleMenuSection, 0x802A1078, btl_command_wheel_restore)
 void btl_command_wheel_free(guest::Rdram rdram);
 GUEST_PENDING(kBattleMenuSection, 0x802A10B8, btl_command_wheel_free)
 // The chosen option + 1, or 0.
