@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "battle_core/battle_launch.h"
-#include "battle_menus/awaited_menu_parts.h"
+#include "battle_menus/menu_availability.h"
+#include "battle_menus/strategies_submenu.h"
 #include "battle_menus/command_wheel.h"
 #include "battle_menus/moves_submenu.h"
 #include "battle_menus/player_menu.h"

@@ -44,6 +44,7 @@ struct PartBlueprint : guest::Record<PartBlueprint, 0x24> {
   GUEST_FIELD(uint32_t, flags3, 0x14);
   GUEST_FIELD(uint32_t, flags4, 0x18);
   GUEST_ARRAY(uint8_t, extra, 0x1C, 2);
+  GUEST_FIELD(uint32_t, name_msg, 0x20);  // 0: the actor type's name
 };
 
 struct ActorBlueprint : guest::Record<ActorBlueprint, 0x28> {

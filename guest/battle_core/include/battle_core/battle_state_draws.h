@@ -21,14 +21,6 @@ void btl_state_draw_end_player_turn(guest::Rdram rdram);
 void btl_state_draw_switch_to_player(guest::Rdram rdram);
 void btl_state_draw_switch_to_partner(guest::Rdram rdram);
 void btl_state_draw_prepare_menu(guest::Rdram rdram);
-void btl_state_draw_partner_menu(guest::Rdram rdram);
-GUEST_PENDING(kBattleMenuSection, 0x802A9AE8, btl_state_draw_partner_menu)
-void btl_state_draw_quenby_menu(guest::Rdram rdram);
-GUEST_PENDING(kBattleMenuSection, 0x802AA05C, btl_state_draw_quenby_menu)
-void btl_state_draw_sparkit_menu(guest::Rdram rdram);
-GUEST_PENDING(kBattleMenuSection, 0x802AA640, btl_state_draw_sparkit_menu)
-void btl_state_draw_select_target(guest::Rdram rdram);
-GUEST_PENDING(kBattleMenuSection, 0x802AACD8, btl_state_draw_select_target)
 void btl_state_draw_player_move(guest::Rdram rdram);
 void btl_state_draw_partner_move(guest::Rdram rdram);
 void btl_state_draw_choose_acting_enemy(guest::Rdram rdram);

@@ -17,6 +17,7 @@
 #include "boot_core/trigonometry.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
+#include "calls/battle_menus.h"
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"

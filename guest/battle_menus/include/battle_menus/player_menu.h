@@ -7,14 +7,12 @@
 // battle state. Progress is the battle sub-state.
 
 #include "battle_core/battle_menu_states.h"
+#include "battle_menus/battle_menu_counters.h"
 #include "guest/global.h"
 #include "player_data/popup_menu.h"
 
 namespace game {
 
-// Frames during which the wheel's result is ignored, and before the switch button counts.
-inline constexpr guest::Global<int32_t> battle_menu_choice_delay{0x802ACC60};
-inline constexpr guest::Global<int32_t> battle_menu_switch_delay{0x802ACC6C};
 // The popup menu of the battle menus' item and partner lists.
 inline constexpr guest::GlobalRecord<PopupMenuRecord> btl_menu_popup{0x802ACCD0};
 

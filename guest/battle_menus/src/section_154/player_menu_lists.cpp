@@ -6,7 +6,8 @@
 
 #include "battle_actors/battle_utilities.h"
 #include "battle_actors/move_lists.h"
-#include "battle_menus/awaited_menu_parts.h"
+#include "battle_menus/menu_availability.h"
+#include "battle_menus/strategies_submenu.h"
 #include "battle_menus/command_wheel.h"
 #include "battle_menus/moves_submenu.h"
 #include "calls/battle_actors.h"

@@ -6,7 +6,8 @@
 
 #include "battle_actors/move_lists.h"
 #include "battle_actors/part_animation.h"
-#include "battle_menus/awaited_menu_parts.h"
+#include "battle_menus/menu_availability.h"
+#include "battle_menus/strategies_submenu.h"
 #include "battle_menus/command_wheel.h"
 #include "boot_core/game_status.h"
 #include "calls/audio_engine.h"
