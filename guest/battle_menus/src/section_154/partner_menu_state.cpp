@@ -271,10 +271,10 @@ void btl_state_update_partner_menu(guest::Rdram rdram) {
     case kWheelShown:
       call::change_actor_part_anim(rdram, actor_id::kPartner, 0,
                                    static_cast<int32_t>(partner_menu_wheel_anims(rdram, current_partner(rdram))));
-      battle_substate(rdram) = kWheelInput;
+      battle_substate(rdram) = Substate::kWheelInput;
       wheel_input(rdram);
       break;
-    case kWheelInput:
+    case Substate::kWheelInput:
       wheel_input(rdram);
       break;
     case kCommitSpecial:
