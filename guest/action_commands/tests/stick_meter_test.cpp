@@ -157,12 +157,14 @@ class StickMeterTest : public CommandTest {
 };
 
 // The frame's stick words by pattern: 0 a mixed sequence, 1 held left throughout, 2 pulled
-// and let go in turn, 3 flicks left with a flick right now and then.
+// and let go in turn, 3 flicks left with a flick right now and then, 4 pulled and let go
+// for 24 frames and then flicked right now and then, so that the meter climbs and falls.
 std::pair<uint32_t, uint32_t> stick_input(int pattern, int f) {
   switch (pattern) {
     case 1: return {L, 0};
     case 2: return {f % 3 == 2 ? 0u : L, 0};
     case 3: return {0, f % 2 == 0 ? L : f % 7 == 3 ? R : 0u};
+    case 4: return f < 24 ? std::pair<uint32_t, uint32_t>{f % 3 == 2 ? 0u : L, 0} : std::pair<uint32_t, uint32_t>{0, f % 4 == 0 ? R : 0u};
     default: {
       static constexpr std::pair<uint32_t, uint32_t> kMix[] = {{L, 0}, {L, 0}, {0, 0}, {L, L}, {0, R},
                                                                 {R, R}, {0, L}, {L, 0}, {0, R}, {0, 0}};
@@ -177,7 +179,9 @@ TEST_F(StickMeterTest, TheFillLevelStageAndOutcomeFollowEachCommandsRules) {
     int variant, difficulty, time, pattern, partner;
   } cases[] = {
       {Stick::kAirRaid, 0, 4, 40, 0, 0},  {Stick::kAirRaid, 3, 7, 60, 2, 1}, {Stick::kAirRaid, 0, 7, 50, 2, 2},
-      {Stick::kAirRaid, 0, 5, 30, 1, 0},  {Stick::kAirRaid, 0, 7, 40, 2, 3}, {Stick::kSmack, 0, 6, 60, 0, 1},
+      {Stick::kAirRaid, 0, 5, 30, 1, 0},  {Stick::kAirRaid, 0, 7, 40, 2, 3}, {Stick::kAirRaid, 0, 6, 50, 4, 0},
+      {Stick::kAirRaid, 0, 7, 50, 4, 2},  {Stick::kSmack, 0, 6, 60, 0, 1},   {Stick::kSmack, 1, 7, 50, 4, 2},
+      {Stick::kSmack, 0, 5, 50, 4, 1},    {Stick::kSpook, 3, 7, 50, 4, 0},   {Stick::kSpike, 0, 6, 50, 4, 0},
       {Stick::kSmack, 2, 7, 60, 2, 2},    {Stick::kSmack, 0, 7, 60, 2, 2},   {Stick::kSmack, 1, 3, 40, 0, 0},
       {Stick::kSpook, 0, 7, 40, 2, 0},    {Stick::kSpook, 2, 7, 60, 2, 0},   {Stick::kSpook, 5, 6, 50, 0, 0},
       {Stick::kSpook, 1, 1, 20, 1, 0},    {Stick::kSpike, 0, 4, 50, 3, 0},   {Stick::kSpike, 0, 7, 80, 3, 0},
