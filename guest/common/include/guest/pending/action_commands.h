@@ -104,18 +104,12 @@ void action_command_air_lift_draw(guest::Rdram rdram);
 void action_command_air_lift_free(guest::Rdram rdram);
 // Command id 14.
 void action_command_air_raid_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandAirRaidSection, 0x802A9294, action_command_air_raid_update)
 void action_command_air_raid_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandAirRaidSection, 0x802A984C, action_command_air_raid_draw)
 void action_command_air_raid_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandAirRaidSection, 0x802A992C, action_command_air_raid_free)
 // Command id 15.
 void action_command_squirt_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandSquirtSection, 0x802A9208, action_command_squirt_update)
 void action_command_squirt_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandSquirtSection, 0x802A9634, action_command_squirt_draw)
 void action_command_squirt_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandSquirtSection, 0x802A9720, action_command_squirt_free)
 // Command id 16.
 void action_command_power_shock_update(guest::Rdram rdram);
 void action_command_power_shock_draw(guest::Rdram rdram);
@@ -126,29 +120,20 @@ void action_command_mega_shock_draw(guest::Rdram rdram);
 void action_command_mega_shock_free(guest::Rdram rdram);
 // Command id 18.
 void action_command_smack_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandSmackSection, 0x802A9298, action_command_smack_update)
 void action_command_smack_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandSmackSection, 0x802A98B0, action_command_smack_draw)
 void action_command_smack_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandSmackSection, 0x802A9990, action_command_smack_free)
 // Command id 19.
 void action_command_spike_surge_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandSpikeSurgeSection, 0x802A9254, action_command_spike_surge_update)
 void action_command_spike_surge_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandSpikeSurgeSection, 0x802A973C, action_command_spike_surge_draw)
 void action_command_spike_surge_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandSpikeSurgeSection, 0x802A981C, action_command_spike_surge_free)
 // Command id 20.
 void action_command_hurricane_update(guest::Rdram rdram);
 void action_command_hurricane_draw(guest::Rdram rdram);
 void action_command_hurricane_free(guest::Rdram rdram);
 // Command id 21.
 void action_command_spook_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandSpookSection, 0x802A9298, action_command_spook_update)
 void action_command_spook_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandSpookSection, 0x802A97FC, action_command_spook_draw)
 void action_command_spook_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandSpookSection, 0x802A98DC, action_command_spook_free)
 // Command id 22.
 void action_command_three_chances_update(guest::Rdram rdram);
 GUEST_PENDING(kActionCommandThreeChancesSection, 0x802A948C, action_command_three_chances_update)
