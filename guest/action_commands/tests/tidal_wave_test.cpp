@@ -135,7 +135,7 @@ TEST_F(TidalWaveCommandTest, RightPressesAreCountedAgainstTheModelOfTheRow) {
       {"presses on the last frames", std::string(30, '.') + "rrrrr", 33, 5, false},
       {"nine right presses", "r.r.r.r.r.r.r.r.r", 60, 6, false},
       {"ten right presses", "r.r.r.r.r.r.r.r.r.r", 60, 7, false},
-      {"a long wait keeps the newest twenty frames", std::string(25, '.') + "r", 40, 0, false},
+      {"a press after a long wait", std::string(25, '.') + "r", 40, 0, false},
       {"the helper takes one a frame", "", 25, 1, true},
       {"the helper with little time", "", 6, 7, true},
   };
