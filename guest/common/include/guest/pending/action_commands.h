@@ -136,17 +136,11 @@ void action_command_spook_draw(guest::Rdram rdram);
 void action_command_spook_free(guest::Rdram rdram);
 // Command id 22.
 void action_command_three_chances_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandThreeChancesSection, 0x802A948C, action_command_three_chances_update)
 void action_command_three_chances_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandThreeChancesSection, 0x802AA014, action_command_three_chances_draw)
 void action_command_three_chances_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandThreeChancesSection, 0x802AA0D8, action_command_three_chances_free)
 // Command id 23.
 void action_command_tidal_wave_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandTidalWaveSection, 0x802A9228, action_command_tidal_wave_update)
 void action_command_tidal_wave_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandTidalWaveSection, 0x802A9718, action_command_tidal_wave_draw)
 void action_command_tidal_wave_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandTidalWaveSection, 0x802A9764, action_command_tidal_wave_free)
 
 }  // namespace game
