@@ -104,6 +104,7 @@ struct BattleActor : guest::Record<BattleActor, 0x444> {
   GUEST_FIELD(uint8_t, slot, 0x1F2);
   GUEST_FIELD(int8_t, part_count, 0x1F3);
   GUEST_POINTER(ActorPartRecord, first_part, 0x1F4);
+  GUEST_FIELD(int16_t, last_damage, 0x1F8);
   GUEST_ARRAY(int16_t, damage_sums, 0x1FA, 2);
   GUEST_FIELD(uint32_t, rating_effect, 0x200);
   GUEST_FIELD(int8_t, rating_streak, 0x204);

@@ -118,6 +118,7 @@ struct BattleRecord : guest::Record<BattleRecord, 0x47C> {
   GUEST_FIELD(uint8_t, attack_status_chance, 0x194);  // 254: no roll
   GUEST_FIELD(int8_t, attack_status_turns, 0x195);
   GUEST_FIELD(uint8_t, acting_cell, 0x197);
+  GUEST_FIELD(uint8_t, status_inflicted, 0x199);  // 1 when the last hit inflicted a status
   GUEST_FIELD(uint8_t, script_byte, 0x19A);
   GUEST_FIELD(uint16_t, chosen_target, 0x1A0);
   GUEST_FIELD(uint8_t, chosen_target_part, 0x1A2);
