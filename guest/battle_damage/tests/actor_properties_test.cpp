@@ -21,8 +21,7 @@ class ActorPropertiesTest : public BattleScriptTest {
  protected:
   void SetUp() override {
     BattleScriptTest::SetUp();
-    stand_in(call::npc_sprite_apply_imgfx_simple.address,
-             record_only<call::npc_sprite_apply_imgfx_simple.address>);
+    stand_in(call::npc_sprite_apply_imgfx_simple.address, record_only<call::npc_sprite_apply_imgfx_simple.address>);
     stand_in(call::apply_palette_mode_to_actor.address, record_only<call::apply_palette_mode_to_actor.address>);
   }
   static constexpr int32_t kOther = actor_id::enemy(9);
@@ -80,7 +79,7 @@ TEST_F(ActorPropertiesTest, EnemyHealthIsHeldToTheMaximumWithItsFraction) {
     int8_t max;
     int32_t hp;
     int8_t after, fill;
-  } cases[] = {{20, 50, 20, 25}, {20, 7, 7, 8},  {20, 0, 0, 0},   {20, 20, 20, 25},
+  } cases[] = {{20, 50, 20, 25}, {20, 7, 7, 8},     {20, 0, 0, 0},    {20, 20, 20, 25},
                {99, 98, 98, 24}, {20, 276, 20, 25}, {20, -4, -4, -5}, {40, 300, 40, 25}};
   for (const auto& c : cases) {
     actor.max_hp() = c.max;
@@ -140,12 +139,9 @@ TEST_F(ActorPropertiesTest, SizesAreKeptOrSetAndTheScaleFollowsTheSecondByte) {
     int32_t a, b;
     uint8_t first, second;
     float scale;
-  } cases[] = {{kKeepSize, 48, 10, 48, 2.0f},
-               {30, kKeepSize, 30, 48, 2.0f},
-               {kKeepSize, kKeepSize, 30, 48, 2.0f},
-               {7, 36, 7, 36, 1.5f},
-               {300, 256 + 12, 44, 12, 0.5f},
-               {1, 1, 1, 1, static_cast<float>(1.0 / 24.0)}};
+  } cases[] = {{kKeepSize, 48, 10, 48, 2.0f},        {30, kKeepSize, 30, 48, 2.0f},
+               {kKeepSize, kKeepSize, 30, 48, 2.0f}, {7, 36, 7, 36, 1.5f},
+               {300, 256 + 12, 44, 12, 0.5f},        {1, 1, 1, 1, static_cast<float>(1.0 / 24.0)}};
   actor.size_y() = 10;
   actor.size_x() = 20;
   p.size_y() = 10;
@@ -208,6 +204,59 @@ TEST_F(ActorPropertiesTest, BattleAndEncounterBytesAndTheFlag) {
   battle().flags1() = 0x1;
   run(call::RaiseBattleFlag200000Again.address, {});
   EXPECT_EQ(battle().flags1(), 0x200001u);
+}
+
+// An id that names no actor: every function finishes, writes no result and touches no
+// record (the script's own actor stands beside it, unchanged).
+TEST_F(ActorPropertiesTest, AnIdWithoutAnActorChangesNothing) {
+  const BattleActor own = add_actor(kOwner);
+  own.max_hp() = 20;
+  own.hp() = 4;
+  constexpr int32_t kNobody = actor_id::enemy(20);
+  const struct {
+    addr_t native;
+    std::vector<int32_t> words;
+  } cases[] = {
+      {call::ReadActorEventCode.address, {kNobody, LW(0)}},
+      {call::ReadActorHealth.address, {kNobody, LW(0)}},
+      {call::ReadActorHealthCap.address, {kNobody, LW(0)}},
+      {call::ReadActorDimensions.address, {kNobody, LW(0), LW(1)}},
+      {call::ReadActorKind.address, {kNobody, LW(0)}},
+      {call::ReadActorLastDamage.address, {kNobody, LW(0)}},
+      {call::AssignEnemyHealth.address, {kNobody, 9}},
+      {call::AimActorAtActor.address, {kNobody, kOwner}},
+      {call::ResizeActor.address, {kNobody, 4, 4}},
+      {call::ResizePart.address, {kNobody, 1, 4, 4}},
+      {call::AssignPartDefenseTable.address, {kNobody, 1, 5}},
+      {call::AssignActorByte220.address, {kNobody, 0}},
+      {call::StartActorTimedState.address, {kNobody}},
+      {call::StartActorBackgroundScript.address, {kNobody, testing::ADDR(0x80234000)}},
+      {call::ControlActorBackgroundScript.address, {kNobody, -1}},
+      {call::SetActorTurnScript.address, {kNobody, testing::ADDR(0x80234000)}},
+      {call::InflictActorStatus.address, {kNobody, 4, 2}},
+      {call::CopyActorStatuses.address, {kNobody, actor_id::kSelf}},
+      {call::ClearActorStatuses.address, {kNobody}},
+      {call::ToggleActorAfterimage.address, {kNobody, 1}},
+      {call::DismissEnemyActor.address, {kNobody}},
+      {call::ScatterStarPointItems.address, {kNobody}},
+  };
+  for (const auto& c : cases) {
+    recorded().clear();
+    const int live = live_scripts();
+    const ScriptInstance s = call_script(c.native, c.words);
+    s.localWords(0) = 77;
+    s.localWords(1) = 78;
+    frames(1);
+    EXPECT_EQ(s.localWords(kAfterCall), 1) << std::hex << c.native;
+    EXPECT_EQ(s.localWords(0), 77) << std::hex << c.native;
+    EXPECT_EQ(s.localWords(1), 78) << std::hex << c.native;
+    EXPECT_EQ(live_scripts(), live + 1) << std::hex << c.native;
+    EXPECT_TRUE(recorded().empty()) << std::hex << c.native;
+    EXPECT_EQ(own.hp(), 4);
+    EXPECT_EQ(own.target_actor(), 0);
+    EXPECT_EQ(own.last_status_key(), 0);
+    EXPECT_EQ(battle().flags1(), 0u);
+  }
 }
 
 }  // namespace

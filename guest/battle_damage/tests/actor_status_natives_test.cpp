@@ -41,9 +41,7 @@ class ActorStatusNativesTest : public BattleScriptTest {
 
 TEST_F(ActorStatusNativesTest, AStatusIsInflictedWithTheKeyOfItsKind) {
   const BattleActor actor = add_actor(kOther);
-  const struct {
-    int32_t kind, key;
-  } cases[] = {{4, 36}, {6, 32}, {5, 38}, {3, 38}, {7, 38}, {0, 38}, {14, 38}};
+  const struct { int32_t kind, key; } cases[] = {{4, 36}, {6, 32}, {5, 38}, {3, 38}, {7, 38}, {0, 38}, {14, 38}};
   for (const auto& c : cases) {
     recorded().clear();
     run(call::InflictActorStatus.address, {kOther, c.kind, 3});
@@ -202,10 +200,9 @@ TEST_F(ActorStatusNativesTest, StarPointsAreScatteredByTheLevelsAndTheRewardRow)
     uint8_t enemy;
     int8_t player;
     int32_t reward;
-    int32_t count;   // -1: no items and no tally
-  } cases[] = {{10, 4, 30, 1}, {4, 10, 30, 0}, {10, 10, 30, 0}, {30, 10, 20, 2}, {20, 2, 10, 1},
-               {0, 1, 100, 0}, {9, 0, 25, 1},  {26, 1, 8, 1},   {40, 27, 99, -1}, {50, 30, 0, -1},
-               {12, 2, 40, 2}, {25, 5, 15, 2}};
+    int32_t count;  // -1: no items and no tally
+  } cases[] = {{10, 4, 30, 1}, {4, 10, 30, 0}, {10, 10, 30, 0},  {30, 10, 20, 2}, {20, 2, 10, 1}, {0, 1, 100, 0},
+               {9, 0, 25, 1},  {26, 1, 8, 1},  {40, 27, 99, -1}, {50, 30, 0, -1}, {12, 2, 40, 2}, {25, 5, 15, 2}};
   for (const auto& c : cases) {
     recorded().clear();
     blueprint.level() = c.enemy;

@@ -118,9 +118,7 @@ GUEST_SCRIPT_NATIVE(kBattleSection, 0x8027C6A0, ReadActorHealth)
 int32_t ReadActorHealthCap(guest::Rdram, ScriptInstance script, bool) { return read_into<health_cap>(script); }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8027C748, ReadActorHealthCap)
 
-int32_t AssignPartDefenseTable(guest::Rdram, ScriptInstance script, bool) {
-  return write_part<defense_table>(script);
-}
+int32_t AssignPartDefenseTable(guest::Rdram, ScriptInstance script, bool) { return write_part<defense_table>(script); }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8027CA74, AssignPartDefenseTable)
 
 int32_t AssignActorStatusTable(guest::Rdram, ScriptInstance script, bool) {
