@@ -148,6 +148,12 @@ inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float
     "spawn_effect_6f", 0, effect_spawn_address(0x6F)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, float, int32_t, int32_t)>
     spawn_effect_72{"spawn_effect_72", 0, effect_spawn_address(0x72)};
+// (kind 0..2, x, y, z): the instance; kind 2 takes its two colours from data +0x38
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float)> spawn_effect_31{
+    "spawn_effect_31", 0, effect_spawn_address(0x31)};
+// (kind, x, y, z, scale, duration)
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_69{
+    "spawn_effect_69", 0, effect_spawn_address(0x69)};
 
 // The battle's hits, damage counts, ratings and status effects:
 // (variant, x, y, z, scale, duration): the confetti of a won battle
@@ -164,6 +170,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t
     "spawn_effect_5f", 0, effect_spawn_address(0x5F)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_5a{
     "spawn_effect_5a", 0, effect_spawn_address(0x5A)};
+// (0, x, y, z): the hit of an attack with element bit 0x8
+inline constexpr guest::Callee<void(int32_t, float, float, float)> spawn_effect_30{"spawn_effect_30", 0,
+                                                                                   effect_spawn_address(0x30)};
 // (four words and two stack words, all 0 at the battle's start): the display of the player's
 // turn-limited effects, the instance; its data record shows their counts
 inline constexpr guest::Callee<guest::addr_t(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)> spawn_partner_buff{
