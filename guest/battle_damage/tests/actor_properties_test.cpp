@@ -166,7 +166,7 @@ TEST_F(ActorPropertiesTest, TheTimedStateStartsAndEnds) {
   run(call::StartActorTimedState.address, {actor_id::kSelf});
   EXPECT_NE(actor.flags() & BattleActor::kTimedFlag, 0u);
   EXPECT_EQ(actor.timed_flag_timer(), -1);
-  run(call::EndActorTimedState.address, {actor_id::kSelf});
+  run(call::EndActorTimedStateTwin.address, {actor_id::kSelf});
   EXPECT_EQ(actor.flags() & BattleActor::kTimedFlag, 0u);
 }
 

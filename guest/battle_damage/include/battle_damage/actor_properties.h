@@ -24,7 +24,7 @@ int32_t AssignActorStatusTable(guest::Rdram rdram, ScriptInstance script, bool i
 int32_t AssignPartSpriteData(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t IgnorePartSetting(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t StartActorTimedState(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
-int32_t EndActorTimedState(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
+int32_t EndActorTimedStateTwin(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t AssignPartTargetOffset(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t AssignPartHalf70(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 int32_t AssignPartBytes75(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);

@@ -2,6 +2,7 @@
 
 #include "battle_actors/part_appearance.h"
 #include "battle_core/battle_record.h"
+#include "battle_script_api/actor_fields.h"
 #include "battle_script_api/battle_script_args.h"
 #include "calls/battle_actors.h"
 #include "calls/hud_sprites.h"
@@ -153,13 +154,11 @@ int32_t StartActorTimedState(guest::Rdram rdram, ScriptInstance script, bool) {
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x8027D2D8, StartActorTimedState)
 
-int32_t EndActorTimedState(guest::Rdram rdram, ScriptInstance script, bool) {
-  const BattleActor actor = BattleScriptArgs(script).next_actor();
-  if (actor)
-    call::clear_actor_timed_state(rdram, actor);
-  return kScriptDoneGoOn;
+// The damage code's copy of the battle script API's function of the same name.
+int32_t EndActorTimedStateTwin(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
+  return EndActorTimedState(rdram, script, isInitialCall);
 }
-GUEST_SCRIPT_NATIVE(kBattleSection, 0x8027D32C, EndActorTimedState)
+GUEST_SCRIPT_NATIVE(kBattleSection, 0x8027D32C, EndActorTimedStateTwin)
 
 int32_t AssignPartTargetOffset(guest::Rdram, ScriptInstance script, bool) {
   BattleScriptArgs args(script);

@@ -31,7 +31,7 @@ int32_t apply_to_turn_scripts(guest::Rdram rdram, ScriptInstance script) {
   const BattleActor actor = args.next_actor();
   args.next_int();
   if (actor)
-    Apply(rdram, actor.script_id(BattleActor::kTurnScript));
+    Apply(rdram, actor.script_id(BattleActor::kTurnSlot));
   return kScriptDoneGoOn;
 }
 
@@ -43,7 +43,7 @@ void resume_by_id(guest::Rdram rdram, int32_t id) { call::resume_scripts_with_id
 using namespace script_control;
 
 int32_t SetActorTurnScript(guest::Rdram, ScriptInstance script, bool) {
-  return bind_script_source(script, BattleActor::kTurnScript);
+  return bind_script_source(script, BattleActor::kTurnSlot);
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80278930, SetActorTurnScript)
 
@@ -105,12 +105,12 @@ int32_t ControlActorBackgroundScript(guest::Rdram rdram, ScriptInstance script, 
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80278B4C, ControlActorBackgroundScript)
 
 int32_t SetActorEventScript(guest::Rdram, ScriptInstance script, bool) {
-  return bind_script_source(script, BattleActor::kEventScript);
+  return bind_script_source(script, BattleActor::kEventSlot);
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80278C20, SetActorEventScript)
 
 int32_t SetActorPhaseScript(guest::Rdram, ScriptInstance script, bool) {
-  return bind_script_source(script, BattleActor::kPhaseScript);
+  return bind_script_source(script, BattleActor::kPhaseSlot);
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80278C94, SetActorPhaseScript)
 

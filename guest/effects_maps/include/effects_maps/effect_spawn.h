@@ -180,9 +180,6 @@ inline constexpr guest::Callee<guest::addr_t(int32_t, int32_t, int32_t, int32_t,
 // (0, x, y, z, scale, duration): the burst of a player's hit for the badges that give it
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_7e{
     "spawn_effect_7e", 0, effect_spawn_address(0x7E)};
-// (0, x, y, z): the hit of an attack with element bit 0x8
-inline constexpr guest::Callee<void(int32_t, float, float, float)> spawn_effect_30{"spawn_effect_30", 0,
-                                                                                   effect_spawn_address(0x30)};
 // (0, x, y, z, size, offset, shown value, the word that receives the instance): a damage count
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, int32_t, guest::addr_t)>
     spawn_effect_1e{"spawn_effect_1e", 0, effect_spawn_address(0x1E)};
