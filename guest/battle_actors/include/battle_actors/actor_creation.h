@@ -27,7 +27,7 @@ struct PartnerLoadEntry : guest::Record<PartnerLoadEntry, 0x14> {
   GUEST_FIELD(uint32_t, rom_end, 0x04);
   GUEST_FIELD(uint32_t, load_address, 0x08);
   GUEST_FIELD(uint32_t, blueprint, 0x0C);  // 0: no partner blueprint
-  GUEST_FIELD(int32_t, home_y, 0x10);
+  GUEST_FIELD(float, home_y, 0x10);  // the partner's height on the field
 };
 inline constexpr guest::GlobalRecordArray<PartnerLoadEntry, 12> partner_load_table{0x80283F10};
 
