@@ -14,6 +14,7 @@ namespace {
 // each frame, and the arc height.
 struct ArcModel {
   std::vector<std::pair<double, double>> path;
+  std::vector<double> tilt;  // degrees, the heading from the last point to this one in the x-y plane, negated
   double height = 0;
 };
 
@@ -29,7 +30,7 @@ ArcModel model_arc(const Partner1Tuning& t, double x0, double y0, double x1, dou
   out.height = h;
   const double inc = 3.14159 / n, step = static_cast<double>(360 / n);
   double angle = inc * (1.0 + (high ? t.setup_high : t.setup_low));
-  double phase = 90.0, bx = x0, by = y0;
+  double phase = 90.0, bx = x0, by = y0, last_x = x0, last_y = y0;
   for (int frame = n; frame > 0; --frame) {
     bx += (x1 - x0) / n;
     by += (y1 - y0) / n;
@@ -38,6 +39,9 @@ ArcModel model_arc(const Partner1Tuning& t, double x0, double y0, double x1, dou
       y = y1;
     angle += inc * (1.0 + (high ? t.flight_high : t.flight_low) * std::sin(phase * 3.14159265 / 180.0));
     phase = std::fmod(phase + step, 360.0);
+    out.tilt.push_back(-std::atan2(bx - last_x, y - last_y) * 180.0 / 3.14159265);
+    last_x = bx;
+    last_y = y;
     out.path.emplace_back(bx, frame == 1 ? y1 : y);
   }
   return out;
@@ -104,6 +108,7 @@ TEST_F(JumpMoversTest, TheJumpToTheGoalFollowsItsArcAndLandsOnItsLastFrame) {
       EXPECT_NEAR(partner.position().x(), model.path[i].first, 1e-3);
       EXPECT_NEAR(partner.position().y(), model.path[i].second, 0.05);
       EXPECT_FLOAT_EQ(partner.position().z(), 7.0f);
+      EXPECT_NEAR(partner.rotation().z(), model.tilt[i], 0.5);
     }
     EXPECT_FLOAT_EQ(partner.position().y(), c.goal_y);
     EXPECT_FLOAT_EQ(m.gravity(), 1.8f);
