@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "partner_fixture.h"
+#include "script_interpreter/lifecycle.h"
 
 namespace game::battle_testing {
 namespace {
@@ -123,6 +124,39 @@ TEST_F(JumpMoversTest, TheJumpToTheGoalFollowsItsArcAndLandsOnItsLastFrame) {
     for (const Recorded& r : a)
       fell = fell || r.word[2] == 0x102u;
     EXPECT_TRUE(fell);
+  }
+}
+
+TEST_F(JumpMoversTest, AMovesScriptTimesItsJumpByTheDistanceAndLandsOnTheGoal) {
+  using testing::ADDR, testing::LW;
+  namespace op = testing::op;
+  const struct {
+    int8_t command_mode;
+    int frames;  // the jump's length
+  } cases[] = {{1, 12}, {0, 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command_mode);
+    terminate_all_scripts(rdram);
+    battle().command_input_mode() = c.command_mode;
+    partner.position().set(-40.0f, 0.0f, 0.0f);
+    partner.motion().goal().set(40.0f, 0.0f, 0.0f);
+    const ScriptInstance script =
+        start(bytecode()
+                  .op(op::CALL_NATIVE, ADDR(call::battle_partner1_JumpTimeFromDistance.address))
+                  .op(op::CALL_NATIVE, ADDR(call::battle_partner1_JumpToGoal.address), LW(0), 0)
+                  .op(op::ASSIGN, LW(kAfterCall), 1)
+                  .op(op::PAUSE_FRAMES, 100000)
+                  .end());
+    int frames_run = 0;
+    while (script.localWords(kAfterCall) != 1 && frames_run < 100) {
+      frames(1);
+      ++frames_run;
+    }
+    // The landing call ends its frame's step; the script goes on at the next frame.
+    EXPECT_EQ(frames_run, c.frames + 1);
+    EXPECT_EQ(script.localWords(0), c.frames);
+    EXPECT_NEAR(partner.position().x(), 40.0f, 1e-3);
+    EXPECT_FLOAT_EQ(partner.position().y(), 0.0f);
   }
 }
 
