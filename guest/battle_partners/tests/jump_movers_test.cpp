@@ -65,7 +65,8 @@ TEST_F(JumpMoversTest, TheJumpTimeFollowsTheDistanceWithinItsBounds) {
     float distance;
     int8_t command_mode;
     int32_t frames;
-  } cases[] = {{80, 0, 15}, {80, 1, 12}, {200, 1, 20}, {200, 0, 20}, {40, 1, 10}, {100, 2, 15}, {0, 0, 15}};
+  } cases[] = {{80, 0, 15}, {80, 1, 12},  {200, 1, 20}, {200, 0, 20},
+               {40, 1, 10}, {100, 2, 15}, {0, 0, 15},   {INFINITY, 1, 20}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.distance);
     battle().command_input_mode() = c.command_mode;
@@ -220,7 +221,8 @@ TEST_F(JumpMoversTest, TheFallLandsOnTheFloorWithDustAndOneSound) {
     } while (y >= 10.0);
     const ScriptInstance script = script_with({});
     for (int i = 0; i < frames; ++i) {
-      EXPECT_EQ(call::battle_partner1_JumpArcStep(rdram, script, i == 0), i + 1 == frames ? kScriptDone : kScriptBlocked);
+      EXPECT_EQ(call::battle_partner1_JumpArcStep(rdram, script, i == 0),
+                i + 1 == frames ? kScriptDone : kScriptBlocked);
       EXPECT_EQ(calls_to(call::sound_start.address).size(), i + 1 == frames ? 1u : 0u);
     }
     EXPECT_EQ(partner.position().y(), 10.0f);

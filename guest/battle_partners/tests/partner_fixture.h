@@ -24,9 +24,9 @@ namespace game::battle_testing {
 struct PartnerOverlay {
   uint32_t rom_start, rom_end;
 };
-inline constexpr PartnerOverlay kPartnerOverlays[] = {
-    {0x6F10E0, 0x6F5E80}, {0x6F5E80, 0x6FAD10}, {0x6FAD10, 0x6FFD80}, {0x6FFD80, 0x703AF0}, {0x703AF0, 0x707CA0},
-    {0x707CA0, 0x70BD10}, {0x70BD10, 0x710EF0}, {0x710EF0, 0x714CF0}, {0x714CF0, 0x715850}};
+inline constexpr PartnerOverlay kPartnerOverlays[] = {{0x6F10E0, 0x6F5E80}, {0x6F5E80, 0x6FAD10}, {0x6FAD10, 0x6FFD80},
+                                                      {0x6FFD80, 0x703AF0}, {0x703AF0, 0x707CA0}, {0x707CA0, 0x70BD10},
+                                                      {0x70BD10, 0x710EF0}, {0x710EF0, 0x714CF0}, {0x714CF0, 0x715850}};
 inline constexpr uint32_t kPartnerOverlaySpan = 0x5200;  // the largest image, rounded up
 
 // The runtime's cartridge copy: the sections the copied range covers replace whatever
@@ -41,8 +41,8 @@ inline void partner_copy_with_overlays(uint8_t* rdram, recomp_context* ctx) {
 
 // The first overlay's tuning constants as the tests set them.
 struct Partner1Tuning {
-  double bias_low = 4.0, factor_mode2 = 1.5, setup_low = 0.25, bias_high = 8.0, setup_high = 0.5,
-         flight_low = 0.375, flight_high = 0.125, drop_height = 2.0, drop_sideways = 4.0;
+  double bias_low = 4.0, factor_mode2 = 1.5, setup_low = 0.25, bias_high = 8.0, setup_high = 0.5, flight_low = 0.375,
+         flight_high = 0.125, drop_height = 2.0, drop_sideways = 4.0;
 };
 
 class PartnerTest : public BattleScriptTest {

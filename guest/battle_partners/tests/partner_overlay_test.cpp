@@ -27,7 +27,8 @@ class PartnerOverlayTest : public PartnerTest {
  protected:
   // A row for `partner` naming overlay `k` (1 to 9) and a small blueprint.
   void write_row(int32_t partner, int32_t k, float home_y) {
-    const ActorBlueprint b = blueprint({.type = 9, .max_hp = 10, .init_script = idle_script(), .parts = {{.index = 1}}});
+    const ActorBlueprint b =
+        blueprint({.type = 9, .max_hp = 10, .init_script = idle_script(), .parts = {{.index = 1}}});
     const PartnerLoadEntry row = partner_load_table(rdram, partner);
     const PartnerOverlay& o = kPartnerOverlays[k - 1];
     row.rom_start() = o.rom_start;

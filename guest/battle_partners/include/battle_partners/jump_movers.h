@@ -19,10 +19,10 @@
 namespace game {
 
 // Tuning of the arcs, double constants of the overlay's own data.
-inline constexpr guest::Global<double> partner1_arc_bias_low{0x8023CD50};    // arc modes below 3
+inline constexpr guest::Global<double> partner1_arc_bias_low{0x8023CD50};  // arc modes below 3
 inline constexpr guest::Global<double> partner1_arc_factor_mode2{0x8023CD58};
 inline constexpr guest::Global<double> partner1_setup_shaping_low{0x8023CD60};
-inline constexpr guest::Global<double> partner1_arc_bias_high{0x8023CD68};   // arc modes from 3 on
+inline constexpr guest::Global<double> partner1_arc_bias_high{0x8023CD68};  // arc modes from 3 on
 inline constexpr guest::Global<double> partner1_setup_shaping_high{0x8023CD70};
 inline constexpr guest::Global<double> partner1_flight_shaping_low{0x8023CD78};
 inline constexpr guest::Global<double> partner1_flight_shaping_high{0x8023CD80};

@@ -95,7 +95,8 @@ int32_t fly(guest::Rdram rdram, BattleActor partner) {
     at.y() = m.goal().y();
   partner.rotation().z() = -call::angle_to_point(rdram, old_x, -old_y, at.x(), -at.y());
   m.goal_copy().y() = at.y();
-  const double l = m.jump_kind() < kHighModes ? partner1_flight_shaping_low(rdram) : partner1_flight_shaping_high(rdram);
+  const double l =
+      m.jump_kind() < kHighModes ? partner1_flight_shaping_low(rdram) : partner1_flight_shaping_high(rdram);
   m.vertical_velocity() = shaped(m.vertical_velocity(), m.gravity(), l, sine_of_degrees(rdram, m.arc_angle()));
   m.arc_angle() = call::wrap_angle_360(rdram, m.arc_angle() + m.arc_angle_step());
   m.move_time() = static_cast<int16_t>(m.move_time() - 1);
@@ -128,9 +129,9 @@ bool set_up_drop(guest::Rdram rdram, BattleActor partner) {
 int32_t drop(guest::Rdram rdram, BattleActor partner) {
   const ActorMotion m = partner.motion();
   const float s = sine_of_degrees(rdram, m.arc_angle());
-  m.position().x() = static_cast<float>(static_cast<double>(m.position().x()) +
-                                        static_cast<double>(m.command_value() * s) /
-                                            partner1_drop_sideways_divisor(rdram));
+  m.position().x() =
+      static_cast<float>(static_cast<double>(m.position().x()) +
+                         static_cast<double>(m.command_value() * s) / partner1_drop_sideways_divisor(rdram));
   m.position().y() = m.position().y() - m.command_value() * s;
   m.arc_angle() = call::wrap_angle_360(rdram, m.arc_angle() + m.arc_angle_step());
   partner.position().set(m.position().x(), m.position().y(), m.position().z());
@@ -147,9 +148,9 @@ int32_t battle_partner1_JumpTimeFromDistance(guest::Rdram rdram, ScriptInstance 
   const BattleActor p = partner(rdram);
   const Vec3f at = p.position(), goal = p.motion().goal();
   const float d = call::spatial_distance(rdram, at.x(), at.y(), at.z(), goal.x(), goal.y(), goal.z());
-  int32_t t = static_cast<int32_t>(d * 15.0f / 100.0f);
-  if (t > kLongestJump)
-    t = kLongestJump;
+  // A distance too large for a frame count (or none at all) gives the longest jump.
+  const float frames = d * 15.0f / 100.0f;
+  int32_t t = frames < static_cast<float>(kLongestJump + 1) ? static_cast<int32_t>(frames) : kLongestJump;
   const int32_t shortest = battle_record(rdram).command_input_mode() != 0 ? kShortestWithCommands : kShortestWithout;
   if (t < shortest)
     t = shortest;
