@@ -29,7 +29,7 @@ class PartnerOverlayTest : public PartnerTest {
   void write_row(int32_t partner, int32_t k, float home_y) {
     const ActorBlueprint b =
         blueprint({.type = 9, .max_hp = 10, .init_script = idle_script(), .parts = {{.index = 1}}});
-    const PartnerLoadEntry row = partner_load_table(rdram, partner);
+    const BattlePartnerOverlayRow row = partner_load_table(rdram, partner);
     const PartnerOverlay& o = kPartnerOverlays[k - 1];
     row.rom_start() = o.rom_start;
     row.rom_end() = o.rom_end;

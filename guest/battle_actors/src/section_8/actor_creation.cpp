@@ -310,7 +310,7 @@ void spawn_partner_actor(guest::Rdram rdram) {
   const int32_t partner = player_stats(rdram).current_partner();
   if (partner == 0)
     return;
-  const PartnerLoadEntry row = partner_load_table(rdram, partner);
+  const BattlePartnerOverlayRow row = partner_load_table(rdram, partner);
   const ActorBlueprint blueprint(rdram, row.blueprint());
   if (!blueprint)
     sdk::pause_self(rdram);
