@@ -273,7 +273,7 @@ TEST_F(ActorCreationTest, ThePartnerComesWithItsOverlayAndItsLevel) {
        .parts = {
            {.index = 1, .offset = {0, 4, 0}, .anim_table = table({{1, 0x00220001}})},
            {.flags = ActorPartRecord::kNoRender, .index = 2, .opacity = 100, .anim_table = table({{1, 0x00220005}})}}});
-  const PartnerLoadEntry row = partner_load_table(rdram, kPartner);
+  const BattlePartnerOverlayRow row = partner_load_table(rdram, kPartner);
   row.rom_start() = 0x00700000;
   row.rom_end() = 0x00700800;
   row.load_address() = 0x80198000;

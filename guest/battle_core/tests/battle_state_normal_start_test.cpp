@@ -131,7 +131,7 @@ class NormalStartTest : public BattleStatesTest {
       const ActorBlueprint b = blueprint({.type = 40,
                                           .init_script = wait_script(12),
                                           .parts = {{.index = 1, .anim_table = table({{1, 0x00220001}})}}});
-      const PartnerLoadEntry row = partner_load_table(rdram, kPartner);
+      const BattlePartnerOverlayRow row = partner_load_table(rdram, kPartner);
       row.rom_start() = 0x00700000;
       row.rom_end() = 0x00700800;
       row.load_address() = 0x80198000;

@@ -21,15 +21,15 @@ inline constexpr guest::addr_t kPlayerSpecialAnimTable = 0x8028340C;  // in a sp
 inline constexpr guest::addr_t kPlayerStatusTable = 0x8028342C;
 
 // One row per partner id: the partner's battle overlay and its blueprint.
-struct PartnerLoadEntry : guest::Record<PartnerLoadEntry, 0x14> {
+struct BattlePartnerOverlayRow : guest::Record<BattlePartnerOverlayRow, 0x14> {
   using Record::Record;
   GUEST_FIELD(uint32_t, rom_start, 0x00);
   GUEST_FIELD(uint32_t, rom_end, 0x04);
   GUEST_FIELD(uint32_t, load_address, 0x08);
   GUEST_FIELD(uint32_t, blueprint, 0x0C);  // 0: no partner blueprint
-  GUEST_FIELD(int32_t, home_y, 0x10);
+  GUEST_FIELD(float, home_y, 0x10);  // the partner's height on the field
 };
-inline constexpr guest::GlobalRecordArray<PartnerLoadEntry, 12> partner_load_table{0x80283F10};
+inline constexpr guest::GlobalRecordArray<BattlePartnerOverlayRow, 12> partner_load_table{0x80283F10};
 
 void spawn_player_actor(guest::Rdram rdram);
 void spawn_partner_actor(guest::Rdram rdram);

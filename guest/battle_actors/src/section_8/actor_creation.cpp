@@ -310,12 +310,12 @@ void spawn_partner_actor(guest::Rdram rdram) {
   const int32_t partner = player_stats(rdram).current_partner();
   if (partner == 0)
     return;
-  const PartnerLoadEntry row = partner_load_table(rdram, partner);
+  const BattlePartnerOverlayRow row = partner_load_table(rdram, partner);
   const ActorBlueprint blueprint(rdram, row.blueprint());
   if (!blueprint)
     sdk::pause_self(rdram);
   call::rom_read(rdram, row.rom_start(), row.load_address().get(), row.rom_end() - row.rom_start());
-  const float home_y = static_cast<float>(row.home_y());
+  const float home_y = row.home_y();
   Start at{-130.0f, home_y, -10.0f};
   if (special_battle(rdram)) {
     at = {-95.0f, home_y, 0.0f};
