@@ -6,13 +6,15 @@
 #include <algorithm>
 #include <deque>
 
+#include "battle_core/battle_popups.h"
 #include "command_fixture.h"
 
 namespace game::battle_testing {
 namespace level_meter_testing {
 
-constexpr CommandOverlay kWhirlwindOverlay{5, 0x423C70, 0x1920}, kStopLeechOverlay{6, 0x425590, 0x5C0};
-constexpr addr_t kWhirlwindTable = 0x80294240, kStopLeechTable = 0x80294260;
+constexpr CommandOverlay kWhirlwindOverlay{5, 0x423C70, 0x1920}, kStopLeechOverlay{6, 0x425590, 0x5C0},
+    kUnusedFleeOverlay{7, 0x425B50, 0x620};
+constexpr addr_t kWhirlwindTable = 0x80294240, kStopLeechTable = 0x80294260, kUnusedFleeTable = 0x80294280;
 constexpr addr_t kPlainDrain = 0x802AA844, kStrongDrain = 0x802AA85C, kLevels = 0x802AA8B4,
                  kPlainIcons = 0x802AA888, kStrongIcons = 0x802AA8A0;
 constexpr int32_t kEntries[8] = {0, 10, 20, 40, 60, 80, 100, 120};
@@ -55,7 +57,7 @@ class LevelMeterTest : public CommandTest {
     level_roll = 0;
     stand_in(call::random_number.address, level_meter_roll);
     stand_in(call::hud_element_current_script.address, level_meter_current_script);
-    for (const CommandOverlay& o : {kWhirlwindOverlay, kStopLeechOverlay}) {
+    for (const CommandOverlay& o : {kWhirlwindOverlay, kStopLeechOverlay, kUnusedFleeOverlay}) {
       const ActionCommandOverlayEntry row = ActionCommandOverlayEntry(rdram, kActionCommandOverlayTable).at(o.id);
       row.rom_start() = o.rom;
       row.rom_end() = o.rom + o.size;
@@ -204,6 +206,83 @@ TEST_F(LevelMeterTest, StopLeechReportsThePercentAndEndsWhenFull) {
     EXPECT_EQ(battle().command_result(), 1);
     EXPECT_EQ(rating(), 127);
     recorded().clear();
+  }
+}
+
+// unused_flee's input frame as the text tells it.
+struct UnusedFleeModel {
+  int fill, entry;
+  int pause = 0, count = 0;
+  void frame(bool press) {
+    if (pause == 0 && press)
+      fill += 6 * entry;
+    if (fill > 10000) {
+      fill = 10000;
+      pause = 3;
+    }
+    if (pause != 0 && --pause == 0) {
+      fill = 0;
+      ++count;
+    }
+  }
+};
+
+TEST_F(LevelMeterTest, UnusedFleeCountsEachMeterCarriedPastFull) {
+  const struct {
+    int start, difficulty, every, time, mode;
+  } cases[] = {
+      {0, 7, 1, 60, 1},    {5000, 6, 1, 40, 1}, {9400, 6, 1, 10, 1}, {9400, 6, 3, 20, 1},
+      {0, 4, 2, 80, 1},    {2000, 5, 1, 50, 0}, {9999, 1, 1, 5, 1},  {10000, 0, 1, 10, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "start " << c.start << " difficulty " << c.difficulty << " every "
+                                      << c.every << " mode " << c.mode);
+    begin(kUnusedFleeOverlay, kUnusedFleeTable, c.mode);
+    state().auto_succeed() = 1;
+    run_native(call::action_command_unused_flee_init.address, c.start);
+    EXPECT_EQ(state().command_id(), 7);
+    EXPECT_EQ(state().auto_succeed(), 0);
+    EXPECT_EQ(state().meter_fill(), c.start);
+    frame(0);
+    frame(0);
+    EXPECT_EQ(calls_to(call::draw_meter_eased_by.address).back().arg(2), c.start / 100);
+    EXPECT_EQ(calls_to(call::draw_meter_eased_by.address).back().arg(3), 1);
+    run_native(call::action_command_unused_flee_start.address, 1, c.time, c.difficulty);
+    EXPECT_EQ(state().command_state(), kCommandPrepare) << "no mode check";
+    UnusedFleeModel m{c.start, kEntries[c.difficulty]};
+    frame(kA, kA);  // the prepare frame
+    for (int f = 0; f <= c.time; ++f) {
+      const bool press = c.every != 0 && f % c.every == 0;
+      frame(press ? kA : 0, press ? kA : 0);
+      m.frame(press);
+      ASSERT_EQ(state().meter_fill(), m.fill) << f;
+      ASSERT_EQ(battle().command_result(), m.count) << f;
+      ASSERT_EQ(level(), m.fill / 100) << f;
+      ASSERT_EQ(calls_to(call::draw_meter_eased_by.address).back().arg(3), 2);
+    }
+    EXPECT_EQ(state().command_state(), kCommandLinger);
+    EXPECT_EQ(rating(), 0);
+    for (int f = 0; f <= 5; ++f)
+      frame(0);
+    EXPECT_EQ(state().command_id(), 0);
+    EXPECT_FALSE(hud(2).live);
+    recorded().clear();
+  }
+}
+
+TEST_F(LevelMeterTest, UnusedFleeIgnoresPressesWhileAFullMeterPauses) {
+  begin(kUnusedFleeOverlay, kUnusedFleeTable);
+  run_native(call::action_command_unused_flee_init.address, 9500);
+  btl_hint_popup_pinned(rdram) = 1;
+  run_native(call::action_command_unused_flee_start.address, 0, 20, 6);  // a press adds 600
+  EXPECT_EQ(btl_hint_popup_pinned(rdram), 0) << "the start lets the held popup move again";
+  const struct {
+    int fill, count;
+  } want[] = {{10000, 0}, {10000, 0}, {0, 1}, {600, 1}};
+  for (const auto& w : want) {
+    frame(kA, kA);
+    EXPECT_EQ(state().meter_fill(), w.fill);
+    EXPECT_EQ(battle().command_result(), w.count);
   }
 }
 

@@ -61,11 +61,8 @@ void action_command_stop_leech_draw(guest::Rdram rdram);
 void action_command_stop_leech_free(guest::Rdram rdram);
 // Command id 7.
 void action_command_unused_flee_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandUnusedFleeSection, 0x802A9228, action_command_unused_flee_update)
 void action_command_unused_flee_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandUnusedFleeSection, 0x802A94D8, action_command_unused_flee_draw)
 void action_command_unused_flee_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandUnusedFleeSection, 0x802A959C, action_command_unused_flee_free)
 // Command id 8.
 void action_command_dizzy_shell_update(guest::Rdram rdram);
 void action_command_dizzy_shell_draw(guest::Rdram rdram);
