@@ -273,6 +273,20 @@ TEST_F(TargetMarkerTest, BreakFreeRecountsItsPressesAgainstTheBouncingMarker) {
   }
 }
 
+TEST_F(TargetMarkerTest, BreakFreeBeyondWhatTheResultHoldsStillSucceeds) {
+  // 40 presses of 400 make a fill of 16000: 160 percent, more than the result byte holds.
+  begin(kBreakFreeOverlay, kBreakFreeTable);
+  guest::store<int32_t>(rdram, kBreakFreeTable + 4 * 7, 400);
+  run_native(call::action_command_break_free_init.address);
+  target_rolls() = {0};
+  run_native(call::action_command_break_free_start.address, 0, 40, 5, 7);
+  for (int f = 0; f <= 40; ++f)
+    frame(kA, kA);
+  EXPECT_EQ(state().meter_fill(), 16000);
+  EXPECT_EQ(battle().command_result(), 1);
+  EXPECT_EQ(rating(), 1);
+}
+
 TEST_F(TargetMarkerTest, BreakFreeWithTheAssistRisesByItself) {
   begin(kBreakFreeOverlay, kBreakFreeTable);
   run_native(call::action_command_break_free_init.address);

@@ -2,6 +2,9 @@
 // presses of the phase so far, against a marker rising and falling one unit a frame over
 // a range the script chooses; the command succeeds when the meter reaches the marker.
 
+#include <algorithm>
+#include <cstdint>
+
 #include "action_commands/mash_meter.h"
 #include "action_commands/target_marker.h"
 #include "calls/action_commands.h"
@@ -65,11 +68,12 @@ void break_free_mash(guest::Rdram rdram) {
   call::btl_message_popup_set_time(rdram, kCommandPopupKept);
   break_free_move_marker(rdram);
   const int32_t entry = command_table_entry(rdram);
-  if (state.auto_mash() == 0)
-    state.meter_fill() = static_cast<int16_t>(entry * break_free_presses(rdram));
-  else
-    state.meter_fill() += static_cast<int16_t>(entry / 4 + call::random_number(rdram, entry / 4));
-  const int8_t percent = static_cast<int8_t>(command_meter_percent(state));
+  const int32_t fill = state.auto_mash() == 0 ? entry * break_free_presses(rdram)
+                                              : state.meter_fill() + entry / 4 + call::random_number(rdram, entry / 4);
+  // The meter has no cap: a fill past what the meter and the result byte hold stays at
+  // their top, so that more presses never read as fewer.
+  state.meter_fill() = static_cast<int16_t>(std::clamp<int32_t>(fill, 0, INT16_MAX));
+  const int8_t percent = static_cast<int8_t>(std::min<int32_t>(command_meter_percent(state), INT8_MAX));
   battle.command_result() = percent;
   if (state.phase_timer() != 0) {
     state.phase_timer() -= 1;
