@@ -45,39 +45,24 @@ void action_command_hammer_draw(guest::Rdram rdram);
 void action_command_hammer_free(guest::Rdram rdram);
 // Command id 3.
 void action_command_flee_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandFleeSection, 0x802A9378, action_command_flee_update)
 void action_command_flee_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandFleeSection, 0x802A96F4, action_command_flee_draw)
 void action_command_flee_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandFleeSection, 0x802A9894, action_command_flee_free)
 // Command id 4.
 void action_command_break_free_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandBreakFreeSection, 0x802A92DC, action_command_break_free_update)
 void action_command_break_free_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandBreakFreeSection, 0x802A96B8, action_command_break_free_draw)
 void action_command_break_free_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandBreakFreeSection, 0x802A97FC, action_command_break_free_free)
 // Command id 5.
 void action_command_whirlwind_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandWhirlwindSection, 0x802A92F0, action_command_whirlwind_update)
 void action_command_whirlwind_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandWhirlwindSection, 0x802A9744, action_command_whirlwind_draw)
 void action_command_whirlwind_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandWhirlwindSection, 0x802A9898, action_command_whirlwind_free)
 // Command id 6.
 void action_command_stop_leech_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandStopLeechSection, 0x802A91F8, action_command_stop_leech_update)
 void action_command_stop_leech_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandStopLeechSection, 0x802A94A4, action_command_stop_leech_draw)
 void action_command_stop_leech_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandStopLeechSection, 0x802A9544, action_command_stop_leech_free)
 // Command id 7.
 void action_command_unused_flee_update(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandUnusedFleeSection, 0x802A9228, action_command_unused_flee_update)
 void action_command_unused_flee_draw(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandUnusedFleeSection, 0x802A94D8, action_command_unused_flee_draw)
 void action_command_unused_flee_free(guest::Rdram rdram);
-GUEST_PENDING(kActionCommandUnusedFleeSection, 0x802A959C, action_command_unused_flee_free)
 // Command id 8.
 void action_command_dizzy_shell_update(guest::Rdram rdram);
 void action_command_dizzy_shell_draw(guest::Rdram rdram);
