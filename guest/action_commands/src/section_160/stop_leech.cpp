@@ -9,7 +9,7 @@
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "guest/frame.h"
-#include "guest/pending/action_commands.h"
+#include "action_commands/command_sections.h"
 
 namespace game {
 

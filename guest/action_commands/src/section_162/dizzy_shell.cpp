@@ -5,7 +5,7 @@
 
 #include "action_commands/mash_meter.h"
 #include "calls/action_commands.h"
-#include "guest/pending/action_commands.h"
+#include "action_commands/command_sections.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "action_commands/mash_meter.h"
 #include "battle_core/battle_actor.h"
 #include "calls/action_commands.h"
-#include "guest/pending/action_commands.h"
+#include "action_commands/command_sections.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "calls/battle_core.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
-#include "guest/pending/action_commands.h"
+#include "action_commands/command_sections.h"
 #include "script_interpreter/native.h"
 
 namespace game {

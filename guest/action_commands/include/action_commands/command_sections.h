@@ -3,8 +3,8 @@
 // The action-command overlays: 23 code sections, one per kind of command, all loaded at
 // 0x802A9000, so at most one is resident. Their entries are reached through the lookup at
 // their addresses, which finds the function of whichever overlay is loaded.
-// The commands built so far are in action_commands/, a folder per section; the rows
-// below are the entries still to come.
+// Each command's update, draw and free are declared here and registered beside their
+// bodies in the command's own section folder.
 
 #include "guest/call.h"
 #include "guest/section.h"
