@@ -14,6 +14,7 @@
 #include "battle_menus/strategies_submenu.h"
 #include "battle_menus/command_wheel.h"
 #include "battle_menus/moves_submenu.h"
+#include "battle_menus/partner_menu_state.h"
 #include "battle_menus/player_menu.h"
 #include "boot_core/game_status.h"
 #include "boot_core_testing/game_data.h"
@@ -162,9 +163,16 @@ class PlayerMenuTest : public BattleMenuTest {
   void frame(uint32_t pressed = 0, uint32_t repeated = 0, uint32_t status_pressed = 0) {
     press(pressed, repeated);
     game_status(rdram).buttons_pressed(0) = status_pressed;
-    call::btl_state_update_player_menu(rdram);
-    call::btl_state_draw_player_menu(rdram);
+    if (partner_turn) {
+      call::btl_state_update_partner_menu(rdram);
+      call::btl_state_draw_partner_menu(rdram);
+    } else {
+      call::btl_state_update_player_menu(rdram);
+      call::btl_state_draw_player_menu(rdram);
+    }
   }
+  // The frames run the partner's menu (battle state 14) instead of the player's.
+  bool partner_turn = false;
 
   std::vector<int32_t> entered() {
     std::vector<int32_t> out;
@@ -177,7 +185,7 @@ class PlayerMenuTest : public BattleMenuTest {
   void to_wheel() {
     for (int i = 0; i < 14; ++i)
       frame();
-    ASSERT_EQ(battle_substate(rdram), 1);
+    ASSERT_EQ(battle_substate(rdram), partner_turn ? 3 : 1);
     ASSERT_EQ(main_menu_state(rdram), kWheelInput);
     ASSERT_EQ(battle_menu_choice_delay(rdram), 0);
   }

@@ -26,10 +26,12 @@ struct PartnerMenuIconRow : guest::Record<PartnerMenuIconRow, 0x28> {
   using Record::Record;
   GUEST_FIELD(uint32_t, wheel_icon, 0x00);
   GUEST_FIELD(uint32_t, wheel_icon_disabled, 0x04);
+  GUEST_ARRAY(uint32_t, move_icons, 0x08, 8);  // move i: 2i enabled, 2i + 1 disabled
 };
 inline constexpr guest::GlobalRecordArray<PartnerMenuIconRow, kPartnerMenuRows> partner_menu_icon_rows{0x802AB590};
 inline constexpr guest::GlobalArray<uint32_t, 2> partner_menu_strategy_icons{0x802AB478};
 inline constexpr guest::GlobalArray<uint32_t, 2> partner_menu_third_icons{0x802AB390};
+inline constexpr guest::GlobalArray<uint32_t, 2> partner_menu_special_icons{0x802AB398};  // enabled, disabled
 inline constexpr guest::GlobalArray<uint32_t, 12> battle_menu_option_titles{0x802AB4C0};
 
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "calls/player_data.h"
 #include "player_data/move_table.h"
 #include "player_data/player_stats.h"
+#include "partner_menu_steps.h"
 
 namespace game {
 
@@ -67,7 +68,6 @@ int32_t current_partner(guest::Rdram rdram) {
 }
 uint16_t permissions(guest::Rdram rdram) { return static_cast<uint16_t>(battle_record(rdram).control_half()); }
 
-// A new sub-state whose first two frames run now.
 void switch_now(guest::Rdram rdram, int32_t substate) {
   battle_substate(rdram) = substate;
   call::btl_state_update_partner_menu(rdram);
@@ -309,6 +309,7 @@ void btl_state_update_partner_menu(guest::Rdram rdram) {
       }
       break;
     default:
+      run_list(rdram, battle_substate(rdram));
       break;
   }
 }

@@ -1,0 +1,191 @@
+// The partner menu's lists over frames with the real wheel and moves submenu: the
+// abilities list cancelled back to the wheel, its disabled entry's message, a chosen
+// ability committed to the target choice and the list shown again when the target choice
+// is cancelled; the special move's one-entry list.
+
+#include <vector>
+
+#include "player_menu_fixture.h"
+
+namespace game::menu_testing {
+namespace {
+
+// The partner's three moves: 100 and 102 may be used, 101 has no target now.
+void list_partner_moves(uint8_t* rdram, recomp_context* ctx) {
+  record_call(rdram, ctx, call::btl_list_partner_moves.address);
+  const BattleRecord battle = battle_record(rdram);
+  const int8_t states[] = {1, -1, 1};
+  for (int32_t i = 0; i < 3; ++i) {
+    battle.move_ids(i) = static_cast<uint8_t>(100 + i);
+    battle.move_states(i) = states[i];
+  }
+  battle.move_count() = 3;
+  battle.partner_move_state() = 1;
+}
+
+constexpr int32_t kPartnerRow = 4;  // the fixture's current partner
+
+class PartnerMenuListsTest : public PlayerMenuTest {
+ protected:
+  void SetUp() override {
+    PlayerMenuTest::SetUp();
+    stand_in(call::btl_list_partner_moves.address, list_partner_moves);
+    record<call::btl_count_usable_items.address>();
+    partner_turn = true;
+    for (addr_t at = 0x802AB590; at < 0x802AB590 + 12 * 0x28; at += 4)
+      guest::store<uint32_t>(rdram, at, at);
+    battle().flags1() |= 0x100000;  // the partner already stands in front
+    call::btl_enter_state(rdram, 14);
+    calls().clear();
+  }
+  // Up to the wheel taking input and into the list of `kind`, put on option 1.
+  void to_list(int32_t kind) {
+    to_wheel();
+    main_menu_option_kind(rdram, 1) = kind;
+    choose(kind);
+  }
+  uint32_t move_icon(int32_t move, bool enabled) {
+    return partner_menu_icon_rows(rdram, kPartnerRow).address() + 8 + 8 * move + (enabled ? 0 : 4);
+  }
+};
+
+TEST_F(PartnerMenuListsTest, TheAbilitiesListIsBuiltInMoveOrderAndCancelsBackToTheWheel) {
+  to_list(6);
+  ASSERT_EQ(battle_substate(rdram), 11);
+  EXPECT_EQ(calls_to(call::btl_submenu_moves_open.address).size(), 0u);  // the real submenu, not recorded
+  EXPECT_EQ(moves_menu_count(rdram), 3);
+  EXPECT_EQ(moves_menu_style(rdram), 0);
+  EXPECT_EQ(moves_menu_initial_row(rdram), 0);
+  EXPECT_EQ(battle().slot_bytes_b(1), 0);  // the remembered row, negative, clamped
+  struct Entry {
+    int32_t move, enabled, error;
+  };
+  const Entry expected[] = {{100, 1, 0}, {101, 0, 72}, {102, 1, 0}};
+  for (int32_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(moves_entry_move_index(rdram, i), expected[i].move);
+    EXPECT_EQ(moves_entry_enabled(rdram, i), expected[i].enabled);
+    EXPECT_EQ(battle().move_states(i), expected[i].enabled);
+    EXPECT_EQ(moves_entry_error_flag(rdram, i), expected[i].error);
+    EXPECT_EQ(moves_entry_icon_script(rdram, i), move_icon(i, expected[i].enabled == 1));
+    EXPECT_EQ(moves_entry_sort_group(rdram, i), i);
+    EXPECT_EQ(moves_entry_sort_key(rdram, i), expected[i].move);
+    EXPECT_EQ(moves_entry_name_msg(rdram, i), static_cast<int32_t>(0x1E0000 + expected[i].move));
+  }
+  for (int i = 0; i < 10; ++i)
+    frame();
+  ASSERT_EQ(moves_menu_state(rdram), kMovesInput);
+
+  frame(0x4000);  // cancelled, reported the frame after
+  frame();
+  // Back on the wheel at once: its two first frames ran, each counting both delays down.
+  EXPECT_EQ(battle_substate(rdram), 3);
+  EXPECT_EQ(main_menu_state(rdram), kWheelInput);
+  EXPECT_EQ(battle_menu_choice_delay(rdram), 6);
+  EXPECT_EQ(battle_menu_switch_delay(rdram), 2);
+  EXPECT_TRUE(entered().empty());
+}
+
+TEST_F(PartnerMenuListsTest, TheDisabledAbilityShowsItsMessageAndTheListTakesInputAfter) {
+  to_list(6);
+  for (int i = 0; i < 10; ++i)
+    frame();
+  frame(0, 0x10);  // down to the disabled move
+  for (int i = 0; i < 10; ++i)
+    frame();
+  frame(0x8000);
+  frame();
+  EXPECT_EQ(battle_substate(rdram), 16);
+  int frames = 0;
+  while (battle_substate(rdram) == 16 && frames < 1000) {
+    frame();
+    ++frames;
+  }
+  EXPECT_EQ(battle_substate(rdram), 11);
+  EXPECT_GT(frames, 1);
+  EXPECT_TRUE(entered().empty());
+  EXPECT_EQ(moves_menu_state(rdram), kMovesInput);
+}
+
+TEST_F(PartnerMenuListsTest, AChosenAbilityGoesToTheTargetChoiceAndComesBackWhenItIsCancelled) {
+  to_list(6);
+  for (int i = 0; i < 10; ++i)
+    frame();
+  for (int step = 0; step < 2; ++step) {
+    frame(0, 0x10);
+    for (int i = 0; i < 10; ++i)
+      frame();
+  }
+  frame(0x8000);  // the third move
+  frame();
+  ASSERT_EQ(battle_substate(rdram), 12);
+  EXPECT_EQ(battle().menu_move_entry(), 2);
+  int frames = 0;
+  while (entered().empty() && frames < 1000) {
+    frame();
+    ++frames;
+  }
+  ASSERT_EQ(entered(), std::vector<int32_t>{17});
+  EXPECT_EQ(battle().action_kind(), 6);
+  EXPECT_EQ(battle().selected_move(), 102);
+  EXPECT_EQ(battle().targeting_flags(), 0x1000 + 102);
+  EXPECT_EQ(battle().menu_resume_substate(), 14);
+  EXPECT_EQ(battle().menu_free_substate(), 15);
+  EXPECT_EQ(battle().slot_bytes_b(1), 2);
+
+  // The target choice cancelled: the list shows again and takes input once the wheel reports.
+  battle_substate(rdram) = battle().menu_resume_substate();
+  frame();
+  EXPECT_EQ(battle_substate(rdram), 13);
+  frames = 0;
+  while (battle_substate(rdram) == 13 && frames < 1000) {
+    frame();
+    ++frames;
+  }
+  EXPECT_EQ(battle_substate(rdram), 11);
+  for (int i = 0; i < 10; ++i)
+    frame();
+  EXPECT_EQ(moves_menu_state(rdram), kMovesInput);
+
+  // Going ahead frees the list and the wheel.
+  battle_substate(rdram) = battle().menu_free_substate();
+  calls().clear();
+  frame();
+  // The list's cursor, arrows and three icons and the wheel's elements.
+  EXPECT_GE(calls_to(call::hud_element_destroy.address).size(), 6u + 10u);
+}
+
+TEST_F(PartnerMenuListsTest, TheSpecialMoveListHoldsOneEntryAndCommitsIt) {
+  battle().slot_bytes_b(6) = 0xFE;
+  to_list(8);
+  ASSERT_EQ(battle_substate(rdram), 61);
+  EXPECT_EQ(battle().slot_bytes_b(6), 0);
+  EXPECT_EQ(moves_menu_count(rdram), 1);
+  EXPECT_EQ(moves_menu_style(rdram), 1);
+  EXPECT_EQ(battle().move_ids(0), 119);
+  EXPECT_EQ(battle().move_badges(0), 341);
+  EXPECT_EQ(battle().move_count(), 1);
+  EXPECT_EQ(moves_entry_move_index(rdram, 0), 0);
+  EXPECT_EQ(moves_entry_enabled(rdram, 0), 1);
+  EXPECT_EQ(moves_entry_icon_script(rdram, 0), 0x802AB398u);
+  for (int i = 0; i < 10; ++i)
+    frame();
+  frame(0x8000);
+  frame();
+  ASSERT_EQ(battle_substate(rdram), 62);
+  int frames = 0;
+  while (entered().empty() && frames < 1000) {
+    frame();
+    ++frames;
+  }
+  ASSERT_EQ(entered(), std::vector<int32_t>{17});
+  EXPECT_EQ(battle().action_kind(), 8);
+  EXPECT_EQ(battle().selected_move(), 119);
+  EXPECT_EQ(battle().selected_item(), 0);
+  EXPECT_EQ(battle().targeting_flags(), 0x1000 + 119);
+  EXPECT_EQ(battle().menu_resume_substate(), 64);
+  EXPECT_EQ(battle().menu_free_substate(), 65);
+}
+
+}  // namespace
+}  // namespace game::menu_testing
