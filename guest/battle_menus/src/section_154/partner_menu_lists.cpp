@@ -1,7 +1,7 @@
 // Battle state 14's lists after a wheel choice: the partner's abilities and the special
-// move through the moves submenu; each builds and opens, takes input, conceals while the
-// action is confirmed, shows again when the target choice is cancelled and frees its menus
-// when the action goes ahead.
+// move through the moves submenu, the strategies, and the partner and item popups; each
+// builds and opens, takes input, conceals while the action is confirmed, shows again when
+// the target choice is cancelled and frees its menus when the action goes ahead.
 
 #include <cstdint>
 
@@ -16,6 +16,13 @@
 #include "calls/battle_actors.h"
 #include "calls/battle_core.h"
 #include "calls/battle_menus.h"
+#include "calls/hud_sprites.h"
+#include "calls/player_data.h"
+#include "battle_menus/strategies_submenu.h"
+#include "partner_popup_entries.h"
+#include "player_data/item_table.h"
+#include "player_data/player_stats.h"
+#include "player_data/popup_menu.h"
 #include "partner_menu_steps.h"
 #include "player_data/move_table.h"
 
@@ -24,7 +31,7 @@ namespace game::partner_menu {
 namespace {
 
 // The battle record's remembered rows of the partner's lists (`slot_bytes_b`).
-enum RememberedRow : int32_t { kAbilitiesRow = 1, kSpecialRow = 6 };
+enum RememberedRow : int32_t { kAbilitiesRow = 1, kItemsRow = 4, kPartnersRow = 5, kSpecialRow = 6, kStrategiesRow = 7 };
 int8_t remembered_row(BattleRecord battle, RememberedRow which) {
   const guest::Field<uint8_t> field = battle.slot_bytes_b(which);
   if (static_cast<int8_t>(field.get()) < 0)
@@ -186,6 +193,291 @@ void moves_list(guest::Rdram rdram, const MovesList& list, int32_t step) {
   }
 }
 
+// The strategies (200 to 205): the change of partners when it may happen, and the end
+// of the partner's turn.
+enum StrategyKind : int32_t { kStrategyRun = 3, kStrategyChange = 5, kStrategyEndTurn = 9, kStrategyToPlayer = 10 };
+constexpr uint32_t kChangeDesc = 0x1D00A1, kEndTurnDesc = 0x1D00A2;
+constexpr guest::addr_t kChangeIcons = 0x802AB4F8, kChangeGreyedIcons = 0x802AB538;  // words by partner
+constexpr guest::addr_t kEndTurnIcon = 0x802AB480, kChangeName = 0x802AB4A4, kEndTurnName = 0x802AB4B4;
+constexpr int16_t kRunMove = 57;
+uint32_t word_at(guest::Rdram rdram, guest::addr_t at) { return guest::load<uint32_t>(rdram, at); }
+
+void build_strategies(guest::Rdram rdram) {
+  BattleRecord battle = battle_record(rdram);
+  call::btl_compute_partner_swap_state(rdram);
+  const guest::addr_t by_partner = 4 * static_cast<guest::addr_t>(current_partner(rdram));
+  int32_t n = 0;
+  if (battle.change_partner_state() >= 0) {
+    strats_entry_kind(rdram, 0) = kStrategyChange;
+    strats_entry_name_msg(rdram, 0) = word_at(rdram, kChangeName);
+    strats_entry_enabled(rdram, 0) = 1;
+    strats_entry_desc_msg(rdram, 0) = kChangeDesc;
+    strats_entry_icon_script(rdram, 0) = word_at(rdram, kChangeIcons + by_partner);
+    if (battle.change_partner_state() == 0) {
+      strats_entry_icon_script(rdram, 0) = word_at(rdram, kChangeGreyedIcons + by_partner);
+      strats_entry_enabled(rdram, 0) = 0;
+      strats_entry_error_kind(rdram, 0) = 0;
+    }
+    n = 1;
+  }
+  strats_entry_kind(rdram, n) = kStrategyEndTurn;
+  strats_entry_enabled(rdram, n) = 1;
+  strats_entry_icon_script(rdram, n) = word_at(rdram, kEndTurnIcon);
+  strats_entry_desc_msg(rdram, n) = kEndTurnDesc;
+  strats_entry_name_msg(rdram, n) = word_at(rdram, kEndTurnName);
+  strats_menu_count(rdram) = n + 1;
+  strats_menu_initial_row(rdram) = remembered_row(battle, kStrategiesRow);
+  call::btl_submenu_strats_open(rdram);
+}
+
+void strategies(guest::Rdram rdram, int32_t substate) {
+  BattleRecord battle = battle_record(rdram);
+  switch (substate) {
+    case 200:
+      build_strategies(rdram);
+      battle_substate(rdram) = 201;
+      break;
+    case 201: {
+      const int32_t r = call::btl_submenu_strats_update(rdram);
+      if (r == kMenuCancelled) {
+        back_to_wheel(rdram);
+      } else if (r > 0 && r <= strats_menu_count(rdram)) {
+        battle.slot_bytes_b(kStrategiesRow) = static_cast<uint8_t>(r - 1);
+        battle.menu_strategy() = static_cast<uint8_t>(strats_entry_kind(rdram, r - 1));
+        if (battle.menu_strategy() == kStrategyChange) {
+          switch_now(rdram, 30);
+        } else {
+          call::btl_submenu_strats_conceal(rdram);
+          call::btl_command_wheel_conceal(rdram);
+          battle_substate(rdram) = 202;
+        }
+      }
+      break;
+    }
+    case 202: {
+      call::btl_submenu_strats_update(rdram);
+      if (call::btl_command_wheel_update(rdram) == 0)
+        break;
+      battle.menu_resume_substate() = 204;
+      battle.menu_free_substate() = 205;
+      struct Next {
+        int32_t kind, state;
+      };
+      constexpr Next kNext[] = {{kStrategyEndTurn, 23}, {kStrategyToPlayer, 10}, {kStrategyRun, 24}};
+      for (const Next& next : kNext)
+        if (next.kind == battle.menu_strategy()) {
+          battle_substate(rdram) = 205;
+          call::btl_state_update_partner_menu(rdram);
+          if (next.kind == kStrategyRun) {
+            battle.action_kind() = kStrategyRun;
+            battle.selected_move() = kRunMove;
+          }
+          call::btl_enter_state(rdram, next.state);
+        }
+      break;
+    }
+    case 203:
+      // Shown again after a cancelled choice: input resumes in the list, as in every other list.
+      call::btl_submenu_strats_update(rdram);
+      if (call::btl_command_wheel_update(rdram) != 0)
+        battle_substate(rdram) = 201;
+      break;
+    case 204:
+      call::btl_submenu_strats_reshow(rdram);
+      call::btl_command_wheel_dim(rdram);
+      battle_substate(rdram) = 203;
+      break;
+    case 205:
+      call::btl_submenu_strats_free(rdram);
+      call::btl_command_wheel_free(rdram);
+      break;
+    default:
+      break;
+  }
+}
+
+// The partner popup, from the strategies (30 to 36) or from the wheel (50 to 56): the
+// same steps, the first over the strategies list that stays open under it.
+constexpr int8_t kChangeAction = 5;
+constexpr int16_t kChangeMove = 55;
+constexpr int32_t kChangeTargeting = 2, kChangeState = 29;
+constexpr int32_t kStratsWindows[] = {6, 7};  // the strategies list and its title
+
+void partners(guest::Rdram rdram, int32_t first, int32_t step) {
+  BattleRecord battle = battle_record(rdram);
+  const PopupMenuRecord popup = btl_menu_popup(rdram);
+  const bool over_strategies = first == 30;
+  switch (step) {
+    case 0: {
+      const int32_t n = partner_popup::fill_entries(rdram, popup);
+      remembered_row(battle, kPartnersRow);
+      popup.menu_type() = kPopupTypePartners;
+      popup.entry_count() = n;
+      popup.title_mode() = 0;
+      popup.title_count() = 0;
+      popup.initial_index() =
+          static_cast<int32_t>(word_at(rdram, partner_popup::kPositions +
+                                                  4 * static_cast<guest::addr_t>(current_partner(rdram)))) - 1;
+      call::popup_menu_open_battle(rdram, popup);
+      call::popup_menu_update(rdram);
+      battle_substate(rdram) = first + 1;
+      break;
+    }
+    case 1: {
+      const int16_t r = popup.result();
+      if (r == PopupMenuRecord::kRefusalShown) {
+        battle_substate(rdram) = first + 6;
+      } else if (r == PopupMenuRecord::kCancelled) {
+        if (over_strategies) {
+          call::btl_submenu_strats_reactivate(rdram);
+          switch_now(rdram, 201);
+        } else {
+          back_to_wheel(rdram);
+        }
+      } else if (r > 0 && r <= popup.entry_count()) {
+        battle.menu_resume_substate() = static_cast<int16_t>(first + 4);
+        battle.menu_free_substate() = static_cast<int16_t>(first + 5);
+        battle.action_kind() = kChangeAction;
+        battle.selected_move() = kChangeMove;
+        battle.targeting_flags() = kChangeTargeting;
+        const uint8_t p = static_cast<uint8_t>(popup.entry_numbers(r - 1));
+        battle.new_partner() = p;
+        battle.selected_item() = p;
+        battle.slot_bytes_b(kPartnersRow) = static_cast<uint8_t>(r - 1);
+        call::hide_popup_menu(rdram);
+        if (over_strategies)
+          call::btl_submenu_strats_conceal(rdram);
+        call::btl_command_wheel_conceal(rdram);
+        battle_substate(rdram) = first + 2;
+      }
+      break;
+    }
+    case 2:
+      if (over_strategies)
+        call::btl_submenu_strats_update(rdram);
+      if (call::btl_command_wheel_update(rdram) != 0) {
+        battle_substate(rdram) = battle.menu_free_substate();
+        call::btl_state_update_partner_menu(rdram);
+        call::btl_enter_state(rdram, kChangeState);
+      }
+      break;
+    case 3:
+      if (over_strategies)
+        call::btl_submenu_strats_update(rdram);
+      if (call::btl_command_wheel_update(rdram) != 0)
+        battle_substate(rdram) = first + 1;
+      break;
+    case 4:
+      call::show_popup_menu(rdram);
+      if (over_strategies)
+        call::btl_submenu_strats_dim(rdram);
+      call::btl_command_wheel_dim(rdram);
+      battle_substate(rdram) = first + 3;
+      break;
+    case 5:
+      call::popup_menu_free(rdram);
+      if (over_strategies)
+        call::btl_submenu_strats_free(rdram);
+      call::btl_command_wheel_free(rdram);
+      break;
+    case 6:
+      if (over_strategies)
+        for (const int32_t window : kStratsWindows)
+          call::window_queue_update_fn(rdram, window, 2);
+      if (popup.result() == PopupMenuRecord::kRefusalShown)
+        break;
+      if (over_strategies)
+        for (const int32_t window : kStratsWindows)
+          call::window_queue_update_fn(rdram, window, 9);
+      battle_substate(rdram) = first + 1;
+      break;
+    default:
+      break;
+  }
+}
+
+// The items usable in battle (40 to 45), every one enabled.
+constexpr int8_t kItemAction = 2;
+constexpr int32_t kItemTargetChosen = 0x8000;
+
+void build_items(guest::Rdram rdram) {
+  const BattleRecord battle = battle_record(rdram);
+  const PlayerStatsRecord stats = player_stats(rdram);
+  const PopupMenuRecord popup = btl_menu_popup(rdram);
+  int32_t n = 0;
+  for (int32_t k = 0; k < kItemSlots; ++k) {
+    const int16_t item = stats.items(k);
+    if (item == 0)
+      continue;
+    const ItemRecord record = item_record(rdram, item);
+    if (!(record.type_flags() & kItemTypeBattleUsable))
+      continue;
+    popup.icon_scripts(n) = item_icon(rdram, record.icon()).script();
+    popup.entry_numbers(n) = item;
+    popup.enabled(n) = 1;
+    popup.name_msgs(n) = record.name_msg();
+    popup.desc_msgs(n) = record.battle_desc_msg();
+    ++n;
+  }
+  popup.initial_index() = remembered_row(battle, kItemsRow);
+  popup.menu_type() = kPopupTypeItems;
+  popup.entry_count() = n;
+  popup.title_mode() = 0;
+  popup.title_count() = 0;
+  call::popup_menu_open_battle(rdram, popup);
+  call::popup_menu_update(rdram);
+}
+
+void items(guest::Rdram rdram, int32_t substate) {
+  BattleRecord battle = battle_record(rdram);
+  const PopupMenuRecord popup = btl_menu_popup(rdram);
+  switch (substate) {
+    case 40:
+      build_items(rdram);
+      battle_substate(rdram) = 41;
+      break;
+    case 41: {
+      const int16_t r = popup.result();
+      if (r == PopupMenuRecord::kCancelled) {
+        back_to_wheel(rdram);
+      } else if (r > 0 && r <= popup.entry_count()) {
+        battle.menu_resume_substate() = 44;
+        battle.menu_free_substate() = 45;
+        battle.action_kind() = kItemAction;
+        const int16_t item = static_cast<int16_t>(popup.entry_numbers(r - 1));
+        battle.selected_item_id() = item;
+        battle.selected_item() = item;
+        battle.targeting_flags() = item_record(rdram, item).targeting_flags() | kItemTargetChosen;
+        battle.attack_flags() = 0;
+        battle.slot_bytes_b(kItemsRow) = static_cast<uint8_t>(r - 1);
+        call::hide_popup_menu(rdram);
+        call::btl_command_wheel_conceal(rdram);
+        battle_substate(rdram) = 42;
+      }
+      break;
+    }
+    case 42:
+      if (call::btl_command_wheel_update(rdram) != 0)
+        call::btl_enter_state(rdram, kTargetChoiceState);
+      break;
+    case 43:
+      if (call::btl_command_wheel_update(rdram) != 0)
+        battle_substate(rdram) = 41;
+      break;
+    case 44:
+      call::show_popup_menu(rdram);
+      call::btl_command_wheel_dim(rdram);
+      battle_substate(rdram) = 43;
+      break;
+    case 45:
+      call::popup_menu_free(rdram);
+      call::btl_command_wheel_free(rdram);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 void back_to_wheel(guest::Rdram rdram) {
@@ -201,7 +493,17 @@ bool run_list(guest::Rdram rdram, int32_t substate) {
       moves_list(rdram, list, substate - list.first);
       return true;
     }
-  return false;
+  if (substate >= 200 && substate <= 205)
+    strategies(rdram, substate);
+  else if (substate >= 30 && substate <= 36)
+    partners(rdram, 30, substate - 30);
+  else if (substate >= 50 && substate <= 56)
+    partners(rdram, 50, substate - 50);
+  else if (substate >= 40 && substate <= 45)
+    items(rdram, substate);
+  else
+    return false;
+  return true;
 }
 
 }  // namespace game::partner_menu

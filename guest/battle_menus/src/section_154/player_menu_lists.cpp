@@ -15,6 +15,7 @@
 #include "calls/player_data.h"
 #include "player_data/item_table.h"
 #include "player_data/move_table.h"
+#include "partner_popup_entries.h"
 #include "player_menu_steps.h"
 
 namespace game {
@@ -28,10 +29,7 @@ constexpr uint32_t kItemTargetChosen = 0x8000;
 constexpr uint32_t kDoNothingAllowed = 0x20;  // flags 2
 constexpr uint32_t kPartnerLost = 0x4000000;  // flags 1, cleared by defending
 constexpr guest::addr_t kStarPowerIcons = 0x802AAFE0;  // two words by move
-constexpr guest::addr_t kPartnerIcons = 0x802AB3F8, kPartnerGreyedIcons = 0x802AB438;  // words by partner
-constexpr guest::addr_t kPartnerOrder = 0x8008EEC4, kPartnerTexts = 0x8008EF20;       // 11 partners, 16 bytes each
-constexpr guest::addr_t kPartnerMenuRows = 0x8008EEF0;                                 // 16 bytes by partner
-constexpr int32_t kPartnerCount = 11;
+constexpr guest::addr_t kPartnerMenuRows = partner_popup::kPositions;  // 16 bytes by partner
 
 Remembered row_of(int8_t kind) {
   return kind == menu_command::kJump ? kJumpRow : kind == menu_command::kHammer ? kHammerRow : kItemListRow;
@@ -534,10 +532,10 @@ void strategies(guest::Rdram rdram, int32_t substate) {
       };
       const guest::addr_t by_partner = 4 * static_cast<guest::addr_t>(partner);
       if (battle.change_partner_state() >= 0) {
-        entry(menu_command::kChangeMember, word_at(rdram, kPartnerIcons + by_partner), word_at(rdram, 0x802AB4A4),
+        entry(menu_command::kChangeMember, word_at(rdram, partner_popup::kIcons + by_partner), word_at(rdram, 0x802AB4A4),
               0x1D00A1);
         if (battle.change_partner_state() <= 0) {
-          strats_entry_icon_script(rdram, n) = word_at(rdram, kPartnerGreyedIcons + by_partner);
+          strats_entry_icon_script(rdram, n) = word_at(rdram, partner_popup::kGreyedIcons + by_partner);
           strats_entry_enabled(rdram, n) = 0;
           strats_entry_error_kind(rdram, n) = 0;
         }
@@ -647,25 +645,8 @@ void partner_popup(guest::Rdram rdram, int32_t substate) {
   const PopupMenuRecord popup = btl_menu_popup(rdram);
   switch (substate) {
     case 30: {
-      int32_t n = 0;
+      const int32_t n = partner_popup::fill_entries(rdram, popup);
       const int32_t current = stats.current_partner();
-      for (int32_t i = 0; i < kPartnerCount; ++i) {
-        const int32_t p = static_cast<int32_t>(word_at(rdram, kPartnerOrder + 4 * static_cast<guest::addr_t>(i)));
-        if (stats.partner_in_party(p) == 0)
-          continue;
-        const guest::addr_t texts = kPartnerTexts + 16 * static_cast<guest::addr_t>(p);
-        popup.entry_numbers(n) = p;
-        popup.enabled(n) = 1;
-        popup.icon_scripts(n) = word_at(rdram, kPartnerIcons + 4 * static_cast<guest::addr_t>(p));
-        popup.name_msgs(n) = static_cast<int32_t>(word_at(rdram, texts));
-        popup.desc_msgs(n) = static_cast<int32_t>(word_at(rdram, texts + 12));
-        popup.entry_values(n) = stats.partner_level(p);
-        if (p == current) {
-          popup.enabled(n) = 0;
-          popup.icon_scripts(n) = word_at(rdram, kPartnerGreyedIcons + 4 * static_cast<guest::addr_t>(p));
-        }
-        ++n;
-      }
       remembered(battle, kPartnerPopupRow);
       popup.menu_type() = kPopupTypePartners;
       popup.entry_count() = n;
