@@ -174,6 +174,19 @@ class PlayerMenuTest : public BattleMenuTest {
   // The frames run the partner's menu (battle state 14) instead of the player's.
   bool partner_turn = false;
 
+  // Partners 1 to 11 in order; 1, 4 (the current one) and 6 in the party, each with its
+  // rank (p mod 3) and its name message 0x1F2000 + p.
+  void plant_party() {
+    const PlayerStatsRecord stats = player_stats(rdram);
+    for (int32_t i = 0; i < 11; ++i)
+      guest::store<uint32_t>(rdram, 0x8008EEC4 + 4 * static_cast<uint32_t>(i), static_cast<uint32_t>(i + 1));
+    for (int32_t p = 1; p <= 11; ++p) {
+      stats.partner_in_party(p) = (p == 1 || p == 4 || p == 6) ? 1 : 0;
+      stats.partner_level(p) = static_cast<int8_t>(p % 3);
+      guest::store<uint32_t>(rdram, 0x8008EF20 + 16 * static_cast<uint32_t>(p), 0x1F2000u + static_cast<uint32_t>(p));
+    }
+  }
+
   std::vector<int32_t> entered() {
     std::vector<int32_t> out;
     for (const Call& c : calls_to(call::btl_enter_state.address))

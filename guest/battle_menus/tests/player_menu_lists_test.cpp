@@ -164,14 +164,7 @@ TEST_F(PlayerMenuListsTest, StarPowersFollowTheirPermissionBitsAndTheSpecialLeve
 
 TEST_F(PlayerMenuListsTest, ThePartnerPopupListsTheCurrentPartnerDisabledAndCommitsAChange) {
   battle().change_partner_state() = 1;
-  const PlayerStatsRecord stats = player_stats(rdram);
-  for (int32_t i = 0; i < 11; ++i)
-    guest::store<uint32_t>(rdram, 0x8008EEC4 + 4 * static_cast<uint32_t>(i), static_cast<uint32_t>(i + 1));
-  for (int32_t p = 1; p <= 11; ++p) {
-    stats.partner_in_party(p) = (p == 1 || p == 4 || p == 6) ? 1 : 0;
-    stats.partner_level(p) = static_cast<int8_t>(p % 3);
-    guest::store<uint32_t>(rdram, 0x8008EF20 + 16 * static_cast<uint32_t>(p), 0x1F2000u + static_cast<uint32_t>(p));
-  }
+  plant_party();
   guest::store<uint32_t>(rdram, 0x8008EEF0 + 16 * 4, 2);
   to_wheel();
   choose(7);
