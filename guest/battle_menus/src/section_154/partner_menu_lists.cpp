@@ -19,6 +19,7 @@
 #include "calls/hud_sprites.h"
 #include "calls/player_data.h"
 #include "battle_menus/strategies_submenu.h"
+#include "moves_cost_discount.h"
 #include "partner_popup_entries.h"
 #include "player_data/item_table.h"
 #include "player_data/player_stats.h"
@@ -45,22 +46,6 @@ constexpr uint8_t kSpecialMoveId = 119;
 constexpr uint16_t kSpecialMoveBadge = 341;
 constexpr int32_t kTargetChoiceState = 17;
 
-void fill_cost_discount(guest::Rdram rdram, int32_t i) {
-  const BattleActor player(rdram, battle_record(rdram).player_actor());
-  moves_entry_cost_discount(rdram, i) = 0;
-  moves_row_cost_kind(rdram, i) = 0;
-  const int32_t down = call::actor_side_has_ability(rdram, player, kCostDownAbility);
-  if (down != 0) {
-    moves_entry_cost_discount(rdram, i) += down;
-    moves_row_cost_kind(rdram, i) = 1;
-  }
-  const int32_t double_down = call::actor_side_has_ability(rdram, player, kCostDownDoubleAbility);
-  if (double_down != 0) {
-    moves_entry_cost_discount(rdram, i) += 2 * double_down;
-    moves_row_cost_kind(rdram, i) = 2;
-  }
-}
-
 void build_abilities(guest::Rdram rdram) {
   const BattleRecord battle = battle_record(rdram);
   const PartnerMenuIconRow icons = partner_menu_icon_rows(rdram, current_partner(rdram));
@@ -82,7 +67,7 @@ void build_abilities(guest::Rdram rdram) {
     moves_entry_cost(rdram, i) = move.fp_cost();
     moves_entry_sort_group(rdram, i) = static_cast<int8_t>(i);
     moves_entry_sort_key(rdram, i) = move.bp_cost();
-    fill_cost_discount(rdram, i);
+    fill_moves_cost_discount(rdram, BattleActor(rdram, battle.player_actor()), i);
   }
   moves_menu_style(rdram) = 0;
   moves_menu_count(rdram) = count;

@@ -15,6 +15,7 @@
 #include "calls/player_data.h"
 #include "player_data/item_table.h"
 #include "player_data/move_table.h"
+#include "moves_cost_discount.h"
 #include "partner_popup_entries.h"
 #include "player_menu_steps.h"
 
@@ -58,18 +59,7 @@ void player_menu::open_moves_list(guest::Rdram rdram, int8_t kind) {
     moves_entry_cost(rdram, i) = move.fp_cost();
     moves_entry_sort_group(rdram, i) = 0;
     moves_entry_sort_key(rdram, i) = move.bp_cost();
-    moves_entry_cost_discount(rdram, i) = 0;
-    moves_row_cost_kind(rdram, i) = 0;
-    const int32_t down = call::actor_side_has_ability(rdram, player, kCostDownAbility);
-    if (down != 0) {
-      moves_entry_cost_discount(rdram, i) += down;
-      moves_row_cost_kind(rdram, i) = 1;
-    }
-    const int32_t double_down = call::actor_side_has_ability(rdram, player, kCostDownDoubleAbility);
-    if (double_down != 0) {
-      moves_entry_cost_discount(rdram, i) += 2 * double_down;
-      moves_row_cost_kind(rdram, i) = 2;
-    }
+    fill_moves_cost_discount(rdram, player, i);
     moves_entry_move_index(rdram, i) = i;
     moves_entry_enabled(rdram, i) = battle.move_states(i);
     moves_entry_name_msg(rdram, i) = static_cast<int32_t>(move.name_msg());
