@@ -24,6 +24,9 @@ inline constexpr guest::Callee<void(float, float, float)> spawn_effect_01{"spawn
 // variant, position, angle in degrees
 inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_landing_dust{
     "spawn_landing_dust", 0, effect_spawn_address(0x06)};
+// (variant, x, y, z): a blast's burst
+inline constexpr guest::Callee<void(int32_t, float, float, float)> spawn_effect_17{"spawn_effect_17", 0,
+                                                                                   effect_spawn_address(0x17)};
 // (variant, x, y, z)
 inline constexpr guest::Callee<void(int32_t, float, float, float)> spawn_effect_19{"spawn_effect_19", 0,
                                                                                    effect_spawn_address(0x19)};
@@ -143,6 +146,10 @@ inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float
 // kind, position, scale, duration in frames: the instance
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_energy_in_out{
     "spawn_energy_in_out", 0, effect_spawn_address(0x6B)};
+// (0, x, y, z, scale, duration): a panel on the screen, the instance (its data word +0x08
+// holds a screen height)
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_6c{
+    "spawn_effect_6c", 0, effect_spawn_address(0x6C)};
 // (variant, x, y, z, scale, duration): the instance
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_6f{
     "spawn_effect_6f", 0, effect_spawn_address(0x6F)};
