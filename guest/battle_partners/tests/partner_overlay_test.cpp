@@ -50,8 +50,12 @@ TEST_F(PartnerOverlayTest, EachPartnerChangeReplacesTheResidentOverlay) {
     int32_t overlay;
     float home_y;
   } steps[] = {{4, 1, 12.5f}, {2, 2, 0.0f}, {4, 1, 12.5f}, {7, 9, -3.25f}};
-  const addr_t first_overlay[] = {call::battle_partner1_JumpTimeFromDistance.address,
-                                  call::battle_partner1_JumpToGoal.address, call::battle_partner1_JumpArcStep.address};
+  // The first overlay's entries by address: another overlay may have its own function at
+  // one of them (every overlay starts at the shared address), never the first's.
+  const std::pair<addr_t, recomp_func_t*> first_overlay[] = {
+      {call::battle_partner1_JumpTimeFromDistance.address, &guest::entry<&battle_partner1_JumpTimeFromDistance>},
+      {call::battle_partner1_JumpToGoal.address, &guest::entry<&battle_partner1_JumpToGoal>},
+      {call::battle_partner1_JumpArcStep.address, &guest::entry<&battle_partner1_JumpArcStep>}};
   size_t copies = 0;
   for (const auto& s : steps) {
     SCOPED_TRACE(s.partner);
@@ -66,8 +70,8 @@ TEST_F(PartnerOverlayTest, EachPartnerChangeReplacesTheResidentOverlay) {
     const BattleActor p(rdram, battle().partner_actor());
     ASSERT_TRUE(p);
     EXPECT_FLOAT_EQ(p.position().y(), s.home_y);  // the row's height is a float
-    for (const addr_t a : first_overlay)
-      EXPECT_EQ(recomp::overlays::find_function(a) != nullptr, s.overlay == 1) << std::hex << a;
+    for (const auto& [a, entry] : first_overlay)
+      EXPECT_EQ(recomp::overlays::find_function(a) == entry, s.overlay == 1) << std::hex << a;
     if (s.overlay != 1)
       continue;
     // The resident overlay's function runs from a script through the lookup.
