@@ -45,6 +45,19 @@ struct Partner1Tuning {
          flight_high = 0.125, drop_height = 2.0, drop_sideways = 4.0;
 };
 
+// Writes the constants where the first overlay's data keeps them.
+inline void write_partner1_tuning(guest::Rdram rdram, const Partner1Tuning& t) {
+  partner1_arc_bias_low(rdram) = t.bias_low;
+  partner1_arc_factor_mode2(rdram) = t.factor_mode2;
+  partner1_setup_shaping_low(rdram) = t.setup_low;
+  partner1_arc_bias_high(rdram) = t.bias_high;
+  partner1_setup_shaping_high(rdram) = t.setup_high;
+  partner1_flight_shaping_low(rdram) = t.flight_low;
+  partner1_flight_shaping_high(rdram) = t.flight_high;
+  partner1_drop_height_divisor(rdram) = t.drop_height;
+  partner1_drop_sideways_divisor(rdram) = t.drop_sideways;
+}
+
 class PartnerTest : public BattleScriptTest {
  protected:
   void SetUp() override {
@@ -63,15 +76,7 @@ class PartnerTest : public BattleScriptTest {
 
   void write_tuning(const Partner1Tuning& t) {
     tuning = t;
-    partner1_arc_bias_low(rdram) = t.bias_low;
-    partner1_arc_factor_mode2(rdram) = t.factor_mode2;
-    partner1_setup_shaping_low(rdram) = t.setup_low;
-    partner1_arc_bias_high(rdram) = t.bias_high;
-    partner1_setup_shaping_high(rdram) = t.setup_high;
-    partner1_flight_shaping_low(rdram) = t.flight_low;
-    partner1_flight_shaping_high(rdram) = t.flight_high;
-    partner1_drop_height_divisor(rdram) = t.drop_height;
-    partner1_drop_sideways_divisor(rdram) = t.drop_sideways;
+    write_partner1_tuning(rdram, t);
   }
 
   // Brings the first overlay in as the partner's creation does.
