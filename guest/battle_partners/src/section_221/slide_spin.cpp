@@ -62,7 +62,10 @@ int32_t average_target_status_chance(guest::Rdram rdram, uint32_t status_key) {
     const OrderedTarget t = target_entry(rdram, p.target(i));
     if (!t.actor)
       continue;
-    int32_t chance = static_cast<int32_t>(call::table_lookup_or_key2(rdram, t.actor.status_table(), status_key));
+    // An actor without a status table takes no status.
+    const guest::addr_t statuses = t.actor.status_table();
+    int32_t chance =
+        statuses != 0 ? static_cast<int32_t>(call::table_lookup_or_key2(rdram, statuses, status_key)) : 0;
     if (t.actor.transparency_key() == kTransparentStatus || !part_counts(t.part))
       chance = 0;
     if (chance > 0) {
