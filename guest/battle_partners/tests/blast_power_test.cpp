@@ -31,9 +31,8 @@ TEST_F(BlastPowerTest, TheBlastsVariantAndSoundFollowTheMoveAndTheCommand) {
   const struct {
     int16_t move;
     int32_t local10, variant, sound;
-  } cases[] = {{147, 1, 1, 0x2017}, {147, 0, 0, 0x2017}, {148, 3, 2, 0x2017}, {148, 0, 1, 0x2017},
-               {148, -1, 1, 0x2017}, {146, 1, 1, 0x2016}, {146, 0, 0, 0x2016}, {145, 1, 0, 0x2016},
-               {0, 5, 0, 0x2016}};
+  } cases[] = {{147, 1, 1, 0x2017}, {147, 0, 0, 0x2017}, {148, 3, 2, 0x2017}, {148, 0, 1, 0x2017}, {148, -1, 1, 0x2017},
+               {146, 1, 1, 0x2016}, {146, 0, 0, 0x2016}, {145, 1, 0, 0x2016}, {0, 5, 0, 0x2016}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.move << " " << c.local10);
     recorded().clear();

@@ -1,8 +1,8 @@
 // The first overlay's charge, repeat chance, look at an enemy and effects, each called as
 // the interpreter calls it, with the values worked out by hand from their descriptions.
 
-#include "battle_native_fixture.h"
 #include "battle_partners/charge_examine.h"
+#include "battle_native_fixture.h"
 #include "calls/battle_script_api.h"
 #include "effects_maps/effect_spawn.h"
 #include "effects_maps/effects.h"
@@ -64,10 +64,10 @@ TEST_F(ChargeExamineTest, ARepeatRollKeepsThePercentageOfTheChanceAndDrawsAgains
     int32_t draw, kept, local0;
   } cases[] = {
       {100, 50, 50, 50, 99},  // a draw equal to the chance still hits
-      {100, 50, 51, 50, 0},   {25, 50, 12, 12, 99}, {25, 50, 13, 12, 0},
-      {1, 50, 0, 0, 99},      // a chance of 0: only a draw of 0 hits
-      {1, 50, 1, 0, 0},       {80, 100, 80, 80, 99}, {70, 200, 100, 140, 99},
-      {90, 255, 0, 229, 99},  // the percentage is an unsigned byte
+      {100, 50, 51, 50, 0},    {25, 50, 12, 12, 99},
+      {25, 50, 13, 12, 0},     {1, 50, 0, 0, 99},  // a chance of 0: only a draw of 0 hits
+      {1, 50, 1, 0, 0},        {80, 100, 80, 80, 99},
+      {70, 200, 100, 140, 99}, {90, 255, 0, 229, 99},  // the percentage is an unsigned byte
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.chance << " " << int(c.percent) << " " << c.draw);
@@ -133,13 +133,13 @@ TEST_F(ChargeExamineTest, TheViewPointRisesByTheTargetsHeightAndReachesPastItsSi
     std::array<int8_t, 3> shift;
     int32_t x, y, distance;  // locals 0, 1 and 3 from (20, 40)
   } cases[] = {
-      {30, 10, 1.0f, 0, {0, 0, 0}, 20, 57, 106},        // 40 + 10 + 7; 30 + 76
-      {30, 10, 1.0f, 0x800, {0, 0, 0}, 20, 23, 106},    // upside down: 40 - 10 - 7
-      {30, 10, 1.0f, 0x8000, {0, 0, 0}, 20, 42, 106},   // then 15 lower
-      {30, 10, 1.0f, 0x8800, {0, 0, 0}, 20, 8, 106},    // 40 - 10 - 7 - 15
-      {30, 10, 1.5f, 0, {0, 0, 0}, 20, 65, 121},        // 40 + 15 = 55, 55 + 10.5 = 65.5; 45 + 76
-      {30, 60, 1.0f, 0, {-4, 3, -6}, 16, 60, 130},      // wider than tall; the type's shifts
-      {7, 0, 0.5f, 0, {0, 0, 0}, 20, 41, 79},           // 40 + 1 = 41, 41 + 0.5 = 41.5; 3 + 76
+      {30, 10, 1.0f, 0, {0, 0, 0}, 20, 57, 106},       // 40 + 10 + 7; 30 + 76
+      {30, 10, 1.0f, 0x800, {0, 0, 0}, 20, 23, 106},   // upside down: 40 - 10 - 7
+      {30, 10, 1.0f, 0x8000, {0, 0, 0}, 20, 42, 106},  // then 15 lower
+      {30, 10, 1.0f, 0x8800, {0, 0, 0}, 20, 8, 106},   // 40 - 10 - 7 - 15
+      {30, 10, 1.5f, 0, {0, 0, 0}, 20, 65, 121},       // 40 + 15 = 55, 55 + 10.5 = 65.5; 45 + 76
+      {30, 60, 1.0f, 0, {-4, 3, -6}, 16, 60, 130},     // wider than tall; the type's shifts
+      {7, 0, 0.5f, 0, {0, 0, 0}, 20, 41, 79},          // 40 + 1 = 41, 41 + 0.5 = 41.5; 3 + 76
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << int(c.height) << " " << c.scale << " " << std::hex << c.flags);

@@ -21,7 +21,7 @@ using testing::LW;
 
 constexpr addr_t kJumpWindows = 0x802941C0;  // the jump command's window by difficulty
 constexpr int32_t kWindow = 3;
-constexpr int32_t kDone = 15;  // set by the script once the hit is over
+constexpr int32_t kDone = 15;        // set by the script once the hit is over
 constexpr int32_t kJumpFrames = 12;  // 80 units with action commands on
 
 class PartnerMoveTest : public AttackTest {

@@ -126,13 +126,18 @@ TEST_F(SlideSpinTest, TheAverageChanceCountsOnlyTheTargetsThatCanTakeTheStatus) 
       {{{{4, 80}}, {{4, 20}}}, {3, 0}, {0, 0}, 50},                  // other statuses do not
       {{{{4, 80}}, {{4, 20}}}, {0, 0}, {0x20, 0}, 20},               // a part out of the chances
       {{{{2, 60}, {5, 10}}, {{4, 20}}}, {0, 0}, {0, 0}, 40},         // key 2 stands in for key 4
-      {{{{5, 10}}}, {0}, {0}, 0},                                     // neither key
+      {{{{5, 10}}}, {0}, {0}, 0},                                    // neither key
+      {{{{4, 50}}, {}}, {0, 0}, {0, 0}, 50},                         // no status table at all
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
     const auto& c = cases[i];
     partner.target_count() = 0;
     for (size_t k = 0; k < c.tables.size(); ++k) {
+      if (c.tables[k].empty()) {
+        add_target(static_cast<int32_t>(k), 0, 0);
+        continue;
+      }
       const addr_t statuses = alloc(8 * static_cast<uint32_t>(c.tables[k].size() + 1));
       KeyValueEntry entry(rdram, statuses);
       for (const auto& [key, value] : c.tables[k]) {
@@ -155,7 +160,7 @@ TEST_F(SlideSpinTest, TheAverageChanceCountsOnlyTheTargetsThatCanTakeTheStatus) 
 TEST_F(SlideSpinTest, TheMeterValueGivesTheBandAndThePower) {
   const struct {
     int32_t value, band, power;
-  } cases[] = {{-5, 0, 1}, {0, 0, 1},  {35, 0, 1}, {36, 1, 3}, {60, 1, 3},  {61, 2, 4},
+  } cases[] = {{-5, 0, 1}, {0, 0, 1},  {35, 0, 1}, {36, 1, 3},  {60, 1, 3}, {61, 2, 4},
                {80, 2, 4}, {81, 3, 5}, {99, 3, 5}, {100, 4, 6}, {250, 4, 6}};
   for (const auto& c : cases) {
     const ScriptInstance script = script_with({});

@@ -190,8 +190,8 @@ int32_t battle_partner1_SpawnEnergyEffect(guest::Rdram rdram, ScriptInstance scr
   ScriptArgs args(script);
   const int32_t x = args.next_int(), y = args.next_int(), z = args.next_int();
   const float scale = args.next_float();
-  effects::spawn_energy_in_out(rdram, kEnergyKind, static_cast<float>(x), static_cast<float>(y),
-                               static_cast<float>(z), scale, kEnergyTime);
+  effects::spawn_energy_in_out(rdram, kEnergyKind, static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
+                               scale, kEnergyTime);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattlePartner1Section, 0x802390C8, battle_partner1_SpawnEnergyEffect)

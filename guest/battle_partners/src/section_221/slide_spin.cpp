@@ -64,8 +64,7 @@ int32_t average_target_status_chance(guest::Rdram rdram, uint32_t status_key) {
       continue;
     // An actor without a status table takes no status.
     const guest::addr_t statuses = t.actor.status_table();
-    int32_t chance =
-        statuses != 0 ? static_cast<int32_t>(call::table_lookup_or_key2(rdram, statuses, status_key)) : 0;
+    int32_t chance = statuses != 0 ? static_cast<int32_t>(call::table_lookup_or_key2(rdram, statuses, status_key)) : 0;
     if (t.actor.transparency_key() == kTransparentStatus || !part_counts(t.part))
       chance = 0;
     if (chance > 0) {
@@ -119,9 +118,7 @@ GUEST_SCRIPT_NATIVE(kBattlePartner2Section, 0x80238298, battle_partner2_AverageT
 
 int32_t battle_partner2_PowerFromMeter(guest::Rdram, ScriptInstance script, bool) {
   // {lowest meter value, band, power}, highest first.
-  static constexpr struct {
-    int32_t from, band, power;
-  } kBands[] = {{100, 4, 6}, {81, 3, 5}, {61, 2, 4}, {36, 1, 3}};
+  static constexpr struct { int32_t from, band, power; } kBands[] = {{100, 4, 6}, {81, 3, 5}, {61, 2, 4}, {36, 1, 3}};
   const int32_t v = script.localWords(0);
   int32_t band = 0, power = 1;
   for (const auto& b : kBands) {
