@@ -24,9 +24,9 @@ inline constexpr guest::Global<int32_t> partner1_repeat_chance{0x8023BB98};
 inline constexpr guest::Global<uint32_t> partner1_panel_effect{0x8023CDA0};
 inline constexpr guest::Global<int32_t> partner1_charge_was_held{0x8023CDA4};
 
-// Battle code data by actor type: a message id for the look at it (0: the message of
-// type 0), and four bytes of which the first three shift the viewing point in x and y
-// and the viewing distance (the table whose fourth byte shifts the actor's shadow).
+// Battle code data: the message id of the look at each actor type (0: type 0's message).
+// The view point's shifts by type are the first three bytes of the actor types' four-byte
+// rows whose last byte shifts the shadow (`kActorShadowOffsets`).
 inline constexpr guest::GlobalArray<uint32_t, 256> actor_examine_messages{0x80282B98};
 
 // Local 0 := 99 when the repeated attack hits, 0 when it misses.
