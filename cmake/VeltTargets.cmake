@@ -111,10 +111,13 @@ function(velt_gpu_test_properties name label out)
   if(libs)
     target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${libs}>")
   endif()
+  # They are the run's longest tests (seconds each where a unit test takes milliseconds):
+  # a COST above the unit tests' makes ctest start them first on a fresh build, which has
+  # no timings of earlier runs, instead of leaving them for the end of the run.
   if(label STREQUAL "gpu")
-    set(properties ENVIRONMENT LP_NUM_THREADS=${VELT_GPU_TEST_THREADS} PROCESSORS ${VELT_GPU_TEST_THREADS})
+    set(properties ENVIRONMENT LP_NUM_THREADS=${VELT_GPU_TEST_THREADS} PROCESSORS ${VELT_GPU_TEST_THREADS} COST 5)
   else()
-    set(properties ENVIRONMENT LP_NUM_THREADS=${VELT_WINDOW_TEST_THREADS} PROCESSORS ${VELT_WINDOW_TEST_THREADS})
+    set(properties ENVIRONMENT LP_NUM_THREADS=${VELT_WINDOW_TEST_THREADS} PROCESSORS ${VELT_WINDOW_TEST_THREADS} COST 8)
   endif()
   # gtest_discover_tests flattens its properties: one variable per property.
   if(NOT VELT_SANITIZE AND NOT VELT_TSAN)
