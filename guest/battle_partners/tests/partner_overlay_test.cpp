@@ -52,6 +52,7 @@ TEST_F(PartnerOverlayTest, EachPartnerChangeReplacesTheResidentOverlay) {
   } steps[] = {{4, 1, 12.5f}, {2, 2, 0.0f}, {4, 1, 12.5f}, {7, 9, -3.25f}};
   const addr_t first_overlay[] = {call::battle_partner1_JumpTimeFromDistance.address,
                                   call::battle_partner1_JumpToGoal.address, call::battle_partner1_JumpArcStep.address};
+  recomp_func_t* first_entries[std::size(first_overlay)] = {};  // as found while the first overlay is resident
   size_t copies = 0;
   for (const auto& s : steps) {
     SCOPED_TRACE(s.partner);
@@ -66,8 +67,13 @@ TEST_F(PartnerOverlayTest, EachPartnerChangeReplacesTheResidentOverlay) {
     const BattleActor p(rdram, battle().partner_actor());
     ASSERT_TRUE(p);
     EXPECT_FLOAT_EQ(p.position().y(), s.home_y);  // the row's height is a float
-    for (const addr_t a : first_overlay)
-      EXPECT_EQ(recomp::overlays::find_function(a) != nullptr, s.overlay == 1) << std::hex << a;
+    // Another overlay may have an entry of its own at one of the addresses, never the first one's.
+    for (size_t i = 0; i < std::size(first_overlay); ++i) {
+      recomp_func_t* const found = recomp::overlays::find_function(first_overlay[i]);
+      if (s.overlay == 1 && first_entries[i] == nullptr)
+        first_entries[i] = found;
+      EXPECT_EQ(found != nullptr && found == first_entries[i], s.overlay == 1) << std::hex << first_overlay[i];
+    }
     if (s.overlay != 1)
       continue;
     // The resident overlay's function runs from a script through the lookup.
