@@ -54,15 +54,22 @@ RicochetBodyData body(guest::Rdram rdram) {
   return RicochetBodyData(rdram, e ? e.data() : 0);
 }
 
-// The body follows the partner at `at`, turned and sized with it.
-void place_body(guest::Rdram rdram, BattleActor p, float x, float y, float z) {
+// The body turned and sized with the partner.
+void turn_body(guest::Rdram rdram, BattleActor p) {
   const RicochetBodyData d = body(rdram);
   if (!d)
     return;
-  d.position().set(x, y, z);
   d.heading() = p.motion().heading();
   d.scale_x() = p.scale().x();
   d.scale_y() = p.scale().x();
+}
+
+// The body at (x, y, z), turned and sized with the partner.
+void place_body(guest::Rdram rdram, BattleActor p, float x, float y, float z) {
+  const RicochetBodyData d = body(rdram);
+  if (d)
+    d.position().set(x, y, z);
+  turn_body(rdram, p);
 }
 
 void advance(guest::Rdram rdram, ActorMotion m) {
@@ -88,12 +95,7 @@ void set_up(guest::Rdram rdram, ScriptInstance script, BattleActor p) {
   script.scratch(kSoundPhase) = 0;
   const Vec3f at = m.position();
   partner6_effect(rdram) = effects::spawn_effect_5c(rdram, kBodyVariant, at.x(), at.y(), at.z(), 1.0f, 0);
-  const RicochetBodyData d = body(rdram);
-  if (!d)
-    return;
-  d.heading() = m.heading();
-  d.scale_x() = p.scale().x();
-  d.scale_y() = p.scale().x();
+  turn_body(rdram, p);
 }
 
 // The mirrors off the edges the moved partner crossed, each change of heading with a new
