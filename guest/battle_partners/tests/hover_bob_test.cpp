@@ -48,7 +48,7 @@ TEST_F(HoverBobTest, TheBobGoesRoundInTwentyStepsAndTruncatesItsOffset) {
     const int32_t expected = angle == 90 ? 2 : angle == 270 ? -2 : static_cast<int32_t>(std::trunc(lift));
     EXPECT_EQ(partner.extra_height(), expected);
   }
-  // The values the game's notes give: 18 -> 0, 36 -> 1, 198 -> 0, 216 -> -1.
+  // Four steps worked out by hand: 18 gives 0, 36 gives 1, 198 gives 0 and 216 gives -1.
   for (const auto& [angle, offset] : {std::pair{0, 0}, {18, 1}, {180, 0}, {198, -1}}) {
     partner9_bob_angle(rdram) = angle;
     call::battle_partner9_BobStep(rdram, script, true);
