@@ -86,7 +86,8 @@ class PartnerTest : public BattleScriptTest {
     write_tuning(tuning);  // the copy stands in for the image, whose data the test sets
   }
 
-  // Brings overlay `k` (1 to 9) in as the partner's creation does.
+  // Brings overlay `k` (1 to 9) in as the partner's creation does; its data words are
+  // the test's to set.
   void load_overlay(int32_t k) {
     const PartnerOverlay& o = kPartnerOverlays[k - 1];
     call::rom_read(rdram, o.rom_start, kPartnerOverlayAddress, o.rom_end - o.rom_start);

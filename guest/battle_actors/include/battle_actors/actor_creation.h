@@ -18,6 +18,7 @@ inline constexpr guest::addr_t kPlayerPartBlueprint = 0x80283500;
 inline constexpr guest::addr_t kPlayerDefenceTable = 0x80283420;
 inline constexpr guest::addr_t kPlayerAnimTable = 0x80283238;
 inline constexpr guest::addr_t kPlayerSpecialAnimTable = 0x8028340C;  // in a special-mode battle
+inline constexpr guest::addr_t kPlayerSupportAnimTable = 0x80283370;  // while a partner supports the player
 inline constexpr guest::addr_t kPlayerStatusTable = 0x8028342C;
 
 // One row per partner id: the partner's battle overlay and its blueprint.

@@ -8,6 +8,7 @@
 #include "battle_core/battle_popups.h"
 #include "battle_core/battle_record.h"
 #include "battle_core/battle_states.h"
+#include "battle_core/turn_effect_counts.h"
 #include "battle_state_steps.h"
 #include "calls/audio_engine.h"
 #include "calls/battle_actors.h"
@@ -25,14 +26,6 @@ namespace game {
 namespace player_turn_steps {
 
 using namespace battle_state_steps;
-
-// The data of the display of the player's turn-limited effects: the count each shows.
-struct TurnEffectCounts : guest::Record<TurnEffectCounts, 0x28> {
-  using Record::Record;
-  GUEST_FIELD(int16_t, first, 0x10);
-  GUEST_FIELD(int16_t, second, 0x1A);
-  GUEST_FIELD(int16_t, third, 0x24);
-};
 
 constexpr guest::addr_t kCountdownEventScript = 0x80289110;
 constexpr int32_t kSettleFrames = 5;

@@ -175,7 +175,8 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t
 // (kind, x, y, z, scale, duration)
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_5f{
     "spawn_effect_5f", 0, effect_spawn_address(0x5F)};
-inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_5a{
+// (variant, x, y, z, scale, duration): the instance
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_5a{
     "spawn_effect_5a", 0, effect_spawn_address(0x5A)};
 // (0, x, y, z): the hit of an attack with element bit 0x8
 inline constexpr guest::Callee<void(int32_t, float, float, float)> spawn_effect_30{"spawn_effect_30", 0,
@@ -196,6 +197,16 @@ inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float
 // (0, x, y, z, scale, 0): the effect of status key 7, the instance
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_81{
     "spawn_effect_81", 0, effect_spawn_address(0x81)};
+
+// (variant, x, y, z, the point it trails toward, size, duration): the instance
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, float, float, float, int32_t)>
+    spawn_effect_59{"spawn_effect_59", 0, effect_spawn_address(0x59)};
+// (variant, x, y, z, scale, duration): the instance, a body whose data the caller moves
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_5c{
+    "spawn_effect_5c", 0, effect_spawn_address(0x5C)};
+// (variant, x, y, z, scale, duration): the instance
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_5d{
+    "spawn_effect_5d", 0, effect_spawn_address(0x5D)};
 
 // (0, x, y, z, size, segments, 0) -> the effect instance
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t, int32_t)> spawn_effect_73{
