@@ -58,20 +58,30 @@ function(velt_library name)
   target_link_libraries(${name} PUBLIC velt_options ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# velt_test(NAME SOURCES ... LIBS ... [WHOLE_LIBS ...] [LABELS ...]): a GoogleTest
+# velt_test(NAME SOURCES ... LIBS ... [WHOLE_LIBS ...] [LABELS ...] [COST n]): a GoogleTest
 # program registered with CTest. WHOLE_LIBS are linked whole (guest libraries, and
 # libraries whose objects register themselves). LABELS defaults to "unit": unit tests
 # also run in the sanitizer pass. Tests that need a display or a Vulkan device carry
-# "window" or "gpu" instead.
+# "window" or "gpu" instead. COST orders a fresh build's run, which has no timings of
+# earlier runs: ctest starts the costliest first, so that the run does not end on its
+# longest tests. GPU tests default to 5 and window tests to 10 (seconds each where a unit
+# test takes milliseconds); a program whose every test sets up the whole renderer says more.
 # Nothing is made when BUILD_TESTING is off; folders guard their further settings of
 # test targets with if(BUILD_TESTING).
 function(velt_test name)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;WHOLE_LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "SOURCES;LIBS;WHOLE_LIBS;LABELS" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
+  endif()
+  if(NOT ARG_COST)
+    if("gpu" IN_LIST ARG_LABELS)
+      set(ARG_COST 5)
+    elseif("window" IN_LIST ARG_LABELS)
+      set(ARG_COST 10)
+    endif()
   endif()
   # gtest_discover_tests takes its properties as one flat list: a second label would
   # shift TIMEOUT and RUN_SERIAL into other properties' places.
@@ -90,6 +100,9 @@ function(velt_test name)
   set(device_properties "")
   if("gpu" IN_LIST ARG_LABELS OR "window" IN_LIST ARG_LABELS)
     velt_gpu_test_properties(${name} ${ARG_LABELS} device_properties)
+  endif()
+  if(ARG_COST)
+    list(APPEND device_properties COST ${ARG_COST})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300 ${device_properties})
@@ -111,13 +124,10 @@ function(velt_gpu_test_properties name label out)
   if(libs)
     target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${libs}>")
   endif()
-  # They are the run's longest tests (seconds each where a unit test takes milliseconds):
-  # a COST above the unit tests' makes ctest start them first on a fresh build, which has
-  # no timings of earlier runs, instead of leaving them for the end of the run.
   if(label STREQUAL "gpu")
-    set(properties ENVIRONMENT LP_NUM_THREADS=${VELT_GPU_TEST_THREADS} PROCESSORS ${VELT_GPU_TEST_THREADS} COST 5)
+    set(properties ENVIRONMENT LP_NUM_THREADS=${VELT_GPU_TEST_THREADS} PROCESSORS ${VELT_GPU_TEST_THREADS})
   else()
-    set(properties ENVIRONMENT LP_NUM_THREADS=${VELT_WINDOW_TEST_THREADS} PROCESSORS ${VELT_WINDOW_TEST_THREADS} COST 8)
+    set(properties ENVIRONMENT LP_NUM_THREADS=${VELT_WINDOW_TEST_THREADS} PROCESSORS ${VELT_WINDOW_TEST_THREADS})
   endif()
   # gtest_discover_tests flattens its properties: one variable per property.
   if(NOT VELT_SANITIZE AND NOT VELT_TSAN)
