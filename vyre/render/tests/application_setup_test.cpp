@@ -105,8 +105,13 @@ TEST(ApplicationSetup, NoVulkanDriverMeansTheApiCannotBeInitialised) {
   EXPECT_NE(child.err.find("Unable to initialize graphics API.\n"), std::string::npos) << child.err;
 }
 
-TEST(ApplicationSetup, ASuccessfulSetUpBuildsTheWorkersAndStartsThePresentThread) {
-  for (const DisplayBuffering buffering : {DisplayBuffering::Double, DisplayBuffering::Triple}) {
+// Each buffering is its own test: a set-up builds every raster pipeline, which takes
+// lavapipe seconds.
+class SuccessfulSetUp : public ::testing::TestWithParam<DisplayBuffering> {};
+
+TEST_P(SuccessfulSetUp, BuildsTheWorkersAndStartsThePresentThread) {
+  const DisplayBuffering buffering = GetParam();
+  {
     HeadlessRenderer renderer(800, 600, [buffering](Application& app) {
       app.userConfig.displayBuffering = buffering;
       app.userConfig.antialiasing = Antialiasing::MSAA8X;
@@ -148,6 +153,12 @@ TEST(ApplicationSetup, ASuccessfulSetUpBuildsTheWorkersAndStartsThePresentThread
   }
   EXPECT_EQ(threadNames().count("Vyre Present"), 0u) << "teardown joined the present thread";
 }
+
+INSTANTIATE_TEST_SUITE_P(ApplicationSetup, SuccessfulSetUp,
+                         ::testing::Values(DisplayBuffering::Double, DisplayBuffering::Triple),
+                         [](const ::testing::TestParamInfo<DisplayBuffering>& param) {
+                           return param.param == DisplayBuffering::Double ? "Double" : "Triple";
+                         });
 
 TEST(ApplicationSetup, AFailureAfterTheDeviceExistsTearsDownInOrderAndPassesTheErrorOn) {
   const platform::testing::ChildResult child = platform::testing::run_in_child([] {

@@ -12,18 +12,26 @@ namespace {
 constexpr uint32_t kAddress = 0x100000;
 constexpr std::array<uint8_t, 4> kGreen = {0, 255, 0, 255}, kRed = {255, 0, 0, 255};
 
-TEST(LiveChanges, AntialiasingCountsTheDeviceLacksFallBackToNone) {
-  for (const Antialiasing asked : {Antialiasing::MSAA2X, Antialiasing::MSAA4X}) {
-    testing::HeadlessRenderer renderer(640, 480, [asked](Application& app) { app.userConfig.antialiasing = asked; });
-    ASSERT_EQ(renderer.result, SetupResult::Success);
-    Application& app = *renderer.app;
-    const uint32_t counts =
-        testing::ApplicationProbe::device(app)->getSampleCountsSupported(RenderPixelFormat::R8G8B8A8_UNORM) &
-        testing::ApplicationProbe::device(app)->getSampleCountsSupported(RenderPixelFormat::D32_FLOAT);
-    const uint32_t count = asked == Antialiasing::MSAA2X ? 2 : 4;
-    EXPECT_EQ(app.userConfig.antialiasing, (counts & count) != 0 ? asked : Antialiasing::None) << count;
-  }
+// Each count is its own test: a set-up builds every raster pipeline, which takes
+// lavapipe seconds.
+class AskedAntialiasing : public ::testing::TestWithParam<Antialiasing> {};
+
+TEST_P(AskedAntialiasing, ACountTheDeviceLacksFallsBackToNone) {
+  const Antialiasing asked = GetParam();
+  testing::HeadlessRenderer renderer(640, 480, [asked](Application& app) { app.userConfig.antialiasing = asked; });
+  ASSERT_EQ(renderer.result, SetupResult::Success);
+  Application& app = *renderer.app;
+  const uint32_t counts =
+      testing::ApplicationProbe::device(app)->getSampleCountsSupported(RenderPixelFormat::R8G8B8A8_UNORM) &
+      testing::ApplicationProbe::device(app)->getSampleCountsSupported(RenderPixelFormat::D32_FLOAT);
+  const uint32_t count = asked == Antialiasing::MSAA2X ? 2 : 4;
+  EXPECT_EQ(app.userConfig.antialiasing, (counts & count) != 0 ? asked : Antialiasing::None) << count;
 }
+
+INSTANTIATE_TEST_SUITE_P(LiveChanges, AskedAntialiasing, ::testing::Values(Antialiasing::MSAA2X, Antialiasing::MSAA4X),
+                         [](const ::testing::TestParamInfo<Antialiasing>& param) {
+                           return param.param == Antialiasing::MSAA2X ? "TwoSamples" : "FourSamples";
+                         });
 
 struct LiveRenderer : testing::HeadlessRenderer {
   LiveRenderer()
