@@ -427,5 +427,59 @@ TEST_F(GustMoveTest, TheChargeEffectSitsBesideThePartnerWhileItCharges) {
   EXPECT_FLOAT_EQ(guest::load<float>(rdram, data + 0x4C), 1.0f);  // the fill was below 1 percent
 }
 
+TEST_F(GustMoveTest, AMoveScriptBlowsTheHitTargetAwayAndWaitsForIt) {
+  using testing::ADDR;
+  using testing::LW;
+  const BattleActor a = add_enemy(0, 40), b = add_enemy(1, 0);
+  a.position().set(60.0f, 0.0f, 0.0f);
+  set_targets({a, b});                // the order is b, a
+  partner_actor.target_cursor() = 1;  // a
+  battle().command_result() = 100;    // every roll hits
+  namespace op = testing::op;
+  const testing::Bytecode code = bytecode(0x800)
+                                     .op(op::CALL_NATIVE, ADDR(call::battle_partner7_ComputeTargetChances.address))
+                                     .op(op::CALL_NATIVE, ADDR(call::battle_partner7_GustAttackStep.address))
+                                     .op(op::CALL_NATIVE, ADDR(call::battle_partner7_RollTargetHit.address))
+                                     .op(op::WHEN_NOT_EQUAL, LW(0), 0)
+                                     .op(op::ASSIGN, LW(10), LW(0))
+                                     .op(op::DETACHED_BLOCK)
+                                     .op(op::CALL_NATIVE, ADDR(call::battle_partner7_BlowTargetAwayStep.address))
+                                     .op(op::DETACHED_BLOCK_END)
+                                     .op(op::WHEN_END)
+                                     .op(op::PAUSE_FRAMES, 1)
+                                     .op(op::CALL_NATIVE, ADDR(call::battle_partner7_WaitFlagClear.address))
+                                     .op(op::ASSIGN, LW(kAfterCall), 1)
+                                     .op(op::PAUSE_FRAMES, 100000)
+                                     .end();
+  const ScriptInstance script = start(code);
+  int32_t frame = 0;
+  while (script.localWords(kAfterCall) != 1 && frame < 1000) {
+    frames(1);
+    ++frame;
+  }
+  ASSERT_EQ(script.localWords(kAfterCall), 1);
+  EXPECT_EQ(script.localWords(0), a.id());
+  EXPECT_EQ(partner7_target_chances(rdram, 0), -1);  // taken
+  EXPECT_EQ(partner7_target_chances(rdram, 1), 0);
+  const auto events = calls_to(call::send_event_to_actor.address);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].word[0], a.address());
+  EXPECT_GT(a.motion().position().x(), 240.0f);
+  EXPECT_EQ(partner7_carry_count(rdram), 0);
+  EXPECT_EQ(partner7_gust_running(rdram), 0);
+  // The gust's 167 steps, then the carry from 60: 33 steps past 240 after the one that
+  // starts it.
+  EXPECT_EQ(frame, 167 + 1 + 33);
+}
+
+TEST_F(GustMoveTest, TheOverlayIsGoneOnceAnotherReplacesIt) {
+  EXPECT_NE(recomp::overlays::find_function(call::battle_partner7_GustAttackStep.address), nullptr);
+  load_first_overlay();
+  for (const addr_t at : {call::battle_partner7_GustAttackStep.address, call::battle_partner7_AimCommandStep.address,
+                          call::battle_partner7_WaitFlagClear.address})
+    EXPECT_EQ(recomp::overlays::find_function(at), nullptr) << std::hex << at;
+  EXPECT_NE(recomp::overlays::find_function(call::battle_partner1_JumpToGoal.address), nullptr);
+}
+
 }  // namespace
 }  // namespace game::battle_testing
