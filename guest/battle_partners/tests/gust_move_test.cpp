@@ -112,7 +112,10 @@ TEST_F(GustMoveTest, TwoCandidatesOfFortyAndNinetyBothGetSixtyFive) {
 TEST_F(GustMoveTest, ATargetWithoutMaximumHpHasNoChanceAndTheOthersKeepTheirs) {
   const BattleActor broken = add_enemy(0, 90, 0, 0), fine = add_enemy(1, 40);
   set_targets({broken, fine});
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(compute(), 40);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "[WARN] The gust's target 0x200 has no maximum HP: it gets no chance\n");
   EXPECT_EQ(table(2), (std::vector<int32_t>{0, 40}));
 }
 

@@ -114,7 +114,8 @@ bool blow(guest::Rdram rdram, BattleActor partner) {
   if (m.move_time() == 0) {
     for_each_candidate(rdram, partner, [](BattleActor t) { t.yaw() = 0.0f; });
     partner7_gust_running(rdram) = 0;
-    call::free_effect_instance(rdram, EffectObject(rdram, partner7_charge_effect(rdram)));
+    if (const EffectObject effect(rdram, partner7_charge_effect(rdram)); effect)
+      call::free_effect_instance(rdram, effect);
     return false;
   }
   m.move_time() = static_cast<int16_t>(m.move_time() - 1);

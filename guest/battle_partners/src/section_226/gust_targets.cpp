@@ -97,8 +97,8 @@ int32_t battle_partner7_ComputeTargetChances(guest::Rdram rdram, ScriptInstance 
     // A target without an actor or without health to measure has no chance and does not
     // count toward the mean.
     if (!t.actor || t.actor.max_hp() == 0) {
-      std::fprintf(stderr, "[WARN] battle_partner7_ComputeTargetChances: target %d has no maximum HP\n",
-                   static_cast<int>(p.target(j).actor()));
+      std::fprintf(stderr, "[WARN] The gust's target 0x%03X %s: it gets no chance\n",
+                   static_cast<unsigned>(p.target(j).actor()) & 0xFFFFu, t.actor ? "has no maximum HP" : "is no actor");
       partner7_target_chances(rdram, j) = kPartner7NoChance;
       continue;
     }
