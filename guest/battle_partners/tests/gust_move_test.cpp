@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <utility>
 
 #include "partner7_fixture.h"
@@ -30,10 +31,14 @@ class GustMoveTest : public Partner7Test {
     return out;
   }
   int32_t compute() {
-    const ScriptInstance script = script_with({});
-    EXPECT_EQ(call::battle_partner7_ComputeTargetChances(rdram, script, true), kScriptDoneGoOn);
-    return script.localWords(0);
+    if (!caller)
+      caller = script_with({});
+    caller.localWords(0) = -99;
+    EXPECT_EQ(call::battle_partner7_ComputeTargetChances(rdram, caller, true), kScriptDoneGoOn);
+    return caller.localWords(0);
   }
+
+  ScriptInstance caller{nullptr, 0};
 };
 
 struct TargetShape {
@@ -98,6 +103,49 @@ TEST_F(GustMoveTest, EveryCandidateCarriesTheMeanChance) {
     EXPECT_EQ(table(static_cast<int32_t>(shapes.size())), expected);
     EXPECT_EQ(partner7_carry_count(rdram), 0);
     EXPECT_EQ(partner7_gust_running(rdram), 0);
+  }
+}
+
+TEST_F(GustMoveTest, SeededFormationsGetTheModelsChances) {
+  std::mt19937 random(70226);
+  std::vector<BattleActor> enemies;
+  for (int32_t i = 0; i < 6; ++i)
+    enemies.push_back(add_enemy(i));
+  for (int32_t round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    const int32_t n = static_cast<int32_t>(random() % 6) + 1;
+    std::vector<TargetShape> shapes;
+    std::vector<BattleActor> targets;
+    for (int32_t i = 0; i < n; ++i) {
+      const int8_t max_hp = static_cast<int8_t>(random() % 99 + 1);
+      TargetShape t{static_cast<uint8_t>(random() % 3 == 0 ? 0 : random() % 256),
+                    static_cast<int8_t>(random() % (max_hp + 1)), max_hp};
+      t.status = random() % 3 == 0;
+      t.status_14 = random() % 5 == 0;
+      t.part_left_out = random() % 5 == 0;
+      shapes.push_back(t);
+      const BattleActor e = enemies[static_cast<size_t>(i)];
+      e.blueprint().blow_away_chance() = t.chance;
+      e.hp() = t.hp;
+      e.max_hp() = t.max_hp;
+      e.status_key() = t.status ? static_cast<int8_t>(random() % 8 + 3) : 0;
+      e.transparency_key() = t.status_14 ? 14 : static_cast<int8_t>(random() % 2 == 0 ? 0 : 13);
+      e.first_part().flags3() = (t.part_left_out ? 0x20u : 0u) | (random() & ~0x20u);
+      targets.push_back(e);
+    }
+    set_targets(targets);
+    int32_t sum = 0, counted = 0;
+    for (const TargetShape& t : shapes) {
+      const auto [v, counts] = model_chance(t);
+      sum += v;
+      counted += counts ? 1 : 0;
+    }
+    const int32_t mean = counted > 0 ? sum / counted : 0;
+    EXPECT_EQ(compute(), mean);
+    std::vector<int32_t> expected;
+    for (const TargetShape& t : shapes)
+      expected.push_back(t.status_14 || t.part_left_out ? -1 : model_chance(t).first != 0 ? mean : 0);
+    EXPECT_EQ(table(n), expected);
   }
 }
 
