@@ -129,6 +129,10 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t
     "spawn_effect_57", 0, effect_spawn_address(0x57)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_3b{
     "spawn_effect_3b", 0, effect_spawn_address(0x3B)};
+// (variant, x, y, z, size, the word that receives the instance): the size is kept in the
+// data words +0x10 and +0x14; the instance
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_34{
+    "spawn_effect_34", 0, effect_spawn_address(0x34)};
 // (variant, x, y, z, scale, a word): the instance; flag kEffectEndRequest closes it
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_65{
     "spawn_effect_65", 0, effect_spawn_address(0x65)};
@@ -153,6 +157,12 @@ inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float
 // (variant, x, y, z, scale, duration): the instance
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_6f{
     "spawn_effect_6f", 0, effect_spawn_address(0x6F)};
+// (0, x, y, z, a word, a direction, a scale, a word): the instance
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, int32_t, float, float, int32_t)>
+    spawn_effect_6e{"spawn_effect_6e", 0, effect_spawn_address(0x6E)};
+// (0, x, y, z, two spreads, a size, a scale, a duration): the instance
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, float, float, float, int32_t)>
+    spawn_effect_64{"spawn_effect_64", 0, effect_spawn_address(0x64)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, float, int32_t, int32_t)>
     spawn_effect_72{"spawn_effect_72", 0, effect_spawn_address(0x72)};
 // (kind 0..2, x, y, z): the instance; kind 2 takes its two colours from data +0x38
@@ -207,6 +217,9 @@ inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float
 // (variant, x, y, z, scale, duration): the instance
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_5d{
     "spawn_effect_5d", 0, effect_spawn_address(0x5D)};
+// (variant, the start x, y, z, the end x, y, z, a speed, a size): a streak across the field
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, float, float, float)> spawn_effect_74{
+    "spawn_effect_74", 0, effect_spawn_address(0x74)};
 
 // (0, x, y, z, size, segments, 0) -> the effect instance
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t, int32_t)> spawn_effect_73{
