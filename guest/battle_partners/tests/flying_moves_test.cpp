@@ -3,29 +3,15 @@
 // against a small model of its bob, and the bounce flight's reflections, sounds and exit.
 
 #include <cmath>
-#include <deque>
 
 #include "battle_partners/flying_moves.h"
 #include "effects_maps/effects.h"
 #include "partner_fixture.h"
+#include "scripted_random.h"
 
 namespace game::battle_testing {
 namespace {
 
-// What the random-number stand-in answers, by the argument it is asked with.
-std::deque<int32_t>& random_answers() {
-  static std::deque<int32_t> answers;
-  return answers;
-}
-void stand_in_random(uint8_t* rdram, recomp_context* ctx) {
-  record(rdram, ctx, call::random_number.address);
-  int32_t answer = 0;
-  if (!random_answers().empty()) {
-    answer = random_answers().front();
-    random_answers().pop_front();
-  }
-  ctx->r2 = answer;
-}
 void stand_in_trail(uint8_t* rdram, recomp_context* ctx) {
   record(rdram, ctx, effects::spawn_effect_65.address);
   ctx->r2 = recomp::sign_extend32(make_effect(rdram));
