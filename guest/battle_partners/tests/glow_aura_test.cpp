@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "battle_partners/flying_moves.h"
 #include "glow_fixture.h"
 
 namespace game::battle_testing {
@@ -163,6 +164,41 @@ TEST_F(GlowAuraTest, TheTintDarkensEveryModelByTheBlendColour) {
   }
   EXPECT_EQ(colours[0].arg(3), 0);
   EXPECT_EQ(colours[1].arg(3), 0xA7);
+}
+
+// The fourth and the fifth overlay share one address range: whichever came in last is the
+// one whose functions the lookup finds.
+class OverlayChangeTest : public PartnerTest {
+ protected:
+  void load(int32_t k) {
+    const PartnerOverlay& o = kPartnerOverlays[k - 1];
+    call::rom_read(rdram, o.rom_start, kPartnerOverlayAddress, o.rom_end - o.rom_start);
+  }
+};
+
+TEST_F(OverlayChangeTest, TheFifthOverlayReplacesTheFourthAndTheFourthTheFifth) {
+  const addr_t fourth[] = {call::battle_partner4_RankPower.address, call::battle_partner4_BounceFlightStep.address,
+                           call::battle_partner4_PowerFromMeter.address};
+  const addr_t fifth[] = {call::battle_partner5_StopAuraEffects.address, call::battle_partner5_OrbitPlayerStep.address,
+                          call::battle_partner5_AverageTargetChance.address};
+  for (const int32_t k : {4, 5, 4}) {
+    SCOPED_TRACE(k);
+    load(k);
+    for (const addr_t a : fourth)
+      EXPECT_EQ(recomp::overlays::find_function(a) != nullptr, k == 4) << std::hex << a;
+    for (const addr_t a : fifth)
+      EXPECT_EQ(recomp::overlays::find_function(a) != nullptr, k == 5) << std::hex << a;
+    // Both begin at the shared address, each with its own function.
+    const ScriptInstance script = script_with({});
+    script.localWords(0) = 50;
+    if (k == 4) {
+      EXPECT_EQ(call::battle_partner4_PowerFromMeter(rdram, script, true), kScriptDoneGoOn);
+      EXPECT_EQ(script.localWords(15), 4);
+    } else {
+      EXPECT_EQ(call::battle_partner5_RecordHitCount(rdram, script, true), kScriptDoneGoOn);
+      EXPECT_EQ(script.localWords(10), 50);
+    }
+  }
 }
 
 }  // namespace
