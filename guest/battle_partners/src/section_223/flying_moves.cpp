@@ -5,6 +5,7 @@
 
 #include "battle_actors/action_command.h"
 #include "battle_actors/actor_lookup.h"
+#include "battle_partners/move_chances.h"
 #include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
 #include "calls/audio_engine.h"
@@ -35,11 +36,6 @@ inline constexpr float kLeftEdge = -190.0f, kRightEdge = 190.0f, kFloor = -30.0f
 inline constexpr int16_t kBounceFrames = 90, kLeaveFrames = 5;
 inline constexpr int32_t kBounceSoundA = 0x200A, kBounceSoundB = 0x200B;
 inline constexpr int32_t kSetUp = 0, kBouncing = 1, kLeaving = 2, kLeft = 3;
-
-// Of an excluded target: the transparency key that hides it, the part flag that keeps it
-// out of a move's chance.
-inline constexpr int8_t kUntargetableStatus = 14;
-inline constexpr uint32_t kPartOutOfChance = 0x20;
 
 // The trail effect's data block: the point it is drawn at.
 struct TrailEffectData : guest::Record<TrailEffectData, 0x44> {
@@ -106,13 +102,6 @@ void move_along_heading(guest::Rdram rdram, ActorMotion m) {
   call::move_point_by_heading(rdram, m.position().x().address(), m.position().y().address(), m.pace(), m.heading());
 }
 
-// The target whose chance a move judges: 0 when it is excluded.
-int32_t own_chance(BattleActor target, ActorPartRecord part, int32_t chance) {
-  if (target.transparency_key() == kUntargetableStatus || (part && (part.flags3() & kPartOutOfChance) != 0))
-    return 0;
-  return chance;
-}
-
 }  // namespace partner4_flight
 
 int32_t battle_partner4_RankPower(guest::Rdram rdram, ScriptInstance script, bool) {
@@ -135,7 +124,7 @@ int32_t battle_partner4_TargetChanceFromHealth(guest::Rdram rdram, ScriptInstanc
     return kScriptDoneGoOn;
   }
   const int32_t health = target.hp() * 100 / target.max_hp();
-  const int32_t chance = own_chance(target, part, target.blueprint().carry_chance());
+  const int32_t chance = kept_out_of_chance(target, part) ? 0 : target.blueprint().carry_chance();
   int32_t v = chance;
   if (chance > 0) {
     v = std::min(chance + chance * (100 - health) / 100, 100);

@@ -1,6 +1,7 @@
 #include "battle_partners/glow_support.h"
 
 #include "battle_actors/actor_lookup.h"
+#include "battle_partners/move_chances.h"
 #include "boot_core/trigonometry.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
@@ -19,10 +20,8 @@ inline constexpr int16_t kAcceleratingFrames = 90;
 inline constexpr int32_t kFirstSpin = 10;
 inline constexpr float kStopAngle = 45.0f, kFacingTurn = 180.0f;
 
-// The status whose chance the partner's moves judge, and what keeps a target out of it.
+// The status whose chance the partner's moves judge.
 inline constexpr uint32_t kStatusKey = 5;
-inline constexpr int8_t kUntargetableStatus = 14;
-inline constexpr uint32_t kPartOutOfChance = 0x20;
 
 inline constexpr uint32_t kTurnMarkCounted = 0x02, kTurnMarkBest = 0x100;  // battle flags 2
 
@@ -38,7 +37,7 @@ int32_t status_chance(guest::Rdram rdram, int32_t id, int32_t part_index) {
   if (!target)
     return 0;
   const ActorPartRecord part = call::actor_part_by_index(rdram, target, part_index);
-  if (target.transparency_key() == kUntargetableStatus || (part && (part.flags3() & kPartOutOfChance) != 0))
+  if (kept_out_of_chance(target, part))
     return 0;
   return static_cast<int32_t>(call::table_lookup_or_key2(rdram, target.status_table(), kStatusKey));
 }
