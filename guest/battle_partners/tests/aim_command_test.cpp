@@ -77,8 +77,12 @@ void hud_destroy(uint8_t* rdram, recomp_context* ctx) { element(rdram, ctx).dest
 // The test's camera: 3 screen rows a unit of height, so that the field's top and bottom
 // close the limits before their 30 degrees.
 constexpr int32_t kCamera = 2;
+double& rows_per_unit() {
+  static double rows = 3.0;
+  return rows;
+}
 int32_t screen_x(double x) { return static_cast<int32_t>(160.0 + x); }
-int32_t screen_y(double y) { return static_cast<int32_t>(120.0 - 3.0 * y); }
+int32_t screen_y(double y) { return static_cast<int32_t>(120.0 - rows_per_unit() * y); }
 void project(uint8_t* rdram, recomp_context* ctx) {
   EXPECT_EQ(static_cast<int32_t>(ctx->r4), kCamera);
   const float x = float_arg(rdram, ctx, 1), y = float_arg(rdram, ctx, 2);
@@ -87,11 +91,14 @@ void project(uint8_t* rdram, recomp_context* ctx) {
   guest::store<int32_t>(rdram, guest::abi::read_word(rdram, ctx, 6), 0);
 }
 // The aiming point the battle code gives the chosen part.
-constexpr float kAimX = 8.0f, kAimY = 16.0f, kAimZ = 0.0f;
+std::array<float, 3>& aim_point() {
+  static std::array<float, 3> at{8.0f, 16.0f, 0.0f};
+  return at;
+}
 void aim_at_part(uint8_t* rdram, recomp_context* ctx) {
   record(rdram, ctx, call::aim_movement_at_part.address);
   const ActorMotion m(rdram, static_cast<addr_t>(ctx->r4));
-  m.goal().set(kAimX, kAimY, kAimZ);
+  m.goal().set(aim_point()[0], aim_point()[1], aim_point()[2]);
 }
 
 constexpr addr_t kDots[] = {0x80293014, 0x80292F7C, 0x80292EE4, 0x80292E4C, 0x80292DB4, 0x80292D1C};
@@ -135,6 +142,8 @@ class AimCommandTest : public PartnerTest {
     partner.target_actor() = static_cast<int16_t>(actor_id::enemy(1));
     partner.target_part() = 4;
     current_camera_id(rdram) = kCamera;
+    rows_per_unit() = 3.0;
+    aim_point() = {8.0f, 16.0f, 0.0f};
     hud() = HudModel{};
     random_answers().clear();
     stand_in(call::random_number.address, stand_in_random);
@@ -157,9 +166,9 @@ class AimCommandTest : public PartnerTest {
   // opened a degree at a time until the line's end leaves the test camera's screen.
   AimModel model() const {
     AimModel m{};
-    m.origin_x = -92.0;
-    m.origin_y = 16.0;
-    const double ax = kAimX + 3.0 * 2.0, ay = kAimY - 2.0 * 2.0;
+    m.origin_x = partner.position().x() + 8.0;
+    m.origin_y = partner.position().y() + 16.0;
+    const double ax = aim_point()[0] + 3.0 * 2.0, ay = aim_point()[1] - 2.0 * 2.0;
     m.target = std::atan2(ax - m.origin_x, -(ay - m.origin_y)) / kDegrees;
     if (m.target < 0)
       m.target += 360.0;
@@ -257,6 +266,37 @@ TEST_F(AimCommandTest, TheSetUpMakesTheLineTheReticleAndTheIndicatorAndOpensTheL
   EXPECT_EQ(aims[0].word[0], m.address());
   EXPECT_EQ(aims[0].arg(1), actor_id::enemy(1));
   EXPECT_EQ(aims[0].arg(2), 4);
+}
+
+TEST_F(AimCommandTest, TheLimitsOpenThirtyDegreesAtMostAndANarrowRangeStartsAtTheLowerOne) {
+  const struct {
+    double rows;      // screen rows a unit of height
+    float partner_y;  // the line's origin 16 above
+    float aim_y;      // before the part's offset of 4 down
+    int32_t range;    // what the random draw is asked for
+  } cases[] = {{1.0, 0.0f, 16.0f, 58}, {100.0, -16.0f, 4.0f, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    recorded().clear();
+    hud() = HudModel{};
+    rows_per_unit() = c.rows;
+    partner.position().y() = c.partner_y;
+    aim_point()[1] = c.aim_y;
+    const AimModel expected = model();
+    const ActorMotion m = partner.motion();
+    random_answers() = {0};
+    EXPECT_EQ(step(script_with({}), true, false), kScriptBlocked);
+    EXPECT_NEAR(m.goal_copy().x(), expected.lower, 0.1);
+    EXPECT_NEAR(m.goal_copy().y(), expected.upper, 0.1);
+    if (c.range > 0) {
+      EXPECT_NEAR(m.goal_copy().x(), m.command_value() - 30.0f, 1e-3);
+      EXPECT_NEAR(m.goal_copy().y(), m.command_value() + 30.0f, 1e-3);
+    }
+    const auto draws = calls_to(call::random_number.address);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].arg(0), c.range);
+    EXPECT_FLOAT_EQ(m.heading(), m.goal_copy().x());
+  }
 }
 
 TEST_F(AimCommandTest, WithoutInputTheLineJumpsToALimitAfterTheLeadInAndMisses) {
