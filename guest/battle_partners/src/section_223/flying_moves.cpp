@@ -21,8 +21,8 @@ namespace partner4_flight {
 using namespace partner_overlay;
 
 inline constexpr int32_t kPowerLocal = 15, kResultLocal = 0;
-// The scratch words besides the state: the carried target, the bounce's end flag and the
-// bounce sound's toggle.
+// The scratch words besides the state: the carried target, the bounce's end flag, a word the
+// bounce clears and never reads, and the bounce sound's toggle.
 inline constexpr int32_t kCarriedWord = 1, kBouncingOverWord = 1, kSpareWord = 2, kSoundToggleWord = 3;
 
 // The carry: its speed to the right, the edge it leaves by and its bob.
