@@ -58,6 +58,7 @@ struct ActorBlueprint : guest::Record<ActorBlueprint, 0x28> {
   GUEST_FIELD(uint32_t, init_script, 0x10);
   GUEST_FIELD(uint32_t, status_table, 0x14);
   GUEST_FIELD(uint8_t, escape_chance, 0x18);  // percent
+  GUEST_FIELD(uint8_t, carry_chance, 0x19);   // percent: a partner carries the enemy off
   GUEST_FIELD(uint8_t, partner_chance_factor, 0x1B);  // percent of the attack's status chance
   GUEST_FIELD(uint8_t, blow_away_chance, 0x1A);  // percent: a gust carries the enemy off the field
   GUEST_FIELD(uint8_t, remap_hammer_level, 0x1D);  // the hammer level a remap needs; 0xFF never

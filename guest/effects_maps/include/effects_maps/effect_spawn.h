@@ -118,8 +118,8 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, float)>
 // ... parts, and the word that receives the new instance
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t, guest::addr_t)> spawn_effect_2f{
     "spawn_effect_2f", 0, effect_spawn_address(0x2F)};
-// (kind, x, y, z, scale, duration)
-inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_radial_shimmer{
+// (kind, x, y, z, scale, duration): the instance
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_radial_shimmer{
     "spawn_radial_shimmer", 0, effect_spawn_address(0x33)};
 // (type, x, y, z, scale, duration): the rising marks of a battle boost
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_56{
@@ -127,12 +127,18 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t
 // (type, x, y, z, scale, duration)
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_57{
     "spawn_effect_57", 0, effect_spawn_address(0x57)};
+// (0, x, y, z, scale, duration): a flash, the instance; its data word +0x30 is its level
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_58{
+    "spawn_effect_58", 0, effect_spawn_address(0x58)};
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_3b{
     "spawn_effect_3b", 0, effect_spawn_address(0x3B)};
 // (variant, x, y, z, size, the word that receives the instance): the size is kept in the
 // data words +0x10 and +0x14; the instance
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_34{
     "spawn_effect_34", 0, effect_spawn_address(0x34)};
+// (0, x, y, z, scale, the word that receives the instance)
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, guest::addr_t)> spawn_effect_3c{
+    "spawn_effect_3c", 0, effect_spawn_address(0x3C)};
 // (variant, x, y, z, scale, a word): the instance; flag kEffectEndRequest closes it
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t)> spawn_effect_65{
     "spawn_effect_65", 0, effect_spawn_address(0x65)};
