@@ -69,12 +69,14 @@ Inspector::Inspector(RenderDevice* renderDevice, RenderSwapChain* renderSwapChai
   if (sdlWindow != nullptr) {
     ImGui_ImplSDL2_InitForVulkan(sdlWindow);
   }
+  // The font atlas is built here (every frame needs it) and uploaded once, by the first
+  // draw.
+  const OverlayImage font = overlayFontImage();
   if (graphicsAPI == GraphicsAPI::Vulkan) {
     if (auto* vulkanDevice = dynamic_cast<VulkanDevice*>(device); vulkanDevice != nullptr) {
       vulkanObjects.reset(createVulkanObjects(*vulkanDevice, swapChain));
       renderer = std::make_unique<OverlayPass>(device, RenderShaderEncoding::SPIRV);
-      // The font atlas is built and uploaded once, by the first draw.
-      renderer->setImage(overlayFontImage());
+      renderer->setImage(font);
     }
   }
 }
