@@ -27,25 +27,23 @@ SDL_Event keyEvent(uint32_t type, SDL_Scancode key) {
 
 Inspector* inspectorOf(Application& app) { return testing::ApplicationProbe::presentRing(app)->inspector.get(); }
 
-// A developer-mode renderer whose window binding has an SDL window of the dummy driver.
+// A developer-mode renderer whose window binding has an SDL window of the dummy driver
+// (made before the renderer and destroyed after it).
 struct DeveloperRenderer {
   explicit DeveloperRenderer(const std::filesystem::path& dataFolder = {})
       : renderer(320, 240, [&](Application& app) {
           app.userConfig.developerMode = true;
           testing::ApplicationProbe::paths(app).assign(dataFolder);
         }) {
-    window = SDL_CreateWindow("Vyre", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
-    testing::ApplicationProbe::appWindow(*renderer.app)->sdlWindow = window;
-  }
-  ~DeveloperRenderer() {
-    renderer.app->end();
-    renderer.result = SetupResult::GraphicsApiNotSupported;  // ended here
-    SDL_DestroyWindow(window);
+    testing::ApplicationProbe::appWindow(*renderer.app)->sdlWindow = window.handle;
   }
   Application& app() { return *renderer.app; }
 
+  struct Window {
+    SDL_Window* handle = SDL_CreateWindow("Vyre", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
+    ~Window() { SDL_DestroyWindow(handle); }
+  } window;
   testing::HeadlessRenderer renderer;
-  SDL_Window* window = nullptr;
 };
 
 void startDummyVideo() {
@@ -180,6 +178,15 @@ TEST(InspectorHost, EventsAreTakenExactlyWhenDearImGuiWantsThem) {
       EXPECT_FALSE(app.onSdlEvent(motion)) << "the SDL back end does not handle motion: it goes on";
       EXPECT_FALSE(app.onSdlEvent(text)) << "text input is handled and still goes on to the application";
       EXPECT_FALSE(app.onSdlEvent(focus));
+      // The same events named for the inspector's window, and for another window.
+      SDL_Event own = button, other = button;
+      own.button.windowID = SDL_GetWindowID(developer.window.handle);
+      other.button.windowID = own.button.windowID + 1;
+      EXPECT_EQ(app.onSdlEvent(own), wantMouse) << round;
+      EXPECT_FALSE(app.onSdlEvent(other)) << "another window's click is never the inspector's";
+      SDL_Event otherKey = keyEvent(SDL_KEYUP, SDL_SCANCODE_A);
+      otherKey.key.windowID = own.button.windowID + 1;
+      EXPECT_FALSE(app.onSdlEvent(otherKey));
       keyTaken[wantKeyboard]++;
       mouseTaken[wantMouse]++;
     }

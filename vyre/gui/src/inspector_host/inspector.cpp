@@ -143,6 +143,12 @@ bool Inspector::processSdlEvent(const SDL_Event& event) {
   if (sdlWindow == nullptr) {
     return false;
   }
+  // The SDL event filter sees the events of every window: those of the program's other
+  // windows are not the inspector's, whatever it wants.
+  const uint32_t windowId = platform::gui::event_window_id(event);
+  if (windowId != 0 && windowId != SDL_GetWindowID(sdlWindow)) {
+    return false;
+  }
   std::lock_guard imguiLock(platform::gui::imgui_context_mutex());
   ImGui::SetCurrentContext(imguiContext);
   if (!ImGui_ImplSDL2_ProcessEvent(&event)) {

@@ -59,7 +59,8 @@ class Inspector {
   // image's, holding the picture) is bound; nothing before the first endFrame.
   void draw(RenderCommandList& list, const RenderFramebuffer& framebuffer);
 
-  // True when the inspector takes the event: the application then drops it.
+  // True when the inspector takes the event: the application then drops it. Events of
+  // another window than the inspector's are never its.
   bool processSdlEvent(const SDL_Event& event);
 
   ImGuiContext* context() const { return imguiContext; }
