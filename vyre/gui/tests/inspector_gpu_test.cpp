@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <map>
 #include <optional>
 
 #include "gpu_fixture.h"
@@ -99,40 +100,71 @@ TEST_F(InspectorGpuTest, AFilledRectangleLiesOverThePictureAndNothingElseChanges
 
 // What the inspector asked Vulkan for, seen through the loader's function table.
 PFN_vkCreateDescriptorPool originalCreatePool = nullptr;
-std::vector<VkDescriptorPoolCreateInfo> poolInfos;
-std::vector<std::vector<VkDescriptorPoolSize>> poolSizes;
+struct PoolRequest {
+  uint32_t maxSets = 0;
+  VkDescriptorPoolCreateFlags flags = 0;
+  std::vector<VkDescriptorPoolSize> sizes;
+};
+std::map<VkDescriptorPool, PoolRequest> pools;
 VKAPI_ATTR VkResult VKAPI_CALL recordingCreatePool(VkDevice device, const VkDescriptorPoolCreateInfo* info,
                                                    const VkAllocationCallbacks* allocator, VkDescriptorPool* pool) {
-  poolInfos.push_back(*info);
-  poolSizes.emplace_back(info->pPoolSizes, info->pPoolSizes + info->poolSizeCount);
-  return originalCreatePool(device, info, allocator, pool);
+  const VkResult result = originalCreatePool(device, info, allocator, pool);
+  if (result == VK_SUCCESS) {
+    pools[*pool] = {info->maxSets, info->flags, {info->pPoolSizes, info->pPoolSizes + info->poolSizeCount}};
+  }
+  return result;
 }
 
-TEST_F(InspectorGpuTest, TheDescriptorPoolHasRoomForExactlyOneSetTheFontTextures) {
+PFN_vkCreateRenderPass originalCreateRenderPass = nullptr;
+// The attachments of every render pass made, by its handle.
+std::map<VkRenderPass, std::vector<VkAttachmentDescription>> renderPasses;
+VKAPI_ATTR VkResult VKAPI_CALL recordingCreateRenderPass(VkDevice device, const VkRenderPassCreateInfo* info,
+                                                         const VkAllocationCallbacks* allocator, VkRenderPass* pass) {
+  const VkResult result = originalCreateRenderPass(device, info, allocator, pass);
+  if (result == VK_SUCCESS) {
+    renderPasses[*pass].assign(info->pAttachments, info->pAttachments + info->attachmentCount);
+  }
+  return result;
+}
+
+TEST_F(InspectorGpuTest, ItsRenderPassKeepsTheSwapChainImageAndItsPoolHasRoomForTheFontsSetAlone) {
   originalCreatePool = vkCreateDescriptorPool;
   vkCreateDescriptorPool = recordingCreatePool;
-  poolInfos.clear();
-  poolSizes.clear();
+  originalCreateRenderPass = vkCreateRenderPass;
+  vkCreateRenderPass = recordingCreateRenderPass;
+  pools.clear();
+  renderPasses.clear();
   std::optional<Inspector> inspector;
   inspector.emplace(device.get(), swapChain.get(), GraphicsAPI::Vulkan, nullptr);
   vkCreateDescriptorPool = originalCreatePool;
+  vkCreateRenderPass = originalCreateRenderPass;
   InspectorVulkanObjects* objects = inspector->vulkan();
   ASSERT_NE(objects, nullptr);
-  EXPECT_NE(objects->renderPass, VK_NULL_HANDLE);
+  ASSERT_NE(objects->renderPass, VK_NULL_HANDLE);
   ASSERT_NE(objects->descriptorPool, VK_NULL_HANDLE);
 
-  // The inspector's pool is the one with combined image samplers (the renderer's font
-  // set brings a pool of its own).
-  int found = 0;
-  for (size_t i = 0; i < poolInfos.size(); i++) {
-    if (poolSizes[i].size() == 1 && poolSizes[i][0].type == VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER) {
-      found++;
-      EXPECT_EQ(poolInfos[i].maxSets, 1u);
-      EXPECT_EQ(poolSizes[i][0].descriptorCount, 1u);
-      EXPECT_EQ(poolInfos[i].flags, 0u);
-    }
-  }
-  EXPECT_EQ(found, 1);
+  // One attachment of the swap chain's format whose picture is loaded and kept, in the
+  // colour-attachment layout throughout; no depth.
+  ASSERT_EQ(renderPasses.count(objects->renderPass), 1u);
+  const std::vector<VkAttachmentDescription>& attachments = renderPasses[objects->renderPass];
+  ASSERT_EQ(attachments.size(), 1u);
+  EXPECT_EQ(attachments[0].format, VK_FORMAT_B8G8R8A8_UNORM);
+  EXPECT_EQ(attachments[0].samples, VK_SAMPLE_COUNT_1_BIT);
+  EXPECT_EQ(attachments[0].loadOp, VK_ATTACHMENT_LOAD_OP_LOAD);
+  EXPECT_EQ(attachments[0].storeOp, VK_ATTACHMENT_STORE_OP_STORE);
+  EXPECT_EQ(attachments[0].stencilLoadOp, VK_ATTACHMENT_LOAD_OP_DONT_CARE);
+  EXPECT_EQ(attachments[0].stencilStoreOp, VK_ATTACHMENT_STORE_OP_DONT_CARE);
+  EXPECT_EQ(attachments[0].initialLayout, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL);
+  EXPECT_EQ(attachments[0].finalLayout, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL);
+
+  // Room for one set of one combined image sampler, the font texture's.
+  ASSERT_EQ(pools.count(objects->descriptorPool), 1u);
+  const PoolRequest& pool = pools[objects->descriptorPool];
+  EXPECT_EQ(pool.maxSets, 1u);
+  EXPECT_EQ(pool.flags, 0u);
+  ASSERT_EQ(pool.sizes.size(), 1u);
+  EXPECT_EQ(pool.sizes[0].type, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER);
+  EXPECT_EQ(pool.sizes[0].descriptorCount, 1u);
 
   // The font's set fits.
   VkDescriptorSetLayoutBinding binding = {};
