@@ -1,7 +1,5 @@
 #include "frontend/menu_overlay.h"
 
-#include <imgui.h>
-
 #include <atomic>
 #include <memory>
 
