@@ -97,6 +97,15 @@ TEST(InspectorHost, F1ThreeTimesCreatesDestroysAndCreatesAFreshInspectorOnTheSam
     second->endFrame();
     EXPECT_EQ(restored.x, 123);
     EXPECT_EQ(restored.y, 77) << "the layout comes back from the file";
+
+    // The first pass of a new inspector switches the free camera off, once.
+    DebuggerState& debugger = testing::ApplicationProbe::state(app)->debugger();
+    debugger.freeCamera.enabled = true;
+    app.runInspectorFrame();
+    EXPECT_FALSE(debugger.freeCamera.enabled);
+    debugger.freeCamera.enabled = true;
+    app.runInspectorFrame();
+    EXPECT_TRUE(debugger.freeCamera.enabled) << "later passes leave it";
   });
 }
 

@@ -119,7 +119,9 @@ TEST(OwnWindow, F1InDeveloperModeShowsTheInspectorOverThePictureAndF1AgainTakesI
     const std::string id = std::to_string(shown);
     platform::testing::command_output("xdotool windowfocus --sync " + id + " key F1");
     ASSERT_TRUE(pumpUntil([&] { return inspectorOpen(app); })) << "F1 opened no inspector";
-    // The Gfx Thread's pass builds the inspector's frame; the next screen update shows it.
+    // The Gfx Thread's pass builds the inspector's frames (a tab bar shows its tabs from
+    // its second); the next screen update shows the latest.
+    app.runInspectorFrame();
     app.runInspectorFrame();
     app.submitScreenUpdate();
     // Dear ImGui's dark window background (0.06 grey at 0.94) over the red picture.
