@@ -106,6 +106,8 @@ void draw_game_window() {
   int command = 0;
   {
     std::lock_guard lock(window_presenter_mutex());
+    // The draw data is read after the frame: the context stays this window's until then.
+    std::lock_guard imgui_lock(platform::gui::imgui_context_mutex());
     if (renderer_presents())
       menu_surface->detach_renderer();
     menu_surface->begin_frame();

@@ -8,6 +8,11 @@
 
 namespace platform::gui {
 
+std::recursive_mutex& imgui_context_mutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
 std::unique_ptr<Window> Window::create(const char* title, int width, int height, uint32_t sdl_flags) {
   SDL_Window* window =
       SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, sdl_flags);
@@ -30,6 +35,7 @@ std::unique_ptr<Window> Window::attach(SDL_Window* window) {
 
 Window::Window(SDL_Window* window, SDL_Renderer* renderer, bool owns_window)
     : window_(window), renderer_(renderer), owns_window_(owns_window) {
+  std::lock_guard lock(imgui_context_mutex());
   ImGuiContext* previous = ImGui::GetCurrentContext();
   context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(context_);
@@ -43,6 +49,7 @@ Window::Window(SDL_Window* window, SDL_Renderer* renderer, bool owns_window)
 }
 
 Window::~Window() {
+  std::lock_guard lock(imgui_context_mutex());
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(context_);
   if (renderer_ != nullptr)
@@ -77,6 +84,7 @@ bool Window::handle_event(const SDL_Event& event) {
 }
 
 void Window::feed(const SDL_Event& event) {
+  std::lock_guard lock(imgui_context_mutex());
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(context_);
   ImGui_ImplSDL2_ProcessEvent(&event);
@@ -90,6 +98,7 @@ bool Window::take_close_request() {
 }
 
 void Window::begin_frame() {
+  imgui_context_mutex().lock();
   ImGui::SetCurrentContext(context_);
   if (renderer_ != nullptr)
     ImGui_ImplSDLRenderer_NewFrame();
@@ -98,6 +107,8 @@ void Window::begin_frame() {
 }
 
 void Window::end_frame(uint8_t red, uint8_t green, uint8_t blue) {
+  // Taken by begin_frame; released when the frame is out.
+  std::unique_lock lock(imgui_context_mutex(), std::adopt_lock);
   ImGui::Render();
   // This frame saw the presses: the held releases count from the next one.
   pressed_this_frame_.clear();
@@ -116,6 +127,7 @@ void Window::end_frame(uint8_t red, uint8_t green, uint8_t blue) {
 void Window::detach_renderer() {
   if (renderer_ == nullptr)
     return;
+  std::lock_guard lock(imgui_context_mutex());
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGui::SetCurrentContext(context_);
   ImGui_ImplSDLRenderer_Shutdown();

@@ -349,6 +349,10 @@ void Application::presentEntry(void* context, const PresentEntry& entry) {
 void Application::end() { releaseAll(); }
 
 void Application::releaseAll() {
+  // No event reaches the listener while what it routes to goes.
+  if (appWindow != nullptr) {
+    appWindow->removeEventFilter();
+  }
   state.reset();
   ramRenderer.reset();
   // The workload ring stops first, so that no thread waits on it any more; the present

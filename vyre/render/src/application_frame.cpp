@@ -29,7 +29,53 @@ void Application::runDisplayLists(uint8_t* memory, uint32_t start, uint32_t end,
   } else {
     interpreter->runRDP(start, memory + start, end != 0 ? memory + end : nullptr);
   }
+  runInspectorFrame();
   saveEditedConfiguration();
+}
+
+void Application::runInspectorFrame() {
+  if (!userConfig.developerMode || presentRing == nullptr || state == nullptr) {
+    return;
+  }
+  std::lock_guard lock(presentRing->inspectorMutex);
+  Inspector* inspector = presentRing->inspector.get();
+  if (inspector == nullptr) {
+    return;
+  }
+  // A new inspector starts with the free camera off.
+  if (inspectorOpened) {
+    inspectorOpened = false;
+    state->debugger().freeCamera.enabled = false;
+  }
+  inspector->newFrame();
+  drawInspectorWindows(inspectorWindows, *state, readViRegisters(), textureCache.get(), FileDialogs());
+  inspector->endFrame();
+  // The new GUI goes out with the next screen update even when the picture is the same.
+  requestRedraw();
+}
+
+void Application::toggleInspector() {
+  if (!userConfig.developerMode) {
+    std::printf("Inspector is not available: developer mode is not enabled in the configuration.\n");
+    std::fflush(stdout);
+    return;
+  }
+  if (presentRing == nullptr) {
+    return;
+  }
+  std::lock_guard lock(presentRing->inspectorMutex);
+  if (presentRing->inspector != nullptr) {
+    presentRing->inspector.reset();
+  } else {
+    presentRing->inspector =
+        std::make_unique<Inspector>(device.get(), swapChain.get(), chosenApi.value_or(GraphicsAPI::Vulkan),
+                                    appWindow != nullptr ? appWindow->sdlWindow : nullptr);
+    if (!paths.dataDirectory.empty()) {
+      presentRing->inspector->setIniFilename(paths.inspectorLayoutFile);
+    }
+    inspectorOpened = true;
+  }
+  requestRedraw();
 }
 
 void Application::saveEditedConfiguration() {
@@ -239,10 +285,7 @@ bool Application::loadUserConfiguration() {
 void Application::developerAction(uint32_t kind) {
   switch (kind) {
     case 0:
-      if (!userConfig.developerMode) {
-        std::printf("Inspector is not available: developer mode is not enabled in the configuration.\n");
-        std::fflush(stdout);
-      }
+      toggleInspector();
       break;
     case 2:
       if (presentRing != nullptr) {
@@ -257,6 +300,13 @@ void Application::developerAction(uint32_t kind) {
 }
 
 bool Application::onSdlEvent(const SDL_Event& event) {
+  // While an inspector is open it sees every event first; what it takes goes no further.
+  if (userConfig.developerMode && presentRing != nullptr && state != nullptr) {
+    std::lock_guard lock(presentRing->inspectorMutex);
+    if (presentRing->inspector != nullptr && presentRing->inspector->processSdlEvent(event)) {
+      return true;
+    }
+  }
   if (event.type == kSdlKeyDown) {
     const uint32_t key = static_cast<uint32_t>(event.key.keysym.scancode);
     if (key >= kFirstDeveloperKey && key < kFirstDeveloperKey + 4) {

@@ -55,9 +55,7 @@ uint32_t roundRefreshRate(double hertz) {
 
 ApplicationWindow::~ApplicationWindow() {
   // The filter points at this window: put the previous one back before it goes.
-  if (filterInstalled) {
-    SDL_SetEventFilter(previousFilter, previousFilterData);
-  }
+  removeEventFilter();
   // The window opened here goes with it (its swap chain went with the device before).
   if (ownsWindow && sdlWindow != nullptr) {
     SDL_DestroyWindow(sdlWindow);
@@ -211,6 +209,13 @@ void ApplicationWindow::installEventFilterOnce() {
   }
   SDL_SetEventFilter(filterEvent, this);
   filterInstalled = true;
+}
+
+void ApplicationWindow::removeEventFilter() {
+  if (filterInstalled) {
+    SDL_SetEventFilter(previousFilter, previousFilterData);
+    filterInstalled = false;
+  }
 }
 
 void ApplicationWindow::setFullscreenMode(bool enabled) {

@@ -11,6 +11,10 @@ PresentRing::PresentRing() = default;
 
 PresentRing::~PresentRing() {
   stop();
+  {
+    std::lock_guard lock(inspectorMutex);
+    inspector.reset();
+  }
   viPresenter.reset();
   drawSemaphore.reset();
   acquireSemaphore.reset();
@@ -445,6 +449,11 @@ void PresentRing::drawIntoSwapChain(const PresentSlot& slot, RenderTarget* targe
     hook(&list, framebuffer);
   }
   std::lock_guard inspectorLock(inspectorMutex);
+  // The GUI over the picture; the list is waited for before the lock goes, so an
+  // inspector destroyed after it has nothing in flight.
+  if (inspector != nullptr) {
+    inspector->draw(list, *framebuffer);
+  }
   const RenderTextureTransition toPresent[] = {{swapTexture, RenderTextureState::PRESENT}};
   list.barriers(0, nullptr, 0, toPresent, 1);
   list.end();

@@ -1,7 +1,7 @@
 // Drawing over the presented frame through the present hook: the overlay's triangles
 // appear on top of the VI picture, cut to their clip rectangles, scaled to the frame.
 
-#include "vyre/render/overlay_pass.h"
+#include "vyre/gui/overlay_pass.h"
 
 #include <gtest/gtest.h>
 

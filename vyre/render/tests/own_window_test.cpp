@@ -2,9 +2,14 @@
 // test's own, and the VI picture appears in it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "headless_renderer.h"
+#include "platform/testing/command_output.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
 
 namespace Vyre {
@@ -14,6 +19,7 @@ bool setUpWithNearestFilter(Application& app) {
   app.userConfig.filtering = FilteringMode::Nearest;
   return app.setup(0) == SetupResult::Success;
 }
+bool inspectorOpen(Application& app) { return testing::ApplicationProbe::presentRing(app)->inspector != nullptr; }
 }  // namespace
 }  // namespace Vyre
 
@@ -66,6 +72,79 @@ TEST(OwnWindow, WithoutAHostWindowTheApplicationOpensItsOwnAndShowsThePictureInI
     app.end();
   }
   EXPECT_EQ(SDL_GetWindowFromID(1), nullptr) << "the window goes with the application";
+  SDL_Quit();
+}
+
+// Pumps SDL's events (the application's filter sees them here) until `ready` holds; the
+// deadline is one only a hang reaches.
+template <typename Ready>
+bool pumpUntil(Ready ready) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    SDL_PumpEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// A channel of 0xRRGGBB.
+int channel(unsigned long colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
+
+TEST(OwnWindow, F1InDeveloperModeShowsTheInspectorOverThePictureAndF1AgainTakesItAway) {
+  platform::testing::XvfbServer xvfb(1920, 1080);
+  ASSERT_TRUE(xvfb.running()) << "Xvfb did not start";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  platform::testing::TempFolder folder;
+  testing::GuestMachine guest;
+  {
+    Application app(guest.bindings(), testing::isolatedOptions());
+    testing::ApplicationProbe::paths(app).assign(folder.path());
+    app.userConfig.developerMode = true;
+    ASSERT_TRUE(setUpWithNearestFilter(app));
+    constexpr uint32_t address = 0x100000;
+    for (uint32_t i = 0; i < 320 * 240; i++) {
+      guest.write16(address + i * 2, 0xF801);  // red
+    }
+    guest.setVi(testing::picture16(address));
+    app.submitScreenUpdate();
+    Display* display = XOpenDisplay(xvfb.display_name().c_str());
+    ASSERT_NE(display, nullptr);
+    const ::Window shown = testing::ApplicationProbe::appWindow(app)->renderWindow().window;
+    ASSERT_EQ(platform::testing::window_pixel(display, shown, 300, 300, 0xFF0000), 0xFF0000ul);
+
+    // A real key press on the focused window.
+    const std::string id = std::to_string(shown);
+    platform::testing::command_output("xdotool windowfocus --sync " + id + " key F1");
+    ASSERT_TRUE(pumpUntil([&] { return inspectorOpen(app); })) << "F1 opened no inspector";
+    // The Gfx Thread's pass builds the inspector's frames (a tab bar shows its tabs from
+    // its second); the next screen update shows the latest.
+    app.runInspectorFrame();
+    app.runInspectorFrame();
+    app.submitScreenUpdate();
+    // Dear ImGui's dark window background (0.06 grey at 0.94) over the red picture.
+    const unsigned long inside = platform::testing::window_pixel(display, shown, 300, 300, 0x1E0E0E);
+    EXPECT_NEAR(channel(inside, 16), 30, 4) << std::hex << inside;
+    EXPECT_NEAR(channel(inside, 8), 14, 4) << std::hex << inside;
+    EXPECT_NEAR(channel(inside, 0), 14, 4) << std::hex << inside;
+    EXPECT_EQ(platform::testing::window_pixel(display, shown, 1100, 700, 0xFF0000), 0xFF0000ul)
+        << "the picture outside the inspector's window";
+    EXPECT_EQ(platform::testing::window_pixel(display, shown, 150, 600, 0x000000), 0x000000ul) << "and the bar";
+    const std::string shot = (folder.path() / "inspector.png").string();
+    platform::testing::command_output("xwd -root -silent | convert xwd:- '" + shot + "'");
+    if (const char* keep = std::getenv("VELT_SCREENSHOT_DIR")) {
+      platform::testing::command_output("cp '" + shot + "' '" + std::string(keep) + "/'");
+    }
+
+    platform::testing::command_output("xdotool key F1");
+    ASSERT_TRUE(pumpUntil([&] { return !inspectorOpen(app); })) << "F1 again left the inspector open";
+    app.submitScreenUpdate();
+    EXPECT_EQ(platform::testing::window_pixel(display, shown, 300, 300, 0xFF0000), 0xFF0000ul) << "the GUI is gone";
+    XCloseDisplay(display);
+    app.end();
+  }
   SDL_Quit();
 }
 

@@ -9,11 +9,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 struct ImGuiContext;
 
 namespace platform::gui {
+
+// Dear ImGui has one current context for the whole process, while the windows here and
+// the renderer's inspector build their frames on different threads: whoever makes a
+// context current holds this lock for as long as it uses it (a window frame from
+// begin_frame to end_frame, the inspector's from its new frame to its end).
+std::recursive_mutex& imgui_context_mutex();
 
 class Window {
  public:
@@ -33,9 +40,9 @@ class Window {
   bool handle_event(const SDL_Event& event);
   bool take_close_request();
 
-  // One frame: begin makes this window's context current and starts a frame; end
-  // clears to `background`, draws the controls and presents (without its SDL renderer
-  // it only finishes the draw data).
+  // One frame: begin takes imgui_context_mutex, makes this window's context current and
+  // starts a frame; end clears to `background`, draws the controls and presents
+  // (without its SDL renderer it only finishes the draw data) and lets the lock go.
   void begin_frame();
   void end_frame(uint8_t red, uint8_t green, uint8_t blue);
   // Stops drawing through SDL's renderer for good; safe to call again.

@@ -25,6 +25,7 @@
 #include "vyre/render/app_data_paths.h"
 #include "vyre/render/application_window.h"
 #include "vyre/render/gpu_worker.h"
+#include "vyre/render/inspector_windows.h"
 #include "vyre/render/present_ring.h"
 #include "vyre/render/ram_renderer.h"
 #include "vyre/render/shared_window_state.h"
@@ -124,6 +125,12 @@ class Application : public ApplicationWindow::Listener {
   bool saveUserConfiguration();
   bool loadUserConfiguration();
   void developerAction(uint32_t kind);
+  // F1 in developer mode: destroys the inspector when one exists, otherwise makes one
+  // with the window's layout file (outside developer mode it says so and does nothing).
+  void toggleInspector();
+  // The inspector pass of the Gfx Thread, after every display-list task (also while the
+  // debugger pauses): one inspector frame with its windows, when an inspector exists.
+  void runInspectorFrame();
   // The VI registers as bound, each masked to its width.
   ViRegisters readViRegisters() const;
 
@@ -188,6 +195,7 @@ class Application : public ApplicationWindow::Listener {
   EmulatorBindings bindings;
   EmulatorConfiguration emulatorConfig;
   bool inspectorOpened = false;
+  InspectorWindowsState inspectorWindows;
   AppDataPaths paths;
   std::unique_ptr<ApplicationWindow> appWindow;
   std::unique_ptr<RenderDevice> device;

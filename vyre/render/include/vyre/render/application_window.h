@@ -50,6 +50,9 @@ class ApplicationWindow {
   bool windowMoved();
   // In developer mode, installs the SDL event filter that offers events to the listener.
   void installEventFilterOnce();
+  // Puts the filter installed before back; when it returns no event is being offered
+  // to the listener any more (SDL calls filters under its own lock).
+  void removeEventFilter();
   void setFullscreenMode(bool enabled);
 
   RenderWindow renderWindow() const { return window; }

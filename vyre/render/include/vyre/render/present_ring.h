@@ -19,6 +19,7 @@
 #include "vyre/hle/profiling_timer.h"
 #include "vyre/hle/vi_registers.h"
 #include "vyre/hle/workload_ring.h"
+#include "vyre/gui/inspector.h"
 #include "vyre/render/application_window.h"
 #include "vyre/render/framebuffer_record.h"
 #include "vyre/render/gpu_worker.h"
@@ -95,6 +96,8 @@ class PresentRing {
   std::mutex presentMutex;
   std::atomic<bool> running{false};
   std::recursive_mutex inspectorMutex;
+  // The developer inspector while it is open (under inspectorMutex); it goes with the ring.
+  std::unique_ptr<Inspector> inspector;
   std::mutex changeMutex;
   FramebufferRecord directRecord;
   FramebufferChangePool directChanges;

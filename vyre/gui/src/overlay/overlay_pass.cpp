@@ -1,4 +1,4 @@
-#include "vyre/render/overlay_pass.h"
+#include "vyre/gui/overlay_pass.h"
 
 #include <algorithm>
 #include <cmath>
