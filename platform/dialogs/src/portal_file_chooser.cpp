@@ -57,10 +57,10 @@ GDBusConnection* connect_session_bus() {
 
 bool portal_answers(GDBusConnection* bus) {
   GError* error = nullptr;
-  GVariant* reply = g_dbus_connection_call_sync(bus, kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
-                                                g_variant_new("(ss)", kChooserInterface, "version"),
-                                                G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, kProbeMilliseconds,
-                                                nullptr, &error);
+  GVariant* reply =
+      g_dbus_connection_call_sync(bus, kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
+                                  g_variant_new("(ss)", kChooserInterface, "version"), G_VARIANT_TYPE("(v)"),
+                                  G_DBUS_CALL_FLAGS_NONE, kProbeMilliseconds, nullptr, &error);
   if (reply == nullptr) {
     g_clear_error(&error);
     return false;
@@ -151,9 +151,9 @@ GVariant* ask(GDBusConnection* bus, ChooserKind kind, const char* title, const s
   std::string path = request_path(bus, token);
   PendingAnswer pending;
   // Subscribed before the call, so that an answer given at once is not missed.
-  guint subscription = g_dbus_connection_signal_subscribe(bus, nullptr, "org.freedesktop.portal.Request", "Response",
-                                                          path.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-                                                          on_response, &pending, nullptr);
+  guint subscription =
+      g_dbus_connection_signal_subscribe(bus, nullptr, "org.freedesktop.portal.Request", "Response", path.c_str(),
+                                         nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_response, &pending, nullptr);
   const guint watch = g_bus_watch_name_on_connection(bus, kPortalName, G_BUS_NAME_WATCHER_FLAGS_NONE, nullptr,
                                                      on_portal_vanished, &pending, nullptr);
   GError* error = nullptr;
@@ -171,9 +171,9 @@ GVariant* ask(GDBusConnection* bus, ChooserKind kind, const char* title, const s
     if (path != handle) {
       g_dbus_connection_signal_unsubscribe(bus, subscription);
       path = handle;
-      subscription = g_dbus_connection_signal_subscribe(bus, nullptr, "org.freedesktop.portal.Request", "Response",
-                                                        path.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_response,
-                                                        &pending, nullptr);
+      subscription =
+          g_dbus_connection_signal_subscribe(bus, nullptr, "org.freedesktop.portal.Request", "Response", path.c_str(),
+                                             nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_response, &pending, nullptr);
     }
     g_variant_unref(reply);
   }
