@@ -23,6 +23,7 @@
 #include "platform/testing/temp_folder.h"
 #include "vyre/gpu/render_interface.h"
 #include "vyre/gui/game_editor.h"
+#include "vyre/gui/preset_inspector.h"
 #include "vyre/textures/texture_request_tracker.h"
 
 namespace Vyre::testing {
@@ -107,6 +108,7 @@ struct GameEditorFrames : ImGuiFrames {
     GameEditorInputs in{state, user, emulator, enhancement, vi, workload, tileCopies, dialogs};
     in.textureDumps = &dumps;
     in.textureCache = textureCache;
+    in.drawCallPresets = &drawCallPresets;
     in.device = &device;
     in.shaders = shaderSet;
     in.ubershadersOnly = &ubershadersOnly;
@@ -142,6 +144,15 @@ struct GameEditorFrames : ImGuiFrames {
       id = ImHashStr(part, 0, id);
     }
     return id;
+  }
+  // The id scope of the child window whose name begins with `prefix`.
+  static ImGuiID childScope(const char* prefix) {
+    for (const ImGuiWindow* open : GImGui->Windows) {
+      if (std::strncmp(open->Name, prefix, std::strlen(prefix)) == 0) {
+        return open->IDStack.empty() ? open->ID : open->IDStack.front();
+      }
+    }
+    return 0;
   }
   static ImGuiID tabItem(const char* tab, const char* label) { return idOf({"##tabs", tab, label}); }
   // Where the pointer hovers the widget: a few columns of the window, top to bottom.
@@ -212,6 +223,7 @@ struct GameEditorFrames : ImGuiFrames {
   FileDialogs dialogs;
   TextureRequestTracker dumps;
   GuestTextureCache* textureCache = nullptr;
+  DrawCallLibraryInspector drawCallPresets;
   FakeDevice device;
   BuiltinShaderSet* shaderSet = nullptr;
   std::atomic<bool> ubershadersOnly{false}, ubershadersVisible{true};

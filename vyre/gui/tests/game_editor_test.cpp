@@ -21,6 +21,7 @@
 #include "game_editor_frames.h"
 #include "platform/testing/temp_folder.h"
 #include "vyre/gpu/render_interface.h"
+#include "vyre/hle/draw_call_matching.h"
 #include "vyre/hle/draw_call_picking.h"
 #include "vyre/shaders/builtin_shader_set.h"
 #include "vyre/textures/texture_request_tracker.h"
@@ -269,6 +270,31 @@ TEST_F(GameEditorTest, DumpingStartsInTheChosenFolderAndACancelledDialogLeavesIt
   const std::string all = shown();
   EXPECT_FALSE(contains(all, "Default Shift"));
   EXPECT_FALSE(contains(all, "Unload textures"));
+}
+
+// A call chosen in the picker opens in the Debugger tab, and its "Create draw call mod"
+// starts a draw-call preset that tests every attribute of the call.
+TEST_F(GameEditorTest, ACallsPresetIsStartedFromTheDebuggerTab) {
+  DrawCall& call = workload.framebufferPairs[0].projections[0].drawCalls[0].call;
+  call.otherMode = {0x0C192078, 0xEF082C30};
+  call.geometryMode.word = 0x22205;
+  DebuggerState& debugger = state.debugger();
+  debugger.focusPending = true;  // as a choice in the picker leaves it
+  draw();                        // the tab bar's first frame shows its first tab
+  draw();
+  EXPECT_FALSE(debugger.focusPending) << "the Debugger tab was selected and drew the call";
+  int zero = 0;
+  ImGuiID id = childScope("Game editor/##debugger");
+  ASSERT_NE(id, 0u);
+  for (int level = 0; level < 3; level++) {  // the pair's, the projection's and the call's scopes
+    id = ImHashData(&zero, sizeof(zero), id);
+  }
+  press(ImHashStr("Create draw call mod", 0, id));
+  const DrawCallFilter want = buildDrawCallFilter(call, workload);
+  EXPECT_EQ(drawCallPresets.templatePreset.filter.otherModeL, want.otherModeL);
+  EXPECT_EQ(drawCallPresets.templatePreset.filter.otherModeH, want.otherModeH);
+  EXPECT_EQ(drawCallPresets.templatePreset.filter.geometryMode, 0x22205u);
+  EXPECT_TRUE(drawCallPresets.openNewPresetPopup);
 }
 
 }  // namespace
