@@ -9,6 +9,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cfloat>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -244,6 +245,14 @@ TEST_F(GameEditorTest, OpeningTheInspectorStartsWithTheFreeCameraOff) {
   draw();
   EXPECT_FALSE(state.debugger().freeCamera.enabled);
   EXPECT_FALSE(inspectorOpened);
+  // Switched on, the camera follows the pointer, which is at no place without a mouse.
+  state.debugger().freeCamera.enabled = true;
+  draw(ImVec2(kWidth + 30.7f, 40.2f));
+  EXPECT_EQ(state.lastPointerPosition[0], static_cast<int32_t>(kWidth) + 30);
+  EXPECT_EQ(state.lastPointerPosition[1], 40);
+  draw(ImVec2(-FLT_MAX, -FLT_MAX));
+  EXPECT_EQ(state.lastPointerPosition[0], 0);
+  EXPECT_EQ(state.lastPointerPosition[1], 0);
 }
 
 TEST_F(GameEditorTest, DumpingStartsInTheChosenFolderAndACancelledDialogLeavesItOff) {

@@ -2,8 +2,6 @@
 
 #include <imgui.h>
 
-#include <cmath>
-
 #include "game_editor_tabs.h"
 #include "vyre/gui/debugger_window.h"
 #include "vyre/gui/draw_call_picker.h"
@@ -20,7 +18,12 @@ constexpr float kNativeHeight = 480.0f / 2.0f;
 constexpr int kLeftCtrlKeyIndex = 224;
 constexpr int kLeftAltKeyIndex = 226;
 
-int32_t truncated(float v) { return std::isfinite(v) ? static_cast<int32_t>(v) : 0; }
+// A coordinate truncated to an integer; Dear ImGui's "no pointer" (-FLT_MAX) and anything
+// else past the integers becomes 0.
+int32_t truncated(float v) {
+  constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
+  return v > -kLimit && v < kLimit ? static_cast<int32_t>(v) : 0;
+}
 
 // The free camera follows the pointer while it is on; a just-opened inspector starts
 // with it off.
