@@ -114,6 +114,7 @@ struct GameEditorFrames : ImGuiFrames {
     in.ubershadersOnly = &ubershadersOnly;
     in.ubershadersVisible = &ubershadersVisible;
     in.timers.present = &presentTimer;
+    in.timers.updateScreenApi = &updateScreenApiTimer;
     in.pictureArea = [] { return GamePictureArea{kWidth, 0, 400, 300, 2, 2}; };
     in.inspectorOpened = &inspectorOpened;
     return in;
@@ -228,6 +229,7 @@ struct GameEditorFrames : ImGuiFrames {
   BuiltinShaderSet* shaderSet = nullptr;
   std::atomic<bool> ubershadersOnly{false}, ubershadersVisible{true};
   ProfilingTimer presentTimer{4};
+  ProfilingTimer updateScreenApiTimer{4};
   bool inspectorOpened = false;
   GameEditorChanges changes;
   std::filesystem::path folderAnswer;

@@ -201,6 +201,12 @@ TEST_F(GameEditorTest, TheRenderTabPlotsAndAveragesTheFrameTimers) {
   char oldest[64];
   std::snprintf(oldest, sizeof(oldest), "0: %8.4g", presentTimer.sampleData()[presentTimer.sampleIndex()]);
   EXPECT_TRUE(contains(tip, oldest)) << oldest << " in " << tip;
+  // The screen update's submission starts hidden and is shown from its switch.
+  pointerForLog = ImVec2(-1, -1);
+  EXPECT_TRUE(contains(shown(), "[ ] Update Screen (API)\n[x] Update Screen (VI Changed)"));
+  press(idOf({"##tabs", "Render", "Update Screen (API)", "Update Screen (API)"}));
+  EXPECT_TRUE(find(idOf({"##tabs", "Render", "Update Screen (API)", "##ms"})).has_value());
+  EXPECT_TRUE(contains(shown(), "[x] Update Screen (API)\nms"));
   // The ubershader switches are stored every frame.
   press(tabItem("Render", "Ubershaders Only"));
   EXPECT_TRUE(ubershadersOnly.load());
