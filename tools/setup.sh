@@ -10,7 +10,7 @@ packages=(
   libstb-dev libxxhash-dev zlib1g-dev libzstd-dev libasmjit-dev python3
   libvulkan-dev libvulkan-volk-dev spirv-headers glslang-tools spirv-tools libx11-dev libxrandr-dev
   vulkan-validationlayers
-  libportal-dev dbus-daemon
+  libglib2.0-dev dbus-daemon
   xvfb xauth xdotool x11-apps imagemagick
   xfonts-base x11-utils
   gcc-mips-linux-gnu binutils-mips-linux-gnu

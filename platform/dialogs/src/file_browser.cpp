@@ -91,7 +91,8 @@ fs::path browser_start_folder() {
   return error ? fs::path("/") : current;
 }
 
-FileBrowserState::FileBrowserState(std::vector<FileFilter> filters) : filters_(std::move(filters)) {
+FileBrowserState::FileBrowserState(std::vector<FileFilter> filters, BrowseFor purpose)
+    : filters_(std::move(filters)), purpose_(purpose) {
   if (filters_.empty())
     filters_.push_back({"All Files", {}});
   folder_ = browser_start_folder();
@@ -134,32 +135,63 @@ std::optional<fs::path> FileBrowserState::activate() {
   return pick(folder_ / entry.name);
 }
 
+std::optional<fs::path> FileBrowserState::choose() {
+  if (purpose_ != BrowseFor::Folder)
+    return activate();
+  return pick(selected_ < 0 ? folder_ : folder_ / entries_[static_cast<size_t>(selected_)].name);
+}
+
 std::optional<fs::path> FileBrowserState::enter_path(const std::string& text) {
   const fs::path path = typed_path(text, folder_);
   if (path.empty())
     return std::nullopt;
-  if (open_folder(path))
+  if (purpose_ != BrowseFor::Folder && open_folder(path))
     return std::nullopt;
   if (std::optional<fs::path> chosen = pick(path))
     return chosen;
-  notice_ = "There is no file or folder " + path.string();
+  switch (purpose_) {
+    case BrowseFor::ExistingFile:
+      notice_ = "There is no file or folder " + path.string();
+      break;
+    case BrowseFor::FileToSave:
+      notice_ = "There is no folder " + path.parent_path().string();
+      break;
+    case BrowseFor::Folder:
+      notice_ = "There is no folder " + path.string();
+      break;
+  }
   return std::nullopt;
 }
 
-std::optional<fs::path> FileBrowserState::pick(const fs::path& file) {
+std::optional<fs::path> FileBrowserState::pick(const fs::path& path) {
   std::error_code error;
-  if (!fs::is_regular_file(file, error))
-    return std::nullopt;  // the file must exist
-  fs::path chosen = fs::weakly_canonical(file, error);
+  bool takes = false;
+  switch (purpose_) {
+    case BrowseFor::ExistingFile:
+      takes = fs::is_regular_file(path, error);
+      break;
+    case BrowseFor::FileToSave:
+      // A new name or a file to replace, never a folder, in a folder that exists.
+      takes = path.has_filename() && !is_folder(path) && is_folder(path.parent_path());
+      break;
+    case BrowseFor::Folder:
+      takes = is_folder(path);
+      break;
+  }
+  if (!takes)
+    return std::nullopt;
+  fs::path chosen = fs::weakly_canonical(path, error);
   if (error)
-    chosen = file.lexically_normal();
+    chosen = path.lexically_normal();
   std::lock_guard lock(last_folder_mutex);
-  last_folder = chosen.parent_path();
+  last_folder = purpose_ == BrowseFor::Folder ? chosen : chosen.parent_path();
   return chosen;
 }
 
 void FileBrowserState::refresh() {
   entries_ = browser_entries(folder_, filters_[filter_]);
+  if (purpose_ == BrowseFor::Folder)
+    std::erase_if(entries_, [](const BrowserEntry& entry) { return !entry.folder; });
   selected_ = -1;
   notice_.clear();
 }

@@ -4,6 +4,7 @@
 #include <imgui_stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
@@ -18,6 +19,16 @@ namespace {
 
 bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key)); }
 
+std::atomic<int> dialogs_shown{0};
+
+// Marks a dialog shown for as long as it lives.
+struct ShownDialog {
+  ShownDialog() { dialogs_shown.fetch_add(1); }
+  ~ShownDialog() { dialogs_shown.fetch_sub(1); }
+  ShownDialog(const ShownDialog&) = delete;
+  ShownDialog& operator=(const ShownDialog&) = delete;
+};
+
 // The built-in dialog's controls over a FileBrowserState. The path field has the
 // keyboard from the start, so a path can be typed or pasted at once; the arrow keys,
 // Page Up and Down, Home and End move the list's selection, Enter takes the typed path
@@ -25,7 +36,7 @@ bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(k
 // folder and Escape cancels.
 class FileBrowser {
  public:
-  explicit FileBrowser(const std::vector<FileFilter>& filters) : state_(filters) {}
+  FileBrowser(const std::vector<FileFilter>& filters, BrowseFor purpose) : state_(filters, purpose) {}
 
   // One frame of controls; true once the player chose or cancelled.
   bool draw(OpenFileResult& result) {
@@ -118,7 +129,8 @@ class FileBrowser {
   void draw_footer(std::optional<std::filesystem::path>& chosen, bool& cancelled) {
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * 0.6f);
     const std::vector<FileFilter>& filters = state_.filters();
-    if (ImGui::BeginCombo("##filter", filters[state_.filter()].label.c_str())) {
+    // A folder dialog has no filter to choose.
+    if (state_.purpose() != BrowseFor::Folder && ImGui::BeginCombo("##filter", filters[state_.filter()].label.c_str())) {
       for (size_t i = 0; i < filters.size(); ++i) {
         if (ImGui::Selectable(filters[i].label.c_str(), i == state_.filter()))
           state_.select_filter(i);
@@ -127,11 +139,13 @@ class FileBrowser {
     }
     const std::string status = !state_.notice().empty() ? state_.notice()
                                : state_.selected() >= 0 ? state_.entries()[static_cast<size_t>(state_.selected())].name
-                                                        : std::string("No file selected");
+                               : state_.purpose() == BrowseFor::Folder ? std::string("No folder selected")
+                                                                       : std::string("No file selected");
     ImGui::TextUnformatted(status.c_str());
     ImGui::SameLine(ImGui::GetContentRegionAvail().x - 150);
-    if (ImGui::Button("Open", ImVec2(70, 0)))
-      chosen = typed_.empty() ? state_.activate() : take_typed_path();
+    static constexpr const char* kChooseLabels[] = {"Open", "Save", "Choose"};
+    if (ImGui::Button(kChooseLabels[static_cast<int>(state_.purpose())], ImVec2(70, 0)))
+      chosen = typed_.empty() ? state_.choose() : take_typed_path();
     ImGui::SameLine();
     if (ImGui::Button("Cancel", ImVec2(70, 0)))
       cancelled = true;
@@ -190,13 +204,11 @@ bool matches_filter(const FileFilter& filter, const std::string& name) {
   });
 }
 
-OpenFileResult open_file(const char* title, const std::vector<FileFilter>& filters) {
+namespace {
+
+// The built-in dialog in a window of its own, until the player chooses or cancels.
+OpenFileResult run_built_in_dialog(const char* title, const std::vector<FileFilter>& filters, BrowseFor purpose) {
   OpenFileResult result{OpenFileStatus::Cancelled, {}};
-  if (filters.empty())
-    return result;
-  // The desktop's own chooser where it offers one; the built-in dialog otherwise.
-  if (std::optional<OpenFileResult> chosen = open_file_through_portal(title, filters))
-    return *chosen;
   const bool video_was_up = SDL_WasInit(SDL_INIT_VIDEO) != 0;
   if (!video_was_up && !init_video_subsystem())
     return {OpenFileStatus::NoDisplay, {}};
@@ -208,7 +220,7 @@ OpenFileResult open_file(const char* title, const std::vector<FileFilter>& filte
       result.status = OpenFileStatus::NoDisplay;
     } else {
       window->show();
-      FileBrowser browser(filters);
+      FileBrowser browser(filters, purpose);
       for (bool done = false; !done;) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -231,5 +243,35 @@ OpenFileResult open_file(const char* title, const std::vector<FileFilter>& filte
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return result;
 }
+
+}  // namespace
+
+// Each dialog is the desktop's own chooser where it offers one, the built-in dialog otherwise.
+OpenFileResult open_file(const char* title, const std::vector<FileFilter>& filters) {
+  if (filters.empty())
+    return {OpenFileStatus::Cancelled, {}};
+  const ShownDialog shown;
+  if (std::optional<OpenFileResult> chosen = open_file_through_portal(title, filters))
+    return *chosen;
+  return run_built_in_dialog(title, filters, BrowseFor::ExistingFile);
+}
+
+OpenFileResult save_file(const char* title, const std::vector<FileFilter>& filters) {
+  if (filters.empty())
+    return {OpenFileStatus::Cancelled, {}};
+  const ShownDialog shown;
+  if (std::optional<OpenFileResult> chosen = save_file_through_portal(title, filters))
+    return *chosen;
+  return run_built_in_dialog(title, filters, BrowseFor::FileToSave);
+}
+
+OpenFileResult pick_folder(const char* title) {
+  const ShownDialog shown;
+  if (std::optional<OpenFileResult> chosen = pick_folder_through_portal(title))
+    return *chosen;
+  return run_built_in_dialog(title, {}, BrowseFor::Folder);
+}
+
+bool file_dialog_shown() { return dialogs_shown.load() > 0; }
 
 }  // namespace platform

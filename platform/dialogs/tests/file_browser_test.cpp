@@ -114,4 +114,48 @@ TEST(FileBrowser, KeysMoveTheSelectionAndEnterOpensFoldersAndPicksFiles) {
   EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
 }
 
+// A folder dialog lists folders alone; its button takes the selected folder or the open
+// one, a typed folder is the pick, a file never is.
+TEST(FileBrowser, AFolderDialogPicksFoldersOnly) {
+  platform::testing::TempFolder folder;
+  const fs::path root = make_tree(folder.path());
+  const auto result = platform::testing::run_in_child([&] {
+    fs::current_path(root);
+    FileBrowserState state({}, platform::BrowseFor::Folder);
+    EXPECT_EQ(names(state.entries()), (std::vector<std::string>{"[roms]", "[saves]"}));
+    EXPECT_EQ(state.choose(), fs::canonical(root)) << "nothing selected: the open folder";
+    state.select(1);
+    EXPECT_EQ(state.choose(), fs::canonical(root / "saves"));
+    state.select(0);
+    EXPECT_EQ(state.activate(), std::nullopt) << "Enter opens [roms]";
+    EXPECT_EQ(state.folder(), fs::canonical(root / "roms"));
+    EXPECT_TRUE(state.entries().empty()) << "the dot folder is hidden, the images are files";
+    EXPECT_EQ(state.enter_path("../saves"), fs::canonical(root / "saves"));
+    EXPECT_EQ(state.enter_path("a.z64"), std::nullopt);
+    EXPECT_NE(state.notice().find("There is no folder"), std::string::npos) << state.notice();
+    // The next dialog starts in the folder picked last.
+    EXPECT_EQ(FileBrowserState(kRomFilters).folder(), fs::canonical(root / "saves"));
+  });
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+}
+
+// A save dialog takes a new name or an existing file in an existing folder; a typed
+// folder opens, a name in a folder that does not exist leaves a notice.
+TEST(FileBrowser, ASaveDialogNamesAFileInAnExistingFolder) {
+  platform::testing::TempFolder folder;
+  const fs::path root = make_tree(folder.path());
+  const auto result = platform::testing::run_in_child([&] {
+    fs::current_path(root);
+    FileBrowserState state(kRomFilters, platform::BrowseFor::FileToSave);
+    EXPECT_EQ(state.enter_path("saves/new.z64"), fs::canonical(root / "saves") / "new.z64");
+    EXPECT_EQ(state.enter_path("roms"), std::nullopt);
+    EXPECT_EQ(state.folder(), fs::canonical(root / "roms"));
+    EXPECT_EQ(state.enter_path("missing/new.z64"), std::nullopt);
+    EXPECT_NE(state.notice().find("There is no folder"), std::string::npos) << state.notice();
+    state.select(0);
+    EXPECT_EQ(state.choose(), fs::canonical(root / "roms" / "a.z64")) << "an existing file, to be replaced";
+  });
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+}
+
 }  // namespace

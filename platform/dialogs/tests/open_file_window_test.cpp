@@ -1,6 +1,8 @@
-// The built-in open-file dialog on a display of its own, driven with the keyboard
+// The built-in file dialogs on a display of their own, driven with the keyboard
 // (xdotool): a typed folder and arrow keys to a file, the next dialog in the folder
-// of that pick, and a typed file path. Screenshots are kept in $VELT_SCREENSHOT_DIR.
+// of that pick, and a typed file path; a typed folder picked by the folder dialog and a
+// new name typed into the save dialog that follows it. Screenshots are kept in
+// $VELT_SCREENSHOT_DIR.
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,40 @@ TEST(OpenFileWindow, TheKeyboardTypesPathsAndMovesThroughTheListAndTheNextDialog
   const std::string answered((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   EXPECT_EQ(answered, "0 " + (root / "roms/a.z64").string() + "\n0 " + (root / "roms/b.v64").string() + "\n0 " +
                           (root / "elsewhere/c.z64").string() + "\n")
+      << result.out << result.err;
+}
+
+TEST(OpenFileWindow, TheFolderAndSaveDialogsTakeTypedFoldersAndNewNames) {
+  platform::testing::XvfbServer display(1024, 768);
+  ASSERT_TRUE(display.running()) << "Xvfb could not be started";
+  platform::testing::TempFolder folder;
+  const fs::path root = fs::canonical(folder.path());
+  fs::create_directories(root / "packs" / "one");
+  std::ofstream(root / "packs" / "a.vyz") << "x";
+
+  const fs::path answers = root / "answers";
+  bool driven = false;
+  std::thread driver([&] {
+    driven = drive_dialog(answers, 0, {"type packs", "key Return"}, root / "pick_folder_typed.png") &&
+             drive_dialog(answers, 1, {"type dump.bin", "key Return"}, root / "save_file_typed.png");
+  });
+  const auto result = platform::testing::run_in_child(
+      [&] {
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+        fs::current_path(root);
+        const platform::OpenFileResult picked = platform::pick_folder(kTitle);
+        std::ofstream(answers, std::ios::app) << static_cast<int>(picked.status) << " " << picked.path.string() << "\n";
+        // The save dialog starts in the folder just picked.
+        const platform::OpenFileResult saved = platform::save_file(kTitle, {{"BIN Files", {".bin"}}});
+        std::ofstream(answers, std::ios::app) << static_cast<int>(saved.status) << " " << saved.path.string() << "\n";
+      },
+      std::chrono::seconds(90));
+  driver.join();
+  EXPECT_TRUE(driven) << "a dialog did not show or did not close";
+  std::ifstream stream(answers);
+  const std::string answered((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(answered, "0 " + (root / "packs").string() + "\n0 " + (root / "packs" / "dump.bin").string() + "\n")
       << result.out << result.err;
 }
 

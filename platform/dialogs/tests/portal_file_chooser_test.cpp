@@ -12,12 +12,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "platform/portal_file_chooser.h"
@@ -35,16 +37,21 @@ constexpr const char* kChooserXml =
     "<method name='OpenFile'><arg type='s' name='parent_window' direction='in'/>"
     "<arg type='s' name='title' direction='in'/><arg type='a{sv}' name='options' direction='in'/>"
     "<arg type='o' name='handle' direction='out'/></method>"
+    "<method name='SaveFile'><arg type='s' name='parent_window' direction='in'/>"
+    "<arg type='s' name='title' direction='in'/><arg type='a{sv}' name='options' direction='in'/>"
+    "<arg type='o' name='handle' direction='out'/></method>"
     "<property name='version' type='u' access='read'/></interface></node>";
 
 struct StandIn {
-  std::string answer;  // a file URI, or "cancel"
-  fs::path record;     // what the portal was asked
+  std::vector<std::string> answers;  // one per request, in order: a URI, "cancel" or "silent"
+  fs::path record;                   // what the portal was asked, every request appended
+  size_t next = 0;
 };
 
 void on_call(GDBusConnection* bus, const gchar* sender, const gchar*, const gchar*, const gchar* method,
              GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
-  const StandIn& stand_in = *static_cast<const StandIn*>(data);
+  StandIn& stand_in = *static_cast<StandIn*>(data);
+  const std::string answer = stand_in.answers[std::min(stand_in.next++, stand_in.answers.size() - 1)];
   const gchar* parent = nullptr;
   const gchar* title = nullptr;
   GVariant* options = nullptr;
@@ -52,7 +59,7 @@ void on_call(GDBusConnection* bus, const gchar* sender, const gchar*, const gcha
   const gchar* token = "t";
   g_variant_lookup(options, "handle_token", "&s", &token);
   gchar* printed = g_variant_print(options, FALSE);
-  std::ofstream(stand_in.record) << method << "\n" << title << "\n" << printed << "\n";
+  std::ofstream(stand_in.record, std::ios::app) << method << "\n" << title << "\n" << printed << "\n";
   g_free(printed);
   // The request's object: the caller's unique name without ':' and with '_' for '.'.
   std::string caller = sender + 1;
@@ -63,11 +70,13 @@ void on_call(GDBusConnection* bus, const gchar* sender, const gchar*, const gcha
   const std::string handle = std::string("/org/freedesktop/portal/desktop/request/") + caller + "/" + token;
   g_variant_unref(options);
   g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", handle.c_str()));
+  if (answer == "silent")
+    return;  // a chooser that never answers
   GVariantBuilder results;
   g_variant_builder_init(&results, G_VARIANT_TYPE_VARDICT);
   guint32 response = 1;
-  if (stand_in.answer != "cancel") {
-    const gchar* uris[] = {stand_in.answer.c_str(), nullptr};
+  if (answer != "cancel") {
+    const gchar* uris[] = {answer.c_str(), nullptr};
     g_variant_builder_add(&results, "{sv}", "uris", g_variant_new_strv(uris, 1));
     response = 0;
   }
@@ -142,12 +151,12 @@ class PortalFileChooserTest : public ::testing::Test {
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
 
-  void start_portal(const std::string& answer) {
+  void start_portal(const std::vector<std::string>& answers) {
     const fs::path ready = folder_.path() / "ready";
     std::fflush(stdout);
     portal_ = fork();
     if (portal_ == 0)
-      serve_portal({answer, record()}, ready);
+      serve_portal({answers, record()}, ready);
     ASSERT_TRUE(wait_for(ready)) << "the portal's stand-in did not start";
   }
 
@@ -161,7 +170,7 @@ class PortalFileChooserTest : public ::testing::Test {
 };
 
 TEST_F(PortalFileChooserTest, TheDesktopsChooserPicksTheFileWithTheDialogsTitleAndFilters) {
-  start_portal("file:///home/player/My%20ROMs/game.z64");
+  start_portal({"file:///home/player/My%20ROMs/game.z64"});
   const auto result = platform::testing::run_in_child([&] {
     const platform::OpenFileResult chosen = platform::open_file("Select your ROM", filters_);
     EXPECT_EQ(chosen.status, platform::OpenFileStatus::Chosen);
@@ -177,7 +186,7 @@ TEST_F(PortalFileChooserTest, TheDesktopsChooserPicksTheFileWithTheDialogsTitleA
 }
 
 TEST_F(PortalFileChooserTest, CancellingTheDesktopsChooserCancelsWithoutAnotherDialog) {
-  start_portal("cancel");
+  start_portal({"cancel"});
   const auto result = platform::testing::run_in_child([&] {
     // No display: only the portal can answer.
     unsetenv("DISPLAY");
@@ -186,17 +195,98 @@ TEST_F(PortalFileChooserTest, CancellingTheDesktopsChooserCancelsWithoutAnotherD
   EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
 }
 
+// In a child of its own: GLib's D-Bus thread, once started, would not survive the
+// forks of the later tests' stand-ins.
 TEST_F(PortalFileChooserTest, ABusWithoutAPortalLeavesTheChoiceToTheBuiltInDialog) {
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(platform::open_file_through_portal("Select your ROM", filters_), std::nullopt);
-  // The bus answers that nobody owns the name; a call left unanswered would wait for
-  // D-Bus's own 25 s reply timeout.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "the bus says at once";
-  // Without any session bus nothing is asked (and no bus is started for it).
-  unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1);
-  fs::remove(folder_.path() / "bus");
-  EXPECT_EQ(platform::open_file_through_portal("Select your ROM", filters_), std::nullopt);
+  const auto result = platform::testing::run_in_child([&] {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(platform::open_file_through_portal("Select your ROM", filters_), std::nullopt);
+    // The bus answers that nobody owns the name; a call left unanswered would wait for
+    // D-Bus's own 25 s reply timeout.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << "the bus says at once";
+    EXPECT_EQ(platform::save_file_through_portal("Dump TMEM", filters_), std::nullopt);
+    EXPECT_EQ(platform::pick_folder_through_portal("Texture pack folder"), std::nullopt);
+    // Without any session bus nothing is asked (and no bus is started for it).
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1);
+    fs::remove(folder_.path() / "bus");
+    EXPECT_EQ(platform::open_file_through_portal("Select your ROM", filters_), std::nullopt);
+    EXPECT_EQ(platform::pick_folder_through_portal("Texture pack folder"), std::nullopt);
+  });
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+}
+
+// Saving: the chosen name in an existing folder is taken, with the dialog's title and
+// filters; a folder, a name in a folder that does not exist and anything but a local
+// file are refused; a cancel cancels.
+TEST_F(PortalFileChooserTest, TheDesktopsChooserNamesAFileToSaveToInAnExistingFolder) {
+  const fs::path here = folder_.path();
+  fs::create_directories(here / "dumps");
+  const std::string base = "file://" + here.string();
+  start_portal({base + "/dumps/tmem%201.bin", base + "/dumps", base + "/missing/tmem.bin", "https://example.org/a.bin",
+                "file://elsewhere" + here.string() + "/dumps/a.bin", "cancel"});
+  const auto result = platform::testing::run_in_child([&] {
+    unsetenv("DISPLAY");
+    const std::vector<platform::FileFilter> bin = {{"BIN Files", {".bin"}}};
+    EXPECT_FALSE(platform::file_dialog_shown());
+    const platform::OpenFileResult chosen = platform::save_file("Dump TMEM", bin);
+    EXPECT_EQ(chosen.status, platform::OpenFileStatus::Chosen);
+    EXPECT_EQ(chosen.path, here / "dumps" / "tmem 1.bin");
+    for (const char* refused : {"a folder", "a name in no folder", "a remote file", "a file of another host"}) {
+      const platform::OpenFileResult answer = platform::save_file("Dump TMEM", bin);
+      EXPECT_EQ(answer.status, platform::OpenFileStatus::Refused) << refused << ": " << answer.path;
+    }
+    EXPECT_EQ(platform::save_file("Dump TMEM", bin).status, platform::OpenFileStatus::Cancelled);
+    EXPECT_FALSE(platform::file_dialog_shown());
+  });
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+  const std::string asked = read_file(record());
+  EXPECT_EQ(asked.rfind("SaveFile\nDump TMEM\n", 0), 0u) << asked;
+  EXPECT_NE(asked.find("('BIN Files', [(uint32 0, '*.bin'), (0, '*.BIN')])"), std::string::npos) << asked;
+  EXPECT_EQ(asked.find("directory"), std::string::npos) << asked;
+}
+
+// A folder: an existing folder is taken, a file or a folder that does not exist is
+// refused, a cancel cancels; the request asks for folders and names no filter.
+TEST_F(PortalFileChooserTest, TheDesktopsChooserPicksAnExistingFolder) {
+  const fs::path here = folder_.path();
+  fs::create_directories(here / "packs");
+  std::ofstream(here / "packs" / "a.vyz") << "x";
+  const std::string base = "file://" + here.string();
+  start_portal({base + "/packs/", base + "/packs/a.vyz", base + "/gone", "cancel"});
+  const auto result = platform::testing::run_in_child([&] {
+    unsetenv("DISPLAY");
+    const platform::OpenFileResult chosen = platform::pick_folder("Texture pack folder");
+    EXPECT_EQ(chosen.status, platform::OpenFileStatus::Chosen);
+    EXPECT_EQ(fs::path(chosen.path).lexically_normal(), (here / "packs/").lexically_normal());
+    EXPECT_EQ(platform::pick_folder("Texture pack folder").status, platform::OpenFileStatus::Refused);
+    EXPECT_EQ(platform::pick_folder("Texture pack folder").status, platform::OpenFileStatus::Refused);
+    EXPECT_EQ(platform::pick_folder("Texture pack folder").status, platform::OpenFileStatus::Cancelled);
+  });
+  EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+  const std::string asked = read_file(record());
+  EXPECT_EQ(asked.rfind("OpenFile\nTexture pack folder\n", 0), 0u) << asked;
+  EXPECT_NE(asked.find("'directory': <true>"), std::string::npos) << asked;
+  EXPECT_EQ(asked.find("filters"), std::string::npos) << asked;
+}
+
+// A portal that leaves the bus while its chooser is open does not leave the dialog
+// waiting: the built-in dialog is asked instead (here without a display).
+TEST_F(PortalFileChooserTest, APortalThatDiesWhileAskingEndsTheWait) {
+  start_portal({"silent"});
+  pid_t child = fork();
+  if (child == 0) {
+    unsetenv("DISPLAY");
+    const platform::OpenFileResult result = platform::pick_folder("Texture pack folder");
+    _exit(result.status == platform::OpenFileStatus::NoDisplay ? 0 : 1);
+  }
+  ASSERT_TRUE(wait_for(record())) << "the dialog did not ask";
+  kill(portal_, SIGKILL);
+  waitpid(portal_, nullptr, 0);
+  portal_ = -1;
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

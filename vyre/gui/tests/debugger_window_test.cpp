@@ -9,6 +9,8 @@
 #include <imgui_internal.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "imgui_frames.h"
@@ -289,6 +291,59 @@ TEST_F(DebuggerWindowTest, TintTogglesRecolourEveryCallButThePopupsHoveredOne) {
   EXPECT_EQ(tint(1, 0, 0), 0u);
   EXPECT_EQ(tint(0, 0, 0) >> 24, 0u);  // no red, alpha one half
   EXPECT_EQ(tint(0, 0, 0) & 0xFF, packColorRGBA8({0, 0, 0, 0.5f}));
+}
+
+// The vertex modifications of the workload, each pair of words one line: the kind by
+// bit 0 of the first word, the vertex index in the rest, then the raw value.
+TEST_F(DebuggerWindowTest, TheModifySectionListsTheVertexModifications) {
+  EXPECT_EQ(text([&] { drawDebugger(debugger, vi, workload, {}, nullptr, {}, filter, create); }).find("Modify"),
+            std::string::npos)
+      << "no header without modifications";
+  workload.screenOverrides = {6, 0xFFD8000A, 7, 0x18000, 0x41, 0};
+  frame([&] {
+    ImGui::BeginChild("##debugger");
+    ImGui::GetStateStorage()->SetInt(ImGui::GetID("Modify"), 1);  // the header opened
+    ImGui::EndChild();
+  });
+  const std::string shown = text([&] { drawDebugger(debugger, vi, workload, {}, nullptr, {}, filter, create); });
+  for (const char* line : {"Modify XY #3: 4292345866 (Raw value)", "Modify Z #3: 98304 (Raw value)",
+                           "Modify Z #32: 0 (Raw value)"}) {
+    EXPECT_NE(shown.find(line), std::string::npos) << line << " in " << shown;
+  }
+  // Every line follows the header, before the framebuffer pairs.
+  EXPECT_LT(shown.find("Modify"), shown.find("Modify XY"));
+  EXPECT_LT(shown.find("Modify Z #32"), shown.find(framebufferPairLabel(0)));
+}
+
+// Hovering the "Patrum Commands" header tints the calls of every command; hovering one
+// command's header, opened below it, tints only that command's calls.
+TEST_F(DebuggerWindowTest, HoveringPatrumCommandsTintsTheirCalls) {
+  workload.backgroundGroups = {{0, 0, 0, 2, 0x11}, {1, 1, 0, 1, 0x22}};
+  const auto body = [&] { drawDebugger(debugger, vi, workload, {}, nullptr, {}, filter, create); };
+  // The id of a header of the tab, under the id scope `scope` when it is not negative.
+  const auto headerId = [&](const char* label, int scope) {
+    ImGuiID id = 0;
+    frame([&] {
+      ImGui::BeginChild("##debugger");
+      if (scope >= 0) ImGui::PushID(scope);
+      id = ImGui::GetID(label);
+      if (scope >= 0) ImGui::PopID();
+      ImGui::EndChild();
+    });
+    return id;
+  };
+  const std::optional<ImVec2> commands = locate(body, headerId("Patrum Commands", -1), 800, 600);
+  ASSERT_TRUE(commands.has_value());
+  frame(body, *commands);
+  EXPECT_EQ(tints(), (std::vector<uint32_t>{kHoverHighlightColor, kHoverHighlightColor, 0, kHoverHighlightColor}));
+  // Opened, the header lists the commands; the second one's header tints its call alone.
+  click(body, *commands);
+  const std::optional<ImVec2> second = locate(body, headerId("Command #1", 1), 800, 600);
+  ASSERT_TRUE(second.has_value());
+  frame(body, *second);
+  EXPECT_EQ(tints(), (std::vector<uint32_t>{0, 0, 0, kHoverHighlightColor}));
+  frame(body);
+  EXPECT_EQ(tints(), std::vector<uint32_t>(4, 0));
 }
 
 }  // namespace

@@ -122,4 +122,21 @@ void highlightDrawCall(Workload& w, uint32_t pair, uint32_t projection, uint32_t
   }
 }
 
+void highlightPatrumCommand(Workload& w, uint32_t command) {
+  if (command >= w.backgroundGroups.size()) {
+    return;
+  }
+  const BackgroundGroupRecord& group = w.backgroundGroups[command];
+  if (!hasCall(w, {group.pairIndex, group.projectionIndex, group.callIndex})) {
+    return;
+  }
+  Projection& projection = w.framebufferPairs[group.pairIndex].projections[group.projectionIndex];
+  const uint32_t available =
+      std::min<uint32_t>(projection.drawCallCount, static_cast<uint32_t>(projection.drawCalls.size()));
+  const uint32_t count = std::min(group.callCount, available - group.callIndex);
+  for (uint32_t c = 0; c < count; c++) {
+    projection.drawCalls[group.callIndex + c].highlightColor = kHoverHighlightColor;
+  }
+}
+
 }  // namespace Vyre

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "vyre/hle/color_packing.h"
 
 namespace Vyre {
@@ -92,6 +94,32 @@ TEST(DrawCallPicking, LabelsAndTheHoverTint) {
   highlightDrawCall(f.w, 0, 1, 0);
   highlightDrawCall(f.w, 0, 1, 7);  // no such call: nothing
   EXPECT_EQ(perspective.drawCalls[0].highlightColor, packColorRGBA8({1.0f, 0.0f, 1.0f, 0.5f}));
+}
+
+// A background command tints its run of calls and nothing else; a run past the end of
+// its projection stops there, and a command naming no call tints nothing.
+TEST(DrawCallPicking, APatrumCommandTintsItsRunOfCalls) {
+  PickingWorkload f;
+  Projection& rectangles = f.projection(ProjectionType::Rectangle);
+  for (int i = 0; i < 5; i++) {
+    f.rectangle(rectangles, FixedRect(0, 0, 4, 4));
+  }
+  f.w.backgroundGroups = {{0, 0, 1, 2, 0x1234}, {0, 0, 3, 0xFFFFFFFF, 0}, {0, 0, 5, 1, 0}, {0, 1, 0, 1, 0}};
+  struct Case {
+    uint32_t command;
+    std::vector<uint32_t> tinted;
+  };
+  for (const Case& c : {Case{0, {1, 2}}, Case{1, {3, 4}}, Case{2, {}}, Case{3, {}}, Case{9, {}}}) {
+    SCOPED_TRACE(c.command);
+    for (StoredDrawCall& call : rectangles.drawCalls) {
+      call.highlightColor = 0;
+    }
+    highlightPatrumCommand(f.w, c.command);
+    for (uint32_t i = 0; i < 5; i++) {
+      const bool want = std::find(c.tinted.begin(), c.tinted.end(), i) != c.tinted.end();
+      EXPECT_EQ(rectangles.drawCalls[i].highlightColor, want ? kHoverHighlightColor : 0u) << i;
+    }
+  }
 }
 
 }  // namespace

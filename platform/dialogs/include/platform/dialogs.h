@@ -1,6 +1,6 @@
 #pragma once
 
-// Message boxes and the open-file dialog.
+// Message boxes and the file dialogs: open a file, name a file to save to, pick a folder.
 
 #include <SDL.h>
 
@@ -29,7 +29,10 @@ struct FileFilter {
   std::vector<std::string> extensions;  // lower case with the dot; empty: every file
 };
 
-enum class OpenFileStatus { Chosen, Cancelled, NoDisplay };
+// Refused: the desktop's chooser answered with something the dialog may not take (not
+// a local file, a folder where a file was asked for, a file to save to in no folder);
+// the path then holds what it answered, for a message.
+enum class OpenFileStatus { Chosen, Cancelled, NoDisplay, Refused };
 
 struct OpenFileResult {
   OpenFileStatus status;
@@ -40,6 +43,13 @@ struct OpenFileResult {
 // of its own. The first filter is selected. The process's current folder is not
 // changed. Brings up SDL's video subsystem for the dialog when it is not up.
 OpenFileResult open_file(const char* title, const std::vector<FileFilter>& filters);
+// Lets the player name a file to save to, as open_file does: a new name or an existing
+// file (to be replaced), never a folder, always in a folder that exists.
+OpenFileResult save_file(const char* title, const std::vector<FileFilter>& filters);
+// Lets the player pick an existing folder, as open_file does.
+OpenFileResult pick_folder(const char* title);
+// True while one of the three dialogs is shown, on whatever thread asks.
+bool file_dialog_shown();
 
 // Whether SDL's video subsystem (which must be up) shows windows on a display.
 bool display_available();

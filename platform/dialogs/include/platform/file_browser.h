@@ -1,9 +1,9 @@
 #pragma once
 
-// What the built-in open-file dialog shows and does, apart from its drawing: the
-// folder and its entries (folders first, dot entries hidden, files through the
-// chosen filter), the selection moved by keys, a typed or pasted path, and the
-// folder of the last pick, which the next dialog of the process starts in.
+// What the built-in file dialogs show and do, apart from their drawing: the folder and
+// its entries (folders first, dot entries hidden, files through the chosen filter; a
+// folder dialog lists folders alone), the selection moved by keys, a typed or pasted
+// path, and the folder of the last pick, which the next dialog of the process starts in.
 
 #include <filesystem>
 #include <optional>
@@ -28,10 +28,15 @@ std::vector<BrowserEntry> browser_entries(const std::filesystem::path& folder, c
 // relative path taken from `folder`.
 std::filesystem::path typed_path(const std::string& text, const std::filesystem::path& folder);
 
+// What a dialog asks for: an existing file, a file to save to (a new one, or an
+// existing one to replace, in an existing folder) or an existing folder.
+enum class BrowseFor { ExistingFile, FileToSave, Folder };
+
 class FileBrowserState {
  public:
-  explicit FileBrowserState(std::vector<FileFilter> filters);
+  explicit FileBrowserState(std::vector<FileFilter> filters, BrowseFor purpose = BrowseFor::ExistingFile);
 
+  BrowseFor purpose() const { return purpose_; }
   const std::filesystem::path& folder() const { return folder_; }
   const std::vector<BrowserEntry>& entries() const { return entries_; }
   // The selected entry's index, or -1.
@@ -49,8 +54,12 @@ class FileBrowserState {
   void go_up();
   // Enter on the selection: a folder opens, a file is the pick.
   std::optional<std::filesystem::path> activate();
-  // A typed or pasted path: a folder opens, an existing file is the pick, anything
-  // else leaves a notice.
+  // The dialog's button: as Enter, but a folder dialog picks the selected folder, or
+  // the open one when none is selected.
+  std::optional<std::filesystem::path> choose();
+  // A typed or pasted path: a folder opens (a folder dialog picks it), a file the
+  // dialog may take is the pick (for saving, a new name in an existing folder too),
+  // anything else leaves a notice.
   std::optional<std::filesystem::path> enter_path(const std::string& text);
 
  private:
@@ -58,6 +67,7 @@ class FileBrowserState {
   void refresh();
 
   std::vector<FileFilter> filters_;
+  BrowseFor purpose_;
   size_t filter_ = 0;
   std::filesystem::path folder_;
   std::vector<BrowserEntry> entries_;

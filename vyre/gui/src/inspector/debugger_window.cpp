@@ -37,12 +37,6 @@ void highlightPair(FramebufferPair& pair) {
   }
 }
 
-void highlightBackgroundGroup(Workload& workload, const BackgroundGroupRecord& group) {
-  for (uint32_t c = 0; c < group.callCount; c++) {
-    highlightDrawCall(workload, group.pairIndex, group.projectionIndex, group.callIndex + c);
-  }
-}
-
 struct FrameStats {
   uint32_t drawCalls = 0, triangles = 0, rdramSyncs = 0;
 };
@@ -252,26 +246,26 @@ void drawBackgroundGroups(Workload& workload, TextureReplacementPanel& panel) {
   if (workload.backgroundGroups.empty()) {
     return;
   }
+  const uint32_t commandCount = static_cast<uint32_t>(workload.backgroundGroups.size());
   const bool open = ImGui::CollapsingHeader("Patrum Commands");
   if (ImGui::IsItemHovered()) {
-    for (const BackgroundGroupRecord& group : workload.backgroundGroups) {
-      highlightBackgroundGroup(workload, group);
+    for (uint32_t i = 0; i < commandCount; i++) {
+      highlightPatrumCommand(workload, i);
     }
   }
   if (!open) {
     return;
   }
   ImGui::Indent();
-  for (size_t i = 0; i < workload.backgroundGroups.size(); i++) {
-    const BackgroundGroupRecord& group = workload.backgroundGroups[i];
+  for (uint32_t i = 0; i < commandCount; i++) {
     ImGui::PushID(static_cast<int>(i));
     const std::string label = "Command #" + std::to_string(i);
     const bool commandOpen = ImGui::CollapsingHeader(label.c_str());
     if (ImGui::IsItemHovered()) {
-      highlightBackgroundGroup(workload, group);
+      highlightPatrumCommand(workload, i);
     }
     if (commandOpen) {
-      panel.draw(group.key, static_cast<uint32_t>(ReplacementShift::Auto));
+      panel.draw(workload.backgroundGroups[i].key, static_cast<uint32_t>(ReplacementShift::Auto));
     }
     ImGui::PopID();
   }
@@ -308,6 +302,20 @@ void drawRecordLists(const Workload& workload) {
       ImGui::Text("LookAt #%zu: X %f %f %f Y %f %f %f", i, static_cast<double>(l.x[0]), static_cast<double>(l.x[1]),
                   static_cast<double>(l.x[2]), static_cast<double>(l.y[0]), static_cast<double>(l.y[1]),
                   static_cast<double>(l.y[2]));
+    }
+    ImGui::Unindent();
+  }
+  // The vertex modifications: pairs of words, the vertex index shifted left by one with
+  // bit 0 set for a depth change, then the raw value.
+  const size_t modifyCount = workload.screenOverrides.size() / 2;
+  if (modifyCount > 0 && ImGui::CollapsingHeader("Modify")) {
+    ImGui::Indent();
+    for (size_t i = 0; i < modifyCount; i++) {
+      const uint32_t packed = workload.screenOverrides[2 * i];
+      const uint32_t raw = workload.screenOverrides[2 * i + 1];
+      ImGui::Text((packed & 1) != 0 ? "Modify Z" : "Modify XY");
+      ImGui::SameLine();
+      ImGui::Text("#%u: %u (Raw value)", packed >> 1, raw);
     }
     ImGui::Unindent();
   }

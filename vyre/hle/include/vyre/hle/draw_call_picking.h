@@ -31,5 +31,8 @@ std::string projectionLabel(const Workload& workload, uint32_t pair, uint32_t pr
 bool hasCall(const Workload& workload, const CallCandidate& call);
 // Tints the call with the hover colour.
 void highlightDrawCall(Workload& workload, uint32_t pair, uint32_t projection, uint32_t call);
+// Tints the calls of one of the workload's background (Patrum) commands with the hover
+// colour: its run of calls within its pair's projection, as far as the projection has them.
+void highlightPatrumCommand(Workload& workload, uint32_t command);
 
 }  // namespace Vyre

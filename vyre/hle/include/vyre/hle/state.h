@@ -251,6 +251,8 @@ class State {
   MaterialLibrary materialLibrary;
   DrawCallLibrary drawCallLibrary;
   SceneLibrary sceneLibrary;
+  // Where the inspector's free camera last saw the pointer (x, y, 0, 0 in window pixels).
+  int32_t lastPointerPosition[4] = {};
 
  private:
   struct BackgroundGroup {
