@@ -116,6 +116,10 @@ bool avx2Forms() {
 // scanned for palette indices in the buffer, in one pass over everything gathered; the
 // AVX2 form finds the 4-bit indices of a piece's first 64 bytes as it copies them.
 class TmemHasher {
+  // Up to this many used entries in a word of 64 are copied one by one; more, in the AVX2
+  // form, four at a time.
+  static constexpr int kFewEntries = 12;
+
  public:
   TmemHasher(const uint8_t* tmem, bool recordIndices, bool fourBit)
       : tmem_(tmem),
@@ -215,6 +219,10 @@ class TmemHasher {
       if (word == ~uint64_t{0}) {
         copyBytes(to, entries, 512, avx2_);
         to += 512;
+        continue;
+      }
+      if (avx2_ && std::popcount(word) > kFewEntries) {
+        to += copyUsedEntriesAvx2(to, entries, word);
         continue;
       }
       // One entry per index, without a branch that depends on where the runs end.

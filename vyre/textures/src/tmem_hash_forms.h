@@ -78,6 +78,10 @@ void copyRowsAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, uint32
 void markBytesAvx2(const uint8_t* bytes, uint32_t length, uint64_t* used);
 // The nibble set, as markNibbles gives it.
 uint64_t markNibblesAvx2(const uint8_t* bytes, uint32_t length, uint64_t set);
+// Copies the 8-byte entries among the 64 at `entries` whose bits are set in `used`, in
+// order, to `to`, and returns how many bytes it wrote; it may write up to 32 bytes past
+// them, within the 512 that 64 entries take.
+size_t copyUsedEntriesAvx2(uint8_t* __restrict to, const uint8_t* __restrict entries, uint64_t used);
 // Copies `size` bytes, 64 or more, and adds the nibble values of the first 64 to `set`
 // (unless it is full), from the registers the copy loads them into.
 uint64_t copyMarkingNibblesAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size, uint64_t set);
