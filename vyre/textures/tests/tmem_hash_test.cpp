@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <xxhash.h>
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <random>
@@ -222,6 +223,35 @@ TEST_P(TmemHashForms, PaletteIndicesOfEveryKindMatchTheRules) {
             << kind.name << " siz " << int(siz) << " " << width << "x" << t.height << " line " << t.line;
       }
     }
+  }
+}
+
+// Colour-indexed tiles whose texels name random sets of palette entries: of every size,
+// drawn from a range or scattered over the palette, so that the words of 64 entries hold
+// none, a few, many or all of them, against the rules.
+TEST_P(TmemHashForms, RandomPaletteSetsMatchTheRules) {
+  std::mt19937 random(53);
+  for (int round = 0; round < 400; ++round) {
+    Tmem tmem = randomTmem(uint32_t(1000 + round));
+    const uint32_t count = 1 + random() % 256;
+    std::vector<uint8_t> colours(256);
+    for (uint32_t i = 0; i < 256; ++i)
+      colours[i] = uint8_t(i);
+    if (random() % 2 == 0) {
+      std::shuffle(colours.begin(), colours.end(), random);
+    } else {
+      std::rotate(colours.begin(), colours.begin() + random() % 256, colours.end());
+    }
+    for (uint32_t i = 0; i < 2048; ++i)
+      tmem[i] = colours[random() % count];
+    const uint8_t siz = random() % 4 == 0 ? 0 : 1;
+    const uint16_t width = uint16_t(1 + random() % 64), height = uint16_t(1 + random() % 48);
+    const uint16_t line = uint16_t(((uint32_t{width} << siz) / 2 + 7) / 8 + random() % 3);
+    const TileDescriptor tile = tileOf(2, siz, line, uint16_t(random() % 64), uint8_t(random() % 16));
+    ASSERT_EQ(computeTmemHash(tmem.data(), tile, width, height, 0x8000, 5),
+              modelHash(tmem, tile, width, height, 0x8000, 5))
+        << "round " << round << " " << count << " colours, siz " << int(siz) << " " << width << "x" << height
+        << " line " << line;
   }
 }
 
