@@ -116,10 +116,6 @@ bool avx2Forms() {
 // scanned for palette indices in the buffer, in one pass over everything gathered; the
 // AVX2 form finds the 4-bit indices of a piece's first 64 bytes as it copies them.
 class TmemHasher {
-  // Up to this many used entries in a word of 64 are copied one by one; more, in the AVX2
-  // form, four at a time.
-  static constexpr int kFewEntries = 12;
-
  public:
   TmemHasher(const uint8_t* tmem, bool recordIndices, bool fourBit)
       : tmem_(tmem),
@@ -221,7 +217,7 @@ class TmemHasher {
         to += 512;
         continue;
       }
-      if (avx2_ && std::popcount(word) > kFewEntries) {
+      if (avx2_) {
         to += copyUsedEntriesAvx2(to, entries, word);
         continue;
       }

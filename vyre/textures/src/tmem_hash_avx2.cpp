@@ -362,7 +362,16 @@ constexpr EntryMoves kEntryMoves;
 
 [[VELT_AVX2]] size_t copyUsedEntriesAvx2(uint8_t* __restrict to, const uint8_t* __restrict entries, uint64_t used) {
   uint8_t* const start = to;
-  // Four entries at a time: the used ones moved to the front of a register, stored whole,
+  // A few entries one by one, without a branch that depends on where the runs end.
+  constexpr int kFewEntries = 12;
+  if (std::popcount(used) <= kFewEntries) {
+    for (uint64_t rest = used; rest != 0; rest &= rest - 1) {
+      std::memcpy(to, entries + std::countr_zero(rest) * 8, 8);
+      to += 8;
+    }
+    return static_cast<size_t>(to - start);
+  }
+  // Many four at a time: the used ones moved to the front of a register, stored whole,
   // the next four stored after the used ones.
   for (uint32_t k = 0; k < 16; ++k) {
     const uint32_t set = static_cast<uint32_t>(used >> (k * 4)) & 15;
