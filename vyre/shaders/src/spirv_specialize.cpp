@@ -427,7 +427,11 @@ class Specializer {
 
   bool repairPhi(uint32_t phi) {
     uint32_t blockId = kNone;
-    for (uint32_t j = phi; j-- > 1;) {
+    // The label before the phi: its block's own unless that is gone.
+    if (const uint32_t block = p_.blockOf[phi]; block != kNone && !erased(p_.blocks[block].first)) {
+      blockId = inst(p_.blocks[block].first)[1];
+    }
+    for (uint32_t j = phi; blockId == kNone && j-- > 1;) {
       if (opcode(j) == OpLabel && !erased(j)) {
         blockId = inst(j)[1];
         break;
@@ -470,7 +474,10 @@ class Specializer {
     if (erased(parent)) {
       return false;
     }
-    for (uint32_t j = parent; j < p_.instructions.size(); j++) {
+    // A block that still has its label has its terminator.
+    const uint32_t block = p_.blockOf[parent];
+    const uint32_t start = block != kNone && p_.blocks[block].first == parent ? p_.blocks[block].last : parent;
+    for (uint32_t j = start; j < p_.instructions.size(); j++) {
       if (erased(j)) {
         continue;
       }
