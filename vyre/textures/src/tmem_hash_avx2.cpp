@@ -372,8 +372,10 @@ constexpr EntryMoves kEntryMoves;
     return static_cast<size_t>(to - start);
   }
   // Many four at a time: the used ones moved to the front of a register, stored whole,
-  // the next four stored after the used ones.
-  for (uint32_t k = 0; k < 16; ++k) {
+  // the next four stored after the used ones; entries past the group of the last used
+  // one are never read (a 4-bit palette has 16 entries, the last one may end TMEM).
+  const uint32_t groups = (64 - static_cast<uint32_t>(std::countl_zero(used)) + 3) / 4;
+  for (uint32_t k = 0; k < groups; ++k) {
     const uint32_t set = static_cast<uint32_t>(used >> (k * 4)) & 15;
     const __m256i moves = _mm256_load_si256(reinterpret_cast<const __m256i*>(kEntryMoves.words[set]));
     store32(to, _mm256_permutevar8x32_epi32(load32(entries + k * 32), moves));

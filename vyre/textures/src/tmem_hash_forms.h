@@ -104,8 +104,9 @@ void markBytesAvx2(const uint8_t* bytes, uint32_t length, uint64_t* used);
 uint64_t markNibblesAvx2(const uint8_t* bytes, uint32_t length, uint64_t set);
 // Copies the 8-byte entries among the 64 at `entries` whose bits are set in `used`, in
 // order, to `to`, and returns how many bytes it wrote; it may write up to 32 bytes past
-// them, within the 512 that 64 entries take. Hardware population counts live here, since
-// the plain forms may not use them.
+// them, within the 512 that 64 entries take, and reads no entry past the group of four
+// that holds the last one used. Hardware population counts live here, since the plain
+// forms may not use them.
 size_t copyUsedEntriesAvx2(uint8_t* __restrict to, const uint8_t* __restrict entries, uint64_t used);
 // Copies `size` bytes, 64 or more, and adds the nibble values of the first 64 to `set`
 // (unless it is full), from the registers the copy loads them into.

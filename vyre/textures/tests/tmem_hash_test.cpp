@@ -319,6 +319,23 @@ TEST(TmemHash, FourBitPaletteHashesOnlyTheEntriesUsed) {
   EXPECT_NE(computeTmemHash(tmem.data(), tile, 8, 1, 0x8000, 4), v4);
 }
 
+// The last 4-bit palette ends TMEM: naming most but not all of its entries reads none
+// past it (the image here is exactly 4096 bytes, so a read past it is a fault the
+// address checks of the sanitizer builds report).
+TEST_P(TmemHashForms, MostEntriesOfTheLastFourBitPaletteStayInsideTmem) {
+  std::vector<uint8_t> tmem(4096);
+  std::mt19937 random(61);
+  for (uint8_t& b : tmem)
+    b = uint8_t(random());
+  // 64 bytes of texels naming the indices 0 to 12 only.
+  for (uint32_t i = 0; i < 64; ++i)
+    tmem[i] = uint8_t((random() % 13) << 4 | (random() % 13));
+  Tmem copy;
+  std::copy(tmem.begin(), tmem.end(), copy.begin());
+  const TileDescriptor tile = tileOf(2, 0, 4, 0, 15);
+  EXPECT_EQ(computeTmemHash(tmem.data(), tile, 64, 2, 0x8000, 5), modelHash(copy, tile, 64, 2, 0x8000, 5));
+}
+
 TEST(TmemHash, AllSixteenIndicesHashTheWholeFourBitPaletteInVersionsFourAndFive) {
   Tmem tmem = randomTmem(13);
   for (uint32_t i = 0; i < 8; ++i)
