@@ -343,8 +343,10 @@ class Specializer {
         continue;
       }
       // Nothing reaches the block any more: remove it up to its terminator. A block as the
-      // module has it goes at once, with the uses and references it makes from outside.
-      if (const uint32_t whole = p_.blockOf[block]; whole != kNone && w_.touched[whole] == 0) {
+      // module has it goes at once, with the uses and references it makes from outside
+      // (where a branch names what is no label, from there on, one by one).
+      if (const uint32_t whole = p_.blockOf[block];
+          whole != kNone && w_.touched[whole] == 0 && p_.blocks[whole].first == block) {
         const SpirvProgram::Block& range = p_.blocks[whole];
         w_.touched[whole] = 1;
         std::fill(w_.fates.begin() + range.first, w_.fates.begin() + range.last + 1, Fate::Erased);
