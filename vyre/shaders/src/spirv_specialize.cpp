@@ -99,9 +99,9 @@ class Specializer {
   bool run(const SpirvSpecConstant* items, size_t itemCount, bool optimize) {
     w_.inDegrees = p_.inDegrees;
     w_.useCounts = p_.useCounts;
-    // Results specialisation does not evaluate are never constant.
-    // The arrays only grow (one thread specialises modules of several sizes), and only
-    // what this module uses is reset.
+    // Results specialisation does not evaluate are never constant (zeroed values are not
+    // constant). The arrays only grow, since one thread specialises modules of several
+    // sizes, and only what this module uses is reset.
     if (w_.values.size() < p_.bound()) {
       w_.values.resize(p_.bound());
     }
