@@ -348,8 +348,8 @@ void SpirvProgram::indexBlocks() {
       continue;
     }
     const uint32_t block = static_cast<uint32_t>(blocks.size());
-    blocks.push_back({first, last, static_cast<uint32_t>(blockReleases.size()),
-                      static_cast<uint32_t>(blockTargets.size())});
+    blocks.push_back(
+        {first, last, static_cast<uint32_t>(blockReleases.size()), static_cast<uint32_t>(blockTargets.size())});
     outside.clear();
     for (uint32_t i = first; i <= last; i++) {
       blockOf[i] = block;
@@ -373,8 +373,8 @@ void SpirvProgram::indexBlocks() {
     }
     first = last;
   }
-  blocks.push_back({count, count, static_cast<uint32_t>(blockReleases.size()),
-                    static_cast<uint32_t>(blockTargets.size())});
+  blocks.push_back(
+      {count, count, static_cast<uint32_t>(blockReleases.size()), static_cast<uint32_t>(blockTargets.size())});
 }
 
 }  // namespace Vyre

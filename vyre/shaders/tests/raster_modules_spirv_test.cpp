@@ -77,8 +77,8 @@ TEST(RasterModuleSpirv, SpecialisationMatchesTheReferenceOverRandomKeys) {
     for (uint32_t slot : kRasterModuleSlots) {
       for (bool optimize : {true, false}) {
         ASSERT_TRUE(specializeSpirv(programs[slot], items.data(), items.size(), words, optimize));
-        ASSERT_TRUE(reference::specializeSpirvReference(programs[slot], items.data(), items.size(), expected,
-                                                        optimize));
+        ASSERT_TRUE(
+            reference::specializeSpirvReference(programs[slot], items.data(), items.size(), expected, optimize));
         ASSERT_EQ(words, expected) << "round " << round << " slot " << slot << " optimise " << optimize;
       }
     }

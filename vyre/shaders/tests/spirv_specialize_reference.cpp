@@ -451,7 +451,7 @@ class Specializer {
 }  // namespace
 
 bool specializeSpirvReference(const SpirvProgram& program, const SpirvSpecConstant* items, size_t itemCount,
-                     std::vector<uint32_t>& output, bool optimize) {
+                              std::vector<uint32_t>& output, bool optimize) {
   thread_local Work work;
   if (program.words == nullptr) {
     std::fprintf(stderr, "Optimization error. The program holds no module.\n");
