@@ -60,6 +60,10 @@ void SpirvProgram::clear() {
   operandStart.clear();
   operandDefinitions.clear();
   switchReplacement = kNone;
+  blocks.clear();
+  blockOf.clear();
+  blockReleases.clear();
+  blockTargets.clear();
 }
 
 bool SpirvProgram::parse(const void* data, size_t byteSize) {
@@ -72,6 +76,7 @@ bool SpirvProgram::parse(const void* data, size_t byteSize) {
   wordCount = byteSize / 4;
   if (readInstructions() && buildGraph() && sortInstructions()) {
     selectEvaluated();
+    indexBlocks();
     return true;
   }
   // A rejected module leaves an empty program, which specialisation refuses.
@@ -322,6 +327,54 @@ void SpirvProgram::selectEvaluated() {
       evaluated.push_back(i);
     }
   }
+}
+
+void SpirvProgram::indexBlocks() {
+  const uint32_t count = static_cast<uint32_t>(instructions.size());
+  blockOf.assign(count, kNone);
+  std::vector<uint32_t> outside;
+  for (uint32_t first = 0; first < count; first++) {
+    if (opcodeOf(instructionWords(first)[0]) != OpLabel) {
+      continue;
+    }
+    // A label followed by another label or by the end before a terminator starts no
+    // block here; its instructions are released one by one.
+    uint32_t last = first + 1;
+    while (last < count && !isTerminator(opcodeOf(instructionWords(last)[0])) &&
+           opcodeOf(instructionWords(last)[0]) != OpLabel) {
+      last++;
+    }
+    if (last == count || !isTerminator(opcodeOf(instructionWords(last)[0]))) {
+      continue;
+    }
+    const uint32_t block = static_cast<uint32_t>(blocks.size());
+    blocks.push_back(
+        {first, last, static_cast<uint32_t>(blockReleases.size()), static_cast<uint32_t>(blockTargets.size())});
+    outside.clear();
+    for (uint32_t i = first; i <= last; i++) {
+      blockOf[i] = block;
+      for (uint32_t k = operandStart[i]; k < operandStart[i + 1]; k++) {
+        const uint32_t definition = operandDefinitions[k];
+        if (definition < first || definition > last) {
+          outside.push_back(definition);
+        }
+      }
+      const uint32_t* inst = instructionWords(i);
+      forEachBlockTarget(inst, wordCountOf(inst[0]), [&](uint32_t label) { blockTargets.push_back(label); });
+    }
+    std::sort(outside.begin(), outside.end());
+    for (size_t k = 0; k < outside.size();) {
+      size_t end = k;
+      while (end < outside.size() && outside[end] == outside[k]) {
+        end++;
+      }
+      blockReleases.push_back({outside[k], static_cast<uint32_t>(end - k)});
+      k = end;
+    }
+    first = last;
+  }
+  blocks.push_back(
+      {count, count, static_cast<uint32_t>(blockReleases.size()), static_cast<uint32_t>(blockTargets.size())});
 }
 
 }  // namespace Vyre

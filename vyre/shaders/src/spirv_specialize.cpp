@@ -1,7 +1,9 @@
 #include "vyre/shaders/spirv_specialize.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "spirv_opcodes.h"
@@ -12,10 +14,11 @@ using namespace spirv;
 
 namespace {
 
-enum class ValueState : uint32_t { Unknown = 0, Constant = 1, NotConstant = 2 };
+// Not constant is the state of zeroed memory, so that the values are reset as a fill.
+enum class ValueState : uint32_t { NotConstant = 0, Constant = 1, Unknown = 2 };
 
 struct Value {
-  ValueState state = ValueState::Unknown;
+  ValueState state = ValueState::NotConstant;
   uint32_t value = 0;
 };
 
@@ -34,6 +37,8 @@ struct Work {
   std::vector<uint32_t> stack;
   std::vector<uint32_t> released;
   std::vector<uint32_t> dropped;
+  std::vector<uint8_t> touched;  // per block: whether an instruction of it was removed or rewritten
+  std::vector<std::pair<const uint32_t*, uint32_t>> runs;  // the output's runs of words
 };
 
 // The integer operations that always fold, from their first two operands (a unary one
@@ -94,11 +99,19 @@ class Specializer {
   bool run(const SpirvSpecConstant* items, size_t itemCount, bool optimize) {
     w_.inDegrees = p_.inDegrees;
     w_.useCounts = p_.useCounts;
-    // Results specialisation does not evaluate are never constant.
-    w_.values.assign(p_.bound(), Value{ValueState::NotConstant, 0});
+    // Results specialisation does not evaluate are never constant (zeroed values are not
+    // constant). The arrays only grow, since one thread specialises modules of several
+    // sizes, and only what this module uses is reset.
+    if (w_.values.size() < p_.bound()) {
+      w_.values.resize(p_.bound());
+    }
+    std::memset(static_cast<void*>(w_.values.data()), 0, p_.bound() * sizeof(Value));
     w_.fates.assign(p_.instructions.size(), Fate::Kept);
-    w_.patchedAt.resize(p_.instructions.size());
+    if (w_.patchedAt.size() < p_.instructions.size()) {
+      w_.patchedAt.resize(p_.instructions.size());
+    }
     w_.patched.clear();
+    w_.touched.assign(p_.blocks.size(), 0);
     if (!patchSpecConstants(items, itemCount)) {
       return false;
     }
@@ -131,6 +144,7 @@ class Specializer {
   // The instruction's words to rewrite in place (a rewrite never makes one longer).
   uint32_t* writable(uint32_t index) {
     if (w_.fates[index] != Fate::Patched) {
+      touch(index);
       const uint32_t* words = p_.words + p_.instructions[index].wordOffset;
       w_.patchedAt[index] = static_cast<uint32_t>(w_.patched.size());
       w_.patched.insert(w_.patched.end(), words, words + wordCountOf(words[0]));
@@ -142,7 +156,17 @@ class Specializer {
   uint32_t length(uint32_t index) const { return wordCountOf(inst(index)[0]); }
   uint32_t opcode(uint32_t index) const { return opcodeOf(inst(index)[0]); }
 
-  void erase(uint32_t index) { w_.fates[index] = Fate::Erased; }
+  void erase(uint32_t index) {
+    touch(index);
+    w_.fates[index] = Fate::Erased;
+  }
+  // Notes that the instruction's block no longer stands as the module has it.
+  void touch(uint32_t index) {
+    const uint32_t block = p_.blockOf[index];
+    if (block != kNone) {
+      w_.touched[block] = 1;
+    }
+  }
 
   bool patchSpecConstants(const SpirvSpecConstant* items, size_t itemCount) {
     for (size_t n = 0; n < itemCount; n++) {
@@ -227,7 +251,7 @@ class Specializer {
     const uint32_t op = opcodeOf(words[0]), count = wordCountOf(words[0]);
     // Literal words (an OpConstant's value) are never looked up as ids.
     auto operand = [&](uint32_t at) {
-      return at < count && words[at] < w_.values.size() ? w_.values[words[at]] : Value{ValueState::NotConstant, 0};
+      return at < count && words[at] < p_.bound() ? w_.values[words[at]] : Value{ValueState::NotConstant, 0};
     };
     const uint32_t a = operand(3).value, b = operand(4).value;
     const int32_t sa = static_cast<int32_t>(a), sb = static_cast<int32_t>(b);
@@ -302,7 +326,8 @@ class Specializer {
       words[2] = target;
       w_.useCounts[p_.results[p_.switchReplacement]]++;
     }
-    w_.released.assign(1, p_.results[selectorId]);
+    w_.released.clear();
+    releaseUse(p_.results[selectorId], w_.released);
     releaseValueUses(w_.released);
   }
 
@@ -317,14 +342,29 @@ class Specializer {
       if (w_.inDegrees[block] == 0 || --w_.inDegrees[block] > 0) {
         continue;
       }
-      // Nothing reaches the block any more: remove it up to its terminator.
+      // Nothing reaches the block any more: remove it up to its terminator. A block as the
+      // module has it goes at once, with the uses and references it makes from outside
+      // (where a branch names what is no label, from there on, one by one).
+      if (const uint32_t whole = p_.blockOf[block];
+          whole != kNone && w_.touched[whole] == 0 && p_.blocks[whole].first == block) {
+        const SpirvProgram::Block& range = p_.blocks[whole];
+        w_.touched[whole] = 1;
+        std::fill(w_.fates.begin() + range.first, w_.fates.begin() + range.last + 1, Fate::Erased);
+        const SpirvProgram::Block& next = p_.blocks[whole + 1];
+        for (uint32_t k = range.releasesStart; k < next.releasesStart; k++) {
+          releaseUses(p_.blockReleases[k].definition, p_.blockReleases[k].uses, released);
+        }
+        stack.insert(stack.end(), p_.blockTargets.begin() + range.targetsStart,
+                     p_.blockTargets.begin() + next.targetsStart);
+        continue;
+      }
       for (uint32_t j = block; j < p_.instructions.size(); j++) {
         if (erased(j)) {
           continue;
         }
         const uint32_t op = opcode(j), count = length(j);
         forEachBlockTarget(inst(j), count, [&](uint32_t target) { stack.push_back(target); });
-        pushOperandDefinitions(j, released);
+        releaseOperands(j, released);
         erase(j);
         if (isTerminator(op)) {
           break;
@@ -334,38 +374,66 @@ class Specializer {
     releaseValueUses(released);
   }
 
-  // Adds the instructions defining the instruction's id operands, as it stands, to `list`.
-  void pushOperandDefinitions(uint32_t index, std::vector<uint32_t>& list) {
+  // Releases one use of the instruction at `index`; one left without uses is added to
+  // `list`, to be removed. Uses are released as they go, so that only the instructions
+  // they leave unused travel through the list.
+  [[gnu::always_inline]] void releaseUse(uint32_t index, std::vector<uint32_t>& list) {
+    uint32_t& uses = w_.useCounts[index];
+    if (uses != 0 && --uses == 0 && !erased(index)) {
+      list.push_back(index);
+    }
+  }
+
+  // Releases `count` uses of the instruction at `index`, as one at a time would.
+  void releaseUses(uint32_t index, uint32_t count, std::vector<uint32_t>& list) {
+    uint32_t& uses = w_.useCounts[index];
+    if (uses == 0) {
+      return;
+    }
+    if (uses > count) {
+      uses -= count;
+      return;
+    }
+    uses = 0;
+    if (!erased(index)) {
+      list.push_back(index);
+    }
+  }
+
+  // Releases one use of each instruction defining the instruction's id operands, as it
+  // stands.
+  void releaseOperands(uint32_t index, std::vector<uint32_t>& list) {
     if (w_.fates[index] == Fate::Kept) {
       for (uint32_t k = p_.operandStart[index]; k < p_.operandStart[index + 1]; k++) {
-        list.push_back(p_.operandDefinitions[k]);
+        releaseUse(p_.operandDefinitions[k], list);
       }
       return;
     }
-    forEachIdOperand(inst(index), length(index), [&](uint32_t id) { list.push_back(p_.results[id]); });
+    forEachIdOperand(inst(index), length(index), [&](uint32_t id) { releaseUse(p_.results[id], list); });
   }
 
-  // Releases one use of each instruction in `list` (by index); one left without uses is
-  // removed and releases its operands in turn.
+  // Removes the instructions in `list` (by index), left without uses, and releases their
+  // operands in turn.
   void releaseValueUses(std::vector<uint32_t>& list) {
     while (!list.empty()) {
       const uint32_t index = list.back();
       list.pop_back();
-      if (erased(index) || w_.useCounts[index] == 0 || --w_.useCounts[index] > 0) {
-        continue;
-      }
       // A function without callers keeps its body, so it stays whole.
-      if (opcode(index) == OpFunction) {
+      if (erased(index) || opcode(index) == OpFunction) {
         continue;
       }
-      pushOperandDefinitions(index, list);
+      releaseOperands(index, list);
       erase(index);
     }
   }
 
   bool repairPhi(uint32_t phi) {
     uint32_t blockId = kNone;
-    for (uint32_t j = phi; j-- > 1;) {
+    // The label before the phi: its block's own unless that is gone.
+    if (const uint32_t block = p_.blockOf[phi]; block != kNone && !erased(p_.blocks[block].first)) {
+      blockId = inst(p_.blocks[block].first)[1];
+    }
+    for (uint32_t j = phi; blockId == kNone && j-- > 1;) {
       if (opcode(j) == OpLabel && !erased(j)) {
         blockId = inst(j)[1];
         break;
@@ -395,7 +463,7 @@ class Specializer {
         rewritten[4 + 2 * kept] = parent;
         kept++;
       } else {
-        dropped.push_back(p_.results[value]);
+        releaseUse(p_.results[value], dropped);
       }
     }
     rewritten[0] = firstWord(OpPhi, 3 + 2 * kept);
@@ -408,7 +476,10 @@ class Specializer {
     if (erased(parent)) {
       return false;
     }
-    for (uint32_t j = parent; j < p_.instructions.size(); j++) {
+    // A block that still has its label has its terminator.
+    const uint32_t block = p_.blockOf[parent];
+    const uint32_t start = block != kNone && p_.blocks[block].first == parent ? p_.blocks[block].last : parent;
+    for (uint32_t j = start; j < p_.instructions.size(); j++) {
       if (erased(j)) {
         continue;
       }
@@ -425,19 +496,53 @@ class Specializer {
     return false;
   }
 
-  // The output: the module's header, then the instructions kept, as they stand.
+  // The output: the module's header, then the instructions kept, as they stand. Kept
+  // instructions that follow one another in the module are copied as one run of words.
   void compact(bool optimize) {
-    out_.assign(p_.words, p_.words + 5);
-    for (uint32_t i = 0; i < p_.instructions.size(); i++) {
-      if (erased(i)) {
+    std::vector<std::pair<const uint32_t*, uint32_t>>& runs = w_.runs;
+    runs.assign(1, {p_.words, 5});
+    size_t total = 5;
+    const uint32_t* runEnd = p_.words + 5;
+    auto append = [&](const uint32_t* from, uint32_t count) {
+      if (from == runEnd && from != nullptr) {
+        runs.back().second += count;
+      } else {
+        runs.push_back({from, count});
+      }
+      runEnd = from + count;
+      total += count;
+    };
+    const uint32_t count = static_cast<uint32_t>(p_.instructions.size());
+    // Removed blocks leave long stretches of removed instructions, passed eight at a time.
+    constexpr uint64_t kEightErased = 0x0101010101010101u * static_cast<uint8_t>(Fate::Erased);
+    const Fate* fates = w_.fates.data();
+    for (uint32_t i = 0; i < count; i++) {
+      if (i % 8 == 0 && i + 8 <= count) {
+        uint64_t eight;
+        std::memcpy(&eight, fates + i, 8);
+        if (eight == kEightErased) {
+          i += 7;
+          continue;
+        }
+      }
+      const Fate fate = fates[i];
+      if (fate == Fate::Erased) {
         continue;
       }
-      const uint32_t* words = inst(i);
+      const uint32_t* words = p_.words + p_.instructions[i].wordOffset;
       const uint32_t op = opcodeOf(words[0]);
       if (optimize && (op == OpSource || op == OpName || op == OpMemberName)) {
         continue;
       }
-      out_.insert(out_.end(), words, words + wordCountOf(words[0]));
+      if (fate == Fate::Patched) {
+        words = w_.patched.data() + w_.patchedAt[i];
+      }
+      append(words, wordCountOf(words[0]));
+    }
+    out_.resize(total);
+    uint32_t* to = out_.data();
+    for (const auto& [from, words] : runs) {
+      to = std::copy(from, from + words, to);
     }
   }
 

@@ -1,9 +1,11 @@
-// The embedded raster modules: each is taken by the analysis, and every key
-// specialises them into smaller modules that the validator accepts.
+// The embedded raster modules: each is taken by the analysis, every key specialises
+// them into smaller modules that the validator accepts, and the specialiser's output is
+// word for word the reference specialiser's.
 #include <gtest/gtest.h>
 
 #include <random>
 
+#include "spirv_specialize_reference.h"
 #include "spirv_tools.h"
 #include "vyre/shaders/raster_modules.h"
 #include "vyre/shaders/specialized_raster_shader.h"
@@ -53,6 +55,32 @@ TEST(RasterModuleSpirv, EveryKeySpecialisesToSmallerValidModules) {
       EXPECT_LE(vertexWords.size(), programs[choice.vertexSlot].wordCount) << what;
       EXPECT_EQ(testing::validateSpirv(vertexWords), "") << what;
       EXPECT_EQ(testing::validateSpirv(pixelWords), "") << what;
+    }
+  }
+}
+
+TEST(RasterModuleSpirv, SpecialisationMatchesTheReferenceOverRandomKeys) {
+  RasterModulePrograms programs;
+  ASSERT_TRUE(parseRasterModules(programs));
+  std::mt19937 random(4242);
+  std::vector<SpirvSpecConstant> items = {{0, {0}}, {1, {0}}, {2, {0}}, {3, {0}}, {4, {0}}};
+  std::vector<uint32_t> words, expected;
+  for (int round = 0; round < 48; round++) {
+    // The first rounds take all words 0 or all ones; the flags word then takes random
+    // bits, or a few, since most keys set only some of them.
+    for (SpirvSpecConstant& item : items) {
+      item.values[0] = round == 0 ? 0u : round == 1 ? ~0u : static_cast<uint32_t>(random());
+    }
+    if (round % 2 == 0 && round > 1) {
+      items[4].values[0] &= static_cast<uint32_t>(random()) & static_cast<uint32_t>(random());
+    }
+    for (uint32_t slot : kRasterModuleSlots) {
+      for (bool optimize : {true, false}) {
+        ASSERT_TRUE(specializeSpirv(programs[slot], items.data(), items.size(), words, optimize));
+        ASSERT_TRUE(
+            reference::specializeSpirvReference(programs[slot], items.data(), items.size(), expected, optimize));
+        ASSERT_EQ(words, expected) << "round " << round << " slot " << slot << " optimise " << optimize;
+      }
     }
   }
 }

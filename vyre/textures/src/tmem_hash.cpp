@@ -80,7 +80,7 @@ bool avx2Forms() {
   return host && avx2Allowed.load(std::memory_order_relaxed);
 }
 
-// Copies `size` bytes: pieces below 256 bytes inline (in 16-byte steps: rows of a few
+// Copies `size` bytes: pieces below 256 bytes inline (in 32-byte steps: rows of a few
 // dozen bytes and palettes are common) without the cost of a call, longer ones in the
 // AVX2 form where it is used, else through the library copy.
 [[gnu::always_inline]] inline void copyBytes(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size,
@@ -97,15 +97,21 @@ bool avx2Forms() {
     }
     return;
   }
+  auto copy16 = [&](size_t at) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)));
+  };
   size_t i = 0;
-  for (; i + 16 <= size; i += 16) {
+  for (; i + 32 <= size; i += 32) {
     // Keeps the compiler from turning the loop back into a library call.
     asm("" : "+r"(i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    copy16(i);
+    copy16(i + 16);
+  }
+  if (size - i > 16) {
+    copy16(i);
   }
   if (i < size) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + size - 16),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + size - 16)));
+    copy16(size - 16);
   }
 }
 
@@ -215,6 +221,10 @@ class TmemHasher {
       if (word == ~uint64_t{0}) {
         copyBytes(to, entries, 512, avx2_);
         to += 512;
+        continue;
+      }
+      if (avx2_) {
+        to += copyUsedEntriesAvx2(to, entries, word);
         continue;
       }
       // One entry per index, without a branch that depends on where the runs end.

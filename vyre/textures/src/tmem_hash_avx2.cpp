@@ -192,10 +192,10 @@ constexpr ValueBits kValueBits;
 }
 
 // Adds the values of 64 bytes to the set. A block whose bytes all lie below the limit
-// changes nothing; otherwise each byte is tested against the whole set: a block with
-// nothing new changes nothing, one with a few new values adds them one by one, and one
-// with many goes through flags in `scratch` (256 bytes).
-[[VELT_AVX2, gnu::always_inline]] inline void addBlock(MetSet& set, const uint8_t* block, uint8_t* scratch) {
+// changes nothing; otherwise each byte is tested against the whole set, and the bytes
+// it has not met add their values one by one (a value met twice in the block is added
+// twice, which changes nothing).
+[[VELT_AVX2, gnu::always_inline]] inline void addBlock(MetSet& set, const uint8_t* block) {
   const __m256i v0 = load32(block), v1 = load32(block + 32);
   if (set.limit != 0) {
     const __m256i top = _mm256_max_epu8(_mm256_max_epu8(v0, v1), set.last);
@@ -205,12 +205,6 @@ constexpr ValueBits kValueBits;
   }
   const uint64_t unmet = uint64_t{unmetOf(v0, set)} | uint64_t{unmetOf(v1, set)} << 32;
   if (unmet == 0) {
-    return;
-  }
-  if (std::popcount(unmet) > 12) {
-    storeFlags(set, scratch);
-    flagBytes(block, 64, scratch);
-    set = metSetOf(scratch);
     return;
   }
   for (uint64_t rest = unmet; rest != 0; rest &= rest - 1) {
@@ -345,7 +339,50 @@ template <uint32_t kRows>
   return true;
 }
 
+// For each set of four entries (bit e for entry e), the 32-bit words that move the
+// entries of the set to the front, in order.
+struct EntryMoves {
+  alignas(32) uint32_t words[16][8];
+  constexpr EntryMoves() : words() {
+    for (uint32_t set = 0; set < 16; ++set) {
+      uint32_t slot = 0;
+      for (uint32_t e = 0; e < 4; ++e) {
+        if ((set >> e & 1) != 0) {
+          words[set][slot * 2] = e * 2;
+          words[set][slot * 2 + 1] = e * 2 + 1;
+          ++slot;
+        }
+      }
+    }
+  }
+};
+constexpr EntryMoves kEntryMoves;
+
 }  // namespace
+
+[[VELT_AVX2]] size_t copyUsedEntriesAvx2(uint8_t* __restrict to, const uint8_t* __restrict entries, uint64_t used) {
+  uint8_t* const start = to;
+  // A few entries one by one, without a branch that depends on where the runs end.
+  constexpr int kFewEntries = 12;
+  if (std::popcount(used) <= kFewEntries) {
+    for (uint64_t rest = used; rest != 0; rest &= rest - 1) {
+      std::memcpy(to, entries + std::countr_zero(rest) * 8, 8);
+      to += 8;
+    }
+    return static_cast<size_t>(to - start);
+  }
+  // Many four at a time: the used ones moved to the front of a register, stored whole,
+  // the next four stored after the used ones; entries past the group of the last used
+  // one are never read (a 4-bit palette has 16 entries, the last one may end TMEM).
+  const uint32_t groups = (64 - static_cast<uint32_t>(std::countl_zero(used)) + 3) / 4;
+  for (uint32_t k = 0; k < groups; ++k) {
+    const uint32_t set = static_cast<uint32_t>(used >> (k * 4)) & 15;
+    const __m256i moves = _mm256_load_si256(reinterpret_cast<const __m256i*>(kEntryMoves.words[set]));
+    store32(to, _mm256_permutevar8x32_epi32(load32(entries + k * 32), moves));
+    to += std::popcount(set) * 8;
+  }
+  return static_cast<size_t>(to - start);
+}
 
 [[VELT_AVX2]] void copyBytesAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size) {
   copyLong(to, from, size);
@@ -400,10 +437,10 @@ template <uint32_t kRows>
         break;
       }
       if (i + 64 >= length) {
-        addBlock(set, bytes + length - 64, scratch);
+        addBlock(set, bytes + length - 64);
         break;
       }
-      addBlock(set, bytes + i, scratch);
+      addBlock(set, bytes + i);
     }
   }
   storeWords(set, used);

@@ -58,11 +58,35 @@ inline void flagBytes(const uint8_t* __restrict bytes, uint32_t length, uint8_t*
   }
 }
 
+// For each byte value, the bits of its two nibble values.
+struct NibbleBitsOfBytes {
+  uint32_t bits[256];
+  constexpr NibbleBitsOfBytes() : bits() {
+    for (uint32_t b = 0; b < 256; ++b) {
+      bits[b] = 1u << (b & 15) | 1u << (b >> 4);
+    }
+  }
+};
+inline constexpr NibbleBitsOfBytes kNibbleBitsOfBytes;
+
+// The nibble bits of the eight bytes of `word`, looked up and joined in a tree.
+[[gnu::always_inline]] inline uint32_t nibbleBitsOfWord(uint64_t word) {
+  const uint32_t* bits = kNibbleBitsOfBytes.bits;
+  return ((bits[word & 255] | bits[word >> 8 & 255]) | (bits[word >> 16 & 255] | bits[word >> 24 & 255])) |
+         ((bits[word >> 32 & 255] | bits[word >> 40 & 255]) | (bits[word >> 48 & 255] | bits[word >> 56]));
+}
+
 // The 16-bit set of nibble values met in `bytes`, added to `set`; once all 16 are met
-// nothing changes.
+// nothing changes. Sixteen bytes at a time, so that the set waits on one join for them.
 inline uint64_t markNibbles(const uint8_t* bytes, uint32_t length, uint64_t set) {
-  for (uint32_t i = 0; i < length && set != 0xFFFF; ++i) {
-    set |= (uint64_t{1} << (bytes[i] & 15)) | (uint64_t{1} << (bytes[i] >> 4));
+  uint32_t i = 0;
+  for (; i + 16 <= length && set != 0xFFFF; i += 16) {
+    uint64_t words[2];
+    std::memcpy(words, bytes + i, 16);
+    set |= nibbleBitsOfWord(words[0]) | nibbleBitsOfWord(words[1]);
+  }
+  for (; i < length && set != 0xFFFF; ++i) {
+    set |= kNibbleBitsOfBytes.bits[bytes[i]];
   }
   return set;
 }
@@ -78,6 +102,12 @@ void copyRowsAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, uint32
 void markBytesAvx2(const uint8_t* bytes, uint32_t length, uint64_t* used);
 // The nibble set, as markNibbles gives it.
 uint64_t markNibblesAvx2(const uint8_t* bytes, uint32_t length, uint64_t set);
+// Copies the 8-byte entries among the 64 at `entries` whose bits are set in `used`, in
+// order, to `to`, and returns how many bytes it wrote; it may write up to 32 bytes past
+// them, within the 512 that 64 entries take, and reads no entry past the group of four
+// that holds the last one used. Hardware population counts live here, since the plain
+// forms may not use them.
+size_t copyUsedEntriesAvx2(uint8_t* __restrict to, const uint8_t* __restrict entries, uint64_t used);
 // Copies `size` bytes, 64 or more, and adds the nibble values of the first 64 to `set`
 // (unless it is full), from the registers the copy loads them into.
 uint64_t copyMarkingNibblesAvx2(uint8_t* __restrict to, const uint8_t* __restrict from, size_t size, uint64_t set);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <xxhash.h>
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <random>
@@ -225,6 +226,35 @@ TEST_P(TmemHashForms, PaletteIndicesOfEveryKindMatchTheRules) {
   }
 }
 
+// Colour-indexed tiles whose texels name random sets of palette entries: of every size,
+// drawn from a range or scattered over the palette, so that the words of 64 entries hold
+// none, a few, many or all of them, against the rules.
+TEST_P(TmemHashForms, RandomPaletteSetsMatchTheRules) {
+  std::mt19937 random(53);
+  for (int round = 0; round < 400; ++round) {
+    Tmem tmem = randomTmem(uint32_t(1000 + round));
+    const uint32_t count = 1 + random() % 256;
+    std::vector<uint8_t> colours(256);
+    for (uint32_t i = 0; i < 256; ++i)
+      colours[i] = uint8_t(i);
+    if (random() % 2 == 0) {
+      std::shuffle(colours.begin(), colours.end(), random);
+    } else {
+      std::rotate(colours.begin(), colours.begin() + random() % 256, colours.end());
+    }
+    for (uint32_t i = 0; i < 2048; ++i)
+      tmem[i] = colours[random() % count];
+    const uint8_t siz = random() % 4 == 0 ? 0 : 1;
+    const uint16_t width = uint16_t(1 + random() % 64), height = uint16_t(1 + random() % 48);
+    const uint16_t line = uint16_t(((uint32_t{width} << siz) / 2 + 7) / 8 + random() % 3);
+    const TileDescriptor tile = tileOf(2, siz, line, uint16_t(random() % 64), uint8_t(random() % 16));
+    ASSERT_EQ(computeTmemHash(tmem.data(), tile, width, height, 0x8000, 5),
+              modelHash(tmem, tile, width, height, 0x8000, 5))
+        << "round " << round << " " << count << " colours, siz " << int(siz) << " " << width << "x" << height
+        << " line " << line;
+  }
+}
+
 TEST(TmemHash, VersionsZeroAndOneAgree) {
   const Tmem tmem = randomTmem(3);
   const TileDescriptor tile = tileOf(2, 1, 6, 100);
@@ -287,6 +317,23 @@ TEST(TmemHash, FourBitPaletteHashesOnlyTheEntriesUsed) {
   tmem[base + 8] ^= 1;
   EXPECT_EQ(computeTmemHash(tmem.data(), tile, 8, 1, 0x8000, 5), v5);
   EXPECT_NE(computeTmemHash(tmem.data(), tile, 8, 1, 0x8000, 4), v4);
+}
+
+// The last 4-bit palette ends TMEM: naming most but not all of its entries reads none
+// past it (the image here is exactly 4096 bytes, so a read past it is a fault the
+// address checks of the sanitizer builds report).
+TEST_P(TmemHashForms, MostEntriesOfTheLastFourBitPaletteStayInsideTmem) {
+  std::vector<uint8_t> tmem(4096);
+  std::mt19937 random(61);
+  for (uint8_t& b : tmem)
+    b = uint8_t(random());
+  // 64 bytes of texels naming the indices 0 to 12 only.
+  for (uint32_t i = 0; i < 64; ++i)
+    tmem[i] = uint8_t((random() % 13) << 4 | (random() % 13));
+  Tmem copy;
+  std::copy(tmem.begin(), tmem.end(), copy.begin());
+  const TileDescriptor tile = tileOf(2, 0, 4, 0, 15);
+  EXPECT_EQ(computeTmemHash(tmem.data(), tile, 64, 2, 0x8000, 5), modelHash(copy, tile, 64, 2, 0x8000, 5));
 }
 
 TEST(TmemHash, AllSixteenIndicesHashTheWholeFourBitPaletteInVersionsFourAndFive) {

@@ -32,6 +32,16 @@ class SpirvProgram {
     uint32_t constantInstruction = kNone;
     uint32_t decorationInstruction = kNone;
   };
+  // A block from its label to its terminator, with what removing it whole releases: one
+  // use of each instruction outside the block that defines an operand of an instruction
+  // in it (as many as it has), and a reference to each label it names.
+  struct Block {
+    uint32_t first = 0, last = 0;
+    uint32_t releasesStart = 0, targetsStart = 0;  // into blockReleases and blockTargets, up to the next block's
+  };
+  struct BlockRelease {
+    uint32_t definition = 0, uses = 0;
+  };
 
   // Reads a module of byteSize bytes (the words are not copied: they must outlive the
   // program). False, with the reason on standard error, when the module is rejected;
@@ -58,6 +68,12 @@ class SpirvProgram {
   std::vector<uint32_t> operandStart;
   std::vector<uint32_t> operandDefinitions;
   uint32_t switchReplacement = kNone;  // an integer OpConstant's result id
+  // The blocks (and one past the last, where the last one's lists end); each instruction's
+  // block, kNone outside blocks.
+  std::vector<Block> blocks;
+  std::vector<uint32_t> blockOf;
+  std::vector<BlockRelease> blockReleases;
+  std::vector<uint32_t> blockTargets;  // label ids
 
   uint32_t bound() const { return static_cast<uint32_t>(results.size()); }
   const uint32_t* instructionWords(uint32_t index) const { return words + instructions[index].wordOffset; }
@@ -74,6 +90,7 @@ class SpirvProgram {
   bool recordSpecialization(uint32_t i);
   bool sortInstructions();
   void selectEvaluated();
+  void indexBlocks();
   void addEdge(uint32_t from, uint32_t to);
 };
 
