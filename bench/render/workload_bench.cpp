@@ -16,6 +16,7 @@
 
 #include "allocation_counter.h"
 #include "display_list_frame.h"
+#include "program_threads.h"
 #include "vyre/render/ram_renderer.h"
 #include "vyre/render/workload_processor.h"
 #include "vyre/shaders/multisampling.h"
@@ -139,27 +140,29 @@ void BM_RenderFrame(benchmark::State& bench) {
     fullProcessor.renderFrame(full.slot, settings, FrameRequest{});
     fillProcessor.renderFrame(fill.slot, settings, FrameRequest{});
   }
-  double fullTime = 0, fillTime = 0, threadTime = 0, processTime = 0;
-  uint64_t frames = 0, ownAllocations = 0, otherAllocations = 0, cAllocations = 0;
+  double fullTime = 0, fillTime = 0, threadTime = 0, programTime = 0, processTime = 0;
+  uint64_t frames = 0, programAllocations = 0, libraryAllocations = 0;
   for (auto _ : bench) {
-    const Vyre::bench::AllocationCounts before = Vyre::bench::allocationCounts();
     const double threadBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double programBefore = Vyre::bench::programThreadsCpuSeconds();
     const double processBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    Vyre::bench::countThisThread(true);
     const auto start = std::chrono::steady_clock::now();
     fullProcessor.renderFrame(full.slot, settings, FrameRequest{});
     const auto middle = std::chrono::steady_clock::now();
-    Vyre::bench::countThisThread(false);
     threadTime += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
+    programTime += Vyre::bench::programThreadsCpuSeconds() - programBefore;
     processTime += cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
-    const Vyre::bench::AllocationCounts after = Vyre::bench::allocationCounts();
-    const uint64_t counted = after.countedNewCalls - before.countedNewCalls;
-    ownAllocations += counted;
-    otherAllocations += after.newCalls - before.newCalls - counted;
-    cAllocations += after.cCalls - before.cCalls;
     fillProcessor.renderFrame(fill.slot, settings, FrameRequest{});
     fullTime += seconds(middle - start);
     fillTime += seconds(std::chrono::steady_clock::now() - middle);
+    // The same frame once more, untimed, with every allocation attributed by its stack.
+    const Vyre::bench::AllocationCounts before = Vyre::bench::allocationCounts();
+    Vyre::bench::attributeAllocations(true);
+    fullProcessor.renderFrame(full.slot, settings, FrameRequest{});
+    Vyre::bench::attributeAllocations(false);
+    const Vyre::bench::AllocationCounts after = Vyre::bench::allocationCounts();
+    programAllocations += after.programCalls - before.programCalls;
+    libraryAllocations += after.libraryCalls - before.libraryCalls;
     frames += 1;
   }
   const double perFrame = fullTime / static_cast<double>(frames);
@@ -168,14 +171,17 @@ void BM_RenderFrame(benchmark::State& bench) {
   bench.counters["vertices"] = full.frame.vertices;
   bench.counters["triangles"] = full.frame.triangles;
   const double n = static_cast<double>(frames);
-  // The project's allocations: operator new on the thread that renders. Apart: operator
-  // new on the other threads, and the C allocation functions on every thread (the
-  // driver's, and the C library's behind operator new).
-  bench.counters["allocations/frame"] = static_cast<double>(ownAllocations) / n;
-  bench.counters["other threads' allocations/frame"] = static_cast<double>(otherAllocations) / n;
-  bench.counters["C allocations/frame, all threads"] = static_cast<double>(cAllocations) / n;
+  // Every allocation function's calls on every thread: those whose stack is the
+  // program's, and apart those of the libraries (lavapipe's among them).
+  bench.counters["allocations/frame"] = static_cast<double>(programAllocations) / n;
+  bench.counters["libraries' allocations/frame"] = static_cast<double>(libraryAllocations) / n;
+  // Processor time: of the rendering thread, of all the program's own threads (the
+  // rendering thread with the upload threads and the rest, without the driver's), and
+  // of the whole process.
   bench.counters["thread cpu ms"] = threadTime / n * 1e3;
-  bench.counters["thread share of 16.7 ms"] = threadTime / n / (1.0 / 60.0);
+  bench.counters["program threads cpu ms"] = programTime / n * 1e3;
+  bench.counters["program threads' share of 16.7 ms"] = programTime / n / (1.0 / 60.0);
+  bench.counters["program threads"] = Vyre::bench::programThreadCount();
   bench.counters["process cpu ms"] = processTime / n * 1e3;
   bench.counters["draw calls"] = full.drawCalls;
   bench.counters["draw calls/s"] = static_cast<double>(full.drawCalls) / perFrame;
