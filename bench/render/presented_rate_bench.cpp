@@ -3,8 +3,9 @@
 // frames a second through the whole renderer application on lavapipe: the State records
 // each frame, the workload thread generates the frames between two workloads and the
 // present thread shows them into an offscreen swap chain of 1920 x 1080, 640 x 480 or
-// 320 x 240, so that the rate is seen apart from the cost of drawing the output's pixels. The game double
-// buffers, as games do: it draws into one colour image while the VI shows the other.
+// 320 x 240, so that the rate is seen apart from the cost of drawing the output's
+// pixels. The game double buffers, as games do: it draws into one colour image while
+// the VI shows the other.
 //
 // Reported against rates measured in the same run: presented frames per real second as
 // a share of the 144 Hz target, and as a multiple of the game frames drawn per real
