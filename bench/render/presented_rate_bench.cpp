@@ -99,6 +99,8 @@ void BM_PresentedRateAt144Hz(benchmark::State& bench) {
     game.drawFrame(k);
   }
   r.app->waitForGpuIdle();
+  // Read while the workload thread is idle, here and after the last round.
+  const uint64_t renderedBefore = Vyre::testing::ApplicationProbe::workloadProcessor(*r.app)->framesRendered;
 
   double seconds = 0;
   uint64_t presented = 0, gameFrames = 0;
@@ -120,9 +122,14 @@ void BM_PresentedRateAt144Hz(benchmark::State& bench) {
     bench.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
   r.app->waitForGpuIdle();
+  const uint64_t rendered =
+      Vyre::testing::ApplicationProbe::workloadProcessor(*r.app)->framesRendered - renderedBefore;
   const double presentedRate = static_cast<double>(presented) / seconds;
   const double gameRate = static_cast<double>(gameFrames) / seconds;
   bench.counters["presented fps"] = presentedRate;
+  // The frames the workload thread drew (the game's and those generated between them):
+  // where these fall short of the target, the drawing holds the rate back, not the present.
+  bench.counters["rendered fps"] = static_cast<double>(rendered) / seconds;
   bench.counters["game fps"] = gameRate;
   bench.counters["share of 144 Hz"] = presentedRate / kTarget;
   bench.counters["presented per game frame"] = presentedRate / gameRate;
