@@ -2,8 +2,10 @@
 // benchmark's frame (200 moving objects, 2,800 triangles, texture rectangles) at 30
 // frames a second through the whole renderer application on lavapipe: the State records
 // each frame, the workload thread generates the frames between two workloads and the
-// present thread shows them into a 1920 x 1080 offscreen swap chain. The game double
-// buffers, as games do: it draws into one colour image while the VI shows the other.
+// present thread shows them into an offscreen swap chain of 1920 x 1080, 640 x 480 or
+// 320 x 240, so that the rate is seen apart from the cost of drawing the output's
+// pixels. The game double buffers, as games do: it draws into one colour image while
+// the VI shows the other.
 //
 // Reported against rates measured in the same run: presented frames per real second as
 // a share of the 144 Hz target, and as a multiple of the game frames drawn per real
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "application_probe.h"
@@ -29,20 +32,21 @@ constexpr uint32_t kTarget = 144, kGameRate = 30;
 constexpr uint32_t kListAddress = 0x10000;
 constexpr uint32_t kColourImages[2] = {0x200000, 0x280000};
 
-testing::HeadlessRenderer& renderer() {
-  static testing::HeadlessRenderer instance(1920, 1080, [](Application& app) {
+// The application presenting into an offscreen swap chain of width x height.
+std::unique_ptr<testing::HeadlessRenderer> renderer(uint32_t width, uint32_t height) {
+  auto instance = std::make_unique<testing::HeadlessRenderer>(width, height, [](Application& app) {
     app.userConfig.refreshRate = RefreshRateMode::Manual;
     app.userConfig.refreshRateTarget = kTarget;
   });
-  if (instance.result != SetupResult::Success) {
-    std::fprintf(stderr, "The renderer could not be set up (result %u).\n", static_cast<uint32_t>(instance.result));
+  if (instance->result != SetupResult::Success) {
+    std::fprintf(stderr, "The renderer could not be set up (result %u).\n", static_cast<uint32_t>(instance->result));
     std::exit(1);
   }
-  instance.keepPixels = false;
+  instance->keepPixels = false;
   {
     // No display caps the target.
-    std::lock_guard lock(Vyre::testing::ApplicationProbe::sharedState(*instance.app)->lock);
-    Vyre::testing::ApplicationProbe::sharedState(*instance.app)->displayRefreshRate = 0;
+    std::lock_guard lock(Vyre::testing::ApplicationProbe::sharedState(*instance->app)->lock);
+    Vyre::testing::ApplicationProbe::sharedState(*instance->app)->displayRefreshRate = 0;
   }
   return instance;
 }
@@ -82,8 +86,11 @@ class Game {
   DisplayListInterpreter interpreter_;
 };
 
+// range(0) x range(1): the swap chain's size.
 void BM_PresentedRateAt144Hz(benchmark::State& bench) {
-  testing::HeadlessRenderer& r = renderer();
+  const std::unique_ptr<testing::HeadlessRenderer> instance =
+      renderer(static_cast<uint32_t>(bench.range(0)), static_cast<uint32_t>(bench.range(1)));
+  testing::HeadlessRenderer& r = *instance;
   Game game(r);
   // Both colour images are drawn and shown once, so that every later workload
   // generates frames, and the pipelines and targets reach their sizes.
@@ -92,6 +99,8 @@ void BM_PresentedRateAt144Hz(benchmark::State& bench) {
     game.drawFrame(k);
   }
   r.app->waitForGpuIdle();
+  // Read while the workload thread is idle, here and after the last round.
+  const uint64_t renderedBefore = Vyre::testing::ApplicationProbe::workloadProcessor(*r.app)->framesRendered;
 
   double seconds = 0;
   uint64_t presented = 0, gameFrames = 0;
@@ -113,13 +122,24 @@ void BM_PresentedRateAt144Hz(benchmark::State& bench) {
     bench.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
   r.app->waitForGpuIdle();
+  const uint64_t rendered =
+      Vyre::testing::ApplicationProbe::workloadProcessor(*r.app)->framesRendered - renderedBefore;
   const double presentedRate = static_cast<double>(presented) / seconds;
   const double gameRate = static_cast<double>(gameFrames) / seconds;
   bench.counters["presented fps"] = presentedRate;
+  // The frames the workload thread drew (the game's and those generated between them):
+  // where these fall short of the target, the drawing holds the rate back, not the present.
+  bench.counters["rendered fps"] = static_cast<double>(rendered) / seconds;
   bench.counters["game fps"] = gameRate;
   bench.counters["share of 144 Hz"] = presentedRate / kTarget;
   bench.counters["presented per game frame"] = presentedRate / gameRate;
 }
-BENCHMARK(BM_PresentedRateAt144Hz)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_PresentedRateAt144Hz)
+    ->Args({1920, 1080})
+    ->Args({640, 480})
+    ->Args({320, 240})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 }  // namespace

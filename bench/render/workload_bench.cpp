@@ -1,21 +1,25 @@
 // The workload thread's rendering of the renderer's goal frame (about 5,000 commands,
 // 2,000 vertices, 1,000 textured triangles with a texture per object, texture
 // rectangles) on lavapipe, with the texture cache wired as the program wires it: draw
-// calls per second through renderFrame, the time of one workload on the calling thread
-// as a share of a 60 Hz frame (16.7 ms), each against a workload of one fill measured in
-// turn in the same run, and the heap allocations per steady frame by the calling thread
-// (the project's code) apart from those of every other thread (lavapipe's). And the full
-// sync of the display-list benchmark's frame with render to RAM on against the same full
-// sync with it off.
+// calls per second through renderFrame and the time of one workload as a share of a
+// 60 Hz frame (16.7 ms), against a workload of one fill measured in turn in the same
+// run; the processor time of the program's own threads per frame (the rendering thread,
+// the upload threads and the rest, without the driver's); and the allocations per steady
+// frame of the program's code on every thread, by every allocation function, apart from
+// the libraries' (lavapipe's), told apart by call stack. And the full sync of the
+// display-list benchmark's frame with render to RAM on against the same full sync with
+// it off.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <array>
 #include <chrono>
 #include <memory>
 
 #include "allocation_counter.h"
 #include "display_list_frame.h"
+#include "program_threads.h"
 #include "vyre/render/ram_renderer.h"
 #include "vyre/render/workload_processor.h"
 #include "vyre/shaders/multisampling.h"
@@ -123,6 +127,19 @@ double cpuSeconds(clockid_t clock) {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+constexpr uint32_t kAttributedFrames = 4;
+
+// One allocation of the program's own, attributed: the attribution counts it as the
+// program's (the driver's are seen in every frame).
+bool attributionSeesTheProgram() {
+  const Vyre::bench::AllocationCounts before = Vyre::bench::allocationCounts();
+  Vyre::bench::attributeAllocations(true);
+  auto block = std::make_unique<std::array<uint8_t, 4096>>();
+  benchmark::DoNotOptimize(block.get());
+  Vyre::bench::attributeAllocations(false);
+  return Vyre::bench::allocationCounts().programCalls > before.programCalls;
+}
+
 void BM_RenderFrame(benchmark::State& bench) {
   WorkloadRendering rendering;
   if (rendering.device == nullptr) {
@@ -139,44 +156,59 @@ void BM_RenderFrame(benchmark::State& bench) {
     fullProcessor.renderFrame(full.slot, settings, FrameRequest{});
     fillProcessor.renderFrame(fill.slot, settings, FrameRequest{});
   }
-  double fullTime = 0, fillTime = 0, threadTime = 0, processTime = 0;
-  uint64_t frames = 0, ownAllocations = 0, otherAllocations = 0, cAllocations = 0;
+  if (!attributionSeesTheProgram()) {
+    bench.SkipWithError("an allocation of the program's was not attributed to it");
+    return;
+  }
+  double fullTime = 0, fillTime = 0, threadTime = 0, programTime = 0, processTime = 0;
+  uint64_t frames = 0;
   for (auto _ : bench) {
-    const Vyre::bench::AllocationCounts before = Vyre::bench::allocationCounts();
     const double threadBefore = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double programBefore = Vyre::bench::programThreadsCpuSeconds();
     const double processBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    Vyre::bench::countThisThread(true);
     const auto start = std::chrono::steady_clock::now();
     fullProcessor.renderFrame(full.slot, settings, FrameRequest{});
     const auto middle = std::chrono::steady_clock::now();
-    Vyre::bench::countThisThread(false);
     threadTime += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadBefore;
+    programTime += Vyre::bench::programThreadsCpuSeconds() - programBefore;
     processTime += cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
-    const Vyre::bench::AllocationCounts after = Vyre::bench::allocationCounts();
-    const uint64_t counted = after.countedNewCalls - before.countedNewCalls;
-    ownAllocations += counted;
-    otherAllocations += after.newCalls - before.newCalls - counted;
-    cAllocations += after.cCalls - before.cCalls;
     fillProcessor.renderFrame(fill.slot, settings, FrameRequest{});
     fullTime += seconds(middle - start);
     fillTime += seconds(std::chrono::steady_clock::now() - middle);
     frames += 1;
   }
+  // Steady frames once more, untimed (the stack walks would slow the timed ones and
+  // those after them), with every allocation attributed by its stack.
+  const Vyre::bench::AllocationCounts before = Vyre::bench::allocationCounts();
+  Vyre::bench::attributeAllocations(true);
+  for (uint32_t i = 0; i < kAttributedFrames; i++) {
+    fullProcessor.renderFrame(full.slot, settings, FrameRequest{});
+  }
+  Vyre::bench::attributeAllocations(false);
+  const Vyre::bench::AllocationCounts after = Vyre::bench::allocationCounts();
+  const uint64_t programAllocations = after.programCalls - before.programCalls;
+  const uint64_t libraryAllocations = after.libraryCalls - before.libraryCalls;
   const double perFrame = fullTime / static_cast<double>(frames);
   const double perFill = fillTime / static_cast<double>(frames);
   bench.counters["commands"] = full.frame.commands;
   bench.counters["vertices"] = full.frame.vertices;
   bench.counters["triangles"] = full.frame.triangles;
   const double n = static_cast<double>(frames);
-  // The project's allocations: operator new on the thread that renders. Apart: operator
-  // new on the other threads, and the C allocation functions on every thread (the
-  // driver's, and the C library's behind operator new).
-  bench.counters["allocations/frame"] = static_cast<double>(ownAllocations) / n;
-  bench.counters["other threads' allocations/frame"] = static_cast<double>(otherAllocations) / n;
-  bench.counters["C allocations/frame, all threads"] = static_cast<double>(cAllocations) / n;
+  // Every allocation function's calls on every thread: those whose stack is the
+  // program's, and apart those of the libraries (lavapipe's among them).
+  bench.counters["allocations/frame"] = static_cast<double>(programAllocations) / kAttributedFrames;
+  bench.counters["libraries' allocations/frame"] = static_cast<double>(libraryAllocations) / kAttributedFrames;
+  // Processor time: of the rendering thread, of all the program's own threads (the
+  // rendering thread with the upload threads and the rest, without the driver's), and
+  // of the whole process.
   bench.counters["thread cpu ms"] = threadTime / n * 1e3;
-  bench.counters["thread share of 16.7 ms"] = threadTime / n / (1.0 / 60.0);
+  bench.counters["program threads cpu ms"] = programTime / n * 1e3;
+  bench.counters["program threads' share of 16.7 ms"] = programTime / n / (1.0 / 60.0);
+  bench.counters["program threads started"] = Vyre::bench::programThreadCount();
+  bench.counters["library threads started"] = Vyre::bench::libraryThreadCount();
   bench.counters["process cpu ms"] = processTime / n * 1e3;
+  // The objects' textures the draws sampled, each in a slot of the cache.
+  bench.counters["texture cache slots"] = rendering.textureCache->slotCount();
   bench.counters["draw calls"] = full.drawCalls;
   bench.counters["draw calls/s"] = static_cast<double>(full.drawCalls) / perFrame;
   bench.counters["frame ms"] = perFrame * 1e3;
