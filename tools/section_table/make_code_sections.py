@@ -87,6 +87,8 @@ STATED = [
      r'guest section 253, loaded at the move and item overlay address 0x802A1000, 0x15C0 bytes'),
     (13, 'address', 0x802B2000, 'section 13 entry points',
      r'Guest section 13 is a 240-byte code block at guest 0x802B2000'),
+    (39, 'address', 0xE0022000, 'the sparkles overlay',
+     r'Effect 0x11 \(guest section 39, overlay at 0xE0022000\)'),
     (26, 'rom', 0x325AD0, 'effect library load in reset_effect_system', r'ROM 0x325AD0 to 0x326410 \(0x940 bytes\)'),
     (26, 'size', 0x940, 'effect library load in reset_effect_system', r'ROM 0x325AD0 to 0x326410 \(0x940 bytes\)'),
     (154, 'rom', 0x415D90, 'battle state 12 menu load', r'cartridge range 0x415D90 to 0x4219F0, loaded at guest 0x802A1000'),
