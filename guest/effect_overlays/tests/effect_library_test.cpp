@@ -26,7 +26,7 @@ using guest::addr_t;
 // Where the stubs' targets lie in the test: two functions of a test section.
 constexpr addr_t kTargets = 0x80600000;
 constexpr uint32_t kTargetsRom = 0x03F70000;
-GUEST_TEST_SECTION(kTargetSection, 732, kTargetsRom, kTargets, 0x100);
+GUEST_TEST_SECTION(kTargetSection, 733, kTargetsRom, kTargets, 0x100);
 
 struct Seen {
   uint64_t at, a0, a1, a2, a3, sp, ra, s0;

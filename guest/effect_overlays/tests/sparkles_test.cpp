@@ -7,42 +7,27 @@
 
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <vector>
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
-#include "boot_core/heap.h"
-#include "boot_core_testing/game_data.h"
-#include "calls/boot_core.h"
 #include "calls/effect_overlays.h"
-#include "calls/effects_maps.h"
-#include "calls/entities_models.h"
-#include "calls/system_library.h"
-#include "effect_overlays/effect_library.h"
+#include "effect_fixture.h"
 #include "effect_overlays/sparkles.h"
-#include "effects_maps/effect_passes.h"
 #include "effects_maps/effect_spawn.h"
-#include "effects_maps_testing/overlay_cartridge.h"
-#include "entities_models/render_queue.h"
-#include "guest/resident_sections.h"
-#include "guest/testing/copy_sections.h"
-#include "guest/testing/guest_test.h"
-#include "library_image.h"
 #include "recomp/overlays.h"
-#include "system_library/matrix.h"
-#include "system_library/sdk.h"
 
 namespace game {
 namespace {
 
 using guest::addr_t;
+using testing::kEffectList;
+using testing::kEffectPool;
+using testing::rand_asked;
+using testing::scripted_answer;
 
 constexpr addr_t kLink = 0xE0022000;
 constexpr uint32_t kOverlayRom = 0x03F80000, kOverlaySize = 0xE00;
-constexpr uint32_t kGraphicsRom = 0x03F82000, kGraphicsSize = 0x1000;
-constexpr addr_t kList = 0x80500000;
-constexpr addr_t kPool = 0x80164000;
+constexpr uint32_t kGraphicsRom = 0x03F82000;
+constexpr addr_t kPool = kEffectPool;
 
 // The overlay's data, values of the test's own choosing.
 constexpr uint8_t kStarSpread[7] = {1, 2, 4, 6, 8, 9, 10};
@@ -52,68 +37,10 @@ constexpr double kFallNear = 0.125, kFallFar = 0.25, kUnit = 0.1, kBurstDrag = 0
 uint32_t frame_list(int32_t frame) { return 0x09000100 + 0x10 * static_cast<uint32_t>(frame); }
 uint8_t color_byte(int32_t k) { return static_cast<uint8_t>(0x40 + 5 * k); }
 
-// The engine's random integer as a scripted stand-in: it answers n / 2 + the number of
-// earlier draws, at most n, and keeps the arguments it was asked for.
-constexpr addr_t kRandAddress = 0x80610000;
-GUEST_TEST_SECTION(kRandSection, 733, 0x03F90000, kRandAddress, 0x100);
-std::vector<int32_t> rand_asked;
-int32_t scripted_rand(guest::Rdram, int32_t n) {
-  const int32_t v = n / 2 + static_cast<int32_t>(rand_asked.size());
-  rand_asked.push_back(n);
-  return v > n ? n : v;
-}
-GUEST_FUNCTION(kRandSection, kRandAddress, scripted_rand)
-
-int32_t scripted_answer(int32_t n, size_t draw) {
-  const int32_t v = n / 2 + static_cast<int32_t>(draw);
-  return v > n ? n : v;
-}
-
-void put_double(uint32_t rom, double value) {
-  const auto bits = std::bit_cast<uint64_t>(value);
-  testing::put_cartridge_word(rom, static_cast<uint32_t>(bits >> 32));
-  testing::put_cartridge_word(rom + 4, static_cast<uint32_t>(bits));
-}
-
-class Sparkles : public guest::testing::GuestTest {
+class Sparkles : public testing::EffectTest {
  protected:
   void SetUp() override {
-    GuestTest::SetUp();
-    testing::install_overlay_cartridge(rdram);
-    guest::testing::make_section_resident(kRandSection.value, kRandAddress);
-    load_section(guest::kSection2);
-    test_data::install_game_status(rdram);
-    test_data::install_trigonometry_tables(rdram);
-    rotate_axis_radians_per_degree(rdram) = static_cast<float>(std::numbers::pi / 180.0);
-    for (addr_t a = kGeneralHeap; a < kGeneralHeap + 0x8000; a += 4)
-      guest::store<uint32_t>(rdram, a, 0xABABABAB);
-    general_heap_init(rdram);
-    game_flags(rdram) = 0;
-    for (int32_t i = 0; i < kEffectCodeSlots; ++i) {
-      effect_code_slots(rdram, i).flags() = 0;
-      sdk::osUnmapRange_recomp(rdram, i);
-    }
-    for (int32_t i = 0; i < kEffectInstances; ++i)
-      effect_instances(rdram, i) = 0;
-    rand_asked.clear();
-
-    testing::LibraryImage library;
-    library.forward[1 - 1] = call::mtx_f_rotate_axis.address;
-    library.forward[2 - 1] = call::mtx_f_translate.address;
-    library.forward[5 - 1] = call::mtx_f_multiply.address;
-    library.forward[6 - 1] = call::mtx_f_to_fixed.address;
-    library.forward[8 - 1] = call::render_queue_push.address;
-    library.forward[9 - 1] = call::create_effect_object.address;
-    library.forward[10 - 1] = call::free_effect_instance.address;
-    library.forward[11 - 1] = call::general_heap_alloc.address;
-    library.forward[14 - 1] = kRandAddress;
-    library.forward[16 - 1] = call::sine_degrees.address;
-    library.forward[17 - 1] = call::cosine_degrees.address;
-    for (int32_t i = 0; i < kFxlibRandTableWords; ++i)
-      library.table[static_cast<size_t>(i)] = i % 2 == 0 ? 7 * i + 3 : -(11 * i);
-    testing::put_library_image(library);
-    reset_effect_system(rdram);
-
+    EffectTest::SetUp();
     // The overlay's code range (its bytes do not matter), its read-only data and its graphics.
     ASSERT_TRUE(recomp::overlays::bind_section_rom(kSparklesSection.value, kOverlayRom, kOverlaySize));
     const auto rom = [](addr_t address) { return kOverlayRom + (address - kLink); };
@@ -125,45 +52,22 @@ class Sparkles : public guest::testing::GuestTest {
       testing::put_cartridge_bytes(rom(sparkles_star_spread.address) + static_cast<uint32_t>(t), {kStarSpread[t]});
       testing::put_cartridge_bytes(rom(sparkles_grow_scale.address) + static_cast<uint32_t>(t), {kGrowScale[t]});
     }
-    put_double(rom(sparkles_fall_near.address), kFallNear);
-    put_double(rom(sparkles_fall_far.address), kFallFar);
-    put_double(rom(sparkles_table_unit.address), kUnit);
-    put_double(rom(sparkles_burst_drag.address), kBurstDrag);
-    put_double(rom(sparkles_final_scale.address), kFinalScale);
-    put_double(rom(sparkles_star_drift.address), kStarDrift);
-    put_double(rom(sparkles_drift_drag.address), kDriftDrag);
-    const EffectCatalogEntry c = effect_catalog(rdram, kSparklesEffectId);
-    c.entry() = kLink;
-    c.code_rom_start() = kOverlayRom;
-    c.code_rom_end() = kOverlayRom + kOverlaySize;
-    c.code_address() = kLink;
-    c.graphics_rom_start() = kGraphicsRom;
-    c.graphics_rom_end() = kGraphicsRom + kGraphicsSize;
-
-    render_queue_init(rdram);
-    current_camera_id(rdram) = 0;
-    cameras(rdram, 0).yaw() = 0.0f;
-    display_list_pool(rdram) = kPool;
-    display_list_head(rdram) = kList;
-    matrix_slot_count(rdram) = 0;
+    testing::put_double(rom(sparkles_fall_near.address), kFallNear);
+    testing::put_double(rom(sparkles_fall_far.address), kFallFar);
+    testing::put_double(rom(sparkles_table_unit.address), kUnit);
+    testing::put_double(rom(sparkles_burst_drag.address), kBurstDrag);
+    testing::put_double(rom(sparkles_final_scale.address), kFinalScale);
+    testing::put_double(rom(sparkles_star_drift.address), kStarDrift);
+    testing::put_double(rom(sparkles_drift_drag.address), kDriftDrag);
+    catalogue(kSparklesEffectId, kLink, kOverlayRom, kOverlaySize, kGraphicsRom);
   }
 
   EffectObject spawn(int32_t mode, float x, float y, float z, float size) {
     effects::spawn_sparkles(rdram, mode, x, y, z, size);
-    const EffectObject effect(rdram, effect_instances(rdram, 0));
-    EXPECT_NE(effect.address(), 0u);
-    return effect;
+    return spawned();
   }
   SparklesData part(EffectObject effect, int32_t i) const {
     return SparklesData(rdram, effect.data() + static_cast<uint32_t>(i) * SparklesData::kSize);
-  }
-  float sin_deg(float a) { return call::sine_degrees(rdram, a); }
-  float cos_deg(float a) { return call::cosine_degrees(rdram, a); }
-  std::vector<uint32_t> list_words() const {
-    std::vector<uint32_t> words;
-    for (addr_t a = kList; a < display_list_head(rdram); a += 4)
-      words.push_back(guest::load<uint32_t>(rdram, a));
-    return words;
   }
 };
 
@@ -211,7 +115,7 @@ TEST_F(Sparkles, AModeOneEntryPlacesFourSparklesAtTheirDrawsRoundTheCentre) {
     EXPECT_EQ(p.frames_left(), 30 + 2 * i);
     EXPECT_EQ(p.phase(), i % 3);
   }
-  EXPECT_EQ(rand_asked, asked);
+  EXPECT_EQ(rand_asked(), asked);
 }
 
 // Sparkle i shows from update 10 + 2i to update 30 + 2i, the odd ones falling at their
@@ -263,7 +167,7 @@ TEST_F(Sparkles, TheStarSpreadsForSevenUpdatesBurstsOnTheEighthAndEndsOnTheThirt
   const float size = 2.0f;
   const EffectObject effect = spawn(0, 1.0f, 2.0f, 3.0f, size);
   EXPECT_EQ(effect.part_count(), 37);
-  EXPECT_EQ(rand_asked, std::vector<int32_t>(72, 2000)) << "two draws a sparkle of the size, unused";
+  EXPECT_EQ(rand_asked(), std::vector<int32_t>(72, 2000)) << "two draws a sparkle of the size, unused";
   for (const int32_t i : {1, 2, 17, 36}) {
     const SparklesData p = part(effect, i);
     const float a = 360.0f / 36.0f * static_cast<float>(i);

@@ -2,9 +2,8 @@
 
 #include "effect_overlays/sparkles.h"
 
-#include "boot_core/camera.h"
-#include "boot_core/display_list.h"
 #include "calls/effect_overlays.h"
+#include "effect_overlays/effect_frame.h"
 #include "effect_overlays/effect_library.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
@@ -220,9 +219,7 @@ GUEST_FUNCTION(kSparklesSection, 0xE0022960, sparkles_render)
 
 void sparkles_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const SparklesData header = part(rdram, effect, 0);
-  const EffectCodeSlot slot(rdram, effect.code_slot());
-  gfx_append(rdram, gbi::pipe_sync());
-  gfx_append(rdram, gbi::segment(9, slot.graphics() + 0x80000000u));
+  open_effect_gfx(rdram, effect);
   gfx_append(rdram, gbi::call_list(kSparklesSetupList));
 
   guest::Frame frame(rdram);
@@ -230,8 +227,7 @@ void sparkles_appendGfx(guest::Rdram rdram, EffectObject effect) {
   const FloatMatrix base = frame.alloc<FloatMatrix>(), offset = frame.alloc<FloatMatrix>();
   const FloatMatrix sparkle = frame.alloc<FloatMatrix>();
   fxlib::mtx_translate(rdram, placed.address(), header.x(), header.y(), header.z());
-  const float yaw = cameras(rdram, current_camera_id(rdram)).yaw();
-  fxlib::mtx_rotate(rdram, facing.address(), -yaw, 0.0f, 1.0f, 0.0f);
+  face_current_camera(rdram, facing);
   fxlib::mtx_multiply(rdram, facing.address(), placed.address(), base.address());
 
   int32_t color = 3 * (header.age() - 1);
@@ -244,8 +240,7 @@ void sparkles_appendGfx(guest::Rdram rdram, EffectObject effect) {
     offset.m(1, 1) = p.scale();
     offset.m(2, 2) = p.scale();
     fxlib::mtx_multiply(rdram, offset.address(), base.address(), sparkle.address());
-    const guest::addr_t matrix = take_matrix_slot(rdram);
-    fxlib::mtx_to_fixed(rdram, sparkle.address(), matrix);
+    const guest::addr_t matrix = fix_into_next_slot(rdram, sparkle);
     color = guest::divide<int32_t>(color + 3, 36).remainder;
     const uint32_t rgb = (uint32_t{sparkles_colors(rdram, color).get()} << 24) |
                          (uint32_t{sparkles_colors(rdram, color + 1).get()} << 16) |
