@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "boot_core/display_list.h"
 #include "boot_core/heap.h"
 #include "calls/boot_core.h"
 #include "calls/effect_overlays.h"
@@ -17,6 +18,7 @@
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "library_image.h"
+#include "system_library/frame_buffers.h"
 
 namespace game {
 namespace {
@@ -165,6 +167,78 @@ TEST_F(EffectLibrary, EachStubContinuesAtItsOwnWordWithTheRegistersAsTheEffectLe
     EXPECT_EQ(ctx.r29, sp);
   }
   EXPECT_TRUE(seen_by_wrong.empty()) << "a stub read another slot's word";
+}
+
+// The strips' commands as their table gives them, word by word, for any corner.
+std::vector<uint32_t> model_strips(int32_t x, int32_t y, uint32_t frame) {
+  const auto m = [](int32_t v) { return static_cast<uint32_t>(v) & 0xFFF; };
+  std::vector<uint32_t> w = {0xFA000000, 0x808080FF};
+  for (int32_t k = 0; k < 10; ++k) {
+    const int32_t yk = y + 6 * k;
+    const uint32_t size0 = 0xF2000000 | m(4 * x) << 12 | m(4 * yk), size1 = m(4 * (x + 79)) << 12 | m(4 * (yk + 5));
+    const uint32_t rows[] = {0xFD10004F,
+                             frame,
+                             0xF5102800,
+                             0x07018070,
+                             0xE6000000,
+                             0,
+                             0xF4000000 | m(24 * k),
+                             0x0713C000 | m(24 * k + 20),
+                             0xE7000000,
+                             0,
+                             0xF5102800,
+                             0x00018070,
+                             size0,
+                             size1,
+                             size0,
+                             size1 | 0x01000000,
+                             0xFD10013F,
+                             frame,
+                             0xF5102900,
+                             0x07018070,
+                             0xE6000000,
+                             0,
+                             0xF4000000 | m(4 * x) << 12 | m(4 * yk),
+                             0x07000000 | m(4 * (x + 79)) << 12 | m(4 * (yk + 5)),
+                             0xE7000000,
+                             0,
+                             0xF5102900,
+                             0x01018070,
+                             0xE4000000 | (static_cast<uint32_t>(x + 80) & 0x3FF) << 14 | m(4 * (yk + 6)),
+                             m(4 * x) << 12 | m(4 * yk),
+                             0xE1000000,
+                             static_cast<uint32_t>(x) << 21 | ((static_cast<uint32_t>(yk) << 5) & 0xFFFF),
+                             0xF1000000,
+                             0x04000400,
+                             0xE7000000,
+                             0};
+    w.insert(w.end(), std::begin(rows), std::end(rows));
+  }
+  return w;
+}
+
+TEST_F(EffectLibrary, TheScreenStripsCopyTheRegionInTenStripsOfSixRows) {
+  load(testing::LibraryImage{});
+  constexpr addr_t kList = 0x80500000;
+  drawn_frame_buffer(rdram) = 0x80200000;
+  struct Corner {
+    int32_t x, y;
+  };
+  for (const Corner c : {Corner{0, 0}, Corner{120, 90}, Corner{-8, -30}, Corner{300, 235}, Corner{1100, 1100}}) {
+    display_list_head(rdram) = kList;
+    call::fxlib_draw_screen_strips(rdram, c.x, c.y);
+    std::vector<uint32_t> words;
+    for (addr_t a = kList; a < display_list_head(rdram); a += 4)
+      words.push_back(guest::load<uint32_t>(rdram, a));
+    ASSERT_EQ(words.size(), 2u * 181) << c.x << " " << c.y;
+    EXPECT_EQ(words, model_strips(c.x, c.y, 0x80200000)) << c.x << " " << c.y;
+    if (c.x == 0 && c.y == 0) {
+      EXPECT_EQ(words[2 + 28], 0xE4140018u) << "the first strip's rectangle";
+      EXPECT_EQ(words[2 + 29], 0u);
+      EXPECT_EQ(words[2 + 36 + 6], 0xF4000018u) << "the second strip's load of the 80-wide image";
+      EXPECT_EQ(words[2 + 36 + 7], 0x0713C02Cu);
+    }
+  }
 }
 
 // The effect code's typed form of a stub reaches the engine function the word names.

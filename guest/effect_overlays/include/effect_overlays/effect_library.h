@@ -35,6 +35,8 @@ constexpr guest::addr_t fxlib_stub_address(int32_t slot) {
 uint32_t fxlib_local_rand_int(guest::Rdram rdram, uint32_t max);
 // A value in 0..max (sign of the table word) that depends on the index alone.
 int32_t fxlib_rand_from_table(guest::Rdram rdram, int32_t max, int32_t index);
+// (x, y): copies the 80 x 60 screen region there in strips (181 commands).
+void fxlib_draw_screen_strips(guest::Rdram rdram, int32_t x, int32_t y);
 
 // The forwarding stubs as effect code calls them, with the forms their callers use;
 // each reaches the engine function its forwarding word names.

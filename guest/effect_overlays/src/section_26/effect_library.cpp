@@ -5,7 +5,9 @@
 #include <array>
 #include <utility>
 
+#include "boot_core/display_list.h"
 #include "guest/arith.h"
+#include "system_library/frame_buffers.h"
 
 namespace game {
 
@@ -99,5 +101,55 @@ int32_t fxlib_rand_from_table(guest::Rdram rdram, int32_t max, int32_t index) {
       .remainder;
 }
 GUEST_FUNCTION(kEffectLibrarySection, 0xE0200044, fxlib_rand_from_table)
+
+// Copies the 80 x 60 screen region at (x, y) of the frame being drawn in ten strips of
+// six rows: each strip loads the region's rows of an 80-wide image at the frame buffer
+// into one texture area and the same rows of the 320-wide screen into a second one, and
+// draws a textured rectangle over it. It sets no combine or render mode: the caller's
+// decide how the two tiles combine.
+void fxlib_draw_screen_strips(guest::Rdram rdram, int32_t x, int32_t y) {
+  constexpr int32_t kStrips = 10, kRows = 6, kWidth = 80;
+  constexpr uint16_t kLine = 20, kSecondArea = 0x100;
+  constexpr uint8_t kLoadTile = 7, kScreenTile = 0, kBlendTile = 1;
+  const auto fixed = [](int32_t v) { return static_cast<uint16_t>(4 * v); };  // 10.2, as the fields keep it
+  const auto tile = [&](uint8_t index, uint16_t tmem) {
+    return gbi::set_tile({gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, kLine, tmem, index, 0, 0, 6, 0, 0, 7, 0});
+  };
+  const uint32_t frame = drawn_frame_buffer(rdram);
+  gfx_append(rdram, gbi::set_prim_color(0x808080FF));
+  for (int32_t k = 0; k < kStrips; ++k) {
+    const int32_t top = y + kRows * k;
+    const gbi::TileFields region{kScreenTile, fixed(x), fixed(top), fixed(x + kWidth - 1), fixed(top + kRows - 1)};
+    gbi::TileFields blend = region;
+    blend.tile = kBlendTile;
+    gbi::TileFields screen_rows = region;
+    screen_rows.tile = kLoadTile;
+    const auto row = static_cast<uint16_t>(4 * kRows * k);
+    const gbi::Command strip[] = {
+        gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, kWidth, frame),
+        tile(kLoadTile, 0),
+        gbi::load_sync(),
+        gbi::load_tile({kLoadTile, 0, row, fixed(kWidth - 1), static_cast<uint16_t>(row + 4 * (kRows - 1))}),
+        gbi::pipe_sync(),
+        tile(kScreenTile, 0),
+        gbi::set_tile_size(region),
+        gbi::set_tile_size(blend),
+        gbi::set_texture_image(gbi::TexelFormat::Rgba, gbi::TexelSize::Bits16, 320, frame),
+        tile(kLoadTile, kSecondArea),
+        gbi::load_sync(),
+        gbi::load_tile(screen_rows),
+        gbi::pipe_sync(),
+        tile(kBlendTile, kSecondArea),
+    };
+    gfx_append(rdram, strip);
+    const auto rectangle =
+        gbi::texture_rectangle({kScreenTile, fixed(x), fixed(top), fixed(x + kWidth), fixed(top + kRows)},
+                               {static_cast<int16_t>(static_cast<uint32_t>(x) << 5),
+                                static_cast<int16_t>(static_cast<uint32_t>(top) << 5), 0x400, 0x400});
+    gfx_append(rdram, rectangle);
+    gfx_append(rdram, gbi::pipe_sync());
+  }
+}
+GUEST_FUNCTION(kEffectLibrarySection, 0xE02000AC, fxlib_draw_screen_strips)
 
 }  // namespace game
