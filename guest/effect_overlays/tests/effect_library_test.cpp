@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "library_image.h"
+#include "platform/testing/child_process.h"
 #include "system_library/frame_buffers.h"
 
 namespace game {
@@ -167,6 +169,28 @@ TEST_F(EffectLibrary, EachStubContinuesAtItsOwnWordWithTheRegistersAsTheEffectLe
     EXPECT_EQ(ctx.r29, sp);
   }
   EXPECT_TRUE(seen_by_wrong.empty()) << "a stub read another slot's word";
+}
+
+TEST_F(EffectLibrary, TheDivideGuardsOfTheRandomFunctionsBreakAtTheirOwnAddresses) {
+  testing::LibraryImage image;
+  image.table[3] = INT32_MIN;
+  image.table[4] = 12;
+  load(image);
+  struct Case {
+    std::function<void()> call;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[&] { call::fxlib_local_rand_int(rdram, 0xFFFFFFFF); }, "Encountered break at original vram 0xE0200034\n"},
+      {[&] { call::fxlib_rand_from_table(rdram, -1, 5); }, "Encountered break at original vram 0xE0200084\n"},
+      {[&] { call::fxlib_rand_from_table(rdram, -2, 3); }, "Encountered break at original vram 0xE020009C\n"},
+  };
+  for (const Case& c : cases) {
+    const auto result = platform::testing::run_in_child([&] { c.call(); });
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, c.message);
+  }
+  EXPECT_EQ(call::fxlib_rand_from_table(rdram, -2, 4), 0) << "a divisor of -1 with any other word gives 0";
 }
 
 // The strips' commands as their table gives them, word by word, for any corner.
