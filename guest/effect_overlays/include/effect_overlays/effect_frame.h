@@ -14,6 +14,8 @@ namespace game {
 
 // Segment 9 addresses the effect's graphics (display lists, textures, vertices).
 inline constexpr uint32_t kEffectGraphicsSegment = 9;
+// The render mode of the draw tasks of the camera-facing effects.
+inline constexpr int32_t kFacingEffectRenderMode = 45;
 
 // The pipe sync and the segment of the instance's graphics buffer, as a physical address.
 inline void open_effect_gfx(guest::Rdram rdram, EffectObject effect) {

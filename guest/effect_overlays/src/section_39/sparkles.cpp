@@ -20,7 +20,6 @@ constexpr int32_t kHeaderLife = 30;
 constexpr float kFixedVerticalSpread = 8.0f;
 constexpr int32_t kShownFrames = 20;  // a sparkle shows while its frames left lie in 0..20
 constexpr int32_t kBurstFrame = 7;
-constexpr int32_t kRenderMode = 45;
 
 struct ModeShape {
   int32_t parts;
@@ -209,7 +208,7 @@ GUEST_FUNCTION(kSparklesSection, 0xE002254C, sparkles_update)
 DrawQueueEntry sparkles_render(guest::Rdram rdram, EffectObject effect) {
   guest::Frame frame(rdram);
   const DrawQueueRequest request = frame.alloc<DrawQueueRequest>();
-  request.render_mode() = kRenderMode;
+  request.render_mode() = kFacingEffectRenderMode;
   request.distance() = 0;
   request.argument() = effect.address();
   request.draw_function() = call::sparkles_appendGfx.address;
