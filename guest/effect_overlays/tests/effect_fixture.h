@@ -90,6 +90,7 @@ class EffectTest : public guest::testing::GuestTest {
     library.forward[14 - 1] = kScriptedRand;
     library.forward[16 - 1] = call::sine_degrees.address;
     library.forward[17 - 1] = call::cosine_degrees.address;
+    library.forward[21 - 1] = call::square_root_f.address;
     for (int32_t i = 0; i < kFxlibRandTableWords; ++i)
       library.table[static_cast<size_t>(i)] = i % 2 == 0 ? 7 * i + 3 : -(11 * i);
     put_library_image(library);
