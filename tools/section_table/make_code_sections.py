@@ -87,6 +87,8 @@ STATED = [
      r'guest section 253, loaded at the move and item overlay address 0x802A1000, 0x15C0 bytes'),
     (13, 'address', 0x802B2000, 'section 13 entry points',
      r'Guest section 13 is a 240-byte code block at guest 0x802B2000'),
+    (56, 'address', 0xE0044000, 'the stars shimmer overlay',
+     r'Effect 0x22, stars shimmer \(guest section 56, overlay at 0xE0044000\)'),
     (46, 'address', 0xE0030000, 'the damage stars overlay',
      r'The damage stars effect \(guest section 46, overlay at 0xE0030000, effect id 0x18\)'),
     (49, 'address', 0xE0036000, 'the held sign overlay',
