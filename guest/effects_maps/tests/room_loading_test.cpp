@@ -78,7 +78,7 @@ constexpr Watched kWatched[] = {
     {call::sound_loops_stop_all.address, "sound_loops_stop_all", 0, false},
     {call::general_heap_init.address, "general_heap_init", 0, true},
     {call::render_queue_init.address, "render_queue_init", 0, false},
-    {call::render_hook_list_init.address, "render_hook_list_init", 0, false},
+    {call::render_hook_list_init.address, "render_hook_list_init", 0, true},
     {call::reset_script_tables.address, "reset_script_tables", 0, true},
     {call::save_vars_b_reset.address, "clear_area_save_flags", 0, true},
     {call::apply_game_save.address, "restore_game_from_save", 0, false},

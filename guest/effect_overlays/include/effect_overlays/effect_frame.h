@@ -1,0 +1,40 @@
+#pragma once
+
+// What the effects' draw functions share: the opening that binds segment 9 to the
+// effect's graphics, the rotation that turns an object to the current camera, and the
+// conversion of a float matrix into the frame's next matrix slot.
+
+#include "boot_core/camera.h"
+#include "boot_core/display_list.h"
+#include "effect_overlays/effect_library.h"
+#include "effects_maps/effects.h"
+#include "system_library/matrix.h"
+
+namespace game {
+
+// Segment 9 addresses the effect's graphics (display lists, textures, vertices).
+inline constexpr uint32_t kEffectGraphicsSegment = 9;
+// The render mode of the draw tasks of the camera-facing effects.
+inline constexpr int32_t kFacingEffectRenderMode = 45;
+
+// The pipe sync and the segment of the instance's graphics buffer, as a physical address.
+inline void open_effect_gfx(guest::Rdram rdram, EffectObject effect) {
+  const EffectCodeSlot slot(rdram, effect.code_slot());
+  gfx_append(rdram, gbi::pipe_sync());
+  gfx_append(rdram, gbi::segment(kEffectGraphicsSegment, slot.graphics() - 0x80000000u));
+}
+
+// A rotation by the negated yaw of the current camera about the vertical axis.
+inline void face_current_camera(guest::Rdram rdram, FloatMatrix out) {
+  const float yaw = cameras(rdram, current_camera_id(rdram)).yaw();
+  fxlib::mtx_rotate(rdram, out.address(), -yaw, 0.0f, 1.0f, 0.0f);
+}
+
+// The matrix in the frame's next slot; the slot's guest address, for the matrix command.
+inline guest::addr_t fix_into_next_slot(guest::Rdram rdram, FloatMatrix matrix) {
+  const guest::addr_t slot = take_matrix_slot(rdram);
+  fxlib::mtx_to_fixed(rdram, matrix.address(), slot);
+  return slot;
+}
+
+}  // namespace game
