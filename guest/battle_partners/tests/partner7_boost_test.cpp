@@ -1,6 +1,7 @@
 // The seventh partner overlay's power levels, the best boost count with its effect on
 // the player, and the burst of random effects at the partner.
 
+#include "battle_core/turn_effect_counts.h"
 #include "partner7_fixture.h"
 
 namespace game::battle_testing {
@@ -34,7 +35,7 @@ TEST_F(Partner7BoostTest, TheMeterGivesALevelByThePartnersRank) {
 
 TEST_F(Partner7BoostTest, OnlyAHigherCountRaisesTheBestAndItsDisplay) {
   const addr_t display = make_effect(rdram);
-  const PlayerEffectsDisplayData shown(rdram, EffectObject(rdram, display).data());
+  const TurnEffectCounts shown(rdram, EffectObject(rdram, display).data());
   battle().player_effects_display() = display;
   const struct {
     int8_t best;
@@ -46,11 +47,11 @@ TEST_F(Partner7BoostTest, OnlyAHigherCountRaisesTheBestAndItsDisplay) {
     SCOPED_TRACE(c.value);
     battle().player_follow_b_turns() = c.best;
     battle().player_evade_chance() = 7;
-    shown.follow_b() = 99;
+    shown.second() = 99;
     EXPECT_EQ(call::battle_partner7_RecordBestCount(rdram, with_value(c.value), true), kScriptDoneGoOn);
     EXPECT_EQ(battle().player_follow_b_turns(), c.after);
     EXPECT_EQ(battle().player_evade_chance(), c.raised ? 50 : 7);
-    EXPECT_EQ(shown.follow_b(), c.raised ? c.after : 99);
+    EXPECT_EQ(shown.second(), c.raised ? c.after : 99);
   }
   // Before the display exists, only the battle record changes.
   battle().player_effects_display() = 0;

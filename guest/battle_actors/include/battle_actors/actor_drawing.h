@@ -37,12 +37,6 @@ struct FollowingEffectData : guest::Record<FollowingEffectData, 0x24> {
   GUEST_FIELD(float, follow_scale, 0x10);  // the second effect on the player
   GUEST_FIELD(float, scale, 0x20);         // the status-7 effect
 };
-// The data of the effect that shows the battle-wide player effects.
-struct PlayerEffectsDisplayData : guest::Record<PlayerEffectsDisplayData, 0x1C> {
-  using Record::Record;
-  GUEST_FIELD(int16_t, shown, 0x02);
-  GUEST_FIELD(int16_t, follow_b, 0x1A);  // mirrors the battle record's `player_follow_b_turns`
-};
 // An effect instance's first word: setting this bit makes the effect system remove it.
 inline constexpr uint32_t kEffectRemove = 0x10;
 

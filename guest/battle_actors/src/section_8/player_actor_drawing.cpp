@@ -7,6 +7,7 @@
 #include "battle_actors/part_flash.h"
 #include "battle_actors/part_image_effect.h"
 #include "battle_core/battle_record.h"
+#include "battle_core/turn_effect_counts.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
@@ -259,7 +260,7 @@ void btl_draw_player_actor(guest::Rdram rdram) {
       data.follow_scale() = s0;
   }
   drawing::place_status_7_effect(rdram, player, {at.x - kStatus7OffsetX, at.y, at.z}, shown);
-  const PlayerEffectsDisplayData effects(rdram, EffectObject(rdram, battle.player_effects_display()).data());
+  const TurnEffectCounts effects(rdram, EffectObject(rdram, battle.player_effects_display()).data());
   effects.shown() = (battle.flags2() & BattleRecord::kPlayerEffectHidden) == 0 && presented ? 1 : 0;
   const float s = drawing::step_size_factor(player, player_actor_shrunk_scale(rdram));
   player_icons(rdram, player);

@@ -10,6 +10,7 @@ namespace game {
 
 struct TurnEffectCounts : guest::Record<TurnEffectCounts, 0x28> {
   using Record::Record;
+  GUEST_FIELD(int16_t, shown, 0x02);   // 1 while the display is drawn
   GUEST_FIELD(int16_t, first, 0x10);   // `player_follow_a_turns`
   GUEST_FIELD(int16_t, second, 0x1A);  // `player_follow_b_turns`
   GUEST_FIELD(int16_t, third, 0x24);   // `player_effect_11_turns`

@@ -1,6 +1,7 @@
 #include "battle_partners/glow_support.h"
 
 #include "battle_actors/actor_lookup.h"
+#include "battle_core/turn_effect_counts.h"
 #include "battle_partners/move_chances.h"
 #include "boot_core/trigonometry.h"
 #include "calls/battle_actors.h"
@@ -24,12 +25,6 @@ inline constexpr float kStopAngle = 45.0f, kFacingTurn = 180.0f;
 inline constexpr uint32_t kStatusKey = 5;
 
 inline constexpr uint32_t kTurnMarkCounted = 0x02, kTurnMarkBest = 0x100;  // battle flags 2
-
-// The display of the player's turn-limited effects: the count it shows for the best.
-struct BestCountDisplay : guest::Record<BestCountDisplay, 0x28> {
-  using Record::Record;
-  GUEST_FIELD(int16_t, best, 0x24);
-};
 
 // The target's chance for the status; 0 for no target or one kept out of the move.
 int32_t status_chance(guest::Rdram rdram, int32_t id, int32_t part_index) {
@@ -147,7 +142,7 @@ int32_t battle_partner5_RecordHitCount(guest::Rdram rdram, ScriptInstance script
     battle.player_effect_11_mark() = 1;
     const EffectObject display(rdram, battle.player_effects_display());
     if (display && display.data() != 0)
-      BestCountDisplay(rdram, display.data()).best() = static_cast<int8_t>(hits);
+      TurnEffectCounts(rdram, display.data()).third() = static_cast<int8_t>(hits);
   }
   if ((battle.flags2() & kTurnMarkCounted) != 0)
     battle.flags2() |= kTurnMarkBest;

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "battle_actors/actor_drawing.h"
+#include "battle_core/turn_effect_counts.h"
 #include "calls/boot_core.h"
 #include "calls/effects_maps.h"
 #include "effects_maps/effect_spawn.h"
@@ -107,7 +108,7 @@ int32_t battle_partner7_RecordBestCount(guest::Rdram rdram, ScriptInstance scrip
     battle.player_follow_b_turns() = static_cast<int8_t>(value);
     // The display of the player's effects shows the count, once it exists.
     if (const EffectObject display(rdram, battle.player_effects_display()); display && display.data() != 0)
-      PlayerEffectsDisplayData(rdram, display.data()).follow_b() = static_cast<int8_t>(value);
+      TurnEffectCounts(rdram, display.data()).second() = static_cast<int8_t>(value);
   }
   return kScriptDoneGoOn;
 }
