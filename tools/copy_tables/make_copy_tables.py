@@ -192,6 +192,8 @@ FAMILIES = [
      'values': ['`room_high_word_list`']},
     {'body': 'CopyArgsToLocals', 'heading': 'Script argument copy', 'reader': 'table', 'address': '`copyargstolocals`',
      'values': []},
+    {'body': 'GetPointBesidePlayer', 'heading': 'Point beside the player', 'reader': 'table', 'values': []},
+    {'body': 'GetPointAheadOfPartner', 'heading': 'Point ahead of the partner', 'reader': 'table', 'values': []},
     # The alpha word of a routine placed once is its row's cell; the copies of the second
     # routine each name their own.
     *[{'body': name, 'heading': 'Display-list alpha routines and the fade state machine', 'reader': 'placements',
@@ -257,7 +259,8 @@ FAMILIES = [
 
 # Counts the texts write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
-         'eleven': 11, 'twelve': 12, 'twenty': 20, 'thirty': 30, 'forty': 40}
+         'eleven': 11, 'twelve': 12, 'twenty': 20, 'thirty': 30, 'forty': 40,
+         'fifty': 50}
 
 
 def count_word(text):
@@ -300,6 +303,10 @@ COUNT_READERS = [
      lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])), ('kInSection', int(m[3]), 0, 2),
                    ('kInSection', int(m[4]), 0, 2), ('kInSection', int(m[5]), 0, 3),
                    ('kSectionsHolding', 2, 0, 3), ('kSectionsHolding', 4, 0, 0)]),
+    # '..., three of them more than once (54 copies in all)', '..., one of them twice (27 ...)'.
+    (r'([\w-]+) room overlays carry the function, (\w+) of them (?:more than once|twice) \((\d+) copies in all\)',
+     lambda m, r: [('kSections', 0, 0, count_word(m[1])), ('kCopies', 0, 0, int(m[3])),
+                   ('kSectionsHolding', 2, 0, count_word(m[2]))]),
     (r'(\d+) room overlays carry it, one copy each',
      lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))]),
     (r'Copies: (\d+), one row each', lambda m, r: [('kCopies', 0, 0, int(m[1]))]),
