@@ -252,6 +252,17 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Ring and crossing NPCs', 'reader': 'placements', 'values': []}
       for name in ('InitRingNpc', 'LinkNpcToNpcZero', 'clear_ring_npcs_effect_param', 'StepCrossingNpc',
                    'StepCrossingNpcNear')],
+    # Each function's line of copies ('`Name`, present in 26 overlays: 656 0x80240E84; ...'),
+    # counted by that line and by its row of the table of what differs; its shape's size.
+    *[{'body': name, 'heading': 'One-line script functions and mirror hooks', 'reader': 'present_lists',
+       'values': [], 'size_pattern': size}
+      for names, size in ((('mirror_partner_both_hook', 'mirror_partner_floor_hook', 'mirror_partner_wall_hook'),
+                           r'each mirror hook (\d+) bytes'),
+                          (('SpawnEffect82Kind0', 'SpawnEffect82Kind1'), r'each effect 0x82 starter (\d+)'),
+                          (('ReadSelectedMove', 'ReadPlayerFloorCollider', 'ReadPlayerWallCollider',
+                            'ReadPlayerProxyNpcKind', 'ReadPartnerAbilityKind'), r'each global reader (\d+)'),
+                          (('TestOwnerIsEncounterEnemy',), r'`TestOwnerIsEncounterEnemy` (\d+)'))
+      for name in names],
     {'body': 'SpinCameraRoll', 'heading': 'Display-list animation, camera roll and model shadow',
      'reader': 'placements', 'values': ['end angle'],
      'copy_values': r'\| `SpinCameraRoll` \| (\d+) at (' + HEX + r') \| none \| end angle: double at (' + HEX + r') \|'},
@@ -645,6 +656,32 @@ def read_placements(family, text):
     return copies
 
 
+def read_present_lists(family, text):
+    """Copies and counts from the function's own line, '`Name`, present in 26 overlays: 656
+    0x80240E84; 519 0x80240730; ...' (or 'in 51 copies', 'in 1 overlay'), and the count of
+    its row in a table with a 'Copies' column ('| mirror hook | `Name` | mask 0xA0000 | 26 |')."""
+    name = family['body']
+    m = re.search(r'^`' + re.escape(name) + r'`, (present in (\d+) (overlays?|cop(?:ies|y)))[^:\n]*: (.*)$', text,
+                  re.MULTILINE)
+    if not m:
+        raise Failure(f'{name}: no line of its copies')
+    copies = [(int(section), int(address, 16), [], '')
+              for section, address in re.findall(r'(?:^|; )(\d+) (' + HEX + r')\b', m[4])]
+    if not copies:
+        raise Failure(f'{name}: cannot read the copies "{m[4].strip()}"')
+    kind = 'kSections' if m[3].startswith('overlay') else 'kCopies'
+    counts = [((kind, 0, 0, int(m[2])), f'`{name}`, {m[1]}')]
+    for table in markdown_tables(text):
+        lowered = [h.lower() for h in table[0]]
+        if 'copies' not in lowered or 'function' not in lowered:
+            continue
+        for row in table[1:]:
+            if row[lowered.index('function')].strip('` ') == name:
+                statement = '| ' + ' | '.join(row) + ' |'
+                counts.append((('kCopies', 0, 0, number(row[lowered.index('copies')], name)), statement))
+    return copies, counts
+
+
 def read_counts(text, ranges):
     counts = []
     for pattern, make in COUNT_READERS:
@@ -728,6 +765,8 @@ def generate(texts):
             copies = read_section_items(family, text)
         elif family['reader'] == 'placements':
             copies = read_placements(family, text)
+        elif family['reader'] == 'present_lists':
+            copies, own_counts = read_present_lists(family, text)
         else:
             copies = read_address_lists(family, text)
         copies = [(section, address, values + [address + offset for _, offset in family.get('from_address', [])],
@@ -738,7 +777,12 @@ def generate(texts):
             raise Failure(f"{family['body']}: a copy is listed twice")
         # A Part of placements tells several functions: its count sentences are read only
         # for the family that says they are its own.
-        counts = read_counts(text, ranges) if family['reader'] != 'placements' or family.get('counted') else []
+        if family['reader'] == 'present_lists':
+            counts = own_counts
+        elif family['reader'] != 'placements' or family.get('counted'):
+            counts = read_counts(text, ranges)
+        else:
+            counts = []
         if not counts and family['reader'] != 'placements':
             raise Failure(f"{family['body']}: no count of its copies")
         missing = [room for body, room in unresolved if body == family['body']]
@@ -750,6 +794,10 @@ def generate(texts):
         size_match = (re.search(r'(?:is|the same|each) ([\d,]+) bytes(?: \(0x[0-9A-Fa-f]+\))? of guest code', text) or
                       re.search(r'the same (\d+)-byte guest routine', text) or
                       re.search(r'Guest code size (\d+) bytes', text))
+        if 'size_pattern' in family:
+            size_match = re.search(family['size_pattern'], text)
+            if not size_match:
+                raise Failure(f"{family['body']}: no size of its code")
         size = int(size_match[1].replace(',', '')) if size_match else None
         others = [(m[0], reason) for pattern, bodies, reason in OTHER_COUNTS if family['body'] in bodies
                   for m in re.finditer(pattern, whole)]

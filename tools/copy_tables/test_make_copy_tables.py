@@ -176,6 +176,26 @@ Placed in sections: 312 at 0x802430B4.
 """
 
 
+PRESENT = [{'body': name, 'heading': 'Present functions', 'reader': 'present_lists', 'values': [],
+            'size_pattern': size} for name, size in (('hook_fn', r'each hook (\d+) bytes'),
+                                                     ('ReadFn', r'each reader (\d+)'))]
+
+PRESENT_TEXT = """# Unit 1.8: Present functions
+Guest code sizes: each hook 52 bytes, each reader 44.
+
+`hook_fn`, present in 2 overlays: 656 0x80240E84; 519 0x80240730.
+
+`ReadFn`, present in 3 copies, all in battle-area sections: 211 0x802187C8; 182 0x802182A8; 211 0x80218458.
+
+`OneFn`, present in 1 copy: 585 0x802403B0 (the same room also carries `ReadFn`).
+
+| Shape | Function | Differing constant | Copies |
+|---|---|---|---|
+| hook | `hook_fn` | mask 0xA0000 | 2 |
+| reader | `ReadFn` | s16 at 0x800DC1EC | 3 |
+"""
+
+
 def run(texts, families):
     saved = gen.FAMILIES
     gen.FAMILIES = families
@@ -316,6 +336,27 @@ class Generator(unittest.TestCase):
             run([PLACED_TEXT.replace('section 320: from 0x802449B0; ', '')], PLACED)
         with self.assertRaisesRegex(gen.Failure, 'no placements of `TableFn`'):
             run([PLACED_TEXT.replace('`TableFn`', '`OtherFn`')], PLACED)
+
+    def test_present_lists_give_each_copy_its_line_count_table_count_and_size(self):
+        files, _ = run([PRESENT_TEXT], PRESENT)
+        self.assertEqual(files['hook_fn.inc'].split('// clang-format off\n')[1], '\n'.join([
+            '#ifdef COPY_SIZE', 'COPY_SIZE(52)', '#endif', '#ifdef COPY_ROW',
+            'COPY_ROW(519, 0x80240730)', 'COPY_ROW(656, 0x80240E84)', '#endif', '#ifdef COPY_COUNT',
+            'COPY_COUNT(kSections, 0, 0, 2, "`hook_fn`, present in 2 overlays")',
+            'COPY_COUNT(kCopies, 0, 0, 2, "| hook | `hook_fn` | mask 0xA0000 | 2 |")',
+            '#endif', '// clang-format on', '']))
+        self.assertIn('COPY_ROW(211, 0x80218458)', files['ReadFn.inc'])
+        self.assertIn('COPY_COUNT(kCopies, 0, 0, 3, "`ReadFn`, present in 3 copies")', files['ReadFn.inc'])
+        files, _ = run([PRESENT_TEXT], [dict(PRESENT[1], body='OneFn')])
+        self.assertIn('COPY_ROW(585, 0x802403B0)', files['OneFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, r'"`ReadFn`, present in 4 copies" counts 4, the copies give 3'):
+            run([PRESENT_TEXT.replace('in 3 copies', 'in 4 copies')], PRESENT)
+        with self.assertRaisesRegex(gen.Failure, r'"\| hook \| `hook_fn` \| mask 0xA0000 \| 3 \|" counts 3'):
+            run([PRESENT_TEXT.replace('0xA0000 | 2 |', '0xA0000 | 3 |')], PRESENT)
+        with self.assertRaisesRegex(gen.Failure, 'hook_fn: no size of its code'):
+            run([PRESENT_TEXT.replace('each hook 52 bytes', 'hooks 52 bytes')], PRESENT)
+        with self.assertRaisesRegex(gen.Failure, 'hook_fn: no line of its copies'):
+            run([PRESENT_TEXT.replace('`hook_fn`, present', '`other_fn`, present')], PRESENT)
 
     def test_two_descriptions_of_one_title_are_told_apart_by_their_number(self):
         texts = ['# Unit 1.5: Shared title\n- `NumberedFn`: 300 at 0x80240000.\n',
