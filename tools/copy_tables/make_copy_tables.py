@@ -192,6 +192,7 @@ FAMILIES = [
      'values': ['`room_high_word_list`']},
     {'body': 'CopyArgsToLocals', 'heading': 'Script argument copy', 'reader': 'table', 'address': '`copyargstolocals`',
      'values': []},
+    {'body': 'ai_pause_start', 'heading': 'Shared NPC pause start handler', 'reader': 'table', 'values': []},
     {'body': 'GetPointBesidePlayer', 'heading': 'Point beside the player', 'reader': 'table', 'values': []},
     {'body': 'GetPointAheadOfPartner', 'heading': 'Point ahead of the partner', 'reader': 'table', 'values': []},
     # The alpha word of a routine placed once is its row's cell; the copies of the second
@@ -314,6 +315,8 @@ COUNT_READERS = [
      lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])), ('kInSection', int(m[3]), 0, 2),
                    ('kInSection', int(m[4]), 0, 2), ('kInSection', int(m[5]), 0, 3),
                    ('kSectionsHolding', 2, 0, 3), ('kSectionsHolding', 4, 0, 0)]),
+    (r'(\d+) identical copies stand in (\d+) room overlays',
+     lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[2]))]),
     # '..., three of them more than once (54 copies in all)', '..., one of them twice (27 ...)'.
     (r'([\w-]+) room overlays carry the function, (\w+) of them (?:more than once|twice) \((\d+) copies in all\)',
      lambda m, r: [('kSections', 0, 0, count_word(m[1])), ('kCopies', 0, 0, int(m[3])),

@@ -241,6 +241,8 @@ class Generator(unittest.TestCase):
             ('Twenty-six room overlays carry a copy; section 307 (mac_00) carries two.',
              [('kSections', 0, 0, 26), ('kCopies', 0, 0, 27), ('kInSection', 307, 0, 2),
               ('kSectionsHolding', 2, 0, 1)]),
+            ('78 identical copies stand in 72 room overlays, and each copy is called directly',
+             [('kCopies', 0, 0, 78), ('kSections', 0, 0, 72)]),
             ('Fifty room overlays carry the function, three of them more than once (54 copies in all).',
              [('kSections', 0, 0, 50), ('kCopies', 0, 0, 54), ('kSectionsHolding', 2, 0, 3)]),
             ('Twenty-six room overlays carry the function, one of them twice (27 copies in all).',
