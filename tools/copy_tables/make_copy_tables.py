@@ -192,6 +192,8 @@ FAMILIES = [
      'values': ['`room_high_word_list`']},
     {'body': 'CopyArgsToLocals', 'heading': 'Script argument copy', 'reader': 'table', 'address': '`copyargstolocals`',
      'values': []},
+    {'body': 'SetOwnActorAdjustBytes', 'heading': 'Own-actor status offsets', 'reader': 'section_address_lists',
+     'values': [], 'size_pattern': r'Copies, all (\d+) bytes'},
     {'body': 'ai_pause_start', 'heading': 'Shared NPC pause start handler', 'reader': 'table', 'values': []},
     {'body': 'GetPointBesidePlayer', 'heading': 'Point beside the player', 'reader': 'table', 'values': []},
     {'body': 'GetPointAheadOfPartner', 'heading': 'Point ahead of the partner', 'reader': 'table', 'values': []},
@@ -315,6 +317,10 @@ COUNT_READERS = [
      lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])), ('kInSection', int(m[3]), 0, 2),
                    ('kInSection', int(m[4]), 0, 2), ('kInSection', int(m[5]), 0, 3),
                    ('kSectionsHolding', 2, 0, 3), ('kSectionsHolding', 4, 0, 0)]),
+    # At most N copies in one overlay, and one overlay holds that many.
+    (r'linked into (\d+) battle-area overlays, (\d+) copies in all; one overlay holds up to (\w+) of them',
+     lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])),
+                   ('kSectionsHolding', count_word(m[3]), 0, 1), ('kSectionsHolding', count_word(m[3]) + 1, 0, 0)]),
     (r'(\d+) identical copies stand in (\d+) room overlays',
      lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[2]))]),
     # '..., three of them more than once (54 copies in all)', '..., one of them twice (27 ...)'.
@@ -507,6 +513,22 @@ def read_section_lists(family, text):
     copies = []
     for entry in listed[1].split(';'):
         m = re.fullmatch(r'\s*(\d+): (' + HEX + r'(?:, ' + HEX + r')*)\s*', entry)
+        if not m:
+            raise Failure(f"{family['body']}: cannot read \"{entry.strip()}\"")
+        for address in m[2].split(', '):
+            copies.append((int(m[1]), int(address, 16), [], ''))
+    return copies
+
+
+def read_section_address_lists(family, text):
+    """Copies from a sentence of the form '... by section and guest address: section 180:
+    0x80218840, 0x80218910; section 181: 0x80218000; ...'."""
+    listed = re.search(r'by section and guest address: (section [^\n]*?)\.(?:\s|$)', text)
+    if not listed:
+        raise Failure(f"{family['body']}: no list of copies by section and guest address")
+    copies = []
+    for entry in listed[1].split(';'):
+        m = re.fullmatch(r'\s*section (\d+): (' + HEX + r'(?:, ' + HEX + r')*)\s*', entry)
         if not m:
             raise Failure(f"{family['body']}: cannot read \"{entry.strip()}\"")
         for address in m[2].split(', '):
@@ -764,6 +786,8 @@ def generate(texts):
             copies = read_table(family, text, rooms, unresolved)
         elif family['reader'] == 'section_lists':
             copies = read_section_lists(family, text)
+        elif family['reader'] == 'section_address_lists':
+            copies = read_section_address_lists(family, text)
         elif family['reader'] == 'section_items':
             copies = read_section_items(family, text)
         elif family['reader'] == 'placements':

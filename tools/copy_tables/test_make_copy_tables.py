@@ -241,6 +241,10 @@ class Generator(unittest.TestCase):
             ('Twenty-six room overlays carry a copy; section 307 (mac_00) carries two.',
              [('kSections', 0, 0, 26), ('kCopies', 0, 0, 27), ('kInSection', 307, 0, 2),
               ('kSectionsHolding', 2, 0, 1)]),
+            ('The function is linked into 27 battle-area overlays, 79 copies in all; one overlay holds up to ten of '
+             'them.',
+             [('kSections', 0, 0, 27), ('kCopies', 0, 0, 79), ('kSectionsHolding', 10, 0, 1),
+              ('kSectionsHolding', 11, 0, 0)]),
             ('78 identical copies stand in 72 room overlays, and each copy is called directly',
              [('kCopies', 0, 0, 78), ('kSections', 0, 0, 72)]),
             ('Fifty room overlays carry the function, three of them more than once (54 copies in all).',
@@ -338,6 +342,28 @@ class Generator(unittest.TestCase):
             run([PLACED_TEXT.replace('section 320: from 0x802449B0; ', '')], PLACED)
         with self.assertRaisesRegex(gen.Failure, 'no placements of `TableFn`'):
             run([PLACED_TEXT.replace('`TableFn`', '`OtherFn`')], PLACED)
+
+    def test_section_address_lists_give_each_copy_and_its_size(self):
+        family = {'body': 'OwnFn', 'heading': 'Own function', 'reader': 'section_address_lists', 'values': [],
+                  'size_pattern': r'Copies, all (\d+) bytes'}
+        text = ('# Unit 1.9: Own function\n'
+                'It is linked into 2 battle-area overlays, 3 copies in all; one overlay holds up to two of them.\n\n'
+                'Copies, all 204 bytes, by section and guest address: section 180: 0x80218840, 0x80218910; '
+                'section 193: 0x80218000.\n')
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['OwnFn.inc'].splitlines() if line.startswith('COPY_')], [
+            'COPY_SIZE(204)', 'COPY_ROW(180, 0x80218840)', 'COPY_ROW(180, 0x80218910)', 'COPY_ROW(193, 0x80218000)',
+            *[f'COPY_COUNT({kind}, {first}, 0, {count}, "linked into 2 battle-area overlays, 3 copies in all; one '
+              f'overlay holds up to two of them")'
+              for kind, first, count in (('kSections', 0, 2), ('kCopies', 0, 3), ('kSectionsHolding', 2, 1),
+                                         ('kSectionsHolding', 3, 0))]])
+        with self.assertRaisesRegex(gen.Failure, 'OwnFn: cannot read "section 193 0x80218000"'):
+            run([text.replace('section 193: ', 'section 193 ')], [family])
+        with self.assertRaisesRegex(gen.Failure, 'OwnFn: no list of copies by section and guest address'):
+            run([text.replace('by section and guest address', 'by section')], [family])
+        with self.assertRaisesRegex(gen.Failure, r'"linked into 2 battle-area overlays, 3 copies in all; one overlay '
+                                                 r'holds up to three of them" counts 1, the copies give 0'):
+            run([text.replace('up to two', 'up to three')], [family])
 
     def test_present_lists_give_each_copy_its_line_count_table_count_and_size(self):
         files, _ = run([PRESENT_TEXT], PRESENT)
