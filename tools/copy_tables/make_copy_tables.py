@@ -192,6 +192,13 @@ FAMILIES = [
      'values': ['`room_high_word_list`']},
     {'body': 'CopyArgsToLocals', 'heading': 'Script argument copy', 'reader': 'table', 'address': '`copyargstolocals`',
      'values': []},
+    # Two variants that read the three tuning values at offsets of their own (a table of
+    # fields by variant), each variant's copies by section in a second table.
+    {'body': 'ai_pursue_start', 'heading': 'Pursue-start AI state handler', 'reader': 'pair_lists',
+     'values': ['pursuit speed', 'turn limit', 'pursuit frames'], 'variants': True},
+    *[{'body': name, 'heading': heading, 'reader': 'pair_lists', 'values': []}
+      for name, heading in (('ai_alert_hop_step', 'Alert-hop step AI state'),
+                            ('ai_countdown_to_roam', 'Countdown-to-roam AI state'))],
     {'body': 'SetOwnActorAdjustBytes', 'heading': 'Own-actor status offsets', 'reader': 'section_address_lists',
      'values': [], 'size_pattern': r'Copies, all (\d+) bytes'},
     {'body': 'ai_pause_start', 'heading': 'Shared NPC pause start handler', 'reader': 'table', 'values': []},
@@ -317,6 +324,12 @@ COUNT_READERS = [
      lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])), ('kInSection', int(m[3]), 0, 2),
                    ('kInSection', int(m[4]), 0, 2), ('kInSection', int(m[5]), 0, 3),
                    ('kSectionsHolding', 2, 0, 3), ('kSectionsHolding', 4, 0, 0)]),
+    (r'(\d+) copies in (\d+) room overlays \(section (\d+) holds two\)',
+     lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[2])), ('kInSection', int(m[3]), 0, 2),
+                   ('kSectionsHolding', 2, 0, 1)]),
+    (r'carried by (\d+) room overlays \((\d+) copies; section (\d+) holds two',
+     lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])), ('kInSection', int(m[3]), 0, 2),
+                   ('kSectionsHolding', 2, 0, 1)]),
     # At most N copies in one overlay, and one overlay holds that many.
     (r'linked into (\d+) battle-area overlays, (\d+) copies in all; one overlay holds up to (\w+) of them',
      lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])),
@@ -534,6 +547,49 @@ def read_section_address_lists(family, text):
         for address in m[2].split(', '):
             copies.append((int(m[1]), int(address, 16), [], ''))
     return copies
+
+
+def read_pair_lists(family, text):
+    """Copies from a list of the form 'Copies (section, guest address), 44 in all: 590
+    0x80241D18; 307 0x80242D8C; ...'. With 'variants', each copy's values are those of its
+    section's variant: a table '| Variant | Copies | Sections |' gives the sections of each
+    (and how many copies it has), a table with a column per variant ('Variant A') the
+    values, one row per value, named by the start of its first cell."""
+    name = family['body']
+    listed = re.search(r'\(section, guest address\)[^:\n]*: (\d+ ' + HEX + r'(?:; \d+ ' + HEX + r')*)', text)
+    if not listed:
+        raise Failure(f'{name}: no list of copies by section and guest address')
+    copies = [(int(section), int(address, 16), [], '') for section, address in
+              re.findall(r'(\d+) (' + HEX + r')', listed[1])]
+    if not family.get('variants'):
+        return copies
+    values, sections = {}, {}
+    for table in markdown_tables(text):
+        lowered = [h.lower() for h in table[0]]
+        columns = {m[1]: i for i, h in enumerate(table[0]) if (m := re.fullmatch(r'Variant (\w+)', h))}
+        if columns:
+            for variant, i in columns.items():
+                rows = [[row for row in table[1:] if row[0].lower().startswith(v)] for v in family['values']]
+                if any(len(found) != 1 for found in rows):
+                    raise Failure(f'{name}: no one row of each of {family["values"]} by variant')
+                values[variant] = [number(found[0][i].lstrip('+'), f'{name} variant {variant}') for found in rows]
+        elif lowered[:3] == ['variant', 'copies', 'sections']:
+            for row in table[1:]:
+                sections[row[0]] = (number(row[1], f'{name} variant {row[0]}'),
+                                    [int(n) for n in re.findall(r'\d+(?![^(]*\))', row[2])])
+    if not values or set(values) != set(sections):
+        raise Failure(f'{name}: no values and sections of the same variants')
+    out = []
+    for section, address, _, room in copies:
+        found = [variant for variant, (_, listed_sections) in sections.items() if section in listed_sections]
+        if len(found) != 1:
+            raise Failure(f'{name}: section {section} is in {len(found)} variants')
+        out.append((section, address, values[found[0]], room))
+    for variant, (count, listed_sections) in sections.items():
+        held = sum(1 for c in out if c[0] in listed_sections)
+        if held != count:
+            raise Failure(f'{name}: variant {variant} counts {count} copies, its sections hold {held}')
+    return out
 
 
 def read_section_items(family, text):
@@ -786,6 +842,8 @@ def generate(texts):
             copies = read_table(family, text, rooms, unresolved)
         elif family['reader'] == 'section_lists':
             copies = read_section_lists(family, text)
+        elif family['reader'] == 'pair_lists':
+            copies = read_pair_lists(family, text)
         elif family['reader'] == 'section_address_lists':
             copies = read_section_address_lists(family, text)
         elif family['reader'] == 'section_items':

@@ -245,6 +245,9 @@ class Generator(unittest.TestCase):
              'them.',
              [('kSections', 0, 0, 27), ('kCopies', 0, 0, 79), ('kSectionsHolding', 10, 0, 1),
               ('kSectionsHolding', 11, 0, 0)]),
+            ('The function is carried by 36 room overlays (37 copies; section 308 holds two, one for each root).',
+             [('kSections', 0, 0, 36), ('kCopies', 0, 0, 37), ('kInSection', 308, 0, 2),
+              ('kSectionsHolding', 2, 0, 1)]),
             ('78 identical copies stand in 72 room overlays, and each copy is called directly',
              [('kCopies', 0, 0, 78), ('kSections', 0, 0, 72)]),
             ('Fifty room overlays carry the function, three of them more than once (54 copies in all).',
@@ -342,6 +345,32 @@ class Generator(unittest.TestCase):
             run([PLACED_TEXT.replace('section 320: from 0x802449B0; ', '')], PLACED)
         with self.assertRaisesRegex(gen.Failure, 'no placements of `TableFn`'):
             run([PLACED_TEXT.replace('`TableFn`', '`OtherFn`')], PLACED)
+
+    def test_pair_lists_give_each_copy_and_a_variant_its_values(self):
+        family = {'body': 'leg_fn', 'heading': 'Leg function', 'reader': 'pair_lists',
+                  'values': ['speed', 'limit'], 'variants': True}
+        text = ('# Unit 1.10: Leg function\n'
+                'The handler is a family: 3 copies in 2 room overlays (section 308 holds two).\n\n'
+                '| Field | Type | Variant A | Variant B |\n|---|---|---|---|\n'
+                '| speed, per frame | f32 | +0x18 | +0x0C |\n| limit | s32 | +0x1C | +0x10 |\n\n'
+                '| Variant | Copies | Sections |\n|---|---|---|\n| A | 2 | 308 (two copies) |\n| B | 1 | 339 |\n\n'
+                'Copies (section, guest address), 3 in all: 339 0x802416D0; 308 0x8024189C; 308 0x80245D6C. Each copy '
+                'is 304 bytes of guest code.\n')
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['leg_fn.inc'].splitlines() if line.startswith('COPY_')], [
+            'COPY_SIZE(304)', 'COPY_ROW(308, 0x8024189C, 0x00000018, 0x0000001C)',
+            'COPY_ROW(308, 0x80245D6C, 0x00000018, 0x0000001C)', 'COPY_ROW(339, 0x802416D0, 0x0000000C, 0x00000010)',
+            *[f'COPY_COUNT({kind}, {first}, 0, {count}, "3 copies in 2 room overlays (section 308 holds two)")'
+              for kind, first, count in (('kCopies', 0, 3), ('kSections', 0, 2), ('kInSection', 308, 2),
+                                         ('kSectionsHolding', 2, 1))]])
+        files, _ = run([text], [dict(family, values=[], variants=False)])
+        self.assertIn('COPY_ROW(339, 0x802416D0)\n', files['leg_fn.inc'])
+        with self.assertRaisesRegex(gen.Failure, 'leg_fn: variant B counts 2 copies, its sections hold 1'):
+            run([text.replace('| B | 1 |', '| B | 2 |')], [family])
+        with self.assertRaisesRegex(gen.Failure, 'leg_fn: section 339 is in 0 variants'):
+            run([text.replace('| B | 1 | 339 |', '| B | 1 | 340 |')], [family])
+        with self.assertRaisesRegex(gen.Failure, 'leg_fn: no list of copies by section and guest address'):
+            run([text.replace('(section, guest address)', '(by section)')], [family])
 
     def test_section_address_lists_give_each_copy_and_its_size(self):
         family = {'body': 'OwnFn', 'heading': 'Own function', 'reader': 'section_address_lists', 'values': [],
