@@ -199,6 +199,19 @@ FAMILIES = [
     *[{'body': name, 'heading': heading, 'reader': 'pair_lists', 'values': []}
       for name, heading in (('ai_alert_hop_step', 'Alert-hop step AI state'),
                             ('ai_countdown_to_roam', 'Countdown-to-roam AI state'))],
+    # A table of each function's copies by section, ROM offsets in brackets; the counts
+    # of the sentences that name the function.
+    {'body': 'TriggerRumble', 'heading': 'Rumble and shimmer-burst script functions', 'reader': 'section_tables',
+     'values': [], 'only_column': True, 'own_counts': [
+         (r'`TriggerRumble` has (\d+) copies in (\d+) battle areas, up to (\w+) of them in one area',
+          # 'up to five' bounds the copies of an area; it names no number of areas that hold five.
+          lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[2])),
+                     ('kSectionsHolding', count_word(m[3]) + 1, 0, 0)])]},
+    *[{'body': name, 'heading': 'Rumble and shimmer-burst script functions', 'reader': 'section_tables',
+       'values': [], 'own_counts': [
+           (r'The two shimmer functions always come as a pair, [^.]* in (\d+) battle areas',
+            lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name in ('SpawnStarsShimmerBurst', 'SpawnStarsShimmerBurstAlt')],
     {'body': 'SetOwnActorAdjustBytes', 'heading': 'Own-actor status offsets', 'reader': 'section_address_lists',
      'values': [], 'size_pattern': r'Copies, all (\d+) bytes'},
     {'body': 'ai_pause_start', 'heading': 'Shared NPC pause start handler', 'reader': 'table', 'values': []},
@@ -592,6 +605,32 @@ def read_pair_lists(family, text):
     return out
 
 
+def read_section_tables(family, text):
+    """Copies from a table of sections whose column of addresses is the function's own
+    ('`Name` guest address (ROM offset)') or, for a family marked 'only_column', the only
+    one ('Guest address (ROM offset) of each copy'), with one or more 'ADDRESS (ROM
+    OFFSET)' a cell."""
+    name = family['body']
+    own = f'`{name.lower()}` guest address (rom offset)'
+    for table in markdown_tables(text):
+        lowered = [h.lower() for h in table[0]]
+        if lowered[0] != 'guest section':
+            continue
+        column = next((i for i, h in enumerate(lowered) if h == own), None)
+        if column is None and family.get('only_column') and lowered[1:] == ['guest address (rom offset) of each copy']:
+            column = 1
+        if column is None:
+            continue
+        copies = []
+        for row in table[1:]:
+            addresses = re.findall(r'(' + HEX + r') \(' + HEX + r'\)', row[column])
+            if not addresses:
+                raise Failure(f'{name}: cannot read "{row[column]}"')
+            copies += [(number(row[0], name + ' section'), int(a, 16), [], '') for a in addresses]
+        return copies
+    raise Failure(f'{name}: no table of its copies by section')
+
+
 def read_section_items(family, text):
     """Copies from a list of the form '- section S at A (...);', one copy a line."""
     copies = [(int(m[1]), int(m[2], 16), [], '')
@@ -842,6 +881,8 @@ def generate(texts):
             copies = read_table(family, text, rooms, unresolved)
         elif family['reader'] == 'section_lists':
             copies = read_section_lists(family, text)
+        elif family['reader'] == 'section_tables':
+            copies = read_section_tables(family, text)
         elif family['reader'] == 'pair_lists':
             copies = read_pair_lists(family, text)
         elif family['reader'] == 'section_address_lists':
@@ -864,6 +905,9 @@ def generate(texts):
         # for the family that says they are its own.
         if family['reader'] == 'present_lists':
             counts = own_counts
+        elif 'own_counts' in family:
+            counts = [(count, m[0]) for pattern, make in family['own_counts'] for m in re.finditer(pattern, text)
+                      for count in make(m)]
         elif family['reader'] != 'placements' or family.get('counted'):
             counts = read_counts(text, ranges)
         else:

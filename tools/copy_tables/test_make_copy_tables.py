@@ -346,6 +346,33 @@ class Generator(unittest.TestCase):
         with self.assertRaisesRegex(gen.Failure, 'no placements of `TableFn`'):
             run([PLACED_TEXT.replace('`TableFn`', '`OtherFn`')], PLACED)
 
+    def test_section_tables_give_each_function_its_column_and_its_own_counts(self):
+        families = [
+            {'body': 'RumbleFn', 'heading': 'Table functions', 'reader': 'section_tables', 'values': [],
+             'only_column': True, 'own_counts': [(r'`RumbleFn` has (\d+) copies',
+                                                  lambda m: [('kCopies', 0, 0, int(m[1]))])]},
+            {'body': 'PairFn', 'heading': 'Table functions', 'reader': 'section_tables', 'values': [],
+             'own_counts': [(r'in (\d+) battle areas', lambda m: [('kSections', 0, 0, int(m[1]))])]}]
+        text = ('# Unit 1.11: Table functions\n`RumbleFn` has 3 copies; the pair lies in 2 battle areas.\n\n'
+                '| Guest section | Guest address (ROM offset) of each copy |\n|---|---|\n'
+                '| 178 | 0x80218500 (0x430EA0) |\n| 180 | 0x80218280 (0x4476C0), 0x80218560 (0x4479A0) |\n\n'
+                '| Guest section | `PairFn` guest address (ROM offset) | `OtherFn` guest address (ROM offset) |\n'
+                '|---|---|---|\n| 183 | 0x802188B0 (0x48DA50) | 0x80218964 (0x48DB04) |\n'
+                '| 191 | 0x80218000 (0x4F7BE0) | 0x802180B4 (0x4F7C94) |\n')
+        files, _ = run([text], families)
+        self.assertEqual([line for line in files['RumbleFn.inc'].splitlines() if line.startswith('COPY_')], [
+            'COPY_ROW(178, 0x80218500)', 'COPY_ROW(180, 0x80218280)', 'COPY_ROW(180, 0x80218560)',
+            'COPY_COUNT(kCopies, 0, 0, 3, "`RumbleFn` has 3 copies")'])
+        self.assertEqual([line for line in files['PairFn.inc'].splitlines() if line.startswith('COPY_')], [
+            'COPY_ROW(183, 0x802188B0)', 'COPY_ROW(191, 0x80218000)',
+            'COPY_COUNT(kSections, 0, 0, 2, "in 2 battle areas")'])
+        with self.assertRaisesRegex(gen.Failure, 'ThirdFn: no table of its copies by section'):
+            run([text], [dict(families[1], body='ThirdFn')])
+        with self.assertRaisesRegex(gen.Failure, 'RumbleFn: cannot read "0x80218500"'):
+            run([text.replace('0x80218500 (0x430EA0)', '0x80218500')], families)
+        with self.assertRaisesRegex(gen.Failure, r'"`RumbleFn` has 4 copies" counts 4, the copies give 3'):
+            run([text.replace('has 3 copies', 'has 4 copies')], families)
+
     def test_pair_lists_give_each_copy_and_a_variant_its_values(self):
         family = {'body': 'leg_fn', 'heading': 'Leg function', 'reader': 'pair_lists',
                   'values': ['speed', 'limit'], 'variants': True}
