@@ -212,6 +212,20 @@ FAMILIES = [
            (r'The two shimmer functions always come as a pair, [^.]* in (\d+) battle areas',
             lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
       for name in ('SpawnStarsShimmerBurst', 'SpawnStarsShimmerBurstAlt')],
+    # Two handlers in the same twelve rooms: the look-around start's next state by the
+    # sections of its variant, the countdown's divisor after each copy's address.
+    {'body': 'ai_look_around_start', 'heading': 'Look-around start and return countdown AI states',
+     'reader': 'pair_lists', 'values': ['next state stored'], 'section_table': 'copies (sections)',
+     'size_pattern': r'(\d+) bytes \(`ai_look_around_start`\)', 'own_counts': [
+         (r'`ai_look_around_start`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))]),
+         (r'both families are present in the same (\w+) room overlays, one copy each',
+          lambda m: [('kSections', 0, 0, count_word(m[1])), ('kSectionsHolding', 2, 0, 0)])]},
+    {'body': 'ai_countdown_to_return', 'heading': 'Look-around start and return countdown AI states',
+     'reader': 'pair_lists', 'values': ['divisor'], 'pairs': r'\(section: function address, divisor address\)',
+     'size_pattern': r'(\d+) bytes \(`ai_countdown_to_return`\)', 'own_counts': [
+         (r'`ai_countdown_to_return`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))]),
+         (r'both families are present in the same (\w+) room overlays, one copy each',
+          lambda m: [('kSections', 0, 0, count_word(m[1])), ('kSectionsHolding', 2, 0, 0)])]},
     {'body': 'SetOwnActorAdjustBytes', 'heading': 'Own-actor status offsets', 'reader': 'section_address_lists',
      'values': [], 'size_pattern': r'Copies, all (\d+) bytes'},
     {'body': 'ai_pause_start', 'heading': 'Shared NPC pause start handler', 'reader': 'table', 'values': []},
@@ -569,11 +583,35 @@ def read_pair_lists(family, text):
     (and how many copies it has), a table with a column per variant ('Variant A') the
     values, one row per value, named by the start of its first cell."""
     name = family['body']
-    listed = re.search(r'\(section, guest address\)[^:\n]*: (\d+ ' + HEX + r'(?:; \d+ ' + HEX + r')*)', text)
+    if 'pairs' in family:
+        # '(section: function address, value address)...: 573: 0x80240C00, 0x80242348; ...'
+        listed = re.search(family['pairs'] + r'[^:\n]*: (\d+: ' + HEX + r', ' + HEX + r'(?:; \d+: ' + HEX + r', ' +
+                           HEX + r')*)', text)
+        if not listed:
+            raise Failure(f'{name}: no list of copies by section, guest address and value')
+        return [(int(section), int(address, 16), [int(value, 16)], '') for section, address, value in
+                re.findall(r'(\d+): (' + HEX + r'), (' + HEX + r')', listed[1])]
+    listed = re.search(r'`' + re.escape(name) + r'`, \d+ copies \(section, guest address\)[^:\n]*: (\d+ ' + HEX +
+                       r'(?:; \d+ ' + HEX + r')*)', text)
+    listed = listed or re.search(r'\(section, guest address\)[^:\n]*: (\d+ ' + HEX + r'(?:; \d+ ' + HEX + r')*)', text)
     if not listed:
         raise Failure(f'{name}: no list of copies by section and guest address')
     copies = [(int(section), int(address, 16), [], '') for section, address in
               re.findall(r'(\d+) (' + HEX + r')', listed[1])]
+    if 'section_table' in family:
+        # A table of the family's one value and the sections of the copies that have it.
+        by_section = {}
+        for table in markdown_tables(text):
+            lowered = [h.lower() for h in table[0]]
+            if family['section_table'] in lowered and family['values'][0] in lowered:
+                for row in table[1:]:
+                    value = number(row[lowered.index(family['values'][0])], name)
+                    for section in re.findall(r'\d+', row[lowered.index(family['section_table'])]):
+                        by_section[int(section)] = [value]
+        missing = [c[0] for c in copies if c[0] not in by_section]
+        if missing:
+            raise Failure(f'{name}: no value for section {missing[0]}')
+        return [(section, address, by_section[section], room) for section, address, _, room in copies]
     if not family.get('variants'):
         return copies
     values, sections = {}, {}

@@ -346,6 +346,33 @@ class Generator(unittest.TestCase):
         with self.assertRaisesRegex(gen.Failure, 'no placements of `TableFn`'):
             run([PLACED_TEXT.replace('`TableFn`', '`OtherFn`')], PLACED)
 
+    def test_pair_lists_take_a_value_after_each_copy_or_from_a_table_of_sections(self):
+        families = [
+            {'body': 'look_fn', 'heading': 'Paired handlers', 'reader': 'pair_lists', 'values': ['next state'],
+             'section_table': 'copies (sections)',
+             'own_counts': [(r'`look_fn`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]},
+            {'body': 'count_fn', 'heading': 'Paired handlers', 'reader': 'pair_lists', 'values': ['divisor'],
+             'pairs': r'\(section: function address, divisor address\)',
+             'own_counts': [(r'`count_fn`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]}]
+        text = ('# Unit 1.12: Paired handlers\n'
+                '`look_fn`, 3 copies (section, guest address), the first: 563 0x802427B0; 356 0x802426EC; '
+                '570 0x80240C74.\n\n| Variant | Next state | Copies (sections) |\n|---|---|---|\n'
+                '| cleft | 5 | 356, 563 |\n| napping | 4 | 570 |\n\n'
+                '`count_fn`, 2 copies, with the divisor (section: function address, divisor address): '
+                '573: 0x80240C00, 0x80242348; 356: 0x80242C48, 0x802465E0.\n')
+        files, _ = run([text], families)
+        rows = {name: [line for line in text.splitlines() if line.startswith('COPY_ROW')]
+                for name, text in files.items()}
+        self.assertEqual(rows['look_fn.inc'], ['COPY_ROW(356, 0x802426EC, 0x00000005)',
+                                               'COPY_ROW(563, 0x802427B0, 0x00000005)',
+                                               'COPY_ROW(570, 0x80240C74, 0x00000004)'])
+        self.assertEqual(rows['count_fn.inc'], ['COPY_ROW(356, 0x80242C48, 0x802465E0)',
+                                                'COPY_ROW(573, 0x80240C00, 0x80242348)'])
+        with self.assertRaisesRegex(gen.Failure, 'look_fn: no value for section 570'):
+            run([text.replace('| napping | 4 | 570 |', '| napping | 4 | 571 |')], families)
+        with self.assertRaisesRegex(gen.Failure, 'count_fn: no list of copies by section, guest address and value'):
+            run([text.replace('divisor address)', 'divisor)')], families)
+
     def test_section_tables_give_each_function_its_column_and_its_own_counts(self):
         families = [
             {'body': 'RumbleFn', 'heading': 'Table functions', 'reader': 'section_tables', 'values': [],
