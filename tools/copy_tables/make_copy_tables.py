@@ -226,6 +226,15 @@ FAMILIES = [
          (r'`ai_countdown_to_return`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))]),
          (r'both families are present in the same (\w+) room overlays, one copy each',
           lambda m: [('kSections', 0, 0, count_word(m[1])), ('kSectionsHolding', 2, 0, 0)])]},
+    # A group of two functions, one row of a table per group.
+    *[{'body': name, 'heading': 'Moving effect spawn and actor type test', 'reader': 'section_tables',
+       'values': [], 'size_pattern': r'`' + name + r'` \(native script function, (\d+) bytes', 'own_counts': [
+           (r'(\w+) battle-area overlays \(sections [\d, and]+, all loaded',
+            lambda m: [('kSections', 0, 0, count_word(m[1]))]),
+           (r'up to (\w+) times in section (\d+)\), (\d+) times in all',
+            lambda m: [('kInSection', int(m[2]), 0, count_word(m[1])), ('kCopies', 0, 0, int(m[3])),
+                       ('kSectionsHolding', count_word(m[1]) + 1, 0, 0)])]}
+      for name in ('SpawnMovingEffect12', 'CheckActorTypeGroup')],
     {'body': 'SetOwnActorAdjustBytes', 'heading': 'Own-actor status offsets', 'reader': 'section_address_lists',
      'values': [], 'size_pattern': r'Copies, all (\d+) bytes'},
     {'body': 'ai_pause_start', 'heading': 'Shared NPC pause start handler', 'reader': 'table', 'values': []},
@@ -645,23 +654,23 @@ def read_pair_lists(family, text):
 
 def read_section_tables(family, text):
     """Copies from a table of sections whose column of addresses is the function's own
-    ('`Name` guest address (ROM offset)') or, for a family marked 'only_column', the only
-    one ('Guest address (ROM offset) of each copy'), with one or more 'ADDRESS (ROM
-    OFFSET)' a cell."""
+    ('`Name` guest address (ROM offset)' or '`Name`') or, for a family marked
+    'only_column', the only one ('Guest address (ROM offset) of each copy'), with one or
+    more addresses a cell (ROM offsets in brackets left out)."""
     name = family['body']
-    own = f'`{name.lower()}` guest address (rom offset)'
+    own = (f'`{name.lower()}` guest address (rom offset)', f'`{name.lower()}`')
     for table in markdown_tables(text):
         lowered = [h.lower() for h in table[0]]
-        if lowered[0] != 'guest section':
+        if lowered[0] not in ('guest section', 'section'):
             continue
-        column = next((i for i, h in enumerate(lowered) if h == own), None)
+        column = next((i for i, h in enumerate(lowered) if h in own), None)
         if column is None and family.get('only_column') and lowered[1:] == ['guest address (rom offset) of each copy']:
             column = 1
         if column is None:
             continue
         copies = []
         for row in table[1:]:
-            addresses = re.findall(r'(' + HEX + r') \(' + HEX + r'\)', row[column])
+            addresses = re.findall(HEX, re.sub(r'\([^)]*\)', '', row[column]))
             if not addresses:
                 raise Failure(f'{name}: cannot read "{row[column]}"')
             copies += [(number(row[0], name + ' section'), int(a, 16), [], '') for a in addresses]

@@ -395,8 +395,14 @@ class Generator(unittest.TestCase):
             'COPY_COUNT(kSections, 0, 0, 2, "in 2 battle areas")'])
         with self.assertRaisesRegex(gen.Failure, 'ThirdFn: no table of its copies by section'):
             run([text], [dict(families[1], body='ThirdFn')])
-        with self.assertRaisesRegex(gen.Failure, 'RumbleFn: cannot read "0x80218500"'):
-            run([text.replace('0x80218500 (0x430EA0)', '0x80218500')], families)
+        self.assertIn('COPY_ROW(178, 0x80218500)',
+                      run([text.replace('0x80218500 (0x430EA0)', '0x80218500')], families)[0]['RumbleFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, 'RumbleFn: cannot read "none"'):
+            run([text.replace('0x80218500 (0x430EA0)', 'none')], families)
+        # A column named by the function alone.
+        files, _ = run([text.replace('| `PairFn` guest address (ROM offset) |', '| `PairFn` |')
+                        .replace('| Guest section | `PairFn`', '| Section | `PairFn`')], families)
+        self.assertIn('COPY_ROW(191, 0x80218000)', files['PairFn.inc'])
         with self.assertRaisesRegex(gen.Failure, r'"`RumbleFn` has 4 copies" counts 4, the copies give 3'):
             run([text.replace('has 3 copies', 'has 4 copies')], families)
 
