@@ -226,6 +226,19 @@ FAMILIES = [
          (r'`ai_countdown_to_return`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))]),
          (r'both families are present in the same (\w+) room overlays, one copy each',
           lambda m: [('kSections', 0, 0, count_word(m[1])), ('kSectionsHolding', 2, 0, 0)])]},
+    # The move overlays' set-up functions: one at one address in the sections of a table,
+    # a pair by a table with a column of each's addresses, a pair of copies with their words.
+    {'body': 'SetMoveTimeFromDistance', 'heading': 'Move timing and action-command queries',
+     'reader': 'one_address_table', 'values': [], 'own_counts': [
+         (r'`SetMoveTimeFromDistance` \((\d+) copies, all at', lambda m: [('kCopies', 0, 0, int(m[1])),
+                                                                         ('kSections', 0, 0, int(m[1]))])]},
+    *[{'body': name, 'heading': 'Move timing and action-command queries', 'reader': 'section_tables', 'values': [],
+       'own_counts': [(r'`GetActionCommandMode` and `CheckActionCommandAutoSuccess` \((\d+) copies each, one pair per '
+                       r'overlay', lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name in ('GetActionCommandMode', 'CheckActionCommandAutoSuccess')],
+    {'body': 'RollChanceAgainstTarget', 'heading': 'Move timing and action-command queries', 'reader': 'table',
+     'values': ['Move chance word'], 'own_counts': [
+         (r'`RollChanceAgainstTarget` \((\d+) copies;', lambda m: [('kCopies', 0, 0, int(m[1]))])]},
     # A group of two functions, one row of a table per group.
     *[{'body': name, 'heading': 'Moving effect spawn and actor type test', 'reader': 'section_tables',
        'values': [], 'size_pattern': r'`' + name + r'` \(native script function, (\d+) bytes', 'own_counts': [
@@ -652,13 +665,26 @@ def read_pair_lists(family, text):
     return out
 
 
+def read_one_address_tables(family, text):
+    """Copies from '`Name` (17 copies, all at guest address 0x802A1000):' and the table of
+    sections right after it (its first column the section)."""
+    name = family['body']
+    m = re.search(r'`' + re.escape(name) + r'` \(\d+ copies, all at guest address (' + HEX + r')\):\n', text)
+    if not m:
+        raise Failure(f'{name}: no address that all its copies share')
+    tables = markdown_tables(text[m.end():])
+    if not tables or tables[0][0][0].lower() not in ('section', 'guest section'):
+        raise Failure(f'{name}: no table of sections after its address')
+    return [(number(row[0], name + ' section'), int(m[1], 16), [], '') for row in tables[0][1:]]
+
+
 def read_section_tables(family, text):
     """Copies from a table of sections whose column of addresses is the function's own
     ('`Name` guest address (ROM offset)' or '`Name`') or, for a family marked
     'only_column', the only one ('Guest address (ROM offset) of each copy'), with one or
     more addresses a cell (ROM offsets in brackets left out)."""
     name = family['body']
-    own = (f'`{name.lower()}` guest address (rom offset)', f'`{name.lower()}`')
+    own = (f'`{name.lower()}` guest address (rom offset)', f'`{name.lower()}` guest address', f'`{name.lower()}`')
     for table in markdown_tables(text):
         lowered = [h.lower() for h in table[0]]
         if lowered[0] not in ('guest section', 'section'):
@@ -928,6 +954,8 @@ def generate(texts):
             copies = read_table(family, text, rooms, unresolved)
         elif family['reader'] == 'section_lists':
             copies = read_section_lists(family, text)
+        elif family['reader'] == 'one_address_table':
+            copies = read_one_address_tables(family, text)
         elif family['reader'] == 'section_tables':
             copies = read_section_tables(family, text)
         elif family['reader'] == 'pair_lists':

@@ -346,6 +346,21 @@ class Generator(unittest.TestCase):
         with self.assertRaisesRegex(gen.Failure, 'no placements of `TableFn`'):
             run([PLACED_TEXT.replace('`TableFn`', '`OtherFn`')], PLACED)
 
+    def test_one_address_tables_give_each_section_the_shared_address(self):
+        family = {'body': 'TimeFn', 'heading': 'Move functions', 'reader': 'one_address_table', 'values': [],
+                  'own_counts': [(r'`TimeFn` \((\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+        text = ('# Unit 1.13: Move functions\n`TimeFn` (2 copies, all at guest address 0x802A1000):\n\n'
+                '| Section | ROM offset |\n|---|---|\n| 263 | 0x73D860 |\n| 264 | 0x740CC0 |\n\n'
+                '| Section | `PairFn` guest address | ROM offset |\n|---|---|---|\n| 260 | 0x802A1000 | 0x7345A0 |\n')
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['TimeFn.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(263, 0x802A1000)', 'COPY_ROW(264, 0x802A1000)'])
+        pair = {'body': 'PairFn', 'heading': 'Move functions', 'reader': 'section_tables', 'values': [],
+                'own_counts': [(r'(\d+) copies', lambda m: [('kCopies', 0, 0, 1)])]}
+        self.assertIn('COPY_ROW(260, 0x802A1000)', run([text.replace('(2 copies', '(1 copies')], [pair])[0]['PairFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, 'TimeFn: no address that all its copies share'):
+            run([text.replace('all at guest address', 'at')], [family])
+
     def test_pair_lists_take_a_value_after_each_copy_or_from_a_table_of_sections(self):
         families = [
             {'body': 'look_fn', 'heading': 'Paired handlers', 'reader': 'pair_lists', 'values': ['next state'],

@@ -60,6 +60,7 @@ struct ActorBlueprint : guest::Record<ActorBlueprint, 0x28> {
   GUEST_FIELD(uint8_t, escape_chance, 0x18);  // percent
   GUEST_FIELD(uint8_t, partner_chance_factor, 0x1B);  // percent of the attack's status chance
   GUEST_FIELD(uint8_t, remap_hammer_level, 0x1D);  // the hammer level a remap needs; 0xFF never
+  GUEST_FIELD(uint8_t, move_chance_percent, 0x1E);  // scales the chance of a move's roll against the actor
   GUEST_FIELD(uint8_t, reward_bonus, 0x1F);  // added to the battle's reward total when it is dismissed
   GUEST_FIELD(uint8_t, size_x, 0x20);
   GUEST_FIELD(uint8_t, size_y, 0x21);
