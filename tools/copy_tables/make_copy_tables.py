@@ -226,6 +226,12 @@ FAMILIES = [
          (r'`ai_countdown_to_return`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))]),
          (r'both families are present in the same (\w+) room overlays, one copy each',
           lambda m: [('kSections', 0, 0, count_word(m[1])), ('kSectionsHolding', 2, 0, 0)])]},
+    # Each function's item of copies ('- `Name`, 25 copies (section, guest address): 426
+    # 0x80240344; 218 0x80218180 (battle area); ...'); its family's size in a table cell.
+    *[{'body': name, 'heading': 'Entity and item-entity position script functions', 'reader': 'line_pairs',
+       'values': [], 'size_pattern': r'`' + name + r'` \| (?:reader|writer), (\d+) \|',
+       'own_counts': [(r'`' + name + r'`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+      for name in ('ReadEntityPosition', 'ReadItemEntityPosition', 'WriteEntityPosition', 'WriteItemEntityPosition')],
     # The move overlays' set-up functions: one at one address in the sections of a table,
     # a pair by a table with a column of each's addresses, a pair of copies with their words.
     {'body': 'SetMoveTimeFromDistance', 'heading': 'Move timing and action-command queries',
@@ -665,6 +671,21 @@ def read_pair_lists(family, text):
     return out
 
 
+def read_line_pairs(family, text):
+    """Copies from the function's item '- `Name`, N copies[ (...)]: S 0xADDR[ (...)]; ...'."""
+    name = family['body']
+    m = re.search(r'^- `' + re.escape(name) + r'`, \d+ copies[^:\n]*: (.*)$', text, re.MULTILINE)
+    if not m:
+        raise Failure(f'{name}: no item of its copies')
+    copies = []
+    for entry in m[1].rstrip('.').split('; '):
+        pair = re.fullmatch(r'(\d+) (' + HEX + r')(?: \([^)]*\))?', entry.strip())
+        if not pair:
+            raise Failure(f'{name}: cannot read "{entry.strip()}"')
+        copies.append((int(pair[1]), int(pair[2], 16), [], ''))
+    return copies
+
+
 def read_one_address_tables(family, text):
     """Copies from '`Name` (17 copies, all at guest address 0x802A1000):' and the table of
     sections right after it (its first column the section)."""
@@ -954,6 +975,8 @@ def generate(texts):
             copies = read_table(family, text, rooms, unresolved)
         elif family['reader'] == 'section_lists':
             copies = read_section_lists(family, text)
+        elif family['reader'] == 'line_pairs':
+            copies = read_line_pairs(family, text)
         elif family['reader'] == 'one_address_table':
             copies = read_one_address_tables(family, text)
         elif family['reader'] == 'section_tables':

@@ -346,6 +346,23 @@ class Generator(unittest.TestCase):
         with self.assertRaisesRegex(gen.Failure, 'no placements of `TableFn`'):
             run([PLACED_TEXT.replace('`TableFn`', '`OtherFn`')], PLACED)
 
+    def test_line_pairs_give_each_copy_of_the_functions_item(self):
+        family = {'body': 'ReadFn', 'heading': 'Item functions', 'reader': 'line_pairs', 'values': [],
+                  'size_pattern': r'`ReadFn` \| reader, (\d+) \|',
+                  'own_counts': [(r'`ReadFn`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+        text = ('# Unit 1.14: Item functions\n'
+                '- `ReadFn`, 3 copies (section, guest address): 426 0x80240344; 218 0x80218180 (battle area); '
+                '633 0x802413D8.\n- `OtherFn`, 1 copies: 620 0x80241A80.\n\n'
+                '| Function | Family, guest bytes |\n|---|---|\n| `ReadFn` | reader, 160 |\n')
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['ReadFn.inc'].splitlines() if line.startswith('COPY_')], [
+            'COPY_SIZE(160)', 'COPY_ROW(218, 0x80218180)', 'COPY_ROW(426, 0x80240344)', 'COPY_ROW(633, 0x802413D8)',
+            'COPY_COUNT(kCopies, 0, 0, 3, "`ReadFn`, 3 copies")'])
+        with self.assertRaisesRegex(gen.Failure, 'ReadFn: cannot read "218 at 0x80218180"'):
+            run([text.replace('218 0x80218180 (battle area)', '218 at 0x80218180')], [family])
+        with self.assertRaisesRegex(gen.Failure, 'ReadFn: no item of its copies'):
+            run([text.replace('- `ReadFn`, 3 copies', '`ReadFn` has 3 copies')], [family])
+
     def test_one_address_tables_give_each_section_the_shared_address(self):
         family = {'body': 'TimeFn', 'heading': 'Move functions', 'reader': 'one_address_table', 'values': [],
                   'own_counts': [(r'`TimeFn` \((\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
