@@ -226,6 +226,14 @@ FAMILIES = [
          (r'`ai_countdown_to_return`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))]),
          (r'both families are present in the same (\w+) room overlays, one copy each',
           lambda m: [('kSections', 0, 0, count_word(m[1])), ('kSectionsHolding', 2, 0, 0)])]},
+    # Two functions at one address each in every item overlay, with the overlay's word of
+    # a table of sections.
+    *[{'body': name, 'heading': 'Coin refund on item use', 'reader': 'address_and_table', 'at': at,
+       'values': ['`item_refund_hud_id`'], 'size_pattern': r'`' + name + r'`: native script function, (\d+) bytes',
+       'own_counts': [(r'In every one of the (\d+) item overlays', lambda m: [('kCopies', 0, 0, int(m[1])),
+                                                                              ('kSections', 0, 0, int(m[1]))])]}
+      for name, at in (('GiveItemRefund', r'`GiveItemRefund` is registered at guest (' + HEX + r')'),
+                       ('RemoveItemRefundHud', r'`RemoveItemRefundHud` directly behind it at guest (' + HEX + r')'))],
     # Each function's item of copies ('- `Name`, 25 copies (section, guest address): 426
     # 0x80240344; 218 0x80218180 (battle area); ...'); its family's size in a table cell.
     *[{'body': name, 'heading': 'Entity and item-entity position script functions', 'reader': 'line_pairs',
@@ -671,6 +679,21 @@ def read_pair_lists(family, text):
     return out
 
 
+def read_address_and_table(family, text):
+    """Copies at the one address the family's 'at' pattern reads, one in each section of
+    the table that gives the family's value by section ('| Section | `word` |')."""
+    name = family['body']
+    at = re.search(family['at'], text)
+    if not at:
+        raise Failure(f'{name}: no address of its copies')
+    for table in markdown_tables(text):
+        lowered = [h.lower() for h in table[0]]
+        if lowered[0] == 'section' and lowered[1:] == [v.lower() for v in family['values']]:
+            return [(number(row[0], name + ' section'), int(at[1], 16),
+                     [number(cell, f'{name} value') for cell in row[1:]], '') for row in table[1:]]
+    raise Failure(f"{name}: no table of sections and {family['values']}")
+
+
 def read_line_pairs(family, text):
     """Copies from the function's item '- `Name`, N copies[ (...)]: S 0xADDR[ (...)]; ...'."""
     name = family['body']
@@ -975,6 +998,8 @@ def generate(texts):
             copies = read_table(family, text, rooms, unresolved)
         elif family['reader'] == 'section_lists':
             copies = read_section_lists(family, text)
+        elif family['reader'] == 'address_and_table':
+            copies = read_address_and_table(family, text)
         elif family['reader'] == 'line_pairs':
             copies = read_line_pairs(family, text)
         elif family['reader'] == 'one_address_table':

@@ -346,6 +346,20 @@ class Generator(unittest.TestCase):
         with self.assertRaisesRegex(gen.Failure, 'no placements of `TableFn`'):
             run([PLACED_TEXT.replace('`TableFn`', '`OtherFn`')], PLACED)
 
+    def test_an_address_and_a_table_give_each_section_its_copy_and_word(self):
+        family = {'body': 'GiveFn', 'heading': 'Item pair', 'reader': 'address_and_table',
+                  'at': r'`GiveFn` is registered at guest (0x[0-9A-F]+)', 'values': ['`hud_word`'],
+                  'own_counts': [(r'every one of the (\d+) item overlays', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+        text = ('# Unit 1.15: Item pair\nIn every one of the 2 item overlays `GiveFn` is registered at guest '
+                '0x802A1000.\n\n| Section | `hud_word` |\n|---|---|\n| 229 | 0x802A2410 |\n| 230 | 0x802A1D70 |\n')
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['GiveFn.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(229, 0x802A1000, 0x802A2410)', 'COPY_ROW(230, 0x802A1000, 0x802A1D70)'])
+        with self.assertRaisesRegex(gen.Failure, 'GiveFn: no address of its copies'):
+            run([text.replace('is registered at', 'lies at')], [family])
+        with self.assertRaisesRegex(gen.Failure, r"GiveFn: no table of sections and \['`hud_word`'\]"):
+            run([text.replace('`hud_word` |\n', '`other_word` |\n')], [family])
+
     def test_line_pairs_give_each_copy_of_the_functions_item(self):
         family = {'body': 'ReadFn', 'heading': 'Item functions', 'reader': 'line_pairs', 'values': [],
                   'size_pattern': r'`ReadFn` \| reader, (\d+) \|',
