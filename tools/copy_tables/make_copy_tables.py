@@ -264,6 +264,7 @@ FAMILIES = [
       for name in ('SpawnMovingEffect12', 'CheckActorTypeGroup')],
     {'body': 'SetOwnActorAdjustBytes', 'heading': 'Own-actor status offsets', 'reader': 'section_address_lists',
      'values': [], 'size_pattern': r'Copies, all (\d+) bytes'},
+    {'body': 'CosineBlendValue', 'heading': 'Cosine blend between two values', 'reader': 'table', 'values': []},
     {'body': 'ai_pause_start', 'heading': 'Shared NPC pause start handler', 'reader': 'table', 'values': []},
     {'body': 'GetPointBesidePlayer', 'heading': 'Point beside the player', 'reader': 'table', 'values': []},
     {'body': 'GetPointAheadOfPartner', 'heading': 'Point ahead of the partner', 'reader': 'table', 'values': []},
@@ -343,7 +344,7 @@ FAMILIES = [
 
 # Counts the texts write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
-         'eleven': 11, 'twelve': 12, 'twenty': 20, 'thirty': 30, 'forty': 40,
+         'eleven': 11, 'twelve': 12, 'fifteen': 15, 'twenty': 20, 'thirty': 30, 'forty': 40,
          'fifty': 50}
 
 
@@ -397,6 +398,8 @@ COUNT_READERS = [
     (r'linked into (\d+) battle-area overlays, (\d+) copies in all; one overlay holds up to (\w+) of them',
      lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])),
                    ('kSectionsHolding', count_word(m[3]), 0, 1), ('kSectionsHolding', count_word(m[3]) + 1, 0, 0)]),
+    (r'([\w-]+) room overlays and ([\w-]+) battle-area overlays carry the function, (\d+) times in all',
+     lambda m, r: [('kSections', 0, 0, count_word(m[1]) + count_word(m[2])), ('kCopies', 0, 0, int(m[3]))]),
     (r'(\d+) identical copies stand in (\d+) room overlays',
      lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[2]))]),
     # '..., three of them more than once (54 copies in all)', '..., one of them twice (27 ...)'.

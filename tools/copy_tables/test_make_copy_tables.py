@@ -248,6 +248,8 @@ class Generator(unittest.TestCase):
             ('The function is carried by 36 room overlays (37 copies; section 308 holds two, one for each root).',
              [('kSections', 0, 0, 36), ('kCopies', 0, 0, 37), ('kInSection', 308, 0, 2),
               ('kSectionsHolding', 2, 0, 1)]),
+            ('Fifteen room overlays and five battle-area overlays carry the function, 25 times in all, two of them',
+             [('kSections', 0, 0, 20), ('kCopies', 0, 0, 25)]),
             ('78 identical copies stand in 72 room overlays, and each copy is called directly',
              [('kCopies', 0, 0, 78), ('kSections', 0, 0, 72)]),
             ('Fifty room overlays carry the function, three of them more than once (54 copies in all).',
