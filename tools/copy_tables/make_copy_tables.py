@@ -226,6 +226,19 @@ FAMILIES = [
          (r'`ai_countdown_to_return`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))]),
          (r'both families are present in the same (\w+) room overlays, one copy each',
           lambda m: [('kSections', 0, 0, count_word(m[1])), ('kSectionsHolding', 2, 0, 0)])]},
+    # A table of rooms per function or pair, the pair's word in a column of its own.
+    {'body': 'StoreNpcCollisionHeight', 'heading': 'NPC field accessors', 'reader': 'section_tables', 'values': [],
+     'own_counts': [(r'Copies of `StoreNpcCollisionHeight`: (\d+), in (\d+) rooms \(sections (\d+) and (\d+) hold two '
+                     r'each, section (\d+) three\)',
+                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[2])),
+                                ('kInSection', int(m[3]), 0, 2), ('kInSection', int(m[4]), 0, 2),
+                                ('kInSection', int(m[5]), 0, 3), ('kSectionsHolding', 2, 0, 3),
+                                ('kSectionsHolding', 4, 0, 0)])]},
+    *[{'body': name, 'heading': 'NPC field accessors', 'reader': 'section_tables', 'values': ['`saved_npc_animation`'],
+       'own_counts': [(r'Copies of the pair: (\d+) pairs, in (\d+) rooms \(section (\d+) holds two\)',
+                       lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[2])),
+                                  ('kInSection', int(m[3]), 0, 2), ('kSectionsHolding', 2, 0, 1)])]}
+      for name in ('SetNpcAnimationSavingOld', 'RestoreSavedNpcAnimation')],
     # Two functions at one address each in every item overlay, with the overlay's word of
     # a table of sections.
     *[{'body': name, 'heading': 'Coin refund on item use', 'reader': 'address_and_table', 'at': at,
@@ -741,12 +754,17 @@ def read_section_tables(family, text):
             column = 1
         if column is None:
             continue
+        values = [v.lower() for v in family['values']]
+        if not all(v in lowered for v in values):
+            raise Failure(f"{name}: no columns {family['values']} beside its addresses")
         copies = []
         for row in table[1:]:
             addresses = re.findall(HEX, re.sub(r'\([^)]*\)', '', row[column]))
             if not addresses:
                 raise Failure(f'{name}: cannot read "{row[column]}"')
-            copies += [(number(row[0], name + ' section'), int(a, 16), [], '') for a in addresses]
+            # A row's values are those of each of its copies.
+            row_values = [number(row[lowered.index(v)], f'{name} {v}') for v in values]
+            copies += [(number(row[0], name + ' section'), int(a, 16), row_values, '') for a in addresses]
         return copies
     raise Failure(f'{name}: no table of its copies by section')
 

@@ -441,6 +441,15 @@ class Generator(unittest.TestCase):
         self.assertEqual([line for line in files['PairFn.inc'].splitlines() if line.startswith('COPY_')], [
             'COPY_ROW(183, 0x802188B0)', 'COPY_ROW(191, 0x80218000)',
             'COPY_COUNT(kSections, 0, 0, 2, "in 2 battle areas")'])
+        # A column of values beside the addresses, one per row.
+        valued = dict(families[1], values=['`OtherFn` guest address (ROM offset)'])
+        with self.assertRaisesRegex(gen.Failure, 'PairFn .*: cannot read "0x80218964 \\(0x48DB04\\)"'):
+            run([text], [valued])
+        files, _ = run([text.replace('| 0x80218964 (0x48DB04) |', '| 0x80218964 |')
+                        .replace('| 0x802180B4 (0x4F7C94) |', '| 0x802180B4 |')], [valued])
+        self.assertIn('COPY_ROW(183, 0x802188B0, 0x80218964)', files['PairFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, r"PairFn: no columns \['`word`'\] beside its addresses"):
+            run([text], [dict(families[1], values=['`word`'])])
         with self.assertRaisesRegex(gen.Failure, 'ThirdFn: no table of its copies by section'):
             run([text], [dict(families[1], body='ThirdFn')])
         self.assertIn('COPY_ROW(178, 0x80218500)',
