@@ -226,6 +226,14 @@ FAMILIES = [
          (r'`ai_countdown_to_return`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))]),
          (r'both families are present in the same (\w+) room overlays, one copy each',
           lambda m: [('kSections', 0, 0, count_word(m[1])), ('kSectionsHolding', 2, 0, 0)])]},
+    # Instances of a pair, each row with the instance's two words.
+    *[{'body': name, 'heading': 'Posted room value', 'reader': 'section_tables',
+       'values': ['`posted_value_ready`', '`posted_value`'],
+       'own_counts': [(r'Sections (\d+) \(\w+\) and (\d+) hold two instances each and section (\d+) \(\w+\) three',
+                       lambda m: [('kInSection', int(m[1]), 0, 2), ('kInSection', int(m[2]), 0, 2),
+                                  ('kInSection', int(m[3]), 0, 3), ('kSectionsHolding', 2, 0, 3),
+                                  ('kSectionsHolding', 4, 0, 0)])]}
+      for name in ('WaitForPostedValue', 'PostValue')],
     # A table of rooms per function or pair, the pair's word in a column of its own.
     {'body': 'StoreNpcCollisionHeight', 'heading': 'NPC field accessors', 'reader': 'section_tables', 'values': [],
      'own_counts': [(r'Copies of `StoreNpcCollisionHeight`: (\d+), in (\d+) rooms \(sections (\d+) and (\d+) hold two '
