@@ -192,6 +192,103 @@ FAMILIES = [
      'values': ['`room_high_word_list`']},
     {'body': 'CopyArgsToLocals', 'heading': 'Script argument copy', 'reader': 'table', 'address': '`copyargstolocals`',
      'values': []},
+    # Two variants that read the three tuning values at offsets of their own (a table of
+    # fields by variant), each variant's copies by section in a second table.
+    {'body': 'ai_pursue_start', 'heading': 'Pursue-start AI state handler', 'reader': 'pair_lists',
+     'values': ['pursuit speed', 'turn limit', 'pursuit frames'], 'variants': True},
+    *[{'body': name, 'heading': heading, 'reader': 'pair_lists', 'values': []}
+      for name, heading in (('ai_alert_hop_step', 'Alert-hop step AI state'),
+                            ('ai_countdown_to_roam', 'Countdown-to-roam AI state'))],
+    # A table of each function's copies by section, ROM offsets in brackets; the counts
+    # of the sentences that name the function.
+    {'body': 'TriggerRumble', 'heading': 'Rumble and shimmer-burst script functions', 'reader': 'section_tables',
+     'values': [], 'only_column': True, 'own_counts': [
+         (r'`TriggerRumble` has (\d+) copies in (\d+) battle areas, up to (\w+) of them in one area',
+          # 'up to five' bounds the copies of an area; it names no number of areas that hold five.
+          lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[2])),
+                     ('kSectionsHolding', count_word(m[3]) + 1, 0, 0)])]},
+    *[{'body': name, 'heading': 'Rumble and shimmer-burst script functions', 'reader': 'section_tables',
+       'values': [], 'own_counts': [
+           (r'The two shimmer functions always come as a pair, [^.]* in (\d+) battle areas',
+            lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name in ('SpawnStarsShimmerBurst', 'SpawnStarsShimmerBurstAlt')],
+    # Two handlers in the same twelve rooms: the look-around start's next state by the
+    # sections of its variant, the countdown's divisor after each copy's address.
+    {'body': 'ai_look_around_start', 'heading': 'Look-around start and return countdown AI states',
+     'reader': 'pair_lists', 'values': ['next state stored'], 'section_table': 'copies (sections)',
+     'size_pattern': r'(\d+) bytes \(`ai_look_around_start`\)', 'own_counts': [
+         (r'`ai_look_around_start`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))]),
+         (r'both families are present in the same (\w+) room overlays, one copy each',
+          lambda m: [('kSections', 0, 0, count_word(m[1])), ('kSectionsHolding', 2, 0, 0)])]},
+    {'body': 'ai_countdown_to_return', 'heading': 'Look-around start and return countdown AI states',
+     'reader': 'pair_lists', 'values': ['divisor'], 'pairs': r'\(section: function address, divisor address\)',
+     'size_pattern': r'(\d+) bytes \(`ai_countdown_to_return`\)', 'own_counts': [
+         (r'`ai_countdown_to_return`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))]),
+         (r'both families are present in the same (\w+) room overlays, one copy each',
+          lambda m: [('kSections', 0, 0, count_word(m[1])), ('kSectionsHolding', 2, 0, 0)])]},
+    # Instances of a pair, each row with the instance's two words.
+    *[{'body': name, 'heading': 'Posted room value', 'reader': 'section_tables',
+       'values': ['`posted_value_ready`', '`posted_value`'],
+       'own_counts': [(r'Sections (\d+) \(\w+\) and (\d+) hold two instances each and section (\d+) \(\w+\) three',
+                       lambda m: [('kInSection', int(m[1]), 0, 2), ('kInSection', int(m[2]), 0, 2),
+                                  ('kInSection', int(m[3]), 0, 3), ('kSectionsHolding', 2, 0, 3),
+                                  ('kSectionsHolding', 4, 0, 0)])]}
+      for name in ('WaitForPostedValue', 'PostValue')],
+    # A table of rooms per function or pair, the pair's word in a column of its own.
+    {'body': 'StoreNpcCollisionHeight', 'heading': 'NPC field accessors', 'reader': 'section_tables', 'values': [],
+     'own_counts': [(r'Copies of `StoreNpcCollisionHeight`: (\d+), in (\d+) rooms \(sections (\d+) and (\d+) hold two '
+                     r'each, section (\d+) three\)',
+                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[2])),
+                                ('kInSection', int(m[3]), 0, 2), ('kInSection', int(m[4]), 0, 2),
+                                ('kInSection', int(m[5]), 0, 3), ('kSectionsHolding', 2, 0, 3),
+                                ('kSectionsHolding', 4, 0, 0)])]},
+    *[{'body': name, 'heading': 'NPC field accessors', 'reader': 'section_tables', 'values': ['`saved_npc_animation`'],
+       'own_counts': [(r'Copies of the pair: (\d+) pairs, in (\d+) rooms \(section (\d+) holds two\)',
+                       lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[2])),
+                                  ('kInSection', int(m[3]), 0, 2), ('kSectionsHolding', 2, 0, 1)])]}
+      for name in ('SetNpcAnimationSavingOld', 'RestoreSavedNpcAnimation')],
+    # Two functions at one address each in every item overlay, with the overlay's word of
+    # a table of sections.
+    *[{'body': name, 'heading': 'Coin refund on item use', 'reader': 'address_and_table', 'at': at,
+       'values': ['`item_refund_hud_id`'], 'size_pattern': r'`' + name + r'`: native script function, (\d+) bytes',
+       'own_counts': [(r'In every one of the (\d+) item overlays', lambda m: [('kCopies', 0, 0, int(m[1])),
+                                                                              ('kSections', 0, 0, int(m[1]))])]}
+      for name, at in (('GiveItemRefund', r'`GiveItemRefund` is registered at guest (' + HEX + r')'),
+                       ('RemoveItemRefundHud', r'`RemoveItemRefundHud` directly behind it at guest (' + HEX + r')'))],
+    # Each function's item of copies ('- `Name`, 25 copies (section, guest address): 426
+    # 0x80240344; 218 0x80218180 (battle area); ...'); its family's size in a table cell.
+    *[{'body': name, 'heading': 'Entity and item-entity position script functions', 'reader': 'line_pairs',
+       'values': [], 'size_pattern': r'`' + name + r'` \| (?:reader|writer), (\d+) \|',
+       'own_counts': [(r'`' + name + r'`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+      for name in ('ReadEntityPosition', 'ReadItemEntityPosition', 'WriteEntityPosition', 'WriteItemEntityPosition')],
+    # The move overlays' set-up functions: one at one address in the sections of a table,
+    # a pair by a table with a column of each's addresses, a pair of copies with their words.
+    {'body': 'SetMoveTimeFromDistance', 'heading': 'Move timing and action-command queries',
+     'reader': 'one_address_table', 'values': [], 'own_counts': [
+         (r'`SetMoveTimeFromDistance` \((\d+) copies, all at', lambda m: [('kCopies', 0, 0, int(m[1])),
+                                                                         ('kSections', 0, 0, int(m[1]))])]},
+    *[{'body': name, 'heading': 'Move timing and action-command queries', 'reader': 'section_tables', 'values': [],
+       'own_counts': [(r'`GetActionCommandMode` and `CheckActionCommandAutoSuccess` \((\d+) copies each, one pair per '
+                       r'overlay', lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name in ('GetActionCommandMode', 'CheckActionCommandAutoSuccess')],
+    {'body': 'RollChanceAgainstTarget', 'heading': 'Move timing and action-command queries', 'reader': 'table',
+     'values': ['Move chance word'], 'own_counts': [
+         (r'`RollChanceAgainstTarget` \((\d+) copies;', lambda m: [('kCopies', 0, 0, int(m[1]))])]},
+    # A group of two functions, one row of a table per group.
+    *[{'body': name, 'heading': 'Moving effect spawn and actor type test', 'reader': 'section_tables',
+       'values': [], 'size_pattern': r'`' + name + r'` \(native script function, (\d+) bytes', 'own_counts': [
+           (r'(\w+) battle-area overlays \(sections [\d, and]+, all loaded',
+            lambda m: [('kSections', 0, 0, count_word(m[1]))]),
+           (r'up to (\w+) times in section (\d+)\), (\d+) times in all',
+            lambda m: [('kInSection', int(m[2]), 0, count_word(m[1])), ('kCopies', 0, 0, int(m[3])),
+                       ('kSectionsHolding', count_word(m[1]) + 1, 0, 0)])]}
+      for name in ('SpawnMovingEffect12', 'CheckActorTypeGroup')],
+    {'body': 'SetOwnActorAdjustBytes', 'heading': 'Own-actor status offsets', 'reader': 'section_address_lists',
+     'values': [], 'size_pattern': r'Copies, all (\d+) bytes'},
+    {'body': 'CosineBlendValue', 'heading': 'Cosine blend between two values', 'reader': 'table', 'values': []},
+    {'body': 'ai_pause_start', 'heading': 'Shared NPC pause start handler', 'reader': 'table', 'values': []},
+    {'body': 'GetPointBesidePlayer', 'heading': 'Point beside the player', 'reader': 'table', 'values': []},
+    {'body': 'GetPointAheadOfPartner', 'heading': 'Point ahead of the partner', 'reader': 'table', 'values': []},
     # The alpha word of a routine placed once is its row's cell; the copies of the second
     # routine each name their own.
     *[{'body': name, 'heading': 'Display-list alpha routines and the fade state machine', 'reader': 'placements',
@@ -250,6 +347,17 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Ring and crossing NPCs', 'reader': 'placements', 'values': []}
       for name in ('InitRingNpc', 'LinkNpcToNpcZero', 'clear_ring_npcs_effect_param', 'StepCrossingNpc',
                    'StepCrossingNpcNear')],
+    # Each function's line of copies ('`Name`, present in 26 overlays: 656 0x80240E84; ...'),
+    # counted by that line and by its row of the table of what differs; its shape's size.
+    *[{'body': name, 'heading': 'One-line script functions and mirror hooks', 'reader': 'present_lists',
+       'values': [], 'size_pattern': size}
+      for names, size in ((('mirror_partner_both_hook', 'mirror_partner_floor_hook', 'mirror_partner_wall_hook'),
+                           r'each mirror hook (\d+) bytes'),
+                          (('SpawnEffect82Kind0', 'SpawnEffect82Kind1'), r'each effect 0x82 starter (\d+)'),
+                          (('ReadSelectedMove', 'ReadPlayerFloorCollider', 'ReadPlayerWallCollider',
+                            'ReadPlayerProxyNpcKind', 'ReadPartnerAbilityKind'), r'each global reader (\d+)'),
+                          (('TestOwnerIsEncounterEnemy',), r'`TestOwnerIsEncounterEnemy` (\d+)'))
+      for name in names],
     {'body': 'SpinCameraRoll', 'heading': 'Display-list animation, camera roll and model shadow',
      'reader': 'placements', 'values': ['end angle'],
      'copy_values': r'\| `SpinCameraRoll` \| (\d+) at (' + HEX + r') \| none \| end angle: double at (' + HEX + r') \|'},
@@ -257,7 +365,8 @@ FAMILIES = [
 
 # Counts the texts write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
-         'eleven': 11, 'twelve': 12, 'twenty': 20, 'thirty': 30, 'forty': 40}
+         'eleven': 11, 'twelve': 12, 'fifteen': 15, 'twenty': 20, 'thirty': 30, 'forty': 40,
+         'fifty': 50}
 
 
 def count_word(text):
@@ -300,6 +409,24 @@ COUNT_READERS = [
      lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])), ('kInSection', int(m[3]), 0, 2),
                    ('kInSection', int(m[4]), 0, 2), ('kInSection', int(m[5]), 0, 3),
                    ('kSectionsHolding', 2, 0, 3), ('kSectionsHolding', 4, 0, 0)]),
+    (r'(\d+) copies in (\d+) room overlays \(section (\d+) holds two\)',
+     lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[2])), ('kInSection', int(m[3]), 0, 2),
+                   ('kSectionsHolding', 2, 0, 1)]),
+    (r'carried by (\d+) room overlays \((\d+) copies; section (\d+) holds two',
+     lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])), ('kInSection', int(m[3]), 0, 2),
+                   ('kSectionsHolding', 2, 0, 1)]),
+    # At most N copies in one overlay, and one overlay holds that many.
+    (r'linked into (\d+) battle-area overlays, (\d+) copies in all; one overlay holds up to (\w+) of them',
+     lambda m, r: [('kSections', 0, 0, int(m[1])), ('kCopies', 0, 0, int(m[2])),
+                   ('kSectionsHolding', count_word(m[3]), 0, 1), ('kSectionsHolding', count_word(m[3]) + 1, 0, 0)]),
+    (r'([\w-]+) room overlays and ([\w-]+) battle-area overlays carry the function, (\d+) times in all',
+     lambda m, r: [('kSections', 0, 0, count_word(m[1]) + count_word(m[2])), ('kCopies', 0, 0, int(m[3]))]),
+    (r'(\d+) identical copies stand in (\d+) room overlays',
+     lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[2]))]),
+    # '..., three of them more than once (54 copies in all)', '..., one of them twice (27 ...)'.
+    (r'([\w-]+) room overlays carry the function, (\w+) of them (?:more than once|twice) \((\d+) copies in all\)',
+     lambda m, r: [('kSections', 0, 0, count_word(m[1])), ('kCopies', 0, 0, int(m[3])),
+                   ('kSectionsHolding', 2, 0, count_word(m[2]))]),
     (r'(\d+) room overlays carry it, one copy each',
      lambda m, r: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))]),
     (r'Copies: (\d+), one row each', lambda m, r: [('kCopies', 0, 0, int(m[1]))]),
@@ -493,6 +620,163 @@ def read_section_lists(family, text):
     return copies
 
 
+def read_section_address_lists(family, text):
+    """Copies from a sentence of the form '... by section and guest address: section 180:
+    0x80218840, 0x80218910; section 181: 0x80218000; ...'."""
+    listed = re.search(r'by section and guest address: (section [^\n]*?)\.(?:\s|$)', text)
+    if not listed:
+        raise Failure(f"{family['body']}: no list of copies by section and guest address")
+    copies = []
+    for entry in listed[1].split(';'):
+        m = re.fullmatch(r'\s*section (\d+): (' + HEX + r'(?:, ' + HEX + r')*)\s*', entry)
+        if not m:
+            raise Failure(f"{family['body']}: cannot read \"{entry.strip()}\"")
+        for address in m[2].split(', '):
+            copies.append((int(m[1]), int(address, 16), [], ''))
+    return copies
+
+
+def read_pair_lists(family, text):
+    """Copies from a list of the form 'Copies (section, guest address), 44 in all: 590
+    0x80241D18; 307 0x80242D8C; ...'. With 'variants', each copy's values are those of its
+    section's variant: a table '| Variant | Copies | Sections |' gives the sections of each
+    (and how many copies it has), a table with a column per variant ('Variant A') the
+    values, one row per value, named by the start of its first cell."""
+    name = family['body']
+    if 'pairs' in family:
+        # '(section: function address, value address)...: 573: 0x80240C00, 0x80242348; ...'
+        listed = re.search(family['pairs'] + r'[^:\n]*: (\d+: ' + HEX + r', ' + HEX + r'(?:; \d+: ' + HEX + r', ' +
+                           HEX + r')*)', text)
+        if not listed:
+            raise Failure(f'{name}: no list of copies by section, guest address and value')
+        return [(int(section), int(address, 16), [int(value, 16)], '') for section, address, value in
+                re.findall(r'(\d+): (' + HEX + r'), (' + HEX + r')', listed[1])]
+    listed = re.search(r'`' + re.escape(name) + r'`, \d+ copies \(section, guest address\)[^:\n]*: (\d+ ' + HEX +
+                       r'(?:; \d+ ' + HEX + r')*)', text)
+    listed = listed or re.search(r'\(section, guest address\)[^:\n]*: (\d+ ' + HEX + r'(?:; \d+ ' + HEX + r')*)', text)
+    if not listed:
+        raise Failure(f'{name}: no list of copies by section and guest address')
+    copies = [(int(section), int(address, 16), [], '') for section, address in
+              re.findall(r'(\d+) (' + HEX + r')', listed[1])]
+    if 'section_table' in family:
+        # A table of the family's one value and the sections of the copies that have it.
+        by_section = {}
+        for table in markdown_tables(text):
+            lowered = [h.lower() for h in table[0]]
+            if family['section_table'] in lowered and family['values'][0] in lowered:
+                for row in table[1:]:
+                    value = number(row[lowered.index(family['values'][0])], name)
+                    for section in re.findall(r'\d+', row[lowered.index(family['section_table'])]):
+                        by_section[int(section)] = [value]
+        missing = [c[0] for c in copies if c[0] not in by_section]
+        if missing:
+            raise Failure(f'{name}: no value for section {missing[0]}')
+        return [(section, address, by_section[section], room) for section, address, _, room in copies]
+    if not family.get('variants'):
+        return copies
+    values, sections = {}, {}
+    for table in markdown_tables(text):
+        lowered = [h.lower() for h in table[0]]
+        columns = {m[1]: i for i, h in enumerate(table[0]) if (m := re.fullmatch(r'Variant (\w+)', h))}
+        if columns:
+            for variant, i in columns.items():
+                rows = [[row for row in table[1:] if row[0].lower().startswith(v)] for v in family['values']]
+                if any(len(found) != 1 for found in rows):
+                    raise Failure(f'{name}: no one row of each of {family["values"]} by variant')
+                values[variant] = [number(found[0][i].lstrip('+'), f'{name} variant {variant}') for found in rows]
+        elif lowered[:3] == ['variant', 'copies', 'sections']:
+            for row in table[1:]:
+                sections[row[0]] = (number(row[1], f'{name} variant {row[0]}'),
+                                    [int(n) for n in re.findall(r'\d+(?![^(]*\))', row[2])])
+    if not values or set(values) != set(sections):
+        raise Failure(f'{name}: no values and sections of the same variants')
+    out = []
+    for section, address, _, room in copies:
+        found = [variant for variant, (_, listed_sections) in sections.items() if section in listed_sections]
+        if len(found) != 1:
+            raise Failure(f'{name}: section {section} is in {len(found)} variants')
+        out.append((section, address, values[found[0]], room))
+    for variant, (count, listed_sections) in sections.items():
+        held = sum(1 for c in out if c[0] in listed_sections)
+        if held != count:
+            raise Failure(f'{name}: variant {variant} counts {count} copies, its sections hold {held}')
+    return out
+
+
+def read_address_and_table(family, text):
+    """Copies at the one address the family's 'at' pattern reads, one in each section of
+    the table that gives the family's value by section ('| Section | `word` |')."""
+    name = family['body']
+    at = re.search(family['at'], text)
+    if not at:
+        raise Failure(f'{name}: no address of its copies')
+    for table in markdown_tables(text):
+        lowered = [h.lower() for h in table[0]]
+        if lowered[0] == 'section' and lowered[1:] == [v.lower() for v in family['values']]:
+            return [(number(row[0], name + ' section'), int(at[1], 16),
+                     [number(cell, f'{name} value') for cell in row[1:]], '') for row in table[1:]]
+    raise Failure(f"{name}: no table of sections and {family['values']}")
+
+
+def read_line_pairs(family, text):
+    """Copies from the function's item '- `Name`, N copies[ (...)]: S 0xADDR[ (...)]; ...'."""
+    name = family['body']
+    m = re.search(r'^- `' + re.escape(name) + r'`, \d+ copies[^:\n]*: (.*)$', text, re.MULTILINE)
+    if not m:
+        raise Failure(f'{name}: no item of its copies')
+    copies = []
+    for entry in m[1].rstrip('.').split('; '):
+        pair = re.fullmatch(r'(\d+) (' + HEX + r')(?: \([^)]*\))?', entry.strip())
+        if not pair:
+            raise Failure(f'{name}: cannot read "{entry.strip()}"')
+        copies.append((int(pair[1]), int(pair[2], 16), [], ''))
+    return copies
+
+
+def read_one_address_tables(family, text):
+    """Copies from '`Name` (17 copies, all at guest address 0x802A1000):' and the table of
+    sections right after it (its first column the section)."""
+    name = family['body']
+    m = re.search(r'`' + re.escape(name) + r'` \(\d+ copies, all at guest address (' + HEX + r')\):\n', text)
+    if not m:
+        raise Failure(f'{name}: no address that all its copies share')
+    tables = markdown_tables(text[m.end():])
+    if not tables or tables[0][0][0].lower() not in ('section', 'guest section'):
+        raise Failure(f'{name}: no table of sections after its address')
+    return [(number(row[0], name + ' section'), int(m[1], 16), [], '') for row in tables[0][1:]]
+
+
+def read_section_tables(family, text):
+    """Copies from a table of sections whose column of addresses is the function's own
+    ('`Name` guest address (ROM offset)' or '`Name`') or, for a family marked
+    'only_column', the only one ('Guest address (ROM offset) of each copy'), with one or
+    more addresses a cell (ROM offsets in brackets left out)."""
+    name = family['body']
+    own = (f'`{name.lower()}` guest address (rom offset)', f'`{name.lower()}` guest address', f'`{name.lower()}`')
+    for table in markdown_tables(text):
+        lowered = [h.lower() for h in table[0]]
+        if lowered[0] not in ('guest section', 'section'):
+            continue
+        column = next((i for i, h in enumerate(lowered) if h in own), None)
+        if column is None and family.get('only_column') and lowered[1:] == ['guest address (rom offset) of each copy']:
+            column = 1
+        if column is None:
+            continue
+        values = [v.lower() for v in family['values']]
+        if not all(v in lowered for v in values):
+            raise Failure(f"{name}: no columns {family['values']} beside its addresses")
+        copies = []
+        for row in table[1:]:
+            addresses = re.findall(HEX, re.sub(r'\([^)]*\)', '', row[column]))
+            if not addresses:
+                raise Failure(f'{name}: cannot read "{row[column]}"')
+            # A row's values are those of each of its copies.
+            row_values = [number(row[lowered.index(v)], f'{name} {v}') for v in values]
+            copies += [(number(row[0], name + ' section'), int(a, 16), row_values, '') for a in addresses]
+        return copies
+    raise Failure(f'{name}: no table of its copies by section')
+
+
 def read_section_items(family, text):
     """Copies from a list of the form '- section S at A (...);', one copy a line."""
     copies = [(int(m[1]), int(m[2], 16), [], '')
@@ -638,6 +922,32 @@ def read_placements(family, text):
     return copies
 
 
+def read_present_lists(family, text):
+    """Copies and counts from the function's own line, '`Name`, present in 26 overlays: 656
+    0x80240E84; 519 0x80240730; ...' (or 'in 51 copies', 'in 1 overlay'), and the count of
+    its row in a table with a 'Copies' column ('| mirror hook | `Name` | mask 0xA0000 | 26 |')."""
+    name = family['body']
+    m = re.search(r'^`' + re.escape(name) + r'`, (present in (\d+) (overlays?|cop(?:ies|y)))[^:\n]*: (.*)$', text,
+                  re.MULTILINE)
+    if not m:
+        raise Failure(f'{name}: no line of its copies')
+    copies = [(int(section), int(address, 16), [], '')
+              for section, address in re.findall(r'(?:^|; )(\d+) (' + HEX + r')\b', m[4])]
+    if not copies:
+        raise Failure(f'{name}: cannot read the copies "{m[4].strip()}"')
+    kind = 'kSections' if m[3].startswith('overlay') else 'kCopies'
+    counts = [((kind, 0, 0, int(m[2])), f'`{name}`, {m[1]}')]
+    for table in markdown_tables(text):
+        lowered = [h.lower() for h in table[0]]
+        if 'copies' not in lowered or 'function' not in lowered:
+            continue
+        for row in table[1:]:
+            if row[lowered.index('function')].strip('` ') == name:
+                statement = '| ' + ' | '.join(row) + ' |'
+                counts.append((('kCopies', 0, 0, number(row[lowered.index('copies')], name)), statement))
+    return copies, counts
+
+
 def read_counts(text, ranges):
     counts = []
     for pattern, make in COUNT_READERS:
@@ -717,10 +1027,24 @@ def generate(texts):
             copies = read_table(family, text, rooms, unresolved)
         elif family['reader'] == 'section_lists':
             copies = read_section_lists(family, text)
+        elif family['reader'] == 'address_and_table':
+            copies = read_address_and_table(family, text)
+        elif family['reader'] == 'line_pairs':
+            copies = read_line_pairs(family, text)
+        elif family['reader'] == 'one_address_table':
+            copies = read_one_address_tables(family, text)
+        elif family['reader'] == 'section_tables':
+            copies = read_section_tables(family, text)
+        elif family['reader'] == 'pair_lists':
+            copies = read_pair_lists(family, text)
+        elif family['reader'] == 'section_address_lists':
+            copies = read_section_address_lists(family, text)
         elif family['reader'] == 'section_items':
             copies = read_section_items(family, text)
         elif family['reader'] == 'placements':
             copies = read_placements(family, text)
+        elif family['reader'] == 'present_lists':
+            copies, own_counts = read_present_lists(family, text)
         else:
             copies = read_address_lists(family, text)
         copies = [(section, address, values + [address + offset for _, offset in family.get('from_address', [])],
@@ -731,7 +1055,15 @@ def generate(texts):
             raise Failure(f"{family['body']}: a copy is listed twice")
         # A Part of placements tells several functions: its count sentences are read only
         # for the family that says they are its own.
-        counts = read_counts(text, ranges) if family['reader'] != 'placements' or family.get('counted') else []
+        if family['reader'] == 'present_lists':
+            counts = own_counts
+        elif 'own_counts' in family:
+            counts = [(count, m[0]) for pattern, make in family['own_counts'] for m in re.finditer(pattern, text)
+                      for count in make(m)]
+        elif family['reader'] != 'placements' or family.get('counted'):
+            counts = read_counts(text, ranges)
+        else:
+            counts = []
         if not counts and family['reader'] != 'placements':
             raise Failure(f"{family['body']}: no count of its copies")
         missing = [room for body, room in unresolved if body == family['body']]
@@ -743,6 +1075,10 @@ def generate(texts):
         size_match = (re.search(r'(?:is|the same|each) ([\d,]+) bytes(?: \(0x[0-9A-Fa-f]+\))? of guest code', text) or
                       re.search(r'the same (\d+)-byte guest routine', text) or
                       re.search(r'Guest code size (\d+) bytes', text))
+        if 'size_pattern' in family:
+            size_match = re.search(family['size_pattern'], text)
+            if not size_match:
+                raise Failure(f"{family['body']}: no size of its code")
         size = int(size_match[1].replace(',', '')) if size_match else None
         others = [(m[0], reason) for pattern, bodies, reason in OTHER_COUNTS if family['body'] in bodies
                   for m in re.finditer(pattern, whole)]

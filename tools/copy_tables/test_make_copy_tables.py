@@ -176,6 +176,26 @@ Placed in sections: 312 at 0x802430B4.
 """
 
 
+PRESENT = [{'body': name, 'heading': 'Present functions', 'reader': 'present_lists', 'values': [],
+            'size_pattern': size} for name, size in (('hook_fn', r'each hook (\d+) bytes'),
+                                                     ('ReadFn', r'each reader (\d+)'))]
+
+PRESENT_TEXT = """# Unit 1.8: Present functions
+Guest code sizes: each hook 52 bytes, each reader 44.
+
+`hook_fn`, present in 2 overlays: 656 0x80240E84; 519 0x80240730.
+
+`ReadFn`, present in 3 copies, all in battle-area sections: 211 0x802187C8; 182 0x802182A8; 211 0x80218458.
+
+`OneFn`, present in 1 copy: 585 0x802403B0 (the same room also carries `ReadFn`).
+
+| Shape | Function | Differing constant | Copies |
+|---|---|---|---|
+| hook | `hook_fn` | mask 0xA0000 | 2 |
+| reader | `ReadFn` | s16 at 0x800DC1EC | 3 |
+"""
+
+
 def run(texts, families):
     saved = gen.FAMILIES
     gen.FAMILIES = families
@@ -221,6 +241,21 @@ class Generator(unittest.TestCase):
             ('Twenty-six room overlays carry a copy; section 307 (mac_00) carries two.',
              [('kSections', 0, 0, 26), ('kCopies', 0, 0, 27), ('kInSection', 307, 0, 2),
               ('kSectionsHolding', 2, 0, 1)]),
+            ('The function is linked into 27 battle-area overlays, 79 copies in all; one overlay holds up to ten of '
+             'them.',
+             [('kSections', 0, 0, 27), ('kCopies', 0, 0, 79), ('kSectionsHolding', 10, 0, 1),
+              ('kSectionsHolding', 11, 0, 0)]),
+            ('The function is carried by 36 room overlays (37 copies; section 308 holds two, one for each root).',
+             [('kSections', 0, 0, 36), ('kCopies', 0, 0, 37), ('kInSection', 308, 0, 2),
+              ('kSectionsHolding', 2, 0, 1)]),
+            ('Fifteen room overlays and five battle-area overlays carry the function, 25 times in all, two of them',
+             [('kSections', 0, 0, 20), ('kCopies', 0, 0, 25)]),
+            ('78 identical copies stand in 72 room overlays, and each copy is called directly',
+             [('kCopies', 0, 0, 78), ('kSections', 0, 0, 72)]),
+            ('Fifty room overlays carry the function, three of them more than once (54 copies in all).',
+             [('kSections', 0, 0, 50), ('kCopies', 0, 0, 54), ('kSectionsHolding', 2, 0, 3)]),
+            ('Twenty-six room overlays carry the function, one of them twice (27 copies in all).',
+             [('kSections', 0, 0, 26), ('kCopies', 0, 0, 27), ('kSectionsHolding', 2, 0, 1)]),
         ]
         for text, expected in cases:
             with self.subTest(text=text):
@@ -312,6 +347,190 @@ class Generator(unittest.TestCase):
             run([PLACED_TEXT.replace('section 320: from 0x802449B0; ', '')], PLACED)
         with self.assertRaisesRegex(gen.Failure, 'no placements of `TableFn`'):
             run([PLACED_TEXT.replace('`TableFn`', '`OtherFn`')], PLACED)
+
+    def test_an_address_and_a_table_give_each_section_its_copy_and_word(self):
+        family = {'body': 'GiveFn', 'heading': 'Item pair', 'reader': 'address_and_table',
+                  'at': r'`GiveFn` is registered at guest (0x[0-9A-F]+)', 'values': ['`hud_word`'],
+                  'own_counts': [(r'every one of the (\d+) item overlays', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+        text = ('# Unit 1.15: Item pair\nIn every one of the 2 item overlays `GiveFn` is registered at guest '
+                '0x802A1000.\n\n| Section | `hud_word` |\n|---|---|\n| 229 | 0x802A2410 |\n| 230 | 0x802A1D70 |\n')
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['GiveFn.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(229, 0x802A1000, 0x802A2410)', 'COPY_ROW(230, 0x802A1000, 0x802A1D70)'])
+        with self.assertRaisesRegex(gen.Failure, 'GiveFn: no address of its copies'):
+            run([text.replace('is registered at', 'lies at')], [family])
+        with self.assertRaisesRegex(gen.Failure, r"GiveFn: no table of sections and \['`hud_word`'\]"):
+            run([text.replace('`hud_word` |\n', '`other_word` |\n')], [family])
+
+    def test_line_pairs_give_each_copy_of_the_functions_item(self):
+        family = {'body': 'ReadFn', 'heading': 'Item functions', 'reader': 'line_pairs', 'values': [],
+                  'size_pattern': r'`ReadFn` \| reader, (\d+) \|',
+                  'own_counts': [(r'`ReadFn`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+        text = ('# Unit 1.14: Item functions\n'
+                '- `ReadFn`, 3 copies (section, guest address): 426 0x80240344; 218 0x80218180 (battle area); '
+                '633 0x802413D8.\n- `OtherFn`, 1 copies: 620 0x80241A80.\n\n'
+                '| Function | Family, guest bytes |\n|---|---|\n| `ReadFn` | reader, 160 |\n')
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['ReadFn.inc'].splitlines() if line.startswith('COPY_')], [
+            'COPY_SIZE(160)', 'COPY_ROW(218, 0x80218180)', 'COPY_ROW(426, 0x80240344)', 'COPY_ROW(633, 0x802413D8)',
+            'COPY_COUNT(kCopies, 0, 0, 3, "`ReadFn`, 3 copies")'])
+        with self.assertRaisesRegex(gen.Failure, 'ReadFn: cannot read "218 at 0x80218180"'):
+            run([text.replace('218 0x80218180 (battle area)', '218 at 0x80218180')], [family])
+        with self.assertRaisesRegex(gen.Failure, 'ReadFn: no item of its copies'):
+            run([text.replace('- `ReadFn`, 3 copies', '`ReadFn` has 3 copies')], [family])
+
+    def test_one_address_tables_give_each_section_the_shared_address(self):
+        family = {'body': 'TimeFn', 'heading': 'Move functions', 'reader': 'one_address_table', 'values': [],
+                  'own_counts': [(r'`TimeFn` \((\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+        text = ('# Unit 1.13: Move functions\n`TimeFn` (2 copies, all at guest address 0x802A1000):\n\n'
+                '| Section | ROM offset |\n|---|---|\n| 263 | 0x73D860 |\n| 264 | 0x740CC0 |\n\n'
+                '| Section | `PairFn` guest address | ROM offset |\n|---|---|---|\n| 260 | 0x802A1000 | 0x7345A0 |\n')
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['TimeFn.inc'].splitlines() if line.startswith('COPY_ROW')],
+                         ['COPY_ROW(263, 0x802A1000)', 'COPY_ROW(264, 0x802A1000)'])
+        pair = {'body': 'PairFn', 'heading': 'Move functions', 'reader': 'section_tables', 'values': [],
+                'own_counts': [(r'(\d+) copies', lambda m: [('kCopies', 0, 0, 1)])]}
+        self.assertIn('COPY_ROW(260, 0x802A1000)', run([text.replace('(2 copies', '(1 copies')], [pair])[0]['PairFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, 'TimeFn: no address that all its copies share'):
+            run([text.replace('all at guest address', 'at')], [family])
+
+    def test_pair_lists_take_a_value_after_each_copy_or_from_a_table_of_sections(self):
+        families = [
+            {'body': 'look_fn', 'heading': 'Paired handlers', 'reader': 'pair_lists', 'values': ['next state'],
+             'section_table': 'copies (sections)',
+             'own_counts': [(r'`look_fn`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]},
+            {'body': 'count_fn', 'heading': 'Paired handlers', 'reader': 'pair_lists', 'values': ['divisor'],
+             'pairs': r'\(section: function address, divisor address\)',
+             'own_counts': [(r'`count_fn`, (\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]}]
+        text = ('# Unit 1.12: Paired handlers\n'
+                '`look_fn`, 3 copies (section, guest address), the first: 563 0x802427B0; 356 0x802426EC; '
+                '570 0x80240C74.\n\n| Variant | Next state | Copies (sections) |\n|---|---|---|\n'
+                '| cleft | 5 | 356, 563 |\n| napping | 4 | 570 |\n\n'
+                '`count_fn`, 2 copies, with the divisor (section: function address, divisor address): '
+                '573: 0x80240C00, 0x80242348; 356: 0x80242C48, 0x802465E0.\n')
+        files, _ = run([text], families)
+        rows = {name: [line for line in text.splitlines() if line.startswith('COPY_ROW')]
+                for name, text in files.items()}
+        self.assertEqual(rows['look_fn.inc'], ['COPY_ROW(356, 0x802426EC, 0x00000005)',
+                                               'COPY_ROW(563, 0x802427B0, 0x00000005)',
+                                               'COPY_ROW(570, 0x80240C74, 0x00000004)'])
+        self.assertEqual(rows['count_fn.inc'], ['COPY_ROW(356, 0x80242C48, 0x802465E0)',
+                                                'COPY_ROW(573, 0x80240C00, 0x80242348)'])
+        with self.assertRaisesRegex(gen.Failure, 'look_fn: no value for section 570'):
+            run([text.replace('| napping | 4 | 570 |', '| napping | 4 | 571 |')], families)
+        with self.assertRaisesRegex(gen.Failure, 'count_fn: no list of copies by section, guest address and value'):
+            run([text.replace('divisor address)', 'divisor)')], families)
+
+    def test_section_tables_give_each_function_its_column_and_its_own_counts(self):
+        families = [
+            {'body': 'RumbleFn', 'heading': 'Table functions', 'reader': 'section_tables', 'values': [],
+             'only_column': True, 'own_counts': [(r'`RumbleFn` has (\d+) copies',
+                                                  lambda m: [('kCopies', 0, 0, int(m[1]))])]},
+            {'body': 'PairFn', 'heading': 'Table functions', 'reader': 'section_tables', 'values': [],
+             'own_counts': [(r'in (\d+) battle areas', lambda m: [('kSections', 0, 0, int(m[1]))])]}]
+        text = ('# Unit 1.11: Table functions\n`RumbleFn` has 3 copies; the pair lies in 2 battle areas.\n\n'
+                '| Guest section | Guest address (ROM offset) of each copy |\n|---|---|\n'
+                '| 178 | 0x80218500 (0x430EA0) |\n| 180 | 0x80218280 (0x4476C0), 0x80218560 (0x4479A0) |\n\n'
+                '| Guest section | `PairFn` guest address (ROM offset) | `OtherFn` guest address (ROM offset) |\n'
+                '|---|---|---|\n| 183 | 0x802188B0 (0x48DA50) | 0x80218964 (0x48DB04) |\n'
+                '| 191 | 0x80218000 (0x4F7BE0) | 0x802180B4 (0x4F7C94) |\n')
+        files, _ = run([text], families)
+        self.assertEqual([line for line in files['RumbleFn.inc'].splitlines() if line.startswith('COPY_')], [
+            'COPY_ROW(178, 0x80218500)', 'COPY_ROW(180, 0x80218280)', 'COPY_ROW(180, 0x80218560)',
+            'COPY_COUNT(kCopies, 0, 0, 3, "`RumbleFn` has 3 copies")'])
+        self.assertEqual([line for line in files['PairFn.inc'].splitlines() if line.startswith('COPY_')], [
+            'COPY_ROW(183, 0x802188B0)', 'COPY_ROW(191, 0x80218000)',
+            'COPY_COUNT(kSections, 0, 0, 2, "in 2 battle areas")'])
+        # A column of values beside the addresses, one per row.
+        valued = dict(families[1], values=['`OtherFn` guest address (ROM offset)'])
+        with self.assertRaisesRegex(gen.Failure, 'PairFn .*: cannot read "0x80218964 \\(0x48DB04\\)"'):
+            run([text], [valued])
+        files, _ = run([text.replace('| 0x80218964 (0x48DB04) |', '| 0x80218964 |')
+                        .replace('| 0x802180B4 (0x4F7C94) |', '| 0x802180B4 |')], [valued])
+        self.assertIn('COPY_ROW(183, 0x802188B0, 0x80218964)', files['PairFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, r"PairFn: no columns \['`word`'\] beside its addresses"):
+            run([text], [dict(families[1], values=['`word`'])])
+        with self.assertRaisesRegex(gen.Failure, 'ThirdFn: no table of its copies by section'):
+            run([text], [dict(families[1], body='ThirdFn')])
+        self.assertIn('COPY_ROW(178, 0x80218500)',
+                      run([text.replace('0x80218500 (0x430EA0)', '0x80218500')], families)[0]['RumbleFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, 'RumbleFn: cannot read "none"'):
+            run([text.replace('0x80218500 (0x430EA0)', 'none')], families)
+        # A column named by the function alone.
+        files, _ = run([text.replace('| `PairFn` guest address (ROM offset) |', '| `PairFn` |')
+                        .replace('| Guest section | `PairFn`', '| Section | `PairFn`')], families)
+        self.assertIn('COPY_ROW(191, 0x80218000)', files['PairFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, r'"`RumbleFn` has 4 copies" counts 4, the copies give 3'):
+            run([text.replace('has 3 copies', 'has 4 copies')], families)
+
+    def test_pair_lists_give_each_copy_and_a_variant_its_values(self):
+        family = {'body': 'leg_fn', 'heading': 'Leg function', 'reader': 'pair_lists',
+                  'values': ['speed', 'limit'], 'variants': True}
+        text = ('# Unit 1.10: Leg function\n'
+                'The handler is a family: 3 copies in 2 room overlays (section 308 holds two).\n\n'
+                '| Field | Type | Variant A | Variant B |\n|---|---|---|---|\n'
+                '| speed, per frame | f32 | +0x18 | +0x0C |\n| limit | s32 | +0x1C | +0x10 |\n\n'
+                '| Variant | Copies | Sections |\n|---|---|---|\n| A | 2 | 308 (two copies) |\n| B | 1 | 339 |\n\n'
+                'Copies (section, guest address), 3 in all: 339 0x802416D0; 308 0x8024189C; 308 0x80245D6C. Each copy '
+                'is 304 bytes of guest code.\n')
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['leg_fn.inc'].splitlines() if line.startswith('COPY_')], [
+            'COPY_SIZE(304)', 'COPY_ROW(308, 0x8024189C, 0x00000018, 0x0000001C)',
+            'COPY_ROW(308, 0x80245D6C, 0x00000018, 0x0000001C)', 'COPY_ROW(339, 0x802416D0, 0x0000000C, 0x00000010)',
+            *[f'COPY_COUNT({kind}, {first}, 0, {count}, "3 copies in 2 room overlays (section 308 holds two)")'
+              for kind, first, count in (('kCopies', 0, 3), ('kSections', 0, 2), ('kInSection', 308, 2),
+                                         ('kSectionsHolding', 2, 1))]])
+        files, _ = run([text], [dict(family, values=[], variants=False)])
+        self.assertIn('COPY_ROW(339, 0x802416D0)\n', files['leg_fn.inc'])
+        with self.assertRaisesRegex(gen.Failure, 'leg_fn: variant B counts 2 copies, its sections hold 1'):
+            run([text.replace('| B | 1 |', '| B | 2 |')], [family])
+        with self.assertRaisesRegex(gen.Failure, 'leg_fn: section 339 is in 0 variants'):
+            run([text.replace('| B | 1 | 339 |', '| B | 1 | 340 |')], [family])
+        with self.assertRaisesRegex(gen.Failure, 'leg_fn: no list of copies by section and guest address'):
+            run([text.replace('(section, guest address)', '(by section)')], [family])
+
+    def test_section_address_lists_give_each_copy_and_its_size(self):
+        family = {'body': 'OwnFn', 'heading': 'Own function', 'reader': 'section_address_lists', 'values': [],
+                  'size_pattern': r'Copies, all (\d+) bytes'}
+        text = ('# Unit 1.9: Own function\n'
+                'It is linked into 2 battle-area overlays, 3 copies in all; one overlay holds up to two of them.\n\n'
+                'Copies, all 204 bytes, by section and guest address: section 180: 0x80218840, 0x80218910; '
+                'section 193: 0x80218000.\n')
+        files, _ = run([text], [family])
+        self.assertEqual([line for line in files['OwnFn.inc'].splitlines() if line.startswith('COPY_')], [
+            'COPY_SIZE(204)', 'COPY_ROW(180, 0x80218840)', 'COPY_ROW(180, 0x80218910)', 'COPY_ROW(193, 0x80218000)',
+            *[f'COPY_COUNT({kind}, {first}, 0, {count}, "linked into 2 battle-area overlays, 3 copies in all; one '
+              f'overlay holds up to two of them")'
+              for kind, first, count in (('kSections', 0, 2), ('kCopies', 0, 3), ('kSectionsHolding', 2, 1),
+                                         ('kSectionsHolding', 3, 0))]])
+        with self.assertRaisesRegex(gen.Failure, 'OwnFn: cannot read "section 193 0x80218000"'):
+            run([text.replace('section 193: ', 'section 193 ')], [family])
+        with self.assertRaisesRegex(gen.Failure, 'OwnFn: no list of copies by section and guest address'):
+            run([text.replace('by section and guest address', 'by section')], [family])
+        with self.assertRaisesRegex(gen.Failure, r'"linked into 2 battle-area overlays, 3 copies in all; one overlay '
+                                                 r'holds up to three of them" counts 1, the copies give 0'):
+            run([text.replace('up to two', 'up to three')], [family])
+
+    def test_present_lists_give_each_copy_its_line_count_table_count_and_size(self):
+        files, _ = run([PRESENT_TEXT], PRESENT)
+        self.assertEqual(files['hook_fn.inc'].split('// clang-format off\n')[1], '\n'.join([
+            '#ifdef COPY_SIZE', 'COPY_SIZE(52)', '#endif', '#ifdef COPY_ROW',
+            'COPY_ROW(519, 0x80240730)', 'COPY_ROW(656, 0x80240E84)', '#endif', '#ifdef COPY_COUNT',
+            'COPY_COUNT(kSections, 0, 0, 2, "`hook_fn`, present in 2 overlays")',
+            'COPY_COUNT(kCopies, 0, 0, 2, "| hook | `hook_fn` | mask 0xA0000 | 2 |")',
+            '#endif', '// clang-format on', '']))
+        self.assertIn('COPY_ROW(211, 0x80218458)', files['ReadFn.inc'])
+        self.assertIn('COPY_COUNT(kCopies, 0, 0, 3, "`ReadFn`, present in 3 copies")', files['ReadFn.inc'])
+        files, _ = run([PRESENT_TEXT], [dict(PRESENT[1], body='OneFn')])
+        self.assertIn('COPY_ROW(585, 0x802403B0)', files['OneFn.inc'])
+        with self.assertRaisesRegex(gen.Failure, r'"`ReadFn`, present in 4 copies" counts 4, the copies give 3'):
+            run([PRESENT_TEXT.replace('in 3 copies', 'in 4 copies')], PRESENT)
+        with self.assertRaisesRegex(gen.Failure, r'"\| hook \| `hook_fn` \| mask 0xA0000 \| 3 \|" counts 3'):
+            run([PRESENT_TEXT.replace('0xA0000 | 2 |', '0xA0000 | 3 |')], PRESENT)
+        with self.assertRaisesRegex(gen.Failure, 'hook_fn: no size of its code'):
+            run([PRESENT_TEXT.replace('each hook 52 bytes', 'hooks 52 bytes')], PRESENT)
+        with self.assertRaisesRegex(gen.Failure, 'hook_fn: no line of its copies'):
+            run([PRESENT_TEXT.replace('`hook_fn`, present', '`other_fn`, present')], PRESENT)
 
     def test_two_descriptions_of_one_title_are_told_apart_by_their_number(self):
         texts = ['# Unit 1.5: Shared title\n- `NumberedFn`: 300 at 0x80240000.\n',

@@ -230,6 +230,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, 
 // (0, x, y, z, size, segments, 0) -> the effect instance
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, int32_t, int32_t)> spawn_effect_73{
     "spawn_effect_73", 0, effect_spawn_address(0x73)};
+// (kind 0: moving, the start point, the end point, duration in frames)
+inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float, float, float, float, int32_t)>
+    spawn_effect_12{"spawn_effect_12", 0, effect_spawn_address(0x12)};
 
 }  // namespace effects
 

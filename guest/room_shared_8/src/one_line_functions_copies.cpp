@@ -1,0 +1,30 @@
+// The copies of the one-line functions, each in the rooms and battle areas that carry it.
+
+#include "room_shared_8/one_line_functions.h"
+
+namespace game {
+
+GUEST_COPY_COUNTS(kMirrorPartnerBothHookCopies, kMirrorPartnerBothHookCounts);
+GUEST_COPY_FAMILY(kMirrorPartnerBothHookCopies, mirror_partner_both_hook, kMirrorPartnerBothHookSize)
+GUEST_COPY_COUNTS(kMirrorPartnerFloorHookCopies, kMirrorPartnerFloorHookCounts);
+GUEST_COPY_FAMILY(kMirrorPartnerFloorHookCopies, mirror_partner_floor_hook, kMirrorPartnerFloorHookSize)
+GUEST_COPY_COUNTS(kMirrorPartnerWallHookCopies, kMirrorPartnerWallHookCounts);
+GUEST_COPY_FAMILY(kMirrorPartnerWallHookCopies, mirror_partner_wall_hook, kMirrorPartnerWallHookSize)
+GUEST_COPY_COUNTS(kSpawnEffect82Kind0Copies, kSpawnEffect82Kind0Counts);
+GUEST_COPY_FAMILY(kSpawnEffect82Kind0Copies, SpawnEffect82Kind0, kSpawnEffect82Kind0Size)
+GUEST_COPY_COUNTS(kSpawnEffect82Kind1Copies, kSpawnEffect82Kind1Counts);
+GUEST_COPY_FAMILY(kSpawnEffect82Kind1Copies, SpawnEffect82Kind1, kSpawnEffect82Kind1Size)
+GUEST_COPY_COUNTS(kReadSelectedMoveCopies, kReadSelectedMoveCounts);
+GUEST_COPY_FAMILY(kReadSelectedMoveCopies, ReadSelectedMove, kReadSelectedMoveSize)
+GUEST_COPY_COUNTS(kReadPlayerFloorColliderCopies, kReadPlayerFloorColliderCounts);
+GUEST_COPY_FAMILY(kReadPlayerFloorColliderCopies, ReadPlayerFloorCollider, kReadPlayerFloorColliderSize)
+GUEST_COPY_COUNTS(kReadPlayerWallColliderCopies, kReadPlayerWallColliderCounts);
+GUEST_COPY_FAMILY(kReadPlayerWallColliderCopies, ReadPlayerWallCollider, kReadPlayerWallColliderSize)
+GUEST_COPY_COUNTS(kReadPlayerProxyNpcKindCopies, kReadPlayerProxyNpcKindCounts);
+GUEST_COPY_FAMILY(kReadPlayerProxyNpcKindCopies, ReadPlayerProxyNpcKind, kReadPlayerProxyNpcKindSize)
+GUEST_COPY_COUNTS(kReadPartnerAbilityKindCopies, kReadPartnerAbilityKindCounts);
+GUEST_COPY_FAMILY(kReadPartnerAbilityKindCopies, ReadPartnerAbilityKind, kReadPartnerAbilityKindSize)
+GUEST_COPY_COUNTS(kTestOwnerIsEncounterEnemyCopies, kTestOwnerIsEncounterEnemyCounts);
+GUEST_COPY_FAMILY(kTestOwnerIsEncounterEnemyCopies, TestOwnerIsEncounterEnemy, kTestOwnerIsEncounterEnemySize)
+
+}  // namespace game
