@@ -49,10 +49,21 @@ struct FrameGenerationTest : WorkloadRenderTest {
   }
   ReadPixels readTarget(RenderTarget& target) {
     ReadPixels pixels;
+    EXPECT_NE(target.texture, nullptr) << "the frame target was never drawn";
+    if (target.texture == nullptr) {
+      return pixels;
+    }
     pixels.width = target.width;
     pixels.height = target.height;
     pixels.rgba = readTexture(*target.texture, target.width, target.height, RenderPixelFormat::R8G8B8A8_UNORM);
     return pixels;
+  }
+  // Whether the last workload drew its second frame: on a machine too busy to draw it
+  // inside its display slot the pacer skips it, as it must, and ends the generation.
+  bool secondFrameDrawn() {
+    std::lock_guard lock(shared->presentMutex);
+    const FrameGenerationCounters& counters = shared->frameCounters[shared->counterGeneration];
+    return counters.produced == 1 && !counters.final;
   }
   // The first red column of row y.
   static int leftEdge(const ReadPixels& pixels, uint32_t y) {
@@ -74,11 +85,22 @@ TEST_F(FrameGenerationTest, AWorldMatrixInterpolatedHalfwayMovesTheDrawingHalfwa
   // The second workload starts to move: it is matched but not interpolated yet.
   drawMoved(40);
   EXPECT_EQ(leftEdge(readColour(), 100), 60);
-  EXPECT_EQ(leftEdge(readFrameTarget(0), 100), 60);
-  // A steady motion: the first frame is drawn halfway, the second where the game drew it.
-  drawMoved(80);
-  EXPECT_EQ(leftEdge(readColour(), 100), 80);
-  EXPECT_EQ(leftEdge(readFrameTarget(0), 100), 100);
+  if (secondFrameDrawn()) {
+    EXPECT_EQ(leftEdge(readFrameTarget(0), 100), 60);
+  }
+  // A steady motion of 40 pixels a workload: the first frame is drawn halfway, the second
+  // where the game drew it. A workload whose second frame was skipped proves nothing:
+  // the motion goes on until one draws both.
+  float moved = 80;
+  drawMoved(moved);
+  for (int more = 0; more < 20 && !secondFrameDrawn(); more++) {
+    moved += 40;
+    drawMoved(moved);
+  }
+  ASSERT_TRUE(secondFrameDrawn()) << "no workload drew its second frame";
+  const int drawnAt = 20 + static_cast<int>(moved);
+  EXPECT_EQ(leftEdge(readColour(), 100), drawnAt - 20);
+  EXPECT_EQ(leftEdge(readFrameTarget(0), 100), drawnAt);
   {
     std::lock_guard lock(shared->presentMutex);
     const FrameGenerationCounters& counters = shared->frameCounters[shared->counterGeneration];
