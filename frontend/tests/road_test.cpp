@@ -363,10 +363,15 @@ void drive_road() {
       return;
   }
   // Start, pressed through the controller, skips the intro to the title screen. The
-  // built road ends where the title screen begins: its frames call display lists of the
-  // game's data this cartridge does not hold yet, so the title is held from its init on.
-  const Stop title{
-      "the title screen", call::state_init_title_screen.address, [](uint8_t*) { return true; }, 0, 0, {}, true};
+  // built road ends where the title screen waits for a press: its picture does not show
+  // its logo yet, so the title is held there.
+  const Stop title{"the title screen",
+                   call::state_step_title_screen.address,
+                   [](uint8_t* rdram) { return game_status(rdram).state_step() == 2; },
+                   0,
+                   0,
+                   {},
+                   true};
   wait_for_stop(title);
 }
 
@@ -466,7 +471,8 @@ Bytes road_cartridge() {
 
   writer.put_logo_block(
       {texels16(kLogoTexels[0], 128 * 112), texels16(kLogoTexels[1], 256 * 48), texels16(kLogoTexels[2], 256 * 112)});
-  guest::testing::BackgroundPicture background{0, 0, 320, 240, std::vector<uint16_t>(256, 0x2109), Bytes(320 * 240, 0)};
+  // A small background: with a full-screen one the title's frames do not finish yet.
+  guest::testing::BackgroundPicture background{0, 0, 64, 32, std::vector<uint16_t>(256, 0x2109), Bytes(64 * 32, 0)};
   const guest::testing::ArchiveAsset assets[] = {
       {kTitleAsset,
        guest::testing::title_asset(
