@@ -14,6 +14,7 @@
 #include "boot_core/heap.h"
 #include "boot_core/rom_loader.h"
 #include "effects_maps/asset_archive.h"
+#include "effects_maps/room_loading.h"
 #include "guest/section_table.h"
 #include "script_interpreter_testing/script_test.h"
 #include "system_library/string_lz.h"
@@ -164,6 +165,46 @@ TEST_F(CartridgeWriterTest, SectionDataArrivesAtItsAddressWhenTheGameCopiesTheSe
   EXPECT_EQ(guest::read_string(rdram, 0x80098390), "title_data");
 }
 
+// The catalogue as the game reads it once the main section is in memory: rooms found
+// by name, and each entry's fields through the game's own records.
+TEST_F(CartridgeWriterTest, TheGameFindsEveryRoomOfTheCatalogueByName) {
+  const std::vector<guest::testing::AreaDescription> areas = {
+      {{{"kmr_00", 0x80240A00, 0x8A0000, 0x8A4000, 0x80240000, "kmr_bg", 0x80240100, 2},
+        {"kmr_01", 0x80241000, 0x8A4000, 0x8A9000, 0x80240000, "", 0, 1}}},
+      {{{"mac_05", 0x80242000, 0x8B0000, 0x8B8000, 0x80240000, "mac_bg", 0, 0}}},
+      {{{"tst_a", 0, 0, 0, 0, "", 0, 3}, {"tst_b", 0, 0, 0, 0, "", 0, 0}, {"tst_ab", 0, 0, 0, 0, "", 0, 0}}},
+  };
+  CartridgeWriter writer(kImageSize);
+  writer.put_area_catalogue(areas, 0x80080000);
+  serve(writer.image());
+  const guest::CodeSectionRow& main = guest::code_section_rows()[0];
+  load_rom_range(rdram, main.rom, main.rom + main.size, main.address);
+  constexpr addr_t kArea = 0x80600040, kRoom = 0x80600044;
+  for (size_t a = 0; a < areas.size(); ++a) {
+    const AreaCatalogEntry area = area_table(rdram).at(static_cast<int32_t>(a));
+    ASSERT_EQ(area.room_count(), static_cast<int32_t>(areas[a].rooms.size())) << a;
+    for (size_t r = 0; r < areas[a].rooms.size(); ++r) {
+      const guest::testing::RoomDescription& d = areas[a].rooms[r];
+      guest::write_string(rdram, kName, d.name);
+      find_map_indices_by_name(rdram, kName, kArea, kRoom);
+      EXPECT_EQ(guest::load<int16_t>(rdram, kArea), static_cast<int16_t>(a)) << d.name;
+      EXPECT_EQ(guest::load<int16_t>(rdram, kRoom), static_cast<int16_t>(r)) << d.name;
+      const RoomCatalogEntry room = area.room(static_cast<int32_t>(r));
+      EXPECT_EQ(guest::read_string(rdram, room.name()), d.name);
+      EXPECT_EQ(room.setup_record(), d.setup_record) << d.name;
+      EXPECT_EQ(room.overlay_rom_start(), d.overlay_rom_start) << d.name;
+      EXPECT_EQ(room.overlay_rom_end(), d.overlay_rom_end) << d.name;
+      EXPECT_EQ(room.overlay_address(), d.overlay_address) << d.name;
+      EXPECT_EQ(room.background_name() == 0 ? std::string() : guest::read_string(rdram, room.background_name()),
+                d.background)
+          << d.name;
+      EXPECT_EQ(room.init(), d.init) << d.name;
+      EXPECT_EQ(room.flags(), d.flags) << d.name;
+    }
+  }
+  EXPECT_EQ(area_table(rdram).at(static_cast<int32_t>(areas.size())).rooms().address(), 0u) << "the table's end";
+}
+
 TEST(CartridgeWriter, TheHeaderCarriesTheMarkNameAndEntry) {
   const CartridgeWriter writer(0x2000, {"TARVOLO", 0x80025C00});
   const Bytes& image = writer.image();
@@ -190,6 +231,16 @@ TEST(CartridgeWriter, DescriptionsThatDoNotFitAreRefusedAndWriteNothing) {
          w.put_asset_archive(assets);
        }},
       {"an empty archive", [&](CartridgeWriter& w) { w.put_asset_archive({}); }},
+      {"an area without rooms",
+       [&](CartridgeWriter& w) {
+         const guest::testing::AreaDescription areas[] = {{}};
+         w.put_area_catalogue(areas, 0x80080000);
+       }},
+      {"room names that run past the main section",
+       [&](CartridgeWriter& w) {
+         const guest::testing::AreaDescription areas[] = {{{{"kmr_00"}}}};
+         w.put_area_catalogue(areas, 0x8009A5A0);
+       }},
       {"boot code past 0x1000", [&](CartridgeWriter& w) { w.put_boot_code(Bytes(0xFC1, 1)); }},
       {"a logo of the wrong size",
        [&](CartridgeWriter& w) {

@@ -245,4 +245,42 @@ void CartridgeWriter::put_asset_archive(std::span<const ArchiveAsset> assets) {
 
 void CartridgeWriter::put_logo_block(const LogoPictures& logos) { put(kLogoBlockRom, logo_block(logos)); }
 
+void CartridgeWriter::put_area_catalogue(std::span<const AreaDescription> areas, addr_t pool) {
+  // Laid out apart first, so that a description that does not fit writes nothing.
+  Bytes table, pool_bytes;
+  const auto place_string = [&](const std::string& text) {
+    const addr_t at = pool + static_cast<addr_t>(pool_bytes.size());
+    pool_bytes.insert(pool_bytes.end(), text.begin(), text.end());
+    pool_bytes.push_back(0);
+    pad_to(pool_bytes, 4);
+    return at;
+  };
+  for (const AreaDescription& area : areas) {
+    if (area.rooms.empty())
+      throw std::invalid_argument("an area of the catalogue needs a room: a null room list ends the table");
+    Bytes rooms;
+    for (const RoomDescription& room : area.rooms) {
+      append_word(rooms, place_string(room.name));
+      append_word(rooms, room.setup_record);
+      append_word(rooms, room.overlay_rom_start);
+      append_word(rooms, room.overlay_rom_end);
+      append_word(rooms, room.overlay_address);
+      append_word(rooms, room.background.empty() ? 0 : place_string(room.background));
+      append_word(rooms, room.init);
+      append_word(rooms, room.flags);
+    }
+    const addr_t list = pool + static_cast<addr_t>(pool_bytes.size());
+    append(pool_bytes, rooms);
+    append_word(table, static_cast<uint32_t>(area.rooms.size()));
+    append_word(table, list);
+    append_word(table, 0);
+    append_word(table, 0);
+  }
+  table.resize(table.size() + 16, 0);  // the end of the table
+  CartridgeWriter staged = *this;
+  staged.put_section_data(0, kAreaTable, table);
+  staged.put_section_data(0, pool, pool_bytes);
+  image_ = std::move(staged.image_);
+}
+
 }  // namespace guest::testing

@@ -83,6 +83,24 @@ struct BackgroundPicture {
 };
 Bytes background_asset(const BackgroundPicture& picture, addr_t base);
 
+// The area and room catalogue: the area table (16-byte entries: room count, room list,
+// two further words; a null room list ends it) and each area's 32-byte room entries
+// (name, set-up record, overlay cartridge range and load address, background name,
+// init routine, flags). The names and room lists go to a pool of the caller's choosing.
+struct RoomDescription {
+  std::string name;
+  addr_t setup_record = 0;
+  uint32_t overlay_rom_start = 0, overlay_rom_end = 0;  // 0, 0: no overlay
+  addr_t overlay_address = 0;
+  std::string background;  // empty: none
+  addr_t init = 0;
+  uint32_t flags = 0;
+};
+struct AreaDescription {
+  std::vector<RoomDescription> rooms;
+};
+inline constexpr addr_t kAreaTable = 0x800934F0;
+
 class CartridgeWriter {
  public:
   // `size` bytes of zeros under the header; the boot segment is left zero.
@@ -100,6 +118,9 @@ class CartridgeWriter {
   // The archive at its cartridge offset.
   void put_asset_archive(std::span<const ArchiveAsset> assets);
   void put_logo_block(const LogoPictures& logos);
+  // The area table at its place in the main section's data, with the room lists and
+  // names from `pool` on (also in the main section's data).
+  void put_area_catalogue(std::span<const AreaDescription> areas, addr_t pool);
 
   const Bytes& image() const { return image_; }
 
