@@ -81,14 +81,16 @@ const ModeRow kModes[] = {
 // Where the road presses a button: while the state's step runs (and its sub-state is
 // the one given, unless it is -1), the button goes down on every second poll, so that
 // each frame or two sees a new press.
+// The state's step waits until the press has been read (`gate`), so that a busy
+// machine cannot let the state run past the frames where the press counts.
 struct Press {
   addr_t step;
   int8_t sub_state;
   uint16_t buttons;
+  bool gate;
 };
 const Press kPresses[] = {
-    {call::state_step_intro.address, -1, kStartButton},        // skips the intro's chapters
-    {call::state_step_title_screen.address, 2, kStartButton},  // starts a new game
+    {call::state_step_intro.address, -1, kStartButton, true},  // skips the intro's chapters
 };
 
 struct Road {
@@ -100,6 +102,7 @@ struct Road {
   uint64_t frames = 0;
   Bytes bgra;
   std::atomic<bool> failed{false};
+  std::atomic<bool> gate_open{false};  // the current state's gating press has been read
   // The stop the road waits for: once its function is entered with its condition met,
   // the function is held (not run) until the road releases it, so that the state stays
   // on the screen while the picture is read however slowly the renderer draws.
@@ -199,6 +202,17 @@ void entered(uint8_t* rdram, recomp_context* ctx) {
   const ModeRow& m = kModes[I / 3];
   const addr_t self = I % 3 == 0 ? m.init : I % 3 == 1 ? m.step : m.draw;
   road.last_state_function = self;
+  if (I % 3 == 0)
+    road.gate_open = false;
+  if (I % 3 == 1 && !road.gate_open) {
+    for (const Press& p : kPresses) {
+      if (p.gate && p.step == self) {
+        if ((game_status(rdram).buttons_pressed(0) & p.buttons) == 0)
+          return;
+        road.gate_open = true;
+      }
+    }
+  }
   if (!holds(self, rdram))
     originals[I](rdram, ctx);
 }
