@@ -29,9 +29,20 @@ void GBIDatabase::sortByByteCount() {
   std::stable_sort(data.begin(), data.end(), byCount);
 }
 
-const GBIDatabase& builtinGBIDatabase() {
-  static const GBIDatabase databases = makeBuiltin();
+namespace {
+GBIDatabase& builtin() {
+  static GBIDatabase databases = makeBuiltin();
   return databases;
+}
+}  // namespace
+
+const GBIDatabase& builtinGBIDatabase() { return builtin(); }
+
+void addGameMicrocodeDigests(uint32_t textBytes, uint64_t textHash, uint32_t dataBytes, uint64_t dataHash) {
+  GBIDatabase& databases = builtin();
+  databases.text.push_back({textBytes, textHash, {&kDescriptor40}});
+  databases.data.push_back({dataBytes, dataHash, {&kDescriptor40}});
+  databases.sortByByteCount();
 }
 
 }  // namespace Vyre

@@ -143,6 +143,20 @@ TEST_F(RegistryTest, BuiltInRowsAndTheRdpCommandSet) {
   EXPECT_EQ(registry.getRDPCommandSet(), rdp);
 }
 
+// Digests added for a cartridge's stand-in microcode make the built-in registry take
+// those segments for the game's release; other bytes stay unrecognised.
+TEST_F(RegistryTest, AddedDigestsStandForTheGamesRelease) {
+  addGameMicrocodeDigests(5168, text(5168), 2048, data(2048));
+  MicrocodeRegistry registry;
+  GBI* gbi = registry.findGBI(memory.base(), kRamSize, kTextAddress, kDataAddress);
+  ASSERT_NE(gbi, nullptr);
+  EXPECT_EQ(gbi->familyId, 6u);
+  memory.bytes[kTextAddress + 5167] ^= 1;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(MicrocodeRegistry().findGBI(memory.base(), kRamSize, kTextAddress, kDataAddress), nullptr);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Unable to find a matching GBI"), std::string::npos);
+}
+
 // Every family's constants as the two generations give them, and the bits the RSP
 // takes from them when the family becomes current (the 2D families' as well).
 TEST(FamilyConstants, EachFamilyStoresItsGenerationsMapAndTheRspTakesIt) {

@@ -36,6 +36,10 @@ struct GBIDatabase {
 
 // The built-in databases (sorted once, on first use).
 const GBIDatabase& builtinGBIDatabase();
+// Adds digests of a text and a data segment that stand for the game's own microcode
+// release, before the first registry is made: a synthetic cartridge carries microcode
+// bytes of its own in the microcode's place.
+void addGameMicrocodeDigests(uint32_t textBytes, uint64_t textHash, uint32_t dataBytes, uint64_t dataHash);
 
 // Recognises a task's microcode by XXH3-64 prefixes of its segments and keeps one
 // family record per family id.
