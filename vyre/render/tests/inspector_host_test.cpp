@@ -82,7 +82,7 @@ TEST(InspectorHost, F1ThreeTimesCreatesDestroysAndCreatesAFreshInspectorOnTheSam
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_NE(text.str().find("[Window][Probe]\nPos=123,77"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("[Window][Vyre Inspector]"), std::string::npos) << "the host's own windows";
+    EXPECT_NE(text.str().find("[Window][Game editor]"), std::string::npos) << "the host's own windows";
 
     ASSERT_TRUE(app.onSdlEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F1)));
     Inspector* second = inspectorOf(app);

@@ -7,7 +7,11 @@
 #include <string>
 #include <thread>
 
+#include <imgui.h>
+#include <imgui_internal.h>
+
 #include "headless_renderer.h"
+#include "platform/gui.h"
 #include "platform/testing/command_output.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
@@ -20,6 +24,22 @@ bool setUpWithNearestFilter(Application& app) {
   return app.setup(0) == SetupResult::Success;
 }
 bool inspectorOpen(Application& app) { return testing::ApplicationProbe::presentRing(app)->inspector != nullptr; }
+
+// The game editor's window as the inspector's last frame placed it.
+struct EditorWindow {
+  bool shown = false, hasTabs = false;
+  float x = 0, y = 0, width = 0, height = 0;
+};
+EditorWindow gameEditorWindow(Application& app) {
+  std::lock_guard lock(platform::gui::imgui_context_mutex());
+  ImGui::SetCurrentContext(testing::ApplicationProbe::presentRing(app)->inspector->context());
+  EditorWindow out;
+  const ImGuiWindow* window = ImGui::FindWindowByName("Game editor");
+  if (window != nullptr && window->WasActive && !window->Collapsed) {
+    out = {true, GImGui->TabBars.GetSize() > 0, window->Pos.x, window->Pos.y, window->Size.x, window->Size.y};
+  }
+  return out;
+}
 }  // namespace
 }  // namespace Vyre
 
@@ -124,13 +144,23 @@ TEST(OwnWindow, F1InDeveloperModeShowsTheInspectorOverThePictureAndF1AgainTakesI
     app.runInspectorFrame();
     app.runInspectorFrame();
     app.submitScreenUpdate();
-    // Dear ImGui's dark window background (0.06 grey at 0.94) over the red picture.
-    const unsigned long inside = platform::testing::window_pixel(display, shown, 300, 300, 0x1E0E0E);
+    // The game editor's window is shown, with its tabs; Dear ImGui's dark window
+    // background (0.06 grey at 0.94) over the red picture just inside the middle of its
+    // bottom edge, where no widget is drawn.
+    const EditorWindow editor = gameEditorWindow(app);
+    ASSERT_TRUE(editor.shown) << "no game editor in the inspector";
+    EXPECT_TRUE(editor.hasTabs) << "its tab bar";
+    EXPECT_GT(editor.x + editor.width / 2, 170.0f) << "over the picture";
+    EXPECT_GT(editor.width, 300);
+    EXPECT_GT(editor.height, 400);
+    const int insideX = static_cast<int>(editor.x + editor.width / 2), insideY = static_cast<int>(editor.y + editor.height) - 3;
+    ASSERT_LT(static_cast<float>(insideY), 700.0f) << "the editor leaves the bottom of the picture free";
+    const unsigned long inside = platform::testing::window_pixel(display, shown, insideX, insideY, 0x1E0E0E);
     EXPECT_NEAR(channel(inside, 16), 30, 4) << std::hex << inside;
     EXPECT_NEAR(channel(inside, 8), 14, 4) << std::hex << inside;
     EXPECT_NEAR(channel(inside, 0), 14, 4) << std::hex << inside;
-    EXPECT_EQ(platform::testing::window_pixel(display, shown, 1100, 700, 0xFF0000), 0xFF0000ul)
-        << "the picture outside the inspector's window";
+    EXPECT_EQ(platform::testing::window_pixel(display, shown, 700, 700, 0xFF0000), 0xFF0000ul)
+        << "the picture outside the inspector's windows";
     EXPECT_EQ(platform::testing::window_pixel(display, shown, 150, 600, 0x000000), 0x000000ul) << "and the bar";
     const std::string shot = (folder.path() / "inspector.png").string();
     platform::testing::command_output("xwd -root -silent | convert xwd:- '" + shot + "'");
