@@ -47,6 +47,9 @@ FileDialogs inspectorFileDialogs(ImGuiContext* context) {
 void placeGameEditorAtFirstUse() {
   constexpr float kMargin = 16, kWidth = 540, kHeightShare = 0.8f;
   const ImVec2 display = ImGui::GetIO().DisplaySize;
+  if (!(display.x > 0 && display.y > 0)) {
+    return;  // a window without a size yet (minimised): placed once it has one
+  }
   ImGui::SetWindowPos("Game editor", ImVec2(kMargin, kMargin), ImGuiCond_FirstUseEver);
   ImGui::SetWindowSize("Game editor",
                        ImVec2(std::max(kMargin, std::min(kWidth, display.x - 2 * kMargin)),

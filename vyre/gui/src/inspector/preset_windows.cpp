@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 namespace Vyre {
 namespace {
 
@@ -15,7 +17,7 @@ PresetFileDialogs libraryDialogs(const FileDialogs& dialogs) {
 // A collapsed window at its first use, stacked down the right of the display.
 bool beginLibraryWindow(const char* name, int row) {
   const ImVec2 display = ImGui::GetIO().DisplaySize;
-  ImGui::SetNextWindowPos(ImVec2(display.x - kWindowWidth - 16, 16 + 32 * static_cast<float>(row)),
+  ImGui::SetNextWindowPos(ImVec2(std::max(16.0f, display.x - kWindowWidth - 16), 16 + 32 * static_cast<float>(row)),
                           ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(kWindowWidth, kWindowHeight), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
