@@ -16,32 +16,6 @@
 namespace Vyre {
 namespace {
 
-// The platform's dialogs for a frame of the inspector whose context is given. A dialog
-// of the platform's own draws its window with a Dear ImGui context of its own and leaves
-// that one current (or none) when it closes: the frame it was opened from goes on in the
-// inspector's context. The Gfx Thread holds the process's Dear ImGui lock for the whole
-// frame (and the lock is recursive), so setting the context back needs no other lock.
-FileDialogs inspectorFileDialogs(ImGuiContext* context) {
-  const FileDialogs platformDialogs = platformFileDialogs();
-  FileDialogs dialogs;
-  dialogs.openFile = [platformDialogs, context](const std::vector<FileDialogFilter>& filters) {
-    std::filesystem::path chosen = platformDialogs.open(filters);
-    ImGui::SetCurrentContext(context);
-    return chosen;
-  };
-  dialogs.saveFile = [platformDialogs, context](const std::vector<FileDialogFilter>& filters) {
-    std::filesystem::path chosen = platformDialogs.save(filters);
-    ImGui::SetCurrentContext(context);
-    return chosen;
-  };
-  dialogs.pickFolder = [platformDialogs, context] {
-    std::filesystem::path chosen = platformDialogs.folder();
-    ImGui::SetCurrentContext(context);
-    return chosen;
-  };
-  return dialogs;
-}
-
 // The editor's window down the left of the game window until the layout file places it
 // (Dear ImGui then takes neither), leaving the bottom of the picture free.
 void placeGameEditorAtFirstUse() {
@@ -148,7 +122,7 @@ void Application::runInspectorFrame() {
     if (inspector == nullptr) {
       return;
     }
-    const FileDialogs dialogs = inspectorFileDialogs(inspector->context());
+    const FileDialogs dialogs = platformFileDialogs(inspector->context());
     inspector->newFrame();
     GameEditorInputs inputs = gameEditorInputs(*inspector, vi, tileCopies, dialogs);
     changes = drawGameEditor(inputs);

@@ -2,6 +2,7 @@
 // test's own, and the VI picture appears in it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,8 @@
 #include <imgui_internal.h>
 
 #include "headless_renderer.h"
+#include "platform/dialogs.h"
+#include "vyre/gui/platform_file_dialogs.h"
 #include "platform/gui.h"
 #include "platform/testing/command_output.h"
 #include "platform/testing/temp_folder.h"
@@ -173,6 +176,91 @@ TEST(OwnWindow, F1InDeveloperModeShowsTheInspectorOverThePictureAndF1AgainTakesI
     app.submitScreenUpdate();
     EXPECT_EQ(platform::testing::window_pixel(display, shown, 300, 300, 0xFF0000), 0xFF0000ul) << "the GUI is gone";
     XCloseDisplay(display);
+    app.end();
+  }
+  SDL_Quit();
+}
+
+// A file dialog opened from an inspector frame (on the thread that builds the frame and
+// holds the inspector) pumps the events of its own window through the application's
+// filter: while it is shown they reach neither the inspector nor the developer keys (F1
+// in the dialog does not destroy the inspector under its frame), an event filtered on
+// another thread that was waiting for the inspector gives up instead of holding SDL's
+// event lock against the dialog, and the frame goes on in the inspector's context.
+TEST(OwnWindow, WhileAFileDialogIsShownNoEventReachesTheInspectorOrTheDeveloperKeys) {
+  platform::testing::XvfbServer xvfb(1920, 1080);
+  ASSERT_TRUE(xvfb.running()) << "Xvfb did not start";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  platform::testing::TempFolder folder;
+  // No desktop portal: the built-in dialog in a window of its own.
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
+  testing::GuestMachine guest;
+  {
+    Application app(guest.bindings(), testing::isolatedOptions());
+    testing::ApplicationProbe::paths(app).assign(folder.path());
+    app.userConfig.developerMode = true;
+    ASSERT_TRUE(setUpWithNearestFilter(app));
+    guest.setVi(testing::picture16(0x100000));
+    app.submitScreenUpdate();  // the event filter goes in
+    app.developerAction(0);
+    app.runInspectorFrame();
+    PresentRing& ring = *testing::ApplicationProbe::presentRing(app);
+    Inspector* inspector = ring.inspector.get();
+    ASSERT_NE(inspector, nullptr);
+
+    std::atomic<bool> pushing{false}, pushed{false}, driven{false};
+    std::filesystem::path chosen = "unchanged";
+    {
+      std::lock_guard frameLock(ring.inspectorMutex);
+      inspector->newFrame();
+      // A click for the game window, filtered on another thread while this one holds the
+      // inspector.
+      std::thread pusher([&] {
+        SDL_Event click = {};
+        click.type = SDL_MOUSEBUTTONDOWN;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.windowID = SDL_GetWindowID(testing::ApplicationProbe::appWindow(app)->sdlWindow);
+        pushing = true;
+        SDL_PushEvent(&click);
+        pushed = true;
+      });
+      // F1 and then Escape into the dialog once it shows and the click is through.
+      std::thread keys([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        std::string id;
+        while (std::chrono::steady_clock::now() < deadline) {
+          const std::string ids =
+              platform::testing::command_output("xdotool search --onlyvisible --name '^Select Folder$' 2>/dev/null");
+          id = ids.substr(0, ids.find('\n'));
+          if (!id.empty() && pushed) {
+            break;
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        driven = !id.empty() && pushed;
+        if (!id.empty()) {
+          platform::testing::command_output("xdotool windowfocus --sync " + id + " key F1");
+          platform::testing::command_output("xdotool windowfocus --sync " + id + " key Escape");
+        }
+      });
+      while (!pushing) {
+        std::this_thread::yield();
+      }
+      chosen = platformFileDialogs(inspector->context()).folder();
+      EXPECT_EQ(ImGui::GetCurrentContext(), inspector->context()) << "the frame goes on in the inspector's context";
+      ImGui::Begin("After the dialog");
+      ImGui::End();
+      inspector->endFrame();
+      keys.join();
+      pusher.join();
+    }
+    EXPECT_TRUE(driven) << "the dialog did not show while the click was being filtered";
+    EXPECT_TRUE(chosen.empty()) << "Escape cancels";
+    EXPECT_EQ(ring.inspector.get(), inspector) << "F1 in the dialog left the inspector alone";
+    app.runInspectorFrame();
+    app.runInspectorFrame();
+    EXPECT_TRUE(gameEditorWindow(app).shown) << "and later frames are the editor's again";
     app.end();
   }
   SDL_Quit();
