@@ -25,10 +25,10 @@ void placeGameEditorAtFirstUse() {
     return;  // a window without a size yet (minimised): placed once it has one
   }
   ImGui::SetWindowPos("Game editor", ImVec2(kMargin, kMargin), ImGuiCond_FirstUseEver);
-  ImGui::SetWindowSize("Game editor",
-                       ImVec2(std::max(kMargin, std::min(kWidth, display.x - 2 * kMargin)),
-                              std::max(kMargin, display.y * kHeightShare)),
-                       ImGuiCond_FirstUseEver);
+  ImGui::SetWindowSize(
+      "Game editor",
+      ImVec2(std::max(kMargin, std::min(kWidth, display.x - 2 * kMargin)), std::max(kMargin, display.y * kHeightShare)),
+      ImGuiCond_FirstUseEver);
 }
 
 }  // namespace
@@ -73,8 +73,9 @@ void Application::takeTileCopies() {
 GameEditorInputs Application::gameEditorInputs(const Inspector& inspector, const ViRegisters& vi,
                                                const TileCopyLookup& tileCopies, const FileDialogs& dialogs) {
   WorkloadRing& ring = state->workloadRing();
-  GameEditorInputs inputs{*state, userConfig, emulatorConfig, enhancementConfig, vi,
-                          ring.slot(ring.lastWrittenIndex()), tileCopies, dialogs};
+  GameEditorInputs inputs{
+      *state,     userConfig, emulatorConfig, enhancementConfig, vi, ring.slot(ring.lastWrittenIndex()),
+      tileCopies, dialogs};
   inputs.textureCache = textureCache.get();
   inputs.textureDumps = textureRequests();
   inputs.drawCallPresets = &presetEditors.drawCalls;
@@ -98,7 +99,8 @@ GameEditorInputs Application::gameEditorInputs(const Inspector& inspector, const
       scale = sharedState->changeScale;
     }
     const uint32_t downsample = static_cast<uint32_t>(std::max(1, userConfig.downsampleMultiplier));
-    const RenderViewport shown = viOutputRect(swapChain->getWidth(), swapChain->getHeight(), vi, scale, downsample).viewport;
+    const RenderViewport shown =
+        viOutputRect(swapChain->getWidth(), swapChain->getHeight(), vi, scale, downsample).viewport;
     return GamePictureArea{shown.x, shown.y, shown.width, shown.height, scale[0], scale[1]};
   };
   inputs.inspectorOpened = &inspectorOpened;
