@@ -1,6 +1,8 @@
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 
+#include "platform/dialogs.h"
 #include "vyre/render/application.h"
 #include "vyre/render/renderer_hooks.h"
 #include "vyre/shaders/multisampling.h"
@@ -11,6 +13,7 @@ namespace {
 
 constexpr uint32_t kSdlKeyDown = 0x300;
 constexpr uint32_t kFirstDeveloperKey = 58;  // F1 to F4
+constexpr std::chrono::milliseconds kDialogCheckInterval{2};
 
 }  // namespace
 
@@ -31,51 +34,6 @@ void Application::runDisplayLists(uint8_t* memory, uint32_t start, uint32_t end,
   }
   runInspectorFrame();
   saveEditedConfiguration();
-}
-
-void Application::runInspectorFrame() {
-  if (!userConfig.developerMode || presentRing == nullptr || state == nullptr) {
-    return;
-  }
-  std::lock_guard lock(presentRing->inspectorMutex);
-  Inspector* inspector = presentRing->inspector.get();
-  if (inspector == nullptr) {
-    return;
-  }
-  // A new inspector starts with the free camera off.
-  if (inspectorOpened) {
-    inspectorOpened = false;
-    state->debugger().freeCamera.enabled = false;
-  }
-  inspector->newFrame();
-  drawInspectorWindows(inspectorWindows, *state, readViRegisters(), textureCache.get(), FileDialogs());
-  inspector->endFrame();
-  // The new GUI goes out with the next screen update even when the picture is the same.
-  requestRedraw();
-}
-
-void Application::toggleInspector() {
-  if (!userConfig.developerMode) {
-    std::printf("Inspector is not available: developer mode is not enabled in the configuration.\n");
-    std::fflush(stdout);
-    return;
-  }
-  if (presentRing == nullptr) {
-    return;
-  }
-  std::lock_guard lock(presentRing->inspectorMutex);
-  if (presentRing->inspector != nullptr) {
-    presentRing->inspector.reset();
-  } else {
-    presentRing->inspector =
-        std::make_unique<Inspector>(device.get(), swapChain.get(), chosenApi.value_or(GraphicsAPI::Vulkan),
-                                    appWindow != nullptr ? appWindow->sdlWindow : nullptr);
-    if (!paths.dataDirectory.empty()) {
-      presentRing->inspector->setIniFilename(paths.inspectorLayoutFile);
-    }
-    inspectorOpened = true;
-  }
-  requestRedraw();
 }
 
 void Application::saveEditedConfiguration() {
@@ -300,9 +258,23 @@ void Application::developerAction(uint32_t kind) {
 }
 
 bool Application::onSdlEvent(const SDL_Event& event) {
+  // A file dialog runs its window's events through this filter on the thread that opened
+  // it, which may be the Gfx Thread inside an inspector frame: they go on to the dialog,
+  // neither to the inspector nor to the developer keys (F1 would destroy the inspector
+  // under the frame).
+  if (platform::file_dialog_shown()) {
+    return false;
+  }
   // While an inspector is open it sees every event first; what it takes goes no further.
   if (userConfig.developerMode && presentRing != nullptr && state != nullptr) {
-    std::lock_guard lock(presentRing->inspectorMutex);
+    std::unique_lock lock(presentRing->inspectorMutex, std::defer_lock);
+    // SDL holds its event lock while it calls the filter, and a dialog opened by the frame
+    // that holds the inspector pumps events itself: the wait ends when a dialog shows.
+    while (!lock.try_lock_for(kDialogCheckInterval)) {
+      if (platform::file_dialog_shown()) {
+        return false;
+      }
+    }
     if (presentRing->inspector != nullptr && presentRing->inspector->processSdlEvent(event)) {
       return true;
     }

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
+#include <cstring>
 #include <fstream>
+#include <initializer_list>
+#include <optional>
 #include <sstream>
 
 #include "headless_renderer.h"
+#include "vyre/gpu/vulkan/vulkan_device.h"
 #include "platform/gui.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/temp_folder.h"
@@ -82,7 +87,7 @@ TEST(InspectorHost, F1ThreeTimesCreatesDestroysAndCreatesAFreshInspectorOnTheSam
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_NE(text.str().find("[Window][Probe]\nPos=123,77"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("[Window][Vyre Inspector]"), std::string::npos) << "the host's own windows";
+    EXPECT_NE(text.str().find("[Window][Game editor]"), std::string::npos) << "the host's own windows";
 
     ASSERT_TRUE(app.onSdlEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F1)));
     Inspector* second = inspectorOf(app);
@@ -141,7 +146,8 @@ TEST(InspectorHost, OutsideDeveloperModeF1MakesNoInspector) {
 TEST(InspectorHost, EventsAreTakenExactlyWhenDearImGuiWantsThem) {
   EXPECT_CHILD_OK([] {
     startDummyVideo();
-    DeveloperRenderer developer;
+    platform::testing::TempFolder folder;  // for the layout file
+    DeveloperRenderer developer(folder.path());
     ASSERT_EQ(developer.renderer.result, SetupResult::Success);
     Application& app = developer.app();
     app.developerAction(0);
@@ -211,6 +217,142 @@ TEST(InspectorHost, EventsAreTakenExactlyWhenDearImGuiWantsThem) {
     inspector->endFrame();
     EXPECT_TRUE(app.onSdlEvent(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_F1)));
     EXPECT_EQ(inspectorOf(app), inspector);
+  });
+}
+
+// The inspector of a developer-mode renderer without an SDL window, whose Dear ImGui
+// pointer the test places itself; each frame is the application's own inspector pass.
+struct InspectorFrames {
+  explicit InspectorFrames(Application& application) : app(application) {}
+
+  template <typename F>
+  auto inContext(F&& body) {
+    std::lock_guard lock(platform::gui::imgui_context_mutex());
+    ImGui::SetCurrentContext(inspectorOf(app)->context());
+    return body();
+  }
+  void frame(ImVec2 pointer = ImVec2(-1, -1), bool leftDown = false) {
+    inContext([&] {
+      ImGui::GetIO().MousePos = pointer;
+      ImGui::GetIO().MouseDown[0] = leftDown;
+    });
+    app.runInspectorFrame();
+  }
+  // The id of a widget under the given id scopes of a window (a popup's is told by its
+  // name alone).
+  ImGuiID idOf(std::initializer_list<const char*> path, const char* window = "Game editor") {
+    return inContext([&] {
+      ImGuiID id = ImHashStr(window);
+      for (const ImGuiWindow* open : GImGui->Windows) {
+        if (std::strcmp(open->Name, window) == 0) {
+          id = open->IDStack.empty() ? open->ID : open->IDStack.front();
+        }
+      }
+      for (const char* part : path) {
+        id = ImHashStr(part, 0, id);
+      }
+      return id;
+    });
+  }
+  ImGuiID configuration(const char* label) { return idOf({"##tabs", "Configuration", label}); }
+  // A list combo's item: an id scope of its index in the combo's popup.
+  ImGuiID comboItem(int index, const char* item) {
+    const ImGuiID scope = ImHashData(&index, sizeof(index), idOf({}, "##Combo_00"));
+    return ImHashStr(item, 0, scope);
+  }
+  // Where the pointer hovers the widget, found by moving it down a few columns of the
+  // editor's window.
+  std::optional<ImVec2> find(ImGuiID id) {
+    for (float x : {30.0f, 60.0f, 110.0f, 200.0f, 320.0f}) {
+      for (float y = 20; y < 1400; y += 3) {
+        frame(ImVec2(x, y));
+        if (inContext([] { return GImGui->HoveredId; }) == id) {
+          return ImVec2(x, y);
+        }
+      }
+    }
+    return std::nullopt;
+  }
+  // A press and release of the left button on the widget.
+  void press(ImGuiID id) {
+    const std::optional<ImVec2> at = find(id);
+    ASSERT_TRUE(at.has_value()) << "no widget of id " << id;
+    frame(*at, true);
+    frame(*at, false);
+  }
+
+  Application& app;
+};
+
+// What the editor changed in an inspector frame reaches the renderer once the frame has
+// ended: a new sample count rebuilds the multisampled pipelines and targets, a user or
+// resolution change is published to the shared state, an enhancement change copies the
+// whole enhancement record there (switches without a flag of their own go with it) and
+// an emulator change the emulator record.
+TEST(InspectorHost, EditorChangesMadeInTheInspectorFrameReachTheRenderer) {
+  EXPECT_CHILD_OK([] {
+    platform::testing::TempFolder folder;
+    testing::HeadlessRenderer renderer(1280, 1600, [&folder](Application& app) {
+      app.userConfig.developerMode = true;
+      app.userConfig.antialiasing = Antialiasing::MSAA4X;
+      testing::ApplicationProbe::paths(app).assign(folder.path());
+    });
+    ASSERT_EQ(renderer.result, SetupResult::Success);
+    Application& app = *renderer.app;
+    SharedWindowState& shared = *testing::ApplicationProbe::sharedState(app);
+    State& state = *testing::ApplicationProbe::state(app);
+    const auto sharedCopy = [&shared](auto member) {
+      std::lock_guard lock(shared.lock);
+      return shared.*member;
+    };
+    // Four samples as the device offers them; lavapipe cannot place samples, which the
+    // device then claims, so that the editor offers the levels and a rebuild runs (back
+    // to one sample, which needs no placed samples).
+    RenderMultisampling four;
+    four.sampleCount = 4;
+    app.applyMultisampling(four);
+    auto& device = dynamic_cast<VulkanDevice&>(*testing::ApplicationProbe::device(app));
+    device.capabilities.sampleLocations = true;
+    const uint64_t uberSets = testing::ApplicationProbe::shaderStore(app)->uberGeneration();
+
+    // The swap chain has its size once it has presented.
+    renderer.setVi(testing::picture16(0x100000));
+    app.submitScreenUpdate();
+    ASSERT_TRUE(renderer.waitForFrames(1));
+    app.developerAction(0);
+    ASSERT_NE(inspectorOf(app), nullptr);
+    InspectorFrames frames(app);
+    frames.frame();
+    frames.frame();
+    frames.press(frames.configuration("Antialiasing"));
+    frames.press(frames.idOf({"None"}, "##Combo_00"));
+    EXPECT_EQ(app.userConfig.antialiasing, Antialiasing::None);
+    EXPECT_EQ(testing::ApplicationProbe::multisampling(app).sampleCount, 1u) << "rebuilt for one sample";
+    EXPECT_GT(testing::ApplicationProbe::shaderStore(app)->uberGeneration(), uberSets);
+    EXPECT_EQ(sharedCopy(&SharedWindowState::userConfig).antialiasing, Antialiasing::None) << "and published";
+    EXPECT_TRUE(state.configurationEdited()) << "to be saved once applied";
+
+    frames.press(frames.configuration("Resolution Mode"));
+    frames.press(frames.comboItem(2, "Manual"));
+    EXPECT_EQ(sharedCopy(&SharedWindowState::userConfig).resolution, ResolutionMode::Manual);
+    frames.press(frames.configuration("Filtering"));
+    frames.press(frames.comboItem(1, "Linear"));
+    EXPECT_EQ(sharedCopy(&SharedWindowState::userConfig).filtering, FilteringMode::Linear);
+    EXPECT_EQ(testing::ApplicationProbe::multisampling(app).sampleCount, 1u);
+
+    // "Force Branch" alone stays with the application; "Present Early" takes it along.
+    frames.press(frames.configuration("Force Branch"));
+    EXPECT_TRUE(app.enhancementConfig.forceBranch);
+    EXPECT_FALSE(sharedCopy(&SharedWindowState::enhancementConfig).forceBranch);
+    frames.press(frames.configuration("Mode##Presentation"));
+    frames.press(frames.comboItem(2, "Present Early"));
+    const EnhancementConfiguration enhancement = sharedCopy(&SharedWindowState::enhancementConfig);
+    EXPECT_EQ(enhancement.presentationMode, PresentationMode::PresentEarly);
+    EXPECT_TRUE(enhancement.forceBranch);
+
+    EXPECT_FALSE(sharedCopy(&SharedWindowState::emulatorConfig).postBlendNoiseNegative);
+    frames.press(frames.configuration("Post Blend Noise Negative"));
+    EXPECT_TRUE(sharedCopy(&SharedWindowState::emulatorConfig).postBlendNoiseNegative);
   });
 }
 

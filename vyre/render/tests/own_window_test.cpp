@@ -2,12 +2,19 @@
 // test's own, and the VI picture appears in it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
+#include <imgui.h>
+#include <imgui_internal.h>
+
 #include "headless_renderer.h"
+#include "platform/dialogs.h"
+#include "vyre/gui/platform_file_dialogs.h"
+#include "platform/gui.h"
 #include "platform/testing/command_output.h"
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
@@ -20,6 +27,22 @@ bool setUpWithNearestFilter(Application& app) {
   return app.setup(0) == SetupResult::Success;
 }
 bool inspectorOpen(Application& app) { return testing::ApplicationProbe::presentRing(app)->inspector != nullptr; }
+
+// The game editor's window as the inspector's last frame placed it.
+struct EditorWindow {
+  bool shown = false, hasTabs = false;
+  float x = 0, y = 0, width = 0, height = 0;
+};
+EditorWindow gameEditorWindow(Application& app) {
+  std::lock_guard lock(platform::gui::imgui_context_mutex());
+  ImGui::SetCurrentContext(testing::ApplicationProbe::presentRing(app)->inspector->context());
+  EditorWindow out;
+  const ImGuiWindow* window = ImGui::FindWindowByName("Game editor");
+  if (window != nullptr && window->WasActive && !window->Collapsed) {
+    out = {true, GImGui->TabBars.GetSize() > 0, window->Pos.x, window->Pos.y, window->Size.x, window->Size.y};
+  }
+  return out;
+}
 }  // namespace
 }  // namespace Vyre
 
@@ -124,13 +147,23 @@ TEST(OwnWindow, F1InDeveloperModeShowsTheInspectorOverThePictureAndF1AgainTakesI
     app.runInspectorFrame();
     app.runInspectorFrame();
     app.submitScreenUpdate();
-    // Dear ImGui's dark window background (0.06 grey at 0.94) over the red picture.
-    const unsigned long inside = platform::testing::window_pixel(display, shown, 300, 300, 0x1E0E0E);
+    // The game editor's window is shown, with its tabs; Dear ImGui's dark window
+    // background (0.06 grey at 0.94) over the red picture just inside the middle of its
+    // bottom edge, where no widget is drawn.
+    const EditorWindow editor = gameEditorWindow(app);
+    ASSERT_TRUE(editor.shown) << "no game editor in the inspector";
+    EXPECT_TRUE(editor.hasTabs) << "its tab bar";
+    EXPECT_GT(editor.x + editor.width / 2, 170.0f) << "over the picture";
+    EXPECT_GT(editor.width, 300);
+    EXPECT_GT(editor.height, 400);
+    const int insideX = static_cast<int>(editor.x + editor.width / 2), insideY = static_cast<int>(editor.y + editor.height) - 3;
+    ASSERT_LT(static_cast<float>(insideY), 700.0f) << "the editor leaves the bottom of the picture free";
+    const unsigned long inside = platform::testing::window_pixel(display, shown, insideX, insideY, 0x1E0E0E);
     EXPECT_NEAR(channel(inside, 16), 30, 4) << std::hex << inside;
     EXPECT_NEAR(channel(inside, 8), 14, 4) << std::hex << inside;
     EXPECT_NEAR(channel(inside, 0), 14, 4) << std::hex << inside;
-    EXPECT_EQ(platform::testing::window_pixel(display, shown, 1100, 700, 0xFF0000), 0xFF0000ul)
-        << "the picture outside the inspector's window";
+    EXPECT_EQ(platform::testing::window_pixel(display, shown, 700, 700, 0xFF0000), 0xFF0000ul)
+        << "the picture outside the inspector's windows";
     EXPECT_EQ(platform::testing::window_pixel(display, shown, 150, 600, 0x000000), 0x000000ul) << "and the bar";
     const std::string shot = (folder.path() / "inspector.png").string();
     platform::testing::command_output("xwd -root -silent | convert xwd:- '" + shot + "'");
@@ -143,6 +176,91 @@ TEST(OwnWindow, F1InDeveloperModeShowsTheInspectorOverThePictureAndF1AgainTakesI
     app.submitScreenUpdate();
     EXPECT_EQ(platform::testing::window_pixel(display, shown, 300, 300, 0xFF0000), 0xFF0000ul) << "the GUI is gone";
     XCloseDisplay(display);
+    app.end();
+  }
+  SDL_Quit();
+}
+
+// A file dialog opened from an inspector frame (on the thread that builds the frame and
+// holds the inspector) pumps the events of its own window through the application's
+// filter: while it is shown they reach neither the inspector nor the developer keys (F1
+// in the dialog does not destroy the inspector under its frame), an event filtered on
+// another thread that was waiting for the inspector gives up instead of holding SDL's
+// event lock against the dialog, and the frame goes on in the inspector's context.
+TEST(OwnWindow, WhileAFileDialogIsShownNoEventReachesTheInspectorOrTheDeveloperKeys) {
+  platform::testing::XvfbServer xvfb(1920, 1080);
+  ASSERT_TRUE(xvfb.running()) << "Xvfb did not start";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  platform::testing::TempFolder folder;
+  // No desktop portal: the built-in dialog in a window of its own.
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
+  testing::GuestMachine guest;
+  {
+    Application app(guest.bindings(), testing::isolatedOptions());
+    testing::ApplicationProbe::paths(app).assign(folder.path());
+    app.userConfig.developerMode = true;
+    ASSERT_TRUE(setUpWithNearestFilter(app));
+    guest.setVi(testing::picture16(0x100000));
+    app.submitScreenUpdate();  // the event filter goes in
+    app.developerAction(0);
+    app.runInspectorFrame();
+    PresentRing& ring = *testing::ApplicationProbe::presentRing(app);
+    Inspector* inspector = ring.inspector.get();
+    ASSERT_NE(inspector, nullptr);
+
+    std::atomic<bool> pushing{false}, pushed{false}, driven{false};
+    std::filesystem::path chosen = "unchanged";
+    {
+      std::lock_guard frameLock(ring.inspectorMutex);
+      inspector->newFrame();
+      // A click for the game window, filtered on another thread while this one holds the
+      // inspector.
+      std::thread pusher([&] {
+        SDL_Event click = {};
+        click.type = SDL_MOUSEBUTTONDOWN;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.windowID = SDL_GetWindowID(testing::ApplicationProbe::appWindow(app)->sdlWindow);
+        pushing = true;
+        SDL_PushEvent(&click);
+        pushed = true;
+      });
+      // F1 and then Escape into the dialog once it shows and the click is through.
+      std::thread keys([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        std::string id;
+        while (std::chrono::steady_clock::now() < deadline) {
+          const std::string ids =
+              platform::testing::command_output("xdotool search --onlyvisible --name '^Select Folder$' 2>/dev/null");
+          id = ids.substr(0, ids.find('\n'));
+          if (!id.empty() && pushed) {
+            break;
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        driven = !id.empty() && pushed;
+        if (!id.empty()) {
+          platform::testing::command_output("xdotool windowfocus --sync " + id + " key F1");
+          platform::testing::command_output("xdotool windowfocus --sync " + id + " key Escape");
+        }
+      });
+      while (!pushing) {
+        std::this_thread::yield();
+      }
+      chosen = platformFileDialogs(inspector->context()).folder();
+      EXPECT_EQ(ImGui::GetCurrentContext(), inspector->context()) << "the frame goes on in the inspector's context";
+      ImGui::Begin("After the dialog");
+      ImGui::End();
+      inspector->endFrame();
+      keys.join();
+      pusher.join();
+    }
+    EXPECT_TRUE(driven) << "the dialog did not show while the click was being filtered";
+    EXPECT_TRUE(chosen.empty()) << "Escape cancels";
+    EXPECT_EQ(ring.inspector.get(), inspector) << "F1 in the dialog left the inspector alone";
+    app.runInspectorFrame();
+    app.runInspectorFrame();
+    EXPECT_TRUE(gameEditorWindow(app).shown) << "and later frames are the editor's again";
     app.end();
   }
   SDL_Quit();

@@ -1,5 +1,7 @@
 #include "vyre/gui/platform_file_dialogs.h"
 
+#include <imgui.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -69,6 +71,27 @@ FileDialogs platformFileDialogs() {
     return chosenPath(platform::save_file("Save File", platformFilters(filters)));
   };
   dialogs.pickFolder = [] { return chosenPath(platform::pick_folder("Select Folder")); };
+  return dialogs;
+}
+
+FileDialogs platformFileDialogs(ImGuiContext* frameContext) {
+  const FileDialogs shown = platformFileDialogs();
+  FileDialogs dialogs;
+  dialogs.openFile = [shown, frameContext](const std::vector<FileDialogFilter>& filters) {
+    std::filesystem::path chosen = shown.open(filters);
+    ImGui::SetCurrentContext(frameContext);
+    return chosen;
+  };
+  dialogs.saveFile = [shown, frameContext](const std::vector<FileDialogFilter>& filters) {
+    std::filesystem::path chosen = shown.save(filters);
+    ImGui::SetCurrentContext(frameContext);
+    return chosen;
+  };
+  dialogs.pickFolder = [shown, frameContext] {
+    std::filesystem::path chosen = shown.folder();
+    ImGui::SetCurrentContext(frameContext);
+    return chosen;
+  };
   return dialogs;
 }
 

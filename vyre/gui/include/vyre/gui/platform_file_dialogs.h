@@ -9,6 +9,8 @@
 #include "platform/dialogs.h"
 #include "vyre/gui/file_dialogs.h"
 
+struct ImGuiContext;
+
 namespace Vyre {
 
 // A filter's pattern ("dds,png") as the platform's extensions (".dds", ".png"), blanks
@@ -19,5 +21,10 @@ platform::FileFilter platformFileFilter(const FileDialogFilter& filter);
 std::filesystem::path chosenPath(const platform::OpenFileResult& result);
 
 FileDialogs platformFileDialogs();
+// The same for a frame of Dear ImGui in `frameContext` that opens them: a built-in
+// dialog draws its window with a context of its own and leaves that one current (or
+// none) when it closes, so each of these makes `frameContext` current again before it
+// returns. The caller holds the process's Dear ImGui lock (platform/gui.h) for the frame.
+FileDialogs platformFileDialogs(ImGuiContext* frameContext);
 
 }  // namespace Vyre

@@ -15,8 +15,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "vyre/gpu/render_interface.h"
+#include "vyre/gui/game_editor.h"
+#include "vyre/gui/preset_windows.h"
 #include "vyre/hle/display_list_interpreter.h"
 #include "vyre/hle/profiling_timer.h"
 #include "vyre/hle/render_configuration.h"
@@ -25,7 +28,6 @@
 #include "vyre/render/app_data_paths.h"
 #include "vyre/render/application_window.h"
 #include "vyre/render/gpu_worker.h"
-#include "vyre/render/inspector_windows.h"
 #include "vyre/render/present_ring.h"
 #include "vyre/render/ram_renderer.h"
 #include "vyre/render/shared_window_state.h"
@@ -129,8 +131,14 @@ class Application : public ApplicationWindow::Listener {
   // with the window's layout file (outside developer mode it says so and does nothing).
   void toggleInspector();
   // The inspector pass of the Gfx Thread, after every display-list task (also while the
-  // debugger pauses): one inspector frame with its windows, when an inspector exists.
+  // debugger pauses): one inspector frame with the game editor and the preset libraries'
+  // windows, when an inspector exists; once the frame has ended and its lock is released,
+  // what the editor changed is handed on (handOnEditorChanges).
   void runInspectorFrame();
+  // The game editor's changes handed on to the renderer: the multisampling rebuilt, the
+  // user configuration published (resetting the framebuffers for a resolution change),
+  // the enhancement and emulator configurations copied into the shared state.
+  void handOnEditorChanges(const GameEditorChanges& changes);
   // The VI registers as bound, each masked to its width.
   ViRegisters readViRegisters() const;
 
@@ -191,11 +199,18 @@ class Application : public ApplicationWindow::Listener {
   // Releases what set-up made, threads first, the device before its interface.
   void releaseAll();
   static void presentEntry(void* context, const PresentEntry& entry);
+  // What the game editor of one inspector frame edits and shows.
+  GameEditorInputs gameEditorInputs(const Inspector& inspector, const ViRegisters& vi, const TileCopyLookup& tileCopies,
+                                    const FileDialogs& dialogs);
+  void takeTileCopies();
 
   EmulatorBindings bindings;
   EmulatorConfiguration emulatorConfig;
   bool inspectorOpened = false;
-  InspectorWindowsState inspectorWindows;
+  PresetEditors presetEditors;
+  // The framebuffer tile copies as the last inspector frame could read them: the frame
+  // does not wait for the workload thread to let the framebuffers go.
+  std::unordered_map<uint64_t, TileCopyInfo> inspectorTileCopies;
   AppDataPaths paths;
   std::unique_ptr<ApplicationWindow> appWindow;
   std::unique_ptr<RenderDevice> device;

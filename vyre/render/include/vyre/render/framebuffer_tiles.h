@@ -89,6 +89,7 @@ class FramebufferTiles {
   FramebufferTile* find(uint64_t id);
   const FramebufferTile* find(uint64_t id) const;
   size_t size() const { return tiles_.size(); }
+  const std::unordered_map<uint64_t, FramebufferTile>& tiles() const { return tiles_; }
 
  private:
   struct TileDraw {

@@ -95,7 +95,9 @@ class PresentRing {
   std::thread thread;
   std::mutex presentMutex;
   std::atomic<bool> running{false};
-  std::recursive_mutex inspectorMutex;
+  // Timed, so that the window's event filter can stop waiting when a frame that holds it
+  // opens a file dialog (Application::onSdlEvent).
+  std::recursive_timed_mutex inspectorMutex;
   // The developer inspector while it is open (under inspectorMutex); it goes with the ring.
   std::unique_ptr<Inspector> inspector;
   std::mutex changeMutex;
