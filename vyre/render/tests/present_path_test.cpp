@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "application_probe.h"
 #include "headless_renderer.h"
@@ -223,6 +225,87 @@ TEST(PresentPath, LinearAndPixelScalingFiltersKeepBlockInteriors) {
     } else {
       EXPECT_LE(blended, 1u);
     }
+  }
+}
+
+// The filtered picture of a 320 x 240 source over the 1440 x 1080 rectangle at x = 240,
+// computed here as the filters define it: a bilinear sample of the source at a
+// coordinate held half a texel inside its edges, black from half a texel before the
+// right and bottom edges on; pixel scaling first moves the coordinate to the source
+// pixel's centre except across the one output pixel that straddles a source edge.
+struct FilteredPicture {
+  bool pixelScaling = false;
+  std::function<std::array<double, 3>(uint32_t sx, uint32_t sy)> source;
+
+  // The source coordinate (in texels) of output pixel centre `o` of `outSize` over `srcSize`.
+  double coordinate(uint32_t o, double outSize, double srcSize) const {
+    const double s = (o + 0.5) / outSize * srcSize;
+    if (!pixelScaling) {
+      return s;
+    }
+    const double f = std::floor(s + 0.5);
+    return std::clamp(f + (s - f) * outSize / srcSize, f - 0.5, f + 0.5);
+  }
+
+  std::array<double, 3> at(uint32_t x, uint32_t y) const {
+    if (x < 240 || x >= 240 + 1440) {
+      return {0, 0, 0};
+    }
+    const double u = coordinate(x - 240, 1440, 320), v = coordinate(y, 1080, 240);
+    if (u >= 320 - 0.5 || v >= 240 - 0.5) {
+      return {0, 0, 0};
+    }
+    const double cu = std::max(u, 0.5) - 0.5, cv = std::max(v, 0.5) - 0.5;
+    const uint32_t x0 = static_cast<uint32_t>(cu), y0 = static_cast<uint32_t>(cv);
+    const double fx = cu - x0, fy = cv - y0;
+    const uint32_t x1 = std::min(x0 + 1, 319u), y1 = std::min(y0 + 1, 239u);
+    std::array<double, 3> c{};
+    const auto a = source(x0, y0), b = source(x1, y0), d = source(x0, y1), e = source(x1, y1);
+    for (int i = 0; i < 3; i++) {
+      c[i] = (a[i] * (1 - fx) + b[i] * fx) * (1 - fy) + (d[i] * (1 - fx) + e[i] * fx) * fy;
+    }
+    return c;
+  }
+};
+
+// Seeded random colours: every pixel's filter result is compared with the model, within
+// the rounding of the device's fixed-point filter weights.
+TEST(PresentPath, LinearAndPixelScalingFiltersMatchTheFilterModel) {
+  std::vector<uint16_t> colours(320 * 240);
+  uint32_t seed = 12345;
+  for (uint16_t& c : colours) {
+    seed = seed * 1664525u + 1013904223u;
+    c = static_cast<uint16_t>((seed >> 16) | 1);
+  }
+  const auto source = [&colours](uint32_t sx, uint32_t sy) {
+    const auto c = unpackRGBA5551(colours[sy * 320 + sx]);
+    return std::array<double, 3>{double(toByte(c[0])), double(toByte(c[1])), double(toByte(c[2]))};
+  };
+  for (const FilteringMode filtering : {FilteringMode::Linear, FilteringMode::AntiAliasedPixelScaling}) {
+    SCOPED_TRACE(filtering == FilteringMode::Linear ? "linear" : "pixel scaling");
+    HeadlessRenderer renderer(1920, 1080, [filtering](Application& app) { app.userConfig.filtering = filtering; });
+    ASSERT_EQ(renderer.result, SetupResult::Success);
+    for (uint32_t i = 0; i < colours.size(); i++) {
+      renderer.write16(0x100000 + i * 2, colours[i]);
+    }
+    const Frame frame = presentPicture(renderer, testing::picture16(0x100000));
+    const FilteredPicture model{filtering == FilteringMode::AntiAliasedPixelScaling, source};
+    uint64_t mismatches = 0;
+    for (uint32_t y = 0; y < 1080; y++) {
+      for (uint32_t x = 0; x < 1920; x++) {
+        const auto got = frame.at(x, y);
+        const auto want = model.at(x, y);
+        bool same = got[3] == 255;
+        for (int i = 0; i < 3; i++) {
+          same = same && std::abs(got[i] - want[i]) <= 2.0;
+        }
+        if (!same && mismatches++ < 5) {
+          ADD_FAILURE() << "pixel (" << x << ", " << y << "): got " << int(got[0]) << "," << int(got[1]) << ","
+                        << int(got[2]) << " want " << want[0] << "," << want[1] << "," << want[2];
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0u);
   }
 }
 
