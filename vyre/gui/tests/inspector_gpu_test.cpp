@@ -28,10 +28,10 @@ class InspectorGpuTest : public gputest::GpuFixture {
     ASSERT_TRUE(swapChain->resize());
     image = swapChain->getTexture(0);
     const RenderTexture* attachments[] = {image};
-    RenderFramebufferSpec spec;
-    spec.colorAttachments = attachments;
-    spec.colorAttachmentsCount = 1;
-    framebuffer = device->createFramebuffer(spec);
+    RenderFramebufferSpec desc;
+    desc.colorAttachments = attachments;
+    desc.colorAttachmentsCount = 1;
+    framebuffer = device->createFramebuffer(desc);
   }
   void TearDown() override {
     framebuffer.reset();
