@@ -523,10 +523,11 @@ void run_road(const platform::testing::TempFolder& folder) {
 }
 
 TEST(GameRoad, FromTheEntryThroughTheLogosToTheTitleScreen) {
-  EXPECT_CHILD_OK([] {
+  // The parent's folder: the child ends without destructors, so it could not remove it.
+  const platform::testing::TempFolder folder;
+  EXPECT_CHILD_OK([&folder] {
     // Audio lists go to the audio-list interpreter: the cartridge holds no microcode.
     setenv("TARVOLO_AUDIO_RSP", "hle", 1);
-    platform::testing::TempFolder folder;
     run_road(folder);
     // Guest threads are never joined: the child ends here without destructors.
     std::fflush(stdout);
