@@ -58,7 +58,7 @@ function(velt_library name)
   target_link_libraries(${name} PUBLIC velt_options ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# velt_test(NAME SOURCES ... LIBS ... [WHOLE_LIBS ...] [LABELS ...] [COST n] [THREADS n]): a GoogleTest
+# velt_test(NAME SOURCES ... LIBS ... [WHOLE_LIBS ...] [LABELS ...] [COST n]): a GoogleTest
 # program registered with CTest. WHOLE_LIBS are linked whole (guest libraries, and
 # libraries whose objects register themselves). LABELS defaults to "unit": unit tests
 # also run in the sanitizer pass. Tests that need a display or a Vulkan device carry
@@ -66,15 +66,13 @@ endfunction()
 # earlier runs: ctest starts the costliest first, so that the run does not end on its
 # longest tests. GPU tests default to 5 and window tests to 10 (seconds each where a unit
 # test takes milliseconds); a program whose every test sets up the whole renderer says more.
-# THREADS (GPU and window tests) replaces the label's lavapipe threads and processors
-# below: the renderer's set-up makes its pipelines on the cores it is given.
 # Nothing is made when BUILD_TESTING is off; folders guard their further settings of
 # test targets with if(BUILD_TESTING).
 function(velt_test name)
   if(NOT BUILD_TESTING)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "COST;THREADS" "SOURCES;LIBS;WHOLE_LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "SOURCES;LIBS;WHOLE_LIBS;LABELS" ${ARGN})
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
   endif()
@@ -101,7 +99,7 @@ function(velt_test name)
   set_property(GLOBAL APPEND PROPERTY VELT_TESTS_${ARG_LABELS} ${name})
   set(device_properties "")
   if("gpu" IN_LIST ARG_LABELS OR "window" IN_LIST ARG_LABELS)
-    velt_gpu_test_properties(${name} ${ARG_LABELS} "${ARG_THREADS}" device_properties)
+    velt_gpu_test_properties(${name} ${ARG_LABELS} device_properties)
   endif()
   if(ARG_COST)
     list(APPEND device_properties COST ${ARG_COST})
@@ -121,19 +119,16 @@ endfunction()
 # message into a failure of the running test).
 set(VELT_GPU_TEST_THREADS 2 CACHE STRING "Lavapipe threads (and ctest processors) of one GPU test")
 set(VELT_WINDOW_TEST_THREADS 4 CACHE STRING "Lavapipe threads (and ctest processors) of one window test")
-function(velt_gpu_test_properties name label threads out)
+function(velt_gpu_test_properties name label out)
   get_property(libs GLOBAL PROPERTY VELT_GPU_TEST_LIBS)
   if(libs)
     target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${libs}>")
   endif()
-  if(NOT threads)
-    if(label STREQUAL "gpu")
-      set(threads ${VELT_GPU_TEST_THREADS})
-    else()
-      set(threads ${VELT_WINDOW_TEST_THREADS})
-    endif()
+  if(label STREQUAL "gpu")
+    set(properties ENVIRONMENT LP_NUM_THREADS=${VELT_GPU_TEST_THREADS} PROCESSORS ${VELT_GPU_TEST_THREADS})
+  else()
+    set(properties ENVIRONMENT LP_NUM_THREADS=${VELT_WINDOW_TEST_THREADS} PROCESSORS ${VELT_WINDOW_TEST_THREADS})
   endif()
-  set(properties ENVIRONMENT LP_NUM_THREADS=${threads} PROCESSORS ${threads})
   # gtest_discover_tests flattens its properties: one variable per property.
   if(NOT VELT_SANITIZE AND NOT VELT_TSAN)
     list(APPEND properties ENVIRONMENT_MODIFICATION VELT_VULKAN_VALIDATION=set:1)
