@@ -2,6 +2,7 @@
 
 #include "battle_actors/actor_lookup.h"
 #include "battle_actors/step_dust.h"
+#include "battle_partners/move_chances.h"
 #include "calls/battle_actors.h"
 #include "calls/boot_core.h"
 
@@ -16,9 +17,6 @@ inline constexpr double kBraking = 1.5;
 inline constexpr int32_t kDustEveryFourth = 0, kDustRestart = 1;
 inline constexpr float kSpinStep = 33.0f;
 inline constexpr int32_t kSpinDoneWord = 0;  // the partner's variable that ends the spin
-inline constexpr int8_t kTransparentStatus = 14;
-// `flags3` of a part: left out of a move's chances (and of the spin).
-inline constexpr uint32_t kPartOutOfChances = 0x20;
 inline constexpr uint32_t kStatusKeyTaken = 4;
 
 struct OrderedTarget {
@@ -34,7 +32,8 @@ OrderedTarget target_entry(guest::Rdram rdram, TargetEntry entry) {
   return {entry, actor, part};
 }
 
-bool part_counts(ActorPartRecord part) { return part && (part.flags3() & kPartOutOfChances) == 0; }
+// A part counts in a move's chances (and in the spin) when it exists and is not left out.
+bool part_counts(ActorPartRecord part) { return part && (part.flags3() & kPartOutOfChance) == 0; }
 
 }  // namespace partner2_slide
 

@@ -2,6 +2,7 @@
 
 #include "battle_actors/actor_lookup.h"
 #include "battle_partners/gust_move.h"
+#include "battle_partners/move_chances.h"
 #include "boot_core/trigonometry.h"
 #include "calls/battle_actors.h"
 #include "calls/battle_damage.h"
@@ -15,8 +16,6 @@ using namespace partner_overlay;
 
 inline constexpr int32_t kFullHealth = 100;
 inline constexpr int32_t kMostChance = 100, kMostChanceUnderStatus = 150;
-inline constexpr int8_t kExcludingStatus = 14;
-inline constexpr uint32_t kPartLeftOut = 0x20;  // of the part's event flags
 inline constexpr int32_t kRollRange = 99;
 inline constexpr float kCarrySpeed = 5.5f, kCarryRise = 0.5f, kCarrySpin = 33.0f, kFieldEdge = 240.0f;
 inline constexpr int32_t kWobbleStep = 6;
@@ -33,12 +32,6 @@ int32_t order_entry(BattleActor partner, int32_t i) {
 int32_t order_length(BattleActor partner) {
   const int32_t n = partner.target_count();
   return n < 0 ? 0 : n > BattleActor::kTargets ? BattleActor::kTargets : n;
-}
-
-// A target that no move of this kind may take: under status 14, or aimed at through a
-// part left out of the chances.
-bool left_out(BattleActor target, ActorPartRecord part) {
-  return target.transparency_key() == kExcludingStatus || (part && (part.flags3() & kPartLeftOut) != 0);
 }
 
 struct Chance {
@@ -61,7 +54,7 @@ Chance chance_of(BattleActor target, ActorPartRecord part) {
     if (v > kMostChanceUnderStatus)
       v = kMostChanceUnderStatus;
   }
-  if (left_out(target, part))
+  if (kept_out_of_chance(target, part))
     v = 0;
   return {v, true};
 }
@@ -116,7 +109,7 @@ int32_t battle_partner7_ComputeTargetChances(guest::Rdram rdram, ScriptInstance 
     if (j < 0)
       continue;
     const TargetAt t = target_at(rdram, p, j);
-    if (t.actor && left_out(t.actor, t.part))
+    if (t.actor && kept_out_of_chance(t.actor, t.part))
       partner7_target_chances(rdram, j) = kPartner7Excluded;
     else if (partner7_target_chances(rdram, j) != kPartner7NoChance)
       partner7_target_chances(rdram, j) = mean;

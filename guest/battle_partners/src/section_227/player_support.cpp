@@ -1,6 +1,7 @@
 #include "battle_partners/player_support.h"
 
 #include "battle_actors/actor_creation.h"
+#include "battle_partners/move_chances.h"
 #include "battle_script_api/battle_script_args.h"
 #include "calls/battle_actors.h"
 #include "guest/arith.h"
@@ -15,9 +16,6 @@ inline constexpr float kSizePercent = 150.0f;
 // The player's primary statuses that keep it from the support, and the low status.
 inline constexpr uint8_t kFirstHeldStatus = 3, kLastHeldStatus = 8;
 inline constexpr int8_t kLowStatus = 12;
-// A target left out of the mean: transparent, or a part the move cannot touch.
-inline constexpr int8_t kKeyTransparent = 14;
-inline constexpr uint32_t kUntouchable = 0x20;  // `flags3` of the part
 
 BattleActor player(guest::Rdram rdram) { return BattleActor(rdram, battle_record(rdram).player_actor()); }
 
@@ -95,7 +93,7 @@ int32_t battle_partner8_AverageTargetChance(guest::Rdram rdram, ScriptInstance s
       continue;
     const ActorPartRecord part = call::actor_part_by_index(rdram, t, entry.part_index());
     int32_t c = t.blueprint().partner_chance_factor();
-    if (t.transparency_key() == kKeyTransparent || (part && (part.flags3() & kUntouchable) != 0))
+    if (partner_overlay::kept_out_of_chance(t, part))  // left out of the mean
       c = 0;
     if (c > 0) {
       sum += c;
