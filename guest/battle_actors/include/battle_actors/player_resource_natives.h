@@ -24,4 +24,14 @@ inline constexpr int32_t kAbilityItemCoinBonus = 0x1D;
 inline constexpr int32_t kAbilityDangerMark1 = 20, kAbilityDangerMark2 = 30;
 inline constexpr uint32_t kBattleFlags1PaidMove = 0x400000;
 
+// The coin bonus of the selected item: its coin value when the player's side has the
+// bonus ability and the value is above 0, otherwise 0. The battle code and the battle
+// item overlays both give it.
+int32_t item_coin_bonus_value(guest::Rdram rdram);
+// Gives that bonus: three quarters of the value (rounded up) in coins dropped from above
+// the player and added to the player's purse, and the bonus icon over the player, whose
+// HUD element goes into the word at `icon_word`. Answers the frames the calling script
+// waits for the coins (0 when no bonus applies).
+int32_t give_item_coin_bonus(guest::Rdram rdram, guest::addr_t icon_word);
+
 }  // namespace game

@@ -33,16 +33,38 @@ int8_t capped_add(int8_t value, int32_t amount, int8_t maximum) {
 
 BattleActor player_actor(guest::Rdram rdram) { return BattleActor(rdram, battle_record(rdram).player_actor()); }
 
-// The coin bonus the selected item gives when the player's side has the ability: its
-// value, or 0 when no bonus applies.
-int32_t coin_bonus_value(guest::Rdram rdram) {
+}  // namespace player_resource_natives
+
+int32_t item_coin_bonus_value(guest::Rdram rdram) {
   const int32_t value = item_record(rdram, battle_record(rdram).selected_item()).coin_value().get();
-  if (call::actor_side_has_ability(rdram, player_actor(rdram), kAbilityItemCoinBonus) == 0)
+  if (call::actor_side_has_ability(rdram, player_resource_natives::player_actor(rdram), kAbilityItemCoinBonus) == 0)
     return 0;
   return value > 0 ? value : 0;
 }
 
-}  // namespace player_resource_natives
+int32_t give_item_coin_bonus(guest::Rdram rdram, guest::addr_t icon_word) {
+  using namespace player_resource_natives;
+  const BattleActor player = player_actor(rdram);
+  const float x = player.position().x(), y = player.position().y(), z = player.position().z();
+  const float top = y + static_cast<float>(player.size_y().get());
+  const int32_t value = item_coin_bonus_value(rdram);
+  if (value <= 0)
+    return 0;
+  // Three quarters of the value, rounded up.
+  const int32_t coins = guest::divide<int32_t>(value * 75 + 99, 100).quotient;
+  for (int32_t i = 0; i < coins; ++i) {
+    call::make_item_entity(rdram, kCoinItem, x, top, z, kCoinSpawnKind, 1 + 3 * i, guest::trunc_w(30.0 * i), 0);
+    call::player_coins_add(rdram, 1);
+  }
+  guest::Frame frame(rdram);
+  const guest::addr_t screen_x = frame.bytes(4), screen_y = frame.bytes(4), depth = frame.bytes(4);
+  call::project_to_screen(rdram, current_camera_id(rdram), x, y, z, screen_x, screen_y, depth);
+  const int32_t icon = call::hud_element_alloc(rdram, kCoinBonusIconScript);
+  guest::store<int32_t>(rdram, icon_word, icon);
+  call::hud_element_set_screen_pos(rdram, icon, guest::load<int32_t>(rdram, screen_x) + kBonusIconDx,
+                                   guest::load<int32_t>(rdram, screen_y) + kBonusIconDy);
+  return 3 * coins + 30;
+}
 
 int32_t PayMoveAndSwapPlayerAnims(guest::Rdram rdram, ScriptInstance, bool) {
   call::deduct_move_fp_cost(rdram);
@@ -54,35 +76,13 @@ int32_t PayMoveAndSwapPlayerAnims(guest::Rdram rdram, ScriptInstance, bool) {
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80260B04, PayMoveAndSwapPlayerAnims)
 
 int32_t GrantItemCoinBonus(guest::Rdram rdram, ScriptInstance script, bool) {
-  using namespace player_resource_natives;
-  const BattleActor player = player_actor(rdram);
-  const float x = player.position().x(), y = player.position().y(), z = player.position().z();
-  const float top = y + static_cast<float>(player.size_y().get());
-  const int32_t value = coin_bonus_value(rdram);
-  int32_t bonus = 0;
-  if (value > 0) {
-    // Three quarters of the value, rounded up.
-    const int32_t coins = guest::divide<int32_t>(value * 75 + 99, 100).quotient;
-    for (int32_t i = 0; i < coins; ++i) {
-      call::make_item_entity(rdram, kCoinItem, x, top, z, kCoinSpawnKind, 1 + 3 * i, guest::trunc_w(30.0 * i), 0);
-      call::player_coins_add(rdram, 1);
-    }
-    bonus = 3 * coins + 30;
-    guest::Frame frame(rdram);
-    const guest::addr_t screen_x = frame.bytes(4), screen_y = frame.bytes(4), depth = frame.bytes(4);
-    call::project_to_screen(rdram, current_camera_id(rdram), x, y, z, screen_x, screen_y, depth);
-    const int32_t icon = call::hud_element_alloc(rdram, kCoinBonusIconScript);
-    btl_coin_bonus_icon(rdram) = icon;
-    call::hud_element_set_screen_pos(rdram, icon, guest::load<int32_t>(rdram, screen_x) + kBonusIconDx,
-                                     guest::load<int32_t>(rdram, screen_y) + kBonusIconDy);
-  }
-  script.localWords(kBonusLocal) = bonus;
+  script.localWords(player_resource_natives::kBonusLocal) = give_item_coin_bonus(rdram, btl_coin_bonus_icon.address);
   return kScriptDoneGoOn;
 }
 GUEST_SCRIPT_NATIVE(kBattleSection, 0x80260E90, GrantItemCoinBonus)
 
 int32_t RemoveItemCoinBonusIcon(guest::Rdram rdram, ScriptInstance, bool) {
-  if (player_resource_natives::coin_bonus_value(rdram) > 0)
+  if (item_coin_bonus_value(rdram) > 0)
     call::hud_element_destroy(rdram, btl_coin_bonus_icon(rdram));
   return kScriptDoneGoOn;
 }
