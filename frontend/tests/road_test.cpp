@@ -23,6 +23,7 @@
 
 #include "boot_core/boot.h"
 #include "boot_core/game_status.h"
+#include "boot_core/graphics.h"
 #include "calls/game_states.h"
 #include "frontend/vyre_context.h"
 #include "game_states/game_mode_slots.h"
@@ -53,7 +54,6 @@ constexpr addr_t kStatus = 0x80090000;
 constexpr int kColourTolerance = 12;
 constexpr addr_t kModeRecords = 0x80091000;
 constexpr uint16_t kStartButton = 0x1000;
-constexpr addr_t kVideoModeTv1 = 0x80095820;  // the video mode the main thread sets for TV type 1
 const char* const kTitleAsset = "title_data";
 const char* const kTitleBackground = "title_bg";
 
@@ -447,11 +447,11 @@ Bytes road_cartridge() {
   // The frame buffers.
   const addr_t frame_buffers[3] = {0x8038F800, 0x803B5000, 0x803DA800};  // above the general heap
   for (int i = 0; i < 3; ++i)
-    put(0x80093BA8 + 4 * static_cast<addr_t>(i), frame_buffers[i]);
+    put(kFrameBufferTable + 4 * static_cast<addr_t>(i), frame_buffers[i]);
   // The graphics microcode's table entry and segments: bytes of the test's own, which
   // the renderer is told stand for the game's release.
-  put(0x80093BA0, kMicrocodeText);
-  put(0x80093BA4, kMicrocodeData);
+  put(kMicrocodeTable, kMicrocodeText);
+  put(kMicrocodeTable + 4, kMicrocodeData);
   writer.put_section_data(0, kMicrocodeText, microcode_bytes(kMicrocodeTextSize, 3));
   writer.put_section_data(0, kMicrocodeData, microcode_bytes(kMicrocodeDataSize, 5));
   writer.put_section_word(2, hud_graphics_buffer_size.address, 0x11000);
@@ -475,7 +475,7 @@ Bytes road_cartridge() {
   Bytes empty;
   guest::testing::append_word(empty, gbi::end_list().w0);
   guest::testing::append_word(empty, gbi::end_list().w1);
-  for (const addr_t list : {0x80093BB8u, 0x80074230u, 0x80074210u})
+  for (const addr_t list : {kFirstFrameList | 0x80000000u, 0x80074230u, 0x80074210u})
     writer.put_section_data(0, list, empty);
   const Bytes setup = rectangle_setup_list();
   writer.put_section_data(0, kLogoDrawSetup, setup);

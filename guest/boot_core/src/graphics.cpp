@@ -18,9 +18,6 @@ constexpr guest::addr_t kManagerQueue = 0x800B42F0;
 constexpr guest::addr_t kManagerQueueSlots = 0x800AC6B0;
 constexpr guest::addr_t kTaskDoneThread = 0x8009C518;
 constexpr guest::addr_t kReplyQueueSlots = 0x8009E6D0;
-constexpr guest::addr_t kFrameBufferTable = 0x80093BA8;  // three addresses (cartridge data)
-constexpr guest::addr_t kMicrocodeTable = 0x80093BA0;
-constexpr guest::addr_t kFirstFrameList = 0x00093BB8;  // a static list (cartridge data at 0x80093BB8)
 constexpr guest::addr_t kDepthBuffer = 0x80000400;
 
 // The fixed fields of every task record.

@@ -28,8 +28,6 @@ namespace game {
 
 namespace {
 
-constexpr guest::addr_t kVideoModeTv1 = 0x80095820;
-constexpr guest::addr_t kVideoModeTv2 = 0x80095870;
 
 // The code the initialisation copies in from the cartridge, in this order.
 struct BootOverlay {

@@ -12,6 +12,9 @@ namespace game {
 inline constexpr guest::addr_t kZeroDataStart = 0x8009A5B0;
 inline constexpr guest::addr_t kZeroDataEnd = 0x800DC500;
 inline constexpr guest::addr_t kBootStack = 0x800B6590;
+// The video modes the main thread sets, by TV type (section 0's initialised data).
+inline constexpr guest::addr_t kVideoModeTv1 = 0x80095820;
+inline constexpr guest::addr_t kVideoModeTv2 = 0x80095870;
 
 // The debug port on the cartridge bus: a magic word, read and write offsets, and a
 // ring of bytes packed big-endian into words.

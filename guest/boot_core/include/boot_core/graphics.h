@@ -24,6 +24,12 @@ inline constexpr guest::Global<uint32_t> gfx_frame_done_callback{0x800773F4};   
 inline constexpr guest::Global<uint32_t> gfx_ordinary_done_callback{0x800773F8};  // guest function, 0 = none
 inline constexpr guest::Global<uint32_t> microcode_table{0x8009A610};             // 8-byte {text, data} entries
 inline constexpr guest::Global<uint32_t> depth_buffer{0x8009A5DC};
+// Section 0's initialised data the graphics set-up reads: the three frame buffers'
+// addresses, the graphics microcode's {text, data} entry, and the static list the first
+// frame calls (by its physical address).
+inline constexpr guest::addr_t kFrameBufferTable = 0x80093BA8;
+inline constexpr guest::addr_t kMicrocodeTable = 0x80093BA0;
+inline constexpr guest::addr_t kFirstFrameList = 0x00093BB8;
 
 // Submission flags: the high halfword becomes the RSP task's flags, the low halfword
 // the scheduler flags (kTaskLastOfFrame, kTaskNoRdpWait).
