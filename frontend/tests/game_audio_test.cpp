@@ -1,0 +1,266 @@
+// The game's audio path on a synthetic cartridge with a sound archive: the game's own
+// code from its entry on the real runtime, OS services and scheduler starts the audio
+// engine and its thread; the thread's audio tasks run on the RSP task path (the
+// audio-list interpreter: the cartridge holds no microcode) and its buffers reach the
+// program's audio output. A game mode of the test's own starts the title screen's song
+// and a sound effect as the game's states do, each when the test asks for it, and the
+// samples the output received are checked: silence before the song, then the song's
+// square wave at its own period, silence after it stops, then the effect's.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio_engine/audio_engine.h"
+#include "audio_engine/sound_manager.h"
+#include "audio_engine_testing/engine_game_data.h"
+#include "audio_engine_testing/square_wave_archive.h"
+#include "boot_core/boot.h"
+#include "boot_core/game_status.h"
+#include "boot_core/graphics.h"
+#include "calls/audio_engine.h"
+#include "frontend/audio_output.h"
+#include "game_states/game_mode_slots.h"
+#include "guest/section.h"
+#include "guest/testing/cartridge_writer.h"
+#include "guest/testing/sound_archive_writer.h"
+#include "hud_sprites/hud_elements.h"
+#include "null_renderer.h"
+#include "platform/testing/child_process.h"
+#include "recomp/overlays.h"
+#include "recomp/runtime.h"
+#include "runtime_fixture.h"
+#include "system_library_testing/si_device_data.h"
+
+namespace game {
+namespace {
+
+using guest::addr_t;
+using guest::testing::Bytes;
+
+constexpr size_t kImageSize = 0x2000000;
+constexpr addr_t kStatus = 0x80090000;
+constexpr addr_t kModeRecord = 0x80091000;
+// The test's game mode, at addresses no section holds.
+constexpr addr_t kModeInit = 0x80400000, kModeStep = 0x80400100;
+
+// What the test asks the game mode to do next.
+enum Phase : int { kBoot, kStartSong, kStopSong, kStartEffect, kDone };
+
+struct Heard {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<int16_t> left;  // the left channel of every block, in order
+  size_t blocks = 0;
+  std::atomic<int> phase{kBoot};
+  std::atomic<int> acted{kBoot};  // the last phase the game mode acted on
+} heard;
+
+// The program's audio output, with every block it receives kept.
+void push_samples(const int16_t* samples, size_t count) {
+  {
+    std::lock_guard lock(heard.mutex);
+    // Guest memory holds each stereo frame as one word, left in its high half: the
+    // host's halfwords come right first.
+    for (size_t i = 0; i + 1 < count; i += 2)
+      heard.left.push_back(samples[i + 1]);
+    heard.blocks++;
+  }
+  heard.arrived.notify_all();
+  frontend::push_audio_samples(samples, count);
+}
+uint32_t frames_pending() { return static_cast<uint32_t>(frontend::audio_frames_pending()); }
+
+// The game mode: it does what the phase asks once, through the game's own entries.
+void mode_init(uint8_t* rdram, recomp_context*) {
+  call::music_volumes_init(rdram);
+  call::snd_output_stereo(rdram);
+}
+void mode_step(uint8_t* rdram, recomp_context*) {
+  const int phase = heard.phase;
+  if (phase == heard.acted)
+    return;
+  switch (phase) {
+    case kStartSong:
+      call::music_set_song(rdram, 0, testing::kSquareSongId, 0, 500, 8);  // as the title screen does
+      break;
+    case kStopSong:
+      call::music_set_song(rdram, 0, -1, 0, 0, 8);
+      break;
+    case kStartEffect:
+      call::sound_start(rdram, static_cast<int32_t>(testing::kEffectId));
+      break;
+    default:
+      break;
+  }
+  heard.acted = phase;
+}
+
+void on_init(uint8_t*, recomp_context*) {
+  recomp::overlays::replace_function(kModeInit, mode_init);
+  recomp::overlays::replace_function(kModeStep, mode_step);
+}
+
+void create_renderer(std::unique_ptr<zuvududezi::renderer::RendererContext>& out, uint8_t*,
+                     const zuvududezi::WindowHandle*, bool) {
+  out = std::make_unique<recomp::testing::NullRenderer>();
+}
+int window_token;
+zuvududezi::GraphicsHandle init_graphics() { return &window_token; }
+zuvududezi::WindowHandle open_window(zuvududezi::GraphicsHandle) { return {&window_token, 1}; }
+void pump(zuvududezi::GraphicsHandle) {}
+
+// The cartridge: the boot's data, the test's game mode, the audio engine's game data
+// in the main section and the sound archive.
+Bytes audio_cartridge() {
+  guest::testing::CartridgeWriter writer(kImageSize);
+  const auto put = [&](addr_t address, uint32_t word) { writer.put_section_word(0, address, word); };
+  put(game_status.address, kStatus);
+  test_data::put_si_device_data(put);
+  const addr_t frame_buffers[3] = {0x80300000, 0x80325800, 0x8034B000};
+  for (int i = 0; i < 3; ++i)
+    put(kFrameBufferTable + 4 * static_cast<addr_t>(i), frame_buffers[i]);
+  put(kMicrocodeTable, 0x80001000);
+  put(kMicrocodeTable + 4, 0x80002000);
+  put(kGameModeTable, kModeRecord);
+  put(kModeRecord + 4, kModeInit);
+  put(kModeRecord + 8, kModeStep);
+  writer.put_section_word(2, hud_graphics_buffer_size.address, 0x11000);
+  testing::put_audio_engine_game_data(
+      [&](addr_t address, std::span<const uint8_t> bytes) { writer.put_section_data(0, address, bytes); });
+  guest::testing::put_sound_archive(writer, testing::square_wave_archive());
+  return writer.image();
+}
+
+// Waits until `ready` holds of what was heard; false after a deadline only a hang
+// reaches.
+template <typename Ready>
+bool wait_until_heard(Ready ready) {
+  std::unique_lock lock(heard.mutex);
+  return heard.arrived.wait_for(lock, std::chrono::seconds(120), [&] { return ready(heard.left); });
+}
+
+// Where the first sample that is not 0 lies at or after `from`; the size when none.
+size_t first_sound(const std::vector<int16_t>& s, size_t from) {
+  while (from < s.size() && s[from] == 0)
+    ++from;
+  return from;
+}
+
+// The distances between the rising zero crossings of `count` samples from `from`.
+std::vector<size_t> periods(const std::vector<int16_t>& s, size_t from, size_t count) {
+  std::vector<size_t> out;
+  size_t last = 0;
+  for (size_t i = from + 1; i < from + count && i < s.size(); ++i) {
+    if (s[i - 1] <= 0 && s[i] > 0) {
+      if (last != 0)
+        out.push_back(i - last);
+      last = i;
+    }
+  }
+  return out;
+}
+
+// The test asks for `phase` and returns the number of samples heard before it.
+size_t ask(int phase) {
+  std::lock_guard lock(heard.mutex);
+  heard.phase = phase;
+  return heard.left.size();
+}
+
+// Checks that the wave heard from the first sound at or after `from` has `period`.
+void expect_wave(const char* what, size_t from, uint32_t period) {
+  constexpr size_t kSettle = 256, kWindow = 2048;
+  size_t start = 0;
+  ASSERT_TRUE(wait_until_heard([&](const std::vector<int16_t>& s) {
+    start = first_sound(s, from);
+    return start + kSettle + kWindow <= s.size();
+  })) << "no "
+      << what << " was heard";
+  std::lock_guard lock(heard.mutex);
+  const std::vector<size_t> seen = periods(heard.left, start + kSettle, kWindow);
+  ASSERT_GE(seen.size(), kWindow / period - 2) << what;
+  for (const size_t p : seen)
+    ASSERT_NEAR(static_cast<double>(p), period, 1.0) << what;
+  int16_t peak = 0;
+  for (size_t i = start + kSettle; i < start + kSettle + kWindow; ++i)
+    peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(heard.left[i])));
+  EXPECT_GT(peak, 0x400) << what;
+}
+
+void drive() {
+  // The audio thread's first blocks: silence, the song not yet asked for.
+  constexpr size_t kSilentBlocks = 20;
+  size_t before = 0;
+  {
+    std::unique_lock lock(heard.mutex);
+    ASSERT_TRUE(heard.arrived.wait_for(lock, std::chrono::seconds(120), [] { return heard.blocks >= kSilentBlocks; }))
+        << "the audio output received " << heard.blocks << " blocks";
+    before = heard.left.size();
+    EXPECT_EQ(first_sound(heard.left, 0), before) << "sound before the song started";
+  }
+  const size_t song_from = ask(kStartSong);
+  EXPECT_GE(song_from, before);
+  expect_wave("song", song_from, testing::kSongWavePeriod);
+  // Stopped, the output falls silent for good: a run longer than the song's own rest.
+  const size_t stop_from = ask(kStopSong);
+  constexpr size_t kQuiet = 32000 * 2;
+  ASSERT_TRUE(wait_until_heard([&](const std::vector<int16_t>& s) {
+    size_t run = 0;
+    for (size_t i = stop_from; i < s.size(); ++i)
+      run = s[i] == 0 ? run + 1 : 0;
+    return run >= kQuiet;
+  })) << "the song did not stop";
+  const size_t effect_from = ask(kStartEffect);
+  expect_wave("sound effect", effect_from, testing::kEffectWavePeriod);
+  ask(kDone);
+}
+
+void run(const platform::testing::TempFolder& folder) {
+  recomp::set_config_folder(folder.path());
+  const Bytes image = audio_cartridge();
+  recomp::RegisteredGame game = recomp::testing::make_game("audio.test", image, "TARVOLO");
+  game.entry = &guest::entry<&boot_entry>;
+  game.on_init = on_init;
+  recomp::register_game(game);
+  recomp::write_whole_file(recomp::installed_rom_path("audio.test"), image);
+  static guest::SectionTable table = guest::assemble_section_table();
+  ASSERT_TRUE(table.errors.empty()) << table.errors.front();
+  recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
+  recomp::request_game_start("audio.test");
+  std::thread driver([] {
+    drive();
+    recomp::request_quit();
+  });
+  zuvududezi::WindowHandle window{nullptr, ~uint64_t{0}};
+  recomp::runtime_start(recomp::Version{0, 1, 1, ""}, &window, recomp::RspCallbackSet{}, {create_renderer, nullptr},
+                        {push_samples, frames_pending, frontend::set_audio_rate}, {},
+                        {init_graphics, open_window, pump}, {}, {}, {});
+  driver.join();
+}
+
+TEST(GameAudio, TheTitleSongAndASoundEffectReachTheAudioOutputAtTheirWavesPeriods) {
+  const platform::testing::TempFolder folder;
+  EXPECT_CHILD_OK([&folder] {
+    setenv("TARVOLO_AUDIO_RSP", "hle", 1);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    run(folder);
+    // Guest threads are never joined: the child ends here without destructors.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+  });
+}
+
+}  // namespace
+}  // namespace game
