@@ -176,6 +176,8 @@ TEST(SoundArchiveWriter, MalformedDescriptionsAreRefusedWithTheirReason) {
        [](SoundArchive& a) { a.songs[0].song.sections[0].tracks.resize(17, a.songs[0].song.sections[0].tracks[0]); }},
       {"a song without sections", [](SoundArchive& a) { a.songs[0].song.sections.clear(); }},
       {"a sound effect outside tables 0 to 3", [](SoundArchive& a) { a.effects[0].table = 4; }},
+      {"two sound effects in one table entry", [](SoundArchive& a) { a.effects.push_back(a.effects[0]); }},
+      {"two songs with one song id", [](SoundArchive& a) { a.songs.push_back(a.songs[0]); }},
       {"a song bank whose loaded part passes its buffer",
        [](SoundArchive& a) { a.banks[0].instruments[0]->codebook = Bytes(2048, 1); }},
   };

@@ -47,6 +47,9 @@ class File {
     u16(at, static_cast<uint16_t>(value >> 16));
     u16(at + 2, static_cast<uint16_t>(value));
   }
+  uint16_t u16_at(uint32_t at) const {
+    return at + 2 <= bytes_.size() ? static_cast<uint16_t>(bytes_[at] << 8 | bytes_[at + 1]) : 0;
+  }
   void put(uint32_t at, std::span<const uint8_t> data) {
     pad_to(at + static_cast<uint32_t>(data.size()));
     std::copy(data.begin(), data.end(), bytes_.begin() + at);
@@ -213,6 +216,8 @@ Bytes effects_file(const std::vector<SoundEffect>& effects) {
     if (e.data.empty())
       refuse("a sound effect without data");
     const uint32_t entry = tables[e.table] + 4 * uint32_t{e.index};
+    if (file.u16_at(entry) != 0)
+      refuse("two sound effects in one table entry");
     file.u16(entry, offset16(file.append(e.data), "a sound effect's data"));
     file.u16(entry + 2, e.parameters);
   }
@@ -247,8 +252,17 @@ Bytes startup_file(const SoundArchive& archive, const SoundArchiveIndex& index) 
   resident.u16(resident.size(), 0);
 
   uint32_t count = 0;
-  for (const SongEntry& s : archive.songs)
+  for (const SongEntry& s : archive.songs) {
+    if (s.id >= kEndOfList)
+      refuse("a song id of 0xFFFF, the song table's end");
     count = std::max<uint32_t>(count, uint32_t{s.id} + 1);
+  }
+  std::vector<bool> taken(count);
+  for (const SongEntry& s : archive.songs) {
+    if (taken[s.id])
+      refuse("two songs with one song id");
+    taken[s.id] = true;
+  }
   File songs;
   songs.pad_to(8 * count);
   for (size_t i = 0; i < archive.songs.size(); ++i) {

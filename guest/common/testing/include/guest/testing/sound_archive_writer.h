@@ -8,9 +8,10 @@
 // layouts are written here from the game's descriptions, apart from the audio engine
 // that reads them, so that a test can read each back through the engine's own code.
 //
-// A description that does not fit its layout (an index past the archive's files, a
-// song id or table entry out of range, a bank whose loaded part passes a song bank's
-// buffer, a file past the 24-bit offsets) throws std::invalid_argument naming it;
+// A description that does not fit its layout (a bank past the archive's banks, a song
+// id or sound table entry out of range or taken twice, a section of more than 16
+// tracks, a bank whose loaded part passes a song bank's buffer, a file larger than its
+// buffer or past the index's 24-bit offsets) throws std::invalid_argument naming it;
 // nothing is returned then.
 
 #include <array>
