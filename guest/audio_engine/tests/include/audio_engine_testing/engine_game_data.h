@@ -7,6 +7,7 @@
 // test song uses. The values are worked out here on the host (a ratio of 2^(cents /
 // 1200), a cosine pan law), apart from the engine that reads them.
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -45,16 +46,9 @@ inline void put_audio_engine_game_data(const PutGuestBytes& put) {
     u16(static_cast<uint16_t>(v >> 16));
     u16(static_cast<uint16_t>(v));
   };
-  const auto f32 = [&](double v) {
-    const float f = static_cast<float>(v);
-    uint32_t w;
-    static_assert(sizeof w == sizeof f);
-    __builtin_memcpy(&w, &f, sizeof w);
-    u32(w);
-  };
+  const auto f32 = [&](double v) { u32(std::bit_cast<uint32_t>(static_cast<float>(v))); };
   const auto f64 = [&](double v) {
-    uint64_t w;
-    __builtin_memcpy(&w, &v, sizeof w);
+    const uint64_t w = std::bit_cast<uint64_t>(v);
     u32(static_cast<uint32_t>(w >> 32));
     u32(static_cast<uint32_t>(w));
   };
