@@ -11,10 +11,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -149,27 +151,6 @@ bool wait_until_heard(Ready ready) {
   return heard.arrived.wait_for(lock, std::chrono::seconds(120), [&] { return ready(heard.left); });
 }
 
-// Where the first sample that is not 0 lies at or after `from`; the size when none.
-size_t first_sound(const std::vector<int16_t>& s, size_t from) {
-  while (from < s.size() && s[from] == 0)
-    ++from;
-  return from;
-}
-
-// The distances between the rising zero crossings of `count` samples from `from`.
-std::vector<size_t> periods(const std::vector<int16_t>& s, size_t from, size_t count) {
-  std::vector<size_t> out;
-  size_t last = 0;
-  for (size_t i = from + 1; i < from + count && i < s.size(); ++i) {
-    if (s[i - 1] <= 0 && s[i] > 0) {
-      if (last != 0)
-        out.push_back(i - last);
-      last = i;
-    }
-  }
-  return out;
-}
-
 // The test asks for `phase` and returns the number of samples heard before it.
 size_t ask(int phase) {
   std::lock_guard lock(heard.mutex);
@@ -182,12 +163,12 @@ void expect_wave(const char* what, size_t from, uint32_t period) {
   constexpr size_t kSettle = 256, kWindow = 2048;
   size_t start = 0;
   ASSERT_TRUE(wait_until_heard([&](const std::vector<int16_t>& s) {
-    start = first_sound(s, from);
+    start = testing::first_sound(s, from);
     return start + kSettle + kWindow <= s.size();
   })) << "no "
       << what << " was heard";
   std::lock_guard lock(heard.mutex);
-  const std::vector<size_t> seen = periods(heard.left, start + kSettle, kWindow);
+  const std::vector<size_t> seen = testing::rising_crossing_gaps(heard.left, start + kSettle, kWindow);
   ASSERT_GE(seen.size(), kWindow / period - 2) << what;
   for (const size_t p : seen)
     ASSERT_NEAR(static_cast<double>(p), period, 1.0) << what;
@@ -206,11 +187,15 @@ void drive() {
     ASSERT_TRUE(heard.arrived.wait_for(lock, std::chrono::seconds(120), [] { return heard.blocks >= kSilentBlocks; }))
         << "the audio output received " << heard.blocks << " blocks";
     before = heard.left.size();
-    EXPECT_EQ(first_sound(heard.left, 0), before) << "sound before the song started";
+    EXPECT_EQ(testing::first_sound(heard.left, 0), before) << "sound before the song started";
   }
   const size_t song_from = ask(kStartSong);
   EXPECT_GE(song_from, before);
   expect_wave("song", song_from, testing::kSongWavePeriod);
+  {
+    std::lock_guard lock(heard.mutex);
+    EXPECT_GE(testing::first_sound(heard.left, 0), song_from) << "sound before the song was asked for";
+  }
   // Stopped, the output falls silent for good: a run longer than the song's own rest.
   const size_t stop_from = ask(kStopSong);
   constexpr size_t kQuiet = 32000 * 2;

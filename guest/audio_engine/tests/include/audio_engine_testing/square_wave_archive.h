@@ -3,8 +3,9 @@
 // A small sound archive for tests that hear the engine: one looping song at the title
 // screen's song id, playing a square wave on one track, and one sound effect playing a
 // faster square wave, each instrument at its own rate at its key, so that the output's
-// period is the wave's.
+// period is the wave's; and the checks of what is heard.
 
+#include <cstddef>
 #include <vector>
 
 #include "guest/testing/sound_archive_writer.h"
@@ -30,6 +31,28 @@ inline std::vector<int16_t> square_wave(uint32_t period, uint32_t cycles) {
   std::vector<int16_t> out;
   for (uint32_t i = 0; i < period * cycles; ++i)
     out.push_back(i % period < period / 2 ? kWaveAmplitude : static_cast<int16_t>(-kWaveAmplitude));
+  return out;
+}
+
+// Where the first sample that is not 0 lies at or after `from`; the size when none.
+inline size_t first_sound(const std::vector<int16_t>& s, size_t from) {
+  while (from < s.size() && s[from] == 0)
+    ++from;
+  return from;
+}
+
+// The distances between the rising zero crossings of `count` samples from `from`: a
+// square wave's period, however its edges are filtered.
+inline std::vector<size_t> rising_crossing_gaps(const std::vector<int16_t>& s, size_t from, size_t count) {
+  std::vector<size_t> out;
+  size_t last = 0;
+  for (size_t i = from + 1; i < from + count && i < s.size(); ++i) {
+    if (s[i - 1] <= 0 && s[i] > 0) {
+      if (last != 0)
+        out.push_back(i - last);
+      last = i;
+    }
+  }
   return out;
 }
 
