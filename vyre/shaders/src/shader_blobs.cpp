@@ -53,6 +53,8 @@
 #include "texture_copy_ms8_frag_spv.h"
 #include "texture_decode_comp_spv.h"
 #include "texture_filter_comp_spv.h"
+#include "video_interface_buffer_frag_spv.h"
+#include "video_interface_buffer_sharp_frag_spv.h"
 #include "video_interface_frag_spv.h"
 #include "video_interface_sharp_frag_spv.h"
 
@@ -73,6 +75,8 @@ std::vector<ShaderBlob> makeList() {
       blob("fb_changes_draw_depth.frag", fb_changes_draw_depth_frag_spv),
       blob("video_interface.frag", video_interface_frag_spv),
       blob("video_interface_sharp.frag", video_interface_sharp_frag_spv),
+      blob("video_interface_buffer.frag", video_interface_buffer_frag_spv),
+      blob("video_interface_buffer_sharp.frag", video_interface_buffer_sharp_frag_spv),
       blob("box_filter.comp", box_filter_comp_spv),
       blob("texture_copy.frag", texture_copy_frag_spv),
       blob("texture_copy_ms2.frag", texture_copy_ms2_frag_spv),
@@ -121,7 +125,7 @@ std::vector<ShaderBlob> makeList() {
       blob("post_process.frag", post_process_frag_spv),
       blob("debug_visualization.frag", debug_visualization_frag_spv),
   };
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 53);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 55);
   return list;
 }
 
@@ -129,7 +133,7 @@ std::vector<ShaderBlob> makeList() {
 
 std::vector<ShaderBlob>& shaderBlobList() {
   static std::vector<ShaderBlob> list = makeList();
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 53);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 55);
   return list;
 }
 

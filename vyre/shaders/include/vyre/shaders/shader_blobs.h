@@ -17,6 +17,8 @@ enum class BuiltinShader : uint32_t {
   FbChangesDrawDepth,
   VideoInterface,
   VideoInterfaceSharp,
+  VideoInterfaceBuffer,
+  VideoInterfaceBufferSharp,
   BoxFilter,
   TextureCopy,
   TextureCopyMS2,
