@@ -3,14 +3,10 @@
 // bytes, VI picture, present), as a multiple of copying that 1080p frame once. The copy
 // is the one the offscreen swap chain makes of every presented image into host memory,
 // measured on the same device after every frame, so a ratio of r means the present pass
-// itself costs r - 1 frame copies. Each iteration presents the picture twice, once as the
-// present draws it (its texels read from a buffer) and once through the reference path
-// that samples the texture, followed by one copy: the three are measured under the same
-// load, and the ratios are of their sums over the run.
+// itself costs r - 1 frame copies.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -96,37 +92,28 @@ void BM_PresentFrame1080p(benchmark::State& state) {
   // Counted over every run of the benchmark, so that no run starts with the picture the
   // previous one ended with (an unchanged picture is not presented again).
   static uint32_t frame = 0;
-  std::atomic<bool>& readsTexels = Vyre::testing::ApplicationProbe::presentRing(*r.app)->viPresenter->readsTexels;
-  // One present through the path `texels` names; false when no frame came.
-  const auto present = [&](bool texels, double& seconds) {
-    readsTexels.store(texels);
+  // Each frame is followed by one copy, so that both are measured under the same load.
+  double presentSeconds = 0.0, copySeconds = 0.0;
+  for (auto _ : state) {
     bool presented = false;
-    seconds += secondsOf([&] {
+    const double seconds = secondsOf([&] {
       // A new picture each time, as the game draws one: the first word changes.
       r.write32(address, ++frame);
       const uint64_t shown = r.frameCount();
       r.app->submitScreenUpdate();
       presented = r.waitForFrames(shown + 1);
     });
-    return presented;
-  };
-  double presentSeconds = 0.0, referenceSeconds = 0.0, copySeconds = 0.0;
-  for (auto _ : state) {
-    const double before = presentSeconds;
-    if (!present(true, presentSeconds) || !present(false, referenceSeconds)) {
+    if (!presented) {
       state.SkipWithError("no frame was presented");
       break;
     }
-    state.SetIterationTime(presentSeconds - before);
+    state.SetIterationTime(seconds);
+    presentSeconds += seconds;
     copySeconds += secondsOf([&] { copy.copyAndWait(); });
   }
-  readsTexels.store(true);
   const double iterations = double(std::max<int64_t>(state.iterations(), 1));
   state.counters["copy_ms"] = copySeconds / iterations * 1e3;
-  state.counters["reference_ms"] = referenceSeconds / iterations * 1e3;
   state.counters["times_frame_copy"] = copySeconds > 0.0 ? presentSeconds / copySeconds : 0.0;
-  state.counters["reference_times_frame_copy"] = copySeconds > 0.0 ? referenceSeconds / copySeconds : 0.0;
-  state.counters["share_of_reference"] = referenceSeconds > 0.0 ? presentSeconds / referenceSeconds : 0.0;
   state.SetItemsProcessed(state.iterations());
 }
 // Three rounds, reported with their median and spread.

@@ -422,8 +422,6 @@ PresentDrawParams PresentRing::drawParamsOf(const PresentSlot& slot, RenderTarge
   params.shaderLibrary = &library;
   params.scale = {target->resolutionScale[0], target->resolutionScale[1], 0.0f, 0.0f};
   params.downsample = std::max(target->downsampleFactor, 1u);
-  params.sourceFormat = target->format;
-  params.readsTexels = viPresenter->readsTexels.load();
   params.filtering = pacing.filtering;
   params.vi = slot.vi;
   return params;
@@ -436,13 +434,10 @@ void PresentRing::drawIntoSwapChain(const PresentSlot& slot, RenderTarget* targe
   list.begin();
   RenderTexture* swapTexture = setup.swapChain->getTexture(index);
   const PresentDrawParams params = drawParamsOf(slot, target, pacing, list);
-  viPresenter->prepare(params);
-  // One barrier step: the swap-chain image for drawing, the source for reading when the
-  // picture samples it.
+  // One barrier step: the swap-chain image for drawing, the source for reading.
   RenderTextureTransition transitions[] = {{swapTexture, RenderTextureState::COLOR_WRITE},
                                            {params.sourceTexture, RenderTextureState::SHADER_READ}};
-  const bool samplesSource = params.sourceTexture != nullptr && !params.readsTexels;
-  list.barriers(RenderStageMask::GRAPHICS, nullptr, 0, transitions, samplesSource ? 2 : 1);
+  list.barriers(RenderStageMask::GRAPHICS, nullptr, 0, transitions, params.sourceTexture != nullptr ? 2 : 1);
   const RenderFramebuffer* framebuffer = swapChainFramebuffers[index].get();
   list.setFramebuffer(framebuffer);
   const float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};

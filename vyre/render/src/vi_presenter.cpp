@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "vyre/gpu/render_format.h"
-
 namespace Vyre {
 
 ViOutputRect viOutputRect(uint32_t swapChainWidth, uint32_t swapChainHeight, const ViRegisters& vi,
@@ -27,66 +25,22 @@ ViOutputRect viOutputRect(uint32_t swapChainWidth, uint32_t swapChainHeight, con
   return rect;
 }
 
-namespace {
-
-uint32_t texelWordsOf(RenderPixelFormat format) { return RenderFormatSize(format) / 4; }
-
-}  // namespace
-
-void ViPresenter::prepare(const PresentDrawParams& params) {
-  if (!params.readsTexels || params.sourceTexture == nullptr) {
-    return;
-  }
-  const uint64_t bytes = uint64_t{params.sourceWidth} * params.sourceHeight * RenderFormatSize(params.sourceFormat);
-  if (texels == nullptr || texelCapacity < bytes) {
-    RenderBufferSpec spec;
-    spec.size = bytes;
-    spec.heapKind = RenderHeapKind::DEFAULT;
-    spec.usage = RenderBufferUsage::STORAGE;
-    texels = params.device->createBuffer(spec);
-    texelCapacity = bytes;
-    if (texelSet == nullptr) {
-      texelSet = std::make_unique<VideoInterfaceBufferLayoutSpec>(params.device);
-    }
-    const RenderBufferStructuredView view = {4, 0};
-    texelSet->descriptorSet()->setBuffer(texelSet->gTexels, texels.get(), texelCapacity, &view);
-  }
-  RenderCommandList& list = *params.commandList;
-  const RenderBufferTransition toWrite[] = {{texels.get(), RenderBufferAccess::WRITE}};
-  const RenderTextureTransition toCopy[] = {{params.sourceTexture, RenderTextureState::COPY_SOURCE}};
-  list.barriers(RenderStageMask::COPY, toWrite, 1, toCopy, 1);
-  const RenderBox box = {0, 0, 0, params.sourceWidth, params.sourceHeight, 1};
-  list.copyTextureRegion(RenderCopyLocation::PlacedFootprint(texels.get(), params.sourceFormat, params.sourceWidth,
-                                                             params.sourceHeight, 1, params.sourceWidth),
-                         RenderCopyLocation::Subresource(params.sourceTexture), 0, 0, 0, &box);
-  const RenderBufferTransition toRead[] = {{texels.get(), RenderBufferAccess::READ}};
-  list.barriers(RenderStageMask::GRAPHICS, toRead, 1, nullptr, 0);
-}
-
 void ViPresenter::draw(const PresentDrawParams& params) {
   const BuiltinShaderSet& library = *params.shaderLibrary;
-  const bool pixelScaling = params.filtering == FilteringMode::AntiAliasedPixelScaling;
-  const BuiltinPipeline* pipeline = nullptr;
-  RenderDescriptorSet* set = nullptr;
-  if (params.readsTexels) {
-    pipeline = pixelScaling ? &library.viBufferSharp : &library.viBuffer;
-    set = texelSet->descriptorSet();
-  } else {
-    pipeline = &library.viLinear;
-    const RenderSampler* wanted = library.linearSampler(kBorderSampler);
-    if (params.filtering == FilteringMode::Nearest) {
-      pipeline = &library.viNearest;
-      wanted = library.nearestSampler(kBorderSampler);
-    } else if (pixelScaling) {
-      pipeline = &library.viSharpLinear;
-    }
-    if (descriptorSet == nullptr || sampler != wanted) {
-      descriptorSet = library.createPresentDescriptorSet(params.device, wanted);
-      sampler = wanted;
-    }
-    set = descriptorSet->descriptorSet();
-    set->setTexture(descriptorSet->gInput, params.sourceTexture, RenderTextureState::SHADER_READ);
+  const BuiltinPipeline* pipeline = &library.viLinear;
+  const RenderSampler* wanted = library.linearSampler(kBorderSampler);
+  if (params.filtering == FilteringMode::Nearest) {
+    pipeline = &library.viNearest;
+    wanted = library.nearestSampler(kBorderSampler);
+  } else if (params.filtering == FilteringMode::AntiAliasedPixelScaling) {
+    pipeline = &library.viSharpLinear;
   }
+  if (descriptorSet == nullptr || sampler != wanted) {
+    descriptorSet = library.createPresentDescriptorSet(params.device, wanted);
+    sampler = wanted;
+  }
+  RenderDescriptorSet* set = descriptorSet->descriptorSet();
+  set->setTexture(descriptorSet->gInput, params.sourceTexture, RenderTextureState::SHADER_READ);
   const ViOutputRect rect =
       viOutputRect(params.swapChainWidth, params.swapChainHeight, params.vi, params.scale, params.downsample);
   RenderCommandList& list = *params.commandList;
@@ -94,9 +48,7 @@ void ViPresenter::draw(const PresentDrawParams& params) {
   list.setScissors(&rect.scissor, 1);
   const VideoInterfaceCB constants = {{rect.regionWidth, rect.regionHeight},
                                       {static_cast<float>(params.sourceWidth), static_cast<float>(params.sourceHeight)},
-                                      viGamma(params.vi),
-                                      params.filtering == FilteringMode::Nearest ? 0u : 1u,
-                                      texelWordsOf(params.sourceFormat)};
+                                      viGamma(params.vi)};
   list.setPipeline(pipeline->pipeline.get());
   list.setGraphicsPipelineLayout(pipeline->layout.get());
   list.setGraphicsDescriptorSet(set, 0);

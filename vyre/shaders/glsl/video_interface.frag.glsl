@@ -2,6 +2,5 @@
 #extension GL_GOOGLE_include_directive : require
 // The video-interface picture with the set's own sampler (nearest or linear).
 #include "video_interface.glsl"
-#include "video_interface_texture.glsl"
 
-void main() { outColor = filteredPicture(); }
+void main() { outColor = videoOutput(inUV / gConstants.textureResolution * gConstants.videoResolution); }

@@ -122,9 +122,6 @@ constexpr BuiltinShader kRtCopyColorToDepthMS[3] = {
 
 constexpr RenderFlags kCompute = RenderShaderStage::COMPUTE;
 constexpr RenderFlags kPixel = RenderShaderStage::PIXEL;
-// The video-interface programs' push constants: two sizes, the gamma, the filter and the
-// words of a texel.
-constexpr uint32_t kVideoInterfaceConstants = 28;
 
 }  // namespace
 
@@ -220,12 +217,9 @@ void setupPresentPipelines(const Builder& b, BuiltinShaderSet& s, const RenderSh
     const std::unique_ptr<RenderShader> videoInterfaceSharp = b.shader(BuiltinShader::VideoInterfaceSharp);
     const VideoInterfaceLayoutSpec nearest(nullptr, s.nearestSampler(kBorderSampler));
     const VideoInterfaceLayoutSpec linear(nullptr, s.linearSampler(kBorderSampler));
-    const VideoInterfaceBufferLayoutSpec texels;
-    s.viNearest.layout = b.layout(kVideoInterfaceConstants, kPixel, {&nearest});
-    s.viLinear.layout = b.layout(kVideoInterfaceConstants, kPixel, {&linear});
-    s.viSharpLinear.layout = b.layout(kVideoInterfaceConstants, kPixel, {&linear});
-    s.viBuffer.layout = b.layout(kVideoInterfaceConstants, kPixel, {&texels});
-    s.viBufferSharp.layout = b.layout(kVideoInterfaceConstants, kPixel, {&texels});
+    s.viNearest.layout = b.layout(20, kPixel, {&nearest});
+    s.viLinear.layout = b.layout(20, kPixel, {&linear});
+    s.viSharpLinear.layout = b.layout(20, kPixel, {&linear});
     const RenderPixelFormat swapChainFormat = RenderPixelFormat::B8G8R8A8_UNORM;
     b.graphics(s.viNearest,
                Builder::fullscreen(s.viNearest, fullscreenVertexShader, videoInterface.get(), swapChainFormat));
@@ -233,12 +227,6 @@ void setupPresentPipelines(const Builder& b, BuiltinShaderSet& s, const RenderSh
                Builder::fullscreen(s.viLinear, fullscreenVertexShader, videoInterface.get(), swapChainFormat));
     b.graphics(s.viSharpLinear, Builder::fullscreen(s.viSharpLinear, fullscreenVertexShader, videoInterfaceSharp.get(),
                                                     swapChainFormat));
-    const std::unique_ptr<RenderShader> videoInterfaceBuffer = b.shader(BuiltinShader::VideoInterfaceBuffer);
-    const std::unique_ptr<RenderShader> videoInterfaceBufferSharp = b.shader(BuiltinShader::VideoInterfaceBufferSharp);
-    b.graphics(s.viBuffer,
-               Builder::fullscreen(s.viBuffer, fullscreenVertexShader, videoInterfaceBuffer.get(), swapChainFormat));
-    b.graphics(s.viBufferSharp, Builder::fullscreen(s.viBufferSharp, fullscreenVertexShader,
-                                                    videoInterfaceBufferSharp.get(), swapChainFormat));
   }
 }
 

@@ -221,12 +221,6 @@ VideoInterfaceLayoutSpec::VideoInterfaceLayoutSpec(RenderDevice* device, const R
   finish(*this, device);
 }
 
-VideoInterfaceBufferLayoutSpec::VideoInterfaceBufferLayoutSpec(RenderDevice* device) {
-  begin();
-  gTexels = addRange(RenderDescriptorKind::STRUCTURED_BUFFER, 1);
-  finish(*this, device);
-}
-
 FramebufferLayoutSpec::FramebufferLayoutSpec(RenderDevice* device) {
   begin();
   FbParams = addRange(RenderDescriptorKind::CONSTANT_BUFFER, 0);

@@ -53,8 +53,6 @@
 #include "texture_copy_ms8_frag_spv.h"
 #include "texture_decode_comp_spv.h"
 #include "texture_filter_comp_spv.h"
-#include "video_interface_buffer_frag_spv.h"
-#include "video_interface_buffer_sharp_frag_spv.h"
 #include "video_interface_frag_spv.h"
 #include "video_interface_sharp_frag_spv.h"
 
@@ -75,8 +73,6 @@ std::vector<ShaderBlob> makeList() {
       blob("fb_changes_draw_depth.frag", fb_changes_draw_depth_frag_spv),
       blob("video_interface.frag", video_interface_frag_spv),
       blob("video_interface_sharp.frag", video_interface_sharp_frag_spv),
-      blob("video_interface_buffer.frag", video_interface_buffer_frag_spv),
-      blob("video_interface_buffer_sharp.frag", video_interface_buffer_sharp_frag_spv),
       blob("box_filter.comp", box_filter_comp_spv),
       blob("texture_copy.frag", texture_copy_frag_spv),
       blob("texture_copy_ms2.frag", texture_copy_ms2_frag_spv),
@@ -125,7 +121,7 @@ std::vector<ShaderBlob> makeList() {
       blob("post_process.frag", post_process_frag_spv),
       blob("debug_visualization.frag", debug_visualization_frag_spv),
   };
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 55);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 53);
   return list;
 }
 
@@ -133,7 +129,7 @@ std::vector<ShaderBlob> makeList() {
 
 std::vector<ShaderBlob>& shaderBlobList() {
   static std::vector<ShaderBlob> list = makeList();
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 55);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 53);
   return list;
 }
 

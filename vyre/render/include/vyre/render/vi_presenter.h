@@ -5,7 +5,6 @@
 // on the remaining sides) and the draw of the source with the chosen filter and gamma.
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -38,42 +37,25 @@ struct PresentDrawParams {
   uint32_t downsample = 1;
   uint32_t sourceWidth = 0;
   uint32_t sourceHeight = 0;
-  // The source texture's format: RGBA, 8 or 16 bits a channel.
-  RenderPixelFormat sourceFormat = RenderPixelFormat::R8G8B8A8_UNORM;
-  // Read from the texel buffer (ViPresenter::readsTexels when the present began).
-  bool readsTexels = true;
   FilteringMode filtering = FilteringMode::AntiAliasedPixelScaling;
   ViRegisters vi;
 };
 
 // The push constants of the video-interface programs. The source size goes as floats,
-// which is what the programs read; the last two are read by the texel-buffer programs.
+// which is what the programs read.
 struct VideoInterfaceCB {
   float videoResolution[2];
   float textureResolution[2];
   float gamma;
-  uint32_t linearFilter;
-  uint32_t texelWords;
 };
-static_assert(sizeof(VideoInterfaceCB) == 28);
+static_assert(sizeof(VideoInterfaceCB) == 20);
 
-// The source is read as its texels copied into a storage buffer, filtered by the
-// program itself: on a CPU device that costs less than sampling the texture. Sampling
-// the texture through the filter's sampler stays as the reference the present's
-// benchmark compares with (readsTexels cleared between two presents).
 class ViPresenter {
  public:
-  // Records the copy of the source's texels, before the pass that draws the picture.
-  void prepare(const PresentDrawParams& params);
-  // Draws the picture inside the swap-chain image's pass.
   void draw(const PresentDrawParams& params);
 
-  std::atomic<bool> readsTexels{true};
   std::unique_ptr<VideoInterfaceLayoutSpec> descriptorSet;
   const RenderSampler* sampler = nullptr;
-  std::unique_ptr<VideoInterfaceBufferLayoutSpec> texelSet;
-  std::unique_ptr<RenderBuffer> texels;
-  uint64_t texelCapacity = 0;
 };
 
 }  // namespace Vyre

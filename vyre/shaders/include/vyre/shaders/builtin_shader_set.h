@@ -55,7 +55,7 @@ class BuiltinShaderSet {
   BuiltinPipeline bicubicScaling, boxFilter, compose, idleCompute, fbChangesClear, fbReadChanges, fbReadAll,
       fbReinterpret, fbWriteColor, fbWriteDepth, fbWriteDepthMS, textureFilter, histogramAverage, histogramClear,
       histogramSet, luminanceHistogram, rspModify, rspProcess, rspSmoothNormal, rspWorld, textureCopy, textureDecode,
-      viNearest, viLinear, viSharpLinear, viBuffer, viBufferSharp;
+      viNearest, viLinear, viSharpLinear;
   // Built by setupMultisampled. The MS copies exist only for 2, 4 or 8 samples.
   BuiltinPipeline fbChangesDrawColor, fbChangesDrawDepth, rtCopyDepthToColor, rtCopyDepthToColorMS, rtCopyColorToDepth,
       rtCopyColorToDepthMS, postProcess, debugVisualization, rspVertexTestZ, rspVertexTestZMS, textureCopyMS;

@@ -159,12 +159,6 @@ struct VideoInterfaceLayoutSpec : DescriptorLayoutSpec {
   explicit VideoInterfaceLayoutSpec(RenderDevice* device, const RenderSampler* sampler);
 };
 
-// The video-interface picture read from its texels in a storage buffer.
-struct VideoInterfaceBufferLayoutSpec : DescriptorLayoutSpec {
-  uint32_t gTexels;
-  explicit VideoInterfaceBufferLayoutSpec(RenderDevice* device = nullptr);
-};
-
 // One framebuffer pass: its constants, the colour target and the background depth.
 struct FramebufferLayoutSpec : DescriptorLayoutSpec {
   uint32_t FbParams, colorTarget, gBackgroundDepth;

@@ -17,8 +17,6 @@ enum class BuiltinShader : uint32_t {
   FbChangesDrawDepth,
   VideoInterface,
   VideoInterfaceSharp,
-  VideoInterfaceBuffer,
-  VideoInterfaceBufferSharp,
   BoxFilter,
   TextureCopy,
   TextureCopyMS2,
