@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "headless_renderer.h"
 #include "vyre/gpu/render_format.h"
@@ -115,6 +116,14 @@ void BM_PresentFrame1080p(benchmark::State& state) {
   state.counters["times_frame_copy"] = copySeconds > 0.0 ? presentSeconds / copySeconds : 0.0;
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PresentFrame1080p)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond)->UseManualTime();
+// Three rounds, reported with their median and spread.
+BENCHMARK(BM_PresentFrame1080p)
+    ->Arg(16)
+    ->Arg(32)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(3)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 
 }  // namespace

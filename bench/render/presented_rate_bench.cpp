@@ -9,7 +9,12 @@
 //
 // Reported against rates measured in the same run: presented frames per real second as
 // a share of the 144 Hz target, and as a multiple of the game frames drawn per real
-// second (4.8 when every generated frame is shown).
+// second (4.8 when every generated frame is shown). That rate is capped by the workload
+// thread, which draws the generated frames: its own rate is given beside it.
+//
+// The present's own rate is the second benchmark's: the game's frame stays the same once
+// drawn, and a present is asked at every 144 Hz due time, as a repeat present over an
+// unchanged game frame does; presented frames against the frames due.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,10 +23,12 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "application_probe.h"
 #include "display_list_frame.h"
 #include "headless_renderer.h"
+#include "vyre/render/renderer_hooks.h"
 
 namespace {
 
@@ -86,6 +93,10 @@ class Game {
   DisplayListInterpreter interpreter_;
 };
 
+// The spread of the three rounds, beside their median.
+double smallest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double largest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
 // range(0) x range(1): the swap chain's size.
 void BM_PresentedRateAt144Hz(benchmark::State& bench) {
   const std::unique_ptr<testing::HeadlessRenderer> instance =
@@ -134,12 +145,61 @@ void BM_PresentedRateAt144Hz(benchmark::State& bench) {
   bench.counters["share of 144 Hz"] = presentedRate / kTarget;
   bench.counters["presented per game frame"] = presentedRate / gameRate;
 }
+// range(0) x range(1): the swap chain's size.
+void BM_RepeatPresentRateAt144Hz(benchmark::State& bench) {
+  const std::unique_ptr<testing::HeadlessRenderer> instance =
+      renderer(static_cast<uint32_t>(bench.range(0)), static_cast<uint32_t>(bench.range(1)));
+  testing::HeadlessRenderer& r = *instance;
+  Game game(r);
+  for (uint32_t k = 0; k < 8; ++k) {
+    game.drawFrame(k);
+  }
+  r.app->waitForGpuIdle();
+  double seconds = 0;
+  uint64_t presented = 0;
+  for (auto _ : bench) {
+    const uint64_t shownBefore = r.frameCount();
+    const Clock::time_point start = Clock::now();
+    // Two seconds of due times; a request made while the present is behind waits in the
+    // ring or replaces an older one, as the window's redraws do.
+    const auto frameTime = std::chrono::nanoseconds(1000000000 / kTarget);
+    for (uint32_t frame = 0; frame < 2 * kTarget; ++frame) {
+      std::this_thread::sleep_until(start + frame * frameTime);
+      requestRedraw();
+      r.app->submitScreenUpdate();
+    }
+    std::this_thread::sleep_until(start + 2 * kTarget * frameTime);
+    const Clock::time_point end = Clock::now();
+    presented += r.frameCount() - shownBefore;
+    const double round = std::chrono::duration<double>(end - start).count();
+    seconds += round;
+    bench.SetIterationTime(round);
+  }
+  r.app->waitForGpuIdle();
+  bench.counters["presented fps"] = static_cast<double>(presented) / seconds;
+  // Due at 144 Hz over the real time, which outlasts the two seconds when the requests wait.
+  bench.counters["share of frames due"] = static_cast<double>(presented) / (seconds * kTarget);
+}
+BENCHMARK(BM_RepeatPresentRateAt144Hz)
+    ->Args({1920, 1080})
+    ->Args({640, 480})
+    ->Args({320, 240})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", smallest)
+    ->ComputeStatistics("max", largest);
+
 BENCHMARK(BM_PresentedRateAt144Hz)
     ->Args({1920, 1080})
     ->Args({640, 480})
     ->Args({320, 240})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(3);
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", smallest)
+    ->ComputeStatistics("max", largest);
 
 }  // namespace
