@@ -132,8 +132,9 @@ struct Stop {
 // The logos' light-grey screen (the fill colour 0xE739 of 16-bit RGBA).
 constexpr Colour kLightGrey = {231, 231, 231};
 
-// The stops the program reaches on the road's cartridge, in order: each logo at its
-// rectangle's centre, uncovered, on the light-grey screen (a corner no logo covers).
+// The stops the program reaches on the road's cartridge, in order: each logo, uncovered,
+// inside its rectangle (away from the screen's centre, where the pointer starts), on the
+// light-grey screen (a corner no logo covers).
 // The road test skips the intro by a press the game reads within its first frames; the
 // program's player cannot time a press so closely, and the cartridge does not yet hold
 // the intro's rooms, whose chapters a press skips at leisure. Once it does, the title
@@ -141,9 +142,9 @@ constexpr Colour kLightGrey = {231, 231, 231};
 std::vector<Stop> road_stops() {
   const auto& logos = guest::testing::road::kLogoColours;
   return {
-      {"logo 1", "road_program_logo_1", {{160, 120, logos[0]}, {16, 16, kLightGrey}}},
-      {"logo 2", "road_program_logo_2", {{160, 113, logos[1]}, {16, 16, kLightGrey}}},
-      {"logo 3", "road_program_logo_3", {{160, 115, logos[2]}, {16, 16, kLightGrey}}},
+      {"logo 1", "road_program_logo_1", {{120, 80, logos[0]}, {16, 16, kLightGrey}}},
+      {"logo 2", "road_program_logo_2", {{60, 100, logos[1]}, {16, 16, kLightGrey}}},
+      {"logo 3", "road_program_logo_3", {{60, 75, logos[2]}, {16, 16, kLightGrey}}},
   };
 }
 
@@ -179,12 +180,13 @@ std::string read_file(const fs::path& path) {
 }
 
 // Not run yet: the renderer recognises the cartridge's microcode as the game's release,
-// a first-generation command set, while the game's code encodes its lists in the
-// second generation's numbers. The first frame's list (a call, a full sync and its end)
-// then runs on past its end to the end of guest memory, and the renderer's report of
-// that fault is a message box the Gfx Thread waits on, so the window never shows a
-// logo. Run it with --gtest_also_run_disabled_tests; it is enabled once the renderer
-// reads the game's lists in the command set they are written in.
+// a first-generation command set, while the game's code writes its lists in the second
+// generation's numbers (a call is 0xDE, the end 0xDF). Every list then runs on past its
+// end, each task to its work budget or to the end of guest memory; the renderer falls
+// seconds behind the game, whose logos pass before their frames are shown, and the
+// intro's first chapter then loads a room the cartridge does not hold. Run it with
+// --gtest_also_run_disabled_tests; enable it once the renderer reads the game's lists
+// in the command set they are written in.
 TEST(ProgramWindow, DISABLED_OnTheRoadCartridgeTheProgramShowsTheLogosInTurn) {
   platform::testing::TempFolder folder;
   const fs::path screen_folder = folder.path() / "screen";
@@ -195,6 +197,9 @@ TEST(ProgramWindow, DISABLED_OnTheRoadCartridgeTheProgramShowsTheLogosInTurn) {
   const fs::path cartridge = place_synthetic_program(program);
   const fs::path log = folder.path() / "stderr.txt";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // Audio lists go to the audio-list interpreter: the cartridge holds no audio microcode.
+  setenv("TARVOLO_AUDIO_RSP", "hle", 1);
+  xdotool({"mousemove", std::to_string(kScreenWidth - 1), std::to_string(kScreenHeight - 1)});
   ChildProcess child(start(
       {"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\" >/dev/null", program.string(), cartridge.string(), log.string()}));
   std::string window;
