@@ -22,7 +22,7 @@ set(velt_needs_vivezuzor/start platform vivezuzor/runtime vivezuzor/mods zuvudud
 set(velt_needs_vyre platform)
 set(velt_needs_frontend platform vivezuzor/runtime zuvududezi guest rsp vivezuzor/start vyre)
 set(velt_needs_tools guest)
-set(velt_needs_bench platform vivezuzor/core vivezuzor/runtime zuvududezi guest rsp vivezuzor/start vyre OrvRecomp)
+set(velt_needs_bench platform vivezuzor/core vivezuzor/runtime zuvududezi guest rsp vivezuzor/start vyre frontend OrvRecomp)
 
 # velt_selected_components(OUT requested): the components to add, in build order.
 # Empty `requested` means all; an unknown name is an error.

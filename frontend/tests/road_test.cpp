@@ -19,25 +19,19 @@
 #include <thread>
 #include <vector>
 
-#include <xxhash.h>
-
 #include "boot_core/boot.h"
 #include "boot_core/game_status.h"
-#include "boot_core/graphics.h"
 #include "calls/game_states.h"
 #include "frontend/vyre_context.h"
 #include "game_states/game_mode_slots.h"
 #include "game_states/state_logos.h"
 #include "game_states/state_title_screen.h"
-#include "gbi/commands.h"
 #include "guest/section.h"
-#include "guest/testing/cartridge_writer.h"
-#include "hud_sprites/hud_elements.h"
+#include "guest/testing/road_cartridge.h"
 #include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
 #include "recomp/runtime.h"
 #include "runtime_fixture.h"
-#include "system_library_testing/si_device_data.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
 #include "vyre/hle/microcode_registry.h"
 
@@ -46,37 +40,13 @@ namespace {
 
 using guest::addr_t;
 using guest::testing::Bytes;
-using guest::testing::CartridgeWriter;
 
-constexpr size_t kImageSize = 0x2000000;
 constexpr uint32_t kOutputWidth = 640, kOutputHeight = 480;  // twice the game's 320 x 240
-constexpr addr_t kStatus = 0x80090000;
 constexpr int kColourTolerance = 12;
-constexpr addr_t kModeRecords = 0x80091000;
 constexpr uint16_t kStartButton = 0x1000;
-const char* const kTitleAsset = "title_data";
-const char* const kTitleBackground = "title_bg";
-
-// The pictures' colours.
-constexpr uint16_t kLogoTexels[3] = {0xF801, 0x07C1, 0x003F};  // red, green, blue, 16-bit RGBA
-constexpr std::array<uint8_t, 3> kLogoColours[3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-constexpr std::array<uint8_t, 4> kTitleLogoTexel = {255, 200, 0, 255};  // 32-bit RGBA
-
-struct ModeRow {
-  int16_t id;
-  const char* name;
-  addr_t init, step, draw;
-};
-const ModeRow kModes[] = {
-    {0, "startup", call::state_init_startup.address, call::state_step_startup.address,
-     call::state_drawUI_startup.address},
-    {1, "logos", call::state_init_logos.address, call::state_step_logos.address, call::state_drawUI_logos.address},
-    {2, "title screen", call::state_init_title_screen.address, call::state_step_title_screen.address,
-     call::state_drawUI_title_screen.address},
-    {14, "file select", call::state_init_file_select.address, call::state_step_file_select.address,
-     call::state_drawUI_file_select.address},
-    {16, "intro", call::state_init_intro.address, call::state_step_intro.address, call::state_drawUI_intro.address},
-};
+using guest::testing::road::kLogoColours;
+using guest::testing::road::ModeRow;
+constexpr auto& kModes = guest::testing::road::kModes;
 
 // Where the road presses a button: while the state's step runs (and its sub-state is
 // the one given, unless it is -1), the button goes down on every second poll, so that
@@ -389,119 +359,15 @@ void drive_road() {
   wait_for_stop(title);
 }
 
-// A display list of the cartridge's data: 2D drawing of textured rectangles, texel for
-// texel.
-Bytes rectangle_setup_list() {
-  const gbi::Command commands[] = {
-      gbi::pipe_sync(),
-      gbi::set_cycle_type(gbi::CycleType::OneCycle),
-      gbi::set_texture_filter(gbi::TextureFilter::Point),
-      gbi::set_texture_perspective(false),
-      gbi::set_render_mode(0),
-      gbi::set_combine(0xFFFFFFFFFCF279),  // colour and alpha of texel 0
-      gbi::end_list(),
-  };
-  Bytes out;
-  for (const gbi::Command& c : commands) {
-    guest::testing::append_word(out, c.w0);
-    guest::testing::append_word(out, c.w1);
-  }
-  return out;
-}
-
-Bytes texels16(uint16_t texel, size_t count) {
-  const uint8_t bytes[2] = {static_cast<uint8_t>(texel >> 8), static_cast<uint8_t>(texel)};
-  return guest::testing::repeated_texel(bytes, count);
-}
-
-// Stand-in microcode segments, inside the main section's code (whose bytes the
-// translated code never reads).
-constexpr addr_t kMicrocodeText = 0x80030000, kMicrocodeData = 0x80032000;
-constexpr uint32_t kMicrocodeTextSize = 5168, kMicrocodeDataSize = 2048;
-Bytes microcode_bytes(uint32_t size, uint32_t step) {
-  Bytes out(size);
-  for (uint32_t i = 0; i < size; ++i)
-    out[i] = static_cast<uint8_t>(i * step + 1);
-  return out;
-}
-
-// The renderer hashes the segments as guest memory holds them: each word in host order.
-uint64_t guest_memory_digest(Bytes bytes) {
-  for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
-    std::reverse(bytes.begin() + static_cast<ptrdiff_t>(i), bytes.begin() + static_cast<ptrdiff_t>(i + 4));
-  return XXH3_64bits(bytes.data(), bytes.size());
-}
-
 void register_stand_in_microcode() {
-  Vyre::addGameMicrocodeDigests(kMicrocodeTextSize, guest_memory_digest(microcode_bytes(kMicrocodeTextSize, 3)),
-                                kMicrocodeDataSize, guest_memory_digest(microcode_bytes(kMicrocodeDataSize, 5)));
-}
-
-// The cartridge of the road: the boot's data, the game-mode table, the logos, the title
-// asset and its background.
-Bytes road_cartridge() {
-  CartridgeWriter writer(kImageSize);
-  const auto put = [&](addr_t address, uint32_t word) { writer.put_section_word(0, address, word); };
-  put(game_status.address, kStatus);
-  test_data::put_si_device_data(put);
-  // The frame buffers.
-  const addr_t frame_buffers[3] = {0x8038F800, 0x803B5000, 0x803DA800};  // above the general heap
-  for (int i = 0; i < 3; ++i)
-    put(kFrameBufferTable + 4 * static_cast<addr_t>(i), frame_buffers[i]);
-  // The graphics microcode's table entry and segments: bytes of the test's own, which
-  // the renderer is told stand for the game's release.
-  put(kMicrocodeTable, kMicrocodeText);
-  put(kMicrocodeTable + 4, kMicrocodeData);
-  writer.put_section_data(0, kMicrocodeText, microcode_bytes(kMicrocodeTextSize, 3));
-  writer.put_section_data(0, kMicrocodeData, microcode_bytes(kMicrocodeDataSize, 5));
-  writer.put_section_word(2, hud_graphics_buffer_size.address, 0x11000);
-  // The video mode of the first TV type: 320 x 240, 16-bit, the console's usual timing.
-  const struct {
-    uint32_t offset, word;
-  } video_mode[] = {{0x04, 0x0000311E}, {0x08, 320},        {0x0C, 0x03E52239}, {0x10, 0x020D}, {0x14, 0x0C15},
-                    {0x18, 0x0C150C15}, {0x1C, 0x006C02EC}, {0x20, 0x200},      {0x28, 0x280},  {0x2C, 0x400},
-                    {0x30, 0x002501FF}, {0x34, 0x000E0204}, {0x38, 2}};
-  for (const auto& [offset, word] : video_mode)
-    put(kVideoModeTv1 + offset, word);
-  for (const ModeRow& m : kModes) {
-    const addr_t record = kModeRecords + 0x20 * static_cast<addr_t>(m.id);
-    put(kGameModeTable + 4 * static_cast<addr_t>(m.id), record);
-    put(record + 4, m.init);
-    put(record + 8, m.step);
-    put(record + 0x10, m.draw);
-  }
-  // The display lists of the game's data the frame's lists call: the first frame's
-  // static list and the two the set-up list calls, empty here.
-  Bytes empty;
-  guest::testing::append_word(empty, gbi::end_list().w0);
-  guest::testing::append_word(empty, gbi::end_list().w1);
-  for (const addr_t list : {kFirstFrameList | 0x80000000u, 0x80074230u, 0x80074210u})
-    writer.put_section_data(0, list, empty);
-  const Bytes setup = rectangle_setup_list();
-  writer.put_section_data(0, kLogoDrawSetup, setup);
-  writer.put_section_data(0, kTitleDrawSetup, setup);
-  writer.put_section_string(0, kTitleAssetName, kTitleAsset);
-  writer.put_section_string(0, kTitleBackgroundName, kTitleBackground);
-
-  writer.put_logo_block(
-      {texels16(kLogoTexels[0], 128 * 112), texels16(kLogoTexels[1], 256 * 48), texels16(kLogoTexels[2], 256 * 112)});
-  // A small background: with a full-screen one the title's frames do not finish yet.
-  guest::testing::BackgroundPicture background{0, 0, 64, 32, std::vector<uint16_t>(256, 0x2109), Bytes(64 * 32, 0)};
-  const guest::testing::ArchiveAsset assets[] = {
-      {kTitleAsset,
-       guest::testing::title_asset(
-           {guest::testing::repeated_texel(kTitleLogoTexel, 200 * 112), Bytes(144 * 32, 0xFF), Bytes(128 * 32, 0xFF)}),
-       true},
-      {kTitleBackground, guest::testing::background_asset(background, 0x80200000), true},
-  };
-  writer.put_asset_archive(assets);
-  return writer.image();
+  const guest::testing::road::StandInMicrocode microcode = guest::testing::road::stand_in_microcode();
+  Vyre::addGameMicrocodeDigests(microcode.text_size, microcode.text_digest, microcode.data_size, microcode.data_digest);
 }
 
 void run_road(const platform::testing::TempFolder& folder) {
   recomp::set_config_folder(folder.path());
   register_stand_in_microcode();
-  const Bytes image = road_cartridge();
+  const Bytes image = guest::testing::road::cartridge();
   recomp::RegisteredGame game = recomp::testing::make_game("road.test", image, "TARVOLO");
   game.entry = &guest::entry<&boot_entry>;
   game.on_init = on_init;

@@ -32,147 +32,13 @@
 #include "platform/testing/temp_folder.h"
 #include "platform/testing/xvfb_server.h"
 #include "recomp/game_status.h"
-#include "synthetic_cartridge.h"
+#include "window_tools.h"
 #include "zuvududezi/events.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-pid_t start(const std::vector<std::string>& argv) {
-  std::vector<char*> pointers;
-  for (const std::string& argument : argv)
-    pointers.push_back(const_cast<char*>(argument.c_str()));
-  pointers.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0)
-    return -1;
-  return pid;
-}
-
-int wait_exit(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Standard output of a program run with an argument vector.
-std::string output_of(const std::vector<std::string>& argv) {
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0)
-    return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-  std::vector<char*> pointers;
-  for (const std::string& argument : argv)
-    pointers.push_back(const_cast<char*>(argument.c_str()));
-  pointers.push_back(nullptr);
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipe_ends[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;)
-    text.append(buffer, static_cast<size_t>(n));
-  close(pipe_ends[0]);
-  if (spawned == 0)
-    wait_exit(pid);
-  return text;
-}
-
-// Polls `ready` until it holds; the deadline is one only a hang reaches, however busy
-// the machine (the window, the server and the program each need a moment).
-template <typename Ready>
-bool eventually(Ready ready) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (ready())
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return ready();
-}
-
-// A process this test started: waited for with a deadline, and killed (by its own
-// id, never a group) when the test ends before it did.
-class ChildProcess {
- public:
-  explicit ChildProcess(pid_t pid) : pid_(pid) {}
-  ~ChildProcess() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
-
-  // Its exit status once it ends within the deadline; -1 when it does not or when it
-  // died from a signal.
-  int exit_status() {
-    if (!eventually([&] { return ended(); }))
-      return -1;
-    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-  }
-
-  // Sends it `signal` while it runs.
-  void send(int signal) {
-    if (pid_ > 0)
-      kill(pid_, signal);
-  }
-
-  // Whether it has ended (without waiting for it).
-  bool ended() {
-    if (pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == pid_)
-      pid_ = -1;
-    return pid_ <= 0;
-  }
-
- private:
-  pid_t pid_;
-  int status_ = 0;
-};
-
-struct Pixel {
-  int red, green, blue;
-};
-
-// The screen's pixel at (x, y) in `shot`, taken with xwd and converted to PNG.
-Pixel pixel_at(const fs::path& shot, int x, int y) {
-  const std::string text = output_of({"convert", shot.string(), "-crop",
-                                      "1x1+" + std::to_string(x) + "+" + std::to_string(y), "-depth", "8", "txt:-"});
-  Pixel pixel{-1, -1, -1};
-  // "0,0: (r,g,b)  #RRGGBB  ..."
-  const size_t at = text.find(": (");
-  if (at != std::string::npos)
-    std::sscanf(text.c_str() + at, ": (%d,%d,%d", &pixel.red, &pixel.green, &pixel.blue);
-  return pixel;
-}
-
-bool screenshot(const fs::path& png) {
-  const fs::path xwd = png.string() + ".xwd";
-  if (wait_exit(start({"xwd", "-root", "-silent", "-out", xwd.string()})) != 0)
-    return false;
-  const bool ok = wait_exit(start({"convert", xwd.string(), png.string()})) == 0;
-  fs::remove(xwd);
-  // Kept for a person to look at when asked to.
-  if (const char* keep = std::getenv("VELT_SCREENSHOT_DIR"); ok && keep != nullptr) {
-    std::error_code error;
-    fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing, error);
-  }
-  return ok;
-}
-
-void xdotool(const std::vector<std::string>& arguments) {
-  std::vector<std::string> argv = {"xdotool"};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  wait_exit(start(argv));
-}
+using namespace frontend::testing;
 
 // The dialog's Cancel button, in its window's coordinates.
 constexpr int kCancelX = 675;
@@ -180,75 +46,6 @@ constexpr int kCancelY = 462;
 
 // The Exit entry of the File menu, in window coordinates (the default font's rows).
 constexpr int kExitRow = 95;
-
-// The id of the first window with exactly this name, or empty. (xwininfo reads
-// names in every encoding; SDL's message boxes name theirs in UTF-8 only.)
-std::string find_window(const std::string& name) {
-  const std::string tree = output_of({"xwininfo", "-root", "-tree"});
-  const size_t at = tree.find(" \"" + name + "\": ");
-  if (at == std::string::npos)
-    return {};
-  const size_t line = tree.rfind('\n', at) + 1;
-  const size_t start = tree.find("0x", line);
-  return tree.substr(start, tree.find(' ', start) - start);
-}
-
-// The id of the first window with this name that is not the game window (a message
-// box shares its title), or empty.
-std::string find_box(const std::string& name) {
-  const std::string tree = output_of({"xwininfo", "-root", "-tree"});
-  const std::string key = " \"" + name + "\": ";
-  for (size_t at = tree.find(key); at != std::string::npos; at = tree.find(key, at + 1)) {
-    const size_t line = tree.rfind('\n', at) + 1;
-    const size_t start = tree.find("0x", line);
-    int width = 0, height = 0;
-    const size_t size = tree.find(")  ", at);
-    if (size != std::string::npos)
-      std::sscanf(tree.c_str() + size + 3, "%dx%d", &width, &height);
-    if (width > 1 && width < 1280)
-      return tree.substr(start, tree.find(' ', start) - start);
-  }
-  return {};
-}
-
-// The window of find_window once the server shows it: mapped (a window is named
-// before it is mapped, and a toolkit may replace it meanwhile) and measurable. Empty
-// until then.
-std::string shown_window(const std::string& name) {
-  const std::string id = find_window(name);
-  if (id.empty())
-    return {};
-  const std::string info = output_of({"xwininfo", "-id", id});
-  int width = 0, height = 0;
-  const size_t w = info.find("Width: "), h = info.find("Height: ");
-  if (info.find("Map State: IsViewable") == std::string::npos || w == std::string::npos || h == std::string::npos)
-    return {};
-  std::sscanf(info.c_str() + w, "Width: %d", &width);
-  std::sscanf(info.c_str() + h, "Height: %d", &height);
-  return width > 0 && height > 0 ? id : std::string();
-}
-
-bool light(const Pixel& p) { return p.red > 150 && p.green > 150 && p.blue > 150; }
-bool dark(const Pixel& p) { return p.red >= 0 && p.red < 40 && p.green < 40 && p.blue < 40; }
-
-struct Geometry {
-  int x = 0, y = 0, width = 0, height = 0;
-};
-
-Geometry window_geometry(const std::string& id) {
-  const std::string text = output_of({"xdotool", "getwindowgeometry", "--shell", id});
-  Geometry g;
-  const auto read = [&](const char* key, int& out) {
-    const size_t at = text.find(key);
-    if (at != std::string::npos)
-      std::sscanf(text.c_str() + at + std::strlen(key), "%d", &out);
-  };
-  read("X=", g.x);
-  read("Y=", g.y);
-  read("WIDTH=", g.width);
-  read("HEIGHT=", g.height);
-  return g;
-}
 
 // The front end's window as the runtime drives it: opened once, pumped every 8 ms
 // until the quit request; then the front end is closed.
@@ -510,17 +307,6 @@ TEST(OptionWindowPattern, CreatedOnceCentredHiddenOnCloseAndRefreshedAtEachOpeni
     EXPECT_FALSE(window.is_open());
   });
   EXPECT_EQ(result.exit_code, 0) << result.err;
-}
-
-// Copies the program registered for the synthetic cartridge to `program` and writes
-// the cartridge beside it; returns the cartridge's path.
-fs::path place_synthetic_program(const fs::path& program) {
-  fs::copy_file(VELT_SYNTHETIC_PROGRAM, program);
-  const fs::path cartridge = program.parent_path() / "cartridge.z64";
-  const std::vector<uint8_t> image = frontend::testing::synthetic_cartridge();
-  std::ofstream(cartridge, std::ios::binary)
-      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-  return cartridge;
 }
 
 // The program registered for the synthetic cartridge, given the image on its command

@@ -1,7 +1,5 @@
 #include "vyre/hle/state.h"
 
-#include "platform/error_report.h"
-
 #include <cmath>
 #include <cstdio>
 
@@ -11,6 +9,18 @@
 #include "vyre/hle/gbi.h"
 
 namespace Vyre {
+
+namespace {
+
+// A fault of the guest's lists is the game's, not the player's to answer: its report
+// goes to standard error, once per task, and never to a message box, which the Gfx
+// Thread would wait on with every task that brings the fault again.
+void printReport(const char* text) {
+  std::fprintf(stderr, "%s\n", text);
+  std::fflush(stderr);
+}
+
+}  // namespace
 
 State::State(uint8_t* rdram, uint32_t rdramSize, uint32_t* miInterruptRegister, void (*checkInterrupts)())
     : rdram_(rdram),
@@ -133,7 +143,7 @@ void State::reportGuestFault(uint32_t address, uint32_t size) {
                 "Display list 0x%08X: guest memory 0x%08X (%u bytes) is out of range; the command is skipped.",
                 displayListAddress_, address, size);
   lastFaultText_ = text;
-  platform::report_error_message(text);
+  printReport(text);
 }
 
 void State::reportSkippedCommand(SkippedCommand kind, const char* what) {
@@ -146,7 +156,7 @@ void State::reportSkippedCommand(SkippedCommand kind, const char* what) {
   char text[192];
   std::snprintf(text, sizeof(text), "Display list 0x%08X: %s.", displayListAddress_, what);
   lastFaultText_ = text;
-  platform::report_error_message(text);
+  printReport(text);
 }
 
 void State::reportTaskLimit(const char* what) {
@@ -158,7 +168,7 @@ void State::reportTaskLimit(const char* what) {
   char text[192];
   std::snprintf(text, sizeof(text), "Display list 0x%08X: %s; the task ends here.", displayListAddress_, what);
   lastFaultText_ = text;
-  platform::report_error_message(text);
+  printReport(text);
 }
 
 bool State::charge(uint64_t work, uint64_t recordedBytes) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
 
 #include "hle_fixture.h"
+#include "platform/error_report.h"
 
 namespace Vyre {
 namespace {
@@ -119,6 +121,51 @@ TEST(TaskBounds, EndlessCostlyListsEndAtTheirBoundsWithOneReport) {
     EXPECT_FALSE(f.state->taskEnded()) << c.name;
     EXPECT_LT(f.state->workCharged(), 4u) << c.name;
   }
+}
+
+std::atomic<int> boxes_asked{0};
+void count_box(const char*) { boxes_asked += 1; }
+
+// A fault of the guest's lists is printed on standard error and never asks for the
+// program's message box, which the Gfx Thread would wait on (and, once answered, ask
+// for again with the next task that brings the fault).
+TEST(TaskBounds, AFaultOfTheGuestsListsIsPrintedAndAsksForNoMessageBox) {
+  struct Case {
+    const char* name;
+    const char* report;
+    uint32_t list;
+    std::function<void(Testing::HleFixture&)> write;
+  };
+  const Case cases[] = {
+      {"a list that runs past the end of guest memory", "is out of range", Testing::kRamSize - 8,
+       [](Testing::HleFixture& f) { f.memory.command(Testing::kRamSize - 8, 0xC0000000, 0); }},
+      {"an endless list of full-screen fills", "work budget", kList,
+       [](Testing::HleFixture& f) {
+         Testing::ListWriter list{f.memory, kList};
+         list(fillRectangle(1280, 960), 0)(kBranch, kList);
+       }},
+  };
+  platform::set_error_message_handler(count_box);
+  for (const Case& c : cases) {
+    Testing::HleFixture f(2);
+    std::thread consumer([&f] {
+      while (auto index = f.ring.takeSubmitted()) {
+        f.ring.release(*index);
+      }
+    });
+    c.write(f);
+    ::testing::internal::CaptureStderr();
+    f.run(c.list);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(f.state->faultReports(), 1u) << c.name;
+    EXPECT_NE(f.state->lastFaultText().find(c.report), std::string::npos) << c.name << ": " << f.state->lastFaultText();
+    EXPECT_NE(err.find(f.state->lastFaultText() + "\n"), std::string::npos) << c.name << ": " << err;
+    EXPECT_EQ(boxes_asked.load(), 0) << c.name;
+    f.state->fullSync();
+    f.ring.stop();
+    consumer.join();
+  }
+  platform::set_error_message_handler(nullptr);
 }
 
 }  // namespace

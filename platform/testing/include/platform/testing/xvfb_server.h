@@ -21,15 +21,21 @@ namespace platform::testing {
 
 class XvfbServer {
  public:
-  // A screen of width x height pixels at 24 bits.
-  explicit XvfbServer(int width = 640, int height = 480) {
+  // A screen of width x height pixels at 24 bits; with a folder, the screen's memory is
+  // the file Xvfb_screen0 there (an XWD image the server maps), which a test reads
+  // without a screenshot's round trip.
+  explicit XvfbServer(int width = 640, int height = 480, const std::string& framebuffer_folder = {}) {
     int fds[2];
     if (pipe(fds) != 0)
       return;
     const std::string fd = std::to_string(fds[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                          screen.c_str(), "-nolisten",  "tcp",      nullptr};
+    const char* argv[] = {"Xvfb",      "-displayfd", fd.c_str(), "-screen", "0",    screen.c_str(),
+                          "-nolisten", "tcp",        nullptr,    nullptr,   nullptr};
+    if (!framebuffer_folder.empty()) {
+      argv[8] = "-fbdir";
+      argv[9] = framebuffer_folder.c_str();
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);

@@ -1,0 +1,336 @@
+// The game's frames at the furthest stop of its road on the road's cartridge, run from
+// the game's entry on the real runtime, OS services, scheduler and RSP task path, drawn
+// by the renderer on lavapipe into an offscreen swap chain of 640 x 480. For 600 frames
+// of the stop it reports, each as a share of the 16.7 ms frame at 60 Hz:
+//   guest_step_share      the game's frame step (its systems' updates), per frame
+//   guest_frame_share     the whole frame callback (the step and the frame's lists)
+//   renderer_share        the Gfx Thread's work on the frame's display-list tasks and
+//                         its presents (renderer_present_share: the presents alone)
+//   frame_interval_share  the real time from one frame step to the next, measured in
+//                         the same frames: the baseline, 1 while the game steps on every
+//                         retrace (2 where it steps on every second one, as at the title)
+// The road reaches the title screen today (a press of Start skips the intro, as the
+// road test does); the room with the player walking is the stop to add to kStops once
+// the road gets there, with the stick held for its frames.
+//
+// Not a test: bench_road_frames [benchmark flags].
+
+#include <benchmark/benchmark.h>
+#include <xxhash.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "boot_core/boot.h"
+#include "boot_core/game_status.h"
+#include "calls/boot_core.h"
+#include "calls/game_states.h"
+#include "frontend/runtime_callbacks.h"
+#include "frontend/vyre_context.h"
+#include "game_states/game_mode_slots.h"
+#include "game_states/state_title_screen.h"
+#include "guest/section.h"
+#include "guest/testing/road_cartridge.h"
+#include "platform/testing/temp_folder.h"
+#include "recomp/config_folder.h"
+#include "recomp/overlays.h"
+#include "recomp/rom.h"
+#include "recomp/runtime.h"
+#include "recomp/safe_file.h"
+#include "vyre/gpu/vulkan/vulkan_swap_chain.h"
+#include "vyre/hle/microcode_registry.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using guest::addr_t;
+namespace road = guest::testing::road;
+
+constexpr double kFrameNanoseconds = 1e9 / 60.0;
+constexpr uint64_t kFrames = 600;
+constexpr uint16_t kStartButton = 0x1000;
+constexpr const char* kGameId = "road.bench";
+
+// A stop of the road the frames are measured at: reached once its state's step runs
+// with `reached` holding; while its frames run, `hold` keeps the state where it is
+// before each of its steps, and the controller holds `buttons` and the stick at
+// (stick_x, stick_y).
+struct Stop {
+  const char* name;
+  addr_t step;
+  bool (*reached)(uint8_t* rdram);
+  void (*hold)(uint8_t* rdram);
+  uint16_t buttons;
+  float stick_x, stick_y;
+};
+// The title screen waiting for a press, its attract time-out kept full (it would leave
+// for the intro's or the demo's rooms after 480 steps).
+constexpr int16_t kTitleTimeout = 480;
+const Stop kStops[] = {
+    {"title screen", call::state_step_title_screen.address,
+     [](uint8_t* rdram) { return game::game_status(rdram).state_step() == 2; },
+     [](uint8_t* rdram) { game::title_timeout(rdram) = kTitleTimeout; }, 0, 0.0f, 0.0f},
+};
+
+// What the game's threads report to the benchmark: nanoseconds summed since the start.
+struct Counters {
+  std::atomic<uint64_t> steps{0}, step_ns{0}, callback_ns{0}, task_ns{0}, present_ns{0};
+  std::atomic<int64_t> last_step_at{0};
+  std::mutex mutex;
+  std::condition_variable stepped;
+} counters;
+
+std::atomic<uint8_t*> guest_memory{nullptr};
+std::atomic<const Stop*> current_stop{nullptr};
+std::atomic<uint32_t> polls{0};
+std::atomic<bool> intro_skip_read{false};
+
+int64_t now_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+addr_t current_step(uint8_t* rdram) { return game::game_mode_slots(rdram, 0).step(); }
+
+recomp_func_t* original_step = nullptr;
+recomp_func_t* original_callback = nullptr;
+recomp_func_t* original_intro_step = nullptr;
+recomp_func_t* original_stop_steps[std::size(kStops)];
+std::atomic<const Stop*> holding{nullptr};
+
+void timed_step(uint8_t* rdram, recomp_context* ctx) {
+  const int64_t start = now_ns();
+  original_step(rdram, ctx);
+  const int64_t end = now_ns();
+  counters.step_ns += static_cast<uint64_t>(end - start);
+  counters.last_step_at = end;
+  {
+    std::lock_guard lock(counters.mutex);
+    counters.steps += 1;
+  }
+  counters.stepped.notify_all();
+}
+
+void timed_callback(uint8_t* rdram, recomp_context* ctx) {
+  const int64_t start = now_ns();
+  original_callback(rdram, ctx);
+  counters.callback_ns += static_cast<uint64_t>(now_ns() - start);
+}
+
+// The intro waits in its step until the controller's Start press has been read, so that
+// the game cannot run the intro on into its rooms (which the cartridge lacks) before the
+// press skips it.
+void gated_intro_step(uint8_t* rdram, recomp_context* ctx) {
+  if (!intro_skip_read && (game::game_status(rdram).buttons_pressed(0) & kStartButton) == 0)
+    return;
+  intro_skip_read = true;
+  original_intro_step(rdram, ctx);
+}
+
+// A stop's step, held once its frames run.
+template <size_t I>
+void stop_step(uint8_t* rdram, recomp_context* ctx) {
+  if (holding.load() == &kStops[I])
+    kStops[I].hold(rdram);
+  original_stop_steps[I](rdram, ctx);
+}
+
+void on_init(uint8_t*, recomp_context*) {
+  original_step = get_function(static_cast<int32_t>(call::frame_step.address));
+  original_callback = get_function(static_cast<int32_t>(call::frame_callback.address));
+  original_intro_step = get_function(static_cast<int32_t>(call::state_step_intro.address));
+  recomp::overlays::replace_function(call::frame_step.address, timed_step);
+  recomp::overlays::replace_function(call::frame_callback.address, timed_callback);
+  recomp::overlays::replace_function(call::state_step_intro.address, gated_intro_step);
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    ((original_stop_steps[I] = get_function(static_cast<int32_t>(kStops[I].step))), ...);
+    (recomp::overlays::replace_function(kStops[I].step, &stop_step<I>), ...);
+  }
+  (std::make_index_sequence<std::size(kStops)>{});
+}
+
+// The controller: Start on every second poll during the intro, then what the stop holds.
+void poll_pads() {}
+bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
+  buttons = 0;
+  x = y = 0;
+  uint8_t* rdram = guest_memory.load();
+  if (index != 0 || rdram == nullptr)
+    return index == 0;
+  const bool down = (polls.fetch_add(1) & 1) != 0;
+  if (current_step(rdram) == call::state_step_intro.address && down)
+    buttons = kStartButton;
+  if (const Stop* stop = current_stop.load(); stop != nullptr && current_step(rdram) == stop->step) {
+    buttons = stop->buttons;
+    x = stop->stick_x;
+    y = stop->stick_y;
+  }
+  return true;
+}
+void set_pad_rumble(uint32_t, bool) {}
+uint64_t describe_pad(int index) { return index == 0 ? 1 : 0; }
+
+// The renderer, with the Gfx Thread's time on each task and present counted.
+class TimedRenderer : public zuvududezi::renderer::RendererContext {
+ public:
+  explicit TimedRenderer(std::unique_ptr<zuvududezi::renderer::RendererContext> inner) : inner_(std::move(inner)) {}
+  bool is_ready() override { return inner_->is_ready(); }
+  uint32_t setup_result() override { return inner_->setup_result(); }
+  uint32_t active_graphics_api() override { return inner_->active_graphics_api(); }
+  bool apply_config(const zuvududezi::renderer::GraphicsConfig& old_config,
+                    const zuvududezi::renderer::GraphicsConfig& new_config) override {
+    return inner_->apply_config(old_config, new_config);
+  }
+  void on_game_started() override { inner_->on_game_started(); }
+  void submit_graphics_task(const zuvududezi::OSTask* task) override {
+    const int64_t start = now_ns();
+    inner_->submit_graphics_task(task);
+    counters.task_ns += static_cast<uint64_t>(now_ns() - start);
+  }
+  void present_vi_frame() override {
+    const int64_t start = now_ns();
+    inner_->present_vi_frame();
+    counters.present_ns += static_cast<uint64_t>(now_ns() - start);
+  }
+  void teardown() override { inner_->teardown(); }
+  uint32_t display_refresh_rate() override { return inner_->display_refresh_rate(); }
+  uint64_t present_count() override { return inner_->present_count(); }
+  float resolution_scale() override { return inner_->resolution_scale(); }
+
+ private:
+  std::unique_ptr<zuvududezi::renderer::RendererContext> inner_;
+};
+
+void create_renderer(std::unique_ptr<zuvududezi::renderer::RendererContext>& out, uint8_t* rdram,
+                     const zuvududezi::WindowHandle* window, bool) {
+  Vyre::AppSetupOptions options;
+  options.useUserDataFolder = false;
+  options.useConfigurationFile = false;
+  options.offscreenSwapChain = [](Vyre::RenderCommandQueue& queue, uint32_t count, Vyre::RenderPixelFormat format) {
+    return std::make_unique<Vyre::VulkanOffscreenSwapChain>(static_cast<Vyre::VulkanCommandQueue*>(&queue), 640, 480,
+                                                            count, format);
+  };
+  out = std::make_unique<TimedRenderer>(std::make_unique<Vyre::VyreContext>(rdram, *window, false, options));
+  guest_memory = rdram;
+}
+
+int window_token;
+zuvududezi::GraphicsHandle init_graphics() { return &window_token; }
+zuvududezi::WindowHandle open_window(zuvududezi::GraphicsHandle) { return {nullptr, 0}; }
+void pump(zuvududezi::GraphicsHandle) {}
+
+// Waits until `done` holds after a frame step, or until a deadline only a hang reaches.
+template <typename Done>
+bool wait_for_steps(Done done) {
+  const auto deadline = Clock::now() + std::chrono::seconds(300);
+  std::unique_lock lock(counters.mutex);
+  while (!done()) {
+    if (counters.stepped.wait_until(lock, deadline) == std::cv_status::timeout && !done())
+      return false;
+  }
+  return true;
+}
+
+void BM_RoadStopFrames(benchmark::State& state, const Stop* stop) {
+  const bool reached = wait_for_steps([&] {
+    uint8_t* rdram = guest_memory.load();
+    return rdram != nullptr && current_step(rdram) == stop->step && stop->reached(rdram);
+  });
+  if (!reached) {
+    state.SkipWithError((std::string("the road did not reach ") + stop->name).c_str());
+    return;
+  }
+  current_stop = stop;
+  holding = stop;
+  double step = 0, callback = 0, tasks = 0, presents = 0, interval = 0;
+  for (auto _ : state) {
+    const uint64_t steps = counters.steps, step_ns = counters.step_ns, callback_ns = counters.callback_ns,
+                   task_ns = counters.task_ns, present_ns = counters.present_ns;
+    const int64_t first = counters.last_step_at;
+    if (!wait_for_steps([&] { return counters.steps >= steps + kFrames; })) {
+      state.SkipWithError("the game stopped stepping its frames");
+      return;
+    }
+    const double frames = static_cast<double>(counters.steps - steps);
+    step += static_cast<double>(counters.step_ns - step_ns) / frames;
+    callback += static_cast<double>(counters.callback_ns - callback_ns) / frames;
+    tasks += static_cast<double>(counters.task_ns - task_ns) / frames;
+    presents += static_cast<double>(counters.present_ns - present_ns) / frames;
+    interval += static_cast<double>(counters.last_step_at - first) / frames;
+  }
+  const double runs = static_cast<double>(state.iterations()) * kFrameNanoseconds;
+  state.counters["guest_step_share"] = step / runs;
+  state.counters["guest_frame_share"] = callback / runs;
+  state.counters["renderer_share"] = (tasks + presents) / runs;
+  state.counters["renderer_present_share"] = presents / runs;
+  state.counters["frame_interval_share"] = interval / runs;
+}
+
+void start_game(const platform::testing::TempFolder& folder) {
+  recomp::set_config_folder(folder.path());
+  const road::StandInMicrocode microcode = road::stand_in_microcode();
+  Vyre::addGameMicrocodeDigests(microcode.text_size, microcode.text_digest, microcode.data_size, microcode.data_digest);
+  const guest::testing::Bytes image = road::cartridge();
+  recomp::RegisteredGame game{XXH3_64bits(image.data(), image.size()),
+                              "TARVOLO",
+                              kGameId,
+                              "",
+                              recomp::SaveType::Flash,
+                              true,
+                              frontend::kGameEntryAddress,
+                              &guest::entry<&game::boot_entry>,
+                              nullptr,
+                              on_init};
+  recomp::register_game(game);
+  recomp::write_whole_file(recomp::installed_rom_path(kGameId), image);
+  static guest::SectionTable table = guest::assemble_section_table();
+  if (!table.errors.empty()) {
+    std::fprintf(stderr, "The section table is faulty: %s\n", table.errors.front().c_str());
+    std::exit(1);
+  }
+  recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
+  recomp::request_game_start(kGameId);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Audio lists go to the audio-list interpreter: the cartridge holds no audio microcode.
+  setenv("TARVOLO_AUDIO_RSP", "hle", 1);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  for (const Stop& stop : kStops) {
+    benchmark::RegisterBenchmark((std::string("BM_RoadStopFrames/") + stop.name).c_str(), BM_RoadStopFrames, &stop)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+  const platform::testing::TempFolder folder;
+  start_game(folder);
+  std::thread runner([] {
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    recomp::request_quit();
+  });
+  zuvududezi::WindowHandle window{nullptr, ~uint64_t{0}};
+  recomp::runtime_start(recomp::Version{0, 1, 1, ""}, &window, recomp::RspCallbackSet{}, {create_renderer, nullptr}, {},
+                        {poll_pads, read_pad, set_pad_rumble, describe_pad}, {init_graphics, open_window, pump}, {}, {},
+                        {});
+  runner.join();
+  // Guest threads are never joined: the process ends without destructors.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::error_code error;
+  std::filesystem::remove_all(folder.path(), error);
+  std::_Exit(0);
+}

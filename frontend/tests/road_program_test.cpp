@@ -1,0 +1,233 @@
+// The program itself, registered for the road's cartridge, started under Xvfb with that
+// image: the game's own code runs from its entry in the program's window, and the
+// screen shows each stop of the road the program reaches. The screen is read straight
+// from the server's memory (Xvfb's frame-buffer file), so that a picture the game holds
+// for a moment only is seen however busy the machine; each stop's picture is kept as
+// a PNG file (under VELT_SCREENSHOT_DIR when it is set).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "guest/testing/road_cartridge.h"
+#include "platform/testing/temp_folder.h"
+#include "platform/testing/xvfb_server.h"
+#include "window_tools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace frontend::testing;
+using Colour = std::array<uint8_t, 3>;
+
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+constexpr int kColourTolerance = 12;
+
+// A screen image in the XWD layout the server keeps (a big-endian header, then the
+// colour map and the pixels): the pixel at (x, y), red, green, blue.
+class ScreenImage {
+ public:
+  explicit ScreenImage(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {
+    if (bytes_.size() < 100 || word(4) != 7)  // the format's version
+      return;
+    const uint32_t header = word(0), colours = word(76);
+    width_ = word(16);
+    height_ = word(20);
+    bits_ = word(44);
+    line_ = word(48);
+    lsb_first_ = word(28) == 0;
+    masks_ = {word(56), word(60), word(64)};
+    pixels_ = size_t{header} + size_t{colours} * 12;
+    valid_ = bits_ == 32 && width_ > 0 && height_ > 0 && pixels_ + size_t{line_} * height_ <= bytes_.size();
+  }
+
+  bool valid() const { return valid_; }
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
+
+  std::optional<Colour> at(int x, int y) const {
+    if (!valid_ || x < 0 || y < 0 || static_cast<uint32_t>(x) >= width_ || static_cast<uint32_t>(y) >= height_)
+      return std::nullopt;
+    const uint8_t* p = bytes_.data() + pixels_ + size_t{line_} * static_cast<size_t>(y) + 4 * static_cast<size_t>(x);
+    const uint32_t value = lsb_first_ ? (p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24)
+                                      : (uint32_t{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+    Colour colour{};
+    for (size_t c = 0; c < 3; ++c) {
+      const uint32_t mask = masks_[c];
+      if (mask == 0)
+        return std::nullopt;
+      colour[c] = static_cast<uint8_t>((value & mask) >> std::countr_zero(mask));
+    }
+    return colour;
+  }
+
+ private:
+  uint32_t word(size_t at) const {
+    return uint32_t{bytes_[at]} << 24 | bytes_[at + 1] << 16 | bytes_[at + 2] << 8 | bytes_[at + 3];
+  }
+
+  std::vector<uint8_t> bytes_;
+  bool valid_ = false, lsb_first_ = true;
+  uint32_t width_ = 0, height_ = 0, bits_ = 0, line_ = 0;
+  std::array<uint32_t, 3> masks_{};
+  size_t pixels_ = 0;
+};
+
+ScreenImage read_screen(const fs::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  return ScreenImage(std::vector<uint8_t>((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>()));
+}
+
+bool near(const std::optional<Colour>& seen, const Colour& expected) {
+  if (!seen)
+    return false;
+  for (size_t c = 0; c < 3; ++c) {
+    if (std::abs(int{(*seen)[c]} - int{expected[c]}) > kColourTolerance)
+      return false;
+  }
+  return true;
+}
+
+std::string describe(const std::optional<Colour>& colour) {
+  if (!colour)
+    return "nothing";
+  return std::to_string((*colour)[0]) + ", " + std::to_string((*colour)[1]) + ", " + std::to_string((*colour)[2]);
+}
+
+// The game's 320 x 240 picture fitted into the window at 4:3, centred.
+struct Picture {
+  Geometry window;
+  int x(int game_x) const { return left() + (2 * game_x + 1) * width() / 640; }
+  int y(int game_y) const { return top() + (2 * game_y + 1) * height() / 480; }
+
+ private:
+  int height() const { return std::min(window.height, window.width * 3 / 4); }
+  int width() const { return height() * 4 / 3; }
+  int left() const { return window.x + (window.width - width()) / 2; }
+  int top() const { return window.y + (window.height - height()) / 2; }
+};
+
+// A game pixel a stop's picture shows in a colour.
+struct Probe {
+  int x, y;
+  Colour colour;
+};
+
+// A stop of the road: every probe of its picture holds at once.
+struct Stop {
+  const char* name;
+  const char* file;  // of its picture, without the extension
+  std::vector<Probe> probes;
+};
+
+// The logos' light-grey screen (the fill colour 0xE739 of 16-bit RGBA).
+constexpr Colour kLightGrey = {231, 231, 231};
+
+// The stops the program reaches on the road's cartridge, in order: each logo, uncovered,
+// inside its rectangle (away from the screen's centre, where the pointer starts), on the
+// light-grey screen (a corner no logo covers).
+// The road test skips the intro by a press the game reads within its first frames; the
+// program's player cannot time a press so closely, and the cartridge does not yet hold
+// the intro's rooms, whose chapters a press skips at leisure. Once it does, the title
+// (its logo's colour, kTitleLogoTexel) is the next stop here.
+std::vector<Stop> road_stops() {
+  const auto& logos = guest::testing::road::kLogoColours;
+  return {
+      {"logo 1", "road_program_logo_1", {{120, 80, logos[0]}, {16, 16, kLightGrey}}},
+      {"logo 2", "road_program_logo_2", {{60, 100, logos[1]}, {16, 16, kLightGrey}}},
+      {"logo 3", "road_program_logo_3", {{60, 75, logos[2]}, {16, 16, kLightGrey}}},
+  };
+}
+
+// The screen as its probes see it: empty when every probe holds, else what the first
+// one that does not sees.
+std::string mismatch(const ScreenImage& screen, const Picture& picture, const Stop& stop) {
+  for (const Probe& p : stop.probes) {
+    const std::optional<Colour> seen = screen.at(picture.x(p.x), picture.y(p.y));
+    if (!near(seen, p.colour))
+      return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ") shows " + describe(seen);
+  }
+  return {};
+}
+
+// Keeps the screen a stop was seen on as a PNG file beside the test's files, and under
+// VELT_SCREENSHOT_DIR when it is set.
+bool keep_picture(const ScreenImage& screen, const fs::path& folder, const std::string& name) {
+  const fs::path xwd = folder / (name + ".xwd"), png = folder / (name + ".png");
+  std::ofstream(xwd, std::ios::binary)
+      .write(reinterpret_cast<const char*>(screen.bytes().data()), static_cast<std::streamsize>(screen.bytes().size()));
+  if (wait_exit(start({"convert", "xwd:" + xwd.string(), png.string()})) != 0)
+    return false;
+  if (const char* keep = std::getenv("VELT_SCREENSHOT_DIR"); keep != nullptr) {
+    std::error_code error;
+    fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing, error);
+  }
+  return true;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream stream(path);
+  return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+}
+
+// Not run yet: the renderer recognises the cartridge's microcode as the game's release,
+// a first-generation command set, while the game's code writes its lists in the second
+// generation's numbers (a call is 0xDE, the end 0xDF). Every list then runs on past its
+// end, each task to its work budget or to the end of guest memory; the renderer falls
+// seconds behind the game, whose logos pass before their frames are shown, and the
+// intro's first chapter then loads a room the cartridge does not hold. Run it with
+// --gtest_also_run_disabled_tests; enable it once the renderer reads the game's lists
+// in the command set they are written in.
+TEST(ProgramWindow, DISABLED_OnTheRoadCartridgeTheProgramShowsTheLogosInTurn) {
+  platform::testing::TempFolder folder;
+  const fs::path screen_folder = folder.path() / "screen";
+  fs::create_directories(screen_folder);
+  platform::testing::XvfbServer display(kScreenWidth, kScreenHeight, screen_folder.string());
+  ASSERT_TRUE(display.running()) << "Xvfb could not be started";
+  const fs::path program = folder.path() / "TarvoloVelt";
+  const fs::path cartridge = place_synthetic_program(program);
+  const fs::path log = folder.path() / "stderr.txt";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // Audio lists go to the audio-list interpreter: the cartridge holds no audio microcode.
+  setenv("TARVOLO_AUDIO_RSP", "hle", 1);
+  xdotool({"mousemove", std::to_string(kScreenWidth - 1), std::to_string(kScreenHeight - 1)});
+  ChildProcess child(start(
+      {"/bin/sh", "-c", "exec \"$0\" \"$1\" 2>\"$2\" >/dev/null", program.string(), cartridge.string(), log.string()}));
+  std::string window;
+  ASSERT_TRUE(eventually([&] { return !(window = shown_window("Tarvolo Velt")).empty() || child.ended(); }) &&
+              !window.empty())
+      << "no game window:\n"
+      << read_file(log);
+  const Picture picture{window_geometry(window)};
+
+  const fs::path screen_file = screen_folder / "Xvfb_screen0";
+  for (const Stop& stop : road_stops()) {
+    SCOPED_TRACE(stop.name);
+    std::string last = "no screen";
+    // Every picture the server shows, read as it is, until the stop's: the game holds
+    // each logo for half a second, and the program's end is no stop.
+    const bool reached = eventually([&] {
+      const ScreenImage screen = read_screen(screen_file);
+      last = mismatch(screen, picture, stop);
+      if (!last.empty())
+        return child.ended();
+      EXPECT_TRUE(keep_picture(screen, folder.path(), stop.file));
+      return true;
+    });
+    ASSERT_TRUE(reached && last.empty()) << "the program did not show " << stop.name << ": the last picture's " << last
+                                         << (child.ended() ? "; the program ended:\n" : "\n") << read_file(log);
+  }
+  child.send(SIGTERM);
+  EXPECT_NE(child.exit_status(), -1) << "ended by a signal or not at all:\n" << read_file(log);
+}
+
+}  // namespace

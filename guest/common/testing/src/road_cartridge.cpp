@@ -1,0 +1,133 @@
+#include "guest/testing/road_cartridge.h"
+
+#include <xxhash.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "boot_core/boot.h"
+#include "boot_core/game_status.h"
+#include "boot_core/graphics.h"
+#include "game_states/game_mode_slots.h"
+#include "game_states/state_logos.h"
+#include "game_states/state_title_screen.h"
+#include "gbi/commands.h"
+#include "hud_sprites/hud_elements.h"
+#include "system_library_testing/si_device_data.h"
+
+namespace guest::testing::road {
+
+namespace {
+
+constexpr addr_t kStatus = 0x80090000;
+constexpr addr_t kModeRecords = 0x80091000;
+const char* const kTitleAsset = "title_data";
+const char* const kTitleBackground = "title_bg";
+
+// A display list of the cartridge's data: 2D drawing of textured rectangles, texel for
+// texel.
+Bytes rectangle_setup_list() {
+  const gbi::Command commands[] = {
+      gbi::pipe_sync(),
+      gbi::set_cycle_type(gbi::CycleType::OneCycle),
+      gbi::set_texture_filter(gbi::TextureFilter::Point),
+      gbi::set_texture_perspective(false),
+      gbi::set_render_mode(0),
+      gbi::set_combine(0xFFFFFFFFFCF279),  // colour and alpha of texel 0
+      gbi::end_list(),
+  };
+  Bytes out;
+  for (const gbi::Command& c : commands) {
+    append_word(out, c.w0);
+    append_word(out, c.w1);
+  }
+  return out;
+}
+
+Bytes texels16(uint16_t texel, size_t count) {
+  const uint8_t bytes[2] = {static_cast<uint8_t>(texel >> 8), static_cast<uint8_t>(texel)};
+  return repeated_texel(bytes, count);
+}
+
+// Stand-in microcode segments, inside the main section's code (whose bytes the
+// translated code never reads).
+constexpr addr_t kMicrocodeText = 0x80030000, kMicrocodeData = 0x80032000;
+constexpr uint32_t kMicrocodeTextSize = 5168, kMicrocodeDataSize = 2048;
+Bytes microcode_bytes(uint32_t size, uint32_t step) {
+  Bytes out(size);
+  for (uint32_t i = 0; i < size; ++i)
+    out[i] = static_cast<uint8_t>(i * step + 1);
+  return out;
+}
+
+uint64_t guest_memory_digest(Bytes bytes) {
+  for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
+    std::reverse(bytes.begin() + static_cast<ptrdiff_t>(i), bytes.begin() + static_cast<ptrdiff_t>(i + 4));
+  return XXH3_64bits(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+StandInMicrocode stand_in_microcode() {
+  return {kMicrocodeTextSize, guest_memory_digest(microcode_bytes(kMicrocodeTextSize, 3)), kMicrocodeDataSize,
+          guest_memory_digest(microcode_bytes(kMicrocodeDataSize, 5))};
+}
+
+Bytes cartridge() {
+  CartridgeWriter writer(kImageSize);
+  const auto put = [&](addr_t address, uint32_t word) { writer.put_section_word(0, address, word); };
+  put(game::game_status.address, kStatus);
+  game::test_data::put_si_device_data(put);
+  // The frame buffers.
+  const addr_t frame_buffers[3] = {0x8038F800, 0x803B5000, 0x803DA800};  // above the general heap
+  for (int i = 0; i < 3; ++i)
+    put(game::kFrameBufferTable + 4 * static_cast<addr_t>(i), frame_buffers[i]);
+  // The graphics microcode's table entry and segments: bytes of the road's own, which
+  // the renderer is told stand for the game's release.
+  put(game::kMicrocodeTable, kMicrocodeText);
+  put(game::kMicrocodeTable + 4, kMicrocodeData);
+  writer.put_section_data(0, kMicrocodeText, microcode_bytes(kMicrocodeTextSize, 3));
+  writer.put_section_data(0, kMicrocodeData, microcode_bytes(kMicrocodeDataSize, 5));
+  writer.put_section_word(2, game::hud_graphics_buffer_size.address, 0x11000);
+  // The video mode of the first TV type: 320 x 240, 16-bit, the console's usual timing.
+  const struct {
+    uint32_t offset, word;
+  } video_mode[] = {{0x04, 0x0000311E}, {0x08, 320},        {0x0C, 0x03E52239}, {0x10, 0x020D}, {0x14, 0x0C15},
+                    {0x18, 0x0C150C15}, {0x1C, 0x006C02EC}, {0x20, 0x200},      {0x28, 0x280},  {0x2C, 0x400},
+                    {0x30, 0x002501FF}, {0x34, 0x000E0204}, {0x38, 2}};
+  for (const auto& [offset, word] : video_mode)
+    put(game::kVideoModeTv1 + offset, word);
+  for (const ModeRow& m : kModes) {
+    const addr_t record = kModeRecords + 0x20 * static_cast<addr_t>(m.id);
+    put(game::kGameModeTable + 4 * static_cast<addr_t>(m.id), record);
+    put(record + 4, m.init);
+    put(record + 8, m.step);
+    put(record + 0x10, m.draw);
+  }
+  // The display lists of the game's data the frame's lists call: the first frame's
+  // static list and the two the set-up list calls, empty here.
+  Bytes empty;
+  append_word(empty, gbi::end_list().w0);
+  append_word(empty, gbi::end_list().w1);
+  for (const addr_t list : {game::kFirstFrameList | 0x80000000u, 0x80074230u, 0x80074210u})
+    writer.put_section_data(0, list, empty);
+  const Bytes setup = rectangle_setup_list();
+  writer.put_section_data(0, game::kLogoDrawSetup, setup);
+  writer.put_section_data(0, game::kTitleDrawSetup, setup);
+  writer.put_section_string(0, game::kTitleAssetName, kTitleAsset);
+  writer.put_section_string(0, game::kTitleBackgroundName, kTitleBackground);
+
+  writer.put_logo_block(
+      {texels16(kLogoTexels[0], 128 * 112), texels16(kLogoTexels[1], 256 * 48), texels16(kLogoTexels[2], 256 * 112)});
+  // A small background: with a full-screen one the title's frames do not finish yet.
+  BackgroundPicture background{0, 0, 64, 32, std::vector<uint16_t>(256, 0x2109), Bytes(64 * 32, 0)};
+  const ArchiveAsset assets[] = {
+      {kTitleAsset,
+       title_asset({repeated_texel(kTitleLogoTexel, 200 * 112), Bytes(144 * 32, 0xFF), Bytes(128 * 32, 0xFF)}), true},
+      {kTitleBackground, background_asset(background, 0x80200000), true},
+  };
+  writer.put_asset_archive(assets);
+  return writer.image();
+}
+
+}  // namespace guest::testing::road
