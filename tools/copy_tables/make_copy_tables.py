@@ -363,6 +363,59 @@ FAMILIES = [
      'copy_values': r'\| `SpinCameraRoll` \| (\d+) at (' + HEX + r') \| none \| end angle: double at (' + HEX + r') \|'},
 ]
 
+# The behaviour roots and their state handlers. A root's copy calls the copies of its
+# own room: its row carries their addresses ('callees', the rows of the root's table of
+# handlers, a column per room), after its own values.
+SIX_CLEFT_ROOMS = [(r'Each of the (\w+) cleft rooms carries its own copy',
+                    lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
+BEHAVIOUR_FAMILIES = [
+    {'body': 'CleftAI_Main', 'heading': 'Cleft behaviour root', 'reader': 'callee_columns',
+     'values': ['state-table jump at', 'state table at', 'name given to `switch_error`'],
+     'cells': {'name given to `switch_error`': 'quoted_text'},
+     'callees': ['cleft_ai_player_in_reach', 'cleft_ai_dormant_start', 'cleft_ai_dormant_step', 'cleft_ai_reveal_step',
+                 'cleft_ai_reveal_finish_step', 'ai_random_turn_start', 'cleft_ai_look_around_step',
+                 'cleft_ai_charge_windup_start', 'cleft_ai_charge_windup_step', 'cleft_ai_charge_step',
+                 'ai_wait_then_move_start', 'cleft_ai_walk_home_step', 'cleft_ai_home_wait_step',
+                 'cleft_ai_home_anim_step', 'ai_countdown_to_roam'],
+     'size_pattern': r'\((\d+) bytes of guest code each\)',
+     'own_counts': [(r'Each of the (\w+) rooms carries its own copy of the root',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    {'body': 'cleft_ai_player_in_reach', 'heading': 'Cleft behaviour: player-in-reach check', 'reader': 'table',
+     'values': ['threshold A at', 'threshold B at'], 'own_counts': SIX_CLEFT_ROOMS},
+    *[{'body': name, 'heading': 'Cleft behaviour: dormant states 0 and 1', 'reader': 'table', 'address': column,
+       'values': values, 'own_counts': [
+           (r'each exists as the same guest function in (\w+) room overlays',
+            lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name, column, values in (('cleft_ai_dormant_start', 'state 0 handler', []),
+                                   ('cleft_ai_dormant_step', 'state 1 handler', ['radius factor (double)']))],
+    # The rooms named in brackets are the count.
+    *[{'body': name, 'heading': 'Cleft behaviour: reveal and look-around states', 'reader': 'table',
+       'address': f'`{name}`', 'values': [], 'size_pattern': size, 'own_counts': [
+           (r'every cleft room overlay \(([\w, ]+)\) carries its own copy of the three handlers',
+            lambda m: [('kCopies', 0, 0, len(re.split(r', (?:and )?', m[1]))),
+                       ('kSections', 0, 0, len(re.split(r', (?:and )?', m[1])))])]}
+      for name, size in (('cleft_ai_reveal_step', r'\((\d+), \d+ and \d+ bytes of guest code\)'),
+                         ('cleft_ai_reveal_finish_step', r'\(\d+, (\d+) and \d+ bytes of guest code\)'),
+                         ('cleft_ai_look_around_step', r'\(\d+, \d+ and (\d+) bytes of guest code\)'))],
+    # 'its own copy' in each room that uses the behaviour: no room holds two.
+    *[{'body': name, 'heading': 'Cleft behaviour: charge at the player (states 20 to 22)', 'reader': 'table',
+       'address': column, 'values': values, 'own_counts': [
+           (r'Every room overlay that uses the cleft behaviour holds its own copy of the three handlers',
+            lambda m: [('kSectionsHolding', 2, 0, 0)])]}
+      for name, column, values in (('cleft_ai_charge_windup_start', 'state 20', []),
+                                   ('cleft_ai_charge_windup_step', 'state 21',
+                                    ['run margin (8 bytes, big-endian double)']),
+                                   ('cleft_ai_charge_step', 'state 22', []))],
+    *[{'body': name, 'heading': 'Cleft behaviour: return to the territory centre (states 41, 50 and 51)',
+       'reader': 'table', 'address': f'state {state} ({size} bytes)', 'values': [],
+       'size_pattern': rf'state {state} \((\d+) bytes\)', 'own_counts': [
+           (r'Each of the (\w+) cleft rooms carries its own copy of the three handlers',
+            lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name, state, size in (('cleft_ai_walk_home_step', 41, 312), ('cleft_ai_home_wait_step', 50, 124),
+                                ('cleft_ai_home_anim_step', 51, 104))],
+]
+FAMILIES += BEHAVIOUR_FAMILIES
+
 # Counts the texts write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
          'eleven': 11, 'twelve': 12, 'fifteen': 15, 'twenty': 20, 'thirty': 30, 'forty': 40,
@@ -532,8 +585,16 @@ def signed_width(cell, what):
     return int(m[1]) // 8
 
 
+def quoted_text(cell, what):
+    """The text in double quotes of a cell ('"iwa_01_CleftAI_Main"'), kept as text."""
+    m = re.fullmatch(r'"([^"\\]+)"', cell.strip())
+    if not m:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return m[1]
+
+
 # Readers of value cells that are not plain numbers, by the name a family gives them.
-CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width}
+CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width, 'quoted_text': quoted_text}
 
 
 def room_sections(all_blocks):
@@ -948,6 +1009,33 @@ def read_present_lists(family, text):
     return copies, counts
 
 
+def read_callee_columns(family, text, rooms, unresolved):
+    """A root's copies from its table of members (as `read_table` reads them), each with the
+    addresses of the callee copies of its own room after its values: the rows of the
+    table with a column per room ('| state | handler | iwa_01 | iwa_02 |'), one row per
+    callee ('handler' `name`), in the order the family names them."""
+    copies = read_table(family, text, rooms, unresolved)
+    table = next((t for t in markdown_tables(text) if 'handler' in [h.lower() for h in t[0]]), None)
+    if table is None:
+        raise Failure(f"{family['body']}: no table of the handlers it calls")
+    handler_column = [h.lower() for h in table[0]].index('handler')
+    called = {}
+    for row in table[1:]:
+        called.setdefault(row[handler_column].strip('` '), row)
+    with_callees = []
+    for section, address, values, room in copies:
+        if room not in table[0]:
+            raise Failure(f"{family['body']}: the table of handlers has no column of room {room or section}")
+        column = table[0].index(room)
+        callees = []
+        for callee in family['callees']:
+            if callee not in called:
+                raise Failure(f"{family['body']}: no row of `{callee}` in the table of handlers")
+            callees.append(number(called[callee][column], f"{family['body']} {callee} in {room}"))
+        with_callees.append((section, address, values + callees, room))
+    return with_callees
+
+
 def read_counts(text, ranges):
     counts = []
     for pattern, make in COUNT_READERS:
@@ -979,6 +1067,7 @@ def counted(copies, count):
 
 def family_file(family, copies, counts, size, others):
     columns = ', '.join(['section', 'guest address'] + [v.lower() for v in family['values']] +
+                        family.get('callees', []) +
                         [f'{name} (at the copy {offset:+#x})' for name, offset in family.get('from_address', [])])
     lines = textwrap.wrap(f"The copies of {family['body']}, one row each: {columns}.", 84, initial_indent='// ',
                           subsequent_indent='// ') + [
@@ -994,7 +1083,8 @@ def family_file(family, copies, counts, size, others):
         lines += ['#ifdef COPY_SIZE', f'COPY_SIZE({size})', '#endif']
     lines.append('#ifdef COPY_ROW')
     for section, address, values, room in copies:
-        args = ', '.join([f'{section:3d}', f'0x{address:08X}'] + [f'0x{v:08X}' for v in values])
+        args = ', '.join([f'{section:3d}', f'0x{address:08X}'] +
+                         [f'"{v}"' if isinstance(v, str) else f'0x{v:08X}' for v in values])
         lines.append(f'COPY_ROW({args})' + (f'  // {room}' if room else ''))
     lines += ['#endif', '#ifdef COPY_COUNT']
     for (kind, first, last, count), statement in counts:
@@ -1045,6 +1135,8 @@ def generate(texts):
             copies = read_placements(family, text)
         elif family['reader'] == 'present_lists':
             copies, own_counts = read_present_lists(family, text)
+        elif family['reader'] == 'callee_columns':
+            copies = read_callee_columns(family, text, rooms, unresolved)
         else:
             copies = read_address_lists(family, text)
         copies = [(section, address, values + [address + offset for _, offset in family.get('from_address', [])],
