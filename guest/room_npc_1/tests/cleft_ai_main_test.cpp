@@ -18,6 +18,7 @@
 #include "platform/testing/child_process.h"
 #include "room_npc_1/cleft.h"
 #include "room_shared_8/ai_states.h"
+#include "room_shared_8/look_around_states.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -54,11 +55,11 @@ enum Callee {
   kCallees
 };
 constexpr addr_t CleftRootCopy::*kRoomCallees[] = {
-    &CleftRootCopy::player_in_reach,  &CleftRootCopy::dormant_start,        &CleftRootCopy::dormant_step,
-    &CleftRootCopy::reveal_step,      &CleftRootCopy::reveal_finish_step,   &CleftRootCopy::random_turn_start,
-    &CleftRootCopy::look_around_step, &CleftRootCopy::charge_windup_start,  &CleftRootCopy::charge_windup_step,
-    &CleftRootCopy::charge_step,      &CleftRootCopy::wait_then_move_start, &CleftRootCopy::walk_home_step,
-    &CleftRootCopy::home_wait_step,   &CleftRootCopy::home_anim_step,       &CleftRootCopy::countdown_to_roam};
+    &CleftRootCopy::player_in_reach,  &CleftRootCopy::dormant_start,       &CleftRootCopy::dormant_step,
+    &CleftRootCopy::reveal_step,      &CleftRootCopy::reveal_finish_step,  &CleftRootCopy::look_around_start,
+    &CleftRootCopy::look_around_step, &CleftRootCopy::charge_windup_start, &CleftRootCopy::charge_windup_step,
+    &CleftRootCopy::charge_step,      &CleftRootCopy::countdown_to_return, &CleftRootCopy::walk_home_step,
+    &CleftRootCopy::home_wait_step,   &CleftRootCopy::home_anim_step,      &CleftRootCopy::countdown_to_roam};
 
 // What the stand-ins do and saw.
 struct Calls {
@@ -208,6 +209,16 @@ class CleftRoot : public guest::testing::GuestTest {
   }
 };
 
+// The copy of a family at an address in a section, or none.
+template <class Values, size_t N>
+const guest::CopyRow<Values>* placed_at(const guest::CopyRow<Values> (&rows)[N], size_t section, addr_t address) {
+  for (const auto& row : rows) {
+    if (row.section == section && row.address == address)
+      return &row;
+  }
+  return nullptr;
+}
+
 // The one copy of a handler family in a section.
 template <class Values, size_t N>
 addr_t copy_in(const guest::CopyRow<Values> (&rows)[N], size_t section) {
@@ -220,12 +231,10 @@ addr_t copy_in(const guest::CopyRow<Values> (&rows)[N], size_t section) {
 }
 
 // Each room's root names its own room's copy of every handler, as the handlers' own
-// tables of members place them; the state-4 and state-40 steps, which have no table of
-// their own, where their description lists the cleft rooms' copies.
+// tables of members place them (the steps of states 4 and 40 under their owner's names,
+// the look-around start and the countdown to the walk home, the cleft's copies of which
+// go on to state 5 and divide by the room's own divisor).
 TEST(CleftRootCopies, NameTheirOwnRoomsHandlerCopies) {
-  const std::map<size_t, std::pair<addr_t, addr_t>> turn_and_walk = {
-      {356, {0x802426EC, 0x80242C48}}, {357, {0x80240428, 0x80240984}}, {358, {0x80240768, 0x80240CC4}},
-      {359, {0x802404A8, 0x80240A04}}, {561, {0x80240428, 0x80240984}}, {563, {0x802427B0, 0x80242D0C}}};
   ASSERT_EQ(std::size(kCleftAIMainCopies), 6u);
   for (const auto& row : kCleftAIMainCopies) {
     const size_t s = row.section;
@@ -242,12 +251,17 @@ TEST(CleftRootCopies, NameTheirOwnRoomsHandlerCopies) {
     EXPECT_EQ(c.walk_home_step, copy_in(kCleftAiWalkHomeStepCopies, s)) << s;
     EXPECT_EQ(c.home_wait_step, copy_in(kCleftAiHomeWaitStepCopies, s)) << s;
     EXPECT_EQ(c.home_anim_step, copy_in(kCleftAiHomeAnimStepCopies, s)) << s;
-    EXPECT_EQ(std::make_pair(c.random_turn_start, c.wait_then_move_start), turn_and_walk.at(s)) << s;
+    const auto* turn = placed_at(kAiLookAroundStartCopies, s, c.look_around_start);
+    ASSERT_NE(turn, nullptr) << s;
+    EXPECT_EQ(turn->values.next_state, static_cast<uint32_t>(kCleftLookAround)) << s;
+    const auto* walk = placed_at(kAiCountdownToReturnCopies, s, c.countdown_to_return);
+    ASSERT_NE(walk, nullptr) << s;
+    // The same divisor as the countdown's description gives the cleft rooms' copies.
+    const std::map<size_t, addr_t> divisors = {{356, 0x802465E0}, {357, 0x80242D60}, {358, 0x80242C50},
+                                               {359, 0x80242BB0}, {561, 0x80241B00}, {563, 0x80244348}};
+    EXPECT_EQ(walk->values.divisor, divisors.at(s)) << s;
     // The countdown's family has two copies in iwa_01; the root calls the one after its handlers.
-    bool countdown_placed = false;
-    for (const auto& countdown : kAiCountdownToRoamCopies)
-      countdown_placed = countdown_placed || (countdown.section == s && countdown.address == c.countdown_to_roam);
-    EXPECT_TRUE(countdown_placed) << s;
+    EXPECT_NE(placed_at(kAiCountdownToRoamCopies, s, c.countdown_to_roam), nullptr) << s;
     EXPECT_EQ(c.state_table_jump, row.address + 0x16C) << s;
   }
 }

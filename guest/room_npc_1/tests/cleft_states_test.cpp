@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -43,6 +44,7 @@ struct World {
   int32_t draw = 0;
   std::vector<std::string> calls;  // in order, with their arguments
   float sight_radius = 0.0f, sight_ahead = 0.0f;
+  bool view_checked = true;  // false when a root builds the view
 };
 World world;
 
@@ -56,7 +58,9 @@ NpcRecord find_npc(guest::Rdram rdram, int32_t id) {
 void hide_shadow(guest::Rdram, NpcRecord) { saw("hide shadow"); }
 void show_shadow(guest::Rdram, NpcRecord) { saw("show shadow"); }
 int32_t sees(guest::Rdram, AiTerritoryView view, EnemyRecord enemy, float radius, float ahead, uint8_t along_yaw) {
-  EXPECT_EQ(view.address(), kView);
+  if (world.view_checked) {
+    EXPECT_EQ(view.address(), kView);
+  }
   EXPECT_EQ(enemy.address(), kEnemy);
   EXPECT_EQ(along_yaw, 0);
   world.sight_radius = radius, world.sight_ahead = ahead;
@@ -626,6 +630,51 @@ TEST_F(CleftStates, PlayerInReachUsesItsRoomsThresholds) {
         EXPECT_EQ(world.calls, calls) << where;  // no random draw, nothing else called
         expect_records(read_back(r), r, where);  // nothing written
       }
+    }
+  });
+}
+
+// The behaviour through each room's own copies, the root and every handler the real
+// ones: noticed in the first frame, revealed after 12 frames, turned and looking around
+// after 8 more, and giving up after one wait of 15 frames (the draws all 0), as the
+// descriptions' timeline has it.
+TEST_F(CleftStates, TheRootRunsTheTimelineThroughItsRoomsOwnCopies) {
+  EXPECT_CHILD_OK([&] {
+    stand_in_for_services();
+    const auto addresses =
+        guest::testing::bind_copy_sections(std::span<const guest::CopyRow<CleftRootCopy>>(kCleftAIMainCopies));
+    constexpr addr_t kArgs = kAnimations + 0x48;
+    const std::map<int, int32_t> changes = {{0, 2}, {11, 3}, {18, 5}, {33, 40}};
+    for (const auto& row : kCleftAIMainCopies) {
+      guest::testing::make_section_resident(row.section, addresses.at(row.section));
+      for (const auto& factor : kCleftAiDormantStepCopies)
+        guest::store<double>(rdram, factor.values.radius_factor, 1.0);
+      Records r = kBase;
+      r.state = 99;
+      lay_out(r);
+      const ScriptInstance script(rdram, kScript);
+      script.argPointer() = kArgs;
+      guest::store<uint32_t>(rdram, kArgs, kSettings);
+      guest::store<int32_t>(rdram, kArgs + 4, 9);
+      int32_t state = -1;
+      for (int frame = 0; frame < 34; ++frame) {
+        world.calls.clear();
+        world.sees = frame == 0;
+        world.view_checked = false;
+        world.draw = 0;
+        guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, row.address, script, frame == 0);
+        const int32_t want = changes.count(frame) != 0 ? changes.at(frame) : state;
+        EXPECT_EQ(ai_state(script), want) << "section " << row.section << " frame " << frame;
+        state = ai_state(script);
+        const bool emotes = frame == 0 || frame == 33;
+        EXPECT_EQ(std::count_if(world.calls.begin(), world.calls.end(),
+                                [](const std::string& call) { return call.starts_with("emote"); }),
+                  emotes ? 1 : 0)
+            << "section " << row.section << " frame " << frame;
+      }
+      const NpcRecord npc(rdram, kNpc);
+      EXPECT_EQ(npc.state_timer(), 15) << row.section;
+      EXPECT_EQ(npc.collision_height(), 26) << row.section;
     }
   });
 }

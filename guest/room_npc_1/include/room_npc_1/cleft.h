@@ -48,12 +48,12 @@ struct CleftRootCopy {
   guest::addr_t dormant_step;
   guest::addr_t reveal_step;
   guest::addr_t reveal_finish_step;
-  guest::addr_t random_turn_start;  // state 4
+  guest::addr_t look_around_start;  // state 4, the look-around start of the room's shared steps
   guest::addr_t look_around_step;
   guest::addr_t charge_windup_start;  // state 20
   guest::addr_t charge_windup_step;
   guest::addr_t charge_step;
-  guest::addr_t wait_then_move_start;  // state 40
+  guest::addr_t countdown_to_return;  // state 40, the countdown to the walk home
   guest::addr_t walk_home_step;
   guest::addr_t home_wait_step;  // state 50
   guest::addr_t home_anim_step;
