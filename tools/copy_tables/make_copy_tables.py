@@ -413,6 +413,10 @@ BEHAVIOUR_FAMILIES = [
             lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
       for name, state, size in (('cleft_ai_walk_home_step', 41, 312), ('cleft_ai_home_wait_step', 50, 124),
                                 ('cleft_ai_home_anim_step', 51, 104))],
+    {'body': 'flying_ai_pursue_step', 'heading': 'Flying pursue step', 'reader': 'table', 'values': [],
+     'size_pattern': r'identical guest code of (\d+) bytes', 'own_counts': [
+         (r'(\d+) room overlays each carry an identical copy',
+          lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 

@@ -43,6 +43,16 @@ inline float flying_height(int32_t hundredths) {
 }
 int32_t flying_height_word(float height);
 
+// The floor below a point, from the two-ray probe of the given length: whether it hit,
+// and the height and length words as the probe left them (on a hit the floor's height
+// and the distance down to it).
+struct FloorProbe {
+  bool hit;
+  float height;
+  float length;
+};
+FloorProbe flying_probe_floor(guest::Rdram rdram, NpcRecord npc, float x, float y, float z, float length);
+
 void flying_ai_roam_step(guest::Rdram rdram, const FlyingRoamCopy& copy, ScriptInstance script, NpcAiSettings settings,
                          AiTerritoryView view);
 
