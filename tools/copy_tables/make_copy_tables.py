@@ -417,6 +417,28 @@ BEHAVIOUR_FAMILIES = [
      'size_pattern': r'identical guest code of (\d+) bytes', 'own_counts': [
          (r'(\d+) room overlays each carry an identical copy',
           lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
+    # The flying behaviour's handlers, one copy in each of its rooms.
+    *[{'body': name, 'heading': heading, 'reader': 'table', 'values': values,
+       'size_pattern': r'one guest function of (\d+) bytes of guest code', 'own_counts': [
+           (r'present (?:unchanged )?in each of the (\d+) rooms that carry the flying behaviour',
+            lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name, heading, values in (('flying_ai_init', 'Flying behaviour set-up', []),
+                                    ('flying_ai_roam_start', 'Flying roam start', ['speed divisor']),
+                                    ('flying_ai_pause_step', 'Flying pause step', []),
+                                    ('ai_face_player_start', 'Face the player', []),
+                                    ('flying_ai_alert_bob_step', 'Alert bob', ['bob table']),
+                                    ('flying_ai_pursue_start', 'Flying pursue start', []),
+                                    ('ai_pursue_delay_step', 'Pursue delay', []))],
+    # The flying root calls the copies of its own room: the one in its section, or among
+    # several the one whose table names the root among its callers.
+    {'body': 'FlyingAI_Main', 'heading': 'Flying behaviour root', 'reader': 'table', 'address': 'function',
+     'values': ['state table'], 'caller': 'FlyingAI_Main',
+     'callees': ['flying_ai_init', 'flying_ai_roam_start', 'flying_ai_roam_step', 'ai_pause_start',
+                 'flying_ai_pause_step', 'ai_face_player_start', 'flying_ai_alert_bob_step', 'flying_ai_pursue_start',
+                 'ai_pursue_delay_step', 'flying_ai_pursue_step'],
+     'size_pattern': r'one guest function of (\d+) bytes of guest code', 'own_counts': [
+         (r'present in each of the (\d+) rooms that carry the flying behaviour',
+          lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
@@ -1040,6 +1062,47 @@ def read_callee_columns(family, text, rooms, unresolved):
     return with_callees
 
 
+def callers_of(family, text):
+    """(section, address) -> the callers a family's table of copies names in its 'called by'
+    column, for the copies of a section that holds several."""
+    callers = {}
+    for table in markdown_tables(text):
+        lowered = [h.lower() for h in table[0]]
+        if 'called by' not in lowered or family.get('address', 'guest address') not in lowered:
+            continue
+        section_column = next((i for i, h in enumerate(lowered) if h in ('guest section', 'section')), None)
+        if section_column is None:
+            continue
+        for row in table[1:]:
+            place = (number(row[section_column], family['body'] + ' section'),
+                     number(row[lowered.index(family.get('address', 'guest address'))], family['body'] + ' address'))
+            callers[place] = set(re.findall(r'`(\w+)`', row[lowered.index('called by')]))
+    return callers
+
+
+def attach_callees_by_section(family, copies, placed):
+    """Each copy of a root with the addresses of its room's callee copies after its values: the
+    callee family's one copy in the root's section, or, where the section holds several, the
+    one whose callers include the root ('caller'). `placed` holds every family read so far:
+    body -> (copies, callers)."""
+    attached = []
+    for section, address, values, room in copies:
+        callees = []
+        for callee in family['callees']:
+            if callee not in placed:
+                raise Failure(f"{family['body']}: its callee `{callee}` is not a family read before it")
+            callee_copies, callers = placed[callee]
+            found = [c for c in callee_copies if c[0] == section]
+            if len(found) > 1:
+                found = [c for c in found if family['caller'] in callers.get((c[0], c[1]), set())]
+            if len(found) != 1:
+                raise Failure(f"{family['body']}: {len(found)} copies of `{callee}` for section {section} "
+                              f"(called by {family['caller']})")
+            callees.append(found[0][1])
+        attached.append((section, address, values + callees, room))
+    return attached
+
+
 def read_counts(text, ranges):
     counts = []
     for pattern, make in COUNT_READERS:
@@ -1110,6 +1173,7 @@ def generate(texts):
     rooms = room_sections(all_blocks)
     unresolved = []
     files, review = {}, []
+    placed = {}
     for family in FAMILIES:
         # Two descriptions of one title are told apart by their number ('number').
         found = [text for heading, text in all_blocks if title_of(heading) == family['heading'] and
@@ -1145,6 +1209,9 @@ def generate(texts):
             copies = read_address_lists(family, text)
         copies = [(section, address, values + [address + offset for _, offset in family.get('from_address', [])],
                    room) for section, address, values, room in copies]
+        if 'caller' in family:
+            copies = attach_callees_by_section(family, copies, placed)
+        placed[family['body']] = (copies, callers_of(family, text))
         copies.sort(key=lambda c: (c[0], c[1]))
         places = [(c[0], c[1]) for c in copies]
         if len(set(places)) != len(places):

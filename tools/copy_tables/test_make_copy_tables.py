@@ -217,6 +217,29 @@ Each of the two rooms carries its own copy of the root.
 | 1 | `other_fn` | 0x80240070 | 0x80240080 |
 """
 
+CALLEE = {'body': 'callee_fn', 'heading': 'A callee', 'reader': 'table', 'values': [],
+          'own_counts': [(r'(\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+SECTIONED_ROOT = {'body': 'SectionRootFn', 'heading': 'A root of sections', 'reader': 'table', 'address': 'function',
+                  'values': [], 'caller': 'SectionRootFn', 'callees': ['callee_fn'],
+                  'own_counts': [(r'(\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+
+CALLEE_TEXT = """# Unit 3.1: A callee
+3 copies.
+
+| room | section | guest address | called by |
+|---|---|---|---|
+| abc_01 | 500 | 0x80240100 | `SectionRootFn` |
+| abc_02 | 501 | 0x80240200 | `OtherRootFn` |
+| abc_02 | 501 | 0x80240300 | `OtherRootFn`, `SectionRootFn` |
+# Unit 3.2: A root of sections
+2 copies.
+
+| room | section | function |
+|---|---|---|
+| abc_01 | 500 | 0x80241000 |
+| abc_02 | 501 | 0x80242000 |
+"""
+
 def run(texts, families):
     saved = gen.FAMILIES
     gen.FAMILIES = families
@@ -664,6 +687,25 @@ class Generator(unittest.TestCase):
                             (ROOT_TEXT.replace('two rooms', 'three rooms'), 'counts 3, the copies give 2')):
             with self.assertRaisesRegex(gen.Failure, error):
                 run([text], [ROOTED])
+
+    def test_a_root_takes_each_callee_in_its_section_or_the_one_naming_it_as_caller(self):
+        files, _ = run([CALLEE_TEXT], [CALLEE, SECTIONED_ROOT])
+        rows = [line for line in files['SectionRootFn.inc'].splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(500, 0x80241000, 0x80240100)  // abc_01',
+                                'COPY_ROW(501, 0x80242000, 0x80240300)  // abc_02'])
+        # The callee's own rows stay as they are.
+        self.assertIn('COPY_ROW(501, 0x80240200)  // abc_02', files['callee_fn.inc'])
+        for text, families, error in (
+                (CALLEE_TEXT.replace('`OtherRootFn`, `SectionRootFn`', '`OtherRootFn`'), [CALLEE, SECTIONED_ROOT],
+                 '0 copies of `callee_fn` for section 501'),
+                (CALLEE_TEXT.replace('| `OtherRootFn` |', '| `SectionRootFn` |'), [CALLEE, SECTIONED_ROOT],
+                 '2 copies of `callee_fn` for section 501'),
+                (CALLEE_TEXT.replace('| abc_01 | 500 | 0x80240100', '| abc_01 | 502 | 0x80240100')
+                 , [CALLEE, SECTIONED_ROOT],
+                 '0 copies of `callee_fn` for section 500'),
+                (CALLEE_TEXT, [SECTIONED_ROOT, CALLEE], 'not a family read before it')):
+            with self.assertRaisesRegex(gen.Failure, error):
+                run([text], families)
 
     def test_a_missing_family_or_value_column_fails(self):
         with self.assertRaisesRegex(gen.Failure, 'descriptions headed'):
