@@ -7,6 +7,10 @@ namespace game {
 
 GUEST_COPY_COUNTS(kFlyingAIMainCopies, kFlyingAIMainCounts);
 GUEST_COPY_FAMILY(kFlyingAIMainCopies, FlyingAI_Main, kFlyingAIMainSize)
+GUEST_COPY_COUNTS(kFlyingAiInitCopies, kFlyingAiInitCounts);
+GUEST_COPY_FAMILY(kFlyingAiInitCopies, flying_ai_init, kFlyingAiInitSize)
+GUEST_COPY_COUNTS(kFlyingAiRoamStartCopies, kFlyingAiRoamStartCounts);
+GUEST_COPY_FAMILY(kFlyingAiRoamStartCopies, flying_ai_roam_start, kFlyingAiRoamStartSize)
 GUEST_COPY_COUNTS(kAiFacePlayerStartCopies, kAiFacePlayerStartCounts);
 GUEST_COPY_FAMILY(kAiFacePlayerStartCopies, ai_face_player_start, kAiFacePlayerStartSize)
 GUEST_COPY_COUNTS(kFlyingAiAlertBobStepCopies, kFlyingAiAlertBobStepCounts);

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "calls/player_movement.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
@@ -27,6 +29,7 @@ constexpr addr_t kEnemySettings = 0x80310500;
 constexpr addr_t kAnimations = 0x80310600;
 constexpr addr_t kNpc = 0x80310800;
 constexpr addr_t kSettings = 0x80310C00;
+constexpr addr_t kTerritory = 0x80310D00;
 
 NpcRecord find_flyer(guest::Rdram rdram, int32_t id) {
   EXPECT_EQ(id, -3);
@@ -36,6 +39,41 @@ int bearings = 0;
 float bearing(guest::Rdram, float x1, float z1, float x2, float z2) {
   ++bearings;
   return (x2 - x1) + 2.0f * (z2 - z1);
+}
+
+// The floor below the NPC, the territory test and the draws the set-up and roam start see.
+struct Answers {
+  bool floor_hit = true, outside = false;
+  float floor = 0.0f;
+  std::vector<int32_t> draws, bounds;
+};
+Answers answers;
+int32_t floor_probe(guest::Rdram rdram, uint32_t mask, addr_t, addr_t y, addr_t, addr_t length) {
+  EXPECT_EQ(mask, 0x40000u);
+  if (!answers.floor_hit)
+    return 0;
+  const float from = guest::load<float>(rdram, y);
+  guest::store<float>(rdram, length, from - answers.floor);
+  guest::store<float>(rdram, y, answers.floor);
+  return 1;
+}
+int32_t draw(guest::Rdram, int32_t bound) {
+  answers.bounds.push_back(bound);
+  return answers.draws.at(answers.bounds.size() - 1);
+}
+int32_t outside(guest::Rdram, int32_t shape, float cx, float cz, float x, float z, float sx, float sz) {
+  EXPECT_EQ(shape, 1);
+  EXPECT_EQ(cx, -40.0f);
+  EXPECT_EQ(cz, 60.0f);
+  EXPECT_EQ(x, -12.5f);
+  EXPECT_EQ(z, 8.0f);
+  EXPECT_EQ(sx, 30.0f);
+  EXPECT_EQ(sz, 25.0f);
+  return answers.outside ? 1 : 0;
+}
+float wrap(guest::Rdram, float angle) {
+  const float w = std::fmod(angle, 360.0f);
+  return w < 0.0f ? w + 360.0f : w;
 }
 
 class FlyingStates : public guest::testing::GuestTest {
@@ -60,6 +98,10 @@ class FlyingStates : public guest::testing::GuestTest {
   void stand_in() {
     recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_flyer>);
     recomp::overlays::replace_function(call::angle_to_point.address, &guest::entry<&bearing>);
+    recomp::overlays::replace_function(call::test_floor_two_rays.address, &guest::entry<&floor_probe>);
+    recomp::overlays::replace_function(call::random_number.address, &guest::entry<&draw>);
+    recomp::overlays::replace_function(call::is_outside_territory.address, &guest::entry<&outside>);
+    recomp::overlays::replace_function(call::wrap_angle_360.address, &guest::entry<&wrap>);
   }
   template <auto Body>
   void step(addr_t address) {
@@ -72,6 +114,115 @@ class FlyingStates : public guest::testing::GuestTest {
   const EnemyRecord enemy{rdram, kEnemy};
   const NpcRecord npc{rdram, kNpc};
 };
+
+// The set-up from the floor below the NPC, in every room's copy.
+TEST_F(FlyingStates, SetUpTakesItsHeightsFromTheFloorBelow) {
+  EXPECT_CHILD_OK([&] {
+    stand_in();
+    const auto sections =
+        guest::testing::bind_copy_sections(std::span<const guest::CopyRow<guest::NoCopyValues>>(kFlyingAiInitCopies));
+    ASSERT_EQ(std::size(kFlyingAiInitCopies), 33u);
+    struct Setup {
+      bool hit;
+      float floor;
+      int32_t airborne;
+      int32_t cruise, base;  // hundredths, halves up
+      uint32_t flags;
+    };
+    // From y 30.75: a floor at 12.375 is 18.375 down (halves go up); none within reach leaves
+    // 1000 and 30.75.
+    const Setup setups[] = {{true, 12.375f, 0, 1838, 1238, 0x00040801},
+                            {false, 0.0f, 7, 100000, 3075, 0x00040809},
+                            {true, -0.5f, 1, 3125, -49, 0x00040809}};
+    enemy.territory() = kTerritory;
+    for (const auto& row : kFlyingAiInitCopies) {
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&flying_ai_init>(row, sections, kFlyingAiInitSize));
+      for (const Setup& c : setups) {
+        const std::string where = "section " + std::to_string(row.section) + " floor " + std::to_string(c.floor);
+        answers = Answers{c.hit, false, c.floor, {}, {}};
+        EnemyTerritoryRecord(rdram, kTerritory).airborne() = c.airborne;
+        npc.flags() = 0x00040209 ^ (c.airborne != 0 ? 0x8u : 0x0u);
+        npc.collision_mask() = 0x40000;
+        npc.state_timer() = 12;
+        npc.pos().y() = 30.75f;
+        ai_state(script) = 7;
+        ai_counter(script) = 99;
+        enemy.vars(kFlyingBobPhase) = 5;
+        enemy.vars(kFlyingDetectHoldOff) = 6;
+        enemy.ai_flags() = 0x1;
+        NpcAiSettings(rdram, kSettings).detect_interval() = -4;
+        guest::call_copy<&flying_ai_init>(rdram, row.address, npc, enemy, script, NpcAiSettings(rdram, kSettings));
+        EXPECT_EQ(ai_state(script), 0) << where;
+        EXPECT_EQ(npc.state_timer(), 0) << where;
+        EXPECT_EQ(npc.flags(), c.flags) << where;
+        EXPECT_EQ(enemy.vars(kFlyingCruiseHeight), c.cruise) << where;
+        EXPECT_EQ(enemy.vars(kFlyingBaseLevel), c.base) << where;
+        EXPECT_EQ(enemy.vars(kFlyingBobPhase), 0) << where;
+        EXPECT_EQ(enemy.vars(kFlyingDetectHoldOff), 0) << where;
+        EXPECT_EQ(ai_counter(script), -4) << where;
+        EXPECT_EQ(enemy.ai_flags(), 0x11u) << where;
+        EXPECT_EQ(npc.pos().y(), 30.75f) << where;  // the probe's copy, not the NPC
+      }
+    }
+  });
+}
+
+// A roam leg's start with each room's speed divisor as a sentinel at the copy's address.
+TEST_F(FlyingStates, RoamStartTurnsTimesAndSpeedsTheLeg) {
+  EXPECT_CHILD_OK([&] {
+    stand_in();
+    const auto sections = guest::testing::bind_copy_sections(
+        std::span<const guest::CopyRow<FlyingRoamStartCopy>>(kFlyingAiRoamStartCopies));
+    ASSERT_EQ(std::size(kFlyingAiRoamStartCopies), 33u);
+    enemy.territory() = kTerritory;
+    const EnemyTerritoryRecord territory(rdram, kTerritory);
+    territory.centre(0) = -40, territory.centre(2) = 60, territory.size_x() = 30, territory.size_z() = 25;
+    territory.shape() = 1;
+    const NpcAiSettings settings(rdram, kSettings);
+    settings.roam_speed() = 1.25f;
+    double divisor = 2.0;
+    struct Leg {
+      bool outside;
+      int32_t roam_frames, speed_override;
+      std::vector<int32_t> draws, bounds;
+      int16_t timer;
+      float yaw;
+    };
+    // Inside from yaw 33: (d + 33) - 30; outside: toward the centre, (-40 + 12.5) + 2 (60 - 8) = 76.5.
+    const std::vector<Leg> legs = {{false, 61, 9, {7, 50}, {31, 60}, 37, 53.0f},
+                                   {false, 60, -1, {30, 0}, {31, 60}, 60, 3.0f},
+                                   {true, -7, 4, {0}, {-2}, -3, 76.5f},
+                                   {false, 0, 0, {1, 60}, {1, 60}, 1, 63.0f}};
+    for (const auto& row : kFlyingAiRoamStartCopies) {
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&flying_ai_roam_start>(row, sections, kFlyingAiRoamStartSize));
+      for (const auto& other : kFlyingAiRoamStartCopies)
+        guest::store<double>(rdram, other.values.speed_divisor, 1000.0);
+      guest::store<double>(rdram, row.values.speed_divisor, divisor);
+      for (const Leg& leg : legs) {
+        const std::string where =
+            "section " + std::to_string(row.section) + " frames " + std::to_string(leg.roam_frames);
+        answers = Answers{true, leg.outside, 0.0f, leg.draws, {}};
+        settings.roam_frames() = leg.roam_frames;
+        territory.speed_override() = leg.speed_override;
+        npc.yaw() = 33.0f;
+        npc.pos().y() = 30.757f;
+        ai_state(script) = 0;
+        ai_counter(script) = 5;
+        step<&flying_ai_roam_start>(row.address);
+        EXPECT_EQ(answers.bounds, leg.bounds) << where;
+        EXPECT_EQ(npc.state_timer(), leg.timer) << where;
+        EXPECT_EQ(npc.yaw(), leg.yaw) << where;
+        EXPECT_EQ(npc.animation(), 0x00E00001u) << where;
+        EXPECT_EQ(ai_counter(script), 0) << where;
+        const float speed = leg.speed_override < 0 ? 1.25f : static_cast<float>(leg.speed_override / divisor);
+        EXPECT_EQ(npc.move_speed(), speed) << where;
+        EXPECT_EQ(enemy.vars(kFlyingStoredHeight), static_cast<int32_t>(static_cast<double>(30.757f) * 100.0)) << where;
+        EXPECT_EQ(ai_state(script), 1) << where;
+      }
+      divisor += 0.5;
+    }
+  });
+}
 
 TEST_F(FlyingStates, FacePlayerTurnsAtOnce) {
   EXPECT_CHILD_OK([&] {

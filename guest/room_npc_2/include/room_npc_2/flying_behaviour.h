@@ -28,12 +28,25 @@ struct FlyingRootCopy {
   guest::addr_t pursue_step;     // state 14
 };
 
+// The room's divisor of the territory's roam speed, a double in the overlay's data.
+struct FlyingRoamStartCopy {
+  guest::addr_t speed_divisor;
+};
+
 // The room's table of the alert bob's height steps, floats in the overlay's data.
 struct FlyingAlertBobCopy {
   guest::addr_t bob_table;
 };
 
 int32_t FlyingAI_Main(guest::Rdram rdram, const FlyingRootCopy& copy, ScriptInstance script, bool isInitialCall);
+// The first call's set-up: state 0, the flying flags, the cruising height and base level
+// from the floor below the NPC.
+void flying_ai_init(guest::Rdram rdram, const guest::NoCopyValues& copy, NpcRecord npc, EnemyRecord enemy,
+                    ScriptInstance script, NpcAiSettings settings);
+// State 0: a roam leg's time, heading (back toward the centre from outside the territory,
+// else a turn of up to 30 degrees), animation and speed, then state 1.
+void flying_ai_roam_start(guest::Rdram rdram, const FlyingRoamStartCopy& copy, ScriptInstance script,
+                          NpcAiSettings settings, AiTerritoryView view);
 // State 10: the NPC faces the player at once and takes its alert animation.
 void ai_face_player_start(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                           NpcAiSettings settings, AiTerritoryView view);
@@ -53,6 +66,12 @@ void ai_pursue_delay_step(guest::Rdram rdram, const guest::NoCopyValues& copy, S
 inline constexpr guest::CopyRow<FlyingRootCopy> kFlyingAIMainCopies[] = {
 #include "copies/FlyingAI_Main.inc"
 };
+inline constexpr guest::CopyRow<guest::NoCopyValues> kFlyingAiInitCopies[] = {
+#include "copies/flying_ai_init.inc"
+};
+inline constexpr guest::CopyRow<FlyingRoamStartCopy> kFlyingAiRoamStartCopies[] = {
+#include "copies/flying_ai_roam_start.inc"
+};
 inline constexpr guest::CopyRow<FlyingAlertBobCopy> kFlyingAiAlertBobStepCopies[] = {
 #include "copies/flying_ai_alert_bob_step.inc"
 };
@@ -70,6 +89,12 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kAiPursueDelayStepCopies[] 
 inline constexpr guest::CopyCount kFlyingAIMainCounts[] = {
 #include "copies/FlyingAI_Main.inc"
 };
+inline constexpr guest::CopyCount kFlyingAiInitCounts[] = {
+#include "copies/flying_ai_init.inc"
+};
+inline constexpr guest::CopyCount kFlyingAiRoamStartCounts[] = {
+#include "copies/flying_ai_roam_start.inc"
+};
 inline constexpr guest::CopyCount kFlyingAiAlertBobStepCounts[] = {
 #include "copies/flying_ai_alert_bob_step.inc"
 };
@@ -86,6 +111,12 @@ inline constexpr guest::CopyCount kAiPursueDelayStepCounts[] = {
 #define COPY_SIZE(bytes) bytes
 inline constexpr uint32_t kFlyingAIMainSize =
 #include "copies/FlyingAI_Main.inc"
+    ;
+inline constexpr uint32_t kFlyingAiInitSize =
+#include "copies/flying_ai_init.inc"
+    ;
+inline constexpr uint32_t kFlyingAiRoamStartSize =
+#include "copies/flying_ai_roam_start.inc"
     ;
 inline constexpr uint32_t kFlyingAiAlertBobStepSize =
 #include "copies/flying_ai_alert_bob_step.inc"
