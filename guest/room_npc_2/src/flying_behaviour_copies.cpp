@@ -11,6 +11,8 @@ GUEST_COPY_COUNTS(kFlyingAiInitCopies, kFlyingAiInitCounts);
 GUEST_COPY_FAMILY(kFlyingAiInitCopies, flying_ai_init, kFlyingAiInitSize)
 GUEST_COPY_COUNTS(kFlyingAiRoamStartCopies, kFlyingAiRoamStartCounts);
 GUEST_COPY_FAMILY(kFlyingAiRoamStartCopies, flying_ai_roam_start, kFlyingAiRoamStartSize)
+GUEST_COPY_COUNTS(kFlyingAiPauseStepCopies, kFlyingAiPauseStepCounts);
+GUEST_COPY_FAMILY(kFlyingAiPauseStepCopies, flying_ai_pause_step, kFlyingAiPauseStepSize)
 GUEST_COPY_COUNTS(kAiFacePlayerStartCopies, kAiFacePlayerStartCounts);
 GUEST_COPY_FAMILY(kAiFacePlayerStartCopies, ai_face_player_start, kAiFacePlayerStartSize)
 GUEST_COPY_COUNTS(kFlyingAiAlertBobStepCopies, kFlyingAiAlertBobStepCounts);

@@ -47,6 +47,9 @@ void flying_ai_init(guest::Rdram rdram, const guest::NoCopyValues& copy, NpcReco
 // else a turn of up to 30 degrees), animation and speed, then state 1.
 void flying_ai_roam_start(guest::Rdram rdram, const FlyingRoamStartCopy& copy, ScriptInstance script,
                           NpcAiSettings settings, AiTerritoryView view);
+// State 3: the hover between roams, a series of look-arounds, watching for the player.
+void flying_ai_pause_step(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                          NpcAiSettings settings, AiTerritoryView view);
 // State 10: the NPC faces the player at once and takes its alert animation.
 void ai_face_player_start(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                           NpcAiSettings settings, AiTerritoryView view);
@@ -72,6 +75,9 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kFlyingAiInitCopies[] = {
 inline constexpr guest::CopyRow<FlyingRoamStartCopy> kFlyingAiRoamStartCopies[] = {
 #include "copies/flying_ai_roam_start.inc"
 };
+inline constexpr guest::CopyRow<guest::NoCopyValues> kFlyingAiPauseStepCopies[] = {
+#include "copies/flying_ai_pause_step.inc"
+};
 inline constexpr guest::CopyRow<FlyingAlertBobCopy> kFlyingAiAlertBobStepCopies[] = {
 #include "copies/flying_ai_alert_bob_step.inc"
 };
@@ -95,6 +101,9 @@ inline constexpr guest::CopyCount kFlyingAiInitCounts[] = {
 inline constexpr guest::CopyCount kFlyingAiRoamStartCounts[] = {
 #include "copies/flying_ai_roam_start.inc"
 };
+inline constexpr guest::CopyCount kFlyingAiPauseStepCounts[] = {
+#include "copies/flying_ai_pause_step.inc"
+};
 inline constexpr guest::CopyCount kFlyingAiAlertBobStepCounts[] = {
 #include "copies/flying_ai_alert_bob_step.inc"
 };
@@ -117,6 +126,9 @@ inline constexpr uint32_t kFlyingAiInitSize =
     ;
 inline constexpr uint32_t kFlyingAiRoamStartSize =
 #include "copies/flying_ai_roam_start.inc"
+    ;
+inline constexpr uint32_t kFlyingAiPauseStepSize =
+#include "copies/flying_ai_pause_step.inc"
     ;
 inline constexpr uint32_t kFlyingAiAlertBobStepSize =
 #include "copies/flying_ai_alert_bob_step.inc"
