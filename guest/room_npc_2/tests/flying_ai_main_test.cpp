@@ -15,6 +15,7 @@
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
+#include "recomp/overlays.h"
 #include "room_npc_1/flying_pursue.h"
 #include "room_npc_1/flying_roam.h"
 #include "room_npc_2/flying_behaviour.h"
@@ -172,6 +173,38 @@ class FlyingRoot : public guest::testing::GuestTest {
     recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_flyer>);
   }
 };
+
+// Through the lookup, every address a room's root calls is that room's copy of the
+// family the state table names, registered in the root's own section.
+TEST_F(FlyingRoot, EveryCalleeIsItsFamilysCopyInTheRootsSection) {
+  EXPECT_CHILD_OK([&] {
+    const auto sections =
+        guest::testing::bind_copy_sections(std::span<const guest::CopyRow<FlyingRootCopy>>(kFlyingAIMainCopies));
+    const std::pair<addr_t FlyingRootCopy::*, recomp_func_t*> families[] = {
+        {&FlyingRootCopy::init, &guest::copy_entry<&flying_ai_init>},
+        {&FlyingRootCopy::roam_start, &guest::copy_entry<&flying_ai_roam_start>},
+        {&FlyingRootCopy::roam_step, &guest::copy_entry<&flying_ai_roam_step>},
+        {&FlyingRootCopy::pause_start, &guest::copy_entry<&ai_pause_start>},
+        {&FlyingRootCopy::pause_step, &guest::copy_entry<&flying_ai_pause_step>},
+        {&FlyingRootCopy::face_player, &guest::copy_entry<&ai_face_player_start>},
+        {&FlyingRootCopy::alert_bob_step, &guest::copy_entry<&flying_ai_alert_bob_step>},
+        {&FlyingRootCopy::pursue_start, &guest::copy_entry<&flying_ai_pursue_start>},
+        {&FlyingRootCopy::pursue_delay, &guest::copy_entry<&ai_pursue_delay_step>},
+        {&FlyingRootCopy::pursue_step, &guest::copy_entry<&flying_ai_pursue_step>}};
+    for (const auto& row : kFlyingAIMainCopies) {
+      guest::testing::make_section_resident(row.section, sections.at(row.section));
+      for (const auto& [callee, entry] : families) {
+        const addr_t address = row.values.*callee;
+        FuncEntry found{};
+        ASSERT_TRUE(recomp::overlays::find_function_entry(recomp::overlays::section_position(row.section),
+                                                          address - sections.at(row.section), found))
+            << "section " << row.section << " at " << address;
+        EXPECT_EQ(found.function, entry) << "section " << row.section << " at " << address;
+        EXPECT_EQ(recomp::overlays::find_function(address), entry) << "section " << row.section << " at " << address;
+      }
+    }
+  });
+}
 
 // Every room's root runs the handlers of each state, the second of a pair whatever the
 // first has set, and nothing for the states the table leaves empty.
