@@ -439,6 +439,12 @@ BEHAVIOUR_FAMILIES = [
      'size_pattern': r'one guest function of (\d+) bytes of guest code', 'own_counts': [
          (r'present in each of the (\d+) rooms that carry the flying behaviour',
           lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
+    # One routine that holds the root and every state, with its room's two blend factors.
+    {'body': 'SwooperAI_Main', 'heading': 'Swooper behaviour root', 'reader': 'table', 'address': 'routine',
+     'values': ['jump table', 'floor blend factor', 'player blend factor'],
+     'size_pattern': r'one guest routine of (\d+) bytes', 'own_counts': [
+         (r'The same routine is present in (\w+) rooms',
+          lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
