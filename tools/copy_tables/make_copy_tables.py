@@ -363,6 +363,91 @@ FAMILIES = [
      'copy_values': r'\| `SpinCameraRoll` \| (\d+) at (' + HEX + r') \| none \| end angle: double at (' + HEX + r') \|'},
 ]
 
+# The behaviour roots and their state handlers. A root's copy calls the copies of its
+# own room: its row carries their addresses ('callees', the rows of the root's table of
+# handlers, a column per room), after its own values.
+SIX_CLEFT_ROOMS = [(r'Each of the (\w+) cleft rooms carries its own copy',
+                    lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
+BEHAVIOUR_FAMILIES = [
+    {'body': 'CleftAI_Main', 'heading': 'Cleft behaviour root', 'reader': 'callee_columns',
+     'values': ['state-table jump at', 'state table at', 'name given to `switch_error`'],
+     'cells': {'name given to `switch_error`': 'quoted_text'},
+     'callees': ['cleft_ai_player_in_reach', 'cleft_ai_dormant_start', 'cleft_ai_dormant_step', 'cleft_ai_reveal_step',
+                 'cleft_ai_reveal_finish_step', 'ai_random_turn_start', 'cleft_ai_look_around_step',
+                 'cleft_ai_charge_windup_start', 'cleft_ai_charge_windup_step', 'cleft_ai_charge_step',
+                 'ai_wait_then_move_start', 'cleft_ai_walk_home_step', 'cleft_ai_home_wait_step',
+                 'cleft_ai_home_anim_step', 'ai_countdown_to_roam'],
+     'size_pattern': r'\((\d+) bytes of guest code each\)',
+     'own_counts': [(r'Each of the (\w+) rooms carries its own copy of the root',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    {'body': 'cleft_ai_player_in_reach', 'heading': 'Cleft behaviour: player-in-reach check', 'reader': 'table',
+     'values': ['threshold A at', 'threshold B at'], 'own_counts': SIX_CLEFT_ROOMS},
+    *[{'body': name, 'heading': 'Cleft behaviour: dormant states 0 and 1', 'reader': 'table', 'address': column,
+       'values': values, 'own_counts': [
+           (r'each exists as the same guest function in (\w+) room overlays',
+            lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name, column, values in (('cleft_ai_dormant_start', 'state 0 handler', []),
+                                   ('cleft_ai_dormant_step', 'state 1 handler', ['radius factor (double)']))],
+    # The rooms named in brackets are the count.
+    *[{'body': name, 'heading': 'Cleft behaviour: reveal and look-around states', 'reader': 'table',
+       'address': f'`{name}`', 'values': [], 'size_pattern': size, 'own_counts': [
+           (r'every cleft room overlay \(([\w, ]+)\) carries its own copy of the three handlers',
+            lambda m: [('kCopies', 0, 0, len(re.split(r', (?:and )?', m[1]))),
+                       ('kSections', 0, 0, len(re.split(r', (?:and )?', m[1])))])]}
+      for name, size in (('cleft_ai_reveal_step', r'\((\d+), \d+ and \d+ bytes of guest code\)'),
+                         ('cleft_ai_reveal_finish_step', r'\(\d+, (\d+) and \d+ bytes of guest code\)'),
+                         ('cleft_ai_look_around_step', r'\(\d+, \d+ and (\d+) bytes of guest code\)'))],
+    # 'its own copy' in each room that uses the behaviour: no room holds two.
+    *[{'body': name, 'heading': 'Cleft behaviour: charge at the player (states 20 to 22)', 'reader': 'table',
+       'address': column, 'values': values, 'own_counts': [
+           (r'Every room overlay that uses the cleft behaviour holds its own copy of the three handlers',
+            lambda m: [('kSectionsHolding', 2, 0, 0)])]}
+      for name, column, values in (('cleft_ai_charge_windup_start', 'state 20', []),
+                                   ('cleft_ai_charge_windup_step', 'state 21',
+                                    ['run margin (8 bytes, big-endian double)']),
+                                   ('cleft_ai_charge_step', 'state 22', []))],
+    *[{'body': name, 'heading': 'Cleft behaviour: return to the territory centre (states 41, 50 and 51)',
+       'reader': 'table', 'address': f'state {state} ({size} bytes)', 'values': [],
+       'size_pattern': rf'state {state} \((\d+) bytes\)', 'own_counts': [
+           (r'Each of the (\w+) cleft rooms carries its own copy of the three handlers',
+            lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name, state, size in (('cleft_ai_walk_home_step', 41, 312), ('cleft_ai_home_wait_step', 50, 124),
+                                ('cleft_ai_home_anim_step', 51, 104))],
+    {'body': 'flying_ai_pursue_step', 'heading': 'Flying pursue step', 'reader': 'table', 'values': [],
+     'size_pattern': r'identical guest code of (\d+) bytes', 'own_counts': [
+         (r'(\d+) room overlays each carry an identical copy',
+          lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
+    # The flying behaviour's handlers, one copy in each of its rooms.
+    *[{'body': name, 'heading': heading, 'reader': 'table', 'values': values,
+       'size_pattern': r'one guest function of (\d+) bytes of guest code', 'own_counts': [
+           (r'present (?:unchanged )?in each of the (\d+) rooms that carry the flying behaviour',
+            lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name, heading, values in (('flying_ai_init', 'Flying behaviour set-up', []),
+                                    ('flying_ai_roam_start', 'Flying roam start', ['speed divisor']),
+                                    ('flying_ai_pause_step', 'Flying pause step', []),
+                                    ('ai_face_player_start', 'Face the player', []),
+                                    ('flying_ai_alert_bob_step', 'Alert bob', ['bob table']),
+                                    ('flying_ai_pursue_start', 'Flying pursue start', []),
+                                    ('ai_pursue_delay_step', 'Pursue delay', []))],
+    # The flying root calls the copies of its own room: the one in its section, or among
+    # several the one whose table names the root among its callers.
+    {'body': 'FlyingAI_Main', 'heading': 'Flying behaviour root', 'reader': 'table', 'address': 'function',
+     'values': ['state table'], 'caller': 'FlyingAI_Main',
+     'callees': ['flying_ai_init', 'flying_ai_roam_start', 'flying_ai_roam_step', 'ai_pause_start',
+                 'flying_ai_pause_step', 'ai_face_player_start', 'flying_ai_alert_bob_step', 'flying_ai_pursue_start',
+                 'ai_pursue_delay_step', 'flying_ai_pursue_step'],
+     'size_pattern': r'one guest function of (\d+) bytes of guest code', 'own_counts': [
+         (r'present in each of the (\d+) rooms that carry the flying behaviour',
+          lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
+    # One routine that holds the root and every state, with its room's two blend factors.
+    {'body': 'SwooperAI_Main', 'heading': 'Swooper behaviour root', 'reader': 'table', 'address': 'routine',
+     'values': ['jump table', 'floor blend factor', 'player blend factor'],
+     'size_pattern': r'one guest routine of (\d+) bytes', 'own_counts': [
+         (r'The same routine is present in (\w+) rooms',
+          lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+]
+FAMILIES += BEHAVIOUR_FAMILIES
+
 # Counts the texts write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
          'eleven': 11, 'twelve': 12, 'fifteen': 15, 'twenty': 20, 'thirty': 30, 'forty': 40,
@@ -532,8 +617,16 @@ def signed_width(cell, what):
     return int(m[1]) // 8
 
 
+def quoted_text(cell, what):
+    """The text in double quotes of a cell ('"iwa_01_CleftAI_Main"'), kept as text."""
+    m = re.fullmatch(r'"([^"\\]+)"', cell.strip())
+    if not m:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return m[1]
+
+
 # Readers of value cells that are not plain numbers, by the name a family gives them.
-CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width}
+CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width, 'quoted_text': quoted_text}
 
 
 def room_sections(all_blocks):
@@ -948,6 +1041,74 @@ def read_present_lists(family, text):
     return copies, counts
 
 
+def read_callee_columns(family, text, rooms, unresolved):
+    """A root's copies from its table of members (as `read_table` reads them), each with the
+    addresses of the callee copies of its own room after its values: the rows of the
+    table with a column per room ('| state | handler | iwa_01 | iwa_02 |'), one row per
+    callee ('handler' `name`), in the order the family names them."""
+    copies = read_table(family, text, rooms, unresolved)
+    table = next((t for t in markdown_tables(text) if 'handler' in [h.lower() for h in t[0]]), None)
+    if table is None:
+        raise Failure(f"{family['body']}: no table of the handlers it calls")
+    handler_column = [h.lower() for h in table[0]].index('handler')
+    called = {}
+    for row in table[1:]:
+        called.setdefault(row[handler_column].strip('` '), row)
+    with_callees = []
+    for section, address, values, room in copies:
+        if room not in table[0]:
+            raise Failure(f"{family['body']}: the table of handlers has no column of room {room or section}")
+        column = table[0].index(room)
+        callees = []
+        for callee in family['callees']:
+            if callee not in called:
+                raise Failure(f"{family['body']}: no row of `{callee}` in the table of handlers")
+            callees.append(number(called[callee][column], f"{family['body']} {callee} in {room}"))
+        with_callees.append((section, address, values + callees, room))
+    return with_callees
+
+
+def callers_of(family, text):
+    """(section, address) -> the callers a family's table of copies names in its 'called by'
+    column, for the copies of a section that holds several."""
+    callers = {}
+    for table in markdown_tables(text):
+        lowered = [h.lower() for h in table[0]]
+        if 'called by' not in lowered or family.get('address', 'guest address') not in lowered:
+            continue
+        section_column = next((i for i, h in enumerate(lowered) if h in ('guest section', 'section')), None)
+        if section_column is None:
+            continue
+        for row in table[1:]:
+            place = (number(row[section_column], family['body'] + ' section'),
+                     number(row[lowered.index(family.get('address', 'guest address'))], family['body'] + ' address'))
+            callers[place] = set(re.findall(r'`(\w+)`', row[lowered.index('called by')]))
+    return callers
+
+
+def attach_callees_by_section(family, copies, placed):
+    """Each copy of a root with the addresses of its room's callee copies after its values: the
+    callee family's one copy in the root's section, or, where the section holds several, the
+    one whose callers include the root ('caller'). `placed` holds every family read so far:
+    body -> (copies, callers)."""
+    attached = []
+    for section, address, values, room in copies:
+        callees = []
+        for callee in family['callees']:
+            if callee not in placed:
+                raise Failure(f"{family['body']}: its callee `{callee}` is not a family read before it")
+            callee_copies, callers = placed[callee]
+            found = [c for c in callee_copies if c[0] == section]
+            if len(found) > 1:
+                found = [c for c in found if family['caller'] in callers.get((c[0], c[1]), set())]
+            if len(found) != 1:
+                raise Failure(f"{family['body']}: {len(found)} copies of `{callee}` for section {section} "
+                              f"(called by {family['caller']})")
+            callees.append(found[0][1])
+        attached.append((section, address, values + callees, room))
+    return attached
+
+
 def read_counts(text, ranges):
     counts = []
     for pattern, make in COUNT_READERS:
@@ -979,6 +1140,7 @@ def counted(copies, count):
 
 def family_file(family, copies, counts, size, others):
     columns = ', '.join(['section', 'guest address'] + [v.lower() for v in family['values']] +
+                        family.get('callees', []) +
                         [f'{name} (at the copy {offset:+#x})' for name, offset in family.get('from_address', [])])
     lines = textwrap.wrap(f"The copies of {family['body']}, one row each: {columns}.", 84, initial_indent='// ',
                           subsequent_indent='// ') + [
@@ -994,7 +1156,8 @@ def family_file(family, copies, counts, size, others):
         lines += ['#ifdef COPY_SIZE', f'COPY_SIZE({size})', '#endif']
     lines.append('#ifdef COPY_ROW')
     for section, address, values, room in copies:
-        args = ', '.join([f'{section:3d}', f'0x{address:08X}'] + [f'0x{v:08X}' for v in values])
+        args = ', '.join([f'{section:3d}', f'0x{address:08X}'] +
+                         [f'"{v}"' if isinstance(v, str) else f'0x{v:08X}' for v in values])
         lines.append(f'COPY_ROW({args})' + (f'  // {room}' if room else ''))
     lines += ['#endif', '#ifdef COPY_COUNT']
     for (kind, first, last, count), statement in counts:
@@ -1016,6 +1179,7 @@ def generate(texts):
     rooms = room_sections(all_blocks)
     unresolved = []
     files, review = {}, []
+    placed = {}
     for family in FAMILIES:
         # Two descriptions of one title are told apart by their number ('number').
         found = [text for heading, text in all_blocks if title_of(heading) == family['heading'] and
@@ -1045,10 +1209,15 @@ def generate(texts):
             copies = read_placements(family, text)
         elif family['reader'] == 'present_lists':
             copies, own_counts = read_present_lists(family, text)
+        elif family['reader'] == 'callee_columns':
+            copies = read_callee_columns(family, text, rooms, unresolved)
         else:
             copies = read_address_lists(family, text)
         copies = [(section, address, values + [address + offset for _, offset in family.get('from_address', [])],
                    room) for section, address, values, room in copies]
+        if 'caller' in family:
+            copies = attach_callees_by_section(family, copies, placed)
+        placed[family['body']] = (copies, callers_of(family, text))
         copies.sort(key=lambda c: (c[0], c[1]))
         places = [(c[0], c[1]) for c in copies]
         if len(set(places)) != len(places):

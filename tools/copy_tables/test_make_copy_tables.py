@@ -196,6 +196,50 @@ Guest code sizes: each hook 52 bytes, each reader 44.
 """
 
 
+ROOTED = {'body': 'RootFn', 'heading': 'A behaviour root', 'reader': 'callee_columns',
+          'values': ['table at', 'name given to the trap'], 'cells': {'name given to the trap': 'quoted_text'},
+          'callees': ['check_fn', 'start_fn'],
+          'own_counts': [(r'Each of the (\w+) rooms carries its own copy',
+                          lambda m: [('kCopies', 0, 0, gen.count_word(m[1]))])]}
+
+ROOT_TEXT = """# Unit 1.9: A behaviour root
+Each of the two rooms carries its own copy of the root.
+
+| room | guest section | guest address | table at | name given to the trap |
+|---|---|---|---|---|
+| abc_01 | 500 | 0x80240100 | 0x80241000 | "abc_01_RootFn" |
+| abc_02 | 501 | 0x80240200 | 0x80242000 | "abc_02_RootFn" |
+
+| state | handler | abc_02 | abc_01 |
+|---|---|---|---|
+| 0 | `start_fn` | 0x80240020 | 0x80240010 |
+| check | `check_fn` | 0x80240060 | 0x80240050 |
+| 1 | `other_fn` | 0x80240070 | 0x80240080 |
+"""
+
+CALLEE = {'body': 'callee_fn', 'heading': 'A callee', 'reader': 'table', 'values': [],
+          'own_counts': [(r'(\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+SECTIONED_ROOT = {'body': 'SectionRootFn', 'heading': 'A root of sections', 'reader': 'table', 'address': 'function',
+                  'values': [], 'caller': 'SectionRootFn', 'callees': ['callee_fn'],
+                  'own_counts': [(r'(\d+) copies', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
+
+CALLEE_TEXT = """# Unit 3.1: A callee
+3 copies.
+
+| room | section | guest address | called by |
+|---|---|---|---|
+| abc_01 | 500 | 0x80240100 | `SectionRootFn` |
+| abc_02 | 501 | 0x80240200 | `OtherRootFn` |
+| abc_02 | 501 | 0x80240300 | `OtherRootFn`, `SectionRootFn` |
+# Unit 3.2: A root of sections
+2 copies.
+
+| room | section | function |
+|---|---|---|
+| abc_01 | 500 | 0x80241000 |
+| abc_02 | 501 | 0x80242000 |
+"""
+
 def run(texts, families):
     saved = gen.FAMILIES
     gen.FAMILIES = families
@@ -623,6 +667,45 @@ class Generator(unittest.TestCase):
         self.assertIn('every room resolved to its section', review)
         with self.assertRaisesRegex(gen.Failure, 'counts 3, the copies give 2 \\(no section for room abc_03\\)'):
             run([TABLE_TEXT.replace('| abc_03 | 502 | 0x80240400 |\n', '')], [TABLED])
+
+    def test_a_root_takes_its_rooms_callees_from_the_column_of_its_room(self):
+        files, _ = run([ROOT_TEXT], [ROOTED])
+        rows = [line for line in files['RootFn.inc'].splitlines() if line.startswith('COPY_ROW')]
+        # The callees in the family's order, each from its own room's column.
+        self.assertEqual(rows, ['COPY_ROW(500, 0x80240100, 0x80241000, "abc_01_RootFn", 0x80240050, 0x80240010)'
+                                '  // abc_01',
+                                'COPY_ROW(501, 0x80240200, 0x80242000, "abc_02_RootFn", 0x80240060, 0x80240020)'
+                                '  // abc_02'])
+        self.assertIn('name given to the trap, check_fn, start_fn.', files['RootFn.inc'].replace('\n// ', ' '))
+        for text, error in ((ROOT_TEXT.replace('| `check_fn` |', '| `checks_fn` |'), 'no row of `check_fn`'),
+                            (ROOT_TEXT.replace('| state | handler | abc_02 |', '| state | handler | abc_03 |'),
+                             'no column of room abc_02'),
+                            (ROOT_TEXT.replace('| state | handler |', '| state | function |'),
+                             'no table of the handlers'),
+                            (ROOT_TEXT.replace('0x80240060', '0x8024006G'), 'cannot read "0x8024006G"'),
+                            (ROOT_TEXT.replace('"abc_02_RootFn"', 'abc_02_RootFn'), 'cannot read "abc_02_RootFn"'),
+                            (ROOT_TEXT.replace('two rooms', 'three rooms'), 'counts 3, the copies give 2')):
+            with self.assertRaisesRegex(gen.Failure, error):
+                run([text], [ROOTED])
+
+    def test_a_root_takes_each_callee_in_its_section_or_the_one_naming_it_as_caller(self):
+        files, _ = run([CALLEE_TEXT], [CALLEE, SECTIONED_ROOT])
+        rows = [line for line in files['SectionRootFn.inc'].splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(500, 0x80241000, 0x80240100)  // abc_01',
+                                'COPY_ROW(501, 0x80242000, 0x80240300)  // abc_02'])
+        # The callee's own rows stay as they are.
+        self.assertIn('COPY_ROW(501, 0x80240200)  // abc_02', files['callee_fn.inc'])
+        for text, families, error in (
+                (CALLEE_TEXT.replace('`OtherRootFn`, `SectionRootFn`', '`OtherRootFn`'), [CALLEE, SECTIONED_ROOT],
+                 '0 copies of `callee_fn` for section 501'),
+                (CALLEE_TEXT.replace('| `OtherRootFn` |', '| `SectionRootFn` |'), [CALLEE, SECTIONED_ROOT],
+                 '2 copies of `callee_fn` for section 501'),
+                (CALLEE_TEXT.replace('| abc_01 | 500 | 0x80240100', '| abc_01 | 502 | 0x80240100')
+                 , [CALLEE, SECTIONED_ROOT],
+                 '0 copies of `callee_fn` for section 500'),
+                (CALLEE_TEXT, [SECTIONED_ROOT, CALLEE], 'not a family read before it')):
+            with self.assertRaisesRegex(gen.Failure, error):
+                run([text], families)
 
     def test_a_missing_family_or_value_column_fails(self):
         with self.assertRaisesRegex(gen.Failure, 'descriptions headed'):

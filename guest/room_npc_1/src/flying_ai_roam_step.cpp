@@ -22,23 +22,8 @@ constexpr uint32_t kSightedSoundFlags = 0x200000;
 constexpr int32_t kSightedEmoteFrames = 12;
 constexpr uint16_t kAlertTurnFirst = 0x1;  // of the enemy's behaviour flags: a sighting turns to the player first
 
-// The floor below a point, from the two-ray probe of length 1000: whether it hit, and
-// the height and length words as the probe left them.
-struct FloorProbe {
-  bool hit;
-  float height;
-  float length;
-};
-
 FloorProbe probe_floor(guest::Rdram rdram, NpcRecord npc, float x, float y, float z) {
-  guest::Frame frame(rdram);
-  const guest::addr_t words = frame.bytes(16);
-  guest::store<float>(rdram, words, x);
-  guest::store<float>(rdram, words + 4, y);
-  guest::store<float>(rdram, words + 8, z);
-  guest::store<float>(rdram, words + 12, kFloorProbeLength);
-  const bool hit = call::test_floor_two_rays(rdram, npc.collision_mask(), words, words + 4, words + 8, words + 12) != 0;
-  return {hit, guest::load<float>(rdram, words + 4), guest::load<float>(rdram, words + 12)};
+  return flying_probe_floor(rdram, npc, x, y, z, kFloorProbeLength);
 }
 
 // The height step: the climb back while the keep-height and climb-back bits are both
@@ -111,6 +96,17 @@ bool look_for_player(guest::Rdram rdram, ScriptInstance script, EnemyRecord enem
 }  // namespace
 
 int32_t flying_height_word(float height) { return guest::trunc_w(static_cast<double>(height) * 100.0); }
+
+FloorProbe flying_probe_floor(guest::Rdram rdram, NpcRecord npc, float x, float y, float z, float length) {
+  guest::Frame frame(rdram);
+  const guest::addr_t words = frame.bytes(16);
+  guest::store<float>(rdram, words, x);
+  guest::store<float>(rdram, words + 4, y);
+  guest::store<float>(rdram, words + 8, z);
+  guest::store<float>(rdram, words + 12, length);
+  const bool hit = call::test_floor_two_rays(rdram, npc.collision_mask(), words, words + 4, words + 8, words + 12) != 0;
+  return {hit, guest::load<float>(rdram, words + 4), guest::load<float>(rdram, words + 12)};
+}
 
 void flying_ai_roam_step(guest::Rdram rdram, const FlyingRoamCopy& copy, ScriptInstance script, NpcAiSettings settings,
                          AiTerritoryView view) {

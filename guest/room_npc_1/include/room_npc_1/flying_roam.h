@@ -29,6 +29,8 @@ inline constexpr int kFlyingBobAmplitude = 1;
 inline constexpr int kFlyingBobPhase = 2;  // degrees
 inline constexpr int kFlyingCruiseHeight = 3;
 inline constexpr int kFlyingStoredHeight = 4;
+inline constexpr int kFlyingDiveVelocity = 5;      // the dive's starting vertical velocity
+inline constexpr int kFlyingDiveAcceleration = 6;  // and its vertical acceleration
 inline constexpr int kFlyingBaseLevel = 7;
 inline constexpr int kFlyingDetectHoldOff = 9;  // steps without a look for the player
 inline constexpr int32_t kFlyingKeepHeight = 0x1;
@@ -42,6 +44,16 @@ inline float flying_height(int32_t hundredths) {
   return static_cast<float>(static_cast<double>(static_cast<float>(hundredths)) / 100.0);
 }
 int32_t flying_height_word(float height);
+
+// The floor below a point, from the two-ray probe of the given length: whether it hit,
+// and the height and length words as the probe left them (on a hit the floor's height
+// and the distance down to it).
+struct FloorProbe {
+  bool hit;
+  float height;
+  float length;
+};
+FloorProbe flying_probe_floor(guest::Rdram rdram, NpcRecord npc, float x, float y, float z, float length);
 
 void flying_ai_roam_step(guest::Rdram rdram, const FlyingRoamCopy& copy, ScriptInstance script, NpcAiSettings settings,
                          AiTerritoryView view);
