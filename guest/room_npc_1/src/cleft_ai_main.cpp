@@ -33,7 +33,7 @@ void pursue(guest::Rdram rdram, const CleftRootCopy&, ScriptInstance script, Npc
 }
 // State 14, the root's own: the chase is over when the NPC's timer runs out.
 void lose_track_step(guest::Rdram rdram, const CleftRootCopy&, ScriptInstance script, NpcAiSettings, AiTerritoryView) {
-  const NpcRecord npc = cleft_npc(rdram, script);
+  const NpcRecord npc = ai_npc(rdram, script);
   npc.state_timer() = static_cast<int16_t>(npc.state_timer() - 1);
   if (npc.state_timer() == 0)
     ai_state(script) = kCleftWalkHomeBegin;
@@ -91,13 +91,9 @@ void build_cleft_view(guest::Rdram rdram, AiTerritoryView view, EnemyRecord enem
 
 }  // namespace
 
-NpcRecord cleft_npc(guest::Rdram rdram, ScriptInstance script) {
-  return call::find_npc_by_id(rdram, ai_enemy(script).npc_id());
-}
-
 int32_t CleftAI_Main(guest::Rdram rdram, const CleftRootCopy& copy, ScriptInstance script, bool isInitialCall) {
   const EnemyRecord enemy = ai_enemy(script);
-  const NpcRecord npc = cleft_npc(rdram, script);
+  const NpcRecord npc = ai_npc(rdram, script);
   ScriptArgs args(script);
   const NpcAiSettings settings(rdram, args.next_address());
   enemy.vars(kCleftWindupVar) = args.next_int();

@@ -27,7 +27,7 @@ constexpr int32_t kRunSurfaceMode = 1;
 void cleft_ai_charge_windup_start(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, NpcAiSettings,
                                   AiTerritoryView) {
   const EnemyRecord enemy = ai_enemy(script);
-  const NpcRecord npc = cleft_npc(rdram, script);
+  const NpcRecord npc = ai_npc(rdram, script);
   npc.state_timer() = static_cast<int16_t>(enemy.vars(kCleftWindupVar));
   npc.animation() = static_cast<uint32_t>(enemy.animation(kChargeAnimation).get());
   ai_state(script) = kCleftWindup;
@@ -36,7 +36,7 @@ void cleft_ai_charge_windup_start(guest::Rdram rdram, const guest::NoCopyValues&
 void cleft_ai_charge_windup_step(guest::Rdram rdram, const CleftWindupCopy& copy, ScriptInstance script,
                                  NpcAiSettings settings, AiTerritoryView) {
   const EnemyRecord enemy = ai_enemy(script);
-  const NpcRecord npc = cleft_npc(rdram, script);
+  const NpcRecord npc = ai_npc(rdram, script);
   const PlayerRecord player = player_record_ptr(rdram);
   npc.yaw() = call::angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
   if (npc.state_timer() % kWindupDustPeriod == 0)
@@ -62,7 +62,7 @@ void cleft_ai_charge_windup_step(guest::Rdram rdram, const CleftWindupCopy& copy
 void cleft_ai_charge_step(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, NpcAiSettings,
                           AiTerritoryView) {
   const EnemyRecord enemy = ai_enemy(script);
-  const NpcRecord npc = cleft_npc(rdram, script);
+  const NpcRecord npc = ai_npc(rdram, script);
   call::npc_surface_spawn_fx(rdram, npc, kRunSurfaceMode);
   call::npc_move_along_heading(rdram, npc, npc.move_speed(), npc.yaw());
   const EnemyTerritoryRecord territory(rdram, enemy.territory());

@@ -23,7 +23,7 @@ constexpr int32_t kNoticedEmoteFrames = 15;
 void cleft_ai_dormant_start(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, NpcAiSettings,
                             AiTerritoryView) {
   const EnemyRecord enemy = ai_enemy(script);
-  const NpcRecord npc = cleft_npc(rdram, script);
+  const NpcRecord npc = ai_npc(rdram, script);
   call::npc_disable_shadow(rdram, npc);
   npc.collision_height() = kDormantHeight;
   npc.collision_diameter() = kDormantDiameter;
@@ -36,7 +36,7 @@ void cleft_ai_dormant_start(guest::Rdram rdram, const guest::NoCopyValues&, Scri
 void cleft_ai_dormant_step(guest::Rdram rdram, const CleftDormantCopy& copy, ScriptInstance script,
                            NpcAiSettings settings, AiTerritoryView view) {
   const EnemyRecord enemy = ai_enemy(script);
-  const NpcRecord npc = cleft_npc(rdram, script);
+  const NpcRecord npc = ai_npc(rdram, script);
   if (ai_counter(script) <= 0) {
     ai_counter(script) = settings.detect_interval();
     const float radius = static_cast<float>(static_cast<double>(settings.roam_radius()) *

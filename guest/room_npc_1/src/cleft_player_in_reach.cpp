@@ -25,7 +25,7 @@ constexpr int8_t kPartnerVeiled = 9;  // the partner action kind the world veile
 int32_t cleft_ai_player_in_reach(guest::Rdram rdram, const CleftReachCopy& copy, ScriptInstance script,
                                  NpcAiSettings settings, AiTerritoryView) {
   const EnemyRecord enemy = ai_enemy(script);
-  const NpcRecord npc = cleft_npc(rdram, script);
+  const NpcRecord npc = ai_npc(rdram, script);
   float side = kTowardMinusX;
   int32_t result =
       call::enemy_ai_player_ahead(rdram, enemy, 0, settings.roam_radius(), settings.roam_look_ahead()) != 0 ? 1 : 0;

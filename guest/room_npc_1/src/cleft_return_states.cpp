@@ -20,7 +20,7 @@ constexpr int32_t kLieDownAnimation = 14;
 void cleft_ai_walk_home_step(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script,
                              NpcAiSettings settings, AiTerritoryView view) {
   const EnemyRecord enemy = ai_enemy(script);
-  const NpcRecord npc = cleft_npc(rdram, script);
+  const NpcRecord npc = ai_npc(rdram, script);
   if (call::enemy_ai_sees_player(rdram, view, enemy, settings.chase_radius(), settings.chase_look_ahead(), 0) != 0) {
     const PlayerRecord player = player_record_ptr(rdram);
     npc.yaw() = call::angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
@@ -45,7 +45,7 @@ void cleft_ai_walk_home_step(guest::Rdram rdram, const guest::NoCopyValues&, Scr
 void cleft_ai_home_wait_step(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, NpcAiSettings,
                              AiTerritoryView) {
   const EnemyRecord enemy = ai_enemy(script);
-  const NpcRecord npc = cleft_npc(rdram, script);
+  const NpcRecord npc = ai_npc(rdram, script);
   if (npc.state_timer() > 0)
     npc.state_timer() = static_cast<int16_t>(npc.state_timer() - 1);
   if (npc.turn_angle() != 0 || npc.state_timer() > 0)
@@ -58,7 +58,7 @@ void cleft_ai_home_wait_step(guest::Rdram rdram, const guest::NoCopyValues&, Scr
 void cleft_ai_home_anim_step(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, NpcAiSettings,
                              AiTerritoryView) {
   const EnemyRecord enemy = ai_enemy(script);
-  const NpcRecord npc = cleft_npc(rdram, script);
+  const NpcRecord npc = ai_npc(rdram, script);
   npc.state_timer() = static_cast<int16_t>(npc.state_timer() - 1);
   if (npc.state_timer() > 0)
     return;

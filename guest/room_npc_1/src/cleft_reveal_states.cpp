@@ -37,7 +37,7 @@ float yaw_to_player(guest::Rdram rdram, NpcRecord npc) {
 void cleft_ai_reveal_step(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, NpcAiSettings,
                           AiTerritoryView) {
   const EnemyRecord enemy = ai_enemy(script);
-  const NpcRecord npc = cleft_npc(rdram, script);
+  const NpcRecord npc = ai_npc(rdram, script);
   if (!count_down(npc))
     return;
   npc.yaw() = yaw_to_player(rdram, npc);
@@ -49,7 +49,7 @@ void cleft_ai_reveal_step(guest::Rdram rdram, const guest::NoCopyValues&, Script
 
 void cleft_ai_reveal_finish_step(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, NpcAiSettings,
                                  AiTerritoryView) {
-  const NpcRecord npc = cleft_npc(rdram, script);
+  const NpcRecord npc = ai_npc(rdram, script);
   if (!count_down(npc))
     return;
   const float yaw = yaw_to_player(rdram, npc);
@@ -62,7 +62,7 @@ void cleft_ai_reveal_finish_step(guest::Rdram rdram, const guest::NoCopyValues&,
 void cleft_ai_look_around_step(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script,
                                NpcAiSettings settings, AiTerritoryView view) {
   const EnemyRecord enemy = ai_enemy(script);
-  const NpcRecord npc = cleft_npc(rdram, script);
+  const NpcRecord npc = ai_npc(rdram, script);
   if (call::enemy_ai_sees_player(rdram, view, enemy, settings.chase_radius(), settings.chase_look_ahead(), 0) != 0) {
     npc.yaw() = yaw_to_player(rdram, npc);
     ai_state(script) = kAiPursueBegin;

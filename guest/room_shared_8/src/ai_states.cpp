@@ -18,10 +18,6 @@ namespace {
 constexpr int32_t kChaseAnimation = 3;  // entry of the enemy's animation list
 constexpr uint32_t kAiAirborne = 0x800;  // the NPC system leaves the NPC off the floor
 
-NpcRecord ai_npc(guest::Rdram rdram, ScriptInstance script) {
-  return call::find_npc_by_id(rdram, ai_enemy(script).npc_id());
-}
-
 }  // namespace
 
 void ai_pursue_start(guest::Rdram rdram, const PursueStartCopy& copy, ScriptInstance script, NpcAiSettings settings,

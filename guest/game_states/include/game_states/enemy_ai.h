@@ -64,6 +64,8 @@ inline guest::Field<int32_t> ai_counter(ScriptInstance script) {
 inline EnemyRecord ai_enemy(ScriptInstance script) {
   return EnemyRecord(script.rdram(), static_cast<guest::addr_t>(script.ownerActorId().get()));
 }
+// The NPC of the AI script's enemy, found by its id through the game's lookup.
+NpcRecord ai_npc(guest::Rdram rdram, ScriptInstance script);
 
 int32_t BasicAI_Main(guest::Rdram rdram, ScriptInstance script, bool isInitialCall);
 void enemy_ai_wait_resume(guest::Rdram rdram, ScriptInstance script);

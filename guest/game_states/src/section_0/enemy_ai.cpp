@@ -3,6 +3,7 @@
 
 #include "game_states/enemy_ai.h"
 
+#include "calls/game_states.h"
 #include "encounter_loops.h"
 #include "guest/frame.h"
 #include "guest/main_section.h"
@@ -33,6 +34,10 @@ void countdown_then(NpcRecord npc, guest::Field<int32_t> state, int32_t next) {
 }
 
 }  // namespace
+
+NpcRecord ai_npc(guest::Rdram rdram, ScriptInstance script) {
+  return call::find_npc_by_id(rdram, ai_enemy(script).npc_id());
+}
 
 int32_t BasicAI_Main(guest::Rdram rdram, ScriptInstance script, bool isInitialCall) {
   const EnemyRecord enemy = ai_enemy(script);

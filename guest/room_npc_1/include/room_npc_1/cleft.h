@@ -77,9 +77,6 @@ struct CleftWindupCopy {
   guest::addr_t run_margin;
 };
 
-// The enemy's NPC, looked up by its id through the lookup, as every cleft function does first.
-NpcRecord cleft_npc(guest::Rdram rdram, ScriptInstance script);
-
 int32_t CleftAI_Main(guest::Rdram rdram, const CleftRootCopy& copy, ScriptInstance script, bool isInitialCall);
 // 1 when the player stands where the chase turns into a charge.
 int32_t cleft_ai_player_in_reach(guest::Rdram rdram, const CleftReachCopy& copy, ScriptInstance script,
