@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,17 +23,22 @@
 #include <xxhash.h>
 
 #include "boot_core/boot.h"
+#include "boot_core/easing.h"
+#include "boot_core/frame_loop.h"
 #include "boot_core/game_status.h"
 #include "boot_core/graphics.h"
 #include "calls/game_states.h"
 #include "frontend/vyre_context.h"
 #include "game_states/game_mode_slots.h"
+#include "game_states/state_file_select.h"
 #include "game_states/state_logos.h"
 #include "game_states/state_title_screen.h"
 #include "gbi/commands.h"
 #include "guest/section.h"
+#include "guest/section_binding.h"
 #include "guest/testing/cartridge_writer.h"
 #include "hud_sprites/hud_elements.h"
+#include "pause_file_menus/file_menu.h"
 #include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
 #include "recomp/runtime.h"
@@ -45,6 +51,7 @@ namespace game {
 namespace {
 
 using guest::addr_t;
+using guest::SectionBinding;
 using guest::testing::Bytes;
 using guest::testing::CartridgeWriter;
 
@@ -57,10 +64,29 @@ constexpr uint16_t kStartButton = 0x1000;
 const char* const kTitleAsset = "title_data";
 const char* const kTitleBackground = "title_bg";
 
+// The file menu's overlay: where the cartridge holds it, where it loads and the range
+// it clears (its variables, up to the last HUD id).
+constexpr uint32_t kFileMenuRom = 0x163400, kFileMenuSize = 0x94E0;
+constexpr addr_t kFileMenuAddress = 0x80242BA0, kFileMenuZeroStart = 0x8024C080, kFileMenuZeroEnd = 0x8024C110;
+
 // The pictures' colours.
-constexpr uint16_t kLogoTexels[3] = {0xF801, 0x07C1, 0x003F};  // red, green, blue, 16-bit RGBA
-constexpr std::array<uint8_t, 3> kLogoColours[3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+using Colour = std::array<uint8_t, 3>;
+// A 16-bit RGBA texel's colour: each 5-bit channel widened to 8 bits by repeating its
+// top bits.
+constexpr Colour colour16(uint16_t texel) {
+  const auto widen = [](uint32_t c) { return static_cast<uint8_t>(c << 3 | c >> 2); };
+  return {widen(texel >> 11 & 31), widen(texel >> 6 & 31), widen(texel >> 1 & 31)};
+}
+constexpr uint16_t kLogoTexels[3] = {0xF801, 0x07C1, 0x003F};           // red, green, blue, 16-bit RGBA
+constexpr uint16_t kLogoFill = 0xE739;                                  // the light grey the logos state fills with
 constexpr std::array<uint8_t, 4> kTitleLogoTexel = {255, 200, 0, 255};  // 32-bit RGBA
+constexpr Colour kWhite = {255, 255, 255}, kBlack = {0, 0, 0};
+// The title's background: the upper half in one colour, the lower in another, so that a
+// picture drawn from the wrong rows shows.
+constexpr uint16_t kBackgroundTop = 0x1129, kBackgroundBottom = 0xA105;  // dark blue, dark red
+// The widest background the game draws whole (its loads fetch 296 texels a row) and the
+// most lines of it that fit the frame's set-up list: 36 strips of 6 lines.
+constexpr int16_t kBackgroundWidth = 296, kBackgroundHeight = 216;
 
 struct ModeRow {
   int16_t id;
@@ -79,10 +105,11 @@ const ModeRow kModes[] = {
 };
 
 // Where the road presses a button: while the state's step runs (and its sub-state is
-// the one given, unless it is -1), the button goes down on every second poll, so that
-// each frame or two sees a new press.
-// The state's step waits until the press has been read (`gate`), so that a busy
-// machine cannot let the state run past the frames where the press counts.
+// the one given, unless it is -1), the button is down in every second game frame, so
+// that every second frame sees a new press, however often the controller is polled.
+// The state's step in that sub-state waits until the press has been read (`gate`), so
+// that a busy machine cannot let the state run past the frames where the press counts
+// (the title's time-out to the demo, say).
 struct Press {
   addr_t step;
   int8_t sub_state;
@@ -91,12 +118,12 @@ struct Press {
 };
 const Press kPresses[] = {
     {call::state_step_intro.address, -1, kStartButton, true},  // skips the intro's chapters
+    {call::state_step_title_screen.address, 2, kStartButton, true},
 };
 
 struct Road {
   std::atomic<uint8_t*> rdram{nullptr};
   std::atomic<uint32_t> last_state_function{0};
-  std::atomic<uint32_t> polls{0};
   std::mutex mutex;
   std::condition_variable presented;
   uint64_t frames = 0;
@@ -109,15 +136,21 @@ struct Road {
   std::mutex hold_mutex;
   const struct Stop* armed = nullptr;
   std::atomic<bool> held{false};
-  std::atomic<uint64_t> held_at{0};  // pictures presented when the hold began
+  std::atomic<uint64_t> held_at{0};             // pictures presented when the hold began
+  std::vector<guest::SectionBinding> bindings;  // what the cartridge's catalogues bound at start-up
 } road;
+
+// A game pixel a stop's picture shows in a colour (red, green, blue).
+struct Probe {
+  uint32_t x, y;
+  Colour colour;
+};
 
 struct Stop {
   const char* name;
   addr_t function;
   std::function<bool(uint8_t*)> reached;
-  uint32_t probe_x = 0, probe_y = 0;  // a game pixel the stop's picture shows in `colour`
-  std::array<uint8_t, 3> colour = {};
+  std::vector<Probe> probes;
   bool end = false;  // the end of the road: every function of the state is held, no picture is read
 };
 
@@ -204,17 +237,18 @@ void entered(uint8_t* rdram, recomp_context* ctx) {
   road.last_state_function = self;
   if (I % 3 == 0)
     road.gate_open = false;
+  if (holds(self, rdram))
+    return;
   if (I % 3 == 1 && !road.gate_open) {
     for (const Press& p : kPresses) {
-      if (p.gate && p.step == self) {
+      if (p.gate && p.step == self && (p.sub_state < 0 || p.sub_state == game_status(rdram).state_step())) {
         if ((game_status(rdram).buttons_pressed(0) & p.buttons) == 0)
           return;
         road.gate_open = true;
       }
     }
   }
-  if (!holds(self, rdram))
-    originals[I](rdram, ctx);
+  originals[I](rdram, ctx);
 }
 
 void on_init(uint8_t*, recomp_context*) {
@@ -240,7 +274,7 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   uint8_t* rdram = road.rdram.load();
   if (index != 0 || rdram == nullptr)
     return index == 0;
-  const bool down = (road.polls.fetch_add(1) & 1) != 0;
+  const bool down = (game_status(rdram).step_counter() & 1) != 0;
   const addr_t step = current_step(rdram);
   for (const Press& p : kPresses) {
     if (p.step == step && (p.sub_state < 0 || p.sub_state == game_status(rdram).state_step()) && down)
@@ -330,23 +364,26 @@ bool wait_for_stop(const Stop& stop) {
     std::fflush(stdout);
     return true;
   }
-  // The picture of the held state: the stop's probe pixel in its colour, on a picture
-  // presented after the hold began.
-  const auto shows_stop = [&] {
-    if (road.frames <= road.held_at)
-      return false;
-    const std::array<uint8_t, 3> seen = seen_at(stop.probe_x, stop.probe_y);
-    for (int c = 0; c < 3; ++c) {
-      if (std::abs(int{seen[c]} - int{stop.colour[c]}) > kColourTolerance)
-        return false;
+  // The picture of the held state: every probe in its colour, on a picture presented
+  // after the hold began.
+  const auto off_colour = [&]() -> const Probe* {
+    for (const Probe& probe : stop.probes) {
+      const std::array<uint8_t, 3> seen = seen_at(probe.x, probe.y);
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(int{seen[c]} - int{probe.colour[c]}) > kColourTolerance)
+          return &probe;
+      }
     }
-    return true;
+    return nullptr;
   };
-  if (!road.presented.wait_until(lock, deadline, shows_stop)) {
-    const std::array<uint8_t, 3> seen = seen_at(stop.probe_x, stop.probe_y);
-    ADD_FAILURE() << "The picture at " << stop.name << " never showed its colour at (" << stop.probe_x << ", "
-                  << stop.probe_y << "): the last one shows " << int{seen[0]} << ", " << int{seen[1]} << ", "
-                  << int{seen[2]} << "; " << where(road.rdram.load());
+  if (!road.presented.wait_until(lock, deadline,
+                                 [&] { return road.frames > road.held_at && off_colour() == nullptr; })) {
+    const Probe& probe = *off_colour();
+    const std::array<uint8_t, 3> seen = seen_at(probe.x, probe.y);
+    ADD_FAILURE() << "The picture at " << stop.name << " never showed " << int{probe.colour[0]} << ", "
+                  << int{probe.colour[1]} << ", " << int{probe.colour[2]} << " at (" << probe.x << ", " << probe.y
+                  << "): the last one shows " << int{seen[0]} << ", " << int{seen[1]} << ", " << int{seen[2]} << "; "
+                  << where(road.rdram.load());
     road.failed = true;
     return false;
   }
@@ -370,37 +407,84 @@ void drive_road() {
                     [step = logos[i].hold_step](uint8_t* rdram) {
                       return game_status(rdram).state_step() == step && game_status(rdram).backdrop_level() == 0;
                     },
-                    logos[i].x,
-                    logos[i].y,
-                    kLogoColours[i]};
+                    {{logos[i].x, logos[i].y, colour16(kLogoTexels[i])}, {10, 10, colour16(kLogoFill)}}};
     if (!wait_for_stop(stop))
       return;
   }
-  // Start, pressed through the controller, skips the intro to the title screen. The
-  // built road ends where the title screen waits for a press: its picture does not show
-  // its logo yet, so the title is held there.
+  // Start, pressed through the controller, skips the intro to the title screen, held
+  // where it waits for a press: the logo, the text and the background's two halves in
+  // their colours, black where the background leaves the screen open.
   const Stop title{"the title screen",
                    call::state_step_title_screen.address,
                    [](uint8_t* rdram) { return game_status(rdram).state_step() == 2; },
-                   0,
-                   0,
-                   {},
-                   true};
-  wait_for_stop(title);
+                   {{160, 70, {kTitleLogoTexel[0], kTitleLogoTexel[1], kTitleLogoTexel[2]}},
+                    {160, 200, kWhite},
+                    {30, 50, colour16(kBackgroundTop)},
+                    {30, 180, colour16(kBackgroundBottom)},
+                    {310, 100, kBlack},
+                    {150, 230, kBlack}}};
+  if (!wait_for_stop(title))
+    return;
+  // Start on the title leads to the file select. The built road ends where it is about
+  // to load its menu's overlay and open the menu: the overlay's data (its pages, window
+  // tables, HUD scripts, messages and images) is not on this cartridge yet. The
+  // cartridge's segment descriptor has bound the overlay's section by then.
+  const Stop file_select{"the file select",
+                         call::state_step_file_select.address,
+                         [](uint8_t* rdram) { return menu_substate(rdram) == 2 && menu_frame_counter(rdram) == 1; },
+                         {},
+                         true};
+  if (!wait_for_stop(file_select))
+    return;
+  const SectionBinding expected{kFileMenuSection.value, kFileMenuRom, kFileMenuSize, kFileMenuAddress};
+  const auto& bound = road.bindings;
+  EXPECT_NE(std::find_if(bound.begin(), bound.end(),
+                         [&](const SectionBinding& b) {
+                           return b.number == expected.number && b.rom == expected.rom && b.size == expected.size &&
+                                  b.address == expected.address;
+                         }),
+            bound.end())
+      << "the file menu's descriptor did not bind its section";
 }
 
-// A display list of the cartridge's data: 2D drawing of textured rectangles, texel for
-// texel.
-Bytes rectangle_setup_list() {
-  const gbi::Command commands[] = {
-      gbi::pipe_sync(),
-      gbi::set_cycle_type(gbi::CycleType::OneCycle),
-      gbi::set_texture_filter(gbi::TextureFilter::Point),
-      gbi::set_texture_perspective(false),
-      gbi::set_render_mode(0),
-      gbi::set_combine(0xFFFFFFFFFCF279),  // colour and alpha of texel 0
-      gbi::end_list(),
-  };
+// The set-up lists of the game's data, as this cartridge holds them: 2D drawing of
+// rectangles, textured texel for texel (the logos, the title, the HUD) or filled in the
+// primitive colour (every solid rectangle).
+constexpr gbi::Command kTextureRectangleSetup[] = {
+    gbi::pipe_sync(),
+    gbi::set_cycle_type(gbi::CycleType::OneCycle),
+    gbi::set_texture_filter(gbi::TextureFilter::Point),
+    gbi::set_texture_perspective(false),
+    gbi::set_render_mode(0),
+    gbi::set_combine(0xFFFFFFFFFCF279),  // colour and alpha of texel 0
+    gbi::end_list(),
+};
+constexpr gbi::Command kSolidRectangleSetup[] = {
+    gbi::pipe_sync(),
+    gbi::set_cycle_type(gbi::CycleType::OneCycle),
+    gbi::set_texture_perspective(false),
+    gbi::end_list(),
+};
+constexpr gbi::Command kEmptyList[] = {gbi::end_list()};
+struct StaticList {
+  size_t section;
+  addr_t address;
+  std::span<const gbi::Command> commands;
+};
+// The first frame's static list, the two the frame's set-up calls, and the set-up lists
+// the states' drawing calls.
+const StaticList kStaticLists[] = {
+    {0, kFirstFrameList | 0x80000000u, kEmptyList},
+    {0, 0x80074230u, kEmptyList},
+    {0, 0x80074210u, kEmptyList},
+    {0, kSolidRectSetup, kSolidRectangleSetup},
+    {0, kLogoDrawSetup, kTextureRectangleSetup},
+    {0, kTitleDrawSetup, kTextureRectangleSetup},
+    {2, kHudBackSetupList, kTextureRectangleSetup},
+    {2, kHudFrontSetupList, kTextureRectangleSetup},
+};
+
+Bytes list_bytes(std::span<const gbi::Command> commands) {
   Bytes out;
   for (const gbi::Command& c : commands) {
     guest::testing::append_word(out, c.w0);
@@ -417,7 +501,7 @@ Bytes texels16(uint16_t texel, size_t count) {
 // Stand-in microcode segments, inside the main section's code (whose bytes the
 // translated code never reads).
 constexpr addr_t kMicrocodeText = 0x80030000, kMicrocodeData = 0x80032000;
-constexpr uint32_t kMicrocodeTextSize = 5168, kMicrocodeDataSize = 2048;
+constexpr uint32_t kMicrocodeTextSize = 5168, kMicrocodeDataSize = 1056;
 Bytes microcode_bytes(uint32_t size, uint32_t step) {
   Bytes out(size);
   for (uint32_t i = 0; i < size; ++i)
@@ -470,23 +554,28 @@ Bytes road_cartridge() {
     put(record + 8, m.step);
     put(record + 0x10, m.draw);
   }
-  // The display lists of the game's data the frame's lists call: the first frame's
-  // static list and the two the set-up list calls, empty here.
-  Bytes empty;
-  guest::testing::append_word(empty, gbi::end_list().w0);
-  guest::testing::append_word(empty, gbi::end_list().w1);
-  for (const addr_t list : {kFirstFrameList | 0x80000000u, 0x80074230u, 0x80074210u})
-    writer.put_section_data(0, list, empty);
-  const Bytes setup = rectangle_setup_list();
-  writer.put_section_data(0, kLogoDrawSetup, setup);
-  writer.put_section_data(0, kTitleDrawSetup, setup);
+  // The file menu's overlay: its segment descriptor in the main section's data.
+  const uint32_t descriptor[] = {kFileMenuRom,       kFileMenuRom + kFileMenuSize, kFileMenuAddress,
+                                 kFileMenuAddress,   kFileMenuZeroStart,           kFileMenuAddress,
+                                 kFileMenuZeroStart, kFileMenuZeroStart,           kFileMenuZeroEnd};
+  for (size_t i = 0; i < std::size(descriptor); ++i)
+    put(kFileMenuDescriptor + 4 * static_cast<addr_t>(i), descriptor[i]);
+  for (const StaticList& list : kStaticLists)
+    writer.put_section_data(list.section, list.address, list_bytes(list.commands));
+  // The matrix the main list loads first: the identity, in the fixed-point layout
+  // (integer halves, then fractions).
+  for (const addr_t row : {0u, 1u, 2u, 3u})
+    put(kMainListMatrix + 8 * row + (row & 2 ? 4 : 0), row & 1 ? 0x00000001u : 0x00010000u);
   writer.put_section_string(0, kTitleAssetName, kTitleAsset);
   writer.put_section_string(0, kTitleBackgroundName, kTitleBackground);
 
   writer.put_logo_block(
       {texels16(kLogoTexels[0], 128 * 112), texels16(kLogoTexels[1], 256 * 48), texels16(kLogoTexels[2], 256 * 112)});
-  // A small background: with a full-screen one the title's frames do not finish yet.
-  guest::testing::BackgroundPicture background{0, 0, 64, 32, std::vector<uint16_t>(256, 0x2109), Bytes(64 * 32, 0)};
+  std::vector<uint16_t> palette(256, kBackgroundTop);
+  palette[1] = kBackgroundBottom;
+  Bytes indices(size_t{kBackgroundWidth} * kBackgroundHeight, 0);
+  std::fill(indices.begin() + static_cast<ptrdiff_t>(indices.size() / 2), indices.end(), 1);
+  const guest::testing::BackgroundPicture background{0, 0, kBackgroundWidth, kBackgroundHeight, palette, indices};
   const guest::testing::ArchiveAsset assets[] = {
       {kTitleAsset,
        guest::testing::title_asset(
@@ -506,6 +595,8 @@ void run_road(const platform::testing::TempFolder& folder) {
   game.entry = &guest::entry<&boot_entry>;
   game.on_init = on_init;
   recomp::register_game(game);
+  recomp::overlays::register_section_binder(
+      [](std::span<const uint8_t> rom) { road.bindings = guest::bind_catalogued_sections(rom).bindings; });
   recomp::write_whole_file(recomp::installed_rom_path("road.test"), image);
   static guest::SectionTable table = guest::assemble_section_table();
   ASSERT_TRUE(table.errors.empty()) << table.errors.front();
@@ -522,10 +613,10 @@ void run_road(const platform::testing::TempFolder& folder) {
   driver.join();
 }
 
-TEST(GameRoad, FromTheEntryThroughTheLogosToTheTitleScreen) {
+TEST(GameRoad, FromTheEntryThroughTheLogosAndTheTitleToTheFileSelect) {
   // The parent's folder: the child ends without destructors, so it could not remove it.
   const platform::testing::TempFolder folder;
-  EXPECT_CHILD_OK([&folder] {
+  const platform::testing::ChildResult child = platform::testing::run_in_child([&folder] {
     // Audio lists go to the audio-list interpreter: the cartridge holds no microcode.
     setenv("TARVOLO_AUDIO_RSP", "hle", 1);
     run_road(folder);
@@ -534,6 +625,10 @@ TEST(GameRoad, FromTheEntryThroughTheLogosToTheTitleScreen) {
     std::fflush(stderr);
     std::_Exit(::testing::Test::HasFailure() || road.failed ? 1 : 0);
   });
+  EXPECT_EQ(child.exit_code, 0) << "stdout:\n" << child.out << "\nstderr:\n" << child.err;
+  // Nothing on the road is reported as faulty: no display list, no stopped thread.
+  for (const char* fault : {"Display list ", "the thread stops here"})
+    EXPECT_EQ(child.err.find(fault), std::string::npos) << child.err;
 }
 
 }  // namespace
