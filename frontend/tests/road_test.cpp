@@ -66,8 +66,7 @@ const char* const kTitleBackground = "title_bg";
 
 // The file menu's overlay: where the cartridge holds it, where it loads and the range
 // it clears (its variables, up to the last HUD id).
-constexpr uint32_t kFileMenuRom = 0x163400, kFileMenuSize = 0x94E0;
-constexpr addr_t kFileMenuAddress = 0x80242BA0, kFileMenuZeroStart = 0x8024C080, kFileMenuZeroEnd = 0x8024C110;
+constexpr guest::testing::CodeSegment kFileMenuSegment{0x163400, 0x163400 + 0x94E0, 0x80242BA0, 0x8024C080, 0x8024C110};
 
 // The pictures' colours.
 using Colour = std::array<uint8_t, 3>;
@@ -436,7 +435,8 @@ void drive_road() {
                          true};
   if (!wait_for_stop(file_select))
     return;
-  const SectionBinding expected{kFileMenuSection.value, kFileMenuRom, kFileMenuSize, kFileMenuAddress};
+  const SectionBinding expected{kFileMenuSection.value, kFileMenuSegment.rom_start,
+                                kFileMenuSegment.rom_end - kFileMenuSegment.rom_start, kFileMenuSegment.address};
   const auto& bound = road.bindings;
   EXPECT_NE(std::find_if(bound.begin(), bound.end(),
                          [&](const SectionBinding& b) {
@@ -554,12 +554,7 @@ Bytes road_cartridge() {
     put(record + 8, m.step);
     put(record + 0x10, m.draw);
   }
-  // The file menu's overlay: its segment descriptor in the main section's data.
-  const uint32_t descriptor[] = {kFileMenuRom,       kFileMenuRom + kFileMenuSize, kFileMenuAddress,
-                                 kFileMenuAddress,   kFileMenuZeroStart,           kFileMenuAddress,
-                                 kFileMenuZeroStart, kFileMenuZeroStart,           kFileMenuZeroEnd};
-  for (size_t i = 0; i < std::size(descriptor); ++i)
-    put(kFileMenuDescriptor + 4 * static_cast<addr_t>(i), descriptor[i]);
+  writer.put_segment_descriptor(kFileMenuDescriptor, kFileMenuSegment);
   for (const StaticList& list : kStaticLists)
     writer.put_section_data(list.section, list.address, list_bytes(list.commands));
   // The matrix the main list loads first: the identity, in the fixed-point layout
