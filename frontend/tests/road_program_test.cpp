@@ -179,15 +179,7 @@ std::string read_file(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
 }
 
-// Not run yet: the renderer recognises the cartridge's microcode as the game's release,
-// a first-generation command set, while the game's code writes its lists in the second
-// generation's numbers (a call is 0xDE, the end 0xDF). Every list then runs on past its
-// end, each task to its work budget or to the end of guest memory; the renderer falls
-// seconds behind the game, whose logos pass before their frames are shown, and the
-// intro's first chapter then loads a room the cartridge does not hold. Run it with
-// --gtest_also_run_disabled_tests; enable it once the renderer reads the game's lists
-// in the command set they are written in.
-TEST(ProgramWindow, DISABLED_OnTheRoadCartridgeTheProgramShowsTheLogosInTurn) {
+TEST(ProgramWindow, OnTheRoadCartridgeTheProgramShowsTheLogosInTurn) {
   platform::testing::TempFolder folder;
   const fs::path screen_folder = folder.path() / "screen";
   fs::create_directories(screen_folder);

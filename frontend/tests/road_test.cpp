@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,10 +25,13 @@
 #include "calls/game_states.h"
 #include "frontend/vyre_context.h"
 #include "game_states/game_mode_slots.h"
+#include "game_states/state_file_select.h"
 #include "game_states/state_logos.h"
 #include "game_states/state_title_screen.h"
 #include "guest/section.h"
+#include "guest/section_binding.h"
 #include "guest/testing/road_cartridge.h"
+#include "pause_file_menus/file_menu.h"
 #include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
 #include "recomp/runtime.h"
@@ -39,20 +43,31 @@ namespace game {
 namespace {
 
 using guest::addr_t;
+using guest::SectionBinding;
 using guest::testing::Bytes;
 
 constexpr uint32_t kOutputWidth = 640, kOutputHeight = 480;  // twice the game's 320 x 240
 constexpr int kColourTolerance = 12;
 constexpr uint16_t kStartButton = 0x1000;
-using guest::testing::road::kLogoColours;
+
+using guest::testing::road::colour16;
+using guest::testing::road::Colour;
+using guest::testing::road::kBackgroundBottom;
+using guest::testing::road::kBackgroundTop;
+using guest::testing::road::kFileMenuSegment;
+using guest::testing::road::kLogoFill;
+using guest::testing::road::kLogoTexels;
+using guest::testing::road::kTitleLogoTexel;
 using guest::testing::road::ModeRow;
 constexpr auto& kModes = guest::testing::road::kModes;
+constexpr Colour kWhite = {255, 255, 255}, kBlack = {0, 0, 0};
 
 // Where the road presses a button: while the state's step runs (and its sub-state is
-// the one given, unless it is -1), the button goes down on every second poll, so that
-// each frame or two sees a new press.
-// The state's step waits until the press has been read (`gate`), so that a busy
-// machine cannot let the state run past the frames where the press counts.
+// the one given, unless it is -1), the button is down in every second game frame, so
+// that every second frame sees a new press, however often the controller is polled.
+// The state's step in that sub-state waits until the press has been read (`gate`), so
+// that a busy machine cannot let the state run past the frames where the press counts
+// (the title's time-out to the demo, say).
 struct Press {
   addr_t step;
   int8_t sub_state;
@@ -61,12 +76,12 @@ struct Press {
 };
 const Press kPresses[] = {
     {call::state_step_intro.address, -1, kStartButton, true},  // skips the intro's chapters
+    {call::state_step_title_screen.address, 2, kStartButton, true},
 };
 
 struct Road {
   std::atomic<uint8_t*> rdram{nullptr};
   std::atomic<uint32_t> last_state_function{0};
-  std::atomic<uint32_t> polls{0};
   std::mutex mutex;
   std::condition_variable presented;
   uint64_t frames = 0;
@@ -79,15 +94,21 @@ struct Road {
   std::mutex hold_mutex;
   const struct Stop* armed = nullptr;
   std::atomic<bool> held{false};
-  std::atomic<uint64_t> held_at{0};  // pictures presented when the hold began
+  std::atomic<uint64_t> held_at{0};             // pictures presented when the hold began
+  std::vector<guest::SectionBinding> bindings;  // what the cartridge's catalogues bound at start-up
 } road;
+
+// A game pixel a stop's picture shows in a colour (red, green, blue).
+struct Probe {
+  uint32_t x, y;
+  Colour colour;
+};
 
 struct Stop {
   const char* name;
   addr_t function;
   std::function<bool(uint8_t*)> reached;
-  uint32_t probe_x = 0, probe_y = 0;  // a game pixel the stop's picture shows in `colour`
-  std::array<uint8_t, 3> colour = {};
+  std::vector<Probe> probes;
   bool end = false;  // the end of the road: every function of the state is held, no picture is read
 };
 
@@ -174,17 +195,18 @@ void entered(uint8_t* rdram, recomp_context* ctx) {
   road.last_state_function = self;
   if (I % 3 == 0)
     road.gate_open = false;
+  if (holds(self, rdram))
+    return;
   if (I % 3 == 1 && !road.gate_open) {
     for (const Press& p : kPresses) {
-      if (p.gate && p.step == self) {
+      if (p.gate && p.step == self && (p.sub_state < 0 || p.sub_state == game_status(rdram).state_step())) {
         if ((game_status(rdram).buttons_pressed(0) & p.buttons) == 0)
           return;
         road.gate_open = true;
       }
     }
   }
-  if (!holds(self, rdram))
-    originals[I](rdram, ctx);
+  originals[I](rdram, ctx);
 }
 
 void on_init(uint8_t*, recomp_context*) {
@@ -210,7 +232,7 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   uint8_t* rdram = road.rdram.load();
   if (index != 0 || rdram == nullptr)
     return index == 0;
-  const bool down = (road.polls.fetch_add(1) & 1) != 0;
+  const bool down = (game_status(rdram).step_counter() & 1) != 0;
   const addr_t step = current_step(rdram);
   for (const Press& p : kPresses) {
     if (p.step == step && (p.sub_state < 0 || p.sub_state == game_status(rdram).state_step()) && down)
@@ -300,23 +322,26 @@ bool wait_for_stop(const Stop& stop) {
     std::fflush(stdout);
     return true;
   }
-  // The picture of the held state: the stop's probe pixel in its colour, on a picture
-  // presented after the hold began.
-  const auto shows_stop = [&] {
-    if (road.frames <= road.held_at)
-      return false;
-    const std::array<uint8_t, 3> seen = seen_at(stop.probe_x, stop.probe_y);
-    for (int c = 0; c < 3; ++c) {
-      if (std::abs(int{seen[c]} - int{stop.colour[c]}) > kColourTolerance)
-        return false;
+  // The picture of the held state: every probe in its colour, on a picture presented
+  // after the hold began.
+  const auto off_colour = [&]() -> const Probe* {
+    for (const Probe& probe : stop.probes) {
+      const std::array<uint8_t, 3> seen = seen_at(probe.x, probe.y);
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(int{seen[c]} - int{probe.colour[c]}) > kColourTolerance)
+          return &probe;
+      }
     }
-    return true;
+    return nullptr;
   };
-  if (!road.presented.wait_until(lock, deadline, shows_stop)) {
-    const std::array<uint8_t, 3> seen = seen_at(stop.probe_x, stop.probe_y);
-    ADD_FAILURE() << "The picture at " << stop.name << " never showed its colour at (" << stop.probe_x << ", "
-                  << stop.probe_y << "): the last one shows " << int{seen[0]} << ", " << int{seen[1]} << ", "
-                  << int{seen[2]} << "; " << where(road.rdram.load());
+  if (!road.presented.wait_until(lock, deadline,
+                                 [&] { return road.frames > road.held_at && off_colour() == nullptr; })) {
+    const Probe& probe = *off_colour();
+    const std::array<uint8_t, 3> seen = seen_at(probe.x, probe.y);
+    ADD_FAILURE() << "The picture at " << stop.name << " never showed " << int{probe.colour[0]} << ", "
+                  << int{probe.colour[1]} << ", " << int{probe.colour[2]} << " at (" << probe.x << ", " << probe.y
+                  << "): the last one shows " << int{seen[0]} << ", " << int{seen[1]} << ", " << int{seen[2]} << "; "
+                  << where(road.rdram.load());
     road.failed = true;
     return false;
   }
@@ -340,23 +365,45 @@ void drive_road() {
                     [step = logos[i].hold_step](uint8_t* rdram) {
                       return game_status(rdram).state_step() == step && game_status(rdram).backdrop_level() == 0;
                     },
-                    logos[i].x,
-                    logos[i].y,
-                    kLogoColours[i]};
+                    {{logos[i].x, logos[i].y, colour16(kLogoTexels[i])}, {10, 10, colour16(kLogoFill)}}};
     if (!wait_for_stop(stop))
       return;
   }
-  // Start, pressed through the controller, skips the intro to the title screen. The
-  // built road ends where the title screen waits for a press: its picture does not show
-  // its logo yet, so the title is held there.
+  // Start, pressed through the controller, skips the intro to the title screen, held
+  // where it waits for a press: the logo, the text and the background's two halves in
+  // their colours, black where the background leaves the screen open.
   const Stop title{"the title screen",
                    call::state_step_title_screen.address,
                    [](uint8_t* rdram) { return game_status(rdram).state_step() == 2; },
-                   0,
-                   0,
-                   {},
-                   true};
-  wait_for_stop(title);
+                   {{160, 70, {kTitleLogoTexel[0], kTitleLogoTexel[1], kTitleLogoTexel[2]}},
+                    {160, 200, kWhite},
+                    {30, 50, colour16(kBackgroundTop)},
+                    {30, 180, colour16(kBackgroundBottom)},
+                    {310, 100, kBlack},
+                    {150, 230, kBlack}}};
+  if (!wait_for_stop(title))
+    return;
+  // Start on the title leads to the file select. The built road ends where it is about
+  // to load its menu's overlay and open the menu: the overlay's data (its pages, window
+  // tables, HUD scripts, messages and images) is not on this cartridge yet. The
+  // cartridge's segment descriptor has bound the overlay's section by then.
+  const Stop file_select{"the file select",
+                         call::state_step_file_select.address,
+                         [](uint8_t* rdram) { return menu_substate(rdram) == 2 && menu_frame_counter(rdram) == 1; },
+                         {},
+                         true};
+  if (!wait_for_stop(file_select))
+    return;
+  const SectionBinding expected{kFileMenuSection.value, kFileMenuSegment.rom_start,
+                                kFileMenuSegment.rom_end - kFileMenuSegment.rom_start, kFileMenuSegment.address};
+  const auto& bound = road.bindings;
+  EXPECT_NE(std::find_if(bound.begin(), bound.end(),
+                         [&](const SectionBinding& b) {
+                           return b.number == expected.number && b.rom == expected.rom && b.size == expected.size &&
+                                  b.address == expected.address;
+                         }),
+            bound.end())
+      << "the file menu's descriptor did not bind its section";
 }
 
 void register_stand_in_microcode() {
@@ -372,6 +419,8 @@ void run_road(const platform::testing::TempFolder& folder) {
   game.entry = &guest::entry<&boot_entry>;
   game.on_init = on_init;
   recomp::register_game(game);
+  recomp::overlays::register_section_binder(
+      [](std::span<const uint8_t> rom) { road.bindings = guest::bind_catalogued_sections(rom).bindings; });
   recomp::write_whole_file(recomp::installed_rom_path("road.test"), image);
   static guest::SectionTable table = guest::assemble_section_table();
   ASSERT_TRUE(table.errors.empty()) << table.errors.front();
@@ -388,10 +437,10 @@ void run_road(const platform::testing::TempFolder& folder) {
   driver.join();
 }
 
-TEST(GameRoad, FromTheEntryThroughTheLogosToTheTitleScreen) {
+TEST(GameRoad, FromTheEntryThroughTheLogosAndTheTitleToTheFileSelect) {
   // The parent's folder: the child ends without destructors, so it could not remove it.
   const platform::testing::TempFolder folder;
-  EXPECT_CHILD_OK([&folder] {
+  const platform::testing::ChildResult child = platform::testing::run_in_child([&folder] {
     // Audio lists go to the audio-list interpreter: the cartridge holds no microcode.
     setenv("TARVOLO_AUDIO_RSP", "hle", 1);
     run_road(folder);
@@ -400,6 +449,10 @@ TEST(GameRoad, FromTheEntryThroughTheLogosToTheTitleScreen) {
     std::fflush(stderr);
     std::_Exit(::testing::Test::HasFailure() || road.failed ? 1 : 0);
   });
+  EXPECT_EQ(child.exit_code, 0) << "stdout:\n" << child.out << "\nstderr:\n" << child.err;
+  // Nothing on the road is reported as faulty: no display list, no stopped thread.
+  for (const char* fault : {"Display list ", "the thread stops here"})
+    EXPECT_EQ(child.err.find(fault), std::string::npos) << child.err;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "system_library/frame_buffers.h"
 #include "system_library/sdk.h"
 #include "system_library/si_devices.h"
+#include "system_library/thread_stop.h"
 
 namespace game {
 
@@ -55,6 +56,13 @@ guest::addr_t current_pool(guest::Rdram rdram) { return display_list_pool_addres
 void flip_pool(guest::Rdram rdram) { display_list_pool_index(rdram) ^= 1; }
 
 uint32_t commands_since(guest::Rdram rdram, guest::addr_t start) { return (display_list_head(rdram) - start) / 8; }
+
+// The game's check that a list stayed inside its area: one that did not stops the
+// frame thread for good, which no further frame ever shows; the stop says so first.
+void check_list_size(guest::Rdram rdram, const char* list, guest::addr_t start, uint32_t limit) {
+  if (const uint32_t commands = commands_since(rdram, start); commands >= limit)
+    stop_guest_thread(rdram, "frame", "the %s list holds %u commands, %u or more", list, commands, limit);
+}
 
 // Closes a list with a full sync and the end, and submits it.
 void close_and_submit(guest::Rdram rdram, guest::addr_t start, uint32_t flags) {
@@ -165,8 +173,7 @@ void begin_frame(guest::Rdram rdram) {
   gfx_append_frame_setup(rdram);
   gfx_append(rdram, gbi::full_sync());
   gfx_append(rdram, gbi::end_list());
-  if (commands_since(rdram, start) >= kSetupListLimit)
-    sdk::pause_self(rdram);
+  check_list_size(rdram, "set-up", start, kSetupListLimit);
   gfx_submit_task(rdram, start, (display_list_head(rdram) - start) & ~7u, 0, 0);
 }
 GUEST_FUNCTION(guest::kMainSection, 0x800269EC, begin_frame)
@@ -212,8 +219,7 @@ void draw_frame(guest::Rdram rdram) {
   call::draw_game_mode_slots_ui(rdram);
   if ((flags & kFlagFadeToRestart) != 0 && (restart_fade_phase(rdram) == 0 || restart_fade_phase(rdram) == 1))
     call::_render_transition_stencil(rdram, 7, static_cast<float>(restart_fade_level(rdram)), 0);
-  if (commands_since(rdram, start) >= kMainListLimit)
-    sdk::pause_self(rdram);
+  check_list_size(rdram, "main", start, kMainListLimit);
   close_and_submit(rdram, start, kSubmitFrameEnd);
   flip_pool(rdram);
   crash_screen_set_frame_buffer(rdram, drawn_frame_buffer(rdram), 320, 240);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <string>
 #include <vector>
 
 #include "boot_core/boot.h"
@@ -18,6 +20,7 @@
 #include "call_log.h"
 #include "calls/boot_core.h"
 #include "guest/testing/guest_test.h"
+#include "platform/testing/child_process.h"
 #include "player_data/player_stats.h"
 #include "system_library/frame_buffers.h"
 #include "system_library/sdk.h"
@@ -219,6 +222,40 @@ TEST_F(FrameLoopTest, TheFadeToRestartTakesThirtyStepsAndInstallsModeZero) {
   frame_step(rdram);
   EXPECT_EQ(restart_fade_level(rdram), 0);
   EXPECT_EQ(restart_fade_phase(rdram), 0);
+}
+
+// The frame set-up's background image, standing in with as many no-ops as asked.
+uint32_t background_commands = 0;
+void append_background(uint8_t* rdram, recomp_context*) {
+  for (uint32_t i = 0; i < background_commands; ++i)
+    gfx_append(rdram, gbi::no_op());
+}
+
+// A set-up list that fills its area stops the frame thread for good, and says so: one
+// command fewer is submitted.
+TEST_F(FrameLoopTest, ASetUpListOfFiveHundredAndTwelveCommandsStopsTheThreadWithALine) {
+  recomp::overlays::replace_function(0x80145EC0, append_background);
+  status.background_flags() = kBackgroundImagePresent;
+  background_commands = 0;
+  begin_frame(rdram);
+  const auto base = submitted();
+  ASSERT_EQ(base.size(), 1u);
+  const uint32_t others = (display_list_head(rdram) - base[0].first) / 8;
+  background_commands = kSetupListLimit - 1 - others;
+  begin_frame(rdram);
+  EXPECT_EQ(submitted().size(), 1u);
+  EXPECT_EQ((display_list_head(rdram) - base[0].first) / 8, kSetupListLimit - 1);
+
+  background_commands = kSetupListLimit - others;
+  const platform::testing::ChildResult child = platform::testing::run_in_child(
+      [&] {
+        begin_frame(rdram);
+        std::fprintf(stderr, "the frame went on\n");
+      },
+      std::chrono::milliseconds(30000),
+      [](const platform::testing::ChildResult& r) { return r.err.find('\n') != std::string::npos; });
+  EXPECT_TRUE(child.timed_out) << child.err;
+  EXPECT_EQ(child.err, "[frame] the set-up list holds 512 commands, 512 or more; the thread stops here\n");
 }
 
 TEST_F(FrameLoopTest, DrawingNothingOnlyFlipsThePoolAndTheMainListFollowsTheFlags) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <stdexcept>
@@ -15,8 +16,11 @@
 #include "boot_core/rom_loader.h"
 #include "effects_maps/asset_archive.h"
 #include "effects_maps/room_loading.h"
+#include "guest/section_binding.h"
 #include "guest/section_table.h"
+#include "pause_file_menus/file_menu.h"
 #include "script_interpreter_testing/script_test.h"
+#include "system_library/cartridge.h"
 #include "system_library/string_lz.h"
 #include "system_library_testing/test_cartridge.h"
 
@@ -27,6 +31,7 @@ using guest::addr_t;
 using guest::testing::ArchiveAsset;
 using guest::testing::Bytes;
 using guest::testing::CartridgeWriter;
+using guest::testing::CodeSegment;
 
 constexpr addr_t kName = 0x80600000;
 constexpr addr_t kSizeWord = 0x80600020;
@@ -205,6 +210,38 @@ TEST_F(CartridgeWriterTest, TheGameFindsEveryRoomOfTheCatalogueByName) {
   EXPECT_EQ(area_table(rdram).at(static_cast<int32_t>(areas.size())).rooms().address(), 0u) << "the table's end";
 }
 
+// A menu's overlay as the game loads it through its descriptor: the segment's bytes at
+// its load address, the range behind it cleared and the bytes past that untouched; the
+// start-up binder takes the overlay's section from the same descriptor.
+TEST_F(CartridgeWriterTest, AMenuOverlayLoadsThroughItsDescriptorAndBindsItsSection) {
+  const CodeSegment segment{0x163400, 0x163400 + 0x94E0, 0x80242BA0, 0x8024C080, 0x8024C110};
+  const Bytes first{1, 2, 3, 4}, last{5, 6, 7, 8};
+  CartridgeWriter writer(kImageSize);
+  writer.put_segment_descriptor(kFileMenuDescriptor, segment);
+  writer.put_segment_data(segment, segment.address, first);
+  writer.put_segment_data(segment, segment.zero_start - 4, last);
+  serve(writer.image());
+  const guest::CodeSectionRow& main = guest::code_section_rows()[0];
+  load_rom_range(rdram, main.rom, main.rom + main.size, main.address);
+  for (addr_t at = segment.zero_start; at < segment.zero_end + 8; ++at)
+    guest::store<uint8_t>(rdram, at, 0xEE);
+  load_code_segment(rdram, SegmentDescriptor(rdram, kFileMenuDescriptor));
+  EXPECT_EQ(guest_bytes(rdram, segment.address, 4), first);
+  EXPECT_EQ(guest_bytes(rdram, segment.zero_start - 4, 4), last);
+  EXPECT_EQ(guest_bytes(rdram, segment.zero_start, segment.zero_end - segment.zero_start),
+            Bytes(segment.zero_end - segment.zero_start, 0));
+  EXPECT_EQ(guest_bytes(rdram, segment.zero_end, 8), Bytes(8, 0xEE));
+
+  const guest::BindingResult bound = guest::read_catalogues(writer.image(), guest::code_section_rows());
+  const auto file_menu = std::find_if(bound.bindings.begin(), bound.bindings.end(), [](const guest::SectionBinding& b) {
+    return b.number == kFileMenuSection.value;
+  });
+  ASSERT_NE(file_menu, bound.bindings.end());
+  EXPECT_EQ(file_menu->rom, segment.rom_start);
+  EXPECT_EQ(file_menu->size, segment.rom_end - segment.rom_start);
+  EXPECT_EQ(file_menu->address, segment.address);
+}
+
 TEST(CartridgeWriter, TheHeaderCarriesTheMarkNameAndEntry) {
   const CartridgeWriter writer(0x2000, {"TARVOLO", 0x80025C00});
   const Bytes& image = writer.image();
@@ -242,6 +279,30 @@ TEST(CartridgeWriter, DescriptionsThatDoNotFitAreRefusedAndWriteNothing) {
          w.put_area_catalogue(areas, 0x8009A5A0);
        }},
       {"boot code past 0x1000", [&](CartridgeWriter& w) { w.put_boot_code(Bytes(0xFC1, 1)); }},
+      {"a code segment without a cartridge range",
+       [&](CartridgeWriter& w) {
+         w.put_segment_descriptor(0x8007798C, {0x163400, 0x163400, 0x80242BA0});
+       }},
+      {"a code segment past the image's end",
+       [&](CartridgeWriter& w) {
+         w.put_segment_descriptor(0x8007798C, {0x1FFF000, 0x2001000, 0x80242BA0});
+       }},
+      {"a cleared range that ends before it starts",
+       [&](CartridgeWriter& w) {
+         w.put_segment_descriptor(0x8007798C, {0x163400, 0x16C8E0, 0x80242BA0, 0x8024C110, 0x8024C080});
+       }},
+      {"a descriptor outside the main section",
+       [&](CartridgeWriter& w) {
+         w.put_segment_descriptor(0x8009A5A0, {0x163400, 0x16C8E0, 0x80242BA0});
+       }},
+      {"segment data below its load address",
+       [&](CartridgeWriter& w) {
+         w.put_segment_data({0x163400, 0x16C8E0, 0x80242BA0}, 0x80242B9C, word);
+       }},
+      {"segment data past its loaded range",
+       [&](CartridgeWriter& w) {
+         w.put_segment_data({0x163400, 0x16C8E0, 0x80242BA0}, 0x8024C07E, word);
+       }},
       {"a logo of the wrong size",
        [&](CartridgeWriter& w) {
          w.put_logo_block({Bytes(128 * 112 * 2), Bytes(256 * 48 * 2), Bytes(16)});

@@ -12,6 +12,8 @@ const GBIDescriptor kDescriptor40{"extended-vertex 3D microcode, release A", 6, 
 const GBIDescriptor kDescriptor41{"extended-vertex 3D microcode, release A (data variant)", 6, {0, 0, 0, 0}, 0};
 const GBIDescriptor kDescriptor43{"extended-vertex 3D microcode, release B", 6, {0, 0, 0, 0}, 0};
 const GBIDescriptor kDescriptor46{"extended-vertex 3D microcode, release C", 6, {0, 0, 0, 0}, 0};
+// The game's own release: its display lists are built in the second-generation layout.
+const GBIDescriptor kGameRelease{"second-generation 3D microcode, the game's release", 7, {0, 0, 0, 0}, 0};
 
 GBIDatabase makeBuiltin() {
   GBIDatabase databases;
@@ -40,8 +42,8 @@ const GBIDatabase& builtinGBIDatabase() { return builtin(); }
 
 void addGameMicrocodeDigests(uint32_t textBytes, uint64_t textHash, uint32_t dataBytes, uint64_t dataHash) {
   GBIDatabase& databases = builtin();
-  databases.text.push_back({textBytes, textHash, {&kDescriptor40}});
-  databases.data.push_back({dataBytes, dataHash, {&kDescriptor40}});
+  databases.text.push_back({textBytes, textHash, {&kGameRelease}});
+  databases.data.push_back({dataBytes, dataHash, {&kGameRelease}});
   databases.sortByByteCount();
 }
 

@@ -144,13 +144,17 @@ TEST_F(RegistryTest, BuiltInRowsAndTheRdpCommandSet) {
 }
 
 // Digests added for a cartridge's stand-in microcode make the built-in registry take
-// those segments for the game's release; other bytes stay unrecognised.
+// those segments for the game's release, whose lists are in the second-generation
+// layout (calls 0xDE, ends 0xDF, geometry mode 0xD9); other bytes stay unrecognised.
 TEST_F(RegistryTest, AddedDigestsStandForTheGamesRelease) {
-  addGameMicrocodeDigests(5168, text(5168), 2048, data(2048));
+  addGameMicrocodeDigests(5168, text(5168), 1056, data(1056));
   MicrocodeRegistry registry;
   GBI* gbi = registry.findGBI(memory.base(), kRamSize, kTextAddress, kDataAddress);
   ASSERT_NE(gbi, nullptr);
-  EXPECT_EQ(gbi->familyId, 6u);
+  EXPECT_EQ(gbi->familyId, 7u);
+  for (const uint32_t op : {0xDEu, 0xDFu, 0xD9u, 0xDAu})
+    EXPECT_NE(gbi->handlers[op], nullptr) << std::hex << op;
+  EXPECT_EQ(gbi->handlers[0xB8], nullptr);  // the first generation's end of list
   memory.bytes[kTextAddress + 5167] ^= 1;
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(MicrocodeRegistry().findGBI(memory.base(), kRamSize, kTextAddress, kDataAddress), nullptr);

@@ -283,4 +283,28 @@ void CartridgeWriter::put_area_catalogue(std::span<const AreaDescription> areas,
   image_ = std::move(staged.image_);
 }
 
+void CartridgeWriter::put_segment_descriptor(addr_t descriptor, const CodeSegment& segment) {
+  if (segment.rom_end <= segment.rom_start || segment.rom_end > image_.size())
+    throw std::invalid_argument("a code segment's cartridge range " + hex(segment.rom_start) + " to " +
+                                hex(segment.rom_end) + " is not a range of the image");
+  if (segment.zero_end < segment.zero_start)
+    throw std::invalid_argument("a code segment's cleared range ends at " + hex(segment.zero_end) +
+                                ", before its start at " + hex(segment.zero_start));
+  const addr_t end = segment.address + (segment.rom_end - segment.rom_start);
+  Bytes words;
+  for (const uint32_t word : {segment.rom_start, segment.rom_end, segment.address, segment.address, end,
+                              segment.address, end, segment.zero_start, segment.zero_end})
+    append_word(words, word);
+  put_section_data(0, descriptor, words);
+}
+
+void CartridgeWriter::put_segment_data(const CodeSegment& segment, addr_t address, std::span<const uint8_t> bytes) {
+  const uint64_t size = segment.rom_end > segment.rom_start ? segment.rom_end - segment.rom_start : 0;
+  if (address < segment.address || uint64_t{address} + bytes.size() > uint64_t{segment.address} + size)
+    throw std::invalid_argument(std::to_string(bytes.size()) + " bytes at " + hex(address) +
+                                " lie outside the code segment loaded at " + hex(segment.address) + " (" + hex(size) +
+                                " bytes)");
+  put(segment.rom_start + (address - segment.address), bytes);
+}
+
 }  // namespace guest::testing

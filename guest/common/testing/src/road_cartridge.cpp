@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 #include "boot_core/boot.h"
+#include "boot_core/easing.h"
+#include "boot_core/frame_loop.h"
 #include "boot_core/game_status.h"
 #include "boot_core/graphics.h"
 #include "game_states/game_mode_slots.h"
@@ -13,6 +16,7 @@
 #include "game_states/state_title_screen.h"
 #include "gbi/commands.h"
 #include "hud_sprites/hud_elements.h"
+#include "pause_file_menus/file_menu.h"
 #include "system_library_testing/si_device_data.h"
 
 namespace guest::testing::road {
@@ -24,18 +28,44 @@ constexpr addr_t kModeRecords = 0x80091000;
 const char* const kTitleAsset = "title_data";
 const char* const kTitleBackground = "title_bg";
 
-// A display list of the cartridge's data: 2D drawing of textured rectangles, texel for
-// texel.
-Bytes rectangle_setup_list() {
-  const gbi::Command commands[] = {
-      gbi::pipe_sync(),
-      gbi::set_cycle_type(gbi::CycleType::OneCycle),
-      gbi::set_texture_filter(gbi::TextureFilter::Point),
-      gbi::set_texture_perspective(false),
-      gbi::set_render_mode(0),
-      gbi::set_combine(0xFFFFFFFFFCF279),  // colour and alpha of texel 0
-      gbi::end_list(),
-  };
+// The set-up lists of the game's data, as this cartridge holds them: 2D drawing of
+// rectangles, textured texel for texel (the logos, the title, the HUD) or filled in the
+// primitive colour (every solid rectangle).
+constexpr gbi::Command kTextureRectangleSetup[] = {
+    gbi::pipe_sync(),
+    gbi::set_cycle_type(gbi::CycleType::OneCycle),
+    gbi::set_texture_filter(gbi::TextureFilter::Point),
+    gbi::set_texture_perspective(false),
+    gbi::set_render_mode(0),
+    gbi::set_combine(0xFFFFFFFFFCF279),  // colour and alpha of texel 0
+    gbi::end_list(),
+};
+constexpr gbi::Command kSolidRectangleSetup[] = {
+    gbi::pipe_sync(),
+    gbi::set_cycle_type(gbi::CycleType::OneCycle),
+    gbi::set_texture_perspective(false),
+    gbi::end_list(),
+};
+constexpr gbi::Command kEmptyList[] = {gbi::end_list()};
+struct StaticList {
+  size_t section;
+  addr_t address;
+  std::span<const gbi::Command> commands;
+};
+// The first frame's static list, the two the frame's set-up calls, and the set-up lists
+// the states' drawing calls.
+const StaticList kStaticLists[] = {
+    {0, game::kFirstFrameList | 0x80000000u, kEmptyList},
+    {0, 0x80074230u, kEmptyList},
+    {0, 0x80074210u, kEmptyList},
+    {0, game::kSolidRectSetup, kSolidRectangleSetup},
+    {0, game::kLogoDrawSetup, kTextureRectangleSetup},
+    {0, game::kTitleDrawSetup, kTextureRectangleSetup},
+    {2, game::kHudBackSetupList, kTextureRectangleSetup},
+    {2, game::kHudFrontSetupList, kTextureRectangleSetup},
+};
+
+Bytes list_bytes(std::span<const gbi::Command> commands) {
   Bytes out;
   for (const gbi::Command& c : commands) {
     append_word(out, c.w0);
@@ -52,7 +82,7 @@ Bytes texels16(uint16_t texel, size_t count) {
 // Stand-in microcode segments, inside the main section's code (whose bytes the
 // translated code never reads).
 constexpr addr_t kMicrocodeText = 0x80030000, kMicrocodeData = 0x80032000;
-constexpr uint32_t kMicrocodeTextSize = 5168, kMicrocodeDataSize = 2048;
+constexpr uint32_t kMicrocodeTextSize = 5168, kMicrocodeDataSize = 1056;
 Bytes microcode_bytes(uint32_t size, uint32_t step) {
   Bytes out(size);
   for (uint32_t i = 0; i < size; ++i)
@@ -104,23 +134,23 @@ Bytes cartridge() {
     put(record + 8, m.step);
     put(record + 0x10, m.draw);
   }
-  // The display lists of the game's data the frame's lists call: the first frame's
-  // static list and the two the set-up list calls, empty here.
-  Bytes empty;
-  append_word(empty, gbi::end_list().w0);
-  append_word(empty, gbi::end_list().w1);
-  for (const addr_t list : {game::kFirstFrameList | 0x80000000u, 0x80074230u, 0x80074210u})
-    writer.put_section_data(0, list, empty);
-  const Bytes setup = rectangle_setup_list();
-  writer.put_section_data(0, game::kLogoDrawSetup, setup);
-  writer.put_section_data(0, game::kTitleDrawSetup, setup);
+  writer.put_segment_descriptor(game::kFileMenuDescriptor, kFileMenuSegment);
+  for (const StaticList& list : kStaticLists)
+    writer.put_section_data(list.section, list.address, list_bytes(list.commands));
+  // The matrix the main list loads first: the identity, in the fixed-point layout
+  // (integer halves, then fractions).
+  for (const addr_t row : {0u, 1u, 2u, 3u})
+    put(game::kMainListMatrix + 8 * row + (row & 2 ? 4 : 0), row & 1 ? 0x00000001u : 0x00010000u);
   writer.put_section_string(0, game::kTitleAssetName, kTitleAsset);
   writer.put_section_string(0, game::kTitleBackgroundName, kTitleBackground);
 
   writer.put_logo_block(
       {texels16(kLogoTexels[0], 128 * 112), texels16(kLogoTexels[1], 256 * 48), texels16(kLogoTexels[2], 256 * 112)});
-  // A small background: with a full-screen one the title's frames do not finish yet.
-  BackgroundPicture background{0, 0, 64, 32, std::vector<uint16_t>(256, 0x2109), Bytes(64 * 32, 0)};
+  std::vector<uint16_t> palette(256, kBackgroundTop);
+  palette[1] = kBackgroundBottom;
+  Bytes indices(size_t{kBackgroundWidth} * kBackgroundHeight, 0);
+  std::fill(indices.begin() + static_cast<ptrdiff_t>(indices.size() / 2), indices.end(), 1);
+  const BackgroundPicture background{0, 0, kBackgroundWidth, kBackgroundHeight, palette, indices};
   const ArchiveAsset assets[] = {
       {kTitleAsset,
        title_asset({repeated_texel(kTitleLogoTexel, 200 * 112), Bytes(144 * 32, 0xFF), Bytes(128 * 32, 0xFF)}), true},

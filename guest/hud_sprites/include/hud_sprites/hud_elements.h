@@ -20,6 +20,9 @@ namespace game {
 // block of half the size word) and the size word (0x11000 unless a buffer is supplied).
 inline constexpr guest::Global<uint32_t> hud_graphics_buffer{0x8014EFC0};
 inline constexpr guest::Global<uint32_t> hud_graphics_buffer_size{0x8014EFC4};
+// The HUD's set-up lists of the two passes (game data).
+inline constexpr guest::addr_t kHudBackSetupList = 0x8014F078;
+inline constexpr guest::addr_t kHudFrontSetupList = 0x8014F0A0;
 inline constexpr uint32_t kHudGraphicsDefaultSize = 0x11000;
 
 // The current HUD element table: 320 record words (0 = a free slot).

@@ -21,10 +21,6 @@ constexpr int32_t kScreenWidth = 320, kScreenHeight = 240;
 constexpr int32_t kTileColumns = 64, kTileRows = 32;
 constexpr uint16_t kPaletteTmem = 256;
 
-// The HUD's set-up lists of the two passes (game data).
-constexpr guest::addr_t kHudBackSetupList = 0x8014F078;
-constexpr guest::addr_t kHudFrontSetupList = 0x8014F0A0;
-
 constexpr std::array<gbi::Command, 12> kHudRenderState = {
     gbi::pipe_sync(),
     gbi::set_cycle_type(gbi::CycleType::OneCycle),

@@ -38,7 +38,8 @@ struct GBIDatabase {
 const GBIDatabase& builtinGBIDatabase();
 // Adds digests of a text and a data segment that stand for the game's own microcode
 // release, before the first registry is made: a synthetic cartridge carries microcode
-// bytes of its own in the microcode's place.
+// bytes of its own in the microcode's place. They are recognised as the game's release,
+// a second-generation family (7): the game builds its lists in that command layout.
 void addGameMicrocodeDigests(uint32_t textBytes, uint64_t textHash, uint32_t dataBytes, uint64_t dataHash);
 
 // Recognises a task's microcode by XXH3-64 prefixes of its segments and keeps one

@@ -101,6 +101,17 @@ struct AreaDescription {
 };
 inline constexpr addr_t kAreaTable = 0x800934F0;
 
+// A code segment the game loads through a segment descriptor in the main section's data
+// (the menus' overlays): its cartridge range, its load address and the range the load
+// clears behind it. The descriptor's nine words: cartridge start and end, load address,
+// the data-cache ranges (invalidated, written back: both the loaded range here) and the
+// cleared range.
+struct CodeSegment {
+  uint32_t rom_start = 0, rom_end = 0;
+  addr_t address = 0;
+  addr_t zero_start = 0, zero_end = 0;
+};
+
 class CartridgeWriter {
  public:
   // `size` bytes of zeros under the header; the boot segment is left zero.
@@ -121,6 +132,11 @@ class CartridgeWriter {
   // The area table at its place in the main section's data, with the room lists and
   // names from `pool` on (also in the main section's data).
   void put_area_catalogue(std::span<const AreaDescription> areas, addr_t pool);
+  // The segment's descriptor at `descriptor` in the main section's data.
+  void put_segment_descriptor(addr_t descriptor, const CodeSegment& segment);
+  // Bytes of the segment's image at `address` inside its loaded range, at the matching
+  // offset of its cartridge range.
+  void put_segment_data(const CodeSegment& segment, addr_t address, std::span<const uint8_t> bytes);
 
   const Bytes& image() const { return image_; }
 

@@ -4,8 +4,8 @@
 // its entry lays it out: the boot's data in the main section (the status record, the
 // serial devices, the frame buffers, the graphics microcode's stand-in, the video mode,
 // the game-mode table and the display lists the first frames call), the three logos,
-// and the title asset with a small background in the asset archive. The road's checks
-// read the pictures' colours named here.
+// the title asset with its background in the asset archive, and the file menu's overlay
+// descriptor. The road's checks read the pictures' colours named here.
 
 #include <array>
 #include <cstdint>
@@ -34,11 +34,32 @@ inline constexpr ModeRow kModes[] = {
     {16, "intro", call::state_init_intro.address, call::state_step_intro.address, call::state_drawUI_intro.address},
 };
 
+using Colour = std::array<uint8_t, 3>;
+// A 16-bit RGBA texel's colour: each 5-bit channel widened to 8 bits by repeating its
+// top bits.
+constexpr Colour colour16(uint16_t texel) {
+  const auto widen = [](uint32_t c) { return static_cast<uint8_t>(c << 3 | c >> 2); };
+  return {widen(texel >> 11 & 31), widen(texel >> 6 & 31), widen(texel >> 1 & 31)};
+}
+
 // The pictures' colours: each logo is one 16-bit RGBA texel (red, green, blue), which
-// the screen shows as `kLogoColours`; the title's logo is one 32-bit RGBA texel.
+// the screen shows as `kLogoColours`, on the light grey the logos state fills with; the
+// title's logo is one 32-bit RGBA texel.
 inline constexpr uint16_t kLogoTexels[3] = {0xF801, 0x07C1, 0x003F};
-inline constexpr std::array<uint8_t, 3> kLogoColours[3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+inline constexpr Colour kLogoColours[3] = {colour16(kLogoTexels[0]), colour16(kLogoTexels[1]),
+                                           colour16(kLogoTexels[2])};
+inline constexpr uint16_t kLogoFill = 0xE739;
 inline constexpr std::array<uint8_t, 4> kTitleLogoTexel = {255, 200, 0, 255};
+// The title's background: the upper half in one colour, the lower in another, so that a
+// picture drawn from the wrong rows shows.
+inline constexpr uint16_t kBackgroundTop = 0x1129, kBackgroundBottom = 0xA105;  // dark blue, dark red
+// The widest background the game draws whole (its loads fetch 296 texels a row) and the
+// most lines of it that fit the frame's set-up list: 36 strips of 6 lines.
+inline constexpr int16_t kBackgroundWidth = 296, kBackgroundHeight = 216;
+
+// The file menu's overlay: where the cartridge holds it, where it loads and the range
+// it clears (its variables, up to the last HUD id).
+inline constexpr CodeSegment kFileMenuSegment{0x163400, 0x163400 + 0x94E0, 0x80242BA0, 0x8024C080, 0x8024C110};
 
 // The graphics microcode's segments on the cartridge are bytes of the road's own; the
 // renderer must be told that they stand for the game's release. Each digest is the
