@@ -31,6 +31,7 @@
 #include "boot_core/graphics.h"
 #include "calls/audio_engine.h"
 #include "frontend/audio_output.h"
+#include "heard_audio.h"
 #include "game_states/game_mode_slots.h"
 #include "guest/section.h"
 #include "guest/testing/cartridge_writer.h"
@@ -58,29 +59,12 @@ constexpr addr_t kModeInit = 0x80400000, kModeStep = 0x80400100;
 // What the test asks the game mode to do next.
 enum Phase : int { kBoot, kStartSong, kStopSong, kStartEffect, kDone };
 
-struct Heard {
-  std::mutex mutex;
-  std::condition_variable arrived;
-  std::vector<int16_t> left;  // the left channel of every block, in order
-  size_t blocks = 0;
-  std::atomic<int> phase{kBoot};
-  std::atomic<int> acted{kBoot};  // the last phase the game mode acted on
-} heard;
+// What the output heard, and what the test asks the game mode to do next.
+frontend::testing::HeardAudio heard;
+std::atomic<int> phase{kBoot};
+std::atomic<int> acted{kBoot};  // the last phase the game mode acted on
 
-// The program's audio output, with every block it receives kept.
-void push_samples(const int16_t* samples, size_t count) {
-  {
-    std::lock_guard lock(heard.mutex);
-    // Guest memory holds each stereo frame as one word, left in its high half: the
-    // host's halfwords come right first.
-    for (size_t i = 0; i + 1 < count; i += 2)
-      heard.left.push_back(samples[i + 1]);
-    heard.blocks++;
-  }
-  heard.arrived.notify_all();
-  frontend::push_audio_samples(samples, count);
-}
-uint32_t frames_pending() { return static_cast<uint32_t>(frontend::audio_frames_pending()); }
+void push_samples(const int16_t* samples, size_t count) { heard.push(samples, count); }
 
 // The game mode: it does what the phase asks once, through the game's own entries.
 void mode_init(uint8_t* rdram, recomp_context*) {
@@ -88,10 +72,10 @@ void mode_init(uint8_t* rdram, recomp_context*) {
   call::snd_output_stereo(rdram);
 }
 void mode_step(uint8_t* rdram, recomp_context*) {
-  const int phase = heard.phase;
-  if (phase == heard.acted)
+  const int asked = phase;
+  if (asked == acted)
     return;
-  switch (phase) {
+  switch (asked) {
     case kStartSong:
       call::music_set_song(rdram, 0, testing::kSquareSongId, 0, 500, 8);  // as the title screen does
       break;
@@ -104,7 +88,7 @@ void mode_step(uint8_t* rdram, recomp_context*) {
     default:
       break;
   }
-  heard.acted = phase;
+  acted = asked;
 }
 
 void on_init(uint8_t*, recomp_context*) {
@@ -143,39 +127,11 @@ Bytes audio_cartridge() {
   return writer.image();
 }
 
-// Waits until `ready` holds of what was heard; false after a deadline only a hang
-// reaches.
-template <typename Ready>
-bool wait_until_heard(Ready ready) {
-  std::unique_lock lock(heard.mutex);
-  return heard.arrived.wait_for(lock, std::chrono::seconds(120), [&] { return ready(heard.left); });
-}
-
 // The test asks for `phase` and returns the number of samples heard before it.
-size_t ask(int phase) {
+size_t ask(int next) {
   std::lock_guard lock(heard.mutex);
-  heard.phase = phase;
+  phase = next;
   return heard.left.size();
-}
-
-// Checks that the wave heard from the first sound at or after `from` has `period`.
-void expect_wave(const char* what, size_t from, uint32_t period) {
-  constexpr size_t kSettle = 256, kWindow = 2048;
-  size_t start = 0;
-  ASSERT_TRUE(wait_until_heard([&](const std::vector<int16_t>& s) {
-    start = testing::first_sound(s, from);
-    return start + kSettle + kWindow <= s.size();
-  })) << "no "
-      << what << " was heard";
-  std::lock_guard lock(heard.mutex);
-  const std::vector<size_t> seen = testing::rising_crossing_gaps(heard.left, start + kSettle, kWindow);
-  ASSERT_GE(seen.size(), kWindow / period - 2) << what;
-  for (const size_t p : seen)
-    ASSERT_NEAR(static_cast<double>(p), period, 1.0) << what;
-  int16_t peak = 0;
-  for (size_t i = start + kSettle; i < start + kSettle + kWindow; ++i)
-    peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(heard.left[i])));
-  EXPECT_GT(peak, 0x400) << what;
 }
 
 void drive() {
@@ -191,7 +147,7 @@ void drive() {
   }
   const size_t song_from = ask(kStartSong);
   EXPECT_GE(song_from, before);
-  expect_wave("song", song_from, testing::kSongWavePeriod);
+  heard.expect_wave("song", song_from, testing::kSongWavePeriod);
   {
     std::lock_guard lock(heard.mutex);
     EXPECT_GE(testing::first_sound(heard.left, 0), song_from) << "sound before the song was asked for";
@@ -199,14 +155,14 @@ void drive() {
   // Stopped, the output falls silent for good: a run longer than the song's own rest.
   const size_t stop_from = ask(kStopSong);
   constexpr size_t kQuiet = 32000 * 2;
-  ASSERT_TRUE(wait_until_heard([&](const std::vector<int16_t>& s) {
+  ASSERT_TRUE(heard.wait_until([&](const std::vector<int16_t>& s) {
     size_t run = 0;
     for (size_t i = stop_from; i < s.size(); ++i)
       run = s[i] == 0 ? run + 1 : 0;
     return run >= kQuiet;
   })) << "the song did not stop";
   const size_t effect_from = ask(kStartEffect);
-  expect_wave("sound effect", effect_from, testing::kEffectWavePeriod);
+  heard.expect_wave("sound effect", effect_from, testing::kEffectWavePeriod);
   ask(kDone);
 }
 
@@ -228,7 +184,7 @@ void run(const platform::testing::TempFolder& folder) {
   });
   zuvududezi::WindowHandle window{nullptr, ~uint64_t{0}};
   recomp::runtime_start(recomp::Version{0, 1, 1, ""}, &window, recomp::RspCallbackSet{}, {create_renderer, nullptr},
-                        {push_samples, frames_pending, frontend::set_audio_rate}, {},
+                        {push_samples, frontend::testing::audio_frames_pending, frontend::set_audio_rate}, {},
                         {init_graphics, open_window, pump}, {}, {}, {});
   driver.join();
 }

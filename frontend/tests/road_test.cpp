@@ -1,11 +1,14 @@
 // The game's road on a synthetic cartridge: the game's own code from its entry, on the
 // real runtime, OS services, scheduler and RSP task path, drawn by the real renderer on
-// lavapipe into an offscreen swap chain. Buttons go in through the controller path.
-// At each stop the presented picture is read back and checked; a stop that is not
+// lavapipe into an offscreen swap chain and heard through the program's audio output.
+// Buttons go in through the controller path. At each stop the presented picture is read
+// back and checked, and at the title the song heard; a stop that is not
 // reached within its deadline names the game state, the frame and the last state
 // function entered.
 
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <array>
@@ -31,6 +34,7 @@
 #include "guest/section.h"
 #include "guest/section_binding.h"
 #include "guest/testing/road_cartridge.h"
+#include "heard_audio.h"
 #include "pause_file_menus/file_menu.h"
 #include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
@@ -97,6 +101,10 @@ struct Road {
   std::atomic<uint64_t> held_at{0};             // pictures presented when the hold began
   std::vector<guest::SectionBinding> bindings;  // what the cartridge's catalogues bound at start-up
 } road;
+
+// What the program's audio output received.
+frontend::testing::HeardAudio heard;
+void push_samples(const int16_t* samples, size_t count) { heard.push(samples, count); }
 
 // A game pixel a stop's picture shows in a colour (red, green, blue).
 struct Probe {
@@ -369,6 +377,12 @@ void drive_road() {
     if (!wait_for_stop(stop))
       return;
   }
+  // Nothing sounds before the title screen starts its song.
+  const size_t before_title = heard.size();
+  {
+    std::lock_guard lock(heard.mutex);
+    EXPECT_EQ(testing::first_sound(heard.left, 0), before_title) << "sound before the title screen";
+  }
   // Start, pressed through the controller, skips the intro to the title screen, held
   // where it waits for a press: the logo, the text and the background's two halves in
   // their colours, black where the background leaves the screen open.
@@ -383,6 +397,8 @@ void drive_road() {
                     {150, 230, kBlack}}};
   if (!wait_for_stop(title))
     return;
+  // The title's song, a square wave, reaches the audio output at its own period.
+  heard.expect_wave("the title screen's song", before_title, testing::kSongWavePeriod);
   // Start on the title leads to the file select. The built road ends where it is about
   // to load its menu's overlay and open the menu: the overlay's data (its pages, window
   // tables, HUD scripts, messages and images) is not on this cartridge yet. The
@@ -414,7 +430,7 @@ void register_stand_in_microcode() {
 void run_road(const platform::testing::TempFolder& folder) {
   recomp::set_config_folder(folder.path());
   register_stand_in_microcode();
-  const Bytes image = guest::testing::road::cartridge();
+  const Bytes image = guest::testing::road::cartridge(/*sound=*/true);
   recomp::RegisteredGame game = recomp::testing::make_game("road.test", image, "TARVOLO");
   game.entry = &guest::entry<&boot_entry>;
   game.on_init = on_init;
@@ -431,7 +447,8 @@ void run_road(const platform::testing::TempFolder& folder) {
     recomp::request_quit();
   });
   zuvududezi::WindowHandle window{nullptr, ~uint64_t{0}};
-  recomp::runtime_start(recomp::Version{0, 1, 1, ""}, &window, recomp::RspCallbackSet{}, {create_renderer, nullptr}, {},
+  recomp::runtime_start(recomp::Version{0, 1, 1, ""}, &window, recomp::RspCallbackSet{}, {create_renderer, nullptr},
+                        {push_samples, frontend::testing::audio_frames_pending, frontend::set_audio_rate},
                         {poll_pads, read_pad, set_pad_rumble, describe_pad}, {init_graphics, open_window, pump}, {}, {},
                         {});
   driver.join();
@@ -443,6 +460,8 @@ TEST(GameRoad, FromTheEntryThroughTheLogosAndTheTitleToTheFileSelect) {
   const platform::testing::ChildResult child = platform::testing::run_in_child([&folder] {
     // Audio lists go to the audio-list interpreter: the cartridge holds no microcode.
     setenv("TARVOLO_AUDIO_RSP", "hle", 1);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
     run_road(folder);
     // Guest threads are never joined: the child ends here without destructors.
     std::fflush(stdout);

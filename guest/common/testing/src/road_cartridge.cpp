@@ -6,6 +6,8 @@
 #include <iterator>
 #include <span>
 
+#include "audio_engine_testing/engine_game_data.h"
+#include "audio_engine_testing/square_wave_archive.h"
 #include "boot_core/boot.h"
 #include "boot_core/easing.h"
 #include "boot_core/frame_loop.h"
@@ -15,6 +17,7 @@
 #include "game_states/state_logos.h"
 #include "game_states/state_title_screen.h"
 #include "gbi/commands.h"
+#include "guest/testing/sound_archive_writer.h"
 #include "hud_sprites/hud_elements.h"
 #include "pause_file_menus/file_menu.h"
 #include "system_library_testing/si_device_data.h"
@@ -103,7 +106,7 @@ StandInMicrocode stand_in_microcode() {
           guest_memory_digest(microcode_bytes(kMicrocodeDataSize, 5))};
 }
 
-Bytes cartridge() {
+Bytes cartridge(bool sound) {
   CartridgeWriter writer(kImageSize);
   const auto put = [&](addr_t address, uint32_t word) { writer.put_section_word(0, address, word); };
   put(game::game_status.address, kStatus);
@@ -157,6 +160,13 @@ Bytes cartridge() {
       {kTitleBackground, background_asset(background, 0x80200000), true},
   };
   writer.put_asset_archive(assets);
+  // The audio engine's data and the sound archive: the title screen's song is a square
+  // wave.
+  if (sound) {
+    game::testing::put_audio_engine_game_data(
+        [&](addr_t address, std::span<const uint8_t> bytes) { writer.put_section_data(0, address, bytes); });
+    put_sound_archive(writer, game::testing::square_wave_archive());
+  }
   return writer.image();
 }
 

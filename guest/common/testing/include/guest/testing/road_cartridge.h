@@ -4,8 +4,9 @@
 // its entry lays it out: the boot's data in the main section (the status record, the
 // serial devices, the frame buffers, the graphics microcode's stand-in, the video mode,
 // the game-mode table and the display lists the first frames call), the three logos,
-// the title asset with its background in the asset archive, and the file menu's overlay
-// descriptor. The road's checks read the pictures' colours named here.
+// the title asset with its background in the asset archive, the file menu's overlay
+// descriptor and, where asked, a sound archive whose title song is a square wave. The
+// road's checks read the pictures' colours named here.
 
 #include <array>
 #include <cstdint>
@@ -72,7 +73,8 @@ struct StandInMicrocode {
 };
 StandInMicrocode stand_in_microcode();
 
-// The whole image, kImageSize bytes.
-Bytes cartridge();
+// The whole image, kImageSize bytes; with `sound`, the audio engine's data and the sound
+// archive too.
+Bytes cartridge(bool sound = false);
 
 }  // namespace guest::testing::road
