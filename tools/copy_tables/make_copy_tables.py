@@ -286,6 +286,11 @@ FAMILIES = [
     {'body': 'SetOwnActorAdjustBytes', 'heading': 'Own-actor status offsets', 'reader': 'section_address_lists',
      'values': [], 'size_pattern': r'Copies, all (\d+) bytes'},
     {'body': 'CosineBlendValue', 'heading': 'Cosine blend between two values', 'reader': 'table', 'values': []},
+    # Three variants of one source, one table of their copies with a column naming each
+    # row's function; the six overlays that the text counts hold the three together.
+    *[{'body': name, 'heading': 'Item-slot count query', 'reader': 'table', 'values': [], 'row_of': 'function',
+       'uncounted': 'the text counts the six overlays of the three variants together, never the copies of one'}
+      for name in ('GetUsedItemSlots', 'GetFreeItemSlots', 'GetFreeItemSlotsToLocal1')],
     {'body': 'ai_pause_start', 'heading': 'Shared NPC pause start handler', 'reader': 'table', 'values': []},
     {'body': 'GetPointBesidePlayer', 'heading': 'Point beside the player', 'reader': 'table', 'values': []},
     {'body': 'GetPointAheadOfPartner', 'heading': 'Point ahead of the partner', 'reader': 'table', 'values': []},
@@ -566,7 +571,13 @@ def read_table(family, text, rooms, unresolved):
         section_column = next((i for i, h in enumerate(lowered) if h in ('guest section', 'section')), None)
         room_column = lowered.index('room') if 'room' in lowered else None
         copies = []
-        for row in table[1:]:
+        rows = table[1:]
+        if 'row_of' in family:
+            # A table of several functions' copies: the rows whose named column is this one.
+            if family['row_of'] not in lowered:
+                continue
+            rows = [row for row in rows if row[lowered.index(family['row_of'])].strip('` ') == family['body']]
+        for row in rows:
             room = row[room_column].strip('` ') if room_column is not None else ''
             room = '' if room == '-' else room  # a room the table does not name
             if section_column is not None and row[section_column].strip():
@@ -989,6 +1000,8 @@ def family_file(family, copies, counts, size, others):
     for statement, reason in others:
         lines += textwrap.wrap(f'Not checked: "{statement}": {reason}.', 84, initial_indent='// ',
                                subsequent_indent='// ')
+    if 'uncounted' in family and not counts:
+        lines += textwrap.wrap(f"No count: {family['uncounted']}.", 84, initial_indent='// ', subsequent_indent='// ')
     lines.append('// clang-format off')
     if size is not None:
         lines += ['#ifdef COPY_SIZE', f'COPY_SIZE({size})', '#endif']
@@ -1064,7 +1077,7 @@ def generate(texts):
             counts = read_counts(text, ranges)
         else:
             counts = []
-        if not counts and family['reader'] != 'placements':
+        if not counts and family['reader'] != 'placements' and 'uncounted' not in family:
             raise Failure(f"{family['body']}: no count of its copies")
         missing = [room for body, room in unresolved if body == family['body']]
         for count, statement in counts:
@@ -1084,7 +1097,8 @@ def generate(texts):
                   for m in re.finditer(pattern, whole)]
         files[family['body'] + '.inc'] = family_file(family, copies, counts, size, others)
         review.append(f"{family['body']}: {len(copies)} copies in {len(set(p[0] for p in places))} sections, " +
-                      (f"{len(counts)} counts, each met" if counts else "placed as listed, no count stated"))
+                      (f"{len(counts)} counts, each met" if counts else "placed as listed, no count stated") +
+                      (f" ({family['uncounted']})" if 'uncounted' in family and not counts else ''))
         for statement, reason in others:
             review.append(f'{family["body"]}: not checked: "{statement}": {reason}')
     for body, room in unresolved:

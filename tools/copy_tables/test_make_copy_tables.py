@@ -624,6 +624,25 @@ class Generator(unittest.TestCase):
         with self.assertRaisesRegex(gen.Failure, 'counts 3, the copies give 2 \\(no section for room abc_03\\)'):
             run([TABLE_TEXT.replace('| abc_03 | 502 | 0x80240400 |\n', '')], [TABLED])
 
+    def test_a_table_of_several_functions_gives_each_its_rows_and_an_uncounted_family_says_why(self):
+        text = ('# Unit 1.9: Variants\nThree rooms include the source of both.\n\n'
+                '| section | guest address | function |\n|---|---|---|\n'
+                '| 307 | 0x8024228c | `VariantA` |\n| 326 | 0x80240aa4 | `VariantB` |\n'
+                '| 312 | 0x802433bc | `VariantA` |\n')
+        reason = 'the rooms of both are counted together'
+        families = [{'body': name, 'heading': 'Variants', 'reader': 'table', 'values': [], 'row_of': 'function',
+                     'uncounted': reason} for name in ('VariantA', 'VariantB')]
+        files, review = run([text], families)
+        rows = {name: [line for line in text.splitlines() if line.startswith('COPY_ROW')]
+                for name, text in files.items()}
+        self.assertEqual(rows['VariantA.inc'], ['COPY_ROW(307, 0x8024228C)', 'COPY_ROW(312, 0x802433BC)'])
+        self.assertEqual(rows['VariantB.inc'], ['COPY_ROW(326, 0x80240AA4)'])
+        self.assertIn(f'VariantA: 2 copies in 2 sections, placed as listed, no count stated ({reason})', review)
+        self.assertIn(f'// No count: {reason}.', files['VariantB.inc'])
+        # Without its reason a table-read family must still have a count.
+        with self.assertRaisesRegex(gen.Failure, 'VariantA: no count of its copies'):
+            run([text], [{k: v for k, v in families[0].items() if k != 'uncounted'}])
+
     def test_a_missing_family_or_value_column_fails(self):
         with self.assertRaisesRegex(gen.Failure, 'descriptions headed'):
             run([LIST_TEXT], [LISTED, TABLED])
