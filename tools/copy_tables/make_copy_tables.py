@@ -291,6 +291,14 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Item-slot count query', 'reader': 'table', 'values': [], 'row_of': 'function',
        'uncounted': 'the text counts the six overlays of the three variants together, never the copies of one'}
       for name in ('GetUsedItemSlots', 'GetFreeItemSlots', 'GetFreeItemSlotsToLocal1')],
+    # Four functions carried as one unit by two rooms, one table of their copies; the
+    # three random ones with the room's side angle.
+    *[{'body': name, 'heading': 'Effect 0x0F spawns', 'reader': 'table', 'values': values, 'row_of': 'function',
+       'own_counts': [(r'(\w+) rooms of the hos area \(guest sections (\d+) and (\d+)\) carry as one unit',
+                       lambda m: [('kSections', 0, 0, count_word(m[1])), ('kInSection', int(m[2]), 0, 1),
+                                  ('kInSection', int(m[3]), 0, 1)])]}
+      for name, values in (('SpawnEffect0FFromArgs', []), ('SpawnFallingEffectFar', ['side angle']),
+                           ('SpawnFallingEffectNear', ['side angle']), ('SpawnFallingEffectAtPlayer', ['side angle']))],
     {'body': 'ai_pause_start', 'heading': 'Shared NPC pause start handler', 'reader': 'table', 'values': []},
     {'body': 'GetPointBesidePlayer', 'heading': 'Point beside the player', 'reader': 'table', 'values': []},
     {'body': 'GetPointAheadOfPartner', 'heading': 'Point ahead of the partner', 'reader': 'table', 'values': []},
