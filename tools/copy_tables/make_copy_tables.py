@@ -299,6 +299,14 @@ FAMILIES = [
                                   ('kInSection', int(m[3]), 0, 1)])]}
       for name, values in (('SpawnEffect0FFromArgs', []), ('SpawnFallingEffectFar', ['side angle']),
                            ('SpawnFallingEffectNear', ['side angle']), ('SpawnFallingEffectAtPlayer', ['side angle']))],
+    # A hook's registration and its draw function, a column of each in one table of rooms
+    # with the room's two statics.
+    *[{'body': name, 'heading': 'Town-room front-UI effect hook', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'values': values, 'size_pattern': r'`' + name + r'` (\d+) bytes',
+       'own_counts': [(r'Each of the (\d+) room overlays \(guest sections [\d, and]+\) carries one copy of each '
+                       r'function', lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name, values in (('front_ui_effect_draw', ['`front_ui_effect_mode`']),
+                           ('AddFrontUiEffectHook', ['`front_ui_effect_draw`', '`front_ui_hook_id`']))],
     {'body': 'ai_pause_start', 'heading': 'Shared NPC pause start handler', 'reader': 'table', 'values': []},
     {'body': 'GetPointBesidePlayer', 'heading': 'Point beside the player', 'reader': 'table', 'values': []},
     {'body': 'GetPointAheadOfPartner', 'heading': 'Point ahead of the partner', 'reader': 'table', 'values': []},

@@ -178,6 +178,10 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, 
 // (kind 0..2, x, y, z): the instance; kind 2 takes its two colours from data +0x38
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float)> spawn_effect_31{
     "spawn_effect_31", 0, effect_spawn_address(0x31)};
+// (variant, 0, 0, 0): draws its square into the display list being built, for this
+// frame only
+inline constexpr guest::Callee<void(int32_t, int32_t, int32_t, int32_t)> spawn_effect_50{"spawn_effect_50", 0,
+                                                                                         effect_spawn_address(0x50)};
 // (kind, x, y, z, scale, duration)
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_69{
     "spawn_effect_69", 0, effect_spawn_address(0x69)};
