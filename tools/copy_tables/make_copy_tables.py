@@ -307,6 +307,14 @@ FAMILIES = [
                        r'function', lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
       for name, values in (('front_ui_effect_draw', ['`front_ui_effect_mode`']),
                            ('AddFrontUiEffectHook', ['`front_ui_effect_draw`', '`front_ui_hook_id`']))],
+    # A script function and the display-list walk it calls, a column of each in one table
+    # of rooms with the room's table of vertex slots.
+    *[{'body': name, 'heading': 'Model surface normal', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'values': values, 'size_pattern': r'every copy of `' + name + r'` (?:is )?(\d+) bytes',
+       'own_counts': [(r'(\w+) room overlays of the mim area include \(sections [\d, and]*\d',
+                       lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name, values in (('display_list_triangle_normal', ['`vertex_slot_table`']),
+                           ('GetModelSurfaceNormal', ['`display_list_triangle_normal`']))],
     {'body': 'ai_pause_start', 'heading': 'Shared NPC pause start handler', 'reader': 'table', 'values': []},
     {'body': 'GetPointBesidePlayer', 'heading': 'Point beside the player', 'reader': 'table', 'values': []},
     {'body': 'GetPointAheadOfPartner', 'heading': 'Point ahead of the partner', 'reader': 'table', 'values': []},
