@@ -307,6 +307,12 @@ FAMILIES = [
                        r'function', lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
       for name, values in (('front_ui_effect_draw', ['`front_ui_effect_mode`']),
                            ('AddFrontUiEffectHook', ['`front_ui_effect_draw`', '`front_ui_hook_id`']))],
+    *[{'body': name, 'heading': 'Town-room owner-NPC render callback and endless wait', 'reader': 'table',
+       'address': f'`{name.lower()}`', 'values': values, 'size_pattern': r'`' + name + r'` (\d+) bytes',
+       'own_counts': [(r'Each of the (\d+) room overlays \(guest sections [\d, and]+\) carries one copy of each '
+                       r'function', lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name, values in (('SetOwnerNpcRenderCallback', ['`npc_flag_block_render_callback`']),
+                           ('IdleOwnerNpcForever', []), ('npc_flag_block_render_callback', []))],
     # A script function and the display-list walk it calls, a column of each in one table
     # of rooms with the room's table of vertex slots.
     *[{'body': name, 'heading': 'Model surface normal', 'reader': 'table', 'address': f'`{name.lower()}`',
