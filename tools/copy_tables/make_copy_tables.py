@@ -283,6 +283,13 @@ FAMILIES = [
             lambda m: [('kInSection', int(m[2]), 0, count_word(m[1])), ('kCopies', 0, 0, int(m[3])),
                        ('kSectionsHolding', count_word(m[1]) + 1, 0, 0)])]}
       for name in ('SpawnMovingEffect12', 'CheckActorTypeGroup')],
+    # Two readers in one table of battle areas, a column of each's addresses.
+    *[{'body': name, 'heading': 'Part defence and equipment-level readers', 'reader': 'section_tables',
+       'values': [], 'own_counts': [
+           (r'The (\w+) copies of each function behave alike', lambda m: [('kCopies', 0, 0, count_word(m[1]))]),
+           (r'a shared unit of battle areas ((?:\d+, )*\d+ and \d+)',
+            lambda m: [('kSections', 0, 0, len(re.findall(r'\d+', m[1])))])]}
+      for name in ('GetPartBaseDefense', 'GetEquipmentLevels')],
     {'body': 'SetOwnActorAdjustBytes', 'heading': 'Own-actor status offsets', 'reader': 'section_address_lists',
      'values': [], 'size_pattern': r'Copies, all (\d+) bytes'},
     {'body': 'CosineBlendValue', 'heading': 'Cosine blend between two values', 'reader': 'table', 'values': []},
