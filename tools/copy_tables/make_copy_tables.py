@@ -290,6 +290,12 @@ FAMILIES = [
            (r'a shared unit of battle areas ((?:\d+, )*\d+ and \d+)',
             lambda m: [('kSections', 0, 0, len(re.findall(r'\d+', m[1])))])]}
       for name in ('GetPartBaseDefense', 'GetEquipmentLevels')],
+    # One row per item overlay, with its reel record's fields.
+    {'body': 'draw_item_reel_box', 'heading': 'Item reel box', 'reader': 'table',
+     'values': ['N', 'icon list', 'state', 'scroll'], 'size_pattern': r'guest size (\d+) bytes each',
+     'own_counts': [(r'(\w+) item overlays \(guest sections (\d+) and (\d+)',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1])),
+                                ('kInSection', int(m[2]), 0, 1), ('kInSection', int(m[3]), 0, 1)])]},
     {'body': 'SetOwnActorAdjustBytes', 'heading': 'Own-actor status offsets', 'reader': 'section_address_lists',
      'values': [], 'size_pattern': r'Copies, all (\d+) bytes'},
     {'body': 'CosineBlendValue', 'heading': 'Cosine blend between two values', 'reader': 'table', 'values': []},
