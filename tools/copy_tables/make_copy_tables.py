@@ -290,6 +290,18 @@ FAMILIES = [
            (r'a shared unit of battle areas ((?:\d+, )*\d+ and \d+)',
             lambda m: [('kSections', 0, 0, len(re.findall(r'\d+', m[1])))])]}
       for name in ('GetPartBaseDefense', 'GetEquipmentLevels')],
+    # A builder and a script function once per source file, a row per file with the
+    # builder's phase array.
+    *[{'body': name, 'heading': 'Stage vertex colour wave and bob offset', 'reader': 'table', 'address': address,
+       'values': values, 'own_counts': [
+           (r'so (\w+) copies of each function', lambda m: [('kCopies', 0, 0, count_word(m[1]))]),
+           (r'(\w+) battle-area overlays \(guest sections [\d, and]+, all loaded',
+            lambda m: [('kSections', 0, 0, count_word(m[1]))]),
+           (r'(\w+) files in each of sections (\d+) and (\d+), (\w+) in each of sections (\d+) and (\d+)',
+            lambda m: [('kInSection', int(m[2]), 0, count_word(m[1])), ('kInSection', int(m[3]), 0, count_word(m[1])),
+                       ('kInSection', int(m[5]), 0, count_word(m[4])), ('kInSection', int(m[6]), 0, count_word(m[4]))])]}
+      for name, address, values in (('appendGfx_vertex_color_wave', 'builder guest address', ['Phase array']),
+                                    ('GetBobOffset', '`getboboffset` guest address', []))],
     # One row per item overlay, with its reel record's fields.
     {'body': 'draw_item_reel_box', 'heading': 'Item reel box', 'reader': 'table',
      'values': ['N', 'icon list', 'state', 'scroll'], 'size_pattern': r'guest size (\d+) bytes each',
@@ -413,7 +425,7 @@ FAMILIES = [
 
 # Counts the texts write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
-         'eleven': 11, 'twelve': 12, 'fifteen': 15, 'twenty': 20, 'thirty': 30, 'forty': 40,
+         'eleven': 11, 'twelve': 12, 'fourteen': 14, 'fifteen': 15, 'twenty': 20, 'thirty': 30, 'forty': 40,
          'fifty': 50}
 
 
