@@ -302,6 +302,17 @@ FAMILIES = [
                        ('kInSection', int(m[5]), 0, count_word(m[4])), ('kInSection', int(m[6]), 0, count_word(m[4]))])]}
       for name, address, values in (('appendGfx_vertex_color_wave', 'builder guest address', ['Phase array']),
                                     ('GetBobOffset', '`getboboffset` guest address', []))],
+    # Three functions of one room unit, a column of each's cartridge offset and guest
+    # address, with the room's menu table.
+    *[{'body': name, 'heading': 'Partner choice popup menu', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'address_cell': 'guest_after_offset', 'values': values,
+       'cells': {'`partner_level_within_limit`': 'guest_after_offset'},
+       'size_pattern': r'`' + name + r'`[^(`]*\((\d+) bytes',
+       'own_counts': [(r'(\w+) room overlays carry one shared room unit',
+                       lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name, values in (('partner_level_within_limit', []),
+                           ('HasPartnerWithinLevelLimit', ['`partner_level_within_limit`']),
+                           ('ShowPartnerChoiceMenu', ['`partner_level_within_limit`', '`RoomPartnerMenuTable`']))],
     # One row per item overlay, with its reel record's fields.
     {'body': 'draw_item_reel_box', 'heading': 'Item reel box', 'reader': 'table',
      'values': ['N', 'icon list', 'state', 'scroll'], 'size_pattern': r'guest size (\d+) bytes each',
@@ -425,7 +436,7 @@ FAMILIES = [
 
 # Counts the texts write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
-         'eleven': 11, 'twelve': 12, 'fourteen': 14, 'fifteen': 15, 'twenty': 20, 'thirty': 30, 'forty': 40,
+         'eleven': 11, 'twelve': 12, 'fourteen': 14, 'fifteen': 15, 'sixteen': 16, 'twenty': 20, 'thirty': 30, 'forty': 40,
          'fifty': 50}
 
 
@@ -592,8 +603,17 @@ def signed_width(cell, what):
     return int(m[1]) // 8
 
 
+def guest_after_offset(cell, what):
+    """The guest address of a 'cartridge offset / guest address' cell ('0x879F94 / 0x802403B4')."""
+    m = re.fullmatch(r'`?(' + HEX + r')\s*/\s*(' + HEX + r')`?', cell.strip())
+    if not m:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return int(m[2], 16)
+
+
 # Readers of value cells that are not plain numbers, by the name a family gives them.
-CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width}
+CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width,
+                'guest_after_offset': guest_after_offset}
 
 
 def room_sections(all_blocks):
@@ -634,7 +654,7 @@ def read_table(family, text, rooms, unresolved):
             rows = [row for row in rows if row[lowered.index(family['row_of'])].strip('` ') == family['body']]
         for row in rows:
             room = row[room_column].strip('` ') if room_column is not None else ''
-            room = '' if room == '-' else room  # a room the table does not name
+            room = '' if room in ('-', '–') else room  # a room the table does not name
             if section_column is not None and row[section_column].strip():
                 section = number(row[section_column], family['body'] + ' section')
             elif room in rooms:
@@ -645,7 +665,10 @@ def read_table(family, text, rooms, unresolved):
             cells = family.get('cells', {})
             values = [CELL_READERS[cells[v]](row[header.index(v)], f"{family['body']} {v}") if v in cells else
                       number(row[header.index(v)], f"{family['body']} {v}") for v in family['values']]
-            copies.append((section, number(row[address_column], family['body'] + ' address'), values, room))
+            address_cell = row[address_column]
+            address = (CELL_READERS[family['address_cell']](address_cell, family['body'] + ' address')
+                       if 'address_cell' in family else number(address_cell, family['body'] + ' address'))
+            copies.append((section, address, values, room))
         return copies
     raise Failure(f"{family['body']}: no table of copies with the columns {family['values']}")
 
