@@ -147,7 +147,8 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Single-call script functions', 'reader': 'placements', 'values': []}
       for name in ('CloseCoinCounterNow', 'SyncStatusBarValues', 'ResetPartnerFollowParam', 'HideStatusBar',
                    'UnpinStatusBar', 'ResumeStatusBar', 'StopStatusBarBlinkB', 'UseMusicTrackVolumes0',
-                   'AddStarPowerBar', 'PinStatusBar', 'SetPartnerFollowMode40', 'SuspendStatusBar')],
+                   'AddStarPowerBar', 'PinStatusBar', 'SetPartnerFollowMode40', 'SuspendStatusBar',
+                   'ResumePartnerActionScript', 'StartStatusBarBlinkB')],
     *[{'body': name, 'heading': 'Player stats, coins and status-bar script functions', 'reader': 'placements',
        'values': []}
       for name in (*[f'RefillAndSetStarPowerBars{n}' for n in range(1, 8)], 'RefillAllAndSetByte292To2',
