@@ -314,6 +314,16 @@ FAMILIES = [
       for name, values in (('partner_level_within_limit', []),
                            ('HasPartnerWithinLevelLimit', ['`partner_level_within_limit`']),
                            ('ShowPartnerChoiceMenu', ['`partner_level_within_limit`', '`RoomPartnerMenuTable`']))],
+    # Two functions of the rooms' reflection unit, a column of each with the functions
+    # they register.
+    *[{'body': name, 'heading': 'Reflection set-up', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'values': values, 'own_counts': [
+           (r'The (\d+) rooms of area pra that carry the reflection functions',
+            lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name, values in (('EnablePlayerFloorReflection', ['`queue_player_floor_reflection`']),
+                           ('EnablePartnerReflection', ['`keep_partner_floor_wall_reflection`',
+                                                        '`keep_partner_floor_reflection`',
+                                                        '`keep_partner_wall_reflection`']))],
     # One row per item overlay, with its reel record's fields.
     {'body': 'draw_item_reel_box', 'heading': 'Item reel box', 'reader': 'table',
      'values': ['N', 'icon list', 'state', 'scroll'], 'size_pattern': r'guest size (\d+) bytes each',
