@@ -176,7 +176,8 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Player, partner and NPC movement functions', 'reader': 'placements', 'values': []}
       for name in ('PushAlongXOnColliders', 'PushAlongXOnCollider', 'GetColliderBelowPartner',
                    'WaitForPartnerNpcFlag1000', 'BobOwnerNpcSlow', 'BobOwnerNpcFast', 'SetNpcShadowScale',
-                   'DisableOwnerNpcShadow', 'GetYawBetweenLocalPoints')],
+                   'DisableOwnerNpcShadow', 'GetYawBetweenLocalPoints', 'RecordOwnerNpcTrail',
+                   'StepOwnerNpcAlongTrail')],
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
