@@ -441,6 +441,16 @@ FAMILIES = [
                             'ReadPlayerProxyNpcKind', 'ReadPartnerAbilityKind'), r'each global reader (\d+)'),
                           (('TestOwnerIsEncounterEnemy',), r'`TestOwnerIsEncounterEnemy` (\d+)'))
       for name in names],
+    # The builders' rows give each placement's phase word (and the pulse its base D).
+    {'body': 'pulse_scale_builder', 'heading': 'Display-list animation, camera roll and model shadow',
+     'reader': 'placements', 'values': ['phase word', 'pulse base'],
+     'copy_values': r'\| `pulse_scale_builder` \| (\d+) at (' + HEX + r') \| (' + HEX + r') \| D at (' + HEX + r') \|'},
+    *[{'body': name, 'heading': 'Display-list animation, camera roll and model shadow', 'reader': 'placements',
+       'values': ['phase word'],
+       'copy_values': r'\| `' + name + r'` \| (\d+) at (' + HEX + r') \| (' + HEX + r') \| vertex copy \d \|'}
+      for name in ('vertex_colour_wave_copy0', 'vertex_colour_wave_copy2')],
+    {'body': 'AttachShadowToModel', 'heading': 'Display-list animation, camera roll and model shadow',
+     'reader': 'placements', 'values': []},
     {'body': 'SpinCameraRoll', 'heading': 'Display-list animation, camera roll and model shadow',
      'reader': 'placements', 'values': ['end angle'],
      'copy_values': r'\| `SpinCameraRoll` \| (\d+) at (' + HEX + r') \| none \| end angle: double at (' + HEX + r') \|'},
