@@ -325,6 +325,15 @@ FAMILIES = [
                            ('EnablePartnerReflection', ['`keep_partner_floor_wall_reflection`',
                                                         '`keep_partner_floor_reflection`',
                                                         '`keep_partner_wall_reflection`']))],
+    # The wall mirror's queue function and its two mappers, a column of each with the
+    # draw function the queue function queues.
+    *[{'body': name, 'heading': 'Wall reflection queueing and facing', 'reader': 'table',
+       'address': f'`{name.lower()}`', 'values': values, 'own_counts': [
+           (r'Each of the (\d+) room overlays of area pra with reflection functions',
+            lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name, values in (('anim_id_to_front', []), ('anim_id_to_back', []),
+                           ('queue_player_wall_reflection', ['`anim_id_to_front`', '`anim_id_to_back`',
+                                                             'draw function queued']))],
     # One row per item overlay, with its reel record's fields.
     {'body': 'draw_item_reel_box', 'heading': 'Item reel box', 'reader': 'table',
      'values': ['N', 'icon list', 'state', 'scroll'], 'size_pattern': r'guest size (\d+) bytes each',

@@ -1,0 +1,15 @@
+// The copies of the wall mirror's queueing and facing, one of each function in every
+// mirror room.
+
+#include "room_shared_2/wall_reflection.h"
+
+namespace game {
+
+GUEST_COPY_COUNTS(kAnimIdToFrontCopies, kAnimIdToFrontCounts);
+GUEST_COPY_FAMILY(kAnimIdToFrontCopies, anim_id_to_front)
+GUEST_COPY_COUNTS(kAnimIdToBackCopies, kAnimIdToBackCounts);
+GUEST_COPY_FAMILY(kAnimIdToBackCopies, anim_id_to_back)
+GUEST_COPY_COUNTS(kQueuePlayerWallReflectionCopies, kQueuePlayerWallReflectionCounts);
+GUEST_COPY_FAMILY(kQueuePlayerWallReflectionCopies, queue_player_wall_reflection)
+
+}  // namespace game
