@@ -325,6 +325,11 @@ FAMILIES = [
                            ('EnablePartnerReflection', ['`keep_partner_floor_wall_reflection`',
                                                         '`keep_partner_floor_reflection`',
                                                         '`keep_partner_wall_reflection`']))],
+    # The floor mirror's queue function, a row per room with the two draw functions it queues.
+    {'body': 'queue_player_floor_reflection', 'heading': 'Floor reflection queueing', 'reader': 'table',
+     'address': 'function', 'values': ['draw function, flag 0x20000 clear', 'draw function, flag 0x20000 set'],
+     'own_counts': [(r'in the (\d+) rooms of area pra that carry the reflection functions',
+                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
     # The wall mirror's queue function and its two mappers, a column of each with the
     # draw function the queue function queues.
     *[{'body': name, 'heading': 'Wall reflection queueing and facing', 'reader': 'table',

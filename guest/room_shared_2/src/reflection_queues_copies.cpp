@@ -1,7 +1,7 @@
-// The copies of the wall mirror's queueing and facing, one of each function in every
-// mirror room.
+// The copies of the mirrors' queueing and facing, one of each function in every mirror
+// room.
 
-#include "room_shared_2/wall_reflection.h"
+#include "room_shared_2/reflection_queues.h"
 
 namespace game {
 
@@ -9,6 +9,8 @@ GUEST_COPY_COUNTS(kAnimIdToFrontCopies, kAnimIdToFrontCounts);
 GUEST_COPY_FAMILY(kAnimIdToFrontCopies, anim_id_to_front)
 GUEST_COPY_COUNTS(kAnimIdToBackCopies, kAnimIdToBackCounts);
 GUEST_COPY_FAMILY(kAnimIdToBackCopies, anim_id_to_back)
+GUEST_COPY_COUNTS(kQueuePlayerFloorReflectionCopies, kQueuePlayerFloorReflectionCounts);
+GUEST_COPY_FAMILY(kQueuePlayerFloorReflectionCopies, queue_player_floor_reflection)
 GUEST_COPY_COUNTS(kQueuePlayerWallReflectionCopies, kQueuePlayerWallReflectionCounts);
 GUEST_COPY_FAMILY(kQueuePlayerWallReflectionCopies, queue_player_wall_reflection)
 

@@ -1,5 +1,5 @@
-// The wall mirror's queueing and facing: every copy of the three functions registered at
-// its address in its mirror room's section, the section brought in just before it is
+// The mirrors' queueing and the wall's facing: every copy of the four functions registered
+// at its address in its mirror room's section, the section brought in just before it is
 // called through the lookup. The mappers against the ids the rules give; the hook's calls
 // (seen in order by stand-ins of the services, with their arguments) and the shadow's
 // mirror flag and the shared opacity byte compared with the rules for each case.
@@ -23,7 +23,8 @@
 #include "guest/testing/guest_test.h"
 #include "platform/testing/child_process.h"
 #include "player_movement/player_record.h"
-#include "room_shared_2/wall_reflection.h"
+#include "room_shared_2/reflection_queues.h"
+#include "room_shared_2/reflection_setup.h"
 
 namespace game {
 namespace {
@@ -74,7 +75,7 @@ void push_stand_in(uint8_t* rdram, recomp_context* ctx) {
                   hex(guest::load<uint32_t>(rdram, request + 12)));
 }
 
-class WallReflection : public guest::testing::GuestTest {
+class ReflectionQueues : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
     GuestTest::SetUp();
@@ -91,7 +92,7 @@ class WallReflection : public guest::testing::GuestTest {
   }
 };
 
-TEST_F(WallReflection, EveryMapperCopyGivesTheFrontAndBackViewsOfAnId) {
+TEST_F(ReflectionQueues, EveryMapperCopyGivesTheFrontAndBackViewsOfAnId) {
   EXPECT_CHILD_OK([&] {
     struct Case {
       uint32_t id, front, back;
@@ -123,7 +124,7 @@ TEST_F(WallReflection, EveryMapperCopyGivesTheFrontAndBackViewsOfAnId) {
   });
 }
 
-TEST_F(WallReflection, EveryHookCopyTurnsSlotTwoMarksTheShadowAndQueuesItsRoomsDraw) {
+TEST_F(ReflectionQueues, EveryHookCopyTurnsSlotTwoMarksTheShadowAndQueuesItsRoomsDraw) {
   EXPECT_CHILD_OK([&] {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
@@ -198,6 +199,76 @@ TEST_F(WallReflection, EveryHookCopyTurnsSlotTwoMarksTheShadowAndQueuesItsRoomsD
       EXPECT_EQ(pause_return_count_source(rdram), 77) << in;
       EXPECT_EQ(EntityModel(rdram, kEntityModel).flags(), 0x41u) << in;
     }
+  });
+}
+
+TEST_F(ReflectionQueues, EveryFloorHookCopyKeepsSlotOneInStepAndQueuesItsRoomsDrawBelowTheFloor) {
+  EXPECT_CHILD_OK([&] {
+    struct Case {
+      const char* name;
+      uint32_t flags;
+      float y;
+      uint8_t alpha, cached, render_mode;
+      std::string imgfx;  // the image-effect call, empty for none
+      int32_t want_mode;
+      uint8_t want_cache;
+      bool afterimage;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", 0x1, 12.5f, 200, 200, 0xFD, "", -3, 200, false},
+        {"y 0", 0x1, 0.0f, 200, 200, 5, "", 5, 200, false},
+        {"afterimage", 0x20001, 3.0f, 120, 99, 5, "", 17, 0, true},
+        {"translucent", 0x1, 3.0f, 253, 0, 5, "imgfx 1 -1 7 0 0 0 253 0 0", 17, 253, false},
+        {"opaque at 254", 0x1, 3.0f, 254, 0, 5, "imgfx 1 -1 0 0 0 0 0 0 0", 13, 254, false},
+        {"opaque at 255", 0x1, 3.0f, 255, 17, 5, "imgfx 1 -1 0 0 0 0 0 0 0", 13, 255, false},
+        {"unchanged 0", 0x1, 3.0f, 0, 0, 6, "", 6, 0, false},
+    };
+    const auto sections = guest::testing::bind_copy_sections<FloorReflectionCopy>(kQueuePlayerFloorReflectionCopies);
+    for (const auto& row : kQueuePlayerFloorReflectionCopies) {
+      const std::string in = "section " + std::to_string(row.section);
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&queue_player_floor_reflection>(row, sections));
+      for (const Case& c : cases) {
+        const std::string where = std::string(c.name) + " " + in;
+        guest::testing::make_section_resident(row.section, sections.at(row.section));
+        const PlayerRecord player = player_record(rdram);
+        player.flags() = c.flags;
+        player.pos_x() = -8.0f;
+        player.pos_y() = c.y;
+        player.pos_z() = 30.0f;
+        player.sprite_anim() = 0x1010003;
+        player.alpha() = c.alpha;
+        player.render_mode() = c.render_mode;
+        pause_return_count(rdram) = c.cached;
+        pause_return_count_source(rdram) = 0x66;  // the wall's byte
+        EntityModel(rdram, kEntityModel).flags() = 0x41;
+        calls.clear();
+        guest::call_copy<&queue_player_floor_reflection>(rdram, row.address);
+        std::vector<std::string> want = {"project 3 " + hex(std::bit_cast<uint32_t>(-8.0f)) + " " +
+                                             hex(std::bit_cast<uint32_t>(-c.y)) + " " +
+                                             hex(std::bit_cast<uint32_t>(30.0f)),
+                                         "animate 1 1010003 " + hex(std::bit_cast<uint32_t>(1.0f))};
+        if (!c.imgfx.empty())
+          want.push_back(c.imgfx);
+        want.push_back("push " + std::to_string(c.want_mode) + " " + std::to_string(-kDepth) + " 8010EFC8 " +
+                       hex(c.afterimage ? row.values.draw_with_afterimage : row.values.draw_player_floor_reflection));
+        EXPECT_EQ(calls, want) << where;
+        EXPECT_EQ(pause_return_count(rdram), c.want_cache) << where;
+        EXPECT_EQ(pause_return_count_source(rdram), 0x66) << where;
+        EXPECT_EQ(EntityModel(rdram, kEntityModel).flags(), 0x41u) << where << ": the shadow is the wall's";
+      }
+      guest::testing::make_section_resident(row.section, sections.at(row.section));
+      player_record(rdram).flags() = 0x20000;
+      pause_return_count(rdram) = 77;
+      calls.clear();
+      guest::call_copy<&queue_player_floor_reflection>(rdram, row.address);
+      EXPECT_TRUE(calls.empty()) << in;
+      EXPECT_EQ(pause_return_count(rdram), 77) << in;
+    }
+    // The rooms' floor set-up registers these copies.
+    for (size_t n = 0; n < std::size(kQueuePlayerFloorReflectionCopies); ++n)
+      EXPECT_EQ(kEnablePlayerFloorReflectionCopies[n].values.queue_player_floor_reflection,
+                kQueuePlayerFloorReflectionCopies[n].address)
+          << "section " << kQueuePlayerFloorReflectionCopies[n].section;
   });
 }
 
