@@ -1,0 +1,28 @@
+#pragma once
+
+// The mirror rooms' reflection drawing: the render-task draw function that draws the
+// player's reflection in a mirror wall from player sprite slot 2.
+
+#include "guest/copy.h"
+#include "player_movement/player_record.h"
+
+namespace game {
+
+// The player's sprite, upright at 5/7 scale, facing the drawn camera with the player's
+// roll and turn, at the player's position mirrored through the plane z = -1.5.
+void draw_player_wall_reflection(guest::Rdram rdram, const guest::NoCopyValues& copy, PlayerRecord player);
+
+// The placements and what the descriptions count of them, from the game's data
+// (guest/common/data/copies).
+#define COPY_ROW(section, address) {section, address, {}},
+inline constexpr guest::CopyRow<guest::NoCopyValues> kDrawPlayerWallReflectionCopies[] = {
+#include "copies/draw_player_wall_reflection.inc"
+};
+#undef COPY_ROW
+#define COPY_COUNT(kind, first, last, count, statement) {guest::CopyCountKind::kind, first, last, count, statement},
+inline constexpr guest::CopyCount kDrawPlayerWallReflectionCounts[] = {
+#include "copies/draw_player_wall_reflection.inc"
+};
+#undef COPY_COUNT
+
+}  // namespace game

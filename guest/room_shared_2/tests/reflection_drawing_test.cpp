@@ -1,0 +1,134 @@
+// The mirror rooms' wall-reflection drawing: every copy registered at its address in its
+// mirror room's section and entered through the lookup with its section resident, as the
+// render-task executor enters it; the matrix calls and the sprite draw, in order and with
+// their arguments (the matrices named by their role), seen by stand-ins and compared with
+// the sequence the rules give.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "boot_core/camera.h"
+#include "calls/boot_core.h"
+#include "calls/hud_sprites.h"
+#include "calls/system_library.h"
+#include "guest/testing/copy_sections.h"
+#include "guest/testing/guest_test.h"
+#include "platform/testing/child_process.h"
+#include "player_movement/player_record.h"
+#include "room_shared_2/reflection_drawing.h"
+
+namespace game {
+namespace {
+
+using guest::addr_t;
+
+// The matrices by the order in which they first appear: M (the roll's), R, S, T.
+std::map<addr_t, std::string> roles;
+std::string role(uint64_t r) {
+  const auto address = static_cast<addr_t>(r);
+  static const char* const kNames[] = {"R", "M", "S", "T"};
+  if (!roles.count(address))
+    roles[address] = roles.size() < 4 ? kNames[roles.size()] : "?";
+  return roles[address];
+}
+std::string f(uint64_t r) { return std::to_string(std::bit_cast<float>(static_cast<uint32_t>(r))); }
+std::string f(float v) { return std::to_string(v); }
+float stack_float(uint8_t* rdram, recomp_context* ctx, addr_t offset) {
+  return guest::load<float>(rdram, static_cast<addr_t>(ctx->r29) + offset);
+}
+std::vector<std::string> calls;
+void rotate_stand_in(uint8_t* rdram, recomp_context* ctx) {
+  calls.push_back("rotate " + role(ctx->r4) + " " + f(ctx->r5) + " " + f(ctx->r6) + " " + f(ctx->r7) + " " +
+                  f(stack_float(rdram, ctx, 16)));
+}
+void wrap_stand_in(uint8_t*, recomp_context* ctx) {
+  calls.push_back("wrap " + f(ctx->f12.fl));
+  ctx->f0.fl = ctx->f12.fl - 360.0f;
+}
+void multiply_stand_in(uint8_t*, recomp_context* ctx) {
+  calls.push_back("multiply " + role(ctx->r4) + " " + role(ctx->r5) + " " + role(ctx->r6));
+}
+void scale_stand_in(uint8_t*, recomp_context* ctx) {
+  calls.push_back("scale " + role(ctx->r4) + " " + f(ctx->r5) + " " + f(ctx->r6) + " " + f(ctx->r7));
+}
+void translate_stand_in(uint8_t*, recomp_context* ctx) {
+  calls.push_back("translate " + role(ctx->r4) + " " + f(ctx->r5) + " " + f(ctx->r6) + " " + f(ctx->r7));
+}
+void render_stand_in(uint8_t* rdram, recomp_context* ctx) {
+  calls.push_back("render " + std::to_string(ctx->r4) + " " + std::to_string(ctx->r5) + " " + std::to_string(ctx->r6) +
+                  " " + std::to_string(ctx->r7) + " " +
+                  role(guest::load<uint32_t>(rdram, static_cast<addr_t>(ctx->r29) + 16)));
+  ctx->r2 = 1;
+}
+
+class ReflectionDrawing : public guest::testing::GuestTest {
+ protected:
+  void SetUp() override {
+    GuestTest::SetUp();
+    using recomp::overlays::replace_function;
+    replace_function(call::mtx_f_rotate_axis.address, rotate_stand_in);
+    replace_function(call::wrap_angle_360.address, wrap_stand_in);
+    replace_function(call::mtx_f_multiply.address, multiply_stand_in);
+    replace_function(call::mtx_f_scale.address, scale_stand_in);
+    replace_function(call::mtx_f_translate.address, translate_stand_in);
+    replace_function(call::player_sprite_render.address, render_stand_in);
+  }
+};
+
+TEST_F(ReflectionDrawing, EveryCopyDrawsSlotTwoUprightAtFiveSeventhsMirroredThroughTheWall) {
+  EXPECT_CHILD_OK([&] {
+    struct Case {
+      int16_t camera;
+      float yaw, roll, turn, x, y, z;
+    };
+    const Case cases[] = {{0, 30.0f, 370.0f, 45.0f, 10.0f, 20.0f, 40.0f},
+                          {2, 0.0f, 0.0f, -90.0f, -5.5f, 0.0f, 0.0f},
+                          {3, 359.0f, 720.5f, 500.0f, 1.0f, -2.0f, -1.5f}};
+    const auto sections = guest::testing::bind_copy_sections<guest::NoCopyValues>(kDrawPlayerWallReflectionCopies);
+    for (const auto& row : kDrawPlayerWallReflectionCopies) {
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&draw_player_wall_reflection>(row, sections));
+      for (const Case& c : cases) {
+        const std::string where = "camera " + std::to_string(c.camera) + " section " + std::to_string(row.section);
+        guest::testing::make_section_resident(row.section, sections.at(row.section));
+        for (int32_t i = 0; i < 4; ++i)
+          cameras(rdram, i).yaw() = i == c.camera ? c.yaw : 1000.0f + static_cast<float>(i);
+        active_camera_index(rdram) = c.camera;
+        const PlayerRecord player = player_record(rdram);
+        player.flip_rotation() = c.roll;
+        player.sprite_rotation() = c.turn;
+        player.pos_x() = c.x;
+        player.pos_y() = c.y;
+        player.pos_z() = c.z;
+        calls.clear();
+        roles.clear();
+        guest::call_pointer<void(uint32_t)>(rdram, row.address, player.address());
+        const float n = -c.yaw;
+        const float s = 5.0f / 7.0f;
+        const std::vector<std::string> want = {
+            "rotate R " + f(n) + " " + f(0.0f) + " " + f(-1.0f) + " " + f(0.0f),
+            "wrap " + f(c.roll),
+            "rotate M " + f(c.roll - 360.0f) + " " + f(0.0f) + " " + f(0.0f) + " " + f(1.0f),
+            "multiply R M M",
+            "rotate R " + f(n) + " " + f(0.0f) + " " + f(1.0f) + " " + f(0.0f),
+            "multiply M R M",
+            "rotate R " + f(c.turn) + " " + f(0.0f) + " " + f(1.0f) + " " + f(0.0f),
+            "multiply M R M",
+            "scale S " + f(s) + " " + f(s) + " " + f(s),
+            "multiply M S M",
+            "translate T " + f(c.x) + " " + f(c.y) + " " + f(-c.z - 3.0f),
+            "multiply M T M",
+            "render 2 0 0 0 M",
+        };
+        EXPECT_EQ(calls, want) << where;
+      }
+    }
+    EXPECT_EQ(std::bit_cast<uint32_t>(5.0f / 7.0f), 0x3F36DB6Eu);
+  });
+}
+
+}  // namespace
+}  // namespace game
