@@ -325,9 +325,11 @@ FAMILIES = [
                            ('EnablePartnerReflection', ['`keep_partner_floor_wall_reflection`',
                                                         '`keep_partner_floor_reflection`',
                                                         '`keep_partner_wall_reflection`']))],
-    {'body': 'draw_player_wall_reflection', 'heading': 'Wall reflection drawing', 'reader': 'table', 'values': [],
-     'own_counts': [(r'that (\d+) room overlays of area pra carry, each in its own copy',
-                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
+    *[{'body': name, 'heading': heading, 'reader': 'table', 'values': [],
+       'own_counts': [(r'that (\d+) room overlays of area pra carry, each in its own copy',
+                       lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name, heading in (('draw_player_floor_reflection', 'Floor reflection drawing'),
+                            ('draw_player_wall_reflection', 'Wall reflection drawing'))],
     # The floor mirror's queue function, a row per room with the two draw functions it queues.
     {'body': 'queue_player_floor_reflection', 'heading': 'Floor reflection queueing', 'reader': 'table',
      'address': 'function', 'values': ['draw function, flag 0x20000 clear', 'draw function, flag 0x20000 set'],

@@ -1,4 +1,4 @@
-// The mirror rooms' wall-reflection drawing: every copy registered at its address in its
+// The mirror rooms' floor and wall reflection drawing: every copy registered at its address in its
 // mirror room's section and entered through the lookup with its section resident, as the
 // render-task executor enters it; the matrix calls and the sprite draw, in order and with
 // their arguments (the matrices named by their role), seen by stand-ins and compared with
@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <limits>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,51 +81,74 @@ class ReflectionDrawing : public guest::testing::GuestTest {
   }
 };
 
-TEST_F(ReflectionDrawing, EveryCopyDrawsSlotTwoUprightAtFiveSeventhsMirroredThroughTheWall) {
+TEST_F(ReflectionDrawing, EveryCopyDrawsItsSlotTurnedScaledAndMirroredThroughItsPlane) {
   EXPECT_CHILD_OK([&] {
     struct Case {
       int16_t camera;
       float yaw, roll, turn, x, y, z;
+      bool flipped;  // the floor's facing flip: a turn from 90.0 up to 270.0
     };
-    const Case cases[] = {{0, 30.0f, 370.0f, 45.0f, 10.0f, 20.0f, 40.0f},
-                          {2, 0.0f, 0.0f, -90.0f, -5.5f, 0.0f, 0.0f},
-                          {3, 359.0f, 720.5f, 500.0f, 1.0f, -2.0f, -1.5f}};
-    const auto sections = guest::testing::bind_copy_sections<guest::NoCopyValues>(kDrawPlayerWallReflectionCopies);
-    for (const auto& row : kDrawPlayerWallReflectionCopies) {
-      ASSERT_TRUE(guest::testing::expect_copy_entry<&draw_player_wall_reflection>(row, sections));
-      for (const Case& c : cases) {
-        const std::string where = "camera " + std::to_string(c.camera) + " section " + std::to_string(row.section);
-        guest::testing::make_section_resident(row.section, sections.at(row.section));
-        for (int32_t i = 0; i < 4; ++i)
-          cameras(rdram, i).yaw() = i == c.camera ? c.yaw : 1000.0f + static_cast<float>(i);
-        active_camera_index(rdram) = c.camera;
-        const PlayerRecord player = player_record(rdram);
-        player.flip_rotation() = c.roll;
-        player.sprite_rotation() = c.turn;
-        player.pos_x() = c.x;
-        player.pos_y() = c.y;
-        player.pos_z() = c.z;
-        calls.clear();
-        roles.clear();
-        guest::call_pointer<void(uint32_t)>(rdram, row.address, player.address());
-        const float n = -c.yaw;
-        const float s = 5.0f / 7.0f;
-        const std::vector<std::string> want = {
-            "rotate R " + f(n) + " " + f(0.0f) + " " + f(-1.0f) + " " + f(0.0f),
-            "wrap " + f(c.roll),
-            "rotate M " + f(c.roll - 360.0f) + " " + f(0.0f) + " " + f(0.0f) + " " + f(1.0f),
-            "multiply R M M",
-            "rotate R " + f(n) + " " + f(0.0f) + " " + f(1.0f) + " " + f(0.0f),
-            "multiply M R M",
-            "rotate R " + f(c.turn) + " " + f(0.0f) + " " + f(1.0f) + " " + f(0.0f),
-            "multiply M R M",
-            "scale S " + f(s) + " " + f(s) + " " + f(s),
-            "multiply M S M",
-            "translate T " + f(c.x) + " " + f(c.y) + " " + f(-c.z - 3.0f),
-            "multiply M T M",
-            "render 2 0 0 0 M",
-        };
-        EXPECT_EQ(calls, want) << where;
+    const Case cases[] = {{0, 30.0f, 370.0f, 45.0f, 10.0f, 20.0f, 40.0f, false},
+                          {2, 0.0f, 0.0f, 90.0f, -5.5f, 0.0f, 0.0f, true},
+                          {1, 10.0f, -90.0f, 270.0f, 0.0f, 12.0f, 1.0f, false},
+                          {3, 359.0f, 720.5f, 269.9f, 1.0f, -2.0f, -1.5f, true},
+                          {0, 90.0f, 5.0f, 89.9f, 1.0f, 2.0f, 3.0f, false},
+                          {0, 90.0f, 5.0f, 500.0f, 1.0f, 2.0f, 3.0f, false},
+                          {0, 90.0f, 5.0f, std::numeric_limits<float>::quiet_NaN(), 1.0f, 2.0f, 3.0f, false}};
+    struct Family {
+      const char* name;
+      std::span<const guest::CopyRow<guest::NoCopyValues>> rows;
+      recomp_func_t* entry;
+      bool floor;
+    };
+    const Family families[] = {
+        {"floor", kDrawPlayerFloorReflectionCopies, &guest::copy_entry<&draw_player_floor_reflection>, true},
+        {"wall", kDrawPlayerWallReflectionCopies, &guest::copy_entry<&draw_player_wall_reflection>, false},
+    };
+    const float s = 5.0f / 7.0f;
+    for (const Family& fam : families) {
+      const auto sections = guest::testing::bind_copy_sections(fam.rows);
+      for (const auto& row : fam.rows) {
+        ASSERT_TRUE(guest::testing::expect_copy_entry(fam.entry, row, sections));
+        for (const Case& c : cases) {
+          const std::string where =
+              std::string(fam.name) + " turn " + std::to_string(c.turn) + " section " + std::to_string(row.section);
+          guest::testing::make_section_resident(row.section, sections.at(row.section));
+          for (int32_t i = 0; i < 4; ++i)
+            cameras(rdram, i).yaw() = i == c.camera ? c.yaw : 1000.0f + static_cast<float>(i);
+          active_camera_index(rdram) = c.camera;
+          const PlayerRecord player = player_record(rdram);
+          player.flip_rotation() = c.roll;
+          player.sprite_rotation() = c.turn;
+          player.pos_x() = c.x;
+          player.pos_y() = c.y;
+          player.pos_z() = c.z;
+          calls.clear();
+          roles.clear();
+          guest::call_pointer<void(uint32_t)>(rdram, row.address, player.address());
+          const float n = -c.yaw;
+          const std::string scale =
+              fam.floor ? "scale S " + f(s) + " " + f(-s) + " " + f(s) : "scale S " + f(s) + " " + f(s) + " " + f(s);
+          const std::string translate = fam.floor ? "translate T " + f(c.x) + " " + f(-c.y) + " " + f(c.z)
+                                                  : "translate T " + f(c.x) + " " + f(c.y) + " " + f(-c.z - 3.0f);
+          const uint32_t sprite = fam.floor ? (c.flipped ? 0x10000001u : 1u) : 2u;
+          const std::vector<std::string> want = {
+              "rotate R " + f(n) + " " + f(0.0f) + " " + f(-1.0f) + " " + f(0.0f),
+              "wrap " + f(c.roll),
+              "rotate M " + f(c.roll - 360.0f) + " " + f(0.0f) + " " + f(0.0f) + " " + f(1.0f),
+              "multiply R M M",
+              "rotate R " + f(n) + " " + f(0.0f) + " " + f(1.0f) + " " + f(0.0f),
+              "multiply M R M",
+              "rotate R " + f(c.turn) + " " + f(0.0f) + " " + f(1.0f) + " " + f(0.0f),
+              "multiply M R M",
+              scale,
+              "multiply M S M",
+              translate,
+              "multiply M T M",
+              "render " + std::to_string(sprite) + " 0 0 0 M",
+          };
+          EXPECT_EQ(calls, want) << where;
+        }
       }
     }
     EXPECT_EQ(std::bit_cast<uint32_t>(5.0f / 7.0f), 0x3F36DB6Eu);
