@@ -330,6 +330,10 @@ FAMILIES = [
                        lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
       for name, heading in (('draw_player_floor_reflection', 'Floor reflection drawing'),
                             ('draw_player_wall_reflection', 'Wall reflection drawing'))],
+    {'body': 'draw_player_floor_reflection_with_afterimage', 'heading': 'Floor reflection with afterimage',
+     'reader': 'table', 'values': [],
+     'own_counts': [(r'in the (\d+) rooms of area pra that carry it',
+                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
     # The floor mirror's queue function, a row per room with the two draw functions it queues.
     {'body': 'queue_player_floor_reflection', 'heading': 'Floor reflection queueing', 'reader': 'table',
      'address': 'function', 'values': ['draw function, flag 0x20000 clear', 'draw function, flag 0x20000 set'],

@@ -6,6 +6,9 @@ namespace game {
 
 GUEST_COPY_COUNTS(kDrawPlayerFloorReflectionCopies, kDrawPlayerFloorReflectionCounts);
 GUEST_COPY_FAMILY(kDrawPlayerFloorReflectionCopies, draw_player_floor_reflection)
+GUEST_COPY_COUNTS(kDrawPlayerFloorReflectionWithAfterimageCopies, kDrawPlayerFloorReflectionWithAfterimageCounts);
+GUEST_COPY_FAMILY(kDrawPlayerFloorReflectionWithAfterimageCopies, draw_player_floor_reflection_with_afterimage,
+                  kDrawPlayerFloorReflectionWithAfterimageSize)
 GUEST_COPY_COUNTS(kDrawPlayerWallReflectionCopies, kDrawPlayerWallReflectionCounts);
 GUEST_COPY_FAMILY(kDrawPlayerWallReflectionCopies, draw_player_wall_reflection)
 

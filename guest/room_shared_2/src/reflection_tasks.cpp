@@ -11,7 +11,6 @@ namespace game {
 
 namespace {
 
-constexpr int32_t kEveryComponent = -1, kImgfxClear = 0, kImgfxOpacity = 7;
 constexpr uint8_t kFirstOpaque = 254;
 constexpr int32_t kTranslucentMode = 17, kOpaqueMode = 13;
 

@@ -19,6 +19,9 @@ int32_t reflection_render_mode(guest::Rdram rdram, PlayerRecord player, uint32_t
 void queue_reflection_task(guest::Rdram rdram, PlayerRecord player, int32_t render_mode, int32_t depth,
                            guest::addr_t draw);
 
+// The image effects the reflections give their sprite slots, on every component.
+inline constexpr int32_t kEveryComponent = -1, kImgfxClear = 0, kImgfxTint = 6, kImgfxOpacity = 7;
+
 inline constexpr uint32_t kPlayerReflected = 0x1;       // the player's flag: reflections wanted
 inline constexpr uint32_t kPlayerAfterimage = 0x20000;  // the player's flag: no opacity effect
 

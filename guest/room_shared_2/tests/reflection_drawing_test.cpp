@@ -16,6 +16,7 @@
 #include "boot_core/camera.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
+#include "calls/player_movement.h"
 #include "calls/system_library.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
@@ -30,11 +31,11 @@ using guest::addr_t;
 
 // The matrices by the order in which they first appear: M (the roll's), R, S, T.
 std::map<addr_t, std::string> roles;
+std::vector<std::string> role_names = {"R", "M", "S", "T"};
 std::string role(uint64_t r) {
   const auto address = static_cast<addr_t>(r);
-  static const char* const kNames[] = {"R", "M", "S", "T"};
   if (!roles.count(address))
-    roles[address] = roles.size() < 4 ? kNames[roles.size()] : "?";
+    roles[address] = roles.size() < role_names.size() ? role_names[roles.size()] : "?";
   return roles[address];
 }
 std::string f(uint64_t r) { return std::to_string(std::bit_cast<float>(static_cast<uint32_t>(r))); }
@@ -67,6 +68,24 @@ void render_stand_in(uint8_t* rdram, recomp_context* ctx) {
   ctx->r2 = 1;
 }
 
+void imgfx_stand_in(uint8_t* rdram, recomp_context* ctx) {
+  std::string text = "imgfx";
+  for (size_t i = 0; i < 4; ++i)
+    text += " " + std::to_string(static_cast<int32_t>((&ctx->r4)[i]));
+  for (addr_t i = 0; i < 4; ++i)
+    text += " " + std::to_string(guest::load<int32_t>(rdram, static_cast<addr_t>(ctx->r29) + 16 + 4 * i));
+  calls.push_back(text);
+}
+int32_t history_height = 0;
+float history_angle = 0.0f;
+void history_stand_in(uint8_t* rdram, recomp_context* ctx) {
+  calls.push_back("history " + std::to_string(ctx->r4));
+  guest::store<int32_t>(rdram, static_cast<addr_t>(ctx->r5), 111);
+  guest::store<int32_t>(rdram, static_cast<addr_t>(ctx->r6), history_height);
+  guest::store<int32_t>(rdram, static_cast<addr_t>(ctx->r7), 222);
+  ctx->f0.fl = history_angle;
+}
+
 class ReflectionDrawing : public guest::testing::GuestTest {
  protected:
   void SetUp() override {
@@ -78,6 +97,9 @@ class ReflectionDrawing : public guest::testing::GuestTest {
     replace_function(call::mtx_f_scale.address, scale_stand_in);
     replace_function(call::mtx_f_translate.address, translate_stand_in);
     replace_function(call::player_sprite_render.address, render_stand_in);
+    replace_function(call::player_sprite_apply_imgfx.address, imgfx_stand_in);
+    replace_function(call::player_get_position_history.address, history_stand_in);
+    role_names = {"R", "M", "S", "T"};
   }
 };
 
@@ -152,6 +174,96 @@ TEST_F(ReflectionDrawing, EveryCopyDrawsItsSlotTurnedScaledAndMirroredThroughIts
       }
     }
     EXPECT_EQ(std::bit_cast<uint32_t>(5.0f / 7.0f), 0x3F36DB6Eu);
+  });
+}
+
+TEST_F(ReflectionDrawing, EveryAfterimageCopyDrawsTheGreyReflectionAndThenItsAfterimage) {
+  EXPECT_CHILD_OK([&] {
+    role_names = {"R", "M", "T", "S"};  // in the order the passes first use them
+    struct Case {
+      float turn;
+      float folded;
+      int32_t grey;
+      uint32_t sprite;
+      int32_t history_height;  // 0x80000000: none recorded
+      float py;                // the afterimage's height
+    };
+    constexpr int32_t kNone = static_cast<int32_t>(0x80000000u);
+    const Case cases[] = {
+        {45.0f, 45.0f, 195, 1, kNone, 20.0f},
+        {100.0f, 80.0f, 100, 0x10000001, 37, 37.0f},
+        {200.0f, 20.0f, 255, 0x10000001, kNone, 20.0f},
+        {300.0f, 60.0f, 135, 1, -4, -4.0f},
+        {400.0f, 400.0f, 100, 1, kNone, 20.0f},
+        {270.0f, 90.0f, 100, 1, kNone, 20.0f},
+        {-10.0f, -10.0f, 255, 1, 0, 0.0f},
+    };
+    const float s = 5.0f / 7.0f;
+    constexpr int16_t kHeight = 37;
+    constexpr float kYaw = 30.0f, kRoll = 370.0f;
+    const auto sections =
+        guest::testing::bind_copy_sections<guest::NoCopyValues>(kDrawPlayerFloorReflectionWithAfterimageCopies);
+    for (const auto& row : kDrawPlayerFloorReflectionWithAfterimageCopies) {
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&draw_player_floor_reflection_with_afterimage>(
+          row, sections, kDrawPlayerFloorReflectionWithAfterimageSize));
+      for (const Case& c : cases) {
+        const std::string where = "turn " + std::to_string(c.turn) + " section " + std::to_string(row.section);
+        guest::testing::make_section_resident(row.section, sections.at(row.section));
+        for (int32_t i = 0; i < 4; ++i)
+          cameras(rdram, i).yaw() = i == 1 ? kYaw : 1000.0f;
+        active_camera_index(rdram) = 1;
+        const PlayerRecord player = player_record(rdram);
+        player.flip_rotation() = kRoll;
+        player.sprite_rotation() = c.turn;
+        player.collision_height() = kHeight;
+        player.pos_x() = 10.0f;
+        player.pos_y() = 20.0f;
+        player.pos_z() = 40.0f;
+        history_height = c.history_height;
+        history_angle = 12.5f;
+        calls.clear();
+        roles.clear();
+        guest::call_pointer<void(uint32_t)>(rdram, row.address, player.address());
+        const auto common = [&](float theta, float py) {
+          return std::vector<std::string>{
+              "translate T " + f(0.0f) + " " + f(-18.5f) + " " + f(0.0f),
+              "multiply T M M",
+              "rotate R " + f(theta) + " " + f(0.0f) + " " + f(1.0f) + " " + f(0.0f),
+              "multiply M R M",
+              "rotate R " + f(c.turn) + " " + f(0.0f) + " " + f(1.0f) + " " + f(0.0f),
+              "multiply M R M",
+              "translate T " + f(0.0f) + " " + f(18.5f) + " " + f(0.0f),
+              "multiply M T M",
+              "scale S " + f(s) + " " + f(-s) + " " + f(s),
+              "multiply M S M",
+              "translate T " + f(10.0f) + " " + f(-py) + " " + f(40.0f),
+              "multiply M T M",
+              "render " + std::to_string(c.sprite) + " 0 0 0 M",
+          };
+        };
+        const std::string g = std::to_string(c.grey);
+        std::vector<std::string> want = {
+            "imgfx 1 -1 6 " + g + " " + g + " " + g + " 255 0",
+            "rotate R " + f(c.folded) + " " + f(0.0f) + " " + f(-1.0f) + " " + f(0.0f),
+            "wrap " + f(kRoll),
+            "rotate M " + f(kRoll - 360.0f) + " " + f(0.0f) + " " + f(0.0f) + " " + f(1.0f),
+            "multiply R M M",
+        };
+        const std::vector<std::string> first = common(c.folded, 20.0f);
+        want.insert(want.end(), first.begin(), first.end());
+        const std::vector<std::string> after = {
+            "history 1",
+            "imgfx 1 -1 7 0 0 0 64 0",
+            "rotate R " + f(-kYaw) + " " + f(0.0f) + " " + f(-1.0f) + " " + f(0.0f),
+            "rotate M " + f(12.5f) + " " + f(0.0f) + " " + f(1.0f) + " " + f(0.0f),
+            "multiply R M M",
+        };
+        want.insert(want.end(), after.begin(), after.end());
+        const std::vector<std::string> second = common(-kYaw, c.py);
+        want.insert(want.end(), second.begin(), second.end());
+        EXPECT_EQ(calls, want) << where;
+      }
+    }
   });
 }
 
