@@ -447,7 +447,8 @@ FAMILIES = [
                                              ('FreeStoredEffect', 'effect word'))],
     *[{'body': name, 'heading': 'Reflections and room render tasks', 'reader': 'placements',
        'values': ['draw function'], 'bracketed': True}
-      for name in ('queue_room_draw_task', 'queue_room_draw_task_mode13')],
+      for name in ('queue_room_draw_task', 'queue_room_draw_task_mode13', 'queue_npc0_wall_reflection',
+                   'queue_npc5_wall_reflection')],
     {'body': 'RestartPartnerFollow', 'heading': 'Player and partner placement', 'reader': 'placements',
      'values': ['counter word'], 'bracketed': True},
     *[{'body': name, 'heading': 'Ring and crossing NPCs', 'reader': 'placements', 'values': []}
