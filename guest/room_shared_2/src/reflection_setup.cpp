@@ -7,6 +7,7 @@
 #include "boot_core/display_list.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
+#include "entities_models/render_queue.h"
 #include "game_states/npc_record.h"
 #include "script_interpreter/native.h"
 
@@ -51,7 +52,7 @@ int32_t EnablePlayerFloorReflection(guest::Rdram rdram, const PlayerFloorReflect
     return kScriptDoneGoOn;
   keep_hook_id(rdram, script, kPlayerHookWord,
                call::render_hook_add_world(rdram, 0, copy.queue_player_floor_reflection));
-  game_flags(rdram) = game_flags(rdram) | kFlagFloorMirror;
+  game_flags(rdram) = game_flags(rdram) | kFlagMirrorScene;
   return kScriptDoneGoOn;
 }
 

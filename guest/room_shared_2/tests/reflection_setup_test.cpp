@@ -13,6 +13,7 @@
 #include "boot_core/display_list.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
+#include "entities_models/render_queue.h"
 #include "game_states/npc_record.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
@@ -81,7 +82,7 @@ TEST_F(ReflectionSetup, EveryPlayerFloorCopyHooksItsRoomsQueueAndSetsTheFloorMir
           guest::testing::make_section_resident(row.section, sections.at(row.section));
           game_flags(rdram) = flags;
           EXPECT_EQ(call(row.address, c.kind, 1, flags != 0), kScriptDoneGoOn) << where;
-          EXPECT_EQ(game_flags(rdram), c.on ? flags | kFlagFloorMirror : flags) << where;
+          EXPECT_EQ(game_flags(rdram), c.on ? flags | kFlagMirrorScene : flags) << where;
           std::vector<std::pair<addr_t, addr_t>> want;
           if (c.on)
             want.emplace_back(0, row.values.queue_player_floor_reflection);

@@ -99,7 +99,6 @@ inline constexpr uint32_t kFlagDrawNothing = 0x8;          // draw_frame only fl
 inline constexpr uint32_t kFlagMessagesAfterFront = 0x10;  // where the messages are drawn
 inline constexpr uint32_t kFlagFadeToRestart = 0x20;
 inline constexpr uint32_t kFlagContactFreeze = 0x40;  // encounter contact and its countdowns stand still
-inline constexpr uint32_t kFlagFloorMirror = 0x80;     // render tasks marked for it are drawn mirrored too
 inline constexpr uint32_t kFlagsTimeFreeze = 0xF00;   // bits 0x100 to 0x800
 inline constexpr uint32_t kFlagsTimeFreezeHistory = 0xF000;
 inline constexpr uint32_t kFlagWindowsLate = 0x10000;
