@@ -147,7 +147,8 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Single-call script functions', 'reader': 'placements', 'values': []}
       for name in ('CloseCoinCounterNow', 'SyncStatusBarValues', 'ResetPartnerFollowParam', 'HideStatusBar',
                    'UnpinStatusBar', 'ResumeStatusBar', 'StopStatusBarBlinkB', 'UseMusicTrackVolumes0',
-                   'AddStarPowerBar', 'PinStatusBar', 'SetPartnerFollowMode40', 'SuspendStatusBar')],
+                   'AddStarPowerBar', 'PinStatusBar', 'SetPartnerFollowMode40', 'SuspendStatusBar',
+                   'ResumePartnerActionScript', 'StartStatusBarBlinkB')],
     *[{'body': name, 'heading': 'Player stats, coins and status-bar script functions', 'reader': 'placements',
        'values': []}
       for name in (*[f'RefillAndSetStarPowerBars{n}' for n in range(1, 8)], 'RefillAllAndSetByte292To2',
@@ -175,7 +176,8 @@ FAMILIES = [
     *[{'body': name, 'heading': 'Player, partner and NPC movement functions', 'reader': 'placements', 'values': []}
       for name in ('PushAlongXOnColliders', 'PushAlongXOnCollider', 'GetColliderBelowPartner',
                    'WaitForPartnerNpcFlag1000', 'BobOwnerNpcSlow', 'BobOwnerNpcFast', 'SetNpcShadowScale',
-                   'DisableOwnerNpcShadow', 'GetYawBetweenLocalPoints')],
+                   'DisableOwnerNpcShadow', 'GetYawBetweenLocalPoints', 'RecordOwnerNpcTrail',
+                   'StepOwnerNpcAlongTrail')],
     {'body': 'WaitForButtonPress', 'heading': 'Button press wait', 'reader': 'table', 'values': ['button mask']},
     {'body': 'SwapLocalsWithSaved', 'heading': 'Script local-variable stash', 'reader': 'table',
      'address': 'function', 'values': ['Stash word']},
@@ -283,9 +285,113 @@ FAMILIES = [
             lambda m: [('kInSection', int(m[2]), 0, count_word(m[1])), ('kCopies', 0, 0, int(m[3])),
                        ('kSectionsHolding', count_word(m[1]) + 1, 0, 0)])]}
       for name in ('SpawnMovingEffect12', 'CheckActorTypeGroup')],
+    # Two readers in one table of battle areas, a column of each's addresses.
+    *[{'body': name, 'heading': 'Part defence and equipment-level readers', 'reader': 'section_tables',
+       'values': [], 'own_counts': [
+           (r'The (\w+) copies of each function behave alike', lambda m: [('kCopies', 0, 0, count_word(m[1]))]),
+           (r'a shared unit of battle areas ((?:\d+, )*\d+ and \d+)',
+            lambda m: [('kSections', 0, 0, len(re.findall(r'\d+', m[1])))])]}
+      for name in ('GetPartBaseDefense', 'GetEquipmentLevels')],
+    # A builder and a script function once per source file, a row per file with the
+    # builder's phase array.
+    *[{'body': name, 'heading': 'Stage vertex colour wave and bob offset', 'reader': 'table', 'address': address,
+       'values': values, 'own_counts': [
+           (r'so (\w+) copies of each function', lambda m: [('kCopies', 0, 0, count_word(m[1]))]),
+           (r'(\w+) battle-area overlays \(guest sections [\d, and]+, all loaded',
+            lambda m: [('kSections', 0, 0, count_word(m[1]))]),
+           (r'(\w+) files in each of sections (\d+) and (\d+), (\w+) in each of sections (\d+) and (\d+)',
+            lambda m: [('kInSection', int(m[2]), 0, count_word(m[1])), ('kInSection', int(m[3]), 0, count_word(m[1])),
+                       ('kInSection', int(m[5]), 0, count_word(m[4])), ('kInSection', int(m[6]), 0, count_word(m[4]))])]}
+      for name, address, values in (('appendGfx_vertex_color_wave', 'builder guest address', ['Phase array']),
+                                    ('GetBobOffset', '`getboboffset` guest address', []))],
+    # Three functions of one room unit, a column of each's cartridge offset and guest
+    # address, with the room's menu table.
+    *[{'body': name, 'heading': 'Partner choice popup menu', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'address_cell': 'guest_after_offset', 'values': values,
+       'cells': {'`partner_level_within_limit`': 'guest_after_offset'},
+       'size_pattern': r'`' + name + r'`[^(`]*\((\d+) bytes',
+       'own_counts': [(r'(\w+) room overlays carry one shared room unit',
+                       lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name, values in (('partner_level_within_limit', []),
+                           ('HasPartnerWithinLevelLimit', ['`partner_level_within_limit`']),
+                           ('ShowPartnerChoiceMenu', ['`partner_level_within_limit`', '`RoomPartnerMenuTable`']))],
+    # Two functions of the rooms' reflection unit, a column of each with the functions
+    # they register.
+    *[{'body': name, 'heading': 'Reflection set-up', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'values': values, 'own_counts': [
+           (r'The (\d+) rooms of area pra that carry the reflection functions',
+            lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name, values in (('EnablePlayerFloorReflection', ['`queue_player_floor_reflection`']),
+                           ('EnablePartnerReflection', ['`keep_partner_floor_wall_reflection`',
+                                                        '`keep_partner_floor_reflection`',
+                                                        '`keep_partner_wall_reflection`']))],
+    *[{'body': name, 'heading': heading, 'reader': 'table', 'values': [],
+       'own_counts': [(r'that (\d+) room overlays of area pra carry, each in its own copy',
+                       lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name, heading in (('draw_player_floor_reflection', 'Floor reflection drawing'),
+                            ('draw_player_wall_reflection', 'Wall reflection drawing'))],
+    {'body': 'draw_player_floor_reflection_with_afterimage', 'heading': 'Floor reflection with afterimage',
+     'reader': 'table', 'values': [],
+     'own_counts': [(r'in the (\d+) rooms of area pra that carry it',
+                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
+    # The floor mirror's queue function, a row per room with the two draw functions it queues.
+    {'body': 'queue_player_floor_reflection', 'heading': 'Floor reflection queueing', 'reader': 'table',
+     'address': 'function', 'values': ['draw function, flag 0x20000 clear', 'draw function, flag 0x20000 set'],
+     'own_counts': [(r'in the (\d+) rooms of area pra that carry the reflection functions',
+                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
+    # The wall mirror's queue function and its two mappers, a column of each with the
+    # draw function the queue function queues.
+    *[{'body': name, 'heading': 'Wall reflection queueing and facing', 'reader': 'table',
+       'address': f'`{name.lower()}`', 'values': values, 'own_counts': [
+           (r'Each of the (\d+) room overlays of area pra with reflection functions',
+            lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name, values in (('anim_id_to_front', []), ('anim_id_to_back', []),
+                           ('queue_player_wall_reflection', ['`anim_id_to_front`', '`anim_id_to_back`',
+                                                             'draw function queued']))],
+    # One row per item overlay, with its reel record's fields.
+    {'body': 'draw_item_reel_box', 'heading': 'Item reel box', 'reader': 'table',
+     'values': ['N', 'icon list', 'state', 'scroll'], 'size_pattern': r'guest size (\d+) bytes each',
+     'own_counts': [(r'(\w+) item overlays \(guest sections (\d+) and (\d+)',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1])),
+                                ('kInSection', int(m[2]), 0, 1), ('kInSection', int(m[3]), 0, 1)])]},
     {'body': 'SetOwnActorAdjustBytes', 'heading': 'Own-actor status offsets', 'reader': 'section_address_lists',
      'values': [], 'size_pattern': r'Copies, all (\d+) bytes'},
     {'body': 'CosineBlendValue', 'heading': 'Cosine blend between two values', 'reader': 'table', 'values': []},
+    # Three variants of one source, one table of their copies with a column naming each
+    # row's function; the six overlays that the text counts hold the three together.
+    *[{'body': name, 'heading': 'Item-slot count query', 'reader': 'table', 'values': [], 'row_of': 'function',
+       'uncounted': 'the text counts the six overlays of the three variants together, never the copies of one'}
+      for name in ('GetUsedItemSlots', 'GetFreeItemSlots', 'GetFreeItemSlotsToLocal1')],
+    # Four functions carried as one unit by two rooms, one table of their copies; the
+    # three random ones with the room's side angle.
+    *[{'body': name, 'heading': 'Effect 0x0F spawns', 'reader': 'table', 'values': values, 'row_of': 'function',
+       'own_counts': [(r'(\w+) rooms of the hos area \(guest sections (\d+) and (\d+)\) carry as one unit',
+                       lambda m: [('kSections', 0, 0, count_word(m[1])), ('kInSection', int(m[2]), 0, 1),
+                                  ('kInSection', int(m[3]), 0, 1)])]}
+      for name, values in (('SpawnEffect0FFromArgs', []), ('SpawnFallingEffectFar', ['side angle']),
+                           ('SpawnFallingEffectNear', ['side angle']), ('SpawnFallingEffectAtPlayer', ['side angle']))],
+    # A hook's registration and its draw function, a column of each in one table of rooms
+    # with the room's two statics.
+    *[{'body': name, 'heading': 'Town-room front-UI effect hook', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'values': values, 'size_pattern': r'`' + name + r'` (\d+) bytes',
+       'own_counts': [(r'Each of the (\d+) room overlays \(guest sections [\d, and]+\) carries one copy of each '
+                       r'function', lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name, values in (('front_ui_effect_draw', ['`front_ui_effect_mode`']),
+                           ('AddFrontUiEffectHook', ['`front_ui_effect_draw`', '`front_ui_hook_id`']))],
+    *[{'body': name, 'heading': 'Town-room owner-NPC render callback and endless wait', 'reader': 'table',
+       'address': f'`{name.lower()}`', 'values': values, 'size_pattern': r'`' + name + r'` (\d+) bytes',
+       'own_counts': [(r'Each of the (\d+) room overlays \(guest sections [\d, and]+\) carries one copy of each '
+                       r'function', lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name, values in (('SetOwnerNpcRenderCallback', ['`npc_flag_block_render_callback`']),
+                           ('IdleOwnerNpcForever', []), ('npc_flag_block_render_callback', []))],
+    # A script function and the display-list walk it calls, a column of each in one table
+    # of rooms with the room's table of vertex slots.
+    *[{'body': name, 'heading': 'Model surface normal', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'values': values, 'size_pattern': r'every copy of `' + name + r'` (?:is )?(\d+) bytes',
+       'own_counts': [(r'(\w+) room overlays of the mim area include \(sections [\d, and]*\d',
+                       lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name, values in (('display_list_triangle_normal', ['`vertex_slot_table`']),
+                           ('GetModelSurfaceNormal', ['`display_list_triangle_normal`']))],
     {'body': 'ai_pause_start', 'heading': 'Shared NPC pause start handler', 'reader': 'table', 'values': []},
     {'body': 'GetPointBesidePlayer', 'heading': 'Point beside the player', 'reader': 'table', 'values': []},
     {'body': 'GetPointAheadOfPartner', 'heading': 'Point ahead of the partner', 'reader': 'table', 'values': []},
@@ -341,7 +447,8 @@ FAMILIES = [
                                              ('FreeStoredEffect', 'effect word'))],
     *[{'body': name, 'heading': 'Reflections and room render tasks', 'reader': 'placements',
        'values': ['draw function'], 'bracketed': True}
-      for name in ('queue_room_draw_task', 'queue_room_draw_task_mode13')],
+      for name in ('queue_room_draw_task', 'queue_room_draw_task_mode13', 'queue_npc0_wall_reflection',
+                   'queue_npc5_wall_reflection')],
     {'body': 'RestartPartnerFollow', 'heading': 'Player and partner placement', 'reader': 'placements',
      'values': ['counter word'], 'bracketed': True},
     *[{'body': name, 'heading': 'Ring and crossing NPCs', 'reader': 'placements', 'values': []}
@@ -358,6 +465,16 @@ FAMILIES = [
                             'ReadPlayerProxyNpcKind', 'ReadPartnerAbilityKind'), r'each global reader (\d+)'),
                           (('TestOwnerIsEncounterEnemy',), r'`TestOwnerIsEncounterEnemy` (\d+)'))
       for name in names],
+    # The builders' rows give each placement's phase word (and the pulse its base D).
+    {'body': 'pulse_scale_builder', 'heading': 'Display-list animation, camera roll and model shadow',
+     'reader': 'placements', 'values': ['phase word', 'pulse base'],
+     'copy_values': r'\| `pulse_scale_builder` \| (\d+) at (' + HEX + r') \| (' + HEX + r') \| D at (' + HEX + r') \|'},
+    *[{'body': name, 'heading': 'Display-list animation, camera roll and model shadow', 'reader': 'placements',
+       'values': ['phase word'],
+       'copy_values': r'\| `' + name + r'` \| (\d+) at (' + HEX + r') \| (' + HEX + r') \| vertex copy \d \|'}
+      for name in ('vertex_colour_wave_copy0', 'vertex_colour_wave_copy2')],
+    {'body': 'AttachShadowToModel', 'heading': 'Display-list animation, camera roll and model shadow',
+     'reader': 'placements', 'values': []},
     {'body': 'SpinCameraRoll', 'heading': 'Display-list animation, camera roll and model shadow',
      'reader': 'placements', 'values': ['end angle'],
      'copy_values': r'\| `SpinCameraRoll` \| (\d+) at (' + HEX + r') \| none \| end angle: double at (' + HEX + r') \|'},
@@ -450,7 +567,7 @@ FAMILIES += BEHAVIOUR_FAMILIES
 
 # Counts the texts write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
-         'eleven': 11, 'twelve': 12, 'fifteen': 15, 'twenty': 20, 'thirty': 30, 'forty': 40,
+         'eleven': 11, 'twelve': 12, 'fourteen': 14, 'fifteen': 15, 'sixteen': 16, 'twenty': 20, 'thirty': 30, 'forty': 40,
          'fifty': 50}
 
 
@@ -625,8 +742,17 @@ def quoted_text(cell, what):
     return m[1]
 
 
+def guest_after_offset(cell, what):
+    """The guest address of a 'cartridge offset / guest address' cell ('0x879F94 / 0x802403B4')."""
+    m = re.fullmatch(r'`?(' + HEX + r')\s*/\s*(' + HEX + r')`?', cell.strip())
+    if not m:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return int(m[2], 16)
+
+
 # Readers of value cells that are not plain numbers, by the name a family gives them.
-CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width, 'quoted_text': quoted_text}
+CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width, 'quoted_text': quoted_text,
+                'guest_after_offset': guest_after_offset}
 
 
 def room_sections(all_blocks):
@@ -659,9 +785,15 @@ def read_table(family, text, rooms, unresolved):
         section_column = next((i for i, h in enumerate(lowered) if h in ('guest section', 'section')), None)
         room_column = lowered.index('room') if 'room' in lowered else None
         copies = []
-        for row in table[1:]:
+        rows = table[1:]
+        if 'row_of' in family:
+            # A table of several functions' copies: the rows whose named column is this one.
+            if family['row_of'] not in lowered:
+                continue
+            rows = [row for row in rows if row[lowered.index(family['row_of'])].strip('` ') == family['body']]
+        for row in rows:
             room = row[room_column].strip('` ') if room_column is not None else ''
-            room = '' if room == '-' else room  # a room the table does not name
+            room = '' if room in ('-', '–') else room  # a room the table does not name
             if section_column is not None and row[section_column].strip():
                 section = number(row[section_column], family['body'] + ' section')
             elif room in rooms:
@@ -672,7 +804,10 @@ def read_table(family, text, rooms, unresolved):
             cells = family.get('cells', {})
             values = [CELL_READERS[cells[v]](row[header.index(v)], f"{family['body']} {v}") if v in cells else
                       number(row[header.index(v)], f"{family['body']} {v}") for v in family['values']]
-            copies.append((section, number(row[address_column], family['body'] + ' address'), values, room))
+            address_cell = row[address_column]
+            address = (CELL_READERS[family['address_cell']](address_cell, family['body'] + ' address')
+                       if 'address_cell' in family else number(address_cell, family['body'] + ' address'))
+            copies.append((section, address, values, room))
         return copies
     raise Failure(f"{family['body']}: no table of copies with the columns {family['values']}")
 
@@ -1151,6 +1286,8 @@ def family_file(family, copies, counts, size, others):
     for statement, reason in others:
         lines += textwrap.wrap(f'Not checked: "{statement}": {reason}.', 84, initial_indent='// ',
                                subsequent_indent='// ')
+    if 'uncounted' in family and not counts:
+        lines += textwrap.wrap(f"No count: {family['uncounted']}.", 84, initial_indent='// ', subsequent_indent='// ')
     lines.append('// clang-format off')
     if size is not None:
         lines += ['#ifdef COPY_SIZE', f'COPY_SIZE({size})', '#endif']
@@ -1233,7 +1370,7 @@ def generate(texts):
             counts = read_counts(text, ranges)
         else:
             counts = []
-        if not counts and family['reader'] != 'placements':
+        if not counts and family['reader'] != 'placements' and 'uncounted' not in family:
             raise Failure(f"{family['body']}: no count of its copies")
         missing = [room for body, room in unresolved if body == family['body']]
         for count, statement in counts:
@@ -1253,7 +1390,8 @@ def generate(texts):
                   for m in re.finditer(pattern, whole)]
         files[family['body'] + '.inc'] = family_file(family, copies, counts, size, others)
         review.append(f"{family['body']}: {len(copies)} copies in {len(set(p[0] for p in places))} sections, " +
-                      (f"{len(counts)} counts, each met" if counts else "placed as listed, no count stated"))
+                      (f"{len(counts)} counts, each met" if counts else "placed as listed, no count stated") +
+                      (f" ({family['uncounted']})" if 'uncounted' in family and not counts else ''))
         for statement, reason in others:
             review.append(f'{family["body"]}: not checked: "{statement}": {reason}')
     for body, room in unresolved:

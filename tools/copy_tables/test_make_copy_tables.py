@@ -707,6 +707,40 @@ class Generator(unittest.TestCase):
             with self.assertRaisesRegex(gen.Failure, error):
                 run([text], families)
 
+    def test_a_table_of_several_functions_gives_each_its_rows_and_an_uncounted_family_says_why(self):
+        text = ('# Unit 1.9: Variants\nThree rooms include the source of both.\n\n'
+                '| section | guest address | function |\n|---|---|---|\n'
+                '| 307 | 0x8024228c | `VariantA` |\n| 326 | 0x80240aa4 | `VariantB` |\n'
+                '| 312 | 0x802433bc | `VariantA` |\n')
+        reason = 'the rooms of both are counted together'
+        families = [{'body': name, 'heading': 'Variants', 'reader': 'table', 'values': [], 'row_of': 'function',
+                     'uncounted': reason} for name in ('VariantA', 'VariantB')]
+        files, review = run([text], families)
+        rows = {name: [line for line in text.splitlines() if line.startswith('COPY_ROW')]
+                for name, text in files.items()}
+        self.assertEqual(rows['VariantA.inc'], ['COPY_ROW(307, 0x8024228C)', 'COPY_ROW(312, 0x802433BC)'])
+        self.assertEqual(rows['VariantB.inc'], ['COPY_ROW(326, 0x80240AA4)'])
+        self.assertIn(f'VariantA: 2 copies in 2 sections, placed as listed, no count stated ({reason})', review)
+        self.assertIn(f'// No count: {reason}.', files['VariantB.inc'])
+        # Without its reason a table-read family must still have a count.
+        with self.assertRaisesRegex(gen.Failure, 'VariantA: no count of its copies'):
+            run([text], [{k: v for k, v in families[0].items() if k != 'uncounted'}])
+
+    def test_cells_of_a_cartridge_offset_and_a_guest_address_give_the_guest_address(self):
+        text = ('# Unit 1.10: Paired\nTwo rooms carry one unit.\n\n'
+                '| Section | Room | `helper` | `PairedFn` | `table` |\n|---|---|---|---|---|\n'
+                '| 320 | tik_07 | 0x879F94 / 0x802403B4 | 0x87A08C / 0x802404AC | 0x802439F0 |\n'
+                '| 323 | – | 0x886B14 / 0x80240754 | 0x886C0C / 0x8024084C | 0x80242030 |\n')
+        family = {'body': 'PairedFn', 'heading': 'Paired', 'reader': 'table', 'address': '`pairedfn`',
+                  'address_cell': 'guest_after_offset', 'values': ['`helper`', '`table`'],
+                  'cells': {'`helper`': 'guest_after_offset'}, 'uncounted': 'a test'}
+        files, _ = run([text], [family])
+        rows = [line for line in files['PairedFn.inc'].splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(320, 0x802404AC, 0x802403B4, 0x802439F0)  // tik_07',
+                                'COPY_ROW(323, 0x8024084C, 0x80240754, 0x80242030)'])
+        with self.assertRaisesRegex(gen.Failure, 'PairedFn address: cannot read "0x87A08C"'):
+            run([text.replace('0x87A08C / 0x802404AC', '0x87A08C')], [family])
+
     def test_a_missing_family_or_value_column_fails(self):
         with self.assertRaisesRegex(gen.Failure, 'descriptions headed'):
             run([LIST_TEXT], [LISTED, TABLED])

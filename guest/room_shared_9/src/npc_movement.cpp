@@ -7,6 +7,7 @@
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
 #include "calls/script_interpreter.h"
+#include "effects_maps/trail_following.h"
 #include "game_states/enemy_ai.h"
 #include "game_states/npc_record.h"
 #include "guest/frame.h"
@@ -115,6 +116,17 @@ int32_t SetNpcShadowScale(guest::Rdram rdram, const NoCopy&, ScriptInstance scri
 
 int32_t DisableOwnerNpcShadow(guest::Rdram rdram, const NoCopy&, ScriptInstance script, bool) {
   call::npc_disable_shadow(rdram, owner_npc(rdram, script));
+  return kScriptDoneGoOn;
+}
+
+// The trail service is resident code without a guest address of its own: called directly.
+int32_t RecordOwnerNpcTrail(guest::Rdram rdram, const NoCopy&, ScriptInstance script, bool) {
+  trail_follower_record(rdram, owner_npc(rdram, script));
+  return kScriptDoneGoOn;
+}
+
+int32_t StepOwnerNpcAlongTrail(guest::Rdram rdram, const NoCopy&, ScriptInstance script, bool) {
+  trail_follower_update(rdram, owner_npc(rdram, script));
   return kScriptDoneGoOn;
 }
 

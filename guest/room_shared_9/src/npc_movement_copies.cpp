@@ -12,6 +12,8 @@ GUEST_COPY_FAMILY(kBobOwnerNpcSlowCopies, BobOwnerNpcSlow)
 GUEST_COPY_FAMILY(kBobOwnerNpcFastCopies, BobOwnerNpcFast)
 GUEST_COPY_FAMILY(kSetNpcShadowScaleCopies, SetNpcShadowScale)
 GUEST_COPY_FAMILY(kDisableOwnerNpcShadowCopies, DisableOwnerNpcShadow)
+GUEST_COPY_FAMILY(kRecordOwnerNpcTrailCopies, RecordOwnerNpcTrail)
+GUEST_COPY_FAMILY(kStepOwnerNpcAlongTrailCopies, StepOwnerNpcAlongTrail)
 GUEST_COPY_FAMILY(kGetYawBetweenLocalPointsCopies, GetYawBetweenLocalPoints)
 
 }  // namespace game

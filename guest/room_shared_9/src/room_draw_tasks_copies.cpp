@@ -6,5 +6,7 @@ namespace game {
 
 GUEST_COPY_FAMILY(kQueueRoomDrawTaskCopies, queue_room_draw_task)
 GUEST_COPY_FAMILY(kQueueRoomDrawTaskMode13Copies, queue_room_draw_task_mode13)
+GUEST_COPY_FAMILY(kQueueNpc0WallReflectionCopies, queue_npc0_wall_reflection)
+GUEST_COPY_FAMILY(kQueueNpc5WallReflectionCopies, queue_npc5_wall_reflection)
 
 }  // namespace game

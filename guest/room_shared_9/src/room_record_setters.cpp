@@ -18,7 +18,7 @@ namespace {
 using NoCopy = guest::NoCopyValues;
 
 constexpr int32_t kItemWord = 0, kTakerWord = 3, kGiverWord = 4;
-constexpr uint8_t kOpaque = 255;
+constexpr uint8_t kOpaqueItem = 255;
 constexpr int16_t kZeroCountBattles = 0x2100;
 
 // The item entity of local word 0; a slot without one is left alone.
@@ -58,7 +58,7 @@ int32_t EnableItemEntityOpacity(guest::Rdram rdram, const NoCopy&, ScriptInstanc
   if (!item)
     return kScriptDoneGoOn;
   call::item_entity_add_flags(rdram, index, kItemEntityTranslucent);
-  item.alpha() = kOpaque;
+  item.alpha() = kOpaqueItem;
   return kScriptDoneGoOn;
 }
 

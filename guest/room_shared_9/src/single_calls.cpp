@@ -72,6 +72,17 @@ int32_t SetPartnerFollowMode40(guest::Rdram rdram, const NoCopy&, ScriptInstance
   return kScriptDoneGoOn;
 }
 
+int32_t ResumePartnerActionScript(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
+  call::partner_resume_script(rdram);
+  return kScriptDoneGoOn;
+}
+
+// The star-power channel B is the gauge's.
+int32_t StartStatusBarBlinkB(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
+  call::status_bar_blink_gauge_start(rdram);
+  return kScriptDoneGoOn;
+}
+
 int32_t UseMusicTrackVolumes0(guest::Rdram rdram, const NoCopy&, ScriptInstance, bool) {
   call::music_player_use_track_volumes(rdram, kMusicPlayer0, kTrackVolumeSet0);
   return kScriptDoneGoOn;

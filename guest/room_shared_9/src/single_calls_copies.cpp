@@ -16,5 +16,7 @@ GUEST_COPY_FAMILY(kAddStarPowerBarCopies, AddStarPowerBar)
 GUEST_COPY_FAMILY(kPinStatusBarCopies, PinStatusBar)
 GUEST_COPY_FAMILY(kSuspendStatusBarCopies, SuspendStatusBar)
 GUEST_COPY_FAMILY(kSetPartnerFollowMode40Copies, SetPartnerFollowMode40)
+GUEST_COPY_FAMILY(kResumePartnerActionScriptCopies, ResumePartnerActionScript)
+GUEST_COPY_FAMILY(kStartStatusBarBlinkBCopies, StartStatusBarBlinkB)
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
+#include "effects_maps/trail_following.h"
 #include "game_states/encounter_records.h"
 #include "game_states/npc_record.h"
 #include "guest/testing/copy_sections.h"
@@ -281,6 +282,71 @@ TEST_F(NpcMovement, WaitsBobsShadowsAndYaws) {
         reset_game_state();
       }
     }
+  });
+}
+
+// The owner NPC's trail, kept by the trail service: the copy adds the player's new
+// position to the trail, and one step moves the NPC exactly as the service's own step
+// does from the same state.
+TEST_F(NpcMovement, TheOwnerNpcRecordsItsLeadersTrailAndStepsAlongIt) {
+  EXPECT_CHILD_OK([&] {
+    stand_in();
+    place(kRecordOwnerNpcTrailCopies, &guest::copy_entry<&RecordOwnerNpcTrail>);
+    place(kStepOwnerNpcAlongTrailCopies, &guest::copy_entry<&StepOwnerNpcAlongTrail>);
+    constexpr addr_t kTrail = 0x80471000, kAnimations = 0x80472000;
+    EnemyRecord(rdram, kEnemy).npc_id() = 9;
+    const TrailFollowerRecord trail(rdram, kTrail);
+    for (uint32_t i = 0; i < TrailFollowerRecord::kSize; i += 4)
+      guest::store<uint32_t>(rdram, kTrail + i, 0);
+    npc().trail_buffer() = kTrail;
+    npc().pos().x() = 0.0f;
+    npc().pos().y() = 0.0f;
+    npc().pos().z() = 0.0f;
+    trail.leader() = kTrailLeaderIsPlayer;
+    trail.animations_ptr() = kAnimations;
+    trail.walk_speed() = 2.0f;
+    trail.run_speed() = 4.0f;
+    trail.near_distance() = 10.0f;
+    trail.far_distance() = 60.0f;
+    player_record(rdram).pos_x() = 100.0f;
+    player_record(rdram).pos_y() = 0.0f;
+    player_record(rdram).pos_z() = 50.0f;
+    const auto run_owner = [&](const guest::CopyRow<guest::NoCopyValues>& row) {
+      const ScriptInstance owner = start_copy(row, {});
+      owner.ownerActorId() = static_cast<int32_t>(kEnemy);
+      frames(1);
+      EXPECT_EQ(owner.localWords(8), 7) << "returned 2";
+      EXPECT_EQ(lookups, std::vector<int32_t>{9});
+    };
+    run_owner(kRecordOwnerNpcTrailCopies[0]);
+    EXPECT_EQ(trail.head(), 1);
+    EXPECT_EQ(trail.point(1).pos().x(), 100.0f);
+    EXPECT_EQ(trail.point(1).pos().z(), 50.0f);
+    run_owner(kRecordOwnerNpcTrailCopies[0]);
+    EXPECT_EQ(trail.head(), 1) << "the player has not moved on";
+    // One step through the copy, then the same step of the service from the same state.
+    const auto snapshot = [&] {
+      std::vector<uint32_t> words;
+      for (uint32_t i = 0; i < NpcRecord::kSize; i += 4)
+        words.push_back(guest::load<uint32_t>(rdram, kNpc + i));
+      for (uint32_t i = 0; i < TrailFollowerRecord::kSize; i += 4)
+        words.push_back(guest::load<uint32_t>(rdram, kTrail + i));
+      return words;
+    };
+    const auto restore = [&](const std::vector<uint32_t>& words) {
+      size_t k = 0;
+      for (uint32_t i = 0; i < NpcRecord::kSize; i += 4)
+        guest::store<uint32_t>(rdram, kNpc + i, words[k++]);
+      for (uint32_t i = 0; i < TrailFollowerRecord::kSize; i += 4)
+        guest::store<uint32_t>(rdram, kTrail + i, words[k++]);
+    };
+    const std::vector<uint32_t> before = snapshot();
+    run_owner(kStepOwnerNpcAlongTrailCopies[0]);
+    const std::vector<uint32_t> stepped = snapshot();
+    EXPECT_NE(stepped, before) << "the step moved nothing";
+    restore(before);
+    trail_follower_update(rdram, npc());
+    EXPECT_EQ(snapshot(), stepped);
   });
 }
 

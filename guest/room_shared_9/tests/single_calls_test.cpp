@@ -12,6 +12,7 @@
 #include "calls/player_data.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
+#include "player_data/partner_state.h"
 #include "player_data/player_stats.h"
 #include "player_data/status_bar.h"
 #include "room_shared_9/single_calls.h"
@@ -87,6 +88,10 @@ TEST_F(SingleCalls, EveryCopyMakesItsOneCallAndGoesOn) {
          call::status_bar_suspend.address, &stand_in<10>, -1, -1},
         {"SetPartnerFollowMode40", kSetPartnerFollowMode40Copies, &guest::copy_entry<&SetPartnerFollowMode40>,
          call::partner_set_follow_mode_40.address, &stand_in<11>, -1, -1},
+        {"ResumePartnerActionScript", kResumePartnerActionScriptCopies, &guest::copy_entry<&ResumePartnerActionScript>,
+         call::partner_resume_script.address, &stand_in<12>, -1, -1},
+        {"StartStatusBarBlinkB", kStartStatusBarBlinkBCopies, &guest::copy_entry<&StartStatusBarBlinkB>,
+         call::status_bar_blink_gauge_start.address, &stand_in<13>, -1, -1},
     };
     for (const Family& f : families)
       recomp::overlays::replace_function(f.callee, f.stand_in);
@@ -118,6 +123,18 @@ TEST_F(SingleCalls, CalleesWithTheirBodiesAct) {
       EXPECT_EQ(run(kAddStarPowerBarCopies, row, &guest::copy_entry<&AddStarPowerBar>), 7);
       EXPECT_EQ(player_stats(rdram).star_power_bars(), 3);
       EXPECT_EQ(player_stats(rdram).star_power(), 768);
+      reset_game_state();
+    }
+    // The star-power display blinks; with no partner out the resume does nothing.
+    for (const auto& row : kStartStatusBarBlinkBCopies) {
+      status_bar(rdram).star_power_blink_on() = 0;
+      EXPECT_EQ(run(kStartStatusBarBlinkBCopies, row, &guest::copy_entry<&StartStatusBarBlinkB>), 7);
+      EXPECT_EQ(status_bar(rdram).star_power_blink_on(), 1);
+      reset_game_state();
+    }
+    for (const auto& row : kResumePartnerActionScriptCopies) {
+      partner_current(rdram) = 0;
+      EXPECT_EQ(run(kResumePartnerActionScriptCopies, row, &guest::copy_entry<&ResumePartnerActionScript>), 7);
       reset_game_state();
     }
     for (const auto& row : kUnpinStatusBarCopies) {

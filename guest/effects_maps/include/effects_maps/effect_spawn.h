@@ -68,6 +68,10 @@ inline constexpr guest::Callee<void(int32_t, float, float, float)> spawn_effect_
 // position, a yaw, 0.0 or 1.0
 inline constexpr guest::Callee<void(float, float, float, float, float)> spawn_effect_0c{"spawn_effect_0c", 0,
                                                                                         effect_spawn_address(0x0C)};
+// (variant, start x, y, z, end x, y, z, speed): an effect that sets out from the start
+// toward the end
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, float, float)> spawn_effect_0f{
+    "spawn_effect_0f", 0, effect_spawn_address(0x0F)};
 // The emote: kind, the NPC, 0, its height, three placement values, the duration in frames
 // and the word that receives the instance.
 inline constexpr guest::Callee<void(int32_t, guest::addr_t, int32_t, float, float, float, float, int32_t,
@@ -174,6 +178,10 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, 
 // (kind 0..2, x, y, z): the instance; kind 2 takes its two colours from data +0x38
 inline constexpr guest::Callee<guest::addr_t(int32_t, float, float, float)> spawn_effect_31{
     "spawn_effect_31", 0, effect_spawn_address(0x31)};
+// (variant, 0, 0, 0): draws its square into the display list being built, for this
+// frame only
+inline constexpr guest::Callee<void(int32_t, int32_t, int32_t, int32_t)> spawn_effect_50{"spawn_effect_50", 0,
+                                                                                         effect_spawn_address(0x50)};
 // (kind, x, y, z, scale, duration)
 inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_69{
     "spawn_effect_69", 0, effect_spawn_address(0x69)};

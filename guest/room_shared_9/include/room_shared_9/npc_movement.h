@@ -29,6 +29,12 @@ int32_t BobOwnerNpcFast(guest::Rdram rdram, const guest::NoCopyValues& copy, Scr
 // Arguments: an NPC (-1 the owner, an id or an address), a factor for its shadow's size.
 int32_t SetNpcShadowScale(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                           bool isInitialCall);
+// The owner NPC's trail: the leader's position added when it has moved on, and one
+// frame of the NPC's walk along it.
+int32_t RecordOwnerNpcTrail(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                            bool isInitialCall);
+int32_t StepOwnerNpcAlongTrail(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                               bool isInitialCall);
 int32_t DisableOwnerNpcShadow(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                               bool isInitialCall);
 // Local word 10 := the yaw in whole degrees from (local 0, local 2) to (local 3, local 5).
@@ -60,6 +66,12 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kSetNpcShadowScaleCopies[] 
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kDisableOwnerNpcShadowCopies[] = {
 #include "copies/DisableOwnerNpcShadow.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kRecordOwnerNpcTrailCopies[] = {
+#include "copies/RecordOwnerNpcTrail.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kStepOwnerNpcAlongTrailCopies[] = {
+#include "copies/StepOwnerNpcAlongTrail.inc"
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kGetYawBetweenLocalPointsCopies[] = {
 #include "copies/GetYawBetweenLocalPoints.inc"

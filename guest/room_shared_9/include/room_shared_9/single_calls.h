@@ -28,6 +28,12 @@ int32_t SuspendStatusBar(guest::Rdram rdram, const guest::NoCopyValues& copy, Sc
                          bool isInitialCall);
 int32_t SetPartnerFollowMode40(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                bool isInitialCall);
+// Resumes the partner's action script when a partner is out and the script lives.
+int32_t ResumePartnerActionScript(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                  bool isInitialCall);
+// Starts the star-power display's blinking.
+int32_t StartStatusBarBlinkB(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                             bool isInitialCall);
 // Music player 0 applies track-volume set 0.
 int32_t UseMusicTrackVolumes0(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                               bool isInitialCall);
@@ -69,6 +75,12 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kSuspendStatusBarCopies[] =
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kSetPartnerFollowMode40Copies[] = {
 #include "copies/SetPartnerFollowMode40.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kResumePartnerActionScriptCopies[] = {
+#include "copies/ResumePartnerActionScript.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kStartStatusBarBlinkBCopies[] = {
+#include "copies/StartStatusBarBlinkB.inc"
 };
 #undef COPY_ROW
 
