@@ -37,10 +37,32 @@ class SpirvProgram {
   // in it (as many as it has), and a reference to each label it names.
   struct Block {
     uint32_t first = 0, last = 0;
-    uint32_t releasesStart = 0, targetsStart = 0;  // into blockReleases and blockTargets, up to the next block's
+    uint32_t releasesStart = 0, successorsStart = 0;  // into blockReleases and successors, up to the next block's
   };
   struct BlockRelease {
     uint32_t definition = 0, uses = 0;
+  };
+  // A successor that is no block (a label that starts none, or no label at all) is its
+  // label id with this bit.
+  static constexpr uint32_t kLabelSuccessor = 0x80000000u;
+  // An instruction of `evaluated`, with what evaluating it reads: the value slots of its
+  // id operands (slot k + 1 holds the result of evaluations[k]; slot 0 every result that
+  // is never constant, whatever the key).
+  struct Evaluation {
+    uint32_t instruction = 0;
+    uint16_t opcode = 0, operandCount = 0;
+    uint32_t operandsStart = 0;  // into evaluationOperands
+    // OpConstant and OpSpecConstant: the instruction of their type when it is a 32-bit
+    // integer type, else kNone; an OpConstant's value word.
+    uint32_t integerType = kNone, literal = 0;
+    uint32_t phi = kNone;  // an OpPhi's index in `phis`
+  };
+  // A phi's (value, parent) pair: the parent's label, the terminator of the block that
+  // label starts (kNone when it starts none) and whether that terminator, as the module
+  // has it, names the phi's own block.
+  struct PhiParent {
+    uint32_t label = 0, terminator = kNone;
+    bool namesBlock = false;
   };
 
   // Reads a module of byteSize bytes (the words are not copied: they must outlive the
@@ -73,9 +95,20 @@ class SpirvProgram {
   std::vector<Block> blocks;
   std::vector<uint32_t> blockOf;
   std::vector<BlockRelease> blockReleases;
-  std::vector<uint32_t> blockTargets;  // label ids
+  std::vector<uint32_t> successors;      // the blocks each block's merges and branches name, in their order
+  std::vector<uint32_t> blockInDegrees;  // each block's label's in-degree
+  std::vector<Evaluation> evaluations;   // one per instruction of `evaluated`
+  std::vector<uint32_t> evaluationOperands;
+  // The pairs of the phi phis[n], from phiParentStart[n] to phiParentStart[n + 1].
+  std::vector<uint32_t> phiParentStart;
+  std::vector<PhiParent> phiParents;
+  std::vector<uint32_t> decorationTargets;  // the instruction each decoration names
+  std::vector<uint32_t> debugInstructions;  // OpSource, OpName and OpMemberName
+  std::vector<uint32_t> functions;          // OpFunction
 
   uint32_t bound() const { return static_cast<uint32_t>(results.size()); }
+  // The block whose label is the instruction, kNone when it starts none.
+  uint32_t blockStartedBy(uint32_t instruction) const;
   const uint32_t* instructionWords(uint32_t index) const { return words + instructions[index].wordOffset; }
 
  private:
@@ -90,7 +123,9 @@ class SpirvProgram {
   bool recordSpecialization(uint32_t i);
   bool sortInstructions();
   void selectEvaluated();
+  void describeEvaluations();
   void indexBlocks();
+  void describePhis();
   void addEdge(uint32_t from, uint32_t to);
 };
 
