@@ -64,6 +64,7 @@ void SpirvProgram::clear() {
   blockOf.clear();
   blockReleases.clear();
   successors.clear();
+  successorOf.clear();
   blockInDegrees.clear();
   evaluations.clear();
   evaluationOperands.clear();
@@ -421,10 +422,14 @@ void SpirvProgram::indexBlocks() {
     first = last;
   }
   blocks.push_back({count, count, static_cast<uint32_t>(blockReleases.size()), static_cast<uint32_t>(targets.size())});
+  successorOf.resize(results.size());
+  for (uint32_t id = 0; id < results.size(); id++) {
+    const uint32_t block = results[id] != kNone ? blockStartedBy(results[id]) : kNone;
+    successorOf[id] = block != kNone ? block : id | kLabelSuccessor;
+  }
   successors.reserve(targets.size());
   for (uint32_t label : targets) {
-    const uint32_t block = blockStartedBy(results[label]);
-    successors.push_back(block != kNone ? block : label | kLabelSuccessor);
+    successors.push_back(successorOf[label]);
   }
 }
 

@@ -384,19 +384,15 @@ class Specializer {
     std::vector<uint32_t>& stack = w_.stack;
     std::vector<uint32_t>& removed = w_.removedBlocks;
     std::vector<uint32_t>& released = w_.released;
-    stack.assign(1, label | SpirvProgram::kLabelSuccessor);
+    stack.assign(1, p_.successorOf[label]);
     removed.clear();
     released.clear();
     while (!stack.empty()) {
       uint32_t block = stack.back();
       stack.pop_back();
       if ((block & SpirvProgram::kLabelSuccessor) != 0) {
-        const uint32_t instruction = p_.results[block & ~SpirvProgram::kLabelSuccessor];
-        block = p_.blockStartedBy(instruction);
-        if (block == kNone) {
-          releaseInstructionReference(instruction);
-          continue;
-        }
+        releaseInstructionReference(p_.results[block & ~SpirvProgram::kLabelSuccessor]);
+        continue;
       }
       uint32_t& inDegree = w_.blockInDegrees[block];
       if (inDegree == 0 || --inDegree > 0) {
@@ -446,7 +442,7 @@ class Specializer {
       }
       const uint32_t op = opcode(j), count = length(j);
       forEachBlockTarget(inst(j), count,
-                         [&](uint32_t target) { w_.stack.push_back(target | SpirvProgram::kLabelSuccessor); });
+                         [&](uint32_t target) { w_.stack.push_back(p_.successorOf[target]); });
       releaseOperands(j, w_.released);
       erase(j);
       if (isTerminator(op)) {

@@ -96,6 +96,7 @@ class SpirvProgram {
   std::vector<uint32_t> blockOf;
   std::vector<BlockRelease> blockReleases;
   std::vector<uint32_t> successors;      // the blocks each block's merges and branches name, in their order
+  std::vector<uint32_t> successorOf;     // by id below the bound: the successor a branch to it names
   std::vector<uint32_t> blockInDegrees;  // each block's label's in-degree
   std::vector<Evaluation> evaluations;   // one per instruction of `evaluated`
   std::vector<uint32_t> evaluationOperands;
