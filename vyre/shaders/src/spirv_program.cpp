@@ -62,7 +62,6 @@ void SpirvProgram::clear() {
   switchReplacement = kNone;
   blocks.clear();
   blockOf.clear();
-  blockReleases.clear();
   successors.clear();
   successorOf.clear();
   blockInDegrees.clear();
@@ -72,7 +71,9 @@ void SpirvProgram::clear() {
   phiParents.clear();
   decorationTargets.clear();
   debugInstructions.clear();
-  functions.clear();
+  anchored.clear();
+  unanchoredStart.clear();
+  unanchoredOperands.clear();
 }
 
 bool SpirvProgram::parse(const void* data, size_t byteSize) {
@@ -146,8 +147,6 @@ bool SpirvProgram::readInstructions() {
       phis.push_back(index);
     } else if (opcode == OpSource || opcode == OpName || opcode == OpMemberName) {
       debugInstructions.push_back(index);
-    } else if (opcode == OpFunction) {
-      functions.push_back(index);
     }
     instructions.push_back({static_cast<uint32_t>(at), -1});
     at += length;
@@ -380,7 +379,7 @@ void SpirvProgram::describeEvaluations() {
 void SpirvProgram::indexBlocks() {
   const uint32_t count = static_cast<uint32_t>(instructions.size());
   blockOf.assign(count, kNone);
-  std::vector<uint32_t> outside, targets;
+  std::vector<uint32_t> targets;
   for (uint32_t first = 0; first < count; first++) {
     if (opcodeOf(instructionWords(first)[0]) != OpLabel) {
       continue;
@@ -396,32 +395,17 @@ void SpirvProgram::indexBlocks() {
       continue;
     }
     const uint32_t block = static_cast<uint32_t>(blocks.size());
-    blocks.push_back({first, last, static_cast<uint32_t>(blockReleases.size()), static_cast<uint32_t>(targets.size())});
+    blocks.push_back({first, last, static_cast<uint32_t>(targets.size())});
     blockInDegrees.push_back(inDegrees[first]);
-    outside.clear();
     for (uint32_t i = first; i <= last; i++) {
       blockOf[i] = block;
-      for (uint32_t k = operandStart[i]; k < operandStart[i + 1]; k++) {
-        const uint32_t definition = operandDefinitions[k];
-        if (definition < first || definition > last) {
-          outside.push_back(definition);
-        }
-      }
       const uint32_t* inst = instructionWords(i);
       forEachBlockTarget(inst, wordCountOf(inst[0]), [&](uint32_t label) { targets.push_back(label); });
     }
-    std::sort(outside.begin(), outside.end());
-    for (size_t k = 0; k < outside.size();) {
-      size_t end = k;
-      while (end < outside.size() && outside[end] == outside[k]) {
-        end++;
-      }
-      blockReleases.push_back({outside[k], static_cast<uint32_t>(end - k)});
-      k = end;
-    }
     first = last;
   }
-  blocks.push_back({count, count, static_cast<uint32_t>(blockReleases.size()), static_cast<uint32_t>(targets.size())});
+  blocks.push_back({count, count, static_cast<uint32_t>(targets.size())});
+  anchorInstructions();
   successorOf.resize(results.size());
   for (uint32_t id = 0; id < results.size(); id++) {
     const uint32_t block = results[id] != kNone ? blockStartedBy(results[id]) : kNone;
@@ -431,6 +415,40 @@ void SpirvProgram::indexBlocks() {
   for (uint32_t label : targets) {
     successors.push_back(successorOf[label]);
   }
+}
+
+void SpirvProgram::anchorInstructions() {
+  // The uses specialisation may release: the operands of every instruction but a
+  // decoration outside the blocks, which is removed without releasing its target.
+  const uint32_t count = static_cast<uint32_t>(instructions.size());
+  std::vector<uint32_t> releasable(count, 0);
+  for (uint32_t i = 0; i < count; i++) {
+    const uint32_t op = opcodeOf(instructionWords(i)[0]);
+    if ((op == OpDecorate || op == OpMemberDecorate) && blockOf[i] == kNone) {
+      continue;
+    }
+    for (uint32_t k = operandStart[i]; k < operandStart[i + 1]; k++) {
+      releasable[operandDefinitions[k]]++;
+    }
+  }
+  anchored.resize(count);
+  for (uint32_t i = 0; i < count; i++) {
+    const bool function = opcodeOf(instructionWords(i)[0]) == OpFunction;
+    anchored[i] = useCounts[i] == 0 || function || useCounts[i] > releasable[i] ? kAnchored : 0;
+  }
+  unanchoredStart.reserve(count + 1);
+  for (uint32_t i = 0; i < count; i++) {
+    unanchoredStart.push_back(static_cast<uint32_t>(unanchoredOperands.size()));
+    for (uint32_t k = operandStart[i]; k < operandStart[i + 1]; k++) {
+      if (anchored[operandDefinitions[k]] == 0) {
+        unanchoredOperands.push_back(operandDefinitions[k]);
+      }
+    }
+    if (anchored[i] != 0 && unanchoredOperands.size() > unanchoredStart.back()) {
+      anchored[i] = kAnchoredUser;
+    }
+  }
+  unanchoredStart.push_back(static_cast<uint32_t>(unanchoredOperands.size()));
 }
 
 uint32_t SpirvProgram::blockStartedBy(uint32_t instruction) const {

@@ -37,15 +37,15 @@ struct Work {
   // label that starts no block (a module that is not as SPIR-V has it).
   std::vector<uint32_t> inDegrees;
   bool instructionInDegrees = false;
-  std::vector<uint32_t> useCounts;
   std::vector<Value> values;  // by value slot
   std::vector<uint32_t> stack;
-  std::vector<uint32_t> removedBlocks;
-  std::vector<uint32_t> released;
-  std::vector<uint32_t> dropped;
   std::vector<uint8_t> touched;  // per block: whether an instruction of it was removed or rewritten
+  std::vector<uint8_t> living;   // per instruction: whether something kept still uses it
   std::vector<std::pair<const uint32_t*, uint32_t>> runs;  // the output's runs of words
 };
+
+// Fates are read eight at a time as words whose lowest byte is the first.
+static_assert(std::endian::native == std::endian::little);
 
 // The first instruction at or after `from` whose fate is not `fate` (count when none),
 // passing eight at a time.
@@ -56,8 +56,7 @@ uint32_t skipFate(const Fate* fates, uint32_t from, uint32_t count, Fate fate) {
     uint64_t eight;
     std::memcpy(&eight, fates + i, 8);
     if (const uint64_t differ = eight ^ eightOf; differ != 0) {
-      const int bit = std::endian::native == std::endian::little ? std::countr_zero(differ) : std::countl_zero(differ);
-      return i + static_cast<uint32_t>(bit / 8);
+      return i + static_cast<uint32_t>(std::countr_zero(differ) / 8);
     }
   }
   while (i < count && fates[i] == fate) {
@@ -141,6 +140,7 @@ class Specializer {
         return false;
       }
     }
+    removeUnused();
     compact();
     return true;
   }
@@ -149,11 +149,6 @@ class Specializer {
   void reset(bool optimize) {
     w_.blockInDegrees = p_.blockInDegrees;
     w_.instructionInDegrees = false;
-    w_.useCounts = p_.useCounts;
-    // A function without callers keeps its body: its uses never run out.
-    for (uint32_t f : p_.functions) {
-      w_.useCounts[f] = std::numeric_limits<uint32_t>::max();
-    }
     // Results specialisation does not evaluate are never constant, and share slot 0
     // (zeroed values are not constant). The arrays only grow, since one thread
     // specialises modules of several sizes, and only what this module uses is reset.
@@ -338,7 +333,7 @@ class Specializer {
     if (selector.state != ValueState::Constant) {
       return;
     }
-    const uint32_t v = selector.value, selectorId = inst(i)[1], count = length(i);
+    const uint32_t v = selector.value, count = length(i);
     if (opcode(i) == OpBranchConditional) {
       const uint32_t kept = v != 0 ? inst(i)[2] : inst(i)[3], other = v != 0 ? inst(i)[3] : inst(i)[2];
       releaseBlockReference(other);
@@ -369,26 +364,17 @@ class Specializer {
       words[0] = firstWord(OpSwitch, 3);
       words[1] = p_.switchReplacement;
       words[2] = target;
-      w_.useCounts[p_.results[p_.switchReplacement]]++;
     }
-    w_.released.clear();
-    releaseUse(p_.results[selectorId], w_.released);
-    releaseValueUses(w_.released);
   }
 
   // Drops one reference to the label's block; a block nothing reaches any more is
   // removed up to its terminator, and so in turn are the blocks only it reached. The
-  // blocks are followed first, over their successors; the uses they make from outside
-  // are released after, block by block, and then the values left without uses.
+  // values they used are left to removeUnused().
   void releaseBlockReference(uint32_t label) {
     std::vector<uint32_t>& stack = w_.stack;
-    std::vector<uint32_t>& removed = w_.removedBlocks;
-    std::vector<uint32_t>& released = w_.released;
     stack.assign(1, p_.successorOf[label]);
-    removed.clear();
-    released.clear();
     while (!stack.empty()) {
-      uint32_t block = stack.back();
+      const uint32_t block = stack.back();
       stack.pop_back();
       if ((block & SpirvProgram::kLabelSuccessor) != 0) {
         releaseInstructionReference(p_.results[block & ~SpirvProgram::kLabelSuccessor]);
@@ -399,7 +385,7 @@ class Specializer {
         continue;
       }
       const SpirvProgram::Block& range = p_.blocks[block];
-      // A block no longer as the module has it goes one by one, as it stands.
+      // A block whose merges or branches changed goes one by one, as it stands.
       if (w_.touched[block] != 0) {
         removeFrom(range.first);
         continue;
@@ -407,16 +393,9 @@ class Specializer {
       w_.touched[block] = 1;
       std::memset(static_cast<void*>(w_.fates.data() + range.first), static_cast<int>(Fate::Erased),
                   range.last - range.first + 1);
-      removed.push_back(block);
       stack.insert(stack.end(), p_.successors.begin() + range.successorsStart,
                    p_.successors.begin() + p_.blocks[block + 1].successorsStart);
     }
-    for (uint32_t block : removed) {
-      for (uint32_t k = p_.blocks[block].releasesStart; k < p_.blocks[block + 1].releasesStart; k++) {
-        releaseUses(p_.blockReleases[k].definition, p_.blockReleases[k].uses, released);
-      }
-    }
-    releaseValueUses(released);
   }
 
   // A branch names an instruction that starts no block: once nothing names it, the
@@ -434,16 +413,14 @@ class Specializer {
   }
 
   // Removes the instructions from `first` up to a terminator as they stand, following
-  // the labels they name and releasing their operands.
+  // the labels they name.
   void removeFrom(uint32_t first) {
     for (uint32_t j = first; j < p_.instructions.size(); j++) {
       if (erased(j)) {
         continue;
       }
       const uint32_t op = opcode(j), count = length(j);
-      forEachBlockTarget(inst(j), count,
-                         [&](uint32_t target) { w_.stack.push_back(p_.successorOf[target]); });
-      releaseOperands(j, w_.released);
+      forEachBlockTarget(inst(j), count, [&](uint32_t target) { w_.stack.push_back(p_.successorOf[target]); });
       erase(j);
       if (isTerminator(op)) {
         break;
@@ -451,56 +428,80 @@ class Specializer {
     }
   }
 
-  // Releases one use of the instruction at `index`; one left without uses is added to
-  // `list`, to be removed. Uses are released as they go, so that only the instructions
-  // they leave unused travel through the list.
-  [[gnu::always_inline]] void releaseUse(uint32_t index, std::vector<uint32_t>& list) {
-    uint32_t& uses = w_.useCounts[index];
-    if (uses != 0 && --uses == 0 && !erased(index)) {
-      list.push_back(index);
+  // Removes the values that nothing kept uses any more, as releasing the uses of every
+  // removed instruction one by one would: the graph of uses has no cycle, so a value
+  // stays exactly when an anchored instruction that stays reaches it over operands of
+  // instructions that stay, as they stand.
+  void removeUnused() {
+    const uint32_t count = static_cast<uint32_t>(p_.instructions.size());
+    std::vector<uint8_t>& living = w_.living;
+    living = p_.anchored;
+    w_.stack.clear();
+    auto keepFrom = [&](uint32_t user) {
+      keepOperands(user);
+      while (!w_.stack.empty()) {
+        const uint32_t next = w_.stack.back();
+        w_.stack.pop_back();
+        keepOperands(next);
+      }
+    };
+    // The anchored users that stay, found eight at a time: a fate is erased when its
+    // second bit is set, an anchored user has the second bit set.
+    const uint8_t* fates = reinterpret_cast<const uint8_t*>(w_.fates.data());
+    const uint8_t* anchored = p_.anchored.data();
+    static_assert(static_cast<uint8_t>(Fate::Erased) == 2 && SpirvProgram::kAnchoredUser == 2);
+    constexpr uint64_t kLowBits = 0x0101010101010101u;
+    uint32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+      uint64_t fate, anchor;
+      std::memcpy(&fate, fates + i, 8);
+      std::memcpy(&anchor, anchored + i, 8);
+      for (uint64_t users = (anchor >> 1) & ~(fate >> 1) & kLowBits; users != 0; users &= users - 1) {
+        keepFrom(i + static_cast<uint32_t>(std::countr_zero(users) / 8));
+      }
+    }
+    for (; i < count; i++) {
+      if (anchored[i] == SpirvProgram::kAnchoredUser && !erased(i)) {
+        keepFrom(i);
+      }
+    }
+    // Eight instructions at a time: a living byte is not 0 (a lower bit of its own set
+    // after folding the second onto the first), and that bit times 0xFF keeps its fate.
+    uint8_t* fateBytes = reinterpret_cast<uint8_t*>(w_.fates.data());
+    constexpr uint64_t kEightErased = 0x0101010101010101u * static_cast<uint8_t>(Fate::Erased);
+    for (i = 0; i + 8 <= count; i += 8) {
+      uint64_t fate, keep;
+      std::memcpy(&fate, fateBytes + i, 8);
+      std::memcpy(&keep, living.data() + i, 8);
+      keep = ((keep | keep >> 1) & kLowBits) * 0xFF;
+      fate = (fate & keep) | (kEightErased & ~keep);
+      std::memcpy(fateBytes + i, &fate, 8);
+    }
+    for (; i < count; i++) {
+      fateBytes[i] = living[i] != 0 ? fateBytes[i] : static_cast<uint8_t>(Fate::Erased);
     }
   }
 
-  // Releases `count` uses of the instruction at `index`, as one at a time would.
-  void releaseUses(uint32_t index, uint32_t count, std::vector<uint32_t>& list) {
-    uint32_t& uses = w_.useCounts[index];
-    if (uses == 0) {
-      return;
-    }
-    if (uses > count) {
-      uses -= count;
-      return;
-    }
-    uses = 0;
-    if (!erased(index)) {
-      list.push_back(index);
-    }
-  }
-
-  // Releases one use of each instruction defining the instruction's id operands, as it
-  // stands.
-  void releaseOperands(uint32_t index, std::vector<uint32_t>& list) {
-    if (w_.fates[index] == Fate::Kept) {
-      for (uint32_t k = p_.operandStart[index]; k < p_.operandStart[index + 1]; k++) {
-        releaseUse(p_.operandDefinitions[k], list);
+  // Marks the unanchored definitions of the instruction's operands (as it stands) that
+  // still stand as living, to be followed in turn.
+  void keepOperands(uint32_t user) {
+    auto keep = [&](uint32_t definition) {
+      if (w_.living[definition] == 0 && !erased(definition)) {
+        w_.living[definition] = 1;
+        w_.stack.push_back(definition);
+      }
+    };
+    if (w_.fates[user] == Fate::Kept) {
+      for (uint32_t k = p_.unanchoredStart[user]; k < p_.unanchoredStart[user + 1]; k++) {
+        keep(p_.unanchoredOperands[k]);
       }
       return;
     }
-    forEachIdOperand(inst(index), length(index), [&](uint32_t id) { releaseUse(p_.results[id], list); });
-  }
-
-  // Removes the instructions in `list` (by index), left without uses, and releases their
-  // operands in turn.
-  void releaseValueUses(std::vector<uint32_t>& list) {
-    while (!list.empty()) {
-      const uint32_t index = list.back();
-      list.pop_back();
-      if (erased(index)) {
-        continue;
+    forEachIdOperand(inst(user), length(user), [&](uint32_t id) {
+      if (p_.anchored[p_.results[id]] == 0) {
+        keep(p_.results[id]);
       }
-      releaseOperands(index, list);
-      erase(index);
-    }
+    });
   }
 
   // Drops the pairs of the phi phis[n] whose parent block no longer branches to the phi's
@@ -528,8 +529,6 @@ class Specializer {
       return true;
     }
     uint32_t* rewritten = writable(phi);
-    std::vector<uint32_t>& dropped = w_.dropped;
-    dropped.clear();
     uint32_t kept = 0;
     for (uint32_t k = 0; k < pairs; k++) {
       const uint32_t value = rewritten[3 + 2 * k], parent = rewritten[4 + 2 * k];
@@ -537,12 +536,9 @@ class Specializer {
         rewritten[3 + 2 * kept] = value;
         rewritten[4 + 2 * kept] = parent;
         kept++;
-      } else {
-        releaseUse(p_.results[value], dropped);
       }
     }
     rewritten[0] = firstWord(OpPhi, 3 + 2 * kept);
-    releaseValueUses(dropped);
     return true;
   }
 
@@ -572,8 +568,6 @@ class Specializer {
       return true;
     }
     uint32_t* rewritten = writable(phi);
-    std::vector<uint32_t>& dropped = w_.dropped;
-    dropped.clear();
     uint32_t kept = 0;
     for (uint32_t at = 3; at + 1 < count; at += 2) {
       const uint32_t value = rewritten[at], parent = rewritten[at + 1];
@@ -581,12 +575,9 @@ class Specializer {
         rewritten[3 + 2 * kept] = value;
         rewritten[4 + 2 * kept] = parent;
         kept++;
-      } else {
-        releaseUse(p_.results[value], dropped);
       }
     }
     rewritten[0] = firstWord(OpPhi, 3 + 2 * kept);
-    releaseValueUses(dropped);
     return true;
   }
 

@@ -32,15 +32,11 @@ class SpirvProgram {
     uint32_t constantInstruction = kNone;
     uint32_t decorationInstruction = kNone;
   };
-  // A block from its label to its terminator, with what removing it whole releases: one
-  // use of each instruction outside the block that defines an operand of an instruction
-  // in it (as many as it has), and a reference to each label it names.
+  // A block from its label to its terminator, with the blocks its merges and branches
+  // name.
   struct Block {
     uint32_t first = 0, last = 0;
-    uint32_t releasesStart = 0, successorsStart = 0;  // into blockReleases and successors, up to the next block's
-  };
-  struct BlockRelease {
-    uint32_t definition = 0, uses = 0;
+    uint32_t successorsStart = 0;  // into successors, up to the next block's
   };
   // A successor that is no block (a label that starts none, or no label at all) is its
   // label id with this bit.
@@ -94,7 +90,6 @@ class SpirvProgram {
   // block, kNone outside blocks.
   std::vector<Block> blocks;
   std::vector<uint32_t> blockOf;
-  std::vector<BlockRelease> blockReleases;
   std::vector<uint32_t> successors;      // the blocks each block's merges and branches name, in their order
   std::vector<uint32_t> successorOf;     // by id below the bound: the successor a branch to it names
   std::vector<uint32_t> blockInDegrees;  // each block's label's in-degree
@@ -105,7 +100,16 @@ class SpirvProgram {
   std::vector<PhiParent> phiParents;
   std::vector<uint32_t> decorationTargets;  // the instruction each decoration names
   std::vector<uint32_t> debugInstructions;  // OpSource, OpName and OpMemberName
-  std::vector<uint32_t> functions;          // OpFunction
+  // Per instruction, not 0 when no removal of other instructions can leave it without
+  // uses: it has none, it is a function (one without callers keeps its body), or a use
+  // of it is never released (a result type, a phi's parent, a branch's target, a
+  // decoration); kAnchoredUser when it also has operands that are not anchored.
+  static constexpr uint8_t kAnchored = 1, kAnchoredUser = 2;
+  std::vector<uint8_t> anchored;
+  // The operands of each instruction whose definitions are not anchored, as in
+  // operandStart and operandDefinitions.
+  std::vector<uint32_t> unanchoredStart;
+  std::vector<uint32_t> unanchoredOperands;
 
   uint32_t bound() const { return static_cast<uint32_t>(results.size()); }
   // The block whose label is the instruction, kNone when it starts none.
@@ -126,6 +130,7 @@ class SpirvProgram {
   void selectEvaluated();
   void describeEvaluations();
   void indexBlocks();
+  void anchorInstructions();
   void describePhis();
   void addEdge(uint32_t from, uint32_t to);
 };
