@@ -334,13 +334,23 @@ class Specializer {
       return;
     }
     const uint32_t v = selector.value, count = length(i);
-    if (opcode(i) == OpBranchConditional) {
-      const uint32_t kept = v != 0 ? inst(i)[2] : inst(i)[3], other = v != 0 ? inst(i)[3] : inst(i)[2];
-      releaseBlockReference(other);
+    const bool conditional = opcode(i) == OpBranchConditional;
+    // The successor of the k-th label the branch names: from its block's list when it ends
+    // one (the branch's labels are the list's last), else by label.
+    const uint32_t block = p_.blockOf[i];
+    const uint32_t listEnd = block != kNone && p_.blocks[block].last == i ? p_.blocks[block + 1].successorsStart : 0;
+    const uint32_t named = conditional ? 2 : 1 + (count - 3) / 2;
+    auto successor = [&](uint32_t k, uint32_t label) {
+      return listEnd != 0 ? p_.successors[listEnd - named + k] : p_.successorOf[label];
+    };
+    if (conditional) {
+      const uint32_t kept = v != 0 ? inst(i)[2] : inst(i)[3];
+      releaseBlockReference(v != 0 ? successor(1, inst(i)[3]) : successor(0, inst(i)[2]));
       // The selection merge right before the branch goes with it.
       if (i > 0 && !erased(i - 1) && opcode(i - 1) == OpSelectionMerge &&
           p_.instructions[i - 1].wordOffset + length(i - 1) == p_.instructions[i].wordOffset) {
-        releaseBlockReference(inst(i - 1)[1]);
+        const bool sameBlock = listEnd != 0 && p_.blockOf[i - 1] == block;
+        releaseBlockReference(sameBlock ? p_.successors[listEnd - named - 1] : p_.successorOf[inst(i - 1)[1]]);
         erase(i - 1);
       }
       uint32_t* words = writable(i);
@@ -350,13 +360,13 @@ class Specializer {
       uint32_t target = kNone;
       for (uint32_t at = 3; at + 1 < count; at += 2) {
         if (inst(i)[at] != v) {
-          releaseBlockReference(inst(i)[at + 1]);
+          releaseBlockReference(successor(1 + (at - 3) / 2, inst(i)[at + 1]));
         } else {
           target = inst(i)[at + 1];
         }
       }
       if (target != kNone) {
-        releaseBlockReference(inst(i)[2]);
+        releaseBlockReference(successor(0, inst(i)[2]));
       } else {
         target = inst(i)[2];
       }
@@ -367,12 +377,12 @@ class Specializer {
     }
   }
 
-  // Drops one reference to the label's block; a block nothing reaches any more is
+  // Drops one reference to a successor's block; a block nothing reaches any more is
   // removed up to its terminator, and so in turn are the blocks only it reached. The
   // values they used are left to removeUnused().
-  void releaseBlockReference(uint32_t label) {
+  void releaseBlockReference(uint32_t successor) {
     std::vector<uint32_t>& stack = w_.stack;
-    stack.assign(1, p_.successorOf[label]);
+    stack.assign(1, successor);
     while (!stack.empty()) {
       const uint32_t block = stack.back();
       stack.pop_back();
