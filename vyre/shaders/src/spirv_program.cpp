@@ -65,6 +65,10 @@ void SpirvProgram::clear() {
   successors.clear();
   successorOf.clear();
   blockInDegrees.clear();
+  dominators.clear();
+  regionOf.clear();
+  regions.clear();
+  regionSuccessors.clear();
   evaluations.clear();
   evaluationOperands.clear();
   phiParentStart.clear();
@@ -88,6 +92,7 @@ bool SpirvProgram::parse(const void* data, size_t byteSize) {
     selectEvaluated();
     describeEvaluations();
     indexBlocks();
+    indexRegions();
     describePhis();
     return true;
   }

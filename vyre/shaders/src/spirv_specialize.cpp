@@ -40,6 +40,7 @@ struct Work {
   std::vector<Value> values;  // by value slot
   std::vector<uint32_t> stack;
   std::vector<uint8_t> touched;  // per block: whether an instruction of it was removed or rewritten
+  std::vector<uint8_t> regionTouched;  // per block: whether a block it dominates was touched
   std::vector<uint8_t> living;   // per instruction: whether something kept still uses it
   std::vector<std::pair<const uint32_t*, uint32_t>> runs;  // the output's runs of words
 };
@@ -169,6 +170,7 @@ class Specializer {
     }
     w_.patched.clear();
     w_.touched.assign(p_.blocks.size(), 0);
+    w_.regionTouched.assign(p_.blocks.size(), 0);
   }
 
   // The instruction's words as they stand: the module's, or its rewritten copy. A
@@ -200,7 +202,13 @@ class Specializer {
   void touch(uint32_t index) {
     const uint32_t block = p_.blockOf[index];
     if (block != kNone) {
-      w_.touched[block] = 1;
+      touchBlock(block);
+    }
+  }
+  void touchBlock(uint32_t block) {
+    w_.touched[block] = 1;
+    for (uint32_t b = block; b != kNone && w_.regionTouched[b] == 0; b = p_.dominators[b]) {
+      w_.regionTouched[b] = 1;
     }
   }
 
@@ -394,18 +402,30 @@ class Specializer {
       if (inDegree == 0 || --inDegree > 0) {
         continue;
       }
+      // The blocks it dominates go with it when none of them has changed.
+      if (const uint32_t region = p_.regionOf[block]; region != kNone && w_.regionTouched[block] == 0) {
+        const SpirvProgram::Region& at = p_.regions[region];
+        touchBlock(block);
+        eraseRange(at.first, at.last);
+        stack.insert(stack.end(), p_.regionSuccessors.begin() + at.successorsStart,
+                     p_.regionSuccessors.begin() + p_.regions[region + 1].successorsStart);
+        continue;
+      }
       const SpirvProgram::Block& range = p_.blocks[block];
       // A block whose merges or branches changed goes one by one, as it stands.
       if (w_.touched[block] != 0) {
         removeFrom(range.first);
         continue;
       }
-      w_.touched[block] = 1;
-      std::memset(static_cast<void*>(w_.fates.data() + range.first), static_cast<int>(Fate::Erased),
-                  range.last - range.first + 1);
+      touchBlock(block);
+      eraseRange(range.first, range.last);
       stack.insert(stack.end(), p_.successors.begin() + range.successorsStart,
                    p_.successors.begin() + p_.blocks[block + 1].successorsStart);
     }
+  }
+
+  void eraseRange(uint32_t first, uint32_t last) {
+    std::memset(static_cast<void*>(w_.fates.data() + first), static_cast<int>(Fate::Erased), last - first + 1);
   }
 
   // A branch names an instruction that starts no block: once nothing names it, the

@@ -53,6 +53,14 @@ class SpirvProgram {
     uint32_t integerType = kNone, literal = 0;
     uint32_t phi = kNone;  // an OpPhi's index in `phis`
   };
+  // The blocks a block dominates over the references between blocks (where no cycle of
+  // them leads): once nothing names the block, they go with it, unless one of them has
+  // changed. A block that dominates others, all standing one after the other in the
+  // module, has a region: their instructions and the successors they name outside it.
+  struct Region {
+    uint32_t first = 0, last = 0;
+    uint32_t successorsStart = 0;  // into regionSuccessors, up to the next region's
+  };
   // A phi's (value, parent) pair: the parent's label, the terminator of the block that
   // label starts (kNone when it starts none) and whether that terminator, as the module
   // has it, names the phi's own block.
@@ -95,6 +103,12 @@ class SpirvProgram {
   std::vector<uint32_t> blockInDegrees;  // each block's label's in-degree
   std::vector<Evaluation> evaluations;   // one per instruction of `evaluated`
   std::vector<uint32_t> evaluationOperands;
+  // Each block's immediate dominator and region (kNone: none; a module whose branches do
+  // not all name blocks has neither), and the regions (and one past the last).
+  std::vector<uint32_t> dominators;
+  std::vector<uint32_t> regionOf;
+  std::vector<Region> regions;
+  std::vector<uint32_t> regionSuccessors;
   // The pairs of the phi phis[n], from phiParentStart[n] to phiParentStart[n + 1].
   std::vector<uint32_t> phiParentStart;
   std::vector<PhiParent> phiParents;
@@ -131,6 +145,7 @@ class SpirvProgram {
   void describeEvaluations();
   void indexBlocks();
   void anchorInstructions();
+  void indexRegions();
   void describePhis();
   void addEdge(uint32_t from, uint32_t to);
 };
