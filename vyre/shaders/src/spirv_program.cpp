@@ -66,7 +66,6 @@ void SpirvProgram::clear() {
   successorOf.clear();
   blockInDegrees.clear();
   dominators.clear();
-  regionOf.clear();
   regions.clear();
   regionSuccessors.clear();
   evaluations.clear();

@@ -34,7 +34,6 @@ bool blocksAreWhole(const SpirvProgram& p) {
 void SpirvProgram::indexRegions() {
   const uint32_t count = static_cast<uint32_t>(blocks.size() - 1);
   dominators.assign(count, kNone);
-  regionOf.assign(count, kNone);
   if (!blocksAreWhole(*this)) {
     return;
   }
@@ -148,7 +147,7 @@ void SpirvProgram::indexRegions() {
     if (!adjacent) {
       continue;
     }
-    regionOf[b] = static_cast<uint32_t>(regions.size());
+    blocks[b].region = static_cast<uint32_t>(regions.size());
     regions.push_back({blocks[lowest[b]].first, blocks[highest[b]].last, static_cast<uint32_t>(regionSuccessors.size())});
     regionSuccessors.insert(regionSuccessors.end(), out.begin(), out.end());
   }

@@ -402,8 +402,9 @@ class Specializer {
       if (inDegree == 0 || --inDegree > 0) {
         continue;
       }
+      const SpirvProgram::Block& range = p_.blocks[block];
       // The blocks it dominates go with it when none of them has changed.
-      if (const uint32_t region = p_.regionOf[block]; region != kNone && w_.regionTouched[block] == 0) {
+      if (const uint32_t region = range.region; region != kNone && w_.regionTouched[block] == 0) {
         const SpirvProgram::Region& at = p_.regions[region];
         touchBlock(block);
         eraseRange(at.first, at.last);
@@ -411,7 +412,6 @@ class Specializer {
                      p_.regionSuccessors.begin() + p_.regions[region + 1].successorsStart);
         continue;
       }
-      const SpirvProgram::Block& range = p_.blocks[block];
       // A block whose merges or branches changed goes one by one, as it stands.
       if (w_.touched[block] != 0) {
         removeFrom(range.first);

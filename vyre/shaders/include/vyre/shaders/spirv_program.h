@@ -33,10 +33,11 @@ class SpirvProgram {
     uint32_t decorationInstruction = kNone;
   };
   // A block from its label to its terminator, with the blocks its merges and branches
-  // name.
+  // name and its region (kNone: none).
   struct Block {
     uint32_t first = 0, last = 0;
     uint32_t successorsStart = 0;  // into successors, up to the next block's
+    uint32_t region = kNone;
   };
   // A successor that is no block (a label that starts none, or no label at all) is its
   // label id with this bit.
@@ -103,10 +104,9 @@ class SpirvProgram {
   std::vector<uint32_t> blockInDegrees;  // each block's label's in-degree
   std::vector<Evaluation> evaluations;   // one per instruction of `evaluated`
   std::vector<uint32_t> evaluationOperands;
-  // Each block's immediate dominator and region (kNone: none; a module whose branches do
-  // not all name blocks has neither), and the regions (and one past the last).
+  // Each block's immediate dominator (kNone: none; a module whose branches do not all
+  // name blocks has no dominators nor regions), and the regions (and one past the last).
   std::vector<uint32_t> dominators;
-  std::vector<uint32_t> regionOf;
   std::vector<Region> regions;
   std::vector<uint32_t> regionSuccessors;
   // The pairs of the phi phis[n], from phiParentStart[n] to phiParentStart[n + 1].
