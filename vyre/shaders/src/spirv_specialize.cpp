@@ -476,7 +476,9 @@ class Specializer {
       }
     };
     // The anchored users that stay, found eight at a time: a fate is erased when its
-    // second bit is set, an anchored user has the second bit set.
+    // second bit is set and rewritten when only its first is, an anchored user has the
+    // second bit set, and a rewritten anchored instruction may name new operands (a
+    // decided switch names the replacement constant).
     const uint8_t* fates = reinterpret_cast<const uint8_t*>(w_.fates.data());
     const uint8_t* anchored = p_.anchored.data();
     static_assert(static_cast<uint8_t>(Fate::Erased) == 2 && SpirvProgram::kAnchoredUser == 2);
@@ -486,12 +488,15 @@ class Specializer {
       uint64_t fate, anchor;
       std::memcpy(&fate, fates + i, 8);
       std::memcpy(&anchor, anchored + i, 8);
-      for (uint64_t users = (anchor >> 1) & ~(fate >> 1) & kLowBits; users != 0; users &= users - 1) {
-        keepFrom(i + static_cast<uint32_t>(std::countr_zero(users) / 8));
+      const uint64_t patched = fate & ~(fate >> 1) & kLowBits, anchoredAny = (anchor | anchor >> 1) & kLowBits;
+      const uint64_t users = ((anchor >> 1) & ~(fate >> 1) & kLowBits) | (patched & anchoredAny);
+      for (uint64_t left = users; left != 0; left &= left - 1) {
+        keepFrom(i + static_cast<uint32_t>(std::countr_zero(left) / 8));
       }
     }
     for (; i < count; i++) {
-      if (anchored[i] == SpirvProgram::kAnchoredUser && !erased(i)) {
+      if ((anchored[i] == SpirvProgram::kAnchoredUser && !erased(i)) ||
+          (anchored[i] != 0 && w_.fates[i] == Fate::Patched)) {
         keepFrom(i);
       }
     }
