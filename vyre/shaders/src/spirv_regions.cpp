@@ -99,57 +99,76 @@ void SpirvProgram::indexRegions() {
     dominators[b] = dominator;
     depth[b] = dominator == kNone ? 1 : depth[dominator] + 1;
   }
-  // Bottom up (a block comes after its dominator in the order): each subtree's blocks by
-  // index, and the successors it names outside itself (as many times as it names them).
+  // Bottom up (a block comes after its dominator in the order): the lowest and highest
+  // block of each subtree and its size, which say whether its blocks are a run.
   std::vector<uint32_t> lowest(count), highest(count), size(count, 1);
-  std::vector<std::vector<uint32_t>> outside(count);
   for (uint32_t b = 0; b < count; b++) {
     lowest[b] = highest[b] = b;
   }
-  std::vector<uint8_t> whole(count, 1);  // whether the subtree's blocks are a run of indices
   for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
-    const uint32_t b = *it;
-    whole[b] = whole[b] && highest[b] - lowest[b] + 1 == size[b];
-    if (const uint32_t d = dominators[b]; d != kNone) {
-      lowest[d] = std::min(lowest[d], lowest[b]);
-      highest[d] = std::max(highest[d], highest[b]);
-      size[d] += size[b];
-      whole[d] = whole[d] && whole[b];
+    if (const uint32_t d = dominators[*it]; d != kNone) {
+      lowest[d] = std::min(lowest[d], lowest[*it]);
+      highest[d] = std::max(highest[d], highest[*it]);
+      size[d] += size[*it];
     }
   }
+  // The first block of the run of blocks standing one after the other in the module
+  // that each block ends: the blocks of a region must be one such run.
+  std::vector<uint32_t> runStart(count, 0);
+  for (uint32_t k = 1; k < count; k++) {
+    runStart[k] = blocks[k].first == blocks[k - 1].last + 1 ? runStart[k - 1] : k;
+  }
+  // Bottom up again, for each subtree whose blocks are such a run: the successors its
+  // blocks name outside it (as many times as they name them), from its own block's and
+  // its children's.
+  std::vector<uint32_t> childStart(count + 1, 0), children(sorted.size());
+  for (uint32_t b : sorted) {
+    if (dominators[b] != kNone) {
+      childStart[dominators[b] + 1]++;
+    }
+  }
+  for (uint32_t b = 0; b < count; b++) {
+    childStart[b + 1] += childStart[b];
+  }
+  fill.assign(childStart.begin(), childStart.end() - 1);
+  for (uint32_t b : sorted) {
+    if (dominators[b] != kNone) {
+      children[fill[dominators[b]]++] = b;
+    }
+  }
+  std::vector<uint32_t> outStart(count, 0), outEnd(count, 0), outside;
+  std::vector<uint8_t> run(count, 0);
   for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
     const uint32_t b = *it;
-    std::vector<uint32_t>& out = outside[b];
-    auto inside = [&](uint32_t s) { return s >= lowest[b] && s <= highest[b]; };
-    for (auto [s, end] = successorsOf(b); s != end; ++s) {
-      if (!inside(*s)) {
-        out.push_back(*s);
-      }
+    bool whole = highest[b] - lowest[b] + 1 == size[b] && runStart[highest[b]] <= lowest[b];
+    for (uint32_t k = childStart[b]; k < childStart[b + 1] && whole; k++) {
+      whole = run[children[k]] != 0;
     }
-    if (!whole[b]) {
+    if (!whole) {
       continue;
     }
-    if (const uint32_t d = dominators[b]; d != kNone && whole[d]) {
-      for (uint32_t s : out) {
-        if (s < lowest[d] || s > highest[d]) {
-          outside[d].push_back(s);
+    run[b] = 1;
+    auto beyond = [&](uint32_t s) { return s < lowest[b] || s > highest[b]; };
+    outStart[b] = static_cast<uint32_t>(outside.size());
+    for (uint32_t k = blocks[b].successorsStart; k < blocks[b + 1].successorsStart; k++) {
+      if (beyond(successors[k])) {
+        outside.push_back(successors[k]);
+      }
+    }
+    for (uint32_t k = childStart[b]; k < childStart[b + 1]; k++) {
+      for (uint32_t n = outStart[children[k]]; n < outEnd[children[k]]; n++) {
+        if (beyond(outside[n])) {
+          outside.push_back(outside[n]);
         }
       }
     }
+    outEnd[b] = static_cast<uint32_t>(outside.size());
     if (size[b] < 2) {
-      continue;
-    }
-    // The blocks of a region stand one after the other in the module.
-    bool adjacent = true;
-    for (uint32_t k = lowest[b] + 1; k <= highest[b] && adjacent; k++) {
-      adjacent = blocks[k].first == blocks[k - 1].last + 1;
-    }
-    if (!adjacent) {
       continue;
     }
     blocks[b].region = static_cast<uint32_t>(regions.size());
     regions.push_back({blocks[lowest[b]].first, blocks[highest[b]].last, static_cast<uint32_t>(regionSuccessors.size())});
-    regionSuccessors.insert(regionSuccessors.end(), out.begin(), out.end());
+    regionSuccessors.insert(regionSuccessors.end(), outside.begin() + outStart[b], outside.begin() + outEnd[b]);
   }
   regions.push_back({0, 0, static_cast<uint32_t>(regionSuccessors.size())});
 }
