@@ -167,7 +167,8 @@ void SpirvProgram::indexRegions() {
       continue;
     }
     blocks[b].region = static_cast<uint32_t>(regions.size());
-    regions.push_back({blocks[lowest[b]].first, blocks[highest[b]].last, static_cast<uint32_t>(regionSuccessors.size())});
+    regions.push_back({blocks[lowest[b]].first, blocks[highest[b]].last, static_cast<uint32_t>(regionSuccessors.size()),
+                       lowest[b], highest[b]});
     regionSuccessors.insert(regionSuccessors.end(), outside.begin() + outStart[b], outside.begin() + outEnd[b]);
   }
   regions.push_back({0, 0, static_cast<uint32_t>(regionSuccessors.size())});

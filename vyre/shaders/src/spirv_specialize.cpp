@@ -40,7 +40,9 @@ struct Work {
   std::vector<Value> values;  // by value slot
   std::vector<uint32_t> stack;
   std::vector<uint8_t> touched;  // per block: whether an instruction of it was removed or rewritten
-  std::vector<uint8_t> regionTouched;  // per block: whether a block it dominates was touched
+  // Per block: whether a reference from a block it dominates to a block outside its region
+  // was released, so that the region's list of them no longer holds.
+  std::vector<uint8_t> regionChanged;
   std::vector<uint8_t> living;   // per instruction: whether something kept still uses it
   std::vector<std::pair<const uint32_t*, uint32_t>> runs;  // the output's runs of words
 };
@@ -170,7 +172,7 @@ class Specializer {
     }
     w_.patched.clear();
     w_.touched.assign(p_.blocks.size(), 0);
-    w_.regionTouched.assign(p_.blocks.size(), 0);
+    w_.regionChanged.assign(p_.blocks.size(), 0);
   }
 
   // The instruction's words as they stand: the module's, or its rewritten copy. A
@@ -202,14 +204,28 @@ class Specializer {
   void touch(uint32_t index) {
     const uint32_t block = p_.blockOf[index];
     if (block != kNone) {
-      touchBlock(block);
+      w_.touched[block] = 1;
     }
   }
-  void touchBlock(uint32_t block) {
-    w_.touched[block] = 1;
-    for (uint32_t b = block; b != kNone && w_.regionTouched[b] == 0; b = p_.dominators[b]) {
-      w_.regionTouched[b] = 1;
+  // Notes the release of a reference from block `from` to `successor`: the regions from
+  // the block up that do not hold the successor no longer stand as the module has them.
+  void released(uint32_t from, uint32_t successor) {
+    for (uint32_t b = from; b != kNone; b = p_.dominators[b]) {
+      if (const uint32_t region = p_.blocks[b].region; region != kNone) {
+        const SpirvProgram::Region& at = p_.regions[region];
+        if (successor >= at.lowestBlock && successor <= at.highestBlock) {
+          return;
+        }
+        w_.regionChanged[b] = 1;
+      }
     }
+  }
+  // Pushes the successors the block `from` names (from its list or its region's).
+  void follow(uint32_t from, const uint32_t* first, const uint32_t* last) {
+    for (const uint32_t* s = first; s != last; ++s) {
+      released(from, *s);
+    }
+    w_.stack.insert(w_.stack.end(), first, last);
   }
 
   bool patchSpecConstants(const SpirvSpecConstant* items, size_t itemCount) {
@@ -353,12 +369,13 @@ class Specializer {
     };
     if (conditional) {
       const uint32_t kept = v != 0 ? inst(i)[2] : inst(i)[3];
-      releaseBlockReference(v != 0 ? successor(1, inst(i)[3]) : successor(0, inst(i)[2]));
+      releaseBlockReference(block, v != 0 ? successor(1, inst(i)[3]) : successor(0, inst(i)[2]));
       // The selection merge right before the branch goes with it.
       if (i > 0 && !erased(i - 1) && opcode(i - 1) == OpSelectionMerge &&
           p_.instructions[i - 1].wordOffset + length(i - 1) == p_.instructions[i].wordOffset) {
         const bool sameBlock = listEnd != 0 && p_.blockOf[i - 1] == block;
-        releaseBlockReference(sameBlock ? p_.successors[listEnd - named - 1] : p_.successorOf[inst(i - 1)[1]]);
+        releaseBlockReference(p_.blockOf[i - 1],
+                              sameBlock ? p_.successors[listEnd - named - 1] : p_.successorOf[inst(i - 1)[1]]);
         erase(i - 1);
       }
       uint32_t* words = writable(i);
@@ -368,13 +385,13 @@ class Specializer {
       uint32_t target = kNone;
       for (uint32_t at = 3; at + 1 < count; at += 2) {
         if (inst(i)[at] != v) {
-          releaseBlockReference(successor(1 + (at - 3) / 2, inst(i)[at + 1]));
+          releaseBlockReference(block, successor(1 + (at - 3) / 2, inst(i)[at + 1]));
         } else {
           target = inst(i)[at + 1];
         }
       }
       if (target != kNone) {
-        releaseBlockReference(successor(0, inst(i)[2]));
+        releaseBlockReference(block, successor(0, inst(i)[2]));
       } else {
         target = inst(i)[2];
       }
@@ -385,12 +402,13 @@ class Specializer {
     }
   }
 
-  // Drops one reference to a successor's block; a block nothing reaches any more is
-  // removed up to its terminator, and so in turn are the blocks only it reached. The
-  // values they used are left to removeUnused().
-  void releaseBlockReference(uint32_t successor) {
+  // Drops the reference of block `from` (kNone: of no block) to a successor's block; a
+  // block nothing reaches any more is removed up to its terminator, and so in turn are
+  // the blocks only it reached. The values they used are left to removeUnused().
+  void releaseBlockReference(uint32_t from, uint32_t successor) {
     std::vector<uint32_t>& stack = w_.stack;
-    stack.assign(1, successor);
+    stack.clear();
+    follow(from, &successor, &successor + 1);
     while (!stack.empty()) {
       const uint32_t block = stack.back();
       stack.pop_back();
@@ -403,13 +421,12 @@ class Specializer {
         continue;
       }
       const SpirvProgram::Block& range = p_.blocks[block];
-      // The blocks it dominates go with it when none of them has changed.
-      if (const uint32_t region = range.region; region != kNone && w_.regionTouched[block] == 0) {
+      // The blocks it dominates go with it while what they name outside stands.
+      if (const uint32_t region = range.region; region != kNone && w_.regionChanged[block] == 0) {
         const SpirvProgram::Region& at = p_.regions[region];
-        touchBlock(block);
         eraseRange(at.first, at.last);
-        stack.insert(stack.end(), p_.regionSuccessors.begin() + at.successorsStart,
-                     p_.regionSuccessors.begin() + p_.regions[region + 1].successorsStart);
+        follow(block, p_.regionSuccessors.data() + at.successorsStart,
+               p_.regionSuccessors.data() + p_.regions[region + 1].successorsStart);
         continue;
       }
       // A block whose merges or branches changed goes one by one, as it stands.
@@ -417,10 +434,10 @@ class Specializer {
         removeFrom(range.first);
         continue;
       }
-      touchBlock(block);
+      w_.touched[block] = 1;
       eraseRange(range.first, range.last);
-      stack.insert(stack.end(), p_.successors.begin() + range.successorsStart,
-                   p_.successors.begin() + p_.blocks[block + 1].successorsStart);
+      follow(block, p_.successors.data() + range.successorsStart,
+             p_.successors.data() + p_.blocks[block + 1].successorsStart);
     }
   }
 
@@ -450,7 +467,10 @@ class Specializer {
         continue;
       }
       const uint32_t op = opcode(j), count = length(j);
-      forEachBlockTarget(inst(j), count, [&](uint32_t target) { w_.stack.push_back(p_.successorOf[target]); });
+      forEachBlockTarget(inst(j), count, [&](uint32_t target) {
+        const uint32_t successor = p_.successorOf[target];
+        follow(p_.blockOf[j], &successor, &successor + 1);
+      });
       erase(j);
       if (isTerminator(op)) {
         break;

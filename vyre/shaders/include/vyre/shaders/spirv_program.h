@@ -61,6 +61,7 @@ class SpirvProgram {
   struct Region {
     uint32_t first = 0, last = 0;
     uint32_t successorsStart = 0;  // into regionSuccessors, up to the next region's
+    uint32_t lowestBlock = 0, highestBlock = 0;
   };
   // A phi's (value, parent) pair: the parent's label, the terminator of the block that
   // label starts (kNone when it starts none) and whether that terminator, as the module
