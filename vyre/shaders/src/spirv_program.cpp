@@ -65,7 +65,6 @@ void SpirvProgram::clear() {
   successors.clear();
   successorOf.clear();
   blockInDegrees.clear();
-  dominators.clear();
   regions.clear();
   regionSuccessors.clear();
   evaluations.clear();

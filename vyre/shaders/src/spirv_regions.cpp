@@ -33,8 +33,8 @@ bool blocksAreWhole(const SpirvProgram& p) {
 
 void SpirvProgram::indexRegions() {
   const uint32_t count = static_cast<uint32_t>(blocks.size() - 1);
-  dominators.assign(count, kNone);
   if (!blocksAreWhole(*this)) {
+    regions.push_back({});
     return;
   }
   auto successorsOf = [&](uint32_t b) {
@@ -73,8 +73,8 @@ void SpirvProgram::indexRegions() {
     }
   }
   // Immediate dominators: the nearest block all the block's predecessors pass through,
-  // with the blocks nothing names below one root above them all.
-  std::vector<uint32_t> depth(count, 0);
+  // with the blocks nothing names below one root above them all (kNone).
+  std::vector<uint32_t> dominators(count, kNone), depth(count, 0);
   for (uint32_t b : sorted) {
     uint32_t dominator = kNone;
     bool first = true;
@@ -168,10 +168,20 @@ void SpirvProgram::indexRegions() {
     }
     blocks[b].region = static_cast<uint32_t>(regions.size());
     regions.push_back({blocks[lowest[b]].first, blocks[highest[b]].last, static_cast<uint32_t>(regionSuccessors.size()),
-                       lowest[b], highest[b]});
+                       b, lowest[b], highest[b]});
     regionSuccessors.insert(regionSuccessors.end(), outside.begin() + outStart[b], outside.begin() + outEnd[b]);
   }
   regions.push_back({0, 0, static_cast<uint32_t>(regionSuccessors.size())});
+  // Top down: the innermost region each block lies in, and each region's outer one.
+  for (uint32_t b : sorted) {
+    const uint32_t d = dominators[b];
+    const uint32_t around = d != kNone ? blocks[d].region : kNone;
+    if (blocks[b].region != kNone) {
+      regions[blocks[b].region].outer = around;
+    } else {
+      blocks[b].region = around;
+    }
+  }
 }
 
 }  // namespace Vyre

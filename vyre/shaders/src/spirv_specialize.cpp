@@ -40,8 +40,8 @@ struct Work {
   std::vector<Value> values;  // by value slot
   std::vector<uint32_t> stack;
   std::vector<uint8_t> touched;  // per block: whether an instruction of it was removed or rewritten
-  // Per block: whether a reference from a block it dominates to a block outside its region
-  // was released, so that the region's list of them no longer holds.
+  // Per region: whether a reference from one of its blocks to a block outside it was
+  // released, so that its list of them no longer holds.
   std::vector<uint8_t> regionChanged;
   std::vector<uint8_t> living;   // per instruction: whether something kept still uses it
   std::vector<std::pair<const uint32_t*, uint32_t>> runs;  // the output's runs of words
@@ -172,7 +172,7 @@ class Specializer {
     }
     w_.patched.clear();
     w_.touched.assign(p_.blocks.size(), 0);
-    w_.regionChanged.assign(p_.blocks.size(), 0);
+    w_.regionChanged.assign(p_.regions.size(), 0);
   }
 
   // The instruction's words as they stand: the module's, or its rewritten copy. A
@@ -207,17 +207,19 @@ class Specializer {
       w_.touched[block] = 1;
     }
   }
-  // Notes the release of a reference from block `from` to `successor`: the regions from
-  // the block up that do not hold the successor no longer stand as the module has them.
+  // Notes the release of a reference from block `from` to `successor`: the regions
+  // around the block that do not hold the successor no longer stand as the module has
+  // them.
   void released(uint32_t from, uint32_t successor) {
-    for (uint32_t b = from; b != kNone; b = p_.dominators[b]) {
-      if (const uint32_t region = p_.blocks[b].region; region != kNone) {
-        const SpirvProgram::Region& at = p_.regions[region];
-        if (successor >= at.lowestBlock && successor <= at.highestBlock) {
-          return;
-        }
-        w_.regionChanged[b] = 1;
+    if (from == kNone) {
+      return;
+    }
+    for (uint32_t region = p_.blocks[from].region; region != kNone; region = p_.regions[region].outer) {
+      const SpirvProgram::Region& at = p_.regions[region];
+      if (successor >= at.lowestBlock && successor <= at.highestBlock) {
+        return;
       }
+      w_.regionChanged[region] = 1;
     }
   }
   // Pushes the successors the block `from` names (from its list or its region's).
@@ -422,7 +424,8 @@ class Specializer {
       }
       const SpirvProgram::Block& range = p_.blocks[block];
       // The blocks it dominates go with it while what they name outside stands.
-      if (const uint32_t region = range.region; region != kNone && w_.regionChanged[block] == 0) {
+      if (const uint32_t region = range.region;
+          region != kNone && p_.regions[region].root == block && w_.regionChanged[region] == 0) {
         const SpirvProgram::Region& at = p_.regions[region];
         eraseRange(at.first, at.last);
         follow(block, p_.regionSuccessors.data() + at.successorsStart,

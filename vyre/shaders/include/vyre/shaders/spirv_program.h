@@ -33,7 +33,7 @@ class SpirvProgram {
     uint32_t decorationInstruction = kNone;
   };
   // A block from its label to its terminator, with the blocks its merges and branches
-  // name and its region (kNone: none).
+  // name and the innermost region it lies in (kNone: none).
   struct Block {
     uint32_t first = 0, last = 0;
     uint32_t successorsStart = 0;  // into successors, up to the next block's
@@ -61,7 +61,8 @@ class SpirvProgram {
   struct Region {
     uint32_t first = 0, last = 0;
     uint32_t successorsStart = 0;  // into regionSuccessors, up to the next region's
-    uint32_t lowestBlock = 0, highestBlock = 0;
+    uint32_t root = 0, lowestBlock = 0, highestBlock = 0;
+    uint32_t outer = kNone;  // the innermost region around it
   };
   // A phi's (value, parent) pair: the parent's label, the terminator of the block that
   // label starts (kNone when it starts none) and whether that terminator, as the module
@@ -105,9 +106,8 @@ class SpirvProgram {
   std::vector<uint32_t> blockInDegrees;  // each block's label's in-degree
   std::vector<Evaluation> evaluations;   // one per instruction of `evaluated`
   std::vector<uint32_t> evaluationOperands;
-  // Each block's immediate dominator (kNone: none; a module whose branches do not all
-  // name blocks has no dominators nor regions), and the regions (and one past the last).
-  std::vector<uint32_t> dominators;
+  // The regions (and one past the last); a module whose branches do not all name blocks
+  // has none.
   std::vector<Region> regions;
   std::vector<uint32_t> regionSuccessors;
   // The pairs of the phi phis[n], from phiParentStart[n] to phiParentStart[n + 1].
