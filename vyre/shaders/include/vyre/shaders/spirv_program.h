@@ -55,9 +55,10 @@ class SpirvProgram {
     uint32_t phi = kNone;  // an OpPhi's index in `phis`
   };
   // The blocks a block dominates over the references between blocks (where no cycle of
-  // them leads): once nothing names the block, they go with it, unless one of them has
-  // changed. A block that dominates others, all standing one after the other in the
-  // module, has a region: their instructions and the successors they name outside it.
+  // them leads): once nothing names the block they go with it, as long as no reference
+  // from them to a block outside was released. A block (the root) that dominates others,
+  // all standing one after the other in the module, has a region: their instructions,
+  // the successors they name outside it and their indices.
   struct Region {
     uint32_t first = 0, last = 0;
     uint32_t successorsStart = 0;  // into regionSuccessors, up to the next region's
@@ -118,7 +119,8 @@ class SpirvProgram {
   // Per instruction, not 0 when no removal of other instructions can leave it without
   // uses: it has none, it is a function (one without callers keeps its body), or a use
   // of it is never released (a result type, a phi's parent, a branch's target, a
-  // decoration); kAnchoredUser when it also has operands that are not anchored.
+  // decoration outside the blocks); kAnchoredUser when it also has operands that are not
+  // anchored.
   static constexpr uint8_t kAnchored = 1, kAnchoredUser = 2;
   std::vector<uint8_t> anchored;
   // The operands of each instruction whose definitions are not anchored, as in
