@@ -70,6 +70,7 @@ void SpirvProgram::clear() {
   evaluations.clear();
   evaluationOperands.clear();
   phiParentStart.clear();
+  phiLabels.clear();
   phiParents.clear();
   decorationTargets.clear();
   debugInstructions.clear();
@@ -466,6 +467,7 @@ void SpirvProgram::describePhis() {
     const uint32_t count = wordCountOf(inst[0]);
     const uint32_t block = blockOf[phi];
     const uint32_t blockId = block != kNone ? instructionWords(blocks[block].first)[1] : kNone;
+    phiLabels.push_back(block != kNone ? blocks[block].first : kNone);
     for (uint32_t at = 3; at + 1 < count; at += 2) {
       PhiParent parent;
       parent.label = results[inst[at + 1]];

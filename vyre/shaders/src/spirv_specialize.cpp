@@ -566,12 +566,10 @@ class Specializer {
   // block. A phi as the module has it in a block that keeps its label reads its parents'
   // labels and terminators from the program; any other one finds them in the words.
   bool repairPhi(uint32_t n) {
-    const uint32_t phi = p_.phis[n];
-    const uint32_t block = p_.blockOf[phi];
-    if (w_.fates[phi] != Fate::Kept || block == kNone || erased(p_.blocks[block].first)) {
+    const uint32_t phi = p_.phis[n], label = p_.phiLabels[n];
+    if (w_.fates[phi] != Fate::Kept || label == kNone || erased(label)) {
       return repairPhiAsItStands(phi);
     }
-    const uint32_t blockId = inst(p_.blocks[block].first)[1];
     const SpirvProgram::PhiParent* parents = p_.phiParents.data() + p_.phiParentStart[n];
     const uint32_t pairs = p_.phiParentStart[n + 1] - p_.phiParentStart[n];
     auto keeps = [&](const SpirvProgram::PhiParent& parent) {
@@ -581,7 +579,7 @@ class Specializer {
       if (parent.terminator != kNone && w_.fates[parent.terminator] == Fate::Kept) {
         return parent.namesBlock;
       }
-      return namesBlock(parent.label, blockId);
+      return namesBlock(parent.label, inst(label)[1]);
     };
     if (std::all_of(parents, parents + pairs, keeps)) {
       return true;

@@ -111,8 +111,10 @@ class SpirvProgram {
   // has none.
   std::vector<Region> regions;
   std::vector<uint32_t> regionSuccessors;
-  // The pairs of the phi phis[n], from phiParentStart[n] to phiParentStart[n + 1].
+  // The pairs of the phi phis[n], from phiParentStart[n] to phiParentStart[n + 1], and
+  // the label of its block (kNone outside blocks).
   std::vector<uint32_t> phiParentStart;
+  std::vector<uint32_t> phiLabels;
   std::vector<PhiParent> phiParents;
   std::vector<uint32_t> decorationTargets;  // the instruction each decoration names
   std::vector<uint32_t> debugInstructions;  // OpSource, OpName and OpMemberName
