@@ -476,9 +476,8 @@ void SpirvProgram::describePhis() {
         const uint32_t* terminator = instructionWords(parent.terminator);
         const uint32_t op = opcodeOf(terminator[0]);
         if (op == OpBranch || op == OpBranchConditional || op == OpSwitch) {
-          forEachBlockTarget(terminator, wordCountOf(terminator[0]), [&](uint32_t target) {
-            parent.namesBlock = parent.namesBlock || target == blockId;
-          });
+          forEachBlockTarget(terminator, wordCountOf(terminator[0]),
+                             [&](uint32_t target) { parent.namesBlock = parent.namesBlock || target == blockId; });
         }
       }
       phiParents.push_back(parent);

@@ -20,8 +20,8 @@ bool blocksAreWhole(const SpirvProgram& p) {
   }
   for (uint32_t i = 0; i < p.instructions.size(); i++) {
     const uint32_t op = opcodeOf(p.instructionWords(i)[0]);
-    const bool names = op == OpBranch || op == OpBranchConditional || op == OpSwitch || op == OpSelectionMerge ||
-                       op == OpLoopMerge;
+    const bool names =
+        op == OpBranch || op == OpBranchConditional || op == OpSwitch || op == OpSelectionMerge || op == OpLoopMerge;
     if ((op == OpLabel && p.blockStartedBy(i) == kNone) || (names && p.blockOf[i] == kNone)) {
       return false;
     }
@@ -38,7 +38,8 @@ void SpirvProgram::indexRegions() {
     return;
   }
   auto successorsOf = [&](uint32_t b) {
-    return std::pair{successors.begin() + blocks[b].successorsStart, successors.begin() + blocks[b + 1].successorsStart};
+    return std::pair{successors.begin() + blocks[b].successorsStart,
+                     successors.begin() + blocks[b + 1].successorsStart};
   };
   // The blocks in an order where each follows all that name it (Kahn's); a block on a
   // cycle or after one is left out: it has no dominator, lies in no region and has none.

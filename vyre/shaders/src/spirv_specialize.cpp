@@ -43,7 +43,7 @@ struct Work {
   // Per region: whether a reference from one of its blocks to a block outside it was
   // released, so that its list of them no longer holds.
   std::vector<uint8_t> regionChanged;
-  std::vector<uint8_t> living;   // per instruction: whether something kept still uses it
+  std::vector<uint8_t> living;                             // per instruction: whether something kept still uses it
   std::vector<std::pair<const uint32_t*, uint32_t>> runs;  // the output's runs of words
 };
 
@@ -296,7 +296,8 @@ class Specializer {
       }
       bool notConstant = false;
       for (uint32_t n = 0; n < e.operandCount; n++) {
-        notConstant = notConstant || w_.values[p_.evaluationOperands[e.operandsStart + n]].state != ValueState::Constant;
+        notConstant =
+            notConstant || w_.values[p_.evaluationOperands[e.operandsStart + n]].state != ValueState::Constant;
       }
       w_.values[k + 1] = notConstant ? Value{ValueState::NotConstant, 0} : fold(e);
     }

@@ -411,7 +411,6 @@ TEST(SpirvSpecialize, FoldsIntegerOperationsAsTheHostComputes) {
   }
 }
 
-
 // Nested selections whose merges carry phis, a loop that keeps its counter in a variable
 // (so that its blocks form a cycle of branches) inside a selection, and a switch inside a
 // selection: every key gives, with and without optimisation, the reference specialiser's
