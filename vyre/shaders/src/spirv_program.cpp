@@ -62,8 +62,21 @@ void SpirvProgram::clear() {
   switchReplacement = kNone;
   blocks.clear();
   blockOf.clear();
-  blockReleases.clear();
-  blockTargets.clear();
+  successors.clear();
+  successorOf.clear();
+  blockInDegrees.clear();
+  regions.clear();
+  regionSuccessors.clear();
+  evaluations.clear();
+  evaluationOperands.clear();
+  phiParentStart.clear();
+  phiLabels.clear();
+  phiParents.clear();
+  decorationTargets.clear();
+  debugInstructions.clear();
+  anchored.clear();
+  unanchoredStart.clear();
+  unanchoredOperands.clear();
 }
 
 bool SpirvProgram::parse(const void* data, size_t byteSize) {
@@ -76,7 +89,10 @@ bool SpirvProgram::parse(const void* data, size_t byteSize) {
   wordCount = byteSize / 4;
   if (readInstructions() && buildGraph() && sortInstructions()) {
     selectEvaluated();
+    describeEvaluations();
     indexBlocks();
+    indexRegions();
+    describePhis();
     return true;
   }
   // A rejected module leaves an empty program, which specialisation refuses.
@@ -133,6 +149,8 @@ bool SpirvProgram::readInstructions() {
       decorations.push_back(index);
     } else if (opcode == OpPhi) {
       phis.push_back(index);
+    } else if (opcode == OpSource || opcode == OpName || opcode == OpMemberName) {
+      debugInstructions.push_back(index);
     }
     instructions.push_back({static_cast<uint32_t>(at), -1});
     at += length;
@@ -245,6 +263,9 @@ bool SpirvProgram::buildGraph() {
     hasSwitch = hasSwitch || opcode == OpSwitch;
   }
   operandStart.push_back(static_cast<uint32_t>(operandDefinitions.size()));
+  for (uint32_t d : decorations) {
+    decorationTargets.push_back(results[instructionWords(d)[1]]);
+  }
   if (hasSwitch && switchReplacement == kNone) {
     std::fprintf(stderr,
                  "Unable to find an OpConstantInt to use as replacement for switches. Adding this instruction "
@@ -329,10 +350,40 @@ void SpirvProgram::selectEvaluated() {
   }
 }
 
+void SpirvProgram::describeEvaluations() {
+  // The value slot of each evaluated instruction's result, 0 for every other instruction.
+  std::vector<uint32_t> slots(instructions.size(), 0);
+  for (uint32_t k = 0; k < evaluated.size(); k++) {
+    slots[evaluated[k]] = k + 1;
+  }
+  std::vector<uint32_t> phiIndex(instructions.size(), kNone);
+  for (uint32_t n = 0; n < phis.size(); n++) {
+    phiIndex[phis[n]] = n;
+  }
+  evaluations.reserve(evaluated.size());
+  for (uint32_t i : evaluated) {
+    const uint32_t* inst = instructionWords(i);
+    const uint32_t op = opcodeOf(inst[0]), count = wordCountOf(inst[0]);
+    Evaluation e;
+    e.instruction = i;
+    e.opcode = static_cast<uint16_t>(op);
+    e.operandsStart = static_cast<uint32_t>(evaluationOperands.size());
+    forEachIdOperand(inst, count, [&](uint32_t id) { evaluationOperands.push_back(slots[results[id]]); });
+    e.operandCount = static_cast<uint16_t>(evaluationOperands.size() - e.operandsStart);
+    if (op == OpConstant || op == OpSpecConstant) {
+      const uint32_t* type = instructionWords(results[inst[1]]);
+      e.integerType = opcodeOf(type[0]) == OpTypeInt && type[2] == 32 ? results[inst[1]] : kNone;
+      e.literal = count > 3 ? inst[3] : 0;
+    }
+    e.phi = phiIndex[i];
+    evaluations.push_back(e);
+  }
+}
+
 void SpirvProgram::indexBlocks() {
   const uint32_t count = static_cast<uint32_t>(instructions.size());
   blockOf.assign(count, kNone);
-  std::vector<uint32_t> outside;
+  std::vector<uint32_t> targets;
   for (uint32_t first = 0; first < count; first++) {
     if (opcodeOf(instructionWords(first)[0]) != OpLabel) {
       continue;
@@ -348,33 +399,91 @@ void SpirvProgram::indexBlocks() {
       continue;
     }
     const uint32_t block = static_cast<uint32_t>(blocks.size());
-    blocks.push_back(
-        {first, last, static_cast<uint32_t>(blockReleases.size()), static_cast<uint32_t>(blockTargets.size())});
-    outside.clear();
+    blocks.push_back({first, last, static_cast<uint32_t>(targets.size())});
+    blockInDegrees.push_back(inDegrees[first]);
     for (uint32_t i = first; i <= last; i++) {
       blockOf[i] = block;
-      for (uint32_t k = operandStart[i]; k < operandStart[i + 1]; k++) {
-        const uint32_t definition = operandDefinitions[k];
-        if (definition < first || definition > last) {
-          outside.push_back(definition);
-        }
-      }
       const uint32_t* inst = instructionWords(i);
-      forEachBlockTarget(inst, wordCountOf(inst[0]), [&](uint32_t label) { blockTargets.push_back(label); });
-    }
-    std::sort(outside.begin(), outside.end());
-    for (size_t k = 0; k < outside.size();) {
-      size_t end = k;
-      while (end < outside.size() && outside[end] == outside[k]) {
-        end++;
-      }
-      blockReleases.push_back({outside[k], static_cast<uint32_t>(end - k)});
-      k = end;
+      forEachBlockTarget(inst, wordCountOf(inst[0]), [&](uint32_t label) { targets.push_back(label); });
     }
     first = last;
   }
-  blocks.push_back(
-      {count, count, static_cast<uint32_t>(blockReleases.size()), static_cast<uint32_t>(blockTargets.size())});
+  blocks.push_back({count, count, static_cast<uint32_t>(targets.size())});
+  anchorInstructions();
+  successorOf.resize(results.size());
+  for (uint32_t id = 0; id < results.size(); id++) {
+    const uint32_t block = results[id] != kNone ? blockStartedBy(results[id]) : kNone;
+    successorOf[id] = block != kNone ? block : id | kLabelSuccessor;
+  }
+  successors.reserve(targets.size());
+  for (uint32_t label : targets) {
+    successors.push_back(successorOf[label]);
+  }
+}
+
+void SpirvProgram::anchorInstructions() {
+  // The uses specialisation may release: the operands of every instruction but a
+  // decoration outside the blocks, which is removed without releasing its target.
+  const uint32_t count = static_cast<uint32_t>(instructions.size());
+  std::vector<uint32_t> releasable(count, 0);
+  for (uint32_t i = 0; i < count; i++) {
+    const uint32_t op = opcodeOf(instructionWords(i)[0]);
+    if ((op == OpDecorate || op == OpMemberDecorate) && blockOf[i] == kNone) {
+      continue;
+    }
+    for (uint32_t k = operandStart[i]; k < operandStart[i + 1]; k++) {
+      releasable[operandDefinitions[k]]++;
+    }
+  }
+  anchored.resize(count);
+  for (uint32_t i = 0; i < count; i++) {
+    const bool function = opcodeOf(instructionWords(i)[0]) == OpFunction;
+    anchored[i] = useCounts[i] == 0 || function || useCounts[i] > releasable[i] ? kAnchored : 0;
+  }
+  unanchoredStart.reserve(count + 1);
+  for (uint32_t i = 0; i < count; i++) {
+    unanchoredStart.push_back(static_cast<uint32_t>(unanchoredOperands.size()));
+    for (uint32_t k = operandStart[i]; k < operandStart[i + 1]; k++) {
+      if (anchored[operandDefinitions[k]] == 0) {
+        unanchoredOperands.push_back(operandDefinitions[k]);
+      }
+    }
+    if (anchored[i] != 0 && unanchoredOperands.size() > unanchoredStart.back()) {
+      anchored[i] = kAnchoredUser;
+    }
+  }
+  unanchoredStart.push_back(static_cast<uint32_t>(unanchoredOperands.size()));
+}
+
+uint32_t SpirvProgram::blockStartedBy(uint32_t instruction) const {
+  const uint32_t block = blockOf[instruction];
+  return block != kNone && blocks[block].first == instruction ? block : kNone;
+}
+
+void SpirvProgram::describePhis() {
+  for (uint32_t phi : phis) {
+    phiParentStart.push_back(static_cast<uint32_t>(phiParents.size()));
+    const uint32_t* inst = instructionWords(phi);
+    const uint32_t count = wordCountOf(inst[0]);
+    const uint32_t block = blockOf[phi];
+    const uint32_t blockId = block != kNone ? instructionWords(blocks[block].first)[1] : kNone;
+    phiLabels.push_back(block != kNone ? blocks[block].first : kNone);
+    for (uint32_t at = 3; at + 1 < count; at += 2) {
+      PhiParent parent;
+      parent.label = results[inst[at + 1]];
+      if (const uint32_t parentBlock = blockStartedBy(parent.label); parentBlock != kNone) {
+        parent.terminator = blocks[parentBlock].last;
+        const uint32_t* terminator = instructionWords(parent.terminator);
+        const uint32_t op = opcodeOf(terminator[0]);
+        if (op == OpBranch || op == OpBranchConditional || op == OpSwitch) {
+          forEachBlockTarget(terminator, wordCountOf(terminator[0]),
+                             [&](uint32_t target) { parent.namesBlock = parent.namesBlock || target == blockId; });
+        }
+      }
+      phiParents.push_back(parent);
+    }
+  }
+  phiParentStart.push_back(static_cast<uint32_t>(phiParents.size()));
 }
 
 }  // namespace Vyre

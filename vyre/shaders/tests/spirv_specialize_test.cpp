@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "spirv_modules.h"
+#include "spirv_specialize_reference.h"
 #include "spirv_tools.h"
 
 namespace Vyre {
@@ -405,6 +406,116 @@ TEST(SpirvSpecialize, FoldsIntegerOperationsAsTheHostComputes) {
         EXPECT_EQ(countOpcode(s.words, kOpBranchConditional), 0u) << what;
         EXPECT_EQ(storesId(s.words, s.id("red")), taken) << what;
         EXPECT_EQ(storesId(s.words, s.id("green")), !taken) << what;
+      }
+    }
+  }
+}
+
+// Nested selections whose merges carry phis, a loop that keeps its counter in a variable
+// (so that its blocks form a cycle of branches) inside a selection, and a switch inside a
+// selection: every key gives, with and without optimisation, the reference specialiser's
+// words.
+TEST(SpirvSpecialize, MatchesTheReferenceOverNestedSelectionsLoopsAndSwitches) {
+  const std::string nested = R"(
+         %in = OpLoad %v4 %input
+          %x = OpCompositeExtract %float %in 0
+      %outer = OpIEqual %bool %sc0 %u1
+               OpSelectionMerge %m0 None
+               OpBranchConditional %outer %a %b
+          %a = OpLabel
+      %inner = OpIEqual %bool %sc1 %u1
+               OpSelectionMerge %m1 None
+               OpBranchConditional %inner %a1 %a2
+         %a1 = OpLabel
+         %ta = OpFMul %v4 %in %red
+               OpBranch %m1
+         %a2 = OpLabel
+         %tb = OpFAdd %v4 %in %green
+               OpBranch %m1
+         %m1 = OpLabel
+         %pa = OpPhi %v4 %ta %a1 %tb %a2
+         %ka = OpPhi %uint %u2 %a1 %u7 %a2
+               OpBranch %m0
+          %b = OpLabel
+         %tc = OpVectorTimesScalar %v4 %blue %x
+               OpBranch %m0
+         %m0 = OpLabel
+          %p = OpPhi %v4 %pa %m1 %tc %b
+          %k = OpPhi %uint %ka %m1 %sc2 %b
+        %big = OpUGreaterThan %bool %k %u2
+               OpSelectionMerge %m2 None
+               OpBranchConditional %big %c %m2
+          %c = OpLabel
+               OpStore %word %k
+               OpBranch %m2
+         %m2 = OpLabel
+               OpStore %color %p
+               OpReturn
+)";
+  const std::string loop = R"(
+          %i = OpVariable %fn_uint Function
+       %cond = OpIEqual %bool %sc0 %u1
+               OpSelectionMerge %done None
+               OpBranchConditional %cond %pre %done
+        %pre = OpLabel
+               OpStore %i %u0
+               OpBranch %head
+       %head = OpLabel
+               OpLoopMerge %exit %cont None
+               OpBranch %body
+       %body = OpLabel
+         %iv = OpLoad %uint %i
+       %more = OpULessThan %bool %iv %sc1
+               OpBranchConditional %more %step %exit
+       %step = OpLabel
+               OpStore %word %iv
+               OpBranch %cont
+       %cont = OpLabel
+        %iv2 = OpLoad %uint %i
+       %next = OpIAdd %uint %iv2 %u1
+               OpStore %i %next
+               OpBranch %head
+       %exit = OpLabel
+               OpBranch %done
+       %done = OpLabel
+               OpStore %color %red
+               OpReturn
+)";
+  const std::string switched = R"(
+       %cond = OpINotEqual %bool %sc2 %u0
+               OpSelectionMerge %m None
+               OpBranchConditional %cond %s %other
+          %s = OpLabel
+               OpSelectionMerge %sm None
+               OpSwitch %sc1 %d 0 %c0 1 %c1
+         %c0 = OpLabel
+               OpBranch %sm
+         %c1 = OpLabel
+               OpBranch %sm
+          %d = OpLabel
+               OpBranch %sm
+         %sm = OpLabel
+          %v = OpPhi %v4 %red %c0 %green %c1 %blue %d
+               OpBranch %m
+      %other = OpLabel
+               OpBranch %m
+          %m = OpLabel
+          %w = OpPhi %v4 %v %sm %red %other
+               OpStore %color %w
+               OpReturn
+)";
+  const std::string declarations = "    %fn_uint = OpTypePointer Function %uint\n";
+  int validated = 0;
+  for (const std::string* body : {&nested, &loop, &switched}) {
+    for (uint32_t key = 0; key < 64; key++) {
+      const auto items = values({{0, key % 4}, {1, key / 4 % 4}, {2, key / 16}});
+      for (bool optimize : {true, false}) {
+        Specialized s;
+        specialize(s, fragmentModule(declarations, *body), items, optimize, validated++ % 8 == 0);
+        ASSERT_TRUE(s.ok) << s.message;
+        std::vector<uint32_t> expected;
+        ASSERT_TRUE(reference::specializeSpirvReference(s.program, items.data(), items.size(), expected, optimize));
+        ASSERT_EQ(s.words, expected) << "key " << key << " optimise " << optimize << "\n" << *body;
       }
     }
   }
