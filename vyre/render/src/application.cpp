@@ -243,7 +243,9 @@ void Application::createShaders(bool highPrecision, bool hardwareResolve) {
       std::max(1u, threadCount / 2), std::max(1u, threadCount > 2 ? threadCount - 2 : 1u), [](const char* name) {
         setThreadName(name);
         setThreadPriority(ThreadPriority::Idle);
-      });
+      },
+      setupOptions.uberPipelinesOnDemand ? UberRasterPipelineSet::Creation::OnDemand
+                                         : UberRasterPipelineSet::Creation::Ahead);
   shaderStore->setup(device.get(), renderInterface->getCapabilities().shaderFormat, *shaderLibrary, multisampling);
   for (auto& uploader : workloadUploaders) {
     uploader = std::make_unique<StagingUploader>(device.get());

@@ -129,6 +129,7 @@ class HeadlessRenderer : public GuestMachine {
   explicit HeadlessRenderer(uint32_t width = 1920, uint32_t height = 1080,
                             const std::function<void(Application&)>& configure = nullptr) {
     AppSetupOptions options = isolatedOptions();
+    options.uberPipelinesOnDemand = true;  // each test pays for the uber pipelines it draws with
     options.offscreenSwapChain = [this, width, height](RenderCommandQueue& queue, uint32_t count,
                                                        RenderPixelFormat format) {
       auto chain = std::make_unique<VulkanOffscreenSwapChain>(static_cast<VulkanCommandQueue*>(&queue), width, height,
