@@ -5,6 +5,7 @@
 #include <future>
 #include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 
 #include "workload_render_fixture.h"
@@ -635,6 +636,12 @@ TEST_F(WorkloadRenderTest, OnDemandEachUberPipelineIsMadeOnceByTheFirstCallForIt
   }
 }
 
+// A pipeline that stands in for a made one: what is tested here is who waits for whom,
+// not what lavapipe makes.
+struct StandInPipeline : RenderPipeline {
+  uint32_t getProgram(const std::string&) const override { return 0; }
+};
+
 // When the first pipeline cannot be made, the threads waiting for it still make theirs.
 TEST_F(WorkloadRenderTest, AFailedFirstUberPipelineReleasesTheOtherThreads) {
   auto failFirst = [](const RasterPipelineSetup& setup) -> std::unique_ptr<RenderPipeline> {
@@ -642,7 +649,7 @@ TEST_F(WorkloadRenderTest, AFailedFirstUberPipelineReleasesTheOtherThreads) {
     if (!s.depthTest && !s.depthWrite && !s.coverageAdd) {
       return nullptr;
     }
-    return createRasterPipeline(setup);
+    return std::make_unique<StandInPipeline>();
   };
   auto set = std::make_unique<UberRasterPipelineSet>(device.get(), RenderShaderEncoding::SPIRV, multisampling,
                                                      *shaderLibrary, 3, failFirst);
