@@ -549,10 +549,17 @@ TEST_F(FillTest, TargetsDroppedForMultisamplingAreBuiltAnew) {
   }
 }
 
+// A pipeline that stands in for a made one, where what is tested is who makes which
+// slot and who waits for whom, not what lavapipe makes.
+struct StandInPipeline : RenderPipeline {
+  uint32_t getProgram(const std::string&) const override { return 0; }
+};
+
 struct UberCase {
   const char* name;
   uint32_t threads;
   std::vector<std::vector<uint32_t>> slotsByThread;
+  bool standIns;  // lavapipe makes the pipelines of the three-thread case only
 };
 
 class UberAheadTest : public WorkloadRenderTest, public ::testing::WithParamInterface<UberCase> {};
@@ -560,7 +567,11 @@ class UberAheadTest : public WorkloadRenderTest, public ::testing::WithParamInte
 // The eight pipelines are shared out over the threads by slot; the first is made alone.
 TEST_P(UberAheadTest, TheEightPipelinesAreSharedOutOverTheThreadsBySlot) {
   const UberCase& c = GetParam();
-  UberRasterPipelineSet set(device.get(), RenderShaderEncoding::SPIRV, multisampling, *shaderLibrary, c.threads);
+  UberRasterPipelineSet::Creator standIn = [](const RasterPipelineSetup&) -> std::unique_ptr<RenderPipeline> {
+    return std::make_unique<StandInPipeline>();
+  };
+  UberRasterPipelineSet set(device.get(), RenderShaderEncoding::SPIRV, multisampling, *shaderLibrary, c.threads,
+                            c.standIns ? standIn : nullptr);
   set.waitForPipelines();
   set.waitForPipelines();
   EXPECT_EQ(set.threadCount(), c.threads);
@@ -580,10 +591,12 @@ TEST_P(UberAheadTest, TheEightPipelinesAreSharedOutOverTheThreadsBySlot) {
   EXPECT_NE(set.darkeningPipeline, nullptr);
 }
 
-// One set each: a test that makes sixteen pipelines would hold the run for long.
+// One set each: a test that makes sixteen pipelines would hold the run for long. Eight
+// real ones on three threads show lavapipe makes each slot's; one thread's order needs
+// no more than stand-ins.
 INSTANTIATE_TEST_SUITE_P(UberPipelines, UberAheadTest,
-                         ::testing::Values(UberCase{"OneThread", 1, {{0, 1, 2, 3, 4, 5, 6, 7}}},
-                                           UberCase{"ThreeThreads", 3, {{0, 3, 6}, {1, 4, 7}, {2, 5}}}),
+                         ::testing::Values(UberCase{"OneThread", 1, {{0, 1, 2, 3, 4, 5, 6, 7}}, true},
+                                           UberCase{"ThreeThreads", 3, {{0, 3, 6}, {1, 4, 7}, {2, 5}}, false}),
                          [](const ::testing::TestParamInfo<UberCase>& param) { return param.param.name; });
 
 // On demand no thread makes anything: a slot's pipeline is made by the first call that
@@ -635,12 +648,6 @@ TEST_F(WorkloadRenderTest, OnDemandEachUberPipelineIsMadeOnceByTheFirstCallForIt
     EXPECT_EQ(set.pipelines[slot], nullptr) << slot;
   }
 }
-
-// A pipeline that stands in for a made one: what is tested here is who waits for whom,
-// not what lavapipe makes.
-struct StandInPipeline : RenderPipeline {
-  uint32_t getProgram(const std::string&) const override { return 0; }
-};
 
 // When the first pipeline cannot be made, the threads waiting for it still make theirs.
 TEST_F(WorkloadRenderTest, AFailedFirstUberPipelineReleasesTheOtherThreads) {
