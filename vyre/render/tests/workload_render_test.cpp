@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <future>
 #include <mutex>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -561,6 +562,8 @@ struct UberCase {
   std::vector<std::vector<uint32_t>> slotsByThread;
   bool standIns;  // lavapipe makes the pipelines of the three-thread case only
 };
+// By its name: the test's name in CTest stays the same from build to build.
+void PrintTo(const UberCase& c, std::ostream* os) { *os << c.name; }
 
 class UberAheadTest : public WorkloadRenderTest, public ::testing::WithParamInterface<UberCase> {};
 
