@@ -18,8 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string>
 #include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
 

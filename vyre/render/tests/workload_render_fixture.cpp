@@ -63,7 +63,8 @@ void WorkloadRenderTest::startProcessing(uint32_t uberThreads, SpecializedShader
 }
 
 void WorkloadRenderTest::makeUberPipelines(uint32_t threads) {
-  const auto creation = threads == 0 ? UberRasterPipelineSet::Creation::OnDemand : UberRasterPipelineSet::Creation::Ahead;
+  const auto creation =
+      threads == 0 ? UberRasterPipelineSet::Creation::OnDemand : UberRasterPipelineSet::Creation::Ahead;
   uber = std::make_unique<UberRasterPipelineSet>(device.get(), RenderShaderEncoding::SPIRV, multisampling,
                                                  *shaderLibrary, threads, nullptr, creation);
 }

@@ -10,7 +10,9 @@ uint64_t renderParamsHash(const RenderParams& key) { return XXH3_64bits(&key, si
 
 SpecializedShaderStore::SpecializedShaderStore(uint32_t compileThreadCount, uint32_t uberThreadCount,
                                                ThreadStart threadStart, UberRasterPipelineSet::Creation uberCreation)
-    : threadStart_(std::move(threadStart)), uberThreadCount_(std::max(1u, uberThreadCount)), uberCreation_(uberCreation) {
+    : threadStart_(std::move(threadStart)),
+      uberThreadCount_(std::max(1u, uberThreadCount)),
+      uberCreation_(uberCreation) {
   const uint32_t count = std::max(1u, compileThreadCount);
   busyCount_ = static_cast<int32_t>(count);
   threads_.reserve(count);

@@ -49,7 +49,6 @@ class UberRasterPipelineSet {
   const RenderPipeline* pipelineFor(bool depthTest, bool depthWrite, bool coverageAdd) const;
   // The creation threads: 0 on demand.
   uint32_t threadCount() const { return threadCount_; }
-  Creation creation() const { return creation_; }
 
   // Filled on demand by pipelineFor, which is why it is mutable: read a slot directly
   // only once its pipelines are made (after waitForPipelines, ahead).
