@@ -111,14 +111,18 @@ endfunction()
 # GPU and window tests draw on lavapipe, whose rasteriser starts LP_NUM_THREADS threads
 # (one per core by default): a GPU test holds VELT_GPU_TEST_THREADS cores of the run
 # (PROCESSORS) and starts that many, so that ctest -j<cores> keeps the cores busy without
-# oversubscribing them; a window test (an X server of its own, the program or the window
-# under test, and the X tools that drive it) holds VELT_WINDOW_TEST_THREADS. They
+# oversubscribing them. One: a renderer test makes its uber pipelines on demand, and
+# what is left of its time is one thread's (measured: 0.98 CPU seconds per second over
+# the renderer's GPU tests run one at a time). A window test (an X server of its own, the
+# program or the window under test, and the X tools that drive it) holds
+# VELT_WINDOW_TEST_THREADS: two, between the option windows' and file dialogs' tests
+# (0.4 to 0.5 CPU seconds per second) and those that draw with the renderer (1.7). They
 # run under the Vulkan validation layer (VELT_VULKAN_VALIDATION, vulkan_validation.h)
 # except in the sanitizer builds, where it would only slow them, and link the libraries
 # of the global property VELT_GPU_TEST_LIBS whole (the handler that turns a validation
 # message into a failure of the running test).
-set(VELT_GPU_TEST_THREADS 2 CACHE STRING "Lavapipe threads (and ctest processors) of one GPU test")
-set(VELT_WINDOW_TEST_THREADS 4 CACHE STRING "Lavapipe threads (and ctest processors) of one window test")
+set(VELT_GPU_TEST_THREADS 1 CACHE STRING "Lavapipe threads (and ctest processors) of one GPU test")
+set(VELT_WINDOW_TEST_THREADS 2 CACHE STRING "Lavapipe threads (and ctest processors) of one window test")
 function(velt_gpu_test_properties name label out)
   get_property(libs GLOBAL PROPERTY VELT_GPU_TEST_LIBS)
   if(libs)

@@ -38,6 +38,7 @@ struct Offscreen {
     AppSetupOptions options;
     options.useUserDataFolder = false;
     options.useConfigurationFile = false;
+    options.uberPipelinesOnDemand = true;  // each test pays for the uber pipelines it draws with
     options.offscreenSwapChain = [this](RenderCommandQueue& queue, uint32_t count, RenderPixelFormat format) {
       auto chain = std::make_unique<VulkanOffscreenSwapChain>(static_cast<VulkanCommandQueue*>(&queue), 1920, 1080,
                                                               count, format);

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -509,24 +510,22 @@ TEST(ProgramWindow, WithoutASoundDeviceTheReasonIsShownInTheMessageBox) {
 // that file; only a built-in pack it cannot write ends the start, with its message.
 // Nothing ends the process by an uncaught exception or a signal, and what stood there
 // is left as it was.
-TEST(ProgramWindow, EachStartUpFileOrFolderOfTheWrongKindIsReportedAndTheStartGoesOn) {
-  enum class Kind { Folder, File };
-  struct Row {
-    const char* entry;    // relative to the program's folder
-    Kind made;            // what the test puts there
-    const char* message;  // what standard error says, after the path
-    bool goes_on;         // whether the start reaches the game's boot
-  };
-  const Row rows[] = {
-      {"user/velt_settings.json", Kind::Folder, "Could not load Velt settings: @: it is a folder, not a file", true},
-      {"user/saves", Kind::File, "[WARN] Could not create the save folder @: ", true},
-      {"user/mods", Kind::File, "[WARN] Could not create the folder @: ", true},
-      {"user/mod_config", Kind::File, "[WARN] Could not create the folder @: ", true},
-      {"user/mods.json", Kind::Folder, "[WARN] @ is not a file; it is not read.", true},
-      {"data/vyre", Kind::File, "[WARN] The renderer's data folder @ cannot be used (", true},
-      {"user/textures", Kind::File, "", true},
-      {"user/builtin_textures", Kind::File, "Tarvolo Velt could not prepare its built-in texture pack.", false},
-  };
+enum class StartUpKind { Folder, File };
+struct StartUpRow {
+  const char* name;     // the case's name
+  const char* entry;    // relative to the program's folder
+  StartUpKind made;     // what the test puts there
+  const char* message;  // what standard error says, after the path
+  bool goes_on;         // whether the start reaches the game's boot
+};
+// By its name: the test's name in CTest stays the same from build to build.
+void PrintTo(const StartUpRow& row, std::ostream* os) { *os << row.entry; }
+
+// One program start each (a start takes seconds), so that the run starts them side by side.
+class StartUpEntryTest : public ::testing::TestWithParam<StartUpRow> {};
+
+TEST_P(StartUpEntryTest, EachStartUpFileOrFolderOfTheWrongKindIsReportedAndTheStartGoesOn) {
+  const StartUpRow& row = GetParam();
   platform::testing::XvfbServer display(1280, 1024);
   ASSERT_TRUE(display.running()) << "Xvfb could not be started";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -534,42 +533,55 @@ TEST(ProgramWindow, EachStartUpFileOrFolderOfTheWrongKindIsReportedAndTheStartGo
     std::ifstream stream(path);
     return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.entry);
-    platform::testing::TempFolder folder;
-    const fs::path program = folder.path() / "TarvoloVelt";
-    const fs::path cartridge = place_synthetic_program(program);
-    const fs::path entry = folder.path() / row.entry;
-    fs::create_directories(entry.parent_path());
-    if (row.made == Kind::Folder)
-      fs::create_directories(entry / "inside");
-    else
-      std::ofstream(entry) << "in place of a folder";
-    const fs::path log = folder.path() / "stderr.txt";
-    const fs::path out = folder.path() / "stdout.txt";
-    const pid_t pid =
-        start({"/bin/sh", "-c", "XDG_DATA_HOME=\"$4\" exec stdbuf -oL \"$0\" \"$1\" 2>\"$2\" >\"$3\"", program.string(),
-               cartridge.string(), log.string(), out.string(), (folder.path() / "data").string()});
-    ChildProcess child(pid);
-    std::string message = row.message;
-    if (const size_t at = message.find('@'); at != std::string::npos)
-      message.replace(at, 1, entry.string());
-    const auto booted = [&] { return read(out).find("Initializing recomp heap") != std::string::npos; };
-    const auto reported = [&] { return read(log).find(message) != std::string::npos; };
-    EXPECT_TRUE(eventually([&] { return (row.goes_on ? booted() : reported()) || child.ended(); }));
-    // Past the point the row is about, the program is asked to quit as a player's
-    // system would; its own boot on this cartridge may have ended it first.
-    child.send(SIGTERM);
-    EXPECT_NE(child.exit_status(), -1) << "ended by a signal or not at all:\n" << read(log);
-    EXPECT_EQ(booted(), row.goes_on) << read(log);
-    EXPECT_TRUE(reported()) << "no \"" << message << "\" in:\n" << read(log);
-    EXPECT_EQ(read(log).find("terminate called"), std::string::npos) << read(log);
-    EXPECT_EQ(fs::is_directory(entry), row.made == Kind::Folder);
-    if (row.made == Kind::Folder)
-      EXPECT_TRUE(fs::is_directory(entry / "inside"));
-    else
-      EXPECT_EQ(read(entry), "in place of a folder");
-  }
+  platform::testing::TempFolder folder;
+  const fs::path program = folder.path() / "TarvoloVelt";
+  const fs::path cartridge = place_synthetic_program(program);
+  const fs::path entry = folder.path() / row.entry;
+  fs::create_directories(entry.parent_path());
+  if (row.made == StartUpKind::Folder)
+    fs::create_directories(entry / "inside");
+  else
+    std::ofstream(entry) << "in place of a folder";
+  const fs::path log = folder.path() / "stderr.txt";
+  const fs::path out = folder.path() / "stdout.txt";
+  const pid_t pid =
+      start({"/bin/sh", "-c", "XDG_DATA_HOME=\"$4\" exec stdbuf -oL \"$0\" \"$1\" 2>\"$2\" >\"$3\"", program.string(),
+             cartridge.string(), log.string(), out.string(), (folder.path() / "data").string()});
+  ChildProcess child(pid);
+  std::string message = row.message;
+  if (const size_t at = message.find('@'); at != std::string::npos)
+    message.replace(at, 1, entry.string());
+  const auto booted = [&] { return read(out).find("Initializing recomp heap") != std::string::npos; };
+  const auto reported = [&] { return read(log).find(message) != std::string::npos; };
+  EXPECT_TRUE(eventually([&] { return (row.goes_on ? booted() : reported()) || child.ended(); }));
+  // Past the point the row is about, the program is asked to quit as a player's
+  // system would; its own boot on this cartridge may have ended it first.
+  child.send(SIGTERM);
+  EXPECT_NE(child.exit_status(), -1) << "ended by a signal or not at all:\n" << read(log);
+  EXPECT_EQ(booted(), row.goes_on) << read(log);
+  EXPECT_TRUE(reported()) << "no \"" << message << "\" in:\n" << read(log);
+  EXPECT_EQ(read(log).find("terminate called"), std::string::npos) << read(log);
+  EXPECT_EQ(fs::is_directory(entry), row.made == StartUpKind::Folder);
+  if (row.made == StartUpKind::Folder)
+    EXPECT_TRUE(fs::is_directory(entry / "inside"));
+  else
+    EXPECT_EQ(read(entry), "in place of a folder");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgramWindow, StartUpEntryTest,
+    ::testing::Values(
+        StartUpRow{"Settings", "user/velt_settings.json", StartUpKind::Folder,
+                   "Could not load Velt settings: @: it is a folder, not a file", true},
+        StartUpRow{"Saves", "user/saves", StartUpKind::File, "[WARN] Could not create the save folder @: ", true},
+        StartUpRow{"Mods", "user/mods", StartUpKind::File, "[WARN] Could not create the folder @: ", true},
+        StartUpRow{"ModConfig", "user/mod_config", StartUpKind::File, "[WARN] Could not create the folder @: ", true},
+        StartUpRow{"ModList", "user/mods.json", StartUpKind::Folder, "[WARN] @ is not a file; it is not read.", true},
+        StartUpRow{"RendererData", "data/vyre", StartUpKind::File,
+                   "[WARN] The renderer's data folder @ cannot be used (", true},
+        StartUpRow{"Textures", "user/textures", StartUpKind::File, "", true},
+        StartUpRow{"BuiltinTextures", "user/builtin_textures", StartUpKind::File,
+                   "Tarvolo Velt could not prepare its built-in texture pack.", false}),
+    [](const ::testing::TestParamInfo<StartUpRow>& param) { return std::string(param.param.name); });
 
 }  // namespace

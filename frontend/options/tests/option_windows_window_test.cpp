@@ -230,7 +230,7 @@ TEST_F(OptionWindowsTest, InputOptionsCapturesABindableKeyAndRebindsAButton) {
   EXPECT_EQ(file["input"]["keyboard"][0], 41) << "either Apply commits all that is pending";
 }
 
-TEST_F(OptionWindowsTest, OneShotDumpEndsAfterEightSecondsWhileABoxIsOpenAndThePelagoToolGetsItsFolders) {
+TEST_F(OptionWindowsTest, OneShotDumpEndsAfterEightSecondsWhileABoxIsOpen) {
   xdotool("key F8");
   const WindowPlace window = expect_window("Texture Replacement", 420, 260, "texture_window");
   ASSERT_FALSE(window.id.empty()) << "F8 did not open the window";
@@ -251,7 +251,17 @@ TEST_F(OptionWindowsTest, OneShotDumpEndsAfterEightSecondsWhileABoxIsOpenAndTheP
   ASSERT_EQ(std::sscanf(log.c_str(), "paused %ld\nresumed %ld", &paused, &resumed), 2) << log;
   EXPECT_GE(resumed - paused, 7990);
   EXPECT_LT(resumed - paused, 11000);
+}
 
+// Without the tool beside the program a box says so; with it, the tool starts with the
+// user's folders. Each start first names the folders it lacks.
+TEST_F(OptionWindowsTest, ThePelagoToolIsMissedAndThenStartedWithItsFolders) {
+  xdotool("key F8");
+  const WindowPlace window = expect_window("Texture Replacement", 420, 260, "texture_window_pelago");
+  ASSERT_FALSE(window.id.empty()) << "F8 did not open the window";
+  click(window, 110, 139);  // Open Pelago Tool: no dumps folder yet
+  const std::string notice = wait_for_message_box();
+  ASSERT_FALSE(notice.empty()) << "no notice";
   dismiss(notice);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   // No tool beside the program yet.
@@ -264,7 +274,7 @@ TEST_F(OptionWindowsTest, OneShotDumpEndsAfterEightSecondsWhileABoxIsOpenAndTheP
   const fs::path tool = program_folder_ / "PelagoTool";
   std::ofstream(tool) << "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"${0%/*}/arguments\"\n";
   fs::permissions(tool, fs::perms::owner_all);
-  click(window, 110, 139);  // Open Pelago Tool: the dumps folder is there, without PNG files
+  click(window, 110, 139);  // Open Pelago Tool: the folders are still missing
   const std::string second_notice = wait_for_message_box();
   ASSERT_FALSE(second_notice.empty());
   dismiss(second_notice);

@@ -127,7 +127,10 @@ inline std::string pixel(const fs::path& png, int x, int y) {
   return hash == std::string::npos ? std::string() : text.substr(hash, 7);
 }
 
-// A forked process that runs `body`, killed when the test is done with it.
+// A forked process that runs `body`, killed when the test is done with it together
+// with every process it started: it leads a process group of its own. (SDL shows a
+// message box in a forked process; one left behind would outlive the display, hang in
+// its exit and hold the test's output open until the test's time limit.)
 class HostProcess {
  public:
   explicit HostProcess(const std::function<void()>& body) {
@@ -135,13 +138,17 @@ class HostProcess {
     std::fflush(stderr);
     pid_ = fork();
     if (pid_ == 0) {
+      setpgid(0, 0);
       body();
       _exit(0);
+    }
+    if (pid_ > 0) {
+      setpgid(pid_, pid_);  // also here, so that the group exists before either goes on
     }
   }
   ~HostProcess() {
     if (pid_ > 0) {
-      kill(pid_, SIGKILL);
+      kill(-pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
   }

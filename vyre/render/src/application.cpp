@@ -238,12 +238,15 @@ void Application::createShaders(bool highPrecision, bool hardwareResolve) {
   // Specialised raster variants are built on max(1, threads / 2) "Vyre Shader" threads
   // at idle priority; the uber raster pipelines are made on min(8, max(1, threads - 2))
   // threads while set-up goes on, and the workload thread waits for them before its
-  // first frame.
+  // first frame (or each when a draw first needs it, where the set-up options ask so).
   shaderStore = std::make_unique<SpecializedShaderStore>(
-      std::max(1u, threadCount / 2), std::max(1u, threadCount > 2 ? threadCount - 2 : 1u), [](const char* name) {
+      std::max(1u, threadCount / 2), std::max(1u, threadCount > 2 ? threadCount - 2 : 1u),
+      [](const char* name) {
         setThreadName(name);
         setThreadPriority(ThreadPriority::Idle);
-      });
+      },
+      setupOptions.uberPipelinesOnDemand ? UberRasterPipelineSet::Creation::OnDemand
+                                         : UberRasterPipelineSet::Creation::Ahead);
   shaderStore->setup(device.get(), renderInterface->getCapabilities().shaderFormat, *shaderLibrary, multisampling);
   for (auto& uploader : workloadUploaders) {
     uploader = std::make_unique<StagingUploader>(device.get());

@@ -106,7 +106,6 @@ struct GuestMachine {
   uint32_t registerWords[9] = {};
 };
 
-// Set-up options without the user's data folder or configuration file.
 // The cores a GPU test holds of the run: CTest starts it with as many lavapipe threads
 // (LP_NUM_THREADS) as it reserves for it, so its own workers take no more either; all of
 // them when run by hand.
@@ -116,10 +115,13 @@ inline uint32_t testCores() {
   return count > 0 ? uint32_t(count) : std::max(1u, std::thread::hardware_concurrency());
 }
 
+// Set-up options without the user's data folder or configuration file, the uber raster
+// pipelines made on demand.
 inline AppSetupOptions isolatedOptions() {
   AppSetupOptions options;
   options.useUserDataFolder = false;
   options.useConfigurationFile = false;
+  options.uberPipelinesOnDemand = true;  // each test pays for the uber pipelines it draws with
   return options;
 }
 

@@ -13,7 +13,8 @@ namespace {
 using SpecialisedPixelsTest = KeyedFrameTest;
 
 TEST_F(SpecialisedPixelsTest, VariantsDrawTheUberPipelinesPixels) {
-  SpecializedShaderStore store(4, 2);
+  // The uber pass makes only the uber pipelines the keys draw with.
+  SpecializedShaderStore store(4, 2, {}, UberRasterPipelineSet::Creation::OnDemand);
   store.setup(device.get(), RenderShaderEncoding::SPIRV, *shaderLibrary, multisampling);
   startProcessing(2, &store);
   const std::vector<DrawKey> keys = randomDrawKeys(22);

@@ -45,8 +45,7 @@ void WorkloadRenderTest::configure(float resolutionScale, uint32_t outputWidth, 
 
 void WorkloadRenderTest::startProcessing(uint32_t uberThreads, SpecializedShaderStore* store) {
   if (store == nullptr) {
-    uber = std::make_unique<UberRasterPipelineSet>(device.get(), RenderShaderEncoding::SPIRV, multisampling,
-                                                   *shaderLibrary, uberThreads);
+    makeUberPipelines(uberThreads);
   }
   processor = std::make_unique<WorkloadProcessor>(hle.ring);
   UberRasterPipelineSet& pipelines = store != nullptr ? *store->uberPipelines() : *uber;
@@ -63,10 +62,16 @@ void WorkloadRenderTest::startProcessing(uint32_t uberThreads, SpecializedShader
   processor->start(setup);
 }
 
+void WorkloadRenderTest::makeUberPipelines(uint32_t threads) {
+  const auto creation =
+      threads == 0 ? UberRasterPipelineSet::Creation::OnDemand : UberRasterPipelineSet::Creation::Ahead;
+  uber = std::make_unique<UberRasterPipelineSet>(device.get(), RenderShaderEncoding::SPIRV, multisampling,
+                                                 *shaderLibrary, threads, nullptr, creation);
+}
+
 void WorkloadRenderTest::startRenderingToRam(StateSetup setup) {
   if (uber == nullptr) {
-    uber = std::make_unique<UberRasterPipelineSet>(device.get(), RenderShaderEncoding::SPIRV, multisampling,
-                                                   *shaderLibrary, 2);
+    makeUberPipelines();
   }
   framebufferWorker = std::make_unique<GpuWorker>(device.get(), "Framebuffer Graphics", RenderQueueKind::DIRECT);
   WorkloadRingSetup ringSetup = makeWorkloadRingSetup(*worker, uploaders, *shared, *uber, *shaderLibrary);
@@ -155,9 +160,7 @@ void WorkloadRenderTest::runAndRender() {
 }
 
 void WorkloadRenderTest::prepareProcessing() {
-  uber = std::make_unique<UberRasterPipelineSet>(device.get(), RenderShaderEncoding::SPIRV, multisampling,
-                                                 *shaderLibrary, 2);
-  uber->waitForPipelines();
+  makeUberPipelines();
   processor = std::make_unique<WorkloadProcessor>(hle.ring);
   processor->prepare(makeWorkloadRingSetup(*worker, uploaders, *shared, *uber, *shaderLibrary));
 }

@@ -62,9 +62,11 @@ class WorkloadRenderTest : public gputest::GpuFixture {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts the workload thread; the configuration is read at each workload. With a
-  // store, the State offers it the draws' keys and its uber set and variants draw.
-  void startProcessing(uint32_t uberThreads = 2, SpecializedShaderStore* store = nullptr);
+  // Starts the workload thread; the configuration is read at each workload. Without a
+  // store the uber pipelines are made on `uberThreads` threads, or each when a draw first
+  // needs it (0), so that a test pays only for the pipelines it draws with. With a store,
+  // the State offers it the draws' keys and its uber set and variants draw.
+  void startProcessing(uint32_t uberThreads = 0, SpecializedShaderStore* store = nullptr);
   void configure(float resolutionScale, uint32_t outputWidth = 640, uint32_t outputHeight = 480,
                  bool expandAspect = false);
 
@@ -99,6 +101,8 @@ class WorkloadRenderTest : public gputest::GpuFixture {
   ReadPixels readColour(uint32_t address = kColorImage, uint32_t width = 320, uint8_t siz = 2);
   RenderTarget& colourTarget(uint32_t address = kColorImage, uint32_t width = 320, uint8_t siz = 2);
   std::vector<Float4> readScreenPositions(uint32_t slot, uint32_t count);
+  // The fixture's uber set: made on `threads` threads, or on demand when 0.
+  void makeUberPipelines(uint32_t threads = 0);
 
   Testing::HleFixture hle;
   Testing::ListWriter writer{hle.memory, kList};  // the display list being written

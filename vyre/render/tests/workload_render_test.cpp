@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <future>
+#include <mutex>
+#include <ostream>
 #include <random>
+#include <string>
+#include <thread>
 
 #include "workload_render_fixture.h"
 
@@ -545,33 +550,105 @@ TEST_F(FillTest, TargetsDroppedForMultisamplingAreBuiltAnew) {
   }
 }
 
-struct UberCase {
-  uint32_t threads;
-  std::vector<std::vector<uint32_t>> slotsByThread;
+// A pipeline that stands in for a made one, where what is tested is who makes which
+// slot and who waits for whom, not what lavapipe makes.
+struct StandInPipeline : RenderPipeline {
+  uint32_t getProgram(const std::string&) const override { return 0; }
 };
 
+struct UberCase {
+  const char* name;
+  uint32_t threads;
+  std::vector<std::vector<uint32_t>> slotsByThread;
+  bool standIns;  // lavapipe makes the pipelines of the three-thread case only
+};
+// By its name: the test's name in CTest stays the same from build to build.
+void PrintTo(const UberCase& c, std::ostream* os) { *os << c.name; }
+
+class UberAheadTest : public WorkloadRenderTest, public ::testing::WithParamInterface<UberCase> {};
+
 // The eight pipelines are shared out over the threads by slot; the first is made alone.
-TEST_F(WorkloadRenderTest, UberPipelinesOnOneAndOnThreeThreads) {
-  const UberCase cases[] = {{1, {{0, 1, 2, 3, 4, 5, 6, 7}}}, {3, {{0, 3, 6}, {1, 4, 7}, {2, 5}}}};
-  for (const UberCase& c : cases) {
-    UberRasterPipelineSet set(device.get(), RenderShaderEncoding::SPIRV, multisampling, *shaderLibrary, c.threads);
-    set.waitForPipelines();
-    set.waitForPipelines();
-    EXPECT_EQ(set.threadCount(), c.threads);
-    ASSERT_EQ(set.creationOrder.size(), 8u);
-    EXPECT_EQ(set.creationOrder.front(), (std::pair<uint32_t, uint32_t>{0, 0})) << "slot 0 comes first";
-    std::vector<std::vector<uint32_t>> made(c.threads);
-    for (const auto& [thread, slot] : set.creationOrder) {
-      made[thread].push_back(slot);
+TEST_P(UberAheadTest, TheEightPipelinesAreSharedOutOverTheThreadsBySlot) {
+  const UberCase& c = GetParam();
+  UberRasterPipelineSet::Creator standIn = [](const RasterPipelineSetup&) -> std::unique_ptr<RenderPipeline> {
+    return std::make_unique<StandInPipeline>();
+  };
+  UberRasterPipelineSet set(device.get(), RenderShaderEncoding::SPIRV, multisampling, *shaderLibrary, c.threads,
+                            c.standIns ? standIn : nullptr);
+  set.waitForPipelines();
+  set.waitForPipelines();
+  EXPECT_EQ(set.threadCount(), c.threads);
+  ASSERT_EQ(set.creationOrder.size(), 8u);
+  EXPECT_EQ(set.creationOrder.front(), (std::pair<uint32_t, uint32_t>{0, 0})) << "slot 0 comes first";
+  std::vector<std::vector<uint32_t>> made(c.threads);
+  for (const auto& [thread, slot] : set.creationOrder) {
+    made[thread].push_back(slot);
+  }
+  EXPECT_EQ(made, c.slotsByThread);
+  for (uint32_t slot = 0; slot < 8; slot++) {
+    EXPECT_NE(set.pipelines[slot], nullptr) << slot;
+  }
+  EXPECT_EQ(set.pipelineFor(true, false, true), set.pipelines[5].get());
+  EXPECT_NE(set.layout, nullptr);
+  EXPECT_NE(set.additivePipeline, nullptr);
+  EXPECT_NE(set.darkeningPipeline, nullptr);
+}
+
+// One set each: a test that makes sixteen pipelines would hold the run for long. Eight
+// real ones on three threads show lavapipe makes each slot's; one thread's order needs
+// no more than stand-ins.
+INSTANTIATE_TEST_SUITE_P(UberPipelines, UberAheadTest,
+                         ::testing::Values(UberCase{"OneThread", 1, {{0, 1, 2, 3, 4, 5, 6, 7}}, true},
+                                           UberCase{"ThreeThreads", 3, {{0, 3, 6}, {1, 4, 7}, {2, 5}}, false}),
+                         [](const ::testing::TestParamInfo<UberCase>& param) { return param.param.name; });
+
+// On demand no thread makes anything: a slot's pipeline is made by the first call that
+// asks for it, once, whichever threads ask at the same time and also when it cannot
+// be made.
+TEST_F(WorkloadRenderTest, OnDemandEachUberPipelineIsMadeOnceByTheFirstCallForItsSlot) {
+  std::mutex mutex;
+  std::vector<uint32_t> made;
+  auto record = [&](const RasterPipelineSetup& setup) -> std::unique_ptr<RenderPipeline> {
+    const RasterState& s = setup.state;
+    {
+      std::lock_guard lock(mutex);
+      made.push_back((s.depthTest ? 1 : 0) + (s.depthWrite ? 2 : 0) + (s.coverageAdd ? 4 : 0));
     }
-    EXPECT_EQ(made, c.slotsByThread);
-    for (uint32_t slot = 0; slot < 8; slot++) {
-      EXPECT_NE(set.pipelines[slot], nullptr) << slot;
-    }
-    EXPECT_EQ(set.pipelineFor(true, false, true), set.pipelines[5].get());
-    EXPECT_NE(set.layout, nullptr);
-    EXPECT_NE(set.additivePipeline, nullptr);
-    EXPECT_NE(set.darkeningPipeline, nullptr);
+    // Slot 2 cannot be made; slot 5 is a real pipeline.
+    return s.depthWrite ? nullptr : createRasterPipeline(setup);
+  };
+  UberRasterPipelineSet set(device.get(), RenderShaderEncoding::SPIRV, multisampling, *shaderLibrary, 3, record,
+                            UberRasterPipelineSet::Creation::OnDemand);
+  set.waitForPipelines();
+  EXPECT_EQ(set.threadCount(), 0u);
+  EXPECT_TRUE(made.empty()) << "nothing is made before it is asked for";
+  EXPECT_NE(set.layout, nullptr);
+  EXPECT_NE(set.additivePipeline, nullptr);
+  EXPECT_NE(set.subtractivePipeline, nullptr);
+  EXPECT_NE(set.darkeningPipeline, nullptr);
+
+  std::vector<std::thread> askers;
+  std::vector<const RenderPipeline*> depthTestCoverage(4), depthWrite(4);
+  for (uint32_t i = 0; i < 4; i++) {
+    askers.emplace_back([&, i] {
+      depthTestCoverage[i] = set.pipelineFor(true, false, true);
+      depthWrite[i] = set.pipelineFor(false, true, false);
+    });
+  }
+  for (std::thread& asker : askers) {
+    asker.join();
+  }
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<uint32_t>{2, 5})) << "each slot asked for is made once";
+  ASSERT_NE(set.pipelines[5], nullptr);
+  for (uint32_t i = 0; i < 4; i++) {
+    EXPECT_EQ(depthTestCoverage[i], set.pipelines[5].get()) << i;
+    EXPECT_EQ(depthWrite[i], nullptr) << i;
+  }
+  EXPECT_EQ(set.pipelineFor(false, true, false), nullptr);
+  EXPECT_EQ(made.size(), 2u) << "a slot that could not be made is not tried again";
+  for (const uint32_t slot : {0u, 1u, 3u, 4u, 6u, 7u}) {
+    EXPECT_EQ(set.pipelines[slot], nullptr) << slot;
   }
 }
 
@@ -582,7 +659,7 @@ TEST_F(WorkloadRenderTest, AFailedFirstUberPipelineReleasesTheOtherThreads) {
     if (!s.depthTest && !s.depthWrite && !s.coverageAdd) {
       return nullptr;
     }
-    return createRasterPipeline(setup);
+    return std::make_unique<StandInPipeline>();
   };
   auto set = std::make_unique<UberRasterPipelineSet>(device.get(), RenderShaderEncoding::SPIRV, multisampling,
                                                      *shaderLibrary, 3, failFirst);

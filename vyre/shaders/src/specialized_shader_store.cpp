@@ -9,8 +9,10 @@ namespace Vyre {
 uint64_t renderParamsHash(const RenderParams& key) { return XXH3_64bits(&key, sizeof key); }
 
 SpecializedShaderStore::SpecializedShaderStore(uint32_t compileThreadCount, uint32_t uberThreadCount,
-                                               ThreadStart threadStart)
-    : threadStart_(std::move(threadStart)), uberThreadCount_(std::max(1u, uberThreadCount)) {
+                                               ThreadStart threadStart, UberRasterPipelineSet::Creation uberCreation)
+    : threadStart_(std::move(threadStart)),
+      uberThreadCount_(std::max(1u, uberThreadCount)),
+      uberCreation_(uberCreation) {
   const uint32_t count = std::max(1u, compileThreadCount);
   busyCount_ = static_cast<int32_t>(count);
   threads_.reserve(count);
@@ -36,7 +38,8 @@ void SpecializedShaderStore::setup(RenderDevice* device, RenderShaderEncoding fo
   format_ = format;
   multisampling_ = multisampling;
   uberSet_.reset();
-  uberSet_ = std::make_unique<UberRasterPipelineSet>(device, format, multisampling, shaderSet, uberThreadCount_);
+  uberSet_ = std::make_unique<UberRasterPipelineSet>(device, format, multisampling, shaderSet, uberThreadCount_,
+                                                     nullptr, uberCreation_);
   ++uberGeneration_;
   if (format == RenderShaderEncoding::SPIRV) {
     // The embedded modules are fixed; a module that is not taken builds no variants.

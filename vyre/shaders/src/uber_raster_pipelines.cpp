@@ -66,8 +66,9 @@ RenderGraphicsPipelineSpec noisePipelineSpec(const RenderPipelineLayout* layout,
 
 UberRasterPipelineSet::UberRasterPipelineSet(RenderDevice* device, RenderShaderEncoding format,
                                              const RenderMultisampling& multisampling,
-                                             const BuiltinShaderSet& shaderSet, uint32_t threadCount, Creator create)
-    : create_(create ? std::move(create) : Creator(createRasterPipeline)) {
+                                             const BuiltinShaderSet& shaderSet, uint32_t threadCount, Creator create,
+                                             Creation creation)
+    : create_(create ? std::move(create) : Creator(createRasterPipeline)), creation_(creation) {
   if (format != RenderShaderEncoding::SPIRV) {
     return;
   }
@@ -76,9 +77,6 @@ UberRasterPipelineSet::UberRasterPipelineSet(RenderDevice* device, RenderShaderE
       device, multisampling.sampleCount >= 2 ? BuiltinShader::RasterUberPixelMS : BuiltinShader::RasterUberPixel);
   layout = createUberLayout(device, shaderSet);
 
-  const uint32_t n = std::clamp(threadCount, 1u, kMaxThreads);
-  threadCount_ = n;
-  jobLists.resize(n);
   RasterPipelineSetup base;
   base.device = device;
   base.layout = layout.get();
@@ -89,15 +87,23 @@ UberRasterPipelineSet::UberRasterPipelineSet(RenderDevice* device, RenderShaderE
   base.state.highPrecisionColor = shaderSet.highPrecisionColor;
   base.multisampling = multisampling;
   for (uint32_t v = 0; v < kPipelineCount; v++) {
-    RasterPipelineSetup setup = base;
+    RasterPipelineSetup& setup = setups_[v];
+    setup = base;
     setup.state.depthTest = (v & 1) != 0;
     setup.state.depthWrite = (v & 2) != 0;
     setup.state.coverageAdd = (v & 4) != 0;
-    jobLists[v % n].push_back(setup);
   }
-  joined_ = false;
-  for (uint32_t i = 0; i < n; i++) {
-    threads_.emplace_back([this, i] { createOnThread(i); });
+  if (creation_ == Creation::Ahead) {
+    const uint32_t n = std::clamp(threadCount, 1u, kMaxThreads);
+    threadCount_ = n;
+    jobLists.resize(n);
+    for (uint32_t v = 0; v < kPipelineCount; v++) {
+      jobLists[v % n].push_back(setups_[v]);
+    }
+    joined_ = false;
+    for (uint32_t i = 0; i < n; i++) {
+      threads_.emplace_back([this, i] { createOnThread(i); });
+    }
   }
 
   const std::pair<std::unique_ptr<RenderPipeline>*, BuiltinShader> noise[] = {
@@ -120,8 +126,7 @@ void UberRasterPipelineSet::createOnThread(uint32_t thread) {
     firstCreated_.wait(lock, [this] { return firstDone_; });
   }
   for (const RasterPipelineSetup& setup : jobLists[thread]) {
-    const uint32_t slot =
-        (setup.state.depthTest ? 1 : 0) + (setup.state.depthWrite ? 2 : 0) + (setup.state.coverageAdd ? 4 : 0);
+    const uint32_t slot = slotOf(setup.state.depthTest, setup.state.depthWrite, setup.state.coverageAdd);
     if (slot == 0) {
       // Whether or not the first pipeline could be made, the threads waiting for it go on.
       {
@@ -138,6 +143,19 @@ void UberRasterPipelineSet::createOnThread(uint32_t thread) {
     pipelines[slot] = std::move(pipeline);
     creationOrder.emplace_back(thread, slot);
   }
+}
+
+const RenderPipeline* UberRasterPipelineSet::pipelineFor(bool depthTest, bool depthWrite, bool coverageAdd) const {
+  const uint32_t slot = slotOf(depthTest, depthWrite, coverageAdd);
+  if (creation_ == Creation::Ahead) {
+    return pipelines[slot].get();
+  }
+  std::lock_guard lock(demandMutex_);
+  if (!demanded_[slot] && vertexShader_ != nullptr) {
+    demanded_[slot] = true;
+    pipelines[slot] = create_(setups_[slot]);
+  }
+  return pipelines[slot].get();
 }
 
 void UberRasterPipelineSet::waitForPipelines() {

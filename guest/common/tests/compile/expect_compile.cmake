@@ -1,7 +1,9 @@
 # Compiles SOURCE once as it stands (it must compile) and once for each case 1..CASES
 # with -DVELT_MISMATCH=<case> (each must fail with the check's own message, EXPECT, the
-# typed call's by default, so a case cannot pass by failing for another reason).
-#   cmake -DCOMPILER=... -DSOURCE=... -DINCLUDES="a;b" -DCASES=n [-DEXPECT=text] -P expect_compile.cmake
+# typed call's by default, so a case cannot pass by failing for another reason). With
+# CASE, only that compile: 0 as it stands, else that case (one test each, so that the
+# run compiles them side by side).
+#   cmake -DCOMPILER=... -DSOURCE=... -DINCLUDES="a;b" -DCASES=n [-DCASE=k] [-DEXPECT=text] -P expect_compile.cmake
 if(NOT DEFINED EXPECT)
   set(EXPECT "must travel as the callee's parameters")
 endif()
@@ -9,11 +11,21 @@ set(flags -std=c++20 -fsyntax-only -Wall -Wextra -Werror)
 foreach(dir IN LISTS INCLUDES)
   list(APPEND flags -I${dir})
 endforeach()
-execute_process(COMMAND ${COMPILER} ${flags} ${SOURCE} RESULT_VARIABLE result ERROR_VARIABLE errors)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the source as it stands does not compile:\n${errors}")
+if(DEFINED CASE)
+  set(first ${CASE})
+  set(last ${CASE})
+else()
+  set(first 0)
+  set(last ${CASES})
 endif()
-foreach(case RANGE 1 ${CASES})
+foreach(case RANGE ${first} ${last})
+  if(case EQUAL 0)
+    execute_process(COMMAND ${COMPILER} ${flags} ${SOURCE} RESULT_VARIABLE result ERROR_VARIABLE errors)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "the source as it stands does not compile:\n${errors}")
+    endif()
+    continue()
+  endif()
   execute_process(COMMAND ${COMPILER} ${flags} -DVELT_MISMATCH=${case} ${SOURCE} RESULT_VARIABLE result
                   ERROR_VARIABLE errors)
   if(result EQUAL 0)
@@ -24,4 +36,4 @@ foreach(case RANGE 1 ${CASES})
     message(FATAL_ERROR "case ${case}: failed, but not with \"${EXPECT}\":\n${errors}")
   endif()
 endforeach()
-message(STATUS "the source compiles; its ${CASES} altered cases do not")
+message(STATUS "compiles ${first} to ${last} of ${CASES} as expected (0: the source as it stands)")

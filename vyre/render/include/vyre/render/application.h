@@ -78,6 +78,9 @@ struct AppSetupOptions {
   SwapChainFactory offscreenSwapChain;
   // When set, makes the GPU interface for an API in place of the platform's factories.
   std::function<std::unique_ptr<RenderInterface>(GraphicsAPI api)> createInterface;
+  // A test aid: each uber raster pipeline is made when a draw first needs it rather than
+  // all eight at set-up (and at each rebuild), so that a test pays for what it draws.
+  bool uberPipelinesOnDemand = false;
 };
 
 // The vendor and driver rules of set-up for the first device: whether the renderer

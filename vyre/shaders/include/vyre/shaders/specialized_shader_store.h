@@ -38,8 +38,10 @@ class SpecializedShaderStore {
   using ThreadStart = std::function<void(const char* name)>;
 
   // The application passes max(1, H / 2) compile threads and max(1, H - 2) uber
-  // threads for H hardware threads.
-  SpecializedShaderStore(uint32_t compileThreadCount, uint32_t uberThreadCount, ThreadStart threadStart = {});
+  // threads for H hardware threads. Each uber set setup makes is made as `uberCreation`
+  // says.
+  SpecializedShaderStore(uint32_t compileThreadCount, uint32_t uberThreadCount, ThreadStart threadStart = {},
+                         UberRasterPipelineSet::Creation uberCreation = UberRasterPipelineSet::Creation::Ahead);
   ~SpecializedShaderStore();
   SpecializedShaderStore(const SpecializedShaderStore&) = delete;
   SpecializedShaderStore& operator=(const SpecializedShaderStore&) = delete;
@@ -93,6 +95,7 @@ class SpecializedShaderStore {
   VariantBuilder builder_;
   ThreadStart threadStart_;
   uint32_t uberThreadCount_ = 1;
+  UberRasterPipelineSet::Creation uberCreation_ = UberRasterPipelineSet::Creation::Ahead;
 
   std::mutex submittedMutex_;
   std::unordered_set<uint64_t> submitted_;

@@ -4,7 +4,8 @@
 // one per combination of depth test, depth write and coverage add, whose programs read
 // each draw's key from the draw records; three post-blend noise pipelines; and the
 // pipeline layout every raster pipeline is made with. The eight are created on up to
-// eight threads of their own; the first is made alone, the others once it exists.
+// eight threads of their own; the first is made alone, the others once it exists. Made
+// on demand instead, each of the eight is created by the first draw that asks for it.
 
 #include <array>
 #include <condition_variable>
@@ -26,23 +27,32 @@ class UberRasterPipelineSet {
   static constexpr uint32_t kPipelineCount = 8;
   static constexpr uint32_t kMaxThreads = 8;
   using Creator = std::function<std::unique_ptr<RenderPipeline>(const RasterPipelineSetup&)>;
+  // Ahead: all eight made on the creation threads from construction on, as the renderer
+  // makes them. OnDemand: no threads; pipelineFor makes a slot's pipeline the first time
+  // it is asked for it (a test aid: a test pays only for the pipelines it draws with).
+  enum class Creation { Ahead, OnDemand };
 
-  // Starts the creation threads (at least one) and returns with the three noise
-  // pipelines made. `create` stands in for createRasterPipeline (a test aid).
+  // Starts the creation threads (at least one; none on demand) and returns with the
+  // three noise pipelines made. `create` stands in for createRasterPipeline (a test aid).
   UberRasterPipelineSet(RenderDevice* device, RenderShaderEncoding format, const RenderMultisampling& multisampling,
-                        const BuiltinShaderSet& shaderSet, uint32_t threadCount, Creator create = nullptr);
+                        const BuiltinShaderSet& shaderSet, uint32_t threadCount, Creator create = nullptr,
+                        Creation creation = Creation::Ahead);
   ~UberRasterPipelineSet();
   UberRasterPipelineSet(const UberRasterPipelineSet&) = delete;
   UberRasterPipelineSet& operator=(const UberRasterPipelineSet&) = delete;
 
-  // Blocks until the eight pipelines exist; joins the threads once.
+  // Blocks until the eight pipelines exist; joins the threads once. On demand it
+  // returns at once.
   void waitForPipelines();
-  const RenderPipeline* pipelineFor(bool depthTest, bool depthWrite, bool coverageAdd) const {
-    return pipelines[(depthTest ? 1 : 0) + (depthWrite ? 2 : 0) + (coverageAdd ? 4 : 0)].get();
-  }
+  // The pipeline of the modes, or null when it could not be made. On demand, the first
+  // call for a slot makes its pipeline (once, also when that fails), on any thread.
+  const RenderPipeline* pipelineFor(bool depthTest, bool depthWrite, bool coverageAdd) const;
+  // The creation threads: 0 on demand.
   uint32_t threadCount() const { return threadCount_; }
 
-  std::array<std::unique_ptr<RenderPipeline>, kPipelineCount> pipelines;
+  // Filled on demand by pipelineFor, which is why it is mutable: read a slot directly
+  // only once its pipelines are made (after waitForPipelines, ahead).
+  mutable std::array<std::unique_ptr<RenderPipeline>, kPipelineCount> pipelines;
   std::unique_ptr<RenderPipeline> additivePipeline;
   std::unique_ptr<RenderPipeline> subtractivePipeline;
   std::unique_ptr<RenderPipeline> darkeningPipeline;
@@ -51,6 +61,9 @@ class UberRasterPipelineSet {
   std::vector<std::pair<uint32_t, uint32_t>> creationOrder;
 
  private:
+  static constexpr uint32_t slotOf(bool depthTest, bool depthWrite, bool coverageAdd) {
+    return (depthTest ? 1 : 0) + (depthWrite ? 2 : 0) + (coverageAdd ? 4 : 0);
+  }
   void createOnThread(uint32_t thread);
 
   std::mutex creationMutex_;
@@ -66,6 +79,11 @@ class UberRasterPipelineSet {
   std::unique_ptr<RenderShader> vertexShader_;
   std::unique_ptr<RenderShader> pixelShader_;
   Creator create_;
+  Creation creation_ = Creation::Ahead;
+  // Each slot's set-up; on demand, whether the slot was asked for (under demandMutex_).
+  std::array<RasterPipelineSetup, kPipelineCount> setups_;
+  mutable std::mutex demandMutex_;
+  mutable std::array<bool, kPipelineCount> demanded_{};
 };
 
 }  // namespace Vyre
