@@ -72,6 +72,7 @@ pid_t fork_window_process(int (*body)(const fs::path&), const fs::path& folder) 
   std::fflush(stdout);
   const pid_t pid = fork();
   if (pid == 0) {
+    setpgid(0, 0);  // a process group of its own, which ChildProcess ends whole
     SDL_SetHint("SDL_AUDIODRIVER", "dummy");
     _exit(body(folder));
   }

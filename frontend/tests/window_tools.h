@@ -28,15 +28,21 @@ namespace frontend::testing {
 
 namespace fs = std::filesystem;
 
+// Starts a program as the leader of a process group of its own, so that what it forks
+// (SDL's message box, say) ends with it.
 inline pid_t start(const std::vector<std::string>& argv) {
   std::vector<char*> pointers;
   for (const std::string& argument : argv)
     pointers.push_back(const_cast<char*>(argument.c_str()));
   pointers.push_back(nullptr);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = -1;
-  if (posix_spawnp(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ) != 0)
-    return -1;
-  return pid;
+  const int spawned = posix_spawnp(&pid, pointers[0], nullptr, &attributes, pointers.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  return spawned == 0 ? pid : -1;
 }
 
 inline int wait_exit(pid_t pid) {
@@ -85,14 +91,16 @@ bool eventually(Ready ready) {
   return ready();
 }
 
-// A process this test started: waited for with a deadline, and killed (by its own
-// id, never a group) when the test ends before it did.
+// A process this test started: waited for with a deadline, and killed with its whole
+// process group (see `start`) when the test ends before it did, so that nothing it
+// forked outlives the test's display and holds the run.
 class ChildProcess {
  public:
   explicit ChildProcess(pid_t pid) : pid_(pid) {}
   ~ChildProcess() {
     if (pid_ > 0) {
-      kill(pid_, SIGKILL);
+      if (kill(-pid_, SIGKILL) != 0)  // not a group leader after all
+        kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
   }
