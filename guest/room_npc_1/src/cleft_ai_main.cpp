@@ -77,17 +77,6 @@ const CleftState* cleft_state(int32_t state) {
   return nullptr;
 }
 
-void build_cleft_view(guest::Rdram rdram, AiTerritoryView view, EnemyRecord enemy) {
-  const auto territory = [&] { return EnemyTerritoryRecord(rdram, enemy.territory()); };
-  view.chance() = 0;
-  view.shape() = territory().detect_shape();
-  view.centre_x() = territory().detect_centre(0);
-  view.centre_z() = territory().detect_centre(2);
-  view.size_x() = territory().detect_size_x();
-  view.size_z() = territory().detect_size_z();
-  view.height_band() = kCleftHeightBand;
-  view.flags() = 0;
-}
 
 }  // namespace
 
@@ -99,7 +88,7 @@ int32_t CleftAI_Main(guest::Rdram rdram, const CleftRootCopy& copy, ScriptInstan
   enemy.vars(kCleftWindupVar) = args.next_int();
   guest::Frame frame(rdram);
   const AiTerritoryView view = frame.alloc<AiTerritoryView>();
-  build_cleft_view(rdram, view, enemy);
+  build_territory_view(view, EnemyTerritoryRecord(rdram, enemy.territory()), kCleftHeightBand);
 
   if (isInitialCall) {
     ai_state(script) = kCleftDormantBegin;

@@ -39,17 +39,6 @@ constexpr FlyingState kFlyingStates[] = {
     {&FlyingRootCopy::pursue_step, nullptr},                          // 14
 };
 
-void build_flying_view(guest::Rdram rdram, AiTerritoryView view, EnemyRecord enemy) {
-  const auto territory = [&] { return EnemyTerritoryRecord(rdram, enemy.territory()); };
-  view.chance() = 0;
-  view.shape() = territory().detect_shape();
-  view.centre_x() = territory().detect_centre(0);
-  view.centre_z() = territory().detect_centre(2);
-  view.size_x() = territory().detect_size_x();
-  view.size_z() = territory().detect_size_z();
-  view.height_band() = kFlyingHeightBand;
-  view.flags() = 0;
-}
 
 }  // namespace
 
@@ -60,7 +49,7 @@ int32_t FlyingAI_Main(guest::Rdram rdram, const FlyingRootCopy& copy, ScriptInst
   const NpcAiSettings settings(rdram, args.next_address());
   guest::Frame frame(rdram);
   const AiTerritoryView view = frame.alloc<AiTerritoryView>();
-  build_flying_view(rdram, view, enemy);
+  build_territory_view(view, EnemyTerritoryRecord(rdram, enemy.territory()), kFlyingHeightBand);
   if (isInitialCall)
     guest::call_pointer<void(NpcRecord, EnemyRecord, ScriptInstance, NpcAiSettings)>(rdram, copy.init, npc, enemy,
                                                                                      script, settings);

@@ -216,17 +216,6 @@ constexpr SwooperState kSwooperStates[] = {
     nullptr,     nullptr, &dive_begin, &dive,   &swoop_begin, &swoop,  &rehang_begin, &rehang,
 };
 
-void build_swooper_view(guest::Rdram rdram, AiTerritoryView view, EnemyRecord enemy) {
-  const auto territory = [&] { return EnemyTerritoryRecord(rdram, enemy.territory()); };
-  view.chance() = 0;
-  view.shape() = territory().detect_shape();
-  view.centre_x() = territory().detect_centre(0);
-  view.centre_z() = territory().detect_centre(2);
-  view.size_x() = territory().detect_size_x();
-  view.size_z() = territory().detect_size_z();
-  view.height_band() = kSwooperHeightBand;
-  view.flags() = 0;
-}
 
 }  // namespace
 
@@ -237,7 +226,7 @@ int32_t SwooperAI_Main(guest::Rdram rdram, const SwooperCopy& copy, ScriptInstan
   const NpcAiSettings settings(rdram, args.next_address());
   guest::Frame frame(rdram);
   const AiTerritoryView view = frame.alloc<AiTerritoryView>();
-  build_swooper_view(rdram, view, enemy);
+  build_territory_view(view, EnemyTerritoryRecord(rdram, enemy.territory()), kSwooperHeightBand);
   if (isInitialCall) {
     ai_state(script) = kSwooperHangBegin;
     npc.state_timer() = 0;

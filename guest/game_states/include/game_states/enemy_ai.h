@@ -64,6 +64,9 @@ inline guest::Field<int32_t> ai_counter(ScriptInstance script) {
 inline EnemyRecord ai_enemy(ScriptInstance script) {
   return EnemyRecord(script.rdram(), static_cast<guest::addr_t>(script.ownerActorId().get()));
 }
+// The view a behaviour root hands its handlers: the enemy's territory's detection
+// area, with the root's own height band.
+void build_territory_view(AiTerritoryView view, EnemyTerritoryRecord territory, float height_band);
 // The NPC of the AI script's enemy, found by its id through the game's lookup.
 NpcRecord ai_npc(guest::Rdram rdram, ScriptInstance script);
 

@@ -15,18 +15,6 @@ using namespace encounters;
 
 namespace {
 
-// The view the basic root hands its handlers, from the enemy's territory.
-void build_basic_view(AiTerritoryView view, EnemyTerritoryRecord territory) {
-  view.chance() = 0;
-  view.shape() = territory.detect_shape();
-  view.centre_x() = territory.detect_centre(0);
-  view.centre_z() = territory.detect_centre(2);
-  view.size_x() = territory.detect_size_x();
-  view.size_z() = territory.detect_size_z();
-  view.height_band() = 65.0f;
-  view.flags() = 0;
-}
-
 void countdown_then(NpcRecord npc, guest::Field<int32_t> state, int32_t next) {
   npc.state_timer() -= 1;
   if (npc.state_timer() <= 0)
@@ -34,6 +22,17 @@ void countdown_then(NpcRecord npc, guest::Field<int32_t> state, int32_t next) {
 }
 
 }  // namespace
+
+void build_territory_view(AiTerritoryView view, EnemyTerritoryRecord territory, float height_band) {
+  view.chance() = 0;
+  view.shape() = territory.detect_shape();
+  view.centre_x() = territory.detect_centre(0);
+  view.centre_z() = territory.detect_centre(2);
+  view.size_x() = territory.detect_size_x();
+  view.size_z() = territory.detect_size_z();
+  view.height_band() = height_band;
+  view.flags() = 0;
+}
 
 NpcRecord ai_npc(guest::Rdram rdram, ScriptInstance script) {
   return call::find_npc_by_id(rdram, ai_enemy(script).npc_id());
@@ -47,7 +46,7 @@ int32_t BasicAI_Main(guest::Rdram rdram, ScriptInstance script, bool isInitialCa
   const EnemyTerritoryRecord territory(rdram, enemy.territory());
   guest::Frame frame(rdram);
   const AiTerritoryView view = frame.alloc<AiTerritoryView>();
-  build_basic_view(view, territory);
+  build_territory_view(view, territory, 65.0f);
 
   if (isInitialCall || (enemy.ai_flags() & kEnemyAiRestartWaiting) != 0) {
     ai_state(script) = kAiRoamBegin;
