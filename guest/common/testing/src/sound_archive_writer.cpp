@@ -103,7 +103,8 @@ Bytes bank_file(const SoundBank& bank) {
   File file;
   file.u16(0x00, 0x424B);  // "BK"
   file.u16(0x0C, bank.kind);
-  // Part 0: the instruments; part 1: their envelope tables and codebooks.
+  // The bank file's first region holds the instruments, its second their envelope tables
+  // and codebooks.
   const uint32_t part0 = kInstrumentSize * static_cast<uint32_t>(numbers.size());
   File data;
   std::vector<uint32_t> envelopes, codebooks;
