@@ -1,13 +1,14 @@
 #pragma once
 
-// What the effects' draw functions share: the opening that binds segment 9 to the
-// effect's graphics, the rotation that turns an object to the current camera, and the
+// What the effects' draw functions share: the draw task that queues them, the opening
+// that binds segment 9 to the effect's graphics, the rotation that turns an object to the current camera, and the
 // conversion of a float matrix into the frame's next matrix slot.
 
 #include "boot_core/camera.h"
 #include "boot_core/display_list.h"
 #include "effect_overlays/effect_library.h"
 #include "effects_maps/effects.h"
+#include "guest/frame.h"
 #include "system_library/matrix.h"
 
 namespace game {
@@ -16,6 +17,17 @@ namespace game {
 inline constexpr uint32_t kEffectGraphicsSegment = 9;
 // The render mode of the draw tasks of the camera-facing effects.
 inline constexpr int32_t kFacingEffectRenderMode = 45;
+
+// Queues `draw_function` on the effect as a camera-facing draw task at distance 0.
+inline DrawQueueEntry queue_facing_effect_draw(guest::Rdram rdram, EffectObject effect, guest::addr_t draw_function) {
+  guest::Frame frame(rdram);
+  const DrawQueueRequest request = frame.alloc<DrawQueueRequest>();
+  request.render_mode() = kFacingEffectRenderMode;
+  request.distance() = 0;
+  request.argument() = effect.address();
+  request.draw_function() = draw_function;
+  return fxlib::enqueue_draw(rdram, request);
+}
 
 // The pipe sync and the segment of the instance's graphics buffer, as a physical address.
 inline void open_effect_gfx(guest::Rdram rdram, EffectObject effect) {

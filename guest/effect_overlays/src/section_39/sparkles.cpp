@@ -206,13 +206,7 @@ void sparkles_update(guest::Rdram rdram, EffectObject effect) {
 GUEST_FUNCTION(kSparklesSection, 0xE002254C, sparkles_update)
 
 DrawQueueEntry sparkles_render(guest::Rdram rdram, EffectObject effect) {
-  guest::Frame frame(rdram);
-  const DrawQueueRequest request = frame.alloc<DrawQueueRequest>();
-  request.render_mode() = kFacingEffectRenderMode;
-  request.distance() = 0;
-  request.argument() = effect.address();
-  request.draw_function() = call::sparkles_appendGfx.address;
-  return fxlib::enqueue_draw(rdram, request);
+  return queue_facing_effect_draw(rdram, effect, call::sparkles_appendGfx.address);
 }
 GUEST_FUNCTION(kSparklesSection, 0xE0022960, sparkles_render)
 

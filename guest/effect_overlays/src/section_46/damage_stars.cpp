@@ -177,13 +177,7 @@ void damage_stars_update(guest::Rdram rdram, EffectObject effect) {
 GUEST_FUNCTION(kDamageStarsSection, 0xE0030730, damage_stars_update)
 
 DrawQueueEntry damage_stars_render(guest::Rdram rdram, EffectObject effect) {
-  guest::Frame frame(rdram);
-  const DrawQueueRequest request = frame.alloc<DrawQueueRequest>();
-  request.render_mode() = kFacingEffectRenderMode;
-  request.distance() = 0;
-  request.argument() = effect.address();
-  request.draw_function() = call::damage_stars_appendGfx.address;
-  const DrawQueueEntry entry = fxlib::enqueue_draw(rdram, request);
+  const DrawQueueEntry entry = queue_facing_effect_draw(rdram, effect, call::damage_stars_appendGfx.address);
   entry.flags() |= kDrawQueueMirrored;
   return entry;
 }

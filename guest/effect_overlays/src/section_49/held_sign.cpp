@@ -91,13 +91,7 @@ void effect_1b_update(guest::Rdram rdram, EffectObject effect) {
 GUEST_FUNCTION(kHeldSignSection, 0xE00360E4, effect_1b_update)
 
 DrawQueueEntry effect_1b_render(guest::Rdram rdram, EffectObject effect) {
-  guest::Frame frame(rdram);
-  const DrawQueueRequest request = frame.alloc<DrawQueueRequest>();
-  request.render_mode() = kFacingEffectRenderMode;
-  request.distance() = 0;
-  request.argument() = effect.address();
-  request.draw_function() = call::effect_1b_appendGfx.address;
-  const DrawQueueEntry entry = fxlib::enqueue_draw(rdram, request);
+  const DrawQueueEntry entry = queue_facing_effect_draw(rdram, effect, call::effect_1b_appendGfx.address);
   entry.flags() |= kDrawQueueMirrored;
   return entry;
 }

@@ -234,13 +234,7 @@ void stars_shimmer_update(guest::Rdram rdram, EffectObject effect) {
 GUEST_FUNCTION(kStarsShimmerSection, 0xE0044424, stars_shimmer_update)
 
 DrawQueueEntry stars_shimmer_render(guest::Rdram rdram, EffectObject effect) {
-  guest::Frame frame(rdram);
-  const DrawQueueRequest request = frame.alloc<DrawQueueRequest>();
-  request.render_mode() = kFacingEffectRenderMode;
-  request.distance() = 0;
-  request.argument() = effect.address();
-  request.draw_function() = call::stars_shimmer_appendGfx.address;
-  return fxlib::enqueue_draw(rdram, request);
+  return queue_facing_effect_draw(rdram, effect, call::stars_shimmer_appendGfx.address);
 }
 GUEST_FUNCTION(kStarsShimmerSection, 0xE00448E4, stars_shimmer_render)
 
