@@ -1,5 +1,6 @@
-// The program itself, registered for the road's cartridge, started under Xvfb with that
-// image: the game's own code runs from its entry in the program's window, and the
+// The program itself, registered for the road's cartridge (with its sound archive),
+// started under Xvfb with that image: the game's own code runs from its entry in the
+// program's window, its audio lists into the program's audio output, and the
 // screen shows each stop of the road the program reaches. The screen is read straight
 // from the server's memory (Xvfb's frame-buffer file), so that a picture the game holds
 // for a moment only is seen however busy the machine; each stop's picture is kept as

@@ -6,13 +6,14 @@
 #include <cstdio>
 
 #include "guest/testing/road_cartridge.h"
+#include "synthetic_cartridge.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <output header>\n", argv[0]);
     return 2;
   }
-  const guest::testing::Bytes image = guest::testing::road::cartridge();
+  const guest::testing::Bytes image = frontend::testing::synthetic_cartridge();
   const guest::testing::road::StandInMicrocode microcode = guest::testing::road::stand_in_microcode();
   std::FILE* out = std::fopen(argv[1], "w");
   if (out == nullptr) {

@@ -16,11 +16,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "guest/testing/road_cartridge.h"
+#include <xxhash.h>
+
+#include "synthetic_cartridge.h"
+#include "synthetic_cartridge_digest.h"
 
 extern char** environ;
 
@@ -239,11 +243,20 @@ inline Geometry window_geometry(const std::string& id) {
 }
 
 // Copies the program registered for the synthetic cartridge to `program` and writes
-// the cartridge beside it; returns the cartridge's path.
+// the cartridge beside it; returns the cartridge's path. An image whose digest is not
+// the one the program was built with is refused here, at once, by name: the program
+// would only wait in its ROM gate.
 inline fs::path place_synthetic_program(const fs::path& program) {
+  const guest::testing::Bytes image = synthetic_cartridge();
+  const uint64_t digest = XXH3_64bits(image.data(), image.size());
+  if (digest != VELT_SYNTHETIC_ROM_DIGEST) {
+    char text[160];
+    std::snprintf(text, sizeof text, "the synthetic cartridge's digest %016llx is not the program's registered %016llx",
+                  static_cast<unsigned long long>(digest), static_cast<unsigned long long>(VELT_SYNTHETIC_ROM_DIGEST));
+    throw std::runtime_error(text);
+  }
   fs::copy_file(VELT_SYNTHETIC_PROGRAM, program);
   const fs::path cartridge = program.parent_path() / "cartridge.z64";
-  const guest::testing::Bytes image = guest::testing::road::cartridge();
   std::ofstream(cartridge, std::ios::binary)
       .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
   return cartridge;
