@@ -17,6 +17,7 @@
 #include "game_states/state_logos.h"
 #include "game_states/state_title_screen.h"
 #include "gbi/commands.h"
+#include "guest/testing/road_messages.h"
 #include "guest/testing/sound_archive_writer.h"
 #include "hud_sprites/hud_elements.h"
 #include "pause_file_menus/file_menu.h"
@@ -160,6 +161,7 @@ Bytes cartridge(bool sound) {
       {kTitleBackground, background_asset(background, 0x80200000), true},
   };
   writer.put_asset_archive(assets);
+  put_messages_and_items(writer);
   // The audio engine's data and the sound archive: the title screen's song is a square
   // wave.
   if (sound) {
