@@ -17,6 +17,7 @@
 #include "room_shared_3/rider_tackle.h"
 #include "room_shared_6/tackle.h"
 #include "script_interpreter/native.h"
+#include "npc_steps.h"
 
 namespace game {
 
@@ -63,11 +64,6 @@ void hide(NpcRecord npc) { npc.pos().set(0.0f, kHiddenY, 0.0f); }
 
 void restore_height(NpcRecord npc, EnemyRecord enemy) {
   npc.collision_height() = static_cast<int16_t>(enemy.vars(kTackleHeightWord).get());
-}
-
-void face_player(guest::Rdram rdram, NpcRecord npc) {
-  const PlayerRecord player = player_record_ptr(rdram);
-  npc.yaw() = call::angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
 }
 
 // The whole reset: hidden, free, waiting to be claimed.
@@ -164,12 +160,6 @@ void pick_up_test(guest::Rdram rdram, const RiderTackleCopy& copy, NpcRecord npc
   drop_test(rdram, npc, enemy, script);
 }
 
-// Counts the state timer down; true once it is out.
-bool count_down(NpcRecord npc) {
-  npc.state_timer() = static_cast<int16_t>(npc.state_timer() - 1);
-  return npc.state_timer() <= 0;
-}
-
 }  // namespace
 
 int32_t RiderTackleAI_Main(guest::Rdram rdram, const RiderTackleCopy& copy, ScriptInstance script,
@@ -262,7 +252,7 @@ int32_t RiderTackleAI_Main(guest::Rdram rdram, const RiderTackleCopy& copy, Scri
       fall_step(rdram, npc, enemy, script);
       break;
     case kRiderLanding:
-      if (count_down(npc)) {
+      if (count_down_timer(npc)) {
         npc.animation() = kLandedAnimation;
         npc.flags() &= ~kNpcKeepFacing;
         ai_state(script) = kAiRoamBegin;
@@ -275,7 +265,7 @@ int32_t RiderTackleAI_Main(guest::Rdram rdram, const RiderTackleCopy& copy, Scri
       ai_state(script) = kRiderVanish;
       [[fallthrough]];
     case kRiderVanish:
-      if (count_down(npc)) {
+      if (count_down_timer(npc)) {
         enemy.vars(kRiderCarryWord) = kCarryFree;
         ai_state(script) = kRiderHidden;
       }
