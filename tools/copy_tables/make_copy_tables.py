@@ -562,6 +562,26 @@ BEHAVIOUR_FAMILIES = [
                  'flying_ai_pursue_step', 'find_first_free_npc_id'],
      'own_counts': [(r'three guest functions that each of the (\w+) rooms carries in its own overlay',
                      lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    # The intercept behaviour: its root's table gives every handler's copy by section, a
+    # column per state, and the sizes in one sentence; state 10 has its own table with its
+    # room's limits.
+    {'body': 'InterceptAI_Main', 'heading': 'Intercept behaviour root', 'reader': 'table', 'address': 'root',
+     'values': ['state 0', 'state 1', 'state 10', 'state 11', 'state 12', 'state 13', 'state 14'],
+     'size_pattern': r'Guest code sizes: root (\d+) bytes', 'own_counts': [
+         (r'an NPC behaviour that (\w+) room overlays carry',
+          lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    *[{'body': name, 'heading': 'Intercept behaviour root', 'reader': 'table', 'address': f'state {state}',
+       'values': [], 'size_pattern': r'13 and 14: (?:\d+(?:, | and )){' + str(place) + r'}(\d+)', 'own_counts': [
+           (r'an NPC behaviour that (\w+) room overlays carry',
+            lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for place, (name, state) in enumerate((('intercept_ai_rest_step', 0), ('intercept_ai_watch_step', 1), (None, 10),
+                                             ('intercept_ai_hold_step', 11), ('intercept_ai_act_step', 12),
+                                             ('intercept_ai_settle_step', 13), ('intercept_ai_recheck_step', 14)))
+      if name],
+    {'body': 'intercept_ai_reposition_step', 'heading': 'Intercept behaviour state 10, reposition beside the player',
+     'reader': 'table', 'address': 'function', 'values': ['R'], 'own_counts': [
+         (r'The same code stands in (\w+) room overlays',
+          lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
     {'body': 'flying_ai_pursue_step', 'heading': 'Flying pursue step', 'reader': 'table', 'values': [],
      'size_pattern': r'identical guest code of (\d+) bytes', 'own_counts': [
          (r'(\d+) room overlays each carry an identical copy',
