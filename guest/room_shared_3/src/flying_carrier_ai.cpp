@@ -3,6 +3,8 @@
 // then on the state read afresh each time the roam and pause handlers, the rider claim,
 // the pursuit, the carry run's countdown and its chase at the player.
 
+#include "npc_steps.h"
+
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "game_states/encounter_records.h"
@@ -14,7 +16,6 @@
 #include "room_shared_3/flying_carrier.h"
 #include "room_shared_3/rider_tackle.h"
 #include "script_interpreter/native.h"
-#include "npc_steps.h"
 
 namespace game {
 

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "npc_steps.h"
+
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
@@ -17,7 +19,6 @@
 #include "room_shared_3/rider_tackle.h"
 #include "room_shared_6/tackle.h"
 #include "script_interpreter/native.h"
-#include "npc_steps.h"
 
 namespace game {
 
