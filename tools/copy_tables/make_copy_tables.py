@@ -530,6 +530,58 @@ BEHAVIOUR_FAMILIES = [
             lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
       for name, state, size in (('cleft_ai_walk_home_step', 41, 312), ('cleft_ai_home_wait_step', 50, 124),
                                 ('cleft_ai_home_anim_step', 51, 104))],
+    # The tackle's four steps, one copy of each in every room of a tackling root; the
+    # wind-up step reads its room's dash addend.
+    *[{'body': name, 'heading': 'Tackle wind-up', 'reader': 'table', 'address': f'`{name}`', 'values': values,
+       'own_counts': [(r'Both steps exist in (\d+) room overlays; each of these rooms carries its own copy',
+                       lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name, values in (('tackle_windup_start', []), ('tackle_windup_step', ['Dash addend (64-bit float)']))],
+    *[{'body': name, 'heading': 'Tackle dash and recovery', 'reader': 'table', 'address': f'`{name}`', 'values': [],
+       'own_counts': [(r'Copies: (\d+) room overlays hold one copy of each step',
+                       lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]}
+      for name in ('tackle_dash_step', 'tackle_recover_step')],
+    # The rider's root names its room's tackle steps in its table of copies, beside its
+    # room's yaw threshold.
+    {'body': 'RiderTackleAI_Main', 'heading': 'Rider tackling NPC behaviour', 'reader': 'table',
+     'values': ['yaw threshold', '`tackle_windup_start`', '`tackle_windup_step`', '`tackle_dash_step`',
+                '`tackle_recover_step`'],
+     'size_pattern': r'Both copies are ([\d,]+) bytes of guest code', 'own_counts': [
+         (r'each of the (\w+) rooms carries its own copy at its own guest address',
+          lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    # The carrier's three functions share one table of copies; the root's callees are a
+    # table with a column per room, the rider search's cell naming the ids after its address.
+    *[{'body': name, 'heading': 'Flying carrier NPC behaviour', 'reader': 'table', 'row_of': 'function',
+       'values': [], 'own_counts': [
+           (r'three guest functions that each of the (\w+) rooms carries in its own overlay',
+            lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name in ('flying_carrier_ai_roam_step', 'flying_carrier_ai_pause_step')],
+    {'body': 'FlyingCarrierAI_Main', 'heading': 'Flying carrier NPC behaviour', 'reader': 'callee_columns',
+     'row_of': 'function', 'values': [], 'handler_column': 'callee of the root', 'callee_cell': 'leading_address',
+     'callees': ['flying_ai_init', 'flying_ai_roam_start', 'flying_carrier_ai_roam_step', 'ai_pause_start',
+                 'flying_carrier_ai_pause_step', 'flying_ai_pursue_start', 'ai_pursue_delay_step',
+                 'flying_ai_pursue_step', 'find_first_free_npc_id'],
+     'own_counts': [(r'three guest functions that each of the (\w+) rooms carries in its own overlay',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    # The intercept behaviour: its root's table gives every handler's copy by section, a
+    # column per state, and the sizes in one sentence; state 10 has its own table with its
+    # room's limits.
+    {'body': 'InterceptAI_Main', 'heading': 'Intercept behaviour root', 'reader': 'table', 'address': 'root',
+     'values': ['state 0', 'state 1', 'state 10', 'state 11', 'state 12', 'state 13', 'state 14'],
+     'size_pattern': r'Guest code sizes: root (\d+) bytes', 'own_counts': [
+         (r'an NPC behaviour that (\w+) room overlays carry',
+          lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    *[{'body': name, 'heading': 'Intercept behaviour root', 'reader': 'table', 'address': f'state {state}',
+       'values': [], 'size_pattern': r'13 and 14: (?:\d+(?:, | and )){' + str(place) + r'}(\d+)', 'own_counts': [
+           (r'an NPC behaviour that (\w+) room overlays carry',
+            lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for place, (name, state) in enumerate((('intercept_ai_rest_step', 0), ('intercept_ai_watch_step', 1), (None, 10),
+                                             ('intercept_ai_hold_step', 11), ('intercept_ai_act_step', 12),
+                                             ('intercept_ai_settle_step', 13), ('intercept_ai_recheck_step', 14)))
+      if name],
+    {'body': 'intercept_ai_reposition_step', 'heading': 'Intercept behaviour state 10, reposition beside the player',
+     'reader': 'table', 'address': 'function', 'values': ['R'], 'own_counts': [
+         (r'The same code stands in (\w+) room overlays',
+          lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
     {'body': 'flying_ai_pursue_step', 'heading': 'Flying pursue step', 'reader': 'table', 'values': [],
      'size_pattern': r'identical guest code of (\d+) bytes', 'own_counts': [
          (r'(\d+) room overlays each carry an identical copy',
@@ -750,9 +802,17 @@ def guest_after_offset(cell, what):
     return int(m[2], 16)
 
 
+def leading_address(cell, what):
+    """The guest address a cell starts with ('0x802416BC: rider ids 50 to 55')."""
+    m = re.match(r'`?(' + HEX + r')\b', cell.strip())
+    if not m:
+        raise Failure(f'{what}: cannot read "{cell}"')
+    return int(m[1], 16)
+
+
 # Readers of value cells that are not plain numbers, by the name a family gives them.
 CELL_READERS = {'address_in_text': address_in_text, 'signed_width': signed_width, 'quoted_text': quoted_text,
-                'guest_after_offset': guest_after_offset}
+                'guest_after_offset': guest_after_offset, 'leading_address': leading_address}
 
 
 def room_sections(all_blocks):
@@ -1182,10 +1242,11 @@ def read_callee_columns(family, text, rooms, unresolved):
     table with a column per room ('| state | handler | iwa_01 | iwa_02 |'), one row per
     callee ('handler' `name`), in the order the family names them."""
     copies = read_table(family, text, rooms, unresolved)
-    table = next((t for t in markdown_tables(text) if 'handler' in [h.lower() for h in t[0]]), None)
+    handler = family.get('handler_column', 'handler')
+    table = next((t for t in markdown_tables(text) if handler in [h.lower() for h in t[0]]), None)
     if table is None:
         raise Failure(f"{family['body']}: no table of the handlers it calls")
-    handler_column = [h.lower() for h in table[0]].index('handler')
+    handler_column = [h.lower() for h in table[0]].index(handler)
     called = {}
     for row in table[1:]:
         called.setdefault(row[handler_column].strip('` '), row)
@@ -1198,7 +1259,8 @@ def read_callee_columns(family, text, rooms, unresolved):
         for callee in family['callees']:
             if callee not in called:
                 raise Failure(f"{family['body']}: no row of `{callee}` in the table of handlers")
-            callees.append(number(called[callee][column], f"{family['body']} {callee} in {room}"))
+            read = CELL_READERS[family['callee_cell']] if 'callee_cell' in family else number
+            callees.append(read(called[callee][column], f"{family['body']} {callee} in {room}"))
         with_callees.append((section, address, values + callees, room))
     return with_callees
 

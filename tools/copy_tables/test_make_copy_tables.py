@@ -688,6 +688,35 @@ class Generator(unittest.TestCase):
             with self.assertRaisesRegex(gen.Failure, error):
                 run([text], [ROOTED])
 
+    def test_a_root_of_a_shared_table_takes_callees_from_a_named_column_with_notes_after_addresses(self):
+        # The root's rows among its fellows' in one table of copies, its callees in a table
+        # whose first column has a name of its own and cells that say more after the address.
+        family = dict(ROOTED, values=[], row_of='function', handler_column='callee of the root',
+                      callee_cell='leading_address')
+        del family['cells']
+        text = """# Unit 1.9: A behaviour root
+Each of the two rooms carries its own copy of the root.
+
+| room | guest section | function | guest address |
+|---|---|---|---|
+| abc_01 | 500 | `RootFn` | 0x80240100 |
+| abc_01 | 500 | `check_fn` | 0x80240050 |
+| abc_02 | 501 | `RootFn` | 0x80240200 |
+
+| callee of the root | abc_01 | abc_02 |
+|---|---|---|
+| `check_fn` | 0x80240050: ids 50 to 55 | 0x80240060 |
+| `start_fn` | 0x80240010 | 0x80240020: ids 50 to 53 |
+"""
+        files, _ = run([text], [family])
+        rows = [line for line in files['RootFn.inc'].splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(500, 0x80240100, 0x80240050, 0x80240010)  // abc_01',
+                                'COPY_ROW(501, 0x80240200, 0x80240060, 0x80240020)  // abc_02'])
+        for broken, error in ((text.replace('0x80240050: ids', 'ids 0x80240050:'), 'cannot read "ids 0x80240050'),
+                              (text.replace('| callee of the root |', '| handler |'), 'no table of the handlers')):
+            with self.assertRaisesRegex(gen.Failure, error):
+                run([broken], [family])
+
     def test_a_root_takes_each_callee_in_its_section_or_the_one_naming_it_as_caller(self):
         files, _ = run([CALLEE_TEXT], [CALLEE, SECTIONED_ROOT])
         rows = [line for line in files['SectionRootFn.inc'].splitlines() if line.startswith('COPY_ROW')]

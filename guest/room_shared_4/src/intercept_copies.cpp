@@ -1,0 +1,25 @@
+// The copies of the intercept behaviour's root and of its handlers, one of each in every
+// room that has it.
+
+#include "room_shared_4/intercept.h"
+
+namespace game {
+
+GUEST_COPY_COUNTS(kInterceptAIMainCopies, kInterceptAIMainCounts);
+GUEST_COPY_FAMILY(kInterceptAIMainCopies, InterceptAI_Main, kInterceptAIMainSize)
+GUEST_COPY_COUNTS(kInterceptAiRestStepCopies, kInterceptAiRestStepCounts);
+GUEST_COPY_FAMILY(kInterceptAiRestStepCopies, intercept_ai_rest_step, kInterceptAiRestStepSize)
+GUEST_COPY_COUNTS(kInterceptAiWatchStepCopies, kInterceptAiWatchStepCounts);
+GUEST_COPY_FAMILY(kInterceptAiWatchStepCopies, intercept_ai_watch_step, kInterceptAiWatchStepSize)
+GUEST_COPY_COUNTS(kInterceptAiRepositionStepCopies, kInterceptAiRepositionStepCounts);
+GUEST_COPY_FAMILY(kInterceptAiRepositionStepCopies, intercept_ai_reposition_step, kInterceptAiRepositionStepSize)
+GUEST_COPY_COUNTS(kInterceptAiHoldStepCopies, kInterceptAiHoldStepCounts);
+GUEST_COPY_FAMILY(kInterceptAiHoldStepCopies, intercept_ai_hold_step, kInterceptAiHoldStepSize)
+GUEST_COPY_COUNTS(kInterceptAiActStepCopies, kInterceptAiActStepCounts);
+GUEST_COPY_FAMILY(kInterceptAiActStepCopies, intercept_ai_act_step, kInterceptAiActStepSize)
+GUEST_COPY_COUNTS(kInterceptAiSettleStepCopies, kInterceptAiSettleStepCounts);
+GUEST_COPY_FAMILY(kInterceptAiSettleStepCopies, intercept_ai_settle_step, kInterceptAiSettleStepSize)
+GUEST_COPY_COUNTS(kInterceptAiRecheckStepCopies, kInterceptAiRecheckStepCounts);
+GUEST_COPY_FAMILY(kInterceptAiRecheckStepCopies, intercept_ai_recheck_step, kInterceptAiRecheckStepSize)
+
+}  // namespace game
