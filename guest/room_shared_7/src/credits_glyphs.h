@@ -13,7 +13,7 @@ inline constexpr int32_t kLinear = 0, kQuadraticOut = 4, kCubicOut = 5, kHalfCos
 // A product formed onto the placement: a scale of x and y, or a turn about an axis.
 struct Product {
   enum Kind { kNone, kScale, kTurn } kind = kNone;
-  float amount = 0.0f;                     // the scale, or the turn in degrees
+  float amount = 0.0f;  // the scale, or the turn in degrees
   float axis_x = 0.0f, axis_y = 0.0f, axis_z = 0.0f;
 };
 inline constexpr Product scale_by(float s) { return {Product::kScale, s}; }
@@ -24,7 +24,7 @@ struct GlyphDraw {
   bool half_advance = true;         // the origin half an advance right of the column
   Product first, second;            // formed in this order: scaled, turned, then moved
   uint32_t render_flags = 0;
-  bool slot_before_glyph = false;   // the matrix written and pushed before the glyph is described
+  bool slot_before_glyph = false;  // the matrix written and pushed before the glyph is described
 };
 
 // The glyph draw of every image-effect mover: the glyph described, the placement built and

@@ -53,11 +53,10 @@ void credits_layout_line(guest::Rdram rdram, const CreditsLayoutCopy& copy, Cred
   line.exit_delay() = desc.exit_delay();
   if (desc.entry_delay() != 0) {
     // The entry's staggering comes out of the hold, so the line stays no longer.
-    const int32_t entering =
-        guest::load<int32_t>(rdram, most_on_a_line) - guest::load<int32_t>(rdram, spaces) - 1;
-    const int32_t hold = static_cast<int32_t>(static_cast<uint32_t>(desc.hold_duration()) -
-                                              static_cast<uint32_t>(entering) *
-                                                  static_cast<uint32_t>(desc.entry_delay()));
+    const int32_t entering = guest::load<int32_t>(rdram, most_on_a_line) - guest::load<int32_t>(rdram, spaces) - 1;
+    const int32_t hold =
+        static_cast<int32_t>(static_cast<uint32_t>(desc.hold_duration()) -
+                             static_cast<uint32_t>(entering) * static_cast<uint32_t>(desc.entry_delay()));
     line.hold_duration() = hold < 0 ? 0 : hold;
   }
   line.flags() = static_cast<uint16_t>(desc.flags() | kLaidOutFlags);
@@ -74,8 +73,8 @@ int32_t PlayCreditsLineList(guest::Rdram rdram, const CreditsLineListCopy& copy,
   }
   if (script.localWords(kPhaseWord) == kLayingOut) {
     for (int32_t laid_out = 1;; ++laid_out) {
-      const CreditsLineDesc desc(rdram, list + CreditsLineDesc::kSize * static_cast<uint32_t>(
-                                                                            script.localWords(kNextWord).get()));
+      const CreditsLineDesc desc(
+          rdram, list + CreditsLineDesc::kSize * static_cast<uint32_t>(script.localWords(kNextWord).get()));
       if (desc.text() != 0)
         guest::call_pointer<void(CreditsLineDesc)>(rdram, copy.layout_line, desc);
       script.localWords(kWaitWord) = desc.next_delay();
@@ -87,8 +86,10 @@ int32_t PlayCreditsLineList(guest::Rdram rdram, const CreditsLineListCopy& copy,
       if (desc.next_delay() == kCreditsListEnd)
         return kScriptDoneGoOn;
       if (laid_out == kCreditsMostLinesAtOnce) {
-        std::fprintf(stderr, "[WARN] PlayCreditsLineList: %d lines of the list at 0x%08X without a wait or an end; "
-                             "the list is ended there\n", laid_out, list);
+        std::fprintf(stderr,
+                     "[WARN] PlayCreditsLineList: %d lines of the list at 0x%08X without a wait or an end; "
+                     "the list is ended there\n",
+                     laid_out, list);
         return kScriptDoneGoOn;
       }
     }

@@ -1,11 +1,11 @@
 // The credits movers that draw through image-effect instance 0: the animated entries and
 // exits with a scale or a turn, and the ones that only light or fade the glyph in place.
 
+#include "boot_core/display_list.h"
 #include "calls/boot_core.h"
 #include "calls/hud_sprites.h"
 #include "calls/messages_items.h"
 #include "calls/system_library.h"
-#include "boot_core/display_list.h"
 #include "credits_glyphs.h"
 #include "guest/arith.h"
 #include "guest/frame.h"
@@ -72,9 +72,7 @@ void draw_glyph(guest::Rdram rdram, CreditsChar ch, const GlyphDraw& draw) {
   gfx_append(rdram, gbi::pop_matrix(1));
 }
 
-int32_t opacity(float value, bool limited) {
-  return guest::trunc_w(limited && value > kOpaque ? kOpaque : value);
-}
+int32_t opacity(float value, bool limited) { return guest::trunc_w(limited && value > kOpaque ? kOpaque : value); }
 
 }  // namespace credits
 
@@ -131,8 +129,8 @@ void credits_draw_char_fly_in(guest::Rdram rdram, const guest::NoCopyValues&, Cr
   const int32_t d = line.entry_duration(), t = ch.elapsed();
   GlyphDraw draw;
   // From the line's right end, 60 pixels below it.
-  draw.column = lerp(rdram, kHalfCosine, static_cast<float>(line.x() + line.width() - 16), static_cast<float>(ch.x()),
-                     ch, d);
+  draw.column =
+      lerp(rdram, kHalfCosine, static_cast<float>(line.x() + line.width() - 16), static_cast<float>(ch.x()), ch, d);
   draw.row = lerp(rdram, kCubicOut, static_cast<float>(line.y() + 60), static_cast<float>(ch.y()), ch, d);
   const float scale = lerp(rdram, kQuadraticOut, 2.0f, 1.0f, ch, d);
   if (t != d) {

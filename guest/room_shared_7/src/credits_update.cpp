@@ -47,9 +47,8 @@ int32_t kerning(guest::Rdram rdram, guest::addr_t table, uint8_t c, uint8_t n) {
 // which cells overlap, and the font's kerning.
 int32_t pen_step(guest::Rdram rdram, const CreditsUpdateCopy& copy, uint8_t c, uint8_t n, uint32_t font,
                  uint32_t variant) {
-  int32_t step = call::msg_raw_char_advance(rdram, c, static_cast<int32_t>(font), static_cast<int32_t>(variant), 1.0f,
-                                            0, 1) -
-                 1;
+  int32_t step =
+      call::msg_raw_char_advance(rdram, c, static_cast<int32_t>(font), static_cast<int32_t>(variant), 1.0f, 0, 1) - 1;
   if (font == kKernedFont4) {
     if (c == kWideCode || n == kWideCode)
       step += 1;

@@ -219,8 +219,10 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kFreeSpriteHeapBlockCopies[
 };
 #undef COPY_ROW
 #define COPY_ROW(section, address, font4, font3, fade_in, flash_in, grow_in, swing_in, fly_in, still, fade_out, \
-                 shrink_out, turn_out)                                                                            \
-  {section, address, {font4, font3, fade_in, flash_in, grow_in, swing_in, fly_in, still, fade_out, shrink_out, turn_out}},
+                 shrink_out, turn_out)                                                                          \
+  {section,                                                                                                     \
+   address,                                                                                                     \
+   {font4, font3, fade_in, flash_in, grow_in, swing_in, fly_in, still, fade_out, shrink_out, turn_out}},
 inline constexpr guest::CopyRow<CreditsUpdateCopy> kCreditsUpdateLineCopies[] = {
 #include "copies/credits_update_line.inc"
 };
