@@ -167,7 +167,8 @@ FAMILIES = [
      'values': ['state', 'alpha', 'entry', 'timer'],
      'section_rows': ['state', 'caption alpha', 'pointer to the current list entry', 'hold or pause timer']},
     *[{'body': name, 'heading': 'One-argument forwarding script functions', 'reader': 'placements', 'values': []}
-      for name in ('RequestPartnerChange', 'SetStageOverlayMode', 'CheckNpcById', 'DestroyHudElementById')],
+      for name in ('RequestPartnerChange', 'SetStageOverlayMode', 'CheckNpcById', 'DestroyHudElementById',
+                   'SetLinkedEntityContentDone')],
     *[{'body': name, 'heading': 'Player and partner placement', 'reader': 'placements', 'values': []}
       for name in ('MovePlayerAlongSegment', 'SnapPlayerToFloor', 'TestPlayerPushingCollider')],
     *[{'body': name, 'heading': 'Point tests and enemy actions', 'reader': 'placements', 'values': []}
@@ -449,11 +450,19 @@ FAMILIES = [
        'values': ['draw function'], 'bracketed': True}
       for name in ('queue_room_draw_task', 'queue_room_draw_task_mode13', 'queue_npc0_wall_reflection',
                    'queue_npc5_wall_reflection')],
+    # The player's mirror hooks of two rooms share their names with another pair of bodies
+    # (the mirror rooms' hooks that also animate a sprite slot): these are their own.
+    *[{'body': body, 'name': name, 'heading': 'Reflections and room render tasks', 'reader': 'placements',
+       'values': ['draw function'], 'bracketed': True}
+      for body, name in (('queue_player_wall_reflection_task', 'queue_player_wall_reflection'),
+                         ('queue_player_floor_reflection_task', 'queue_player_floor_reflection'))],
+    {'body': 'draw_player_sprite_at_npc', 'heading': 'Reflections and room render tasks', 'reader': 'placements',
+     'values': []},
     {'body': 'RestartPartnerFollow', 'heading': 'Player and partner placement', 'reader': 'placements',
      'values': ['counter word'], 'bracketed': True},
     *[{'body': name, 'heading': 'Ring and crossing NPCs', 'reader': 'placements', 'values': []}
       for name in ('InitRingNpc', 'LinkNpcToNpcZero', 'clear_ring_npcs_effect_param', 'StepCrossingNpc',
-                   'StepCrossingNpcNear')],
+                   'StepCrossingNpcNear', 'GetRingPointTowardPlayer')],
     # Each function's line of copies ('`Name`, present in 26 overlays: 656 0x80240E84; ...'),
     # counted by that line and by its row of the table of what differs; its shape's size.
     *[{'body': name, 'heading': 'One-line script functions and mirror hooks', 'reader': 'present_lists',

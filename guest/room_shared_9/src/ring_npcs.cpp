@@ -5,6 +5,9 @@
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "game_states/npc_record.h"
+#include "guest/arith.h"
+#include "guest/frame.h"
+#include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -67,6 +70,34 @@ void step_crossing(guest::Rdram rdram, ScriptInstance script, const CrossingLane
 }
 
 }  // namespace
+
+int32_t GetRingPointTowardPlayer(guest::Rdram rdram, const NoCopy&, ScriptInstance script, bool) {
+  constexpr float kRingPointRadius = 80.0f, kAway = 180.0f;
+  const PlayerRecord player = player_record(rdram);
+  const float distance = call::planar_distance(rdram, player.pos_x(), player.pos_z(), 0.0f, 0.0f);
+  // The far limit of the ring's band (150) gives the ring point too: only a player near
+  // the centre is gone to directly.
+  if (distance < kRingPointNear) {
+    script.localWords(0) = guest::trunc_w(player.pos_x().get());
+    script.localWords(1) = guest::trunc_w(player.pos_y().get());
+    script.localWords(2) = guest::trunc_w(player.pos_z().get());
+    script.localWords(3) = 0;
+    return kScriptDoneGoOn;
+  }
+  // A scratch NPC at the origin moved toward the player, away from the direction from the
+  // player to the origin.
+  const float toward_origin = call::angle_to_point(rdram, player.pos_x(), player.pos_z(), 0.0f, 0.0f);
+  guest::Frame frame(rdram);
+  const NpcRecord point = frame.alloc<NpcRecord>();
+  for (uint32_t offset = 0; offset < NpcRecord::kSize; offset += 4)
+    guest::store<uint32_t>(rdram, point.address() + offset, 0);
+  call::npc_move_along_heading(rdram, point, kRingPointRadius, toward_origin + kAway);
+  script.localWords(0) = guest::trunc_w(point.pos().x().get());
+  script.localWords(1) = guest::trunc_w(point.pos().y().get());
+  script.localWords(2) = guest::trunc_w(point.pos().z().get());
+  script.localWords(3) = 1;
+  return kScriptDoneGoOn;
+}
 
 int32_t InitRingNpc(guest::Rdram rdram, const NoCopy&, ScriptInstance script, bool) {
   const NpcRecord npc = call::find_npc_by_id(rdram, script.ownerNpcId());

@@ -9,5 +9,6 @@ GUEST_COPY_FAMILY(kLinkNpcToNpcZeroCopies, LinkNpcToNpcZero)
 GUEST_COPY_FAMILY(kClearRingNpcsEffectParamCopies, clear_ring_npcs_effect_param)
 GUEST_COPY_FAMILY(kStepCrossingNpcCopies, StepCrossingNpc)
 GUEST_COPY_FAMILY(kStepCrossingNpcNearCopies, StepCrossingNpcNear)
+GUEST_COPY_FAMILY(kGetRingPointTowardPlayerCopies, GetRingPointTowardPlayer)
 
 }  // namespace game
