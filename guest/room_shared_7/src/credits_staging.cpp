@@ -28,7 +28,7 @@ constexpr uint32_t kCreditsNpcFlags = 0x100;
 constexpr uint32_t kNpcFlagCleared = 0x04000000;
 // The drift of the NPC and of the camera's target per call.
 constexpr float kDrift = 2.0f / 3.0f;
-constexpr int kScrolledNpcWord = 0;  // scratch word +0x74
+constexpr int kScrolledNpcWord = 1;  // scratch word +0x74
 
 HeapBlockHeader sprite_heap(guest::Rdram rdram) { return HeapBlockHeader(rdram, kSpriteHeap); }
 

@@ -210,12 +210,15 @@ TEST_F(CreditsStaging, EachStagingCopyPlacesDriftsAndBorrows) {
       found_ids.clear();
       float want = 10.0f;
       const ScriptInstance script = script_with({9});
+      script.scratch(0) = 0x5A5A;
       for (int frame = 0; frame < 60; ++frame) {
         EXPECT_EQ(guest::call_copy<&ScrollNpcX>(rdram, row.address, script, frame == 0), kScriptBlocked) << where;
         want += kDrift;
       }
       EXPECT_EQ(found_ids, std::vector<int32_t>{9}) << where;
+      EXPECT_EQ(script.scratch(1), kNpc) << where << ": the NPC kept in the working word +0x74";
       EXPECT_EQ(npc.pos().x(), want) << where;
+      EXPECT_EQ(script.scratch(0), 0x5A5Au) << where << ": +0x70 untouched";
       EXPECT_NEAR(npc.pos().x(), 50.0f, 0.01f) << where;
 
       const auto& camera_row = kScrollCameraTargetXCopies[i];
