@@ -462,7 +462,8 @@ FAMILIES = [
      'values': ['counter word'], 'bracketed': True},
     *[{'body': name, 'heading': 'Ring and crossing NPCs', 'reader': 'placements', 'values': []}
       for name in ('InitRingNpc', 'LinkNpcToNpcZero', 'clear_ring_npcs_effect_param', 'StepCrossingNpc',
-                   'StepCrossingNpcNear', 'GetRingPointTowardPlayer')],
+                   'StepCrossingNpcNear', 'GetRingPointTowardPlayer', 'update_ring_npcs_imgfx_p255',
+                   'update_ring_npcs_imgfx_p0')],
     # Each function's line of copies ('`Name`, present in 26 overlays: 656 0x80240E84; ...'),
     # counted by that line and by its row of the table of what differs; its shape's size.
     *[{'body': name, 'heading': 'One-line script functions and mirror hooks', 'reader': 'present_lists',

@@ -14,6 +14,7 @@
 #include "boot_core_testing/game_data.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "calls/room_unique_2.h"
 #include "game_states/npc_record.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
@@ -307,6 +308,36 @@ TEST_F(RingNpcs, TheRingPointIsThePlayersOwnNearTheCentreAndOnTheRingFurtherOut)
         EXPECT_EQ(geometry_calls, want_calls) << where;
         for (int i = 0; i < 4; ++i)
           EXPECT_EQ(script.localWords(i), c.want[static_cast<size_t>(i)]) << where << " local " << i;
+      }
+    }
+  });
+}
+
+// While the ring is low, the room's image effect by angle for NPCs 1 to 8 in order, each
+// handed its own record.
+std::vector<addr_t> imgfx_given;
+void imgfx_stand_in(uint8_t*, recomp_context* ctx) { imgfx_given.push_back(static_cast<addr_t>(ctx->r4)); }
+
+TEST_F(RingNpcs, TheRingsImageEffectsReachNpcsOneToEightInOrder) {
+  EXPECT_CHILD_OK([&] {
+    recomp::overlays::replace_function(call::npc_imgfx_by_angle_p255.address, imgfx_stand_in);
+    recomp::overlays::replace_function(call::npc_imgfx_by_angle_p0.address, imgfx_stand_in);
+    std::vector<addr_t> want;
+    for (int32_t id = 1; id <= 8; ++id)
+      want.push_back(npc_address(id));
+    for (const auto& [rows, entry] : {std::pair{std::span<const Row>(kUpdateRingNpcsImgfxP255Copies),
+                                                &guest::copy_entry<&update_ring_npcs_imgfx_p255>},
+                                      std::pair{std::span<const Row>(kUpdateRingNpcsImgfxP0Copies),
+                                                &guest::copy_entry<&update_ring_npcs_imgfx_p0>}}) {
+      const auto sections = guest::testing::bind_copy_sections(rows);
+      for (const Row& row : rows) {
+        const std::string where = "section " + std::to_string(row.section);
+        ASSERT_TRUE(guest::testing::expect_copy_entry(entry, row, sections)) << where;
+        scribble();
+        imgfx_given.clear();
+        guest::call_copy<&update_ring_npcs_imgfx_p255>(rdram, row.address);
+        EXPECT_EQ(lookups, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8})) << where;
+        EXPECT_EQ(imgfx_given, want) << where;
       }
     }
   });

@@ -24,6 +24,9 @@ int32_t LinkNpcToNpcZero(guest::Rdram rdram, const guest::NoCopyValues& copy, Sc
 int32_t GetRingPointTowardPlayer(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                                  bool isInitialCall);
 inline constexpr float kRingPointNear = 90.0f;
+// The room's image effect by angle for NPCs 1 to 8 in order, while the ring is low.
+void update_ring_npcs_imgfx_p255(guest::Rdram rdram, const guest::NoCopyValues& copy);
+void update_ring_npcs_imgfx_p0(guest::Rdram rdram, const guest::NoCopyValues& copy);
 // Image-effect parameter 0 for NPCs 1 to 8.
 void clear_ring_npcs_effect_param(guest::Rdram rdram, const guest::NoCopyValues& copy);
 // One step a frame of the script's NPC crossing the room along x in the far lane (z =
@@ -53,6 +56,12 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kStepCrossingNpcNearCopies[
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kGetRingPointTowardPlayerCopies[] = {
 #include "copies/GetRingPointTowardPlayer.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kUpdateRingNpcsImgfxP255Copies[] = {
+#include "copies/update_ring_npcs_imgfx_p255.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kUpdateRingNpcsImgfxP0Copies[] = {
+#include "copies/update_ring_npcs_imgfx_p0.inc"
 };
 #undef COPY_ROW
 
