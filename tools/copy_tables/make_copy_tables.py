@@ -585,7 +585,8 @@ ONCE_IN_EACH_CREDITS_ROOM = [(r'every routine stands once in each credits room',
                              (r'routines of the ending-credits rooms (end_00) and (end_01)',
                               lambda m: [('kSections', 0, 0, 2), ('kCopies', 0, 0, 2)])]
 CREDITS_FAMILIES = [
-    *[{'body': name, 'heading': heading, 'reader': 'room_columns', 'values': [], 'own_counts': ONCE_IN_EACH_CREDITS_ROOM}
+    *[{'body': name, 'heading': heading, 'reader': 'room_columns', 'values': [],
+       'own_counts': ONCE_IN_EACH_CREDITS_ROOM}
       for heading, names in (
           ('Credits character movers with scale and rotation',
            ('credits_draw_char_grow_in', 'credits_draw_char_swing_in', 'credits_draw_char_fly_in',
@@ -1319,7 +1320,8 @@ def read_room_columns(family, text, all_blocks, placed):
     value_tables = tables + [t for body in also for t in room_column_tables(body)]
     copies = None
     for table, columns in tables:
-        rows = [row for row in table[1:] if any(plain(c) == name.lower() for i, c in enumerate(row) if i not in columns)]
+        rows = [row for row in table[1:]
+                if any(plain(c) == name.lower() for i, c in enumerate(row) if i not in columns)]
         if rows:
             if len(rows) > 1:
                 raise Failure(f'{name}: {len(rows)} rows of it in one table')
