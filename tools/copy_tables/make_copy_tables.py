@@ -167,7 +167,8 @@ FAMILIES = [
      'values': ['state', 'alpha', 'entry', 'timer'],
      'section_rows': ['state', 'caption alpha', 'pointer to the current list entry', 'hold or pause timer']},
     *[{'body': name, 'heading': 'One-argument forwarding script functions', 'reader': 'placements', 'values': []}
-      for name in ('RequestPartnerChange', 'SetStageOverlayMode', 'CheckNpcById', 'DestroyHudElementById')],
+      for name in ('RequestPartnerChange', 'SetStageOverlayMode', 'CheckNpcById', 'DestroyHudElementById',
+                   'SetLinkedEntityContentDone')],
     *[{'body': name, 'heading': 'Player and partner placement', 'reader': 'placements', 'values': []}
       for name in ('MovePlayerAlongSegment', 'SnapPlayerToFloor', 'TestPlayerPushingCollider')],
     *[{'body': name, 'heading': 'Point tests and enemy actions', 'reader': 'placements', 'values': []}
@@ -449,11 +450,20 @@ FAMILIES = [
        'values': ['draw function'], 'bracketed': True}
       for name in ('queue_room_draw_task', 'queue_room_draw_task_mode13', 'queue_npc0_wall_reflection',
                    'queue_npc5_wall_reflection')],
+    # The player's mirror hooks of two rooms share their names with another pair of bodies
+    # (the mirror rooms' hooks that also animate a sprite slot): these are their own.
+    *[{'body': body, 'name': name, 'heading': 'Reflections and room render tasks', 'reader': 'placements',
+       'values': ['draw function'], 'bracketed': True}
+      for body, name in (('queue_player_wall_reflection_task', 'queue_player_wall_reflection'),
+                         ('queue_player_floor_reflection_task', 'queue_player_floor_reflection'))],
+    {'body': 'draw_player_sprite_at_npc', 'heading': 'Reflections and room render tasks', 'reader': 'placements',
+     'values': []},
     {'body': 'RestartPartnerFollow', 'heading': 'Player and partner placement', 'reader': 'placements',
      'values': ['counter word'], 'bracketed': True},
     *[{'body': name, 'heading': 'Ring and crossing NPCs', 'reader': 'placements', 'values': []}
       for name in ('InitRingNpc', 'LinkNpcToNpcZero', 'clear_ring_npcs_effect_param', 'StepCrossingNpc',
-                   'StepCrossingNpcNear')],
+                   'StepCrossingNpcNear', 'GetRingPointTowardPlayer', 'update_ring_npcs_imgfx_p255',
+                   'update_ring_npcs_imgfx_p0')],
     # Each function's line of copies ('`Name`, present in 26 overlays: 656 0x80240E84; ...'),
     # counted by that line and by its row of the table of what differs; its shape's size.
     *[{'body': name, 'heading': 'One-line script functions and mirror hooks', 'reader': 'present_lists',
@@ -616,6 +626,61 @@ BEHAVIOUR_FAMILIES = [
           lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
+
+# The ending-credits rooms' routines: tables with a column per room ('| Routine | end_00
+# (section 681) | end_01 (section 682) |'), a routine's copies in its row, its values and
+# callees in the rows that name them (in its own description or those of 'also'), a
+# callee told elsewhere as the callee family's copy in the same section.
+CREDITS_ROOMS = ('end_00', 'end_01')
+ONCE_IN_EACH_CREDITS_ROOM = [(r'every routine stands once in each credits room',
+                              lambda m: [('kSectionsHolding', 2, 0, 0)]),
+                             (r'routines of the ending-credits rooms (end_00) and (end_01)',
+                              lambda m: [('kSections', 0, 0, 2), ('kCopies', 0, 0, 2)])]
+CREDITS_FAMILIES = [
+    *[{'body': name, 'heading': heading, 'reader': 'room_columns', 'values': [],
+       'own_counts': ONCE_IN_EACH_CREDITS_ROOM}
+      for heading, names in (
+          ('Credits character movers with scale and rotation',
+           ('credits_draw_char_grow_in', 'credits_draw_char_swing_in', 'credits_draw_char_fly_in',
+            'credits_draw_char_shrink_out', 'credits_draw_char_turn_out')),
+          ('Credits character fades and still drawing',
+           ('credits_draw_char_fade_in', 'credits_draw_char_still', 'credits_draw_char_fade_out')),
+          ('Credits character drawers with a plain translation',
+           ('credits_draw_char_fx_fade_in', 'credits_draw_char_flash_in', 'credits_draw_char_fx_still',
+            'credits_draw_char_fx_fade_out')))
+      for name in names],
+    {'body': 'credits_update_line', 'heading': 'Credits line update', 'reader': 'room_columns',
+     'values': ['Font-4 kerning table', 'Font-3 kerning table'], 'copy_table': True,
+     'callees': ['credits_draw_char_fade_in', 'credits_draw_char_flash_in', 'credits_draw_char_grow_in',
+                 'credits_draw_char_swing_in', 'credits_draw_char_fly_in', 'credits_draw_char_still',
+                 'credits_draw_char_fade_out', 'credits_draw_char_shrink_out', 'credits_draw_char_turn_out'],
+     'own_counts': [(r'The two copies are the same routine', lambda m: [('kCopies', 0, 0, 2)])]},
+    *[{'body': name, 'heading': 'Credits line layout and line-list player', 'reader': 'room_columns',
+       'values': values, 'callees': callees, 'also': ['Credits records'],
+       'uncounted': 'the copies are told by a column per credits room, with no count'}
+      for name, values, callees in (
+          ('credits_layout_line', ['credits pointer word', '23 message buffers', 'ring-index word'], []),
+          ('PlayCreditsLineList', [], ['credits_layout_line']))],
+    *[{'body': name, 'heading': 'Credits per-frame drawing and set-up', 'reader': 'room_columns', 'values': values,
+       'callees': callees, 'also': ['Credits records'], 'callees_by_section': by_section,
+       'own_counts': [(r'A script function of each ending-credits room \(end_00, guest section 681; end_01, guest '
+                       r'section 682\)', lambda m: [('kSections', 0, 0, 2), ('kCopies', 0, 0, 2)])]}
+      for name, values, callees, by_section in (
+          ('credits_draw_lines', ['viewport record', 'projection matrix slots', '`CreditsState` block'],
+           ['credits_update_line'], ['credits_update_line']),
+          ('credits_init', ['`CreditsState` block', 'credits pointer word'], ['credits_draw_lines'], []),
+          ('InitCredits', [], ['credits_init'], []))],
+    *[{'body': name, 'heading': 'Credits room script functions', 'reader': 'room_columns', 'values': values,
+       'prose_values': prose,
+       'own_counts': [(r'the two ending-credits rooms, end_00 \(guest section 681\) and end_01 \(guest section 682\)',
+                       lambda m: [('kSections', 0, 0, 2), ('kCopies', 0, 0, 2)])]}
+      for name, values, prose in (
+          ('CreateCreditsNpc', ['room NPC table'],
+           {'room NPC table': r'The table starts at guest (' + HEX + r') in end_00 and at (' + HEX + r') in end_01'}),
+          ('ScrollNpcX', [], {}), ('ScrollCameraTargetX', [], {}), ('AllocSpriteHeapBlock', [], {}),
+          ('FreeSpriteHeapBlock', [], {}))],
+]
+FAMILIES += CREDITS_FAMILIES
 
 # Counts the texts write as words.
 WORDS = {'one': 1, 'two': 2, 'three': 3, 'four': 4, 'five': 5, 'six': 6, 'seven': 7, 'eight': 8, 'nine': 9, 'ten': 10,
@@ -1265,6 +1330,118 @@ def read_callee_columns(family, text, rooms, unresolved):
     return with_callees
 
 
+ROOM_COLUMN = r'(\w+) \(section (\d+)\)'
+
+
+def plain(cell):
+    """A cell without its backticks, in lower case."""
+    return cell.replace('`', '').strip().lower()
+
+
+def room_column_tables(text):
+    """The tables of a text with a column per room ('end_00 (section 681)'): (table,
+    {column: (room, section)})."""
+    out = []
+    for table in markdown_tables(text):
+        columns = {i: (m[1], int(m[2])) for i, h in enumerate(table[0]) if (m := re.fullmatch(ROOM_COLUMN, h))}
+        if columns:
+            out.append((table, columns))
+    return out
+
+
+def room_column_cell(tables, label, room, exact, what):
+    """The cell in the room's column of the one row that names `label` (a cell equal to
+    it, or for a value beginning with it), or None when no table has such a row."""
+    found = []
+    for table, columns in tables:
+        column = next((i for i, (r, _) in columns.items() if r == room), None)
+        for row in table[1:]:
+            named = [plain(c) for i, c in enumerate(row) if i not in columns]
+            if any(c == plain(label) or (not exact and c.startswith(plain(label))) for c in named):
+                if column is None:
+                    raise Failure(f'{what}: the row of "{label}" has no column of room {room}')
+                found.append(row[column])
+    if len(found) > 1:
+        raise Failure(f'{what}: {len(found)} rows of "{label}"')
+    return number(found[0], f'{what} {label}') if found else None
+
+
+def read_room_columns(family, text, all_blocks, placed):
+    """Copies of a routine from its row of a table with a column per room, or, for a family
+    marked 'copy_table', from a table of copies whose first column names the room and its
+    section ('end_00 (section 681)') beside a 'Guest address' column and the family's value
+    columns. Values the family
+    names as rows are the cells of those rows in the copy's room column (in its own text
+    or in those of the descriptions 'also' names); callees likewise, by their names, or
+    for those in 'callees_by_section' the callee family's copy in the same section."""
+    name = family['body']
+    tables = room_column_tables(text)
+    also = [body for heading, body in all_blocks if title_of(heading) in family.get('also', [])]
+    if len(also) != len(family.get('also', [])):
+        raise Failure(f"{name}: not every description of {family.get('also')} found")
+    value_tables = tables + [t for body in also for t in room_column_tables(body)]
+    copies = None
+    for table, columns in tables:
+        rows = [row for row in table[1:]
+                if any(plain(c) == name.lower() for i, c in enumerate(row) if i not in columns)]
+        if rows:
+            if len(rows) > 1:
+                raise Failure(f'{name}: {len(rows)} rows of it in one table')
+            copies = [(section, number(rows[0][i], f'{name} address'), [], room)
+                      for i, (room, section) in sorted(columns.items())]
+            break
+    column_values = {}
+    if copies is None and family.get('copy_table'):
+        for table in markdown_tables(text):
+            lowered = [h.lower() for h in table[0]]
+            if 'guest address' not in lowered:
+                continue
+            placed_rows = [(m, row) for row in table[1:] if (m := re.fullmatch(ROOM_COLUMN, row[0].strip()))]
+            if not placed_rows:
+                continue
+            copies = []
+            for m, row in placed_rows:
+                copies.append((int(m[2]), number(row[lowered.index('guest address')], f'{name} address'), [], m[1]))
+                column_values[m[1]] = {v: number(row[lowered.index(v.lower())], f'{name} {v}')
+                                       for v in family['values'] if v.lower() in lowered}
+            break
+    if copies is None:
+        raise Failure(f'{name}: no table of its copies by room')
+    prose = {}
+    for label, pattern in family.get('prose_values', {}).items():
+        m = re.search(pattern, text)
+        if not m:
+            raise Failure(f'{name}: no sentence giving its {label}')
+        prose[label] = dict(zip(CREDITS_ROOMS, (int(v, 16) for v in m.groups())))
+    out = []
+    for section, address, _, room in copies:
+        values = []
+        for label in family['values']:
+            value = column_values.get(room, {}).get(label)
+            if value is None and label in prose:
+                value = prose[label].get(room)
+            if value is None:
+                value = room_column_cell(value_tables, label, room, False, name)
+            if value is None:
+                raise Failure(f'{name}: no {label} for room {room}')
+            values.append(value)
+        for callee in family.get('callees', []):
+            if callee in family.get('callees_by_section', []):
+                if callee not in placed:
+                    raise Failure(f'{name}: its callee `{callee}` is not a family read before it')
+                found = [c for c in placed[callee][0] if c[0] == section]
+                if len(found) != 1:
+                    raise Failure(f'{name}: {len(found)} copies of `{callee}` for section {section}')
+                values.append(found[0][1])
+                continue
+            value = room_column_cell(value_tables, callee, room, True, name)
+            if value is None:
+                raise Failure(f'{name}: no row of its callee `{callee}`')
+            values.append(value)
+        out.append((section, address, values, room))
+    return out
+
+
 def callers_of(family, text):
     """(section, address) -> the callers a family's table of copies names in its 'called by'
     column, for the copies of a section that holds several."""
@@ -1410,6 +1587,8 @@ def generate(texts):
             copies, own_counts = read_present_lists(family, text)
         elif family['reader'] == 'callee_columns':
             copies = read_callee_columns(family, text, rooms, unresolved)
+        elif family['reader'] == 'room_columns':
+            copies = read_room_columns(family, text, all_blocks, placed)
         else:
             copies = read_address_lists(family, text)
         copies = [(section, address, values + [address + offset for _, offset in family.get('from_address', [])],

@@ -770,6 +770,45 @@ Each of the two rooms carries its own copy of the root.
         with self.assertRaisesRegex(gen.Failure, 'PairedFn address: cannot read "0x87A08C"'):
             run([text.replace('0x87A08C / 0x802404AC', '0x87A08C')], [family])
 
+    def test_tables_with_a_column_per_room_give_each_copy_its_rooms_values_and_callees(self):
+        text = ('# Unit 2.1: Shared records\n| Item | r_00 (section 681) | r_01 (section 682) |\n|---|---|---|\n'
+                '| `Block` record (room data) | 0x80249000 | 0x80248000 |\n'
+                '# Unit 2.2: Room routines\nThe two copies are the same routine.\n\n'
+                '| Routine | r_00 (section 681) | r_01 (section 682) |\n|---|---|---|\n'
+                '| `room_draw` | 0x80240100 | 0x80240110 |\n| `room_init` | 0x80240200 | 0x80240210 |\n\n'
+                '| Copy | Guest address | Table |\n|---|---|---|\n'
+                '| r_00 (section 681) | 0x80240300 | 0x80242000 |\n| r_01 (section 682) | 0x80240310 | 0x80243000 |\n')
+        counted = [(r'The two copies are the same routine', lambda m: [('kCopies', 0, 0, 2)])]
+        draw = {'body': 'room_draw', 'heading': 'Room routines', 'reader': 'room_columns', 'values': [],
+                'own_counts': counted}
+        update = {'body': 'room_update', 'heading': 'Room routines', 'reader': 'room_columns', 'values': ['Table'],
+                  'copy_table': True, 'own_counts': counted}
+        init = {'body': 'room_init', 'heading': 'Room routines', 'reader': 'room_columns',
+                'values': ['`Block` record'], 'also': ['Shared records'], 'callees': ['room_draw', 'room_update'],
+                'callees_by_section': ['room_update'], 'own_counts': counted}
+        files, _ = run([text], [draw, update, init])
+        rows = {name: [line for line in body.splitlines() if line.startswith('COPY_ROW')]
+                for name, body in files.items()}
+        self.assertEqual(rows['room_draw.inc'],
+                         ['COPY_ROW(681, 0x80240100)  // r_00', 'COPY_ROW(682, 0x80240110)  // r_01'])
+        self.assertEqual(rows['room_update.inc'], ['COPY_ROW(681, 0x80240300, 0x80242000)  // r_00',
+                                                   'COPY_ROW(682, 0x80240310, 0x80243000)  // r_01'])
+        # The block from the other description, the callees from their rows and sections.
+        self.assertEqual(rows['room_init.inc'],
+                         ['COPY_ROW(681, 0x80240200, 0x80249000, 0x80240100, 0x80240300)  // r_00',
+                          'COPY_ROW(682, 0x80240210, 0x80248000, 0x80240110, 0x80240310)  // r_01'])
+        for broken, families, error in (
+                (text, [draw, dict(init, callees_by_section=[])], 'no row of its callee `room_update`'),
+                (text, [draw, init], 'its callee `room_update` is not a family read before it'),
+                (text.replace('# Unit 2.1: Shared records', '# Unit 2.1: Other records'), [draw, update, init],
+                 'not every description'),
+                (text.replace('| `room_init` |', '| `room_draw` |'), [draw], '2 rows of it in one table'),
+                (text.replace('0x80240110', '0x8024011G'), [draw], 'cannot read "0x8024011G"'),
+                (text.replace('two copies', 'many copies'), [draw], 'room_draw: no count of its copies'),
+                (text, [dict(draw, body='room_missing')], 'no table of its copies by room')):
+            with self.assertRaisesRegex(gen.Failure, error):
+                run([broken], families)
+
     def test_a_missing_family_or_value_column_fails(self):
         with self.assertRaisesRegex(gen.Failure, 'descriptions headed'):
             run([LIST_TEXT], [LISTED, TABLED])

@@ -4,6 +4,7 @@
 #include "room_shared_9/forwarding_calls.h"
 
 #include "calls/boot_core.h"
+#include "calls/entity_kinds.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "calls/player_data.h"
@@ -28,6 +29,11 @@ int32_t CheckNpcById(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInsta
 
 int32_t DestroyHudElementById(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, bool) {
   call::hud_element_destroy(rdram, ScriptArgs(script).next_int());
+  return kScriptDoneGoOn;
+}
+
+int32_t SetLinkedEntityContentDone(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script, bool) {
+  call::entity_PrismBlock_retire_content(rdram, ScriptArgs(script).next_int());
   return kScriptDoneGoOn;
 }
 

@@ -8,5 +8,6 @@ GUEST_COPY_FAMILY(kRequestPartnerChangeCopies, RequestPartnerChange)
 GUEST_COPY_FAMILY(kSetStageOverlayModeCopies, SetStageOverlayMode)
 GUEST_COPY_FAMILY(kCheckNpcByIdCopies, CheckNpcById)
 GUEST_COPY_FAMILY(kDestroyHudElementByIdCopies, DestroyHudElementById)
+GUEST_COPY_FAMILY(kSetLinkedEntityContentDoneCopies, SetLinkedEntityContentDone)
 
 }  // namespace game

@@ -4,7 +4,11 @@
 
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "calls/room_unique_2.h"
 #include "game_states/npc_record.h"
+#include "guest/arith.h"
+#include "guest/frame.h"
+#include "player_movement/player_record.h"
 #include "script_interpreter/native.h"
 
 namespace game {
@@ -68,6 +72,34 @@ void step_crossing(guest::Rdram rdram, ScriptInstance script, const CrossingLane
 
 }  // namespace
 
+int32_t GetRingPointTowardPlayer(guest::Rdram rdram, const NoCopy&, ScriptInstance script, bool) {
+  constexpr float kRingPointRadius = 80.0f, kAway = 180.0f;
+  const PlayerRecord player = player_record(rdram);
+  const float distance = call::planar_distance(rdram, player.pos_x(), player.pos_z(), 0.0f, 0.0f);
+  // The far limit of the ring's band (150) gives the ring point too: only a player near
+  // the centre is gone to directly.
+  if (distance < kRingPointNear) {
+    script.localWords(0) = guest::trunc_w(player.pos_x().get());
+    script.localWords(1) = guest::trunc_w(player.pos_y().get());
+    script.localWords(2) = guest::trunc_w(player.pos_z().get());
+    script.localWords(3) = 0;
+    return kScriptDoneGoOn;
+  }
+  // A scratch NPC at the origin moved toward the player, away from the direction from the
+  // player to the origin.
+  const float toward_origin = call::angle_to_point(rdram, player.pos_x(), player.pos_z(), 0.0f, 0.0f);
+  guest::Frame frame(rdram);
+  const NpcRecord point = frame.alloc<NpcRecord>();
+  for (uint32_t offset = 0; offset < NpcRecord::kSize; offset += 4)
+    guest::store<uint32_t>(rdram, point.address() + offset, 0);
+  call::npc_move_along_heading(rdram, point, kRingPointRadius, toward_origin + kAway);
+  script.localWords(0) = guest::trunc_w(point.pos().x().get());
+  script.localWords(1) = guest::trunc_w(point.pos().y().get());
+  script.localWords(2) = guest::trunc_w(point.pos().z().get());
+  script.localWords(3) = 1;
+  return kScriptDoneGoOn;
+}
+
 int32_t InitRingNpc(guest::Rdram rdram, const NoCopy&, ScriptInstance script, bool) {
   const NpcRecord npc = call::find_npc_by_id(rdram, script.ownerNpcId());
   const guest::addr_t block = call::game_alloc(rdram, kRingBlockSize);
@@ -92,6 +124,16 @@ int32_t LinkNpcToNpcZero(guest::Rdram rdram, const NoCopy&, ScriptInstance scrip
   npc.flags() |= kNpcKeepFacing;
   script.scratch(kRingState) = 0;
   return kScriptDoneGoOn;
+}
+
+void update_ring_npcs_imgfx_p255(guest::Rdram rdram, const NoCopy&) {
+  for (int32_t id = kFirstRingNpc; id <= kLastRingNpc; ++id)
+    call::npc_imgfx_by_angle_p255(rdram, call::find_npc_by_id(rdram, id).address());
+}
+
+void update_ring_npcs_imgfx_p0(guest::Rdram rdram, const NoCopy&) {
+  for (int32_t id = kFirstRingNpc; id <= kLastRingNpc; ++id)
+    call::npc_imgfx_by_angle_p0(rdram, call::find_npc_by_id(rdram, id).address());
 }
 
 void clear_ring_npcs_effect_param(guest::Rdram rdram, const NoCopy&) {

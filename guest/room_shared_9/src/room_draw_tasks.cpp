@@ -6,10 +6,15 @@
 #include "calls/boot_core.h"
 #include "calls/entities_models.h"
 #include "calls/game_states.h"
+#include "calls/hud_sprites.h"
+#include "calls/system_library.h"
+#include "entities_models/entity_models.h"
 #include "entities_models/render_queue.h"
+#include "entities_models/shadows.h"
 #include "game_states/npc_record.h"
 #include "guest/frame.h"
 #include "player_movement/player_record.h"
+#include "system_library/matrix.h"
 
 namespace game {
 
@@ -42,6 +47,27 @@ void queue_npc_wall_reflection(guest::Rdram rdram, const RoomDrawTaskCopy& copy,
                   npc.address());
 }
 
+// The player's mirror image in the wall plane z = 0 or the floor plane y = 0.
+enum class Mirror { kWall, kFloor };
+void queue_player_reflection(guest::Rdram rdram, const RoomDrawTaskCopy& copy, Mirror mirror) {
+  const PlayerRecord player = player_record(rdram);
+  if ((player.flags() & kPlayerReflected) == 0)
+    return;
+  const Shadow shadow = call::shadow_lookup(rdram, player.shadow_index());
+  const EntityModel model = call::entity_model_lookup(rdram, shadow.model());
+  model.flags() = model.flags() | kEntityModelMirroredZ;
+  guest::Frame frame(rdram);
+  const guest::addr_t screen = frame.bytes(12);
+  const bool wall = mirror == Mirror::kWall;
+  call::project_to_screen(rdram, active_camera_index(rdram), player.pos_x(), wall ? player.pos_y() : -player.pos_y(),
+                          wall ? -player.pos_z() : player.pos_z(), screen, screen + 4, screen + 8);
+  queue_room_task(rdram, static_cast<int8_t>(player.render_mode().get()), copy.draw_function,
+                  -guest::load<int32_t>(rdram, screen + 8), player.address());
+}
+
+constexpr uint32_t kReflectionSpriteSlot = 2;
+constexpr float kReflectionScale = 5.0f / 7.0f, kAnimationRate = 1.0f;
+
 }  // namespace
 
 void queue_room_draw_task(guest::Rdram rdram, const RoomDrawTaskCopy& copy) {
@@ -58,6 +84,30 @@ void queue_npc0_wall_reflection(guest::Rdram rdram, const RoomDrawTaskCopy& copy
 
 void queue_npc5_wall_reflection(guest::Rdram rdram, const RoomDrawTaskCopy& copy) {
   queue_npc_wall_reflection(rdram, copy, 5);
+}
+
+void queue_player_wall_reflection_task(guest::Rdram rdram, const RoomDrawTaskCopy& copy) {
+  queue_player_reflection(rdram, copy, Mirror::kWall);
+}
+
+void queue_player_floor_reflection_task(guest::Rdram rdram, const RoomDrawTaskCopy& copy) {
+  queue_player_reflection(rdram, copy, Mirror::kFloor);
+}
+
+void draw_player_sprite_at_npc(guest::Rdram rdram, const guest::NoCopyValues&, NpcRecord npc) {
+  call::npc_compute_facing_yaw(rdram, npc);
+  guest::Frame frame(rdram);
+  const FloatMatrix turn = frame.alloc<FloatMatrix>(), scale = frame.alloc<FloatMatrix>(),
+                    move = frame.alloc<FloatMatrix>();
+  // Turned first (the sum is not wrapped), then scaled, then moved.
+  call::mtx_f_rotate_axis(rdram, turn, npc.drawn_yaw() + cameras(rdram, active_camera_index(rdram)).yaw(), 0.0f, 1.0f,
+                          0.0f);
+  call::mtx_f_scale(rdram, scale, kReflectionScale, kReflectionScale, kReflectionScale);
+  call::mtx_f_multiply(rdram, turn, scale, turn);
+  call::mtx_f_translate(rdram, move, npc.pos().x(), npc.pos().y(), npc.pos().z());
+  call::mtx_f_multiply(rdram, turn, move, turn);
+  call::player_sprite_animate(rdram, kReflectionSpriteSlot, npc.animation(), kAnimationRate);
+  call::player_sprite_render(rdram, kReflectionSpriteSlot, 0, 0, 0, turn.address());
 }
 
 }  // namespace game

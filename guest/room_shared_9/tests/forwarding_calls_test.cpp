@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "boot_core/stage_fx.h"
+#include "calls/entity_kinds.h"
 #include "calls/game_states.h"
 #include "calls/hud_sprites.h"
 #include "calls/player_data.h"
@@ -52,6 +53,7 @@ TEST_F(ForwardingCalls, EachCopyPassesItsResolvedArgumentOn) {
     recomp::overlays::replace_function(call::partner_request_change.address, stand_in);
     recomp::overlays::replace_function(call::find_npc_by_id_or_null.address, stand_in);
     recomp::overlays::replace_function(call::hud_element_destroy.address, stand_in);
+    recomp::overlays::replace_function(call::entity_PrismBlock_retire_content.address, stand_in);
     struct Family {
       const char* name;
       Rows rows;
@@ -63,6 +65,8 @@ TEST_F(ForwardingCalls, EachCopyPassesItsResolvedArgumentOn) {
         {"SetStageOverlayMode", kSetStageOverlayModeCopies, &guest::copy_entry<&SetStageOverlayMode>, true},
         {"CheckNpcById", kCheckNpcByIdCopies, &guest::copy_entry<&CheckNpcById>, false},
         {"DestroyHudElementById", kDestroyHudElementByIdCopies, &guest::copy_entry<&DestroyHudElementById>, false},
+        {"SetLinkedEntityContentDone", kSetLinkedEntityContentDoneCopies,
+         &guest::copy_entry<&SetLinkedEntityContentDone>, false},
     };
     for (const Family& f : families) {
       const auto sections = guest::testing::bind_copy_sections(f.rows);

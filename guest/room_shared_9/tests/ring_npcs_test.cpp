@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <deque>
 #include <span>
 #include <string>
@@ -12,9 +14,11 @@
 #include "boot_core_testing/game_data.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
+#include "calls/room_unique_2.h"
 #include "game_states/npc_record.h"
 #include "guest/testing/copy_sections.h"
 #include "platform/testing/child_process.h"
+#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 #include "room_shared_9/ring_npcs.h"
 #include "script_interpreter/native.h"
@@ -228,6 +232,112 @@ TEST_F(RingNpcs, ACrossingNpcSetsUpWaitsAndCrossesInItsLane) {
         EXPECT_TRUE(bounds_asked.empty()) << where;
         EXPECT_EQ(script.scratch(1), 0u) << where;
         reset_game_state();
+      }
+    }
+  });
+}
+
+// The point the ring NPC goes to: the player's distance from the origin decides (below 90
+// the player's own position, from 90 on the ring point 80 from the origin toward the
+// player), the ring point found by moving a scratch NPC that stands at the origin.
+float distance_given = 0.0f, angle_given = 0.0f;
+std::array<float, 3> moved_to{};
+std::vector<std::vector<uint32_t>> geometry_calls;
+uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
+void distance_stand_in(uint8_t*, recomp_context* ctx) {
+  geometry_calls.push_back(
+      {0, bits(ctx->f12.fl), bits(ctx->f14.fl), static_cast<uint32_t>(ctx->r6), static_cast<uint32_t>(ctx->r7)});
+  ctx->f0.fl = distance_given;
+}
+void angle_stand_in(uint8_t*, recomp_context* ctx) {
+  geometry_calls.push_back(
+      {1, bits(ctx->f12.fl), bits(ctx->f14.fl), static_cast<uint32_t>(ctx->r6), static_cast<uint32_t>(ctx->r7)});
+  ctx->f0.fl = angle_given;
+}
+void move_stand_in(uint8_t* rdram, recomp_context* ctx) {
+  const NpcRecord point(rdram, static_cast<addr_t>(ctx->r4));
+  geometry_calls.push_back({2, bits(point.pos().x()), bits(point.pos().y()), bits(point.pos().z()),
+                            static_cast<uint32_t>(ctx->r5), static_cast<uint32_t>(ctx->r6)});
+  point.pos().set(moved_to[0], moved_to[1], moved_to[2]);
+}
+
+TEST_F(RingNpcs, TheRingPointIsThePlayersOwnNearTheCentreAndOnTheRingFurtherOut) {
+  EXPECT_CHILD_OK([&] {
+    recomp::overlays::replace_function(call::planar_distance.address, distance_stand_in);
+    recomp::overlays::replace_function(call::angle_to_point.address, angle_stand_in);
+    recomp::overlays::replace_function(call::npc_move_along_heading.address, move_stand_in);
+    struct Case {
+      const char* name;
+      float distance, x, y, z, angle;
+      std::array<float, 3> moved;
+      std::array<int32_t, 4> want;
+    };
+    const Case cases[] = {
+        {"near the centre", 13.3f, 12.7f, 0.5f, -3.9f, 0, {}, {12, 0, -3, 0}},
+        {"just inside 90", 89.99f, -50.5f, 7.9f, 70.2f, 0, {}, {-50, 7, 70, 0}},
+        // The player at (0, y, 200): the origin lies at 0 degrees from the player, the point
+        // at 80 along 180.
+        {"beyond the band", 200.0f, 0.0f, 3.0f, 200.0f, 0.0f, {0.4f, 0.0f, 79.6f}, {0, 0, 79, 1}},
+        {"at 90", 90.0f, 0.0f, 3.0f, 90.0f, 0.0f, {0.0f, 0.0f, 80.0f}, {0, 0, 80, 1}},
+        {"in the ring's band", 120.0f, -120.0f, 3.0f, 0.0f, 90.0f, {-80.0f, 0.0f, -0.7f}, {-80, 0, 0, 1}},
+    };
+    const auto sections = guest::testing::bind_copy_sections(std::span<const Row>(kGetRingPointTowardPlayerCopies));
+    const ScriptInstance script(rdram, 0x80470000);
+    const PlayerRecord player = player_record(rdram);
+    for (const Row& row : kGetRingPointTowardPlayerCopies) {
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&GetRingPointTowardPlayer>(row, sections));
+      for (const Case& c : cases) {
+        const std::string where = std::string(c.name) + ", section " + std::to_string(row.section);
+        player.pos_x() = c.x;
+        player.pos_y() = c.y;
+        player.pos_z() = c.z;
+        distance_given = c.distance;
+        angle_given = c.angle;
+        moved_to = c.moved;
+        geometry_calls.clear();
+        for (int i = 0; i < 4; ++i)
+          script.localWords(i) = 0x5555;
+        EXPECT_EQ(guest::call_copy<&GetRingPointTowardPlayer>(rdram, row.address, script, true), kScriptDoneGoOn)
+            << where;
+        std::vector<std::vector<uint32_t>> want_calls = {{0, bits(c.x), bits(c.z), 0, 0}};
+        if (c.want[3] == 1) {
+          want_calls.push_back({1, bits(c.x), bits(c.z), 0, 0});
+          // The scratch NPC at the origin, moved 80 away from the origin's direction.
+          want_calls.push_back({2, 0, 0, 0, bits(80.0f), bits(c.angle + 180.0f)});
+        }
+        EXPECT_EQ(geometry_calls, want_calls) << where;
+        for (int i = 0; i < 4; ++i)
+          EXPECT_EQ(script.localWords(i), c.want[static_cast<size_t>(i)]) << where << " local " << i;
+      }
+    }
+  });
+}
+
+// While the ring is low, the room's image effect by angle for NPCs 1 to 8 in order, each
+// handed its own record.
+std::vector<addr_t> imgfx_given;
+void imgfx_stand_in(uint8_t*, recomp_context* ctx) { imgfx_given.push_back(static_cast<addr_t>(ctx->r4)); }
+
+TEST_F(RingNpcs, TheRingsImageEffectsReachNpcsOneToEightInOrder) {
+  EXPECT_CHILD_OK([&] {
+    recomp::overlays::replace_function(call::npc_imgfx_by_angle_p255.address, imgfx_stand_in);
+    recomp::overlays::replace_function(call::npc_imgfx_by_angle_p0.address, imgfx_stand_in);
+    std::vector<addr_t> want;
+    for (int32_t id = 1; id <= 8; ++id)
+      want.push_back(npc_address(id));
+    for (const auto& [rows, entry] : {std::pair{std::span<const Row>(kUpdateRingNpcsImgfxP255Copies),
+                                                &guest::copy_entry<&update_ring_npcs_imgfx_p255>},
+                                      std::pair{std::span<const Row>(kUpdateRingNpcsImgfxP0Copies),
+                                                &guest::copy_entry<&update_ring_npcs_imgfx_p0>}}) {
+      const auto sections = guest::testing::bind_copy_sections(rows);
+      for (const Row& row : rows) {
+        const std::string where = "section " + std::to_string(row.section);
+        ASSERT_TRUE(guest::testing::expect_copy_entry(entry, row, sections)) << where;
+        scribble();
+        imgfx_given.clear();
+        guest::call_copy<&update_ring_npcs_imgfx_p255>(rdram, row.address);
+        EXPECT_EQ(lookups, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8})) << where;
+        EXPECT_EQ(imgfx_given, want) << where;
       }
     }
   });

@@ -19,6 +19,9 @@ int32_t CheckNpcById(guest::Rdram rdram, const guest::NoCopyValues& copy, Script
 // The HUD element of the argument's id is destroyed.
 int32_t DestroyHudElementById(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                               bool isInitialCall);
+// Marks the content entity linked to the given entity as done (retired).
+int32_t SetLinkedEntityContentDone(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                   bool isInitialCall);
 
 // The placements, from the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address) {section, address, {}},
@@ -33,6 +36,9 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kCheckNpcByIdCopies[] = {
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kDestroyHudElementByIdCopies[] = {
 #include "copies/DestroyHudElementById.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kSetLinkedEntityContentDoneCopies[] = {
+#include "copies/SetLinkedEntityContentDone.inc"
 };
 #undef COPY_ROW
 

@@ -17,6 +17,16 @@ int32_t InitRingNpc(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptI
 // words: 1 := 0, 2 := its id * 45 (its angle on the ring). Returns 2.
 int32_t LinkNpcToNpcZero(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                          bool isInitialCall);
+// The point the script's NPC goes to, in local words 0 to 2 (truncated), local word 3
+// saying which: the player's own position (0) while the player stands within
+// kRingPointNear of the origin, and from there on the point on the ring 80 units from the
+// origin toward the player (1). Returns 2.
+int32_t GetRingPointTowardPlayer(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                                 bool isInitialCall);
+inline constexpr float kRingPointNear = 90.0f;
+// The room's image effect by angle for NPCs 1 to 8 in order, while the ring is low.
+void update_ring_npcs_imgfx_p255(guest::Rdram rdram, const guest::NoCopyValues& copy);
+void update_ring_npcs_imgfx_p0(guest::Rdram rdram, const guest::NoCopyValues& copy);
 // Image-effect parameter 0 for NPCs 1 to 8.
 void clear_ring_npcs_effect_param(guest::Rdram rdram, const guest::NoCopyValues& copy);
 // One step a frame of the script's NPC crossing the room along x in the far lane (z =
@@ -43,6 +53,15 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kStepCrossingNpcCopies[] = 
 };
 inline constexpr guest::CopyRow<guest::NoCopyValues> kStepCrossingNpcNearCopies[] = {
 #include "copies/StepCrossingNpcNear.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kGetRingPointTowardPlayerCopies[] = {
+#include "copies/GetRingPointTowardPlayer.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kUpdateRingNpcsImgfxP255Copies[] = {
+#include "copies/update_ring_npcs_imgfx_p255.inc"
+};
+inline constexpr guest::CopyRow<guest::NoCopyValues> kUpdateRingNpcsImgfxP0Copies[] = {
+#include "copies/update_ring_npcs_imgfx_p0.inc"
 };
 #undef COPY_ROW
 

@@ -3,6 +3,7 @@
 // Render-hook draw callbacks that queue their room's own draw function as a render task
 // every frame, among them the reflections of the player's sprite at an NPC.
 
+#include "game_states/npc_record.h"
 #include "guest/copy.h"
 
 namespace game {
@@ -19,6 +20,15 @@ void queue_room_draw_task_mode13(guest::Rdram rdram, const RoomDrawTaskCopy& cop
 // the wall plane z = 0 with the NPC's render mode and the NPC as its argument.
 void queue_npc0_wall_reflection(guest::Rdram rdram, const RoomDrawTaskCopy& copy);
 void queue_npc5_wall_reflection(guest::Rdram rdram, const RoomDrawTaskCopy& copy);
+// While the player's reflection flag is set: the player's shadow marked to be drawn
+// mirrored too, and the room's draw of the player's reflection queued at the depth of the
+// player's mirror image behind the wall plane z = 0 (below the floor plane y = 0), with the
+// player's render mode and the player record as its argument.
+void queue_player_wall_reflection_task(guest::Rdram rdram, const RoomDrawTaskCopy& copy);
+void queue_player_floor_reflection_task(guest::Rdram rdram, const RoomDrawTaskCopy& copy);
+// The render task of the NPC reflections: the player's sprite (slot 2) on the NPC's
+// animation, turned by the NPC's facing and the camera's yaw, at 5/7 size, at the NPC.
+void draw_player_sprite_at_npc(guest::Rdram rdram, const guest::NoCopyValues& copy, NpcRecord npc);
 
 // The placements, from the game's data (guest/common/data/copies).
 #define COPY_ROW(section, address, draw_function) {section, address, {draw_function}},
@@ -33,6 +43,17 @@ inline constexpr guest::CopyRow<RoomDrawTaskCopy> kQueueNpc0WallReflectionCopies
 };
 inline constexpr guest::CopyRow<RoomDrawTaskCopy> kQueueNpc5WallReflectionCopies[] = {
 #include "copies/queue_npc5_wall_reflection.inc"
+};
+inline constexpr guest::CopyRow<RoomDrawTaskCopy> kQueuePlayerWallReflectionTaskCopies[] = {
+#include "copies/queue_player_wall_reflection_task.inc"
+};
+inline constexpr guest::CopyRow<RoomDrawTaskCopy> kQueuePlayerFloorReflectionTaskCopies[] = {
+#include "copies/queue_player_floor_reflection_task.inc"
+};
+#undef COPY_ROW
+#define COPY_ROW(section, address) {section, address, {}},
+inline constexpr guest::CopyRow<guest::NoCopyValues> kDrawPlayerSpriteAtNpcCopies[] = {
+#include "copies/draw_player_sprite_at_npc.inc"
 };
 #undef COPY_ROW
 

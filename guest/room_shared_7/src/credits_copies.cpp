@@ -1,0 +1,52 @@
+// The copies of the credits routines, one of each in each credits room.
+
+#include "room_shared_7/credits.h"
+
+namespace game {
+
+GUEST_COPY_COUNTS(kCreditsDrawCharGrowInCopies, kCreditsDrawCharGrowInCounts);
+GUEST_COPY_FAMILY(kCreditsDrawCharGrowInCopies, credits_draw_char_grow_in)
+GUEST_COPY_COUNTS(kCreditsDrawCharSwingInCopies, kCreditsDrawCharSwingInCounts);
+GUEST_COPY_FAMILY(kCreditsDrawCharSwingInCopies, credits_draw_char_swing_in)
+GUEST_COPY_COUNTS(kCreditsDrawCharFlyInCopies, kCreditsDrawCharFlyInCounts);
+GUEST_COPY_FAMILY(kCreditsDrawCharFlyInCopies, credits_draw_char_fly_in)
+GUEST_COPY_COUNTS(kCreditsDrawCharShrinkOutCopies, kCreditsDrawCharShrinkOutCounts);
+GUEST_COPY_FAMILY(kCreditsDrawCharShrinkOutCopies, credits_draw_char_shrink_out)
+GUEST_COPY_COUNTS(kCreditsDrawCharTurnOutCopies, kCreditsDrawCharTurnOutCounts);
+GUEST_COPY_FAMILY(kCreditsDrawCharTurnOutCopies, credits_draw_char_turn_out)
+GUEST_COPY_COUNTS(kCreditsDrawCharFlashInCopies, kCreditsDrawCharFlashInCounts);
+GUEST_COPY_FAMILY(kCreditsDrawCharFlashInCopies, credits_draw_char_flash_in)
+GUEST_COPY_COUNTS(kCreditsDrawCharFxFadeInCopies, kCreditsDrawCharFxFadeInCounts);
+GUEST_COPY_FAMILY(kCreditsDrawCharFxFadeInCopies, credits_draw_char_fx_fade_in)
+GUEST_COPY_COUNTS(kCreditsDrawCharFxFadeOutCopies, kCreditsDrawCharFxFadeOutCounts);
+GUEST_COPY_FAMILY(kCreditsDrawCharFxFadeOutCopies, credits_draw_char_fx_fade_out)
+GUEST_COPY_COUNTS(kCreditsDrawCharFxStillCopies, kCreditsDrawCharFxStillCounts);
+GUEST_COPY_FAMILY(kCreditsDrawCharFxStillCopies, credits_draw_char_fx_still)
+GUEST_COPY_COUNTS(kCreditsDrawCharFadeInCopies, kCreditsDrawCharFadeInCounts);
+GUEST_COPY_FAMILY(kCreditsDrawCharFadeInCopies, credits_draw_char_fade_in)
+GUEST_COPY_COUNTS(kCreditsDrawCharStillCopies, kCreditsDrawCharStillCounts);
+GUEST_COPY_FAMILY(kCreditsDrawCharStillCopies, credits_draw_char_still)
+GUEST_COPY_COUNTS(kCreditsDrawCharFadeOutCopies, kCreditsDrawCharFadeOutCounts);
+GUEST_COPY_FAMILY(kCreditsDrawCharFadeOutCopies, credits_draw_char_fade_out)
+GUEST_COPY_COUNTS(kCreditsUpdateLineCopies, kCreditsUpdateLineCounts);
+GUEST_COPY_FAMILY(kCreditsUpdateLineCopies, credits_update_line)
+GUEST_COPY_FAMILY(kCreditsLayoutLineCopies, credits_layout_line)
+GUEST_COPY_FAMILY(kPlayCreditsLineListCopies, PlayCreditsLineList)
+GUEST_COPY_COUNTS(kCreditsDrawLinesCopies, kCreditsDrawLinesCounts);
+GUEST_COPY_FAMILY(kCreditsDrawLinesCopies, credits_draw_lines)
+GUEST_COPY_COUNTS(kCreditsInitCopies, kCreditsInitCounts);
+GUEST_COPY_FAMILY(kCreditsInitCopies, credits_init)
+GUEST_COPY_COUNTS(kInitCreditsCopies, kInitCreditsCounts);
+GUEST_COPY_FAMILY(kInitCreditsCopies, InitCredits)
+GUEST_COPY_COUNTS(kCreateCreditsNpcCopies, kCreateCreditsNpcCounts);
+GUEST_COPY_FAMILY(kCreateCreditsNpcCopies, CreateCreditsNpc)
+GUEST_COPY_COUNTS(kScrollNpcXCopies, kScrollNpcXCounts);
+GUEST_COPY_FAMILY(kScrollNpcXCopies, ScrollNpcX)
+GUEST_COPY_COUNTS(kScrollCameraTargetXCopies, kScrollCameraTargetXCounts);
+GUEST_COPY_FAMILY(kScrollCameraTargetXCopies, ScrollCameraTargetX)
+GUEST_COPY_COUNTS(kAllocSpriteHeapBlockCopies, kAllocSpriteHeapBlockCounts);
+GUEST_COPY_FAMILY(kAllocSpriteHeapBlockCopies, AllocSpriteHeapBlock)
+GUEST_COPY_COUNTS(kFreeSpriteHeapBlockCopies, kFreeSpriteHeapBlockCounts);
+GUEST_COPY_FAMILY(kFreeSpriteHeapBlockCopies, FreeSpriteHeapBlock)
+
+}  // namespace game
