@@ -562,6 +562,31 @@ BEHAVIOUR_FAMILIES = [
      'size_pattern': r'one guest routine of (\d+) bytes', 'own_counts': [
          (r'The same routine is present in (\w+) rooms',
           lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    # The hopping behaviour's handlers, one copy in each of its rooms (the roam step with
+    # its room's wall-test size factor), then its root, which calls its own room's copies.
+    *[{'body': name, 'heading': heading, 'reader': 'table', 'address': address, 'values': values,
+       **({'size_pattern': r'Every copy has the same code, (\d+) bytes long'} if sized else {}), 'own_counts': [
+           (count, lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name, heading, address, values, sized, count in (
+          ('hopping_ai_pause_step', 'Hopping pause step', 'guest address', [], False,
+           r'The same function is present in (\d+) room overlays'),
+          ('hopping_ai_roam_start', 'Hopping roam start', 'guest address', [], True,
+           r'The same guest code is linked into (\d+) room overlays'),
+          ('hopping_ai_pursue_start', 'Hopping pursue start', 'guest address', [], True,
+           r'The same guest code is linked into (\d+) room overlays'),
+          ('hopping_ai_roam_step', 'Hopping roam step', 'guest address of the step',
+           ['Guest address of the wall-test size factor'], False,
+           r'present in each of the (\w+) room overlays that use the hopping behaviour'),
+          ('hopping_ai_pursue_step', 'Hopping pursue step', 'guest address', [], False,
+           r'The same handler is linked into (\d+) room overlays'))],
+    {'body': 'HoppingAI_Main', 'heading': 'Hopping behaviour root', 'reader': 'table',
+     'address': 'guest address of the root',
+     'values': ['guest address of the jump table', 'name reported by the jump-table trap'],
+     'cells': {'name reported by the jump-table trap': 'quoted_text'}, 'caller': 'HoppingAI_Main',
+     'callees': ['hopping_ai_roam_start', 'hopping_ai_roam_step', 'ai_pause_start', 'hopping_ai_pause_step',
+                 'hopping_ai_pursue_start', 'hopping_ai_pursue_step', 'ai_countdown_to_roam'],
+     'own_counts': [(r'The same function is present in (\d+) room overlays',
+                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
