@@ -2,9 +2,9 @@
 // every frame; each time the timer runs out a look is used, and while looks remain the
 // NPC turns about and waits again for 5 to 15 frames.
 
+#include "behaviour_steps.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "hop_flight.h"
 #include "room_npc_5/hopping_behaviour.h"
 
 namespace game {
@@ -24,7 +24,7 @@ void hopping_ai_pause_step(guest::Rdram rdram, const guest::NoCopyValues&, Scrip
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   if (settings.detect_interval() >= 0 &&
       call::enemy_ai_sees_player(rdram, view, enemy, settings.chase_radius(), settings.chase_look_ahead(), 0) != 0) {
-    hopping::notice_player(rdram, npc);
+    steps::notice_player(rdram, npc);
     ai_state(script) = kAiPursueBegin;
     return;
   }

@@ -1,12 +1,12 @@
 // The hopping behaviour's chase: 12, the launch of a hop at the player, and 13, its frames
 // in the air up to the landing, where the chase goes on or the player is lost.
 
+#include "behaviour_steps.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
 #include "effects_maps/effect_spawn.h"
 #include "guest/frame.h"
-#include "hop_flight.h"
 #include "player_movement/player_record.h"
 #include "room_npc_5/hopping_behaviour.h"
 
@@ -30,12 +30,12 @@ void hopping_ai_pursue_start(guest::Rdram rdram, const guest::NoCopyValues&, Scr
   npc.flags() |= kNpcNoFloorHandling;
   const int32_t launch = call::random_number(rdram, kChaseLaunchDraw);
   npc.vertical_speed() = static_cast<float>(kChaseLaunchBase + static_cast<double>(launch));
-  npc.jump_scale() = hopping::kHopGravity;
+  npc.jump_scale() = steps::kHopGravity;
   const PlayerRecord player = player_record_ptr(rdram);
   npc.yaw() = call::angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
   npc.move_speed() = settings.pursue_speed();
   ai_state(script) = kAiPursue;
-  hopping::play_hop_sound(rdram, npc);
+  steps::play_hop_sound(rdram, npc);
 }
 
 void hopping_ai_pursue_step(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script,
@@ -56,14 +56,14 @@ void hopping_ai_pursue_step(guest::Rdram rdram, const guest::NoCopyValues&, Scri
       call::npc_move_along_heading(rdram, npc, npc.move_speed(), npc.yaw());
   }
 
-  if (!hopping::land_hop(rdram, npc)) {
-    hopping::fly_hop(npc);
+  if (!steps::land_hop(rdram, npc)) {
+    steps::fly_hop(npc);
     return;
   }
   effects::spawn_effect_07(rdram, kLandingDust, npc.pos().x(), npc.pos().y(), npc.pos().z(), 0.0f, 0.0f);
   ai_state(script) = kAiPursueBegin;
   if (call::enemy_ai_sees_player(rdram, view, enemy, settings.chase_radius(), settings.chase_look_ahead(), 1) == 0) {
-    hopping::show_emote(rdram, npc, kLostEmote);
+    steps::show_emote(rdram, npc, kLostEmote, steps::kEmoteFrames);
     npc.state_timer() = kLostFrames;
     ai_state(script) = kAiLoseTrack;
   }

@@ -1,11 +1,11 @@
 // The hopping behaviour's roaming states: 0, the launch of a roaming hop, and 1, its
 // frames in the air up to the landing.
 
+#include "behaviour_steps.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "calls/player_movement.h"
 #include "guest/frame.h"
-#include "hop_flight.h"
 #include "room_npc_5/hopping_behaviour.h"
 
 namespace game {
@@ -43,8 +43,8 @@ void hopping_ai_roam_start(guest::Rdram rdram, const guest::NoCopyValues&, Scrip
   npc.flags() |= kNpcNoFloorHandling;
   const int32_t launch = call::random_number(rdram, kRoamLaunchDraw);
   npc.vertical_speed() = static_cast<float>(kRoamLaunchBase + static_cast<double>(launch) / kRoamLaunchTenths);
-  npc.jump_scale() = hopping::kHopGravity;
-  hopping::play_hop_sound(rdram, npc);
+  npc.jump_scale() = steps::kHopGravity;
+  steps::play_hop_sound(rdram, npc);
 
   const EnemyTerritoryRecord territory(rdram, enemy.territory());
   const float cx = static_cast<float>(territory.centre(0).get());
@@ -81,7 +81,7 @@ void hopping_ai_roam_step(guest::Rdram rdram, const HoppingRoamStepCopy& copy, S
     if (ai_counter(script) <= 0) {
       ai_counter(script) = interval;
       if (call::enemy_ai_sees_player(rdram, view, enemy, settings.roam_radius(), settings.roam_look_ahead(), 0) != 0) {
-        hopping::notice_player(rdram, npc);
+        steps::notice_player(rdram, npc);
         ai_state(script) = kAiPursueBegin;
         return;
       }
@@ -101,14 +101,14 @@ void hopping_ai_roam_step(guest::Rdram rdram, const HoppingRoamStepCopy& copy, S
       call::npc_move_along_heading(rdram, npc, npc.move_speed(), npc.yaw());
   }
 
-  if (hopping::land_hop(rdram, npc)) {
+  if (steps::land_hop(rdram, npc)) {
     ai_state(script) = kAiPauseBegin;
     ai_counter(script) = call::random_number(rdram, kLooksDraw) % kLooksSpread + kLeastLooks;
     if (settings.pause_after_roam() <= 0 || settings.roam_frames() <= 0)
       ai_state(script) = kAiRoamBegin;
     return;
   }
-  hopping::fly_hop(npc);
+  steps::fly_hop(npc);
 }
 
 }  // namespace game

@@ -1,17 +1,18 @@
 #pragma once
 
-// What the hopping behaviour's handlers share: the reaction to the player, the landing
-// test of a falling hop and a frame of flight.
+// What the behaviours' handlers share: the emote over the NPC, the reaction to the player,
+// and the hop's sound, the landing test of a falling hop and a frame of its flight.
 
 #include "game_states/enemy_ai.h"
 
-namespace game::hopping {
+namespace game::steps {
 
 // The gravity of every hop, taken from the vertical velocity each frame of flight.
 inline constexpr float kHopGravity = 1.5f;
 
-// The emote of `kind` over the NPC for 15 frames.
-void show_emote(guest::Rdram rdram, NpcRecord npc, int32_t kind);
+// The emote of `kind` over the NPC for `frames` frames.
+void show_emote(guest::Rdram rdram, NpcRecord npc, int32_t kind, int32_t frames);
+inline constexpr int32_t kEmoteFrames = 15;
 // The player noticed: the emote, the alert sound and the NPC turned to face the player.
 void notice_player(guest::Rdram rdram, NpcRecord npc);
 // The NPC's hop sound.
@@ -23,4 +24,4 @@ bool land_hop(guest::Rdram rdram, NpcRecord npc);
 // A frame of flight: the height moved by the vertical velocity, which then loses the gravity.
 void fly_hop(NpcRecord npc);
 
-}  // namespace game::hopping
+}  // namespace game::steps

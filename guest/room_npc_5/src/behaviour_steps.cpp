@@ -1,21 +1,20 @@
-// The hopping behaviour's shared steps: the reaction to the player, the hop's landing and
-// its flight.
+// The behaviours' shared steps: the emote, the reaction to the player, the hop's landing
+// and its flight.
 
 #include <cmath>
 
+#include "behaviour_steps.h"
 #include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "effects_maps/effect_spawn.h"
 #include "guest/frame.h"
-#include "hop_flight.h"
 #include "player_movement/player_record.h"
 #include "room_npc_1/flying_roam.h"
 
-namespace game::hopping {
+namespace game::steps {
 
 namespace {
 
-constexpr int32_t kEmoteFrames = 15;
 constexpr int32_t kNoticedSound = 0x2F4;
 constexpr uint32_t kNoticedSoundFlags = 0x200000;
 constexpr uint32_t kHopSound = 0xB0000017;
@@ -24,15 +23,15 @@ constexpr double kProbeLength = 16.0;
 
 }  // namespace
 
-void show_emote(guest::Rdram rdram, NpcRecord npc, int32_t kind) {
+void show_emote(guest::Rdram rdram, NpcRecord npc, int32_t kind, int32_t frames) {
   guest::Frame frame(rdram);
   const guest::addr_t emote = frame.bytes(4);
   effects::spawn_effect_10(rdram, kind, npc.address(), 0, static_cast<float>(npc.collision_height()), 1.0f, 2.0f,
-                           -20.0f, kEmoteFrames, emote);
+                           -20.0f, frames, emote);
 }
 
 void notice_player(guest::Rdram rdram, NpcRecord npc) {
-  show_emote(rdram, npc, 0);
+  show_emote(rdram, npc, 0, kEmoteFrames);
   call::enemy_ai_play_sound(rdram, npc, kNoticedSound, kNoticedSoundFlags);
   const PlayerRecord player = player_record_ptr(rdram);
   npc.yaw() = call::angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
@@ -64,4 +63,4 @@ void fly_hop(NpcRecord npc) {
   npc.vertical_speed() = vy - npc.jump_scale();
 }
 
-}  // namespace game::hopping
+}  // namespace game::steps
