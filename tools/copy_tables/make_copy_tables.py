@@ -595,6 +595,15 @@ BEHAVIOUR_FAMILIES = [
                        ('Tackle dash and recovery', ['tackle_dash_step', 'tackle_recover_step'])],
      'own_counts': [(r'The root is present, unchanged but for guest addresses, in (\d+) room overlays',
                      lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
+    # The groove behaviour's one table: its root with its room's state-2 function and pause
+    # step, and the pause step with its room's spin constants.
+    *[{'body': name, 'heading': 'Groove behaviour', 'reader': 'table', 'address': address, 'values': values,
+       'own_counts': [(r'The root and the pause step are present, unchanged but for guest addresses, in (\w+) room '
+                       r'overlays',
+                       lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name, address, values in (('groove_ai_pause_step', 'pause step', ['spin increment', 'spin limit']),
+                                    ('ZodaveVezAI_Main', 'root',
+                                     ["root's table jump", "root's table", 'state-2 function', 'pause step']))],
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 

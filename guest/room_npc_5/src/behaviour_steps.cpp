@@ -23,6 +23,17 @@ constexpr double kProbeLength = 16.0;
 
 }  // namespace
 
+void reset_behaviour(guest::Rdram rdram, ScriptInstance script, EnemyRecord enemy, NpcRecord npc) {
+  ai_state(script) = kAiRoamBegin;
+  npc.state_timer() = 0;
+  npc.flags() &= ~kNpcNoFloorHandling;
+  npc.animation() = static_cast<uint32_t>(enemy.animation(0).get());
+  if (EnemyTerritoryRecord(rdram, enemy.territory()).airborne() != 0)
+    npc.flags() = (npc.flags() & ~kNpcGravity) | kNpcNoDropToFloor;
+  else
+    npc.flags() = (npc.flags() & ~kNpcNoDropToFloor) | kNpcGravity;
+}
+
 void show_emote(guest::Rdram rdram, NpcRecord npc, int32_t kind, int32_t frames) {
   guest::Frame frame(rdram);
   const guest::addr_t emote = frame.bytes(4);

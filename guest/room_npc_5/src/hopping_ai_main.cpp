@@ -2,6 +2,7 @@
 // NPCs: the records, the territory view, the first call's set-up, the hold while the enemy
 // is suspended, and the handlers of the state, each the copy of the root's own room.
 
+#include "behaviour_steps.h"
 #include "calls/game_states.h"
 #include "guest/frame.h"
 #include "room_npc_5/hopping_behaviour.h"
@@ -39,11 +40,6 @@ constexpr HoppingState kHoppingStates[] = {
     {&HoppingRootCopy::countdown, nullptr, -1},                               // 14
 };
 
-void run_handler(guest::Rdram rdram, guest::addr_t handler, ScriptInstance script, NpcAiSettings settings,
-                 AiTerritoryView view) {
-  guest::call_pointer<void(ScriptInstance, NpcAiSettings, AiTerritoryView)>(rdram, handler, script, settings, view);
-}
-
 }  // namespace
 
 int32_t HoppingAI_Main(guest::Rdram rdram, const HoppingRootCopy& copy, ScriptInstance script, bool isInitialCall) {
@@ -80,9 +76,9 @@ int32_t HoppingAI_Main(guest::Rdram rdram, const HoppingRootCopy& copy, ScriptIn
     return kScriptBlocked;
   const HoppingState& handlers = kHoppingStates[state];
   if (handlers.first != nullptr)
-    run_handler(rdram, copy.*handlers.first, script, settings, view);
+    steps::run_handler(rdram, copy.*handlers.first, script, settings, view);
   if (handlers.second != nullptr && (handlers.second_when < 0 || ai_state(script) == handlers.second_when))
-    run_handler(rdram, copy.*handlers.second, script, settings, view);
+    steps::run_handler(rdram, copy.*handlers.second, script, settings, view);
   return kScriptBlocked;
 }
 

@@ -30,24 +30,17 @@ constexpr uint32_t kFirstNormalForm = 0x550004;
 constexpr uint32_t kNormalForms = 1u << 0 | 1u << 8 | 1u << 10 | 1u << 12 | 1u << 14 | 1u << 18 | 1u << 20;
 constexpr uint32_t kNormalFormSpan = 20;
 
-uint32_t idle_animation(EnemyRecord enemy) { return static_cast<uint32_t>(enemy.animation(0).get()); }
 int16_t saved_height(EnemyRecord enemy) {
   return static_cast<int16_t>(static_cast<uint16_t>(enemy.vars(kTackleSavedHeight).get()));
 }
 
-// The reset that an initial call and the emote request make.
-void reset(guest::Rdram rdram, ScriptInstance script, EnemyRecord enemy, NpcRecord npc) {
-  ai_state(script) = kAiRoamBegin;
-  npc.state_timer() = 0;
+// The reset that an initial call and the emote request make: the shared one, the dash
+// mark cleared, the NPC's own height restored and the hold cleared.
+void reset_tackle(guest::Rdram rdram, ScriptInstance script, EnemyRecord enemy, NpcRecord npc) {
+  steps::reset_behaviour(rdram, script, enemy, npc);
   enemy.fixed_centre_on() = 0;
-  npc.flags() &= ~kNpcNoFloorHandling;
-  npc.animation() = idle_animation(enemy);
   npc.collision_height() = saved_height(enemy);
   enemy.vars(kTackleHold) = 0;
-  if (EnemyTerritoryRecord(rdram, enemy.territory()).airborne() != 0)
-    npc.flags() = (npc.flags() & ~kNpcGravity) | kNpcNoDropToFloor;
-  else
-    npc.flags() = (npc.flags() & ~kNpcNoDropToFloor) | kNpcGravity;
 }
 
 // The requests: the emote request parks the enemy in state 99; without it, on an initial
@@ -91,11 +84,6 @@ void keep_form(EnemyRecord enemy, NpcRecord npc) {
     npc.animation() = npc.animation() + 1;
 }
 
-void run_step(guest::Rdram rdram, guest::addr_t step, ScriptInstance script, NpcAiSettings settings,
-              AiTerritoryView view) {
-  guest::call_pointer<void(ScriptInstance, NpcAiSettings, AiTerritoryView)>(rdram, step, script, settings, view);
-}
-
 }  // namespace
 
 int32_t TackleAI_Main(guest::Rdram rdram, const TackleRootCopy& copy, ScriptInstance script, bool isInitialCall) {
@@ -114,7 +102,7 @@ int32_t TackleAI_Main(guest::Rdram rdram, const TackleRootCopy& copy, ScriptInst
     enemy.ai_flags() |= kEnemyAiNoResetEmote;
   }
   if (isInitialCall || (enemy.ai_flags() & kEnemyAiRestartWaiting) != 0) {
-    reset(rdram, script, enemy, npc);
+    reset_tackle(rdram, script, enemy, npc);
     take_requests(rdram, script, enemy, npc);
   }
 
@@ -146,17 +134,17 @@ int32_t TackleAI_Main(guest::Rdram rdram, const TackleRootCopy& copy, ScriptInst
       call::enemy_ai_pause(rdram, script, settings, view);
       break;
     case kTackleWindupBegin:
-      run_step(rdram, copy.windup_start, script, settings, view);
-      run_step(rdram, copy.windup_step, script, settings, view);
+      steps::run_handler(rdram, copy.windup_start, script, settings, view);
+      steps::run_handler(rdram, copy.windup_step, script, settings, view);
       break;
     case kTackleWindup:
-      run_step(rdram, copy.windup_step, script, settings, view);
+      steps::run_handler(rdram, copy.windup_step, script, settings, view);
       break;
     case kTackleDash:
-      run_step(rdram, copy.dash_step, script, settings, view);
+      steps::run_handler(rdram, copy.dash_step, script, settings, view);
       break;
     case kTackleRecover:
-      run_step(rdram, copy.recover_step, script, settings, view);
+      steps::run_handler(rdram, copy.recover_step, script, settings, view);
       break;
     case kAiWaitResume:
       call::enemy_ai_wait_resume(rdram, script);
