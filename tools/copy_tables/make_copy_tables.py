@@ -604,6 +604,41 @@ BEHAVIOUR_FAMILIES = [
       for name, address, values in (('groove_ai_pause_step', 'pause step', ['spin increment', 'spin limit']),
                                     ('ZodaveVezAI_Main', 'root',
                                      ["root's table jump", "root's table", 'state-2 function', 'pause step']))],
+    # The sentinel behaviour's handlers, one copy in each of its four rooms (the descent with
+    # its room's two constants), then its root, which calls its own room's copies of them
+    # and of the flying handlers, and its room's own capture start.
+    *[{'body': name, 'heading': heading, 'reader': 'table', 'address': f'`{name}`', 'values': values,
+       **({'size_pattern': size, 'own_counts': [
+           (r'each function is present in (\w+) room overlays',
+            lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]} if size else
+          {'uncounted': 'its description lists one copy per room and states no count of its own; the root\'s '
+                        'counts the root and its handlers in four overlays'})}
+      for name, heading, values, size in (
+          ('sentinel_ai_pursue_start', 'Sentinel approach', [], None),
+          ('sentinel_ai_pursue_step', 'Sentinel approach', [], None),
+          ('sentinel_ai_return_start', 'Sentinel return', [], None),
+          ('sentinel_ai_return_step', 'Sentinel return', [], None),
+          ('sentinel_ai_descend_step', 'Sentinel descent onto the player and hold',
+           ['rotation wrap (double)', 'sink step (double)'], r'`sentinel_ai_descend_step` is (\d+) bytes long'),
+          ('sentinel_ai_hold_player_step', 'Sentinel descent onto the player and hold', [],
+           r'`sentinel_ai_hold_player_step` (\d+) bytes'),
+          ('sentinel_ai_release_start', 'Sentinel release, climb and return delay', [],
+           r'`sentinel_ai_release_start` is (\d+) bytes long'),
+          ('sentinel_ai_rise_step', 'Sentinel release, climb and return delay', [],
+           r'`sentinel_ai_rise_step` (\d+) bytes'),
+          ('sentinel_ai_return_delay_step', 'Sentinel release, climb and return delay', [],
+           r'`sentinel_ai_return_delay_step` (\d+) bytes'))],
+    {'body': 'SentinelAI_Main', 'heading': 'Sentinel behaviour root', 'reader': 'table',
+     'address': 'root guest address', 'values': ['jump table', 'state-14 handler (guest address)'],
+     'cells': {'state-14 handler (guest address)': 'address_in_text'}, 'caller': 'SentinelAI_Main',
+     'callees': ['flying_ai_init', 'flying_ai_roam_start', 'flying_ai_roam_step', 'ai_pause_start',
+                 'flying_ai_pause_step', 'sentinel_ai_pursue_start', 'sentinel_ai_pursue_step',
+                 'sentinel_ai_descend_step', 'sentinel_ai_release_start', 'sentinel_ai_rise_step',
+                 'sentinel_ai_return_delay_step', 'sentinel_ai_hold_player_step', 'sentinel_ai_return_start',
+                 'sentinel_ai_return_step'],
+     'own_counts': [(r'The root and its handlers are present, unchanged but for guest addresses, in (\w+) room '
+                     r'overlays',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
