@@ -624,6 +624,83 @@ BEHAVIOUR_FAMILIES = [
      'size_pattern': r'one guest routine of (\d+) bytes', 'own_counts': [
          (r'The same routine is present in (\w+) rooms',
           lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    # The hopping behaviour's handlers, one copy in each of its rooms (the roam step with
+    # its room's wall-test size factor), then its root, which calls its own room's copies.
+    *[{'body': name, 'heading': heading, 'reader': 'table', 'address': address, 'values': values,
+       **({'size_pattern': r'Every copy has the same code, (\d+) bytes long'} if sized else {}), 'own_counts': [
+           (count, lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name, heading, address, values, sized, count in (
+          ('hopping_ai_pause_step', 'Hopping pause step', 'guest address', [], False,
+           r'The same function is present in (\d+) room overlays'),
+          ('hopping_ai_roam_start', 'Hopping roam start', 'guest address', [], True,
+           r'The same guest code is linked into (\d+) room overlays'),
+          ('hopping_ai_pursue_start', 'Hopping pursue start', 'guest address', [], True,
+           r'The same guest code is linked into (\d+) room overlays'),
+          ('hopping_ai_roam_step', 'Hopping roam step', 'guest address of the step',
+           ['Guest address of the wall-test size factor'], False,
+           r'present in each of the (\w+) room overlays that use the hopping behaviour'),
+          ('hopping_ai_pursue_step', 'Hopping pursue step', 'guest address', [], False,
+           r'The same handler is linked into (\d+) room overlays'))],
+    {'body': 'HoppingAI_Main', 'heading': 'Hopping behaviour root', 'reader': 'table',
+     'address': 'guest address of the root',
+     'values': ['guest address of the jump table', 'name reported by the jump-table trap'],
+     'cells': {'name reported by the jump-table trap': 'quoted_text'}, 'caller': 'HoppingAI_Main',
+     'callees': ['hopping_ai_roam_start', 'hopping_ai_roam_step', 'ai_pause_start', 'hopping_ai_pause_step',
+                 'hopping_ai_pursue_start', 'hopping_ai_pursue_step', 'ai_countdown_to_roam'],
+     'own_counts': [(r'The same function is present in (\d+) room overlays',
+                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
+    # The tackle root calls its room's copies of the four tackle steps, read from the
+    # steps' own tables of copies (a column per step, a row per section).
+    {'body': 'TackleAI_Main', 'heading': 'Tackle behaviour root', 'reader': 'table', 'address': 'root guest address',
+     'values': ['step-9 table guest address'],
+     'callee_tables': [('Tackle wind-up', ['tackle_windup_start', 'tackle_windup_step']),
+                       ('Tackle dash and recovery', ['tackle_dash_step', 'tackle_recover_step'])],
+     'own_counts': [(r'The root is present, unchanged but for guest addresses, in (\d+) room overlays',
+                     lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
+    # The groove behaviour's one table: its root with its room's state-2 function and pause
+    # step, and the pause step with its room's spin constants.
+    *[{'body': name, 'heading': 'Groove behaviour', 'reader': 'table', 'address': address, 'values': values,
+       'own_counts': [(r'The root and the pause step are present, unchanged but for guest addresses, in (\w+) room '
+                       r'overlays',
+                       lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for name, address, values in (('groove_ai_pause_step', 'pause step', ['spin increment', 'spin limit']),
+                                    ('ZodaveVezAI_Main', 'root',
+                                     ["root's table jump", "root's table", 'state-2 function', 'pause step']))],
+    # The sentinel behaviour's handlers, one copy in each of its four rooms (the descent with
+    # its room's two constants), then its root, which calls its own room's copies of them
+    # and of the flying handlers, and its room's own capture start.
+    *[{'body': name, 'heading': heading, 'reader': 'table', 'address': f'`{name}`', 'values': values,
+       **({'size_pattern': size, 'own_counts': [
+           (r'each function is present in (\w+) room overlays',
+            lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]} if size else
+          {'uncounted': 'its description lists one copy per room and states no count of its own; the root\'s '
+                        'counts the root and its handlers in four overlays'})}
+      for name, heading, values, size in (
+          ('sentinel_ai_pursue_start', 'Sentinel approach', [], None),
+          ('sentinel_ai_pursue_step', 'Sentinel approach', [], None),
+          ('sentinel_ai_return_start', 'Sentinel return', [], None),
+          ('sentinel_ai_return_step', 'Sentinel return', [], None),
+          ('sentinel_ai_descend_step', 'Sentinel descent onto the player and hold',
+           ['rotation wrap (double)', 'sink step (double)'], r'`sentinel_ai_descend_step` is (\d+) bytes long'),
+          ('sentinel_ai_hold_player_step', 'Sentinel descent onto the player and hold', [],
+           r'`sentinel_ai_hold_player_step` (\d+) bytes'),
+          ('sentinel_ai_release_start', 'Sentinel release, climb and return delay', [],
+           r'`sentinel_ai_release_start` is (\d+) bytes long'),
+          ('sentinel_ai_rise_step', 'Sentinel release, climb and return delay', [],
+           r'`sentinel_ai_rise_step` (\d+) bytes'),
+          ('sentinel_ai_return_delay_step', 'Sentinel release, climb and return delay', [],
+           r'`sentinel_ai_return_delay_step` (\d+) bytes'))],
+    {'body': 'SentinelAI_Main', 'heading': 'Sentinel behaviour root', 'reader': 'table',
+     'address': 'root guest address', 'values': ['jump table', 'state-14 handler (guest address)'],
+     'cells': {'state-14 handler (guest address)': 'address_in_text'}, 'caller': 'SentinelAI_Main',
+     'callees': ['flying_ai_init', 'flying_ai_roam_start', 'flying_ai_roam_step', 'ai_pause_start',
+                 'flying_ai_pause_step', 'sentinel_ai_pursue_start', 'sentinel_ai_pursue_step',
+                 'sentinel_ai_descend_step', 'sentinel_ai_release_start', 'sentinel_ai_rise_step',
+                 'sentinel_ai_return_delay_step', 'sentinel_ai_hold_player_step', 'sentinel_ai_return_start',
+                 'sentinel_ai_return_step'],
+     'own_counts': [(r'The root and its handlers are present, unchanged but for guest addresses, in (\w+) room '
+                     r'overlays',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
@@ -1483,6 +1560,39 @@ def attach_callees_by_section(family, copies, placed):
     return attached
 
 
+def attach_callees_from_tables(family, copies, all_blocks):
+    """Each copy of a root with the addresses of its room's callee copies after its values,
+    read from the callees' own tables of copies ('| Section | Room | `name` | ... |', a
+    column per callee, a row per section) in the descriptions the family names."""
+    by_callee = {}
+    for heading, callees in family['callee_tables']:
+        found = [text for h, text in all_blocks if title_of(h) == heading]
+        if len(found) != 1:
+            raise Failure(f"{family['body']}: {len(found)} descriptions headed \"{heading}\"")
+        for callee in callees:
+            for table in markdown_tables(found[0]):
+                lowered = [h.lower() for h in table[0]]
+                section_column = next((i for i, h in enumerate(lowered) if h in ('guest section', 'section')), None)
+                if f'`{callee}`' not in lowered or section_column is None:
+                    continue
+                column = lowered.index(f'`{callee}`')
+                by_callee[callee] = {number(row[section_column], f"{callee} section"):
+                                     number(row[column], f"{callee} address") for row in table[1:]}
+                break
+            else:
+                raise Failure(f"{family['body']}: no table of the copies of `{callee}` under \"{heading}\"")
+    attached = []
+    for section, address, values, room in copies:
+        callees = []
+        for _, names in family['callee_tables']:
+            for callee in names:
+                if section not in by_callee[callee]:
+                    raise Failure(f"{family['body']}: no copy of `{callee}` in section {section}")
+                callees.append(by_callee[callee][section])
+        attached.append((section, address, values + callees, room))
+    return attached
+
+
 def read_counts(text, ranges):
     counts = []
     for pattern, make in COUNT_READERS:
@@ -1515,6 +1625,7 @@ def counted(copies, count):
 def family_file(family, copies, counts, size, others):
     columns = ', '.join(['section', 'guest address'] + [v.lower() for v in family['values']] +
                         family.get('callees', []) +
+                        [callee for _, names in family.get('callee_tables', []) for callee in names] +
                         [f'{name} (at the copy {offset:+#x})' for name, offset in family.get('from_address', [])])
     lines = textwrap.wrap(f"The copies of {family['body']}, one row each: {columns}.", 84, initial_indent='// ',
                           subsequent_indent='// ') + [
@@ -1595,6 +1706,8 @@ def generate(texts):
                    room) for section, address, values, room in copies]
         if 'caller' in family:
             copies = attach_callees_by_section(family, copies, placed)
+        if 'callee_tables' in family:
+            copies = attach_callees_from_tables(family, copies, all_blocks)
         placed[family['body']] = (copies, callers_of(family, text))
         copies.sort(key=lambda c: (c[0], c[1]))
         places = [(c[0], c[1]) for c in copies]

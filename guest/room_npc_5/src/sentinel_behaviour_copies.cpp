@@ -1,0 +1,25 @@
+// The copies of the sentinel behaviour's root and of its handlers built here, one of each
+// in every room that has sentinels.
+
+#include "room_npc_5/sentinel_behaviour.h"
+
+namespace game {
+
+GUEST_COPY_COUNTS(kSentinelAIMainCopies, kSentinelAIMainCounts);
+GUEST_COPY_FAMILY(kSentinelAIMainCopies, SentinelAI_Main)
+GUEST_COPY_FAMILY(kSentinelAiPursueStartCopies, sentinel_ai_pursue_start)
+GUEST_COPY_FAMILY(kSentinelAiPursueStepCopies, sentinel_ai_pursue_step)
+GUEST_COPY_COUNTS(kSentinelAiDescendStepCopies, kSentinelAiDescendStepCounts);
+GUEST_COPY_FAMILY(kSentinelAiDescendStepCopies, sentinel_ai_descend_step, kSentinelAiDescendStepSize)
+GUEST_COPY_COUNTS(kSentinelAiHoldPlayerStepCopies, kSentinelAiHoldPlayerStepCounts);
+GUEST_COPY_FAMILY(kSentinelAiHoldPlayerStepCopies, sentinel_ai_hold_player_step, kSentinelAiHoldPlayerStepSize)
+GUEST_COPY_COUNTS(kSentinelAiReleaseStartCopies, kSentinelAiReleaseStartCounts);
+GUEST_COPY_FAMILY(kSentinelAiReleaseStartCopies, sentinel_ai_release_start, kSentinelAiReleaseStartSize)
+GUEST_COPY_COUNTS(kSentinelAiRiseStepCopies, kSentinelAiRiseStepCounts);
+GUEST_COPY_FAMILY(kSentinelAiRiseStepCopies, sentinel_ai_rise_step, kSentinelAiRiseStepSize)
+GUEST_COPY_COUNTS(kSentinelAiReturnDelayStepCopies, kSentinelAiReturnDelayStepCounts);
+GUEST_COPY_FAMILY(kSentinelAiReturnDelayStepCopies, sentinel_ai_return_delay_step, kSentinelAiReturnDelayStepSize)
+GUEST_COPY_FAMILY(kSentinelAiReturnStartCopies, sentinel_ai_return_start)
+GUEST_COPY_FAMILY(kSentinelAiReturnStepCopies, sentinel_ai_return_step)
+
+}  // namespace game
