@@ -50,6 +50,11 @@ FramebufferChange* FramebufferRecord::uploadSnapshotChange(GpuWorker& worker, co
 uint32_t FramebufferRecord::compareAndUpload(GpuWorker& worker, FramebufferChange& change, const uint8_t* source,
                                              uint64_t sourceBytes, uint32_t rows, uint8_t fmt, bool skipCompare,
                                              const BuiltinShaderSet& shaderSet, bool countChanges) {
+  return transfer.upload(worker, change, width, rows, siz, fmt, stageGuestRows(source, sourceBytes, rows), skipCompare,
+                         shaderSet, countChanges);
+}
+
+const uint8_t* FramebufferRecord::stageGuestRows(const uint8_t* source, uint64_t sourceBytes, uint32_t rows) {
   const size_t bytes = static_cast<size_t>(rows) * rowBytes(width);
   if (staging.size() < bytes) {
     staging.resize(bytes, 0);
@@ -57,7 +62,15 @@ uint32_t FramebufferRecord::compareAndUpload(GpuWorker& worker, FramebufferChang
   const size_t held = static_cast<size_t>(std::min<uint64_t>(bytes, sourceBytes));
   recomp::load_guest_bytes(source, 0, staging.data(), held);
   std::fill(staging.begin() + static_cast<ptrdiff_t>(held), staging.begin() + static_cast<ptrdiff_t>(bytes), 0);
-  return transfer.upload(worker, change, width, rows, siz, fmt, staging.data(), skipCompare, shaderSet, countChanges);
+  return staging.data();
+}
+
+RenderDescriptorSet* FramebufferRecord::uploadForDraw(GpuWorker& worker, const uint8_t* source, uint64_t sourceBytes,
+                                                      uint32_t rows) {
+  if (width == 0 || rows == 0 || rowBytes(width) == 0) {
+    return nullptr;
+  }
+  return transfer.uploadForDraw(worker, width, rows, siz, stageGuestRows(source, sourceBytes, rows));
 }
 
 void FramebufferRecord::queueReadback(GpuWorker& worker, RenderTarget& renderTarget, uint32_t w, uint32_t firstRow,

@@ -133,12 +133,6 @@ uint32_t FramebufferTransfer::upload(GpuWorker& worker, FramebufferChange& chang
   const bool comparing = !skipCompare && index > 0 && index <= items.size() && items[index - 1].uploadedBytes >= n;
   TransferItem& item = uploadItem(worker.device, index, n, siz, comparing);
   RenderDescriptorSet* set = item.set->descriptorSet();
-
-  if (void* mapped = item.staging->map()) {
-    std::memcpy(mapped, bytes, n);
-    item.staging->unmap();
-  }
-  item.uploadedBytes = n;
   RenderCommandList& list = *worker.commandList;
   RenderBufferTransition counterWrite[] = {{counter.get(), RenderBufferAccess::WRITE}};
   if (comparing) {
@@ -149,11 +143,7 @@ uint32_t FramebufferTransfer::upload(GpuWorker& worker, FramebufferChange& chang
     list.dispatch(1, 1, 1);
     list.barriers(RenderStageMask::COMPUTE, counterWrite, 1, nullptr, 0);
   }
-  RenderBufferTransition toCopy[] = {{item.data.get(), RenderBufferAccess::WRITE}};
-  list.barriers(RenderStageMask::COPY, toCopy, 1, nullptr, 0);
-  list.copyBufferRegion({item.data.get(), 0}, {item.staging.get(), 0}, n);
-  RenderBufferTransition toRead[] = {{item.data.get(), RenderBufferAccess::READ}};
-  list.barriers(RenderStageMask::COMPUTE, toRead, 1, nullptr, 0);
+  stage(worker, item, bytes, n, RenderStageMask::COMPUTE);
   RenderTextureTransition toGeneral[] = {{change.valueTexture.get(), RenderTextureState::GENERAL},
                                          {change.booleanTexture.get(), RenderTextureState::GENERAL}};
   list.barriers(RenderStageMask::COMPUTE, counterWrite, 1, toGeneral, 2);
@@ -173,6 +163,33 @@ uint32_t FramebufferTransfer::upload(GpuWorker& worker, FramebufferChange& chang
     return rows * width;
   }
   return readChangeCount(worker);
+}
+
+RenderDescriptorSet* FramebufferTransfer::uploadForDraw(GpuWorker& worker, uint32_t width, uint32_t rows, uint8_t siz,
+                                                       const uint8_t* bytes) {
+  const uint32_t n = rows * rowBytesOf(width, siz);
+  if (n == 0 || transferViewFormat(siz) == RenderPixelFormat::UNKNOWN) {
+    return nullptr;
+  }
+  ensureCounter(worker.device);
+  TransferItem& item = uploadItem(worker.device, itemCursor, n, siz, false);
+  stage(worker, item, bytes, n, RenderStageMask::GRAPHICS);
+  return item.set->descriptorSet();
+}
+
+void FramebufferTransfer::stage(GpuWorker& worker, TransferItem& item, const uint8_t* bytes, uint32_t n,
+                                RenderFlags readStages) {
+  if (void* mapped = item.staging->map()) {
+    std::memcpy(mapped, bytes, n);
+    item.staging->unmap();
+  }
+  item.uploadedBytes = n;
+  RenderCommandList& list = *worker.commandList;
+  RenderBufferTransition toCopy[] = {{item.data.get(), RenderBufferAccess::WRITE}};
+  list.barriers(RenderStageMask::COPY, toCopy, 1, nullptr, 0);
+  list.copyBufferRegion({item.data.get(), 0}, {item.staging.get(), 0}, n);
+  RenderBufferTransition toRead[] = {{item.data.get(), RenderBufferAccess::READ}};
+  list.barriers(readStages, toRead, 1, nullptr, 0);
 }
 
 TransferItem& FramebufferTransfer::readbackItem(GpuWorker& worker, uint32_t need) {

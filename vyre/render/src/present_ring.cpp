@@ -241,6 +241,22 @@ RenderTarget* PresentRing::renderedTarget(PresentSlot& slot) {
   return &target;
 }
 
+RenderCommandList& PresentRing::presentList() {
+  RenderCommandList& list = *setup.presentWorker->commandList;
+  if (!presentListOpen) {
+    list.begin();
+    presentListOpen = true;
+  }
+  return list;
+}
+
+void PresentRing::finishPresentList() {
+  if (presentListOpen) {
+    presentListOpen = false;
+    setup.presentWorker->submitAndWait();
+  }
+}
+
 RenderTarget* PresentRing::uploadDirect(PresentSlot& slot) {
   const ViRegisters& vi = slot.vi;
   const uint32_t address = viFramebufferAddress(vi);
@@ -268,16 +284,17 @@ RenderTarget* PresentRing::uploadDirect(PresentSlot& slot) {
   directRecord.transfer.startWorkload();
   {
     std::lock_guard lock(changeMutex);
-    GpuWorkerExecution execution(worker);
-    target.clearColorTarget(worker);
-    const FramebufferChange* change =
-        directRecord.uploadChange(worker, directChanges, RenderTarget::kColor, 0, slot.rawFramebuffer.data(),
-                                  slot.rawFramebuffer.size(), size.height, *setup.shaderLibrary);
-    if (change != nullptr) {
-      target.drawChanges(worker, *change, size.width, size.height, 0, *setup.shaderLibrary);
+    // Recorded into the list that draws the picture, and decoded where it is drawn into
+    // the target: no decoded change images, no submission of its own.
+    presentList();
+    RenderDescriptorSet* input =
+        directRecord.uploadForDraw(worker, slot.rawFramebuffer.data(), slot.rawFramebuffer.size(), size.height);
+    if (input != nullptr) {
+      target.clearAndDrawDecoded(worker, input, 0, siz, size.width, size.height, *setup.shaderLibrary);
+    } else {
+      target.clearColorTarget(worker);
     }
   }
-  directChanges.reset();
   return &target;
 }
 
@@ -336,6 +353,8 @@ void PresentRing::presentSlot(PresentSlot& slot, bool& presentable) {
     if (i < count) {
       drawAndPresent(slot, source, pacing, presentable);
     }
+    // An upload that no draw took with it still runs under the render lock.
+    finishPresentList();
     if (renderLock.owns_lock()) {
       renderLock.unlock();
     }
@@ -430,8 +449,7 @@ PresentDrawParams PresentRing::drawParamsOf(const PresentSlot& slot, RenderTarge
 void PresentRing::drawIntoSwapChain(const PresentSlot& slot, RenderTarget* target, const PresentPacing& pacing,
                                     uint32_t index) {
   GpuWorker& worker = *setup.presentWorker;
-  RenderCommandList& list = *worker.commandList;
-  list.begin();
+  RenderCommandList& list = presentList();
   RenderTexture* swapTexture = setup.swapChain->getTexture(index);
   const PresentDrawParams params = drawParamsOf(slot, target, pacing, list);
   // One barrier step: the swap-chain image for drawing, the source for reading.
@@ -460,6 +478,7 @@ void PresentRing::drawIntoSwapChain(const PresentSlot& slot, RenderTarget* targe
   const RenderCommandList* lists[] = {&list};
   RenderCommandSemaphore* waits[] = {acquireSemaphore.get()};
   RenderCommandSemaphore* signals[] = {drawSemaphore.get()};
+  presentListOpen = false;
   worker.commandQueue->executeCommandLists(lists, 1, waits, 1, signals, 1, worker.commandFence.get());
   worker.waitIdle();
 }

@@ -220,6 +220,39 @@ void RenderTarget::clearDepthTarget(GpuWorker& worker) {
   needsResolve = true;
 }
 
+namespace {
+
+// The viewport and scissor of a native image of nativeWidth by nativeRows pixels from
+// native row firstRow in a target of `resolutionScale`: drawn at the smaller of the two
+// scales and centred along the axis the target is extended in.
+void setNativeRegion(RenderCommandList& list, const std::array<float, 2>& resolutionScale, uint32_t nativeWidth,
+                     uint32_t nativeRows, uint32_t firstRow) {
+  const float sx = resolutionScale[0], sy = resolutionScale[1];
+  const float g = static_cast<float>(nativeWidth), a = static_cast<float>(nativeRows), b = static_cast<float>(firstRow);
+  RenderViewport viewport;
+  if (sx > sy) {
+    viewport.x = (sx * g) / 2.0f - (sy * g) / 2.0f;
+    viewport.y = sy * b;
+    viewport.width = sy * g;
+    viewport.height = sy * a;
+  } else {
+    viewport.x = 0.0f;
+    viewport.y = sy * b + (sy * a) / 2.0f - (sx * a) / 2.0f;
+    viewport.width = sx * g;
+    viewport.height = sx * a;
+  }
+  viewport.minDepth = 0.0f;
+  viewport.maxDepth = 1.0f;
+  const RenderRect scissor = {static_cast<int32_t>(std::floor(viewport.x)),
+                              static_cast<int32_t>(std::floor(viewport.y)),
+                              static_cast<int32_t>(std::ceil(viewport.x + viewport.width)),
+                              static_cast<int32_t>(std::ceil(viewport.y + viewport.height))};
+  list.setViewports(&viewport, 1);
+  list.setScissors(&scissor, 1);
+}
+
+}  // namespace
+
 void RenderTarget::drawChanges(GpuWorker& worker, const FramebufferChange& change, uint32_t nativeWidth,
                                uint32_t nativeRows, uint32_t firstRow, const BuiltinShaderSet& shaderLibrary) {
   const bool depth = format == depthTargetFormat();
@@ -244,35 +277,29 @@ void RenderTarget::drawChanges(GpuWorker& worker, const FramebufferChange& chang
   issue(list, RenderStageMask::GRAPHICS, transitions);
   list.setFramebuffer(framebuffer.get());
 
-  // The native image is drawn at the smaller of the two scales and centred along the
-  // axis the target is extended in.
-  const float sx = resolutionScale[0], sy = resolutionScale[1];
-  const float g = static_cast<float>(nativeWidth), a = static_cast<float>(nativeRows), b = static_cast<float>(firstRow);
-  RenderViewport viewport;
-  if (sx > sy) {
-    viewport.x = (sx * g) / 2.0f - (sy * g) / 2.0f;
-    viewport.y = sy * b;
-    viewport.width = sy * g;
-    viewport.height = sy * a;
-  } else {
-    viewport.x = 0.0f;
-    viewport.y = sy * b + (sy * a) / 2.0f - (sx * a) / 2.0f;
-    viewport.width = sx * g;
-    viewport.height = sx * a;
-  }
-  viewport.minDepth = 0.0f;
-  viewport.maxDepth = 1.0f;
-  const RenderRect scissor = {static_cast<int32_t>(std::floor(viewport.x)),
-                              static_cast<int32_t>(std::floor(viewport.y)),
-                              static_cast<int32_t>(std::ceil(viewport.x + viewport.width)),
-                              static_cast<int32_t>(std::ceil(viewport.y + viewport.height))};
-  list.setViewports(&viewport, 1);
-  list.setScissors(&scissor, 1);
+  setNativeRegion(list, resolutionScale, nativeWidth, nativeRows, firstRow);
   list.setPipeline(draw.pipeline.get());
   list.setGraphicsPipelineLayout(draw.layout.get());
   const uint32_t constants[2] = {nativeWidth, nativeRows};
   list.setGraphicsPushConstants(0, constants);
   list.setGraphicsDescriptorSet(change.drawSet->descriptorSet(), 0);
+  list.setVertexBuffers(0, nullptr, 0, nullptr);
+  list.drawInstanced(3, 1, 0, 0);
+  needsResolve = true;
+}
+
+void RenderTarget::clearAndDrawDecoded(GpuWorker& worker, RenderDescriptorSet* input, uint8_t fmt, uint8_t siz,
+                                       uint32_t nativeWidth, uint32_t nativeRows,
+                                       const BuiltinShaderSet& shaderLibrary) {
+  clearColorTarget(worker);
+  RenderCommandList& list = *worker.commandList;
+  setNativeRegion(list, resolutionScale, nativeWidth, nativeRows, 0);
+  const BuiltinPipeline& draw = shaderLibrary.fbDecodeDrawColor;
+  list.setPipeline(draw.pipeline.get());
+  list.setGraphicsPipelineLayout(draw.layout.get());
+  const uint32_t constants[4] = {nativeWidth, nativeRows, fmt, siz};
+  list.setGraphicsPushConstants(0, constants);
+  list.setGraphicsDescriptorSet(input, 0);
   list.setVertexBuffers(0, nullptr, 0, nullptr);
   list.drawInstanced(3, 1, 0, 0);
   needsResolve = true;

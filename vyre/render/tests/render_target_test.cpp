@@ -32,9 +32,11 @@ struct RenderTargetTest : gputest::ShaderLibraryFixture {
   }
 
   // Decodes `rows` rows of a width-w image of pixel size siz and format fmt into a new
-  // target of `kind` at scale 1 and reads the target back.
+  // target of `kind` at scale 1 and reads the target back: through the decoded change
+  // images and their draw, or (whereDrawn, colour only) decoded where it is drawn.
   std::vector<uint8_t> decodeIntoTarget(uint32_t w, uint32_t rows, uint8_t siz, uint8_t fmt,
-                                        const std::vector<uint8_t>& guest, uint32_t kind = RenderTarget::kColor) {
+                                        const std::vector<uint8_t>& guest, uint32_t kind = RenderTarget::kColor,
+                                        bool whereDrawn = false) {
     RenderTarget target(0x1000, kind, RenderMultisampling{}, false);
     FramebufferRecord record;
     record.width = w;
@@ -43,16 +45,24 @@ struct RenderTargetTest : gputest::ShaderLibraryFixture {
     {
       GpuWorkerExecution execution(*worker);
       target.resize(*worker, w, rows);
-      if (kind == RenderTarget::kColor) {
-        target.clearColorTarget(*worker);
+      if (whereDrawn) {
+        RenderDescriptorSet* input = record.uploadForDraw(*worker, guest.data(), guest.size(), rows);
+        EXPECT_NE(input, nullptr);
+        if (input != nullptr) {
+          target.clearAndDrawDecoded(*worker, input, fmt, siz, w, rows, *library);
+        }
       } else {
-        target.clearDepthTarget(*worker);
-      }
-      const FramebufferChange* change =
-          record.uploadChange(*worker, pool, kind, fmt, guest.data(), guest.size(), rows, *library);
-      EXPECT_NE(change, nullptr);
-      if (change != nullptr) {
-        target.drawChanges(*worker, *change, w, rows, 0, *library);
+        if (kind == RenderTarget::kColor) {
+          target.clearColorTarget(*worker);
+        } else {
+          target.clearDepthTarget(*worker);
+        }
+        const FramebufferChange* change =
+            record.uploadChange(*worker, pool, kind, fmt, guest.data(), guest.size(), rows, *library);
+        EXPECT_NE(change, nullptr);
+        if (change != nullptr) {
+          target.drawChanges(*worker, *change, w, rows, 0, *library);
+        }
       }
     }
     return readTexture(*target.texture, w, rows, target.format);
@@ -84,6 +94,8 @@ TEST_F(RenderTargetTest, TargetsOnlyGrowAndCountTheirGenerations) {
   EXPECT_TRUE(colour.needsResolve) << "nothing to resolve with one sample";
 }
 
+// Both ways of decoding a colour upload: the change images drawn, and the decode where
+// the pixels are drawn.
 TEST_F(RenderTargetTest, DecodedColoursMatchTheCpuConversions) {
   constexpr uint32_t w = 38, rows = 9;  // not multiples of 8 or 32
   std::vector<uint16_t> rgba16(w * rows);
@@ -92,30 +104,43 @@ TEST_F(RenderTargetTest, DecodedColoursMatchTheCpuConversions) {
     rgba16[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
     rgba32[i] = i * 2654435761u;
   }
-  const std::vector<uint8_t> got16 = decodeIntoTarget(w, rows, 2, 0, guestHalfwords(rgba16));
-  const std::vector<uint8_t> got32 = decodeIntoTarget(w, rows, 3, 0, guestWords(rgba32));
-  for (uint32_t i = 0; i < w * rows; i++) {
-    const auto want16 = unpackRGBA5551(rgba16[i]);
-    const auto want32 = unpackRGBA8(rgba32[i]);
-    for (int c = 0; c < 4; c++) {
-      ASSERT_EQ(got16[i * 4 + c], static_cast<uint8_t>(want16[c] * 255.0f + 0.5f)) << "16-bit pixel " << i;
-      ASSERT_EQ(got32[i * 4 + c], static_cast<uint8_t>(want32[c] * 255.0f + 0.5f)) << "32-bit pixel " << i;
-    }
-  }
-  // 8-bit images of any format give the value in all four channels.
   std::vector<uint8_t> bytes(40 * 4);
   for (uint32_t i = 0; i < bytes.size(); i++) {
     bytes[i ^ 3] = static_cast<uint8_t>(i * 7);
   }
-  const std::vector<uint8_t> got8 = decodeIntoTarget(40, 4, 1, 4, bytes);
-  for (uint32_t i = 0; i < 160; i++) {
-    EXPECT_EQ(got8[i * 4], static_cast<uint8_t>(i * 7)) << i;
-    EXPECT_EQ(got8[i * 4 + 3], static_cast<uint8_t>(i * 7)) << i;
+  for (const bool whereDrawn : {false, true}) {
+    SCOPED_TRACE(whereDrawn ? "decoded where drawn" : "change images");
+    const auto decode = [&](uint32_t width, uint32_t height, uint8_t siz, uint8_t fmt,
+                            const std::vector<uint8_t>& guest) {
+      return decodeIntoTarget(width, height, siz, fmt, guest, RenderTarget::kColor, whereDrawn);
+    };
+    const std::vector<uint8_t> got16 = decode(w, rows, 2, 0, guestHalfwords(rgba16));
+    const std::vector<uint8_t> got32 = decode(w, rows, 3, 0, guestWords(rgba32));
+    for (uint32_t i = 0; i < w * rows; i++) {
+      const auto want16 = unpackRGBA5551(rgba16[i]);
+      const auto want32 = unpackRGBA8(rgba32[i]);
+      for (int c = 0; c < 4; c++) {
+        ASSERT_EQ(got16[i * 4 + c], static_cast<uint8_t>(want16[c] * 255.0f + 0.5f)) << "16-bit pixel " << i;
+        ASSERT_EQ(got32[i * 4 + c], static_cast<uint8_t>(want32[c] * 255.0f + 0.5f)) << "32-bit pixel " << i;
+      }
+    }
+    // 8-bit images of any format give the value in all four channels.
+    const std::vector<uint8_t> got8 = decode(40, 4, 1, 4, bytes);
+    for (uint32_t i = 0; i < 160; i++) {
+      EXPECT_EQ(got8[i * 4], static_cast<uint8_t>(i * 7)) << i;
+      EXPECT_EQ(got8[i * 4 + 3], static_cast<uint8_t>(i * 7)) << i;
+    }
+    // Other formats of 16 bits read as zero.
+    const std::vector<uint8_t> ia16 = decode(8, 8, 2, 3, guestHalfwords(std::vector<uint16_t>(64, 0xFFFF)));
+    EXPECT_EQ(ia16[0], 0);
+    EXPECT_EQ(ia16[3], 0);
+    // Rows past the bytes the source holds decode from zero bytes.
+    const std::vector<uint8_t> half = decode(8, 4, 3, 0, guestWords(std::vector<uint32_t>(16, 0xFFFFFFFF)));
+    for (uint32_t y = 0; y < 4; y++) {
+      EXPECT_EQ(half[y * 8 * 4], y < 2 ? 255 : 0) << "row " << y;
+      EXPECT_EQ(half[y * 8 * 4 + 3], y < 2 ? 255 : 0) << "row " << y;
+    }
   }
-  // Other formats of 16 bits read as zero.
-  const std::vector<uint8_t> ia16 = decodeIntoTarget(8, 8, 2, 3, guestHalfwords(std::vector<uint16_t>(64, 0xFFFF)));
-  EXPECT_EQ(ia16[0], 0);
-  EXPECT_EQ(ia16[3], 0);
 }
 
 TEST_F(RenderTargetTest, DecodedDepthsMatchTheCpuConversion) {
@@ -133,26 +158,36 @@ TEST_F(RenderTargetTest, DecodedDepthsMatchTheCpuConversion) {
 }
 
 TEST_F(RenderTargetTest, AWideTargetCentresTheNativeImage) {
-  RenderTarget target(0, RenderTarget::kColor, RenderMultisampling{}, false);
-  FramebufferRecord record;
-  record.width = 320;
-  record.siz = 3;
-  FramebufferChangePool pool;
-  const std::vector<uint8_t> white = guestWords(std::vector<uint32_t>(320 * 2, 0xFFFFFFFF));
-  {
-    GpuWorkerExecution execution(*worker);
-    target.resize(*worker, 960, 4);
-    target.resolutionScale = {3.0f, 2.0f};
-    target.clearColorTarget(*worker);
-    const FramebufferChange* change = record.uploadChange(*worker, pool, 1, 0, white.data(), white.size(), 2, *library);
-    ASSERT_NE(change, nullptr);
-    target.drawChanges(*worker, *change, 320, 2, 0, *library);
-  }
-  const std::vector<uint8_t> pixels = readTexture(*target.texture, 960, 4, target.format);
-  // At vertical scale 2 the 320 columns take 640 target columns from x = 160.
-  for (const auto& [x, lit] : {std::pair{159u, false}, {160u, true}, {799u, true}, {800u, false}}) {
-    for (uint32_t y = 0; y < 4; y++) {
-      EXPECT_EQ(pixels[(y * 960 + x) * 4] == 255, lit) << x << ", " << y;
+  for (const bool whereDrawn : {false, true}) {
+    SCOPED_TRACE(whereDrawn ? "decoded where drawn" : "change images");
+    RenderTarget target(0, RenderTarget::kColor, RenderMultisampling{}, false);
+    FramebufferRecord record;
+    record.width = 320;
+    record.siz = 3;
+    FramebufferChangePool pool;
+    const std::vector<uint8_t> white = guestWords(std::vector<uint32_t>(320 * 2, 0xFFFFFFFF));
+    {
+      GpuWorkerExecution execution(*worker);
+      target.resize(*worker, 960, 4);
+      target.resolutionScale = {3.0f, 2.0f};
+      if (whereDrawn) {
+        RenderDescriptorSet* input = record.uploadForDraw(*worker, white.data(), white.size(), 2);
+        ASSERT_NE(input, nullptr);
+        target.clearAndDrawDecoded(*worker, input, 0, 3, 320, 2, *library);
+      } else {
+        target.clearColorTarget(*worker);
+        const FramebufferChange* change =
+            record.uploadChange(*worker, pool, 1, 0, white.data(), white.size(), 2, *library);
+        ASSERT_NE(change, nullptr);
+        target.drawChanges(*worker, *change, 320, 2, 0, *library);
+      }
+    }
+    const std::vector<uint8_t> pixels = readTexture(*target.texture, 960, 4, target.format);
+    // At vertical scale 2 the 320 columns take 640 target columns from x = 160.
+    for (const auto& [x, lit] : {std::pair{159u, false}, {160u, true}, {799u, true}, {800u, false}}) {
+      for (uint32_t y = 0; y < 4; y++) {
+        EXPECT_EQ(pixels[(y * 960 + x) * 4] == 255, lit) << x << ", " << y;
+      }
     }
   }
 }

@@ -292,6 +292,13 @@ void BuiltinShaderSet::setupMultisampled(RenderInterface* renderInterface, Rende
     depth.multisampling = multisampling;
     writeDepthAlways(depth);
     b.graphics(fbChangesDrawDepth, depth);
+    const FbReadInputLayoutSpec input;
+    fbDecodeDrawColor.layout = b.layout(16, kPixel, {&input});
+    const std::unique_ptr<RenderShader> decodeShader = b.shader(BuiltinShader::FbDecodeDrawColor);
+    RenderGraphicsPipelineSpec decode =
+        Builder::fullscreen(fbDecodeDrawColor, fullscreenVertexShader.get(), decodeShader.get(), colorFormat());
+    decode.multisampling = multisampling;
+    b.graphics(fbDecodeDrawColor, decode);
   }
   {
     const RenderTargetCopyLayoutSpec copy;

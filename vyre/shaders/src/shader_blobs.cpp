@@ -53,6 +53,7 @@
 #include "texture_copy_ms8_frag_spv.h"
 #include "texture_decode_comp_spv.h"
 #include "texture_filter_comp_spv.h"
+#include "fb_decode_draw_color_frag_spv.h"
 #include "video_interface_frag_spv.h"
 #include "video_interface_sharp_frag_spv.h"
 
@@ -71,6 +72,7 @@ std::vector<ShaderBlob> makeList() {
       blob("fb_read_all.comp", fb_read_all_comp_spv),
       blob("fb_changes_draw_color.frag", fb_changes_draw_color_frag_spv),
       blob("fb_changes_draw_depth.frag", fb_changes_draw_depth_frag_spv),
+      blob("fb_decode_draw_color.frag", fb_decode_draw_color_frag_spv),
       blob("video_interface.frag", video_interface_frag_spv),
       blob("video_interface_sharp.frag", video_interface_sharp_frag_spv),
       blob("box_filter.comp", box_filter_comp_spv),
@@ -121,7 +123,7 @@ std::vector<ShaderBlob> makeList() {
       blob("post_process.frag", post_process_frag_spv),
       blob("debug_visualization.frag", debug_visualization_frag_spv),
   };
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 53);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 54);
   return list;
 }
 
@@ -129,7 +131,7 @@ std::vector<ShaderBlob> makeList() {
 
 std::vector<ShaderBlob>& shaderBlobList() {
   static std::vector<ShaderBlob> list = makeList();
-  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 53);
+  static_assert(static_cast<uint32_t>(BuiltinShader::Count) == 54);
   return list;
 }
 

@@ -21,7 +21,7 @@ std::vector<const BuiltinPipeline*> builtPipelines(const BuiltinShaderSet& set) 
           &set.fbChangesDrawColor, &set.fbChangesDrawDepth, &set.histogramClear, &set.histogramSet,
           &set.luminanceHistogram, &set.histogramAverage,   &set.bicubicScaling, &set.compose,
           &set.textureFilter,      &set.rspSmoothNormal,    &set.postProcess,
-          &set.debugVisualization};
+          &set.debugVisualization, &set.fbDecodeDrawColor};
 }
 
 std::vector<const BuiltinPipeline*> everyLayout(const BuiltinShaderSet& s) {
@@ -52,6 +52,7 @@ std::vector<const BuiltinPipeline*> everyLayout(const BuiltinShaderSet& s) {
           &s.viSharpLinear,
           &s.fbChangesDrawColor,
           &s.fbChangesDrawDepth,
+          &s.fbDecodeDrawColor,
           &s.rtCopyDepthToColor,
           &s.rtCopyDepthToColorMS,
           &s.rtCopyColorToDepth,

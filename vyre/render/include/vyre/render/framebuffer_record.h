@@ -51,6 +51,10 @@ struct FramebufferRecord {
   FramebufferChange* uploadChange(GpuWorker& worker, FramebufferChangePool& pool, uint32_t kindCode, uint8_t fmt,
                                   const uint8_t* source, uint64_t sourceBytes, uint32_t rows,
                                   const BuiltinShaderSet& shaderSet);
+  // The record's width and `rows` rows of `sourceBytes` guest bytes at `source` (rows
+  // past them zero) copied for a draw that decodes them where it draws them
+  // (RenderTarget::drawDecoded): its input set, null when there is nothing to draw.
+  RenderDescriptorSet* uploadForDraw(GpuWorker& worker, const uint8_t* source, uint64_t sourceBytes, uint32_t rows);
   // As uploadChange, from the newest snapshot of the record's row rowOffset taken at or
   // before pair `stamp`; null when there is none.
   FramebufferChange* uploadSnapshotChange(GpuWorker& worker, const FramebufferStorage& store,
@@ -62,6 +66,8 @@ struct FramebufferRecord {
   uint32_t compareAndUpload(GpuWorker& worker, FramebufferChange& change, const uint8_t* source, uint64_t sourceBytes,
                             uint32_t rows, uint8_t fmt, bool skipCompare, const BuiltinShaderSet& shaderSet,
                             bool countChanges = true);
+  // The rows' bytes in staging in the guest's byte order, zero past `sourceBytes`.
+  const uint8_t* stageGuestRows(const uint8_t* source, uint64_t sourceBytes, uint32_t rows);
   // Records the readback of rows [firstRow, endRow) of the target with the record's
   // dominant dither pattern.
   void queueReadback(GpuWorker& worker, RenderTarget& renderTarget, uint32_t w, uint32_t firstRow, uint32_t endRow,

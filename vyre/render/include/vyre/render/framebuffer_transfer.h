@@ -66,6 +66,12 @@ class FramebufferTransfer {
   // a comparing decode is recorded only (nothing is executed) and answers rows * width.
   uint32_t upload(GpuWorker& worker, FramebufferChange& change, uint32_t width, uint32_t rows, uint8_t siz, uint8_t fmt,
                   const uint8_t* bytes, bool skipCompare, const BuiltinShaderSet& shaderSet, bool countChanges = true);
+  // Records the copy of `rows` rows of `width` pixels from `bytes` into the next item,
+  // ready for the graphics stage: the input set whose elements a draw that decodes each
+  // pixel where it draws it reads (RenderTarget::drawDecoded). Null when there is
+  // nothing to copy.
+  RenderDescriptorSet* uploadForDraw(GpuWorker& worker, uint32_t width, uint32_t rows, uint8_t siz,
+                                     const uint8_t* bytes);
   // Records the encoding of rows [firstRow, endRow) of the target into the next readback
   // slot; the rows of earlier readbacks of this workload are kept.
   void readback(GpuWorker& worker, RenderTarget& renderTarget, uint32_t width, uint32_t firstRow, uint32_t endRow,
@@ -92,6 +98,9 @@ class FramebufferTransfer {
   void ensureCounter(RenderDevice* device);
   TransferItem& uploadItem(RenderDevice* device, uint32_t index, uint32_t bytes, uint8_t siz, bool comparing);
   uint32_t readChangeCount(GpuWorker& worker);
+  // Puts `n` bytes into the item's staging buffer and records their copy into its data
+  // buffer, which `readStages` then read.
+  void stage(GpuWorker& worker, TransferItem& item, const uint8_t* bytes, uint32_t n, RenderFlags readStages);
   // The item a readback of `need` bytes encodes into.
   TransferItem& readbackItem(GpuWorker& worker, uint32_t need);
 };

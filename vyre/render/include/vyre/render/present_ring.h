@@ -102,7 +102,6 @@ class PresentRing {
   std::unique_ptr<Inspector> inspector;
   std::mutex changeMutex;
   FramebufferRecord directRecord;
-  FramebufferChangePool directChanges;
   FramebufferChangePool slotChanges;
   std::atomic<bool> debugFlag{false};
   std::vector<std::unique_ptr<RenderFramebuffer>> swapChainFramebuffers;
@@ -113,6 +112,7 @@ class PresentRing {
   int64_t lastPresentTime = 0;
   ViHistory viHistory;
   bool presentWaitEnabled = false;
+  bool presentListOpen = false;
 
  private:
   void threadLoop();
@@ -143,8 +143,15 @@ class PresentRing {
   PresentDrawParams drawParamsOf(const PresentSlot& slot, RenderTarget* target, const PresentPacing& pacing,
                                  RenderCommandList& list);
   // The direct path: the slot's raw guest bytes decoded into the shared pool's target
-  // for the VI's framebuffer. Null when the VI shows nothing that can be drawn.
+  // for the VI's framebuffer, recorded into the present list that then draws it. Null
+  // when the VI shows nothing that can be drawn.
   RenderTarget* uploadDirect(PresentSlot& slot);
+  // The present worker's list, begun unless it already is: the upload of a picture and
+  // its draw into the swap chain go in one submission.
+  RenderCommandList& presentList();
+  // Executes and waits for the present list when something was recorded into it that
+  // no draw submitted (the swap chain gave no image).
+  void finishPresentList();
   RenderTarget* renderedTarget(PresentSlot& slot);
   void resizeSwapChain(bool& sizeOk);
   void consumePendingAcquire();

@@ -60,6 +60,12 @@ class RenderTarget {
   // pixels, starting at native row firstRow, scaled into the target.
   void drawChanges(GpuWorker& worker, const FramebufferChange& change, uint32_t nativeWidth, uint32_t nativeRows,
                    uint32_t firstRow, const BuiltinShaderSet& shaderLibrary);
+  // clearColorTarget, then as drawChanges for a colour target and a change of every
+  // pixel, decoded where it is drawn from the elements of `input`
+  // (FramebufferRecord::uploadForDraw) of format `fmt` and size `siz`: the same pixels,
+  // in one render pass and without the decoded change images.
+  void clearAndDrawDecoded(GpuWorker& worker, RenderDescriptorSet* input, uint8_t fmt, uint8_t siz,
+                           uint32_t nativeWidth, uint32_t nativeRows, const BuiltinShaderSet& shaderLibrary);
   // Takes (x, y, w, h) of a target of the other kind: a colour target from a depth
   // target, or a depth target from a colour target, through the guest's 16-bit formats.
   void copyFromTarget(GpuWorker& worker, RenderTarget& source, uint32_t x, uint32_t y, uint32_t w, uint32_t h,

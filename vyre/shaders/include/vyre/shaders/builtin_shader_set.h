@@ -57,8 +57,9 @@ class BuiltinShaderSet {
       histogramSet, luminanceHistogram, rspModify, rspProcess, rspSmoothNormal, rspWorld, textureCopy, textureDecode,
       viNearest, viLinear, viSharpLinear;
   // Built by setupMultisampled. The MS copies exist only for 2, 4 or 8 samples.
-  BuiltinPipeline fbChangesDrawColor, fbChangesDrawDepth, rtCopyDepthToColor, rtCopyDepthToColorMS, rtCopyColorToDepth,
-      rtCopyColorToDepthMS, postProcess, debugVisualization, rspVertexTestZ, rspVertexTestZMS, textureCopyMS;
+  BuiltinPipeline fbChangesDrawColor, fbChangesDrawDepth, fbDecodeDrawColor, rtCopyDepthToColor, rtCopyDepthToColorMS,
+      rtCopyColorToDepth, rtCopyColorToDepthMS, postProcess, debugVisualization, rspVertexTestZ, rspVertexTestZMS,
+      textureCopyMS;
 };
 
 inline constexpr uint32_t kClampClampSampler = 8;

@@ -15,6 +15,7 @@ enum class BuiltinShader : uint32_t {
   FbReadAll,
   FbChangesDrawColor,
   FbChangesDrawDepth,
+  FbDecodeDrawColor,
   VideoInterface,
   VideoInterfaceSharp,
   BoxFilter,
