@@ -485,6 +485,9 @@ FAMILIES = [
 # handlers, a column per room), after its own values.
 SIX_CLEFT_ROOMS = [(r'Each of the (\w+) cleft rooms carries its own copy',
                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
+# Rooms that no text pairs with a section: their copies are left out (and listed), and the
+# counts that include them are listed, not checked.
+OMO_08 = ['omo_08']
 BEHAVIOUR_FAMILIES = [
     {'body': 'CleftAI_Main', 'heading': 'Cleft behaviour root', 'reader': 'callee_columns',
      'values': ['state-table jump at', 'state table at', 'name given to `switch_error`'],
@@ -562,6 +565,27 @@ BEHAVIOUR_FAMILIES = [
      'size_pattern': r'one guest routine of (\d+) bytes', 'own_counts': [
          (r'The same routine is present in (\w+) rooms',
           lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    # The Riz Eres' give-up handlers: each behaviour root's table gives the addresses of its
+    # room's copies, one column a state; the room's factors are a table by room and behaviour.
+    *[{'body': name, 'heading': 'Riz Ere give-up states', 'reader': 'root_columns', 'column': column,
+       'roots': [('Wandering Riz Ere behaviour root', 'wandering'), ('Patrolling Riz Ere behaviour root', 'patrolling')],
+       'values': values, 'rooms_without_section': OMO_08, 'own_counts': [
+           (r'The same behaviour is carried by (\w+) rooms, each with its own copy of the root and of the four give-up',
+            lambda m: [('kSections', 0, 0, count_word(m[1]))]),
+           # Told of the two rooms of the patrolling root: each holds two, one a behaviour.
+           (r'each with its own separate copy of the four give-up handlers',
+            lambda m: [('kSectionsHolding', 2, 0, 2), ('kSectionsHolding', 3, 0, 0)])]}
+      for name, column, values in (('rizere_ai_give_up_start', 'State 14 at', ['First give-up factor at']),
+                                   ('rizere_ai_give_up_first_run_step', 'State 15 at', ['Second give-up factor at']),
+                                   ('rizere_ai_give_up_second_run_step', 'State 16 at', []),
+                                   ('rizere_ai_give_up_rest_step', 'State 17 at', []))],
+    # The wandering Riz Ere's root, with its own room's give-up handlers from its row.
+    {'body': 'RizEreWanderAI_Main', 'heading': 'Wandering Riz Ere behaviour root', 'reader': 'table',
+     'address': 'root at', 'values': ['State 14 at', 'State 15 at', 'State 16 at', 'State 17 at'],
+     'rooms_without_section': OMO_08, 'own_counts': [
+         (r'The same behaviour is carried by (\w+) rooms, each with its own copy of the root',
+          lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1])),
+                     ('kSectionsHolding', 2, 0, 0)])]},
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
@@ -1176,6 +1200,49 @@ def read_present_lists(family, text):
     return copies, counts
 
 
+def read_root_columns(family, text, all_blocks, rooms, unresolved):
+    """A handler's copies from the tables of the roots that call it ('roots': (heading,
+    behaviour) pairs), its address in the column 'column' of each root's row, and its
+    values from the family's own table by room and behaviour ('| Room | Behaviour | ... |').
+    Every row of that table must be some root's room."""
+    name = family['body']
+    by_place = {}
+    if family['values']:
+        table = next((t for t in markdown_tables(text) if [h.lower() for h in t[0]][:2] == ['room', 'behaviour'] and
+                      all(v in t[0] for v in family['values'])), None)
+        if table is None:
+            raise Failure(f"{name}: no table of {family['values']} by room and behaviour")
+        for row in table[1:]:
+            values = [number(row[table[0].index(v)], f'{name} {v}') for v in family['values']]
+            by_place[(row[0].strip('` '), row[1].strip())] = values
+    copies, used = [], set()
+    for heading, behaviour in family['roots']:
+        found = [t for h, t in all_blocks if title_of(h) == heading]
+        if len(found) != 1:
+            raise Failure(f'{name}: {len(found)} descriptions headed "{heading}"')
+        table = next((t for t in markdown_tables(found[0]) if family['column'] in t[0] and 'Room' in t[0]), None)
+        if table is None:
+            raise Failure(f"{name}: no column \"{family['column']}\" in the table of \"{heading}\"")
+        for row in table[1:]:
+            room = row[table[0].index('Room')].strip('` ')
+            if room not in rooms:
+                unresolved.append((name, room))
+                continue
+            values = []
+            if family['values']:
+                if (room, behaviour) not in by_place:
+                    raise Failure(f'{name}: no values for room {room}, {behaviour}')
+                values = by_place[(room, behaviour)]
+                used.add((room, behaviour))
+            copies.append((rooms[room], number(row[table[0].index(family['column'])], f'{name} address'), values,
+                           room))
+    unplaced = {room for body, room in unresolved if body == name}
+    unused = sorted(place for place in set(by_place) - used if place[0] not in unplaced)
+    if unused:
+        raise Failure(f'{name}: values for room {unused[0][0]}, {unused[0][1]} but no copy there')
+    return copies
+
+
 def read_callee_columns(family, text, rooms, unresolved):
     """A root's copies from its table of members (as `read_table` reads them), each with the
     addresses of the callee copies of its own room after its values: the rows of the
@@ -1348,6 +1415,8 @@ def generate(texts):
             copies, own_counts = read_present_lists(family, text)
         elif family['reader'] == 'callee_columns':
             copies = read_callee_columns(family, text, rooms, unresolved)
+        elif family['reader'] == 'root_columns':
+            copies = read_root_columns(family, text, all_blocks, rooms, unresolved)
         else:
             copies = read_address_lists(family, text)
         copies = [(section, address, values + [address + offset for _, offset in family.get('from_address', [])],
@@ -1364,8 +1433,11 @@ def generate(texts):
         if family['reader'] == 'present_lists':
             counts = own_counts
         elif 'own_counts' in family:
-            counts = [(count, m[0]) for pattern, make in family['own_counts'] for m in re.finditer(pattern, text)
-                      for count in make(m)]
+            # A handler told beside its roots is counted in their texts too.
+            counted_text = '\n'.join([text] + [t for heading, _ in family.get('roots', []) for h, t in all_blocks
+                                                if title_of(h) == heading])
+            counts = [(count, m[0]) for pattern, make in family['own_counts']
+                      for m in re.finditer(pattern, counted_text) for count in make(m)]
         elif family['reader'] != 'placements' or family.get('counted'):
             counts = read_counts(text, ranges)
         else:
@@ -1373,6 +1445,18 @@ def generate(texts):
         if not counts and family['reader'] != 'placements' and 'uncounted' not in family:
             raise Failure(f"{family['body']}: no count of its copies")
         missing = [room for body, room in unresolved if body == family['body']]
+        others = []
+        # A count of copies or rooms that the rows meet once the copies of the rooms the
+        # family names as having no known section are added is listed, not checked.
+        known_missing = [room for room in missing if room in family.get('rooms_without_section', [])]
+        for count, statement in counts[:]:
+            if (known_missing and len(known_missing) == len(missing) and count[0] in ('kCopies', 'kSections') and
+                    counted(copies, count) + len(missing) == count[3]):
+                counts.remove((count, statement))
+                if any(other[0] == statement for other in others):
+                    continue
+                others.append((statement, f"it counts the copies of {', '.join(missing)} too, whose section no "
+                                          "text gives"))
         for count, statement in counts:
             if counted(copies, count) != count[3]:
                 raise Failure(f"{family['body']}: \"{statement}\" counts {count[3]}, the copies give "
@@ -1386,8 +1470,8 @@ def generate(texts):
             if not size_match:
                 raise Failure(f"{family['body']}: no size of its code")
         size = int(size_match[1].replace(',', '')) if size_match else None
-        others = [(m[0], reason) for pattern, bodies, reason in OTHER_COUNTS if family['body'] in bodies
-                  for m in re.finditer(pattern, whole)]
+        others += [(m[0], reason) for pattern, bodies, reason in OTHER_COUNTS if family['body'] in bodies
+                   for m in re.finditer(pattern, whole)]
         files[family['body'] + '.inc'] = family_file(family, copies, counts, size, others)
         review.append(f"{family['body']}: {len(copies)} copies in {len(set(p[0] for p in places))} sections, " +
                       (f"{len(counts)} counts, each met" if counts else "placed as listed, no count stated") +

@@ -240,6 +240,38 @@ CALLEE_TEXT = """# Unit 3.1: A callee
 | abc_02 | 501 | 0x80242000 |
 """
 
+HANDLED = {'body': 'handled_fn', 'heading': 'Shared handler', 'reader': 'root_columns', 'column': 'Handler at',
+           'roots': [('First root', 'first'), ('Second root', 'second')], 'values': ['Factor at'],
+           'rooms_without_section': ['abc_01'],
+           'own_counts': [(r'(\w+) rooms carry the first root', lambda m: [('kSections', 0, 0, gen.count_word(m[1]))]),
+                          (r'each with two copies', lambda m: [('kSectionsHolding', 2, 0, 1)])]}
+
+HANDLED_TEXT = """# Unit 4.1: Shared handler
+| Room | Behaviour | Factor at |
+|---|---|---|
+| abc_01 | first | 0x80245000 |
+| abc_02 | first | 0x80246000 |
+| abc_02 | second | 0x80246100 |
+# Unit 4.2: First root
+Two rooms carry the first root.
+
+| Root name | Room | Root at | Handler at |
+|---|---|---|---|
+| `abc_01_Root` | abc_01 | 0x80240100 | 0x80240010 |
+| `abc_02_Root` | abc_02 | 0x80240200 | 0x80240020 |
+# Unit 4.3: Second root
+Room abc_02, each with two copies.
+
+| Root name | Room | Root at | Handler at |
+|---|---|---|---|
+| `abc_02_Other` | abc_02 | 0x80240300 | 0x80240030 |
+# Unit 4.4: Rooms
+| Room | Section |
+|---|---|
+| abc_01 | 500 |
+| abc_02 | 501 |
+"""
+
 def run(texts, families):
     saved = gen.FAMILIES
     gen.FAMILIES = families
@@ -740,6 +772,37 @@ class Generator(unittest.TestCase):
                                 'COPY_ROW(323, 0x8024084C, 0x80240754, 0x80242030)'])
         with self.assertRaisesRegex(gen.Failure, 'PairedFn address: cannot read "0x87A08C"'):
             run([text.replace('0x87A08C / 0x802404AC', '0x87A08C')], [family])
+
+    def test_a_handler_takes_its_copies_from_its_roots_tables_and_its_values_by_room_and_behaviour(self):
+        files, review = run([HANDLED_TEXT], [HANDLED])
+        rows = [line for line in files['handled_fn.inc'].splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(500, 0x80240010, 0x80245000)  // abc_01',
+                                'COPY_ROW(501, 0x80240020, 0x80246000)  // abc_02',
+                                'COPY_ROW(501, 0x80240030, 0x80246100)  // abc_02'])
+        self.assertIn('COPY_COUNT(kSections, 0, 0, 2, "Two rooms carry the first root")', files['handled_fn.inc'])
+        # A room no pair resolves is listed, and a count it would meet with that room's copy is
+        # listed, not checked; the other counts still hold.
+        unresolved = HANDLED_TEXT.replace('| abc_01 | 500 |\n', '')
+        files, review = run([unresolved], [HANDLED])
+        self.assertIn('handled_fn: no section for room abc_01', review)
+        self.assertNotIn('kSections, 0, 0, 2', files['handled_fn.inc'])
+        self.assertIn('Not checked: "Two rooms carry the first root": it counts the copies of abc_01 too',
+                      files['handled_fn.inc'].replace('\n// ', ' '))
+        self.assertIn('COPY_COUNT(kSectionsHolding, 2, 0, 1', files['handled_fn.inc'])
+        # Without the family naming the room, the room's missing copy fails the count.
+        with self.assertRaisesRegex(gen.Failure, r'counts 2, the copies give 1 \(no section for room abc_01\)'):
+            run([unresolved], [dict(HANDLED, rooms_without_section=[])])
+        extra_values = HANDLED_TEXT.replace('| abc_02 | second | 0x80246100 |',
+                                            '| abc_02 | second | 0x80246100 |\n| abc_03 | first | 0x80247000 |')
+        for text, error in ((HANDLED_TEXT.replace('| abc_02 | second | 0x80246100 |\n', ''),
+                             'no values for room abc_02, second'),
+                            (extra_values + '| abc_03 | 502 |\n', 'values for room abc_03, first but no copy there'),
+                            (HANDLED_TEXT.replace('| Handler at |\n|---|---|---|---|\n| `abc_02_Other`',
+                                                  '| Other at |\n|---|---|---|---|\n| `abc_02_Other`'),
+                             'no column "Handler at" in the table of "Second root"'),
+                            (HANDLED_TEXT.replace('Two rooms', 'Three rooms'), 'counts 3, the copies give 2')):
+            with self.assertRaisesRegex(gen.Failure, error):
+                run([text], [HANDLED])
 
     def test_a_missing_family_or_value_column_fails(self):
         with self.assertRaisesRegex(gen.Failure, 'descriptions headed'):
