@@ -488,6 +488,8 @@ SIX_CLEFT_ROOMS = [(r'Each of the (\w+) cleft rooms carries its own copy',
 # Rooms that no text pairs with a section: their copies are left out (and listed), and the
 # counts that include them are listed, not checked.
 OMO_08 = ['omo_08']
+SEVEN_NO_ATTACK_ROOMS = [(r'(\w+) rooms carry the behaviour, each with its own copy of the three functions',
+                          lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
 BEHAVIOUR_FAMILIES = [
     {'body': 'CleftAI_Main', 'heading': 'Cleft behaviour root', 'reader': 'callee_columns',
      'values': ['state-table jump at', 'state table at', 'name given to `switch_error`'],
@@ -586,6 +588,18 @@ BEHAVIOUR_FAMILIES = [
          (r'The same behaviour is carried by (\w+) rooms, each with its own copy of the root',
           lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1])),
                      ('kSectionsHolding', 2, 0, 0)])]},
+    # The flying no-attack behaviour's two handlers and its root, one row a room; the root
+    # also calls the shared flying and pursue handlers' copies in its own section.
+    *[{'body': name, 'heading': 'Flying no-attack behaviour', 'reader': 'table', 'address': f'`{name}`',
+       'values': values, 'own_counts': SEVEN_NO_ATTACK_ROOMS}
+      for name, values in (('flying_no_attack_ai_pursue_step', ['height-follow factor K']),
+                           ('flying_no_attack_ai_give_up_wait', []))],
+    {'body': 'FlyingNoAttackAI_Main', 'heading': 'Flying no-attack behaviour', 'reader': 'table',
+     'address': 'root address', 'values': ['`flying_no_attack_ai_pursue_step`', '`flying_no_attack_ai_give_up_wait`'],
+     'caller': 'FlyingNoAttackAI_Main',
+     'callees': ['flying_ai_init', 'flying_ai_roam_start', 'flying_ai_roam_step', 'ai_pause_start',
+                 'flying_ai_pause_step', 'ai_face_player_start', 'flying_ai_alert_bob_step', 'ai_pursue_start'],
+     'own_counts': SEVEN_NO_ATTACK_ROOMS},
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
