@@ -490,6 +490,8 @@ SIX_CLEFT_ROOMS = [(r'Each of the (\w+) cleft rooms carries its own copy',
 OMO_08 = ['omo_08']
 SEVEN_NO_ATTACK_ROOMS = [(r'(\w+) rooms carry the behaviour, each with its own copy of the three functions',
                           lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
+FOUR_ZAVIRAZOVO_ROOMS = [(r'(\w+) rooms carry the behaviour, each with its own copy of the four functions',
+                          lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
 BEHAVIOUR_FAMILIES = [
     {'body': 'CleftAI_Main', 'heading': 'Cleft behaviour root', 'reader': 'callee_columns',
      'values': ['state-table jump at', 'state table at', 'name given to `switch_error`'],
@@ -600,6 +602,17 @@ BEHAVIOUR_FAMILIES = [
      'callees': ['flying_ai_init', 'flying_ai_roam_start', 'flying_ai_roam_step', 'ai_pause_start',
                  'flying_ai_pause_step', 'ai_face_player_start', 'flying_ai_alert_bob_step', 'ai_pursue_start'],
      'own_counts': SEVEN_NO_ATTACK_ROOMS},
+    # The Zavirazovo's three handlers and its root, one row a room; the root also calls the
+    # shared flying, pause and countdown handlers' copies in its own section.
+    *[{'body': name, 'heading': 'Zavirazovo behaviour', 'reader': 'table', 'address': f'`{name}`', 'values': [],
+       'own_counts': FOUR_ZAVIRAZOVO_ROOMS}
+      for name in ('zavirazovo_ai_dive_start', 'zavirazovo_ai_dive_step', 'zavirazovo_ai_climb_step')],
+    {'body': 'ZavirazovoAI_Main', 'heading': 'Zavirazovo behaviour', 'reader': 'table', 'address': 'root address',
+     'values': ['`zavirazovo_ai_dive_start`', '`zavirazovo_ai_dive_step`', '`zavirazovo_ai_climb_step`'],
+     'caller': 'ZavirazovoAI_Main',
+     'callees': ['flying_ai_init', 'flying_ai_roam_start', 'flying_ai_roam_step', 'ai_pause_start',
+                 'flying_ai_pause_step', 'ai_face_player_start', 'flying_ai_alert_bob_step', 'ai_countdown_to_roam'],
+     'own_counts': FOUR_ZAVIRAZOVO_ROOMS},
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
