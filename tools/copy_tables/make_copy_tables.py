@@ -488,6 +488,7 @@ SIX_CLEFT_ROOMS = [(r'Each of the (\w+) cleft rooms carries its own copy',
 # Rooms that no text pairs with a section: their copies are left out (and listed), and the
 # counts that include them are listed, not checked.
 OMO_08 = ['omo_08']
+OMO_01 = ['omo_01']
 SEVEN_NO_ATTACK_ROOMS = [(r'(\w+) rooms carry the behaviour, each with its own copy of the three functions',
                           lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
 FOUR_ZAVIRAZOVO_ROOMS = [(r'(\w+) rooms carry the behaviour, each with its own copy of the four functions',
@@ -613,6 +614,19 @@ BEHAVIOUR_FAMILIES = [
      'callees': ['flying_ai_init', 'flying_ai_roam_start', 'flying_ai_roam_step', 'ai_pause_start',
                  'flying_ai_pause_step', 'ai_face_player_start', 'flying_ai_alert_bob_step', 'ai_countdown_to_roam'],
      'own_counts': FOUR_ZAVIRAZOVO_ROOMS},
+    # The avoid-player behaviour's root and three handlers: a row a function, a column a room.
+    *[{'body': name, 'heading': heading, 'reader': 'function_rows', 'values': values,
+       'rooms_without_section': OMO_01, 'own_counts': [
+           # Each room its own copy: none holds two.
+           (r'(\w+) rooms carry the behaviour, each with its own copy of the four functions',
+            lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1])),
+                       ('kSectionsHolding', 2, 0, 0)])]}
+      for name, heading, values in (
+          ('avoid_player_ai_flee_start', 'Avoid-player behaviour', []),
+          ('avoid_player_ai_flee_step', 'Avoid-player behaviour', []),
+          ('avoid_player_ai_give_up_wait', 'Avoid-player behaviour', []),
+          ('AvoidPlayerAI_Main', 'Avoid-player behaviour',
+           ['avoid_player_ai_flee_start', 'avoid_player_ai_flee_step', 'avoid_player_ai_give_up_wait']))],
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
@@ -1270,6 +1284,38 @@ def read_root_columns(family, text, all_blocks, rooms, unresolved):
     return copies
 
 
+def read_function_rows(family, text, rooms, unresolved):
+    """Copies from a table with a row per function and a column per room ('| function |
+    omo_01 | flo_08 |', a row's first cell starting with the function's name in
+    backticks): the family's address in each room's column, its values the addresses of
+    the functions 'values' names in the same column."""
+    name = family['body']
+    for table in markdown_tables(text):
+        if table[0][0].lower() != 'function':
+            continue
+        by_function = {}
+        for row in table[1:]:
+            m = re.match(r'`(\w+)`', row[0])
+            if m:
+                by_function[m[1]] = row
+        if name not in by_function:
+            continue
+        copies = []
+        for column, room in enumerate(table[0][1:], start=1):
+            room = room.strip('` ')
+            if room not in rooms:
+                unresolved.append((name, room))
+                continue
+            values = []
+            for value in family['values']:
+                if value not in by_function:
+                    raise Failure(f'{name}: no row of `{value}` in its table of functions')
+                values.append(number(by_function[value][column], f'{name} {value} in {room}'))
+            copies.append((rooms[room], number(by_function[name][column], f'{name} in {room}'), values, room))
+        return copies
+    raise Failure(f'{name}: no table of functions by room')
+
+
 def read_callee_columns(family, text, rooms, unresolved):
     """A root's copies from its table of members (as `read_table` reads them), each with the
     addresses of the callee copies of its own room after its values: the rows of the
@@ -1442,6 +1488,8 @@ def generate(texts):
             copies, own_counts = read_present_lists(family, text)
         elif family['reader'] == 'callee_columns':
             copies = read_callee_columns(family, text, rooms, unresolved)
+        elif family['reader'] == 'function_rows':
+            copies = read_function_rows(family, text, rooms, unresolved)
         elif family['reader'] == 'root_columns':
             copies = read_root_columns(family, text, all_blocks, rooms, unresolved)
         else:

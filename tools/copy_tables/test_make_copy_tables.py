@@ -272,6 +272,24 @@ Room abc_02, each with two copies.
 | abc_02 | 501 |
 """
 
+ROWED = [{'body': name, 'heading': 'Functions by room', 'reader': 'function_rows', 'values': values,
+          'own_counts': [(r'(\w+) rooms carry them', lambda m: [('kSections', 0, 0, gen.count_word(m[1]))])]}
+         for name, values in (('step_fn', []), ('RowRoot', ['step_fn']))]
+
+ROWED_TEXT = """# Unit 4.5: Functions by room
+Two rooms carry them.
+
+| function | abc_01 | abc_02 |
+|---|---|---|
+| `RowRoot` (root) | 0x80240900 | 0x80241900 |
+| `step_fn` (state 13) | 0x80240100 | 0x80241100 |
+# Unit 4.6: Rooms
+| Room | Section |
+|---|---|
+| abc_01 | 500 |
+| abc_02 | 501 |
+"""
+
 def run(texts, families):
     saved = gen.FAMILIES
     gen.FAMILIES = families
@@ -803,6 +821,19 @@ class Generator(unittest.TestCase):
                             (HANDLED_TEXT.replace('Two rooms', 'Three rooms'), 'counts 3, the copies give 2')):
             with self.assertRaisesRegex(gen.Failure, error):
                 run([text], [HANDLED])
+
+    def test_a_table_of_functions_by_room_gives_each_room_its_copy_and_its_callees(self):
+        files, _ = run([ROWED_TEXT], ROWED)
+        rows = [line for line in files['RowRoot.inc'].splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(500, 0x80240900, 0x80240100)  // abc_01',
+                                'COPY_ROW(501, 0x80241900, 0x80241100)  // abc_02'])
+        self.assertIn('COPY_ROW(501, 0x80241100)  // abc_02', files['step_fn.inc'])
+        for text, error in ((ROWED_TEXT.replace('`step_fn` (state 13)', '`other_fn`'), 'no row of `step_fn`'),
+                            (ROWED_TEXT.replace('| function |', '| name |'), 'no table of functions by room'),
+                            (ROWED_TEXT.replace('0x80241100', '0x8024110G'), 'cannot read "0x8024110G"'),
+                            (ROWED_TEXT.replace('| abc_02 | 501 |\n', ''), 'counts 2, the copies give 1')):
+            with self.assertRaisesRegex(gen.Failure, error):
+                run([text], ROWED[1:] if 'other_fn' in text else ROWED)
 
     def test_a_missing_family_or_value_column_fails(self):
         with self.assertRaisesRegex(gen.Failure, 'descriptions headed'):

@@ -26,7 +26,7 @@ void room_ai_standard_setup(ScriptInstance script, EnemyRecord enemy, NpcRecord 
     npc.flags() |= kNpcGravity;
   }
   const bool suspend = (enemy.ai_flags() & kEnemyAiRestartWaiting) != 0;
-  const bool pursue = (enemy.flags() & kEnemyStartsPursuing) != 0;
+  const bool pursue = clear != RoomAiSetupClear::kSuspendOnly && (enemy.flags() & kEnemyStartsPursuing) != 0;
   if (suspend) {
     ai_state(script) = kAiWaitResume;
     ai_counter(script) = 0;

@@ -11,15 +11,17 @@
 
 namespace game {
 
-// Which of the two start bits the standard set-up clears.
+// Which of the two start bits the standard set-up reads and clears.
 enum class RoomAiSetupClear {
-  kBoth,     // the suspend request and the start-in-pursuit bit, whatever was acted on
-  kActedOn,  // only the bit that chose the starting state
+  kBoth,         // the suspend request and the start-in-pursuit bit, whatever was acted on
+  kActedOn,      // only the bit that chose the starting state
+  kSuspendOnly,  // no start in pursuit: the suspend request alone, cleared when acted on
 };
 
 // The standard set-up: state 0, timer 0, the NPC back on the floor's handling, animation
 // entry 0, the NPC's floor flags from the territory's flag word; then state 99 (saved
-// state 0) on a suspend request, else the pursuit on the start-in-pursuit bit.
+// state 0) on a suspend request, else the pursuit on the start-in-pursuit bit (where the
+// root reads it).
 void room_ai_standard_setup(ScriptInstance script, EnemyRecord enemy, NpcRecord npc, int32_t territory_flag_word,
                             RoomAiSetupClear clear);
 
