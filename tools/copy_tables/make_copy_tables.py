@@ -489,6 +489,7 @@ SIX_CLEFT_ROOMS = [(r'Each of the (\w+) cleft rooms carries its own copy',
 # counts that include them are listed, not checked.
 OMO_08 = ['omo_08']
 OMO_01 = ['omo_01']
+KPA_08 = ['kpa_08']
 SEVEN_NO_ATTACK_ROOMS = [(r'(\w+) rooms carry the behaviour, each with its own copy of the three functions',
                           lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
 FOUR_ZAVIRAZOVO_ROOMS = [(r'(\w+) rooms carry the behaviour, each with its own copy of the four functions',
@@ -627,6 +628,15 @@ BEHAVIOUR_FAMILIES = [
           ('avoid_player_ai_give_up_wait', 'Avoid-player behaviour', []),
           ('AvoidPlayerAI_Main', 'Avoid-player behaviour',
            ['avoid_player_ai_flee_start', 'avoid_player_ai_flee_step', 'avoid_player_ai_give_up_wait']))],
+    # The ground spell caster's two script functions: a row a function, a column a room.
+    *[{'body': name, 'heading': 'Zizozorad AI root and script functions', 'reader': 'function_rows', 'values': [],
+       'rooms_without_section': KPA_08, 'own_counts': [
+           (r'the ground spell casters of the rooms ((?:\w+, )*\w+ and \w+)',
+            lambda m: [('kSections', 0, 0, len(re.split(r', | and ', m[1])))]),
+           # A column a room: one copy in each.
+           (r'Copies of the root and the two script functions \(same code in every room',
+            lambda m: [('kSectionsHolding', 2, 0, 0)])]}
+      for name in ('ZizozoradAI_Restart', 'ZizozoradAI_ResetAppearance')],
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
