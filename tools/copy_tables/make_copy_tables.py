@@ -637,6 +637,20 @@ BEHAVIOUR_FAMILIES = [
            (r'Copies of the root and the two script functions \(same code in every room',
             lambda m: [('kSectionsHolding', 2, 0, 0)])]}
       for name in ('ZizozoradAI_Restart', 'ZizozoradAI_ResetAppearance')],
+    # The ground spell caster's vanish, relocation and reappearance: a row a function, a
+    # column a room; the vanish table's and the appear scales' addresses by room in the text.
+    *[{'body': name, 'heading': heading, 'reader': 'function_rows', 'values': [],
+       'rooms_without_section': KPA_08, **({'room_values': room_values} if room_values else {}), 'own_counts': [
+           # A column a room: one copy in each.
+           (r'Copies \(same code in every room', lambda m: [('kSectionsHolding', 2, 0, 0)])]}
+      for name, heading, room_values in (
+          ('zizozorad_ai_vanish_wait', 'Zizozorad vanish and relocation', None),
+          ('zizozorad_ai_vanish_step', 'Zizozorad vanish and relocation', r'(kpa_\d+) (' + HEX + r')(?=[,.])'),
+          ('zizozorad_ai_relocate_start', 'Zizozorad vanish and relocation', None),
+          ('zizozorad_ai_relocate_step', 'Zizozorad vanish and relocation', None),
+          ('zizozorad_ai_appear_start', 'Zizozorad reappearance', None),
+          ('zizozorad_ai_appear_step', 'Zizozorad reappearance',
+           r'(kpa_\d+) D1 (' + HEX + r'), D2 (' + HEX + r')'))],
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
@@ -1321,6 +1335,12 @@ def read_function_rows(family, text, rooms, unresolved):
                 if value not in by_function:
                     raise Failure(f'{name}: no row of `{value}` in its table of functions')
                 values.append(number(by_function[value][column], f'{name} {value} in {room}'))
+            if 'room_values' in family:
+                # Values the text gives by room in a sentence of its own ('kpa_03 D1 0x8024..., D2 0x8024...').
+                found = [m for m in re.finditer(family['room_values'], text) if m[1] == room]
+                if len(found) != 1:
+                    raise Failure(f'{name}: {len(found)} values given for room {room}')
+                values += [int(v, 16) for v in found[0].groups()[1:]]
             copies.append((rooms[room], number(by_function[name][column], f'{name} in {room}'), values, room))
         return copies
     raise Failure(f'{name}: no table of functions by room')

@@ -828,6 +828,14 @@ class Generator(unittest.TestCase):
         self.assertEqual(rows, ['COPY_ROW(500, 0x80240900, 0x80240100)  // abc_01',
                                 'COPY_ROW(501, 0x80241900, 0x80241100)  // abc_02'])
         self.assertIn('COPY_ROW(501, 0x80241100)  // abc_02', files['step_fn.inc'])
+        # Values the text gives by room in a sentence of their own follow the row's callees.
+        valued = dict(ROWED[1], room_values=r'(abc_\d+) at (' + gen.HEX + r')')
+        text = ROWED_TEXT.replace('Two rooms carry them.', 'Two rooms carry them; tables: abc_01 at 0x80245000, '
+                                                             'abc_02 at 0x80246000.')
+        files, _ = run([text], [ROWED[0], valued])
+        self.assertIn('COPY_ROW(500, 0x80240900, 0x80240100, 0x80245000)  // abc_01', files['RowRoot.inc'])
+        with self.assertRaisesRegex(gen.Failure, '0 values given for room abc_02'):
+            run([text.replace('abc_02 at', 'abc_03 at')], [ROWED[0], valued])
         for text, error in ((ROWED_TEXT.replace('`step_fn` (state 13)', '`other_fn`'), 'no row of `step_fn`'),
                             (ROWED_TEXT.replace('| function |', '| name |'), 'no table of functions by room'),
                             (ROWED_TEXT.replace('0x80241100', '0x8024110G'), 'cannot read "0x8024110G"'),
