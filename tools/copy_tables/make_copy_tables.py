@@ -651,12 +651,17 @@ BEHAVIOUR_FAMILIES = [
           ('zizozorad_ai_appear_start', 'Zizozorad reappearance', None),
           ('zizozorad_ai_appear_step', 'Zizozorad reappearance',
            r'(kpa_\d+) D1 (' + HEX + r'), D2 (' + HEX + r')'))],
-    # The napping guard's sleep and waking: a row a function, a column a room.
-    *[{'body': name, 'heading': 'Napping and waking', 'reader': 'function_rows', 'values': [],
+    # The napping guard's sleep and waking, look-around, walk home and lie-down: a row a
+    # function, a column a room.
+    *[{'body': name, 'heading': heading, 'reader': 'function_rows', 'values': [],
        'rooms_without_section': ['dgb_02', 'dgb_07', 'dgb_16'], 'own_counts': [
            # A column a room: one copy in each.
            (r'Copies \(same code in every room', lambda m: [('kSectionsHolding', 2, 0, 0)])]}
-      for name in ('zadidi_ai_nap_start', 'zadidi_ai_nap_step', 'zadidi_ai_wake_step')],
+      for name, heading in (('zadidi_ai_nap_start', 'Napping and waking'), ('zadidi_ai_nap_step', 'Napping and waking'),
+                            ('zadidi_ai_wake_step', 'Napping and waking'),
+                            ('zadidi_ai_look_around_step', 'Look-around, walk home and lie down'),
+                            ('zadidi_ai_walk_home_step', 'Look-around, walk home and lie down'),
+                            ('zadidi_ai_lie_down_step', 'Look-around, walk home and lie down'))],
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
