@@ -662,6 +662,15 @@ BEHAVIOUR_FAMILIES = [
                             ('zadidi_ai_look_around_step', 'Look-around, walk home and lie down'),
                             ('zadidi_ai_walk_home_step', 'Look-around, walk home and lie down'),
                             ('zadidi_ai_lie_down_step', 'Look-around, walk home and lie down'))],
+    # The flying spell caster's relocation flight: a row a function, a column a room, the
+    # room's constants by name in a table of their own.
+    *[{'body': name, 'heading': 'Flying spell-caster relocation flight', 'reader': 'function_rows', 'values': [],
+       'named_values': named, 'own_counts': [
+           (r'Copies \(identical code in both rooms\)',
+            lambda m: [('kCopies', 0, 0, 2), ('kSections', 0, 0, 2)])]}
+      for name, named in (('flying_zizozorad_ai_relocate_plan', ['R1', 'R2', 'R3']),
+                          ('flying_zizozorad_ai_relocate_start', []),
+                          ('flying_zizozorad_ai_relocate_step', ['R4', 'R5']))],
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
@@ -1346,6 +1355,16 @@ def read_function_rows(family, text, rooms, unresolved):
                 if value not in by_function:
                     raise Failure(f'{name}: no row of `{value}` in its table of functions')
                 values.append(number(by_function[value][column], f'{name} {value} in {room}'))
+            if 'named_values' in family:
+                # Values from a table of named room constants ('| name | kpa_61 | kpa_102 | role |').
+                named = next((t for t in markdown_tables(text) if t[0][0].lower() == 'name' and room in t[0]), None)
+                if named is None:
+                    raise Failure(f'{name}: no table of named values with a column of room {room}')
+                rows_by_name = {row[0].strip('` '): row for row in named[1:]}
+                for value in family['named_values']:
+                    if value not in rows_by_name:
+                        raise Failure(f'{name}: no row of {value} in its table of named values')
+                    values.append(number(rows_by_name[value][named[0].index(room)], f'{name} {value} in {room}'))
             if 'room_values' in family:
                 # Values the text gives by room in a sentence of its own ('kpa_03 D1 0x8024..., D2 0x8024...').
                 found = [m for m in re.finditer(family['room_values'], text) if m[1] == room]

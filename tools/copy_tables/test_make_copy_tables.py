@@ -836,6 +836,16 @@ class Generator(unittest.TestCase):
         self.assertIn('COPY_ROW(500, 0x80240900, 0x80240100, 0x80245000)  // abc_01', files['RowRoot.inc'])
         with self.assertRaisesRegex(gen.Failure, '0 values given for room abc_02'):
             run([text.replace('abc_02 at', 'abc_03 at')], [ROWED[0], valued])
+        # Values from a table of named constants, a column a room.
+        named = dict(ROWED[1], named_values=['K2', 'K1'])
+        text = ROWED_TEXT.replace('# Unit 4.6', '\n| name | abc_02 | abc_01 | role |\n|---|---|---|---|\n'
+                                                '| K1 | 0x8024A000 | 0x80249000 | a |\n'
+                                                '| K2 | 0x8024A008 | 0x80249008 | b |\n# Unit 4.6')
+        files, _ = run([text], [ROWED[0], named])
+        self.assertIn('COPY_ROW(501, 0x80241900, 0x80241100, 0x8024A008, 0x8024A000)  // abc_02',
+                      files['RowRoot.inc'])
+        with self.assertRaisesRegex(gen.Failure, 'no row of K2 in its table of named values'):
+            run([text.replace('| K2 |', '| K3 |')], [ROWED[0], named])
         for text, error in ((ROWED_TEXT.replace('`step_fn` (state 13)', '`other_fn`'), 'no row of `step_fn`'),
                             (ROWED_TEXT.replace('| function |', '| name |'), 'no table of functions by room'),
                             (ROWED_TEXT.replace('0x80241100', '0x8024110G'), 'cannot read "0x8024110G"'),
