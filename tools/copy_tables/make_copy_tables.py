@@ -490,6 +490,8 @@ SIX_CLEFT_ROOMS = [(r'Each of the (\w+) cleft rooms carries its own copy',
 OMO_08 = ['omo_08']
 OMO_01 = ['omo_01']
 KPA_08 = ['kpa_08']
+TWO_CASTER_ROOMS = [(r'Copies \(identical code in both rooms\)', lambda m: [('kCopies', 0, 0, 2), ('kSections', 0, 0, 2)])]
+CAN_CAST = ('Flying spell-caster hover and casting states', r'`zizozorad_ai_can_cast` (kpa[^.]*)\.')
 SEVEN_NO_ATTACK_ROOMS = [(r'(\w+) rooms carry the behaviour, each with its own copy of the three functions',
                           lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
 FOUR_ZAVIRAZOVO_ROOMS = [(r'(\w+) rooms carry the behaviour, each with its own copy of the four functions',
@@ -671,6 +673,28 @@ BEHAVIOUR_FAMILIES = [
       for name, named in (('flying_zizozorad_ai_relocate_plan', ['R1', 'R2', 'R3']),
                           ('flying_zizozorad_ai_relocate_start', []),
                           ('flying_zizozorad_ai_relocate_step', ['R4', 'R5']))],
+    # The hovering spell caster's hover and casting states; three of them ask the room's copy
+    # of the cast test, whose address the text gives beside them.
+    *[{'body': name, 'heading': 'Flying spell-caster hover and casting states', 'reader': 'function_rows',
+       'values': [], 'room_value_spans': spans, 'own_counts': TWO_CASTER_ROOMS}
+      for name, spans in (('flying_zizozorad_ai_hover_step', [CAN_CAST]),
+                          ('flying_zizozorad_ai_cast_watch', [CAN_CAST]),
+                          ('flying_zizozorad_ai_cast_release', [CAN_CAST]),
+                          ('flying_zizozorad_ai_cast_recover', []),
+                          ('flying_zizozorad_ai_cooldown_step', []))],
+    # Its root: the shared caster functions' addresses by room from the text, then its own
+    # handlers' copies in its section.
+    {'body': 'FlyingZizozoradAI_Main', 'heading': 'Flying spell-caster behaviour root', 'reader': 'function_rows',
+     'values': [], 'room_value_spans': [
+         ('Flying spell-caster hover and casting states', r'`zizozorad_ai_cast_begin` second shape (kpa[^;]*);'),
+         ('Flying spell-caster hover and casting states', r'`zizozorad_ai_cast_begin` (kpa[^;]*);'),
+         ('Flying spell-caster hover and casting states', r'`zizozorad_ai_cast_countdown` (kpa[^;]*);')],
+     'caller': 'FlyingZizozoradAI_Main',
+     'callees': ['flying_zizozorad_ai_hover_step', 'flying_zizozorad_ai_relocate_plan',
+                 'flying_zizozorad_ai_relocate_start', 'flying_zizozorad_ai_relocate_step',
+                 'flying_zizozorad_ai_cast_watch', 'flying_zizozorad_ai_cast_release',
+                 'flying_zizozorad_ai_cast_recover', 'flying_zizozorad_ai_cooldown_step'],
+     'own_counts': TWO_CASTER_ROOMS},
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
@@ -1328,7 +1352,7 @@ def read_root_columns(family, text, all_blocks, rooms, unresolved):
     return copies
 
 
-def read_function_rows(family, text, rooms, unresolved):
+def read_function_rows(family, text, rooms, unresolved, all_blocks=()):
     """Copies from a table with a row per function and a column per room ('| function |
     omo_01 | flo_08 |', a row's first cell starting with the function's name in
     backticks): the family's address in each room's column, its values the addresses of
@@ -1365,6 +1389,15 @@ def read_function_rows(family, text, rooms, unresolved):
                     if value not in rows_by_name:
                         raise Failure(f'{name}: no row of {value} in its table of named values')
                     values.append(number(rows_by_name[value][named[0].index(room)], f'{name} {value} in {room}'))
+            for heading, span in family.get('room_value_spans', []):
+                # One value a room from a passage of the text ('`fn` kpa_61 0x8024..., kpa_102 0x8024...'),
+                # in the family's description or the one headed `heading`.
+                where = text if heading is None else next((t for h, t in all_blocks if title_of(h) == heading), '')
+                passage = re.search(span, where)
+                pairs = dict(re.findall(r'(\w+) (' + HEX + r')', passage[1])) if passage else {}
+                if room not in pairs:
+                    raise Failure(f'{name}: no value for room {room} in "{span}"')
+                values.append(int(pairs[room], 16))
             if 'room_values' in family:
                 # Values the text gives by room in a sentence of its own ('kpa_03 D1 0x8024..., D2 0x8024...').
                 found = [m for m in re.finditer(family['room_values'], text) if m[1] == room]
@@ -1549,7 +1582,7 @@ def generate(texts):
         elif family['reader'] == 'callee_columns':
             copies = read_callee_columns(family, text, rooms, unresolved)
         elif family['reader'] == 'function_rows':
-            copies = read_function_rows(family, text, rooms, unresolved)
+            copies = read_function_rows(family, text, rooms, unresolved, all_blocks)
         elif family['reader'] == 'root_columns':
             copies = read_root_columns(family, text, all_blocks, rooms, unresolved)
         else:

@@ -846,6 +846,13 @@ class Generator(unittest.TestCase):
                       files['RowRoot.inc'])
         with self.assertRaisesRegex(gen.Failure, 'no row of K2 in its table of named values'):
             run([text.replace('| K2 |', '| K3 |')], [ROWED[0], named])
+        # One value a room from a passage of another description.
+        spanned = dict(ROWED[1], room_value_spans=[('Rooms', r'`test_fn` (abc[^.]*)\.')])
+        text = ROWED_TEXT + '`test_fn` abc_01 0x8024B000, abc_02 0x8024C000.\n'
+        files, _ = run([text], [ROWED[0], spanned])
+        self.assertIn('COPY_ROW(500, 0x80240900, 0x80240100, 0x8024B000)  // abc_01', files['RowRoot.inc'])
+        with self.assertRaisesRegex(gen.Failure, 'no value for room abc_02'):
+            run([text.replace('abc_02 0x8024C000', 'abc_03 0x8024C000')], [ROWED[0], spanned])
         for text, error in ((ROWED_TEXT.replace('`step_fn` (state 13)', '`other_fn`'), 'no row of `step_fn`'),
                             (ROWED_TEXT.replace('| function |', '| name |'), 'no table of functions by room'),
                             (ROWED_TEXT.replace('0x80241100', '0x8024110G'), 'cannot read "0x8024110G"'),
