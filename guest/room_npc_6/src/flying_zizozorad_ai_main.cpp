@@ -79,14 +79,15 @@ int32_t FlyingZizozoradAI_Main(guest::Rdram rdram, const FlyingZizozoradRootCopy
     enemy.ai_flags() &= ~kEnemyAiRestartWaiting;
   }
 
-  uint32_t index = static_cast<uint32_t>(ai_state(script).get() - kCasterFirstState);
+  // Taken unsigned, a state below the first is past the table's end.
+  uint32_t index = static_cast<uint32_t>(ai_state(script).get()) - static_cast<uint32_t>(kCasterFirstState);
   while (index < kCasterStates.size() && kCasterStates[index].handler != nullptr) {
     const CasterState& entry = kCasterStates[index];
     guest::call_pointer<void(ScriptInstance, NpcAiSettings, AiTerritoryView)>(rdram, copy.*entry.handler, script,
                                                                               settings, view);
     if (entry.successor < 0 || (!entry.always && ai_state(script) != entry.successor))
       break;
-    index = static_cast<uint32_t>(entry.successor - kCasterFirstState);
+    index = static_cast<uint32_t>(entry.successor) - static_cast<uint32_t>(kCasterFirstState);
   }
   return kScriptBlocked;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <span>
 #include <string>
@@ -198,6 +199,7 @@ TEST_F(FlyingZizozoradRoot, EveryCopyRunsTheStateAndTheChainsItSets) {
       {51, {}, {}},
       {0, {}, {}},
       {-1, {}, {}},
+      {INT32_MIN, {}, {}},
   };
   for_every_copy([&](const guest::CopyRow<FlyingZizozoradRootCopy>& row) {
     for (const DispatchCase& c : cases) {
