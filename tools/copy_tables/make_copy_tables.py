@@ -695,6 +695,15 @@ BEHAVIOUR_FAMILIES = [
                  'flying_zizozorad_ai_cast_watch', 'flying_zizozorad_ai_cast_release',
                  'flying_zizozorad_ai_cast_recover', 'flying_zizozorad_ai_cooldown_step'],
      'own_counts': TWO_CASTER_ROOMS},
+    # The burrowing thrower's root, one copy in one room; its handlers are that room's own
+    # functions, each told with its address.
+    {'body': 'RevudOduzAI_Main', 'heading': 'Burrowing thrower behaviour', 'reader': 'service_callees',
+     'at': r"a native script function at guest (" + HEX + r") in (\w+)'s room overlay; it has one copy",
+     'services': 'Services of Room overlays, unique code 1', 'values': [],
+     'callees': ['burrow_mole_ai_roam_start', 'burrow_mole_ai_roam_step', 'burrow_mole_ai_surface_start',
+                 'burrow_mole_ai_surface_step', 'burrow_mole_ai_check_player', 'burrow_mole_ai_launch',
+                 'burrow_mole_ai_burrow_start', 'burrow_mole_ai_burrow_step'],
+     'own_counts': [(r'it has one copy', lambda m: [('kCopies', 0, 0, 1)])]},
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
@@ -1409,6 +1418,30 @@ def read_function_rows(family, text, rooms, unresolved, all_blocks=()):
     raise Failure(f'{name}: no table of functions by room')
 
 
+def read_service_callees(family, text, all_blocks, rooms, unresolved):
+    """A function of one room told with its one copy ('a native script function at guest
+    0x80241D70 in iwa_01's room overlay'), its values the addresses of the callees that the
+    description headed 'services' gives one by one ('`name` (state 0, guest 0x802415E0)')."""
+    name = family['body']
+    at = re.search(family['at'], text)
+    if not at:
+        raise Failure(f'{name}: no address of its copy')
+    address, room = int(at[1], 16), at[2]
+    if room not in rooms:
+        unresolved.append((name, room))
+        return []
+    services = next((t for h, t in all_blocks if title_of(h) == family['services']), None)
+    if services is None:
+        raise Failure(f"{name}: no description headed \"{family['services']}\"")
+    values = []
+    for callee in family['callees']:
+        m = re.search(r'`' + re.escape(callee) + r'` \([^)]*guest (' + HEX + r')\)', services)
+        if not m:
+            raise Failure(f'{name}: no address of `{callee}`')
+        values.append(int(m[1], 16))
+    return [(rooms[room], address, values, room)]
+
+
 def read_callee_columns(family, text, rooms, unresolved):
     """A root's copies from its table of members (as `read_table` reads them), each with the
     addresses of the callee copies of its own room after its values: the rows of the
@@ -1581,6 +1614,8 @@ def generate(texts):
             copies, own_counts = read_present_lists(family, text)
         elif family['reader'] == 'callee_columns':
             copies = read_callee_columns(family, text, rooms, unresolved)
+        elif family['reader'] == 'service_callees':
+            copies = read_service_callees(family, text, all_blocks, rooms, unresolved)
         elif family['reader'] == 'function_rows':
             copies = read_function_rows(family, text, rooms, unresolved, all_blocks)
         elif family['reader'] == 'root_columns':

@@ -860,6 +860,22 @@ class Generator(unittest.TestCase):
             with self.assertRaisesRegex(gen.Failure, error):
                 run([text], ROWED[1:] if 'other_fn' in text else ROWED)
 
+    def test_a_function_of_one_room_takes_its_callees_from_their_descriptions(self):
+        family = {'body': 'OneRoot', 'heading': 'One root', 'reader': 'service_callees',
+                  'at': r"function at guest (" + gen.HEX + r") in (\w+)'s overlay",
+                  'services': 'Services', 'values': [], 'callees': ['b_fn', 'a_fn'],
+                  'own_counts': [(r'one copy', lambda m: [('kCopies', 0, 0, 1)])]}
+        text = ("# Unit 5.1: Services\n- `a_fn` (state 0, guest 0x80240100): ...\n- `b_fn` (state 1, guest 0x80240200): ...\n"
+                "# Unit 5.2: One root\nA function at guest 0x80240900 in abc_01's overlay; one copy.\n"
+                "# Unit 5.3: Rooms\n| Room | Section |\n|---|---|\n| abc_01 | 500 |\n")
+        files, _ = run([text], [family])
+        self.assertIn('COPY_ROW(500, 0x80240900, 0x80240200, 0x80240100)  // abc_01', files['OneRoot.inc'])
+        for broken, error in ((text.replace('`b_fn` (state 1', '`c_fn` (state 1'), 'no address of `b_fn`'),
+                              (text.replace('at guest 0x80240900', 'at 0x80240900'), 'no address of its copy'),
+                              (text.replace('# Unit 5.1: Services', '# Unit 5.1: Other'), 'no description headed')):
+            with self.assertRaisesRegex(gen.Failure, error):
+                run([broken], [family])
+
     def test_a_missing_family_or_value_column_fails(self):
         with self.assertRaisesRegex(gen.Failure, 'descriptions headed'):
             run([LIST_TEXT], [LISTED, TABLED])
