@@ -704,6 +704,12 @@ BEHAVIOUR_FAMILIES = [
                  'burrow_mole_ai_surface_step', 'burrow_mole_ai_check_player', 'burrow_mole_ai_launch',
                  'burrow_mole_ai_burrow_start', 'burrow_mole_ai_burrow_step'],
      'own_counts': [(r'it has one copy', lambda m: [('kCopies', 0, 0, 1)])]},
+    # The hopping NPC's chain: three script functions, a column each in one table of rooms.
+    *[{'body': name, 'heading': 'Devod ezavo chain', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'values': [], 'own_counts': [
+           (r'Three native script functions of the same rooms \(((?:\w+, )*\w+)\)',
+            lambda m: [('kCopies', 0, 0, len(m[1].split(', '))), ('kSections', 0, 0, len(m[1].split(', ')))])]}
+      for name in ('CreateDevodEzavoChain', 'UpdateDevodEzavoChain', 'DeleteDevodEzavoChain')],
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
