@@ -19,7 +19,7 @@ constexpr double kLowestAbovePlayer = 6.0;
 constexpr float kHeightBandWidth = 4.0f;  // 6 to 10 above the player: the height is left alone
 constexpr int32_t kLostEmoteKind = 2;
 constexpr int32_t kLostEmoteFrames = 15;
-constexpr int16_t kGiveUpFrames = 30;
+constexpr int16_t kNoAttackGiveUpFrames = 30;
 constexpr int32_t kDetectHoldOffFrames = 30;
 constexpr int32_t kNoAttackIdleAnimation = 0;
 
@@ -35,7 +35,7 @@ void flying_no_attack_ai_pursue_step(guest::Rdram rdram, const FlyingNoAttackPur
     const guest::addr_t emote = frame.bytes(4);
     effects::spawn_effect_10(rdram, kLostEmoteKind, npc.address(), 0, static_cast<float>(npc.collision_height()), 1.0f,
                              2.0f, -20.0f, kLostEmoteFrames, emote);
-    npc.state_timer() = kGiveUpFrames;
+    npc.state_timer() = kNoAttackGiveUpFrames;
     npc.animation() = static_cast<uint32_t>(enemy.animation(kNoAttackIdleAnimation).get());
     ai_state(script) = kFlyingNoAttackGiveUpWait;
     enemy.vars(kFlyingDetectHoldOff) = kDetectHoldOffFrames;

@@ -23,7 +23,7 @@ constexpr int16_t kCastChanceFrames = 50;
 constexpr int16_t kRelocateDelay = 5;
 constexpr int16_t kAimFrames = 15;
 constexpr int16_t kRecoverFrames = 20;
-constexpr int16_t kGiveUpFrames = 15;
+constexpr int16_t kCastGiveUpFrames = 15;
 constexpr int16_t kAfterCastFrames = 3;
 constexpr int32_t kCastCanBegin = 1;
 constexpr int32_t kAimAnimation = 8;
@@ -61,7 +61,7 @@ void set_caster_animation(EnemyRecord enemy, NpcRecord npc, int32_t entry) {
 void give_up_cast(guest::Rdram rdram, ScriptInstance script, EnemyRecord enemy, NpcRecord npc) {
   caster_emote(rdram, npc, kRefusedEmoteKind, kRefusedEmoteFrames);
   set_caster_animation(enemy, npc, kCasterIdleAnimation);
-  npc.state_timer() = kGiveUpFrames;
+  npc.state_timer() = kCastGiveUpFrames;
   ai_state(script) = kCasterCooldown;
 }
 

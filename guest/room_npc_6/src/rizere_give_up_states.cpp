@@ -37,7 +37,7 @@ bool timer_ran_out(NpcRecord npc) {
   return npc.state_timer() == 0;
 }
 
-void set_animation(EnemyRecord enemy, NpcRecord npc, int32_t entry) {
+void set_rizere_animation(EnemyRecord enemy, NpcRecord npc, int32_t entry) {
   npc.animation() = static_cast<uint32_t>(enemy.animation(entry).get());
 }
 
@@ -48,7 +48,7 @@ void rizere_ai_give_up_start(guest::Rdram rdram, const RizEreGiveUpFactorCopy& c
   const EnemyRecord enemy = ai_enemy(script);
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   scale_speed(rdram, npc, copy.factor);
-  set_animation(enemy, npc, kFirstRunAnimation);
+  set_rizere_animation(enemy, npc, kFirstRunAnimation);
   npc.state_timer() = kFirstRunFrames;
   ai_state(script) = kRizEreGiveUpFirstRun;
 }
@@ -60,7 +60,7 @@ void rizere_ai_give_up_first_run_step(guest::Rdram rdram, const RizEreGiveUpFact
   run_step(rdram, npc);
   if (timer_ran_out(npc)) {
     scale_speed(rdram, npc, copy.factor);
-    set_animation(enemy, npc, kSecondRunAnimation);
+    set_rizere_animation(enemy, npc, kSecondRunAnimation);
     npc.state_timer() = kSecondRunFrames;
     ai_state(script) = kRizEreGiveUpSecondRun;
   }
@@ -81,7 +81,7 @@ void rizere_ai_give_up_rest_step(guest::Rdram rdram, const guest::NoCopyValues&,
   const EnemyRecord enemy = ai_enemy(script);
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   if (timer_ran_out(npc)) {
-    set_animation(enemy, npc, kIdleAnimation);
+    set_rizere_animation(enemy, npc, kIdleAnimation);
     ai_state(script) = kAiRoamBegin;
   }
 }

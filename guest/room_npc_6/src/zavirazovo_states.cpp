@@ -26,7 +26,7 @@ constexpr double kCruiseHundredths = 100.0;
 constexpr int16_t kHoverFrames = 10;
 constexpr int32_t kHoverAnimation = 11;
 
-void set_animation(EnemyRecord enemy, NpcRecord npc, int32_t entry) {
+void set_zavirazovo_animation(EnemyRecord enemy, NpcRecord npc, int32_t entry) {
   npc.animation() = static_cast<uint32_t>(enemy.animation(entry).get());
 }
 
@@ -44,7 +44,7 @@ void zavirazovo_ai_dive_start(guest::Rdram rdram, const guest::NoCopyValues&, Sc
   const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
   npc.vertical_speed() = kDiveVerticalSpeed;
   npc.jump_scale() = kDiveAcceleration;
-  set_animation(enemy, npc, kDiveAnimation);
+  set_zavirazovo_animation(enemy, npc, kDiveAnimation);
   npc.collision_height() = static_cast<int16_t>(enemy.vars(kZavirazovoSavedHeight) / 2);
   npc.move_speed() = kDiveSpeed;
   enemy.fixed_centre(0) = static_cast<int16_t>(guest::trunc_w(npc.pos().x().get()));
@@ -70,7 +70,7 @@ void zavirazovo_ai_dive_step(guest::Rdram rdram, const guest::NoCopyValues&, Scr
     npc.vertical_speed() = 0.0f;
     npc.jump_scale() = kClimbAcceleration;
     npc.move_speed() = kClimbSpeed;
-    set_animation(enemy, npc, kClimbAnimation);
+    set_zavirazovo_animation(enemy, npc, kClimbAnimation);
     ai_state(script) = kZavirazovoClimb;
   }
 }
@@ -89,7 +89,7 @@ void zavirazovo_ai_climb_step(guest::Rdram rdram, const guest::NoCopyValues&, Sc
   if (target > npc.pos().y())
     return;
   npc.state_timer() = kHoverFrames;
-  set_animation(enemy, npc, kHoverAnimation);
+  set_zavirazovo_animation(enemy, npc, kHoverAnimation);
   npc.collision_height() = static_cast<int16_t>(enemy.vars(kZavirazovoSavedHeight).get());
   ai_state(script) = kZavirazovoHover;
 }
