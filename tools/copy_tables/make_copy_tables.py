@@ -495,6 +495,17 @@ FAMILIES = [
 # handlers, a column per room), after its own values.
 SIX_CLEFT_ROOMS = [(r'Each of the (\w+) cleft rooms carries its own copy',
                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
+# Rooms that no text pairs with a section: their copies are left out (and listed), and the
+# counts that include them are listed, not checked.
+OMO_08 = ['omo_08']
+OMO_01 = ['omo_01']
+KPA_08 = ['kpa_08']
+TWO_CASTER_ROOMS = [(r'Copies \(identical code in both rooms\)', lambda m: [('kCopies', 0, 0, 2), ('kSections', 0, 0, 2)])]
+CAN_CAST = ('Flying spell-caster hover and casting states', r'`zizozorad_ai_can_cast` (kpa[^.]*)\.')
+SEVEN_NO_ATTACK_ROOMS = [(r'(\w+) rooms carry the behaviour, each with its own copy of the three functions',
+                          lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
+FOUR_ZAVIRAZOVO_ROOMS = [(r'(\w+) rooms carry the behaviour, each with its own copy of the four functions',
+                          lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
 BEHAVIOUR_FAMILIES = [
     {'body': 'CleftAI_Main', 'heading': 'Cleft behaviour root', 'reader': 'callee_columns',
      'values': ['state-table jump at', 'state table at', 'name given to `switch_error`'],
@@ -701,6 +712,143 @@ BEHAVIOUR_FAMILIES = [
      'own_counts': [(r'The root and its handlers are present, unchanged but for guest addresses, in (\w+) room '
                      r'overlays',
                      lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    # The Riz Eres' give-up handlers: each behaviour root's table gives the addresses of its
+    # room's copies, one column a state; the room's factors are a table by room and behaviour.
+    *[{'body': name, 'heading': 'Riz Ere give-up states', 'reader': 'root_columns', 'column': column,
+       'roots': [('Wandering Riz Ere behaviour root', 'wandering'), ('Patrolling Riz Ere behaviour root', 'patrolling')],
+       'values': values, 'rooms_without_section': OMO_08, 'own_counts': [
+           (r'The same behaviour is carried by (\w+) rooms, each with its own copy of the root and of the four give-up',
+            lambda m: [('kSections', 0, 0, count_word(m[1]))]),
+           # Told of the two rooms of the patrolling root: each holds two, one a behaviour.
+           (r'each with its own separate copy of the four give-up handlers',
+            lambda m: [('kSectionsHolding', 2, 0, 2), ('kSectionsHolding', 3, 0, 0)])]}
+      for name, column, values in (('rizere_ai_give_up_start', 'State 14 at', ['First give-up factor at']),
+                                   ('rizere_ai_give_up_first_run_step', 'State 15 at', ['Second give-up factor at']),
+                                   ('rizere_ai_give_up_second_run_step', 'State 16 at', []),
+                                   ('rizere_ai_give_up_rest_step', 'State 17 at', []))],
+    # The wandering Riz Ere's root, with its own room's give-up handlers from its row.
+    {'body': 'RizEreWanderAI_Main', 'heading': 'Wandering Riz Ere behaviour root', 'reader': 'table',
+     'address': 'root at', 'values': ['State 14 at', 'State 15 at', 'State 16 at', 'State 17 at'],
+     'rooms_without_section': OMO_08, 'own_counts': [
+         (r'The same behaviour is carried by (\w+) rooms, each with its own copy of the root',
+          lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1])),
+                     ('kSectionsHolding', 2, 0, 0)])]},
+    # The flying no-attack behaviour's two handlers and its root, one row a room; the root
+    # also calls the shared flying and pursue handlers' copies in its own section.
+    *[{'body': name, 'heading': 'Flying no-attack behaviour', 'reader': 'table', 'address': f'`{name}`',
+       'values': values, 'own_counts': SEVEN_NO_ATTACK_ROOMS}
+      for name, values in (('flying_no_attack_ai_pursue_step', ['height-follow factor K']),
+                           ('flying_no_attack_ai_give_up_wait', []))],
+    {'body': 'FlyingNoAttackAI_Main', 'heading': 'Flying no-attack behaviour', 'reader': 'table',
+     'address': 'root address', 'values': ['`flying_no_attack_ai_pursue_step`', '`flying_no_attack_ai_give_up_wait`'],
+     'caller': 'FlyingNoAttackAI_Main',
+     'callees': ['flying_ai_init', 'flying_ai_roam_start', 'flying_ai_roam_step', 'ai_pause_start',
+                 'flying_ai_pause_step', 'ai_face_player_start', 'flying_ai_alert_bob_step', 'ai_pursue_start'],
+     'own_counts': SEVEN_NO_ATTACK_ROOMS},
+    # The Zavirazovo's three handlers and its root, one row a room; the root also calls the
+    # shared flying, pause and countdown handlers' copies in its own section.
+    *[{'body': name, 'heading': 'Zavirazovo behaviour', 'reader': 'table', 'address': f'`{name}`', 'values': [],
+       'own_counts': FOUR_ZAVIRAZOVO_ROOMS}
+      for name in ('zavirazovo_ai_dive_start', 'zavirazovo_ai_dive_step', 'zavirazovo_ai_climb_step')],
+    {'body': 'ZavirazovoAI_Main', 'heading': 'Zavirazovo behaviour', 'reader': 'table', 'address': 'root address',
+     'values': ['`zavirazovo_ai_dive_start`', '`zavirazovo_ai_dive_step`', '`zavirazovo_ai_climb_step`'],
+     'caller': 'ZavirazovoAI_Main',
+     'callees': ['flying_ai_init', 'flying_ai_roam_start', 'flying_ai_roam_step', 'ai_pause_start',
+                 'flying_ai_pause_step', 'ai_face_player_start', 'flying_ai_alert_bob_step', 'ai_countdown_to_roam'],
+     'own_counts': FOUR_ZAVIRAZOVO_ROOMS},
+    # The avoid-player behaviour's root and three handlers: a row a function, a column a room.
+    *[{'body': name, 'heading': heading, 'reader': 'function_rows', 'values': values,
+       'rooms_without_section': OMO_01, 'own_counts': [
+           # Each room its own copy: none holds two.
+           (r'(\w+) rooms carry the behaviour, each with its own copy of the four functions',
+            lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1])),
+                       ('kSectionsHolding', 2, 0, 0)])]}
+      for name, heading, values in (
+          ('avoid_player_ai_flee_start', 'Avoid-player behaviour', []),
+          ('avoid_player_ai_flee_step', 'Avoid-player behaviour', []),
+          ('avoid_player_ai_give_up_wait', 'Avoid-player behaviour', []),
+          ('AvoidPlayerAI_Main', 'Avoid-player behaviour',
+           ['avoid_player_ai_flee_start', 'avoid_player_ai_flee_step', 'avoid_player_ai_give_up_wait']))],
+    # The ground spell caster's two script functions: a row a function, a column a room.
+    *[{'body': name, 'heading': 'Zizozorad AI root and script functions', 'reader': 'function_rows', 'values': [],
+       'rooms_without_section': KPA_08, 'own_counts': [
+           (r'the ground spell casters of the rooms ((?:\w+, )*\w+ and \w+)',
+            lambda m: [('kSections', 0, 0, len(re.split(r', | and ', m[1])))]),
+           # A column a room: one copy in each.
+           (r'Copies of the root and the two script functions \(same code in every room',
+            lambda m: [('kSectionsHolding', 2, 0, 0)])]}
+      for name in ('ZizozoradAI_Restart', 'ZizozoradAI_ResetAppearance')],
+    # The ground spell caster's vanish, relocation and reappearance: a row a function, a
+    # column a room; the vanish table's and the appear scales' addresses by room in the text.
+    *[{'body': name, 'heading': heading, 'reader': 'function_rows', 'values': [],
+       'rooms_without_section': KPA_08, **({'room_values': room_values} if room_values else {}), 'own_counts': [
+           # A column a room: one copy in each.
+           (r'Copies \(same code in every room', lambda m: [('kSectionsHolding', 2, 0, 0)])]}
+      for name, heading, room_values in (
+          ('zizozorad_ai_vanish_wait', 'Zizozorad vanish and relocation', None),
+          ('zizozorad_ai_vanish_step', 'Zizozorad vanish and relocation', r'(kpa_\d+) (' + HEX + r')(?=[,.])'),
+          ('zizozorad_ai_relocate_start', 'Zizozorad vanish and relocation', None),
+          ('zizozorad_ai_relocate_step', 'Zizozorad vanish and relocation', None),
+          ('zizozorad_ai_appear_start', 'Zizozorad reappearance', None),
+          ('zizozorad_ai_appear_step', 'Zizozorad reappearance',
+           r'(kpa_\d+) D1 (' + HEX + r'), D2 (' + HEX + r')'))],
+    # The napping guard's sleep and waking, look-around, walk home and lie-down: a row a
+    # function, a column a room.
+    *[{'body': name, 'heading': heading, 'reader': 'function_rows', 'values': [],
+       'rooms_without_section': ['dgb_02', 'dgb_07', 'dgb_16'], 'own_counts': [
+           # A column a room: one copy in each.
+           (r'Copies \(same code in every room', lambda m: [('kSectionsHolding', 2, 0, 0)])]}
+      for name, heading in (('zadidi_ai_nap_start', 'Napping and waking'), ('zadidi_ai_nap_step', 'Napping and waking'),
+                            ('zadidi_ai_wake_step', 'Napping and waking'),
+                            ('zadidi_ai_look_around_step', 'Look-around, walk home and lie down'),
+                            ('zadidi_ai_walk_home_step', 'Look-around, walk home and lie down'),
+                            ('zadidi_ai_lie_down_step', 'Look-around, walk home and lie down'))],
+    # The flying spell caster's relocation flight: a row a function, a column a room, the
+    # room's constants by name in a table of their own.
+    *[{'body': name, 'heading': 'Flying spell-caster relocation flight', 'reader': 'function_rows', 'values': [],
+       'named_values': named, 'own_counts': [
+           (r'Copies \(identical code in both rooms\)',
+            lambda m: [('kCopies', 0, 0, 2), ('kSections', 0, 0, 2)])]}
+      for name, named in (('flying_zizozorad_ai_relocate_plan', ['R1', 'R2', 'R3']),
+                          ('flying_zizozorad_ai_relocate_start', []),
+                          ('flying_zizozorad_ai_relocate_step', ['R4', 'R5']))],
+    # The hovering spell caster's hover and casting states; three of them ask the room's copy
+    # of the cast test, whose address the text gives beside them.
+    *[{'body': name, 'heading': 'Flying spell-caster hover and casting states', 'reader': 'function_rows',
+       'values': [], 'room_value_spans': spans, 'own_counts': TWO_CASTER_ROOMS}
+      for name, spans in (('flying_zizozorad_ai_hover_step', [CAN_CAST]),
+                          ('flying_zizozorad_ai_cast_watch', [CAN_CAST]),
+                          ('flying_zizozorad_ai_cast_release', [CAN_CAST]),
+                          ('flying_zizozorad_ai_cast_recover', []),
+                          ('flying_zizozorad_ai_cooldown_step', []))],
+    # Its root: the shared caster functions' addresses by room from the text, then its own
+    # handlers' copies in its section.
+    {'body': 'FlyingZizozoradAI_Main', 'heading': 'Flying spell-caster behaviour root', 'reader': 'function_rows',
+     'values': [], 'room_value_spans': [
+         ('Flying spell-caster hover and casting states', r'`zizozorad_ai_cast_begin` second shape (kpa[^;]*);'),
+         ('Flying spell-caster hover and casting states', r'`zizozorad_ai_cast_begin` (kpa[^;]*);'),
+         ('Flying spell-caster hover and casting states', r'`zizozorad_ai_cast_countdown` (kpa[^;]*);')],
+     'caller': 'FlyingZizozoradAI_Main',
+     'callees': ['flying_zizozorad_ai_hover_step', 'flying_zizozorad_ai_relocate_plan',
+                 'flying_zizozorad_ai_relocate_start', 'flying_zizozorad_ai_relocate_step',
+                 'flying_zizozorad_ai_cast_watch', 'flying_zizozorad_ai_cast_release',
+                 'flying_zizozorad_ai_cast_recover', 'flying_zizozorad_ai_cooldown_step'],
+     'own_counts': TWO_CASTER_ROOMS},
+    # The burrowing thrower's root, one copy in one room; its handlers are that room's own
+    # functions, each told with its address.
+    {'body': 'RevudOduzAI_Main', 'heading': 'Burrowing thrower behaviour', 'reader': 'service_callees',
+     'at': r"a native script function at guest (" + HEX + r") in (\w+)'s room overlay; it has one copy",
+     'services': 'Services of Room overlays, unique code 1', 'values': [],
+     'callees': ['burrow_mole_ai_roam_start', 'burrow_mole_ai_roam_step', 'burrow_mole_ai_surface_start',
+                 'burrow_mole_ai_surface_step', 'burrow_mole_ai_check_player', 'burrow_mole_ai_launch',
+                 'burrow_mole_ai_burrow_start', 'burrow_mole_ai_burrow_step'],
+     'own_counts': [(r'it has one copy', lambda m: [('kCopies', 0, 0, 1)])]},
+    # The hopping NPC's chain: three script functions, a column each in one table of rooms.
+    *[{'body': name, 'heading': 'Devod ezavo chain', 'reader': 'table', 'address': f'`{name.lower()}`',
+       'values': [], 'own_counts': [
+           (r'Three native script functions of the same rooms \(((?:\w+, )*\w+)\)',
+            lambda m: [('kCopies', 0, 0, len(m[1].split(', '))), ('kSections', 0, 0, len(m[1].split(', ')))])]}
+      for name in ('CreateDevodEzavoChain', 'UpdateDevodEzavoChain', 'DeleteDevodEzavoChain')],
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
@@ -1378,6 +1526,130 @@ def read_present_lists(family, text):
     return copies, counts
 
 
+def read_root_columns(family, text, all_blocks, rooms, unresolved):
+    """A handler's copies from the tables of the roots that call it ('roots': (heading,
+    behaviour) pairs), its address in the column 'column' of each root's row, and its
+    values from the family's own table by room and behaviour ('| Room | Behaviour | ... |').
+    Every row of that table must be some root's room."""
+    name = family['body']
+    by_place = {}
+    if family['values']:
+        table = next((t for t in markdown_tables(text) if [h.lower() for h in t[0]][:2] == ['room', 'behaviour'] and
+                      all(v in t[0] for v in family['values'])), None)
+        if table is None:
+            raise Failure(f"{name}: no table of {family['values']} by room and behaviour")
+        for row in table[1:]:
+            values = [number(row[table[0].index(v)], f'{name} {v}') for v in family['values']]
+            by_place[(row[0].strip('` '), row[1].strip())] = values
+    copies, used = [], set()
+    for heading, behaviour in family['roots']:
+        found = [t for h, t in all_blocks if title_of(h) == heading]
+        if len(found) != 1:
+            raise Failure(f'{name}: {len(found)} descriptions headed "{heading}"')
+        table = next((t for t in markdown_tables(found[0]) if family['column'] in t[0] and 'Room' in t[0]), None)
+        if table is None:
+            raise Failure(f"{name}: no column \"{family['column']}\" in the table of \"{heading}\"")
+        for row in table[1:]:
+            room = row[table[0].index('Room')].strip('` ')
+            if room not in rooms:
+                unresolved.append((name, room))
+                continue
+            values = []
+            if family['values']:
+                if (room, behaviour) not in by_place:
+                    raise Failure(f'{name}: no values for room {room}, {behaviour}')
+                values = by_place[(room, behaviour)]
+                used.add((room, behaviour))
+            copies.append((rooms[room], number(row[table[0].index(family['column'])], f'{name} address'), values,
+                           room))
+    unplaced = {room for body, room in unresolved if body == name}
+    unused = sorted(place for place in set(by_place) - used if place[0] not in unplaced)
+    if unused:
+        raise Failure(f'{name}: values for room {unused[0][0]}, {unused[0][1]} but no copy there')
+    return copies
+
+
+def read_function_rows(family, text, rooms, unresolved, all_blocks=()):
+    """Copies from a table with a row per function and a column per room ('| function |
+    omo_01 | flo_08 |', a row's first cell starting with the function's name in
+    backticks): the family's address in each room's column, its values the addresses of
+    the functions 'values' names in the same column."""
+    name = family['body']
+    for table in markdown_tables(text):
+        if table[0][0].lower() != 'function':
+            continue
+        by_function = {}
+        for row in table[1:]:
+            m = re.match(r'`(\w+)`', row[0])
+            if m:
+                by_function[m[1]] = row
+        if name not in by_function:
+            continue
+        copies = []
+        for column, room in enumerate(table[0][1:], start=1):
+            room = room.strip('` ')
+            if room not in rooms:
+                unresolved.append((name, room))
+                continue
+            values = []
+            for value in family['values']:
+                if value not in by_function:
+                    raise Failure(f'{name}: no row of `{value}` in its table of functions')
+                values.append(number(by_function[value][column], f'{name} {value} in {room}'))
+            if 'named_values' in family:
+                # Values from a table of named room constants ('| name | kpa_61 | kpa_102 | role |').
+                named = next((t for t in markdown_tables(text) if t[0][0].lower() == 'name' and room in t[0]), None)
+                if named is None:
+                    raise Failure(f'{name}: no table of named values with a column of room {room}')
+                rows_by_name = {row[0].strip('` '): row for row in named[1:]}
+                for value in family['named_values']:
+                    if value not in rows_by_name:
+                        raise Failure(f'{name}: no row of {value} in its table of named values')
+                    values.append(number(rows_by_name[value][named[0].index(room)], f'{name} {value} in {room}'))
+            for heading, span in family.get('room_value_spans', []):
+                # One value a room from a passage of the text ('`fn` kpa_61 0x8024..., kpa_102 0x8024...'),
+                # in the family's description or the one headed `heading`.
+                where = text if heading is None else next((t for h, t in all_blocks if title_of(h) == heading), '')
+                passage = re.search(span, where)
+                pairs = dict(re.findall(r'(\w+) (' + HEX + r')', passage[1])) if passage else {}
+                if room not in pairs:
+                    raise Failure(f'{name}: no value for room {room} in "{span}"')
+                values.append(int(pairs[room], 16))
+            if 'room_values' in family:
+                # Values the text gives by room in a sentence of its own ('kpa_03 D1 0x8024..., D2 0x8024...').
+                found = [m for m in re.finditer(family['room_values'], text) if m[1] == room]
+                if len(found) != 1:
+                    raise Failure(f'{name}: {len(found)} values given for room {room}')
+                values += [int(v, 16) for v in found[0].groups()[1:]]
+            copies.append((rooms[room], number(by_function[name][column], f'{name} in {room}'), values, room))
+        return copies
+    raise Failure(f'{name}: no table of functions by room')
+
+
+def read_service_callees(family, text, all_blocks, rooms, unresolved):
+    """A function of one room told with its one copy ('a native script function at guest
+    0x80241D70 in iwa_01's room overlay'), its values the addresses of the callees that the
+    description headed 'services' gives one by one ('`name` (state 0, guest 0x802415E0)')."""
+    name = family['body']
+    at = re.search(family['at'], text)
+    if not at:
+        raise Failure(f'{name}: no address of its copy')
+    address, room = int(at[1], 16), at[2]
+    if room not in rooms:
+        unresolved.append((name, room))
+        return []
+    services = next((t for h, t in all_blocks if title_of(h) == family['services']), None)
+    if services is None:
+        raise Failure(f"{name}: no description headed \"{family['services']}\"")
+    values = []
+    for callee in family['callees']:
+        m = re.search(r'`' + re.escape(callee) + r'` \([^)]*guest (' + HEX + r')\)', services)
+        if not m:
+            raise Failure(f'{name}: no address of `{callee}`')
+        values.append(int(m[1], 16))
+    return [(rooms[room], address, values, room)]
+
+
 def read_callee_columns(family, text, rooms, unresolved):
     """A root's copies from its table of members (as `read_table` reads them), each with the
     addresses of the callee copies of its own room after its values: the rows of the
@@ -1700,6 +1972,12 @@ def generate(texts):
             copies = read_callee_columns(family, text, rooms, unresolved)
         elif family['reader'] == 'room_columns':
             copies = read_room_columns(family, text, all_blocks, placed)
+        elif family['reader'] == 'service_callees':
+            copies = read_service_callees(family, text, all_blocks, rooms, unresolved)
+        elif family['reader'] == 'function_rows':
+            copies = read_function_rows(family, text, rooms, unresolved, all_blocks)
+        elif family['reader'] == 'root_columns':
+            copies = read_root_columns(family, text, all_blocks, rooms, unresolved)
         else:
             copies = read_address_lists(family, text)
         copies = [(section, address, values + [address + offset for _, offset in family.get('from_address', [])],
@@ -1718,8 +1996,11 @@ def generate(texts):
         if family['reader'] == 'present_lists':
             counts = own_counts
         elif 'own_counts' in family:
-            counts = [(count, m[0]) for pattern, make in family['own_counts'] for m in re.finditer(pattern, text)
-                      for count in make(m)]
+            # A handler told beside its roots is counted in their texts too.
+            counted_text = '\n'.join([text] + [t for heading, _ in family.get('roots', []) for h, t in all_blocks
+                                                if title_of(h) == heading])
+            counts = [(count, m[0]) for pattern, make in family['own_counts']
+                      for m in re.finditer(pattern, counted_text) for count in make(m)]
         elif family['reader'] != 'placements' or family.get('counted'):
             counts = read_counts(text, ranges)
         else:
@@ -1727,6 +2008,18 @@ def generate(texts):
         if not counts and family['reader'] != 'placements' and 'uncounted' not in family:
             raise Failure(f"{family['body']}: no count of its copies")
         missing = [room for body, room in unresolved if body == family['body']]
+        others = []
+        # A count of copies or rooms that the rows meet once the copies of the rooms the
+        # family names as having no known section are added is listed, not checked.
+        known_missing = [room for room in missing if room in family.get('rooms_without_section', [])]
+        for count, statement in counts[:]:
+            if (known_missing and len(known_missing) == len(missing) and count[0] in ('kCopies', 'kSections') and
+                    counted(copies, count) + len(missing) == count[3]):
+                counts.remove((count, statement))
+                if any(other[0] == statement for other in others):
+                    continue
+                others.append((statement, f"it counts the copies of {', '.join(missing)} too, whose section no "
+                                          "text gives"))
         for count, statement in counts:
             if counted(copies, count) != count[3]:
                 raise Failure(f"{family['body']}: \"{statement}\" counts {count[3]}, the copies give "
@@ -1740,8 +2033,8 @@ def generate(texts):
             if not size_match:
                 raise Failure(f"{family['body']}: no size of its code")
         size = int(size_match[1].replace(',', '')) if size_match else None
-        others = [(m[0], reason) for pattern, bodies, reason in OTHER_COUNTS if family['body'] in bodies
-                  for m in re.finditer(pattern, whole)]
+        others += [(m[0], reason) for pattern, bodies, reason in OTHER_COUNTS if family['body'] in bodies
+                   for m in re.finditer(pattern, whole)]
         files[family['body'] + '.inc'] = family_file(family, copies, counts, size, others)
         review.append(f"{family['body']}: {len(copies)} copies in {len(set(p[0] for p in places))} sections, " +
                       (f"{len(counts)} counts, each met" if counts else "placed as listed, no count stated") +

@@ -240,6 +240,56 @@ CALLEE_TEXT = """# Unit 3.1: A callee
 | abc_02 | 501 | 0x80242000 |
 """
 
+HANDLED = {'body': 'handled_fn', 'heading': 'Shared handler', 'reader': 'root_columns', 'column': 'Handler at',
+           'roots': [('First root', 'first'), ('Second root', 'second')], 'values': ['Factor at'],
+           'rooms_without_section': ['abc_01'],
+           'own_counts': [(r'(\w+) rooms carry the first root', lambda m: [('kSections', 0, 0, gen.count_word(m[1]))]),
+                          (r'each with two copies', lambda m: [('kSectionsHolding', 2, 0, 1)])]}
+
+HANDLED_TEXT = """# Unit 4.1: Shared handler
+| Room | Behaviour | Factor at |
+|---|---|---|
+| abc_01 | first | 0x80245000 |
+| abc_02 | first | 0x80246000 |
+| abc_02 | second | 0x80246100 |
+# Unit 4.2: First root
+Two rooms carry the first root.
+
+| Root name | Room | Root at | Handler at |
+|---|---|---|---|
+| `abc_01_Root` | abc_01 | 0x80240100 | 0x80240010 |
+| `abc_02_Root` | abc_02 | 0x80240200 | 0x80240020 |
+# Unit 4.3: Second root
+Room abc_02, each with two copies.
+
+| Root name | Room | Root at | Handler at |
+|---|---|---|---|
+| `abc_02_Other` | abc_02 | 0x80240300 | 0x80240030 |
+# Unit 4.4: Rooms
+| Room | Section |
+|---|---|
+| abc_01 | 500 |
+| abc_02 | 501 |
+"""
+
+ROWED = [{'body': name, 'heading': 'Functions by room', 'reader': 'function_rows', 'values': values,
+          'own_counts': [(r'(\w+) rooms carry them', lambda m: [('kSections', 0, 0, gen.count_word(m[1]))])]}
+         for name, values in (('step_fn', []), ('RowRoot', ['step_fn']))]
+
+ROWED_TEXT = """# Unit 4.5: Functions by room
+Two rooms carry them.
+
+| function | abc_01 | abc_02 |
+|---|---|---|
+| `RowRoot` (root) | 0x80240900 | 0x80241900 |
+| `step_fn` (state 13) | 0x80240100 | 0x80241100 |
+# Unit 4.6: Rooms
+| Room | Section |
+|---|---|
+| abc_01 | 500 |
+| abc_02 | 501 |
+"""
+
 def run(texts, families):
     saved = gen.FAMILIES
     gen.FAMILIES = families
@@ -849,6 +899,91 @@ Each of the two rooms carries its own copy of the root.
                 (text, [dict(draw, body='room_missing')], 'no table of its copies by room')):
             with self.assertRaisesRegex(gen.Failure, error):
                 run([broken], families)
+
+    def test_a_handler_takes_its_copies_from_its_roots_tables_and_its_values_by_room_and_behaviour(self):
+        files, review = run([HANDLED_TEXT], [HANDLED])
+        rows = [line for line in files['handled_fn.inc'].splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(500, 0x80240010, 0x80245000)  // abc_01',
+                                'COPY_ROW(501, 0x80240020, 0x80246000)  // abc_02',
+                                'COPY_ROW(501, 0x80240030, 0x80246100)  // abc_02'])
+        self.assertIn('COPY_COUNT(kSections, 0, 0, 2, "Two rooms carry the first root")', files['handled_fn.inc'])
+        # A room no pair resolves is listed, and a count it would meet with that room's copy is
+        # listed, not checked; the other counts still hold.
+        unresolved = HANDLED_TEXT.replace('| abc_01 | 500 |\n', '')
+        files, review = run([unresolved], [HANDLED])
+        self.assertIn('handled_fn: no section for room abc_01', review)
+        self.assertNotIn('kSections, 0, 0, 2', files['handled_fn.inc'])
+        self.assertIn('Not checked: "Two rooms carry the first root": it counts the copies of abc_01 too',
+                      files['handled_fn.inc'].replace('\n// ', ' '))
+        self.assertIn('COPY_COUNT(kSectionsHolding, 2, 0, 1', files['handled_fn.inc'])
+        # Without the family naming the room, the room's missing copy fails the count.
+        with self.assertRaisesRegex(gen.Failure, r'counts 2, the copies give 1 \(no section for room abc_01\)'):
+            run([unresolved], [dict(HANDLED, rooms_without_section=[])])
+        extra_values = HANDLED_TEXT.replace('| abc_02 | second | 0x80246100 |',
+                                            '| abc_02 | second | 0x80246100 |\n| abc_03 | first | 0x80247000 |')
+        for text, error in ((HANDLED_TEXT.replace('| abc_02 | second | 0x80246100 |\n', ''),
+                             'no values for room abc_02, second'),
+                            (extra_values + '| abc_03 | 502 |\n', 'values for room abc_03, first but no copy there'),
+                            (HANDLED_TEXT.replace('| Handler at |\n|---|---|---|---|\n| `abc_02_Other`',
+                                                  '| Other at |\n|---|---|---|---|\n| `abc_02_Other`'),
+                             'no column "Handler at" in the table of "Second root"'),
+                            (HANDLED_TEXT.replace('Two rooms', 'Three rooms'), 'counts 3, the copies give 2')):
+            with self.assertRaisesRegex(gen.Failure, error):
+                run([text], [HANDLED])
+
+    def test_a_table_of_functions_by_room_gives_each_room_its_copy_and_its_callees(self):
+        files, _ = run([ROWED_TEXT], ROWED)
+        rows = [line for line in files['RowRoot.inc'].splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(500, 0x80240900, 0x80240100)  // abc_01',
+                                'COPY_ROW(501, 0x80241900, 0x80241100)  // abc_02'])
+        self.assertIn('COPY_ROW(501, 0x80241100)  // abc_02', files['step_fn.inc'])
+        # Values the text gives by room in a sentence of their own follow the row's callees.
+        valued = dict(ROWED[1], room_values=r'(abc_\d+) at (' + gen.HEX + r')')
+        text = ROWED_TEXT.replace('Two rooms carry them.', 'Two rooms carry them; tables: abc_01 at 0x80245000, '
+                                                             'abc_02 at 0x80246000.')
+        files, _ = run([text], [ROWED[0], valued])
+        self.assertIn('COPY_ROW(500, 0x80240900, 0x80240100, 0x80245000)  // abc_01', files['RowRoot.inc'])
+        with self.assertRaisesRegex(gen.Failure, '0 values given for room abc_02'):
+            run([text.replace('abc_02 at', 'abc_03 at')], [ROWED[0], valued])
+        # Values from a table of named constants, a column a room.
+        named = dict(ROWED[1], named_values=['K2', 'K1'])
+        text = ROWED_TEXT.replace('# Unit 4.6', '\n| name | abc_02 | abc_01 | role |\n|---|---|---|---|\n'
+                                                '| K1 | 0x8024A000 | 0x80249000 | a |\n'
+                                                '| K2 | 0x8024A008 | 0x80249008 | b |\n# Unit 4.6')
+        files, _ = run([text], [ROWED[0], named])
+        self.assertIn('COPY_ROW(501, 0x80241900, 0x80241100, 0x8024A008, 0x8024A000)  // abc_02',
+                      files['RowRoot.inc'])
+        with self.assertRaisesRegex(gen.Failure, 'no row of K2 in its table of named values'):
+            run([text.replace('| K2 |', '| K3 |')], [ROWED[0], named])
+        # One value a room from a passage of another description.
+        spanned = dict(ROWED[1], room_value_spans=[('Rooms', r'`test_fn` (abc[^.]*)\.')])
+        text = ROWED_TEXT + '`test_fn` abc_01 0x8024B000, abc_02 0x8024C000.\n'
+        files, _ = run([text], [ROWED[0], spanned])
+        self.assertIn('COPY_ROW(500, 0x80240900, 0x80240100, 0x8024B000)  // abc_01', files['RowRoot.inc'])
+        with self.assertRaisesRegex(gen.Failure, 'no value for room abc_02'):
+            run([text.replace('abc_02 0x8024C000', 'abc_03 0x8024C000')], [ROWED[0], spanned])
+        for text, error in ((ROWED_TEXT.replace('`step_fn` (state 13)', '`other_fn`'), 'no row of `step_fn`'),
+                            (ROWED_TEXT.replace('| function |', '| name |'), 'no table of functions by room'),
+                            (ROWED_TEXT.replace('0x80241100', '0x8024110G'), 'cannot read "0x8024110G"'),
+                            (ROWED_TEXT.replace('| abc_02 | 501 |\n', ''), 'counts 2, the copies give 1')):
+            with self.assertRaisesRegex(gen.Failure, error):
+                run([text], ROWED[1:] if 'other_fn' in text else ROWED)
+
+    def test_a_function_of_one_room_takes_its_callees_from_their_descriptions(self):
+        family = {'body': 'OneRoot', 'heading': 'One root', 'reader': 'service_callees',
+                  'at': r"function at guest (" + gen.HEX + r") in (\w+)'s overlay",
+                  'services': 'Services', 'values': [], 'callees': ['b_fn', 'a_fn'],
+                  'own_counts': [(r'one copy', lambda m: [('kCopies', 0, 0, 1)])]}
+        text = ("# Unit 5.1: Services\n- `a_fn` (state 0, guest 0x80240100): ...\n- `b_fn` (state 1, guest 0x80240200): ...\n"
+                "# Unit 5.2: One root\nA function at guest 0x80240900 in abc_01's overlay; one copy.\n"
+                "# Unit 5.3: Rooms\n| Room | Section |\n|---|---|\n| abc_01 | 500 |\n")
+        files, _ = run([text], [family])
+        self.assertIn('COPY_ROW(500, 0x80240900, 0x80240200, 0x80240100)  // abc_01', files['OneRoot.inc'])
+        for broken, error in ((text.replace('`b_fn` (state 1', '`c_fn` (state 1'), 'no address of `b_fn`'),
+                              (text.replace('at guest 0x80240900', 'at 0x80240900'), 'no address of its copy'),
+                              (text.replace('# Unit 5.1: Services', '# Unit 5.1: Other'), 'no description headed')):
+            with self.assertRaisesRegex(gen.Failure, error):
+                run([broken], [family])
 
     def test_a_missing_family_or_value_column_fails(self):
         with self.assertRaisesRegex(gen.Failure, 'descriptions headed'):

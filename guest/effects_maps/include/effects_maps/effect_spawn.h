@@ -77,6 +77,9 @@ inline constexpr guest::Callee<void(int32_t, float, float, float, float, float, 
 inline constexpr guest::Callee<void(int32_t, guest::addr_t, int32_t, float, float, float, float, int32_t,
                                     guest::addr_t)>
     spawn_effect_10{"spawn_effect_10", 0, effect_spawn_address(0x10)};
+// (0, x, y, z, 0.1, 13): the spell casters' glow at the cast point
+inline constexpr guest::Callee<void(int32_t, float, float, float, float, int32_t)> spawn_effect_13{
+    "spawn_effect_13", 0, effect_spawn_address(0x13)};
 // (kind or count, x, y, z, scale or spread): the sparkles of a hit, or after an HP or FP gain
 inline constexpr guest::Callee<void(int32_t, float, float, float, float)> spawn_sparkles{"spawn_sparkles", 0,
                                                                                          effect_spawn_address(0x11)};

@@ -1,0 +1,176 @@
+// The hovering spell caster's hover and casting states, one body each for every room's
+// copy, and their registration in the rooms.
+
+#include "room_npc_6/flying_zizozorad.h"
+
+#include "calls/boot_core.h"
+#include "calls/game_states.h"
+#include "effects_maps/effect_spawn.h"
+#include "guest/arith.h"
+#include "guest/frame.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t kCasterRelocate = 15;
+constexpr int32_t kCasterCastBegin = 20;
+constexpr int32_t kCasterCastCountdown = 22;
+constexpr int32_t kCasterCastRecover = 24;
+constexpr int32_t kCasterCooldown = 50;
+constexpr int32_t kCasterHoverAgain = 10;
+constexpr int16_t kCastChanceFrames = 50;
+constexpr int16_t kRelocateDelay = 5;
+constexpr int16_t kAimFrames = 15;
+constexpr int16_t kRecoverFrames = 20;
+constexpr int16_t kCastGiveUpFrames = 15;
+constexpr int16_t kAfterCastFrames = 3;
+constexpr int32_t kCastCanBegin = 1;
+constexpr int32_t kAimAnimation = 8;
+constexpr int32_t kCasterIdleAnimation = 0;
+constexpr int32_t kNoticedSound = 0x2F4;
+constexpr uint32_t kNoticedSoundFlags = 0x200000;
+constexpr int32_t kAimSound = 0x20D4;
+constexpr int32_t kReleaseSound = 0x20D5;
+constexpr int32_t kNoticedEmoteFrames = 15;
+constexpr int32_t kRefusedEmoteKind = 2;
+constexpr int32_t kRefusedEmoteFrames = 12;
+constexpr float kCastPointAhead = 30.0f;
+constexpr float kCastPointHeight = 29.0f;
+constexpr double kCasterBobHeight = 6.0;
+constexpr int32_t kSpellRelease = 1;
+
+int32_t can_cast(guest::Rdram rdram, const CasterCastTestCopy& copy, ScriptInstance script, NpcAiSettings settings,
+                 AiTerritoryView view) {
+  return guest::call_pointer<int32_t(ScriptInstance, float, float, AiTerritoryView)>(
+      rdram, copy.can_cast, script, settings.chase_radius(), settings.chase_look_ahead(), view);
+}
+
+void caster_emote(guest::Rdram rdram, NpcRecord npc, int32_t kind, int32_t frames) {
+  guest::Frame frame(rdram);
+  const guest::addr_t instance = frame.bytes(4);
+  effects::spawn_effect_10(rdram, kind, npc.address(), 0, static_cast<float>(npc.collision_height()), 1.0f, 2.0f,
+                           -20.0f, frames, instance);
+}
+
+void set_caster_animation(EnemyRecord enemy, NpcRecord npc, int32_t entry) {
+  npc.animation() = static_cast<uint32_t>(enemy.animation(entry).get());
+}
+
+// The cast given up: the refusal emote, the idle animation and the long cool-down.
+void give_up_cast(guest::Rdram rdram, ScriptInstance script, EnemyRecord enemy, NpcRecord npc) {
+  caster_emote(rdram, npc, kRefusedEmoteKind, kRefusedEmoteFrames);
+  set_caster_animation(enemy, npc, kCasterIdleAnimation);
+  npc.state_timer() = kCastGiveUpFrames;
+  ai_state(script) = kCasterCooldown;
+}
+
+// The shared timer a frame down; true when it has run out.
+bool caster_timer_out(NpcRecord npc) {
+  npc.state_timer() = static_cast<int16_t>(npc.state_timer() - 1);
+  return npc.state_timer() <= 0;
+}
+
+}  // namespace
+
+void caster_hover_bob(guest::Rdram rdram, EnemyRecord enemy, NpcRecord npc) {
+  const int32_t phase = enemy.vars(kCasterHoverPhase);
+  const double base = static_cast<float>(static_cast<double>(enemy.vars(kCasterBaseHeight).get()) / 100.0);
+  npc.pos().y() = static_cast<float>(
+      base + static_cast<double>(call::sine_degrees(rdram, static_cast<float>(phase))) * kCasterBobHeight);
+  enemy.vars(kCasterHoverPhase) = guest::trunc_w(call::wrap_angle_360(rdram, static_cast<float>(phase + 10)));
+}
+
+void flying_zizozorad_ai_hover_step(guest::Rdram rdram, const CasterCastTestCopy& copy, ScriptInstance script,
+                                    NpcAiSettings settings, AiTerritoryView view) {
+  const EnemyRecord enemy = ai_enemy(script);
+  const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
+  caster_hover_bob(rdram, enemy, npc);
+  if (can_cast(rdram, copy, script, settings, view) == kCastCanBegin) {
+    caster_emote(rdram, npc, 0, kNoticedEmoteFrames);
+    call::enemy_ai_play_sound(rdram, npc, kNoticedSound, kNoticedSoundFlags);
+    npc.state_timer() = kCastChanceFrames;
+    ai_state(script) = kCasterCastBegin;
+  } else if (caster_timer_out(npc)) {
+    npc.state_timer() = kRelocateDelay;
+    ai_state(script) = kCasterRelocate;
+  }
+}
+
+void flying_zizozorad_ai_cast_watch(guest::Rdram rdram, const CasterCastTestCopy& copy, ScriptInstance script,
+                                    NpcAiSettings settings, AiTerritoryView view) {
+  const EnemyRecord enemy = ai_enemy(script);
+  const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
+  npc.state_timer() = static_cast<int16_t>(npc.state_timer() - 1);
+  if (npc.state_timer() == 0) {
+    set_caster_animation(enemy, npc, kCasterIdleAnimation);
+    give_up_cast(rdram, script, enemy, npc);
+    return;
+  }
+  if (can_cast(rdram, copy, script, settings, view) != kCastCanBegin || npc.turn_angle() != 0)
+    return;
+  call::enemy_ai_play_sound(rdram, npc, kAimSound, 0);
+  guest::Frame frame(rdram);
+  const guest::addr_t point = frame.bytes(8);
+  guest::store<float>(rdram, point, npc.pos().x());
+  guest::store<float>(rdram, point + 4, npc.pos().z() + 1.0f);
+  call::move_point_by_heading(rdram, point, point + 4, kCastPointAhead, 270.0f - npc.drawn_yaw());
+  const float height = npc.pos().y() + kCastPointHeight;
+  set_caster_animation(enemy, npc, kAimAnimation);
+  effects::spawn_effect_13(rdram, 0, guest::load<float>(rdram, point), height, guest::load<float>(rdram, point + 4),
+                           0.1f, 13);
+  npc.state_timer() = kAimFrames;
+  ai_state(script) = kCasterCastCountdown;
+}
+
+void flying_zizozorad_ai_cast_release(guest::Rdram rdram, const CasterCastTestCopy& copy, ScriptInstance script,
+                                      NpcAiSettings settings, AiTerritoryView view) {
+  const EnemyRecord enemy = ai_enemy(script);
+  const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
+  npc.state_timer() = static_cast<int16_t>(npc.state_timer() - 1);
+  if (npc.state_timer() > 0)
+    return;
+  if (can_cast(rdram, copy, script, settings, view) != kCastCanBegin) {
+    give_up_cast(rdram, script, enemy, npc);
+    return;
+  }
+  call::enemy_ai_play_sound(rdram, npc, kReleaseSound, 0);
+  const EnemyRecord spell = call::find_enemy_by_npc_id(rdram, enemy.npc_id() + 1);
+  spell.vars(0) = kSpellRelease;
+  npc.state_timer() = kRecoverFrames;
+  ai_state(script) = kCasterCastRecover;
+}
+
+void flying_zizozorad_ai_cast_recover(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script,
+                                      NpcAiSettings, AiTerritoryView) {
+  const EnemyRecord enemy = ai_enemy(script);
+  const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
+  caster_hover_bob(rdram, enemy, npc);
+  if (caster_timer_out(npc)) {
+    set_caster_animation(enemy, npc, kCasterIdleAnimation);
+    npc.state_timer() = kAfterCastFrames;
+    ai_state(script) = kCasterCooldown;
+  }
+}
+
+void flying_zizozorad_ai_cooldown_step(guest::Rdram rdram, const guest::NoCopyValues&, ScriptInstance script,
+                                       NpcAiSettings, AiTerritoryView) {
+  const EnemyRecord enemy = ai_enemy(script);
+  const NpcRecord npc = call::find_npc_by_id(rdram, enemy.npc_id());
+  caster_hover_bob(rdram, enemy, npc);
+  if (caster_timer_out(npc))
+    ai_state(script) = kCasterHoverAgain;
+}
+
+GUEST_COPY_COUNTS(kFlyingZizozoradAiHoverStepCopies, kFlyingZizozoradAiHoverStepCounts);
+GUEST_COPY_FAMILY(kFlyingZizozoradAiHoverStepCopies, flying_zizozorad_ai_hover_step)
+GUEST_COPY_COUNTS(kFlyingZizozoradAiCastWatchCopies, kFlyingZizozoradAiCastWatchCounts);
+GUEST_COPY_FAMILY(kFlyingZizozoradAiCastWatchCopies, flying_zizozorad_ai_cast_watch)
+GUEST_COPY_COUNTS(kFlyingZizozoradAiCastReleaseCopies, kFlyingZizozoradAiCastReleaseCounts);
+GUEST_COPY_FAMILY(kFlyingZizozoradAiCastReleaseCopies, flying_zizozorad_ai_cast_release)
+GUEST_COPY_COUNTS(kFlyingZizozoradAiCastRecoverCopies, kFlyingZizozoradAiCastRecoverCounts);
+GUEST_COPY_FAMILY(kFlyingZizozoradAiCastRecoverCopies, flying_zizozorad_ai_cast_recover)
+GUEST_COPY_COUNTS(kFlyingZizozoradAiCooldownStepCopies, kFlyingZizozoradAiCooldownStepCounts);
+GUEST_COPY_FAMILY(kFlyingZizozoradAiCooldownStepCopies, flying_zizozorad_ai_cooldown_step)
+
+}  // namespace game

@@ -1,0 +1,289 @@
+// The avoid-player behaviour's root, every room's copy called through the lookup with its
+// section resident: the base handlers and the room's own handlers are recording
+// stand-ins, and the calls of each state are compared with the state table as the
+// description writes it; the set-up is checked field by field.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "calls/game_states.h"
+#include "calls/player_movement.h"
+#include "guest/testing/copy_sections.h"
+#include "guest/testing/guest_test.h"
+#include "platform/testing/child_process.h"
+#include "recomp/overlays.h"
+#include "room_npc_6/avoid_player.h"
+#include "script_interpreter/native.h"
+
+namespace game {
+namespace {
+
+using guest::addr_t;
+
+constexpr addr_t kScript = 0x80300000;
+constexpr addr_t kEnemy = 0x80300400;
+constexpr addr_t kAnimations = 0x80300500;
+constexpr addr_t kTerritory = 0x80300600;
+constexpr addr_t kNpc = 0x80300800;
+constexpr addr_t kSettings = 0x80300C00;
+constexpr addr_t kArgs = 0x80300D00;
+
+enum Callee {
+  kRoamBegin,
+  kRoam,
+  kPauseBegin,
+  kPause,
+  kNoticeBegin,
+  kNotice,
+  kFleeStart,
+  kFleeStep,
+  kGiveUpWait,
+  kWaitResume,
+  kCallees
+};
+
+struct Calls {
+  std::vector<int> order;
+  std::map<int, int32_t> sets;
+  std::vector<std::string> faults;
+};
+Calls calls;
+
+template <int I>
+void stand_in(uint8_t* rdram, recomp_context* ctx) {
+  calls.order.push_back(I);
+  if (static_cast<addr_t>(ctx->r4) != kScript)
+    calls.faults.push_back("handler " + std::to_string(I) + ": not the script");
+  if (I != kWaitResume) {
+    if (static_cast<addr_t>(ctx->r5) != kSettings)
+      calls.faults.push_back("handler " + std::to_string(I) + ": not the settings");
+    const AiTerritoryView view(rdram, static_cast<addr_t>(ctx->r6));
+    const EnemyTerritoryRecord territory(rdram, kTerritory);
+    if (view.chance() != 0 || view.shape() != territory.detect_shape() ||
+        view.centre_x() != territory.detect_centre(0) || view.centre_z() != territory.detect_centre(2) ||
+        view.size_x() != territory.detect_size_x() || view.size_z() != territory.detect_size_z() ||
+        view.height_band() != 100.0f || view.flags() != 0)
+      calls.faults.push_back("handler " + std::to_string(I) + ": the view differs");
+  }
+  if (const auto set = calls.sets.find(I); set != calls.sets.end())
+    ai_state(ScriptInstance(rdram, kScript)) = set->second;
+}
+
+template <size_t... I>
+constexpr std::array<recomp_func_t*, sizeof...(I)> stand_ins(std::index_sequence<I...>) {
+  return {&stand_in<static_cast<int>(I)>...};
+}
+constexpr auto kStandIns = stand_ins(std::make_index_sequence<kCallees>());
+
+NpcRecord find_avoider(guest::Rdram rdram, int32_t id) {
+  EXPECT_EQ(id, 4);
+  return NpcRecord(rdram, kNpc);
+}
+
+// The floor below the start point, and what the probe was given.
+struct Floor {
+  bool hit = false;
+  float height = 0.0f;
+  std::vector<std::array<float, 4>> probes;  // x, y, z, length
+  std::vector<uint32_t> masks;
+};
+Floor floor_answer;
+int32_t probe_floor(guest::Rdram rdram, uint32_t mask, addr_t x, addr_t y, addr_t z, addr_t length) {
+  floor_answer.masks.push_back(mask);
+  floor_answer.probes.push_back({guest::load<float>(rdram, x), guest::load<float>(rdram, y), guest::load<float>(rdram, z),
+                                 guest::load<float>(rdram, length)});
+  if (!floor_answer.hit)
+    return 0;
+  guest::store<float>(rdram, y, floor_answer.height);
+  return 1;
+}
+
+class AvoidPlayerRoot : public guest::testing::GuestTest {
+ protected:
+  void lay_out(int32_t state) {
+    for (addr_t a = kScript; a < kArgs + 0x10; a += 4)
+      guest::store<uint32_t>(rdram, a, 0);
+    const ScriptInstance script(rdram, kScript);
+    script.ownerActorId() = static_cast<int32_t>(kEnemy);
+    script.argPointer() = kArgs;
+    guest::store<uint32_t>(rdram, kArgs, kSettings);
+    ai_state(script) = state;
+    ai_counter(script) = 77;
+    const EnemyRecord enemy(rdram, kEnemy);
+    enemy.npc_id() = 4;
+    enemy.territory() = kTerritory;
+    enemy.animations() = kAnimations;
+    for (int i = 0; i < 16; ++i)
+      enemy.animation(i) = 0x00C30000 + i;
+    enemy.ai_flags() = 0x2001;
+    enemy.flags() = 0x00000100;
+    const EnemyTerritoryRecord territory(rdram, kTerritory);
+    territory.detect_centre(0) = -75;
+    territory.detect_centre(2) = 310;
+    territory.detect_size_x() = 90;
+    territory.detect_size_z() = 40;
+    territory.detect_shape() = 1;
+    const NpcRecord npc(rdram, kNpc);
+    npc.flags() = 0x00000A01;
+    npc.state_timer() = 12;
+    npc.animation() = 0x00C40009;
+    npc.pos().x() = 14.5f, npc.pos().y() = -20.0f, npc.pos().z() = 3.0f;
+    npc.collision_height() = 26;
+    npc.collision_mask() = 0x40000;
+    floor_answer = Floor{};
+  }
+  int32_t call_root(addr_t address, bool initial) {
+    return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address, ScriptInstance(rdram, kScript), initial);
+  }
+  static void stand_in_at(const AvoidPlayerRootCopy& copy) {
+    const std::array<addr_t, kCallees> at = {
+        call::enemy_ai_roam_begin.address,   call::enemy_ai_roam.address, call::enemy_ai_pause_begin.address,
+        call::enemy_ai_pause.address,        call::enemy_ai_notice_begin.address, call::enemy_ai_notice.address,
+        copy.flee_start,                     copy.flee_step,              copy.give_up_wait,
+        call::enemy_ai_wait_resume.address};
+    for (size_t i = 0; i < at.size(); ++i)
+      recomp::overlays::replace_function(at[i], kStandIns[i]);
+    recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_avoider>);
+    recomp::overlays::replace_function(call::test_floor_two_rays.address, &guest::entry<&probe_floor>);
+  }
+  // Runs `check` in a child for every room's copy, its section resident and its callees
+  // stand-ins (one child a room: a stand-in stays at its address for the process).
+  template <class Check>
+  void for_every_copy(Check check) {
+    for (const auto& row : kAvoidPlayerAIMainCopies) {
+      EXPECT_CHILD_OK([&] {
+        const auto sections = guest::testing::bind_copy_sections(
+            std::span<const guest::CopyRow<AvoidPlayerRootCopy>>(kAvoidPlayerAIMainCopies));
+        ASSERT_TRUE(guest::testing::expect_copy_entry<&AvoidPlayerAI_Main>(row, sections));
+        stand_in_at(row.values);
+        check(row);
+      });
+    }
+  }
+};
+
+// Through the lookup, every address a room's root names is that family's copy,
+// registered in the root's own section.
+TEST_F(AvoidPlayerRoot, EveryOwnCalleeIsItsFamilysCopyInTheRootsSection) {
+  EXPECT_CHILD_OK([&] {
+    const auto sections = guest::testing::bind_copy_sections(
+        std::span<const guest::CopyRow<AvoidPlayerRootCopy>>(kAvoidPlayerAIMainCopies));
+    const std::pair<addr_t AvoidPlayerRootCopy::*, recomp_func_t*> families[] = {
+        {&AvoidPlayerRootCopy::flee_start, &guest::copy_entry<&avoid_player_ai_flee_start>},
+        {&AvoidPlayerRootCopy::flee_step, &guest::copy_entry<&avoid_player_ai_flee_step>},
+        {&AvoidPlayerRootCopy::give_up_wait, &guest::copy_entry<&avoid_player_ai_give_up_wait>}};
+    ASSERT_FALSE(std::empty(kAvoidPlayerAIMainCopies));
+    for (const auto& row : kAvoidPlayerAIMainCopies) {
+      guest::testing::make_section_resident(row.section, sections.at(row.section));
+      for (const auto& [callee, entry] : families) {
+        const addr_t address = row.values.*callee;
+        EXPECT_EQ(recomp::overlays::find_function(address), entry) << "section " << row.section << " at " << address;
+      }
+    }
+  });
+}
+
+struct DispatchCase {
+  int32_t state;
+  std::map<int, int32_t> sets;
+  std::vector<int> runs;
+};
+
+// Each state's handlers, the second of a pair whatever the first has set, and nothing
+// for the states the table leaves empty.
+TEST_F(AvoidPlayerRoot, EveryCopyRunsTheHandlersOfItsState) {
+  const std::vector<DispatchCase> cases = {
+      {0, {{kRoamBegin, 1}}, {kRoamBegin, kRoam}},
+      {1, {{kRoam, 2}}, {kRoam}},
+      {2, {}, {kPauseBegin, kPause}},
+      {3, {{kPause, 12}}, {kPause}},
+      {10, {{kNoticeBegin, 11}, {kNotice, 12}}, {kNoticeBegin, kNotice}},
+      {11, {}, {kNotice}},
+      {12, {{kFleeStart, 13}}, {kFleeStart, kFleeStep}},
+      {12, {{kFleeStart, 5}}, {kFleeStart, kFleeStep}},  // the second whatever the first set
+      {13, {{kFleeStep, 14}}, {kFleeStep}},
+      {13, {{kFleeStep, 12}}, {kFleeStep}},
+      {14, {{kGiveUpWait, 0}}, {kGiveUpWait}},
+      {99, {}, {kWaitResume}},
+      {4, {}, {}},
+      {9, {}, {}},
+      {15, {}, {}},
+      {98, {}, {}},
+      {100, {}, {}},
+      {-1, {}, {}},
+  };
+  for_every_copy([&](const guest::CopyRow<AvoidPlayerRootCopy>& row) {
+    for (const DispatchCase& c : cases) {
+      const std::string where = "section " + std::to_string(row.section) + " state " + std::to_string(c.state) +
+                                " sets " + std::to_string(c.sets.size());
+      lay_out(c.state);
+      calls = Calls{};
+      calls.sets = c.sets;
+      EXPECT_EQ(call_root(row.address, false), kScriptBlocked) << where;
+      EXPECT_EQ(calls.order, c.runs) << where;
+      EXPECT_TRUE(calls.faults.empty()) << where << ": " << (calls.faults.empty() ? "" : calls.faults.front());
+      EXPECT_TRUE(floor_answer.probes.empty()) << where;  // no set-up on a later call
+    }
+  });
+}
+
+// The set-up of the first call and of a suspend request, then that frame's dispatch. The
+// start-in-pursuit bit plays no part and stays as it was; no floor is probed.
+TEST_F(AvoidPlayerRoot, SetUpPicksTheStartingStateWithoutThePursuitBit) {
+  struct Setup {
+    bool initial;
+    uint32_t ai_bits, flag_bits;  // the suspend request, the start in pursuit
+    int32_t flag_word;            // the territory's
+    int32_t state, saved;
+    uint32_t npc_flags;
+    std::vector<int> runs;
+  };
+  constexpr uint32_t k2 = kEnemyAiRestartWaiting, k30 = kEnemyStartsPursuing;
+  // NPC flags before: 0xA01 (0x800 and 0x200 set); after: 0x800 cleared, 0x8/0x200 by the word.
+  const std::vector<Setup> setups = {
+      {true, 0, 0, 0, 0, 77, 0x201, {kRoamBegin, kRoam}},
+      {true, 0, k30, 5, 0, 77, 0x009, {kRoamBegin, kRoam}},
+      {true, k2, 0, -1, 99, 0, 0x009, {kWaitResume}},
+      {false, k2, k30, 0, 99, 0, 0x201, {kWaitResume}},
+  };
+  for_every_copy([&](const guest::CopyRow<AvoidPlayerRootCopy>& row) {
+    const EnemyRecord enemy(rdram, kEnemy);
+    const NpcRecord npc(rdram, kNpc);
+    const ScriptInstance script(rdram, kScript);
+    for (const Setup& s : setups) {
+      const std::string where = "section " + std::to_string(row.section) + " state " + std::to_string(s.state) +
+                                " initial " + std::to_string(s.initial) + " bits " + std::to_string(s.flag_bits);
+      lay_out(3);
+      enemy.ai_flags() |= s.ai_bits;
+      enemy.flags() |= s.flag_bits;
+      EnemyTerritoryRecord(rdram, kTerritory).airborne() = s.flag_word;
+      calls = Calls{};
+      EXPECT_EQ(call_root(row.address, s.initial), kScriptBlocked) << where;
+      EXPECT_EQ(ai_state(script), s.state) << where;
+      EXPECT_EQ(ai_counter(script), s.saved) << where;
+      EXPECT_EQ(enemy.ai_flags(), 0x2001u) << where;
+      EXPECT_EQ(enemy.flags(), 0x00000100u | s.flag_bits) << where;
+      EXPECT_EQ(npc.flags(), s.npc_flags) << where;
+      EXPECT_EQ(npc.state_timer(), 0) << where;
+      EXPECT_EQ(npc.animation(), 0x00C30000u) << where;
+      EXPECT_EQ(calls.order, s.runs) << where;
+      EXPECT_TRUE(floor_answer.probes.empty()) << where;
+      EXPECT_EQ(npc.pos().y(), -20.0f) << where;
+    }
+    // Without a request a later call leaves everything to the handlers.
+    lay_out(3);
+    calls = Calls{};
+    call_root(row.address, false);
+    EXPECT_EQ(npc.state_timer(), 12);
+    EXPECT_EQ(npc.flags(), 0xA01u);
+    EXPECT_EQ(calls.order, std::vector<int>{kPause});
+  });
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,257 @@
+// The burrowing thrower's root, called through the lookup with its room's section
+// resident: the room's handlers are recording stand-ins at the addresses its row names,
+// and the calls of each state are compared with the state table as the description writes
+// it; the first call's set-up and the hold are checked field by field.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "calls/game_states.h"
+#include "calls/player_movement.h"
+#include "guest/testing/copy_sections.h"
+#include "guest/testing/guest_test.h"
+#include "platform/testing/child_process.h"
+#include "recomp/overlays.h"
+#include "room_npc_6/burrowing_thrower.h"
+#include "script_interpreter/native.h"
+
+namespace game {
+namespace {
+
+using guest::addr_t;
+
+constexpr addr_t kScript = 0x80300000;
+constexpr addr_t kEnemy = 0x80300400;
+constexpr addr_t kAnimations = 0x80300500;
+constexpr addr_t kTerritory = 0x80300600;
+constexpr addr_t kNpc = 0x80300800;
+constexpr addr_t kSettings = 0x80300C00;
+constexpr addr_t kArgs = 0x80300D00;
+
+enum Callee {
+  kRoamStart,
+  kRoamStep,
+  kSurfaceStart,
+  kSurfaceStep,
+  kCheckPlayer,
+  kLaunch,
+  kBurrowStart,
+  kBurrowStep,
+  kWaitResume,  // never called: the behaviour has no state 99
+  kCallees
+};
+
+struct Calls {
+  std::vector<int> order;
+  std::map<int, int32_t> sets;
+  std::vector<std::string> faults;
+};
+Calls calls;
+
+template <int I>
+void stand_in(uint8_t* rdram, recomp_context* ctx) {
+  calls.order.push_back(I);
+  if (static_cast<addr_t>(ctx->r4) != kScript)
+    calls.faults.push_back("handler " + std::to_string(I) + ": not the script");
+  if (I != kWaitResume) {
+    if (static_cast<addr_t>(ctx->r5) != kSettings)
+      calls.faults.push_back("handler " + std::to_string(I) + ": not the settings");
+    const AiTerritoryView view(rdram, static_cast<addr_t>(ctx->r6));
+    const EnemyTerritoryRecord territory(rdram, kTerritory);
+    if (view.chance() != 0 || view.shape() != territory.detect_shape() ||
+        view.centre_x() != territory.detect_centre(0) || view.centre_z() != territory.detect_centre(2) ||
+        view.size_x() != territory.detect_size_x() || view.size_z() != territory.detect_size_z() ||
+        view.height_band() != 65.0f || view.flags() != 0)
+      calls.faults.push_back("handler " + std::to_string(I) + ": the view differs");
+  }
+  if (const auto set = calls.sets.find(I); set != calls.sets.end())
+    ai_state(ScriptInstance(rdram, kScript)) = set->second;
+}
+
+template <size_t... I>
+constexpr std::array<recomp_func_t*, sizeof...(I)> stand_ins(std::index_sequence<I...>) {
+  return {&stand_in<static_cast<int>(I)>...};
+}
+constexpr auto kStandIns = stand_ins(std::make_index_sequence<kCallees>());
+
+NpcRecord find_burrower(guest::Rdram rdram, int32_t id) {
+  EXPECT_EQ(id, 4);
+  return NpcRecord(rdram, kNpc);
+}
+
+// The floor below the start point, and what the probe was given.
+struct Floor {
+  bool hit = false;
+  float height = 0.0f;
+  std::vector<std::array<float, 4>> probes;  // x, y, z, length
+  std::vector<uint32_t> masks;
+};
+Floor floor_answer;
+int32_t probe_floor(guest::Rdram rdram, uint32_t mask, addr_t x, addr_t y, addr_t z, addr_t length) {
+  floor_answer.masks.push_back(mask);
+  floor_answer.probes.push_back({guest::load<float>(rdram, x), guest::load<float>(rdram, y), guest::load<float>(rdram, z),
+                                 guest::load<float>(rdram, length)});
+  if (!floor_answer.hit)
+    return 0;
+  guest::store<float>(rdram, y, floor_answer.height);
+  return 1;
+}
+
+class BurrowingThrowerRoot : public guest::testing::GuestTest {
+ protected:
+  void lay_out(int32_t state) {
+    for (addr_t a = kScript; a < kArgs + 0x10; a += 4)
+      guest::store<uint32_t>(rdram, a, 0);
+    const ScriptInstance script(rdram, kScript);
+    script.ownerActorId() = static_cast<int32_t>(kEnemy);
+    script.argPointer() = kArgs;
+    guest::store<uint32_t>(rdram, kArgs, kSettings);
+    ai_state(script) = state;
+    ai_counter(script) = 77;
+    const EnemyRecord enemy(rdram, kEnemy);
+    enemy.npc_id() = 4;
+    enemy.territory() = kTerritory;
+    enemy.animations() = kAnimations;
+    for (int i = 0; i < 16; ++i)
+      enemy.animation(i) = 0x00C30000 + i;
+    enemy.ai_flags() = 0x2001;
+    enemy.flags() = 0x00000100;
+    const EnemyTerritoryRecord territory(rdram, kTerritory);
+    territory.detect_centre(0) = -75;
+    territory.detect_centre(2) = 310;
+    territory.detect_size_x() = 90;
+    territory.detect_size_z() = 40;
+    territory.detect_shape() = 1;
+    const NpcRecord npc(rdram, kNpc);
+    npc.flags() = 0x00000A01;
+    npc.state_timer() = 12;
+    npc.animation() = 0x00C40009;
+    npc.pos().x() = 14.5f, npc.pos().y() = -20.0f, npc.pos().z() = 3.0f;
+    npc.collision_height() = 26;
+    npc.collision_mask() = 0x40000;
+    floor_answer = Floor{};
+  }
+  int32_t call_root(addr_t address, bool initial) {
+    return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address, ScriptInstance(rdram, kScript), initial);
+  }
+  static void stand_in_at(const BurrowingThrowerRootCopy& copy) {
+    const std::array<addr_t, kCallees> at = {copy.roam_start,   copy.roam_step,    copy.surface_start,
+                                             copy.surface_step, copy.check_player, copy.launch,
+                                             copy.burrow_start, copy.burrow_step,  call::enemy_ai_wait_resume.address};
+    for (size_t i = 0; i < at.size(); ++i)
+      recomp::overlays::replace_function(at[i], kStandIns[i]);
+    recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_burrower>);
+    recomp::overlays::replace_function(call::test_floor_two_rays.address, &guest::entry<&probe_floor>);
+  }
+  // Runs `check` in a child for every room's copy, its section resident and its callees
+  // stand-ins (one child a room: a stand-in stays at its address for the process).
+  template <class Check>
+  void for_every_copy(Check check) {
+    for (const auto& row : kRevudOduzAIMainCopies) {
+      EXPECT_CHILD_OK([&] {
+        const auto sections = guest::testing::bind_copy_sections(
+            std::span<const guest::CopyRow<BurrowingThrowerRootCopy>>(kRevudOduzAIMainCopies));
+        ASSERT_TRUE(guest::testing::expect_copy_entry<&RevudOduzAI_Main>(row, sections));
+        stand_in_at(row.values);
+        check(row);
+      });
+    }
+  }
+};
+
+struct DispatchCase {
+  int32_t state;
+  std::map<int, int32_t> sets;
+  std::vector<int> runs;
+};
+
+// Each state's handlers: the second of a pair whatever the first has set, the second of a
+// chain only when the first has just set its state; nothing for the states left empty.
+TEST_F(BurrowingThrowerRoot, TheCopyRunsTheHandlersOfItsState) {
+  const std::vector<DispatchCase> cases = {
+      {0, {{kRoamStart, 1}}, {kRoamStart, kRoamStep}},
+      {0, {{kRoamStart, 7}}, {kRoamStart, kRoamStep}},
+      {1, {{kRoamStep, 12}}, {kRoamStep}},
+      {12, {{kSurfaceStart, 0}}, {kSurfaceStart, kSurfaceStep}},
+      {13, {}, {kSurfaceStep}},
+      {13, {{kSurfaceStep, 14}}, {kSurfaceStep, kCheckPlayer}},
+      {13, {{kSurfaceStep, 14}, {kCheckPlayer, 15}}, {kSurfaceStep, kCheckPlayer}},  // one step of a chain
+      {14, {{kCheckPlayer, 15}}, {kCheckPlayer, kLaunch}},
+      {14, {{kCheckPlayer, 20}}, {kCheckPlayer}},
+      {15, {{kLaunch, 20}}, {kLaunch}},
+      {20, {{kBurrowStart, 21}}, {kBurrowStart}},
+      {21, {{kBurrowStep, 0}}, {kBurrowStep}},
+      {2, {}, {}},
+      {11, {}, {}},
+      {16, {}, {}},
+      {19, {}, {}},
+      {22, {}, {}},
+      {99, {}, {}},
+      {-1, {}, {}},
+  };
+  for_every_copy([&](const guest::CopyRow<BurrowingThrowerRootCopy>& row) {
+    for (const DispatchCase& c : cases) {
+      const std::string where = "section " + std::to_string(row.section) + " state " + std::to_string(c.state) +
+                                " sets " + std::to_string(c.sets.size());
+      lay_out(c.state);
+      calls = Calls{};
+      calls.sets = c.sets;
+      EXPECT_EQ(call_root(row.address, false), kScriptBlocked) << where;
+      EXPECT_EQ(calls.order, c.runs) << where;
+      EXPECT_TRUE(calls.faults.empty()) << where << ": " << (calls.faults.empty() ? "" : calls.faults.front());
+      EXPECT_TRUE(floor_answer.probes.empty()) << where;  // no set-up on a later call
+    }
+  });
+}
+
+// The first call's own set-up, which no suspend request runs, and the hold.
+TEST_F(BurrowingThrowerRoot, FirstCallSetsUpAndTheHoldStopsTheHandlers) {
+  struct Hold {
+    bool initial;
+    int32_t state;
+    uint32_t hold;
+    int8_t suspend;
+    std::vector<int> runs;
+    uint32_t ai_flags_after;
+    int32_t state_after;
+  };
+  constexpr uint32_t k2 = kEnemyAiRestartWaiting;
+  const std::vector<Hold> holds = {
+      {true, 14, 0, 0, {kRoamStart, kRoamStep}, 0x2019, 0},
+      {true, 14, k2, 3, {}, 0x2019 | k2, 0},  // set up, then held
+      {false, 14, k2, 3, {}, 0x2001 | k2, 14},
+      {false, 14, k2, 0, {kCheckPlayer}, 0x2001, 14},
+      {false, 20, 0, 3, {kBurrowStart}, 0x2001, 20},  // the byte alone holds nothing
+  };
+  for_every_copy([&](const guest::CopyRow<BurrowingThrowerRootCopy>& row) {
+    const EnemyRecord enemy(rdram, kEnemy);
+    const NpcRecord npc(rdram, kNpc);
+    const ScriptInstance script(rdram, kScript);
+    for (const Hold& h : holds) {
+      const std::string where = "initial " + std::to_string(h.initial) + " hold " + std::to_string(h.hold) +
+                                " suspend " + std::to_string(h.suspend);
+      lay_out(h.state);
+      enemy.ai_flags() |= h.hold;
+      enemy.suspend_countdown() = h.suspend;
+      calls = Calls{};
+      EXPECT_EQ(call_root(row.address, h.initial), kScriptBlocked) << where;
+      EXPECT_EQ(calls.order, h.runs) << where;
+      EXPECT_TRUE(calls.faults.empty()) << where << ": " << (calls.faults.empty() ? "" : calls.faults.front());
+      EXPECT_EQ(enemy.ai_flags(), h.ai_flags_after) << where;
+      EXPECT_EQ(ai_state(script), h.state_after) << where;
+      // The set-up clears only the floor-handling flag; no animation, no floor probe.
+      EXPECT_EQ(npc.flags(), h.initial ? 0x201u : 0xA01u) << where;
+      EXPECT_EQ(npc.state_timer(), h.initial ? 0 : 12) << where;
+      EXPECT_EQ(npc.animation(), 0x00C40009u) << where;
+      EXPECT_TRUE(floor_answer.probes.empty()) << where;
+    }
+  });
+}
+
+}  // namespace
+}  // namespace game

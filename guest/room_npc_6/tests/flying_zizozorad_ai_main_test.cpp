@@ -1,0 +1,271 @@
+// The hovering spell caster's root, every room's copy called through the lookup with its
+// section resident: every handler it may run is a recording stand-in at the address of
+// that room's copy, and the calls of each frame are compared with the state table and its
+// chains as the description writes them; the first call's set-up is checked field by field.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calls/game_states.h"
+#include "guest/testing/copy_sections.h"
+#include "guest/testing/guest_test.h"
+#include "platform/testing/child_process.h"
+#include "recomp/overlays.h"
+#include "room_npc_6/flying_zizozorad.h"
+#include "script_interpreter/native.h"
+
+namespace game {
+namespace {
+
+using guest::addr_t;
+
+constexpr addr_t kScript = 0x80300000;
+constexpr addr_t kEnemy = 0x80300400;
+constexpr addr_t kTerritory = 0x80300600;
+constexpr addr_t kNpc = 0x80300800;
+constexpr addr_t kSettings = 0x80300C00;
+constexpr addr_t kArgs = 0x80300D00;
+
+enum Callee {
+  kHoverBegin,
+  kCastBegin,
+  kCountdown,
+  kHover,
+  kPlan,
+  kStart,
+  kFly,
+  kWatch,
+  kRelease,
+  kRecover,
+  kCooldown,
+  kCallees
+};
+using C = FlyingZizozoradRootCopy;
+constexpr addr_t C::*kCallee[] = {&C::hover_begin,    &C::cast_begin,   &C::cast_countdown, &C::hover_step,
+                                  &C::relocate_plan,  &C::relocate_start, &C::relocate_step, &C::cast_watch,
+                                  &C::cast_release,   &C::cast_recover, &C::cooldown_step};
+
+struct Calls {
+  std::vector<int> order;
+  std::map<int, int32_t> sets;
+  std::vector<std::string> faults;
+};
+Calls calls;
+
+template <int I>
+void stand_in(uint8_t* rdram, recomp_context* ctx) {
+  calls.order.push_back(I);
+  const std::array<addr_t, 4> args = {static_cast<addr_t>(ctx->r4), static_cast<addr_t>(ctx->r5),
+                                      static_cast<addr_t>(ctx->r6), static_cast<addr_t>(ctx->r7)};
+  {
+    if (args[0] != kScript || args[1] != kSettings)
+      calls.faults.push_back("handler " + std::to_string(I) + ": not (script, settings, view)");
+    const AiTerritoryView view(rdram, args[2]);
+    const EnemyTerritoryRecord territory(rdram, kTerritory);
+    if (view.chance() != 0 || view.shape() != territory.detect_shape() ||
+        view.centre_x() != territory.detect_centre(0) || view.centre_z() != territory.detect_centre(2) ||
+        view.size_x() != territory.detect_size_x() || view.size_z() != territory.detect_size_z() ||
+        view.height_band() != 120.0f || view.flags() != 0)
+      calls.faults.push_back("handler " + std::to_string(I) + ": the view differs");
+  }
+  if (const auto set = calls.sets.find(I); set != calls.sets.end())
+    ai_state(ScriptInstance(rdram, kScript)) = set->second;
+}
+
+template <size_t... I>
+constexpr std::array<recomp_func_t*, sizeof...(I)> stand_ins(std::index_sequence<I...>) {
+  return {&stand_in<static_cast<int>(I)>...};
+}
+constexpr auto kStandIns = stand_ins(std::make_index_sequence<kCallees>());
+
+NpcRecord find_flyer(guest::Rdram rdram, int32_t id) {
+  EXPECT_EQ(id, 6);
+  return NpcRecord(rdram, kNpc);
+}
+
+struct DispatchCase {
+  int32_t state;
+  std::map<int, int32_t> sets;
+  std::vector<int> runs;
+};
+
+class FlyingZizozoradRoot : public guest::testing::GuestTest {
+ protected:
+  void lay_out(int32_t state, uint32_t hold, int8_t suspend) {
+    for (addr_t a = kScript; a < kArgs + 0x10; a += 4)
+      guest::store<uint32_t>(rdram, a, 0);
+    const ScriptInstance script(rdram, kScript);
+    script.ownerActorId() = static_cast<int32_t>(kEnemy);
+    script.argPointer() = kArgs;
+    guest::store<uint32_t>(rdram, kArgs, kSettings);
+    ai_state(script) = state;
+    const EnemyRecord enemy(rdram, kEnemy);
+    enemy.npc_id() = 6;
+    enemy.territory() = kTerritory;
+    enemy.ai_flags() = 0x2001 | hold;
+    enemy.suspend_countdown() = suspend;
+    const EnemyTerritoryRecord territory(rdram, kTerritory);
+    territory.detect_centre(0) = 120;
+    territory.detect_centre(2) = -45;
+    territory.detect_size_x() = 80;
+    territory.detect_size_z() = 60;
+    territory.detect_shape() = 1;
+    NpcRecord(rdram, kNpc).draw_offset_y() = 7;
+
+  }
+  int32_t call_root(addr_t address, bool initial) {
+    return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address, ScriptInstance(rdram, kScript), initial);
+  }
+  static void stand_in_at(const FlyingZizozoradRootCopy& copy) {
+    for (int i = 0; i < kCallees; ++i)
+      recomp::overlays::replace_function(copy.*kCallee[i], kStandIns[static_cast<size_t>(i)]);
+    recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_flyer>);
+  }
+  template <class Check>
+  void for_every_copy(Check check) {
+    // One child a room: a stand-in stays at its address for the process, and one room's
+    // root may lie where another room's handler does.
+    for (const auto& row : kFlyingZizozoradAIMainCopies) {
+      EXPECT_CHILD_OK([&] {
+        const auto sections = guest::testing::bind_copy_sections(
+            std::span<const guest::CopyRow<FlyingZizozoradRootCopy>>(kFlyingZizozoradAIMainCopies));
+        ASSERT_TRUE(guest::testing::expect_copy_entry<&FlyingZizozoradAI_Main>(row, sections));
+        stand_in_at(row.values);
+        check(row);
+      });
+    }
+  }
+};
+
+// Through the lookup, every handler address a room's root calls is that room's copy of
+// the family the state table names, registered in the root's own section.
+TEST_F(FlyingZizozoradRoot, EveryOwnCalleeIsItsFamilysCopyInTheRootsSection) {
+  EXPECT_CHILD_OK([&] {
+    const auto sections = guest::testing::bind_copy_sections(
+        std::span<const guest::CopyRow<FlyingZizozoradRootCopy>>(kFlyingZizozoradAIMainCopies));
+    const std::pair<addr_t C::*, recomp_func_t*> families[] = {
+        {&C::hover_step, &guest::copy_entry<&flying_zizozorad_ai_hover_step>},
+        {&C::relocate_plan, &guest::copy_entry<&flying_zizozorad_ai_relocate_plan>},
+        {&C::relocate_start, &guest::copy_entry<&flying_zizozorad_ai_relocate_start>},
+        {&C::relocate_step, &guest::copy_entry<&flying_zizozorad_ai_relocate_step>},
+        {&C::cast_watch, &guest::copy_entry<&flying_zizozorad_ai_cast_watch>},
+        {&C::cast_release, &guest::copy_entry<&flying_zizozorad_ai_cast_release>},
+        {&C::cast_recover, &guest::copy_entry<&flying_zizozorad_ai_cast_recover>},
+        {&C::cooldown_step, &guest::copy_entry<&flying_zizozorad_ai_cooldown_step>}};
+    ASSERT_EQ(std::size(kFlyingZizozoradAIMainCopies), 2u);
+    for (const auto& row : kFlyingZizozoradAIMainCopies) {
+      guest::testing::make_section_resident(row.section, sections.at(row.section));
+      for (const auto& [callee, entry] : families) {
+        const addr_t address = row.values.*callee;
+        EXPECT_EQ(recomp::overlays::find_function(address), entry) << "section " << row.section << " at " << address;
+      }
+    }
+  });
+}
+
+// Every room's root runs the handler of the state and then each successor of its chain the
+// handler before it has just set (after state 10 whatever it set), and nothing for the
+// states the table leaves empty.
+TEST_F(FlyingZizozoradRoot, EveryCopyRunsTheStateAndTheChainsItSets) {
+  const std::vector<DispatchCase> cases = {
+      {10, {}, {kHoverBegin, kHover}},
+      {10, {{kHoverBegin, 3}}, {kHoverBegin, kHover}},  // the hover whatever the begin set
+      {11, {{kHover, 15}}, {kHover}},
+      {15, {}, {kPlan}},
+      {15, {{kPlan, 16}}, {kPlan, kStart}},
+      {15, {{kPlan, 16}, {kStart, 17}}, {kPlan, kStart, kFly}},
+      {15, {{kPlan, 17}}, {kPlan}},
+      {16, {{kStart, 17}, {kFly, 10}}, {kStart, kFly}},
+      {17, {{kFly, 10}}, {kFly}},
+      {20, {{kCastBegin, 21}}, {kCastBegin}},
+      {21, {{kWatch, 22}}, {kWatch}},
+      {22, {{kCountdown, 23}}, {kCountdown}},
+      {23, {{kRelease, 24}}, {kRelease, kRecover}},
+      {23, {{kRelease, 50}}, {kRelease}},
+      {24, {{kRecover, 50}}, {kRecover}},
+      {50, {{kCooldown, 10}}, {kCooldown}},
+      {9, {}, {}},
+      {12, {}, {}},
+      {18, {}, {}},
+      {25, {}, {}},
+      {49, {}, {}},
+      {51, {}, {}},
+      {0, {}, {}},
+      {-1, {}, {}},
+      {INT32_MIN, {}, {}},
+  };
+  for_every_copy([&](const guest::CopyRow<FlyingZizozoradRootCopy>& row) {
+    for (const DispatchCase& c : cases) {
+      const std::string where = "section " + std::to_string(row.section) + " state " + std::to_string(c.state) +
+                                " sets " + std::to_string(c.sets.size());
+      lay_out(c.state, 0, 0);
+      calls = Calls{};
+      calls.sets = c.sets;
+      EXPECT_EQ(call_root(row.address, false), kScriptBlocked) << where;
+      EXPECT_EQ(calls.order, c.runs) << where;
+      EXPECT_TRUE(calls.faults.empty()) << where << ": " << (calls.faults.empty() ? "" : calls.faults.front());
+      EXPECT_EQ(NpcRecord(rdram, kNpc).draw_offset_y(), -5) << where;
+    }
+  });
+}
+
+// The first call's set-up and the hold.
+TEST_F(FlyingZizozoradRoot, FirstCallSetsUpAndTheHoldStopsTheHandlers) {
+  struct Hold {
+    bool initial;
+    int32_t state;
+    uint32_t hold;
+    int8_t suspend;
+    std::vector<int> runs;
+    uint32_t flags_after;
+    int32_t state_after;
+  };
+  const std::vector<Hold> holds = {
+      {true, 21, 0, 0, {kHoverBegin, kHover}, 0x2001, 10},
+      {true, 21, kEnemyAiRestartWaiting, 4, {}, 0x2001 | kEnemyAiRestartWaiting, 10},
+      {false, 21, kEnemyAiRestartWaiting, 0, {kWatch}, 0x2001, 21},
+      {false, 21, kEnemyAiRestartWaiting, -1, {}, 0x2001 | kEnemyAiRestartWaiting, 21},
+      {false, 50, 0, 4, {kCooldown}, 0x2001, 50},  // the byte alone holds nothing
+  };
+  for_every_copy([&](const guest::CopyRow<FlyingZizozoradRootCopy>& row) {
+    const EnemyRecord enemy(rdram, kEnemy);
+    const NpcRecord npc(rdram, kNpc);
+    for (const Hold& h : holds) {
+      const std::string where = "section " + std::to_string(row.section) + " initial " + std::to_string(h.initial) +
+                                " hold " + std::to_string(h.hold) + " suspend " + std::to_string(h.suspend);
+      lay_out(h.state, h.hold, h.suspend);
+      npc.flags() = 0x00000201;
+      npc.pos().y() = 36.789f;
+      npc.state_timer() = 9;
+      enemy.flags() = 0x00000100;
+      enemy.vars(kCasterHoverPhase) = 70;
+      enemy.vars(2) = 5;
+      enemy.vars(kCasterBaseHeight) = 1;
+      calls = Calls{};
+      EXPECT_EQ(call_root(row.address, h.initial), kScriptBlocked) << where;
+      EXPECT_EQ(calls.order, h.runs) << where;
+      EXPECT_TRUE(calls.faults.empty()) << where << ": " << (calls.faults.empty() ? "" : calls.faults.front());
+      EXPECT_EQ(enemy.ai_flags(), h.flags_after) << where;
+      EXPECT_EQ(ai_state(ScriptInstance(rdram, kScript)), h.state_after) << where;
+      EXPECT_EQ(npc.draw_offset_y(), -5) << where;  // suspended or not
+      // The first call: flying flags, the caster's flag on both, the bob from the start,
+      // and the NPC's height as the base, in hundredths truncated.
+      EXPECT_EQ(npc.flags(), h.initial ? 0x00200009u : 0x00000201u) << where;
+      EXPECT_EQ(enemy.flags(), h.initial ? 0x00200100u : 0x00000100u) << where;
+      EXPECT_EQ(enemy.vars(kCasterHoverPhase), h.initial ? 0 : 70) << where;
+      EXPECT_EQ(enemy.vars(2), h.initial ? 0 : 5) << where;
+      EXPECT_EQ(enemy.vars(kCasterBaseHeight), h.initial ? 3678 : 1) << where;
+      EXPECT_EQ(npc.state_timer(), h.initial ? 0 : 9) << where;
+    }
+  });
+}
+
+}  // namespace
+}  // namespace game

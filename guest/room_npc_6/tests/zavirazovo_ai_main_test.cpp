@@ -1,0 +1,271 @@
+// The Zavirazovo's root, every room's copy called through the lookup with its section
+// resident: the set-up and every handler it may run are recording stand-ins at the
+// addresses of that room's copies, and the calls of each frame are compared with the
+// state table and its successors as the description writes them.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calls/game_states.h"
+#include "guest/testing/copy_sections.h"
+#include "guest/testing/guest_test.h"
+#include "platform/testing/child_process.h"
+#include "recomp/overlays.h"
+#include "room_npc_1/flying_roam.h"
+#include "room_npc_2/flying_behaviour.h"
+#include "room_npc_6/zavirazovo.h"
+#include "room_shared_7/ai_pause_start.h"
+#include "room_shared_8/ai_states.h"
+#include "script_interpreter/native.h"
+
+namespace game {
+namespace {
+
+using guest::addr_t;
+
+constexpr addr_t kScript = 0x80300000;
+constexpr addr_t kEnemy = 0x80300400;
+constexpr addr_t kTerritory = 0x80300600;
+constexpr addr_t kNpc = 0x80300800;
+constexpr addr_t kSettings = 0x80300C00;
+constexpr addr_t kArgs = 0x80300D00;
+
+enum Callee {
+  kInit,
+  kRoamStart,
+  kRoamStep,
+  kPauseStart,
+  kPauseStep,
+  kFacePlayer,
+  kAlertBob,
+  kDiveStart,
+  kDiveStep,
+  kClimbStep,
+  kCountdown,
+  kCallees
+};
+using C = ZavirazovoRootCopy;
+constexpr addr_t C::*kCallee[] = {&C::init,           &C::roam_start,  &C::roam_step,      &C::pause_start,
+                                  &C::pause_step,     &C::face_player, &C::alert_bob_step, &C::dive_start,
+                                  &C::dive_step,      &C::climb_step,  &C::countdown_to_roam};
+
+struct Calls {
+  std::vector<int> order;
+  std::map<int, int32_t> sets;
+  std::vector<std::string> faults;
+};
+Calls calls;
+
+template <int I>
+void stand_in(uint8_t* rdram, recomp_context* ctx) {
+  calls.order.push_back(I);
+  const std::array<addr_t, 4> args = {static_cast<addr_t>(ctx->r4), static_cast<addr_t>(ctx->r5),
+                                      static_cast<addr_t>(ctx->r6), static_cast<addr_t>(ctx->r7)};
+  if (I == kInit) {
+    if (args[0] != kNpc || args[1] != kEnemy || args[2] != kScript || args[3] != kSettings)
+      calls.faults.push_back("the set-up: not (npc, enemy, script, settings)");
+  } else {
+    if (args[0] != kScript || args[1] != kSettings)
+      calls.faults.push_back("handler " + std::to_string(I) + ": not (script, settings, view)");
+    const AiTerritoryView view(rdram, args[2]);
+    const EnemyTerritoryRecord territory(rdram, kTerritory);
+    if (view.chance() != 0 || view.shape() != territory.detect_shape() ||
+        view.centre_x() != territory.detect_centre(0) || view.centre_z() != territory.detect_centre(2) ||
+        view.size_x() != territory.detect_size_x() || view.size_z() != territory.detect_size_z() ||
+        view.height_band() != 120.0f || view.flags() != 0)
+      calls.faults.push_back("handler " + std::to_string(I) + ": the view differs");
+  }
+  if (const auto set = calls.sets.find(I); set != calls.sets.end())
+    ai_state(ScriptInstance(rdram, kScript)) = set->second;
+}
+
+template <size_t... I>
+constexpr std::array<recomp_func_t*, sizeof...(I)> stand_ins(std::index_sequence<I...>) {
+  return {&stand_in<static_cast<int>(I)>...};
+}
+constexpr auto kStandIns = stand_ins(std::make_index_sequence<kCallees>());
+
+NpcRecord find_flyer(guest::Rdram rdram, int32_t id) {
+  EXPECT_EQ(id, 6);
+  return NpcRecord(rdram, kNpc);
+}
+
+struct DispatchCase {
+  int32_t state;
+  std::map<int, int32_t> sets;
+  std::vector<int> runs;
+};
+
+class ZavirazovoRoot : public guest::testing::GuestTest {
+ protected:
+  void lay_out(int32_t state, uint32_t hold, int8_t suspend) {
+    for (addr_t a = kScript; a < kArgs + 0x10; a += 4)
+      guest::store<uint32_t>(rdram, a, 0);
+    const ScriptInstance script(rdram, kScript);
+    script.ownerActorId() = static_cast<int32_t>(kEnemy);
+    script.argPointer() = kArgs;
+    guest::store<uint32_t>(rdram, kArgs, kSettings);
+    ai_state(script) = state;
+    const EnemyRecord enemy(rdram, kEnemy);
+    enemy.npc_id() = 6;
+    enemy.territory() = kTerritory;
+    enemy.ai_flags() = 0x2001 | hold;
+    enemy.suspend_countdown() = suspend;
+    const EnemyTerritoryRecord territory(rdram, kTerritory);
+    territory.detect_centre(0) = 120;
+    territory.detect_centre(2) = -45;
+    territory.detect_size_x() = 80;
+    territory.detect_size_z() = 60;
+    territory.detect_shape() = 1;
+    NpcRecord(rdram, kNpc).draw_offset_y() = 7;
+    NpcRecord(rdram, kNpc).collision_height() = -7;
+    enemy.vars(kZavirazovoSavedHeight) = 5;
+  }
+  int32_t call_root(addr_t address, bool initial) {
+    return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address, ScriptInstance(rdram, kScript), initial);
+  }
+  static void stand_in_at(const ZavirazovoRootCopy& copy) {
+    for (int i = 0; i < kCallees; ++i)
+      recomp::overlays::replace_function(copy.*kCallee[i], kStandIns[static_cast<size_t>(i)]);
+    recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_flyer>);
+  }
+  template <class Check>
+  void for_every_copy(Check check) {
+    // One child a room: a stand-in stays at its address for the process, and one room's
+    // root may lie where another room's handler does.
+    for (const auto& row : kZavirazovoAIMainCopies) {
+      EXPECT_CHILD_OK([&] {
+        const auto sections = guest::testing::bind_copy_sections(
+            std::span<const guest::CopyRow<ZavirazovoRootCopy>>(kZavirazovoAIMainCopies));
+        ASSERT_TRUE(guest::testing::expect_copy_entry<&ZavirazovoAI_Main>(row, sections));
+        stand_in_at(row.values);
+        check(row);
+      });
+    }
+  }
+};
+
+// Through the lookup, every address a room's root calls is that room's copy of the
+// family the state table names, registered in the root's own section.
+TEST_F(ZavirazovoRoot, EveryCalleeIsItsFamilysCopyInTheRootsSection) {
+  EXPECT_CHILD_OK([&] {
+    const auto sections = guest::testing::bind_copy_sections(
+        std::span<const guest::CopyRow<ZavirazovoRootCopy>>(kZavirazovoAIMainCopies));
+    const std::pair<addr_t C::*, recomp_func_t*> families[] = {
+        {&C::init, &guest::copy_entry<&flying_ai_init>},
+        {&C::roam_start, &guest::copy_entry<&flying_ai_roam_start>},
+        {&C::roam_step, &guest::copy_entry<&flying_ai_roam_step>},
+        {&C::pause_start, &guest::copy_entry<&ai_pause_start>},
+        {&C::pause_step, &guest::copy_entry<&flying_ai_pause_step>},
+        {&C::face_player, &guest::copy_entry<&ai_face_player_start>},
+        {&C::alert_bob_step, &guest::copy_entry<&flying_ai_alert_bob_step>},
+        {&C::dive_start, &guest::copy_entry<&zavirazovo_ai_dive_start>},
+        {&C::dive_step, &guest::copy_entry<&zavirazovo_ai_dive_step>},
+        {&C::climb_step, &guest::copy_entry<&zavirazovo_ai_climb_step>},
+        {&C::countdown_to_roam, &guest::copy_entry<&ai_countdown_to_roam>}};
+    ASSERT_EQ(std::size(kZavirazovoAIMainCopies), 4u);
+    for (const auto& row : kZavirazovoAIMainCopies) {
+      guest::testing::make_section_resident(row.section, sections.at(row.section));
+      for (const auto& [callee, entry] : families) {
+        const addr_t address = row.values.*callee;
+        EXPECT_EQ(recomp::overlays::find_function(address), entry)
+            << "section " << row.section << " at " << address;
+      }
+    }
+  });
+}
+
+// Every room's root runs the handler of the state and then each successor the handler
+// before it has just set (after states 0 and 2 whatever they set), and nothing for the
+// states the table leaves empty.
+TEST_F(ZavirazovoRoot, EveryCopyRunsTheStateAndTheSuccessorsItSets) {
+  const std::vector<DispatchCase> cases = {
+      {0, {}, {kRoamStart, kRoamStep}},
+      {0, {{kRoamStart, 7}, {kRoamStep, 1}}, {kRoamStart, kRoamStep}},
+      {0, {{kRoamStep, 2}}, {kRoamStart, kRoamStep, kPauseStart, kPauseStep}},
+      {0,
+       {{kRoamStep, 2}, {kPauseStep, 10}, {kFacePlayer, 11}, {kAlertBob, 12}, {kDiveStart, 13}, {kDiveStep, 14},
+        {kClimbStep, 15}, {kCountdown, 0}},
+       {kRoamStart, kRoamStep, kPauseStart, kPauseStep, kFacePlayer, kAlertBob, kDiveStart, kDiveStep, kClimbStep,
+        kCountdown}},
+      {1, {{kRoamStep, 10}}, {kRoamStep}},
+      {1, {{kRoamStep, 12}}, {kRoamStep}},
+      {2, {{kPauseStart, 0}}, {kPauseStart, kPauseStep}},
+      {3, {{kPauseStep, 12}}, {kPauseStep}},
+      {3, {{kPauseStep, 10}}, {kPauseStep, kFacePlayer}},
+      {10, {{kFacePlayer, 11}}, {kFacePlayer, kAlertBob}},
+      {11, {{kAlertBob, 12}}, {kAlertBob, kDiveStart}},
+      {11, {{kAlertBob, 12}, {kDiveStart, 13}}, {kAlertBob, kDiveStart, kDiveStep}},
+      {12, {{kDiveStart, 14}}, {kDiveStart}},
+      {13, {{kDiveStep, 14}, {kClimbStep, 15}}, {kDiveStep, kClimbStep, kCountdown}},
+      {13, {}, {kDiveStep}},
+      {14, {{kClimbStep, 0}}, {kClimbStep}},
+      {15, {{kCountdown, 0}}, {kCountdown}},
+      {15, {{kCountdown, 15}}, {kCountdown}},
+      {4, {}, {}},
+      {9, {}, {}},
+      {16, {}, {}},
+      {99, {}, {}},
+      {-1, {}, {}},
+  };
+  for_every_copy([&](const guest::CopyRow<ZavirazovoRootCopy>& row) {
+    for (const DispatchCase& c : cases) {
+      const std::string where = "section " + std::to_string(row.section) + " state " + std::to_string(c.state) +
+                                " sets " + std::to_string(c.sets.size());
+      lay_out(c.state, 0, 0);
+      calls = Calls{};
+      calls.sets = c.sets;
+      EXPECT_EQ(call_root(row.address, false), kScriptBlocked) << where;
+      EXPECT_EQ(calls.order, c.runs) << where;
+      EXPECT_TRUE(calls.faults.empty()) << where << ": " << (calls.faults.empty() ? "" : calls.faults.front());
+      EXPECT_EQ(NpcRecord(rdram, kNpc).draw_offset_y(), -3) << where;
+    }
+  });
+}
+
+// The first call's set-up, which leaves state 0 whatever it set, and the hold.
+TEST_F(ZavirazovoRoot, FirstCallSetsUpAndTheHoldStopsTheHandlers) {
+  struct Hold {
+    bool initial;
+    int32_t state;
+    uint32_t hold;
+    int8_t suspend;
+    std::vector<int> runs;
+    uint32_t flags_after;
+    int32_t state_after;
+  };
+  const std::vector<Hold> holds = {
+      {true, 13, 0, 0, {kInit, kRoamStart, kRoamStep}, 0x2001, 0},
+      {true, 13, kEnemyAiRestartWaiting, 4, {kInit}, 0x2001 | kEnemyAiRestartWaiting, 0},
+      {false, 13, kEnemyAiRestartWaiting, 0, {kDiveStep}, 0x2001, 13},
+      {false, 13, kEnemyAiRestartWaiting, -1, {}, 0x2001 | kEnemyAiRestartWaiting, 13},
+      {false, 3, 0, 4, {kPauseStep}, 0x2001, 3},  // the byte alone holds nothing
+  };
+  for_every_copy([&](const guest::CopyRow<ZavirazovoRootCopy>& row) {
+    const EnemyRecord enemy(rdram, kEnemy);
+    for (const Hold& h : holds) {
+      const std::string where = "section " + std::to_string(row.section) + " initial " + std::to_string(h.initial) +
+                                " hold " + std::to_string(h.hold) + " suspend " + std::to_string(h.suspend);
+      lay_out(h.state, h.hold, h.suspend);
+      calls = Calls{};
+      calls.sets = {{kInit, 7}};  // whatever the set-up leaves, the root starts at state 0
+      EXPECT_EQ(call_root(row.address, h.initial), kScriptBlocked) << where;
+      EXPECT_EQ(calls.order, h.runs) << where;
+      EXPECT_TRUE(calls.faults.empty()) << where << ": " << (calls.faults.empty() ? "" : calls.faults.front());
+      EXPECT_EQ(enemy.ai_flags(), h.flags_after) << where;
+      EXPECT_EQ(ai_state(ScriptInstance(rdram, kScript)), h.state_after) << where;
+      EXPECT_EQ(NpcRecord(rdram, kNpc).draw_offset_y(), -3) << where;  // suspended or not
+      // The first call keeps the NPC's own height, sign and all, for the dives.
+      EXPECT_EQ(enemy.vars(kZavirazovoSavedHeight), h.initial ? -7 : 5) << where;
+    }
+  });
+}
+
+}  // namespace
+}  // namespace game
