@@ -60,6 +60,7 @@ endfunction()
 
 set(VELT_TEST_COMPILE_OPTIONS -Og -g1 CACHE STRING
   "Compile options of the test programs' own sources in optimised builds (empty: the build type's flags)")
+option(VELT_TEST_PRECOMPILED_HEADERS "Precompile GoogleTest's and the standard headers for test programs" ON)
 
 # velt_test(NAME SOURCES ... LIBS ... [WHOLE_LIBS ...] [LABELS ...] [COST n]): a GoogleTest
 # program registered with CTest. WHOLE_LIBS are linked whole (guest libraries, and
@@ -105,6 +106,16 @@ function(velt_test name)
     target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ARG_WHOLE_LIBS}>")
   endif()
   target_link_libraries(${name} PRIVATE velt_options ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # GoogleTest's header and the standard headers most test files read, parsed once per
+  # program: that takes about five seconds and saves one a file, so only programs of
+  # six files or more do it.
+  # (C++ sources only: the recompiler's tests also compile generated C.)
+  list(LENGTH ARG_SOURCES source_count)
+  if(VELT_TEST_PRECOMPILED_HEADERS AND source_count GREATER 5)
+    set(headers gtest/gtest.h algorithm array cmath cstdint functional map memory random string vector)
+    list(TRANSFORM headers REPLACE "^(.+)$" "$<$<COMPILE_LANGUAGE:CXX>:<\\1$<ANGLE-R>>")
+    target_precompile_headers(${name} PRIVATE ${headers})
+  endif()
   include(GoogleTest)
   # No single test may hold the run for long: a hang fails that test, not the whole run.
   set_property(GLOBAL APPEND PROPERTY VELT_TESTS_${ARG_LABELS} ${name})
