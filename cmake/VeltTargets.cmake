@@ -58,6 +58,10 @@ function(velt_library name)
   target_link_libraries(${name} PUBLIC velt_options ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
+set(VELT_TEST_COMPILE_OPTIONS -Og -g1 CACHE STRING
+  "Compile options of the test programs' own sources in optimised builds (empty: the build type's flags)")
+option(VELT_TEST_PRECOMPILED_HEADERS "Precompile GoogleTest's and the standard headers for test programs" ON)
+
 # velt_test(NAME SOURCES ... LIBS ... [WHOLE_LIBS ...] [LABELS ...] [COST n]): a GoogleTest
 # program registered with CTest. WHOLE_LIBS are linked whole (guest libraries, and
 # libraries whose objects register themselves). LABELS defaults to "unit": unit tests
@@ -90,10 +94,28 @@ function(velt_test name)
     message(FATAL_ERROR "velt_test(${name}): one label only, got ${ARG_LABELS}")
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  # A test program's own sources are compiled lightly, with line tables, also where the
+  # code under test is optimised (the libraries keep the build type's flags): the
+  # optimiser and the full debug information took most of a test file's compile time,
+  # and a test file runs little code of its own.
+  if(VELT_TEST_COMPILE_OPTIONS)
+    target_compile_options(${name} PRIVATE
+      "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${VELT_TEST_COMPILE_OPTIONS}>")
+  endif()
   if(ARG_WHOLE_LIBS)
     target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${ARG_WHOLE_LIBS}>")
   endif()
   target_link_libraries(${name} PRIVATE velt_options ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # GoogleTest's header and the standard headers most test files read, parsed once per
+  # program: that takes about five seconds and saves one a file, so only programs of
+  # six files or more do it.
+  # (C++ sources only: the recompiler's tests also compile generated C.)
+  list(LENGTH ARG_SOURCES source_count)
+  if(VELT_TEST_PRECOMPILED_HEADERS AND source_count GREATER 5)
+    set(headers gtest/gtest.h algorithm array cmath cstdint functional map memory random string vector)
+    list(TRANSFORM headers REPLACE "^(.+)$" "$<$<COMPILE_LANGUAGE:CXX>:<\\1$<ANGLE-R>>")
+    target_precompile_headers(${name} PRIVATE ${headers})
+  endif()
   include(GoogleTest)
   # No single test may hold the run for long: a hang fails that test, not the whole run.
   set_property(GLOBAL APPEND PROPERTY VELT_TESTS_${ARG_LABELS} ${name})

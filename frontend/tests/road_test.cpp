@@ -42,6 +42,7 @@
 #include "runtime_fixture.h"
 #include "vyre/gpu/vulkan/vulkan_swap_chain.h"
 #include "vyre/hle/microcode_registry.h"
+#include "zuvududezi/video_interface.h"
 
 namespace game {
 namespace {
@@ -442,6 +443,9 @@ void run_road(const platform::testing::TempFolder& folder) {
   ASSERT_TRUE(table.errors.empty()) << table.errors.front();
   recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
   recomp::request_game_start("road.test");
+  // The game paces itself by retraces, not by the clock, and the audio interface plays
+  // at the same pace: twice the console's rate brings the road's frames sooner.
+  ASSERT_TRUE(zuvududezi::set_retrace_rate(2 * zuvududezi::kDefaultRetraceRate));
   std::thread driver([] {
     drive_road();
     recomp::request_quit();

@@ -4,6 +4,7 @@
 
 #include "recomp/memory.h"
 #include "zuvududezi/callbacks.h"
+#include "zuvududezi/video_interface.h"
 
 namespace zuvududezi {
 
@@ -57,7 +58,9 @@ std::mutex ai_mutex;
 AudioInterfaceModel model(std::chrono::steady_clock::now());
 uint32_t audio_rate = kDefaultAudioRate;
 
-SteadyTime now() { return std::chrono::steady_clock::now(); }
+// The model plays on the console's time (faster than the host's when a test raises the
+// retrace rate).
+SteadyTime now() { return console_time(std::chrono::steady_clock::now()); }
 
 void apply_audio_rate(uint32_t rate) {
   if (auto* set_rate = service_callbacks().audio.set_rate)

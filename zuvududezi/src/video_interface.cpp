@@ -38,6 +38,8 @@ VIState& pending() { return states[current_index ^ 1]; }
 VIState& current() { return states[current_index]; }
 
 std::atomic<uint64_t> retrace_counter{0};
+std::atomic<uint32_t> retraces_per_second{kDefaultRetraceRate};
+std::atomic<bool> vi_thread_started{false};
 
 // VI Thread state.
 ViRegisterValues previous_registers{};
@@ -173,10 +175,28 @@ VIState vi_pending_state() {
 
 std::atomic<uint64_t>& vi_counter() { return retrace_counter; }
 
-uint64_t retrace_number_at(int64_t elapsed_ns) { return static_cast<uint64_t>(60 * elapsed_ns / 1'000'000'000) + 1; }
+bool set_retrace_rate(uint32_t rate) {
+  if (rate == 0 || rate > kMaxRetraceRate || vi_thread_started.load())
+    return false;
+  retraces_per_second.store(rate);
+  return true;
+}
+
+uint32_t retrace_rate() { return retraces_per_second.load(); }
+
+SteadyTime console_time(SteadyTime host) {
+  const uint32_t rate = retrace_rate();
+  if (rate == kDefaultRetraceRate)
+    return host;
+  return clock_epoch() + (host - clock_epoch()) * rate / kDefaultRetraceRate;
+}
+
+uint64_t retrace_number_at(int64_t elapsed_ns) {
+  return static_cast<uint64_t>(retrace_rate() * elapsed_ns / 1'000'000'000) + 1;
+}
 
 SteadyTime retrace_target(uint64_t counter, SteadyTime now) {
-  const SteadyTime target = clock_epoch() + std::chrono::microseconds(counter * 1'000'000 / 60);
+  const SteadyTime target = clock_epoch() + std::chrono::microseconds(counter * 1'000'000 / retrace_rate());
   const auto ahead = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(target - now).count());
   return ahead >= 2'000'000'000ull ? now : target;
 }
@@ -211,7 +231,10 @@ void run_retrace(uint8_t* rdram) {
     retrace();
 }
 
-void start_vi_thread(uint8_t* rdram) { vi_thread = std::thread(vi_thread_body, rdram); }
+void start_vi_thread(uint8_t* rdram) {
+  vi_thread_started = true;
+  vi_thread = std::thread(vi_thread_body, rdram);
+}
 
 void join_vi_thread() {
   if (vi_thread.joinable())

@@ -13,6 +13,7 @@
 #include "zuvududezi/message_queue.h"
 #include "zuvududezi/renderer_actions.h"
 #include "zuvududezi/threads.h"
+#include "zuvududezi/video_interface.h"
 
 namespace zuvududezi {
 namespace {
@@ -173,6 +174,9 @@ TEST(EventThreads, TasksConfigurationAndTexturePacksReachTheirThreads) {
     start_event_threads(rdram, kWindow);
     EXPECT_EQ(fake.init_rsp.load(), 1);
     EXPECT_EQ(fake.graphics_initialised.load(), 1);
+    // The VI Thread runs: its rate is fixed now.
+    EXPECT_FALSE(set_retrace_rate(2 * kDefaultRetraceRate));
+    EXPECT_EQ(retrace_rate(), kDefaultRetraceRate);
 
     // A graphics task: SP done before it runs, DP done after, on the renderer only.
     dispatch_rsp_task(rdram, write_task(rdram, 0x80170000, kGraphicsTask));

@@ -1,5 +1,6 @@
 // The VI register computation, the VI services and the retrace pass.
 
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,47 @@ TEST(VideoInterface, RetracePacingFollowsTheClock) {
   EXPECT_EQ(retrace_target(11, now), epoch + std::chrono::microseconds(183'333));
   EXPECT_EQ(retrace_target(10, now), now);          // already past
   EXPECT_EQ(retrace_target(60 * 3, epoch), epoch);  // three seconds ahead
+}
+
+// A raised retrace rate (a test aid) paces the retraces and the console's time by it;
+// the counter and the deadlines are compared with the exact times, in seconds, of a
+// rate's retraces.
+TEST(VideoInterface, ARaisedRetraceRatePacesTheRetracesAndTheConsoleTime) {
+  for (const uint32_t rate : {60u, 120u, 240u, 1000u}) {
+    SCOPED_TRACE(rate);
+    EXPECT_CHILD_OK([rate] {
+      EXPECT_EQ(retrace_rate(), kDefaultRetraceRate);
+      ASSERT_TRUE(set_retrace_rate(rate));
+      EXPECT_EQ(retrace_rate(), rate);
+      for (const uint64_t retrace : {1ull, 2ull, 59ull, 61ull, 1000ull, 123457ull}) {
+        SCOPED_TRACE(retrace);
+        const long double due_ns = static_cast<long double>(retrace) * 1e9L / rate;
+        const auto just_after = static_cast<int64_t>(std::ceil(due_ns));
+        EXPECT_EQ(retrace_number_at(just_after), retrace + 1);
+        EXPECT_EQ(retrace_number_at(just_after - 1), retrace);
+        const SteadyTime now = clock_epoch() + std::chrono::nanoseconds(just_after - 100'000);
+        const SteadyTime target = retrace_target(retrace, now);
+        EXPECT_NEAR(static_cast<double>((target - clock_epoch()).count()), static_cast<double>(due_ns), 1000.0);
+      }
+      for (const int64_t ms : {0, 1, 1000, 86'400'000}) {
+        SCOPED_TRACE(ms);
+        const SteadyTime host = clock_epoch() + std::chrono::milliseconds(ms);
+        EXPECT_NEAR(static_cast<double>((console_time(host) - clock_epoch()).count()),
+                    static_cast<double>(ms * 1e6L * rate / 60), 1.0);
+      }
+    });
+  }
+}
+
+TEST(VideoInterface, ARetraceRateOutsideItsRangeIsRefused) {
+  EXPECT_CHILD_OK([] {
+    for (const uint32_t rate : {0u, kMaxRetraceRate + 1, ~0u})
+      EXPECT_FALSE(set_retrace_rate(rate)) << rate;
+    EXPECT_EQ(retrace_rate(), kDefaultRetraceRate);
+    ASSERT_TRUE(set_retrace_rate(kMaxRetraceRate));
+    EXPECT_FALSE(set_retrace_rate(0));
+    EXPECT_EQ(retrace_rate(), kMaxRetraceRate);
+  });
 }
 
 TEST(VideoInterface, SpecialFeaturesEditTheControlWord) {

@@ -188,7 +188,7 @@ TEST_F(OptionWindowsTest, AudioOptionsStoresVolumeAndMute) {
   EXPECT_EQ(file["audio"]["bufferSamples"], 256);
 }
 
-TEST_F(OptionWindowsTest, InputOptionsCapturesABindableKeyAndRebindsAButton) {
+TEST_F(OptionWindowsTest, InputOptionsCapturesABindableKeyAndAppliesTheKeyboardPage) {
   choose(kControlsMenuX, kFirstEntryY);
   const WindowPlace window = expect_window("Input Options", 540, 400, "input_gamepad_page");
   ASSERT_FALSE(window.id.empty());
@@ -216,7 +216,17 @@ TEST_F(OptionWindowsTest, InputOptionsCapturesABindableKeyAndRebindsAButton) {
   EXPECT_EQ(file["input"]["keyboard"][0], 41) << "Escape";
   EXPECT_EQ(file["input"]["keyboard"][1], 27) << "the B Button keeps X";
   EXPECT_EQ(file["input"]["preferredControllerIndex"], 1);
+}
 
+TEST_F(OptionWindowsTest, GamepadRebindAppliesAButtonAndTheKeysStillPending) {
+  choose(kControlsMenuX, kFirstEntryY);
+  const WindowPlace window = expect_window("Input Options", 540, 400, "input_before_rebind");
+  ASSERT_FALSE(window.id.empty());
+  click(window, 201, 26);  // the Keyboard tab
+  click(window, 293, 63);  // the A Button's key box
+  // Escape is captured for the A Button and left pending: this page's Apply is not
+  // pressed. The X server delivers the key before the clicks that follow.
+  xdotool("key Escape");
   click(window, 75, 26);    // the Gamepad tab
   click(window, 402, 123);  // Rebind
   const WindowPlace rebind = expect_window("Gamepad Rebind", 780, 560, "gamepad_rebind");
@@ -225,7 +235,7 @@ TEST_F(OptionWindowsTest, InputOptionsCapturesABindableKeyAndRebindsAButton) {
   shot("gamepad_rebind_list");
   click(rebind, 485, entry_y(246, 1));  // its second entry, "Button b"
   click(rebind, 592, 493);              // Apply
-  file = settings_when([](const json& f) { return f["input"]["gamepad"][0]["code"] == 1; });
+  const json file = settings_when([](const json& f) { return f["input"]["gamepad"][0]["code"] == 1; });
   EXPECT_EQ(file["input"]["gamepad"][0]["kind"], "Button");
   EXPECT_EQ(file["input"]["keyboard"][0], 41) << "either Apply commits all that is pending";
 }

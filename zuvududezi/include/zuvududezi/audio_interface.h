@@ -1,7 +1,8 @@
 #pragma once
 
 // The audio interface's timing model: at most two buffers pending, played out at the
-// set rate as time passes. Accepted buffers go to the front end at once.
+// set rate as the console's time passes (console_time of video_interface.h). Accepted
+// buffers go to the front end at once.
 
 #include <chrono>
 #include <cstdint>

@@ -1,7 +1,8 @@
 #pragma once
 
 // The video interface: the current and pending VI state the guest's services edit,
-// and the VI Thread that turns it into register values 60 times a second.
+// and the VI Thread that turns it into register values at the retrace rate (60 times a
+// second, as the console's video interface).
 
 #include <atomic>
 #include <cstdint>
@@ -51,12 +52,25 @@ uint32_t vi_next_framebuffer();
 void vi_use_default_mode(bool alternate);
 VIState vi_pending_state();
 
+// Retraces a second: 60 unless set otherwise before the VI Thread starts. The program
+// keeps 60; a test that drives the game through many frames may run its retraces
+// faster, since the game paces itself by retraces and not by the clock. False (and the
+// rate unchanged) for 0, for more than kMaxRetraceRate or once the VI Thread runs.
+inline constexpr uint32_t kDefaultRetraceRate = 60;
+inline constexpr uint32_t kMaxRetraceRate = 1000;
+bool set_retrace_rate(uint32_t retraces_per_second);
+uint32_t retrace_rate();
+// The console's time at the host's time `host`: the host's own at 60 retraces a second,
+// and as many times as fast after the epoch as the retrace rate is above 60, so that
+// the audio interface plays a retrace's worth of sound in a retrace at any rate.
+SteadyTime console_time(SteadyTime host);
+
 // Retraces since the epoch, plus one; the quit path adds one and notifies.
 std::atomic<uint64_t>& vi_counter();
-// The counter value for a time `elapsed_ns` after the epoch.
+// The counter value for a time `elapsed_ns` after the epoch, at the retrace rate.
 uint64_t retrace_number_at(int64_t elapsed_ns);
-// When the pass after retrace `counter` is due, given the present time; a target two
-// seconds or more away (or already past) is replaced by now.
+// When the pass after retrace `counter` is due at the retrace rate, given the present
+// time; a target two seconds or more away (or already past) is replaced by now.
 SteadyTime retrace_target(uint64_t counter, SteadyTime now);
 
 // One retrace after the sleep: the screen update, the swap and the guest's messages.
