@@ -3,6 +3,7 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <span>
 
@@ -13,13 +14,17 @@
 #include "boot_core/frame_loop.h"
 #include "boot_core/game_status.h"
 #include "boot_core/graphics.h"
+#include "effects_maps/room_loading.h"
 #include "game_states/game_mode_slots.h"
 #include "game_states/state_logos.h"
 #include "game_states/state_title_screen.h"
 #include "gbi/commands.h"
+#include "guest/testing/room_writer.h"
 #include "guest/testing/sound_archive_writer.h"
 #include "hud_sprites/hud_elements.h"
 #include "pause_file_menus/file_menu.h"
+#include "player_movement/player_record.h"
+#include "script_interpreter/opcodes.h"
 #include "system_library_testing/si_device_data.h"
 
 namespace guest::testing::road {
@@ -99,6 +104,44 @@ uint64_t guest_memory_digest(Bytes bytes) {
   return XXH3_64bits(bytes.data(), bytes.size());
 }
 
+// The room lists and names of the area catalogue, behind the area table's room for 48
+// areas.
+constexpr addr_t kCataloguePool = 0x80093800;
+
+// The catalogue: area 0's rooms up to the road's, every other one a name only.
+void put_road_catalogue(CartridgeWriter& writer) {
+  AreaDescription area;
+  for (int16_t room = 0; room < kRoadRoom; ++room) {
+    char name[8];
+    std::snprintf(name, sizeof name, "tst_%02d", room);
+    area.rooms.push_back({name});
+  }
+  area.rooms.push_back({kRoadRoomName, kRoomOverlaySegment.address, kRoomOverlaySegment.rom_start,
+                        kRoomOverlaySegment.rom_end, kRoomOverlaySegment.address});
+  writer.put_area_catalogue(std::span(&area, 1), kCataloguePool);
+  // The asset names' formats, from the room's name and its area's three letters.
+  writer.put_section_string(0, game::kShapeNameFormat, "%s_shape");
+  writer.put_section_string(0, game::kCollisionNameFormat, "%s_hit");
+  writer.put_section_string(0, game::kTextureNameFormat, "%s_tex");
+  RoomOverlay overlay;
+  overlay.address = kRoomOverlaySegment.address;
+  overlay.entries = {{0, 0, 0, 90}};
+  overlay.main_script = {{game::op::FINISH, {}}, {game::op::CODE_END_MARK, {}}};
+  writer.put_segment_data(kRoomOverlaySegment, kRoomOverlaySegment.address, room_overlay(overlay));
+}
+
+// The room's shape (no model tree yet), its floor and its area's textures.
+std::vector<ArchiveAsset> road_room_assets() {
+  const std::string room = kRoadRoomName;
+  const int16_t w = kRoomFloorHalfWidth;
+  const CollisionDescription floor{{{-w, 0, -w}, {-w, 0, w}, {w, 0, w}, {w, 0, -w}}, {{{{0, 1, 2}, {0, 2, 3}}}}};
+  return {
+      {room + "_shape", Bytes(0x14, 0), true},
+      {room + "_hit", collision_asset(floor), true},
+      {room.substr(0, 3) + "_tex", Bytes(16, 0), true},
+  };
+}
+
 }  // namespace
 
 StandInMicrocode stand_in_microcode() {
@@ -122,6 +165,7 @@ Bytes cartridge(bool sound) {
   writer.put_section_data(0, kMicrocodeText, microcode_bytes(kMicrocodeTextSize, 3));
   writer.put_section_data(0, kMicrocodeData, microcode_bytes(kMicrocodeDataSize, 5));
   writer.put_section_word(2, game::hud_graphics_buffer_size.address, 0x11000);
+  writer.put_section_word(1, game::player_record_ptr.address, game::player_record.address);
   // The video mode of the first TV type: 320 x 240, 16-bit, the console's usual timing.
   const struct {
     uint32_t offset, word;
@@ -154,12 +198,15 @@ Bytes cartridge(bool sound) {
   Bytes indices(size_t{kBackgroundWidth} * kBackgroundHeight, 0);
   std::fill(indices.begin() + static_cast<ptrdiff_t>(indices.size() / 2), indices.end(), 1);
   const BackgroundPicture background{0, 0, kBackgroundWidth, kBackgroundHeight, palette, indices};
-  const ArchiveAsset assets[] = {
+  std::vector<ArchiveAsset> assets = {
       {kTitleAsset,
        title_asset({repeated_texel(kTitleLogoTexel, 200 * 112), Bytes(144 * 32, 0xFF), Bytes(128 * 32, 0xFF)}), true},
       {kTitleBackground, background_asset(background, 0x80200000), true},
   };
+  for (ArchiveAsset& asset : road_room_assets())
+    assets.push_back(std::move(asset));
   writer.put_asset_archive(assets);
+  put_road_catalogue(writer);
   // The audio engine's data and the sound archive: the title screen's song is a square
   // wave.
   if (sound) {
