@@ -189,6 +189,17 @@ const char* function_name(addr_t address) {
 
 addr_t current_step(uint8_t* rdram) { return game_mode_slots(rdram, 0).step(); }
 
+// The current state's sub-state: the file menu's states and the room's load keep their
+// own, the others the game status's.
+int sub_state(uint8_t* rdram) {
+  const addr_t step = current_step(rdram);
+  if (step == call::state_step_file_select.address || step == call::state_step_exit_file_select.address)
+    return menu_substate(rdram);
+  if (step == call::state_step_load_field.address)
+    return map_change_substate(rdram);
+  return game_status(rdram).state_step();
+}
+
 // Where the road is: the game state, its sub-state, the frame and the last state
 // function entered.
 std::string where(uint8_t* rdram) {
@@ -197,7 +208,7 @@ std::string where(uint8_t* rdram) {
   const GameStatusRecord status = game_status(rdram);
   char text[200];
   std::snprintf(text, sizeof text, "state %s, sub-state %d, frame %u, last state function entered: %s",
-                state_name(current_step(rdram)), status.state_step().get(), status.step_counter().get(),
+                state_name(current_step(rdram)), sub_state(rdram), status.step_counter().get(),
                 function_name(road.last_state_function.load()));
   return text;
 }
@@ -486,14 +497,10 @@ void drive_road() {
             bound.end())
       << "the file menu's descriptor did not bind its section";
   // The menu (its stand-in) starts a new file; the exit plays the file's transition and
-  // goes on to load the file's room. The built road ends where the room's first frames
-  // run.
-  const Stop load{"the room's load",
-                  call::state_step_load_field.address,
-                  [](uint8_t* rdram) { return map_change_substate(rdram) == 1; },
-                  {},
-                  true};
-  if (!wait_for_stop(load))
+  // goes on to load the file's room, whose main script runs its course; the field then
+  // runs the room. The built road ends there.
+  const Stop field{"the field", call::state_step_field.address, [](uint8_t*) { return true; }, {}, true};
+  if (!wait_for_stop(field))
     return;
   EXPECT_EQ(new_files_started.load(), 1) << "the file menu's stand-in did not start a new file";
 }

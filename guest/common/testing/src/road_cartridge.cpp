@@ -3,6 +3,7 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <iterator>
 #include <span>
@@ -14,6 +15,7 @@
 #include "boot_core/frame_loop.h"
 #include "boot_core/game_status.h"
 #include "boot_core/graphics.h"
+#include "calls/field_actions.h"
 #include "effects_maps/room_loading.h"
 #include "game_states/game_mode_slots.h"
 #include "game_states/state_logos.h"
@@ -23,8 +25,11 @@
 #include "guest/testing/sound_archive_writer.h"
 #include "hud_sprites/hud_elements.h"
 #include "pause_file_menus/file_menu.h"
+#include "player_movement/player_actions.h"
 #include "player_movement/player_record.h"
+#include "guest/section_table.h"
 #include "script_interpreter/opcodes.h"
+#include "script_interpreter/script_instance.h"
 #include "system_library_testing/si_device_data.h"
 
 namespace guest::testing::road {
@@ -104,6 +109,63 @@ uint64_t guest_memory_digest(Bytes bytes) {
   return XXH3_64bits(bytes.data(), bytes.size());
 }
 
+// The player's action table: each state's update and the overlay that holds it (its
+// section's cartridge range); states without an update of their own keep a null row.
+struct ActionRow {
+  int8_t state;
+  size_t section;
+  addr_t update;
+  bool alt_enabled;
+};
+template <class Callee>
+constexpr ActionRow action(int8_t state, const Callee& update, bool alt_enabled = false) {
+  return {state, update.section, update.address, alt_enabled};
+}
+const ActionRow kActions[] = {
+    action(0, call::action_update_standing, true),
+    action(1, call::action_update_walking, true),
+    action(2, call::action_update_running, true),
+    action(3, call::action_update_jumping),
+    action(6, call::action_update_jumping),
+    action(7, call::action_update_launched),
+    action(8, call::action_update_falling, true),
+    action(9, call::action_update_stepping_down, true),
+    action(10, call::action_update_landing, true),
+    action(11, call::action_update_step_landing, true),
+    action(13, call::action_update_spin_jump),
+    action(14, call::action_update_spin_jump),
+    action(15, call::action_update_tornado_jump),
+    action(16, call::action_update_tornado_jump),
+    action(17, call::action_update_sliding),
+    action(18, call::action_update_use_hammer),
+    action(21, call::action_update_hazard_knockback),
+    action(23, call::action_update_hit_lava),
+    action(24, call::action_update_bumped, true),
+    action(25, call::action_update_parasol, true),
+    action(26, call::action_update_ground_spin),
+    action(27, call::action_update_contact_hit),
+    action(28, call::action_update_hold_pose_while_flag),
+    action(29, call::action_update_use_spinning_flower),
+    action(30, call::action_update_use_munchwort),
+    action(31, call::action_update_whirl_ride),
+    action(33, call::action_update_partner_ability),
+    action(34, call::action_update_stepping_up),
+    action(38, call::action_update_bounce_to_safe_pos),
+};
+
+void put_action_table(CartridgeWriter& writer) {
+  const std::span<const CodeSectionRow> rows = code_section_rows();
+  for (const ActionRow& row : kActions) {
+    const CodeSectionRow& section = rows[row.section];
+    Bytes entry;
+    append_word(entry, row.update);
+    append_word(entry, section.rom);
+    append_word(entry, section.rom + section.size);
+    append_word(entry, row.alt_enabled ? 0x01000000u : 0);
+    writer.put_section_data(1, game::action_table.address + static_cast<addr_t>(row.state) * game::ActionTableEntry::kSize, entry);
+  }
+}
+
 // The room lists and names of the area catalogue, behind the area table's room for 48
 // areas.
 constexpr addr_t kCataloguePool = 0x80093800;
@@ -166,6 +228,10 @@ Bytes cartridge(bool sound) {
   writer.put_section_data(0, kMicrocodeData, microcode_bytes(kMicrocodeDataSize, 5));
   writer.put_section_word(2, game::hud_graphics_buffer_size.address, 0x11000);
   writer.put_section_word(1, game::player_record_ptr.address, game::player_record.address);
+  put_action_table(writer);
+  // The script scheduler's first id and the step rate a new script takes: one step a frame.
+  writer.put_section_word(3, game::nextScriptId.address, 1);
+  writer.put_section_word(3, game::defaultStepRate.address, std::bit_cast<uint32_t>(1.0f));
   // The video mode of the first TV type: 320 x 240, 16-bit, the console's usual timing.
   const struct {
     uint32_t offset, word;
