@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -43,6 +44,7 @@
 #include "guest/testing/road_cartridge.h"
 #include "heard_audio.h"
 #include "pause_file_menus/file_menu.h"
+#include "player_movement/player_record.h"
 #include "script_interpreter/script_instance.h"
 #include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
@@ -61,6 +63,7 @@ using guest::testing::Bytes;
 constexpr uint32_t kOutputWidth = 640, kOutputHeight = 480;  // twice the game's 320 x 240
 constexpr int kColourTolerance = 12;
 constexpr uint16_t kStartButton = 0x1000;
+constexpr float kWalkDistance = 40.0f;  // how far the walk stop wants the player from its entry
 
 using guest::testing::road::colour16;
 using guest::testing::road::Colour;
@@ -70,6 +73,7 @@ using guest::testing::road::kFileMenuSegment;
 using guest::testing::road::kLogoFill;
 using guest::testing::road::kLogoTexels;
 using guest::testing::road::kTitleLogoTexel;
+using guest::testing::road::kRoomFloorHalfWidth;
 using guest::testing::road::ModeRow;
 constexpr auto& kModes = guest::testing::road::kModes;
 constexpr Colour kWhite = {255, 255, 255}, kBlack = {0, 0, 0};
@@ -89,6 +93,16 @@ struct Press {
 const Press kPresses[] = {
     {call::state_step_intro.address, -1, kStartButton, true},  // skips the intro's chapters
     {call::state_step_title_screen.address, 2, kStartButton, true},
+};
+
+// Where the road pushes the stick: while the state's step runs, the stick is held at
+// (x, y), full tilt being 1.
+struct Tilt {
+  addr_t step;
+  float x, y;
+};
+const Tilt kTilts[] = {
+    {call::state_step_field.address, 0.5f, 0.0f},  // the player walks
 };
 
 struct Road {
@@ -210,7 +224,13 @@ std::string where(uint8_t* rdram) {
   std::snprintf(text, sizeof text, "state %s, sub-state %d, frame %u, last state function entered: %s",
                 state_name(current_step(rdram)), sub_state(rdram), status.step_counter().get(),
                 function_name(road.last_state_function.load()));
-  return text;
+  if (current_step(rdram) != call::state_step_field.address)
+    return text;
+  const PlayerRecord player = player_record(rdram);
+  char more[120];
+  std::snprintf(more, sizeof more, "; the player at (%.1f, %.1f, %.1f) in action state %d", player.pos_x().get(),
+                player.pos_y().get(), player.pos_z().get(), player.action_state().get());
+  return std::string(text) + more;
 }
 
 // Every state function goes through this, so that a stop names the last one entered.
@@ -323,6 +343,10 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   for (const Press& p : kPresses) {
     if (p.step == step && (p.sub_state < 0 || p.sub_state == game_status(rdram).state_step()) && down)
       buttons = p.buttons;
+  }
+  for (const Tilt& t : kTilts) {
+    if (t.step == step)
+      x = t.x, y = t.y;
   }
   return true;
 }
@@ -499,10 +523,29 @@ void drive_road() {
   // The menu (its stand-in) starts a new file; the exit plays the file's transition and
   // goes on to load the file's room, whose main script runs its course; the field then
   // runs the room. The built road ends there.
-  const Stop field{"the field", call::state_step_field.address, [](uint8_t*) { return true; }, {}, true};
+  const Stop field{"the field", call::state_step_field.address, [](uint8_t*) { return true; }, {}};
   if (!wait_for_stop(field))
     return;
   EXPECT_EQ(new_files_started.load(), 1) << "the file menu's stand-in did not start a new file";
+  // The player stands where the room's entry put it, on the floor.
+  const PlayerRecord player = player_record(road.rdram.load());
+  EXPECT_EQ(player.pos_x(), 0.0f);
+  EXPECT_EQ(player.pos_z(), 0.0f);
+  // The stick, tilted through the controller, walks the player along the floor: it
+  // leaves its entry and keeps to the floor's height. The built road ends there.
+  const Stop walked{"the player's walk",
+                    call::state_step_field.address,
+                    [](uint8_t* rdram) {
+                      const PlayerRecord p = player_record(rdram);
+                      return std::hypot(p.pos_x(), p.pos_z()) >= kWalkDistance;
+                    },
+                    {},
+                    true};
+  if (!wait_for_stop(walked))
+    return;
+  EXPECT_LT(std::abs(player.pos_y().get()), 1.0f) << "the player left the floor's height";
+  EXPECT_LT(std::max(std::abs(player.pos_x()), std::abs(player.pos_z())), kRoomFloorHalfWidth)
+      << "the player walked off the floor";
 }
 
 void register_stand_in_microcode() {

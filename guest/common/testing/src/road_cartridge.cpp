@@ -15,6 +15,7 @@
 #include "boot_core/frame_loop.h"
 #include "boot_core/game_status.h"
 #include "boot_core/graphics.h"
+#include "boot_core_testing/game_data.h"
 #include "calls/field_actions.h"
 #include "effects_maps/room_loading.h"
 #include "game_states/game_mode_slots.h"
@@ -26,6 +27,7 @@
 #include "hud_sprites/hud_elements.h"
 #include "pause_file_menus/file_menu.h"
 #include "player_movement/player_actions.h"
+#include "player_movement/player_frame.h"
 #include "player_movement/player_record.h"
 #include "guest/section_table.h"
 #include "script_interpreter/opcodes.h"
@@ -229,6 +231,14 @@ Bytes cartridge(bool sound) {
   writer.put_section_word(2, game::hud_graphics_buffer_size.address, 0x11000);
   writer.put_section_word(1, game::player_record_ptr.address, game::player_record.address);
   put_action_table(writer);
+  // The sine table, its scales and the arc-tangent corrections.
+  game::test_data::put_trigonometry_tables(
+      [&](addr_t address, std::span<const uint8_t> bytes) { writer.put_section_data(0, address, bytes); });
+  // The player's walking and running speeds and the bound of its vertical speed.
+  for (const auto& [setting, value] : {std::pair{game::walk_speed_setting, 2.0f},
+                                       {game::run_speed_setting, 4.0f},
+                                       {game::max_vertical_speed_setting, 16.0f}})
+    writer.put_section_word(1, setting.address, std::bit_cast<uint32_t>(value));
   // The script scheduler's first id and the step rate a new script takes: one step a frame.
   writer.put_section_word(3, game::nextScriptId.address, 1);
   writer.put_section_word(3, game::defaultStepRate.address, std::bit_cast<uint32_t>(1.0f));
