@@ -25,27 +25,21 @@
 #include <vector>
 
 #include "boot_core/boot.h"
-#include "boot_core/game_save.h"
 #include "boot_core/game_status.h"
-#include "calls/boot_core.h"
 #include "calls/game_states.h"
-#include "calls/pause_file_menus.h"
-#include "calls/player_data.h"
-#include "calls/script_interpreter.h"
 #include "frontend/vyre_context.h"
 #include "game_states/game_mode_slots.h"
 #include "game_states/state_file_select.h"
 #include "game_states/state_logos.h"
 #include "game_states/state_map.h"
 #include "game_states/state_title_screen.h"
-#include "guest/function.h"
 #include "guest/section.h"
 #include "guest/section_binding.h"
 #include "guest/testing/road_cartridge.h"
+#include "guest/testing/road_file_menu.h"
 #include "heard_audio.h"
 #include "pause_file_menus/file_menu.h"
 #include "player_movement/player_record.h"
-#include "script_interpreter/script_instance.h"
 #include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
 #include "recomp/runtime.h"
@@ -256,8 +250,6 @@ void entered(uint8_t* rdram, recomp_context* ctx) {
   originals[I](rdram, ctx);
 }
 
-void stand_in_for_the_file_menu();
-
 void on_init(uint8_t*, recomp_context*) {
   [&]<size_t... I>(std::index_sequence<I...>) {
     ((originals[I] = get_function(static_cast<int32_t>(I % 3 == 0   ? kModes[I / 3].init
@@ -271,63 +263,10 @@ void on_init(uint8_t*, recomp_context*) {
      ...);
   }
   (std::make_index_sequence<3 * std::size(kModes)>{});
-  stand_in_for_the_file_menu();
-}
-
-// ---- The file menu's stand-in ----------------------------------------------------------
-// The file menu's pages (their set-up, input and updates, and the name entry) are not
-// functions the game's code can reach yet, and the cartridge holds none of the menu's
-// data. The road stands in for them: the menu's entries do what the menu does when a new
-// file is named and then started, through the game's own calls, and everything after
-// runs the game's own code. The new game's set-up: the player's data and the save
-// variables reset, the start location (area 0, room 11, entry 0), save byte 0 at its new
-// game value, the named file written to slot 0; the start: that file loaded and the
-// switch to the exit mode, whose exit result finds the file chosen.
-constexpr int32_t kNewFileSlot = 0;
-constexpr int16_t kNewGameArea = 0, kNewGameRoom = 11, kNewGameEntry = 0;
-constexpr int32_t kSaveByte0 = -170000000;  // the script variable word of save byte 0
-constexpr int32_t kNewFileSaveByte0 = -128;
-constexpr int32_t kFileChosen = 1;  // the exit result for a file under the cursor
-
-std::atomic<int> new_files_started{0};
-
-void file_menu_stand_in_init(guest::Rdram, int32_t) {}
-
-void file_menu_stand_in_step(guest::Rdram rdram) {
-  if (new_files_started.exchange(1) != 0)
-    return;
-  call::player_data_reset(rdram);
-  call::save_vars_clear(rdram);
-  const GameStatusRecord status = game_status(rdram);
-  status.area() = kNewGameArea;
-  status.room() = kNewGameRoom;
-  status.entry() = kNewGameEntry;
-  call::evt_store_int(rdram, ScriptInstance(rdram, 0), kSaveByte0, kNewFileSaveByte0);
-  const SaveSummary summary = save_summaries(rdram, kNewFileSlot);
-  for (int32_t i = 0; i < kFileNameLength; ++i)
-    summary.name(i) = kNameBlank;
-  call::write_game_save(rdram, kNewFileSlot);
-  save_file_present(rdram, kNewFileSlot) = 1;
-  status.save_slot() = kNewFileSlot;
-  call::load_game_save(rdram, kNewFileSlot);
-  call::switch_game_mode(rdram, kGameModeLeaveFileSelect);
-}
-
-int32_t file_menu_stand_in_result(guest::Rdram) { return kFileChosen; }
-
-// In the file menu's overlay section, so that its every load registers the stand-ins.
-void stand_in_for_the_file_menu() {
-  const size_t position = recomp::overlays::section_position(kFileMenuSection.value);
-  const auto replace = [&](addr_t address, recomp_func_t* function) {
-    if (!recomp::overlays::replace_section_function(position, address - kFileMenuSegment.address, function)) {
-      ADD_FAILURE() << "the file menu's overlay has no function at " << std::hex << address;
-      road.failed = true;
-    }
-  };
-  replace(call::filemenu_init.address, &guest::entry<&file_menu_stand_in_init>);
-  replace(call::filemenu_step.address, &guest::entry<&file_menu_stand_in_step>);
-  replace(call::filemenu_cleanup.address, &guest::entry<&file_menu_stand_in_result>);
-  replace(call::filemenu_get_exit_result.address, &guest::entry<&file_menu_stand_in_result>);
+  // The file menu's pages are not the game's code yet: a stand-in starts a new file in
+  // their place (guest/testing/road_file_menu.h).
+  if (!guest::testing::road::stand_in_for_the_file_menu())
+    road.failed = true;
 }
 
 // The controller: one standard controller, pressed where kPresses says.
@@ -526,7 +465,7 @@ void drive_road() {
   const Stop field{"the field", call::state_step_field.address, [](uint8_t*) { return true; }, {}};
   if (!wait_for_stop(field))
     return;
-  EXPECT_EQ(new_files_started.load(), 1) << "the file menu's stand-in did not start a new file";
+  EXPECT_EQ(guest::testing::road::new_files_started(), 1) << "the file menu's stand-in did not start a new file";
   // The player stands where the room's entry put it, on the floor.
   const PlayerRecord player = player_record(road.rdram.load());
   EXPECT_EQ(player.pos_x(), 0.0f);
