@@ -519,7 +519,7 @@ void run_road(const platform::testing::TempFolder& folder) {
   driver.join();
 }
 
-TEST(GameRoad, FromTheEntryThroughTheLogosAndTheTitleToTheFileSelect) {
+TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) {
   // The parent's folder: the child ends without destructors, so it could not remove it.
   const platform::testing::TempFolder folder;
   const platform::testing::ChildResult child = platform::testing::run_in_child([&folder] {

@@ -18,6 +18,7 @@
 #include "boot_core_testing/game_data.h"
 #include "calls/field_actions.h"
 #include "effects_maps/room_loading.h"
+#include "effects_maps_testing/collision_asset.h"
 #include "game_states/game_mode_slots.h"
 #include "game_states/state_logos.h"
 #include "game_states/state_title_screen.h"
@@ -198,10 +199,13 @@ void put_road_catalogue(CartridgeWriter& writer) {
 std::vector<ArchiveAsset> road_room_assets() {
   const std::string room = kRoadRoomName;
   const int16_t w = kRoomFloorHalfWidth;
-  const CollisionDescription floor{{{-w, 0, -w}, {-w, 0, w}, {w, 0, w}, {w, 0, -w}}, {{{{0, 1, 2}, {0, 2, 3}}}}};
+  // e1 x e2 = (P3 - P1) x (P1 - P2) points up for corners (0, 1, 2) and (0, 2, 3).
+  game::collision_testing::AssetSection floor;
+  floor.vertices = {{-w, 0, -w}, {-w, 0, w}, {w, 0, w}, {w, 0, -w}};
+  floor.colliders = {{{{{0, 1, 2}}, {{0, 2, 3}}}}};
   return {
       {room + "_shape", Bytes(0x14, 0), true},
-      {room + "_hit", collision_asset(floor), true},
+      {room + "_hit", game::collision_testing::CollisionAssetWriter::write(floor, std::nullopt), true},
       {room.substr(0, 3) + "_tex", Bytes(16, 0), true},
   };
 }
