@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -40,6 +41,7 @@
 #include "game_states/game_mode_slots.h"
 #include "game_states/state_title_screen.h"
 #include "guest/section.h"
+#include "guest/section_binding.h"
 #include "guest/testing/road_cartridge.h"
 #include "guest/testing/road_file_menu.h"
 #include "platform/testing/temp_folder.h"
@@ -177,8 +179,11 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   const bool down = (polls.fetch_add(1) & 1) != 0;
   if (current_step(rdram) == call::state_step_intro.address && down)
     buttons = kStartButton;
-  // On the way past the title: Start, once its frames are measured.
-  if (current_step(rdram) == kTitleStop.step && heading_for.load() != &kTitleStop && down)
+  // On the way past the title: Start, once its frames are measured, down in every
+  // second game frame, so that every second frame sees a new press however often the
+  // controller is polled.
+  if (current_step(rdram) == kTitleStop.step && heading_for.load() != &kTitleStop &&
+      (game::game_status(rdram).step_counter() & 1) != 0)
     buttons = kStartButton;
   if (const Stop* stop = current_stop.load(); stop != nullptr && current_step(rdram) == stop->step) {
     const float sway = (game::game_status(rdram).step_counter() / kSwayFrames) % 2 == 0 ? 1.0f : -1.0f;
@@ -311,6 +316,9 @@ void start_game(const platform::testing::TempFolder& folder) {
     std::exit(1);
   }
   recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
+  // The sections the cartridge's catalogues place (the file menu's, among them), bound
+  // at start-up as the program binds them.
+  recomp::overlays::register_section_binder([](std::span<const uint8_t> rom) { guest::bind_catalogued_sections(rom); });
   recomp::request_game_start(kGameId);
 }
 

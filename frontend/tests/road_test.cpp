@@ -461,7 +461,7 @@ void drive_road() {
       << "the file menu's descriptor did not bind its section";
   // The menu (its stand-in) starts a new file; the exit plays the file's transition and
   // goes on to load the file's room, whose main script runs its course; the field then
-  // runs the room. The built road ends there.
+  // runs the room.
   const Stop field{"the field", call::state_step_field.address, [](uint8_t*) { return true; }, {}};
   if (!wait_for_stop(field))
     return;

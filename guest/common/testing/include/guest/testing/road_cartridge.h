@@ -5,8 +5,10 @@
 // serial devices, the frame buffers, the graphics microcode's stand-in, the video mode,
 // the game-mode table and the display lists the first frames call), the three logos,
 // the title asset with its background in the asset archive, the file menu's overlay
-// descriptor and, where asked, a sound archive whose title song is a square wave. The
-// road's checks read the pictures' colours named here.
+// descriptor, the room a new game starts in (its catalogue entry, its overlay's data, its
+// shape, floor and textures), the player's action table, speeds and the sine table and,
+// where asked, a sound archive whose title song is a square wave. The road's checks read
+// the pictures' colours named here.
 
 #include <array>
 #include <cstdint>
