@@ -39,6 +39,7 @@
 #include "guest/testing/road_file_menu.h"
 #include "heard_audio.h"
 #include "pause_file_menus/file_menu.h"
+#include "player_movement/player_actions.h"
 #include "player_movement/player_record.h"
 #include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
@@ -96,7 +97,7 @@ struct Tilt {
   float x, y;
 };
 const Tilt kTilts[] = {
-    {call::state_step_field.address, 0.5f, 0.0f},  // the player walks
+    {call::state_step_field.address, 0.35f, 0.0f},  // the player walks (a stronger tilt runs)
 };
 
 struct Road {
@@ -482,6 +483,7 @@ void drive_road() {
                     true};
   if (!wait_for_stop(walked))
     return;
+  EXPECT_EQ(player.action_state(), kActionWalking) << "the player does not walk";
   EXPECT_LT(std::abs(player.pos_y().get()), 1.0f) << "the player left the floor's height";
   EXPECT_LT(std::max(std::abs(player.pos_x()), std::abs(player.pos_z())), kRoomFloorHalfWidth)
       << "the player walked off the floor";
