@@ -12,7 +12,8 @@
 // The stops: the title screen (a press of Start skips the intro, as the road test
 // does), then the room with the player walking (Start on the title leads on to the file
 // select, whose menu the road's stand-in plays, and the room loads), the stick tilted
-// one way and the other in turn so that the player walks to and fro on the floor.
+// one way and the other in turn so that the player walks to and fro on the floor (the
+// room's shape holds no model tree yet: its frames draw no scenery).
 //
 // Not a test: bench_road_frames [benchmark flags].
 
