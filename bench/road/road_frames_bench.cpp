@@ -85,8 +85,8 @@ const Stop kStops[] = {
     {"title screen", call::state_step_title_screen.address,
      [](uint8_t* rdram) { return game::game_status(rdram).state_step() == 2; },
      [](uint8_t* rdram) { game::title_timeout(rdram) = kTitleTimeout; }, 0, 0.0f, 0.0f},
-    {"room with the player walking", call::state_step_field.address, [](uint8_t*) { return true; },
-     [](uint8_t*) {}, 0, 0.35f, 0.0f},
+    {"room with the player walking", call::state_step_field.address, [](uint8_t*) { return true; }, [](uint8_t*) {}, 0,
+     0.35f, 0.0f},
 };
 const Stop& kTitleStop = kStops[0];
 

@@ -39,9 +39,9 @@
 #include "guest/testing/road_file_menu.h"
 #include "heard_audio.h"
 #include "pause_file_menus/file_menu.h"
+#include "platform/testing/child_process.h"
 #include "player_movement/player_actions.h"
 #include "player_movement/player_record.h"
-#include "platform/testing/child_process.h"
 #include "recomp/overlays.h"
 #include "recomp/runtime.h"
 #include "runtime_fixture.h"
@@ -67,8 +67,8 @@ using guest::testing::road::kBackgroundTop;
 using guest::testing::road::kFileMenuSegment;
 using guest::testing::road::kLogoFill;
 using guest::testing::road::kLogoTexels;
-using guest::testing::road::kTitleLogoTexel;
 using guest::testing::road::kRoomFloorHalfWidth;
+using guest::testing::road::kTitleLogoTexel;
 using guest::testing::road::ModeRow;
 constexpr auto& kModes = guest::testing::road::kModes;
 constexpr Colour kWhite = {255, 255, 255}, kBlack = {0, 0, 0};

@@ -23,6 +23,7 @@
 #include "game_states/state_logos.h"
 #include "game_states/state_title_screen.h"
 #include "gbi/commands.h"
+#include "guest/section_table.h"
 #include "guest/testing/room_writer.h"
 #include "guest/testing/sound_archive_writer.h"
 #include "hud_sprites/hud_elements.h"
@@ -30,7 +31,6 @@
 #include "player_movement/player_actions.h"
 #include "player_movement/player_frame.h"
 #include "player_movement/player_record.h"
-#include "guest/section_table.h"
 #include "script_interpreter/opcodes.h"
 #include "script_interpreter/script_instance.h"
 #include "system_library_testing/si_device_data.h"
@@ -165,7 +165,8 @@ void put_action_table(CartridgeWriter& writer) {
     append_word(entry, section.rom);
     append_word(entry, section.rom + section.size);
     append_word(entry, row.alt_enabled ? 0x01000000u : 0);
-    writer.put_section_data(1, game::action_table.address + static_cast<addr_t>(row.state) * game::ActionTableEntry::kSize, entry);
+    writer.put_section_data(
+        1, game::action_table.address + static_cast<addr_t>(row.state) * game::ActionTableEntry::kSize, entry);
   }
 }
 
