@@ -109,6 +109,7 @@ struct Road {
   Bytes bgra;
   std::atomic<bool> failed{false};
   std::atomic<bool> gate_open{false};  // the current state's gating press has been read
+  std::atomic<bool> pausing{false};    // the walk is done: Start in the field, the stick let go
   // The stop the road waits for: once its function is entered with its condition met,
   // the function is held (not run) until the road releases it, so that the state stays
   // on the screen while the picture is read however slowly the renderer draws.
@@ -285,9 +286,11 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
       buttons = p.buttons;
   }
   for (const Tilt& t : kTilts) {
-    if (t.step == step)
+    if (t.step == step && !road.pausing)
       x = t.x, y = t.y;
   }
+  if (road.pausing && step == call::state_step_field.address && down)
+    buttons = kStartButton;
   return true;
 }
 void set_pad_rumble(uint32_t, bool) {}
@@ -472,21 +475,28 @@ void drive_road() {
   EXPECT_EQ(player.pos_x(), 0.0f);
   EXPECT_EQ(player.pos_z(), 0.0f);
   // The stick, tilted through the controller, walks the player along the floor: it
-  // leaves its entry and keeps to the floor's height. The built road ends there.
+  // leaves its entry and keeps to the floor's height.
   const Stop walked{"the player's walk",
                     call::state_step_field.address,
                     [](uint8_t* rdram) {
                       const PlayerRecord p = player_record(rdram);
                       return std::hypot(p.pos_x(), p.pos_z()) >= kWalkDistance;
                     },
-                    {},
-                    true};
+                    {}};
   if (!wait_for_stop(walked))
     return;
   EXPECT_EQ(player.action_state(), kActionWalking) << "the player does not walk";
   EXPECT_LT(std::abs(player.pos_y().get()), 1.0f) << "the player left the floor's height";
   EXPECT_LT(std::max(std::abs(player.pos_x()), std::abs(player.pos_z())), kRoomFloorHalfWidth)
       << "the player walked off the floor";
+  // Start in the field, the stick let go, opens the pause menu: the game switches to its
+  // mode. The built road ends there, before the menu's init: the menu's overlay and its
+  // data (its pages, the tab bar, window tables, HUD scripts and messages) are not on
+  // this cartridge.
+  road.pausing = true;
+  const Stop pause{"the pause menu", call::state_init_pause_menu.address, [](uint8_t*) { return true; }, {}, true};
+  if (!wait_for_stop(pause))
+    return;
 }
 
 void register_stand_in_microcode() {

@@ -170,6 +170,9 @@ void put_action_table(CartridgeWriter& writer) {
   }
 }
 
+constexpr int32_t kSaveByte0Word = -170000000;  // the script variable word of save byte 0
+constexpr int32_t kStoryPastTheOpening = -127;
+
 // The room lists and names of the area catalogue, behind the area table's room for 48
 // areas.
 constexpr addr_t kCataloguePool = 0x80093800;
@@ -192,7 +195,11 @@ void put_road_catalogue(CartridgeWriter& writer) {
   RoomOverlay overlay;
   overlay.address = kRoomOverlaySegment.address;
   overlay.entries = {{0, 0, 0, 90}};
-  overlay.main_script = {{game::op::FINISH, {}}, {game::op::CODE_END_MARK, {}}};
+  // The story's progress (save byte 0) past a new game's opening, whose value keeps the
+  // menus shut; then the end.
+  overlay.main_script = {{game::op::ASSIGN, {kSaveByte0Word, kStoryPastTheOpening}},
+                         {game::op::FINISH, {}},
+                         {game::op::CODE_END_MARK, {}}};
   writer.put_segment_data(kRoomOverlaySegment, kRoomOverlaySegment.address, room_overlay(overlay));
 }
 
