@@ -9,9 +9,11 @@
 //   frame_interval_share  the real time from one frame step to the next, measured in
 //                         the same frames: the baseline, 1 while the game steps on every
 //                         retrace (2 where it steps on every second one, as at the title)
-// The road reaches the title screen today (a press of Start skips the intro, as the
-// road test does); the room with the player walking is the stop to add to kStops once
-// the road gets there, with the stick held for its frames.
+// The stops: the title screen (a press of Start skips the intro, as the road test
+// does), then the room with the player walking (Start on the title leads on to the file
+// select, whose menu the road's stand-in plays, and the room loads), the stick tilted
+// one way and the other in turn so that the player walks to and fro on the floor (the
+// room's shape holds no model tree yet: its frames draw no scenery).
 //
 // Not a test: bench_road_frames [benchmark flags].
 
@@ -26,6 +28,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -39,7 +42,9 @@
 #include "game_states/game_mode_slots.h"
 #include "game_states/state_title_screen.h"
 #include "guest/section.h"
+#include "guest/section_binding.h"
 #include "guest/testing/road_cartridge.h"
+#include "guest/testing/road_file_menu.h"
 #include "platform/testing/temp_folder.h"
 #include "recomp/config_folder.h"
 #include "recomp/overlays.h"
@@ -63,7 +68,7 @@ constexpr const char* kGameId = "road.bench";
 // A stop of the road the frames are measured at: reached once its state's step runs
 // with `reached` holding; while its frames run, `hold` keeps the state where it is
 // before each of its steps, and the controller holds `buttons` and the stick at
-// (stick_x, stick_y).
+// (stick_x, stick_y), the stick's sign turning every kSwayFrames game frames.
 struct Stop {
   const char* name;
   addr_t step;
@@ -75,11 +80,15 @@ struct Stop {
 // The title screen waiting for a press, its attract time-out kept full (it would leave
 // for the intro's or the demo's rooms after 480 steps).
 constexpr int16_t kTitleTimeout = 480;
+constexpr uint32_t kSwayFrames = 32;
 const Stop kStops[] = {
     {"title screen", call::state_step_title_screen.address,
      [](uint8_t* rdram) { return game::game_status(rdram).state_step() == 2; },
      [](uint8_t* rdram) { game::title_timeout(rdram) = kTitleTimeout; }, 0, 0.0f, 0.0f},
+    {"room with the player walking", call::state_step_field.address, [](uint8_t*) { return true; }, [](uint8_t*) {}, 0,
+     0.35f, 0.0f},
 };
+const Stop& kTitleStop = kStops[0];
 
 // What the game's threads report to the benchmark: nanoseconds summed since the start.
 struct Counters {
@@ -91,6 +100,7 @@ struct Counters {
 
 std::atomic<uint8_t*> guest_memory{nullptr};
 std::atomic<const Stop*> current_stop{nullptr};
+std::atomic<const Stop*> heading_for{nullptr};  // the stop the benchmark waits for or measures
 std::atomic<uint32_t> polls{0};
 std::atomic<bool> intro_skip_read{false};
 
@@ -155,6 +165,8 @@ void on_init(uint8_t*, recomp_context*) {
     (recomp::overlays::replace_function(kStops[I].step, &stop_step<I>), ...);
   }
   (std::make_index_sequence<std::size(kStops)>{});
+  if (!road::stand_in_for_the_file_menu())
+    std::exit(1);
 }
 
 // The controller: Start on every second poll during the intro, then what the stop holds.
@@ -168,10 +180,17 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
   const bool down = (polls.fetch_add(1) & 1) != 0;
   if (current_step(rdram) == call::state_step_intro.address && down)
     buttons = kStartButton;
+  // On the way past the title: Start, once its frames are measured, down in every
+  // second game frame, so that every second frame sees a new press however often the
+  // controller is polled.
+  if (current_step(rdram) == kTitleStop.step && heading_for.load() != &kTitleStop &&
+      (game::game_status(rdram).step_counter() & 1) != 0)
+    buttons = kStartButton;
   if (const Stop* stop = current_stop.load(); stop != nullptr && current_step(rdram) == stop->step) {
+    const float sway = (game::game_status(rdram).step_counter() / kSwayFrames) % 2 == 0 ? 1.0f : -1.0f;
     buttons = stop->buttons;
-    x = stop->stick_x;
-    y = stop->stick_y;
+    x = stop->stick_x * sway;
+    y = stop->stick_y * sway;
   }
   return true;
 }
@@ -240,6 +259,7 @@ bool wait_for_steps(Done done) {
 }
 
 void BM_RoadStopFrames(benchmark::State& state, const Stop* stop) {
+  heading_for = stop;
   const bool reached = wait_for_steps([&] {
     uint8_t* rdram = guest_memory.load();
     return rdram != nullptr && current_step(rdram) == stop->step && stop->reached(rdram);
@@ -297,6 +317,9 @@ void start_game(const platform::testing::TempFolder& folder) {
     std::exit(1);
   }
   recomp::overlays::register_overlays(table.sections.data(), table.sections.size(), guest::kSectionTotal, {});
+  // The sections the cartridge's catalogues place (the file menu's, among them), bound
+  // at start-up as the program binds them.
+  recomp::overlays::register_section_binder([](std::span<const uint8_t> rom) { guest::bind_catalogued_sections(rom); });
   recomp::request_game_start(kGameId);
 }
 

@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -30,13 +31,17 @@
 #include "game_states/game_mode_slots.h"
 #include "game_states/state_file_select.h"
 #include "game_states/state_logos.h"
+#include "game_states/state_map.h"
 #include "game_states/state_title_screen.h"
 #include "guest/section.h"
 #include "guest/section_binding.h"
 #include "guest/testing/road_cartridge.h"
+#include "guest/testing/road_file_menu.h"
 #include "heard_audio.h"
 #include "pause_file_menus/file_menu.h"
 #include "platform/testing/child_process.h"
+#include "player_movement/player_actions.h"
+#include "player_movement/player_record.h"
 #include "recomp/overlays.h"
 #include "recomp/runtime.h"
 #include "runtime_fixture.h"
@@ -54,6 +59,7 @@ using guest::testing::Bytes;
 constexpr uint32_t kOutputWidth = 640, kOutputHeight = 480;  // twice the game's 320 x 240
 constexpr int kColourTolerance = 12;
 constexpr uint16_t kStartButton = 0x1000;
+constexpr float kWalkDistance = 40.0f;  // how far the walk stop wants the player from its entry
 
 using guest::testing::road::colour16;
 using guest::testing::road::Colour;
@@ -62,6 +68,7 @@ using guest::testing::road::kBackgroundTop;
 using guest::testing::road::kFileMenuSegment;
 using guest::testing::road::kLogoFill;
 using guest::testing::road::kLogoTexels;
+using guest::testing::road::kRoomFloorHalfWidth;
 using guest::testing::road::kTitleLogoTexel;
 using guest::testing::road::ModeRow;
 constexpr auto& kModes = guest::testing::road::kModes;
@@ -84,6 +91,16 @@ const Press kPresses[] = {
     {call::state_step_title_screen.address, 2, kStartButton, true},
 };
 
+// Where the road pushes the stick: while the state's step runs, the stick is held at
+// (x, y), full tilt being 1.
+struct Tilt {
+  addr_t step;
+  float x, y;
+};
+const Tilt kTilts[] = {
+    {call::state_step_field.address, 0.35f, 0.0f},  // the player walks (a stronger tilt runs)
+};
+
 struct Road {
   std::atomic<uint8_t*> rdram{nullptr};
   std::atomic<uint32_t> last_state_function{0};
@@ -93,6 +110,7 @@ struct Road {
   Bytes bgra;
   std::atomic<bool> failed{false};
   std::atomic<bool> gate_open{false};  // the current state's gating press has been read
+  std::atomic<bool> pausing{false};    // the walk is done: Start in the field, the stick let go
   // The stop the road waits for: once its function is entered with its condition met,
   // the function is held (not run) until the road releases it, so that the state stays
   // on the screen while the picture is read however slowly the renderer draws.
@@ -182,6 +200,17 @@ const char* function_name(addr_t address) {
 
 addr_t current_step(uint8_t* rdram) { return game_mode_slots(rdram, 0).step(); }
 
+// The current state's sub-state: the file menu's states and the room's load keep their
+// own, the others the game status's.
+int sub_state(uint8_t* rdram) {
+  const addr_t step = current_step(rdram);
+  if (step == call::state_step_file_select.address || step == call::state_step_exit_file_select.address)
+    return menu_substate(rdram);
+  if (step == call::state_step_load_field.address)
+    return map_change_substate(rdram);
+  return game_status(rdram).state_step();
+}
+
 // Where the road is: the game state, its sub-state, the frame and the last state
 // function entered.
 std::string where(uint8_t* rdram) {
@@ -190,9 +219,15 @@ std::string where(uint8_t* rdram) {
   const GameStatusRecord status = game_status(rdram);
   char text[200];
   std::snprintf(text, sizeof text, "state %s, sub-state %d, frame %u, last state function entered: %s",
-                state_name(current_step(rdram)), status.state_step().get(), status.step_counter().get(),
+                state_name(current_step(rdram)), sub_state(rdram), status.step_counter().get(),
                 function_name(road.last_state_function.load()));
-  return text;
+  if (current_step(rdram) != call::state_step_field.address)
+    return text;
+  const PlayerRecord player = player_record(rdram);
+  char more[120];
+  std::snprintf(more, sizeof more, "; the player at (%.1f, %.1f, %.1f) in action state %d", player.pos_x().get(),
+                player.pos_y().get(), player.pos_z().get(), player.action_state().get());
+  return std::string(text) + more;
 }
 
 // Every state function goes through this, so that a stop names the last one entered.
@@ -231,6 +266,10 @@ void on_init(uint8_t*, recomp_context*) {
      ...);
   }
   (std::make_index_sequence<3 * std::size(kModes)>{});
+  // The file menu's pages are not the game's code yet: a stand-in starts a new file in
+  // their place (guest/testing/road_file_menu.h).
+  if (!guest::testing::road::stand_in_for_the_file_menu())
+    road.failed = true;
 }
 
 // The controller: one standard controller, pressed where kPresses says.
@@ -247,6 +286,12 @@ bool read_pad(int index, uint16_t& buttons, float& x, float& y) {
     if (p.step == step && (p.sub_state < 0 || p.sub_state == game_status(rdram).state_step()) && down)
       buttons = p.buttons;
   }
+  for (const Tilt& t : kTilts) {
+    if (t.step == step && !road.pausing)
+      x = t.x, y = t.y;
+  }
+  if (road.pausing && step == call::state_step_field.address && down)
+    buttons = kStartButton;
   return true;
 }
 void set_pad_rumble(uint32_t, bool) {}
@@ -400,15 +445,13 @@ void drive_road() {
     return;
   // The title's song, a square wave, reaches the audio output at its own period.
   heard.expect_wave("the title screen's song", before_title, testing::kSongWavePeriod);
-  // Start on the title leads to the file select. The built road ends where it is about
-  // to load its menu's overlay and open the menu: the overlay's data (its pages, window
-  // tables, HUD scripts, messages and images) is not on this cartridge yet. The
-  // cartridge's segment descriptor has bound the overlay's section by then.
+  // Start on the title leads to the file select, held where it is about to load its
+  // menu's overlay and open the menu. The cartridge's segment descriptor has bound the
+  // overlay's section by then.
   const Stop file_select{"the file select",
                          call::state_step_file_select.address,
                          [](uint8_t* rdram) { return menu_substate(rdram) == 2 && menu_frame_counter(rdram) == 1; },
-                         {},
-                         true};
+                         {}};
   if (!wait_for_stop(file_select))
     return;
   const SectionBinding expected{kFileMenuSection.value, kFileMenuSegment.rom_start,
@@ -421,6 +464,40 @@ void drive_road() {
                          }),
             bound.end())
       << "the file menu's descriptor did not bind its section";
+  // The menu (its stand-in) starts a new file; the exit plays the file's transition and
+  // goes on to load the file's room, whose main script runs its course; the field then
+  // runs the room.
+  const Stop field{"the field", call::state_step_field.address, [](uint8_t*) { return true; }, {}};
+  if (!wait_for_stop(field))
+    return;
+  EXPECT_EQ(guest::testing::road::new_files_started(), 1) << "the file menu's stand-in did not start a new file";
+  // The player stands where the room's entry put it, on the floor.
+  const PlayerRecord player = player_record(road.rdram.load());
+  EXPECT_EQ(player.pos_x(), 0.0f);
+  EXPECT_EQ(player.pos_z(), 0.0f);
+  // The stick, tilted through the controller, walks the player along the floor: it
+  // leaves its entry and keeps to the floor's height.
+  const Stop walked{"the player's walk",
+                    call::state_step_field.address,
+                    [](uint8_t* rdram) {
+                      const PlayerRecord p = player_record(rdram);
+                      return std::hypot(p.pos_x(), p.pos_z()) >= kWalkDistance;
+                    },
+                    {}};
+  if (!wait_for_stop(walked))
+    return;
+  EXPECT_EQ(player.action_state(), kActionWalking) << "the player does not walk";
+  EXPECT_LT(std::abs(player.pos_y().get()), 1.0f) << "the player left the floor's height";
+  EXPECT_LT(std::max(std::abs(player.pos_x()), std::abs(player.pos_z())), kRoomFloorHalfWidth)
+      << "the player walked off the floor";
+  // Start in the field, the stick let go, opens the pause menu: the game switches to its
+  // mode. The built road ends there, before the menu's init: the menu's overlay and its
+  // data (its pages, the tab bar, window tables, HUD scripts and messages) are not on
+  // this cartridge.
+  road.pausing = true;
+  const Stop pause{"the pause menu", call::state_init_pause_menu.address, [](uint8_t*) { return true; }, {}, true};
+  if (!wait_for_stop(pause))
+    return;
 }
 
 void register_stand_in_microcode() {
@@ -458,7 +535,7 @@ void run_road(const platform::testing::TempFolder& folder) {
   driver.join();
 }
 
-TEST(GameRoad, FromTheEntryThroughTheLogosAndTheTitleToTheFileSelect) {
+TEST(GameRoad, FromTheEntryThroughTheTitleAndTheFileSelectIntoTheRoom) {
   // The parent's folder: the child ends without destructors, so it could not remove it.
   const platform::testing::TempFolder folder;
   const platform::testing::ChildResult child = platform::testing::run_in_child([&folder] {

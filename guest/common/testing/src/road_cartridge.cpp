@@ -3,6 +3,8 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdio>
 #include <iterator>
 #include <span>
 
@@ -13,14 +15,25 @@
 #include "boot_core/frame_loop.h"
 #include "boot_core/game_status.h"
 #include "boot_core/graphics.h"
+#include "boot_core_testing/game_data.h"
+#include "calls/field_actions.h"
+#include "effects_maps/room_loading.h"
+#include "effects_maps_testing/collision_asset.h"
 #include "game_states/game_mode_slots.h"
 #include "game_states/state_logos.h"
 #include "game_states/state_title_screen.h"
 #include "gbi/commands.h"
+#include "guest/section_table.h"
 #include "guest/testing/road_messages.h"
+#include "guest/testing/room_writer.h"
 #include "guest/testing/sound_archive_writer.h"
 #include "hud_sprites/hud_elements.h"
 #include "pause_file_menus/file_menu.h"
+#include "player_movement/player_actions.h"
+#include "player_movement/player_frame.h"
+#include "player_movement/player_record.h"
+#include "script_interpreter/opcodes.h"
+#include "script_interpreter/script_instance.h"
 #include "system_library_testing/si_device_data.h"
 
 namespace guest::testing::road {
@@ -100,6 +113,112 @@ uint64_t guest_memory_digest(Bytes bytes) {
   return XXH3_64bits(bytes.data(), bytes.size());
 }
 
+// The player's action table: each state's update and the overlay that holds it (its
+// section's cartridge range); states without an update of their own keep a null row.
+struct ActionRow {
+  int8_t state;
+  size_t section;
+  addr_t update;
+  bool alt_enabled;
+};
+template <class Callee>
+constexpr ActionRow action(int8_t state, const Callee& update, bool alt_enabled = false) {
+  return {state, update.section, update.address, alt_enabled};
+}
+const ActionRow kActions[] = {
+    action(0, call::action_update_standing, true),
+    action(1, call::action_update_walking, true),
+    action(2, call::action_update_running, true),
+    action(3, call::action_update_jumping),
+    action(6, call::action_update_jumping),
+    action(7, call::action_update_launched),
+    action(8, call::action_update_falling, true),
+    action(9, call::action_update_stepping_down, true),
+    action(10, call::action_update_landing, true),
+    action(11, call::action_update_step_landing, true),
+    action(13, call::action_update_spin_jump),
+    action(14, call::action_update_spin_jump),
+    action(15, call::action_update_tornado_jump),
+    action(16, call::action_update_tornado_jump),
+    action(17, call::action_update_sliding),
+    action(18, call::action_update_use_hammer),
+    action(21, call::action_update_hazard_knockback),
+    action(23, call::action_update_hit_lava),
+    action(24, call::action_update_bumped, true),
+    action(25, call::action_update_parasol, true),
+    action(26, call::action_update_ground_spin),
+    action(27, call::action_update_contact_hit),
+    action(28, call::action_update_hold_pose_while_flag),
+    action(29, call::action_update_use_spinning_flower),
+    action(30, call::action_update_use_munchwort),
+    action(31, call::action_update_whirl_ride),
+    action(33, call::action_update_partner_ability),
+    action(34, call::action_update_stepping_up),
+    action(38, call::action_update_bounce_to_safe_pos),
+};
+
+void put_action_table(CartridgeWriter& writer) {
+  const std::span<const CodeSectionRow> rows = code_section_rows();
+  for (const ActionRow& row : kActions) {
+    const CodeSectionRow& section = rows[row.section];
+    Bytes entry;
+    append_word(entry, row.update);
+    append_word(entry, section.rom);
+    append_word(entry, section.rom + section.size);
+    append_word(entry, row.alt_enabled ? 0x01000000u : 0);
+    writer.put_section_data(
+        1, game::action_table.address + static_cast<addr_t>(row.state) * game::ActionTableEntry::kSize, entry);
+  }
+}
+
+constexpr int32_t kSaveByte0Word = -170000000;  // the script variable word of save byte 0
+constexpr int32_t kStoryPastTheOpening = -127;
+
+// The room lists and names of the area catalogue, behind the area table's room for 48
+// areas.
+constexpr addr_t kCataloguePool = 0x80093800;
+
+// The catalogue: area 0's rooms up to the road's, every other one a name only.
+void put_road_catalogue(CartridgeWriter& writer) {
+  AreaDescription area;
+  for (int16_t room = 0; room < kRoadRoom; ++room) {
+    char name[8];
+    std::snprintf(name, sizeof name, "tst_%02d", room);
+    area.rooms.push_back({name});
+  }
+  area.rooms.push_back({kRoadRoomName, kRoomOverlaySegment.address, kRoomOverlaySegment.rom_start,
+                        kRoomOverlaySegment.rom_end, kRoomOverlaySegment.address});
+  writer.put_area_catalogue(std::span(&area, 1), kCataloguePool);
+  // The asset names' formats, from the room's name and its area's three letters.
+  writer.put_section_string(0, game::kShapeNameFormat, "%s_shape");
+  writer.put_section_string(0, game::kCollisionNameFormat, "%s_hit");
+  writer.put_section_string(0, game::kTextureNameFormat, "%s_tex");
+  RoomOverlay overlay;
+  overlay.address = kRoomOverlaySegment.address;
+  overlay.entries = {{0, 0, 0, 90}};
+  // The story's progress (save byte 0) past a new game's opening, whose value keeps the
+  // menus shut; then the end.
+  overlay.main_script = {{game::op::ASSIGN, {kSaveByte0Word, kStoryPastTheOpening}},
+                         {game::op::FINISH, {}},
+                         {game::op::CODE_END_MARK, {}}};
+  writer.put_segment_data(kRoomOverlaySegment, kRoomOverlaySegment.address, room_overlay(overlay));
+}
+
+// The room's shape (no model tree yet), its floor and its area's textures.
+std::vector<ArchiveAsset> road_room_assets() {
+  const std::string room = kRoadRoomName;
+  const int16_t w = kRoomFloorHalfWidth;
+  // e1 x e2 = (P3 - P1) x (P1 - P2) points up for corners (0, 1, 2) and (0, 2, 3).
+  game::collision_testing::AssetSection floor;
+  floor.vertices = {{-w, 0, -w}, {-w, 0, w}, {w, 0, w}, {w, 0, -w}};
+  floor.colliders = {{{{{0, 1, 2}}, {{0, 2, 3}}}}};
+  return {
+      {room + "_shape", Bytes(0x14, 0), true},
+      {room + "_hit", game::collision_testing::CollisionAssetWriter::write(floor, std::nullopt), true},
+      {room.substr(0, 3) + "_tex", Bytes(16, 0), true},
+  };
+}
+
 }  // namespace
 
 StandInMicrocode stand_in_microcode() {
@@ -123,6 +242,19 @@ Bytes cartridge(bool sound) {
   writer.put_section_data(0, kMicrocodeText, microcode_bytes(kMicrocodeTextSize, 3));
   writer.put_section_data(0, kMicrocodeData, microcode_bytes(kMicrocodeDataSize, 5));
   writer.put_section_word(2, game::hud_graphics_buffer_size.address, 0x11000);
+  writer.put_section_word(1, game::player_record_ptr.address, game::player_record.address);
+  put_action_table(writer);
+  // The sine table, its scales and the arc-tangent corrections.
+  game::test_data::put_trigonometry_tables(
+      [&](addr_t address, std::span<const uint8_t> bytes) { writer.put_section_data(0, address, bytes); });
+  // The player's walking and running speeds and the bound of its vertical speed.
+  for (const auto& [setting, value] : {std::pair{game::walk_speed_setting, 2.0f},
+                                       {game::run_speed_setting, 4.0f},
+                                       {game::max_vertical_speed_setting, 16.0f}})
+    writer.put_section_word(1, setting.address, std::bit_cast<uint32_t>(value));
+  // The script scheduler's first id and the step rate a new script takes: one step a frame.
+  writer.put_section_word(3, game::nextScriptId.address, 1);
+  writer.put_section_word(3, game::defaultStepRate.address, std::bit_cast<uint32_t>(1.0f));
   // The video mode of the first TV type: 320 x 240, 16-bit, the console's usual timing.
   const struct {
     uint32_t offset, word;
@@ -155,13 +287,16 @@ Bytes cartridge(bool sound) {
   Bytes indices(size_t{kBackgroundWidth} * kBackgroundHeight, 0);
   std::fill(indices.begin() + static_cast<ptrdiff_t>(indices.size() / 2), indices.end(), 1);
   const BackgroundPicture background{0, 0, kBackgroundWidth, kBackgroundHeight, palette, indices};
-  const ArchiveAsset assets[] = {
+  std::vector<ArchiveAsset> assets = {
       {kTitleAsset,
        title_asset({repeated_texel(kTitleLogoTexel, 200 * 112), Bytes(144 * 32, 0xFF), Bytes(128 * 32, 0xFF)}), true},
       {kTitleBackground, background_asset(background, 0x80200000), true},
   };
+  for (ArchiveAsset& asset : road_room_assets())
+    assets.push_back(std::move(asset));
   writer.put_asset_archive(assets);
   put_messages_and_items(writer);
+  put_road_catalogue(writer);
   // The audio engine's data and the sound archive: the title screen's song is a square
   // wave.
   if (sound) {

@@ -4,8 +4,12 @@
 // their own choosing (here: the true sine, arc-tangent and scale values), and the
 // game-status record at a test address.
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <span>
 
 #include "boot_core/game_status.h"
 #include "boot_core/trigonometry.h"
@@ -23,20 +27,41 @@ inline GameStatusRecord install_game_status(guest::Rdram rdram) {
   return game_status(rdram);
 }
 
-inline void install_trigonometry_tables(guest::Rdram rdram) {
+// The tables and scales as big-endian bytes at their guest addresses, handed to `put`
+// (addr_t, std::span<const uint8_t>): guest memory or a cartridge image.
+template <class Put>
+void put_trigonometry_tables(Put put) {
+  const auto bytes_of = [](uint64_t value, size_t size) {
+    std::array<uint8_t, 8> out{};
+    for (size_t b = 0; b < size; ++b)
+      out[b] = static_cast<uint8_t>(value >> (8 * (size - 1 - b)));
+    return out;
+  };
+  const auto put_value = [&](guest::addr_t address, uint64_t value, size_t size) {
+    const std::array<uint8_t, 8> b = bytes_of(value, size);
+    put(address, std::span<const uint8_t>(b.data(), size));
+  };
   for (guest::addr_t i = 0; i < 1024; ++i) {
     const double v = std::round(std::sin(static_cast<double>(i) * 2.0 * std::numbers::pi / 4096.0) * 32767.0);
-    quarter_sine(rdram, static_cast<int32_t>(i)) = static_cast<uint16_t>(v);
+    put_value(quarter_sine.address + 2 * i, static_cast<uint16_t>(v), 2);
   }
   for (const guest::Global<double>& scale : {radians_pair_scale, radians_sine_scale, radians_cosine_scale,
                                              degrees_pair_scale, degrees_sine_scale, degrees_cosine_scale})
-    scale(rdram) = kSineScale;
+    put_value(scale.address, std::bit_cast<uint64_t>(kSineScale), 8);
   for (guest::addr_t d = 0; d <= 90; ++d) {
-    int_degree_sines(rdram, static_cast<int32_t>(d)) = static_cast<float>(std::sin(d * std::numbers::pi / 180.0));
+    const float sine = static_cast<float>(std::sin(d * std::numbers::pi / 180.0));
+    put_value(int_degree_sines.address + 4 * d, std::bit_cast<uint32_t>(sine), 4);
     const double r = d / 90.0;
     const double correction = d == 0 ? 4.0 / std::numbers::pi : std::atan(r) * 180.0 / std::numbers::pi / (45.0 * r);
-    arc_tangent_corrections(rdram, static_cast<int32_t>(d)) = static_cast<float>(correction);
+    put_value(arc_tangent_corrections.address + 4 * d, std::bit_cast<uint32_t>(static_cast<float>(correction)), 4);
   }
+}
+
+inline void install_trigonometry_tables(guest::Rdram rdram) {
+  put_trigonometry_tables([&](guest::addr_t address, std::span<const uint8_t> bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i)
+      guest::store<uint8_t>(rdram, address + static_cast<guest::addr_t>(i), bytes[i]);
+  });
 }
 
 }  // namespace game::test_data

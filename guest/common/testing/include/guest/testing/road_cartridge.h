@@ -5,8 +5,10 @@
 // serial devices, the frame buffers, the graphics microcode's stand-in, the video mode,
 // the game-mode table and the display lists the first frames call), the three logos,
 // the title asset with its background in the asset archive, the file menu's overlay
-// descriptor and, where asked, a sound archive whose title song is a square wave. The
-// road's checks read the pictures' colours named here.
+// descriptor, the room a new game starts in (its catalogue entry, its overlay's data, its
+// shape, floor and textures), the player's action table, speeds and the sine table and,
+// where asked, a sound archive whose title song is a square wave. The road's checks read
+// the pictures' colours named here.
 
 #include <array>
 #include <cstdint>
@@ -30,8 +32,15 @@ inline constexpr ModeRow kModes[] = {
     {1, "logos", call::state_init_logos.address, call::state_step_logos.address, call::state_drawUI_logos.address},
     {2, "title screen", call::state_init_title_screen.address, call::state_step_title_screen.address,
      call::state_drawUI_title_screen.address},
+    {4, "field", call::state_init_field.address, call::state_step_field.address, call::state_drawUI_field.address},
+    {7, "load field from file", call::state_init_load_field_from_file.address, call::state_step_load_field.address,
+     call::state_drawUI_load_field.address},
+    {10, "pause menu", call::state_init_pause_menu.address, call::state_step_pause_menu.address,
+     call::state_drawUI_pause_menu.address},
     {14, "file select", call::state_init_file_select.address, call::state_step_file_select.address,
      call::state_drawUI_file_select.address},
+    {15, "exit file select", call::state_init_exit_file_select.address, call::state_step_exit_file_select.address,
+     call::state_drawUI_exit_file_select.address},
     {16, "intro", call::state_init_intro.address, call::state_step_intro.address, call::state_drawUI_intro.address},
 };
 
@@ -61,6 +70,14 @@ inline constexpr int16_t kBackgroundWidth = 296, kBackgroundHeight = 216;
 // The file menu's overlay: where the cartridge holds it, where it loads and the range
 // it clears (its variables, up to the last HUD id).
 inline constexpr CodeSegment kFileMenuSegment{0x163400, 0x163400 + 0x94E0, 0x80242BA0, 0x8024C080, 0x8024C110};
+
+// The room a new game starts in: room 11 of area 0, entry 0, with its code overlay
+// (data only: its setup record, entry list and main script) at its cartridge range, a
+// floor of two triangles and its area's textures in the asset archive.
+inline constexpr int16_t kRoadArea = 0, kRoadRoom = 11;
+inline constexpr const char* kRoadRoomName = "tst_11";
+inline constexpr CodeSegment kRoomOverlaySegment{0x1C00000, 0x1C00000 + 0x1000, 0x80240000, 0, 0};
+inline constexpr int16_t kRoomFloorHalfWidth = 200;
 
 // The graphics microcode's segments on the cartridge are bytes of the road's own; the
 // renderer must be told that they stand for the game's release. Each digest is the
