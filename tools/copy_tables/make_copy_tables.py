@@ -506,6 +506,8 @@ SEVEN_NO_ATTACK_ROOMS = [(r'(\w+) rooms carry the behaviour, each with its own c
                           lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
 FOUR_ZAVIRAZOVO_ROOMS = [(r'(\w+) rooms carry the behaviour, each with its own copy of the four functions',
                           lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
+THREE_DEVOD_EZAVO_ROOMS = [(r'Copies \(the (\w+) rooms hold the same code at the same guest addresses',
+                            lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
 BEHAVIOUR_FAMILIES = [
     {'body': 'CleftAI_Main', 'heading': 'Cleft behaviour root', 'reader': 'callee_columns',
      'values': ['state-table jump at', 'state table at', 'name given to `switch_error`'],
@@ -660,12 +662,11 @@ BEHAVIOUR_FAMILIES = [
                  'hopping_ai_pursue_start', 'hopping_ai_pursue_step', 'ai_countdown_to_roam'],
      'own_counts': [(r'The same function is present in (\d+) room overlays',
                      lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
-    # The tackle root calls its room's copies of the four tackle steps, read from the
-    # steps' own tables of copies (a column per step, a row per section).
+    # The tackle root calls its room's copies of the four tackle steps, the step families'
+    # copies in its own section.
     {'body': 'TackleAI_Main', 'heading': 'Tackle behaviour root', 'reader': 'table', 'address': 'root guest address',
-     'values': ['step-9 table guest address'],
-     'callee_tables': [('Tackle wind-up', ['tackle_windup_start', 'tackle_windup_step']),
-                       ('Tackle dash and recovery', ['tackle_dash_step', 'tackle_recover_step'])],
+     'values': ['step-9 table guest address'], 'caller': 'TackleAI_Main',
+     'callees': ['tackle_windup_start', 'tackle_windup_step', 'tackle_dash_step', 'tackle_recover_step'],
      'own_counts': [(r'The root is present, unchanged but for guest addresses, in (\d+) room overlays',
                      lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
     # The groove behaviour's one table: its root with its room's state-2 function and pause
@@ -849,6 +850,17 @@ BEHAVIOUR_FAMILIES = [
            (r'Three native script functions of the same rooms \(((?:\w+, )*\w+)\)',
             lambda m: [('kCopies', 0, 0, len(m[1].split(', '))), ('kSections', 0, 0, len(m[1].split(', ')))])]}
       for name in ('CreateDevodEzavoChain', 'UpdateDevodEzavoChain', 'DeleteDevodEzavoChain')],
+    # The chained hopping NPC's two hop starts and its root, one table of rooms; the root
+    # calls its room's start copies from its row and the shared hopping handlers' copies in
+    # its own section.
+    *[{'body': name, 'heading': 'Devod ezavo hopping behaviour', 'reader': 'table', 'address': f'`{name}`',
+       'values': [], 'own_counts': THREE_DEVOD_EZAVO_ROOMS}
+      for name in ('stone_gnasher_ai_roam_start', 'stone_gnasher_ai_pursue_start')],
+    {'body': 'DevodEzavoAI_Main', 'heading': 'Devod ezavo hopping behaviour', 'reader': 'table', 'address': 'root',
+     'values': ['`stone_gnasher_ai_roam_start`', '`stone_gnasher_ai_pursue_start`'], 'caller': 'DevodEzavoAI_Main',
+     'callees': ['hopping_ai_roam_step', 'ai_pause_start', 'hopping_ai_pause_step', 'hopping_ai_pursue_step',
+                 'ai_countdown_to_roam'],
+     'own_counts': THREE_DEVOD_EZAVO_ROOMS},
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
