@@ -358,6 +358,20 @@ FAMILIES = [
     {'body': 'SetOwnActorAdjustBytes', 'heading': 'Own-actor status offsets', 'reader': 'section_address_lists',
      'values': [], 'size_pattern': r'Copies, all (\d+) bytes'},
     {'body': 'CosineBlendValue', 'heading': 'Cosine blend between two values', 'reader': 'table', 'values': []},
+    # The ranged attack's four states and its aim routine, a column of each in one table of
+    # rooms; the aim routine with its room's two constants, the two wind-up states with
+    # their room's aim routine.
+    *[{'body': name, 'heading': 'Ranged attack: attack states', 'reader': 'table', 'address': f'`{name}`',
+       'values': values,
+       'size_pattern': r'guest code sizes of ' + r'(?:\d+(?:, | and ))' * place + r'(\d+)(?:,| and| bytes)', 'own_counts': [
+           (r'(\w+) room overlays hold one copy of each',
+            lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for place, (name, values) in enumerate((
+          ('ranged_ai_pick_projectile', ['facing split', 'aim cone']),
+          ('ranged_ai_windup_start', ['`ranged_ai_pick_projectile`']),
+          ('ranged_ai_windup_step', ['`ranged_ai_pick_projectile`']),
+          ('ranged_ai_recover_start', []),
+          ('ranged_ai_watch_projectile', [])))],
     # Three variants of one source, one table of their copies with a column naming each
     # row's function; the six overlays that the text counts hold the three together.
     *[{'body': name, 'heading': 'Item-slot count query', 'reader': 'table', 'values': [], 'row_of': 'function',
@@ -850,6 +864,14 @@ BEHAVIOUR_FAMILIES = [
            (r'Three native script functions of the same rooms \(((?:\w+, )*\w+)\)',
             lambda m: [('kCopies', 0, 0, len(m[1].split(', '))), ('kSections', 0, 0, len(m[1].split(', ')))])]}
       for name in ('CreateDevodEzavoChain', 'UpdateDevodEzavoChain', 'DeleteDevodEzavoChain')],
+    # The ranged attacker's root, a row a room; it calls its own room's attack states and
+    # countdown, the copies in its section.
+    {'body': 'RangedAttackAI_Main', 'heading': 'Ranged-attack behaviour', 'reader': 'table', 'values': [],
+     'caller': 'RangedAttackAI_Main',
+     'callees': ['ranged_ai_windup_start', 'ranged_ai_windup_step', 'ranged_ai_recover_start',
+                 'ranged_ai_watch_projectile', 'ai_countdown_to_roam'],
+     'own_counts': [(r'The behaviour exists in (\w+) rooms',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
     # The chained hopping NPC's two hop starts and its root, one table of rooms; the root
     # calls its room's start copies from its row and the shared hopping handlers' copies in
     # its own section.
@@ -1805,7 +1827,7 @@ def read_room_columns(family, text, all_blocks, placed):
 
 def callers_of(family, text):
     """(section, address) -> the callers a family's table of copies names in its 'called by'
-    column, for the copies of a section that holds several."""
+    column, or its text names copy by copy, for the copies of a section that holds several."""
     callers = {}
     for table in markdown_tables(text):
         lowered = [h.lower() for h in table[0]]
@@ -1818,6 +1840,13 @@ def callers_of(family, text):
             place = (number(row[section_column], family['body'] + ' section'),
                      number(row[lowered.index(family.get('address', 'guest address'))], family['body'] + ' address'))
             callers[place] = set(re.findall(r'`(\w+)`', row[lowered.index('called by')]))
+    # Or a sentence: 'In section 356 the copy at 0x80240A38 serves `A` and the one at
+    # 0x80242F10 serves `B`.'
+    for m in re.finditer(r'In section (\d+) the copy at (' + HEX + r') serves `(\w+)`(?: and the one at (' + HEX +
+                         r') serves `(\w+)`)?', text):
+        callers.setdefault((int(m[1]), int(m[2], 16)), set()).add(m[3])
+        if m[4]:
+            callers.setdefault((int(m[1]), int(m[4], 16)), set()).add(m[5])
     return callers
 
 
