@@ -362,8 +362,8 @@ FAMILIES = [
     # rooms; the aim routine with its room's two constants, the two wind-up states with
     # their room's aim routine.
     *[{'body': name, 'heading': 'Ranged attack: attack states', 'reader': 'table', 'address': f'`{name}`',
-       'values': values,
-       'size_pattern': r'guest code sizes of ' + r'(?:\d+(?:, | and ))' * place + r'(\d+)(?:,| and| bytes)', 'own_counts': [
+       'values': values, 'size_pattern': r'guest code sizes of ' + r'(?:\d+(?:, | and ))' * place + r'(\d+)',
+       'own_counts': [
            (r'(\w+) room overlays hold one copy of each',
             lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
       for place, (name, values) in enumerate((

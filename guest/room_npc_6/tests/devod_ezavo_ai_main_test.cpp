@@ -110,9 +110,9 @@ class DevodEzavoRoot : public guest::testing::GuestTest {
     return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address, script, initial);
   }
   static void stand_in_at(const DevodEzavoRootCopy& copy) {
-    const std::array<addr_t, kCallees> at = {copy.roam_start,  copy.pursue_start, copy.roam_step,
-                                             copy.pause_start, copy.pause_step,   copy.pursue_step,
-                                             copy.countdown,   call::enemy_ai_wait_resume.address};
+    const std::array<addr_t, kCallees> at = {
+        copy.roam_start, copy.pursue_start, copy.roam_step, copy.pause_start,
+        copy.pause_step, copy.pursue_step,  copy.countdown, call::enemy_ai_wait_resume.address};
     for (size_t i = 0; i < at.size(); ++i)
       recomp::overlays::replace_function(at[i], kStandIns[i]);
     recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_devod_ezavo>);

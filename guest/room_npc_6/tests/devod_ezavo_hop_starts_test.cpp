@@ -110,7 +110,8 @@ TEST_F(DevodEzavoHopStarts, EachStartLaunchesItsHop) {
     EXPECT_CHILD_OK([&] {
       stand_in();
       ASSERT_EQ(std::size(rows), 3u);
-      const auto sections = guest::testing::bind_copy_sections(std::span<const guest::CopyRow<guest::NoCopyValues>>(rows));
+      const auto sections =
+          guest::testing::bind_copy_sections(std::span<const guest::CopyRow<guest::NoCopyValues>>(rows));
       for (const auto& row : rows) {
         ASSERT_TRUE(guest::testing::expect_copy_entry<Body>(row, sections));
         for (const Start& s : starts) {

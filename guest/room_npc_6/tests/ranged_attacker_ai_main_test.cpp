@@ -147,12 +147,21 @@ class RangedAttackerRoot : public guest::testing::GuestTest {
     return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address, script, initial);
   }
   static void stand_in_at(const RangedAttackRootCopy& copy) {
-    const std::array<addr_t, kCallees> at = {
-        call::enemy_ai_roam_begin.address,   call::enemy_ai_roam.address,   call::enemy_ai_pause_begin.address,
-        call::enemy_ai_pause.address,        call::enemy_ai_notice_begin.address, call::enemy_ai_notice.address,
-        call::enemy_ai_pursue_begin.address, call::enemy_ai_pursue.address, call::enemy_ai_lose_track.address,
-        call::enemy_ai_wait_resume.address,  copy.windup_start,             copy.windup_step,
-        copy.recover_start,                  copy.watch_projectile,         copy.countdown};
+    const std::array<addr_t, kCallees> at = {call::enemy_ai_roam_begin.address,
+                                             call::enemy_ai_roam.address,
+                                             call::enemy_ai_pause_begin.address,
+                                             call::enemy_ai_pause.address,
+                                             call::enemy_ai_notice_begin.address,
+                                             call::enemy_ai_notice.address,
+                                             call::enemy_ai_pursue_begin.address,
+                                             call::enemy_ai_pursue.address,
+                                             call::enemy_ai_lose_track.address,
+                                             call::enemy_ai_wait_resume.address,
+                                             copy.windup_start,
+                                             copy.windup_step,
+                                             copy.recover_start,
+                                             copy.watch_projectile,
+                                             copy.countdown};
     for (size_t i = 0; i < at.size(); ++i)
       recomp::overlays::replace_function(at[i], kStandIns[i]);
     recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_attacker>);

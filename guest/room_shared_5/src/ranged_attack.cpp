@@ -57,8 +57,8 @@ int32_t ranged_ai_pick_projectile(guest::Rdram rdram, const RangedPickCopy& copy
   if (call::enemy_ai_player_ahead(rdram, enemy, 0, settings.chase_radius(), settings.chase_look_ahead()) == 0)
     return -1;
   const float relative = call::wrap_angle_360(rdram, call::signed_angle_difference(rdram, camera.yaw(), npc.yaw()));
-  const float aim =
-      guest::load<double>(rdram, copy.facing_split) > static_cast<double>(relative) ? kAimTowardPlusX : kAimTowardMinusX;
+  const float aim = guest::load<double>(rdram, copy.facing_split) > static_cast<double>(relative) ? kAimTowardPlusX
+                                                                                                  : kAimTowardMinusX;
   const PlayerRecord player = player_record_ptr(rdram);
   const float bearing = call::angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
   if (static_cast<double>(std::fabs(call::signed_angle_difference(rdram, aim, bearing))) >

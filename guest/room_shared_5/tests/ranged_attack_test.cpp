@@ -128,7 +128,7 @@ struct Thrower {
   float yaw = 40.0f;
   int32_t state = 12;
   uint32_t animation = 0x00AA0005;
-  std::vector<int32_t> launch = {0, 0, 0};  // the projectiles' launch words
+  std::vector<int32_t> launch = {0, 0, 0};   // the projectiles' launch words
   std::vector<int32_t> thrower = {0, 0, 0};  // their thrower words
 };
 
@@ -246,7 +246,17 @@ TEST_F(RangedAttack, AimRoutinePicksTheFirstIdleProjectileInTheLineOfFire) {
       {"aim 90, first idle", true, 45.0, 10.0, 40.0f, 90.0f, 0.0f, 0, 3, {0, 0, 0}, 5, aimed(40, 90, 90, first)},
       {"the first in flight", true, 45.0, 10.0, 40.0f, 90.0f, 0.0f, 0, 3, {2, 0, 0}, 6, aimed(40, 90, 90, second)},
       {"all in flight", true, 45.0, 10.0, 40.0f, 90.0f, 0.0f, 0, 3, {1, 3, 2}, -1, aimed(40, 90, 90, all)},
-      {"the count stops the search", true, 45.0, 10.0, 40.0f, 90.0f, 0.0f, 0, 2, {1, 3, 0}, -1,
+      {"the count stops the search",
+       true,
+       45.0,
+       10.0,
+       40.0f,
+       90.0f,
+       0.0f,
+       0,
+       2,
+       {1, 3, 0},
+       -1,
        aimed(40, 90, 90, second)},
       {"no projectiles", true, 45.0, 10.0, 40.0f, 90.0f, 0.0f, 0, 0, {0, 0, 0}, -1, aimed(40, 90, 90, {})},
       {"a negative count", true, 45.0, 10.0, 40.0f, 90.0f, 0.0f, 0, -2, {0, 0, 0}, -1, aimed(40, 90, 90, {})},
@@ -256,7 +266,17 @@ TEST_F(RangedAttack, AimRoutinePicksTheFirstIdleProjectileInTheLineOfFire) {
       {"aim 270 on target", true, 30.0, 10.0, 40.0f, 265.0f, 0.0f, 0, 3, {0, 0, 0}, 5, aimed(40, 270, 265, first)},
       {"yaw past the camera wraps", true, 45.0, 10.0, 5.0f, 90.0f, 0.0f, 0, 3, {0, 0, 0}, -1, aimed(5, 270, 90, {})},
       {"twice the height above", true, 45.0, 10.0, 40.0f, 90.0f, 52.0f, 0, 3, {0, 0, 0}, -1, aimed(40, 90, 90, {})},
-      {"just inside the height band", true, 45.0, 10.0, 40.0f, 90.0f, -51.5f, 0, 3, {0, 0, 0}, 5,
+      {"just inside the height band",
+       true,
+       45.0,
+       10.0,
+       40.0f,
+       90.0f,
+       -51.5f,
+       0,
+       3,
+       {0, 0, 0},
+       5,
        aimed(40, 90, 90, first)},
       {"ability 7", true, 45.0, 10.0, 40.0f, 90.0f, 0.0f, 7, 3, {0, 0, 0}, -1, aimed(40, 90, 90, {})},
       {"ability 9", true, 45.0, 10.0, 40.0f, 90.0f, 0.0f, 9, 3, {0, 0, 0}, -1, aimed(40, 90, 90, {})},
@@ -359,9 +379,15 @@ TEST_F(RangedAttack, WindupEndsInALaunchOrAGiveUpAndTheRecovery) {
       {"counting", at(5), answers(true, 6), {"npc 4"}, at(4)},
       {"the 16-bit count wraps", at(-32768), answers(true, 6), {"npc 4"}, at(32767)},
       {"launch", at(1), answers(true, 6), {"npc 4", "pick", "enemy 6"}, recovering(0x00C30009, {0, 1, 0}, {0, 4, 0})},
-      {"launch past zero", at(0), answers(true, 5), {"npc 4", "pick", "enemy 5"},
+      {"launch past zero",
+       at(0),
+       answers(true, 5),
+       {"npc 4", "pick", "enemy 5"},
        recovering(0x00C30009, {1, 0, 0}, {4, 0, 0})},
-      {"a second while the first flies", busy_first, answers(true, 6), {"npc 4", "pick", "enemy 6"},
+      {"a second while the first flies",
+       busy_first,
+       answers(true, 6),
+       {"npc 4", "pick", "enemy 6"},
        recovering(0x00C30009, {3, 1, 0}, {0, 4, 0})},
       {"give up", at(1), answers(true, -1), {"npc 4", "pick", kEmote}, recovering(0x00C30000, {0, 0, 0}, {0, 0, 0})},
   };
@@ -393,14 +419,14 @@ TEST_F(RangedAttack, RecoveryStartAndTheWatchOfTheFirstProjectile) {
   World toward;
   toward.bearing = 222.0f;
   const std::vector<std::string> watch = {"npc 4", "enemy 5", "npc 5", "angle (12 -8) (105 -50)"};
-  for_every_copy<&ranged_ai_recover_start>(
-      kRangedAiRecoverStartCopies, kRangedAiRecoverStartSize, [&](const guest::CopyRow<guest::NoCopyValues>& row) {
-        place(Thrower{});
-        world = World{};
-        guest::call_copy<&ranged_ai_recover_start>(rdram, row.address, script);
-        EXPECT_EQ(world.log, std::vector<std::string>{"npc 4"}) << row.section;
-        expect(recovering, "section " + std::to_string(row.section));
-      });
+  for_every_copy<&ranged_ai_recover_start>(kRangedAiRecoverStartCopies, kRangedAiRecoverStartSize,
+                                           [&](const guest::CopyRow<guest::NoCopyValues>& row) {
+                                             place(Thrower{});
+                                             world = World{};
+                                             guest::call_copy<&ranged_ai_recover_start>(rdram, row.address, script);
+                                             EXPECT_EQ(world.log, std::vector<std::string>{"npc 4"}) << row.section;
+                                             expect(recovering, "section " + std::to_string(row.section));
+                                           });
   const std::vector<Step> cases = {
       {"the first in flight", in_flight, toward, watch, turned},
       {"the first idle, the second flying", second_flying, toward, watch, turned_idle},
