@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calls/boot_core.h"
 #include "calls/game_states.h"
 #include "guest/testing/copy_sections.h"
 #include "guest/testing/guest_test.h"
@@ -236,6 +237,57 @@ TEST_F(DevodEzavoRoot, FirstCallSetsUpAndNoSuspendHolds) {
       EXPECT_EQ(npc.animation(), 0x00C40009u) << where;
     }
   });
+}
+
+int32_t draw_five(guest::Rdram, int32_t bound) {
+  EXPECT_EQ(bound, 5);
+  return 5;
+}
+template <int32_t State>
+void base_start(guest::Rdram rdram, ScriptInstance script, NpcAiSettings, AiTerritoryView) {
+  calls.order.push_back(100 + State);
+  ai_state(script) = State;
+  NpcRecord(rdram, kNpc).vertical_speed() = -2.0f;
+}
+
+// The root with its room's own hop starts behind it (the base starts, the draw and the
+// flights are stand-ins): the first call's hop leaves at 13 under the gravity of 1.5, and
+// on the start-in-pursuit bit the chasing hop at 10, each followed by its flight's frame.
+TEST_F(DevodEzavoRoot, TheFirstCallLaunchesItsRoomsHop) {
+  struct Launch {
+    uint32_t enemy_flags;
+    std::vector<int> runs;
+    float take_off;
+    int32_t state_after;
+  };
+  const std::vector<Launch> launches = {{0x100, {101, kRoamStep}, 13.0f, 1},
+                                        {0x40000100, {113, kPursueStep}, 10.0f, 13}};
+  for (const auto& row : kDevodEzavoAIMainCopies) {
+    EXPECT_CHILD_OK([&] {
+      using recomp::overlays::replace_function;
+      const auto sections = guest::testing::bind_copy_sections(
+          std::span<const guest::CopyRow<DevodEzavoRootCopy>>(kDevodEzavoAIMainCopies));
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&DevodEzavoAI_Main>(row, sections));
+      replace_function(row.values.roam_step, kStandIns[kRoamStep]);
+      replace_function(row.values.pursue_step, kStandIns[kPursueStep]);
+      replace_function(call::find_npc_by_id.address, &guest::entry<&find_devod_ezavo>);
+      replace_function(call::random_number.address, &guest::entry<&draw_five>);
+      replace_function(call::enemy_ai_roam_begin.address, &guest::entry<&base_start<1>>);
+      replace_function(call::enemy_ai_pursue_begin.address, &guest::entry<&base_start<13>>);
+      for (const Launch& l : launches) {
+        const std::string where = "section " + std::to_string(row.section) + " flags " + std::to_string(l.enemy_flags);
+        lay_out(7);
+        enemy.flags() = l.enemy_flags;
+        npc.jump_scale() = 0.5f;
+        calls = Calls{};
+        EXPECT_EQ(call_root(row.address, true), kScriptBlocked) << where;
+        expect_calls(l.runs, where);
+        EXPECT_EQ(npc.vertical_speed(), l.take_off) << where;
+        EXPECT_EQ(npc.jump_scale(), 1.5f) << where;
+        EXPECT_EQ(ai_state(script), l.state_after) << where;
+      }
+    });
+  }
 }
 
 }  // namespace
