@@ -22,16 +22,16 @@ struct DevodEzavoState {
   guest::addr_t DevodEzavoRootCopy::*second;
 };
 
-using D = DevodEzavoRootCopy;
+using DevodCopy = DevodEzavoRootCopy;
 constexpr std::array<DevodEzavoState, 15> devod_ezavo_states() {
   std::array<DevodEzavoState, 15> states{};
-  states[kAiRoamBegin] = {&D::roam_start, &D::roam_step};
-  states[kAiRoam] = {&D::roam_step, nullptr};
-  states[kAiPauseBegin] = {&D::pause_start, &D::pause_step};
-  states[kAiPause] = {&D::pause_step, nullptr};
-  states[kAiPursueBegin] = {&D::pursue_start, &D::pursue_step};
-  states[kAiPursue] = {&D::pursue_step, nullptr};
-  states[kAiLoseTrack] = {&D::countdown, nullptr};
+  states[kAiRoamBegin] = {&DevodCopy::roam_start, &DevodCopy::roam_step};
+  states[kAiRoam] = {&DevodCopy::roam_step, nullptr};
+  states[kAiPauseBegin] = {&DevodCopy::pause_start, &DevodCopy::pause_step};
+  states[kAiPause] = {&DevodCopy::pause_step, nullptr};
+  states[kAiPursueBegin] = {&DevodCopy::pursue_start, &DevodCopy::pursue_step};
+  states[kAiPursue] = {&DevodCopy::pursue_step, nullptr};
+  states[kAiLoseTrack] = {&DevodCopy::countdown, nullptr};
   return states;
 }
 constexpr std::array<DevodEzavoState, 15> kDevodEzavoStates = devod_ezavo_states();

@@ -47,7 +47,7 @@ constexpr std::array<RangedState, 100> ranged_states() {
 }
 constexpr std::array<RangedState, 100> kRangedStates = ranged_states();
 
-using Handler = void(ScriptInstance, NpcAiSettings, AiTerritoryView);
+using RangedHandler = void(ScriptInstance, NpcAiSettings, AiTerritoryView);
 
 // State 12: with the player beyond the close range (or none set) the room's throw decision
 // first; the chase unless that has moved the state on.
@@ -62,8 +62,8 @@ void decide_attack(guest::Rdram rdram, const RangedAttackRootCopy& copy, ScriptI
     if (ai_state(script) != kAiPursueBegin)
       return;
   }
-  guest::call_pointer<Handler>(rdram, call::enemy_ai_pursue_begin.address, script, settings, view);
-  guest::call_pointer<Handler>(rdram, call::enemy_ai_pursue.address, script, settings, view);
+  guest::call_pointer<RangedHandler>(rdram, call::enemy_ai_pursue_begin.address, script, settings, view);
+  guest::call_pointer<RangedHandler>(rdram, call::enemy_ai_pursue.address, script, settings, view);
 }
 
 }  // namespace
@@ -92,9 +92,9 @@ int32_t RangedAttackAI_Main(guest::Rdram rdram, const RangedAttackRootCopy& copy
     } else if (state == static_cast<uint32_t>(kAiWaitResume)) {
       guest::call_pointer<void(ScriptInstance)>(rdram, entry.first, script);
     } else if (entry.first != 0) {
-      guest::call_pointer<Handler>(rdram, entry.first, script, settings, view);
+      guest::call_pointer<RangedHandler>(rdram, entry.first, script, settings, view);
       if (entry.second != 0)
-        guest::call_pointer<Handler>(rdram, entry.second, script, settings, view);
+        guest::call_pointer<RangedHandler>(rdram, entry.second, script, settings, view);
     }
   }
   return kScriptBlocked;
