@@ -358,6 +358,20 @@ FAMILIES = [
     {'body': 'SetOwnActorAdjustBytes', 'heading': 'Own-actor status offsets', 'reader': 'section_address_lists',
      'values': [], 'size_pattern': r'Copies, all (\d+) bytes'},
     {'body': 'CosineBlendValue', 'heading': 'Cosine blend between two values', 'reader': 'table', 'values': []},
+    # The ranged attack's four states and its aim routine, a column of each in one table of
+    # rooms; the aim routine with its room's two constants, the two wind-up states with
+    # their room's aim routine.
+    *[{'body': name, 'heading': 'Ranged attack: attack states', 'reader': 'table', 'address': f'`{name}`',
+       'values': values, 'size_pattern': r'guest code sizes of ' + r'(?:\d+(?:, | and ))' * place + r'(\d+)',
+       'own_counts': [
+           (r'(\w+) room overlays hold one copy of each',
+            lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]}
+      for place, (name, values) in enumerate((
+          ('ranged_ai_pick_projectile', ['facing split', 'aim cone']),
+          ('ranged_ai_windup_start', ['`ranged_ai_pick_projectile`']),
+          ('ranged_ai_windup_step', ['`ranged_ai_pick_projectile`']),
+          ('ranged_ai_recover_start', []),
+          ('ranged_ai_watch_projectile', [])))],
     # Three variants of one source, one table of their copies with a column naming each
     # row's function; the six overlays that the text counts hold the three together.
     *[{'body': name, 'heading': 'Item-slot count query', 'reader': 'table', 'values': [], 'row_of': 'function',
@@ -506,6 +520,8 @@ SEVEN_NO_ATTACK_ROOMS = [(r'(\w+) rooms carry the behaviour, each with its own c
                           lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
 FOUR_ZAVIRAZOVO_ROOMS = [(r'(\w+) rooms carry the behaviour, each with its own copy of the four functions',
                           lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
+THREE_DEVOD_EZAVO_ROOMS = [(r'Copies \(the (\w+) rooms hold the same code at the same guest addresses',
+                            lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]
 BEHAVIOUR_FAMILIES = [
     {'body': 'CleftAI_Main', 'heading': 'Cleft behaviour root', 'reader': 'callee_columns',
      'values': ['state-table jump at', 'state table at', 'name given to `switch_error`'],
@@ -660,12 +676,11 @@ BEHAVIOUR_FAMILIES = [
                  'hopping_ai_pursue_start', 'hopping_ai_pursue_step', 'ai_countdown_to_roam'],
      'own_counts': [(r'The same function is present in (\d+) room overlays',
                      lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
-    # The tackle root calls its room's copies of the four tackle steps, read from the
-    # steps' own tables of copies (a column per step, a row per section).
+    # The tackle root calls its room's copies of the four tackle steps, the step families'
+    # copies in its own section.
     {'body': 'TackleAI_Main', 'heading': 'Tackle behaviour root', 'reader': 'table', 'address': 'root guest address',
-     'values': ['step-9 table guest address'],
-     'callee_tables': [('Tackle wind-up', ['tackle_windup_start', 'tackle_windup_step']),
-                       ('Tackle dash and recovery', ['tackle_dash_step', 'tackle_recover_step'])],
+     'values': ['step-9 table guest address'], 'caller': 'TackleAI_Main',
+     'callees': ['tackle_windup_start', 'tackle_windup_step', 'tackle_dash_step', 'tackle_recover_step'],
      'own_counts': [(r'The root is present, unchanged but for guest addresses, in (\d+) room overlays',
                      lambda m: [('kCopies', 0, 0, int(m[1])), ('kSections', 0, 0, int(m[1]))])]},
     # The groove behaviour's one table: its root with its room's state-2 function and pause
@@ -849,6 +864,25 @@ BEHAVIOUR_FAMILIES = [
            (r'Three native script functions of the same rooms \(((?:\w+, )*\w+)\)',
             lambda m: [('kCopies', 0, 0, len(m[1].split(', '))), ('kSections', 0, 0, len(m[1].split(', ')))])]}
       for name in ('CreateDevodEzavoChain', 'UpdateDevodEzavoChain', 'DeleteDevodEzavoChain')],
+    # The ranged attacker's root, a row a room; it calls its own room's attack states and
+    # countdown, the copies in its section.
+    {'body': 'RangedAttackAI_Main', 'heading': 'Ranged-attack behaviour', 'reader': 'table', 'values': [],
+     'caller': 'RangedAttackAI_Main',
+     'callees': ['ranged_ai_windup_start', 'ranged_ai_windup_step', 'ranged_ai_recover_start',
+                 'ranged_ai_watch_projectile', 'ai_countdown_to_roam'],
+     'own_counts': [(r'The behaviour exists in (\w+) rooms',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]},
+    # The chained hopping NPC's two hop starts and its root, one table of rooms; the root
+    # calls its room's start copies from its row and the shared hopping handlers' copies in
+    # its own section.
+    *[{'body': name, 'heading': 'Devod ezavo hopping behaviour', 'reader': 'table', 'address': f'`{name}`',
+       'values': [], 'own_counts': THREE_DEVOD_EZAVO_ROOMS}
+      for name in ('stone_gnasher_ai_roam_start', 'stone_gnasher_ai_pursue_start')],
+    {'body': 'DevodEzavoAI_Main', 'heading': 'Devod ezavo hopping behaviour', 'reader': 'table', 'address': 'root',
+     'values': ['`stone_gnasher_ai_roam_start`', '`stone_gnasher_ai_pursue_start`'], 'caller': 'DevodEzavoAI_Main',
+     'callees': ['hopping_ai_roam_step', 'ai_pause_start', 'hopping_ai_pause_step', 'hopping_ai_pursue_step',
+                 'ai_countdown_to_roam'],
+     'own_counts': THREE_DEVOD_EZAVO_ROOMS},
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
@@ -1793,7 +1827,7 @@ def read_room_columns(family, text, all_blocks, placed):
 
 def callers_of(family, text):
     """(section, address) -> the callers a family's table of copies names in its 'called by'
-    column, for the copies of a section that holds several."""
+    column, or its text names copy by copy, for the copies of a section that holds several."""
     callers = {}
     for table in markdown_tables(text):
         lowered = [h.lower() for h in table[0]]
@@ -1806,6 +1840,13 @@ def callers_of(family, text):
             place = (number(row[section_column], family['body'] + ' section'),
                      number(row[lowered.index(family.get('address', 'guest address'))], family['body'] + ' address'))
             callers[place] = set(re.findall(r'`(\w+)`', row[lowered.index('called by')]))
+    # Or a sentence: 'In section 356 the copy at 0x80240A38 serves `A` and the one at
+    # 0x80242F10 serves `B`.'
+    for m in re.finditer(r'In section (\d+) the copy at (' + HEX + r') serves `(\w+)`(?: and the one at (' + HEX +
+                         r') serves `(\w+)`)?', text):
+        callers.setdefault((int(m[1]), int(m[2], 16)), set()).add(m[3])
+        if m[4]:
+            callers.setdefault((int(m[1]), int(m[4], 16)), set()).add(m[5])
     return callers
 
 

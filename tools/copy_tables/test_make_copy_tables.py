@@ -786,6 +786,29 @@ Each of the two rooms carries its own copy of the root.
             with self.assertRaisesRegex(gen.Failure, error):
                 run([text], families)
 
+    def test_a_root_takes_the_callee_its_section_s_sentence_says_it_serves(self):
+        text = """# Unit 3.1: A callee
+3 copies.
+
+| room | section | guest address |
+|---|---|---|
+| abc_01 | 500 | 0x80240100 |
+| abc_02 | 501 | 0x80240200 |
+| abc_02 | 501 | 0x80240300 |
+
+In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x80240300 serves `SectionRootFn`.
+""" + CALLEE_TEXT[CALLEE_TEXT.index('# Unit 3.2'):]
+        files, _ = run([text], [CALLEE, SECTIONED_ROOT])
+        rows = [line for line in files['SectionRootFn.inc'].splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(500, 0x80241000, 0x80240100)  // abc_01',
+                                'COPY_ROW(501, 0x80242000, 0x80240300)  // abc_02'])
+        for old, changed, error in (
+                ('serves `SectionRootFn`', 'serves `ThirdRootFn`', '0 copies of `callee_fn` for section 501'),
+                ('0x80240200 serves `OtherRootFn`', '0x80240200 serves `SectionRootFn`',
+                 '2 copies of `callee_fn` for section 501')):
+            with self.assertRaisesRegex(gen.Failure, error):
+                run([text.replace(old, changed)], [CALLEE, SECTIONED_ROOT])
+
     def test_a_root_takes_its_rooms_callees_from_the_callees_tables_of_sections(self):
         root = {'body': 'TableRootFn', 'heading': 'A root of rooms', 'reader': 'table', 'values': ['table at'],
                 'callee_tables': [('Two steps', ['step_a', 'step_b']), ('One step', ['step_c'])],

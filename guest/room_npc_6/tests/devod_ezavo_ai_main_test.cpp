@@ -1,0 +1,294 @@
+// The Devod Ezavo's root, called through the lookup with its room's section resident: the
+// room's handlers are recording stand-ins at the addresses its row names, and the calls of
+// each state are compared with the state table as the description writes it; the first
+// call's set-up is checked field by field, and a suspend request is shown to hold nothing.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "calls/boot_core.h"
+#include "calls/game_states.h"
+#include "guest/testing/copy_sections.h"
+#include "guest/testing/guest_test.h"
+#include "platform/testing/child_process.h"
+#include "recomp/overlays.h"
+#include "room_npc_6/devod_ezavo_hopping.h"
+#include "script_interpreter/native.h"
+
+namespace game {
+namespace {
+
+using guest::addr_t;
+
+constexpr addr_t kScript = 0x80300000;
+constexpr addr_t kEnemy = 0x80300400;
+constexpr addr_t kTerritory = 0x80300600;
+constexpr addr_t kNpc = 0x80300800;
+constexpr addr_t kSettings = 0x80300C00;
+constexpr addr_t kArgs = 0x80300D00;
+
+enum Callee {
+  kRoamStart,
+  kPursueStart,
+  kRoamStep,
+  kPauseStart,
+  kPauseStep,
+  kPursueStep,
+  kCountdown,
+  kWaitResume,  // never called: the behaviour has no state 99
+  kCallees
+};
+
+struct Calls {
+  std::vector<int> order;
+  std::map<int, int32_t> sets;
+  std::vector<std::string> faults;
+};
+Calls calls;
+
+template <int I>
+void stand_in(uint8_t* rdram, recomp_context* ctx) {
+  calls.order.push_back(I);
+  const std::string who = "handler " + std::to_string(I);
+  if (static_cast<addr_t>(ctx->r4) != kScript)
+    calls.faults.push_back(who + ": not the script");
+  if (I != kWaitResume) {
+    if (static_cast<addr_t>(ctx->r5) != kSettings)
+      calls.faults.push_back(who + ": not the settings");
+    const AiTerritoryView view(rdram, static_cast<addr_t>(ctx->r6));
+    const EnemyTerritoryRecord territory(rdram, kTerritory);
+    if (view.chance() != 0 || view.shape() != territory.detect_shape() ||
+        view.centre_x() != territory.detect_centre(0) || view.centre_z() != territory.detect_centre(2) ||
+        view.size_x() != territory.detect_size_x() || view.size_z() != territory.detect_size_z() ||
+        view.height_band() != 100.0f || view.flags() != 0)
+      calls.faults.push_back(who + ": the view differs");
+  }
+  if (const auto set = calls.sets.find(I); set != calls.sets.end())
+    ai_state(ScriptInstance(rdram, kScript)) = set->second;
+}
+
+template <size_t... I>
+constexpr std::array<recomp_func_t*, sizeof...(I)> stand_ins(std::index_sequence<I...>) {
+  return {&stand_in<static_cast<int>(I)>...};
+}
+constexpr auto kStandIns = stand_ins(std::make_index_sequence<kCallees>());
+
+NpcRecord find_devod_ezavo(guest::Rdram rdram, int32_t id) {
+  EXPECT_EQ(id, 6);
+  return NpcRecord(rdram, kNpc);
+}
+
+class DevodEzavoRoot : public guest::testing::GuestTest {
+ protected:
+  void lay_out(int32_t state) {
+    for (addr_t a = kScript; a < kArgs + 0x10; a += 4)
+      guest::store<uint32_t>(rdram, a, 0);
+    script.ownerActorId() = static_cast<int32_t>(kEnemy);
+    script.argPointer() = kArgs;
+    guest::store<uint32_t>(rdram, kArgs, kSettings);
+    ai_state(script) = state;
+    ai_counter(script) = 77;
+    enemy.npc_id() = 6;
+    enemy.territory() = kTerritory;
+    enemy.ai_flags() = 0x2001;
+    enemy.flags() = 0x00000100;
+    const EnemyTerritoryRecord territory(rdram, kTerritory);
+    territory.detect_centre(0) = -75;
+    territory.detect_centre(2) = 310;
+    territory.detect_size_x() = 90;
+    territory.detect_size_z() = 40;
+    territory.detect_shape() = 1;
+    npc.flags() = 0x00040A01;
+    npc.state_timer() = 12;
+    npc.animation() = 0x00C40009;
+  }
+  int32_t call_root(addr_t address, bool initial) {
+    return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address, script, initial);
+  }
+  static void stand_in_at(const DevodEzavoRootCopy& copy) {
+    const std::array<addr_t, kCallees> at = {
+        copy.roam_start, copy.pursue_start, copy.roam_step, copy.pause_start,
+        copy.pause_step, copy.pursue_step,  copy.countdown, call::enemy_ai_wait_resume.address};
+    for (size_t i = 0; i < at.size(); ++i)
+      recomp::overlays::replace_function(at[i], kStandIns[i]);
+    recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&find_devod_ezavo>);
+  }
+  // Runs `check` in a child for every room's copy, its section resident and its handlers
+  // stand-ins (one child a room: a stand-in stays at its address for the process).
+  template <class Check>
+  void for_every_copy(Check check) {
+    ASSERT_EQ(std::size(kDevodEzavoAIMainCopies), 3u);
+    for (const auto& row : kDevodEzavoAIMainCopies) {
+      EXPECT_CHILD_OK([&] {
+        const auto sections = guest::testing::bind_copy_sections(
+            std::span<const guest::CopyRow<DevodEzavoRootCopy>>(kDevodEzavoAIMainCopies));
+        ASSERT_TRUE(guest::testing::expect_copy_entry<&DevodEzavoAI_Main>(row, sections));
+        stand_in_at(row.values);
+        check(row);
+      });
+    }
+  }
+  void expect_calls(const std::vector<int>& runs, const std::string& where) {
+    EXPECT_EQ(calls.order, runs) << where;
+    EXPECT_TRUE(calls.faults.empty()) << where << ": " << (calls.faults.empty() ? "" : calls.faults.front());
+  }
+
+  const ScriptInstance script{rdram, kScript};
+  const EnemyRecord enemy{rdram, kEnemy};
+  const NpcRecord npc{rdram, kNpc};
+};
+
+// The state table: the pairs run their second handler whatever the first has set, the
+// single handlers never chain, and the states without a handler run nothing.
+TEST_F(DevodEzavoRoot, TheCopyRunsTheHandlersOfItsState) {
+  struct Dispatch {
+    int32_t state;
+    std::map<int, int32_t> sets;
+    std::vector<int> runs;
+  };
+  const std::vector<Dispatch> cases = {
+      {0, {{kRoamStart, 1}}, {kRoamStart, kRoamStep}},
+      {0, {{kRoamStart, 5}}, {kRoamStart, kRoamStep}},
+      {1, {}, {kRoamStep}},
+      {1, {{kRoamStep, 2}}, {kRoamStep}},
+      {1, {{kRoamStep, 12}}, {kRoamStep}},
+      {2, {{kPauseStart, 3}}, {kPauseStart, kPauseStep}},
+      {2, {{kPauseStart, 0}}, {kPauseStart, kPauseStep}},
+      {3, {{kPauseStep, 0}}, {kPauseStep}},
+      {12, {{kPursueStart, 13}}, {kPursueStart, kPursueStep}},
+      {12, {{kPursueStart, 99}}, {kPursueStart, kPursueStep}},
+      {13, {{kPursueStep, 12}}, {kPursueStep}},
+      {13, {{kPursueStep, 14}}, {kPursueStep}},
+      {14, {{kCountdown, 0}}, {kCountdown}},
+      {4, {}, {}},
+      {10, {}, {}},
+      {11, {}, {}},
+      {15, {}, {}},
+      {30, {}, {}},
+      {99, {}, {}},
+      {-1, {}, {}},
+      {-12, {}, {}},
+  };
+  for_every_copy([&](const guest::CopyRow<DevodEzavoRootCopy>& row) {
+    for (const Dispatch& c : cases) {
+      const std::string where = "section " + std::to_string(row.section) + " state " + std::to_string(c.state) +
+                                " sets " + std::to_string(c.sets.size());
+      lay_out(c.state);
+      calls = Calls{};
+      calls.sets = c.sets;
+      EXPECT_EQ(call_root(row.address, false), kScriptBlocked) << where;
+      expect_calls(c.runs, where);
+      // A later call sets nothing up.
+      EXPECT_EQ(npc.flags(), 0x00040A01u) << where;
+      EXPECT_EQ(npc.state_timer(), 12) << where;
+      EXPECT_EQ(ai_counter(script), 77) << where;
+    }
+  });
+}
+
+// The first call's set-up, in state 0 or, on the enemy's start-in-pursuit bit, in state 12
+// with the bit cleared; neither the enemy's suspend request nor its suspend byte is read.
+TEST_F(DevodEzavoRoot, FirstCallSetsUpAndNoSuspendHolds) {
+  struct Setup {
+    bool initial;
+    int32_t state;
+    uint32_t enemy_flags;
+    uint32_t ai_flags;
+    int8_t suspend;
+    std::vector<int> runs;
+    uint32_t enemy_flags_after;
+    int32_t state_after;
+  };
+  constexpr uint32_t kPursuit = 0x40000000;
+  constexpr uint32_t kSuspend = 0x4;
+  const std::vector<Setup> setups = {
+      {true, 14, 0x100, 0x2001, 0, {kRoamStart, kRoamStep}, 0x100, 0},
+      {true, 3, 0x100 | kPursuit, 0x2001, 0, {kPursueStart, kPursueStep}, 0x100, 12},
+      {true, -5, 0x100, 0x2001 | kSuspend, 3, {kRoamStart, kRoamStep}, 0x100, 0},
+      {true, 99, 0x100 | kPursuit, 0x2001 | kSuspend, 3, {kPursueStart, kPursueStep}, 0x100, 12},
+      {false, 13, 0x100 | kPursuit, 0x2001 | kSuspend, 3, {kPursueStep}, 0x100 | kPursuit, 13},
+      {false, 1, 0x100, 0x2001 | kSuspend, 0, {kRoamStep}, 0x100, 1},
+  };
+  for_every_copy([&](const guest::CopyRow<DevodEzavoRootCopy>& row) {
+    for (const Setup& s : setups) {
+      const std::string where = "section " + std::to_string(row.section) + " initial " + std::to_string(s.initial) +
+                                " state " + std::to_string(s.state) + " flags " + std::to_string(s.enemy_flags);
+      lay_out(s.state);
+      enemy.flags() = s.enemy_flags;
+      enemy.ai_flags() = s.ai_flags;
+      enemy.suspend_countdown() = s.suspend;
+      calls = Calls{};
+      EXPECT_EQ(call_root(row.address, s.initial), kScriptBlocked) << where;
+      expect_calls(s.runs, where);
+      EXPECT_EQ(enemy.flags(), s.enemy_flags_after) << where;
+      EXPECT_EQ(enemy.ai_flags(), s.ai_flags) << where;
+      EXPECT_EQ(enemy.suspend_countdown(), s.suspend) << where;
+      EXPECT_EQ(ai_state(script), s.state_after) << where;
+      // 0x800 and 0x200 cleared, 0x8 set; the timer and the work word cleared; the
+      // animation kept.
+      EXPECT_EQ(npc.flags(), s.initial ? 0x00040009u : 0x00040A01u) << where;
+      EXPECT_EQ(npc.state_timer(), s.initial ? 0 : 12) << where;
+      EXPECT_EQ(ai_counter(script), s.initial ? 0 : 77) << where;
+      EXPECT_EQ(npc.animation(), 0x00C40009u) << where;
+    }
+  });
+}
+
+int32_t draw_five(guest::Rdram, int32_t bound) {
+  EXPECT_EQ(bound, 5);
+  return 5;
+}
+template <int32_t State>
+void base_start(guest::Rdram rdram, ScriptInstance script, NpcAiSettings, AiTerritoryView) {
+  calls.order.push_back(100 + State);
+  ai_state(script) = State;
+  NpcRecord(rdram, kNpc).vertical_speed() = -2.0f;
+}
+
+// The root with its room's own hop starts behind it (the base starts, the draw and the
+// flights are stand-ins): the first call's hop leaves at 13 under the gravity of 1.5, and
+// on the start-in-pursuit bit the chasing hop at 10, each followed by its flight's frame.
+TEST_F(DevodEzavoRoot, TheFirstCallLaunchesItsRoomsHop) {
+  struct Launch {
+    uint32_t enemy_flags;
+    std::vector<int> runs;
+    float take_off;
+    int32_t state_after;
+  };
+  const std::vector<Launch> launches = {{0x100, {101, kRoamStep}, 13.0f, 1},
+                                        {0x40000100, {113, kPursueStep}, 10.0f, 13}};
+  for (const auto& row : kDevodEzavoAIMainCopies) {
+    EXPECT_CHILD_OK([&] {
+      using recomp::overlays::replace_function;
+      const auto sections = guest::testing::bind_copy_sections(
+          std::span<const guest::CopyRow<DevodEzavoRootCopy>>(kDevodEzavoAIMainCopies));
+      ASSERT_TRUE(guest::testing::expect_copy_entry<&DevodEzavoAI_Main>(row, sections));
+      replace_function(row.values.roam_step, kStandIns[kRoamStep]);
+      replace_function(row.values.pursue_step, kStandIns[kPursueStep]);
+      replace_function(call::find_npc_by_id.address, &guest::entry<&find_devod_ezavo>);
+      replace_function(call::random_number.address, &guest::entry<&draw_five>);
+      replace_function(call::enemy_ai_roam_begin.address, &guest::entry<&base_start<1>>);
+      replace_function(call::enemy_ai_pursue_begin.address, &guest::entry<&base_start<13>>);
+      for (const Launch& l : launches) {
+        const std::string where = "section " + std::to_string(row.section) + " flags " + std::to_string(l.enemy_flags);
+        lay_out(7);
+        enemy.flags() = l.enemy_flags;
+        npc.jump_scale() = 0.5f;
+        calls = Calls{};
+        EXPECT_EQ(call_root(row.address, true), kScriptBlocked) << where;
+        expect_calls(l.runs, where);
+        EXPECT_EQ(npc.vertical_speed(), l.take_off) << where;
+        EXPECT_EQ(npc.jump_scale(), 1.5f) << where;
+        EXPECT_EQ(ai_state(script), l.state_after) << where;
+      }
+    });
+  }
+}
+
+}  // namespace
+}  // namespace game
