@@ -1873,39 +1873,6 @@ def attach_callees_by_section(family, copies, placed):
     return attached
 
 
-def attach_callees_from_tables(family, copies, all_blocks):
-    """Each copy of a root with the addresses of its room's callee copies after its values,
-    read from the callees' own tables of copies ('| Section | Room | `name` | ... |', a
-    column per callee, a row per section) in the descriptions the family names."""
-    by_callee = {}
-    for heading, callees in family['callee_tables']:
-        found = [text for h, text in all_blocks if title_of(h) == heading]
-        if len(found) != 1:
-            raise Failure(f"{family['body']}: {len(found)} descriptions headed \"{heading}\"")
-        for callee in callees:
-            for table in markdown_tables(found[0]):
-                lowered = [h.lower() for h in table[0]]
-                section_column = next((i for i, h in enumerate(lowered) if h in ('guest section', 'section')), None)
-                if f'`{callee}`' not in lowered or section_column is None:
-                    continue
-                column = lowered.index(f'`{callee}`')
-                by_callee[callee] = {number(row[section_column], f"{callee} section"):
-                                     number(row[column], f"{callee} address") for row in table[1:]}
-                break
-            else:
-                raise Failure(f"{family['body']}: no table of the copies of `{callee}` under \"{heading}\"")
-    attached = []
-    for section, address, values, room in copies:
-        callees = []
-        for _, names in family['callee_tables']:
-            for callee in names:
-                if section not in by_callee[callee]:
-                    raise Failure(f"{family['body']}: no copy of `{callee}` in section {section}")
-                callees.append(by_callee[callee][section])
-        attached.append((section, address, values + callees, room))
-    return attached
-
-
 def read_counts(text, ranges):
     counts = []
     for pattern, make in COUNT_READERS:
@@ -1938,7 +1905,6 @@ def counted(copies, count):
 def family_file(family, copies, counts, size, others):
     columns = ', '.join(['section', 'guest address'] + [v.lower() for v in family['values']] +
                         family.get('callees', []) +
-                        [callee for _, names in family.get('callee_tables', []) for callee in names] +
                         [f'{name} (at the copy {offset:+#x})' for name, offset in family.get('from_address', [])])
     lines = textwrap.wrap(f"The copies of {family['body']}, one row each: {columns}.", 84, initial_indent='// ',
                           subsequent_indent='// ') + [
@@ -2025,8 +1991,6 @@ def generate(texts):
                    room) for section, address, values, room in copies]
         if 'caller' in family:
             copies = attach_callees_by_section(family, copies, placed)
-        if 'callee_tables' in family:
-            copies = attach_callees_from_tables(family, copies, all_blocks)
         placed[family['body']] = (copies, callers_of(family, text))
         copies.sort(key=lambda c: (c[0], c[1]))
         places = [(c[0], c[1]) for c in copies]

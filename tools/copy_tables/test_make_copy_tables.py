@@ -809,47 +809,6 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
             with self.assertRaisesRegex(gen.Failure, error):
                 run([text.replace(old, changed)], [CALLEE, SECTIONED_ROOT])
 
-    def test_a_root_takes_its_rooms_callees_from_the_callees_tables_of_sections(self):
-        root = {'body': 'TableRootFn', 'heading': 'A root of rooms', 'reader': 'table', 'values': ['table at'],
-                'callee_tables': [('Two steps', ['step_a', 'step_b']), ('One step', ['step_c'])],
-                'own_counts': [(r'(\d+) rooms', lambda m: [('kCopies', 0, 0, int(m[1]))])]}
-        text = """# Unit 4.1: A root of rooms
-2 rooms.
-
-| room | guest address | table at |
-|---|---|---|
-| abc_01 | 0x80240100 | 0x80241000 |
-| abc_02 | 0x80240200 | 0x80242000 |
-# Unit 4.2: Two steps
-
-| Section | Room | `step_a` | `step_b` |
-|---|---|---|---|
-| 500 | abc_01 | 0x80240010 | 0x80240020 |
-| 501 | abc_02 | 0x80240030 | 0x80240040 |
-| 502 | abc_03 | 0x80240050 | 0x80240060 |
-# Unit 4.3: One step
-
-| Section | `step_c` |
-|---|---|
-| 501 | 0x80240070 |
-| 500 | 0x80240080 |
-"""
-        files, _ = run([text], [root])
-        rows = [line for line in files['TableRootFn.inc'].splitlines() if line.startswith('COPY_ROW')]
-        # The callees in the family's order, each from its own table's row of the root's section.
-        self.assertEqual(rows, ['COPY_ROW(500, 0x80240100, 0x80241000, 0x80240010, 0x80240020, 0x80240080)'
-                                '  // abc_01',
-                                'COPY_ROW(501, 0x80240200, 0x80242000, 0x80240030, 0x80240040, 0x80240070)'
-                                '  // abc_02'])
-        self.assertIn('table at, step_a, step_b, step_c.', files['TableRootFn.inc'].replace('\n// ', ' '))
-        for broken, error in ((text.replace('| 501 | 0x80240070 |\n', ''), 'no copy of `step_c` in section 501'),
-                              (text.replace('`step_b`', '`step_d`'), 'no table of the copies of `step_b`'),
-                              (text.replace('# Unit 4.3: One step', '# Unit 4.3: A step'),
-                               '0 descriptions headed "One step"'),
-                              (text.replace('0x80240040', '0x8024004G'), 'cannot read "0x8024004G"')):
-            with self.assertRaisesRegex(gen.Failure, error):
-                run([broken], [root])
-
     def test_a_table_of_several_functions_gives_each_its_rows_and_an_uncounted_family_says_why(self):
         text = ('# Unit 1.9: Variants\nThree rooms include the source of both.\n\n'
                 '| section | guest address | function |\n|---|---|---|\n'
