@@ -852,6 +852,26 @@ BEHAVIOUR_FAMILIES = [
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
+# The patrol behaviour's handlers: a table of copies each, one copy in each of its rooms
+# and two in the room that has two patrol roots; where one description tells two
+# handlers, the table after the handler's own caption. The count stands in the text
+# that introduces the behaviour.
+PATROL_ROOMS = [(r'(\d+) room overlays each carry their own copy of the root and its handlers \((\d+) copies of each; '
+                 r'\w+ carries two\)',
+                 lambda m: [('kCopies', 0, 0, int(m[2])), ('kSections', 0, 0, int(m[1])),
+                            ('kSectionsHolding', 2, 0, int(m[2]) - int(m[1])), ('kSectionsHolding', 3, 0, 0)])]
+PATROL_FAMILIES = [
+    {'body': name, 'heading': heading, 'reader': 'table', 'values': values, 'counted_in': ['Overview'],
+     'own_counts': PATROL_ROOMS, **({'table_after': f'Copies of `{name}`.'} if shared else {})}
+    for name, heading, values, shared in (
+        ('patrol_ai_walk_start', 'Patrol walk start', ['Walk-speed divisor at'], False),
+        ('patrol_ai_next_point', 'Patrol next point and route rejoin', ['Walk-speed divisor at'], True),
+        ('patrol_ai_rejoin_route', 'Patrol next point and route rejoin', [], True),
+        ('ai_alert_hop_start', 'Alert hop start and give-up wait', [], True),
+        ('ai_give_up_wait', 'Alert hop start and give-up wait', [], True))
+]
+FAMILIES += PATROL_FAMILIES
+
 # The ending-credits rooms' routines: tables with a column per room ('| Routine | end_00
 # (section 681) | end_01 (section 682) |'), a routine's copies in its row, its values and
 # callees in the rows that name them (in its own description or those of 'also'), a
@@ -1125,6 +1145,11 @@ def room_sections(all_blocks):
 
 def read_table(family, text, rooms, unresolved):
     """Copies from the family's table of copies: one row each."""
+    if 'table_after' in family:
+        # One description tells several functions, a caption before each one's table.
+        if family['table_after'] not in text:
+            raise Failure(f"{family['body']}: no \"{family['table_after']}\" before its table")
+        text = text[text.index(family['table_after']):]
     for table in markdown_tables(text):
         header = table[0]
         lowered = [h.lower() for h in header]
@@ -1998,7 +2023,9 @@ def generate(texts):
         elif 'own_counts' in family:
             # A handler told beside its roots is counted in their texts too.
             counted_text = '\n'.join([text] + [t for heading, _ in family.get('roots', []) for h, t in all_blocks
-                                                if title_of(h) == heading])
+                                                if title_of(h) == heading] +
+                                      [t for heading in family.get('counted_in', []) for h, t in all_blocks
+                                       if title_of(h) == heading])
             counts = [(count, m[0]) for pattern, make in family['own_counts']
                       for m in re.finditer(pattern, counted_text) for count in make(m)]
         elif family['reader'] != 'placements' or family.get('counted'):

@@ -1009,6 +1009,35 @@ Each of the two rooms carries its own copy of the root.
                 gen.FAMILIES = saved
 
 
+    def test_captions_pick_each_functions_table_and_the_introduction_counts_them(self):
+        intro = ('# Overview\nThe behaviour is room code: 2 room overlays each carry their own copy of the root and its '
+                 'handlers (3 copies of each; abc_01 carries two).\n')
+        table = '| Room | Guest section | Guest address | Called by |\n|---|---|---|---|\n'
+        part = ('# Unit 4.7: Two handlers\nCopies of `first_fn`. Each room carries it.\n\n' + table +
+                '| abc_01 | 500 | 0x80240100 | `Root` |\n| abc_01 | 500 | 0x80240900 | `Root_Intro` |\n'
+                '| abc_02 | 501 | 0x80240100 | `Root` |\n\nCopies of `second_fn`. Each room carries it.\n\n' + table +
+                '| abc_01 | 500 | 0x80240200 | `Root` |\n| abc_01 | 500 | 0x80240A00 | `Root_Intro` |\n'
+                '| abc_02 | 501 | 0x80240300 | `Root` |\n')
+        families = [{'body': name, 'heading': 'Two handlers', 'reader': 'table', 'values': [],
+                     'table_after': f'Copies of `{name}`.', 'counted_in': ['Overview'],
+                     'own_counts': gen.PATROL_ROOMS} for name in ('first_fn', 'second_fn')]
+        files, _ = run([intro + part], families)
+        rows = {name: [line for line in files[name + '.inc'].splitlines() if line.startswith('COPY_ROW')]
+                for name in ('first_fn', 'second_fn')}
+        self.assertEqual(rows['first_fn'], ['COPY_ROW(500, 0x80240100)  // abc_01', 'COPY_ROW(500, 0x80240900)  // abc_01',
+                                            'COPY_ROW(501, 0x80240100)  // abc_02'])
+        self.assertEqual(rows['second_fn'], ['COPY_ROW(500, 0x80240200)  // abc_01',
+                                             'COPY_ROW(500, 0x80240A00)  // abc_01',
+                                             'COPY_ROW(501, 0x80240300)  // abc_02'])
+        counts = [line.split(', "')[0] for line in files['second_fn.inc'].splitlines()
+                  if line.startswith('COPY_COUNT')]
+        self.assertEqual(counts, ['COPY_COUNT(kCopies, 0, 0, 3', 'COPY_COUNT(kSections, 0, 0, 2',
+                                  'COPY_COUNT(kSectionsHolding, 2, 0, 1', 'COPY_COUNT(kSectionsHolding, 3, 0, 0'])
+        with self.assertRaisesRegex(gen.Failure, 'second_fn: .*counts 3, the copies give 2'):
+            run([intro + part.replace('| abc_02 | 501 | 0x80240300 | `Root` |\n', '')], families)
+        with self.assertRaisesRegex(gen.Failure, 'no "Copies of `second_fn`." before its table'):
+            run([intro + part.replace('Copies of `second_fn`.', 'Copies of the second.')], families)
+
 class KeptData(unittest.TestCase):
     @unittest.skipUnless(os.environ.get('COPY_TABLE_TEXTS'), 'COPY_TABLE_TEXTS names no folder of descriptions')
     def test_the_descriptions_give_the_kept_data_exactly(self):
