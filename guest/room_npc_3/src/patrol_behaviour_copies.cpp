@@ -1,0 +1,18 @@
+// The copies of the patrol behaviour's handlers built here, registered in their rooms.
+
+#include "room_npc_3/patrol_behaviour.h"
+
+namespace game {
+
+GUEST_COPY_COUNTS(kPatrolAiWalkStartCopies, kPatrolAiWalkStartCounts);
+GUEST_COPY_FAMILY(kPatrolAiWalkStartCopies, patrol_ai_walk_start)
+GUEST_COPY_COUNTS(kPatrolAiNextPointCopies, kPatrolAiNextPointCounts);
+GUEST_COPY_FAMILY(kPatrolAiNextPointCopies, patrol_ai_next_point)
+GUEST_COPY_COUNTS(kPatrolAiRejoinRouteCopies, kPatrolAiRejoinRouteCounts);
+GUEST_COPY_FAMILY(kPatrolAiRejoinRouteCopies, patrol_ai_rejoin_route)
+GUEST_COPY_COUNTS(kAiAlertHopStartCopies, kAiAlertHopStartCounts);
+GUEST_COPY_FAMILY(kAiAlertHopStartCopies, ai_alert_hop_start)
+GUEST_COPY_COUNTS(kAiGiveUpWaitCopies, kAiGiveUpWaitCounts);
+GUEST_COPY_FAMILY(kAiGiveUpWaitCopies, ai_give_up_wait)
+
+}  // namespace game
