@@ -1,9 +1,11 @@
-// The copies of the patrol behaviour's handlers built here, registered in their rooms.
+// The copies of the patrol behaviour's root and handlers built here, registered in their rooms.
 
 #include "room_npc_3/patrol_behaviour.h"
 
 namespace game {
 
+GUEST_COPY_COUNTS(kPatrolNoAttackAIMainCopies, kPatrolNoAttackAIMainCounts);
+GUEST_COPY_FAMILY(kPatrolNoAttackAIMainCopies, PatrolNoAttackAI_Main)
 GUEST_COPY_COUNTS(kPatrolAiWalkStartCopies, kPatrolAiWalkStartCounts);
 GUEST_COPY_FAMILY(kPatrolAiWalkStartCopies, patrol_ai_walk_start)
 GUEST_COPY_COUNTS(kPatrolAiNextPointCopies, kPatrolAiNextPointCounts);

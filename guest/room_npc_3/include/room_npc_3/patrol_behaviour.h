@@ -57,6 +57,27 @@ struct PatrolWalkSpeedCopy {
   guest::addr_t walk_speed_divisor;
 };
 
+// What a room's root has of its own: the addresses of its room's copies of the handlers.
+struct PatrolRootCopy {
+  guest::addr_t walk_start;       // state 0
+  guest::addr_t walk_step;        // state 1
+  guest::addr_t pause_start;      // state 2
+  guest::addr_t pause_step;       // state 3
+  guest::addr_t next_point;       // state 4
+  guest::addr_t alert_hop_start;  // state 10
+  guest::addr_t alert_hop_step;   // state 11
+  guest::addr_t pursue_start;     // state 12
+  guest::addr_t pursue_step;      // state 13
+  guest::addr_t give_up_wait;     // state 14
+  guest::addr_t rejoin_route;     // state 15
+};
+
+// The root, a script native the NPC's AI script calls once a frame with its settings: the
+// territory view, the reset on the first call or a suspend request, then the handler (or
+// the two handlers) of the AI state. Never completes.
+int32_t PatrolNoAttackAI_Main(guest::Rdram rdram, const PatrolRootCopy& copy, ScriptInstance script,
+                              bool isInitialCall);
+
 // The NPC's walk animation and its walk speed: the settings' roam speed when the
 // territory's walk speed word is negative, else the word over the room's divisor.
 void patrol_start_walking(guest::Rdram rdram, const PatrolWalkSpeedCopy& copy, NpcRecord npc, EnemyRecord enemy,
@@ -83,6 +104,9 @@ void ai_give_up_wait(guest::Rdram rdram, const guest::NoCopyValues& copy, Script
 // The copies and what the descriptions count of them, from the game's data
 // (guest/common/data/copies).
 #define COPY_ROW(section, address, ...) {section, address, {__VA_ARGS__}},
+inline constexpr guest::CopyRow<PatrolRootCopy> kPatrolNoAttackAIMainCopies[] = {
+#include "copies/PatrolNoAttackAI_Main.inc"
+};
 inline constexpr guest::CopyRow<PatrolWalkSpeedCopy> kPatrolAiWalkStartCopies[] = {
 #include "copies/patrol_ai_walk_start.inc"
 };
@@ -100,6 +124,9 @@ inline constexpr guest::CopyRow<guest::NoCopyValues> kAiGiveUpWaitCopies[] = {
 };
 #undef COPY_ROW
 #define COPY_COUNT(kind, first, last, count, statement) {guest::CopyCountKind::kind, first, last, count, statement},
+inline constexpr guest::CopyCount kPatrolNoAttackAIMainCounts[] = {
+#include "copies/PatrolNoAttackAI_Main.inc"
+};
 inline constexpr guest::CopyCount kPatrolAiWalkStartCounts[] = {
 #include "copies/patrol_ai_walk_start.inc"
 };
