@@ -8,6 +8,8 @@ GUEST_COPY_COUNTS(kPatrolNoAttackAIMainCopies, kPatrolNoAttackAIMainCounts);
 GUEST_COPY_FAMILY(kPatrolNoAttackAIMainCopies, PatrolNoAttackAI_Main)
 GUEST_COPY_COUNTS(kPatrolAiWalkStartCopies, kPatrolAiWalkStartCounts);
 GUEST_COPY_FAMILY(kPatrolAiWalkStartCopies, patrol_ai_walk_start)
+GUEST_COPY_COUNTS(kPatrolAiPauseStepCopies, kPatrolAiPauseStepCounts);
+GUEST_COPY_FAMILY(kPatrolAiPauseStepCopies, patrol_ai_pause_step)
 GUEST_COPY_COUNTS(kPatrolAiNextPointCopies, kPatrolAiNextPointCounts);
 GUEST_COPY_FAMILY(kPatrolAiNextPointCopies, patrol_ai_next_point)
 GUEST_COPY_COUNTS(kPatrolAiRejoinRouteCopies, kPatrolAiRejoinRouteCounts);

@@ -86,6 +86,11 @@ void patrol_start_walking(guest::Rdram rdram, const PatrolWalkSpeedCopy& copy, N
 // State 0: the nearest point on the ground plane becomes the one to walk to; state 1.
 void patrol_ai_walk_start(guest::Rdram rdram, const PatrolWalkSpeedCopy& copy, ScriptInstance script,
                           NpcAiSettings settings, AiTerritoryView view);
+// State 3: the pause at a point, watching for the player (the alarm, then the hop or the
+// chase); a period ends on its timer's exact 0, with an about-turn before the next one
+// unless the enemy forbids it; after the last, state 4.
+void patrol_ai_pause_step(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                          NpcAiSettings settings, AiTerritoryView view);
 // State 4: on to the next point, point 0 after the last; state 1.
 void patrol_ai_next_point(guest::Rdram rdram, const PatrolWalkSpeedCopy& copy, ScriptInstance script,
                           NpcAiSettings settings, AiTerritoryView view);
@@ -110,6 +115,9 @@ inline constexpr guest::CopyRow<PatrolRootCopy> kPatrolNoAttackAIMainCopies[] = 
 inline constexpr guest::CopyRow<PatrolWalkSpeedCopy> kPatrolAiWalkStartCopies[] = {
 #include "copies/patrol_ai_walk_start.inc"
 };
+inline constexpr guest::CopyRow<guest::NoCopyValues> kPatrolAiPauseStepCopies[] = {
+#include "copies/patrol_ai_pause_step.inc"
+};
 inline constexpr guest::CopyRow<PatrolWalkSpeedCopy> kPatrolAiNextPointCopies[] = {
 #include "copies/patrol_ai_next_point.inc"
 };
@@ -129,6 +137,9 @@ inline constexpr guest::CopyCount kPatrolNoAttackAIMainCounts[] = {
 };
 inline constexpr guest::CopyCount kPatrolAiWalkStartCounts[] = {
 #include "copies/patrol_ai_walk_start.inc"
+};
+inline constexpr guest::CopyCount kPatrolAiPauseStepCounts[] = {
+#include "copies/patrol_ai_pause_step.inc"
 };
 inline constexpr guest::CopyCount kPatrolAiNextPointCounts[] = {
 #include "copies/patrol_ai_next_point.inc"
