@@ -8,6 +8,8 @@ GUEST_COPY_COUNTS(kPatrolNoAttackAIMainCopies, kPatrolNoAttackAIMainCounts);
 GUEST_COPY_FAMILY(kPatrolNoAttackAIMainCopies, PatrolNoAttackAI_Main)
 GUEST_COPY_COUNTS(kPatrolAiWalkStartCopies, kPatrolAiWalkStartCounts);
 GUEST_COPY_FAMILY(kPatrolAiWalkStartCopies, patrol_ai_walk_start)
+GUEST_COPY_COUNTS(kPatrolAiWalkStepCopies, kPatrolAiWalkStepCounts);
+GUEST_COPY_FAMILY(kPatrolAiWalkStepCopies, patrol_ai_walk_step)
 GUEST_COPY_COUNTS(kPatrolAiPauseStepCopies, kPatrolAiPauseStepCounts);
 GUEST_COPY_FAMILY(kPatrolAiPauseStepCopies, patrol_ai_pause_step)
 GUEST_COPY_COUNTS(kPatrolAiNextPointCopies, kPatrolAiNextPointCounts);

@@ -122,7 +122,9 @@ TEST(PatrolRootCopies, NameTheirOwnRoomsHandlerCopies) {
     const size_t s = row.section;
     const PatrolRootCopy& c = row.values;
     EXPECT_TRUE(placed(kPatrolAiWalkStartCopies, s, c.walk_start)) << s;
+    EXPECT_TRUE(placed(kPatrolAiWalkStepCopies, s, c.walk_step)) << s;
     EXPECT_TRUE(placed(kAiPauseStartCopies, s, c.pause_start)) << s;
+    EXPECT_TRUE(placed(kPatrolAiPauseStepCopies, s, c.pause_step)) << s;
     EXPECT_TRUE(placed(kPatrolAiNextPointCopies, s, c.next_point)) << s;
     EXPECT_TRUE(placed(kAiAlertHopStartCopies, s, c.alert_hop_start)) << s;
     EXPECT_TRUE(placed(kAiAlertHopStepCopies, s, c.alert_hop_step)) << s;

@@ -83,9 +83,21 @@ int32_t PatrolNoAttackAI_Main(guest::Rdram rdram, const PatrolRootCopy& copy, Sc
 void patrol_start_walking(guest::Rdram rdram, const PatrolWalkSpeedCopy& copy, NpcRecord npc, EnemyRecord enemy,
                           NpcAiSettings settings);
 
+// The alarm of a patroller that notices the player: the emote over its head and the
+// alert sound; then the hop when its enemy asks for one first (state 10), else the chase
+// (state 12).
+void patrol_alarm_emote(guest::Rdram rdram, NpcRecord npc);
+void patrol_alarm_sound(guest::Rdram rdram, NpcRecord npc);
+int32_t patrol_noticed_state(guest::Rdram rdram, EnemyRecord enemy);
+
 // State 0: the nearest point on the ground plane becomes the one to walk to; state 1.
 void patrol_ai_walk_start(guest::Rdram rdram, const PatrolWalkSpeedCopy& copy, ScriptInstance script,
                           NpcAiSettings settings, AiTerritoryView view);
+// State 1: a step toward the current point, watching for the player every so many calls
+// (the alarm, then the hop or the chase); on arrival the pause (state 2) with its period
+// count, or straight on to the next point (state 4) by the settings or a draw.
+void patrol_ai_walk_step(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
+                         NpcAiSettings settings, AiTerritoryView view);
 // State 3: the pause at a point, watching for the player (the alarm, then the hop or the
 // chase); a period ends on its timer's exact 0, with an about-turn before the next one
 // unless the enemy forbids it; after the last, state 4.
@@ -115,6 +127,9 @@ inline constexpr guest::CopyRow<PatrolRootCopy> kPatrolNoAttackAIMainCopies[] = 
 inline constexpr guest::CopyRow<PatrolWalkSpeedCopy> kPatrolAiWalkStartCopies[] = {
 #include "copies/patrol_ai_walk_start.inc"
 };
+inline constexpr guest::CopyRow<guest::NoCopyValues> kPatrolAiWalkStepCopies[] = {
+#include "copies/patrol_ai_walk_step.inc"
+};
 inline constexpr guest::CopyRow<guest::NoCopyValues> kPatrolAiPauseStepCopies[] = {
 #include "copies/patrol_ai_pause_step.inc"
 };
@@ -137,6 +152,9 @@ inline constexpr guest::CopyCount kPatrolNoAttackAIMainCounts[] = {
 };
 inline constexpr guest::CopyCount kPatrolAiWalkStartCounts[] = {
 #include "copies/patrol_ai_walk_start.inc"
+};
+inline constexpr guest::CopyCount kPatrolAiWalkStepCounts[] = {
+#include "copies/patrol_ai_walk_step.inc"
 };
 inline constexpr guest::CopyCount kPatrolAiPauseStepCounts[] = {
 #include "copies/patrol_ai_pause_step.inc"
