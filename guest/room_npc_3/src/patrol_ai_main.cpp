@@ -14,7 +14,6 @@ namespace {
 
 constexpr float kPatrolHeightBand = 65.0f;
 constexpr float kFloorProbeLength = 100.0f;
-constexpr int32_t kStandAnimation = 0;
 
 // The handlers of a state: the second, where there is one, runs right after the first
 // whatever state the first has set.
@@ -61,7 +60,7 @@ void reset_patroller(guest::Rdram rdram, guest::Frame& frame, ScriptInstance scr
   ai_state(script) = kAiRoamBegin;
   npc.state_timer() = 0;
   npc.flags() &= ~kNpcNoFloorHandling;
-  npc.animation() = static_cast<uint32_t>(enemy.animation(kStandAnimation).get());
+  npc.animation() = static_cast<uint32_t>(enemy.animation(kPatrolStandAnimation).get());
   if (territory.no_gravity() != 0)
     npc.flags() = (npc.flags() | kNpcNoDropToFloor) & ~kNpcGravity;
   else

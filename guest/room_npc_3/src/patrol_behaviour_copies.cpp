@@ -16,6 +16,8 @@ GUEST_COPY_COUNTS(kPatrolAiNextPointCopies, kPatrolAiNextPointCounts);
 GUEST_COPY_FAMILY(kPatrolAiNextPointCopies, patrol_ai_next_point)
 GUEST_COPY_COUNTS(kPatrolAiRejoinRouteCopies, kPatrolAiRejoinRouteCounts);
 GUEST_COPY_FAMILY(kPatrolAiRejoinRouteCopies, patrol_ai_rejoin_route)
+GUEST_COPY_COUNTS(kAiPursueStepCopies, kAiPursueStepCounts);
+GUEST_COPY_FAMILY(kAiPursueStepCopies, ai_pursue_step)
 GUEST_COPY_COUNTS(kAiAlertHopStartCopies, kAiAlertHopStartCounts);
 GUEST_COPY_FAMILY(kAiAlertHopStartCopies, ai_alert_hop_start)
 GUEST_COPY_COUNTS(kAiGiveUpWaitCopies, kAiGiveUpWaitCounts);

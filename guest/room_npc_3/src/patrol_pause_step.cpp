@@ -21,7 +21,7 @@ void patrol_ai_pause_step(guest::Rdram rdram, const guest::NoCopyValues&, Script
   const NpcRecord npc = ai_npc(rdram, script);
   if (settings.detect_interval() >= 0 &&
       call::enemy_ai_sees_player(rdram, view, enemy, settings.chase_radius(), settings.chase_look_ahead(), 0) != 0) {
-    patrol_alarm_emote(rdram, npc);
+    patrol_emote(rdram, npc, kAlarmEmote);
     const PlayerRecord player = player_record_ptr(rdram);
     npc.yaw() = call::angle_to_point(rdram, npc.pos().x(), npc.pos().z(), player.pos_x(), player.pos_z());
     patrol_alarm_sound(rdram, npc);

@@ -37,7 +37,7 @@ void patrol_ai_walk_step(guest::Rdram rdram, const guest::NoCopyValues&, ScriptI
   const EnemyRecord enemy = ai_enemy(script);
   const NpcRecord npc = ai_npc(rdram, script);
   if (walk_notices_player(rdram, script, enemy, settings, view)) {
-    patrol_alarm_emote(rdram, npc);
+    patrol_emote(rdram, npc, kAlarmEmote);
     patrol_alarm_sound(rdram, npc);
     ai_state(script) = patrol_noticed_state(rdram, enemy);
     return;

@@ -129,6 +129,7 @@ TEST(PatrolRootCopies, NameTheirOwnRoomsHandlerCopies) {
     EXPECT_TRUE(placed(kAiAlertHopStartCopies, s, c.alert_hop_start)) << s;
     EXPECT_TRUE(placed(kAiAlertHopStepCopies, s, c.alert_hop_step)) << s;
     EXPECT_TRUE(placed(kAiPursueStartCopies, s, c.pursue_start)) << s;
+    EXPECT_TRUE(placed(kAiPursueStepCopies, s, c.pursue_step)) << s;
     EXPECT_TRUE(placed(kAiGiveUpWaitCopies, s, c.give_up_wait)) << s;
     EXPECT_TRUE(placed(kPatrolAiRejoinRouteCopies, s, c.rejoin_route)) << s;
   }

@@ -40,6 +40,7 @@ inline constexpr int32_t kPatrolNextPoint = 4;
 inline constexpr int32_t kPatrolRejoinRoute = 15;
 
 // The enemy's AI animation list: the entries the patrol handlers give the NPC.
+inline constexpr int32_t kPatrolStandAnimation = 0;
 inline constexpr int32_t kPatrolWalkAnimation = 1;
 inline constexpr int32_t kPatrolAlertHopAnimation = 4;
 
@@ -83,10 +84,14 @@ int32_t PatrolNoAttackAI_Main(guest::Rdram rdram, const PatrolRootCopy& copy, Sc
 void patrol_start_walking(guest::Rdram rdram, const PatrolWalkSpeedCopy& copy, NpcRecord npc, EnemyRecord enemy,
                           NpcAiSettings settings);
 
-// The alarm of a patroller that notices the player: the emote over its head and the
-// alert sound; then the hop when its enemy asks for one first (state 10), else the chase
-// (state 12).
-void patrol_alarm_emote(guest::Rdram rdram, NpcRecord npc);
+// The emotes over a patroller's head, 15 frames: the alarm when it notices the player,
+// the other when it loses the player.
+inline constexpr int32_t kAlarmEmote = 0;
+inline constexpr int32_t kLostEmote = 2;
+void patrol_emote(guest::Rdram rdram, NpcRecord npc, int32_t kind);
+// The alarm's sound; then the hop when its enemy asks for one first (state 10), else the
+// chase (state 12).
+
 void patrol_alarm_sound(guest::Rdram rdram, NpcRecord npc);
 int32_t patrol_noticed_state(guest::Rdram rdram, EnemyRecord enemy);
 
@@ -110,6 +115,11 @@ void patrol_ai_next_point(guest::Rdram rdram, const PatrolWalkSpeedCopy& copy, S
 // state 1.
 void patrol_ai_rejoin_route(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                             NpcAiSettings settings, AiTerritoryView view);
+// State 13: one frame's run along the leg while the player stays in sight, a new leg
+// (state 12) when its time is up; once the player is lost the emote, the standing
+// animation and 25 frames of the give-up wait (state 14).
+void ai_pursue_step(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script, NpcAiSettings settings,
+                    AiTerritoryView view);
 // State 10: the hop in alarm set up on the spot, airborne under the AI; state 11.
 void ai_alert_hop_start(guest::Rdram rdram, const guest::NoCopyValues& copy, ScriptInstance script,
                         NpcAiSettings settings, AiTerritoryView view);
@@ -139,6 +149,9 @@ inline constexpr guest::CopyRow<PatrolWalkSpeedCopy> kPatrolAiNextPointCopies[] 
 inline constexpr guest::CopyRow<guest::NoCopyValues> kPatrolAiRejoinRouteCopies[] = {
 #include "copies/patrol_ai_rejoin_route.inc"
 };
+inline constexpr guest::CopyRow<guest::NoCopyValues> kAiPursueStepCopies[] = {
+#include "copies/ai_pursue_step.inc"
+};
 inline constexpr guest::CopyRow<guest::NoCopyValues> kAiAlertHopStartCopies[] = {
 #include "copies/ai_alert_hop_start.inc"
 };
@@ -164,6 +177,9 @@ inline constexpr guest::CopyCount kPatrolAiNextPointCounts[] = {
 };
 inline constexpr guest::CopyCount kPatrolAiRejoinRouteCounts[] = {
 #include "copies/patrol_ai_rejoin_route.inc"
+};
+inline constexpr guest::CopyCount kAiPursueStepCounts[] = {
+#include "copies/ai_pursue_step.inc"
 };
 inline constexpr guest::CopyCount kAiAlertHopStartCounts[] = {
 #include "copies/ai_alert_hop_start.inc"
