@@ -882,6 +882,11 @@ PATROL_FAMILIES.append(
      'callees': ['patrol_ai_walk_start', 'patrol_ai_walk_step', 'ai_pause_start', 'patrol_ai_pause_step',
                  'patrol_ai_next_point', 'ai_alert_hop_start', 'ai_alert_hop_step', 'ai_pursue_start',
                  'ai_pursue_step', 'ai_give_up_wait', 'patrol_ai_rejoin_route']})
+# The spear carrier's loiter, one copy in each of its rooms.
+PATROL_FAMILIES.append(
+    {'body': 'RaderAzuAI_Loiter', 'heading': 'Spear-guy loiter step', 'reader': 'table', 'values': [],
+     'own_counts': [(r'that (\w+) rooms of one area give their spear-carrying NPCs',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]})
 FAMILIES += PATROL_FAMILIES
 
 # The ending-credits rooms' routines: tables with a column per room ('| Routine | end_00

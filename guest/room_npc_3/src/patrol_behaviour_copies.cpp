@@ -1,6 +1,8 @@
-// The copies of the patrol behaviour's root and handlers built here, registered in their rooms.
+// The copies of the patrol behaviour's root and handlers and of the spear carrier's
+// loiter built here, registered in their rooms.
 
 #include "room_npc_3/patrol_behaviour.h"
+#include "room_npc_3/spear_loiter.h"
 
 namespace game {
 
@@ -22,5 +24,7 @@ GUEST_COPY_COUNTS(kAiAlertHopStartCopies, kAiAlertHopStartCounts);
 GUEST_COPY_FAMILY(kAiAlertHopStartCopies, ai_alert_hop_start)
 GUEST_COPY_COUNTS(kAiGiveUpWaitCopies, kAiGiveUpWaitCounts);
 GUEST_COPY_FAMILY(kAiGiveUpWaitCopies, ai_give_up_wait)
+GUEST_COPY_COUNTS(kRaderAzuAILoiterCopies, kRaderAzuAILoiterCounts);
+GUEST_COPY_FAMILY(kRaderAzuAILoiterCopies, RaderAzuAI_Loiter)
 
 }  // namespace game
