@@ -886,6 +886,43 @@ BEHAVIOUR_FAMILIES = [
 ]
 FAMILIES += BEHAVIOUR_FAMILIES
 
+# The patrol behaviour's handlers: a table of copies each, one copy in each of its rooms
+# and two in the room that has two patrol roots; where one description tells two
+# handlers, the table after the handler's own caption. The count stands in the text
+# that introduces the behaviour.
+PATROL_ROOMS = [(r'(\d+) room overlays each carry their own copy of the root and its handlers \((\d+) copies of each; '
+                 r'\w+ carries two\)',
+                 lambda m: [('kCopies', 0, 0, int(m[2])), ('kSections', 0, 0, int(m[1])),
+                            ('kSectionsHolding', 2, 0, int(m[2]) - int(m[1])), ('kSectionsHolding', 3, 0, 0)])]
+PATROL_FAMILIES = [
+    {'body': name, 'heading': heading, 'reader': 'table', 'values': values, 'counted_in': ['Overview'],
+     'own_counts': PATROL_ROOMS, **({'table_after': f'Copies of `{name}`.'} if shared else {})}
+    for name, heading, values, shared in (
+        ('patrol_ai_walk_start', 'Patrol walk start', ['Walk-speed divisor at'], False),
+        ('patrol_ai_next_point', 'Patrol next point and route rejoin', ['Walk-speed divisor at'], True),
+        ('patrol_ai_rejoin_route', 'Patrol next point and route rejoin', [], True),
+        ('ai_alert_hop_start', 'Alert hop start and give-up wait', [], True),
+        ('ai_give_up_wait', 'Alert hop start and give-up wait', [], True),
+        ('patrol_ai_walk_step', 'Patrol walk step', [], False),
+        ('patrol_ai_pause_step', 'Patrol pause step', [], False),
+        ('ai_pursue_step', 'Pursue step', [], False))
+]
+# The root calls its room's copies; in the room with two roots, the copies whose callers
+# name the root's own name (its table's last column).
+PATROL_FAMILIES.append(
+    {'body': 'PatrolNoAttackAI_Main', 'heading': 'Patrol behaviour root', 'reader': 'table', 'values': [],
+     'counted_in': ['Overview'], 'own_counts': PATROL_ROOMS, 'caller': 'PatrolNoAttackAI_Main',
+     'caller_column': 'name',
+     'callees': ['patrol_ai_walk_start', 'patrol_ai_walk_step', 'ai_pause_start', 'patrol_ai_pause_step',
+                 'patrol_ai_next_point', 'ai_alert_hop_start', 'ai_alert_hop_step', 'ai_pursue_start',
+                 'ai_pursue_step', 'ai_give_up_wait', 'patrol_ai_rejoin_route']})
+# The spear carrier's loiter, one copy in each of its rooms.
+PATROL_FAMILIES.append(
+    {'body': 'RaderAzuAI_Loiter', 'heading': 'Spear-guy loiter step', 'reader': 'table', 'values': [],
+     'own_counts': [(r'that (\w+) rooms of one area give their spear-carrying NPCs',
+                     lambda m: [('kCopies', 0, 0, count_word(m[1])), ('kSections', 0, 0, count_word(m[1]))])]})
+FAMILIES += PATROL_FAMILIES
+
 # The ending-credits rooms' routines: tables with a column per room ('| Routine | end_00
 # (section 681) | end_01 (section 682) |'), a routine's copies in its row, its values and
 # callees in the rows that name them (in its own description or those of 'also'), a
@@ -1159,6 +1196,11 @@ def room_sections(all_blocks):
 
 def read_table(family, text, rooms, unresolved):
     """Copies from the family's table of copies: one row each."""
+    if 'table_after' in family:
+        # One description tells several functions, a caption before each one's table.
+        if family['table_after'] not in text:
+            raise Failure(f"{family['body']}: no \"{family['table_after']}\" before its table")
+        text = text[text.index(family['table_after']):]
     for table in markdown_tables(text):
         header = table[0]
         lowered = [h.lower() for h in header]
@@ -1831,7 +1873,8 @@ def callers_of(family, text):
     callers = {}
     for table in markdown_tables(text):
         lowered = [h.lower() for h in table[0]]
-        if 'called by' not in lowered or family.get('address', 'guest address') not in lowered:
+        called_by = next((i for i, h in enumerate(lowered) if re.fullmatch(r'called (?:as state \d+ )?by', h)), None)
+        if called_by is None or family.get('address', 'guest address') not in lowered:
             continue
         section_column = next((i for i, h in enumerate(lowered) if h in ('guest section', 'section')), None)
         if section_column is None:
@@ -1839,18 +1882,36 @@ def callers_of(family, text):
         for row in table[1:]:
             place = (number(row[section_column], family['body'] + ' section'),
                      number(row[lowered.index(family.get('address', 'guest address'))], family['body'] + ' address'))
-            callers[place] = set(re.findall(r'`(\w+)`', row[lowered.index('called by')]))
-    # Or a sentence: 'In section 356 the copy at 0x80240A38 serves `A` and the one at
-    # 0x80242F10 serves `B`.'
-    for m in re.finditer(r'In section (\d+) the copy at (' + HEX + r') serves `(\w+)`(?: and the one at (' + HEX +
-                         r') serves `(\w+)`)?', text):
-        callers.setdefault((int(m[1]), int(m[2], 16)), set()).add(m[3])
-        if m[4]:
-            callers.setdefault((int(m[1]), int(m[4], 16)), set()).add(m[5])
+            callers.setdefault(place, set()).update(re.findall(r'`(\w+)`', row[called_by]))
+    # Copies of one section told apart in prose: 'In section 308 the copy at 0x... serves
+    # `A` and the one at 0x... serves `B`' (or of one copy alone), or a callers table's
+    # '308 (both copies: 0x... for `A`, 0x... for `B`)'.
+    for pattern in (r'In section (\d+) the copy at (' + HEX + r') serves `(\w+)`(?: and the one at (' + HEX +
+                    r') serves `(\w+)`)?',
+                    r'(\d+) \(both copies: (' + HEX + r') for `(\w+)`, (' + HEX + r') for `(\w+)`\)'):
+        for m in re.finditer(pattern, text):
+            for address, caller in ((m[2], m[3]), (m[4], m[5])):
+                if address:
+                    callers.setdefault((int(m[1]), int(address, 16)), set()).add(caller)
     return callers
 
 
-def attach_callees_by_section(family, copies, placed):
+def copy_names(family, text):
+    """(section, address) -> the name a root's table gives each copy ('caller_column'), the
+    name its callees' tables know it by."""
+    names = {}
+    for table in markdown_tables(text):
+        lowered = [h.lower() for h in table[0]]
+        if family['caller_column'] not in lowered or 'guest section' not in lowered:
+            continue
+        for row in table[1:]:
+            place = (number(row[lowered.index('guest section')], family['body'] + ' section'),
+                     number(row[lowered.index('guest address')], family['body'] + ' address'))
+            names[place] = row[lowered.index(family['caller_column'])].strip('` ')
+    return names
+
+
+def attach_callees_by_section(family, copies, placed, names=None):
     """Each copy of a root with the addresses of its room's callee copies after its values: the
     callee family's one copy in the root's section, or, where the section holds several, the
     one whose callers include the root ('caller'). `placed` holds every family read so far:
@@ -1863,11 +1924,12 @@ def attach_callees_by_section(family, copies, placed):
                 raise Failure(f"{family['body']}: its callee `{callee}` is not a family read before it")
             callee_copies, callers = placed[callee]
             found = [c for c in callee_copies if c[0] == section]
+            caller = (names or {}).get((section, address), family['caller'])
             if len(found) > 1:
-                found = [c for c in found if family['caller'] in callers.get((c[0], c[1]), set())]
+                found = [c for c in found if caller in callers.get((c[0], c[1]), set())]
             if len(found) != 1:
                 raise Failure(f"{family['body']}: {len(found)} copies of `{callee}` for section {section} "
-                              f"(called by {family['caller']})")
+                              f"(called by {caller})")
             callees.append(found[0][1])
         attached.append((section, address, values + callees, room))
     return attached
@@ -1990,7 +2052,8 @@ def generate(texts):
         copies = [(section, address, values + [address + offset for _, offset in family.get('from_address', [])],
                    room) for section, address, values, room in copies]
         if 'caller' in family:
-            copies = attach_callees_by_section(family, copies, placed)
+            copies = attach_callees_by_section(family, copies, placed,
+                                               copy_names(family, text) if 'caller_column' in family else None)
         placed[family['body']] = (copies, callers_of(family, text))
         copies.sort(key=lambda c: (c[0], c[1]))
         places = [(c[0], c[1]) for c in copies]
@@ -2003,7 +2066,9 @@ def generate(texts):
         elif 'own_counts' in family:
             # A handler told beside its roots is counted in their texts too.
             counted_text = '\n'.join([text] + [t for heading, _ in family.get('roots', []) for h, t in all_blocks
-                                                if title_of(h) == heading])
+                                                if title_of(h) == heading] +
+                                      [t for heading in family.get('counted_in', []) for h, t in all_blocks
+                                       if title_of(h) == heading])
             counts = [(count, m[0]) for pattern, make in family['own_counts']
                       for m in re.finditer(pattern, counted_text) for count in make(m)]
         elif family['reader'] != 'placements' or family.get('counted'):

@@ -991,6 +991,63 @@ In section 501 the copy at 0x80240200 serves `OtherRootFn` and the one at 0x8024
                 gen.FAMILIES = saved
 
 
+    def test_captions_pick_each_functions_table_and_the_introduction_counts_them(self):
+        intro = ('# Overview\nThe behaviour is room code: 2 room overlays each carry their own copy of the root and its '
+                 'handlers (3 copies of each; abc_01 carries two).\n')
+        table = '| Room | Guest section | Guest address | Called by |\n|---|---|---|---|\n'
+        part = ('# Unit 4.7: Two handlers\nCopies of `first_fn`. Each room carries it.\n\n' + table +
+                '| abc_01 | 500 | 0x80240100 | `Root` |\n| abc_01 | 500 | 0x80240900 | `Root_Intro` |\n'
+                '| abc_02 | 501 | 0x80240100 | `Root` |\n\nCopies of `second_fn`. Each room carries it.\n\n' + table +
+                '| abc_01 | 500 | 0x80240200 | `Root` |\n| abc_01 | 500 | 0x80240A00 | `Root_Intro` |\n'
+                '| abc_02 | 501 | 0x80240300 | `Root` |\n')
+        families = [{'body': name, 'heading': 'Two handlers', 'reader': 'table', 'values': [],
+                     'table_after': f'Copies of `{name}`.', 'counted_in': ['Overview'],
+                     'own_counts': gen.PATROL_ROOMS} for name in ('first_fn', 'second_fn')]
+        files, _ = run([intro + part], families)
+        rows = {name: [line for line in files[name + '.inc'].splitlines() if line.startswith('COPY_ROW')]
+                for name in ('first_fn', 'second_fn')}
+        self.assertEqual(rows['first_fn'], ['COPY_ROW(500, 0x80240100)  // abc_01', 'COPY_ROW(500, 0x80240900)  // abc_01',
+                                            'COPY_ROW(501, 0x80240100)  // abc_02'])
+        self.assertEqual(rows['second_fn'], ['COPY_ROW(500, 0x80240200)  // abc_01',
+                                             'COPY_ROW(500, 0x80240A00)  // abc_01',
+                                             'COPY_ROW(501, 0x80240300)  // abc_02'])
+        counts = [line.split(', "')[0] for line in files['second_fn.inc'].splitlines()
+                  if line.startswith('COPY_COUNT')]
+        self.assertEqual(counts, ['COPY_COUNT(kCopies, 0, 0, 3', 'COPY_COUNT(kSections, 0, 0, 2',
+                                  'COPY_COUNT(kSectionsHolding, 2, 0, 1', 'COPY_COUNT(kSectionsHolding, 3, 0, 0'])
+        with self.assertRaisesRegex(gen.Failure, 'second_fn: .*counts 3, the copies give 2'):
+            run([intro + part.replace('| abc_02 | 501 | 0x80240300 | `Root` |\n', '')], families)
+        with self.assertRaisesRegex(gen.Failure, 'no "Copies of `second_fn`." before its table'):
+            run([intro + part.replace('Copies of `second_fn`.', 'Copies of the second.')], families)
+
+    def test_a_room_with_two_roots_pairs_each_with_its_callees_by_name(self):
+        root = ('# Unit 4.8: Two roots\nCopies.\n\n| room | guest section | guest address | name |\n|---|---|---|---|\n'
+                '| abc_01 | 500 | 0x80241000 | `Root` |\n| abc_01 | 500 | 0x80245000 | `Root_Intro` |\n'
+                '| abc_02 | 501 | 0x80241000 | `Root` |\nCopies: 3, one row each.\n')
+        by_column = ('# Unit 4.9: Column step\n| Room | Guest section | Guest address | Called as state 1 by |\n'
+                     '|---|---|---|---|\n| abc_01 | 500 | 0x80240100 | `Root` |\n'
+                     '| abc_01 | 500 | 0x80244100 | `Root_Intro` |\n| abc_02 | 501 | 0x80240100 | `Root` |\n'
+                     'Copies: 3, one row each.\n')
+        by_sentence = ('# Unit 4.10: Sentence step\nCopies: 3, one row each.\nCopies (section, guest address), 3 in '
+                       'all: 500 0x80240200; 500 0x80244200; 501 0x80240200.\n\nIn section 500 the copy at 0x80244200 serves `Root_Intro` and the one at '
+                       '0x80240200 serves `Root`.\n')
+        by_cell = ('# Unit 4.11: Cell step\nCopies: 3, one row each.\nCopies (section, guest address), 3 in all: '
+                   '500 0x80240300; 500 0x80244300; 501 0x80240300.\n\n'
+                   '| Behaviour root | Copies it calls (sections) |\n|---|---|\n'
+                   '| `Root` | 500 (both copies: 0x80240300 for `Root`, 0x80244300 for `Root_Intro`), 501 |\n')
+        families = [{'body': 'column_step', 'heading': 'Column step', 'reader': 'table', 'values': []},
+                    *[{'body': name, 'heading': heading, 'reader': 'pair_lists', 'values': []}
+                      for name, heading in (('sentence_step', 'Sentence step'), ('cell_step', 'Cell step'))],
+                    {'body': 'Root', 'heading': 'Two roots', 'reader': 'table', 'values': [], 'caller': 'Root',
+                     'caller_column': 'name', 'callees': ['column_step', 'sentence_step', 'cell_step']}]
+        files, _ = run([root + by_column + by_sentence + by_cell], families)
+        rows = [line for line in files['Root.inc'].splitlines() if line.startswith('COPY_ROW')]
+        self.assertEqual(rows, ['COPY_ROW(500, 0x80241000, 0x80240100, 0x80240200, 0x80240300)  // abc_01',
+                                'COPY_ROW(500, 0x80245000, 0x80244100, 0x80244200, 0x80244300)  // abc_01',
+                                'COPY_ROW(501, 0x80241000, 0x80240100, 0x80240200, 0x80240300)  // abc_02'])
+        with self.assertRaisesRegex(gen.Failure, '0 copies of `sentence_step` for section 500 \\(called by Root_Intro\\)'):
+            run([root + by_column + by_sentence.replace('serves `Root_Intro`', 'serves `Other`') + by_cell], families)
+
 class KeptData(unittest.TestCase):
     @unittest.skipUnless(os.environ.get('COPY_TABLE_TEXTS'), 'COPY_TABLE_TEXTS names no folder of descriptions')
     def test_the_descriptions_give_the_kept_data_exactly(self):

@@ -44,6 +44,7 @@ inline constexpr uint32_t kEnemyAiNoResetAnimation = 0x10;
 inline constexpr uint32_t kEnemyAiNoResetEmote = 0x08;
 inline constexpr uint32_t kEnemyAiReturning = 0x20;  // walking back into the territory
 inline constexpr uint32_t kEnemyAiFaceHomeDue = 0x40;
+inline constexpr uint32_t kEnemyAiRejoinRoute = 0x80;  // a patroller that gave up rejoins its route
 
 // The enemy's script slots: each a source word, the running script and its id.
 enum class EnemySlot : int32_t { Init = 0, Talk = 1, Main = 2, Contact = 3, Second = 4, AfterBattle = 5 };
