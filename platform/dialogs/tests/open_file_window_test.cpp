@@ -38,8 +38,17 @@ size_t line_count(const fs::path& file) {
   return lines;
 }
 
-// Waits until the child has answered `answered` dialogs and the next one shows, focuses
-// it and sends it `steps`, each an xdotool command, with a screenshot before the last.
+// Whether the window has drawn a frame: a mapped window shows black until the dialog's
+// first frame, and keys typed before it reach no field (the first frame focuses the
+// typed path), so the driver waits for a pixel of the frame's own.
+bool window_drawn(const std::string& id) {
+  const std::string pixel = command_output("import -window " + id + " -crop 1x1+4+4 txt:- 2>/dev/null");
+  return pixel.find('#') != std::string::npos && pixel.find("#000000") == std::string::npos;
+}
+
+// Waits until the child has answered `answered` dialogs and the next one shows and has
+// drawn itself, focuses it and sends it `steps`, each an xdotool command, with a
+// screenshot before the last.
 bool drive_dialog(const fs::path& answers, size_t answered, const std::vector<std::string>& steps,
                   const fs::path& shot) {
   std::string id;
@@ -48,7 +57,7 @@ bool drive_dialog(const fs::path& answers, size_t answered, const std::vector<st
     const std::string ids =
         command_output(std::string("xdotool search --onlyvisible --name '^") + kTitle + "$' 2>/dev/null");
     id = ids.substr(0, ids.find('\n'));
-    if (!id.empty() && line_count(answers) == answered)
+    if (!id.empty() && line_count(answers) == answered && window_drawn(id))
       break;
     if (std::chrono::steady_clock::now() > deadline)
       return false;
