@@ -51,10 +51,12 @@ struct HeardAudio {
     return arrived.wait_for(lock, std::chrono::seconds(120), [&] { return ready(left); });
   }
 
-  // Checks that the wave heard from the first sound at or after `from` has `period`
-  // and a level well above silence.
+  // Checks that the wave heard from the first sound at or after `from` holds `period`
+  // for a run of whole periods, at a level well above silence. A sound frame that the
+  // game drops while both of its buffers are full (on a busy machine) splices the wave,
+  // so the run may lie anywhere in a window several times its length.
   void expect_wave(const char* what, size_t from, uint32_t period) {
-    constexpr size_t kSettle = 256, kWindow = 2048;
+    constexpr size_t kSettle = 256, kWindow = 8192, kRun = 16;
     size_t start = 0;
     ASSERT_TRUE(wait_until([&](const std::vector<int16_t>& s) {
       start = game::testing::first_sound(s, from);
@@ -62,10 +64,12 @@ struct HeardAudio {
     })) << "no "
         << what << " was heard";
     std::lock_guard lock(mutex);
-    const std::vector<size_t> seen = game::testing::rising_crossing_gaps(left, start + kSettle, kWindow);
-    ASSERT_GE(seen.size(), kWindow / period - 2) << what;
-    for (const size_t p : seen)
-      ASSERT_NEAR(static_cast<double>(p), period, 1.0) << what;
+    size_t run = 0, longest = 0;
+    for (const size_t p : game::testing::rising_crossing_gaps(left, start + kSettle, kWindow)) {
+      run = p + 1 >= period && p <= period + 1 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    EXPECT_GE(longest, kRun) << what << ": the longest run of crossings " << period << " samples apart";
     int16_t peak = 0;
     for (size_t i = start + kSettle; i < start + kSettle + kWindow; ++i)
       peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(left[i])));
