@@ -51,7 +51,7 @@ struct AvoidPlayer {
   static constexpr auto kRoot = &AvoidPlayerAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kAvoidPlayerAIMainCopies; }
   static constexpr int kCallees = game::kCallees;
-  static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 100.0f};
+  static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 100.0f, kEnemy, kArgs};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx, std::vector<std::string>& faults) {
     testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults, handler == kWaitResume);
   }
@@ -94,28 +94,15 @@ void AvoidPlayer::stand_in_at(const Copy& copy) {
 class AvoidPlayerRoot : public testing::BehaviourRootTest<AvoidPlayer> {
  protected:
   void lay_out(int32_t state) {
-    for (addr_t a = kScript; a < kArgs + 0x10; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
+    lay_out_frame(state, 4, {-75, 310, 90, 40, 1});
     const ScriptInstance script(rdram, kScript);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    script.argPointer() = kArgs;
-    guest::store<uint32_t>(rdram, kArgs, kSettings);
-    ai_state(script) = state;
     ai_counter(script) = 77;
     const EnemyRecord enemy(rdram, kEnemy);
-    enemy.npc_id() = 4;
-    enemy.territory() = kTerritory;
     enemy.animations() = kAnimations;
     for (int i = 0; i < 16; ++i)
       enemy.animation(i) = 0x00C30000 + i;
     enemy.ai_flags() = 0x2001;
     enemy.flags() = 0x00000100;
-    const EnemyTerritoryRecord territory(rdram, kTerritory);
-    territory.detect_centre(0) = -75;
-    territory.detect_centre(2) = 310;
-    territory.detect_size_x() = 90;
-    territory.detect_size_z() = 40;
-    territory.detect_shape() = 1;
     const NpcRecord npc(rdram, kNpc);
     npc.flags() = 0x00000A01;
     npc.state_timer() = 12;

@@ -49,7 +49,7 @@ struct DevodEzavo {
   static std::span<const guest::CopyRow<Copy>> copies() { return kDevodEzavoAIMainCopies; }
   static constexpr size_t kCopyCount = 3;
   static constexpr int kCallees = game::kCallees;
-  static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 100.0f};
+  static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 100.0f, kEnemy, kArgs};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx, std::vector<std::string>& faults) {
     testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults, handler == kWaitResume);
   }
@@ -71,23 +71,10 @@ void DevodEzavo::stand_in_at(const Copy& copy) {
 class DevodEzavoRoot : public testing::BehaviourRootTest<DevodEzavo> {
  protected:
   void lay_out(int32_t state) {
-    for (addr_t a = kScript; a < kArgs + 0x10; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    script.argPointer() = kArgs;
-    guest::store<uint32_t>(rdram, kArgs, kSettings);
-    ai_state(script) = state;
+    lay_out_frame(state, 6, {-75, 310, 90, 40, 1});
     ai_counter(script) = 77;
-    enemy.npc_id() = 6;
-    enemy.territory() = kTerritory;
     enemy.ai_flags() = 0x2001;
     enemy.flags() = 0x00000100;
-    const EnemyTerritoryRecord territory(rdram, kTerritory);
-    territory.detect_centre(0) = -75;
-    territory.detect_centre(2) = 310;
-    territory.detect_size_x() = 90;
-    territory.detect_size_z() = 40;
-    territory.detect_shape() = 1;
     npc.flags() = 0x00040A01;
     npc.state_timer() = 12;
     npc.animation() = 0x00C40009;

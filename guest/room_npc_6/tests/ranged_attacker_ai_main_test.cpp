@@ -61,7 +61,7 @@ struct RangedAttacker {
   static std::span<const guest::CopyRow<Copy>> copies() { return kRangedAttackAIMainCopies; }
   static constexpr size_t kCopyCount = 10;
   static constexpr int kCallees = game::kCallees;
-  static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 40.0f};
+  static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 40.0f, kEnemy, kArgs};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx, std::vector<std::string>& faults) {
     if (handler != kWindupStart)
       return testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults, takes_script_alone(handler));
@@ -112,26 +112,14 @@ void RangedAttacker::stand_in_at(const Copy& copy) {
 class RangedAttackerRoot : public testing::BehaviourRootTest<RangedAttacker> {
  protected:
   void lay_out(int32_t state) {
-    for (addr_t a = kScript; a < kArgs + 0x10; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    script.argPointer() = kArgs;
-    guest::store<uint32_t>(rdram, kArgs, kSettings);
-    ai_state(script) = state;
+    lay_out_frame(state, 4, {-75, 310, 90, 40, 1});
     ai_counter(script) = 77;
-    enemy.npc_id() = 4;
-    enemy.territory() = kTerritory;
     enemy.animations() = kAnimations;
     for (int i = 0; i < 16; ++i)
       enemy.animation(i) = 0x00C30000 + i;
     enemy.ai_flags() = 0x2001;
     enemy.flags() = 0x00000100;
     const EnemyTerritoryRecord territory(rdram, kTerritory);
-    territory.detect_centre(0) = -75;
-    territory.detect_centre(2) = 310;
-    territory.detect_size_x() = 90;
-    territory.detect_size_z() = 40;
-    territory.detect_shape() = 1;
     territory.airborne() = 0;
     npc.flags() = 0x00000A09;
     npc.state_timer() = 12;

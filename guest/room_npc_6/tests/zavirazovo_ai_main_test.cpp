@@ -59,7 +59,7 @@ struct Zavirazovo {
   static constexpr auto kRoot = &ZavirazovoAI_Main;
   static std::span<const guest::CopyRow<Copy>> copies() { return kZavirazovoAIMainCopies; }
   static constexpr int kCallees = game::kCallees;
-  static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 120.0f};
+  static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 120.0f, kEnemy, kArgs};
   static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx, std::vector<std::string>& faults) {
     if (handler != kInit)
       return testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults);
@@ -88,24 +88,10 @@ void Zavirazovo::stand_in_at(const Copy& copy) {
 class ZavirazovoRoot : public testing::BehaviourRootTest<Zavirazovo> {
  protected:
   void lay_out(int32_t state, uint32_t hold, int8_t suspend) {
-    for (addr_t a = kScript; a < kArgs + 0x10; a += 4)
-      guest::store<uint32_t>(rdram, a, 0);
-    const ScriptInstance script(rdram, kScript);
-    script.ownerActorId() = static_cast<int32_t>(kEnemy);
-    script.argPointer() = kArgs;
-    guest::store<uint32_t>(rdram, kArgs, kSettings);
-    ai_state(script) = state;
+    lay_out_frame(state, 6, {120, -45, 80, 60, 1});
     const EnemyRecord enemy(rdram, kEnemy);
-    enemy.npc_id() = 6;
-    enemy.territory() = kTerritory;
     enemy.ai_flags() = 0x2001 | hold;
     enemy.suspend_countdown() = suspend;
-    const EnemyTerritoryRecord territory(rdram, kTerritory);
-    territory.detect_centre(0) = 120;
-    territory.detect_centre(2) = -45;
-    territory.detect_size_x() = 80;
-    territory.detect_size_z() = 60;
-    territory.detect_shape() = 1;
     NpcRecord(rdram, kNpc).draw_offset_y() = 7;
     NpcRecord(rdram, kNpc).collision_height() = -7;
     enemy.vars(kZavirazovoSavedHeight) = 5;

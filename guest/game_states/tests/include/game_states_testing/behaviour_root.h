@@ -39,13 +39,22 @@ struct HandlerCalls {
   std::vector<std::string> faults;
 };
 
-// Where a root's test lays out the script, its settings and the territory, and the height
-// band of the view the root hands its handlers.
+// Where a root's test lays out the script, its settings, its enemy with the territory and
+// the script's arguments, and the height band of the view the root hands its handlers.
 struct RootFrame {
   guest::addr_t script;
   guest::addr_t settings;
   guest::addr_t territory;
   float height_band;
+  guest::addr_t enemy;
+  guest::addr_t args;
+};
+
+// The territory's detection area a test lays out.
+struct DetectionArea {
+  int32_t centre_x, centre_z;
+  int32_t size_x, size_z;
+  int32_t shape;
 };
 
 // Notes a fault unless the view at `at` is the territory's detection area with the
@@ -118,6 +127,29 @@ class BehaviourRootTest : public guest::testing::GuestTest {
   int32_t call_root(guest::addr_t address, bool initial) {
     return guest::call_pointer<int32_t(ScriptInstance, bool)>(rdram, address,
                                                               ScriptInstance(rdram, Family::kFrame.script), initial);
+  }
+
+  // Clears the frame from the script to the end of its arguments, points the script at
+  // the enemy and the settings in state `state`, and gives the enemy NPC `npc_id` and the
+  // territory with its detection `area`.
+  void lay_out_frame(int32_t state, int32_t npc_id, const DetectionArea& area) {
+    constexpr RootFrame frame = Family::kFrame;
+    for (guest::addr_t a = frame.script; a < frame.args + 0x10; a += 4)
+      guest::store<uint32_t>(rdram, a, 0);
+    const ScriptInstance script(rdram, frame.script);
+    script.ownerActorId() = static_cast<int32_t>(frame.enemy);
+    script.argPointer() = frame.args;
+    guest::store<uint32_t>(rdram, frame.args, frame.settings);
+    ai_state(script) = state;
+    const EnemyRecord enemy(rdram, frame.enemy);
+    enemy.npc_id() = npc_id;
+    enemy.territory() = frame.territory;
+    const EnemyTerritoryRecord territory(rdram, frame.territory);
+    territory.detect_centre(0) = area.centre_x;
+    territory.detect_centre(2) = area.centre_z;
+    territory.detect_size_x() = area.size_x;
+    territory.detect_size_z() = area.size_z;
+    territory.detect_shape() = area.shape;
   }
 
   // Runs `check` in a child for every room's copy, its section resident and its callees
