@@ -61,23 +61,9 @@ using Calls = testing::HandlerCalls;
 Calls& calls = testing::handler_calls<AvoidPlayer>;
 constexpr auto kStandIns = testing::recording_stand_ins<AvoidPlayer>();
 
-// The floor below the start point, and what the probe was given.
-struct Floor {
-  bool hit = false;
-  float height = 0.0f;
-  std::vector<std::array<float, 4>> probes;  // x, y, z, length
-  std::vector<uint32_t> masks;
-};
-Floor floor_answer;
-int32_t probe_floor(guest::Rdram rdram, uint32_t mask, addr_t x, addr_t y, addr_t z, addr_t length) {
-  floor_answer.masks.push_back(mask);
-  floor_answer.probes.push_back({guest::load<float>(rdram, x), guest::load<float>(rdram, y), guest::load<float>(rdram, z),
-                                 guest::load<float>(rdram, length)});
-  if (!floor_answer.hit)
-    return 0;
-  guest::store<float>(rdram, y, floor_answer.height);
-  return 1;
-}
+using testing::Floor;
+using testing::floor_answer;
+using testing::probe_floor;
 
 void AvoidPlayer::stand_in_at(const Copy& copy) {
   const std::array<addr_t, kCallees> at = {

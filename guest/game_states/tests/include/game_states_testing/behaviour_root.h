@@ -117,6 +117,26 @@ NpcRecord find_npc_stand_in(guest::Rdram rdram, int32_t id) {
   return NpcRecord(rdram, kAt);
 }
 
+// The floor probe's stand-in: the floor below the start point it answers (none unless
+// `hit`), and what the probe was given.
+struct Floor {
+  bool hit = false;
+  float height = 0.0f;
+  std::vector<std::array<float, 4>> probes;  // x, y, z, length
+  std::vector<uint32_t> masks;
+};
+inline Floor floor_answer;
+inline int32_t probe_floor(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
+                           guest::addr_t length) {
+  floor_answer.masks.push_back(mask);
+  floor_answer.probes.push_back({guest::load<float>(rdram, x), guest::load<float>(rdram, y), guest::load<float>(rdram, z),
+                                 guest::load<float>(rdram, length)});
+  if (!floor_answer.hit)
+    return 0;
+  guest::store<float>(rdram, y, floor_answer.height);
+  return 1;
+}
+
 template <class Family>
 class BehaviourRootTest : public guest::testing::GuestTest {
  protected:
