@@ -149,6 +149,8 @@ class BehaviourRootTest : public guest::testing::GuestTest {
                                                               ScriptInstance(rdram, Family::kFrame.script), initial);
   }
 
+  static void stand_in_at(const Copy& copy) { Family::stand_in_at(copy); }
+
   // Clears the frame from the script to the end of its arguments, points the script at
   // the enemy and the settings in state `state`, and gives the enemy NPC `npc_id` and the
   // territory with its detection `area`.
