@@ -389,7 +389,8 @@ class GroovePause : public GrooveRoot {};
 // Whole pauses of 111 calls in every room, each with its own spin constants.
 TEST_F(GroovePause, SwaysThenSpinsThenEndsFacing270) {
   EXPECT_CHILD_OK([&] {
-    recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&testing::find_npc_stand_in<5, kNpc>>);
+    recomp::overlays::replace_function(call::find_npc_by_id.address,
+                                       &guest::entry<&testing::find_npc_stand_in<5, kNpc>>);
     recomp::overlays::replace_function(call::npc_set_angle_and_facing.address, &guest::entry<&set_facing>);
     const auto sections =
         guest::testing::bind_copy_sections(std::span<const guest::CopyRow<GroovePauseCopy>>(kGrooveAiPauseStepCopies));
@@ -435,7 +436,8 @@ TEST_F(GroovePause, SwaysThenSpinsThenEndsFacing270) {
 // A pause found ended ends at once; a phase past the end changes nothing.
 TEST_F(GroovePause, APhaseOfFourEndsAtOnceAndOthersDoNothing) {
   EXPECT_CHILD_OK([&] {
-    recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&testing::find_npc_stand_in<5, kNpc>>);
+    recomp::overlays::replace_function(call::find_npc_by_id.address,
+                                       &guest::entry<&testing::find_npc_stand_in<5, kNpc>>);
     recomp::overlays::replace_function(call::npc_set_angle_and_facing.address, &guest::entry<&set_facing>);
     const auto sections =
         guest::testing::bind_copy_sections(std::span<const guest::CopyRow<GroovePauseCopy>>(kGrooveAiPauseStepCopies));

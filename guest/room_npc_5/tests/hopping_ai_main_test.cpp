@@ -45,7 +45,8 @@ struct Hopping {
   static std::span<const guest::CopyRow<Copy>> copies() { return kHoppingAIMainCopies; }
   static constexpr int kCallees = game::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 100.0f, kEnemy, kArgs};
-  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx, std::vector<std::string>& faults) {
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
     testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults);
   }
   static void stand_in_at(const Copy& copy);

@@ -66,7 +66,8 @@ struct Sentinel {
   static std::span<const guest::CopyRow<Copy>> copies() { return kSentinelAIMainCopies; }
   static constexpr int kCallees = game::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 125.0f, kEnemy, kArgs};
-  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx, std::vector<std::string>& faults) {
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
     if (handler != kInit)
       return testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults);
     if (static_cast<addr_t>(ctx->r4) != kNpc || static_cast<addr_t>(ctx->r5) != kEnemy ||

@@ -52,7 +52,8 @@ struct AvoidPlayer {
   static std::span<const guest::CopyRow<Copy>> copies() { return kAvoidPlayerAIMainCopies; }
   static constexpr int kCallees = game::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 100.0f, kEnemy, kArgs};
-  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx, std::vector<std::string>& faults) {
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
     testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults, handler == kWaitResume);
   }
   static void stand_in_at(const Copy& copy);
@@ -66,11 +67,16 @@ using testing::floor_answer;
 using testing::probe_floor;
 
 void AvoidPlayer::stand_in_at(const Copy& copy) {
-  const std::array<addr_t, kCallees> at = {
-      call::enemy_ai_roam_begin.address,   call::enemy_ai_roam.address, call::enemy_ai_pause_begin.address,
-      call::enemy_ai_pause.address,        call::enemy_ai_notice_begin.address, call::enemy_ai_notice.address,
-      copy.flee_start,                     copy.flee_step,              copy.give_up_wait,
-      call::enemy_ai_wait_resume.address};
+  const std::array<addr_t, kCallees> at = {call::enemy_ai_roam_begin.address,
+                                           call::enemy_ai_roam.address,
+                                           call::enemy_ai_pause_begin.address,
+                                           call::enemy_ai_pause.address,
+                                           call::enemy_ai_notice_begin.address,
+                                           call::enemy_ai_notice.address,
+                                           copy.flee_start,
+                                           copy.flee_step,
+                                           copy.give_up_wait,
+                                           call::enemy_ai_wait_resume.address};
   for (size_t i = 0; i < at.size(); ++i)
     recomp::overlays::replace_function(at[i], kStandIns[i]);
   recomp::overlays::replace_function(call::find_npc_by_id.address, &guest::entry<&testing::find_npc_stand_in<4, kNpc>>);

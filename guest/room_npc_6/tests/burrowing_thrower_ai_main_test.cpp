@@ -51,7 +51,8 @@ struct BurrowingThrower {
   static std::span<const guest::CopyRow<Copy>> copies() { return kRevudOduzAIMainCopies; }
   static constexpr int kCallees = game::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 65.0f, kEnemy, kArgs};
-  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx, std::vector<std::string>& faults) {
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
     testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults, handler == kWaitResume);
   }
   static void stand_in_at(const Copy& copy);

@@ -50,7 +50,8 @@ struct DevodEzavo {
   static constexpr size_t kCopyCount = 3;
   static constexpr int kCallees = game::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 100.0f, kEnemy, kArgs};
-  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx, std::vector<std::string>& faults) {
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
     testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults, handler == kWaitResume);
   }
   static void stand_in_at(const Copy& copy);

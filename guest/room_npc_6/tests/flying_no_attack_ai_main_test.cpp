@@ -59,7 +59,8 @@ struct FlyingNoAttack {
   static std::span<const guest::CopyRow<Copy>> copies() { return kFlyingNoAttackAIMainCopies; }
   static constexpr int kCallees = game::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 120.0f, kEnemy, kArgs};
-  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx, std::vector<std::string>& faults) {
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
     if (handler != kInit)
       return testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults);
     if (static_cast<addr_t>(ctx->r4) != kNpc || static_cast<addr_t>(ctx->r5) != kEnemy ||
@@ -98,17 +99,16 @@ class FlyingNoAttackRoot : public testing::BehaviourRootTest<FlyingNoAttack> {
 // Through the lookup, every address a room's root calls is that room's copy of the
 // family the state table names, registered in the root's own section.
 TEST_F(FlyingNoAttackRoot, EveryCalleeIsItsFamilysCopyInTheRootsSection) {
-  const FamilyEntry families[] = {
-      {&C::init, &guest::copy_entry<&flying_ai_init>},
-      {&C::roam_start, &guest::copy_entry<&flying_ai_roam_start>},
-      {&C::roam_step, &guest::copy_entry<&flying_ai_roam_step>},
-      {&C::pause_start, &guest::copy_entry<&ai_pause_start>},
-      {&C::pause_step, &guest::copy_entry<&flying_ai_pause_step>},
-      {&C::face_player, &guest::copy_entry<&ai_face_player_start>},
-      {&C::alert_bob_step, &guest::copy_entry<&flying_ai_alert_bob_step>},
-      {&C::pursue_start, &guest::copy_entry<&ai_pursue_start>},
-      {&C::pursue_step, &guest::copy_entry<&flying_no_attack_ai_pursue_step>},
-      {&C::give_up_wait, &guest::copy_entry<&flying_no_attack_ai_give_up_wait>}};
+  const FamilyEntry families[] = {{&C::init, &guest::copy_entry<&flying_ai_init>},
+                                  {&C::roam_start, &guest::copy_entry<&flying_ai_roam_start>},
+                                  {&C::roam_step, &guest::copy_entry<&flying_ai_roam_step>},
+                                  {&C::pause_start, &guest::copy_entry<&ai_pause_start>},
+                                  {&C::pause_step, &guest::copy_entry<&flying_ai_pause_step>},
+                                  {&C::face_player, &guest::copy_entry<&ai_face_player_start>},
+                                  {&C::alert_bob_step, &guest::copy_entry<&flying_ai_alert_bob_step>},
+                                  {&C::pursue_start, &guest::copy_entry<&ai_pursue_start>},
+                                  {&C::pursue_step, &guest::copy_entry<&flying_no_attack_ai_pursue_step>},
+                                  {&C::give_up_wait, &guest::copy_entry<&flying_no_attack_ai_give_up_wait>}};
   ASSERT_EQ(std::size(kFlyingNoAttackAIMainCopies), 7u);
   expect_callees_in_root_section(families);
 }

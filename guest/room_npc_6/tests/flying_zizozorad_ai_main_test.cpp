@@ -57,7 +57,8 @@ struct FlyingZizozorad {
   static std::span<const guest::CopyRow<Copy>> copies() { return kFlyingZizozoradAIMainCopies; }
   static constexpr int kCallees = game::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 120.0f, kEnemy, kArgs};
-  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx, std::vector<std::string>& faults) {
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
     testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults);
   }
   static void stand_in_at(const Copy& copy);
@@ -86,22 +87,20 @@ class FlyingZizozoradRoot : public testing::BehaviourRootTest<FlyingZizozorad> {
     enemy.ai_flags() = 0x2001 | hold;
     enemy.suspend_countdown() = suspend;
     NpcRecord(rdram, kNpc).draw_offset_y() = 7;
-
   }
 };
 
 // Through the lookup, every handler address a room's root calls is that room's copy of
 // the family the state table names, registered in the root's own section.
 TEST_F(FlyingZizozoradRoot, EveryOwnCalleeIsItsFamilysCopyInTheRootsSection) {
-  const FamilyEntry families[] = {
-      {&C::hover_step, &guest::copy_entry<&flying_zizozorad_ai_hover_step>},
-      {&C::relocate_plan, &guest::copy_entry<&flying_zizozorad_ai_relocate_plan>},
-      {&C::relocate_start, &guest::copy_entry<&flying_zizozorad_ai_relocate_start>},
-      {&C::relocate_step, &guest::copy_entry<&flying_zizozorad_ai_relocate_step>},
-      {&C::cast_watch, &guest::copy_entry<&flying_zizozorad_ai_cast_watch>},
-      {&C::cast_release, &guest::copy_entry<&flying_zizozorad_ai_cast_release>},
-      {&C::cast_recover, &guest::copy_entry<&flying_zizozorad_ai_cast_recover>},
-      {&C::cooldown_step, &guest::copy_entry<&flying_zizozorad_ai_cooldown_step>}};
+  const FamilyEntry families[] = {{&C::hover_step, &guest::copy_entry<&flying_zizozorad_ai_hover_step>},
+                                  {&C::relocate_plan, &guest::copy_entry<&flying_zizozorad_ai_relocate_plan>},
+                                  {&C::relocate_start, &guest::copy_entry<&flying_zizozorad_ai_relocate_start>},
+                                  {&C::relocate_step, &guest::copy_entry<&flying_zizozorad_ai_relocate_step>},
+                                  {&C::cast_watch, &guest::copy_entry<&flying_zizozorad_ai_cast_watch>},
+                                  {&C::cast_release, &guest::copy_entry<&flying_zizozorad_ai_cast_release>},
+                                  {&C::cast_recover, &guest::copy_entry<&flying_zizozorad_ai_cast_recover>},
+                                  {&C::cooldown_step, &guest::copy_entry<&flying_zizozorad_ai_cooldown_step>}};
   ASSERT_EQ(std::size(kFlyingZizozoradAIMainCopies), 2u);
   expect_callees_in_root_section(families);
 }

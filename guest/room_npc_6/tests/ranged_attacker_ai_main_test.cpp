@@ -62,7 +62,8 @@ struct RangedAttacker {
   static constexpr size_t kCopyCount = 10;
   static constexpr int kCallees = game::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 40.0f, kEnemy, kArgs};
-  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx, std::vector<std::string>& faults) {
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
     if (handler != kWindupStart)
       return testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults, takes_script_alone(handler));
     // The chase test's radius and look-ahead as their bit patterns, then the view.

@@ -60,7 +60,8 @@ struct Zavirazovo {
   static std::span<const guest::CopyRow<Copy>> copies() { return kZavirazovoAIMainCopies; }
   static constexpr int kCallees = game::kCallees;
   static constexpr testing::RootFrame kFrame{kScript, kSettings, kTerritory, 120.0f, kEnemy, kArgs};
-  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx, std::vector<std::string>& faults) {
+  static void check_arguments(int handler, uint8_t* rdram, const recomp_context* ctx,
+                              std::vector<std::string>& faults) {
     if (handler != kInit)
       return testing::check_handler_arguments(handler, rdram, ctx, kFrame, faults);
     if (static_cast<addr_t>(ctx->r4) != kNpc || static_cast<addr_t>(ctx->r5) != kEnemy ||
@@ -101,18 +102,17 @@ class ZavirazovoRoot : public testing::BehaviourRootTest<Zavirazovo> {
 // Through the lookup, every address a room's root calls is that room's copy of the
 // family the state table names, registered in the root's own section.
 TEST_F(ZavirazovoRoot, EveryCalleeIsItsFamilysCopyInTheRootsSection) {
-  const FamilyEntry families[] = {
-      {&C::init, &guest::copy_entry<&flying_ai_init>},
-      {&C::roam_start, &guest::copy_entry<&flying_ai_roam_start>},
-      {&C::roam_step, &guest::copy_entry<&flying_ai_roam_step>},
-      {&C::pause_start, &guest::copy_entry<&ai_pause_start>},
-      {&C::pause_step, &guest::copy_entry<&flying_ai_pause_step>},
-      {&C::face_player, &guest::copy_entry<&ai_face_player_start>},
-      {&C::alert_bob_step, &guest::copy_entry<&flying_ai_alert_bob_step>},
-      {&C::dive_start, &guest::copy_entry<&zavirazovo_ai_dive_start>},
-      {&C::dive_step, &guest::copy_entry<&zavirazovo_ai_dive_step>},
-      {&C::climb_step, &guest::copy_entry<&zavirazovo_ai_climb_step>},
-      {&C::countdown_to_roam, &guest::copy_entry<&ai_countdown_to_roam>}};
+  const FamilyEntry families[] = {{&C::init, &guest::copy_entry<&flying_ai_init>},
+                                  {&C::roam_start, &guest::copy_entry<&flying_ai_roam_start>},
+                                  {&C::roam_step, &guest::copy_entry<&flying_ai_roam_step>},
+                                  {&C::pause_start, &guest::copy_entry<&ai_pause_start>},
+                                  {&C::pause_step, &guest::copy_entry<&flying_ai_pause_step>},
+                                  {&C::face_player, &guest::copy_entry<&ai_face_player_start>},
+                                  {&C::alert_bob_step, &guest::copy_entry<&flying_ai_alert_bob_step>},
+                                  {&C::dive_start, &guest::copy_entry<&zavirazovo_ai_dive_start>},
+                                  {&C::dive_step, &guest::copy_entry<&zavirazovo_ai_dive_step>},
+                                  {&C::climb_step, &guest::copy_entry<&zavirazovo_ai_climb_step>},
+                                  {&C::countdown_to_roam, &guest::copy_entry<&ai_countdown_to_roam>}};
   ASSERT_EQ(std::size(kZavirazovoAIMainCopies), 4u);
   expect_callees_in_root_section(families);
 }

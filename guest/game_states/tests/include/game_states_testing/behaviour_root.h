@@ -63,10 +63,9 @@ inline void check_territory_view(uint8_t* rdram, guest::addr_t at, const RootFra
                                  std::vector<std::string>& faults) {
   const AiTerritoryView view(rdram, at);
   const EnemyTerritoryRecord territory(rdram, frame.territory);
-  if (view.chance() != 0 || view.shape() != territory.detect_shape() ||
-      view.centre_x() != territory.detect_centre(0) || view.centre_z() != territory.detect_centre(2) ||
-      view.size_x() != territory.detect_size_x() || view.size_z() != territory.detect_size_z() ||
-      view.height_band() != frame.height_band || view.flags() != 0)
+  if (view.chance() != 0 || view.shape() != territory.detect_shape() || view.centre_x() != territory.detect_centre(0) ||
+      view.centre_z() != territory.detect_centre(2) || view.size_x() != territory.detect_size_x() ||
+      view.size_z() != territory.detect_size_z() || view.height_band() != frame.height_band || view.flags() != 0)
     faults.push_back(who + ": the view differs");
 }
 
@@ -129,8 +128,8 @@ inline Floor floor_answer;
 inline int32_t probe_floor(guest::Rdram rdram, uint32_t mask, guest::addr_t x, guest::addr_t y, guest::addr_t z,
                            guest::addr_t length) {
   floor_answer.masks.push_back(mask);
-  floor_answer.probes.push_back({guest::load<float>(rdram, x), guest::load<float>(rdram, y), guest::load<float>(rdram, z),
-                                 guest::load<float>(rdram, length)});
+  floor_answer.probes.push_back({guest::load<float>(rdram, x), guest::load<float>(rdram, y),
+                                 guest::load<float>(rdram, z), guest::load<float>(rdram, length)});
   if (!floor_answer.hit)
     return 0;
   guest::store<float>(rdram, y, floor_answer.height);
